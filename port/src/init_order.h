@@ -1,0 +1,9 @@
+// Order of the program's static constructors (lower runs first). Engine
+// table registrations use the default priority and so run after all of them.
+#pragma once
+
+#define QZ_INIT_CONSOLE 101    // console and crash set-up
+#define QZ_INIT_UI 110         // the user interface units
+#define QZ_INIT_OVERLAY 120    // the overlay table
+#define QZ_INIT_PORTSTART 130  // working folder and the launcher decision
+#define QZ_INIT_SERVICES 140   // scripted keys, hang watch, driver, divide, sound glue, capture

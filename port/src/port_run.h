@@ -1,0 +1,22 @@
+// Start-up before main, game entry and the run sequence.
+#pragma once
+#include <csetjmp>
+
+struct LC_Game;
+
+// Picks the working folder, writes the default settings and decides between
+// the launcher and a game. Run by a static constructor of the program.
+void PortStart(void);
+int LauncherStart(void);
+int PORT_EnterGame(const LC_Game *game);
+int PORT_ExtractRomIfMissing(void);
+int PORT_LauncherWanted(void);
+void PORT_SetLauncherWanted(int on);
+const char *PORT_LauncherRoot(void);
+const LC_Game *PORT_LauncherAutoPlay(void);
+extern int PORT_LauncherUp;
+
+
+void ChooseGame(void);
+// Called once, last, by main; does not return while the game runs.
+void SIM_RunGame(void);

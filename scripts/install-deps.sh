@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what building and testing qzport needs on Debian 12. Safe to run again.
+set -euo pipefail
+pkgs=(cmake ninja-build g++ pkg-config binutils
+      libsdl2-dev libenet-dev libstb-dev libimgui-dev libinih-dev
+      libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev libunwind-dev libxxhash-dev
+      xvfb xauth libgl1-mesa-dri fonts-dejavu-core)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

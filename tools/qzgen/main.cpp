@@ -1,0 +1,3 @@
+#include "qzgen.h"
+
+int main(int argc, char **argv) { return qzgen::Main(argc, argv); }

@@ -1,0 +1,653 @@
+// Synthetic ROM images: the console's cartridge layout filled with seeded
+// pseudo-random bytes and text.
+#include "romfix.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace romfix {
+
+namespace {
+
+struct Rng {
+  uint64_t s;
+  explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+  uint64_t Next() {  // splitmix64
+    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  uint32_t Below(uint32_t n) { return (uint32_t)(Next() % n); }
+};
+
+uint32_t SeedOf(uint32_t seed, const std::string &s) {
+  uint32_t h = 2166136261u ^ seed;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+Bytes Text(uint32_t seed, size_t n) {
+  static const char *const kSyl[] = {"ka", "ro", "mi", "ne", "su", "ta", "vo", "li", "qu", "ze", "an", "or"};
+  Rng r(seed);
+  Bytes b;
+  while (b.size() < n) {
+    int syl = 1 + r.Below(3);
+    for (int i = 0; i < syl; i++)
+      for (const char *p = kSyl[r.Below(12)]; *p; p++) b.push_back((uint8_t)*p);
+    b.push_back(r.Below(8) == 0 ? '\n' : ' ');
+  }
+  b.resize(n);
+  return b;
+}
+
+void Put16(Bytes &b, size_t off, uint32_t v) {
+  b[off] = (uint8_t)v;
+  b[off + 1] = (uint8_t)(v >> 8);
+}
+
+void Append(Bytes &b, const Bytes &more) { b.insert(b.end(), more.begin(), more.end()); }
+
+void Align4(Bytes &b) { b.resize((b.size() + 3) & ~size_t(3), 0); }
+
+uint16_t Crc16(const uint8_t *p, size_t n) {
+  uint16_t crc = 0xFFFF;
+  for (size_t i = 0; i < n; i++) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; k++) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  return crc;
+}
+
+// SHA-1, only for the expected digest of a fixture.
+class Sha1 {
+ public:
+  void Update(const uint8_t *p, size_t n) {
+    len_ += n;
+    while (n) {
+      size_t k = std::min(n, size_t(64) - fill_);
+      memcpy(buf_ + fill_, p, k);
+      fill_ += k, p += k, n -= k;
+      if (fill_ == 64) Block(buf_), fill_ = 0;
+    }
+  }
+  std::string Hex() {
+    uint64_t bits = len_ * 8;
+    uint8_t pad[72] = {0x80};
+    size_t padLen = (fill_ < 56 ? 56 : 120) - fill_;
+    for (int i = 0; i < 8; i++) pad[padLen + i] = (uint8_t)(bits >> (56 - 8 * i));
+    Update(pad, padLen + 8);
+    std::string out;
+    static const char kHex[] = "0123456789abcdef";
+    for (uint32_t w : h_)
+      for (int s = 28; s >= 0; s -= 4) out += kHex[(w >> s) & 15];
+    return out;
+  }
+
+ private:
+  static uint32_t Rol(uint32_t x, int n) { return x << n | x >> (32 - n); }
+  void Block(const uint8_t *p) {
+    uint32_t w[80];
+    for (int i = 0; i < 16; i++) w[i] = (uint32_t)p[4 * i] << 24 | p[4 * i + 1] << 16 | p[4 * i + 2] << 8 | p[4 * i + 3];
+    for (int i = 16; i < 80; i++) w[i] = Rol(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+    uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
+    for (int i = 0; i < 80; i++) {
+      uint32_t f, k;
+      if (i < 20) f = (b & c) | (~b & d), k = 0x5A827999;
+      else if (i < 40) f = b ^ c ^ d, k = 0x6ED9EBA1;
+      else if (i < 60) f = (b & c) | (b & d) | (c & d), k = 0x8F1BBCDC;
+      else f = b ^ c ^ d, k = 0xCA62C1D6;
+      uint32_t t = Rol(a, 5) + f + e + k + w[i];
+      e = d, d = c, c = Rol(b, 30), b = a, a = t;
+    }
+    h_[0] += a, h_[1] += b, h_[2] += c, h_[3] += d, h_[4] += e;
+  }
+  uint32_t h_[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+  uint8_t buf_[64];
+  size_t fill_ = 0;
+  uint64_t len_ = 0;
+};
+
+// ---- the file-name table ----
+
+struct Entry {
+  enum Kind { kFile, kDir, kLink } kind;  // kLink: names an existing directory (cycles)
+  std::string name;
+  int index;  // kFile: into Tree::files; else a directory index
+};
+
+struct Dir {
+  std::string name;
+  int parent = 0;
+  int firstId = -1;  // -1: the next free id
+  std::vector<Entry> entries;
+};
+
+struct TreeFile {
+  Bytes data;
+  std::string path;    // the expected extraction's key; empty: not expected
+  int aliasOf = -1;    // >= 0: no data of its own, the FAT entry of this id
+  int id = -1;
+};
+
+struct Tree {
+  std::vector<Dir> dirs{Dir{}};
+  std::vector<TreeFile> files;
+
+  int AddDir(int parent, const std::string &name, Entry::Kind kind = Entry::kDir) {
+    dirs.push_back(Dir{name, parent, -1, {}});
+    int k = (int)dirs.size() - 1;
+    dirs[parent].entries.push_back({kind, name, k});
+    return k;
+  }
+  int AddFile(int dir, const std::string &name, Bytes data, std::string path) {
+    files.push_back(TreeFile{std::move(data), std::move(path), -1, -1});
+    dirs[dir].entries.push_back({Entry::kFile, name, (int)files.size() - 1});
+    return (int)files.size() - 1;
+  }
+  int FindDir(int parent, const std::string &name) const {
+    for (const Entry &e : dirs[parent].entries)
+      if (e.kind == Entry::kDir && e.name == name) return e.index;
+    return -1;
+  }
+};
+
+void AddPath(Tree &t, const File &f) {
+  int dir = 0;
+  size_t pos = 0;
+  for (;;) {
+    size_t slash = f.path.find('/', pos);
+    std::string part = f.path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    if (part.empty() || part.size() > 127) throw std::invalid_argument("romfix: bad path \"" + f.path + "\"");
+    if (slash == std::string::npos) {
+      for (const Entry &e : t.dirs[dir].entries)
+        if (e.name == part) throw std::invalid_argument("romfix: \"" + f.path + "\" given twice");
+      t.AddFile(dir, part, f.data, f.path);
+      return;
+    }
+    int sub = t.FindDir(dir, part);
+    dir = sub >= 0 ? sub : t.AddDir(dir, part);
+    pos = slash + 1;
+  }
+}
+
+// The regular tree, then the fault entries in the root list.
+Tree MakeTree(const Spec &spec) {
+  Tree t;
+  for (const File &f : spec.files) AddPath(t, f);
+  uint32_t seed = spec.seed;
+  for (const auto &[name, data] : spec.rawNames) {
+    if (name.size() > 127) throw std::invalid_argument("romfix: a raw name longer than 127 bytes");
+    if (name.empty()) t.AddDir(0, "");  // a 0x80 type byte
+    else t.AddFile(0, name, data, "");
+  }
+  if (spec.dirCycle & 1) {
+    int c = t.AddDir(0, "cycle1");
+    t.dirs[c].entries.push_back({Entry::kLink, "self", c});
+  }
+  if (spec.dirCycle & 2) {
+    int c = t.AddDir(0, "cycle2");
+    int inner = t.AddDir(c, "inner");
+    t.dirs[inner].entries.push_back({Entry::kLink, "up", c});
+  }
+  if (spec.nestDepth > 0) {
+    int d = 0;
+    for (int i = 1; i <= spec.nestDepth; i++) d = t.AddDir(d, "n" + std::to_string(i));
+    t.AddFile(d, "leaf", Noise(SeedOf(seed, "leaf"), 40), "");
+  }
+  if (spec.firstIdWrap) {
+    int w = t.AddDir(0, "wrap");
+    t.dirs[w].firstId = 0xFFFF;
+    t.AddFile(w, "w0", Noise(SeedOf(seed, "wrap/w0"), 48), "wrap/w0");
+    t.AddFile(w, "w1", {}, "wrap/w1");
+    t.files.back().aliasOf = 0;
+  }
+  if (spec.typeByte80MidList) {
+    t.AddDir(0, "");
+    t.AddFile(0, "after80", Noise(SeedOf(seed, "after80"), 24), "");
+  }
+  return t;
+}
+
+// Gives every file its id; returns the number of FAT entries.
+uint32_t AssignIds(Tree &t, uint32_t overlays) {
+  uint32_t next = overlays, count = overlays;
+  for (Dir &d : t.dirs) {
+    const bool fixed = d.firstId >= 0;
+    uint32_t id = fixed ? (uint32_t)d.firstId : next;
+    d.firstId = (int)id;
+    for (const Entry &e : d.entries) {
+      if (e.kind != Entry::kFile) continue;
+      TreeFile &f = t.files[e.index];
+      f.id = (int)(id & 0xFFFF);
+      count = std::max(count, (uint32_t)f.id + 1);
+      id++;
+    }
+    if (!fixed) next = id;
+  }
+  if (count > 0x10000) throw std::invalid_argument("romfix: more than 65536 files");
+  return count;
+}
+
+Bytes MakeFnt(const Tree &t) {
+  size_t n = t.dirs.size();
+  if (n > 0x1000) throw std::invalid_argument("romfix: more than 4096 directories");
+  Bytes fnt(8 * n, 0);
+  for (size_t k = 0; k < n; k++) {
+    const Dir &d = t.dirs[k];
+    Put32(fnt, 8 * k, (uint32_t)fnt.size());
+    Put16(fnt, 8 * k + 4, (uint32_t)d.firstId);
+    Put16(fnt, 8 * k + 6, k == 0 ? (uint32_t)n : 0xF000 + (uint32_t)d.parent);
+    for (const Entry &e : d.entries) {
+      bool file = e.kind == Entry::kFile;
+      fnt.push_back((uint8_t)((file ? 0 : 0x80) | e.name.size()));
+      fnt.insert(fnt.end(), e.name.begin(), e.name.end());
+      if (!file) {
+        fnt.push_back((uint8_t)e.index);
+        fnt.push_back((uint8_t)(0xF0 | e.index >> 8));
+      }
+    }
+    fnt.push_back(0);
+  }
+  return fnt;
+}
+
+// ---- the banner ----
+
+size_t BannerSize(int version) {
+  switch (version) {
+    case 2: return 0x940;
+    case 3: return 0xA40;
+    case 0x103: return 0x23C0;
+    default: return 0x840;
+  }
+}
+
+Bytes MakeBanner(const Spec &spec) {
+  Bytes b(BannerSize(spec.bannerVersion), 0);
+  Put16(b, 0, (uint32_t)(spec.bannerVersionWord >= 0 ? spec.bannerVersionWord : spec.bannerVersion));
+  Bytes icon = Noise(SeedOf(spec.seed, "icon"), 512);
+  std::copy(icon.begin(), icon.end(), b.begin() + 0x20);
+  Rng r(SeedOf(spec.seed, "palette"));
+  for (int i = 0; i < 16; i++) Put16(b, 0x220 + 2 * i, (uint32_t)(r.Next() & 0x7FFF));
+  std::string title = spec.title + "\nSynthetic fixture\nqzport";
+  // One title slot of 0x100 bytes per language: 6, 7 or 8 of them.
+  for (size_t slot = 0x240; slot + 0x100 <= b.size() && slot < 0xA40; slot += 0x100)
+    for (size_t i = 0; i < title.size() && i < 127; i++) Put16(b, slot + 2 * i, (uint8_t)title[i]);
+  return b;
+}
+
+uint32_t CheckedSize(size_t n, const char *what) {
+  if (n > 0xFFFFFFFFu) throw std::invalid_argument(std::string("romfix: ") + what + " too large");
+  return (uint32_t)n;
+}
+
+}  // namespace
+
+Bytes Noise(uint32_t seed, size_t n) {
+  Rng r(seed);
+  Bytes b(n);
+  for (size_t i = 0; i < n; i += 8) {
+    uint64_t v = r.Next();
+    for (size_t k = 0; k < 8 && i + k < n; k++) b[i + k] = (uint8_t)(v >> (8 * k));
+  }
+  return b;
+}
+
+Bytes Compressible(uint32_t seed, size_t n) {
+  Rng r(seed);
+  Bytes b;
+  b.reserve(n);
+  while (b.size() < n) {
+    uint32_t op = r.Below(10), len;
+    if (op < 4 && b.size() >= 64) {  // a repeat of earlier bytes
+      uint32_t dist = 3 + r.Below((uint32_t)std::min<size_t>(b.size() - 3, 4000));
+      len = 3 + r.Below(40);
+      for (uint32_t k = 0; k < len; k++) b.push_back(b[b.size() - dist]);
+    } else if (op < 6) {  // a run
+      uint8_t v = (uint8_t)r.Next();
+      len = 4 + r.Below(28);
+      b.insert(b.end(), len, v);
+    } else {  // literals
+      len = 1 + r.Below(8);
+      for (uint32_t k = 0; k < len; k++) b.push_back((uint8_t)r.Next());
+    }
+  }
+  b.resize(n);
+  return b;
+}
+
+Bytes BlzEncode(const Bytes &head, const Bytes &tail) {
+  const size_t n = tail.size();
+  enum { kMinLen = 3, kMaxLen = 18, kMinDist = 3, kMaxDist = 4098, kChain = 256, kHashBits = 15 };
+  // Hash chains over 3-byte keys that end at a position and run towards the start.
+  std::vector<int32_t> first(size_t(1) << kHashBits, -1), older(n, -1);
+  auto key = [&](size_t p) {
+    uint32_t v = tail[p] | tail[p - 1] << 8 | tail[p - 2] << 16;
+    return (v * 2654435761u) >> (32 - kHashBits);
+  };
+  auto insert = [&](size_t p) {
+    if (p < 2) return;
+    uint32_t k = key(p);
+    older[p] = first[k];
+    first[k] = (int32_t)p;
+  };
+
+  Bytes r;  // read order
+  r.reserve(n + n / 8 + 2);
+  size_t flagAt = 0;
+  int items = 8;
+  size_t i = n;  // tail[i..n) is produced
+  while (i > 0) {
+    if (items == 8) {
+      flagAt = r.size();
+      r.push_back(0);
+      items = 0;
+    }
+    size_t cur = i - 1, produced = n - i;
+    size_t bestLen = 0, bestDist = 0;
+    if (cur >= 2 && produced >= kMinDist) {
+      size_t maxLen = std::min<size_t>(kMaxLen, i);
+      int chain = kChain;
+      for (int32_t p = first[key(cur)]; p >= 0 && chain-- > 0; p = older[p]) {
+        size_t d = (size_t)p - cur;
+        if (d < kMinDist) continue;
+        if (d > std::min<size_t>(kMaxDist, produced)) break;
+        size_t len = 0;
+        while (len < maxLen && tail[cur - len] == tail[cur - len + d]) len++;
+        if (len > bestLen) {
+          bestLen = len, bestDist = d;
+          if (len == maxLen) break;
+        }
+      }
+    }
+    size_t step;
+    if (bestLen >= kMinLen) {
+      r[flagAt] |= (uint8_t)(0x80 >> items);
+      r.push_back((uint8_t)((bestLen - 3) << 4 | (bestDist - 3) >> 8));
+      r.push_back((uint8_t)((bestDist - 3) & 0xFF));
+      step = bestLen;
+    } else {
+      r.push_back(tail[cur]);
+      step = 1;
+    }
+    items++;
+    for (size_t k = 0; k < step; k++) insert(i - 1 - k);
+    i -= step;
+  }
+
+  size_t pad = (4 - (head.size() + r.size()) % 4) % 4;
+  size_t hdr = 8 + pad, cl = r.size() + hdr;
+  if (n <= cl || cl > 0xFFFFFF || n - cl > 0xFFFFFFFFu) return {};
+  Bytes out = head;
+  out.insert(out.end(), r.rbegin(), r.rend());
+  out.resize(out.size() + pad, 0xFF);
+  size_t at = out.size();
+  out.resize(at + 8);
+  Put32(out, at, (uint32_t)cl | (uint32_t)hdr << 24);
+  Put32(out, at + 4, (uint32_t)(n - cl));
+  return out;
+}
+
+Image Build(const Spec &spec) {
+  if (spec.code.size() != 4) throw std::invalid_argument("romfix: the game code must have 4 letters");
+  const uint32_t n = CheckedSize(spec.overlays.size(), "overlay count");
+  Image img;
+  Bytes rom(0x4000, 0);
+
+  // The main program: the record, then the compressed head when asked for.
+  Bytes arm9 = spec.arm9, arm9Stored;
+  const uint32_t p = spec.arm9ParamOffset;
+  if (spec.arm9Param) {
+    if (p % 4 || p < 28 || p >= 0x8000 || (size_t)p + 8 > arm9.size())
+      throw std::invalid_argument("romfix: the module-parameter record doesn't fit the main program");
+    Put32(arm9, p, 0xDEC00621);
+    Put32(arm9, p + 4, 0x2106C0DE);
+    Put32(arm9, p - 8, 0);
+  }
+  if (spec.arm9Compressed) {
+    size_t head = (size_t)p + 8, len = spec.arm9Compressed;
+    if (!spec.arm9Param || len <= head)
+      throw std::invalid_argument("romfix: a compressed main program needs its record in the head");
+    if (len > arm9.size()) throw std::invalid_argument("romfix: more compressed bytes than the main program has");
+    Bytes block = BlzEncode(Bytes(arm9.begin(), arm9.begin() + head), Bytes(arm9.begin() + head, arm9.begin() + len));
+    if (block.empty()) throw std::invalid_argument("romfix: the main program's data doesn't compress");
+    uint32_t end = spec.arm9Load + CheckedSize(block.size(), "main program");
+    Put32(arm9, p - 8, end);
+    Put32(block, p - 8, end);
+    arm9Stored = block;
+    arm9Stored.insert(arm9Stored.end(), arm9.begin() + len, arm9.end());
+  } else {
+    arm9Stored = arm9;
+  }
+
+  const uint32_t arm9Off = (uint32_t)rom.size();
+  Append(rom, arm9Stored);
+  Align4(rom);
+  const uint32_t arm7Off = (uint32_t)rom.size();
+  Append(rom, spec.arm7);
+  Align4(rom);
+
+  // Overlay table; the file ids and flags are filled in below.
+  const uint32_t ovtOff = (uint32_t)rom.size();
+  const uint32_t ovtSize = spec.overlayTableSize ? spec.overlayTableSize : 32 * n;
+  rom.resize(rom.size() + std::max<size_t>(32 * (size_t)n, ovtSize), 0);
+  Align4(rom);
+  std::vector<Bytes> ovlStored(n);
+  for (uint32_t k = 0; k < n; k++) {
+    const Overlay &o = spec.overlays[k];
+    uint32_t flags = 0;
+    if (o.compressed) {
+      ovlStored[k] = BlzEncode({}, o.data);
+      if (ovlStored[k].empty()) throw std::invalid_argument("romfix: overlay " + std::to_string(k) + " doesn't compress");
+      if (ovlStored[k].size() > 0xFFFFFF) throw std::invalid_argument("romfix: overlay too large");
+      flags = 0x01000000 | (uint32_t)ovlStored[k].size();
+    } else {
+      ovlStored[k] = o.data;
+    }
+    size_t row = ovtOff + 32 * (size_t)k;
+    Put32(rom, row + 0, k);
+    Put32(rom, row + 4, o.ramAddr);
+    Put32(rom, row + 8, o.ramSize ? o.ramSize : CheckedSize(o.data.size(), "overlay"));
+    Put32(rom, row + 12, o.bssSize);
+    Put32(rom, row + 24, k | o.fileIdHigh << 16);
+    Put32(rom, row + 28, flags);
+  }
+
+  // File-name table and file allocation table.
+  Tree tree = MakeTree(spec);
+  const uint32_t fileCount = AssignIds(tree, n);
+  const Bytes fnt = MakeFnt(tree);
+  const uint32_t fntOff = (uint32_t)rom.size();
+  Append(rom, fnt);
+  Align4(rom);
+  const uint32_t fatOff = (uint32_t)rom.size();
+  rom.resize(rom.size() + 8 * (size_t)fileCount, 0);
+
+  // File data in id order: the overlays, then the named files.
+  std::vector<const Bytes *> byId(fileCount, nullptr);
+  for (uint32_t k = 0; k < n; k++) byId[k] = &ovlStored[k];
+  for (const TreeFile &f : tree.files)
+    if (f.aliasOf < 0) byId[f.id] = &f.data;
+  for (uint32_t id = 0; id < fileCount; id++) {
+    if (!byId[id]) continue;
+    uint32_t start = CheckedSize(rom.size(), "image");
+    Append(rom, *byId[id]);
+    Put32(rom, fatOff + 8 * (size_t)id, start);
+    Put32(rom, fatOff + 8 * (size_t)id + 4, CheckedSize(rom.size(), "image"));
+    Align4(rom);
+  }
+
+  uint32_t bannerOff = 0;
+  if (spec.bannerVersion) {
+    bannerOff = (uint32_t)rom.size();
+    Append(rom, MakeBanner(spec));
+    Align4(rom);
+  }
+
+  // A chip smaller than the image needs an image above the smallest chip.
+  auto codeFor = [](size_t size) {
+    int c = 0;
+    while (c < 15 && ((size_t)0x20000 << c) < size) c++;
+    return c;
+  };
+  if (spec.capacityCodeDelta < 0) {
+    size_t want = ((size_t)0x20000 << (-spec.capacityCodeDelta - 1)) + 1;
+    if (rom.size() + 0x88 < want) rom.resize((want - 0x88 + 3) & ~size_t(3), 0);
+  }
+  const uint32_t used = CheckedSize(rom.size(), "image");
+  Append(rom, Noise(SeedOf(spec.seed, "signature"), 0x88));
+  int code = std::max(0, std::min(15, codeFor(rom.size()) + spec.capacityCodeDelta));
+  const size_t capacity = (size_t)0x20000 << code;
+
+  // Header.
+  std::string title = spec.title.substr(0, 12);
+  if (spec.titleUnterminated) title.resize(12, 'X');
+  memcpy(rom.data(), title.data(), title.size());
+  memcpy(rom.data() + 0x0C, spec.code.data(), 4);
+  rom[0x14] = (uint8_t)code;
+  Put32(rom, 0x20, arm9Off);
+  Put32(rom, 0x24, spec.arm9Load);
+  Put32(rom, 0x28, spec.arm9Load);
+  Put32(rom, 0x2C, CheckedSize(arm9Stored.size(), "main program"));
+  Put32(rom, 0x30, arm7Off);
+  Put32(rom, 0x34, spec.arm7Load);
+  Put32(rom, 0x38, spec.arm7Load);
+  Put32(rom, 0x3C, CheckedSize(spec.arm7.size(), "second program"));
+  Put32(rom, 0x40, fntOff);
+  Put32(rom, 0x44, (uint32_t)fnt.size());
+  Put32(rom, 0x48, fatOff);
+  Put32(rom, 0x4C, 8 * fileCount);
+  Put32(rom, 0x50, ovtOff);
+  Put32(rom, 0x54, ovtSize);
+  Put32(rom, 0x68, bannerOff);
+  Put32(rom, 0x80, used);
+  uint16_t crc = Crc16(rom.data(), 350);
+  Put16(rom, 0x15E, spec.badHeaderCrc ? crc ^ 0xFFFF : crc);
+
+  if (spec.untrimmed && rom.size() < capacity) rom.resize(capacity, 0xFF);
+
+  // Broken FAT entries (the header CRC does not cover the FAT).
+  const uint32_t firstNamed = n;
+  if (spec.fatEndBeforeStart && firstNamed < fileCount) {
+    size_t e = fatOff + 8 * (size_t)firstNamed;
+    Put32(rom, e + 4, Get32(rom, e) - 4);
+  }
+  if (spec.fatBeyondImage && firstNamed + 1 < fileCount)
+    Put32(rom, fatOff + 8 * (size_t)(firstNamed + 1) + 4, CheckedSize(rom.size() + 0x100, "image"));
+
+  if (spec.truncateTo && spec.truncateTo < rom.size()) rom.resize(spec.truncateTo);
+
+  // The expected extraction: regular files whose range lies inside the image.
+  for (const TreeFile &f : tree.files) {
+    if (f.path.empty()) continue;
+    uint32_t id = f.aliasOf >= 0 ? (uint32_t)f.aliasOf : (uint32_t)f.id;
+    if (id >= fileCount || (size_t)fatOff + 8 * (size_t)id + 8 > rom.size()) continue;
+    uint32_t start = Get32(rom, fatOff + 8 * (size_t)id), end = Get32(rom, fatOff + 8 * (size_t)id + 4);
+    if (end < start || end > rom.size()) continue;
+    if ((spec.fatEndBeforeStart && id == firstNamed) || (spec.fatBeyondImage && id == firstNamed + 1)) continue;
+    img.files[f.path] = Bytes(rom.begin() + start, rom.begin() + end);
+  }
+  img.headerBin.assign(rom.begin(), rom.begin() + std::min<size_t>(rom.size(), 512));
+  Sha1 sha;
+  sha.Update(rom.data(), rom.size());
+  static const Bytes kFF(0x10000, 0xFF);
+  for (size_t at = rom.size(); at < capacity;) {
+    size_t k = std::min(kFF.size(), capacity - at);
+    sha.Update(kFF.data(), k);
+    at += k;
+  }
+  img.sha1 = sha.Hex();
+  img.rom = std::move(rom);
+  return img;
+}
+
+namespace {
+
+Spec Base(const std::string &title, const std::string &code, uint32_t seed) {
+  Spec s;
+  s.title = title;
+  s.code = code;
+  s.seed = seed;
+  s.arm9 = Compressible(SeedOf(seed, "arm9"), 0x3000);
+  s.arm7 = Noise(SeedOf(seed, "arm7"), 0x800);
+  return s;
+}
+
+File NoiseFile(uint32_t seed, const std::string &path, size_t n) { return {path, Noise(SeedOf(seed, path), n)}; }
+File TextFile(uint32_t seed, const std::string &path, size_t n) { return {path, Text(SeedOf(seed, path), n)}; }
+
+}  // namespace
+
+Spec Newer() {
+  Spec s = Base("SYNTH NEWER", "KXAO", 0x4E455745);
+  s.arm9Compressed = 0x2000;
+  Overlay plain, packed;
+  plain.ramAddr = 0x02100000;
+  plain.data = Noise(SeedOf(s.seed, "overlay0"), 0x600);
+  packed.ramAddr = 0x02100000;
+  packed.data = Compressible(SeedOf(s.seed, "overlay1"), 0x1800);
+  packed.compressed = true;
+  packed.bssSize = 0x40;
+  s.overlays = {plain, packed};
+  s.files = {NoiseFile(s.seed, "a/0/0/0", 0x300), NoiseFile(s.seed, "a/0/0/1", 0x155),
+             TextFile(s.seed, "dir/Sub/File.TXT", 0x1A3)};
+  return s;
+}
+
+Spec Older() {
+  Spec s = Base("SYNTH OLDER", "KXEE", 0x4F4C4445);
+  Overlay o;
+  o.data = Noise(SeedOf(s.seed, "overlay0"), 0x400);
+  s.overlays = {o};
+  s.files = {NoiseFile(s.seed, "a/0/0/1", 0x120), TextFile(s.seed, "dir/Sub/File.TXT", 0x99)};
+  return s;
+}
+
+Spec Hostile() {
+  Spec s = Base("HOSTILE IMAGE", "KXAO", 0x484F5354);
+  s.titleUnterminated = true;
+  Overlay a, b;
+  a.data = Noise(SeedOf(s.seed, "overlay0"), 0x200);
+  b.data = Compressible(SeedOf(s.seed, "overlay1"), 0x800);
+  b.compressed = true;
+  b.fileIdHigh = 0xABCD;
+  s.overlays = {a, b};
+  s.overlayTableSize = 70;
+  s.files = {NoiseFile(s.seed, "end_before_start", 0x40), NoiseFile(s.seed, "beyond_image", 0x40),
+             NoiseFile(s.seed, "a/0/0/0", 0x100), TextFile(s.seed, "dir/Sub/File.TXT", 0x80),
+             NoiseFile(s.seed, "UPPER/Mixed.Bin", 0x30)};
+  for (const char *name : {"..", "../x", "a/b", "a\\b", "c:d", "", ".", "save.bin"})
+    s.rawNames.push_back({name, Text(SeedOf(s.seed, name), 16)});
+  s.typeByte80MidList = true;
+  s.dirCycle = 3;
+  s.nestDepth = 20;
+  s.firstIdWrap = true;
+  s.fatEndBeforeStart = true;
+  s.fatBeyondImage = true;
+  s.bannerVersionWord = 4;
+  return s;
+}
+
+bool WriteFile(const std::string &path, const Bytes &data) {
+  std::string tmp = path + ".tmp";
+  FILE *f = fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = data.empty() || fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = fclose(f) == 0 && ok;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+  std::remove(tmp.c_str());
+  return false;
+}
+
+void Put32(Bytes &b, size_t off, uint32_t v) {
+  for (int i = 0; i < 4; i++) b[off + i] = (uint8_t)(v >> (8 * i));
+}
+
+uint32_t Get32(const Bytes &b, size_t off) {
+  return (uint32_t)b[off] | (uint32_t)b[off + 1] << 8 | (uint32_t)b[off + 2] << 16 | (uint32_t)b[off + 3] << 24;
+}
+
+}  // namespace romfix

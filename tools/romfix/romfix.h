@@ -1,0 +1,102 @@
+// Synthetic ROM images for tests: deterministic bytes, never game data.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace romfix {
+
+using Bytes = std::vector<uint8_t>;
+
+// Deterministic pseudo-random bytes for a seed.
+Bytes Noise(uint32_t seed, size_t n);
+// Compressible bytes (runs and repeats) for a seed: the backward LZ shrinks them.
+Bytes Compressible(uint32_t seed, size_t n);
+
+// The console's backward LZ: compresses `tail` after an unchanged `head`.
+// The block is head ‖ reverse(R) ‖ pad ‖ u32 (CL | hdr<<24) ‖ u32 extra.
+// Empty when the tail does not shrink (extra would not be above 0).
+Bytes BlzEncode(const Bytes &head, const Bytes &tail);
+
+struct File {
+  std::string path;   // ROM path with '/', e.g. "a/0/0/0", "dir/Sub/File.TXT"
+  Bytes data;
+};
+
+struct Overlay {
+  uint32_t ramAddr = 0x02100000;
+  uint32_t ramSize = 0;        // 0: the data's (decoded) size
+  uint32_t bssSize = 0;
+  Bytes data;                  // the overlay's decoded bytes
+  bool compressed = false;     // stored as a backward-LZ block (whole file)
+  uint32_t fileIdHigh = 0;     // upper 16 bits of the file id word (ignored by readers)
+};
+
+struct Spec {
+  std::string title = "SYNTHETIC";
+  std::string code = "KXAO";   // 4 letters
+  uint32_t seed = 1;
+
+  Bytes arm9;                      // the main program as the console loads it (decoded)
+  uint32_t arm9Load = 0x02000000;
+  bool arm9Param = true;           // carry the module-parameter record
+  uint32_t arm9ParamOffset = 0x800; // its offset p (4-aligned, 28 <= p < 0x8000)
+  size_t arm9Compressed = 0;       // 0: plain; else the first N bytes are a backward-LZ
+                                   // block whose unchanged head holds the record
+  Bytes arm7;
+  uint32_t arm7Load = 0x02380000;
+
+  std::vector<Overlay> overlays;   // ids 0..n-1, file ids 0..n-1
+  std::vector<File> files;         // the named tree; directories follow from the paths
+  int bannerVersion = 1;           // 0: no banner; else 1, 2, 3 or 0x103 (fixes the size)
+  int bannerVersionWord = -1;      // >= 0: store this version word instead (a fault: 0, 4)
+  bool untrimmed = false;          // pad with 0xFF to the chip capacity
+
+  // Fault knobs.
+  bool titleUnterminated = false;  // 12 title characters, no NUL
+  int capacityCodeDelta = 0;       // negative: a chip smaller than the image (a small
+                                   // image gets unused bytes before the signature block)
+  bool badHeaderCrc = false;
+  uint32_t overlayTableSize = 0;   // nonzero: store this size instead of 32 * n
+  // Fault entries go into the root list after the regular ones, in this order:
+  // rawNames, the cycles, the nesting, the wrap; then the 0x80 byte and one file.
+  std::vector<std::pair<std::string, Bytes>> rawNames; // root files with any name bytes
+                                   // (an empty name: a 0x80 entry of an empty directory)
+  bool typeByte80MidList = false;  // a 0x80 entry (empty-named directory), then "after80"
+  int dirCycle = 0;                // bit 0: "cycle1" lists itself as "self";
+                                   // bit 1: "cycle2/inner" lists its parent as "up"
+  int nestDepth = 0;               // a chain "n1/n2/.../nN" with the file "leaf" at its bottom
+  bool firstIdWrap = false;        // "wrap": first file id 0xFFFF, files "w0" (0xFFFF) and "w1" (0)
+  bool fatEndBeforeStart = false;  // the first named file's (id n) FAT entry has end < start
+  bool fatBeyondImage = false;     // the second named file's (id n+1) FAT entry runs past the image
+  size_t truncateTo = 0;           // nonzero: cut the finished image to this size
+};
+
+struct Image {
+  Bytes rom;                           // the image bytes
+  // Expected extraction: ROM path -> bytes, for the regular tree (spec.files and
+  // "wrap"). Entries of the name, 0x80, cycle and nesting knobs and files whose FAT
+  // entry is broken or lies past the image are left out: readers differ on them.
+  std::map<std::string, Bytes> files;
+  Bytes headerBin;                     // expected header.bin (the first 512 bytes)
+  std::string sha1;                    // padded SHA-1, 40 lower-case hex characters
+};
+
+// Throws std::invalid_argument for a spec it can't build (e.g. data that
+// doesn't compress where compression is asked for).
+Image Build(const Spec &spec);
+
+// Canonical fixtures.
+Spec Newer();     // KXAO, a/0/0/0, a/0/0/1, dir/Sub/File.TXT; 2 overlays, one compressed; banner v1
+Spec Older();     // KXEE, no a/0/0/0
+Spec Hostile();   // every fault knob that keeps the image readable
+
+// Writes bytes to a file (temporary name, then moved); false on failure.
+bool WriteFile(const std::string &path, const Bytes &data);
+
+// Little-endian helpers for tests that patch images.
+void Put32(Bytes &b, size_t off, uint32_t v);
+uint32_t Get32(const Bytes &b, size_t off);
+
+} // namespace romfix
