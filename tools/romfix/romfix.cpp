@@ -2,6 +2,8 @@
 // pseudo-random bytes and text.
 #include "romfix.h"
 
+#include "asset_rom.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -52,14 +54,6 @@ void Append(Bytes &b, const Bytes &more) { b.insert(b.end(), more.begin(), more.
 
 void Align4(Bytes &b) { b.resize((b.size() + 3) & ~size_t(3), 0); }
 
-uint16_t Crc16(const uint8_t *p, size_t n) {
-  uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < n; i++) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; k++) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
 
 // SHA-1, only for the expected digest of a fixture.
 class Sha1 {
@@ -640,6 +634,25 @@ bool WriteFile(const std::string &path, const Bytes &data) {
   if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
   std::remove(tmp.c_str());
   return false;
+}
+
+uint16_t Crc16(const uint8_t *p, size_t n) {
+  uint16_t crc = 0xFFFF;
+  for (size_t i = 0; i < n; i++) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; k++) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  return crc;
+}
+
+Bytes Unblz(const Bytes &block, bool *ok) {
+  u32 size = 0;
+  u8 *out = QzAsset_Unblz(block.data(), (u32)block.size(), &size);
+  if (ok) *ok = out != nullptr;
+  if (!out) return {};
+  Bytes b(out, out + size);
+  free(out);
+  return b;
 }
 
 void Put32(Bytes &b, size_t off, uint32_t v) {

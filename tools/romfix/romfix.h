@@ -95,6 +95,12 @@ Spec Hostile();   // every fault knob that keeps the image readable
 // Writes bytes to a file (temporary name, then moved); false on failure.
 bool WriteFile(const std::string &path, const Bytes &data);
 
+// The header's CRC-16 (reflected 0xA001, initial 0xFFFF, no final XOR).
+uint16_t Crc16(const uint8_t *p, size_t n);
+// Decodes a backward-LZ block with the program's own decoder; `ok` tells
+// whether it decoded (the result is empty when not).
+Bytes Unblz(const Bytes &block, bool *ok = nullptr);
+
 // Little-endian helpers for tests that patch images.
 void Put32(Bytes &b, size_t off, uint32_t v);
 uint32_t Get32(const Bytes &b, size_t off);

@@ -30,16 +30,7 @@ Bytes Block(const Bytes &head, const Bytes &stream, uint32_t hdr, uint32_t extra
   return b;
 }
 
-// Decodes; `ok` tells whether a buffer came back.
-Bytes Unblz(const Bytes &in, bool *ok) {
-  u32 size = 0xDEADBEEF;
-  u8 *out = QzAsset_Unblz(in.data(), (u32)in.size(), &size);
-  *ok = out != nullptr;
-  if (!out) return {};
-  Bytes b(out, out + size);
-  free(out);
-  return b;
-}
+using romfix::Unblz;
 
 TEST(Unblz, DecodesLiteralsReferencesAndStoredBlocks) {
   const Bytes head = {'H', 'E', 'A', 'D'};

@@ -16,14 +16,6 @@ namespace {
 
 uint32_t Get16(const Bytes &b, size_t off) { return b[off] | b[off + 1] << 8; }
 
-uint16_t ModbusCrc(const uint8_t *p, size_t n) {
-  uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < n; i++) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; k++) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
 
 Bytes Concat(const Bytes &a, const Bytes &b) {
   Bytes c = a;
@@ -31,14 +23,6 @@ Bytes Concat(const Bytes &a, const Bytes &b) {
   return c;
 }
 
-Bytes Decode(const Bytes &block) {
-  u32 size = 0;
-  u8 *out = QzAsset_Unblz(block.data(), (u32)block.size(), &size);
-  if (!out) return {};
-  Bytes b(out, out + size);
-  free(out);
-  return b;
-}
 
 // ---- backward-LZ encoder ----
 
@@ -66,7 +50,7 @@ TEST(BlzEncode, RoundTripsThroughTheDecoder) {
     EXPECT_GE(hdr, 8u);
     EXPECT_LE(hdr, 11u);
     EXPECT_TRUE(std::equal(c.head.begin(), c.head.end(), block.begin()));
-    EXPECT_EQ(Decode(block), Concat(c.head, c.tail));
+    EXPECT_EQ(romfix::Unblz(block), Concat(c.head, c.tail));
   }
 }
 
@@ -82,7 +66,7 @@ TEST(BlzEncode, PeriodThreeGivesAReferenceOfDistanceThreeAndLengthEighteen) {
   EXPECT_EQ(Bytes(block.begin(), block.begin() + 6), expect);
   EXPECT_EQ(Get32(block, 8), (6u + 10u) | 10u << 24);
   EXPECT_EQ(Get32(block, 12), 21u - 16u);
-  EXPECT_EQ(Decode(block), tail);
+  EXPECT_EQ(romfix::Unblz(block), tail);
 }
 
 TEST(BlzEncode, DataThatDoesNotShrinkGivesNothing) {
@@ -139,7 +123,9 @@ std::string TempPath(const std::string &name) { return testing::TempDir() + "rom
 void CheckHeader(const romfix::Spec &spec, const romfix::Image &img) {
   const Bytes &rom = img.rom;
   EXPECT_EQ(std::string(rom.begin() + 0x0C, rom.begin() + 0x10), spec.code);
-  EXPECT_EQ(Get16(rom, 0x15E), ModbusCrc(rom.data(), 350));
+  const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  EXPECT_EQ(romfix::Crc16(check, sizeof check), 0x4B37);  // the CRC's check value
+  EXPECT_EQ(Get16(rom, 0x15E), romfix::Crc16(rom.data(), 350));
   for (size_t field : {0x20, 0x30, 0x40, 0x48, 0x50, 0x68, 0x80}) EXPECT_EQ(Get32(rom, field) % 4, 0u) << field;
   EXPECT_EQ(Get32(rom, 0x24), Get32(rom, 0x28));
   EXPECT_EQ(Get32(rom, 0x34), Get32(rom, 0x38));
@@ -306,11 +292,11 @@ TEST(Knobs, HeaderAndLayoutFaults) {
     bool (*check)(const romfix::Image &);
   } cases[] = {
       {"bad CRC", [](romfix::Spec &s) { s.badHeaderCrc = true; },
-       [](const romfix::Image &i) { return Get16(i.rom, 0x15E) != ModbusCrc(i.rom.data(), 350); }},
+       [](const romfix::Image &i) { return Get16(i.rom, 0x15E) != romfix::Crc16(i.rom.data(), 350); }},
       {"chip smaller than the image", [](romfix::Spec &s) { s.capacityCodeDelta = -1; },
        [](const romfix::Image &i) {
          return ((size_t)0x20000 << (i.rom[0x14] & 15)) < i.rom.size() &&
-                Get16(i.rom, 0x15E) == ModbusCrc(i.rom.data(), 350);
+                Get16(i.rom, 0x15E) == romfix::Crc16(i.rom.data(), 350);
        }},
       {"unterminated title", [](romfix::Spec &s) { s.titleUnterminated = true; },
        [](const romfix::Image &i) { return std::string(i.rom.begin(), i.rom.begin() + 12) == "SYNTH OLDERX"; }},
