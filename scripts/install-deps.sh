@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config binutils
       libsdl2-dev libenet-dev libstb-dev libimgui-dev libinih-dev
-      libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev libunwind-dev libxxhash-dev
+      libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev libunwind-dev libxxhash-dev libssl-dev openssl
       xvfb xauth libgl1-mesa-dri fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -2,8 +2,8 @@
 // table registrations use the default priority and so run after all of them.
 #pragma once
 
-#define QZ_INIT_CONSOLE 101    // console and crash set-up
+#define QZ_INIT_CONSOLE 101    // console, crash and division set-up
 #define QZ_INIT_UI 110         // the user interface units
 #define QZ_INIT_OVERLAY 120    // the overlay table
 #define QZ_INIT_PORTSTART 130  // working folder and the launcher decision
-#define QZ_INIT_SERVICES 140   // scripted keys, hang watch, driver, divide, sound glue, capture
+#define QZ_INIT_SERVICES 140   // scripted keys, hang watch, driver, sound glue, capture

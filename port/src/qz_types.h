@@ -12,3 +12,8 @@ typedef std::int16_t s16;
 typedef std::int32_t s32;
 typedef std::int64_t s64;
 typedef std::int32_t i32;
+
+// The SDK's truth values.
+typedef int BOOL;
+#define TRUE 1
+#define FALSE 0

@@ -3,6 +3,7 @@
 #include "romfix.h"
 
 #include "asset_rom.h"
+#include "dgt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,56 +54,6 @@ void Put16(Bytes &b, size_t off, uint32_t v) {
 void Append(Bytes &b, const Bytes &more) { b.insert(b.end(), more.begin(), more.end()); }
 
 void Align4(Bytes &b) { b.resize((b.size() + 3) & ~size_t(3), 0); }
-
-
-// SHA-1, only for the expected digest of a fixture.
-class Sha1 {
- public:
-  void Update(const uint8_t *p, size_t n) {
-    len_ += n;
-    while (n) {
-      size_t k = std::min(n, size_t(64) - fill_);
-      memcpy(buf_ + fill_, p, k);
-      fill_ += k, p += k, n -= k;
-      if (fill_ == 64) Block(buf_), fill_ = 0;
-    }
-  }
-  std::string Hex() {
-    uint64_t bits = len_ * 8;
-    uint8_t pad[72] = {0x80};
-    size_t padLen = (fill_ < 56 ? 56 : 120) - fill_;
-    for (int i = 0; i < 8; i++) pad[padLen + i] = (uint8_t)(bits >> (56 - 8 * i));
-    Update(pad, padLen + 8);
-    std::string out;
-    static const char kHex[] = "0123456789abcdef";
-    for (uint32_t w : h_)
-      for (int s = 28; s >= 0; s -= 4) out += kHex[(w >> s) & 15];
-    return out;
-  }
-
- private:
-  static uint32_t Rol(uint32_t x, int n) { return x << n | x >> (32 - n); }
-  void Block(const uint8_t *p) {
-    uint32_t w[80];
-    for (int i = 0; i < 16; i++) w[i] = (uint32_t)p[4 * i] << 24 | p[4 * i + 1] << 16 | p[4 * i + 2] << 8 | p[4 * i + 3];
-    for (int i = 16; i < 80; i++) w[i] = Rol(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
-    uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
-    for (int i = 0; i < 80; i++) {
-      uint32_t f, k;
-      if (i < 20) f = (b & c) | (~b & d), k = 0x5A827999;
-      else if (i < 40) f = b ^ c ^ d, k = 0x6ED9EBA1;
-      else if (i < 60) f = (b & c) | (b & d) | (c & d), k = 0x8F1BBCDC;
-      else f = b ^ c ^ d, k = 0xCA62C1D6;
-      uint32_t t = Rol(a, 5) + f + e + k + w[i];
-      e = d, d = c, c = Rol(b, 30), b = a, a = t;
-    }
-    h_[0] += a, h_[1] += b, h_[2] += c, h_[3] += d, h_[4] += e;
-  }
-  uint32_t h_[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
-  uint8_t buf_[64];
-  size_t fill_ = 0;
-  uint64_t len_ = 0;
-};
 
 // ---- the file-name table ----
 
@@ -545,15 +496,19 @@ Image Build(const Spec &spec) {
     img.files[f.path] = Bytes(rom.begin() + start, rom.begin() + end);
   }
   img.headerBin.assign(rom.begin(), rom.begin() + std::min<size_t>(rom.size(), 512));
-  Sha1 sha;
-  sha.Update(rom.data(), rom.size());
+  DGTHash2Context sha;
+  DGT_Hash2Reset(&sha);
+  DGT_Hash2SetSource(&sha, rom.data(), CheckedSize(rom.size(), "image"));
   static const Bytes kFF(0x10000, 0xFF);
   for (size_t at = rom.size(); at < capacity;) {
     size_t k = std::min(kFF.size(), capacity - at);
-    sha.Update(kFF.data(), k);
+    DGT_Hash2SetSource(&sha, kFF.data(), (uint32_t)k);
     at += k;
   }
-  img.sha1 = sha.Hex();
+  uint8_t digest[DGT_HASH2_DIGEST_SIZE];
+  DGT_Hash2GetDigest(&sha, digest);
+  static const char kHex[] = "0123456789abcdef";
+  for (uint8_t d : digest) img.sha1 += kHex[d >> 4], img.sha1 += kHex[d & 15];
   img.rom = std::move(rom);
   return img;
 }

@@ -31,7 +31,7 @@ int LC_Scan(const LC_Game **rows, int max) {
   return n;
 }
 const LC_Game *LC_LastGame(void) { return gFakeLc.lastGame >= 0 ? &sRows[gFakeLc.lastGame] : nullptr; }
-void LC_SetLastGame(const LC_Game *) {}
+int LC_SetLastGame(const LC_Game *) { return 0; }
 const LC_Game *LC_Games(int *count) {
   if (count) *count = 7;
   return sRows;
@@ -55,4 +55,4 @@ int LC_GameDir(const LC_Game *row, char *out, size_t size) { return std::snprint
 int LC_GameWorkDir(const LC_Game *row, char *out, size_t size) {
   return std::snprintf(out, size, "%s/%s", sRoot, row->folder);
 }
-void LC_TierBackup(const LC_Game *) {}
+int LC_TierBackup(const LC_Game *) { return 0; }

@@ -164,7 +164,7 @@ TEST_F(FakeHost, AOneByteChangeInTheRomEndsTheStart) {
 
 TEST(RealProgram, WritesTheDefaultSettingsFileAndRunsTheLauncherScript) {
   std::string root = TempDir();
-  Result r = RunProgram(QZPORT_BIN, {"QZPORT_ROOT=" + root, "QZPORT_LCTEST=" + root + "/script.txt"}, root);
+  Result r = RunProgram(QZPORT_BIN, {"QZPORT_ROOT=" + root, "QZPORT_LCTEST=list"}, root);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("lctest: 0 failed\n"), std::string::npos) << r.out;
   std::ifstream f(root + "/sim_config.ini");

@@ -1,10 +1,14 @@
 // The program's entry: brings the host up, then runs the game.
 #include <cstdio>
 
+#include <SDL.h>
+
+#include "os_thread.h"
 #include "port_run.h"
 #include "sim_config.h"
 #include "sim_dbg.h"
 #include "sim_hw.h"
+#include "sim_pxi.h"
 
 int main(int argc, char **argv) {
   (void)argc;
@@ -16,7 +20,12 @@ int main(int argc, char **argv) {
     std::fread(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER, 1, SIM_ROM_HEADER_COPY, f);
     std::fclose(f);
   }
+  // Alarms run on SDL's timers; nothing else of SDL is needed headless.
+  if (SDL_Init(SDL_INIT_TIMER) != 0) std::fprintf(stderr, "qzport: SDL timers: %s\n", SDL_GetError());
+  SIM_pxiInit();
   SIM_Config_SetOSNVRAMConfig(&s_SIM_config);
+  SIM_CreateHostThread(SIM_procPxiThread, "PXI", nullptr);
+  SIM_CreateHostThread(SIM_procPxi7to9Thread, "PXI7to9", nullptr);
   SIM_RunGame();
   return 0;
 }

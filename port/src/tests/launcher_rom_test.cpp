@@ -1,0 +1,213 @@
+#include "launcher_testing.h"
+
+#include <cstring>
+
+using namespace lctest;
+
+namespace {
+
+using LauncherRom = Library;
+
+std::string Padded(const romfix::Image &img, const std::string &path) {
+  const size_t capacity = (size_t)0x20000 << (img.rom[20] & 15);
+  return "qzport: launcher: import " + path + ": " + std::to_string(img.rom.size()) + " bytes, sha1 (padded to " +
+         std::to_string(capacity) + ") " + img.sha1 + "\n";
+}
+
+TEST_F(LauncherRom, ImportCopiesVerifiesAndExtracts) {
+  const romfix::Image img = Rom(romfix::Newer(), "in.vhx");
+  const std::string src = root + "/in.vhx";
+  const LC_Game *row = nullptr;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(LC_ImportRom(src.c_str(), &row, msg, sizeof msg), 0) << msg;
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(row, Row("KXAO"));
+  EXPECT_STREQ(msg, "");
+  EXPECT_NE(log.find(Padded(img, src)), std::string::npos) << log;
+  EXPECT_NE(log.find("qzport: extracting " + GameDir("KXAO").string() + "/Voskel Morvane.vhx\n"), std::string::npos);
+  EXPECT_NE(log.find("qzport: 3 files extracted\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("qzport: launcher: imported Voskel Morvane into " + GameDir("KXAO").string() + "\n"),
+            std::string::npos);
+
+  const fs::path game = GameDir("KXAO");
+  EXPECT_EQ(Slurp(game / "Voskel Morvane.vhx"), img.rom);
+  for (const auto &[path, data] : img.files) EXPECT_EQ(Slurp(game / path), data) << path;
+  EXPECT_EQ(Slurp(game / "header.bin"), img.headerBin);
+  EXPECT_EQ(Text(game / ".qzport-extracted"), "3 files\n");
+  EXPECT_FALSE(fs::exists(game / "import.tmp"));
+  EXPECT_TRUE(LC_HasRom(row) && LC_HasFiles(row));
+  EXPECT_EQ(LC_CopyPercent(), 100);
+  EXPECT_GT(PORT_ExtractPercent(), 0);
+  EXPECT_LT(PORT_ExtractPercent(), 100);
+}
+
+TEST_F(LauncherRom, TrimmedAndPaddedDumpsImportAndAByteMoreIsRefused) {
+  romfix::Spec s = romfix::Older();
+  s.untrimmed = true;
+  const romfix::Image padded = Rom(s, "padded.vhx");
+  s.untrimmed = false;
+  const romfix::Image trimmed = Rom(s, "trimmed.vhx");
+  ASSERT_EQ(padded.sha1, trimmed.sha1);
+  ASSERT_LT(trimmed.rom.size(), padded.rom.size());
+  for (const char *name : {"trimmed.vhx", "padded.vhx"})
+    EXPECT_EQ(LC_ImportRom((root + "/" + name).c_str(), nullptr, msg, sizeof msg), 0) << name << ": " << msg;
+
+  romfix::Bytes over = padded.rom;
+  over.push_back(0xFF);
+  Put(fs::path(root) / "over.vhx", over);
+  EXPECT_EQ(LC_ImportRom((root + "/over.vhx").c_str(), nullptr, msg, sizeof msg), -2);
+  EXPECT_EQ(std::string(msg), "This Voskel Ferrion file is bigger than its chip (" + std::to_string(over.size()) +
+                                  " bytes): not a clean dump.");
+}
+
+TEST_F(LauncherRom, RefusalsChangeNothing) {
+  const romfix::Image newer = romfix::Build(romfix::Newer());
+  LC_SetTestDigest("KXAO", newer.sha1.c_str());
+  romfix::Spec other = romfix::Newer(), foreign = romfix::Newer(), badCrc = romfix::Newer();
+  other.code = "KXAE";
+  foreign.code = "KQZE";
+  badCrc.badHeaderCrc = true;
+  romfix::Bytes revision = newer.rom;
+  revision[revision.size() - 1] ^= 1;  // in the signature block: the header stays valid
+  const romfix::Bytes oneShort(newer.rom.begin(), newer.rom.begin() + 511);
+  const struct { const char *name; romfix::Bytes rom; int code; std::string text; } cases[] = {
+      {"short.vhx", oneShort, -2, "This file is not a VQH ROM (511 bytes, no valid VQH header)."},
+      {"crc.vhx", romfix::Build(badCrc).rom, -2,
+       "This file is not a VQH ROM (" + std::to_string(newer.rom.size()) + " bytes, no valid VQH header)."},
+      {"region.vhx", romfix::Build(other).rom, -2,
+       "This is Voskel Morvane (USA, KXAE). This build plays the USA/Europe dump (KXAO) only."},
+      {"foreign.vhx", romfix::Build(foreign).rom, -2,
+       "This ROM is \"SYNTH NEWER\" (KQZE), a game this build doesn't play."},
+      {"rev.vhx", revision, -3, "This Voskel Morvane ROM is not the supported dump (sha1 "},
+  };
+  for (const auto &c : cases) Put(fs::path(root) / c.name, c.rom);
+  const std::set<std::string> before = Tree(root);
+  for (const auto &c : cases) {
+    msg[0] = 0;
+    EXPECT_EQ(LC_ImportRom((root + "/" + c.name).c_str(), nullptr, msg, sizeof msg), c.code) << c.name;
+    EXPECT_EQ(std::string(msg).substr(0, c.text.size()), c.text) << c.name;
+    EXPECT_EQ(Tree(root), before) << c.name;
+  }
+  EXPECT_NE(std::string(msg).find("): it may be a bad dump or another version."), std::string::npos) << msg;
+
+  EXPECT_EQ(LC_ImportRom((root + "/none.vhx").c_str(), nullptr, msg, sizeof msg), -1);
+  EXPECT_STREQ(msg, "That file couldn't be read.");
+  LC_SetTestDigest("KXAO", "");
+  EXPECT_EQ(LC_ImportRom((root + "/rev.vhx").c_str(), nullptr, msg, sizeof msg), -2);
+  EXPECT_STREQ(msg, "Voskel Morvane (KXAO) is not playable in this build yet.");
+  EXPECT_EQ(Tree(root), before);
+}
+
+TEST_F(LauncherRom, AnImageWithoutFilesIsUndone) {
+  romfix::Spec s = romfix::Newer();
+  s.files.clear();
+  Rom(s, "empty.vhx");
+  EXPECT_EQ(LC_ImportRom((root + "/empty.vhx").c_str(), nullptr, msg, sizeof msg), -3);
+  EXPECT_STREQ(msg, "The ROM's files couldn't be extracted (is the disk full?).");
+  EXPECT_EQ(Tree(root), (std::set<std::string>{"empty.vhx"}));
+}
+
+TEST_F(LauncherRom, ExistingFilesAreKeptWhenTheRomIsReplaced) {
+  const romfix::Image img = Rom(romfix::Newer(), "in.vhx");
+  ASSERT_EQ(LC_ImportRom((root + "/in.vhx").c_str(), nullptr, msg, sizeof msg), 0);
+  const fs::path game = GameDir("KXAO");
+  Put(game / "a/0/0/1", "played with");
+  Put(game / "Voskel Morvane.vhx", "an older copy");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LC_ImportRom((root + "/in.vhx").c_str(), nullptr, msg, sizeof msg), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("qzport: extracting"), std::string::npos);
+  EXPECT_EQ(Slurp(game / "Voskel Morvane.vhx"), img.rom);
+  EXPECT_EQ(Text(game / "a/0/0/1"), "played with");
+}
+
+TEST_F(LauncherRom, RemoveKeepsTheSaveAndBackups) {
+  Rom(romfix::Newer(), "in.vhx");
+  ASSERT_EQ(LC_ImportRom((root + "/in.vhx").c_str(), nullptr, msg, sizeof msg), 0);
+  const fs::path game = GameDir("KXAO");
+  Put(game / "save.bin", "save");
+  Put(game / "backups/save-2024-01-01-120000.bin", "b");
+  Put(game / "DbgLog.txt", "log");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LC_RemoveRom(Row("KXAO"), msg, sizeof msg), 0) << msg;
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "qzport: launcher: removed Voskel Morvane: 3 files and the ROM copy; save.bin and backups/ stay\n"),
+            std::string::npos);
+  EXPECT_EQ(Tree(game), (std::set<std::string>{"save.bin", "backups", "backups/save-2024-01-01-120000.bin"}));
+  EXPECT_EQ(LC_RemoveRom(Row("KXAO"), msg, sizeof msg), -1);
+  EXPECT_STREQ(msg,
+               "Voskel Morvane's ROM copy is not there, so its file list can't be read: nothing was removed.");
+}
+
+TEST_F(LauncherRom, HostileNamesNeverLeaveTheGameFolder) {
+  // The library sits in a sentinel folder: nothing may appear beside it.
+  const std::string top = root;
+  root = top + "/sentinel";
+  fs::create_directories(root);
+  LC_Init(root.c_str(), root.c_str());
+  romfix::Spec s = romfix::Hostile();
+  for (const char *own : {"Voskel Morvane.vhx", "backups", "header.bin", ".qzport-extracted", "cover.jpg",
+                          "cover.txt", "artwork.jpg", "import.tmp", "cover.download"})
+    s.rawNames.push_back({own, romfix::Noise(9, 8)});
+  const romfix::Image img = romfix::Build(s);
+  const fs::path game = GameDir("KXAO");
+  Put(game / "Voskel Morvane.vhx", img.rom);
+  Put(game / "save.bin", "the player's save");
+  Put(game / "cover.jpg", "a cover");
+
+  testing::internal::CaptureStderr();
+  const int done = LC_ExtractRom((game / "Voskel Morvane.vhx").c_str(), game.c_str());
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_GT(done, 0);
+  for (const auto &e : fs::directory_iterator(top)) EXPECT_EQ(e.path(), fs::path(root));
+  for (const auto &e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), game);
+  EXPECT_EQ(Text(game / "save.bin"), "the player's save");
+  EXPECT_EQ(Text(game / "cover.jpg"), "a cover");
+  EXPECT_EQ(Slurp(game / "Voskel Morvane.vhx"), img.rom);
+  for (const char *bad : {"x", "a\\b", "c:d", "backups", "cover.txt", "artwork.jpg", "import.tmp", "cover.download"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(game / bad))) << bad;
+  for (const auto &[path, data] : img.files) EXPECT_EQ(Slurp(game / path), data) << path;
+  EXPECT_EQ(Slurp(game / "header.bin"), img.headerBin);
+  EXPECT_FALSE(fs::exists(game / ".qzport-extracted")) << "files failed: no marker";
+  EXPECT_NE(log.find("the file \"../x\" in \"\" skipped"), std::string::npos) << log;
+  EXPECT_NE(log.find("is listed again: skipped"), std::string::npos) << log;
+  EXPECT_NE(log.find("end_before_start: bytes"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(game / "end_before_start"));
+  EXPECT_FALSE(fs::exists(game / "beyond_image"));
+  // Sixteen levels are walked: n17 is entered, nothing below it.
+  std::string deep = "n1";
+  for (int i = 2; i <= 17; i++) deep += "/n" + std::to_string(i);
+  EXPECT_TRUE(fs::is_directory(game / deep));
+  EXPECT_TRUE(fs::is_empty(game / deep));
+
+  EXPECT_EQ(LC_RemoveRom(Row("KXAO"), msg, sizeof msg), 0) << msg;
+  EXPECT_EQ(Tree(game), (std::set<std::string>{"save.bin", "cover.jpg"}));
+  EXPECT_EQ(Tree(top), (std::set<std::string>{"sentinel", "sentinel/Voskel Morvane", "sentinel/Voskel Morvane/save.bin",
+                                              "sentinel/Voskel Morvane/cover.jpg"}));
+  root = top;  // removed whole after the test
+}
+
+TEST_F(LauncherRom, AFileThatCantBeWrittenLeavesNoMarker) {
+  const romfix::Image img = Rom(romfix::Newer(), "in.vhx");
+  const fs::path work = fs::path(root) / "work";
+  fs::create_directories(work / "a/0/0/0");  // a folder where a file must go
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LC_ExtractRom((root + "/in.vhx").c_str(), work.c_str()), 2);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("qzport: extracting: can't write " + (work / "a/0/0/0").string()), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(work / ".qzport-extracted"));
+  EXPECT_EQ(Slurp(work / "a/0/0/1"), img.files.at("a/0/0/1"));
+
+  // An image cut inside a file's bytes: that file and the later ones are not written at all.
+  romfix::Bytes cut = img.rom;
+  const u32 fat = romfix::Get32(cut, 0x48);
+  cut.resize(romfix::Get32(cut, fat + 8 * 3 + 4) - 1);  // a/0/0/1's last byte (ids 0, 1: overlays)
+  Put(fs::path(root) / "cut.vhx", cut);
+  const fs::path w2 = fs::path(root) / "w2";
+  fs::create_directories(w2);
+  EXPECT_EQ(LC_ExtractRom((root + "/cut.vhx").c_str(), w2.c_str()), 1);  // a/0/0/0 only
+  EXPECT_FALSE(fs::exists(w2 / "a/0/0/1"));
+  EXPECT_FALSE(fs::exists(w2 / ".qzport-extracted"));
+  EXPECT_EQ(LC_ExtractRom((root + "/none.vhx").c_str(), w2.c_str()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// Alarms on host timers (QZPORT_BENCH_CLOCK unset) and V-count alarms.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "gx_disp.h"
+#include "os_alarm.h"
+#include "os_irq.h"
+
+namespace {
+
+struct Sdl : ::testing::Environment {
+  void SetUp() override {
+    unsetenv("QZPORT_BENCH_CLOCK");
+    ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0);
+  }
+};
+::testing::Environment *const sSdl = ::testing::AddGlobalTestEnvironment(new Sdl);
+
+struct Fired {
+  std::atomic<int> n{0};
+  std::atomic<SDL_threadID> on{0};
+};
+
+void Count(void *arg) {
+  Fired *f = (Fired *)arg;
+  f->on = SDL_ThreadID();
+  f->n++;
+}
+
+bool WaitFor(const std::atomic<int> &n, int want, u32 ms = 2000) {
+  u64 end = SDL_GetTicks64() + ms;
+  while (n < want && SDL_GetTicks64() < end) SDL_Delay(1);
+  return n >= want;
+}
+
+const OSTick kMs = 524;  // ticks in a little over one host millisecond
+
+class Alarms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OS_InitAlarm();
+    ASSERT_EQ(OSi_AlarmPinned(), 0);
+  }
+  void TearDown() override { OS_CancelAllAlarms(); }
+};
+
+TEST_F(Alarms, OneShotFiresOnTheTimerThreadAndCanBeSetAgain) {
+  OS_Alarm a;
+  Fired f;
+  OS_CreateAlarm(&a);
+  OS_SetAlarm(&a, 5 * kMs, Count, &f);
+  EXPECT_NE(a.timerId, 0);
+  EXPECT_EQ(OS_GetNumberOfAlarm(), 1);
+  ASSERT_TRUE(WaitFor(f.n, 1));
+  EXPECT_NE(f.on, SDL_ThreadID());
+  SDL_Delay(5);
+  EXPECT_EQ(OS_GetNumberOfAlarm(), 0);
+  EXPECT_EQ(a.handler, nullptr);
+  EXPECT_EQ(a.timerId, 0);
+  OS_SetAlarm(&a, 523, Count, &f);  // 0 ms: fires at the timer thread's next turn
+  ASSERT_TRUE(WaitFor(f.n, 2));
+  OSAlarmResource res;
+  EXPECT_EQ(OS_GetAlarmResource(&res), 1);
+  EXPECT_EQ(res.num, 0);
+}
+
+TEST_F(Alarms, APeriodShorterThanAMillisecondKeepsFiring) {
+  OS_Alarm a;
+  Fired f;
+  OS_CreateAlarm(&a);
+  OS_SetPeriodicAlarm(&a, OS_GetTick(), 100, Count, &f);
+  EXPECT_TRUE(WaitFor(f.n, 5)) << "fired " << f.n << " times";
+  OS_CancelAlarm(&a);
+  EXPECT_EQ(a.handler, nullptr);
+  EXPECT_EQ(a.period, 0u);
+}
+
+TEST_F(Alarms, CancelStopsItAndTagsSelect) {
+  OS_Alarm a, b, c;
+  Fired f;
+  for (OS_Alarm *x : {&a, &b, &c}) OS_CreateAlarm(x);
+  OS_SetAlarm(&a, 200 * kMs, Count, &f);
+  OS_SetAlarm(&b, 300 * kMs, Count, &f);
+  OS_SetAlarm(&c, 400 * kMs, Count, &f);
+  OS_SetAlarmTag(&a, 7);
+  OS_SetAlarmTag(&b, 7);
+  OS_SetAlarmTag(&c, 8);
+  EXPECT_EQ(OSi_GetAlarmQueue()->head, &a);
+  EXPECT_EQ(OSi_GetAlarmQueue()->tail, &c);
+  OS_CancelAlarms(0);
+  EXPECT_EQ(OS_GetNumberOfAlarm(), 3);
+  OS_CancelAlarms(7);
+  EXPECT_EQ(OS_GetNumberOfAlarm(), 1);
+  EXPECT_EQ(OSi_GetAlarmQueue()->head, &c);
+  OS_CancelAlarm(&a);  // already free: nothing
+  OS_CancelAllAlarms();
+  EXPECT_EQ(OS_GetNumberOfAlarm(), 0);
+  EXPECT_EQ(c.timerId, 0);
+}
+
+TEST_F(Alarms, ATimerOnAClearedOrQuiescedRecordDoesNothing) {
+  OS_Alarm a, b;
+  Fired f;
+  OS_CreateAlarm(&a);
+  OS_CreateAlarm(&b);
+  OS_SetAlarm(&a, 30 * kMs, Count, &f);
+  OS_SetAlarm(&b, 30 * kMs, Count, &f);
+  // A reset restores the records without cancelling: quiesce first.
+  SIM_OsStopAlarms();
+  std::memset(&a, 0, sizeof a);
+  std::memset(&b, 0, sizeof b);
+  OSi_AlarmQueue = {};
+  SDL_Delay(80);
+  EXPECT_EQ(f.n, 0);
+
+  // A record whose handler was cleared behind the timer's back.
+  OS_CreateAlarm(&a);
+  OS_SetAlarm(&a, 10 * kMs, Count, &f);
+  OS_Alarm *head = OSi_AlarmQueue.head;
+  a.handler = nullptr;
+  SDL_Delay(60);
+  EXPECT_EQ(f.n, 0);
+  EXPECT_EQ(head, &a);
+  OSi_AlarmQueue = {};
+}
+
+TEST_F(Alarms, HardwareTimerOneIsProgrammedForTheHead) {
+  OS_Alarm a;
+  Fired f;
+  OS_CreateAlarm(&a);
+  OS_SetAlarm(&a, 100, Count, &f);
+  u16 count = SIM_Read<u16>(s_ioreg9, OS_REG_TIMER_BASE + 4);
+  EXPECT_GE(count, (u16)~100u);  // the complement of what is left
+  EXPECT_EQ(SIM_Read<u16>(s_ioreg9, OS_REG_TIMER_BASE + 6), 0xC1);
+  EXPECT_TRUE(OSi_IsTimerReserved(1));
+  WaitFor(f.n, 1);
+}
+
+TEST(AlarmMode, BenchClockCountsAsSetWhateverItsValue) {
+  for (const char *v : {"1", "", "0"}) {
+    setenv("QZPORT_BENCH_CLOCK", v, 1);
+    OSi_AlarmPin = -1;
+    EXPECT_EQ(OSi_AlarmPinned(), 1) << '"' << v << '"';
+  }
+  unsetenv("QZPORT_BENCH_CLOCK");
+  setenv("QZPORT_ALARMLOG", "", 1);
+  OSi_AlarmPin = -1;
+  EXPECT_EQ(OSi_AlarmPinned(), 0);
+  EXPECT_EQ(OSi_AlarmLog, nullptr) << "empty means unset";
+  unsetenv("QZPORT_ALARMLOG");
+}
+
+// ---------------------------------------------------------------- V-count
+
+std::atomic<int> sVFired;
+void VCount(void *) { sVFired++; }
+
+void SetLine(s32 line) { *SIM_GetVCountReg() = (u16)line; }
+
+class VAlarms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OS_InitVAlarm();
+    OS_CancelAllVAlarms();
+    sVFired = 0;
+    SetLine(0);
+    OSi_PreviousVCount = 0;
+  }
+};
+
+TEST_F(VAlarms, CompareTellsEarlyDueAndLate) {
+  OS_VAlarm a{};
+  a.frame = 10;
+  a.fire = 190;
+  a.delay = 10;
+  struct Case {
+    u32 frame;
+    s32 line;
+    int want;
+  };
+  for (Case c : {Case{9, 200, 0}, {10, 189, 0}, {10, 190, 1}, {10, 200, 1}, {10, 201, 2}, {11, 5, 2}}) {
+    EXPECT_EQ(OSi_CompareVCount(&a, c.frame, c.line), c.want) << c.frame << ":" << c.line;
+  }
+}
+
+TEST_F(VAlarms, QueueByFrameAndLineAndArmTheMatch) {
+  OS_VAlarm late{}, early{}, passed{};
+  for (OS_VAlarm *a : {&late, &early, &passed}) OS_CreateVAlarm(a);
+  SetLine(100);
+  u32 f = OSi_GetVFrame(100);
+  OS_SetVAlarm(&late, 150, 5, VCount, nullptr);
+  OS_SetVAlarm(&early, 120, 5, VCount, nullptr);
+  OS_SetVAlarm(&passed, 100, 5, VCount, nullptr);  // at the present line: next frame
+  EXPECT_EQ(early.frame, f);
+  EXPECT_EQ(passed.frame, f + 1);
+  EXPECT_EQ(OSi_VAlarmQueue.head, &early);
+  EXPECT_EQ(early.next, &late);
+  EXPECT_EQ(late.next, &passed);
+  EXPECT_EQ(OS_GetNumberOfVAlarm(), 3);
+  EXPECT_EQ(OS_IRQTable[2], OSi_VAlarmHandler);
+  EXPECT_TRUE(SIM_Read<u32>(s_ioreg9, OS_REG_IE) & OS_IE_V_COUNT);
+  EXPECT_TRUE(SIM_Read<u16>(s_ioreg9, GX_REG_DISPSTAT) & 0x20);
+  EXPECT_EQ(SIM_Read<u16>(s_ioreg9, GX_REG_DISPSTAT) >> 8, 120);
+
+  ::testing::internal::CaptureStdout();
+  OS_DumpVAlarm();
+  std::string out = ::testing::internal::GetCapturedStdout();
+  char line[200];
+  std::snprintf(line, sizeof line, "%08x fire=%d:120 delay=5 arg= 0 prev=00000000 next=%08x\n",
+                (u32)(uintptr_t)&early, (int)f, (u32)(uintptr_t)&late);
+  EXPECT_EQ(out.rfind("---------------- current vcount = 100\n", 0), 0u) << out;
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+  OS_CancelAllVAlarms();
+  EXPECT_EQ(OS_GetNumberOfVAlarm(), 0);
+}
+
+TEST_F(VAlarms, TheMatchInterruptFiresDueAlarmsAndRequeuesPeriodicOnes) {
+  OS_VAlarm once{}, every{};
+  OS_CreateVAlarm(&once);
+  OS_CreateVAlarm(&every);
+  SetLine(10);
+  OS_SetVAlarm(&once, 50, 3, VCount, nullptr);
+  OS_SetPeriodicVAlarm(&every, 52, 3, VCount, nullptr);
+  u32 f = OSi_VFrameCount;
+  SetLine(52);
+  OS_IRQTable[2]();
+  EXPECT_EQ(sVFired, 2);
+  EXPECT_EQ(once.handler, nullptr);
+  EXPECT_EQ(OSi_VAlarmQueue.head, &every);
+  EXPECT_EQ(every.frame, f + 1);
+  EXPECT_TRUE(OS_GetIrqCheckFlag() & OS_IE_V_COUNT);
+  // Too late in the next frame: queued again, still set.
+  SetLine(100);
+  OS_IRQTable[2]();
+  EXPECT_EQ(sVFired, 2);
+  EXPECT_EQ(every.handler, (OSVAlarmHandler)VCount);
+  EXPECT_EQ(every.frame, f + 2);
+  OS_CancelVAlarm(&every);
+  EXPECT_EQ(every.canceled, 1);
+  EXPECT_EQ(OS_GetNumberOfVAlarm(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The reset's ending of the threads created after the snapshot.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "os_sync.h"
+#include "os_thread.h"
+
+namespace {
+
+struct Rec {
+  OS_Thread t{};
+  alignas(8) u8 stack[256];
+};
+
+void Create(Rec &r, OSThreadProc entry, void *arg, const char *name) {
+  OS_CreateThreadDebug(&r.t, entry, arg, r.stack + sizeof r.stack, sizeof r.stack, 8, name, __FILE__, __LINE__);
+  OS_WakeupThreadDirect(&r.t);
+}
+
+OS_MessageQueue sQueue;
+OSMessage sSlots[2];
+std::atomic<int> sReceived, sPastReceive, sBeforeSnapshotSleeps;
+std::atomic<bool> sSpin, sSpinning, sStop;
+
+void Receiver(void *) {
+  OSMessage m;
+  sReceived += OS_ReceiveMessage(&sQueue, &m, OS_MESSAGE_BLOCK);
+  sPastReceive = 1;
+}
+
+void Stuck(void *) {
+  sSpinning = true;
+  while (sSpin) {}  // engine code that never sleeps
+  OS_SleepThread(nullptr);
+  sPastReceive = 2;
+}
+
+void Idler(void *) {
+  while (!sStop) {
+    sBeforeSnapshotSleeps++;
+    OS_SleepThread(nullptr);
+  }
+}
+
+
+TEST(StopThreads, EndsMachineThreadsAtTheirSleepAndGivesUpOnAStuckOne) {
+  OS_InitThread();
+  OS_InitMessageQueue(&sQueue, sSlots, 2);
+  Rec early, sleeper, stuck;
+  Create(early, Idler, nullptr, "before the snapshot");
+  SIM_OsMarkSnapshot();
+
+  // A machine thread sleeping in a message queue leaves through its exit
+  // jump and is joined.
+  Create(sleeper, Receiver, nullptr, "receiver");
+  while (sleeper.t.queue != &sQueue.receiveQueue) SDL_Delay(1);
+  ::testing::internal::CaptureStderr();
+  SIM_OsStopThreads();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(sleeper.t.started, 1) << "a reset leaves the record alone";
+  EXPECT_EQ(sPastReceive, 0);
+  EXPECT_EQ(sReceived, 0);
+  EXPECT_EQ(sQueue.receiveQueue.head, nullptr);
+
+  // A thread stuck in code is given up after 1000 ms.
+  sSpin = true;
+  Create(stuck, Stuck, nullptr, "stuck");
+  while (!sSpinning) SDL_Delay(1);
+  u64 t0 = SDL_GetTicks64();
+  ::testing::internal::CaptureStderr();
+  SIM_OsStopThreads();
+  err = ::testing::internal::GetCapturedStderr();
+  EXPECT_GE(SDL_GetTicks64() - t0, 1000u);
+  EXPECT_EQ(err, "qzport: reset: 1 of the SDK's threads did not end\n");
+  // Once it sleeps it ends too, and the next reset joins it.
+  sSpin = false;
+  ::testing::internal::CaptureStderr();
+  SIM_OsStopThreads();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(sPastReceive, 0);
+
+  // The thread from before the snapshot is never ended this way.
+  int sleeps = sBeforeSnapshotSleeps;
+  SDL_Delay(120);
+  EXPECT_GT(sBeforeSnapshotSleeps, sleeps);
+  sStop = true;
+  OS_JoinThread(&early.t);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Alone in its program, so that no finished thread left a cached stack that
+// the failing creation could reuse.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "os_thread.h"
+
+namespace {
+
+std::atomic<int> sRan;
+void Count(void *) { sRan++; }
+
+struct Rec {
+  OS_Thread t{};
+  alignas(8) u8 stack[256];
+};
+
+bool InList(OS_Thread *t) { return OS_IsThreadInList(t); }
+
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+TEST(ThreadStart, AThreadThatCannotStartIsReportedAndEnded) {
+  OS_InitThread();
+  // Leave too little address space for an 8 MB stack.
+  long pages = 0;
+  if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  ASSERT_GT(pages, 0);
+  rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  rlimit tight = old;
+  tight.rlim_cur = (rlim_t)pages * 4096 + 2 * 1024 * 1024;
+  Rec r;
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  OS_CreateThreadDebug(&r.t, Count, nullptr, r.stack + sizeof r.stack, sizeof r.stack, 8, "doomed", __FILE__,
+                       __LINE__);
+  setrlimit(RLIMIT_AS, &old);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("qzport: cannot start SDK thread doomed"), std::string::npos) << err;
+  EXPECT_EQ(r.t.state, (s32)OS_THREAD_STATE_TERMINATED);
+  EXPECT_EQ(r.t.started, 2);
+  EXPECT_EQ(r.t.hostThread, nullptr);
+  EXPECT_FALSE(InList(&r.t));
+  OS_JoinThread(&r.t);
+  OS_WakeupThreadDirect(&r.t);
+  SDL_Delay(20);
+  EXPECT_EQ(sRan, 0);
+}
+#endif
+
+}  // namespace

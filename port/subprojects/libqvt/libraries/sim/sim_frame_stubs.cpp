@@ -1,0 +1,26 @@
+// Least forms of the host frame until the front end exists: the frame does
+// only what the SDK's interrupt wait relies on.
+#include "sim_frame.h"
+
+#include "os_alarm.h"
+#include "os_irq.h"
+#include "sim_hw.h"
+
+extern "C" {
+
+void SIM_PreRenderVBlank(void) {}
+
+int SIM_Render(void *) {
+  OS_IRQTable[1]();
+  OS_IRQTable[0]();
+  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+  __atomic_fetch_add((u32 *)(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_VBLANK_COUNT), 1u, __ATOMIC_ACQ_REL);
+  return 0;
+}
+
+void SIM_PostRenderVBlank(void) { OSi_PinnedAlarmsRun(); }
+
+// The line stays where the last writer put it.
+u16 *SIM_GetVCountReg(void) { return (u16 *)(s_ioreg9 + SIM_REG_VCOUNT); }
+
+}  // extern "C"

@@ -1,0 +1,34 @@
+#include "xnc_services.h"
+
+#include "xnc_offline.h"
+
+s32 XNC_NdInitAsync(...) {
+  StubXnc_NoConnection();
+  return 0;
+}
+s32 XNC_NdCleanupAsync(void) { return 0; }
+s32 XNC_NdSetAttr(...) { return 0; }
+s32 XNC_NdGetFileListAsync(...) {
+  StubXnc_NoConnection();
+  return 0;
+}
+s32 XNC_NdGetFileAsync(...) {
+  StubXnc_NoConnection();
+  return 0;
+}
+s32 XNC_NdCancelAsync(void) { return 0; }
+
+s32 XNC_NdGetProgress(u32 *received, u32 *total) {
+  if (received) *received = 0;
+  if (total) *total = 0;
+  return 0;
+}
+
+// The trade station's cancel changes nothing: every request has already
+// finished with its failure.
+void XvwTr_Cancel(void) {}
+s32 Gdb_Shutdown(void) { return 0; }
+s32 Gdb_GetState(void) { return 0; }
+
+void Crypt_SetAllocator(...) {}
+s32 Crypt_VerifySignature(...) { return 0; }
