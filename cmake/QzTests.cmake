@@ -31,13 +31,14 @@ endfunction()
 function(qz_sdk_family fam)
   cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT srcs)
+    return()  # a family with no sources yet
+  endif()
   add_library(qvt_${fam} STATIC ${srcs})
   target_include_directories(qvt_${fam} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   # The SDK calls into the host and the host into the SDK: static libraries
   # may depend on each other, and the link line repeats them.
   target_link_libraries(qvt_${fam} PUBLIC qzhost_headers qzhost PkgConfig::SDL2 Threads::Threads ${F_LIBS})
-  # Families call each other through the host's cycle: scan it more often.
-  set_property(TARGET qvt_${fam} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   set_property(GLOBAL APPEND PROPERTY QZ_SDK_FAMILIES qvt_${fam})
   if(BUILD_TESTING AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     qz_tests_in(${CMAKE_CURRENT_SOURCE_DIR}/tests)

@@ -8,7 +8,7 @@
 
 #include "machine_mem.h"
 
-extern "C" void OS_Terminate(void);
+#include "os_reset.h"
 
 QZ_MACHBSS s32 DGTi_OverlayTableMode;
 QZ_MACHDATA DGTHash2BlockFunc DGTi_Hash2ProcessMessageBlockFunc = DGTi_Hash2ProcessMessageBlock;

@@ -14,7 +14,7 @@ constexpr u32 FND_EXPHEAP_MIN_SIZE = 140;  // both heads, a block header and 4 b
 
 // Header in front of every block's memory. attribute: bit 15 taken from the
 // tail, bits 8-14 the alignment pad in front of the header, bits 0-7 group.
-struct FndMemBlock {
+struct FND_ALIGN4 FndMemBlock {
   u16 signature;
   u16 attribute;
   u32 size;
@@ -23,19 +23,20 @@ struct FndMemBlock {
 };
 static_assert(sizeof(FndMemBlock) == 24);
 
-struct FndMemBlockList {
+struct FND_ALIGN4 FndMemBlockList {
   FndMemBlock *head;
   FndMemBlock *tail;
 };
 
-struct FndExpHeapHead {
+struct FND_ALIGN4 FndExpHeapHead {
   FndMemBlockList freeList;  // ascending addresses
   FndMemBlockList usedList;  // in order of allocation
   u16 groupID;
   u16 feature;               // bit 0: allocation mode
+  u32 padding;
 };
 
-struct FndExpHeap {
+struct FND_ALIGN4 FndExpHeap {
   FndHeapHead head;
   FndExpHeapHead exp;
 };

@@ -7,21 +7,22 @@ constexpr u32 FND_FRMHEAP_MIN_SIZE = 96;
 constexpr int FND_FRMHEAP_FREE_HEAD = 1;
 constexpr int FND_FRMHEAP_FREE_TAIL = 2;
 
-struct FndFrmState {
+struct FND_ALIGN4 FndFrmState {
   u32 tagName;
+  u32 padding;
   void *headAllocator;  // the head and tail as they were
   void *tailAllocator;
   FndFrmState *prev;
 };
 static_assert(sizeof(FndFrmState) == 32);
 
-struct FndFrmHeapHead {
+struct FND_ALIGN4 FndFrmHeapHead {
   void *headAllocator;  // next free byte from the low end
   void *tailAllocator;  // lowest byte taken from the high end
   FndFrmState *state;   // the newest saved state
 };
 
-struct FndFrmHeap {
+struct FND_ALIGN4 FndFrmHeap {
   FndHeapHead head;
   FndFrmHeapHead frm;
 };

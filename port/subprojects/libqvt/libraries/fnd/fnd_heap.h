@@ -9,13 +9,15 @@ constexpr u32 FND_FRMHEAP_SIGNATURE = 0x46524D48;  // FRMH
 constexpr u32 FND_HEAP_OPT_CLEAR = 1;              // clear memory handed out
 constexpr u32 FND_HEAP_MIN_ALIGNMENT = 4;
 
-struct FndHeapHead {
+struct FND_ALIGN4 FndHeapHead {
   u32 signature;
+  u32 padding0;
   FndLink link;        // in the parent's child list or the root list
   FndList childList;
   void *heapStart;     // the managed area
   void *heapEnd;
   u32 attribute;       // bits 0-7: the creation options
+  u32 padding1;
 };
 static_assert(sizeof(FndHeapHead) == 72);
 

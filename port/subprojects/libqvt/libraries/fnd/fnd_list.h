@@ -3,17 +3,23 @@
 #pragma once
 #include "qz_types.h"
 
-struct FndLink {
+// The middleware keeps its records on 4-byte boundaries, pointers included:
+// its structures say so, so that their fields are read as what they are.
+#define FND_ALIGN4 __attribute__((packed, aligned(4)))
+
+struct FND_ALIGN4 FndLink {
   void *prevObject;
   void *nextObject;
 };
 
-struct FndList {
+struct FND_ALIGN4 FndList {
   void *headObject;
   void *tailObject;
   u16 numObjects;
   u16 offset;  // where a member keeps its FndLink
+  u32 padding;
 };
+static_assert(sizeof(FndList) == 24);
 
 extern "C" {
 void QVS_FndInitList(FndList *list, u16 offset);

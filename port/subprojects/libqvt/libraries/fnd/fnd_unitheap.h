@@ -4,12 +4,13 @@
 #pragma once
 #include "fnd_heap.h"
 
-struct FndUnitHeapHead {
+struct FND_ALIGN4 FndUnitHeapHead {
   void *freeUnits;
   u32 unitSize;
+  u32 padding;
 };
 
-struct FndUnitHeap {
+struct FND_ALIGN4 FndUnitHeap {
   FndHeapHead head;
   FndUnitHeapHead unit;
 };

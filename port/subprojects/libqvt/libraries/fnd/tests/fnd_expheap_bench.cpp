@@ -21,11 +21,12 @@ static void BM_AllocFreeWith1000Live(benchmark::State &state) {
   for (size_t i = 0; i < live.size(); i += 2) live[i] = QVS_FndAllocFromExpHeapEx(h, 16 + rng() % 240, 4);
   u32 n = 0;
   for (auto _ : state) {
+    // The free consumes the pointer; DoNotOptimize's register-or-memory
+    // constraint is miscompiled by this compiler under the sanitizers.
     void *p = QVS_FndAllocFromExpHeapEx(h, 16 + (n++ % 16) * 16, 4);
-    benchmark::DoNotOptimize(p);
     QVS_FndFreeToExpHeap(h, p);
   }
   QVS_FndDestroyExpHeap(h);
   std::free(buf);
 }
-BENCHMARK(BM_AllocFreeWith1000Live)->Arg(0)->ArgName("nearest")->Arg(1);
+BENCHMARK(BM_AllocFreeWith1000Live)->ArgName("nearest")->Arg(0)->Arg(1);

@@ -105,47 +105,46 @@ TEST(OsSystem, SuccessorQueriesAnswerNone) {
 }
 
 // The successor model is decided once per process: a child of its own.
+void SuccessorChild() {
+  s_HW_PRV_WRAM[0xFFC8] = 1 << 2;
+  u8 *rec = s_HW_MAIN_MEM + 0x1000;
+  SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_SETTINGS_ADDR, 0x02001000);
+  SIM_Write<u32>(rec, 0, (1u << 24));  // agreed, wireless off
+  rec[5] = 0x42;
+  rec[6] = 3;
+  rec[148] = 1;   // parental control on
+  rec[155] = 2;   // organisation 2
+  rec[156] = 12;  // age limit
+  s_HW_MAIN_MEM_SYSTEM[SIM_SYS_HW_INFO + 8] = 2;
+  const u8 ratings[16] = {0, 0, 0x80 | 15};
+  OS_OwnerInfoEx ex;
+  OS_GetOwnerInfoEx(&ex);
+  bool ok = OS_IsRunOnQvw() && OS_GetConsoleType() == 0x01800004u && ex.language == 3 && ex.exInfo == 0x42 &&
+            OS_IsAgreeEULA() && !OS_IsAvailableWireless() && OS_IsParentalControledApp(ratings) == 1 &&
+            OS_GetRegion() == 2 && std::strcmp(OS_GetRegionCodeA3(2), "EUR") == 0;
+  // An address outside the simulated main memory is not followed.
+  SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_SETTINGS_ADDR, 0x02FFFF00);
+  ok = ok && OS_GetParentalControlInfoPtr() == nullptr;
+  std::exit(ok ? 0 : 1);
+}
+
 TEST(OsSystem, SuccessorSettingsFollowTheirConsoleAddress) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        s_HW_PRV_WRAM[0xFFC8] = 1 << 2;
-        u8 *rec = s_HW_MAIN_MEM + 0x1000;
-        SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_SETTINGS_ADDR, 0x02001000);
-        SIM_Write<u32>(rec, 0, (1u << 24));  // agreed, wireless off
-        rec[5] = 0x42;
-        rec[6] = 3;
-        rec[148] = 1;  // parental control on
-        rec[155] = 2;  // organisation 2
-        rec[156] = 12;  // age limit
-        s_HW_MAIN_MEM_SYSTEM[SIM_SYS_HW_INFO + 8] = 2;
-        const u8 ratings[16] = {0, 0, 0x80 | 15};
-        OS_OwnerInfoEx ex;
-        OS_GetOwnerInfoEx(&ex);
-        bool ok = OS_IsRunOnQvw() && OS_GetConsoleType() == 0x01800004u && ex.language == 3 &&
-                  ex.exInfo == 0x42 && OS_IsAgreeEULA() && !OS_IsAvailableWireless() &&
-                  OS_IsParentalControledApp(ratings) == 1 && OS_GetRegion() == 2 &&
-                  std::strcmp(OS_GetRegionCodeA3(2), "EUR") == 0;
-        // An address outside the simulated main memory is not followed.
-        SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_SETTINGS_ADDR, 0x02FFFF00);
-        ok = ok && OS_GetParentalControlInfoPtr() == nullptr;
-        std::exit(ok ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(SuccessorChild(), testing::ExitedWithCode(0), "");
+}
+
+void BenchClockChild() {
+  setenv("QZPORT_BENCH_CLOCK", "", 1);
+  u32 a[8], b[8];
+  OS_GetLowEntropyData(a);
+  SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, 0x1E8, 0x12345678);
+  OS_GetLowEntropyData(b);
+  std::exit(std::memcmp(a, b, sizeof a) == 0 && a[0] == 0x9E3779B9u && a[7] == 8 * 0x9E3779B9u ? 0 : 1);
 }
 
 TEST(OsSystem, EntropyIsFixedUnderTheBenchmarkClock) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        setenv("QZPORT_BENCH_CLOCK", "", 1);
-        u32 a[8], b[8];
-        OS_GetLowEntropyData(a);
-        SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, 0x1E8, 0x12345678);
-        OS_GetLowEntropyData(b);
-        std::exit(std::memcmp(a, b, sizeof a) == 0 && a[0] == 0x9E3779B9u && a[7] == 8 * 0x9E3779B9u ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(BenchClockChild(), testing::ExitedWithCode(0), "");
 }
 
 TEST(OsSystem, EntropyFollowsItsSources) {

@@ -1,0 +1,33 @@
+// Save-first, test sweeps, the frame exit checks and menu skipping.
+#pragma once
+
+// Save first, engine side (every frame from the engines' save-first hooks).
+void PortSaveFirst_Can(int can);
+int PortSaveFirst_Take(void);
+void PortSaveFirst_Done(int ok, const char *message);
+
+extern "C" {
+// Save first, user-interface side. States: 0 idle, 1 asked, 2 saved,
+// 3 not saved, 4 saving.
+int qzport_save_first_possible(void);
+int qzport_save_first(int thenGames);
+int qzport_save_first_state(void);
+void qzport_save_first_cancel(void);
+}
+
+// Sweeps: numbered test cases with their V-blank counts.
+void PORT_SweepCase(int n, const char *name);
+void PORT_SweepClose(void);
+void PORT_SweepEnd(const char *name, int quit);
+
+// The first step of every frame hook: heap checks, open files, the sweep
+// cap and the exit frame.
+void PORT_ExitFrame(void);
+void PORT_OpenFilesFrame(void);
+void PORT_OpenFilesLine(void);
+void PORT_StateLine(void);
+
+// Menu skipping: armed at each entry from the launcher, asked once by the
+// engine's boot or start menu.
+void PORT_SkipMenuArm(void);
+int PORT_SkipMenu(int hasSave);
