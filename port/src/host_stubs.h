@@ -16,8 +16,6 @@ int SIM_UISettingGet(const char *name);
 void SIM_WmStep(void);
 void acapture_close(void);
 void ab_wav_close(void);
-// The ROM file system's open host files; the peak through `peak`.
-int FS_PortOpenFiles(int *peak);
 }
 
 // The automatic pilot's frame and its state-line extension.

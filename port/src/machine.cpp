@@ -11,10 +11,14 @@
 
 #include <SDL.h>
 
+#include "frame_hooks.h"
+#include "fs_file.h"
 #include "heapcheck.h"
+#include "keys.h"
 #include "machine_mem.h"
 #include "os_alarm.h"
 #include "os_thread.h"
+#include "ovl.h"
 #include "placeholders.h"
 #include "sim_hw.h"
 #include "sim_pxi.h"
@@ -148,8 +152,10 @@ void Snapshot(void) {
     std::printf("machine: range %s at %p, %zu bytes\n", r.name, (void *)r.base, (size_t)r.size);
   }
   for (int i = 0; i < sNRanges; i++) {
-    if (std::strcmp(sRanges[i].name, "machbss") == 0) zero += sRanges[i].size;
-    else if (i < 4) data += sRanges[i].size;
+    const char *n = sRanges[i].name;
+    if (std::strcmp(n, "machbss") == 0) zero += sRanges[i].size;
+    else if (!std::strcmp(n, "machdata") || !std::strcmp(n, "ovldata") || !std::strcmp(n, "ovlbss"))
+      data += sRanges[i].size;
   }
   std::printf("machine: %d ranges, %zu KB data + %zu KB zero-fill, %zu KB kept\n", sNRanges, data / 1024,
               zero / 1024, kept / 1024);
@@ -266,10 +272,10 @@ void ResetMachine(void) {
   sResets++;
   double ms = (double)(SDL_GetPerformanceCounter() - t0) * 1000.0 / (double)SDL_GetPerformanceFrequency();
   struct mallinfo2 mi = mallinfo2();
+  double heapMb = (double)(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);  // large blocks are mapped apart
   std::printf("machine: reset %d done in %.2f ms (%d game files closed, %d descriptors open; process: %.1f MB "
               "resident, %d threads, %.1f MB heap)\n",
-              sResets, ms, closed, OpenDescriptors(), StatusMb("VmRSS:"), StatusInt("Threads:"),
-              (double)mi.uordblks / (1024.0 * 1024.0));
+              sResets, ms, closed, OpenDescriptors(), StatusMb("VmRSS:"), StatusInt("Threads:"), heapMb);
   std::fflush(stdout);
 }
 
@@ -314,11 +320,8 @@ void MachineCheckEnv(void) {
 void MachineCheckOpen(void) {
   if (!sCheckPath) return;
   sCheck = std::fopen(sCheckPath, "w");
-  if (!sCheck) {
-    std::printf("machine: can't write the check file %s: no check lines\n", sCheckPath);
-    return;
-  }
-  setvbuf(sCheck, nullptr, _IOLBF, 0);
+  if (sCheck) setvbuf(sCheck, nullptr, _IOLBF, 0);
+  else std::printf("machine: can't write the check file %s: no check lines\n", sCheckPath);
   const char *dump = std::getenv("QZPORT_MACHINE_DUMP");
   const char *slash = std::strrchr(sCheckPath, '/');
   if (dump && *dump && slash && (size_t)(slash - sCheckPath) < sizeof sDumpDir &&
@@ -339,12 +342,14 @@ static void DumpRanges(u32 vblank) {
   for (int i = 0; i < sNRanges; i++) {
     const MachineRange &r = sRanges[i];
     if (r.size > DUMP_MAX) continue;
-    char path[1200];
+    char path[1200], tmp[1210];
     std::snprintf(path, sizeof path, "%s/dump%d_%u_%s.bin", sDumpDir, sResets, vblank, r.name);
-    if (FILE *f = std::fopen(path, "wb")) {
-      std::fwrite(r.base, 1, r.size, f);
-      std::fclose(f);
-    }
+    std::snprintf(tmp, sizeof tmp, "%s.tmp", path);
+    FILE *f = std::fopen(tmp, "wb");
+    if (!f) continue;
+    bool ok = std::fwrite(r.base, 1, r.size, f) == r.size;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(tmp, path) != 0) std::remove(tmp);
   }
 }
 

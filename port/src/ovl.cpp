@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "asset.h"
+#include "fs_archive.h"
 #include "host_stubs.h"
 #include "machine_mem.h"
 #include "os_tick.h"
@@ -123,7 +124,7 @@ static const QzovHeader *BuildTable(const qzgame *row, u8 **snapshot) {
     }
     std::free(rom);
   }
-  const QzovHeader *ok = PortOvl_Load(t, row->ovlData[0], snapshot);
+  const QzovHeader *ok = PortOvl_Load(t, rows ? row->ovlData[0] : nullptr, snapshot);
   if (!ok) std::free(t);
   return ok;
 }
@@ -151,8 +152,8 @@ void PortOvl_SetGame(const qzgame *row) {
       slot->row = row;
     }
     sMachoTab = sTable = slot->table;
-    sMachoData = row->ovlData[0];
-    sMachoBss = row->ovlBss[0];
+    sMachoData = sTable ? row->ovlData[0] : nullptr;
+    sMachoBss = sTable ? row->ovlBss[0] : nullptr;
     sSnapshot = slot->snapshot;
   }
   std::memset(sLoaded, 0, sizeof sLoaded);
@@ -341,15 +342,8 @@ int FS_LoadOverlayInfo(FS_OverlayInfo *info, int target, u32 id) {
 
 int FS_LoadOverlayImage(FS_OverlayInfo *info) { return FS_LoadOverlay((int)info->target, info->id); }
 
-// The file record's leading fields (its link, handle and archive, then the
-// status word).
-struct FileHead {
-  void *next, *handle, *archive;
-  u32 status;
-};
-
 int FS_LoadOverlayImageAsync(FS_OverlayInfo *info, FS_File *file) {
-  if (file) ((FileHead *)file)->status |= 0x10;
+  if (file) file->status |= FS_FILE_STATUS_IS_FILE;
   return FS_LoadOverlayImage(info);
 }
 

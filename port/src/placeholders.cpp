@@ -5,28 +5,10 @@
 #include <cstdlib>
 
 #include "launcher_core.h"
-#include "ovl.h"
 #include "placeholders.h"
 #include "sim_config.h"
-#include "threads.h"
-
-void PortOvl_SetGame(const qzgame *) {}
-void PortOvl_Keep(const void *, size_t) {}
-void PortOvl_Reset(void) {}
-
-void PORT_RuntimeInit(void) {}
-void PORT_ThreadsPrestart(void) {}
-void PORT_ThreadsPark(void (*quiesce)(void)) {
-  if (quiesce) quiesce();
-}
-void PORT_ThreadsReset(void) {}
-void PORT_BenchReset(void) {}
-void PORT_KeysReset(void) {}
-void PORT_SkipMenuArm(void) {}
 
 extern "C" {
-void CARD_Enable(int) {}
-int FS_PortCloseAll(void) { return 0; }
 int SIM_MachineExtra(void **, size_t *, int) { return 0; }
 void SIM_ResetHost(void) {}
 void WIN_G2dResetUnpacked(void) {}

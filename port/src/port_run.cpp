@@ -12,12 +12,14 @@
 #include <SDL.h>
 
 #include "asset.h"
+#include "card.h"
 #include "launcher_core.h"
 #include "machine.h"
 #include "placeholders.h"
 #include "qzgame.h"
 #include "sim_config.h"
 #include "sim_hw.h"
+#include "testrun.h"
 #include "threads.h"
 
 static char sRoot[1100];

@@ -3,11 +3,6 @@
 #include "shim_neighbours.h"
 
 extern "C" {
-__attribute__((weak)) void CTRDG_DummyInit(void) {}
-__attribute__((weak)) void PM_ReadyToExit(void) {}
-__attribute__((weak)) void PM_AppendPreExitCallback(PMExitCallbackInfo *) {}
-__attribute__((weak)) void PM_SetAutoExit(BOOL) {}
-__attribute__((weak)) BOOL PM_GetAutoExit(void) { return FALSE; }
 __attribute__((weak)) void QVS_G2dDrawCell(const void *) {}
 __attribute__((weak)) void QVS_G2dDrawCellAnimation(const void *) {}
 __attribute__((weak)) void QVS_G2dSetRendererImageProxy(void *, const void *, const void *) {}

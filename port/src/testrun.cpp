@@ -5,17 +5,19 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "fs_file.h"
 #include "heapcheck.h"
 #include "host_stubs.h"
+#include "launcher_core.h"
 #include "os_tick.h"
 #include "ovl.h"
 #include "port_run.h"
 #include "reset.h"
-#include "launcher_core.h"
 
 enum : int {
   SAVE_IDLE = 0,
@@ -72,8 +74,9 @@ void PortSaveFirst_Done(int ok, const char *message) {
 
 static const char *ThenText(int games) { return games ? "the games list" : "restart to title"; }
 
-static int SaveWaiter(void *) {
-  u32 start = VBlank();
+// The waiter counts from the V-blank of the request it serves.
+static int SaveWaiter(void *arg) {
+  u32 start = (u32)(uintptr_t)arg;
   int state, then;
   for (;;) {
     SDL_LockMutex(SaveLock());
@@ -115,8 +118,9 @@ int qzport_save_first(int thenGames) {
   sState = SAVE_ASKED;
   sThen = thenGames ? 1 : 0;
   SDL_UnlockMutex(SaveLock());
-  std::fprintf(stderr, "qzport: save first: asked, then %s (frame %u)\n", ThenText(thenGames), VBlank());
-  SDL_Thread *t = SDL_CreateThread(SaveWaiter, "save first", nullptr);
+  u32 asked = VBlank();
+  std::fprintf(stderr, "qzport: save first: asked, then %s (frame %u)\n", ThenText(thenGames), asked);
+  SDL_Thread *t = SDL_CreateThread(SaveWaiter, "save first", (void *)(uintptr_t)asked);
   if (!t) {
     SDL_LockMutex(SaveLock());
     sState = SAVE_IDLE;

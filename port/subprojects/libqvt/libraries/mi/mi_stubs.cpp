@@ -18,6 +18,3 @@ extern "C" void SIM_HandleG3Command(draw_msg *msg) {
   std::memcpy(&list, m + 8, sizeof list);
   std::free(list);
 }
-
-// The successor model's configuration register: the DMA-fix bit is clear.
-extern "C" int SCFG_IsDmacFixed(void) { return 0; }

@@ -10,6 +10,7 @@
 #include "pxi.h"
 #include "pxi_wait.h"
 #include "scfg.h"
+#include "sim_hw.h"
 
 QZ_MACHBSS u32 MIi_PortWramMapSettings[MI_WRAM_BANK_COUNT];
 // The manager's lock word of the successor's system area (0x02FFF680).
@@ -106,9 +107,15 @@ extern "C" {
 
 // ---- Register reads ----
 
-s32 MI_GetWramBankMaster_A(MIWramSlot slot) { return BadSlot(MI_WRAM_A, slot) ? -1 : SlotByte(MI_REG_WRAM_A, slot) & 1; }
-s32 MI_GetWramBankMaster_B(MIWramSlot slot) { return BadSlot(MI_WRAM_B, slot) ? -1 : SlotByte(MI_REG_WRAM_B, slot) & 3; }
-s32 MI_GetWramBankMaster_C(MIWramSlot slot) { return BadSlot(MI_WRAM_C, slot) ? -1 : SlotByte(MI_REG_WRAM_C, slot) & 3; }
+s32 MI_GetWramBankMaster_A(MIWramSlot slot) {
+  return BadSlot(MI_WRAM_A, slot) ? -1 : SlotByte(MI_REG_WRAM_A, slot) & 1;
+}
+s32 MI_GetWramBankMaster_B(MIWramSlot slot) {
+  return BadSlot(MI_WRAM_B, slot) ? -1 : SlotByte(MI_REG_WRAM_B, slot) & 3;
+}
+s32 MI_GetWramBankMaster_C(MIWramSlot slot) {
+  return BadSlot(MI_WRAM_C, slot) ? -1 : SlotByte(MI_REG_WRAM_C, slot) & 3;
+}
 s32 MI_GetWramBankMaster(MIWramPos wram, MIWramSlot slot) {
   static s32 (*const f[MI_WRAM_BANK_COUNT])(MIWramSlot) = {MI_GetWramBankMaster_A, MI_GetWramBankMaster_B,
                                                              MI_GetWramBankMaster_C};
@@ -130,9 +137,15 @@ s32 MI_GetWramBankOffset(MIWramPos wram, MIWramSlot slot) {
   return wram < MI_WRAM_BANK_COUNT ? f[wram](slot) : -1;
 }
 
-s32 MI_GetWramBankEnable_A(MIWramSlot slot) { return BadSlot(MI_WRAM_A, slot) ? -1 : SlotByte(MI_REG_WRAM_A, slot) >> 7; }
-s32 MI_GetWramBankEnable_B(MIWramSlot slot) { return BadSlot(MI_WRAM_B, slot) ? -1 : SlotByte(MI_REG_WRAM_B, slot) >> 7; }
-s32 MI_GetWramBankEnable_C(MIWramSlot slot) { return BadSlot(MI_WRAM_C, slot) ? -1 : SlotByte(MI_REG_WRAM_C, slot) >> 7; }
+s32 MI_GetWramBankEnable_A(MIWramSlot slot) {
+  return BadSlot(MI_WRAM_A, slot) ? -1 : SlotByte(MI_REG_WRAM_A, slot) >> 7;
+}
+s32 MI_GetWramBankEnable_B(MIWramSlot slot) {
+  return BadSlot(MI_WRAM_B, slot) ? -1 : SlotByte(MI_REG_WRAM_B, slot) >> 7;
+}
+s32 MI_GetWramBankEnable_C(MIWramSlot slot) {
+  return BadSlot(MI_WRAM_C, slot) ? -1 : SlotByte(MI_REG_WRAM_C, slot) >> 7;
+}
 s32 MI_GetWramBankEnable(MIWramPos wram, MIWramSlot slot) {
   static s32 (*const f[MI_WRAM_BANK_COUNT])(MIWramSlot) = {MI_GetWramBankEnable_A, MI_GetWramBankEnable_B,
                                                              MI_GetWramBankEnable_C};
@@ -310,7 +323,7 @@ void MIi_CallbackForPxi(u32, u64 data, int err) {
   if (err) {
     PendingRequest *request = __atomic_exchange_n(&sPending, (PendingRequest *)nullptr, __ATOMIC_ACQ_REL);
     if (!request) return;
-    request->result = word & 0xFFFF;
+    request->result = word;
     __atomic_store_n(&request->done, 1u, __ATOMIC_RELEASE);
     return;
   }

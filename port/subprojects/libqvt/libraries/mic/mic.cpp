@@ -40,7 +40,9 @@ static BOOL Lock(void) {
   return taken;
 }
 
-static MICResult Send(const u32 *words, int n) { return SendWords(words, n) ? MIC_RESULT_SUCCESS : MIC_RESULT_SEND_ERROR; }
+static MICResult Send(const u32 *words, int n) {
+  return SendWords(words, n) ? MIC_RESULT_SUCCESS : MIC_RESULT_SEND_ERROR;
+}
 
 // The host never answers this channel, so nothing arrives here: the lock
 // stays taken and no callback runs.

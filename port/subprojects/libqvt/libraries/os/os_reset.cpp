@@ -10,10 +10,9 @@
 #include "os_system.h"
 #include "os_thread.h"
 #include "pxi.h"
+#include "reset.h"
 #include "sim_hw.h"
 
-// The host's machine reset; does not return.
-void PORT_ResetSystem(u32 parameter, const char *from);
 extern "C" {
 void CARD_LockRom(u16 lockId);
 int PMi_TryLockForReset(void);
@@ -125,7 +124,7 @@ void OS_ResetSystem(u32 parameter) {
   OSi_SendToPxi(OS_COMMAND_RESET);
   OSi_DoResetSystem();
   // The console reboots from the card here; the host restarts the machine.
-  PORT_ResetSystem(parameter, "OS_ResetSystem");
+  PORT_ResetSystem((int)parameter, "OS_ResetSystem");
 }
 
 u32 OS_GetResetParameter(void) { return SIM_Read<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER); }

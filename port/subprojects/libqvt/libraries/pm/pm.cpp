@@ -8,18 +8,19 @@
 #include "os_system.h"
 #include "os_tick.h"
 #include "pxi.h"
+#include "reset.h"
 #include "sim_hw.h"
 
-// Neighbours: the host's quit path and machine reset, and the cartridge slot.
+// Neighbours: the front end's quit path and the cartridge slot.
 extern "C" {
 void SIM_Quit(int status);
 BOOL CTRDG_IsExisting(void);
 }
-void PORT_ResetSystem(u32 parameter, const char *from);
 
 // The power chip as the program finds it: both backlights lit, the
 // amplifier on. The ROM fill may bring the edition's own values.
-QZ_MACHDATA u16 PMi_PortPmicReg[PMI_PMIC_REG_COUNT] = {PMIC_CTL_BACKLIGHT_0 | PMIC_CTL_BACKLIGHT_1, 0, 1, 0, 0, 0, 0, 0};
+QZ_MACHDATA u16 PMi_PortPmicReg[PMI_PMIC_REG_COUNT] = {
+    PMIC_CTL_BACKLIGHT_0 | PMIC_CTL_BACKLIGHT_1, 0, 1, 0, 0, 0, 0, 0};
 QZ_MACHDATA BOOL PMi_AutoExitFlag = TRUE;
 QZ_MACHDATA static PMAmpSwitch sAmpSwitch = PM_AMP_ON;
 
@@ -252,7 +253,11 @@ u32 PM_GetLCDPower(void) { return LcdPowered(); }
 
 u32 PM_SetAmpAsync(PMAmpSwitch sw, PMCallback callback, void *arg) {
   sAmpSwitch = sw;
-  if (!LcdPowered()) return PM_RESULT_SUCCESS;
+  if (!LcdPowered()) {
+    // Nothing to send; the request still completes in the call.
+    if (callback) callback(PM_RESULT_SUCCESS, arg);
+    return PM_RESULT_SUCCESS;
+  }
   return PM_SendUtilityCommandAsync(PM_UTIL_SET_AMP, sw ? 1 : 0, nullptr, callback, arg);
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "os_init.h"
+#include "machine.h"
 #include "os_reset.h"
 #include "os_thread.h"
 #include "pxi.h"
@@ -134,8 +135,16 @@ TEST(OsReset, InitResetListensOnTheOsChannel) {
 
 TEST(OsReset, ResetSystemBecomesTheHostReset) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(OS_ResetSystem(7), testing::ExitedWithCode(0),
-              "qzport: the game reset the system \\(from OS_ResetSystem\\): starting again");
+  auto reset = [] {
+    if (setjmp(*PORT_ResetPoint())) {
+      std::fprintf(stderr, "back at the reset point, parameter %u\n", OS_GetResetParameter());
+      std::exit(0);
+    }
+    OS_ResetSystem(7);
+  };
+  EXPECT_EXIT(reset(), testing::ExitedWithCode(0),
+              "qzport: the game reset the system \\(from OS_ResetSystem\\): starting again\n"
+              ".*back at the reset point, parameter 7");
 }
 
 std::atomic<int> gCallbacks;

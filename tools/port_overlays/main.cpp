@@ -1,0 +1,3 @@
+#include "port_overlays.h"
+
+int main(int argc, char **argv) { return port_overlays::Main(argc, argv); }
