@@ -3,7 +3,6 @@
 // folder; and the real program's default settings file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,53 +15,9 @@
 #include <vector>
 
 #include "asset_rom.h"
-#include "romfix.h"
+#include "host_process.h"
 
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;  // standard output and error, interleaved
-};
-
-Result RunProgram(const char *program, const std::vector<std::string> &env, const std::string &dir) {
-  int pipefd[2];
-  Result r;
-  if (pipe(pipefd) != 0) return r;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    dup2(pipefd[1], 2);
-    close(pipefd[0]);
-    if (chdir(dir.c_str()) != 0) _exit(97);
-    for (const char *v : {"QZPORT_DIR", "QZPORT_ROOT", "QZPORT_ROM", "QZPORT_GAMES", "QZPORT_LCTEST",
-                          "QZPORT_ASSET_LOG", "QZPORT_ASSET_DUMP", "QZPORT_GAME"})
-      unsetenv(v);
-    for (const std::string &e : env) putenv(strdup(e.c_str()));
-    execl(program, program, (char *)nullptr);
-    _exit(96);
-  }
-  close(pipefd[1]);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) r.out.append(buf, n);
-  close(pipefd[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::string TempDir() {
-  char tmpl[] = "/tmp/qzfake_XXXXXX";
-  const char *d = mkdtemp(tmpl);
-  return d ? d : "";
-}
-
-romfix::Bytes ReadAll(const char *path) {
-  std::ifstream f(path, std::ios::binary);
-  return romfix::Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 
 std::string Hex(const u8 *p, size_t n) {
   std::string s;
@@ -74,19 +29,10 @@ std::string Hex(const u8 *p, size_t n) {
   return s;
 }
 
-// A game folder holding the fixture image, its header.bin and the marker.
-std::string GameFolder(const romfix::Bytes &rom) {
-  std::string dir = TempDir();
-  romfix::WriteFile(dir + "/fixture.vhx", rom);
-  romfix::WriteFile(dir + "/header.bin", romfix::Bytes(rom.begin(), rom.begin() + 512));
-  romfix::WriteFile(dir + "/.qzport-extracted", romfix::Bytes{'1', '\n'});
-  return dir;
-}
-
 class FakeHost : public testing::Test {
 protected:
   void SetUp() override {
-    rom = ReadAll(FIXTURE);
+    rom = HostReadFile(FIXTURE);
     ASSERT_GT(rom.size(), 0x4000u);
     ASSERT_TRUE(QzRom_Open(&reader, FIXTURE));
     main9 = Module(&reader, -1, &addr9, &size9);
@@ -128,8 +74,8 @@ protected:
 };
 
 TEST_F(FakeHost, FillsTheTablesFromTheRomAndEntersTheGame) {
-  std::string dir = GameFolder(rom);
-  Result r = RunProgram(FAKEHOST, {"QZPORT_DIR=" + dir}, dir);
+  std::string dir = HostGameFolder(rom, "qzfake");
+  HostResult r = RunHostProgram(FAKEHOST, {"QZPORT_DIR=" + dir}, dir);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find(Expected()), std::string::npos) << r.out << "\nexpected:\n" << Expected();
   EXPECT_NE(r.out.find("assets: KXAO: 3 tables, 81 bytes, the image's data 32 bytes in 2 copies, from fixture.vhx in "),
@@ -154,8 +100,8 @@ TEST_F(FakeHost, AOneByteChangeInTheRomEndsTheStart) {
     auto it = std::search(bad.begin() + 0x4000, bad.end(), src, src + 8);
     ASSERT_NE(it, bad.end()) << "the fixture must store these bytes plainly";
     *it ^= 0x5A;
-    std::string dir = GameFolder(bad);
-    Result r = RunProgram(FAKEHOST, {"QZPORT_DIR=" + dir}, dir);
+    std::string dir = HostGameFolder(bad, "qzfake");
+    HostResult r = RunHostProgram(FAKEHOST, {"QZPORT_DIR=" + dir}, dir);
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find(f.message), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("fake: entry"), std::string::npos) << r.out;
@@ -163,8 +109,8 @@ TEST_F(FakeHost, AOneByteChangeInTheRomEndsTheStart) {
 }
 
 TEST(RealProgram, WritesTheDefaultSettingsFileAndRunsTheLauncherScript) {
-  std::string root = TempDir();
-  Result r = RunProgram(QZPORT_BIN, {"QZPORT_ROOT=" + root, "QZPORT_LCTEST=list"}, root);
+  std::string root = HostTempDir("qzfake");
+  HostResult r = RunHostProgram(QZPORT_BIN, {"QZPORT_ROOT=" + root, "QZPORT_LCTEST=list"}, root);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("lctest: 0 failed\n"), std::string::npos) << r.out;
   std::ifstream f(root + "/sim_config.ini");

@@ -17,55 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "romfix.h"
+#include "host_process.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;  // standard output and error, interleaved
-};
-
-Result RunHost(const std::vector<std::string> &env, const std::string &dir) {
-  int pipefd[2];
-  Result r;
-  if (pipe(pipefd) != 0) return r;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    dup2(pipefd[1], 2);
-    close(pipefd[0]);
-    if (chdir(dir.c_str()) != 0) _exit(97);
-    for (const char *v : {"QZPORT_DIR", "QZPORT_ROOT", "QZPORT_ROM", "QZPORT_GAMES", "QZPORT_GAME", "QZPORT_KEYS",
-                          "QZPORT_EXIT_FRAME", "QZPORT_MACHINE_CHECK", "QZPORT_MACHINE_DUMP", "QZPORT_BENCH_SEED",
-                          "QZPORT_SWEEP_CASE_FRAMES", "QZPORT_OVL_LOG", "QZPORT_HANGWATCH"})
-      unsetenv(v);
-    setenv("QZPORT_DIR", dir.c_str(), 1);
-    for (const std::string &e : env) putenv(strdup(e.c_str()));
-    execl(RESETHOST, RESETHOST, (char *)nullptr);
-    _exit(96);
-  }
-  close(pipefd[1]);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) r.out.append(buf, n);
-  close(pipefd[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+HostResult RunHost(const std::vector<std::string> &env, const std::string &dir) {
+  std::vector<std::string> all = {"QZPORT_DIR=" + dir};
+  all.insert(all.end(), env.begin(), env.end());
+  return RunHostProgram(RESETHOST, all, dir);
 }
 
-std::string GameFolder() {
-  char tmpl[] = "/tmp/qzreset_XXXXXX";
-  std::string dir = mkdtemp(tmpl) ? tmpl : "";
-  std::ifstream f(FIXTURE, std::ios::binary);
-  romfix::Bytes rom((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  romfix::WriteFile(dir + "/fixture.vhx", rom);
-  romfix::WriteFile(dir + "/header.bin", romfix::Bytes(rom.begin(), rom.begin() + 512));
-  romfix::WriteFile(dir + "/.qzport-extracted", romfix::Bytes{'1', '\n'});
-  return dir;
-}
+std::string GameFolder() { return HostGameFolder(HostReadFile(FIXTURE), "qzreset"); }
 
 size_t Count(const std::string &s, const std::string &what) {
   size_t n = 0;
@@ -98,7 +60,7 @@ std::string Field(const std::string &line, const std::string &name) {
 
 TEST(ResetHost, TheSecondBootFindsTheMachineAsItWasAndTheScriptPlaysAgain) {
   std::string dir = GameFolder();
-  Result r = RunHost({"QZPORT_EXIT_FRAME=30", "QZPORT_MACHINE_CHECK=" + dir + "/check.txt",
+  HostResult r = RunHost({"QZPORT_EXIT_FRAME=30", "QZPORT_MACHINE_CHECK=" + dir + "/check.txt",
                   "QZPORT_MACHINE_CHECK_EVERY=10", "QZPORT_MACHINE_DUMP=0,2", "QZPORT_BENCH_SEED=0",
                   "QZPORT_KEYS=start@f10#1", "QZPORT_OVL_LOG=1"},
                  dir);
@@ -145,7 +107,7 @@ TEST(ResetHost, TheSecondBootFindsTheMachineAsItWasAndTheScriptPlaysAgain) {
 
 TEST(ResetHost, AResetAskedForOnAPoolThreadStartsOnTheMainThread) {
   std::string dir = GameFolder();
-  Result r = RunHost({"FAKE_POOL_RESET=1", "QZPORT_EXIT_FRAME=8"}, dir);
+  HostResult r = RunHost({"FAKE_POOL_RESET=1", "QZPORT_EXIT_FRAME=8"}, dir);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(Has(r.out, "(from PoolThread): starting again")) << r.out;
   EXPECT_TRUE(Has(r.out, "machine: reset 1 done in ")) << r.out;
@@ -156,7 +118,7 @@ TEST(ResetHost, AResetAskedForOnAPoolThreadStartsOnTheMainThread) {
 
 TEST(ResetHost, ASweepCaseEndsTheRunAtItsCap) {
   std::string dir = GameFolder();
-  Result r = RunHost({"FAKE_SWEEP=1", "QZPORT_SWEEP_CASE_FRAMES=10", "QZPORT_MACHINE_CHECK=check.txt",
+  HostResult r = RunHost({"FAKE_SWEEP=1", "QZPORT_SWEEP_CASE_FRAMES=10", "QZPORT_MACHINE_CHECK=check.txt",
                   "QZPORT_MACHINE_DUMP=0"},
                  dir);
   EXPECT_EQ(r.status, 0) << r.out;
@@ -169,7 +131,7 @@ TEST(ResetHost, ASweepCaseEndsTheRunAtItsCap) {
 
 TEST(ResetHost, AnUnwritableCheckPathSaysSoAndTheGameRuns) {
   std::string dir = GameFolder();
-  Result r = RunHost({"QZPORT_MACHINE_CHECK=" + dir + "/no/such/check.txt", "QZPORT_EXIT_FRAME=3"}, dir);
+  HostResult r = RunHost({"QZPORT_MACHINE_CHECK=" + dir + "/no/such/check.txt", "QZPORT_EXIT_FRAME=3"}, dir);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(Has(r.out, "machine: can't write the check file " + dir + "/no/such/check.txt: no check lines")) << r.out;
   EXPECT_TRUE(Has(r.out, "qzport: exit-frame 3")) << r.out;
