@@ -24,13 +24,14 @@ enum : u32 {
   CARD_TARGET_ROM = 1,
   CARD_TARGET_BACKUP = 2,
 
-  CARD_STAT_INIT = 0x01,
-  CARD_STAT_INIT_CMD = 0x02,
-  CARD_STAT_BUSY = 0x04,
-  CARD_STAT_TASK = 0x08,
-  CARD_STAT_RECV = 0x20,
-  CARD_STAT_REQ = 0x40,
-  CARD_STAT_END_MASK = CARD_STAT_BUSY | CARD_STAT_TASK | CARD_STAT_REQ,
+  // cardi_common.flag
+  CARD_STAT_INIT = 0x01,          // CARD_Init has run
+  CARD_STAT_INIT_CMD = 0x02,      // the processor link is open
+  CARD_STAT_BUSY = 0x04,          // an access is under way
+  CARD_STAT_TASK = 0x08,          // work is waiting for the task thread
+  CARD_STAT_RECV = 0x20,          // a reply is awaited
+  CARD_STAT_CANCEL_REQ = 0x40,    // cancellation of the access is asked for
+  CARD_STAT_END_MASK = CARD_STAT_BUSY | CARD_STAT_TASK | CARD_STAT_CANCEL_REQ,  // cleared as an access ends
 
   CARD_RESULT_SUCCESS = 0,
   CARD_RESULT_NO_RESPONSE = 6,

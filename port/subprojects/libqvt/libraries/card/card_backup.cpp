@@ -108,7 +108,7 @@ BOOL CARD_TryWaitBackupAsync(void) {
 
 void CARD_CancelBackupAsync(void) {
   OSIntrMode e = OS_DisableInterrupts();
-  __atomic_fetch_or(&cardi_common.flag, (u32)CARD_STAT_CANCEL, __ATOMIC_ACQ_REL);
+  __atomic_fetch_or(&cardi_common.flag, (u32)CARD_STAT_CANCEL_REQ, __ATOMIC_ACQ_REL);
   OS_RestoreInterrupts(e);
 }
 
@@ -125,16 +125,18 @@ BOOL CARDi_PortReadBackup(u32 offset, void *buffer, u32 length) {
     }
   }
   bool ok = f != nullptr;
+  int err = errno;
   if (ok) {
     // Past the end is not an error: those bytes stay as they were.
     if (std::fseek(f, (long)offset, SEEK_SET) == 0) (void)std::fread(buffer, 1, length, f);
     ok = !std::ferror(f);
+    err = errno;
     std::fclose(f);
   }
   if (!ok) {
     // The save exists but cannot be read: the engine must not take that for
     // an empty backup and overwrite it later.
-    std::fprintf(stderr, "qzport: save.bin: cannot read: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "qzport: save.bin: cannot read: %s\n", std::strerror(err));
     std::memset(buffer, 0, length);
     SetResult(CARD_RESULT_NO_RESPONSE);
     return FALSE;

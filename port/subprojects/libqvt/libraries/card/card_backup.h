@@ -11,7 +11,6 @@ enum : u32 {
   CARD_BACKUP_TYPE_DEVICE_FRAM = 3,
 
   CARD_RESULT_INVALID_PARAM = 3,
-  CARD_STAT_CANCEL = 0x10,  // a cancel was asked for
   CARD_BACKUP_ERASED = 0xFF,
 };
 

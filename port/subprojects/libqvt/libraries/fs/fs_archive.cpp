@@ -310,7 +310,9 @@ void FSi_WaitConditionChange(u32 *flags, u32 onBits, u32 offBits, OS_ThreadQueue
   }
 }
 
-void FSi_WaitConditionOn(u32 *flags, u32 bits, OS_ThreadQueue *queue) { FSi_WaitConditionChange(flags, bits, 0, queue); }
+void FSi_WaitConditionOn(u32 *flags, u32 bits, OS_ThreadQueue *queue) {
+  FSi_WaitConditionChange(flags, bits, 0, queue);
+}
 void FSi_WaitConditionOff(u32 *flags, u32 bits, OS_ThreadQueue *queue) {
   FSi_WaitConditionChange(flags, 0, bits, queue);
 }

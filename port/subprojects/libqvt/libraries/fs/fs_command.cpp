@@ -348,7 +348,8 @@ BOOL FSi_ComplementDirectory(const char *path, char *out) {
   }
   if (pos < 0) return FALSE;
   int first = -1;
-  for (int s = FSi_IncrementSjisPositionToSlash(out, pos + 1); s <= last && out[s]; s = FSi_IncrementSjisPositionToSlash(out, s + 1)) {
+  for (int s = FSi_IncrementSjisPositionToSlash(out, pos + 1); s <= last && out[s];
+       s = FSi_IncrementSjisPositionToSlash(out, s + 1)) {
     out[s] = 0;
     BOOL made = FS_CreateDirectory(out, FS_PERMIT_RW);
     out[s] = '/';

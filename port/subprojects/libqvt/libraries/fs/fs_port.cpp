@@ -21,7 +21,8 @@ QZ_MACHBSS static s32 s_portOpen;
 QZ_MACHBSS static s32 s_portPeak;
 
 static const char ROM_MISSING_TITLE[] = "ROM Extraction Required";
-static const char ROM_MISSING_TEXT[] = "ROM filesystem is missing. Select 'OK' and choose a VHX ROM file in the next step.";
+static const char ROM_MISSING_TEXT[] =
+    "ROM filesystem is missing. Select 'OK' and choose a VHX ROM file in the next step.";
 
 static void AskForRom(void) {
   // Without a display the box fails and the dialog follows all the same.

@@ -39,7 +39,8 @@ static FSResult ReadTable(TableReader &r, void *dst, u32 len) {
     std::memcpy(dst, (const void *)r.pos, len);
   } else {
     res = c.read_func(r.arc, dst, (u32)r.pos, len);
-    if (res == FS_RESULT_PROC_ASYNC) res = r.arc->queue ? FSi_WaitForArchiveCompletion(r.arc->queue, res) : FS_RESULT_ERROR;
+    if (res == FS_RESULT_PROC_ASYNC)
+      res = r.arc->queue ? FSi_WaitForArchiveCompletion(r.arc->queue, res) : FS_RESULT_ERROR;
   }
   r.pos += len;
   return res;

@@ -1,5 +1,7 @@
 #include "pm.h"
 
+#include "ctrdg.h"
+
 #include "gx_disp.h"
 #include "machine_mem.h"
 #include "mi_dma.h"
@@ -14,7 +16,6 @@
 // Neighbours: the front end's quit path and the cartridge slot.
 extern "C" {
 void SIM_Quit(int status);
-BOOL CTRDG_IsExisting(void);
 }
 
 // The power chip as the program finds it: both backlights lit, the

@@ -13,7 +13,4 @@ __attribute__((weak)) void SIM_Quit(int status) {
   std::_Exit(status);
 }
 
-// The cartridge slot: no cartridge.
-__attribute__((weak)) BOOL CTRDG_IsExisting(void) { return FALSE; }
-
 }  // extern "C"

@@ -253,7 +253,7 @@ TEST_F(Backup, WaitAndTestAnswerAtOnce) {
   EXPECT_TRUE(CARD_TryWaitBackupAsync());
   EXPECT_TRUE(CARD_WaitBackupAsync());
   CARD_CancelBackupAsync();
-  EXPECT_NE(cardi_common.flag & CARD_STAT_CANCEL, 0u);
+  EXPECT_NE(cardi_common.flag & CARD_STAT_CANCEL_REQ, 0u);
   cardi_common.flag = 0;
 }
 

@@ -169,6 +169,26 @@ TEST(Archives, InitOnceAndNames) {
   EXPECT_EQ(fsi_arc_rom.next, nullptr);
 }
 
+TEST(Archives, EndReleasesEveryArchive) {
+  FS_Init(1);
+  FS_Archive x;
+  FS_InitArchive(&x);
+  ASSERT_TRUE(FS_RegisterArchiveName(&x, "x", 1));
+  FS_MountArchive(&x, nullptr, &kFake, 0);
+  TakeLog();
+  FS_End();
+  EXPECT_FALSE(FS_IsAvailable());
+  EXPECT_EQ(FSi_GetArchiveChain(), nullptr);
+  EXPECT_FALSE(FS_IsArchiveLoaded(&x));
+  EXPECT_FALSE(x.flag & FS_ARCHIVE_FLAG_REGISTER);
+  EXPECT_EQ(TakeLog(), std::vector<std::string>{"Unmount"});
+  EXPECT_EQ(current_dir_pos.arc, nullptr);
+  FS_Init(1);
+  EXPECT_TRUE(FS_IsAvailable());
+  EXPECT_EQ(FSi_GetArchiveChain(), &fsi_arc_rom);
+  EXPECT_EQ(current_dir_pos.arc, &fsi_arc_rom);
+}
+
 TEST_F(Queue, ABlockingCommandRunsOnTheCallerBetweenActivateAndIdle) {
   FS_File f = Attached();
   char a[] = "A";

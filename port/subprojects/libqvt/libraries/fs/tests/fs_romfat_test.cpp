@@ -229,7 +229,8 @@ TEST_F(RomFat, TablesLoadIntoMemory) {
   EXPECT_EQ(fat % 32, 0u);
   EXPECT_GE(fat, (uintptr_t)mem.data());
   EXPECT_EQ(std::memcmp((const void *)fat, Img().rom.data() + HeaderWord(0x48), HeaderWord(0x4C)), 0);
-  EXPECT_EQ(std::memcmp((const void *)FS_GetArchiveFNT(&arc), Img().rom.data() + HeaderWord(0x40), HeaderWord(0x44)), 0);
+  EXPECT_EQ(std::memcmp((const void *)FS_GetArchiveFNT(&arc), Img().rom.data() + HeaderWord(0x40), HeaderWord(0x44)),
+            0);
   EXPECT_EQ(List("img:a"), (std::vector<std::string>{"0/", "b.bin"}));
   FS_File f;
   FS_InitFile(&f);
