@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "launcher_util.h"
+#include "math_crc.h"
 #include "sim_vhx.h"
 
 using namespace lc;
@@ -51,13 +52,12 @@ void Sha1Hex(Sha1 *s, char out[41]) {
 
 }  // namespace lc
 
-// CRC-16/MODBUS.
+// The header's CRC: the SDK's CRC-16 table started at 0xFFFF.
 static u16 Crc16(const u8 *p, size_t n) {
-  u16 crc = 0xFFFF;
-  for (size_t i = 0; i < n; i++) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; k++) crc = (crc & 1) ? (u16)((crc >> 1) ^ 0xA001) : (u16)(crc >> 1);
-  }
+  MATH_CRC16Table table;
+  MATH_CRC16InitTable(&table);
+  MATH_CRC16Context crc = 0xFFFF;
+  MATHi_CRC16UpdateRev(&table, &crc, p, (u32)n);
   return crc;
 }
 

@@ -3,6 +3,7 @@
 #include "romfix.h"
 
 #include "asset_rom.h"
+#include "math_crc.h"
 #include "dgt.h"
 
 #include <algorithm>
@@ -592,11 +593,10 @@ bool WriteFile(const std::string &path, const Bytes &data) {
 }
 
 uint16_t Crc16(const uint8_t *p, size_t n) {
-  uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < n; i++) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; k++) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
+  MATH_CRC16Table table;
+  MATH_CRC16InitTable(&table);
+  MATH_CRC16Context crc = 0xFFFF;
+  MATHi_CRC16UpdateRev(&table, &crc, p, (u32)n);
   return crc;
 }
 
