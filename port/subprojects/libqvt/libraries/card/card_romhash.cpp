@@ -59,18 +59,18 @@ static void Compare(void *data, u32 length, const u8 *expected) {
 }
 
 static u32 SectorOf(const CARDRomHashContext *c, u32 offset) {
-  u32 pos = offset - c->area_ntr.offset;
-  if (pos >= c->area_ntr.length) {
-    pos = offset - c->area_ltd.offset;
-    if (pos >= c->area_ltd.length) OS_Terminate();
-    pos += c->area_ntr.length;
+  u32 pos = offset - c->area_first.offset;
+  if (pos >= c->area_first.length) {
+    pos = offset - c->area_second.offset;
+    if (pos >= c->area_second.length) OS_Terminate();
+    pos += c->area_first.length;
   }
   return pos / c->bytes_per_sector;
 }
 
 static u32 ImageOffsetOf(const CARDRomHashContext *c, u32 sector) {
   u32 pos = sector * c->bytes_per_sector;
-  return pos < c->area_ntr.length ? c->area_ntr.offset + pos : c->area_ltd.offset + (pos - c->area_ntr.length);
+  return pos < c->area_first.length ? c->area_first.offset + pos : c->area_second.offset + (pos - c->area_first.length);
 }
 
 // Moves `r` out of `list`; whether it was there.
@@ -265,7 +265,7 @@ CARDRomHashContext *CARD_InitRomHashContext(CARDRomHashContext *c, const void *h
                                             CARDRomHashReadSync readSync, CARDRomHashReadAsync readAsync,
                                             void *userdata) {
   std::memset(c, 0, sizeof *c);
-  CARDRomRegion *regions = &c->area_ntr;
+  CARDRomRegion *regions = &c->area_first;
   for (u32 i = 0; i < 4; i++) {
     regions[i].offset = Word(header, CARD_ROMHASH_HEADER_REGIONS + i * 8);
     regions[i].length = Word(header, CARD_ROMHASH_HEADER_REGIONS + i * 8 + 4);

@@ -47,8 +47,8 @@ static_assert(sizeof(CARDRomHashSector) * CARD_ROMHASH_SECTOR_MAX +
               "the records take 896 bytes");
 
 struct CARDRomHashContext {
-  CARDRomRegion area_ntr;       // first protected region
-  CARDRomRegion area_ltd;       // second protected region
+  CARDRomRegion area_first;     // first protected region
+  CARDRomRegion area_second;    // second protected region
   CARDRomRegion sector_hash;    // the sector-digest table
   CARDRomRegion block_hash;     // the master table
   u32 bytes_per_sector;

@@ -13,8 +13,8 @@
 namespace {
 
 constexpr u32 kSector = 0x400, kPerBlock = 4;
-constexpr u32 kNtr = 0x4000, kNtrSectors = 20, kLtd = 0x10000, kLtdSectors = 8;
-constexpr u32 kSectors = kNtrSectors + kLtdSectors, kBlocks = kSectors / kPerBlock;
+constexpr u32 kFirst = 0x4000, kFirstSectors = 20, kSecond = 0x10000, kSecondSectors = 8;
+constexpr u32 kSectors = kFirstSectors + kSecondSectors, kBlocks = kSectors / kPerBlock;
 constexpr u32 kSectorHash = 0x20010, kMaster = 0x21000;
 
 void Hmac(const void *data, u32 length, u8 *out) {
@@ -44,11 +44,11 @@ struct Image {
   Image() {
     for (u32 i = 0; i < bytes.size(); i++) bytes[i] = (u8)(i * 7 + (i >> 9));
     for (u32 s = 0; s < kSectors; s++) {
-      u32 at = s < kNtrSectors ? kNtr + s * kSector : kLtd + (s - kNtrSectors) * kSector;
+      u32 at = s < kFirstSectors ? kFirst + s * kSector : kSecond + (s - kFirstSectors) * kSector;
       Hmac(&bytes[at], kSector, &bytes[kSectorHash + s * 20]);
     }
     for (u32 b = 0; b < kBlocks; b++) Hmac(&bytes[kSectorHash + b * kPerBlock * 20], kPerBlock * 20, &bytes[kMaster + b * 20]);
-    u32 words[] = {kNtr, kNtrSectors * kSector, kLtd, kLtdSectors * kSector, kSectorHash, kSectors * 20,
+    u32 words[] = {kFirst, kFirstSectors * kSector, kSecond, kSecondSectors * kSector, kSectorHash, kSectors * 20,
                    kMaster, kBlocks * 20, kSector, kPerBlock};
     for (u32 i = 0; i < 10; i++) Put32(header, 0x1F4 + i * 4, words[i]);
     Hmac(&bytes[kMaster], kBlocks * 20, header + 0x33C);
@@ -76,12 +76,12 @@ TEST(RomHash, ReadsMatchTheImageThroughTheCache) {
   struct Case {
     u32 offset, length;
   } cases[] = {
-      {kNtr, 16},                                 // inside one sector
-      {kNtr + 0x3F0, 0x40},                       // across a sector boundary
-      {kNtr + 3 * kSector - 5, 3 * kSector},      // several sectors and blocks
-      {kLtd + 0x10, 0x200},                       // the second region
-      {kNtr + 0x123, 16 * kSector + 0x77},        // long: head, whole sectors, tail
-      {kLtd, kLtdSectors * kSector},              // the second region whole
+      {kFirst, 16},                                 // inside one sector
+      {kFirst + 0x3F0, 0x40},                       // across a sector boundary
+      {kFirst + 3 * kSector - 5, 3 * kSector},      // several sectors and blocks
+      {kSecond + 0x10, 0x200},                       // the second region
+      {kFirst + 0x123, 16 * kSector + 0x77},        // long: head, whole sectors, tail
+      {kSecond, kSecondSectors * kSector},              // the second region whole
   };
   for (const Case &k : cases) {
     std::vector<u8> got(k.length, 0xEE);
@@ -90,9 +90,9 @@ TEST(RomHash, ReadsMatchTheImageThroughTheCache) {
   }
   // A sector read again comes from the cache.
   u8 b[8];
-  CARD_ReadRomHashImage(&ctx, b, kLtd + 0x20, 8);
+  CARD_ReadRomHashImage(&ctx, b, kSecond + 0x20, 8);
   int before = im.reads;
-  CARD_ReadRomHashImage(&ctx, b, kLtd + 0x30, 8);
+  CARD_ReadRomHashImage(&ctx, b, kSecond + 0x30, 8);
   EXPECT_EQ(im.reads, before);
 }
 
@@ -104,13 +104,13 @@ TEST(RomHash, AlteredSectorHalts) {
   static std::vector<u8> work(CARD_CalcRomHashBufferLength(im.header));
   static CARDRomHashContext ctx;
   CARD_InitRomHashContext(&ctx, im.header, work.data(), (u32)work.size(), Image::Read, nullptr, &im);
-  im.bytes[kNtr + 5 * kSector + 9] ^= 1;
+  im.bytes[kFirst + 5 * kSector + 9] ^= 1;
   OSi_SetTerminateCallback(OnTerminate, nullptr);
   testing::internal::CaptureStderr();
   static std::atomic<bool> returned{false};
   std::thread([] {
     u8 b[4];
-    CARD_ReadRomHashImage(&ctx, b, kNtr + 5 * kSector, 4);
+    CARD_ReadRomHashImage(&ctx, b, kFirst + 5 * kSector, 4);
     returned = true;
   }).detach();
   for (int i = 0; i < 2000 && gTerminated == 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
