@@ -248,6 +248,6 @@ void SIM_RunGame(void) {
     ChooseGame();
     LoadCurrent();
   }
-  if (!PORT_Game || !PORT_Game->entry) Fail("this build has no game engine in it: there is nothing to run");
+  if (!PORT_Game->entry) Fail("this build has no game engine in it: there is nothing to run");
   PORT_Game->entry();
 }

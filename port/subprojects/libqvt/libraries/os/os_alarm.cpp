@@ -167,6 +167,17 @@ static void ArmHostTimer(OS_Alarm *a, Uint32 firstMs, Uint32 periodMs) {
 
 // ---------------------------------------------------------------- alarms
 
+// Cancels every entry of a queue that `pick` selects, under the alarm lock.
+template <class Alarm, class Queue, class Pick>
+static void CancelEach(Queue &queue, Pick pick, void (*cancel)(Alarm *)) {
+  Lock();
+  for (Alarm *a = queue.head, *next; a; a = next) {
+    next = a->next;
+    if (pick(a)) cancel(a);
+  }
+  Unlock();
+}
+
 extern "C" {
 
 int OSi_AlarmPinned(void) {
@@ -288,21 +299,11 @@ void OS_SetAlarmTag(OS_Alarm *alarm, u32 tag) {
 
 void OS_CancelAlarms(u32 tag) {
   if (!tag) return;
-  Lock();
-  for (OS_Alarm *a = OSi_AlarmQueue.head, *next; a; a = next) {
-    next = a->next;
-    if (a->tag == tag) OS_CancelAlarm(a);
-  }
-  Unlock();
+  CancelEach(OSi_AlarmQueue, [tag](OS_Alarm *a) { return a->tag == tag; }, OS_CancelAlarm);
 }
 
 void OS_CancelAllAlarms(void) {
-  Lock();
-  for (OS_Alarm *a = OSi_AlarmQueue.head, *next; a; a = next) {
-    next = a->next;
-    OS_CancelAlarm(a);
-  }
-  Unlock();
+  CancelEach(OSi_AlarmQueue, [](OS_Alarm *) { return true; }, OS_CancelAlarm);
 }
 
 OSAlarmQueue *OSi_GetAlarmQueue(void) { return &OSi_AlarmQueue; }
@@ -467,21 +468,11 @@ void OS_CancelVAlarms(u32 tag) {
     OS_Terminate();
     return;
   }
-  Lock();
-  for (OS_VAlarm *a = OSi_VAlarmQueue.head, *next; a; a = next) {
-    next = a->next;
-    if (a->tag == tag) OS_CancelVAlarm(a);
-  }
-  Unlock();
+  CancelEach(OSi_VAlarmQueue, [tag](OS_VAlarm *a) { return a->tag == tag; }, OS_CancelVAlarm);
 }
 
 void OS_CancelAllVAlarms(void) {
-  Lock();
-  for (OS_VAlarm *a = OSi_VAlarmQueue.head, *next; a; a = next) {
-    next = a->next;
-    OS_CancelVAlarm(a);
-  }
-  Unlock();
+  CancelEach(OSi_VAlarmQueue, [](OS_VAlarm *) { return true; }, OS_CancelVAlarm);
 }
 
 int OS_GetNumberOfVAlarm(void) {

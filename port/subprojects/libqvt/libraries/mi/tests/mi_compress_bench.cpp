@@ -9,26 +9,9 @@
 #include <vector>
 
 #include "mi_compress.h"
+#include "mi_testdata.h"
 
-static std::vector<u8> Mixed(u32 size) {
-  std::mt19937 g(42);
-  static const char *words[] = {"the ", "cave ", "of ", "moss ", "and ", "river ", "stone ", "light ", "\n"};
-  std::vector<u8> out;
-  while (out.size() < size) {
-    switch (g() % 4) {
-    case 0:
-    case 1:
-      for (int i = 0; i < 200; ++i)
-        for (const char *w = words[g() % 9]; *w; ++w) out.push_back((u8)*w);
-      break;
-    case 2: out.insert(out.end(), 10 + g() % 600, (u8)g()); break;
-    default:
-      for (u32 i = 0, n = 100 + g() % 3000; i < n; ++i) out.push_back((u8)g());
-    }
-  }
-  out.resize(size);
-  return out;
-}
+static std::vector<u8> Mixed(u32 size) { return MixedData(size, 42); }
 
 static const std::vector<u8> &Data() {
   static std::vector<u8> d = Mixed(64 * 1024);

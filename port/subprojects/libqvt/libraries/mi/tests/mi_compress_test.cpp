@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mi_compress.h"
+#include "mi_testdata.h"
 
 typedef std::vector<u8> Bytes;
 
@@ -103,26 +104,6 @@ TEST(MiLz, BoundedDecoderStopsAtTheSourceEnd) {
   EXPECT_EQ(MI_UncompressLZ8Bounded(s.data(), 3, out.data()), 0);
 }
 
-// Text, runs and noise, in blocks larger than the window.
-static Bytes MixedData(u32 size, u32 seed) {
-  std::mt19937 g(seed);
-  static const char *words[] = {"the ", "cave ", "of ", "moss ", "and ", "river ", "stone ", "light ", "\n"};
-  Bytes out;
-  while (out.size() < size) {
-    switch (g() % 4) {
-    case 0:
-    case 1:
-      for (int i = 0; i < 200; ++i)
-        for (const char *w = words[g() % 9]; *w; ++w) out.push_back((u8)*w);
-      break;
-    case 2: out.insert(out.end(), 10 + g() % 600, (u8)g()); break;
-    default:
-      for (u32 i = 0, n = 100 + g() % 3000; i < n; ++i) out.push_back((u8)g());
-    }
-  }
-  out.resize(size);
-  return out;
-}
 
 TEST(MiLz, FastAndScanEncodersGiveTheSameBytes) {
   u32 seed = 1;
