@@ -11,18 +11,11 @@
 #include "pxi.h"
 #include "scfg.h"
 #include "sim_hw.h"
-#include "sim_pxi.h"
+#include "sim_pxi_testing.h"
 
 namespace {
 
-std::vector<SIM_PxiMessage> Sent() {
-  std::vector<SIM_PxiMessage> out;
-  while (SIM_PxiMessage *m = (SIM_PxiMessage *)SIM_queue_read(pxiQueuePtr)) {
-    out.push_back(*m);
-    std::free(m);
-  }
-  return out;
-}
+std::vector<SIM_PxiMessage> Sent() { return SIM_PxiTakeSent(); }
 
 // Plays the second processor for one request: checks the word, replies.
 std::thread Answer(u32 expected, u32 reply) {

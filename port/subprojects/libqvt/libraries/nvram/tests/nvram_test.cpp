@@ -9,16 +9,15 @@
 
 #include "nvram.h"
 #include "pxi.h"
-#include "sim_pxi.h"
+#include "sim_pxi_testing.h"
 
 namespace {
 
 std::vector<u64> Sent() {
   std::vector<u64> out;
-  while (SIM_PxiMessage *m = (SIM_PxiMessage *)SIM_queue_read(pxiQueuePtr)) {
-    EXPECT_EQ(m->tag, PXI_FIFO_TAG_NVRAM);
-    out.push_back(m->data);
-    std::free(m);
+  for (const SIM_PxiMessage &m : SIM_PxiTakeSent()) {
+    EXPECT_EQ(m.tag, PXI_FIFO_TAG_NVRAM);
+    out.push_back(m.data);
   }
   return out;
 }

@@ -10,18 +10,11 @@
 #include "pxi.h"
 #include "scfg.h"
 #include "sim_hw.h"
-#include "sim_pxi.h"
+#include "sim_pxi_testing.h"
 
 namespace {
 
-std::vector<SIM_PxiMessage> Sent() {
-  std::vector<SIM_PxiMessage> out;
-  while (SIM_PxiMessage *m = (SIM_PxiMessage *)SIM_queue_read(pxiQueuePtr)) {
-    out.push_back(*m);
-    std::free(m);
-  }
-  return out;
-}
+std::vector<SIM_PxiMessage> Sent() { return SIM_PxiTakeSent(); }
 
 u32 Reply(u32 command, u32 index, u32 data) { return (command << 20) | (index << 16) | data; }
 

@@ -5,21 +5,14 @@
 
 #include "os_irq.h"
 #include "pxi.h"
-#include "sim_pxi.h"
+#include "sim_pxi_testing.h"
 #include "tp.h"
 
 namespace {
 
 std::vector<TP_Point> sLogged;
 
-std::vector<SIM_PxiMessage> Sent() {
-  std::vector<SIM_PxiMessage> out;
-  while (SIM_PxiMessage *m = (SIM_PxiMessage *)SIM_queue_read(pxiQueuePtr)) {
-    out.push_back(*m);
-    std::free(m);
-  }
-  return out;
-}
+std::vector<SIM_PxiMessage> Sent() { return SIM_PxiTakeSent(); }
 
 bool Same(const TP_Point &a, const TP_Point &b) {
   return a.x == b.x && a.y == b.y && a.touch == b.touch && a.validity == b.validity;
