@@ -3,14 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "card_backup.h"
@@ -128,16 +125,17 @@ TEST_F(Backup, UnsupportedTypeLeavesTheFileAlone) {
   }
 }
 
-std::atomic<int> gTerminated{0};
-void OnTerminate(void *) { gTerminated++; }
+// The halt runs in a child that its terminate callback ends.
+void ExitFromTerminate(void *) { std::_Exit(7); }
 
 TEST_F(Backup, TypeZeroTerminates) {
-  OSi_SetTerminateCallback(OnTerminate, nullptr);
-  testing::internal::CaptureStderr();
-  std::thread([] { CARD_IdentifyBackup(0); }).detach();
-  for (int i = 0; i < 2000 && gTerminated == 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(gTerminated, 1);
+  EXPECT_EXIT(
+      {
+        OSi_SetTerminateCallback(ExitFromTerminate, nullptr);
+        CARD_IdentifyBackup(0);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(7), "");
   EXPECT_FALSE(fs::exists("save.bin"));
 }
 

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "card_romhash.h"
@@ -96,28 +93,24 @@ TEST(RomHash, ReadsMatchTheImageThroughTheCache) {
   EXPECT_EQ(im.reads, before);
 }
 
-std::atomic<int> gTerminated{0};
-void OnTerminate(void *) { gTerminated++; }
+// The halt runs in a child: its terminate callback ends it with a code of
+// its own, so reaching the halt is told apart from any other end.
+void ExitFromTerminate(void *) { std::_Exit(7); }
 
 TEST(RomHash, AlteredSectorHalts) {
-  static Image im;
-  static std::vector<u8> work(CARD_CalcRomHashBufferLength(im.header));
-  static CARDRomHashContext ctx;
+  Image im;
+  std::vector<u8> work(CARD_CalcRomHashBufferLength(im.header));
+  CARDRomHashContext ctx;
   CARD_InitRomHashContext(&ctx, im.header, work.data(), (u32)work.size(), Image::Read, nullptr, &im);
   im.bytes[kFirst + 5 * kSector + 9] ^= 1;
-  OSi_SetTerminateCallback(OnTerminate, nullptr);
-  testing::internal::CaptureStderr();
-  static std::atomic<bool> returned{false};
-  std::thread([] {
-    u8 b[4];
-    CARD_ReadRomHashImage(&ctx, b, kFirst + 5 * kSector, 4);
-    returned = true;
-  }).detach();
-  for (int i = 0; i < 2000 && gTerminated == 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(gTerminated, 1);
-  EXPECT_FALSE(returned);
+  EXPECT_EXIT(
+      {
+        OSi_SetTerminateCallback(ExitFromTerminate, nullptr);
+        u8 b[4];
+        CARD_ReadRomHashImage(&ctx, b, kFirst + 5 * kSector, 4);
+        std::_Exit(0);  // the altered sector was handed out
+      },
+      testing::ExitedWithCode(7), "");
 }
 
 TEST(RomHash, Sha1CallsComputeSha1) {

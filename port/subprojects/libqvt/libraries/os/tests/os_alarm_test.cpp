@@ -46,10 +46,12 @@ class Alarms : public ::testing::Test {
     ASSERT_EQ(OSi_AlarmPinned(), 0);
   }
   void TearDown() override { OS_CancelAllAlarms(); }
+  // The fixture owns the alarms, so neither the queue nor a host timer
+  // points past a test.
+  OS_Alarm a{}, b{}, c{};
 };
 
 TEST_F(Alarms, OneShotFiresOnTheTimerThreadAndCanBeSetAgain) {
-  OS_Alarm a;
   Fired f;
   OS_CreateAlarm(&a);
   OS_SetAlarm(&a, 5 * kMs, Count, &f);
@@ -69,7 +71,6 @@ TEST_F(Alarms, OneShotFiresOnTheTimerThreadAndCanBeSetAgain) {
 }
 
 TEST_F(Alarms, APeriodShorterThanAMillisecondKeepsFiring) {
-  OS_Alarm a;
   Fired f;
   OS_CreateAlarm(&a);
   OS_SetPeriodicAlarm(&a, OS_GetTick(), 100, Count, &f);
@@ -80,7 +81,6 @@ TEST_F(Alarms, APeriodShorterThanAMillisecondKeepsFiring) {
 }
 
 TEST_F(Alarms, CancelStopsItAndTagsSelect) {
-  OS_Alarm a, b, c;
   Fired f;
   for (OS_Alarm *x : {&a, &b, &c}) OS_CreateAlarm(x);
   OS_SetAlarm(&a, 200 * kMs, Count, &f);
@@ -103,7 +103,6 @@ TEST_F(Alarms, CancelStopsItAndTagsSelect) {
 }
 
 TEST_F(Alarms, ATimerOnAClearedOrQuiescedRecordDoesNothing) {
-  OS_Alarm a, b;
   Fired f;
   OS_CreateAlarm(&a);
   OS_CreateAlarm(&b);
@@ -129,7 +128,6 @@ TEST_F(Alarms, ATimerOnAClearedOrQuiescedRecordDoesNothing) {
 }
 
 TEST_F(Alarms, HardwareTimerOneIsProgrammedForTheHead) {
-  OS_Alarm a;
   Fired f;
   OS_CreateAlarm(&a);
   OS_SetAlarm(&a, 100, Count, &f);
@@ -170,10 +168,11 @@ class VAlarms : public ::testing::Test {
     SetLine(0);
     OSi_PreviousVCount = 0;
   }
+  void TearDown() override { OS_CancelAllVAlarms(); }
+  OS_VAlarm a{}, late{}, early{}, passed{}, once{}, every{};
 };
 
 TEST_F(VAlarms, CompareTellsEarlyDueAndLate) {
-  OS_VAlarm a{};
   a.frame = 10;
   a.fire = 190;
   a.delay = 10;
@@ -188,7 +187,6 @@ TEST_F(VAlarms, CompareTellsEarlyDueAndLate) {
 }
 
 TEST_F(VAlarms, QueueByFrameAndLineAndArmTheMatch) {
-  OS_VAlarm late{}, early{}, passed{};
   for (OS_VAlarm *a : {&late, &early, &passed}) OS_CreateVAlarm(a);
   SetLine(100);
   u32 f = OSi_GetVFrame(100);
@@ -219,7 +217,6 @@ TEST_F(VAlarms, QueueByFrameAndLineAndArmTheMatch) {
 }
 
 TEST_F(VAlarms, TheMatchInterruptFiresDueAlarmsAndRequeuesPeriodicOnes) {
-  OS_VAlarm once{}, every{};
   OS_CreateVAlarm(&once);
   OS_CreateVAlarm(&every);
   SetLine(10);

@@ -30,10 +30,11 @@ class Pinned : public ::testing::Test {
     sOrder.clear();
   }
   void TearDown() override { OS_CancelAllAlarms(); }
+  // The fixture owns the alarms, so the queue never points past a test.
+  OS_Alarm a{}, b{}, c{};
 };
 
 TEST_F(Pinned, AFrameLongDelayFiresAtTheEndOfTheNextFrame) {
-  OS_Alarm a;
   OS_CreateAlarm(&a);
   OSTick now = OSi_PinNow();
   OS_SetAlarm(&a, OS_TICKS_PER_FRAME, Mark, (void *)'a');
@@ -49,7 +50,6 @@ TEST_F(Pinned, AFrameLongDelayFiresAtTheEndOfTheNextFrame) {
 }
 
 TEST_F(Pinned, EqualTimesFireInTheOrderSet) {
-  OS_Alarm a, b, c;
   for (OS_Alarm *x : {&a, &b, &c}) OS_CreateAlarm(x);
   OS_SetAlarm(&a, 2 * OS_TICKS_PER_FRAME, Mark, (void *)'a');
   OS_SetAlarm(&b, OS_TICKS_PER_FRAME, Mark, (void *)'b');
@@ -62,7 +62,6 @@ TEST_F(Pinned, EqualTimesFireInTheOrderSet) {
 }
 
 TEST_F(Pinned, APassedStartFiresOnePeriodAfterSetting) {
-  OS_Alarm a;
   OS_CreateAlarm(&a);
   Frame();
   Frame();
@@ -79,7 +78,6 @@ TEST_F(Pinned, APassedStartFiresOnePeriodAfterSetting) {
 }
 
 TEST_F(Pinned, ABehindPeriodicAlarmCatchesUpOncePerRoundUpToSixtyFour) {
-  OS_Alarm a;
   OS_CreateAlarm(&a);
   OSTick now = OSi_PinNow();
   OS_SetPeriodicAlarm(&a, now + 1, 1, Mark, (void *)'x');
@@ -105,7 +103,6 @@ TEST_F(Pinned, HandlersMaySetAndCancelAlarms) {
 }
 
 TEST_F(Pinned, BeforeInitNothingRuns) {
-  OS_Alarm a;
   OS_CreateAlarm(&a);
   OS_SetAlarm(&a, 0, Mark, (void *)'a');
   OSi_UseAlarm = 0;
