@@ -15,12 +15,14 @@ namespace {
 ::testing::Environment *const sSdl = ::testing::AddGlobalTestEnvironment(new fstest::Sdl);
 
 // An archive whose reads either finish at once or go on "asynchronously":
-// then an SDK thread ends them 10 ms later, unless the test ends them.
+// then an SDK thread ends them 10 ms later, or once the test lets go of
+// them, unless the test ends them itself.
 std::mutex gLogLock;
 std::vector<std::string> gLog;
 std::atomic<bool> gAsync, gAutoComplete;
 std::atomic<FSResult> gReadResult, gNotifyResult;
 std::atomic<SDL_threadID> gReadThread;
+std::atomic<bool> gHold;  // completers wait while it is set
 
 void Log(const std::string &s) {
   std::lock_guard<std::mutex> l(gLogLock);
@@ -38,6 +40,7 @@ std::atomic<int> gNextCompleter;
 
 void Completer(void *arc) {
   OS_Sleep(10);
+  while (gHold) OS_Sleep(1);
   FS_NotifyArchiveAsyncEnd((FS_Archive *)arc, gNotifyResult);
 }
 
@@ -87,6 +90,7 @@ class Queue : public ::testing::Test {
     FS_Init(1);  // "rom" heads the chain
     gAsync = false;
     gAutoComplete = true;
+    gHold = false;
     gReadResult = FS_RESULT_SUCCESS;
     gNotifyResult = FS_RESULT_SUCCESS;
     FS_InitArchive(&arc);
@@ -245,15 +249,20 @@ TEST_F(Queue, ABlockingCommandWaitsForTheAsynchronousEnd) {
 
 TEST_F(Queue, NonBlockingCommandsRunOneAfterTheOther) {
   gAsync = true;
+  gHold = true;  // both are queued before the first can end
   FS_File f = Attached(), g = Attached();
   char a[] = "A", b[] = "B";
   EXPECT_EQ(FS_ReadFileAsync(&f, a, 5), 5);
   EXPECT_EQ(FS_ReadFileAsync(&g, b, 6), 6);
   EXPECT_TRUE(FS_IsBusy(&g));
-  EXPECT_TRUE(FS_WaitAsync(&f));
-  EXPECT_TRUE(FS_WaitAsync(&g));
+  gHold = false;
+  // Polled, not waited for: a wait on a record still queued runs it on the
+  // waiting thread.
+  for (int i = 0; i < 5000 && FS_IsBusy(&g); i++) SDL_Delay(1);
   EXPECT_FALSE(FS_IsBusy(&f));
   EXPECT_FALSE(FS_IsBusy(&g));
+  EXPECT_TRUE(FS_IsSucceeded(&f));
+  EXPECT_TRUE(FS_IsSucceeded(&g));
   // The second read ran on the thread that ended the first, which then
   // found the queue empty.
   EXPECT_NE(gReadThread.load(), SDL_ThreadID());
