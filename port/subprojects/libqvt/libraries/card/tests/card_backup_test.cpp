@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../fs/tests/fs_testing.h"
 #include "card_backup.h"
 #include "os_reset.h"
 
@@ -125,17 +126,8 @@ TEST_F(Backup, UnsupportedTypeLeavesTheFileAlone) {
   }
 }
 
-// The halt runs in a child that its terminate callback ends.
-void ExitFromTerminate(void *) { std::_Exit(7); }
-
 TEST_F(Backup, TypeZeroTerminates) {
-  EXPECT_EXIT(
-      {
-        OSi_SetTerminateCallback(ExitFromTerminate, nullptr);
-        CARD_IdentifyBackup(0);
-        std::_Exit(0);
-      },
-      testing::ExitedWithCode(7), "");
+  EXPECT_TERMINATES(CARD_IdentifyBackup(0));
   EXPECT_FALSE(fs::exists("save.bin"));
 }
 

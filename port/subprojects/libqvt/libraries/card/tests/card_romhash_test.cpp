@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../../fs/tests/fs_testing.h"
 #include "card_romhash.h"
 #include "os_reset.h"
 #include "sim_hw.h"
@@ -93,24 +94,16 @@ TEST(RomHash, ReadsMatchTheImageThroughTheCache) {
   EXPECT_EQ(im.reads, before);
 }
 
-// The halt runs in a child: its terminate callback ends it with a code of
-// its own, so reaching the halt is told apart from any other end.
-void ExitFromTerminate(void *) { std::_Exit(7); }
-
 TEST(RomHash, AlteredSectorHalts) {
   Image im;
-  std::vector<u8> work(CARD_CalcRomHashBufferLength(im.header));
+  // The length asked for holds after the buffer is aligned to 32 bytes;
+  // the slack lets any heap block do.
+  std::vector<u8> work(CARD_CalcRomHashBufferLength(im.header) + 31);
   CARDRomHashContext ctx;
   CARD_InitRomHashContext(&ctx, im.header, work.data(), (u32)work.size(), Image::Read, nullptr, &im);
   im.bytes[kFirst + 5 * kSector + 9] ^= 1;
-  EXPECT_EXIT(
-      {
-        OSi_SetTerminateCallback(ExitFromTerminate, nullptr);
-        u8 b[4];
-        CARD_ReadRomHashImage(&ctx, b, kFirst + 5 * kSector, 4);
-        std::_Exit(0);  // the altered sector was handed out
-      },
-      testing::ExitedWithCode(7), "");
+  u8 b[4];
+  EXPECT_TERMINATES(CARD_ReadRomHashImage(&ctx, b, kFirst + 5 * kSector, 4));
 }
 
 TEST(RomHash, Sha1CallsComputeSha1) {

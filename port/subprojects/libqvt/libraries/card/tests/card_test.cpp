@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "../../fs/tests/fs_testing.h"
 #include "card.h"
 #include "fs.h"
 #include "os_init.h"
@@ -14,19 +15,7 @@
 
 namespace {
 
-struct Sdl : ::testing::Environment {
-  void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0); }
-};
-::testing::Environment *const sSdl = ::testing::AddGlobalTestEnvironment(new Sdl);
-
-struct Terminated {};
-void Throw(void *) { throw Terminated{}; }
-#define EXPECT_TERMINATES(statement)          \
-  do {                                        \
-    OSi_SetTerminateCallback(Throw, nullptr); \
-    EXPECT_THROW(statement, Terminated);      \
-    OSi_SetTerminateCallback(nullptr, nullptr); \
-  } while (0)
+::testing::Environment *const sSdl = ::testing::AddGlobalTestEnvironment(new fstest::Sdl);
 
 int TaskThreads() {
   int n = 0;

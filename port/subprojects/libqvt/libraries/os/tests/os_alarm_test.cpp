@@ -187,7 +187,7 @@ TEST_F(VAlarms, CompareTellsEarlyDueAndLate) {
 }
 
 TEST_F(VAlarms, QueueByFrameAndLineAndArmTheMatch) {
-  for (OS_VAlarm *a : {&late, &early, &passed}) OS_CreateVAlarm(a);
+  for (OS_VAlarm *x : {&late, &early, &passed}) OS_CreateVAlarm(x);
   SetLine(100);
   u32 f = OSi_GetVFrame(100);
   OS_SetVAlarm(&late, 150, 5, VCount, nullptr);

@@ -160,32 +160,30 @@ u64 ProcessCpuNs() {
   return (u64)ts.tv_sec * 1000000000u + (u64)ts.tv_nsec;
 }
 
-// The terminated thread stays parked in SDK sleeps, not in a spin. It runs
-// in a child, which ends itself once it has looked; what it found is its
-// exit code.
-int TerminateInChild() {
+// The terminated thread stays parked in SDK sleeps, not in a spin; it is
+// left behind when the test program ends.
+TEST(OsReset, TerminateRunsItsCallbackOnceAndParks) {
   SIM_pxiInit();
   while (SIM_queue_read(pxiQueuePtr)) {
   }
   OSi_SetTerminateCallback(TerminateAgain, nullptr);
+  testing::internal::CaptureStderr();
   std::thread([] { OS_Terminate(); }).detach();
   while (gCallbacks == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   u64 cpu0 = ProcessCpuNs();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   u64 cpu = ProcessCpuNs() - cpu0;
-  if (gCallbacks != 1) return 2;
-  if (cpu >= 100000000u) return 3;  // the parked thread spins
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gCallbacks, 1);
+  EXPECT_LT(cpu, 100000000u) << "the parked thread spins";
+  EXPECT_EQ(err, "qzport: OS_Terminate on thread \"?\"\n");
   SIM_PxiMessage *m = (SIM_PxiMessage *)SIM_queue_read(pxiQueuePtr);
-  if (!m || m->tag != PXI_FIFO_TAG_OS || m->data != (u64)OS_COMMAND_TERMINATE << 8) return 4;
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->tag, PXI_FIFO_TAG_OS);
+  EXPECT_EQ(m->data, (u64)OS_COMMAND_TERMINATE << 8);
   std::free(m);
-  if (SIM_queue_read(pxiQueuePtr)) return 5;  // the notice goes once
-  return 0;
-}
-
-TEST(OsReset, TerminateRunsItsCallbackOnceAndParks) {
-  EXPECT_EXIT(std::_Exit(TerminateInChild()), testing::ExitedWithCode(0),
-              "^qzport: OS_Terminate on thread \"\\?\"\n$");
+  EXPECT_EQ(SIM_queue_read(pxiQueuePtr), nullptr);  // the notice goes once
 }
 
 }  // namespace
