@@ -12,6 +12,7 @@ function(qz_engine_copy lib)
   add_library(${lib} STATIC ${E_SOURCES})
   target_compile_definitions(${lib} PRIVATE QZ_NS=${E_NAMESPACE} "QZ_NS_STR=\"${E_NAMESPACE}\"" ${E_DEFINES})
   target_include_directories(${lib} PRIVATE ${E_INCLUDES})
-  # The host core and the SDK follow the engine on the link line.
-  target_link_libraries(${lib} PUBLIC qzhost_headers qzhost ${E_LIBS})
+  # Engines see the base, the SDK and the host's public headers; programs
+  # bring the runtime libraries.
+  target_link_libraries(${lib} PUBLIC qz_headers_engine ${E_LIBS})
 endfunction()

@@ -1,46 +1,106 @@
 include(GoogleTest)
-# Every *_test.cpp in <dir> becomes its own test program over the host and
-# the SDK (without the start-up object); every *_bench.cpp a benchmark that
-# CI runs briefly to prove it works. Extra libraries follow LIBS.
-#   qz_tests_in(<dir> [LIBS <libs...>] [ENV <NAME=value...>])
-function(qz_tests_in dir)
-  cmake_parse_arguments(T "" "" "LIBS;ENV" ${ARGN})
-  set(common qzhost qzlauncher qzsdk qzromfix qzfl_write ${T_LIBS})
-  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
-  foreach(t IN LISTS tests)
-    get_filename_component(n ${t} NAME_WE)
-    add_executable(${n} ${t})
-    target_link_libraries(${n} PRIVATE ${common} GTest::gtest_main GTest::gmock)
-    qz_machine_executable(${n})
-    gtest_discover_tests(${n} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit ENVIRONMENT "${T_ENV}")
-  endforeach()
-  file(GLOB benches CONFIGURE_DEPENDS ${dir}/*_bench.cpp)
-  foreach(b IN LISTS benches)
-    get_filename_component(n ${b} NAME_WE)
-    add_executable(${n} ${b})
-    target_link_libraries(${n} PRIVATE ${common} benchmark::benchmark benchmark::benchmark_main)
-    qz_machine_executable(${n})
-    add_test(NAME ${n} COMMAND ${n} --benchmark_min_time=0.01)
-    set_tests_properties(${n} PROPERTIES LABELS bench ENVIRONMENT "${T_ENV}")
-  endforeach()
+
+# A runtime library: the host's and the SDK's libraries call each other, so
+# they hold no link dependencies on each other; programs link them all as one
+# group through qzruntime.
+#   qz_runtime_library(<target>)
+function(qz_runtime_library target)
+  set_property(GLOBAL APPEND PROPERTY QZ_RUNTIME_LIBS ${target})
 endfunction()
 
-# One SDK family: every source in the folder, its headers public, its tests
-# in tests/ beside it.
-#   qz_sdk_family(<family> [LIBS <libs...>])
+# Fills qzruntime (and qzruntime_nolauncher, for programs that link a
+# launcher double) once every runtime library is known.
+function(qz_runtime_finish)
+  get_property(libs GLOBAL PROPERTY QZ_RUNTIME_LIBS)
+  list(JOIN libs "," all)
+  target_link_libraries(qzruntime INTERFACE "$<LINK_GROUP:RESCAN,${all}>")
+  list(REMOVE_ITEM libs qzlauncher)
+  list(JOIN libs "," nolauncher)
+  target_link_libraries(qzruntime_nolauncher INTERFACE "$<LINK_GROUP:RESCAN,${nolauncher}>")
+endfunction()
+
+# One library's test program and benchmark program: every *_test.cpp in
+# <dir> goes into <name>_tests, every *_bench.cpp into <name>_bench, which CI
+# runs briefly to prove it works. A case that needs its own environment is
+# named by a gtest filter in ENV_CASES ("<filter>|<NAME=value;...>") and runs
+# with that environment only; benchmarks likewise by BENCH_ENV_CASES
+# ("<regex>|<NAME=value>").
+#   qz_test_program(<name> DIR <dir> [LIBS <libs...>] [LINK_OPTIONS <opts...>]
+#                   [ENV_CASES <case...>] [BENCH_ENV_CASES <case...>] [NO_LAUNCHER])
+function(qz_test_program name)
+  cmake_parse_arguments(T "NO_LAUNCHER" "DIR" "LIBS;LINK_OPTIONS;ENV_CASES;BENCH_ENV_CASES;SOURCES" ${ARGN})
+  set(runtime qzruntime)
+  if(T_NO_LAUNCHER)
+    set(runtime qzruntime_nolauncher)
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${T_DIR}/*_test.cpp)
+  if(tests)
+    set(exe ${name}_tests)
+    add_executable(${exe} ${tests} ${T_SOURCES})
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} ${runtime} qzromfix qzfl_write qztestsupport GTest::gtest_main GTest::gmock)
+    if(T_LINK_OPTIONS)
+      target_link_options(${exe} PRIVATE ${T_LINK_OPTIONS})
+    endif()
+    qz_machine_executable(${exe})
+    set(excluded "")
+    foreach(c IN LISTS T_ENV_CASES)
+      string(FIND "${c}" "|" bar REVERSE)
+      string(SUBSTRING "${c}" 0 ${bar} filter)
+      math(EXPR from "${bar} + 1")
+      string(SUBSTRING "${c}" ${from} -1 env)
+      gtest_discover_tests(${exe} TEST_FILTER "${filter}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                           PROPERTIES LABELS unit ENVIRONMENT "${env}")
+      list(APPEND excluded "${filter}")
+    endforeach()
+    set(filter "")
+    if(excluded)
+      list(JOIN excluded ":" neg)
+      set(filter TEST_FILTER "-${neg}")
+    endif()
+    gtest_discover_tests(${exe} ${filter} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  endif()
+  file(GLOB benches CONFIGURE_DEPENDS ${T_DIR}/*_bench.cpp)
+  if(benches)
+    set(exe ${name}_bench)
+    add_executable(${exe} ${benches})
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} ${runtime} qzromfix qzfl_write qztestsupport benchmark::benchmark benchmark::benchmark_main)
+    qz_machine_executable(${exe})
+    set(excluded "")
+    set(i 0)
+    foreach(c IN LISTS T_BENCH_ENV_CASES)
+      string(FIND "${c}" "|" bar REVERSE)
+      string(SUBSTRING "${c}" 0 ${bar} filter)
+      math(EXPR from "${bar} + 1")
+      string(SUBSTRING "${c}" ${from} -1 env)
+      math(EXPR i "${i} + 1")
+      add_test(NAME ${exe}_${i} COMMAND ${exe} --benchmark_min_time=0.01 "--benchmark_filter=${filter}")
+      set_tests_properties(${exe}_${i} PROPERTIES LABELS bench ENVIRONMENT "${env}")
+      list(APPEND excluded "${filter}")
+    endforeach()
+    set(args --benchmark_min_time=0.01)
+    if(excluded)
+      list(JOIN excluded "|" neg)
+      list(APPEND args "--benchmark_filter=-(${neg})")
+    endif()
+    add_test(NAME ${exe} COMMAND ${exe} ${args})
+    set_tests_properties(${exe} PROPERTIES LABELS bench)
+  endif()
+endfunction()
+
+# One SDK family: every source in the folder is its library, its tests in
+# tests/ beside it.
+#   qz_sdk_family(<family> [LIBS <libs...>] [TEST_OPTIONS <qz_test_program options...>])
 function(qz_sdk_family fam)
-  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "LIBS;TEST_OPTIONS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(APPEND srcs ${F_SOURCES})
   if(NOT srcs)
     return()  # a family with no sources yet
   endif()
   add_library(qvt_${fam} STATIC ${srcs})
-  target_include_directories(qvt_${fam} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  # The SDK calls into the host and the host into the SDK: static libraries
-  # may depend on each other, and the link line repeats them.
-  target_link_libraries(qvt_${fam} PUBLIC qzhost_headers qzhost PkgConfig::SDL2 Threads::Threads ${F_LIBS})
-  set_property(GLOBAL APPEND PROPERTY QZ_SDK_FAMILIES qvt_${fam})
+  target_link_libraries(qvt_${fam} PUBLIC qz_headers_sdk PkgConfig::SDL2 Threads::Threads ${F_LIBS})
+  qz_runtime_library(qvt_${fam})
   if(BUILD_TESTING AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    qz_tests_in(${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    qz_test_program(${fam} DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests ${F_TEST_OPTIONS})
   endif()
 endfunction()

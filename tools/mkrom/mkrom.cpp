@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "romfix.h"
+#include "romfix/romfix.h"
 
 static const char kUsage[] =
     "usage: mkrom newer|older|hostile OUT.vhx [options]\n"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "qzgen.h"
+#include "qzgen/qzgen.h"
 
 namespace port_overlays {
 

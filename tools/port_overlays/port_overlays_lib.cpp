@@ -1,5 +1,5 @@
 // port_overlays: the markers source and the built-in table.
-#include "port_overlays.h"
+#include "port_overlays/port_overlays.h"
 
 #include <cstdio>
 #include <cstdlib>

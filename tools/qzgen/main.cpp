@@ -1,3 +1,3 @@
-#include "qzgen.h"
+#include "qzgen/qzgen.h"
 
 int main(int argc, char **argv) { return qzgen::Main(argc, argv); }

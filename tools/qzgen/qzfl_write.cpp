@@ -1,4 +1,4 @@
-#include "qzfl_write.h"
+#include "qzgen/qzfl_write.h"
 
 namespace qzfl {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "qzfl_write.h"
+#include "qzgen/qzfl_write.h"
 
 namespace qzgen {
 

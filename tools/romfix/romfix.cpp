@@ -1,10 +1,10 @@
 // Synthetic ROM images: the console's cartridge layout filled with seeded
 // pseudo-random bytes and text.
-#include "romfix.h"
+#include "romfix/romfix.h"
 
-#include "asset_rom.h"
-#include "math_crc.h"
-#include "dgt.h"
+#include "core/asset_rom.h"
+#include "math/math_crc.h"
+#include "dgt/dgt.h"
 
 #include <algorithm>
 #include <cstdio>

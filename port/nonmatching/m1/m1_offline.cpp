@@ -4,11 +4,11 @@
 // forward to it. State that only engine M1 keeps lives here, per copy.
 #include <cstring>
 
-#include "m1_offline.h"
-#include "machine_mem.h"
-#include "os_system.h"
-#include "xnc_offline.h"
-#include "xnc_services.h"
+#include "m1/m1_offline.h"
+#include "base/machine_mem.h"
+#include "os/os_system.h"
+#include "xnc/xnc_offline.h"
+#include "xnc/xnc_services.h"
 
 namespace QZ_NS {
 

@@ -2,9 +2,9 @@
 // substitutes and the SDK forwarders. They are engine symbols: each M1 copy
 // has its own set in its namespace.
 #pragma once
-#include "qz_types.h"
-#include "shim_neighbours.h"
-#include "xnc_offline.h"
+#include "base/qz_types.h"
+#include "host/shim_neighbours.h"
+#include "xnc/xnc_offline.h"
 
 #define QZ_M1_OFFLINE_DECLS(ns) \
   namespace ns { \

@@ -1,6 +1,6 @@
 // Engine M1's address names of SDK calls: thin forwarders, one set per copy.
-#include "m1_offline.h"
-#include "shim_neighbours.h"
+#include "m1/m1_offline.h"
+#include "host/shim_neighbours.h"
 
 namespace QZ_NS {
 

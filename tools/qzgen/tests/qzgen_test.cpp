@@ -8,12 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "asset.h"
-#include "asset_fill.h"
-#include "asset_rom.h"
-#include "machine_mem.h"
-#include "qzgen.h"
-#include "romfix.h"
+#include "host/asset.h"
+#include "core/asset_fill.h"
+#include "core/asset_rom.h"
+#include "base/machine_mem.h"
+#include "qzgen/qzgen.h"
+#include "romfix/romfix.h"
 
 namespace qzgentest {
 QZ_MACHDATA u8 gProbe[64];

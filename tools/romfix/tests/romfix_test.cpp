@@ -1,4 +1,4 @@
-#include "romfix.h"
+#include "romfix/romfix.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "asset_rom.h"
+#include "core/asset_rom.h"
 
 using romfix::Bytes;
 using romfix::Get32;

@@ -1,4 +1,4 @@
-#include "m1_offline.h"
+#include "m1/m1_offline.h"
 
 #include <cstring>
 #include <string>
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "machine_mem.h"
-#include "sim_hw.h"
-#include "xnc_services.h"
+#include "base/machine_mem.h"
+#include "sim/sim_hw.h"
+#include "xnc/xnc_services.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "card.h"
+#include "card/card.h"
 
 #include <cstring>
 
-#include "machine_mem.h"
-#include "os_init.h"
-#include "os_reset.h"
-#include "os_system.h"
-#include "sim_hw.h"
-#include "threads.h"
+#include "base/machine_mem.h"
+#include "os/os_init.h"
+#include "os/os_reset.h"
+#include "os/os_system.h"
+#include "sim/sim_hw.h"
+#include "sim/host_services.h"
 
 // Machine memory: a reset brings the library back to its start state.
 QZ_MACHBSS CARDiCommon cardi_common;

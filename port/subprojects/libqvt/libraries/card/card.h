@@ -4,8 +4,8 @@
 // device on the host: ROM files come from the game folder and the backup
 // memory is save.bin.
 #pragma once
-#include "os_thread.h"
-#include "qz_types.h"
+#include "os/os_thread.h"
+#include "base/qz_types.h"
 
 struct CARDiCommon;
 

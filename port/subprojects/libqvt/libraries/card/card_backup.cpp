@@ -1,11 +1,11 @@
-#include "card_backup.h"
+#include "card/card_backup.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "os_reset.h"
-#include "os_thread.h"
+#include "os/os_reset.h"
+#include "os/os_thread.h"
 
 const char CARDi_SaveFileName[] = "save.bin";
 

@@ -3,7 +3,7 @@
 // and write rules that every engine's own backup access functions call.
 // Memory that was never written reads 0xFF, the erased state.
 #pragma once
-#include "card.h"
+#include "card/card.h"
 
 enum : u32 {
   CARD_BACKUP_TYPE_DEVICE_EEPROM = 1,

@@ -1,11 +1,11 @@
-#include "card_romhash.h"
+#include "card/card_romhash.h"
 
 #include <cstring>
 
-#include "machine_mem.h"
-#include "os_reset.h"
-#include "os_system.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "os/os_reset.h"
+#include "os/os_system.h"
+#include "sim/sim_hw.h"
 
 // The comparison key. It guards nothing secret; the image builder uses the
 // same value.

@@ -4,9 +4,9 @@
 // sectors and digest blocks are kept in a small cache, most recently used
 // first. Every comparison is an HMAC-SHA1 with a built-in key.
 #pragma once
-#include "card.h"
-#include "dgt.h"
-#include "os_thread.h"
+#include "card/card.h"
+#include "dgt/dgt.h"
+#include "os/os_thread.h"
 
 typedef DGTHash2Context SVCSHA1Context;
 // Reads `length` image bytes at `offset` into `buffer`. The asynchronous

@@ -1,16 +1,16 @@
-#include "ctrdg.h"
+#include "ctrdg/ctrdg.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "machine_mem.h"
-#include "mi_dma.h"
-#include "mi_memory.h"
-#include "os_init.h"
-#include "os_reset.h"
-#include "pxi.h"
-#include "sim_hw.h"
-#include "threads.h"
+#include "base/machine_mem.h"
+#include "mi/mi_dma.h"
+#include "mi/mi_memory.h"
+#include "os/os_init.h"
+#include "os/os_reset.h"
+#include "pxi/pxi.h"
+#include "sim/sim_hw.h"
+#include "sim/host_services.h"
 
 QZ_MACHBSS u8 s_HW_CTRDG_ROM[CTRDG_ROM_SIZE];
 QZ_MACHBSS CTRDGiWork CTRDGi_Work;

@@ -5,8 +5,8 @@
 // Cartridge addresses are those of the console (0x08000000 on); the
 // accesses touch nothing outside s_HW_CTRDG_ROM.
 #pragma once
-#include "os_thread.h"
-#include "qz_types.h"
+#include "os/os_thread.h"
+#include "base/qz_types.h"
 
 struct CTRDGTaskInfo;
 typedef u32 (*CTRDG_TASK_FUNC)(CTRDGTaskInfo *task);

@@ -3,11 +3,11 @@
 // slot never holds, so every operation refuses without touching memory.
 #include <cstring>
 
-#include "ctrdg.h"
-#include "machine_mem.h"
-#include "os_init.h"
-#include "os_reset.h"
-#include "sim_hw.h"
+#include "ctrdg/ctrdg.h"
+#include "base/machine_mem.h"
+#include "os/os_init.h"
+#include "os/os_reset.h"
+#include "sim/sim_hw.h"
 
 QZ_MACHBSS CTRDGiTaskWork ctrdgi_task_work;
 QZ_MACHBSS u8 ctrdg_task_stack[CTRDG_TASK_STACK_SIZE];

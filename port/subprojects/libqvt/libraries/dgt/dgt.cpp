@@ -1,14 +1,14 @@
 // SHA-1 (FIPS 180-4). One compression serves every caller: the portable form,
 // or the processor's SHA instructions where it has them (same chaining values).
-#include "dgt.h"
+#include "dgt/dgt.h"
 
 #include <cstring>
 
 #include <immintrin.h>
 
-#include "machine_mem.h"
+#include "base/machine_mem.h"
 
-#include "os_reset.h"
+#include "os/os_reset.h"
 
 QZ_MACHBSS s32 DGTi_OverlayTableMode;
 QZ_MACHDATA DGTHash2BlockFunc DGTi_Hash2ProcessMessageBlockFunc = DGTi_Hash2ProcessMessageBlock;

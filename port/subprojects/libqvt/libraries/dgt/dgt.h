@@ -1,7 +1,7 @@
 // The SDK's digest library: SHA-1 (its Hash2 operations), the one SHA-1
 // core of the program, and the overlay-table mode with its block processor.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 struct DGTHash2Context;
 typedef void (*DGTHash2BlockFunc)(DGTHash2Context *context, void *data, u32 length);

@@ -1,11 +1,11 @@
-#include "fnd_allocator.h"
+#include "fnd/fnd_allocator.h"
 
 #include <cstdint>
 
-#include "fnd_expheap.h"
-#include "fnd_frmheap.h"
-#include "fnd_unitheap.h"
-#include "os_arena.h"
+#include "fnd/fnd_expheap.h"
+#include "fnd/fnd_frmheap.h"
+#include "fnd/fnd_unitheap.h"
+#include "os/os_arena.h"
 
 static FndHeapHandle Heap(const FndAllocator *a) { return (FndHeapHandle)a->pHeap; }
 

@@ -1,6 +1,6 @@
 // Allocators: an alloc and free function pair bound to one heap.
 #pragma once
-#include "fnd_heap.h"
+#include "fnd/fnd_heap.h"
 
 struct FndAllocator;
 

@@ -1,9 +1,9 @@
-#include "fnd_expheap.h"
+#include "fnd/fnd_expheap.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "heapcheck.h"
+#include "sim/host_services.h"
 
 // Drops the host-layout copies of 2D resources made from [start, end).
 extern "C" void WIN_G2dFreeUnpacked(const void *start, const void *end);

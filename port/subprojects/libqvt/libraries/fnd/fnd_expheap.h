@@ -4,7 +4,7 @@
 // resources made from a block before freeing it, and run the heap checker
 // when it is on.
 #pragma once
-#include "fnd_heap.h"
+#include "fnd/fnd_heap.h"
 
 constexpr u16 FND_MBLOCK_FREE_SIGNATURE = 0x4652;  // FR
 constexpr u16 FND_MBLOCK_USED_SIGNATURE = 0x5544;  // UD

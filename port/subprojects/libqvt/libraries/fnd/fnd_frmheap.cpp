@@ -1,4 +1,4 @@
-#include "fnd_frmheap.h"
+#include "fnd/fnd_frmheap.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The middleware's frame heap: stack-like allocation from both ends of an
 // area, with saved states to return to.
 #pragma once
-#include "fnd_heap.h"
+#include "fnd/fnd_heap.h"
 
 constexpr u32 FND_FRMHEAP_MIN_SIZE = 96;
 constexpr int FND_FRMHEAP_FREE_HEAD = 1;

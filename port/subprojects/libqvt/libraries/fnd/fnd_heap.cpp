@@ -1,8 +1,8 @@
-#include "fnd_heap.h"
+#include "fnd/fnd_heap.h"
 
 #include <cstddef>
 
-#include "machine_mem.h"
+#include "base/machine_mem.h"
 
 // The top-level heaps; machine memory, like the heaps themselves, so a reset
 // brings back the tree of the snapshot.

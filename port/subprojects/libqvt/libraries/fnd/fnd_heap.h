@@ -1,8 +1,8 @@
 // The common head of the middleware's heaps and the heap tree: a heap made
 // inside another heap's area is that heap's child; others are top-level.
 #pragma once
-#include "fnd_list.h"
-#include "qz_types.h"
+#include "fnd/fnd_list.h"
+#include "base/qz_types.h"
 
 constexpr u32 FND_EXPHEAP_SIGNATURE = 0x45585048;  // EXPH
 constexpr u32 FND_FRMHEAP_SIGNATURE = 0x46524D48;  // FRMH

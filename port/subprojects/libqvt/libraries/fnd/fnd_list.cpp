@@ -1,4 +1,4 @@
-#include "fnd_list.h"
+#include "fnd/fnd_list.h"
 
 static FndLink *LinkOf(const FndList *list, void *object) { return (FndLink *)((u8 *)object + list->offset); }
 

@@ -1,7 +1,7 @@
 // The middleware's intrusive doubly linked lists: each member keeps its
 // FndLink at the list's link offset.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 // The middleware keeps its records on 4-byte boundaries, pointers included:
 // its structures say so, so that their fields are read as what they are.

@@ -1,4 +1,4 @@
-#include "fnd_unitheap.h"
+#include "fnd/fnd_unitheap.h"
 
 #include <cstring>
 

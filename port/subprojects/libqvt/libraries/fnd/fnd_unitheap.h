@@ -2,7 +2,7 @@
 // are the units' first 8 bytes. Nothing creates one; whoever lays out its
 // head can use it.
 #pragma once
-#include "fnd_heap.h"
+#include "fnd/fnd_heap.h"
 
 struct FND_ALIGN4 FndUnitHeapHead {
   void *freeUnits;

@@ -2,7 +2,7 @@
 // the game folder, ROM file-allocation-table archives, and the file and
 // directory operations.
 #pragma once
-#include "fs_archive.h"
-#include "fs_file.h"
-#include "fs_path.h"
-#include "fs_romfat.h"
+#include "fs/fs_archive.h"
+#include "fs/fs_file.h"
+#include "fs/fs_path.h"
+#include "fs/fs_romfat.h"

@@ -1,12 +1,12 @@
-#include "fs_archive.h"
+#include "fs/fs_archive.h"
 
 #include <cstring>
 
-#include "fs_internal.h"
-#include "fs_path.h"
-#include "fs_romfat.h"
-#include "machine_mem.h"
-#include "os_reset.h"
+#include "fs/fs_internal.h"
+#include "fs/fs_path.h"
+#include "fs/fs_romfat.h"
+#include "base/machine_mem.h"
+#include "os/os_reset.h"
 
 // Machine memory: a reset brings the file system back to its start.
 QZ_MACHBSS static FS_Archive *arc_list;

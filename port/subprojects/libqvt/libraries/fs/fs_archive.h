@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdio>
 
-#include "os_thread.h"
-#include "qz_types.h"
+#include "os/os_thread.h"
+#include "base/qz_types.h"
 
 struct FS_File;
 struct FS_Archive;

@@ -3,10 +3,10 @@
 // themselves first.
 #include <cstring>
 
-#include "fs_file.h"
-#include "fs_internal.h"
-#include "fs_path.h"
-#include "fs_romfat.h"
+#include "fs/fs_file.h"
+#include "fs/fs_internal.h"
+#include "fs/fs_path.h"
+#include "fs/fs_romfat.h"
 
 constexpr u32 NO_ID = 0xFFFFFFFF;
 

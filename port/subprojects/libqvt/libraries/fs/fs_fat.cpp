@@ -1,20 +1,20 @@
-#include "fs_fat.h"
+#include "fs/fs_fat.h"
 
-#include "gx_vram.h"
+#include "gx/gx_vram.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "fs_file.h"
-#include "fs_path.h"
-#include "fs_romfat.h"
-#include "machine_mem.h"
-#include "mi_wram.h"
-#include "os_arena.h"
-#include "os_init.h"
-#include "os_reset.h"
-#include "os_system.h"
-#include "sim_hw.h"
+#include "fs/fs_file.h"
+#include "fs/fs_path.h"
+#include "fs/fs_romfat.h"
+#include "base/machine_mem.h"
+#include "mi/mi_wram.h"
+#include "os/os_arena.h"
+#include "os/os_init.h"
+#include "os/os_reset.h"
+#include "os/os_system.h"
+#include "sim/sim_hw.h"
 
 
 QZ_MACHBSS FSFATFSArchiveWork FSiFATFSDriveDefault[FS_FAT_DRIVE_MAX];

@@ -3,9 +3,9 @@
 // them, and the other archives: a program image in a file read through the
 // ROM-hash check, and the memory archive that lists the archive chain.
 #pragma once
-#include "card_romhash.h"
-#include "fs_archive.h"
-#include "pm.h"
+#include "card/card_romhash.h"
+#include "fs/fs_archive.h"
+#include "pm/pm.h"
 
 typedef u32 FATFSFileHandle;       // 0: none
 typedef u32 FATFSDirectoryHandle;  // 0: none

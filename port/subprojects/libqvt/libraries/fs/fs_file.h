@@ -5,7 +5,7 @@
 // record. Everything else is a command to the record's archive. Host
 // streams opened for the engines are tracked so that a reset can close them.
 #pragma once
-#include "fs_archive.h"
+#include "fs/fs_archive.h"
 
 enum : u32 {
   FS_SEEK_SET = 0,

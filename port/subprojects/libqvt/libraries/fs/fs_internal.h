@@ -1,7 +1,7 @@
 // Inside the file system: the argument records that operations hand to the
 // command queue, and state shared between its parts.
 #pragma once
-#include "fs_archive.h"
+#include "fs/fs_archive.h"
 
 struct FSiArgReadFile {
   void *buffer;

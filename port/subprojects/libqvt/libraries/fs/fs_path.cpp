@@ -1,11 +1,11 @@
-#include "fs_path.h"
+#include "fs/fs_path.h"
 
 #include <cstring>
 
-#include "fs_internal.h"
-#include "machine_mem.h"
-#include "mi_memory.h"
-#include "os_sync.h"
+#include "fs/fs_internal.h"
+#include "base/machine_mem.h"
+#include "mi/mi_memory.h"
+#include "os/os_sync.h"
 
 // Machine memory: the current directory and the 16-bit path pool.
 QZ_MACHBSS FS_DirPos current_dir_pos;

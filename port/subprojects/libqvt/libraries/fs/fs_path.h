@@ -3,8 +3,8 @@
 // forms. Normalised Shift-JIS paths fit 260 bytes, 16-bit ones 278 units,
 // terminators included.
 #pragma once
-#include "fs_archive.h"
-#include "std_sjis.h"
+#include "fs/fs_archive.h"
+#include "std/std_sjis.h"
 
 enum : u32 {
   FS_PATH_MAX = 260,

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fs_file.h"
-#include "fs_internal.h"
-#include "fs_romfat.h"
-#include "machine_mem.h"
+#include "fs/fs_file.h"
+#include "fs/fs_internal.h"
+#include "fs/fs_romfat.h"
+#include "base/machine_mem.h"
 
 // Machine memory: the reset closes every tracked stream and then brings the
 // table and both counters back to zero.

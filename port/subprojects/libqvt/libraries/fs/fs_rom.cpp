@@ -3,12 +3,12 @@
 // whose table reads fail, and the engines' files come from the game folder.
 #include <cstring>
 
-#include "card.h"
-#include "fs_path.h"
-#include "fs_romfat.h"
-#include "machine_mem.h"
-#include "os_init.h"
-#include "os_system.h"
+#include "card/card.h"
+#include "fs/fs_path.h"
+#include "fs/fs_romfat.h"
+#include "base/machine_mem.h"
+#include "os/os_init.h"
+#include "os/os_system.h"
 
 QZ_MACHBSS FS_Archive fsi_arc_rom;
 QZ_MACHBSS static u32 fsi_default_dma_no;

@@ -1,13 +1,13 @@
-#include "fs_romfat.h"
+#include "fs/fs_romfat.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "card.h"
-#include "fs_file.h"
-#include "fs_internal.h"
-#include "fs_path.h"
+#include "card/card.h"
+#include "fs/fs_file.h"
+#include "fs/fs_internal.h"
+#include "fs/fs_path.h"
 
 // Directory table entries: u32 list offset, u16 first file id, u16 parent
 // (for the root: the number of directories). Ids are the low 12 bits.

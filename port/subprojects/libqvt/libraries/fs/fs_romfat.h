@@ -4,7 +4,7 @@
 // archive: the game never boots from a card, so its files come from the
 // game folder instead.
 #pragma once
-#include "fs_archive.h"
+#include "fs/fs_archive.h"
 
 extern "C" {
 extern const FS_ArchiveInterface FSiArchiveProcInterface;

@@ -1,4 +1,4 @@
-#include "fx.h"
+#include "fx/fx.h"
 
 void FX_Init(void) {}
 

@@ -2,8 +2,8 @@
 // add half of the dropped power of two and shift arithmetically, so halves
 // round towards positive infinity.
 #pragma once
-#include "fx_cp.h"
-#include "qz_types.h"
+#include "fx/fx_cp.h"
+#include "base/qz_types.h"
 
 typedef s32 FX_fx32;   // 12 fraction bits: 4096 is 1.0
 typedef s16 FX_fx16;   // the same 12 fraction bits in 16 bits

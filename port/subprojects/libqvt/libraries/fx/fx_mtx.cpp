@@ -1,4 +1,4 @@
-#include "fx_mtx.h"
+#include "fx/fx_mtx.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 // 64 bits and shifted right by 12 (rounded down) unless said otherwise, and
 // outputs may be the same object as an input.
 #pragma once
-#include "fx.h"
-#include "fx_vec.h"
+#include "fx/fx.h"
+#include "fx/fx_vec.h"
 
 struct MTX_Mtx22 {
   union {

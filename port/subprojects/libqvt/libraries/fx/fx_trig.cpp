@@ -1,6 +1,6 @@
-#include "fx_trig.h"
+#include "fx/fx_trig.h"
 
-#include "machine_mem.h"
+#include "base/machine_mem.h"
 
 QZ_MACHDATA FX_fx16 FX_SinCosTable_[4096 * 2];
 QZ_MACHDATA s16 FX_AtanIdxTable_[129];

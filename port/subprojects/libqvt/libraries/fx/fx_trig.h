@@ -1,7 +1,7 @@
 // Trigonometry: sine and cosine in high precision, and arc functions that
 // give angle indexes (65536 to a full turn, 0x4000 a quarter turn).
 #pragma once
-#include "fx.h"
+#include "fx/fx.h"
 
 extern "C" {
 // The SDK's constant tables. They are filled from the user's ROM image at

@@ -1,4 +1,4 @@
-#include "fx_vec.h"
+#include "fx/fx_vec.h"
 
 // One body for both widths: components are read into 64 bits and the results
 // narrowed to the vector's own component type.

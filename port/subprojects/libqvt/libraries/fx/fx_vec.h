@@ -2,7 +2,7 @@
 // input. Products are taken on 64 bits; the 16-bit forms truncate their
 // vector results to 16 bits.
 #pragma once
-#include "fx.h"
+#include "fx/fx.h"
 
 struct VEC_Vec {
   FX_fx32 x, y, z;

@@ -1,6 +1,6 @@
-#include "gfd_vram.h"
+#include "gfd/gfd_vram.h"
 
-#include "machine_mem.h"
+#include "base/machine_mem.h"
 
 // Sizes from here up do not fit a key.
 static const u32 kPlttSizeLimit = 0x7FFF8;

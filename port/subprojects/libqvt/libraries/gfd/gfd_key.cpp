@@ -1,6 +1,6 @@
-#include "gfd_vram.h"
+#include "gfd/gfd_vram.h"
 
-#include "machine_mem.h"
+#include "base/machine_mem.h"
 
 GfdTexKey QVS_GfdMakeTexKey(u32 addr, u32 size, BOOL is4x4) {
   return ((addr >> 3) & 0xFFFF) | (((size >> 4) & 0x7FFF) << 16) | (is4x4 ? 0x80000000u : 0u);

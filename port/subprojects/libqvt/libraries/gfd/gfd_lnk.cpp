@@ -1,8 +1,8 @@
-#include "gfd_vram.h"
+#include "gfd/gfd_vram.h"
 
 #include <initializer_list>
 
-#include "machine_mem.h"
+#include "base/machine_mem.h"
 
 static const u32 kPlttSizeLimit = 0x7FFF8;
 static const u32 kTexSizeLimit = 0x7FFF0;

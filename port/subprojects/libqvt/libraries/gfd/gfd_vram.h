@@ -5,7 +5,7 @@
 // are rolled back by saving and restoring their state; linked-list managers
 // keep free lists over a caller's work area of block records.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 
 // Bits 0-15 address / 8, bits 16-30 size / 16, bit 31 compressed 4x4.

@@ -1,4 +1,4 @@
-#include "g3_dl.h"
+#include "gx/g3_dl.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // no-ops) and then its parameter words. The G3BS_ forms write without
 // moving; the G3B_ forms write and move past what they wrote.
 #pragma once
-#include "fx_mtx.h"
-#include "gx_hw.h"
+#include "fx/fx_mtx.h"
+#include "gx/gx_hw.h"
 
 typedef u16 GXRgb;
 

@@ -1,13 +1,13 @@
-#include "gx_disp.h"
+#include "gx/gx_disp.h"
 
 #include <initializer_list>
 
-#include "gx_vram.h"
-#include "machine_mem.h"
-#include "mi_dma.h"
-#include "mi_memory.h"
-#include "os_system.h"
-#include "os_thread.h"
+#include "gx/gx_vram.h"
+#include "base/machine_mem.h"
+#include "mi/mi_dma.h"
+#include "mi/mi_memory.h"
+#include "os/os_system.h"
+#include "os/os_thread.h"
 
 // The default channel is ROM-filled machine data; 3 is the value the
 // engines themselves set at entry.

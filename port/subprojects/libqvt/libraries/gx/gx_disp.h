@@ -3,8 +3,8 @@
 // default DMA channel, and the small register helpers the engines compile
 // into each unit.
 #pragma once
-#include "gx_hw.h"
-#include "sim_frame.h"
+#include "gx/gx_hw.h"
+#include "sim/sim_frame.h"
 
 extern "C" {
 // -1 none (CPU copies), 0-3 a classic channel, 4 and up a new-style channel + 4.

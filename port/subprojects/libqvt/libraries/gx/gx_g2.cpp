@@ -1,4 +1,4 @@
-#include "gx_g2.h"
+#include "gx/gx_g2.h"
 
 static u32 DispCnt(u32 sub) { return GXi_Reg32(sub + GX_REG_DISPCNT); }
 static u16 BGCnt(u32 sub, u32 n) { return GXi_Reg16(sub + GX_REG_BG0CNT + 2 * n); }

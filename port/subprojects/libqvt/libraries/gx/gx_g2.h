@@ -3,8 +3,8 @@
 // packers, and the small register helpers the engines compile into each
 // unit (G2_ engine A, G2S_ engine B).
 #pragma once
-#include "fx_mtx.h"
-#include "gx_hw.h"
+#include "fx/fx_mtx.h"
+#include "gx/gx_hw.h"
 
 extern "C" {
 void *G2_GetBG0ScrPtr(void);

@@ -1,6 +1,6 @@
-#include "gx_hw.h"
+#include "gx/gx_hw.h"
 
-#include "machine_mem.h"
+#include "base/machine_mem.h"
 
 QZ_MACHBSS alignas(4096) u8 s_HW_BG_VRAM[GX_BG_VRAM_SIZE];
 QZ_MACHBSS alignas(4096) u8 s_HW_OBJ_VRAM[GX_OBJ_VRAM_SIZE];

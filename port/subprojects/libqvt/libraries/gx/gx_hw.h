@@ -1,8 +1,8 @@
 // The simulated video memories and the register offsets the SDK touches in
 // s_ioreg9. Everything here is machine memory.
 #pragma once
-#include "qz_types.h"
-#include "sim_hw.h"
+#include "base/qz_types.h"
+#include "sim/sim_hw.h"
 
 
 enum : u32 {

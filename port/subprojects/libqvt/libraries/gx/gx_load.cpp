@@ -1,14 +1,14 @@
-#include "gx_load.h"
+#include "gx/gx_load.h"
 
 #include <cstdint>
 
-#include "gx_disp.h"
-#include "gx_g2.h"
-#include "gx_tex.h"
-#include "gx_vram.h"
-#include "machine_mem.h"
-#include "mi_dma.h"
-#include "mi_memory.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_tex.h"
+#include "gx/gx_vram.h"
+#include "base/machine_mem.h"
+#include "mi/mi_dma.h"
+#include "mi/mi_memory.h"
 
 // Short loads are cheaper by CPU; so are 16-bit loads a new-style channel
 // cannot take in words.

@@ -4,7 +4,7 @@
 // has no destination does nothing, and one that runs past its memory is cut
 // at the memory's end.
 #pragma once
-#include "gx_hw.h"
+#include "gx/gx_hw.h"
 
 extern "C" {
 void GX_LoadBGPltt(const void *src, u32 offset, u32 size);

@@ -1,9 +1,9 @@
-#include "gx_queue.h"
+#include "gx/gx_queue.h"
 
-#include "gx_load.h"
-#include "gx_tex.h"
-#include "machine_mem.h"
-#include "os_init.h"
+#include "gx/gx_load.h"
+#include "gx/gx_tex.h"
+#include "base/machine_mem.h"
+#include "os/os_init.h"
 
 QZ_MACHBSS static GfdVramTransferManager s_VramTransferManager;
 

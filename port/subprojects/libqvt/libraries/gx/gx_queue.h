@@ -3,7 +3,7 @@
 // QVS_GfdDoVramTransfer at the next vertical blank. Each kind names one
 // destination and is carried out by the SDK load for it.
 #pragma once
-#include "gx_hw.h"
+#include "gx/gx_hw.h"
 
 enum : u32 {
   QVS_GFD_DST_3D_TEX_VRAM,

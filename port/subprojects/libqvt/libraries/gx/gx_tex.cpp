@@ -1,9 +1,9 @@
-#include "gx_tex.h"
+#include "gx/gx_tex.h"
 
-#include "gx_disp.h"
-#include "gx_load.h"
-#include "machine_mem.h"
-#include "mi_memory.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_load.h"
+#include "base/machine_mem.h"
+#include "mi/mi_memory.h"
 
 #define LCDC_AT(ofs) (s_HW_LCDC_VRAM + (ofs))
 #define TEX_TABLE_                                                                                          \

@@ -2,8 +2,8 @@
 // into LCDC mode, loads write their LCDC slots through the address tables
 // below, end gives the banks back to their 3D use.
 #pragma once
-#include "gx_vram.h"
-#include "mi_dma.h"
+#include "gx/gx_vram.h"
+#include "mi/mi_dma.h"
 
 // Where offsets of the texture address space land for one texture bank set:
 // from `start`, and past `firstSize` (in 4 KB units) from `second` when the

@@ -1,12 +1,12 @@
-#include "gx_vram.h"
+#include "gx/gx_vram.h"
 
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
-#include "gx_disp.h"
-#include "machine_mem.h"
-#include "os_init.h"
+#include "gx/gx_disp.h"
+#include "base/machine_mem.h"
+#include "os/os_init.h"
 
 enum : u32 { BANK_A, BANK_B, BANK_C, BANK_D, BANK_E, BANK_F, BANK_G, BANK_H, BANK_I };
 

@@ -2,7 +2,7 @@
 // which bank serves which use, and the simulation that keeps every bank's
 // bytes in one home that follows each remap.
 #pragma once
-#include "gx_hw.h"
+#include "gx/gx_hw.h"
 
 // A set of banks, bit 0 bank A up to bit 8 bank I.
 typedef u32 GX_Bank;

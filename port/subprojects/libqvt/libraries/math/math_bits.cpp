@@ -1,4 +1,4 @@
-#include "math_bits.h"
+#include "math/math_bits.h"
 
 u32 MATH_CountLeadingZerosFunc(u32 x) { return x ? (u32)__builtin_clz(x) : 32; }
 

@@ -1,6 +1,6 @@
 // Bit counts.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 extern "C" {
 // Leading zero bits of x; 32 for 0.

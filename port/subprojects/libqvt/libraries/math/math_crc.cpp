@@ -1,4 +1,4 @@
-#include "math_crc.h"
+#include "math/math_crc.h"
 
 template <class T> static void InitTable(T *table, T poly) {
   const int top = sizeof(T) * 8 - 8;

@@ -1,7 +1,7 @@
 // Table-driven CRCs. The caller owns the 256-entry table (built once with a
 // polynomial) and the running context.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 struct MATH_CRC8Table {
   u8 table[256];

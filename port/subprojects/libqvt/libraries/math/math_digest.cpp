@@ -1,4 +1,4 @@
-#include "math_digest.h"
+#include "math/math_digest.h"
 
 #include <cstring>
 

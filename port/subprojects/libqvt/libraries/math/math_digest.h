@@ -1,7 +1,7 @@
 // Message digests: SHA-1 over the digest library's core, and MD5.
 #pragma once
-#include "dgt.h"
-#include "qz_types.h"
+#include "dgt/dgt.h"
+#include "base/qz_types.h"
 
 typedef DGTHash2Context MATH_SHA1Context;
 

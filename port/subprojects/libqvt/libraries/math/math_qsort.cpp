@@ -1,4 +1,4 @@
-#include "math_qsort.h"
+#include "math/math_qsort.h"
 
 #include <cstring>
 

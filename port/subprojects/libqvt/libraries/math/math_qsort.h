@@ -1,6 +1,6 @@
 // A generic in-place array sort.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 typedef int (*MATH_CompareFunc)(const void *a, const void *b);
 

@@ -1,6 +1,6 @@
 // The SDK's linear congruential generators, compiled into their users.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 struct MATH_RandContext32 {
   u64 x;    // state

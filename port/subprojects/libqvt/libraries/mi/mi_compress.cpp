@@ -1,4 +1,4 @@
-#include "mi_compress.h"
+#include "mi/mi_compress.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // and Huffman. Every stream starts with one little-endian word: bits 0-3 the
 // format parameter, bits 4-7 the type, bits 8-31 the uncompressed size.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 enum : u32 {
   MI_COMPRESSION_LZ = 0x10,

@@ -1,17 +1,17 @@
-#include "mi_dma.h"
+#include "mi/mi_dma.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "machine_mem.h"
-#include "mi_memory.h"
-#include "os_irq.h"
-#include "os_reset.h"
-#include "os_system.h"
-#include "os_thread.h"
-#include "sim_assert.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "mi/mi_memory.h"
+#include "os/os_irq.h"
+#include "os/os_reset.h"
+#include "os/os_system.h"
+#include "os/os_thread.h"
+#include "base/sim_assert.h"
+#include "sim/sim_hw.h"
 
 // The video core's entry for 3D command messages (280-byte records).
 struct draw_msg;

@@ -4,7 +4,7 @@
 // their register values, and H-blank transfers are records that the video
 // core applies line by line.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 typedef void (*MIDmaCallback)(void *arg);
 typedef void (*MINDmaCallback)(void *arg);

@@ -1,10 +1,10 @@
-#include "mi_memory.h"
+#include "mi/mi_memory.h"
 
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 
-#include "sim_assert.h"
+#include "base/sim_assert.h"
 
 static_assert(sizeof(wchar_t) == 4, "the 32-bit fills run through wmemset");
 

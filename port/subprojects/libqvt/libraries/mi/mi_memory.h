@@ -7,7 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 // Sizes from here up are reported (no console buffer is this large) and then
 // carried out anyway.

@@ -1,16 +1,16 @@
-#include "mi_wram.h"
+#include "mi/mi_wram.h"
 
 #include <cstdio>
 
-#include "machine_mem.h"
-#include "os_init.h"
-#include "os_system.h"
-#include "os_thread.h"
-#include "os_tick.h"
-#include "pxi.h"
-#include "pxi_wait.h"
-#include "scfg.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "os/os_init.h"
+#include "os/os_system.h"
+#include "os/os_thread.h"
+#include "os/os_tick.h"
+#include "pxi/pxi.h"
+#include "pxi/pxi_wait.h"
+#include "scfg/scfg.h"
+#include "sim/sim_hw.h"
 
 QZ_MACHBSS u32 MIi_PortWramMapSettings[MI_WRAM_BANK_COUNT];
 // The manager's lock word of the successor's system area (0x02FFF680).

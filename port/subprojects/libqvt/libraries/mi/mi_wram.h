@@ -6,7 +6,7 @@
 // side for it, so a request gives up after about a second with the
 // operation's busy result.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 typedef u32 MIWramPos;
 typedef u32 MIWramProc;

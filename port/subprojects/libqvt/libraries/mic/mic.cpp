@@ -1,11 +1,11 @@
-#include "mic.h"
+#include "mic/mic.h"
 
 #include <cstdint>
 
-#include "machine_mem.h"
-#include "os_thread.h"
-#include "pxi.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "os/os_thread.h"
+#include "pxi/pxi.h"
+#include "sim/sim_hw.h"
 
 QZ_MACHBSS MICWork micWork;
 QZ_MACHBSS static BOOL micInitialized;

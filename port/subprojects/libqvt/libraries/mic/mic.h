@@ -3,7 +3,7 @@
 // accepted and every later one finds the library busy until a reset. No
 // sample is ever written into a caller's buffer.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 typedef u32 MICResult;
 typedef u32 MICSamplingType;

@@ -1,17 +1,17 @@
-#include "nvram.h"
+#include "nvram/nvram.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "machine_mem.h"
-#include "os_init.h"
-#include "os_reset.h"
-#include "os_sync.h"
-#include "os_tick.h"
-#include "pxi.h"
-#include "pxi_wait.h"
-#include "threads.h"
+#include "base/machine_mem.h"
+#include "os/os_init.h"
+#include "os/os_reset.h"
+#include "os/os_sync.h"
+#include "os/os_tick.h"
+#include "pxi/pxi.h"
+#include "pxi/pxi_wait.h"
+#include "sim/host_services.h"
 
 QZ_MACHBSS u32 NVRAMi_State;
 QZ_MACHBSS NVRAMiWork NVRAMi_Work;

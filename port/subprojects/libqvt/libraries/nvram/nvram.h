@@ -5,9 +5,9 @@
 // operation then answers "not ready". The functions keep the engine's
 // address names.
 #pragma once
-#include "os_alarm.h"
-#include "os_thread.h"
-#include "qz_types.h"
+#include "os/os_alarm.h"
+#include "os/os_thread.h"
+#include "base/qz_types.h"
 
 typedef void (*NVRAMCallback)(s32 result, void *arg);
 

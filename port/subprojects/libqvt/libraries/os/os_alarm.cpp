@@ -1,4 +1,4 @@
-#include "os_alarm.h"
+#include "os/os_alarm.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "gx_disp.h"
-#include "machine_mem.h"
-#include "os_irq.h"
-#include "os_reset.h"
-#include "os_thread.h"
+#include "gx/gx_disp.h"
+#include "base/machine_mem.h"
+#include "os/os_irq.h"
+#include "os/os_reset.h"
+#include "os/os_thread.h"
 
 QZ_MACHBSS u16 OSi_UseAlarm;
 QZ_MACHBSS OSAlarmQueue OSi_AlarmQueue;

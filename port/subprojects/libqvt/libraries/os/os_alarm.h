@@ -4,8 +4,8 @@
 // value) alarms are pinned to the vertical-blank count and run at the end of
 // each host frame, so that timed behaviour repeats from run to run.
 #pragma once
-#include "os_thread.h"
-#include "os_tick.h"
+#include "os/os_thread.h"
+#include "os/os_tick.h"
 
 typedef void (*OSAlarmHandler)(void *arg);
 typedef void (*OSVAlarmHandler)(void *arg);

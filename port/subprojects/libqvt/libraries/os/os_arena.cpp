@@ -1,13 +1,13 @@
-#include "os_arena.h"
+#include "os/os_arena.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 
-#include "machine_mem.h"
-#include "os_system.h"
-#include "os_thread.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "os/os_system.h"
+#include "os/os_thread.h"
+#include "sim/sim_hw.h"
 
 QZ_MACHBSS OSArenaInfo s_HW_ARENA_INFO_BUF;
 QZ_MACHBSS OSHeapInfo *OSiHeapInfo[OS_ARENA_MAX];

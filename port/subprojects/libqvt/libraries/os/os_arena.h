@@ -3,7 +3,7 @@
 // is a first-fit list of 32-byte-aligned cells inside an arena. All of it is
 // machine memory, so a reset brings back the arenas of the snapshot.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 typedef int OSArenaId;
 typedef s32 OSHeapHandle;

@@ -1,19 +1,19 @@
-#include "os_init.h"
+#include "os/os_init.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "machine_mem.h"
-#include "mi_dma.h"
-#include "mi_memory.h"
-#include "os_alarm.h"
-#include "os_arena.h"
-#include "os_irq.h"
-#include "os_reset.h"
-#include "os_system.h"
-#include "os_thread.h"
-#include "pxi.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "mi/mi_dma.h"
+#include "mi/mi_memory.h"
+#include "os/os_alarm.h"
+#include "os/os_arena.h"
+#include "os/os_irq.h"
+#include "os/os_reset.h"
+#include "os/os_system.h"
+#include "os/os_thread.h"
+#include "pxi/pxi.h"
+#include "sim/sim_hw.h"
 
 // Start-up steps of the card, cartridge, work-RAM, configuration and power
 // services.

@@ -3,7 +3,7 @@
 // VRAM bank exclusion, caches, tightly coupled memories and protection
 // regions (none on the host), exception handlers and two firmware routines.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 struct OSLockWord {
   u32 lockFlag;  // 0 free, else the holder's lock id

@@ -1,10 +1,10 @@
-#include "os_irq.h"
+#include "os/os_irq.h"
 
 #include <SDL.h>
 
-#include "machine_mem.h"
-#include "sim_frame.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "sim/sim_frame.h"
+#include "sim/sim_hw.h"
 
 // The table lives in machine memory, so a reset brings back the handlers of
 // the snapshot.

@@ -3,7 +3,7 @@
 // handlers sit in a table, and the only interrupt raised is the V-blank,
 // once per host frame, on the thread that waits for it.
 #pragma once
-#include "os_thread.h"
+#include "os/os_thread.h"
 
 typedef void (*OSIrqFunction)(void);
 typedef void (*OSIrqCallback)(void *arg);

@@ -1,17 +1,17 @@
-#include "os_reset.h"
+#include "os/os_reset.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "machine_mem.h"
-#include "mi_dma.h"
-#include "os_init.h"
-#include "os_irq.h"
-#include "os_system.h"
-#include "os_thread.h"
-#include "pxi.h"
-#include "reset.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "mi/mi_dma.h"
+#include "os/os_init.h"
+#include "os/os_irq.h"
+#include "os/os_system.h"
+#include "os/os_thread.h"
+#include "pxi/pxi.h"
+#include "sim/host_services.h"
+#include "sim/sim_hw.h"
 
 extern "C" {
 void CARD_LockRom(u16 lockId);

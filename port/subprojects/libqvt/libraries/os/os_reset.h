@@ -3,7 +3,7 @@
 // launcher parameters, and the deliver arguments passed to the next program
 // through main memory.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 typedef void (*OSTerminateCallback)(void *arg);
 

@@ -3,7 +3,7 @@
 // is a loop around OS_SleepThread that re-tests after each wake-up or
 // 50 ms time-out. None of these takes the game lock.
 #pragma once
-#include "os_thread.h"
+#include "os/os_thread.h"
 
 struct SDL_mutex;
 

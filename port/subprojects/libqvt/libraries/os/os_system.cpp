@@ -1,14 +1,14 @@
-#include "os_system.h"
+#include "os/os_system.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "machine_mem.h"
-#include "os_tick.h"
-#include "sim_config.h"
-#include "sim_frame.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "os/os_tick.h"
+#include "sim/host_services.h"
+#include "sim/sim_frame.h"
+#include "sim/sim_hw.h"
 
 QZ_MACHDATA s32 OSi_ConsoleType = -1;
 QZ_MACHDATA s32 OSi_RunningConsoleType = -1;

@@ -3,7 +3,7 @@
 // the simulated system area and the host configuration. Queries about the
 // successor model's own settings answer "none" unless the system runs as it.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 constexpr int OS_OWNERINFO_NICKNAME_MAX = 10;
 constexpr int OS_OWNERINFO_COMMENT_MAX = 26;

@@ -1,4 +1,4 @@
-#include "os_thread.h"
+#include "os/os_thread.h"
 
 #include <SDL.h>
 
@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "machine_mem.h"
-#include "os_alarm.h"
-#include "os_sync.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "os/os_alarm.h"
+#include "os/os_sync.h"
+#include "sim/sim_hw.h"
 
 // Machine memory: a reset brings the scheduler's records back.
 QZ_MACHBSS OSThreadInfo OSi_ThreadInfo;

@@ -5,7 +5,7 @@
 // thread that noted the epoch before testing its condition never misses a
 // wake-up that came after the test.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 struct SDL_Thread;
 struct OS_Thread;

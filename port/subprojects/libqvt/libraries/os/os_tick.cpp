@@ -1,11 +1,11 @@
-#include "os_tick.h"
+#include "os/os_tick.h"
 
 #include <SDL.h>
 
-#include "machine_mem.h"
-#include "os_irq.h"
-#include "os_thread.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "os/os_irq.h"
+#include "os/os_thread.h"
+#include "sim/sim_hw.h"
 
 QZ_MACHBSS u16 OSi_UseTick;
 QZ_MACHBSS u64 OSi_TickCounter;

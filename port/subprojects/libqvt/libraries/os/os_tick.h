@@ -2,7 +2,7 @@
 // from the host's millisecond clock; the timers are registers that are
 // written and read but never count; spin waits return at once.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 typedef u64 OSTick;
 

@@ -1,17 +1,17 @@
-#include "pm.h"
+#include "pm/pm.h"
 
-#include "ctrdg.h"
+#include "ctrdg/ctrdg.h"
 
-#include "gx_disp.h"
-#include "machine_mem.h"
-#include "mi_dma.h"
-#include "os_irq.h"
-#include "os_reset.h"
-#include "os_system.h"
-#include "os_tick.h"
-#include "pxi.h"
-#include "reset.h"
-#include "sim_hw.h"
+#include "gx/gx_disp.h"
+#include "base/machine_mem.h"
+#include "mi/mi_dma.h"
+#include "os/os_irq.h"
+#include "os/os_reset.h"
+#include "os/os_system.h"
+#include "os/os_tick.h"
+#include "pxi/pxi.h"
+#include "sim/host_services.h"
+#include "sim/sim_hw.h"
 
 // Neighbours: the front end's quit path and the cartridge slot.
 extern "C" {

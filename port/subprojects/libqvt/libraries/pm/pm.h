@@ -5,7 +5,7 @@
 // displays over a few frames instead of stopping the machine. Leaving the
 // program ends in the host's quit path or its machine reset.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 typedef u32 PMResult;
 typedef u32 PMBackLightSwitch;

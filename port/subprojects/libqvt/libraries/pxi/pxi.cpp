@@ -1,11 +1,11 @@
-#include "pxi.h"
+#include "pxi/pxi.h"
 
 #include <cstdlib>
 
-#include "machine_mem.h"
-#include "os_irq.h"
-#include "sim_hw.h"
-#include "sim_pxi.h"
+#include "base/machine_mem.h"
+#include "os/os_irq.h"
+#include "sim/sim_hw.h"
+#include "sim/sim_pxi.h"
 
 // Machine memory: a reset brings back the callbacks of the snapshot.
 QZ_MACHBSS PXIFifoCallback FifoRecvCallbackTable[PXI_MAX_FIFO_TAG];

@@ -2,7 +2,7 @@
 // the two send operations. A word sent becomes a 16-byte message on a host
 // ring served by its own thread; game-side callbacks run on "PXI7to9".
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 typedef u32 PXIFifoTag;
 typedef void (*PXIFifoCallback)(PXIFifoTag tag, u64 data, int err);

@@ -1,4 +1,4 @@
-#include "pxi_wait.h"
+#include "pxi/pxi_wait.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 // several tags, so a wait for its answer or its readiness gives up after
 // about a second instead of spinning for ever.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 enum : u32 {
   PXI_PORT_WAIT_MS = 1000,

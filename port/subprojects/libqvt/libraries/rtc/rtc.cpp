@@ -1,4 +1,4 @@
-#include "rtc.h"
+#include "rtc/rtc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,9 +6,9 @@
 #include <ctime>
 #include <mutex>
 
-#include "machine_mem.h"
-#include "os_tick.h"
-#include "pxi.h"
+#include "base/machine_mem.h"
+#include "os/os_tick.h"
+#include "pxi/pxi.h"
 
 // The clock chip's command numbers (request kinds).
 enum : u32 {

@@ -4,7 +4,7 @@
 // alarms is accepted and has no effect. Days and seconds count from
 // 2000-01-01 00:00:00.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 struct RTC_Date {
   u32 year;   // 0-99: 2000-2099

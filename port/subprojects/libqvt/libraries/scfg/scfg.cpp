@@ -1,13 +1,13 @@
-#include "scfg.h"
+#include "scfg/scfg.h"
 
 #include <cstdio>
 
-#include "machine_mem.h"
-#include "os_reset.h"
-#include "os_thread.h"
-#include "pxi.h"
-#include "pxi_wait.h"
-#include "sim_hw.h"
+#include "base/machine_mem.h"
+#include "os/os_reset.h"
+#include "os/os_thread.h"
+#include "pxi/pxi.h"
+#include "pxi/pxi_wait.h"
+#include "sim/sim_hw.h"
 
 QZ_MACHBSS u8 SCFGi_PortRegs[SCFG_PORT_REG_SIZE];
 

@@ -4,7 +4,7 @@
 // model; the host has no second side for these reads, so a synchronous read
 // gives up after about a second.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 typedef void (*SCFGCallback)(u64 value, void *arg);
 

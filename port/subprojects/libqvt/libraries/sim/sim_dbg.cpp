@@ -1,4 +1,4 @@
-#include "sim_dbg.h"
+#include "sim/sim_dbg.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The host frame, as the SDK's interrupt wait calls it.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 enum : u32 {
   SIM_REG_VCOUNT = 0x006,  // u16 current display line in s_ioreg9

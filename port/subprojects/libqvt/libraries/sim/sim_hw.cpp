@@ -1,5 +1,5 @@
-#include "sim_hw.h"
-#include "machine_mem.h"
+#include "sim/sim_hw.h"
+#include "base/machine_mem.h"
 
 QZ_MACHBSS alignas(4096) u8 s_HW_MAIN_MEM[SIM_MAIN_MEM_SIZE];
 QZ_MACHBSS alignas(32) u8 s_HW_MAIN_MEM_SYSTEM[SIM_SYSTEM_AREA_SIZE];

@@ -1,6 +1,6 @@
 // The simulated console memories and registers, all in machine memory.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 enum : u32 {
   SIM_MAIN_MEM_SIZE = 0x800000,     // main memory (8 MB)

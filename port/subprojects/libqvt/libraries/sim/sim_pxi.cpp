@@ -1,4 +1,4 @@
-#include "sim_pxi.h"
+#include "sim/sim_pxi.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pxi.h"
+#include "pxi/pxi.h"
 
 SIM_Queue *pxiQueuePtr;
 SIM_Queue *pxi7to9QueuePtr;

@@ -3,7 +3,7 @@
 // sends; "PXI7to9" delivers what the second side sends to the game side's
 // callbacks.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 enum : u32 {
   SIM_PXI_QUEUE_SIZE = 2048,  // one slot always free

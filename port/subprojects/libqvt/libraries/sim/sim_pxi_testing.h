@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "sim_pxi.h"
+#include "sim/sim_pxi.h"
 
 inline std::vector<SIM_PxiMessage> SIM_PxiTakeSent(void) {
   std::vector<SIM_PxiMessage> out;

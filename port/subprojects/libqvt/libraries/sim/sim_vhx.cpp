@@ -1,7 +1,7 @@
 // ROM image extraction into the game folder's full layout. Every range taken
 // from the image is checked against it, and no name from the image can leave
 // the output folder.
-#include "sim_vhx.h"
+#include "sim/sim_vhx.h"
 
 #include <cerrno>
 #include <cinttypes>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 // One directory of the ROM's file-name table.
 struct VHXDirectory {

@@ -1,6 +1,6 @@
-#include "std_printf.h"
+#include "std/std_printf.h"
 
-#include "std_sjis.h"
+#include "std/std_sjis.h"
 
 namespace {
 

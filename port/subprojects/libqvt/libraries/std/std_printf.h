@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstddef>
 
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 extern "C" {
 // Write at most size bytes, terminator included; return the length of the

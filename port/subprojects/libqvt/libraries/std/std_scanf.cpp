@@ -1,8 +1,8 @@
-#include "std_scanf.h"
+#include "std/std_scanf.h"
 
 #include <cstring>
 
-#include "std_sjis.h"
+#include "std/std_sjis.h"
 
 static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdarg>
 
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 extern "C" {
 // Returns the number of values assigned, or -1 when reading stopped at the

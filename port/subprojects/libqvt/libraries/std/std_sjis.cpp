@@ -1,4 +1,4 @@
-#include "std_sjis.h"
+#include "std/std_sjis.h"
 
 #include <climits>
 

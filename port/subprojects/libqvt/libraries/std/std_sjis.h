@@ -1,7 +1,7 @@
 // Shift-JIS, the encoding of the console's file names and texts, and its
 // conversion to and from 16-bit Unicode.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 enum {
   STD_RESULT_SUCCESS = 0,

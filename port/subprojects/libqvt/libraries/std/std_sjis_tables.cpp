@@ -1,6 +1,6 @@
 // Shift-JIS <-> UTF-16 tables, written by tools/sjis/gen_sjis_tables.py.
 // Do not edit; run the script again instead.
-#include "std_sjis.h"
+#include "std/std_sjis.h"
 
 const u16 sjis2unicode_array[STD_SJIS_LEAD_ROWS][STD_SJIS_TRAIL_COUNT] = {
   {

@@ -1,4 +1,4 @@
-#include "std_string.h"
+#include "std/std_string.h"
 
 int STD_GetStringLength(const char *s) {
   int n = 0;

@@ -1,6 +1,6 @@
 // Zero-terminated byte strings.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 extern "C" {
 int STD_GetStringLength(const char *s);

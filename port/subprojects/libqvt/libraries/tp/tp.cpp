@@ -1,8 +1,8 @@
-#include "tp.h"
+#include "tp/tp.h"
 
-#include "machine_mem.h"
-#include "os_thread.h"
-#include "pxi.h"
+#include "base/machine_mem.h"
+#include "os/os_thread.h"
+#include "pxi/pxi.h"
 
 QZ_MACHBSS TP_Point s_tpData;
 QZ_MACHBSS TPiWork tpState;

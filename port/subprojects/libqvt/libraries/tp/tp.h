@@ -4,7 +4,7 @@
 // processor link, but nothing answers them: busy bits stay set, no error is
 // ever reported and the automatic-sampling ring is never written.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 struct TP_Point {
   u16 x;         // 0-255 on the host

@@ -1,9 +1,9 @@
-#include "xnc_offline.h"
+#include "xnc/xnc_offline.h"
 
 #include <cstring>
 
-#include "machine_mem.h"
-#include "math_digest.h"
+#include "base/machine_mem.h"
+#include "math/math_digest.h"
 
 // All of it in machine memory: a reset brings the library back to its start.
 QZ_MACHBSS static s32 sStubError[2];  // class, code

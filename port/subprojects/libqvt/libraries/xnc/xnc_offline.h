@@ -3,7 +3,7 @@
 // friend keys, friend data, exchange tokens) and ends every operation that
 // would need the network with the no-connection error.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 // The player's online user data, kept in the caller's save data.
 struct StubUserData {

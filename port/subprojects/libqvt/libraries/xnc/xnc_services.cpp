@@ -1,6 +1,6 @@
-#include "xnc_services.h"
+#include "xnc/xnc_services.h"
 
-#include "xnc_offline.h"
+#include "xnc/xnc_offline.h"
 
 s32 XNC_NdInitAsync(...) {
   StubXnc_NoConnection();

@@ -2,7 +2,7 @@
 // connection library: downloads, the trade station's cancel, the battle
 // database's state and shut-down, and the signature checks.
 #pragma once
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 extern "C" {
 // Downloads: nothing can be fetched.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "card_backup.h"
+#include "card/card_backup.h"
 
 // 256-byte writes at random offsets of the flash image, each in the file on
 // return.

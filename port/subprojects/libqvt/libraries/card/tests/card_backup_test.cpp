@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../../fs/tests/fs_testing.h"
-#include "card_backup.h"
-#include "os_reset.h"
+#include "fs/tests/fs_testing.h"
+#include "card/card_backup.h"
+#include "os/os_reset.h"
 
 namespace fs = std::filesystem;
 

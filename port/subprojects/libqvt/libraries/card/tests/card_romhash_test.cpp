@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "../../fs/tests/fs_testing.h"
-#include "card_romhash.h"
-#include "os_reset.h"
-#include "sim_hw.h"
+#include "fs/tests/fs_testing.h"
+#include "card/card_romhash.h"
+#include "os/os_reset.h"
+#include "sim/sim_hw.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <thread>
 
-#include "../../fs/tests/fs_testing.h"
-#include "card.h"
-#include "fs.h"
-#include "os_init.h"
-#include "os_reset.h"
-#include "sim_hw.h"
+#include "fs/tests/fs_testing.h"
+#include "card/card.h"
+#include "fs/fs.h"
+#include "os/os_init.h"
+#include "os/os_reset.h"
+#include "sim/sim_hw.h"
 
 namespace {
 

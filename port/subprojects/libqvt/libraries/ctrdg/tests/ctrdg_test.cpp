@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "ctrdg.h"
-#include "os_thread.h"
-#include "sim_hw.h"
-#include "threads.h"
+#include "ctrdg/ctrdg.h"
+#include "os/os_thread.h"
+#include "sim/sim_hw.h"
+#include "core/threads.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dgt.h"
+#include "dgt/dgt.h"
 
 static void BM_Hash2SetSource(benchmark::State &state) {
   std::vector<u8> data((size_t)state.range(0), 0x5A);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dgt.h"
+#include "dgt/dgt.h"
 
 namespace {
 

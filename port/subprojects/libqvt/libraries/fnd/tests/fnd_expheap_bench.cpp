@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "fnd_expheap.h"
+#include "fnd/fnd_expheap.h"
 
 static void BM_AllocFreeWith1000Live(benchmark::State &state) {
   constexpr u32 kSize = 1 << 20;

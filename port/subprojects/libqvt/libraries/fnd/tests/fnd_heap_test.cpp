@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "fnd_allocator.h"
+#include "fnd/fnd_allocator.h"
 #include "fnd_testing.h"
-#include "fnd_unitheap.h"
-#include "heapcheck.h"
+#include "fnd/fnd_unitheap.h"
+#include "diag/heapcheck.h"
 
 // The wrappers release the 2D copies of a block before freeing it (linked
 // with --wrap=WIN_G2dFreeUnpacked).

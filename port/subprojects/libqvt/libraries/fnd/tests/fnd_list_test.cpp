@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "fnd_list.h"
+#include "fnd/fnd_list.h"
 
 namespace {
 

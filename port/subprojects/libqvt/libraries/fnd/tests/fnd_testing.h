@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "fnd_expheap.h"
-#include "fnd_frmheap.h"
+#include "fnd/fnd_expheap.h"
+#include "fnd/fnd_frmheap.h"
 
 class FndHeapTest : public testing::Test {
  protected:

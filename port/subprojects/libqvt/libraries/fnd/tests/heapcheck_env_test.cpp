@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "fnd_expheap.h"
-#include "heapcheck.h"
+#include "fnd/fnd_expheap.h"
+#include "diag/heapcheck.h"
 
 namespace {
 

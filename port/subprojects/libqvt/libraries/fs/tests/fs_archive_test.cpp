@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fs.h"
-#include "fs_internal.h"
+#include "fs/fs.h"
+#include "fs/fs_internal.h"
 #include "fs_testing.h"
 
 namespace {

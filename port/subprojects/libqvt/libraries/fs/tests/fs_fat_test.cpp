@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "fs.h"
-#include "fs_fat.h"
+#include "fs/fs.h"
+#include "fs/fs_fat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fs.h"
+#include "fs/fs.h"
 #include "fs_testing.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <thread>
 
-#include "fs.h"
-#include "fs_internal.h"
+#include "fs/fs.h"
+#include "fs/fs_internal.h"
 #include "fs_testing.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fs.h"
-#include "romfix.h"
+#include "fs/fs.h"
+#include "romfix/romfix.h"
 
 namespace {
 

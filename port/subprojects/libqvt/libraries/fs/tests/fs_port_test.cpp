@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fs.h"
+#include "fs/fs.h"
 #include "fs_testing.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "card.h"
-#include "fs.h"
-#include "fs_internal.h"
+#include "card/card.h"
+#include "fs/fs.h"
+#include "fs/fs_internal.h"
 #include "fs_testing.h"
 
 namespace {

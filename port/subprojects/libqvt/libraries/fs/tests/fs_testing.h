@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "os_reset.h"
-#include "romfix.h"
+#include "os/os_reset.h"
+#include "romfix/romfix.h"
 
 namespace fstest {
 

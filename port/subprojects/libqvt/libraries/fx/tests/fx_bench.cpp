@@ -1,8 +1,8 @@
 // Nanoseconds per call of the operations every frame leans on.
 #include <benchmark/benchmark.h>
 
-#include "fx_mtx.h"
-#include "fx_vec.h"
+#include "fx/fx_mtx.h"
+#include "fx/fx_vec.h"
 
 static void BM_FX_MulFunc(benchmark::State &state) {
   FX_fx32 a = 12345, b = 6789;

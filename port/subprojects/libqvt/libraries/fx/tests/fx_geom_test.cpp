@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "fx_mtx.h"
-#include "fx_vec.h"
+#include "fx/fx_mtx.h"
+#include "fx/fx_vec.h"
 
 static const FX_fx32 ONE = 4096;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fx.h"
+#include "fx/fx.h"
 
 TEST(FxDivide, RoundedQuotientsAndReciprocals) {
   EXPECT_EQ(FX_Div(4096, 12288), 1365);

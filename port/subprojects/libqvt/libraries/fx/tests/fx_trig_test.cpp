@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "fx_trig.h"
+#include "fx/fx_trig.h"
 
 // The real tables arrive with a ROM image; these have the same layout. The
 // sines are cut towards zero, so that only the quarter turns hold +-1.0 (the

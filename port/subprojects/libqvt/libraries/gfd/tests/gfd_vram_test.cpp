@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "gfd_vram.h"
-#include "../../gx/tests/gx_testing.h"
+#include "gfd/gfd_vram.h"
+#include "gx/tests/gx_testing.h"
 
 namespace {
 

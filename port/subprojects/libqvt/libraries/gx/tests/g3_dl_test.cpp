@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "g3_dl.h"
+#include "gx/g3_dl.h"
 #include "gx_testing.h"
 
 namespace {

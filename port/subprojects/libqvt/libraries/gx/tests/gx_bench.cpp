@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "gx_queue.h"
-#include "gx_tex.h"
-#include "gx_vram.h"
+#include "gx/gx_queue.h"
+#include "gx/gx_tex.h"
+#include "gx/gx_vram.h"
 
 // Begin and end each move the four texture banks (512 KB) twice: parked
 // into LCDC mode, then placed back.

@@ -1,9 +1,9 @@
 // Display registers and display control.
 #include <cstring>
 
-#include "gx_disp.h"
+#include "gx/gx_disp.h"
 #include "gx_testing.h"
-#include "gx_vram.h"
+#include "gx/gx_vram.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <cstring>
 #include <vector>
 
-#include "gx_disp.h"
-#include "gx_g2.h"
-#include "gx_load.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_load.h"
 #include "gx_testing.h"
-#include "gx_vram.h"
+#include "gx/gx_vram.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <functional>
 #include <vector>
 
-#include "gx_disp.h"
-#include "gx_g2.h"
-#include "gx_load.h"
-#include "gx_queue.h"
-#include "gx_tex.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_load.h"
+#include "gx/gx_queue.h"
+#include "gx/gx_tex.h"
 #include "gx_testing.h"
-#include "gx_vram.h"
+#include "gx/gx_vram.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "machine_mem.h"
+#include "base/machine_mem.h"
 
 class MachineMemoryTest : public ::testing::Test {
  protected:

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gx_disp.h"
-#include "gx_tex.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_tex.h"
 #include "gx_testing.h"
-#include "gx_vram.h"
+#include "gx/gx_vram.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <random>
 #include <vector>
 
-#include "math_bits.h"
-#include "math_crc.h"
-#include "math_digest.h"
-#include "math_qsort.h"
-#include "math_rand.h"
+#include "math/math_bits.h"
+#include "math/math_crc.h"
+#include "math/math_digest.h"
+#include "math/math_qsort.h"
+#include "math/math_rand.h"
 
 static const char kCheck[] = "123456789";
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "mi_compress.h"
+#include "mi/mi_compress.h"
 #include "mi_testdata.h"
 
 static std::vector<u8> Mixed(u32 size) { return MixedData(size, 42); }

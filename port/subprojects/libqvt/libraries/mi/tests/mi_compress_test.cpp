@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mi_compress.h"
+#include "mi/mi_compress.h"
 #include "mi_testdata.h"
 
 typedef std::vector<u8> Bytes;

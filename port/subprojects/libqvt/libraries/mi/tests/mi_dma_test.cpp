@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "mi_dma.h"
-#include "mi_memory.h"
-#include "os_irq.h"
-#include "os_reset.h"
-#include "sim_hw.h"
+#include "mi/mi_dma.h"
+#include "mi/mi_memory.h"
+#include "os/os_irq.h"
+#include "os/os_reset.h"
+#include "sim/sim_hw.h"
 
 // The test watches the 3D command messages on their way to the video core
 // (linked with --wrap=SIM_HandleG3Command).

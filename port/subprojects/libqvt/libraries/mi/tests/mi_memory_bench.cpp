@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "mi_memory.h"
+#include "mi/mi_memory.h"
 
 static void BM_MemcpyBaseline(benchmark::State &state) {
   size_t n = (size_t)state.range(0);

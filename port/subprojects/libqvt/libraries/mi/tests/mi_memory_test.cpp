@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mi_memory.h"
+#include "mi/mi_memory.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "qz_types.h"
+#include "base/qz_types.h"
 
 // Text, runs and noise, in blocks larger than the window.
 inline std::vector<u8> MixedData(u32 size, u32 seed) {

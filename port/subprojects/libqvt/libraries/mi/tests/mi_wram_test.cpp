@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "mi_wram.h"
-#include "pxi.h"
-#include "scfg.h"
-#include "sim_hw.h"
-#include "sim_pxi_testing.h"
+#include "mi/mi_wram.h"
+#include "pxi/pxi.h"
+#include "scfg/scfg.h"
+#include "sim/sim_hw.h"
+#include "sim/sim_pxi_testing.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "mic.h"
-#include "pxi.h"
-#include "sim_hw.h"
-#include "sim_pxi_testing.h"
+#include "mic/mic.h"
+#include "pxi/pxi.h"
+#include "sim/sim_hw.h"
+#include "sim/sim_pxi_testing.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "nvram.h"
-#include "pxi.h"
-#include "sim_pxi_testing.h"
+#include "nvram/nvram.h"
+#include "pxi/pxi.h"
+#include "sim/sim_pxi_testing.h"
 
 namespace {
 

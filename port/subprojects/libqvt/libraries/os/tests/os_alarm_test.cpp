@@ -6,15 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "gx_disp.h"
-#include "os_alarm.h"
-#include "os_irq.h"
+#include "gx/gx_disp.h"
+#include "os/os_alarm.h"
+#include "os/os_irq.h"
 
 namespace {
 
 struct Sdl : ::testing::Environment {
   void SetUp() override {
-    unsetenv("QZPORT_BENCH_CLOCK");
     ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0);
   }
 };

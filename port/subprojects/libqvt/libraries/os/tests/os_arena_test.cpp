@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "os_arena.h"
-#include "sim_hw.h"
+#include "os/os_arena.h"
+#include "sim/sim_hw.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "mi_dma.h"
-#include "os_arena.h"
-#include "os_init.h"
-#include "pxi.h"
-#include "sim_hw.h"
+#include "mi/mi_dma.h"
+#include "os/os_arena.h"
+#include "os/os_init.h"
+#include "pxi/pxi.h"
+#include "sim/sim_hw.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "os_irq.h"
-#include "sim_hw.h"
+#include "os/os_irq.h"
+#include "sim/sim_hw.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <thread>
 
-#include "os_init.h"
-#include "machine.h"
-#include "os_reset.h"
-#include "os_thread.h"
-#include "pxi.h"
-#include "sim_hw.h"
-#include "sim_pxi.h"
+#include "os/os_init.h"
+#include "core/machine.h"
+#include "os/os_reset.h"
+#include "os/os_thread.h"
+#include "pxi/pxi.h"
+#include "sim/sim_hw.h"
+#include "sim/sim_pxi.h"
 
 namespace {
 

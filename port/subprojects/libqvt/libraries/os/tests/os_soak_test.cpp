@@ -7,7 +7,7 @@
 #include <atomic>
 #include <vector>
 
-#include "os_sync.h"
+#include "os/os_sync.h"
 
 namespace {
 

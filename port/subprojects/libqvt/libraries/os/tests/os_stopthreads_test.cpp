@@ -5,8 +5,8 @@
 #include <atomic>
 #include <string>
 
-#include "os_sync.h"
-#include "os_thread.h"
+#include "os/os_sync.h"
+#include "os/os_thread.h"
 
 namespace {
 

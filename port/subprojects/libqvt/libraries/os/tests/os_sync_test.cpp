@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "os_sync.h"
+#include "os/os_sync.h"
 
 namespace {
 

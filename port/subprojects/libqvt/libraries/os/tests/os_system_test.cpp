@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "os_system.h"
-#include "sim_config.h"
-#include "sim_hw.h"
+#include "os/os_system.h"
+#include "core/sim_config.h"
+#include "sim/sim_hw.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "os_sync.h"
+#include "os/os_sync.h"
 
 namespace {
 

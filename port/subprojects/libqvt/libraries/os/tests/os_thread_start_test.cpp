@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "os_thread.h"
+#include "os/os_thread.h"
 
 namespace {
 

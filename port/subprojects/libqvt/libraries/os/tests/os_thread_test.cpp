@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "os_sync.h"
-#include "os_thread.h"
+#include "os/os_sync.h"
+#include "os/os_thread.h"
 
 namespace {
 

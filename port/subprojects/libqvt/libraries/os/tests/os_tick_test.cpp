@@ -1,9 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "os_irq.h"
-#include "os_tick.h"
-#include "sim_hw.h"
+#include "os/os_irq.h"
+#include "os/os_tick.h"
+#include "sim/sim_hw.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "gx_disp.h"
-#include "os_irq.h"
-#include "os_tick.h"
-#include "pm.h"
-#include "sim_hw.h"
-#include "sim_pxi.h"
+#include "gx/gx_disp.h"
+#include "os/os_irq.h"
+#include "os/os_tick.h"
+#include "pm/pm.h"
+#include "sim/sim_hw.h"
+#include "sim/sim_pxi.h"
 
 namespace {
 

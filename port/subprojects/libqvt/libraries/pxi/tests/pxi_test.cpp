@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "os_irq.h"
-#include "os_thread.h"
-#include "pxi.h"
-#include "sim_hw.h"
-#include "sim_pxi.h"
+#include "os/os_irq.h"
+#include "os/os_thread.h"
+#include "pxi/pxi.h"
+#include "sim/sim_hw.h"
+#include "sim/sim_pxi.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <thread>
 
-#include "pxi.h"
-#include "rtc.h"
+#include "pxi/pxi.h"
+#include "rtc/rtc.h"
 
 static const u32 kDayOfYear[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "pxi.h"
-#include "scfg.h"
-#include "sim_hw.h"
-#include "sim_pxi_testing.h"
+#include "pxi/pxi.h"
+#include "scfg/scfg.h"
+#include "sim/sim_hw.h"
+#include "sim/sim_pxi_testing.h"
 
 namespace {
 

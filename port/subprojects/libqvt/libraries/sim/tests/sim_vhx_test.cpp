@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "romfix.h"
-#include "sim_vhx.h"
+#include "romfix/romfix.h"
+#include "sim/sim_vhx.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The formatter on a typical request text of the engines' online code.
 #include <benchmark/benchmark.h>
 
-#include "std_printf.h"
+#include "std/std_printf.h"
 
 static void BM_STD_TSNPrintf(benchmark::State &state) {
   char buf[256];

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "std_printf.h"
-#include "std_scanf.h"
+#include "std/std_printf.h"
+#include "std/std_scanf.h"
 
 static std::string Fmt(const char *fmt, ...) {
   char buf[256];

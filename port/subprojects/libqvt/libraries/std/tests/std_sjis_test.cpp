@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "std_sjis.h"
+#include "std/std_sjis.h"
 
 static std::u16string ToUnicode(const std::string &s, int *result = nullptr) {
   u16 out[64];

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "std_string.h"
+#include "std/std_string.h"
 
 TEST(StdString, Copies) {
   char buf[16];

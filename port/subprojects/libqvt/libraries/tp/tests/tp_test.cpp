@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "os_irq.h"
-#include "pxi.h"
-#include "sim_pxi_testing.h"
-#include "tp.h"
+#include "os/os_irq.h"
+#include "pxi/pxi.h"
+#include "sim/sim_pxi_testing.h"
+#include "tp/tp.h"
 
 namespace {
 

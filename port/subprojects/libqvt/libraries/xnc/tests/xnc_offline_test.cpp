@@ -1,4 +1,4 @@
-#include "xnc_offline.h"
+#include "xnc/xnc_offline.h"
 
 #include <cstring>
 #include <functional>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "machine_mem.h"
-#include "xnc_services.h"
+#include "base/machine_mem.h"
+#include "xnc/xnc_services.h"
 
 namespace {
 

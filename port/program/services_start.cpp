@@ -1,0 +1,11 @@
+// The program's acting constructors of the overlay table, the scripted keys
+// and the hang watch. Linked only into the program: test programs start
+// these services themselves when they want them.
+#include "diag/hangwatch.h"
+#include "base/init_order.h"
+#include "core/keys.h"
+#include "host/ovl.h"
+
+__attribute__((constructor(QZ_INIT_OVERLAY))) static void PortOvlCtor(void) { PortOvl_Init(); }
+__attribute__((constructor(QZ_INIT_SERVICES))) static void KeysScriptCtor(void) { KeysScriptInit(); }
+__attribute__((constructor(QZ_INIT_SERVICES))) static void HangWatchCtor(void) { HangWatchInit(); }

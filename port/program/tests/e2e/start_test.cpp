@@ -1,0 +1,188 @@
+// Start-up decisions, each case in a child process with its own root,
+// over a launcher core double; and the choice of edition.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "fake_launcher.h"
+#include "launcher/launcher_core.h"
+#include "core/port_run.h"
+#include "host/qzgame.h"
+#include "core/sim_config.h"
+
+namespace {
+
+struct StartCase {
+  const char *name;
+  FakeLc lc;
+  const char *env[4];      // "NAME=value" or "NAME" to unset
+  bool vhxInRoot;
+  const char *expect;      // regular expression over standard error
+};
+
+std::string TempRoot() {
+  char tmpl[] = "/tmp/qzstart_XXXXXX";
+  const char *d = mkdtemp(tmpl);
+  return d ? d : "";
+}
+
+[[noreturn]] void RunCase(const StartCase &c, const std::string &root) {
+  if (chdir(root.c_str()) != 0) std::exit(98); // a folder that can't be entered leaves us here
+  for (const char *v : {"QZPORT_DIR", "QZPORT_GAMES", "QZPORT_RESET", "QZPORT_GAME", "QZPORT_ROM", "QZPORT_LCTEST"})
+    unsetenv(v);
+  setenv("QZPORT_ROOT", root.c_str(), 1);
+  for (const char *e : c.env) {
+    if (!e) continue;
+    std::string s = e;
+    size_t eq = s.find('=');
+    if (eq == std::string::npos) unsetenv(e);
+    else setenv(s.substr(0, eq).c_str(), s.substr(eq + 1).c_str(), 1);
+  }
+  if (c.vhxInRoot) {
+    FILE *f = std::fopen((root + "/game.vhx").c_str(), "wb");
+    if (f) std::fclose(f);
+  }
+  gFakeLc = c.lc;
+  PortStart();
+  char cwd[2048];
+  if (!getcwd(cwd, sizeof cwd)) cwd[0] = 0;
+  std::string where = cwd;
+  if (where.rfind(root, 0) == 0) where = "<root>" + where.substr(root.size());
+  const LC_Game *auto_ = PORT_LauncherAutoPlay();
+  const char *games = std::getenv("QZPORT_GAMES");
+  std::fprintf(stderr, "state: wanted=%d autoplay=%s games=%s inits=%d imports=%d cwd=%s config=%s\n",
+               PORT_LauncherWanted(), auto_ ? auto_->code : "-", games ? (*games ? games : "empty") : "unset",
+               gFakeLc.inits, gFakeLc.imports, where.c_str(),
+               std::strncmp(qzport_sim_config_path, root.c_str(), root.size()) == 0 ? "root" : qzport_sim_config_path);
+  std::exit(0);
+}
+
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.name; }
+
+class StartDecision : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartDecision, DecidesAsExpected) {
+  const StartCase &c = GetParam();
+  std::string root = TempRoot();
+  ASSERT_FALSE(root.empty());
+  EXPECT_EXIT(RunCase(c, root), testing::ExitedWithCode(0), c.expect);
+}
+
+FakeLc Lc(int last, int rom, int files) {
+  FakeLc l;
+  l.lastGame = last;
+  l.hasRom = rom;
+  l.hasFiles = files;
+  return l;
+}
+
+FakeLc WithStart(FakeLc l, int mode) {
+  l.startMode = mode;
+  return l;
+}
+
+FakeLc FailedMigration() {
+  FakeLc l = Lc(0, 0, 1);
+  l.flat = 1;
+  l.migrate = -1;
+  return l;
+}
+
+const StartCase kCases[] = {
+    {"DirMissing", Lc(0, 0, 1), {"QZPORT_DIR=/nonexistent/qz"}, false,
+     "qzport: can't enter QZPORT_DIR /nonexistent/qz\n.*state: wanted=0 autoplay=- games=unset inits=0"},
+    {"GamesVariable", Lc(0, 1, 1), {"QZPORT_GAMES=1"}, false,
+     "qzport: launcher: Game > Games...: the launcher first\n.*state: wanted=1 autoplay=- games=empty inits=1 "
+     "imports=0 cwd=<root> "},
+    {"StartLauncher", WithStart(Lc(0, 1, 1), 1), {}, false,
+     "qzport: launcher: Start=launcher: the launcher first\n.*state: wanted=1 "},
+    {"StartLauncherWithReset", WithStart(Lc(0, 1, 1), 1), {"QZPORT_RESET=1"}, false,
+     "qzport: launcher: Voskel Morvane, in .*/Voskel Morvane\n.*state: wanted=0 autoplay=- games=unset inits=1 "
+     "imports=0 cwd=<root>/Voskel Morvane config=root"},
+    {"RomButNoFiles", Lc(0, 1, 0), {}, false,
+     "qzport: launcher: Voskel Morvane's files are missing: the launcher extracts them\n.*state: wanted=1 "
+     "autoplay=KXAO "},
+    {"NoGameImportsTheRootsImage", Lc(-1, 0, 0), {}, true,
+     "qzport: launcher: no game: the launcher first\n.*state: wanted=1 autoplay=- games=empty inits=1 imports=1 "},
+    {"GameVariablePicks", Lc(0, 0, 1), {"QZPORT_GAME=KXEE"}, false,
+     "qzport: launcher: Voskel Ferrion, in .*/Voskel Ferrion\n.*cwd=<root>/Voskel Ferrion "},
+    {"FailedMigrationDecidesNothing", FailedMigration(), {}, false,
+     "state: wanted=0 autoplay=- games=unset inits=1 imports=0 cwd=<root> config=./sim_config.ini"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartDecision, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<StartCase> &i) { return std::string(i.param.name); });
+
+[[noreturn]] void RunLcTest(int failures) {
+  unsetenv("QZPORT_DIR");
+  std::string root = TempRoot();
+  if (chdir(root.c_str()) != 0) std::exit(98);
+  setenv("QZPORT_ROOT", root.c_str(), 1);
+  setenv("QZPORT_LCTEST", "script.txt", 1);
+  gFakeLc = FakeLc();
+  gFakeLc.testFailures = failures;
+  PortStart();
+  std::exit(99);
+}
+
+TEST(StartUp, LauncherTestScriptEndsTheProgram) {
+  EXPECT_EXIT(RunLcTest(0), testing::ExitedWithCode(0), "lctest: 0 failed\n");
+  EXPECT_EXIT(RunLcTest(2), testing::ExitedWithCode(1), "lctest: 2 failed\n");
+}
+
+TEST(GameChoice, LooksUpRowsByExactCode) {
+  EXPECT_EQ(PORT_GameByCode(nullptr), &kmv::qzgame);
+  EXPECT_EQ(PORT_GameByCode("KXGE"), &vaz::kyv_qzgame);
+  EXPECT_EQ(PORT_GameByCode("KXEE"), &kov::qzgame);
+  EXPECT_EQ(PORT_GameByCode("kxge"), nullptr);
+  EXPECT_EQ(PORT_GameByCode("KXGEX"), nullptr);
+  EXPECT_EQ(PORT_GameByCode("KXG"), nullptr);
+}
+
+TEST(GameChoice, SetGameWritesALineOnlyWhenTheRowChanges) {
+  PORT_SetGame("KXAO");
+  testing::internal::CaptureStderr();
+  PORT_SetGame("KXAO");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  testing::internal::CaptureStderr();
+  PORT_SetGame("KXCO");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "qzport: game: Voskel Morvane 2\n");
+  EXPECT_EQ(PORT_Game, &kav::qzgame);
+  testing::internal::CaptureStderr();
+  PORT_SetGame("ZZZZ");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("qzport: this build has no game ZZZZ", 0), 0u) << err;
+  EXPECT_NE(err.find(": Morvane runs\nqzport: game: Voskel Morvane\n"), std::string::npos) << err;
+  EXPECT_EQ(PORT_Game, &kmv::qzgame);
+}
+
+TEST(GameChoice, HeaderBinSetsTheGameUnlessShort) {
+  std::string root = TempRoot();
+  char old[2048];
+  ASSERT_TRUE(getcwd(old, sizeof old));
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  auto header = [](size_t n, const char *code) {
+    unsigned char h[16] = {};
+    std::memcpy(h + 12, code, 4);
+    FILE *f = std::fopen("header.bin", "wb");
+    std::fwrite(h, 1, n, f);
+    std::fclose(f);
+  };
+  PORT_SetGame("KXAO");
+  header(15, "KXFE");
+  GameFromHeader();
+  EXPECT_EQ(PORT_Game, &kmv::qzgame);
+  header(16, "KXFE");
+  GameFromHeader();
+  EXPECT_EQ(PORT_Game, &vaz::qzgame);
+  std::remove("header.bin");
+  GameFromHeader();
+  EXPECT_EQ(PORT_Game, &vaz::qzgame);
+  ASSERT_EQ(chdir(old), 0);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// The per-frame hooks of the engines' frame waits, the benchmark clock and
+// the movement-speed queries.
+#pragma once
+#include "os/os_irq.h"
+#include "os/os_tick.h"
+
+// Engines M1 and M2: the host's per-frame services, then the frame wait
+// without the game lock.
+void PORT_WaitIrq(int clear, OSIrqMask mask);
+// Engines F and E: the same services and the edition's own frame hook; the
+// frame wait keeps the game lock.
+int PortKovat_WaitIrq(int clear, OSIrqMask mask);
+int PortVaz_WaitIrq(int clear, OSIrqMask mask);
+
+// Benchmark runs: the generators reseeded at the V-blank QZPORT_BENCH_SEED
+// names; forgotten at every reset.
+void PORT_BenchFrame(void);
+void PORT_BenchReset(void);
+// The SDK tick as the engines read it; with QZPORT_BENCH_CLOCK set it
+// follows the frame count only.
+OSTick PORT_GetTick(void);
+// One step of the wireless manager per frame in benchmark-clock mode.
+void PORT_WmFrame(void);
+
+int PortMoveSpeed_Walk(void);
+int PortMoveSpeed_Run(void);
+int PortMoveSpeed_Surf(void);

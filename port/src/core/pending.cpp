@@ -1,0 +1,73 @@
+// Least forms of later subsystems' services that the host core calls: each
+// does nothing, or the one thing its callers rely on, until it is built.
+#include "core/pending.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/sim_config.h"
+
+static std::atomic<int> sBattle;
+static std::atomic<u32> sPadExt;
+
+extern "C" {
+// The front end's snapshot ranges: none yet.
+int SIM_MachineExtra(void **, size_t *, int) { return 0; }
+// The front end's reset: nothing to reset yet.
+void SIM_ResetHost(void) {}
+// The 2D resource cache's reset.
+void WIN_G2dResetUnpacked(void) {}
+// The 3D middleware's staging reset.
+void PORT_QvsReset(void) {}
+// The sound core's lock.
+void ab_lock(void) {}
+void ab_unlock(void) {}
+// The sound glue's reset.
+void acglue_reset(void) {}
+// The front end's battle flag: remembered, so callers read back what they set.
+int SIM_SetBattle(int battle) {
+  sBattle.store(battle ? 1 : 0);
+  return sBattle.load();
+}
+// The front end's extra pad bits: kept, nothing reads them yet.
+void SIM_PadExtSet(u32 bits, int on) {
+  if (on) sPadExt.fetch_or(bits);
+  else sPadExt.fetch_and(~bits);
+}
+// The window's focus: always in front.
+int SIM_InBackground(void) { return 0; }
+// The present rate: headless, every frame counts as presented, so the hang
+// watch reports stalls only.
+float SIM_PresentRate(void) { return 60.0f; }
+// The settings the games query: the movement speeds from the settings file.
+int SIM_UISettingGet(const char *name) {
+  if (std::strcmp(name, "walkspeed") == 0) return s_SIM_config.WalkSpeed;
+  if (std::strcmp(name, "runspeed") == 0) return s_SIM_config.RunSpeed;
+  if (std::strcmp(name, "surfspeed") == 0) return s_SIM_config.SurfSpeed;
+  return 0;
+}
+// The wireless manager's per-frame step.
+void SIM_WmStep(void) {}
+// The audio capture's close at quit.
+void acapture_close(void) {}
+// The sound core's dump close at quit.
+void ab_wav_close(void) {}
+}  // extern "C"
+
+// The front end's stored game speed: the speed itself.
+u8 SIM_SpeedForFile(u8 speed) { return speed; }
+
+// The launcher window: there is none yet, so a start that wants it ends.
+void PORT_RunLauncher(void) {
+  std::fprintf(stderr, "qzport: no game to start here: enter a game folder with QZPORT_DIR, "
+                       "or put its extracted files or .vhx image there\n");
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+// The automatic pilot's frame.
+void ZuraRizor_VBlank(void) {}
+// The pilot's state-line extension: none.
+void (*PORT_StateHook)(char *text, size_t size) = nullptr;

@@ -1,0 +1,34 @@
+// Services of later subsystems (the front end, the sound core, the 2D and 3D
+// middleware and the automatic pilot) that start-up, the reset and the frame
+// hooks call. Their least forms are in pending.cpp until they are built.
+#pragma once
+#include <cstddef>
+
+#include "base/qz_types.h"
+
+extern "C" {
+// The front end's ranges kept in the snapshot, and its reset.
+int SIM_MachineExtra(void **bases, size_t *sizes, int count);
+void SIM_ResetHost(void);
+// The 2D resource cache and the middleware's staged geometry.
+void WIN_G2dResetUnpacked(void);
+void PORT_QvsReset(void);
+// The sound core's lock and its reset.
+void ab_lock(void);
+void ab_unlock(void);
+void acglue_reset(void);
+// The front end.
+int SIM_SetBattle(int battle);
+void SIM_PadExtSet(u32 bits, int on);
+int SIM_InBackground(void);
+float SIM_PresentRate(void);
+int SIM_UISettingGet(const char *name);
+// The wireless manager's per-frame step and the sound core's dumps.
+void SIM_WmStep(void);
+void acapture_close(void);
+void ab_wav_close(void);
+}
+
+// The automatic pilot's frame and its state-line extension.
+void ZuraRizor_VBlank(void);
+extern void (*PORT_StateHook)(char *text, size_t size);

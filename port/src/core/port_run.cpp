@@ -1,0 +1,253 @@
+// Start-up, game entry and the run sequence.
+#include "core/port_run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include "host/asset.h"
+#include "card/card.h"
+#include "launcher/launcher_core.h"
+#include "core/machine.h"
+#include "core/pending.h"
+#include "host/qzgame.h"
+#include "core/sim_config.h"
+#include "sim/sim_hw.h"
+#include "core/testrun.h"
+#include "core/threads.h"
+
+static char sRoot[1100];
+static int sWantLauncher;
+static const LC_Game *sAutoPlay;
+int PORT_LauncherUp;
+
+static bool EnvSet(const char *name) {
+  const char *v = std::getenv(name);
+  return v && *v;
+}
+
+int PORT_LauncherWanted(void) { return sWantLauncher; }
+
+void PORT_SetLauncherWanted(int on) {
+  sWantLauncher = on;
+  setenv("QZPORT_GAMES", on ? "1" : "", 1);
+}
+
+const char *PORT_LauncherRoot(void) { return sRoot; }
+
+const LC_Game *PORT_LauncherAutoPlay(void) {
+  const LC_Game *g = sAutoPlay;
+  sAutoPlay = nullptr;
+  return g;
+}
+
+static bool EndsInVhx(const char *name) {
+  size_t n = std::strlen(name);
+  return n > 4 && (std::strcmp(name + n - 4, ".vhx") == 0 || std::strcmp(name + n - 4, ".VHX") == 0);
+}
+
+// The first ".vhx" entry of the working folder as "./name"; false when none.
+static bool FirstVhxHere(char *out, size_t size) {
+  DIR *d = opendir(".");
+  if (!d) return false;
+  bool found = false;
+  while (struct dirent *e = readdir(d)) {
+    if (!EndsInVhx(e->d_name)) continue;
+    if ((size_t)std::snprintf(out, size, "./%s", e->d_name) < size) {
+      found = true;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+// A ROM to import or extract: QZPORT_ROM when set (even empty), else the
+// first image of the working folder.
+static bool RomToUse(char *out, size_t size) {
+  if (const char *rom = std::getenv("QZPORT_ROM")) {
+    if (std::strlen(rom) >= size) return false;
+    std::strcpy(out, rom);
+    return true;
+  }
+  return FirstVhxHere(out, size);
+}
+
+int PORT_ExtractRomIfMissing(void) {
+  if (LC_HasFilesIn(".")) return 1;
+  char path[1024];
+  if (RomToUse(path, sizeof path)) {
+    if (FILE *f = std::fopen(path, "rb")) {
+      std::fclose(f);
+      return LC_ExtractRom(path, ".") > 0;
+    }
+  }
+  std::fprintf(stderr,
+               "qzport: no extracted ROM here (a/0/0/0, header.bin) and no ROM to extract: set QZPORT_ROM or "
+               "put the .vhx in the working directory (else libqvt asks for one)\n");
+  return 0;
+}
+
+int PORT_EnterGame(const LC_Game *game) {
+  PORT_SetGame(game->code);
+  char dir[1200], work[1200], rom[2500];
+  if ((size_t)LC_GameDir(game, dir, sizeof dir) >= sizeof dir ||
+      (size_t)LC_GameWorkDir(game, work, sizeof work) >= sizeof work) {
+    std::fprintf(stderr, "qzport: launcher: %s: the game's folder path is too long\n", game->title);
+    return 0;
+  }
+  char config[sizeof qzport_sim_config_path];
+  if ((size_t)std::snprintf(config, sizeof config, "%s/sim_config.ini", sRoot) >= sizeof config) {
+    std::fprintf(stderr, "qzport: launcher: the root's path is too long for sim_config.ini\n");
+    return 0;
+  }
+  std::snprintf(rom, sizeof rom, "%s/%s.vhx", dir, game->folder);
+  PORT_AssetSetRom(game->code, rom);
+  mkdir(dir, 0755);
+  mkdir(work, 0755);
+  LC_TierBackup(game);
+  if (LC_HasRom(game) || LC_HasFiles(game)) LC_SetLastGame(game);
+  if (chdir(work) != 0) {
+    std::fprintf(stderr, "qzport: can't enter %s: the root stays the working directory\n", work);
+    return 0;
+  }
+  std::fprintf(stderr, "qzport: launcher: %s, in %s\n", game->title, work);
+  PORT_SkipMenuArm();
+  std::strcpy(qzport_sim_config_path, config);
+  return 1;
+}
+
+int LauncherStart(void) {
+  if (!getcwd(sRoot, sizeof sRoot)) {
+    sRoot[0] = 0;
+    return 0;
+  }
+  LC_Init(sRoot, sRoot);
+  setenv("QZPORT_ROOT", sRoot, 1);
+
+  if (const char *script = std::getenv("QZPORT_LCTEST")) {
+    int failed = LC_TestScript(script);
+    std::fprintf(stderr, "lctest: %d failed\n", failed);
+    std::fflush(stdout);
+    std::exit(failed ? 1 : 0);
+  }
+
+  if (LC_IsFlat()) {
+    char message[600];
+    if (LC_Migrate(message, sizeof message) < 0) return 0;
+  }
+
+  const LC_Game *found[16];
+  int n = LC_Scan(found, 16);
+  const LC_Game *game = nullptr;
+  const LC_Game *last = LC_LastGame();
+  for (int i = 0; i < n && !game; i++)
+    if (found[i] == last) game = last;
+  if (!game) game = n > 0 ? found[0] : LC_Games(nullptr);
+  if (const LC_Game *pick = LC_GameByCode(std::getenv("QZPORT_GAME"))) game = pick;
+
+  if (!LC_HasRom(game) && !LC_HasFiles(game)) {
+    char rom[1024];
+    if (RomToUse(rom, sizeof rom)) {
+      char dir[1200], message[600];
+      if ((size_t)LC_GameDir(game, dir, sizeof dir) < sizeof dir) {
+        mkdir(dir, 0755);
+        LC_ImportRom(rom, nullptr, message, sizeof message);
+      }
+    }
+  }
+
+  bool hasRom = LC_HasRom(game), hasFiles = LC_HasFiles(game);
+  const char *reason = nullptr;
+  if (EnvSet("QZPORT_GAMES"))
+    reason = "Game > Games...";
+  else if (LC_StartMode() == 1 && !std::getenv("QZPORT_RESET"))
+    reason = "Start=launcher";
+  else if (!hasRom && !hasFiles)
+    reason = "no game";
+  if (reason) {
+    std::fprintf(stderr, "qzport: launcher: %s: the launcher first\n", reason);
+    PORT_SetLauncherWanted(0);
+    sWantLauncher = 1;
+    return 1;
+  }
+  if (hasFiles) return PORT_EnterGame(game);
+  std::fprintf(stderr, "qzport: launcher: %s's files are missing: the launcher extracts them\n", game->title);
+  sWantLauncher = 1;
+  sAutoPlay = game;
+  return 1;
+}
+
+void PortStart(void) {
+  const char *dirEnv = std::getenv("QZPORT_DIR");
+  bool unset = dirEnv == nullptr;
+  char run[1024];
+  const char *enter = dirEnv;
+  if (unset) {
+    enter = nullptr;
+    if (char *base = SDL_GetBasePath()) {
+      if (std::strlen(base) + 4 < sizeof run) {
+        std::snprintf(run, sizeof run, "%srun", base);
+        mkdir(run, 0755);
+        enter = run;
+      }
+      SDL_free(base);
+    }
+  }
+  if (enter && chdir(enter) != 0) std::fprintf(stderr, "qzport: can't enter QZPORT_DIR %s\n", enter);
+  if (unset && EnvSet("QZPORT_ROOT")) {
+    const char *root = std::getenv("QZPORT_ROOT");
+    if (chdir(root) != 0) std::fprintf(stderr, "qzport: can't enter QZPORT_ROOT %s\n", root);
+  }
+  WriteDefaultConfig();
+  if (unset) LauncherStart();
+  PORT_LogSettings();
+  if (!sWantLauncher) {
+    PORT_ExtractRomIfMissing();
+    GameFromHeader();
+  }
+  CARD_Enable(1);
+  PORT_RuntimeInit();
+}
+
+void ChooseGame(void) {
+  if (!sWantLauncher) return;
+  PORT_LauncherUp = 1;
+  PORT_RunLauncher();
+  PORT_LauncherUp = 0;
+  FILE *f = std::fopen("header.bin", "rb");
+  if (!f) return;
+  size_t n = std::fread(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER, 1, SIM_ROM_HEADER_COPY, f);
+  std::fclose(f);
+  if (n < SIM_ROM_HEADER_COPY) {
+    std::printf("machine: header.bin is short\n");
+    std::fflush(stdout);
+  }
+}
+
+static void LoadCurrent(void) {
+  if (!PORT_Game) Fail("this build has no game engine in it: there is nothing to run");
+  PORT_AssetsLoad(PORT_Game->code);
+}
+
+void SIM_RunGame(void) {
+  MachineCheckEnv();
+  ChooseGame();
+  LoadCurrent();
+  PORT_ThreadsPrestart();
+  Snapshot();
+  MachineCheckOpen();
+  if (setjmp(*PORT_ResetPoint())) {
+    ResetMachine();
+    ChooseGame();
+    LoadCurrent();
+  }
+  if (!PORT_Game->entry) Fail("this build has no game engine in it: there is nothing to run");
+  PORT_Game->entry();
+}

@@ -1,0 +1,66 @@
+// The game's soft resets and the host's restart triggers.
+#include "core/reset.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "core/pending.h"
+#include "core/machine.h"
+#include "os/os_tick.h"
+#include "core/port_run.h"
+#include "core/threads.h"
+
+enum : u32 {
+  SOFT_RESET_KEYS = 0xF0,  // L, R, Start and Select in the extra pad word
+  PRESS_FRAMES = 5,
+  PRESS_SECONDS = 1,
+};
+
+void PORT_ResetSystem(int, const char *from) {
+  std::fprintf(stderr, "qzport: the game reset the system (from %s): starting again\n", from ? from : "?");
+  std::fflush(nullptr);
+  // The reset point is on the main thread's stack: a reset asked for on any
+  // other thread is started there.
+  if (!PORT_OnMainThread()) PORT_ThreadsHandOffReset();
+  PORT_MachineReset();
+}
+
+static std::atomic<bool> sPressing;
+
+static int PressThread(void *) {
+  u32 v0 = OS_GetVBlankCount();
+  u64 s0 = SDL_GetTicks64() / 1000;
+  SIM_PadExtSet(SOFT_RESET_KEYS, 1);
+  while (OS_GetVBlankCount() - v0 <= PRESS_FRAMES && SDL_GetTicks64() / 1000 - s0 <= PRESS_SECONDS) SDL_Delay(1);
+  SIM_PadExtSet(SOFT_RESET_KEYS, 0);
+  sPressing.store(false);
+  return 0;
+}
+
+extern "C" {
+
+void qzport_press_restart(void) {
+  if (sPressing.exchange(true)) return;
+  std::fprintf(stderr, "qzport: restart to title: L+R+START+SELECT, frame %u\n", OS_GetVBlankCount());
+  SDL_Thread *t = SDL_CreateThread(PressThread, "restart press", nullptr);
+  if (!t) {
+    sPressing.store(false);
+    return;
+  }
+  SDL_DetachThread(t);
+}
+
+void qzport_press_games(void) {
+  std::fprintf(stderr, "qzport: games: the launcher after the reset\n");
+  PORT_SetLauncherWanted(1);
+  qzport_press_restart();
+}
+
+void qzport_quit_flush(void) {
+  acapture_close();
+  ab_wav_close();
+}
+
+} // extern "C"

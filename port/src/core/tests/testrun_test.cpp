@@ -1,0 +1,151 @@
+// Save-first from both sides, sweeps and menu skipping.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/port_run.h"
+#include "sim/sim_hw.h"
+#include "core/testrun.h"
+
+namespace {
+
+void SetFrame(u32 f) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT, f); }
+
+// Waits until the waiter has left the state `from`.
+int StateAfter(int from, int ms = 2000) {
+  for (int i = 0; i < ms && qzport_save_first_state() == from; i++) SDL_Delay(1);
+  SDL_Delay(5);  // its last line
+  return qzport_save_first_state();
+}
+
+std::string Captured(void (*f)()) {
+  testing::internal::CaptureStderr();
+  f();
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(SaveFirst, AReportNineFramesOldIsRefused) {
+  SetFrame(100);
+  std::string err = Captured([] { PortSaveFirst_Can(1); });
+  EXPECT_EQ(err, "qzport: save first: possible (frame 100)\n");
+  SetFrame(108);
+  EXPECT_EQ(qzport_save_first_possible(), 1);
+  SetFrame(109);
+  EXPECT_EQ(qzport_save_first_possible(), 0);
+  err = Captured([] { EXPECT_EQ(qzport_save_first(0), 0); });
+  EXPECT_EQ(err, "qzport: save first: refused, the game can't save here now (frame 109)\n");
+  EXPECT_EQ(qzport_save_first_state(), 3) << "not saved";
+}
+
+TEST(SaveFirst, ARequestTheGameNeverTakesIsNothingSavedAfter181Frames) {
+  SetFrame(1000);
+  PortSaveFirst_Can(1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(qzport_save_first(1), 1);
+  EXPECT_EQ(qzport_save_first(1), 1) << "already under way";
+  SetFrame(1180);
+  SDL_Delay(30);
+  EXPECT_EQ(qzport_save_first_state(), 1) << "180 frames: still asked";
+  SetFrame(1181);
+  EXPECT_EQ(StateAfter(1), 3);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "qzport: save first: asked, then the games list (frame 1000)\n"
+                 "qzport: save first: nothing saved, the game goes on (frame 1181)\n")
+      << "one waiter only";
+}
+
+TEST(SaveFirst, AReportOfNotPossibleDuringTheSaveLeavesTheRequestAlone) {
+  SetFrame(2000);
+  PortSaveFirst_Can(1);
+  PORT_SetLauncherWanted(0);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(qzport_save_first(1), 1);
+  EXPECT_EQ(PortSaveFirst_Take(), 1);
+  EXPECT_EQ(PortSaveFirst_Take(), 0) << "once per request";
+  EXPECT_EQ(qzport_save_first_state(), 4);
+  PortSaveFirst_Can(0);  // the game saves and can't save meanwhile
+  SetFrame(2020);
+  EXPECT_EQ(qzport_save_first(0), 1);
+  EXPECT_EQ(qzport_save_first_state(), 4) << "still saving";
+  SetFrame(2500);
+  SDL_Delay(20);
+  EXPECT_EQ(qzport_save_first_state(), 4) << "a taken request has no time limit";
+  PortSaveFirst_Done(1, nullptr);
+  EXPECT_EQ(StateAfter(4), 2);
+  SDL_Delay(20);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("qzport: save first: saving (frame 2000)\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("qzport: save first: saved (frame 2500)\nqzport: save first: the games list\n"
+                     "qzport: restart to title: L+R+START+SELECT, frame 2500\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(PORT_LauncherWanted(), 1);
+  PORT_SetLauncherWanted(0);
+}
+
+TEST(SaveFirst, ACancelGoesBackToIdleAndAFailedSaveSaysWhy) {
+  SetFrame(3000);
+  PortSaveFirst_Can(1);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(qzport_save_first(0), 1);
+  qzport_save_first_cancel();
+  EXPECT_EQ(StateAfter(1), 0);
+  ASSERT_EQ(qzport_save_first(0), 1);
+  ASSERT_EQ(PortSaveFirst_Take(), 1);
+  PortSaveFirst_Done(0, "the card is full");
+  EXPECT_EQ(StateAfter(4), 3);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("qzport: save first: cancelled (frame 3000)\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("qzport: save first: not saved: the card is full (frame 3000)\n"
+                     "qzport: save first: nothing saved, the game goes on (frame 3000)\n"),
+            std::string::npos)
+      << err;
+}
+
+TEST(Sweep, CasesLogTheirFrames) {
+  testing::internal::CaptureStderr();
+  SetFrame(10);
+  PORT_SweepCase(3, "battle");
+  SetFrame(25);
+  PORT_SweepCase(4, "walk");
+  SetFrame(40);
+  PORT_SweepClose();
+  PORT_SweepClose();
+  PORT_SweepEnd("all", 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "sweep: case 3 battle start at V-blank 10\n"
+            "sweep: case 3 done at V-blank 25 (15 frames)\n"
+            "sweep: case 4 walk start at V-blank 25\n"
+            "sweep: case 4 done at V-blank 40 (15 frames)\n"
+            "sweep: end all at V-blank 40\n");
+}
+
+TEST(Sweep, AnEndThatQuitsExitsWithZero) {
+  EXPECT_EXIT(PORT_SweepEnd("all", 1), testing::ExitedWithCode(0), "sweep: end all at V-blank");
+}
+
+// Entries are counted per process: the first entry comes first here.
+TEST(SkipMenu, TheFirstEntryOfARestartedProcessIsNotArmedAndAnArmingIsUsedOnce) {
+  setenv("QZPORT_SKIPMENU", "1", 1);
+  setenv("QZPORT_RESET", "1", 1);
+  PORT_SkipMenuArm();
+  EXPECT_EQ(PORT_SkipMenu(1), 0);
+  unsetenv("QZPORT_RESET");
+  SetFrame(50);
+  PORT_SkipMenuArm();
+  std::string err = Captured([] { EXPECT_EQ(PORT_SkipMenu(1), 1); });
+  EXPECT_EQ(err, "qzport: skipmenu: CONTINUE at V-blank 50, no title or menu\n");
+  EXPECT_EQ(PORT_SkipMenu(1), 0) << "after a reset the title shows";
+  PORT_SkipMenuArm();
+  err = Captured([] { EXPECT_EQ(PORT_SkipMenu(0), 0); });
+  EXPECT_EQ(err, "qzport: skipmenu: no save to continue (or the menu would show a message about it): the title\n");
+  setenv("QZPORT_SKIPMENU", "0", 1);
+  PORT_SkipMenuArm();
+  EXPECT_EQ(PORT_SkipMenu(1), 0) << "not wished";
+  unsetenv("QZPORT_SKIPMENU");
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// The game lock and the pool: holds kept across blocking calls, sleeping and
+// cancelled game threads, the pool's limit, and the park of a reset.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <string>
+
+#include "os/os_irq.h"
+#include "core/threads.h"
+
+namespace {
+
+std::atomic<int> gCount, gDepthAfter, gOther;
+
+bool WaitFor(const std::atomic<int> &v, int at_least, int ms = 2000) {
+  for (int i = 0; i < ms && v.load() < at_least; i++) SDL_Delay(1);
+  return v.load() >= at_least;
+}
+
+bool WaitTerminated(const OS_Thread &t, int ms = 2000) {
+  for (int i = 0; i < ms && t.state != OS_THREAD_STATE_TERMINATED; i++) SDL_Delay(1);
+  return t.state == OS_THREAD_STATE_TERMINATED;
+}
+
+class Pool : public testing::Test {
+protected:
+  static void SetUpTestSuite() { PORT_ThreadsPrestart(); }
+  void SetUp() override { gCount = gDepthAfter = gOther = 0; }
+  // Every test ends the way a reset does.
+  void TearDown() override {
+    PORT_ThreadsPark(nullptr);
+    PORT_ThreadsReset();
+    ReleaseAll();
+  }
+};
+
+void ThreeHoldsAcrossSleep(void *) {
+  PORT_GameLock();
+  PORT_GameLock();
+  PORT_Sleep(10);
+  gDepthAfter = PORT_GameLockDepth();
+  PORT_GameUnlock();
+  PORT_GameUnlock();
+}
+
+TEST_F(Pool, ASleepGivesUpEveryHoldAndTakesThemAllBack) {
+  static OS_Thread t;
+  PORT_CreateThread(&t, ThreeHoldsAcrossSleep, nullptr, nullptr, 0, 16);
+  EXPECT_GE(t.id, (u32)PORT_POOL_ID_BASE);
+  EXPECT_LT(t.id, (u32)(PORT_POOL_ID_BASE + PORT_POOL_THREADS));
+  EXPECT_EQ(t.state, (s32)OS_THREAD_STATE_WAITING) << "it starts when woken";
+  PORT_WakeupThreadDirect(&t);
+  ASSERT_TRUE(WaitTerminated(t));
+  EXPECT_EQ(gDepthAfter.load(), 3);
+  // The lock is free again: this thread can take it.
+  PORT_GameLock();
+  EXPECT_EQ(PORT_GameLockDepth(), 1);
+  PORT_GameUnlock();
+}
+
+void Counter(void *arg) {
+  std::atomic<int> *c = (std::atomic<int> *)arg;
+  for (;;) {
+    (*c)++;
+    PORT_Sleep(1);
+  }
+}
+
+TEST_F(Pool, AThreadPutToSleepDoesNotRunUntilWoken) {
+  static OS_Thread t;
+  PORT_CreateThread(&t, Counter, &gCount, nullptr, 0, 16);
+  PORT_WakeupThreadDirect(&t);
+  ASSERT_TRUE(WaitFor(gCount, 3));
+  PORT_SleepThreadDirect(&t, nullptr);
+  SDL_Delay(30);
+  int stopped = gCount.load();
+  SDL_Delay(60);
+  EXPECT_EQ(gCount.load(), stopped);
+  PORT_WakeupThreadDirect(&t);
+  EXPECT_TRUE(WaitFor(gCount, stopped + 3));
+}
+
+TEST_F(Pool, CreatingARunningRecordAgainCancelsTheOldRun) {
+  static OS_Thread t;
+  PORT_CreateThread(&t, Counter, &gCount, nullptr, 0, 16);
+  PORT_WakeupThreadDirect(&t);
+  ASSERT_TRUE(WaitFor(gCount, 3));
+  u32 oldId = t.id;
+  PORT_CreateThread(&t, Counter, &gOther, nullptr, 0, 16);
+  EXPECT_NE(t.id, oldId) << "a new slot";
+  PORT_WakeupThreadDirect(&t);
+  ASSERT_TRUE(WaitFor(gOther, 3));
+  SDL_Delay(20);
+  int old = gCount.load();
+  SDL_Delay(50);
+  EXPECT_EQ(gCount.load(), old) << "the old run never comes back into game code";
+}
+
+void DestroySelf(void *arg) {
+  PORT_DestroyThread((OS_Thread *)arg);
+  gOther = 1;  // never reached
+}
+
+void Idle(void *) {
+  for (;;) PORT_Sleep(5);
+}
+
+TEST_F(Pool, AThreadThatDestroysItselfKeepsItsSlotUntilTheReset) {
+  static OS_Thread self;
+  PORT_CreateThread(&self, DestroySelf, &self, nullptr, 0, 16);
+  PORT_WakeupThreadDirect(&self);
+  ASSERT_TRUE(WaitTerminated(self));
+  SDL_Delay(10);
+  EXPECT_EQ(gOther.load(), 0);
+  // 15 slots are left: the 16th creation would abort.
+  static OS_Thread others[PORT_POOL_THREADS];
+  for (int i = 0; i < PORT_POOL_THREADS - 1; i++) PORT_CreateThread(&others[i], Idle, nullptr, nullptr, 0, 16);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(PORT_CreateThread(&others[15], Idle, nullptr, nullptr, 0, 16),
+               "qzport: PORT_CreateThread: more than 16 game threads");
+  PORT_ThreadsPark(nullptr);
+  PORT_ThreadsReset();
+  ReleaseAll();
+  for (int i = 0; i < PORT_POOL_THREADS; i++) PORT_CreateThread(&others[i], Idle, nullptr, nullptr, 0, 16);
+  EXPECT_EQ(others[15].id >= (u32)PORT_POOL_ID_BASE, true) << "every slot is free after the reset";
+}
+
+OS_MessageQueue gQueue;
+OSMessage gMessages[2];
+
+void Receive(void *) {
+  OSMessage m;
+  gCount++;
+  PORT_ReceiveMessage(&gQueue, &m, OS_MESSAGE_BLOCK);
+  gOther = 1;
+}
+
+std::atomic<int> gQuiesced;
+void Quiesce() { gQuiesced++; }
+
+TEST_F(Pool, AParkBringsBlockedThreadsBackToIdleWithinTheBound) {
+  OS_InitMessageQueue(&gQueue, gMessages, 2);
+  OSMessage m;
+  EXPECT_EQ(PORT_ReceiveMessage(&gQueue, &m, OS_MESSAGE_NOBLOCK), 0) << "no message, no block: at once";
+  static OS_Thread sleeper, receiver;
+  PORT_CreateThread(&sleeper, Counter, &gOther, nullptr, 0, 16);
+  PORT_CreateThread(&receiver, Receive, nullptr, nullptr, 0, 16);
+  PORT_WakeupThreadDirect(&sleeper);
+  PORT_WakeupThreadDirect(&receiver);
+  ASSERT_TRUE(WaitFor(gCount, 1));
+  gQuiesced = 0;
+  testing::internal::CaptureStderr();
+  u64 t0 = SDL_GetTicks64();
+  PORT_ThreadsPark(Quiesce);
+  u64 took = SDL_GetTicks64() - t0;
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_LT(took, 1000u);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(gQuiesced.load(), 1);
+  EXPECT_EQ(PORT_GameLockDepth(), 1) << "the park ends holding the lock once";
+  EXPECT_EQ(sleeper.state, (s32)OS_THREAD_STATE_TERMINATED);
+  EXPECT_EQ(receiver.state, (s32)OS_THREAD_STATE_TERMINATED);
+}
+
+void OutsideTheWrappers(void *) {
+  int depth = ReleaseAll();
+  SDL_Delay(2300);  // a wait that does not pass through the wrappers
+  Reacquire(depth);
+}
+
+TEST_F(Pool, AThreadStuckOutsideTheWrappersIsReportedAfterTwoSeconds) {
+  static OS_Thread t;
+  PORT_CreateThread(&t, OutsideTheWrappers, nullptr, nullptr, 0, 16);
+  PORT_WakeupThreadDirect(&t);
+  SDL_Delay(20);
+  testing::internal::CaptureStderr();
+  u64 t0 = SDL_GetTicks64();
+  PORT_ThreadsPark(nullptr);
+  u64 took = SDL_GetTicks64() - t0;
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_GE(took, (u64)PORT_PARK_BOUND_MS);
+  EXPECT_EQ(err, "qzport: reset: 1 game threads did not come back (in a wait of libqvt's own)\n");
+  ReleaseAll();
+  SDL_Delay(600);  // it comes back by itself, to the idle loop
+}
+
+void Handler() { gDepthAfter = PORT_GameLockDepth(); }
+
+TEST(Irq, VBlankAndHBlankHandlersRunUnderTheGameLock) {
+  PORT_SetIrqFunction(OS_IE_V_BLANK, Handler);
+  OSIrqFunction installed = OS_GetIrqFunction(OS_IE_V_BLANK);
+  ASSERT_NE(installed, Handler);
+  gDepthAfter = 0;
+  installed();
+  EXPECT_EQ(gDepthAfter.load(), 1);
+  EXPECT_EQ(PORT_GameLockDepth(), 0);
+  PORT_SetIrqFunction(OS_IE_V_BLANK, installed);  // a trampoline is not wrapped again
+  EXPECT_EQ(OS_GetIrqFunction(OS_IE_V_BLANK), installed);
+  PORT_SetIrqFunction(OS_IE_TIMER0 | OS_IE_V_COUNT, Handler);
+  EXPECT_EQ(OS_GetIrqFunction(OS_IE_V_COUNT), Handler);
+  PORT_ThreadsReset();
+  gDepthAfter = 0;
+  installed();
+  EXPECT_EQ(gDepthAfter.load(), 0) << "a reset forgets the game's handlers";
+}
+
+} // namespace

@@ -1,0 +1,567 @@
+// ROM import (one pass: copy and digest), verification against the
+// supported dump, the launcher's streaming extraction and removal.
+#include <algorithm>
+#include <atomic>
+#include <bitset>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "launcher/launcher_util.h"
+#include "math/math_crc.h"
+#include "sim/sim_vhx.h"
+
+using namespace lc;
+
+// Progress, written by the working thread and read by the interface's.
+static std::atomic<int> sCopyPercent;
+static std::atomic<long long> sRomSize, sExtractBytes;
+static long sSlowUs;
+
+int LC_CopyPercent(void) { return sCopyPercent.load(std::memory_order_relaxed); }
+
+int PORT_ExtractPercent(void) {
+  long long size = sRomSize.load(std::memory_order_relaxed);
+  return size ? (int)(sExtractBytes.load(std::memory_order_relaxed) * 100 / size) : 0;
+}
+
+namespace lc {
+
+void Sha1Init(Sha1 *s) { DGT_Hash2Reset(s); }
+
+void Sha1Update(Sha1 *s, const void *data, size_t length) {
+  const u8 *p = (const u8 *)data;
+  for (size_t k; length; p += k, length -= k) {
+    k = std::min<size_t>(length, 1u << 30);
+    DGT_Hash2SetSource(s, p, (u32)k);
+  }
+}
+
+void Sha1Hex(Sha1 *s, char out[41]) {
+  u8 d[DGT_HASH2_DIGEST_SIZE];
+  DGT_Hash2GetDigest(s, d);
+  static const char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < DGT_HASH2_DIGEST_SIZE; i++) out[2 * i] = kHex[d[i] >> 4], out[2 * i + 1] = kHex[d[i] & 15];
+  out[40] = 0;
+}
+
+}  // namespace lc
+
+// The header's CRC: the SDK's CRC-16 table started at 0xFFFF.
+static u16 Crc16(const u8 *p, size_t n) {
+  MATH_CRC16Table table;
+  MATH_CRC16InitTable(&table);
+  MATH_CRC16Context crc = 0xFFFF;
+  MATHi_CRC16UpdateRev(&table, &crc, p, (u32)n);
+  return crc;
+}
+
+static const char *RegionName(char letter) {
+  switch (letter) {
+    case 'D': return "Germany";
+    case 'E': return "USA";
+    case 'F': return "France";
+    case 'I': return "Italy";
+    case 'J': return "Japan";
+    case 'K': return "Korea";
+    case 'O': return "USA/Europe";
+    case 'P': return "Europe";
+    case 'S': return "Spain";
+    default: return "another region";
+  }
+}
+
+static bool Playable(const LC_Game *row) { return row->sha1[0] && row->sha1[0][0]; }
+
+static bool ReadAt(FILE *f, u64 offset, void *out, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t k = pread(fileno(f), (u8 *)out + got, n - got, (off_t)(offset + got));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    got += (size_t)k;
+  }
+  return true;
+}
+
+static u32 Le32(const u8 *p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
+
+static u32 Read32(FILE *f, u64 offset) {
+  u8 b[4];
+  return ReadAt(f, offset, b, 4) ? Le32(b) : 0;
+}
+
+// The size of an open regular file; -1 for anything else.
+static long long RegularSize(FILE *f) {
+  struct stat st;
+  return fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? (long long)st.st_size : -1;
+}
+
+static const LC_Game *CheckHeader(FILE *file, long long fileSize, long long *capacity, char *message, size_t size) {
+  u8 h[512];
+  if (fileSize < 512 || !ReadAt(file, 0, h, sizeof h) || Crc16(h, 350) != (h[350] | h[351] << 8)) {
+    Say(message, size, "This file is not a VQH ROM (%lld bytes, no valid VQH header).", fileSize);
+    return nullptr;
+  }
+  char code[5] = {}, title[13] = {};
+  std::memcpy(code, h + 12, 4);
+  std::memcpy(title, h, 12);
+  *capacity = 131072LL << (h[20] & 15);
+  if (const LC_Game *row = LC_GameByCode(code)) {
+    if (!Playable(row)) {
+      Say(message, size, "%s (%s) is not playable in this build yet.", row->title, code);
+      return nullptr;
+    }
+    if (*capacity < fileSize) {
+      Say(message, size, "This %s file is bigger than its chip (%lld bytes): not a clean dump.", row->title, fileSize);
+      return nullptr;
+    }
+    return row;
+  }
+  int count;
+  const LC_Game *games = LC_Games(&count);
+  for (int i = 0; i < count; i++) {
+    if (std::strlen(code) == 4 && std::strncmp(games[i].code, code, 3) == 0) {
+      Say(message, size, "This is %s (%s, %s). This build plays the %s dump (%s) only.", games[i].title,
+          RegionName(code[3]), code, RegionName(games[i].code[3]), games[i].code);
+      return nullptr;
+    }
+  }
+  Say(message, size, "This ROM is \"%s\" (%s), a game this build doesn't play.", title, code);
+  return nullptr;
+}
+
+// The padding of a trimmed dump up to its chip's capacity.
+static void PadFF(Sha1 *sha, long long from, long long capacity) {
+  static u8 sFF[1 << 16];
+  static const bool sFilled = (std::memset(sFF, 0xFF, sizeof sFF), true);
+  (void)sFilled;
+  for (long long at = from; at < capacity;) {
+    size_t k = (size_t)std::min<long long>((long long)sizeof sFF, capacity - at);
+    Sha1Update(sha, sFF, k);
+    at += (long long)k;
+  }
+}
+
+static bool Matches(const LC_Game *row, const char *hex) {
+  for (const char *d : row->sha1) {
+    if (!d || !*d) break;
+    if (std::strcmp(d, hex) == 0) return true;
+  }
+  return false;
+}
+
+namespace lc {
+
+int RomIs(const char *path, const LC_Game *row) {
+  FILE *f = std::fopen(path, "rb");
+  if (!f) return -1;
+  long long size = RegularSize(f), capacity = 0;
+  u8 *buf = nullptr;
+  bool ok = size >= 0 && CheckHeader(f, size, &capacity, nullptr, 0) == row &&
+            (buf = (u8 *)std::malloc(1 << 20)) != nullptr;
+  Sha1 sha;
+  Sha1Init(&sha);
+  long long total = 0;
+  for (size_t n; ok && (n = std::fread(buf, 1, 1 << 20, f)) > 0; total += (long long)n) Sha1Update(&sha, buf, n);
+  ok = ok && !std::ferror(f) && total == size;
+  std::free(buf);
+  std::fclose(f);
+  if (!ok) return -1;
+  PadFF(&sha, total, capacity);
+  char hex[41];
+  Sha1Hex(&sha, hex);
+  return Matches(row, hex) ? 0 : -1;
+}
+
+}  // namespace lc
+
+int LC_ImportRom(const char *path, const LC_Game **rowOut, char *message, size_t size) {
+  FILE *in = path ? std::fopen(path, "rb") : nullptr;
+  const long long fileSize = in ? RegularSize(in) : -1;
+  if (fileSize < 0) {
+    if (in) std::fclose(in);
+    Say(message, size, "That file couldn't be read.");
+    return -1;
+  }
+  sCopyPercent.store(0, std::memory_order_relaxed);
+  long long capacity = 0;
+  const LC_Game *row = CheckHeader(in, fileSize, &capacity, message, size);
+  if (!row) {
+    std::fclose(in);
+    return -2;
+  }
+
+  char gameDir[kPathMax], workDir[kPathMax], romCopy[kPathMax], tmp[kPathMax];
+  bool paths = PathOf(gameDir, sizeof gameDir, "%s/%s", Root(), row->folder) &&
+               PathOf(workDir, sizeof workDir, "%s/%s", Work(), row->folder) &&
+               PathOf(romCopy, sizeof romCopy, "%s/%s.vhx", gameDir, row->folder) &&
+               PathOf(tmp, sizeof tmp, "%s/import.tmp", gameDir);
+  bool madeGame = false, madeWork = false;
+  if (paths && !IsDir(gameDir)) madeGame = mkdir(gameDir, 0755) == 0;
+  if (paths && std::strcmp(gameDir, workDir) != 0 && !IsDir(workDir)) madeWork = mkdir(workDir, 0755) == 0;
+  const bool hadFiles = LC_HasFiles(row);
+
+  FILE *out = paths ? std::fopen(tmp, "wb") : nullptr;
+  u8 *buf = (u8 *)std::malloc(1 << 20);
+  bool ok = out && buf;
+  if (!ok) Say(message, size, "The ROM couldn't be written into %s.", gameDir);
+
+  // One pass: each chunk feeds the digest and the copy.
+  Sha1 sha;
+  Sha1Init(&sha);
+  long long copied = 0;
+  for (size_t n; ok && (n = std::fread(buf, 1, 1 << 20, in)) > 0;) {
+    Sha1Update(&sha, buf, n);
+    if (std::fwrite(buf, 1, n, out) != n) {
+      ok = false;
+      Say(message, size, "The ROM couldn't be copied (is the disk full?).");
+      break;
+    }
+    copied += (long long)n;
+    sCopyPercent.store((int)(copied * 100 / fileSize), std::memory_order_relaxed);
+    // Start the disk writes early, so the closing commit doesn't wait for all.
+    if (copied % (8 << 20) == 0 && std::fflush(out) == 0)
+      sync_file_range(fileno(out), copied - (8 << 20), 8 << 20, SYNC_FILE_RANGE_WRITE);
+  }
+  if (ok) {
+    const bool whole = !std::ferror(in) && copied == fileSize;
+    const bool closed = SyncClose(out) == 0;
+    out = nullptr;
+    if (!whole || !closed) {
+      ok = false;
+      Say(message, size, "The ROM couldn't be copied (is the disk full?).");
+    }
+  }
+  std::fclose(in);
+  std::free(buf);
+
+  if (ok) {
+    PadFF(&sha, copied, capacity);
+    char hex[41];
+    Sha1Hex(&sha, hex);
+    std::fprintf(stderr, "qzport: launcher: import %s: %lld bytes, sha1 (padded to %lld) %s\n", path, fileSize,
+                 capacity, hex);
+    if (!Matches(row, hex)) {
+      ok = false;
+      Say(message, size, "This %s ROM is not the supported dump (sha1 %s): it may be a bad dump or another version.",
+          row->title, hex);
+    }
+  }
+  if (ok && RenameOver(tmp, romCopy) != 0) {
+    ok = false;
+    Say(message, size, "The ROM couldn't be put in place (%s).", ErrorText());
+  }
+  if (ok && !hadFiles && LC_ExtractRom(romCopy, workDir) == 0) {
+    RemoveFiles(romCopy, workDir);
+    std::remove(romCopy);
+    ok = false;
+    Say(message, size, "The ROM's files couldn't be extracted (is the disk full?).");
+  }
+  if (ok) {
+    if (rowOut) *rowOut = row;
+    std::fprintf(stderr, "qzport: launcher: imported %s into %s\n", row->title, gameDir);
+    return 0;
+  }
+  if (out) std::fclose(out);
+  if (paths) std::remove(tmp);
+  if (madeWork) rmdir(workDir);
+  if (madeGame) rmdir(gameDir);
+  return -3;
+}
+
+// ---- the walk ----
+
+namespace {
+
+enum { kPathLimit = 512, kMaxDepth = 16, kWindow = 1 << 16 };
+
+struct WalkState {
+  RomWalk *walk;
+  u32 fnt, fat;
+  std::string folderName;  // for the names the game folder keeps for itself
+  std::bitset<0x1000> seen;
+  char path[kPathLimit];   // the entry's relative path, built in place
+  // Read-ahead over the name table and the allocation table: their entries
+  // are read in order, a few bytes apart.
+  struct Window {
+    u8 bytes[kWindow];
+    u64 at = 0;
+    size_t len = 0;
+  } names, files;
+};
+
+bool TableRead(FILE *rom, WalkState::Window &w, u64 offset, void *out, size_t n) {
+  if (offset < w.at || offset + n > w.at + w.len) {
+    if (n > kWindow) return ReadAt(rom, offset, out, n);
+    ssize_t k;
+    do k = pread(fileno(rom), w.bytes, kWindow, (off_t)offset);
+    while (k < 0 && errno == EINTR);
+    w.at = offset;
+    w.len = k > 0 ? (size_t)k : 0;
+    if (n > w.len) return false;
+  }
+  std::memcpy(out, w.bytes + (offset - w.at), n);
+  return true;
+}
+
+// Walks directory `dirId`, whose entries' paths start with s.path[0..len).
+int WalkDir(WalkState &s, u32 dirId, size_t len, int depth) {
+  RomWalk *w = s.walk;
+  u8 e[8];
+  if (!TableRead(w->rom, s.names, (u64)s.fnt + (u64)(dirId & 0xFFF) * 8, e, sizeof e)) return 0;
+  u64 pos = (u64)s.fnt + Le32(e);
+  u32 fileId = (u32)e[4] | (u32)e[5] << 8;
+  for (int count = 0; count < 65536; count++) {
+    u8 t;
+    if (!TableRead(w->rom, s.names, pos, &t, 1) || t == 0) break;
+    const u32 nameLen = t & 0x7F;
+    char name[128];
+    if (!TableRead(w->rom, s.names, pos + 1, name, nameLen)) break;
+    pos += 1 + nameLen;
+    const std::string_view nm(name, nameLen);
+    const bool dir = t & 0x80;
+    u32 sub = 0, id = fileId;
+    if (dir) {
+      u8 b[2];
+      if (!TableRead(w->rom, s.names, pos, b, 2)) break;
+      pos += 2;
+      sub = (u32)b[0] | (u32)b[1] << 8;
+    } else {
+      fileId = (fileId + 1) & 0xFFFF;
+    }
+    s.path[len] = 0;
+    // A ROM's names never leave the folder nor take the launcher's own files.
+    if (!SIM_VHXEntryNameOk(nm, depth, s.folderName)) {
+      std::fprintf(stderr, "qzport: extracting: %s %s in \"%s\" skipped: not a name this folder can take\n",
+                   dir ? "the directory" : "the file", SIM_VHXShownName(nm).c_str(), s.path);
+      w->skipped++;
+      continue;
+    }
+    if (len + nameLen >= kPathLimit) {
+      std::fprintf(stderr, "qzport: extracting: %s/... skipped: its path is over %d characters\n", s.path,
+                   kPathLimit - 1);
+      w->skipped++;
+      continue;
+    }
+    std::memcpy(s.path + len, name, nameLen);
+    const size_t end = len + nameLen;
+    s.path[end] = 0;
+    if (dir) {
+      if (s.seen[sub & 0xFFF]) {
+        std::fprintf(stderr, "qzport: extracting: directory 0x%04X (%s) is listed again: skipped\n", sub, s.path);
+        continue;
+      }
+      s.seen.set(sub & 0xFFF);
+      int r = w->callback(w, s.path, 1, 0, 0, depth);
+      if (r < 0) return -1;
+      if (r > 0) continue;
+      if (depth < kMaxDepth && end + 1 < kPathLimit) {
+        s.path[end] = '/';
+        if (WalkDir(s, sub, end + 1, depth + 1) < 0) return -1;
+        s.path[end] = 0;
+      }
+      if (w->callback(w, s.path, 2, 0, 0, depth) < 0) return -1;
+    } else {
+      u8 a[8];
+      if (!TableRead(w->rom, s.files, (u64)s.fat + (u64)id * 8, a, sizeof a)) {
+        std::fprintf(stderr, "qzport: extracting: %s skipped: its allocation entry lies outside the image\n", s.path);
+        w->skipped++;
+        continue;
+      }
+      if (w->callback(w, s.path, 0, Le32(a), Le32(a + 4), depth) < 0) return -1;
+    }
+  }
+  return 0;
+}
+
+// The folder's own name, "." resolved.
+std::string FolderName(const char *folder) {
+  char real[PATH_MAX];
+  std::string p = realpath(folder, real) ? real : folder;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  size_t slash = p.rfind('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+}  // namespace
+
+namespace lc {
+
+int Walk_(RomWalk *walk, const char *romPath) {
+  walk->rom = std::fopen(romPath, "rb");
+  if (!walk->rom) return -1;
+  walk->romSize = RegularSize(walk->rom);
+  static WalkState s;  // one walk at a time (the copy buffer is shared too)
+  s.walk = walk;
+  s.fnt = Read32(walk->rom, 64);
+  s.fat = Read32(walk->rom, 72);
+  s.folderName = FolderName(walk->folder ? walk->folder : ".");
+  s.seen.reset();
+  s.seen.set(0xF000 & 0xFFF);
+  s.names.len = s.files.len = 0;
+  int r = walk->romSize < 0 ? -1 : WalkDir(s, 0xF000, 0, 0);
+  std::fclose(walk->rom);
+  walk->rom = nullptr;
+  return r;
+}
+
+}  // namespace lc
+
+// Copies bytes start..end of the image into a new file; 1, or 0 after a
+// line on what failed (a partial file is deleted).
+static int CopyOut(RomWalk *walk, const char *path, u32 start, u32 end) {
+  static u8 sBuf[1 << 16];
+  if (end < start || (long long)end > walk->romSize) {
+    std::fprintf(stderr, "qzport: extracting: %s: bytes 0x%X-0x%X lie outside the image (%lld bytes)\n", path, start,
+                 end, walk->romSize);
+    return 0;
+  }
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    std::fprintf(stderr, "qzport: extracting: can't write %s (%s)\n", path, ErrorText());
+    return 0;
+  }
+  bool ok = true;
+  for (u64 at = start; ok && at < end;) {
+    const size_t k = (size_t)std::min<u64>(sizeof sBuf, end - at);
+    ok = ReadAt(walk->rom, at, sBuf, k);
+    for (size_t put = 0; ok && put < k;) {
+      ssize_t n = write(fd, sBuf + put, k - put);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) put += (size_t)n;
+    }
+    at += k;
+    sExtractBytes.fetch_add((long long)k, std::memory_order_relaxed);
+  }
+  ok = close(fd) == 0 && ok;
+  if (!ok) {
+    std::fprintf(stderr, "qzport: extracting: %s couldn't be written whole (%s): deleted\n", path, ErrorText());
+    unlink(path);
+    return 0;
+  }
+  if (sSlowUs) usleep((useconds_t)sSlowUs);
+  return 1;
+}
+
+static int ExtractFn(RomWalk *w, const char *path, int kind, u32 start, u32 end, int) {
+  char full[kPathMax];
+  if (kind == 2) return 0;
+  if (!PathOf(full, sizeof full, "%s/%s", w->folder, path)) {
+    std::fprintf(stderr, "qzport: extracting: %s/%s: the path is too long\n", w->folder, path);
+    w->failed++;
+    return kind == 1 ? 1 : 0;
+  }
+  if (kind == 1) {
+    if (mkdir(full, 0755) == 0 || (errno == EEXIST && IsDir(full))) return 0;
+    std::fprintf(stderr, "qzport: extracting: can't make %s (%s)\n", full, ErrorText());
+    w->failed++;
+    return 1;
+  }
+  if (CopyOut(w, full, start, end)) w->done++;
+  else w->failed++;
+  return 0;
+}
+
+int LC_ExtractRom(const char *path, const char *folder) {
+  FILE *f = std::fopen(path, "rb");
+  if (!f) return 0;
+  const long long size = RegularSize(f);
+  std::fclose(f);
+  std::fprintf(stderr, "qzport: extracting %s\n", path);
+  sRomSize.store(size > 0 ? size : 0, std::memory_order_relaxed);
+  sExtractBytes.store(0, std::memory_order_relaxed);
+  const char *slow = std::getenv("QZPORT_EXTRACT_SLOW_MS");
+  long ms = slow ? std::strtol(slow, nullptr, 10) : 0;
+  sSlowUs = ms > 0 && ms < 60000 ? ms * 1000 : 0;
+
+  RomWalk w{};
+  w.callback = ExtractFn;
+  w.folder = folder;
+  if (Walk_(&w, path) == 0 && w.done > 0) {
+    char target[kPathMax];
+    if (!PathOf(target, sizeof target, "%s/header.bin", folder) || !(w.rom = std::fopen(path, "rb"))) {
+      w.failed++;
+    } else {
+      if (!CopyOut(&w, target, 0, 512)) w.failed++;
+      std::fclose(w.rom);
+      w.rom = nullptr;
+    }
+    if (w.failed == 0 && w.skipped == 0) {
+      char text[32];
+      int n = std::snprintf(text, sizeof text, "%d files\n", w.done);
+      if (!PathOf(target, sizeof target, "%s/.qzport-extracted", folder) || WriteVerified(target, text, (size_t)n, 1))
+        std::fprintf(stderr, "qzport: extracting: the marker %s couldn't be written\n", target);
+    } else {
+      std::fprintf(stderr, "qzport: extracting: %d entries failed: no marker\n", w.failed + w.skipped);
+    }
+  }
+  std::fprintf(stderr, "qzport: %d files extracted\n", w.done);
+  return w.done;
+}
+
+static int RemoveFn(RomWalk *w, const char *path, int kind, u32, u32, int) {
+  char full[kPathMax];
+  if (kind == 1) return 0;
+  if (!PathOf(full, sizeof full, "%s/%s", w->folder, path)) {
+    w->failed++;
+    return 0;
+  }
+  if (kind == 2) {
+    rmdir(full);
+  } else if (unlink(full) == 0) {
+    w->done++;
+  } else if (errno != ENOENT) {
+    w->failed++;
+  }
+  return 0;
+}
+
+namespace lc {
+
+int RemoveFiles(const char *romPath, const char *folder) {
+  RomWalk w{};
+  w.callback = RemoveFn;
+  w.folder = folder;
+  int r = Walk_(&w, romPath);
+  char path[kPathMax];
+  for (const char *name : {".qzport-extracted", "header.bin", "DbgLog.txt"})
+    if (PathOf(path, sizeof path, "%s/%s", folder, name)) std::remove(path);
+  return r < 0 || w.failed ? -1 : w.done;
+}
+
+}  // namespace lc
+
+int LC_RemoveRom(const LC_Game *row, char *message, size_t size) {
+  char gameDir[kPathMax], workDir[kPathMax], romCopy[kPathMax];
+  if (!PathOf(gameDir, sizeof gameDir, "%s/%s", Root(), row->folder) ||
+      !PathOf(workDir, sizeof workDir, "%s/%s", Work(), row->folder) ||
+      !PathOf(romCopy, sizeof romCopy, "%s/%s.vhx", gameDir, row->folder) || !IsFile(romCopy)) {
+    Say(message, size, "%s's ROM copy is not there, so its file list can't be read: nothing was removed.", row->title);
+    return -1;
+  }
+  int files = RemoveFiles(romCopy, workDir);
+  if (files < 0) {
+    Say(message, size, "Some of %s's files couldn't be removed.", row->title);
+    return -2;
+  }
+  if (std::remove(romCopy) != 0) {
+    Say(message, size, "%s's ROM copy couldn't be removed (%s).", row->title, ErrorText());
+    return -3;
+  }
+  if (std::strcmp(gameDir, workDir) != 0) {
+    char path[kPathMax];
+    for (const char *name : {"save.bin", "sim_config.ini"})
+      if (PathOf(path, sizeof path, "%s/%s", workDir, name) && IsLink(path)) unlink(path);
+    rmdir(workDir);
+  }
+  std::fprintf(stderr, "qzport: launcher: removed %s: %d files and the ROM copy; save.bin and backups/ stay\n",
+               row->title, files);
+  return 0;
+}

@@ -1,0 +1,164 @@
+// The host's services that the SDK calls. The host defines them; this is
+// all of the host the SDK sees.
+#pragma once
+#include <cstddef>
+#include "base/qz_types.h"
+#include "fnd/fnd_heap.h"
+#include "os/os_thread.h"
+
+// Every reset of the engines comes here; `from` names the place of the call
+// (null: unknown). Does not return.
+[[noreturn]] void PORT_ResetSystem(int parameter, const char *from);
+
+// Blocking sleeps of game threads: each gives up the game lock while it
+// waits and takes it back after.
+void PORT_Sleep(u32 ms);
+void PORT_SleepThread(OS_ThreadQueue *queue);
+
+// The heap checker's hooks around the middleware's expanded heaps.
+// -1 until first read, then 0 (off), 1 (the heap in use is walked before each
+// operation) or 2 (every registered heap is).
+extern i32 PORT_HeapCheckLevel;
+
+// Reads the level once and announces it.
+void PORT_HeapCheckInit(void);
+// The checker's recursive lock; the expanded-heap wrappers hold it around
+// every operation while the checker is on.
+void PORT_HeapCheckLock(void);
+void PORT_HeapCheckUnlock(void);
+// Maps heap handles to the engine's own heap numbers in reports (negative:
+// unknown).
+void PORT_HeapCheckSetNamer(i32 (*namer)(FndHeapHandle heap));
+
+// Hooks, called with the lock held.
+void PORT_HeapCheckCreated(FndHeapHandle heap);
+void PORT_HeapCheckDestroyed(FndHeapHandle heap);
+void PORT_HeapCheckBefore(FndHeapHandle heap);
+void PORT_HeapCheckAllocated(FndHeapHandle heap, void *memBlock, u32 asked, void *caller);
+void PORT_HeapCheckResized(FndHeapHandle heap, void *memBlock, u32 asked, u32 result);
+void PORT_HeapCheckBeforeFree(FndHeapHandle heap, void *memBlock, void *caller);
+
+
+// The host's settings record.
+// The console's owner settings, laid out as the OS reads them from the
+// system area (little-endian, 128 bytes).
+struct SIM_OwnerBlock {
+  u8 Version;
+  u8 Reserved1;
+  u8 Owner_FavoriteColor;      // bits 0-3; bits 4-7 kept
+  u8 Owner_BirthdayMonth;
+  u8 Owner_BirthdayDay;
+  u8 Reserved5;
+  u16 Owner_Nickname[10];      // UTF-16
+  u16 Owner_NicknameLength;
+  u16 Owner_Comment[26];
+  u16 Owner_CommentLength;
+  u8 Alarm_Hour;
+  u8 Alarm_Minute;
+  u8 Alarm_Second;
+  u8 Reserved85;
+  u16 Alarm_Flags;             // bits 0-6 days of the week, bit 7 enabled
+  u16 TP_RawX1;
+  u16 TP_RawY1;
+  u8 TP_dx1;
+  u8 TP_dy1;
+  u16 TP_RawX2;
+  u16 TP_RawY2;
+  u8 TP_dx2;
+  u8 TP_dy2;
+  u8 Reserved100[4];
+  u16 Option_Flags;            // SIM_OPT_* below
+  u8 Option_Timezone;
+  u8 Option_RTCClockAdjust;
+  u8 Reserved108[4];
+  s64 Option_RTCOffset;
+  u8 Reserved120[8];
+};
+
+enum : u16 {
+  SIM_ALARM_DAYS = 0x7F,
+  SIM_ALARM_ENABLED = 1 << 7,
+  SIM_OPT_LANGUAGE = 0x7,
+  SIM_OPT_ZUPLCD = 1 << 3,
+  SIM_OPT_PULLOUT_CARD = 1 << 4,
+  SIM_OPT_PULLOUT_CTRDG = 1 << 5,
+  SIM_OPT_AUTOBOOT = 1 << 6,
+  SIM_OPT_FAVORITE_COLOR_SET = 1 << 11,
+  SIM_OPT_TP_CALIBRATED = 1 << 12,
+  SIM_OPT_LANGUAGE_SET = 1 << 13,
+  SIM_OPT_RTC_SET = 1 << 14,
+  SIM_OPT_NICKNAME_SET = 1 << 15,
+};
+
+static_assert(sizeof(SIM_OwnerBlock) == 128);
+static_assert(offsetof(SIM_OwnerBlock, Owner_Nickname) == 6);
+static_assert(offsetof(SIM_OwnerBlock, Owner_NicknameLength) == 26);
+static_assert(offsetof(SIM_OwnerBlock, Owner_Comment) == 28);
+static_assert(offsetof(SIM_OwnerBlock, Owner_CommentLength) == 80);
+static_assert(offsetof(SIM_OwnerBlock, Alarm_Hour) == 82);
+static_assert(offsetof(SIM_OwnerBlock, Alarm_Flags) == 86);
+static_assert(offsetof(SIM_OwnerBlock, TP_RawX1) == 88);
+static_assert(offsetof(SIM_OwnerBlock, TP_dx1) == 92);
+static_assert(offsetof(SIM_OwnerBlock, TP_RawX2) == 94);
+static_assert(offsetof(SIM_OwnerBlock, TP_dx2) == 98);
+static_assert(offsetof(SIM_OwnerBlock, Option_Flags) == 104);
+static_assert(offsetof(SIM_OwnerBlock, Option_Timezone) == 106);
+static_assert(offsetof(SIM_OwnerBlock, Option_RTCClockAdjust) == 107);
+static_assert(offsetof(SIM_OwnerBlock, Option_RTCOffset) == 112);
+
+struct SIM_Config {
+  u32 WindowWidth, WindowHeight;   // 0: not set
+  u8 FullScreen;
+  u8 IntegerScale;
+  u8 MasterVolume;                 // 0-127
+  u32 ScreenLayout;                // 0 vertical, 1 horizontal, 2 large
+  u32 SwapScreens;
+  u8 VsyncInterval;
+  u8 FrameRateRestore;             // frame-rate code 0-2
+  u8 ShowInputPanel, ShowMetrics, ShowMenuBar;
+  u8 MetricsRefresh;               // 0.25 s, 0.5 s, 1 s
+  u8 GraphPeriod;                  // 15, 30, 60, 120 s
+  u8 FullscreenMenuBar;            // 0 auto-hide, 1 always
+  u8 UiScale;                      // 0 automatic, else 50-255 %
+  u8 Renderer;                     // 0 auto, 1 vcore, 2 GPU
+  u8 Sound;                        // 1 acore, 0 libqvt
+  u8 Resolution;                   // 1-8
+  u8 Antialiasing;                 // 1 off, 2 4 samples, 3 SMAA, 4 edges, 5 lite
+  u8 Dot, Line, Edge;
+  u8 FrameSkip;                    // 255 automatic
+  u8 GameSpeed;                    // 1-4
+  u8 SoundQuality;                 // 0 exact, 1 enhanced
+  u8 MusicNormalSpeed;
+  u8 FrameRate;                    // 0 60, 1 120, 2 monitor, 3 unlimited
+  u8 SmoothMotion;
+  u8 TextureSmoothing;             // 0 off, 1 bilinear, 2 mipmaps
+  u8 Filter2D;                     // 0 off, 1 scale2x, 2 mmpx
+  u8 Fog, Color, Renderer3D;
+  u8 PerfExperiments;              // low 4 bits
+  u8 Overlay, OverlayCorner, OverlayDetail, HideTouchWithController, Haptics;
+  u8 FastForwardSpeed;             // 2-4, 5 maximum
+  u8 TextSpeed;                    // "game", "faster", "fastest", "instant"
+  u8 FadeSpeed;                    // "1", "2", "4", "instant"
+  u8 WalkSpeed, RunSpeed, SurfSpeed, SaveSpeed;  // 1, 2 or 4
+  u8 BattleSpeed;                  // 1-4
+  u32 AudioRate;                   // 0: not set
+  u8 PresentSkip;
+  u8 Present;                      // 1 metal, 0 OpenGL
+  u8 MacAddr[6];
+  i32 AKey, BKey, XKey, YKey, UpKey, DownKey, LeftKey, RightKey;  // SDL key codes
+  i32 LKey, RKey, StartKey, SelectKey;
+  i32 GUIKey;
+  i32 FrameCapToggleKey;
+  i32 FrameCapKey;
+  i32 JoyAxisDeadzone;
+  // Controller inputs: -1 none; a button; 0x10000 + hat direction (1 up,
+  // 2 right, 4 down, 8 left); 0x20000 / 0x40000 + axis, positive / negative.
+  i32 AJoyKey, BJoyKey, XJoyKey, YJoyKey, UpJoyKey, DownJoyKey, LeftJoyKey, RightJoyKey;
+  i32 LJoyKey, RJoyKey, StartJoyKey, SelectJoyKey;
+  SIM_OwnerBlock Owner;
+  char ServerIp[16];               // at most 15 characters
+};
+
+// The live record; the front end reaches it through SIM_GetConfigPtr.
+extern SIM_Config s_SIM_config;
+SIM_Config *SIM_GetConfigPtr(void);
