@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gfd/gfd_vram.h"
-#include "gx/tests/gx_testing.h"
+#include "testsupport/machine_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gx/g3_dl.h"
-#include "gx_testing.h"
+#include "testsupport/machine_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "gx/gx_disp.h"
-#include "gx_testing.h"
+#include "testsupport/machine_fixture.h"
 #include "gx/gx_vram.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "gx/gx_load.h"
-#include "gx_testing.h"
+#include "testsupport/machine_fixture.h"
 #include "gx/gx_vram.h"
 
 namespace {

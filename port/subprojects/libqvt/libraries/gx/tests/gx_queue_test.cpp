@@ -8,7 +8,7 @@
 #include "gx/gx_load.h"
 #include "gx/gx_queue.h"
 #include "gx/gx_tex.h"
-#include "gx_testing.h"
+#include "testsupport/machine_fixture.h"
 #include "gx/gx_vram.h"
 
 namespace {

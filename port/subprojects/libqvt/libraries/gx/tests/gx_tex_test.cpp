@@ -4,7 +4,7 @@
 
 #include "gx/gx_disp.h"
 #include "gx/gx_tex.h"
-#include "gx_testing.h"
+#include "testsupport/machine_fixture.h"
 #include "gx/gx_vram.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "gx/gx_disp.h"
-#include "gx_testing.h"
+#include "testsupport/machine_fixture.h"
 #include "gx/gx_vram.h"
 #include "os/os_init.h"
 

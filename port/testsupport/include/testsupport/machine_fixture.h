@@ -1,6 +1,6 @@
-// Test support for the graphics families: the machine memory is saved once
-// before the first test and put back before every test, so cases start from
-// the program's initial state and stay independent.
+// The machine memory saved once before the first test and put back before
+// every test, so cases start from the program's initial state and stay
+// independent; and a watch for writes outside the ranges a step may change.
 #pragma once
 #include <gtest/gtest.h>
 
