@@ -1,5 +1,12 @@
 include(GoogleTest)
 
+# A test or benchmark program: line tables are all the debug information its
+# stack traces and failures need, and they compile a quarter faster.
+function(qz_test_executable target)
+  target_compile_options(${target} PRIVATE -g1)
+  qz_machine_executable(${target})
+endfunction()
+
 # A runtime library: the host's and the SDK's libraries call each other, so
 # they hold no link dependencies on each other; programs link them all as one
 # group through qzruntime.
@@ -41,7 +48,7 @@ function(qz_test_program name)
     if(T_LINK_OPTIONS)
       target_link_options(${exe} PRIVATE ${T_LINK_OPTIONS})
     endif()
-    qz_machine_executable(${exe})
+    qz_test_executable(${exe})
     set(excluded "")
     foreach(c IN LISTS T_ENV_CASES)
       string(FIND "${c}" "|" bar REVERSE)
@@ -64,7 +71,7 @@ function(qz_test_program name)
     set(exe ${name}_bench)
     add_executable(${exe} ${benches})
     target_link_libraries(${exe} PRIVATE ${T_LIBS} ${runtime} qzromfix qzfl_write qztestsupport benchmark::benchmark benchmark::benchmark_main)
-    qz_machine_executable(${exe})
+    qz_test_executable(${exe})
     set(excluded "")
     set(i 0)
     foreach(c IN LISTS T_BENCH_ENV_CASES)
