@@ -55,7 +55,12 @@ function(qz_test_program name)
       string(SUBSTRING "${c}" 0 ${bar} filter)
       math(EXPR from "${bar} + 1")
       string(SUBSTRING "${c}" ${from} -1 env)
-      gtest_discover_tests(${exe} TEST_FILTER "${filter}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      # A filter run under several environments: each run's names say which.
+      set(suffix "")
+      if("${filter}" IN_LIST excluded)
+        set(suffix TEST_SUFFIX " [${env}]")
+      endif()
+      gtest_discover_tests(${exe} TEST_FILTER "${filter}" ${suffix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                            PROPERTIES LABELS unit ENVIRONMENT "${env}")
       list(APPEND excluded "${filter}")
     endforeach()
