@@ -30,12 +30,14 @@ endfunction()
 # <dir> goes into <name>_tests, every *_bench.cpp into <name>_bench, which CI
 # runs briefly to prove it works. A case that needs its own environment is
 # named by a gtest filter in ENV_CASES ("<filter>|<NAME=value;...>") and runs
-# with that environment only; benchmarks likewise by BENCH_ENV_CASES
+# with that environment only; ENV_RUNS entries are further runs of cases that
+# also run without it. Benchmarks likewise by BENCH_ENV_CASES
 # ("<regex>|<NAME=value>").
 #   qz_test_program(<name> DIR <dir> [LIBS <libs...>] [LINK_OPTIONS <opts...>]
-#                   [ENV_CASES <case...>] [BENCH_ENV_CASES <case...>] [NO_LAUNCHER])
+#                   [ENV_CASES <case...>] [ENV_RUNS <case...>] [BENCH_ENV_CASES <case...>]
+#                   [NO_LAUNCHER])
 function(qz_test_program name)
-  cmake_parse_arguments(T "NO_LAUNCHER" "DIR" "LIBS;LINK_OPTIONS;ENV_CASES;BENCH_ENV_CASES;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "NO_LAUNCHER" "DIR" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES" ${ARGN})
   set(runtime qzruntime)
   if(T_NO_LAUNCHER)
     set(runtime qzruntime_nolauncher)
@@ -63,6 +65,15 @@ function(qz_test_program name)
       gtest_discover_tests(${exe} TEST_FILTER "${filter}" ${suffix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                            PROPERTIES LABELS unit ENVIRONMENT "${env}")
       list(APPEND excluded "${filter}")
+    endforeach()
+    set(i 0)
+    foreach(c IN LISTS T_ENV_RUNS)
+      string(FIND "${c}" "|" bar REVERSE)
+      string(SUBSTRING "${c}" 0 ${bar} filter)
+      math(EXPR from "${bar} + 1")
+      string(SUBSTRING "${c}" ${from} -1 env)
+      gtest_discover_tests(${exe} TEST_FILTER "${filter}" TEST_SUFFIX " [${env}]" DISCOVERY_MODE PRE_TEST
+                           DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit ENVIRONMENT "${env}")
     endforeach()
     set(filter "")
     if(excluded)
