@@ -5,4 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release
-ctest --preset release
+ctest --preset release -LE gl
+# Every GL test under one virtual X server.
+SDL_AUDIODRIVER=dummy QZPORT_NOPAUSE=1 QZPORT_HIDDEN=1 \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" ctest --preset release -L gl

@@ -1,6 +1,8 @@
-// Least forms of the host frame until the front end exists: the frame does
-// only what the SDK's interrupt wait relies on.
+// Least forms of the front end until it exists: the frame does only what the
+// SDK's interrupt wait relies on, and the capture finds no frame renderer.
 #include "sim/sim_frame.h"
+
+#include <SDL.h>
 
 #include "os/os_alarm.h"
 #include "os/os_irq.h"
@@ -25,5 +27,18 @@ void SIM_PostRenderVBlank(void) { OSi_PinnedAlarmsRun(); }
 
 // The line stays where the last writer put it.
 u16 *SIM_GetVCountReg(void) { return (u16 *)(s_ioreg9 + SIM_REG_VCOUNT); }
+
+
+// Stands in for the front end's frame-renderer registry: none registered.
+int SIM_HasFrameRenderer(void) { return 0; }
+
+// Stands in for the front end's note that a frame renderer drew this frame.
+int SIM_FrameRendererActive(void) { return 0; }
+
+// Stands in for the build's revision text of the SDK library.
+const char *SIM_GetLibqvtGitHash(void) { return "00000000000"; }
+
+// Stands in for the front end's GL entry-point lookup of the current context.
+void *SIM_GLGetProc(const char *name) { return SDL_GL_GetProcAddress(name); }
 
 }  // extern "C"
