@@ -1,8 +1,10 @@
 /* Machine memory: every global a reset restores is gathered here, each
    region page-aligned and bounded by linker-defined symbols. Inserted into
-   GNU ld's default script; placed before .data/.bss so that these input
-   sections are matched here first. Zero-filled regions are NOBITS and take
-   no room in the file. */
+   the linker's default script (bfd's and lld's alike); placed before
+   .data/.bss so that these input sections are matched here first.
+   Zero-filled regions are NOBITS and take no room in the file (NOLOAD: also
+   when a region is empty, which would otherwise make lld write the regions
+   before it into the file). */
 SECTIONS
 {
   machdata : ALIGN(CONSTANT(MAXPAGESIZE))
@@ -24,14 +26,14 @@ INSERT BEFORE .data;
 
 SECTIONS
 {
-  machbss : ALIGN(CONSTANT(MAXPAGESIZE))
+  machbss (NOLOAD) : ALIGN(CONSTANT(MAXPAGESIZE))
   {
     __qz_machbss_start = .;
     *(.bss.qzmachbss .bss.qzmachbss.*)
     . = ALIGN(CONSTANT(MAXPAGESIZE));
     __qz_machbss_end = .;
   }
-  ovlbss : ALIGN(CONSTANT(MAXPAGESIZE))
+  ovlbss (NOLOAD) : ALIGN(CONSTANT(MAXPAGESIZE))
   {
     __qz_ovlbss_start = .;
     *(SORT_BY_NAME(.bss.qzovlbss.*))

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing qzport needs on Debian 12. Safe to run again.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config binutils
+pkgs=(cmake ninja-build g++ lld pkg-config binutils
       libsdl2-dev libenet-dev libstb-dev libimgui-dev libinih-dev
       libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev libunwind-dev libxxhash-dev libssl-dev openssl
       xvfb xauth libgl1-mesa-dri fonts-dejavu-core)

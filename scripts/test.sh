@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (CTest over GoogleTest).
+# Builds everything and runs every test (CTest over GoogleTest). Warnings in
+# the project's own sources are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset release
+cmake --preset release -DQZPORT_WERROR=ON
 cmake --build --preset release
-ctest --preset release -LE gl
+bash scripts/slowest-units.sh build/release 10
+ctest --preset release -j "$(nproc)" -LE gl
 # Every GL test under one virtual X server.
 SDL_AUDIODRIVER=dummy QZPORT_NOPAUSE=1 QZPORT_HIDDEN=1 \
   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" ctest --preset release -L gl

@@ -25,6 +25,11 @@ own=$( { nm --defined-only -g "$prog"; for a in "$@"; do nm --defined-only -g "$
 # exported by its shared form).
 startup='^(_init|_fini|_start|main|_edata|_end|__bss_start|__data_start|data_start|_IO_stdin_used|__dso_handle|__TMC_END__|__cpu_model|__cpu_features2)$'
 
+# Data the program copies from a shared library at load (copy relocations):
+# bfd names them with their version, lld without.
+copies=$(readelf -rW "$prog" | awk '$3 == "R_X86_64_COPY" { sub(/@.*/, "", $5); print $5 }' | sort -u)
+own=$(comm -23 <(printf '%s\n' "$own") <(printf '%s\n' "$copies"))
+
 clashes=$(comm -12 <(printf '%s\n' "$own") <(printf '%s\n' "$exports") | grep -Ev "$startup" || true)
 if [ -n "$clashes" ]; then
   echo "names that shadow an export of a shared library:"

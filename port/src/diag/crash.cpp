@@ -13,6 +13,7 @@
 #define UNW_LOCAL_ONLY
 #include <libunwind.h>
 
+#include "base/qz_sanitize.h"
 #include "base/signal_write.h"
 
 void SigLine::Flush() {
@@ -26,7 +27,7 @@ void SigLine::Flush() {
 }
 
 bool PORT_SignalHandlersWanted(void) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef QZ_SANITIZED
   return false;
 #else
   return true;

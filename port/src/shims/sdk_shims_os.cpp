@@ -5,8 +5,8 @@
 #include "os/os_init.h"
 #include "shims/sdk_shims.h"
 
-QZ_MACHBSS alignas(32) static u8 sPortDtcm[0x4000];
-QZ_MACHBSS alignas(32) static u8 sPortItcm[0x8000];
+alignas(32) QZ_MACHBSS static u8 sPortDtcm[0x4000];
+alignas(32) QZ_MACHBSS static u8 sPortItcm[0x8000];
 
 void *PortArena_Dtcm(void) { return sPortDtcm; }
 

@@ -19,7 +19,7 @@ namespace qzgentest {
 QZ_MACHDATA u8 gProbe[64];
 } // namespace qzgentest
 extern "C" {
-QZ_ROFILL extern const u8 gProbeConst[32];
+extern const u8 gProbeConst[32];
 QZ_ROFILL const u8 gProbeConst[32] = {1};
 u8 gPlain[16];  // not in any region
 }
@@ -196,7 +196,11 @@ TEST(QzgenQzfl, TheTableFillsThisProgram) {
   uintptr_t lo = (uintptr_t)__qz_qzfl_start & ~(uintptr_t)(page - 1);
   size_t span = ((uintptr_t)__qz_qzfl_end - lo + page - 1) & ~(size_t)(page - 1);
   ASSERT_EQ(mprotect((void *)lo, span, PROT_READ | PROT_WRITE), 0);
-  memcpy((void *)__qz_qzfl_start, blob.data(), blob.size());
+  // The table is const to the program: a store the compiler can trace back to
+  // it may be dropped, so write through a pointer it can't see through.
+  u8 *table = (u8 *)__qz_qzfl_start;
+  asm("" : "+r"(table));
+  memcpy(table, blob.data(), blob.size());
   ASSERT_EQ(mprotect((void *)lo, span, PROT_READ), 0);
 
   PORT_AssetTestReset(nullptr, nullptr, 0);

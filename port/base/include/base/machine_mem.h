@@ -10,6 +10,7 @@
 // Overlay data is ordered by engine copy, then overlay number, so that each
 // overlay's data is one run inside the region.
 #pragma once
+#include "base/qz_sanitize.h"
 #include "base/qz_types.h"
 
 #define QZ_STR2_(x) #x
@@ -21,11 +22,21 @@
 #define QZ_OVL_OWNER_ "host"
 #endif
 
-#define QZ_MACHDATA __attribute__((section("qzmachdata")))
-#define QZ_MACHBSS __attribute__((section(".bss.qzmachbss")))
-#define QZ_OVLDATA(ovl) __attribute__((section("qzovldata." QZ_OVL_OWNER_ "." #ovl)))
-#define QZ_OVLBSS(ovl) __attribute__((section(".bss.qzovlbss." QZ_OVL_OWNER_ "." #ovl)))
-#define QZ_ROFILL __attribute__((section("qzrofill")))
+// The regions are copied and compared whole: AddressSanitizer's red zones
+// between their globals would be read as overflows. `used` keeps the
+// optimiser from splitting or shrinking a global into a new one that
+// would lose the exemption.
+#if defined(QZ_ASAN) && defined(__clang__)
+#define QZ_MEM_NOASAN_ __attribute__((no_sanitize("address"), used))
+#else
+#define QZ_MEM_NOASAN_
+#endif
+
+#define QZ_MACHDATA QZ_MEM_NOASAN_ __attribute__((section("qzmachdata")))
+#define QZ_MACHBSS QZ_MEM_NOASAN_ __attribute__((section(".bss.qzmachbss")))
+#define QZ_OVLDATA(ovl) QZ_MEM_NOASAN_ __attribute__((section("qzovldata." QZ_OVL_OWNER_ "." #ovl)))
+#define QZ_OVLBSS(ovl) QZ_MEM_NOASAN_ __attribute__((section(".bss.qzovlbss." QZ_OVL_OWNER_ "." #ovl)))
+#define QZ_ROFILL QZ_MEM_NOASAN_ __attribute__((section("qzrofill")))
 
 // Linker-defined bounds of the regions.
 extern "C" {

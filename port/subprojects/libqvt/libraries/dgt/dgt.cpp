@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include "base/machine_mem.h"
@@ -121,9 +122,13 @@ __attribute__((target("sha,sse4.1"))) static void CompressShaExt(u32 *h, const u
 
 typedef void (*CompressFn)(u32 *h, const u8 *p, size_t blocks);
 
+// Asked of the processor directly: not every compiler knows "sha" as a
+// __builtin_cpu_supports feature.
 static bool HasShaExt() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1)) return false;
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return (b & bit_SHA) != 0;
 }
 
 static CompressFn PickCompress() { return HasShaExt() ? CompressShaExt : DGTi_Hash2CompressPortable; }

@@ -110,13 +110,13 @@ TEST(FxMtx, RotationsAndTheTransposedFourByFour) {
 }
 
 TEST(FxMtx, InversesUndoAndRefuseSingularMatrices) {
-  MTX_Mtx33 s = {{{ONE, 2 * ONE, 3 * ONE, 2 * ONE, 4 * ONE, 6 * ONE, 1, 2, 3}}};
+  MTX_Mtx33 s = {{{{ONE, 2 * ONE, 3 * ONE}, {2 * ONE, 4 * ONE, 6 * ONE}, {1, 2, 3}}}};
   MTX_Mtx33 dst, keep;
   memset(&dst, 0x5A, sizeof dst);
   keep = dst;
   EXPECT_EQ(MTX_Inverse33(&s, &dst), -1);
   EXPECT_EQ(0, memcmp(&dst, &keep, sizeof dst));
-  MTX_Mtx22 z = {{{ONE, ONE, ONE, ONE}}}, z2;
+  MTX_Mtx22 z = {{{{ONE, ONE}, {ONE, ONE}}}}, z2;
   EXPECT_EQ(MTX_Inverse22(&z, &z2), -1);
 
   // A rotated, scaled and moved matrix times its inverse is near identity.
@@ -134,7 +134,7 @@ TEST(FxMtx, InversesUndoAndRefuseSingularMatrices) {
   MTX_Mtx43 inPlace = m;
   ASSERT_EQ(MTX_Inverse43(&inPlace, &inPlace), 0);
   EXPECT_EQ(0, memcmp(&inPlace, &inv, sizeof inv));
-  MTX_Mtx22 d = {{{2 * ONE, 0, 0, ONE / 2}}}, di;
+  MTX_Mtx22 d = {{{{2 * ONE, 0}, {0, ONE / 2}}}}, di;
   ASSERT_EQ(MTX_Inverse22(&d, &di), 0);
   EXPECT_EQ(di.m[0][0], ONE / 2);
   EXPECT_EQ(di.m[1][1], 2 * ONE);

@@ -10,6 +10,10 @@
 
 #include "os/os_thread.h"
 
+#include "base/qz_sanitize.h"
+
+// The sanitizers reserve more address space than the limit below leaves.
+#ifndef QZ_SANITIZED
 namespace {
 
 std::atomic<int> sRan;
@@ -22,7 +26,6 @@ struct Rec {
 
 bool InList(OS_Thread *t) { return OS_IsThreadInList(t); }
 
-#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
 TEST(ThreadStart, AThreadThatCannotStartIsReportedAndEnded) {
   OS_InitThread();
   // Leave too little address space for an 8 MB stack.
@@ -53,6 +56,6 @@ TEST(ThreadStart, AThreadThatCannotStartIsReportedAndEnded) {
   SDL_Delay(20);
   EXPECT_EQ(sRan, 0);
 }
-#endif
 
 }  // namespace
+#endif

@@ -447,7 +447,9 @@ TEST(VCapFiles, TwoFrameSceneRoundTrip) {
   EXPECT_EQ(h[2], 2);
   EXPECT_EQ(h[4 + 2 * 5], 4);  // line 5 = source entry 4
   for (auto &c : chunks) {
-    if (c.tag == "LSHT") EXPECT_EQ(c.data, std::vector<u8>(VCAP_LSHT_SIZE));
+    if (c.tag == "LSHT") {
+      EXPECT_EQ(c.data, std::vector<u8>(VCAP_LSHT_SIZE));
+    }
   }
   // The first frame: no swap yet, no HDMA chunk.
   chunks.clear();

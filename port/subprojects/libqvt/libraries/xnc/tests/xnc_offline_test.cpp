@@ -27,7 +27,7 @@ std::vector<std::vector<u8>> &StartImage() {
 void Reset() {
   for (int i = 0; i < 4; i++) {
     QzRegion r = QzMachineRegion(i);
-    std::memcpy(r.begin, StartImage()[i].data(), StartImage()[i].size());
+    if (!StartImage()[i].empty()) std::memcpy(r.begin, StartImage()[i].data(), StartImage()[i].size());
   }
 }
 
