@@ -69,6 +69,7 @@ struct Dir {
   int parent = 0;
   int firstId = -1;  // -1: the next free id
   std::vector<Entry> entries;
+  int sharesWith = -1;  // >= 0: this directory's table entry is that one's
 };
 
 struct TreeFile {
@@ -83,7 +84,7 @@ struct Tree {
   std::vector<TreeFile> files;
 
   int AddDir(int parent, const std::string &name, Entry::Kind kind = Entry::kDir) {
-    dirs.push_back(Dir{name, parent, -1, {}});
+    dirs.push_back(Dir{name, parent, -1, {}, -1});
     int k = (int)dirs.size() - 1;
     dirs[parent].entries.push_back({kind, name, k});
     return k;
@@ -150,6 +151,14 @@ Tree MakeTree(const Spec &spec) {
     t.AddFile(w, "w1", {}, "wrap/w1");
     t.files.back().aliasOf = 0;
   }
+  if (spec.sharedList) {
+    int withFiles = -1;
+    for (size_t k = 0; k < t.dirs.size() && withFiles < 0; k++)
+      for (const Entry &e : t.dirs[k].entries)
+        if (e.kind == Entry::kFile && withFiles < 0) withFiles = (int)k;
+    if (withFiles < 0) throw std::invalid_argument("romfix: a shared list needs a directory with files");
+    t.dirs[t.AddDir(0, "twin")].sharesWith = withFiles;
+  }
   if (spec.typeByte80MidList) {
     t.AddDir(0, "");
     t.AddFile(0, "after80", Noise(SeedOf(seed, "after80"), 24), "");
@@ -185,6 +194,10 @@ Bytes MakeFnt(const Tree &t) {
     const Dir &d = t.dirs[k];
     Put32(fnt, 8 * k, (uint32_t)fnt.size());
     Put16(fnt, 8 * k + 4, (uint32_t)d.firstId);
+    if (d.sharesWith >= 0) {  // written before this one
+      Put32(fnt, 8 * k, Get32(fnt, 8 * (size_t)d.sharesWith));
+      Put16(fnt, 8 * k + 4, (uint32_t)t.dirs[(size_t)d.sharesWith].firstId);
+    }
     Put16(fnt, 8 * k + 6, k == 0 ? (uint32_t)n : 0xF000 + (uint32_t)d.parent);
     for (const Entry &e : d.entries) {
       bool file = e.kind == Entry::kFile;
@@ -593,11 +606,7 @@ bool WriteFile(const std::string &path, const Bytes &data) {
 }
 
 uint16_t Crc16(const uint8_t *p, size_t n) {
-  MATH_CRC16Table table;
-  MATH_CRC16InitTable(&table);
-  MATH_CRC16Context crc = 0xFFFF;
-  MATHi_CRC16UpdateRev(&table, &crc, p, (u32)n);
-  return crc;
+  return MATHi_CRC16CalcFrom(0xFFFF, p, (u32)n);
 }
 
 Bytes Unblz(const Bytes &block, bool *ok) {

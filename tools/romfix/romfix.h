@@ -60,7 +60,7 @@ struct Spec {
   bool badHeaderCrc = false;
   uint32_t overlayTableSize = 0;   // nonzero: store this size instead of 32 * n
   // Fault entries go into the root list after the regular ones, in this order:
-  // rawNames, the cycles, the nesting, the wrap; then the 0x80 byte and one file.
+  // rawNames, the cycles, the nesting, the wrap, the twin; then the 0x80 byte and one file.
   std::vector<std::pair<std::string, Bytes>> rawNames; // root files with any name bytes
                                    // (an empty name: a 0x80 entry of an empty directory)
   bool typeByte80MidList = false;  // a 0x80 entry (empty-named directory), then "after80"
@@ -68,6 +68,8 @@ struct Spec {
                                    // bit 1: "cycle2/inner" lists its parent as "up"
   int nestDepth = 0;               // a chain "n1/n2/.../nN" with the file "leaf" at its bottom
   bool firstIdWrap = false;        // "wrap": first file id 0xFFFF, files "w0" (0xFFFF) and "w1" (0)
+  bool sharedList = false;         // "twin": a root directory whose table entry (list and first id)
+                                   // is that of the first directory holding files
   bool fatEndBeforeStart = false;  // the first named file's (id n) FAT entry has end < start
   bool fatBeyondImage = false;     // the second named file's (id n+1) FAT entry runs past the image
   size_t truncateTo = 0;           // nonzero: cut the finished image to this size

@@ -24,8 +24,15 @@ extern const QzAssetGame qzasset_games[];
 
 // Registers a table (static constructors only, before main).
 void PORT_AssetAdd(const char *code, const char *name, void *destination, u32 size, const char *layout);
+// The longest ROM path, its terminator included, from start-up through the
+// registry: a longer one is "path too long", never a missing ROM.
+enum { PORT_ROM_PATH_MAX = 1024 };
+
 // Remembers the ROM image of a game code (8 slots).
 void PORT_AssetSetRom(const char *code, const char *path);
+// Whether the ROM path given for `code` (its slot, else QZPORT_ROM) was too
+// long to be kept.
+int PORT_AssetRomPathTooLong(const char *code);
 // Fills and verifies one edition's tables; see the implementation.
 int PORT_AssetsLoad(const char *code);
 // A ROM image whose header carries `code`.

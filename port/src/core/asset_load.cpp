@@ -32,13 +32,14 @@ struct PORT_Asset {
   const char *layout;
 };
 
-enum { REG_MAX = 0x4000, ROM_SLOTS = 8, ROM_PATH = 1024, LOADED_MAX = 8, FIELDS_MAX = 256 };
+enum { REG_MAX = 0x4000, ROM_SLOTS = 8, ROM_PATH = PORT_ROM_PATH_MAX, LOADED_MAX = 8, FIELDS_MAX = 256 };
 
 } // namespace
 
 static PORT_Asset sReg[REG_MAX];
 static int sNReg;
 static u32 sRomFor[ROM_SLOTS];
+static u32 sRomTooLong[ROM_SLOTS];  // codes whose last ROM path didn't fit
 static char sRomPath[ROM_SLOTS][ROM_PATH];
 static u32 sLoaded[LOADED_MAX];
 static u32 sRowsFor;
@@ -90,10 +91,31 @@ void PORT_AssetAdd(const char *code, const char *name, void *destination, u32 si
   sReg[sNReg++] = {code, name, destination, size, layout};
 }
 
+// Marks or clears `c` in the too-long list.
+static void NoteTooLong(u32 c, bool tooLong) {
+  for (u32 &slot : sRomTooLong) {
+    if (slot == c && !tooLong) slot = 0;
+    if (slot == c && tooLong) return;
+  }
+  if (!tooLong) return;
+  for (u32 &slot : sRomTooLong) {
+    if (slot == 0) {
+      slot = c;
+      return;
+    }
+  }
+}
+
 void PORT_AssetSetRom(const char *code, const char *path) {
-  // A path that does not fit is not kept: cut short, it would name another file.
-  if (!code || !path || strlen(path) >= ROM_PATH) return;
+  if (!code || !path) return;
   u32 c = Code4(code);
+  // A path that does not fit is not kept: cut short, it would name another file.
+  const size_t n = strlen(path);
+  NoteTooLong(c, n >= ROM_PATH);
+  if (n >= ROM_PATH) {
+    fprintf(stderr, "qzport: the ROM of %.4s: path too long (%zu characters, %d at most)\n", code, n, ROM_PATH - 1);
+    return;
+  }
   for (int i = 0; i < ROM_SLOTS; i++) {
     if (sRomFor[i] == 0 || sRomFor[i] == c) {
       sRomFor[i] = c;
@@ -125,6 +147,14 @@ static int Take(const char *path, const char *code, char *out, size_t size) {
 static int HasSuffix(const char *name, const char *suffix) {
   size_t n = strlen(name), s = strlen(suffix);
   return n >= s && strcmp(name + n - s, suffix) == 0;
+}
+
+int PORT_AssetRomPathTooLong(const char *code) {
+  const u32 c = Code4(code);
+  for (u32 slot : sRomTooLong)
+    if (slot == c) return 1;
+  const char *env = getenv("QZPORT_ROM");
+  return env && strlen(env) >= ROM_PATH;
 }
 
 int FindRom(const char *code, char *out, size_t size) {
@@ -314,10 +344,15 @@ int PORT_AssetsLoad(const char *code) {
   timespec t0, t1;
   clock_gettime(CLOCK_MONOTONIC, &t0);
   char path[ROM_PATH];
-  if (!FindRom(code, path, sizeof path))
+  if (!FindRom(code, path, sizeof path)) {
+    if (PORT_AssetRomPathTooLong(code))
+      Failf("the game's data is read from its ROM at start, and the path of %.4s's ROM is too long (%d characters "
+            "at most): path too long",
+            code, ROM_PATH - 1);
     Failf("the game's data is read from its ROM at start, and no ROM with the game code %.4s was found (the "
           "launcher's copy, QZPORT_ROM or a .vhx in the working directory)",
           code);
+  }
   static QzRomReader reader;  // large; one load at a time
   memset(&reader, 0, sizeof reader);
   if (!QzRom_Open(&reader, path)) Failf("%s: can't read its header", path);
@@ -389,6 +424,7 @@ void PORT_AssetTestReset(const QzAssetGame *games, const u8 *table, size_t table
   FillTestReset(table, tableSize);
   sNReg = 0;
   memset(sRomFor, 0, sizeof sRomFor);
+  memset(sRomTooLong, 0, sizeof sRomTooLong);
   memset(sLoaded, 0, sizeof sLoaded);
   sRowsFor = 0;
   sSwitchesRead = 0;

@@ -88,7 +88,12 @@ static bool AllZero(const u8 *p, u64 n) {
 }
 
 void AddRange(const char *name, u8 *begin, u8 *end, bool sparse) {
-  if (sNRanges >= RANGES_MAX) return;
+  // A range left out would never be restored while resets said "done".
+  if (sNRanges >= RANGES_MAX) {
+    std::fprintf(stderr, "machine: no room to keep %s (%d ranges at most): resets can't restore it\n", name,
+                 (int)RANGES_MAX);
+    std::exit(1);
+  }
   MachineRange &r = sRanges[sNRanges++];
   r.name = name;
   r.base = begin;
@@ -102,7 +107,7 @@ static void Keep(MachineRange &r) {
     if (!r.kept) {
       std::fprintf(stderr, "machine: no memory to keep %s (%llu bytes): resets can't restore it\n", r.name,
                    (unsigned long long)r.size);
-      return;
+      std::exit(1);
     }
     std::memcpy(r.kept, r.base, r.size);
     return;
@@ -140,6 +145,11 @@ void Snapshot(void) {
   void *bases[EXTRA_MAX];
   size_t sizes[EXTRA_MAX];
   int extra = SIM_MachineExtra(bases, sizes, EXTRA_MAX);
+  if (extra > EXTRA_MAX) {
+    std::fprintf(stderr, "machine: %d simulator ranges, %d kept at most: resets can't restore the rest\n", extra,
+                 (int)EXTRA_MAX);
+    std::exit(1);
+  }
   for (int i = 0; i < extra && i < EXTRA_MAX; i++) {
     std::snprintf(sExtraNames[i], sizeof sExtraNames[i], "sim%d", i);
     AddRange(sExtraNames[i], (u8 *)bases[i], (u8 *)bases[i] + sizes[i], true);

@@ -244,7 +244,7 @@ void PortOvl_Reset(void) {
 }
 
 int PORT_AssetRomOverlays(const char *code, u32 (*rows)[4], u32 count) {
-  char path[1024];
+  char path[PORT_ROM_PATH_MAX];
   if (!count || !FindRom(code, path, sizeof path)) return 0;
   FILE *f = std::fopen(path, "rb");
   if (!f) return 0;

@@ -72,7 +72,11 @@ static bool FirstVhxHere(char *out, size_t size) {
 // first image of the working folder.
 static bool RomToUse(char *out, size_t size) {
   if (const char *rom = std::getenv("QZPORT_ROM")) {
-    if (std::strlen(rom) >= size) return false;
+    if (std::strlen(rom) >= size) {
+      std::fprintf(stderr, "qzport: QZPORT_ROM: path too long (%zu characters, %zu at most)\n", std::strlen(rom),
+                   size - 1);
+      return false;
+    }
     std::strcpy(out, rom);
     return true;
   }
@@ -81,22 +85,24 @@ static bool RomToUse(char *out, size_t size) {
 
 int PORT_ExtractRomIfMissing(void) {
   if (LC_HasFilesIn(".")) return 1;
-  char path[1024];
+  char path[PORT_ROM_PATH_MAX];
   if (RomToUse(path, sizeof path)) {
     if (FILE *f = std::fopen(path, "rb")) {
       std::fclose(f);
       return LC_ExtractRom(path, ".") > 0;
     }
+  } else if (const char *rom = std::getenv("QZPORT_ROM"); rom && std::strlen(rom) >= sizeof path) {
+    return 0;  // said above: not a missing ROM
   }
   std::fprintf(stderr,
                "qzport: no extracted ROM here (a/0/0/0, header.bin) and no ROM to extract: set QZPORT_ROM or "
-               "put the .vhx in the working directory (else libqvt asks for one)\n");
+               "put the .vhx in the working directory (else the game asks for one)\n");
   return 0;
 }
 
 int PORT_EnterGame(const LC_Game *game) {
   PORT_SetGame(game->code);
-  char dir[1200], work[1200], rom[2500];
+  char dir[1200], work[1200], rom[PORT_ROM_PATH_MAX];
   if ((size_t)LC_GameDir(game, dir, sizeof dir) >= sizeof dir ||
       (size_t)LC_GameWorkDir(game, work, sizeof work) >= sizeof work) {
     std::fprintf(stderr, "qzport: launcher: %s: the game's folder path is too long\n", game->title);
@@ -107,7 +113,13 @@ int PORT_EnterGame(const LC_Game *game) {
     std::fprintf(stderr, "qzport: launcher: the root's path is too long for sim_config.ini\n");
     return 0;
   }
-  std::snprintf(rom, sizeof rom, "%s/%s.vhx", dir, game->folder);
+  // The registry takes the same length, so the game never starts without its ROM unsaid.
+  if ((size_t)std::snprintf(rom, sizeof rom, "%s/%s.vhx", dir, game->folder) >= sizeof rom) {
+    std::fprintf(stderr,
+                 "qzport: launcher: %s: the ROM copy's path is too long (%d characters at most): path too long\n",
+                 game->title, (int)sizeof rom - 1);
+    return 0;
+  }
   PORT_AssetSetRom(game->code, rom);
   mkdir(dir, 0755);
   mkdir(work, 0755);
@@ -153,7 +165,7 @@ int LauncherStart(void) {
   if (const LC_Game *pick = LC_GameByCode(std::getenv("QZPORT_GAME"))) game = pick;
 
   if (!LC_HasRom(game) && !LC_HasFiles(game)) {
-    char rom[1024];
+    char rom[PORT_ROM_PATH_MAX];
     if (RomToUse(rom, sizeof rom)) {
       char dir[1200], message[600];
       if ((size_t)LC_GameDir(game, dir, sizeof dir) < sizeof dir) {

@@ -341,7 +341,8 @@ void PORT_ThreadsPark(void (*quiesce)(void)) {
     SDL_Delay(1);
   }
   if (out) {
-    std::fprintf(stderr, "qzport: reset: %d game threads did not come back (in a wait of libqvt's own)\n", out);
+    std::fprintf(stderr, "qzport: reset: %d game threads did not come back (still waiting inside the system calls)\n",
+                 out);
     std::fflush(stderr);
   }
   if (quiesce) quiesce();

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/path_join.h"
 #include "launcher/launcher_util.h"
 
 using namespace lc;
@@ -102,7 +103,7 @@ static void Prune(const LC_Game *row) {
   char dir[kPathMax], path[kPathMax];
   if (!BackupsDir(row, dir, sizeof dir)) return;
   for (int i = 0; i < n; i++)
-    if (!sKeep[i] && PathOf(path, sizeof path, "%s/%s", dir, sList[i].name) && unlink(path) == 0)
+    if (!sKeep[i] && QZ_PathJoin(path, sizeof path, dir, sList[i].name) && unlink(path) == 0)
       std::fprintf(stderr, "qzport: launcher: pruned backup %s\n", sList[i].name);
 }
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/path_join.h"
 #include "launcher/launcher_util.h"
 
 // The supported dumps' digests come from the build (QZPORT_ROM_DIGESTS).
@@ -317,13 +318,13 @@ int LC_HasRom(const LC_Game *row) {
 
 int LC_HasFilesIn(const char *folder) {
   char path[kPathMax];
-  auto has = [&](const char *name) { return PathOf(path, sizeof path, "%s/%s", folder, name) && IsFile(path); };
+  auto has = [&](const char *name) { return QZ_PathJoin(path, sizeof path, folder, name) && IsFile(path); };
   return has("header.bin") && (has(".qzport-extracted") || has("a/0/0/0"));
 }
 
 int LC_HasFiles(const LC_Game *row) {
   char dir[kPathMax];
-  return PathOf(dir, sizeof dir, "%s/%s", sWork, row->folder) && LC_HasFilesIn(dir);
+  return QZ_PathJoin(dir, sizeof dir, sWork, row->folder) && LC_HasFilesIn(dir);
 }
 
 int LC_HasSave(const LC_Game *row) {
@@ -336,7 +337,7 @@ int LC_Scan(const LC_Game **rows, int max) {
   char dir[kPathMax];
   for (const LC_Game &g : sGames) {
     if (n >= max) break;
-    if (PathOf(dir, sizeof dir, "%s/%s", sRoot, g.folder) && IsDir(dir)) rows[n++] = &g;
+    if (QZ_PathJoin(dir, sizeof dir, sRoot, g.folder) && IsDir(dir)) rows[n++] = &g;
   }
   return n;
 }

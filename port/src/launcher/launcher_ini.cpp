@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/path_join.h"
 #include "launcher/launcher_util.h"
 
 using namespace lc;
@@ -93,7 +94,7 @@ int LC_IsFlat(void) {
   int count;
   const LC_Game *games = LC_Games(&count);
   for (int i = 0; i < count && flat; i++)
-    if (PathOf(path, sizeof path, "%s/%s", Work(), games[i].folder) && IsDir(path)) flat = false;
+    if (QZ_PathJoin(path, sizeof path, Work(), games[i].folder) && IsDir(path)) flat = false;
   const LC_Game *found[1];
   return flat && LC_Scan(found, 1) == 0;
 }
@@ -163,7 +164,7 @@ bool FindRootRom(const LC_Game *g, char *out, size_t size) {
   if (!d) return false;
   bool found = false;
   while (struct dirent *e = readdir(d)) {
-    if (EndsInVhx(e->d_name) && PathOf(out, size, "%s/%s", Root(), e->d_name) && IsFile(out) && RomIs(out, g) == 0) {
+    if (EndsInVhx(e->d_name) && QZ_PathJoin(out, size, Root(), e->d_name) && IsFile(out) && RomIs(out, g) == 0) {
       found = true;
       break;
     }
@@ -212,9 +213,9 @@ int LC_Migrate(char *message, size_t size) {
 
   // 4, 5. The folders.
   char gameDir[kPathMax], backups[kPathMax], workDir[kPathMax], romCopy[kPathMax], keep[kPathMax];
-  if (!PathOf(gameDir, sizeof gameDir, "%s/%s", Root(), g->folder) ||
+  if (!QZ_PathJoin(gameDir, sizeof gameDir, Root(), g->folder) ||
       !PathOf(backups, sizeof backups, "%s/backups", gameDir) ||
-      !PathOf(workDir, sizeof workDir, "%s/%s", Work(), g->folder) ||
+      !QZ_PathJoin(workDir, sizeof workDir, Work(), g->folder) ||
       !PathOf(romCopy, sizeof romCopy, "%s/%s.vhx", gameDir, g->folder) ||
       !PathOf(keep, sizeof keep, "%s/save-before-launcher.bin", backups)) {
     Say(message, size, "migration: the library's paths are too long: the flat layout stays");
@@ -294,7 +295,7 @@ int LC_Migrate(char *message, size_t size) {
   static const char *const kPieces[] = {"header.bin", "arm9.bin", "banner.bin", "overlay9", "overlay7"};
   for (int i = 0; i < sRootCount + 5; i++) {
     const char *name = i < sRootCount ? sRootList[i] : kPieces[i - sRootCount];
-    if (!PathOf(path, sizeof path, "%s/%s", Work(), name) || !PathOf(target, sizeof target, "%s/%s", workDir, name))
+    if (!QZ_PathJoin(path, sizeof path, Work(), name) || !QZ_PathJoin(target, sizeof target, workDir, name))
       return failure(true);
     if (Exists(path)) {
       if (MoveOne(j, path, target, message, size) != 0) return failure(true);

@@ -2,7 +2,6 @@
 // supported dump, the launcher's streaming extraction and removal.
 #include <algorithm>
 #include <atomic>
-#include <bitset>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -12,8 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/path_join.h"
 #include "launcher/launcher_util.h"
 #include "math/math_crc.h"
+#include "sim/sim_romtree.h"
 #include "sim/sim_vhx.h"
 
 using namespace lc;
@@ -51,15 +52,6 @@ void Sha1Hex(Sha1 *s, char out[41]) {
 }
 
 }  // namespace lc
-
-// The header's CRC: the SDK's CRC-16 table started at 0xFFFF.
-static u16 Crc16(const u8 *p, size_t n) {
-  MATH_CRC16Table table;
-  MATH_CRC16InitTable(&table);
-  MATH_CRC16Context crc = 0xFFFF;
-  MATHi_CRC16UpdateRev(&table, &crc, p, (u32)n);
-  return crc;
-}
 
 static const char *RegionName(char letter) {
   switch (letter) {
@@ -104,7 +96,8 @@ static long long RegularSize(FILE *f) {
 
 static const LC_Game *CheckHeader(FILE *file, long long fileSize, long long *capacity, char *message, size_t size) {
   u8 h[512];
-  if (fileSize < 512 || !ReadAt(file, 0, h, sizeof h) || Crc16(h, 350) != (h[350] | h[351] << 8)) {
+  if (fileSize < 512 || !ReadAt(file, 0, h, sizeof h) ||
+      MATHi_CRC16CalcFrom(0xFFFF, h, 350) != (h[350] | h[351] << 8)) {
     Say(message, size, "This file is not a VQH ROM (%lld bytes, no valid VQH header).", fileSize);
     return nullptr;
   }
@@ -198,8 +191,8 @@ int LC_ImportRom(const char *path, const LC_Game **rowOut, char *message, size_t
   }
 
   char gameDir[kPathMax], workDir[kPathMax], romCopy[kPathMax], tmp[kPathMax];
-  bool paths = PathOf(gameDir, sizeof gameDir, "%s/%s", Root(), row->folder) &&
-               PathOf(workDir, sizeof workDir, "%s/%s", Work(), row->folder) &&
+  bool paths = QZ_PathJoin(gameDir, sizeof gameDir, Root(), row->folder) &&
+               QZ_PathJoin(workDir, sizeof workDir, Work(), row->folder) &&
                PathOf(romCopy, sizeof romCopy, "%s/%s.vhx", gameDir, row->folder) &&
                PathOf(tmp, sizeof tmp, "%s/import.tmp", gameDir);
   bool madeGame = false, madeWork = false;
@@ -279,24 +272,25 @@ int LC_ImportRom(const char *path, const LC_Game **rowOut, char *message, size_t
 
 namespace {
 
-enum { kPathLimit = 512, kMaxDepth = 16, kWindow = 1 << 16 };
+enum { kWindow = 1 << 16 };
+
+// Read-ahead over the name table and the allocation table: their entries
+// are read in order, a few bytes apart.
+struct Window {
+  u8 bytes[kWindow];
+  u64 at = 0;
+  size_t len = 0;
+};
 
 struct WalkState {
   RomWalk *walk;
-  u32 fnt, fat;
-  std::string folderName;  // for the names the game folder keeps for itself
-  std::bitset<0x1000> seen;
-  char path[kPathLimit];   // the entry's relative path, built in place
-  // Read-ahead over the name table and the allocation table: their entries
-  // are read in order, a few bytes apart.
-  struct Window {
-    u8 bytes[kWindow];
-    u64 at = 0;
-    size_t len = 0;
-  } names, files;
+  Window windows[2];  // the name table's, the allocation table's
 };
 
-bool TableRead(FILE *rom, WalkState::Window &w, u64 offset, void *out, size_t n) {
+bool TableRead(void *ctx, int table, u64 offset, void *out, size_t n) {
+  WalkState &s = *(WalkState *)ctx;
+  FILE *rom = s.walk->rom;
+  Window &w = s.windows[table ? 1 : 0];
   if (offset < w.at || offset + n > w.at + w.len) {
     if (n > kWindow) return ReadAt(rom, offset, out, n);
     ssize_t k;
@@ -310,83 +304,46 @@ bool TableRead(FILE *rom, WalkState::Window &w, u64 offset, void *out, size_t n)
   return true;
 }
 
-// Walks directory `dirId`, whose entries' paths start with s.path[0..len).
-int WalkDir(WalkState &s, u32 dirId, size_t len, int depth) {
-  RomWalk *w = s.walk;
-  u8 e[8];
-  if (!TableRead(w->rom, s.names, (u64)s.fnt + (u64)(dirId & 0xFFF) * 8, e, sizeof e)) return 0;
-  u64 pos = (u64)s.fnt + Le32(e);
-  u32 fileId = (u32)e[4] | (u32)e[5] << 8;
-  for (int count = 0; count < 65536; count++) {
-    u8 t;
-    if (!TableRead(w->rom, s.names, pos, &t, 1) || t == 0) break;
-    const u32 nameLen = t & 0x7F;
-    char name[128];
-    if (!TableRead(w->rom, s.names, pos + 1, name, nameLen)) break;
-    pos += 1 + nameLen;
-    const std::string_view nm(name, nameLen);
-    const bool dir = t & 0x80;
-    u32 sub = 0, id = fileId;
-    if (dir) {
-      u8 b[2];
-      if (!TableRead(w->rom, s.names, pos, b, 2)) break;
-      pos += 2;
-      sub = (u32)b[0] | (u32)b[1] << 8;
-    } else {
-      fileId = (fileId + 1) & 0xFFFF;
-    }
-    s.path[len] = 0;
-    // A ROM's names never leave the folder nor take the launcher's own files.
-    if (!SIM_VHXEntryNameOk(nm, depth, s.folderName)) {
-      std::fprintf(stderr, "qzport: extracting: %s %s in \"%s\" skipped: not a name this folder can take\n",
-                   dir ? "the directory" : "the file", SIM_VHXShownName(nm).c_str(), s.path);
-      w->skipped++;
-      continue;
-    }
-    if (len + nameLen >= kPathLimit) {
-      std::fprintf(stderr, "qzport: extracting: %s/... skipped: its path is over %d characters\n", s.path,
-                   kPathLimit - 1);
-      w->skipped++;
-      continue;
-    }
-    std::memcpy(s.path + len, name, nameLen);
-    const size_t end = len + nameLen;
-    s.path[end] = 0;
-    if (dir) {
-      if (s.seen[sub & 0xFFF]) {
-        std::fprintf(stderr, "qzport: extracting: directory 0x%04X (%s) is listed again: skipped\n", sub, s.path);
-        continue;
-      }
-      s.seen.set(sub & 0xFFF);
-      int r = w->callback(w, s.path, 1, 0, 0, depth);
-      if (r < 0) return -1;
-      if (r > 0) continue;
-      if (depth < kMaxDepth && end + 1 < kPathLimit) {
-        s.path[end] = '/';
-        if (WalkDir(s, sub, end + 1, depth + 1) < 0) return -1;
-        s.path[end] = 0;
-      }
-      if (w->callback(w, s.path, 2, 0, 0, depth) < 0) return -1;
-    } else {
-      u8 a[8];
-      if (!TableRead(w->rom, s.files, (u64)s.fat + (u64)id * 8, a, sizeof a)) {
-        std::fprintf(stderr, "qzport: extracting: %s skipped: its allocation entry lies outside the image\n", s.path);
-        w->skipped++;
-        continue;
-      }
-      if (w->callback(w, s.path, 0, Le32(a), Le32(a + 4), depth) < 0) return -1;
-    }
+const char *What(const SIM_RomTreeEntry &e) { return e.isDir ? "the directory" : "the file"; }
+
+// The walk's entries to the launcher's callback; what is left out is logged.
+int Visit(void *ctx, const SIM_RomTreeEntry &e) {
+  RomWalk *w = ((WalkState *)ctx)->walk;
+  switch (e.event) {
+    case SIM_ROMTREE_FILE: return w->callback(w, e.path, 0, e.start, e.end, e.depth) < 0 ? -1 : 0;
+    case SIM_ROMTREE_DIR: return w->callback(w, e.path, 1, 0, 0, e.depth);
+    case SIM_ROMTREE_DIR_END: return w->callback(w, e.path, 2, 0, 0, e.depth) < 0 ? -1 : 0;
+    case SIM_ROMTREE_BAD_NAME:
+      std::fprintf(stderr, "qzport: extracting: %s %s in \"%s\" skipped: not a name this folder can take\n", What(e),
+                   SIM_VHXShownName(e.name).c_str(), e.path);
+      return 0;
+    case SIM_ROMTREE_TOO_LONG:
+      std::fprintf(stderr, "qzport: extracting: %s/... skipped: its path is over %d characters\n", e.path,
+                   SIM_ROMTREE_PATH_MAX - 1);
+      return 0;
+    case SIM_ROMTREE_NO_ALLOCATION:
+      std::fprintf(stderr, "qzport: extracting: %s skipped: its allocation entry lies outside the image\n", e.path);
+      return 0;
+    case SIM_ROMTREE_DIR_OUTSIDE:
+      std::fprintf(stderr, "qzport: extracting: directory 0x%04X: its entry or list lies outside the name table\n",
+                   e.id);
+      return 0;
+    case SIM_ROMTREE_LIST_CUT:
+      std::fprintf(stderr, "qzport: extracting: an entry of directory 0x%04X runs past the name table's end\n", e.id);
+      return 0;
+    case SIM_ROMTREE_RESERVED:
+      std::fprintf(stderr, "qzport: extracting: a directory without a name (type byte 0x80) in \"%s\" skipped\n",
+                   e.path);
+      return 0;
+    case SIM_ROMTREE_DIR_AGAIN:
+      std::fprintf(stderr, "qzport: extracting: directory 0x%04X (%s) is listed again: skipped\n", e.id, e.path);
+      return 0;
+    case SIM_ROMTREE_FILE_AGAIN:
+      std::fprintf(stderr, "qzport: extracting: %s has the file id 0x%04X of a file already written: skipped\n",
+                   e.path, e.id);
+      return 0;
   }
   return 0;
-}
-
-// The folder's own name, "." resolved.
-std::string FolderName(const char *folder) {
-  char real[PATH_MAX];
-  std::string p = realpath(folder, real) ? real : folder;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  size_t slash = p.rfind('/');
-  return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
 }  // namespace
@@ -399,13 +356,13 @@ int Walk_(RomWalk *walk, const char *romPath) {
   walk->romSize = RegularSize(walk->rom);
   static WalkState s;  // one walk at a time (the copy buffer is shared too)
   s.walk = walk;
-  s.fnt = Read32(walk->rom, 64);
-  s.fat = Read32(walk->rom, 72);
-  s.folderName = FolderName(walk->folder ? walk->folder : ".");
-  s.seen.reset();
-  s.seen.set(0xF000 & 0xFFF);
-  s.names.len = s.files.len = 0;
-  int r = walk->romSize < 0 ? -1 : WalkDir(s, 0xF000, 0, 0);
+  s.windows[0].len = s.windows[1].len = 0;
+  const SIM_RomTreeSource source{TableRead, &s, Read32(walk->rom, 64), Read32(walk->rom, 68), Read32(walk->rom, 72)};
+  int r = -1;
+  if (walk->romSize >= 0) {
+    const int leftOut = SIM_RomTreeWalk(source, SIM_FolderName(walk->folder ? walk->folder : "."), Visit, &s);
+    if (leftOut >= 0) walk->skipped += leftOut, r = 0;
+  }
   std::fclose(walk->rom);
   walk->rom = nullptr;
   return r;
@@ -453,7 +410,7 @@ static int CopyOut(RomWalk *walk, const char *path, u32 start, u32 end) {
 static int ExtractFn(RomWalk *w, const char *path, int kind, u32 start, u32 end, int) {
   char full[kPathMax];
   if (kind == 2) return 0;
-  if (!PathOf(full, sizeof full, "%s/%s", w->folder, path)) {
+  if (!QZ_PathJoin(full, sizeof full, w->folder, path)) {
     std::fprintf(stderr, "qzport: extracting: %s/%s: the path is too long\n", w->folder, path);
     w->failed++;
     return kind == 1 ? 1 : 0;
@@ -509,7 +466,7 @@ int LC_ExtractRom(const char *path, const char *folder) {
 static int RemoveFn(RomWalk *w, const char *path, int kind, u32, u32, int) {
   char full[kPathMax];
   if (kind == 1) return 0;
-  if (!PathOf(full, sizeof full, "%s/%s", w->folder, path)) {
+  if (!QZ_PathJoin(full, sizeof full, w->folder, path)) {
     w->failed++;
     return 0;
   }
@@ -532,7 +489,7 @@ int RemoveFiles(const char *romPath, const char *folder) {
   int r = Walk_(&w, romPath);
   char path[kPathMax];
   for (const char *name : {".qzport-extracted", "header.bin", "DbgLog.txt"})
-    if (PathOf(path, sizeof path, "%s/%s", folder, name)) std::remove(path);
+    if (QZ_PathJoin(path, sizeof path, folder, name)) std::remove(path);
   return r < 0 || w.failed ? -1 : w.done;
 }
 
@@ -540,8 +497,8 @@ int RemoveFiles(const char *romPath, const char *folder) {
 
 int LC_RemoveRom(const LC_Game *row, char *message, size_t size) {
   char gameDir[kPathMax], workDir[kPathMax], romCopy[kPathMax];
-  if (!PathOf(gameDir, sizeof gameDir, "%s/%s", Root(), row->folder) ||
-      !PathOf(workDir, sizeof workDir, "%s/%s", Work(), row->folder) ||
+  if (!QZ_PathJoin(gameDir, sizeof gameDir, Root(), row->folder) ||
+      !QZ_PathJoin(workDir, sizeof workDir, Work(), row->folder) ||
       !PathOf(romCopy, sizeof romCopy, "%s/%s.vhx", gameDir, row->folder) || !IsFile(romCopy)) {
     Say(message, size, "%s's ROM copy is not there, so its file list can't be read: nothing was removed.", row->title);
     return -1;
@@ -558,7 +515,7 @@ int LC_RemoveRom(const LC_Game *row, char *message, size_t size) {
   if (std::strcmp(gameDir, workDir) != 0) {
     char path[kPathMax];
     for (const char *name : {"save.bin", "sim_config.ini"})
-      if (PathOf(path, sizeof path, "%s/%s", workDir, name) && IsLink(path)) unlink(path);
+      if (QZ_PathJoin(path, sizeof path, workDir, name) && IsLink(path)) unlink(path);
     rmdir(workDir);
   }
   std::fprintf(stderr, "qzport: launcher: removed %s: %d files and the ROM copy; save.bin and backups/ stay\n",

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/path_join.h"
 #include "launcher/launcher_util.h"
 
 using namespace lc;
@@ -90,7 +91,7 @@ long long ReadSaveFile(const char *path, u8 *buffer, long long limit, char *mess
 
 int PutSave(const LC_Game *row, const u8 *image, char *message, size_t size) {
   char dir[kPathMax], path[kPathMax];
-  bool ok = PathOf(dir, sizeof dir, "%s/%s", Root(), row->folder) && SavePath(row, path, sizeof path) == 0;
+  bool ok = QZ_PathJoin(dir, sizeof dir, Root(), row->folder) && SavePath(row, path, sizeof path) == 0;
   if (ok && !IsDir(dir)) mkdir(dir, 0755);
   if (!ok || WriteVerified(path, image, LC_SAVE_SIZE, 1) != 0) {
     Say(message, size, "The save couldn't be written: the old one stays.");

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <sys/stat.h>
 
+#include "base/path_join.h"
 #include "launcher/launcher_util.h"
 
 using namespace lc;
@@ -108,7 +109,7 @@ int LC_TestScript(const char *script) {
       if (value) {
         char dir[kPathMax];
         std::snprintf(sUnknownCode, sizeof sUnknownCode, "%s", value);
-        if (PathOf(dir, sizeof dir, "%s/%s", Root(), sUnknown.folder)) mkdir(dir, 0755);
+        if (QZ_PathJoin(dir, sizeof dir, Root(), sUnknown.folder)) mkdir(dir, 0755);
         result = LC_FetchCover(&sUnknown, message, sizeof message);
       } else {
         result = LC_FetchCover(row, message, sizeof message);

@@ -17,26 +17,9 @@ void PORT_MslExit(int code) {
 }
 
 void DGT_Hash2CalcHmac(void *digest, const void *data, u32 length, const void *key, s32 keyLength) {
-  u8 k[64] = {};
-  DGTHash2Context c;
-  if (keyLength > 64) {
-    DGT_Hash2Reset(&c);
-    DGT_Hash2SetSource(&c, key, (u32)keyLength);
-    DGT_Hash2GetDigest(&c, k);
-  } else if (keyLength > 0) {
-    std::memcpy(k, key, (size_t)keyLength);
-  }
-  u8 pad[64], inner[DGT_HASH2_DIGEST_SIZE];
-  for (int i = 0; i < 64; i++) pad[i] = k[i] ^ 0x36;
-  DGT_Hash2Reset(&c);
-  DGT_Hash2SetSource(&c, pad, 64);
-  DGT_Hash2SetSource(&c, data, length);
-  DGT_Hash2GetDigest(&c, inner);
-  for (int i = 0; i < 64; i++) pad[i] = k[i] ^ 0x5C;
-  DGT_Hash2Reset(&c);
-  DGT_Hash2SetSource(&c, pad, 64);
-  DGT_Hash2SetSource(&c, inner, sizeof inner);
-  DGT_Hash2GetDigest(&c, digest);
+  DGTHmacKey hmac;
+  DGTi_Hash2SetHmacKey(&hmac, key, keyLength);
+  DGTi_Hash2CalcHmacWith(&hmac, digest, data, length);
 }
 
 void SVC_CalcHMACSHA1(void *digest, const void *data, u32 length, const void *key, s32 keyLength) {

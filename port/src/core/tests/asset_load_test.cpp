@@ -352,6 +352,18 @@ TEST_F(LoadTest, FailuresEndTheStartWithOneLine) {
                        "(the launcher's copy, QZPORT_ROM or a .vhx in the working directory)");
   }
   {
+    // A ROM path over the limit is said to be one, never a missing ROM.
+    SCOPED_TRACE("a ROM path that doesn't fit");
+    Rows("KXBO", {});
+    Install();
+    PORT_AssetAdd("KXBO", "t.a", t, 4, nullptr);
+    PORT_AssetSetRom("KXBO", ("/" + std::string(PORT_ROM_PATH_MAX, 'r') + ".vhx").c_str());
+    EXPECT_TRUE(PORT_AssetRomPathTooLong("KXBO"));
+    EXPECT_FALSE(PORT_AssetRomPathTooLong("KXCO"));
+    ExpectFail("KXBO", "the game's data is read from its ROM at start, and the path of KXBO's ROM is too long (1023 "
+                       "characters at most): path too long");
+  }
+  {
     SCOPED_TRACE("a ROM shorter than its header");
     Bytes head(100, 0);
     memcpy(&head[12], "KXCO", 4);

@@ -181,7 +181,7 @@ TEST_F(Pool, AThreadStuckOutsideTheWrappersIsReportedAfterTwoSeconds) {
   u64 took = SDL_GetTicks64() - t0;
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_GE(took, (u64)PORT_PARK_BOUND_MS);
-  EXPECT_EQ(err, "qzport: reset: 1 game threads did not come back (in a wait of libqvt's own)\n");
+  EXPECT_EQ(err, "qzport: reset: 1 game threads did not come back (still waiting inside the system calls)\n");
   ReleaseAll();
   SDL_Delay(600);  // it comes back by itself, to the idle loop
 }

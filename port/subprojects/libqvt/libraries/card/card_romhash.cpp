@@ -16,9 +16,8 @@ static const u8 kRomHashKey[CARD_ROMHASH_KEY_SIZE] = {
     0x4F, 0x60, 0xDB, 0x25, 0x8E, 0x71, 0xBA, 0x07, 0xE2, 0x39, 0x54, 0xCF, 0x16, 0xAB, 0x80, 0x6D,
 };
 
-// The SHA-1 states primed with the key's inner and outer pads.
-QZ_MACHBSS static SVCSHA1Context sHmacInner;
-QZ_MACHBSS static SVCSHA1Context sHmacOuter;
+// The key's pads, compressed once.
+QZ_MACHBSS static DGTHmacKey sHmac;
 
 static u32 Word(const void *header, u32 offset) { return SIM_Read<u32>((const u8 *)header, offset); }
 static u32 RoundUp(u32 v, u32 a) { return (v + a - 1) & ~(a - 1); }
@@ -29,27 +28,13 @@ static u32 BlockBufferSize(u32 sectorsPerBlock) {
   return (sectorsPerBlock * CARD_ROMHASH_DIGEST_SIZE + 3 * CARD_ROMHASH_PAGE - 1) & ~(CARD_ROMHASH_PAGE - 1);
 }
 
-static void PrimeHmac(void) {
-  const u8 *key = CARDi_GetRomHashKey();
-  u8 pad[CARD_ROMHASH_KEY_SIZE];
-  for (u32 i = 0; i < sizeof pad; i++) pad[i] = key[i] ^ 0x36;
-  SVC_SHA1Init(&sHmacInner);
-  SVC_SHA1Update(&sHmacInner, pad, sizeof pad);
-  for (u32 i = 0; i < sizeof pad; i++) pad[i] = key[i] ^ 0x5C;
-  SVC_SHA1Init(&sHmacOuter);
-  SVC_SHA1Update(&sHmacOuter, pad, sizeof pad);
-}
+static void PrimeHmac(void) { DGTi_Hash2SetHmacKey(&sHmac, CARDi_GetRomHashKey(), CARD_ROMHASH_KEY_SIZE); }
 
 // Equal digests pass. A mismatch halts, unless the card was pulled out of a
 // card boot: then the data reads as zeros.
 static void Compare(void *data, u32 length, const u8 *expected) {
-  SVCSHA1Context c = sHmacInner;
   u8 digest[CARD_ROMHASH_DIGEST_SIZE];
-  SVC_SHA1Update(&c, data, length);
-  SVC_SHA1GetHash(&c, digest);
-  c = sHmacOuter;
-  SVC_SHA1Update(&c, digest, sizeof digest);
-  SVC_SHA1GetHash(&c, digest);
+  DGTi_Hash2CalcHmacWith(&sHmac, digest, data, length);
   if (std::memcmp(digest, expected, sizeof digest) == 0) return;
   if (OS_GetBootType() == 1 && CARD_IsPulledOut()) {
     std::memset(data, 0, length);

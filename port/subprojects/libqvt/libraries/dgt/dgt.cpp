@@ -197,6 +197,35 @@ void DGT_Hash2GetDigest(DGTHash2Context *context, void *digest) {
   std::memset(count, 0, sizeof count);
 }
 
+void DGTi_Hash2SetHmacKey(DGTHmacKey *hmac, const void *key, s32 keyLength) {
+  u8 k[DGT_HASH2_BLOCK_SIZE] = {};
+  if (keyLength > DGT_HASH2_BLOCK_SIZE) {
+    DGT_Hash2Reset(&hmac->inner);
+    DGT_Hash2SetSource(&hmac->inner, key, (u32)keyLength);
+    DGT_Hash2GetDigest(&hmac->inner, k);
+  } else if (keyLength > 0) {
+    std::memcpy(k, key, (size_t)keyLength);
+  }
+  u8 pad[DGT_HASH2_BLOCK_SIZE];
+  for (int i = 0; i < DGT_HASH2_BLOCK_SIZE; i++) pad[i] = k[i] ^ 0x36;
+  DGT_Hash2Reset(&hmac->inner);
+  DGT_Hash2SetSource(&hmac->inner, pad, sizeof pad);
+  for (int i = 0; i < DGT_HASH2_BLOCK_SIZE; i++) pad[i] = k[i] ^ 0x5C;
+  DGT_Hash2Reset(&hmac->outer);
+  DGT_Hash2SetSource(&hmac->outer, pad, sizeof pad);
+  std::memset(k, 0, sizeof k);
+}
+
+void DGTi_Hash2CalcHmacWith(const DGTHmacKey *hmac, void *digest, const void *data, u32 length) {
+  u8 inner[DGT_HASH2_DIGEST_SIZE];
+  DGTHash2Context c = hmac->inner;
+  DGT_Hash2SetSource(&c, data, length);
+  DGT_Hash2GetDigest(&c, inner);
+  c = hmac->outer;
+  DGT_Hash2SetSource(&c, inner, sizeof inner);
+  DGT_Hash2GetDigest(&c, digest);
+}
+
 s32 DGT_SetOverlayTableMode(s32 mode) {
   s32 old = DGTi_OverlayTableMode;
   DGTi_OverlayTableMode = mode;

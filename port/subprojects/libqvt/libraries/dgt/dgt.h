@@ -15,7 +15,13 @@ struct DGTHash2Context {
   DGTHash2BlockFunc blockFunc;  // not touched by the operations (null after a reset)
 };
 
-enum { DGT_HASH2_DIGEST_SIZE = 20 };
+enum { DGT_HASH2_DIGEST_SIZE = 20, DGT_HASH2_BLOCK_SIZE = 64 };
+
+// HMAC-SHA-1 with the key's two pads already compressed, so one key serves
+// many messages.
+struct DGTHmacKey {
+  DGTHash2Context inner, outer;
+};
 
 extern "C" {
 // Clears the context and sets the standard initial values; returns it.
@@ -25,6 +31,12 @@ void DGT_Hash2SetSource(DGTHash2Context *context, const void *data, u32 length);
 // Finishes the message, writes the 20-byte digest and clears the context
 // (reset it before reuse).
 void DGT_Hash2GetDigest(DGTHash2Context *context, void *digest);
+
+// HMAC-SHA-1: a key longer than a block is replaced by its digest, one of
+// length 0 or less is empty.
+void DGTi_Hash2SetHmacKey(DGTHmacKey *hmac, const void *key, s32 keyLength);
+// The 20-byte HMAC of `length` bytes under the prepared key.
+void DGTi_Hash2CalcHmacWith(const DGTHmacKey *hmac, void *digest, const void *data, u32 length);
 
 // The overlay-table mode: stores `mode` and returns the previous one. The
 // three operations above give the same digests in either mode.

@@ -3,6 +3,7 @@
 // themselves first.
 #include <cstring>
 
+#include "base/path_join.h"
 #include "fs/fs_file.h"
 #include "fs/fs_internal.h"
 #include "fs/fs_path.h"
@@ -73,15 +74,6 @@ static u32 Caps(const FS_Archive *arc) {
   return caps;
 }
 
-// "base/name" into `out`; false when it does not fit.
-static bool Join(char *out, const char *base, const char *name) {
-  size_t b = std::strlen(base), n = std::strlen(name);
-  if (b + 1 + n + 1 > FS_PATH_MAX) return false;
-  std::memcpy(out, base, b);
-  out[b] = '/';
-  std::memcpy(out + b + 1, name, n + 1);
-  return true;
-}
 
 static u32 RoundUp(u32 v, u32 unit) { return (u32)(((u64)v + unit - 1) / unit * unit); }
 
@@ -389,7 +381,7 @@ BOOL FS_DeleteDirectoryAuto(const char *path) {
     FS_DirectoryEntryInfo info;
     char child[FS_PATH_MAX];
     while (FS_ReadDirectory(&dir, &info)) {
-      if (!Join(child, cur, info.longname)) {
+      if (!QZ_PathJoin(child, FS_PATH_MAX, cur, info.longname)) {
         FS_CloseDirectory(&dir);
         return FALSE;
       }

@@ -198,6 +198,10 @@ BOOL FS_OpenFileDirect(FS_File *file, FS_Archive *arc, u32 top, u32 bottom, u32 
   if (arc && std::strcmp(FS_GetArchiveName(arc), "rom") == 0) {
     FILE *h = FSi_PortFopen("header.bin", "rb");
     if (!h) return FALSE;
+    if (!ok) {
+      FSi_PortFclose(h);  // a failed open leaves nothing open
+      return FALSE;
+    }
     file->hostFile = h;
   }
   return ok;

@@ -291,16 +291,18 @@ static GX_Bank DisableBank(u32 use) {
 }
 
 void GX_SetBankForBGEx(GX_Bank banksEFG, GX_Bank banksABCD) {
-  banksEFG &= kEFG;
-  banksABCD &= kABCD;
-  GX_Bank banks = banksEFG | banksABCD;
+  // The set is recorded as given; its banks are placed by letter, whichever
+  // argument named them.
+  const GX_Bank banks = (banksEFG | banksABCD) & GX_VRAM_ALL;
+  const GX_Bank efg = banks & kEFG, abcd = banks & kABCD;
   u16 &lcdc = gGXState[GX_USE_LCDC];
   lcdc = (u16)((lcdc | gGXState[GX_USE_BG]) & ~banks);
   gGXState[GX_USE_BG] = (u16)banks;
-  // Slots 1-3 follow the E/F/G part, so at most three of A-D fit.
-  if (banksEFG && __builtin_popcount(banksABCD) <= 3) {
-    PlaceEFG(banksEFG, 1);
-    PlaceABCD(banksABCD, 1, 1);
+  // Slots 1-3 follow the E/F/G part, so at most three of A-D fit; a set
+  // with other banks writes no control byte, as for the other setters.
+  if (efg && (efg | abcd) == banks && __builtin_popcount(abcd) <= 3) {
+    PlaceEFG(efg, 1);
+    PlaceABCD(abcd, 1, 1);
   }
   WriteEach(lcdc, 0x80);
   GXi_SimSyncVramBanks();

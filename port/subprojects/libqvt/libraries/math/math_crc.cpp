@@ -70,6 +70,22 @@ u8 MATH_CalcCRC8(const MATH_CRC8Table *t, const void *d, u32 n) {
   return MATH_CRC8GetHash(&c);
 }
 
+namespace {
+struct Crc16Table {
+  u16 t[256];
+  constexpr Crc16Table() : t{} {
+    for (u32 i = 0; i < 256; ++i) {
+      u16 r = (u16)i;
+      for (int k = 0; k < 8; ++k) r = (r & 1) ? (u16)((r >> 1) ^ 0xA001) : (u16)(r >> 1);
+      t[i] = r;
+    }
+  }
+};
+constexpr Crc16Table kCrc16Arc;
+}  // namespace
+
+u16 MATHi_CRC16CalcFrom(u16 start, const void *data, u32 size) { return UpdateRev(kCrc16Arc.t, start, data, size); }
+
 void MATH_CRC16Init(MATH_CRC16Context *c) { MATHi_CRC16Init(c, 0); }
 void MATH_CRC16Update(const MATH_CRC16Table *t, MATH_CRC16Context *c, const void *d, u32 n) {
   MATHi_CRC16UpdateRev(t, c, d, n);

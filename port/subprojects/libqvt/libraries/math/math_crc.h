@@ -47,6 +47,11 @@ void MATH_CRC8Update(const MATH_CRC8Table *table, MATH_CRC8Context *context, con
 u8 MATH_CRC8GetHash(MATH_CRC8Context *context);
 u8 MATH_CalcCRC8(const MATH_CRC8Table *table, const void *data, u32 size);
 
+// The one CRC-16 of the system calls, the ROM header and the image builder:
+// reflected 0xA001 from `start`, no final XOR (CRC-16/ARC from 0, MODBUS
+// from 0xFFFF), over a table built once.
+u16 MATHi_CRC16CalcFrom(u16 start, const void *data, u32 size);
+
 // CRC-16/ARC: reflected table of 0xA001, start 0.
 void MATH_CRC16Init(MATH_CRC16Context *context);
 void MATH_CRC16Update(const MATH_CRC16Table *table, MATH_CRC16Context *context, const void *data, u32 size);

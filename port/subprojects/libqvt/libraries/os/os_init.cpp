@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "math/math_crc.h"
 #include "mi/mi_dma.h"
 #include "mi/mi_memory.h"
 #include "os/os_alarm.h"
@@ -290,13 +291,7 @@ void SVC_CpuSetFast(const void *src, void *dest, u32 control) {
 }
 
 u16 SVC_GetCRC16(u32 initial, const void *data, u32 length) {
-  u32 crc = initial & 0xFFFF;
-  const u8 *p = (const u8 *)data;
-  for (u32 i = 0; i < (length & ~1u); i++) {
-    crc ^= p[i];
-    for (int b = 0; b < 8; b++) crc = (crc >> 1) ^ ((crc & 1) ? 0xA001 : 0);
-  }
-  return (u16)crc;
+  return MATHi_CRC16CalcFrom((u16)initial, data, length & ~1u);
 }
 
 // ---- The second processor ----

@@ -3,12 +3,16 @@
 // the output folder.
 #include "sim/sim_vhx.h"
 
+#include "sim/sim_romtree.h"
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,26 +49,39 @@ std::string SIM_VHXShownName(std::string_view name) {
   return s + "\"";
 }
 
+// A machine dump: "dump<resets>_<vblank>_<range>.bin", or its temporary name.
+static bool DumpName(std::string_view name) {
+  if (name.ends_with(".tmp")) name.remove_suffix(4);
+  if (!name.starts_with("dump") || !name.ends_with(".bin")) return false;
+  name = name.substr(4, name.size() - 8);
+  for (int part = 0; part < 2; part++) {
+    size_t k = 0;
+    while (k < name.size() && name[k] >= '0' && name[k] <= '9') k++;
+    if (k == 0 || k == name.size() || name[k] != '_') return false;
+    name.remove_prefix(k + 1);
+  }
+  return !name.empty();
+}
+
 bool SIM_VHXEntryNameOk(std::string_view name, int depth, std::string_view folderName) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name)
     if (c == '/' || c == '\\' || c == ':' || c == 0) return false;
   if (depth > 0) return true;
-  static const char *const kOwn[] = {"save.bin",  "backups",     "header.bin", ".qzport-extracted", "cover.jpg",
-                                     "cover.txt", "artwork.jpg", "import.tmp", "cover.download"};
+  // Every file the host writes into a game or working folder (in a
+  // QZPORT_DIR folder they are one), and the temporary names they are
+  // written through.
+  static const char *const kOwn[] = {"save.bin",    "backups",        "header.bin",   ".qzport-extracted",
+                                     "cover.jpg",   "cover.txt",      "artwork.jpg",  "import.tmp",
+                                     "cover.download", "sim_config.ini", "launcher.ini", "DbgLog.txt"};
+  std::string_view base = name;
+  if (base.ends_with(".tmp")) base.remove_suffix(4);
   for (const char *own : kOwn)
-    if (name == own) return false;
+    if (name == own || base == own) return false;
+  if (DumpName(name)) return false;
   // The game folder's ROM copy is named after the folder.
   return !(!folderName.empty() && name.size() == folderName.size() + 4 && name.starts_with(folderName) &&
            name.ends_with(".vhx"));
-}
-
-// The name of the folder itself ("." and trailing separators resolved).
-static std::string FolderName(const fs::path &folder) {
-  std::error_code ec;
-  fs::path p = fs::absolute(folder, ec).lexically_normal();
-  if (p.filename().empty()) p = p.parent_path();
-  return p.filename().string();
 }
 
 // Little-endian words of the image, at offsets rounded down to 4; false when
@@ -115,126 +132,94 @@ static int CreateWith(const fs::path &path, const u8 *data, size_t n) {
   return -2;
 }
 
-static VHXDirectory BuildDir(const u8 *fnt, u32 dirId, u32 fntSize, std::vector<bool> &seen, int &errors) {
-  VHXDirectory d;
-  d.ids = dirId << 16;
-  const u64 entry = (u64)(dirId & 0xFFF) * 8;
-  if (entry + 6 > fntSize) {
-    Error("The file-name table's entry of directory " + Hex(dirId) + " lies outside the table (" + Hex(fntSize) +
-          " bytes)");
-    errors++;
-    return d;
-  }
-  const u8 *e = fnt + entry;
-  const u64 list = (u32)e[0] | (u32)e[1] << 8 | (u32)e[2] << 16 | (u32)e[3] << 24;
-  d.ids |= (u32)e[4] | (u32)e[5] << 8;
-  for (u64 pos = list; pos < fntSize;) {
-    const u8 t = fnt[pos];
-    if (t == 0x80) {
-      Warn("FNT identifier 0x80 detected (reserved), skipping dir node");
-      break;
-    }
-    if (t == 0) break;
-    const u32 len = t & 0x7F;
-    const bool dir = t & 0x80;
-    if (pos + 1 + len + (dir ? 2 : 0) > fntSize) {
-      Error("An entry of directory " + Hex(dirId) + " runs past the file-name table's end (" + Hex(fntSize) +
-            " bytes)");
-      errors++;
-      break;
-    }
-    std::string name((const char *)fnt + pos + 1, len);
-    pos += 1 + len;
-    if (!dir) {
-      d.files.push_back(std::move(name));
-      continue;
-    }
-    const u32 sub = (u32)fnt[pos] | (u32)fnt[pos + 1] << 8;
-    pos += 2;
-    if (seen[sub & 0xFFF]) {
-      // A table that lists a directory twice would be walked without end.
-      Warn("Directory " + Hex(sub) + " (" + SIM_VHXShownName(name) + ") is listed again, skipping it");
-      continue;
-    }
-    seen[sub & 0xFFF] = true;
-    d.subdirs.push_back(BuildDir(fnt, sub, fntSize, seen, errors));
-    d.subdirs.back().name = std::move(name);
-  }
-  return d;
-}
+namespace {
 
-VHXDirectory buildFntTree(const u8 *fnt, u32 dirId, u32 fntSize, int *errors) {
-  std::vector<bool> seen(0x1000, false);
-  seen[dirId & 0xFFF] = true;
-  int count = 0;
-  VHXDirectory d = BuildDir(fnt, dirId, fntSize, seen, count);
-  if (errors) *errors += count;
-  return d;
-}
+// The data tree's writer: each entry is written as the walk reaches it.
+struct TreeWriter {
+  const std::vector<u8> *image;
+  fs::path root;
+  u32 fatOffset;
+  int errors = 0;  // allocation ranges outside the image
+};
 
-static int Dump(const std::vector<u8> &image, const VHXDirectory &dir, const fs::path &folder, u32 fatOffset,
-                int depth, const std::string &folderName) {
-  int errors = 0;
-  for (size_t k = 0; k < dir.files.size(); k++) {
-    const std::string &name = dir.files[k];
-    if (!SIM_VHXEntryNameOk(name, depth, folderName)) {
-      Error("Skipping the file " + SIM_VHXShownName(name) + " in " + folder.string() + ": not a name this folder can take");
-      errors++;
-      continue;
+fs::path Under(const fs::path &root, std::string_view rel) { return rel.empty() ? root : root / rel; }
+
+int WriteEntry(void *ctx, const SIM_RomTreeEntry &e) {
+  TreeWriter &t = *(TreeWriter *)ctx;
+  const std::vector<u8> &image = *t.image;
+  switch (e.event) {
+    case SIM_ROMTREE_FILE: {
+      const fs::path path = t.root / e.path;
+      if (Exists(path)) {
+        Warn("File " + path.string() + " already exists");
+        return 0;
+      }
+      if (e.end < e.start || !InImage(image, e.start, e.end - e.start)) {
+        RangeError(path.string(), e.start, e.end, image.size());
+        t.errors++;
+        return 0;
+      }
+      if (CreateWith(path, image.data() + e.start, e.end - e.start) != 0) {
+        Error("Failed to create file " + path.string());
+        std::exit(-1);
+      }
+      return 0;
     }
-    const fs::path path = folder / name;
-    if (Exists(path)) {
-      Warn("File " + path.string() + " already exists");
-      continue;
-    }
-    const u32 id = ((dir.ids & 0xFFFF) + (u32)k) & 0xFFFF;
-    const u64 entry = (u64)fatOffset + (u64)id * 8;
-    u32 start = 0, end = 0;
-    if (!Word(image, entry, &start) || !Word(image, entry + 4, &end)) {
-      RangeError("The allocation entry of " + path.string(), entry & ~u64(3), (entry & ~u64(3)) + 8, image.size());
-      errors++;
-      continue;
-    }
-    if (end < start || !InImage(image, start, end - start)) {
-      RangeError(path.string(), start, end, image.size());
-      errors++;
-      continue;
-    }
-    if (CreateWith(path, image.data() + start, end - start) != 0) {
-      Error("Failed to create file " + path.string());
-      std::exit(-1);
-    }
-  }
-  for (const VHXDirectory &sub : dir.subdirs) {
-    if (!SIM_VHXEntryNameOk(sub.name, depth, folderName)) {
-      Error("Skipping the directory " + SIM_VHXShownName(sub.name) + " in " + folder.string() +
-            " and everything in it: not a name this folder can take");
-      errors++;
-      continue;
-    }
-    const fs::path path = folder / sub.name;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-      Warn("Directory " + path.string() + " already exists");
-    } else {
+    case SIM_ROMTREE_DIR: {
+      const fs::path path = t.root / e.path;
+      std::error_code ec;
+      if (fs::is_directory(path, ec)) {
+        Warn("Directory " + path.string() + " already exists");
+        return 0;
+      }
       try {
         if (!fs::create_directory(path)) {
           Error("Failed to create directory " + path.string());
           std::exit(-1);
         }
-      } catch (const fs::filesystem_error &e) {
-        Error(e.what());
+      } catch (const fs::filesystem_error &err) {
+        Error(err.what());
         std::exit(-1);
       }
+      return 0;
     }
-    errors += Dump(image, sub, path, fatOffset, depth + 1, folderName);
+    case SIM_ROMTREE_DIR_END: return 0;
+    case SIM_ROMTREE_BAD_NAME:
+      if (e.isDir)
+        Error("Skipping the directory " + SIM_VHXShownName(e.name) + " in " + Under(t.root, e.dir).string() +
+              " and everything in it: not a name this folder can take");
+      else
+        Error("Skipping the file " + SIM_VHXShownName(e.name) + " in " + Under(t.root, e.dir).string() +
+              ": not a name this folder can take");
+      return 0;
+    case SIM_ROMTREE_TOO_LONG:
+      Error("Skipping " + SIM_VHXShownName(e.name) + " in " + Under(t.root, e.dir).string() + ": its path is over " +
+            std::to_string(SIM_ROMTREE_PATH_MAX - 1) + " characters");
+      return 0;
+    case SIM_ROMTREE_NO_ALLOCATION: {
+      const u64 entry = (u64)t.fatOffset + (u64)e.id * 8;
+      RangeError("The allocation entry of " + (t.root / e.path).string(), entry, entry + 8, image.size());
+      return 0;
+    }
+    case SIM_ROMTREE_DIR_OUTSIDE:
+      Error("The file-name table's entry or list of directory " + Hex(e.id) + " lies outside the table");
+      return 0;
+    case SIM_ROMTREE_LIST_CUT:
+      Error("An entry of directory " + Hex(e.id) + " runs past the file-name table's end");
+      return 0;
+    case SIM_ROMTREE_RESERVED: Warn("FNT identifier 0x80 detected (reserved), skipping dir node"); return 0;
+    case SIM_ROMTREE_DIR_AGAIN:
+      Warn("Directory " + Hex(e.id) + " (" + SIM_VHXShownName(e.name) + ") is listed again, skipping it");
+      return 0;
+    case SIM_ROMTREE_FILE_AGAIN:
+      Warn("File " + (t.root / e.path).string() + " has the id " + Hex(e.id) +
+           " of a file already written, skipping it");
+      return 0;
   }
-  return errors;
+  return 0;
 }
 
-int dumpFntTree(const std::vector<u8> &image, const VHXDirectory &dir, const fs::path &folder, u32 fatOffset) {
-  return Dump(image, dir, folder, fatOffset, 0, FolderName(folder));
-}
+}  // namespace
 
 static size_t BannerSize(u32 version) {
   switch (version) {
@@ -428,9 +413,11 @@ s32 SIM_VHXExtract(std::string romPath) {
     RangeError("The file-name table", fntOff, (u64)fntOff + fntSize, image.size());
     return -1;
   }
-  int errors = 0;
-  const VHXDirectory root = buildFntTree(image.data() + fntOff, 0xF000, fntSize, &errors);
-  errors += dumpFntTree(image, root, dataRoot, fatOff);
+  const SIM_RomTreeMemory memory{image.data(), image.size()};
+  const SIM_RomTreeSource source = SIM_RomTreeInMemory(&memory, fntOff, fntSize, fatOff);
+  TreeWriter writer{&image, dataRoot, fatOff};
+  const int leftOut = SIM_RomTreeWalk(source, SIM_FolderName(dataRoot.c_str()), WriteEntry, &writer);
+  const int errors = leftOut + writer.errors;
   if (errors) {
     Error(std::to_string(errors) + " entries of the data tree were left out");
     return -1;

@@ -189,8 +189,8 @@ TEST(SimVhx, OverlayTableSizesAndFileIds) {
 }
 
 TEST(SimVhx, HostileNamesNeverLeaveTheFolder) {
-  // The hostile image as built stops its root list at a 0x80 type byte; the
-  // second form drops that entry so the cycles, the wrap and the nesting are read.
+  // The hostile image as built holds a 0x80 type byte in its root list; the
+  // second form drops that entry.
   for (bool with80 : {true, false}) {
     romfix::Spec s = romfix::Hostile();
     s.rawNames.push_back({"Voskel Morvane.vhx", romfix::Noise(7, 16)});
@@ -219,9 +219,11 @@ TEST(SimVhx, HostileNamesNeverLeaveTheFolder) {
     for (const auto &[path, data] : img.files) EXPECT_EQ(Slurp(out / path), data) << path;
     EXPECT_EQ(Count(r.log, "is listed again, skipping it"), 2u) << r.log;
     EXPECT_TRUE(fs::exists(out / "cycle2" / "inner"));
+    // Sixteen levels are walked, as in every walk: n17 is made, nothing below it.
     std::string deep = "n1";
-    for (int i = 2; i <= 20; i++) deep += "/n" + std::to_string(i);
-    EXPECT_TRUE(fs::is_regular_file(out / deep / "leaf"));
+    for (int i = 2; i <= 17; i++) deep += "/n" + std::to_string(i);
+    EXPECT_TRUE(fs::is_directory(out / deep));
+    EXPECT_TRUE(fs::is_empty(out / deep));
   }
 }
 
@@ -280,66 +282,6 @@ TEST(SimVhxDeathTest, AFolderThatCantBeMadeEndsTheProgram) {
   fs::create_directories(out);
   { std::ofstream(out / "dir") << "a file where a folder must go"; }
   EXPECT_EXIT(Extract(rom, out), testing::ExitedWithCode(255), "");
-}
-
-// A hand-made table: directory 0 lists `root`, directory 1 lists `sub`.
-romfix::Bytes Fnt(const romfix::Bytes &root, const romfix::Bytes &sub, u16 firstId = 5) {
-  romfix::Bytes t(16, 0);
-  romfix::Put32(t, 0, 16);
-  t[4] = (u8)firstId, t[5] = (u8)(firstId >> 8);
-  romfix::Put32(t, 8, 16 + (u32)root.size());
-  t.insert(t.end(), root.begin(), root.end());
-  t.insert(t.end(), sub.begin(), sub.end());
-  return t;
-}
-
-TEST(SimVhx, BuildsTheTreeOfTheNameTable) {
-  {
-    romfix::Bytes t = Fnt({0}, {0});
-    VHXDirectory d = buildFntTree(t.data(), 0xF000, (u32)t.size());
-    EXPECT_EQ(d.ids, 0xF0000005u);
-    EXPECT_TRUE(d.files.empty() && d.subdirs.empty());
-  }
-  {
-    // Files, a subdirectory named with 127 bytes, and a list that runs to the
-    // table's end without its 0.
-    const std::string longName(127, 'n');
-    romfix::Bytes root = {1, 'a', 2, 'b', 'c', 0xFF};
-    root.insert(root.end(), longName.begin(), longName.end());
-    root.push_back(0x01), root.push_back(0xF0), root.push_back(0);
-    romfix::Bytes t = Fnt(root, {1, 'z'}, 0xFFFF);
-    VHXDirectory d = buildFntTree(t.data(), 0xF000, (u32)t.size());
-    EXPECT_EQ(d.files, (std::vector<std::string>{"a", "bc"}));
-    ASSERT_EQ(d.subdirs.size(), 1u);
-    EXPECT_EQ(d.subdirs[0].name, longName);
-    EXPECT_EQ(d.subdirs[0].ids >> 16, 0xF001u);
-    EXPECT_EQ(d.subdirs[0].files, std::vector<std::string>{"z"});
-  }
-  {
-    // 0x80 in the middle keeps what came before it; a name past the end is an error.
-    romfix::Bytes t = Fnt({1, 'a', 0x80, 1, 'b', 0}, {0});
-    testing::internal::CaptureStdout();
-    VHXDirectory d = buildFntTree(t.data(), 0xF000, (u32)t.size());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[W]  FNT identifier 0x80 detected (reserved), skipping dir node\n");
-    EXPECT_EQ(d.files, std::vector<std::string>{"a"});
-    romfix::Bytes cut = Fnt({1, 'a', 9, 'x'}, {});
-    int errors = 0;
-    testing::internal::CaptureStdout();
-    d = buildFntTree(cut.data(), 0xF000, (u32)cut.size(), &errors);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(d.files, std::vector<std::string>{"a"});
-    EXPECT_EQ(errors, 1);
-  }
-  {
-    // A directory that lists itself and its parent is read once.
-    romfix::Bytes t = Fnt({0x84, 's', 'e', 'l', 'f', 0x01, 0xF0, 0}, {0x82, 'u', 'p', 0x00, 0xF0, 0x81, 'x', 0x01, 0xF0, 0});
-    testing::internal::CaptureStdout();
-    VHXDirectory d = buildFntTree(t.data(), 0xF000, (u32)t.size());
-    std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(d.subdirs.size(), 1u);
-    EXPECT_TRUE(d.subdirs[0].subdirs.empty());
-    EXPECT_EQ(Count(log, "is listed again"), 2u) << log;
-  }
 }
 
 }  // namespace
