@@ -19,8 +19,6 @@ int SIM_MachineExtra(void **, size_t *, int) { return 0; }
 void SIM_ResetHost(void) {}
 // The 2D resource cache's reset.
 void WIN_G2dResetUnpacked(void) {}
-// The 3D middleware's staging reset.
-void PORT_QvsReset(void) {}
 // The sound core's lock.
 void ab_lock(void) {}
 void ab_unlock(void) {}

@@ -16,8 +16,7 @@ QZ_MACHDATA s32 GXi_DmaId = 3;
 QZ_MACHBSS static u16 sIsDispOn;
 QZ_MACHBSS static u16 sDispMode;
 
-// Clears a register range through the default channel, or by CPU.
-static void ClearRegs(u32 offset, u32 size) {
+void GXi_ClearRegs(u32 offset, u32 size) {
   void *dst = s_ioreg9 + offset;
   if (GXi_DmaId == -1) MIi_CpuClear32(0, dst, size);
   else if (GXi_DmaId < 4) MIi_DmaFill32((u32)GXi_DmaId, dst, 0, size);
@@ -31,9 +30,9 @@ void GX_Init(void) {
   GX_InitGXState();
   GXi_Reg16(GX_REG_DISPSTAT) = 0;
   GXi_Reg32(GX_REG_DISPCNT) = 0;
-  ClearRegs(GX_REG_BG0CNT, 0x60);
+  GXi_ClearRegs(GX_REG_BG0CNT, 0x60);
   GXi_Reg16(GX_REG_MASTER_BRIGHT) = 0;
-  ClearRegs(GX_REG_SUB, 0x70);
+  GXi_ClearRegs(GX_REG_SUB, 0x70);
   // Identity affine parameters for BG2 and BG3 of both engines.
   for (u32 sub : {0u, (u32)GX_REG_SUB}) {
     for (u32 pa : {(u32)GX_REG_BG2PA, (u32)GX_REG_BG3PA}) {

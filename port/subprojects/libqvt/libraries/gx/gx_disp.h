@@ -26,6 +26,9 @@ void GXx_SetMasterBrightness_(u16 *reg, s32 brightness);
 s32 GXx_GetMasterBrightness_(const u16 *reg);
 s32 GX_SetDefaultDMA(s32 channel);
 s32 GX_SetDefaultNDMA(s32 channel);
+// Clears size bytes of s_ioreg9 from offset through the default channel, or
+// by CPU when there is none.
+void GXi_ClearRegs(u32 offset, u32 size);
 void GX_InitGXState(void);
 }
 
