@@ -15,6 +15,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "base/line_read.h"
 #include "sim/sim_hw.h"
 
 SIM_Config s_SIM_config;
@@ -102,6 +103,9 @@ static int SpOptIndex(const char *text, const char *const *names, int count) {
 
 static bool IsCont(u8 b) { return b >= 0x80 && b <= 0xBF; }
 
+// What the ini reader trims from the end of a value.
+static bool IsBlank(unsigned c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // UTF-8 into at most max UTF-16 units (the rest of the buffer cleared);
 // returns the number of units stored.
 static int NvramTextFromIni(u16 *units, int max, const char *text) {
@@ -130,6 +134,10 @@ static int NvramTextFromIni(u16 *units, int max, const char *text) {
     }
     n++;
   }
+  // Cut to the field: blanks before the cut would be trimmed when the file
+  // is read again, so they go now.
+  if (*p)
+    while (n > 0 && IsBlank(units[n - 1])) units[--n] = 0;
   return n;
 }
 
@@ -346,6 +354,8 @@ static int IniHandler(void *user, const char *section, const char *name, const c
   } else if ((Is(section, "LAN") || Is(section, "Net")) && Is(name, "ServerIp")) {
     std::memset(c->ServerIp, 0, sizeof c->ServerIp);
     std::strncpy(c->ServerIp, value, sizeof c->ServerIp - 1);
+    if (std::strlen(value) >= sizeof c->ServerIp)
+      for (size_t n = std::strlen(c->ServerIp); n > 0 && IsBlank((u8)c->ServerIp[n - 1]);) c->ServerIp[--n] = 0;
   }
   return 1;
 }
@@ -354,18 +364,7 @@ static int IniHandler(void *user, const char *section, const char *name, const c
 // long line over as a line of its own, which could set a key. So each line
 // is cut at 199 characters here and the rest of it dropped.
 static char *ReadLine(char *str, int num, void *stream) {
-  FILE *f = static_cast<FILE *>(stream);
-  int keep = num - 1 < 199 ? num - 1 : 199;
-  int n = 0, c;
-  bool any = false;
-  while ((c = std::getc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (n < keep) str[n++] = (char)c;
-  }
-  if (!any) return nullptr;
-  str[n] = 0;
-  return str;
+  return QzReadLineCut(str, num < 200 ? num : 200, static_cast<FILE *>(stream));
 }
 
 // ---- after the parse ----

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/path_join.h"
+#include "base/line_read.h"
 #include "launcher/launcher_util.h"
 
 using namespace lc;
@@ -33,8 +34,8 @@ static void ReadIni() {
   char path[kPathMax], line[128];
   FILE *f = PathOf(path, sizeof path, "%s/launcher.ini", Root()) ? std::fopen(path, "r") : nullptr;
   if (!f) return;
-  while (std::fgets(line, sizeof line, f)) {
-    line[std::strcspn(line, "\r\n")] = 0;
+  while (QzReadLineCut(line, sizeof line, f)) {
+    line[std::strcspn(line, "\r")] = 0;
     auto value = [&](const char *key) -> const char * {
       size_t n = std::strlen(key);
       return std::strncmp(line, key, n) == 0 ? line + n : nullptr;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "fs/fs_file.h"
 #include "fs/fs_internal.h"
@@ -54,6 +55,32 @@ static FILE *OpenRomPath(const char *path) {
   FILE *f = OpenRegular(lower);
   std::free(lower);
   return f;
+}
+
+// The path below the game folder that `path` names, worked out from its
+// text alone: empty and "." components go, ".." takes one back. False when
+// the path would climb above the folder. A ROM path never names anything
+// outside its folder, so an absolute path or a way out is not a ROM file.
+static bool InsideFolder(const char *path, std::string *out) {
+  out->clear();
+  const char *p = path;
+  while (*p) {
+    while (*p == '/') p++;
+    const char *q = p;
+    while (*q && *q != '/') q++;
+    const size_t n = (size_t)(q - p);
+    if (n == 0 || (n == 1 && p[0] == '.')) {
+    } else if (n == 2 && p[0] == '.' && p[1] == '.') {
+      if (out->empty()) return false;
+      size_t cut = out->rfind('/');
+      out->resize(cut == std::string::npos ? 0 : cut);
+    } else {
+      if (!out->empty()) out->push_back('/');
+      out->append(p, n);
+    }
+    p = q;
+  }
+  return true;
 }
 
 extern "C" {
@@ -103,10 +130,14 @@ BOOL FSi_PortIsFile(const FS_File *file) { return file->hostFile || FSi_PortIsMe
 
 BOOL FS_OpenFile(FS_File *file, const char *path) {
   if (std::strncmp(path, "rom:", 4) == 0 && path[4]) path += 4;
-  if (*path == '/') path++;
+  std::string inside;
+  if (!InsideFolder(path, &inside)) {
+    file->hostFile = nullptr;
+    return FALSE;
+  }
   for (;;) {
     file->hostFile = nullptr;
-    if (FILE *f = OpenRomPath(path)) {
+    if (FILE *f = OpenRomPath(inside.c_str())) {
       off_t size = -1;
       if (fseeko(f, 0, SEEK_END) == 0) size = ftello(f);
       fseeko(f, 0, SEEK_SET);

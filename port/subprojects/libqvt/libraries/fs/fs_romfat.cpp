@@ -26,16 +26,30 @@ static void InitScratch(FS_File *tmp, FS_Archive *arc) {
 }
 
 // A position in one of the tables: an image offset, or a host address once
-// the tables are loaded.
+// the tables are loaded. The table is [top, top + size): an image can point
+// anywhere, so nothing outside it is read.
 struct TableReader {
   FS_Archive *arc;
   uintptr_t pos;
+  uintptr_t top;
+  u32 size;
 };
+
+static TableReader FntAt(FS_Archive *arc, u64 offset) {
+  return {arc, arc->romfat.fnt + (uintptr_t)offset, arc->romfat.fnt, arc->romfat.fnt_size};
+}
+
+static bool InTable(const TableReader &r, u32 len) {
+  const uintptr_t at = r.pos - r.top;
+  return r.pos >= r.top && at <= r.size && len <= r.size - at;
+}
 
 static FSResult ReadTable(TableReader &r, void *dst, u32 len) {
   FS_RomFatContext &c = r.arc->romfat;
   FSResult res = FS_RESULT_SUCCESS;
-  if (c.load_mem) {
+  if (!InTable(r, len)) {
+    res = FS_RESULT_ERROR;
+  } else if (c.load_mem) {
     std::memcpy(dst, (const void *)r.pos, len);
   } else {
     res = c.read_func(r.arc, dst, (u32)r.pos, len);
@@ -50,7 +64,7 @@ static FSResult ReadTable(TableReader &r, void *dst, u32 len) {
 static bool ReadFatEntry(FS_Archive *arc, u32 id, u32 *top, u32 *bottom) {
   if ((u64)id * FAT_ENTRY >= arc->romfat.fat_size) return false;
   u8 e[8];
-  TableReader r{arc, arc->romfat.fat + (uintptr_t)id * FAT_ENTRY};
+  TableReader r{arc, arc->romfat.fat + (uintptr_t)id * FAT_ENTRY, arc->romfat.fat, arc->romfat.fat_size};
   if (ReadTable(r, e, sizeof e) != FS_RESULT_SUCCESS) return false;
   *top = Get32(e);
   *bottom = Get32(e + 4);
@@ -68,9 +82,9 @@ static int StrNICmp(const char *a, const char *b, int n) {
   return 0;
 }
 
-static void SeekDirDirect(FS_File *f, u32 id) {
+static FSResult SeekDirDirect(FS_File *f, u32 id) {
   f->prop.arg.seekdir.pos = {f->archive, (u16)id, 0, 0};
-  FSi_TranslateCommand(f, FS_COMMAND_SEEKDIR, TRUE);
+  return FSi_TranslateCommand(f, FS_COMMAND_SEEKDIR, TRUE);
 }
 
 static FSResult ReadEntry(FS_File *f, FS_DirEntry *e) {
@@ -107,7 +121,7 @@ static FSResult SeekDirDefault(FS_File *f) {
   FS_Archive *arc = f->archive;
   FS_DirPos pos = f->prop.arg.seekdir.pos;
   u8 e[8];
-  TableReader r{arc, arc->romfat.fnt + (uintptr_t)pos.own_id * 8};
+  TableReader r = FntAt(arc, (u64)pos.own_id * 8);
   FSResult res = ReadTable(r, e, sizeof e);
   if (res != FS_RESULT_SUCCESS) return res;
   if (pos.index == 0 && pos.pos == 0) {
@@ -122,23 +136,26 @@ static FSResult SeekDirDefault(FS_File *f) {
 static FSResult ReadDirDefault(FS_File *f) {
   FS_Archive *arc = f->archive;
   FS_DirEntry *e = f->prop.arg.readdir.entry;
-  TableReader r{arc, arc->romfat.fnt + f->prop.dir.pos.pos};
+  TableReader r = FntAt(arc, f->prop.dir.pos.pos);
+  // An entry that would leave the table ends the list.
+  auto read = [&](void *dst, u32 n) { return InTable(r, n) ? ReadTable(r, dst, n) : FS_RESULT_FAILURE; };
   u8 kind;
-  FSResult res = ReadTable(r, &kind, 1);
+  FSResult res = read(&kind, 1);
   if (res != FS_RESULT_SUCCESS) return res;
   u32 len = kind & 0x7F;
   if (len == 0) return FS_RESULT_FAILURE;
   e->is_directory = (kind & 0x80) != 0;
   e->name_len = len;
   if (f->prop.arg.readdir.skip_string) {
+    if (!InTable(r, len)) return FS_RESULT_FAILURE;
     r.pos += len;
   } else {
-    if ((res = ReadTable(r, e->name, len)) != FS_RESULT_SUCCESS) return res;
+    if ((res = read(e->name, len)) != FS_RESULT_SUCCESS) return res;
     e->name[len] = 0;
   }
   if (e->is_directory) {
     u8 id[2];
-    if ((res = ReadTable(r, id, sizeof id)) != FS_RESULT_SUCCESS) return res;
+    if ((res = read(id, sizeof id)) != FS_RESULT_SUCCESS) return res;
     e->dir_id = {arc, (u16)(Get16(id) & DIR_ID_MASK), 0, 0};
   } else {
     e->file_id = {arc, f->prop.dir.pos.index};
@@ -164,7 +181,7 @@ static FSResult FindPathDefault(FS_File *f) {
     } else if (n == 2 && p[0] == '.' && p[1] == '.') {
       if (dir != 0) {
         dir = f->prop.dir.parent;
-        SeekDirDirect(f, dir);
+        if (SeekDirDirect(f, dir) != FS_RESULT_SUCCESS) return FS_RESULT_NO_ENTRY;
       }
     } else if (p[0] == '*') {
       break;
@@ -173,7 +190,7 @@ static FSResult FindPathDefault(FS_File *f) {
     } else {
       const bool wantDir = more || findDirectory;
       FS_DirEntry e;
-      SeekDirDirect(f, dir);
+      if (SeekDirDirect(f, dir) != FS_RESULT_SUCCESS) return FS_RESULT_NO_ENTRY;
       do {
         if (ReadEntry(f, &e) != FS_RESULT_SUCCESS) return FS_RESULT_NO_ENTRY;
       } while ((e.is_directory != 0) != wantDir || e.name_len != (u32)n || StrNICmp(e.name, p, n) != 0);
@@ -182,7 +199,7 @@ static FSResult FindPathDefault(FS_File *f) {
         return FS_RESULT_SUCCESS;
       }
       dir = e.dir_id.own_id;
-      SeekDirDirect(f, dir);
+      if (SeekDirDirect(f, dir) != FS_RESULT_SUCCESS) return FS_RESULT_NO_ENTRY;
     }
     p = more ? q + 1 : q;
   }
@@ -193,9 +210,9 @@ static FSResult FindPathDefault(FS_File *f) {
 
 // The name of directory `dir` in its parent's list.
 static bool DirectoryName(FS_File *tmp, u32 dir, u32 *parent, std::string *name) {
-  SeekDirDirect(tmp, dir);
+  if (SeekDirDirect(tmp, dir) != FS_RESULT_SUCCESS) return false;
   *parent = tmp->prop.dir.parent;
-  SeekDirDirect(tmp, *parent);
+  if (SeekDirDirect(tmp, *parent) != FS_RESULT_SUCCESS) return false;
   FS_DirEntry e;
   while (ReadEntry(tmp, &e) == FS_RESULT_SUCCESS) {
     if (e.is_directory && e.dir_id.own_id == dir) {
@@ -218,12 +235,12 @@ static FSResult GetPathDefault(FS_File *f) {
     dir = f->prop.dir.pos.own_id;
   } else {
     u8 root[8];
-    TableReader r{arc, arc->romfat.fnt};
+    TableReader r = FntAt(arc, 0);
     u32 count = ReadTable(r, root, sizeof root) == FS_RESULT_SUCCESS ? Get16(root + 6) : 0;
     const u32 id = f->prop.file.own_id;
     bool found = false;
     for (u32 d = 0; d < count && !found; d++) {
-      SeekDirDirect(&tmp, d);
+      if (SeekDirDirect(&tmp, d) != FS_RESULT_SUCCESS) continue;
       FS_DirEntry e;
       while (!found && ReadEntry(&tmp, &e) == FS_RESULT_SUCCESS) {
         if (!e.is_directory && e.file_id.file_id == id) {

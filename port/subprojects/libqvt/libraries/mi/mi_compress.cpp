@@ -192,6 +192,7 @@ struct ChainFinder {
 
 template <class Finder> static u32 CompressLZ(const u8 *src, u32 size, u8 *dst, int exFormat, Finder &finder) {
   const u32 maxLen = exFormat ? LZ_MAX_EX : LZ_MAX_PLAIN;
+  if (size == 0) return 0;  // a header alone is not smaller than no input
   WriteLE32(dst, size << 8 | MI_COMPRESSION_LZ | (exFormat ? 1 : 0));
   u32 out = 4, cur = 0;
   while (cur < size) {
@@ -209,7 +210,9 @@ template <class Finder> static u32 CompressLZ(const u8 *src, u32 size, u8 *dst, 
         ++cur;
         continue;
       }
-      if (out + 2 >= size) return 0;
+      // The reference's own width: the extended forms take 3 and 4 bytes.
+      const u32 width = !exFormat || len <= 16 ? 2 : len <= 272 ? 3 : 4;
+      if (out + width >= size) return 0;
       flags |= 1;
       u32 d = dist - 1;
       if (!exFormat || len <= 16) {
@@ -248,6 +251,7 @@ u32 MI_CompressLZFastImpl(const u8 *src, u32 size, u8 *dest, u8 *work, int exFor
 // Run length
 
 u32 MI_CompressRL(const u8 *src, u32 size, u8 *dest) {
+  if (size == 0) return 0;  // a header alone is not smaller than no input
   WriteLE32(dest, size << 8 | MI_COMPRESSION_RL);
   u32 out = 4, cur = 0;
   while (cur < size) {
@@ -522,6 +526,8 @@ u32 MI_CompressHuffman(const u8 *src, u32 size, u8 *dest, u8 bitSize, u8 *work) 
     dest[out++] = (u8)(acc << (8 - bits));
   }
   out = PadTo4(dest, out);
+  // The padding is part of this stream's size.
+  if (out >= size) return 0;
   // The bit stream is read as little-endian words, first bit in bit 31.
   for (u32 i = streamStart; i < out; i += 4) {
     u8 *w = dest + i;

@@ -61,13 +61,6 @@ TEST_F(PortFiles, RomPathsMapToTheGameFolder) {
     EXPECT_EQ(FS_GetAttachedArchive(&f), nullptr);
     EXPECT_TRUE(FS_CloseFile(&f));
   }
-  // Only one slash goes: "rom://x" is the absolute "/x".
-  folder.Put("abs.bin", romfix::Noise(3, 8));
-  FS_File f;
-  FS_InitFile(&f);
-  ASSERT_TRUE(FS_OpenFile(&f, ("rom:/" + folder.Path() + "/abs.bin").c_str()));
-  EXPECT_EQ(ReadAll(&f), Text(romfix::Noise(3, 8)));
-  FS_CloseFile(&f);
   EXPECT_EQ(gMissingCalls, 0);
 }
 

@@ -1,0 +1,96 @@
+// The extraction fuzz targets' folders: a temporary root with a file outside
+// the game folder and the host's own files inside it, a snapshot of
+// everything that must not change, and clearing what an extraction wrote.
+#pragma once
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testsupport/fuzz_check.h"
+
+namespace fuzzfolder {
+
+namespace fs = std::filesystem;
+
+// What the host itself keeps in a game folder (which is also the working
+// folder under QZPORT_DIR).
+inline const char *const kHostFiles[] = {"save.bin", "sim_config.ini", "launcher.ini", "DbgLog.txt",
+                                         "backups/save-1.bin"};
+
+struct Folders {
+  fs::path root, game, rom;
+};
+
+// A new folder /tmp/qzfuzz-<tag>.XXXXXX, removed when the program ends.
+inline std::string TempDir(const char *tag) {
+  static std::vector<std::string> dirs;
+  static const bool once = (std::atexit([] {
+                              std::error_code ec;
+                              for (const std::string &d : dirs) fs::remove_all(d, ec);
+                            }),
+                            true);
+  (void)once;
+  std::string t = "/tmp/qzfuzz-" + std::string(tag) + ".XXXXXX";
+  QZ_FUZZ_CHECK(mkdtemp(t.data()));
+  dirs.push_back(t);
+  return t;
+}
+
+inline std::string Slurp(const fs::path &p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void Put(const fs::path &p, const std::string &text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// <root>/outside/secret.txt, <root>/game with the host's files, the image
+// at <root>/image.vhx.
+inline Folders Make(const char *tag) {
+  const std::string t = TempDir(tag);
+  Folders f{t, fs::path(t) / "game", fs::path(t) / "image.vhx"};
+  Put(f.root / "outside" / "secret.txt", "secret");
+  for (const char *name : kHostFiles) Put(f.game / name, std::string("host's own ") + name);
+  return f;
+}
+
+// Every path below root but the game folder's extracted entries, with its
+// contents ("/" for a folder).
+inline std::map<std::string, std::string> Snapshot(const Folders &f) {
+  std::map<std::string, std::string> s;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(f.root, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path rel = fs::relative(it->path(), f.root);
+    const std::string r = rel.string();
+    if (it->path() == f.rom) continue;
+    if (r.rfind("game/", 0) == 0) {
+      bool host = r == "game/backups";
+      for (const char *name : kHostFiles) host = host || r == std::string("game/") + name;
+      if (!host) continue;
+    }
+    s[r] = it->is_directory() && !it->is_symlink() ? "/" : it->is_symlink() ? "->" : Slurp(it->path());
+  }
+  return s;
+}
+
+// Removes what the extraction wrote; the host's files stay.
+inline void Clear(const Folders &f) {
+  std::error_code ec;
+  for (auto &e : fs::directory_iterator(f.game, ec)) {
+    const std::string name = e.path().filename().string();
+    bool host = name == "backups";
+    for (const char *h : kHostFiles) host = host || name == h;
+    if (!host) fs::remove_all(e.path(), ec);
+  }
+}
+
+}  // namespace fuzzfolder
