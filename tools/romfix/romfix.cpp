@@ -544,6 +544,16 @@ File TextFile(uint32_t seed, const std::string &path, size_t n) { return {path, 
 
 }  // namespace
 
+Spec ManyFiles() {
+  Spec spec = Newer();
+  spec.files.clear();
+  for (int d = 0; d < 100; d++)
+    for (int f = 0; f < 100; f++)
+      spec.files.push_back({"d" + std::to_string(d) + "/f" + std::to_string(f),
+                            Noise((uint32_t)(d * 100 + f), 64 + (size_t)((d * 7 + f * 13) % 257))});
+  return spec;
+}
+
 Spec Newer() {
   Spec s = Base("SYNTH NEWER", "KXAO", 0x4E455745);
   s.arm9Compressed = 0x2000;

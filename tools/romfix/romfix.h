@@ -93,6 +93,7 @@ Image Build(const Spec &spec);
 Spec Newer();     // KXAO, a/0/0/0, a/0/0/1, dir/Sub/File.TXT; 2 overlays, one compressed; banner v1
 Spec Older();     // KXEE, no a/0/0/0
 Spec Hostile();   // every fault knob that keeps the image readable
+Spec ManyFiles(); // Newer's header, 10,000 files of 64 to 320 bytes in 100 folders (for benchmarks)
 
 // Writes bytes to a file (temporary name, then moved); false on failure.
 bool WriteFile(const std::string &path, const Bytes &data);

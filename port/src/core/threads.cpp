@@ -322,6 +322,10 @@ static bool Out(const PORT_Thread &s) {
          (s.busy.load(std::memory_order_acquire) || s.quit.load(std::memory_order_acquire));
 }
 
+static std::atomic<u32> sParkBoundMs{PORT_PARK_BOUND_MS};
+
+void PORT_ThreadsSetParkBoundForTest(u32 ms) { sParkBoundMs = ms; }
+
 void PORT_ThreadsPark(void (*quiesce)(void)) {
   sResetting.store(true, std::memory_order_release);
   for (PORT_Thread &s : sThreads) {
@@ -337,7 +341,7 @@ void PORT_ThreadsPark(void (*quiesce)(void)) {
   for (;;) {
     out = 0;
     for (const PORT_Thread &s : sThreads) out += Out(s);
-    if (!out || SDL_GetTicks64() - start >= PORT_PARK_BOUND_MS) break;
+    if (!out || SDL_GetTicks64() - start >= sParkBoundMs.load()) break;
     SDL_Delay(1);
   }
   if (out) {

@@ -25,6 +25,8 @@ int ReleaseAll(void);
 // Takes `depth` holds back after a blocking call. On a pool thread whose game
 // thread was cancelled meanwhile this does not return into game code.
 void Reacquire(int depth);
+// Tests only: how long a park waits for the pool (PORT_PARK_BOUND_MS).
+void PORT_ThreadsSetParkBoundForTest(u32 ms);
 // Takes the lock once when this thread holds none (the start-up thread).
 void PORT_RuntimeInit(void);
 

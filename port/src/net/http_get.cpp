@@ -1,5 +1,6 @@
 #include "net/http_get.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,8 @@
 
 static const char kUserAgent[] =
     "qz-port-launcher/1.0 (a Voskel Morvane/Lunvane port's game launcher; one cover per game)";
-static const long kTimeoutMs = 15000;
+// The limit on a whole transfer; only tests change it.
+static std::atomic<long> sTimeoutMs{15000};
 static const long long kMaxBody = 10485760;  // 10 MiB
 
 // UTF-16 units of a UTF-8 text (a four-byte sequence takes two).
@@ -118,7 +120,8 @@ int PORT_HttpGet(const char *url, const char *path, char *error, int errorSize) 
     Message(error, errorSize, "the HTTP client didn't start");
   } else {
     CURL *c = t.curl;
-    long left = kTimeoutMs - (long)std::chrono::duration_cast<std::chrono::milliseconds>(
+    const long limit = sTimeoutMs.load();
+    long left = limit - (long)std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::steady_clock::now() - start).count();
     curl_easy_setopt(c, CURLOPT_URL, address.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
@@ -131,7 +134,7 @@ int PORT_HttpGet(const char *url, const char *path, char *error, int errorSize) 
     if (const char *ca = std::getenv("SSL_CERT_FILE"); ca && *ca) curl_easy_setopt(c, CURLOPT_CAINFO, ca);
     curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limit);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, left > 1 ? left : 1L);
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 16384L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
@@ -177,3 +180,5 @@ int PORT_HttpGet(const char *url, const char *path, char *error, int errorSize) 
   if (result != 0) std::remove(path);
   return result;
 }
+
+void PORT_HttpSetTimeoutForTest(long ms) { sTimeoutMs = ms; }

@@ -6,3 +6,6 @@
 // other failure, with a short message in `error`. On any result but 0 the
 // file is deleted. Safe to call from several threads at once.
 int PORT_HttpGet(const char *url, const char *path, char *error, int errorSize);
+
+// Tests shorten the limit on a whole transfer (15 s) with this.
+void PORT_HttpSetTimeoutForTest(long ms);

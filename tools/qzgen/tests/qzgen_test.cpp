@@ -14,6 +14,8 @@
 #include "base/machine_mem.h"
 #include "qzgen/qzgen.h"
 #include "romfix/romfix.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/capture.h"
 
 namespace qzgentest {
 QZ_MACHDATA u8 gProbe[64];
@@ -30,16 +32,8 @@ using qzgen::Map;
 
 // A temporary folder, removed when the test program ends.
 std::string Dir() {
-  static struct Made {
-    std::string path;
-    Made() {
-      char t[] = "/tmp/qzgen.XXXXXX";
-      if (!mkdtemp(t)) abort();
-      path = t;
-    }
-    ~Made() { std::filesystem::remove_all(path); }
-  } d;
-  return d.path;
+  static const std::string d = NewTempDir("qzgen");
+  return d;
 }
 
 romfix::Spec Spec(const char *code) {
@@ -205,9 +199,9 @@ TEST(QzgenQzfl, TheTableFillsThisProgram) {
 
   PORT_AssetTestReset(nullptr, nullptr, 0);
   PORT_AssetSetRom("KXAO", Rom().c_str());
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   ASSERT_EQ(PORT_AssetsLoad("KXAO"), 1);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("the image's data 18 bytes in 3 copies"), std::string::npos);
+  EXPECT_NE(CapturedStdout().find("the image's data 18 bytes in 3 copies"), std::string::npos);
   romfix::Bytes main = ModuleBytes(-1), ov = ModuleBytes(0), arm7 = ModuleBytes(-2);
   EXPECT_EQ(romfix::Bytes(qzgentest::gProbe + 4, qzgentest::gProbe + 12), romfix::Bytes(&main[0x5000], &main[0x5008]));
   EXPECT_EQ(romfix::Bytes(qzgentest::gProbe + 20, qzgentest::gProbe + 24), romfix::Bytes(&arm7[0x100], &arm7[0x104]));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/asset_rom.h"
+#include "testsupport/temp_folder.h"
 
 using romfix::Bytes;
 using romfix::Get32;
@@ -117,7 +118,11 @@ Bytes Range(const Bytes &rom, std::pair<uint32_t, uint32_t> r) {
   return Bytes(rom.begin() + r.first, rom.begin() + r.second);
 }
 
-std::string TempPath(const std::string &name) { return testing::TempDir() + "romfix_" + name; }
+// A file in the program's temporary folder, which goes when the program ends.
+std::string TempPath(const std::string &name) {
+  static const std::string dir = NewTempDir("romfix");
+  return dir + "/" + name;
+}
 
 // The header every image carries, whatever its knobs.
 void CheckHeader(const romfix::Spec &spec, const romfix::Image &img) {

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "core/asset_rom.h"
-#include "testsupport/host_process.h"
+#include "testsupport/child_process.h"
+#include "testsupport/host_folder.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ protected:
 
 TEST_F(FakeHost, FillsTheTablesFromTheRomAndEntersTheGame) {
   std::string dir = HostGameFolder(rom, "qzfake");
-  HostResult r = RunHostProgram(FAKEHOST, {"QZPORT_DIR=" + dir}, dir);
-  EXPECT_EQ(r.status, 0) << r.out;
+  ChildResult r = RunProgram(FAKEHOST, {"QZPORT_DIR=" + dir}, dir);
+  EXPECT_EQ(r.Code(), 0) << r.out;
   EXPECT_NE(r.out.find(Expected()), std::string::npos) << r.out << "\nexpected:\n" << Expected();
   EXPECT_NE(r.out.find("assets: KXAO: 3 tables, 81 bytes, the image's data 32 bytes in 2 copies, from fixture.vhx in "),
             std::string::npos)
@@ -101,17 +102,17 @@ TEST_F(FakeHost, AOneByteChangeInTheRomEndsTheStart) {
     ASSERT_NE(it, bad.end()) << "the fixture must store these bytes plainly";
     *it ^= 0x5A;
     std::string dir = HostGameFolder(bad, "qzfake");
-    HostResult r = RunHostProgram(FAKEHOST, {"QZPORT_DIR=" + dir}, dir);
-    EXPECT_EQ(r.status, 1) << r.out;
+    ChildResult r = RunProgram(FAKEHOST, {"QZPORT_DIR=" + dir}, dir);
+    EXPECT_EQ(r.Code(), 1) << r.out;
     EXPECT_NE(r.out.find(f.message), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("fake: entry"), std::string::npos) << r.out;
   }
 }
 
 TEST(RealProgram, WritesTheDefaultSettingsFileAndRunsTheLauncherScript) {
-  std::string root = HostTempDir("qzfake");
-  HostResult r = RunHostProgram(QZPORT_BIN, {"QZPORT_ROOT=" + root, "QZPORT_LCTEST=list"}, root);
-  EXPECT_EQ(r.status, 0) << r.out;
+  std::string root = NewTempDir("qzfake");
+  ChildResult r = RunProgram(QZPORT_BIN, {"QZPORT_ROOT=" + root, "QZPORT_LCTEST=list"}, root);
+  EXPECT_EQ(r.Code(), 0) << r.out;
   EXPECT_NE(r.out.find("lctest: 0 failed\n"), std::string::npos) << r.out;
   std::ifstream f(root + "/sim_config.ini");
   std::stringstream ss;

@@ -13,6 +13,8 @@
 #include "core/port_run.h"
 #include "host/qzgame.h"
 #include "core/sim_config.h"
+#include "testsupport/capture.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -24,11 +26,8 @@ struct StartCase {
   const char *expect;      // regular expression over standard error
 };
 
-std::string TempRoot() {
-  char tmpl[] = "/tmp/qzstart_XXXXXX";
-  const char *d = mkdtemp(tmpl);
-  return d ? d : "";
-}
+// A fresh root folder, removed by the process that made it when it ends.
+std::string NewRoot() { return NewTempDir("qzstart"); }
 
 [[noreturn]] void RunCase(const StartCase &c, const std::string &root) {
   if (chdir(root.c_str()) != 0) std::exit(98); // a folder that can't be entered leaves us here
@@ -67,7 +66,7 @@ class StartDecision : public testing::TestWithParam<StartCase> {};
 
 TEST_P(StartDecision, DecidesAsExpected) {
   const StartCase &c = GetParam();
-  std::string root = TempRoot();
+  std::string root = NewRoot();
   ASSERT_FALSE(root.empty());
   EXPECT_EXIT(RunCase(c, root), testing::ExitedWithCode(0), c.expect);
 }
@@ -119,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartDecision, testing::ValuesIn(kCases),
 
 [[noreturn]] void RunLcTest(int failures) {
   unsetenv("QZPORT_DIR");
-  std::string root = TempRoot();
+  std::string root = NewRoot();
   if (chdir(root.c_str()) != 0) std::exit(98);
   setenv("QZPORT_ROOT", root.c_str(), 1);
   setenv("QZPORT_LCTEST", "script.txt", 1);
@@ -145,23 +144,23 @@ TEST(GameChoice, LooksUpRowsByExactCode) {
 
 TEST(GameChoice, SetGameWritesALineOnlyWhenTheRowChanges) {
   PORT_SetGame("KXAO");
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   PORT_SetGame("KXAO");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  testing::internal::CaptureStderr();
+  EXPECT_EQ(CapturedStderr(), "");
+  CaptureStderr();
   PORT_SetGame("KXCO");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "qzport: game: Voskel Morvane 2\n");
+  EXPECT_EQ(CapturedStderr(), "qzport: game: Voskel Morvane 2\n");
   EXPECT_EQ(PORT_Game, &kav::qzgame);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   PORT_SetGame("ZZZZ");
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_EQ(err.rfind("qzport: this build has no game ZZZZ", 0), 0u) << err;
   EXPECT_NE(err.find(": Morvane runs\nqzport: game: Voskel Morvane\n"), std::string::npos) << err;
   EXPECT_EQ(PORT_Game, &kmv::qzgame);
 }
 
 TEST(GameChoice, HeaderBinSetsTheGameUnlessShort) {
-  std::string root = TempRoot();
+  std::string root = NewRoot();
   char old[2048];
   ASSERT_TRUE(getcwd(old, sizeof old));
   ASSERT_EQ(chdir(root.c_str()), 0);

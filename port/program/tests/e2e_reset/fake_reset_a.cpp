@@ -1,6 +1,7 @@
 // The reset fake engine's first unit: machine memory of every kind, a table
 // filled from the ROM, overlay 0, the edition's row and its entry, which
 // plays the first and the second boot of a reset.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,10 +45,17 @@ static void Receiver(void *) {
   for (;;) PORT_ReceiveMessage(&sQueue, &m, OS_MESSAGE_BLOCK);
 }
 
+// Set just before the pool thread asks for its reset; it holds the game
+// lock until the request is handed over.
+static std::atomic<bool> sPoolAsked;
+
 static void PoolReset(void *) {
   for (;;) {
     PORT_Sleep(1);
-    if (OS_GetVBlankCount() >= 5) PORT_ResetSystem(0, "PoolThread");
+    if (OS_GetVBlankCount() >= 5) {
+      sPoolAsked = true;
+      PORT_ResetSystem(0, "PoolThread");
+    }
   }
 }
 
@@ -97,8 +105,10 @@ static void FakeMain(void) {
     u32 hooked = OS_GetVBlankCount();
     PORT_WaitIrq(1, 1);
     u32 vb = OS_GetVBlankCount();
-    // Frames as slow as a pool thread needs to get its turns.
-    if (Env("FAKE_POOL_RESET")) PORT_Sleep(2);
+    // From frame 5 this thread gives the pool thread turns until it has
+    // handed its reset over; the next frame starts the reset here.
+    if (boot == 0 && vb >= 5 && Env("FAKE_POOL_RESET"))
+      while (!sPoolAsked.load()) PORT_Sleep(1);
     u16 now = SIM_Read<u16>(s_ioreg9, 0x130);
     if (now != keys) {
       std::printf("fake: keys %03x at frame %u\n", now, hooked);

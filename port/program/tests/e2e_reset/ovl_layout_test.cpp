@@ -7,12 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include "fake_reset.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
+#include "testsupport/capture.h"
+#include "testsupport/text_shape.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ __attribute__((constructor)) void Switches() {
 }
 
 std::string Stderr(void (*f)()) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   f();
-  return testing::internal::GetCapturedStderr();
+  return CapturedStderr();
 }
 
 class Overlays : public testing::Test {
@@ -64,13 +65,11 @@ TEST_F(Overlays, ALoadRestoresTheDataAndZeroesTheBssEachTime) {
     EXPECT_EQ(kmv::gOvl1Data[0], 11);
     EXPECT_EQ(kmv::gOvl1Data[1], 12);
     EXPECT_EQ(kmv::gOvl1Bss[2], 0);
-    std::string again = pass ? " \\(again\\)" : "";
+    std::string again = pass ? " (again)" : "";
     // The data length runs to the next overlay's start, alignment included.
-    EXPECT_TRUE(std::regex_search(
-        err, std::regex("ovl-check: ov001" + again + R"( data \d+ bytes \(\d+ were dirty\) bss 16 bytes \(1 were dirty\): ok)")))
+    EXPECT_TRUE(HasShape(err, "ovl-check: ov001" + again + " data # bytes (# were dirty) bss 16 bytes (1 were dirty): ok"))
         << err;
-    EXPECT_TRUE(std::regex_search(err, std::regex(R"(ovl: \[f0 t\d+\] load ov001)" + again + R"( \(data \d+, bss 16 bytes\))")))
-        << err;
+    EXPECT_TRUE(HasShape(err, "ovl: [f0 t#] load ov001" + again + " (data #, bss 16 bytes)")) << err;
   }
   EXPECT_TRUE(PortOvl_IsLoaded(1));
   EXPECT_FALSE(PortOvl_IsLoaded(600));

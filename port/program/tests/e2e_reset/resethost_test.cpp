@@ -12,19 +12,21 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "testsupport/host_process.h"
+#include "testsupport/child_process.h"
+#include "testsupport/host_folder.h"
+#include "testsupport/text_shape.h"
 
 namespace {
 
-HostResult RunHost(const std::vector<std::string> &env, const std::string &dir) {
+ChildResult RunHost(const std::vector<std::string> &env, const std::string &dir) {
   std::vector<std::string> all = {"QZPORT_DIR=" + dir};
   all.insert(all.end(), env.begin(), env.end());
-  return RunHostProgram(RESETHOST, all, dir);
+  return RunProgram(RESETHOST, all, dir);
 }
 
 std::string GameFolder() { return HostGameFolder(HostReadFile(FIXTURE), "qzreset"); }
@@ -36,6 +38,21 @@ size_t Count(const std::string &s, const std::string &what) {
 }
 
 bool Has(const std::string &s, const std::string &what) { return s.find(what) != std::string::npos; }
+
+// The rest of the line after `head` when it is twelve words of four
+// hexadecimal digits, each after a space; else empty.
+std::string Words(const std::string &s, const std::string &head) {
+  size_t at = s.find(head);
+  if (at == std::string::npos) return "";
+  at += head.size();
+  size_t end = s.find('\n', at);
+  std::string rest = s.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  if (rest.size() != 12 * 5) return "";
+  for (size_t i = 0; i < rest.size(); i++)
+    if (i % 5 == 0 ? rest[i] != ' ' : !std::isxdigit((unsigned char)rest[i]) || std::isupper((unsigned char)rest[i]))
+      return "";
+  return rest;
+}
 
 bool Exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
@@ -60,28 +77,28 @@ std::string Field(const std::string &line, const std::string &name) {
 
 TEST(ResetHost, TheSecondBootFindsTheMachineAsItWasAndTheScriptPlaysAgain) {
   std::string dir = GameFolder();
-  HostResult r = RunHost({"QZPORT_EXIT_FRAME=30", "QZPORT_MACHINE_CHECK=" + dir + "/check.txt",
+  ChildResult r = RunHost({"QZPORT_EXIT_FRAME=30", "QZPORT_MACHINE_CHECK=" + dir + "/check.txt",
                   "QZPORT_MACHINE_CHECK_EVERY=10", "QZPORT_MACHINE_DUMP=0,2", "QZPORT_BENCH_SEED=0",
                   "QZPORT_KEYS=start@f10#1", "QZPORT_OVL_LOG=1"},
                  dir);
   const std::string &o = r.out;
-  EXPECT_EQ(r.status, 0) << o;
+  EXPECT_EQ(r.Code(), 0) << o;
   EXPECT_TRUE(Has(o, "machine: range machdata at ")) << o;
   EXPECT_TRUE(Has(o, "machine: 4 ranges, ")) << o;
 
-  std::smatch m1, m2;
-  ASSERT_TRUE(std::regex_search(o, m1, std::regex("fake: boot 0 data 7 zero clean words(( [0-9a-f]{4}){12})\n"))) << o;
-  ASSERT_TRUE(std::regex_search(o, m2, std::regex("fake: boot 1 data 7 zero clean words(( [0-9a-f]{4}){12})\n"))) << o;
-  EXPECT_EQ(m1[1], m2[1]) << "the filled table is not kept across the reset";
-  EXPECT_NE(m1[1].str(), " 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000") << "nothing was filled";
+  const std::string words0 = Words(o, "fake: boot 0 data 7 zero clean words");
+  const std::string words1 = Words(o, "fake: boot 1 data 7 zero clean words");
+  ASSERT_FALSE(words0.empty()) << o;
+  ASSERT_FALSE(words1.empty()) << o;
+  EXPECT_EQ(words0, words1) << "the filled table is not kept across the reset";
+  EXPECT_NE(words0, " 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000") << "nothing was filled";
 
   EXPECT_TRUE(Has(o, "fake: overlay 1 data 11 after a second load; initialisers: 1 of overlay 1, 0 stray")) << o;
-  EXPECT_TRUE(std::regex_search(o, std::regex(R"(ovl: \[f0 t\d+\] load ov001 \(again\) \(data \d+, bss 16 bytes\))")))
-      << o;
+  EXPECT_TRUE(HasShape(o, "ovl: [f0 t#] load ov001 (again) (data #, bss 16 bytes)")) << o;
   EXPECT_TRUE(Has(o, "qzport: the game reset the system (from DeleteSave_Delete): starting again")) << o;
   EXPECT_TRUE(Has(o, "machine: reset 1: parking the game's threads")) << o;
-  EXPECT_TRUE(std::regex_search(o, std::regex(R"(machine: reset 1 done in [0-9.]+ ms \(1 game files closed, \d+ )"
-                                              R"(descriptors open; process: [0-9.]+ MB resident, \d+ threads, )")))
+  EXPECT_TRUE(HasShape(o, "machine: reset 1 done in # ms (1 game files closed, # descriptors open; process: # MB "
+                          "resident, # threads, "))
       << o;
   EXPECT_FALSE(Has(o, "did not come back")) << o;
   EXPECT_TRUE(Has(o, "fake: 16 game threads")) << o;
@@ -107,8 +124,8 @@ TEST(ResetHost, TheSecondBootFindsTheMachineAsItWasAndTheScriptPlaysAgain) {
 
 TEST(ResetHost, AResetAskedForOnAPoolThreadStartsOnTheMainThread) {
   std::string dir = GameFolder();
-  HostResult r = RunHost({"FAKE_POOL_RESET=1", "QZPORT_EXIT_FRAME=8"}, dir);
-  EXPECT_EQ(r.status, 0) << r.out;
+  ChildResult r = RunHost({"FAKE_POOL_RESET=1", "QZPORT_EXIT_FRAME=8"}, dir);
+  EXPECT_EQ(r.Code(), 0) << r.out;
   EXPECT_TRUE(Has(r.out, "(from PoolThread): starting again")) << r.out;
   EXPECT_TRUE(Has(r.out, "machine: reset 1 done in ")) << r.out;
   EXPECT_FALSE(Has(r.out, "did not come back")) << r.out;
@@ -118,10 +135,10 @@ TEST(ResetHost, AResetAskedForOnAPoolThreadStartsOnTheMainThread) {
 
 TEST(ResetHost, ASweepCaseEndsTheRunAtItsCap) {
   std::string dir = GameFolder();
-  HostResult r = RunHost({"FAKE_SWEEP=1", "QZPORT_SWEEP_CASE_FRAMES=10", "QZPORT_MACHINE_CHECK=check.txt",
+  ChildResult r = RunHost({"FAKE_SWEEP=1", "QZPORT_SWEEP_CASE_FRAMES=10", "QZPORT_MACHINE_CHECK=check.txt",
                   "QZPORT_MACHINE_DUMP=0"},
                  dir);
-  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.Code(), 0) << r.out;
   EXPECT_TRUE(Has(r.out, "sweep: case 1 walk start at V-blank 3\n")) << r.out;
   EXPECT_TRUE(Has(r.out, "qzport: state: frame=13 ovl=\nsweep: case 1 cap 10 frames at V-blank 13\n")) << r.out;
   // A check path without a folder: check lines, but no dumps.
@@ -131,8 +148,8 @@ TEST(ResetHost, ASweepCaseEndsTheRunAtItsCap) {
 
 TEST(ResetHost, AnUnwritableCheckPathSaysSoAndTheGameRuns) {
   std::string dir = GameFolder();
-  HostResult r = RunHost({"QZPORT_MACHINE_CHECK=" + dir + "/no/such/check.txt", "QZPORT_EXIT_FRAME=3"}, dir);
-  EXPECT_EQ(r.status, 0) << r.out;
+  ChildResult r = RunHost({"QZPORT_MACHINE_CHECK=" + dir + "/no/such/check.txt", "QZPORT_EXIT_FRAME=3"}, dir);
+  EXPECT_EQ(r.Code(), 0) << r.out;
   EXPECT_TRUE(Has(r.out, "machine: can't write the check file " + dir + "/no/such/check.txt: no check lines")) << r.out;
   EXPECT_TRUE(Has(r.out, "qzport: exit-frame 3")) << r.out;
 }

@@ -8,6 +8,7 @@
 
 #include "host/asset.h"
 #include "asset_testing.h"
+#include "testsupport/capture.h"
 
 using namespace assettest;
 using romfix::Bytes;
@@ -109,20 +110,17 @@ struct Fixture {
 
 void BM_AssetsLoad(benchmark::State &state) {
   static Fixture f;
-  int devnull = open("/dev/null", O_WRONLY);
-  fflush(stdout);
-  int out = dup(1);
   for (auto _ : state) {
     state.PauseTiming();
     f.Prepare();
     state.ResumeTiming();
-    dup2(devnull, 1);  // the summary line of every load
-    int ok = PORT_AssetsLoad("KXFE");
-    dup2(out, 1);
+    int ok;
+    {
+      QuietStdout quiet;  // the summary line of every load
+      ok = PORT_AssetsLoad("KXFE");
+    }
     if (!ok) state.SkipWithError("the load did nothing");
   }
-  close(out);
-  close(devnull);
   state.counters["tables"] = (double)f.rows.size();
 }
 BENCHMARK(BM_AssetsLoad)->Unit(benchmark::kMillisecond);

@@ -7,11 +7,10 @@
 
 #include "host/asset.h"
 #include "asset_testing.h"
+#include "testsupport/capture.h"
 
 using namespace assettest;
 using romfix::Bytes;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 
@@ -94,8 +93,8 @@ protected:
   }
   // Runs a load in a child process that must end with this failure.
   void ExpectFail(const char *code, const std::string &message) {
-    Ended e = RunChild([&] { PORT_AssetsLoad(code); });
-    EXPECT_EQ(e.status, 1);
+    ChildResult e = RunChild([&] { PORT_AssetsLoad(code); });
+    EXPECT_EQ(e.Code(), 1);
     EXPECT_EQ(e.out, "qzport: " + message + "\n");
     EXPECT_EQ(e.err, "qzport: " + message + "\n");
   }
@@ -180,7 +179,7 @@ TEST_F(LoadTest, ConvertsEachLayoutToTheHostsFields) {
                   cases[i].layout);
   CaptureStdout();
   EXPECT_EQ(PORT_AssetsLoad("KXAO"), 1);
-  EXPECT_THAT(GetCapturedStdout(), testing::StartsWith("assets: KXAO: 7 tables, 169 bytes, the image's data 0 bytes "
+  EXPECT_THAT(CapturedStdout(), testing::StartsWith("assets: KXAO: 7 tables, 169 bytes, the image's data 0 bytes "
                                                        "in 0 copies, from kxao.vhx in "));
   for (size_t i = 0; i < tables.size(); i++) {
     SCOPED_TRACE(cases[i].layout ? cases[i].layout : "(the row's)");
@@ -222,7 +221,7 @@ TEST_F(LoadTest, BadLayoutsAndSizesEndTheStart) {
   PORT_AssetAdd("KXAO", "t.ok", host.data(), 256, "u8*128,u8*128");
   CaptureStdout();
   EXPECT_EQ(PORT_AssetsLoad("KXAO"), 1);
-  GetCapturedStdout();
+  CapturedStdout();
 }
 
 TEST_F(LoadTest, LogsDumpsAndSummarises) {
@@ -240,7 +239,7 @@ TEST_F(LoadTest, LogsDumpsAndSummarises) {
   setenv("QZPORT_ASSET_DUMP", dump.c_str(), 1);
   CaptureStdout();
   EXPECT_EQ(PORT_AssetsLoad("KXAO"), 1);
-  std::string out = GetCapturedStdout();
+  std::string out = CapturedStdout();
   char l1[128], l2[128];
   snprintf(l1, sizeof l1, "asset: t.words module -1 %08x-%08x -> %p (4 bytes)\n", s, s + 4, (void *)words.data());
   snprintf(l2, sizeof l2, "asset: t.wide module 0 02100010-02100018 -> %p (16 bytes)\n", (void *)wide.data());
@@ -272,7 +271,7 @@ TEST_F(LoadTest, EmberoakThenFrostvaneThenEmberoakAgain) {
 
   CaptureStdout();
   ASSERT_EQ(PORT_AssetsLoad("KXFE"), 1);
-  EXPECT_THAT(GetCapturedStdout(), testing::StartsWith("assets: KXFE: 1 tables, 64 bytes, the image's data 16 bytes "
+  EXPECT_THAT(CapturedStdout(), testing::StartsWith("assets: KXFE: 1 tables, 64 bytes, the image's data 16 bytes "
                                                        "in 2 copies, from kxfe.vhx in "));
   EXPECT_EQ(Bytes(shared, shared + 64), Main("KXFE", s, s + 64));
   EXPECT_EQ(Bytes(gImage, gImage + 8), Main("KXFE", kMain + 0x9100, kMain + 0x9108));
@@ -280,7 +279,7 @@ TEST_F(LoadTest, EmberoakThenFrostvaneThenEmberoakAgain) {
 
   CaptureStdout();
   ASSERT_EQ(PORT_AssetsLoad("KXGE"), 1);
-  std::string out = GetCapturedStdout();
+  std::string out = CapturedStdout();
   EXPECT_THAT(out, testing::StartsWith("assets: KXGE: 1 tables, 64 bytes, the image's data 16 bytes in 2 copies"));
   EXPECT_THAT(out, testing::EndsWith(" ms\n"));
   EXPECT_EQ(Bytes(shared, shared + 64), Main("KXGE", s, s + 64));
@@ -290,7 +289,7 @@ TEST_F(LoadTest, EmberoakThenFrostvaneThenEmberoakAgain) {
   gImage[16] = 0x55;
   CaptureStdout();
   ASSERT_EQ(PORT_AssetsLoad("KXFE"), 1);
-  EXPECT_THAT(GetCapturedStdout(),
+  EXPECT_THAT(CapturedStdout(),
               testing::MatchesRegex("assets: KXFE: 1 tables, 64 bytes, the image's data 0 bytes in 0 copies, from "
                                     "kxfe.vhx in [0-9.]+ ms \\(the rows again: another game's filled them since\\)\n"));
   EXPECT_EQ(Bytes(shared, shared + 64), Main("KXFE", s, s + 64));
@@ -300,7 +299,7 @@ TEST_F(LoadTest, EmberoakThenFrostvaneThenEmberoakAgain) {
   shared[0] ^= 0xFF;
   CaptureStdout();
   EXPECT_EQ(PORT_AssetsLoad("KXFE"), 1);
-  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(CapturedStdout(), "");
   EXPECT_NE(shared[0], Main("KXFE", s, s + 1)[0]);
 }
 
@@ -316,7 +315,7 @@ TEST_F(LoadTest, NothingForTheCode) {
   Install();
   CaptureStdout();
   EXPECT_EQ(PORT_AssetsLoad("KXAO"), 1);
-  EXPECT_THAT(GetCapturedStdout(), testing::StartsWith("assets: KXAO: 0 tables, 0 bytes, the image's data 4 bytes"));
+  EXPECT_THAT(CapturedStdout(), testing::StartsWith("assets: KXAO: 0 tables, 0 bytes, the image's data 4 bytes"));
 }
 
 TEST_F(LoadTest, FailuresEndTheStartWithOneLine) {
@@ -521,7 +520,7 @@ TEST_F(LoadTest, ReadsEachModuleOnce) {
   u64 before = BytesRead();
   CaptureStdout();
   ASSERT_EQ(PORT_AssetsLoad("KXAO"), 1);
-  GetCapturedStdout();
+  CapturedStdout();
   EXPECT_LT(BytesRead() - before, romSize + 64 * 1024);
   const Bytes &ov1 = Mod("KXAO", 1);
   EXPECT_EQ(host[799], Bytes(&ov1[rows[799].start - 0x02110000], &ov1[rows[799].end - 0x02110000]));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "romfix/romfix.h"
+#include "testsupport/temp_folder.h"
 #include <unistd.h>
 
 using romfix::Bytes;
@@ -118,7 +119,8 @@ class RomFile {
  public:
   explicit RomFile(const Bytes &rom) {
     static int serial = 0;
-    path_ = testing::TempDir() + "asset_rom_" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".vhx";
+    static const std::string dir = NewTempDir("asset_rom");
+    path_ = dir + "/" + std::to_string(serial++) + ".vhx";
     EXPECT_TRUE(romfix::WriteFile(path_, rom));
   }
   ~RomFile() { std::remove(path_.c_str()); }
@@ -169,7 +171,7 @@ TEST(RomReader, OpenNeedsTheWholeHeader) {
   EXPECT_FALSE(r.Has(-1));  // its ranges lie beyond the file
 
   QzRomReader missing;
-  EXPECT_FALSE(QzRom_Open(&missing, (testing::TempDir() + "no such file.vhx").c_str()));
+  EXPECT_FALSE(QzRom_Open(&missing, (TempRoot() + "/no such file.vhx").c_str()));
 }
 
 TEST(RomReader, MainProgramPlainCompressedOrWithoutRecord) {

@@ -1,5 +1,5 @@
 // Helpers shared by the ROM fill tests: synthetic images on disk, the QZFL
-// encoder, and running a case in a child process to see how it ends.
+// encoder and temporary folders.
 #pragma once
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -17,27 +17,13 @@
 #include "core/asset_rom.h"
 #include "qzgen/qzfl_write.h"
 #include "romfix/romfix.h"
+#include "testsupport/child_process.h"
+#include "testsupport/temp_folder.h"
 
 namespace assettest {
 
-// Folders removed when the test program ends (not when a child it forked ends).
-struct TempDirs {
-  pid_t owner = getpid();
-  std::vector<std::string> dirs;
-  ~TempDirs() {
-    if (getpid() == owner)
-      for (const std::string &d : dirs) std::filesystem::remove_all(d);
-  }
-};
-
-// A fresh folder under the system's temporary folder.
-inline std::string TempDir() {
-  static TempDirs made;
-  char t[] = "/tmp/qzasset.XXXXXX";
-  if (!mkdtemp(t)) abort();
-  made.dirs.push_back(t);
-  return t;
-}
+// A fresh folder under the temporary folder, removed when the test program ends.
+inline std::string TempDir() { return NewTempDir("qzasset"); }
 
 inline std::string ReadText(const std::string &path) {
   std::ifstream f(path, std::ios::binary);
@@ -109,34 +95,6 @@ inline std::string PermsAt(const void *p) {
       return perms;
   }
   return "";
-}
-
-struct Ended {
-  int status;  // exit status, or -signal
-  std::string out, err;
-};
-
-// Runs `fn` in a child process with its standard output and error captured.
-inline Ended RunChild(const std::function<void()> &fn) {
-  std::string dir = TempDir();
-  std::string out = dir + "/out", err = dir + "/err";
-  fflush(stdout);
-  fflush(stderr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(99);
-    fn();
-    fflush(stdout);
-    fflush(stderr);
-    _exit(0);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  Ended e{WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st), ReadText(out), ReadText(err)};
-  remove(out.c_str());
-  remove(err.c_str());
-  rmdir(dir.c_str());
-  return e;
 }
 
 } // namespace assettest

@@ -10,6 +10,7 @@
 #include "host/qzgame.h"
 #include "sim/sim_hw.h"
 #include "core/threads.h"
+#include "testsupport/capture.h"
 
 namespace {
 
@@ -69,13 +70,13 @@ TEST(BenchSeed, PinsAtTheFirstFrameAndReseedsOncePerStartAndReset) {
   PORT_Game = &gRow;
   setenv("QZPORT_BENCH_SEED", "0", 1);
   PORT_BenchReset();  // the variable is read at the first frame after a reset
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   SetFrame(4);
   for (int i = 0; i < 3; i++) PORT_BenchFrame();
   PORT_BenchReset();
   SetFrame(0);
   for (int i = 0; i < 3; i++) PORT_BenchFrame();
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = CapturedStdout();
   EXPECT_EQ(out, "benchpin: the generators reseeded at V-blank 4 (the LC too, the MT)\n"
                  "benchpin: the generators reseeded at V-blank 0 (the LC too, the MT)\n");
   EXPECT_EQ(gPins, 4) << "the early pin and the reseed, per start and per reset";
@@ -84,12 +85,12 @@ TEST(BenchSeed, PinsAtTheFirstFrameAndReseedsOncePerStartAndReset) {
   gRow.pinLC = nullptr;
   PORT_BenchReset();
   setenv("QZPORT_BENCH_SEED", "7", 1);
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   SetFrame(6);
   PORT_BenchFrame();
   SetFrame(7);
   PORT_BenchFrame();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(CapturedStdout(),
             "benchpin: the generators reseeded at V-blank 7 (the LC not found, the MT)\n");
   gRow.pinLC = Pin;
   PORT_Game = before;

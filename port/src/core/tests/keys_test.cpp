@@ -10,6 +10,7 @@
 
 #include "core/keys.h"
 #include "sim/sim_hw.h"
+#include "testsupport/capture.h"
 
 namespace {
 
@@ -33,12 +34,12 @@ protected:
   void SetUp() override {
     SIM_Write<u16>(s_ioreg9, 0x130, 0x3FF);
     SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, 0xC00);
-    testing::internal::CaptureStderr();
+    CaptureStderr();
   }
-  void TearDown() override { err = testing::internal::GetCapturedStderr(); }
+  void TearDown() override { err = CapturedStderr(); }
   std::string Err() {
-    std::string e = testing::internal::GetCapturedStderr();
-    testing::internal::CaptureStderr();
+    std::string e = CapturedStderr();
+    CaptureStderr();
     return e;
   }
   std::string err;

@@ -2,6 +2,8 @@
 // environment overrides, writing, and the default file.
 #include "core/sim_config.h"
 #include "sim/sim_hw.h"
+#include "testsupport/capture.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -62,16 +64,13 @@ class SimConfig : public ::testing::Test {
   void SetUp() override {
     ClearEnv();
     s_SIM_configNoSave = 0;
-    char tmpl[] = "/tmp/sim_config_test.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = folder.path();
     UsePath(dir / "sim_config.ini");
   }
   void TearDown() override {
     ClearEnv();
     s_SIM_configNoSave = 0;
     std::snprintf(qzport_sim_config_path, sizeof qzport_sim_config_path, "./sim_config.ini");
-    fs::remove_all(dir);
   }
   void UsePath(const fs::path &p) {
     path = p;
@@ -82,6 +81,7 @@ class SimConfig : public ::testing::Test {
     SIM_Config_LoadDefaults(c);
     return SIM_Config_LoadConfigFile(c);
   }
+  TempFolder folder{"sim_config_test"};
   fs::path dir, path;
 };
 
@@ -448,18 +448,18 @@ TEST_F(SimConfig, WriteFailuresKeepTheOldFile) {
   WriteFile(path, "old\n");
 
   fs::create_directory(tmp);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_Config_SaveConfigFile(&c);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(CapturedStderr(),
             std::string("qzport: sim_config.ini: cannot write (") + std::strerror(EISDIR) +
                 "); the old file stays\n");
   EXPECT_EQ(ReadFile(path), "old\n");
   fs::remove(tmp);
 
   fs::create_symlink("/dev/full", tmp);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_Config_SaveConfigFile(&c);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(CapturedStderr(),
             std::string("qzport: sim_config.ini: write failed (") + std::strerror(ENOSPC) +
                 "); the old file stays\n");
   EXPECT_EQ(ReadFile(path), "old\n");
@@ -467,9 +467,9 @@ TEST_F(SimConfig, WriteFailuresKeepTheOldFile) {
 
   UsePath(dir / "adir");
   fs::create_directory(path);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_Config_SaveConfigFile(&c);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(CapturedStderr(),
             std::string("qzport: sim_config.ini: rename failed (") + std::strerror(EISDIR) + ")\n");
 
   UsePath(dir / "nosave.ini");

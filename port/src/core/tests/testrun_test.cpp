@@ -9,22 +9,29 @@
 #include "core/port_run.h"
 #include "sim/sim_hw.h"
 #include "core/testrun.h"
+#include "helper_rounds.h"
+#include "testsupport/capture.h"
+#include "testsupport/wait.h"
 
 namespace {
 
 void SetFrame(u32 f) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT, f); }
 
 // Waits until the waiter has left the state `from`.
-int StateAfter(int from, int ms = 2000) {
-  for (int i = 0; i < ms && qzport_save_first_state() == from; i++) SDL_Delay(1);
-  SDL_Delay(5);  // its last line
+int StateAfter(int from) {
+  WaitUntil([&] { return qzport_save_first_state() != from; });
   return qzport_save_first_state();
 }
 
+// Waits until the captured standard error holds `line` (the waiter's last).
+void WaitForLine(const std::string &line) {
+  EXPECT_TRUE(WaitUntil([&] { return CapturedStderrSoFar().find(line) != std::string::npos; })) << line;
+}
+
 std::string Captured(void (*f)()) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   f();
-  return testing::internal::GetCapturedStderr();
+  return CapturedStderr();
 }
 
 TEST(SaveFirst, AReportNineFramesOldIsRefused) {
@@ -43,15 +50,16 @@ TEST(SaveFirst, AReportNineFramesOldIsRefused) {
 TEST(SaveFirst, ARequestTheGameNeverTakesIsNothingSavedAfter181Frames) {
   SetFrame(1000);
   PortSaveFirst_Can(1);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(qzport_save_first(1), 1);
   EXPECT_EQ(qzport_save_first(1), 1) << "already under way";
   SetFrame(1180);
-  SDL_Delay(30);
+  ASSERT_TRUE(WaitHelperRounds(2));  // the waiter has seen frame 1180
   EXPECT_EQ(qzport_save_first_state(), 1) << "180 frames: still asked";
   SetFrame(1181);
   EXPECT_EQ(StateAfter(1), 3);
-  std::string err = testing::internal::GetCapturedStderr();
+  WaitForLine("nothing saved, the game goes on (frame 1181)\n");
+  std::string err = CapturedStderr();
   EXPECT_EQ(err, "qzport: save first: asked, then the games list (frame 1000)\n"
                  "qzport: save first: nothing saved, the game goes on (frame 1181)\n")
       << "one waiter only";
@@ -61,7 +69,7 @@ TEST(SaveFirst, AReportOfNotPossibleDuringTheSaveLeavesTheRequestAlone) {
   SetFrame(2000);
   PortSaveFirst_Can(1);
   PORT_SetLauncherWanted(0);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   ASSERT_EQ(qzport_save_first(1), 1);
   EXPECT_EQ(PortSaveFirst_Take(), 1);
   EXPECT_EQ(PortSaveFirst_Take(), 0) << "once per request";
@@ -71,12 +79,12 @@ TEST(SaveFirst, AReportOfNotPossibleDuringTheSaveLeavesTheRequestAlone) {
   EXPECT_EQ(qzport_save_first(0), 1);
   EXPECT_EQ(qzport_save_first_state(), 4) << "still saving";
   SetFrame(2500);
-  SDL_Delay(20);
+  ASSERT_TRUE(WaitHelperRounds(2));  // the waiter has seen frame 2500
   EXPECT_EQ(qzport_save_first_state(), 4) << "a taken request has no time limit";
   PortSaveFirst_Done(1, nullptr);
   EXPECT_EQ(StateAfter(4), 2);
-  SDL_Delay(20);
-  std::string err = testing::internal::GetCapturedStderr();
+  WaitForLine("qzport: restart to title: L+R+START+SELECT, frame 2500\n");
+  std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: save first: saving (frame 2000)\n"), std::string::npos) << err;
   EXPECT_NE(err.find("qzport: save first: saved (frame 2500)\nqzport: save first: the games list\n"
                      "qzport: restart to title: L+R+START+SELECT, frame 2500\n"),
@@ -89,7 +97,7 @@ TEST(SaveFirst, AReportOfNotPossibleDuringTheSaveLeavesTheRequestAlone) {
 TEST(SaveFirst, ACancelGoesBackToIdleAndAFailedSaveSaysWhy) {
   SetFrame(3000);
   PortSaveFirst_Can(1);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   ASSERT_EQ(qzport_save_first(0), 1);
   qzport_save_first_cancel();
   EXPECT_EQ(StateAfter(1), 0);
@@ -97,7 +105,8 @@ TEST(SaveFirst, ACancelGoesBackToIdleAndAFailedSaveSaysWhy) {
   ASSERT_EQ(PortSaveFirst_Take(), 1);
   PortSaveFirst_Done(0, "the card is full");
   EXPECT_EQ(StateAfter(4), 3);
-  std::string err = testing::internal::GetCapturedStderr();
+  WaitForLine("nothing saved, the game goes on (frame 3000)\n");
+  std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: save first: cancelled (frame 3000)\n"), std::string::npos) << err;
   EXPECT_NE(err.find("qzport: save first: not saved: the card is full (frame 3000)\n"
                      "qzport: save first: nothing saved, the game goes on (frame 3000)\n"),
@@ -106,7 +115,7 @@ TEST(SaveFirst, ACancelGoesBackToIdleAndAFailedSaveSaysWhy) {
 }
 
 TEST(Sweep, CasesLogTheirFrames) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   SetFrame(10);
   PORT_SweepCase(3, "battle");
   SetFrame(25);
@@ -115,7 +124,7 @@ TEST(Sweep, CasesLogTheirFrames) {
   PORT_SweepClose();
   PORT_SweepClose();
   PORT_SweepEnd("all", 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(CapturedStderr(),
             "sweep: case 3 battle start at V-blank 10\n"
             "sweep: case 3 done at V-blank 25 (15 frames)\n"
             "sweep: case 4 walk start at V-blank 25\n"

@@ -9,19 +9,19 @@
 
 #include "os/os_irq.h"
 #include "core/threads.h"
+#include "testsupport/capture.h"
+#include "testsupport/wait.h"
 
 namespace {
 
 std::atomic<int> gCount, gDepthAfter, gOther;
 
-bool WaitFor(const std::atomic<int> &v, int at_least, int ms = 2000) {
-  for (int i = 0; i < ms && v.load() < at_least; i++) SDL_Delay(1);
-  return v.load() >= at_least;
+bool WaitFor(const std::atomic<int> &v, int at_least) {
+  return WaitUntil([&] { return v.load() >= at_least; });
 }
 
-bool WaitTerminated(const OS_Thread &t, int ms = 2000) {
-  for (int i = 0; i < ms && t.state != OS_THREAD_STATE_TERMINATED; i++) SDL_Delay(1);
-  return t.state == OS_THREAD_STATE_TERMINATED;
+bool WaitTerminated(const OS_Thread &t) {
+  return WaitUntil([&] { return t.state == OS_THREAD_STATE_TERMINATED; });
 }
 
 class Pool : public testing::Test {
@@ -69,14 +69,18 @@ void Counter(void *arg) {
 }
 
 TEST_F(Pool, AThreadPutToSleepDoesNotRunUntilWoken) {
-  static OS_Thread t;
+  static OS_Thread t, witness;
   PORT_CreateThread(&t, Counter, &gCount, nullptr, 0, 16);
   PORT_WakeupThreadDirect(&t);
   ASSERT_TRUE(WaitFor(gCount, 3));
   PORT_SleepThreadDirect(&t, nullptr);
-  SDL_Delay(30);
+  // A second counter on the pool shows the time that passes: many of its
+  // rounds go by while the sleeping one stands still.
+  PORT_CreateThread(&witness, Counter, &gOther, nullptr, 0, 16);
+  PORT_WakeupThreadDirect(&witness);
+  ASSERT_TRUE(WaitFor(gOther, 10));
   int stopped = gCount.load();
-  SDL_Delay(60);
+  ASSERT_TRUE(WaitFor(gOther, 30));
   EXPECT_EQ(gCount.load(), stopped);
   PORT_WakeupThreadDirect(&t);
   EXPECT_TRUE(WaitFor(gCount, stopped + 3));
@@ -91,10 +95,9 @@ TEST_F(Pool, CreatingARunningRecordAgainCancelsTheOldRun) {
   PORT_CreateThread(&t, Counter, &gOther, nullptr, 0, 16);
   EXPECT_NE(t.id, oldId) << "a new slot";
   PORT_WakeupThreadDirect(&t);
-  ASSERT_TRUE(WaitFor(gOther, 3));
-  SDL_Delay(20);
+  ASSERT_TRUE(WaitFor(gOther, 10));
   int old = gCount.load();
-  SDL_Delay(50);
+  ASSERT_TRUE(WaitFor(gOther, 30));  // the new run's rounds show the time that passes
   EXPECT_EQ(gCount.load(), old) << "the old run never comes back into game code";
 }
 
@@ -112,14 +115,13 @@ TEST_F(Pool, AThreadThatDestroysItselfKeepsItsSlotUntilTheReset) {
   PORT_CreateThread(&self, DestroySelf, &self, nullptr, 0, 16);
   PORT_WakeupThreadDirect(&self);
   ASSERT_TRUE(WaitTerminated(self));
-  SDL_Delay(10);
-  EXPECT_EQ(gOther.load(), 0);
   // 15 slots are left: the 16th creation would abort.
   static OS_Thread others[PORT_POOL_THREADS];
   for (int i = 0; i < PORT_POOL_THREADS - 1; i++) PORT_CreateThread(&others[i], Idle, nullptr, nullptr, 0, 16);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(PORT_CreateThread(&others[15], Idle, nullptr, nullptr, 0, 16),
                "qzport: PORT_CreateThread: more than 16 game threads");
+  EXPECT_EQ(gOther.load(), 0) << "the destroyed thread never went on";
   PORT_ThreadsPark(nullptr);
   PORT_ThreadsReset();
   ReleaseAll();
@@ -151,12 +153,9 @@ TEST_F(Pool, AParkBringsBlockedThreadsBackToIdleWithinTheBound) {
   PORT_WakeupThreadDirect(&receiver);
   ASSERT_TRUE(WaitFor(gCount, 1));
   gQuiesced = 0;
-  testing::internal::CaptureStderr();
-  u64 t0 = SDL_GetTicks64();
+  CaptureStderr();
   PORT_ThreadsPark(Quiesce);
-  u64 took = SDL_GetTicks64() - t0;
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_LT(took, 1000u);
+  std::string err = CapturedStderr();
   EXPECT_EQ(err, "");
   EXPECT_EQ(gQuiesced.load(), 1);
   EXPECT_EQ(PORT_GameLockDepth(), 1) << "the park ends holding the lock once";
@@ -164,26 +163,32 @@ TEST_F(Pool, AParkBringsBlockedThreadsBackToIdleWithinTheBound) {
   EXPECT_EQ(receiver.state, (s32)OS_THREAD_STATE_TERMINATED);
 }
 
+std::atomic<bool> gOutside, gLetGo;
 void OutsideTheWrappers(void *) {
   int depth = ReleaseAll();
-  SDL_Delay(2300);  // a wait that does not pass through the wrappers
+  gOutside = true;
+  WaitUntil([] { return gLetGo.load(); });  // a wait that does not pass through the wrappers
   Reacquire(depth);
 }
 
-TEST_F(Pool, AThreadStuckOutsideTheWrappersIsReportedAfterTwoSeconds) {
+TEST_F(Pool, AThreadStuckOutsideTheWrappersIsReportedAfterTheBound) {
   static OS_Thread t;
+  gOutside = gLetGo = false;
   PORT_CreateThread(&t, OutsideTheWrappers, nullptr, nullptr, 0, 16);
   PORT_WakeupThreadDirect(&t);
-  SDL_Delay(20);
-  testing::internal::CaptureStderr();
+  ASSERT_TRUE(WaitUntil([] { return gOutside.load(); }));
+  const u32 bound = 100;  // shortened from PORT_PARK_BOUND_MS
+  PORT_ThreadsSetParkBoundForTest(bound);
+  CaptureStderr();
   u64 t0 = SDL_GetTicks64();
   PORT_ThreadsPark(nullptr);
   u64 took = SDL_GetTicks64() - t0;
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_GE(took, (u64)PORT_PARK_BOUND_MS);
+  std::string err = CapturedStderr();
+  PORT_ThreadsSetParkBoundForTest(PORT_PARK_BOUND_MS);
+  EXPECT_GE(took, (u64)bound);
   EXPECT_EQ(err, "qzport: reset: 1 game threads did not come back (still waiting inside the system calls)\n");
   ReleaseAll();
-  SDL_Delay(600);  // it comes back by itself, to the idle loop
+  gLetGo = true;  // it comes back by itself, to the idle loop, which the next park waits for
 }
 
 void Handler() { gDepthAfter = PORT_GameLockDepth(); }

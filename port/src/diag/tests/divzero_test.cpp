@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <regex>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "diag/crash.h"
+#include "testsupport/capture.h"
 
 // A zero divisor that the test addresses relative to the instruction.
 extern "C" int qz_div_test_zero;
@@ -74,16 +75,20 @@ TEST_F(DivZero, RegisterAndMemoryFormsGiveTheDividend) {
 // In a fresh process (the log count is per process): nine divisions by zero,
 // and the exit code is the number of log lines.
 static void CountLogLines() {
-  FILE *f = std::tmpfile();
-  dup2(fileno(f), 2);
+  CaptureStderr();
   for (int i = 0; i < 9; i++) Idiv32(i, 0);
-  std::rewind(f);
-  std::regex line("qzport: VQH division by zero at 0x[0-9a-f]{16} \\(quotient = dividend, remainder 0\\)");
-  char text[256];
+  const std::string log = CapturedStderr();
+  const std::string head = "qzport: VQH division by zero at 0x", tail = " (quotient = dividend, remainder 0)";
   int n = 0, other = 0;
-  while (std::fgets(text, sizeof text, f)) {
-    text[std::strcspn(text, "\n")] = 0;
-    if (std::regex_match(text, line)) n++;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(at, end - at);
+    at = end + 1;
+    bool ok = line.size() == head.size() + 16 + tail.size() && line.compare(0, head.size(), head) == 0 &&
+              line.compare(head.size() + 16, tail.size(), tail) == 0 &&
+              line.find_first_not_of("0123456789abcdef", head.size()) == head.size() + 16;
+    if (ok) n++;
     else other++;
   }
   _exit(other ? 100 : n);

@@ -6,6 +6,7 @@
 
 #include "diag/hangwatch.h"
 #include "core/port_run.h"
+#include "testsupport/capture.h"
 
 static float gRate = 60.0f;
 // Stands in for the front end's present rate, which the cases set.
@@ -14,9 +15,9 @@ extern "C" float __wrap_SIM_PresentRate(void) { return gRate; }
 namespace {
 
 std::string Cycles(HangState *s, int limit, u32 c, int n) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   for (int i = 0; i < n; i++) HangWatchCycle(s, limit, c);
-  return testing::internal::GetCapturedStderr();
+  return CapturedStderr();
 }
 
 TEST(HangWatch, AStallIsReportedOnceAndItsEndOnce) {

@@ -10,6 +10,7 @@
 #include "fnd/tests/fnd_testing.h"
 #include "diag/heapcheck.h"
 #include "sim/sim_hw.h"
+#include "testsupport/capture.h"
 
 namespace {
 
@@ -115,9 +116,9 @@ TEST_F(HeapCheck1, AHeapInsideAFreedBlockDiesWithIt) {
   QVS_FndFreeToExpHeap(outer, block);
   std::memset(block, 0xEE, 1024);  // the inner heap is gone
   SetFrame(3);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   PORT_HeapCheckFrame();
-  std::string out = testing::internal::GetCapturedStderr();
+  std::string out = CapturedStderr();
   EXPECT_THAT(out, testing::StartsWith("heapcheck: clean at frame 3: 1 heaps, 0 live blocks recorded, "));
 }
 
@@ -126,7 +127,7 @@ TEST_F(HeapCheck1, StatisticsAfterStartResetsAndEvery4096Frames) {
   QVS_FndAllocFromExpHeapEx(h, 32, 4);
   QVS_FndAllocFromExpHeapEx(h, 32, 4);
   SetFrame(10);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   PORT_HeapCheckFrame();
   SetFrame(11);
   PORT_HeapCheckFrame();
@@ -135,7 +136,7 @@ TEST_F(HeapCheck1, StatisticsAfterStartResetsAndEvery4096Frames) {
   PORT_HeapCheckReset();
   SetFrame(10 + 4097);
   PORT_HeapCheckFrame();
-  std::string out = testing::internal::GetCapturedStderr();
+  std::string out = CapturedStderr();
   EXPECT_THAT(out, testing::MatchesRegex(
                        "heapcheck: clean at frame 10: 1 heaps, 2 live blocks recorded, [0-9]+ heap checks, [0-9]+ "
                        "list entries walked; checker cpu [0-9]+ ms of the process's [0-9]+ ms\n"

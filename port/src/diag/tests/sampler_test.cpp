@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "testsupport/child_process.h"
+#include "testsupport/text_shape.h"
 
 namespace {
 
@@ -75,15 +75,23 @@ TEST(SamplerFrames, GpuTimingWindowBusyShareAndSummary) {
       qzport_sys_frame();
     }
     if (wanted != 14) _exit(10);
-    // A second of frames at about 60 per second, each with one 8 ms pass.
-    auto start = std::chrono::steady_clock::now();
+    // Frames at about 60 per second (the pause paces them), each wanted
+    // one with an 8 ms pass, until the sampler has closed two seconds and
+    // the last of them had passes (its fence then works the busy share out
+    // from that second's frame rate).
     int seconds = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2600)) {
-      if (qzport_sys_want_gpu()) qzport_sys_gpu_add(8);
+    bool passes = false;
+    for (int frame = 0; frame < 6000; frame++) {
+      if (qzport_sys_want_gpu()) {
+        qzport_sys_gpu_add(8);
+        passes = true;
+      }
       qzport_sys_gpu_end();
       if (qzport_sys_frame()) {
         seconds++;
         qzport_sys_fence(0.5);
+        if (seconds >= 2 && passes) break;
+        passes = false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
@@ -96,9 +104,8 @@ TEST(SamplerFrames, GpuTimingWindowBusyShareAndSummary) {
     if (f.cores < 0) _exit(15);
   });
   EXPECT_TRUE(c.Exited(0)) << "status " << c.status << "\n" << c.err;
-  EXPECT_TRUE(std::regex_search(c.err, std::regex("(^|\n)sys: cpu [0-9.]+ cores \\(main [0-9.]+, other [0-9.]+\\), "
-                                                  "~[0-9.]+ GHz \\(game thread, estimate\\), gpu [0-9.]+ ms/frame "
-                                                  "~[0-9]+% busy \\(timer queries\\), thermal n/a\n")))
+  EXPECT_TRUE(HasShape(c.err, "\nsys: cpu # cores (main #, other #), ~# GHz (game thread, estimate), gpu # ms/frame "
+                              "~#% busy (timer queries), thermal n/a\n"))
       << c.err;
 }
 

@@ -11,28 +11,15 @@
 
 #include "launcher/launcher_core.h"
 #include "romfix/romfix.h"
+#include "testsupport/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string TempDir() {
-  std::string t = (fs::temp_directory_path() / "lcbench-XXXXXX").string();
-  if (!mkdtemp(t.data())) std::abort();
-  return t;
-}
-
-struct Scratch {
-  std::string dir = TempDir();
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
-
 // A supported dump of exactly `mib` MiB: one large file, padded to its chip.
 const std::string &BigRom() {
-  static Scratch s;
+  static TempFolder s("lcbench");
   static std::string path;
   if (!path.empty()) return path;
   const char *env = std::getenv("QZPORT_BENCH_ROM_MIB");
@@ -44,15 +31,15 @@ const std::string &BigRom() {
   spec.untrimmed = true;
   romfix::Image img = romfix::Build(spec);
   LC_SetTestDigest("KXAO", img.sha1.c_str());
-  path = s.dir + "/big.vhx";
+  path = s.path() + "/big.vhx";
   if (!romfix::WriteFile(path, img.rom)) std::abort();
   return path;
 }
 
 void BM_ImportRom(benchmark::State &state) {
-  Scratch s;
+  TempFolder s("lcbench");
   const std::string rom = BigRom();
-  const std::string lib = s.dir + "/lib";
+  const std::string lib = s.path() + "/lib";
   fs::create_directories(lib);
   LC_Init(lib.c_str(), lib.c_str());
   char msg[600];
@@ -73,24 +60,15 @@ void BM_CatSha1sum(benchmark::State &state) {
 }
 BENCHMARK(BM_CatSha1sum)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// 10,000 files of 64 to 320 bytes in 100 folders.
-romfix::Spec ManyFiles() {
-  romfix::Spec spec = romfix::Newer();
-  spec.files.clear();
-  for (int d = 0; d < 100; d++)
-    for (int f = 0; f < 100; f++)
-      spec.files.push_back({"d" + std::to_string(d) + "/f" + std::to_string(f),
-                            romfix::Noise((uint32_t)(d * 100 + f), 64 + (size_t)((d * 7 + f * 13) % 257))});
-  return spec;
-}
+using romfix::ManyFiles;
 
 void BM_ExtractManyFiles(benchmark::State &state) {
-  Scratch s;
-  const std::string rom = s.dir + "/many.vhx";
+  TempFolder s("lcbench");
+  const std::string rom = s.path() + "/many.vhx";
   if (!romfix::WriteFile(rom, romfix::Build(ManyFiles()).rom)) std::abort();
   int round = 0;
   for (auto _ : state) {
-    const std::string out = s.dir + "/x" + std::to_string(round++);
+    const std::string out = s.path() + "/x" + std::to_string(round++);
     fs::create_directories(out);
     if (LC_ExtractRom(rom.c_str(), out.c_str()) != 10000) state.SkipWithError("not every file was written");
     state.PauseTiming();
@@ -103,11 +81,11 @@ BENCHMARK(BM_ExtractManyFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The file system's share: the same folders and files written straight.
 void BM_WriteManyFilesDirectly(benchmark::State &state) {
-  Scratch s;
+  TempFolder s("lcbench");
   const romfix::Image img = romfix::Build(ManyFiles());
   int round = 0;
   for (auto _ : state) {
-    const fs::path out = s.dir + "/y" + std::to_string(round++);
+    const fs::path out = s.path() + "/y" + std::to_string(round++);
     for (int d = 0; d < 100; d++) fs::create_directories(out / ("d" + std::to_string(d)));
     for (const auto &[path, data] : img.files) {
       FILE *f = std::fopen((out / path).c_str(), "wb");

@@ -1,3 +1,4 @@
+#include "testsupport/capture.h"
 #include "launcher_testing.h"
 
 using namespace lctest;
@@ -19,9 +20,9 @@ TEST_F(LauncherOwnFiles, AnImageNeverReplacesOrRemovesTheHostsFiles) {
   Put(game / "Voskel Morvane.vhx", img.rom);
   for (const char *name : own) Put(game / name, std::string("the user's ") + name);
 
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_GT(LC_ExtractRom((game / "Voskel Morvane.vhx").c_str(), game.c_str()), 0);
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = CapturedStderr();
   for (const char *name : own) {
     EXPECT_EQ(Text(game / name), std::string("the user's ") + name) << name;
     EXPECT_NE(log.find(std::string("the file \"") + name + "\" in \"\" skipped"), std::string::npos) << log;
@@ -52,9 +53,9 @@ TEST_F(LauncherSharedList, DirectoriesSharingOneListWriteEachFileOnce) {
   const romfix::Image img = romfix::Build(s);
   const fs::path game = GameDir("KXAO");
   Put(game / "Voskel Morvane.vhx", img.rom);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(LC_ExtractRom((game / "Voskel Morvane.vhx").c_str(), game.c_str()), (int)img.files.size());
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = CapturedStderr();
   for (const auto &[path, data] : img.files) EXPECT_EQ(Slurp(game / path), data) << path;
   EXPECT_TRUE(fs::is_empty(game / "twin")) << log;
   EXPECT_NE(log.find("of a file already written: skipped"), std::string::npos) << log;

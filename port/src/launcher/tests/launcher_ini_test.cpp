@@ -1,4 +1,5 @@
 #include "launcher_testing.h"
+#include "testsupport/capture.h"
 
 using namespace lctest;
 
@@ -76,9 +77,9 @@ class Migration : public Library {
 };
 
 TEST_F(Migration, MovesTheFlatLayoutIntoItsFolder) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   ASSERT_EQ(LC_Migrate(msg, sizeof msg), 0) << msg;
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = CapturedStderr();
   const fs::path game = GameDir("KXAO");
   EXPECT_NE(log.find("qzport: launcher: migration: done: 7 moves into " + game.string() + "\n"), std::string::npos)
       << log;

@@ -1,4 +1,5 @@
 #include "launcher_testing.h"
+#include "testsupport/capture.h"
 
 #include <cstring>
 
@@ -18,9 +19,9 @@ TEST_F(LauncherRom, ImportCopiesVerifiesAndExtracts) {
   const romfix::Image img = Rom(romfix::Newer(), "in.vhx");
   const std::string src = root + "/in.vhx";
   const LC_Game *row = nullptr;
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   ASSERT_EQ(LC_ImportRom(src.c_str(), &row, msg, sizeof msg), 0) << msg;
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = CapturedStderr();
   EXPECT_EQ(row, Row("KXAO"));
   EXPECT_STREQ(msg, "");
   EXPECT_NE(log.find(Padded(img, src)), std::string::npos) << log;
@@ -113,9 +114,9 @@ TEST_F(LauncherRom, ExistingFilesAreKeptWhenTheRomIsReplaced) {
   const fs::path game = GameDir("KXAO");
   Put(game / "a/0/0/1", "played with");
   Put(game / "Voskel Morvane.vhx", "an older copy");
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(LC_ImportRom((root + "/in.vhx").c_str(), nullptr, msg, sizeof msg), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr().find("qzport: extracting"), std::string::npos);
+  EXPECT_EQ(CapturedStderr().find("qzport: extracting"), std::string::npos);
   EXPECT_EQ(Slurp(game / "Voskel Morvane.vhx"), img.rom);
   EXPECT_EQ(Text(game / "a/0/0/1"), "played with");
 }
@@ -127,9 +128,9 @@ TEST_F(LauncherRom, RemoveKeepsTheSaveAndBackups) {
   Put(game / "save.bin", "save");
   Put(game / "backups/save-2024-01-01-120000.bin", "b");
   Put(game / "DbgLog.txt", "log");
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(LC_RemoveRom(Row("KXAO"), msg, sizeof msg), 0) << msg;
-  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+  EXPECT_NE(CapturedStderr().find(
                 "qzport: launcher: removed Voskel Morvane: 3 files and the ROM copy; save.bin and backups/ stay\n"),
             std::string::npos);
   EXPECT_EQ(Tree(game), (std::set<std::string>{"save.bin", "backups", "backups/save-2024-01-01-120000.bin"}));
@@ -154,9 +155,9 @@ TEST_F(LauncherRom, HostileNamesNeverLeaveTheGameFolder) {
   Put(game / "save.bin", "the player's save");
   Put(game / "cover.jpg", "a cover");
 
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   const int done = LC_ExtractRom((game / "Voskel Morvane.vhx").c_str(), game.c_str());
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = CapturedStderr();
   EXPECT_GT(done, 0);
   for (const auto &e : fs::directory_iterator(top)) EXPECT_EQ(e.path(), fs::path(root));
   for (const auto &e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), game);
@@ -190,9 +191,9 @@ TEST_F(LauncherRom, AFileThatCantBeWrittenLeavesNoMarker) {
   const romfix::Image img = Rom(romfix::Newer(), "in.vhx");
   const fs::path work = fs::path(root) / "work";
   fs::create_directories(work / "a/0/0/0");  // a folder where a file must go
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(LC_ExtractRom((root + "/in.vhx").c_str(), work.c_str()), 2);
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = CapturedStderr();
   EXPECT_NE(log.find("qzport: extracting: can't write " + (work / "a/0/0/0").string()), std::string::npos) << log;
   EXPECT_FALSE(fs::exists(work / ".qzport-extracted"));
   EXPECT_EQ(Slurp(work / "a/0/0/1"), img.files.at("a/0/0/1"));

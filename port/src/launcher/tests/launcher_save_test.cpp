@@ -1,4 +1,5 @@
 #include "launcher_testing.h"
+#include "testsupport/capture.h"
 
 using namespace lctest;
 
@@ -66,9 +67,9 @@ TEST_F(LauncherSave, ImportBacksUpFirstAndReadsTolvakeFiles) {
   Put(game / "save.bin", old);
   Put(fs::path(root) / "blank.sav", blank);
   LC_SetClock(1700000000);  // 2023-11-14 22:13:20 UTC
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   ASSERT_EQ(LC_ImportSave(g, (root + "/blank.sav").c_str(), msg, sizeof msg), 0) << msg;
-  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+  EXPECT_NE(CapturedStderr().find(
                 "qzport: launcher: imported a save into Voskel Morvane (a new game)\n"),
             std::string::npos);
   EXPECT_EQ(Slurp(game / "save.bin"), blank);
@@ -77,9 +78,9 @@ TEST_F(LauncherSave, ImportBacksUpFirstAndReadsTolvakeFiles) {
   // A Tolvake file: its first 524288 bytes are the save.
   const romfix::Bytes save = NewerSave(Row("KXBO"));
   Put(fs::path(root) / "t.tkz", Tolvake(save));
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(LC_ImportSave(g, (root + "/t.tkz").c_str(), msg, sizeof msg), 0) << msg;
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = CapturedStderr();
   EXPECT_NE(log.find("qzport: launcher: a Tolvake .tkz: cut at 524288 bytes\n"), std::string::npos);
   EXPECT_NE(log.find("(checked)"), std::string::npos);
   EXPECT_EQ(Slurp(game / "save.bin"), save);

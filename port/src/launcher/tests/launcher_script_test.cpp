@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/port_run.h"
+#include "testsupport/capture.h"
 
 using namespace lctest;
 
@@ -13,9 +14,9 @@ namespace {
 using LauncherScript = Library;
 
 std::string Script(const std::string &script) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   int failed = LC_TestScript(script.c_str());
-  std::string out = testing::internal::GetCapturedStderr();
+  std::string out = CapturedStderr();
   return out + "failed " + std::to_string(failed) + "\n";
 }
 
@@ -104,81 +105,36 @@ TEST_F(LauncherScript, DailyTiersAndAFailedMigration) {
 }
 
 // The start-up runs a script and ends the process: 1 when a command failed.
-struct Ended {
-  int status = -1;
-  std::string out;
-};
-
-Ended StartWith(const std::string &dir, const std::string &script) {
-  int fd[2];
-  Ended e;
-  if (pipe(fd) != 0) return e;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fd[1], 2);
-    close(fd[0]);
+ChildResult StartWith(const std::string &dir, const std::string &script) {
+  return RunChild([&] {
     if (chdir(dir.c_str()) != 0) _exit(97);
     setenv("QZPORT_LCTEST", script.c_str(), 1);
     LauncherStart();
     _exit(98);  // never reached: the script ends the process
-  }
-  close(fd[1]);
-  char buf[4096];
-  for (ssize_t n; (n = read(fd[0], buf, sizeof buf)) > 0;) e.out.append(buf, (size_t)n);
-  close(fd[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  e.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return e;
+  });
 }
 
 TEST_F(LauncherScript, TheStartUpEndsWithTheScriptsVerdict) {
-  Ended ok = StartWith(root, "list;;list;");
-  EXPECT_EQ(ok.status, 0) << ok.out;
-  EXPECT_EQ(Lines(ok.out), "lctest: list -> 0\nlctest: list -> 0\nlctest: 0 failed\n");
-  Ended bad = StartWith(root, "list;bogus");
-  EXPECT_EQ(bad.status, 1) << bad.out;
-  EXPECT_NE(bad.out.find("lctest: bogus -> -99\nlctest: 1 failed\n"), std::string::npos) << bad.out;
+  ChildResult ok = StartWith(root, "list;;list;");
+  EXPECT_EQ(ok.Code(), 0) << ok.err;
+  EXPECT_EQ(Lines(ok.err), "lctest: list -> 0\nlctest: list -> 0\nlctest: 0 failed\n");
+  ChildResult bad = StartWith(root, "list;bogus");
+  EXPECT_EQ(bad.Code(), 1) << bad.err;
+  EXPECT_NE(bad.err.find("lctest: bogus -> -99\nlctest: 1 failed\n"), std::string::npos) << bad.err;
 }
 
 // The program itself: the script at start-up with QZPORT_ROOT, and the
 // extraction before main with QZPORT_DIR and QZPORT_ROM.
 std::string Program() { return fs::exists(QZPORT_BIN) ? QZPORT_BIN : ""; }
 
-Ended Exec(const std::string &program, const std::vector<std::string> &env, const std::string &dir) {
-  int fd[2];
-  Ended e;
-  if (pipe(fd) != 0) return e;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fd[1], 1);
-    dup2(fd[1], 2);
-    close(fd[0]);
-    if (chdir(dir.c_str()) != 0) _exit(97);
-    for (const char *v : {"QZPORT_DIR", "QZPORT_ROOT", "QZPORT_ROM", "QZPORT_GAMES", "QZPORT_LCTEST", "QZPORT_GAME"})
-      unsetenv(v);
-    for (const std::string &v : env) putenv(strdup(v.c_str()));
-    execl(program.c_str(), program.c_str(), (char *)nullptr);
-    _exit(96);
-  }
-  close(fd[1]);
-  char buf[4096];
-  for (ssize_t n; (n = read(fd[0], buf, sizeof buf)) > 0;) e.out.append(buf, (size_t)n);
-  close(fd[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  e.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return e;
-}
-
 TEST_F(LauncherScript, TheProgramRunsScriptsAndExtractsBeforeMain) {
   const std::string program = Program();
   if (program.empty()) GTEST_SKIP() << "the program is not built beside the tests";
   Put(GameDir("KXAO") / "save.bin", NewerSave(Row("KXAO")));
-  Ended r = Exec(program, {"QZPORT_ROOT=" + root, "QZPORT_LCTEST=clock=2024-05-01;backup;list;check=" + root +
+  ChildResult r = RunProgram(program, {"QZPORT_ROOT=" + root, "QZPORT_LCTEST=clock=2024-05-01;backup;list;check=" + root +
                                                      "/Voskel Morvane/save.bin"},
                 root);
-  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.Code(), 0) << r.out;
   EXPECT_NE(r.out.find("lctest:   save-2024-05-01-120000-before.bin\nlctest: list -> 1\n"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("lctest: 0 failed\n"), std::string::npos) << r.out;
@@ -188,7 +144,7 @@ TEST_F(LauncherScript, TheProgramRunsScriptsAndExtractsBeforeMain) {
   const romfix::Image img = Rom(romfix::Newer(), "any.vhx", false);
   const fs::path dir = fs::path(root) / "run";
   fs::create_directories(dir);
-  r = Exec(program, {"QZPORT_DIR=" + dir.string(), "QZPORT_ROM=" + root + "/any.vhx"}, root);
+  r = RunProgram(program, {"QZPORT_DIR=" + dir.string(), "QZPORT_ROM=" + root + "/any.vhx"}, root);
   EXPECT_NE(r.out.find("qzport: 3 files extracted\n"), std::string::npos) << r.out;
   for (const auto &[path, data] : img.files) EXPECT_EQ(Slurp(dir / path), data) << path;
   EXPECT_EQ(Text(dir / ".qzport-extracted"), "3 files\n");

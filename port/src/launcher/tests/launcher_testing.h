@@ -12,17 +12,16 @@
 
 #include "launcher/launcher_core.h"
 #include "launcher/launcher_util.h"
+#include "testsupport/child_process.h"
 #include "romfix/romfix.h"
+#include "testsupport/temp_folder.h"
 
 namespace lctest {
 
 namespace fs = std::filesystem;
 
-inline std::string TempDir(const char *tag = "lc") {
-  std::string t = (fs::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
-  EXPECT_NE(mkdtemp(t.data()), nullptr);
-  return t;
-}
+// A fresh folder, removed when the test program ends.
+inline std::string TempDir(const char *tag = "lc") { return NewTempDir(tag); }
 
 inline romfix::Bytes Slurp(const fs::path &p) {
   std::ifstream f(p, std::ios::binary);
@@ -103,10 +102,6 @@ class Library : public testing::Test {
     int n;
     const LC_Game *g = LC_Games(&n);
     for (int i = 0; i < n; i++) LC_SetTestDigest(g[i].code, "");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(root, ec);
   }
 
   // Builds the image, makes it the row's supported dump and writes it to `name`.

@@ -26,6 +26,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include "testsupport/temp_folder.h"
+
 namespace {
 
 // ---- A test CA and a server certificate for 127.0.0.1, made here ----
@@ -68,8 +70,8 @@ struct Pki {
   X509 *server = MakeCert(serverKey, caKey, ca, "127.0.0.1", false);
   std::string caFile;
   Pki() {
-    char name[] = "/tmp/qzport-ca-XXXXXX";
-    int fd = mkstemp(name);
+    std::string name = TempRoot() + "/qzport-ca-XXXXXX";
+    int fd = mkstemp(name.data());
     FILE *f = fdopen(fd, "w");
     PEM_write_X509(f, ca);
     std::fclose(f);
@@ -242,7 +244,9 @@ protected:
           else if (is("/no-status")) send("just some bytes\r\n\r\n");
           else if (is("/slow")) {
             if (!send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n")) return;
-            for (int i = 0; i < 40 && send("x"); i++) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // One byte every 20 ms for 20 s: the pace of a slow server,
+            // ended early by the client hanging up.
+            for (int i = 0; i < 1000 && send("x"); i++) std::this_thread::sleep_for(std::chrono::milliseconds(20));
           } else send(Answer(500, ""));
         },
         tls_);
@@ -256,13 +260,7 @@ protected:
     delete pki_;
   }
   void SetUp() override {
-    char dir[] = "/tmp/qzport-http-XXXXXX";
-    dir_ = mkdtemp(dir);
-    file_ = dir_ + "/cover.download";
-  }
-  void TearDown() override {
-    std::remove(file_.c_str());
-    rmdir(dir_.c_str());
+    file_ = folder_ / "cover.download";
   }
   std::string Url(const std::string &path) { return "https://127.0.0.1:" + std::to_string(server_->port()) + path; }
   int Get(const std::string &url) {
@@ -273,7 +271,9 @@ protected:
   static Pki *pki_;
   static SSL_CTX *tls_;
   static Server *server_, *plain_;
-  std::string dir_, file_;
+  TempFolder folder_{"qzport-http"};
+  const std::string &dir_ = folder_.path();
+  std::string file_;
   char error_[256];
 };
 Pki *HttpGet::pki_;
@@ -392,8 +392,12 @@ TEST_F(HttpGet, SeveralDownloadsAtOnce) {
 }
 
 TEST_F(HttpGet, SlowServerTimesOut) {
-  // The body trickles for 20 s; the transfer ends at 15 s from the start.
-  EXPECT_EQ(Get(Url("/slow")), -1);
+  // The body trickles for 20 s; the transfer ends at the limit from the
+  // start, here shortened from 15 s.
+  PORT_HttpSetTimeoutForTest(500);
+  int got = Get(Url("/slow"));
+  PORT_HttpSetTimeoutForTest(15000);
+  EXPECT_EQ(got, -1);
   EXPECT_STREQ(error_, "timed out");
   EXPECT_FALSE(Exists(file_));
 }

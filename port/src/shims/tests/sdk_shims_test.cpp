@@ -9,6 +9,7 @@
 #include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
 #include "os/os_arena.h"
+#include "testsupport/capture.h"
 
 namespace {
 
@@ -130,12 +131,12 @@ TEST(Rc4, KeystreamAfterAKeySchedule) {
 }
 
 TEST(MslExit, LogsAndReturns) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   PORT_MslExit(1);
   EXPECT_EQ(PORT_MslExitFailed, 1);
   PORT_MslExit(0);
   EXPECT_EQ(PORT_MslExitFailed, 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(CapturedStderr(),
             "qzport: the game's exit(1) (MSL's: it returns)\nqzport: the game's exit(0) (MSL's: it returns)\n");
 }
 

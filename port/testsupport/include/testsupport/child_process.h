@@ -1,40 +1,27 @@
-// Runs a function in a forked child with its standard error captured, for
-// tests of crashes, aborts and exits.
+// Running a function or a program in a child process and collecting how it
+// ended and what it printed, for tests of crashes, exits and whole programs.
 #pragma once
+#include <sys/wait.h>
+
 #include <functional>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 struct ChildResult {
-  int status = 0;      // as waitpid gives it
-  std::string err;     // everything the child wrote to standard error
-  bool Exited(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-  bool Killed(int sig) const { return WIFSIGNALED(status) && WTERMSIG(status) == sig; }
+  int status = -1;  // as waitpid gives it (-1: the child never ran)
+  std::string out;  // standard output (with standard error, for a program)
+  std::string err;  // standard error (of a function's child)
+  bool Exited(int code) const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
+  bool Killed(int sig) const { return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == sig; }
+  // The exit code, or minus the signal that ended it (-1 when it never ran).
+  int Code() const;
 };
 
-inline ChildResult RunChild(const std::function<void()> &body) {
-  int fds[2];
-  ChildResult r;
-  if (pipe(fds) != 0) return r;
-  pid_t pid = fork();
-  if (pid == 0) {
-    rlimit none = {0, 0};
-    setrlimit(RLIMIT_CORE, &none);  // crashes here are expected
-    close(fds[0]);
-    dup2(fds[1], 2);
-    close(fds[1]);
-    body();
-    _exit(0);
-  }
-  close(fds[1]);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.err.append(buf, (size_t)n);
-  close(fds[0]);
-  waitpid(pid, &r.status, 0);
-  return r;
-}
+// Runs `body` in a forked child (no core files) with its standard output and
+// error captured apart; the child ends with 0 when `body` returns.
+ChildResult RunChild(const std::function<void()> &body);
+
+// Runs `program` in `dir` with its standard output and error captured
+// together in `out`. Every QZPORT_ variable is cleared first; `env` entries
+// are "NAME=value".
+ChildResult RunProgram(const std::string &program, const std::vector<std::string> &env, const std::string &dir);

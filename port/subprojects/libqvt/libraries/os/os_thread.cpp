@@ -717,6 +717,10 @@ void OS_DumpContext(void) {}
 
 void SIM_OsMarkSnapshot(void) { s_snapshotTaken.store(true, std::memory_order_release); }
 
+static std::atomic<u32> s_stopGiveUpMs{STOP_GIVE_UP_MS};
+
+void SIM_OsSetStopGiveUpForTest(u32 ms) { s_stopGiveUpMs = ms; }
+
 void SIM_OsStopThreads(void) {
   u64 start = SDL_GetTicks64();
   s_bootGen.fetch_add(1, std::memory_order_acq_rel);
@@ -728,7 +732,7 @@ void SIM_OsStopThreads(void) {
     for (HostSlot &s : s_threadList)
       if (s.id.load(std::memory_order_relaxed) != 0 && s.machine) left++;
     SDL_UnlockMutex(ThreadMutex());
-    if (left == 0 || SDL_GetTicks64() - start >= STOP_GIVE_UP_MS) break;
+    if (left == 0 || SDL_GetTicks64() - start >= s_stopGiveUpMs.load()) break;
     SDL_Delay(1);
   }
   if (left) {

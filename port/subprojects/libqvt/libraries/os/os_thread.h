@@ -188,4 +188,6 @@ void SIM_OsMarkSnapshot(void);
 // A reset's quiesce step: ends every thread created after the snapshot at
 // its next sleep and joins them (gives up after 1000 ms).
 void SIM_OsStopThreads(void);
+// Tests only: how long a stop waits for a thread stuck in code (1000 ms).
+void SIM_OsSetStopGiveUpForTest(u32 ms);
 }

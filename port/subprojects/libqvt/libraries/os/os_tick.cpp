@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 #include "base/machine_mem.h"
 #include "os/os_irq.h"
 #include "os/os_thread.h"
@@ -23,9 +25,13 @@ static void SetupTickTimer(u16 count) {
 
 extern "C" {
 
+static std::atomic<u64> sTickAheadMs{0};
+
+void OSi_SetTickAheadForTest(u64 ms) { sTickAheadMs = ms; }
+
 OSTick OS_GetTick(void) {
   OS_DisableInterrupts();
-  return (SDL_GetTicks64() * 33514) >> 6;
+  return ((SDL_GetTicks64() + sTickAheadMs.load(std::memory_order_relaxed)) * 33514) >> 6;
 }
 
 void OS_InitTick(void) {

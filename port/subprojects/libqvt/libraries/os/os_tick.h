@@ -32,6 +32,8 @@ extern u16 OSi_NeedResetTimer;
 extern u32 OSi_TimerReserved;
 
 OSTick OS_GetTick(void);
+// Tests only: moves the tick clock `ms` host milliseconds ahead of the host's.
+void OSi_SetTickAheadForTest(u64 ms);
 void OS_InitTick(void);
 int OS_IsTickAvailable(void);
 void OSi_CountUpTick(void);

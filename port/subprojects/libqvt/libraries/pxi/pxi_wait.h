@@ -12,4 +12,6 @@ extern "C" {
 // Polls `ready` about once a millisecond for up to `ms` host milliseconds;
 // whether it became true.
 BOOL PXIi_PortWaitUntil(BOOL (*ready)(void *arg), void *arg, u32 ms);
+// Tests only: every wait gives up after `ms` instead (0: each its own limit).
+void PXIi_PortSetWaitForTest(u32 ms);
 }

@@ -19,6 +19,7 @@ static std::atomic<int> s_pxiPending;
 static std::atomic<int> s_pxi7to9Pending;
 
 enum : int { QUIESCE_MS = 500 };
+static std::atomic<u32> s_quiesceMs{QUIESCE_MS};
 
 static SIM_Queue *NewQueue() {
   SIM_Queue *q = (SIM_Queue *)std::calloc(1, sizeof(SIM_Queue));
@@ -135,9 +136,11 @@ int SIM_procPxi7to9Thread(void *) {
   return 0;
 }
 
+void SIM_PxiSetQuiesceWaitForTest(u32 ms) { s_quiesceMs = ms; }
+
 void SIM_PxiQuiesce(void) {
   u64 start = SDL_GetTicks64();
-  while ((s_pxiPending.load() > 0 || s_pxi7to9Pending.load() > 0) && SDL_GetTicks64() - start < QUIESCE_MS)
+  while ((s_pxiPending.load() > 0 || s_pxi7to9Pending.load() > 0) && SDL_GetTicks64() - start < s_quiesceMs.load())
     SDL_Delay(1);
   int toSecond = s_pxiPending.load(), toGame = s_pxi7to9Pending.load();
   if (toSecond > 0 || toGame > 0)

@@ -40,4 +40,6 @@ void SIM_procPXI7to9(void);
 // A reset's quiesce step: waits up to 500 ms for the link to go idle, then
 // drops what is still queued.
 void SIM_PxiQuiesce(void);
+// Tests only: how long a quiesce waits for the link (500 ms).
+void SIM_PxiSetQuiesceWaitForTest(u32 ms);
 }

@@ -1,22 +1,15 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "card/card_backup.h"
+#include "testsupport/temp_folder.h"
 
 // 256-byte writes at random offsets of the flash image, each in the file on
 // return.
 static void BM_BackupWrite256(benchmark::State &state) {
-  char tmpl[] = "/tmp/qz_backup_bench_XXXXXX";
-  if (!mkdtemp(tmpl)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(tmpl);
+  TempWorkDir folder("qz_backup_bench");
   std::memset(&cardi_arg, 0, sizeof cardi_arg);
   if (!CARD_IdentifyBackup(0x1302)) state.SkipWithError("identification failed");
   u8 data[256];
@@ -27,7 +20,5 @@ static void BM_BackupWrite256(benchmark::State &state) {
     u32 offset = (seed >> 8) % (0x80000 - sizeof data);
     benchmark::DoNotOptimize(CARDi_PortWriteBackup(offset, data, sizeof data));
   }
-  std::filesystem::current_path(old);
-  std::filesystem::remove_all(tmpl);
 }
 BENCHMARK(BM_BackupWrite256);

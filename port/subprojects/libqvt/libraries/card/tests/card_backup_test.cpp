@@ -13,6 +13,9 @@
 #include "fs/tests/fs_testing.h"
 #include "card/card_backup.h"
 #include "os/os_reset.h"
+#include "testsupport/child_process.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/capture.h"
 
 namespace fs = std::filesystem;
 
@@ -21,21 +24,7 @@ namespace {
 // Each test runs in its own empty folder.
 class Backup : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qz_backup_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    std::memset(&cardi_arg, 0, sizeof cardi_arg);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    chmod(dir_.c_str(), 0700);
-    std::error_code ec;
-    fs::permissions(dir_ / "save.bin", fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { std::memset(&cardi_arg, 0, sizeof cardi_arg); }
   static std::vector<u8> File() {
     std::ifstream in("save.bin", std::ios::binary);
     return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -48,7 +37,7 @@ class Backup : public testing::Test {
       if (v[i] != 0xFF) return false;
     return true;
   }
-  fs::path dir_, old_;
+  TempWorkDir dir_{"qz_backup"};
 };
 
 bool IsRoot() { return geteuid() == 0; }
@@ -161,18 +150,14 @@ TEST_F(Backup, WriteIsVisibleToAnotherProcessAtOnce) {
   u8 data[256];
   for (int i = 0; i < 256; i++) data[i] = (u8)(i ^ 0xA5);
   ASSERT_TRUE(CARDi_PortWriteBackup(0x1000, data, sizeof data));
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  ChildResult other = RunChild([&] {
     FILE *f = std::fopen("save.bin", "rb");
     u8 got[256];
     bool ok = f && std::fseek(f, 0x1000, SEEK_SET) == 0 && std::fread(got, 1, 256, f) == 256 &&
               std::memcmp(got, data, 256) == 0;
     _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  });
+  EXPECT_TRUE(other.Exited(0));
 
   u8 back[256];
   EXPECT_TRUE(CARDi_PortReadBackup(0x1000, back, sizeof back));
@@ -182,9 +167,9 @@ TEST_F(Backup, WriteIsVisibleToAnotherProcessAtOnce) {
 
 TEST_F(Backup, WriteWithoutAFileFailsWithResult6) {
   u8 data[4] = {1, 2, 3, 4};
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_FALSE(CARDi_PortWriteBackup(0, data, 4));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "qzport: save.bin: cannot open for writing\n");
+  EXPECT_EQ(CapturedStderr(), "qzport: save.bin: cannot open for writing\n");
   EXPECT_EQ(CARD_GetResultCode(), 6u);
   EXPECT_FALSE(fs::exists("save.bin")) << "a write never creates the file";
 }
@@ -199,23 +184,23 @@ TEST_F(Backup, UnreadableSaveIsAnErrorNotEmpty) {
 
   cardi_arg.result = 0;
   u8 buf[4] = {9, 9, 9, 9};
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_FALSE(CARDi_PortReadBackup(0, buf, 4));
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: save.bin: "), std::string::npos);
   for (u8 b : buf) EXPECT_EQ(b, 0);
   EXPECT_EQ(CARD_GetResultCode(), 6u);
 
   cardi_arg.result = 0;
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_FALSE(CARDi_PortWriteBackup(0, buf, 4));
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   EXPECT_EQ(CARD_GetResultCode(), 6u);
 }
 
 TEST_F(Backup, ReadOnlyFolderGivesResult6) {
   if (IsRoot()) GTEST_SKIP() << "running as root, which ignores mode bits: run as a non-root user";
-  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
   EXPECT_FALSE(CARD_IdentifyBackup(0x1302));
   EXPECT_EQ(CARD_GetResultCode(), 6u);
   EXPECT_FALSE(fs::exists("save.bin"));
@@ -229,9 +214,9 @@ TEST_F(Backup, FileWithoutPermissionIsNeverTruncated) {
   EXPECT_EQ(CARD_GetResultCode(), 6u);
   cardi_arg.result = 0;
   u8 buf[4];
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_FALSE(CARDi_PortReadBackup(0, buf, 4));
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   EXPECT_EQ(CARD_GetResultCode(), 6u);
   ASSERT_EQ(chmod("save.bin", 0600), 0);
   EXPECT_EQ(fs::file_size("save.bin"), 1000u);

@@ -12,6 +12,7 @@
 #include "os/os_init.h"
 #include "os/os_reset.h"
 #include "sim/sim_hw.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -24,10 +25,12 @@ int TaskThreads() {
   return n;
 }
 
-bool Within(std::atomic<bool> &flag, int ms) {
-  for (int i = 0; i < ms && !flag; i++) SDL_Delay(1);
-  return flag;
+bool Soon(std::atomic<bool> &flag) {
+  return WaitUntil([&] { return flag.load(); });
 }
+
+// The thread waiting for the lock sleeps in its queue.
+bool ASleeperWaits() { return WaitUntil([] { return cardi_common.lock_queue.head != nullptr; }); }
 
 TEST(Card, InitRunsOnceWithOneTaskThread) {
   CARD_Init();
@@ -72,15 +75,17 @@ TEST(Card, BackupLockNestsPerLockId) {
   std::thread t([&] {
     CARD_LockBackup(2);
     second = true;
-    while (!release) SDL_Delay(1);
+    WaitUntil([&] { return release.load(); });
     CARD_UnlockBackup(2);
   });
-  EXPECT_FALSE(Within(second, 60));
+  ASSERT_TRUE(ASleeperWaits());
+  EXPECT_FALSE(second);
   CARD_UnlockBackup(1);
-  EXPECT_FALSE(Within(second, 60));
+  ASSERT_TRUE(ASleeperWaits());
+  EXPECT_FALSE(second);
   EXPECT_EQ(cardi_common.lock_owner, 1);
   CARD_UnlockBackup(1);
-  EXPECT_TRUE(Within(second, 1000));
+  EXPECT_TRUE(Soon(second));
   EXPECT_EQ(cardi_common.lock_owner, 2);
   EXPECT_EQ(cardi_common.lock_target, (u32)CARD_TARGET_BACKUP);
   release = true;
@@ -114,9 +119,11 @@ TEST(Card, RomLockWaitsForTheCardBus) {
     CARD_LockRom(6);
     got = true;
   });
-  EXPECT_FALSE(Within(got, 30));
+  // It has the library's lock and retries the bus.
+  ASSERT_TRUE(WaitUntil([] { return cardi_common.lock_owner == 6; }));
+  EXPECT_FALSE(got);
   OS_UnlockCard(7);
-  EXPECT_TRUE(Within(got, 1000));
+  EXPECT_TRUE(Soon(got));
   t.join();
   EXPECT_EQ(bus->ownerID, 6);
   CARD_UnlockRom(6);
@@ -140,7 +147,7 @@ TEST(Card, RomReadsRunOnTheTaskThread) {
   gDone = false;
   CARD_ReadRomAsync(0, 8, buf, sizeof buf, Done, &gDone);
   EXPECT_TRUE(CARD_WaitRomAsync());
-  EXPECT_TRUE(Within(gDone, 1000));
+  EXPECT_TRUE(Soon(gDone));
   EXPECT_NE(gDoneThread.load(), SDL_ThreadID());
   EXPECT_TRUE(CARD_TryWaitRomAsync());
   EXPECT_EQ(buf[0], 9);

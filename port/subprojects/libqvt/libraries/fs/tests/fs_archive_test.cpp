@@ -9,6 +9,7 @@
 #include "fs/fs.h"
 #include "fs/fs_internal.h"
 #include "fs_testing.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ TEST_F(Queue, NonBlockingCommandsRunOneAfterTheOther) {
   gHold = false;
   // Polled, not waited for: a wait on a record still queued runs it on the
   // waiting thread.
-  for (int i = 0; i < 5000 && FS_IsBusy(&g); i++) SDL_Delay(1);
+  WaitUntil([&] { return !FS_IsBusy(&g); });
   EXPECT_FALSE(FS_IsBusy(&f));
   EXPECT_FALSE(FS_IsBusy(&g));
   EXPECT_TRUE(FS_IsSucceeded(&f));
@@ -266,7 +267,7 @@ TEST_F(Queue, NonBlockingCommandsRunOneAfterTheOther) {
   // The second read ran on the thread that ended the first, which then
   // found the queue empty.
   EXPECT_NE(gReadThread.load(), SDL_ThreadID());
-  for (int i = 0; i < 1000 && (arc.flag & FS_ARCHIVE_FLAG_RUNNING); i++) SDL_Delay(1);
+  WaitUntil([&] { return !(arc.flag & FS_ARCHIVE_FLAG_RUNNING); });
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Activate", "Read A", "Read B", "Idle"}));
 }
 

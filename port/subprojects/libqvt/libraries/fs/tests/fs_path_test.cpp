@@ -6,6 +6,7 @@
 #include "fs/fs.h"
 #include "fs/fs_internal.h"
 #include "fs_testing.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -197,8 +198,13 @@ TEST_F(Paths, TheFifthBufferWaitsForARelease) {
   u16 *b[4];
   for (u16 *&p : b) p = FSi_GetUnicodeBuffer(nullptr);
   std::atomic<u16 *> fifth{nullptr};
-  std::thread t([&] { fifth = FSi_GetUnicodeBuffer("zz"); });
-  SDL_Delay(60);
+  std::atomic<OS_Thread *> asker{nullptr};
+  std::thread t([&] {
+    asker = OS_GetCurrentThread();
+    fifth = FSi_GetUnicodeBuffer("zz");
+  });
+  // It sleeps in the buffers' queue.
+  ASSERT_TRUE(WaitUntil([&] { return asker.load() && asker.load()->queue != nullptr; }));
   EXPECT_EQ(fifth.load(), nullptr);
   FSi_ReleaseUnicodeBuffer(b[2]);
   t.join();

@@ -10,6 +10,7 @@
 
 #include "fs/fs.h"
 #include "romfix/romfix.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -17,21 +18,11 @@ constexpr size_t kFileSize = 64u << 20;
 
 // A game folder with header.bin and one 64 MiB file, the working directory
 // for the whole run.
-struct Folder {
-  std::string dir;
-  Folder() {
-    char t[] = "/tmp/qzfsbench.XXXXXX";
-    if (!mkdtemp(t)) std::abort();
-    dir = t;
-    std::filesystem::current_path(dir);
+struct Folder : TempWorkDir {
+  Folder() : TempWorkDir("qzfsbench") {
     std::filesystem::create_directories("a/0/0");
     romfix::WriteFile("header.bin", romfix::Noise(1, 512));
     romfix::WriteFile("a/0/0/big", romfix::Noise(2, kFileSize));
-  }
-  ~Folder() {
-    std::filesystem::current_path("/");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

@@ -13,6 +13,7 @@
 
 #include "os/os_reset.h"
 #include "romfix/romfix.h"
+#include "testsupport/temp_folder.h"
 
 namespace fstest {
 
@@ -21,31 +22,16 @@ struct Sdl : ::testing::Environment {
 };
 
 // A fresh folder that is the working directory while it lives.
-class GameFolder {
+class GameFolder : public TempWorkDir {
  public:
-  GameFolder() {
-    char t[] = "/tmp/qzfs.XXXXXX";
-    if (!mkdtemp(t)) std::abort();
-    dir_ = t;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  ~GameFolder() {
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::string &Path() const { return dir_; }
+  GameFolder() : TempWorkDir("qzfs") {}
+  const std::string &Path() const { return path(); }
   // Writes `data` at `rel`, making the folders on the way.
   void Put(const std::string &rel, const romfix::Bytes &data) const {
-    std::filesystem::path p = std::filesystem::path(dir_) / rel;
+    std::filesystem::path p = std::filesystem::path(path()) / rel;
     std::filesystem::create_directories(p.parent_path());
     ASSERT_TRUE(romfix::WriteFile(p.string(), data)) << rel;
   }
-
- private:
-  std::string dir_;
-  std::filesystem::path old_;
 };
 
 // OS_Terminate throws this while a test expects a fatal stop.

@@ -11,6 +11,7 @@
 #include "os/os_irq.h"
 #include "os/os_reset.h"
 #include "sim/sim_hw.h"
+#include "testsupport/capture.h"
 
 // The test watches the 3D command messages on their way to the video core
 // (linked with --wrap=SIM_HandleG3Command).
@@ -199,16 +200,16 @@ TEST_F(MiDma, CommandListGoesAsOneMessage) {
 
 TEST_F(MiDma, OversizedTransfersAreReportedAndDone) {
   std::vector<u8> src(MI_CPU_SIZE_LIMIT, 0x5A), dst(MI_CPU_SIZE_LIMIT, 0);
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   MIi_DmaCopy32(3, src.data(), dst.data(), MI_CPU_SIZE_LIMIT);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = CapturedStdout();
   EXPECT_EQ(out.rfind("[SIM ASSERTION FAILED] mi_dma:", 0), 0u) << out;
   EXPECT_NE(out.find("Attempt to call MI_DmaCopy32 with a size of 8126464 bytes, which is larger than the VQH"),
             std::string::npos);
   EXPECT_EQ(dst, src);
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   MIi_DmaFill16(3, dst.data(), 0, MI_CPU_SIZE_LIMIT);  // no guard
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(CapturedStdout(), "");
   EXPECT_EQ(dst[MI_CPU_SIZE_LIMIT - 1], 0);
 }
 

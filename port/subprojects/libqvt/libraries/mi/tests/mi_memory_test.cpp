@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mi/mi_memory.h"
+#include "testsupport/capture.h"
 
 namespace {
 
@@ -145,13 +146,13 @@ TEST(MiMemory, InlineFormsKeepTheirArgumentOrder) {
 // carries the request out in full.
 TEST(MiMemory, OversizedRequestsAreReportedAndDone) {
   std::vector<u8> src(MI_CPU_SIZE_LIMIT, 0x5A), dst(MI_CPU_SIZE_LIMIT, 0);
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   MI_CpuCopy8(src.data(), dst.data(), MI_CPU_SIZE_LIMIT - 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(CapturedStdout(), "");
   dst.assign(dst.size(), 0);
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   MI_CpuCopy8(src.data(), dst.data(), MI_CPU_SIZE_LIMIT);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = CapturedStdout();
   EXPECT_EQ(out.rfind("[SIM ASSERTION FAILED] mi_memory:", 0), 0u) << out;
   EXPECT_NE(out.find("Attempt to call MI_CpuCopy8 with a size of 8126464 bytes, which is larger than the VQH"),
             std::string::npos)
@@ -172,9 +173,9 @@ TEST(MiMemory, OversizedRequestsAreReportedAndDone) {
   };
   for (auto &op : ops) {
     dst.assign(dst.size(), 0);
-    testing::internal::CaptureStdout();
+    CaptureStdout();
     op.run(src.data(), dst.data());
-    out = testing::internal::GetCapturedStdout();
+    out = CapturedStdout();
     EXPECT_NE(out.find(std::string("Attempt to call ") + op.name + " with a size of 8126464"), std::string::npos)
         << out;
     EXPECT_EQ(dst[0], 0x5A) << op.name;
@@ -183,11 +184,11 @@ TEST(MiMemory, OversizedRequestsAreReportedAndDone) {
     }
   }
   // The unguarded forms stay silent.
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   MI_CpuMove(src.data(), dst.data(), MI_CPU_SIZE_LIMIT);
   MI_CpuFill(dst.data(), 1, MI_CPU_SIZE_LIMIT);
   MI_CpuFillFast(dst.data(), 1, MI_CPU_SIZE_LIMIT);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(CapturedStdout(), "");
 }
 
 }  // namespace

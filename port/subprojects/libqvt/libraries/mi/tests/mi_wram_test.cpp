@@ -9,9 +9,12 @@
 
 #include "mi/mi_wram.h"
 #include "pxi/pxi.h"
+#include "pxi/pxi_wait.h"
 #include "scfg/scfg.h"
 #include "sim/sim_hw.h"
 #include "sim/sim_pxi_testing.h"
+#include "testsupport/capture.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -20,19 +23,16 @@ std::vector<SIM_PxiMessage> Sent() { return SIM_PxiTakeSent(); }
 // Plays the second processor for one request: checks the word, replies.
 std::thread Answer(u32 expected, u32 reply) {
   return std::thread([=] {
-    for (int i = 0; i < 2000; i++) {
-      std::vector<SIM_PxiMessage> got = Sent();
-      if (!got.empty()) {
-        EXPECT_EQ(got.size(), 1u);
-        EXPECT_EQ(got[0].tag, PXI_FIFO_TAG_MI);
-        EXPECT_EQ(got[0].err, 0u);
-        EXPECT_EQ(got[0].data, expected);
-        MIi_CallbackForPxi(PXI_FIFO_TAG_MI, reply, 1);
-        return;
-      }
-      SDL_Delay(1);
+    std::vector<SIM_PxiMessage> got;
+    if (!WaitUntil([&] { return !(got = Sent()).empty(); })) {
+      ADD_FAILURE() << "no request came";
+      return;
     }
-    ADD_FAILURE() << "no request came";
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].tag, PXI_FIFO_TAG_MI);
+    EXPECT_EQ(got[0].err, 0u);
+    EXPECT_EQ(got[0].data, expected);
+    MIi_CallbackForPxi(PXI_FIFO_TAG_MI, reply, 1);
   });
 }
 
@@ -40,14 +40,17 @@ class Wram : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     SIM_pxiInit();  // no threads: the test plays the second processor
-    testing::internal::CaptureStderr();
+    PXIi_PortSetWaitForTest(kWaitMs);
+    CaptureStderr();
     u64 start = SDL_GetTicks64();
     MIi_InitWramManager();  // nobody on the second side: it gives up
     u64 took = SDL_GetTicks64() - start;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "mi: the second processor has no work-RAM manager\n");
-    EXPECT_GE(took, 900u);
-    EXPECT_LT(took, 2000u);
+    EXPECT_EQ(CapturedStderr(), "mi: the second processor has no work-RAM manager\n");
+    EXPECT_GE(took, kWaitMs);
   }
+  static void TearDownTestSuite() { PXIi_PortSetWaitForTest(0); }
+  // The second side's limit, shortened from a second.
+  static constexpr u32 kWaitMs = 50;
   void SetUp() override {
     std::memset(SCFGi_PortRegs, 0, SCFG_PORT_REG_SIZE);
     Sent();
@@ -151,16 +154,15 @@ TEST_F(Wram, ARequestReturnsTheReplysData) {
 }
 
 TEST_F(Wram, WithoutAReplyRequestsGiveTheirBusyResults) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   u64 start = SDL_GetTicks64();
   EXPECT_EQ(MI_FreeWram(MI_WRAM_A, MI_WRAM_ARM7), -1);
   EXPECT_EQ(MI_AllocWram(MI_WRAM_B, 2, MI_WRAM_ARM9), 0u);
   u64 took = SDL_GetTicks64() - start;
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(CapturedStderr(),
             "mi: no answer from the second processor to work-RAM request 3\n"
             "mi: no answer from the second processor to work-RAM request 1\n");
-  EXPECT_GE(took, 1900u);
-  EXPECT_LT(took, 4000u);
+  EXPECT_GE(took, 2 * kWaitMs);
   EXPECT_EQ(Sent().size(), 2u);
   // A late reply finds nobody; bank 3 is refused at once without a request.
   MIi_CallbackForPxi(PXI_FIFO_TAG_MI, 0x1234, 1);

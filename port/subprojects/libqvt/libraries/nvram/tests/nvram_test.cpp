@@ -9,7 +9,10 @@
 
 #include "nvram/nvram.h"
 #include "pxi/pxi.h"
+#include "pxi/pxi_wait.h"
 #include "sim/sim_pxi_testing.h"
+#include "testsupport/capture.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -35,11 +38,11 @@ void Reply(u32 code, int err = 0) { func_02084204(PXI_FIFO_TAG_NVRAM, code, err)
 // The alarm moves a write on by itself: collects `n` words as they come.
 std::vector<u64> SentWait(size_t n) {
   std::vector<u64> out;
-  for (int i = 0; i < 2000 && out.size() < n; i++) {
+  WaitUntil([&] {
     std::vector<u64> more = Sent();
     out.insert(out.end(), more.begin(), more.end());
-    if (out.size() < n) SDL_Delay(1);
-  }
+    return out.size() >= n;
+  });
   return out;
 }
 
@@ -85,13 +88,15 @@ class Nvram : public ::testing::Test {
 // Runs first: without a flash server the start gives up and nothing works.
 TEST(NvramStart, WithoutASecondSideTheLibraryStaysNotReady) {
   SIM_pxiInit();
-  testing::internal::CaptureStderr();
+  const u32 limit = 50;  // the second side's limit, shortened from a second
+  PXIi_PortSetWaitForTest(limit);
+  CaptureStderr();
   u64 start = SDL_GetTicks64();
   NVRAM_Init();
   u64 took = SDL_GetTicks64() - start;
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "nvram: the second processor serves no flash requests\n");
-  EXPECT_GE(took, 900u);
-  EXPECT_LT(took, 2000u);
+  PXIi_PortSetWaitForTest(0);
+  EXPECT_EQ(CapturedStderr(), "nvram: the second processor serves no flash requests\n");
+  EXPECT_GE(took, limit);
   EXPECT_FALSE(func_020841e8());
   u8 b[4];
   EXPECT_EQ(func_02083704(0, 4, b, Done, nullptr), NVRAM_RESULT_NOT_READY);

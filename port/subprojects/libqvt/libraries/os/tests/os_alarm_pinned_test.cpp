@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "os/os_alarm.h"
 #include "os/os_irq.h"
 #include "sim/sim_hw.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -113,10 +115,32 @@ TEST_F(Pinned, BeforeInitNothingRuns) {
   EXPECT_EQ(sOrder, "a");
 }
 
+// The digits at `at`, moved past; empty when there are none.
+std::string Digits(const std::string &s, size_t *at, bool hex) {
+  size_t from = *at;
+  while (*at < s.size() && (std::isdigit((unsigned char)s[*at]) || (hex && s[*at] >= 'a' && s[*at] <= 'f'))) ++*at;
+  return s.substr(from, *at - from);
+}
+
+// "alarm 0x<hex> handler 0x<hex> tick <n> period <n> frame <n> pinned 1",
+// giving the tick and the period.
+bool AlarmLine(const std::string &s, std::string *tick, std::string *period) {
+  size_t at = 0;
+  auto word = [&](const char *w) {
+    size_t n = std::strlen(w);
+    if (s.compare(at, n, w) != 0) return false;
+    at += n;
+    return true;
+  };
+  return word("alarm 0x") && !Digits(s, &at, true).empty() && word(" handler 0x") && !Digits(s, &at, true).empty() &&
+         word(" tick ") && !(*tick = Digits(s, &at, false)).empty() && word(" period ") &&
+         !(*period = Digits(s, &at, false)).empty() && word(" frame ") && !Digits(s, &at, false).empty() &&
+         word(" pinned 1") && at == s.size();
+}
+
 TEST(AlarmLog, WritesAtMostSixtyFourLines) {
-  char dir[] = "/tmp/qzalarmXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string base = std::string(dir) + "/log";
+  TempFolder dir("qzalarm");
+  std::string base = dir / "log";
   setenv("QZPORT_ALARMLOG", base.c_str(), 1);
   OSi_AlarmPin = -1;  // decided again, as after a reset
   OS_InitAlarm();
@@ -133,18 +157,15 @@ TEST(AlarmLog, WritesAtMostSixtyFourLines) {
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 64u);
-  std::regex format("alarm 0x[0-9a-f]+ handler 0x[0-9a-f]+ tick ([0-9]+) period ([0-9]+) frame [0-9]+ pinned 1");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(lines[0], m, format)) << lines[0];
-  EXPECT_EQ(m[1], "1234");
-  EXPECT_EQ(m[2], "0");
-  ASSERT_TRUE(std::regex_match(lines[1], m, format)) << lines[1];
-  EXPECT_EQ(m[1], "99");
-  EXPECT_EQ(m[2], "5000");
+  std::string tick, period;
+  ASSERT_TRUE(AlarmLine(lines[0], &tick, &period)) << lines[0];
+  EXPECT_EQ(tick, "1234");
+  EXPECT_EQ(period, "0");
+  ASSERT_TRUE(AlarmLine(lines[1], &tick, &period)) << lines[1];
+  EXPECT_EQ(tick, "99");
+  EXPECT_EQ(period, "5000");
   unsetenv("QZPORT_ALARMLOG");
   OSi_AlarmPin = -1;
-  std::remove((base + "." + std::to_string(getpid())).c_str());
-  rmdir(dir);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "gx/gx_disp.h"
 #include "os/os_alarm.h"
 #include "os/os_irq.h"
+#include "testsupport/wait.h"
+#include "testsupport/capture.h"
 
 namespace {
 
@@ -30,10 +32,18 @@ void Count(void *arg) {
   f->n++;
 }
 
-bool WaitFor(const std::atomic<int> &n, int want, u32 ms = 2000) {
-  u64 end = SDL_GetTicks64() + ms;
-  while (n < want && SDL_GetTicks64() < end) SDL_Delay(1);
-  return n >= want;
+bool WaitFor(const std::atomic<int> &n, int want) {
+  return WaitUntil([&] { return n >= want; });
+}
+
+// SDL's one timer thread runs the host timers in the order they are due:
+// once a plain timer due in `ms` has run, every alarm timer due before it has
+// had its turn.
+bool PassHostTimers(Uint32 ms) {
+  static std::atomic<bool> ran;
+  ran = false;
+  SDL_AddTimer(ms, [](Uint32, void *) -> Uint32 { ran = true; return 0; }, nullptr);
+  return WaitUntil([] { return ran.load(); });
 }
 
 const OSTick kMs = 524;  // ticks in a little over one host millisecond
@@ -58,7 +68,7 @@ TEST_F(Alarms, OneShotFiresOnTheTimerThreadAndCanBeSetAgain) {
   EXPECT_EQ(OS_GetNumberOfAlarm(), 1);
   ASSERT_TRUE(WaitFor(f.n, 1));
   EXPECT_NE(f.on, SDL_ThreadID());
-  SDL_Delay(5);
+  // The record is freed before its handler runs.
   EXPECT_EQ(OS_GetNumberOfAlarm(), 0);
   EXPECT_EQ(a.handler, nullptr);
   EXPECT_EQ(a.timerId, 0);
@@ -112,7 +122,7 @@ TEST_F(Alarms, ATimerOnAClearedOrQuiescedRecordDoesNothing) {
   std::memset(&a, 0, sizeof a);
   std::memset(&b, 0, sizeof b);
   OSi_AlarmQueue = {};
-  SDL_Delay(80);
+  ASSERT_TRUE(PassHostTimers(60));
   EXPECT_EQ(f.n, 0);
 
   // A record whose handler was cleared behind the timer's back.
@@ -120,7 +130,7 @@ TEST_F(Alarms, ATimerOnAClearedOrQuiescedRecordDoesNothing) {
   OS_SetAlarm(&a, 10 * kMs, Count, &f);
   OS_Alarm *head = OSi_AlarmQueue.head;
   a.handler = nullptr;
-  SDL_Delay(60);
+  ASSERT_TRUE(PassHostTimers(30));
   EXPECT_EQ(f.n, 0);
   EXPECT_EQ(head, &a);
   OSi_AlarmQueue = {};
@@ -203,9 +213,9 @@ TEST_F(VAlarms, QueueByFrameAndLineAndArmTheMatch) {
   EXPECT_TRUE(SIM_Read<u16>(s_ioreg9, GX_REG_DISPSTAT) & 0x20);
   EXPECT_EQ(SIM_Read<u16>(s_ioreg9, GX_REG_DISPSTAT) >> 8, 120);
 
-  ::testing::internal::CaptureStdout();
+  CaptureStdout();
   OS_DumpVAlarm();
-  std::string out = ::testing::internal::GetCapturedStdout();
+  std::string out = CapturedStdout();
   char line[200];
   std::snprintf(line, sizeof line, "%08x fire=%d:120 delay=5 arg= 0 prev=00000000 next=%08x\n",
                 (u32)(uintptr_t)&early, (int)f, (u32)(uintptr_t)&late);

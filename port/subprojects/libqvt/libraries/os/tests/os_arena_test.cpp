@@ -6,6 +6,7 @@
 
 #include "os/os_arena.h"
 #include "sim/sim_hw.h"
+#include "testsupport/capture.h"
 
 namespace {
 
@@ -205,9 +206,9 @@ TEST_F(OsArena, HeapNumbersAndTheCurrentHeap) {
 
 TEST_F(OsArena, CheckHeapNamesTheFirstFault) {
   auto Check = [](int id, OSHeapHandle heap, std::string *out) {
-    testing::internal::CaptureStdout();
+    CaptureStdout();
     s32 r = OS_CheckHeap(id, heap);
-    *out = testing::internal::GetCapturedStdout();
+    *out = CapturedStdout();
     return r;
   };
   std::string out;

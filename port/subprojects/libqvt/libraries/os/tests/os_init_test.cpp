@@ -11,6 +11,7 @@
 #include "os/os_init.h"
 #include "pxi/pxi.h"
 #include "sim/sim_hw.h"
+#include "testsupport/capture.h"
 
 namespace {
 
@@ -130,11 +131,11 @@ TEST(OsInit, HostHasNoCachesOrPartner) {
   EXPECT_EQ(DC_Enable(), 0u);
   EXPECT_EQ(OS_GetProtectionRegion3(), 0u);
   EXPECT_EQ(OSi_CalcPRParam(0x02345678, 0x2B, 0xFFFFF000), 0x0234502Bu);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   u8 area[4] = {};
   OSi_SyncWithOtherProc(0, area);
   OSi_SyncWithOtherProc(1, area);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_EQ(err, "qzport: OSi_SyncWithOtherProc: no second processor on the host; not waiting\n");
 }
 

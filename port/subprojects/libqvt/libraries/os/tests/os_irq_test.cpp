@@ -7,6 +7,7 @@
 
 #include "os/os_irq.h"
 #include "sim/sim_hw.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -68,18 +69,21 @@ TEST_F(Irq, WaitInterruptRunsAFrameOnlyWhenTheBitIsMissing) {
   EXPECT_EQ(OS_GetIrqCheckFlag(), 0u);
 }
 
-TEST_F(Irq, WaitsForOtherSourcesPollTheCheckFlag) {
-  std::thread raiser([] {
-    SDL_Delay(10);
-    OS_SetIrqCheckFlag(OS_IE_V_COUNT);
+// Raises `bit` once the wait has cleared it, so that the wait has to poll.
+std::thread RaiseAfterTheClear(u32 bit) {
+  OS_SetIrqCheckFlag(bit);
+  return std::thread([bit] {
+    WaitUntil([bit] { return (OS_GetIrqCheckFlag() & bit) == 0; });
+    OS_SetIrqCheckFlag(bit);
   });
+}
+
+TEST_F(Irq, WaitsForOtherSourcesPollTheCheckFlag) {
+  std::thread raiser = RaiseAfterTheClear(OS_IE_V_COUNT);
   OS_WaitIrq(1, OS_IE_V_COUNT);
   raiser.join();
   EXPECT_EQ(OS_GetIrqCheckFlag(), OS_IE_V_COUNT);
-  std::thread raiser2([] {
-    SDL_Delay(10);
-    OS_SetIrqCheckFlag(OS_IE_TIMER2);
-  });
+  std::thread raiser2 = RaiseAfterTheClear(OS_IE_TIMER2);
   OS_WaitInterrupt(1, OS_IE_TIMER2);
   raiser2.join();
   EXPECT_EQ(OS_GetIrqCheckFlag(), OS_IE_V_COUNT);

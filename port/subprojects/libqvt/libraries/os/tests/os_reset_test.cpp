@@ -15,6 +15,9 @@
 #include "pxi/pxi.h"
 #include "sim/sim_hw.h"
 #include "sim/sim_pxi.h"
+#include "testsupport/capture.h"
+#include "testsupport/wait.h"
+#include "timed_waits.h"
 
 namespace {
 
@@ -167,14 +170,19 @@ TEST(OsReset, TerminateRunsItsCallbackOnceAndParks) {
   while (SIM_queue_read(pxiQueuePtr)) {
   }
   OSi_SetTerminateCallback(TerminateAgain, nullptr);
-  testing::internal::CaptureStderr();
-  std::thread([] { OS_Terminate(); }).detach();
-  while (gCallbacks == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  CaptureStderr();
+  static std::atomic<SDL_threadID> ended{0};
+  std::thread([] {
+    ended = SDL_ThreadID();
+    OS_Terminate();
+  }).detach();
+  ASSERT_TRUE(WaitUntil([] { return gCallbacks > 0; }));
+  // Parked: it goes round the SDK's timed sleeps, using next to no time.
+  ASSERT_TRUE(WaitForTimedWaits(ended, 1));
   u64 cpu0 = ProcessCpuNs();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitForTimedWaits(ended, 6));
   u64 cpu = ProcessCpuNs() - cpu0;
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_EQ(gCallbacks, 1);
   EXPECT_LT(cpu, 100000000u) << "the parked thread spins";
   EXPECT_EQ(err, "qzport: OS_Terminate on thread \"?\"\n");

@@ -1,5 +1,5 @@
-// 32 SDK threads exchanging messages and events for two seconds; every
-// message arrives once and in order, every event round trip completes, and
+// 32 SDK threads exchanging messages and events until every pair has done
+// 256 rounds (four counts of 64); every message arrives once and in order, every event round trip completes, and
 // the counter guarded by a read/write mutex adds up.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "os/os_sync.h"
+#include "testsupport/wait.h"
 
 namespace {
 
-enum { PAIRS = 16, SOAK_MS = 2000, STOP = 0 };
+enum { PAIRS = 16, COUNTS = 4, STOP = 0 };
 enum : u32 { PING = 1, PONG = 2, QUIT = 4 };
 
 struct Rec {
@@ -82,7 +83,7 @@ void Ponger(void *arg) {
   }
 }
 
-TEST(Soak, ThirtyTwoThreadsForTwoSeconds) {
+TEST(Soak, ThirtyTwoThreadsFor256RoundsEach) {
   OS_InitThread();
   sCounterLock = {};
   std::vector<Rec> recs(2 * PAIRS);
@@ -97,11 +98,17 @@ TEST(Soak, ThirtyTwoThreadsForTwoSeconds) {
                          10, "soak b", __FILE__, __LINE__);
   }
   for (Rec &r : recs) OS_WakeupThreadDirect(&r.t);
-  SDL_Delay(SOAK_MS);
+  EXPECT_TRUE(WaitUntil(
+      [] {
+        for (Pair &p : sPairs)
+          if (__atomic_load_n(&p.counted, __ATOMIC_RELAXED) < COUNTS) return false;
+        return true;
+      },
+      60000));
   sStop = true;
   for (Rec &r : recs) OS_JoinThread(&r.t);
   for (Rec &r : recs)
-    while (__atomic_load_n(&r.t.started, __ATOMIC_ACQUIRE) != 2) SDL_Delay(1);
+    WaitUntil([&] { return __atomic_load_n(&r.t.started, __ATOMIC_ACQUIRE) == 2; });
 
   long counted = 0, messages = 0, trips = 0;
   for (int i = 0; i < PAIRS; i++) {

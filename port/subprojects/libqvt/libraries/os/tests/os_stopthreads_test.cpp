@@ -7,6 +7,8 @@
 
 #include "os/os_sync.h"
 #include "os/os_thread.h"
+#include "testsupport/capture.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -56,36 +58,40 @@ TEST(StopThreads, EndsMachineThreadsAtTheirSleepAndGivesUpOnAStuckOne) {
   // A machine thread sleeping in a message queue leaves through its exit
   // jump and is joined.
   Create(sleeper, Receiver, nullptr, "receiver");
-  while (sleeper.t.queue != &sQueue.receiveQueue) SDL_Delay(1);
-  ::testing::internal::CaptureStderr();
+  WaitUntil([&] { return sleeper.t.queue == &sQueue.receiveQueue; });
+  CaptureStderr();
   SIM_OsStopThreads();
-  std::string err = ::testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_EQ(err, "");
   EXPECT_EQ(sleeper.t.started, 1) << "a reset leaves the record alone";
   EXPECT_EQ(sPastReceive, 0);
   EXPECT_EQ(sReceived, 0);
   EXPECT_EQ(sQueue.receiveQueue.head, nullptr);
 
-  // A thread stuck in code is given up after 1000 ms.
+  // A thread stuck in code is given up after the limit (1000 ms, shortened
+  // here).
   sSpin = true;
   Create(stuck, Stuck, nullptr, "stuck");
-  while (!sSpinning) SDL_Delay(1);
+  WaitUntil([] { return sSpinning.load(); });
+  const u32 limit = 100;
+  SIM_OsSetStopGiveUpForTest(limit);
   u64 t0 = SDL_GetTicks64();
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_OsStopThreads();
-  err = ::testing::internal::GetCapturedStderr();
-  EXPECT_GE(SDL_GetTicks64() - t0, 1000u);
+  err = CapturedStderr();
+  SIM_OsSetStopGiveUpForTest(1000);
+  EXPECT_GE(SDL_GetTicks64() - t0, limit);
   EXPECT_EQ(err, "qzport: reset: 1 of the SDK's threads did not end\n");
   // Once it sleeps it ends too, and the next reset joins it.
   sSpin = false;
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_OsStopThreads();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(CapturedStderr(), "");
   EXPECT_EQ(sPastReceive, 0);
 
   // The thread from before the snapshot is never ended this way.
   int sleeps = sBeforeSnapshotSleeps;
-  SDL_Delay(120);
+  WaitUntil([&] { return sBeforeSnapshotSleeps > sleeps; });
   EXPECT_GT(sBeforeSnapshotSleeps, sleeps);
   sStop = true;
   OS_JoinThread(&early.t);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "os/os_sync.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ TEST(MessageQueue, BlockingCallsAreWokenByTheOtherSide) {
   static OS_MessageQueue mq;
   OS_InitMessageQueue(&mq, slots, 1);
   OSMessage got = nullptr;
+  // Each side acts once the other sleeps in the queue.
   std::thread sender([] {
-    SDL_Delay(20);
+    WaitUntil([] { return mq.receiveQueue.head != nullptr; });
     OS_SendMessage(&mq, M(7), OS_MESSAGE_BLOCK);
     OS_SendMessage(&mq, M(8), OS_MESSAGE_BLOCK);  // waits for room
   });
@@ -69,7 +71,7 @@ TEST(MessageQueue, BlockingCallsAreWokenByTheOtherSide) {
   EXPECT_EQ(got, M(8));
   sender.join();
   std::thread reader([] {
-    SDL_Delay(20);
+    WaitUntil([] { return mq.receiveQueue.head != nullptr; });
     OS_SendMessage(&mq, M(9), OS_MESSAGE_NOBLOCK);
   });
   EXPECT_EQ(OS_ReadMessage(&mq, &got, OS_MESSAGE_BLOCK), 1);
@@ -179,20 +181,20 @@ TEST(Mutex, ThreadExitFreesItsLocksAndWakesWaiters) {
   Rec r;
   OS_CreateThreadDebug(&r.t, [](void *) {
     OS_LockMutexW(&m);
-    while (!release) SDL_Delay(1);
+    WaitUntil([&] { return release.load(); });
   }, nullptr, r.stack + sizeof r.stack, sizeof r.stack, 8, "writer", __FILE__, __LINE__);
   OS_WakeupThreadDirect(&r.t);
-  while (m.owner != &r.t) SDL_Delay(1);
+  WaitUntil([&] { return m.owner == &r.t; });
   std::thread waiter([] {
     OS_LockMutexR(&m);  // sleeps in the mutex's queue
     OS_UnlockMutexR(&m);
   });
-  while (!m.queue.head) SDL_Delay(1);
+  WaitUntil([&] { return m.queue.head; });
   EXPECT_EQ(m.queue.head->mutex, &m);
   release = true;
   waiter.join();
   OS_JoinThread(&r.t);
-  while (r.t.started != 2) SDL_Delay(1);
+  WaitUntil([&] { return r.t.started == 2; });
   EXPECT_EQ(m.count, 0u);
 }
 
@@ -220,10 +222,11 @@ TEST(Event, WaitAndPollResults) {
 TEST(Event, AWaiterIsWokenBySignal) {
   static OS_Event e;
   OS_InitEvent(&e);
+  // Each signal comes once the waiter sleeps; the first wakes it to no avail.
   std::thread signaller([] {
-    SDL_Delay(20);
+    WaitUntil([] { return e.queue.head != nullptr; });
     OS_SignalEvent(&e, 0x1);
-    SDL_Delay(20);
+    WaitUntil([] { return e.queue.head != nullptr; });
     OS_SignalEvent(&e, 0x2);
   });
   EXPECT_EQ(OS_WaitEventEx(&e, 0x3, OS_EVENT_MODE_AND, 0x3), 0x3u);

@@ -112,6 +112,15 @@ void BM_MessagePingPong(benchmark::State &state) {
 }
 BENCHMARK(BM_MessagePingPong)->UseRealTime();
 
+// A sleep nobody ends returns after its time-out (50 ms): how long it takes.
+void BM_SleepTimesOut(benchmark::State &state) {
+  for (auto _ : state) {
+    OS_DisableInterrupts();
+    OS_SleepThread(nullptr);
+  }
+}
+BENCHMARK(BM_SleepTimesOut)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // ---------------------------------------------------------------- idle cost
 
 std::atomic<bool> sIdleStop;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "os/os_thread.h"
+#include "testsupport/capture.h"
 
 #include "base/qz_sanitize.h"
 
@@ -40,12 +41,12 @@ TEST(ThreadStart, AThreadThatCannotStartIsReportedAndEnded) {
   rlimit tight = old;
   tight.rlim_cur = (rlim_t)pages * 4096 + 2 * 1024 * 1024;
   Rec r;
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
   OS_CreateThreadDebug(&r.t, Count, nullptr, r.stack + sizeof r.stack, sizeof r.stack, 8, "doomed", __FILE__,
                        __LINE__);
   setrlimit(RLIMIT_AS, &old);
-  std::string err = ::testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: cannot start SDK thread doomed"), std::string::npos) << err;
   EXPECT_EQ(r.t.state, (s32)OS_THREAD_STATE_TERMINATED);
   EXPECT_EQ(r.t.started, 2);
@@ -53,7 +54,7 @@ TEST(ThreadStart, AThreadThatCannotStartIsReportedAndEnded) {
   EXPECT_FALSE(InList(&r.t));
   OS_JoinThread(&r.t);
   OS_WakeupThreadDirect(&r.t);
-  SDL_Delay(20);
+  EXPECT_EQ(r.t.hostThread, nullptr) << "a wake starts no host thread that could run it";
   EXPECT_EQ(sRan, 0);
 }
 

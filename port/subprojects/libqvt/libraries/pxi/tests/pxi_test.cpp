@@ -11,6 +11,8 @@
 #include "pxi/pxi.h"
 #include "sim/sim_hw.h"
 #include "sim/sim_pxi.h"
+#include "testsupport/capture.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -43,10 +45,16 @@ void Record(PXIFifoTag tag, u64 data, int err) {
   sCount++;
 }
 
-bool WaitFor(int n) {
-  u64 end = SDL_GetTicks64() + 2000;
-  while (sCount < n && SDL_GetTicks64() < end) SDL_Delay(1);
-  return sCount >= n;
+bool WaitFor(int n) { return WaitUntil([n] { return sCount >= n; }); }
+
+// Sends a marker behind everything sent to the game side so far and waits
+// for it: the ring is served in order, so whatever was going to arrive has.
+std::atomic<bool> sMarked;
+void Mark(PXIFifoTag, u64, int) { sMarked = true; }
+bool Drain() {
+  sMarked = false;
+  PXI_SetFifoRecvCallback(PXI_FIFO_TAG_CTRDG, Mark);
+  return PXI_SendWordByFifo7(PXI_FIFO_TAG_CTRDG, 0, 0) == 0 && WaitUntil([] { return sMarked.load(); });
 }
 
 u32 Ready(u32 offset) { return SIM_Read<u32>(s_HW_MAIN_MEM_SYSTEM, offset); }
@@ -108,8 +116,9 @@ TEST_F(Pxi, TheSecondSideServesItsOwnTags) {
   PXI_SetFifoRecvCallback7(PXI_FIFO_TAG_RTC, Record);
   EXPECT_EQ(PXI_SendWordByFifo(PXI_FIFO_TAG_RTC, 5, 0), 0);  // not served: dropped
   EXPECT_EQ(PXI_SendWordByFifo(PXI_FIFO_TAG_WM, 42, 0), 0);
+  // The dropped word went first on the same ring: once the second one is
+  // served, the first has been dealt with.
   ASSERT_TRUE(WaitFor(1));
-  SDL_Delay(20);
   std::lock_guard<std::mutex> g(sLock);
   ASSERT_EQ(sGot.size(), 1u);
   EXPECT_EQ(sGot[0].data, 42u);
@@ -118,7 +127,7 @@ TEST_F(Pxi, TheSecondSideServesItsOwnTags) {
 
 std::atomic<bool> sHold;
 void Hold(PXIFifoTag tag, u64 data, int err) {
-  while (sHold) SDL_Delay(1);
+  WaitUntil([] { return !sHold; });
   Record(tag, data, err);
 }
 
@@ -126,14 +135,14 @@ TEST_F(Pxi, AFullRingLosesTheMessageAndStillAnswersZero) {
   PXI_SetFifoRecvCallback(PXI_FIFO_TAG_OS, Hold);
   sHold = true;
   ASSERT_EQ(PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 0, 0), 0);
-  while (pxi7to9QueuePtr->read != pxi7to9QueuePtr->write) SDL_Delay(1);  // the thread holds it
+  ASSERT_TRUE(WaitUntil([] { return pxi7to9QueuePtr->read == pxi7to9QueuePtr->write; }));  // the thread holds it
   for (u32 i = 1; i < SIM_PXI_QUEUE_SIZE; i++) ASSERT_EQ(PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, i, 0), 0);
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 99999, 0), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "queue: full (2048), a message is lost\n");
+  EXPECT_EQ(CapturedStderr(), "queue: full (2048), a message is lost\n");
   sHold = false;
   ASSERT_TRUE(WaitFor(SIM_PXI_QUEUE_SIZE));
-  SDL_Delay(20);
+  ASSERT_TRUE(Drain());
   std::lock_guard<std::mutex> g(sLock);
   EXPECT_EQ(sGot.size(), (size_t)SIM_PXI_QUEUE_SIZE);
   EXPECT_EQ(sGot.back().data, (u64)SIM_PXI_QUEUE_SIZE - 1);
@@ -143,20 +152,22 @@ TEST_F(Pxi, QuiesceDropsWhatIsQueued) {
   PXI_SetFifoRecvCallback(PXI_FIFO_TAG_OS, Hold);
   sHold = true;
   PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 1, 0);
-  while (pxi7to9QueuePtr->read != pxi7to9QueuePtr->write) SDL_Delay(1);
+  ASSERT_TRUE(WaitUntil([] { return pxi7to9QueuePtr->read == pxi7to9QueuePtr->write; }));
   PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 2, 0);
-  ::testing::internal::CaptureStderr();
+  SIM_PxiSetQuiesceWaitForTest(20);
+  CaptureStderr();
   SIM_PxiQuiesce();  // the held message keeps the link busy
-  std::string err = ::testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_EQ(err.rfind("qzport: reset: PXI", 0), 0u) << err;
   EXPECT_EQ(pxi7to9QueuePtr->read, pxi7to9QueuePtr->write);
   sHold = false;
+  SIM_PxiSetQuiesceWaitForTest(500);
   ASSERT_TRUE(WaitFor(1));
-  SDL_Delay(20);
+  ASSERT_TRUE(Drain());
   EXPECT_EQ(sCount, 1);
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_PxiQuiesce();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(CapturedStderr(), "");
 }
 
 TEST_F(Pxi, RegisterLevelReceivePath) {
@@ -197,9 +208,9 @@ TEST(PxiRing, HoldsOneLessThanItsSize) {
   EXPECT_EQ(SIM_queue_write(&q, &a), 0);
   EXPECT_EQ(SIM_queue_write(&q, &b), 0);
   EXPECT_EQ(SIM_queue_write(&q, &c), 0);
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(SIM_queue_write(&q, &d), -1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "queue: full (4), a message is lost\n");
+  EXPECT_EQ(CapturedStderr(), "queue: full (4), a message is lost\n");
   EXPECT_EQ(SIM_queue_read(&q), &a);
   EXPECT_EQ(SIM_queue_write(&q, &d), 0);
   EXPECT_EQ(SIM_queue_read(&q), &b);

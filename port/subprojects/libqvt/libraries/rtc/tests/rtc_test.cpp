@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 #include "pxi/pxi.h"
+#include "os/os_tick.h"
 #include "rtc/rtc.h"
+#include "testsupport/wait.h"
 
 static const u32 kDayOfYear[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
@@ -98,7 +98,9 @@ TEST_F(Rtc, PinnedBenchClockDoesNotAdvance) {
   EXPECT_EQ(t.hour, 12u);
   EXPECT_EQ(t.minute, 0u);
   EXPECT_EQ(t.second, 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  // The host's clock moves on to its next second; the pinned one stays.
+  const time_t host = std::time(nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return std::time(nullptr) > host; }));
   RTC_Time later;
   ASSERT_EQ(RTC_GetTime(&later), RTC_RESULT_SUCCESS);
   EXPECT_EQ(later.second, 0u);
@@ -221,8 +223,9 @@ TEST_F(Rtc, TickClockStartsFromTheClockRead) {
   EXPECT_LE(t.second, 1u);
   EXPECT_LT(t.millisecond, 1000u);
   // The tick clock runs on even though the bench clock is pinned.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  OSi_SetTickAheadForTest(1100);
   RTC_TimeEx t2;
   EXPECT_EQ(RTC_GetDateTimeExByTick(&d, &t2), RTC_RESULT_SUCCESS);
+  OSi_SetTickAheadForTest(0);
   EXPECT_GE(t2.second * 1000 + t2.millisecond, t.second * 1000 + t.millisecond + 1000);
 }

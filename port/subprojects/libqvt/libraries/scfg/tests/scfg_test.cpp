@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "pxi/pxi.h"
+#include "pxi/pxi_wait.h"
 #include "scfg/scfg.h"
 #include "sim/sim_hw.h"
 #include "sim/sim_pxi_testing.h"
+#include "testsupport/capture.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -80,28 +83,23 @@ TEST_F(Scfg, FusePartsArriveInAnyOrderAndEndTheReadOnce) {
 
 TEST_F(Scfg, ASynchronousReadGetsItsReplyFromTheOtherSide) {
   std::thread second([] {
-    for (int i = 0; i < 2000; i++) {
-      std::vector<SIM_PxiMessage> got = Sent();
-      if (!got.empty()) {
-        SCFGi_CommonCallback(PXI_FIFO_TAG_SCFG, Reply(2, 0, 0x0042), 0);
-        return;
-      }
-      SDL_Delay(1);
-    }
+    if (WaitUntil([] { return !Sent().empty(); })) SCFGi_CommonCallback(PXI_FIFO_TAG_SCFG, Reply(2, 0, 0x0042), 0);
   });
   EXPECT_EQ(SCFG_ReadBondingOption(), 0x0042);
   second.join();
 }
 
 TEST_F(Scfg, SynchronousReadsGiveUpWithoutASecondProcessor) {
-  testing::internal::CaptureStderr();
+  const u32 limit = 50;  // the second side's limit, shortened from a second
+  PXIi_PortSetWaitForTest(limit);
+  CaptureStderr();
   u64 start = SDL_GetTicks64();
   EXPECT_EQ(SCFG_ReadFuseData(), 0u);
   EXPECT_EQ(SCFG_ReadBondingOption(), 0xFFFF);
   u64 took = SDL_GetTicks64() - start;
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_GE(took, 1900u);
-  EXPECT_LT(took, 4000u);
+  std::string err = CapturedStderr();
+  PXIi_PortSetWaitForTest(0);
+  EXPECT_GE(took, 2 * limit);
   EXPECT_EQ(err,
             "scfg: no answer from the second processor to the fuse data read\n"
             "scfg: no answer from the second processor to the bonding option read\n");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "gx/g3_dl.h"
 #include "sim/src/g3_handler/g3sim.h"
 #include "vcap_testing.h"
@@ -300,9 +301,9 @@ TEST(G3Geometry, InvalidModeIsStoredAndChangesNothing) {
   ResetMatrices();
   G3_Translate(One, 0, 0);
   const auto before = Clip();
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   G3_MtxMode(7);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CapturedStdout();
   EXPECT_EQ(out, "Warning: Invalid matrix mode 7\n");
   G3_Identity();
   G3_Translate(One, One, One);

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testsupport/capture.h"
 #include "gx/g3_dl.h"
 #include "sim/src/g3_handler/g3sim.h"
 #include "gx/gx_hw.h"
@@ -264,10 +265,10 @@ TEST(VCapGather, CopyModeCopiesEverything) {
 
 TEST(VCapGather, OtherModesCompareWithOneLine) {
   VCAP_NEEDS_ENV("QZPORT_VCAPGATHER", "copies");
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Gather();
   Gather();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "qzport: QZPORT_VCAPGATHER=copies is not copy; comparing\n");
+  EXPECT_EQ(CapturedStderr(), "qzport: QZPORT_VCAPGATHER=copies is not copy; comparing\n");
 }
 
 // Files
@@ -306,9 +307,9 @@ TEST(VCapFiles, ChosenFramesAreWritten) {
   const std::string dir = EntryDir(",100-110/5,300");
   if (dir.empty()) GTEST_SKIP() << "needs the ranges entry";
   fs::create_directories(dir);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   for (u32 f = 0; f <= 305; f++) Frame(f);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: QZPORT_VCAPTURE: x is not a frame range; skipped\n"), std::string::npos) << err;
   EXPECT_NE(err.find("qzport: QZPORT_VCAPTURE: 5 frame ranges into " + dir + "\n"), std::string::npos) << err;
   EXPECT_EQ(Listing(dir), (std::vector<std::string>{"f000005.vcs", "f000006.vcs", "f000007.vcs", "f000008.vcs",
@@ -318,9 +319,9 @@ TEST(VCapFiles, ChosenFramesAreWritten) {
 
 TEST(VCapFiles, CapsAloneRecordsAndWritesNothing) {
   VCAP_NEEDS_ENV("QZPORT_VCAPTURE", "caps");
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Frame(0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "qzport: QZPORT_VCAPTURE: 0 frame ranges into caps\n");
+  EXPECT_EQ(CapturedStderr(), "qzport: QZPORT_VCAPTURE: 0 frame ranges into caps\n");
   EXPECT_FALSE(fs::exists("caps"));
   EXPECT_EQ(Words(RecordedBy([] { G3_Identity(); })), (std::vector<u32>{0x15}));
 }
@@ -329,9 +330,9 @@ TEST(VCapFiles, AFileInPlaceOfTheFolderLosesOnlyThatFrame) {
   const std::string dir = EntryDir("notdir");
   if (dir.empty()) GTEST_SKIP() << "needs the notdir entry";
   std::ofstream(dir) << "a file";
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Frame(1);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: QZPORT_VCAPTURE: can't write " + dir + "/f000001.vcs\n"), std::string::npos) << err;
   fs::remove(dir);
   fs::create_directories(dir);
@@ -342,9 +343,9 @@ TEST(VCapFiles, AFileInPlaceOfTheFolderLosesOnlyThatFrame) {
 TEST(VCapFiles, AFolderTooLongForThePathIsAFailure) {
   const std::string dir = EntryDir("aaaaaaaaaaaaaaaa");
   if (dir.empty()) GTEST_SKIP() << "needs the long entry";
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Frame(1);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: QZPORT_VCAPTURE: can't write " + dir + "/f000001.vcs\n"), std::string::npos);
 }
 
@@ -487,11 +488,11 @@ TEST(VCapHDma, RegisterLinesAndTheLastLineWrittenBack) {
   EXPECT_EQ(SIM_Read<u32>(lines, VCAP_HDMA_LINE * 7), src[6]);
   EXPECT_EQ(SIM_VCapHDma(4, &engine, &off, &n, lines, VCAP_HDMA_LINE), 0);
   EXPECT_EQ(SIM_VCapHDma(1, &engine, &off, &n, lines, VCAP_HDMA_LINE), 0);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   SetVBlank(9);
   SIM_HDmaFrameDone();
   SIM_HDmaFrameDone();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(CapturedStderr(),
             "qzport: H-blank DMA ch 0 into engine A register 0x10, 4 bytes a line (V-blank 9)\n");
   EXPECT_EQ(GXi_Reg32(GX_REG_BG0OFS), src[191]);
 }
@@ -514,9 +515,9 @@ TEST(VCapHDma, ClipAtMasterBrightAndMemoryDestinations) {
   // 0x6E follows MASTER_BRIGHT and no register covers it: memory.
   MI_HBlankDmaCopy16If(2, src, s_ioreg9 + GX_REG_MASTER_BRIGHT + 2, 2);
   EXPECT_EQ(SIM_VCapHDma(2, &engine, &off, &n, lines, VCAP_HDMA_LINE), 0);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_HDmaFrameDone();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("into memory"), std::string::npos) << err;
   EXPECT_EQ(SIM_Read<u16>(s_ioreg9, GX_REG_MASTER_BRIGHT + 2), SIM_Read<u16>(src, 191 * 2));
 }
@@ -524,21 +525,21 @@ TEST(VCapHDma, ClipAtMasterBrightAndMemoryDestinations) {
 TEST(VCapHDma, AtMostEightKindsAreLogged) {
   HDmaStop stop;
   static u8 src[192 * 16];
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   for (u32 size = 1; size <= 10; size++) {
     MI_HBlankDmaCopy16If(3, src, s_ioreg9 + GX_REG_BG2PA, size);
     SIM_HDmaFrameDone();
   }
   SIM_HDmaFrameDone();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 8);
 }
 
 TEST(VCapHDma, NoChannelChangesNothing) {
   std::vector<u8> before(s_ioreg9, s_ioreg9 + SIM_IOREG9_SIZE);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_HDmaFrameDone();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(CapturedStderr(), "");
   EXPECT_EQ(std::vector<u8>(s_ioreg9, s_ioreg9 + SIM_IOREG9_SIZE), before);
 }
 

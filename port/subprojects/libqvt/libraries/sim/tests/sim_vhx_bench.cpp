@@ -6,30 +6,22 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "romfix/romfix.h"
 #include "sim/sim_vhx.h"
+#include "testsupport/capture.h"
+#include "testsupport/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 static void BM_VHXExtractManyFiles(benchmark::State &state) {
-  std::string top = (fs::temp_directory_path() / "vhxbench-XXXXXX").string();
-  if (!mkdtemp(top.data())) std::abort();
-  romfix::Spec spec = romfix::Newer();
-  spec.files.clear();
-  for (int d = 0; d < 100; d++)
-    for (int f = 0; f < 100; f++)
-      spec.files.push_back({"d" + std::to_string(d) + "/f" + std::to_string(f),
-                            romfix::Noise((uint32_t)(d * 100 + f), 64 + (size_t)((d * 7 + f * 13) % 257))});
+  TempFolder scratch("vhxbench");
+  const std::string &top = scratch.path();
+  const romfix::Spec spec = romfix::ManyFiles();
   const std::string rom = top + "/many.vhx";
   if (!romfix::WriteFile(rom, romfix::Build(spec).rom)) std::abort();
   const fs::path back = fs::current_path();
   // The log goes to standard output: keep it out of the figures.
-  fflush(stdout);
-  const int saved = dup(1);
-  FILE *null = std::fopen("/dev/null", "w");
-  dup2(fileno(null), 1);
+  QuietStdout quiet;
   int round = 0;
   for (auto _ : state) {
     const fs::path out = top + "/x" + std::to_string(round++);
@@ -41,11 +33,6 @@ static void BM_VHXExtractManyFiles(benchmark::State &state) {
     fs::remove_all(out);
     state.ResumeTiming();
   }
-  fflush(stdout);
-  dup2(saved, 1);
-  close(saved);
-  std::fclose(null);
-  fs::remove_all(top);
   state.SetItemsProcessed((int64_t)state.iterations() * 10000);
 }
 BENCHMARK(BM_VHXExtractManyFiles)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "testsupport/capture.h"
 #include "romfix/romfix.h"
 #include "sim/sim_vhx.h"
 
@@ -40,9 +41,9 @@ TEST(SimVhxOwnFiles, TheUsersSettingsStayAndOwnNamesAreRefused) {
 
   const fs::path back = fs::current_path();
   fs::current_path(dir);
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   const int result = SIM_VHXExtract(rom);
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = CapturedStdout();
   fs::current_path(back);
 
   EXPECT_EQ(result, -1) << log;  // the refused entries are reported

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "testsupport/capture.h"
 #include "romfix/romfix.h"
 #include "sim/sim_vhx.h"
 
@@ -28,9 +29,9 @@ TEST(SimVhxSharedList, DirectoriesSharingOneListWriteEachFileOnce) {
   ASSERT_TRUE(romfix::WriteFile(top + "/image.vhx", img.rom));
   const fs::path back = fs::current_path();
   fs::current_path(out);
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   const int result = SIM_VHXExtract(top + "/image.vhx");
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = CapturedStdout();
   fs::current_path(back);
 
   EXPECT_EQ(result, 0) << log;

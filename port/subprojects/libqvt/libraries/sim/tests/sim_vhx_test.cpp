@@ -12,27 +12,15 @@
 
 #include "romfix/romfix.h"
 #include "sim/sim_vhx.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/capture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Temporary folders, removed when the program ends.
-struct Temps {
-  std::vector<std::string> dirs;
-  ~Temps() {
-    std::error_code ec;
-    for (const std::string &d : dirs) fs::remove_all(d, ec);
-  }
-};
-
-std::string TempDir() {
-  static Temps temps;
-  std::string t = (fs::temp_directory_path() / "vhx-XXXXXX").string();
-  EXPECT_NE(mkdtemp(t.data()), nullptr);
-  temps.dirs.push_back(t);
-  return t;
-}
+// A fresh folder, removed when the program ends.
+std::string TempDir() { return NewTempDir("vhx"); }
 
 romfix::Bytes Slurp(const fs::path &p) {
   std::ifstream f(p, std::ios::binary);
@@ -62,10 +50,10 @@ Outcome Extract(const romfix::Bytes &image, const fs::path &folder, fs::path rom
   EXPECT_TRUE(romfix::WriteFile(rom, image));
   const fs::path back = fs::current_path();
   fs::current_path(folder);
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   Outcome r;
   r.result = SIM_VHXExtract(rom);
-  r.log = testing::internal::GetCapturedStdout();
+  r.log = CapturedStdout();
   fs::current_path(back);
   return r;
 }
@@ -232,17 +220,17 @@ TEST(SimVhx, RefusesBadInputAndRangesOutsideTheImage) {
   {
     const fs::path back = fs::current_path();
     fs::current_path(dir);
-    testing::internal::CaptureStdout();
+    CaptureStdout();
     EXPECT_EQ(SIM_VHXExtract((dir / "none.vhx").string()), -1);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = CapturedStdout();
     EXPECT_EQ(log, "[E]  VHX input file " + (dir / "none.vhx").string() + " is not a valid file\n");
     // One byte above 1 GiB (a sparse file) is refused before it is read.
     const fs::path big = dir / "big.vhx";
     { std::ofstream(big) << ""; }
     fs::resize_file(big, 0x40000001);
-    testing::internal::CaptureStdout();
+    CaptureStdout();
     EXPECT_EQ(SIM_VHXExtract(big.string()), -1);
-    log = testing::internal::GetCapturedStdout();
+    log = CapturedStdout();
     EXPECT_EQ(log, "[E]  VHX input file " + big.string() + " is larger than 1GB\n");
     fs::current_path(back);
   }

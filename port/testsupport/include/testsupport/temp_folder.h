@@ -1,0 +1,40 @@
+// Temporary folders for tests, made under $TMPDIR (or /tmp) and removed with
+// everything in them, whether the test passed or not.
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+// The folder temporary files go in: $TMPDIR, else /tmp.
+std::string TempRoot();
+
+// A fresh folder that lives as long as the object. Only the process that
+// made it removes it, so a forked child that returns leaves it alone.
+class TempFolder {
+ public:
+  explicit TempFolder(const char *tag = "qztest");
+  ~TempFolder();
+  TempFolder(const TempFolder &) = delete;
+  TempFolder &operator=(const TempFolder &) = delete;
+
+  const std::string &path() const { return path_; }
+  // `name` inside the folder.
+  std::string operator/(const std::string &name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  pid_t owner_;
+};
+
+// A fresh folder that is the working directory while it lives.
+class TempWorkDir : public TempFolder {
+ public:
+  explicit TempWorkDir(const char *tag = "qztest");
+  ~TempWorkDir();
+
+ private:
+  std::string old_;
+};
+
+// A fresh folder removed when the test program ends, for helpers that hand
+// out paths (each CTest case is a program run of its own).
+std::string NewTempDir(const char *tag = "qztest");

@@ -1,0 +1,79 @@
+// The test support itself: folders leave nothing, children report how they
+// ended, captures hold what was written, shapes reject what they should.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "testsupport/capture.h"
+#include "testsupport/child_process.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/text_shape.h"
+
+namespace fs = std::filesystem;
+
+TEST(TempFolder, GoesWithEverythingInItEvenFoldersWithoutRights) {
+  std::string path;
+  {
+    TempFolder t("tstest");
+    path = t.path();
+    EXPECT_EQ(path.rfind(TempRoot() + "/tstest-", 0), 0u) << path;
+    fs::create_directories(t / "a/b");
+    std::ofstream(t / "a/b/f") << "x";
+    ASSERT_EQ(chmod((t / "a/b").c_str(), 0), 0);
+    ASSERT_EQ(chmod((t / "a").c_str(), 0500), 0);
+  }
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(TempFolder, AForkedChildLeavesItToItsMaker) {
+  const std::string path = NewTempDir("tstest");
+  // `exit` in the child runs the destructors of statics, the list of folders
+  // to remove among them.
+  ChildResult c = RunChild([] { std::exit(0); });
+  EXPECT_TRUE(c.Exited(0));
+  EXPECT_TRUE(fs::exists(path));
+}
+
+TEST(RunChild, CollectsBothStreamsAndHowItEnded) {
+  ChildResult ok = RunChild([] {
+    std::printf("out");
+    std::fprintf(stderr, "err");
+  });
+  EXPECT_TRUE(ok.Exited(0));
+  EXPECT_EQ(ok.Code(), 0);
+  EXPECT_EQ(ok.out, "out");
+  EXPECT_EQ(ok.err, "err");
+  ChildResult killed = RunChild([] { std::raise(SIGABRT); });
+  EXPECT_TRUE(killed.Killed(SIGABRT));
+  EXPECT_EQ(killed.Code(), -SIGABRT);
+  ChildResult prog = RunProgram("/bin/sh", {}, TempRoot());
+  EXPECT_TRUE(prog.Exited(0)) << prog.out;  // no script on standard input: ends at once
+}
+
+TEST(Capture, HoldsDescriptorAndStdioWrites) {
+  CaptureStderr();
+  std::fputs("one ", stderr);
+  ASSERT_EQ(write(2, "two", 3), 3);
+  EXPECT_EQ(CapturedStderrSoFar(), "one two");
+  EXPECT_EQ(CapturedStderr(), "one two");
+  EXPECT_EQ(CapturedStderr(), "") << "the capture has ended";
+  CaptureStdout();
+  std::printf("out");
+  EXPECT_EQ(CapturedStdout(), "out");
+}
+
+TEST(HasShape, NumbersVaryTheRestMustMatch) {
+  EXPECT_TRUE(HasShape("x reset 1 done in 2.5 ms\n", "done in # ms"));
+  EXPECT_TRUE(HasShape("sys: cpu 12 cores\n", "\nsys: cpu # cores"));
+  EXPECT_TRUE(HasShape("a\nsys: 97% busy", "\nsys: #% busy"));
+  EXPECT_FALSE(HasShape("done in  ms", "done in # ms")) << "a run has one digit at least";
+  EXPECT_FALSE(HasShape("done in 2x ms", "done in # ms"));
+  EXPECT_FALSE(HasShape("xsys: cpu 1 cores", "\nsys: cpu # cores")) << "only at a line's start";
+  EXPECT_TRUE(HasShape("t12] load", "t#] load"));
+  EXPECT_FALSE(HasShape("", "#"));
+}
