@@ -14,6 +14,7 @@
 #include "host/frame_hooks.h"
 #include "fs/fs_file.h"
 #include "g3d/g3d_staging.h"
+#include "g2d/g2d_data.h"
 #include "diag/heapcheck.h"
 #include "core/keys.h"
 #include "base/machine_mem.h"

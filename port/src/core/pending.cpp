@@ -17,8 +17,6 @@ extern "C" {
 int SIM_MachineExtra(void **, size_t *, int) { return 0; }
 // The front end's reset: nothing to reset yet.
 void SIM_ResetHost(void) {}
-// The 2D resource cache's reset.
-void WIN_G2dResetUnpacked(void) {}
 // The sound core's lock.
 void ab_lock(void) {}
 void ab_unlock(void) {}

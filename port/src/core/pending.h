@@ -10,8 +10,6 @@ extern "C" {
 // The front end's ranges kept in the snapshot, and its reset.
 int SIM_MachineExtra(void **bases, size_t *sizes, int count);
 void SIM_ResetHost(void);
-// The 2D resource cache.
-void WIN_G2dResetUnpacked(void);
 // The sound core's lock and its reset.
 void ab_lock(void);
 void ab_unlock(void);
