@@ -20,6 +20,10 @@ int main(int argc, char **argv) {
     std::fread(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER, 1, SIM_ROM_HEADER_COPY, f);
     std::fclose(f);
   }
+  // The key registers' power-on values: no key held (both words are
+  // active-low), the lid open.
+  SIM_Write<u16>(s_ioreg9, 0x130, 0x03FF);
+  SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, 0x7C00);
   // Alarms run on SDL's timers; nothing else of SDL is needed headless.
   if (SDL_Init(SDL_INIT_TIMER) != 0) std::fprintf(stderr, "qzport: SDL timers: %s\n", SDL_GetError());
   SIM_pxiInit();

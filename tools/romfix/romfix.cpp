@@ -637,4 +637,45 @@ uint32_t Get32(const Bytes &b, size_t off) {
   return (uint32_t)b[off] | (uint32_t)b[off + 1] << 8 | (uint32_t)b[off + 2] << 16 | (uint32_t)b[off + 3] << 24;
 }
 
+Bytes Varc(const std::vector<Bytes> &members) {
+  const uint32_t h = 16, n = CheckedSize(members.size(), "member count");
+  if (n > 0xFFFF) throw std::invalid_argument("romfix: a VARC holds at most 65535 members");
+  const uint32_t f = 12 + 8 * n, t = 16;
+  Bytes image;
+  std::vector<std::pair<uint32_t, uint32_t>> ranges;
+  for (const Bytes &m : members) {
+    while (image.size() % 4) image.push_back(0xFF);
+    uint32_t start = CheckedSize(image.size(), "VARC image");
+    image.insert(image.end(), m.begin(), m.end());
+    ranges.push_back({start, CheckedSize(image.size(), "VARC image")});
+  }
+  while (image.size() % 4) image.push_back(0xFF);
+  Bytes v(h + f + t + 8 + image.size(), 0);
+  auto put16 = [&](size_t at, uint32_t x) {
+    v[at] = (uint8_t)x;
+    v[at + 1] = (uint8_t)(x >> 8);
+  };
+  std::memcpy(v.data(), "VARC", 4);
+  put16(4, 0xFFFE);
+  put16(6, 0x0100);
+  Put32(v, 8, CheckedSize(v.size(), "VARC"));
+  put16(12, h);
+  put16(14, 3);
+  std::memcpy(v.data() + h, "BTAF", 4);
+  Put32(v, h + 4, f);
+  put16(h + 8, n);
+  for (uint32_t i = 0; i < n; i++) {
+    Put32(v, h + 12 + 8 * i, ranges[i].first);
+    Put32(v, h + 16 + 8 * i, ranges[i].second);
+  }
+  std::memcpy(v.data() + h + f, "BTNF", 4);
+  Put32(v, h + f + 4, t);
+  Put32(v, h + f + 8, 4);
+  put16(h + f + 14, 1);
+  std::memcpy(v.data() + h + f + t, "GMIF", 4);
+  Put32(v, h + f + t + 4, CheckedSize(image.size() + 8, "VARC image"));
+  std::memcpy(v.data() + h + f + t + 8, image.data(), image.size());
+  return v;
+}
+
 }  // namespace romfix

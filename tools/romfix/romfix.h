@@ -95,6 +95,14 @@ Spec Older();     // KXEE, no a/0/0/0
 Spec Hostile();   // every fault knob that keeps the image readable
 Spec ManyFiles(); // Newer's header, 10,000 files of 64 to 320 bytes in 100 folders (for benchmarks)
 
+// An archive in the engines' VARC layout: a 16-byte header whose u16 at 12
+// is its size H; at H the allocation table block (u32 size F at H + 4, u16
+// member count at H + 8, then one {u32 start, u32 end} a member, relative to
+// the member data); at H + F the name block (u32 size T at H + F + 4, no
+// names); at H + F + T the image block, whose data starts 8 bytes in.
+// Members are 4-aligned, the gaps filled with 0xFF.
+Bytes Varc(const std::vector<Bytes> &members);
+
 // Writes bytes to a file (temporary name, then moved); false on failure.
 bool WriteFile(const std::string &path, const Bytes &data);
 

@@ -46,6 +46,9 @@ int RomHasCode(const char *path, const char *code);
 // drop every registration, forget all that this process filled and remembered,
 // and read the QZPORT_ASSET_* switches again.
 void PORT_AssetTestReset(const QzAssetGame *games, const u8 *table, size_t tableSize);
+// Tests: the destination of the table `name` registered for `code` (its
+// size to *size), or null.
+void *PORT_AssetTestFind(const char *code, const char *name, u32 *size);
 
 // Registers a table from a static constructor in an engine unit:
 //   QZ_ASSET("KXAO", "unit.sym", gTable, "u16*4,ptr,u16");

@@ -2,6 +2,7 @@
 // the movement-speed queries.
 #pragma once
 #include "os/os_irq.h"
+#include "os/os_thread.h"
 #include "os/os_tick.h"
 
 // Engines M1 and M2: the host's per-frame services, then the frame wait
@@ -11,6 +12,12 @@ void PORT_WaitIrq(int clear, OSIrqMask mask);
 // frame wait keeps the game lock.
 int PortKovat_WaitIrq(int clear, OSIrqMask mask);
 int PortVaz_WaitIrq(int clear, OSIrqMask mask);
+
+// The frame's interrupt handlers, run behind trampolines that take the game
+// lock; and a game thread held waiting around the frame wait.
+void PORT_SetIrqFunction(OSIrqMask mask, OSIrqFunction fn);
+void PORT_SleepThreadDirect(OS_Thread *thread, OS_ThreadQueue *queue);
+void PORT_WakeupThreadDirect(OS_Thread *thread);
 
 // Benchmark runs: the generators reseeded at the V-blank QZPORT_BENCH_SEED
 // names; forgotten at every reset.

@@ -429,3 +429,14 @@ void PORT_AssetTestReset(const QzAssetGame *games, const u8 *table, size_t table
   sRowsFor = 0;
   sSwitchesRead = 0;
 }
+
+void *PORT_AssetTestFind(const char *code, const char *name, u32 *size) {
+  if (!code || !name) return nullptr;
+  u32 c = Code4(code);
+  for (int i = 0; i < sNReg && i < REG_MAX; i++) {
+    if (Code4(sReg[i].code) != c || strcmp(sReg[i].name, name) != 0) continue;
+    if (size) *size = sReg[i].size;
+    return sReg[i].destination;
+  }
+  return nullptr;
+}

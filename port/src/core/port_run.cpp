@@ -101,7 +101,6 @@ int PORT_ExtractRomIfMissing(void) {
 }
 
 int PORT_EnterGame(const LC_Game *game) {
-  PORT_SetGame(game->code);
   char dir[1200], work[1200], rom[PORT_ROM_PATH_MAX];
   if ((size_t)LC_GameDir(game, dir, sizeof dir) >= sizeof dir ||
       (size_t)LC_GameWorkDir(game, work, sizeof work) >= sizeof work) {
@@ -121,6 +120,8 @@ int PORT_EnterGame(const LC_Game *game) {
     return 0;
   }
   PORT_AssetSetRom(game->code, rom);
+  // After the ROM is known: the edition's overlay rows may come from it.
+  PORT_SetGame(game->code);
   mkdir(dir, 0755);
   mkdir(work, 0755);
   LC_TierBackup(game);

@@ -276,3 +276,5 @@ const char *OS_GetRegionCodeA3(u8 region) {
 }
 
 u8 OS_GetISOCountryCodeA2(void) { return 0; }
+
+extern "C" void OS_Halt(void) {}

@@ -41,6 +41,7 @@ struct HostSlot {
 struct StartRecord {
   OS_Thread *thread;
   bool machine;
+  u32 bootGen;  // at creation: a reset before the thread runs still ends it
 };
 
 static HostSlot s_threadList[REGISTRY_SIZE];
@@ -278,7 +279,7 @@ static int SIM_OS_RunThreadArg(void *data) {
   std::free(data);
   t_machine = start.machine;
   RegisterSelf(start.thread);
-  t_bootGen = s_bootGen.load(std::memory_order_acquire);
+  t_bootGen = start.bootGen;
   SIM_OS_RunThread(start.thread);
   return 0;
 }
@@ -359,7 +360,7 @@ void OS_CreateThreadReal(OS_Thread *t, OSThreadProc entry, void *arg, void *stac
   bool machine = s_snapshotTaken.load(std::memory_order_acquire);
   SDL_Thread *h = nullptr;
   if (start) {
-    *start = {t, machine};
+    *start = {t, machine, s_bootGen.load(std::memory_order_acquire)};
     h = SIM_CreateHostThread(SIM_OS_RunThreadArg, t->name, start);
   }
   if (!h) {

@@ -352,6 +352,12 @@ void PM_ClearPostSleepCallback(void) {}
 void PMi_InsertPreSleepCallbackEx(PMSleepCallbackInfo *info, int priority) {
   InsertGuarded(&PMi_PreSleepCallbackList, info, priority);
 }
+void PM_SetExitCallbackInfo(PMExitCallbackInfo *info, PMGenericCallback callback, void *arg) {
+  info->callback = callback;
+  info->arg = arg;
+  info->priority = 0;
+  info->next = nullptr;
+}
 void PM_AppendPreExitCallback(PMExitCallbackInfo *info) {
   InsertGuarded(&PMi_PreExitCallbackList, info, PM_CALLBACK_PRIORITY_MAX);
 }

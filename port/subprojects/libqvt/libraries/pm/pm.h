@@ -161,6 +161,8 @@ void PM_DeletePostSleepCallback(PMSleepCallbackInfo *info);
 void PM_ClearPreSleepCallback(void);
 void PM_ClearPostSleepCallback(void);
 void PMi_InsertPreSleepCallbackEx(PMSleepCallbackInfo *info, int priority);
+// Fills a callback record: the function and its argument, not yet in a list.
+void PM_SetExitCallbackInfo(PMExitCallbackInfo *info, PMGenericCallback callback, void *arg);
 void PM_AppendPreExitCallback(PMExitCallbackInfo *info);
 void PMi_InsertPostExitCallbackEx(PMExitCallbackInfo *info, int priority);
 

@@ -1,0 +1,204 @@
+// Services of later engine subsystems that the system library calls: the
+// save layer and game data, the game system, field scripts and UI, the
+// communication layer, and the library's own later Parts (fade, wipe, text,
+// sound, 3D). Their least forms are in port/pending_services.cpp until each
+// is built.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx_vec.h"
+#include "os/os_thread.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/proc.h"
+
+namespace QZ_NS {
+
+struct SaveControl;
+struct GameData;
+struct GameSystem;
+struct GameEvent;
+struct PlayerState;
+struct EventWork;
+struct QJL_StrBuf;
+struct QJL_MsgData;
+struct VoskParty;
+struct PartyVsk;
+struct BoxVsk;
+struct QMSData;
+struct MCSSLoadInfo;
+struct FieldSnd;
+struct FieldStatus;
+struct BGMInfo;
+struct PersonalData;
+struct BoxData;
+struct WifiList;
+struct FestMissionText;
+struct QJL_Fade;
+
+typedef void (*SaveErrorCallback)(int kind);
+typedef BOOL (*GameEventFunc)(GameEvent *event, int *seq, void *work);
+
+// ---- save layer and game data
+
+enum : u32 { SAVE_BLOCK_COUNT = 73, SAVE_BLOCK_TRAINER = 27 };
+
+SaveControl *SaveControl_Create(HeapID heap);
+SaveControl *SaveControl_GetInstance(void);
+void *SaveControl_GetBlockPtr(SaveControl *save, u32 block);
+void *getTrainerDataBlkAddress(SaveControl *save);
+u32 getSoundFlags(const void *trainerData);
+u32 Config_GetTextSpeed(const void *options);
+void Config_ApplyMsgLanguage(const void *trainerData);
+void *getConstDataBlock(SaveControl *save);
+void *getDudBlkAddress(SaveControl *save);
+void saveMainSaveAreaAddress(SaveControl *save);
+void setImportantJABlockAddresses(SaveControl *save);
+void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
+[[noreturn]] void showSavegameMainError(int kind);
+[[noreturn]] void showSavegameAltError(int flag);
+void initKeyBlk(void);
+// The save layer's own card calls.
+BOOL CARD_ReadBackup(u32 offset, void *buffer, u32 size);
+void CARD_ReadBackupAsync(u32 offset, void *buffer, u32 size, void (*callback)(void *), void *arg);
+void CARD_WriteAndVerifyBackupAsync(u32 offset, const void *data, u32 size, void (*callback)(void *), void *arg);
+void PlayTime_Init(void *record);
+void QMSData_Clear(QMSData *sentence);
+
+FieldSnd *GameData_GetFieldSoundSystem(GameData *data);
+FieldStatus *FieldStatus_Create(HeapID heap);
+void FieldStatus_Free(FieldStatus *status);
+BGMInfo *GameData_GetBGMInfo(GameData *data);
+PlayerState *GameData_GetPlayerState(GameData *data);
+const VEC_Vec *PlayerState_GetWPos(PlayerState *state);
+u16 PlayerState_GetZoneID(PlayerState *state);
+u32 FieldPlayerState_GetExState(PlayerState *state);
+u32 GameData_GetSeason(GameData *data);
+EventWork *GameData_GetEventWork(GameData *data);
+BOOL EventWork_FlagGet(EventWork *work, u32 flag);
+BOOL GameData_IsRotadaMission(GameData *data);
+BOOL GameData_CheckEventsPaused(GameData *data);
+WifiList *GameData_GetWifiList(GameData *data);
+BOOL GameData_IsHaloxOn(GameData *data);
+u16 DecideZoneHeaderBGMID(u32 zone, u32 season);
+BOOL GetZoneFlagsEnableCycleSurfBGM(u32 zone);
+u16 GetZoneParentZone(u32 zone);
+BOOL IsZoneFlashbackMemoryPostFX(u32 zone);
+u16 ZoneData_GetPlaceNameID(u32 zone);
+BOOL isRunningOnVQHy(void);
+
+void QVL_SpeciesNamesResidentInit(HeapID heap);
+void QVL_PersonalInit(HeapID heap);
+u32 QVL_PersonalGetParam(PersonalData *personal, u32 parameter);
+u32 QVL_PersonalGetParamSingle(u32 species, u32 form, u32 parameter);
+u32 VoskParty_GetVskCount(VoskParty *party);
+PartyVsk *VoskParty_GetVsk(VoskParty *party, u32 index);
+BoxVsk *VoskParty_GetBoxVsk(PartyVsk *creature);
+u32 VoskParty_GetParam(PartyVsk *creature, u32 parameter, void *out);
+void VoskParty_SetParam(PartyVsk *creature, u32 parameter, const void *value);
+u32 QVL_VskGetParam(BoxVsk *creature, u32 parameter, void *out);
+void SetupVoskelLoaderByPartyVsk(PartyVsk *creature, MCSSLoadInfo *info, u32 facing);
+u32 GetItemParam(u16 item, u32 parameter, HeapID heap);
+u32 ShooterItem_GetIndex(u16 item);
+u32 TrainerData_GetParam(u32 trainer, u32 parameter);
+void PassPower_Init(void);
+void PassPower_Update(void);
+s32 PassPower_ApplyBefriend(s32 change);
+BOOL PassPower_IsIDValid(u32 id);
+
+void QMSData_Copy(QMSData *to, const QMSData *from);
+BOOL QMSData_Equals(const QMSData *a, const QMSData *b);
+void QMSData_Init(QMSData *sentence, u32 patternType);
+void QMSData_Validate(QMSData *sentence, BOOL allowEmpty, HeapID heap);
+QJL_StrBuf *QMSData_GetSentenceString(const QMSData *sentence, HeapID heap);
+QJL_StrBuf *QMSData_ToStringWithWords(const QMSData *sentence, HeapID heap, u32 wordCount);
+s32 QMSData_GetWordIndex(const QMSData *sentence, u32 i);
+BOOL QMSData_IsWordNumber(const QMSData *sentence, u32 i);
+u16 QMSWord_Validate(u16 word, BOOL allowEmpty, BOOL allowNumber);
+u16 QMSNumber_Validate(u16 value, BOOL allowZero);
+void loadSayingToString(u16 word, QJL_StrBuf *buffer, HeapID heap);
+void loadBoxNameToStrbuf(BoxData *boxes, s32 box, QJL_StrBuf *buffer);
+u32 fetchFileNumOfDividedCountry(u32 country);
+void textCopy(const u16 *characters, QJL_StrBuf *buffer);
+void *allocateForFestMission(HeapID heap);
+
+// ---- game system and field events
+
+int StartMenuEventInit(QJL_Proc *proc, int *seq, void *param, void *work);
+int StartMenuEventTick(QJL_Proc *proc, int *seq, void *param, void *work);
+int StartMenuEventEnd(QJL_Proc *proc, int *seq, void *param, void *work);
+GameEvent *GameEvent_Create(GameSystem *system, GameEvent *parent, GameEventFunc callback, u32 workSize);
+void *GameEvent_GetData(GameEvent *event);
+GameData *GSYS_GetGameData(GameSystem *system);
+FestMissionText *getTextFileForFestMissions(HeapID heap);
+void FestMission_Load(void *archive, u32 mission, u32 variant, void *work);
+void FestMission_GetMessage(FestMissionText *text, QJL_StrBuf *buffer, void *work, HeapID heap);
+void FestivalText_Free(FestMissionText *text);
+
+// ---- field scripts and field UI
+
+BOOL FieldAmbience_CheckSoundID(u32 sequence);
+BOOL FieldAmbience_IsLooped(u32 sequence);
+void LoadQWTTournamentTypeText(HeapID heap, u32 kind, QJL_StrBuf *buffer);
+
+// ---- communication layer
+
+// The fatal communication-error screen's record.
+struct QJL_NetErrRecord {
+  void *buffers[3];
+  u32 kind;
+};
+extern QJL_NetErrRecord gQJLNetErr;
+
+void QJL_NetBoot(HeapID heap, u32 flags, HeapID parent, HeapID netHeap);
+void setupDownloadPlayConfig(HeapID heap);
+void downloadPlayConfigForWifi(void);
+void QJL_NetHeapInit(void);
+void QJL_NetErrInit(HeapID heap);
+void NetDefine_Update(void);
+void QJL_NetErrUpdate(void);
+[[noreturn]] void QJL_NetErrShow(u32 mode);
+u32 NetSystem_CountConnected(void);
+BOOL QJL_NetIsInfrared(void);
+BOOL QJL_NetIsWifi(void);
+BOOL QJL_NetIsInitialized(void);
+BOOL QJL_NetIsNotInitialized(void);
+u32 QJL_NetGetNegotiatedCount(void);
+const u8 *QJL_NetGetInitData(void);
+void QJL_NetExit(void (*callback)(void));
+void QJL_NetMainWhileWaiting(void);
+void QJL_NetHoldScan(u32 frames);
+void QJL_NetSetBG1Offset(s32 x, s32 y);
+void QJL_NetGetBG1Offset(s32 *x, s32 *y);
+BOOL XNCRap_IsVoiceChatEnabled(void);
+u32 WihVud_GetStatus(WifiList *friends);
+void GameBeaconSys_Create(HeapID heap);
+void GameBeaconSys_Update(void);
+u32 GameBeaconSys_GetNextNew(u32 *index);
+
+// ---- later Parts of this library
+
+QJL_Fade *QJL_FadeCreate(HeapID heap);
+void QJL_FadeUpdate(void);
+void QJL_FadeSetUpdateFreq(u32 frequency);
+void QJL_BGSysUpdate(void);
+void DMAVBlank_Update(void);
+void BrightnessController_Update(void);
+void QJL_WipeMain(void);
+void QJL_TextPrintInit(void *font);
+void QJL_TextRndInit(u32 mode);
+void QJL_DebugPrintCreateSurface(void);
+void QJL_DebugPrintOutputMessage(const char *text);
+void QJL_DebugPrintCommit(void);
+void QJL_SndInit(void);
+void QJL_SndUpdate(void);
+void QJL_SndSetStereo(BOOL stereo);
+BOOL QJL_SndStreamCheckInit(void);
+void VoskVoice_Init(HeapID heap, u32 (*resourceId)(u32), u32 (*waveInfo)(u32));
+void VoskVoice_Update(void);
+void QJL_G3DSysCheckSwapBuffers(void);
+
+enum : u32 { QJL_SND_HEAP_SIZE = 1286144 };
+extern u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
+extern OS_Thread g_QJLSndThread;
+
+} // namespace QZ_NS

@@ -1,0 +1,46 @@
+// Assertions: ignored until the game installs its fail callback, which ends
+// in the fatal communication-error screen.
+#include "m2/assert.h"
+
+#include "base/machine_mem.h"
+#include "m2/heap.h"
+#include "m2/services.h"
+
+namespace QZ_NS {
+
+QZ_MACHBSS static QJL_AssertFailCallback sFailCallback;
+QZ_MACHBSS static QJL_AssertStartFunc sStart;
+QZ_MACHBSS static QJL_AssertPrintFunc sPrint;
+QZ_MACHBSS static QJL_AssertFinishFunc sFinish;
+
+void QJL_DebugSetAssertFailCallback(QJL_AssertFailCallback fn) { sFailCallback = fn; }
+
+void QJL_DebugAssertFail(const char *file, int line, const char *expression) {
+  if (sFailCallback) sFailCallback(file, line, expression);
+}
+
+void QJL_DebugAssertFailEx(const char *file, int line, const char *message) {
+  if (sFailCallback) sFailCallback(file, line, message);
+}
+
+void QJL_DebugSetAssertHandlers(QJL_AssertStartFunc start, QJL_AssertPrintFunc print, QJL_AssertFinishFunc finish) {
+  sStart = start;
+  sPrint = print;
+  sFinish = finish;
+}
+
+void QJL_DebugSetVerboseAssertHandlers(void) {
+  QJL_DebugSetAssertHandlers(QJL_DebugPrintCreateSurface, QJL_DebugPrintOutputMessage, QJL_DebugPrintCommit);
+}
+
+void AssertFailErrorDisp(const char *, int, const char *) {
+  for (void *&b : gQJLNetErr.buffers) {
+    if (b) QJL_HeapFree(b);
+    b = nullptr;
+  }
+  if (QJL_HeapStatusCheck(8)) QJL_HeapDelete(8);
+  gQJLNetErr.kind = 0x60;
+  QJL_NetErrShow(1);
+}
+
+} // namespace QZ_NS

@@ -1,0 +1,348 @@
+// Engine M2's entry: the machine and library start-up, the main loop, and
+// the application frame's small services.
+#include "m2/main.h"
+
+#include "fs/fs_archive.h"
+#include "fs/fs_romfat.h"
+#include "fx/fx.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_queue.h"
+#include "host/asset.h"
+#include "host/frame_hooks.h"
+#include "host/machine.h"
+#include "mi/mi_dma.h"
+#include "os/os_alarm.h"
+#include "os/os_arena.h"
+#include "os/os_init.h"
+#include "os/os_irq.h"
+#include "os/os_system.h"
+#include "os/os_thread.h"
+#include "os/os_tick.h"
+#include "pm/pm.h"
+#include "qvssnd/qvssnd.h"
+#include "rtc/rtc.h"
+#include "scfg/scfg.h"
+#include "sim/sim_hw.h"
+#include "base/machine_mem.h"
+
+#include "m2/arc.h"
+#include "m2/assert.h"
+#include "m2/edition.h"
+#include "m2/key.h"
+#include "m2/ovl.h"
+#include "m2/proc.h"
+#include "m2/rtc_cache.h"
+#include "m2/services.h"
+
+namespace QZ_NS {
+
+enum : u32 {
+  CONSOLE_ENHANCED = 0x3000000,
+  CONSOLE_VERBOSE_ASSERTS = 0x81000000,
+  EXMEMCNT = 0x204,  // the external memory control word in the I/O block
+  MAIN_MEMORY_PRIORITY = 0x8000,
+  CHILD_HEAP_7 = 0x27000,
+  DTCM_HEAP = 8192,
+  ENHANCED_HEAP_9 = 0x3F00,
+};
+
+QZ_MACHBSS QJL_FrameWork *sWork;
+QZ_MACHBSS u32 sVBlankCount;
+QZ_MACHDATA HEAP_SETUP HEAP_SETUP_QVT[2];
+QZ_MACHDATA HEAP_SETUP HEAP_SETUP_QVW[2];
+QZ_MACHDATA char VARC_PATH_LIST[ARC_COUNT][ARC_PATH_SLOT];
+QZ_MACHBSS const char *sVarcPaths[ARC_COUNT];
+QZ_ASSET(QZ_GAME_CODE, "main_HEAP_SETUP_QVT", HEAP_SETUP_QVT, "u32")
+QZ_ASSET(QZ_GAME_CODE, "main_HEAP_SETUP_QVW", HEAP_SETUP_QVW, "u32")
+QZ_ASSET(QZ_GAME_CODE, "main_VARC_PATH_LIST", VARC_PATH_LIST, "u8")
+
+QZ_MACHBSS static QJL_VBlankCallback sVBlankCallback;
+QZ_MACHBSS static void *sVBlankCallbackWork;
+QZ_MACHBSS static s32 sMainMemoryPriorityBlocked;
+QZ_MACHBSS static s32 sExitRequested;
+QZ_MACHBSS static PMExitCallbackInfo sExitCallbackInfo;
+QZ_MACHBSS static GfdVramTransferTask sVramTransferTasks[VRAM_TRANSFER_TASKS];
+QZ_MACHBSS static void *sExtraHeapMemory;
+
+// The engine's own copies of two small SDK functions.
+static int OS_EnableIrq(void) { return 1; }
+static void MI_SetMainMemoryPriority(u32 priority) {
+  u16 v = SIM_Read<u16>(s_ioreg9, EXMEMCNT);
+  v = (u16)(priority ? (v | MAIN_MEMORY_PRIORITY) : (v & ~MAIN_MEMORY_PRIORITY));
+  SIM_Write<u16>(s_ioreg9, EXMEMCNT, v);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void SystemInit(void) {
+  OS_Init();
+  // The data tightly-coupled memory arena gets host memory behind it before
+  // anything builds on it.
+  PortArena_Init();
+  OS_InitTick();
+  OS_InitAlarm();
+  RTC_Init();
+  GX_Init();
+  FX_Init();
+  if (OS_GetConsoleType() & CONSOLE_ENHANCED) {
+    // The enhanced model only: never on this host, whose memory has no
+    // system configuration words at their console addresses to clear.
+    SCFG_SetCpuSpeed(1);
+  }
+  FS_Init(1);
+  u32 tableSize = FS_TryLoadTable(nullptr, 0);
+  void *table = OS_AllocFromArenaLo(OS_ARENA_MAIN, tableSize, 4);
+  if (table) FS_TryLoadTable(table, tableSize);
+  QVS_GfdInitVramTransferManager(sVramTransferTasks, VRAM_TRANSFER_TASKS);
+  if (isRunningOnVQHy()) {
+    sExitRequested = 0;
+    PM_SetExitCallbackInfo(&sExitCallbackInfo, OnExitRequest, nullptr);
+    PM_AppendPreExitCallback(&sExitCallbackInfo);
+  }
+  PMAmpSwitch amp = 0;
+  if (PM_GetAmp(&amp) == PM_RESULT_SUCCESS && amp == PM_AMP_ON) PM_SetAmp(0);
+}
+
+void BuildVarcPathTable(void) {
+  // A slot without its terminator names no file.
+  for (u32 i = 0; i < ARC_COUNT; i++) {
+    const char *slot = VARC_PATH_LIST[i];
+    bool terminated = false;
+    for (u32 k = 0; k < ARC_PATH_SLOT && !terminated; k++) terminated = slot[k] == 0;
+    sVarcPaths[i] = terminated ? slot : nullptr;
+  }
+}
+
+// Waits until L, R, X and Y are all held.
+static void finishFunc(void) {
+  for (;;) {
+    GCTX_HIDUpdate();
+    if ((GCTX_HIDGetHeldKeys() & (KEY_L | KEY_R | KEY_X | KEY_Y)) == (KEY_L | KEY_R | KEY_X | KEY_Y)) return;
+  }
+}
+
+void QJLAppInit(void) {
+  bool enhanced = OS_IsRunOnQvw() != 0;
+  if (!enhanced) {
+    void *lo = OS_InitAlloc(OS_ARENA_MAIN, OS_GetArenaLo(OS_ARENA_MAIN), OS_GetArenaHi(OS_ARENA_MAIN), 1);
+    OS_SetArenaLo(OS_ARENA_MAIN, lo);
+    OSHeapHandle extra = OS_CreateExtraHeap(OS_ARENA_MAIN);
+    sExtraHeapMemory = extra >= 0 ? OS_AllocFromHeap(OS_ARENA_MAIN, extra, EXTRA_HEAP_BYTES) : nullptr;
+  }
+  QJL_MemInit(enhanced ? HEAP_SETUP_QVW : HEAP_SETUP_QVT, 2, HEAP_ID_COUNT, 0);
+  QJL_HeapDTCMInit(DTCM_HEAP);
+  QJL_HeapCreateChild(1, 7, CHILD_HEAP_7);
+  if (enhanced) QJL_HeapCreateChild(1, 9, ENHANCED_HEAP_9);
+  else QJL_HeapCreateRoot(sExtraHeapMemory, EXTRA_HEAP_BYTES, 9);
+  initTableArea(0);
+  BuildVarcPathTable();
+  QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+  QJL_HIDInit(0, 0);
+  if (OS_GetConsoleType() & CONSOLE_VERBOSE_ASSERTS) QJL_DebugSetVerboseAssertHandlers();
+  else QJL_DebugSetAssertHandlers(nullptr, nullptr, finishFunc);
+  QJL_OvlManagerInit(0, 20, 4, 4);
+  GCTX_ProcMgrInit(0);
+  sWork = (QJL_FrameWork *)QJL_HeapAlloc(0, sizeof(QJL_FrameWork), FALSE);
+  sWork->hblankMem = QJL_HeapAlloc(0, QJL_TCBMgrCalcAllocSize(HBLANK_TASKS), FALSE);
+  sWork->hblank = QJL_TCBMgrCreate(HBLANK_TASKS, sWork->hblankMem);
+  sWork->vblankMem = QJL_HeapAlloc(0, QJL_TCBMgrCalcAllocSize(VBLANK_TASKS), FALSE);
+  sWork->vblank = QJL_TCBMgrCreate(VBLANK_TASKS, sWork->vblankMem);
+  QJL_FadeCreate(0);
+  mainBackupSystemInit(7, showSavegameMainError, showSavegameAltError);
+  QJL_TextPrintInit(nullptr);
+  RTCCache_Init();
+  QJL_RandomInit();
+  sVBlankCount = 0;
+  QJL_VBlankResetCallback();
+  QJL_SndSetVolumeControlCallbacks();
+  QJL_FadeSetUpdateFreq(2);
+}
+
+void QJLAppIRQHBlank(void) { QJL_HBlankTCBUpdate(); }
+
+void QJLAppIRQVBlank(void) {
+  QJL_VBlankExecCallback();
+  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+  MI_WaitDma(3);
+}
+
+void QJLAppInstallIrqs(void) {
+  PORT_SetIrqFunction(OS_IE_H_BLANK, QJLAppIRQHBlank);
+  PORT_SetIrqFunction(OS_IE_V_BLANK, QJLAppIRQVBlank);
+  OS_EnableIrqMask(OS_IE_V_BLANK | OS_IE_H_BLANK);
+  OS_EnableIrq();
+  GX_HBlankIntr(1);
+  GX_VBlankIntr(1);
+  OS_EnableInterrupts();
+}
+
+static const PROC_FUNCTIONS *StartMenuProc(void) {
+  QZ_MACHDATA static PROC_FUNCTIONS sStartMenu = {StartMenuEventInit, StartMenuEventTick, StartMenuEventEnd};
+  return &sStartMenu;
+}
+
+void GameInit(void) {
+  QJL_OvlLoad(12);
+  QJL_OvlLoad(27);
+  QJL_TextRndInit(0);
+  sMainMemoryPriorityBlocked = 0;
+  QJL_NetBoot(1, 0, 1, 12);
+  setupDownloadPlayConfig(12);
+  downloadPlayConfigForWifi();
+  GCTX_ProcMgrQueueProc(-1, StartMenuProc(), nullptr);
+  SaveControl *save = SaveControl_Create(7);
+  Config_ApplyMsgLanguage(getTrainerDataBlkAddress(save));
+  saveMainSaveAreaAddress(save);
+  setImportantJABlockAddresses(save);
+  QJL_NetHeapInit();
+  QJL_NetErrInit(8);
+  QJL_DebugSetAssertFailCallback(AssertFailErrorDisp);
+  QVL_SpeciesNamesResidentInit(0);
+  QVL_PersonalInit(0);
+  QJL_SndInit();
+  // The cries' resource and wave lookups come with the cries themselves.
+  VoskVoice_Init(1, nullptr, nullptr);
+  setMonoSnd(getTrainerDataBlkAddress(save));
+  initKeyBlk();
+  GameBeaconSys_Create(1);
+  PassPower_Init();
+}
+
+void VantorMain(void) {
+  SystemInit();
+  QJLAppInit();
+  QJLAppInstallIrqs();
+  GameInit();
+  for (;;) QJLAppMainLoopPass();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void QJLAppUpdate(void) {
+  GCTX_HIDUpdate();
+  NetDefine_Update();
+  GCTX_ProcMgrUpdate();
+  RTCCache_Update();
+}
+
+void GameUpdate(void) {
+  BrightnessController_Update();
+  QJL_WipeMain();
+  QJL_NetErrUpdate();
+  QJL_SndUpdate();
+  VoskVoice_Update();
+  GameBeaconSys_Update();
+  PassPower_Update();
+}
+
+void QjlUse_NoOpFrameHook(void) {}
+
+void SystemUpdateVBlank(void) { QVS_GfdDoVramTransfer(); }
+
+void GameUpdateVBlank(void) {
+  SystemUpdateVBlank();
+  QJL_VBlankUpdate();
+}
+
+void QJLAppMainLoopPass(void) {
+  Machine_ProcessExitRequest();
+  QJLAppUpdate();
+  GameUpdate();
+  QjlUse_NoOpFrameHook();
+  QJL_G3DSysCheckSwapBuffers();
+  BOOL free = IsMainMemoryPriorityFree();
+  if (free) MI_SetMainMemoryPriority(0);
+  if (!OS_IsThreadTerminated(&g_QJLSndThread)) PORT_SleepThreadDirect(&g_QJLSndThread, nullptr);
+  PORT_WaitIrq(1, OS_IE_V_BLANK);
+  GameUpdateVBlank();
+  if (!OS_IsThreadTerminated(&g_QJLSndThread)) PORT_WakeupThreadDirect(&g_QJLSndThread);
+  if (free) MI_SetMainMemoryPriority(1);
+}
+
+u32 QJL_VBlankUpdate(void) {
+  QJL_TCBMgrUpdate(sWork->vblank);
+  QJL_BGSysUpdate();
+  DMAVBlank_Update();
+  QJL_FadeUpdate();
+  return ++sVBlankCount;
+}
+
+QJL_TCB *QJL_VBlankTCBAdd(QJL_TCBFunc fn, void *work, u32 priority) {
+  return QJL_TCBMgrAddTask(sWork->vblank, fn, work, priority);
+}
+
+QJL_TCB *QJL_HBlankTCBAdd(QJL_TCBFunc fn, void *work, u32 priority) {
+  return QJL_TCBMgrAddTask(sWork->hblank, fn, work, priority);
+}
+
+QJL_TCBMgr *QJL_VBlankGetTCBMgr(void) { return sWork->vblank; }
+
+void QJL_HBlankTCBUpdate(void) {
+  if (sWork) QJL_TCBMgrUpdate(sWork->hblank);
+}
+
+BOOL QJL_VBlankSetCallback(QJL_VBlankCallback fn, void *work) {
+  if (sVBlankCallback) return FALSE;
+  sVBlankCallback = fn;
+  sVBlankCallbackWork = work;
+  return TRUE;
+}
+
+void QJL_VBlankResetCallback(void) {
+  sVBlankCallback = nullptr;
+  sVBlankCallbackWork = nullptr;
+}
+
+void QJL_VBlankExecCallback(void) {
+  if (sVBlankCallback) sVBlankCallback(sVBlankCallbackWork);
+}
+
+// ---------------------------------------------------------------- generators
+
+void QJL_RandomInit(void) {
+  buildSeed(&sWork->lc);
+  QJL_RandomUpdateMT(QJL_RandomLC(0));
+}
+
+u32 QJL_RandomLC(u32 limit) { return MATH_Rand32(&sWork->lc, limit); }
+u32 QJL_RandomLCAlt(u32 limit) { return MATH_Rand32Alt(&sWork->lc, limit); }
+
+void PortGame_PinLC(void) {
+  if (sWork) sWork->lc.x = 0x0123456789ABCDEFull;
+}
+
+// ---------------------------------------------------------------- lid volume
+
+void QJL_SndMute(void *) { QVS_SndSetMasterVolume(0); }
+void QJL_SndSetMaxVol(void *) { QVS_SndSetMasterVolume(127); }
+
+void QJL_SndSetVolumeControlCallbacks(void) { GCTX_HIDSetLidCallbacks(QJL_SndMute, QJL_SndSetMaxVol, nullptr); }
+
+BOOL QJL_SndIsVolumeControlCallbackSet(void) { return GCTX_HIDGetLidCloseCallback() == QJL_SndMute; }
+
+void setMonoSnd(void *trainerData) { QJL_SndSetStereo(getSoundFlags(trainerData) == 0); }
+
+// ---------------------------------------------------------------- small services
+
+const char *QJL_ArcSysGetResourcePath(u32 arc) { return arc < ARC_COUNT ? sVarcPaths[arc] : nullptr; }
+
+void SetMainMemoryPriorityBlocked(s32 flag) { sMainMemoryPriorityBlocked = flag; }
+
+BOOL IsMainMemoryPriorityFree(void) {
+  if (NetSystem_CountConnected() > 1 || QJL_NetIsInfrared() || QJL_NetIsWifi() || QJL_SndStreamCheckInit())
+    return FALSE;
+  return !sMainMemoryPriorityBlocked;
+}
+
+void Machine_ProcessExitRequest(void) {
+  if (!sExitRequested || GCTX_HIDIsSoftResetBlocked(2) || PM_GetAutoExit()) return;
+  MI_SetMainMemoryPriority(1);
+  PM_ReadyToExit();
+}
+
+void OnExitRequest(void *) {
+  PM_SetAutoExit(FALSE);
+  sExitRequested = 1;
+}
+
+} // namespace QZ_NS

@@ -1,0 +1,91 @@
+// The boot milestone: the kit program starts each edition from the kit's
+// folders, by both roads, runs 120 frames and leaves an erased save; a soft
+// reset held early starts the game again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testsupport/child_process.h"
+#include "testsupport/host_folder.h"
+#include "testsupport/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  const char *name;
+  const char *code;
+  const char *title;
+  bool root;          // QZPORT_ROOT with QZPORT_GAME, else QZPORT_DIR
+  const char *keys;   // QZPORT_KEYS, or none
+};
+
+const Case kCases[] = {
+    {"MorvaneByItsFolder", "KXCO", "Voskel Morvane 2", false, nullptr},
+    {"LunvaneThroughTheLibraryRoot", "KXDO", "Voskel Lunvane 2", true, nullptr},
+    {"MorvaneSoftResetOnTheFirstBoot", "KXCO", "Voskel Morvane 2", false,
+     "l*f10@f20#0,r*f10@f20#0,start*f10@f20#0,select*f10@f20#0"},
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+class Boot : public testing::TestWithParam<Case> {};
+
+size_t Count(const std::string &text, const std::string &what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+TEST_P(Boot, RunsTheFramesAndLeavesAnErasedSave) {
+  const Case &c = GetParam();
+  std::string tmp = NewTempDir("qzm2boot");
+  ASSERT_FALSE(tmp.empty());
+  std::string game;  // the folder the game runs in
+  std::vector<std::string> env = {"QZPORT_EXIT_FRAME=120", "QZPORT_OVL_LOG=1"};
+  if (c.root) {
+    fs::copy(M2_KIT_DIR "/root", tmp, fs::copy_options::recursive);
+    game = tmp + "/" + c.title;
+    env.push_back("QZPORT_ROOT=" + tmp);
+    env.push_back(std::string("QZPORT_GAME=") + c.code);
+  } else {
+    fs::copy(std::string(M2_KIT_DIR "/game/") + c.code, tmp, fs::copy_options::recursive);
+    game = tmp;
+    env.push_back("QZPORT_DIR=" + tmp);
+  }
+  if (c.keys) env.push_back(std::string("QZPORT_KEYS=") + c.keys);
+  ChildResult r = RunProgram(QZPORT_KIT, env, tmp);
+  const std::string &out = r.out;
+  EXPECT_EQ(r.Code(), 0) << out;
+  EXPECT_NE(out.find(std::string("assets: ") + c.code + ": 6 tables"), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string("qzport: game: ") + c.title), std::string::npos) << out;
+  size_t ov12 = out.find("load ov012"), ov27 = out.find("load ov027");
+  ASSERT_NE(ov12, std::string::npos) << out;
+  ASSERT_NE(ov27, std::string::npos) << out;
+  EXPECT_LT(ov12, ov27);
+  EXPECT_NE(out.find("qzport: state: frame=120 ovl=12,27\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("openfiles: now 0 peak"), std::string::npos) << out;
+  EXPECT_NE(out.find("qzport: exit-frame 120\n"), std::string::npos) << out;
+  if (c.keys) {
+    EXPECT_NE(out.find("qzport: the game reset the system (from QJL_HIDDoSoftRes): starting again"),
+              std::string::npos) << out;
+    EXPECT_EQ(Count(out, "load ov012"), 2u) << out;
+  } else {
+    EXPECT_EQ(out.find("reset the system"), std::string::npos) << out;
+  }
+  romfix::Bytes save = HostReadFile((game + "/save.bin").c_str());
+  ASSERT_EQ(save.size(), 524288u);
+  size_t erased = 0;
+  for (uint8_t b : save) erased += b == 0xFF;
+  EXPECT_EQ(erased, save.size());
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, Boot, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
+
+} // namespace

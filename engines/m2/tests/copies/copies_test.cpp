@@ -1,0 +1,103 @@
+// Both copies in one program: each edition's fill reaches only its own
+// copy's tables, and each row and edition switch is its copy's own.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/asset.h"
+#include "host/qzgame.h"
+#include "base/machine_mem.h"
+
+namespace kav {
+u32 PortGame_Edition(void);
+const char *PortGame_Label(void);
+}
+namespace kev {
+u32 PortGame_Edition(void);
+const char *PortGame_Label(void);
+}
+
+namespace {
+
+const char *const kTables[] = {"main_HEAP_SETUP_QVT", "main_HEAP_SETUP_QVW", "main_VARC_PATH_LIST",
+                               "rtc_cache_sDaysBeforeMonth", "config_sKeyRemaps", "qzgame_battleOvls"};
+
+bool Zero(const char *code, const char *name) {
+  u32 size = 0;
+  const u8 *p = (const u8 *)PORT_AssetTestFind(code, name, &size);
+  for (u32 i = 0; p && i < size; i++)
+    if (p[i]) return false;
+  return true;
+}
+
+std::string Bytes(const char *code, const char *name) {
+  u32 size = 0;
+  const char *p = (const char *)PORT_AssetTestFind(code, name, &size);
+  return p ? std::string(p, size) : std::string();
+}
+
+void RomsOfTheKit() {
+  PORT_AssetSetRom("KXCO", M2_KIT_DIR "/KXCO.vhx");
+  PORT_AssetSetRom("KXDO", M2_KIT_DIR "/KXDO.vhx");
+}
+
+TEST(Copies, EachEditionsFillReachesOnlyItsOwnCopy) {
+  RomsOfTheKit();
+  for (const char *t : kTables) {
+    ASSERT_TRUE(Zero("KXCO", t)) << t;
+    ASSERT_TRUE(Zero("KXDO", t)) << t;
+  }
+  ASSERT_EQ(PORT_AssetsLoad("KXDO"), 1);
+  for (const char *t : kTables) {
+    EXPECT_FALSE(Zero("KXDO", t)) << t;
+    EXPECT_TRUE(Zero("KXCO", t)) << t;
+  }
+  std::string kevBefore;
+  for (const char *t : kTables) kevBefore += Bytes("KXDO", t);
+  ASSERT_EQ(PORT_AssetsLoad("KXCO"), 1);
+  std::string kevAfter;
+  for (const char *t : kTables) {
+    EXPECT_FALSE(Zero("KXCO", t)) << t;
+    kevAfter += Bytes("KXDO", t);
+  }
+  EXPECT_EQ(kevAfter, kevBefore) << "filling KXCO changed kev's tables";
+  // The kit gives the editions different overlay ids.
+  EXPECT_NE(kav::qzgame.battleOvlLast, kev::qzgame.battleOvlLast);
+}
+
+TEST(Copies, EveryTableLiesInTheDenseMachineData) {
+  for (const char *code : {"KXCO", "KXDO"}) {
+    for (const char *t : kTables) {
+      u32 size = 0;
+      u8 *p = (u8 *)PORT_AssetTestFind(code, t, &size);
+      ASSERT_NE(p, nullptr) << code << " " << t;
+      EXPECT_TRUE(p >= __qz_machdata_start && p + size <= __qz_machdata_end) << code << " " << t;
+    }
+  }
+  u32 a = 0, b = 0;
+  EXPECT_NE(PORT_AssetTestFind("KXCO", "main_VARC_PATH_LIST", &a), PORT_AssetTestFind("KXDO", "main_VARC_PATH_LIST", &b));
+  EXPECT_EQ(a, 2464u);
+  EXPECT_EQ(b, 2464u);
+}
+
+TEST(Copies, EachRowCodeEditionAndLabelIsItsOwn) {
+  const qzgame *const *built = PORT_BuiltGames();
+  EXPECT_EQ(built[2], &kav::qzgame);
+  EXPECT_EQ(built[3], &kev::qzgame);
+  EXPECT_STREQ(kav::qzgame.code, "KXCO");
+  EXPECT_STREQ(kev::qzgame.code, "KXDO");
+  EXPECT_NE(kav::qzgame.entry, kev::qzgame.entry);
+  EXPECT_NE(kav::qzgame.sndHeap, kev::qzgame.sndHeap);
+  EXPECT_EQ(kav::qzgame.sndHeapSize, 1286144u);
+  EXPECT_EQ(*kav::qzgame.ovlCount, 344u);
+  EXPECT_EQ(kav::qzgame.battleOvl, 167u);
+  EXPECT_EQ(kav::qzgame.battleOvlFirst, 148u);
+  EXPECT_EQ(kav::qzgame.frameHook, nullptr);
+  EXPECT_EQ(kav::PortGame_Edition(), 23u);
+  EXPECT_EQ(kev::PortGame_Edition(), 22u);
+  EXPECT_STREQ(kav::PortGame_Label(), "KAV");
+  EXPECT_STREQ(kev::PortGame_Label(), "KXV");
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// Engine M2's tests: the kit's tables filled once for Morvane 2, the
+// machine memory put back before every case, a folder to work in, and the
+// fatal stops caught.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "card/card.h"
+#include "host/asset.h"
+#include "host/machine.h"
+#include "host/ovl.h"
+#include "host/qzgame.h"
+#include "os/os_arena.h"
+#include "os/os_reset.h"
+#include "testsupport/machine_fixture.h"
+
+#include "m2/heap.h"
+#include "m2/main.h"
+
+namespace m2test {
+
+// OS_Terminate throws this while a case expects the game to stop.
+struct Terminated {};
+inline void ThrowTerminated(void *) { throw Terminated{}; }
+
+#define EXPECT_STOPS(statement)                                  \
+  do {                                                           \
+    OSi_SetTerminateCallback(m2test::ThrowTerminated, nullptr);  \
+    EXPECT_THROW(statement, m2test::Terminated);                 \
+    OSi_SetTerminateCallback(nullptr, nullptr);                  \
+  } while (0)
+
+// The kit's image of Morvane 2 fills its tables, once, before the first
+// case saves the machine memory.
+inline void FillOnce() {
+  static bool filled = false;
+  if (filled) return;
+  filled = true;
+  PORT_AssetSetRom("KXCO", M2_KIT_DIR "/KXCO.vhx");
+  PORT_SetGame("KXCO");
+  ASSERT_EQ(PORT_AssetsLoad("KXCO"), 1);
+}
+
+// A case in a fresh folder (the working directory while it lives), with
+// the machine memory as the program started.
+class M2Test : public MachineMemoryTest {
+ protected:
+  static void SetUpTestSuite() { FillOnce(); }
+  void SetUp() override {
+    MachineMemoryTest::SetUp();
+    PortOvl_Reset();
+    char t[] = "/tmp/qzm2.XXXXXX";
+    ASSERT_NE(mkdtemp(t), nullptr);
+    dir_ = t;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    // A game folder: files missing from it are missing, nothing asks for a ROM.
+    std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/header.bin", "header.bin");
+    // The card, as the host's start-up leaves it.
+    CARD_Enable(TRUE);
+    cardi_common.lock_owner = CARD_LOCK_FREE;
+    cardi_common.cmd = &cardi_arg;
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // The arenas and the heap tree as start-up leaves them: roots 0 and 1 from
+  // the kit's setup table, heap 7 and the DTCM heap.
+  static void Heaps() {
+    OS_InitArena();
+    PortArena_Init();
+    QZ_NS::QJL_MemInit(QZ_NS::HEAP_SETUP_QVT, 2, QZ_NS::HEAP_ID_COUNT, 0);
+    QZ_NS::QJL_HeapDTCMInit(8192);
+    QZ_NS::QJL_HeapCreateChild(1, 7, 0x27000);
+  }
+  std::string dir_;
+  std::filesystem::path old_;
+};
+
+} // namespace m2test
