@@ -1,5 +1,7 @@
 #include "romfix/vcsfix.h"
 
+#include "sim/src/vcap/vcs_chunk.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -36,11 +38,10 @@ void VcsState::Vram16(uint32_t off, uint16_t v) { put16(vram, off, v); }
 
 Bytes VcsChunkBytes(const std::string &tag, const Bytes &data) {
   if (tag.size() != 4) throw std::invalid_argument("vcsfix: a tag has four characters");
-  Bytes out(tag.begin(), tag.end());
-  out.resize(8);
-  Put32(out, 4, (uint32_t)data.size());
+  Bytes out(8);
+  VcsChunkHead(tag.data(), (uint32_t)data.size(), out.data());
   out.insert(out.end(), data.begin(), data.end());
-  while (out.size() % 4) out.push_back(0);
+  out.resize(out.size() + VcsChunkPad((uint32_t)data.size()), 0);
   return out;
 }
 

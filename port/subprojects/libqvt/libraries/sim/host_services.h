@@ -38,6 +38,10 @@ void PORT_HeapCheckAllocated(FndHeapHandle heap, void *memBlock, u32 asked, void
 void PORT_HeapCheckResized(FndHeapHandle heap, void *memBlock, u32 asked, u32 result);
 void PORT_HeapCheckBeforeFree(FndHeapHandle heap, void *memBlock, void *caller);
 
+// Gives the calling thread its own alternate signal stack, so that a stack
+// overflow on a render thread still reports.
+void PORT_SignalStackThread(void);
+
 
 // The host's settings record.
 // The console's owner settings, laid out as the OS reads them from the

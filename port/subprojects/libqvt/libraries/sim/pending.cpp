@@ -1,16 +1,17 @@
 // Least forms of the front end until it exists: the frame does only what the
 // SDK's interrupt wait relies on, and the capture finds no frame renderer.
-// Least bodies of the video core's 3D half, the N x path and the band pool:
-// every render is native, 2D only.
-#include "sim/sim_frame.h"
+// Least bodies of the video core's N x path and in-between pictures: every
+// render is native and nothing is recorded.
+#include <cstring>
+
+#include "sim/src/vcore/vcore3d.h"
 
 #include <SDL.h>
-#include <cstring>
 
 #include "os/os_alarm.h"
 #include "os/os_irq.h"
+#include "sim/sim_frame.h"
 #include "sim/sim_hw.h"
-#include "sim/src/vcore/vcore.h"
 
 extern "C" {
 
@@ -45,41 +46,79 @@ const char *SIM_GetLibqvtGitHash(void) { return "00000000000"; }
 // Stands in for the front end's GL entry-point lookup of the current context.
 void *SIM_GLGetProc(const char *name) { return SDL_GL_GetProcAddress(name); }
 
+}  // extern "C"
 
-// Stands in for the native frame driver: VRAM views, both engines' 2D, capture, screens; no 3D, no tasks.
-void vc_render_frame(vcore *c) {
-  vc_vram_map(c);
-  for (int line = 0; line < (int)VC_H; line++) vc_render_line_ln(c, 0, line, &c->line);
-  if (c->picB)
-    memcpy(c->pic[1], c->picB, sizeof c->pic[1]);
-  else
-    for (int line = 0; line < (int)VC_H; line++) vc_render_line_ln(c, 1, line, &c->line);
-  vc_capture_end(c);
-  const bool top = c->io[VC_REG_POWCNT + 1] & 0x80;
-  memcpy(c->screen[top ? 0 : 1], c->pic[0], sizeof c->screen[0]);
-  memcpy(c->screen[top ? 1 : 0], c->pic[1], sizeof c->screen[0]);
+extern "C" {
+
+
+// Stands in for the N x frame set-up: there is no N x path yet, so every render is native.
+int vc_n_begin(vcore *) { return 0; }
+
+// Stands in for the N x frame without 3D.
+void vc_n_none(vcore *) {}
+
+// Stands in for the N x polygon plan.
+void vc_n_plan(vcore *) {}
+
+// Stands in for the N x rasteriser's strip plan: equal strips.
+void vc_n_plan_strips(vcore *c, int strips, s32 *bounds) {
+  const int rows = (c->nFactor > 1 ? c->nFactor : 1) * (int)VC_H;
+  for (int i = 0; i <= strips; i++) bounds[i] = i * rows / strips;
 }
 
-// Stands in for the N x frame driver: renders natively, no N x picture.
-vc_nframe *vc_render_frame_n(vcore *c) {
-  vc_render_frame(c);
-  return nullptr;
-}
+// Stands in for the N x clear.
+void vc_n_clear(vcore *) {}
 
-// Stands in for rendering the 3D again over kept 2D: nothing is ever kept yet.
-int vc_render_3d_again(vcore *) { return 0; }
+// Stands in for the N x clear of a strip of rows.
+void vc_n_clear_rows(vcore *, int, int) {}
 
-// Stands in for the N x path test: there is no N x path yet.
-bool vc_p21_active(const vcore *) { return false; }
+// Stands in for the N x rasteriser over a strip of rows.
+void vc_n_raster_rows(vcore *, int, int) {}
 
-// Stands in for the native 3D pixel plot: no rasteriser calls it yet.
-void vc_3d_plot(vcore *, const VC_Poly *, int, int, u32, u32, int) {}
+// Stands in for the N x post pass set-up: no passes.
+int vc_n_post_begin(vcore *) { return 0; }
 
-// Stands in for freeing the band pool: no pool is ever made yet.
-void vc_p20_destroy(vcore *c) { c->pool = nullptr; }
+// Stands in for the N x post pass.
+void vc_n_post(vcore *) {}
 
-// Stands in for freeing the N x frame record: none is ever made yet.
-void vc_p21_destroy(vcore *c) { c->nframe = nullptr; }
+// Stands in for one N x post pass over a strip of rows.
+void vc_n_post_rows(vcore *, int, int, int) {}
+
+// Stands in for the N x picture of a strip of rows.
+void vc_n_picture_rows(vcore *, int, int, int) {}
+
+// Stands in for the N x picture made from the native screens: none.
+vc_nframe *vc_n_picture_from_screens(vcore *) { return nullptr; }
+
+// Stands in for marking the N x frame record finished: there is none.
+vc_nframe *vc_n_picture_done(vcore *c) { return c->nframe; }
+
+// Stands in for freeing the N x frame record's buffers: none are ever made.
+void nframe_free(vc_nframe *) {}
+
+// Stands in for the in-between reset of the polygon work: nothing is recorded yet.
+int vc_ip_reset(vcore *) { return -1; }
+
+// Stands in for taking an object tag into the frame record.
+void vc_ip_tag(vcore *, const u32 *) {}
+
+// Stands in for opening a display list of the frame record.
+void vc_ip_begin(vcore *) {}
+
+// Stands in for taking a vertex into the frame record.
+void vc_ip_vertex(vcore *, const VC_VertexRec *) {}
+
+// Stands in for closing a display list of the frame record.
+u32 vc_ip_end(vcore *) { return 0; }
+
+// Stands in for recording one op on the command tape.
+void vc_ip_tape_op(vcore *, u32, u8, u32) {}
+
+// Stands in for recording a transformed vertex on the command tape.
+void vc_ip_tape_vtx(vcore *, const VC_VertexRec *) {}
+
+// Stands in for drawing the kept window items due at a list position.
+void vc_ip_draw_kept(vcore *, int) {}
 
 // Stands in for freeing the in-between command tape: nothing is recorded yet.
 void vc_ip_tape_free(vcore *c) { memset(&c->ipTape, 0, sizeof c->ipTape); }

@@ -21,6 +21,7 @@
 #include "sim/src/g3_handler/g3sim.h"
 #include "gx/gx_hw.h"
 #include "mi/mi_dma.h"
+#include "sim/src/vcore/vcore.h"
 #include "vcap_testing.h"
 
 using namespace vcaptest;
@@ -462,6 +463,33 @@ TEST(VCapFiles, TwoFrameSceneRoundTrip) {
   EXPECT_EQ(InfoValue(info1, "g3_swap_frame"), "0");
   EXPECT_EQ(InfoValue(info1, "notes"), "no_swap_yet shot_not_read_metal_present ");
   EXPECT_EQ(chunks[6].data.size(), 488u);
+
+  // The files load and render: frame 3 holds frame 2's words, whose quad at
+  // Z = -2.0 (W = 1.0) lies wholly before the near plane, so nothing is
+  // listed and the 3D layer stays the transparent clear colour; frame 1 has
+  // no swap and so no 3D at all.
+  vcore *vc = vcore_create();
+  ASSERT_NE(vc, nullptr);
+  char msg[256] = "";
+  ASSERT_EQ(vcore_load_vcs(vc, (dir + "/f000003.vcs").c_str(), msg, sizeof msg), 0) << msg;
+  vcore_render(vc);
+  EXPECT_EQ(vc->swapSeen, 1u);
+  EXPECT_EQ(vc->vertexCount, 0u);
+  EXPECT_EQ(vc->polygonCount, 0u);
+  EXPECT_EQ(vc->f3.out[96 * 256 + 128], 0u);
+  EXPECT_EQ(vc->f3.depth[96 * 256 + 128], 0u) << "CLEAR_DEPTH 0";
+  const u32 shown = vc->screen[0][96 * 256 + 128];
+  EXPECT_EQ(shown, 0x3F3F3Fu) << "display mode 0 shows white";
+  std::vector<u8> rgba(256 * 384 * 4);
+  vcore_frame_rgba(vc, rgba.data());
+  fs::create_directories("vcap_pictures");
+  EXPECT_EQ(vcore_write_png("vcap_pictures/two_frame_f3.png", rgba.data(), 256, 384), 0);
+  ASSERT_EQ(vcore_load_vcs(vc, (dir + "/f000001.vcs").c_str(), msg, sizeof msg), 0) << msg;
+  vcore_render(vc);
+  EXPECT_EQ(vc->swapSeen, 0u);
+  EXPECT_EQ(vc->f3.out[96 * 256 + 128], 0u);
+  EXPECT_EQ(vc->screen[0][96 * 256 + 128], shown) << "the same 2D";
+  vcore_destroy(vc);
 }
 
 // H-blank DMA

@@ -11,6 +11,7 @@
 #include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
 #include "sim/src/vcap/vcap.h"
+#include "sim/src/vcap/vcs_chunk.h"
 #include "sim/src/vcap/vcap_internal.h"
 
 namespace vcap {
@@ -214,11 +215,12 @@ struct Writer {
     if (ok && n && std::fwrite(p, 1, n, f) != n) ok = false;
   }
   void Chunk(const char *tag, const void *p, u32 n) {
-    Put(tag, 4);
-    Put(&n, 4);
+    u8 head[8];
+    VcsChunkHead(tag, n, head);
+    Put(head, 8);
     Put(p, n);
     static const u8 zeros[3] = {};
-    if (n % 4) Put(zeros, 4 - n % 4);
+    Put(zeros, VcsChunkPad(n));
   }
 };
 

@@ -1,0 +1,193 @@
+// The software core's 3D engine: geometry, row spans, textures, the
+// native rasteriser, the frame's order, clear and post pass; and the task
+// workers and band pool that run a frame's jobs on other threads.
+#pragma once
+#include "sim/src/vcore/vcore.h"
+
+// The GPU renderer reads these records as they are laid out here.
+static_assert(sizeof(VC_Vertex) == 40 && offsetof(VC_Vertex, r) == 16 && offsetof(VC_Vertex, s) == 20 &&
+                  offsetof(VC_Vertex, sx) == 24 && offsetof(VC_Vertex, depth) == 32 &&
+                  offsetof(VC_Vertex, clipped) == 36,
+              "VC_Vertex layout");
+static_assert(offsetof(VC_Poly, count) == 20 && offsetof(VC_Poly, polyAttr) == 24 && offsetof(VC_Poly, viewport) == 36 &&
+                  offsetof(VC_Poly, top) == 40 && offsetof(VC_Poly, index) == 48 && sizeof(VC_Poly) == 52,
+              "VC_Poly layout");
+
+// Screen coordinates the geometry hands on stay within this many pixels of
+// the origin; real geometry stays far inside.
+constexpr s64 VC_SCREEN_LIMIT = 4096;
+
+struct VC_Edge {
+  s32 x0, y0, x1, y1, dx, dy, top, bottom;
+};
+struct VC_Attr {
+  double w, depth, r, g, b, s, t;
+};
+struct VC_SpanPoly {
+  s32 count, edgeCount;
+  s32 W, H;
+  s32 wire, wholeEdge, aa;
+  s32 ymin, ymax, lastRow;
+  s32 xmin, xmax;
+  s32 flatBottom;
+  s32 x[10], y[10];
+  VC_Attr attr[10];
+  VC_Edge edge[10];
+};
+struct VC_AaWindow {
+  s32 first, last, lo, hi, cov, shift;
+};
+struct VC_SpanRow {
+  s32 y;
+  u32 flags;
+  s32 xs, xe, dxs, dxe;
+  s32 den_f, den_z;
+  s32 lastCol;
+  s32 Llo, Lhi, Rlo, Rhi;
+  s32 lx0, ly0, ldx, ldy, rx0, ry0, rdx, rdy;
+  s32 left, right;
+  VC_AaWindow lw, rw;
+  s32 runCount;
+  s32 run[12][2];
+  VC_Attr L, R;
+};
+enum : u32 {
+  VC_ROW_WIRE = 1,
+  VC_ROW_AA = 2,
+  VC_ROW_ALLEDGE = 4,
+  VC_ROW_LWIN = 8,
+  VC_ROW_RWIN = 0x10,
+  VC_ROW_LVERT = 0x20,
+};
+
+// Texture context of one polygon's rows in one band.
+struct VC_TexCtx {
+  const vcore *c;
+  const VC_Poly *poly;
+  const vc_vram_view *img, *pal;
+  u32 format, width, height, base, palBase, palLimit, pageMask;
+  u8 repS, repT, mirS, mirT, zeroClear, fast;
+  s32 lastX, lastY;
+  u32 last;
+  s32 lastBlock;
+  u32 block[4];
+  u32 cache[256];
+};
+
+// A started task: done flag and, with the pool off, its own thread.
+struct vcore_task {
+  s32 done;
+  void *thread;
+};
+
+extern "C" {
+extern s32 vc_threads;
+extern double vc_stage_ns[8];
+extern double vc_nwall_ns[5];
+extern s32 vc_bands;
+extern u8 bands_env_set;
+
+// Geometry.
+void vc_gx_command(vcore *ctx, u32 cmd, const u32 *params, int count);
+void vc_mtx_reset(vcore *ctx);
+s32 *vc_mtx_clip(vcore *ctx);
+s32 *vc_mtx_pos(vcore *ctx);
+s32 *vc_mtx_vec(vcore *ctx);
+s32 *vc_mtx_tex(vcore *ctx);
+s32 *vc_mtx_proj(vcore *ctx);
+void vc_mtx_apply(const s32 *m, const s32 *v, s32 *r);
+void mtx_mul(const s32 *a, const s32 *b, s32 *r);
+void vc_cmd_mtx(vcore *ctx, u32 cmd, const u32 *params, int count);
+void vc_light_reset(vcore *ctx);
+void vc_cmd_light(vcore *ctx, u32 cmd, const u32 *params, int count);
+void vc_cmd_vtx(vcore *ctx, u32 cmd, const u32 *params, int count);
+void vc_vertex_attrs(vcore *ctx, const s32 *pos, VC_VertexRec *rec);
+void vc_poly_reset(vcore *ctx);
+void vc_cmd_poly(vcore *ctx, u32 cmd, const u32 *params, int count);
+int vc_p14_facing(const VC_Vertex *a, const VC_Vertex *b, const VC_Vertex *c);
+int vc_p14_clip(const VC_Vertex *in, int count, int far, VC_Vertex *out);
+void vc_p14_viewport(VC_VertexRec *rec, u32 x1, u32 y1, u32 x2, u32 y2);
+
+// Spans.
+int vc_span_poly(VC_SpanPoly *sp, const vcore *ctx, const VC_Poly *poly, const s32 *xs, const s32 *ys, int W, int H);
+int vc_span_row(const VC_SpanPoly *sp, int y, VC_SpanRow *row);
+int vc_span_dot_visible(const vcore *ctx, const VC_Poly *poly);
+int vc_span_aa_cov(s32 x0, s32 y0, s32 dx, s32 dy, int y, int left, const VC_AaWindow *win, int x);
+int vc_span_t_edge_span(const VC_Edge *e, int y, s32 *lo, s32 *hi, s32 *rd);
+s32 vc_span_t_xmajor_q(const VC_Edge *e, int k);
+int vc_span_t_aa_edge(const VC_Edge *e, int y, int left, VC_AaWindow *win);
+int vc_span_t_aa_covx(const VC_Edge *e, int k, int x, int left);
+void vc_span_t_edge_mid(const VC_Edge *e, int y, s64 *num, s64 *den);
+int vc_span_bits(void);
+
+// Textures.
+void vc_tex_ctx_init(VC_TexCtx *t, const vcore *ctx, const VC_Poly *poly);
+u32 vc_tex_sample_c(VC_TexCtx *t, s32 s, s32 tt);
+u32 tex_sample_slow(const vcore *ctx, const VC_Poly *poly, s32 s, s32 t);
+u32 vc_tex_sample(const vcore *ctx, const VC_Poly *poly, s32 s, s32 t);
+u32 rgb555_to_px(u32 c, u32 alpha);
+u32 vc_tex_blend(const vcore *ctx, const VC_Poly *poly, u32 v, u32 t);
+u32 vc_toon_blend(const vcore *ctx, const VC_Poly *poly, u32 v, u32 t);
+
+// The native rasteriser.
+void vc_raster_band(vcore *ctx, const VC_Poly *poly, int a, int b);
+void vc_raster_poly(vcore *ctx, const VC_Poly *poly);
+int vc_3d_depth_test(const vcore *ctx, const VC_Poly *poly, int x, int y, u32 depth);
+void vc_p18_plot(vcore *ctx, const VC_Poly *poly, int x, int y, u32 depth, u32 color, int edge, int pass);
+
+// Swap, clear, fog and post.
+void vc_cmd_swap(vcore *ctx, const u32 *params, int present);
+void sort_by_y(const VC_Poly *polys, u16 *idx, u32 count);
+int vc_p18_is_translucent(const u8 *io, const VC_Poly *poly);
+void vc_3d_clear(vcore *ctx);
+int vc_p19_fog_density(const vcore *ctx, u32 depth15);
+void vc_3d_post(vcore *ctx);
+
+// The frame.
+void vc_3d_frame(vcore *ctx);
+int geometry_stream(vcore *ctx);
+void raster_all(vcore *ctx);
+vc_pool *pool_get(vcore *ctx, int n);
+void pool_free(vc_pool *pool);
+vc_pool *rows_n(vcore *ctx, u32 kind);
+void picture_n(vcore *ctx, int screen);
+int vc_band_count(int nx, int n);
+int vc_pool_threads(const vc_pool *pool);
+const s32 *vc_pool_bounds(const vc_pool *pool, int *strips);
+void vc_pool_run(vc_pool *pool, s32 pass);
+s32 *vc_pool_plan(vc_pool *pool, vcore *ctx, u32 kind, int strips);
+void frame_3d_n(vcore *ctx, int native);
+void render_engine(vcore *ctx, int engine, vc_line *lb);
+
+// Task workers.
+int vcore_task_start(vcore_task *t, void *(*fn)(void *), void *arg);
+int vcore_task_done(vcore_task *t);
+void vcore_task_join(vcore_task *t);
+void vcore_task_forked(void);
+
+// In-between hooks (the in-between pictures fill them in).
+int vc_ip_reset(vcore *ctx);
+void vc_ip_tag(vcore *ctx, const u32 *words);
+void vc_ip_begin(vcore *ctx);
+void vc_ip_vertex(vcore *ctx, const VC_VertexRec *v);
+u32 vc_ip_end(vcore *ctx);
+void vc_ip_tape_op(vcore *ctx, u32 op, u8 arg, u32 value);
+void vc_ip_tape_vtx(vcore *ctx, const VC_VertexRec *v);
+void vc_ip_draw_kept(vcore *ctx, int position);
+
+// The N x path's entry points that the drivers call.
+int vc_n_begin(vcore *ctx);
+void vc_n_none(vcore *ctx);
+void vc_n_plan(vcore *ctx);
+void vc_n_plan_strips(vcore *ctx, int strips, s32 *bounds);
+void vc_n_clear(vcore *ctx);
+void vc_n_clear_rows(vcore *ctx, int a, int b);
+void vc_n_raster_rows(vcore *ctx, int a, int b);
+int vc_n_post_begin(vcore *ctx);
+void vc_n_post(vcore *ctx);
+void vc_n_post_rows(vcore *ctx, int pass, int a, int b);
+void vc_n_picture_rows(vcore *ctx, int screen, int a, int b);
+vc_nframe *vc_n_picture_from_screens(vcore *ctx);
+vc_nframe *vc_n_picture_done(vcore *ctx);
+void nframe_free(vc_nframe *f);
+}
