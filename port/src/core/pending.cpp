@@ -10,13 +10,8 @@
 #include "core/sim_config.h"
 
 static std::atomic<int> sBattle;
-static std::atomic<u32> sPadExt;
 
 extern "C" {
-// The front end's snapshot ranges: none yet.
-int SIM_MachineExtra(void **, size_t *, int) { return 0; }
-// The front end's reset: nothing to reset yet.
-void SIM_ResetHost(void) {}
 // The sound core's lock.
 void ab_lock(void) {}
 void ab_unlock(void) {}
@@ -26,11 +21,6 @@ void acglue_reset(void) {}
 int SIM_SetBattle(int battle) {
   sBattle.store(battle ? 1 : 0);
   return sBattle.load();
-}
-// The front end's extra pad bits: kept, nothing reads them yet.
-void SIM_PadExtSet(u32 bits, int on) {
-  if (on) sPadExt.fetch_or(bits);
-  else sPadExt.fetch_and(~bits);
 }
 // The window's focus: always in front.
 int SIM_InBackground(void) { return 0; }

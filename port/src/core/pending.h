@@ -5,18 +5,15 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
+#include "sim/sim_frontend.h"
 
 extern "C" {
-// The front end's ranges kept in the snapshot, and its reset.
-int SIM_MachineExtra(void **bases, size_t *sizes, int count);
-void SIM_ResetHost(void);
 // The sound core's lock and its reset.
 void ab_lock(void);
 void ab_unlock(void);
 void acglue_reset(void);
 // The front end.
 int SIM_SetBattle(int battle);
-void SIM_PadExtSet(u32 bits, int on);
 int SIM_InBackground(void);
 float SIM_PresentRate(void);
 int SIM_UISettingGet(const char *name);

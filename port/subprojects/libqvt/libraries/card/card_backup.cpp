@@ -1,5 +1,6 @@
 #include "card/card_backup.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -146,7 +147,16 @@ BOOL CARDi_PortReadBackup(u32 offset, void *buffer, u32 length) {
 
 // A failed write sets result 6, so the engine's write-error path runs
 // instead of taking the save for done.
+static std::atomic<int> sWritesInProgress;
+
+int CARDi_PortWritesInProgress(void) { return sWritesInProgress.load(); }
+
 BOOL CARDi_PortWriteBackup(u32 offset, const void *data, u32 length) {
+  // Counted while it runs: a quit waits for it, so the file is never torn.
+  struct Busy {
+    Busy() { sWritesInProgress++; }
+    ~Busy() { sWritesInProgress--; }
+  } busy;
   FILE *f = std::fopen(CARDi_SaveFileName, "rb+");
   if (!f) {
     std::fprintf(stderr, "qzport: save.bin: cannot open for writing\n");

@@ -24,6 +24,8 @@ void CARDi_IdentifyBackupCore2(u32 type);
 // Makes save.bin at least `size` bytes long, padding with the erased value.
 // Creates it only when it does not exist.
 BOOL CARDi_PortPrepareBackupFile(u32 size);
+// How many writes into save.bin are running now (any thread).
+int CARDi_PortWritesInProgress(void);
 
 u32 CARD_GetCurrentBackupType(void);
 u32 CARD_GetBackupTotalSize(void);

@@ -166,3 +166,17 @@ struct SIM_Config {
 // The live record; the front end reaches it through SIM_GetConfigPtr.
 extern SIM_Config s_SIM_config;
 SIM_Config *SIM_GetConfigPtr(void);
+
+// The settings file's writer (through a temporary file).
+void SIM_Config_SaveConfigFile(SIM_Config *cfg);
+
+extern "C" {
+// Closes the audio and WAV capture files before exit.
+void qzport_quit_flush(void);
+// A test harness's forced touch (low byte x, next byte y); 0 normally.
+extern u32 qzport_touch_force;
+// The system-load sampler's frame notice, its GPU-lag mean and timer wishes.
+int qzport_sys_frame(void);
+int qzport_sys_want_gpu(void);
+void qzport_sys_fence(double ms);
+}

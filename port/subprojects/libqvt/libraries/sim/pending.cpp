@@ -1,50 +1,90 @@
-// Least forms of the front end until it exists: the frame does only what the
-// SDK's interrupt wait relies on, and the capture finds no frame renderer.
+// Least forms of the front end's later parts (user interface, pacing and
+// speed, touch controls) and of the sound, wireless and launcher services the
+// window and the frame call.
 // Least bodies of the video core's N x path and in-between pictures: every
 // render is native and nothing is recorded.
+#include <SDL.h>
 #include <cstring>
 
+#include "sim/src/frontend/later.h"
 #include "sim/src/vcore/vcore3d.h"
 
-#include <SDL.h>
-
-#include "os/os_alarm.h"
-#include "os/os_irq.h"
-#include "sim/sim_frame.h"
-#include "sim/sim_hw.h"
+namespace SIM::GUI {
+// Stands in for the interface's start: no interface yet.
+void Init(SDL_Window *, SDL_GLContext) {}
+// Stands in for the menu bar: no bar.
+int BarBegin(int, int, const float *) { return 0; }
+// Stands in for the interface's event handling: it consumes nothing.
+bool ProcessEvent(const SDL_Event *) { return false; }
+// Stands in for the interface's keyboard claim: never.
+bool WantKeyboard() { return false; }
+// Stands in for the interface's mouse claim: never.
+bool WantMouse() { return false; }
+// Stands in for the interface's pause: the game never pauses.
+bool IsGameLogicPaused() { return false; }
+// Stands in for the interface scale: 1.
+float DisplayScale() { return 1.0f; }
+// Stands in for the menu bar's first height: none.
+int InitialBarHeight() { return 0; }
+// Stands in for the interface's frame start.
+void NewFrame() {}
+// Stands in for the menu bar and windows.
+void Main() {}
+// Stands in for drawing the interface.
+void Render(bool) {}
+// Stands in for the interface forgetting its GL objects.
+void ForgetGL() {}
+// Stands in for showing and hiding the interface.
+void Toggle() {}
+// Stands in for the configuration-changed mark: never set.
+bool Dirty() { return false; }
+// Stands in for clearing the configuration-changed mark.
+void ClearDirty() {}
+}  // namespace SIM::GUI
 
 extern "C" {
-
-// Before the frame: nothing to gather yet.
-void SIM_PreRenderVBlank(void) {}
-
-// The frame: the V-blank handlers and counter, which the interrupt wait needs.
-int SIM_Render(void *) {
-  OS_IRQTable[1]();
-  OS_IRQTable[0]();
-  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
-  __atomic_fetch_add((u32 *)(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_VBLANK_COUNT), 1u, __ATOMIC_ACQ_REL);
-  return 0;
-}
-
-// After the frame: the pinned alarms.
-void SIM_PostRenderVBlank(void) { OSi_PinnedAlarmsRun(); }
-
-// The line stays where the last writer put it.
-u16 *SIM_GetVCountReg(void) { return (u16 *)(s_ioreg9 + SIM_REG_VCOUNT); }
-
-
-// Stands in for the front end's frame-renderer registry: none registered.
-int SIM_HasFrameRenderer(void) { return 0; }
-
-// Stands in for the front end's note that a frame renderer drew this frame.
-int SIM_FrameRendererActive(void) { return 0; }
-
-// Stands in for the build's revision text of the SDK library.
-const char *SIM_GetLibqvtGitHash(void) { return "00000000000"; }
-
-// Stands in for the front end's GL entry-point lookup of the current context.
-void *SIM_GLGetProc(const char *name) { return SDL_GL_GetProcAddress(name); }
+// Stands in for present pacing: every frame presents.
+int SIM_PaceTickPresent(void) { return 1; }
+// Stands in for the wait until the present time: no wait.
+void SIM_PaceWaitPresent(void) {}
+// Stands in for the GPU-lag gate: every present goes through.
+int SIM_LagSubmit(void) { return 1; }
+// Stands in for the frame-skip decision: every frame draws.
+int SIM_FrameSkipDecide(void) { return 1; }
+// Stands in for the frame-skip state: never skipping.
+int SIM_FrameSkipping(void) { return 0; }
+// Stands in for fast forward: nothing changes.
+void SIM_FFSet(int) {}
+// Stands in for the fast-forward state: off.
+int SIM_FFOn(void) { return 0; }
+// Stands in for the fast-forward label: none.
+const char *SIM_FFLabel(void) { return ""; }
+// Stands in for the touch controls: touch mode off.
+int SimTouch_Active(void) { return 0; }
+// Stands in for the host audio output's start.
+void SIM_Audio_Init(int) {}
+// Stands in for the sound's frame step.
+void SIM_Audio_FrameTick(void) {}
+// Stands in for closing the audio output.
+void SIM_Audio_Quit(void) {}
+// Stands in for the second processor's sound channels' start.
+void SND_ExChannelInit(void) {}
+// Stands in for the second processor's sequence player's start.
+void SND_SeqInit(void) {}
+// Stands in for the second processor's wireless manager's start.
+void WM_sp_SIM_init(void) {}
+// Stands in for the network layer's start.
+void SIM_Net_Init(void) {}
+// Stands in for the network service thread.
+void SIM_Net_StartThread(void) {}
+// Stands in for becoming the network host.
+void SIM_Net_StartHost(void) {}
+// Stands in for connecting to a host instance.
+void SIM_Net_StartClient(const char *) {}
+// Stands in for the wireless beacon indication.
+void SIM_Net_SendBeaconIndication(void) {}
+// Stands in for the launcher's file drop.
+void qzport_launcher_drop(const char *) {}
 
 }  // extern "C"
 

@@ -197,8 +197,9 @@ TEST_F(GxDisp, CaptureControl) {
 }
 
 TEST_F(GxDisp, VCountReadsTheSimulatedLine) {
-  *SIM_GetVCountReg() = 200;
+  SIM_VCountPin(200);
   EXPECT_EQ(GX_GetVCount(), 200);
+  SIM_VCountPin(-1);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST(AlarmMode, BenchClockCountsAsSetWhateverItsValue) {
 std::atomic<int> sVFired;
 void VCount(void *) { sVFired++; }
 
-void SetLine(s32 line) { *SIM_GetVCountReg() = (u16)line; }
+void SetLine(s32 line) { SIM_VCountPin(line); }
 
 class VAlarms : public ::testing::Test {
  protected:
@@ -177,7 +177,10 @@ class VAlarms : public ::testing::Test {
     SetLine(0);
     OSi_PreviousVCount = 0;
   }
-  void TearDown() override { OS_CancelAllVAlarms(); }
+  void TearDown() override {
+    OS_CancelAllVAlarms();
+    SIM_VCountPin(-1);
+  }
   OS_VAlarm a{}, late{}, early{}, passed{}, once{}, every{};
 };
 

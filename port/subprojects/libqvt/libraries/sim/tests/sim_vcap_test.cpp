@@ -427,7 +427,7 @@ TEST(VCapFiles, TwoFrameSceneRoundTrip) {
   EXPECT_EQ(InfoValue(info, "frame"), "3");
   EXPECT_EQ(InfoValue(info, "g3_commands"), std::to_string(cmds.size()));
   EXPECT_EQ(InfoValue(info, "g3_swap_frame"), "2");
-  EXPECT_EQ(InfoValue(info, "libqvt"), "00000000000");
+  EXPECT_EQ(InfoValue(info, "libqvt"), SIM_GetLibqvtGitHash());
   EXPECT_EQ(InfoValue(info, "shot"), "libqvt window 0x0 (internal scale 2)");
   EXPECT_EQ(InfoValue(info, "l3d_screen"), "top");
   EXPECT_EQ(InfoValue(info, "notes"), "hblank_dma shot_not_read_metal_present ");

@@ -1,0 +1,69 @@
+// One host frame with the frame rate unlimited and a fake software bridge:
+// the upload, the draw and the swap. Run with QZPORT_NOPRESENT set, the same
+// frame without them (its CTest entry), for the ratio.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "sim/host_services.h"
+#include "sim/sim_frontend.h"
+
+void SIM_Config_LoadDefaults(SIM_Config *cfg);
+extern int s_SIM_configNoSave;
+
+namespace {
+std::vector<u8> sPic(256 * 384 * 4, 0x80);
+const u8 *Bridge() { return sPic.data(); }
+
+// A display that can give a 4.2 core context, or none (then the frame is not
+// measured: the window code would end the process).
+bool CanOpen() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+  SDL_Window *w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) return false;
+  SDL_GLContext c = SDL_GL_CreateContext(w);
+  if (c) SDL_GL_DeleteContext(c);
+  SDL_DestroyWindow(w);
+  return c != nullptr;
+}
+
+bool Window() {
+  static const bool ok = [] {
+    if (!CanOpen()) return false;
+    setenv("QZPORT_HIDDEN", "1", 1);
+    s_SIM_configNoSave = 1;
+    SIM_Config_LoadDefaults(&s_SIM_config);
+    s_SIM_config.FrameRate = 3;  // unlimited
+    s_SIM_config.Renderer = 1;
+    SIM_SetFrameRenderer(Bridge);
+    SIM_RenderInit(nullptr);
+    return true;
+  }();
+  return ok;
+}
+
+void HostFrame(benchmark::State &state) {
+  if (!Window()) {
+    state.SkipWithError("no OpenGL 4.2 core context here");
+    return;
+  }
+  const u64 bytes = sUploadBytes;
+  for (auto _ : state) {
+    // The renderer hands over a new picture every frame.
+    sPic[0]++;
+    SIM_Render(nullptr);
+  }
+  state.counters["upload_MB"] = (double)(sUploadBytes - bytes) / 1e6;
+}
+
+void BM_HostFrame(benchmark::State &state) { HostFrame(state); }
+void BM_HostFrameNoPresent(benchmark::State &state) { HostFrame(state); }
+BENCHMARK(BM_HostFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostFrameNoPresent)->Unit(benchmark::kMicrosecond);
+}  // namespace
