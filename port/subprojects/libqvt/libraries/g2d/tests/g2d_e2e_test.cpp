@@ -1,12 +1,20 @@
 // From resource files to the simulated OAM, palette and OBJ VRAM: unpack,
 // load through proxies, animate, render onto the main 2D surface through an
-// OAM manager, apply.
+// OAM manager, apply; then the frame's video state through the capture into
+// the video core, drawn and written as a picture.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 #include "g2d/g2d_render.h"
 #include "g2d_fixture.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
+#include "gx/gx_vram.h"
+#include "sim/src/vcap/vcap.h"
+#include "sim/src/vcore/vcore.h"
 #include "testsupport/machine_fixture.h"
 
 using namespace g2dfix;
@@ -24,7 +32,7 @@ class G2dEndToEnd : public MachineMemoryTest {
 
 TEST_F(G2dEndToEnd, FilesToOamPaletteAndObjVram) {
   std::vector<u8> pixels = Pattern(4 * 32, 5);  // four 16-colour characters
-  std::vector<u8> colours = Pattern(32, 11);
+  std::vector<u8> colours = Pattern(64, 11);  // two 16-colour palettes
   // Cell 0: one 16x16 object at (-8,-8), name 0, palette 0; cell 1: the same
   // with palette 1.
   File image = Build({Char(2, 2, 3, 0x100010, pixels)});
@@ -39,6 +47,18 @@ TEST_F(G2dEndToEnd, FilesToOamPaletteAndObjVram) {
   ASSERT_TRUE(QVS_G2dGetUnpackedPaletteData(pltt.data(), &pal));
   ASSERT_TRUE(QVS_G2dGetUnpackedCellBank(cells.data(), &bank));
   ASSERT_TRUE(QVS_G2dGetUnpackedAnimBank(anims.data(), &anim));
+
+  // Engine A on the upper screen showing objects, bank B as its OBJ VRAM,
+  // a grey backdrop.
+  GX_SetPower(0x20E);
+  GXi_PowerLCD(TRUE);
+  GX_SetDispSelect(1);
+  GX_SetBankForOBJ(GX_VRAM_B);
+  GX_SetGraphicsMode(1, 0, 0);
+  GX_DispOn();
+  GX_SetVisiblePlane(0x10);
+  const u16 backdrop = 0x4210;
+  std::memcpy(s_HW_BG_PLTT, &backdrop, 2);
 
   G2dImageProxy ip;
   G2dPaletteProxy pp;
@@ -80,9 +100,45 @@ TEST_F(G2dEndToEnd, FilesToOamPaletteAndObjVram) {
   EXPECT_EQ(oam[1], 0x4000 | (128 - 8));
   EXPECT_EQ(oam[2], 0x1000 | (0x4000 >> 6));  // palette 1, name past the image's base
   EXPECT_EQ(oam[4], 192);  // the next slot hidden
-  EXPECT_EQ(std::memcmp(s_HW_OBJ_PLTT, colours.data(), 32), 0);
+  EXPECT_EQ(std::memcmp(s_HW_OBJ_PLTT, colours.data(), colours.size()), 0);
   EXPECT_EQ(std::memcmp(s_HW_OBJ_VRAM + 0x4000, pixels.data(), pixels.size()), 0);
   EXPECT_EQ(GX_GetOBJVRamModeChar(), 0x100010u);
+
+  // The same state as the frame capture hands it to a renderer.
+  std::unique_ptr<vcore, void (*)(vcore *)> vc(vcore_create(), vcore_destroy);
+  ASSERT_NE(vc, nullptr);
+  u32 cap = 0;
+  vc->gxCount = SIM_VCapGather(vc->io, vc->iob, vc->vram, vc->pltt, vc->oam, &vc->gx, &cap);
+  ASSERT_NE(vc->gxCount, 0u);
+  vcore_render(vc.get());
+  std::vector<u8> rgba(VC_PIXELS * 8);
+  vcore_frame_rgba(vc.get(), rgba.data());
+  std::filesystem::create_directories("g2d_pictures");
+  ASSERT_EQ(vcore_write_png("g2d_pictures/e2e_cell.png", rgba.data(), 256, 384), 0);
+
+  // The upper screen: the backdrop, and the 16x16 object at (120, 88) made of
+  // the four characters in 1D order, low nibble first; index 0 is clear and
+  // the colours come from palette 1.
+  auto rgb8 = [](u16 c) {
+    auto up = [](u32 c5) { return (u32)(c5 << 3 | c5 >> 3); };  // 5 bits widened through 6
+    return up(c & 31) | up((c >> 5) & 31) << 8 | up((c >> 10) & 31) << 16;
+  };
+  auto want = [&](int x, int y) {
+    const int px = x - 120, py = y - 88;
+    if (px < 0 || px >= 16 || py < 0 || py >= 16) return rgb8(backdrop);
+    const u8 b = pixels[((py / 8) * 2 + px / 8) * 32 + (py % 8) * 4 + (px % 8) / 2];
+    const u32 index = px & 1 ? b >> 4 : b & 15;
+    if (!index) return rgb8(backdrop);
+    return rgb8((u16)((colours[32 + index * 2] | colours[33 + index * 2] << 8) & 0x7FFF));
+  };
+  int wrong = 0;
+  for (int y = 0; y < 192; y++)
+    for (int x = 0; x < 256; x++) {
+      const u8 *p = &rgba[(y * 256 + x) * 4];
+      const u32 got = p[0] | p[1] << 8 | p[2] << 16;
+      if (got != want(x, y) && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
