@@ -4,7 +4,6 @@
 // the video core, drawn and written as a picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
