@@ -1,0 +1,45 @@
+// Fuzz entry of the driver over game data: the input's head is a command
+// list, its rest lies in the window as sequence, bank and wave bytes (the
+// window later holds what capture files bring). The core runs ten ticks.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "acore/acore.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  acore *a = acore_create();
+  if (!a) return 0;
+  acore_tables t{};
+  for (int i = 0; i < 128; i++) t.decibel[i] = int16_t(i == 0 ? -723 : -(127 - i) * 5);
+  for (int i = 0; i < 724; i++) t.volume[i] = uint8_t(i * 127 / 723);
+  for (int i = 0; i < 33; i++) t.sine[i] = uint8_t(i * 4 - (i == 32));
+  for (int i = 0; i < 16; i++) t.alloc_order[i] = uint8_t(15 - i);
+  for (int i = 0; i < 89; i++) t.adpcm_step[i] = uint16_t(7 + i * 368);
+  const int8_t idx[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+  memcpy(t.adpcm_index, idx, 8);
+  const uint8_t div[4] = {0, 1, 2, 4};
+  memcpy(t.divider_shift, div, 4);
+  acore_set_tables(a, &t);
+  size_t ncmd = size ? data[0] % 17 : 0;
+  size_t head = 1 + ncmd * 20;
+  if (head > size) head = size, ncmd = size > 1 ? (size - 1) / 20 : 0;
+  acore_cmd cmds[16];
+  for (size_t i = 0; i < ncmd; i++) {
+    memcpy(cmds[i], data + 1 + 20 * i, 20);
+    // Addresses point into the window's first 64 KiB so that the data is found.
+    for (int k = 1; k < 5; k++)
+      if ((cmds[i][k] >> 24) == 0x02) cmds[i][k] = 0x02000000u | (cmds[i][k] & 0xFFFF);
+    // A skip runs as many ticks as it asks for; a small count shows the same paths.
+    if (cmds[i][0] == 5) cmds[i][2] &= 0xFF;
+  }
+  if (size > head) memcpy(acore_mem(a), data + head, size - head < 65536 ? size - head : 65536);
+  acore_set_live(a);
+  acore_queue_list(a, cmds, uint32_t(ncmd));
+  acore_request_wake(a);
+  acore_run(a, 174592ull * 10);
+  size_t n;
+  acore_pcm(a, &n);
+  acore_destroy(a);
+  return 0;
+}

@@ -1,0 +1,151 @@
+#include "romfix/sndfix.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace romfix {
+
+namespace {
+void put16(Bytes &b, size_t at, uint16_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+void put32(Bytes &b, size_t at, uint32_t v) {
+  put16(b, at, uint16_t(v));
+  put16(b, at + 2, uint16_t(v >> 16));
+}
+void putDef(Bytes &b, size_t at, const SndDef &d) {
+  put16(b, at, d.wave);
+  put16(b, at + 2, d.slot);
+  b[at + 4] = d.baseKey;
+  b[at + 5] = d.attack;
+  b[at + 6] = d.decay;
+  b[at + 7] = d.sustain;
+  b[at + 8] = d.release;
+  b[at + 9] = d.pan;
+}
+}  // namespace
+
+SndTables SndSyntheticTables() {
+  SndTables t{};
+  t.decibel[0] = -723;
+  for (int v = 1; v < 128; v++)
+    t.decibel[v] = int16_t(std::max(-723L, std::lround(200.0 * std::log10(v / 127.0))));
+  // Linear volume per attenuation, scaled up where the divider takes over.
+  for (int i = 0; i < 724; i++) {
+    int a = i - 723;
+    double mul = a < -240 ? 16 : a < -120 ? 4 : a < -60 ? 2 : 1;
+    t.volume[size_t(i)] = uint8_t(std::min(127L, std::lround(127.0 * std::pow(10.0, a / 200.0) * mul)));
+  }
+  for (int i = 0; i <= 32; i++) t.sine[size_t(i)] = uint8_t(std::lround(127.0 * std::sin(i * M_PI / 64.0)));
+  static const uint8_t kAttack[19] = {0, 1, 5, 14, 26, 38, 51, 63, 73, 84, 92, 100, 109, 116, 123, 127, 132, 137, 143};
+  memcpy(t.attack.data(), kAttack, sizeof kAttack);
+  static const uint8_t kOrder[16] = {4, 5, 6, 7, 2, 0, 3, 1, 8, 9, 10, 11, 14, 12, 15, 13};
+  memcpy(t.allocOrder.data(), kOrder, sizeof kOrder);
+  static const uint16_t kStep[89] = {
+      7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
+      31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
+      130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
+      544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
+      2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
+      9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+  memcpy(t.adpcmStep.data(), kStep, sizeof kStep);
+  static const int8_t kIndex[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+  memcpy(t.adpcmIndex.data(), kIndex, sizeof kIndex);
+  t.dividerShift = {0, 1, 2, 4};
+  return t;
+}
+
+Bytes SndWave(uint8_t format, bool loop, uint16_t timer, uint16_t loopStartWords, uint32_t lengthWords,
+              const Bytes &samples, uint16_t rate) {
+  Bytes b(12, 0);
+  b[0] = format;
+  b[1] = loop ? 1 : 0;
+  put16(b, 2, rate);
+  put16(b, 4, timer);
+  put16(b, 6, loopStartWords);
+  put32(b, 8, lengthWords);
+  b.insert(b.end(), samples.begin(), samples.end());
+  return b;
+}
+
+Bytes SndWaveArc(uint32_t address, const std::vector<SndArcWave> &waves) {
+  Bytes b(60 + 4 * waves.size(), 0);
+  memcpy(b.data(), "SWAR", 4);
+  put32(b, 56, uint32_t(waves.size()));
+  for (size_t i = 0; i < waves.size(); i++) {
+    while (b.size() % 4) b.push_back(0);
+    uint32_t off = uint32_t(b.size());
+    put32(b, 60 + 4 * i, waves[i].absolute ? address + off : off);
+    b.insert(b.end(), waves[i].wave.begin(), waves[i].wave.end());
+  }
+  return b;
+}
+
+Bytes SndBank(const std::vector<SndInst> &insts, std::array<uint32_t, 4> waveArcs) {
+  Bytes b(60 + 4 * insts.size(), 0);
+  memcpy(b.data(), "SBNK", 4);
+  for (int s = 0; s < 4; s++) put32(b, 24 + 8 * size_t(s), waveArcs[size_t(s)]);
+  put32(b, 56, uint32_t(insts.size()));
+  for (size_t i = 0; i < insts.size(); i++) {
+    const SndInst &in = insts[i];
+    while (b.size() % 4) b.push_back(0);
+    uint32_t off = uint32_t(b.size());
+    put32(b, 60 + 4 * i, in.kind | off << 8);
+    size_t at = b.size();
+    if (in.kind >= 1 && in.kind <= 5) {
+      b.resize(at + 10);
+      putDef(b, at, in.def);
+      continue;
+    }
+    size_t head = in.kind == 16 ? 2 : 8;
+    b.resize(at + head + 12 * in.regions.size());
+    if (in.kind == 16) {
+      b[at] = in.lowKey;
+      b[at + 1] = in.highKey;
+    } else {
+      memcpy(&b[at], in.splitKeys.data(), 8);
+    }
+    for (size_t r = 0; r < in.regions.size(); r++) {
+      put16(b, at + head + 12 * r, in.regions[r].first);
+      putDef(b, at + head + 12 * r + 2, in.regions[r].second);
+    }
+  }
+  return b;
+}
+
+Bytes SndVarLen(uint32_t v) {
+  Bytes out;
+  int n = 1;
+  while (n < 4 && (v >> (7 * n))) n++;
+  for (int i = n - 1; i >= 0; i--) out.push_back(uint8_t(((v >> (7 * i)) & 0x7F) | (i ? 0x80 : 0)));
+  return out;
+}
+
+SndSeq &SndSeq::Note(uint8_t key, uint8_t velocity, uint32_t length) {
+  b.push_back(key);
+  b.push_back(velocity);
+  Bytes l = SndVarLen(length);
+  b.insert(b.end(), l.begin(), l.end());
+  return *this;
+}
+SndSeq &SndSeq::Rest(uint32_t ticks) {
+  b.push_back(0x80);
+  Bytes l = SndVarLen(ticks);
+  b.insert(b.end(), l.begin(), l.end());
+  return *this;
+}
+SndSeq &SndSeq::Op(std::initializer_list<uint8_t> bytes) {
+  b.insert(b.end(), bytes);
+  return *this;
+}
+SndSeq &SndSeq::Jump(uint8_t op, uint32_t offset) {
+  return Op({op, uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16)});
+}
+SndSeq &SndSeq::End() { return Op({0xFF}); }
+
+void SndPut(uint8_t *window, uint32_t address, const Bytes &b) {
+  for (size_t i = 0; i < b.size(); i++) window[(address + i) & 0x3FFFFF] = b[i];
+}
+
+}  // namespace romfix

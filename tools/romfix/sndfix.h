@@ -1,0 +1,67 @@
+// Synthetic sound data for tests: the driver's constant tables (invented
+// values of the right shape, the standard IMA ADPCM tables), banks, wave
+// archives, waves and sequence bytes as they lie in console memory.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace romfix {
+
+struct SndTables {
+  std::array<int16_t, 128> decibel;
+  std::array<uint8_t, 724> volume;
+  std::array<uint8_t, 33> sine;
+  std::array<uint8_t, 19> attack;
+  std::array<uint8_t, 16> allocOrder;
+  std::array<uint16_t, 89> adpcmStep;
+  std::array<int8_t, 8> adpcmIndex;
+  std::array<uint8_t, 4> dividerShift;
+};
+SndTables SndSyntheticTables();
+
+// A wave: the 12-byte header, then the samples.
+Bytes SndWave(uint8_t format, bool loop, uint16_t timer, uint16_t loopStartWords, uint32_t lengthWords,
+              const Bytes &samples, uint16_t rate = 32728);
+
+// A wave archive at `address`: entries are offsets from the archive, or the
+// wave's absolute address (top byte 0x02) when `absolute` is set.
+struct SndArcWave {
+  Bytes wave;
+  bool absolute = false;
+};
+Bytes SndWaveArc(uint32_t address, const std::vector<SndArcWave> &waves);
+
+// The 10 bytes of an instrument definition.
+struct SndDef {
+  uint16_t wave = 0;  // wave index, or the duty of a square
+  uint16_t slot = 0;  // wave archive slot
+  uint8_t baseKey = 60, attack = 127, decay = 127, sustain = 127, release = 127, pan = 64;
+};
+struct SndInst {
+  uint8_t kind = 1;  // 1 PCM, 2 square, 3 noise, 4 direct PCM, 16 key range, 17 key split
+  SndDef def;        // kinds 1-4
+  uint8_t lowKey = 0, highKey = 0;           // kind 16
+  std::array<uint8_t, 8> splitKeys{};        // kind 17
+  std::vector<std::pair<uint16_t, SndDef>> regions;  // kinds 16 and 17: sub-kind and definition
+};
+// A bank naming up to four wave archives by address.
+Bytes SndBank(const std::vector<SndInst> &insts, std::array<uint32_t, 4> waveArcs);
+
+// Sequence bytes.
+Bytes SndVarLen(uint32_t v);
+struct SndSeq {
+  Bytes b;
+  SndSeq &Note(uint8_t key, uint8_t velocity, uint32_t length);
+  SndSeq &Rest(uint32_t ticks);
+  SndSeq &Op(std::initializer_list<uint8_t> bytes);
+  SndSeq &Jump(uint8_t op, uint32_t offset);  // 0x94 jump, 0x95 call: 24-bit offset from the base
+  SndSeq &End();
+};
+
+// Copies bytes into a 4 MiB window at a console address.
+void SndPut(uint8_t *window, uint32_t address, const Bytes &b);
+
+}  // namespace romfix
