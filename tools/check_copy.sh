@@ -8,7 +8,9 @@
 #  (c) no weak definition lies in the copy's namespace (COMDAT data of an
 #      engine header would land outside the copy's memory); the descriptor
 #      row is weak by the host's declaration and is the one exception.
-#   check_copy.sh <library.a> <copy>
+#   check_copy.sh [--instrumented] <library.a> <copy>
+# --instrumented (a sanitizer build) leaves out (b): the sanitizers add data
+# of their own to every member.
 # With --rows, checks that a linked program defines the descriptor row of
 # each copy (the row PORT_BuiltGames gives for the copy's game code):
 #   check_copy.sh --rows <program> <copy>...
@@ -26,6 +28,11 @@ if [ "${1:-}" = "--rows" ]; then
   done
   [ $missing -eq 0 ] && echo "$prog: the rows of $* are built in"
   exit $missing
+fi
+instrumented=0
+if [ "${1:-}" = "--instrumented" ]; then
+  instrumented=1
+  shift
 fi
 lib=$1
 ns=$2
@@ -60,7 +67,9 @@ if [ -n "$weak" ]; then
   fail=1
 fi
 
-data=$(readelf -S -W "$lib" | awk '
+data=""
+[ $instrumented -eq 1 ] && echo "$lib: sanitizer build: the data check is left out"
+[ $instrumented -eq 1 ] || data=$(readelf -S -W "$lib" | awk '
   function hex(s,   i, c, v) {
     v = 0
     for (i = 1; i <= length(s); i++) { c = index("0123456789abcdef", tolower(substr(s, i, 1))); v = v * 16 + c - 1 }

@@ -30,6 +30,15 @@ startup='^(_init|_fini|_start|main|_edata|_end|__bss_start|__data_start|data_sta
 copies=$(readelf -rW "$prog" | awk '$3 == "R_X86_64_COPY" { sub(/@.*/, "", $5); print $5 }' | sort -u)
 own=$(comm -23 <(printf '%s\n' "$own") <(printf '%s\n' "$copies"))
 
+# A sanitizer's runtime, linked into the program, replaces functions on
+# purpose: each interceptor X comes with __interceptor_X, and the allocation
+# operators and the static-initialisation guards are its own as well.
+intercepted=$(nm --defined-only "$prog" 2>/dev/null | awk '$3 ~ /^__interceptor_/ { sub(/^__interceptor_/, "", $3); print $3 }' | sort -u)
+if [ -n "$intercepted" ]; then
+  own=$(comm -23 <(printf '%s\n' "$own") <(printf '%s\n' "$intercepted"))
+  startup="${startup%)\$}|_Zn[wa].*|_Zd[la].*|__cxa_guard_(acquire|release|abort))\$"
+fi
+
 clashes=$(comm -12 <(printf '%s\n' "$own") <(printf '%s\n' "$exports") | grep -Ev "$startup" || true)
 if [ -n "$clashes" ]; then
   echo "names that shadow an export of a shared library:"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/pending.h"
+#include "core/port_run.h"
 #include "core/keys.h"
 #include "core/machine.h"
 #include "host/qzgame.h"
@@ -21,6 +22,7 @@ static bool EnvHas(const char *name) { return std::getenv(name) != nullptr; }
 
 // The services every hook runs first, with the game lock held.
 static void FrameServices(bool editionHook) {
+  PORT_LauncherWantedFrame();
   PORT_ThreadsResetIfHandedOff();
   PORT_ExitFrame();
   if (editionHook && PORT_Game && PORT_Game->frameHook) PORT_Game->frameHook();

@@ -186,9 +186,26 @@ void PORT_MachineKeep(const void *p, size_t length) {
   }
 }
 
+// Host threads that outlive a reset (the hang watch, the restart press, the
+// save-first waiter) read the V-blank count meanwhile: that word is
+// restored whole, atomically, and the rest around it.
+static void CopyBack(u8 *dst, const u8 *src, u64 len) {
+  u8 *word = s_HW_MAIN_MEM_SYSTEM + SIM_SYS_VBLANK_COUNT;
+  if (word < dst || word + sizeof(u32) > dst + len) {
+    std::memcpy(dst, src, len);
+    return;
+  }
+  u64 before = (u64)(word - dst), after = before + sizeof(u32);
+  std::memcpy(dst, src, before);
+  u32 v;
+  std::memcpy(&v, src + before, sizeof v);
+  __atomic_store_n((u32 *)word, v, __ATOMIC_RELEASE);
+  std::memcpy(word + sizeof(u32), src + after, len - after);
+}
+
 static void Restore(MachineRange &r) {
   if (!r.sparse) {
-    if (r.kept) std::memcpy(r.base, r.kept, r.size);
+    if (r.kept) CopyBack(r.base, r.kept, r.size);
     return;
   }
   u64 n = PageCount(r), next = 0;
@@ -198,7 +215,7 @@ static void Restore(MachineRange &r) {
     PageSpan(r, i, &p, &len);
     if (!len) continue;
     if (next < r.count && r.pages[next] == i) {
-      std::memcpy(p, r.kept + next * sPage, len);
+      CopyBack(p, r.kept + next * sPage, len);
       next++;
     } else {
       std::memset(p, 0, len);

@@ -1,6 +1,7 @@
 // Start-up, game entry and the run sequence.
 #include "core/port_run.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,11 @@
 #include "core/threads.h"
 
 static char sRoot[1100];
-static int sWantLauncher;
+// Set from the "save first" waiter's thread as well as the main one.
+static std::atomic<int> sWantLauncher;
+// QZPORT_GAMES as asked for off the main thread (-1: nothing asked): setenv
+// there would race every getenv, so the main thread applies it.
+static std::atomic<int> sGamesEnvAsked{-1};
 static const LC_Game *sAutoPlay;
 int PORT_LauncherUp;
 
@@ -32,11 +37,24 @@ static bool EnvSet(const char *name) {
   return v && *v;
 }
 
-int PORT_LauncherWanted(void) { return sWantLauncher; }
+int PORT_LauncherWanted(void) { return sWantLauncher.load(); }
+
+static void SetGamesEnv(int on) { setenv("QZPORT_GAMES", on ? "1" : "", 1); }
 
 void PORT_SetLauncherWanted(int on) {
-  sWantLauncher = on;
-  setenv("QZPORT_GAMES", on ? "1" : "", 1);
+  sWantLauncher.store(on);
+  if (PORT_OnMainThread()) {
+    sGamesEnvAsked.store(-1);
+    SetGamesEnv(on);
+  } else {
+    sGamesEnvAsked.store(on ? 1 : 0);
+  }
+}
+
+void PORT_LauncherWantedFrame(void) {
+  if (!PORT_OnMainThread()) return;
+  int asked = sGamesEnvAsked.exchange(-1);
+  if (asked >= 0) SetGamesEnv(asked);
 }
 
 const char *PORT_LauncherRoot(void) { return sRoot; }
@@ -178,6 +196,7 @@ int LauncherStart(void) {
 
   bool hasRom = LC_HasRom(game), hasFiles = LC_HasFiles(game);
   const char *reason = nullptr;
+  PORT_LauncherWantedFrame();  // a request handed over since the last frame
   if (EnvSet("QZPORT_GAMES"))
     reason = "Game > Games...";
   else if (LC_StartMode() == 1 && !std::getenv("QZPORT_RESET"))

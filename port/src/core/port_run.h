@@ -12,6 +12,9 @@ int PORT_EnterGame(const LC_Game *game);
 int PORT_ExtractRomIfMissing(void);
 int PORT_LauncherWanted(void);
 void PORT_SetLauncherWanted(int on);
+// Called by the frame hooks: applies to the environment a launcher wish set
+// on another thread.
+void PORT_LauncherWantedFrame(void);
 const char *PORT_LauncherRoot(void);
 const LC_Game *PORT_LauncherAutoPlay(void);
 extern int PORT_LauncherUp;

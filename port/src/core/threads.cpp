@@ -11,6 +11,7 @@
 
 #include "core/machine.h"
 #include "base/machine_mem.h"
+#include "base/spin_lock.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ static std::atomic<bool> sResetHandedOff;
 static std::atomic<SDL_threadID> sMainThread;
 
 static std::atomic<SDL_mutex *> sGameLock;
-static SDL_SpinLock sInitLock;
+static QzSpinLock sInitLock;
 static thread_local int tDepth;
 static thread_local PORT_Thread *tSelf;
 
@@ -54,13 +55,13 @@ static void SetState(OS_Thread *t, s32 s) { __atomic_store_n(&t->state, s, __ATO
 static SDL_mutex *GameMutex() {
   SDL_mutex *m = sGameLock.load(std::memory_order_acquire);
   if (m) return m;
-  SDL_AtomicLock(&sInitLock);
+  sInitLock.lock();
   m = sGameLock.load(std::memory_order_acquire);
   if (!m) {
     m = SDL_CreateMutex();
     sGameLock.store(m, std::memory_order_release);
   }
-  SDL_AtomicUnlock(&sInitLock);
+  sInitLock.unlock();
   return m;
 }
 

@@ -40,10 +40,10 @@ QZ_MACHBSS static QJL_HID *sHID;
 
 // The engine's copies of the key register reads.
 static u32 PAD_Read(void) {
-  u32 keys = SIM_Read<u16>(s_ioreg9, KEY_INPUT) | SIM_Read<u16>(s_HW_MAIN_MEM_SYSTEM, EXT_KEYS);
+  u32 keys = SIM_ReadLive<u16>(s_ioreg9, KEY_INPUT) | SIM_ReadLive<u16>(s_HW_MAIN_MEM_SYSTEM, EXT_KEYS);
   return (keys ^ KEY_MASK) & KEY_MASK;
 }
-static BOOL PAD_DetectFold(void) { return (SIM_Read<u16>(s_HW_MAIN_MEM_SYSTEM, EXT_KEYS) & LID_CLOSED) != 0; }
+static BOOL PAD_DetectFold(void) { return (SIM_ReadLive<u16>(s_HW_MAIN_MEM_SYSTEM, EXT_KEYS) & LID_CLOSED) != 0; }
 
 QJL_HID *QJL_HIDInit(HeapID heap, u32 mode) {
   QJL_HID *h = (QJL_HID *)QJL_HeapAllocate(heap, sizeof(QJL_HID), TRUE, KEY_FILE, __LINE__);

@@ -109,7 +109,7 @@ static void FakeMain(void) {
     // handed its reset over; the next frame starts the reset here.
     if (boot == 0 && vb >= 5 && Env("FAKE_POOL_RESET"))
       while (!sPoolAsked.load()) PORT_Sleep(1);
-    u16 now = SIM_Read<u16>(s_ioreg9, 0x130);
+    u16 now = SIM_ReadLive<u16>(s_ioreg9, 0x130);
     if (now != keys) {
       std::printf("fake: keys %03x at frame %u\n", now, hooked);
       std::fflush(stdout);

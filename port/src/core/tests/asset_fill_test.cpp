@@ -7,6 +7,7 @@
 #include "core/asset_fill.h"
 #include "asset_testing.h"
 #include "base/machine_mem.h"
+#include "testsupport/death.h"
 
 using namespace assettest;
 using romfix::Bytes;
@@ -127,7 +128,7 @@ TEST_F(FillTest, CopiesEveryModuleAndRestoresEachPagesProtection) {
         *(volatile u8 *)(ro.p + 4096) = 1;
         exit(0);
       },
-      ::testing::KilledBySignal(SIGSEGV), "");
+      KilledByFault{SIGSEGV}, "");
 }
 
 TEST_F(FillTest, SecondEditionSkipsSharedCopiesButHashesThem) {
@@ -224,7 +225,7 @@ TEST_F(FillTest, FailuresNameTheirCause) {
         *(volatile u8 *)ro.p = 1;
         exit(0);
       },
-      ::testing::KilledBySignal(SIGSEGV), "");
+      KilledByFault{SIGSEGV}, "");
 }
 
 TEST_F(FillTest, MessageIsCutToTheBuffer) {

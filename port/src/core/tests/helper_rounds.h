@@ -4,6 +4,13 @@
 // test's own, so a test can wait until such a thread has looked at a state it
 // set instead of sleeping.
 #pragma once
+#include "sim/sim_hw.h"
 
 // Waits until other threads have paused `n` more times.
 bool WaitHelperRounds(int n);
+
+// Sets the V-blank count as the product does, atomically: the helper threads
+// read it meanwhile.
+inline void SetFrame(u32 f) {
+  __atomic_store_n((u32 *)(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_VBLANK_COUNT), f, __ATOMIC_RELEASE);
+}

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "helper_rounds.h"
 #include "sim/sim_hw.h"
 #include "testsupport/capture.h"
 
 namespace {
 
-u16 KeyReg() { return SIM_Read<u16>(s_ioreg9, 0x130); }
-u16 XyKeys() { return SIM_Read<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8); }
-void SetFrame(u32 f) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT, f); }
+u16 KeyReg() { return SIM_ReadLive<u16>(s_ioreg9, 0x130); }
+u16 XyKeys() { return SIM_ReadLive<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8); }
 
 // Plays frames from..to through the frame hook; the key register after each.
 std::vector<u16> Play(u32 from, u32 to) {

@@ -37,8 +37,6 @@ bool WaitHelperRounds(int n) {
 
 namespace {
 
-void SetFrame(u32 f) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT, f); }
-
 TEST(Reset, AResetWithoutAPlaceSaysSoAndComesBackToTheResetPoint) {
   CaptureStderr();
   volatile bool jumped = false;

@@ -9,13 +9,12 @@
 #include "core/port_run.h"
 #include "sim/sim_hw.h"
 #include "core/testrun.h"
+#include "core/threads.h"
 #include "helper_rounds.h"
 #include "testsupport/capture.h"
 #include "testsupport/wait.h"
 
 namespace {
-
-void SetFrame(u32 f) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT, f); }
 
 // Waits until the waiter has left the state `from`.
 int StateAfter(int from) {
@@ -112,6 +111,28 @@ TEST(SaveFirst, ACancelGoesBackToIdleAndAFailedSaveSaysWhy) {
                      "qzport: save first: nothing saved, the game goes on (frame 3000)\n"),
             std::string::npos)
       << err;
+}
+
+// setenv on another thread races every getenv: the waiter hands the launcher
+// wish to the main thread, which sets QZPORT_GAMES at its next frame hook.
+TEST(SaveFirst, TheWaiterLeavesTheEnvironmentToTheMainThread) {
+  PORT_RuntimeInit();  // this thread is the main one
+  PORT_GameUnlock();
+  unsetenv("QZPORT_GAMES");
+  SetFrame(4000);
+  PortSaveFirst_Can(1);
+  CaptureStderr();
+  ASSERT_EQ(qzport_save_first(1), 1);
+  ASSERT_EQ(PortSaveFirst_Take(), 1);
+  PortSaveFirst_Done(1, nullptr);
+  WaitForLine("qzport: restart to title: L+R+START+SELECT, frame 4000\n");
+  CapturedStderr();
+  EXPECT_EQ(PORT_LauncherWanted(), 1);
+  EXPECT_EQ(std::getenv("QZPORT_GAMES"), nullptr) << "set on the waiter's thread";
+  PORT_LauncherWantedFrame();
+  EXPECT_STREQ(std::getenv("QZPORT_GAMES"), "1");
+  PORT_SetLauncherWanted(0);
+  EXPECT_STREQ(std::getenv("QZPORT_GAMES"), "") << "on the main thread it is set at once";
 }
 
 TEST(Sweep, CasesLogTheirFrames) {

@@ -21,7 +21,7 @@ bool WaitFor(const std::atomic<int> &v, int at_least) {
 }
 
 bool WaitTerminated(const OS_Thread &t) {
-  return WaitUntil([&] { return t.state == OS_THREAD_STATE_TERMINATED; });
+  return WaitUntil([&] { return __atomic_load_n(&t.state, __ATOMIC_ACQUIRE) == OS_THREAD_STATE_TERMINATED; });
 }
 
 class Pool : public testing::Test {

@@ -29,7 +29,9 @@ ChildResult RunWithMode(const char *mode, void (*body)()) {
 TEST(UndefinedTrap, AbortsUnlessReturnZeroIsAskedExactly) {
   for (const char *mode : {(const char *)nullptr, "1", "Return0", "return0 ", ""}) {
     ChildResult c = RunWithMode(mode, [] { XvwTr_Init(); });
-    std::string expected = "qzport: undefined function XvwTr_Init called\nqzport: abort() in thread ";
+    std::string expected = "qzport: undefined function XvwTr_Init called\n";
+    // The abort line comes from the crash handler, which sanitizer builds leave out.
+    if (PORT_SignalHandlersWanted()) expected += "qzport: abort() in thread ";
     EXPECT_EQ(c.err.substr(0, expected.size()), expected) << (mode ? mode : "(unset)") << "\n" << c.err;
     if (PORT_SignalHandlersWanted()) EXPECT_TRUE(c.Exited(3)) << c.status;
     else EXPECT_TRUE(c.Killed(SIGABRT));

@@ -4,24 +4,29 @@ static u32 DispCnt(u32 sub) { return GXi_Reg32(sub + GX_REG_DISPCNT); }
 static u16 BGCnt(u32 sub, u32 n) { return GXi_Reg16(sub + GX_REG_BG0CNT + 2 * n); }
 static bool Bitmap(u32 sub, u32 n) { return BGCnt(sub, n) & 0x80; }
 
+// The bases can reach past an engine's BG window (engine B's is 128 KB):
+// such a layer has no memory here, and a pointer past the window would let
+// its writes land in whatever follows.
+static void *InWindow(u32 sub, u32 offset) {
+  if (sub) return offset < GX_DB_BG_VRAM_SIZE ? s_HW_DB_BG_VRAM + offset : nullptr;
+  return offset < GX_BG_VRAM_SIZE ? s_HW_BG_VRAM + offset : nullptr;
+}
+
 // Engine A adds the display control's 64 KB screen offset; engine B has none.
 static void *TextScr(u32 sub, u32 n) {
   u32 base = ((BGCnt(sub, n) >> 8) & 0x1F) * 0x800;
-  if (sub) return s_HW_DB_BG_VRAM + base;
-  return s_HW_BG_VRAM + ((DispCnt(0) >> 27) & 7) * 0x10000 + base;
+  if (sub) return InWindow(sub, base);
+  return InWindow(0, ((DispCnt(0) >> 27) & 7) * 0x10000 + base);
 }
 
 // Bitmaps: screen base in 16 KB units, no screen offset.
-static void *BitmapScr(u32 sub, u32 n) {
-  u32 base = ((BGCnt(sub, n) >> 8) & 0x1F) * 0x4000;
-  return (sub ? s_HW_DB_BG_VRAM : s_HW_BG_VRAM) + base;
-}
+static void *BitmapScr(u32 sub, u32 n) { return InWindow(sub, ((BGCnt(sub, n) >> 8) & 0x1F) * 0x4000); }
 
 static void *Char(u32 sub, u32 n, bool wholeBase) {
   u32 base = (BGCnt(sub, n) >> 2) & 0xF;
   if (!wholeBase) base &= 7;
-  if (sub) return s_HW_DB_BG_VRAM + base * 0x4000;
-  return s_HW_BG_VRAM + ((DispCnt(0) >> 24) & 7) * 0x10000 + base * 0x4000;
+  if (sub) return InWindow(sub, base * 0x4000);
+  return InWindow(0, ((DispCnt(0) >> 24) & 7) * 0x10000 + base * 0x4000);
 }
 
 static u32 Mode(u32 sub) { return DispCnt(sub) & 7; }

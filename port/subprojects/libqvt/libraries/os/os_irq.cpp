@@ -17,6 +17,10 @@ QZ_MACHDATA OSIrqFunction OS_IRQTable[OS_IRQ_TABLE_MAX] = {
 QZ_MACHBSS OSIrqCallbackInfo OSi_IrqCallbackInfo[OSi_IRQCALLBACK_NUM];
 // The interrupt bit each callback slot reports.
 QZ_MACHDATA u32 OSi_IrqCallbackInfoIndex[OSi_IRQCALLBACK_NUM] = {8, 9, 10, 11, 28, 29, 30, 31, 3, 4, 5, 6, 0};
+// A handler entered into a callback slot without an argument (a table
+// handler given to a DMA or timer bit): it is called as what it is, since a
+// call through a pointer of another function type is undefined.
+QZ_MACHBSS static OSIrqFunction s_slotFunction[OSi_IRQCALLBACK_NUM];
 QZ_MACHBSS OS_ThreadQueue OSi_IrqThreadQueue;
 QZ_MACHBSS u32 OSi_IrqStackWarningOffset;
 
@@ -48,6 +52,7 @@ static void EnterCallback(int slot, int bit, OSIrqCallback callback, void *arg, 
   OSIrqCallbackInfo &info = OSi_IrqCallbackInfo[slot];
   info.func = callback;
   info.arg = arg;
+  s_slotFunction[slot] = nullptr;
   u32 old = OS_EnableIrqMask(1u << bit);
   info.enable = enableAlways ? 1 : (old >> bit) & 1;
   OS_RestoreIrq(ime);
@@ -73,6 +78,7 @@ void OS_SetIrqFunction(OSIrqMask mask, OSIrqFunction handler) {
       info.func = AsCallback(handler);
       info.arg = nullptr;
       info.enable = 1;
+      s_slotFunction[slot] = handler;
     } else {
       OS_IRQTable[bit] = handler;
     }
@@ -101,6 +107,12 @@ void OSi_EnterNDmaCallback_ltdmain(u32 dmaNo, OSIrqCallback callback, void *arg)
 
 void OSi_EnterTimerCallback(u32 timerNo, OSIrqCallback callback, void *arg) {
   if (timerNo < 4) EnterCallback(OSi_IRQCALLBACK_NO_TIMER0 + timerNo, 3 + timerNo, callback, arg, true);
+}
+
+void OSi_EnterTimerFunction(u32 timerNo, OSIrqFunction function) {
+  if (timerNo >= 4) return;
+  OSi_EnterTimerCallback(timerNo, AsCallback(function), nullptr);
+  s_slotFunction[OSi_IRQCALLBACK_NO_TIMER0 + timerNo] = function;
 }
 
 OSIrqMask OS_SetIrqMask(OSIrqMask mask) {
@@ -174,8 +186,11 @@ void OSi_IrqCallback(int slot) {
   if (slot < 0 || slot >= (int)OSi_IRQCALLBACK_NUM) return;
   OSIrqCallbackInfo &info = OSi_IrqCallbackInfo[slot];
   OSIrqCallback f = info.func;
+  OSIrqFunction plain = s_slotFunction[slot];
   info.func = nullptr;
-  if (f) f(info.arg);
+  s_slotFunction[slot] = nullptr;
+  if (f && plain && AsCallback(plain) == f) plain();
+  else if (f) f(info.arg);
   u32 bit = 1u << (OSi_IrqCallbackInfoIndex[slot] & 31);
   OS_SetIrqCheckFlag(bit);
   if (!info.enable) OS_DisableIrqMask(bit);

@@ -57,6 +57,8 @@ void OSi_EnterDmaCallback(u32 dmaNo, OSIrqCallback callback, void *arg);
 void OSi_EnterNDmaCallback(u32 dmaNo, OSIrqCallback callback, void *arg);
 void OSi_EnterNDmaCallback_ltdmain(u32 dmaNo, OSIrqCallback callback, void *arg);
 void OSi_EnterTimerCallback(u32 timerNo, OSIrqCallback callback, void *arg);
+// A handler without an argument entered as timer `timerNo`'s callback.
+void OSi_EnterTimerFunction(u32 timerNo, OSIrqFunction function);
 
 OSIrqMask OS_SetIrqMask(OSIrqMask mask);
 OSIrqMask OS_EnableIrqMask(OSIrqMask mask);

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <mutex>
+#include <unordered_map>
+
 // One lock for all message queues; another for the read/write mutex
 // bookkeeping and the event words, which the console guarded by masking
 // interrupts. Both are taken before the sleep lock (wake-ups inside).
@@ -22,7 +25,17 @@ extern "C" {
 
 // ---------------------------------------------------------------- plain
 
-void OS_InitMutex(OS_Mutex *m) { m->hostMutex = SDL_CreateMutex(); }
+// The games initialise the same records again after every soft reset, which
+// also restores the records' memory: the host mutex is kept by the record's
+// address, so a record initialised again gets the one it had, not another.
+void OS_InitMutex(OS_Mutex *m) {
+  static std::mutex lock;
+  static auto *hostMutexes = new std::unordered_map<const OS_Mutex *, SDL_mutex *>;
+  std::lock_guard<std::mutex> hold(lock);
+  SDL_mutex *&host = (*hostMutexes)[m];
+  if (!host) host = SDL_CreateMutex();
+  m->hostMutex = host;
+}
 void OS_LockMutex(OS_Mutex *m) { SDL_LockMutex(m->hostMutex); }
 void OS_UnlockMutex(OS_Mutex *m) { SDL_UnlockMutex(m->hostMutex); }
 int OS_TryLockMutex(OS_Mutex *m) { return SDL_TryLockMutex(m->hostMutex) == 0; }
@@ -64,7 +77,7 @@ void OSi_UnlockAllMutex(OS_Thread *t) {
   SDL_LockMutex(SyncLock());
   while (OS_Mutex *m = OSi_DequeueHead(t)) {
     m->count = 0;
-    m->owner = nullptr;
+    __atomic_store_n(&m->owner, (OS_Thread *)nullptr, __ATOMIC_RELEASE);
     OS_WakeupThread(&m->queue);
   }
   SDL_UnlockMutex(SyncLock());
@@ -78,7 +91,7 @@ int OS_TryLockMutexR(OS_Mutex *m) {
   int ok = 0;
   u32 type = TypeOf(m);
   if (type == OS_MUTEX_TYPE_NONE) {
-    m->owner = self;
+    __atomic_store_n(&m->owner, self, __ATOMIC_RELEASE);
     m->count = OS_MUTEX_TYPE_R | 1;
     OSi_EnqueueTail(self, m);
     ok = 1;
@@ -96,7 +109,7 @@ int OS_TryLockMutexW(OS_Mutex *m) {
   int ok = 0;
   u32 type = TypeOf(m);
   if (type == OS_MUTEX_TYPE_NONE) {
-    m->owner = self;
+    __atomic_store_n(&m->owner, self, __ATOMIC_RELEASE);
     m->count = OS_MUTEX_TYPE_W | 1;
     OSi_EnqueueTail(self, m);
     ok = 1;
@@ -114,9 +127,9 @@ static void LockWithSleeps(OS_Mutex *m, int (*attempt)(OS_Mutex *)) {
   for (;;) {
     OS_DisableInterrupts();
     if (attempt(m)) return;
-    self->mutex = m;
+    __atomic_store_n(&self->mutex, m, __ATOMIC_RELEASE);  // others may look at what it waits for
     OS_SleepThread(&m->queue);
-    self->mutex = nullptr;
+    __atomic_store_n(&self->mutex, (OS_Mutex *)nullptr, __ATOMIC_RELEASE);
   }
 }
 
@@ -152,7 +165,7 @@ static void UnlockCommon(OS_Mutex *m, u32 type) {
       // A read lock may be let go by another thread than the one that took
       // it: the mutex is on the first owner's list.
       if (m->owner) OSi_DequeueItem(m->owner, m);
-      m->owner = nullptr;
+      __atomic_store_n(&m->owner, (OS_Thread *)nullptr, __ATOMIC_RELEASE);
       m->count = OS_MUTEX_TYPE_NONE;
       OS_WakeupThread(&m->queue);
     }

@@ -182,15 +182,15 @@ void OS_GetLowEntropyData(u32 buffer[OS_LOW_ENTROPY_DATA_SIZE / sizeof(u32)]) {
   }
   const u8 *sys = Sys();
   u64 tick = OSi_TickCounter;
-  buffer[0] = (u32)*SIM_GetVCountReg() << 16 | SIM_Read<u16>(s_ioreg9, 0x100);
-  buffer[1] = (u32)SIM_Read<u16>(sys, 0x104) << 16 ^ (u32)tick;
-  buffer[2] = (u32)(tick >> 32) ^ SIM_Read<u32>(sys, 0x100) ^ SIM_Read<u32>(sys, SIM_SYS_VBLANK_COUNT) ^
-              SIM_Read<u32>(s_ioreg9, 0x600);
-  buffer[3] = SIM_Read<u32>(sys, 0x1E8);
-  buffer[4] = SIM_Read<u32>(sys, 0x1EC);
-  buffer[5] = (u32)SIM_Read<u16>(sys, 0x394) << 16 ^ SIM_Read<u32>(sys, 0x390);
-  buffer[6] = (u32)SIM_Read<u16>(sys, 0x3B2) << 16 | SIM_Read<u16>(sys, 0x3B4);
-  buffer[7] = (u32)SIM_Read<u16>(sys, 0x398) << 16 | SIM_Read<u16>(s_ioreg9, 0x130) | SIM_Read<u16>(sys, 0x3A8);
+  buffer[0] = (u32)*SIM_GetVCountReg() << 16 | SIM_ReadLive<u16>(s_ioreg9, 0x100);
+  buffer[1] = (u32)SIM_ReadLive<u16>(sys, 0x104) << 16 ^ (u32)tick;
+  buffer[2] = (u32)(tick >> 32) ^ SIM_ReadLive<u32>(sys, 0x100) ^ SIM_ReadLive<u32>(sys, SIM_SYS_VBLANK_COUNT) ^
+              SIM_ReadLive<u32>(s_ioreg9, 0x600);
+  buffer[3] = SIM_ReadLive<u32>(sys, 0x1E8);
+  buffer[4] = SIM_ReadLive<u32>(sys, 0x1EC);
+  buffer[5] = (u32)SIM_ReadLive<u16>(sys, 0x394) << 16 ^ SIM_ReadLive<u32>(sys, 0x390);
+  buffer[6] = (u32)SIM_ReadLive<u16>(sys, 0x3B2) << 16 | SIM_ReadLive<u16>(sys, 0x3B4);
+  buffer[7] = (u32)SIM_ReadLive<u16>(sys, 0x398) << 16 | SIM_ReadLive<u16>(s_ioreg9, 0x130) | SIM_ReadLive<u16>(sys, 0x3A8);
 }
 
 // ---- The successor model's settings ----

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <unordered_map>
 
 #include "base/machine_mem.h"
 #include "os/os_alarm.h"
@@ -25,7 +27,7 @@ static QZ_MACHBSS u8 sThreadInitialized;
 static QZ_MACHBSS void *sSystemCallbackInSwitchThread;
 
 // Host registry: outside machine memory, so it survives resets.
-enum : int { REGISTRY_SIZE = 1024, MACHINE_THREADS = 64, SLEEP_MS = 50, STOP_GIVE_UP_MS = 1000 };
+enum : int { REGISTRY_SIZE = 1024, MACHINE_THREADS = 64, SLEEP_MS = 50, STOP_GIVE_UP_MS = 1000, FINISHED_KEPT = 8 };
 
 // How a thread was asked to end at its next sleep.
 enum : int { END_NONE, END_LEAVE, END_KILL };
@@ -84,17 +86,21 @@ static u32 PriorityOf(const OS_Thread *t) { return __atomic_load_n(&t->priority,
 
 static void NoteEpoch() { t_seenEpoch = s_wakeEpoch.load(std::memory_order_acquire); }
 
+// Fields other threads look at without the lock (a thread's queue, a
+// queue's head, the host handle) are stored whole, atomically.
+template <class T> static void Publish(T *field, T value) { __atomic_store_n(field, value, __ATOMIC_RELEASE); }
+
 // Wait queues (under s_waitLock): by priority, first come first served
 // among equals.
 static void QueueInsert(OS_ThreadQueue *q, OS_Thread *t) {
   u32 prio = PriorityOf(t);
   OS_Thread *at = q->head;
   while (at && PriorityOf(at) <= prio) at = at->link.next;
-  t->queue = q;
+  Publish(&t->queue, q);
   t->link.next = at;
   t->link.prev = at ? at->link.prev : q->tail;
   if (t->link.prev) t->link.prev->link.next = t;
-  else q->head = t;
+  else Publish(&q->head, t);
   if (at) at->link.prev = t;
   else q->tail = t;
 }
@@ -103,10 +109,10 @@ static void QueueRemove(OS_Thread *t) {
   OS_ThreadQueue *q = t->queue;
   if (!q) return;
   if (t->link.prev) t->link.prev->link.next = t->link.next;
-  else if (q->head == t) q->head = t->link.next;
+  else if (q->head == t) Publish(&q->head, t->link.next);
   if (t->link.next) t->link.next->link.prev = t->link.prev;
   else if (q->tail == t) q->tail = t->link.prev;
-  t->queue = nullptr;
+  Publish(&t->queue, (OS_ThreadQueue *)nullptr);
   t->link = {};
 }
 
@@ -224,6 +230,80 @@ static void ForgetMachineHandle(SDL_Thread *h) {
     if (m == h) m = nullptr;
 }
 
+// Host handles (under osiThreadMutex) by the record they run, and those of
+// finished threads nobody has joined yet, oldest first. A record's handle
+// counts only while it is listed here: records live in machine memory,
+// which a reset brings back, and a re-created record must not lose its
+// finished thread. At most FINISHED_KEPT finished threads keep their stacks.
+static std::unordered_map<SDL_Thread *, OS_Thread *> &Handles() {
+  static auto *m = new std::unordered_map<SDL_Thread *, OS_Thread *>;
+  return *m;
+}
+static std::deque<SDL_Thread *> &Finished() {
+  static auto *d = new std::deque<SDL_Thread *>;
+  return *d;
+}
+
+static bool DropFinished(SDL_Thread *h) {
+  std::deque<SDL_Thread *> &f = Finished();
+  for (auto it = f.begin(); it != f.end(); ++it) {
+    if (*it == h) {
+      f.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+static void ForgetHandle(SDL_Thread *h) {
+  Handles().erase(h);
+  DropFinished(h);
+  ForgetMachineHandle(h);
+}
+
+// Takes the record's host handle, if it still has one; `finished` says
+// whether its thread has ended.
+static SDL_Thread *TakeHandle(OS_Thread *t, bool *finished) {
+  SDL_Thread *h = t->hostThread;
+  Publish(&t->hostThread, (SDL_Thread *)nullptr);
+  *finished = false;
+  if (!h) return nullptr;
+  auto it = Handles().find(h);
+  if (it == Handles().end() || it->second != t) return nullptr;
+  Handles().erase(it);
+  *finished = DropFinished(h);
+  ForgetMachineHandle(h);
+  return h;
+}
+
+// Once the thread on `t` has ended: its handle joins the finished ones, and
+// the oldest beyond the bound are handed back in `out` to be detached.
+static int NoteFinishedLocked(OS_Thread *t, SDL_Thread **out) {
+  SDL_Thread *h = t->hostThread;
+  auto it = h ? Handles().find(h) : Handles().end();
+  if (it != Handles().end() && it->second == t) {
+    DropFinished(h);  // the creator may have noted it already
+    Finished().push_back(h);
+  }
+  int n = 0;
+  while ((int)Finished().size() > FINISHED_KEPT) {
+    SDL_Thread *old = Finished().front();
+    Finished().pop_front();
+    Handles().erase(old);
+    ForgetMachineHandle(old);
+    out[n++] = old;
+  }
+  return n;
+}
+
+static void NoteFinished(OS_Thread *t) {
+  SDL_Thread *reap[FINISHED_KEPT + 2];
+  SDL_LockMutex(ThreadMutex());
+  int n = NoteFinishedLocked(t, reap);
+  SDL_UnlockMutex(ThreadMutex());
+  for (int i = 0; i < n; i++) SDL_DetachThread(reap[i]);
+}
+
 // ---------------------------------------------------------------- running
 
 static thread_local OS_Thread *t_run;
@@ -252,7 +332,10 @@ static void LeaveByJump() {
     SetState(t, OS_THREAD_STATE_TERMINATED);
   }
   UnregisterSelf();
-  if (!reset) SetStarted(t, 2);
+  if (!reset) {
+    SetStarted(t, 2);
+    NoteFinished(t);
+  }
 }
 
 static void SIM_OS_RunThread(OS_Thread *t) {
@@ -272,6 +355,7 @@ static void SIM_OS_RunThread(OS_Thread *t) {
   SetState(t, OS_THREAD_STATE_TERMINATED);
   UnregisterSelf();
   SetStarted(t, 2);
+  NoteFinished(t);
 }
 
 static int SIM_OS_RunThreadArg(void *data) {
@@ -327,6 +411,9 @@ void OS_CreateThreadDebug(OS_Thread *thread, OSThreadProc entry, void *arg, void
 void OS_CreateThreadReal(OS_Thread *t, OSThreadProc entry, void *arg, void *stack, u32 stackSize, u32 priority) {
   NoteEpoch();
   SDL_LockMutex(ThreadMutex());
+  // A record created again lets go of the host thread it ran before.
+  bool oldDone;
+  SDL_Thread *old = TakeHandle(t, &oldDone);
   u32 id = ++OSi_ThreadIdCount;
   ListRemove(t);  // a record created again while listed is not linked twice
   __atomic_store_n(&t->priority, priority, __ATOMIC_RELAXED);
@@ -335,6 +422,8 @@ void OS_CreateThreadReal(OS_Thread *t, OSThreadProc entry, void *arg, void *stac
   t->profiler = nullptr;
   ListInsert(t);
   SDL_UnlockMutex(ThreadMutex());
+  if (old && oldDone) SDL_WaitThread(old, nullptr);
+  else if (old) SDL_DetachThread(old);
 
   t->stackBottom = (u8 *)stack;
   t->stackTop = (u8 *)stack - stackSize;
@@ -345,13 +434,13 @@ void OS_CreateThreadReal(OS_Thread *t, OSThreadProc entry, void *arg, void *stac
   t->entryArg = arg;
   t->lr = (u32)(uintptr_t)&OS_ExitThread;
   t->exitRoutine = ExitRoutine;
-  t->hostThread = nullptr;
+  Publish(&t->hostThread, (SDL_Thread *)nullptr);
   SetStarted(t, 0);
   if (stack && stackSize > 8) std::memset(t->stackTop + 4, 0, stackSize - 8);
   t->mutex = nullptr;
   t->mutexQueue = {};
   t->destructor = nullptr;
-  t->queue = nullptr;
+  Publish(&t->queue, (OS_ThreadQueue *)nullptr);
   t->link = {};
   std::memset(t->specific, 0, sizeof t->specific);
   t->alarmForSleep = nullptr;
@@ -374,9 +463,12 @@ void OS_CreateThreadReal(OS_Thread *t, OSThreadProc entry, void *arg, void *stac
     return;
   }
   SDL_LockMutex(ThreadMutex());
-  t->hostThread = h;
+  Publish(&t->hostThread, h);
+  Handles()[h] = t;
   u8 none = 0;
   __atomic_compare_exchange_n(&t->started, &none, 1, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
+  SDL_Thread *reap[FINISHED_KEPT + 2];
+  int reaped = StartedOf(t) == 2 ? NoteFinishedLocked(t, reap) : 0;  // it ended before its handle was known
   if (machine) {
     for (SDL_Thread *&m : s_machineThreads) {
       if (!m) {
@@ -386,6 +478,7 @@ void OS_CreateThreadReal(OS_Thread *t, OSThreadProc entry, void *arg, void *stac
     }
   }
   SDL_UnlockMutex(ThreadMutex());
+  for (int i = 0; i < reaped; i++) SDL_DetachThread(reap[i]);
 }
 
 OS_Thread *OS_GetCurrentThread(void) { return t_self ? t_self : &s_WIN_unknownThread; }
@@ -531,8 +624,8 @@ void OS_WakeupThread(OS_ThreadQueue *queue) {
   bool waiting = false;
   if (queue) {
     while (OS_Thread *t = queue->head) {
-      queue->head = t->link.next;
-      t->queue = nullptr;
+      Publish(&queue->head, t->link.next);
+      Publish(&t->queue, (OS_ThreadQueue *)nullptr);
       t->link = {};
       if (StateOf(t) == OS_THREAD_STATE_WAITING) waiting = true;
       SetState(t, OS_THREAD_STATE_READY);
@@ -646,24 +739,17 @@ void OS_ExitThread(void) {
 void OS_JoinThread(OS_Thread *t) {
   if (!t || t == OS_GetCurrentThread()) return;
   SDL_LockMutex(ThreadMutex());
-  SDL_Thread *h = t->hostThread;
+  bool finished;
   if (StateOf(t) == OS_THREAD_STATE_TERMINATED) {
     // Returns at once; a host thread that has already finished is released
     // too, so that it does not keep its stack until the next reset.
-    bool finished = h && StartedOf(t) == 2;
-    if (finished) {
-      t->hostThread = nullptr;
-      ForgetMachineHandle(h);
-    }
+    SDL_Thread *h = StartedOf(t) == 2 ? TakeHandle(t, &finished) : nullptr;
     SDL_UnlockMutex(ThreadMutex());
-    if (finished) SDL_WaitThread(h, nullptr);
+    if (h) SDL_WaitThread(h, nullptr);
     return;
   }
   // One waiter takes the handle; later joiners poll.
-  if (h) {
-    t->hostThread = nullptr;
-    ForgetMachineHandle(h);
-  }
+  SDL_Thread *h = TakeHandle(t, &finished);
   u8 started = StartedOf(t);
   SDL_UnlockMutex(ThreadMutex());
   if (h) {
@@ -745,6 +831,7 @@ void SIM_OsStopThreads(void) {
   for (int i = 0; i < MACHINE_THREADS; i++) {
     handles[i] = s_machineThreads[i];
     s_machineThreads[i] = nullptr;
+    if (handles[i]) ForgetHandle(handles[i]);
   }
   SDL_UnlockMutex(ThreadMutex());
   for (SDL_Thread *h : handles)

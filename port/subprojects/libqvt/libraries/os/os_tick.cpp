@@ -53,7 +53,7 @@ void OSi_CountUpTick(void) {
     SetupTickTimer(0);
     OSi_NeedResetTimer = 0;
   }
-  OSi_EnterTimerCallback(OS_TIMER_0, (OSIrqCallback)(void (*)())OSi_CountUpTick, nullptr);
+  OSi_EnterTimerFunction(OS_TIMER_0, OSi_CountUpTick);
 }
 
 void OS_SetTick(OSTick tick) {

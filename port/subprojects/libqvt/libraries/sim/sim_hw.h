@@ -31,3 +31,8 @@ template <class T> inline T SIM_Read(const u8 *base, u32 offset) {
   return v;
 }
 template <class T> inline void SIM_Write(u8 *base, u32 offset, T v) { __builtin_memcpy(base + offset, &v, sizeof v); }
+// An aligned register or system word that host threads change meanwhile
+// (the keys, the V-blank count): read whole, atomically.
+template <class T> inline T SIM_ReadLive(const u8 *base, u32 offset) {
+  return __atomic_load_n((const T *)(base + offset), __ATOMIC_RELAXED);
+}

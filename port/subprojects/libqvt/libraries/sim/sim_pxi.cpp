@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/spin_lock.h"
 #include "pxi/pxi.h"
 
 SIM_Queue *pxiQueuePtr;
 SIM_Queue *pxi7to9QueuePtr;
 
 // One spin lock serves every ring; it guards the indexes only.
-static SDL_SpinLock s_lock;
+static QzSpinLock s_lock;
 static SDL_sem *pxiSemaphore;
 static SDL_sem *pxi7to9Semaphore;
 static std::atomic<int> s_pxiPending;
@@ -70,27 +71,27 @@ void SIM_pxiInit(void) {
 }
 
 int SIM_queue_write(SIM_Queue *q, void *message) {
-  SDL_AtomicLock(&s_lock);
+  s_lock.lock();
   if ((q->write + 1) % q->capacity == q->read) {
-    SDL_AtomicUnlock(&s_lock);
+    s_lock.unlock();
     std::fprintf(stderr, "queue: full (%zu), a message is lost\n", (size_t)q->capacity);
     return -1;
   }
   q->buffer[q->write] = message;
-  q->write = (q->write + 1) % q->capacity;
-  SDL_AtomicUnlock(&s_lock);
+  __atomic_store_n(&q->write, (q->write + 1) % q->capacity, __ATOMIC_RELEASE);  // read outside the lock too
+  s_lock.unlock();
   return 0;
 }
 
 void *SIM_queue_read(SIM_Queue *q) {
-  SDL_AtomicLock(&s_lock);
+  s_lock.lock();
   void *m = nullptr;
   if (q->read != q->write) {
     m = q->buffer[q->read];
     q->buffer[q->read] = nullptr;
-    q->read = (q->read + 1) % q->capacity;
+    __atomic_store_n(&q->read, (q->read + 1) % q->capacity, __ATOMIC_RELEASE);
   }
-  SDL_AtomicUnlock(&s_lock);
+  s_lock.unlock();
   return m;
 }
 

@@ -13,6 +13,7 @@
 #include "os/os_reset.h"
 #include "sim/sim_hw.h"
 #include "testsupport/wait.h"
+#include "testsupport/seen.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ bool Soon(std::atomic<bool> &flag) {
 }
 
 // The thread waiting for the lock sleeps in its queue.
-bool ASleeperWaits() { return WaitUntil([] { return cardi_common.lock_queue.head != nullptr; }); }
+bool ASleeperWaits() { return WaitUntil([] { return Seen(cardi_common.lock_queue.head) != nullptr; }); }
 
 TEST(Card, InitRunsOnceWithOneTaskThread) {
   CARD_Init();
@@ -120,7 +121,7 @@ TEST(Card, RomLockWaitsForTheCardBus) {
     got = true;
   });
   // It has the library's lock and retries the bus.
-  ASSERT_TRUE(WaitUntil([] { return cardi_common.lock_owner == 6; }));
+  ASSERT_TRUE(WaitUntil([] { return Seen(cardi_common.lock_owner) == 6; }));
   EXPECT_FALSE(got);
   OS_UnlockCard(7);
   EXPECT_TRUE(Soon(got));

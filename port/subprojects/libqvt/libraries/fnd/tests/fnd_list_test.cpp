@@ -30,7 +30,7 @@ TEST(FndList, KeepsBothDirectionsAndTheCount) {
   Item items[5] = {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {}}};
   FndList list;
   QVS_FndInitList(&list, offsetof(Item, link));
-  EXPECT_EQ(list.headObject, nullptr);
+  EXPECT_EQ((void *)list.headObject, nullptr);
   EXPECT_EQ(list.numObjects, 0);
 
   QVS_FndAppendListObject(&list, &items[1]);
@@ -45,16 +45,17 @@ TEST(FndList, KeepsBothDirectionsAndTheCount) {
   QVS_FndRemoveListObject(&list, &items[4]);
   QVS_FndRemoveListObject(&list, &items[2]);
   QVS_FndRemoveListObject(&list, &items[3]);
-  EXPECT_EQ(items[2].link.prevObject, nullptr);
-  EXPECT_EQ(items[2].link.nextObject, nullptr);
+  // The packed links are read by value: a reference to one may be misaligned.
+  EXPECT_EQ((void *)items[2].link.prevObject, nullptr);
+  EXPECT_EQ((void *)items[2].link.nextObject, nullptr);
   EXPECT_EQ(Forward(&list), (std::vector<int>{0, 1}));
   EXPECT_EQ(Backward(&list), (std::vector<int>{0, 1}));
-  EXPECT_EQ(list.tailObject, &items[1]);
+  EXPECT_EQ((void *)list.tailObject, &items[1]);
   EXPECT_EQ(list.numObjects, 2);
   QVS_FndRemoveListObject(&list, &items[0]);
   QVS_FndRemoveListObject(&list, &items[1]);
-  EXPECT_EQ(list.headObject, nullptr);
-  EXPECT_EQ(list.tailObject, nullptr);
+  EXPECT_EQ((void *)list.headObject, nullptr);
+  EXPECT_EQ((void *)list.tailObject, nullptr);
   EXPECT_EQ(list.numObjects, 0);
 }
 

@@ -100,6 +100,10 @@ class Queue : public ::testing::Test {
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"Mount"});
   }
   void TearDown() override {
+    gHold = false;
+    // Every completer this test started ends and is joined.
+    int made = gNextCompleter.exchange(0);
+    for (int i = 0; i < made && i < 16; i++) OS_JoinThread(&gCompleters[i]);
     FS_UnmountArchive(&arc);
     FS_ReleaseArchiveName(&arc);
     TakeLog();

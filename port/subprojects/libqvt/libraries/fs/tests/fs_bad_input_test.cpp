@@ -115,8 +115,9 @@ class NameTables : public ::testing::TestWithParam<TableCase> {
     const TableCase &c = GetParam();
     mem.assign(0x200, 0);
     for (u32 i = 0; i < 4; i++) mem[i] = (u8)(0x100 >> (8 * i)), mem[4 + i] = (u8)(0x110 >> (8 * i));
-    std::memcpy(mem.data() + FNT, c.table.data(), c.table.size());
-    std::memcpy(mem.data() + FNT + 64, c.beyond.data(), c.beyond.size());
+    // An empty vector's data() may be null, which memcpy must not get.
+    if (!c.table.empty()) std::memcpy(mem.data() + FNT, c.table.data(), c.table.size());
+    if (!c.beyond.empty()) std::memcpy(mem.data() + FNT + 64, c.beyond.data(), c.beyond.size());
     FS_InitArchive(&arc);
     ASSERT_TRUE(FS_RegisterArchiveName(&arc, "bad", 3));
     ASSERT_TRUE(FS_LoadArchive(&arc, (uintptr_t)mem.data(), 0, 8, FNT, (u32)c.table.size(), nullptr, nullptr));

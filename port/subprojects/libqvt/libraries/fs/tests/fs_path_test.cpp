@@ -7,6 +7,7 @@
 #include "fs/fs_internal.h"
 #include "fs_testing.h"
 #include "testsupport/wait.h"
+#include "testsupport/seen.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST_F(Paths, TheFifthBufferWaitsForARelease) {
     fifth = FSi_GetUnicodeBuffer("zz");
   });
   // It sleeps in the buffers' queue.
-  ASSERT_TRUE(WaitUntil([&] { return asker.load() && asker.load()->queue != nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return asker.load() && Seen(asker.load()->queue) != nullptr; }));
   EXPECT_EQ(fifth.load(), nullptr);
   FSi_ReleaseUnicodeBuffer(b[2]);
   t.join();

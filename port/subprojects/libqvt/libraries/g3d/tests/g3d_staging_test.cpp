@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/qz_sanitize.h"
 #include "g3d/g3d_staging.h"
 #include "g3d_record.h"
 #include "gx/g3x.h"
@@ -107,6 +108,9 @@ TEST_F(Staging, DirectCommandsAndReadsComeAfterStagedWords) {
 
 // Out of memory is an orderly stop, never a write through a failed growth.
 TEST(StagingOutOfMemory, StopsWithAMessage) {
+#ifdef QZ_SANITIZED
+  GTEST_SKIP() << "sanitizer build: its shadow memory does not fit under an address-space limit";
+#endif
   ChildResult r = RunChild([] {
     rlimit lim = {512u << 20, 512u << 20};
     setrlimit(RLIMIT_AS, &lim);

@@ -37,7 +37,7 @@ std::atomic<bool> sStop;
 void Count(Pair &p) {
   OS_LockMutexW(&sCounterLock);
   sCounter++;
-  p.counted++;
+  __atomic_fetch_add(&p.counted, 1, __ATOMIC_RELAXED);  // the test thread watches it
   OS_UnlockMutexW(&sCounterLock);
 }
 

@@ -9,6 +9,7 @@
 #include "os/os_thread.h"
 #include "testsupport/capture.h"
 #include "testsupport/wait.h"
+#include "testsupport/seen.h"
 
 namespace {
 
@@ -58,12 +59,12 @@ TEST(StopThreads, EndsMachineThreadsAtTheirSleepAndGivesUpOnAStuckOne) {
   // A machine thread sleeping in a message queue leaves through its exit
   // jump and is joined.
   Create(sleeper, Receiver, nullptr, "receiver");
-  WaitUntil([&] { return sleeper.t.queue == &sQueue.receiveQueue; });
+  WaitUntil([&] { return Seen(sleeper.t.queue) == &sQueue.receiveQueue; });
   CaptureStderr();
   SIM_OsStopThreads();
   std::string err = CapturedStderr();
   EXPECT_EQ(err, "");
-  EXPECT_EQ(sleeper.t.started, 1) << "a reset leaves the record alone";
+  EXPECT_EQ(Seen(sleeper.t.started), 1) << "a reset leaves the record alone";
   EXPECT_EQ(sPastReceive, 0);
   EXPECT_EQ(sReceived, 0);
   EXPECT_EQ(sQueue.receiveQueue.head, nullptr);

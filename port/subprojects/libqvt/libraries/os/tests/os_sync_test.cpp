@@ -6,6 +6,7 @@
 
 #include "os/os_sync.h"
 #include "testsupport/wait.h"
+#include "testsupport/seen.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(MessageQueue, BlockingCallsAreWokenByTheOtherSide) {
   OSMessage got = nullptr;
   // Each side acts once the other sleeps in the queue.
   std::thread sender([] {
-    WaitUntil([] { return mq.receiveQueue.head != nullptr; });
+    WaitUntil([] { return Seen(mq.receiveQueue.head) != nullptr; });
     OS_SendMessage(&mq, M(7), OS_MESSAGE_BLOCK);
     OS_SendMessage(&mq, M(8), OS_MESSAGE_BLOCK);  // waits for room
   });
@@ -71,7 +72,7 @@ TEST(MessageQueue, BlockingCallsAreWokenByTheOtherSide) {
   EXPECT_EQ(got, M(8));
   sender.join();
   std::thread reader([] {
-    WaitUntil([] { return mq.receiveQueue.head != nullptr; });
+    WaitUntil([] { return Seen(mq.receiveQueue.head) != nullptr; });
     OS_SendMessage(&mq, M(9), OS_MESSAGE_NOBLOCK);
   });
   EXPECT_EQ(OS_ReadMessage(&mq, &got, OS_MESSAGE_BLOCK), 1);
@@ -100,6 +101,21 @@ TEST(Mutex, PlainMutexIsRecursive) {
   EXPECT_EQ(otherTries(), 1);
   EXPECT_EQ(OS_TryLockMutex(&m), 1);
   OS_UnlockMutex(&m);
+}
+
+TEST(Mutex, InitialisedAgainKeepsItsHostMutex) {
+  OS_Mutex m{};
+  OS_InitMutex(&m);
+  SDL_mutex *first = m.hostMutex;
+  ASSERT_NE(first, nullptr);
+  OS_InitMutex(&m);
+  EXPECT_EQ(m.hostMutex, first);
+  m = OS_Mutex{};  // as a reset restores the record's memory
+  OS_InitMutex(&m);
+  EXPECT_EQ(m.hostMutex, first);
+  OS_Mutex other{};
+  OS_InitMutex(&other);
+  EXPECT_NE(other.hostMutex, first);
 }
 
 // Runs `f` on another host thread and returns its result.
@@ -184,17 +200,17 @@ TEST(Mutex, ThreadExitFreesItsLocksAndWakesWaiters) {
     WaitUntil([&] { return release.load(); });
   }, nullptr, r.stack + sizeof r.stack, sizeof r.stack, 8, "writer", __FILE__, __LINE__);
   OS_WakeupThreadDirect(&r.t);
-  WaitUntil([&] { return m.owner == &r.t; });
+  WaitUntil([&] { return Seen(m.owner) == &r.t; });
   std::thread waiter([] {
     OS_LockMutexR(&m);  // sleeps in the mutex's queue
     OS_UnlockMutexR(&m);
   });
-  WaitUntil([&] { return m.queue.head; });
-  EXPECT_EQ(m.queue.head->mutex, &m);
+  WaitUntil([&] { return Seen(m.queue.head); });
+  EXPECT_EQ(Seen(Seen(m.queue.head)->mutex), &m);
   release = true;
   waiter.join();
   OS_JoinThread(&r.t);
-  WaitUntil([&] { return r.t.started == 2; });
+  WaitUntil([&] { return Seen(r.t.started) == 2; });
   EXPECT_EQ(m.count, 0u);
 }
 
@@ -224,9 +240,9 @@ TEST(Event, AWaiterIsWokenBySignal) {
   OS_InitEvent(&e);
   // Each signal comes once the waiter sleeps; the first wakes it to no avail.
   std::thread signaller([] {
-    WaitUntil([] { return e.queue.head != nullptr; });
+    WaitUntil([] { return Seen(e.queue.head) != nullptr; });
     OS_SignalEvent(&e, 0x1);
-    WaitUntil([] { return e.queue.head != nullptr; });
+    WaitUntil([] { return Seen(e.queue.head) != nullptr; });
     OS_SignalEvent(&e, 0x2);
   });
   EXPECT_EQ(OS_WaitEventEx(&e, 0x3, OS_EVENT_MODE_AND, 0x3), 0x3u);

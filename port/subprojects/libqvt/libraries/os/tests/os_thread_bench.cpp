@@ -28,9 +28,9 @@ void Start(Rec &r, OSThreadProc entry, void *arg) {
 }
 
 void End(Rec &r) {
-  SDL_Thread *h = r.t.hostThread;
   OS_DestroyThread(&r.t);
-  SDL_WaitThread(h, nullptr);
+  while (__atomic_load_n(&r.t.started, __ATOMIC_ACQUIRE) != 2) SDL_Delay(0);
+  OS_JoinThread(&r.t);  // releases the finished host thread
 }
 
 double Median(std::vector<double> v) {

@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "os/os_sync.h"
 #include "os/os_thread.h"
 #include "testsupport/wait.h"
+#include "testsupport/seen.h"
 #include "timed_waits.h"
 
 // The count behind timed_waits.h.
@@ -64,14 +67,13 @@ bool InList(const OS_Thread *t) { return OS_IsThreadInList(const_cast<OS_Thread 
 
 void Nop(void *) {}
 
-// Joins, then waits for the host thread's last touch of the record: a join
-// of a terminated thread returns at once, and these records live on the
-// test's stack.
+// Joins, then waits for the host thread's last touch of the record and joins
+// again: a join of a terminated thread returns at once, and these records
+// live on the test's stack.
 void Finish(OS_Thread *t) {
   OS_JoinThread(t);
   WaitUntil([&] { return __atomic_load_n(&t->started, __ATOMIC_ACQUIRE) == 2; });
-  if (t->hostThread) SDL_WaitThread(t->hostThread, nullptr);
-  t->hostThread = nullptr;
+  OS_JoinThread(t);  // a finished thread's host thread is released now
 }
 
 struct RunLog {
@@ -106,18 +108,52 @@ TEST_F(Threads, RunsEntryOnItsOwnHostThreadOnlyOnceWoken) {
   Create(r, RecordRun, &run, 10);
   ASSERT_TRUE(WaitForWaits(r.t.hostThread, 2));  // more than one of its sleeps
   EXPECT_EQ(run.ran, 0) << "a new thread waits until it is first woken";
-  EXPECT_EQ(r.t.state, (s32)OS_THREAD_STATE_WAITING);
-  EXPECT_EQ(r.t.started, 1);
+  EXPECT_EQ(Seen(r.t.state), (s32)OS_THREAD_STATE_WAITING);
+  EXPECT_EQ(Seen(r.t.started), 1);
   OS_WakeupThreadDirect(&r.t);
   Finish(&r.t);
   EXPECT_EQ(run.ran, 1);
   EXPECT_NE(run.host, SDL_ThreadID());
   EXPECT_GE(run.stackSize, (size_t)OS_HOST_THREAD_STACK);
   EXPECT_EQ(run.self, &r.t);
-  EXPECT_EQ(r.t.state, (s32)OS_THREAD_STATE_TERMINATED);
-  EXPECT_EQ(r.t.started, 2);
+  EXPECT_EQ(Seen(r.t.state), (s32)OS_THREAD_STATE_TERMINATED);
+  EXPECT_EQ(Seen(r.t.started), 2);
   EXPECT_FALSE(InList(&r.t));
   OS_JoinThread(&r.t);  // terminated: returns at once
+}
+
+// A figure from /proc/self/status ("Threads", "VmSize" in KB).
+long ProcStatus(const char *key) {
+  FILE *f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long v = -1;
+  size_t n = std::strlen(key);
+  while (std::fgets(line, sizeof line, f))
+    if (!std::strncmp(line, key, n) && line[n] == ':') v = std::strtol(line + n + 1, nullptr, 10);
+  std::fclose(f);
+  return v;
+}
+
+// Each host thread has an 8 MB stack that stays mapped until the thread is
+// joined or detached: 200 finished threads nobody joins would keep 1.6 GB.
+TEST_F(Threads, FinishedThreadsNobodyJoinsAreReleased) {
+  static Rec again, once[100];
+  auto run = [](Rec &r) {
+    Create(r, Nop, nullptr, 8);
+    OS_WakeupThreadDirect(&r.t);
+    return WaitUntil([&] { return Seen(r.t.started) == 2; });
+  };
+  ASSERT_TRUE(run(again));
+  long threads = ProcStatus("Threads"), vm = ProcStatus("VmSize");
+  for (Rec &r : once) {
+    ASSERT_TRUE(run(again)) << "a record created again";
+    ASSERT_TRUE(run(r)) << "a record created once";
+  }
+  EXPECT_LE(ProcStatus("Threads"), threads + 16);
+  EXPECT_LT(ProcStatus("VmSize") - vm, 400L * 1024) << "KB more mapped after 200 threads";
+  OS_JoinThread(&again.t);
+  for (Rec &r : once) OS_JoinThread(&r.t);
 }
 
 TEST_F(Threads, CreationFillsTheRecord) {
@@ -146,7 +182,7 @@ TEST_F(Threads, CreationFillsTheRecord) {
   OS_DestroyThread(&b.t);
   Finish(&a.t);
   Finish(&b.t);
-  EXPECT_EQ(a.t.state, (s32)OS_THREAD_STATE_TERMINATED);
+  EXPECT_EQ(Seen(a.t.state), (s32)OS_THREAD_STATE_TERMINATED);
 }
 
 TEST_F(Threads, ListIsOrderedByPriorityNewestFirstAmongEquals) {
@@ -250,7 +286,7 @@ TEST_F(Threads, DestroyedThreadLeavesAtItsNextSleep) {
   Finish(&r.t);
   EXPECT_EQ(e.step, 1);
   EXPECT_FALSE(e.afterSleep);
-  EXPECT_EQ(r.t.state, (s32)OS_THREAD_STATE_TERMINATED);
+  EXPECT_EQ(Seen(r.t.state), (s32)OS_THREAD_STATE_TERMINATED);
   EXPECT_EQ(OS_GetNumberOfThread(), before);
 }
 
@@ -267,7 +303,7 @@ TEST_F(Threads, KilledThreadRunsItsDestructorWithTheArgumentAndEnds) {
   Finish(&r.t);
   EXPECT_EQ(e.destructed, 1);
   EXPECT_EQ(e.destructorArg, (void *)0x1234);
-  EXPECT_EQ(r.t.state, (s32)OS_THREAD_STATE_TERMINATED);
+  EXPECT_EQ(Seen(r.t.state), (s32)OS_THREAD_STATE_TERMINATED);
   EXPECT_FALSE(InList(&r.t));
 }
 
@@ -281,7 +317,7 @@ TEST_F(Threads, EveryJoinerReturnsOnceTheThreadEnds) {
   std::thread j1([&] { OS_JoinThread(&r.t); joined++; });
   std::thread j2([&] { OS_JoinThread(&r.t); joined++; });
   // One joiner holds the host thread, the other sleeps in the join queue.
-  ASSERT_TRUE(WaitUntil([&] { return r.t.hostThread == nullptr && r.t.joinQueue.head != nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return Seen(r.t.hostThread) == nullptr && Seen(r.t.joinQueue.head) != nullptr; }));
   EXPECT_EQ(joined, 0);
   OS_DestroyThread(&r.t);
   j1.join();
@@ -360,8 +396,8 @@ TEST_F(Threads, WakeupReachesAThreadSleepingInAQueue) {
     woke++;
   }, nullptr, 8);
   OS_WakeupThreadDirect(&r.t);
-  WaitUntil([&] { return q.head == &r.t; });
-  EXPECT_EQ(r.t.queue, &q);
+  WaitUntil([&] { return Seen(q.head) == &r.t; });
+  EXPECT_EQ(Seen(r.t.queue), &q);
   go = true;
   OS_WakeupThread(&q);
   Finish(&r.t);
@@ -388,8 +424,8 @@ TEST_F(Threads, WaitQueuesOrderByPriorityThenArrival) {
   OS_WakeupThread(&q);
   EXPECT_EQ(q.head, nullptr);
   for (Rec *r : {&a, &b, &c}) {
-    EXPECT_NE(r->t.state, (s32)OS_THREAD_STATE_WAITING);
-    EXPECT_EQ(r->t.queue, nullptr);
+    EXPECT_NE(Seen(r->t.state), (s32)OS_THREAD_STATE_WAITING);
+    EXPECT_EQ(Seen(r->t.queue), nullptr);
     Finish(&r->t);  // woken: each runs its entry and ends
   }
 }

@@ -13,6 +13,7 @@
 #include "sim/sim_pxi.h"
 #include "testsupport/capture.h"
 #include "testsupport/wait.h"
+#include "testsupport/seen.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(Pxi, AFullRingLosesTheMessageAndStillAnswersZero) {
   PXI_SetFifoRecvCallback(PXI_FIFO_TAG_OS, Hold);
   sHold = true;
   ASSERT_EQ(PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 0, 0), 0);
-  ASSERT_TRUE(WaitUntil([] { return pxi7to9QueuePtr->read == pxi7to9QueuePtr->write; }));  // the thread holds it
+  ASSERT_TRUE(WaitUntil([] { return Seen(pxi7to9QueuePtr->read) == Seen(pxi7to9QueuePtr->write); }));  // the thread holds it
   for (u32 i = 1; i < SIM_PXI_QUEUE_SIZE; i++) ASSERT_EQ(PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, i, 0), 0);
   CaptureStderr();
   EXPECT_EQ(PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 99999, 0), 0);
@@ -152,7 +153,7 @@ TEST_F(Pxi, QuiesceDropsWhatIsQueued) {
   PXI_SetFifoRecvCallback(PXI_FIFO_TAG_OS, Hold);
   sHold = true;
   PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 1, 0);
-  ASSERT_TRUE(WaitUntil([] { return pxi7to9QueuePtr->read == pxi7to9QueuePtr->write; }));
+  ASSERT_TRUE(WaitUntil([] { return Seen(pxi7to9QueuePtr->read) == Seen(pxi7to9QueuePtr->write); }));
   PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 2, 0);
   SIM_PxiSetQuiesceWaitForTest(20);
   CaptureStderr();

@@ -84,7 +84,7 @@ inline void SendList(const void *words, u32 length) {
   draw_msg m{};
   m.type = 46;
   void *copy = std::malloc(length ? length : 1);
-  std::memcpy(copy, words, length);
+  if (length) std::memcpy(copy, words, length);  // an empty list may come with no words
   std::memcpy(m.params, &copy, sizeof copy);
   m.listLength = length;
   SIM_HandleG3Command(&m);
