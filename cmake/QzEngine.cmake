@@ -58,6 +58,8 @@ function(qz_program target)
   target_link_libraries(${target} PRIVATE qzstart qzruntime)
   get_property(copies GLOBAL PROPERTY QZ_PROGRAM_COPIES)
   qz_link_whole(${target} ${copies})
+  # The renderer bridges install themselves from static constructors.
+  qz_keep_bridges(${target})
   qz_machine_executable(${target})
   set(rom "")
   if(P_ROM_DIR)

@@ -35,9 +35,10 @@ endfunction()
 # ("<regex>|<NAME=value>").
 #   qz_test_program(<name> DIR <dir> [LIBS <libs...>] [LINK_OPTIONS <opts...>]
 #                   [ENV_CASES <case...>] [ENV_RUNS <case...>] [BENCH_ENV_CASES <case...>]
+#                   [SOURCES <files...>] [BENCH_SOURCES <files...>] [BENCH_LINK_OPTIONS <opts...>]
 #                   [NO_LAUNCHER])
 function(qz_test_program name)
-  cmake_parse_arguments(T "NO_LAUNCHER" "DIR" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "NO_LAUNCHER" "DIR" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES;BENCH_SOURCES;BENCH_LINK_OPTIONS" ${ARGN})
   set(runtime qzruntime)
   if(T_NO_LAUNCHER)
     set(runtime qzruntime_nolauncher)
@@ -85,7 +86,10 @@ function(qz_test_program name)
   file(GLOB benches CONFIGURE_DEPENDS ${T_DIR}/*_bench.cpp)
   if(benches)
     set(exe ${name}_bench)
-    add_executable(${exe} ${benches})
+    add_executable(${exe} ${benches} ${T_BENCH_SOURCES})
+    if(T_BENCH_LINK_OPTIONS)
+      target_link_options(${exe} PRIVATE ${T_BENCH_LINK_OPTIONS})
+    endif()
     target_link_libraries(${exe} PRIVATE ${T_LIBS} ${runtime} qzromfix qzfl_write qztestsupport benchmark::benchmark benchmark::benchmark_main)
     qz_test_executable(${exe})
     set(excluded "")

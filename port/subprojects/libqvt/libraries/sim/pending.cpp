@@ -91,51 +91,6 @@ void qzport_launcher_drop(const char *) {}
 extern "C" {
 
 
-// Stands in for the N x frame set-up: there is no N x path yet, so every render is native.
-int vc_n_begin(vcore *) { return 0; }
-
-// Stands in for the N x frame without 3D.
-void vc_n_none(vcore *) {}
-
-// Stands in for the N x polygon plan.
-void vc_n_plan(vcore *) {}
-
-// Stands in for the N x rasteriser's strip plan: equal strips.
-void vc_n_plan_strips(vcore *c, int strips, s32 *bounds) {
-  const int rows = (c->nFactor > 1 ? c->nFactor : 1) * (int)VC_H;
-  for (int i = 0; i <= strips; i++) bounds[i] = i * rows / strips;
-}
-
-// Stands in for the N x clear.
-void vc_n_clear(vcore *) {}
-
-// Stands in for the N x clear of a strip of rows.
-void vc_n_clear_rows(vcore *, int, int) {}
-
-// Stands in for the N x rasteriser over a strip of rows.
-void vc_n_raster_rows(vcore *, int, int) {}
-
-// Stands in for the N x post pass set-up: no passes.
-int vc_n_post_begin(vcore *) { return 0; }
-
-// Stands in for the N x post pass.
-void vc_n_post(vcore *) {}
-
-// Stands in for one N x post pass over a strip of rows.
-void vc_n_post_rows(vcore *, int, int, int) {}
-
-// Stands in for the N x picture of a strip of rows.
-void vc_n_picture_rows(vcore *, int, int, int) {}
-
-// Stands in for the N x picture made from the native screens: none.
-vc_nframe *vc_n_picture_from_screens(vcore *) { return nullptr; }
-
-// Stands in for marking the N x frame record finished: there is none.
-vc_nframe *vc_n_picture_done(vcore *c) { return c->nframe; }
-
-// Stands in for freeing the N x frame record's buffers: none are ever made.
-void nframe_free(vc_nframe *) {}
-
 // Stands in for the in-between reset of the polygon work: nothing is recorded yet.
 int vc_ip_reset(vcore *) { return -1; }
 
@@ -162,5 +117,26 @@ void vc_ip_draw_kept(vcore *, int) {}
 
 // Stands in for freeing the in-between command tape: nothing is recorded yet.
 void vc_ip_tape_free(vcore *c) { memset(&c->ipTape, 0, sizeof c->ipTape); }
+
+// Stands in for the "SmoothMotion" setting: off.
+int SIM_InterpWanted(void) { return 0; }
+
+// Stands in for the pacing of in-between pictures: no display slots.
+int SIM_InterpPace(u64 *, u64 *, u64 *, int, s64 *, s64 *) { return 0; }
+
+// Stands in for the frame log's clock: logging and performance stages off.
+u64 SIM_FrameLogNow(void) { return 0; }
+
+// Stands in for the frame log's extra values: logging is off.
+void SIM_FrameLogExtra(int, u64) {}
+
+// Stands in for the performance stage display: off.
+int SIM_PerfOn(void) { return 0; }
+
+// Stands in for a line of the performance display: it is off.
+void SIM_PerfStage(const char *, int, double) {}
+
+// Stands in for the in-between recording's wish for object tags: none.
+int vc_ip_tags_on(void) { return 0; }
 
 }  // extern "C"

@@ -124,3 +124,14 @@ struct SimLayout {
 };
 SimLayout SIM_LayoutCompute(int layout, int swapped, int winW, int winH, int bar, bool panel, bool integerScale);
 
+// The renderer bridges' further reads: the smooth-motion setting and the
+// pacing of in-between pictures, the frame log and the performance stages.
+extern "C" {
+int SIM_InterpWanted(void);
+int SIM_FrameSkipping(void);
+int SIM_InterpPace(u64 *origin, u64 *tick, u64 *period, int maxSlots, s64 *slotTimes, s64 *next);
+u64 SIM_FrameLogNow(void);
+void SIM_FrameLogExtra(int index, u64 value);
+int SIM_PerfOn(void);
+void SIM_PerfStage(const char *name, int level, double ms);
+}

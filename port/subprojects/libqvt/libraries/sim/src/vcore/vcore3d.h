@@ -2,6 +2,9 @@
 // native rasteriser, the frame's order, clear and post pass; and the task
 // workers and band pool that run a frame's jobs on other threads.
 #pragma once
+#include <cmath>
+#include <cstdint>
+
 #include "sim/src/vcore/vcore.h"
 
 // The GPU renderer reads these records as they are laid out here.
@@ -73,6 +76,158 @@ struct VC_TexCtx {
   u32 block[4];
   u32 cache[256];
 };
+
+// One drawing position's plan at N x: kind 0 nothing, 1 whole polygon,
+// 2 polygon on a coarser grid (each grid pixel m x m N x pixels), 3 block.
+struct VC_NPlan {
+  s32 kind;
+  s32 firstRow, lastRow;
+  s32 xStart, xEnd;
+  s32 bx, by, bsize;
+  s32 alpha;
+  s32 m;
+  VC_SpanPoly sp;
+};
+
+// The N x frame record: 3D planes at W x H = 256 N x 192 N, the plans and
+// the picture of both screens at d = N / k.
+struct vc_nframe {
+  s32 N, W, H, k, d, picW, screenH;
+  u32 count;
+  u32 *color, *depth, *out;
+  u32 *aa;
+  u8 *opaque_id, *trans_id, *flags, *cov;
+  u8 *marked, *thick, *weight;
+  VC_NPlan *plans;
+  u32 *picture;
+  s32 pictureValid, layerValid;
+  s32 disp3d, alphaRef;
+  u8 *fog;
+  s32 fogHash, fogValid;
+};
+
+// A rasterised pixel's depth (rounded, clamped to 24 bits), texel
+// coordinate and 6-bit colour channel.
+namespace vcpx {
+inline u32 depth_of(double d) {
+  d += 0.5;
+  if (!(d > 0)) return 0;
+  if (d >= 16777215.0) return 0xFFFFFF;
+  return (u32)d;
+}
+
+inline s32 floor_coord(double v) {
+  v = std::floor(v + 0.000001);
+  if (v < -2147483648.0) return INT32_MIN;
+  if (v > 2147483647.0) return INT32_MAX;
+  return (s32)v;
+}
+
+inline u32 chan(double c) {
+  double v = std::floor((c + 0.000001) / 8);
+  if (v < 0) v = 0;
+  if (v > 63) v = 63;
+  return (u32)v;
+}
+// Attributes at fraction f of a row, perspective by its ends.
+inline VC_Attr attr_at(const VC_SpanRow &r, double f, double lin) {
+  const VC_Attr &L = r.L, &R = r.R;
+  double q, w;
+  if (L.w != R.w) {
+    const double den = f / R.w + (1 - f) / L.w;
+    q = (f / R.w) / den;
+    w = 1 / den;
+  } else {
+    q = f;
+    w = L.w;
+  }
+  return {w, lin, L.r + q * (R.r - L.r), L.g + q * (R.g - L.g), L.b + q * (R.b - L.b), L.s + q * (R.s - L.s),
+          L.t + q * (R.t - L.t)};
+}
+
+} // namespace vcpx
+
+// Where the pixel rules write: the native planes or the N x ones.
+struct VC_PlotPlanes {
+  u32 *color, *depth;
+  u8 *opaque_id, *trans_id, *flags;
+};
+
+inline u32 vc_blend_px(u32 o, u32 n, u32 a) {
+  u32 r = 0;
+  for (int k = 0; k < 3; k++) {
+    const u32 nc = (n >> (8 * k)) & 63, oc = (o >> (8 * k)) & 63;
+    r |= (((a + 1) * nc + (31 - a) * oc) >> 5) << (8 * k);
+  }
+  const u32 oa = (o >> 24) & 31;
+  return r | (oa > a ? oa : a) << 24;
+}
+
+// The pixel rules of one pixel i: depth-test result `pass`, DISP3DCNT d3
+// and the alpha-test reference.
+inline void vc_plot_rules(const VC_PlotPlanes &f, u32 i, u32 attr, u32 d3, u32 aref, u32 depth, u32 color, int edge,
+                          int pass) {
+  u32 a = (color >> 24) & 31;
+  if (((attr >> 16) & 31) == 0) a = 31;
+  if (a == 0) return;
+  if ((d3 & 4) && a <= aref) return;
+  const u32 mode = (attr >> 4) & 3, id = (attr >> 24) & 63;
+  const auto translucent = [&](bool mayBlend) {
+    if ((f.flags[i] & VC_F3_TRANS) && f.trans_id[i] == id) return;
+    const u32 nc = (color & 0xFFFFFF) | a << 24;
+    if (mayBlend && (d3 & 8) && (f.color[i] >> 24) & 31) f.color[i] = vc_blend_px(f.color[i], nc, a);
+    else f.color[i] = nc;
+    if (!(attr & 0x8000)) f.flags[i] &= (u8)~VC_F3_FOG;
+    f.flags[i] |= VC_F3_TRANS | VC_F3_WRITTEN;
+    f.trans_id[i] = (u8)id;
+    if (attr & 0x800) f.depth[i] = depth;
+  };
+  if (mode != 3) {
+    if (!pass) return;
+    if (a == 31) {
+      f.color[i] = (color & 0xFFFFFF) | 31u << 24;
+      f.depth[i] = depth;
+      f.opaque_id[i] = (u8)id;
+      f.trans_id[i] = 255;
+      f.flags[i] = (u8)((f.flags[i] & VC_F3_STENCIL) | VC_F3_WRITTEN | ((attr & 0x8000) ? VC_F3_FOG : 0) |
+                        (edge ? VC_F3_EDGE : 0));
+      return;
+    }
+    translucent(true);
+    return;
+  }
+  if (id == 0) {
+    if (!pass) f.flags[i] |= VC_F3_STENCIL;
+    return;
+  }
+  const bool had = f.flags[i] & VC_F3_STENCIL;
+  f.flags[i] &= (u8)~VC_F3_STENCIL;
+  if (!had || !pass) return;
+  const u32 cur = (f.flags[i] & VC_F3_TRANS) ? f.trans_id[i] : f.opaque_id[i];
+  if (cur == id) return;
+  translucent(a < 31);
+}
+
+// Fog of one pixel: colour F and alpha Fa mixed in by density b (0-128).
+inline u32 vc_fog_mix(u32 o, u32 F, u32 Fa, u32 b, bool alphaOnly) {
+  u32 r = o & 0xFFFFFF;
+  if (!alphaOnly) {
+    r = 0;
+    for (int k = 0; k < 3; k++) r |= ((((F >> (8 * k)) & 63) * b + ((o >> (8 * k)) & 63) * (128 - b)) >> 7) << (8 * k);
+  }
+  const u32 a = (Fa * b + ((o >> 24) & 31) * (128 - b)) >> 7;
+  return r | a << 24;
+}
+
+// Edge anti-aliasing of one pixel: its colour over the one behind, weight g.
+inline u32 vc_aa_mix(u32 own, u32 behind, u32 g) {
+  const u32 ba = (behind >> 24) & 31;
+  if (!ba) return (own & 0xFFFFFF) | g << 24;
+  u32 r = 0;
+  for (int k = 0; k < 3; k++)
+    r |= ((((own >> (8 * k)) & 63) * (g + 1) + ((behind >> (8 * k)) & 63) * (31 - g)) >> 5) << (8 * k);
+  return r | (ba > g ? ba : g) << 24;
+}
 
 // A started task: done flag and, with the pool off, its own thread.
 struct vcore_task {
@@ -174,6 +329,7 @@ u32 vc_ip_end(vcore *ctx);
 void vc_ip_tape_op(vcore *ctx, u32 op, u8 arg, u32 value);
 void vc_ip_tape_vtx(vcore *ctx, const VC_VertexRec *v);
 void vc_ip_draw_kept(vcore *ctx, int position);
+int vc_ip_tags_on(void);
 
 // The N x path's entry points that the drivers call.
 int vc_n_begin(vcore *ctx);
@@ -190,4 +346,30 @@ void vc_n_picture_rows(vcore *ctx, int screen, int a, int b);
 vc_nframe *vc_n_picture_from_screens(vcore *ctx);
 vc_nframe *vc_n_picture_done(vcore *ctx);
 void nframe_free(vc_nframe *f);
+
+// Scale, anti-aliasing and options of the N x path.
+void vcore_set_scale(vcore *ctx, int scale);
+void vcore_set_aa(vcore *ctx, int aa);
+int vcore_get_scale(const vcore *ctx);
+int vcore_get_aa(const vcore *ctx);
+int vcore_aa_limit(int scale, int aa);
+void vcore_set_options(vcore *ctx, int dotFine, int lineThin, int edgeFine);
+void vcore_set_filter(vcore *ctx, int on);
+void vcore_set_edge_aa(vcore *ctx, int on);
+const u32 *vcore_picture(vcore *ctx, int *width, int *height);
+const u32 *vcore_layer_n(vcore *ctx, int *width, int *height);
+int vc_npath_env(void);
+
+// The N x rasteriser's pieces.
+struct VC_NShade;
+void span_pixels_n(VC_NShade *st, const VC_SpanRow *row, int m, int y, const VC_SpanRow *shadeRow);
+void put_n(VC_NShade *st, int x, int y, u32 depth, u32 color, int edge, int cov);
+u32 shade_n(VC_NShade *st, const VC_Attr *a, u32 alpha);
+
+// Bank places in the VRAM image.
+extern const u32 vc_bank_offset[9];
+extern const u32 vc_bank_size[9];
+
+// 1 when one engine's 2D input is the same in both states (a's views mapped).
+int vc_2d_same(const vcore *a, const vcore *b, int engine);
 }

@@ -34,13 +34,6 @@ struct Stage {
   ~Stage() { *slot += now_ns() - t0; }
 };
 
-bool npath_on() {
-  static const bool on = [] {
-    const char *v = getenv("QZPORT_VCORE_NPATH");
-    return v && v[0] == '1';
-  }();
-  return on;
-}
 
 inline bool capture_on(const vcore *c) { return vcreg::reg32(c, 0, VC_REG_DISPCAPCNT) & 0x80000000u; }
 inline bool bg0_3d(const vcore *c) { return vcreg::reg16(c, 0, VC_REG_DISPCNT) & 8; }
@@ -267,7 +260,15 @@ int vc_render_3d_again(vcore *c) {
   return 0;
 }
 
-bool vc_p21_active(const vcore *c) { return c->nFactor > 1 || c->forceN || npath_on(); }
+int vc_npath_env(void) {
+  static const int on = [] {
+    const char *v = getenv("QZPORT_VCORE_NPATH");
+    return v && v[0] == '1' ? 1 : 0;
+  }();
+  return on;
+}
+
+bool vc_p21_active(const vcore *c) { return c->nFactor > 1 || c->forceN || vc_npath_env(); }
 
 void vc_render_line_ln(vcore *c, int e, int line, vc_line *lb) {
   memset(lb, 0, sizeof *lb);

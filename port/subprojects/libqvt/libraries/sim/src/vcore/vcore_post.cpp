@@ -170,15 +170,7 @@ void vc_3d_post(vcore *c) {
     for (u32 i = 0; i < VC_PIXELS; i++) {
       if (!(f.flags[i] & VC_F3_FOG)) continue;
       const u32 b = (u32)fog.density(f.depth[i] >> 9);
-      const u32 o = f.out[i];
-      u32 r = o & 0xFFFFFF;
-      if (!(d3 & 0x40)) {
-        r = 0;
-        for (int k = 0; k < 3; k++)
-          r |= ((((F >> (8 * k)) & 63) * b + ((o >> (8 * k)) & 63) * (128 - b)) >> 7) << (8 * k);
-      }
-      const u32 a = (Fa * b + ((o >> 24) & 31) * (128 - b)) >> 7;
-      f.out[i] = r | a << 24;
+      f.out[i] = vc_fog_mix(f.out[i], F, Fa, b, d3 & 0x40);
     }
   }
   if (d3 & 0x10) {
@@ -197,16 +189,7 @@ void vc_3d_post(vcore *c) {
           const u32 j = (u32)ny[k] * VC_W + (u32)nx[k];
           if (f.depth[j] > best) best = f.depth[j], behind = copy[j];
         }
-        const u32 own = copy[i];
-        const u32 ba = (behind >> 24) & 31;
-        if (ba) {
-          u32 r = 0;
-          for (int k = 0; k < 3; k++)
-            r |= ((((own >> (8 * k)) & 63) * (g + 1) + ((behind >> (8 * k)) & 63) * (31 - g)) >> 5) << (8 * k);
-          f.out[i] = r | (ba > g ? ba : g) << 24;
-        } else {
-          f.out[i] = (own & 0xFFFFFF) | g << 24;
-        }
+        f.out[i] = vc_aa_mix(copy[i], behind, g);
       }
   }
 }

@@ -7,40 +7,11 @@
 
 namespace {
 
-struct Px {
-  double w, depth, r, g, b, s, t;
-};
+using Px = VC_Attr;
 
-inline u32 blend(u32 o, u32 n, u32 a) {
-  u32 r = 0;
-  for (int k = 0; k < 3; k++) {
-    const u32 nc = (n >> (8 * k)) & 63, oc = (o >> (8 * k)) & 63;
-    r |= (((a + 1) * nc + (31 - a) * oc) >> 5) << (8 * k);
-  }
-  const u32 oa = (o >> 24) & 31;
-  return r | (oa > a ? oa : a) << 24;
-}
-
-inline u32 depth_of(double d) {
-  d += 0.5;
-  if (!(d > 0)) return 0;
-  if (d >= 16777215.0) return 0xFFFFFF;
-  return (u32)d;
-}
-
-inline s32 floor_coord(double v) {
-  v = std::floor(v + 0.000001);
-  if (v < -2147483648.0) return INT32_MIN;
-  if (v > 2147483647.0) return INT32_MAX;
-  return (s32)v;
-}
-
-inline u32 chan(double c) {
-  double v = std::floor((c + 0.000001) / 8);
-  if (v < 0) v = 0;
-  if (v > 63) v = 63;
-  return (u32)v;
-}
+using vcpx::chan;
+using vcpx::depth_of;
+using vcpx::floor_coord;
 
 void emit_pixel(vcore *c, const VC_Poly *p, VC_TexCtx *tex, int x, int y, const Px &a, u32 alpha, int edge, int cov) {
   if (x < 0 || x >= (int)VC_W || y < 0 || y >= (int)VC_H) return;
@@ -100,49 +71,10 @@ int vc_3d_depth_test(const vcore *c, const VC_Poly *p, int x, int y, u32 depth) 
 
 void vc_p18_plot(vcore *c, const VC_Poly *p, int x, int y, u32 depth, u32 color, int edge, int pass) {
   if (x < 0 || x >= (int)VC_W || y < 0 || y >= (int)VC_H) return;
-  const u32 attr = p->polyAttr;
-  u32 a = (color >> 24) & 31;
-  if (((attr >> 16) & 31) == 0) a = 31;
-  if (a == 0) return;
-  const u32 d3 = vcreg::reg16(c, 0, 0x60);
-  if ((d3 & 4) && a <= (vcreg::reg16(c, 0, 0x340) & 31)) return;
-  const u32 mode = (attr >> 4) & 3, id = (attr >> 24) & 63;
-  const u32 i = (u32)y * VC_W + (u32)x;
   VC_Frame3D &f = c->f3;
-  const auto translucent = [&](bool mayBlend) {
-    if ((f.flags[i] & VC_F3_TRANS) && f.trans_id[i] == id) return;
-    const u32 nc = (color & 0xFFFFFF) | a << 24;
-    if (mayBlend && (d3 & 8) && (f.color[i] >> 24) & 31) f.color[i] = blend(f.color[i], nc, a);
-    else f.color[i] = nc;
-    if (!(attr & 0x8000)) f.flags[i] &= (u8)~VC_F3_FOG;
-    f.flags[i] |= VC_F3_TRANS | VC_F3_WRITTEN;
-    f.trans_id[i] = (u8)id;
-    if (attr & 0x800) f.depth[i] = depth;
-  };
-  if (mode != 3) {
-    if (!pass) return;
-    if (a == 31) {
-      f.color[i] = (color & 0xFFFFFF) | 31u << 24;
-      f.depth[i] = depth;
-      f.opaque_id[i] = (u8)id;
-      f.trans_id[i] = 255;
-      f.flags[i] = (u8)((f.flags[i] & VC_F3_STENCIL) | VC_F3_WRITTEN | ((attr & 0x8000) ? VC_F3_FOG : 0) |
-                        (edge ? VC_F3_EDGE : 0));
-      return;
-    }
-    translucent(true);
-    return;
-  }
-  if (id == 0) {
-    if (!pass) f.flags[i] |= VC_F3_STENCIL;
-    return;
-  }
-  const bool had = f.flags[i] & VC_F3_STENCIL;
-  f.flags[i] &= (u8)~VC_F3_STENCIL;
-  if (!had || !pass) return;
-  const u32 cur = (f.flags[i] & VC_F3_TRANS) ? f.trans_id[i] : f.opaque_id[i];
-  if (cur == id) return;
-  translucent(a < 31);
+  const VC_PlotPlanes planes{f.color, f.depth, f.opaque_id, f.trans_id, f.flags};
+  vc_plot_rules(planes, (u32)y * VC_W + (u32)x, p->polyAttr, vcreg::reg16(c, 0, 0x60), vcreg::reg16(c, 0, 0x340) & 31,
+                depth, color, edge, pass);
 }
 
 void vc_3d_plot(vcore *c, const VC_Poly *p, int x, int y, u32 depth, u32 color, int edge) {
@@ -189,16 +121,8 @@ void vc_raster_band(vcore *c, const VC_Poly *p, int a, int b) {
       double f = (double)(x - r.xs) / r.den_f;
       if (aa) f = f < 0 ? 0 : f > 1 ? 1 : f;
       const double lin = L.depth + (double)(x - r.xs) / r.den_z * (R.depth - L.depth);
-      double q, w;
-      if (L.w != R.w) {
-        const double den = f / R.w + (1 - f) / L.w;
-        q = (f / R.w) / den;
-        w = 1 / den;
-      } else {
-        q = f;
-        w = L.w;
-      }
-      if (early && !vc_3d_depth_test(c, p, x, y, depth_of(wbuf ? w : lin))) continue;
+      const Px px = vcpx::attr_at(r, f, lin);
+      if (early && !vc_3d_depth_test(c, p, x, y, depth_of(wbuf ? px.w : lin))) continue;
       int edge, cov;
       if (wire) {
         edge = 1, cov = 31;
@@ -220,8 +144,6 @@ void vc_raster_band(vcore *c, const VC_Poly *p, int a, int b) {
           cov = edge ? edge_cov(r, x) : 31;
         }
       }
-      const Px px = {w, lin, L.r + q * (R.r - L.r), L.g + q * (R.g - L.g), L.b + q * (R.b - L.b),
-                     L.s + q * (R.s - L.s), L.t + q * (R.t - L.t)};
       emit_pixel(c, p, tex, x, y, px, alpha, edge, cov);
     }
   }

@@ -2,13 +2,18 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "sim/src/vcore/vcore.h"
+#include "sim/src/vcore/vcore3d.h"
+
+extern "C" {
+const u32 vc_bank_offset[9] = {0x00000, 0x20000, 0x40000, 0x60000, 0x80000, 0x90000, 0x94000, 0x98000, 0xA0000};
+const u32 vc_bank_size[9] = {0x20000, 0x20000, 0x20000, 0x20000, 0x10000, 0x4000, 0x4000, 0x8000, 0x4000};
+}
 
 namespace {
 
 constexpr u32 kPages[VC_VIEW_COUNT] = {32, 16, 8, 8, 41, 2, 1, 2, 1, 32, 6};
-constexpr u32 kBankOff[9] = {0x00000, 0x20000, 0x40000, 0x60000, 0x80000, 0x90000, 0x94000, 0x98000, 0xA0000};
-constexpr u32 kBankSize[9] = {0x20000, 0x20000, 0x20000, 0x20000, 0x10000, 0x4000, 0x4000, 0x8000, 0x4000};
+const u32 *const kBankOff = vc_bank_offset;
+const u32 *const kBankSize = vc_bank_size;
 constexpr u32 kPiece = 0x4000;
 
 enum { A, B, C, D, E, F, G, H, I };
