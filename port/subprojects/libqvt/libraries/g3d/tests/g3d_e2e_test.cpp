@@ -10,6 +10,10 @@
 #include "g3d_resfix.h"
 #include "gx/g3x.h"
 #include "testsupport/machine_fixture.h"
+#include "g3d_drawfix.h"
+#include "gfd/gfd_vram.h"
+#include "gx/gx_tex.h"
+#include "gx/gx_vram.h"
 
 namespace {
 
@@ -66,6 +70,67 @@ TEST_F(G3dEndToEnd, AModelFadesAndTheStateReachesTheGeometry) {
   EXPECT_EQ(r.y, 4096);
   EXPECT_EQ(r.z, 0);
   EXPECT_EQ(w, 4096);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace g3dfix;
+
+class G3dModelEndToEnd : public DrawTest {};
+
+// A two-node model with one textured material, a triangle drawn at the root
+// and again at a billboard node one unit along x, set up from a texture
+// file with one 8x8 image.
+TEST_F(G3dModelEndToEnd, SetupThenDrawGivesTheExpectedWords) {
+  GX_SetBankForTex(GX_VRAM_A);
+  GX_SetBankForTexPltt(GX_VRAM_F);
+  QVS_GfdInitFrmTexVramManager(1, TRUE);
+  QVS_GfdInitFrmPlttVramManager(0x2000, TRUE);
+  TexData d;
+  d.images = Pattern(32, 5);  // 8x8 at 4 bits
+  Bytes btx = Btx0({{"wood", 0x0C900000, 8 | 8 << 11}}, d);
+  ASSERT_EQ(QVS_G3dResDefaultSetup(btx.data()), 1);
+  const G3dTextureBlock *tex = QVS_G3dGetTex((const G3dRes *)btx.data());
+
+  Model m("hero", {"root", "arm"});
+  Material skin("skin");
+  skin.polyAttr = 0x001F00C0;
+  skin.origWidth = skin.origHeight = 8;
+  m.materials = {skin};
+  m.texBinds = {{"wood", {0}}};
+  const std::vector<u32> tri{0x23232340, 0, 0x00000000, 0, 0x00001000, 0, 0x10000000, 0, 0x00000041};
+  m.shapes = {{"tri", tri}};
+  m.nodeData = {{0x7}, {0x6, 4096, 0, 0}};  // the arm: translation (1, 0, 0)
+  m.sbc = {2, 0, 1, 6, 0, 0, 0, 4, 0, 5, 0, 2, 1, 1, 6, 1, 0, 0, 7, 1, 5, 0, 1};
+  Bytes file = Bmd0({m});
+  G3dModel *mdl = FirstModel(file);
+  ASSERT_EQ(QVS_G3dBindMdlTex(mdl, tex), 1);
+
+  G3_MtxMode(0);
+  G3_Identity();
+  G3_MtxMode(2);
+  G3_Identity();
+  QVS_G3dRenderObj obj;
+  QVS_G3dRenderObjInit(&obj, mdl);
+  G3dSeenClear();
+  QVS_G3dDraw(&obj);
+  const std::vector<u32> got = ListWords();
+
+  const u32 image = 0x0C900000u + (QVS_GfdGetTexKeyAddr(tex->texKey) >> 3);
+  std::vector<u32> want{0x00293130, 0x4210C210, 0x4210C210, 0x001F00C0, 0x2B2A, image, 0};
+  want.insert(want.end(), tri.begin(), tri.end());
+  for (u32 w : {0x1Cu, 4096u, 0u, 0u, 0x00151110u, 0u, 0u, 0x1B171012u, 1u, 2u, 4096u, 0u, 0u, 0u, 4096u, 0u, 0u,
+                0u, 4096u, 4096u, 0u, 0u, 4096u, 4096u, 4096u})
+    want.push_back(w);
+  want.insert(want.end(), tri.begin(), tri.end());
+  EXPECT_EQ(got, want);
+
+  MTX_Mtx44 clip;
+  ASSERT_EQ(G3X_GetClipMtx(&clip), 0);
+  EXPECT_EQ(clip.m[3][0], 4096);
+  EXPECT_EQ(clip.m[0][0], 4096);
 }
 
 }  // namespace

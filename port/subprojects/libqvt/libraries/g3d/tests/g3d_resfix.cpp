@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "g3d/g3d_draw.h"
+
 namespace g3dfix {
 namespace {
 
@@ -69,7 +71,7 @@ constexpr size_t kNode = 4;  // flags: no translation, identity rotation, unit s
 constexpr size_t kModelHead = 64;
 constexpr size_t kTexHead = 60;
 
-Bytes TextureBlock(const std::vector<Texture> &textures) {
+Bytes TextureBlock(const std::vector<Texture> &textures, const TexData &data) {
   Bytes b(kTexHead, 0);
   std::memcpy(&b[0], "TEX0", 4);
   std::vector<std::string> names;
@@ -84,6 +86,30 @@ Bytes TextureBlock(const std::vector<Texture> &textures) {
   for (size_t i = 0; i < textures.size(); i++) Put32(d, ofsEntry + 4 + 8 * i + 4, textures[i].size);
   Append(b, d);
   Pad4(b);
+  if (!data.paletteNames.empty()) {
+    std::vector<std::string> pn;
+    std::vector<u32> pf;
+    for (auto &p : data.paletteNames) {
+      pn.push_back(p.name);
+      pf.push_back((u32)p.ofs | (u32)p.flags << 16);
+    }
+    Put16(b, 52, (u16)b.size());
+    Append(b, Dict(pn, 4, pf));
+    Pad4(b);
+  }
+  auto blob = [&](const Bytes &x, size_t ofsAt, size_t sizeAt) {
+    if (x.empty()) return;
+    b.resize((b.size() + 7) & ~size_t(7));
+    Put32(b, ofsAt, (u32)b.size());
+    if (sizeAt) Put16(b, sizeAt, (u16)((x.size() + 7) / 8));
+    Append(b, x);
+    b.resize((b.size() + 7) & ~size_t(7));
+  };
+  blob(data.images, 20, 12);
+  blob(data.texels4x4, 36, 28);
+  blob(data.index4x4, 40, 0);
+  blob(data.palettes, 56, 48);
+  Put16(b, 50, data.plttFlag);
   return b;
 }
 
@@ -104,52 +130,122 @@ Bytes File(u32 signature, const std::vector<Bytes> &blocks) {
 Bytes OneModel(const Model &m) {
   Bytes b(kModelHead, 0);
   const size_t nn = m.nodes.size(), nm = m.materials.size();
+  Put8(b, 20 + 1, m.scalingRule);
+  Put8(b, 20 + 2, m.texMtxMode);
   Put8(b, 20 + 3, (u8)nn);
   Put8(b, 20 + 4, (u8)nm);
-  Put32(b, 20 + 8, 4096);
-  Put32(b, 20 + 12, 4096);
+  Put32(b, 20 + 8, (u32)m.posScale);
+  Put32(b, 20 + 12, (u32)m.invPosScale);
   // Nodes: the dictionary at 64, then the node records.
-  const size_t nodeDict = DictSize(nn, 4);
-  std::vector<u32> nodeOfs;
-  for (size_t i = 0; i < nn; i++) nodeOfs.push_back((u32)(nodeDict + kNode * i));
-  Append(b, Dict(m.nodes, 4, nodeOfs));
+  std::vector<Bytes> recs;
   for (size_t i = 0; i < nn; i++) {
     Bytes node(kNode, 0);
     Put16(node, 0, 0x7);
-    Append(b, node);
+    if (i < m.nodeData.size()) {
+      node.assign(4 * m.nodeData[i].size(), 0);
+      for (size_t w = 0; w < m.nodeData[i].size(); w++) Put32(node, 4 * w, m.nodeData[i][w]);
+    }
+    recs.push_back(node);
   }
+  const size_t nodeDict = DictSize(nn, 4);
+  std::vector<u32> nodeOfs;
+  size_t at = (nodeDict + 3) & ~size_t(3);
+  for (size_t i = 0; i < nn; i++) {
+    nodeOfs.push_back((u32)at);
+    at += recs[i].size();
+  }
+  Append(b, Dict(m.nodes, 4, nodeOfs));
   Pad4(b);
-  // Materials: the block with its two empty binding dictionaries.
+  for (auto &r : recs) Append(b, r);
+  Pad4(b);
+  // Materials: the block with its two binding dictionaries and index lists.
   const size_t matAt = b.size();
   Put32(b, 8, (u32)matAt);
-  const size_t matDict = DictSize(nm, 4);
-  const size_t bindAt = 4 + matDict;
-  const size_t emptyDict = DictSize(0, 4);
-  const size_t recAt = bindAt + 2 * emptyDict;
+  const size_t texBindAt = 4 + DictSize(nm, 4);
+  const size_t plttBindAt = texBindAt + DictSize(m.texBinds.size(), 4);
+  const size_t listsAt = plttBindAt + DictSize(m.plttBinds.size(), 4);
+  Bytes lists;
+  auto bindDict = [&](const std::vector<Bind> &binds) {
+    std::vector<std::string> names;
+    std::vector<u32> first;
+    for (auto &x : binds) {
+      names.push_back(x.name);
+      first.push_back((u32)(listsAt + lists.size()) | (u32)x.materials.size() << 16);
+      Append(lists, x.materials);
+    }
+    return Dict(names, 4, first);
+  };
+  const Bytes texBind = bindDict(m.texBinds), plttBind = bindDict(m.plttBinds);
+  Pad4(lists);
+  const size_t recAt = listsAt + lists.size();
   std::vector<std::string> names;
   std::vector<u32> matOfs;
+  size_t rat = recAt;
   for (size_t i = 0; i < nm; i++) {
     names.push_back(m.materials[i].name);
-    matOfs.push_back((u32)(recAt + kMaterial * i));
+    matOfs.push_back((u32)rat);
+    rat += kMaterial + 4 * m.materials[i].extra.size();
   }
   Bytes block(4, 0);
-  Put16(block, 0, (u16)bindAt);
-  Put16(block, 2, (u16)(bindAt + emptyDict));
+  Put16(block, 0, (u16)texBindAt);
+  Put16(block, 2, (u16)plttBindAt);
   Append(block, Dict(names, 4, matOfs));
-  Append(block, Dict({}, 4, {}));
-  Append(block, Dict({}, 4, {}));
+  Append(block, texBind);
+  Append(block, plttBind);
+  Append(block, lists);
   for (auto &mat : m.materials) {
-    Bytes r(kMaterial, 0);
+    Bytes r(kMaterial + 4 * mat.extra.size(), 0);
+    Put16(r, 0, mat.kind);
     Put32(r, 4, mat.diffAmb);
     Put32(r, 8, mat.specEmi);
     Put32(r, 12, mat.polyAttr);
     Put32(r, 16, mat.polyAttrMask);
     Put32(r, 20, mat.texImageParam);
+    Put16(r, 28, mat.plttBase);
     Put16(r, 30, mat.flag);
+    Put16(r, 32, mat.origWidth);
+    Put16(r, 34, mat.origHeight);
+    Put32(r, 36, (u32)mat.magW);
+    Put32(r, 40, (u32)mat.magH);
+    for (size_t w = 0; w < mat.extra.size(); w++) Put32(r, kMaterial + 4 * w, mat.extra[w]);
     Append(block, r);
   }
   Append(b, block);
   Pad4(b);
+  // Shapes: the block, then each shape's record and display list.
+  if (!m.shapes.empty()) {
+    const size_t shpAt = b.size();
+    Put32(b, 12, (u32)shpAt);
+    const size_t ns = m.shapes.size();
+    std::vector<std::string> sn;
+    std::vector<u32> so;
+    size_t sat = (DictSize(ns, 4) + 3) & ~size_t(3);
+    for (auto &sh : m.shapes) {
+      sn.push_back(sh.name);
+      so.push_back((u32)sat);
+      sat += 16 + 4 * sh.list.size();
+    }
+    Bytes sb = Dict(sn, 4, so);
+    Pad4(sb);
+    for (auto &sh : m.shapes) {
+      Bytes r(16 + 4 * sh.list.size(), 0);
+      Put16(r, 0, sh.kind);
+      Put32(r, 8, 16);
+      Put32(r, 12, (u32)(4 * sh.list.size()));
+      for (size_t w = 0; w < sh.list.size(); w++) Put32(r, 16 + 4 * w, sh.list[w]);
+      Append(sb, r);
+    }
+    Append(b, sb);
+  }
+  Put32(b, 4, (u32)b.size());
+  Append(b, m.sbc);
+  Pad4(b);
+  Put32(b, 16, (u32)b.size());
+  for (u32 w : m.envelopes) {
+    Bytes x(4, 0);
+    Put32(x, 0, w);
+    Append(b, x);
+  }
   Put32(b, 0, (u32)b.size());
   return b;
 }
@@ -189,7 +285,7 @@ Bytes Dict(const std::vector<std::string> &names, u16 entrySize, const std::vect
   return b;
 }
 
-Bytes Bmd0(const std::vector<Model> &models, const std::vector<Texture> &textures) {
+Bytes Bmd0(const std::vector<Model> &models, const std::vector<Texture> &textures, const TexData &data) {
   std::vector<std::string> names;
   for (auto &m : models) names.push_back(m.name);
   std::vector<Bytes> bodies;
@@ -208,11 +304,32 @@ Bytes Bmd0(const std::vector<Model> &models, const std::vector<Texture> &texture
   Pad4(set);
   for (auto &body : bodies) Append(set, body);
   std::vector<Bytes> blocks{set};
-  if (!textures.empty()) blocks.push_back(TextureBlock(textures));
+  if (!textures.empty()) blocks.push_back(TextureBlock(textures, data));
   return File(G3D_SIG_BMD0, blocks);
 }
 
-Bytes Btx0(const std::vector<Texture> &textures) { return File(G3D_SIG_BTX0, {TextureBlock(textures)}); }
+Bytes Btx0(const std::vector<Texture> &textures, const TexData &data) {
+  return File(G3D_SIG_BTX0, {TextureBlock(textures, data)});
+}
+
+Bytes RawAnimFile(u32 signature, const std::vector<std::string> &names, const std::vector<Bytes> &anims) {
+  const size_t dict = DictSize(names.size(), 4);
+  size_t at = (8 + dict + 3) & ~size_t(3);
+  std::vector<u32> ofs;
+  for (auto &a : anims) {
+    ofs.push_back((u32)at);
+    at += (a.size() + 3) & ~size_t(3);
+  }
+  Bytes set(8, 0);
+  std::memcpy(&set[0], "DAT0", 4);
+  Append(set, Dict(names, 4, ofs));
+  Pad4(set);
+  for (auto &a : anims) {
+    Append(set, a);
+    Pad4(set);
+  }
+  return File(signature, {set});
+}
 
 Bytes AnimFile(u32 signature, const std::vector<Anim> &anims) {
   std::vector<std::string> names;
@@ -233,6 +350,30 @@ Bytes AnimFile(u32 signature, const std::vector<Anim> &anims) {
     Append(set, h);
   }
   return File(signature, {set});
+}
+
+void FillRomTables() {
+  for (u32 k = 0; k < 8; k++)
+    MAT_COLOR_MASKS[k] = ((k & 1) ? 0x00007FFFu : 0) | ((k & 2) ? 0x7FFF0000u : 0) | ((k & 4) ? 0x00008000u : 0);
+  for (u32 p = 0; p < 9; p++) {
+    u32 n = 0;
+    for (u32 i = 0; i < 9; i++)
+      if (i / 3 != p / 3 && i % 3 != p % 3) {
+        QVS_COMPACT_ROT_LUT[4 * p + n] = (u8)i;
+        QVS_COMPACT_ROT_LUT_CA[4 * p + n] = (u8)i;
+        n++;
+      }
+  }
+  for (u32 *b : {sBBCmd, sBBYCmd}) {
+    std::memset(b, 0, 18 * 4);
+    b[0] = 0x1B171012;
+    b[1] = 1;
+    b[2] = 2;
+    b[3] = b[7] = b[11] = 4096;
+  }
+  sEnvMapCmd[0] = sPrjMapCmd[0] = 0x2A;
+  std::memset(&g_QVSTextureSpaceConvMatrix, 0, sizeof g_QVSTextureSpaceConvMatrix);
+  g_QVSTextureSpaceConvMatrix.m[2][2] = g_QVSTextureSpaceConvMatrix.m[3][3] = 4096;
 }
 
 }  // namespace g3dfix
