@@ -22,6 +22,7 @@
 #include "os/os_thread.h"
 #include "host/ovl.h"
 #include "core/pending.h"
+#include "sim/sim_audio.h"
 #include "sim/sim_hw.h"
 #include "sim/sim_pxi.h"
 #include "core/threads.h"
@@ -285,6 +286,7 @@ void ResetMachine(void) {
     if (sRanges[i].sparse) zeroKb += PageCount(sRanges[i]) * sPage / 1024;
   std::printf("machine: %zu KB of the machine's zero-fill memory in use\n", zeroKb);
   u64 t0 = SDL_GetPerformanceCounter();
+  SIM_Audio_Lock();  // no device callback runs the driver over a half-restored machine
   ab_lock();
   int closed = FS_PortCloseAll();
   WIN_G2dResetUnpacked();
@@ -293,6 +295,7 @@ void ResetMachine(void) {
   for (int i = 0; i < sNRanges; i++) Restore(sRanges[i]);
   acglue_reset();
   ab_unlock();
+  SIM_Audio_Unlock();
   PORT_ThreadsReset();
   PortOvl_Reset();
   PORT_BenchReset();

@@ -6,6 +6,7 @@
 
 #include "launcher/launcher_core.h"
 #include "host/ovl.h"
+#include "sim/host_services.h"
 
 // Table order; an absent edition's row has a null address.
 static const qzgame *const sBuilt[QZ_GAME_COUNT] = {
@@ -51,4 +52,11 @@ void GameFromHeader(void) {
   std::memcpy(code, h + 12, 4);
   code[4] = 0;
   PORT_SetGame(code);
+}
+
+void PORT_SoundHeap(u8 **base, u32 *size) {
+  const qzgame *g = PORT_Game;
+  void *b = g ? (g->sndHeapFn ? g->sndHeapFn() : g->sndHeap) : nullptr;
+  *base = (u8 *)b;
+  *size = b ? g->sndHeapSize : 0;
 }

@@ -84,7 +84,7 @@ TEST(ResetHost, TheSecondBootFindsTheMachineAsItWasAndTheScriptPlaysAgain) {
   const std::string &o = r.out;
   EXPECT_EQ(r.Code(), 0) << o;
   EXPECT_TRUE(Has(o, "machine: range machdata at ")) << o;
-  EXPECT_TRUE(Has(o, "machine: 9 ranges, ")) << o;
+  EXPECT_TRUE(Has(o, "machine: 14 ranges, ")) << o;  // the front end's five and the driver path's five sound ranges
 
   const std::string words0 = Words(o, "fake: boot 0 data 7 zero clean words");
   const std::string words1 = Words(o, "fake: boot 1 data 7 zero clean words");

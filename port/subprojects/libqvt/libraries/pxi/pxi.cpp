@@ -54,10 +54,15 @@ static s32 Send(SIM_Queue *queue, void (*post)(void), PXIFifoTag tag, u64 data, 
   m->tag = tag;
   m->err = err ? 1 : 0;
   m->data = data;
-  // A lost message still answers 0, as callers expect; it is freed here.
-  if (!queue || SIM_queue_write(queue, m) != 0) {
+  // No link yet: nothing to lose. A full ring answers -1 so that the caller
+  // can retry or give up.
+  if (!queue) {
     std::free(m);
     return 0;
+  }
+  if (SIM_queue_write(queue, m) != 0) {
+    std::free(m);
+    return -1;
   }
   post();
   return 0;

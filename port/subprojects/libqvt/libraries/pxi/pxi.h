@@ -77,7 +77,7 @@ void PXI_SetFifoRecvCallback(PXIFifoTag tag, PXIFifoCallback callback);
 void PXI_SetFifoRecvCallback7(PXIFifoTag tag, PXIFifoCallback callback);
 int PXI_IsCallbackReady(PXIFifoTag tag, u32 proc);
 PXIFifoCallback PXI_WIN_GetCallback(PXIFifoTag tag);
-// Both return 0, even when the message is lost.
+// Both return 0, or -1 when the ring was full and the message is lost.
 s32 PXI_SendWordByFifo(PXIFifoTag tag, u64 data, int err);
 s32 PXI_SendWordByFifo7(PXIFifoTag tag, u64 data, int err);
 void PXI_SetFifoSendCallback(void (*handler)(void));

@@ -43,6 +43,13 @@ void PORT_HeapCheckBeforeFree(FndHeapHandle heap, void *memBlock, void *caller);
 void PORT_SignalStackThread(void);
 
 
+// Every host thread the SDK starts calls this first, so that the crash
+// report can walk its stack.
+void PORT_SignalStackThread(void);
+// The current edition's sound heap (null and 0 when it has none): sound
+// data is read only inside it.
+void PORT_SoundHeap(u8 **base, u32 *size);
+
 // The host's settings record.
 // The console's owner settings, laid out as the OS reads them from the
 // system area (little-endian, 128 bytes).

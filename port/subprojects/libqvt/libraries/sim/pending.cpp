@@ -61,16 +61,6 @@ int SIM_FFOn(void) { return 0; }
 const char *SIM_FFLabel(void) { return ""; }
 // Stands in for the touch controls: touch mode off.
 int SimTouch_Active(void) { return 0; }
-// Stands in for the host audio output's start.
-void SIM_Audio_Init(int) {}
-// Stands in for the sound's frame step.
-void SIM_Audio_FrameTick(void) {}
-// Stands in for closing the audio output.
-void SIM_Audio_Quit(void) {}
-// Stands in for the second processor's sound channels' start.
-void SND_ExChannelInit(void) {}
-// Stands in for the second processor's sequence player's start.
-void SND_SeqInit(void) {}
 // Stands in for the second processor's wireless manager's start.
 void WM_sp_SIM_init(void) {}
 // Stands in for the network layer's start.
@@ -86,6 +76,8 @@ void SIM_Net_SendBeaconIndication(void) {}
 // Stands in for the launcher's file drop.
 void qzport_launcher_drop(const char *) {}
 
+// Stands in for the fast-forward state: never fast-forwarding.
+int SIM_FastForwarding(void) { return 0; }
 }  // extern "C"
 
 extern "C" {

@@ -5,6 +5,9 @@
 #pragma once
 #include "base/qz_types.h"
 
+struct SNDCommand;
+struct SND7_Alarm;
+
 enum : u32 {
   SIM_PXI_QUEUE_SIZE = 2048,  // one slot always free
 };
@@ -20,6 +23,9 @@ struct SIM_Queue {
 extern "C" {
 extern SIM_Queue *pxiQueuePtr;      // game side to the second side
 extern SIM_Queue *pxi7to9QueuePtr;  // second side to the game side
+extern SIM_Queue *SIM_drawQueue;    // made with the others, unused
+// Installed by the sound capture: sees every tag-7 word first.
+extern void (*SIM_sndCaptureHook)(u64 data);
 
 // Creates the rings and semaphores; once, before the threads start.
 void SIM_pxiInit(void);
@@ -38,8 +44,23 @@ int SIM_procPxi7to9Thread(void *data);
 void SIM_procPXI(void);
 void SIM_procPXI7to9(void);
 // A reset's quiesce step: waits up to 500 ms for the link to go idle, then
-// drops what is still queued.
+// drops what is still queued, drops the pending sound lists and joins the
+// alarm threads.
 void SIM_PxiQuiesce(void);
+// Waits, up to 2000 ms, until the "PXI" thread has served what was posted.
+void SIM_PxiDrain(void);
+
+// The driver path's sound lists. With the frame clock a list waits until the
+// driver frame at or after its send time (plus QZPORT_SNDDELAY); otherwise,
+// or with 512 waiting, it runs at once.
+void SIM_PxiPendInit(void);
+void SIM_PxiQueueSoundList(const SNDCommand *list);
+// Runs the lists due by `now`, or every one with `all`.
+void SIM_PxiRunPending(u64 now, int all);
+// Runs one list under the audio lock and counts it finished.
+void ProcSoundList(const SNDCommand *list);
+// Body of an alarm thread.
+void SIM_sndAlarm(SND7_Alarm *alarm);
 // Tests only: how long a quiesce waits for the link (500 ms).
 void SIM_PxiSetQuiesceWaitForTest(u32 ms);
 }

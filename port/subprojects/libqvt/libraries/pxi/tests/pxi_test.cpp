@@ -132,14 +132,14 @@ void Hold(PXIFifoTag tag, u64 data, int err) {
   Record(tag, data, err);
 }
 
-TEST_F(Pxi, AFullRingLosesTheMessageAndStillAnswersZero) {
+TEST_F(Pxi, AFullRingLosesTheMessageAndAnswersMinusOne) {
   PXI_SetFifoRecvCallback(PXI_FIFO_TAG_OS, Hold);
   sHold = true;
   ASSERT_EQ(PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 0, 0), 0);
   ASSERT_TRUE(WaitUntil([] { return Seen(pxi7to9QueuePtr->read) == Seen(pxi7to9QueuePtr->write); }));  // the thread holds it
   for (u32 i = 1; i < SIM_PXI_QUEUE_SIZE; i++) ASSERT_EQ(PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, i, 0), 0);
   CaptureStderr();
-  EXPECT_EQ(PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 99999, 0), 0);
+  EXPECT_EQ(PXI_SendWordByFifo7(PXI_FIFO_TAG_OS, 99999, 0), -1);
   EXPECT_EQ(CapturedStderr(), "queue: full (2048), a message is lost\n");
   sHold = false;
   ASSERT_TRUE(WaitFor(SIM_PXI_QUEUE_SIZE));

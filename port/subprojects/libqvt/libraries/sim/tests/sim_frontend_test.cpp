@@ -12,6 +12,7 @@
 #include "sim/host_services.h"
 #include "sim/sim_frontend.h"
 #include "sim/sim_hw.h"
+#include "sim/sim_snd.h"
 #include "sim/src/frontend/frontend.h"
 #include "tp/tp.h"
 
@@ -332,10 +333,20 @@ TEST_F(Frontend, TheHeadlessFrameRaisesTheVBlank) {
 TEST_F(Frontend, MachineExtraListsTheHostRanges) {
   void *bases[10];
   size_t sizes[10];
-  EXPECT_EQ(SIM_MachineExtra(bases, sizes, 10), 5);
+  EXPECT_EQ(SIM_MachineExtra(bases, sizes, 10), 10);
   EXPECT_EQ(bases[0], (void *)OS_IRQTable);
   EXPECT_EQ(sizes[0], 256u);
   EXPECT_EQ(sizes[4], 4u);
+  // Then the driver path's five sound ranges, in the order the sound state gives them.
+  void *sound[5];
+  size_t soundSizes[5];
+  ASSERT_EQ(SIM_SoundMachineRanges(sound, soundSizes, 5), 5);
+  for (int i = 0; i < 5; i++) {
+    EXPECT_EQ(bases[5 + i], sound[i]);
+    EXPECT_EQ(sizes[5 + i], soundSizes[i]);
+  }
+  // A short table takes what fits and still learns the whole count.
+  EXPECT_EQ(SIM_MachineExtra(bases, sizes, 3), 10);
 }
 
 const u8 *FakeSw() { return nullptr; }

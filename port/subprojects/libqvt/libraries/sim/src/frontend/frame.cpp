@@ -16,6 +16,7 @@
 #include "os/os_irq.h"
 #include "sim/host_services.h"
 #include "sim/sim_hw.h"
+#include "sim/sim_snd.h"
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/gl_table.h"
 #include "sim/src/frontend/later.h"
@@ -369,10 +370,10 @@ void SIM_u16ToRGB(u16 colour, u8 *r, u8 *g, u8 *b) {
 int SIM_MachineExtra(void **bases, size_t *sizes, int count) {
   void *const b[5] = {OS_IRQTable, &s_SIM_GXVRamTex, &s_SIM_GXVRamTexPltt, &s_SIM_GXBgExtPltt, &s_SIM_GXSubBgExtPltt};
   const size_t s[5] = {sizeof OS_IRQTable, 4, 4, 4, 4};
-  // The five sound ranges join once the sound core holds them.
-  const int n = 5;
+  int n = 5;
   for (int i = 0; i < n && i < count; i++) bases[i] = b[i], sizes[i] = s[i];
-  return n;
+  // Then the driver path's five sound ranges.
+  return n + SIM_SoundMachineRanges(bases + n, sizes + n, count > n ? count - n : 0);
 }
 
 void SIM_ResetHost(void) { sResetRenderers = true; }

@@ -1,0 +1,273 @@
+// The audio output: rate control, the ring and its resampler, the driver
+// path's pending lists and alarms, the reply-wait pump and the start-up.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "pxi/pxi.h"
+#include "sim/host_services.h"
+#include "sim/sim_audio.h"
+#include "sim/sim_pxi.h"
+#include "sim7/snd7.h"
+#include "snd/snd.h"
+#include "testsupport/capture.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/wait.h"
+
+namespace {
+
+class Audio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SIM_Audio_ResetForTest();
+    s_SIM_config.MasterVolume = 127;
+    s_SIM_config.Sound = 0;
+    s_SIM_config.GameSpeed = 1;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void TearDown() override { SIM_Audio_ResetForTest(); }
+  static std::vector<s16> Pull(int frames) {
+    std::vector<s16> out((size_t)frames * 2);
+    SIM_Audio_Callback(nullptr, (u8 *)out.data(), frames * 4);
+    return out;
+  }
+  static void Push(int frames, s16 v) {
+    for (int i = 0; i < frames; i++) RingPush(v, v);
+  }
+};
+
+TEST(RateControl, AGameAFewTenthsFastSettlesOnItsTrim) {
+  SIM_RateState s{};
+  const double dt = 1 / (59.8261 * 1.0029), rate = 32728.498046875;
+  double fill = 1373;
+  SIM_RateControl(&s, SIM_RateIn{dt, fill, 0, 1, false, false, false});  // priming seeds the filter
+  for (int tick = 0; tick < 60 * 600; tick++) {
+    fill += 547.0599;
+    SIM_RateIn in{dt, fill, 0, 1, false, true, false};
+    ASSERT_FALSE(SIM_RateControl(&s, in));
+    fill -= dt * rate * (1 + s.rateAdj);
+  }
+  EXPECT_NEAR(s.rateI, 0.0029, 0.0003);
+  EXPECT_NEAR(s.lp2, 1373, 20);
+}
+
+TEST(RateControl, AFastForwardEndingWithABacklogSkips) {
+  SIM_RateState s{};
+  SIM_RateIn in{0.016, 2500, 0, 1, true, true, false};
+  EXPECT_FALSE(SIM_RateControl(&s, in));
+  in.fastForward = false;
+  EXPECT_TRUE(SIM_RateControl(&s, in));
+  in.fill = 1500;
+  in.skipping = true;
+  EXPECT_FALSE(SIM_RateControl(&s, in));
+  EXPECT_EQ(s.lp2, 1500);
+}
+
+TEST_F(Audio, TheReaderPrimesAboveAFillOf819AndRampsItsGain) {
+  Push(819, 1000);
+  for (s16 v : Pull(230)) ASSERT_EQ(v, 0);
+  EXPECT_EQ(SIM_Audio_RingStats().rd, 0u);
+  Push(1, 1000);
+  std::vector<s16> out = Pull(300);
+  EXPECT_TRUE(SIM_Audio_RingStats().primed);
+  EXPECT_LT(out[2 * 10], 200);
+  for (int i = 200; i < 300; i++) ASSERT_EQ(out[2 * i], 1000) << i;  // unit gain at every phase
+}
+
+TEST_F(Audio, AnUnderrunFadesTheLastFrameOut) {
+  Push(900, 1000);
+  Pull(300);
+  const u64 left = SIM_Audio_RingStats().wr - SIM_Audio_RingStats().rd;
+  std::vector<s16> out = Pull((int)(left * 44100 / 32728) + 100);
+  EXPECT_EQ(SIM_Audio_RingStats().underruns, 1u);
+  EXPECT_FALSE(SIM_Audio_RingStats().primed);
+  size_t first = 0;
+  while (first < out.size() / 2 && out[2 * first] == 1000) first++;
+  ASSERT_LT(first + 65, out.size() / 2);
+  EXPECT_EQ(out[2 * first], (s16)std::lrint(1000 * 64 / 65.0));
+  EXPECT_EQ(out[2 * (first + 63)], (s16)std::lrint(1000 * 1 / 65.0));
+  EXPECT_EQ(out[2 * (first + 64)], 0);
+}
+
+TEST_F(Audio, AnOverflowDropsDownTo1100ThenCrossfades) {
+  Push(3101, 5);
+  SIM_RingStats s = SIM_Audio_RingStats();
+  EXPECT_EQ(s.wr, 3100u);
+  EXPECT_EQ(s.dropped, 1u);
+  EXPECT_TRUE(s.skipping);
+  // The push that finds 1100 or less ends the skip and is the crossfade's first frame.
+  while (SIM_Audio_RingStats().wr - SIM_Audio_RingStats().rd > 1100) Pull(230), Push(1, 5);
+  s = SIM_Audio_RingStats();
+  EXPECT_FALSE(s.skipping);
+  EXPECT_EQ(s.skips, 1u);
+  const u64 wr = s.wr;
+  Push(127, 5);  // blended into the frames already written
+  EXPECT_EQ(SIM_Audio_RingStats().wr, wr);
+  Push(1, 5);
+  EXPECT_EQ(SIM_Audio_RingStats().wr, wr + 1);
+}
+
+struct Lists {
+  SNDSharedWork work{};
+  SNDCommand c[4]{};
+  Lists() {
+    c[0].id = SND_COMMAND_SHARED_WORK;
+    c[0].arg[0] = (u64)(uintptr_t)&work;
+    c[1].id = 99;  // ids above 33 are skipped
+    c[2].id = SND_COMMAND_STOP_SEQ;
+    c[2].arg[0] = 40;  // no such player
+  }
+};
+
+u64 sHookData = 1;
+void Hook(u64 data) { sHookData = data; }
+
+TEST_F(Audio, ListsRunAtTheFirstDriverFrameAtOrAfterTheirTime) {
+  SIM_pxiInit();
+  CaptureStdout();
+  SIM_Audio_Init(44100);
+  CapturedStdout();
+  static Lists l;
+  SIM_PxiQueueSoundList(&l.c[0]);
+  EXPECT_EQ(l.work.finishCommandTag, 0u);
+  SoundAdvance(SIM_CYCLES_A_TICK - 1);
+  EXPECT_EQ(l.work.finishCommandTag, 0u);
+  SoundAdvance(SIM_CYCLES_A_TICK);
+  EXPECT_EQ(l.work.finishCommandTag, 1u);
+  EXPECT_EQ(win_SNDi_SharedWork, &l.work);
+  SIM_PxiQueueSoundList(&l.c[1]);
+  SIM_PxiQueueSoundList(&l.c[2]);
+  // The word 0 runs every pending list at once and passes the hook.
+  SIM_sndCaptureHook = Hook;
+  SIM_PxiMessage *m = (SIM_PxiMessage *)std::malloc(sizeof *m);
+  *m = SIM_PxiMessage{PXI_FIFO_TAG_SOUND, 0, 0};
+  ASSERT_EQ(SIM_queue_write(pxiQueuePtr, m), 0);
+  m = (SIM_PxiMessage *)std::malloc(sizeof *m);
+  *m = SIM_PxiMessage{29, 0, 5};  // a tag nobody serves
+  ASSERT_EQ(SIM_queue_write(pxiQueuePtr, m), 0);
+  SIM_procPXI();
+  SIM_sndCaptureHook = nullptr;
+  EXPECT_EQ(sHookData, 0u);
+  EXPECT_EQ(l.work.finishCommandTag, 3u);
+  SIM_PxiDrain();  // nothing pending: at once
+  win_SNDi_SharedWork = nullptr;
+}
+
+std::atomic<int> sFired;
+void Fired(void *) { sFired++; }
+
+SNDCommand Cmd(u32 id, u64 a0 = 0, u64 a1 = 0, u64 a2 = 0, u64 a3 = 0) {
+  SNDCommand c{};
+  c.id = id;
+  c.arg[0] = a0, c.arg[1] = a1, c.arg[2] = a2, c.arg[3] = a3;
+  return c;
+}
+
+TEST_F(Audio, AlarmThreadsFireAndStopAtOnce) {
+  SIM_pxiInit();
+  SND_AlarmInit();
+  sFired = 0;
+  u8 id = SNDi_SetAlarmHandler(0, Fired, nullptr);
+  SNDCommand once[2] = {Cmd(SND_COMMAND_SETUP_ALARM, 0, 1, 0, id), Cmd(SND_COMMAND_START_TIMER, 0, 0, 1)};
+  once[0].next = &once[1];
+  ProcSoundList(once);
+  ASSERT_TRUE(WaitUntil([] { return sFired.load() == 1; }));
+  // A long period: the stop wakes the thread instead of waiting it out.
+  id = SNDi_SetAlarmHandler(1, Fired, nullptr);
+  SNDCommand periodic[3] = {Cmd(SND_COMMAND_SETUP_ALARM, 1, 0, 50000000, id), Cmd(SND_COMMAND_START_TIMER, 0, 0, 2),
+                            Cmd(SND_COMMAND_START_TIMER, 0, 0, 2)};
+  periodic[0].next = &periodic[1];
+  periodic[1].next = &periodic[2];
+  ProcSoundList(periodic);
+  ASSERT_TRUE(WaitUntil([] { return sFired.load() >= 2; }));
+  EXPECT_TRUE(win_snd_alarms[1].running);
+  SNDi_IncAlarmId(1);
+  SNDCommand stop = Cmd(SND_COMMAND_STOP_TIMER, 0, 0, 3);
+  ProcSoundList(&stop);
+  EXPECT_FALSE(win_snd_alarms[1].running);
+  EXPECT_EQ(win_snd_alarms[1].thread, nullptr);
+  SIM_PxiQuiesce();
+}
+
+TEST_F(Audio, AStuckReplyWaitIsReportedAfter300Ms) {
+  CaptureStdout();
+  SIM_Audio_Init(44100);
+  CapturedStdout();
+  CaptureStderr();
+  SIM_Audio_WaitPump(0);
+  const u64 before = SIM_Audio_NowCycle();
+  int spins = 1;
+  ASSERT_TRUE(WaitUntil([&] {
+    SIM_Audio_WaitPump(spins++);
+    return CapturedStderrSoFar().find("timed out") != std::string::npos;
+  }));
+  const std::string err = CapturedStderr();
+  EXPECT_EQ(err.rfind("audio: command reply wait timed out (", 0), 0u) << err;
+  EXPECT_NE(err.find("sim7's backend; no state)"), std::string::npos) << err;
+  const int ms = std::atoi(err.c_str() + std::strlen("audio: command reply wait timed out ("));
+  EXPECT_GE(ms, 300);
+  EXPECT_GT(SIM_Audio_NowCycle(), before);  // the pump moves the sound on
+}
+
+TEST_F(Audio, StartUpLinesAndAnEmptyRingDump) {
+  TempFolder dir;
+  const std::string wav = dir / "ring.wav";
+  setenv("QZPORT_AUDIO_WAV", wav.c_str(), 1);
+  s_SIM_config.Sound = 1;  // the sound core is absent: the driver plays
+  CaptureStdout();
+  SIM_Audio_Init(44100);
+  const std::string out = CapturedStdout();
+  unsetenv("QZPORT_AUDIO_WAV");
+  EXPECT_NE(out.find("audio: Sound=acore failed, libqvt's driver plays\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("audio: sound clock follows the game's frames\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("audio: device 44100 Hz, 230 frames a callback\n"), std::string::npos) << out;
+  SIM_Audio_Quit();
+  std::ifstream f(wav, std::ios::binary);
+  std::vector<u8> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 44u);
+  u32 rate, byteRate, data;
+  std::memcpy(&rate, &bytes[24], 4);
+  std::memcpy(&byteRate, &bytes[28], 4);
+  std::memcpy(&data, &bytes[40], 4);
+  EXPECT_EQ(rate, 32728u);
+  EXPECT_EQ(byteRate, 130912u);
+  EXPECT_EQ(data, 0u);
+}
+
+TEST_F(Audio, TheDiskDriverTakesTheAskedRate) {
+  TempFolder dir;
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", (dir / "disk.raw").c_str(), 1);
+  CaptureStdout();
+  SIM_Audio_Init(48000);
+  const std::string out = CapturedStdout();
+  EXPECT_NE(out.find("audio: device 48000 Hz, 252 frames a callback\n"), std::string::npos) << out;
+  SIM_Audio_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  unsetenv("SDL_DISKAUDIOFILE");
+}
+
+TEST_F(Audio, AnUnwritableDumpGivesOneLineAndTheSoundGoesOn) {
+  setenv("QZPORT_AUDIO_WAV", "/nonexistent-folder/ring.wav", 1);
+  CaptureStdout();
+  CaptureStderr();
+  SIM_Audio_Init(44100);
+  const std::string err = CapturedStderr();
+  CapturedStdout();
+  unsetenv("QZPORT_AUDIO_WAV");
+  EXPECT_EQ(err.rfind("audio: can't write the dump /nonexistent-folder/ring.wav", 0), 0u) << err;
+  SIM_Audio_FrameTick();
+  EXPECT_EQ(SIM_Audio_NowCycle(), (u64)SIM_CYCLES_A_FRAME);
+}
+
+}  // namespace

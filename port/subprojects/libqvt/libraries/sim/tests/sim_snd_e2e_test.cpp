@@ -1,0 +1,92 @@
+// A sequence sent as game-side commands plays through the processor link,
+// the pending lists, the driver and the frame clock into the ring dump.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "os/os_thread.h"
+#include "sim/host_services.h"
+#include "sim/sim_audio.h"
+#include "sim/sim_pxi.h"
+#include "sim7/snd7.h"
+#include "sim7/snd7_testing.h"
+#include "snd/snd.h"
+#include "testsupport/capture.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/wait.h"
+
+namespace {
+
+alignas(32) u8 sHeap[1 << 16];
+
+TEST(SoundEndToEnd, ANoteThroughTheDriverPath) {
+  TempFolder dir;
+  const std::string wav = dir / "ring.wav";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("QZPORT_AUDIO_WAV", wav.c_str(), 1);
+  SIM_Audio_ResetForTest();
+  s_SIM_config.Sound = 0;
+  s_SIM_config.MasterVolume = 127;
+  s_SIM_config.GameSpeed = 1;
+  Snd7UseHeap(sHeap, sizeof sHeap);
+  Snd7FillTables();
+  Snd7Reset();
+  // Key 60 for 48 ticks with note wait, then the end.
+  const u8 notes[] = {0x3C, 127, 48, 0xFF};
+  Snd7Song song = Snd7BuildSong(sHeap, notes, sizeof notes);
+  SIM_pxiInit();
+  static SDL_Thread *pxi = SIM_CreateHostThread(SIM_procPxiThread, "PXI", nullptr);
+  ASSERT_NE(pxi, nullptr);
+  CaptureStdout();
+  SIM_Audio_Init(44100);
+  CapturedStdout();
+  unsetenv("QZPORT_AUDIO_WAV");
+  SND_Init();
+  SND_PrepareSeq(0, song.seq, 0, song.bank);
+  SND_StartPreparedSeq(0);
+  ASSERT_TRUE(SND_FlushCommand(SND_COMMAND_BLOCK));
+  for (int frame = 0; frame < 120; frame++) {
+    SIM_Audio_FrameTick();
+    // The device drains the ring in real time; keep it below the skip.
+    ASSERT_TRUE(WaitUntil([] {
+      SIM_RingStats s = SIM_Audio_RingStats();
+      return s.wr - s.rd < 1200;
+    }));
+  }
+  EXPECT_EQ(SIM_Audio_RingStats().dropped, 0u);
+  EXPECT_EQ(SNDi_SharedWork->finishCommandTag, 2u);
+  EXPECT_EQ(SND_GetPlayerStatus(), 0u);
+  SIM_Audio_Quit();
+
+  std::ifstream f(wav, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44u);
+  const size_t frames = (bytes.size() - 44) / 4;
+  EXPECT_EQ(frames, 120u * 560190 / 1024);
+  std::vector<s16> left(frames);
+  for (size_t i = 0; i < frames; i++) std::memcpy(&left[i], &bytes[44 + 4 * i], 2);
+  size_t onset = 0;
+  while (onset < frames && left[onset] == 0) onset++;
+  // The list runs in the first driver frame, the channel starts in the second.
+  EXPECT_GE(onset, 340u);
+  EXPECT_LE(onset, 380u);
+  size_t last = frames;
+  while (last > 0 && left[last - 1] == 0) last--;
+  // 48 ticks at tempo 120: 96 driver frames of 170.5 samples after the first.
+  EXPECT_GE(last, 16400u);
+  EXPECT_LE(last, 17400u);
+  // The square's period: 8 steps of SND_CalcTimer(8006, 0) with its low bits cleared.
+  const double expected = 8.0 * (SND_CalcTimer(8006, 0) & ~3) / 512;
+  std::vector<size_t> rises;
+  for (size_t i = 2000; i < 14000; i++)
+    if (left[i - 1] < 0 && left[i] > 0) rises.push_back(i);
+  ASSERT_GT(rises.size(), 10u);
+  const double period = (double)(rises.back() - rises.front()) / (double)(rises.size() - 1);
+  EXPECT_NEAR(period, expected, 0.5);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// For tests, benchmarks and the fuzz target: the driver's ROM tables filled
+// with plausible values, and a descriptor row whose sound heap is a buffer.
+#pragma once
+#include <cmath>
+#include <cstring>
+
+#include "host/qzgame.h"
+#include "sim/sim_snd.h"
+#include "sim7/snd7.h"
+
+inline void Snd7FillTables() {
+  SNDi_DecibelSquareTable[0] = -723;
+  for (int v = 1; v < 128; v++) {
+    int a = (int)std::lround(400 * std::log10(v / 127.0));
+    SNDi_DecibelSquareTable[v] = (s16)(a < -723 ? -723 : a);
+  }
+  for (int i = 0; i < 724; i++) {
+    const int a = i - 723;
+    const double div = a < -240 ? 16 : a < -120 ? 4 : a < -60 ? 2 : 1;
+    const long v = std::lround(127 * std::pow(10.0, a / 200.0) * div);
+    SNDi_VolumeTable[i] = (u8)(v > 127 ? 127 : v);
+  }
+  for (int i = 0; i < 33; i++) SNDi_SinTable[i] = (s8)std::lround(127 * std::sin(i * M_PI / 64));
+  static const u8 attack[19] = {0, 1, 5, 14, 26, 38, 51, 63, 73, 84, 92, 100, 109, 116, 123, 127, 132, 137, 143};
+  std::memcpy(SNDi_AttackTable, attack, sizeof attack);
+  static const u8 order[16] = {4, 5, 6, 7, 2, 0, 3, 1, 8, 9, 10, 11, 14, 12, 15, 13};
+  std::memcpy(SNDi_ChannelAllocOrder, order, sizeof order);
+}
+
+// Makes `heap` the current edition's sound heap.
+inline void Snd7UseHeap(void *heap, u32 size) {
+  static qzgame row;
+  row = qzgame{};
+  row.code = "TEST";
+  row.sndHeap = heap;
+  row.sndHeapSize = size;
+  PORT_Game = &row;
+}
+
+// The whole driver back to its start-up state.
+inline void Snd7Reset() {
+  std::memset(&win_snd_channels, 0, sizeof win_snd_channels);
+  std::memset(&win_sndi_channels, 0, sizeof win_sndi_channels);
+  std::memset(&win_snd_channel_bufs, 0, sizeof win_snd_channel_bufs);
+  win_SNDi_SharedWork = nullptr;
+  SND_ExChannelInit();
+  SND_SeqInit();
+}
+
+// A bank, a wave archive and a sequence laid out in `heap` (64 KiB or more):
+// program 0 is a square tone of duty 3 at key 60, program 1 a looping 8-bit
+// wave; the sequence plays `notes` (its byte code) at the default tempo.
+struct Snd7Song {
+  u8 *bank, *waveArc, *seq;
+};
+inline Snd7Song Snd7BuildSong(u8 *heap, const u8 *notes, u32 size) {
+  Snd7Song s{heap, heap + 0x400, heap + 0x800};
+  const u32 entries[2] = {2 | 0x100u << 8, 1 | 0x110u << 8};
+  const u32 count = 2;
+  std::memcpy(s.bank + 88, &count, 4);
+  std::memcpy(s.bank + 92, entries, sizeof entries);
+  const u8 psg[10] = {3, 0, 0, 0, 60, 127, 127, 127, 127, 64};
+  const u8 pcm[10] = {0, 0, 0, 0, 60, 127, 127, 127, 127, 64};
+  std::memcpy(s.bank + 0x100 + 32, psg, 10);
+  std::memcpy(s.bank + 0x110 + 32, pcm, 10);
+  void *arc = s.waveArc;
+  std::memcpy(s.bank + 24, &arc, sizeof arc);
+  const u32 waves = 1, at = 0x40;
+  std::memcpy(s.waveArc + 56, &waves, 4);
+  std::memcpy(s.waveArc + 60, &at, 4);
+  u8 *w = s.waveArc + at;
+  const u8 header[12] = {0, 1, 0, 0, 0x00, 0x02, 0, 0, 8, 0, 0, 0};  // 8-bit, looped, timer 512, 8 words
+  std::memcpy(w, header, 12);
+  for (int i = 0; i < 32; i++) w[12 + i] = (u8)(i < 16 ? 0x60 : 0xA0);
+  std::memcpy(s.seq, notes, size);
+  return s;
+}
