@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/qz_sanitize.h"
 #include "vcore3d_states.h"
 
 using namespace vcstates;
@@ -668,6 +669,9 @@ TEST(Vcore3dTasks, PoolReusesTheLastFinishedWorker) {
 }
 
 TEST(Vcore3dTasks, ForkedChildStartsAfresh) {
+#if defined(QZ_TSAN)
+  GTEST_SKIP() << "the thread sanitizer can't start threads in the child of a process that has threads";
+#endif
   vcore_task t;
   static std::atomic<int> ran{0};
   const auto body = [](void *) -> void * {
