@@ -57,7 +57,7 @@ function(qz_program target)
   add_executable(${target} ${CMAKE_SOURCE_DIR}/port/program/main.cpp)
   target_link_libraries(${target} PRIVATE qzstart qzruntime)
   get_property(copies GLOBAL PROPERTY QZ_PROGRAM_COPIES)
-  qz_link_whole(${target} ${copies})
+  qz_link_whole(${target} ${copies} qzgpu_select)
   # The renderer bridges install themselves from static constructors.
   qz_keep_bridges(${target})
   qz_machine_executable(${target})
