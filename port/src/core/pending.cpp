@@ -9,31 +9,14 @@
 
 #include "core/sim_config.h"
 
-static std::atomic<int> sBattle;
-
 extern "C" {
 // The sound core's lock.
 void ab_lock(void) {}
 void ab_unlock(void) {}
 // The sound glue's reset.
 void acglue_reset(void) {}
-// The front end's battle flag: remembered, so callers read back what they set.
-int SIM_SetBattle(int battle) {
-  sBattle.store(battle ? 1 : 0);
-  return sBattle.load();
-}
 // The window's focus: always in front.
 int SIM_InBackground(void) { return 0; }
-// The present rate: headless, every frame counts as presented, so the hang
-// watch reports stalls only.
-float SIM_PresentRate(void) { return 60.0f; }
-// The settings the games query: the movement speeds from the settings file.
-int SIM_UISettingGet(const char *name) {
-  if (std::strcmp(name, "walkspeed") == 0) return s_SIM_config.WalkSpeed;
-  if (std::strcmp(name, "runspeed") == 0) return s_SIM_config.RunSpeed;
-  if (std::strcmp(name, "surfspeed") == 0) return s_SIM_config.SurfSpeed;
-  return 0;
-}
 // The wireless manager's per-frame step.
 void SIM_WmStep(void) {}
 // The audio capture's close at quit.
@@ -41,9 +24,6 @@ void acapture_close(void) {}
 // The sound core's dump close at quit.
 void ab_wav_close(void) {}
 }  // extern "C"
-
-// The front end's stored game speed: the speed itself.
-u8 SIM_SpeedForFile(u8 speed) { return speed; }
 
 // The launcher window: there is none yet, so a start that wants it ends.
 void PORT_RunLauncher(void) {

@@ -6,6 +6,7 @@
 
 #include "base/qz_types.h"
 #include "sim/sim_frontend.h"
+#include "sim/sim_speed.h"
 
 extern "C" {
 // The sound core's lock and its reset.
@@ -13,10 +14,8 @@ void ab_lock(void);
 void ab_unlock(void);
 void acglue_reset(void);
 // The front end.
-int SIM_SetBattle(int battle);
 int SIM_InBackground(void);
 float SIM_PresentRate(void);
-int SIM_UISettingGet(const char *name);
 // The wireless manager's per-frame step and the sound core's dumps.
 void SIM_WmStep(void);
 void acapture_close(void);

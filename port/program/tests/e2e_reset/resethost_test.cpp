@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -155,3 +156,65 @@ TEST(ResetHost, AnUnwritableCheckPathSaysSoAndTheGameRuns) {
 }
 
 } // namespace
+
+namespace {
+std::vector<std::string> LogLines(const std::string &path, char kind) {
+  std::vector<std::string> out;
+  std::ifstream f(path);
+  for (std::string line; std::getline(f, line);)
+    if (!line.empty() && line[0] == kind && line.size() > 1 && line[1] == ' ') out.push_back(line);
+  return out;
+}
+
+TEST(ResetHostPace, OneTickLineAndOnePresentPerHostFrame) {
+  std::string dir = GameFolder();
+  const std::string log = dir + "/present.log";
+  ChildResult r = RunHost({"QZPORT_EXIT_FRAME=600", "QZPORT_PRESENTLOG=" + log, "QZPORT_PRESENTHASH=1"}, dir);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  EXPECT_EQ(Count(r.out, "qzport: GPU queue: fences "), 1u) << r.out;
+  const auto t = LogLines(log, 'T'), p = LogLines(log, 'P');
+  // The exit frame counts the game's frames; the host runs a few before the game starts.
+  EXPECT_NEAR((double)t.size(), 600.0, 10.0);
+  EXPECT_NEAR((double)p.size(), (double)t.size(), 1.0);
+  // Every present carries the same picture's hash.
+  std::map<std::string, int> hashes;
+  for (const std::string &line : p) {
+    std::istringstream in(line);
+    std::string f[6];
+    for (auto &x : f) in >> x;
+    hashes[f[5]]++;
+  }
+  EXPECT_EQ(hashes.size(), 1u);
+  // The pacing figures, reported only: the mean tick period and the 99th
+  // percentile of the gaps between presents.
+  auto us = [](const std::string &line) { return std::strtoull(line.c_str() + 2, nullptr, 10); };
+  if (t.size() > 2 && p.size() > 2) {
+    const double mean = (double)(us(t.back()) - us(t[1])) / (double)(t.size() - 2) / 1000.0;
+    std::vector<unsigned long long> gaps;
+    for (size_t i = 2; i < p.size(); i++) gaps.push_back(us(p[i]) - us(p[i - 1]));
+    std::sort(gaps.begin(), gaps.end());
+    std::printf("pace: mean tick %.4f ms, 99th percentile present gap %.3f ms over %zu presents\n", mean,
+                (double)gaps[gaps.size() * 99 / 100] / 1000.0, p.size());
+  }
+}
+
+TEST(ResetHostPace, TwiceTheRateGivesTwoPresentsPerTick) {
+  std::string dir = GameFolder();
+  const std::string log = dir + "/present.log";
+  ChildResult r = RunHost({"QZPORT_EXIT_FRAME=120", "QZPORT_PRESENTLOG=" + log, "QZPORT_FRAMERATE=120"}, dir);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  const auto t = LogLines(log, 'T'), p = LogLines(log, 'P');
+  EXPECT_NEAR((double)p.size(), 2.0 * (double)t.size(), 2.0);
+}
+
+TEST(ResetHostPace, AMonitorRateOnASimulatedPanel) {
+  std::string dir = GameFolder();
+  const std::string log = dir + "/present.log";
+  ChildResult r = RunHost({"QZPORT_EXIT_FRAME=120", "QZPORT_PRESENTLOG=" + log, "QZPORT_FRAMERATE=monitor",
+                           "QZPORT_PANELHZ=60"},
+                          dir);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  EXPECT_TRUE(Has(r.out, "qzport: the panel runs at 60 Hz: Monitor's presents follow it")) << r.out;
+  EXPECT_GT(LogLines(log, 'S').size(), 0u);
+}
+}  // namespace

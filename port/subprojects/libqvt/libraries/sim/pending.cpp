@@ -36,29 +36,9 @@ void Render(bool) {}
 void ForgetGL() {}
 // Stands in for showing and hiding the interface.
 void Toggle() {}
-// Stands in for the configuration-changed mark: never set.
-bool Dirty() { return false; }
-// Stands in for clearing the configuration-changed mark.
-void ClearDirty() {}
 }  // namespace SIM::GUI
 
 extern "C" {
-// Stands in for present pacing: every frame presents.
-int SIM_PaceTickPresent(void) { return 1; }
-// Stands in for the wait until the present time: no wait.
-void SIM_PaceWaitPresent(void) {}
-// Stands in for the GPU-lag gate: every present goes through.
-int SIM_LagSubmit(void) { return 1; }
-// Stands in for the frame-skip decision: every frame draws.
-int SIM_FrameSkipDecide(void) { return 1; }
-// Stands in for the frame-skip state: never skipping.
-int SIM_FrameSkipping(void) { return 0; }
-// Stands in for fast forward: nothing changes.
-void SIM_FFSet(int) {}
-// Stands in for the fast-forward state: off.
-int SIM_FFOn(void) { return 0; }
-// Stands in for the fast-forward label: none.
-const char *SIM_FFLabel(void) { return ""; }
 // Stands in for the touch controls: touch mode off.
 int SimTouch_Active(void) { return 0; }
 // Stands in for the second processor's wireless manager's start.
@@ -76,12 +56,9 @@ void SIM_Net_SendBeaconIndication(void) {}
 // Stands in for the launcher's file drop.
 void qzport_launcher_drop(const char *) {}
 
-// Stands in for the fast-forward state: never fast-forwarding.
-int SIM_FastForwarding(void) { return 0; }
 }  // extern "C"
 
 extern "C" {
-
 
 // Stands in for the in-between reset of the polygon work: nothing is recorded yet.
 int vc_ip_reset(vcore *) { return -1; }
@@ -109,12 +86,6 @@ void vc_ip_draw_kept(vcore *, int) {}
 
 // Stands in for freeing the in-between command tape: nothing is recorded yet.
 void vc_ip_tape_free(vcore *c) { memset(&c->ipTape, 0, sizeof c->ipTape); }
-
-// Stands in for the "SmoothMotion" setting: off.
-int SIM_InterpWanted(void) { return 0; }
-
-// Stands in for the pacing of in-between pictures: no display slots.
-int SIM_InterpPace(u64 *, u64 *, u64 *, int, s64 *, s64 *) { return 0; }
 
 // Stands in for the frame log's clock: logging and performance stages off.
 u64 SIM_FrameLogNow(void) { return 0; }

@@ -20,6 +20,9 @@
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/gl_table.h"
 #include "sim/src/frontend/later.h"
+#include "sim/src/frontend/lag.h"
+#include "sim/src/frontend/pace.h"
+#include "sim/src/frontend/speed.h"
 #include "sim/src/g3_handler/g3sim.h"
 #include "sim/src/vcap/vcap.h"
 
@@ -136,10 +139,13 @@ void OneFrame() {
   PadExtStep();
   TouchLatchAge();
   const bool presenting = SIM_PaceTickPresent();
+  StallStamp(0);
   SDL_Event e;
   while (SDL_PollEvent(&e))
     if (e.type != SDL_RENDER_DEVICE_RESET) DispatchEvent(e);
+  StallStamp(1);
   InputReadOut();
+  StallStamp(2);
   if (TakeGLLost()) SIM_GLContextReset();
   sDrawNow = SIM_FrameSkipDecide();
   static const bool uiEvery = std::getenv("QZPORT_UIEVERY") != nullptr;
@@ -151,30 +157,40 @@ void OneFrame() {
   SIM_RendererPoll();
   SIM_VCapFrameBegin();
   DrawPictureStep(presenting);
+  StallStamp(3);
   const SIM_Config &c = Cfg();
   SIM_VCapFrameEnd(lay.picX, winH - lay.picY - lay.picH, lay.areaW, lay.picH, 0, 1,
                    (SIM_Read<u16>(s_ioreg9, 0x304) >> 15) & 1, c.ScreenLayout == 0 && !c.SwapScreens, 0);
   SIM_HDmaFrameDone();
   VBlankStep();
+  StallStamp(4);
   if (ui) {
     GqBegin(1, sPerfOn);
     SIM::GUI::Render(presenting);
     GqEnd();
   }
+  StallStamp(5);
   sRenderFrameTime = Now() - s_SIM_lastFrameEnd;
-  const int swap = c.FrameRate == 2 && !SIM_FFOn() ? 1 : 0;
+  const int swap = PaceSwapInterval();
   if (swap != sWantSwap) {
     sWantSwap = swap;
     SDL_GL_SetSwapInterval(swap);
   }
   if (presenting) SIM_PaceWaitPresent();
   if (NoPresent()) simgl.Flush();
-  else if (presenting && SIM_LagSubmit()) SDL_GL_SwapWindow(window);
+  else if (presenting) PacePresentTick();
+  StallStamp(6);
   sFullFrameTime = Now() - s_SIM_lastFrameEnd;
   sRenderWorkTime = sFullFrameTime - sGameWorkTime > 0 ? sFullFrameTime - sGameWorkTime : 0;
   NoteCost(sRenderWorkTime / 1e6);
   const s64 end = Now();
   sRealFrameTime = end - s_SIM_lastFrameEnd;
+  SIM_FrameSkipEnd(sWaitNs < sRealFrameTime ? sRealFrameTime - sWaitNs : sRealFrameTime);
+  // The sleep to the next tick's start lies between frames, outside both work times.
+  PaceEndTick();
+  StallStamp(7);
+  StallCheck(SIM::GUI::IsGameLogicPaused(), sRealFrameTime, sGameWorkTime, PaceNow());
+  s_SIM_lastFrameEnd = Now();
   s_SIM_lastFrameEnd = end;
   simgl.ClearColor(0, 0, 0, 1);
   simgl.Clear(GL_COLOR_BUFFER_BIT);

@@ -11,6 +11,7 @@
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/gl_table.h"
 #include "sim/src/frontend/later.h"
+#include "sim/src/frontend/pace.h"
 
 namespace simfe {
 SIM_HookFn sGLLostHook;
@@ -272,6 +273,7 @@ void DrawPictureStep(bool presenting) {
         GqBegin(0, sPerfOn);
         SIM_DrawFrameTexture(tex);
         GqEnd();
+        sLastPicTex = tex;
       }
       s_ioreg9[0x67] &= 0x7F;
       if (sActive == 1) Idle(1);
@@ -286,6 +288,8 @@ void DrawPictureStep(bool presenting) {
   if (!FrameTexture() || !FrameProgram()) SIM_FrameInit();
   if (show) {
     TextureUpload(pic, w, h, sDrawNow);
+    PaceNotePicture(pic, w, h);
+    sLastPicTex = FrameTexture();
     GqBegin(0, sPerfOn);
     SIM_DrawFrameTexture(FrameTexture());
     GqEnd();
@@ -294,4 +298,6 @@ void DrawPictureStep(bool presenting) {
   sActive = 1, sPicW = w, sPicH = h;
   s_ioreg9[0x67] &= 0x7F;
 }
+SIM_InterpTextureFn InterpTextureHook() { return sInterpTex; }
+SIM_InterpPictureFn InterpPictureHook() { return sInterpPic; }
 }  // namespace simfe

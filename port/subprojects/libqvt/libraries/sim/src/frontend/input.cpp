@@ -13,6 +13,7 @@
 #include "sim/sim_hw.h"
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/later.h"
+#include "sim/src/frontend/speed.h"
 #include "tp/tp.h"
 
 namespace {
@@ -240,7 +241,7 @@ void FastForwardKey(bool down) {
   if (down) {
     sFFDown = true;
     sFFDownAt = NowNs();
-    SIM_FFSet(Cfg().GameSpeed > 1 ? 0 : !SIM_FFOn());
+    SIM_FFSet(UserSpeed() > 1 ? 0 : !SIM_FFOn());
   } else if (sFFDown) {
     sFFDown = false;
     if (NowNs() - sFFDownAt > 350000000ull) SIM_FFSet(0);

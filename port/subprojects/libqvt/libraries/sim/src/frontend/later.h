@@ -4,6 +4,8 @@
 #pragma once
 #include <SDL.h>
 
+#include "sim/sim_speed.h"
+
 namespace SIM::GUI {
 void Init(SDL_Window *window, SDL_GLContext context);
 // Begins the menu bar; returns its height this frame.
@@ -30,11 +32,6 @@ extern "C" {
 int SIM_PaceTickPresent(void);
 void SIM_PaceWaitPresent(void);
 int SIM_LagSubmit(void);
-int SIM_FrameSkipDecide(void);
-int SIM_FrameSkipping(void);
-void SIM_FFSet(int on);
-int SIM_FFOn(void);
-const char *SIM_FFLabel(void);
 // Touch controls.
 int SimTouch_Active(void);
 // Sound and wireless.

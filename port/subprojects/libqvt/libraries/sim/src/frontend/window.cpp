@@ -14,6 +14,7 @@
 #include "sim/sim_hw.h"
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/gl_table.h"
+#include "sim/src/frontend/lag.h"
 #include "sim/src/frontend/later.h"
 
 namespace simfe {
@@ -340,6 +341,7 @@ void SIM_GLContextReset(void) {
   std::fprintf(stderr, "qzport: GL context lost: forgetting the old objects (%u, rss %ld kB)\n", sGLResets, 0L);
   std::printf("qzport: GL context lost: forgetting the old objects (%u, rss %ld kB)\n", sGLResets, 0L);
   std::fflush(stdout);
+  LagForget();
   if (sGLLostHook) sGLLostHook();
   SIM::GUI::ForgetGL();
   s_frameTexture = s_frameProgram = 0;

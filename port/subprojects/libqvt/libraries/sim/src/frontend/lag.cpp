@@ -1,0 +1,345 @@
+// GPU lag: every present places a fence; retiring them measures the lag and
+// bounds how many frames may queue on the GPU. With a simulated panel the
+// retired fences also estimate when each picture reached the glass.
+#include "sim/src/frontend/lag.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "sim/sim_frontend.h"
+#include "sim/src/frontend/frontend.h"
+#include "sim/src/frontend/interp.h"
+#include "sim/src/frontend/pace.h"
+#include "sim/src/frontend/speed.h"
+
+namespace simfe {
+FenceCalls gFence;
+// The sleep overrun that pacing records; cleared by each stall check.
+extern s64 gStOver;
+// The pacing clock's blank of the simulated panel.
+bool PanelBlank(u64 now, u64 &blank);
+FILE *PresentLog();
+}  // namespace simfe
+
+namespace {
+using namespace simfe;
+
+constexpr unsigned kSyncGpuCommandsComplete = 0x9117;
+constexpr unsigned kSyncFlushCommands = 0x1;
+constexpr unsigned kTimeoutExpired = 0x911B;
+constexpr int kQueueMax = 16;
+constexpr u64 kBoundWaitNs = 100000000;
+
+struct LagEntry {
+  void *fence;
+  u64 serial;
+  u64 submit;
+  u64 shownBy;
+  int inFlight;
+};
+LagEntry sLagQ[kQueueMax];
+int sLagN;
+u64 sLagSerial;
+u64 sLagBusyNs;
+int sLagBound = 2;
+bool sLagInit, sLagOn;
+
+struct LagCounters {
+  u64 count, sum, max, boundWait, maxBench;
+  int maxIn, maxInBench;
+};
+LagCounters sLc, sLcSnap;
+float sLagMean, sLagMaxMs;
+int sLagMaxIn;
+
+u64 sShownQ[16];
+int sShownI;
+u64 sShownPrev;
+s64 sVsPeriod;
+struct ShownCounters {
+  u64 count, sum, max, dropped;
+  int maxWait;
+};
+ShownCounters sSc, sScSnap;
+float sShownMean;
+int sShownMaxWait;
+
+LogBudget sDropBudget, sStallBudget, sAnomBudget;
+u64 sStT[8];
+
+bool EnvSet(const char *name) {
+  const char *s = std::getenv(name);
+  return s && *s;
+}
+
+bool PaceLogOn() {
+  static const bool v = EnvSet("QZPORT_PACELOG");
+  return v;
+}
+
+bool DropOn() {
+  static const bool v = [] {
+    const char *s = std::getenv("QZPORT_PRESENTDROP");
+    return !(s && *s && std::strtol(s, nullptr, 10) == 0);
+  }();
+  return v;
+}
+
+// A number from the environment, or false when unset or empty.
+bool EnvNumber(const char *name, long &out) {
+  const char *s = std::getenv(name);
+  if (!s || !*s) return false;
+  errno = 0;
+  out = std::strtol(s, nullptr, 10);
+  if (errno) out = out < 0 ? -1 : 15;
+  return true;
+}
+
+void LagDone(u64 now, u64 lastBusy) {
+  LagEntry e = sLagQ[0];
+  if (e.fence && gFence.deleteSync) gFence.deleteSync(e.fence);
+  const u64 f = std::max(e.submit, lastBusy);
+  if (e.shownBy) IpGpuDone(e.shownBy, f);
+  u64 v = 0;
+  if (PanelBlank(now, v)) {
+    const s64 l = 1000000000 / PanelHz();
+    if (l >= 2000000 && l <= 50000000) {
+      sVsPeriod = l;
+      u64 t = f <= v ? v : v + ((f - v + (u64)l - 1) / (u64)l) * (u64)l;
+      if (sShownPrev && t < sShownPrev + (u64)l * 3 / 4) t = sShownPrev + (u64)l;
+      sShownPrev = t;
+      sShownQ[sShownI] = t;
+      sShownI = (sShownI + 1) % 16;
+      if (FILE *log = PresentLog())
+        std::fprintf(log, "S %llu %llu %llu %llu %llu %llu\n", (unsigned long long)e.serial,
+                     (unsigned long long)(e.submit / 1000), (unsigned long long)(f / 1000),
+                     (unsigned long long)(t / 1000), (unsigned long long)(v / 1000), (unsigned long long)l);
+      sSc.count++;
+      sSc.sum += t - e.submit;
+      sSc.max = std::max(sSc.max, t - e.submit);
+    }
+  }
+  const u64 lag = now - e.submit;
+  sLc.count++;
+  sLc.sum += lag;
+  sLc.max = std::max(sLc.max, lag);
+  sLc.maxBench = std::max(sLc.maxBench, lag);
+  std::memmove(sLagQ, sLagQ + 1, sizeof(LagEntry) * (size_t)(sLagN - 1));
+  sLagN--;
+}
+}  // namespace
+
+namespace simfe {
+bool LogBudgetOk(LogBudget *b, int limit, int *suppressed) {
+  const u64 now = PaceNow();
+  if (b->open && now - b->start <= 60000000000ull) {
+    if (b->passed >= limit) {
+      b->suppressed++;
+      return false;
+    }
+    b->passed++;
+  } else {
+    b->open = true;
+    b->start = now;
+    b->passed = 1;
+  }
+  if (suppressed) *suppressed = b->suppressed;
+  b->suppressed = 0;
+  return true;
+}
+
+bool LagReady() {
+  if (sLagInit) return sLagOn;
+  sLagInit = true;
+  if (!gFence.fenceSync) {
+    int major = 0, minor = 0;
+    const bool ctx = SDL_GL_GetCurrentContext() != nullptr &&
+                     SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major) == 0 &&
+                     SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor) == 0 &&
+                     (major > 3 || (major == 3 && minor >= 2));
+    if (ctx) {
+      gFence.fenceSync = (void *(*)(unsigned, unsigned))SDL_GL_GetProcAddress("glFenceSync");
+      gFence.clientWaitSync = (unsigned (*)(void *, unsigned, u64))SDL_GL_GetProcAddress("glClientWaitSync");
+      gFence.deleteSync = (void (*)(void *))SDL_GL_GetProcAddress("glDeleteSync");
+    }
+  }
+  sLagOn = gFence.fenceSync && gFence.clientWaitSync && gFence.deleteSync;
+  long n = 0;
+  if (EnvNumber("QZPORT_GPUQUEUE", n)) sLagBound = n < 0 ? 0 : (int)std::min(n, 15L);
+  long slow = 0;
+  EnvNumber("QZPORT_GPUSLOW", slow);
+  std::fprintf(stderr, "qzport: GPU queue: fences %s, at most %d frames in flight%s\n",
+               sLagOn ? "on" : "unavailable", sLagBound, slow > 0 ? " (QZPORT_GPUSLOW on)" : "");
+  return sLagOn;
+}
+
+void LagPoll() {
+  while (sLagN > 0) {
+    const unsigned r = gFence.clientWaitSync(sLagQ[0].fence, 0, 0);
+    const u64 now = PaceNow();
+    if (r == kTimeoutExpired) {
+      sLagBusyNs = now;
+      return;
+    }
+    LagDone(now, sLagBusyNs);
+  }
+}
+
+bool LagSubmit(u64 shownBy) {
+  if (!LagReady()) return true;
+  LagPoll();
+  if (sLagBound > 0) {
+    const u64 start = PaceNow();
+    while (sLagN >= sLagBound) {
+      const unsigned r = gFence.clientWaitSync(sLagQ[0].fence, kSyncFlushCommands, kBoundWaitNs);
+      if (r == kTimeoutExpired) break;
+      LagDone(PaceNow(), sLagBusyNs);
+    }
+    sLc.boundWait += PaceNow() - start;
+  }
+  if (sLagN == kQueueMax) LagDone(PaceNow(), sLagBusyNs);
+  const u64 now = PaceNow();
+  int waiting = 0;
+  for (u64 t : sShownQ) waiting += t > now;
+  sSc.maxWait = std::max(sSc.maxWait, waiting);
+  if (DropOn() && waiting > 1) {
+    sSc.dropped++;
+    if (FILE *log = PresentLog()) std::fprintf(log, "D %llu %d\n", (unsigned long long)(now / 1000), waiting);
+    return false;
+  }
+  void *fence = gFence.fenceSync(kSyncGpuCommandsComplete, 0);
+  if (!fence) return true;
+  sLagQ[sLagN] = {fence, ++sLagSerial, now, shownBy, sLagN + 1};
+  sLagN++;
+  sLc.maxIn = std::max(sLc.maxIn, sLagN);
+  sLc.maxInBench = std::max(sLc.maxInBench, sLagN);
+  return true;
+}
+
+int LagInFlight() { return sLagN; }
+
+int LagBehindCount(u64 now, s64 period, u64 *oldest) {
+  int n = sLagN;
+  if (n > 0 && sLagQ[n - 1].serial == sLagSerial && now - sLagQ[n - 1].submit < (u64)period) n--;
+  *oldest = sLagN > 0 ? sLagQ[0].submit : 0;
+  return n;
+}
+u64 LagSerial() { return sLagSerial; }
+int LagBound() { return sLagBound; }
+
+void LagForget() {
+  sLagN = 0;
+  std::memset(sLagQ, 0, sizeof sLagQ);
+}
+
+void LagSecond(double seconds) {
+  const u64 dn = sLc.count - sLcSnap.count;
+  sLagMean = dn ? (float)((double)(sLc.sum - sLcSnap.sum) / (double)dn / 1e6) : 0.0f;
+  sLagMaxMs = (float)(sLc.max / 1e6);
+  sLagMaxIn = sLc.maxIn;
+  const u64 sn = sSc.count - sScSnap.count;
+  sShownMean = sn ? (float)((double)(sSc.sum - sScSnap.sum) / (double)sn / 1e6) : 0.0f;
+  sShownMaxWait = sSc.maxWait;
+  const u64 dropped = sSc.dropped - sScSnap.dropped;
+  if (PaceLogOn()) {
+    if (sLagInit)
+      std::printf("pace gpu lag %.1f ms mean, %.1f max, %d in flight max, bound wait %.1f ms\n", sLagMean,
+                  sLagMaxMs, sLagMaxIn, (double)(sLc.boundWait - sLcSnap.boundWait) / 1e6);
+    if (sVsPeriod)
+      std::printf("pace panel %.1f Hz, shown lag %.1f ms mean (est.), %.1f max, %d waiting max, %llu dropped\n",
+                  1e9 / (double)sVsPeriod, sShownMean, sSc.max / 1e6, sShownMaxWait, (unsigned long long)dropped);
+  } else if (dropped) {
+    int supp = 0;
+    if (LogBudgetOk(&sDropBudget, 6, &supp)) {
+      if (supp) std::fprintf(stderr, "display: (%d more seconds with dropped presents not shown)\n", supp);
+      std::fprintf(stderr, "display: %llu presents dropped in the last second (the panel at %.1f Hz was two pictures behind)\n",
+                   (unsigned long long)dropped, sVsPeriod ? 1e9 / (double)sVsPeriod : 0.0);
+    }
+  }
+  (void)seconds;
+  sLc.max = 0;
+  sLc.maxIn = 0;
+  sSc.max = 0;
+  sSc.maxWait = 0;
+  sLcSnap = sLc;
+  sScSnap = sSc;
+}
+
+void StallStamp(int i) { sStT[i & 7] = PaceNow(); }
+
+void StallCheck(bool resumed, s64 frameNs, s64 gameNs, u64 frameEnd) {
+  static const bool on = [] {
+    const char *s = std::getenv("QZPORT_STALLLOG");
+    return s && *s && std::strtol(s, nullptr, 10) != 0;
+  }();
+  const s64 over = gStOver;
+  gStOver = 0;
+  if (!on || frameNs < 50000000 || resumed || g_v_blank_count < 10) return;
+  int supp = 0;
+  if (!LogBudgetOk(&sStallBudget, 10, &supp)) return;
+  double iv[7];
+  for (int i = 0; i < 7; i++) iv[i] = sStT[i + 1] > sStT[i] ? (double)(sStT[i + 1] - sStT[i]) / 1e6 : 0.0;
+  const double after = frameEnd > sStT[7] ? (double)(frameEnd - sStT[7]) / 1e6 : 0.0;
+  char t[64], k[64], c[64];
+  std::fprintf(stderr,
+               "stall: tick %u: %.0f ms (game %.0f, events %.0f, touch %.0f, renderer %.0f, vblank %.0f, ui %.0f, "
+               "slot + present %.0f, waits %.0f, after %.0f; a wait overran by %.0f), held touch %s key %s "
+               "controller %s",
+               g_v_blank_count, frameNs / 1e6, gameNs / 1e6, iv[0], iv[1], iv[2], iv[3], iv[4], iv[5], iv[6], after,
+               over / 1e6, SIM_PadNames(PadSrc(2), t), SIM_PadNames(PadSrc(0), k), SIM_PadNames(PadSrc(1), c));
+  if (supp) std::fprintf(stderr, " (%d left out before)", supp);
+  std::fputc('\n', stderr);
+}
+
+void LagResetForTests() {
+  LagForget();
+  sLagSerial = 0;
+  sLagBusyNs = 0;
+  sLagBound = 2;
+  sLagInit = sLagOn = false;
+  sLc = sLcSnap = {};
+  sSc = sScSnap = {};
+  std::memset(sShownQ, 0, sizeof sShownQ);
+  sShownI = 0;
+  sShownPrev = 0;
+  sVsPeriod = 0;
+  sDropBudget = sStallBudget = sAnomBudget = {};
+  std::memset(sStT, 0, sizeof sStT);
+}
+}  // namespace simfe
+
+extern "C" {
+float SIM_DisplayLag(int *maxInFlight, float *maxMs) {
+  if (maxInFlight) *maxInFlight = sLagMaxIn;
+  if (maxMs) *maxMs = sLagMaxMs;
+  return sLagMean;
+}
+
+float SIM_DisplayShown(int *maxWaiting, int *panelHz) {
+  if (maxWaiting) *maxWaiting = sShownMaxWait;
+  if (panelHz) *panelHz = PanelHz();
+  return sShownMean;
+}
+
+void SIM_Anomaly(const char *format, ...) {
+  int supp = 0;
+  if (!LogBudgetOk(&sAnomBudget, 20, &supp)) return;
+  char msg[400];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(msg, sizeof msg, format, ap);
+  va_end(ap);
+  std::fprintf(stderr, "anomaly: %s, tick %u", msg, g_v_blank_count);
+  if (supp) std::fprintf(stderr, " (%d left out before)", supp);
+  std::fputc('\n', stderr);
+}
+
+// Every present asks the queue first.
+int SIM_LagSubmit(void) { return LagSubmit(0) ? 1 : 0; }
+}  // extern "C"

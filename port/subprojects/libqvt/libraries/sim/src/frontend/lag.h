@@ -1,0 +1,49 @@
+// The GPU fence queue, the simulated panel's shown estimates, and the
+// rate-limited stall and anomaly logs.
+#pragma once
+#include "base/qz_types.h"
+
+extern "C" {
+float SIM_DisplayLag(int *maxInFlight, float *maxMs);
+float SIM_DisplayShown(int *maxWaiting, int *panelHz);
+void SIM_Anomaly(const char *format, ...) __attribute__((format(printf, 1, 2)));
+}
+
+namespace simfe {
+// A message budget: at most a limit per 60-second window.
+struct LogBudget {
+  u64 start;
+  int passed;
+  int suppressed;
+  bool open;
+};
+bool LogBudgetOk(LogBudget *budget, int limit, int *suppressed);
+
+// The three sync calls; tests may replace them.
+struct FenceCalls {
+  void *(*fenceSync)(unsigned condition, unsigned flags);
+  unsigned (*clientWaitSync)(void *sync, unsigned flags, u64 timeout);
+  void (*deleteSync)(void *sync);
+};
+extern FenceCalls gFence;
+
+bool LagReady();
+// False drops this present.
+bool LagSubmit(u64 shownBy);
+void LagPoll();
+int LagInFlight();
+// Frames in flight, not counting the newest when it is the last present and
+// younger than one period; the oldest's submit time.
+int LagBehindCount(u64 now, s64 period, u64 *oldestSubmit);
+u64 LagSerial();
+// The queue after a context loss: its fences died with the context.
+void LagForget();
+// The per-second publish and the pace lines.
+void LagSecond(double seconds);
+// The frame's eight stamps and the stall check at its end.
+void StallStamp(int index);
+void StallCheck(bool resumed, s64 frameNs, s64 gameNs, u64 frameEnd);
+// The bound and whether the start-up line was printed (tests).
+int LagBound();
+void LagResetForTests();
+}  // namespace simfe
