@@ -3,6 +3,9 @@
 // back from the real handler.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "g3d/g3d_glb.h"
 #include "g3d/g3d_mdl.h"
 #include "g3d/g3d_staging.h"
@@ -14,6 +17,11 @@
 #include "gfd/gfd_vram.h"
 #include "gx/gx_tex.h"
 #include "gx/gx_vram.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_hw.h"
+#include "sim/src/vcap/vcap.h"
+#include "sim/src/vcore/vcore.h"
+#include "sim/sim_frontend.h"
 
 namespace {
 
@@ -78,6 +86,14 @@ namespace {
 
 using namespace g3dfix;
 
+// The capture keeps the frame's 3D words only for a renderer: a stand-in one,
+// in place before the capture first looks.
+const u8 *NoPicture() { return nullptr; }
+const bool sRendererInstalled = [] {
+  SIM_SetFrameRenderer(NoPicture);
+  return true;
+}();
+
 class G3dModelEndToEnd : public DrawTest {};
 
 // A two-node model with one textured material, a triangle drawn at the root
@@ -131,6 +147,58 @@ TEST_F(G3dModelEndToEnd, SetupThenDrawGivesTheExpectedWords) {
   ASSERT_EQ(G3X_GetClipMtx(&clip), 0);
   EXPECT_EQ(clip.m[3][0], 4096);
   EXPECT_EQ(clip.m[0][0], 4096);
+
+  // The frame as the software video core draws it: engine A on the upper
+  // screen shows BG0 as 3D over a grey backdrop; the texture's palette goes
+  // where the material's palette base (0) points. Every vertex has texture
+  // coordinate 0, so the whole triangle is texel (0, 0): index 5, the low
+  // nibble of the pattern's first byte.
+  GX_SetPower(0x20E);
+  GXi_PowerLCD(TRUE);
+  GX_SetDispSelect(1);
+  GX_SetGraphicsMode(1, 0, 1);
+  GX_DispOn();
+  GX_SetVisiblePlane(0x01);
+  const u16 backdrop = 0x4210;
+  std::memcpy(s_HW_BG_PLTT, &backdrop, 2);
+  u16 pltt[16] = {};
+  pltt[5] = 31 | 10 << 5;  // red 31, green 10, blue 0
+  GX_BeginLoadTexPltt();
+  GX_LoadTexPltt(pltt, 0, sizeof pltt);
+  GX_EndLoadTexPltt();
+  G3X_SetClearColor(0, 0, 0x7FFF, 63, FALSE);
+  G3_SwapBuffers(0, 0);
+
+  std::unique_ptr<vcore, void (*)(vcore *)> vc(vcore_create(), vcore_destroy);
+  ASSERT_NE(vc, nullptr);
+  u32 cap = 0;
+  vc->gxCount = SIM_VCapGather(vc->io, vc->iob, vc->vram, vc->pltt, vc->oam, &vc->gx, &cap);
+  ASSERT_NE(vc->gxCount, 0u);
+  vcore_render(vc.get());
+  std::vector<u8> rgba(VC_PIXELS * 8);
+  vcore_frame_rgba(vc.get(), rgba.data());
+  std::filesystem::create_directories("g3d_pictures");
+  ASSERT_EQ(vcore_write_png("g3d_pictures/e2e_model.png", rgba.data(), 256, 384), 0);
+
+  // The root's triangle (0,0)-(1,0)-(0,1) under identity matrices covers
+  // (128,96)-(256,96)-(128,0); the billboard's copy one unit along x lies
+  // wholly right of the screen. Inside, the texel modulates the material's
+  // diffuse colour (16, 16, 16), each 6-bit channel ((v + 1)(t + 1) - 1) >> 6
+  // with v = 33: red 63 -> 33, green 21 -> 11, blue 0 -> 0.
+  auto at = [&](int x, int y) {
+    const u8 *p = &rgba[(y * 256 + x) * 4];
+    return (u32)(p[0] | p[1] << 8 | p[2] << 16);
+  };
+  auto up6 = [](u32 v6) { return v6 << 2 | v6 >> 4; };
+  const u32 shaded = up6(33) | up6(11) << 8 | up6(0) << 16;
+  auto up5 = [](u32 c5) { return (u32)(c5 << 3 | c5 >> 3); };
+  const u32 grey = up5(16) | up5(16) << 8 | up5(16) << 16;
+  struct Spot {
+    int x, y;
+    u32 want;
+  } spots[] = {{140, 90, shaded}, {129, 5, shaded}, {240, 94, shaded}, {170, 60, shaded},
+               {100, 50, grey},   {140, 120, grey}, {220, 20, grey},   {250, 150, grey}};
+  for (const Spot &s : spots) EXPECT_EQ(at(s.x, s.y), s.want) << std::hex << s.x << "," << s.y;
 }
 
 }  // namespace
