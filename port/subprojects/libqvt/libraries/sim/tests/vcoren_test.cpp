@@ -228,6 +228,63 @@ TEST(VcoreNRaster, SupersamplesShareOneShadePerPixel) {
   EXPECT_GT(depthsDiffer, blocks / 2);
 }
 
+TEST(VcoreNRaster, TextureSmoothing) {
+  // An 8 x 8 A5I3 texture whose row 0 holds, at texel 1, colour 1 (red) at
+  // alpha 31; at texel 2, colour 2 (green) at alpha 0; at texel 3, colour 3
+  // (blue) at alpha 15. A white quad's vertices share one texture coordinate
+  // (s, 8) in 16ths, so every pixel samples the same point: u = s - 8 picks
+  // texels u >> 4 and the next, weighted 16 - (u & 15) and u & 15; row 1
+  // weighs 0. Alpha formats weigh colours by alpha, alpha rounds (sum + 128)
+  // >> 8, and modulating by white keeps both. A clear nearest texel leaves
+  // the pixel undrawn (0, the clear colour).
+  const u32 red = 63, blue = 63u << 16;
+  struct Case {
+    int scale, aa, filter;
+    s32 s;
+    u32 want;
+    const char *what;
+  };
+  const Case cases[] = {
+      {2, 1, 1, 32, red | 16u << 24, "halfway from opaque to clear: the opaque colour at half alpha"},
+      {2, 1, 0, 32, 0, "filter off: the nearest texel is clear"},
+      {1, 2, 1, 32, 0, "k = N = 2: no smoothing"},
+      {1, 4, 1, 32, 0, "k = N = 4: no smoothing"},
+      {2, 2, 1, 32, red | 16u << 24, "k = 2 < N = 4: smoothed once per block"},
+      {2, 1, 1, 28, red | 23u << 24, "a quarter of the way: (192 x 31 + 128) >> 8"},
+      {2, 1, 0, 28, red | 31u << 24, "filter off: the nearest texel is opaque"},
+      {2, 1, 1, 48, blue | 8u << 24, "halfway from alpha 0 to 15: 8, the colour of the visible one"},
+      {1, 2, 1, 48, blue | 15u << 24, "k = N: the nearest texel's alpha"},
+  };
+  for (const Case &t : cases) {
+    SCOPED_TRACE(t.what);
+    Ctx c = scene(t.scale, t.aa);
+    w16(c->io, 0x060, 0x1);  // texture mapping on, blending off
+    vcore_set_filter(c.get(), t.filter);
+    c->vram[1] = 1 | 31 << 3;
+    c->vram[2] = 2;
+    c->vram[3] = 3 | 15 << 3;
+    w16(c->vram, 0x80000 + 2, 0x001F);
+    w16(c->vram, 0x80000 + 4, 0x03E0);
+    w16(c->vram, 0x80000 + 6, 0x7C00);
+    vc_vram_map(c.get());
+    Gx g;
+    g.op(0x2A, {6u << 26}).op(0x2B, {0}).attr(31, 1).op(0x40, {1}).op(0x20, {0x7FFF});
+    g.op(0x22, {(u32)t.s | 8u << 16});
+    g.vtx(clip_x(40), clip_y(40), 0).vtx(clip_x(40), clip_y(150), 0);
+    g.vtx(clip_x(200), clip_y(150), 0).vtx(clip_x(200), clip_y(40), 0);
+    g.op(0x41).op(0x50);
+    ASSERT_EQ(plan_frame(c.get(), g), 1);
+    vc_n_clear(c.get());
+    vc_n_raster_rows(c.get(), 0, c->nframe->H);
+    const vc_nframe *f = c->nframe;
+    ASSERT_EQ(f->N, t.scale * t.aa);
+    for (auto [x, y] : {std::pair{120, 96}, std::pair{50, 45}, std::pair{190, 140}}) {
+      const int n = f->N;
+      EXPECT_EQ(f->color[(size_t)(y * n) * f->W + (size_t)(x * n)], t.want) << x << "," << y;
+    }
+  }
+}
+
 TEST(VcoreNPost, OutlineGrowsInward) {
   struct Case {
     int edgeFine, scale, aa, thickEnd;
