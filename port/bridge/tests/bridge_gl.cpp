@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge_scene.h"
+#include "sim/tests/gl_window.h"
 #include "sim/host_services.h"
 #include "sim/sim_frame.h"
 #include "sim/sim_frontend.h"
@@ -18,8 +19,6 @@
 #include "sim/src/frontend/gl_table.h"
 #include "sim/src/vcore/vcore.h"
 
-void SIM_Config_LoadDefaults(SIM_Config *cfg);
-extern int s_SIM_configNoSave;
 
 using namespace bridgescene;
 
@@ -49,13 +48,7 @@ void __wrap_SIM_SetFrameRendererSized(SIM_FrameRendererSizedFn fn) {
 
 void __real_SDL_GL_SwapWindow(SDL_Window *window);
 void __wrap_SDL_GL_SwapWindow(SDL_Window *window) {
-  if (simgl.ReadPixels) {
-    SDL_GL_GetDrawableSize(window, &sW, &sH);
-    sBack.assign((size_t)sW * sH * 4, 0);
-    simgl.Viewport(0, 0, sW, sH);
-    simgl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    simgl.ReadPixels(0, 0, sW, sH, GL_RGBA, GL_UNSIGNED_BYTE, sBack.data());
-  }
+  if (simgl.ReadPixels) gltest::ReadBackBuffer(window, &sW, &sH, &sBack);
   __real_SDL_GL_SwapWindow(window);
 }
 }
@@ -73,10 +66,7 @@ u32 PicAt(int x, int y) {
 
 // The back buffer, top row first, as a picture for a developer.
 void SaveWindow(const std::string &name) {
-  std::vector<u8> rows(sBack.size());
-  for (int y = 0; y < sH; y++)
-    std::memcpy(&rows[(size_t)y * sW * 4], &sBack[(size_t)(sH - 1 - y) * sW * 4], (size_t)sW * 4);
-  ASSERT_EQ(vcore_write_png(name.c_str(), rows.data(), sW, sH), 0);
+  ASSERT_EQ(vcore_write_png(name.c_str(), gltest::TopRowFirst(sBack, sW, sH).data(), sW, sH), 0);
 }
 
 void VBlank() {
@@ -88,15 +78,7 @@ void VBlank() {
 class BridgeGl : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("QZPORT_HIDDEN", "1", 0);
-    setenv("QZPORT_VPAD", "1", 0);  // a hidden window has no focus
-    s_SIM_configNoSave = 1;
-    SIM_Config_LoadDefaults(&s_SIM_config);
-    s_SIM_config.ShowInputPanel = s_SIM_config.ShowMetrics = 0;
-    s_SIM_config.ScreenLayout = 0;
-    s_SIM_config.SwapScreens = 0;
-    s_SIM_config.Renderer = 1;  // vcore
-    s_SIM_config.FullScreen = 0;
+    gltest::WindowSettings();
     SIM_RenderInit(nullptr);
   }
 };

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "g2d/g2d_render.h"
 #include "g2d_fixture.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
-#include "sim/src/vcap/vcap.h"
 #include "sim/src/vcore/vcore.h"
+#include "sim/tests/vcore_frame_testing.h"
 #include "testsupport/machine_fixture.h"
 
 using namespace g2dfix;
@@ -104,14 +103,8 @@ TEST_F(G2dEndToEnd, FilesToOamPaletteAndObjVram) {
   EXPECT_EQ(GX_GetOBJVRamModeChar(), 0x100010u);
 
   // The same state as the frame capture hands it to a renderer.
-  std::unique_ptr<vcore, void (*)(vcore *)> vc(vcore_create(), vcore_destroy);
-  ASSERT_NE(vc, nullptr);
-  u32 cap = 0;
-  vc->gxCount = SIM_VCapGather(vc->io, vc->iob, vc->vram, vc->pltt, vc->oam, &vc->gx, &cap);
-  ASSERT_NE(vc->gxCount, 0u);
-  vcore_render(vc.get());
-  std::vector<u8> rgba(VC_PIXELS * 8);
-  vcore_frame_rgba(vc.get(), rgba.data());
+  const std::vector<u8> rgba = vcoretest::CapturedFrameRgba();
+  ASSERT_EQ(rgba.size(), VC_PIXELS * 8u);
   std::filesystem::create_directories("g2d_pictures");
   ASSERT_EQ(vcore_write_png("g2d_pictures/e2e_cell.png", rgba.data(), 256, 384), 0);
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "g3d/g3d_glb.h"
 #include "g3d/g3d_mdl.h"
@@ -19,8 +18,8 @@
 #include "gx/gx_vram.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
-#include "sim/src/vcap/vcap.h"
 #include "sim/src/vcore/vcore.h"
+#include "sim/tests/vcore_frame_testing.h"
 #include "sim/sim_frontend.h"
 
 namespace {
@@ -169,14 +168,8 @@ TEST_F(G3dModelEndToEnd, SetupThenDrawGivesTheExpectedWords) {
   G3X_SetClearColor(0, 0, 0x7FFF, 63, FALSE);
   G3_SwapBuffers(0, 0);
 
-  std::unique_ptr<vcore, void (*)(vcore *)> vc(vcore_create(), vcore_destroy);
-  ASSERT_NE(vc, nullptr);
-  u32 cap = 0;
-  vc->gxCount = SIM_VCapGather(vc->io, vc->iob, vc->vram, vc->pltt, vc->oam, &vc->gx, &cap);
-  ASSERT_NE(vc->gxCount, 0u);
-  vcore_render(vc.get());
-  std::vector<u8> rgba(VC_PIXELS * 8);
-  vcore_frame_rgba(vc.get(), rgba.data());
+  const std::vector<u8> rgba = vcoretest::CapturedFrameRgba();
+  ASSERT_EQ(rgba.size(), VC_PIXELS * 8u);
   std::filesystem::create_directories("g3d_pictures");
   ASSERT_EQ(vcore_write_png("g3d_pictures/e2e_model.png", rgba.data(), 256, 384), 0);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "card/card.h"
+#include "gl_window.h"
 #include "os/os_irq.h"
 
 #include "sim/host_services.h"
@@ -24,8 +25,6 @@
 #include "testsupport/child_process.h"
 #include "tp/tp.h"
 
-void SIM_Config_LoadDefaults(SIM_Config *cfg);
-extern int s_SIM_configNoSave;
 
 namespace {
 // The fake software bridge: top screen red, bottom blue.
@@ -49,13 +48,7 @@ std::vector<u8> sBack;
 
 extern "C" void __real_SDL_GL_SwapWindow(SDL_Window *window);
 extern "C" void __wrap_SDL_GL_SwapWindow(SDL_Window *window) {
-  if (sGrab && simgl.ReadPixels) {
-    SDL_GL_GetDrawableSize(window, &sW, &sH);
-    sBack.assign((size_t)sW * sH * 4, 0);
-    simgl.Viewport(0, 0, sW, sH);
-    simgl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    simgl.ReadPixels(0, 0, sW, sH, GL_RGBA, GL_UNSIGNED_BYTE, sBack.data());
-  }
+  if (sGrab && simgl.ReadPixels) gltest::ReadBackBuffer(window, &sW, &sH, &sBack);
   __real_SDL_GL_SwapWindow(window);
 }
 
@@ -63,11 +56,7 @@ namespace {
 // A pixel at window point (x, y), origin top left.
 const u8 *At(int x, int y) { return &sBack[((size_t)(sH - 1 - y) * sW + x) * 4]; }
 
-void SavePng(const char *name) {
-  std::vector<u8> flipped(sBack.size());
-  for (int y = 0; y < sH; y++) std::memcpy(&flipped[(size_t)y * sW * 4], At(0, y), (size_t)sW * 4);
-  vcore_write_png(name, flipped.data(), sW, sH);
-}
+void SavePng(const char *name) { vcore_write_png(name, gltest::TopRowFirst(sBack, sW, sH).data(), sW, sH); }
 
 void Frame() {
   SIM_PreRenderVBlank();
@@ -94,15 +83,7 @@ u32 FakeGl(int *w, int *h) {
 class FrontendGl : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    setenv("QZPORT_HIDDEN", "1", 0);
-    setenv("QZPORT_VPAD", "1", 0);  // a hidden window has no focus
-    s_SIM_configNoSave = 1;
-    SIM_Config_LoadDefaults(&s_SIM_config);
-    s_SIM_config.ShowInputPanel = s_SIM_config.ShowMetrics = 0;
-    s_SIM_config.ScreenLayout = 0;
-    s_SIM_config.SwapScreens = 0;
-    s_SIM_config.Renderer = 1;
-    s_SIM_config.FullScreen = 0;
+    gltest::WindowSettings();
     SIM_Write<u16>(s_ioreg9, 0x130, 0x03FF);
     SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, 0x7C00);
     SIM_RenderInit(nullptr);

@@ -1,0 +1,51 @@
+// The GL tests' window: the settings they start it with, and its back
+// buffer as the frame presents it (the tests wrap SDL_GL_SwapWindow and read
+// just before each swap).
+#pragma once
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "base/qz_types.h"
+#include "sim/host_services.h"
+#include "sim/src/frontend/gl_table.h"
+
+void SIM_Config_LoadDefaults(SIM_Config *cfg);
+extern int s_SIM_configNoSave;
+
+namespace gltest {
+
+// A hidden, windowed, vertical layout with the software renderer, no panel
+// and no metrics, saving nothing; the caller then starts the window.
+inline void WindowSettings() {
+  setenv("QZPORT_HIDDEN", "1", 0);
+  setenv("QZPORT_VPAD", "1", 0);  // a hidden window has no focus
+  s_SIM_configNoSave = 1;
+  SIM_Config_LoadDefaults(&s_SIM_config);
+  s_SIM_config.ShowInputPanel = s_SIM_config.ShowMetrics = 0;
+  s_SIM_config.ScreenLayout = 0;
+  s_SIM_config.SwapScreens = 0;
+  s_SIM_config.Renderer = 1;  // vcore
+  s_SIM_config.FullScreen = 0;
+}
+
+// Bottom row first, as GL reads it.
+inline void ReadBackBuffer(SDL_Window *window, int *w, int *h, std::vector<u8> *dst) {
+  SDL_GL_GetDrawableSize(window, w, h);
+  dst->assign((size_t)*w * *h * 4, 0);
+  simgl.Viewport(0, 0, *w, *h);
+  simgl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  simgl.ReadPixels(0, 0, *w, *h, GL_RGBA, GL_UNSIGNED_BYTE, dst->data());
+}
+
+// The same pixels top row first, as a picture file wants them.
+inline std::vector<u8> TopRowFirst(const std::vector<u8> &back, int w, int h) {
+  std::vector<u8> rows(back.size());
+  for (int y = 0; y < h; y++)
+    std::memcpy(&rows[(size_t)y * w * 4], &back[(size_t)(h - 1 - y) * w * 4], (size_t)w * 4);
+  return rows;
+}
+
+}  // namespace gltest
