@@ -11,4 +11,4 @@ echo "Slowest $count compilation units (seconds):"
 # than once keeps its last line.
 awk -F'\t' '!/^#/ && $4 ~ /\.o$/ { t[$4] = $2 - $1 }
             END { for (o in t) printf "%8.2f  %s\n", t[o] / 1000, o }' "$log" |
-  sort -rn | head -n "$count"
+  sort -rn | awk -v n="$count" 'NR <= n'  # reads it all: no broken pipe for sort

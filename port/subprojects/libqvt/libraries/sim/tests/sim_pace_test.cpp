@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/qz_sanitize.h"
 #include "sim/host_services.h"
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/gl_table.h"
@@ -25,13 +26,22 @@ std::atomic<long> sNews;
 bool sCountNews;
 }  // namespace
 
+// The thread sanitizer's runtime brings allocation operators of its own. Every
+// form that pairs with the replaced delete is replaced, so the sanitizers see
+// malloc and free on both sides.
+#if !defined(QZ_TSAN)
 void *operator new(std::size_t n) {
   if (sCountNews) sNews.fetch_add(1, std::memory_order_relaxed);
   if (void *p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
+void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
+  if (sCountNews) sNews.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 u64 sVNow;
@@ -201,7 +211,9 @@ TEST_F(Pace, RatesAfterASecondAndNoAllocation) {
     simfe::PaceEndTick();
   }
   sCountNews = false;
+#if !defined(QZ_TSAN)
   EXPECT_EQ(sNews.load(), 0);
+#endif
   EXPECT_NEAR(SIM_PresentRate(), 59.83, 0.1);
   EXPECT_NEAR(SIM_GameSpeedNow(), 1.0, 0.01);
   EXPECT_EQ(simfe::PaceNowView().presents, 1000u);
