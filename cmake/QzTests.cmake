@@ -1,5 +1,14 @@
 include(GoogleTest)
 
+# What every GL test runs with: under the address sanitizer, no leak report,
+# since the system's GL driver and desktop bus leave allocations behind in
+# code already unloaded at exit, which no suppression can name.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+  set(QZ_GL_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
+else()
+  set(QZ_GL_TEST_ENV "QZPORT_GL_TEST=1")
+endif()
+
 # A test or benchmark program: line tables are all the debug information its
 # stack traces and failures need, and they compile a quarter faster.
 function(qz_test_executable target)
