@@ -85,6 +85,9 @@ TEST_F(Snd, The257thCommandSendsTheReserveAndWaitsForItsAnswer) {
   SND_StopSeq(1);
   done = true;
   driver.join();
+  // The request may have been sent after the answer the driver gave first.
+  for (const SIM_PxiMessage &m : SIM_PxiTakeSent())
+    if (m.tag == PXI_FIFO_TAG_SOUND && !m.data) requests++;
   EXPECT_EQ(SND_CountReservedCommand(), 1);
   EXPECT_GE(requests.load(), 1);
   EXPECT_EQ(SND_CountFreeCommand(), 255);
