@@ -53,7 +53,24 @@ SndTables SndSyntheticTables() {
   static const int8_t kIndex[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
   memcpy(t.adpcmIndex.data(), kIndex, sizeof kIndex);
   t.dividerShift = {0, 1, 2, 4};
+  t.decibelSquare[0] = -723;
+  for (int v = 1; v < 128; v++)
+    t.decibelSquare[v] = int16_t(std::max(-723L, std::lround(400.0 * std::log10(v / 127.0))));
+  t.randomSeed = 0x12345678;
   return t;
+}
+
+Bytes SndDriverTableBytes(const SndTables &t) {
+  Bytes b(2 * 128 + 724 + 33 + 19 + 16 + 4, 0);
+  size_t at = 0;
+  for (int16_t v : t.decibelSquare) put16(b, (at += 2) - 2, uint16_t(v));
+  for (auto part : {Bytes(t.volume.begin(), t.volume.end()), Bytes(t.sine.begin(), t.sine.end()),
+                    Bytes(t.attack.begin(), t.attack.end()), Bytes(t.allocOrder.begin(), t.allocOrder.end())}) {
+    memcpy(b.data() + at, part.data(), part.size());
+    at += part.size();
+  }
+  put32(b, at, t.randomSeed);
+  return b;
 }
 
 Bytes SndWave(uint8_t format, bool loop, uint16_t timer, uint16_t loopStartWords, uint32_t lengthWords,

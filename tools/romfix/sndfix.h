@@ -19,8 +19,15 @@ struct SndTables {
   std::array<uint16_t, 89> adpcmStep;
   std::array<int8_t, 8> adpcmIndex;
   std::array<uint8_t, 4> dividerShift;
+  // The second processor driver's own: attenuation per volume on a power
+  // scale, and its random generator's start.
+  std::array<int16_t, 128> decibelSquare;
+  uint32_t randomSeed;
 };
 SndTables SndSyntheticTables();
+// The driver's tables as they lie in its program, one after the other:
+// decibel square, volume, sine, attack, allocation order, random seed.
+Bytes SndDriverTableBytes(const SndTables &t);
 
 // A wave: the 12-byte header, then the samples.
 Bytes SndWave(uint8_t format, bool loop, uint16_t timer, uint16_t loopStartWords, uint32_t lengthWords,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "romfix/romfix.h"
+#include "romfix/sndfix.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ using romfix::Bytes;
 
 constexpr uint32_t kMainLoad = 0x02000000;
 constexpr uint32_t kMainSize = 0x4000;
+constexpr uint32_t kSubSize = 0x1000;     // the second program
+constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in it
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kArchives = 308;
@@ -119,6 +122,29 @@ std::vector<Table> TablesOf(const Edition &e) {
   return t;
 }
 
+// The second processor driver's tables, which the host's driver reads from
+// machine data: placed in the second program, copied by the fill.
+std::string DriverTables(Bytes *arm7) {
+  const Bytes b = romfix::SndDriverTableBytes(romfix::SndSyntheticTables());
+  std::memcpy(arm7->data() + kDriverTablesAt, b.data(), b.size());
+  struct Item {
+    const char *symbol;
+    uint32_t size;
+  };
+  static const Item kItems[] = {{"SNDi_DecibelSquareTable", 256}, {"SNDi_VolumeTable", 724}, {"SNDi_SinTable", 33},
+                                {"SNDi_AttackTable", 19},         {"SNDi_ChannelAllocOrder", 16}, {"SNDi_RandomSeed", 4}};
+  std::string map;
+  uint32_t at = kDriverTablesAt;
+  for (const Item &i : kItems) {
+    char row[160];
+    std::snprintf(row, sizeof row, "copy %s %u -2 0x%X\n", i.symbol, i.size, at);
+    map += row;
+    at += i.size;
+  }
+  if (at != kDriverTablesAt + b.size()) throw std::runtime_error("the driver tables' layout changed");
+  return map;
+}
+
 // Archive 0: a few members, so the game's folder has a file tree.
 Bytes ArchiveZero(uint32_t seed) { return romfix::Varc({romfix::Noise(seed, 64), {}, romfix::Noise(seed + 1, 100)}); }
 
@@ -147,8 +173,9 @@ void Build(const fs::path &out) {
     s.seed = e.seed;
     s.arm9 = romfix::Noise(e.seed, kMainSize);
     s.arm9Load = kMainLoad;
-    s.arm7 = romfix::Noise(e.seed + 1, 0x400);
+    s.arm7 = romfix::Noise(e.seed + 1, kSubSize);
     std::string map = std::string("# Engine M2's kit: the ROM tables of ") + e.code + "\ngame " + e.code + "\n";
+    map += DriverTables(&s.arm7);
     uint32_t at = kTablesAt;
     for (const Table &t : TablesOf(e)) {
       std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());

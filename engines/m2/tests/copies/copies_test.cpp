@@ -8,6 +8,8 @@
 #include "host/asset.h"
 #include "host/qzgame.h"
 #include "base/machine_mem.h"
+#include "romfix/sndfix.h"
+#include "sim7/snd7.h"
 
 namespace kav {
 u32 PortGame_Edition(void);
@@ -64,6 +66,22 @@ TEST(Copies, EachEditionsFillReachesOnlyItsOwnCopy) {
   EXPECT_EQ(kevAfter, kevBefore) << "filling KXCO changed kev's tables";
   // The kit gives the editions different overlay ids.
   EXPECT_NE(kav::qzgame.battleOvlLast, kev::qzgame.battleOvlLast);
+}
+
+// The second processor driver's tables are the SDK's, one set for every
+// edition: the fill copies them out of the image's second program.
+TEST(Copies, TheSoundDriversTablesComeFromTheImage) {
+  RomsOfTheKit();
+  ASSERT_EQ(PORT_AssetsLoad("KXDO"), 1);
+  const romfix::SndTables t = romfix::SndSyntheticTables();
+  EXPECT_EQ(std::memcmp(SNDi_DecibelSquareTable, t.decibelSquare.data(), sizeof SNDi_DecibelSquareTable), 0);
+  EXPECT_EQ(std::memcmp(SNDi_VolumeTable, t.volume.data(), sizeof SNDi_VolumeTable), 0);
+  EXPECT_EQ(std::memcmp(SNDi_SinTable, t.sine.data(), sizeof SNDi_SinTable), 0);
+  EXPECT_EQ(std::memcmp(SNDi_AttackTable, t.attack.data(), sizeof SNDi_AttackTable), 0);
+  EXPECT_EQ(std::memcmp(SNDi_ChannelAllocOrder, t.allocOrder.data(), sizeof SNDi_ChannelAllocOrder), 0);
+  EXPECT_EQ(SNDi_RandomSeed, t.randomSeed);
+  for (const u8 *p : {(const u8 *)SNDi_DecibelSquareTable, (const u8 *)&SNDi_RandomSeed})
+    EXPECT_TRUE(p >= __qz_machdata_start && p < __qz_machdata_end);
 }
 
 TEST(Copies, EveryTableLiesInTheDenseMachineData) {

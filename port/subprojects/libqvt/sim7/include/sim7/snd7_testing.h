@@ -1,30 +1,20 @@
 // For tests, benchmarks and the fuzz target: the driver's ROM tables filled
 // with plausible values, and a descriptor row whose sound heap is a buffer.
 #pragma once
-#include <cmath>
 #include <cstring>
 
 #include "host/qzgame.h"
+#include "romfix/sndfix.h"
 #include "sim/sim_snd.h"
 #include "sim7/snd7.h"
 
 inline void Snd7FillTables() {
-  SNDi_DecibelSquareTable[0] = -723;
-  for (int v = 1; v < 128; v++) {
-    int a = (int)std::lround(400 * std::log10(v / 127.0));
-    SNDi_DecibelSquareTable[v] = (s16)(a < -723 ? -723 : a);
-  }
-  for (int i = 0; i < 724; i++) {
-    const int a = i - 723;
-    const double div = a < -240 ? 16 : a < -120 ? 4 : a < -60 ? 2 : 1;
-    const long v = std::lround(127 * std::pow(10.0, a / 200.0) * div);
-    SNDi_VolumeTable[i] = (u8)(v > 127 ? 127 : v);
-  }
-  for (int i = 0; i < 33; i++) SNDi_SinTable[i] = (s8)std::lround(127 * std::sin(i * M_PI / 64));
-  static const u8 attack[19] = {0, 1, 5, 14, 26, 38, 51, 63, 73, 84, 92, 100, 109, 116, 123, 127, 132, 137, 143};
-  std::memcpy(SNDi_AttackTable, attack, sizeof attack);
-  static const u8 order[16] = {4, 5, 6, 7, 2, 0, 3, 1, 8, 9, 10, 11, 14, 12, 15, 13};
-  std::memcpy(SNDi_ChannelAllocOrder, order, sizeof order);
+  const romfix::SndTables t = romfix::SndSyntheticTables();
+  std::memcpy(SNDi_DecibelSquareTable, t.decibelSquare.data(), sizeof SNDi_DecibelSquareTable);
+  std::memcpy(SNDi_VolumeTable, t.volume.data(), sizeof SNDi_VolumeTable);
+  std::memcpy(SNDi_SinTable, t.sine.data(), sizeof SNDi_SinTable);
+  std::memcpy(SNDi_AttackTable, t.attack.data(), sizeof SNDi_AttackTable);
+  std::memcpy(SNDi_ChannelAllocOrder, t.allocOrder.data(), sizeof SNDi_ChannelAllocOrder);
 }
 
 // Makes `heap` the current edition's sound heap.
