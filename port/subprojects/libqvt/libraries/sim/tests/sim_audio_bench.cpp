@@ -100,4 +100,21 @@ void BM_FrameTick600Frames(benchmark::State &state) {
 }
 BENCHMARK(BM_FrameTick600Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// QZPORT_AUDIO_SLOW=50 paces each frame tick at 1.5 frames of 59.8261 Hz:
+// the time of one should read about 25.07 ms.
+void BM_SlowPaceFrameTick(benchmark::State &state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("QZPORT_AUDIO_SLOW", "50", 1);
+  SIM_Audio_ResetForTest();
+  s_SIM_config.MasterVolume = 127;
+  s_SIM_config.Sound = 0;
+  s_SIM_config.GameSpeed = 1;
+  SIM_Audio_Init(44100);
+  unsetenv("QZPORT_AUDIO_SLOW");
+  SIM_Audio_FrameTick();  // the first tick only sets the pace
+  for (auto _ : state) SIM_Audio_FrameTick();
+  SIM_Audio_Quit();
+}
+BENCHMARK(BM_SlowPaceFrameTick)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -115,6 +116,46 @@ TEST_F(Audio, AnOverflowDropsDownTo1100ThenCrossfades) {
   EXPECT_EQ(SIM_Audio_RingStats().wr, wr);
   Push(1, 5);
   EXPECT_EQ(SIM_Audio_RingStats().wr, wr + 1);
+}
+
+TEST_F(Audio, APauseRampsTheOutputDownAndAResumeBackUp) {
+  Push(2000, 1000);
+  Pull(300);
+  SIM_Audio_Pause(1);
+  std::vector<s16> out = Pull(200);
+  EXPECT_LT(out[2 * 10], 1000);
+  EXPECT_GT(out[2 * 10], 0);
+  for (int i = 130; i < 200; i++) ASSERT_EQ(out[2 * i], 0) << i;
+  SIM_Audio_Pause(0);
+  out = Pull(200);
+  EXPECT_LT(out[2 * 10], 200);
+  for (int i = 130; i < 200; i++) ASSERT_EQ(out[2 * i], 1000) << i;
+}
+
+// The test tones replace what the driver renders (TONE) or pushes
+// (TONEPUSH) with a sine of amplitude 8000.
+TEST_F(Audio, TestTonesReplaceTheSound) {
+  for (const char *name : {"QZPORT_AUDIO_TONE", "QZPORT_AUDIO_TONEPUSH"}) {
+    SIM_Audio_ResetForTest();
+    setenv(name, "1000", 1);
+    CaptureStdout();
+    SIM_Audio_Init(44100);
+    CapturedStdout();
+    unsetenv(name);
+    SIM_Audio_Quit();    // the test reads the ring from here on
+    SIM_Audio_Pause(0);  // the quit faded the output out
+    Push(3000, 0);
+    std::vector<s16> out = Pull(2000);
+    int peak = 0, rises = 0;
+    for (size_t i = 300; i < 2000; i++) {
+      peak = std::max(peak, (int)std::abs(out[2 * i]));
+      if (out[2 * (i - 1)] < 0 && out[2 * i] >= 0) rises++;
+    }
+    EXPECT_GT(peak, 7800) << name;
+    EXPECT_LE(peak, 8100) << name;  // the resampler may overshoot a little
+    // 1700 output frames at 44100 Hz hold 38.5 periods of 1000 Hz.
+    EXPECT_NEAR(rises, 38, 1) << name;
+  }
 }
 
 struct Lists {

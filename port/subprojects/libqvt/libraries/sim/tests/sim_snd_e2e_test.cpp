@@ -89,4 +89,49 @@ TEST(SoundEndToEnd, ANoteThroughTheDriverPath) {
   EXPECT_NEAR(period, expected, 0.5);
 }
 
+// With the device's clock the game's frames move nothing: each device
+// callback runs a driver frame and renders straight into its buffer.
+TEST(SoundEndToEnd, TheDeviceClockPlaysFromTheCallback) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("QZPORT_SOUNDCLOCK", "device", 1);
+  SIM_Audio_ResetForTest();
+  s_SIM_config.Sound = 0;
+  s_SIM_config.MasterVolume = 127;
+  s_SIM_config.GameSpeed = 1;
+  Snd7UseHeap(sHeap, sizeof sHeap);
+  Snd7FillTables();
+  Snd7Reset();
+  const u8 notes[] = {0x3C, 127, 96, 0xFF};
+  Snd7Song song = Snd7BuildSong(sHeap, notes, sizeof notes);
+  SIM_pxiInit();
+  static SDL_Thread *pxi = SIM_CreateHostThread(SIM_procPxiThread, "PXI", nullptr);
+  ASSERT_NE(pxi, nullptr);
+  CaptureStdout();
+  SIM_Audio_Init(44100);
+  const std::string out = CapturedStdout();
+  unsetenv("QZPORT_SOUNDCLOCK");
+  EXPECT_NE(out.find("audio: sound clock is the audio device's\n"), std::string::npos) << out;
+  EXPECT_EQ(SIM_Audio_FrameClock(), 0);
+  SIM_Audio_Pause(1);  // the test is the device from here on
+  SND_Init();
+  SND_PrepareSeq(0, song.seq, 0, song.bank);
+  SND_StartPreparedSeq(0);
+  ASSERT_TRUE(SND_FlushCommand(SND_COMMAND_BLOCK));
+  SIM_Audio_FrameTick();
+  EXPECT_EQ(SIM_Audio_NowCycle(), 0u) << "a game frame moved the device's clock";
+  std::vector<s16> buf(2 * 256);
+  int loud = 0;
+  for (int call = 0; call < 200 && loud < 20; call++) {
+    SIM_Audio_Callback(nullptr, (u8 *)buf.data(), (int)buf.size() * 2);
+    for (size_t i = 0; i < buf.size(); i += 2)
+      if (std::abs(buf[i]) > 1000) {
+        loud++;
+        break;
+      }
+  }
+  EXPECT_GE(loud, 20) << "the note never sounded through the callback";
+  SIM_Audio_Quit();
+  SIM_Audio_ResetForTest();
+}
+
 }  // namespace
