@@ -223,6 +223,19 @@ TEST_F(FrontendGl, AVirtualControllerPressesAndIsLetGoWhenPulled) {
   EXPECT_EQ(KeyReg(), 0x03FF);
 }
 
+// Run with QZPORT_GPUSLOW=3: the extra draws go to a target of their own
+// and leave the window's picture and viewport as they were.
+class FrontendGlSlow : public FrontendGl {};
+TEST_F(FrontendGlSlow, ExtraGpuDrawsLeaveThePictureAlone) {
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_EQ(simgl.GetError(), (GLenum)GL_NO_ERROR);
+  SavePng("frontend_gpuslow.png");
+  EXPECT_EQ(At(256, 192)[0], 255);
+  EXPECT_EQ(At(256, 192)[2], 0);
+  EXPECT_EQ(At(256, 576)[2], 255);
+  EXPECT_EQ(At(256, 576)[0], 0);
+}
+
 TEST_F(FrontendGl, ALostContextIsForgottenAndTheNextFrameDraws) {
   SDL_Event e{};
   e.type = SDL_RENDER_DEVICE_RESET;

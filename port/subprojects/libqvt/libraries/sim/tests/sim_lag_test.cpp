@@ -118,6 +118,87 @@ TEST_F(Lag, APanelTwoPicturesBehindDropsAPresent) {
   EXPECT_GE(waiting, 2);
 }
 
+// A press read in tick 5 is presented by the first present of tick 8 and
+// ends when that present's fence signals; late ones are logged, 20 a minute.
+TEST_F(Lag, AnInputProbeFollowsAPressToTheGpu) {
+  CaptureStderr();
+  simfe::LagReady();
+  const u64 happened = sVNow;
+  sVNow += 150000000;  // the game reads it 150 ms later
+  simfe::InputProbeArm(0, happened, 2000000, 5, sVNow);
+  sVNow += 10000000;
+  simfe::InputProbesTickEnd(sVNow);
+  for (u64 tick : {6, 7}) {
+    simfe::InputProbesPresented(sVNow, tick);
+    EXPECT_EQ(simfe::gIn[0].state, 2) << tick;
+  }
+  ASSERT_TRUE(simfe::LagSubmit(0));
+  simfe::InputProbesPresented(sVNow, 8);
+  EXPECT_EQ(simfe::gIn[0].state, 3);
+  EXPECT_EQ(simfe::gIn[0].serial, simfe::LagSerial());
+  sVNow += 5000000;
+  sDone = sMade;
+  simfe::LagPoll();
+  const std::string err = CapturedStderr();
+  EXPECT_EQ(simfe::gIn[0].state, 0);
+  float toTickEnd = 0, held = 0, toPresent = 0;
+  const float shown = SIM_InputLatency(&toTickEnd, &held);
+  EXPECT_NEAR(toTickEnd, 160, 0.1);
+  EXPECT_NEAR(held, 2, 0.01);
+  EXPECT_GE(shown, 160);
+  EXPECT_GT(SIM_InputGpuLatency(0, &toPresent), toPresent);
+  EXPECT_EQ(toPresent, shown);
+  EXPECT_NE(err.find("input: 160 ms to the present (game read at 160, UIKit held it 2)\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("input: press shown 165 ms late (glass to pad 150, pad to tick end 10, to present 0, to GPU done 5; 1 in flight)\n"),
+            std::string::npos)
+      << err;
+  // With the press's line, the 21st and 22nd late ones in the minute are held
+  // back and counted in the next line.
+  CaptureStderr();
+  for (int i = 0; i < 22; i++) {
+    if (i == 21) sVNow += 61000000000ull;  // a new window
+    simfe::InputProbeArm(1, sVNow, 0, 0, sVNow);
+    sVNow += 200000000;
+    simfe::InputProbesTickEnd(sVNow);
+    ASSERT_TRUE(simfe::LagSubmit(0));
+    simfe::InputProbesPresented(sVNow, 3);
+    sDone = sMade;
+    simfe::LagPoll();
+  }
+  const std::string late = CapturedStderr();
+  size_t lines = 0;
+  for (size_t at = late.find("input: release shown"); at != std::string::npos; at = late.find("input: release shown", at + 1))
+    lines++;
+  EXPECT_EQ(lines, 20u);
+  EXPECT_NE(late.find("input: (2 more late presses and releases not shown)\n"), std::string::npos) << late;
+}
+
+// Run with QZPORT_PANELHZ=60: two lent buffers, so the third picture waits
+// until the panel shows the second.
+TEST_F(Lag, TwoDrawablesMakeTheThirdPictureWait) {
+  setenv("QZPORT_DRAWABLES", "2", 1);
+  static u64 sSlept;
+  void (*const sleepTo)(u64) = simfe::PaceSleepTo;
+  simfe::PaceSleepTo = [](u64 wake) {
+    sSlept = wake;
+    if (wake > sVNow) sVNow = wake;
+  };
+  CaptureStderr();
+  simfe::SpDrawable();
+  simfe::DrPresented();
+  simfe::SpDrawable();
+  simfe::DrPresented();
+  EXPECT_EQ(sSlept, 0u);
+  sDone = sMade;  // both finished on the GPU
+  const u64 before = sVNow;
+  simfe::SpDrawable();
+  CapturedStderr();
+  unsetenv("QZPORT_DRAWABLES");
+  simfe::PaceSleepTo = sleepTo;
+  EXPECT_GT(sSlept, before);
+  EXPECT_LE(sSlept, before + 2 * 16666667 + 1000000);
+}
+
 TEST_F(Lag, TheAnomalyBudget) {
   CaptureStderr();
   for (int i = 0; i < 21; i++) SIM_Anomaly("pad %d", i);

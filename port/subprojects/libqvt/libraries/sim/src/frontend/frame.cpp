@@ -156,6 +156,7 @@ void OneFrame() {
   }
   SIM_RendererPoll();
   SIM_VCapFrameBegin();
+  if (presenting) SpDrawable();
   DrawPictureStep(presenting);
   StallStamp(3);
   const SIM_Config &c = Cfg();
@@ -189,6 +190,7 @@ void OneFrame() {
   // The sleep to the next tick's start lies between frames, outside both work times.
   PaceEndTick();
   StallStamp(7);
+  InputProbesTickEnd(PaceNow());
   StallCheck(SIM::GUI::IsGameLogicPaused(), sRealFrameTime, sGameWorkTime, PaceNow());
   s_SIM_lastFrameEnd = Now();
   s_SIM_lastFrameEnd = end;

@@ -50,7 +50,11 @@
   X(void, BeginQuery, (GLenum, GLuint))                                                 \
   X(void, EndQuery, (GLenum))                                                           \
   X(void, GetQueryObjectiv, (GLuint, GLenum, GLint *))                                  \
-  X(void, GetQueryObjectui64v, (GLuint, GLenum, GLuint64 *))
+  X(void, GetQueryObjectui64v, (GLuint, GLenum, GLuint64 *))                            \
+  X(void, GenFramebuffers, (GLsizei, GLuint *))                                         \
+  X(void, DeleteFramebuffers, (GLsizei, const GLuint *))                                \
+  X(void, BindFramebuffer, (GLenum, GLuint))                                            \
+  X(void, FramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))
 
 struct SimGL {
 #define SIMGL_FIELD(ret, name, args) ret(APIENTRY *name) args;

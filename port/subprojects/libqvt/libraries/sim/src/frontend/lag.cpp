@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "sim/sim_frontend.h"
 #include "sim/src/frontend/frontend.h"
+#include "sim/src/frontend/gl_table.h"
 #include "sim/src/frontend/interp.h"
 #include "sim/src/frontend/pace.h"
 #include "sim/src/frontend/speed.h"
@@ -70,7 +72,22 @@ ShownCounters sSc, sScSnap;
 float sShownMean;
 int sShownMaxWait;
 
-LogBudget sDropBudget, sStallBudget, sAnomBudget;
+LogBudget sLateBudget, sDropBudget, sStallBudget, sAnomBudget;
+int sLagSlow;
+
+// The simulated drawables.
+struct DrEntry {
+  void *fence;
+  u64 busy, done, shown;
+};
+DrEntry sDrQ[16];
+int sDrHead, sDrCnt, sDrN = -1;
+u64 sDrShownPrev;
+u64 sDrWaits, sDrWaitNs;
+
+// QZPORT_GPUSLOW's target, kept between presents.
+u32 sSlowFbo, sSlowTex;
+int sSlowW, sSlowH;
 u64 sStT[8];
 
 bool EnvSet(const char *name) {
@@ -125,6 +142,23 @@ void LagDone(u64 now, u64 lastBusy) {
       sSc.max = std::max(sSc.max, t - e.submit);
     }
   }
+  for (int w = 0; w < 2; w++) {
+    InTrack &p = gIn[w];
+    if (p.state != 3 || p.serial != e.serial) continue;
+    p.state = 0;
+    p.toGpuDoneMs = (float)((double)(now - p.happened) / 1e6);
+    static const bool every = EnvSet("QZPORT_PACELOG") || EnvSet("QZPORT_LAGLOG");
+    int supp = 0;
+    if (every || (p.toGpuDoneMs > 100 && LogBudgetOk(&sLateBudget, 20, &supp))) {
+      if (supp) std::fprintf(stderr, "input: (%d more late presses and releases not shown)\n", supp);
+      auto ms = [](u64 a, u64 b) { return a > b ? (double)(a - b) / 1e6 : 0.0; };
+      std::fprintf(stderr,
+                   "input: %s shown %.0f ms late (glass to pad %.0f, pad to tick end %.0f, to present %.0f, to GPU "
+                   "done %.0f; %d in flight)\n",
+                   w ? "release" : "press", (double)p.toGpuDoneMs, ms(p.read, p.happened), ms(p.tickEnd, p.read),
+                   ms(p.present, p.tickEnd), ms(now, p.present), e.inFlight);
+    }
+  }
   const u64 lag = now - e.submit;
   sLc.count++;
   sLc.sum += lag;
@@ -133,9 +167,160 @@ void LagDone(u64 now, u64 lastBusy) {
   std::memmove(sLagQ, sLagQ + 1, sizeof(LagEntry) * (size_t)(sLagN - 1));
   sLagN--;
 }
+int DrawablesWanted() {
+  if (sDrN < 0) {
+    long n = 0;
+    sDrN = EnvNumber("QZPORT_DRAWABLES", n) && n > 1 && PanelHz() > 0 ? (int)std::min(n, 16L) : 0;
+  }
+  return sDrN;
+}
+
+DrEntry &DrAt(int i) { return sDrQ[(sDrHead + i) % 16]; }
+
+void DrRelease() {
+  if (sDrCnt == 0) return;
+  DrEntry &e = DrAt(0);
+  if (e.fence && gFence.deleteSync) gFence.deleteSync(e.fence);
+  e = DrEntry{};
+  sDrHead = (sDrHead + 1) % 16;
+  sDrCnt--;
+}
+
+// The first panel blank at or after t.
+u64 BlankAtOrAfter(u64 t) {
+  u64 v = 0;
+  const int hz = PanelHz();
+  if (!PanelBlank(PaceNow(), v) || hz <= 0) return t;
+  const u64 l = 1000000000ull / (u64)hz;
+  return t <= v ? v - ((v - t) / l) * l : v + ((t - v + l - 1) / l) * l;
+}
+
+// Learns the done and shown times of the buffers out, oldest first.
+void DrPoll(bool block) {
+  const int hz = PanelHz();
+  const u64 l = hz > 0 ? 1000000000ull / (u64)hz : 0;
+  for (int i = 0; i < sDrCnt; i++) {
+    DrEntry &e = DrAt(i);
+    if (e.done) continue;
+    const bool wait = block && i < 2;
+    unsigned r = gFence.clientWaitSync(e.fence, wait ? kSyncFlushCommands : 0, wait ? kBoundWaitNs : 0);
+    const u64 now = PaceNow();
+    if (r == kTimeoutExpired && !wait) {
+      e.busy = now;
+      return;
+    }
+    e.done = r == 0x911A /* already signalled */ && e.busy ? e.busy : now;
+    u64 t = BlankAtOrAfter(e.done);
+    if (sDrShownPrev && t < sDrShownPrev + l) t = sDrShownPrev + l;
+    e.shown = sDrShownPrev = t;
+  }
+}
+
+void SlowDraws() {
+  if (sLagSlow <= 0 || !sLastPicTex || !simgl.GenFramebuffers) return;
+  int w = 0, h = 0;
+  if (SDL_Window *win = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(win, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  GLint fbo = 0, vp[4] = {0, 0, 0, 0}, src = GL_ONE, dst = GL_ZERO, blend = 0, tex = 0;
+  simgl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+  simgl.GetIntegerv(GL_VIEWPORT, vp);
+  simgl.GetIntegerv(GL_BLEND_SRC_RGB, &src);
+  simgl.GetIntegerv(GL_BLEND_DST_RGB, &dst);
+  simgl.GetIntegerv(GL_BLEND, &blend);
+  simgl.GetIntegerv(GL_TEXTURE_BINDING_2D, &tex);
+  if (!sSlowFbo || w != sSlowW || h != sSlowH) {
+    if (sSlowFbo) simgl.DeleteFramebuffers(1, &sSlowFbo);
+    if (sSlowTex) simgl.DeleteTextures(1, &sSlowTex);
+    simgl.GenTextures(1, &sSlowTex);
+    simgl.BindTexture(GL_TEXTURE_2D, sSlowTex);
+    simgl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    simgl.GenFramebuffers(1, &sSlowFbo);
+    simgl.BindFramebuffer(GL_FRAMEBUFFER, sSlowFbo);
+    simgl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sSlowTex, 0);
+    simgl.BindTexture(GL_TEXTURE_2D, (GLuint)tex);
+    sSlowW = w;
+    sSlowH = h;
+  }
+  simgl.BindFramebuffer(GL_FRAMEBUFFER, sSlowFbo);
+  simgl.Viewport(0, 0, w, h);
+  simgl.Enable(GL_BLEND);
+  simgl.BlendFunc(GL_ONE, GL_ONE);
+  for (int i = 0; i < sLagSlow; i++) SIM_DrawFrameTexture(sLastPicTex);
+  simgl.BindFramebuffer(GL_FRAMEBUFFER, (GLuint)fbo);
+  simgl.Viewport(vp[0], vp[1], vp[2], vp[3]);
+  simgl.BlendFunc((GLenum)src, (GLenum)dst);
+  if (!blend) simgl.Disable(GL_BLEND);
+}
 }  // namespace
 
 namespace simfe {
+InTrack gIn[2];
+
+void InputProbeArm(int release, u64 happened, u64 held, u64 tick, u64 readNs) {
+  InTrack &p = gIn[release ? 1 : 0];
+  p.happened = happened;
+  p.held = held;
+  p.tick = tick;
+  p.read = readNs;
+  p.tickEnd = p.present = p.serial = 0;
+  p.state = 1;
+}
+
+void InputProbesTickEnd(u64 now) {
+  for (InTrack &p : gIn)
+    if (p.state == 1) {
+      p.tickEnd = now;
+      p.toTickEndMs = (float)((double)(now - p.happened) / 1e6);
+      p.state = 2;
+    }
+}
+
+void InputProbesPresented(u64 now, u64 tick) {
+  for (int w = 0; w < 2; w++) {
+    InTrack &p = gIn[w];
+    if (p.state != 2 || tick < p.tick + 3) continue;
+    p.state = 3;
+    p.present = now;
+    p.serial = sLagSerial;
+    p.toPresentMs = (float)((double)(now - p.happened) / 1e6);
+    p.heldMs = (float)((double)p.held / 1e6);
+    p.sum += p.toPresentMs;
+    p.max = std::max(p.max, (double)p.toPresentMs);
+    p.count++;
+    if (w == 0 && (PaceLogOn() || p.toPresentMs > 100))
+      std::fprintf(stderr, "input: %.0f ms to the present (game read at %.0f, UIKit held it %.0f)\n",
+                   (double)p.toPresentMs, (double)p.toTickEndMs, (double)p.heldMs);
+  }
+}
+
+void DrPresented() {
+  if (!DrawablesWanted() || !LagReady()) return;
+  if (sDrCnt == 16) DrRelease();
+  void *f = gFence.fenceSync(kSyncGpuCommandsComplete, 0);
+  if (!f) return;
+  DrAt(sDrCnt) = DrEntry{f, 0, 0, 0};
+  sDrCnt++;
+}
+
+void SpDrawable() {
+  if (!DrawablesWanted() || !LagReady()) return;
+  while (sDrCnt >= sDrN) {
+    DrPoll(false);
+    if (sDrCnt >= 2 && !DrAt(1).shown) DrPoll(true);
+    const u64 until = sDrCnt >= 2 ? DrAt(1).shown : 0;
+    const u64 now = PaceNow();
+    if (until > now) {
+      PaceSleepTo(until);
+      const u64 waited = PaceNow() - now;
+      if (waited > 100000) {
+        sDrWaits++;
+        sDrWaitNs += waited;
+      }
+    }
+    DrRelease();
+  }
+}
+
 bool LogBudgetOk(LogBudget *b, int limit, int *suppressed) {
   const u64 now = PaceNow();
   if (b->open && now - b->start <= 60000000000ull) {
@@ -174,12 +359,14 @@ bool LagReady() {
   if (EnvNumber("QZPORT_GPUQUEUE", n)) sLagBound = n < 0 ? 0 : (int)std::min(n, 15L);
   long slow = 0;
   EnvNumber("QZPORT_GPUSLOW", slow);
+  sLagSlow = (int)std::max(0L, std::min(slow, 1000L));
   std::fprintf(stderr, "qzport: GPU queue: fences %s, at most %d frames in flight%s\n",
                sLagOn ? "on" : "unavailable", sLagBound, slow > 0 ? " (QZPORT_GPUSLOW on)" : "");
   return sLagOn;
 }
 
 void LagPoll() {
+  if (sDrCnt > 0) DrPoll(false);
   while (sLagN > 0) {
     const unsigned r = gFence.clientWaitSync(sLagQ[0].fence, 0, 0);
     const u64 now = PaceNow();
@@ -193,6 +380,7 @@ void LagPoll() {
 
 bool LagSubmit(u64 shownBy) {
   if (!LagReady()) return true;
+  SlowDraws();
   LagPoll();
   if (sLagBound > 0) {
     const u64 start = PaceNow();
@@ -236,6 +424,10 @@ int LagBound() { return sLagBound; }
 void LagForget() {
   sLagN = 0;
   std::memset(sLagQ, 0, sizeof sLagQ);
+  std::memset(sDrQ, 0, sizeof sDrQ);
+  sDrHead = sDrCnt = 0;
+  sSlowFbo = sSlowTex = 0;
+  sSlowW = sSlowH = 0;
 }
 
 void LagSecond(double seconds) {
@@ -262,6 +454,15 @@ void LagSecond(double seconds) {
                    (unsigned long long)dropped, sVsPeriod ? 1e9 / (double)sVsPeriod : 0.0);
     }
   }
+  if (PaceLogOn())
+    for (int w = 0; w < 2; w++) {
+      InTrack &p = gIn[w];
+      if (!p.count) continue;
+      std::printf("pace input %d %s, %.0f ms mean, %.0f max\n", p.count, w ? "releases" : "presses",
+                  p.sum / p.count, p.max);
+      p.sum = p.max = 0;
+      p.count = 0;
+    }
   (void)seconds;
   sLc.max = 0;
   sLc.maxIn = 0;
@@ -309,7 +510,11 @@ void LagResetForTests() {
   sShownI = 0;
   sShownPrev = 0;
   sVsPeriod = 0;
-  sDropBudget = sStallBudget = sAnomBudget = {};
+  sLateBudget = sDropBudget = sStallBudget = sAnomBudget = {};
+  std::memset(gIn, 0, sizeof gIn);
+  sDrN = -1;
+  sDrShownPrev = sDrWaits = sDrWaitNs = 0;
+  sLagSlow = 0;
   std::memset(sStT, 0, sizeof sStT);
 }
 }  // namespace simfe
@@ -339,6 +544,20 @@ void SIM_Anomaly(const char *format, ...) {
   if (supp) std::fprintf(stderr, " (%d left out before)", supp);
   std::fputc('\n', stderr);
 }
+
+float SIM_InputLatency(float *toTickEndMs, float *heldMs) {
+  if (toTickEndMs) *toTickEndMs = gIn[0].toTickEndMs;
+  if (heldMs) *heldMs = gIn[0].heldMs;
+  return gIn[0].toPresentMs;
+}
+
+float SIM_InputGpuLatency(int release, float *toPresentMs) {
+  const InTrack &p = gIn[release ? 1 : 0];
+  if (toPresentMs) *toPresentMs = p.toPresentMs;
+  return p.toGpuDoneMs;
+}
+
+u32 SIM_InputTickNo(void) { return g_v_blank_count; }
 
 // Every present asks the queue first.
 int SIM_LagSubmit(void) { return LagSubmit(0) ? 1 : 0; }

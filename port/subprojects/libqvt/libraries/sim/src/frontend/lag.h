@@ -7,6 +7,9 @@ extern "C" {
 float SIM_DisplayLag(int *maxInFlight, float *maxMs);
 float SIM_DisplayShown(int *maxWaiting, int *panelHz);
 void SIM_Anomaly(const char *format, ...) __attribute__((format(printf, 1, 2)));
+float SIM_InputLatency(float *toTickEndMs, float *heldMs);
+float SIM_InputGpuLatency(int release, float *toPresentMs);
+u32 SIM_InputTickNo(void);
 }
 
 namespace simfe {
@@ -43,6 +46,25 @@ void LagSecond(double seconds);
 // The frame's eight stamps and the stall check at its end.
 void StallStamp(int index);
 void StallCheck(bool resumed, s64 frameNs, s64 gameNs, u64 frameEnd);
+// The input probes: [0] follows a press, [1] a release, from the moment it
+// happened to the GPU finishing the first picture that showed it.
+struct InTrack {
+  u64 happened, held, tick, read, tickEnd, present, serial;
+  int state;  // 0 idle, 1 read, 2 tick ended, 3 presented
+  float toTickEndMs, toPresentMs, heldMs, toGpuDoneMs;
+  double sum, max;
+  int count;
+};
+extern InTrack gIn[2];
+// The touch pad step arms a probe with the touch layer's stamps.
+void InputProbeArm(int release, u64 happened, u64 held, u64 tick, u64 readNs);
+// The end of each host frame, and each present (tick: the pacing's counter).
+void InputProbesTickEnd(u64 now);
+void InputProbesPresented(u64 now, u64 tick);
+// The simulated display buffers (QZPORT_DRAWABLES with QZPORT_PANELHZ):
+// each present lends one out; before a picture is drawn, wait for one back.
+void DrPresented();
+void SpDrawable();
 // The bound and whether the start-up line was printed (tests).
 int LagBound();
 void LagResetForTests();

@@ -206,6 +206,8 @@ void PacePresented(u64 duration) {
     sPc.gapMaxBench = std::max(sPc.gapMaxBench, gap);
   }
   sPc.lastPresent = now;
+  InputProbesPresented(now, sPc.ticks);
+  DrPresented();
 }
 
 void SpAfterSwapAt(u64 n, s64 k, int i, int early, u64 swapStart) {
@@ -293,6 +295,7 @@ void ExtraSlots() {
   const SIM_InterpPictureFn picHook = InterpPictureHook();
   for (int i = 1; i < sPace.slots; i++) {
     if (SIM_InBackground()) return;
+    SpDrawable();
     u64 a = SlotTime(sPace.slot + i);
     if (sPace.mode == 2 && !panel && a > (u64)kMonitorEarly) a -= (u64)kMonitorEarly;
     int why = kIpNone;
@@ -393,6 +396,7 @@ u32 sLastPicTex;
 bool PanelBlank(u64 now, u64 &blank) { return SpLink(now, blank); }
 FILE *PresentLog() { return sPresentLog; }
 u64 (*PaceNow)() = PerfNowNs;
+u64 PaceTicks() { return sPc.ticks; }
 void (*PaceSleepTo)(u64) = RealSleepTo;
 
 s64 PeriodFromRefresh(int r) {

@@ -24,6 +24,8 @@ namespace simfe {
 extern u64 (*PaceNow)();
 extern void (*PaceSleepTo)(u64 wakeNs);
 void SpPaceBegin();
+// Ticks begun so far (the input probes stamp their read with it).
+u64 PaceTicks();
 u64 SpSleepUntil(u64 targetNs);
 // Present of the tick's picture, the end of the tick and the per-frame statistics.
 void PaceWaitPresent();

@@ -366,8 +366,18 @@ int SIM_RenderInit(void *) {
   SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
   if (std::getenv("QZPORT_VPAD")) SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
   SDL_SetHint("SDL_ACCELEROMETER_AS_JOYSTICK", "0");
-  StartSubsystems();
   SIM_Config *cfg = SIM_GetConfigPtr();
+  // The driver choice writes the environment: before SDL starts threads of
+  // its own (the audio device's among them), which read it.
+  if (sGLPre) {
+    sGLPre(cfg->Renderer != 2);
+  } else if (cfg->Renderer != 2 && !std::getenv("LP_NUM_THREADS")) {
+    long n = std::clamp(sysconf(_SC_NPROCESSORS_ONLN), 1L, 4L);
+    char v[8];
+    std::snprintf(v, sizeof v, "%ld", n);
+    setenv("LP_NUM_THREADS", v, 0);
+  }
+  StartSubsystems();
   SIM_Audio_Init(cfg->AudioRate ? (int)cfg->AudioRate : 44100);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
@@ -377,14 +387,6 @@ int SIM_RenderInit(void *) {
   int w = 0, h = 0;
   SIM_WindowSizeFor(cfg, SIM::GUI::DisplayScale(), SIM::GUI::InitialBarHeight(), &w, &h);
   SIM_TitleFromHeader(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER, sBaseTitle, sizeof sBaseTitle);
-  if (sGLPre) {
-    sGLPre(cfg->Renderer != 2);
-  } else if (cfg->Renderer != 2 && !std::getenv("LP_NUM_THREADS")) {
-    long n = std::clamp(sysconf(_SC_NPROCESSORS_ONLN), 1L, 4L);
-    char v[8];
-    std::snprintf(v, sizeof v, "%ld", n);
-    setenv("LP_NUM_THREADS", v, 0);
-  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (EnvOn("QZPORT_HIDDEN") ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window = SDL_CreateWindow(sBaseTitle, 100, 100, w, h, flags);
   // Without a window there is no context either: the same way out.
