@@ -18,19 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "fake_picture.h"
+#include "resethost_run.h"
+#include "sim/src/frontend/pace.h"
 #include "testsupport/child_process.h"
 #include "testsupport/host_folder.h"
 #include "testsupport/text_shape.h"
 
 namespace {
-
-ChildResult RunHost(const std::vector<std::string> &env, const std::string &dir) {
-  std::vector<std::string> all = {"QZPORT_DIR=" + dir};
-  all.insert(all.end(), env.begin(), env.end());
-  return RunProgram(RESETHOST, all, dir);
-}
-
-std::string GameFolder() { return HostGameFolder(HostReadFile(FIXTURE), "qzreset"); }
 
 size_t Count(const std::string &s, const std::string &what) {
   size_t n = 0;
@@ -158,14 +153,6 @@ TEST(ResetHost, AnUnwritableCheckPathSaysSoAndTheGameRuns) {
 } // namespace
 
 namespace {
-std::vector<std::string> LogLines(const std::string &path, char kind) {
-  std::vector<std::string> out;
-  std::ifstream f(path);
-  for (std::string line; std::getline(f, line);)
-    if (!line.empty() && line[0] == kind && line.size() > 1 && line[1] == ' ') out.push_back(line);
-  return out;
-}
-
 TEST(ResetHostPace, OneTickLineAndOnePresentPerHostFrame) {
   std::string dir = GameFolder();
   const std::string log = dir + "/present.log";
@@ -173,10 +160,11 @@ TEST(ResetHostPace, OneTickLineAndOnePresentPerHostFrame) {
   ASSERT_EQ(r.Code(), 0) << r.out;
   EXPECT_EQ(Count(r.out, "qzport: GPU queue: fences "), 1u) << r.out;
   const auto t = LogLines(log, 'T'), p = LogLines(log, 'P');
-  // The exit frame counts the game's frames; the host runs a few before the game starts.
-  EXPECT_NEAR((double)t.size(), 600.0, 10.0);
+  // The exit frame counts the V-blanks since the reset at V-blank 5, which
+  // starts them again: 605 host frames.
+  EXPECT_NEAR((double)t.size(), 605.0, 1.0);
   EXPECT_NEAR((double)p.size(), (double)t.size(), 1.0);
-  // Every present carries the same picture's hash.
+  // Every present carries the hash of the stand-in bridge's picture.
   std::map<std::string, int> hashes;
   for (const std::string &line : p) {
     std::istringstream in(line);
@@ -185,17 +173,10 @@ TEST(ResetHostPace, OneTickLineAndOnePresentPerHostFrame) {
     hashes[f[5]]++;
   }
   EXPECT_EQ(hashes.size(), 1u);
-  // The pacing figures, reported only: the mean tick period and the 99th
-  // percentile of the gaps between presents.
-  auto us = [](const std::string &line) { return std::strtoull(line.c_str() + 2, nullptr, 10); };
-  if (t.size() > 2 && p.size() > 2) {
-    const double mean = (double)(us(t.back()) - us(t[1])) / (double)(t.size() - 2) / 1000.0;
-    std::vector<unsigned long long> gaps;
-    for (size_t i = 2; i < p.size(); i++) gaps.push_back(us(p[i]) - us(p[i - 1]));
-    std::sort(gaps.begin(), gaps.end());
-    std::printf("pace: mean tick %.4f ms, 99th percentile present gap %.3f ms over %zu presents\n", mean,
-                (double)gaps[gaps.size() * 99 / 100] / 1000.0, p.size());
-  }
+  const std::vector<u8> pic = FakePicture();
+  char want[17];
+  std::snprintf(want, sizeof want, "%016llx", (unsigned long long)simfe::PresentHash(pic.data(), 256, 384));
+  EXPECT_EQ(hashes.begin()->first, want);
 }
 
 TEST(ResetHostPace, TwiceTheRateGivesTwoPresentsPerTick) {

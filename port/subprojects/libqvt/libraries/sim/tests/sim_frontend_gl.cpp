@@ -21,6 +21,7 @@
 #include "sim/sim_hw.h"
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/gl_table.h"
+#include "sim/src/frontend/pace.h"
 #include "sim/src/vcore/vcore.h"
 #include "testsupport/child_process.h"
 #include "tp/tp.h"
@@ -306,6 +307,30 @@ TEST_F(FrontendGl, AResetIdlesBothRenderersOnlyIndexOneAndTwoExist) {
   EXPECT_EQ(sIdle[3], 0);
   SIM_SetRendererIdle(1, nullptr);
   SIM_SetRendererIdle(2, nullptr);
+}
+
+// The present hash of a GPU picture reads the texture back: the same value
+// as the picture hashed on the CPU.
+TEST_F(FrontendGl, ATextureHashesLikeItsPixels) {
+  std::vector<u8> px(64 * 32 * 4);
+  for (size_t i = 0; i < px.size(); i++) px[i] = (u8)(i * 7 + (i >> 9));
+  GLuint tex = 0;
+  simgl.GenTextures(1, &tex);
+  simgl.BindTexture(GL_TEXTURE_2D, tex);
+  simgl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  simgl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  simgl.BindTexture(GL_TEXTURE_2D, 0);
+  GLint alignBefore = 0;
+  simgl.PixelStorei(GL_PACK_ALIGNMENT, 8);
+  simgl.GetIntegerv(GL_PACK_ALIGNMENT, &alignBefore);
+  EXPECT_EQ(simfe::SpHashTex(tex, 64, 32), simfe::PresentHash(px.data(), 64, 32));
+  EXPECT_EQ(simfe::SpHashTex(tex, 0, 32), 0u);
+  GLint fbo = -1, align = 0;
+  simgl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &fbo);
+  simgl.GetIntegerv(GL_PACK_ALIGNMENT, &align);
+  EXPECT_EQ(fbo, 0);
+  EXPECT_EQ(align, alignBefore);
+  simgl.DeleteTextures(1, &tex);
 }
 
 TEST_F(FrontendGl, UploadsOnlyWhenThePictureChangesOrIsDrawn) {

@@ -14,6 +14,7 @@
 #include "sim/sim_hw.h"
 #include "sim/sim_snd.h"
 #include "sim/src/frontend/frontend.h"
+#include "sim/src/frontend/speed.h"
 #include "tp/tp.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
@@ -271,6 +272,26 @@ TEST_F(Frontend, TheFastForwardKeyTapsAndHolds) {
   s_SIM_config.GameSpeed = 2;  // the user's own speed above 1: off
   simfe::DispatchEvent(Key(SDL_KEYDOWN, SDLK_TAB));
   EXPECT_EQ(sFFLast, 0);
+}
+
+TEST_F(Frontend, ThePresentRateToggleGoesUnlimitedAndBack) {
+  s_SIM_config.FrameCapToggleKey = SDLK_F6;
+  s_SIM_config.FrameRate = 1;
+  const u32 vb = SIM_Read<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT);
+  simfe::DispatchEvent(Key(SDL_KEYDOWN, SDLK_F6));
+  EXPECT_EQ(s_SIM_config.FrameRate, 3);
+  EXPECT_EQ(s_SIM_config.FrameRateRestore, 1);
+  EXPECT_EQ(simfe::sRateOverlayUntil, vb + 120);
+  SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_F6);
+  repeat.key.repeat = 1;
+  simfe::DispatchEvent(repeat);
+  EXPECT_EQ(s_SIM_config.FrameRate, 3) << "a repeat changes nothing";
+  simfe::DispatchEvent(Key(SDL_KEYDOWN, SDLK_F6));
+  EXPECT_EQ(s_SIM_config.FrameRate, 1);
+  s_SIM_config.FrameRate = 3;
+  s_SIM_config.FrameRateRestore = 4;  // not a rate to go back to
+  simfe::DispatchEvent(Key(SDL_KEYDOWN, SDLK_F6));
+  EXPECT_EQ(s_SIM_config.FrameRate, 0);
 }
 
 TEST_F(Frontend, RawJoystickHatsAndAxes) {

@@ -54,7 +54,8 @@
   X(void, GenFramebuffers, (GLsizei, GLuint *))                                         \
   X(void, DeleteFramebuffers, (GLsizei, const GLuint *))                                \
   X(void, BindFramebuffer, (GLenum, GLuint))                                            \
-  X(void, FramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))
+  X(void, FramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                \
+  X(GLenum, CheckFramebufferStatus, (GLenum))
 
 struct SimGL {
 #define SIMGL_FIELD(ret, name, args) ret(APIENTRY *name) args;

@@ -273,6 +273,7 @@ void DrawPictureStep(bool presenting) {
         GqBegin(0, sPerfOn);
         SIM_DrawFrameTexture(tex);
         GqEnd();
+        PaceNoteTexture(tex, w, h);
         sLastPicTex = tex;
       }
       s_ioreg9[0x67] &= 0x7F;

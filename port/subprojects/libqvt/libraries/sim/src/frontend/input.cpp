@@ -279,8 +279,9 @@ void DispatchEvent(const SDL_Event &e) {
     }
     if (k == c.FrameCapToggleKey) {
       if (repeat) return;
-      if (c.FrameRate == 3) c.FrameRate = c.FrameRateRestore == 3 ? 0 : c.FrameRateRestore;
+      if (c.FrameRate == 3) c.FrameRate = c.FrameRateRestore >= 3 ? 0 : c.FrameRateRestore;
       else c.FrameRateRestore = c.FrameRate, c.FrameRate = 3;
+      sRateOverlayUntil = Blanks() + 120;
       SIM_Config_SaveConfigFile(&c);
       return;
     }

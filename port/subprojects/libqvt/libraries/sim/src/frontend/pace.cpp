@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "sim/host_services.h"
 #include "sim/src/frontend/frontend.h"
@@ -329,6 +331,7 @@ void ExtraSlots() {
             if (SIM_InBackground()) return;
             simgl.Clear(GL_COLOR_BUFFER_BIT);
             if (w > 0 && h > 0) {
+              PaceNoteTexture(tex, w, h);
               sLastPicTex = tex;
               mid = true;
               SIM_DrawFrameTexture(tex);
@@ -430,6 +433,38 @@ u64 PresentHash(const u8 *rgba, int w, int h) {
 
 void PaceNotePicture(const u8 *rgba, int w, int h) {
   if (sPresentLog && HashOn() && rgba && w > 0 && h > 0) sPresentHash = PresentHash(rgba, w, h);
+}
+
+// A texture read back through a framebuffer of its own; 0 when it can't be.
+u64 SpHashTex(u32 tex, int w, int h) {
+  if (w <= 0 || h <= 0 || !simgl.GenFramebuffers) return 0;
+  std::vector<u8> px;
+  try {
+    px.resize((size_t)w * (size_t)h * 4);
+  } catch (const std::bad_alloc &) {
+    return 0;
+  }
+  GLint prev = 0, align = 4;
+  simgl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
+  simgl.GetIntegerv(GL_PACK_ALIGNMENT, &align);
+  GLuint fbo = 0;
+  simgl.GenFramebuffers(1, &fbo);
+  simgl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  simgl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  u64 hash = 0;
+  if (simgl.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    simgl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    simgl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    hash = PresentHash(px.data(), w, h);
+  }
+  simgl.PixelStorei(GL_PACK_ALIGNMENT, align);
+  simgl.BindFramebuffer(GL_READ_FRAMEBUFFER, (GLuint)prev);
+  simgl.DeleteFramebuffers(1, &fbo);
+  return hash;
+}
+
+void PaceNoteTexture(u32 tex, int w, int h) {
+  if (sPresentLog && HashOn() && tex) sPresentHash = SpHashTex(tex, w, h);
 }
 
 u64 SpSleepUntil(u64 target) {

@@ -39,6 +39,9 @@ s64 PeriodFromRefresh(int hz);
 int PanelHz();
 // Hashes a picture about to be presented (RGBA, w x h) when the log asks for it.
 void PaceNotePicture(const u8 *rgba, int w, int h);
+// The same for a picture that is a GPU texture: read back first.
+void PaceNoteTexture(u32 texture, int w, int h);
+u64 SpHashTex(u32 texture, int w, int h);
 u64 PresentHash(const u8 *rgba, int w, int h);
 
 struct PaceView {
