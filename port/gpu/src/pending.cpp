@@ -5,12 +5,6 @@
 
 GpuG02 *gpu_g02_init(Gpu *) { return nullptr; } // stands in for the span pass's state
 void gpu_g02_release(GpuG02 *) {}              // stands in for releasing the span pass's state
-G08 *g08_create(int, int, char *message, size_t message_size) { // stands in for SMAA's creation
-  snprintf(message, message_size, "not in this build");
-  return nullptr;
-}
-void g08_destroy(G08 *) {}                                   // stands in for SMAA's release
-GLuint g08_weights(const G08 *) { return 0; }                // stands in for SMAA's blend-weight texture
 int gpu_gl_fast_ok(Gpu *) { return 0; }                      // stands in for the fast renderer's GL check
 const char *gpu_gl_fast_how(Gpu *) { return "not tried"; }   // stands in for the fast renderer's report
 void gpu_gl_fast_release(Gpu *) {}                           // stands in for the fast renderer's GL release
@@ -18,4 +12,3 @@ G12Gl *g12_gl_create() { return nullptr; }                   // stands in for th
 void g12_gl_destroy(G12Gl *) {}                              // stands in for releasing the texture cache's GL side
 void gpu_texcache_destroy(GpuTexCache *) {}                  // stands in for the texture cache's release
 void gpu_tcframe_destroy(GpuTcFrame *) {}                    // stands in for the cache frame's release
-int g07_up2d_parse(const char *) { return -1; }              // stands in for the 2D upscaling style names

@@ -93,6 +93,8 @@ void gpu_g02_release(GpuG02 *state);
 G08 *g08_create(int width, int height, char *message, size_t message_size);
 void g08_destroy(G08 *smaa);
 GLuint g08_weights(const G08 *smaa);
+// Fills aLuma and aMetrics of a zeroed uniform block.
+void g08_uni(struct GpuU *block, int width, int height);
 int gpu_gl_fast_ok(Gpu *gpu);
 const char *gpu_gl_fast_how(Gpu *gpu);
 void gpu_gl_fast_release(Gpu *gpu);

@@ -18,6 +18,7 @@
 #include "sim/src/vcore/vcore.h"
 #include "testsupport/capture.h"
 #include "testsupport/temp_folder.h"
+#include "gl_context.h"
 
 namespace {
 
@@ -29,14 +30,7 @@ void *Loader(const char *name) { return SDL_GL_GetProcAddress(name); }
 class GpuGl : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    sWin = SDL_CreateWindow("gpu gl tests", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(sWin, nullptr) << SDL_GetError();
-    sCtx = SDL_GL_CreateContext(sWin);
-    ASSERT_NE(sCtx, nullptr) << SDL_GetError();
+    ASSERT_NO_FATAL_FAILURE(gputest::OpenWindow("gpu gl tests", &sWin, &sCtx));
   }
   static void TearDownTestSuite() {
     // The context goes: forget the process-wide GL state with it.
@@ -137,7 +131,7 @@ TEST_F(GpuGl, SmaaThatCannotBeMadeIsDrawnWithout) {
   Gpu *g = gpu_create(Loader, 1, 2, 3, msg, sizeof msg);
   const std::string err = CapturedStderr();
   ASSERT_NE(g, nullptr) << msg;
-  EXPECT_EQ(err, "gpu: SMAA: not in this build; drawn without\n");
+  EXPECT_EQ(err, "gpu: SMAA: SMAA tables not in this build; drawn without\n");
   EXPECT_EQ(g->options.aa, 1);
   EXPECT_EQ(gpu_samples(g), 1);
   gpu_destroy(g);
