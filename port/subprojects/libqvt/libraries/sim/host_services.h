@@ -176,6 +176,11 @@ SIM_Config *SIM_GetConfigPtr(void);
 
 // The settings file's writer (through a temporary file).
 void SIM_Config_SaveConfigFile(SIM_Config *cfg);
+void SIM_Config_LoadDefaults(SIM_Config *cfg);
+// Where the settings file is read and written.
+extern char qzport_sim_config_path[1100];
+// Leaving a game from the interface: the launcher wish for the next start.
+void PORT_SetLauncherWanted(int on);
 
 extern "C" {
 // Closes the audio and WAV capture files before exit.
@@ -186,4 +191,19 @@ extern u32 qzport_touch_force;
 int qzport_sys_frame(void);
 int qzport_sys_want_gpu(void);
 void qzport_sys_fence(double ms);
+// The system monitor's GPU passes of a frame and its display lines.
+double qzport_sys_gpu_add(double ms);
+void qzport_sys_gpu_end(void);
+void qzport_sys_line(int kind, char *text, unsigned size);
+// Save first (states 0 idle, 1 asked, 2 saved, 3 not saved, 4 saving) and
+// the game's restart triggers, for the interface's leaving dialogs.
+int qzport_save_first_possible(void);
+int qzport_save_first(int thenGames);
+int qzport_save_first_state(void);
+void qzport_save_first_cancel(void);
+void qzport_press_restart(void);
+void qzport_press_games(void);
+// The diagnostic recorder's state for the recording badge: 0 idle, -1
+// settling, -2 writing, else the seconds left.
+int qzport_diagrec_left(void);
 }

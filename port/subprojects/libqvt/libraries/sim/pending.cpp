@@ -1,5 +1,5 @@
-// Least forms of the front end's later parts (user interface, pacing and
-// speed, touch controls) and of the sound, wireless and launcher services the
+// Least forms of the front end's later parts (pacing and speed, touch
+// controls) and of the sound, wireless and launcher services the
 // window and the frame call.
 // Least bodies of the video core's N x path and in-between pictures: every
 // render is native and nothing is recorded.
@@ -10,37 +10,17 @@
 #include "sim/src/vcore/vcore3d.h"
 
 namespace SIM::GUI {
-// Stands in for the interface's start: no interface yet.
-void Init(SDL_Window *, SDL_GLContext) {}
-// Stands in for the menu bar: no bar.
-int BarBegin(int, int, const float *) { return 0; }
-// Stands in for the interface's event handling: it consumes nothing.
-bool ProcessEvent(const SDL_Event *) { return false; }
-// Stands in for the interface's keyboard claim: never.
-bool WantKeyboard() { return false; }
-// Stands in for the interface's mouse claim: never.
-bool WantMouse() { return false; }
-// Stands in for the interface's pause: the game never pauses.
-bool IsGameLogicPaused() { return false; }
-// Stands in for the interface scale: 1.
-float DisplayScale() { return 1.0f; }
-// Stands in for the menu bar's first height: none.
-int InitialBarHeight() { return 0; }
-// Stands in for the interface's frame start.
-void NewFrame() {}
-// Stands in for the menu bar and windows.
-void Main() {}
-// Stands in for drawing the interface.
-void Render(bool) {}
-// Stands in for the interface forgetting its GL objects.
-void ForgetGL() {}
-// Stands in for showing and hiding the interface.
-void Toggle() {}
+// Stands in for the touch layer's frame-rate overlay: touch mode is off.
+void TouchOverlay() {}
 }  // namespace SIM::GUI
 
 extern "C" {
 // Stands in for the touch controls: touch mode off.
 int SimTouch_Active(void) { return 0; }
+// Stands in for drawing the touch controls: touch mode is off.
+void SimTouch_Draw(void) {}
+// Stands in for the diagnostic recorder's state: not recording.
+int qzport_diagrec_left(void) { return 0; }
 // Stands in for the second processor's wireless manager's start.
 void WM_sp_SIM_init(void) {}
 // Stands in for the network layer's start.
@@ -53,6 +33,17 @@ void SIM_Net_StartHost(void) {}
 void SIM_Net_StartClient(const char *) {}
 // Stands in for the wireless beacon indication.
 void SIM_Net_SendBeaconIndication(void) {}
+// Stands in for the network link's state: uninitialised.
+u32 SIM_Net_GetCurrentState(void) { return 0; }
+// Stands in for the network link's player count: none.
+u32 SIM_Net_GetPlayerCount(void) { return 0; }
+// Stands in for this instance's player id on the link: 0.
+u32 SIM_Net_GetCurrentPlayerID(void) { return 0; }
+// Stands in for the network link's player list: sixteen empty records.
+const SIM_NetPlayer *SIM_Net_GetPlayerList(void) {
+  static const SIM_NetPlayer kNone[16] = {};
+  return kNone;
+}
 // Stands in for the launcher's file drop.
 void qzport_launcher_drop(const char *) {}
 

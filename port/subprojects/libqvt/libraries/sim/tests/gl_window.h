@@ -17,14 +17,17 @@ extern int s_SIM_configNoSave;
 
 namespace gltest {
 
-// A hidden, windowed, vertical layout with the software renderer, no panel
-// and no metrics, saving nothing; the caller then starts the window.
+// Called just before each swap when set (the swap wrapper of the GL program).
+extern void (*sBeforeSwap)(SDL_Window *window);
+
+// A hidden, windowed, vertical layout with the software renderer, no panel,
+// no metrics and no menu bar, saving nothing; the caller then starts the window.
 inline void WindowSettings() {
   setenv("QZPORT_HIDDEN", "1", 0);
   setenv("QZPORT_VPAD", "1", 0);  // a hidden window has no focus
   s_SIM_configNoSave = 1;
   SIM_Config_LoadDefaults(&s_SIM_config);
-  s_SIM_config.ShowInputPanel = s_SIM_config.ShowMetrics = 0;
+  s_SIM_config.ShowInputPanel = s_SIM_config.ShowMetrics = s_SIM_config.ShowMenuBar = 0;
   s_SIM_config.ScreenLayout = 0;
   s_SIM_config.SwapScreens = 0;
   s_SIM_config.Renderer = 1;  // vcore

@@ -10,6 +10,8 @@
 
 #include "sim/host_services.h"
 #include "sim/sim_frontend.h"
+#include "sim/sim_gui.h"
+#include "sim/src/frontend/gl_table.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
 extern int s_SIM_configNoSave;
@@ -66,4 +68,26 @@ void BM_HostFrame(benchmark::State &state) { HostFrame(state); }
 void BM_HostFrameNoPresent(benchmark::State &state) { HostFrame(state); }
 BENCHMARK(BM_HostFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostFrameNoPresent)->Unit(benchmark::kMicrosecond);
+
+// The interface alone, with the menu bar, the side panel's metrics and
+// controller picture: its frame, built and drawn, to the GL's finish.
+void BM_InterfaceFrame(benchmark::State &state) {
+  if (!Window()) {
+    state.SkipWithError("no OpenGL 4.2 core context here");
+    return;
+  }
+  s_SIM_config.ShowMenuBar = 1;
+  s_SIM_config.ShowMetrics = s_SIM_config.OverlayDetail = 1;
+  for (auto _ : state) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SIM_GetSDLWindow(), &w, &h);
+    SIM::GUI::BarBegin(w, h, nullptr);
+    SIM::GUI::NewFrame();
+    SIM::GUI::DrawSide((float)w - 240, 23, 240, (float)h - 23, 0x10, 1, 1);
+    SIM::GUI::Main();
+    SIM::GUI::Render(true);
+    simgl.Finish();
+  }
+}
+BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -48,8 +48,10 @@ std::vector<u8> sBack;
 }  // namespace
 
 extern "C" void __real_SDL_GL_SwapWindow(SDL_Window *window);
+void (*gltest::sBeforeSwap)(SDL_Window *window);
 extern "C" void __wrap_SDL_GL_SwapWindow(SDL_Window *window) {
   if (sGrab && simgl.ReadPixels) gltest::ReadBackBuffer(window, &sW, &sH, &sBack);
+  if (gltest::sBeforeSwap) gltest::sBeforeSwap(window);
   __real_SDL_GL_SwapWindow(window);
 }
 

@@ -23,6 +23,15 @@ namespace {
 
 alignas(32) u8 sHeap[1 << 16];
 
+// One processor link and one "PXI" thread for every case of the file.
+void StartLink() {
+  static SDL_Thread *pxi = [] {
+    SIM_pxiInit();
+    return SIM_CreateHostThread(SIM_procPxiThread, "PXI", nullptr);
+  }();
+  ASSERT_NE(pxi, nullptr);
+}
+
 TEST(SoundEndToEnd, ANoteThroughTheDriverPath) {
   TempFolder dir;
   const std::string wav = dir / "ring.wav";
@@ -38,9 +47,7 @@ TEST(SoundEndToEnd, ANoteThroughTheDriverPath) {
   // Key 60 for 48 ticks with note wait, then the end.
   const u8 notes[] = {0x3C, 127, 48, 0xFF};
   Snd7Song song = Snd7BuildSong(sHeap, notes, sizeof notes);
-  SIM_pxiInit();
-  static SDL_Thread *pxi = SIM_CreateHostThread(SIM_procPxiThread, "PXI", nullptr);
-  ASSERT_NE(pxi, nullptr);
+  ASSERT_NO_FATAL_FAILURE(StartLink());
   CaptureStdout();
   SIM_Audio_Init(44100);
   CapturedStdout();
@@ -103,9 +110,7 @@ TEST(SoundEndToEnd, TheDeviceClockPlaysFromTheCallback) {
   Snd7Reset();
   const u8 notes[] = {0x3C, 127, 96, 0xFF};
   Snd7Song song = Snd7BuildSong(sHeap, notes, sizeof notes);
-  SIM_pxiInit();
-  static SDL_Thread *pxi = SIM_CreateHostThread(SIM_procPxiThread, "PXI", nullptr);
-  ASSERT_NE(pxi, nullptr);
+  ASSERT_NO_FATAL_FAILURE(StartLink());
   CaptureStdout();
   SIM_Audio_Init(44100);
   const std::string out = CapturedStdout();
@@ -119,16 +124,19 @@ TEST(SoundEndToEnd, TheDeviceClockPlaysFromTheCallback) {
   ASSERT_TRUE(SND_FlushCommand(SND_COMMAND_BLOCK));
   SIM_Audio_FrameTick();
   EXPECT_EQ(SIM_Audio_NowCycle(), 0u) << "a game frame moved the device's clock";
+  // "PXI" hands the list over in its own time: keep calling back until the
+  // note sounds, with a guard against a hang.
   std::vector<s16> buf(2 * 256);
   int loud = 0;
-  for (int call = 0; call < 200 && loud < 20; call++) {
+  WaitUntil([&] {
     SIM_Audio_Callback(nullptr, (u8 *)buf.data(), (int)buf.size() * 2);
     for (size_t i = 0; i < buf.size(); i += 2)
       if (std::abs(buf[i]) > 1000) {
         loud++;
         break;
       }
-  }
+    return loud >= 20;
+  });
   EXPECT_GE(loud, 20) << "the note never sounded through the callback";
   SIM_Audio_Quit();
   SIM_Audio_ResetForTest();

@@ -2,6 +2,7 @@
 // frame and the orderly quit.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -126,7 +127,7 @@ void OneFrame() {
   const s64 start = Now();
   sGameWorkTime = start - s_SIM_lastFrameEnd;
   FrameStart();
-  sPerfOn = qzport_sys_want_gpu();
+  sPerfOn = SIM::GUI::PerfWanted() || qzport_sys_want_gpu();
   if (qzport_sys_frame()) qzport_sys_fence(0);
   GqFrame();
   Beacon();
@@ -152,6 +153,9 @@ void OneFrame() {
   const bool ui = presenting || uiEvery;
   if (ui) {
     SIM::GUI::NewFrame();
+    if (lay.panelW > 0)
+      SIM::GUI::DrawSide((float)(lay.picX + lay.areaW), (float)lay.picY, (float)lay.panelW, (float)lay.picH,
+                         PanelKeyBits(), Cfg().ShowMetrics, Cfg().ShowInputPanel);
     SIM::GUI::Main();
   }
   SIM_RendererPoll();
@@ -194,10 +198,16 @@ void OneFrame() {
   StallCheck(SIM::GUI::IsGameLogicPaused(), sRealFrameTime, sGameWorkTime, PaceNow());
   s_SIM_lastFrameEnd = Now();
   s_SIM_lastFrameEnd = end;
+  SIM::GUI::FrameRecord((u64)std::max<s64>(sRealFrameTime, 0), (u64)std::max<s64>(sGameWorkTime, 0),
+                        (u64)std::max<s64>(sRenderWorkTime, 0));
   simgl.ClearColor(0, 0, 0, 1);
   simgl.Clear(GL_COLOR_BUFFER_BIT);
   s_curPolygonAttr.alphaFactor = 1.0f;
   if (!SIM::GUI::IsGameLogicPaused()) SIM_Audio_FrameTick();
+  if (sPerfOn) {
+    SIM::GUI::PerfFrameEnd(sRealFrameTime / 1e6);
+    qzport_sys_gpu_end();
+  }
   sFirstFrame = false;
 }
 }  // namespace

@@ -293,7 +293,9 @@ void DispatchEvent(const SDL_Event &e) {
     if (e.key.keysym.sym == c.FrameCapKey) FastForwardKey(false);
     return;
   case SDL_MOUSEBUTTONDOWN:
-    if (e.button.button != SDL_BUTTON_LEFT || SIM::GUI::WantMouse() || SimTouch_Active()) return;
+    if (e.button.button != SDL_BUTTON_LEFT || SIM::GUI::WantMouseAt((float)e.button.x, (float)e.button.y) ||
+        SimTouch_Active())
+      return;
     if (!InRect(e.button.x + 0.5f, e.button.y + 0.5f)) return;
     isMouseDown = true;
     s_tpData.touch = 1;

@@ -4,28 +4,35 @@
 #pragma once
 #include <SDL.h>
 
+#include "base/qz_types.h"
+#include "sim/sim_gui.h"
 #include "sim/sim_speed.h"
 
 namespace SIM::GUI {
-void Init(SDL_Window *window, SDL_GLContext context);
-// Begins the menu bar; returns its height this frame.
-int BarBegin(int width, int height, const float *touch);
-// True when the interface consumed the event.
-bool ProcessEvent(const SDL_Event *event);
-bool WantKeyboard();
-bool WantMouse();
-bool IsGameLogicPaused();
-float DisplayScale();
-int InitialBarHeight();
-void NewFrame();
-void Main();
-void Render(bool presenting);
-void ForgetGL();
-void Toggle();
 // The configuration-changed mark.
 bool Dirty();
 void ClearDirty();
+// The touch layer's frame-rate overlay.
+void TouchOverlay();
 }  // namespace SIM::GUI
+
+// One instance in the network link's player list (164 bytes, as it travels).
+struct SIM_NetPlayer {
+  u32 id;
+  u32 status;  // 0 none, 1 client, 2 host, 3 connecting, 4 disconnected
+  u32 address;
+  char name[11];
+  u8 mac[6];
+  u8 pad[3];
+  u32 mpState;  // 0 off, 1 parent, 2 child
+  u8 aid;
+  u8 pad2[3];
+  u32 ggid;
+  u32 tgid;
+  u8 userInfo[112];
+  u32 userInfoLength;
+};
+static_assert(sizeof(SIM_NetPlayer) == 164);
 
 extern "C" {
 // Pacing and speed.
@@ -34,6 +41,7 @@ void SIM_PaceWaitPresent(void);
 int SIM_LagSubmit(void);
 // Touch controls.
 int SimTouch_Active(void);
+void SimTouch_Draw(void);
 // Sound and wireless.
 void SIM_Audio_Init(int rate);
 void SIM_Audio_FrameTick(void);
@@ -46,6 +54,10 @@ void SIM_Net_StartThread(void);
 void SIM_Net_StartHost(void);
 void SIM_Net_StartClient(const char *address);
 void SIM_Net_SendBeaconIndication(void);
+u32 SIM_Net_GetCurrentState(void);
+u32 SIM_Net_GetPlayerCount(void);
+u32 SIM_Net_GetCurrentPlayerID(void);
+const SIM_NetPlayer *SIM_Net_GetPlayerList(void);
 // The launcher's file drop.
 void qzport_launcher_drop(const char *path);
 }

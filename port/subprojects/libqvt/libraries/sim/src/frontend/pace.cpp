@@ -356,7 +356,7 @@ void ExtraSlots() {
         }
       }
       if (sLastPicTex) SIM_DrawFrameTexture(sLastPicTex);
-      SIM::GUI::Render(true);
+      SIM::GUI::RenderAgain();
     }
     if (mid) {
       IpShown(LagReady());

@@ -22,13 +22,7 @@ int FromVolume(int v) { return v < 0 ? 0 : (std::min(v, 100) * 127 + 50) / 100; 
 bool Is(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 
 // Experiments 1, 2 and 4 are marked off by a set bit, 8 on by a set bit.
-int ExpBit(const char *key) {
-  if (Is(key, "exp_inner")) return 1;
-  if (Is(key, "exp_depth2")) return 2;
-  if (Is(key, "exp_edge2")) return 4;
-  if (Is(key, "exp_dq")) return 8;
-  return 0;
-}
+int ExpBit(const char *key) { return SIM::GUI::PerfExpBit(key); }
 
 // The byte fields read and written as 0/1.
 u8 *BoolField(SIM_Config &c, const char *key) {

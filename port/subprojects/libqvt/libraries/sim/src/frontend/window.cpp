@@ -159,6 +159,8 @@ void GqFrame() {
     bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
     sGqOk = simgl.GenQueries && simgl.BeginQuery && simgl.GetQueryObjectiv && simgl.GetQueryObjectui64v &&
             (major > 3 || (major == 3 && minor >= 3)) && !es;
+    SIM::GUI::PerfGlVersion(version);
+    if (!sGqOk) SIM::GUI::PerfGpuNote("n/a: this GL has no timer queries (GL 3.3 / ARB_timer_query); CPU times only");
   }
   if (!sGqOk) return;
   sGqFrame++;
