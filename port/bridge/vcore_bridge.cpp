@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "bridge/vcore_bridge.h"
+#include "vcore_slot.h"
 #include "sim/sim_frontend.h"
 #include "sim/src/g3_handler/g3sim.h"
 #include "sim/src/vcap/vcap.h"
@@ -21,54 +22,30 @@ const u8 *qzport_last_rgba = nullptr;
 s32 qzport_last_rgba_count = 0;
 }
 
-namespace {
-
-constexpr int kPicW = 256, kPicH = 384;
-
-struct MidPicture {
-  u8 *pixels;
-  u64 bytes;
-  s32 width, height;
-  std::atomic<int> state;
-};
-
-struct VcoreSlot {
-  vcore *ctx;
-  u32 wordCap;
-  u8 own[kPicW * kPicH * 4];
-  const u8 *picture;
-  s32 width, height;
-  u64 drawNs;
-  s32 perf;
-  s32 done;
-  const u32 *skipRef;
-  double stageNs[12];
-  s32 midCount;
-  u64 paceOrigin, tickNs, tickPeriodNs;
-  s64 slotNs[8];
-  s64 nextNs;
-  MidPicture mids[8];
-  // Set by the draw, taken by the frame thread once the draw is joined.
-  s32 timed;
-  s32 skipMismatch;
-};
-
-VcoreSlot sSlot[2];
-int sCur;
-int sInflight;
-vcore_task sThread;
-VcoreSlot *sShown, *sHeld, *sIpTick;
-u8 sForce;
-int sPipe = -1, sSkip = -1, sSkipCheck;
-u32 sSkipB, sSkipN, sSkipBad;
-u32 sFrames;
-u64 sWorkerAsked, sWorkerLate;
+namespace vbridge {
+VcoreSlot *sIpTick;
 
 u64 now_ns() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return (u64)t.tv_sec * 1000000000ull + (u64)t.tv_nsec;
 }
+}  // namespace vbridge
+
+using namespace vbridge;
+
+namespace {
+
+VcoreSlot sSlot[2];
+int sCur;
+int sInflight;
+vcore_task sThread;
+VcoreSlot *sShown, *sHeld;
+u8 sForce;
+int sPipe = -1, sSkip = -1, sSkipCheck;
+u32 sSkipB, sSkipN, sSkipBad;
+u32 sFrames;
+u64 sWorkerAsked, sWorkerLate;
 
 bool starts(const char *name, char c) {
   const char *v = getenv(name);
@@ -85,20 +62,12 @@ int scale_env() {
   return n > 8 ? 8 : (int)n;
 }
 
-// Draws a slot: the frame, its picture, the skip check's comparison.
+// Draws a slot: the frame and its in-between pictures, the skip check's
+// comparison.
 int DrawSlot(VcoreSlot *r) {
   const u64 t0 = r->timed ? now_ns() : 0;
   vcore *c = r->ctx;
-  vcore_render(c);
-  int w = 0, h = 0;
-  if (const u32 *p = vcore_picture(c, &w, &h)) {
-    r->picture = (const u8 *)p;
-    r->width = w, r->height = h;
-  } else {
-    vcore_frame_rgba(c, r->own);
-    r->picture = r->own;
-    r->width = kPicW, r->height = kPicH;
-  }
+  DrawFrame(r);
   r->skipMismatch = r->skipRef && memcmp(c->pic[1], r->skipRef, sizeof c->pic[1]) != 0;
   if (r->timed) r->drawNs = now_ns() - t0;
   r->done = 1;
@@ -155,10 +124,6 @@ VcoreSlot *JoinWorker() {
   Settle(o);
   return o;
 }
-
-void IpReport() {}
-
-const u8 *InterpPicture(int, int *, int *) { return nullptr; }
 
 // Display capture into the bank's own memory when the bank is in LCDC mode.
 void CaptureBack(const vcore *c) {
@@ -355,6 +320,7 @@ void BridgeIdle() {
   }
   sCur = 0;
   sShown = sHeld = sIpTick = nullptr;
+  IpForget();
   if (qzport_last_rgba) qzport_last_rgba = sSlot[0].own;
 }
 

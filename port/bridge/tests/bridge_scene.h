@@ -63,4 +63,16 @@ inline void Frame(u32 colour, int shift = 0) {
   G3_SwapBuffers(0, 0);
 }
 
+// The frame's start with the position matrix moved left by `shift` half
+// pixels, as a camera pans: the lists' model data stays the same.
+inline void Panned(int shift) {
+  G3_ViewPort(0, 0, 255, 191);
+  G3_MtxMode(0);
+  G3_Identity();
+  G3_MtxMode(2);
+  G3_Identity();
+  G3_Translate(-16 * shift, 0, 0);
+  G3_PolygonAttr(0, 0, 3, 1, 31, 0);
+}
+
 }  // namespace bridgescene

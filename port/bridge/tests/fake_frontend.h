@@ -15,6 +15,14 @@ struct Settings {
   int option[9] = {};
   int skip = 0;
   int aaUsed = 0;
+  // Smooth motion: display slots per tick (0: none), the pacing's origin,
+  // the tick's time (advanced by one period per call) and its period.
+  int slots = 0;
+  u64 paceOrigin = 1;
+  u64 tickNs = 1000000000;
+  u64 periodNs = 16000000;
+  int lead = 0;
+  int late = 0;
 };
 extern Hooks hooks;
 extern Settings settings;

@@ -1,8 +1,6 @@
 // Least forms of the front end's later parts (pacing and speed, touch
 // controls) and of the sound, wireless and launcher services the
 // window and the frame call.
-// Least bodies of the video core's N x path and in-between pictures: every
-// render is native and nothing is recorded.
 #include <SDL.h>
 #include <cstring>
 
@@ -51,33 +49,6 @@ void qzport_launcher_drop(const char *) {}
 
 extern "C" {
 
-// Stands in for the in-between reset of the polygon work: nothing is recorded yet.
-int vc_ip_reset(vcore *) { return -1; }
-
-// Stands in for taking an object tag into the frame record.
-void vc_ip_tag(vcore *, const u32 *) {}
-
-// Stands in for opening a display list of the frame record.
-void vc_ip_begin(vcore *) {}
-
-// Stands in for taking a vertex into the frame record.
-void vc_ip_vertex(vcore *, const VC_VertexRec *) {}
-
-// Stands in for closing a display list of the frame record.
-u32 vc_ip_end(vcore *) { return 0; }
-
-// Stands in for recording one op on the command tape.
-void vc_ip_tape_op(vcore *, u32, u8, u32) {}
-
-// Stands in for recording a transformed vertex on the command tape.
-void vc_ip_tape_vtx(vcore *, const VC_VertexRec *) {}
-
-// Stands in for drawing the kept window items due at a list position.
-void vc_ip_draw_kept(vcore *, int) {}
-
-// Stands in for freeing the in-between command tape: nothing is recorded yet.
-void vc_ip_tape_free(vcore *c) { memset(&c->ipTape, 0, sizeof c->ipTape); }
-
 // Stands in for the frame log's clock: logging and performance stages off.
 u64 SIM_FrameLogNow(void) { return 0; }
 
@@ -89,8 +60,5 @@ int SIM_PerfOn(void) { return 0; }
 
 // Stands in for a line of the performance display: it is off.
 void SIM_PerfStage(const char *, int, double) {}
-
-// Stands in for the in-between recording's wish for object tags: none.
-int vc_ip_tags_on(void) { return 0; }
 
 }  // extern "C"

@@ -130,6 +130,8 @@ extern "C" {
 int SIM_InterpWanted(void);
 int SIM_FrameSkipping(void);
 int SIM_InterpPace(u64 *origin, u64 *tick, u64 *period, int maxSlots, s64 *slotTimes, s64 *next);
+int SIM_InterpLeadOn(void);
+void SIM_InterpLate(void);
 u64 SIM_FrameLogNow(void);
 void SIM_FrameLogExtra(int index, u64 value);
 int SIM_PerfOn(void);

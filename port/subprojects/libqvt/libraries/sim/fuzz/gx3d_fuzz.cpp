@@ -1,12 +1,15 @@
 // Fuzz entry of the 3D words: the first two bytes are DISP3DCNT, the rest
 // the frame's command words, run through the geometry, the rasteriser and
-// the post pass of a full render.
+// the post pass of a full render; then recorded as a keyframe, paired with
+// the keyframe before, and drawn again in between the two by the replay.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/src/vcore/vcore.h"
+#include <vector>
+
+#include "sim/src/vcore/vcore_ip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static vcore *ctx = vcore_create();
@@ -26,5 +29,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (n) memcpy(ctx->gx, data + 2, n * 4);
   ctx->gxCount = (uint32_t)n;
   vcore_render(ctx);
+
+  static IpRecord before;
+  IpRecord now{};
+  vc_ip_record(ctx);
+  vc_ip_take(ctx, &now);
+  if (now.listCount && before.listCount) {
+    std::vector<s32> pairs(now.listCount);
+    std::vector<u8> codes(now.listCount), flags(now.listCount);
+    std::vector<s32> steps(2 * now.listCount);
+    std::vector<IpWindowItem> items(before.listCount);
+    static double ws[32][16];
+    IpPairReport rep;
+    vc_ip_pair_how(&now, &before, pairs.data(), codes.data(), &rep);
+    int kept = vc_ip_windows(&now, &before, pairs.data(), nullptr, nullptr, &rep, items.data(), ws);
+    vc_ip_texhold(&now, &before, pairs.data(), flags.data(), 128, 64.0, vc_ip_nostep, steps.data());
+    kept = vc_ip_state(ctx, &now, &before, pairs.data(), flags.data(), items.data(), kept);
+    vc_ip_cut_id(&now, &before, pairs.data(), codes.data(), nullptr, nullptr);
+    vc_ip_apply_begin(ctx, &before, pairs.data(), flags.data(), 2048);
+    vc_ip_apply_keep(ctx, items.data(), kept);
+    vc_ip_apply_enter(ctx, ws);
+    vc_geo_replay(ctx);
+    vc_ip_apply_end(ctx);
+  }
+  vc_ip_free(&before);
+  before = now;
   return 0;
 }

@@ -208,6 +208,9 @@ struct IpTape {
   u32 complete, valid;
   s32 posLatch[3];
   u8 posTest[16];
+  // The order the frame's one swap left, for a replay that reuses every list.
+  u32 keptOrderValid;
+  u16 keptOrder[VC_MAX_POLYGONS];
 };
 
 // The video core context. Members keep the order of their groups:
@@ -287,6 +290,7 @@ struct vcore {
   u32 ipTag[3];
   s32 ipStateChanged;
   u32 ipSavedBits, ipSavedTexParam, ipSavedPalBase;
+  u32 ipOom; // the last recording ran out of memory
 
   vc_line keep[VC_H];  // engine A's lines kept for rendering again
   s32 kept2d;          // 0 nothing, 1 native lines kept, 2 N x path

@@ -262,6 +262,7 @@ void vc_cmd_poly(vcore *ctx, u32 cmd, const u32 *params, int count);
 int vc_p14_facing(const VC_Vertex *a, const VC_Vertex *b, const VC_Vertex *c);
 int vc_p14_clip(const VC_Vertex *in, int count, int far, VC_Vertex *out);
 void vc_p14_viewport(VC_VertexRec *rec, u32 x1, u32 y1, u32 x2, u32 y2);
+void vc_assemble(vcore *ctx, const VC_VertexRec *rec);
 
 // Spans.
 int vc_span_poly(VC_SpanPoly *sp, const vcore *ctx, const VC_Poly *poly, const s32 *xs, const s32 *ys, int W, int H);
@@ -320,11 +321,11 @@ int vcore_task_done(vcore_task *t);
 void vcore_task_join(vcore_task *t);
 void vcore_task_forked(void);
 
-// In-between hooks (the in-between pictures fill them in).
+// In-between hooks.
 int vc_ip_reset(vcore *ctx);
 void vc_ip_tag(vcore *ctx, const u32 *words);
 void vc_ip_begin(vcore *ctx);
-void vc_ip_vertex(vcore *ctx, const VC_VertexRec *v);
+void vc_ip_vertex(vcore *ctx, VC_VertexRec *v);
 u32 vc_ip_end(vcore *ctx);
 void vc_ip_tape_op(vcore *ctx, u32 op, u8 arg, u32 value);
 void vc_ip_tape_vtx(vcore *ctx, const VC_VertexRec *v);

@@ -611,6 +611,8 @@ int vc_p14_clip(const VC_Vertex *in, int n, int far, VC_Vertex *out) {
 
 void vc_p14_viewport(VC_VertexRec *r, u32 x1, u32 y1, u32 x2, u32 y2) { screen_of(&r->v, x1, y1, x2, y2); }
 
+void vc_assemble(vcore *c, const VC_VertexRec *rec) { assemble(c, rec); }
+
 void vc_poly_reset(vcore *c) {
   c->polyAttr = c->polyAttrLatched = c->texParam = c->palBase = 0;
   c->vpX1 = 0, c->vpY1 = 0, c->vpX2 = 255, c->vpY2 = 191;
