@@ -3,8 +3,6 @@
 #include "core/pending.h"
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/sim_config.h"
@@ -24,14 +22,6 @@ void acapture_close(void) {}
 // The sound core's dump close at quit.
 void ab_wav_close(void) {}
 }  // extern "C"
-
-// The launcher window: there is none yet, so a start that wants it ends.
-void PORT_RunLauncher(void) {
-  std::fprintf(stderr, "qzport: no game to start here: enter a game folder with QZPORT_DIR, "
-                       "or put its extracted files or .vhx image there\n");
-  std::fflush(stdout);
-  std::exit(1);
-}
 
 // The automatic pilot's frame.
 void ZuraRizor_VBlank(void) {}

@@ -104,8 +104,19 @@ int LC_SetSkipMenu(int on);
 int LC_IsFlat(void);
 int LC_Migrate(char *message, size_t size);
 
+// Cover art. Whether the row should get a cover now (downloads on, neither
+// artwork nor cover, not tried yet in this run); a yes marks it tried.
+int LC_CoverWanted(const LC_Game *row);
+// Tests only: every row may be tried again.
+void LC_ForgetCoverTries(void);
 // Downloads the row's cover: 0 when "cover.jpg" was written, else -1.
 int LC_FetchCover(const LC_Game *row, char *message, size_t size);
+// Stores 8-bit RGB pixels as a JPEG of at most 1500 pixels a side, through
+// "<path>.tmp"; 0 or -1.
+int LC_WriteImage(const u8 *rgb, int width, int height, const char *path);
+// Where the row's cover came from: -1 without "cover.jpg" (or with an
+// unreadable record of it), else 0 with the source's name and credit page.
+int LC_CoverSource(const LC_Game *row, char *name, size_t nameSize, char *page, size_t pageSize);
 
 // Runs a QZPORT_LCTEST script; the number of failed commands.
 int LC_TestScript(const char *script);

@@ -1,6 +1,7 @@
 #include "fake_launcher.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "launcher/launcher_core.h"
@@ -56,3 +57,9 @@ int LC_GameWorkDir(const LC_Game *row, char *out, size_t size) {
   return std::snprintf(out, size, "%s/%s", sRoot, row->folder);
 }
 int LC_TierBackup(const LC_Game *) { return 0; }
+// The launcher's window: these cases never open it.
+void PORT_RunLauncher(void) {
+  std::fprintf(stderr, "fake launcher: run\n");
+  std::exit(1);
+}
+extern "C" void qzport_launcher_drop(const char *) {}

@@ -42,8 +42,6 @@ const SIM_NetPlayer *SIM_Net_GetPlayerList(void) {
   static const SIM_NetPlayer kNone[16] = {};
   return kNone;
 }
-// Stands in for the launcher's file drop.
-void qzport_launcher_drop(const char *) {}
 
 }  // extern "C"
 

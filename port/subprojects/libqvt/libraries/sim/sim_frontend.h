@@ -31,6 +31,10 @@ extern char sBaseTitle[64];
 // --- Host frame --------------------------------------------------------------
 void SIM_VCountLogWrite(void);
 void SIM_LauncherFrame(void);
+// A screenshot named `name` (63 characters at most) at the next present.
+void SIM_ShotRequest(const char *name);
+// Takes an asked-for screenshot from the complete back buffer.
+void SIM_ShotMaybe(SDL_Window *window);
 [[noreturn]] void SIM_Quit(int status);
 void SIM_u16ToRGB(u16 colour, u8 *r, u8 *g, u8 *b);
 int SIM_MachineExtra(void **bases, size_t *sizes, int count);

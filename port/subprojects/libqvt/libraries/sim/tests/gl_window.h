@@ -51,4 +51,19 @@ inline std::vector<u8> TopRowFirst(const std::vector<u8> &back, int w, int h) {
   return rows;
 }
 
+// Whether this display gives a 4.2 core context (benchmarks skip without
+// one: the window code would end the process).
+inline bool CanOpenCoreContext() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+  SDL_Window *w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) return false;
+  SDL_GLContext c = SDL_GL_CreateContext(w);
+  if (c) SDL_GL_DeleteContext(c);
+  SDL_DestroyWindow(w);
+  return c != nullptr;
+}
+
 }  // namespace gltest

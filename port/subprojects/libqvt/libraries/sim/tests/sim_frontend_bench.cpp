@@ -12,32 +12,16 @@
 #include "sim/sim_frontend.h"
 #include "sim/sim_gui.h"
 #include "sim/src/frontend/gl_table.h"
+#include "sim/tests/gl_window.h"
 
-void SIM_Config_LoadDefaults(SIM_Config *cfg);
-extern int s_SIM_configNoSave;
 
 namespace {
 std::vector<u8> sPic(256 * 384 * 4, 0x80);
 const u8 *Bridge() { return sPic.data(); }
 
-// A display that can give a 4.2 core context, or none (then the frame is not
-// measured: the window code would end the process).
-bool CanOpen() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
-  SDL_Window *w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!w) return false;
-  SDL_GLContext c = SDL_GL_CreateContext(w);
-  if (c) SDL_GL_DeleteContext(c);
-  SDL_DestroyWindow(w);
-  return c != nullptr;
-}
-
 bool Window() {
   static const bool ok = [] {
-    if (!CanOpen()) return false;
+    if (!gltest::CanOpenCoreContext()) return false;
     setenv("QZPORT_HIDDEN", "1", 1);
     s_SIM_configNoSave = 1;
     SIM_Config_LoadDefaults(&s_SIM_config);

@@ -370,6 +370,7 @@ void SIM_LauncherFrame(void) {
   simgl.ClearColor(0, 0, 0, 1);
   simgl.Clear(GL_COLOR_BUFFER_BIT);
   SIM::GUI::Render(true);
+  SIM_ShotMaybe(window);
   SDL_GL_SwapWindow(window);
   const u64 spent = PerfNowNs() - start;
   if (spent < 16000000ull) SDL_Delay((Uint32)((16000000ull - spent + 999999) / 1000000));
