@@ -9,6 +9,7 @@
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_program.h"
 #include "gpu/gpu_texdata.h"
+#include "gpu_compose_int.h"
 #include "sim/src/vcore/vcore.h"
 #include "sim/src/vcore/vcore3d.h"
 
@@ -22,24 +23,6 @@ bool Is(const char *name, const char *want) {
 long Num(const char *name, int base) {
   const char *v = getenv(name);
   return v && *v ? strtol(v, nullptr, base) : 0;
-}
-
-GLuint Target(GLenum ifmt, GLenum fmt, GLenum type, int w, int h) {
-  GLuint t = 0;
-  gpu_gl.GenTextures(1, &t);
-  gpu_gl.BindTexture(GL_TEXTURE_2D, t);
-  gpu_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gpu_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gpu_gl.TexImage2D(GL_TEXTURE_2D, 0, (GLint)ifmt, w, h, 0, fmt, type, nullptr);
-  return t;
-}
-
-GLuint Fbo(GLuint tex) {
-  GLuint f = 0;
-  gpu_gl.GenFramebuffers(1, &f);
-  gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, f);
-  gpu_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-  return f;
 }
 
 GLenum Status(GLuint fbo) {
@@ -84,7 +67,7 @@ void Objects(Gpu *g) {
   else
     gpu_gl.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RG32UI, g->width, g->height, layers, 0, GL_RG_INTEGER,
                       GL_UNSIGNED_INT, nullptr);
-  g->picTex = Target(GL_RGBA8UI, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE, g->width, g->height);
+  g->picTex = g07_target(GL_RGBA8UI, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE, g->width, g->height);
   gpu_gl.GenFramebuffers(1, &g->fboR);
   gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboR);
   GLenum bufs[4];
@@ -93,17 +76,17 @@ void Objects(Gpu *g) {
     bufs[i] = GL_COLOR_ATTACHMENT0 + (GLenum)i;
   }
   gpu_gl.DrawBuffers(layers, bufs);
-  g->edgeTex[0] = Target(GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, 256, 192);
-  g->edgeTex[1] = Target(GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, 256, 192);
+  g->edgeTex[0] = g07_target(GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, 256, 192);
+  g->edgeTex[1] = g07_target(GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, 256, 192);
   if (g->k == 2) {
-    g->edgeTex[2] = Target(GL_R16UI, GL_RED_INTEGER, GL_UNSIGNED_SHORT, g->width, g->height);
-    g->edgeTex[3] = Target(GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, g->width, g->height);
+    g->edgeTex[2] = g07_target(GL_R16UI, GL_RED_INTEGER, GL_UNSIGNED_SHORT, g->width, g->height);
+    g->edgeTex[3] = g07_target(GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, g->width, g->height);
   }
   for (int i = 0; i < 4; i++)
-    if (g->edgeTex[i]) g->edgeFbo[i] = Fbo(g->edgeTex[i]);
-  g->fboP = Fbo(g->picTex);
+    if (g->edgeTex[i]) g->edgeFbo[i] = g07_fbo(g->edgeTex[i]);
+  g->fboP = g07_fbo(g->picTex);
   if (g->k == 2) {
-    g->depthStencil = Target(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, g->width, g->height);
+    g->depthStencil = g07_target(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, g->width, g->height);
     gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboP);
     gpu_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, g->depthStencil, 0);
   }
@@ -216,6 +199,7 @@ void gpu_destroy(Gpu *g) {
     DeleteTex(&g->listRing[i]);
     DeleteTex(&g->texRing[i]);
     DeleteTex(&g->palRing[i]);
+    DeleteTex(&g->spanRing[i]);
   }
   gpu_g06_release();
   g08_destroy(g->smaa);
@@ -259,10 +243,9 @@ GpuPrep *gpu_prep_create(int scale) {
   if (!p) return nullptr;
   p->scale = scale;
   p->bands = GPU_BANDS;
-  p->rows = 384;
-  p->band = static_cast<uint32_t *>(calloc(768, sizeof(uint32_t)));
-  p->pixel = static_cast<uint32_t *>(calloc(49152, sizeof(uint32_t)));
-  if (!p->band || !p->pixel) {
+  p->rows = GPU_BINS;
+  p->ranges = static_cast<uint8_t *>(calloc((size_t)GPU_MAX_POLYS * GPU_BANDS * 2, 1));
+  if (!p->ranges) {
     gpu_prep_destroy(p);
     return nullptr;
   }
@@ -271,13 +254,17 @@ GpuPrep *gpu_prep_create(int scale) {
 
 void gpu_prep_destroy(GpuPrep *p) {
   if (!p) return;
-  free(p->band);
-  free(p->pixel);
+  gpu_spans_free(&p->spans);
+  free(p->ranges);
+  free(p->list);
   free(p);
 }
 
 int gpu_prep_scale(const GpuPrep *p) { return p->scale; }
-void gpu_prep_set_options(GpuPrep *p, const GpuOptions *o) { p->options = *o; }
+void gpu_prep_set_options(GpuPrep *p, const GpuOptions *o) {
+  p->options = *o;
+  p->optionsLoaded = 1;
+}
 
 int gpu_geometry_again(vcore *c) {
   vc_reset_geo(c);

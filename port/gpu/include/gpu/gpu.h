@@ -1,9 +1,11 @@
 // The GPU renderer object, its options and the preparation record's life.
 #pragma once
 #include <stddef.h>
+#include <stdio.h>
 #include <stdint.h>
 
 #include "gpu/gpu_gl.h"
+#include "gpu/gpu_spans.h"
 
 struct vcore;
 struct GpuTexData;
@@ -21,10 +23,17 @@ static_assert(sizeof(GpuOptions) == 17 * 4, "GpuOptions: 17 words");
 
 struct GpuPrep {
   int32_t scale;
-  int32_t bands, rows; // 24 and 384
-  uint32_t *band;      // 768 words
-  uint32_t *pixel;     // 49,152 words
+  int32_t bands, rows; // 24 bands, 384 bins
+  GpuSpans spans;
   GpuOptions options;
+  int32_t optionsLoaded;
+  int32_t keepCpu;
+  int32_t bin[2 * GPU_BINS];   // (first list entry, count) per bin
+  uint8_t *ranges;             // per polygon and band: first and last column
+  uint32_t *list;              // 4 words per entry
+  int32_t listCap, listCount;  // count -1: the list could not grow
+  uint32_t swap;
+  double prepareMs;
 };
 
 struct Gpu {
@@ -60,6 +69,9 @@ struct Gpu {
   GLuint progRCache, progRLite, progRLiteFilter, progRLiteCache;
   int32_t timing;
   int32_t tcLastPolys;
+  GLuint spanRing[3];
+  int32_t spanCursor;
+  double lastCpu, lastTotal, lastUploads, lastS, lastSR, lastEP, lastSmaa;
 };
 
 enum { GPU_MAX_SCALE = 8, GPU_BANDS = 24 };
@@ -84,6 +96,32 @@ void gpu_prep_destroy(GpuPrep *prep);
 int gpu_prep_scale(const GpuPrep *prep);
 void gpu_prep_set_options(GpuPrep *prep, const GpuOptions *options);
 
+void gpu_prepare(GpuPrep *prep, const vcore *frame);
+int gpu_render_3d(Gpu *gpu, const vcore *frame);
+int gpu_render_prepared(Gpu *gpu, const vcore *frame, const GpuPrep *prep);
+void gpu_read_3d(Gpu *gpu, uint32_t *out, uint32_t *samples);
+void gpu_read_3d_raster(Gpu *gpu, uint32_t *out);
+int gpu_edgemap_on(const Gpu *gpu, const vcore *frame);
+void gpu_last_times(const Gpu *gpu, double *cpu, double *total);
+void gpu_last_passes(const Gpu *gpu, double *uploads, double *raster, double *post);
+double gpu_last_pass_s(const Gpu *gpu);
+double gpu_last_pass_e(const Gpu *gpu);
+double gpu_last_smaa_ms(const Gpu *gpu);
+int gpu_g02_env();
+int gpu_g02_mode();
+const char *gpu_g02_mode_name(int mode);
+void gpu_pass_s_off(Gpu *gpu);
+// Prints the span check's lines to out; the integer fields that differ, -1
+// with pass S off.
+int gpu_spans_check(Gpu *gpu, const vcore *frame, FILE *out);
+int gpu_g02_records(Gpu *gpu, GpuSpans *spans, const vcore *frame, int scale);
+GLuint raster_prog(Gpu *gpu, int cached_polys);
+void gpu_uni_raster(struct GpuU *block, const Gpu *gpu, const vcore *frame, const GpuPrep *prep);
+void gpu_uni_edge(struct GpuU *block, const Gpu *gpu, const vcore *frame);
+void gpu_uni_post(struct GpuU *block, const Gpu *gpu, const vcore *frame);
+// The fast renderer's geometry: 0 when built.
+int gpu_fast_build(GpuPrep *prep, const vcore *frame);
+
 int gpu_geometry(vcore *state);
 int gpu_geometry_again(vcore *state);
 
@@ -100,6 +138,9 @@ const char *gpu_gl_fast_how(Gpu *gpu);
 void gpu_gl_fast_release(Gpu *gpu);
 G12Gl *g12_gl_create();
 void g12_gl_destroy(G12Gl *g12);
+GpuTexCache *gpu_texcache_create(const GpuOptions *options);
+GpuTcFrame *gpu_tcframe_create();
+void gpu_texcache_frame(GpuTexCache *cache, const GpuTexData *texdata, const vcore *frame, GpuTcFrame *tcframe);
 void gpu_texcache_destroy(GpuTexCache *cache);
 void gpu_tcframe_destroy(GpuTcFrame *frame);
 int g07_up2d_parse(const char *text);

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "gpu/gpu_data.h"
+#include "gpu/gpu_program.h"
+#include "gpu/gpu_texdata.h"
+
 namespace gputest {
 inline void OpenWindow(const char *title, SDL_Window **win, SDL_GLContext *ctx) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -13,5 +17,18 @@ inline void OpenWindow(const char *title, SDL_Window **win, SDL_GLContext *ctx) 
   ASSERT_NE(*win, nullptr) << SDL_GetError();
   *ctx = SDL_GL_CreateContext(*win);
   ASSERT_NE(*ctx, nullptr) << SDL_GetError();
+}
+
+// The context goes: the process-wide GL state is forgotten with it.
+inline void CloseWindow(SDL_Window *win, SDL_GLContext ctx) {
+  gpu_gl_lost_begin();
+  gpu_gl_programs_forget();
+  gpu_gl_uniforms_forget();
+  gpu_gl_unpack_release();
+  gpu_g06_release();
+  gpu_gl_lost_end();
+  SDL_GL_DeleteContext(ctx);
+  SDL_DestroyWindow(win);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 }  // namespace gputest

@@ -59,14 +59,7 @@ protected:
   static void TearDownTestSuite() {
     gpu_gl.DrawArrays = sDrawArrays;
     gpu_gl.TexSubImage2D = sTexSub;
-    gpu_gl_lost_begin();
-    gpu_gl_programs_forget();
-    gpu_gl_uniforms_forget();
-    gpu_gl_unpack_release();
-    gpu_gl_lost_end();
-    SDL_GL_DeleteContext(sCtx);
-    SDL_DestroyWindow(sWin);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    gputest::CloseWindow(sWin, sCtx);
   }
 };
 

@@ -33,13 +33,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(gputest::OpenWindow("gpu gl tests", &sWin, &sCtx));
   }
   static void TearDownTestSuite() {
-    // The context goes: forget the process-wide GL state with it.
-    gpu_gl_lost_begin();
-    gpu_g06_release();
-    gpu_gl_lost_end();
-    SDL_GL_DeleteContext(sCtx);
-    SDL_DestroyWindow(sWin);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    gputest::CloseWindow(sWin, sCtx);
   }
 };
 
@@ -58,29 +52,10 @@ struct Frame {
 
 uint32_t W6(uint32_t c) { return c ? c * 2 + 1 : 0; }
 
-// Draws the clear through programs R and P and reads framebuffer P back.
+// Draws a frame without polygons (the clear) and reads framebuffer P back.
 std::vector<uint8_t> ClearPicture(Gpu *g, const vcore *c) {
-  GpuU u;
-  memset(&u, 0, sizeof u);
-  u.uScale = g->grid;
-  u.uSnap = g->k;
-  u.uDisp3d = (uint32_t)(c->io[0x060] | c->io[0x061] << 8);
-  u.uClearColor = (uint32_t)(c->io[0x350] | c->io[0x351] << 8 | c->io[0x352] << 16 | (uint32_t)c->io[0x353] << 24);
-  u.uClearDepth = (uint32_t)(c->io[0x354] | c->io[0x355] << 8);
-  gpu_g06_uni_raster(&u, c);
-  gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboR);
-  gpu_gl.Viewport(0, 0, g->width, g->height);
-  gpu_gl.UseProgram(g->progR);
-  gpu_g06_bind_raster(g->progR, c);
-  gpu_gl_uniforms(&u);
-  gpu_gl.BindVertexArray(g->vao);
-  gpu_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+  EXPECT_EQ(gpu_render_3d(g, c), 0);
   gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboP);
-  gpu_gl.UseProgram(g->progP);
-  gpu_gl.ActiveTexture(GL_TEXTURE0);
-  gpu_gl.BindTexture(GL_TEXTURE_2D_ARRAY, g->sampTex);
-  gpu_gl.Uniform1i(gpu_gl_uniform(g->progP, "uSamp"), 0);
-  gpu_gl.DrawArrays(GL_TRIANGLES, 0, 3);
   std::vector<uint8_t> px((size_t)g->width * g->height * 4);
   gpu_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
   gpu_gl.ReadPixels(0, 0, g->width, g->height, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE, px.data());

@@ -5,10 +5,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "gpu/gpu.h"
 #include "gpu/gpu_program.h"
 #include "gpu/gpu_texdata.h"
 #include "sim/src/vcore/vcore.h"
+#include "sim/tests/vcore3d_states.h"
 
 namespace {
 
@@ -63,28 +66,50 @@ void BM_ClearFrame(benchmark::State &state) {
   }
   vcore *c = vcore_create();
   c->io[0x350] = 0x1F;
-  GpuU u;
-  memset(&u, 0, sizeof u);
-  u.uScale = g->grid;
-  u.uClearColor = 0x1F;
   for (auto _ : state) {
-    gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboR);
-    gpu_gl.Viewport(0, 0, g->width, g->height);
-    gpu_gl.UseProgram(g->progR);
-    gpu_g06_bind_raster(g->progR, c);
-    gpu_gl_uniforms(&u);
-    gpu_gl.BindVertexArray(g->vao);
-    gpu_gl.DrawArrays(GL_TRIANGLES, 0, 3);
-    gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboP);
-    gpu_gl.UseProgram(g->progP);
-    gpu_gl.ActiveTexture(GL_TEXTURE0);
-    gpu_gl.BindTexture(GL_TEXTURE_2D_ARRAY, g->sampTex);
-    gpu_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gpu_render_3d(g, c);
     gpu_gl.Finish();
   }
   free(c);
   gpu_destroy(g);
 }
 BENCHMARK(BM_ClearFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The full 3D load drawn and read back, at N = 1 and 2, one and four
+// samples: the frame time and the passes' shares.
+void BM_FullLoad(benchmark::State &state) {
+  if (!Ctx().ctx) {
+    state.SkipWithError("no GL 4.2 core context");
+    return;
+  }
+  char msg[2048];
+  Gpu *g = gpu_create(Loader, 1, (int)state.range(0), (int)state.range(1), msg, sizeof msg);
+  if (!g) {
+    state.SkipWithError(msg);
+    return;
+  }
+  gpu_set_timing(g, 1);
+  vcstates::Ctx c = vcstates::make();
+  vcstates::full_load(c.get());
+  gpu_geometry(c.get());
+  std::vector<uint32_t> out((size_t)g->width * g->height);
+  double up = 0, r = 0, post = 0;
+  for (auto _ : state) {
+    if (gpu_render_3d(g, c.get())) {
+      state.SkipWithError("the frame was not drawn");
+      break;
+    }
+    gpu_read_3d(g, out.data(), nullptr);
+    double a, b, d;
+    gpu_last_passes(g, &a, &b, &d);
+    up += a, r += b, post += d;
+  }
+  const double n = (double)state.iterations();
+  state.counters["uploads_ms"] = up / n;
+  state.counters["R_ms"] = r / n;
+  state.counters["EP_ms"] = post / n;
+  gpu_destroy(g);
+}
+BENCHMARK(BM_FullLoad)->Args({1, 1})->Args({1, 2})->Args({2, 1})->Args({2, 2})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -275,6 +275,10 @@ int vc_span_t_aa_edge(const VC_Edge *e, int y, int left, VC_AaWindow *win);
 int vc_span_t_aa_covx(const VC_Edge *e, int k, int x, int left);
 void vc_span_t_edge_mid(const VC_Edge *e, int y, s64 *num, s64 *den);
 int vc_span_bits(void);
+// A vertex on the grid at scale s through the VIEWPORT (s = 1: its screen
+// position); 1 when a polygon's 1x vertices lie on one line.
+void vc_scaled_pos(const VC_Vertex *v, u32 viewport, int s, s32 *x, s32 *y);
+int vc_collinear(const vcore *ctx, const VC_Poly *poly);
 
 // Textures.
 void vc_tex_ctx_init(VC_TexCtx *t, const vcore *ctx, const VC_Poly *poly);

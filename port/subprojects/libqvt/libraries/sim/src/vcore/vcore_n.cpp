@@ -58,40 +58,6 @@ vc_nframe *nframe_new(int N, int k) {
   return f;
 }
 
-// A vertex's position on the grid at scale s, from its clip coordinates.
-void scaled_pos(const VC_Vertex &v, u32 vp, int s, s32 *x, s32 *y) {
-  if (s == 1) {
-    *x = v.sx, *y = v.sy;
-    return;
-  }
-  const s64 x1 = vp & 0xFF, y1 = (vp >> 8) & 0xFF, x2 = (vp >> 16) & 0xFF, y2 = vp >> 24;
-  const s64 wc = v.w >= 2 ? v.w : 1;
-  s64 px = s * x1 + (s * ((x2 - x1 + 1) & 0x1FF) * (wc + v.x)) / (2 * wc);
-  s64 py = s * (191 - y2) + (s * ((y2 - y1 + 1) & 0xFF) * (wc - v.y)) / (2 * wc);
-  // Hostile words may land far off the grid; real ones never leave this range.
-  const s64 lim = VC_SCREEN_LIMIT * 8;
-  px = px < -lim ? -lim : px > lim ? lim : px;
-  py = py < -lim ? -lim : py > lim ? lim : py;
-  *x = (s32)px, *y = (s32)py;
-}
-
-// The vertices all on one straight line through the first (1x screen).
-bool collinear(const vcore *c, const VC_Poly &p) {
-  const VC_Vertex &a = c->vertices[p.vtx[0] % VC_MAX_VERTICES];
-  s64 dx = 0, dy = 0;
-  for (int i = 1; i < p.count; i++) {
-    const VC_Vertex &b = c->vertices[p.vtx[i] % VC_MAX_VERTICES];
-    const s64 ex = (s64)b.sx - a.sx, ey = (s64)b.sy - a.sy;
-    if (!ex && !ey) continue;
-    if (!dx && !dy) {
-      dx = ex, dy = ey;
-      continue;
-    }
-    if (dx * ey - dy * ex != 0) return false;
-  }
-  return true;
-}
-
 void set_block(VC_NPlan &r, s32 x, s32 y, s32 size, s32 W, s32 H, bool whole) {
   if (x < 0 || y < 0 || x >= W || y >= H) return;
   if (whole && (x + size > W || y + size > H)) return;
@@ -112,7 +78,7 @@ void plan_one(vcore *c, vc_nframe *f, const VC_Poly &p, VC_NPlan &r) {
     if (N > 1 && c->dotFine) {
       const int s = N / k;
       s32 x, y;
-      scaled_pos(v0, p.viewport, s, &x, &y);
+      vc_scaled_pos(&v0, p.viewport, s, &x, &y);
       set_block(r, x * k, y * k, k, f->W, f->H, k > 1);
     } else if (r.sp.x[0] >= 0 && r.sp.y[0] >= 0 && r.sp.x[0] < (s32)VC_W && r.sp.y[0] < (s32)VC_H) {
       set_block(r, N * r.sp.x[0], N * r.sp.y[0], N, f->W, f->H, false);
@@ -121,14 +87,14 @@ void plan_one(vcore *c, vc_nframe *f, const VC_Poly &p, VC_NPlan &r) {
     r.kind = 1, r.m = 1;
   } else {
     const bool wire = pa == 0;
-    const bool line = !wire && collinear(c, p);
+    const bool line = !wire && vc_collinear(c, &p);
     if ((line || wire) && !c->lineThin) {
       r.kind = 2, r.m = N;
     } else {
       const int v = (line || wire) ? k : 1, s = N / v;
       s32 xs[10], ys[10];
       for (int i = 0; i < p.count; i++)
-        scaled_pos(c->vertices[p.vtx[i] % VC_MAX_VERTICES], p.viewport, s, &xs[i], &ys[i]);
+        vc_scaled_pos(&c->vertices[p.vtx[i] % VC_MAX_VERTICES], p.viewport, s, &xs[i], &ys[i]);
       const int rs = vc_span_poly(&r.sp, c, &p, xs, ys, f->W / v, f->H / v);
       if (rs == 1) r.kind = v > 1 ? 2 : 1, r.m = v;
       else if (rs == 2) set_block(r, v * r.sp.x[0], v * r.sp.y[0], v, f->W, f->H, false);
@@ -220,6 +186,43 @@ void out_row(const vc_nframe *f, int row, u32 *dst) {
 } // namespace
 
 extern "C" {
+
+// A vertex's position on the grid at scale s, from its clip coordinates.
+void vc_scaled_pos(const VC_Vertex *vp_, u32 vp, int s, s32 *x, s32 *y) {
+  const VC_Vertex &v = *vp_;
+  if (s == 1) {
+    *x = v.sx, *y = v.sy;
+    return;
+  }
+  const s64 x1 = vp & 0xFF, y1 = (vp >> 8) & 0xFF, x2 = (vp >> 16) & 0xFF, y2 = vp >> 24;
+  const s64 wc = v.w >= 2 ? v.w : 1;
+  s64 px = s * x1 + (s * ((x2 - x1 + 1) & 0x1FF) * (wc + v.x)) / (2 * wc);
+  s64 py = s * (191 - y2) + (s * ((y2 - y1 + 1) & 0xFF) * (wc - v.y)) / (2 * wc);
+  // Hostile words may land far off the grid; real ones never leave this range.
+  const s64 lim = VC_SCREEN_LIMIT * 8;
+  px = px < -lim ? -lim : px > lim ? lim : px;
+  py = py < -lim ? -lim : py > lim ? lim : py;
+  *x = (s32)px, *y = (s32)py;
+}
+
+// The vertices all on one straight line through the first (1x screen).
+int vc_collinear(const vcore *c, const VC_Poly *pp) {
+  const VC_Poly &p = *pp;
+  const VC_Vertex &a = c->vertices[p.vtx[0] % VC_MAX_VERTICES];
+  s64 dx = 0, dy = 0;
+  for (int i = 1; i < p.count; i++) {
+    const VC_Vertex &b = c->vertices[p.vtx[i] % VC_MAX_VERTICES];
+    const s64 ex = (s64)b.sx - a.sx, ey = (s64)b.sy - a.sy;
+    if (!ex && !ey) continue;
+    if (!dx && !dy) {
+      dx = ex, dy = ey;
+      continue;
+    }
+    if (dx * ey - dy * ex != 0) return 0;
+  }
+  return 1;
+}
+
 
 void vcore_set_scale(vcore *c, int scale) {
   c->reqScale = scale;

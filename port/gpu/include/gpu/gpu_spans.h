@@ -1,0 +1,77 @@
+// The prepared frame's tables: polygon records, span records and the bins
+// the raster pass reads. Built on any thread; no GL here.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+struct vcore;
+struct VC_SpanRow;
+struct VC_Vertex;
+struct VC_Poly;
+
+enum : uint32_t {
+  GPU_PF_TRANS = 1,
+  GPU_PF_FRONT = 2,
+  GPU_PF_WBUF = 4,
+  GPU_PF_WIRE = 8,
+  GPU_PF_WHOLE = 16,
+  GPU_PF_SPRITE = 32,
+};
+
+enum : uint32_t {
+  GPU_ROW_ALLEDGE = 1,
+  GPU_ROW_WIRE = 2,
+  GPU_ROW_AA = 4,
+  GPU_ROW_VERTL = 8,
+  GPU_ROW_COV0 = 16,
+  GPU_ROW_DSGRID = 32,
+  GPU_ROW_MASK2 = 64,
+};
+
+enum : int32_t {
+  GPU_MAX_POLYS = 2048,
+  GPU_BINS = 384,
+  GPU_LIST_BIAS = 1048576,
+  GPU_RECORDS_START = 65536,
+};
+
+// Three RGBA32UI texels: attributes, rows, texture-coordinate ranges.
+struct GpuPolyRec {
+  uint32_t t[12];
+};
+// Twelve RGBA32UI texels of float bits per polygon row.
+struct GpuSpan {
+  uint32_t w[48];
+};
+static_assert(sizeof(GpuPolyRec) == 48 && sizeof(GpuSpan) == 192, "record sizes");
+
+struct GpuSpans {
+  GpuSpan *records;
+  int32_t recordCap, recordCount;
+  int32_t cpuBuilt, passS;
+  uint32_t *setup; // 4 words per texel
+  int32_t setupCap, setupCount;
+  int32_t *find; // pairs
+  int32_t findCap, findCount;
+  GpuPolyRec poly[GPU_MAX_POLYS];
+  int32_t polyCount;
+  int32_t dotGrid, lineGrid;
+  int32_t optionsSet;
+  int32_t capped;
+  int32_t k;
+  int32_t tcPlanes;
+  // Records the arrays may hold at most (0: no limit); tests use it to make
+  // a growth fail.
+  int32_t recordLimit;
+};
+
+void gpu_spans_build(GpuSpans *spans, const vcore *frame, int scale);
+void gpu_spans_free(GpuSpans *spans);
+void gpu_span_pack(GpuSpan *record, const VC_SpanRow *row, int m, uint32_t extra_flags, int32_t *capped_rows);
+void gpu_span_empty(GpuSpan *record);
+
+int gpu_poly_is_sprite(const vcore *frame, const VC_Poly *poly);
+void gpu_poly_st_range(const vcore *frame, const VC_Poly *poly, uint32_t out[2]);
+void gpu_vertex_pos(const vcore *frame, const VC_Poly *poly, int vertex, int scale, int32_t *x, int32_t *y);
+
+double now_ms();

@@ -1,0 +1,471 @@
+// Frame preparation: the polygon table, one span record per polygon row
+// (the video core's own span rules, packed for the raster pass) and the
+// binning into 24 bands of 16 columns. No GL here: any thread may run it.
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include "gpu/gpu.h"
+#include "gpu/gpu_spans.h"
+#include "sim/src/vcore/vcore.h"
+#include "sim/src/vcore/vcore3d.h"
+
+namespace {
+
+uint32_t Bits(float f) {
+  uint32_t u;
+  memcpy(&u, &f, 4);
+  return u;
+}
+
+// hi + lo of a double, both floats.
+void Split(double v, uint32_t *hi, uint32_t *lo) {
+  const float h = (float)v;
+  *hi = Bits(h);
+  *lo = Bits((float)(v - (double)h));
+}
+
+uint16_t Reg16(const vcore *c, uint32_t off) { return (uint16_t)(c->io[off] | c->io[off + 1] << 8); }
+
+const VC_Vertex &Vtx(const vcore *c, const VC_Poly *p, int i) { return c->vertices[p->vtx[i] % VC_MAX_VERTICES]; }
+
+bool Grow(void **array, int32_t *cap, int32_t need, size_t size, int32_t start, int32_t limit) {
+  if (need <= *cap) return true;
+  if (limit > 0 && need > limit) return false;
+  int64_t n = *cap ? *cap : start;
+  while (n < need) n *= 2;
+  if (limit > 0 && n > limit) n = limit;
+  if (n > 0x7FFFFFFF / (int64_t)size) return false;
+  void *p = realloc(*array, (size_t)n * size);
+  if (!p) return false;
+  *array = p;
+  *cap = (int32_t)n;
+  return true;
+}
+
+// Appends one record; null when the array cannot grow.
+GpuSpan *Append(GpuSpans *s) {
+  if (!Grow(reinterpret_cast<void **>(&s->records), &s->recordCap, s->recordCount + 1, sizeof(GpuSpan),
+            GPU_RECORDS_START, s->recordLimit))
+    return nullptr;
+  return &s->records[s->recordCount++];
+}
+
+bool SpriteOff() {
+  static const int off = [] {
+    const char *v = getenv("QZPORT_GPU_SPRITE");
+    return v && v[0] == '0';
+  }();
+  return off;
+}
+
+struct Walk {
+  GpuSpans *s;
+  GpuPolyRec *rec;
+  int gridRows; // 192 S
+};
+
+void NoRows(GpuPolyRec *r) {
+  r->t[4] = 1;
+  r->t[5] = 0;
+  r->t[6] = 0;
+}
+
+// Depth along an end's edge at fine grid row j (a line set up on the
+// handheld grid).
+double FineZ(const VC_SpanPoly &sp, int edge, const int32_t *fineY, int j, double z) {
+  const VC_Edge &e = sp.edge[edge];
+  if (e.dy == 0 || e.dy < abs(e.dx)) return z;
+  const int32_t ya = fineY[e.top], yb = fineY[e.bottom];
+  if (ya >= yb) return z;
+  const double za = sp.attr[e.top].depth, zb = sp.attr[e.bottom].depth;
+  int32_t t = j - ya;
+  t = t < 0 ? 0 : t > yb - ya ? yb - ya : t;
+  return za + (zb - za) * t / (yb - ya);
+}
+
+void WalkRows(const Walk &w, const VC_SpanPoly &sp, int m, const int32_t *fineY) {
+  const int ymin = sp.ymin > 0 ? sp.ymin : 0;
+  const int last = sp.lastRow < sp.H - 1 ? sp.lastRow : sp.H - 1;
+  int64_t lastGrid = (int64_t)m * (last + 1) - 1;
+  if (lastGrid > w.gridRows - 1) lastGrid = w.gridRows - 1;
+  const int64_t firstGrid = (int64_t)ymin * m;
+  if (last < ymin || firstGrid > lastGrid) return NoRows(w.rec);
+  const int32_t first = w.s->recordCount;
+  int32_t written = 0;
+  VC_SpanRow row;
+  for (int y = ymin; y <= last; y++) {
+    const bool any = vc_span_row(&sp, y, &row) != 0;
+    for (int j = 0; j < m; j++) {
+      const int64_t g = (int64_t)y * m + j;
+      if (g > lastGrid) break;
+      GpuSpan *r = Append(w.s);
+      if (!r) {
+        // Keep the rows written so far.
+        if (!written) return NoRows(w.rec);
+        w.rec->t[4] = (uint32_t)firstGrid;
+        w.rec->t[5] = (uint32_t)(firstGrid + written - 1);
+        w.rec->t[6] = (uint32_t)first;
+        return;
+      }
+      if (!any) {
+        gpu_span_empty(r);
+      } else if (fineY) {
+        VC_SpanRow fr = row;
+        fr.L.depth = FineZ(sp, row.left, fineY, (int)g, row.L.depth);
+        fr.R.depth = FineZ(sp, row.right, fineY, (int)g, row.R.depth);
+        gpu_span_pack(r, &fr, m, 0, &w.s->capped);
+      } else {
+        gpu_span_pack(r, &row, m, 0, &w.s->capped);
+      }
+      written++;
+    }
+  }
+  w.rec->t[4] = (uint32_t)firstGrid;
+  w.rec->t[5] = (uint32_t)lastGrid;
+  w.rec->t[6] = (uint32_t)first;
+}
+
+void Dot(const Walk &w, const VC_SpanPoly &sp, int x, int y, int W, int H, int m) {
+  if (x < 0 || y < 0 || x >= W || y >= H) return NoRows(w.rec);
+  VC_SpanRow row;
+  memset(&row, 0, sizeof row);
+  row.y = y;
+  row.xs = row.xe = row.dxs = row.dxe = x;
+  row.den_f = row.den_z = 1;
+  row.lastCol = W - 1;
+  row.L = row.R = sp.attr[0];
+  row.lw.lo = row.rw.lo = 1;
+  row.lw.cov = row.rw.cov = -1;
+  const int32_t first = w.s->recordCount;
+  int32_t written = 0;
+  for (int j = 0; j < m && (int64_t)y * m + j < w.gridRows; j++) {
+    GpuSpan *r = Append(w.s);
+    if (!r) break;
+    gpu_span_pack(r, &row, m, GPU_ROW_ALLEDGE | GPU_ROW_COV0, &w.s->capped);
+    written++;
+  }
+  if (!written) return NoRows(w.rec);
+  w.rec->t[4] = (uint32_t)(y * m);
+  w.rec->t[5] = (uint32_t)(y * m + written - 1);
+  w.rec->t[6] = (uint32_t)first;
+}
+
+// Chooses the grid a polygon is set up on (dots and lines keep the
+// handheld's rules) and writes its records.
+void OnePoly(GpuSpans *s, const vcore *c, const VC_Poly *p, int S, GpuPolyRec *rec) {
+  const Walk w{s, rec, 192 * S};
+  const int k = s->k;
+  const int m0 = S % k == 0 ? k : 1;
+  VC_SpanPoly sp;
+  const int res = vc_span_poly(&sp, c, p, nullptr, nullptr, VC_W, VC_H);
+  if (!res) return NoRows(rec);
+  if (res == 2) {
+    if (!vc_span_dot_visible(c, p)) return NoRows(rec);
+    if (S < 2 || s->dotGrid) return Dot(w, sp, sp.x[0], sp.y[0], VC_W, VC_H, S);
+    int32_t x, y;
+    vc_scaled_pos(&Vtx(c, p, 0), p->viewport, S / m0, &x, &y);
+    return Dot(w, sp, x, y, 256 * S / m0, 192 * S / m0, m0);
+  }
+  if (S == 1) return WalkRows(w, sp, 1, nullptr);
+  const bool line = ((p->polyAttr >> 16) & 31) == 0 || vc_collinear(c, p);
+  if (line && s->lineGrid) {
+    int32_t fy[10], fx;
+    for (int i = 0; i < sp.count; i++) vc_scaled_pos(&Vtx(c, p, i), p->viewport, S, &fx, &fy[i]);
+    return WalkRows(w, sp, S, fy);
+  }
+  const int m = line ? m0 : 1;
+  int32_t xs[10], ys[10];
+  for (int i = 0; i < p->count; i++) vc_scaled_pos(&Vtx(c, p, i), p->viewport, S / m, &xs[i], &ys[i]);
+  VC_SpanPoly fine;
+  const int r2 = vc_span_poly(&fine, c, p, xs, ys, 256 * S / m, 192 * S / m);
+  if (!r2) return NoRows(rec);
+  if (r2 == 2) return Dot(w, fine, fine.x[0], fine.y[0], fine.W, fine.H, m);
+  WalkRows(w, fine, m, nullptr);
+}
+
+void FillPoly(const vcore *c, const VC_Poly *p, uint32_t swap, GpuPolyRec *r) {
+  memset(r, 0, sizeof *r);
+  const uint32_t alpha = (p->polyAttr >> 16) & 31;
+  const uint32_t d3 = Reg16(c, 0x060);
+  uint32_t f = 0;
+  if (p->translucent) f |= GPU_PF_TRANS;
+  if (p->front) f |= GPU_PF_FRONT;
+  if (swap & 2) f |= GPU_PF_WBUF;
+  if (!alpha) f |= GPU_PF_WIRE;
+  if (!alpha || (d3 & 0x30) || ((d3 & 8) && alpha != 31)) f |= GPU_PF_WHOLE;
+  if (gpu_poly_is_sprite(c, p)) f |= GPU_PF_SPRITE;
+  r->t[0] = p->polyAttr;
+  r->t[1] = p->texParam;
+  r->t[2] = p->palBase;
+  r->t[3] = f;
+  NoRows(r);
+  r->t[7] = alpha ? alpha : 31;
+  gpu_poly_st_range(c, p, &r->t[8]);
+}
+
+void InnerCut(int32_t *lo, int32_t *hi, int32_t wlo, int32_t whi, int mm) {
+  if (wlo > whi) return;
+  const int32_t a = wlo * mm, b = whi * mm + mm - 1;
+  if (b < *lo || a > *hi) return;
+  if (a <= *lo) *lo = b + 1;
+  else *hi = a - 1;
+}
+
+} // namespace
+
+double now_ms() {
+  static const clockid_t id = getenv("GPU_CPUTIME") ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC;
+  timespec t;
+  clock_gettime(id, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+int gpu_poly_is_sprite(const vcore *c, const VC_Poly *p) {
+  if (SpriteOff() || !((p->texParam >> 26) & 7) || p->count < 3 || p->count > 10) return 0;
+  const int32_t w = Vtx(c, p, 0).w;
+  if (w <= 0) return 0;
+  for (int i = 1; i < p->count; i++)
+    if (Vtx(c, p, i).w != w) return 0;
+  return 1;
+}
+
+void gpu_poly_st_range(const vcore *c, const VC_Poly *p, uint32_t out[2]) {
+  out[0] = out[1] = 0;
+  if (!((p->texParam >> 26) & 7) || p->count < 1 || p->count > 10) return;
+  int16_t s0 = INT16_MAX, s1 = INT16_MIN, t0 = INT16_MAX, t1 = INT16_MIN;
+  for (int i = 0; i < p->count; i++) {
+    const VC_Vertex &v = Vtx(c, p, i);
+    s0 = v.s < s0 ? v.s : s0, s1 = v.s > s1 ? v.s : s1;
+    t0 = v.t < t0 ? v.t : t0, t1 = v.t > t1 ? v.t : t1;
+  }
+  out[0] = (uint16_t)s0 | (uint32_t)(uint16_t)s1 << 16;
+  out[1] = (uint16_t)t0 | (uint32_t)(uint16_t)t1 << 16;
+}
+
+void gpu_vertex_pos(const vcore *c, const VC_Poly *p, int vertex, int s, int32_t *x, int32_t *y) {
+  vc_scaled_pos(&Vtx(c, p, vertex), p->viewport, s, x, y);
+}
+
+void gpu_span_empty(GpuSpan *r) {
+  memset(r, 0, sizeof *r);
+  r->w[0] = Bits(1.0f);
+}
+
+void gpu_span_pack(GpuSpan *rec, const VC_SpanRow *row, int m, uint32_t extra, int32_t *capped) {
+  const int32_t W = row->lastCol + 1, xmax = W * m - 1;
+  const int32_t xs = row->dxs * m > 0 ? row->dxs * m : 0;
+  const int32_t xe = row->dxe * m + m - 1 < xmax ? row->dxe * m + m - 1 : xmax;
+  if (xe < xs) return gpu_span_empty(rec);
+  const bool aa = row->flags & VC_ROW_AA;
+  // The edge-flag mask: the runs widened, with the row's last pixel.
+  int32_t runs[14][2];
+  int n = 0;
+  const auto put = [&](int32_t lo, int32_t hi) {
+    if (hi > xmax) hi = xmax;
+    if (lo > hi) return;
+    if (n && lo <= runs[n - 1][1] + 1) {
+      if (hi > runs[n - 1][1]) runs[n - 1][1] = hi;
+      return;
+    }
+    runs[n][0] = lo, runs[n][1] = hi;
+    n++;
+  };
+  const bool last = row->xe >= 0 && row->xe <= W - 1;
+  bool placed = !last;
+  for (int i = 0; i < row->runCount; i++) {
+    if (!placed && row->run[i][0] > row->xe) {
+      put(row->xe * m, row->xe * m + m - 1);
+      placed = true;
+    }
+    put(row->run[i][0] * m, row->run[i][1] * m + m - 1);
+  }
+  if (!placed) put(row->xe * m, row->xe * m + m - 1);
+  const int keep = aa ? 2 : 6;
+  if (n > keep) {
+    n = keep;
+    (*capped)++;
+  }
+  for (int i = n; i < 6; i++) runs[i][0] = 1, runs[i][1] = 0;
+  uint32_t flags = extra;
+  if (row->flags & VC_ROW_WIRE) flags |= GPU_ROW_WIRE;
+  if (aa) flags |= GPU_ROW_AA;
+  if (row->flags & VC_ROW_ALLEDGE) flags |= GPU_ROW_ALLEDGE;
+  if (row->flags & VC_ROW_LVERT) flags |= GPU_ROW_VERTL;
+  if (!aa && n > 2) flags |= GPU_ROW_MASK2;
+  if (aa && m > 1) flags |= GPU_ROW_DSGRID;
+  if (m > 1) flags |= (uint32_t)m << 8;
+  uint32_t *w = rec->w;
+  memset(w, 0, sizeof rec->w);
+  const auto f = [](double v) { return Bits((float)v); };
+  w[0] = f(xs), w[1] = f(xe), w[2] = f(row->den_f * m), w[3] = f(row->den_z * m);
+  uint32_t lzl, rzl, lsl, rsl, ltl, rtl;
+  w[4] = f(row->L.w), w[5] = f(row->R.w);
+  Split(row->L.depth, &w[6], &lzl);
+  Split(row->R.depth, &w[7], &rzl);
+  w[8] = f(row->L.r), w[9] = f(row->L.g), w[10] = f(row->L.b);
+  Split(row->L.s, &w[11], &lsl);
+  w[12] = f(row->R.r), w[13] = f(row->R.g), w[14] = f(row->R.b);
+  Split(row->R.s, &w[15], &rsl);
+  Split(row->L.t, &w[16], &ltl);
+  Split(row->R.t, &w[17], &rtl);
+  w[18] = f(flags), w[19] = f((double)row->xs * m);
+  for (int i = 0; i < 2; i++) w[20 + 2 * i] = f(runs[i][0]), w[21 + 2 * i] = f(runs[i][1]);
+  if (aa) {
+    const auto window = [&](uint32_t *t, const VC_AaWindow &win, bool has, int32_t ax, int32_t ay, int32_t dx,
+                            int32_t dy) {
+      const bool open = has && win.lo <= win.hi;
+      const int32_t code = (win.cov >= 0 ? win.cov + 1 : 0) + 64 * win.shift;
+      t[0] = f(open ? win.lo : 1), t[1] = f(open ? win.hi : 0), t[2] = f(open ? code : 0), t[3] = f(ax);
+      t[4] = f(row->y - ay), t[5] = f(dx), t[6] = f(dy);
+    };
+    window(&w[24], row->lw, row->flags & VC_ROW_LWIN, row->lx0, row->ly0, row->ldx, row->ldy);
+    window(&w[32], row->rw, row->flags & VC_ROW_RWIN, row->rx0, row->ry0, row->rdx, row->rdy);
+  } else {
+    for (int i = 2; i < 6; i++) w[20 + 2 * i] = f(runs[i][0]), w[21 + 2 * i] = f(runs[i][1]);
+  }
+  const float lz = (float)row->L.depth, rz = (float)row->R.depth;
+  const int32_t dz = row->den_z * m;
+  w[39] = f(dz >= 1 && dz < 65536 ? floor((floor(rz) - floor(lz)) / dz) : 0.0);
+  int32_t inLo = runs[0][1] + 1, inHi = runs[1][0] - 1;
+  if (aa) {
+    const int mm = m > 1 ? m : 1;
+    if (row->flags & VC_ROW_LWIN) InnerCut(&inLo, &inHi, row->lw.lo, row->lw.hi, mm);
+    if (row->flags & VC_ROW_RWIN) InnerCut(&inLo, &inHi, row->rw.lo, row->rw.hi, mm);
+  }
+  w[40] = lzl, w[41] = rzl, w[42] = f(inLo), w[43] = f(inHi);
+  w[44] = ltl, w[45] = rtl, w[46] = lsl, w[47] = rsl;
+}
+
+void gpu_spans_free(GpuSpans *s) {
+  free(s->records);
+  free(s->setup);
+  free(s->find);
+  const int32_t limit = s->recordLimit;
+  memset(s, 0, sizeof *s);
+  s->recordLimit = limit;
+}
+
+void gpu_spans_build(GpuSpans *s, const vcore *c, int S) {
+  if (!s->optionsSet) {
+    GpuOptions o;
+    gpu_options_from_env(&o);
+    s->dotGrid = !o.dot_fine;
+    s->lineGrid = !o.line;
+    s->optionsSet = 1;
+  }
+  if (s->k < 1) s->k = 1;
+  // Pass S is not in this build: the records are always made here. The
+  // switches are still read, so a wrong word is said once.
+  gpu_g02_mode();
+  s->passS = 0 && gpu_g02_env() != 1;
+  s->cpuBuilt = 1;
+  s->recordCount = s->setupCount = s->findCount = 0;
+  s->capped = 0;
+  s->polyCount = c->polygonCount < (uint32_t)GPU_MAX_POLYS ? (int32_t)c->polygonCount : (int32_t)GPU_MAX_POLYS;
+  for (int32_t i = 0; i < s->polyCount; i++) {
+    const VC_Poly *p = &c->polygons[c->order[i] % VC_MAX_POLYGONS];
+    GpuPolyRec *r = &s->poly[i];
+    FillPoly(c, p, c->swapFlags, r);
+    if (p->count == 0 || p->count > 10) continue;
+    OnePoly(s, c, p, S, r);
+  }
+}
+
+void gpu_prepare(GpuPrep *prep, const vcore *c) {
+  const double t0 = now_ms();
+  if (!prep->optionsLoaded) {
+    gpu_options_from_env(&prep->options);
+    prep->optionsLoaded = 1;
+  }
+  GpuSpans &s = prep->spans;
+  s.dotGrid = !prep->options.dot_fine;
+  s.lineGrid = !prep->options.line;
+  s.k = prep->options.aa == 2 ? 2 : 1;
+  s.optionsSet = 1;
+  s.tcPlanes = prep->options.texcache == 2;
+  prep->swap = c->swapFlags;
+  const int S = prep->scale;
+  if (prep->options.fast) {
+    prep->listCount = gpu_fast_build(prep, c) ? -1 : 0;
+    prep->prepareMs = now_ms() - t0;
+    return;
+  }
+  gpu_spans_build(&s, c, S);
+  int32_t *bin = prep->bin;
+  memset(bin, 0, sizeof prep->bin);
+  const int bandRows = 8 * S, colW = 16 * S;
+  for (int32_t j = 0; j < s.polyCount; j++) {
+    const GpuPolyRec &r = s.poly[j];
+    const int32_t first = (int32_t)r.t[4], lastRow = (int32_t)r.t[5];
+    if (first > lastRow) continue;
+    uint8_t *rg = prep->ranges + (size_t)j * GPU_BANDS * 2;
+    const int lo = first / bandRows;
+    const int hi = lastRow / bandRows < GPU_BANDS - 1 ? lastRow / bandRows : GPU_BANDS - 1;
+    for (int b = lo; b <= hi; b++) rg[2 * b] = 16, rg[2 * b + 1] = 0;
+    for (int32_t y = first; y <= lastRow; y++) {
+      const int b = y / bandRows;
+      if (b >= GPU_BANDS) break;
+      const GpuSpan &rec = s.records[(int32_t)r.t[6] + (y - first)];
+      float xs, xe;
+      memcpy(&xs, &rec.w[0], 4);
+      memcpy(&xe, &rec.w[1], 4);
+      if (xs > xe) continue;
+      int cl = (int)xs / colW, ch = (int)xe / colW;
+      cl = cl < 0 ? 0 : cl;
+      ch = ch > 15 ? 15 : ch;
+      // An empty range is (16, 0), so min and max widen it.
+      if (cl < rg[2 * b]) rg[2 * b] = (uint8_t)cl;
+      if (ch > rg[2 * b + 1]) rg[2 * b + 1] = (uint8_t)ch;
+    }
+    for (int b = lo; b <= hi; b++)
+      for (int col = rg[2 * b]; col <= rg[2 * b + 1]; col++) bin[2 * (b * 16 + col) + 1]++;
+  }
+  int32_t total = 0;
+  for (int i = 0; i < GPU_BINS; i++) {
+    bin[2 * i] = total;
+    total += bin[2 * i + 1];
+    bin[2 * i + 1] = 0;
+  }
+  if (!Grow(reinterpret_cast<void **>(&prep->list), &prep->listCap, total, 16, 1024, 0)) {
+    prep->listCount = -1;
+  } else {
+    for (int32_t j = 0; j < s.polyCount; j++) {
+      const GpuPolyRec &r = s.poly[j];
+      const int32_t first = (int32_t)r.t[4], lastRow = (int32_t)r.t[5];
+      if (first > lastRow) continue;
+      const uint8_t *rg = prep->ranges + (size_t)j * GPU_BANDS * 2;
+      const int lo = first / bandRows;
+      const int hi = lastRow / bandRows < GPU_BANDS - 1 ? lastRow / bandRows : GPU_BANDS - 1;
+      for (int b = lo; b <= hi; b++)
+        for (int col = rg[2 * b]; col <= rg[2 * b + 1]; col++) {
+          int32_t *e = &bin[2 * (b * 16 + col)];
+          uint32_t *l = &prep->list[4 * (size_t)(e[0] + e[1]++)];
+          const int32_t ra = first > b * bandRows ? first : b * bandRows;
+          const int32_t rb = lastRow < b * bandRows + bandRows - 1 ? lastRow : b * bandRows + bandRows - 1;
+          l[0] = (uint32_t)j;
+          l[1] = r.t[0];
+          l[2] = r.t[6] - r.t[4] + (uint32_t)GPU_LIST_BIAS;
+          l[3] = (uint32_t)ra | (uint32_t)rb << 16;
+        }
+    }
+    prep->listCount = total;
+  }
+  if (getenv("GPU_STATS")) {
+    double visits = 0, covered = 0;
+    for (int i = 0; i < GPU_BINS; i++) visits += (double)bin[2 * i + 1] * colW * bandRows;
+    if (s.cpuBuilt)
+      for (int32_t i = 0; i < s.recordCount; i++) {
+        float xs, xe;
+        memcpy(&xs, &s.records[i].w[0], 4);
+        memcpy(&xe, &s.records[i].w[1], 4);
+        if (xs <= xe) covered += xe - xs + 1;
+      }
+    const double px = 49152.0 * S * S;
+    fprintf(stderr, "stats: scale %d polys %d list %d  pixel-visits %.0f (%.1f/px)  covered %.0f (%.2f/px)\n", S,
+            s.polyCount, prep->listCount, visits, visits / px, covered, covered / px);
+  }
+  prep->prepareMs = now_ms() - t0;
+}

@@ -1,0 +1,605 @@
+// The exact 3D path on llvmpipe: small synthetic frames drawn by the
+// software core and by the GPU (preparation, pass R, pass P, read-back)
+// must give the same 3D layer word for word at 1x.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gpu/gpu.h"
+#include "gpu/gpu_data.h"
+#include "gpu/gpu_program.h"
+#include "gpu/gpu_texdata.h"
+#include "sim/src/vcore/vcore3d.h"
+#include "sim/tests/vcore3d_states.h"
+#include "testsupport/capture.h"
+#include "gl_context.h"
+
+namespace {
+
+using vcstates::Gx;
+using vcstates::One;
+
+SDL_Window *sWin;
+SDL_GLContext sCtx;
+std::map<std::pair<int, int>, Gpu *> sGpus;
+
+void *Loader(const char *name) { return SDL_GL_GetProcAddress(name); }
+
+// One renderer per (N, aa) for the whole program: llvmpipe compiles slowly.
+Gpu *Renderer(int n, int aa) {
+  Gpu *&g = sGpus[{n, aa}];
+  if (!g) {
+    char msg[1024] = {};
+    g = gpu_create(Loader, 1, n, aa, msg, sizeof msg);
+    EXPECT_NE(g, nullptr) << msg;
+  }
+  return g;
+}
+
+class GpuRaster : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(gputest::OpenWindow("gpu raster tests", &sWin, &sCtx)); }
+  static void TearDownTestSuite() {
+    for (auto &e : sGpus) gpu_destroy(e.second);
+    sGpus.clear();
+    gputest::CloseWindow(sWin, sCtx);
+  }
+};
+
+// An orthographic frame: identity matrices, so w is 1.0 everywhere.
+Gx Ortho() {
+  Gx g;
+  g.op(0x10, {0}).op(0x15).op(0x10, {2}).op(0x15);
+  return g;
+}
+
+s32 X(int px) { return (s32)((px - 128) * One / 128); }
+s32 Y(int py) { return (s32)((96 - py) * One / 96); }
+
+void Tri(Gx &g, int x0, int y0, int x1, int y1, int x2, int y2, s32 z, u32 c0, u32 c1, u32 c2) {
+  g.op(0x40, {0});
+  g.op(0x20, {c0}).vtx(X(x0), Y(y0), z);
+  g.op(0x20, {c1}).vtx(X(x1), Y(y1), z);
+  g.op(0x20, {c2}).vtx(X(x2), Y(y2), z);
+  g.op(0x41);
+}
+
+void Quad(Gx &g, int x0, int y0, int x1, int y1, s32 z, u32 c) {
+  g.op(0x40, {1}).op(0x20, {c});
+  g.vtx(X(x0), Y(y0), z).vtx(X(x0), Y(y1), z).vtx(X(x1), Y(y1), z).vtx(X(x1), Y(y0), z);
+  g.op(0x41);
+}
+
+struct Scene {
+  const char *name;
+  u32 disp3d;
+  std::function<void(Gx &)> build;
+  u32 swap = 0; // SWAP_BUFFERS: 1 manual sort, 2 w-buffer
+};
+
+void Registers(vcore *c, u32 d3) {
+  vcstates::w16(c->io, 0x060, d3);
+  vcstates::w32(c->io, 0x350, 0x2108 | 31u << 16 | 5u << 24);
+  vcstates::w16(c->io, 0x354, 0x7FFF);
+  for (int i = 0; i < 8; i++) vcstates::w16(c->io, 0x330 + 2 * (u32)i, (u16)(0x1F << (i % 3) * 5 | 0x210));
+  vcstates::w32(c->io, 0x358, 0x7C1F | 20u << 16);
+  vcstates::w16(c->io, 0x35C, 0x7800);
+  for (int i = 0; i < 32; i++) c->io[0x360 + i] = (u8)(i * 4);
+  c->io[0x37F] = 127;
+  vcstates::w16(c->io, 0x340, 8);
+}
+
+// A frame's registers and 3D words, ending in the swap.
+vcstates::Ctx Words(u32 d3, const std::function<void(Gx &)> &build, u32 swap = 0) {
+  vcstates::Ctx c = vcstates::make();
+  Registers(c.get(), d3);
+  Gx gx = Ortho();
+  build(gx);
+  gx.op(0x50, {swap});
+  vcstates::set_words(c.get(), gx.w);
+  return c;
+}
+
+// A 3D layer as a picture to look at.
+void Png(const char *name, const std::vector<u32> &words, int w, int h) {
+  std::vector<u8> rgba(4 * words.size());
+  for (size_t i = 0; i < words.size(); i++) {
+    const u32 v = words[i];
+    rgba[4 * i] = (u8)((v & 63) << 2), rgba[4 * i + 1] = (u8)(((v >> 8) & 63) << 2);
+    rgba[4 * i + 2] = (u8)(((v >> 16) & 63) << 2), rgba[4 * i + 3] = 255;
+  }
+  vcore_write_png(name, rgba.data(), w, h);
+}
+
+// Draws a scene both ways; returns the differing 3D-layer words.
+int Compare(Gpu *g, const Scene &s, bool checkCov, std::string *first) {
+  vcstates::Ctx c = Words(s.disp3d, s.build, s.swap);
+  vc_vram_map(c.get());
+  vc_3d_frame(c.get());
+  std::vector<u32> out(VC_PIXELS), samp(4 * VC_PIXELS);
+  EXPECT_EQ(gpu_render_3d(g, c.get()), 0) << s.name;
+  gpu_read_3d(g, out.data(), samp.data());
+  const VC_Frame3D &f = c->f3;
+  int drawn = 0;
+  for (u32 i = 0; i < VC_PIXELS; i++) drawn += (f.flags[i] & VC_F3_WRITTEN) != 0;
+  EXPECT_EQ(drawn > 0, c->polygonCount > 0) << s.name;
+  int bad = 0;
+  for (u32 i = 0; i < VC_PIXELS; i++) {
+    const u32 w1 = samp[4 * i + 1];
+    const bool same = out[i] == f.out[i] && samp[4 * i] == f.depth[i] && samp[4 * i + 2] == f.color[i] &&
+                      (w1 & 63) == f.opaque_id[i] && ((w1 >> 16) & 0x1F) == f.flags[i] &&
+                      (!checkCov || (w1 >> 24) == f.cov[i]);
+    if (same) continue;
+    if (!bad++ && first) {
+      char b[256];
+      snprintf(b, sizeof b,
+               "(%u, %u): layer gpu %08x cpu %08x, depth %06x %06x, colour %08x %08x, id %u %u, flags %x %x, "
+               "cov %u %u",
+               i % VC_W, i / VC_W, out[i], f.out[i], samp[4 * i], f.depth[i], samp[4 * i + 2], f.color[i], w1 & 63,
+               f.opaque_id[i], (w1 >> 16) & 0x1F, f.flags[i], w1 >> 24, f.cov[i]);
+      *first = b;
+    }
+  }
+  return bad;
+}
+
+// The software core's samples resolved into the 3D layer: equal samples
+// stay, else the alpha-weighted mean.
+std::vector<u32> Resolve(const vc_nframe *f) {
+  const int k = f->k, W = f->W / k, H = f->H / k;
+  std::vector<u32> out((size_t)W * H);
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      const u32 *s0 = f->out + (size_t)y * k * f->W + (size_t)x * k;
+      bool same = true;
+      u32 D = 0, ch[3] = {0, 0, 0};
+      for (int j = 0; j < k; j++)
+        for (int i = 0; i < k; i++) {
+          const u32 v = s0[(size_t)j * f->W + i], a = (v >> 24) & 31;
+          same = same && v == s0[0];
+          D += a;
+          for (int q = 0; q < 3; q++) ch[q] += ((v >> (8 * q)) & 63) * a;
+        }
+      u32 r = 0;
+      if (same) r = s0[0];
+      else if (D) {
+        for (int q = 0; q < 3; q++) r |= ((ch[q] + D / 2) / D) << (8 * q);
+        r |= ((D + (u32)(k * k) / 2) / (u32)(k * k)) << 24;
+      }
+      out[(size_t)y * W + x] = r;
+    }
+  return out;
+}
+
+const std::vector<Scene> &Scenes() {
+  static const std::vector<Scene> scenes = {
+      {"empty", 0, [](Gx &) {}},
+      {"gouraud triangles", 0,
+       [](Gx &g) {
+         g.attr(31, 1);
+         Tri(g, 10, 10, 200, 30, 60, 180, 0, 0x001F, 0x03E0, 0x7C00);
+         g.attr(31, 2);
+         Tri(g, 250, 5, 120, 100, 240, 190, -200, 0x7FFF, 0x0010, 0x4210);
+         g.attr(31, 3);
+         Tri(g, 0, 100, 30, 60, 90, 191, 300, 0x1234, 0x6543, 0x0F0F);
+         Quad(g, 100, 120, 180, 150, -600, 0x03FF);
+       }},
+      {"thin and tiny", 0,
+       [](Gx &g) {
+         g.attr(31, 4);
+         Tri(g, 20, 20, 21, 150, 20, 150, 0, 0x7FFF, 0x7FFF, 0x7FFF);
+         Tri(g, 30, 40, 250, 41, 30, 41, 0, 0x001F, 0x001F, 0x001F);
+         Tri(g, 100, 100, 100, 100, 100, 100, 0, 0x03E0, 0x03E0, 0x03E0);
+         Tri(g, 140, 100, 141, 101, 140, 101, 0, 0x03E0, 0x7C00, 0x03E0);
+         g.attr(0, 5);
+         Tri(g, 50, 60, 230, 90, 120, 170, 100, 0x7C00, 0x001F, 0x03E0);
+       }},
+      {"translucent and blended", 0x8,
+       [](Gx &g) {
+         g.attr(31, 1);
+         Quad(g, 20, 20, 220, 170, 0, 0x001F);
+         g.attr(12, 6);
+         Tri(g, 0, 0, 255, 60, 40, 191, -500, 0x7C00, 0x03E0, 0x7FFF);
+         g.attr(20, 6);
+         Tri(g, 10, 5, 250, 100, 60, 180, -900, 0x03E0, 0x03E0, 0x03E0);
+         g.attr(7, 9, 0x800);
+         Quad(g, 100, 30, 200, 160, -1200, 0x7FE0);
+       }},
+      {"edges, fog and anti-aliasing", 0x1 | 0x8 | 0x10 | 0x20 | 0x80 | 2 << 8,
+       [](Gx &g) {
+         g.attr(31, 8, 0x8000);
+         Tri(g, 10, 10, 200, 30, 60, 180, 1500, 0x001F, 0x03E0, 0x7C00);
+         g.attr(31, 17, 0x8000);
+         Tri(g, 250, 5, 120, 100, 240, 190, -1500, 0x7FFF, 0x0010, 0x4210);
+         g.attr(31, 40);
+         Tri(g, 0, 100, 30, 60, 90, 191, 300, 0x1234, 0x6543, 0x0F0F);
+         g.attr(20, 33, 0x8000);
+         Quad(g, 100, 120, 180, 150, -600, 0x03FF);
+       }},
+      {"shadow volume", 0x8,
+       [](Gx &g) {
+         g.attr(31, 1);
+         Quad(g, 0, 0, 255, 191, 2000, 0x4210);
+         g.attr(31, 2);
+         Quad(g, 60, 50, 140, 120, -1000, 0x7C00);
+         g.attr(16, 0, 0x30);
+         Quad(g, 40, 40, 200, 160, 0, 0);
+         g.attr(16, 3, 0x30);
+         Quad(g, 40, 40, 200, 160, 0, 0);
+         g.attr(16, 4, 0x30);
+         Quad(g, 180, 100, 250, 180, 0, 0);
+       }},
+      {"shadow without a mask", 0,
+       [](Gx &g) {
+         g.attr(31, 1);
+         Quad(g, 0, 0, 255, 191, 2000, 0x4210);
+         g.attr(16, 3, 0x30);
+         Quad(g, 40, 40, 200, 160, 0, 0);
+       }},
+      {"equal depths and the alpha test", 0x4 | 0x8,
+       [](Gx &g) {
+         g.attr(31, 1);
+         Quad(g, 20, 20, 200, 150, 100, 0x001F);
+         g.attr(31, 2, 0x4000);
+         Quad(g, 60, 40, 240, 180, 100, 0x7C00);
+         g.attr(31, 3);
+         Quad(g, 0, 100, 120, 191, 100, 0x03E0);
+         g.attr(5, 4);
+         Quad(g, 10, 10, 250, 60, -900, 0x7FFF);
+         g.attr(20, 5);
+         Quad(g, 10, 130, 250, 180, -900, 0x7FFF);
+       }},
+      {"w-buffered, manual order", 0x8,
+       [](Gx &g) {
+         g.op(0x10, {0}).op(0x16, {(u32)One, 0, 0, 0, 0, (u32)One, 0, 0, 0, 0, (u32)One, (u32)-One, 0, 0, 0,
+                                   (u32)(3 * One)});
+         g.attr(31, 1);
+         Tri(g, 10, 10, 200, 30, 60, 180, 1500, 0x001F, 0x03E0, 0x7C00);
+         g.attr(31, 2);
+         Tri(g, 250, 5, 120, 100, 240, 190, -1500, 0x7FFF, 0x0010, 0x4210);
+         g.attr(18, 3);
+         Tri(g, 0, 100, 30, 60, 90, 191, 300, 0x1234, 0x6543, 0x0F0F);
+         // Depth along the polygon: w differs between the row ends.
+         g.attr(31, 4).op(0x40, {0});
+         g.op(0x20, {0x7C00}).vtx(X(20), Y(120), -2000);
+         g.op(0x20, {0x03E0}).vtx(X(240), Y(100), 2500);
+         g.op(0x20, {0x001F}).vtx(X(130), Y(185), 0);
+         g.op(0x41);
+       },
+       3},
+  };
+  return scenes;
+}
+
+TEST_F(GpuRaster, MatchesTheSoftwareCoreAtOneTimes) {
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  for (const Scene &s : Scenes()) {
+    std::string first;
+    EXPECT_EQ(Compare(g, s, (s.disp3d & 0x10) != 0, &first), 0) << s.name << ": " << first;
+  }
+}
+
+TEST_F(GpuRaster, FullLoadMatches) {
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  vcstates::Ctx c = vcstates::make();
+  vcstates::full_load(c.get(), 64, 6);
+  vc_vram_map(c.get());
+  vc_3d_frame(c.get());
+  std::vector<u32> out(VC_PIXELS);
+  ASSERT_EQ(gpu_render_3d(g, c.get()), 0);
+  gpu_read_3d(g, out.data(), nullptr);
+  int bad = 0;
+  for (u32 i = 0; i < VC_PIXELS; i++) bad += out[i] != c->f3.out[i];
+  Png("gpu_full_load.png", out, VC_W, VC_H);
+  EXPECT_EQ(bad, 0);
+}
+
+// A scene through the software core's N x path, resolved, against the GPU.
+int CompareScaled(Gpu *g, const Scene &s, int n, int aa) {
+  if (!g) return -1;
+  vcstates::Ctx c = Words(s.disp3d, s.build, s.swap);
+  vcore_set_scale(c.get(), n);
+  vcore_set_aa(c.get(), aa);
+  EXPECT_TRUE(vc_n_begin(c.get()));
+  vc_vram_map(c.get());
+  frame_3d_n(c.get(), 0);
+  const std::vector<u32> ref = Resolve(c->nframe);
+  std::vector<u32> out(ref.size());
+  EXPECT_EQ(gpu_render_3d(g, c.get()), 0) << s.name;
+  gpu_read_3d(g, out.data(), nullptr);
+  int bad = 0;
+  for (size_t i = 0; i < out.size(); i++) bad += out[i] != ref[i];
+  return bad;
+}
+
+// At 2x with one sample every scene equals the software core's N x
+// picture, edge marks thickened to one handheld pixel included. With four
+// samples the software core shades a pixel from its top sample row and
+// lines per sample, where the GPU shades once from the first row that takes
+// part: only scenes without such pixels are compared there.
+TEST_F(GpuRaster, MatchesTheSoftwareCoreScaled) {
+  for (const Scene &s : Scenes()) EXPECT_EQ(CompareScaled(Renderer(2, 1), s, 2, 1), 0) << "2x " << s.name;
+  for (int n : {1, 2})
+    for (const Scene &s : Scenes()) {
+      const std::string name = s.name;
+      if (name == "empty" || name == "edges, fog and anti-aliasing" || name == "shadow volume") {
+        EXPECT_EQ(CompareScaled(Renderer(n, 2), s, n, 2), 0) << n << "x, 4 samples: " << name;
+      }
+    }
+}
+
+// The raw 3D layer of the last frame: four words per pixel.
+std::vector<u32> RawLayer(Gpu *g) {
+  std::vector<u32> raw(4 * (size_t)g->width * g->height);
+  gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboP);
+  gpu_gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+  gpu_gl.ReadPixels(0, 0, g->width, g->height, GL_RGBA_INTEGER, GL_UNSIGNED_INT, raw.data());
+  gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return raw;
+}
+
+vcstates::Ctx Frame(u32 d3, const std::function<void(Gx &)> &build) {
+  vcstates::Ctx c = Words(d3, build);
+  gpu_geometry(c.get());
+  return c;
+}
+
+TEST_F(GpuRaster, FourSamplesResolveAndReadBack) {
+  Gpu *g = Renderer(1, 2);
+  ASSERT_NE(g, nullptr);
+  // Clear alpha 0; an opaque quad from sample column 21 (x clip -3760 at
+  // scale 2): pixel 10's left samples stay empty.
+  vcstates::Ctx c = Frame(0, [](Gx &gx) {
+    gx.attr(31, 7);
+    gx.op(0x40, {1}).op(0x20, {0x7FFF});
+    gx.vtx(-3760, Y(20), 0).vtx(-3760, Y(60), 0).vtx(X(100), Y(60), 0).vtx(X(100), Y(20), 0);
+    gx.op(0x41);
+  });
+  vcstates::w32(c->io, 0x350, 0x2108 | 5u << 24);
+  ASSERT_EQ(gpu_render_3d(g, c.get()), 0);
+  const std::vector<u32> raw = RawLayer(g);
+  const u32 *px = &raw[4 * (30 * 256 + 10)];
+  EXPECT_EQ(px[3], 16u | 4u << 5) << "two of four samples empty";
+  EXPECT_EQ(px[0], 63u) << "the empty samples weigh nothing";
+  EXPECT_EQ(raw[4 * (30 * 256 + 50) + 3], 31u);
+  EXPECT_EQ(raw[4 * (10 * 256 + 50) + 3], 0u);
+  std::vector<u32> out(VC_PIXELS), samp(4 * VC_PIXELS);
+  gpu_read_3d(g, out.data(), samp.data());
+  EXPECT_EQ(out[30 * 256 + 10] >> 24, 16u) << "the empty-part bits are dropped";
+  const u32 *r = &samp[4 * (30 * 256 + 50)];
+  EXPECT_EQ(r[1] & 63, 7u);
+  EXPECT_EQ((r[1] >> 8) & 255, 0u) << "translucent ID 0";
+  EXPECT_EQ((r[1] >> 16) & VC_F3_WRITTEN, (u32)VC_F3_WRITTEN);
+  EXPECT_EQ(r[2], 0x1F3F3F3Fu);
+  EXPECT_EQ(r[3], 0u);
+  EXPECT_NE(samp[4 * (30 * 256 + 10) + 1] & 0x40000000u, 0u) << "an edge sample in pixel 10";
+  EXPECT_NE(samp[4 * (30 * 256 + 50) + 1] & 0x80000000u, 0u) << "an alike inner pixel";
+}
+
+TEST_F(GpuRaster, RefusesOtherScalesAndFailedLists) {
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  vcstates::Ctx c = Frame(0, [](Gx &gx) { Tri(gx, 10, 10, 100, 20, 50, 90, 0, 0x7FFF, 0x7FFF, 0x7FFF); });
+  GpuPrep *p = gpu_prep_create(2);
+  gpu_prepare(p, c.get());
+  EXPECT_EQ(gpu_render_prepared(g, c.get(), p), -1);
+  gpu_prep_destroy(p);
+  p = gpu_prep_create(1);
+  gpu_prepare(p, c.get());
+  p->listCount = -1;
+  EXPECT_EQ(gpu_render_prepared(g, c.get(), p), -1);
+  p->listCount = 0;
+  EXPECT_EQ(gpu_render_prepared(g, c.get(), p), 0);
+  CaptureStderr();
+  EXPECT_EQ(gpu_spans_check(g, c.get(), stderr), -1);
+  EXPECT_EQ(CapturedStderr(), "spans-check: pass S is off\n");
+  double cpu = -1, total = -1, up = -1, r = -1, post = -1;
+  gpu_last_times(g, &cpu, &total);
+  gpu_last_passes(g, &up, &r, &post);
+  EXPECT_GE(cpu, 0);
+  EXPECT_GE(total, cpu);
+  EXPECT_GE(up, 0);
+  EXPECT_GE(r, 0);
+  EXPECT_GE(post, 0);
+  gpu_last_passes(g, nullptr, nullptr, nullptr);
+  gpu_prep_destroy(p);
+}
+
+// One thread prepares the next frame while the GL thread draws another.
+TEST_F(GpuRaster, PreparesOnAWorkerWhileDrawing) {
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  const Scene &a = Scenes()[1], &b = Scenes()[4];
+  vcstates::Ctx ca = Frame(a.disp3d, a.build);
+  vcstates::Ctx cb = Frame(b.disp3d, b.build);
+  GpuPrep *pa = gpu_prep_create(1), *pb = gpu_prep_create(1);
+  gpu_prepare(pa, ca.get());
+  std::thread worker([&] { gpu_prepare(pb, cb.get()); });
+  EXPECT_EQ(gpu_render_prepared(g, ca.get(), pa), 0);
+  std::vector<u32> ga(VC_PIXELS), gb(VC_PIXELS), want(VC_PIXELS);
+  gpu_read_3d(g, ga.data(), nullptr);
+  worker.join();
+  EXPECT_EQ(gpu_render_prepared(g, cb.get(), pb), 0);
+  gpu_read_3d(g, gb.data(), nullptr);
+  ASSERT_EQ(gpu_render_3d(g, ca.get()), 0);
+  gpu_read_3d(g, want.data(), nullptr);
+  EXPECT_EQ(ga, want);
+  ASSERT_EQ(gpu_render_3d(g, cb.get()), 0);
+  gpu_read_3d(g, want.data(), nullptr);
+  EXPECT_EQ(gb, want);
+  gpu_prep_destroy(pa);
+  gpu_prep_destroy(pb);
+}
+
+TEST_F(GpuRaster, FlatModeDrawsWhiteWithEdgesAndCoverage) {
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  const Scene &s = Scenes()[4];
+  vcstates::Ctx c = Frame(s.disp3d, s.build);
+  setenv("GPU_FLAT", "1", 1);
+  ASSERT_EQ(gpu_render_3d(g, c.get()), 0);
+  unsetenv("GPU_FLAT");
+  std::vector<u32> out(VC_PIXELS), samp(4 * VC_PIXELS);
+  gpu_read_3d(g, out.data(), samp.data());
+  int white = 0;
+  for (u32 i = 0; i < VC_PIXELS; i++) {
+    if (samp[4 * i + 3] == 0xFFFFFFFFu) continue;
+    EXPECT_EQ(samp[4 * i + 2], 0x1F3F3F3Fu) << i;
+    EXPECT_EQ((samp[4 * i + 1] >> 16) & ~(u32)VC_F3_EDGE & 0xFF, 0u) << i;
+    white++;
+  }
+  EXPECT_GT(white, 10000);
+}
+
+// Color "full" keeps two fraction bits in the layer; reading back drops them.
+TEST_F(GpuRaster, FullColourReadsBackTheSixBitPart) {
+  Gpu *g = Renderer(2, 1);
+  ASSERT_NE(g, nullptr);
+  GpuOptions keep = g->options, o = keep;
+  o.color = 1;
+  gpu_set_options(g, &o);
+  const Scene &s = Scenes()[4];
+  vcstates::Ctx c = Frame(s.disp3d, s.build);
+  ASSERT_EQ(gpu_render_3d(g, c.get()), 0);
+  const std::vector<u32> raw = RawLayer(g);
+  std::vector<u32> out((size_t)g->width * g->height);
+  gpu_read_3d(g, out.data(), nullptr);
+  int fractions = 0;
+  for (size_t i = 0; i < out.size(); i++) {
+    const u32 *p = &raw[4 * i];
+    fractions += (p[0] | p[1] | p[2]) >> 6 != 0;
+    ASSERT_EQ(out[i], (p[0] & 63) | (p[1] & 63) << 8 | (p[2] & 63) << 16 | (p[3] & 31) << 24) << i;
+  }
+  EXPECT_GT(fractions, 0);
+  gpu_set_options(g, &keep);
+}
+
+// Edge "fine", Fog "smooth" and Smooth edges change only pixels near an
+// edge sample, resp. fogged ones; each changes some.
+TEST_F(GpuRaster, SettingsChangeOnlyTheirPixels) {
+  Gpu *g = Renderer(2, 1);
+  ASSERT_NE(g, nullptr);
+  const GpuOptions keep = g->options;
+  const Scene &s = Scenes()[4];
+  vcstates::Ctx c = Frame(s.disp3d, s.build);
+  vcstates::w16(c->io, 0x35C, 0x2000); // the fog ramp over the polygons' depths
+  const int W = g->width, H = g->height;
+  std::vector<u32> base((size_t)W * H), samp(4 * (size_t)W * H), out(base.size());
+  ASSERT_EQ(gpu_render_3d(g, c.get()), 0);
+  gpu_read_3d(g, base.data(), samp.data());
+  Png("gpu_2x.png", base, W, H);
+  const auto nearEdge = [&](int x, int y) {
+    for (int j = y - 2; j <= y + 2; j++)
+      for (int i = x - 2; i <= x + 2; i++)
+        if (i >= 0 && j >= 0 && i < W && j < H && (samp[4 * ((size_t)j * W + i) + 1] >> 16) & VC_F3_EDGE) return true;
+    return false;
+  };
+  struct Case {
+    const char *name;
+    void (*set)(GpuOptions *);
+    bool fogOnly;
+  } cases[] = {
+      {"Edge fine", [](GpuOptions *o) { o->edge = 1; }, false},
+      {"Fog smooth", [](GpuOptions *o) { o->fog = 1; }, true},
+      {"Smooth edges", [](GpuOptions *o) { o->smooth_edges = 1; }, false},
+  };
+  for (const Case &k : cases) {
+    GpuOptions o = keep;
+    k.set(&o);
+    gpu_set_options(g, &o);
+    ASSERT_EQ(gpu_render_3d(g, c.get()), 0) << k.name;
+    gpu_read_3d(g, out.data(), nullptr);
+    Png((std::string("gpu_2x_") + k.name + ".png").c_str(), out, W, H);
+    int changed = 0;
+    for (int y = 0; y < H; y++)
+      for (int x = 0; x < W; x++) {
+        const size_t i = (size_t)y * W + x;
+        if (out[i] == base[i]) continue;
+        changed++;
+        if (k.fogOnly) ASSERT_TRUE((samp[4 * i + 1] >> 16) & VC_F3_FOG) << k.name << " " << x << "," << y;
+        else ASSERT_TRUE(nearEdge(x, y)) << k.name << " " << x << "," << y;
+      }
+    EXPECT_GT(changed, 0) << k.name;
+  }
+  gpu_set_options(g, &keep);
+}
+
+// "4 samples (lite)": no coverage windows, every sample whole.
+TEST_F(GpuRaster, LiteSamplesAreWhole) {
+  Gpu *g = Renderer(1, 2);
+  ASSERT_NE(g, nullptr);
+  const GpuOptions keep = g->options;
+  GpuOptions o = keep;
+  o.lite = 1;
+  gpu_set_options(g, &o);
+  const Scene &s = Scenes()[4];
+  vcstates::Ctx c = Frame(s.disp3d, s.build);
+  CaptureStderr();
+  ASSERT_EQ(gpu_render_3d(g, c.get()), 0);
+  EXPECT_EQ(CapturedStderr(), "");
+  std::vector<u32> out(VC_PIXELS), samp(4 * VC_PIXELS);
+  gpu_read_3d(g, out.data(), samp.data());
+  for (u32 i = 0; i < VC_PIXELS; i++) {
+    const u32 cov = samp[4 * i + 1] >> 24 & 31;
+    ASSERT_TRUE(cov == 0 || cov == 31) << i << ": " << cov;
+  }
+  gpu_set_options(g, &keep);
+}
+
+PFNGLGETINTEGERVPROC sGetIntegerv;
+void SmallTextures(GLenum name, GLint *v) {
+  sGetIntegerv(name, v);
+  if (name == GL_MAX_TEXTURE_SIZE) *v = 2; // 2 rows: 170 records
+}
+
+// Span records taller than the largest texture fail the frame before any
+// draw; the picture of the last frame stays.
+TEST_F(GpuRaster, TooManyRecordsFailTheFrame) {
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  vcstates::Ctx small = Frame(0, [](Gx &gx) { Quad(gx.attr(31, 1), 10, 10, 40, 100, 0, 0x7FFF); });
+  vcstates::Ctx big = Frame(0, [](Gx &gx) { Quad(gx.attr(31, 1), 10, 10, 200, 190, 0, 0x001F); });
+  sGetIntegerv = gpu_gl.GetIntegerv;
+  gpu_gl.GetIntegerv = SmallTextures;
+  EXPECT_EQ(gpu_render_3d(g, small.get()), 0);
+  std::vector<u32> before(VC_PIXELS), after(VC_PIXELS);
+  gpu_read_3d(g, before.data(), nullptr);
+  EXPECT_EQ(gpu_render_3d(g, big.get()), -1) << g->ownPrep->spans.recordCount << " records, " << big->polygonCount << " polygons";
+  gpu_gl.GetIntegerv = sGetIntegerv;
+  gpu_read_3d(g, after.data(), nullptr);
+  EXPECT_EQ(before, after);
+}
+
+std::vector<int> sPasses;
+void Hook(int pass, int begin) {
+  sPasses.push_back(pass * 2 + begin);
+  // A GL error left by the last pass is the frame's result.
+  if (pass == 3 && !begin) gpu_gl.BindTexture(0xDEAD, 0);
+}
+
+TEST_F(GpuRaster, HooksBracketThePassesAndAnErrorIsReturned) {
+  Gpu *g = Renderer(2, 1);
+  ASSERT_NE(g, nullptr);
+  const Scene &s = Scenes()[4];
+  vcstates::Ctx c = Frame(s.disp3d, s.build);
+  sPasses.clear();
+  gpu_set_pass_hook(Hook);
+  const int r = gpu_render_3d(g, c.get());
+  gpu_set_pass_hook(nullptr);
+  EXPECT_EQ(r, -(int)GL_INVALID_ENUM);
+  EXPECT_EQ(sPasses, (std::vector<int>{1, 0, 3, 2, 5, 4, 7, 6}));
+  EXPECT_EQ(gpu_render_3d(g, c.get()), 0);
+}
+
+} // namespace
