@@ -166,3 +166,141 @@ void SndPut(uint8_t *window, uint32_t address, const Bytes &b) {
 }
 
 }  // namespace romfix
+
+namespace romfix {
+
+Bytes SndSeqFile(const Bytes &seq) {
+  Bytes b(32, 0);
+  memcpy(b.data(), "SSEQ", 4);
+  put32(b, 24, 32);
+  b.insert(b.end(), seq.begin(), seq.end());
+  put32(b, 8, uint32_t(b.size()));
+  return b;
+}
+
+Bytes SndSeqArcFile(const Bytes &seq, const std::vector<SndSeqArcEntry> &entries) {
+  Bytes b(32 + 12 * entries.size(), 0);
+  memcpy(b.data(), "SSAR", 4);
+  put32(b, 24, uint32_t(b.size()));
+  put32(b, 28, uint32_t(entries.size()));
+  for (size_t i = 0; i < entries.size(); i++) {
+    const SndSeqArcEntry &e = entries[i];
+    const size_t at = 32 + 12 * i;
+    put32(b, at, e.offset);
+    put16(b, at + 4, e.bank);
+    b[at + 6] = e.volume;
+    b[at + 7] = e.channelPrio;
+    b[at + 8] = e.playerPrio;
+    b[at + 9] = e.player;
+  }
+  b.insert(b.end(), seq.begin(), seq.end());
+  put32(b, 8, uint32_t(b.size()));
+  return b;
+}
+
+Bytes SndWaveArcFile(const std::vector<SndArcWave> &waves) {
+  Bytes b = SndWaveArc(0, waves);
+  put32(b, 8, uint32_t(b.size()));
+  return b;
+}
+
+Bytes SndArchive(const SndArcSpec &spec) {
+  // The info block: eight table offsets after its 8-byte header, then each
+  // table with its records.
+  Bytes info(40, 0);
+  memcpy(info.data(), "INFO", 4);
+  auto table = [&](int slot, size_t count, auto &&record) {
+    const size_t at = info.size();
+    put32(info, 8 + 4 * size_t(slot), uint32_t(at));
+    info.resize(at + 4 + 4 * count, 0);
+    put32(info, at, uint32_t(count));
+    for (size_t i = 0; i < count; i++) {
+      Bytes r;
+      if (!record(i, r)) continue;
+      while (info.size() % 4) info.push_back(0);
+      put32(info, at + 4 + 4 * i, uint32_t(info.size()));
+      info.insert(info.end(), r.begin(), r.end());
+    }
+  };
+  auto w32 = [](Bytes &r, uint32_t v) {
+    for (int i = 0; i < 4; i++) r.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto w16 = [](Bytes &r, uint16_t v) {
+    r.push_back(uint8_t(v));
+    r.push_back(uint8_t(v >> 8));
+  };
+  table(0, spec.seqs.size(), [&](size_t i, Bytes &r) {
+    const SndArcSpec::Seq &s = spec.seqs[i];
+    if (s.absent) return false;
+    w32(r, s.file);
+    w16(r, s.bank);
+    r.insert(r.end(), {s.volume, s.channelPrio, s.playerPrio, s.player, 0, 0});
+    return true;
+  });
+  table(1, spec.seqArcs.size(), [&](size_t i, Bytes &r) {
+    w32(r, spec.seqArcs[i]);
+    return true;
+  });
+  table(2, spec.banks.size(), [&](size_t i, Bytes &r) {
+    const SndArcSpec::Bank &b = spec.banks[i];
+    if (b.absent) return false;
+    w32(r, b.file);
+    for (uint16_t a : b.waveArcs) w16(r, a);
+    return true;
+  });
+  table(3, spec.waveArcs.size(), [&](size_t i, Bytes &r) {
+    const SndArcSpec::WaveArc &a = spec.waveArcs[i];
+    if (a.absent) return false;
+    w32(r, (a.file & 0xFFFFFF) | (a.single ? 1u << 24 : 0));
+    return true;
+  });
+  table(4, spec.players.size(), [&](size_t i, Bytes &r) {
+    const SndArcSpec::Player &p = spec.players[i];
+    if (p.absent) return false;
+    r.insert(r.end(), {p.seqMax, 0});
+    w16(r, p.channels);
+    w32(r, p.heapSize);
+    return true;
+  });
+  table(5, spec.groups.size(), [&](size_t i, Bytes &r) {
+    w32(r, uint32_t(spec.groups[i].size()));
+    for (const SndArcSpec::GroupItem &it : spec.groups[i]) {
+      r.insert(r.end(), {it.kind, it.flags, 0, 0});
+      w32(r, it.index);
+    }
+    return true;
+  });
+  table(6, 0, [](size_t, Bytes &) { return false; });
+  table(7, 0, [](size_t, Bytes &) { return false; });
+  while (info.size() % 4) info.push_back(0);
+  put32(info, 4, uint32_t(info.size()));
+
+  const size_t infoAt = 48 + spec.symbols.size() + (4 - spec.symbols.size() % 4) % 4;
+  const size_t fatAt = infoAt + info.size();
+  const size_t fatSize = 12 + 16 * spec.files.size();
+  Bytes b(fatAt + fatSize, 0);
+  memcpy(b.data(), "SDAT", 4);
+  if (!spec.symbols.empty()) {
+    put32(b, 16, 48);
+    put32(b, 20, uint32_t(spec.symbols.size()));
+    memcpy(&b[48], spec.symbols.data(), spec.symbols.size());
+  }
+  put32(b, kSndArcInfoOffset, uint32_t(infoAt));
+  put32(b, kSndArcInfoOffset + 4, uint32_t(info.size()));
+  put32(b, kSndArcFatOffset, uint32_t(fatAt));
+  put32(b, kSndArcFatOffset + 4, uint32_t(fatSize));
+  memcpy(&b[infoAt], info.data(), info.size());
+  memcpy(&b[fatAt], "FAT ", 4);
+  put32(b, fatAt + 4, uint32_t(fatSize));
+  put32(b, fatAt + 8, uint32_t(spec.files.size()));
+  for (size_t i = 0; i < spec.files.size(); i++) {
+    while (b.size() % 32) b.push_back(0);
+    put32(b, fatAt + 12 + 16 * i, uint32_t(b.size()));
+    put32(b, fatAt + 16 + 16 * i, uint32_t(spec.files[i].size()));
+    b.insert(b.end(), spec.files[i].begin(), spec.files[i].end());
+  }
+  put32(b, 8, uint32_t(b.size()));
+  return b;
+}
+
+}  // namespace romfix

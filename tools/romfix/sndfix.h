@@ -68,6 +68,61 @@ struct SndSeq {
   SndSeq &End();
 };
 
+// A sound archive as it lies in the game's file system: the header, the
+// info block with its eight tables, the file allocation table and the
+// member files. A record marked absent has offset 0 in its table.
+struct SndArcSpec {
+  struct Seq {
+    uint32_t file = 0;
+    uint16_t bank = 0;
+    uint8_t volume = 127, channelPrio = 64, playerPrio = 64, player = 0;
+    bool absent = false;
+  };
+  struct Bank {
+    uint32_t file = 0;
+    std::array<uint16_t, 4> waveArcs{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    bool absent = false;
+  };
+  struct WaveArc {
+    uint32_t file = 0;
+    bool single = false;  // waves loaded one by one
+    bool absent = false;
+  };
+  struct Player {
+    uint8_t seqMax = 1;
+    uint16_t channels = 0;
+    uint32_t heapSize = 0;
+    bool absent = false;
+  };
+  struct GroupItem {
+    uint8_t kind = 0, flags = 0xFF;  // kind: 0 sequence, 1 bank, 2 wave archive, 3 sequence archive
+    uint32_t index = 0;
+  };
+  std::vector<Seq> seqs;
+  std::vector<uint32_t> seqArcs;  // file ids
+  std::vector<Bank> banks;
+  std::vector<WaveArc> waveArcs;
+  std::vector<Player> players;
+  std::vector<std::vector<GroupItem>> groups;
+  std::vector<Bytes> files;
+  Bytes symbols;
+};
+Bytes SndArchive(const SndArcSpec &spec);
+// Where the archive's header says its info block and FAT are.
+constexpr size_t kSndArcInfoOffset = 24, kSndArcFatOffset = 32;
+// A sequence file around sequence bytes (their offset at byte 24).
+Bytes SndSeqFile(const Bytes &seq);
+// A sequence archive file: the sequence bytes and one 12-byte record per
+// entry (offset 0xFFFFFFFF: none).
+struct SndSeqArcEntry {
+  uint32_t offset = 0;
+  uint16_t bank = 0;
+  uint8_t volume = 127, channelPrio = 64, playerPrio = 64, player = 0;
+};
+Bytes SndSeqArcFile(const Bytes &seq, const std::vector<SndSeqArcEntry> &entries);
+// A wave archive file: SndWaveArc's layout with the file's size at byte 8.
+Bytes SndWaveArcFile(const std::vector<SndArcWave> &waves);
+
 // Copies bytes into a 4 MiB window at a console address.
 void SndPut(uint8_t *window, uint32_t address, const Bytes &b);
 

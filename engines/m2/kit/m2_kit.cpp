@@ -23,6 +23,7 @@ constexpr uint32_t kMainLoad = 0x02000000;
 constexpr uint32_t kMainSize = 0x4000;
 constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in it
+constexpr uint32_t kMiddlewareAt = 0x3800;  // the sound middleware's decibel table in the main program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kArchives = 308;
@@ -145,6 +146,20 @@ std::string DriverTables(Bytes *arm7) {
   return map;
 }
 
+// The sound middleware's decibel table, which it reads from machine data:
+// placed in the main program, copied by the fill.
+std::string MiddlewareTables(Bytes *arm9) {
+  const romfix::SndTables t = romfix::SndSyntheticTables();
+  for (size_t i = 0; i < t.decibel.size(); i++) {
+    const uint16_t v = (uint16_t)t.decibel[i];
+    (*arm9)[kMiddlewareAt + 2 * i] = (uint8_t)v;
+    (*arm9)[kMiddlewareAt + 2 * i + 1] = (uint8_t)(v >> 8);
+  }
+  char row[80];
+  std::snprintf(row, sizeof row, "copy SNDi_DecibelTable %u -1 0x%X\n", (unsigned)(2 * t.decibel.size()), kMiddlewareAt);
+  return row;
+}
+
 // Archive 0: a few members, so the game's folder has a file tree.
 Bytes ArchiveZero(uint32_t seed) { return romfix::Varc({romfix::Noise(seed, 64), {}, romfix::Noise(seed + 1, 100)}); }
 
@@ -176,6 +191,7 @@ void Build(const fs::path &out) {
     s.arm7 = romfix::Noise(e.seed + 1, kSubSize);
     std::string map = std::string("# Engine M2's kit: the ROM tables of ") + e.code + "\ngame " + e.code + "\n";
     map += DriverTables(&s.arm7);
+    map += MiddlewareTables(&s.arm9);
     uint32_t at = kTablesAt;
     for (const Table &t : TablesOf(e)) {
       std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());

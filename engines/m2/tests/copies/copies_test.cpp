@@ -9,6 +9,7 @@
 #include "host/qzgame.h"
 #include "base/machine_mem.h"
 #include "romfix/sndfix.h"
+#include "qvssnd/qvssnd.h"
 #include "sim7/snd7.h"
 
 namespace kav {
@@ -68,8 +69,8 @@ TEST(Copies, EachEditionsFillReachesOnlyItsOwnCopy) {
   EXPECT_NE(kav::qzgame.battleOvlLast, kev::qzgame.battleOvlLast);
 }
 
-// The second processor driver's tables are the SDK's, one set for every
-// edition: the fill copies them out of the image's second program.
+// The sound driver's and the middleware's tables are the SDK's, one set for
+// every edition: the fill copies them out of the image's two programs.
 TEST(Copies, TheSoundDriversTablesComeFromTheImage) {
   RomsOfTheKit();
   ASSERT_EQ(PORT_AssetsLoad("KXDO"), 1);
@@ -80,7 +81,8 @@ TEST(Copies, TheSoundDriversTablesComeFromTheImage) {
   EXPECT_EQ(std::memcmp(SNDi_AttackTable, t.attack.data(), sizeof SNDi_AttackTable), 0);
   EXPECT_EQ(std::memcmp(SNDi_ChannelAllocOrder, t.allocOrder.data(), sizeof SNDi_ChannelAllocOrder), 0);
   EXPECT_EQ(SNDi_RandomSeed, t.randomSeed);
-  for (const u8 *p : {(const u8 *)SNDi_DecibelSquareTable, (const u8 *)&SNDi_RandomSeed})
+  EXPECT_EQ(std::memcmp(SNDi_DecibelTable, t.decibel.data(), sizeof SNDi_DecibelTable), 0);
+  for (const u8 *p : {(const u8 *)SNDi_DecibelSquareTable, (const u8 *)&SNDi_RandomSeed, (const u8 *)SNDi_DecibelTable})
     EXPECT_TRUE(p >= __qz_machdata_start && p < __qz_machdata_end);
 }
 

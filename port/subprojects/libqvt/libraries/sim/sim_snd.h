@@ -55,6 +55,8 @@ u32 SIM_SndRead32(const u8 *p);
 u64 SIM_SndRead64(const u8 *p);
 // The heap window [base, base + size); both null/0 when the game has none.
 void SIM_SndHeap(const u8 **base, u32 *size);
+// Records which logical player of the middleware a driver player serves.
+void SIM_Snd_SeqPlayerAssign(int driverPlayer, int playerNo);
 
 void SIM_Audio_StartChannel(int channel);
 int SIM_Audio_RunChannel(int ticks, int channel);
