@@ -45,9 +45,11 @@ endfunction()
 #   qz_test_program(<name> DIR <dir> [LIBS <libs...>] [LINK_OPTIONS <opts...>]
 #                   [ENV_CASES <case...>] [ENV_RUNS <case...>] [BENCH_ENV_CASES <case...>]
 #                   [SOURCES <files...>] [BENCH_SOURCES <files...>] [BENCH_LINK_OPTIONS <opts...>]
-#                   [NO_LAUNCHER])
+#                   [LOCK_CASES <case...>] [NO_LAUNCHER])
+# LOCK_CASES entries ("<filter>|<lock>") run holding a CTest resource lock,
+# for cases that need a resource of the machine alone (a fixed port).
 function(qz_test_program name)
-  cmake_parse_arguments(T "NO_LAUNCHER" "DIR" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES;BENCH_SOURCES;BENCH_LINK_OPTIONS" ${ARGN})
+  cmake_parse_arguments(T "NO_LAUNCHER" "DIR" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES;BENCH_SOURCES;BENCH_LINK_OPTIONS;LOCK_CASES" ${ARGN})
   set(runtime qzruntime)
   if(T_NO_LAUNCHER)
     set(runtime qzruntime_nolauncher)
@@ -74,6 +76,15 @@ function(qz_test_program name)
       endif()
       gtest_discover_tests(${exe} TEST_FILTER "${filter}" ${suffix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                            PROPERTIES LABELS unit ENVIRONMENT "${env}")
+      list(APPEND excluded "${filter}")
+    endforeach()
+    foreach(c IN LISTS T_LOCK_CASES)
+      string(FIND "${c}" "|" bar REVERSE)
+      string(SUBSTRING "${c}" 0 ${bar} filter)
+      math(EXPR from "${bar} + 1")
+      string(SUBSTRING "${c}" ${from} -1 lock)
+      gtest_discover_tests(${exe} TEST_FILTER "${filter}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                           PROPERTIES LABELS unit RESOURCE_LOCK "${lock}" TIMEOUT 60)
       list(APPEND excluded "${filter}")
     endforeach()
     set(i 0)

@@ -13,9 +13,11 @@
 #include "sim/sim_dbg.h"
 #include "sim/sim_frontend.h"
 #include "sim/sim_hw.h"
+#include "sim/sim_net.h"
 #include "sim/sim_pxi.h"
 #include "sim/src/frontend/later.h"
 #include "sim/src/g3_handler/g3sim.h"
+#include "sim7/wmsp.h"
 
 int main(int argc, char **argv) {
   SIM_Dbg_Init();

@@ -11,6 +11,7 @@
 #include "host/qzgame.h"
 #include "core/testrun.h"
 #include "core/threads.h"
+#include "sim7/wmsp.h"
 
 enum : u32 {
   BENCH_MT_SEED = 0x1234567,

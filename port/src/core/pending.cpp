@@ -15,8 +15,6 @@ void ab_unlock(void) {}
 void acglue_reset(void) {}
 // The window's focus: always in front.
 int SIM_InBackground(void) { return 0; }
-// The wireless manager's per-frame step.
-void SIM_WmStep(void) {}
 // The audio capture's close at quit.
 void acapture_close(void) {}
 // The sound core's dump close at quit.

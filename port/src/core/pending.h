@@ -16,8 +16,7 @@ void acglue_reset(void);
 // The front end.
 int SIM_InBackground(void);
 float SIM_PresentRate(void);
-// The wireless manager's per-frame step and the sound core's dumps.
-void SIM_WmStep(void);
+// The sound core's dumps.
 void acapture_close(void);
 void ab_wav_close(void);
 }

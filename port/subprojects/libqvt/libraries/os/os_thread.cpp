@@ -374,8 +374,12 @@ static void ExitRoutine(void *) { OS_ExitThread(); }
 
 extern "C" {
 
+// The system takes thread names of 15 characters at most; longer ones are
+// cut rather than refused (the record keeps the whole name for logs).
 SDL_Thread *SIM_CreateHostThread(SIM_HostThreadFunc routine, const char *name, void *data) {
-  return SDL_CreateThreadWithStackSize(routine, name, OS_HOST_THREAD_STACK, data);
+  char cut[16] = {};
+  if (name) std::memcpy(cut, name, strnlen(name, sizeof cut - 1));
+  return SDL_CreateThreadWithStackSize(routine, name ? cut : nullptr, OS_HOST_THREAD_STACK, data);
 }
 
 void OS_InitThread(void) {

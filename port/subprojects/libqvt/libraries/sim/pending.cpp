@@ -1,6 +1,6 @@
 // Least forms of the front end's later parts (pacing and speed, touch
-// controls) and of the sound, wireless and launcher services the
-// window and the frame call.
+// controls) and of the sound and launcher services the window and the
+// frame call.
 #include <SDL.h>
 #include <cstring>
 
@@ -19,29 +19,6 @@ int SimTouch_Active(void) { return 0; }
 void SimTouch_Draw(void) {}
 // Stands in for the diagnostic recorder's state: not recording.
 int qzport_diagrec_left(void) { return 0; }
-// Stands in for the second processor's wireless manager's start.
-void WM_sp_SIM_init(void) {}
-// Stands in for the network layer's start.
-void SIM_Net_Init(void) {}
-// Stands in for the network service thread.
-void SIM_Net_StartThread(void) {}
-// Stands in for becoming the network host.
-void SIM_Net_StartHost(void) {}
-// Stands in for connecting to a host instance.
-void SIM_Net_StartClient(const char *) {}
-// Stands in for the wireless beacon indication.
-void SIM_Net_SendBeaconIndication(void) {}
-// Stands in for the network link's state: uninitialised.
-u32 SIM_Net_GetCurrentState(void) { return 0; }
-// Stands in for the network link's player count: none.
-u32 SIM_Net_GetPlayerCount(void) { return 0; }
-// Stands in for this instance's player id on the link: 0.
-u32 SIM_Net_GetCurrentPlayerID(void) { return 0; }
-// Stands in for the network link's player list: sixteen empty records.
-const SIM_NetPlayer *SIM_Net_GetPlayerList(void) {
-  static const SIM_NetPlayer kNone[16] = {};
-  return kNone;
-}
 
 }  // extern "C"
 

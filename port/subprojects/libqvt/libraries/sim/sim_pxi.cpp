@@ -75,9 +75,29 @@ static void CallSecondSide(const SIM_PxiMessage *m) {
   if (cb) cb(m->tag, m->data, (int)m->err);
 }
 
+// Under the bench clock the wireless words wait for the frame's step
+// (SIM_WmStep), so that a frame's requests are handled within it.
+static std::atomic<bool> s_wmStep;
+static std::mutex s_wmMx;
+static u64 s_wmData[SIM_PXI_WM_HOLD];
+static u32 s_wmErr[SIM_PXI_WM_HOLD];
+static u32 s_wmCount;
+
+static bool HoldWmWord(const SIM_PxiMessage *m) {
+  if (!s_wmStep.load(std::memory_order_acquire)) return false;
+  std::lock_guard<std::mutex> g(s_wmMx);
+  if (s_wmCount >= SIM_PXI_WM_HOLD) return false;
+  s_wmData[s_wmCount] = m->data;
+  s_wmErr[s_wmCount] = m->err;
+  s_wmCount++;
+  return true;
+}
+
 static void ServeOnSecondSide(const SIM_PxiMessage *m) {
   switch (m->tag) {
   case PXI_FIFO_TAG_WM:
+    if (!HoldWmWord(m)) CallSecondSide(m);
+    break;
   case PXI_FIFO_TAG_WVR:
     CallSecondSide(m);
     break;
@@ -296,6 +316,27 @@ void SIM_PxiDrain(void) {
   }
 }
 
+int SIM_PxiWmHoldOn(void) {
+  if (s_wmStep.load(std::memory_order_acquire)) return 1;
+  s_wmStep.store(true, std::memory_order_release);
+  return 0;
+}
+
+u32 SIM_PxiWmTakeHeld(u64 *data, u32 *err) {
+  std::lock_guard<std::mutex> g(s_wmMx);
+  const u32 n = s_wmCount;
+  for (u32 i = 0; i < n; i++) {
+    data[i] = s_wmData[i];
+    err[i] = s_wmErr[i];
+  }
+  s_wmCount = 0;
+  return n;
+}
+
+void SIM_PxiWmHoldOffForTest(void) { s_wmStep.store(false, std::memory_order_release); }
+
+int SIM_PxiPendingToGame(void) { return s_pxi7to9Pending.load(); }
+
 void SIM_pxiInit(void) {
   if (pxiQueuePtr) return;
   pxiQueuePtr = NewQueue();
@@ -385,6 +426,10 @@ void SIM_PxiQuiesce(void) {
                  toGame);
   DropAll(pxiQueuePtr);
   DropAll(pxi7to9QueuePtr);
+  {
+    std::lock_guard<std::mutex> g(s_wmMx);
+    s_wmCount = 0;  // held wireless words name buffers the reset cleared
+  }
   {
     std::lock_guard<std::mutex> g(s_pendMx);
     s_pendRd = s_pendWr;

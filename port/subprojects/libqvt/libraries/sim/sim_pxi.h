@@ -10,6 +10,7 @@ struct SND7_Alarm;
 
 enum : u32 {
   SIM_PXI_QUEUE_SIZE = 2048,  // one slot always free
+  SIM_PXI_WM_HOLD = 64,       // wireless words held for one frame's step
 };
 
 // One ring of message pointers.
@@ -49,6 +50,15 @@ void SIM_procPXI7to9(void);
 void SIM_PxiQuiesce(void);
 // Waits, up to 2000 ms, until the "PXI" thread has served what was posted.
 void SIM_PxiDrain(void);
+// The wireless step mode: the first call turns holding on and returns 0,
+// later ones return 1. Held tag-10 words (up to 64 a frame; more go through)
+// are taken in order, with their error flags.
+int SIM_PxiWmHoldOn(void);
+u32 SIM_PxiWmTakeHeld(u64 *data, u32 *err);
+// Tests only: back to handing the words over at once.
+void SIM_PxiWmHoldOffForTest(void);
+// Messages posted to "PXI7to9" and not yet served.
+int SIM_PxiPendingToGame(void);
 
 // The driver path's sound lists. With the frame clock a list waits until the
 // driver frame at or after its send time (plus QZPORT_SNDDELAY); otherwise,

@@ -1,0 +1,366 @@
+// The network link against raw ENet peers on loopback: the bytes of its
+// packets, and what it does with malformed and hostile ones. Every case
+// binds UDP 2009 (its CTest lock is udp_2009).
+#include <SDL.h>
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "sim/sim_net.h"
+#include "testsupport/capture.h"
+#include "testsupport/wait.h"
+#include "wm/wm.h"
+
+namespace {
+
+std::vector<u8> Pkt(u8 kind, size_t size) {
+  std::vector<u8> p(size, 0);
+  std::memcpy(p.data(), "QVT0", 4);
+  p[8] = kind;
+  return p;
+}
+
+// A raw ENet peer of the link.
+struct Raw {
+  ENetHost *host = nullptr;
+  ENetPeer *peer = nullptr;
+  std::vector<std::pair<u8, std::vector<u8>>> got;  // channel, bytes
+  bool connected = false, gone = false;
+
+  explicit Raw(const ENetAddress *bind = nullptr) { host = enet_host_create(bind, 4, 2, 0, 0); }
+  ~Raw() {
+    if (host) enet_host_destroy(host);
+  }
+  void Connect() {
+    ENetAddress a;
+    enet_address_set_host(&a, "127.0.0.1");
+    a.port = SIM_NET_PORT;
+    peer = enet_host_connect(host, &a, 2, 0);
+  }
+  void Pump() {
+    ENetEvent ev;
+    while (enet_host_service(host, &ev, 0) > 0) {
+      if (ev.type == ENET_EVENT_TYPE_CONNECT) {
+        connected = true;
+        if (!peer) peer = ev.peer;
+      } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+        gone = true;
+      } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+        got.push_back({ev.channelID, std::vector<u8>(ev.packet->data, ev.packet->data + ev.packet->dataLength)});
+        enet_packet_destroy(ev.packet);
+      }
+    }
+  }
+  void Send(u8 channel, const std::vector<u8> &p) {
+    enet_peer_send(peer, channel, enet_packet_create(p.data(), p.size(), ENET_PACKET_FLAG_RELIABLE));
+    enet_host_flush(host);
+  }
+  // The last packet of a kind on a channel, or empty.
+  std::vector<u8> Last(u8 channel, u8 kind, size_t size) const {
+    for (auto it = got.rbegin(); it != got.rend(); ++it)
+      if (it->first == channel && it->second.size() == size && it->second[8] == kind) return it->second;
+    return {};
+  }
+};
+
+// Services both ends until `done` holds.
+template <class F>
+bool Until(Raw &r, F done) {
+  return WaitUntil([&] {
+    SIM_Net_Process();
+    r.Pump();
+    return done();
+  }, 3000);
+}
+
+SIM_NetPlayer RecordOf(const std::vector<u8> &list, u32 slot) {
+  SIM_NetPlayer p;
+  std::memcpy(&p, list.data() + 16 + slot * sizeof p, sizeof p);
+  return p;
+}
+
+class SimNet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(enet_initialize(), 0);
+    SIM_Net_Init();
+  }
+  void TearDown() override {
+    SIM_Net_ShutdownForTest();
+    enet_deinitialize();
+  }
+  // A raw client that took its slot and sent its record.
+  void Join(Raw &r, const char *name) {
+    r.Connect();
+    ASSERT_TRUE(Until(r, [&] { return !r.Last(0, SIM_NET_MGMT_SLOT, 16).empty(); }));
+    SIM_NetPlayer me = {};
+    u32 slot;
+    std::memcpy(&slot, r.Last(0, SIM_NET_MGMT_SLOT, 16).data() + 12, 4);
+    me.id = slot;
+    std::strncpy(me.name, name, sizeof me.name - 1);
+    std::vector<u8> info = Pkt(SIM_NET_MGMT_PLAYER, SIM_NET_PLAYER_INFO_SIZE);
+    std::memcpy(info.data() + 12, &me, sizeof me);
+    r.got.clear();
+    r.Send(0, info);
+    ASSERT_TRUE(Until(r, [&] { return !r.Last(0, SIM_NET_MGMT_LIST, SIM_NET_PLAYER_LIST_SIZE).empty(); }));
+  }
+};
+
+TEST_F(SimNet, TheSlotOfferAndTheListAreLaidOutByteForByte) {
+  ASSERT_EQ(SIM_Net_StartHost(), 1);
+  EXPECT_EQ(SIM_Net_StartHost(), 0);  // already hosting
+  Raw r;
+  r.Connect();
+  ASSERT_TRUE(Until(r, [&] { return !r.Last(0, SIM_NET_MGMT_SLOT, 16).empty(); }));
+  const std::vector<u8> offer = r.Last(0, SIM_NET_MGMT_SLOT, 16);
+  const u8 want[16] = {'Q', 'V', 'T', '0', 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  EXPECT_EQ(0, std::memcmp(offer.data(), want, 16));
+
+  // A record that names the host's slot changes only the sender's.
+  SIM_NetPlayer me = {};
+  me.id = 0;
+  me.status = 2;
+  std::memcpy(me.name, "intruder!!!", 11);  // no terminator
+  me.userInfoLength = 255;
+  std::vector<u8> info = Pkt(SIM_NET_MGMT_PLAYER, SIM_NET_PLAYER_INFO_SIZE);
+  std::memcpy(info.data() + 12, &me, sizeof me);
+  r.Send(0, info);
+  ASSERT_TRUE(Until(r, [&] { return !r.Last(0, SIM_NET_MGMT_LIST, SIM_NET_PLAYER_LIST_SIZE).empty(); }));
+  const std::vector<u8> list = r.Last(0, SIM_NET_MGMT_LIST, SIM_NET_PLAYER_LIST_SIZE);
+  EXPECT_EQ(0, std::memcmp(list.data(), "QVT0\0\0\0\0\2\0\0\0", 12));
+  EXPECT_EQ(list[12], 2);
+  const SIM_NetPlayer host = RecordOf(list, 0), client = RecordOf(list, 1);
+  EXPECT_EQ(host.id, 0u);
+  EXPECT_EQ(host.status, 2u);
+  EXPECT_NE(std::string(host.name, 10), "intruder!!");
+  EXPECT_EQ(client.id, 1u);
+  EXPECT_EQ(client.status, 1u);
+  EXPECT_EQ(client.name[10], 0);
+  EXPECT_EQ(client.userInfoLength, 112u);
+  EXPECT_EQ(SIM_Net_GetPlayerCount(), 2u);
+  EXPECT_EQ(SIM_Net_GetPlayerList()[0].status, 2u);
+}
+
+TEST_F(SimNet, MalformedPacketsAreIgnoredAndUnknownKindsReported) {
+  ASSERT_EQ(SIM_Net_StartHost(), 1);
+  Raw r;
+  Join(r, "one");
+  const SIM_NetPlayer before = SIM_Net_GetPlayerList()[1];
+  std::vector<u8> shortOne(7, 'Q');
+  std::vector<u8> wrongHeader = Pkt(SIM_NET_MGMT_PLAYER, SIM_NET_PLAYER_INFO_SIZE);
+  wrongHeader[3] = '1';
+  std::vector<u8> nonzero = Pkt(SIM_NET_MGMT_PLAYER, SIM_NET_PLAYER_INFO_SIZE);
+  nonzero[5] = 1;
+  std::vector<u8> truncated = Pkt(SIM_NET_MGMT_PLAYER, SIM_NET_PLAYER_INFO_SIZE - 1);
+  std::vector<u8> mpShort = Pkt(SIM_NET_MP_DATA, 19);
+  std::vector<u8> mpLong = Pkt(SIM_NET_MP_DATA, 24);
+  mpLong[12] = 0;
+  const u32 tooMuch = 5;
+  std::memcpy(mpLong.data() + 16, &tooMuch, 4);
+  CaptureStdout();
+  for (const auto *p : {&shortOne, &wrongHeader, &nonzero, &truncated}) r.Send(0, *p);
+  for (const auto *p : {&mpShort, &mpLong}) r.Send(1, *p);
+  r.Send(0, Pkt(9, 12));
+  for (int i = 0; i < 300; i++) {  // long enough for all of them to arrive
+    SIM_Net_Process();
+    r.Pump();
+    SDL_Delay(1);
+  }
+  const std::string out = CapturedStdout();
+  EXPECT_NE(out.find("NET: Unknown MGMT packet received. ID: 9"), std::string::npos) << out;
+  EXPECT_EQ(out.find("[RECV]"), std::string::npos) << out;
+  EXPECT_EQ(0, std::memcmp(&before, &SIM_Net_GetPlayerList()[1], sizeof before));
+  EXPECT_EQ(SIM_Net_GetPlayerCount(), 2u);
+}
+
+TEST_F(SimNet, ALeavingClientFreesItsSlotForTheNext) {
+  ASSERT_EQ(SIM_Net_StartHost(), 1);
+  {
+    Raw a;
+    Join(a, "first");
+    EXPECT_EQ(SIM_Net_GetPlayerCount(), 2u);
+    enet_peer_disconnect_now(a.peer, 0);
+    enet_host_flush(a.host);
+  }
+  ASSERT_TRUE(WaitUntil([] {
+    SIM_Net_Process();
+    return SIM_Net_GetPlayerCount() == 1;
+  }, 3000));
+  EXPECT_EQ(SIM_Net_GetPlayerList()[1].status, 0u);
+  Raw b;
+  Join(b, "second");
+  EXPECT_EQ(SIM_Net_GetPlayerList()[1].status, 1u);
+  EXPECT_EQ(std::string(SIM_Net_GetPlayerList()[1].name), "second");
+}
+
+TEST_F(SimNet, AParentGivesAidsByTheSenderAndDropsPosingPackets) {
+  ASSERT_EQ(SIM_Net_StartHost(), 1);
+  SIM_Net_SetMPState(SIM_NET_MP_PARENT);
+  Raw a, b;
+  Join(a, "a");
+  Join(b, "b");
+  auto join = [](Raw &r, u8 id) {
+    std::vector<u8> j = Pkt(SIM_NET_MP_JOIN, SIM_NET_JOIN_REQUEST_SIZE);
+    j[12] = id;
+    r.got.clear();
+    r.Send(1, j);
+  };
+  CaptureStdout();
+  join(a, 2);  // names another slot: dropped
+  join(a, 1);
+  ASSERT_TRUE(Until(a, [&] { return !a.Last(1, SIM_NET_MP_JOIN_RESPONSE, 16).empty(); }));
+  EXPECT_EQ(a.Last(1, SIM_NET_MP_JOIN_RESPONSE, 16)[12], 1);
+  join(b, 2);
+  ASSERT_TRUE(Until(b, [&] { return !b.Last(1, SIM_NET_MP_JOIN_RESPONSE, 16).empty(); }));
+  EXPECT_EQ(b.Last(1, SIM_NET_MP_JOIN_RESPONSE, 16)[12], 2);
+
+  // b poses as a: its disconnect for AID 1 and its MP data as AID 1 are dropped.
+  std::vector<u8> bye = Pkt(SIM_NET_MP_DISCONNECT, 16);
+  bye[12] = 1;
+  b.Send(1, bye);
+  std::vector<u8> mp = Pkt(SIM_NET_MP_DATA, 22);
+  mp[12] = 1;
+  mp[14] = 3;
+  const u32 two = 2;
+  std::memcpy(mp.data() + 16, &two, 4);
+  b.Send(1, mp);
+  // A record that claims AID 1 keeps the AID the parent gave.
+  SIM_NetPlayer claim = SIM_Net_GetPlayerList()[2];
+  claim.aid = 1;
+  std::vector<u8> info = Pkt(SIM_NET_MGMT_PLAYER, SIM_NET_PLAYER_INFO_SIZE);
+  std::memcpy(info.data() + 12, &claim, sizeof claim);
+  b.Send(0, info);
+  // Then a's own disconnect is taken.
+  bye[12] = 1;
+  a.Send(1, bye);
+  ASSERT_TRUE(Until(a, [] { return SIM_Net_GetPlayerList()[1].aid == 0; }));
+  const std::string out = CapturedStdout();
+  EXPECT_NE(out.find("NET: Received join request. Assigning AID 1."), std::string::npos) << out;
+  EXPECT_NE(out.find("NET: Received join request. Assigning AID 2."), std::string::npos) << out;
+  EXPECT_EQ(out.find("[RECV]"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Assigning AID 3"), std::string::npos) << out;
+  EXPECT_NE(out.find("NET: Parent received disconnect from AID 1"), std::string::npos) << out;
+  EXPECT_EQ(SIM_Net_GetPlayerList()[2].aid, 2);
+  EXPECT_EQ(SIM_Net_GetPlayerList()[2].mpState, (u32)SIM_NET_MP_CHILD);
+}
+
+TEST_F(SimNet, AParentWithEveryAidGivenDropsTheNextJoin) {
+  ASSERT_EQ(SIM_Net_StartHost(), 1);
+  SIM_Net_SetMPState(SIM_NET_MP_PARENT);
+  std::vector<u8> j = Pkt(SIM_NET_MP_JOIN, SIM_NET_JOIN_REQUEST_SIZE);
+  CaptureStdout();
+  for (u8 slot = 1; slot < 16; slot++) {
+    j[12] = slot;
+    SIM_Net_HandlePacketForTest(slot, 1, j.data(), j.size());
+  }
+  j[12] = 1;
+  SIM_Net_HandlePacketForTest(1, 1, j.data(), j.size());  // all 15 taken
+  const std::string out = CapturedStdout();
+  EXPECT_NE(out.find("Assigning AID 15."), std::string::npos) << out;
+  EXPECT_EQ(out.find("Assigning AID 16"), std::string::npos) << out;
+  EXPECT_EQ(SIM_Net_GetPlayerList()[1].aid, 1);
+}
+
+// A raw host on 2009 that offers slot 1, then sends what the case wants.
+struct RawHost {
+  std::atomic<bool> stop{false};
+  std::atomic<bool> offered{false};
+  std::vector<u8> after;
+  std::mutex gotMx;
+  std::vector<std::vector<u8>> wireless;  // what arrived on channel 1
+  std::thread t;
+  void Start() {
+    t = std::thread([this] {
+      ENetAddress a;
+      a.host = ENET_HOST_ANY;
+      a.port = SIM_NET_PORT;
+      Raw r(&a);
+      while (!stop) {
+        r.Pump();
+        if (r.connected && !offered) {
+          std::vector<u8> o = Pkt(SIM_NET_MGMT_SLOT, 16);
+          o[12] = 1;
+          r.Send(0, o);
+          offered = true;
+          if (!after.empty()) r.Send(0, after);
+        }
+        for (auto &g : r.got)
+          if (g.first == 1) {
+            std::lock_guard<std::mutex> l(gotMx);
+            wireless.push_back(g.second);
+          }
+        r.got.clear();
+        SDL_Delay(1);
+      }
+    });
+  }
+  ~RawHost() {
+    stop = true;
+    if (t.joinable()) t.join();
+  }
+};
+
+TEST_F(SimNet, AClientClampsTheListItReceives) {
+  std::vector<u8> list = Pkt(SIM_NET_MGMT_LIST, SIM_NET_PLAYER_LIST_SIZE);
+  list[12] = 200;
+  SIM_NetPlayer host = {};
+  host.status = SIM_NET_STATUS_HOST;
+  host.mpState = SIM_NET_MP_PARENT;
+  host.ggid = 0x1234;
+  host.tgid = 77;
+  host.mac[0] = 0x02;
+  host.userInfoLength = 255;
+  std::memset(host.userInfo, 0xAB, sizeof host.userInfo);
+  std::memcpy(list.data() + 16, &host, sizeof host);
+  RawHost h;
+  h.after = list;
+  h.Start();
+  ASSERT_EQ(SIM_Net_StartClient("127.0.0.1"), 1);
+  EXPECT_EQ(SIM_Net_GetCurrentState(), (u32)SIM_NET_STATE_CLIENT);
+  EXPECT_EQ(SIM_Net_GetCurrentPlayerID(), 1u);
+  ASSERT_TRUE(WaitUntil([] {
+    SIM_Net_Process();
+    return SIM_Net_GetPlayerList()[0].status == SIM_NET_STATUS_HOST;
+  }, 3000));
+  EXPECT_EQ(SIM_Net_GetPlayerCount(), 16u);
+  EXPECT_EQ(SIM_Net_GetPlayerList()[0].userInfoLength, 112u);
+  EXPECT_EQ(SIM_Net_GetPlayerList()[1].status, (u32)SIM_NET_STATUS_CLIENT);  // the own record
+  // The scan shows the host's parent with its address, GGID and TGID.
+  alignas(8) u8 desc[SIM_NET_MAX_PLAYERS][WM_BSS_DESC_SIZE] = {};
+  ASSERT_EQ(SIM_Net_Scan(desc), 1);
+  EXPECT_EQ(desc[0][WM_BSS_BSSID], 0x02);
+  EXPECT_EQ(wm_get<u32>(desc[0], WM_BSS_GINFO + WM_GI_GGID), 0x1234u);
+  EXPECT_EQ(wm_get<u16>(desc[0], WM_BSS_GINFO + WM_GI_TGID), 77);
+  EXPECT_EQ(desc[0][WM_BSS_GINFO + WM_GI_USER_LEN], 112);
+  EXPECT_EQ(desc[0][WM_BSS_GINFO + WM_GI_ATTR], 1);
+
+  // A parent that never answers: the join gives up after 5 s.
+  u8 ssid[24];
+  std::memset(ssid, 'S', sizeof ssid);
+  EXPECT_EQ(SIM_Net_JoinMP(desc[0] + WM_BSS_BSSID, ssid), 0);
+  EXPECT_EQ(SIM_Net_GetAID(), 0);
+  std::lock_guard<std::mutex> l(h.gotMx);
+  ASSERT_EQ(h.wireless.size(), 1u);
+  const std::vector<u8> &join = h.wireless[0];
+  ASSERT_EQ(join.size(), (size_t)SIM_NET_JOIN_REQUEST_SIZE);
+  EXPECT_EQ(0, std::memcmp(join.data(), "QVT0\0\0\0\0\0\0\0\0\1", 13));
+  EXPECT_EQ(0, std::memcmp(join.data() + 13, ssid, 24));
+}
+
+TEST_F(SimNet, AClientStartFailsCleanly) {
+  // Nothing listens: 0 after the 5 s wait, still idle.
+  EXPECT_EQ(SIM_Net_StartClient("127.0.0.1"), 0);
+  EXPECT_EQ(SIM_Net_GetCurrentState(), (u32)SIM_NET_STATE_IDLE);
+  CaptureStdout();
+  EXPECT_EQ(SIM_Net_StartClient(""), 0);
+  const std::string out = CapturedStdout();
+  EXPECT_NE(out.find("Cannot resolve"), std::string::npos) << out;
+  EXPECT_EQ(SIM_Net_GetCurrentState(), (u32)SIM_NET_STATE_IDLE);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The test harness of local wireless play: the host's link, radio side and
+// wireless manager brought up without a window, and the two parties of a
+// session (a parent that echoes port 3, a child that sends to it).
+#pragma once
+#include <functional>
+#include <string>
+
+#include "base/qz_types.h"
+
+namespace wmpeer {
+// Processor link threads and the radio side, no link.
+void BringUpLocal();
+// Those, ENet and the link with its thread,
+// then the host or the client start. False (with a line) when it fails.
+bool BringUp(bool host, const char *server);
+// The parent: initialise, parameters, start parent, wait for a child, start
+// MP, then echo port 3 until the child leaves. 0 on success.
+int RunParent(int timeoutMs);
+// The child: scan, connect, start MP. 0 on success.
+int ChildConnect(int timeoutMs);
+// One payload to the parent on port 3 and its echo back; the round trip
+// in microseconds, or -1 when no echo came within the time-out.
+long long ChildRoundTrip(const void *data, u16 size, int timeoutMs);
+// The same, sent again until the parent, which may still be starting MP,
+// echoes it.
+long long ChildFirstRoundTrip(const void *data, u16 size);
+// The child leaves and ends its session. 0 on success.
+int ChildLeave(int timeoutMs);
+}  // namespace wmpeer

@@ -1,0 +1,45 @@
+// The two parties of a local wireless session in one test program, no
+// window: "--net-host" runs a parent that echoes port 3 until its child
+// leaves, "--net-client" a child that sends "hello" and waits for the echo.
+// "--quiet" turns the hex lines off. The exit code is 0 when the whole
+// session went through.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "sim/sim_net.h"
+#include "wm_harness.h"
+
+static int Run(int argc, char **argv) {
+  bool host = false, client = false;
+  int timeoutMs = 8000;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--net-host") == 0) host = true;
+    else if (std::strcmp(argv[i], "--net-client") == 0) client = true;
+    else if (std::strcmp(argv[i], "--quiet") == 0) SIM_Net_SetHexLog(0);
+    else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
+  }
+  if (host == client) {
+    std::printf("usage: wm_peer --net-host|--net-client [--quiet] [--timeout ms]\n");
+    return 2;
+  }
+  if (!wmpeer::BringUp(host, "127.0.0.1")) return 1;
+  if (host) return wmpeer::RunParent(timeoutMs);
+  if (int rc = wmpeer::ChildConnect(timeoutMs)) return rc;
+  static const char kHello[] = "hello";
+  const long long us = wmpeer::ChildFirstRoundTrip(kHello, 5);
+  if (us < 0) {
+    std::printf("wm_peer: no echo\n");
+    return 1;
+  }
+  std::printf("wm_peer: echo after %lld us\n", us);
+  return wmpeer::ChildLeave(timeoutMs);
+}
+
+int main(int argc, char **argv) {
+  const int rc = Run(argc, argv);
+  std::fflush(stdout);
+  _exit(rc);  // the host threads run on; nothing is torn down under them
+}
