@@ -5,6 +5,7 @@
 #include "core/asset_rom.h"
 #include "math/math_crc.h"
 #include "dgt/dgt.h"
+#include "base/qz_formats.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -679,3 +680,108 @@ Bytes Varc(const std::vector<Bytes> &members) {
 }
 
 }  // namespace romfix
+
+namespace romfix {
+
+namespace {
+void LE16(Bytes &b, size_t at, uint32_t v) {
+  b[at] = (uint8_t)v;
+  b[at + 1] = (uint8_t)(v >> 8);
+}
+}  // namespace
+
+Bytes MessageFile(const std::vector<std::vector<std::vector<uint16_t>>> &texts) {
+  uint32_t count = texts.empty() ? 0 : (uint32_t)texts[0].size();
+  std::vector<Bytes> blocks;
+  uint32_t maxBlock = 0;
+  for (const auto &lang : texts) {
+    if (lang.size() != count) throw std::runtime_error("message file: languages of different counts");
+    Bytes b(4 + 8 * count, 0);
+    for (uint32_t i = 0; i < count; i++) {
+      uint16_t key = (uint16_t)(i * QZ_MSG_SCRAMBLE_MUL + QZ_MSG_SCRAMBLE_ADD);
+      std::vector<uint16_t> text = lang[i];
+      text.push_back(0xFFFF);
+      Put32(b, 4 + 8 * i, (uint32_t)b.size());
+      LE16(b, 8 + 8 * i, (uint32_t)text.size());
+      for (uint16_t c : text) {
+        uint16_t v = c ^ key;
+        b.push_back((uint8_t)v);
+        b.push_back((uint8_t)(v >> 8));
+        key = (uint16_t)(key << QZ_MSG_SCRAMBLE_ROT | key >> (16 - QZ_MSG_SCRAMBLE_ROT));
+      }
+    }
+    Put32(b, 0, (uint32_t)b.size());
+    maxBlock = std::max(maxBlock, (uint32_t)b.size());
+    blocks.push_back(b);
+  }
+  Bytes f(12 + 4 * blocks.size(), 0);
+  LE16(f, 0, (uint32_t)blocks.size());
+  LE16(f, 2, count);
+  Put32(f, 4, maxBlock);
+  for (size_t l = 0; l < blocks.size(); l++) {
+    Put32(f, 12 + 4 * l, (uint32_t)f.size());
+    f.insert(f.end(), blocks[l].begin(), blocks[l].end());
+  }
+  return f;
+}
+
+Bytes Font(const FontSpec &f) {
+  const uint32_t rowBits = 2u * f.cellWidth, bitmapBytes = (rowBits * f.cellHeight + 7) / 8;
+  const uint32_t cellSize = 3 + bitmapBytes, glyphAt = 44;
+  Bytes b(glyphAt + 8, 0);
+  b[25] = f.lineHeight;
+  b[30] = f.defaultAdvance;
+  b[glyphAt] = f.cellWidth;
+  b[glyphAt + 1] = f.cellHeight;
+  LE16(b, glyphAt + 2, cellSize);
+  b[glyphAt + 6] = 2;  // bits per pixel
+  for (const FontGlyph &g : f.glyphs) {
+    Bytes cell(cellSize, 0);
+    cell[0] = g.left;
+    cell[1] = g.width;
+    cell[2] = g.advance;
+    for (uint32_t i = 0; i < g.pixels.size() && i < (uint32_t)f.cellWidth * f.cellHeight; i++) {
+      uint32_t bit = 2 * i;  // most significant bits first
+      cell[3 + bit / 8] |= (uint8_t)((g.pixels[i] & 3) << (6 - bit % 8));
+    }
+    b.insert(b.end(), cell.begin(), cell.end());
+  }
+  const uint32_t widthAt = (uint32_t)b.size();
+  Bytes w(16, 0);
+  std::memcpy(w.data(), f.common, 3);
+  Put32(w, 4, 16);
+  Bytes classes((f.classes.size() + 3) / 4, 0);
+  for (size_t g = 0; g < f.classes.size(); g++) classes[g / 4] |= (uint8_t)((f.classes[g] & 3) << (6 - 2 * (g % 4)));
+  w.insert(w.end(), classes.begin(), classes.end());
+  Put32(w, 8, (uint32_t)w.size());
+  for (int8_t h : f.hash) w.push_back((uint8_t)h);
+  Put32(w, 12, (uint32_t)w.size());
+  for (const auto &group : f.groups) {
+    w.push_back((uint8_t)group.size());
+    for (const auto &[glyph, advance] : group) {
+      w.push_back((uint8_t)(glyph >> 8));  // high byte first
+      w.push_back((uint8_t)glyph);
+      w.push_back(advance);
+    }
+  }
+  b.insert(b.end(), w.begin(), w.end());
+  while (b.size() % 4) b.push_back(0);
+  const uint32_t mapAt = (uint32_t)b.size();
+  Put32(b, 32, glyphAt);
+  Put32(b, 36, widthAt);
+  Put32(b, 40, mapAt);
+  for (size_t m = 0; m < f.maps.size(); m++) {
+    const FontMap &map = f.maps[m];
+    size_t at = b.size();
+    b.resize(at + 12 + 2 * map.data.size(), 0);
+    LE16(b, at, map.first);
+    LE16(b, at + 2, map.last);
+    LE16(b, at + 4, map.method);
+    for (size_t i = 0; i < map.data.size(); i++) LE16(b, at + 12 + 2 * i, map.data[i]);
+    while (b.size() % 4) b.push_back(0);
+    if (m + 1 < f.maps.size()) Put32(b, at + 8, (uint32_t)b.size());
+  }
+  return b;
+}
+
+} // namespace romfix

@@ -103,6 +103,33 @@ Spec ManyFiles(); // Newer's header, 10,000 files of 64 to 320 bytes in 100 fold
 // Members are 4-aligned, the gaps filled with 0xFF.
 Bytes Varc(const std::vector<Bytes> &members);
 
+// A message file of engines M1 and M2: texts[l][i] is message i of
+// language l, without its terminator (every language has the same count).
+// Each text gets its terminator and is scrambled with the format's
+// constants (base/qz_formats.h); entries keep attribute 0.
+Bytes MessageFile(const std::vector<std::vector<std::vector<uint16_t>>> &texts);
+
+// A proportional font of engines M1 and M2: 2-bit glyph cells (pixels
+// row by row, values 0-3), a width table and a chain of character maps.
+struct FontGlyph {
+  uint8_t left = 0, width = 0, advance = 0;
+  std::vector<uint8_t> pixels;  // cellHeight x cellWidth
+};
+struct FontMap {
+  uint16_t first = 0, last = 0, method = 0;
+  std::vector<uint16_t> data;  // 0: {base}; 1: one glyph a code; 2: {count, code, glyph, ...}
+};
+struct FontSpec {
+  uint8_t lineHeight = 0, defaultAdvance = 0, cellWidth = 0, cellHeight = 0;
+  std::vector<FontGlyph> glyphs;
+  uint8_t common[3] = {};
+  std::vector<uint8_t> classes;  // per glyph, 0-3
+  int8_t hash[512] = {};
+  std::vector<std::vector<std::pair<uint16_t, uint8_t>>> groups;
+  std::vector<FontMap> maps;
+};
+Bytes Font(const FontSpec &spec);
+
 // Writes bytes to a file (temporary name, then moved); false on failure.
 bool WriteFile(const std::string &path, const Bytes &data);
 

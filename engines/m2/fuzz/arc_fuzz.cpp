@@ -7,34 +7,14 @@
 #include <iterator>
 #include <vector>
 
-#include "host/machine.h"
-#include "os/os_arena.h"
-#include "os/os_reset.h"
-
+#include "m2_fuzz.h"
 #include "m2/arc.h"
-#include "m2/heap.h"
 
 using namespace QZ_NS;
 
-namespace {
-
-struct Terminated {};
-void ThrowTerminated(void *) { throw Terminated{}; }
-
-// The heaps afresh: the main arena's low end put back first.
-void Heaps() {
-  static void *lo = nullptr;
-  if (!lo) {
-    OS_InitArena();
-    PortArena_Init();
-    lo = OS_GetArenaLo(OS_ARENA_MAIN);
-  }
-  OS_SetArenaLo(OS_ARENA_MAIN, lo);
-  static HEAP_SETUP rows[2] = {{0x100000, 0}, {0x1000, 0}};
-  QJL_MemInit(rows, 2, 193, 0);
-}
-
-} // namespace
+using m2fuzz::Heaps;
+using m2fuzz::Terminated;
+using m2fuzz::ThrowTerminated;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Heaps();

@@ -4,6 +4,7 @@
 // library root with both editions' folders. Every value lives here, by the
 // table's name.
 //   m2kit <out-dir>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,13 +21,17 @@ namespace fs = std::filesystem;
 using romfix::Bytes;
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0x4000;
+constexpr uint32_t kMainSize = 0xC000;
+constexpr uint32_t kSinCosAt = 0x8000;  // the SDK's sine and cosine table in it
 constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in it
-constexpr uint32_t kMiddlewareAt = 0x3800;  // the sound middleware's decibel table in the main program
+constexpr uint32_t kMiddlewareAt = 0x7F00;  // the sound middleware's decibel table in the main program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kArchives = 308;
+constexpr uint32_t kMessageArchive = 2;
+constexpr uint32_t kFontArchive = 23;
+constexpr uint32_t kMonthFile = 480;
 constexpr uint32_t kOverlayBase = 0x02100000;
 constexpr uint32_t kOverlayStride = 0x1000;
 constexpr uint32_t kOverlaySize = 0x400;
@@ -87,6 +92,201 @@ void Add32(Bytes &b, uint32_t v) {
   for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
 }
 
+// The area manager's byte tables follow from their definitions: free units
+// at a byte's top (from bit 7 down), at its bottom, and its longest free run.
+std::vector<Table> AreaTables() {
+  Bytes top, bottom, longest;
+  for (uint32_t v = 0; v < 256; v++) {
+    uint8_t t = 0, b = 0, run = 0, best = 0;
+    while (t < 8 && !(v & (0x80u >> t))) t++;
+    while (b < 8 && !(v & (1u << b))) b++;
+    for (int i = 0; i < 8; i++) {
+      run = (v & (1u << i)) ? 0 : uint8_t(run + 1);
+      if (run > best) best = run;
+    }
+    top.push_back(t);
+    bottom.push_back(b);
+    longest.push_back(best);
+  }
+  return {{"area_man_sEightMinusLastOneBit", "u8", top},
+          {"area_man_sFirstOneBit", "u8", bottom},
+          {"area_man_sMaxContinuousZeroBits", "u8", longest}};
+}
+
+// The unaccented letter of each code 0xC0-0xFF (the Latin-1 letters), 0
+// where there is none.
+Bytes AccentTable() {
+  const char *plain = "AAAAAA\0CEEEEIIII\0NOOOOO\0\0UUUUY\0\0aaaaaa\0ceeeeiiii\0nooooo\0\0uuuuy\0y";
+  Bytes b(plain, plain + 64);
+  return b;
+}
+
+// The characters of packed codes 0x100-0x131.
+Bytes PackedCharTable() {
+  Bytes b;
+  for (uint32_t i = 0; i < 50; i++) {
+    b.push_back((uint8_t)(0x10 + i));
+    b.push_back(0x30);
+  }
+  return b;
+}
+
+// The message archive's files: 0 in two languages, 1 in one, the month
+// names at 480; the files between are empty.
+std::vector<uint16_t> Text(const char *ascii) { return std::vector<uint16_t>(ascii, ascii + std::strlen(ascii)); }
+
+Bytes MessageArchive() {
+  std::vector<std::vector<uint16_t>> first = {Text("Hello"), {0x48, 0xFFFE, 0x49}, {}, Text("Hello"),
+                                               Text("0123456789A")};
+  std::vector<std::vector<uint16_t>> second = {Text("Salut"), Text("L2"), {}, Text("Salut"), Text("9876543210Z")};
+  std::vector<romfix::Bytes> members = {romfix::MessageFile({first, second}),
+                                        romfix::MessageFile({{Text("Only"), Text("One")}})};
+  members.resize(kMonthFile);  // files the kit leaves empty
+  std::vector<std::vector<uint16_t>> months;
+  for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+    months.push_back(Text(m));
+  members.push_back(romfix::MessageFile({months}));
+  return romfix::Varc(members);
+}
+
+// The built-in system font: 288 glyphs of 8 rows after a 16-byte header
+// (glyphs at 16, widths after them, height 8 at byte 13). Glyph g has a
+// bar over its top row (0xFC), 0x84 in rows 1-6 and g's low byte in row 7;
+// it is 6 pixels wide, glyph 0 is 8.
+Bytes SystemFont() {
+  constexpr uint32_t kGlyphs = 288, kAt = 16;
+  Bytes b(kAt + 9 * kGlyphs, 0);
+  b[0] = kAt;
+  b[4] = (uint8_t)(kAt + 8 * kGlyphs);
+  b[5] = (uint8_t)((kAt + 8 * kGlyphs) >> 8);
+  b[13] = 8;
+  for (uint32_t g = 0; g < kGlyphs; g++) {
+    for (uint32_t r = 0; r < 8; r++) b[kAt + 8 * g + r] = r == 0 ? 0xFC : r == 7 ? (uint8_t)g : 0x84;
+    b[kAt + 8 * kGlyphs + g] = g == 0 ? 8 : 6;
+  }
+  if (b.size() != 2608) throw std::runtime_error("the system font's size changed");
+  return b;
+}
+
+// ASCII characters outside the printer's ranges: {character, print code}
+// with a pad byte; line break, tab, half tab, then glyphs.
+Bytes SpecialChars() {
+  static const struct {
+    uint8_t ch;
+    uint16_t code;
+  } kRows[16] = {{'\n', 1}, {'\t', 2}, {' ', 3},    {':', 259}, {';', 260}, {'<', 261}, {'=', 262}, {'>', 263},
+                 {'?', 264}, {'@', 265}, {'[', 266}, {']', 267}, {'_', 268}, {'~', 269}, {'|', 270}, {'^', 271}};
+  Bytes b;
+  for (const auto &r : kRows) {
+    b.push_back(r.ch);
+    b.push_back(0);
+    b.push_back((uint8_t)r.code);
+    b.push_back((uint8_t)(r.code >> 8));
+  }
+  return b;
+}
+
+// Four 2-bit pixels (leftmost on top) as four 4-bit ones (leftmost lowest)
+// in the start-up colours: 1 letter, 2 shadow, 0 background.
+Bytes ColourShuffle() {
+  const uint8_t colour[4] = {0, 1, 2, 0};
+  Bytes b;
+  for (uint32_t v = 0; v < 256; v++) {
+    uint32_t e = 0;
+    for (uint32_t px = 0; px < 4; px++) e |= (uint32_t)colour[(v >> (6 - 2 * px)) & 3] << (4 * px);
+    b.push_back((uint8_t)e);
+    b.push_back((uint8_t)(e >> 8));
+  }
+  return b;
+}
+
+// The kit's font, member 0 of the font archive: cells of 8 x 16, line
+// height 16. Glyph 0 is blank, glyphs 1-95 are ASCII 0x20-0x7E, 96 and 97
+// the scan map's 0x110 and 0x120 (the scan map runs 0x100-0x1FF), 98 and 99
+// the table map's 0x3000-0x3001. Pixel (x, y) of glyph g is (g + x + y) % 4;
+// glyph 41 ('H') instead has a letter-coloured top row and a shadow column
+// on its left. Its advance comes from its class g % 4: classes 0-2 advance
+// 5, 6 and 7; class 3 has 9 from the hash when g % 8 is 3, and otherwise
+// the first overflow group, which holds 10 for g % 16 == 7 and nothing for
+// the rest (the default advance 8).
+romfix::Bytes KitFont() {
+  romfix::FontSpec f;
+  f.lineHeight = 16;
+  f.defaultAdvance = 8;
+  f.cellWidth = 8;
+  f.cellHeight = 16;
+  f.common[0] = 5;
+  f.common[1] = 6;
+  f.common[2] = 7;
+  f.groups.resize(1);
+  for (uint32_t g = 0; g < 100; g++) {
+    romfix::FontGlyph glyph;
+    glyph.left = (uint8_t)(g % 2);
+    glyph.width = 6;
+    glyph.advance = g % 4 < 3 ? f.common[g % 4] : g % 8 == 3 ? 9 : g % 16 == 7 ? 10 : 8;  // as the table
+    for (uint32_t y = 0; y < 16; y++)
+      for (uint32_t x = 0; x < 8; x++)
+        glyph.pixels.push_back(g == 0 ? 0 : g == 41 ? (y == 0 ? 1 : x == 0 ? 2 : 0) : (uint8_t)((g + x + y) % 4));
+    f.glyphs.push_back(glyph);
+    f.classes.push_back((uint8_t)(g % 4));
+    if (g % 4 == 3) f.hash[g] = g % 8 == 3 ? 9 : -1;
+    if (g % 16 == 7) f.groups[0].push_back({(uint16_t)g, 10});
+  }
+  f.maps.push_back({0x20, 0x7E, 0, {1}});
+  f.maps.push_back({0x100, 0x1FF, 2, {2, 0x110, 96, 0x120, 97}});
+  f.maps.push_back({0x3000, 0x3001, 1, {98, 99}});
+  return romfix::Font(f);
+}
+
+// Number formatting: the full-width digit row (0xA2-0xAB, overflow 0xE2),
+// the ASCII row (overflow '?'), the place values by digit count; the
+// questionnaire's answer counts and message ids.
+std::vector<Table> WordSetTables() {
+  Bytes mono, ascii, tens, counts, ids;
+  for (uint32_t i = 0; i < 16; i++) {
+    uint16_t m = i < 10 ? (uint16_t)(0xA2 + i) : i == 10 ? 0xE2 : 0;
+    uint16_t a = i < 10 ? (uint16_t)('0' + i) : i == 10 ? '?' : 0;
+    mono.push_back((uint8_t)m);
+    mono.push_back((uint8_t)(m >> 8));
+    ascii.push_back((uint8_t)a);
+    ascii.push_back((uint8_t)(a >> 8));
+  }
+  uint32_t p = 0;
+  for (uint32_t d = 0; d < 11; d++, p = p ? p * 10 : 1) Add32(tens, p);
+  for (uint32_t q = 0; q < 30; q++) {
+    counts.push_back((uint8_t)(q % 5 + 2));
+    for (uint32_t a = 0; a < 17; a++) ids.push_back((uint8_t)(q * 17 + a));
+  }
+  return {{"wordset_mono_0_9_Q", "u16", mono},
+          {"wordset_ascii_0_9_Q", "u16", ascii},
+          {"wordset_tenExponents", "u32", tens},
+          {"wordset_sAnswerMsgIdCounts", "u8", counts},
+          {"wordset_sAnswerMsgIds", "u8", ids}};
+}
+
+// VRAM banks A-I: {bank bit, KB}.
+Bytes VramBankSizes() {
+  static const uint32_t kKb[9] = {128, 128, 128, 128, 64, 16, 16, 32, 16};
+  Bytes b;
+  for (uint32_t i = 0; i < 9; i++) {
+    Add32(b, 1u << i);
+    Add32(b, kKb[i]);
+  }
+  return b;
+}
+
+// OBJ character mapping modes and their unit: one-dimensional 32, 64, 128
+// and 256 KB, then two-dimensional.
+Bytes ObjMappingBoundaries() {
+  static const uint32_t kRows[5][2] = {{0x10, 32}, {0x100010, 64}, {0x200010, 128}, {0x300010, 256}, {0, 32}};
+  Bytes b;
+  for (const auto &r : kRows) {
+    Add32(b, r[0]);
+    Add32(b, r[1]);
+  }
+  return b;
+}
+
 std::vector<Table> TablesOf(const Edition &e) {
   std::vector<Table> t;
   Bytes qvt, qvw, paths, days, remaps, battle;
@@ -120,6 +320,16 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"rtc_cache_sDaysBeforeMonth", "u16", days});
   t.push_back({"config_sKeyRemaps", "u32*2,u8*4", remaps});
   t.push_back({"qzgame_battleOvls", "u32", battle});
+  for (Table &a : AreaTables()) t.push_back(a);
+  t.push_back({"strbuf_Aaaaaa", "u8", AccentTable()});
+  t.push_back({"strbuf_SPECIAL_COMPRESSED_CHAR_TABLE", "u16", PackedCharTable()});
+  t.push_back({"text_print_sDefaultFont", "u8", SystemFont()});
+  t.push_back({"text_print_sSpecialChars", "u8,u16", SpecialChars()});
+  t.push_back({"font_TEXT_COLOR_SHUFFLE_LUT", "u16", ColourShuffle()});
+  t.push_back({"font_BIT_COUNT_TO_BIT_MASK", "u8", Bytes{0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF}});
+  for (Table &w : WordSetTables()) t.push_back(w);
+  t.push_back({"vram_man_sVRAMBankSizes", "u32*2", VramBankSizes()});
+  t.push_back({"vram_man_sObjTileMappingBoundaries", "u32*2", ObjMappingBoundaries()});
   return t;
 }
 
@@ -144,6 +354,19 @@ std::string DriverTables(Bytes *arm7) {
   }
   if (at != kDriverTablesAt + b.size()) throw std::runtime_error("the driver tables' layout changed");
   return map;
+}
+
+// The SDK's sine table, 4096 pairs of sine and cosine with 12 fraction
+// bits, in the main program: the affine layers' matrices read it.
+std::string SinCosTable(Bytes *arm9) {
+  for (uint32_t i = 0; i < 4096; i++) {
+    double a = i * 2 * M_PI / 4096;
+    int16_t v[2] = {(int16_t)std::trunc(std::sin(a) * 4096), (int16_t)std::trunc(std::cos(a) * 4096)};
+    std::memcpy(arm9->data() + kSinCosAt + 4 * i, v, 4);
+  }
+  char row[96];
+  std::snprintf(row, sizeof row, "copy FX_SinCosTable_ %u -1 0x%X\n", 4096u * 4, kSinCosAt);
+  return row;
 }
 
 // The sound middleware's decibel table, which it reads from machine data:
@@ -192,6 +415,7 @@ void Build(const fs::path &out) {
     std::string map = std::string("# Engine M2's kit: the ROM tables of ") + e.code + "\ngame " + e.code + "\n";
     map += DriverTables(&s.arm7);
     map += MiddlewareTables(&s.arm9);
+    map += SinCosTable(&s.arm9);
     uint32_t at = kTablesAt;
     for (const Table &t : TablesOf(e)) {
       std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());
@@ -201,9 +425,12 @@ void Build(const fs::path &out) {
       map += row;
       at = (at + (uint32_t)t.bytes.size() + 15) & ~15u;
     }
-    if (at > kMainSize) throw std::runtime_error("the tables don't fit the main program");
+    if (at > kMiddlewareAt) throw std::runtime_error("the kit's tables run into the decibel table");
+    if (at > kSinCosAt) throw std::runtime_error("the tables don't fit the main program");
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
-    s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)}};
+    s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
+               {ArchivePath(kMessageArchive), MessageArchive()},
+               {ArchivePath(kFontArchive), romfix::Varc({KitFont()})}};
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

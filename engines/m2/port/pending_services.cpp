@@ -381,30 +381,8 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- later Parts of this library
 
-// The fade: none yet.
-QJL_Fade *QJL_FadeCreate(HeapID) { return nullptr; }
-// The fade's frame: nothing to fade.
-void QJL_FadeUpdate(void) {}
-// The fade's update frequency: nothing to pace.
-void QJL_FadeSetUpdateFreq(u32) {}
-// The background layers' register updates: no layers yet.
-void QJL_BGSysUpdate(void) {}
-// Vertical-blank DMA: nothing queued.
-void DMAVBlank_Update(void) {}
-// The brightness controller: nothing to change.
-void BrightnessController_Update(void) {}
 // The screen wipe: none running.
 void QJL_WipeMain(void) {}
-// The system font's printing: no font yet.
-void QJL_TextPrintInit(void *) {}
-// Text rendering: no fonts yet.
-void QJL_TextRndInit(u32) {}
-// The debug print surface's start: no surface.
-void QJL_DebugPrintCreateSurface(void) {}
-// The debug print surface's message: no surface.
-void QJL_DebugPrintOutputMessage(const char *) {}
-// The debug print surface's finish: no surface.
-void QJL_DebugPrintCommit(void) {}
 // The sound layer's start: no sound yet.
 void QJL_SndInit(void) {}
 // The sound layer's frame: nothing plays.

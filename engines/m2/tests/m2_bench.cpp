@@ -1,9 +1,13 @@
 // Engine M2's system library: heap blocks against the expanded heap's own,
-// archive members by number against an open handle, one main-loop pass.
+// archive members by number against an open handle, one main-loop pass;
+// the background layers' frame update against a plain copy of the same
+// bytes, a palette-sized brightness fade step, and the print queue's
+// characters per call under the port's benchmark clock.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,15 +18,23 @@
 #include "host/qzgame.h"
 #include "os/os_arena.h"
 #include "romfix/romfix.h"
+#include "gx/gx_vram.h"
 #include "sim/sim_hw.h"
 
 #include "m2/arc.h"
+#include "m2/bg_sys.h"
 #include "m2/heap.h"
 #include "m2/main.h"
+#include "m2/palette_fade.h"
+#include "m2/print_queue.h"
 
 using namespace QZ_NS;
 
 namespace {
+
+// Before any reading of the clock: the print queue's budget is a count of
+// readings, the same on every machine.
+const int gBenchClock = (setenv("QZPORT_BENCH_CLOCK", "", 1), 0);
 
 // The kit's tables, a game folder as the working directory, the heaps.
 void Prepare() {
@@ -108,5 +120,91 @@ void MainLoopPass(benchmark::State &state) {
   for (auto _ : state) QJLAppMainLoopPass();
 }
 BENCHMARK(MainLoopPass);
+
+// All eight layers upload a full 64 x 64-tile screen (8 KB each) in one
+// frame update.
+void BGSysUpdateAllLayers(benchmark::State &state) {
+  Prepare();
+  QJL_BGSysVRAMBanks banks = {GX_VRAM_A | GX_VRAM_B, 0, GX_VRAM_C, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x10};
+  QJL_BGSysSetVRAMBanks(&banks);
+  QJL_BGSysCreate(1);
+  for (u32 l = 0; l < 8; l++) {
+    QJL_BGSysHeader h{};
+    h.screenBufferSize = 0x2000;
+    h.screenSize = 4;
+    h.screenBase = (u8)(l % 4 * 4);
+    h.charAreaSize = 0x4000;
+    QJL_BGSysCreateBG(l, &h, BG_MODE_TEXT);
+  }
+  for (auto _ : state) {
+    for (u32 l = 0; l < 8; l++) QJL_BGSysQueueScrLoad(l);
+    QJL_BGSysUpdate();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * 8 * 0x2000);
+  QJL_BGSysFree();
+}
+BENCHMARK(BGSysUpdateAllLayers);
+
+// The peer: the same bytes copied with memcpy.
+void CopyOfEightScreens(benchmark::State &state) {
+  std::vector<u8> from(8 * 0x2000, 1), to(8 * 0x2000);
+  for (auto _ : state) {
+    for (u32 l = 0; l < 8; l++) std::memcpy(to.data() + l * 0x2000, from.data() + l * 0x2000, 0x2000);
+    benchmark::DoNotOptimize(to.data());
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * 8 * 0x2000);
+}
+BENCHMARK(CopyOfEightScreens);
+
+// One step of a fade of 512 colours (two 256-colour slots).
+void PaletteFadeStep512(benchmark::State &state) {
+  Prepare();
+  std::vector<u16> from(512), to(512);
+  for (u32 i = 0; i < 512; i++) from[i] = (u16)(i * 37 & 0x7FFF);
+  u8 y = 0;
+  for (auto _ : state) {
+    BlendColors(from.data(), to.data(), 512, y, 0x7FFF);
+    y = (u8)((y + 2) & 15);
+    benchmark::DoNotOptimize(to.data());
+  }
+  state.SetItemsProcessed((int64_t)state.iterations() * 512);
+}
+BENCHMARK(PaletteFadeStep512);
+
+// A 400-character message drawn through the queue with the default budget
+// and with a small one: the calls it takes, and the characters a call draws.
+void PrintQueueMain(benchmark::State &state) {
+  Prepare();
+  (void)gBenchClock;
+  static const char *paths[24];
+  for (u32 i = 0; i < 24; i++) paths[i] = i == 23 ? "a/0/2/3" : "a/0/0/0";
+  QJL_ArcSysInit(paths, 24);
+  QJL_TextRndInitColorIndexLUT();
+  QJL_TextRndInit(1);
+  QJL_Font *font = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, 1);
+  QJL_Bitmap *bitmap = QJL_BitmapCreate(32, 24, 32, 1);
+  QJL_StrBuf *text = QJL_StrBufCreate(401, 1);
+  for (u32 i = 0; i < 400; i++) QJL_StrBufAppend(text, i % 40 == 39 ? (u16)CHAR_CR : (u16)('A' + i % 26));
+  PrintQueue *q = PrintQueue_Create(1024, 1);
+  PrintQueue_SetQueueAlways(q, TRUE);
+  PrintQueue_SetTimeLimit(q, (u64)state.range(0));
+  u64 calls = 0;
+  for (auto _ : state) {
+    PrintQueue_Print(q, bitmap, 0, 0, text, font);
+    do {
+      u32 *count = (u32 *)(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_VBLANK_COUNT);
+      __atomic_add_fetch(count, 1, __ATOMIC_RELEASE);  // a frame each call
+      calls++;
+    } while (!PrintQueue_Main(q));
+  }
+  state.counters["calls"] = benchmark::Counter((double)calls / (double)state.iterations());
+  state.counters["chars_per_call"] = benchmark::Counter(400.0 * (double)state.iterations() / (double)calls);
+  state.counters["budget_ticks"] = (double)state.range(0);
+  PrintQueue_Free(q);
+  QJL_StrBufFree(text);
+  QJL_BitmapFree(bitmap);
+  QJL_FontFree(font);
+}
+BENCHMARK(PrintQueueMain)->Arg(PRINTQUEUE_DEFAULT_TICKS)->Arg(40);
 
 } // namespace

@@ -177,18 +177,7 @@ u32 GameBeaconSys_GetNextNew(u32 *index);
 
 // ---- later Parts of this library
 
-QJL_Fade *QJL_FadeCreate(HeapID heap);
-void QJL_FadeUpdate(void);
-void QJL_FadeSetUpdateFreq(u32 frequency);
-void QJL_BGSysUpdate(void);
-void DMAVBlank_Update(void);
-void BrightnessController_Update(void);
 void QJL_WipeMain(void);
-void QJL_TextPrintInit(void *font);
-void QJL_TextRndInit(u32 mode);
-void QJL_DebugPrintCreateSurface(void);
-void QJL_DebugPrintOutputMessage(const char *text);
-void QJL_DebugPrintCommit(void);
 void QJL_SndInit(void);
 void QJL_SndUpdate(void);
 void QJL_SndSetStereo(BOOL stereo);

@@ -5,6 +5,7 @@
 #include "base/machine_mem.h"
 #include "m2/heap.h"
 #include "m2/services.h"
+#include "m2/text_print.h"
 
 namespace QZ_NS {
 

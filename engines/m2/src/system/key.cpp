@@ -16,6 +16,7 @@
 #include "sim/host_services.h"
 #include "sim/sim_hw.h"
 #include "base/machine_mem.h"
+#include "m2/fade.h"
 #include "m2/services.h"
 
 namespace QZ_NS {

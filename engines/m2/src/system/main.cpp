@@ -32,7 +32,13 @@
 #include "m2/ovl.h"
 #include "m2/proc.h"
 #include "m2/rtc_cache.h"
+#include "m2/bg_sys.h"
+#include "m2/brightness.h"
+#include "m2/fade.h"
 #include "m2/services.h"
+#include "m2/text_print.h"
+#include "m2/text_rnd.h"
+#include "m2/vram_man.h"
 
 namespace QZ_NS {
 

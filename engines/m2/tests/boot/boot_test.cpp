@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ const Case kCases[] = {
     {"MorvaneSoftResetOnTheFirstBoot", "KXCO", "Voskel Morvane 2", false,
      "l*f10@f20#0,r*f10@f20#0,start*f10@f20#0,select*f10@f20#0"},
 };
+
+// The tables the kit's map gives an edition: every one of them is filled.
+size_t KitTables(const char *code) {
+  std::ifstream map(std::string(M2_KIT_DIR "/") + code + ".map");
+  size_t n = 0;
+  for (std::string line; std::getline(map, line);) n += line.rfind("row ", 0) == 0;
+  return n;
+}
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
@@ -60,7 +69,8 @@ TEST_P(Boot, RunsTheFramesAndLeavesAnErasedSave) {
   ChildResult r = RunProgram(QZPORT_KIT, env, tmp);
   const std::string &out = r.out;
   EXPECT_EQ(r.Code(), 0) << out;
-  EXPECT_NE(out.find(std::string("assets: ") + c.code + ": 6 tables"), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string("assets: ") + c.code + ": " + std::to_string(KitTables(c.code)) + " tables"),
+            std::string::npos) << out;
   EXPECT_NE(out.find(std::string("qzport: game: ") + c.title), std::string::npos) << out;
   size_t ov12 = out.find("load ov012"), ov27 = out.find("load ov027");
   ASSERT_NE(ov12, std::string::npos) << out;

@@ -8,3 +8,9 @@
 // congruential generator, state = MUL * state + ADD.
 constexpr u32 QZ_M2_SCRAMBLE_MUL = 1664525u;
 constexpr u32 QZ_M2_SCRAMBLE_ADD = 1013904223u;
+
+// Message files of engines M1 and M2: message i's 16-bit key starts at
+// i * MUL + ADD and turns left by ROT bits after each character.
+constexpr u16 QZ_MSG_SCRAMBLE_MUL = 0x2FD5u;
+constexpr u16 QZ_MSG_SCRAMBLE_ADD = 0x31A7u;
+constexpr u32 QZ_MSG_SCRAMBLE_ROT = 3;

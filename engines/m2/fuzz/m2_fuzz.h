@@ -1,0 +1,68 @@
+// What engine M2's fuzz entries share: fresh heaps for every input and the
+// stop of the game caught.
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "host/machine.h"
+#include "os/os_arena.h"
+#include "os/os_reset.h"
+
+#include "romfix/romfix.h"
+#include "m2/arc.h"
+#include "m2/heap.h"
+
+namespace m2fuzz {
+
+struct Terminated {};
+inline void ThrowTerminated(void *) { throw Terminated{}; }
+
+// The heaps afresh: the main arena's low end put back first.
+inline void Heaps() {
+  static void *lo = nullptr;
+  if (!lo) {
+    OS_InitArena();
+    PortArena_Init();
+    lo = OS_GetArenaLo(OS_ARENA_MAIN);
+  }
+  OS_SetArenaLo(OS_ARENA_MAIN, lo);
+  static QZ_NS::HEAP_SETUP rows[2] = {{0x100000, 0}, {0x1000, 0}};
+  QZ_NS::QJL_MemInit(rows, 2, 193, 0);
+}
+
+inline std::filesystem::path gScratchDir;
+
+inline void RemoveScratch() {
+  std::error_code ec;
+  std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+  std::filesystem::remove_all(gScratchDir, ec);
+}
+
+// Each input becomes an archive in a game folder of this process's own,
+// made once in the temporary folder and worked in.
+inline const char *ScratchArchive() {
+  if (gScratchDir.empty()) {
+    gScratchDir = std::filesystem::temp_directory_path() / ("qz_m2_fuzz_" + std::to_string(getpid()));
+    std::filesystem::create_directories(gScratchDir);
+    std::filesystem::current_path(gScratchDir);
+    std::atexit(RemoveScratch);
+    romfix::WriteFile("header.bin", romfix::Bytes(0x200, 0));
+  }
+  return "input.varc";
+}
+
+// Fresh heaps, and the input as member 0 of archive 0; false when it
+// can't be written.
+inline bool LoadInput(const uint8_t *data, size_t size) {
+  Heaps();
+  static const char *paths[1] = {ScratchArchive()};
+  if (!romfix::WriteFile(paths[0], romfix::Varc({romfix::Bytes(data, data + size)}))) return false;
+  QZ_NS::QJL_ArcSysInit(paths, 1);
+  return true;
+}
+
+} // namespace m2fuzz

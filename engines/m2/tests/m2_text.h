@@ -1,0 +1,50 @@
+// What the text tests share: the kit's message and font archives in the
+// case's folder, and a 16-colour text layer 0 with windows over it.
+#pragma once
+#include <filesystem>
+
+#include "gx/gx_vram.h"
+#include "m2/arc.h"
+#include "m2/bg_sys.h"
+#include "m2/bmpwin.h"
+
+namespace m2test {
+
+// Pixel (x, y) of a bitmap in tile order, read by its own addressing.
+inline u32 Pixel(const QZ_NS::QJL_Bitmap *b, u32 x, u32 y) {
+  u32 tiles = b->width / 8;
+  if (b->bytesPerTile == 64) return b->pixels[(y / 8) * tiles * 64 + (x / 8) * 64 + (y % 8) * 8 + x % 8];
+  u8 v = b->pixels[(y / 8) * tiles * 32 + (x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+  return x & 1 ? v >> 4 : v & 0xF;
+}
+
+// Archive 2 (messages) and 23 (the font) from the kit; every other
+// archive number names a missing file.
+inline void KitTextArchives() {
+  static const char *paths[24];
+  std::filesystem::create_directories("a/0/2");
+  std::filesystem::create_directories("a/0/0");
+  std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/2/3", "a/0/2/3");
+  std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/0/2", "a/0/0/2");
+  for (u32 i = 0; i < 24; i++) paths[i] = i == 23 ? "a/0/2/3" : i == 2 ? "a/0/0/2" : "a/0/0/0";
+  QZ_NS::QJL_ArcSysInit(paths, 24);
+}
+
+// Banks A and C for the engines' backgrounds, the BG system on heap 0 with
+// a 256 x 256 text layer 0 (screen at 31, characters at 16 KB), windows.
+inline void TextLayerZero() {
+  using namespace QZ_NS;
+  QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+  QJL_BGSysSetVRAMBanks(&banks);
+  QJL_BGSysCreate(0);
+  BmpWin_InitAllocator(0);
+  QJL_BGSysHeader h{};
+  h.screenBufferSize = 0x800;
+  h.screenSize = 1;
+  h.screenBase = 31;
+  h.charBase = 1;
+  h.charAreaSize = 0x4000;
+  QJL_BGSysCreateBG(0, &h, BG_MODE_TEXT);
+}
+
+} // namespace m2test
