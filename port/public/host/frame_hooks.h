@@ -5,6 +5,8 @@
 #include "os/os_thread.h"
 #include "os/os_tick.h"
 
+#include <cstddef>
+
 // Engines M1 and M2: the host's per-frame services, then the frame wait
 // without the game lock.
 void PORT_WaitIrq(int clear, OSIrqMask mask);
@@ -32,3 +34,7 @@ void PORT_WmFrame(void);
 int PortMoveSpeed_Walk(void);
 int PortMoveSpeed_Run(void);
 int PortMoveSpeed_Surf(void);
+
+// An edition's addition to the state line ("qzport: state: ..."): fills the
+// text, at most `size` bytes; null when the edition has none.
+extern void (*PORT_StateHook)(char *text, size_t size);

@@ -8,6 +8,7 @@
 #include "core/port_run.h"
 #include "core/keys.h"
 #include "core/machine.h"
+#include "host/pilot.h"
 #include "host/qzgame.h"
 #include "core/testrun.h"
 #include "core/threads.h"

@@ -192,16 +192,31 @@ static void ParseKeys(const char *text) {
 
 // ---------------------------------------------------------------- pressing
 
+// The one writer of the simulated buttons (the script thread, the frame hook
+// and the pilot share it): a compare-and-swap of the bits in `mask`, so a
+// writer never undoes another's change to a button it does not own.
+static void KeysCas(u16 *word, u16 mask, u16 down) {
+  u16 old = __atomic_load_n(word, __ATOMIC_ACQUIRE), next;
+  do {
+    next = (u16)((old | mask) & ~down);
+  } while (!__atomic_compare_exchange_n(word, &old, next, true, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE));
+}
+
+void PORT_KeysWrite(u32 mask, u32 down) {
+  down &= mask;
+  if (mask & 0x3FF) KeysCas((u16 *)(s_ioreg9 + KEY_REG), (u16)(mask & 0x3FF), (u16)(down & 0x3FF));
+  if (mask & 0xC00) KeysCas((u16 *)(s_HW_MAIN_MEM_SYSTEM + XY_KEYS), (u16)(mask & 0xC00), (u16)(down & 0xC00));
+}
+
+u32 PORT_KeysPressed(void) {
+  u32 reg = __atomic_load_n((u16 *)(s_ioreg9 + KEY_REG), __ATOMIC_ACQUIRE);
+  u32 xy = __atomic_load_n((u16 *)(s_HW_MAIN_MEM_SYSTEM + XY_KEYS), __ATOMIC_ACQUIRE);
+  return (~reg & 0x3FF) | (~xy & 0xC00);
+}
+
 static void SetKey(const KeyEntry &e, bool down) {
-  if (e.index < REGISTER_KEYS) {
-    u16 *reg = (u16 *)(s_ioreg9 + KEY_REG);
-    u16 old = __atomic_load_n(reg, __ATOMIC_ACQUIRE), next;
-    do {
-      next = down ? (u16)(old & ~e.bit) : (u16)(old | e.bit);
-    } while (!__atomic_compare_exchange_n(reg, &old, next, true, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE));
-  } else if (e.ext) {
-    u16 w = SIM_Read<u16>(s_HW_MAIN_MEM_SYSTEM, XY_KEYS);
-    SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, XY_KEYS, down ? (u16)(w & ~e.bit) : (u16)(w | e.bit));
+  if (e.index < REGISTER_KEYS || e.ext) {
+    PORT_KeysWrite(e.bit, down ? e.bit : 0);
   } else {
     SDL_Event ev;
     std::memset(&ev, 0, sizeof ev);

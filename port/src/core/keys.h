@@ -18,6 +18,13 @@ void PORT_KeysStep(int frame);
 void PORT_KeysFrame(void);
 void PORT_KeysReset(void);
 
+// The buttons as the game reads them, in key bits (A 0x001 ... L 0x200, X
+// 0x400, Y 0x800): sets the buttons in `mask` pressed where `down` has them,
+// released elsewhere, atomically against every other writer.
+void PORT_KeysWrite(u32 mask, u32 down);
+// The buttons now pressed, in the same bits.
+u32 PORT_KeysPressed(void);
+
 extern "C" {
 // When the finger of a scripted touch was lifted (high-resolution ns), for
 // finger ids 100 to 8,291; 0 for any other.

@@ -21,7 +21,3 @@ void acapture_close(void) {}
 void ab_wav_close(void) {}
 }  // extern "C"
 
-// The automatic pilot's frame.
-void ZuraRizor_VBlank(void) {}
-// The pilot's state-line extension: none.
-void (*PORT_StateHook)(char *text, size_t size) = nullptr;

@@ -1,5 +1,5 @@
 // Services of later subsystems (the front end, the sound core, the 2D and 3D
-// middleware and the automatic pilot) that start-up, the reset and the frame
+// middleware) that start-up, the reset and the frame
 // hooks call. Their least forms are in pending.cpp until they are built.
 #pragma once
 #include <cstddef>
@@ -20,7 +20,3 @@ float SIM_PresentRate(void);
 void acapture_close(void);
 void ab_wav_close(void);
 }
-
-// The automatic pilot's frame and its state-line extension.
-void ZuraRizor_VBlank(void);
-extern void (*PORT_StateHook)(char *text, size_t size);

@@ -151,7 +151,7 @@ void qzport_save_first_cancel(void) {
 
 // ---------------------------------------------------------------- ending a run
 
-[[noreturn]] static void EndRun(int status) {
+void PORT_EndRun(int status) {
   acapture_close();
   ab_wav_close();
   std::fflush(nullptr);
@@ -189,7 +189,7 @@ void PORT_SweepCase(int n, const char *name) {
 void PORT_SweepEnd(const char *name, int quit) {
   PORT_SweepClose();
   std::fprintf(stderr, "sweep: end %s at V-blank %u\n", name ? name : "", VBlank());
-  if (quit) EndRun(0);
+  if (quit) PORT_EndRun(0);
 }
 
 // ---------------------------------------------------------------- frame exit checks
@@ -219,6 +219,8 @@ void PORT_OpenFilesLine(void) {
   std::fprintf(stderr, "openfiles: now %d peak %d\n", open, peak);
 }
 
+void (*PORT_StateHook)(char *text, size_t size) = nullptr;
+
 void PORT_StateLine(void) {
   char ovl[STATE_TEXT];
   PortOvl_LoadedList(ovl, sizeof ovl);
@@ -243,7 +245,7 @@ void PORT_ExitFrame(void) {
     if (sCap && vb - sSweepFrom >= sCap) {
       PORT_StateLine();
       std::fprintf(stderr, "sweep: case %d cap %u frames at V-blank %u\n", sSweepCase, sCap, vb);
-      EndRun(0);
+      PORT_EndRun(0);
     }
   }
   if (!sExitRead) {
@@ -255,7 +257,7 @@ void PORT_ExitFrame(void) {
     PORT_StateLine();
     PORT_OpenFilesLine();
     std::fprintf(stderr, "qzport: exit-frame %u\n", vb);
-    EndRun(0);
+    PORT_EndRun(0);
   }
 }
 

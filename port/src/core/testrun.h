@@ -1,5 +1,6 @@
 // Save-first, test sweeps, the frame exit checks and menu skipping.
 #pragma once
+#include "host/frame_hooks.h"
 
 // Save first, engine side (every frame from the engines' save-first hooks).
 void PortSaveFirst_Can(int can);
@@ -26,6 +27,9 @@ void PORT_ExitFrame(void);
 void PORT_OpenFilesFrame(void);
 void PORT_OpenFilesLine(void);
 void PORT_StateLine(void);
+// The end of every unattended run: the audio and sound captures closed, all
+// output streams flushed, then the process ends without exit handlers.
+[[noreturn]] void PORT_EndRun(int status);
 
 // Menu skipping: armed at each entry from the launcher, asked once by the
 // engine's boot or start menu.

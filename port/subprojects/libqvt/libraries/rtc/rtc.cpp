@@ -40,8 +40,43 @@ QZ_MACHBSS static u32 sPcNowPinned;
 QZ_MACHBSS static struct tm sPcNowFixed;
 static std::mutex sPcNowLock;
 
+// A local time, normalised (the weekday set); false when out of range.
+static bool LocalTime(struct tm *t, int year, int month, int day, int hour, int minute, int second) {
+  std::memset(t, 0, sizeof *t);
+  t->tm_year = year - 1900;
+  t->tm_mon = month - 1;
+  t->tm_mday = day;
+  t->tm_hour = hour;
+  t->tm_min = minute;
+  t->tm_sec = second;
+  t->tm_isdst = -1;
+  return std::mktime(t) != (time_t)-1;
+}
+
+// The override an unattended run sets: outside machine memory, so a reset
+// keeps it; guarded by the same lock.
+static bool sHostSet;
+static int sHostYear;
+static struct tm sHostFixed;
+
+void RTC_SetHostClock(int year, int month, int day, int hour, int minute, int second) {
+  std::lock_guard<std::mutex> hold(sPcNowLock);
+  LocalTime(&sHostFixed, year, month, day, hour, minute, second);
+  sHostYear = year;
+  sHostSet = true;
+}
+
+int RTC_HostClockYear(void) {
+  std::lock_guard<std::mutex> hold(sPcNowLock);
+  return sHostSet ? sHostYear : 0;
+}
+
 static void getPCNow(struct tm *out) {
   std::lock_guard<std::mutex> hold(sPcNowLock);
+  if (sHostSet) {
+    *out = sHostFixed;
+    return;
+  }
   const char *env = std::getenv("QZPORT_BENCH_CLOCK");
   if (!env) {
     sPcNowParsed[0] = 0;
@@ -51,17 +86,9 @@ static void getPCNow(struct tm *out) {
     std::memset(&sPcNowFixed, 0, sizeof sPcNowFixed);
     sPcNowPinned = 0;
     int y, mo, d, h, mi, s;
-    if (std::sscanf(env, "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s) == 6) {
-      sPcNowFixed.tm_year = y - 1900;
-      sPcNowFixed.tm_mon = mo - 1;
-      sPcNowFixed.tm_mday = d;
-      sPcNowFixed.tm_hour = h;
-      sPcNowFixed.tm_min = mi;
-      sPcNowFixed.tm_sec = s;
-      sPcNowFixed.tm_isdst = -1;
-      // Normalises the fields and sets the weekday.
-      if (std::mktime(&sPcNowFixed) != (time_t)-1) sPcNowPinned = 1;
-    }
+    if (std::sscanf(env, "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s) == 6 &&
+        LocalTime(&sPcNowFixed, y, mo, d, h, mi, s))
+      sPcNowPinned = 1;
   }
   if (sPcNowPinned) {
     *out = sPcNowFixed;

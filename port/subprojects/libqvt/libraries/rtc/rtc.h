@@ -1,6 +1,6 @@
 // The real-time clock. Every read comes straight from the host's local clock,
-// or from the fixed instant that QZPORT_BENCH_CLOCK ("2010-09-18T12:00:00")
-// pins, so reads are synchronous and always succeed. Setting the clock or its
+// or from the host override, or from the fixed instant that
+// QZPORT_BENCH_CLOCK ("2010-09-18T12:00:00") pins, so reads are synchronous and always succeed. Setting the clock or its
 // alarms is accepted and has no effect. Days and seconds count from
 // 2000-01-01 00:00:00.
 #pragma once
@@ -154,6 +154,12 @@ int RTCi_ReadRawFreeAsync(void);
 int RTCi_WriteRawFreeAsync(void);
 
 RTC_Work *RTCi_GetSysWork(void);
+
+// The host's clock as an unattended run sets it (kept across resets): once
+// set, every read stands at that local time, QZPORT_BENCH_CLOCK or not.
+void RTC_SetHostClock(int year, int month, int day, int hour, int minute, int second);
+// The year of that setting, 0 while none is set.
+int RTC_HostClockYear(void);
 
 // The enhanced model's registers: never present on the host, always 4.
 RTC_Result RTCi_GetCounter(u32 *count);
