@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bridge/diag_rec.h"
 #include "bridge/vcore_bridge.h"
 #include "vcore_slot.h"
 #include "sim/sim_frontend.h"
@@ -46,6 +47,25 @@ int sPipe = -1, sSkip = -1, sSkipCheck;
 u32 sSkipB, sSkipN, sSkipBad;
 u32 sFrames;
 u64 sWorkerAsked, sWorkerLate;
+
+constexpr bool Same(u32 a, u32 b) { return a == b; }
+static_assert(Same(VC_IO_SIZE, kQzDiagIo9) && Same(VC_IOB_SIZE, kQzDiagIo9b) && Same(VC_PLTT_SIZE, kQzDiagPltt) &&
+              Same(VC_OAM_SIZE, kQzDiagOam) && Same(VC_VRAM_SIZE, kQzDiagVram));
+
+// While the recorder records: a keyframe of the gathered video state, which
+// continues the last, and the tick that names it (the picture serial).
+void RecordTick(const vcore *c) {
+  const QzDiagVideo v{c->io, c->iob, c->pltt, c->oam, c->vram, c->gx, c->gxCount};
+  const u32 serial = sFrames + 1;
+  qzport_diagrec_key(&v, serial, 0, 0, 0, 1);
+  QzDiagTick t{};
+  t.nominalNs = now_ns();
+  t.serial = serial;
+  t.id = serial;
+  t.frame = serial;
+  t.valid = 1;
+  qzport_diagrec_tick(&t);
+}
 
 bool starts(const char *name, char c) {
   const char *v = getenv(name);
@@ -181,6 +201,7 @@ const u8 *FrameSized(int *w, int *h) {
   vcore_set_filter(c, SIM_GLRendererOption(3));
 
   c->gxCount = SIM_VCapGather(c->io, c->iob, c->vram, c->pltt, c->oam, &c->gx, &r->wordCap);
+  if (qzport_diagrec_state() == 2) RecordTick(c);
   vcore_hdma_clear(c);
   static u8 lines[VC_H * VC_HDMA_BYTES];
   for (u32 ch = 0; ch < 4; ch++) {

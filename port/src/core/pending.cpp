@@ -13,8 +13,6 @@ void ab_lock(void) {}
 void ab_unlock(void) {}
 // The sound glue's reset.
 void acglue_reset(void) {}
-// The window's focus: always in front.
-int SIM_InBackground(void) { return 0; }
 // The audio capture's close at quit.
 void acapture_close(void) {}
 // The sound core's dump close at quit.

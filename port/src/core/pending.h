@@ -14,7 +14,6 @@ void ab_lock(void);
 void ab_unlock(void);
 void acglue_reset(void);
 // The front end.
-int SIM_InBackground(void);
 float SIM_PresentRate(void);
 // The sound core's dumps.
 void acapture_close(void);

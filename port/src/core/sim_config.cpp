@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 #include "base/line_read.h"
+#include "sim/sim_frontend.h"
 #include "sim/sim_hw.h"
 
 SIM_Config s_SIM_config;
@@ -723,7 +724,9 @@ int SIM_Config_LoadConfigFile(SIM_Config *c) {
 
 void SIM_Config_SaveConfigFile(SIM_Config *c) {
   if (s_SIM_configNoSave) return;
-  WriteWhole(qzport_sim_config_path, [c](FILE *f) { WriteConfig(f, c); });
+  SIM_Config out = *c;
+  SIM_TouchKeptSettings(&out);
+  WriteWhole(qzport_sim_config_path, [&out](FILE *f) { WriteConfig(f, &out); });
 }
 
 static_assert(std::endian::native == std::endian::little, "the owner block is copied as it is");

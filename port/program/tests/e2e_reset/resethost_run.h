@@ -17,7 +17,7 @@ ChildResult RunHost(const std::vector<std::string> &env, const std::string &dir)
 
 std::string GameFolder() { return HostGameFolder(HostReadFile(FIXTURE), "qzreset"); }
 
-std::vector<std::string> LogLines(const std::string &path, char kind) {
+[[maybe_unused]] std::vector<std::string> LogLines(const std::string &path, char kind) {
   std::vector<std::string> out;
   std::ifstream f(path);
   for (std::string line; std::getline(f, line);)

@@ -174,6 +174,8 @@ struct SIM_Config {
 extern SIM_Config s_SIM_config;
 SIM_Config *SIM_GetConfigPtr(void);
 
+// While set, writing the settings file does nothing.
+extern int s_SIM_configNoSave;
 // The settings file's writer (through a temporary file).
 void SIM_Config_SaveConfigFile(SIM_Config *cfg);
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
@@ -185,6 +187,8 @@ void PORT_SetLauncherWanted(int on);
 extern "C" {
 // Closes the audio and WAV capture files before exit.
 void qzport_quit_flush(void);
+// When the scripted keys lifted a touch finger (ns), 0 when they did not.
+u64 qzport_keys_touch_ns(int finger);
 // A test harness's forced touch (low byte x, next byte y); 0 normally.
 extern u32 qzport_touch_force;
 // The system-load sampler's frame notice, its GPU-lag mean and timer wishes.
@@ -195,6 +199,8 @@ void qzport_sys_fence(double ms);
 double qzport_sys_gpu_add(double ms);
 void qzport_sys_gpu_end(void);
 void qzport_sys_line(int kind, char *text, unsigned size);
+// Marks the threads' statistics for a benchmark's comparison.
+void qzport_sys_threads_mark(void);
 // Save first (states 0 idle, 1 asked, 2 saved, 3 not saved, 4 saving) and
 // the game's restart triggers, for the interface's leaving dialogs.
 int qzport_save_first_possible(void);
@@ -206,4 +212,8 @@ void qzport_press_games(void);
 // The diagnostic recorder's state for the recording badge: 0 idle, -1
 // settling, -2 writing, else the seconds left.
 int qzport_diagrec_left(void);
+// Starts a recording of that many seconds (1 when started).
+int qzport_diagrec_start(double seconds, void (*done)(const char *path));
+// Writes a recording in progress before a quit, or waits for its write.
+void qzport_diagrec_flush(void);
 }

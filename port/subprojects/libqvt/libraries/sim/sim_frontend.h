@@ -24,6 +24,11 @@ SDL_Window *SIM_GetSDLWindow(void);
 void *SIM_GLGetProc(const char *name);
 // The window size of start-up (before touch mode), from the settings.
 void SIM_WindowSizeFor(const SIM_Config *cfg, double uiScale, int bar, int *width, int *height);
+// Puts back into a copy about to be written the layout settings touch mode
+// overrides in memory (nothing outside touch mode).
+void SIM_TouchKeptSettings(SIM_Config *copy);
+// Whether the app is in the background (read by the hang watch's thread too).
+int SIM_InBackground(void);
 // "libqvt Application" or "<title> [<code><maker>]" from a 352-byte header.
 void SIM_TitleFromHeader(const u8 *header, char *out, size_t size);
 extern char sBaseTitle[64];
@@ -33,7 +38,8 @@ void SIM_VCountLogWrite(void);
 void SIM_LauncherFrame(void);
 // A screenshot named `name` (63 characters at most) at the next present.
 void SIM_ShotRequest(const char *name);
-// Takes an asked-for screenshot from the complete back buffer.
+// Takes a due or requested screenshot from the complete back buffer, right
+// before a present (the timed shots of "QZPORT_SHOTS" and the named ones).
 void SIM_ShotMaybe(SDL_Window *window);
 [[noreturn]] void SIM_Quit(int status);
 void SIM_u16ToRGB(u16 colour, u8 *r, u8 *g, u8 *b);

@@ -10,6 +10,7 @@
 
 #include "base/qz_types.h"
 #include "sim/host_services.h"
+#include "sim/sim_frontend.h"
 #include "sim/src/frontend/gl_table.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
@@ -64,6 +65,24 @@ inline bool CanOpenCoreContext() {
   if (c) SDL_GL_DeleteContext(c);
   SDL_DestroyWindow(w);
   return c != nullptr;
+}
+
+// One host frame as the game's loop runs it.
+inline void Frame() {
+  SIM_PreRenderVBlank();
+  SIM_Render(nullptr);
+  SIM_PostRenderVBlank();
+}
+
+// The back buffer of the frames run while set, read before each swap.
+struct Grabbed {
+  int w = 0, h = 0;
+  std::vector<u8> back;
+  bool on = false;
+};
+inline Grabbed sGrabbed;
+inline void GrabBeforeSwap(SDL_Window *window) {
+  if (sGrabbed.on) ReadBackBuffer(window, &sGrabbed.w, &sGrabbed.h, &sGrabbed.back);
 }
 
 }  // namespace gltest

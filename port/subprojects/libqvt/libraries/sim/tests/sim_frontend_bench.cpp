@@ -50,8 +50,11 @@ void HostFrame(benchmark::State &state) {
 
 void BM_HostFrame(benchmark::State &state) { HostFrame(state); }
 void BM_HostFrameNoPresent(benchmark::State &state) { HostFrame(state); }
+// The same frame with the frame log on (its own run, QZPORT_FRAMELOG set).
+void BM_HostFrameLogged(benchmark::State &state) { HostFrame(state); }
 BENCHMARK(BM_HostFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostFrameNoPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostFrameLogged)->Unit(benchmark::kMicrosecond);
 
 // The interface alone, with the menu bar, the side panel's metrics and
 // controller picture: its frame, built and drawn, to the GL's finish.

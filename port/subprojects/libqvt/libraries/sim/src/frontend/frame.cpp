@@ -18,12 +18,18 @@
 #include "sim/host_services.h"
 #include "sim/sim_hw.h"
 #include "sim/sim_snd.h"
+#include "sim/src/frontend/cfgscript.h"
+#include "sim/src/frontend/diag.h"
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/gl_table.h"
+#include "sim/src/frontend/glreset.h"
 #include "sim/src/frontend/later.h"
+#include "sim/src/frontend/looktest.h"
 #include "sim/src/frontend/lag.h"
 #include "sim/src/frontend/pace.h"
 #include "sim/src/frontend/speed.h"
+#include "sim/src/frontend/switchtest.h"
+#include "sim/src/frontend/touch.h"
 #include "sim/src/g3_handler/g3sim.h"
 #include "sim/src/vcap/vcap.h"
 
@@ -113,7 +119,17 @@ void LayoutStep(int *winW, int *winH, SimLayout *out) {
     SDL_SetWindowSize(window, *winW, *winH);
   }
   sLastPanel = panel;
-  *out = SIM_LayoutCompute((int)c.ScreenLayout, c.SwapScreens != 0, *winW, *winH, bar, panel, c.IntegerScale != 0);
+  if (SimTouch_Active()) {
+    float x = 0, y = 0, w = 0, h = 0;
+    SimTouch_Layout(*winW, *winH, &x, &y, &w, &h);
+    *out = SimLayout{};
+    out->picX = (int)x, out->picY = (int)y, out->picW = out->areaW = (int)w, out->picH = (int)h;
+    out->scale = h / 384;
+    const float t[4] = {x, y + h / 2, x + w, y + h};
+    std::memcpy(out->touch, t, sizeof t);
+  } else {
+    *out = SIM_LayoutCompute((int)c.ScreenLayout, c.SwapScreens != 0, *winW, *winH, bar, panel, c.IntegerScale != 0);
+  }
   std::memcpy(s_TouchPanelCoords, out->touch, sizeof out->touch);
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -123,11 +139,22 @@ void LayoutStep(int *winW, int *winH, SimLayout *out) {
 }
 
 void OneFrame() {
+  const bool waited = SimTouchBackgroundWait() != 0;
+  if (SimTouch_MenuOpen()) SimTouch_MenuClose();
+  SimGLResetTest(0);
   if (TakeGLLost()) SIM_GLContextReset();
+  const int pauseMs = CfgPauseTake();
+  if (pauseMs > 0) {
+    std::fprintf(stderr, "cfgscript: pause %d ms\n", pauseMs);
+    SDL_Delay((Uint32)pauseMs);
+  }
+  const bool held = waited || pauseMs > 0;
+  if (held) s_SIM_lastFrameEnd = Now();
   const s64 start = Now();
   sGameWorkTime = start - s_SIM_lastFrameEnd;
   FrameStart();
   sPerfOn = SIM::GUI::PerfWanted() || qzport_sys_want_gpu();
+  DiagStamp(0);
   if (qzport_sys_frame()) qzport_sys_fence(0);
   GqFrame();
   Beacon();
@@ -141,11 +168,14 @@ void OneFrame() {
   TouchLatchAge();
   const bool presenting = SIM_PaceTickPresent();
   StallStamp(0);
+  SimGLResetTest(1);
   SDL_Event e;
-  while (SDL_PollEvent(&e))
-    if (e.type != SDL_RENDER_DEVICE_RESET) DispatchEvent(e);
+  if (presenting || !sPumpPresentOnly)
+    while (SDL_PollEvent(&e))
+      if (e.type != SDL_RENDER_DEVICE_RESET) DispatchEvent(e);
   StallStamp(1);
   InputReadOut();
+  DiagStamp(1);
   StallStamp(2);
   if (TakeGLLost()) SIM_GLContextReset();
   sDrawNow = SIM_FrameSkipDecide();
@@ -153,27 +183,32 @@ void OneFrame() {
   const bool ui = presenting || uiEvery;
   if (ui) {
     SIM::GUI::NewFrame();
-    if (lay.panelW > 0)
+    if (lay.panelW > 0 && !sSideHidden)
       SIM::GUI::DrawSide((float)(lay.picX + lay.areaW), (float)lay.picY, (float)lay.panelW, (float)lay.picH,
                          PanelKeyBits(), Cfg().ShowMetrics, Cfg().ShowInputPanel);
     SIM::GUI::Main();
+    DiagTouchLayout(lay, winW, winH);
   }
+  DiagStamp(2);
   SIM_RendererPoll();
   SIM_VCapFrameBegin();
   if (presenting) SpDrawable();
   DrawPictureStep(presenting);
+  DiagStamp(3);
   StallStamp(3);
   const SIM_Config &c = Cfg();
   SIM_VCapFrameEnd(lay.picX, winH - lay.picY - lay.picH, lay.areaW, lay.picH, 0, 1,
                    (SIM_Read<u16>(s_ioreg9, 0x304) >> 15) & 1, c.ScreenLayout == 0 && !c.SwapScreens, 0);
   SIM_HDmaFrameDone();
   VBlankStep();
+  DiagStamp(4);
   StallStamp(4);
   if (ui) {
     GqBegin(1, sPerfOn);
     SIM::GUI::Render(presenting);
     GqEnd();
   }
+  DiagStamp(5);
   StallStamp(5);
   sRenderFrameTime = Now() - s_SIM_lastFrameEnd;
   const int swap = PaceSwapInterval();
@@ -182,32 +217,46 @@ void OneFrame() {
     SDL_GL_SetSwapInterval(swap);
   }
   if (presenting) SIM_PaceWaitPresent();
-  if (NoPresent()) simgl.Flush();
-  else if (presenting) PacePresentTick();
+  const bool touch = SimTouch_Active();
+  if (NoPresent()) {
+    simgl.Flush();
+  } else if (presenting && !(touch && SIM_InBackground())) {
+    SIM_ShotMaybe(window);
+    PacePresentTick();
+  }
+  DiagStamp(6);
   StallStamp(6);
   sFullFrameTime = Now() - s_SIM_lastFrameEnd;
   sRenderWorkTime = sFullFrameTime - sGameWorkTime > 0 ? sFullFrameTime - sGameWorkTime : 0;
   NoteCost(sRenderWorkTime / 1e6);
+  SIM_SwitchTest();
+  SIM_CfgScript();
+  SIM_LookTest();
   const s64 end = Now();
   sRealFrameTime = end - s_SIM_lastFrameEnd;
   SIM_FrameSkipEnd(sWaitNs < sRealFrameTime ? sRealFrameTime - sWaitNs : sRealFrameTime);
   // The sleep to the next tick's start lies between frames, outside both work times.
   PaceEndTick();
+  DiagStamp(7);
   StallStamp(7);
   InputProbesTickEnd(PaceNow());
-  StallCheck(SIM::GUI::IsGameLogicPaused(), sRealFrameTime, sGameWorkTime, PaceNow());
+  StallCheck(held || SIM::GUI::IsGameLogicPaused(), sRealFrameTime, sGameWorkTime, PaceNow());
   s_SIM_lastFrameEnd = Now();
   s_SIM_lastFrameEnd = end;
   SIM::GUI::FrameRecord((u64)std::max<s64>(sRealFrameTime, 0), (u64)std::max<s64>(sGameWorkTime, 0),
                         (u64)std::max<s64>(sRenderWorkTime, 0));
-  simgl.ClearColor(0, 0, 0, 1);
-  simgl.Clear(GL_COLOR_BUFFER_BIT);
+  if (!touch || !SIM_InBackground()) {
+    simgl.ClearColor(0, 0, 0, 1);
+    simgl.Clear(GL_COLOR_BUFFER_BIT);
+  }
   s_curPolygonAttr.alphaFactor = 1.0f;
   if (!SIM::GUI::IsGameLogicPaused()) SIM_Audio_FrameTick();
+  DiagFrameEnd(sRealFrameTime, sGameWorkTime, sRenderFrameTime, sDrawNow);
   if (sPerfOn) {
     SIM::GUI::PerfFrameEnd(sRealFrameTime / 1e6);
     qzport_sys_gpu_end();
   }
+  if (touch) TouchPadWrite(SimTouch_PadNow());
   sFirstFrame = false;
 }
 }  // namespace
@@ -379,12 +428,15 @@ void SIM_LauncherFrame(void) {
 void SIM_Quit(int status) {
   // A save being written finishes first, so save.bin is never torn.
   WaitForSaveWrite();
+  // A recording in progress is written whole before the process ends.
+  qzport_diagrec_flush();
   if (AnyPicture()) {
     Idle(1);
     Idle(2);
   }
   SIM_Audio_Quit();
   SIM_VCountLogWrite();
+  FLClose();
   qzport_quit_flush();
   std::fflush(nullptr);
   _exit(status);
@@ -405,7 +457,10 @@ int SIM_MachineExtra(void **bases, size_t *sizes, int count) {
   return n + SIM_SoundMachineRanges(bases + n, sizes + n, count > n ? count - n : 0);
 }
 
-void SIM_ResetHost(void) { sResetRenderers = true; }
+void SIM_ResetHost(void) {
+  sResetRenderers = true;
+  CfgScriptForgetMark();
+}
 
 void SIM_MosaicFill(void) {
   for (int s = 0; s < 16; s++)

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 // The front end's frame internals that its units share.
 namespace simfe {
 // Input, step by step of the host frame.
@@ -12,6 +14,12 @@ void PadExtStep();
 void TouchLatchAge();
 void DispatchEvent(const SDL_Event &e);
 void InputReadOut();
+// The touch controls' word into pad source 2, arming the latency probes.
+void TouchPadWrite(u32 word);
+// The touch log file (QZPORT_TOUCHLOG), or none.
+FILE *TouchLogFile();
+// The GPU time of timer slot 0 (picture) or 1 (interface) read this frame.
+bool GqResult(int slot, double *ms);
 void PadStaleCheck(u64 nowNs);
 void PadRescan();
 void PadSrcSet(int src, int index, bool down);

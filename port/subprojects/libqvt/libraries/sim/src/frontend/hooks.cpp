@@ -5,12 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "sim/host_services.h"
 #include "sim/sim_hw.h"
+#include "sim/src/frontend/cfgscript.h"
+#include "sim/src/frontend/diag.h"
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/gl_table.h"
 #include "sim/src/frontend/later.h"
+#include "sim/src/frontend/looktest.h"
+#include "sim/src/frontend/switchtest.h"
 #include "sim/src/frontend/pace.h"
 
 namespace simfe {
@@ -46,6 +51,7 @@ int sLastPicWanted;  // 0 none yet, 1 software, 2 GPU
 // Pass timing.
 bool sPassTiming;
 int sAblation;
+int sGpuPassChoice = 2;  // 0 off, 1 on, 2 automatic
 double sCpu[3], sGpu[5], sEdge;
 u64 sCpuN, sGpuN, s2D[3];
 
@@ -145,11 +151,21 @@ int SIM_GpuPassesWanted(void) {
     return v && *v ? (*v != '0' ? 1 : 0) : -1;
   }();
   if (env >= 0) return env;
+  if (sGpuPassChoice == 0 || sGpuPassChoice == 1) return sGpuPassChoice;
   const SIM_Config &c = Cfg();
   return c.OverlayDetail == 1 && (c.Overlay || c.ShowMetrics);
 }
 
 int SIM_PassTiming(void) { return sPassTiming; }
+void SIM_PassTimingSet(int on) {
+  sCpu[0] = sCpu[1] = sCpu[2] = sEdge = 0;
+  for (double &g : sGpu) g = 0;
+  sCpuN = sGpuN = 0;
+  s2D[0] = s2D[1] = s2D[2] = 0;
+  sPassTiming = on != 0;
+}
+void SIM_AblationSet(int mask) { sAblation = mask; }
+void SIM_GpuPassesSet(int choice) { sGpuPassChoice = choice; }
 int SIM_Ablation(void) { return sAblation; }
 void SIM_PassCpu(double a, double b, double c) {
   if (!sPassTiming) return;
@@ -270,11 +286,16 @@ void DrawPictureStep(bool presenting) {
     if (tex) {
       if (!FrameProgram()) SIM_FrameInit();
       if (show) {
+        const u64 t0 = SIM_FrameLogNow();
         GqBegin(0, sPerfOn);
         SIM_DrawFrameTexture(tex);
         GqEnd();
+        if (t0) DiagUpload(SIM_FrameLogNow() - t0);
         PaceNoteTexture(tex, w, h);
         sLastPicTex = tex;
+        if (SwMeanWanted()) SwMeanTex(tex, w, h);
+        std::vector<u8> px;
+        if (LookWant() && ReadTexture(tex, w, h, &px)) LookRgba(px.data(), w, h);
       }
       s_ioreg9[0x67] &= 0x7F;
       if (sActive == 1) Idle(1);
@@ -288,12 +309,16 @@ void DrawPictureStep(bool presenting) {
   if (!pic) return;
   if (!FrameTexture() || !FrameProgram()) SIM_FrameInit();
   if (show) {
+    const u64 t0 = SIM_FrameLogNow();
     TextureUpload(pic, w, h, sDrawNow);
     PaceNotePicture(pic, w, h);
     sLastPicTex = FrameTexture();
+    if (SwMeanWanted()) SwMeanRgba(pic, w, h);
+    if (LookWant()) LookRgba(pic, w, h);
     GqBegin(0, sPerfOn);
     SIM_DrawFrameTexture(FrameTexture());
     GqEnd();
+    if (t0) DiagUpload(SIM_FrameLogNow() - t0);
   }
   sDrewThisFrame = true;
   sActive = 1, sPicW = w, sPicH = h;

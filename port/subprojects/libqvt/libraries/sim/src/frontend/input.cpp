@@ -12,8 +12,12 @@
 #include "sim/host_services.h"
 #include "sim/sim_hw.h"
 #include "sim/src/frontend/frontend.h"
+#include "sim/src/frontend/lag.h"
 #include "sim/src/frontend/later.h"
+#include "sim/src/frontend/pace.h"
+#include "sim/src/frontend/perftest.h"
 #include "sim/src/frontend/speed.h"
+#include "sim/src/frontend/touch.h"
 #include "tp/tp.h"
 
 namespace {
@@ -42,6 +46,8 @@ u32 sTouchLatchAt, sTouchLatchFrames;
 std::atomic<u32> sTouchSamples;
 int sLoggedTX = -1, sLoggedTY = -1;
 
+u32 sTouchPadPrev;
+
 u64 sFFDownAt;
 bool sFFDown;
 
@@ -53,6 +59,15 @@ u32 Blanks() { return SIM_Read<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT);
 const i32 *Keys() { return &Cfg().AKey; }
 const i32 *JoyKeys() { return &Cfg().AJoyKey; }
 
+void Anomaly(const char *text) { std::fprintf(stderr, "anomaly: %s\n", text); }
+
+bool InRect(float x, float y) {
+  const float *r = s_TouchPanelCoords;
+  return r[0] <= x && x < r[2] && r[1] <= y && y < r[3];
+}
+}  // namespace
+
+namespace simfe {
 FILE *TouchLogFile() {
   if (!sTouchLogDecided) {
     sTouchLogDecided = true;
@@ -65,15 +80,6 @@ FILE *TouchLogFile() {
   return sTouchLog;
 }
 
-void Anomaly(const char *text) { std::fprintf(stderr, "anomaly: %s\n", text); }
-
-bool InRect(float x, float y) {
-  const float *r = s_TouchPanelCoords;
-  return r[0] <= x && x < r[2] && r[1] <= y && y < r[3];
-}
-}  // namespace
-
-namespace simfe {
 u64 PerfNowNs() {
   const u64 c = SDL_GetPerformanceCounter(), f = SDL_GetPerformanceFrequency();
   return c / f * 1000000000ull + c % f * 1000000000ull / f;
@@ -119,6 +125,7 @@ void PadRescan() {
     else SDL_JoystickClose(s_SIM_SDLJoystick);
     sPadGC = nullptr;
     s_SIM_SDLJoystick = nullptr;
+    SimTouch_Controller(0);
     if (u32 held = sPadSrc[1] & 0xFFF) {
       char names[64], text[128];
       std::snprintf(text, sizeof text, "controller disconnected while holding %s: let go", SIM_PadNames(held, names));
@@ -134,10 +141,12 @@ void PadRescan() {
       if (!(sPadGC = SDL_GameControllerOpen(i))) continue;
       s_SIM_SDLJoystick = SDL_GameControllerGetJoystick(sPadGC);
       std::fprintf(stderr, "qzport: controller connected: %s (game controller)\n", SDL_GameControllerName(sPadGC));
+      SimTouch_Controller(1);
       return;
     }
     if (!(s_SIM_SDLJoystick = SDL_JoystickOpen(i))) continue;
     std::fprintf(stderr, "qzport: controller connected: %s (joystick)\n", SDL_JoystickName(s_SIM_SDLJoystick));
+    SimTouch_Controller(1);
     return;
   }
 }
@@ -165,6 +174,7 @@ void PadExtStep() {
     std::fprintf(stderr, "qzport: pad ext %03x: pad %04x srcs %03x %03x %03x %03x\n", ext,
                  SIM_Read<u16>(s_ioreg9, kKeyReg), sPadSrc[0], sPadSrc[1], sPadSrc[2], sPadSrc[3]);
   }
+  PadTestScript(sPadFrame);
   sPadFrame++;
 }
 
@@ -248,7 +258,27 @@ void FastForwardKey(bool down) {
   }
 }
 
+void TouchPadWrite(u32 word) {
+  u64 t0 = 0, gate = 0;
+  // A press or release the controls took arms its probe as a key does.
+  if (SimTouch_PressTaken(&t0, &gate)) InputProbeArm(0, t0, gate, PaceTicks(), NowNs());
+  if (SimTouch_ReleaseTaken(&t0)) InputProbeArm(1, t0, 0, PaceTicks(), NowNs());
+  const u32 diff = (word ^ sTouchPadPrev) & 0xFFF;
+  for (int i = 0; i < 12; i++)
+    if (diff >> i & 1) PadSrcSet(2, i, word >> i & 1);
+  sTouchPadPrev = word & 0xFFF;
+}
+
+void TouchFFStep() {
+  const int edge = SimTouch_FFEdge();
+  if (edge < 0) return;
+  FFApply(edge == 1);
+  std::fprintf(stderr, "qzport: fast-forward button %s: game speed %d%s\n", edge ? "on" : "off",
+               CfgLoad(Cfg().GameSpeed), sFastForward ? " + uncapped (Max)" : "");
+}
+
 void DispatchEvent(const SDL_Event &e) {
+  if (SimTouch_Active() && SimTouch_Event(&e)) return;
   if (SIM::GUI::ProcessEvent(&e)) return;
   SIM_Config &c = Cfg();
   switch (e.type) {
@@ -338,7 +368,13 @@ void InputReadOut() {
   };
   bool touched = false;
   const bool inside = InRect(px, py);
-  if (inside && isMouseDown) {
+  float sx = 0, sy = 0;
+  if (SimTouch_Active()) {
+    TouchPadWrite(SimTouch_Pressed());
+    TouchFFStep();
+    if (SimTouch_Stylus(&sx, &sy)) touchAt(sx, sy), touched = true;
+    else s_tpData.touch = 0, s_tpData.validity = 0;
+  } else if (inside && isMouseDown) {
     sTouchLastX = px, sTouchLastY = py;
     touchAt(px, py), touched = true;
   } else if (sTouchLatch) {
@@ -380,6 +416,7 @@ void InputResetForTests() {
       if (sPadSrc[s] >> i & 1) PadSrcSet(s, i, false);
   sPadExtReq.store(0);
   isMouseDown = sTouchLatch = false;
+  sTouchPadPrev = 0;
   std::memset(since, 0, sizeof since);
 }
 }  // namespace simfe
@@ -404,7 +441,7 @@ char *SIM_PadNames(u32 mask, char *buf) {
 int SIM_TouchSampled(const TP_Point *sample) {
   sTouchSamples.fetch_add(1);
   const bool touched = sample->touch != 0;
-  if (FILE *f = TouchLogFile(); f && (touched || sTouchLogPrev))
+  if (FILE *f = simfe::TouchLogFile(); f && (touched || sTouchLogPrev))
     std::fprintf(f, "tp %u touch %d %d %d\n", Blanks(), sample->touch, sample->x, sample->y);
   sTouchLogPrev = touched;
   return touched;

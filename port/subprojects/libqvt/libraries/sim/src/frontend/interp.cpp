@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "sim/host_services.h"
+#include "sim/src/frontend/cfgscript.h"
 #include "sim/src/frontend/pace.h"
 #include "sim/src/frontend/speed.h"
 
@@ -239,4 +240,9 @@ int SIM_InterpPace(u64 *epoch, u64 *tickDue, u64 *tickLen, int maxSlots, s64 *of
   }
   return s;
 }
+
+// The configuration script's knobs for the in-between pacing test: late
+// outcomes to force, and the clock rule's switch.
+void SIM_InterpTestLate(int n) { sIpTestLate = n; }
+void SIM_InterpTestClock(int on) { sIpTestClock = on != 0; }
 }  // extern "C"

@@ -256,6 +256,12 @@ void SlowDraws() {
 namespace simfe {
 InTrack gIn[2];
 
+BenchLag BenchLagTake(bool restart) {
+  const BenchLag b{sLc.count, sLc.sum, sLc.maxBench, sLc.maxInBench, sSc.count, sSc.sum, sSc.dropped};
+  if (restart) sLc.maxBench = 0, sLc.maxInBench = 0;
+  return b;
+}
+
 void InputProbeArm(int release, u64 happened, u64 held, u64 tick, u64 readNs) {
   InTrack &p = gIn[release ? 1 : 0];
   p.happened = happened;

@@ -56,6 +56,13 @@ struct InTrack {
   int count;
 };
 extern InTrack gIn[2];
+// The counters a benchmark compares; restart clears the maxima.
+struct BenchLag {
+  u64 count, sum, maxNs;
+  int maxIn;
+  u64 shownCount, shownSum, dropped;
+};
+BenchLag BenchLagTake(bool restart);
 // The touch pad step arms a probe with the touch layer's stamps.
 void InputProbeArm(int release, u64 happened, u64 held, u64 tick, u64 readNs);
 // The end of each host frame, and each present (tick: the pacing's counter).

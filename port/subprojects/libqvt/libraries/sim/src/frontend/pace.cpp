@@ -24,7 +24,6 @@
 #include "sim/src/frontend/later.h"
 #include "sim/src/frontend/speed.h"
 
-extern "C" int SIM_InBackground(void);
 
 namespace simfe {
 extern s64 gPresentGame;
@@ -400,6 +399,12 @@ bool PanelBlank(u64 now, u64 &blank) { return SpLink(now, blank); }
 FILE *PresentLog() { return sPresentLog; }
 u64 (*PaceNow)() = PerfNowNs;
 u64 PaceTicks() { return sPc.ticks; }
+
+BenchPace BenchPaceTake(bool restart) {
+  const BenchPace b{sPc.ticks, sPc.presents, sPc.drawn, sPc.upBytes, sPc.swapNs, sPc.gapMaxBench};
+  if (restart) sPc.gapMaxBench = 0;
+  return b;
+}
 void (*PaceSleepTo)(u64) = RealSleepTo;
 
 s64 PeriodFromRefresh(int r) {
@@ -435,14 +440,13 @@ void PaceNotePicture(const u8 *rgba, int w, int h) {
   if (sPresentLog && HashOn() && rgba && w > 0 && h > 0) sPresentHash = PresentHash(rgba, w, h);
 }
 
-// A texture read back through a framebuffer of its own; 0 when it can't be.
-u64 SpHashTex(u32 tex, int w, int h) {
-  if (w <= 0 || h <= 0 || !simgl.GenFramebuffers) return 0;
-  std::vector<u8> px;
+// A texture read back through a framebuffer of its own, RGBA bytes.
+bool ReadTexture(u32 tex, int w, int h, std::vector<u8> *px) {
+  if (w <= 0 || h <= 0 || !simgl.GenFramebuffers) return false;
   try {
-    px.resize((size_t)w * (size_t)h * 4);
+    px->resize((size_t)w * (size_t)h * 4);
   } catch (const std::bad_alloc &) {
-    return 0;
+    return false;
   }
   GLint prev = 0, align = 4;
   simgl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
@@ -451,16 +455,21 @@ u64 SpHashTex(u32 tex, int w, int h) {
   simgl.GenFramebuffers(1, &fbo);
   simgl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
   simgl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-  u64 hash = 0;
-  if (simgl.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+  const bool ok = simgl.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok) {
     simgl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    simgl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    hash = PresentHash(px.data(), w, h);
+    simgl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px->data());
   }
   simgl.PixelStorei(GL_PACK_ALIGNMENT, align);
   simgl.BindFramebuffer(GL_READ_FRAMEBUFFER, (GLuint)prev);
   simgl.DeleteFramebuffers(1, &fbo);
-  return hash;
+  return ok;
+}
+
+// The hash of a texture's pixels; 0 when it can't be read.
+u64 SpHashTex(u32 tex, int w, int h) {
+  std::vector<u8> px;
+  return ReadTexture(tex, w, h, &px) ? PresentHash(px.data(), w, h) : 0;
 }
 
 void PaceNoteTexture(u32 tex, int w, int h) {

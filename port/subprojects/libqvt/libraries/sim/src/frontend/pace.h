@@ -1,5 +1,7 @@
 // Present pacing: the tick grid, the present grid and the sleeps between.
 #pragma once
+#include <vector>
+
 #include "base/qz_types.h"
 #include "sim/sim_frontend.h"
 
@@ -26,6 +28,11 @@ extern void (*PaceSleepTo)(u64 wakeNs);
 void SpPaceBegin();
 // Ticks begun so far (the input probes stamp their read with it).
 u64 PaceTicks();
+// The counters a benchmark compares; restart clears the largest gap.
+struct BenchPace {
+  u64 ticks, presents, drawn, upBytes, swapNs, gapMaxNs;
+};
+BenchPace BenchPaceTake(bool restart);
 u64 SpSleepUntil(u64 targetNs);
 // Present of the tick's picture, the end of the tick and the per-frame statistics.
 void PaceWaitPresent();
@@ -42,6 +49,8 @@ void PaceNotePicture(const u8 *rgba, int w, int h);
 // The same for a picture that is a GPU texture: read back first.
 void PaceNoteTexture(u32 texture, int w, int h);
 u64 SpHashTex(u32 texture, int w, int h);
+// A texture's pixels (RGBA bytes, bottom row first); false when it can't be read.
+bool ReadTexture(u32 texture, int w, int h, std::vector<u8> *pixels);
 u64 PresentHash(const u8 *rgba, int w, int h);
 
 struct PaceView {

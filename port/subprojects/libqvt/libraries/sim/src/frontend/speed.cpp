@@ -11,6 +11,7 @@
 #include "sim/host_services.h"
 #include "sim/sim_frontend.h"
 #include "sim/sim_hw.h"
+#include "sim/src/frontend/diag.h"
 
 namespace simfe {
 bool sFastForward;
@@ -137,7 +138,8 @@ int SkipRule() {
     sFrameForce--;
     return 1;
   }
-  // No screenshot facility in this build, so none is ever due.
+  // A shot due soon takes a freshly drawn picture.
+  if (SIM_ShotDueIn() <= 0.2) return 1;
   if (!SIM_HasFrameRenderer()) return 1;
   if (SIM_Read<u32>(s_ioreg9, 0x064) >> 31) return 1;
   const SIM_Config &c = Cfg();
@@ -190,6 +192,22 @@ void SpeedResetForTests() {
   sFSPresentNs = sWaitNs = 0;
   sFrameForce = 0;
 }
+void FFApply(bool on) {
+  SIM_Config &c = Cfg();
+  const int m = CfgLoad(c.FastForwardSpeed);
+  if (on && m <= 4) {
+    SetUser(std::max(m, 2));
+    sFastForward = false;
+  } else {
+    if (ClassInForce()) {
+      sBtlUser = 1;
+      CfgStore(c.GameSpeed, sBtlApplied);
+    } else {
+      CfgStore(c.GameSpeed, 1);
+    }
+    sFastForward = on && m > 4;
+  }
+}
 }  // namespace simfe
 
 extern "C" {
@@ -208,22 +226,9 @@ int SIM_SpeedSetUser(int speed) {
 int SIM_FFOn(void) { return UserSpeed() > 1 ? 1 : sFastForward; }
 
 void SIM_FFSet(int on) {
-  SIM_Config &c = Cfg();
-  const int m = CfgLoad(c.FastForwardSpeed);
-  if (on && m <= 4) {
-    SetUser(std::max(m, 2));
-    sFastForward = false;
-  } else {
-    if (ClassInForce()) {
-      sBtlUser = 1;
-      CfgStore(c.GameSpeed, sBtlApplied);
-    } else {
-      CfgStore(c.GameSpeed, 1);
-    }
-    sFastForward = on && m > 4;
-  }
+  FFApply(on != 0);
   sFFMsgUntil = g_v_blank_count + 90;
-  std::fprintf(stderr, "qzport: fast forward %s: game speed %d%s\n", on ? "on" : "off", CfgLoad(c.GameSpeed),
+  std::fprintf(stderr, "qzport: fast forward %s: game speed %d%s\n", on ? "on" : "off", CfgLoad(Cfg().GameSpeed),
                sFastForward ? " + uncapped (Max)" : "");
 }
 

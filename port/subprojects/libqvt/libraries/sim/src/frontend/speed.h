@@ -27,6 +27,8 @@ extern u32 sPresentTickN;
 extern s64 sFSPresentNs;
 extern s64 sWaitNs;
 extern int sFrameForce;
+// The fast-forward rule of SIM_FFSet without its status message and line.
+void FFApply(bool on);
 // Back to the start of a run (tests).
 void SpeedResetForTests();
 }  // namespace simfe

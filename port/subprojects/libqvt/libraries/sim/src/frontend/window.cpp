@@ -16,6 +16,7 @@
 #include "sim/src/frontend/gl_table.h"
 #include "sim/src/frontend/lag.h"
 #include "sim/src/frontend/later.h"
+#include "sim/src/frontend/touch.h"
 
 namespace simfe {
 SDL_Window *window;
@@ -29,6 +30,11 @@ char sBaseTitle[64] = "libqvt Application";
 u64 sUploadBytes;
 
 namespace {
+struct Kept {
+  u32 layout, swap;
+  u8 panel, metrics;
+  bool on;
+} sKept;
 GLuint s_frameTexture, s_frameProgram, g2vertexArray, g2vertexBuffer;
 GLuint sLastPicTex;
 int sFrameTexW = 256, sFrameTexH = 384;
@@ -248,6 +254,14 @@ void SIM_WindowSizeFor(const SIM_Config *cfg, double uiScale, int bar, int *widt
   *height = (int)(h * uiScale + 0.5) + bar;
 }
 
+void SIM_TouchKeptSettings(SIM_Config *copy) {
+  if (!sKept.on) return;
+  copy->ScreenLayout = sKept.layout;
+  copy->SwapScreens = sKept.swap;
+  copy->ShowInputPanel = sKept.panel;
+  copy->ShowMetrics = sKept.metrics;
+}
+
 void SIM_TitleFromHeader(const u8 *header, char *out, size_t size) {
   if (!header[0]) {
     std::snprintf(out, size, "libqvt Application");
@@ -366,6 +380,7 @@ void SIM_GLContextReset(void) {
 
 int SIM_RenderInit(void *) {
   SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
+  SimTouch_Hints();
   if (std::getenv("QZPORT_VPAD")) SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
   SDL_SetHint("SDL_ACCELEROMETER_AS_JOYSTICK", "0");
   SIM_Config *cfg = SIM_GetConfigPtr();
@@ -387,12 +402,22 @@ int SIM_RenderInit(void *) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   int w = 0, h = 0;
-  SIM_WindowSizeFor(cfg, SIM::GUI::DisplayScale(), SIM::GUI::InitialBarHeight(), &w, &h);
+  if (SimTouch_Active()) {
+    // Touch mode's layout lives in memory only: it never reaches the settings file.
+    sKept = {cfg->ScreenLayout, cfg->SwapScreens, cfg->ShowInputPanel, cfg->ShowMetrics, true};
+    cfg->ScreenLayout = 0;
+    cfg->SwapScreens = 0;
+    cfg->ShowInputPanel = cfg->ShowMetrics = 0;
+    SimTouch_ForcedSize(&w, &h);
+  } else {
+    SIM_WindowSizeFor(cfg, SIM::GUI::DisplayScale(), SIM::GUI::InitialBarHeight(), &w, &h);
+  }
   SIM_TitleFromHeader(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER, sBaseTitle, sizeof sBaseTitle);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (EnvOn("QZPORT_HIDDEN") ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window = SDL_CreateWindow(sBaseTitle, 100, 100, w, h, flags);
   // Without a window there is no context either: the same way out.
   if (!window) NoContext(SDL_GetError());
+  SimTouch_Window(window);
   context = SDL_GL_CreateContext(window);
   if (!context) NoContext(SDL_GetError());
   if (cfg->FullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -419,6 +444,11 @@ void GqBegin(int slot, bool perfOn) {
   simgl.BeginQuery(GL_TIME_ELAPSED, sGq[r][slot]);
   sGqUsed[r][slot] = true;
   sGqActive = slot;
+}
+bool GqResult(int slot, double *ms) {
+  if (!sGqGot[slot & 1]) return false;
+  *ms = sGqMs[slot & 1];
+  return true;
 }
 void GqEnd() {
   if (sGqActive < 0) return;

@@ -134,6 +134,13 @@ inline SIM_Config &Cfg() { return *SIM_GetConfigPtr(); }
 inline void MarkDirty() { sDirty = 1; }
 // "%s" text drawn greyed, never read as a format.
 inline void Grey(const char *text) { ImGui::TextDisabled("%s", text); }
+// The touch overlay's box as last drawn (lines 0: none drawn).
+struct OverlayBox {
+  float x, y, w, h;
+  int lines;
+  u32 colour;
+};
+extern OverlayBox sOverlayLast;
 // True in touch mode (no bar, no windows).
 bool TouchMode();
 // "vcore", "gpu", or "starting" before a renderer runs.
