@@ -88,7 +88,8 @@ void main() {
     uvec3 vc;
     ivec2 st;
     g3_shade(shadeRec, sx, clampf, vc, st);
-    uvec4 col = g_texture(attr, q0.y, q0.z, st, uvec4(vc, q1.w));
+    uvec2 stRange = texelFetch(uPoly, g_at(int(pi) * 3 + 2), 0).xy;
+    uvec4 col = g_texture(attr, q0.y, q0.z, st, uvec4(vc, q1.w), pi, q0.w, stRange);
     for (int s = 0; s < G_S; s++) {
       if (!covd[s]) continue;
       bool edge = (ec[s] & 256u) != 0u;

@@ -120,13 +120,58 @@ uvec4 g_texture_blend(uint attr, uint tp, uvec4 tx, uvec4 col) {
   return uvec4(rgb, (((ta + 1u) * (ca + 1u) - 1u) / 64u) >> 1);
 }
 
-// The texel a polygon reads at (s, t) and its blend with col.
-uvec4 g_texture(uint attr, uint tp, uint pb, ivec2 st, uvec4 col) {
-  uvec4 tx = ((tp >> 26) & 7u) != 0u ? g4_sample(tp, pb, st.x, st.y) : uvec4(0u);
 #ifdef G_TEXCACHE
-  // the texture cache's layer, once the cache exists
-#else
-  // the slots
+bool g12_sample(uint pi, uint tp, ivec2 st, out uvec4 tx);
 #endif
+
+#ifdef G_FILTER
+// Bilinear from the slots: four taps around (s - 8, t - 8), held inside the
+// polygon's own s and t range on repeating axes.
+uvec4 g4_filtered(uint tp, uint pb, ivec2 st, uvec2 range) {
+  bvec2 rep = bvec2((tp & 0x10000u) != 0u, (tp & 0x20000u) != 0u);
+  for (int a = 0; a < 2; a++) {
+    uint rw = range[a];
+    int lo = int(rw << 16) >> 16, hi = int(rw) >> 16;
+    if (rw == 0u || !rep[a]) continue;
+    st[a] = hi - lo < 16 ? (lo + hi) / 2 : clamp(st[a], lo + 8, hi - 8);
+  }
+  uvec4 nearest = g4_sample(tp, pb, st.x, st.y);
+  uint fmt = (tp >> 26) & 7u;
+  bool soft = fmt == 1u || fmt == 6u;
+  if (!soft && nearest.a == 0u) return nearest;
+  ivec2 b = st - 8;
+  ivec2 f = b & 15, t0 = b >> 4;
+  uvec3 sum = uvec3(0u);
+  uint total = 0u, asum = 0u;
+  for (int i = 0; i < 4; i++) {
+    ivec2 d = ivec2(i & 1, i >> 1);
+    uint w = uint((d.x == 1 ? f.x : 16 - f.x) * (d.y == 1 ? f.y : 16 - f.y));
+    uvec4 tx = g4_sample(tp, pb, (t0.x + d.x) << 4, (t0.y + d.y) << 4);
+    uint k = soft ? w * tx.a : (tx.a == 0u ? 0u : w);
+    sum += k * tx.rgb;
+    total += k;
+    asum += w * tx.a;
+  }
+  if (total == 0u) return nearest;
+  return uvec4((sum + total / 2u) / total, soft ? (asum + 128u) >> 8 : 31u);
+}
+#endif
+
+// The texel polygon pi (flags qf, s and t range) reads at (s, t) and its
+// blend with col.
+uvec4 g_texture(uint attr, uint tp, uint pb, ivec2 st, uvec4 col, uint pi, uint qf, uvec2 range) {
+  uvec4 tx = uvec4(0u);
+  if (((tp >> 26) & 7u) != 0u) {
+#ifdef G_FILTER
+    if (uFilter != 0u && (qf & QF_SPRITE) == 0u) tx = g4_filtered(tp, pb, st, range);
+    else tx = g4_sample(tp, pb, st.x, st.y);
+#else
+#ifdef G_TEXCACHE
+    if ((qf & QF_SPRITE) != 0u || !g12_sample(pi, tp, st, tx)) tx = g4_sample(tp, pb, st.x, st.y);
+#else
+    tx = g4_sample(tp, pb, st.x, st.y);
+#endif
+#endif
+  }
   return g_texture_blend(attr, tp, tx, col);
 }

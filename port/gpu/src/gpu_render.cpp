@@ -8,6 +8,7 @@
 #include "gpu/gpu.h"
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_program.h"
+#include "gpu/gpu_texcache.h"
 #include "gpu/gpu_texdata.h"
 #include "sim/src/vcore/vcore.h"
 
@@ -84,11 +85,20 @@ void Post(GLuint program, GLuint samples, GLuint edge_map, const GpuU *u) {
 
 } // namespace
 
-// The pass-R program of this frame. The texture cache and the filtered
-// sampling are not in this build, so only the lite form differs.
+// The pass-R program of this frame: bilinear from the slots when asked for
+// at N > 1, else the cache's when it serves polygons, and the lite forms.
 GLuint raster_prog(Gpu *g, int cached_polys) {
-  (void)cached_polys;
-  if (g->k == 2 && g->options.lite) return Variant(g, &g->progRLite, "g00_raster.frag#2+R_LITE", "drawn as 4 samples");
+  const bool lite = g->k == 2 && g->options.lite;
+  if (g->options.filter && g->n > 1) {
+    if (lite) return Variant(g, &g->progRLiteFilter, "g00_raster.frag#2f+R_LITE", "drawn as 4 samples");
+    return Variant(g, &g->progRFilter, g->k == 2 ? "g00_raster.frag#2f" : "g00_raster.frag#1f", "textures unfiltered");
+  }
+  if (cached_polys > 0) {
+    if (lite) return Variant(g, &g->progRLiteCache, "g00_raster.frag#2c+R_LITE", "drawn as 4 samples");
+    return Variant(g, &g->progRCache, g->k == 2 ? "g00_raster.frag#2c" : "g00_raster.frag#1c",
+                   "drawn without the texture cache");
+  }
+  if (lite) return Variant(g, &g->progRLite, "g00_raster.frag#2+R_LITE", "drawn as 4 samples");
   return g->progR;
 }
 
@@ -205,6 +215,8 @@ int gpu_render_3d(Gpu *g, const vcore *c) {
 int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
   const double t0 = now_ms();
   GpuTexData *td = g->useTexdata;
+  GpuTexCache *cache = g->useCache;
+  const GpuTcFrame *tcframe = g->useFrame;
   g->useTexdata = nullptr;
   g->useCache = nullptr;
   g->useFrame = nullptr;
@@ -231,6 +243,12 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
     td = g->ownTexdata;
   }
   gpu_g04_upload(g->texRing, g->palRing, g->texSerial, &g->texCursor, td);
+  int cached = 0;
+  if (g->options.texcache && cache && tcframe) {
+    if (!g->g12) g->g12 = g12_gl_create();
+    g12_gl_filter(g->g12, g->options.texcache == 2, g->options.texmag, g->options.aniso);
+    cached = g12_gl_prepare(g->g12, cache, tcframe, prep, r);
+  }
   const double t1 = Mark(g);
   gpu_pass(0, 0);
 
@@ -242,8 +260,12 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
   gpu_gl.Disable(GL_DEPTH_TEST);
   gpu_gl.Disable(GL_BLEND);
   gpu_gl.Disable(GL_STENCIL_TEST);
-  const GLuint pr = raster_prog(g, 0);
+  const GLuint pr = raster_prog(g, cached);
   gpu_gl.UseProgram(pr);
+  if (cached > 0 && pr != g->progR && (pr == g->progRCache || pr == g->progRLiteCache)) {
+    g12_gl_bind(g->g12, pr, r);
+    g->tcLastPolys = cached;
+  }
   tex_unit(pr, 0, "uPoly", g->polyRing[r]);
   tex_unit(pr, 1, "uSpan", g->spanRing[g->spanCursor]);
   tex_unit(pr, 2, "uBand", g->bandRing[r]);
