@@ -31,6 +31,41 @@ u64 now_ns() {
   clock_gettime(CLOCK_MONOTONIC, &t);
   return (u64)t.tv_sec * 1000000000ull + (u64)t.tv_nsec;
 }
+// The frame's video state, the four HDMA channels' line copies and the
+// power-control register (never 0: a game that never wrote it shows both).
+void Gather(vcore *c, u32 *wordCap) {
+  c->gxCount = SIM_VCapGather(c->io, c->iob, c->vram, c->pltt, c->oam, &c->gx, wordCap);
+  vcore_hdma_clear(c);
+  static u8 lines[VC_H * VC_HDMA_BYTES];
+  for (u32 ch = 0; ch < 4; ch++) {
+    int engine;
+    u32 off, n;
+    if (SIM_VCapHDma(ch, &engine, &off, &n, lines, VC_HDMA_BYTES))
+      vcore_hdma_add(c, engine, (int)off, (int)n, lines, VC_HDMA_BYTES);
+  }
+  u16 pow;
+  memcpy(&pow, c->io + VC_REG_POWCNT, 2);
+  pow = pow ? (u16)(pow | 1) : (u16)0x820F;
+  memcpy(c->io + VC_REG_POWCNT, &pow, 2);
+}
+
+// Display capture into the bank's own memory when the bank is in LCDC mode.
+void CaptureBack(const vcore *c) {
+  const u32 cap = vcreg::reg32(c, 0, VC_REG_DISPCAPCNT);
+  const u32 bank = (cap >> 16) & 3;
+  const u8 cnt = c->io[VC_REG_VRAMCNT + bank];
+  if ((cnt & 7) != 0 || !(cnt & 0x80)) return;
+  u8 *home = SIM_VCapBankHome(bank);
+  if (!home) return;
+  static const u32 kW[4] = {128, 256, 256, 256}, kH[4] = {128, 64, 128, 192};
+  const u32 size = (cap >> 20) & 3, len = kW[size] * kH[size] * 2, start = ((cap >> 18) & 3) * 0x8000;
+  const u32 bankBytes = 0x20000;
+  const u8 *src = c->vram + vc_bank_offset[bank];
+  const u32 first = len < bankBytes - start ? len : bankBytes - start;
+  memcpy(home + start, src + start, first);
+  if (first < len) memcpy(home, src, len - first);
+}
+
 }  // namespace vbridge
 
 using namespace vbridge;
@@ -145,23 +180,6 @@ VcoreSlot *JoinWorker() {
   return o;
 }
 
-// Display capture into the bank's own memory when the bank is in LCDC mode.
-void CaptureBack(const vcore *c) {
-  const u32 cap = vcreg::reg32(c, 0, VC_REG_DISPCAPCNT);
-  const u32 bank = (cap >> 16) & 3;
-  const u8 cnt = c->io[VC_REG_VRAMCNT + bank];
-  if ((cnt & 7) != 0 || !(cnt & 0x80)) return;
-  u8 *home = SIM_VCapBankHome(bank);
-  if (!home) return;
-  static const u32 kW[4] = {128, 256, 256, 256}, kH[4] = {128, 64, 128, 192};
-  const u32 size = (cap >> 20) & 3, len = kW[size] * kH[size] * 2, start = ((cap >> 18) & 3) * 0x8000;
-  const u32 bankBytes = 0x20000;
-  const u8 *src = c->vram + vc_bank_offset[bank];
-  const u32 first = len < bankBytes - start ? len : bankBytes - start;
-  memcpy(home + start, src + start, first);
-  if (first < len) memcpy(home, src, len - first);
-}
-
 const u8 *FrameSized(int *w, int *h) {
   if (sPipe < 0) {
     sPipe = !starts("QZPORT_VCORE_PIPE", '0') && !getenv("QZPORT_LSTEP");
@@ -200,20 +218,8 @@ const u8 *FrameSized(int *w, int *h) {
   vcore_set_options(c, SIM_GLRendererOption(0), SIM_GLRendererOption(1), SIM_GLRendererOption(2));
   vcore_set_filter(c, SIM_GLRendererOption(3));
 
-  c->gxCount = SIM_VCapGather(c->io, c->iob, c->vram, c->pltt, c->oam, &c->gx, &r->wordCap);
+  Gather(c, &r->wordCap);
   if (qzport_diagrec_state() == 2) RecordTick(c);
-  vcore_hdma_clear(c);
-  static u8 lines[VC_H * VC_HDMA_BYTES];
-  for (u32 ch = 0; ch < 4; ch++) {
-    int engine;
-    u32 off, n;
-    if (SIM_VCapHDma(ch, &engine, &off, &n, lines, VC_HDMA_BYTES))
-      vcore_hdma_add(c, engine, (int)off, (int)n, lines, VC_HDMA_BYTES);
-  }
-  u16 pow;
-  memcpy(&pow, c->io + VC_REG_POWCNT, 2);
-  pow = pow ? (u16)(pow | 1) : (u16)0x820F;
-  memcpy(c->io + VC_REG_POWCNT, &pow, 2);
 
   const u64 t1 = now_ns();
   r->midCount = 0;

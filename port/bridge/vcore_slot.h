@@ -43,6 +43,11 @@ extern VcoreSlot *sIpTick;
 
 u64 now_ns();
 
+// Both bridges' gather of a frame into a context, and the write of a 1x
+// display capture back into the bank's own memory.
+void Gather(vcore *c, u32 *wordCap);
+void CaptureBack(const vcore *c);
+
 // The slot's frame: a plain render, or the keyframe analysis and its
 // in-between pictures; the slot's own picture is set either way.
 void DrawFrame(VcoreSlot *r);

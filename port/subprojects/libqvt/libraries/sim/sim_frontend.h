@@ -145,5 +145,7 @@ void SIM_InterpLate(void);
 u64 SIM_FrameLogNow(void);
 void SIM_FrameLogExtra(int index, u64 value);
 int SIM_PerfOn(void);
+// 1 when the GL has working timer queries.
+int SIM_PerfGpuTimers(void);
 void SIM_PerfStage(const char *name, int level, double ms);
 }

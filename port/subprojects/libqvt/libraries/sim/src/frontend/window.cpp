@@ -156,6 +156,8 @@ void SimGLPerContext(int width, int height) {
   simgl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+extern "C" int SIM_PerfGpuTimers(void) { return sGqOk == 1; }
+
 void GqFrame() {
   if (sGqOk < 0) {
     const char *version = (const char *)simgl.GetString(GL_VERSION);
