@@ -690,6 +690,21 @@ void LE16(Bytes &b, size_t at, uint32_t v) {
 }
 }  // namespace
 
+Bytes G3dCurve(uint32_t frames, bool scale, bool rotation, bool translation, const std::vector<float> &values) {
+  Bytes b(8, 0);
+  Put32(b, 0, frames);
+  b[4] = scale;
+  b[5] = rotation;
+  b[6] = translation;
+  for (float v : values) {
+    uint32_t w;
+    std::memcpy(&w, &v, 4);
+    b.resize(b.size() + 4);
+    Put32(b, b.size() - 4, w);
+  }
+  return b;
+}
+
 Bytes MessageFile(const std::vector<std::vector<std::vector<uint16_t>>> &texts) {
   uint32_t count = texts.empty() ? 0 : (uint32_t)texts[0].size();
   std::vector<Bytes> blocks;

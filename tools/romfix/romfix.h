@@ -129,6 +129,10 @@ struct FontSpec {
   std::vector<FontMap> maps;
 };
 Bytes Font(const FontSpec &spec);
+// A 3D curve of engine M2: u32 frame count, three flags (scale, rotation,
+// translation present), a pad byte, then per frame the present channels in
+// that order, three 32-bit floats each. `values` holds them frame by frame.
+Bytes G3dCurve(uint32_t frames, bool scale, bool rotation, bool translation, const std::vector<float> &values);
 
 // Writes bytes to a file (temporary name, then moved); false on failure.
 bool WriteFile(const std::string &path, const Bytes &data);

@@ -287,6 +287,72 @@ Bytes ObjMappingBoundaries() {
   return b;
 }
 
+// Nature n raises stat n / 5 and lowers stat n % 5; equal ones change none.
+Bytes NatureTable() {
+  Bytes b;
+  for (int n = 0; n < 25; n++)
+    for (int c = 0; c < 5; c++) b.push_back(n / 5 == n % 5 ? 0 : c == n / 5 ? 1 : c == n % 5 ? 0xFF : 0);
+  return b;
+}
+
+// The records' maximum kinds and the maxima by kind: the 32-bit records take
+// kinds 0-3, the 16-bit ones 4 and 5; records 70 and 166 have kinds past the
+// maxima, so they stay 0.
+Bytes RecordMaxKinds() {
+  Bytes b;
+  for (uint32_t r = 0; r < 167; r++) b.push_back(r == 70 ? 6 : r == 166 ? 7 : r < 71 ? r % 4 : 4 + r % 2);
+  return b;
+}
+
+Bytes RecordMaxima() {
+  Bytes b;
+  for (uint32_t v : {999999999u, 9999999u, 999999u, 99999u, 9999u, 65535u}) Add32(b, v);
+  return b;
+}
+
+// {best, today} of the five daily records.
+Bytes DailyRecords() {
+  Bytes b;
+  for (uint16_t r : {10, 11, 12, 13, 14, 15, 16, 17, 80, 81}) {
+    b.push_back((uint8_t)r);
+    b.push_back((uint8_t)(r >> 8));
+  }
+  return b;
+}
+
+// Friendship changes for 0-99, 100-199 and 200-255, per event.
+Bytes FriendshipDeltas() {
+  static const int8_t kRows[8][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2, 1}, {1, 1, 1}, {-1, -1, -1}, {-5, -5, -10}, {-10, -10, -20}};
+  Bytes b;
+  for (const auto &r : kRows)
+    for (int8_t d : r) b.push_back((uint8_t)d);
+  return b;
+}
+
+// {character file, palette file} pairs counting up from `first`.
+Bytes FilePairs(uint32_t count, uint16_t first) {
+  Bytes b;
+  for (uint32_t i = 0; i < count; i++)
+    for (uint16_t v : {uint16_t(first + 2 * i), uint16_t(first + 2 * i + 1)}) {
+      b.push_back((uint8_t)v);
+      b.push_back((uint8_t)(v >> 8));
+    }
+  return b;
+}
+
+// A curve's rotation keys in degrees (fx32 over 4096), 360 to the turn,
+// 65536 angle units to the turn; the camera looks down -z with +y above.
+Bytes CurveCameraConstants() {
+  Bytes b;
+  for (float f : {4096.0f, 360.0f, 65536.0f}) {
+    uint32_t w;
+    std::memcpy(&w, &f, 4);
+    Add32(b, w);
+  }
+  for (int32_t v : {0, 0, -4096, 0, 4096, 0}) Add32(b, (uint32_t)v);
+  return b;
+}
+
 std::vector<Table> TablesOf(const Edition &e) {
   std::vector<Table> t;
   Bytes qvt, qvw, paths, days, remaps, battle;
@@ -330,6 +396,18 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &w : WordSetTables()) t.push_back(w);
   t.push_back({"vram_man_sVRAMBankSizes", "u32*2", VramBankSizes()});
   t.push_back({"vram_man_sObjTileMappingBoundaries", "u32*2", ObjMappingBoundaries()});
+  t.push_back({"vsk_util_natureStat", "s8", NatureTable()});
+  t.push_back({"vsk_util_stat_nature_adjust", "s8", NatureTable()});
+  t.push_back({"record_sRecordMaxKind", "u8", RecordMaxKinds()});
+  t.push_back({"record_nines", "u32", RecordMaxima()});
+  t.push_back({"record_sRecordMoves", "u16*2", DailyRecords()});
+  Bytes slots;
+  for (uint8_t n = 0; n < 16; n++) slots.push_back(1 + n % 3);  // creature, item ball, hidden item
+  t.push_back({"misc_save_slot_type", "u8", slots});
+  t.push_back({"friendship_sFriendshipDeltas", "s8", FriendshipDeltas()});
+  t.push_back({"friendship_ITEM_GRAPHICS_CHARS_AND_PALETTES", "u16*2", FilePairs(640, 1021)});
+  t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});
+  t.push_back({"g3d_curve_sCameraConstants", "u32*3,fx32*6", CurveCameraConstants()});
   return t;
 }
 

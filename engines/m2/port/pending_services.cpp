@@ -18,6 +18,7 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/random.h"
+#include "m2/g3d_sys.h"
 #include "m2/services.h"
 
 namespace QZ_NS {
@@ -161,10 +162,6 @@ void CARD_WriteAndVerifyBackupAsync(u32 offset, const void *data, u32 size, void
 
 // The field sound record: none yet.
 FieldSnd *GameData_GetFieldSoundSystem(GameData *) { return nullptr; }
-// The field status: none yet.
-FieldStatus *FieldStatus_Create(HeapID) { return nullptr; }
-// Freeing the field status: nothing to free.
-void FieldStatus_Free(FieldStatus *) {}
 // The music information table: none yet.
 BGMInfo *GameData_GetBGMInfo(GameData *) { return nullptr; }
 // The player state: none yet.
@@ -397,5 +394,11 @@ void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
 void VoskVoice_Update(void) {}
 // The 3D buffer swap: no 3D yet.
 void QJL_G3DSysCheckSwapBuffers(void) {}
+// Stands in for the 3D system's projection: no geometry engine is driven yet.
+void QJL_G3DSysMtxSetProjection(const QJL_G3DProjection *) {}
+// Stands in for the 3D system's view look-at: nothing is loaded yet.
+void QJL_G3DSysMtxSetViewLookAt(const QJL_G3DLookAt *) {}
+// Stands in for the 3D system's light slots: no lights reach the screen yet.
+void QJL_G3DSysLightSet(u8, const QJL_G3DLightData *) {}
 
 } // namespace QZ_NS

@@ -27,7 +27,6 @@ struct BoxVsk;
 struct QMSData;
 struct MCSSLoadInfo;
 struct FieldSnd;
-struct FieldStatus;
 struct BGMInfo;
 struct PersonalData;
 struct BoxData;
@@ -65,8 +64,6 @@ void PlayTime_Init(void *record);
 void QMSData_Clear(QMSData *sentence);
 
 FieldSnd *GameData_GetFieldSoundSystem(GameData *data);
-FieldStatus *FieldStatus_Create(HeapID heap);
-void FieldStatus_Free(FieldStatus *status);
 BGMInfo *GameData_GetBGMInfo(GameData *data);
 PlayerState *GameData_GetPlayerState(GameData *data);
 const VEC_Vec *PlayerState_GetWPos(PlayerState *state);
