@@ -270,8 +270,17 @@ Bytes SndArchive(const SndArcSpec &spec) {
     }
     return true;
   });
-  table(6, 0, [](size_t, Bytes &) { return false; });
-  table(7, 0, [](size_t, Bytes &) { return false; });
+  table(6, spec.strmPlayers.size(), [&](size_t i, Bytes &r) {
+    r.push_back(uint8_t(spec.strmPlayers[i].size()));
+    r.insert(r.end(), spec.strmPlayers[i].begin(), spec.strmPlayers[i].end());
+    return true;
+  });
+  table(7, spec.strms.size(), [&](size_t i, Bytes &r) {
+    const SndArcSpec::Strm &t = spec.strms[i];
+    w32(r, t.file);
+    r.insert(r.end(), {t.volume, t.playerPrio, t.player, 0});
+    return true;
+  });
   while (info.size() % 4) info.push_back(0);
   put32(info, 4, uint32_t(info.size()));
 

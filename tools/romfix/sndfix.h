@@ -104,6 +104,12 @@ struct SndArcSpec {
   std::vector<WaveArc> waveArcs;
   std::vector<Player> players;
   std::vector<std::vector<GroupItem>> groups;
+  std::vector<std::vector<uint8_t>> strmPlayers;  // channel numbers
+  struct Strm {
+    uint32_t file = 0;
+    uint8_t volume = 127, playerPrio = 64, player = 0;
+  };
+  std::vector<Strm> strms;
   std::vector<Bytes> files;
   Bytes symbols;
 };

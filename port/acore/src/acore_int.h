@@ -139,6 +139,18 @@ struct ac_event {
   const uint8_t *data;
 };
 
+// The stream voice: a decoded stream file the mixer adds to its sums.
+struct ac_strm {
+  const int16_t *pcm;
+  acore_strm_info info;
+  uint32_t step, acc, pos;
+  uint8_t playing;
+  int volume;
+  int32_t fade_left, fade_total;
+  uint32_t frame_acc;
+  uint16_t vol_word;
+};
+
 struct acore {
   uint8_t *mem;
   uint8_t regs[288];
@@ -197,9 +209,15 @@ struct acore {
   uint32_t p16[16];
   uint16_t slot_mask[16][16];
 
+  ac_strm strm;
+
   // Capture-file events.
   ac_event *events;
-  uint32_t nevents, event_index;
+  uint32_t nevents, event_index, events_cap;
+  uint8_t *acs;          // the loaded capture file, which the events point into
+  size_t acs_size;
+  uint64_t end_time;
+  char info[4096];
 };
 
 // Memory window.
@@ -251,6 +269,7 @@ void ac_ch_run(acore *a, int c, int32_t *out, int n);
 void ac_adpcm_start(acore *a, int c);
 int32_t ac_adpcm_next(acore *a, int c, int nibble);
 void ac_adpcm_step(const acore *a, int32_t *pred, int32_t *index, int nibble);
+void ac_adpcm_step_t(const acore_tables *t, int32_t *pred, int32_t *index, int nibble);
 void ac_adpcm_loop_save(acore *a, int c);
 void ac_adpcm_loop_restore(acore *a, int c);
 void ac_psg_start(acore *a, int c);

@@ -56,7 +56,11 @@ void hq_init() { std::call_once(g_hq_once, build_hq); }
 const float (*ac_hq_table())[16] { return g_hq; }
 
 void ac_adpcm_step(const acore *a, int32_t *pred, int32_t *index, int nibble) {
-  int32_t step = *index >= 0 && *index <= 88 ? a->tab.adpcm_step[*index] : 0;
+  ac_adpcm_step_t(&a->tab, pred, index, nibble);
+}
+
+void ac_adpcm_step_t(const acore_tables *t, int32_t *pred, int32_t *index, int nibble) {
+  int32_t step = *index >= 0 && *index <= 88 ? t->adpcm_step[*index] : 0;
   int32_t diff = step / 8;
   if (nibble & 1) diff += step / 4;
   if (nibble & 2) diff += step / 2;
@@ -68,7 +72,7 @@ void ac_adpcm_step(const acore *a, int32_t *pred, int32_t *index, int nibble) {
     *pred += diff;
     if (*pred >= 32767) *pred = 32767;
   }
-  *index += a->tab.adpcm_index[nibble & 7];
+  *index += t->adpcm_index[nibble & 7];
   if (*index < 0) *index = 0;
   if (*index > 88) *index = 88;
 }

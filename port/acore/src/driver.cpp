@@ -316,27 +316,46 @@ uint32_t ac_random(acore *a) {
   return a->seed >> 16;
 }
 
-int ac_p15_alarm_fires(acore *a, uint64_t until, ac_alarm_fire *out, int max) {
-  uint64_t listed[kMaxAlarmSched] = {};
+// The firings up to `until` in time order, after `after` unless `all`; each
+// is handed to emit(time, schedule).
+template <class Emit>
+static int list_fires(const acore *a, bool all, uint64_t after, uint64_t until, int max, Emit emit) {
+  uint64_t next[kMaxAlarmSched];
+  for (int s = 0; s < a->nsched; s++) {
+    const ac_sched &e = a->sched[s];
+    next[s] = all || e.first > after ? 0 : e.period ? (after - e.first) / e.period + 1 : 1;
+  }
   int n = 0;
   while (n < max) {
     int best = -1;
     uint64_t bt = 0;
     for (int s = 0; s < a->nsched; s++) {
       const ac_sched &e = a->sched[s];
-      if (e.period == 0 && listed[s] >= 1) continue;
-      uint64_t t = e.first + listed[s] * e.period;
-      if (t > e.stop || t > until) continue;
+      if (e.period == 0 && next[s] >= 1) continue;
+      const uint64_t t = e.first + next[s] * e.period;
+      if (t > e.stop || t > until || (!all && t <= after)) continue;
       if (best < 0 || t < bt) {
         best = s;
         bt = t;
       }
     }
     if (best < 0) break;
-    out[n++] = ac_alarm_fire{bt, a->sched[best].alarm, a->sched[best].id};
-    listed[best]++;
+    emit(n++, bt, a->sched[best]);
+    next[best]++;
   }
   return n;
+}
+
+int ac_p15_alarm_fires(acore *a, uint64_t until, ac_alarm_fire *out, int max) {
+  return list_fires(a, true, 0, until, max,
+                    [&](int i, uint64_t t, const ac_sched &e) { out[i] = ac_alarm_fire{t, e.alarm, e.id}; });
+}
+
+int acore_alarm_fires(acore *a, uint64_t after, uint64_t until, uint32_t *words, uint64_t *last, int max) {
+  return list_fires(a, false, after, until, max, [&](int i, uint64_t t, const ac_sched &e) {
+    words[i] = e.alarm | uint32_t(e.id) << 8;
+    *last = t;
+  });
 }
 
 void ac_p16_tick(acore *a, unsigned player) {

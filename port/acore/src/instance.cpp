@@ -40,6 +40,7 @@ void acore_destroy(acore *a) {
   free(a->mem);
   free(a->out);
   free(a->events);
+  free(a->acs);
   free(a);
 }
 
@@ -147,7 +148,7 @@ void ac_hw_sample(acore *a) {
 }
 
 static bool fast_allowed(const acore *a) {
-  return !a->cap[0].running && !a->cap[1].running && a->qfade == 0 && a->solo == 0;
+  return !a->cap[0].running && !a->cap[1].running && a->qfade == 0 && a->solo == 0 && !a->strm.playing;
 }
 
 static void render_blocks(acore *a, uint64_t n) {
@@ -320,6 +321,8 @@ void acore_request_wake(acore *a) {
 uint64_t acore_now(const acore *a) { return a->now; }
 uint32_t acore_finish_count(const acore *a) { return a->finish; }
 uint32_t acore_list_count(const acore *a) { return uint32_t(a->nlists); }
+uint64_t acore_produced(const acore *a) { return a->produced; }
+uint64_t acore_sample_phase(const acore *a) { return a->sample_phase; }
 
 void acore_finish_bump(acore *a) {
   a->finish++;

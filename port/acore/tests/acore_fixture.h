@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "romfix/sndfix.h"
+#include "tests/acore_synth.h"
 #include "src/acore_int.h"
 
 namespace acore_test {
@@ -14,20 +15,6 @@ namespace acore_test {
 constexpr uint64_t kTick = 174592;
 constexpr uint32_t kData = 0x02100000;  // sample data
 constexpr uint32_t kShared = 0x0237F000;
-
-inline acore_tables SyntheticTables() {
-  romfix::SndTables s = romfix::SndSyntheticTables();
-  acore_tables t;
-  memcpy(t.decibel, s.decibel.data(), sizeof t.decibel);
-  memcpy(t.volume, s.volume.data(), sizeof t.volume);
-  memcpy(t.sine, s.sine.data(), sizeof t.sine);
-  memcpy(t.attack, s.attack.data(), sizeof t.attack);
-  memcpy(t.alloc_order, s.allocOrder.data(), sizeof t.alloc_order);
-  memcpy(t.adpcm_step, s.adpcmStep.data(), sizeof t.adpcm_step);
-  memcpy(t.adpcm_index, s.adpcmIndex.data(), sizeof t.adpcm_index);
-  memcpy(t.divider_shift, s.dividerShift.data(), sizeof t.divider_shift);
-  return t;
-}
 
 struct Cmd {
   uint32_t id, a0 = 0, a1 = 0, a2 = 0, a3 = 0;

@@ -203,3 +203,19 @@ TEST_F(CoreTest, AnIdleRunKeepsTheDriverBusyForItsModelledCycles) {
   EXPECT_EQ(a->busy_until, 10601 + 2 * (1595 + passes + 300));
   EXPECT_EQ(a->tick_count, 3u);
 }
+
+TEST_F(CoreTest, AlarmFiringsAreListedOnceAcrossWindows) {
+  ASSERT_TRUE(Queue({Cmd{18, 2, 10, 5, 9}, Cmd{12, 0, 0, 0x4}}));
+  acore_run(a, 1);
+  uint32_t w[8];
+  uint64_t last = 0;
+  // 640, 960, 1280, 1600, 1920: three in the first window (two at a time), two after.
+  EXPECT_EQ(acore_alarm_fires(a, 0, 1300, w, &last, 2), 2);
+  EXPECT_EQ(last, 960u);
+  EXPECT_EQ(w[0], 2u | 9u << 8);
+  EXPECT_EQ(acore_alarm_fires(a, last, 1300, w, &last, 8), 1);
+  EXPECT_EQ(last, 1280u);
+  EXPECT_EQ(acore_alarm_fires(a, last, 1300, w, &last, 8), 0);
+  EXPECT_EQ(acore_alarm_fires(a, last, 2000, w, &last, 8), 2);
+  EXPECT_EQ(last, 1920u);
+}

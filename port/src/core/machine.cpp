@@ -22,6 +22,7 @@
 #include "os/os_thread.h"
 #include "host/ovl.h"
 #include "core/pending.h"
+#include "core/sound_core.h"
 #include "sim/sim_audio.h"
 #include "sim/sim_hw.h"
 #include "sim/sim_pxi.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/pending.h"
+#include "core/sound_core.h"
 #include "core/machine.h"
 #include "os/os_tick.h"
 #include "core/port_run.h"

@@ -253,6 +253,28 @@ BOOL QVS_SndReadDriverChannelInfo(int channel, SNDChannelInfo *out);
 BOOL QVSi_SndReadDriverTrackInfo(int driverPlayer, int track, SNDTrackInfo *out);
 void QVSi_SndInitResourceMgr(void);
 BOOL QVS_SndLockChannel(u32 mask);
+
+// Wave output: one sample buffer on one locked channel (the creatures' cries).
+struct QVS_SndWaveOut {
+  int channel;
+  int sampleRate;  // kept for speed changes
+  int playing;
+  int startProcessed;
+  u32 commandTag;
+};
+typedef QVS_SndWaveOut *QVS_SndWaveOutHandle;
+// 16756991 x 32768 / rate / speed, within 16..65535; speed in 1/32768.
+int QVSi_SndWaveOutCalcTimer(int rate, int speed);
+QVS_SndWaveOutHandle QVS_SndWaveOutAllocChannel(int channel);
+void QVS_SndWaveOutFreeChannel(QVS_SndWaveOutHandle handle);
+BOOL QVS_SndWaveOutStart(QVS_SndWaveOutHandle handle, int format, const void *data, BOOL loop, int loopBegin,
+                         int sampleCount, int sampleRate, int volume, int speed, int pan);
+void QVS_SndWaveOutStop(QVS_SndWaveOutHandle handle);
+void QVS_SndWaveOutSetVolume(QVS_SndWaveOutHandle handle, int volume);
+void QVS_SndWaveOutSetSpeed(QVS_SndWaveOutHandle handle, int speed);
+void QVS_SndWaveOutSetPan(QVS_SndWaveOutHandle handle, int pan);
+BOOL QVS_SndWaveOutIsPlaying(QVS_SndWaveOutHandle handle);
+void QVS_SndWaveOutWaitForChannelStop(QVS_SndWaveOutHandle handle);
 void QVS_SndUnlockChannel(u32 mask);
 BOOL QVS_SndLockCapture(u32 mask);
 void QVS_SndUnlockCapture(u32 mask);

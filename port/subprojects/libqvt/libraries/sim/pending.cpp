@@ -14,8 +14,4 @@ int SIM_PerfOn(void) { return 0; }
 // Stands in for a line of the performance display: it is off.
 void SIM_PerfStage(const char *, int, double) {}
 
-// Stands in for the sound interface's record of which logical player a
-// driver player serves: nothing is recorded.
-void SIM_Snd_SeqPlayerAssign(int, int) {}
-
 }  // extern "C"

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "os/os_thread.h"
+#include "pxi/pxi.h"
 #include "sim/sim_pxi.h"
 
 inline std::vector<SIM_PxiMessage> SIM_PxiTakeSent(void) {
@@ -13,4 +15,14 @@ inline std::vector<SIM_PxiMessage> SIM_PxiTakeSent(void) {
     std::free(m);
   }
   return out;
+}
+
+// For tests that play through the link: the link and one "PXI" thread,
+// started once for the whole test program. False when the thread failed.
+inline bool SIM_PxiStartLinkOnce(void) {
+  static SDL_Thread *pxi = [] {
+    SIM_pxiInit();
+    return SIM_CreateHostThread(SIM_procPxiThread, "PXI", nullptr);
+  }();
+  return pxi != nullptr;
 }

@@ -66,6 +66,9 @@ static u32 End(int c) { return (u32)s_SIM_sndpnt[c] + s_SIM_sndlen[c]; }
 
 extern "C" {
 
+const s32 *SIM_SndAdpcmSteps(void) { return s_ADPCMTable; }
+const s32 *SIM_SndAdpcmIndexes(void) { return s_ADPCMIndexTable; }
+
 void SIM_SndHeap(const u8 **base, u32 *size) {
   u8 *b = nullptr;
   u32 n = 0;

@@ -120,6 +120,10 @@ extern "C" {
 extern SNDSharedWork *SNDi_SharedWork;
 
 void SND_Init(void);
+// The music players' steps around a sequence start: the audio layer told
+// whether the player carries music, then the slowed ratio pushed.
+void SNDi_MusicBeforeStart(int player);
+void SNDi_MusicAfterStart(int player);
 void SND_CommandInit(void);
 void SND_AlarmInit(void);
 

@@ -244,11 +244,15 @@ int SND_WaitForFreeCommand(int count) {
 }
 
 void SND_StartSeq(int player, const void *seq, u32 offset, const void *bank) {
+  SNDi_MusicBeforeStart(player);
   Push(SND_COMMAND_START_SEQ, (u64)player, Ptr(seq), offset, Ptr(bank));
+  SNDi_MusicAfterStart(player);
 }
 void SND_StopSeq(int player) { Push(SND_COMMAND_STOP_SEQ, (u64)player); }
 void SND_PrepareSeq(int player, const void *seq, u32 offset, const void *bank) {
+  SNDi_MusicBeforeStart(player);
   Push(SND_COMMAND_PREPARE_SEQ, (u64)player, Ptr(seq), offset, Ptr(bank));
+  SNDi_MusicAfterStart(player);
 }
 void SND_StartPreparedSeq(int player) { Push(SND_COMMAND_START_PREPARED_SEQ, (u64)player); }
 void SND_PauseSeq(int player, BOOL flag) { Push(SND_COMMAND_PAUSE_SEQ, (u64)player, (u64)flag); }
@@ -261,7 +265,6 @@ void SNDi_SetTrackParam(int player, u32 trackMask, u32 offset, u32 value, int si
 }
 void SND_SetPlayerVolume(int player, int volume) { SNDi_SetPlayerParam(player, 6, (u32)volume, 2); }
 void SND_SetPlayerChannelPriority(int player, int priority) { SNDi_SetPlayerParam(player, 4, (u32)priority, 1); }
-void SND_SetPlayerTempoRatio(int player, int ratio) { SNDi_SetPlayerParam(player, 26, (u32)ratio, 2); }
 void SND_SetTrackVolume(int player, u32 mask, int v) { SNDi_SetTrackParam(player, mask, 10, (u32)v, 2); }
 void SND_SetTrackPitch(int player, u32 mask, int v) { SNDi_SetTrackParam(player, mask, 12, (u32)v, 2); }
 void SND_SetTrackPan(int player, u32 mask, int v) { SNDi_SetTrackParam(player, mask, 9, (u32)v, 1); }

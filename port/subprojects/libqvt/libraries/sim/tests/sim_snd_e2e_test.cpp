@@ -12,6 +12,7 @@
 #include "sim/host_services.h"
 #include "sim/sim_audio.h"
 #include "sim/sim_pxi.h"
+#include "sim/sim_pxi_testing.h"
 #include "sim7/snd7.h"
 #include "sim7/snd7_testing.h"
 #include "snd/snd.h"
@@ -24,13 +25,7 @@ namespace {
 alignas(32) u8 sHeap[1 << 16];
 
 // One processor link and one "PXI" thread for every case of the file.
-void StartLink() {
-  static SDL_Thread *pxi = [] {
-    SIM_pxiInit();
-    return SIM_CreateHostThread(SIM_procPxiThread, "PXI", nullptr);
-  }();
-  ASSERT_NE(pxi, nullptr);
-}
+void StartLink() { ASSERT_TRUE(SIM_PxiStartLinkOnce()); }
 
 TEST(SoundEndToEnd, ANoteThroughTheDriverPath) {
   TempFolder dir;
