@@ -1,0 +1,27 @@
+// A program placed straight into a slot of a started parent, its images
+// already in the cache: the unit tests' and the fuzz target's fixture.
+#pragma once
+#include "mb/mb_private.h"
+
+// Slot 0 with a header segment of 0 bytes, `arm9` and `arm7` bytes at the
+// cache's image addresses `cacheInfo[1]` and `cacheInfo[2]`; false when the
+// block table refuses it.
+inline bool MbFixtureSlot(const MbGameRegistry *reg, u32 arm9, u32 arm7, MbCacheList *cache, u32 *cacheInfo, u8 *image) {
+  MbFileSlot &s = mbc->slots[0];
+  s.active = 1;
+  s.registry = reg;
+  s.memberBitmap = 1;
+  u8 *seg = s.fileInfo + MB_DFI_SEG;
+  wm_set<u32>(seg, MB_SEGI_LOAD_ADDR, MB_ADDR_H);
+  wm_set<u32>(seg + MB_SEG_INFO_SIZE, MB_SEGI_LOAD_ADDR, MB_ADDR_M);
+  wm_set<u32>(seg + MB_SEG_INFO_SIZE, MB_SEGI_SIZE, arm9);
+  wm_set<u32>(seg + 2 * MB_SEG_INFO_SIZE, MB_SEGI_LOAD_ADDR, MB_ADDR_M + 0x100000);
+  wm_set<u32>(seg + 2 * MB_SEG_INFO_SIZE, MB_SEGI_SIZE, arm7);
+  if (!MBi_MakeBlockInfoTable(&s.table, s.fileInfo)) return false;
+  cache->entries[0] = {cacheInfo[1], arm9, image, 3};
+  cache->entries[1] = {cacheInfo[2], arm7, image + arm9, 3};
+  s.cacheList = cache;
+  s.cacheInfo = cacheInfo;
+  mbc->fileCount = 1;
+  return true;
+}

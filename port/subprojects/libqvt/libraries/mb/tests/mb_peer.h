@@ -1,0 +1,11 @@
+// The download-play parties of the link test: a parent that announces a
+// program file over the link, and a watcher that checks its beacons in the
+// host's player record.
+#pragma once
+
+namespace mbpeer {
+// MB start, the program registered, beacons for `ms`, then MB end. 0 on success.
+int RunParent(const char *programFile, int ms);
+// Reads the player list every frame until two whole offers went by. 0 on success.
+int Watch(int ms);
+}  // namespace mbpeer

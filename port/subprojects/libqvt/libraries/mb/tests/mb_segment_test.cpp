@@ -1,0 +1,179 @@
+// The download program from a game-folder file: the buffer length, the
+// program buffer (whole or paged), hostile headers, the segment windows and
+// the registration into a slot.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "fs/fs_file.h"
+#include "mb/mb_private.h"
+#include "testsupport/fuzz_folder.h"
+
+namespace {
+
+alignas(32) u8 work[MB_SYSTEM_BUF_SIZE];
+
+// A program file: header at 0, the ARM9 image at 0x400, the ARM7 image after it.
+std::vector<u8> Program(u32 arm9, u32 arm7, u32 used = 0x200) {
+  std::vector<u8> f(0x400 + (size_t)arm9 + arm7 + 136);
+  auto put = [&](u32 off, u32 v) { std::memcpy(f.data() + off, &v, 4); };
+  put(0x20, 0x400);
+  put(0x24, 0x02000000);
+  put(0x28, 0x02000000);
+  put(0x2C, arm9);
+  put(0x30, 0x400 + arm9);
+  put(0x34, 0x02380000);
+  put(0x38, 0x02380000);
+  put(0x3C, arm7);
+  put(0x80, used);
+  for (size_t i = 0x400; i < f.size(); i++) f[i] = (u8)(i * 13 + (i >> 8));
+  return f;
+}
+
+std::string gDir;
+
+// The file in the game folder, opened.
+struct Open {
+  FS_File f;
+  explicit Open(const std::vector<u8> &bytes) {
+    if (gDir.empty()) {
+      gDir = fuzzfolder::TempDir("mb");
+      EXPECT_EQ(chdir(gDir.c_str()), 0);
+    }
+    FILE *out = std::fopen("prog.bin", "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    FS_InitFile(&f);
+    EXPECT_TRUE(FS_OpenFile(&f, "prog.bin"));
+  }
+  ~Open() { FS_CloseFile(&f); }
+};
+
+TEST(MbSegment, Lengths) {
+  const struct { std::vector<u8> file; u32 length; } cases[] = {
+      {Program(0x20000, 0x8000), 0x28290}, {Program(0x1000, 0x800), 0x10000}, {std::vector<u8>(95), 0},
+  };
+  for (const auto &c : cases) {
+    Open o(c.file);
+    EXPECT_EQ(MB_GetSegmentLength(&o.f), c.length) << c.file.size();
+  }
+  EXPECT_EQ(MB_GetSegmentLength(nullptr), 0u);
+}
+
+TEST(MbSegment, HostileHeaders) {
+  struct Case { const char *what; u32 off, value; } cases[] = {
+      {"sizes past 4 GiB", 0x2C, 0xFFFFFF00}, {"ARM9 beyond the file", 0x20, 0x100000}, {"ARM7 size", 0x3C, 0x90000},
+  };
+  for (const Case &c : cases) {
+    std::vector<u8> p = Program(0x800, 0x400);
+    std::memcpy(p.data() + c.off, &c.value, 4);
+    std::vector<u8> buf(0x10000 + 64, 0xCD);
+    Open o(p);
+    EXPECT_EQ(MB_GetSegmentLength(&o.f), 0u) << c.what;
+    EXPECT_FALSE(MB_ReadSegment(&o.f, buf.data(), 0x10000)) << c.what;
+    EXPECT_EQ(buf[0x10000], 0xCD) << c.what;
+  }
+  // A used size of 0 puts the record at 0x1000000, past this file's end.
+  std::vector<u8> buf(0x10000 + 64, 0xCD);
+  Open o(Program(0x800, 0x400, 0));
+  EXPECT_TRUE(MB_ReadSegment(&o.f, buf.data(), 0x10000));
+  EXPECT_EQ(buf[0x10000], 0xCD);
+}
+
+TEST(MbSegment, WholeAndPaged) {
+  const std::vector<u8> small = Program(0x8000, 0x4000);
+  std::vector<u8> buf(0x10000);
+  {
+    Open o(small);
+    ASSERT_TRUE(MB_ReadSegment(&o.f, buf.data(), (u32)buf.size()));
+    EXPECT_EQ(FS_GetPosition(&o.f), 0u);
+  }
+  const MbCacheList *list = (const MbCacheList *)(buf.data() + MB_CACHE_LIST_AT);
+  const u32 *info = (const u32 *)(buf.data() + MB_CACHE_INFO_AT);
+  EXPECT_EQ(info[1], 0x400u);
+  EXPECT_EQ(info[2], 0x8400u);
+  EXPECT_EQ(list->entries[1].state, 3u);
+  EXPECT_EQ(list->entries[2].imageAddress, 0x8400u);
+  EXPECT_EQ(0, std::memcmp(buf.data() + MB_PROGRAM_DATA, small.data() + 0x400, 0xC000));
+  EXPECT_EQ(list->entries[3].state, 0u);
+
+  const std::vector<u8> big = Program(0x20000, 0x8000);
+  Open o(big);
+  ASSERT_TRUE(MB_ReadSegment(&o.f, buf.data(), (u32)buf.size()));
+  const u32 states[4] = {3, 3, 2, 2};
+  for (u32 i = 0; i < 4; i++) EXPECT_EQ(list->entries[i].state, states[i]) << i;
+  EXPECT_EQ(list->entries[3].imageAddress, 0x400u + 2 * MB_PAGE_SIZE);
+  EXPECT_EQ(0, std::memcmp(buf.data() + MB_PROGRAM_DATA, big.data() + 0x400, 3 * MB_PAGE_SIZE));
+  u8 out[250];
+  MbCacheList copy = *list;
+  EXPECT_TRUE(MBi_ReadFromCache(&copy, 0x400 + 3 * MB_PAGE_SIZE - 250, out, 250));
+  EXPECT_FALSE(MBi_ReadFromCache(&copy, 0x400 + 3 * MB_PAGE_SIZE - 249, out, 250));
+  EXPECT_FALSE(MB_ReadSegment(&o.f, buf.data(), 355));
+}
+
+TEST(MbSegment, Windows) {
+  u8 h[352] = {};
+  auto arm7 = [&](u32 load, u32 size) {
+    std::memcpy(h + 0x38, &load, 4);
+    std::memcpy(h + 0x3C, &size, 4);
+  };
+  u8 seg[16];
+  u32 cursor = MB_ADDR_M + 0x2C0000;
+  arm7(MB_ADDR_M + 0x2F0000, 0x20000);
+  EXPECT_FALSE(MBi_IsAbleToLoadSegment(2, MB_ADDR_M + 0x2F0000, 0x20000));
+  arm7(MB_ADDR_M + 0x380000, 0x40000);
+  MBi_SetSegmentInfo(h, MB_SEG_ARM7, seg, &cursor);
+  EXPECT_TRUE(MBi_IsAbleToLoadSegment(2, MB_ADDR_M + 0x380000, 0x40000));
+  EXPECT_EQ(wm_get<u32>(seg, MB_SEGI_RECV_ADDR), MB_ADDR_M + 0x2C0000);
+  EXPECT_EQ(wm_get<u32>(seg, MB_SEGI_FLAGS), 1u);
+  EXPECT_EQ(cursor, MB_ADDR_M + 0x300000);
+  arm7(MB_ADDR_M + 0x100000, 0x1000);
+  MBi_SetSegmentInfo(h, MB_SEG_ARM7, seg, &cursor);
+  EXPECT_EQ(wm_get<u32>(seg, MB_SEGI_RECV_ADDR), MB_ADDR_M + 0x100000);
+  EXPECT_TRUE(MBi_IsAbleToLoadSegment(2, 0x37F8000, 0x17000));
+  EXPECT_FALSE(MBi_IsAbleToLoadSegment(2, 0x37F8000, 0x17001));
+  EXPECT_FALSE(MBi_IsAbleToRecv(1, MB_ADDR_M + 0x2BFFFF, 2));  // ARM9 window
+  EXPECT_TRUE(MBi_IsAbleToRecv(0, MB_ADDR_H, 352));
+  EXPECT_FALSE(MBi_IsAbleToRecv(0, MB_ADDR_H, 353));
+}
+
+TEST(MbSegment, Register) {
+  static const MbUserInfo owner{};
+  ASSERT_EQ(MB_Init(work, &owner, 0xA1, 1, 0), 0);
+  MbGameRegistry reg{};
+  reg.programPath = "prog.bin";
+  reg.ggid = 0xA1;
+  reg.playerLimit = 2;
+  reg.userParam[0] = 0x77;
+  std::vector<u8> buf(0x10000);
+  {
+    Open o(Program(0x20000, 0x8000));
+    ASSERT_TRUE(MB_ReadSegment(&o.f, buf.data(), (u32)buf.size()));
+  }
+  EXPECT_FALSE(MB_RegisterFile(&reg, buf.data()));  // not started
+  ASSERT_EQ(MB_StartParentFromIdle(1), 0);
+  ASSERT_TRUE(MB_RegisterFile(&reg, buf.data()));
+  EXPECT_FALSE(MB_RegisterFile(&reg, buf.data()));
+  const MbFileSlot &s = mbc->slots[0];
+  EXPECT_EQ(s.memberBitmap, 1);
+  EXPECT_EQ(s.fileInfo[MB_DFI_USER_PARAM], 0x77);
+  EXPECT_EQ(MBi_get_blocknum(&s.table), 2 + (0x20000 + 249) / 250 + (0x8000 + 249) / 250);
+  EXPECT_EQ(wm_get<u32>(s.fileInfo, MB_DFI_SEG + MB_SEGI_RECV_ADDR), MB_ADDR_H);
+  EXPECT_EQ(MB_GetGameEntryBitmap(&reg), 1);
+  EXPECT_EQ(s.gameInfo[MB_GI_KIND], 1);  // no icon files
+  // An ARM7 image across the window's end is refused.
+  MbGameRegistry bad = reg;
+  std::vector<u8> buf2 = buf;
+  const u32 load = MB_ADDR_M + 0x2F0000, size = 0x20000;
+  std::memcpy(buf2.data() + 0x38, &load, 4);
+  std::memcpy(buf2.data() + 0x3C, &size, 4);
+  EXPECT_FALSE(MB_RegisterFile(&bad, buf2.data()));
+  EXPECT_EQ(mbc->fileCount, 1);
+  EXPECT_EQ(MB_UnregisterFile(&reg), buf.data());
+  EXPECT_EQ(mbc->fileCount, 0);
+  EXPECT_EQ(MB_UnregisterFile(&reg), nullptr);
+}
+
+}  // namespace

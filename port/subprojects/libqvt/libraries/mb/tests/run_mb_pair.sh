@@ -1,0 +1,26 @@
+#!/bin/sh
+# A download-play parent announcing a small program over the link, and a
+# second instance that must see its beacons in the host's player record.
+peer="$1"
+out="${2:-.}"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+# Header: ARM9 image of 0x400 bytes at 0x200, ARM7 image of 0x100 bytes at 0x600.
+{
+  head -c 32 /dev/zero
+  printf '\000\002\000\000\000\000\000\002\000\000\000\002\000\004\000\000'
+  printf '\000\006\000\000\000\000\020\002\000\000\020\002\000\001\000\000'
+  head -c 1728 /dev/zero
+} > "$dir/demo.bin"
+: > "$dir/header.bin"
+(cd "$dir" && exec "$peer" --net-host --quiet --mb-parent demo.bin --timeout 4000) > "$out/mb_peer_host.log" 2>&1 &
+host=$!
+sleep 0.3
+"$peer" --net-client --quiet --mb-watch --timeout 6000 > "$out/mb_peer_client.log" 2>&1
+client=$?
+wait $host
+parent=$?
+cat "$out/mb_peer_host.log" "$out/mb_peer_client.log"
+[ "$parent" = 0 ] || { echo "parent ended with $parent"; exit 1; }
+[ "$client" = 0 ] || { echo "watcher ended with $client"; exit 1; }
+exit 0
