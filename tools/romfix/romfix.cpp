@@ -799,4 +799,70 @@ Bytes Font(const FontSpec &f) {
   return b;
 }
 
+namespace {
+void Add16(Bytes &b, uint32_t v) {
+  b.push_back((uint8_t)v);
+  b.push_back((uint8_t)(v >> 8));
+}
+void Add32(Bytes &b, uint32_t v) {
+  Add16(b, v & 0xFFFF);
+  Add16(b, v >> 16);
+}
+uint32_t BlockKind(const char (&c)[5]) {
+  return (uint32_t)(uint8_t)c[0] << 24 | (uint32_t)(uint8_t)c[1] << 16 | (uint32_t)(uint8_t)c[2] << 8 | (uint8_t)c[3];
+}
+}  // namespace
+
+Bytes G2dFile(const std::vector<G2dBlock> &blocks, uint32_t signature) {
+  Bytes f;
+  Add32(f, signature);
+  Add16(f, 0xFEFF);
+  Add16(f, 0x0100);
+  Add32(f, 0);
+  Add16(f, 16);
+  Add16(f, (uint32_t)blocks.size());
+  for (const G2dBlock &b : blocks) {
+    Bytes d = b.data;
+    while (d.size() % 4) d.push_back(0);
+    Add32(f, b.kind);
+    Add32(f, (uint32_t)d.size() + 8);
+    f.insert(f.end(), d.begin(), d.end());
+  }
+  Put32(f, 8, (uint32_t)f.size());
+  return f;
+}
+
+G2dBlock G2dChar(uint16_t height, uint16_t width, uint32_t format, const Bytes &pixels) {
+  Bytes d;
+  Add16(d, height);
+  Add16(d, width);
+  for (uint32_t v : {format, 0u, 0u, (uint32_t)pixels.size(), 28u, 0u}) Add32(d, v);
+  d.insert(d.end(), pixels.begin(), pixels.end());
+  return {BlockKind("CHAR"), d};
+}
+
+G2dBlock G2dPltt(uint32_t format, const std::vector<uint16_t> &colours, uint32_t extended) {
+  Bytes d;
+  for (uint32_t v : {format, extended, (uint32_t)colours.size() * 2, 16u}) Add32(d, v);
+  for (uint16_t c : colours) Add16(d, c);
+  return {BlockKind("PLTT"), d};
+}
+
+G2dBlock G2dPcmp(const std::vector<uint16_t> &palettes) {
+  Bytes d;
+  Add16(d, (uint32_t)palettes.size());
+  Add16(d, 0);
+  Add32(d, 8);
+  for (uint16_t n : palettes) Add16(d, n);
+  return {BlockKind("PCMP"), d};
+}
+
+G2dBlock G2dScrn(uint16_t width, uint16_t height, uint16_t colourMode, const std::vector<uint16_t> &entries) {
+  Bytes d;
+  for (uint32_t v : {(uint32_t)width, (uint32_t)height, (uint32_t)colourMode, 0u}) Add16(d, v);
+  Add32(d, (uint32_t)entries.size() * 2);
+  for (uint16_t e : entries) Add16(d, e);
+  return {BlockKind("SCRN"), d};
+}
+
 } // namespace romfix

@@ -134,6 +134,28 @@ Bytes Font(const FontSpec &spec);
 // that order, three 32-bit floats each. `values` holds them frame by frame.
 Bytes G3dCurve(uint32_t frames, bool scale, bool rotation, bool translation, const std::vector<float> &values);
 
+// A 2D resource file of the console middleware: a 16-byte header (u32
+// signature, u16 0xFEFF, u16 version, u32 file size, u16 header size 16,
+// u16 block count), then blocks of u32 kind (read as a little-endian word,
+// so "CHAR" stands reversed), u32 size with its header, and data padded
+// to 4. Offsets inside a block's data count from that data.
+struct G2dBlock {
+  uint32_t kind = 0;
+  Bytes data;
+};
+Bytes G2dFile(const std::vector<G2dBlock> &blocks, uint32_t signature = 0);
+// Characters: u16 height, u16 width in tiles, u32 pixel format (3: 16
+// colours, 4: 256), u32 mapping, u32 character format, u32 size, u32
+// offset of the pixels (28), u32 0, the pixels.
+G2dBlock G2dChar(uint16_t height, uint16_t width, uint32_t format, const Bytes &pixels);
+// Palette: u32 format (3 or 4), u32 extended, u32 size, u32 offset (16), colours.
+G2dBlock G2dPltt(uint32_t format, const std::vector<uint16_t> &colours, uint32_t extended = 0);
+// Palette compression: u16 count, u16 0, u32 offset of the numbers (8), u16 numbers.
+G2dBlock G2dPcmp(const std::vector<uint16_t> &palettes);
+// Screen: u16 width and height in pixels, u16 colour mode, u16 format, u32
+// size of the entries in bytes, the 16-bit entries.
+G2dBlock G2dScrn(uint16_t width, uint16_t height, uint16_t colourMode, const std::vector<uint16_t> &entries);
+
 // Writes bytes to a file (temporary name, then moved); false on failure.
 bool WriteFile(const std::string &path, const Bytes &data);
 

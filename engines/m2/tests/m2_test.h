@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "card/card.h"
 #include "host/asset.h"
@@ -17,6 +18,8 @@
 #include "os/os_arena.h"
 #include "os/os_reset.h"
 #include "testsupport/machine_fixture.h"
+#include "romfix/romfix.h"
+#include "m2/arc.h"
 
 #include "m2/heap.h"
 #include "m2/main.h"
@@ -78,6 +81,13 @@ class M2Test : public MachineMemoryTest {
     QZ_NS::QJL_MemInit(QZ_NS::HEAP_SETUP_QVT, 2, QZ_NS::HEAP_ID_COUNT, 0);
     QZ_NS::QJL_HeapDTCMInit(8192);
     QZ_NS::QJL_HeapCreateChild(1, 7, 0x27000);
+  }
+  // The members as the folder's one archive, "a/0/0/0", archive 0.
+  static void OneArchive(const std::vector<romfix::Bytes> &members) {
+    static const char *const paths[] = {"a/0/0/0"};
+    std::filesystem::create_directories("a/0/0");
+    ASSERT_TRUE(romfix::WriteFile(paths[0], romfix::Varc(members)));
+    QZ_NS::QJL_ArcSysInit(paths, 1);
   }
   std::string dir_;
   std::filesystem::path old_;

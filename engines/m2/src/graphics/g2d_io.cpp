@@ -1,0 +1,358 @@
+// 2D resource files from archives. The middleware's readers trust the file,
+// so every file is checked first: its block chain must lie inside the
+// member, and the pixels, entries or colours a record points at inside it.
+#include "m2/g2d_io.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gx/gx_load.h"
+#include "os/os_init.h"
+
+#include "m2/bg_sys.h"
+
+namespace QZ_NS {
+
+enum : u32 { FILE_HEADER = 16, BLOCK_HEADER = 8, FMT_256 = 4, PLTT_16 = 32, PLTT_256 = 512 };
+
+static u32 Rd16(const u8 *p) { return p[0] | (u32)p[1] << 8; }
+static u32 Rd32(const u8 *p) { return Rd16(p) | Rd16(p + 2) << 16; }
+
+// The block chain lies inside the file's `length` bytes.
+static bool ChainFits(const void *file, u32 length) {
+  const u8 *f = (const u8 *)file;
+  if (!f || length < FILE_HEADER) return false;
+  u64 at = Rd16(f + 12);
+  for (u32 i = 0, n = Rd16(f + 14); i < n; i++) {
+    if (at + BLOCK_HEADER > length) return false;
+    u32 size = Rd32(f + at + 4);
+    if (size < BLOCK_HEADER || at + size > length) return false;
+    at += size;
+  }
+  return true;
+}
+
+static bool Inside(const u8 *file, u32 length, const void *p, u64 size) {
+  const u8 *b = (const u8 *)p;
+  return b >= file && (u64)(b - file) + size <= length;
+}
+
+// Where a file came from, for the one line a bad one gets.
+struct Source {
+  ARCID arc;
+  QJL_ArcTool *handle;
+  u32 fileIndex;
+};
+
+static void Report(const Source &s, const char *why) {
+  if (s.handle)
+    std::fprintf(stderr, "qzport: 2D file (open archive, member %u): %s\n", s.fileIndex, why);
+  else
+    std::fprintf(stderr, "qzport: 2D file (archive %u, member %u): %s\n", s.arc, s.fileIndex, why);
+}
+
+static u8 *Read(const Source &s, BOOL compressed, HeapID heap, u32 *length) {
+  *length = 0;
+  void *f = s.handle ? QJL_ArcToolReadHeapNewLZGetLen(s.handle, s.fileIndex, compressed, heap, length)
+                     : QJL_ArcSysReadHeapNewLZGetLen(s.arc, s.fileIndex, compressed, heap, length);
+  return (u8 *)f;
+}
+
+// The file's blocks fit it; else one line, and false.
+static bool Fits(const Source &s, const u8 *file, u32 length) {
+  if (!file) return false;
+  if (ChainFits(file, length)) return true;
+  Report(s, "its blocks run past the file's end");
+  return false;
+}
+
+static bool UnpackChar(const Source &s, u8 *file, u32 length, bool bg, G2dCharacterData **out) {
+  *out = nullptr;
+  if (!Fits(s, file, length)) return false;
+  BOOL ok = bg ? QVS_G2dGetUnpackedBGCharacterData(file, out) : QVS_G2dGetUnpackedCharacterData(file, out);
+  if (!ok) return false;
+  if (Inside(file, length, (*out)->pRawData, (*out)->szByte)) return true;
+  Report(s, "its character data run past the file's end");
+  *out = nullptr;
+  return false;
+}
+
+static bool UnpackScreen(const Source &s, u8 *file, u32 length, void **out) {
+  *out = nullptr;
+  if (!Fits(s, file, length) || !QVS_G2dGetUnpackedScreenData(file, out)) return false;
+  const u8 *d = (const u8 *)*out;
+  if (Inside(file, length, d, G2DIO_SCREEN_ENTRIES_AT) &&
+      Inside(file, length, d + G2DIO_SCREEN_ENTRIES_AT, Rd32(d + G2DIO_SCREEN_SIZE_AT)))
+    return true;
+  Report(s, "its screen data run past the file's end");
+  *out = nullptr;
+  return false;
+}
+
+static bool UnpackPalette(const Source &s, u8 *file, u32 length, G2dPaletteData **out) {
+  *out = nullptr;
+  if (!Fits(s, file, length) || !QVS_G2dGetUnpackedPaletteData(file, out)) return false;
+  if (Inside(file, length, (*out)->pRawData, (*out)->szByte)) return true;
+  Report(s, "its colours run past the file's end");
+  *out = nullptr;
+  return false;
+}
+
+// ---- background and OBJ characters
+
+static u32 LoadVCGRStaticCore(const Source &s, BOOL compressed, HeapID heap, u32 layer, u32 tile, u32 size) {
+  u32 length;
+  u8 *file = Read(s, compressed, heap, &length);
+  G2dCharacterData *c;
+  if (UnpackChar(s, file, length, true, &c)) {
+    if (size == 0 || size > c->szByte) size = c->szByte;
+    QJL_BGSysLoadChar(layer, c->pRawData, size, tile);
+  }
+  QJL_HeapFree(file);
+  return size;
+}
+
+static u32 LoadVCGRDynamicCore(const Source &s, BOOL compressed, HeapID heap, u32 layer, u32 size) {
+  u32 length;
+  u8 *file = Read(s, compressed, heap, &length);
+  G2dCharacterData *c;
+  u32 handle = 0;
+  if (UnpackChar(s, file, length, true, &c)) {
+    if (size == 0 || size > c->szByte) size = c->szByte;
+    u32 tile = QJL_BGSysLoadCharDynamic(layer, c->pRawData, size);
+    if (tile != BG_NONE) handle = size << 16 | (tile & 0xFFFF);
+  }
+  QJL_HeapFree(file);
+  return handle;
+}
+
+u32 QJL_BGSysLoadVCGRStatic(ARCID arc, u32 fileIndex, u32 layer, u32 tile, u32 size, BOOL compressed, HeapID heap) {
+  return LoadVCGRStaticCore({arc, nullptr, fileIndex}, compressed, heap, layer, tile, size);
+}
+
+u32 QJL_BGSysLoadArcVCGRStatic(QJL_ArcTool *handle, u32 fileIndex, u32 layer, u32 tile, u32 size, BOOL compressed,
+                               HeapID heap) {
+  return LoadVCGRStaticCore({0, handle, fileIndex}, compressed, heap, layer, tile, size);
+}
+
+u32 QJL_BGSysLoadVCGRDynamic(ARCID arc, u32 fileIndex, u32 layer, u32 size, BOOL compressed, HeapID heap) {
+  return LoadVCGRDynamicCore({arc, nullptr, fileIndex}, compressed, heap | HEAPID_TAIL, layer, size);
+}
+
+u32 QJL_BGSysLoadArcVCGRDynamic(QJL_ArcTool *handle, u32 fileIndex, u32 layer, u32 size, BOOL compressed,
+                                HeapID heap) {
+  return LoadVCGRDynamicCore({0, handle, fileIndex}, compressed, heap | HEAPID_TAIL, layer, size);
+}
+
+u32 loadOBJCharToVram(QJL_ArcTool *handle, u32 fileIndex, u32 engine, u32 byteOffset, u32 size, BOOL compressed,
+                      HeapID heap) {
+  Source s{0, handle, fileIndex};
+  u32 length;
+  u8 *file = Read(s, compressed, heap, &length);
+  G2dCharacterData *c;
+  if (UnpackChar(s, file, length, false, &c)) {
+    if (size == 0 || size > c->szByte) size = c->szByte;
+    DC_FlushRange(c->pRawData, size);
+    if (engine == 0) GX_LoadOBJ(c->pRawData, byteOffset, size);
+    else GXS_LoadOBJ(c->pRawData, byteOffset, size);
+  }
+  QJL_HeapFree(file);
+  return size;
+}
+
+// ---- screens
+
+static void LoadVSCR(const Source &s, BOOL compressed, HeapID heap, u32 layer, u32 offset, u32 charShift, u32 size,
+                     bool queued) {
+  u32 length;
+  u8 *file = Read(s, compressed, heap, &length);
+  void *data;
+  if (UnpackScreen(s, file, length, &data)) {
+    const u8 *d = (const u8 *)data;
+    u8 *entries = (u8 *)data + G2DIO_SCREEN_ENTRIES_AT;
+    const u32 have = Rd32(d + G2DIO_SCREEN_SIZE_AT);
+    if (size == 0 || size > have) size = have;
+    if (charShift != 0) {
+      if (QJL_BGSysGetBGColorPaletteMode(layer) == 0) {
+        for (u32 i = 0; i + 2 <= size; i += 2) {
+          u16 e;
+          std::memcpy(&e, entries + i, 2);
+          e = (u16)(e + charShift);
+          std::memcpy(entries + i, &e, 2);
+        }
+      } else {
+        for (u32 i = 0; i < size; i++) entries[i] = (u8)(entries[i] + charShift);
+      }
+    }
+    if (QJL_BGSysIsScrHeapExists(layer)) {
+      QJL_BGSysBufferScr(layer, entries, size, offset);
+      if (queued) QJL_BGSysQueueScrLoad(layer);
+      else QJL_BGSysLoadScr(layer);
+    } else {
+      QJL_BGSysLoadScrCore(layer, entries, size, offset);
+    }
+  }
+  QJL_HeapFree(file);
+}
+
+void loadBGScrToVramByVarcNoReserveNegAlign(ARCID arc, u32 fileIndex, u32 layer, u32 offset, u32 size,
+                                            BOOL compressed, HeapID heap) {
+  LoadVSCR({arc, nullptr, fileIndex}, compressed, heap | HEAPID_TAIL, layer, offset, 0, size, false);
+}
+
+void loadBGScrToVramByFileNoReserveNegAlign(QJL_ArcTool *handle, u32 fileIndex, u32 layer, u32 offset, u32 size,
+                                            BOOL compressed, HeapID heap) {
+  LoadVSCR({0, handle, fileIndex}, compressed, heap | HEAPID_TAIL, layer, offset, 0, size, false);
+}
+
+void loadBGScrToVramByVarcNoReserve(ARCID arc, u32 fileIndex, u32 layer, u32 offset, u32 charShift, u32 size,
+                                    BOOL compressed, HeapID heap) {
+  LoadVSCR({arc, nullptr, fileIndex}, compressed, heap, layer, offset, charShift, size, false);
+}
+
+void QJL_G2DIOLoadVSCRSync(QJL_ArcTool *handle, u32 fileIndex, u32 layer, u32 offset, u32 charShift, u32 size,
+                           BOOL compressed, HeapID heap) {
+  LoadVSCR({0, handle, fileIndex}, compressed, heap, layer, offset, charShift, size, false);
+}
+
+void QJL_G2DIOLoadVSCRAsync(QJL_ArcTool *handle, u32 fileIndex, u32 layer, u32 offset, u32 charShift, u32 size,
+                            BOOL compressed, HeapID heap) {
+  LoadVSCR({0, handle, fileIndex}, compressed, heap, layer, offset, charShift, size, true);
+}
+
+// ---- palettes
+
+static void LoadPalette(u32 type, const void *src, u32 destOffset, u32 size) {
+  switch (type) {
+    case G2DIO_PLTT_MAIN_BG: GX_LoadBGPltt(src, destOffset, size); break;
+    case G2DIO_PLTT_MAIN_OBJ: GX_LoadOBJPltt(src, destOffset, size); break;
+    case G2DIO_PLTT_MAIN_BG_EXT:
+      GX_BeginLoadBGExtPltt();
+      GX_LoadBGExtPltt(src, destOffset, size);
+      GX_EndLoadBGExtPltt();
+      break;
+    case G2DIO_PLTT_MAIN_OBJ_EXT:
+      GX_BeginLoadOBJExtPltt();
+      GX_LoadOBJExtPltt(src, destOffset, size);
+      GX_EndLoadOBJExtPltt();
+      break;
+    case G2DIO_PLTT_SUB_BG: GXS_LoadBGPltt(src, destOffset, size); break;
+    case G2DIO_PLTT_SUB_OBJ: GXS_LoadOBJPltt(src, destOffset, size); break;
+    case G2DIO_PLTT_SUB_BG_EXT:
+      GXS_BeginLoadBGExtPltt();
+      GXS_LoadBGExtPltt(src, destOffset, size);
+      GXS_EndLoadBGExtPltt();
+      break;
+    case G2DIO_PLTT_SUB_OBJ_EXT:
+      GXS_BeginLoadOBJExtPltt();
+      GXS_LoadOBJExtPltt(src, destOffset, size);
+      GXS_EndLoadOBJExtPltt();
+      break;
+    default: break;
+  }
+}
+
+// Read uncompressed from the back of the heap.
+static void LoadVCLR(const Source &s, HeapID heap, u32 type, u32 srcOffset, u32 destOffset, u32 size) {
+  u32 length;
+  u8 *file = Read(s, FALSE, heap | HEAPID_TAIL, &length);
+  if (!file) return;
+  G2dPaletteData *p;
+  G2dPaletteCompressInfo *cmp = nullptr;
+  if (Fits(s, file, length) && !QVS_G2dGetUnpackedPaletteCompressInfo(file, &cmp)) cmp = nullptr;
+  if (UnpackPalette(s, file, length, &p)) {
+    u64 have = p->szByte, want = size;
+    if (size == 0) {
+      want = cmp ? (u64)cmp->numPalette * (p->fmt == FMT_256 ? PLTT_256 : PLTT_16) : have;
+      want = want > srcOffset ? want - srcOffset : 0;
+    }
+    // Only colours the file holds are loaded.
+    if (srcOffset > have) want = 0;
+    else if (want > have - srcOffset) {
+      if (size == 0) Report(s, "its palette count runs past its colours");
+      want = have - srcOffset;
+    }
+    if (want) {
+      const u8 *src = (const u8 *)p->pRawData + srcOffset;
+      DC_FlushRange(src, (u32)want);
+      LoadPalette(type, src, destOffset, (u32)want);
+    }
+  }
+  QJL_HeapFree(file);
+}
+
+void QJL_G2DIOLoadVCLR(ARCID arc, u32 fileIndex, u32 type, u32 srcOffset, u32 destOffset, u32 size, HeapID heap) {
+  LoadVCLR({arc, nullptr, fileIndex}, heap, type, srcOffset, destOffset, size);
+}
+
+void QJL_G2DIOLoadArcVCLR(QJL_ArcTool *handle, u32 fileIndex, u32 type, u32 srcOffset, u32 destOffset, u32 size,
+                          HeapID heap) {
+  LoadVCLR({0, handle, fileIndex}, heap, type, srcOffset, destOffset, size);
+}
+
+void QJL_BGSysLoadVCLRDefault(ARCID arc, u32 fileIndex, u32 type, u32 destOffset, u32 size, HeapID heap) {
+  QJL_G2DIOLoadVCLR(arc, fileIndex, type, 0, destOffset, size, heap);
+}
+
+void QJL_G2DIOLoadArcVCLRDefault(QJL_ArcTool *handle, u32 fileIndex, u32 type, u32 destOffset, u32 size,
+                                 HeapID heap) {
+  QJL_G2DIOLoadArcVCLR(handle, fileIndex, type, 0, destOffset, size, heap);
+}
+
+// ---- files kept in memory
+
+enum Kind : u32 { K_BG_CHAR, K_OBJ_CHAR, K_SCREEN, K_PALETTE, K_CELLS, K_ANIM, K_MULTI, K_MULTI_ANIM };
+
+static bool Unpack(const Source &s, Kind k, u8 *file, u32 length, void **out) {
+  switch (k) {
+    case K_BG_CHAR: return UnpackChar(s, file, length, true, (G2dCharacterData **)out);
+    case K_OBJ_CHAR: return UnpackChar(s, file, length, false, (G2dCharacterData **)out);
+    case K_SCREEN: return UnpackScreen(s, file, length, out);
+    case K_PALETTE: return UnpackPalette(s, file, length, (G2dPaletteData **)out);
+    default: break;
+  }
+  // The banks' inner offsets are the middleware reader's to follow.
+  *out = nullptr;
+  if (!Fits(s, file, length)) return false;
+  if (k == K_CELLS) return QVS_G2dGetUnpackedCellBank(file, (G2dCellDataBank **)out);
+  if (k == K_ANIM) return QVS_G2dGetUnpackedAnimBank(file, (G2dAnimBank **)out);
+  if (k == K_MULTI) return QVS_G2dGetUnpackedMultiCellBank(file, (G2dMultiCellDataBank **)out);
+  return QVS_G2dGetUnpackedMCAnimBank(file, (G2dAnimBank **)out);
+}
+
+static void *ReadKept(const Source &s, Kind k, BOOL compressed, void **out, HeapID heap) {
+  u32 length;
+  u8 *file = Read(s, compressed, heap, &length);
+  if (file && Unpack(s, k, file, length, out)) return file;
+  *out = nullptr;
+  if (file) QJL_HeapFree(file);
+  return nullptr;
+}
+
+#define QJL_G2DIO_READER(name, kind, T)                                                               \
+  void *QJL_G2DIORead##name(ARCID arc, u32 fileIndex, BOOL compressed, T **out, HeapID heap) {        \
+    return ReadKept({arc, nullptr, fileIndex}, kind, compressed, (void **)out, heap);                 \
+  }                                                                                                   \
+  void *QJL_G2DIORead##name##Arc(QJL_ArcTool *handle, u32 fileIndex, BOOL compressed, T **out,        \
+                                 HeapID heap) {                                                       \
+    return ReadKept({0, handle, fileIndex}, kind, compressed, (void **)out, heap);                    \
+  }
+
+QJL_G2DIO_READER(BGVCGR, K_BG_CHAR, G2dCharacterData)
+QJL_G2DIO_READER(OBJVCGR, K_OBJ_CHAR, G2dCharacterData)
+QJL_G2DIO_READER(VSCR, K_SCREEN, void)
+QJL_G2DIO_READER(VCER, K_CELLS, G2dCellDataBank)
+QJL_G2DIO_READER(VANR, K_ANIM, G2dAnimBank)
+QJL_G2DIO_READER(VMCR, K_MULTI, G2dMultiCellDataBank)
+QJL_G2DIO_READER(VMAR, K_MULTI_ANIM, G2dAnimBank)
+#undef QJL_G2DIO_READER
+
+void *QJL_G2DIOReadVCLR(ARCID arc, u32 fileIndex, G2dPaletteData **out, HeapID heap) {
+  return ReadKept({arc, nullptr, fileIndex}, K_PALETTE, FALSE, (void **)out, heap);
+}
+
+void *QJL_G2DIOReadVCLRArc(QJL_ArcTool *handle, u32 fileIndex, G2dPaletteData **out, HeapID heap) {
+  return ReadKept({0, handle, fileIndex}, K_PALETTE, FALSE, (void **)out, heap);
+}
+
+} // namespace QZ_NS
