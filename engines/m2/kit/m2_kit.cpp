@@ -353,6 +353,20 @@ Bytes CurveCameraConstants() {
   return b;
 }
 
+// The 3D system's defaults: a perspective of aspect 4:3 (its angle is set
+// at creation), one white light from above, a camera on the Z axis.
+Bytes G3DSysProjection() {
+  Bytes b;
+  for (int32_t v : {0, 0, 0, 5461, 0, 4096, 0x400000, 0}) Add32(b, (uint32_t)v);
+  return b;
+}
+Bytes G3DSysLight() { return Bytes{0x00, 0x00, 0x01, 0xF0, 0x00, 0x00, 0xFF, 0x7F}; }
+Bytes G3DSysLookAt() {
+  Bytes b;
+  for (int32_t v : {0, 0, 0x40000, 0, 4096, 0, 0, 0, 0}) Add32(b, (uint32_t)v);
+  return b;
+}
+
 std::vector<Table> TablesOf(const Edition &e) {
   std::vector<Table> t;
   Bytes qvt, qvw, paths, days, remaps, battle;
@@ -409,6 +423,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});
   t.push_back({"g3d_curve_sCameraConstants", "u32*3,fx32*6", CurveCameraConstants()});
   t.push_back({"blink_pal_anm_sBlinkPattern", "u8", Bytes{1, 0, 0, 1}});  // on, off, off, on
+  t.push_back({"g3d_sys_DEFAULT_CAMERA_PROJECTION", "s32,fx32*7", G3DSysProjection()});
+  t.push_back({"g3d_sys_DEFAULT_GX_LIGHT", "fx16*3,u16", G3DSysLight()});
+  t.push_back({"g3d_sys_DEFAULT_LOOKAT", "fx32*9", G3DSysLookAt()});
   return t;
 }
 

@@ -392,13 +392,5 @@ BOOL QJL_SndStreamCheckInit(void) { return FALSE; }
 void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
 // The cries' frame: nothing plays.
 void VoskVoice_Update(void) {}
-// The 3D buffer swap: no 3D yet.
-void QJL_G3DSysCheckSwapBuffers(void) {}
-// Stands in for the 3D system's projection: no geometry engine is driven yet.
-void QJL_G3DSysMtxSetProjection(const QJL_G3DProjection *) {}
-// Stands in for the 3D system's view look-at: nothing is loaded yet.
-void QJL_G3DSysMtxSetViewLookAt(const QJL_G3DLookAt *) {}
-// Stands in for the 3D system's light slots: no lights reach the screen yet.
-void QJL_G3DSysLightSet(u8, const QJL_G3DLightData *) {}
 
 } // namespace QZ_NS
