@@ -72,6 +72,10 @@ struct GpuSlot {
   G07Pack *pack;
   s32 built2D, skipFlags;
   G07Pack *prevPack;
+  // The engine A background that shows a capture (0: none, 2 or 3), its
+  // bank, offsets and the screen lines reading those rows.
+  s32 capBg, capBank, capX, capRow;
+  u32 capLines[6];
   GpuPrep *prep;
   GpuTexData *texdata;
   s32 texdataBuilt, prepared3D;
@@ -744,11 +748,100 @@ void CaptureNx(GpuSlot &s, GLuint tex, int scale3d, GLuint smaa) {
   sCapGen[dst]++;
 }
 
+// The composer told which background shows the N x capture: the longest
+// run of lines whose bank rows still hold it.
+void CapBgSet(const GpuSlot &s) {
+  static int log = -1;
+  static int last[4] = {-1, -1, -1, -1};
+  if (log < 0) log = Set("QZPORT_CAPLOG");
+  int first = 0, end = 0;
+  const bool bg = s.capBg && sCap && g07cap_scale(sCap) == sOut;
+  if (bg) {
+    u32 mask[8];
+    ValidRows(s, (u32)s.capBank, mask);
+    int run = 0;
+    for (int j = 0; j <= (int)VC_H; j++) {
+      const int row = j + s.capRow;
+      const bool ok = j < (int)VC_H && (s.capLines[j / 32] >> (j % 32) & 1) && row >= 0 && row < (int)kRows &&
+                      (mask[row / 32] >> (row % 32) & 1);
+      if (ok) {
+        run++;
+        continue;
+      }
+      if (run > end - first) first = j - run, end = j;
+      run = 0;
+    }
+  }
+  if (end > first)
+    g07_set_capbg(sC7, g07cap_bank(sCap, s.capBank), s.capBg, s.capX, s.capRow, first, end, sCapGen[s.capBank]);
+  else
+    g07_set_capbg(sC7, 0, 0, 0, 0, 0, 0, 0);
+  if (!log) return;
+  const int now[4] = {s.capBg, s.capBg ? s.capBank : -1, first, end};
+  if (std::memcmp(now, last, sizeof now) == 0) return;
+  std::memcpy(last, now, sizeof now);
+  if (!s.capBg)
+    Say("qzport: caplog f%u capbg none\n", s.frameNo);
+  else if (end > first)
+    Say("qzport: caplog f%u capbg BG%d bank %c offset %d %d, N x rows %d-%d\n", s.frameNo, s.capBg, 'A' + s.capBank,
+        s.capX, s.capRow, first, end - 1);
+  else
+    Say("qzport: caplog f%u capbg BG%d bank %c: no N x rows (1x)\n", s.frameNo, s.capBg, 'A' + s.capBank);
+}
+
 // --- Stage 1: the CPU half -----------------------------------------------
+
+// One engine A background as a capture background: a 256 x 256 direct-colour
+// bitmap without rotation whose rows come from one bank at one offset.
+bool CapBgTry(GpuSlot &s, int bg) {
+  const vcore *c = s.ctx;
+  const u32 o = bg == 2 ? 0x20 : 0x30, cntReg = VC_REG_BG0CNT + 2 * (u32)bg;
+  const u16 cnt = vcreg::reg16(c, 0, cntReg);
+  if (!(vcreg::reg32(c, 0, VC_REG_DISPCNT) & (1u << (8 + bg))) || (cnt & 0xC0C4) != 0x4084) return false;
+  const vc_vram_view *v = &c->views[VC_VIEW_BG_A];
+  const u32 base = ((cnt >> 8) & 31) * 0x4000u;
+  u32 lines[6] = {};
+  int bank = -1, x0 = 0, rowOff = 0;
+  for (int j = 0; j < (int)VC_H; j++) {
+    if (vcreg::hreg16(c, 0, o, j) != 0x100 || vcreg::hreg16(c, 0, o + 4, j) != 0 ||
+        vcreg::hreg16(c, 0, cntReg, j) != cnt)
+      return false;
+    const s32 X = vc_aff_ref(c, 0, j, o + 8, o + 2), Y = vc_aff_ref(c, 0, j, o + 12, o + 6) >> 8;
+    if (Y < 0 || Y > 255) continue;
+    const u32 a = base + (u32)Y * kRowBytes;
+    const vc_vram_page &p = vcreg::vpage(v, a);
+    if (p.count != 1) return false;
+    int b = -1;
+    for (int k = 0; k < 4; k++)
+      if (p.src[0] >= c->vram + vc_bank_offset[k] && p.src[0] < c->vram + vc_bank_offset[k] + kBankBytes) b = k;
+    if (b < 0) return false;
+    const int row = (int)((size_t)(p.src[0] - (c->vram + vc_bank_offset[b])) + (a & 0x3FFF)) / (int)kRowBytes;
+    const int x = X >> 8;
+    if (bank < 0) bank = b, x0 = x, rowOff = row - j;
+    else if (b != bank || x != x0 || row - j != rowOff) return false;
+    lines[j / 32] |= 1u << (j % 32);
+  }
+  if (bank < 0) return false;
+  s.capBg = bg, s.capBank = bank, s.capX = x0, s.capRow = rowOff;
+  std::memcpy(s.capLines, lines, sizeof lines);
+  return true;
+}
+
+void CapBgFind(GpuSlot &s) {
+  s.capBg = s.capBank = s.capX = s.capRow = 0;
+  std::memset(s.capLines, 0, sizeof s.capLines);
+  if (sOut < 2) return;
+  const vcore *c = s.ctx;
+  const u32 disp = vcreg::reg32(c, 0, VC_REG_DISPCNT), mode = disp & 7;
+  if (mode < 3 || mode > 5 || ((disp >> 16) & 3) != 1 || !c->viewMapped[VC_VIEW_BG_A]) return;
+  if (mode == 5 && CapBgTry(s, 2)) return;
+  CapBgTry(s, 3);
+}
 
 void Build2D(GpuSlot &s) {
   if ((s.skipFlags & 3) == 3 && !sSkipCheck) {
     s.pack = s.prevPack;
+    CapBgFind(s);
     s.built2D = 1;
     return;
   }
@@ -767,6 +860,7 @@ void Build2D(GpuSlot &s) {
           (unsigned)vcreg::reg32(s.ctx, 1, VC_REG_DISPCNT));
     }
   }
+  CapBgFind(s);
   s.built2D = 1;
 }
 
@@ -968,6 +1062,7 @@ void Stage2(GpuSlot &s) {
   }
   const bool atOut = tex && scale3d == sScale;
   g07_set_3d_id(sC7, atOut ? (u32)sR3Layer : 0);
+  CapBgSet(s);
   const int m = g07_compose_packed(sC7, s.ctx, s.pack, tex, scale3d, atOut ? gpu_smaa_weights(sCore) : 0);
   C7Report();
   if (timing) {

@@ -119,6 +119,7 @@ class GpuBridgeGl : public ::testing::Test {
   static void SetUpTestSuite() {
     gltest::WindowSettings();
     setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+    setenv("QZPORT_CAPLOG", "1", 1);  // read once: the capture background's lines
     SIM_RenderInit(nullptr);
   }
 };
@@ -314,6 +315,19 @@ TEST_F(GpuBridgeGl, SettingsReachTheRendererAsItNamesThem) {
 }  // namespace
 
 namespace {
+// At 2x with the given renderer, a red frame captured whole into bank B.
+void CaptureIntoBankB(int renderer) {
+  s_SIM_config.Renderer = (u8)renderer;
+  s_SIM_config.Resolution = 2;
+  SIM_RendererPoll();
+  ThreeFrames();
+  SetReg8(0x241, 0x80);                            // bank B: LCDC
+  SetReg32(0x064, 1u << 31 | 3u << 20 | 1u << 16); // the whole screen into bank B
+  Frame(kRed, 3);
+  VBlank();
+  SetReg32(0x064, 0);
+}
+
 // At 2x a frame captured into a bank in LCDC mode and then displayed from it
 // (VRAM display) shows the capture at 2x: the window is the captured frame's
 // own window, not its 1x copy enlarged. The software path's 2x window of the
@@ -321,15 +335,7 @@ namespace {
 TEST_F(GpuBridgeGl, ACaptureDisplayedFromVramStaysAtTheOutputScale) {
   std::vector<u8> shown[2];
   for (int r : {2, 1}) {
-    s_SIM_config.Renderer = (u8)r;
-    s_SIM_config.Resolution = 2;
-    SIM_RendererPoll();
-    ThreeFrames();
-    SetReg8(0x241, 0x80);                            // bank B: LCDC
-    SetReg32(0x064, 1u << 31 | 3u << 20 | 1u << 16); // the whole screen into bank B
-    Frame(kRed, 3);
-    VBlank();
-    SetReg32(0x064, 0);
+    CaptureIntoBankB(r);
     SetReg32(0x000, 0x20000 | 1u << 18 | 0x100 | 0x8); // engine A shows bank B
     Frame(kGreen);
     VBlank();
@@ -370,5 +376,83 @@ TEST_F(GpuBridgeGl, ACaptureDisplayedFromVramStaysAtTheOutputScale) {
     }
   }
   EXPECT_GT(Differ(shown[0], shown[1], 8), 0) << "the software path shows the 1x capture enlarged";
+}
+}  // namespace
+
+namespace {
+// A frame captured at 2x into bank B and then read back by engine A as a
+// direct-colour bitmap background (the way games show a captured picture
+// behind new 2D) is shown at 2x on the lines whose rows still hold the
+// capture; the software path shows its 1x copy enlarged.
+std::vector<u8> CaptureAsBackground(int renderer, std::string *log, std::vector<u8> *captured) {
+  CaptureIntoBankB(renderer);
+  SetReg8(0x241, 0x81);                             // bank B: engine A's background memory
+  SetReg32(0x000, 1u << 16 | 0x800 | 5);            // mode 5, BG3 on, graphics display
+  SetReg16(0x00E, 0x4084);                          // BG3: 256 x 256 direct colour
+  SetReg16(0x030, 0x100), SetReg16(0x032, 0), SetReg16(0x034, 0), SetReg16(0x036, 0x100);
+  SetReg32(0x038, 0), SetReg32(0x03C, 0);
+  CaptureStdout();
+  for (int i = 0; i < 3; i++) {
+    Frame(kGreen);
+    VBlank();
+    if (i == 0) *captured = sBack;  // one frame late: the captured frame
+  }
+  const std::vector<u8> shown = sBack;
+  EXPECT_EQ(SIM_RendererActive(), renderer);
+  if (renderer == 2) {
+    // The background moved down 20 rows: the last 20 lines read rows the
+    // capture never wrote.
+    SetReg32(0x03C, 20 << 8);
+    for (int i = 0; i < 2; i++) {
+      Frame(kGreen);
+      VBlank();
+    }
+    // The game rewrites rows 100 to 109: lines 80 to 89 leave the capture.
+    std::memset(SIM_VCapBankHome(1) + 100 * 512, 0, 10 * 512);
+    for (int i = 0; i < 2; i++) {
+      Frame(kGreen);
+      VBlank();
+    }
+    // A background that is not a plain bitmap shows no capture.
+    SetReg16(0x030, 0x0F0);
+    for (int i = 0; i < 2; i++) {
+      Frame(kGreen);
+      VBlank();
+    }
+    SetReg16(0x030, 0x100);
+  }
+  *log = CapturedStdout();
+  SetReg32(0x000, 0x100 | 0x8);
+  SetReg8(0x241, 0);
+  return shown;
+}
+
+TEST_F(GpuBridgeGl, ACaptureReadAsABackgroundStaysAtTheOutputScale) {
+  std::string log;
+  std::vector<u8> original, ignored;
+  const std::vector<u8> gpu = CaptureAsBackground(2, &log, &original);
+  Save("gpu_bridge_capbg_gpu.png", gpu);
+  Save("gpu_bridge_capbg_frame.png", original);
+  const std::string gpuLog = log;
+  EXPECT_NE(gpuLog.find("capbg BG3 bank B offset 0 0, N x rows 0-191\n"), std::string::npos) << gpuLog;
+  EXPECT_NE(gpuLog.find("capbg BG3 bank B offset 0 20, N x rows 0-171\n"), std::string::npos) << gpuLog;
+  EXPECT_NE(gpuLog.find("capbg BG3 bank B offset 0 20, N x rows 90-171\n"), std::string::npos) << gpuLog;
+  EXPECT_NE(gpuLog.find("capbg none\n"), std::string::npos) << gpuLog;
+  const std::vector<u8> vc = CaptureAsBackground(1, &log, &ignored);
+  Save("gpu_bridge_capbg_vcore.png", vc);
+  ASSERT_EQ(gpu.size(), vc.size());
+  // The upper screen is the captured 2x frame (5 bits a channel kept); the
+  // software path's enlarged 1x copy is not.
+  const size_t half = gpu.size() / 2;  // rows bottom first: the upper screen is the second half
+  const std::vector<u8> top(gpu.begin() + (long)half, gpu.end()), topVc(vc.begin() + (long)half, vc.end()),
+      topOrig(original.begin() + (long)half, original.end());
+  // Only pixels on the 3D edges may differ (at most one in a hundred).
+  EXPECT_LT(Differ(top, topOrig, 8), (int)(top.size() / 4 / 100)) << "the background shows the capture at 2x";
+  EXPECT_GT(Differ(top, topVc, 8), 0) << "not the 1x copy enlarged";
+  EXPECT_GT(Differ(topVc, topOrig, 8), 0) << "the software path shows it at 1x";
+  // Both paths agree on the lower screen.
+  EXPECT_EQ(Differ(std::vector<u8>(gpu.begin(), gpu.begin() + (long)half),
+                   std::vector<u8>(vc.begin(), vc.begin() + (long)half), 8),
+            0);
 }
 }  // namespace
