@@ -75,8 +75,11 @@ class G3DSys : public M2Test {
 TEST_F(G3DSys, CreationSetsTheDefaultsAndSwapsOnce) {
   QJL_G3DSys *s = QJL_G3DSysCreate(0, 1, 0, 1, 8000, 7, nullptr);
   ASSERT_EQ(Count(SWAP_MSG), 1u);
-  for (const Msg &m : gMsgs)
-    if (m.type == SWAP_MSG) EXPECT_EQ(m.word, 2u);  // automatic sort, W-buffering
+  for (const Msg &m : gMsgs) {
+    if (m.type == SWAP_MSG) {
+      EXPECT_EQ(m.word, 2u);  // automatic sort, W-buffering
+    }
+  }
   EXPECT_TRUE(QVS_G3dGeIsBufferExist());
   // The buffer is capped at 6144 bytes: the 8 KB DTCM heap keeps room.
   void *rest = QJL_HeapDTCMAllocate(1500);

@@ -37,6 +37,7 @@ struct Raw {
     if (host) enet_host_destroy(host);
   }
   void Connect() {
+    if (!host) return;
     ENetAddress a;
     enet_address_set_host(&a, "127.0.0.1");
     a.port = SIM_NET_PORT;
@@ -44,7 +45,8 @@ struct Raw {
   }
   void Pump() {
     ENetEvent ev;
-    while (enet_host_service(host, &ev, 0) > 0) {
+    // No host when the port is taken: the case then fails on what it waits for.
+    while (host && enet_host_service(host, &ev, 0) > 0) {
       if (ev.type == ENET_EVENT_TYPE_CONNECT) {
         connected = true;
         if (!peer) peer = ev.peer;
