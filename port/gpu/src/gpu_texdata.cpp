@@ -125,6 +125,9 @@ void gpu_g06_clr_image(const vcore *c, uint32_t *out) {
 }
 
 void gpu_g06_bind_raster(GLuint program, const vcore *c) {
+  // Making or filling the image binds it to the active unit: unit 8, not
+  // unit 0 where the polygons are already bound.
+  gpu_gl.ActiveTexture(GL_TEXTURE0 + 8);
   if (Reg16(c, 0x060) & 0x4000) {
     gpu_g06_clr_image(c, sClrImg);
     gpu_gl_data_tex_diff(&sClrTex, GL_R32UI, GL_RED_INTEGER, GL_UNSIGNED_INT, 4, sClrImg, (int)GPU_CLR_TEXELS);
@@ -132,7 +135,6 @@ void gpu_g06_bind_raster(GLuint program, const vcore *c) {
     static const uint32_t zero = 0;
     gpu_gl_data_tex(&sClrTex, GL_R32UI, GL_RED_INTEGER, GL_UNSIGNED_INT, 4, &zero, 1);
   }
-  gpu_gl.ActiveTexture(GL_TEXTURE0 + 8);
   gpu_gl.BindTexture(GL_TEXTURE_2D, sClrTex);
   gpu_gl.Uniform1i(gpu_gl_uniform(program, "uClrImg"), 8);
   gpu_gl.ActiveTexture(GL_TEXTURE0);

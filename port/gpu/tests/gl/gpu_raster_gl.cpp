@@ -305,6 +305,43 @@ TEST_F(GpuRaster, FullLoadMatches) {
   EXPECT_EQ(bad, 0);
 }
 
+// A new renderer's very first frame is a textured one: no image made or
+// filled while the frame's tables are bound (the clear image is made on the
+// first frame) may take a table's unit.
+TEST_F(GpuRaster, ANewRenderersFirstTexturedFrameMatches) {
+  vcstates::Ctx c = vcstates::make();
+  vcstates::full_load(c.get(), 48, 6);
+  vc_vram_map(c.get());
+  vc_3d_frame(c.get());
+  int textured = 0;
+  for (u32 i = 0; i < VC_PIXELS; i++) textured += (c->f3.flags[i] & VC_F3_WRITTEN) != 0;
+  ASSERT_GT(textured, 1000);
+  for (int aa : {1, 2}) {
+    char msg[1024] = {};
+    Gpu *g = gpu_create(Loader, 1, 1, aa, msg, sizeof msg);
+    ASSERT_NE(g, nullptr) << msg;
+    std::vector<u32> first(VC_PIXELS), again(VC_PIXELS);
+    EXPECT_EQ(gpu_render_3d(g, c.get()), 0);
+    gpu_read_3d(g, first.data(), nullptr);
+    EXPECT_EQ(gpu_render_3d(g, c.get()), 0);
+    gpu_read_3d(g, again.data(), nullptr);
+    gpu_destroy(g);
+    // With four samples the software core's 1x words are no reference; the
+    // second frame is.
+    const std::vector<u32> want = aa == 1 ? std::vector<u32>(c->f3.out, c->f3.out + VC_PIXELS) : again;
+    int bad = 0;
+    u32 at = 0;
+    for (u32 i = 0; i < VC_PIXELS; i++)
+      if (first[i] != want[i] && !bad++) at = i;
+    EXPECT_EQ(bad, 0) << "aa " << aa << ", first at (" << at % VC_W << ", " << at / VC_W << "): gpu " << std::hex
+                      << first[at] << " want " << want[at];
+    if (aa == 1) {
+      EXPECT_EQ(again, want) << "the second frame";
+      Png("gpu_first_frame.png", first, VC_W, VC_H);
+    }
+  }
+}
+
 // A scene through the software core's N x path, resolved, against the GPU.
 int CompareScaled(Gpu *g, const Scene &s, int n, int aa) {
   if (!g) return -1;

@@ -127,9 +127,6 @@ TEST_F(GpuTexCacheGl, ExactCacheIsWordEqualToTheSlots) {
     ASSERT_NE(g, nullptr);
     for (int shift = 0; shift < 3; shift++) {
       vcstates::Ctx c = Textured(shift);
-      // A new renderer's first textured frame differs from the software
-      // core; the comparison starts from its second.
-      if (shift == 0) Draw(g, c.get(), 0);
       const std::vector<u32> slots = Draw(g, c.get(), 0);
       EXPECT_EQ(gpu_tc_last_polys(g), 0);
       // The first frame with new textures decodes within the budget; the
@@ -155,8 +152,8 @@ TEST_F(GpuTexCacheGl, FilteredNearestEqualsAndBilinearBlends) {
   Gpu *g = Renderer(1);
   ASSERT_NE(g, nullptr);
   vcstates::Ctx c = Textured();
-  Draw(g, c.get(), 0);
   const std::vector<u32> slots = Draw(g, c.get(), 0);
+  // The first cached frame decodes; the next draws from the layers.
   Draw(g, c.get(), 2);
   const std::vector<u32> nearest = Draw(g, c.get(), 2);
   EXPECT_GT(gpu_tc_last_polys(g), 30);
