@@ -630,6 +630,75 @@ Bytes Unblz(const Bytes &block, bool *ok) {
   return b;
 }
 
+uint16_t CrcCcitt(const uint8_t *p, size_t n) {
+  uint16_t crc = 0xFFFF;
+  for (size_t i = 0; i < n; i++) {
+    crc ^= (uint16_t)(p[i] << 8);
+    for (int b = 0; b < 8; b++) crc = (uint16_t)(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+  }
+  return crc;
+}
+
+static uint32_t SaveBlockSize(uint32_t size) { return (size + 3) & ~3u; }
+static uint32_t SaveArraySize(size_t count) { return (uint32_t)(count * 2 + (count & 1 ? 2 : 0)); }
+static uint16_t Get16(const Bytes &b, size_t off) { return (uint16_t)(b[off] | b[off + 1] << 8); }
+static void Put16(Bytes &b, size_t off, uint16_t v) {
+  b[off] = (uint8_t)v;
+  b[off + 1] = (uint8_t)(v >> 8);
+}
+
+std::vector<uint32_t> SaveOffsets(const std::vector<uint32_t> &sizes) {
+  std::vector<uint32_t> at;
+  uint32_t o = 0;
+  for (uint32_t s : sizes) {
+    at.push_back(o);
+    o += (SaveBlockSize(s) + 4 + 255) & ~255u;
+  }
+  at.push_back(o);
+  return at;
+}
+
+uint32_t SaveUsed(const std::vector<uint32_t> &sizes) {
+  return SaveOffsets(sizes).back() + SaveArraySize(sizes.size()) + 16;
+}
+
+Bytes SaveCopy(const std::vector<uint32_t> &sizes, const std::vector<Bytes> &blocks, uint32_t magic,
+               uint32_t counter, uint16_t writeCounter) {
+  std::vector<uint32_t> at = SaveOffsets(sizes);
+  uint32_t used = SaveUsed(sizes), array = used - 16 - SaveArraySize(sizes.size());
+  Bytes b(used, 0);
+  for (size_t i = 0; i < sizes.size(); i++) {
+    uint32_t n = SaveBlockSize(sizes[i]);
+    if (i < blocks.size()) std::copy_n(blocks[i].begin(), std::min<size_t>(n, blocks[i].size()), b.begin() + at[i]);
+    uint16_t crc = CrcCcitt(b.data() + at[i], n);
+    Put16(b, at[i] + n, writeCounter);
+    Put16(b, at[i] + n + 2, crc);
+    Put16(b, array + 2 * i, crc);
+  }
+  Put32(b, used - 16, counter);
+  Put32(b, used - 12, used);
+  Put32(b, used - 8, magic);
+  Put16(b, used - 2, CrcCcitt(b.data() + array, SaveArraySize(sizes.size())));
+  return b;
+}
+
+std::string CheckSaveCopy(const Bytes &copy, const std::vector<uint32_t> &sizes, uint32_t magic) {
+  std::vector<uint32_t> at = SaveOffsets(sizes);
+  uint32_t used = SaveUsed(sizes), array = used - 16 - SaveArraySize(sizes.size());
+  if (copy.size() < used) return "the copy is shorter than its used size";
+  if (Get32(copy, used - 12) != used) return "the footer's used size is wrong";
+  if (Get32(copy, used - 8) != magic) return "the footer's magic is wrong";
+  if (Get16(copy, used - 2) != CrcCcitt(copy.data() + array, SaveArraySize(sizes.size())))
+    return "the footer's array CRC is wrong";
+  for (size_t i = 0; i < sizes.size(); i++) {
+    uint32_t n = SaveBlockSize(sizes[i]);
+    uint16_t crc = CrcCcitt(copy.data() + at[i], n);
+    if (Get16(copy, at[i] + n + 2) != crc) return "block " + std::to_string(i) + "'s trailer CRC is wrong";
+    if (Get16(copy, array + 2 * i) != crc) return "block " + std::to_string(i) + "'s array CRC is wrong";
+  }
+  return "";
+}
+
 void Put32(Bytes &b, size_t off, uint32_t v) {
   for (int i = 0; i < 4; i++) b[off + i] = (uint8_t)(v >> (8 * i));
 }

@@ -165,6 +165,21 @@ uint16_t Crc16(const uint8_t *p, size_t n);
 // whether it decoded (the result is empty when not).
 Bytes Unblz(const Bytes &block, bool *ok = nullptr);
 
+// The block save image of engines M1 and M2, one copy: block i's data (its
+// size rounded up to 4) in a slot rounded up to 256 bytes with a trailer
+// {u16 write counter, u16 CRC} after the data, then the CRC array (u16 per
+// block, padded to 4 bytes) and a 16-byte footer {u32 save counter, u32 used
+// size, u32 magic, u16 reserved, u16 CRC of the array}. CRCs are
+// CRC-16/CCITT-FALSE.
+uint16_t CrcCcitt(const uint8_t *p, size_t n);
+std::vector<uint32_t> SaveOffsets(const std::vector<uint32_t> &sizes);
+uint32_t SaveUsed(const std::vector<uint32_t> &sizes);
+// One consistent copy, `used` bytes long; missing block data stays zero.
+Bytes SaveCopy(const std::vector<uint32_t> &sizes, const std::vector<Bytes> &blocks, uint32_t magic,
+               uint32_t counter, uint16_t writeCounter = 1);
+// What is wrong with one copy (first fault), empty when it is consistent.
+std::string CheckSaveCopy(const Bytes &copy, const std::vector<uint32_t> &sizes, uint32_t magic);
+
 // Little-endian helpers for tests that patch images.
 void Put32(Bytes &b, size_t off, uint32_t v);
 uint32_t Get32(const Bytes &b, size_t off);

@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "card/card_backup.h"
 #include "host/asset.h"
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 #include "os/os_system.h"
 #include "base/machine_mem.h"
 
-#include "m2/backup.h"
 #include "m2/edition.h"
 #include "m2/main.h"
 #include "m2/heap.h"
@@ -46,8 +44,6 @@ struct SaveControl {
 };
 
 QZ_MACHBSS static SaveControl *sSave;
-QZ_MACHBSS static SaveErrorCallback sReadError, sWriteError;
-QZ_MACHBSS static u16 *sBackupCrcTable;
 QZ_MACHBSS static void *sDownloadPlayConfig;
 QZ_MACHBSS static s32 sBG1X, sBG1Y;
 QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
@@ -111,16 +107,6 @@ void *getDudBlkAddress(SaveControl *save) { return SaveControl_GetBlockPtr(save,
 void saveMainSaveAreaAddress(SaveControl *) {}
 // The avenue block's addresses: nothing reads them yet.
 void setImportantJABlockAddresses(SaveControl *) {}
-// The backup system: the CRC table, the callbacks, and the card identified.
-void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError) {
-  sBackupCrcTable = (u16 *)QJL_HeapAlloc(heap, 256 * sizeof(u16), TRUE);
-  MATH_CRC16Table table;
-  MATHi_CRC16InitTable(&table, 0x1021);
-  std::memcpy(sBackupCrcTable, table.table, sizeof table.table);
-  sReadError = readError;
-  sWriteError = writeError;
-  identifyGameCardBackup();
-}
 
 // The screen of a fatal error: one line, then only the soft reset leads on.
 [[noreturn]] static void ErrorScreen(const char *screen) {
@@ -144,19 +130,6 @@ void initKeyBlk(void) { setKeyBlkStarted(sKeyRemaps.entries); }
 void PlayTime_Init(void *record) { std::memset(record, 0, 8); }
 // A stored sentence, cleared.
 void QMSData_Clear(QMSData *sentence) { std::memset(sentence, 0, 8); }
-
-// The save layer's card read, straight from the backup file.
-BOOL CARD_ReadBackup(u32 offset, void *buffer, u32 size) { return CARDi_PortReadBackup(offset, buffer, size); }
-// The save layer's asynchronous read: done at once, the callback called.
-void CARD_ReadBackupAsync(u32 offset, void *buffer, u32 size, void (*callback)(void *), void *arg) {
-  CARDi_PortReadBackup(offset, buffer, size);
-  if (callback) callback(arg);
-}
-// The save layer's write: written at once, the callback called.
-void CARD_WriteAndVerifyBackupAsync(u32 offset, const void *data, u32 size, void (*callback)(void *), void *arg) {
-  CARDi_PortWriteBackup(offset, data, size);
-  if (callback) callback(arg);
-}
 
 // ---------------------------------------------------------------- game data
 

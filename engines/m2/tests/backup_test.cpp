@@ -9,9 +9,11 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+u32 m2test::gCardResult;
+
 namespace {
 
-u32 gResultCode;
+u32 &gResultCode = m2test::gCardResult;
 extern "C" u32 __wrap_CARD_GetResultCode(void) { return gResultCode; }
 
 std::vector<int> gCalls;

@@ -26,6 +26,9 @@
 
 namespace m2test {
 
+// The result code the card reports (the tests wrap CARD_GetResultCode).
+extern u32 gCardResult;
+
 // OS_Terminate throws this while a case expects the game to stop.
 struct Terminated {};
 inline void ThrowTerminated(void *) { throw Terminated{}; }

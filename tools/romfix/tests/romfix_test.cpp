@@ -350,3 +350,24 @@ TEST(Knobs, SpecsThatCannotBeBuiltAreRefused) {
 }
 
 }  // namespace
+
+TEST(SaveImage, TheCheckerFindsEachFaultOfACopy) {
+  const std::vector<uint32_t> sizes = {10, 300, 5};
+  Bytes good = romfix::SaveCopy(sizes, {Bytes(12, 7)}, 0x31053527, 3);
+  EXPECT_EQ(good.size(), 256u + 512u + 256u + 8u + 16u);
+  EXPECT_EQ(romfix::CheckSaveCopy(good, sizes, 0x31053527), "");
+  EXPECT_EQ(romfix::CrcCcitt(reinterpret_cast<const uint8_t *>("123456789"), 9), 0x29B1);
+  struct Case {
+    size_t at;
+    const char *fault;
+  } cases[] = {{3, "block 0's trailer CRC is wrong"},
+               {good.size() - 12, "the footer's used size is wrong"},
+               {good.size() - 8, "the footer's magic is wrong"},
+               {good.size() - 1, "the footer's array CRC is wrong"}};
+  for (const Case &c : cases) {
+    Bytes b = good;
+    b[c.at] ^= 1;
+    EXPECT_EQ(romfix::CheckSaveCopy(b, sizes, 0x31053527), c.fault) << c.at;
+  }
+  EXPECT_NE(romfix::CheckSaveCopy(Bytes(10, 0), sizes, 0x31053527), "");
+}
