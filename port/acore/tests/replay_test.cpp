@@ -200,6 +200,13 @@ TEST_F(Replay, AReplayedSceneEqualsTheLiveRun) {
 TEST(AcoreRender, WritesTheReplayOrSaysWhyNot) {
   const std::string dir = testing::TempDir();
   const std::string in = dir + "/render_in.acs", out = dir + "/render_out.wav", err = dir + "/render_err.txt";
+  // The temporary folder must be left as it was found.
+  struct Gone {
+    const std::string *paths[3];
+    ~Gone() {
+      for (const std::string *p : paths) remove(p->c_str());
+    }
+  } gone{{&in, &out, &err}};
   auto write = [](const std::string &path, const Bytes &b) {
     FILE *f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

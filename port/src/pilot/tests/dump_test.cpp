@@ -1,6 +1,7 @@
 // The map dump of a fixture map, short and full, against checked-in text;
 // its folder, its list limits and its failures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -120,9 +121,11 @@ TEST(Dump, TheFolderComesFromTheShotsWithoutASlash) {
   });
   EXPECT_TRUE(r.Exited(0)) << r.err;
   EXPECT_EQ(r.err, "pilot: map dump " + (dir / "mapdump-01-md.txt") + "\n");
+  // The child ends with _exit: the folder is the parent's, so it goes.
+  TempFolder here("dot");
   ChildResult dot = RunChild([&] {
     Fixture();
-    TempWorkDir here("dot");
+    if (chdir(here.path().c_str()) != 0) _exit(3);
     setenv("QZPORT_MAPDUMP", "1", 1);
     unsetenv("QZPORT_SHOTS");
     _exit(ZuraRizorMap_Dump("KAV", "md", 1) == 1 && !Slurp("mapdump-01-md.txt").empty() ? 0 : 1);
