@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "m2_test.h"
 #include "mi/mi_compress.h"
 #include "romfix/romfix.h"
@@ -101,13 +102,13 @@ TEST_F(Arc, AHandleKeepsTheLayoutAndGivesFileOffsets) {
 TEST_F(Arc, BadRequestsReadNothingAndSaySo) {
   u8 buf[64];
   std::memset(buf, 0xEE, sizeof buf);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   QJL_ArcSysRead(buf, 0, 5);               // past the member count
   QJL_ArcSysRead(buf, 1, 0);               // bytes past the file's end
   QJL_ArcSysRead(buf, 2, 0);               // no such file
   QJL_ArcSysRead(buf, 308, 0);             // no such archive number
   void *b = QJL_ArcSysReadHeapNew(0, 9, 0);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_EQ(buf[0], 0xEE);
   EXPECT_EQ(QVS_FndGetSizeForMBlockExpHeap((u8 *)b - 32), 32u);
   EXPECT_NE(err.find("archive 0 (a/0/0/0), member 5: the member index is not below the member count"),

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "testsupport/capture.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
 #include "m2_test.h"
@@ -155,9 +156,9 @@ TEST_F(TextPrint, AFontFileIsReadWholeAndBounded) {
 }
 
 TEST_F(TextPrint, AMissingFontFileStopsWithItsName) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_STOPS(QJL_SystemFontInit("no/such/font"));
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("no/such/font"), std::string::npos);
+  EXPECT_NE(CapturedStderr().find("no/such/font"), std::string::npos);
 }
 
 TEST_F(TextPrint, TheDebugSurfacePrintsEachMessageOnItsLine) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "testsupport/capture.h"
 #include "fx/fx_trig.h"
 #include "gx/gx_hw.h"
 #include "gx/gx_queue.h"
@@ -117,9 +118,9 @@ TEST_F(BlinkPal, DestinationsByPaletteArgument) {
 
 TEST_F(BlinkPal, ARunPastTheFilesColoursStaysBlack) {
   BlinkPalAnm *a = BlinkPalAnm_Create(0, 3, -1, 0);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   BlinkPalAnm_SetPalBufferArc(a, 0, 0, 1, 6);  // B would need colours 6-8
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_NE(err.find("blinking palette (member 0)"), std::string::npos) << err;
   BlinkPalAnm_StartBlink(a);
   BlinkPalAnm_Main(a);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "m2_test.h"
 #include "m2_text.h"
 #include "romfix/romfix.h"
@@ -119,7 +120,7 @@ TEST_F(Font, ADamagedFontReadsOnlyWhatItHoldsAndIsNamedOnce) {
   romfix::Put32(loop, mapAt + 8, mapAt);  // the first map leads back to itself
   std::filesystem::create_directories("a/0/0");
   ASSERT_TRUE(romfix::WriteFile("a/0/0/0", romfix::Varc({cut, loop, romfix::Bytes(10, 0)})));
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   for (u32 member : {0u, 1u, 2u, 5u}) {
     QJL_Font *f = QJL_FontCreate(0, member, FONT_STREAMED, FALSE, 0);
     u8 pixels[64];
@@ -135,7 +136,7 @@ TEST_F(Font, ADamagedFontReadsOnlyWhatItHoldsAndIsNamedOnce) {
     QJL_FontGetCharWidth(f, 0x4000);
     QJL_FontFree(f);
   }
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_NE(err.find("font file 0: its width table lies outside it"), std::string::npos) << err;
   EXPECT_EQ(err.find("font file 0", err.find("font file 0") + 1), std::string::npos) << err;
 }

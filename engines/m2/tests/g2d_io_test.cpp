@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
 #include "m2_test.h"
@@ -116,10 +117,10 @@ TEST_F(G2dIo, ExtendedPalettesLoadBetweenTheirBracketCalls) {
 
 TEST_F(G2dIo, APaletteCountPastTheColoursLoadsOnlyTheColours) {
   std::memset(s_HW_DB_OBJ_PLTT, 0xEE, GX_PLTT_SIZE);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   QJL_G2DIOLoadVCLR(0, COUNT_TOO_BIG, G2DIO_PLTT_SUB_OBJ, 0, 0, 0, 0);
   QJL_G2DIOLoadVCLR(0, PLAIN_256, G2DIO_PLTT_SUB_OBJ, 600, 64, 0, 0);  // an offset past the colours
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_EQ(At(s_HW_DB_OBJ_PLTT, 15), 0x20F);
   EXPECT_EQ(At(s_HW_DB_OBJ_PLTT, 16), 0xEEEE);
   EXPECT_EQ(At(s_HW_DB_OBJ_PLTT, 32), 0xEEEE);
@@ -204,19 +205,19 @@ TEST_F(G2dIo, KeptFilesAndFilesThatAreNotWhatTheyClaim) {
   G2dCellDataBank *cells = (G2dCellDataBank *)&cells;
   EXPECT_EQ(QJL_G2DIOReadVCERArc(arc, CHARS, FALSE, &cells, 0), nullptr);
   EXPECT_EQ(cells, nullptr);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(QJL_G2DIOReadVCLR(0, CHARS, &p, 0), nullptr);
-  std::string quiet = testing::internal::GetCapturedStderr();
+  std::string quiet = CapturedStderr();
   EXPECT_EQ(quiet, "");
   Layer(0, 0, 0x800, 31);
   std::memset(s_HW_BG_VRAM, 0, 0x200);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(QJL_BGSysLoadVCGRStatic(0, TRUNCATED, 0, 0, 48, FALSE, 0), 48u);
   EXPECT_EQ(QJL_G2DIOReadOBJVCGR(0, TRUNCATED, FALSE, &c, 0), nullptr);
   EXPECT_EQ(QJL_G2DIOReadVCLR(0, NOT_2D, &p, 0), nullptr);
   EXPECT_EQ(QJL_G2DIOReadVCLR(0, BLOCK_TOO_SHORT, &p, 0), nullptr);
   EXPECT_EQ(QJL_G2DIOReadVCLR(0, 99, &p, 0), nullptr);  // no such member
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   for (u32 i = 0; i < 0x200; i++) ASSERT_EQ(s_HW_BG_VRAM[i], 0) << i;
   EXPECT_NE(err.find("(archive 0, member 4): its blocks run past the file's end"), std::string::npos) << err;
   EXPECT_NE(err.find("(archive 0, member 7): its blocks run past"), std::string::npos) << err;

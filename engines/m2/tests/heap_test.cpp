@@ -2,6 +2,7 @@
 // block headers, failures that stop the game, and the port's reports.
 #include <cstring>
 
+#include "testsupport/capture.h"
 #include "m2_test.h"
 #include "m2/heap.h"
 
@@ -72,9 +73,9 @@ TEST_F(Heap, AnEighteenCharacterNameIsStoredUnterminatedAndStillReported) {
   const QJL_HeapBlockHeader *h = (const QJL_HeapBlockHeader *)((u8 *)b - 32);
   EXPECT_EQ(std::memcmp(h->file, name, 18), 0);
   EXPECT_EQ(h->line, 77);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   PortHeap_ReportFailure(7, 0x100000, "caller.c", 5);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: heap 7 out of memory: 0x100000 bytes for caller.c:5;"), std::string::npos) << err;
   EXPECT_NE(err.find("abcdefghijklmno.cc:77"), std::string::npos) << err;
   EXPECT_NE(err.find("heap spans:"), std::string::npos) << err;
@@ -96,9 +97,9 @@ TEST_F(Heap, TheGameStops) {
   EXPECT_STOPS(QJL_HeapCreateChild(1, HEAP_ID_COUNT + 5, 0x100));
   EXPECT_STOPS(QJL_HeapDelete(0));
   EXPECT_STOPS(QJL_HeapDelete(1));
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_STOPS(QJL_HeapAllocate(7, 0x100000, FALSE, "big.c", 9));
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: heap 7 out of memory: 0x100000 bytes for big.c:9;"), std::string::npos) << err;
   EXPECT_NE(err.find("qzport: the game's exit(1)"), std::string::npos) << err;
 }
@@ -141,10 +142,10 @@ TEST_F(Heap, TheCheckedHeapIsWalkedAfterEachAllocationAndABreakIsReportedOnce) {
   void *a = QJL_HeapAllocate(7, 64, FALSE, "first.c", 1);
   FndMemBlock *m = (FndMemBlock *)((u8 *)a - 32) - 1;
   m->size -= 16;
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   QJL_HeapAllocate(7, 32, FALSE, "second.c", 2);
   QJL_HeapAllocate(7, 32, FALSE, "third.c", 3);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   m->size += 16;
   unsetenv("QZPORT_HEAPLOG");
   unsetenv("QZPORT_HEAPCHECK");
@@ -170,9 +171,9 @@ TEST_F(Heap, TheLogReportsPeaksWhenAHeapIsDeleted) {
   QJL_HeapCreateChild(1, 30, 0x800);
   void *b = QJL_HeapAlloc(30, 0x100, FALSE);
   QJL_HeapFree(b);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   QJL_HeapDelete(30);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   unsetenv("QZPORT_HEAPLOG");
   EXPECT_NE(err.find("qzport: heap 30 deleted: size 0x"), std::string::npos) << err;
   EXPECT_NE(err.find("0 blocks left"), std::string::npos) << err;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "m2_test.h"
 #include "romfix/romfix.h"
 #include "m2/msgdata.h"
@@ -215,7 +216,7 @@ TEST_F(Messages, DamagedFilesReadEmptyAndAreNamedOnce) {
   longText[block + 8] = 0xFF;  // message 0 claims 255 characters
   romfix::Bytes truncated(good.begin(), good.begin() + 6);
   ASSERT_TRUE(romfix::WriteFile("a/0/0/0", romfix::Varc({pastEnd, longText, truncated})));
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   for (u32 member : {0u, 1u, 2u, 7u})
     for (u32 mode : {MSG_LOAD_STREAMED, MSG_LOAD_PRELOADED}) {
       QJL_MsgData *m = QJL_MsgSysLoadData(mode, 0, member, 0);
@@ -231,7 +232,7 @@ TEST_F(Messages, DamagedFilesReadEmptyAndAreNamedOnce) {
       }
       QJL_MsgDataFree(m);
     }
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = CapturedStderr();
   EXPECT_NE(err.find("message file 1 of archive 0: a text runs past its end"), std::string::npos) << err;
   size_t lines = 0;
   for (size_t at = err.find("message file 1 of archive 0"); at != std::string::npos;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "bridge/diag_rec.h"
 #include "bridge_scene.h"
 #include "fake_frontend.h"
@@ -103,9 +104,9 @@ TEST_F(DiagRec, StatesRefusalsAndTheCap) {
   EXPECT_EQ(qzport_diagrec_left(), 0);
   EXPECT_EQ(qzport_diagrec_start(0, nullptr), 0);
   EXPECT_EQ(qzport_diagrec_start(-1, nullptr), 0);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   ASSERT_EQ(qzport_diagrec_start(200, Done), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(CapturedStderr(),
             "qzport: diagrec: 120 s from the next present (after a 1 s settle)\n");
   EXPECT_EQ(qzport_diagrec_start(5, nullptr), 0);  // settling
   EXPECT_EQ(qzport_diagrec_left(), -1);
@@ -118,9 +119,9 @@ TEST_F(DiagRec, StatesRefusalsAndTheCap) {
   EXPECT_GE(qzport_diagrec_left(), 120);
   EXPECT_LE(qzport_diagrec_left(), 122);
   EXPECT_EQ(qzport_diagrec_start(5, nullptr), 0);  // recording
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   qzport_diagrec_flush();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_EQ(qzport_diagrec_state(), 0);
   ASSERT_EQ(sDoneCalls, 1);
   std::vector<Chunk> c;
@@ -226,9 +227,9 @@ TEST_F(DiagRec, TwoRecordingsInOneSecondGiveTwoFiles) {
 TEST_F(DiagRec, AnUnwritableFolderSaysSoAndGoesIdle) {
   setenv("QZPORT_DIAGREC_DIR", (dir + "/missing").c_str(), 1);
   Record(1);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   qzport_diagrec_flush();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_EQ(sDone, "(null)");
   EXPECT_EQ(qzport_diagrec_state(), 0);
   EXPECT_NE(std::string(qzport_diagrec_message()).find(" could not be written"), std::string::npos);

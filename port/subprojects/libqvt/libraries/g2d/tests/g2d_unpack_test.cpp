@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "testsupport/capture.h"
 #include "g2d/g2d_anim.h"
 #include "g2d_fixture.h"
 #include "g2d_support.h"
@@ -284,9 +285,9 @@ TEST_F(G2dUnpack, AFontFailingTheVersionRuleSaysWhyThenStops) {
   for (const Case &c : cases) {
     File f = Font(c.version, c.signature);
     G2dFontInfo *fi;
-    testing::internal::CaptureStderr();
+    CaptureStderr();
     EXPECT_THROW(QVSi_G2dGetUnpackedFont(f.data(), &fi), g2dtest::Terminated);
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = CapturedStderr();
     EXPECT_EQ(err.rfind("qzport: 2D resources: ", 0), 0u) << err;
     char sig[16];
     std::snprintf(sig, sizeof sig, "0x%08X", c.signature);

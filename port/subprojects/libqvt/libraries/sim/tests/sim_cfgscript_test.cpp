@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "testsupport/capture.h"
 #include "sim/host_services.h"
 #include "sim/sim_hw.h"
 #include "sim/src/frontend/cfgscript.h"
@@ -32,9 +33,9 @@ class CfgScript : public ::testing::Test {
   // Runs the script at the frame; what it printed.
   static std::string Step(u32 frame) {
     At(frame);
-    testing::internal::CaptureStderr();
+    CaptureStderr();
     SIM_CfgScript();
-    return testing::internal::GetCapturedStderr();
+    return CapturedStderr();
   }
 };
 
@@ -126,9 +127,9 @@ TEST_F(CfgScript, KeysHoldTheirValuesToTheirRanges) {
 
 TEST_F(CfgScript, BadStepsAndItemsAreSkippedOrNamed) {
   const std::string big(300, 'x');
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_CfgScriptLoad(("f1:smooth=1;x5:smooth=1;f7smooth=1;f2:" + big + ";f3:nothing,wobble=2,ablate=r+gpu+zz").c_str());
-  const std::string load = testing::internal::GetCapturedStderr();
+  const std::string load = CapturedStderr();
   EXPECT_EQ(load, "cfgscript: step 'f2:" + std::string(37, 'x') + "...' is 300 characters, over 255: skipped\n");
   EXPECT_EQ(Step(1), "cfgscript: f1 (now f1) smooth=1\n");
   EXPECT_EQ(Step(3), "cfgscript: unknown key 'wobble' (ignored)\ncfgscript: ablate mask 0x21 (r+gpu+zz)\n"

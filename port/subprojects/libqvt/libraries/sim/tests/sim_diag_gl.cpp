@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "gl_window.h"
 #include "sim/host_services.h"
 #include "sim/sim_frontend.h"
@@ -74,12 +75,12 @@ TEST_F(DiagGl, TheFrameLogHasItsHeaderAndOneLinePerFrame) {
 
 TEST_F(DiagGl, TimedAndRequestedShotsAndTheRateLine) {
   const std::string dir = Shots();
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_ShotRequest("asked");
   const u64 t0 = SDL_GetTicks64();
   while (SDL_GetTicks64() - t0 < 4000 && !IsPng(dir + "/s001.png")) Frame();
   for (int i = 0; i < 3; i++) Frame();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_TRUE(IsPng(dir + "/asked.png"));
   EXPECT_TRUE(IsPng(dir + "/s000.png"));
   EXPECT_TRUE(IsPng(dir + "/s001.png"));

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "card/card.h"
 #include "gl_window.h"
 #include "os/os_irq.h"
@@ -206,7 +207,7 @@ TEST_F(FrontendGl, AVirtualControllerPressesAndIsLetGoWhenPulled) {
   Frame();
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
   ASSERT_GE(index, 0) << SDL_GetError();
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Frame();
   SDL_Joystick *j = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
   ASSERT_NE(j, nullptr) << "the frame opened it";
@@ -219,7 +220,7 @@ TEST_F(FrontendGl, AVirtualControllerPressesAndIsLetGoWhenPulled) {
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_JOYBUTTONUP);
   Frame();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: controller connected: "), std::string::npos) << err;
   EXPECT_NE(err.find("qzport: controller disconnected\n"), std::string::npos) << err;
   EXPECT_NE(err.find("controller disconnected while holding A: let go"), std::string::npos) << err;
@@ -243,10 +244,10 @@ TEST_F(FrontendGl, ALostContextIsForgottenAndTheNextFrameDraws) {
   SDL_Event e{};
   e.type = SDL_RENDER_DEVICE_RESET;
   const u32 serial = SIM_RendererSerial();
-  testing::internal::CaptureStdout();
+  CaptureStdout();
   SDL_PushEvent(&e);
   Frame();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CapturedStdout();
   EXPECT_NE(out.find("qzport: GL context lost: forgetting the old objects (1, rss 0 kB)\n"), std::string::npos)
       << out;
   EXPECT_GT(SIM_RendererSerial(), serial);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "testsupport/capture.h"
 #include "os/os_irq.h"
 #include "sim/host_services.h"
 #include "sim/sim_frontend.h"
@@ -413,18 +414,18 @@ TEST_F(Frontend, OnlyACategoryChangeBumpsTheSerial) {
   SIM_RendererTitle(title, sizeof title);
   EXPECT_STREQ(title, "libqvt Application - vcore 3x SMAA");
   // The status line is logged 8 blanks after the change.
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   u32 vb = SIM_Read<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT);
   for (int i = 0; i < 7; i++) {
     SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT, ++vb);
     SIM_RendererPoll();
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  testing::internal::CaptureStderr();
+  EXPECT_EQ(CapturedStderr(), "");
+  CaptureStderr();
   SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT, ++vb);
   SIM_RendererPoll();
   SIM_RendererPoll();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "qzport: renderer: vcore 3x: no picture yet\n");
+  EXPECT_EQ(CapturedStderr(), "qzport: renderer: vcore 3x: no picture yet\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "gl_window.h"
 #include "sim/host_services.h"
 #include "sim/sim_frontend.h"
@@ -27,7 +28,7 @@ TEST(GlResetGl, TheContextIsRecreatedAtTheBlanksAskedForAndThePictureComesBack) 
   gltest::WindowSettings();
   SIM_RenderInit(nullptr);
   gltest::sBeforeSwap = gltest::GrabBeforeSwap;
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   const u32 first = Blanks();
   while (Blanks() < first + 40) Frame();
   gltest::Grabbed &g = gltest::sGrabbed;
@@ -36,7 +37,7 @@ TEST(GlResetGl, TheContextIsRecreatedAtTheBlanksAskedForAndThePictureComesBack) 
   g.on = false;
   const int sW = g.w, sH = g.h;
   const std::vector<u8> &sBack = g.back;
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   const char *env = std::getenv("QZPORT_GLRESET");
   const bool mid = std::getenv("QZPORT_GLRESET_MID") != nullptr;
   ASSERT_NE(env, nullptr);

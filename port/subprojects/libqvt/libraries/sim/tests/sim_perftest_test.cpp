@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "testsupport/capture.h"
 #include "sim/host_services.h"
 #include "sim/sim_hw.h"
 #include "sim/src/frontend/cfgscript.h"
@@ -27,7 +28,7 @@ TEST(PerfTest, StartsOnceRestoresOnAbortAndWritesTheFileThen) {
   c.Renderer = 1, c.Resolution = 5, c.Antialiasing = 3, c.FrameSkip = 2, c.GameSpeed = 2, c.FrameRate = 1;
   c.FrameRateRestore = 2, c.SmoothMotion = 1, c.Renderer3D = 1;
   const SIM_Config before = c;
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   SIM_PerfTestStart();
   SIM_PerfTestStart();
   int done = -1, total = -1;
@@ -44,7 +45,7 @@ TEST(PerfTest, StartsOnceRestoresOnAbortAndWritesTheFileThen) {
   EXPECT_EQ(c.Resolution, 2);
   EXPECT_EQ(access(qzport_sim_config_path, F_OK), -1) << "nothing written during the test";
   SIM_PerfTestAbort("a test");
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("perftest: start (renderer 1 resolution 5 antialias 3 speed 2 framerate 1 frameskip 2 smooth 1 "
                      "renderer3d fast)\nperftest: already running\n"), std::string::npos) << err;
   EXPECT_EQ(err.find("already running", err.find("already running") + 1), std::string::npos);
@@ -63,12 +64,12 @@ TEST(PerfTest, StartsOnceRestoresOnAbortAndWritesTheFileThen) {
   EXPECT_EQ(c.Renderer3D, before.Renderer3D);
   EXPECT_EQ(SIM_PassTiming(), 0);
   // The rest of the preset was dropped.
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   for (u32 f = 4; f < 400; f++) {
     SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT, f);
     SIM_CfgScript();
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(CapturedStderr(), "");
   s_SIM_configNoSave = 1;
   simfe::CfgScriptResetForTests();
 }
@@ -76,7 +77,7 @@ TEST(PerfTest, StartsOnceRestoresOnAbortAndWritesTheFileThen) {
 // QZPORT_VPAD=f100:key3 f105:attach f106:down0 f107:detach f110:key19 f120:bogus f130:key1 x f140:key2
 TEST(PadScript, StepsRunAtTheirFramesAndAMalformedOneEndsTheScript) {
   simfe::InputResetForTests();
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   simfe::PadTestScript(99);
   EXPECT_EQ(simfe::PadSrc(0), 0u);
   simfe::PadTestScript(100);
@@ -86,7 +87,7 @@ TEST(PadScript, StepsRunAtTheirFramesAndAMalformedOneEndsTheScript) {
   EXPECT_EQ(simfe::PadSrc(0), 0u) << "key19 releases button 3";
   simfe::PadTestScript(200);
   EXPECT_EQ(simfe::PadSrc(0), 1u << 1) << "the step after the malformed one never runs";
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: vpad frame 100 key 3 pad "), std::string::npos) << err;
   EXPECT_NE(err.find("qzport: vpad frame 109 down 0 pad "), std::string::npos) << err;
   EXPECT_NE(err.find("qzport: vpad frame 110 key 19 pad "), std::string::npos) << err;
@@ -97,8 +98,8 @@ TEST(PadScript, StepsRunAtTheirFramesAndAMalformedOneEndsTheScript) {
 }
 
 TEST(PadScriptNone, ATextThatIsNoStepIsIgnored) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   for (u32 f = 0; f < 300; f += 50) simfe::PadTestScript(f);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(CapturedStderr(), "");
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "gl_window.h"
 #include "sim/host_services.h"
 #include "sim/sim_frontend.h"
@@ -67,10 +68,10 @@ class TouchGl : public ::testing::Test {
     s_SIM_config.OverlayDetail = 0;
     SIM_Write<u16>(s_ioreg9, 0x130, 0x03FF);
     SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, 0x7C00);
-    testing::internal::CaptureStderr();
+    CaptureStderr();
     SIM_RenderInit(nullptr);
     for (int i = 0; i < 3; i++) Frame();
-    sStart = testing::internal::GetCapturedStderr();
+    sStart = CapturedStderr();
   }
   static std::string sStart;
 };
@@ -143,7 +144,7 @@ TEST_F(TouchGl, ATapOnTheLowerScreenReachesTheTouchPanel) {
 }
 
 TEST_F(TouchGl, TheFastForwardButtonSwitchesTheSpeed) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Push(SDL_FINGERDOWN, 3, Cx(L().ff), Cy(L().ff));
   Push(SDL_FINGERUP, 3, Cx(L().ff), Cy(L().ff));
   Frame();
@@ -151,7 +152,7 @@ TEST_F(TouchGl, TheFastForwardButtonSwitchesTheSpeed) {
   Push(SDL_FINGERDOWN, 3, Cx(L().ff), Cy(L().ff));
   Push(SDL_FINGERUP, 3, Cx(L().ff), Cy(L().ff));
   Frame();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_EQ(s_SIM_config.GameSpeed, 1);
   EXPECT_NE(err.find("qzport: fast-forward button on: game speed 4\n"), std::string::npos) << err;
   EXPECT_NE(err.find("qzport: fast-forward button off: game speed 1\n"), std::string::npos) << err;
@@ -162,7 +163,7 @@ TEST_F(TouchGl, TheBackgroundPausesUntilTheAppReturns) {
   Push(SDL_FINGERDOWN, 4, Cx(b), Cy(b));
   Frame();
   EXPECT_EQ(KeyReg() & 2, 0);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   PushApp(SDL_APP_WILLENTERBACKGROUND);
   PushApp(SDL_APP_DIDENTERBACKGROUND);
   EXPECT_EQ(SIM_InBackground(), 1);
@@ -173,7 +174,7 @@ TEST_F(TouchGl, TheBackgroundPausesUntilTheAppReturns) {
   const u64 t0 = SDL_GetTicks64();
   Frame();
   back.join();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_GE(SDL_GetTicks64() - t0, 150u);
   EXPECT_EQ(SIM_InBackground(), 0);
   EXPECT_NE(err.find("qzport: app event will enter background\nqzport: app event did enter background\n"),

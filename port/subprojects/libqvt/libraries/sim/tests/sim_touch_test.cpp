@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "testsupport/capture.h"
 #include "sim/host_services.h"
 #include "sim/src/frontend/cfgscript.h"
 #include "sim/src/frontend/frontend.h"
@@ -82,9 +83,9 @@ TEST_F(Touch, ModeAndScaleComeFromTheEnvironment) {
 }
 
 TEST_F(Touch, ATallWindowIsPortraitWithTheDefaultInsets) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_FALSE(L().landscape);
   float s[4], r[4];
   SimTouch_Safe(s);
@@ -103,17 +104,17 @@ TEST_F(Touch, ATallWindowIsPortraitWithTheDefaultInsets) {
   EXPECT_NE(err.find("qzport: touch centres: dpad "), std::string::npos);
   EXPECT_NE(err.find(" Select 195,"), std::string::npos) << err;
   // The same inputs make no new layout.
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(CapturedStderr(), "");
 }
 
 TEST_F(Touch, AWideWindowIsLandscapeWithItsInsets) {
   setenv("QZPORT_TOUCH", "844x390", 1);
   simfe::TouchResetForTests();
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(844, 390);
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   EXPECT_TRUE(L().landscape);
   EXPECT_FLOAT_EQ(L().safe[0], 62);
   EXPECT_FLOAT_EQ(L().safe[2], 62);
@@ -128,9 +129,9 @@ TEST_F(Touch, AWideWindowIsLandscapeWithItsInsets) {
 
 TEST_F(Touch, InsetsThatLeaveNoRoomHoldTheScreensToOnePoint) {
   setenv("QZPORT_TOUCH_INSETS", "0,500,0,400", 1);
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("qzport: touch insets 0,500,0,400 leave no room for the screens; held to 1 point\n"),
             std::string::npos) << err;
   EXPECT_FLOAT_EQ(L().screens[2], 1);
@@ -141,18 +142,18 @@ TEST_F(Touch, TheScaleMultipliesEveryPosition) {
   setenv("QZPORT_TOUCH", "780x1688", 1);
   setenv("QZPORT_TOUCH_SCALE", "2", 1);
   simfe::TouchResetForTests();
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(780, 1688);
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   EXPECT_FLOAT_EQ(L().safe[1], 124);
   EXPECT_NEAR(L().screens[2], 2 * 365.33, 0.02);
   EXPECT_FLOAT_EQ(L().button[4].w, 200);
 }
 
 TEST_F(Touch, TheDpadPressesOneOrTwoDirections) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   const float cx = L().dpadX, cy = L().dpadY, K = L().K;
   const struct {
     double deg, dist;
@@ -176,9 +177,9 @@ TEST_F(Touch, TheDpadPressesOneOrTwoDirections) {
 }
 
 TEST_F(Touch, TheGapBetweenAAndBPicksTheNearer) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   const simfe::TouchButton &a = L().button[0], &b = L().button[1];
   // Between the two centres, a little nearer to B, then a little nearer to A.
   const float mx = (Cx(a) + Cx(b)) / 2, my = (Cy(a) + Cy(b)) / 2;
@@ -191,9 +192,9 @@ TEST_F(Touch, TheGapBetweenAAndBPicksTheNearer) {
 }
 
 TEST_F(Touch, ATapWithinOneFrameShowsForThreeFrames) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   const simfe::TouchButton &x = L().button[2];
   Down(7, Cx(x), Cy(x));
   Up(7);
@@ -211,13 +212,13 @@ TEST_F(Touch, ATapWithinOneFrameShowsForThreeFrames) {
 }
 
 TEST_F(Touch, TurningTheWindowReleasesTheDpad) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
   Down(1, L().dpadX + L().K, L().dpadY);
   for (int i = 0; i < 4; i++) SimTouch_Pressed();
   EXPECT_EQ(SimTouch_Pressed(), 1u << 11);
   Layout(844, 390);
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   EXPECT_EQ(SimTouch_Pressed(), 0u);
   // The finger, inert now, presses nothing as it moves.
   Finger(SDL_FINGERMOTION, 1, L().dpadX + L().K, L().dpadY);
@@ -225,9 +226,9 @@ TEST_F(Touch, TurningTheWindowReleasesTheDpad) {
 }
 
 TEST_F(Touch, AHidingControllerLeavesTheMenuAndFastForward) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   s_SIM_config.HideTouchWithController = 1;
   SimTouch_Controller(1);
   EXPECT_TRUE(simfe::TouchHidden());
@@ -249,7 +250,7 @@ TEST_F(Touch, AHidingControllerLeavesTheMenuAndFastForward) {
 }
 
 TEST_F(Touch, TheFastForwardButtonDoesNothingDuringAPerformanceTest) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
   SIM_PerfTestStart();
   Down(1, Cx(L().ff), Cy(L().ff));
@@ -258,13 +259,13 @@ TEST_F(Touch, TheFastForwardButtonDoesNothingDuringAPerformanceTest) {
   simfe::PerfTestResetForTests();
   simfe::CfgScriptResetForTests();
   s_SIM_configNoSave = 1;
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
 }
 
 TEST_F(Touch, TheLowerScreenIsTheStylusForOneFingerOnly) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   const float x = L().lower[0] + 40, y = L().lower[1] + 30;
   float sx = 0, sy = 0;
   EXPECT_EQ(SimTouch_Stylus(&sx, &sy), 0);
@@ -282,19 +283,19 @@ TEST_F(Touch, TheLowerScreenIsTheStylusForOneFingerOnly) {
 }
 
 TEST_F(Touch, AFingerDownTwiceIsLetGoWithAnAnomaly) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
   const simfe::TouchButton &b = L().button[1];
   Down(9, Cx(b), Cy(b));
   sClock += 30'000'000;
   Down(9, Cx(b), Cy(b));
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("anomaly: touch finger 9 down again while the layer still holds it (B, kind 1, 30 ms): let go"),
             std::string::npos) << err;
 }
 
 TEST_F(Touch, ALateReleaseIsReportedAndTakenOnce) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
   const simfe::TouchButton &r = L().button[5];
   Down(5, Cx(r), Cy(r));
@@ -302,7 +303,7 @@ TEST_F(Touch, ALateReleaseIsReportedAndTakenOnce) {
   sClock += 100'000'000;
   SimTouch_UIKitEnded(5, 0, sClock - 80'000'000, sClock - 70'000'000);
   SimTouch_Pressed();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("anomaly: touch finger 5 (R, kind 1, 100 ms) ended by UIKit but the end did not reach the "
                      "game's view: let go"), std::string::npos) << err;
   EXPECT_NE(err.find("input: release 80 ms late (glass to app 10, app to touch layer 70, touch layer to pad 0): "
@@ -314,13 +315,13 @@ TEST_F(Touch, ALateReleaseIsReportedAndTakenOnce) {
 }
 
 TEST_F(Touch, AUIKitCancelReportsAndKeepsTheFinger) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
   const simfe::TouchButton &y = L().button[3];
   Down(4, Cx(y), Cy(y));
   SimTouch_UIKitCancel(4);
   SimTouch_UIKitCancel(77);  // unknown: nothing
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = CapturedStderr();
   EXPECT_NE(err.find("touch finger 4 (Y, kind 1, 0 ms) cancelled by UIKit (a recognizer or the system took it)"),
             std::string::npos) << err;
   for (int i = 0; i < 4; i++) SimTouch_Pressed();
@@ -328,9 +329,9 @@ TEST_F(Touch, AUIKitCancelReportsAndKeepsTheFinger) {
 }
 
 TEST_F(Touch, MoreThanTenFingersAreIgnored) {
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   Layout(390, 844);
-  testing::internal::GetCapturedStderr();
+  CapturedStderr();
   for (u64 id = 1; id <= 10; id++) Down(id, 2, 2);  // nowhere: inert
   Down(11, Cx(L().button[0]), Cy(L().button[0]));
   EXPECT_EQ(SimTouch_Pressed(), 0u);
