@@ -92,6 +92,32 @@ void Add32(Bytes &b, uint32_t v) {
   for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
 }
 
+// The save descriptors: the main image where the host's check expects it,
+// and the extra images packed after its second copy, clear of the outside
+// stores at 0x7E000. There is no room for every extra image twice: only the
+// battle examination and image 20 keep a second copy.
+Bytes SaveDescriptor(uint32_t count, uint32_t copy1, uint32_t copy2, uint32_t area, uint32_t magic) {
+  Bytes b;
+  for (uint32_t v : {0u, count, copy1, copy2, area, magic}) Add32(b, v);  // the table pointer is the program's
+  return b;
+}
+Bytes MainSaveDescriptor() { return SaveDescriptor(73, 0, 0x26000, 0x26000, 0x31053527); }
+Bytes ExtraSaveDescriptors() {
+  static const uint32_t kUsed[21] = {0x1914, 0x1914, 0x1914, 0x1914, 0x2714, 0x614, 0x17D14,
+                                     0x6314, 0x1614, 0x514,  0x514,  0x514,  0x514, 0x514,
+                                     0x514,  0x514,  0x514,  0x1314, 0x1314, 0x1314, 0x114};
+  Bytes b;
+  uint32_t at = 0x4C000;
+  for (uint32_t id = 0; id < 21; id++) {
+    uint32_t area = (kUsed[id] + 0xFF) & ~0xFFu;
+    bool two = id == 5 || id == 20;
+    Bytes d = SaveDescriptor(1, at, two ? at + area : at, area, 0x31053527);
+    b.insert(b.end(), d.begin(), d.end());
+    at += two ? 2 * area : area;
+  }
+  return b;
+}
+
 // The area manager's byte tables follow from their definitions: free units
 // at a byte's top (from bit 7 down), at its bottom, and its longest free run.
 std::vector<Table> AreaTables() {
@@ -400,6 +426,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"rtc_cache_sDaysBeforeMonth", "u16", days});
   t.push_back({"config_sKeyRemaps", "u32*2,u8*4", remaps});
   t.push_back({"qzgame_battleOvls", "u32", battle});
+  t.push_back({"save_blocks_save_block_data", "ptr,u32*5", MainSaveDescriptor()});
+  t.push_back({"save_blocks_sv_extra_blk_data", "ptr,u32*5", ExtraSaveDescriptors()});
   for (Table &a : AreaTables()) t.push_back(a);
   t.push_back({"strbuf_Aaaaaa", "u8", AccentTable()});
   t.push_back({"strbuf_SPECIAL_COMPRESSED_CHAR_TABLE", "u16", PackedCharTable()});

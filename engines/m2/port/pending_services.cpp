@@ -17,6 +17,7 @@
 #include "m2/key.h"
 #include "m2/random.h"
 #include "m2/g3d_sys.h"
+#include "m2/save_control.h"
 #include "m2/services.h"
 
 namespace QZ_NS {
@@ -25,25 +26,10 @@ enum : u32 {
   NET_HEAP_BYTES = 40576,
   NET_ERR_HEAP_BYTES = 18720,
   DOWNLOAD_PLAY_CONFIG = 2560,
-  SAVE_AREA = 0x26000,
   SOFT_RESET_ERROR_SCREEN = 2,
   KEY_REMAPS = 5,
 };
 
-// The save layer's data block sizes, in block order.
-QZ_MACHDATA static u32 sSaveBlockSizes[SAVE_BLOCK_COUNT] = {
-    992,  4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080,
-    4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 2540, 1332, 176,  168,  4920,
-    1988, 3412, 146,  1624, 2708, 428,  1004, 92,   480,  168,  1120, 5120, 676,  224,  844,
-    1246, 248,  764,  148,  860,  468,  480,  240,  436,  1244, 52,   60,   428,  2960, 172,
-    2128, 644,  16,   168,  364,  128,  252,  5800, 1174, 96,   252,  996,  240};
-
-struct SaveControl {
-  u8 *image;
-  u32 offsets[SAVE_BLOCK_COUNT];
-};
-
-QZ_MACHBSS static SaveControl *sSave;
 QZ_MACHBSS static void *sDownloadPlayConfig;
 QZ_MACHBSS static s32 sBG1X, sBG1Y;
 QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
@@ -66,23 +52,271 @@ QZ_ASSET(QZ_GAME_CODE, "config_sKeyRemaps", sKeyRemaps.entries, "u32*2,u8*4")
 
 // ---------------------------------------------------------------- save layer
 
-// The save controller: zeroed blocks at the save layer's offsets.
-SaveControl *SaveControl_Create(HeapID heap) {
-  sSave = (SaveControl *)QJL_HeapAlloc(heap, sizeof(SaveControl), TRUE);
-  sSave->image = (u8 *)QJL_HeapAlloc(heap, SAVE_AREA, TRUE);
-  u32 at = 0;
-  for (u32 i = 0; i < SAVE_BLOCK_COUNT; i++) {
-    sSave->offsets[i] = at;
-    at += ((((sSaveBlockSizes[i] + 3) & ~3u) + 4 + 255) & ~255u);
-  }
-  return sSave;
-}
-// The save controller singleton.
-SaveControl *SaveControl_GetInstance(void) { return sSave; }
-// A block's data, zeroed; none for a block number past the table.
-void *SaveControl_GetBlockPtr(SaveControl *save, u32 block) {
-  return save && block < SAVE_BLOCK_COUNT ? save->image + save->offsets[block] : nullptr;
-}
+// Stands in for the size of the storage box save block.
+u32 BoxMainSave_GetBlockSize(void) { return 992; }
+// Stands in for the defaults of the storage box save block: it stays zeroed.
+void BoxMainSave_InitBlock(void *) {}
+// Stands in for the size of the box tray block.
+u32 getSizeofBox(void) { return 4080; }
+// Stands in for the defaults of the box tray block: it stays zeroed.
+void initFullBox(void *) {}
+// Stands in for the size of the bag save block.
+u32 BagSave_GetBlockSize(void) { return 2540; }
+// Stands in for the defaults of the bag save block: it stays zeroed.
+void BagSave_Init(void *) {}
+// Stands in for the size of the party block.
+u32 VoskParty_GetSaveDataSize(void) { return 1332; }
+// Stands in for the defaults of the party block: it stays zeroed.
+void VoskParty_Init(void *) {}
+// Stands in for the size of the trainer data block.
+u32 getSizeofTrainerData(void) { return 176; }
+// Stands in for the defaults of the trainer data block: it stays zeroed.
+void TrainerDataSave_Init(void *) {}
+// Stands in for the size of the player location save block.
+u32 PlayerSave_GetBlockSize(void) { return 168; }
+// Stands in for the defaults of the player location save block: it stays zeroed.
+void PlayerSave_Init(void *) {}
+// Stands in for the size of the tower survey save block.
+u32 RuderEdazu_GetSurveySaveSize(void) { return 4920; }
+// Stands in for the defaults of the tower survey save block: it stays zeroed.
+void RuderEdazu_InitSurveySave(void *) {}
+// Stands in for the size of the online identity list block.
+u32 getSizeofWifiData(void) { return 1988; }
+// Stands in for the defaults of the online identity list block: it stays zeroed.
+void initWifi(void *) {}
+// Stands in for the size of the friend roster block.
+u32 KibletFriendList_GetSize(void) { return 3412; }
+// Stands in for the defaults of the friend roster block: it stays zeroed.
+void KibletFriendList_Init(void *) {}
+// Stands in for the size of the communication-hub settings block.
+u32 HaloxSave_GetSize(void) { return 146; }
+// Stands in for the defaults of the communication-hub settings block: it stays zeroed.
+void HaloxSave_Init(void *) {}
+// Stands in for the size of the trainer card signature block.
+u32 TimeSigSave_GetSize(void) { return 1624; }
+// Stands in for the defaults of the trainer card signature block: it stays zeroed.
+void TimeSigSave_Init(void *) {}
+// Stands in for the size of the mystery gift save block.
+u32 MysteryGiftSaveData_GetSize(void) { return 2708; }
+// Stands in for the defaults of the mystery gift save block: it stays zeroed.
+void MysteryGiftSaveData_Init(void *) {}
+// Stands in for the size of the companion world save block.
+u32 SomnarWorldSave_GetSize(void) { return 428; }
+// Stands in for the defaults of the companion world save block: it stays zeroed.
+void SomnarWorldSave_Init(void *) {}
+// Stands in for the size of the recorded voice block.
+u32 TriarVoice_GetSize(void) { return 1004; }
+// Stands in for the defaults of the recorded voice block: it stays zeroed.
+void initTislouthChatter(void *) {}
+// Stands in for the size of the game records block.
+u32 GameRecords_GetSize(void) { return 480; }
+// Stands in for the defaults of the game records block: it stays zeroed.
+void initTrainerCardInfoBlk(void *) {}
+// Stands in for the size of the sentence word save block.
+u32 QMSWordSave_GetSize(void) { return 168; }
+// Stands in for the defaults of the sentence word save block: it stays zeroed.
+void QMSWordSave_Init(void *) {}
+// Stands in for the size of the mail box block.
+u32 MailBox_GetSize(void) { return 1120; }
+// Stands in for the defaults of the mail box block: it stays zeroed.
+void MailBox_Clear(void *) {}
+// Stands in for the size of the actor save block.
+u32 ActorSave_GetBlockSize(void) { return 5120; }
+// Stands in for the defaults of the actor save block: it stays zeroed.
+void ActorSave_Init(void *) {}
+// Stands in for the size of the stage show save block.
+u32 MusicalSave_GetSize(void) { return 676; }
+// Stands in for the defaults of the stage show save block: it stays zeroed.
+void MusicalSave_Init(void *) {}
+// Stands in for the size of the legendary pair save block.
+u32 FlaeftMolythSave_GetSize(void) { return 224; }
+// Stands in for the defaults of the legendary pair save block: it stays zeroed.
+void FlaeftMolythSave_Init(void *) {}
+// Stands in for the size of the trainer log block.
+u32 TrainerLogSave_GetSize(void) { return 844; }
+// Stands in for the defaults of the trainer log block: it stays zeroed.
+void TrainerLogSave_Init(void *) {}
+// Stands in for the size of the event work block.
+u32 EventWork_GetBlockSize(void) { return 1246; }
+// Stands in for the defaults of the event work block: it stays zeroed.
+void EventWork_Init(void *) {}
+// Stands in for the size of the world trade data block.
+u32 WorldTradeData_GetBlockSize(void) { return 248; }
+// Stands in for the defaults of the world trade data block: it stays zeroed.
+void WorldTradeData_Init(void *) {}
+// Stands in for the defaults of the tournament save block: it stays zeroed.
+void clearTournamentBlock(void *) {}
+// Stands in for the size of the gimmick save block.
+u32 GimmickSave_GetBlockSize(void) { return 148; }
+// Stands in for the defaults of the gimmick save block: it stays zeroed.
+void GimmickSave_Init(void *) {}
+// Stands in for the size of the battle box block.
+u32 BattleBoxSave_GetSize(void) { return 860; }
+// Stands in for the defaults of the battle box block: it stays zeroed.
+void BattleBoxSave_Init(void *) {}
+// Stands in for the size of the day care save block.
+u32 getSizeofBreedingBlock(void) { return 468; }
+// Stands in for the defaults of the day care save block: it stays zeroed.
+void setEggArea(void *) {}
+// Stands in for the size of the strength rock save block.
+u32 StrengthRockSave_GetSize(void) { return 480; }
+// Stands in for the defaults of the strength rock save block: it stays zeroed.
+void StrengthRockSave_Init(void *) {}
+// Stands in for the size of the trainer game info block.
+u32 TrainerGameInfo_GetSize(void) { return 240; }
+// Stands in for the defaults of the trainer game info block: it stays zeroed.
+void TrainerGameInfo_Init(void *) {}
+// Stands in for the size of the ruda rozi levels block.
+u32 getSizeofProbabilityTable(void) { return 436; }
+// Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
+void probability(void *) {}
+// Stands in for the size of the creature index save block.
+u32 getSizeofVoskzuvData(void) { return 1244; }
+// Stands in for the defaults of the creature index save block: it stays zeroed.
+void initVoskzuv(void *) {}
+// Stands in for the size of the encounter save block.
+u32 EncountSave_GetBlockSize(void) { return 52; }
+// Stands in for the defaults of the encounter save block: it stays zeroed.
+void EncountSave_Init(void *) {}
+// Stands in for the size of the battle subway save block.
+u32 BSubwayPlayData_GetSize(void) { return 60; }
+// Stands in for the defaults of the battle subway save block: it stays zeroed.
+void BSubwayPlayData_Init(void *) {}
+// Stands in for the size of the battle subway save block.
+u32 BSubwayScoreData_GetSize(void) { return 428; }
+// Stands in for the defaults of the battle subway save block: it stays zeroed.
+void BSubwayScoreData_Init(void *) {}
+// Stands in for the size of the battle subway save block.
+u32 BSubwayWifiData_GetSize(void) { return 2960; }
+// Stands in for the defaults of the battle subway save block: it stays zeroed.
+void BSubwayWifiData_Init(void *) {}
+// Stands in for the size of the record save block.
+u32 RecordSave_GetSize(void) { return 172; }
+// Stands in for the defaults of the record save block: it stays zeroed.
+void RecordSave_Init(void *) {}
+// Stands in for the size of the symbol creature save block.
+u32 getSizeofNpcData(void) { return 2128; }
+// Stands in for the defaults of the symbol creature save block: it stays zeroed.
+void initNpcData(void *) {}
+// Stands in for the size of the survey save block.
+u32 SurveySave_GetSize(void) { return 644; }
+// Stands in for the defaults of the survey save block: it stays zeroed.
+void SurveySave_Init(void *) {}
+// Stands in for the size of the tower save block.
+u32 RuderEdazuSave_GetBlockSize(void) { return 16; }
+// Stands in for the defaults of the tower save block: it stays zeroed.
+void RuderEdazuSave_Init(void *) {}
+// Stands in for the size of the trial house save block.
+u32 QuirrowSave_GetSize(void) { return 168; }
+// Stands in for the defaults of the trial house save block: it stays zeroed.
+void QuirrowSave_Init(void *) {}
+// Stands in for the size of the hall of fame team block.
+u32 HallOfFameTeam_GetSize(void) { return 364; }
+// Stands in for the defaults of the hall of fame team block: it stays zeroed.
+void HallOfFameTeam_Init(void *) {}
+// Stands in for the size of the traded creatures block.
+u32 TradedVoskelSave_GetSize(void) { return 128; }
+// Stands in for the defaults of the traded creatures block: it stays zeroed.
+void TradedVoskelSave_Init(void *) {}
+// Stands in for the size of the rival data block.
+u32 getSizeofHollow_RivalData(void) { return 252; }
+// Stands in for the defaults of the rival data block: it stays zeroed.
+void clearHollowRivalData(void *) {}
+// Stands in for the size of the avenue save block.
+u32 DideDovuviSave_GetSize(void) { return 5800; }
+// Stands in for the defaults of the avenue save block: it stays zeroed.
+void DideDovuviSave_Init(void *) {}
+// Stands in for the size of the medal box block.
+u32 MedalBox_GetBlockSize(void) { return 1174; }
+// Stands in for the defaults of the medal box block: it stays zeroed.
+void MedalBox_Init(void *) {}
+// Stands in for the size of the key data save block.
+u32 KeyDataSave_GetSize(void) { return 96; }
+// Stands in for the defaults of the key data save block: it stays zeroed.
+void KeyDataSave_Init(void *) {}
+// Stands in for the size of the festival records block.
+u32 FestRecords_GetSize(void) { return 252; }
+// Stands in for the defaults of the festival records block: it stays zeroed.
+void FestRecords_Init(void *) {}
+// Stands in for the size of the film studio save block.
+u32 ZuridovuSave_GetSize(void) { return 996; }
+// Stands in for the defaults of the film studio save block: it stays zeroed.
+void ZuridovuSave_Init(void *) {}
+// Stands in for the size of the radar companion save block.
+u32 getSomnarRadarSaveSize(void) { return 240; }
+// Stands in for the defaults of the radar companion save block: it stays zeroed.
+void initSomnarRadarSave(void *) {}
+// Stands in for the size of the battle recording slots block.
+u32 getSizeOfVSPlayer(void) { return 6308; }
+// Stands in for the defaults of the battle recording slots block: it stays zeroed.
+void clearVSPlayerBlk(void *) {}
+// Stands in for the size of the communication-hub picture block.
+u32 HaloxPictureSave_GetSize(void) { return 9728; }
+// Stands in for the defaults of the communication-hub picture block: it stays zeroed.
+void HaloxPictureSave_Init(void *) {}
+// Stands in for the size of the battle examination block.
+u32 BattleExamination_GetSize(void) { return 1480; }
+// Stands in for the defaults of the battle examination block: it stays zeroed.
+void BattleExamination_Init(void *) {}
+// Stands in for the size of the distributed stage show program block.
+u32 MusicalDist_GetSaveSize(void) { return 97280; }
+// Stands in for the defaults of the distributed stage show program block: it stays zeroed.
+void MusicalDist_InitBlock(void *) {}
+// Stands in for the size of the creature index skin block.
+u32 VoskzuvSkinSave_GetSize(void) { return 25092; }
+// Stands in for the defaults of the creature index skin block: it stays zeroed.
+void VoskzuvSkinSave_Init(void *) {}
+// Stands in for the size of the hall of fame records block.
+u32 HallOfFameSave_GetSize(void) { return 5468; }
+// Stands in for the defaults of the hall of fame records block: it stays zeroed.
+void HallOfFameSave_Init(void *) {}
+// Stands in for the size of the tournament download data block.
+u32 ZalnDownloadData_GetSize(void) { return 4628; }
+// Stands in for the defaults of the tournament download data block: it stays zeroed.
+void ZalnDownloadData_Clear(void *) {}
+// Stands in for the size of the extra image 20 block.
+u32 ExtraBlock20_GetSize(void) { return 200; }
+// Stands in for the defaults of the extra image 20 block: it stays zeroed.
+void ExtraBlock20_Clear(void *) {}
+
+
+// Stands in for the trainer data's intro-save flag: never set.
+BOOL TrainerDataSave_IsIntroSave(SaveControl *) { return FALSE; }
+// Stands in for setting the intro-save flag.
+void TrainerDataSave_SetIntroSave(SaveControl *) {}
+// Stands in for clearing the intro-save flag.
+void TrainerDataSave_ClearIntroSave(SaveControl *) {}
+// Stands in for the trainer data's extra-image markers: none set.
+BOOL TrainerDataSave_IsMarkerSet(SaveControl *, u32) { return FALSE; }
+// Stands in for setting an extra image's marker.
+void TrainerDataSave_SetMarker(SaveControl *, u32) {}
+// Stands in for clearing an extra image's marker.
+void TrainerDataSave_ClearMarker(SaveControl *, u32) {}
+QZ_MACHBSS static u32 sExtraSaveCounts[SAVE_EXTRA_IMAGES];
+// Stands in for the trainer data's extra-image save counts: one word each here.
+u32 *TrainerDataSave_GetExtraSaveCount(SaveControl *, u32 id) { return &sExtraSaveCounts[id % SAVE_EXTRA_IMAGES]; }
+// Stands in for the stage show save's has-program flag.
+void MusicalSave_SetHasDistProgram(SaveControl *, u32) {}
+// Stands in for reading the outside stores: none read.
+SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
+// Stands in for the outside store's flags.
+u32 SaveOutside_IsGiftsLoaded(SaveOutside *) { return 0; }
+// Stands in for the outside store's flags.
+u32 SaveOutside_IsGiftsBroken(SaveOutside *) { return 0; }
+// Stands in for the outside store's flags.
+u32 SaveOutside_IsKeysLoaded(SaveOutside *) { return 0; }
+// Stands in for the outside store's flags.
+u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
+// Stands in for the outside store's key data.
+void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
+// Stands in for freeing the outside store.
+void SaveOutside_Free(SaveOutside *) {}
+// Stands in for the key data's memory-link record.
+const void *KeySystemData_GetMemoryLink(void *) { return nullptr; }
+// Stands in for the radar companion record's check: not valid.
+u32 SomnarRadar_LoadAndCheckSaveData(HeapID) { return 0; }
+// Stands in for marking the radar companion record as read.
+void SomnarRadar_MarkRead(SaveControl *) {}
 // The trainer data block.
 void *getTrainerDataBlkAddress(SaveControl *save) { return SaveControl_GetBlockPtr(save, SAVE_BLOCK_TRAINER); }
 // The sound mode option: stereo (0) in a zeroed block.
@@ -101,8 +335,6 @@ u32 Config_GetTextSpeed(const void *options) {
 void Config_ApplyMsgLanguage(const void *) {}
 // The event work block.
 void *getConstDataBlock(SaveControl *save) { return SaveControl_GetBlockPtr(save, 45); }
-// The creature index block.
-void *getDudBlkAddress(SaveControl *save) { return SaveControl_GetBlockPtr(save, 39); }
 // Remembering the controller for later lookups: nothing looks yet.
 void saveMainSaveAreaAddress(SaveControl *) {}
 // The avenue block's addresses: nothing reads them yet.

@@ -144,6 +144,7 @@ TEST_F(TextSpeed, OptionsAndTheHostsSetting) {
 TEST_F(TextSpeed, FasterAndSlowerFromTheSavedOption) {
   SIM_UISettingSet("textspeed", 0);
   Heaps();
+  mainBackupSystemInit(0, nullptr, nullptr);
   SaveControl *save = SaveControl_Create(0);
   u32 *options = (u32 *)SaveControl_GetBlockPtr(save, OPTIONS_BLOCK);
   struct Case {

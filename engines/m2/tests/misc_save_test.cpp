@@ -43,6 +43,7 @@ TEST_F(SmallBlocks, TheAdventureTimeComesFromTheClockCache) {
   EXPECT_EQ(a.time.startSeconds, RTC_ConvertDateTimeToSecond(&d, &t));
   EXPECT_EQ(a.time.dayCountdown, 0u);
   for (u8 b : a.reserved) EXPECT_EQ(b, 0);
+  mainBackupSystemInit(0, nullptr, nullptr);
   SaveControl *save = SaveControl_Create(0);
   EXPECT_EQ((u8 *)getSaveAdventureTimeBlock(save), (u8 *)SaveControl_GetBlockPtr(save, 37) + 16);
 }

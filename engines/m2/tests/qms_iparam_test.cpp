@@ -17,6 +17,7 @@ class SentenceInput : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
+    mainBackupSystemInit(0, nullptr, nullptr);
     save_ = SaveControl_Create(0);
     QJL_HIDInit(0, 0);  // the touch-mode flag lives in the input layer
   }

@@ -9,6 +9,8 @@
 #include "romfix/romfix.h"
 #include "m2/assert.h"
 #include "m2/key.h"
+#include "m2/save_blocks.h"
+#include "m2/save_control.h"
 #include "m2/save_data.h"
 
 using namespace QZ_NS;
@@ -290,3 +292,135 @@ TEST_F(SaveImage, BadTablesAssertAndStayInTheirBuffer) {
 }
 
 } // namespace
+
+TEST_F(SaveImage, TheMainImageLaysOutItsSeventyThreeBlocks) {
+  EXPECT_EQ(save_block_data.count, SAVE_MAIN_BLOCKS);
+  EXPECT_EQ(save_block_data.copy1, 0u);
+  EXPECT_EQ(save_block_data.copy2, 0x26000u);
+  EXPECT_EQ(save_block_data.magic, 0x31053527u);
+  SaveData *s = SaveData_InitMain(&save_block_data, kHeap);
+  EXPECT_EQ(s->used, 0x25FA4u);
+  EXPECT_EQ(s->crcArraySize, 148u);
+  struct Case {
+    u32 block, offset, size;
+  } cases[] = {{0, 0, 992},          {1, 0x400, 4080},     {24, 0x17400, 4080}, {25, 0x18400, 2540},
+               {32, 0x1C000, 148},   {37, 0x1D900, 92},    {45, 0x1FF00, 1248}, {47, 0x20500, 764},
+               {62, 0x23600, 16},    {68, 0x25300, 1176},  {72, 0x25E00, 240}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(getStartOffsetOfSaveBlockDataInSave(s->table, c.block), c.offset) << c.block;
+    EXPECT_EQ(getSizeOfSaveBlockData(s->table, c.block), c.size) << c.block;
+  }
+  freeSaveBlocks(s);
+}
+
+TEST_F(SaveImage, TheExtraImagesLieApartInTheBackup) {
+  static const u32 kUsed[SAVE_EXTRA_IMAGES] = {0x1914, 0x1914, 0x1914, 0x1914, 0x2714, 0x614, 0x17D14,
+                                               0x6314, 0x1614, 0x514,  0x514,  0x514,  0x514, 0x514,
+                                               0x514,  0x514,  0x514,  0x1314, 0x1314, 0x1314, 0x114};
+  std::vector<std::pair<u32, u32>> spans = {{0, 0x26000}, {0x26000, 0x4C000}, {0x7E000, 0x80000}};
+  for (u32 id = 0; id < SAVE_EXTRA_IMAGES; id++) {
+    const SaveImageDesc &d = sv_extra_blk_data[id];
+    ASSERT_EQ(d.count, 1u) << id;
+    SaveData *s = SaveData_InitMain(&d, kHeap);
+    EXPECT_EQ(s->used, kUsed[id]) << id;
+    EXPECT_LE(s->used, d.area) << id;
+    freeSaveBlocks(s);
+    for (u32 copy : {d.copy1, d.copy2}) {
+      if (copy == d.copy2 && d.copy2 == d.copy1) break;
+      for (const auto &span : spans) EXPECT_TRUE(copy + d.area <= span.first || copy >= span.second) << id;
+      spans.push_back({copy, copy + d.area});
+    }
+  }
+}
+
+TEST_F(SaveImage, ExtraImagesWhoseNumbersDoNotFitAreNotUsed) {
+  EXPECT_TRUE(SaveBlocks_MainDescIsUsable());
+  for (u32 id = 0; id < SAVE_EXTRA_IMAGES; id++) EXPECT_TRUE(SaveBlocks_ExtraDescIsUsable(id)) << id;
+  EXPECT_FALSE(SaveBlocks_ExtraDescIsUsable(SAVE_EXTRA_IMAGES));
+  const SaveImageDesc kept = sv_extra_blk_data[20];
+  struct Case {
+    const char *name;
+    u32 count, copy1, copy2, area;
+  } cases[] = {
+      {"past the backup", 1, 0x7FF00, 0x7FF00, 0x200},
+      {"second copy past the backup", 1, 0x7C000, 0xFFFFFF00, 0x200},
+      {"over the main image's first copy", 1, 0x25F00, 0x7C000, 0x200},
+      {"over the main image's second copy", 1, 0x7C000, 0x4BF00, 0x200},
+      {"copies over each other", 1, 0x7C000, 0x7C100, 0x200},
+      {"area below the used size", 1, 0x7C000, 0x7C000, 0x100},
+      {"more blocks than its table", 2, 0x7C000, 0x7C000, 0x200},
+  };
+  for (const Case &c : cases) {
+    sv_extra_blk_data[20] = {kept.table, c.count, c.copy1, c.copy2, c.area, kept.magic};
+    EXPECT_FALSE(SaveBlocks_ExtraDescIsUsable(20)) << c.name;
+  }
+  sv_extra_blk_data[20] = kept;
+  const SaveImageDesc main = save_block_data;
+  save_block_data.count = 74;
+  EXPECT_FALSE(SaveBlocks_MainDescIsUsable());
+  save_block_data = main;
+}
+
+TEST_F(SaveImage, TheSaveControlSavesANewGameAndLoadsItBack) {
+  SaveControl *save = SaveControl_Create(kHeap);
+  EXPECT_EQ(SaveControl_GetInstance(), save);
+  EXPECT_EQ(SaveControl_GetStatus(save), 1u);  // the erased file holds no game
+  EXPECT_EQ(SaveControl_IsDataAlreadyPresent(save), 0u);
+  EXPECT_EQ(SaveControl_GetErrors(save), 0u);
+  EXPECT_EQ((u8 *)SaveControl_GetBlockPtr(save, 45), save->main->buffer + 0x1FF00);
+  EXPECT_EQ(getDudBlkAddress(save), SaveControl_GetBlockPtr(save, 39));
+  std::memset(SaveControl_GetBlockPtr(save, 45), 0x5A, 16);
+  SaveControl_StartSave(save);
+  u32 r = 0, n = 0;
+  do r = SaveControl_ContinueSave(save), n++;
+  while ((r == 0 || r == 1) && n < 10000);
+  EXPECT_EQ(r, SAVE_STEP_DONE);
+  EXPECT_EQ(SaveControl_GetStatus(save), 0u);
+  EXPECT_EQ(SaveControl_IsDataAlreadyPresent(save), 1u);
+  romfix::Bytes file = ReadFile();
+  ASSERT_EQ(file.size(), 0x80000u);
+  for (u32 copy : {0u, 0x26000u}) {
+    EXPECT_EQ(romfix::Get32(file, copy + 0x25FA4 - 12), 0x25FA4u);
+    EXPECT_EQ(romfix::Get32(file, copy + 0x25FA4 - 8), 0x31053527u);
+  }
+  SaveControl_InitNewGame(save);
+  EXPECT_EQ(SaveControl_IsNewGameOverSave(save), 1u);
+  EXPECT_EQ(((u8 *)SaveControl_GetBlockPtr(save, 45))[0], 0);
+  SaveControl_Free();
+  SaveControl *again = SaveControl_Create(kHeap);
+  EXPECT_EQ(SaveControl_GetStatus(again), 0u);
+  EXPECT_EQ(((u8 *)SaveControl_GetBlockPtr(again, 45))[15], 0x5A);
+  EXPECT_EQ(SaveControl_IsNewGameOverSave(again), 0u);
+  EXPECT_TRUE(gErrors.empty());
+  SaveControl_Free();
+}
+
+TEST_F(SaveImage, TheOutsideStoresAreEmptiedBeforeTheImageIsSaved) {
+  struct Case {
+    const char *name;
+    u32 giftsLoaded, giftsBroken, keysBroken;
+    std::vector<u32> cleared;
+    u32 steps;  // steps before the image's own
+  } cases[] = {
+      {"gifts loaded", 1, 0, 0, {0x7E000, 0x7E400}, 1},
+      {"gifts broken", 0, 1, 0, {0x7E000, 0x7E400}, 1},
+      {"keys broken", 0, 0, 1, {0x7E800}, 1},
+      {"gifts and keys", 1, 0, 1, {0x7E000, 0x7E400, 0x7E800}, 2},
+  };
+  for (const Case &c : cases) {
+    Patch(0, romfix::Bytes(0x80000, 0xFF));
+    SaveControl *save = SaveControl_Create(kHeap);
+    SaveControl_SetGiftsLoaded(save, c.giftsLoaded);
+    SaveControl_SetGiftsBroken(save, c.giftsBroken);
+    SaveControl_SetKeysBroken(save, c.keysBroken);
+    SaveControl_StartSave(save);
+    for (u32 i = 0; i < c.steps; i++) EXPECT_EQ(SaveControl_ContinueSave(save), SAVE_STEP_CONTINUE) << c.name;
+    EXPECT_EQ(SaveControl_GetBytesWritten(save), 0u) << c.name;
+    romfix::Bytes file = ReadFile();
+    for (u32 at : c.cleared) EXPECT_EQ(romfix::Get32(file, at), 0u) << c.name << " " << at;
+    EXPECT_EQ(Slice(file, 0, 0x4C000), romfix::Bytes(0x4C000, 0xFF)) << c.name;  // no image step yet
+    EXPECT_EQ(SaveControl_GetGiftsLoaded(save) | SaveControl_GetGiftsBroken(save) | SaveControl_GetKeysBroken(save), 0u);
+    SaveControl_CancelSave(save);
+    SaveControl_Free();
+  }
+}
