@@ -287,14 +287,14 @@ static void SendData() {
   SendShort(MB_PKT_NONE, 0xFFFF);
 }
 
-static u16 ErrorCodeForApi(u16 result) {
+u16 MBi_ErrorCodeForApi(u16 result) {
   switch (result) {
   case 1: case 4: case 5: case 6: case 8: case 9: return MB_ERR_WM_FATAL;
   default: return MB_ERR_WM;
   }
 }
 
-static u16 ErrorCodeForWm(u16 id) {
+u16 MBi_ErrorCodeForWm(u16 id) {
   switch (id) {
   case 0: case 7: case 8: case 13: case 14: case 15: case 17: case 18: case 21: case 25: case 29: return MB_ERR_WM_FATAL;
   default: return MB_ERR_WM;
@@ -338,10 +338,10 @@ void MBi_CommParentCallback(u32 event, void *arg) {
     MB_SendGameInfoBeacon(MBi_GetGgid(), MBi_GetTgid(), MBi_GetAttribute());
     break;
   case MB_EV_API_ERROR:
-    MBi_CommCallParentError(0, ErrorCodeForApi(wm_get<u16>(rec, 2)));
+    MBi_CommCallParentError(0, MBi_ErrorCodeForApi(wm_get<u16>(rec, 2)));
     break;
   case MB_EV_WM_ERROR:
-    MBi_CommCallParentError(0, ErrorCodeForWm(wm_get<u16>(rec, 0)));
+    MBi_CommCallParentError(0, MBi_ErrorCodeForWm(wm_get<u16>(rec, 0)));
     break;
   case MB_EV_ENDED: {
     const MbParentStateCallback keep = mbc->stateCallback;

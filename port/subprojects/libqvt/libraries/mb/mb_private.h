@@ -248,6 +248,8 @@ void MBi_CommChangeParentState(u16 aid, u32 state, void *arg);
 void MBi_CommChangeParentStateCallbackOnly(u16 aid, u32 state, void *arg);
 void MBi_CommCallParentError(u16 aid, u16 code);
 u16 MBi_calc_sendblock(u16 next, u16 request, BOOL requested);
+u16 MBi_ErrorCodeForApi(u16 result);
+u16 MBi_ErrorCodeForWm(u16 id);
 
 // Game information and beacons (mb_beacon.cpp).
 inline constexpr u32 MB_BEACON_SIZE = 112;
@@ -367,3 +369,90 @@ struct MbLock {
   MbLock(const MbLock &) = delete;
   MbLock &operator=(const MbLock &) = delete;
 };
+
+// The child's work: the parent work's common part, then the child part.
+inline constexpr u32 MB_CHILD_MEM_SIZE = 0x300000;   // M .. M + 0x300000
+inline constexpr u32 MB_BOOT_PARAM_AT = 0x3FE800;    // from M
+inline constexpr u32 MB_BOOT_PARAM_SIZE = 292;
+inline constexpr u32 MB_HEADER_COPY_SIZE = 352;
+struct MbChildWork {
+  alignas(32) u8 common[offsetof(MbParentWork, childUser)];  // read through mbc
+  alignas(8) u8 parent[WM_BSS_DESC_SIZE];
+  u8 fileInfo[MB_DOWNLOAD_FILE_INFO_SIZE];
+  void (*stateCallback)(u32 state, void *arg);
+  u32 state;
+  u32 chosenIndex;
+  u8 fileNo;
+  u8 startRequested;
+  u16 gotBlocks;
+  u16 totalBlocks;
+  u8 recvBitmap[1536];
+  MbBlockTable table;
+  u32 lastBlock;
+  u8 bootReady;
+};
+static_assert(sizeof(MbChildWork) <= MB_CHILD_WORK_SIZE);
+
+// The child (mb_system.cpp: start and wireless sequence; mb_child.cpp: the
+// communication layer).
+enum : u32 {
+  MB_CST_INIT_COMPLETE = 1,
+  MB_CST_CONNECTED = 2,
+  MB_CST_CONNECT_FAILED = 3,
+  MB_CST_DISCONNECTED = 4,
+  MB_CST_REQUESTING = 5,
+  MB_CST_KICKED = 6,
+  MB_CST_FILEINFO_RECEIVED = 7,
+  MB_CST_DOWNLOADING = 8,
+  MB_CST_DOWNLOAD_COMPLETE = 9,
+  MB_CST_BOOT_REQUESTED = 10,
+  MB_CST_BOOT_READY = 11,
+  MB_CST_CANCELLED = 12,
+  MB_CST_MEMBER_FULL = 14,
+  MB_CST_GAMEINFO_VALID = 15,
+  MB_CST_GAMEINFO_INVALID = 16,
+  MB_CST_GAMEINFO_LOST = 17,
+  MB_CST_GAMEINFO_LIST_FULL = 18,
+  MB_CST_ERROR = 19,
+};
+enum : u16 { MB_ERR_FILEINFO = 3, MB_ERR_BLOCK = 4, MB_ERR_TOTAL = 5, MB_ERR_FILE_NO = 6, MB_ERR_ADDRESS = 7 };
+typedef void (*MbChildStateCallback)(u32 state, void *arg);
+struct MbFoundParent {
+  alignas(8) u8 desc[WM_BSS_DESC_SIZE];
+  u8 notice[184];
+};
+inline constexpr u32 MB_FOUND_PARENTS = 16;
+// Offsets of a scan notice.
+enum : u32 { MB_SN_MAC = 10, MB_SN_LINK = 18 };
+extern MbChildWork *mbcc;
+extern MbFoundParent mbi_found[MB_FOUND_PARENTS];
+extern u8 scanParam[32];
+int MB_StartChild(void);
+void MBi_PrepareChild(void);  // the start short of the wireless manager
+void MBi_ChildCallback(void *arg);
+void MBi_ChildPortCallback(void *arg);
+void MBi_CommChildCallback(u32 event, void *arg);
+void MBi_CommConnectToParent(const u8 *description);
+void MBi_RestartScan(void);
+BOOL changeScanChannel(void);
+void MBi_ScanLock(const u8 *macAddress);
+void MBi_ScanUnlock(void);
+void MBi_SetMaxScanTime(u16 time);
+u16 MBi_GetScanChannel(void);
+int MBi_GetLastFountParent(void);
+u8 *MBi_GetParentBssDesc(int index);
+u16 MBi_GetAid(void);
+u8 *MBi_ChildMemory(u32 address, u32 size);  // the child buffer behind a console address; null outside it
+void MB_CommSetChildStateCallback(MbChildStateCallback callback);
+u32 MB_CommGetChildState(void);
+int MB_CommDownloadRequest(int index);
+BOOL MB_CommStartDownload(void);
+u16 MB_GetChildProgressPercentage(void);
+u16 get_next_blockno(void);
+BOOL checkRecvFlag(int block);
+void setRecvFlag(int block);
+u16 countRemainingblocks(void);
+void clearRecvRegion(void);
+const u8 *MB_GetMultiBootParentBssDesc(void);
+void MB_ReadMultiBootParentBssDesc(u8 *description, u16 parentMaxSize, u16 childMaxSize, BOOL keySharing,
+                                   BOOL continuousSend);

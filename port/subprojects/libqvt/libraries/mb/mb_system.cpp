@@ -288,6 +288,21 @@ static void OnReset(u8 *rec, u16 code) {
   MBi_CheckWmErrcode(WM_APIID_END, WM_End(p->systemCallback));
 }
 
+static void OnEnd(u8 *rec, u16 code) {
+  if (code != WM_ERRCODE_SUCCESS) {
+    p_mbi_param->endRequested = 0;
+    return Raise(MB_EV_WM_ERROR, rec);
+  }
+  EndCommon(rec);
+}
+
+// The end path is the same in both roles.
+static void OnEndOrUnknown(u8 *rec, u16 id, u16 code) {
+  if (id == WM_APIID_RESET) OnReset(rec, code);
+  else if (id == WM_APIID_END) OnEnd(rec, code);
+  else Raise(MB_EV_WM_ERROR, rec);
+}
+
 void MBi_ParentCallback(void *arg) {
   u8 *rec = (u8 *)arg;
   if (!rec || !p_mbi_param) return;
@@ -323,18 +338,8 @@ void MBi_ParentCallback(void *arg) {
     default: break;
     }
     break;
-  case WM_APIID_RESET:
-    OnReset(rec, code);
-    break;
-  case WM_APIID_END:
-    if (code != WM_ERRCODE_SUCCESS) {
-      p->endRequested = 0;
-      return Raise(MB_EV_WM_ERROR, rec);
-    }
-    EndCommon(rec);
-    break;
   default:
-    Raise(MB_EV_WM_ERROR, rec);
+    OnEndOrUnknown(rec, id, code);
   }
 }
 
@@ -435,3 +440,240 @@ int MBi_SendMP(const void *buffer, int length, u16 destinations) {
 }
 
 int MBi_BlockHeaderEnd(int length, u16 destinations, void *buffer) { return MBi_SendMP(buffer, length, destinations); }
+
+// ---- The child ----
+
+QZ_MACHBSS MbFoundParent mbi_found[MB_FOUND_PARENTS];
+QZ_MACHBSS u8 scanParam[32] __attribute__((aligned(8)));
+QZ_MACHBSS static u16 sFoundInUse;  // bit per entry of mbi_found
+QZ_MACHDATA static u8 sBroadcast[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+void MBi_ScanLock(const u8 *macAddress) {
+  MbSystemWork *p = p_mbi_param;
+  if (!p) return;
+  std::memcpy(scanParam + 12, macAddress, 6);
+  wm_set<u16>(scanParam, 10, 220);
+  p->rotateChannels = 0;
+}
+
+void MBi_ScanUnlock(void) {
+  MbSystemWork *p = p_mbi_param;
+  if (!p) return;
+  wm_set<u16>(scanParam, 10, 10);
+  p->rotateChannels = 1;
+  std::memcpy(scanParam + 12, sBroadcast, 6);
+}
+
+void MBi_SetMaxScanTime(u16 time) { wm_set<u16>(scanParam, 10, time); }
+u16 MBi_GetScanChannel(void) { return wm_get<u16>(scanParam, 8); }
+int MBi_GetLastFountParent(void) { return p_mbi_param ? (int)p_mbi_param->lastParentFound : -1; }
+u8 *MBi_GetParentBssDesc(int index) {
+  return index >= 0 && index < (int)MB_FOUND_PARENTS ? mbi_found[index].desc : nullptr;
+}
+u16 MBi_GetAid(void) { return p_mbi_param ? p_mbi_param->ownAid : 0; }
+
+BOOL changeScanChannel(void) {
+  const u16 allowed = WM_GetAllowedChannel();
+  if (allowed == 0) return FALSE;
+  const u16 current = MBi_GetScanChannel();
+  u16 c = current;
+  for (int i = 0; i < 16; i++) {
+    c = (u16)(c % 16 + 1);
+    if (c != current && (allowed & (1u << (c - 1)))) {
+      wm_set<u16>(scanParam, 8, c);
+      return TRUE;
+    }
+  }
+  return TRUE;
+}
+
+static void StartScan(void) {
+  MBi_CheckWmErrcode(WM_APIID_START_SCAN, WM_StartScan(p_mbi_param->systemCallback, scanParam));
+}
+
+void MBi_RestartScan(void) {
+  MbSystemWork *p = p_mbi_param;
+  if (!p) return;
+  p->scanning = 1;
+  p->rotateChannels = 1;
+}
+
+static void AfterChildLifeTime(void) {
+  MbSystemWork *p = p_mbi_param;
+  wm_set<void *>(scanParam, 0, p->scanBuf);
+  if (wm_get<u16>(scanParam, 8) == 0) wm_set<u16>(scanParam, 8, 1);
+  if (wm_get<u16>(scanParam, 10) == 0) wm_set<u16>(scanParam, 10, 200);
+  std::memcpy(scanParam + 12, sBroadcast, 6);
+  p->scanning = 1;
+  p->rotateChannels = 1;
+  StartScan();
+}
+
+static void OnScanNotice(u8 *rec, u16 code) {
+  MbSystemWork *p = p_mbi_param;
+  if (code != WM_ERRCODE_SUCCESS) return Raise(MB_EV_WM_ERROR, rec);
+  const u16 state = wm_get<u16>(rec, 8);
+  if (state == WM_STATECODE_PARENT_NOT_FOUND) {
+    Raise(MB_EV_PARENT_NOT_FOUND, rec);
+  } else if (state == WM_STATECODE_PARENT_FOUND) {
+    int slot = -1;
+    for (u32 i = 0; i < MB_FOUND_PARENTS; i++)
+      if ((sFoundInUse & (1u << i)) && std::memcmp(mbi_found[i].notice + MB_SN_MAC, rec + MB_SN_MAC, 6) == 0) {
+        slot = (int)i;
+        wm_set<u16>(mbi_found[i].notice, MB_SN_LINK, wm_get<u16>(rec, MB_SN_LINK));
+        std::memcpy(mbi_found[i].notice + 56, rec + 56, 128);
+        break;
+      }
+    if (slot < 0)
+      for (u32 i = 0; i < MB_FOUND_PARENTS && p->parentsFound < MB_FOUND_PARENTS; i++)
+        if (!(sFoundInUse & (1u << i))) {
+          slot = (int)i;
+          sFoundInUse |= (u16)(1u << i);
+          p->parentsFound++;
+          std::memcpy(mbi_found[i].notice, rec, sizeof mbi_found[i].notice);
+          break;
+        }
+    if (slot >= 0) {
+      std::memcpy(mbi_found[slot].desc, p->scanBuf, WM_BSS_DESC_SIZE);
+      p->lastParentFound = (u32)slot;
+    }
+    Raise(MB_EV_PARENT_FOUND, rec);
+  } else {
+    return;
+  }
+  if (p->scanning) {
+    if (p->rotateChannels && !changeScanChannel()) {
+      MBi_CommEnd();
+      return;
+    }
+    StartScan();
+  }
+}
+
+static void OnConnectNotice(u8 *rec, u16 code) {
+  MbSystemWork *p = p_mbi_param;
+  if (code != WM_ERRCODE_SUCCESS) {
+    p->parentsFound = 0;
+    sFoundInUse = 0;
+    return Raise(MB_EV_CONNECT_FAILED, rec);
+  }
+  switch (wm_get<u16>(rec, 8)) {
+  case WM_STATECODE_CONNECT_START:
+    p->connected = 0;
+    p->mpStarted = 1;
+    break;
+  case WM_STATECODE_CONNECTED:
+    p->ownAid = wm_get<u16>(rec, 10);
+    Raise(MB_EV_CONNECTED_TO_PARENT, rec);
+    p->connected = 1;
+    if (WM_SetPortCallback(1, MBi_ChildPortCallback, nullptr) == WM_ERRCODE_SUCCESS) {
+      MBi_CheckWmErrcode(WM_APIID_START_MP,
+                         WM_StartMPEx(p->systemCallback, (u16 *)p->recvBuf, p->recvBufSize, (u16 *)p->mpSendBuf,
+                                      p->sendBufSize, p->continuousMp ? 0 : 1, 0, 0, 0, 1, 1));
+    }
+    break;
+  case WM_STATECODE_DISCONNECTED:
+    Raise(MB_EV_DISCONNECTED_FROM_PARENT, rec);
+    p->connected = 0;
+    p->mpStarted = 0;
+    break;
+  case WM_STATECODE_DISCONNECTED_FROM_MYSELF:
+    break;
+  default:
+    Raise(MB_EV_WM_ERROR, rec);
+  }
+}
+
+void MBi_ChildPortCallback(void *arg) {
+  const u8 *rec = (const u8 *)arg;
+  if (!rec || !p_mbi_param || wm_get<u16>(rec, WM_PN_STATE) != WM_STATECODE_PORT_RECV) return;
+  Raise(MB_EV_CHILD_MP_RECEIVED, arg);
+}
+
+void MBi_ChildCallback(void *arg) {
+  u8 *rec = (u8 *)arg;
+  if (!rec || !p_mbi_param) return;
+  MbSystemWork *p = p_mbi_param;
+  const u16 id = wm_get<u16>(rec, 0), code = wm_get<u16>(rec, 2);
+  switch (id) {
+  case WM_APIID_INITIALIZE: {
+    if (code != WM_ERRCODE_SUCCESS) return Raise(MB_EV_WM_ERROR, rec);
+    SetIndCallback();
+    Raise(MB_EV_INIT_COMPLETE, rec);
+    const u16 r = WM_SetLifeTime(p->systemCallback, mbi_life_table_no, mbi_life_cam, mbi_life_frame, mbi_life_mp);
+    if (r == WM_ERRCODE_OPERATING) AfterChildLifeTime();
+    else MBi_CheckWmErrcode(WM_APIID_SET_LIFETIME, r);
+    break;
+  }
+  case WM_APIID_START_SCAN:
+    OnScanNotice(rec, code);
+    break;
+  case WM_APIID_END_SCAN:
+    if (code != WM_ERRCODE_SUCCESS) return Raise(MB_EV_WM_ERROR, rec);
+    MBi_CheckWmErrcode(WM_APIID_START_CONNECT,
+                       WM_StartConnectEx(p->systemCallback, p->chosenParent, nullptr, 1, 0));
+    break;
+  case WM_APIID_START_CONNECT:
+    OnConnectNotice(rec, code);
+    break;
+  case WM_APIID_START_MP:
+    if (code != WM_ERRCODE_SUCCESS) return Raise(MB_EV_WM_ERROR, rec);
+    if (wm_get<u16>(rec, 4) == WM_STATECODE_MP_START) {
+      p->mpStarted = 1;
+      if (MBi_IsSendEnabled()) Raise(MB_EV_SEND_READY, nullptr);
+    }
+    break;
+  case WM_APIID_SET_MP_DATA:
+    p->sendBusy = 0;
+    if (code == WM_ERRCODE_SUCCESS) Raise(MB_EV_CHILD_MP_SENT, rec);
+    else if (code == 9 /* timed out */) Raise(MB_EV_CHILD_SEND_TIMEOUT, rec);
+    else Raise(MB_EV_CHILD_SEND_FAILED, rec);
+    if (!p->endRequested) Raise(MB_EV_SEND_READY, nullptr);
+    break;
+  case WM_APIID_INDICATION:
+    if (wm_get<u16>(rec, 4) == 22) FatalEnd("fatal radio error");
+    break;
+  default:
+    OnEndOrUnknown(rec, id, code);
+  }
+}
+
+void MBi_PrepareChild(void) {
+  MbSystemWork *p = p_mbi_param;
+  MbChildWork *c = (MbChildWork *)mbc;
+  mbc->startedFromIdle = 0;
+  wmBuf = AlignUp((u8 *)mbc + MB_CHILD_WORK_SIZE);
+  const MbChildStateCallback keep = c->stateCallback;
+  std::memset((u8 *)c + offsetof(MbChildWork, parent), 0, 2048);
+  c->stateCallback = keep;
+  c->state = 0;
+  p->mode = MB_MODE_CHILD;
+  p->commCallback = MBi_CommChildCallback;
+  p->systemCallback = MBi_ChildCallback;
+  p->scanning = 0;
+  p->rotateChannels = 1;
+  p->lastParentFound = (u32)-1;
+  p->parentsFound = 0;
+  sFoundInUse = 0;
+  std::memset(scanParam, 0, sizeof scanParam);
+  MBi_SetBeaconRecvStatusBufferDefault();
+  MBi_SetScanLockFunc(MBi_ScanLock, MBi_ScanUnlock);
+  MB_InitRecvGameInfoStatus();
+  p->endRequested = 0;
+  p->mpStarted = 0;
+  p->connected = 0;
+}
+
+int MB_StartChild(void) {
+  MbLock lock;
+  MbSystemWork *p = p_mbi_param;
+  if (!p || !mbc) return 8;
+  MBi_PrepareChild();
+  u16 r;
+  while ((r = WM_Initialize(wmBuf, p->systemCallback, WM_DMA_NO)) == 4) {
+  }
+  if (r != WM_ERRCODE_OPERATING) return 8;
+  SetIndCallback();
+  p->started = 1;
+  return 0;
+}

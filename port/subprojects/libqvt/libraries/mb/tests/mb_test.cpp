@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "mb/mb_private.h"
+#include "os/os_system.h"
 #include "mb/tests/mb_fixture.h"
 #include "wm/tests/peer/wm_harness.h"
 
@@ -594,6 +595,300 @@ TEST(MbRecv, OfferCompletesAndAges) {
   MB_CountGameInfoLifetime(OnRecv, TRUE);
   EXPECT_EQ(MB_GetBeaconRecvStatus()->inUse, 0);
   MB_DeleteGameInfo(a.info);
+}
+
+// ---- The child, fed with the parent's frames directly ----
+
+std::vector<std::pair<u32, u16>> childStates;  // state, error code for MB_CST_ERROR
+
+void OnChild(u32 state, void *arg) {
+  childStates.emplace_back(state, state == MB_CST_ERROR && arg ? *(const u16 *)arg : 0);
+}
+
+std::vector<u16> ChildErrors() {
+  std::vector<u16> e;
+  for (auto &s : childStates)
+    if (s.first == MB_CST_ERROR) e.push_back(s.second);
+  return e;
+}
+
+// A parent's description as the receive list keeps it.
+std::vector<u8> ParentDesc(u16 parentSize, u16 childSize, u8 macLast) {
+  std::vector<u8> d(WM_BSS_DESC_SIZE, 0);
+  d[WM_BSS_BSSID + 5] = macLast;
+  wm_set<u32>(d.data(), WM_BSS_GINFO + WM_GI_GGID, 0x00ABCDEF);
+  wm_set<u16>(d.data(), WM_BSS_GINFO + WM_GI_TGID, 0x4321);
+  wm_set<u16>(d.data(), WM_BSS_GINFO + WM_GI_PARENT_MAX, parentSize);
+  wm_set<u16>(d.data(), WM_BSS_GINFO + WM_GI_CHILD_MAX, childSize);
+  return d;
+}
+
+// Download file information: no header bytes, `arm9` bytes at M and `arm7`
+// at M + 0x100000.
+std::vector<u8> FileInfo(u32 arm9, u32 arm7) {
+  std::vector<u8> f(MB_DOWNLOAD_FILE_INFO_SIZE, 0);
+  u8 *seg = f.data() + MB_DFI_SEG;
+  for (u32 i = 0; i < 3; i++) {
+    const u32 at = i == 0 ? MB_ADDR_H : i == 1 ? MB_ADDR_M : MB_ADDR_M + 0x100000;
+    wm_set<u32>(seg + i * MB_SEG_INFO_SIZE, MB_SEGI_RECV_ADDR, at);
+    wm_set<u32>(seg + i * MB_SEG_INFO_SIZE, MB_SEGI_LOAD_ADDR, at);
+    wm_set<u32>(seg + i * MB_SEG_INFO_SIZE, MB_SEGI_SIZE, i == 0 ? 0 : i == 1 ? arm9 : arm7);
+  }
+  return f;
+}
+
+class MbChild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fakeMp = true;
+    ASSERT_EQ(MB_Init(work, &owner, 0, 1, 0), 0);
+    MBi_PrepareChild();
+    MB_CommSetChildStateCallback(OnChild);
+    childStates.clear();
+    sent.clear();
+    p_mbi_param->mpStarted = 1;
+    p_mbi_param->connected = 1;
+    clearRecvRegion();
+  }
+  void TearDown() override {
+    if (mbc && p_mbi_param->mode == MB_MODE_CHILD) MBi_CommChildCallback(MB_EV_ENDED, nullptr);
+  }
+
+  // Puts an offer at entry 0 of the receive list, file number 2.
+  void Offer(u16 parentSize, u16 childSize) {
+    MB_InitRecvGameInfoStatus();
+    MbBeaconRecvStatus *s = MB_GetBeaconRecvStatus();
+    const auto d = ParentDesc(parentSize, childSize, 1);
+    std::memcpy(s->entries[0].desc, d.data(), d.size());
+    s->entries[0].info[MB_GI_FILE_NO] = 2;
+    s->inUse = s->valid = 1;
+  }
+
+  void Frame(const std::vector<u8> &f) {
+    alignas(8) u8 rec[WM_PORT_NOTICE_SIZE] = {};
+    wm_set<u16>(rec, WM_PN_STATE, WM_STATECODE_PORT_RECV);
+    wm_set<const void *>(rec, WM_PN_DATA, f.data());
+    wm_set<u16>(rec, WM_PN_LENGTH, (u16)f.size());
+    MBi_ChildPortCallback(rec);
+  }
+  std::vector<u8> Block(u16 file, u16 block, u32 length) {
+    std::vector<u8> f{MB_PKT_BLOCK, (u8)file, (u8)(file >> 8), (u8)block, (u8)(block >> 8)};
+    for (u32 i = 0; i < length; i++) f.push_back((u8)(block * 31 + i));
+    return f;
+  }
+  // The frame the child sends on its next turn.
+  std::vector<u8> Turn() {
+    sent.clear();
+    p_mbi_param->sendBusy = 0;
+    MBi_CommChildCallback(MB_EV_SEND_READY, nullptr);
+    return sent.empty() ? std::vector<u8>{} : sent.back().data;
+  }
+  // Connected, requested and holding the file information.
+  void ToFileInfo(u16 parentSize, const std::vector<u8> &info) {
+    Offer(parentSize, 8);
+    MB_CommDownloadRequest(0);  // the manager is not up: its refusal is only reported
+    childStates.clear();
+    MBi_CommChildCallback(MB_EV_CONNECTED_TO_PARENT, nullptr);
+    Frame({MB_PKT_ASK_REQUEST});
+    std::vector<u8> f{MB_PKT_FILE_INFO};
+    f.insert(f.end(), info.begin(), info.end());
+    Frame(f);
+  }
+};
+
+TEST_F(MbChild, RequestDownloadAndBoot) {
+  Offer(256, 8);
+  MB_CommDownloadRequest(0);  // the manager is not up: its refusal is only reported
+  childStates.clear();
+  EXPECT_EQ(p_mbi_param->parentSendSize, 256);
+  EXPECT_EQ(p_mbi_param->sendBufSize, 32);
+  EXPECT_EQ(p_mbi_param->recvBufSize, 2 * 320);
+  EXPECT_EQ(p_mbi_param->parentTgid, 0x4321);
+  MBi_CommChildCallback(MB_EV_CONNECTED_TO_PARENT, nullptr);
+  p_mbi_param->ownAid = 3;
+  EXPECT_EQ(MB_CommGetChildState(), MB_CST_CONNECTED);
+  EXPECT_EQ(Turn()[0], MB_PKT_NONE);
+  Frame({MB_PKT_FILE_INFO});  // not asked for yet: ignored
+  Frame({MB_PKT_ASK_REQUEST});
+  EXPECT_EQ(MB_CommGetChildState(), MB_CST_REQUESTING);
+  // The entry request in five pieces, which the parent's collector accepts.
+  std::vector<u8> request(30, 0);
+  for (int i = 0; i < 5; i++) {
+    const auto f = Turn();
+    ASSERT_EQ(f.size(), 8u);
+    ASSERT_EQ(f[0], MB_PKT_REQUEST_PIECE);
+    ASSERT_LT(f[1], 5);
+    std::memcpy(request.data() + f[1] * 6, f.data() + 2, 6);
+  }
+  EXPECT_EQ(wm_get<u32>(request.data(), 0), 0x00ABCDEFu);
+  EXPECT_EQ(request[28], 2);
+  EXPECT_EQ(request[5], owner.nameLength);
+  // File information: 1000 + 500 bytes, 250-byte blocks: 4 + 2 blocks.
+  const auto info = FileInfo(1000, 500);
+  std::vector<u8> f{MB_PKT_FILE_INFO};
+  f.insert(f.end(), info.begin(), info.end());
+  Frame(f);
+  ASSERT_EQ(MB_CommGetChildState(), MB_CST_FILEINFO_RECEIVED);
+  EXPECT_EQ(MB_GetChildProgressPercentage(), 0);
+  EXPECT_EQ(Turn()[0], MB_PKT_DOWNLOAD_READY);
+  Frame(Block(2, 0, 250));  // not started yet: ignored
+  EXPECT_EQ(MB_CommGetChildState(), MB_CST_FILEINFO_RECEIVED);
+  EXPECT_TRUE(MB_CommStartDownload());
+  EXPECT_FALSE(MB_CommStartDownload());
+  for (u16 b : {0, 1, 2, 1}) Frame(Block(2, b, 250));  // the repeat counts once
+  EXPECT_EQ(MB_CommGetChildState(), MB_CST_DOWNLOADING);
+  EXPECT_EQ(MB_GetChildProgressPercentage(), 50);
+  // The next wanted block follows the last received one: 1 was the last.
+  auto want = Turn();
+  EXPECT_EQ(want[0], MB_PKT_BLOCK_REQUEST);
+  EXPECT_EQ(want[1] | want[2] << 8, 3);
+  EXPECT_EQ(want[3] | want[4] << 8, 3);
+  // Wrong file, block past the total: refused, nothing counted.
+  Frame(Block(1, 3, 250));
+  Frame(Block(2, 6, 250));
+  EXPECT_EQ(ChildErrors(), (std::vector<u16>{MB_ERR_FILE_NO, MB_ERR_BLOCK}));
+  Frame(Block(2, 3, 100));  // too short for its block: dropped
+  EXPECT_EQ(MB_GetChildProgressPercentage(), 50);
+  for (u16 b : {3, 4}) Frame(Block(2, b, 250));
+  Frame(Block(2, 5, 250));  // the last block holds 250 of its bytes
+  EXPECT_EQ(MB_CommGetChildState(), MB_CST_DOWNLOAD_COMPLETE);
+  EXPECT_EQ(Turn()[0], MB_PKT_DOWNLOAD_DONE);
+  const u8 *arm9 = MBi_ChildMemory(MB_ADDR_M, 1000), *arm7 = MBi_ChildMemory(MB_ADDR_M + 0x100000, 500);
+  ASSERT_TRUE(arm9 && arm7);
+  EXPECT_EQ(arm9[250 * 3 + 7], (u8)(3 * 31 + 7));
+  EXPECT_EQ(arm7[250 + 9], (u8)(5 * 31 + 9));
+  // Two boot orders: the second ends with the program in the boot parameters.
+  Frame({MB_PKT_BOOT});
+  EXPECT_EQ(MB_CommGetChildState(), MB_CST_BOOT_REQUESTED);
+  EXPECT_EQ(Turn()[0], MB_PKT_BOOT_READY);
+  Frame({MB_PKT_BOOT});
+  ASSERT_FALSE(childStates.empty());
+  EXPECT_EQ(childStates.back().first, MB_CST_BOOT_READY);
+  const u8 *boot = MBi_ChildMemory(MB_ADDR_M + MB_BOOT_PARAM_AT, MB_BOOT_PARAM_SIZE);
+  EXPECT_EQ(std::memcmp(boot + 0x40, info.data(), info.size()), 0);
+  EXPECT_EQ(boot[WM_BSS_BSSID + 5], 1);
+  EXPECT_EQ(arm9[7], (u8)7);  // the program stays
+  EXPECT_EQ(MB_CommGetChildState(), 0u);
+}
+
+TEST_F(MbChild, TotalsAndCancel) {
+  // 222-byte blocks: 0x3000 of them is refused with error 5, 0x2FFF taken.
+  for (auto [blocks, refused] : {std::pair<u32, bool>{0x3000, true}, {0x2FFF, false}}) {
+    TearDown();
+    SetUp();
+    ToFileInfo(228, FileInfo(blocks * 222, 0));
+    ASSERT_EQ(MB_CommGetChildState(), MB_CST_FILEINFO_RECEIVED) << blocks;
+    MB_CommStartDownload();
+    Frame(Block(2, 0, 222));
+    if (refused) {
+      EXPECT_EQ(ChildErrors(), std::vector<u16>{MB_ERR_TOTAL});
+      EXPECT_EQ(childStates.back().first, MB_CST_CANCELLED);  // ended, nothing kept
+      EXPECT_EQ(MBi_ChildMemory(MB_ADDR_M, 1)[0], 0);
+    } else {
+      EXPECT_TRUE(ChildErrors().empty());
+      EXPECT_EQ(MBi_ChildMemory(MB_ADDR_M, 1)[0], 0);
+      EXPECT_EQ(MBi_ChildMemory(MB_ADDR_M + 1, 1)[0], 1);
+      // The parent goes away: cancelled, the received bytes cleared.
+      MBi_CommChildCallback(MB_EV_DISCONNECTED_FROM_PARENT, nullptr);
+      EXPECT_EQ(childStates.back().first, MB_CST_CANCELLED);
+      EXPECT_EQ(MBi_ChildMemory(MB_ADDR_M + 1, 1)[0], 0);
+    }
+  }
+  // A segment outside the receive windows: the table refuses it (error 3).
+  TearDown();
+  SetUp();
+  auto bad = FileInfo(100, 0);
+  wm_set<u32>(bad.data() + MB_DFI_SEG + MB_SEG_INFO_SIZE, MB_SEGI_LOAD_ADDR, MB_ADDR_M + 0x2F0000);
+  wm_set<u32>(bad.data() + MB_DFI_SEG + MB_SEG_INFO_SIZE, MB_SEGI_SIZE, 0x20000);
+  ToFileInfo(256, bad);
+  EXPECT_EQ(ChildErrors(), std::vector<u16>{MB_ERR_FILEINFO});
+  EXPECT_EQ(MB_CommGetChildState(), MB_CST_REQUESTING);
+}
+
+TEST_F(MbChild, ParentSizesOutsideTheRangeFailTheConnection) {
+  for (u16 childSize : {2, 7, 17}) {
+    Offer(256, childSize);
+    EXPECT_NE(MB_CommDownloadRequest(0), 0) << childSize;
+    EXPECT_EQ(MB_CommGetChildState(), MB_CST_CONNECT_FAILED);
+  }
+  EXPECT_NE(MB_CommDownloadRequest(5), 0);  // no such offer
+}
+
+TEST_F(MbChild, FoundParentsAndScanLock) {
+  p_mbi_param->scanning = 0;  // no new scan: the manager is not up
+  auto found = [](u8 macLast) {
+    const auto d = ParentDesc(256, 8, macLast);
+    std::memcpy(p_mbi_param->scanBuf, d.data(), d.size());
+    Rec r(WM_APIID_START_SCAN, 0);
+    wm_set<u16>(r.b, 8, WM_STATECODE_PARENT_FOUND);
+    r.b[MB_SN_MAC + 5] = macLast;
+    wm_set<u16>(r.b, MB_SN_LINK, macLast);
+    MBi_ChildCallback(r.b);
+  };
+  for (u8 i = 0; i < 16; i++) found((u8)(0x10 + i));
+  EXPECT_EQ(MBi_GetLastFountParent(), 15);
+  found(0x40);  // a seventeenth: not stored, the last found stays
+  EXPECT_EQ(MBi_GetLastFountParent(), 15);
+  found(0x12);  // seen again: refreshed in place
+  EXPECT_EQ(MBi_GetLastFountParent(), 2);
+  EXPECT_EQ(wm_get<u16>(mbi_found[2].notice, MB_SN_LINK), 0x12);
+  EXPECT_EQ(MBi_GetParentBssDesc(2)[WM_BSS_BSSID + 5], 0x12);
+  const u8 mac[6] = {1, 2, 3, 4, 5, 6};
+  MBi_ScanLock(mac);
+  EXPECT_EQ(std::memcmp(scanParam + 12, mac, 6), 0);
+  EXPECT_EQ(wm_get<u16>(scanParam, 10), 220);
+  EXPECT_EQ(p_mbi_param->rotateChannels, 0u);
+  MBi_ScanUnlock();
+  EXPECT_EQ(wm_get<u16>(scanParam, 10), 10);
+  EXPECT_EQ(p_mbi_param->rotateChannels, 1u);
+  EXPECT_EQ(scanParam[12] & scanParam[17], 0xFF);
+}
+
+TEST_F(MbChild, ChannelRotationAndBootedDescription) {
+  // Before the manager is up only channel 16 is allowed: rotation lands there
+  // and stays.
+  wm_set<u16>(scanParam, 8, 3);
+  EXPECT_TRUE(changeScanChannel());
+  EXPECT_EQ(MBi_GetScanChannel(), 16);
+  EXPECT_TRUE(changeScanChannel());
+  EXPECT_EQ(MBi_GetScanChannel(), 16);
+  // Not booted by download play: no saved description, nothing filled.
+  ASSERT_FALSE(MB_IsMultiBootChild());
+  EXPECT_EQ(MB_GetMultiBootParentBssDesc(), nullptr);
+  u8 d[WM_BSS_DESC_SIZE] = {};
+  MB_ReadMultiBootParentBssDesc(d, 256, 8, TRUE, FALSE);
+  EXPECT_EQ(d[WM_BSS_GINFO + WM_GI_ATTR], 0);
+}
+
+TEST_F(MbChild, ConnectionNotices) {
+  auto notice = [](u16 code, u16 state, u16 aid) {
+    Rec r(WM_APIID_START_CONNECT, code);
+    wm_set<u16>(r.b, 8, state);
+    wm_set<u16>(r.b, 10, aid);
+    MBi_ChildCallback(r.b);
+  };
+  Offer(256, 8);
+  MB_CommDownloadRequest(0);
+  notice(0, WM_STATECODE_CONNECT_START, 0);
+  notice(0, WM_STATECODE_CONNECTED, 5);
+  EXPECT_EQ(MB_CommGetChildState(), MB_CST_CONNECTED);
+  EXPECT_EQ(MBi_GetAid(), 5);
+  childStates.clear();
+  notice(0, WM_STATECODE_DISCONNECTED, 0);  // the parent went away: ends without a program
+  ASSERT_EQ(childStates.size(), 2u);
+  EXPECT_EQ(childStates[0].first, MB_CST_DISCONNECTED);
+  EXPECT_EQ(childStates[1].first, MB_CST_CANCELLED);
+  // A failed connection drops the offer it was for.
+  TearDown();
+  SetUp();
+  Offer(256, 8);
+  MB_CommDownloadRequest(0);
+  p_mbi_param->parentsFound = 3;
+  childStates.clear();
+  notice(WM_ERRCODE_FAILED, WM_STATECODE_CONNECT_START, 0);
+  ASSERT_FALSE(childStates.empty());
+  EXPECT_EQ(childStates[0].first, MB_CST_CONNECT_FAILED);
+  EXPECT_EQ(MB_GetGameInfoRecvList(0), nullptr);
 }
 
 // Against the radio side, which never answers requests 25 and 29.
