@@ -102,6 +102,10 @@ TEST(SamplerFrames, GpuTimingWindowBusyShareAndSummary) {
     // The counting loop was timed: a plausible clock, not a loop folded away.
     if (!(f.clock > 0.05f && f.clock < 50)) _exit(14);
     if (f.cores < 0) _exit(15);
+    // The sampler's thread prints once a period on its own clock: give it
+    // more than one more period, so a line with these figures is written
+    // before the child ends, however late a loaded machine runs it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   });
   EXPECT_TRUE(c.Exited(0)) << "status " << c.status << "\n" << c.err;
   EXPECT_TRUE(HasShape(c.err, "\nsys: cpu # cores (main #, other #), ~# GHz (game thread, estimate), gpu # ms/frame "

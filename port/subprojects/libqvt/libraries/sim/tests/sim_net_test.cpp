@@ -324,11 +324,11 @@ TEST_F(SimNet, AClientClampsTheListItReceives) {
   h.Start();
   ASSERT_EQ(SIM_Net_StartClient("127.0.0.1"), 1);
   EXPECT_EQ(SIM_Net_GetCurrentState(), (u32)SIM_NET_STATE_CLIENT);
-  EXPECT_EQ(SIM_Net_GetCurrentPlayerID(), 1u);
+  // The slot offer and the list come after the connection, in the host's time.
   ASSERT_TRUE(WaitUntil([] {
     SIM_Net_Process();
-    return SIM_Net_GetPlayerList()[0].status == SIM_NET_STATUS_HOST;
-  }, 3000));
+    return SIM_Net_GetCurrentPlayerID() == 1u && SIM_Net_GetPlayerList()[0].status == SIM_NET_STATUS_HOST;
+  }));
   EXPECT_EQ(SIM_Net_GetPlayerCount(), 16u);
   EXPECT_EQ(SIM_Net_GetPlayerList()[0].userInfoLength, 112u);
   EXPECT_EQ(SIM_Net_GetPlayerList()[1].status, (u32)SIM_NET_STATUS_CLIENT);  // the own record
