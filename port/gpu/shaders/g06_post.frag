@@ -70,7 +70,7 @@ float p_density_f(uint depth) {
 uint p_w6(uint c) { return c > 0u ? c * 2u + 1u : 0u; }
 
 // Steps 2 and 3: the edge colour where marked, then fog.
-// w: the outline's weight in 32nds (32: marked).
+// w: the outline's weight in units of 1/32 (32: marked).
 uvec4 p_base(GSamp s, uint w) {
   uvec4 c = s.col;
   if (w > 0u) {
@@ -96,7 +96,7 @@ uvec4 p_base(GSamp s, uint w) {
   return c;
 }
 
-// Smooth edges: the outline's weight in 32nds, from the nearest fine mark
+// Smooth edges: the outline's weight in units of 1/32, from the nearest fine mark
 // within T steps and, at the last step, that mark's coverage.
 uint p_weight(ivec2 q, GSamp s) {
   if ((uDisp3d & 0x20u) == 0u) return 0u;
