@@ -8,6 +8,7 @@
 #include "os/os_thread.h"
 #include "sim/sim_audio.h"
 #include "sim/sim_pxi.h"
+#include "sim/sim_pxi_testing.h"
 #include "snd/snd.h"
 
 namespace qvssndtest {
@@ -37,13 +38,7 @@ inline void RunnerHook(u64 data) {
 }
 
 // One processor link and one "PXI" thread for every case of the program.
-inline bool StartLink() {
-  static SDL_Thread *pxi = [] {
-    SIM_pxiInit();
-    return SIM_CreateHostThread(SIM_procPxiThread, "PXI", nullptr);
-  }();
-  return pxi != nullptr;
-}
+inline bool StartLink() { return SIM_PxiStartLinkOnce(); }
 
 // Lists go to the runner instead of the driver path.
 inline bool UseRunner() {

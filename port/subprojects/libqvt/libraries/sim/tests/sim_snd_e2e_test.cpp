@@ -24,14 +24,9 @@ namespace {
 
 alignas(32) u8 sHeap[1 << 16];
 
-// One processor link and one "PXI" thread for every case of the file.
-void StartLink() { ASSERT_TRUE(SIM_PxiStartLinkOnce()); }
-
-TEST(SoundEndToEnd, ANoteThroughTheDriverPath) {
-  TempFolder dir;
-  const std::string wav = dir / "ring.wav";
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("QZPORT_AUDIO_WAV", wav.c_str(), 1);
+// What both cases start from: the driver with its tables, a song of `notes`
+// and the processor link with its "PXI" thread (one for the whole file).
+void PrepareDriver(const u8 *notes, size_t size, Snd7Song *song) {
   SIM_Audio_ResetForTest();
   s_SIM_config.Sound = 0;
   s_SIM_config.MasterVolume = 127;
@@ -39,10 +34,19 @@ TEST(SoundEndToEnd, ANoteThroughTheDriverPath) {
   Snd7UseHeap(sHeap, sizeof sHeap);
   Snd7FillTables();
   Snd7Reset();
+  *song = Snd7BuildSong(sHeap, notes, (u32)size);
+  ASSERT_TRUE(SIM_PxiStartLinkOnce());
+}
+
+TEST(SoundEndToEnd, ANoteThroughTheDriverPath) {
+  TempFolder dir;
+  const std::string wav = dir / "ring.wav";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("QZPORT_AUDIO_WAV", wav.c_str(), 1);
   // Key 60 for 48 ticks with note wait, then the end.
   const u8 notes[] = {0x3C, 127, 48, 0xFF};
-  Snd7Song song = Snd7BuildSong(sHeap, notes, sizeof notes);
-  ASSERT_NO_FATAL_FAILURE(StartLink());
+  Snd7Song song;
+  ASSERT_NO_FATAL_FAILURE(PrepareDriver(notes, sizeof notes, &song));
   CaptureStdout();
   SIM_Audio_Init(44100);
   CapturedStdout();
@@ -96,16 +100,9 @@ TEST(SoundEndToEnd, ANoteThroughTheDriverPath) {
 TEST(SoundEndToEnd, TheDeviceClockPlaysFromTheCallback) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("QZPORT_SOUNDCLOCK", "device", 1);
-  SIM_Audio_ResetForTest();
-  s_SIM_config.Sound = 0;
-  s_SIM_config.MasterVolume = 127;
-  s_SIM_config.GameSpeed = 1;
-  Snd7UseHeap(sHeap, sizeof sHeap);
-  Snd7FillTables();
-  Snd7Reset();
   const u8 notes[] = {0x3C, 127, 96, 0xFF};
-  Snd7Song song = Snd7BuildSong(sHeap, notes, sizeof notes);
-  ASSERT_NO_FATAL_FAILURE(StartLink());
+  Snd7Song song;
+  ASSERT_NO_FATAL_FAILURE(PrepareDriver(notes, sizeof notes, &song));
   CaptureStdout();
   SIM_Audio_Init(44100);
   const std::string out = CapturedStdout();
