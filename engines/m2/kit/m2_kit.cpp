@@ -118,6 +118,27 @@ Bytes ExtraSaveDescriptors() {
   return b;
 }
 
+// The main image's 73 block sizes, in block order.
+const std::vector<uint32_t> kMainBlocks = {
+    992,  4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080, 4080,
+    4080, 4080, 4080, 4080, 4080, 4080, 2540, 1332, 176,  168,  4920, 1988, 3412, 146,  1624, 2708, 428,  1004, 92,
+    480,  168,  1120, 5120, 676,  224,  844,  1246, 248,  764,  148,  860,  468,  480,  240,  436,  1244, 52,   60,
+    428,  2960, 172,  2128, 644,  16,   168,  364,  128,  252,  5800, 1174, 96,   252,  996,  240};
+
+// A new game saved once: both copies whole in an otherwise erased file,
+// the trainer record's region and edition set, every other block zero.
+Bytes SavedNewGame(uint8_t edition) {
+  std::vector<Bytes> blocks(kMainBlocks.size());
+  blocks[27] = Bytes(176, 0);
+  blocks[27][4 + 26] = 2;
+  blocks[27][4 + 27] = edition;
+  Bytes file(0x80000, 0xFF);
+  const Bytes copy = romfix::SaveCopy(kMainBlocks, blocks, 0x31053527, 1);
+  if (copy.size() != 0x25FA4) throw std::runtime_error("the main image's used size changed");
+  for (uint32_t at : {0u, 0x26000u}) std::copy(copy.begin(), copy.end(), file.begin() + at);
+  return file;
+}
+
 // The area manager's byte tables follow from their definitions: free units
 // at a byte's top (from bit 7 down), at its bottom, and its longest free run.
 std::vector<Table> AreaTables() {
@@ -157,8 +178,8 @@ Bytes PackedCharTable() {
   return b;
 }
 
-// The message archive's files: 0 in two languages, 1 in one, the month
-// names at 480; the files between are empty.
+// The message archive's files: 0 in two languages, 1 and 5 in one, the
+// month names at 480; the files between are empty.
 std::vector<uint16_t> Text(const char *ascii) { return std::vector<uint16_t>(ascii, ascii + std::strlen(ascii)); }
 
 Bytes MessageArchive() {
@@ -168,6 +189,7 @@ Bytes MessageArchive() {
   std::vector<romfix::Bytes> members = {romfix::MessageFile({first, second}),
                                         romfix::MessageFile({{Text("Only"), Text("One")}})};
   members.resize(kMonthFile);  // files the kit leaves empty
+  members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
   std::vector<std::vector<uint16_t>> months;
   for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
     months.push_back(Text(m));
@@ -454,6 +476,13 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"g3d_sys_DEFAULT_CAMERA_PROJECTION", "s32,fx32*7", G3DSysProjection()});
   t.push_back({"g3d_sys_DEFAULT_GX_LIGHT", "fx16*3,u16", G3DSysLight()});
   t.push_back({"g3d_sys_DEFAULT_LOOKAT", "fx32*9", G3DSysLookAt()});
+  Bytes views;  // trainer type 60 + view, class name id 100 + view, class 40 + view
+  for (uint8_t v = 0; v < 16; v++)
+    for (uint8_t b : {uint8_t(60 + v), uint8_t(0), uint8_t(100 + v), uint8_t(40 + v)}) views.push_back(b);
+  t.push_back({"player_info_sUnionViews", "u16,u8*2", views});
+  Bytes picks;  // the secret call zones: 15 zone ids from 20 on
+  for (uint16_t i = 0; i < 15; i++) picks.insert(picks.end(), {uint8_t(20 + 7 * i), 0});
+  t.push_back({"game_data_sPickValues", "u16", picks});
   return t;
 }
 
@@ -560,6 +589,8 @@ void Build(const fs::path &out) {
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))
       throw std::runtime_error("can't write into " + out.string());
     WriteFolder(out / "game" / code, img, code + ".vhx");
+    if (!romfix::WriteFile((out / (code + "-saved.bin")).string(), SavedNewGame(code == "KXCO" ? 23 : 22)))
+      throw std::runtime_error("can't write the saved game");
     WriteFolder(out / "root" / e.folder, img, std::string(e.folder) + ".vhx");
   }
 }

@@ -17,6 +17,11 @@
 #include "m2/key.h"
 #include "m2/random.h"
 #include "m2/g3d_sys.h"
+#include "host/pilot.h"
+#include "m2/field_events.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/player_info.h"
 #include "m2/save_control.h"
 #include "m2/services.h"
 
@@ -68,10 +73,6 @@ void BagSave_Init(void *) {}
 u32 VoskParty_GetSaveDataSize(void) { return 1332; }
 // Stands in for the defaults of the party block: it stays zeroed.
 void VoskParty_Init(void *) {}
-// Stands in for the size of the trainer data block.
-u32 getSizeofTrainerData(void) { return 176; }
-// Stands in for the defaults of the trainer data block: it stays zeroed.
-void TrainerDataSave_Init(void *) {}
 // Stands in for the size of the player location save block.
 u32 PlayerSave_GetBlockSize(void) { return 168; }
 // Stands in for the defaults of the player location save block: it stays zeroed.
@@ -280,21 +281,6 @@ u32 ExtraBlock20_GetSize(void) { return 200; }
 void ExtraBlock20_Clear(void *) {}
 
 
-// Stands in for the trainer data's intro-save flag: never set.
-BOOL TrainerDataSave_IsIntroSave(SaveControl *) { return FALSE; }
-// Stands in for setting the intro-save flag.
-void TrainerDataSave_SetIntroSave(SaveControl *) {}
-// Stands in for clearing the intro-save flag.
-void TrainerDataSave_ClearIntroSave(SaveControl *) {}
-// Stands in for the trainer data's extra-image markers: none set.
-BOOL TrainerDataSave_IsMarkerSet(SaveControl *, u32) { return FALSE; }
-// Stands in for setting an extra image's marker.
-void TrainerDataSave_SetMarker(SaveControl *, u32) {}
-// Stands in for clearing an extra image's marker.
-void TrainerDataSave_ClearMarker(SaveControl *, u32) {}
-QZ_MACHBSS static u32 sExtraSaveCounts[SAVE_EXTRA_IMAGES];
-// Stands in for the trainer data's extra-image save counts: one word each here.
-u32 *TrainerDataSave_GetExtraSaveCount(SaveControl *, u32 id) { return &sExtraSaveCounts[id % SAVE_EXTRA_IMAGES]; }
 // Stands in for the stage show save's has-program flag.
 void MusicalSave_SetHasDistProgram(SaveControl *, u32) {}
 // Stands in for reading the outside stores: none read.
@@ -317,8 +303,6 @@ const void *KeySystemData_GetMemoryLink(void *) { return nullptr; }
 u32 SomnarRadar_LoadAndCheckSaveData(HeapID) { return 0; }
 // Stands in for marking the radar companion record as read.
 void SomnarRadar_MarkRead(SaveControl *) {}
-// The trainer data block.
-void *getTrainerDataBlkAddress(SaveControl *save) { return SaveControl_GetBlockPtr(save, SAVE_BLOCK_TRAINER); }
 // The sound mode option: stereo (0) in a zeroed block.
 u32 getSoundFlags(const void *trainerData) {
   u32 w = 0;
@@ -333,8 +317,6 @@ u32 Config_GetTextSpeed(const void *options) {
 }
 // The message language: the message library does not exist yet.
 void Config_ApplyMsgLanguage(const void *) {}
-// The event work block.
-void *getConstDataBlock(SaveControl *save) { return SaveControl_GetBlockPtr(save, 45); }
 // Remembering the controller for later lookups: nothing looks yet.
 void saveMainSaveAreaAddress(SaveControl *) {}
 // The avenue block's addresses: nothing reads them yet.
@@ -352,48 +334,19 @@ void setImportantJABlockAddresses(SaveControl *) {}
   }
 }
 
-// The save error screen for a read error.
-void showSavegameMainError(int) { ErrorScreen("the save error screen (reading)"); }
-// The save error screen for a write error.
-void showSavegameAltError(int) { ErrorScreen("the save error screen (writing)"); }
 // The key remapping table handed to the input layer.
 void initKeyBlk(void) { setKeyBlkStarted(sKeyRemaps.entries); }
 // A play-time record, zeroed.
 void PlayTime_Init(void *record) { std::memset(record, 0, 8); }
+// Stands in for the options record's defaults: the record stays zeroed.
+void Config_Init(void *) {}
 // A stored sentence, cleared.
 void QMSData_Clear(QMSData *sentence) { std::memset(sentence, 0, 8); }
 
 // ---------------------------------------------------------------- game data
 
-// The field sound record: none yet.
-FieldSnd *GameData_GetFieldSoundSystem(GameData *) { return nullptr; }
-// The music information table: none yet.
-BGMInfo *GameData_GetBGMInfo(GameData *) { return nullptr; }
-// The player state: none yet.
-PlayerState *GameData_GetPlayerState(GameData *) { return nullptr; }
-// The player's world position: the origin.
-const VEC_Vec *PlayerState_GetWPos(PlayerState *) {
-  QZ_MACHBSS static VEC_Vec sOrigin;
-  return &sOrigin;
-}
-// The player's zone: zone 0.
-u16 PlayerState_GetZoneID(PlayerState *) { return 0; }
-// The player's movement: walking.
-u32 FieldPlayerState_GetExState(PlayerState *) { return 0; }
-// The season: spring.
-u32 GameData_GetSeason(GameData *) { return 0; }
-// The event work: none yet.
-EventWork *GameData_GetEventWork(GameData *) { return nullptr; }
 // Event flags: all clear.
 BOOL EventWork_FlagGet(EventWork *, u32) { return FALSE; }
-// Festival missions: none active.
-BOOL GameData_IsRotadaMission(GameData *) { return FALSE; }
-// Events: never paused.
-BOOL GameData_CheckEventsPaused(GameData *) { return FALSE; }
-// The friend list: none yet.
-WifiList *GameData_GetWifiList(GameData *) { return nullptr; }
-// The communication device: off.
-BOOL GameData_IsHaloxOn(GameData *) { return FALSE; }
 // A zone's music: none.
 u16 DecideZoneHeaderBGMID(u32, u32) { return 0; }
 // Cycling and surfing music: not allowed.
@@ -408,6 +361,158 @@ BOOL IsZoneFlashbackMemoryPostFX(u32 zone) {
 u16 ZoneData_GetPlaceNameID(u32) { return 0; }
 // The enhanced model: never on this host.
 BOOL isRunningOnVQHy(void) { return FALSE; }
+
+// ---------------------------------------------------------------- game data's neighbours
+
+// Stands in for the season of the real-time clock: spring.
+u32 Season_GetRealTime(void) { return 0; }
+// Stands in for the field music information: none.
+BGMInfo *BGMInfo_Create(HeapID) { return nullptr; }
+// Stands in for freeing the field music information.
+void BGMInfo_Free(BGMInfo *) {}
+// Stands in for the zone's event data: none.
+EventData *EventData_Create(HeapID) { return nullptr; }
+// Stands in for emptying the zone's event data.
+void EventData_Reset(EventData *) {}
+// Stands in for freeing the zone's event data.
+void EventData_Free(EventData *) {}
+// Stands in for the map matrix system: none.
+MapMatrix *InitMapMatrix(HeapID) { return nullptr; }
+// Stands in for freeing the map matrix system.
+void FreeMapMatrix(MapMatrix *) {}
+// Stands in for the field actor system: none.
+FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
+// Stands in for freeing the field actor system.
+void FldActSys_Free(FldActSys *) {}
+// Stands in for the field sound system: none.
+FieldSnd *FieldSnd_Create(HeapID) { return nullptr; }
+// Stands in for freeing the field sound system.
+void FieldSnd_Free(FieldSnd *) {}
+// Stands in for the bag screen's cursor: none.
+BagCursor *BagCursor_Create(HeapID) { return nullptr; }
+// Stands in for the bag cursor's free-space filter.
+void BagCursor_SetFreeSpaceFilter(BagCursor *, BOOL) {}
+// Stands in for freeing the bag cursor.
+void BagCursor_Free(BagCursor *) {}
+// Stands in for the storage box accessor: none.
+BoxSaveAccessor *BoxSaveAccessor_Create(SaveControl *, HeapID) { return nullptr; }
+// Stands in for freeing the storage box accessor.
+void BoxSaveAccessor_Free(BoxSaveAccessor *) {}
+// Stands in for the online identity list's copy: none.
+WifiList *WifiList_Create(HeapID) { return nullptr; }
+// Stands in for freeing the online identity list's copy.
+void WifiList_Free(WifiList *) {}
+// Stands in for copying the online identity list: nothing copied.
+void copyWifilist(const void *, void *) {}
+// Stands in for a pass-power level record's set-up: it stays zeroed.
+void PassPower_InitLevels(u8 *) {}
+// Stands in for a city state's set-up: it stays zeroed.
+void CityState_Init(u16 *) {}
+// Stands in for the running play time: an 8-byte record, zeroed.
+void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
+// Stands in for freeing the running play time.
+void PlayTime_Free(void *record) { QJL_HeapFree(record); }
+// Stands in for copying a play-time record.
+void PlayTime_Copy(void *to, const void *from) {
+  if (to && from) std::memcpy(to, from, 8);
+}
+// Stands in for stamping the play time as saved now: no stamp.
+void PlayTime_SetLastSavedToNow(void *) {}
+// Stands in for adding play time: none counted.
+void updateGameTime(void *, u32) {}
+// Stands in for the wild encounter state: none.
+EncountState *CreateEncountManager(HeapID) { return nullptr; }
+// Stands in for freeing the wild encounter state.
+void EncountState_Free(EncountState *) {}
+// Stands in for the shortcut menu cursor's set-up: it stays zeroed.
+void ShortcutMenuPos_Init(u8 *) {}
+// Stands in for the shortcut registrations' address: offset 92 of the hub block.
+u8 *SaveControl_GetShortcutSave(SaveControl *save) { return (u8 *)SaveControl_GetBlockPtr(save, 32) + 92; }
+// Stands in for registering a key item on the shortcut button: nothing kept.
+void ShortcutSave_SetKeyItemRegistration(u8 *, u32, BOOL) {}
+// Stands in for a shortcut registration: none.
+BOOL ShortcutSave_IsRegistered(const u8 *, u32) { return FALSE; }
+// Stands in for the field follower work: none.
+FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
+// Stands in for freeing the field follower work.
+void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
+// Stands in for the link partners' support work: none.
+CommPlayerSupport *CommPlayerSupport_Init(HeapID) { return nullptr; }
+// Stands in for freeing the link partners' support work.
+void CommPlayerSupport_Free(CommPlayerSupport *) {}
+// Stands in for the beacon status work: none.
+BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
+// Stands in for freeing the beacon status work.
+void BeaconStatus_Free(BeaconStatus *) {}
+// Stands in for the calendar of daily events: none.
+Calendar *Calendar_Create(HeapID) { return nullptr; }
+// Stands in for freeing the calendar.
+void Calendar_Free(Calendar *) {}
+// Stands in for the avenue work: none.
+DideDovuviWork *DideDovuviWork_Create(SaveControl *, HeapID) { return nullptr; }
+// Stands in for freeing the avenue work.
+void DideDovuviWork_Free(DideDovuviWork *) {}
+// Stands in for the player state from the location block: unchanged.
+void SaveControl_LoadPlayerState(SaveControl *, PlayerState *) {}
+// Stands in for the player state into the location block: nothing stored.
+void SaveControl_SavePlayerState(SaveControl *, const PlayerState *) {}
+// Stands in for the actors from their save block: none loaded.
+void ActorSave_Load(void *, FldActSys *) {}
+// Stands in for the actors into their save block: nothing stored.
+void ActorSave_Save(void *, FldActSys *) {}
+// Stands in for the own pass-power levels from their block: unchanged.
+void RudaRoziSave_GetLevels(void *, u8 *) {}
+// Stands in for the own pass-power levels into their block: nothing stored.
+void RudaRoziSave_SetLevels(void *, const u8 *) {}
+// Stands in for the own city state from its block: unchanged.
+void FlaeftMolythSave_GetCityState(void *, u16 *) {}
+// Stands in for the own city state into its block: nothing stored.
+void FlaeftMolythSave_SetCityState(void *, const u16 *) {}
+// Stands in for the gimmick state from its block: unchanged.
+void GimmickState_LoadSave(void *, u8 *) {}
+// Stands in for the gimmick state into its block: nothing stored.
+void GimmickState_StoreSave(void *, const u8 *) {}
+// Stands in for the flash flag from the location block: unchanged.
+void PlayerSave_LoadFieldStatus(void *, FieldStatus *) {}
+// Stands in for the flash flag into the location block: nothing stored.
+void PlayerSave_SaveFieldStatus(void *, FieldStatus *) {}
+// Stands in for the saved season: spring.
+u8 PlayerSave_LoadSeason(void *) { return 0; }
+// Stands in for saving the season: nothing stored.
+void PlayerSave_SaveSeason(void *, u8) {}
+// Stands in for the saved weather: none.
+u8 PlayerSave_LoadWeather(void *) { return 0; }
+// Stands in for saving the weather: nothing stored.
+void PlayerSave_SaveWeather(void *, u8) {}
+// Stands in for the follower values from the location block: unchanged.
+void PlayerSave_LoadFollowWk(void *, FieldFollowerCfg *) {}
+// Stands in for the follower values into the location block: nothing stored.
+void PlayerSave_SaveFollowWk(void *, FieldFollowerCfg *) {}
+// Stands in for the return location's address: offset 112 of the block.
+u16 *PlayerSave_GetReturnZoneIDPtr(void *block) { return (u16 *)((u8 *)block + 112); }
+// Stands in for the tower copy from its block: unchanged.
+void RuderEdazuSave_Load(void *, u8 *) {}
+// Stands in for the tower copy into its block: nothing stored.
+void RuderEdazuSave_Store(void *, const u8 *) {}
+// Stands in for the key system's city key: none.
+u32 KeyInfo_GetCityKey(SaveControl *) { return 0; }
+// Stands in for the communication hub option: bit 10 of the options.
+u32 Config_GetHaloxOn(const void *options) {
+  u32 w = 0;
+  if (options) std::memcpy(&w, options, 4);
+  return (w >> 10) & 1;
+}
+// Stands in for setting the communication hub option.
+void Config_SetHaloxOn(void *options, u32 on) {
+  u32 w;
+  std::memcpy(&w, options, 4);
+  w = (w & ~(1u << 10)) | ((on & 1) << 10);
+  std::memcpy(options, &w, 4);
+}
+// Stands in for pausing the online connection: none runs.
+void WihVud_Pause(WifiList *) {}
+// Stands in for resuming the online connection: none runs.
+void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
 
@@ -479,8 +584,6 @@ void loadSayingToString(u16, QJL_StrBuf *, HeapID) {}
 void loadBoxNameToStrbuf(BoxData *, s32, QJL_StrBuf *) {}
 // A country's region file: none.
 u32 fetchFileNumOfDividedCountry(u32) { return 0; }
-// A name into a string: no strings yet.
-void textCopy(const u16 *, QJL_StrBuf *) {}
 // The festival mission work, cleared.
 void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE); }
 
@@ -492,12 +595,6 @@ int StartMenuEventInit(QJL_Proc *, int *, void *, void *) { return 1; }
 int StartMenuEventTick(QJL_Proc *, int *, void *, void *) { return 0; }
 // The start-menu event's end.
 int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
-// A field event: no game system to run it yet.
-GameEvent *GameEvent_Create(GameSystem *, GameEvent *, GameEventFunc, u32) { return nullptr; }
-// An event's work: none.
-void *GameEvent_GetData(GameEvent *) { return nullptr; }
-// The game data: none yet.
-GameData *GSYS_GetGameData(GameSystem *) { return nullptr; }
 // The festival mission texts: none.
 FestMissionText *getTextFileForFestMissions(HeapID) { return nullptr; }
 // Mission data: nothing to load.
@@ -506,6 +603,101 @@ void FestMission_Load(void *, u32, u32, void *) {}
 void FestMission_GetMessage(FestMissionText *, QJL_StrBuf *, void *, HeapID) {}
 // Freeing the mission texts: nothing to free.
 void FestivalText_Free(FestMissionText *) {}
+
+// ---------------------------------------------------------------- game system's neighbours
+
+// Stands in for the entry-point events of the opening, the continue and the first field: none yet.
+GameEvent *CreateGameEntryPointEvent(GameSystem *, GameSysProcData *) { return nullptr; }
+// Stands in for telling the beacon system the game system.
+void GameBeaconSys_SetGameSystem(GameSystem *) {}
+// Stands in for telling the beacon system the game data.
+void GameBeaconSys_SetGameData(GameData *) {}
+// Stands in for stopping the play-time timer.
+void GameSystemTimer_Disable(void) {}
+// Stands in for the play-time timer's frame.
+void GameSystemTimer_Update(GameData *) {}
+// Stands in for the game communication system: none.
+GameCommSys *GameCommSys_Create(HeapID, GameData *) { return nullptr; }
+// Stands in for freeing the game communication system.
+void FreeGameComm(GameCommSys *) {}
+// Stands in for the game communication system's frame.
+void GameCommSys_Main(GameCommSys *) {}
+// Stands in for the game communication system's boot check: not booted.
+BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
+// Stands in for booting the game communication system: no network.
+void GameCommSys_Boot(GameCommSys *, u32, void *) {}
+// Stands in for the interactive sound system: none.
+ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
+// Stands in for freeing the interactive sound system.
+void ISS_Free(ISS *) {}
+// Stands in for the interactive sound system's frame.
+void ISS_Update(ISS *) {}
+// Stands in for the link festival work: none.
+LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
+// Stands in for freeing the link festival work.
+void FreeLinkFestival(LinkFestival *) {}
+// Stands in for the link festival's frame.
+void LinkFestival_Update(LinkFestival *) {}
+// Stands in for the zone data system's start: no zone data yet.
+void InitZoneDataSystem(HeapID) {}
+// Stands in for the zone data system's end.
+void FreeZoneDataSystem(void) {}
+// Stands in for the field sound system's frame.
+void FieldSnd_Update(FieldSnd *) {}
+// Stands in for the field sound system's busy state: idle.
+BOOL FieldSnd_IsBusy(FieldSnd *) { return FALSE; }
+// Stands in for the field's map state: loaded.
+BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
+// Stands in for asking the field map process to end.
+void Field_RequestClose(Field *) {}
+// Stands in for the field map process's start: done at once.
+int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for the field map process's frame: it ends at once.
+int FieldmapProc_Update(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for the field map process's end.
+int FieldmapProc_End(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for a zone's background-communication flag: allowed.
+BOOL IsZoneGameCommDisabled(u32) { return FALSE; }
+// Stands in for the network layer's error check: no error.
+u32 QJL_NetErrCheck(void) { return 0; }
+// Stands in for the intrusion feature's consent: allowed.
+BOOL Intrude_CanBootGameComm(GameSystem *) { return TRUE; }
+// Stands in for the hub's own setting in the save: on.
+BOOL HaloxSettings_IsOn(GameData *) { return TRUE; }
+// Stands in for the infrared and wireless layer: not running.
+BOOL NetIw_IsRunning(void) { return FALSE; }
+// Stands in for the field's fade-out transition: none.
+GameEvent *CallFieldMapEntranceOutTransitionDefault(GameSystem *, Field *, u32, u32) { return nullptr; }
+// Stands in for the field's fade-in transition: none.
+GameEvent *CallFieldMapEntranceInTransition(GameSystem *, Field *, u32, u32, u32, u32, u32) { return nullptr; }
+// Stands in for the party list application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS = {StartMenuEventInit, StartMenuEventInit, StartMenuEventEnd};
+// Stands in for the status screen application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StartMenuEventInit, StartMenuEventInit, StartMenuEventEnd};
+// Stands in for the party list's end code: the first word of its parameter.
+u32 VoskListParam_GetEndCode(void *listParam) { return ((u32 *)listParam)[0]; }
+// Stands in for the party list's chosen position: the second word of its parameter.
+u32 *VoskListParam_GetChosenPos(void *listParam) { return (u32 *)listParam + 1; }
+// Stands in for the status screen's current position: the first byte of its parameter.
+u8 *VStatusParam_GetCurrentPos(void *statusParam) { return (u8 *)statusParam; }
+// Stands in for the pilot's save-first hook: no save asked for.
+void PortSaveFirst_Frame(GameSystem *) {}
+// Stands in for the pilot's save detection: no save event on the stack, and a
+// save is written while the game data pauses events.
+BOOL PortSave_InChain(GameSystem *system, s32 *step) {
+  *step = -1;
+  GameData *gd = GSYS_GetGameData(system);
+  return gd && GameData_CheckEventsPaused(gd);
+}
+// Stands in for the pilot's transition detection: none known.
+BOOL PortTransition_InChain(GameSystem *) { return FALSE; }
+// Stands in for the pilot's story hook.
+void PortStory_Hook(GameSystem *) {}
+// Stands in for the pilot's sweep hook.
+void PortQzSweep_Frame(GameSystem *) {}
+// Stands in for this engine's map adapter: no capabilities yet.
+QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"M2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // ---------------------------------------------------------------- field scripts and UI
 
@@ -538,8 +730,12 @@ void QJL_NetErrInit(HeapID heap) {
 void NetDefine_Update(void) {}
 // The network error check: no network, no error.
 void QJL_NetErrUpdate(void) {}
-// The fatal communication-error screen.
-void QJL_NetErrShow(u32) { ErrorScreen("the communication-error screen"); }
+// The communication-error screen: shown at once for mode 1, and for mode 0
+// only when an error is pending (none is without a network).
+void QJL_NetErrShow(u32 mode) {
+  if (mode == 0 && gQJLNetErr.kind == 0) return;
+  ErrorScreen("the communication-error screen");
+}
 // Connected machines: none.
 u32 NetSystem_CountConnected(void) { return 0; }
 // Infrared: not in use.

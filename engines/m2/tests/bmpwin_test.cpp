@@ -5,6 +5,7 @@
 #include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
 #include "m2_test.h"
+#include "m2/ovl.h"
 #include "sim/sim_speed.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
@@ -144,6 +145,7 @@ TEST_F(TextSpeed, OptionsAndTheHostsSetting) {
 TEST_F(TextSpeed, FasterAndSlowerFromTheSavedOption) {
   SIM_UISettingSet("textspeed", 0);
   Heaps();
+  QJL_OvlManagerInit(0, 20, 4, 4);  // the outside stores load their overlay
   mainBackupSystemInit(0, nullptr, nullptr);
   SaveControl *save = SaveControl_Create(0);
   u32 *options = (u32 *)SaveControl_GetBlockPtr(save, OPTIONS_BLOCK);

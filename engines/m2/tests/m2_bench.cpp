@@ -2,7 +2,8 @@
 // archive members by number against an open handle, one main-loop pass;
 // the background layers' frame update against a plain copy of the same
 // bytes, a palette-sized brightness fade step, and the print queue's
-// characters per call under the port's benchmark clock.
+// characters per call under the port's benchmark clock; a whole save of
+// the game, unchanged and with one block changed, and the load of the file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@
 
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
+#include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/main.h"
 #include "m2/palette_fade.h"
@@ -109,17 +111,56 @@ void MemberThroughAHandle(benchmark::State &state) {
 }
 BENCHMARK(MemberThroughAHandle);
 
-void MainLoopPass(benchmark::State &state) {
+// The engine as the boot leaves it, with its save control.
+void Started() {
   Prepare();
   static bool started = false;
-  if (!started) {
-    started = true;
-    QJLAppInstallIrqs();
-    GameInit();
-  }
+  if (started) return;
+  started = true;
+  QJLAppInstallIrqs();
+  GameInit();
+}
+
+void MainLoopPass(benchmark::State &state) {
+  Started();
   for (auto _ : state) QJLAppMainLoopPass();
 }
 BENCHMARK(MainLoopPass);
+
+// A whole save through the game data, one step a frame; with an argument
+// of 1 one block changes before each save. The frames a save takes are a
+// counter.
+void GameSave(benchmark::State &state) {
+  Started();
+  static GameData *gd = GameData_Create(1);
+  u8 *block = (u8 *)SaveControl_GetBlockPtr(GameData_GetSaveControl(gd), 45);
+  u64 frames = 0;
+  for (auto _ : state) {
+    if (state.range(0)) block[0]++;
+    GameData_StartSave(gd);
+    u32 r;
+    do r = GameData_UpdateSave(gd), frames++;
+    while (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN);
+    if (r != SAVE_STEP_DONE) std::abort();
+  }
+  state.counters["frames"] = benchmark::Counter((double)frames / (double)state.iterations());
+}
+BENCHMARK(GameSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The load of the 512 KiB file with both copies whole.
+void SaveLoad(benchmark::State &state) {
+  Started();
+  SaveControl *save = SaveControl_GetInstance();
+  SaveControl_StartSave(save);
+  while (SaveControl_ContinueSave(save) < SAVE_STEP_DONE) {
+  }
+  SaveControl_StartSave(save);  // the second copy too
+  while (SaveControl_ContinueSave(save) < SAVE_STEP_DONE) {
+  }
+  for (auto _ : state)
+    if (SaveControl_Reload(save) != SAVE_LOAD_OK) std::abort();
+}
+BENCHMARK(SaveLoad)->Unit(benchmark::kMillisecond);
 
 // All eight layers upload a full 64 x 64-tile screen (8 KB each) in one
 // frame update.

@@ -7,6 +7,8 @@
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/font.h"
+#include "m2/text_rnd.h"
 
 namespace m2test {
 
@@ -28,6 +30,13 @@ inline void KitTextArchives() {
   std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/0/2", "a/0/0/2");
   for (u32 i = 0; i < 24; i++) paths[i] = i == 23 ? "a/0/2/3" : i == 2 ? "a/0/0/2" : "a/0/0/0";
   QZ_NS::QJL_ArcSysInit(paths, 24);
+}
+
+// The kit's text archives with the renderer ready to draw.
+inline void KitTextRenderer() {
+  KitTextArchives();
+  QZ_NS::QJL_TextRndInitColorIndexLUT();
+  QZ_NS::QJL_TextRndInit(0);
 }
 
 // Banks A and C for the engines' backgrounds, the BG system on heap 0 with

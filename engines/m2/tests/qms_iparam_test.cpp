@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "m2_test.h"
+#include "m2/ovl.h"
 #include "m2/key.h"
 #include "m2/qms_iparam.h"
 #include "m2/services.h"
@@ -17,6 +18,7 @@ class SentenceInput : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
+    QJL_OvlManagerInit(0, 20, 4, 4);  // the outside stores load their overlay
     mainBackupSystemInit(0, nullptr, nullptr);
     save_ = SaveControl_Create(0);
     QJL_HIDInit(0, 0);  // the touch-mode flag lives in the input layer

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/ovl.h"
 #include "romfix/romfix.h"
 #include "m2/assert.h"
 #include "m2/key.h"
@@ -53,6 +54,7 @@ class SaveImage : public M2Test {
     Heaps();
     gErrors.clear();
     QJL_HIDInit(0, 0);
+    QJL_OvlManagerInit(0, 20, 4, 4);  // the outside stores load their overlay
     mainBackupSystemInit(kHeap, OnError, OnError);
     ASSERT_EQ(svsys->devicePresent, 1u);
     used_ = romfix::SaveUsed(kSizes);

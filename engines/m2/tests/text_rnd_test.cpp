@@ -24,9 +24,7 @@ class TextRnd : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
-    m2test::KitTextArchives();
-    QJL_TextRndInitColorIndexLUT();
-    QJL_TextRndInit(0);
+    m2test::KitTextRenderer();
     font_ = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, 0);
   }
   QJL_StrBuf *Text(std::vector<u16> chars) {

@@ -18,5 +18,7 @@ s32 startWriteFlash(u32 offset, const void *data, u32 size, BackupErrorCallback 
 BOOL finishBackupGetResult(s32 lockId, BOOL *success, BackupErrorCallback callback);
 BOOL writeFlashWaitSuccess(u32 offset, const void *data, u32 size, BackupErrorCallback callback);
 BOOL readFlashWaitSuccess(u32 offset, void *buffer, u32 size, BackupErrorCallback callback);
+// Stops a running card transfer and releases a held lock.
+void cancelCardProcess(s32 lockId);
 
 } // namespace QZ_NS

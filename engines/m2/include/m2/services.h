@@ -153,7 +153,7 @@ void QJL_NetHeapInit(void);
 void QJL_NetErrInit(HeapID heap);
 void NetDefine_Update(void);
 void QJL_NetErrUpdate(void);
-[[noreturn]] void QJL_NetErrShow(u32 mode);
+void QJL_NetErrShow(u32 mode);
 u32 NetSystem_CountConnected(void);
 BOOL QJL_NetIsInfrared(void);
 BOOL QJL_NetIsWifi(void);

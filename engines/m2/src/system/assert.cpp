@@ -42,6 +42,7 @@ void AssertFailErrorDisp(const char *, int, const char *) {
   if (QJL_HeapStatusCheck(8)) QJL_HeapDelete(8);
   gQJLNetErr.kind = 0x60;
   QJL_NetErrShow(1);
+  __builtin_unreachable();  // mode 1 shows the screen for good
 }
 
 } // namespace QZ_NS

@@ -79,6 +79,17 @@ BOOL writeFlashWaitSuccess(u32 offset, const void *data, u32 size, BackupErrorCa
   return success;
 }
 
+void cancelCardProcess(s32 lockId) {
+  if (!CARD_TryWaitBackupAsync()) {
+    CARD_CancelBackupAsync();
+    CARD_WaitBackupAsync();
+  }
+  if (!gBackupBusy) return;
+  CARD_UnlockBackup((u16)lockId);
+  OS_ReleaseLockID((u16)lockId);
+  gBackupBusy = 0;
+}
+
 BOOL readFlashWaitSuccess(u32 offset, void *buffer, u32 size, BackupErrorCallback callback) {
   s32 id = TakeLockId();
   CARD_LockBackup((u16)id);

@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/assert.h"
+#include "m2/ovl.h"
 #include "m2/save_control.h"
 
 namespace QZ_NS {
@@ -17,6 +18,7 @@ enum : u32 {
   GIFT_STORE_B = 0x7E400,
   KEY_STORE = 0x7E800,
   LOAD_RESULTS = 5,
+  OVL_OUTSIDE_SAVE = 331,
 };
 
 QZ_MACHBSS SaveControl *SaveControlWork;
@@ -68,6 +70,8 @@ SaveControl *SaveControl_Create(HeapID heap) {
     if (r == SAVE_LOAD_BROKEN) save->errors |= SAVE_ERROR_MAIN_BROKEN;
     ResetBlocks(save);
   }
+  // The outside stores' code is an overlay of its own.
+  QJL_OvlLoad(OVL_OUTSIDE_SAVE);
   if (SaveOutside *outside = SaveOutside_Load(OUTSIDE_HEAP)) {
     save->giftsLoaded = (u8)SaveOutside_IsGiftsLoaded(outside);
     save->giftsBroken = (u8)SaveOutside_IsGiftsBroken(outside);
@@ -78,6 +82,7 @@ SaveControl *SaveControl_Create(HeapID heap) {
         std::memcpy(save->memoryLink, link, SAVE_MEMORY_LINK_SIZE);
     SaveOutside_Free(outside);
   }
+  QJL_OvlUnload(OVL_OUTSIDE_SAVE);
   if (save->giftsBroken) save->errors |= SAVE_ERROR_GIFTS_BROKEN;
   if (save->keysBroken) save->errors |= SAVE_ERROR_KEYS_BROKEN;
   save->radarPending = !(SomnarRadar_LoadAndCheckSaveData(OUTSIDE_HEAP) && save->status == 0 && save->dataPresent == 1);

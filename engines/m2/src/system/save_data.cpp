@@ -578,10 +578,9 @@ u32 SaveData_SaveStep(SaveData *save) {
 
 void SaveData_SaveCancel(SaveData *save) {
   if (save->lockId >= 0) {
-    BOOL ok = FALSE;
-    while (!BackupSystem_FinishWrite(save->lockId, &ok)) {
-    }
+    cancelCardProcess(save->lockId);
     save->lockId = -1;
+    Sys()->lockId = -1;
   }
   save->saveCounter = save->savedCounter;
   GCTX_HIDUnblockSleep(SLEEP_SAVE);

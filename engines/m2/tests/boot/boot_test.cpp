@@ -99,3 +99,29 @@ INSTANTIATE_TEST_SUITE_P(Kit, Boot, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+// A saved game boots and loading writes nothing: the kit's saved new game,
+// and the same file with a block broken in its first copy (the second
+// copy's block is taken; only the next save mends the first).
+TEST(BootWithASave, LoadingLeavesTheFileAsItWas) {
+  for (bool broken : {false, true}) {
+    std::string tmp = NewTempDir("qzm2save");
+    ASSERT_FALSE(tmp.empty());
+    fs::copy(M2_KIT_DIR "/game/KXCO", tmp, fs::copy_options::recursive);
+    romfix::Bytes save = HostReadFile(M2_KIT_DIR "/KXCO-saved.bin");
+    ASSERT_EQ(save.size(), 524288u);
+    if (broken) save[0x1FF00 + 3] ^= 0x5A;  // the event work block's data, copy 1
+    ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
+    ChildResult r = RunProgram(QZPORT_KIT, {"QZPORT_EXIT_FRAME=60", "QZPORT_DIR=" + tmp}, tmp);
+    EXPECT_EQ(r.Code(), 0) << r.out;
+    EXPECT_NE(r.out.find("qzport: exit-frame 60\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("save error"), std::string::npos) << r.out;
+    EXPECT_TRUE(HostReadFile((tmp + "/save.bin").c_str()) == save) << (broken ? "broken" : "whole");
+    std::error_code ec;
+    fs::remove_all(tmp, ec);
+  }
+}
+
+} // namespace

@@ -15,10 +15,14 @@
 namespace kav {
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
+struct PlayerInfo;
+void PlayerInfo_Init(PlayerInfo *info);
 }
 namespace kev {
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
+struct PlayerInfo;
+void PlayerInfo_Init(PlayerInfo *info);
 }
 
 namespace {
@@ -118,6 +122,13 @@ TEST(Copies, EachRowCodeEditionAndLabelIsItsOwn) {
   EXPECT_EQ(kev::PortGame_Edition(), 22u);
   EXPECT_STREQ(kav::PortGame_Label(), "KAV");
   EXPECT_STREQ(kev::PortGame_Label(), "KXV");
+  // A new trainer record carries its edition's game version (byte 27).
+  alignas(4) u8 a[32], b[32];
+  kav::PlayerInfo_Init((kav::PlayerInfo *)a);
+  kev::PlayerInfo_Init((kev::PlayerInfo *)b);
+  EXPECT_EQ(a[27], 23u);
+  EXPECT_EQ(b[27], 22u);
+  EXPECT_EQ(a[26], 2u);  // the region
 }
 
 } // namespace
