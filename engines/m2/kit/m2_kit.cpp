@@ -415,6 +415,79 @@ Bytes G3DSysLookAt() {
   return b;
 }
 
+// The screen texture's prototype: a texture file of one 256 x 256
+// direct-colour texture of 0x18000 bytes whose image lies in VRAM, so the
+// file ends after its names.
+Bytes CaptureTexHeader() {
+  Bytes b(140, 0);
+  auto put16 = [&](size_t at, uint32_t v) { b[at] = (uint8_t)v, b[at + 1] = (uint8_t)(v >> 8); };
+  auto put32 = [&](size_t at, uint32_t v) { put16(at, v), put16(at + 2, v >> 16); };
+  std::memcpy(&b[0], "BTX0", 4);
+  put16(4, 0xFEFF);
+  put16(6, 1);
+  put32(8, 140);
+  put16(12, 16);
+  put16(14, 1);
+  put32(16, 20);           // the texture block
+  std::memcpy(&b[20], "TEX0", 4);
+  put32(24, 120);
+  put16(20 + 12, 0x3000);  // 0x18000 bytes in 8-byte units
+  put32(20 + 20, 124);     // the image: past the file, never read
+  b[20 + 60 + 1] = 1;      // the names: one entry
+  put16(20 + 60 + 6, 16);
+  b[20 + 60 + 8 + 1] = 1;  // the tree: the root leads to node 1, entry 0
+  put16(20 + 60 + 16, 8);
+  put16(20 + 60 + 18, 12);
+  put32(20 + 60 + 20, (7u << 26) | (5u << 23) | (5u << 20));
+  std::memcpy(&b[20 + 60 + 28], "capture", 7);
+  return b;
+}
+
+Bytes Vec(int32_t x, int32_t y, int32_t z) {
+  Bytes b;
+  for (int32_t v : {x, y, z}) Add32(b, (uint32_t)v);
+  return b;
+}
+
+// Banks A-D with the capture destinations 0-3 at their starts.
+Bytes CaptureBanks() {
+  Bytes b;
+  for (uint32_t i = 0; i < 4; i++) {
+    Add32(b, 1u << i);
+    Add32(b, i);
+    Add32(b, 0);  // the program's address
+  }
+  return b;
+}
+
+// The billboard actors' tables: texture formats by index (format 3, 16
+// colours, at index 0); size codes by exponent; quad corners by geometry
+// origin (row 0 a unit quad round the position); and the default scene.
+std::vector<Table> BillboardTables() {
+  Bytes formats, sizes, quads, config;
+  for (uint32_t f : {3u, 2u, 4u, 1u, 6u, 7u, 3u, 3u}) Add32(formats, f);
+  for (uint32_t n = 0; n < 8; n++) {
+    Add32(sizes, n);
+    Add32(sizes, n);
+  }
+  for (int row = 0; row < 9; row++) {
+    const int16_t v[4] = {4096, -4096, -4096, 4096};
+    for (int16_t x : v) {
+      quads.push_back((uint8_t)x);
+      quads.push_back((uint8_t)(x >> 8));
+    }
+  }
+  auto add16 = [&](uint16_t v) { config.push_back((uint8_t)v), config.push_back((uint8_t)(v >> 8)); };
+  add16(4), add16(8);
+  for (int32_t v : {4096, 4096, 4096}) Add32(config, (uint32_t)v);
+  add16(0x7FFF), add16(0x7FFF), add16(0), add16(0);
+  config.insert(config.end(), {1, 0, 0, 0});
+  return {{"billboard_actor_BILLBOARD_ACTOR_PIXEL_FORMATS", "u32", formats},
+          {"billboard_actor_ACTOR_BB_SIZETBL", "u32*2", sizes},
+          {"billboard_actor_BILLBOARD_ACTOR_GEOM_QUADS", "fx16*4", quads},
+          {"billboard_actor_BILLBOARD_ACTOR_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", config}};
+}
+
 std::vector<Table> TablesOf(const Edition &e) {
   std::vector<Table> t;
   Bytes qvt, qvw, paths, days, remaps, battle;
@@ -483,6 +556,15 @@ std::vector<Table> TablesOf(const Edition &e) {
   Bytes picks;  // the secret call zones: 15 zone ids from 20 on
   for (uint16_t i = 0; i < 15; i++) picks.insert(picks.end(), {uint8_t(20 + 7 * i), 0});
   t.push_back({"game_data_sPickValues", "u16", picks});
+  t.push_back({"g3d_dual_CAPTURE_TEX_RESHEADER", "u8", CaptureTexHeader()});
+  t.push_back({"g3d_dual_SCREEN_CAPTURE_BANK_INFO", "u32*2,ptr", CaptureBanks()});
+  t.push_back({"g3d_dual_sHeadlessEye", "fx32*3", Vec(0, 0x8000, 0x40000)});
+  t.push_back({"g3d_dual_sHeadlessUp", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"particle_sDefaultCameraPos", "fx32*3", Vec(0, 0, 0x40000)});
+  t.push_back({"particle_sDefaultCameraUp", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"particle_sDefaultCameraTarget", "fx32*3", Vec(0, 0, 0)});
+  t.push_back({"particle_sUnitScale", "fx32*3", Vec(4096, 4096, 4096)});
+  for (Table &b : BillboardTables()) t.push_back(b);
   return t;
 }
 

@@ -29,17 +29,28 @@ std::vector<QVS_G3dRenderObj *> gDrawn;
 
 } // namespace
 
+std::vector<m2test::G3Seen> &m2test::G3SeenMessages() {
+  static std::vector<G3Seen> seen;
+  return seen;
+}
+
 extern "C" {
 void __real_SIM_HandleG3Command(draw_msg *m);
 void __wrap_SIM_HandleG3Command(draw_msg *m) {
   u32 w;
   std::memcpy(&w, (const u8 *)m + 8, 4);
   gMsgs.push_back({m->type, w});
+  m2test::G3Seen seen{m->type, {}};
   if (m->type == 46) {
     const u32 *block;
     std::memcpy(&block, &m->params[0], sizeof block);
     gListWords.insert(gListWords.end(), block, block + m->listLength / 4);
+    seen.words.assign(block, block + m->listLength / 4);
+  } else {
+    seen.words.resize(16);
+    std::memcpy(seen.words.data(), (const u8 *)m + 8, 64);
   }
+  m2test::G3SeenMessages().push_back(std::move(seen));
   __real_SIM_HandleG3Command(m);
 }
 void __wrap_QVS_G3dDraw(QVS_G3dRenderObj *obj) { gDrawn.push_back(obj); }
@@ -156,6 +167,7 @@ TEST_F(G3DSys, ASwapOncePerFrameWhenRequested) {
 // A model whose info block carries counts and a unit box round its origin.
 struct BoxModel {
   G3dModel mdl{};
+  QVS_G3dRenderObj obj{};
   QJL_G3DMdl m{};
   QJL_G3DActor actor{};
   BoxModel() {
@@ -166,7 +178,8 @@ struct BoxModel {
     std::memcpy(t + 8, box, sizeof box);
     const s32 scale = 4096;
     std::memcpy(t + 20, &scale, 4);
-    m.renderObj.resMdl = &mdl;
+    obj.resMdl = &mdl;
+    m.renderObj = &obj;
     actor.mdl = &m;
   }
 };
@@ -204,7 +217,7 @@ TEST_F(G3DSys, TheBoxTestCullsOutOfView) {
   const QJL_G3DObjStatus front = At(0);
   EXPECT_TRUE(QJL_G3DSysDrawObjBBoxCull(&b.actor, &front));
   ASSERT_EQ(gDrawn.size(), 1u);
-  EXPECT_EQ(gDrawn[0], &b.m.renderObj);
+  EXPECT_EQ(gDrawn[0], &b.obj);
   EXPECT_EQ(s->polygonCount, 12u);
   QJL_G3DSysDrawObj(&b.actor, &behind);  // no test: drawn
   EXPECT_EQ(gDrawn.size(), 2u);

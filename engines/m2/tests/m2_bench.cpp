@@ -29,8 +29,25 @@
 #include "m2/main.h"
 #include "m2/palette_fade.h"
 #include "m2/print_queue.h"
+#include "m2/spl.h"
+#include "gx/g3.h"
+#include "romfix/splfix.h"
 
 using namespace QZ_NS;
+
+namespace {
+
+u64 gG3Messages;
+
+} // namespace
+
+extern "C" {
+void __real_SIM_HandleG3Command(draw_msg *m);
+void __wrap_SIM_HandleG3Command(draw_msg *m) {
+  gG3Messages++;
+  __real_SIM_HandleG3Command(m);
+}
+}
 
 namespace {
 
@@ -247,5 +264,53 @@ void PrintQueueMain(benchmark::State &state) {
   QJL_FontFree(font);
 }
 BENCHMARK(PrintQueueMain)->Arg(PRINTQUEUE_DEFAULT_TICKS)->Arg(40);
+
+} // namespace
+
+namespace {
+
+std::vector<u8> gSplWork;
+size_t gSplAt;
+void *SplAlloc(u32 size) {
+  void *p = gSplWork.data() + gSplAt;
+  gSplAt += (size + 3) & ~3u;
+  return p;
+}
+
+// One particle frame, simulation and drawing: 24 emitters of one particle
+// a step living nine steps, so the 200 particles of the pool are all in
+// use; the counter gives the geometry messages of a frame.
+void ParticleFrame(benchmark::State &state) {
+  Prepare();
+  gSplWork.assign(0x10000, 0);
+  gSplAt = 0;
+  romfix::SplEmitterDef d;
+  d.flags = 1;  // a sphere
+  d.radius = 4096;
+  d.speedAway = 64;
+  d.particleLife = 9;
+  d.gravity = romfix::Bytes{0, 0, 0xF0, 0xFF, 0, 0, 0, 0};
+  romfix::SplTextureDef t;
+  t.param = 3 | 1u << 4 | 1u << 8;
+  t.image.assign(64, 1);
+  static romfix::Bytes file = romfix::SplResource({d}, {t});
+  SPLManager *m = SPLManager_New(SplAlloc, 24, 200, 5, 6, 63);
+  SPLManager_LoadResources(m, file.data());
+  const VEC_Vec at = {0, 0, 0};
+  for (int i = 0; i < 24; i++) SPLManager_CreateEmitter(m, 0, &at);
+  for (int i = 0; i < 10; i++) SPLManager_Update(m);
+  MTX_Mtx43 view;
+  MTX_Identity43_(&view);
+  u64 frames = 0;
+  gG3Messages = 0;
+  for (auto _ : state) {
+    SPLManager_Update(m);
+    SPLManager_Draw(m, &view);
+    frames++;
+  }
+  state.counters["particles"] = (double)(m->particleCapacity - m->freeParticles.count);
+  state.counters["g3_messages"] = frames ? (double)gG3Messages / (double)frames : 0;
+}
+BENCHMARK(ParticleFrame);
 
 } // namespace

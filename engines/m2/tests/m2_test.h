@@ -26,6 +26,20 @@
 
 namespace m2test {
 
+// Every geometry message sent since the last clear, as the command road
+// gets it: its type and, for a packed list, its words, else the first
+// parameter words.
+struct G3Seen {
+  u32 type;
+  std::vector<u32> words;
+};
+std::vector<G3Seen> &G3SeenMessages();
+// Every in-between tag call since the last clear.
+struct G3TagSeen {
+  u32 a, b, c;
+};
+std::vector<G3TagSeen> &G3TagsSeen();
+
 // The result code the card reports (the tests wrap CARD_GetResultCode).
 extern u32 gCardResult;
 

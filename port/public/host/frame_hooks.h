@@ -14,6 +14,8 @@ void PORT_WaitIrq(int clear, OSIrqMask mask);
 // frame wait keeps the game lock.
 int PortKovat_WaitIrq(int clear, OSIrqMask mask);
 int PortVaz_WaitIrq(int clear, OSIrqMask mask);
+// The next vertical blank, waited for without the game lock.
+void PORT_WaitVBlankIntr(void);
 
 // The frame's interrupt handlers, run behind trampolines that take the game
 // lock; and a game thread held waiting around the frame wait.

@@ -46,7 +46,7 @@ struct QJL_G3DRes;
 // A model bound to its textures, as a render object.
 struct QJL_G3DMdl {
   u32 check;  // 0x7A14, freed 0x7A13
-  QVS_G3dRenderObj renderObj;
+  QVS_G3dRenderObj *renderObj;
   QJL_G3DRes *mdlRes;
   QJL_G3DRes *texRes;
 };
@@ -99,5 +99,8 @@ void QJL_G3DSysDrawObj(QJL_G3DActor *actor, const QJL_G3DObjStatus *status);
 BOOL QJL_G3DSysDrawObjBBoxCull(QJL_G3DActor *actor, const QJL_G3DObjStatus *status);
 void QJL_G3DSysDispatchDraw(QVS_G3dRenderObj *renderObj);
 void QJL_G3DSysResetGeometryCounter(void);
+// The heap and the allocator the 3D objects take their memory from.
+HeapID QJL_G3DSysGetHeapID(void);
+FndAllocator *QJL_G3DSysGetAllocator(void);
 
 } // namespace QZ_NS

@@ -202,7 +202,7 @@ void QJL_G3DSysCheckSwapBuffers(void) {
 
 // Steps 1 to 3 of a draw: the pose reaches the geometry engine.
 static QVS_G3dRenderObj *Place(QJL_G3DActor *actor, const QJL_G3DObjStatus *status) {
-  QVS_G3dRenderObj *obj = &actor->mdl->renderObj;
+  QVS_G3dRenderObj *obj = actor->mdl->renderObj;
   QVS_G3dGlbSetBaseTrans(&status->trans);
   QVS_G3dGlbSetBaseRot(&status->rotate);
   QVS_G3dGlbSetBaseScale(&status->scale);
@@ -252,5 +252,9 @@ void QJL_G3DSysResetGeometryCounter(void) {
   sG3DSys->polygonCount = 0;
   sG3DSys->vertexCount = 0;
 }
+
+HeapID QJL_G3DSysGetHeapID(void) { return sG3DSys->heapId; }
+
+FndAllocator *QJL_G3DSysGetAllocator(void) { return &sG3DSys->allocator; }
 
 } // namespace QZ_NS

@@ -1,0 +1,523 @@
+// 3D resources, models, animations and actors. Files read from an archive
+// are outside input: their header, block table, dictionaries and the
+// records they point at are checked against the member before use, and a
+// file that fails reads as no resource, with one line naming it.
+#include "m2/g3d_object.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "fnd/fnd_expheap.h"
+#include "g3d/g3d_draw.h"
+#include "g3d/g3d_res.h"
+#include "gfd/gfd_vram.h"
+#include "os/os_init.h"
+
+namespace QZ_NS {
+
+enum : u32 {
+  FILE_HEADER = 16,
+  FILE_SIZE_AT = 8,
+  BLOCK_HEADER = 8,
+  DICT_HEADER = 8,
+  MODEL_HEADER = 64,
+  MATERIAL_BYTES = 44,
+  SHAPE_BYTES = 16,
+  TEX_BLOCK_HEADER = 60,
+  ANIM_HEADER = 8,
+  HEAP_BLOCK_HEADER = 32,
+  FRAME_ONE = 4096,
+};
+
+// ---------------------------------------------------------------- checks
+
+namespace {
+
+u32 Rd32(const u8 *p, u64 at) {
+  u32 v;
+  std::memcpy(&v, p + at, 4);
+  return v;
+}
+u16 Rd16(const u8 *p, u64 at) {
+  u16 v;
+  std::memcpy(&v, p + at, 2);
+  return v;
+}
+
+struct FileView {
+  const u8 *p;
+  u64 size;
+  bool Has(u64 at, u64 n) const { return at <= size && n <= size - at; }
+};
+
+// A name dictionary at `at` whose entries are at least entryMin bytes: its
+// tree, entries and names lie inside the file, and every tree link names a
+// node of the tree.
+bool DictOk(const FileView &f, u64 at, u32 entryMin) {
+  if (!f.Has(at, DICT_HEADER)) return false;
+  const u32 n = f.p[at + 1];
+  if (!f.Has(at + DICT_HEADER, 4 * (u64)(n + 1))) return false;
+  for (u32 i = 0; i <= n; i++) {
+    const u8 *node = f.p + at + DICT_HEADER + 4 * i;
+    if (node[1] > n || node[2] > n) return false;
+  }
+  const u64 entries = at + Rd16(f.p, at + 6);
+  if (!f.Has(entries, 4)) return false;
+  const u32 entrySize = Rd16(f.p, entries);
+  if (n && entrySize < entryMin) return false;
+  return f.Has(entries + 4, (u64)n * entrySize) && f.Has(entries + Rd16(f.p, entries + 2), 16 * (u64)n);
+}
+
+u32 DictCount(const FileView &f, u64 at) { return f.p[at + 1]; }
+
+// The first word of entry i.
+u32 DictWord(const FileView &f, u64 at, u32 i) {
+  const u64 entries = at + Rd16(f.p, at + 6);
+  return Rd32(f.p, entries + 4 + (u64)i * Rd16(f.p, entries));
+}
+u16 DictHalf(const FileView &f, u64 at, u32 i, u32 ofs) {
+  const u64 entries = at + Rd16(f.p, at + 6);
+  return Rd16(f.p, entries + 4 + (u64)i * Rd16(f.p, entries) + ofs);
+}
+
+// A dictionary whose entries are u32 offsets, from base, of records of at
+// least recordMin bytes.
+bool OffsetDictOk(const FileView &f, u64 at, u64 base, u32 recordMin) {
+  if (!DictOk(f, at, 4)) return false;
+  for (u32 i = 0; i < DictCount(f, at); i++)
+    if (!f.Has(base + DictWord(f, at, i), recordMin)) return false;
+  return true;
+}
+
+// A binding dictionary of a material block: each entry a u16 offset of a
+// list of material numbers, with its count.
+bool BindDictOk(const FileView &f, u64 block, u64 at, u32 materials) {
+  if (!DictOk(f, at, 4)) return false;
+  for (u32 i = 0; i < DictCount(f, at); i++) {
+    const u64 list = block + DictHalf(f, at, i, 0);
+    const u32 count = DictHalf(f, at, i, 2) & 0xFF;
+    if (!f.Has(list, count)) return false;
+    for (u32 k = 0; k < count; k++)
+      if (f.p[list + k] >= materials) return false;
+  }
+  return true;
+}
+
+const char *ModelCheck(const FileView &f, u64 m) {
+  if (!f.Has(m, MODEL_HEADER + DICT_HEADER)) return "a model lies past the file's end";
+  const u32 ofs[4] = {Rd32(f.p, m + 4), Rd32(f.p, m + 8), Rd32(f.p, m + 12), Rd32(f.p, m + 16)};
+  if (!f.Has(m + ofs[0], 1)) return "a model's byte code lies past the file's end";
+  if (!OffsetDictOk(f, m + MODEL_HEADER, m + MODEL_HEADER, 4)) return "a model's node table is damaged";
+  if (ofs[1]) {
+    const u64 mb = m + ofs[1];
+    if (!f.Has(mb, 4) || !OffsetDictOk(f, mb + 4, mb, MATERIAL_BYTES)) return "a model's materials are damaged";
+    const u32 count = DictCount(f, mb + 4);
+    const u16 tex = Rd16(f.p, mb), pltt = Rd16(f.p, mb + 2);
+    if ((tex && !BindDictOk(f, mb, mb + tex, count)) || (pltt && !BindDictOk(f, mb, mb + pltt, count)))
+      return "a model's texture bindings are damaged";
+  }
+  if (ofs[2]) {
+    const u64 sb = m + ofs[2];
+    if (!OffsetDictOk(f, sb, sb, SHAPE_BYTES)) return "a model's shapes are damaged";
+    for (u32 i = 0; i < DictCount(f, sb); i++) {
+      const u64 s = sb + DictWord(f, sb, i);
+      if (!f.Has(s + Rd32(f.p, s + 8), Rd32(f.p, s + 12))) return "a shape's display list lies past the file's end";
+    }
+  }
+  return nullptr;
+}
+
+const char *TextureCheck(const FileView &f, u64 t) {
+  if (!f.Has(t, TEX_BLOCK_HEADER + DICT_HEADER)) return "the texture block lies past the file's end";
+  const u64 texSize = 8 * (u64)Rd16(f.p, t + 12), tex4Size = 8 * (u64)Rd16(f.p, t + 28);
+  const u64 plttSize = 8 * (u64)Rd16(f.p, t + 48);
+  if (!f.Has(t + Rd32(f.p, t + 20), texSize) || !f.Has(t + Rd32(f.p, t + 36), tex4Size) ||
+      !f.Has(t + Rd32(f.p, t + 40), tex4Size / 2) || !f.Has(t + Rd32(f.p, t + 56), plttSize))
+    return "texture or palette data lie past the file's end";
+  if (!DictOk(f, t + TEX_BLOCK_HEADER, 8)) return "the texture names are damaged";
+  const u16 plttDict = Rd16(f.p, t + 52);
+  if (plttDict && !DictOk(f, t + plttDict, 4)) return "the palette names are damaged";
+  return nullptr;
+}
+
+const char *FileCheck(const FileView &f) {
+  if (!f.Has(0, FILE_HEADER)) return "shorter than a 3D file's header";
+  const u32 sig = Rd32(f.p, 0);
+  if (Rd32(f.p, FILE_SIZE_AT) > f.size) return "its size word runs past the member's end";
+  const u64 table = Rd16(f.p, 12);
+  const u32 blocks = Rd16(f.p, 14);
+  if (blocks == 0 || !f.Has(table, 4 * (u64)blocks)) return "its block table is damaged";
+  for (u32 i = 0; i < blocks; i++)
+    if (!f.Has(Rd32(f.p, table + 4 * i), BLOCK_HEADER)) return "a block lies past the file's end";
+  const u64 b0 = Rd32(f.p, table);
+  if (sig == G3D_SIG_BMD0) {
+    if (!OffsetDictOk(f, b0 + 8, b0, MODEL_HEADER)) return "its model table is damaged";
+    for (u32 i = 0; i < DictCount(f, b0 + 8); i++)
+      if (const char *why = ModelCheck(f, b0 + DictWord(f, b0 + 8, i))) return why;
+    return blocks > 1 ? TextureCheck(f, Rd32(f.p, table + 4)) : nullptr;
+  }
+  if (sig == G3D_SIG_BTX0) return TextureCheck(f, b0);
+  if (sig == G3D_SIG_BCA0 || sig == G3D_SIG_BMA0 || sig == G3D_SIG_BTA0 || sig == G3D_SIG_BVA0 ||
+      sig == G3D_SIG_BTP0) {
+    if (!OffsetDictOk(f, b0 + 8, b0, ANIM_HEADER)) return "its animation table is damaged";
+    return nullptr;
+  }
+  return nullptr;  // an unknown kind: kept, never interpreted
+}
+
+u16 KindOf(void *fileData) {
+  const G3dRes *r = (const G3dRes *)fileData;
+  switch (r->signature) {
+  case G3D_SIG_BMD0:
+    return QVS_G3dGetTex(r) ? QJL_G3D_RES_KIND_MDL_TEX : QJL_G3D_RES_KIND_MDL;
+  case G3D_SIG_BTX0:
+    return QJL_G3D_RES_KIND_TEX;
+  case G3D_SIG_BCA0:
+  case G3D_SIG_BMA0:
+  case G3D_SIG_BTA0:
+  case G3D_SIG_BVA0:
+  case G3D_SIG_BTP0:
+    return QJL_G3D_RES_KIND_ANM;
+  default:
+    return QJL_G3D_RES_KIND_UNKNOWN;
+  }
+}
+
+u32 BlockBytes(const void *block) {
+  const u32 raw = QVS_FndGetSizeForMBlockExpHeap((const u8 *)block - HEAP_BLOCK_HEADER);
+  return raw > HEAP_BLOCK_HEADER ? raw - HEAP_BLOCK_HEADER : 0;
+}
+
+bool Valid(const QJL_G3DRes *res) { return res && res->check == QJL_G3D_RES_CHECK; }
+
+} // namespace
+
+const char *QJL_G3DResCheckFile(const void *fileData, u32 size) {
+  return FileCheck(FileView{(const u8 *)fileData, size});
+}
+
+QJL_G3DRes *QJL_G3DResAdopt(void *file, HeapID heap, const char *where) {
+  if (const char *why = QJL_G3DResCheckFile(file, BlockBytes(file))) {
+    std::fprintf(stderr, "qzport: 3D file (%s): %s; not loaded\n", where, why);
+    QJL_HeapFree(file);
+    return nullptr;
+  }
+  QJL_G3DRes *res = (QJL_G3DRes *)QJL_HeapAlloc(heap, sizeof(QJL_G3DRes), FALSE);
+  QJL_G3DResSetup(res, file);
+  return res;
+}
+
+// ---------------------------------------------------------------- resources
+
+u32 QJL_G3DResGetAllocSize(void) { return sizeof(QJL_G3DRes); }
+
+QJL_G3DRes *QJL_G3DSysReadArcSysResource(ARCID arcId, u32 dataId) {
+  char where[48];
+  std::snprintf(where, sizeof where, "archive %u, member %u", arcId, dataId);
+  return QJL_G3DResAdopt(QJL_ArcSysReadHeapNew(arcId, dataId, QJL_G3DSysGetHeapID()), QJL_G3DSysGetHeapID(), where);
+}
+
+QJL_G3DRes *QJL_G3DSysReadArcToolResource(QJL_ArcTool *handle, u32 dataId) {
+  char where[48];
+  std::snprintf(where, sizeof where, "open archive, member %u", dataId);
+  return QJL_G3DResAdopt(QJL_ArcToolReadHeapNew(handle, dataId, QJL_G3DSysGetHeapID()), QJL_G3DSysGetHeapID(), where);
+}
+
+QJL_G3DRes *QJL_G3DSysReadFSResource(const char *path, u32 dataId) {
+  char where[128];
+  std::snprintf(where, sizeof where, "archive %s, member %u", path ? path : "(none)", dataId);
+  return QJL_G3DResAdopt(QJL_ArcSysReadHeapNewDirect(path, dataId, QJL_G3DSysGetHeapID()), QJL_G3DSysGetHeapID(), where);
+}
+
+void QJL_G3DResSetup(QJL_G3DRes *res, void *fileData) {
+  res->check = QJL_G3D_RES_CHECK;
+  res->fileData = fileData;
+  res->kind = KindOf(fileData);
+}
+
+void QJL_G3DResBindData(QJL_G3DRes *res, u32 kind, void *fileData) {
+  res->check = QJL_G3D_RES_CHECK;
+  res->fileData = fileData;
+  res->kind = kind == QJL_G3D_RES_BIND_MDL   ? QJL_G3D_RES_KIND_MDL
+              : kind == QJL_G3D_RES_BIND_TEX ? QJL_G3D_RES_KIND_TEX
+              : kind == QJL_G3D_RES_BIND_ANM ? QJL_G3D_RES_KIND_ANM
+                                             : QJL_G3D_RES_KIND_UNKNOWN;
+}
+
+void QJL_G3DResFree(QJL_G3DRes *res) {
+  if (!Valid(res)) return;
+  res->check = QJL_G3D_RES_FREED;
+  QJL_HeapFree(res->fileData);
+  QJL_HeapFree(res);
+}
+
+BOOL QJL_G3DResCheckType(const QJL_G3DRes *res, u32 test) {
+  switch (test) {
+  case QJL_G3D_RES_CHKTYPE_UKN:
+    return res->kind == QJL_G3D_RES_KIND_UNKNOWN;
+  case QJL_G3D_RES_CHKTYPE_MDL:
+    return res->kind == QJL_G3D_RES_KIND_MDL_TEX || res->kind == QJL_G3D_RES_KIND_MDL;
+  case QJL_G3D_RES_CHKTYPE_TEX:
+    return res->kind == QJL_G3D_RES_KIND_MDL_TEX || res->kind == QJL_G3D_RES_KIND_TEX;
+  case QJL_G3D_RES_CHKTYPE_ANM:
+    return res->kind == QJL_G3D_RES_KIND_ANM;
+  default:
+    return FALSE;
+  }
+}
+
+void *QJL_G3DResGetResData(const QJL_G3DRes *res) { return res->fileData; }
+
+G3dTextureBlock *QJL_G3DResGetTexData(const QJL_G3DRes *res) {
+  return QVS_G3dGetTex((const G3dRes *)res->fileData);
+}
+
+void *QJL_G3DResGetTexImageData(const QJL_G3DRes *res) {
+  G3dTextureBlock *t = QJL_G3DResGetTexData(res);
+  return t ? (u8 *)t + t->ofsTex : nullptr;
+}
+
+void *QJL_G3DResGetTexPaletteData(const QJL_G3DRes *res) {
+  G3dTextureBlock *t = QJL_G3DResGetTexData(res);
+  return t ? (u8 *)t + t->ofsPlttData : nullptr;
+}
+
+// Steps 2 to 5 of an upload; keys allocated before a failure stay.
+static BOOL AllocKeys(G3dTextureBlock *t) {
+  const u32 texSize = QVS_G3dTexGetRequiredSize(t), tex4Size = QVS_G3dTex4x4GetRequiredSize(t),
+            plttSize = QVS_G3dPlttGetRequiredSize(t);
+  u32 texKey = 0, tex4Key = 0, plttKey = 0;
+  if (texSize && !(texKey = QVS_GfdAllocTexVram(texSize, FALSE, 0))) return FALSE;
+  if (tex4Size && !(tex4Key = QVS_GfdAllocTexVram(tex4Size, TRUE, 0))) return FALSE;
+  if (plttSize && !(plttKey = QVS_GfdAllocPlttVram(plttSize, t->plttFlag & 1, 0))) return FALSE;
+  QVS_G3dTexSetTexKey(t, texKey, tex4Key);
+  QVS_G3dPlttSetPlttKey(t, plttKey);
+  return TRUE;
+}
+
+static void Load(QJL_G3DRes *res, G3dTextureBlock *t) {
+  DC_FlushRange(res->fileData, ((const u32 *)res->fileData)[FILE_SIZE_AT / 4]);
+  QVS_G3dTexLoad(t, TRUE);
+  QVS_G3dPlttLoad(t, TRUE);
+}
+
+BOOL QJL_G3DResUploadTexData(QJL_G3DRes *res) {
+  G3dTextureBlock *t = QJL_G3DResGetTexData(res);
+  if (!t || !AllocKeys(t)) return FALSE;
+  Load(res, t);
+  return TRUE;
+}
+
+BOOL QJL_G3DResSetupTexData(QJL_G3DRes *res) {
+  G3dTextureBlock *t = QJL_G3DResGetTexData(res);
+  return t && AllocKeys(t);
+}
+
+BOOL QJL_G3DResUploadTexDataCore(QJL_G3DRes *res) {
+  G3dTextureBlock *t = QJL_G3DResGetTexData(res);
+  if (!t) return FALSE;
+  Load(res, t);
+  return TRUE;
+}
+
+BOOL QJL_G3DResUploadAndReleaseTexData(QJL_G3DRes *res) {
+  if (!QJL_G3DResUploadTexData(res)) return FALSE;
+  const u8 *images = (const u8 *)QJL_G3DResGetTexImageData(res);
+  QJL_HeapResize(res->fileData, (u32)(images - (const u8 *)res->fileData));
+  return TRUE;
+}
+
+BOOL QJL_G3DResFreeTexData(QJL_G3DRes *res) {
+  G3dTextureBlock *t = QJL_G3DResGetTexData(res);
+  if (!t) return TRUE;
+  const BOOL texLoaded = (t->texFlag & 1) != 0, tex4Loaded = (t->tex4x4Flag & 1) != 0;
+  const BOOL plttLoaded = (t->plttFlag & 1) != 0 && t->plttSize != 0;
+  u32 texKey = 0, tex4Key = 0;
+  QVS_G3dTexReleaseTexKey(t, &texKey, &tex4Key);
+  const u32 plttKey = QVS_G3dPlttReleasePlttKey(t);
+  if (texLoaded) QVS_GfdFreeTexVram(texKey);
+  if (tex4Loaded) QVS_GfdFreeTexVram(tex4Key);
+  if (plttLoaded) QVS_GfdFreePlttVram(plttKey);
+  return TRUE;
+}
+
+BOOL QJL_G3DResIsTexUploadDone(const QJL_G3DRes *res) {
+  const G3dTextureBlock *t = QJL_G3DResGetTexData(res);
+  return t && ((t->texFlag | t->tex4x4Flag | t->plttFlag) & 1) != 0;
+}
+
+u32 QJL_G3DResGetTexVRAMHandle(const QJL_G3DRes *res) {
+  const G3dTextureBlock *t = QJL_G3DResGetTexData(res);
+  if (!t) return 0;
+  if (t->texFlag & 1) return t->texKey;
+  if (t->tex4x4Flag & 1) return t->tex4x4Key;
+  return 0;
+}
+
+u32 QJL_G3DResGetPltVRAMHandle(const QJL_G3DRes *res) {
+  const G3dTextureBlock *t = QJL_G3DResGetTexData(res);
+  return t && (t->plttFlag & 1) ? t->plttKey : 0;
+}
+
+// ---------------------------------------------------------------- models
+
+QJL_G3DMdl *QJL_G3DMdlCreate(QJL_G3DRes *mdlRes, u32 modelIndex, QJL_G3DRes *texRes) {
+  if (!Valid(mdlRes) || !QJL_G3DResCheckType(mdlRes, QJL_G3D_RES_CHKTYPE_MDL)) return nullptr;
+  const G3dModelSet *set = QVS_G3dGetMdlSet((const G3dRes *)mdlRes->fileData);
+  if (modelIndex >= set->dict.numEntry) return nullptr;
+  G3dModel *model = QVS_G3dGetMdlByIdx(set, modelIndex);
+  G3dTextureBlock *tex = Valid(texRes) ? QJL_G3DResGetTexData(texRes) : nullptr;
+  QJL_G3DMdl *mdl = (QJL_G3DMdl *)QJL_HeapAlloc(QJL_G3DSysGetHeapID(), sizeof(QJL_G3DMdl), FALSE);
+  mdl->check = QJL_G3D_MDL_CHECK;
+  mdl->mdlRes = mdlRes;
+  mdl->texRes = texRes;
+  mdl->renderObj = QVS_G3dAllocRenderObj(QJL_G3DSysGetAllocator());
+  if (tex) {
+    QVS_G3dBindMdlTex(model, tex);
+    QVS_G3dBindMdlPltt(model, tex);
+  }
+  QVS_G3dRenderObjInit(mdl->renderObj, model);
+  return mdl;
+}
+
+void QJL_G3DMdlFree(QJL_G3DMdl *mdl) {
+  if (!mdl || mdl->check != QJL_G3D_MDL_CHECK) return;
+  mdl->check = QJL_G3D_MDL_FREED;
+  QVS_G3dFreeRenderObj(QJL_G3DSysGetAllocator(), mdl->renderObj);
+  QJL_HeapFree(mdl);
+}
+
+QJL_G3DRes *QJL_G3DMdlGetMdlResource(const QJL_G3DMdl *mdl) { return mdl->mdlRes; }
+QJL_G3DRes *QJL_G3DMdlGetTexResource(const QJL_G3DMdl *mdl) { return mdl->texRes; }
+QVS_G3dRenderObj *QJL_G3DMdlGetEngineModel(const QJL_G3DMdl *mdl) { return mdl->renderObj; }
+
+// ---------------------------------------------------------------- animations
+
+QJL_G3DAnm *QJL_G3DAnmCreate(QJL_G3DMdl *mdl, QJL_G3DRes *anmRes, u32 anmIndex) {
+  if (!mdl || !Valid(anmRes)) return nullptr;
+  void *anim = QVS_G3dGetAnmByIdx((const G3dRes *)anmRes->fileData, anmIndex);
+  if (!anim) return nullptr;
+  const G3dModel *model = mdl->renderObj->resMdl;
+  const G3dTextureBlock *tex = Valid(mdl->texRes) ? QJL_G3DResGetTexData(mdl->texRes) : nullptr;
+  QVS_G3dAnmObj *obj = QVS_G3dAllocAnmObj(QJL_G3DSysGetAllocator(), anim, model);
+  if (!obj) return nullptr;
+  QVS_G3dAnmObjInit(obj, anim, model, tex);
+  QJL_G3DAnm *anm = (QJL_G3DAnm *)QJL_HeapAlloc(QJL_G3DSysGetHeapID(), sizeof(QJL_G3DAnm), FALSE);
+  anm->check = QJL_G3D_ANM_CHECK;
+  anm->anmObj = obj;
+  anm->anmRes = anmRes;
+  return anm;
+}
+
+void QJL_G3DAnmFree(QJL_G3DAnm *anm) {
+  if (!anm || anm->check != QJL_G3D_ANM_CHECK) return;
+  anm->check = QJL_G3D_ANM_FREED;
+  QVS_G3dFreeAnmObj(QJL_G3DSysGetAllocator(), anm->anmObj);
+  QJL_HeapFree(anm);
+}
+
+QVS_G3dAnmObj *QJL_G3DAnmGetRenderObj(const QJL_G3DAnm *anm) { return anm->anmObj; }
+
+// ---------------------------------------------------------------- actors
+
+QJL_G3DActor *QJL_G3DActorCreate(QJL_G3DMdl *mdl, QJL_G3DAnm *const *anmTable, u16 count) {
+  const HeapID heap = QJL_G3DSysGetHeapID();
+  QJL_G3DActor *a = (QJL_G3DActor *)QJL_HeapAlloc(heap, sizeof(QJL_G3DActor), FALSE);
+  a->mdl = mdl;
+  a->anmCount = count;
+  a->anms = nullptr;
+  if (count > 0) {
+    a->anms = (QJL_G3DAnm **)QJL_HeapAlloc(heap, count * sizeof(QJL_G3DAnm *), TRUE);
+    if (anmTable) std::memcpy(a->anms, anmTable, count * sizeof(QJL_G3DAnm *));
+  }
+  a->check = QJL_G3D_ACTOR_CHECK;
+  return a;
+}
+
+void QJL_G3DActorFree(QJL_G3DActor *actor) {
+  if (!actor || actor->check != QJL_G3D_ACTOR_CHECK) return;
+  actor->check = QJL_G3D_ACTOR_FREED;
+  if (actor->anms) QJL_HeapFree(actor->anms);
+  QJL_HeapFree(actor);
+}
+
+QJL_G3DMdl *QJL_G3DActorGetMdl(const QJL_G3DActor *actor) { return actor->mdl; }
+
+QJL_G3DAnm *QJL_G3DActorGetAnm(const QJL_G3DActor *actor, u16 slot) {
+  return slot < actor->anmCount ? actor->anms[slot] : nullptr;
+}
+
+u16 QJL_G3DActorGetAnmCount(const QJL_G3DActor *actor) { return actor->anmCount; }
+
+// The slot's animation object, or none for an empty slot or one past the
+// table.
+static QVS_G3dAnmObj *Slot(const QJL_G3DActor *actor, u16 slot) {
+  const QJL_G3DAnm *anm = QJL_G3DActorGetAnm(actor, slot);
+  return anm ? anm->anmObj : nullptr;
+}
+
+BOOL QJL_G3DActorBindAnm(QJL_G3DActor *actor, u16 slot) {
+  QVS_G3dAnmObj *o = Slot(actor, slot);
+  if (!o) return FALSE;
+  QVS_G3dRenderObjAddAnmObj(actor->mdl->renderObj, o);
+  return TRUE;
+}
+
+BOOL QJL_G3DActorUnbindAnm(QJL_G3DActor *actor, u16 slot) {
+  QVS_G3dAnmObj *o = Slot(actor, slot);
+  if (!o) return FALSE;
+  QVS_G3dRenderObjRemoveAnmObj(actor->mdl->renderObj, o);
+  return TRUE;
+}
+
+BOOL QJL_G3DActorResetAnmFrame(QJL_G3DActor *actor, u16 slot) {
+  QVS_G3dAnmObj *o = Slot(actor, slot);
+  if (!o) return FALSE;
+  o->frame = 0;
+  return TRUE;
+}
+
+BOOL QJL_G3DActorGetAnmFrame(const QJL_G3DActor *actor, u16 slot, FX_fx32 *out) {
+  const QVS_G3dAnmObj *o = Slot(actor, slot);
+  if (!o) return FALSE;
+  *out = o->frame;
+  return TRUE;
+}
+
+BOOL QJL_G3DActorGetAnmFrameCount(const QJL_G3DActor *actor, u16 slot, FX_fx32 *out) {
+  const QVS_G3dAnmObj *o = Slot(actor, slot);
+  if (!o) return FALSE;
+  *out = QVS_G3dAnmObjGetNumFrame(o);
+  return TRUE;
+}
+
+BOOL QJL_G3DActorSetAnmFrame(QJL_G3DActor *actor, u16 slot, const FX_fx32 *frame) {
+  QVS_G3dAnmObj *o = Slot(actor, slot);
+  if (!o) return FALSE;
+  const FX_fx32 count = QVS_G3dAnmObjGetNumFrame(o);
+  o->frame = *frame < count ? *frame : count;
+  return TRUE;
+}
+
+// A step past either end: the clamped form stays on the first or last
+// frame, the looped one goes to 0 past the end and to the count before 0.
+static BOOL Step(QJL_G3DActor *actor, u16 slot, FX_fx32 step, bool loop) {
+  QVS_G3dAnmObj *o = Slot(actor, slot);
+  if (!o) return FALSE;
+  const s64 count = QVS_G3dAnmObjGetNumFrame(o), next = (s64)o->frame + step;
+  if (next >= 0 && next < count) {
+    o->frame = (FX_fx32)next;
+    return TRUE;
+  }
+  if (next < 0) o->frame = loop ? (FX_fx32)count : 0;
+  else o->frame = loop ? 0 : (FX_fx32)(count - FRAME_ONE);
+  return FALSE;
+}
+
+BOOL QJL_G3DActorStepAnmFrame(QJL_G3DActor *actor, u16 slot, FX_fx32 step) { return Step(actor, slot, step, false); }
+
+BOOL QJL_G3DActorStepAnmFrameLoop(QJL_G3DActor *actor, u16 slot, FX_fx32 step) {
+  return Step(actor, slot, step, true);
+}
+
+} // namespace QZ_NS
