@@ -6,10 +6,18 @@
 // behind. A returned 0 makes the front end draw with the software renderer.
 #include <GL/glcorearb.h>
 
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
+
+#include "bridge/diag_rec.h"
 
 #include "gpu/gpu.h"
 #include "gpu/gpu_compose.h"
@@ -18,6 +26,8 @@
 #include "gpu_check.h"
 #include "gpu_fail.h"
 #include "sim/sim_frontend.h"
+#include "sim/src/frontend/interp.h"
+#include "sim/src/g3_handler/g3sim.h"
 #include "sim/src/vcap/vcap.h"
 #include "sim/src/vcore/vcore.h"
 #include "sim/src/vcore/vcore3d.h"
@@ -60,6 +70,14 @@ struct Bgl {
 #undef BGL_SLOT
 } bgl;
 
+// The prepared 3D of an in-between display slot: state 0 pending, 1 ready,
+// 2 none, written under sMidM.
+struct MidPrep {
+  GpuPrep *prep;
+  s32 state;
+  s32 id3D;
+};
+
 struct GpuSlot {
   vcore *ctx;
   u32 wordCap;
@@ -83,10 +101,20 @@ struct GpuSlot {
   s32 timing;
   double geometryMs, spansMs, twoDMs, stage1Ms;
   GpuOptions options;
+  // In-between display slots 1..midCount - 1 (midCount: the slot's own
+  // picture) and their pacing.
+  s32 midCount;
+  u64 paceOrigin, tickNs, tickPeriodNs;
+  s64 slotNs[8], nextNs;
+  MidPrep mids[8];
+  s64 showsNs[9];
   u8 own[kW * kH * 4];
 };
 
 GpuSlot sSlot[2];
+GpuSlot *sIpTick; // the slot whose in-betweens the front end asks for
+std::mutex sMidM;
+std::condition_variable sMidC;
 int sCur;
 Gpu *sCore;
 G07 *sC7;
@@ -144,7 +172,10 @@ void *GetProc(const char *name) { return SIM_GLGetProc(name); }
 
 int sR3 = -1;      // 0 off, 1 on, 2 check
 int sR3Layer;      // the id the renderer's 3D layer holds, 0 unknown
-u64 sR3Key, sR3KeyUsed, sR3Pics, sR3Same, sR3Ns, sR3Checked, sR3Differ;
+u64 sR3Key, sR3KeyUsed, sR3Mid, sR3MidUsed, sR3Checked, sR3Differ;
+// The worker numbers pictures while the GL thread reports them.
+std::atomic<u64> sR3Pics, sR3Same, sR3Ns;
+int sDrR3; // the last R3Reuse's answer
 
 struct R3KeyRec {
   GpuOptions options;
@@ -254,20 +285,23 @@ int R3Id(GpuSlot &s) {
   return w.id;
 }
 
-bool R3Reuse(int id) {
+bool R3Reuse(int id, bool mid) {
   ReadR3Mode();
   const bool reuse = id != 0 && sR3 == 1 && id == sR3Layer && !SIM_Ablation() && !SIM_PassTiming();
-  sR3Key++;
-  sR3KeyUsed += reuse;
-  if (sR3Key % 600 == 0) {
+  sDrR3 = reuse;
+  (mid ? sR3Mid : sR3Key)++;
+  (mid ? sR3MidUsed : sR3KeyUsed) += reuse;
+  if ((sR3Key + sR3Mid) % 600 == 0) {
     char tail[96] = "";
     if (sR3 == 2)
       snprintf(tail, sizeof tail, "; check: %llu compared, %llu differ", (unsigned long long)sR3Checked,
                (unsigned long long)sR3Differ);
     Say("qzport: Renderer=gpu: 3D reused for %llu of %llu keyframes, %llu of %llu in-betweens; the worker numbered "
         "%llu pictures, %llu as the one before, %.1f us each%s\n",
-        (unsigned long long)sR3KeyUsed, (unsigned long long)sR3Key, 0ull, 0ull, (unsigned long long)sR3Pics,
-        (unsigned long long)sR3Same, sR3Pics ? (double)sR3Ns / (double)sR3Pics / 1000.0 : 0.0, tail);
+        (unsigned long long)sR3KeyUsed, (unsigned long long)sR3Key, (unsigned long long)sR3MidUsed,
+        (unsigned long long)sR3Mid, (unsigned long long)sR3Pics.load(),
+        (unsigned long long)sR3Same.load(), sR3Pics ? (double)sR3Ns.load() / (double)sR3Pics.load() / 1000.0 : 0.0,
+        tail);
   }
   return reuse;
 }
@@ -473,7 +507,13 @@ void ReleaseAll() {
   if (sInflight) JoinWorker();
   sNextOk = 0;
   Destroy();
+  sIpTick = nullptr;
   for (GpuSlot &s : sSlot) {
+    for (MidPrep &m : s.mids) {
+      gpu_prep_destroy(m.prep);
+      m = {};
+    }
+    s.midCount = 0;
     gpu_prep_destroy(s.prep);
     vcore_destroy(s.ctx);
     free(s.stage);
@@ -864,6 +904,73 @@ void Build2D(GpuSlot &s) {
   s.built2D = 1;
 }
 
+// The 3D of ctx prepared into prep, made again when the scale changed;
+// false when it cannot be made.
+bool PrepareInto(GpuSlot &s, GpuPrep *&prep) {
+  if (prep && gpu_prep_scale(prep) != sScale) {
+    gpu_prep_destroy(prep);
+    prep = nullptr;
+  }
+  if (!prep) prep = gpu_prep_create(sScale);
+  if (!prep) return false;
+  gpu_prep_set_options(prep, &s.options);
+  gpu_prepare(prep, s.ctx);
+  return true;
+}
+
+void MidStore(MidPrep &m, int state, int id) {
+  {
+    std::lock_guard<std::mutex> lock(sMidM);
+    m.id3D = id;
+    m.state = state;
+  }
+  sMidC.notify_all();
+}
+
+// Stage 1 with in-between slots: the keyframe analysis, then each slot's
+// 3D geometry drawn again (blended for an in-between) and prepared, the
+// in-betweens into their records for InterpTexture, the last into the
+// slot's own picture.
+void Stage1Mids(GpuSlot &s, u64 t0) {
+  vcore *c = s.ctx;
+  vbridge::IpCounters &ic = vbridge::IpStats();
+  vc_vram_map(c);
+  Build2D(s);
+  gpu_texdata_build(s.texdata, c);
+  s.texdataBuilt = 1;
+  const u64 t1 = vbridge::now_ns();
+  s.twoDMs = Ms(t0, t1);
+  vbridge::IpSchedule plan;
+  vbridge::IpAnalyse(c, s.paceOrigin, s.tickNs, s.tickPeriodNs, s.slotNs, s.nextNs, s.midCount, &plan);
+  for (int i = 1; i <= s.midCount; i++) {
+    s.showsNs[i] = plan.showsNs[i];
+    const u64 a = vbridge::now_ns();
+    if (plan.mid[i]) vbridge::IpApply(c, plan.w[i]);
+    const bool geo = (plan.mid[i] || i == s.midCount) && gpu_geometry_again(c) > 0;
+    if (plan.mid[i]) vc_ip_apply_end(c);
+    if (i < s.midCount) {
+      MidPrep &m = s.mids[i];
+      if (!geo) {
+        MidStore(m, 2, 0);
+        continue;
+      }
+      const int id = R3Id(s);
+      MidStore(m, PrepareInto(s, m.prep) ? 1 : 2, id);
+      vbridge::IpAdd(ic.midsDrawn);
+      vbridge::IpAdd(ic.midNs, vbridge::now_ns() - a);
+      continue;
+    }
+    const u64 b = vbridge::now_ns();
+    s.has3D = geo;
+    s.id3D = geo ? R3Id(s) : 0;
+    s.prepared3D = geo && PrepareInto(s, s.prep);
+    s.geometryMs = Ms(a, b), s.spansMs = Ms(b, vbridge::now_ns());
+    vbridge::IpAdd(plan.mid[i] ? ic.nextIn : ic.nextPlain);
+    vbridge::IpAdd(plan.mid[i] ? ic.midNs : ic.plainNs, vbridge::now_ns() - a);
+  }
+  vbridge::IpAdd(ic.wholeNs, vbridge::now_ns() - t1);
+}
+
 void Stage1Timed(GpuSlot &s) {
   const u64 t0 = vbridge::now_ns();
   s.geometryMs = s.spansMs = s.twoDMs = 0;
@@ -877,6 +984,11 @@ void Stage1Timed(GpuSlot &s) {
   vc_reset_work(c);
   s.layer3D = (vcreg::reg32(c, 0, VC_REG_DISPCNT) & 8) != 0;
   s.prepared3D = 0;
+  if (s.midCount >= 1 && s.layer3D) {
+    Stage1Mids(s, t0);
+    s.stage1Ms = Ms(t0, vbridge::now_ns());
+    return;
+  }
   if (s.layer3D) {
     s.has3D = gpu_geometry(c) > 0;
   } else {
@@ -884,18 +996,7 @@ void Stage1Timed(GpuSlot &s) {
     s.has3D = 0;
   }
   const u64 t1 = vbridge::now_ns();
-  if (s.has3D) {
-    if (s.prep && gpu_prep_scale(s.prep) != sScale) {
-      gpu_prep_destroy(s.prep);
-      s.prep = nullptr;
-    }
-    if (!s.prep) s.prep = gpu_prep_create(sScale);
-    if (s.prep) {
-      gpu_prep_set_options(s.prep, &s.options);
-      gpu_prepare(s.prep, c);
-      s.prepared3D = 1;
-    }
-  }
+  if (s.has3D) s.prepared3D = PrepareInto(s, s.prep);
   const u64 t2 = vbridge::now_ns();
   Build2D(s);
   if (s.has3D) {
@@ -1031,7 +1132,7 @@ void Stage2(GpuSlot &s) {
     DrainGLErrors();
     int r = 0;
     if (s.prepared3D && gpu_prep_scale(s.prep) == sScale) {
-      if (!R3Reuse(s.id3D)) {
+      if (!R3Reuse(s.id3D, false)) {
         gpu_use_texdata(sCore, s.texdataBuilt ? s.texdata : nullptr);
         r = gpu_render_prepared(sCore, s.ctx, s.prep);
         R3Drawn(s.id3D, r);
@@ -1158,10 +1259,113 @@ void SkipTest(GpuSlot &r, GpuSlot &o) {
   }
 }
 
+// The tick's in-between slots, when smooth motion wants them and this frame
+// can have them.
+void Schedule(GpuSlot &r, const GpuSlot &o, bool refCapture) {
+  r.midCount = 0;
+  SIM_G3TagEnable(SIM_InterpWanted() && vc_ip_tags_on());
+  const u32 dispcnt = vcreg::reg32(r.ctx, 0, VC_REG_DISPCNT);
+  const bool vramShown = sOut >= 2 && ((dispcnt >> 16) & 3) == 2;
+  if (!o.gathered || !sPipe || r.capture1x || refCapture || vramShown || !(dispcnt & 8) || !SIM_InterpWanted()) return;
+  s64 times[8];
+  int n = SIM_InterpPace(&r.paceOrigin, &r.tickNs, &r.tickPeriodNs, 8, times, &r.nextNs);
+  if (n > 8) n = 8;
+  if (n <= 0) return;
+  memcpy(r.slotNs, times, (size_t)n * sizeof *times);
+  {
+    std::lock_guard<std::mutex> lock(sMidM);
+    for (int i = 0; i < n; i++) r.mids[i].state = 0;
+  }
+  r.midCount = n;
+  sIpTick = &r;
+}
+
+u64 ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (u64)t.tv_sec * 1000000000ull + (u64)t.tv_nsec;
+}
+
+// The front end's request for display slot i of the current tick, nsLeft
+// before it shows: its in-between composed, or 0 (the front end keeps the
+// picture it has).
+u32 InterpTexture(int i, int *w, int *h, s64 nsLeft) {
+  GpuSlot *r = sIpTick;
+  if (!r || i < 1 || i >= r->midCount || !sCore || !sC7 || sFail.dead || sFail.fatal) return 0;
+  if (SIM_Ablation() & 0x20) return 0;
+  vbridge::IpCounters &ic = vbridge::IpStats();
+  static u64 sW0, sC0;
+  const u64 wall = vbridge::now_ns(), cpu = ThreadCpuNs();
+  if (!sW0) sW0 = wall, sC0 = cpu;
+  ic.wallNs.store(wall - sW0, std::memory_order_relaxed);
+  ic.glCpuNs.store(cpu - sC0, std::memory_order_relaxed);
+  MidPrep &m = r->mids[i];
+  int state;
+  {
+    std::unique_lock<std::mutex> lock(sMidM);
+    state = m.state;
+    // Wait at most until 1.5 ms before the slot shows.
+    const s64 wait = nsLeft - 1500000;
+    if (state == 0 && wait > 0) {
+      const u64 a = vbridge::now_ns(), ac = ThreadCpuNs();
+      sMidC.wait_for(lock, std::chrono::nanoseconds(wait), [&] { return m.state != 0; });
+      state = m.state;
+      const u64 took = vbridge::now_ns() - a;
+      vbridge::IpAdd(ic.waits);
+      vbridge::IpAdd(ic.waitNs, took);
+      vbridge::IpAdd(ic.waitCpuNs, ThreadCpuNs() - ac);
+      if (took > ic.longestWaitNs.load(std::memory_order_relaxed)) ic.longestWaitNs.store(took, std::memory_order_relaxed);
+    }
+  }
+  if (state == 0) {
+    vbridge::IpAdd(ic.late);
+    SIM_InterpLate();
+    return 0;
+  }
+  if (state != 1) {
+    vbridge::IpAdd(ic.none);
+    return 0;
+  }
+  const u64 g0 = vbridge::now_ns();
+  sDrR3 = 0;
+  SavedGL saved;
+  SaveGL(saved);
+  DrainGLErrors();
+  gpu_set_options(sCore, &r->options);
+  bool drawn = false;
+  if (m.prep && gpu_prep_scale(m.prep) == sScale) {
+    drawn = R3Reuse(m.id3D, true);
+    if (!drawn) {
+      gpu_use_texdata(sCore, r->texdataBuilt ? r->texdata : nullptr);
+      const int res = gpu_render_prepared(sCore, r->ctx, m.prep);
+      R3Drawn(m.id3D, res);
+      drawn = res == 0;
+    }
+  }
+  if (drawn) {
+    g07_set_3d_id(sC7, (u32)sR3Layer);
+    CapBgSet(*r);
+    if (g07_compose_packed(sC7, r->ctx, r->pack, gpu_3d_tex(sCore), sOut, gpu_smaa_weights(sCore)) == 0) {
+      C7Report();
+      sPic = {g07_frame_tex(sC7), kW * sOut, kH * sOut};
+      *w = sPic.w, *h = sPic.h;
+      SIM_InterpShows(r->showsNs[i]);
+      if (qzport_diagrec_state() == 2) qzport_diagrec_shows(r->frameNo, (u32)i, (u32)m.id3D, (u32)sDrR3);
+      vbridge::IpAdd(ic.shown);
+      vbridge::IpAdd(ic.glHalfNs, vbridge::now_ns() - g0);
+      RestoreGL(saved);
+      return sPic.tex;
+    }
+  }
+  vbridge::IpAdd(ic.none);
+  RestoreGL(saved);
+  return 0;
+}
+
 u32 GpuFrame(int *w, int *h) {
   if (!FailBegin(sFail, SIM_RendererSerial(), sCore != nullptr, &sInit)) return 0;
   if (!sInit && !ResolveGL()) return 0;
-  sCalls++;
+  if (++sCalls % 120 == 0) vbridge::IpReport();
   TqFrame();
   if (sPic.tex && sCore && SIM_FrameSkipping()) {
     GpuSlot &o = sSlot[sCur ^ 1];
@@ -1205,8 +1409,9 @@ u32 GpuFrame(int *w, int *h) {
   if (r.capture1x && !sCapFirst) sCapFirst = r.frameNo;
   r.timing = SIM_PerfOn() || SIM_PassTiming();
   if (SIM_PerfOn()) SIM_PerfStage("gather", 1, Ms(t0, vbridge::now_ns()));
-  CaptureByReference(r);
+  const bool refCapture = CaptureByReference(r);
   SkipTest(r, o);
+  Schedule(r, o, refCapture);
 
   if (o.gathered && sPipe && !r.capture1x) {
     sNextOk = 1;
@@ -1252,6 +1457,7 @@ void BridgeInstall() {
   SIM_SetGLLostHook(BridgeGLLost);
   SIM_SetFrameRendererGL(GpuFrame);
   SIM_SetNextTexture(NextPicture);
+  SIM_SetInterpTexture(InterpTexture);
 }
 
 struct Install {

@@ -19,17 +19,9 @@
 namespace vbridge {
 namespace {
 
-// The interpolation counters; both the worker and the front end's thread add to them.
-struct IpCounters {
-  std::atomic<u64> calls, keyframes, repeats, pairsValid, noPair, cut, midsDrawn, shown, late, none, nextIn, nextPlain,
-      lists, pairedLists, newLists, kept, vertices, pairedVertices, gapClamped, recordNs, midNs, plainNs, wholeNs,
-      glHalfNs, waits, waitNs, longestWaitNs, waitCpuNs, glCpuNs, wallNs, held;
-  std::atomic<u64> hist[10];
-  std::atomic<u64> verified, verifyDiffer;
-};
 IpCounters sIc;
 
-void add(std::atomic<u64> &c, u64 v = 1) { c.fetch_add(v, std::memory_order_relaxed); }
+void add(std::atomic<u64> &c, u64 v = 1) { IpAdd(c, v); }
 u64 get(const std::atomic<u64> &c) { return c.load(std::memory_order_relaxed); }
 
 struct IpState {
@@ -152,11 +144,12 @@ void IpRender(VcoreSlot *r, bool first) {
   free(a);
 }
 
-void dump(const u8 *pixels, int w, int h) {
+// logPic: the in-between log's picture number of this slot.
+void dump(const u8 *pixels, int w, int h, u64 logPic) {
   static const char *dir = getenv("QZPORT_INTERP_DUMP");
   const u64 n = sDumpPic++;
   if (!dir || !*dir || sDumpFailed) return;
-  const u64 number = sCl.f ? sClPic - 1 : n;
+  const u64 number = sCl.f ? logPic : n;
   char path[4096];
   snprintf(path, sizeof path, "%s/%06llu.png", dir, (unsigned long long)number);
   if (vcore_write_png(path, pixels, w, h / 2) != 0) {
@@ -243,13 +236,12 @@ void publish(MidPicture &m, const u8 *pixels, int w, int h) {
   m.state.store(1, std::memory_order_release);
 }
 
-// The keyframe analysis of a slot's frame.
-void analyse(VcoreSlot *r) {
-  vcore *c = r->ctx;
+// The keyframe analysis of a frame.
+void analyse(vcore *c, u64 paceOrigin, u64 tickNs) {
   add(sIc.calls);
-  if (r->paceOrigin != sIp.origin) {
+  if (paceOrigin != sIp.origin) {
     sIp.carried = sIp.valid = sIp.curPresent = sIp.prevPresent = false;
-    sIp.origin = r->paceOrigin;
+    sIp.origin = paceOrigin;
   }
   // The spare record lends its buffers to the recording.
   vc_ip_free(&c->ipRec);
@@ -275,7 +267,7 @@ void analyse(VcoreSlot *r) {
   sIp.prevPresent = sIp.curPresent;
   sIp.curPresent = recorded;
   sIp.prevTick = sIp.curTick;
-  sIp.curTick = r->tickNs;
+  sIp.curTick = tickNs;
   const bool holdCarried = sIp.valid;
   sIp.valid = false;
   sIp.kept = 0;
@@ -349,13 +341,51 @@ void analyse(VcoreSlot *r) {
   }
 }
 
-void apply_begin(vcore *c, s32 w) {
+} // namespace
+
+IpCounters &IpStats() { return sIc; }
+
+void IpApply(vcore *c, s32 w) {
   vc_ip_apply_begin(c, &sIp.prev, sIp.pairs.data(), sIp.flags.data(), w);
   vc_ip_apply_keep(c, sIp.kept ? sIp.items.data() : nullptr, sIp.kept);
   vc_ip_apply_enter(c, sIp.ws);
 }
 
-} // namespace
+void IpAnalyse(vcore *c, u64 paceOrigin, u64 tickNs, u64 tickPeriodNs, const s64 *slotNs, s64 nextNs, int midCount,
+               IpSchedule *plan) {
+  const u64 start = now_ns();
+  analyse(c, paceOrigin, tickNs);
+  add(sIc.recordNs, now_ns() - start);
+  plan->valid = sIp.valid;
+  plan->outcome = sIp.outcome;
+  u64 gap = tickPeriodNs;
+  if (sIp.curTick - sIp.prevTick > gap && sIp.curTick > sIp.prevTick) gap = sIp.curTick - sIp.prevTick;
+  if (tickPeriodNs && gap > 2 * tickPeriodNs) {
+    gap = 2 * tickPeriodNs;
+    add(sIc.gapClamped);
+  }
+  sCl.get();
+  for (int i = 1; i <= midCount && i < 9; i++) {
+    double d = 2;
+    bool mid = false;
+    if (sIp.valid && gap) {
+      const s64 t = i < midCount ? slotNs[i] : nextNs;
+      d = ((double)(s64)(tickNs - sIp.curTick) + (double)t) / (double)gap;
+      mid = (d > 0 && d < 1) || (d <= 0 && SIM_InterpLeadOn());
+    }
+    double wd = d > 0 ? (1 - std::min(d, 1.0)) * 4096 + 0.5 : 4096.5;
+    s32 w = (s32)wd;
+    w = w < 0 ? 0 : w > 4096 ? 4096 : w;
+    if (sCl.f && sIp.curPresent) log_slot(sCl.f, i, d, mid, w);
+    plan->logPic[i] = sClPic - 1;
+    plan->d[i] = d;
+    plan->mid[i] = mid;
+    plan->w[i] = w;
+    // When the picture shows, on the game's clock.
+    const double move = !sIp.valid ? 0 : d < 0 ? -(double)gap : (std::min(d, 1.0) - 1) * (double)gap;
+    plan->showsNs[i] = (s64)sIp.curTick + (s64)move;
+  }
+}
 
 void DrawFrame(VcoreSlot *r) {
   vcore *c = r->ctx;
@@ -383,29 +413,12 @@ void DrawFrame(VcoreSlot *r) {
     take_picture(r);
     return;
   }
-  analyse(r);
-  const u64 analysed = now_ns();
-  add(sIc.recordNs, analysed - start);
-  u64 gap = r->tickPeriodNs;
-  if (sIp.curTick - sIp.prevTick > gap && sIp.curTick > sIp.prevTick) gap = sIp.curTick - sIp.prevTick;
-  if (r->tickPeriodNs && gap > 2 * r->tickPeriodNs) {
-    gap = 2 * r->tickPeriodNs;
-    add(sIc.gapClamped);
-  }
-  sCl.get();
+  IpSchedule plan;
+  IpAnalyse(c, r->paceOrigin, r->tickNs, r->tickPeriodNs, r->slotNs, r->nextNs, r->midCount, &plan);
   bool first = true;
   for (int i = 1; i <= r->midCount; i++) {
-    double d = 2;
-    bool mid = false;
-    if (sIp.valid && gap) {
-      const s64 t = i < r->midCount ? r->slotNs[i] : r->nextNs;
-      d = ((double)(s64)(r->tickNs - sIp.curTick) + (double)t) / (double)gap;
-      mid = (d > 0 && d < 1) || (d <= 0 && SIM_InterpLeadOn());
-    }
-    double wd = d > 0 ? (1 - std::min(d, 1.0)) * 4096 + 0.5 : 4096.5;
-    s32 w = (s32)wd;
-    w = w < 0 ? 0 : w > 4096 ? 4096 : w;
-    if (sCl.f && sIp.curPresent) log_slot(sCl.f, i, d, mid, w);
+    const bool mid = plan.mid[i];
+    const s32 w = plan.w[i];
     const u64 t0 = now_ns();
     if (i < r->midCount) {
       MidPicture &m = r->mids[i];
@@ -413,18 +426,18 @@ void DrawFrame(VcoreSlot *r) {
         m.state.store(2, std::memory_order_release);
         continue;
       }
-      apply_begin(c, w);
+      IpApply(c, w);
       IpRender(r, first);
       vc_ip_apply_end(c);
       first = false;
       take_picture(r);
-      dump(r->picture, r->width, r->height);
+      dump(r->picture, r->width, r->height, plan.logPic[i]);
       publish(m, r->picture, r->width, r->height);
       add(sIc.midsDrawn);
       add(sIc.midNs, now_ns() - t0);
     } else {
       if (mid) {
-        apply_begin(c, w);
+        IpApply(c, w);
         IpRender(r, first);
         vc_ip_apply_end(c);
         add(sIc.nextIn);
@@ -436,7 +449,7 @@ void DrawFrame(VcoreSlot *r) {
       }
       first = false;
       take_picture(r);
-      dump(r->picture, r->width, r->height);
+      dump(r->picture, r->width, r->height, plan.logPic[i]);
     }
   }
   add(sIc.wholeNs, now_ns() - start);

@@ -43,6 +43,37 @@ extern VcoreSlot *sIpTick;
 
 u64 now_ns();
 
+// The interpolation counters; the workers and the front end's thread add
+// to them.
+struct IpCounters {
+  std::atomic<u64> calls, keyframes, repeats, pairsValid, noPair, cut, midsDrawn, shown, late, none, nextIn, nextPlain,
+      lists, pairedLists, newLists, kept, vertices, pairedVertices, gapClamped, recordNs, midNs, plainNs, wholeNs,
+      glHalfNs, waits, waitNs, longestWaitNs, waitCpuNs, glCpuNs, wallNs, held;
+  std::atomic<u64> hist[10];
+  std::atomic<u64> verified, verifyDiffer;
+};
+IpCounters &IpStats();
+inline void IpAdd(std::atomic<u64> &c, u64 v = 1) { c.fetch_add(v, std::memory_order_relaxed); }
+
+// A keyframe's display slots 1..midCount: the fraction of the way from the
+// keyframe before, whether the slot is an in-between, its weight (4096 the
+// keyframe before) and when it shows on the game's clock.
+struct IpSchedule {
+  double d[9];
+  bool mid[9];
+  s32 w[9];
+  s64 showsNs[9];
+  u64 logPic[9]; // the in-between log's picture number
+  bool valid;
+  int outcome;
+};
+// The keyframe analysis of the frame in c (its 3D recorded from the command
+// stream) against the keyframe before, and the schedule of its slots.
+void IpAnalyse(vcore *c, u64 paceOrigin, u64 tickNs, u64 tickPeriodNs, const s64 *slotNs, s64 nextNs, int midCount,
+               IpSchedule *plan);
+// Puts c in apply mode at weight w: the next geometry draws the in-between.
+void IpApply(vcore *c, s32 w);
+
 // Both bridges' gather of a frame into a context, and the write of a 1x
 // display capture back into the bank's own memory.
 void Gather(vcore *c, u32 *wordCap);

@@ -27,19 +27,6 @@ struct Pic {
   int w, h;
 };
 
-// The triangle of the scene's frame moved left by `shift` half pixels
-// through its position matrix, so that its model data stays the same.
-void Moved(int shift) {
-  Panned(shift);
-  G3_Begin(0);
-  G3_Color((GXRgb)kRed);
-  G3_Vtx(0, 4095, 0);
-  G3_Vtx(4095, 4095, 0);
-  G3_Vtx(4095, 0, 0);
-  G3_End();
-  G3_SwapBuffers(0, 0);
-}
-
 // The frame's picture is done and the tick's in-between pictures too.
 void frame_done(int shift) {
   Moved(shift);

@@ -75,4 +75,17 @@ inline void Panned(int shift) {
   G3_PolygonAttr(0, 0, 3, 1, 31, 0);
 }
 
+// The triangle of Frame moved left by `shift` half pixels through its
+// position matrix, so that its model data stays the same.
+inline void Moved(int shift) {
+  Panned(shift);
+  G3_Begin(0);
+  G3_Color((GXRgb)kRed);
+  G3_Vtx(0, 4095, 0);
+  G3_Vtx(4095, 4095, 0);
+  G3_Vtx(4095, 0, 0);
+  G3_End();
+  G3_SwapBuffers(0, 0);
+}
+
 }  // namespace bridgescene

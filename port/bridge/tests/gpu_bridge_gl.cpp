@@ -8,9 +8,13 @@
 
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge_scene.h"
@@ -21,6 +25,7 @@
 #include "sim/sim_frontend.h"
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/gl_table.h"
+#include "sim/src/frontend/pace.h"
 #include "sim/src/vcap/vcap.h"
 #include "sim/src/vcore/vcore.h"
 #include "sim/tests/gl_window.h"
@@ -37,6 +42,15 @@ int sRenderResult;   // when not 0, what the 3D draws return instead of drawing
 int sUp2d = -1;      // the 2D style the composer was given last
 int sW, sH;
 std::vector<u8> sBack;
+// Smooth motion as a fake pacing gives it: display slots per tick (0: the
+// front end's own answers) and the tick's time.
+int sSlots;
+u64 sTickNs = 1000000000;
+// While set, frame preparation on a thread other than the test's waits: an
+// in-between stays pending.
+std::atomic<bool> sHoldWorker;
+std::atomic<int> sLate;
+pthread_t sMainThread = pthread_self();
 }  // namespace
 
 extern "C" {
@@ -64,6 +78,33 @@ void __real__Z12g07_set_up2dP3G07i(G07 *obj, int style);
 void __wrap__Z12g07_set_up2dP3G07i(G07 *obj, int style) {
   sUp2d = style;
   __real__Z12g07_set_up2dP3G07i(obj, style);
+}
+
+int __real_SIM_InterpWanted(void);
+int __wrap_SIM_InterpWanted(void) { return sSlots > 0 ? 1 : __real_SIM_InterpWanted(); }
+int __real_SIM_InterpPace(u64 *origin, u64 *tick, u64 *period, int maxSlots, s64 *times, s64 *next);
+int __wrap_SIM_InterpPace(u64 *origin, u64 *tick, u64 *period, int maxSlots, s64 *times, s64 *next) {
+  if (sSlots <= 0) return __real_SIM_InterpPace(origin, tick, period, maxSlots, times, next);
+  const u64 p = 16000000;
+  const int n = sSlots < maxSlots ? sSlots : maxSlots;
+  *origin = 1;
+  *tick = sTickNs;
+  *period = p;
+  for (int i = 0; i < n; i++) times[i] = (s64)(p * (u64)i / (u64)n);
+  *next = (s64)p;
+  sTickNs += p;
+  return n;
+}
+
+void __real_SIM_InterpLate(void);
+void __wrap_SIM_InterpLate(void) {
+  sLate++;
+  __real_SIM_InterpLate();
+}
+void __real__Z11gpu_prepareP7GpuPrepPK5vcore(GpuPrep *prep, const vcore *frame);
+void __wrap__Z11gpu_prepareP7GpuPrepPK5vcore(GpuPrep *prep, const vcore *frame) {
+  while (sHoldWorker && !pthread_equal(pthread_self(), sMainThread)) usleep(1000);
+  __real__Z11gpu_prepareP7GpuPrepPK5vcore(prep, frame);
 }
 
 void __real_SDL_GL_SwapWindow(SDL_Window *window);
@@ -428,6 +469,8 @@ std::vector<u8> CaptureAsBackground(int renderer, std::string *log, std::vector<
 }
 
 TEST_F(GpuBridgeGl, ACaptureReadAsABackgroundStaysAtTheOutputScale) {
+  // Scale2x on: its picks of neighbours must leave the capture's N x pixels.
+  s_SIM_config.Filter2D = 1;
   std::string log;
   std::vector<u8> original, ignored;
   const std::vector<u8> gpu = CaptureAsBackground(2, &log, &original);
@@ -446,13 +489,105 @@ TEST_F(GpuBridgeGl, ACaptureReadAsABackgroundStaysAtTheOutputScale) {
   const size_t half = gpu.size() / 2;  // rows bottom first: the upper screen is the second half
   const std::vector<u8> top(gpu.begin() + (long)half, gpu.end()), topVc(vc.begin() + (long)half, vc.end()),
       topOrig(original.begin() + (long)half, original.end());
-  // Only pixels on the 3D edges may differ (at most one in a hundred).
-  EXPECT_LT(Differ(top, topOrig, 8), (int)(top.size() / 4 / 100)) << "the background shows the capture at 2x";
+  EXPECT_EQ(Differ(top, topOrig, 8), 0) << "the background shows the capture at 2x";
   EXPECT_GT(Differ(top, topVc, 8), 0) << "not the 1x copy enlarged";
   EXPECT_GT(Differ(topVc, topOrig, 8), 0) << "the software path shows it at 1x";
   // Both paths agree on the lower screen.
   EXPECT_EQ(Differ(std::vector<u8>(gpu.begin(), gpu.begin() + (long)half),
                    std::vector<u8>(vc.begin(), vc.begin() + (long)half), 8),
             0);
+  s_SIM_config.Filter2D = 0;
+}
+
+// The leftmost red pixel of row 20 of a composed 1x picture, or -1.
+int RedEdge(GLuint tex) {
+  std::vector<u8> px(256 * 384 * 4);
+  GLuint fbo = 0;
+  gpu_gl.GenFramebuffers(1, &fbo);
+  gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gpu_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  gpu_gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gpu_gl.ReadPixels(0, 0, 256, 384, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gpu_gl.DeleteFramebuffers(1, &fbo);
+  for (int x = 0; x < 256; x++) {
+    u32 v;
+    memcpy(&v, &px[(20 * 256 + x) * 4], 4);
+    if (v == Rgba3d(kRed)) return x;
+  }
+  return -1;
+}
+
+// With smooth motion the front end asks for each display slot's picture:
+// a triangle moving 4 pixels left a tick shows 1, 2 and 3 pixels along in
+// the three in-betweens; slot 0 and slots past the tick's are none.
+TEST_F(GpuBridgeGl, InBetweensAreComposedOnRequest) {
+  s_SIM_config.Resolution = 1;
+  s_SIM_config.Renderer = 2;
+  SIM_RendererPoll();
+  ThreeFrames();
+  ASSERT_EQ(SIM_RendererActive(), 2);
+  const SIM_InterpTextureFn hook = simfe::InterpTextureHook();
+  ASSERT_NE(hook, nullptr);
+  sSlots = 4;
+  Scene();
+  int tested = 0;
+  for (int f = 0; f < 8; f++) {
+    Moved(8 * f);
+    VBlank();
+    int w = 0, h = 0;
+    EXPECT_EQ(hook(0, &w, &h, 50000000), 0u);
+    EXPECT_EQ(hook(4, &w, &h, 50000000), 0u);
+    int edge[4] = {};
+    bool all = true;
+    for (int i = 1; i < 4; i++) {
+      const u32 t = hook(i, &w, &h, 50000000);
+      all = all && t != 0;
+      if (!t) continue;
+      EXPECT_EQ(w, 256);
+      EXPECT_EQ(h, 384);
+      edge[i] = RedEdge(t);
+    }
+    if (f < 3 || !all) continue;
+    tested++;
+    EXPECT_EQ(edge[1] - edge[2], 1) << "tick " << f;
+    EXPECT_EQ(edge[2] - edge[3], 1) << "tick " << f;
+  }
+  sSlots = 0;
+  EXPECT_GE(tested, 4);
+}
+
+// An in-between still being prepared: with 1.5 ms or less left the request
+// gives 0 at once and counts as late; with more it waits for the picture.
+TEST_F(GpuBridgeGl, APendingInBetweenIsLateOrWaitedFor) {
+  s_SIM_config.Resolution = 1;
+  s_SIM_config.Renderer = 2;
+  SIM_RendererPoll();
+  ThreeFrames();
+  const SIM_InterpTextureFn hook = simfe::InterpTextureHook();
+  ASSERT_NE(hook, nullptr);
+  sSlots = 4;
+  Scene();
+  for (int f = 0; f < 3; f++) {
+    Moved(8 * f);
+    VBlank();
+  }
+  Moved(24);
+  sHoldWorker = true;
+  VBlank();
+  const int late = sLate;
+  int w = 0, h = 0;
+  EXPECT_EQ(hook(1, &w, &h, 1500000), 0u);
+  EXPECT_EQ(sLate, late + 1);
+  // Released while the request waits: the picture comes.
+  std::thread release([] {
+    usleep(20000);
+    sHoldWorker = false;
+  });
+  EXPECT_NE(hook(1, &w, &h, 2000000000), 0u);
+  release.join();
+  EXPECT_EQ(sLate, late + 1);
+  sSlots = 0;
+  ThreeFrames();
 }
 }  // namespace

@@ -187,6 +187,11 @@ void main() {
 #if defined(UP_IDENTITY) || defined(UP_SCALE2X) || defined(UP_MMPX)
   uvec4 info = texelFetch(cUpInfo, ivec2(d.x, d.y + (isA ? 0 : 192)), 0);
   pick = clamp(d + up_pick(info, q - d * N, N), ivec2(0), ivec2(255, 191));
+  // A captured bank already holds N x detail: where it shows, the style's
+  // pick of a neighbour would put the neighbour's 1x colour in its place.
+  if (isA && cCompose != 0u && pick != d && d.y >= cCapY0 && d.y < cCapY1 &&
+      (texelFetch(cPlan, d, 0).x >> 31) != 0u)
+    pick = d;
 #endif
   uvec3 fr = uvec3(0u);
   uvec3 v;

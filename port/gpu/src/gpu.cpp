@@ -254,6 +254,7 @@ GpuPrep *gpu_prep_create(int scale) {
 
 void gpu_prep_destroy(GpuPrep *p) {
   if (!p) return;
+  gpu_fast_free(&p->fast);
   gpu_spans_free(&p->spans);
   free(p->ranges);
   free(p->list);

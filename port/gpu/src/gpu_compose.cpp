@@ -221,16 +221,20 @@ int g07_gl_error() {
   return err;
 }
 
-GLuint g07_target(GLenum ifmt, GLenum fmt, GLenum type, int w, int h) {
+GLuint g07_texture(GLenum ifmt, GLenum fmt, GLenum type, int w, int h, GLenum filter, const void *data) {
   GLuint t = 0;
   gpu_gl.GenTextures(1, &t);
   gpu_gl.BindTexture(GL_TEXTURE_2D, t);
-  gpu_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gpu_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gpu_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, (GLint)filter);
+  gpu_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, (GLint)filter);
   gpu_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gpu_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gpu_gl.TexImage2D(GL_TEXTURE_2D, 0, (GLint)ifmt, w, h, 0, fmt, type, nullptr);
+  gpu_gl.TexImage2D(GL_TEXTURE_2D, 0, (GLint)ifmt, w, h, 0, fmt, type, data);
   return t;
+}
+
+GLuint g07_target(GLenum ifmt, GLenum fmt, GLenum type, int w, int h) {
+  return g07_texture(ifmt, fmt, type, w, h, GL_NEAREST, nullptr);
 }
 
 GLuint g07_fbo(GLuint tex) {

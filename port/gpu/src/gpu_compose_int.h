@@ -49,6 +49,8 @@ GLuint up_prepare(G07 *obj, const GpuU *u, uint32_t serial, int planDrawn);
 void up_release(G07 *obj);
 // The first GL error raised since the last call, 0 for none; drains the rest.
 int g07_gl_error();
+// A 2D texture clamped to its edge, filtered as given.
+GLuint g07_texture(GLenum ifmt, GLenum fmt, GLenum type, int w, int h, GLenum filter, const void *data);
 GLuint g07_target(GLenum ifmt, GLenum fmt, GLenum type, int w, int h);
 GLuint g07_fbo(GLuint tex);
 // A target texture with its framebuffer; false (both released) when incomplete.

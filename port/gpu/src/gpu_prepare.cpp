@@ -186,7 +186,24 @@ void OnePoly(GpuSpans *s, const vcore *c, const VC_Poly *p, int S, GpuPolyRec *r
   WalkRows(w, fine, m, nullptr);
 }
 
-void FillPoly(const vcore *c, const VC_Poly *p, uint32_t swap, GpuPolyRec *r) {
+void InnerCut(int32_t *lo, int32_t *hi, int32_t wlo, int32_t whi, int mm) {
+  if (wlo > whi) return;
+  const int32_t a = wlo * mm, b = whi * mm + mm - 1;
+  if (b < *lo || a > *hi) return;
+  if (a <= *lo) *lo = b + 1;
+  else *hi = a - 1;
+}
+
+} // namespace
+
+double now_ms() {
+  static const clockid_t id = getenv("GPU_CPUTIME") ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC;
+  timespec t;
+  clock_gettime(id, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+void gpu_poly_fill(const vcore *c, const VC_Poly *p, uint32_t swap, GpuPolyRec *r) {
   memset(r, 0, sizeof *r);
   const uint32_t alpha = (p->polyAttr >> 16) & 31;
   const uint32_t d3 = Reg16(c, 0x060);
@@ -204,23 +221,6 @@ void FillPoly(const vcore *c, const VC_Poly *p, uint32_t swap, GpuPolyRec *r) {
   NoRows(r);
   r->t[7] = alpha ? alpha : 31;
   gpu_poly_st_range(c, p, &r->t[8]);
-}
-
-void InnerCut(int32_t *lo, int32_t *hi, int32_t wlo, int32_t whi, int mm) {
-  if (wlo > whi) return;
-  const int32_t a = wlo * mm, b = whi * mm + mm - 1;
-  if (b < *lo || a > *hi) return;
-  if (a <= *lo) *lo = b + 1;
-  else *hi = a - 1;
-}
-
-} // namespace
-
-double now_ms() {
-  static const clockid_t id = getenv("GPU_CPUTIME") ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC;
-  timespec t;
-  clock_gettime(id, &t);
-  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
 }
 
 int gpu_poly_is_sprite(const vcore *c, const VC_Poly *p) {
@@ -368,7 +368,7 @@ void gpu_spans_build(GpuSpans *s, const vcore *c, int S) {
   for (int32_t i = 0; i < s->polyCount; i++) {
     const VC_Poly *p = &c->polygons[c->order[i] % VC_MAX_POLYGONS];
     GpuPolyRec *r = &s->poly[i];
-    FillPoly(c, p, c->swapFlags, r);
+    gpu_poly_fill(c, p, c->swapFlags, r);
     if (p->count == 0 || p->count > 10) continue;
     OnePoly(s, c, p, S, r);
   }
@@ -389,7 +389,7 @@ void gpu_prepare(GpuPrep *prep, const vcore *c) {
   prep->swap = c->swapFlags;
   const int S = prep->scale;
   if (prep->options.fast) {
-    prep->listCount = gpu_fast_build(prep, c) ? -1 : 0;
+    prep->listCount = gpu_fast_build(&prep->fast, &s, c, S) ? -1 : 0;
     prep->prepareMs = now_ms() - t0;
     return;
   }

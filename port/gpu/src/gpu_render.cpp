@@ -323,15 +323,20 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
   }
   gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   const double t4 = Mark(g);
+  if (g->smaa) {
+    g08_set_color(g->smaa, g->options.color);
+    g08_run(g->smaa, g->picTex);
+  }
+  const double t5 = Mark(g);
   gpu_pass(3, 0);
 
   g->lastUploads = t1 - t0;
   g->lastS = 0;
   g->lastSR = t3 - t2;
   g->lastEP = t4 - t3;
-  g->lastSmaa = 0;
+  g->lastSmaa = t5 - t4;
   g->lastCpu = prep->prepareMs + g->lastUploads;
-  g->lastTotal = (t4 - t0) + prep->prepareMs;
+  g->lastTotal = (t5 - t0) + prep->prepareMs;
   const GLenum e = gpu_gl.GetError();
   return e == GL_NO_ERROR ? 0 : -(int)e;
 }
@@ -340,9 +345,11 @@ void gpu_read_3d(Gpu *g, uint32_t *out, uint32_t *samples) {
   const int n = g->width * g->height;
   uint32_t *rb = reinterpret_cast<uint32_t *>(g->readback);
   gpu_gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-  gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboP);
-  gpu_gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-  gpu_gl.ReadPixels(0, 0, g->width, g->height, GL_RGBA_INTEGER, GL_UNSIGNED_INT, rb);
+  if (!g->smaa || g08_read(g->smaa, g->picTex, g->vao, rb) != 0) {
+    gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboP);
+    gpu_gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gpu_gl.ReadPixels(0, 0, g->width, g->height, GL_RGBA_INTEGER, GL_UNSIGNED_INT, rb);
+  }
   for (int i = 0; i < n; i++) {
     const uint32_t *p = &rb[4 * i];
     out[i] = (p[0] & 0x3F) | ((p[1] << 8) & 0x3F00) | ((p[2] << 16) & 0x3F0000) | ((p[3] << 24) & 0x1F000000);

@@ -8,7 +8,6 @@ void gpu_g02_release(GpuG02 *) {}              // stands in for releasing the sp
 int gpu_gl_fast_ok(Gpu *) { return 0; }                      // stands in for the fast renderer's GL check
 const char *gpu_gl_fast_how(Gpu *) { return "not tried"; }   // stands in for the fast renderer's report
 void gpu_gl_fast_release(Gpu *) {}                           // stands in for the fast renderer's GL release
-int gpu_fast_build(GpuPrep *, const vcore *) { return -1; }        // stands in for the fast renderer's geometry
 // Stands in for the span check: pass S is not built, so it is always off.
 int gpu_spans_check(Gpu *, const vcore *, FILE *out) {
   fprintf(out, "spans-check: pass S is off\n");

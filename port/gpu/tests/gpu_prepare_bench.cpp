@@ -52,4 +52,19 @@ void BM_SpanRowsPeer(benchmark::State &state) {
 }
 BENCHMARK(BM_SpanRowsPeer)->Unit(benchmark::kMillisecond);
 
+// The fast renderer's geometry of the same load at S = 1 and 2, its peer
+// BM_Prepare above; run once with QZPORT_FAST_SEAM=0 and once unset to see
+// the seam search's share.
+void BM_FastBuild(benchmark::State &state) {
+  vcore *c = Load().get();
+  GpuPrep *p = gpu_prep_create((int)state.range(0));
+  p->spans.k = 1;
+  p->spans.lineGrid = p->spans.dotGrid = 1;
+  for (auto _ : state)
+    if (gpu_fast_build(&p->fast, &p->spans, c, (int)state.range(0))) state.SkipWithError("no memory");
+  state.counters["vertices"] = p->fast.nverts;
+  gpu_prep_destroy(p);
+}
+BENCHMARK(BM_FastBuild)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -21,6 +21,19 @@ struct GpuOptions {
 };
 static_assert(sizeof(GpuOptions) == 17 * 4, "GpuOptions: 17 words");
 
+// The fast renderer's frame: triangles on the S grid and per polygon ten
+// edge-function entries; the buffers grow and are kept.
+struct GpuFast {
+  float *verts; // GPU_FAST_FLOATS floats a vertex
+  int32_t nverts, cap_verts;
+  float *pe; // 4 floats an entry, drawing index x 10 + edge
+  int32_t cap_pe;
+  void *aux;
+};
+
+enum : uint32_t { GPU_FAST_ALLEDGE = 1, GPU_FAST_COV0 = 2, GPU_FAST_SLIVER = 4 };
+enum { GPU_FAST_FLOATS = 12 };
+
 struct GpuPrep {
   int32_t scale;
   int32_t bands, rows; // 24 bands, 384 bins
@@ -34,6 +47,7 @@ struct GpuPrep {
   int32_t listCap, listCount;  // count -1: the list could not grow
   uint32_t swap;
   double prepareMs;
+  GpuFast fast;
 };
 
 struct Gpu {
@@ -119,8 +133,36 @@ GLuint raster_prog(Gpu *gpu, int cached_polys);
 void gpu_uni_raster(struct GpuU *block, const Gpu *gpu, const vcore *frame, const GpuPrep *prep);
 void gpu_uni_edge(struct GpuU *block, const Gpu *gpu, const vcore *frame);
 void gpu_uni_post(struct GpuU *block, const Gpu *gpu, const vcore *frame);
-// The fast renderer's geometry: 0 when built.
-int gpu_fast_build(GpuPrep *prep, const vcore *frame);
+// The fast renderer's geometry at grid scale S: 0 when built, -1 when an
+// allocation failed. Fills the polygon table of spans too.
+int gpu_fast_build(GpuFast *fast, GpuSpans *spans, const vcore *frame, int scale);
+void gpu_fast_free(GpuFast *fast);
+// One band (two triangles) from (xa, ya) to (xb, yb) on the S grid, cut to
+// [lo, hi] along its major axis (INT_MIN, INT_MAX: no bound).
+int band_part(GpuFast *fast, int32_t xa, int32_t ya, const struct VC_Vertex &va, int32_t xb, int32_t yb,
+              const struct VC_Vertex &vb, int width, int k, uint32_t flags, int32_t lo, int32_t hi);
+// Moves a written triangle's vertices to q (x, y pairs), their attributes
+// taken inside the triangle as it was.
+void move_tri(float *tri, const double q[6]);
+// A polygon's table entry (attributes, flags, alpha, texture ranges).
+void gpu_poly_fill(const vcore *frame, const struct VC_Poly *poly, uint32_t swap, GpuPolyRec *rec);
+
+// SMAA on the 3D layer above 1x: the edge and weight passes run after pass
+// P; pass C and g08_read blend with the weights.
+enum { G08_AREA_W = 160, G08_AREA_H = 560, G08_SEARCH_W = 64, G08_SEARCH_H = 16 };
+G08 *g08_create(int width, int height, char *message, size_t message_size);
+void g08_destroy(G08 *smaa);
+void g08_run(G08 *smaa, GLuint layer);
+GLuint g08_weights(const G08 *smaa);
+// Fills aLuma and aMetrics of a zeroed uniform block.
+void g08_uni(struct GpuU *block, int width, int height);
+// The area table (RG8, 160 x 560) and the search table (R8, 64 x 16).
+void g08_tables(const uint8_t **area, const uint8_t **search);
+// With Color "full" the blend keeps the fraction bits.
+void g08_set_color(G08 *smaa, int full);
+// The layer blended with the current weights, four words per pixel; -1 when
+// the blend program or its target cannot be made.
+int g08_read(G08 *smaa, GLuint layer, GLuint vertex_array, uint32_t *dst);
 
 int gpu_geometry(vcore *state);
 int gpu_geometry_again(vcore *state);
@@ -128,11 +170,6 @@ int gpu_geometry_again(vcore *state);
 // Calls of later passes, declared here until their units exist.
 GpuG02 *gpu_g02_init(Gpu *gpu);
 void gpu_g02_release(GpuG02 *state);
-G08 *g08_create(int width, int height, char *message, size_t message_size);
-void g08_destroy(G08 *smaa);
-GLuint g08_weights(const G08 *smaa);
-// Fills aLuma and aMetrics of a zeroed uniform block.
-void g08_uni(struct GpuU *block, int width, int height);
 int gpu_gl_fast_ok(Gpu *gpu);
 const char *gpu_gl_fast_how(Gpu *gpu);
 void gpu_gl_fast_release(Gpu *gpu);

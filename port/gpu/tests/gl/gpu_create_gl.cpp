@@ -74,6 +74,16 @@ void Save(const char *name, const std::vector<uint8_t> &pic, int w, int h) {
   vcore_write_png(name, rgba.data(), w, h);
 }
 
+// Points QZPORT_GPU_SHADERS at dir, where `name` does not compile.
+bool BrokenOverride(const TempFolder &dir, const char *name) {
+  FILE *f = fopen((dir.path() + "/" + name).c_str(), "wb");
+  if (!f) return false;
+  fputs("void main() { this is not glsl }\n", f);
+  fclose(f);
+  setenv("QZPORT_GPU_SHADERS", dir.path().c_str(), 1);
+  return true;
+}
+
 TEST_F(GpuGl, CreatesEveryScaleAndSampling) {
   struct Case {
     int n, aa, k, reported;
@@ -100,15 +110,28 @@ TEST_F(GpuGl, CreatesEveryScaleAndSampling) {
   }
 }
 
-TEST_F(GpuGl, SmaaThatCannotBeMadeIsDrawnWithout) {
+TEST_F(GpuGl, SmaaIsMadeAboveOneTimesAndOneThatCannotBeIsDrawnWithout) {
   char msg[2048] = {};
   CaptureStderr();
   Gpu *g = gpu_create(Loader, 1, 2, 3, msg, sizeof msg);
-  const std::string err = CapturedStderr();
+  EXPECT_EQ(CapturedStderr(), "");
   ASSERT_NE(g, nullptr) << msg;
-  EXPECT_EQ(err, "gpu: SMAA: SMAA tables not in this build; drawn without\n");
-  EXPECT_EQ(g->options.aa, 1);
+  EXPECT_EQ(g->options.aa, 3);
   EXPECT_EQ(gpu_samples(g), 1);
+  EXPECT_NE(gpu_smaa_weights(g), 0u);
+  gpu_destroy(g);
+
+  TempFolder dir;
+  ASSERT_TRUE(BrokenOverride(dir, "g08_smaa_edge.frag"));
+  CaptureStderr();
+  g = gpu_create(Loader, 1, 2, 3, msg, sizeof msg);
+  const std::string err = CapturedStderr();
+  unsetenv("QZPORT_GPU_SHADERS");
+  ASSERT_NE(g, nullptr) << msg;
+  EXPECT_EQ(err.rfind("gpu: SMAA: g08_smaa_edge.frag: ", 0), 0u) << err;
+  EXPECT_NE(err.find("; drawn without\n"), std::string::npos) << err;
+  EXPECT_EQ(g->options.aa, 1);
+  EXPECT_EQ(gpu_smaa_weights(g), 0u);
   gpu_destroy(g);
 }
 
@@ -404,11 +427,7 @@ TEST_F(GpuGl, TheTextureBlendFollowsThePolygonsMode) {
 
 TEST_F(GpuGl, ABrokenOverrideFailsCreationWithTheCompilerText) {
   TempFolder dir;
-  FILE *f = fopen((dir.path() + "/g00_raster.frag").c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fputs("void main() { this is not glsl }\n", f);
-  fclose(f);
-  setenv("QZPORT_GPU_SHADERS", dir.path().c_str(), 1);
+  ASSERT_TRUE(BrokenOverride(dir, "g00_raster.frag"));
   char msg[2048] = {};
   Gpu *g = gpu_create(Loader, 1, 1, 1, msg, sizeof msg);
   unsetenv("QZPORT_GPU_SHADERS");

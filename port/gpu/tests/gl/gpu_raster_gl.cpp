@@ -639,4 +639,121 @@ TEST_F(GpuRaster, HooksBracketThePassesAndAnErrorIsReturned) {
   EXPECT_EQ(gpu_render_3d(g, c.get()), 0);
 }
 
+// SMAA at 2x against the same frame drawn without it. Blending mixes a
+// pixel only with its four neighbours, so a pixel can change only beside a
+// different one.
+struct SmaaFrame {
+  std::vector<u32> plain, smooth, raw;
+  int changed = 0, lone = 0, partEmpty = 0, inner = 0;
+};
+
+SmaaFrame DrawSmaa(const std::function<void(Gx &)> &build) {
+  SmaaFrame r;
+  Gpu *plain = Renderer(2, 1), *smaa = Renderer(2, 3);
+  if (!plain || !smaa || !smaa->smaa) {
+    ADD_FAILURE() << "no SMAA renderer";
+    return r;
+  }
+  const int w = smaa->width, h = smaa->height;
+  vcstates::Ctx c = Frame(0x8, build);
+  vcstates::w32(c->io, 0x350, 0x2108 | 5u << 24); // the clear colour empty
+  r.plain.resize((size_t)w * h);
+  r.smooth.resize((size_t)w * h);
+  r.raw.resize((size_t)w * h * 4);
+  EXPECT_EQ(gpu_render_3d(plain, c.get()), 0);
+  gpu_read_3d(plain, r.plain.data(), nullptr);
+  EXPECT_EQ(gpu_render_3d(smaa, c.get()), 0);
+  gpu_read_3d(smaa, r.smooth.data(), nullptr);
+  EXPECT_EQ(g08_read(smaa->smaa, gpu_3d_tex(smaa), smaa->vao, r.raw.data()), 0);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const size_t i = (size_t)y * w + x;
+      const u32 a = r.raw[4 * i + 3];
+      r.partEmpty += (a & 31) != 0 && (a >> 5) != 0;
+      if (r.plain[i] == r.smooth[i]) continue;
+      r.changed++;
+      bool beside = false, empty = (r.plain[i] >> 24) == 0;
+      const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+      for (int d = 0; d < 4; d++) {
+        const int nx = x + dx[d], ny = y + dy[d];
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const u32 n = r.plain[(size_t)ny * w + nx];
+        beside = beside || n != r.plain[i];
+        empty = empty || (n >> 24) == 0;
+      }
+      r.lone += !beside;
+      r.inner += !empty;
+    }
+  return r;
+}
+
+// A 2x layer over a dark grey, as pass C would show it over a plain BG.
+void PngOver(const char *name, const std::vector<u32> &words) {
+  std::vector<u32> over(words.size());
+  for (size_t i = 0; i < words.size(); i++) {
+    const u32 v = words[i], a = (v >> 24) & 31;
+    u32 o = 0;
+    for (int ch = 0; ch < 3; ch++) o |= (((v >> (8 * ch)) & 63) * a + 16 * (31 - a)) / 31 << (8 * ch);
+    over[i] = o;
+  }
+  Png(name, over, 512, 384);
+}
+
+void Triangle(Gx &g) {
+  g.attr(31, 1);
+  Tri(g, 30, 20, 230, 60, 90, 175, 0, 0x7FFF, 0x7FFF, 0x03FF);
+}
+
+TEST_F(GpuRaster, SmaaSmoothsOnlyWherePolygonsMeet) {
+  // One flat mesh over the whole screen: its triangles differ in colour but
+  // share the opaque ID and depth, so nothing is an edge and the picture
+  // is the plain one bit for bit.
+  const SmaaFrame mesh = DrawSmaa([](Gx &g) {
+    g.attr(31, 1);
+    Tri(g, -20, -20, 280, -20, -20, 210, 0, 0x7FFF, 0x7FFF, 0x7FFF);
+    Tri(g, 280, -20, 280, 210, -20, 210, 0, 0x001F, 0x001F, 0x001F);
+  });
+  EXPECT_EQ(mesh.changed, 0);
+  EXPECT_EQ(mesh.plain, mesh.smooth);
+
+  // A silhouette against the empty background is smoothed, only beside
+  // pixels that differ, and its blended pixels keep part of the 2D below.
+  const SmaaFrame tri = DrawSmaa(Triangle);
+  EXPECT_GT(tri.changed, 200);
+  EXPECT_EQ(tri.lone, 0);
+  EXPECT_GT(tri.partEmpty, 100);
+  PngOver("smaa_plain_2x.png", tri.plain);
+  PngOver("smaa_2x.png", tri.smooth);
+
+  // A translucent fade over the whole scene leaves its edges to the
+  // opaque polygon beneath.
+  const SmaaFrame faded = DrawSmaa([](Gx &g) {
+    Triangle(g);
+    g.attr(12, 9);
+    Quad(g, -20, -20, 280, 210, -2000, 0x001F);
+  });
+  EXPECT_GT(faded.changed, tri.changed / 2);
+  EXPECT_EQ(faded.lone, 0);
+
+  // Colour steps inside one polygon are no edges: only its outline moves.
+  const SmaaFrame inside = DrawSmaa([](Gx &g) {
+    g.attr(31, 1);
+    Tri(g, -20, -20, 280, -20, 130, 170, 0, 0x7C00, 0x001F, 0x7FFF);
+  });
+  EXPECT_GT(inside.changed, 0);
+  EXPECT_EQ(inside.inner, 0);
+}
+
+// Run with QZPORT_SMAA_LUMA=1: a mid-grey silhouette never crosses the
+// whole luma range, so nothing is smoothed.
+TEST_F(GpuRaster, SmaaWithTheWholeLumaStepSmoothsNothingGrey) {
+  const char *l = getenv("QZPORT_SMAA_LUMA");
+  if (!l || strcmp(l, "1") != 0) GTEST_SKIP() << "needs QZPORT_SMAA_LUMA=1";
+  const SmaaFrame grey = DrawSmaa([](Gx &g) {
+    g.attr(31, 1);
+    Tri(g, 30, 20, 230, 60, 90, 175, 0, 0x4210, 0x4210, 0x4210);
+  });
+  EXPECT_EQ(grey.changed, 0);
+}
+
 } // namespace

@@ -76,7 +76,7 @@ void BM_ClearFrame(benchmark::State &state) {
 BENCHMARK(BM_ClearFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The full 3D load drawn and read back, at N = 1 and 2, one and four
-// samples: the frame time and the passes' shares.
+// samples, and SMAA at 2x: the frame time and the passes' shares.
 void BM_FullLoad(benchmark::State &state) {
   if (!Ctx().ctx) {
     state.SkipWithError("no GL 4.2 core context");
@@ -93,7 +93,7 @@ void BM_FullLoad(benchmark::State &state) {
   vcstates::full_load(c.get());
   gpu_geometry(c.get());
   std::vector<uint32_t> out((size_t)g->width * g->height);
-  double up = 0, r = 0, post = 0;
+  double up = 0, r = 0, post = 0, smaa = 0;
   for (auto _ : state) {
     if (gpu_render_3d(g, c.get())) {
       state.SkipWithError("the frame was not drawn");
@@ -102,14 +102,15 @@ void BM_FullLoad(benchmark::State &state) {
     gpu_read_3d(g, out.data(), nullptr);
     double a, b, d;
     gpu_last_passes(g, &a, &b, &d);
-    up += a, r += b, post += d;
+    up += a, r += b, post += d, smaa += gpu_last_smaa_ms(g);
   }
   const double n = (double)state.iterations();
   state.counters["uploads_ms"] = up / n;
   state.counters["R_ms"] = r / n;
   state.counters["EP_ms"] = post / n;
+  state.counters["SMAA_ms"] = smaa / n;
   gpu_destroy(g);
 }
-BENCHMARK(BM_FullLoad)->Args({1, 1})->Args({1, 2})->Args({2, 1})->Args({2, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullLoad)->Args({1, 1})->Args({1, 2})->Args({2, 1})->Args({2, 2})->Args({2, 3})->Unit(benchmark::kMillisecond);
 
 } // namespace
