@@ -5,6 +5,7 @@
 // table's name.
 //   m2kit <out-dir>
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -182,6 +183,27 @@ Bytes PackedCharTable() {
 // month names at 480; the files between are empty.
 std::vector<uint16_t> Text(const char *ascii) { return std::vector<uint16_t>(ascii, ascii + std::strlen(ascii)); }
 
+// Trainer texts: names "Name<id>" (file 382), lines (file 381: string n is
+// line record n of archive 89), and the facility trainers' two kinds of
+// line (files 51 and 50, by id - 1280).
+void TrainerMessages(std::vector<romfix::Bytes> *members) {
+  auto file = [](const std::vector<std::string> &texts) {
+    std::vector<std::vector<uint16_t>> t;
+    for (const std::string &s : texts) t.push_back(Text(s.c_str()));
+    return romfix::MessageFile({t});
+  };
+  std::vector<std::string> names, facility0, facility1;
+  for (int i = 0; i < 10; i++) {
+    names.push_back("Name" + std::to_string(i));
+    facility0.push_back("Win" + std::to_string(i));
+    facility1.push_back("Lose" + std::to_string(i));
+  }
+  (*members)[382] = file(names);
+  (*members)[381] = file({"T1 start", "T1 two", "T2 one", "T4 zero"});
+  (*members)[51] = file(facility0);
+  (*members)[50] = file(facility1);
+}
+
 Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> first = {Text("Hello"), {0x48, 0xFFFE, 0x49}, {}, Text("Hello"),
                                                Text("0123456789A")};
@@ -190,6 +212,9 @@ Bytes MessageArchive() {
                                         romfix::MessageFile({{Text("Only"), Text("One")}})};
   members.resize(kMonthFile);  // files the kit leaves empty
   members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
+  TrainerMessages(&members);
+  members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
+  members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
   std::vector<std::vector<uint16_t>> months;
   for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
     months.push_back(Text(m));
@@ -488,6 +513,326 @@ std::vector<Table> BillboardTables() {
           {"billboard_actor_BILLBOARD_ACTOR_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", config}};
 }
 
+// The creature records' block orders: rows 0-23 are the 24 orders of the
+// four blocks, rows 24-31 repeat rows 0-7; each entry is a byte offset.
+Bytes BlockShuffle() {
+  Bytes b;
+  for (uint32_t row = 0; row < 32; row++) {
+    uint32_t r = row % 24, left[4] = {0, 1, 2, 3}, n = 4, pos[4];
+    for (uint32_t k = 0, f = 6; k < 4; k++) {
+      uint32_t i = r / f;
+      r %= f;
+      pos[k] = left[i];
+      for (uint32_t j = i; j + 1 < n; j++) left[j] = left[j + 1];
+      n--;
+      f = n > 1 ? f / n : 1;
+    }
+    for (uint32_t k = 0; k < 4; k++) b.push_back((uint8_t)(pos[k] * 32));
+  }
+  return b;
+}
+
+// Hidden power index i gives type i + 1.
+Bytes HiddenPowerTypes() {
+  Bytes b;
+  for (uint8_t i = 0; i < 16; i++) b.push_back((uint8_t)(i + 1));
+  return b;
+}
+
+void Put16(Bytes &b, uint32_t at, uint32_t v) {
+  b[at] = (uint8_t)v;
+  b[at + 1] = (uint8_t)(v >> 8);
+}
+
+// One 76-byte personal record.
+struct KitSpecies {
+  uint32_t number;
+  uint8_t base[6];
+  uint8_t gender, growth, ability1, ability2, hidden;
+  uint16_t formRecord;
+  uint8_t forms;
+  uint32_t machines0;
+};
+
+// The kit's species: 1 an ordinary one (ratio 31, growth 0, abilities 65,
+// hidden 34), 2 with two abilities and always male, 3 with forms in records
+// 700-701 and no sex, 29 always female, 32 always male, 292 with one hit
+// point; 700 and 701 are species 3's forms 1 and 2. Archive 302's records
+// (the earlier editions) differ by one point of base hit points.
+const KitSpecies kSpecies[] = {
+    {1, {45, 49, 49, 45, 65, 65}, 31, 0, 65, 0, 34, 0, 1, 0x5},
+    {2, {60, 62, 63, 60, 80, 80}, 0, 1, 10, 11, 0, 0, 1, 0},
+    {3, {80, 82, 83, 80, 100, 100}, 255, 0, 20, 0, 0, 700, 3, 0},
+    {29, {55, 47, 52, 41, 40, 40}, 254, 0, 38, 0, 0, 0, 1, 0},
+    {32, {46, 57, 40, 50, 40, 40}, 0, 0, 38, 0, 0, 0, 1, 0},
+    {292, {1, 90, 45, 40, 30, 30}, 255, 0, 25, 0, 0, 0, 1, 0},
+    {700, {90, 92, 93, 90, 110, 110}, 255, 0, 21, 0, 0, 0, 3, 0},
+    {701, {99, 92, 93, 90, 110, 110}, 255, 0, 22, 0, 0, 0, 3, 0},
+};
+
+Bytes PersonalArchive(uint32_t hpDelta) {
+  std::vector<Bytes> members(710);
+  for (Bytes &m : members) m.assign(76, 0);
+  for (const KitSpecies &k : kSpecies) {
+    Bytes &r = members[k.number];
+    for (int i = 0; i < 6; i++) r[i] = k.base[i];
+    r[0] = (uint8_t)(r[0] + hpDelta);
+    r[6] = (uint8_t)(k.number % 17);
+    r[7] = (uint8_t)(k.number % 13);
+    Put16(r, 10, 0x1001);  // one hit-point effort point; the sprite doesn't bob
+    r[18] = k.gender;
+    r[20] = 70;  // base friendship
+    r[21] = k.growth;
+    r[24] = k.ability1;
+    r[25] = k.ability2;
+    r[26] = k.hidden;
+    Put16(r, 28, k.formRecord);
+    r[32] = k.forms;
+    Put16(r, 34, 64);
+    for (int i = 0; i < 4; i++) r[40 + i] = (uint8_t)(k.machines0 >> (8 * i));
+  }
+  // The regional order: species 1-3, then two unused places.
+  members[709].clear();
+  for (uint32_t v : {1u, 2u, 3u, 999u, 999u}) {
+    members[709].push_back((uint8_t)v);
+    members[709].push_back((uint8_t)(v >> 8));
+  }
+  return romfix::Varc(members);
+}
+
+// Growth tables of 104 entries: table 0 is the cube of the level (0 at
+// level 1), table 1 four fifths of it; entries past 100 repeat level 100.
+Bytes GrowthArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t t = 0; t < 2; t++) {
+    Bytes m;
+    for (uint32_t l = 0; l < 104; l++) {
+      uint32_t lv = l > 100 ? 100 : l;
+      uint32_t cube = lv <= 1 ? 0 : lv * lv * lv;
+      Add32(m, t == 0 ? cube : cube * 4 / 5);
+    }
+    members.push_back(m);
+  }
+  return romfix::Varc(members);
+}
+
+// Level-up lists: species 1 learns moves 1-5 at level 1, 6 at 5 and 7 at
+// 10; species 2 learns 10 at 1 and 11 at 7; species 3 learns 2 at 1 and
+// again at 7.
+Bytes LearnsetArchive() {
+  std::vector<Bytes> members(702);
+  auto list = [](std::initializer_list<std::pair<uint32_t, uint32_t>> entries) {
+    Bytes m;
+    for (auto [level, move] : entries) Add32(m, level << 16 | move);
+    Add32(m, 0xFFFFFFFFu);
+    return m;
+  };
+  members[1] = list({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {5, 6}, {10, 7}});
+  members[2] = list({{1, 10}, {7, 11}});
+  members[3] = list({{1, 2}, {7, 2}});
+  return romfix::Varc(members);
+}
+
+// Move m: type m % 17, power 5m % 150, accuracy 100, power points
+// 5 (m % 8 + 1), flag bit m % 32. Move 1 has 35 power points, 10 never
+// misses, 11 is always critical, 7 lowers by 33 in byte 18 and changes two
+// stats.
+Bytes MoveArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t m = 0; m < 300; m++) {
+    Bytes r(36, 0);
+    r[0] = (uint8_t)(m % 17);
+    r[3] = (uint8_t)(m * 5 % 150);
+    r[4] = m == 10 ? 101 : 100;
+    r[5] = (uint8_t)(m == 1 ? 35 : 5 * (m % 8 + 1));
+    r[14] = m == 11 ? 6 : 1;
+    if (m == 7) {
+      r[18] = (uint8_t)-33;
+      r[21] = 1;
+      r[22] = 3;
+      r[24] = (uint8_t)-1;
+      r[25] = 2;
+    }
+    uint32_t flags = 1u << (m % 32);
+    for (int i = 0; i < 4; i++) r[32 + i] = (uint8_t)(flags >> (8 * i));
+    members.push_back(m == 0 ? Bytes(36, 0) : r);
+  }
+  return romfix::Varc(members);
+}
+
+Bytes U16s(std::initializer_list<uint32_t> values) {
+  Bytes b;
+  for (uint32_t v : values) {
+    b.push_back((uint8_t)v);
+    b.push_back((uint8_t)(v >> 8));
+  }
+  return b;
+}
+
+// u16 values first, first + 1, ...
+Bytes U16Run(uint32_t count, uint32_t first) {
+  Bytes b;
+  for (uint32_t i = 0; i < count; i++) {
+    b.push_back((uint8_t)(first + i));
+    b.push_back((uint8_t)((first + i) >> 8));
+  }
+  return b;
+}
+
+// A 640-bit item set.
+Bytes ItemBits(std::initializer_list<uint32_t> items) {
+  Bytes b(80, 0);
+  for (uint32_t i : items) b[i / 8] |= (uint8_t)(1u << (i % 8));
+  return b;
+}
+
+// The item sets: machine i teaches move 100 + i (the hidden machines
+// 192-197), mail items 137-148, berries 149-212, items 450 and 638 can't
+// be held, 113-115 are dummies, items 1-25 are catching balls 1-25; species
+// 479's form moves are 40-44 for forms 1-5; species 3, 100, 101 and 102
+// share their base form's sprite.
+std::vector<Table> ItemTables() {
+  Bytes balls;
+  for (uint32_t i = 1; i <= 25; i++) {
+    Bytes pair = U16s({i, i});
+    balls.insert(balls.end(), pair.begin(), pair.end());
+  }
+  return {{"qvl_item_TM_MOVE_LIST", "u16", U16Run(101, 100)},
+          {"qvl_item_MAIL_ITEM_IDS", "u16", U16Run(12, 137)},
+          {"qvl_item_BERRY_ITEM_IDS", "u16", U16Run(64, 149)},
+          {"qvl_item_UNHOLDABLE_ITEMS", "u32", ItemBits({450, 638})},
+          {"qvl_item_DUMMY_ITEMS", "u32", ItemBits({113, 114, 115})},
+          {"qvl_item_VRENS_BALL_ITEMS", "u16*2", balls},
+          {"vsk_moves_sFomaendFormMoves", "u16", U16s({0, 40, 41, 42, 43, 44})},
+          {"vsk_moves_sSharedSpriteFormSpecies", "u16", U16s({3, 100, 101, 102})}};
+}
+
+// Item records: price item x 10, kind item % 3 (0 a byte, 1 an effect
+// record, 2 neither), tail byte 16 = item x 7, for the effect records all
+// single flags of the word at 20 set and -5 at 23. Item 0's tail byte is
+// 0x5A.
+Bytes ItemArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t item = 0; item < 639; item++) {
+    Bytes r(34, 0);
+    r[0] = (uint8_t)item;
+    r[1] = (uint8_t)(item >> 8);
+    r[12] = (uint8_t)(item % 3);
+    r[16] = item == 0 ? 0x5A : (uint8_t)(item * 7);
+    if (item % 3 == 1) {
+      r[20] = 0xFF;
+      r[21] = 0xFF;
+      r[23] = (uint8_t)-5;
+    }
+    members.push_back(r);
+  }
+  return romfix::Varc(members);
+}
+
+// Trainer classes: class c has front sprite c % 200, is female when odd,
+// and meets the player with music 1000 + c; classes 0, 2, ..., 62 have back
+// sprite 0x300 + c / 2; classes 10-38 are special, with music group
+// (c - 10) % 16 and pedestal c - 10; class 145 fights on background 77.
+std::vector<Table> TrainerClassTables() {
+  Bytes res, back, special;
+  for (uint32_t c = 0; c < 236; c++) {
+    res.push_back((uint8_t)(c % 200));
+    res.push_back((uint8_t)(c % 2));
+    res.push_back((uint8_t)(1000 + c));
+    res.push_back((uint8_t)((1000 + c) >> 8));
+  }
+  for (uint32_t i = 0; i < 32; i++) {
+    Bytes pair = U16s({2 * i, 0x300 + i});
+    back.insert(back.end(), pair.begin(), pair.end());
+  }
+  for (uint32_t i = 0; i < 29; i++)
+    for (uint32_t v : {10 + i, i % 16, i}) special.push_back((uint8_t)v);
+  return {{"trainer_data_TRAINER_CLASS_RESOURCES", "u8*2,u16", res},
+          {"trainer_data_TRAINER_CLASS_BACK_SPRITES", "u16*2", back},
+          {"trainer_data_SPECIAL_TRAINER_CLASSES", "u8*3", special},
+          {"trainer_data_TR_CLASS_BATTLE_BG_OVERRIDES", "u16*2", U16s({145, 77})}};
+}
+
+// A trainer data record.
+Bytes TrainerRecord(uint8_t format, uint8_t cls, uint8_t count, uint8_t ai) {
+  Bytes r(20, 0);
+  r[0] = format;
+  r[1] = cls;
+  r[2] = format % 2;
+  r[3] = count;
+  for (int i = 0; i < 4; i++) r[4 + 2 * i] = (uint8_t)(i + 1);
+  r[12] = ai;
+  r[16] = 1;
+  r[17] = 8;
+  r[18] = 50;
+  return r;
+}
+
+// A party entry: the head, then the format's item and moves.
+Bytes TrainerEntry(uint8_t format, uint8_t difficulty, uint8_t genderAbility, uint32_t level, uint32_t species,
+                   uint32_t item = 0, std::initializer_list<uint32_t> moves = {0, 0, 0, 0}) {
+  Bytes e = {difficulty, genderAbility};
+  Bytes head = U16s({level, species, 0});
+  e.insert(e.end(), head.begin(), head.end());
+  if (format >= 2) {
+    Bytes i = U16s({item});
+    e.insert(e.end(), i.begin(), i.end());
+  }
+  if (format % 2) {
+    Bytes m = U16s(moves);
+    e.insert(e.end(), m.begin(), m.end());
+  }
+  return e;
+}
+
+// Trainers: 1 (class 0) a female species-1 creature of difficulty 0, then
+// one that asks for nothing, of 255; 2 (a female class) one of format 1
+// with the second ability asked and moves {33, 0, 0, 0}; 3 (format 3) one
+// knowing move 218, holding item 7, of difficulty 9; 4 and 5 the same
+// entry; 6 of the rival's class; 7 claims 9 entries; 8 has format 5; the
+// facility records 660 and 661 have classes 7 and 9. Their lines: trainer
+// 1 types 0 and 2, trainer 2 type 1, trainer 4 type 0, in an index of
+// trainers 0-8. Trainer 9's class 24 has music group 14.
+std::vector<romfix::File> TrainerArchives() {
+  std::vector<Bytes> data(662, TrainerRecord(0, 0, 0, 0)), parties(662);
+  data[1] = TrainerRecord(0, 0, 2, 7);
+  parties[1] = TrainerEntry(0, 0, 0x02, 5, 1);
+  Bytes second = TrainerEntry(0, 255, 0, 7, 1);
+  parties[1].insert(parties[1].end(), second.begin(), second.end());
+  data[2] = TrainerRecord(1, 3, 1, 0);
+  parties[2] = TrainerEntry(1, 8, 0x20, 10, 1, 0, {33, 0, 0, 0});
+  data[3] = TrainerRecord(3, 5, 1, 0);
+  parties[3] = TrainerEntry(3, 9, 0, 10, 1, 7, {218, 1, 0, 0});
+  data[4] = data[5] = TrainerRecord(0, 2, 1, 0);
+  parties[4] = parties[5] = TrainerEntry(0, 50, 0, 10, 2);
+  data[6] = TrainerRecord(0, 145, 0, 0);
+  data[7] = TrainerRecord(0, 4, 9, 0);
+  for (int i = 0; i < 6; i++) {
+    Bytes e = TrainerEntry(0, 1, 0, 3, 2);
+    parties[7].insert(parties[7].end(), e.begin(), e.end());
+  }
+  data[8] = TrainerRecord(5, 4, 1, 0);
+  parties[8] = TrainerEntry(0, 1, 0, 3, 2);
+  data[9] = TrainerRecord(0, 24, 1, 0);  // a special class of music group 14
+  parties[9] = TrainerEntry(0, 1, 0, 3, 2);
+  data[660] = TrainerRecord(0, 7, 0, 0);
+  data[661] = TrainerRecord(0, 9, 0, 0);
+  Bytes lines = U16s({1, 0, 1, 2, 2, 1, 4, 0});
+  Bytes index = U16s({0, 0, 8, 12, 12, 16, 16, 16, 16});
+  return {{ArchivePath(89), romfix::Varc({lines})},
+          {ArchivePath(90), romfix::Varc({index})},
+          {ArchivePath(91), romfix::Varc(data)},
+          {ArchivePath(92), romfix::Varc(parties)}};
+}
+
+// The difficulty adjustment changes the two opponents' parties.
+Bytes BattleAdjustParties() {
+  Bytes b;
+  Add32(b, 1);
+  Add32(b, 3);
+  return b;
+}
+
 std::vector<Table> TablesOf(const Edition &e) {
   std::vector<Table> t;
   Bytes qvt, qvw, paths, days, remaps, battle;
@@ -565,6 +910,11 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"particle_sDefaultCameraTarget", "fx32*3", Vec(0, 0, 0)});
   t.push_back({"particle_sUnitScale", "fx32*3", Vec(4096, 4096, 4096)});
   for (Table &b : BillboardTables()) t.push_back(b);
+  t.push_back({"vsk_blockShufLUT", "u8", BlockShuffle()});
+  t.push_back({"personal_hpTypes", "u8", HiddenPowerTypes()});
+  for (Table &i : ItemTables()) t.push_back(i);
+  for (Table &c : TrainerClassTables()) t.push_back(c);
+  t.push_back({"btl_setup_DIFFICULTY_ADJUST_PARTIES", "u32", BattleAdjustParties()});
   return t;
 }
 
@@ -618,6 +968,14 @@ std::string MiddlewareTables(Bytes *arm9) {
   return row;
 }
 
+// The creature data's archives: personal data (16 and 302), growth tables,
+// level-up lists and moves.
+std::vector<romfix::File> CreatureArchives() {
+  return {{ArchivePath(16), PersonalArchive(0)}, {ArchivePath(302), PersonalArchive(1)},
+          {ArchivePath(17), GrowthArchive()},    {ArchivePath(18), LearnsetArchive()},
+          {ArchivePath(21), MoveArchive()},      {ArchivePath(24), ItemArchive()}};
+}
+
 // Archive 0: a few members, so the game's folder has a file tree.
 Bytes ArchiveZero(uint32_t seed) { return romfix::Varc({romfix::Noise(seed, 64), {}, romfix::Noise(seed + 1, 100)}); }
 
@@ -666,6 +1024,8 @@ void Build(const fs::path &out) {
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})}};
+    for (auto &f : CreatureArchives()) s.files.push_back(f);
+    for (auto &f : TrainerArchives()) s.files.push_back(f);
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

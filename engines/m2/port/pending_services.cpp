@@ -24,6 +24,11 @@
 #include "m2/player_info.h"
 #include "m2/save_control.h"
 #include "m2/services.h"
+#include "m2/vsk_util.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
+#include "m2/msgdata.h"
+#include "m2/strbuf.h"
 
 namespace QZ_NS {
 
@@ -69,10 +74,6 @@ void initFullBox(void *) {}
 u32 BagSave_GetBlockSize(void) { return 2540; }
 // Stands in for the defaults of the bag save block: it stays zeroed.
 void BagSave_Init(void *) {}
-// Stands in for the size of the party block.
-u32 VoskParty_GetSaveDataSize(void) { return 1332; }
-// Stands in for the defaults of the party block: it stays zeroed.
-void VoskParty_Init(void *) {}
 // Stands in for the size of the player location save block.
 u32 PlayerSave_GetBlockSize(void) { return 168; }
 // Stands in for the defaults of the player location save block: it stays zeroed.
@@ -342,6 +343,13 @@ void PlayTime_Init(void *record) { std::memset(record, 0, 8); }
 void Config_Init(void *) {}
 // A stored sentence, cleared.
 void QMSData_Clear(QMSData *sentence) { std::memset(sentence, 0, 8); }
+// Stands in for CreateMailData: an empty mail at the heap's top end (its
+// reserved bytes zero, so records that copy it stay the same every time).
+MailData *CreateMailData(HeapID heap) {
+  MailData *mail = (MailData *)QJL_HeapAlloc((HeapID)(heap | HEAPID_TAIL), sizeof(MailData), TRUE);
+  ResetMailData(mail);
+  return mail;
+}
 
 // ---------------------------------------------------------------- game data
 
@@ -518,32 +526,18 @@ void WihVud_Resume(WifiList *) {}
 
 // The species names: the message library does not exist yet.
 void QVL_SpeciesNamesResidentInit(HeapID) {}
-// The personal data: the archive reader comes with the data library.
-void QVL_PersonalInit(HeapID) {}
-// A personal-data field: 0.
-u32 QVL_PersonalGetParam(PersonalData *, u32) { return 0; }
-// A species' personal-data field: 0.
-u32 QVL_PersonalGetParamSingle(u32, u32, u32) { return 0; }
-// A party's creatures: none.
-u32 VoskParty_GetVskCount(VoskParty *) { return 0; }
-// A party creature: none.
-PartyVsk *VoskParty_GetVsk(VoskParty *, u32) { return nullptr; }
-// The stored part of a party creature: none.
-BoxVsk *VoskParty_GetBoxVsk(PartyVsk *) { return nullptr; }
-// A party creature's parameter: 0.
-u32 VoskParty_GetParam(PartyVsk *, u32, void *) { return 0; }
-// Writing a party creature's parameter: no creature to write.
-void VoskParty_SetParam(PartyVsk *, u32, const void *) {}
-// A stored creature's parameter: 0.
-u32 QVL_VskGetParam(BoxVsk *, u32, void *) { return 0; }
 // A creature's picture: no files.
 void SetupVoskelLoaderByPartyVsk(PartyVsk *, MCSSLoadInfo *, u32) {}
-// An item's parameter: 0.
-u32 GetItemParam(u16, u32, HeapID) { return 0; }
+// Stands in for setNameToNick: the species' default name, not a nickname.
+void setNameToNick(BoxVsk *creature) {
+  u16 name[VSK_NAME_CHARS];
+  for (u16 &c : name) c = CHAR_EOM;
+  if (g_QVLSpeciesNamesResident)
+    QJL_MsgDataLoadRawStr(g_QVLSpeciesNamesResident, QVL_VskGetParam(creature, 5, nullptr), name, VSK_NAME_CHARS);
+  QVL_VskSetParam(creature, 116, name);
+}
 // A shooter item's index: not one.
 u32 ShooterItem_GetIndex(u16) { return 0; }
-// A trainer's field: 0.
-u32 TrainerData_GetParam(u32, u32) { return 0; }
 // The timed effects: none.
 void PassPower_Init(void) {}
 // The timed effects' counters: none to count.
@@ -586,6 +580,36 @@ void loadBoxNameToStrbuf(BoxData *, s32, QJL_StrBuf *) {}
 u32 fetchFileNumOfDividedCountry(u32) { return 0; }
 // The festival mission work, cleared.
 void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE); }
+
+// ---------------------------------------------------------------- battle set-up's neighbours
+
+// Stands in for BoxSaveAccessor_GetNextFreeBoxSlot: the first slot is free.
+BOOL BoxSaveAccessor_GetNextFreeBoxSlot(BoxSaveAccessor *, u32 *, u32 *) { return TRUE; }
+// Stands in for getBadgeCount: no badges.
+u32 getBadgeCount(void *) { return 0; }
+// Stands in for TransformVsVoskPartyBySeason: the forms stay.
+void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
+// Stands in for QJL_NetGetHandleNetId: the parent's id.
+u8 QJL_NetGetHandleNetId(void *) { return 0; }
+// Stands in for Regulation_GetParam: no rule.
+u32 Regulation_GetParam(Regulation *, u32) { return 0; }
+// Stands in for Regulation_GetShooterSettings: everything allowed, the shooter on.
+void Regulation_GetShooterSettings(Regulation *, u8 *out) {
+  std::memset(out, 0, 7);
+  out[7] = 1;
+}
+// Stands in for VoskRegulation_ApplyNicknamesToParty: names kept.
+u32 VoskRegulation_ApplyNicknamesToParty(Regulation *, VoskParty *) { return 0; }
+// Stands in for VoskRegulation_ApplyLevelToParty: levels kept.
+void VoskRegulation_ApplyLevelToParty(Regulation *, VoskParty *) {}
+// Stands in for getKeyInfoSaveBlk: no key info.
+KeyInfo *getKeyInfoSaveBlk(SaveControl *) { return nullptr; }
+// Stands in for GetGameDifficulty: the normal difficulty.
+u32 GetGameDifficulty(KeyInfo *) { return 1; }
+// Stands in for GetZoneEasyChallengeModeLevelAdjust: no change.
+s16 GetZoneEasyChallengeModeLevelAdjust(u32) { return 0; }
+// Stands in for Config_Create: a cleared options record.
+void *Config_Create(HeapID heap) { return QJL_HeapAlloc(heap, 4, TRUE); }
 
 // ---------------------------------------------------------------- game system
 

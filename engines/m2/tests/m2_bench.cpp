@@ -3,7 +3,9 @@
 // the background layers' frame update against a plain copy of the same
 // bytes, a palette-sized brightness fade step, and the print queue's
 // characters per call under the port's benchmark clock; a whole save of
-// the game, unchanged and with one block changed, and the load of the file.
+// the game, unchanged and with one block changed, and the load of the file;
+// twenty parameters of a creature record one by one against one bracketed
+// descramble; a particle frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,6 +34,8 @@
 #include "m2/spl.h"
 #include "gx/g3.h"
 #include "romfix/splfix.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
 
 using namespace QZ_NS;
 
@@ -264,6 +268,41 @@ void PrintQueueMain(benchmark::State &state) {
   QJL_FontFree(font);
 }
 BENCHMARK(PrintQueueMain)->Arg(PRINTQUEUE_DEFAULT_TICKS)->Arg(40);
+
+// A creature of the kit's species 1 at level 30.
+BoxVsk *Creature() {
+  static BoxVsk c;
+  static bool made = false;
+  if (!made) {
+    made = true;
+    QVL_PersonalInit(0);
+    QVL_CreateVsk(&c, 1, 30, 7, 0, 0x1234);
+  }
+  return &c;
+}
+
+// Species, item, trainer, experience, friendship, ability, the six effort
+// values, the four moves, nature, form, ball and the met level.
+const u32 kTwentyParams[20] = {5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 54, 55, 56, 57, 112, 111, 152, 153};
+
+void TwentyParamsOneByOne(benchmark::State &state) {
+  Prepare();
+  BoxVsk *c = Creature();
+  for (auto _ : state)
+    for (u32 p : kTwentyParams) benchmark::DoNotOptimize(QVL_VskGetParam(c, p, nullptr));
+}
+BENCHMARK(TwentyParamsOneByOne);
+
+void TwentyParamsBracketed(benchmark::State &state) {
+  Prepare();
+  BoxVsk *c = Creature();
+  for (auto _ : state) {
+    BOOL token = QVL_VskDecrypt(c);
+    for (u32 p : kTwentyParams) benchmark::DoNotOptimize(QVL_VskGetParam(c, p, nullptr));
+    QVL_VskReEncrypt(c, token);
+  }
+}
+BENCHMARK(TwentyParamsBracketed);
 
 } // namespace
 

@@ -23,6 +23,7 @@
 
 #include "m2/heap.h"
 #include "m2/main.h"
+#include "m2/vsk_data.h"
 
 namespace m2test {
 
@@ -84,6 +85,22 @@ class M2Test : public MachineMemoryTest {
     CARD_Enable(TRUE);
     cardi_common.lock_owner = CARD_LOCK_FREE;
     cardi_common.cmd = &cardi_arg;
+  }
+  // Copies an archive of the kit's game folder into the case's folder.
+  static void UseKitArchive(const char *path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(std::string(M2_KIT_DIR "/game/KXCO/") + path, path);
+  }
+  // The game started, with the kit's creature, move, item and trainer data
+  // and the texts in the case's folder and the personal data open.
+  static void StartWithCreatureData() {
+    QZ_NS::SystemInit();
+    QZ_NS::QJLAppInit();
+    QZ_NS::PortGame_PinLC();
+    for (const char *a : {"a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/1", "a/0/2/4", "a/3/0/2", "a/0/8/9",
+                          "a/0/9/0", "a/0/9/1", "a/0/9/2"})
+      UseKitArchive(a);
+    QZ_NS::QVL_PersonalInit(0);
   }
   void TearDown() override {
     std::filesystem::current_path(old_);

@@ -52,6 +52,8 @@ TEST_F(StartUp, TheFrameManagersAndTheCustomCallback) {
 }
 
 TEST_F(StartUp, TheGameLoadsItsOverlaysAndQueuesTheStartMenu) {
+  // The personal data's archives stay open from start-up.
+  for (const char *a : {"a/0/1/6", "a/3/0/2"}) UseKitArchive(a);
   GameInit();
   EXPECT_TRUE(PortOvl_IsLoaded(12));
   EXPECT_TRUE(PortOvl_IsLoaded(27));

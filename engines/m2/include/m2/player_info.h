@@ -15,7 +15,7 @@ enum : u32 {
   PLAYER_NAME_CHARS = 8,
   PLAYER_REGION_DEFAULT = 2,
   UNION_VIEWS = 16,
-  TRAINER_DATA_SIZE = 176,
+  TRAINER_DATA_BLOCK_SIZE = 176,
   TRAINER_DATA_MARKER = 0xC21E,
 };
 
@@ -50,7 +50,7 @@ struct TrainerDataBlock {
   u16 reserved2;
   u32 saveCounts[SAVE_EXTRA_IMAGES];
 };
-static_assert(sizeof(TrainerDataBlock) == TRAINER_DATA_SIZE && offsetof(TrainerDataBlock, playTime) == 36 &&
+static_assert(sizeof(TrainerDataBlock) == TRAINER_DATA_BLOCK_SIZE && offsetof(TrainerDataBlock, playTime) == 36 &&
                   offsetof(TrainerDataBlock, markers) == 48 && offsetof(TrainerDataBlock, saveCounts) == 92,
               "the trainer data block as saved");
 

@@ -33,6 +33,11 @@ struct BoxData;
 struct WifiList;
 struct FestMissionText;
 struct QJL_Fade;
+struct MailData;
+struct PlayerInfo;
+struct Regulation;
+struct KeyInfo;
+struct BoxSaveAccessor;
 
 typedef void (*SaveErrorCallback)(int kind);
 typedef BOOL (*GameEventFunc)(GameEvent *event, int *seq, void *work);
@@ -62,6 +67,7 @@ void CARD_ReadBackupAsync(u32 offset, void *buffer, u32 size, void (*callback)(v
 void CARD_WriteAndVerifyBackupAsync(u32 offset, const void *data, u32 size, void (*callback)(void *), void *arg);
 void PlayTime_Init(void *record);
 void QMSData_Clear(QMSData *sentence);
+MailData *CreateMailData(HeapID heap);
 
 FieldSnd *GameData_GetFieldSoundSystem(GameData *data);
 BGMInfo *GameData_GetBGMInfo(GameData *data);
@@ -117,6 +123,22 @@ void loadBoxNameToStrbuf(BoxData *boxes, s32 box, QJL_StrBuf *buffer);
 u32 fetchFileNumOfDividedCountry(u32 country);
 void textCopy(const u16 *characters, QJL_StrBuf *buffer);
 void *allocateForFestMission(HeapID heap);
+
+// ---- what the battle set-up reads of the game data and its neighbours
+
+BOOL BoxSaveAccessor_GetNextFreeBoxSlot(BoxSaveAccessor *boxes, u32 *box, u32 *slot);
+void *getTrainerCardDataBlkAddress(SaveControl *save);
+u32 getBadgeCount(void *trainerCard);
+void TransformVsVoskPartyBySeason(GameData *data, VoskParty *party, u32 season);
+u8 QJL_NetGetHandleNetId(void *handle);
+u32 Regulation_GetParam(Regulation *regulation, u32 parameter);
+void Regulation_GetShooterSettings(Regulation *regulation, u8 *out);
+u32 VoskRegulation_ApplyNicknamesToParty(Regulation *regulation, VoskParty *party);
+void VoskRegulation_ApplyLevelToParty(Regulation *regulation, VoskParty *party);
+KeyInfo *getKeyInfoSaveBlk(SaveControl *save);
+u32 GetGameDifficulty(KeyInfo *info);
+s16 GetZoneEasyChallengeModeLevelAdjust(u32 zone);
+void *Config_Create(HeapID heap);
 
 // ---- game system and field events
 

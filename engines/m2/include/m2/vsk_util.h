@@ -29,6 +29,7 @@ BOOL isForcesOfNatureTransformed(u32 species, u32 form);
 BOOL isTrutreTransformed(u32 species, u32 form);
 BOOL isTMValidForVsk(u32 species, u32 form, u32 machine);
 s8 isStatAdjustedForNature(u32 nature, u32 column);
+s8 statAffectedByNature(u32 nature, u32 stat);
 u16 adjustStatForNature(u32 nature, u16 value, u32 stat);
 void ResetMailData(MailData *mail);
 

@@ -46,6 +46,10 @@ s8 isStatAdjustedForNature(u32 nature, u32 column) {
   return nature < NATURE_COUNT && column < NATURE_STATS ? stat_nature_adjust[nature][column] : 0;
 }
 
+s8 statAffectedByNature(u32 nature, u32 stat) {
+  return nature < NATURE_COUNT && stat >= 1 && stat <= NATURE_STATS ? natureStat[nature][stat - 1] : 0;
+}
+
 u16 adjustStatForNature(u32 nature, u16 value, u32 stat) {
   // Stat 0 (the hit points) has no column: unchanged, like 6 and above.
   if (stat == 0 || stat > NATURE_STATS || nature >= NATURE_COUNT) return value;

@@ -9,6 +9,11 @@
 constexpr u32 QZ_M2_SCRAMBLE_MUL = 1664525u;
 constexpr u32 QZ_M2_SCRAMBLE_ADD = 1013904223u;
 
+// Engine M2's creature records: their data area and party part are XORed
+// with the upper halves of state = MUL * state + ADD.
+constexpr u32 QZ_M2_VSK_MUL = 22695477u;
+constexpr u32 QZ_M2_VSK_ADD = 1u;
+
 // Message files of engines M1 and M2: message i's 16-bit key starts at
 // i * MUL + ADD and turns left by ROT bits after each character.
 constexpr u16 QZ_MSG_SCRAMBLE_MUL = 0x2FD5u;
