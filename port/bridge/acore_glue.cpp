@@ -155,6 +155,17 @@ void SetQuality(int quality) {
   sQuality = quality;
 }
 
+void BusSplit(int on) {
+  Lock l;
+  ab_split(on);
+  sSplit = on;
+}
+
+int BusRun(s16 *frames, int count) {
+  Lock l;
+  return ab_run_music(frames, count);
+}
+
 void BusSlot(int slot, int music) {
   Lock l;
   ab_slot_music(slot, music);
@@ -179,7 +190,7 @@ int WaitStuck(char *state, int size) {
   return release;
 }
 
-const SIM_SoundBackend sBackend = {Start, Run, Mix, SetQuality, WaitStuck, BusSlot};
+const SIM_SoundBackend sBackend = {Start, Mix, Run, BusSplit, BusRun, BusSlot, SetQuality, WaitStuck};
 
 }  // namespace
 

@@ -204,6 +204,47 @@ Bytes SndWaveArcFile(const std::vector<SndArcWave> &waves) {
   return b;
 }
 
+Bytes SndStrmFile(const SndStrmSpec &spec) {
+  const uint32_t n = uint32_t(spec.channels.size());
+  Bytes b(kSndStrmDataOffset, 0);
+  memcpy(b.data(), "STRM", 4);
+  memcpy(b.data() + 16, "HEAD", 4);
+  b[24] = spec.type, b[25] = spec.loop, b[26] = uint8_t(n);
+  const uint16_t timer = spec.timer ? spec.timer : uint16_t(16756991 / 32 / (spec.rate ? spec.rate : 1));
+  memcpy(&b[28], &spec.rate, 2);
+  memcpy(&b[30], &timer, 2);
+  const uint32_t samples = (spec.blockCount - 1) * spec.samplesPerBlock + spec.lastSamples;
+  const uint32_t head[] = {spec.loopStart, samples,       kSndStrmDataOffset, spec.blockCount,
+                           spec.blockSize, spec.samplesPerBlock, spec.lastSize,  spec.lastSamples};
+  memcpy(&b[32], head, sizeof head);
+  for (uint32_t k = 0; k < spec.blockCount; k++) {
+    const uint32_t size = k + 1 < spec.blockCount ? spec.blockSize : spec.lastSize;
+    for (uint32_t c = 0; c < n; c++) {
+      const Bytes &d = spec.channels[c];
+      const size_t from = size_t(k) * spec.blockSize;
+      for (uint32_t i = 0; i < size; i++) b.push_back(from + i < d.size() ? d[from + i] : 0);
+    }
+  }
+  return b;
+}
+
+SndStrmSpec SndStrmPcm16(const std::vector<std::vector<int16_t>> &channels, uint32_t samplesPerBlock, uint16_t rate) {
+  SndStrmSpec s;
+  s.rate = rate;
+  const uint32_t total = channels.empty() ? 0 : uint32_t(channels[0].size());
+  s.samplesPerBlock = samplesPerBlock;
+  s.blockSize = 2 * samplesPerBlock;
+  s.blockCount = total ? (total + samplesPerBlock - 1) / samplesPerBlock : 1;
+  s.lastSamples = total - (s.blockCount - 1) * samplesPerBlock;
+  s.lastSize = 2 * s.lastSamples;
+  for (const std::vector<int16_t> &c : channels) {
+    Bytes d(2 * c.size());
+    memcpy(d.data(), c.data(), d.size());
+    s.channels.push_back(d);
+  }
+  return s;
+}
+
 Bytes SndArchive(const SndArcSpec &spec) {
   // The info block: eight table offsets after its 8-byte header, then each
   // table with its records.
@@ -278,7 +319,7 @@ Bytes SndArchive(const SndArcSpec &spec) {
   table(7, spec.strms.size(), [&](size_t i, Bytes &r) {
     const SndArcSpec::Strm &t = spec.strms[i];
     w32(r, t.file);
-    r.insert(r.end(), {t.volume, t.playerPrio, t.player, 0});
+    r.insert(r.end(), {t.volume, t.playerPrio, t.player, t.flags});
     return true;
   });
   while (info.size() % 4) info.push_back(0);

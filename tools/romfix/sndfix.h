@@ -108,6 +108,7 @@ struct SndArcSpec {
   struct Strm {
     uint32_t file = 0;
     uint8_t volume = 127, playerPrio = 64, player = 0;
+    uint8_t flags = 0;  // bit 0: two channels even for a mono stream
   };
   std::vector<Strm> strms;
   std::vector<Bytes> files;
@@ -128,6 +129,25 @@ struct SndSeqArcEntry {
 Bytes SndSeqArcFile(const Bytes &seq, const std::vector<SndSeqArcEntry> &entries);
 // A wave archive file: SndWaveArc's layout with the file's size at byte 8.
 Bytes SndWaveArcFile(const std::vector<SndArcWave> &waves);
+
+// A stream file: the 64-byte header, then each channel's bytes cut into
+// blocks, block k of every channel side by side. A timer of 0 is worked out
+// from the rate; the sample count from the blocks.
+struct SndStrmSpec {
+  uint8_t type = 1;  // 0 PCM8, 1 PCM16, 2 IMA ADPCM
+  uint8_t loop = 0;
+  uint16_t rate = 32728, timer = 0;
+  uint32_t loopStart = 0;
+  uint32_t blockSize = 0, samplesPerBlock = 0;  // bytes and samples of every block but the last
+  uint32_t lastSize = 0, lastSamples = 0;
+  uint32_t blockCount = 1;
+  std::vector<Bytes> channels;  // each channel's blocks, concatenated
+};
+constexpr uint32_t kSndStrmDataOffset = 0x68;
+Bytes SndStrmFile(const SndStrmSpec &spec);
+// A PCM16 stream of the channels' samples in blocks of `samplesPerBlock`.
+SndStrmSpec SndStrmPcm16(const std::vector<std::vector<int16_t>> &channels, uint32_t samplesPerBlock,
+                         uint16_t rate = 32728);
 
 // Copies bytes into a 4 MiB window at a console address.
 void SndPut(uint8_t *window, uint32_t address, const Bytes &b);

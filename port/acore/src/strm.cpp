@@ -45,7 +45,12 @@ int16_t *acore_strm_decode(const acore_tables *t, const void *file, size_t size,
       if (format == 0) {
         for (uint64_t i = 0; i < n && i < avail; i++) o[i * channels] = int16_t(int8_t(p[i]) * 256);
       } else if (format == 1) {
-        for (uint64_t i = 0; i < n && 2 * i + 1 < avail; i++) o[i * channels] = Rd16(p + 2 * i);
+        // One bound for the whole run, so that the copy vectorises.
+        const uint64_t m = n < avail / 2 ? n : avail / 2;
+        if (channels == 1)
+          memcpy(o, p, size_t(m) * 2);
+        else
+          for (uint64_t i = 0; i < m; i++) memcpy(o + 2 * i, p + 2 * i, 2);
       } else if (avail >= 4) {
         int32_t pred = Rd16(p), index = p[2] & 0x7F;
         for (uint64_t i = 0; i < n && 4 + i / 2 < avail; i++) {

@@ -219,3 +219,55 @@ TEST_F(CoreTest, AQualityChangeFadesOnlyOnceTheCoreHasRun) {
   acore_run(a, 5000 + 1024 * 10);
   EXPECT_EQ(a->qfade, 54);
 }
+
+// Exact to enhanced: the output moves from one to the other over 64 frames,
+// then is the enhanced output itself.
+TEST_F(CoreTest, AQualityChangeCrossfadesOver64Frames) {
+  acore *exact = a, *enhanced = acore_create(), *changed = acore_create();
+  ASSERT_NE(enhanced, nullptr);
+  ASSERT_NE(changed, nullptr);
+  acore_tables t = SyntheticTables();
+  romfix::Bytes wave(256 * 2);
+  for (size_t i = 0; i < wave.size(); i += 2) {
+    const uint16_t v = uint16_t((i * 97 % 512) * 100);  // a sawtooth: the two qualities differ
+    wave[i] = uint8_t(v);
+    wave[i + 1] = uint8_t(v >> 8);
+  }
+  for (acore *x : {enhanced, changed}) acore_set_tables(x, &t);
+  acore_set_quality(enhanced, 1);
+  for (acore *x : {exact, enhanced, changed}) {
+    a = x;
+    Put(kData, wave);
+    Channel(0, Control(127, 64, 1, 1), kData, 0xFC37, 0, 128);
+  }
+  a = exact;
+  const uint64_t switchAt = 1024 * 200;
+  for (acore *x : {exact, enhanced, changed}) acore_run(x, switchAt);
+  acore_set_quality(changed, 1);
+  for (acore *x : {exact, enhanced, changed}) {
+    acore_pcm_discard(x);
+    acore_run(x, switchAt + 1024 * 100);
+  }
+  auto frames = [](acore *x) {
+    size_t n;
+    const int16_t *p = acore_pcm(x, &n);
+    return std::vector<int16_t>(p, p + 2 * n);
+  };
+  const std::vector<int16_t> e = frames(exact), h = frames(enhanced), c = frames(changed);
+  ASSERT_EQ(c.size(), h.size());
+  ASSERT_GE(c.size(), 2u * 100);
+  int differ = 0;
+  for (size_t i = 0; i < 64; i++) differ += e[2 * i] != h[2 * i];
+  ASSERT_GT(differ, 32) << "the qualities must differ for the fade to show";
+  // Early frames lie near the exact output, late ones near the enhanced one.
+  auto distance = [&](const std::vector<int16_t> &to, size_t from) {
+    int d = 0;
+    for (size_t i = from; i < from + 8; i++) d += std::abs(c[2 * i] - to[2 * i]);
+    return d;
+  };
+  EXPECT_LT(distance(e, 0), distance(h, 0));
+  EXPECT_LT(distance(h, 56), distance(e, 56));
+  for (size_t i = 64; i < c.size() / 2; i++) ASSERT_EQ(c[2 * i], h[2 * i]) << "frame " << i << " after the fade";
+  acore_destroy(enhanced);
+  acore_destroy(changed);
+}

@@ -133,6 +133,30 @@ TEST_F(AcoreGlue, ListsBeyondTheQueueWaitAndMoveOnInOrder) {
   EXPECT_NE(std::string(state).find("(0 beyond the queue)"), std::string::npos) << state;
 }
 
+TEST_F(AcoreGlue, AListOf300CommandsArrivesWithItsFirst256) {
+  Live();
+  // Command 256 and command 300 each write the driver information somewhere.
+  std::vector<u32> cmds(300 * 5, 0);
+  for (int i = 0; i < 300; i++) cmds[5 * i] = SND_COMMAND_SURROUND_DECAY;
+  const u32 kIn = 0x02300000, kOut = 0x02310000;
+  cmds[5 * 255] = cmds[5 * 299] = SND_COMMAND_READ_DRIVER_INFO;
+  cmds[5 * 255 + 1] = kIn;
+  cmds[5 * 299 + 1] = kOut;
+  ab_lock();
+  std::memset(ab_mem() + (kIn & 0x3FFFFF), 0xAA, 16);
+  std::memset(ab_mem() + (kOut & 0x3FFFFF), 0xAA, 16);
+  ab_unlock();
+  acglue_cmds(cmds.data(), 300);
+  s16 out[2048 * 2];
+  while (acglue_backend()->Run(2 * kFrame, out, 2048) > 0) {
+  }
+  ab_lock();
+  EXPECT_EQ(ab_nqueue(), 0u);
+  EXPECT_NE(ab_mem()[kIn & 0x3FFFFF], 0xAA) << "the 256th command ran";
+  EXPECT_EQ(ab_mem()[kOut & 0x3FFFFF], 0xAA) << "the 300th never arrived";
+  ab_unlock();
+}
+
 TEST_F(AcoreGlue, DriverInformationIsAnsweredOnceItsListIsDone) {
   Live();
   static SNDSharedWork work;
@@ -243,6 +267,21 @@ TEST_F(AcoreGlue, AMachineResetGivesAFreshCoreAndForgetsTheLists) {
             std::string::npos)
       << state;
   EXPECT_NE(std::string(state).find(", no shared work"), std::string::npos);
+}
+
+TEST_F(AcoreGlue, TheMusicBusSplitOutlivesAMachineReset) {
+  Live();
+  const SIM_SoundBackend *b = acglue_backend();
+  s16 out[64 * 2];
+  EXPECT_EQ(b->BusRun(out, 64), 0) << "no music bus before a split";
+  b->BusSplit(1);
+  EXPECT_EQ(b->BusRun(out, 64), 64);
+  ab_lock();
+  acglue_reset();
+  ab_unlock();
+  EXPECT_EQ(b->BusRun(out, 64), 64) << "the fresh core splits again";
+  b->BusSplit(0);
+  EXPECT_EQ(b->BusRun(out, 64), 0);
 }
 
 TEST_F(AcoreGlue, AnUnwritableCaptureOnlySaysSo) {

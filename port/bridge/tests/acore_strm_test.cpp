@@ -15,16 +15,7 @@ using romfix::Bytes;
 
 // A mono PCM16 stream of `samples` samples at 32728 Hz in one block.
 Bytes StrmFile(u32 samples) {
-  Bytes b(0x68 + 2 * samples, 0);
-  std::memcpy(b.data(), "STRM", 4);
-  std::memcpy(b.data() + 16, "HEAD", 4);
-  b[24] = 1, b[26] = 1;
-  const u16 rate = 32728;
-  std::memcpy(&b[28], &rate, 2);
-  const u32 head[] = {samples, 0x68, 1, 2 * samples, samples, 2 * samples, samples};
-  std::memcpy(&b[36], head, sizeof head);
-  for (u32 i = 0; i < samples; i++) b[0x68 + 2 * i + 1] = 0x10;
-  return b;
+  return romfix::SndStrmFile(romfix::SndStrmPcm16({std::vector<s16>(samples, 0x1000)}, samples));
 }
 
 class ArcStrm : public Lib {

@@ -33,16 +33,8 @@ void PORT_RuntimeInit(void);
 // Blocking calls of game threads: each gives up the whole depth while it
 // blocks and takes it back afterwards.
 void PORT_WaitVBlankIntr(void);
-void PORT_LockMutex(OS_Mutex *mutex);
 void PORT_JoinThread(OS_Thread *thread);
-// 1 on a message; 0 at once on an empty (full) queue without OS_MESSAGE_BLOCK.
-int PORT_ReceiveMessage(OS_MessageQueue *queue, OSMessage *msg, s32 flags);
-int PORT_SendMessage(OS_MessageQueue *queue, OSMessage msg, s32 flags);
 
-// Game threads on the pool. The stack arguments are not used.
-OS_Thread *PORT_CreateThread(OS_Thread *thread, void (*func)(void *), void *arg, void *stack, u32 stackSize,
-                             u32 prio);
-void PORT_WakeupThreadDirect(OS_Thread *thread);
 void PORT_SleepThreadDirect(OS_Thread *thread, OS_ThreadQueue *queue);
 void PORT_DestroyThread(OS_Thread *thread);
 

@@ -339,7 +339,14 @@ inline constexpr u32 MB_CACHE_INFO_AT = 640;
 inline constexpr u32 MB_PROGRAM_DATA = 656;
 inline constexpr u32 MB_PAGE_SIZE = 0x4400;
 enum : u32 { MB_SEG_ARM9 = 0, MB_SEG_ARM7 = 1, MB_SEG_HEADER = 2 };
+inline constexpr u32 MB_SEG_HEADER_PAIRS = 8;
+// Filled from the ROM image: the segment order (header, ARM9, ARM7), the
+// secure-area pieces of the running program (start and length pairs ended
+// by a length of 0) and the name of the ROM archive.
 extern u32 MBi_defaultLoadSegList[MB_SEGMENTS];
+extern u32 mbi_seg_header_default[2 * MB_SEG_HEADER_PAIRS];
+extern u32 *mbi_seg_header;
+extern char MBi_romArchiveName[4];
 u32 MB_GetSegmentLength(FS_File *file);
 BOOL MB_ReadSegment(FS_File *file, u8 *buffer, u32 length);
 BOOL MB_RegisterFile(const MbGameRegistry *registry, u8 *buffer);

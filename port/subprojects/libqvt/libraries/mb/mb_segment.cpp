@@ -1,13 +1,20 @@
 // The download program: its header's sizes, the program buffer with the
 // header, the authentication record, the cache directory and the images
 // (whole, or three pages), the segment windows and the registration.
+#include <algorithm>
+#include <cstdio>
+
 #include "base/machine_mem.h"
 #include "fs/fs_file.h"
 #include "mb/mb_private.h"
+#include "sim/sim_hw.h"
 
-// The order of the segments: header, ARM9, ARM7.
-QZ_MACHDATA u32 MBi_defaultLoadSegList[MB_SEGMENTS] = {MB_SEG_HEADER, MB_SEG_ARM9, MB_SEG_ARM7};
+QZ_MACHDATA u32 MBi_defaultLoadSegList[MB_SEGMENTS];
+QZ_MACHDATA u32 mbi_seg_header_default[2 * MB_SEG_HEADER_PAIRS];
+QZ_MACHDATA u32 *mbi_seg_header = mbi_seg_header_default;
+QZ_MACHDATA char MBi_romArchiveName[4];
 QZ_MACHBSS static u8 update;  // the next fixed sequence number
+QZ_MACHBSS static bool sOrderSaid;
 
 namespace {
 struct Header {
@@ -36,35 +43,126 @@ bool ReadAt(FS_File *f, u64 pos, void *dst, u32 length) {
   if (pos > 0x7FFFFFFF || !FS_SeekFile(f, (s32)pos, FS_SEEK_SET)) return false;
   return FS_ReadFile(f, dst, (s32)length) == (s32)length;
 }
-}  // namespace
 
-u32 MB_GetSegmentLength(FS_File *file) {
-  if (!file) return 0;  // the running program has no header copy on this host
-  const u32 p = FS_GetPosition(file);
-  u8 h[96];
-  const s32 got = FS_ReadFile(file, h, sizeof h);
-  FS_SeekFile(file, (s32)p, FS_SEEK_SET);
-  if (got < (s32)sizeof h) return 0;
-  const Header f = Fields(h);
-  const u64 len = FS_GetLength(file);
-  if (!Sound(f, len > p ? len - p : 0)) return 0;
+// The running program's header copy in the system area.
+const u8 *HeaderCopy() { return s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER; }
+
+// Where the authentication record starts: the used size, 0 meaning 16 MiB.
+u64 UsedSize(const u8 *header) {
+  const u32 used = wm_get<u32>(header, 0x80);
+  return used ? used : 0x1000000;
+}
+
+u32 Length(const Header &f, u64 extent) {
+  if (!Sound(f, extent)) return 0;
   const u64 need = f.arm9Size + f.arm7Size + MB_PROGRAM_DATA;
   if (need > 0xFFFFFFFFull) return 0;
   return need < 0x10000 ? 0x10000 : (u32)need;
 }
 
+// Bytes of the running program's memory at a console address, or null
+// outside the simulated main memory.
+const u8 *MainMemory(u64 address, u64 size) {
+  if (address < MB_ADDR_M || address - MB_ADDR_M > SIM_MAIN_MEM_SIZE || size > SIM_MAIN_MEM_SIZE - (address - MB_ADDR_M))
+    return nullptr;
+  return s_HW_MAIN_MEM + (address - MB_ADDR_M);
+}
+
+// The secure area of the running program's ARM9 image (file offsets 0x4000
+// to 0x8000): cleared in the buffer, then its pieces copied from memory,
+// each clipped to the window and to the ARM9 data that the buffer holds.
+struct SecureArea {
+  u64 offset;  // the ARM9 image's file offset
+  u64 load;    // its load address
+  u8 *data;    // its bytes in the buffer
+  u64 limit;
+
+  void Piece(u64 start, u64 end, bool clear) const {
+    start = std::max<u64>(std::max<u64>(start, 0x4000), offset);
+    end = std::min<u64>(std::min<u64>(end, 0x8000), offset + limit);
+    if (start >= end) return;
+    u8 *dst = data + (start - offset);
+    if (clear) {
+      std::memset(dst, 0, end - start);
+      return;
+    }
+    if (const u8 *src = MainMemory(load + (start - offset), end - start)) std::memcpy(dst, src, end - start);
+  }
+};
+
+void RebuildSecureArea(u8 *buffer, u32 length) {
+  const Header h = Fields(buffer);
+  const SecureArea s{h.arm9Offset, h.arm9Load, buffer + MB_PROGRAM_DATA, length - MB_PROGRAM_DATA};
+  s.Piece(0x4000, 0x8000, true);
+  for (u32 i = 0; i < MB_SEG_HEADER_PAIRS && mbi_seg_header[2 * i + 1]; i++) {
+    const u64 start = mbi_seg_header[2 * i];
+    s.Piece(start, start + mbi_seg_header[2 * i + 1], false);
+  }
+}
+
+// The cache information lists the segments as header, ARM9, ARM7: the
+// order the ROM gives must be that one.
+bool OrderHeld() {
+  if (MBi_defaultLoadSegList[0] == MB_SEG_HEADER && MBi_defaultLoadSegList[1] == MB_SEG_ARM9 &&
+      MBi_defaultLoadSegList[2] == MB_SEG_ARM7)
+    return true;
+  if (!sOrderSaid) {
+    sOrderSaid = true;
+    std::fprintf(stderr, "mb: the segment order from the ROM is not header, ARM9, ARM7; no program is registered\n");
+  }
+  return false;
+}
+
+BOOL ReadProgram(FS_File *file, u8 *buffer, u32 length, bool running);
+}  // namespace
+
+u32 MB_GetSegmentLength(FS_File *file) {
+  if (!file) {
+    // The running program: its images must lie before its authentication record.
+    const u8 *h = HeaderCopy();
+    return Length(Fields(h), UsedSize(h) + 136);
+  }
+  const u32 p = FS_GetPosition(file);
+  u8 h[96];
+  const s32 got = FS_ReadFile(file, h, sizeof h);
+  FS_SeekFile(file, (s32)p, FS_SEEK_SET);
+  if (got < (s32)sizeof h) return 0;
+  const u64 len = FS_GetLength(file);
+  return Length(Fields(h), len > p ? len - p : 0);
+}
+
 BOOL MB_ReadSegment(FS_File *file, u8 *buffer, u32 length) {
-  if (!file || !buffer || length < 356) return FALSE;
+  if (!buffer || length < 356) return FALSE;
+  if (file) return ReadProgram(file, buffer, length, false);
+  // The running program, read from the ROM archive up to its authentication record.
+  FS_Archive *arc = FS_FindArchive(MBi_romArchiveName, (int)strnlen(MBi_romArchiveName, 3));
+  const u64 end = UsedSize(HeaderCopy()) + 136;
+  if (!arc || end > 0xFFFFFFFF) return FALSE;
+  FS_File f;
+  FS_InitFile(&f);
+  if (!FS_OpenFileDirect(&f, arc, 0, (u32)end, 0xFFFFFFFF)) return FALSE;
+  const BOOL ok = ReadProgram(&f, buffer, length, true);
+  FS_CloseFile(&f);
+  if (ok) RebuildSecureArea(buffer, length);
+  return ok;
+}
+
+namespace {
+BOOL ReadProgram(FS_File *file, u8 *buffer, u32 length, bool running) {
   u64 r = length - 352;
   const u32 p = FS_GetPosition(file);
   const u64 fileLen = FS_GetLength(file);
   std::memset(buffer, 0, 352);
-  if (FS_ReadFile(file, buffer, 352) != 352) r = 0;
+  if (running) {
+    std::memcpy(buffer, HeaderCopy(), 352);
+    wm_set<u32>(buffer, 0x60, wm_get<u32>(buffer, 0x60) | 0x406000);
+  } else if (FS_ReadFile(file, buffer, 352) != 352) {
+    r = 0;
+  }
   const Header h = Fields(buffer);
   BOOL ok = FALSE;
   if (Sound(h, fileLen > p ? fileLen - p : 0)) {
-    const u32 used = wm_get<u32>(buffer, 0x80);
-    const u64 a = used ? used : 0x1000000;
+    const u64 a = UsedSize(buffer);
     if (r >= 136) {
       ReadAt(file, p + a, buffer + 352, 136);  // an early end leaves the record unfilled
       r -= 136;
@@ -117,6 +215,7 @@ BOOL MB_ReadSegment(FS_File *file, u8 *buffer, u32 length) {
   FS_SeekFile(file, (s32)p, FS_SEEK_SET);
   return ok;
 }
+}  // namespace
 
 BOOL MBi_IsAbleToRecv(u8 segment, u32 address, u32 size) {
   const u64 a = address, end = a + size;
@@ -191,7 +290,7 @@ void MBi_MakeDownloadFileInfo(u8 *fileInfo, const u8 *buffer) {
 
 BOOL MB_RegisterFile(const MbGameRegistry *registry, u8 *buffer) {
   MbLock lock;
-  if (!MBi_IsStarted() || !mbc || mbc->fileCount >= MB_MAX_FILE || !registry || !buffer) return FALSE;
+  if (!MBi_IsStarted() || !mbc || mbc->fileCount >= MB_MAX_FILE || !registry || !buffer || !OrderHeld()) return FALSE;
   int free = -1;
   for (u32 i = 0; i < MB_MAX_FILE; i++) {
     if (mbc->slots[i].active && mbc->slots[i].registry == registry) return FALSE;

@@ -10,6 +10,7 @@
 #include "fnd/fnd_frmheap.h"
 #include "fnd/fnd_list.h"
 #include "fs/fs.h"
+#include "pm/pm.h"
 #include "sim/sim_snd.h"
 #include "snd/snd.h"
 
@@ -187,6 +188,34 @@ struct QVS_SndSeqPlayer {
   u8 extVolume;
 };
 
+// A sound stream: locked channels looping over a ring per channel, the ring
+// cut into blocks that a driver alarm hands to the callback to refill.
+// status 0 is the first fill (each address a whole ring), 1 one block.
+typedef void (*QVS_SndStrmCallback)(int status, int numChannels, void **buffers, u32 length, int format, void *arg);
+
+enum : u8 { QVS_SND_STRM_SETUP = 1, QVS_SND_STRM_STARTED = 2 };
+
+struct QVS_SndStrm {
+  FndLink link;
+  PMSleepCallbackInfo preSleep;
+  PMSleepCallbackInfo postSleep;
+  u32 format;
+  u8 flags;
+  u32 ringSize;
+  u32 interval;
+  QVS_SndStrmCallback callback;
+  void *arg;
+  int curBlock;
+  int volume;
+  int alarmNo;
+  u32 chBitMask;
+  int numChannels;
+  u8 channelNo[16];
+};
+
+// The capture effect's callback: the recorded part of each side.
+typedef void (*QVS_SndCaptureEffectCallback)(void *left, void *right, u32 length, int format, void *arg);
+
 extern "C" {
 // Filled from the ROM image at start: the decibel value of each volume.
 extern s16 SNDi_DecibelTable[128];
@@ -335,10 +364,66 @@ BOOL QVS_SndArcPlayerStartSeq(QVS_SndHandle *handle, int seqNo);
 BOOL QVS_SndArcPlayerStartSeqEx(QVS_SndHandle *handle, int playerNo, int bankNo, int playerPrio, int seqNo);
 BOOL QVS_SndArcPlayerStartSeqArc(QVS_SndHandle *handle, int seqArcNo, int index);
 
-// Later parts of the library.
+// Sound streams.
+void QVS_SndStrmInit(QVS_SndStrm *strm);
+BOOL QVS_SndStrmAllocChannel(QVS_SndStrm *strm, int count, const u8 *channels);
+void QVS_SndStrmFreeChannel(QVS_SndStrm *strm);
+BOOL QVS_SndStrmSetup(QVS_SndStrm *strm, u32 format, void *buffer, u32 bufferSize, int timer, int interval,
+                      QVS_SndStrmCallback callback, void *arg);
+void QVS_SndStrmStart(QVS_SndStrm *strm);
+void QVS_SndStrmStop(QVS_SndStrm *strm);
+void QVS_SndStrmSetVolume(QVS_SndStrm *strm, int volume);
+void QVS_SndStrmSetChannelPan(QVS_SndStrm *strm, int index, int pan);
+
+// Capture reverb and the capture effect, one at a time.
 void QVSi_SndCaptureInit(void);
+BOOL QVS_SndCaptureStartReverb(void *buffer, u32 bufferSize, int format, int sampleRate, int volume);
+void QVS_SndCaptureStopReverb(int fadeFrames);
+void QVS_SndCaptureSetReverbVolume(int volume, int fadeFrames);
+BOOL QVS_SndCaptureStartEffect(void *buffer, u32 bufferSize, int format, int sampleRate, int interval,
+                               QVS_SndCaptureEffectCallback callback, void *arg);
+void QVS_SndCaptureStopEffect(void);
+BOOL QVS_SndCaptureIsActive(void);
+int QVS_SndCaptureGetCaptureType(void);
 void QVSi_SndCaptureMain(void);
 void QVSi_SndCaptureBeginSleep(void);
 void QVSi_SndCaptureEndSleep(void);
+void QVSi_SndCaptureStop(void);
+
+// The archive stream player: stream files of the archive played block by
+// block from a ring of 2048 bytes a channel, refilled on a thread.
+struct QVS_SndArcStrmPlayer;
+struct QVS_SndStrmHandle {
+  QVS_SndArcStrmPlayer *player;
+};
+struct QVS_SndArcStrmCurrent {
+  u32 playerNo, strmNo;
+};
+struct QVS_SndArcStrmNext {
+  u32 strmNo, offsetMs;
+};
+typedef void (*QVS_SndArcStrmDataCallback)(int status, int numChannels, void **blocks, u32 length, BOOL is16Bit,
+                                           void *arg);
+// At the data end: TRUE to go on with `next` (preset to the same stream
+// from its start).
+typedef BOOL (*QVS_SndArcStrmEndCallback)(int status, const QVS_SndArcStrmCurrent *current, QVS_SndArcStrmNext *next,
+                                          void *arg);
+
+void QVS_SndArcStrmInit(u32 priority, QVS_SndHeap heap);
+BOOL QVS_SndArcStrmSetupPlayer(QVS_SndHeap heap);
+BOOL QVS_SndArcStrmAllocChannel(int playerNo);
+void QVS_SndArcStrmFreeChannel(int playerNo);
+void QVS_SndStrmHandleInit(QVS_SndStrmHandle *handle);
+BOOL QVS_SndStrmHandleIsValid(const QVS_SndStrmHandle *handle);
+void QVS_SndStrmHandleRelease(QVS_SndStrmHandle *handle);
+BOOL QVS_SndArcStrmPrepare(QVS_SndStrmHandle *handle, int strmNo, u32 offsetMs);
+void QVS_SndArcStrmStartPrepared(QVS_SndStrmHandle *handle);
+BOOL QVS_SndArcStrmStart(QVS_SndStrmHandle *handle, int strmNo, u32 offsetMs);
+void QVS_SndArcStrmStop(QVS_SndStrmHandle *handle, int fadeFrames);
+u32 QVS_SndArcStrmGetCurrentPlayingPos(const QVS_SndStrmHandle *handle);
+// The preparation with callbacks, on the record's player and priority.
+BOOL QVSi_SndArcStrmPrepareStrm(QVS_SndStrmHandle *handle, int strmNo, u32 offsetMs,
+                                QVS_SndArcStrmDataCallback dataCallback, void *dataArg,
+                                QVS_SndArcStrmEndCallback endCallback, void *endArg);
 void QVSi_SndArcStrmMain(void);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include "base/qz_types.h"
 #include "fnd/fnd_heap.h"
+#include "os/os_sync.h"
 #include "os/os_thread.h"
 
 // Every reset of the engines comes here; `from` names the place of the call
@@ -14,6 +15,15 @@
 // waits and takes it back after.
 void PORT_Sleep(u32 ms);
 void PORT_SleepThread(OS_ThreadQueue *queue);
+void PORT_LockMutex(OS_Mutex *mutex);
+// 1 on a message; 0 at once on an empty (full) queue without OS_MESSAGE_BLOCK.
+int PORT_ReceiveMessage(OS_MessageQueue *queue, OSMessage *msg, s32 flags);
+int PORT_SendMessage(OS_MessageQueue *queue, OSMessage msg, s32 flags);
+
+// Game threads on the host's pool. The stack arguments are not used.
+OS_Thread *PORT_CreateThread(OS_Thread *thread, void (*func)(void *), void *arg, void *stack, u32 stackSize,
+                             u32 prio);
+void PORT_WakeupThreadDirect(OS_Thread *thread);
 
 // The heap checker's hooks around the middleware's expanded heaps.
 // -1 until first read, then 0 (off), 1 (the heap in use is walked before each

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -55,7 +56,27 @@ bool s_skip;
 int s_xf;
 u64 s_skips, s_ringDropped;
 double s_tonePhase, s_toneInc, s_tonePushPhase, s_tonePushInc;
-const bool s_split = false;
+
+// The music bus: rendered apart while split, pulled a frame for each frame
+// the ring takes.
+int sMusicBusSwitch = -1;  // QZPORT_MUSICBUS, read at the first tick
+bool s_split;
+s16 s_mus[SIM_RING_FRAMES][2];
+int s_musRd, s_musN;
+int s_musicSlow = 1;
+
+// The time stretch: overlap-add of 1024-frame windows at a hop of 512, each
+// window placed where it best continues the previous one.
+constexpr int kStWin = 1024, kStHop = 512, kStIn = 16384;
+int st_S = 1;
+s16 st_in[kStIn][2];
+s64 st_inN;
+float st_win[kStWin];
+bool st_winReady;
+float st_pend[kStHop][2];
+s64 st_nom, st_prevPos, st_p;
+bool st_armed;
+u64 st_outN;
 
 // The reader.
 bool s_ringPrimed;
@@ -154,13 +175,14 @@ void WavClose() {
   WavCloseOne(sRingWav, 32728);
 }
 
+s16 Sat16(s64 v) { return (s16)(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
+
 s16 Clamp16(double v) {
   if (v >= 32767) return 32767;
   if (v <= -32768) return -32768;
   return (s16)std::lrint(v);
 }
 
-s16 Sat16(s64 v) { return (s16)(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
 
 double Bessel0(double x) {
   double sum = 1, term = 1;
@@ -202,8 +224,27 @@ void RingSilence(s16 *out, int from, int to) {
   }
 }
 
+void MusEmpty() { s_musRd = s_musN = 0; }
+
+// At least n unread music-bus frames (n at most the buffer).
+void MusNeed(int n) {
+  const int unread = s_musN - s_musRd;
+  if (unread >= n) return;
+  std::memmove(s_mus, s_mus[s_musRd], (size_t)unread * sizeof s_mus[0]);
+  s_musRd = 0;
+  s_musN = unread;
+  const int got = SIM_soundBackend && SIM_soundBackend->BusRun ? SIM_soundBackend->BusRun(s_mus[unread], n - unread) : 0;
+  if (got > 0) s_musN += got < n - unread ? got : n - unread;
+}
+
+void MusPrepare(int n) {
+  if (s_split)
+    MusNeed(n);
+  else
+    MusEmpty();
+}
+
 void RingOut(s16 left, s16 right, bool music) {
-  (void)music;  // no music bus on this path yet
   const u64 fill = s_ringWr - s_ringRd;
   if (s_skip) {
     if (fill > 1100) {
@@ -217,6 +258,20 @@ void RingOut(s16 left, s16 right, bool music) {
     s_skips++;
     s_ringDropped++;
     return;
+  }
+  // The music is taken only by frames the ring keeps, so that a dropped
+  // surplus of the rest never drops music.
+  if (music) {
+    if (!s_split) {
+      MusEmpty();
+    } else {
+      if (s_musRd >= s_musN) MusNeed(1);
+      if (s_musRd < s_musN) {
+        left = Sat16((s64)left + s_mus[s_musRd][0]);
+        right = Sat16((s64)right + s_mus[s_musRd][1]);
+        s_musRd++;
+      }
+    }
   }
   if (s_toneInc > 0) {
     if (s_xf > 0) {
@@ -247,6 +302,149 @@ void RingOut(s16 left, s16 right, bool music) {
   rf[1] = df[1] = right;
   WavAppend(sRingWav, rf, 1);
   s_ringWr++;
+}
+
+s16 *StIn(s64 pos) { return st_in[(u64)pos & (kStIn - 1)]; }
+
+s16 StRound(float v) {
+  if (v > 32767) return 32767;
+  if (v < -32768) return -32768;
+  return (s16)std::lround(v);
+}
+
+// Writes one overlapped window at input position g: its rising half over
+// the pending falling half, which g's falling half then replaces.
+void StWindowOut(s64 g) {
+  MusPrepare(kStHop);
+  for (int i = 0; i < kStHop; i++) {
+    const s16 *in = StIn(g + i);
+    RingOut(StRound((float)in[0] * st_win[i] + st_pend[i][0]), StRound((float)in[1] * st_win[i] + st_pend[i][1]),
+            s_split);
+    const s16 *next = StIn(g + kStHop + i);
+    st_pend[i][0] = (float)next[0] * st_win[kStHop + i];
+    st_pend[i][1] = (float)next[1] * st_win[kStHop + i];
+  }
+  st_outN += kStHop;
+}
+
+// The input from `from` on, unchanged.
+void StPassThrough(s64 from) {
+  while (from < st_inN) {
+    const int n = (int)std::min<s64>(st_inN - from, SIM_RING_FRAMES);
+    MusPrepare(n);
+    for (int i = 0; i < n; i++) RingOut(StIn(from + i)[0], StIn(from + i)[1], s_split);
+    st_outN += (u64)n;
+    from += n;
+  }
+}
+
+// Leaving the stretch: the last window and the rest of the input as it is.
+void StFlush() {
+  if (st_armed) {
+    StPassThrough(st_p);
+    return;
+  }
+  const s64 t = std::max(st_inN - 768, st_prevPos + 1);
+  if (st_inN - t < kStHop) return;
+  const s64 u = std::max(st_inN - kStHop, t);
+  const s64 g = SIM_StBestMatch(t, u, st_prevPos + kStHop, u);
+  if (st_inN - g < kStHop) return;
+  MusPrepare(kStHop);
+  for (int i = 0; i < kStHop; i++) {
+    const s16 *in = StIn(g + i);
+    RingOut(StRound((float)in[0] * st_win[i] + st_pend[i][0]), StRound((float)in[1] * st_win[i] + st_pend[i][1]),
+            s_split);
+  }
+  st_outN += kStHop;
+  StPassThrough(g + kStHop);
+}
+
+void StArm(int speed) {
+  if (!st_winReady) {
+    for (int i = 0; i < kStWin; i++) st_win[i] = i == 0 ? 0.0f : (float)(0.5 - 0.5 * std::cos(2 * M_PI * i / kStWin));
+    st_winReady = true;
+  }
+  st_p = st_inN;
+  st_armed = true;
+  st_prevPos = st_inN - kStHop;
+  st_nom = st_prevPos + (s64)speed * kStHop;
+  st_S = speed;
+}
+
+// Every window the input allows, after each rendering.
+void StRun() {
+  for (;;) {
+    if (st_armed) {
+      if (st_inN <= st_p + kStHop - 1) return;
+      for (int i = 0; i < kStHop; i++) {
+        const s16 *in = StIn(st_p + i);
+        st_pend[i][0] = (float)in[0] * st_win[kStHop + i];
+        st_pend[i][1] = (float)in[1] * st_win[kStHop + i];
+      }
+      st_armed = false;
+    }
+    s64 lo = std::max(st_nom - 256, st_prevPos + 1);
+    if (st_inN - lo > 14336) {  // fallen behind: on to the newest input
+      st_nom = st_inN - 1280;
+      lo = st_inN - 1536;
+    }
+    if (st_inN <= lo + kStWin - 1) return;
+    const s64 hi = std::min(st_nom + 256, st_inN - kStWin);
+    const s64 g = SIM_StBestMatch(lo, hi, st_prevPos + kStHop, st_nom);
+    StWindowOut(g);
+    st_nom += (s64)st_S * kStHop;
+    st_prevPos = g;
+  }
+}
+
+struct SpeedWish {
+  int speed;
+  bool split;
+};
+
+// What the settings ask for this frame; the music players' slow-down
+// follows at once.
+SpeedWish SpeedDecide(bool fastForward) {
+  const SIM_Config *cfg = SIM_GetConfigPtr();
+  const int speed = cfg->GameSpeed < 1 ? 1 : cfg->GameSpeed > 4 ? 4 : cfg->GameSpeed;
+  if (sMusicBusSwitch < 0) {
+    const char *v = std::getenv("QZPORT_MUSICBUS");
+    sMusicBusSwitch = v && (std::strcmp(v, "off") == 0 || std::strcmp(v, "0") == 0) ? 0 : 1;
+  }
+  const bool usable = sMusicBusSwitch && SIM_soundBackendOn && SIM_soundBackend && SIM_soundBackend->BusRun &&
+                      SIM_soundBackend->BusSplit;
+  SpeedWish w{speed, false};
+  int factor = 1;
+  if (cfg->MusicNormalSpeed) {
+    if (usable)
+      w.split = cfg->GameSpeed > 1 || fastForward;
+    else if (cfg->GameSpeed > 1)
+      factor = speed;
+  }
+  if (factor != s_musicSlow) {
+    s_musicSlow = factor;
+    SIM_Snd_SetMusicSlow(factor);
+  }
+  return w;
+}
+
+// Under the device lock: the stretch and the split as wished.
+void SpeedTransit(const SpeedWish &w) {
+  const int gameSpeed = SIM_GetConfigPtr()->GameSpeed;
+  const bool splitChanges = w.split != s_split;
+  if (st_S == w.speed && !splitChanges) {
+  } else if (st_S > 1 && gameSpeed > 1 && !splitChanges) {
+    st_S = w.speed;
+  } else if (st_S > 1) {
+    StFlush();
+    st_S = 1;
+  }
+  if (splitChanges) {
+    MusEmpty();
+    s_split = w.split;
+    if (SIM_soundBackend && SIM_soundBackend->BusSplit) SIM_soundBackend->BusSplit(w.split ? 1 : 0);
+  }
+  if (gameSpeed > 1 && st_S == 1) StArm(w.speed);
 }
 
 // One driver frame of the libqvt driver.
@@ -478,6 +676,7 @@ void SoundAdvance(u64 target) {
       s_nextSample += SIM_CYCLES_A_SAMPLE;
     }
   }
+  if (st_S > 1) StRun();
   s_sndCyc = target;
   if (sRingWav.f && ++sAdvanceCalls % 60 == 0) {
     WavHeader(sRingWav);
@@ -528,6 +727,61 @@ void SIM_Audio_ResetForTest(void) {
   sAdvanceCalls = sCallbacks = 0;
   sInited = false;
   SIM_soundBackendOn = 0;
+  sMusicBusSwitch = -1;
+  s_split = false;
+  MusEmpty();
+  s_musicSlow = 1;
+  st_S = 1;
+  st_inN = st_nom = st_prevPos = st_p = 0;
+  st_armed = false;
+  st_outN = 0;
+}
+
+s64 SIM_StBestMatch(s64 lo, s64 hi, s64 reference, s64 preferred) {
+  preferred = std::clamp(preferred, lo, std::max(lo, hi));
+  if (lo >= hi) return lo;
+  float ref[256];
+  double energy = 0;
+  for (int k = 0; k < 256; k++) {
+    const s16 *f = StIn(reference + 2 * k);
+    ref[k] = (float)f[0] + (float)f[1];
+    energy += (double)ref[k] * ref[k];
+  }
+  if (energy < 1) return preferred;
+  double best = -1e30;
+  s64 at = lo;
+  for (s64 j = lo; j <= hi; j++) {
+    double dot = 0, sq = 0;
+    for (int k = 0; k < 256; k++) {
+      const s16 *f = StIn(j + 2 * k);
+      const double c = (double)f[0] + f[1];
+      dot += ref[k] * c;
+      sq += c * c;
+    }
+    double score = dot / std::sqrt(sq + 1);
+    if (j == preferred) score += (std::fabs(score) + 1) * 1e-6;
+    if (score > best) {
+      best = score;
+      at = j;
+    }
+  }
+  return at;
+}
+
+void SIM_Audio_SpeedStep(bool fastForward) {
+  const SpeedWish w = SpeedDecide(fastForward);
+  std::lock_guard<std::recursive_mutex> g(sAudioMx);
+  SpeedTransit(w);
+}
+
+void SIM_Audio_StretchRun(void) {
+  std::lock_guard<std::recursive_mutex> g(sAudioMx);
+  if (st_S > 1) StRun();
+}
+
+SIM_StretchStats SIM_Audio_StretchStats(void) {
+  std::lock_guard<std::recursive_mutex> g(sAudioMx);
+  return {st_S, s_split, s_musicSlow, st_inN, st_nom, st_prevPos, st_outN};
 }
 
 extern "C" {
@@ -548,6 +802,12 @@ void RingPush(s16 left, s16 right) {
     left = right = (s16)std::lrint(8000 * std::sin(s_tonePushPhase));
     s_tonePushPhase += s_tonePushInc;
     if (s_tonePushPhase > 2 * M_PI) s_tonePushPhase -= 2 * M_PI;
+  }
+  if (st_S > 1) {
+    s16 *f = StIn(st_inN++);
+    f[0] = left;
+    f[1] = right;
+    return;
   }
   RingOut(left, right, s_split);
 }
@@ -660,7 +920,9 @@ void SIM_Audio_FrameTick(void) {
   const SIM_Config *cfg = SIM_GetConfigPtr();
   const bool ff = SIM_FastForwarding() != 0;
   if (sAudioLog < 0) sAudioLog = std::getenv("QZPORT_AUDIOLOG") != nullptr;
+  const SpeedWish wish = SpeedDecide(ff);
   std::lock_guard<std::recursive_mutex> g(sAudioMx);
+  SpeedTransit(wish);
   s_frameCyc += SIM_CYCLES_A_FRAME;
   const int mode = cfg->GameSpeed * 2 + (ff ? 1 : 0);
   if (mode != sLogMode && sAudioLog)

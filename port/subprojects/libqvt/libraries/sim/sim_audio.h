@@ -14,11 +14,15 @@ enum : u32 {
 // What the sound core offers the output (null while it is absent).
 struct SIM_SoundBackend {
   int (*Start)(int rate);
-  int (*Run)(u64 target, s16 *frames, int maxFrames);
   void (*Mix)(s16 *buffer, int frames, int volume);
+  int (*Run)(u64 target, s16 *frames, int maxFrames);
+  // The music bus: rendered apart from the rest while split, pulled here
+  // frame by frame at real-time pace.
+  void (*BusSplit)(int on);
+  int (*BusRun)(s16 *frames, int count);
+  void (*BusSlot)(int slot, int music);
   void (*SetQuality)(int quality);
   int (*WaitStuck)(char *state, int size);
-  void (*BusSlot)(int slot, int music);
 };
 
 // The state the rate control keeps from tick to tick.
@@ -78,5 +82,21 @@ struct SIM_RingStats {
   double longestLockMs;
 };
 SIM_RingStats SIM_Audio_RingStats(void);
+// The game-speed step of the frame tick (the speed and split the settings
+// ask for), the time stretch's windows, and its state; for tests and
+// benchmarks.
+void SIM_Audio_SpeedStep(bool fastForward);
+void SIM_Audio_StretchRun(void);
+struct SIM_StretchStats {
+  int factor;  // 1: no stretch
+  bool split;
+  int musicSlow;
+  s64 inN, nom, prevPos;
+  u64 outN;  // frames the stretch handed to the ring
+};
+SIM_StretchStats SIM_Audio_StretchStats(void);
+// The candidate in lo..hi whose 512 frames best continue those at
+// `reference`; ties and silence go to `preferred`.
+s64 SIM_StBestMatch(s64 lo, s64 hi, s64 reference, s64 preferred);
 // For tests: back to the state before SIM_Audio_Init (the device closed).
 void SIM_Audio_ResetForTest(void);

@@ -26,3 +26,11 @@ inline bool SIM_PxiStartLinkOnce(void) {
   }();
   return pxi != nullptr;
 }
+
+// For tests whose second side sends to the game side (the alarm firings):
+// the "PXI7to9" thread as well, started once.
+inline bool SIM_PxiStart7to9Once(void) {
+  static SDL_Thread *t = SIM_PxiStartLinkOnce() ? SIM_CreateHostThread(SIM_procPxi7to9Thread, "PXI7to9", nullptr)
+                                                : nullptr;
+  return t != nullptr;
+}

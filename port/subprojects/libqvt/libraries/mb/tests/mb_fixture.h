@@ -2,11 +2,21 @@
 // already in the cache: the unit tests' and the fuzz target's fixture.
 #pragma once
 #include "mb/mb_private.h"
+#include "romfix/mbfix.h"
 
-// Slot 0 with a header segment of 0 bytes, `arm9` and `arm7` bytes at the
-// cache's image addresses `cacheInfo[1]` and `cacheInfo[2]`; false when the
+// The ROM tables download play reads, filled as the start-up fill would.
+inline void MbFillRomTables() {
+  const romfix::MbTables t = romfix::MbSyntheticTables();
+  std::memcpy(MBi_defaultLoadSegList, t.segList.data(), sizeof MBi_defaultLoadSegList);
+  std::memcpy(mbi_seg_header_default, t.segHeader.data(), sizeof mbi_seg_header_default);
+  std::memcpy(MBi_romArchiveName, t.romName.data(), sizeof MBi_romArchiveName);
+}
+
+// Slot 0 (the ROM tables filled first) with a header segment of 0 bytes,
+// `arm9` and `arm7` bytes at the cache's image addresses `cacheInfo[1]` and `cacheInfo[2]`; false when the
 // block table refuses it.
 inline bool MbFixtureSlot(const MbGameRegistry *reg, u32 arm9, u32 arm7, MbCacheList *cache, u32 *cacheInfo, u8 *image) {
+  MbFillRomTables();
   MbFileSlot &s = mbc->slots[0];
   s.active = 1;
   s.registry = reg;

@@ -10,6 +10,7 @@
 
 #include "fs/fs_file.h"
 #include "mb/mb_private.h"
+#include "mb_fixture.h"
 #include "sim/sim_net.h"
 
 namespace mbpeer {
@@ -27,6 +28,7 @@ bool WaitFor(F done, int ms) {
 }  // namespace
 
 int RunParent(const char *programFile, int ms) {
+  MbFillRomTables();
   alignas(32) static u8 work[MB_SYSTEM_BUF_SIZE];
   static const MbUserInfo owner{0x02, 3, {'P', 'a', 'r'}};
   static const u16 name[] = {'D', 'e', 'm', 'o', 0};

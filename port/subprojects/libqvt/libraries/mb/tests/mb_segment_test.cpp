@@ -1,17 +1,28 @@
-// The download program from a game-folder file: the buffer length, the
-// program buffer (whole or paged), hostile headers, the segment windows and
-// the registration into a slot.
+// The download program from a game-folder file and from the running
+// program: the buffer length, the program buffer (whole or paged), the
+// secure area, hostile headers, the segment windows and the registration
+// into a slot.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "fs/fs.h"
 #include "fs/fs_file.h"
 #include "mb/mb_private.h"
+#include "mb_fixture.h"
+#include "sim/sim_hw.h"
+#include "testsupport/capture.h"
 #include "testsupport/fuzz_folder.h"
 
 namespace {
+
+// The ROM tables, as the start-up fill leaves them.
+struct RomTables : ::testing::Environment {
+  void SetUp() override { MbFillRomTables(); }
+};
+const auto *const kRomTables = ::testing::AddGlobalTestEnvironment(new RomTables);
 
 alignas(32) u8 work[MB_SYSTEM_BUF_SIZE];
 
@@ -59,7 +70,8 @@ TEST(MbSegment, Lengths) {
     Open o(c.file);
     EXPECT_EQ(MB_GetSegmentLength(&o.f), c.length) << c.file.size();
   }
-  EXPECT_EQ(MB_GetSegmentLength(nullptr), 0u);
+  // The running program with an empty header copy: no images, the least buffer.
+  EXPECT_EQ(MB_GetSegmentLength(nullptr), 0x10000u);
 }
 
 TEST(MbSegment, HostileHeaders) {
@@ -111,6 +123,56 @@ TEST(MbSegment, WholeAndPaged) {
   EXPECT_TRUE(MBi_ReadFromCache(&copy, 0x400 + 3 * MB_PAGE_SIZE - 250, out, 250));
   EXPECT_FALSE(MBi_ReadFromCache(&copy, 0x400 + 3 * MB_PAGE_SIZE - 249, out, 250));
   EXPECT_FALSE(MB_ReadSegment(&o.f, buf.data(), 355));
+}
+
+// The running program: header copy, ARM9 image at 0x4000 loaded at
+// M + 0x4000, ARM7 image after it, the ROM readable through "rom".
+TEST(MbSegment, TheRunningProgramWithItsSecureAreaFromMemory) {
+  std::vector<u8> rom = Program(0x8000, 0x2000, 0xE000);
+  auto put = [&](u32 off, u32 v) { std::memcpy(rom.data() + off, &v, 4); };
+  rom.resize(0x4000 + 0x8000 + 0x2000 + 136);
+  put(0x20, 0x4000);
+  put(0x28, MB_ADDR_M + 0x4000);
+  put(0x30, 0xC000);
+  put(0x80, 0xE000);
+  put(0x60, 0x1);
+  for (size_t i = 0x4000; i < rom.size(); i++) rom[i] = (u8)(i * 29 + 1);
+  rom.resize(0xE000 + 136, 0x3C);
+  Open o(rom);  // the game folder
+  FILE *h = std::fopen("header.bin", "wb");
+  std::fwrite(rom.data(), 1, rom.size(), h);
+  std::fclose(h);
+  FS_Init(1);
+  std::memcpy(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER, rom.data(), 352);
+  for (u32 i = 0; i < 0x4000; i++) s_HW_MAIN_MEM[0x4000 + i] = (u8)(0x80 | i);
+
+  EXPECT_EQ(MB_GetSegmentLength(nullptr), 0x10000u);
+  std::vector<u8> buf(0x10000 + 64, 0xCD);
+  ASSERT_TRUE(MB_ReadSegment(nullptr, buf.data(), 0x10000));
+  EXPECT_EQ(buf[0x10000], 0xCD);
+  EXPECT_EQ(wm_get<u32>(buf.data(), 0x60), 0x406001u) << "the copy's access word";
+  EXPECT_EQ(0, std::memcmp(buf.data(), rom.data(), 0x60));
+  EXPECT_EQ(0, std::memcmp(buf.data() + 352, rom.data() + 0xE000, 136)) << "the authentication record";
+  const MbCacheList *list = (const MbCacheList *)(buf.data() + MB_CACHE_LIST_AT);
+  EXPECT_EQ(std::string(list->archiveName, list->nameLength), "rom");
+  // Image offsets 0x4000..0x8000: pieces 0x4000+0x800 and 0x6000+0x400 from memory, the rest cleared.
+  const u8 *arm9 = buf.data() + MB_PROGRAM_DATA;
+  const struct {
+    u32 from, to;
+    bool memory;
+  } ranges[] = {{0, 0x800, true}, {0x800, 0x2000, false}, {0x2000, 0x2400, true}, {0x2400, 0x4000, false}};
+  for (const auto &r : ranges)
+    for (u32 i = r.from; i < r.to; i++) ASSERT_EQ(arm9[i], r.memory ? (u8)(0x80 | i) : 0) << std::hex << i;
+  EXPECT_EQ(0, std::memcmp(arm9 + 0x4000, rom.data() + 0x8000, 0x4000)) << "past the secure area, the ROM";
+  EXPECT_EQ(0, std::memcmp(arm9 + 0x8000, rom.data() + 0xC000, 0x2000)) << "the ARM7 image";
+
+  // Images past the authentication record are refused.
+  const u32 far = 0xE000;
+  std::memcpy(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER + 0x30, &far, 4);
+  EXPECT_EQ(MB_GetSegmentLength(nullptr), 0u);
+  EXPECT_FALSE(MB_ReadSegment(nullptr, buf.data(), 0x10000));
+  std::memset(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER, 0, 352);
+  std::remove("header.bin");
 }
 
 TEST(MbSegment, Windows) {
@@ -174,6 +236,14 @@ TEST(MbSegment, Register) {
   EXPECT_EQ(MB_UnregisterFile(&reg), buf.data());
   EXPECT_EQ(mbc->fileCount, 0);
   EXPECT_EQ(MB_UnregisterFile(&reg), nullptr);
+  // A segment order from the ROM other than header, ARM9, ARM7 registers nothing.
+  MBi_defaultLoadSegList[0] = MB_SEG_ARM9;
+  CaptureStderr();
+  EXPECT_FALSE(MB_RegisterFile(&reg, buf.data()));
+  EXPECT_FALSE(MB_RegisterFile(&reg, buf.data()));
+  EXPECT_EQ(CapturedStderr(),
+            "mb: the segment order from the ROM is not header, ARM9, ARM7; no program is registered\n");
+  MbFillRomTables();
 }
 
 }  // namespace

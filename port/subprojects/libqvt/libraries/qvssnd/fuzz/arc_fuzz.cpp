@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qvssnd/qvssnd.h"
+#include "qvssnd_fuzz.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "romfix/romfix.h"
 #include "sim7/snd7_testing.h"
@@ -20,15 +21,7 @@ namespace {
 
 alignas(32) u8 sBuffer[1 << 18];
 
-void Setup() {
-  SDL_Init(SDL_INIT_TIMER);
-  const std::string game = fuzzfolder::TempDir("qvssnd");
-  QZ_FUZZ_CHECK(chdir(game.c_str()) == 0);
-  QZ_FUZZ_CHECK(romfix::WriteFile("header.bin", romfix::Bytes(352, 0)));
-  Snd7UseHeap(sBuffer, sizeof sBuffer);
-  QZ_FUZZ_CHECK(qvssndtest::UseRunner());
-  QVS_SndInit();
-}
+void Setup() { qvssndfuzz::Setup("qvssnd", sBuffer, sizeof sBuffer); }
 
 }  // namespace
 

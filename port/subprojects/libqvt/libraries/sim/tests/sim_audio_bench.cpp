@@ -117,4 +117,23 @@ void BM_SlowPaceFrameTick(benchmark::State &state) {
 }
 BENCHMARK(BM_SlowPaceFrameTick)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The stretch's search for one window: 513 candidates of 256 frames each.
+void BM_StBestMatchOneWindow(benchmark::State &state) {
+  SIM_Audio_ResetForTest();
+  s_SIM_config.GameSpeed = 2;
+  SIM_Audio_SpeedStep(false);
+  u32 seed = 1;
+  for (int i = 0; i < 4096; i++) {
+    seed = seed * 1103515245 + 12345;
+    const s16 v = (s16)((seed >> 16) & 0x3FFF);
+    RingPush(v, (s16)-v / 2);
+  }
+  s64 sum = 0;
+  for (auto _ : state) sum += SIM_StBestMatch(1024, 1024 + 512, 300, 1280);
+  benchmark::DoNotOptimize(sum);
+  s_SIM_config.GameSpeed = 1;
+  SIM_Audio_ResetForTest();
+}
+BENCHMARK(BM_StBestMatchOneWindow)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

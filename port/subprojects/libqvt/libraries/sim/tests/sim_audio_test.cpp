@@ -1,5 +1,6 @@
 // The audio output: rate control, the ring and its resampler, the driver
-// path's pending lists and alarms, the reply-wait pump and the start-up.
+// path's pending lists and alarms, the reply-wait pump, the start-up, and
+// the game speed's time stretch and music bus.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -309,6 +310,183 @@ TEST_F(Audio, AnUnwritableDumpGivesOneLineAndTheSoundGoesOn) {
   EXPECT_EQ(err.rfind("audio: can't write the dump /nonexistent-folder/ring.wav", 0), 0u) << err;
   SIM_Audio_FrameTick();
   EXPECT_EQ(SIM_Audio_NowCycle(), (u64)SIM_CYCLES_A_FRAME);
+}
+
+struct FakeBus {
+  int splits = 0, lastSplit = -1;
+  s16 music = 0;
+} gBus;
+
+void FakeSplit(int on) {
+  gBus.splits++;
+  gBus.lastSplit = on;
+}
+int FakeRun(s16 *frames, int count) {
+  for (int i = 0; i < 2 * count; i++) frames[i] = gBus.music;
+  return count;
+}
+const SIM_SoundBackend kFake = {nullptr, nullptr, nullptr, FakeSplit, FakeRun, nullptr, nullptr, nullptr};
+
+// Game speed and sound: the time stretch's windows and placement, its
+// speed changes, the best match, and the music bus split or the slowed
+// music players that the settings choose.
+class Stretch : public Audio {
+ protected:
+  void SetUp() override {
+    Audio::SetUp();
+    s_SIM_config.MusicNormalSpeed = 0;
+    gBus = FakeBus{};
+    saved = SIM_soundBackend;
+  }
+  void TearDown() override {
+    unsetenv("QZPORT_MUSICBUS");
+    SIM_soundBackend = saved;
+    s_SIM_config.GameSpeed = 1;
+    Audio::TearDown();
+  }
+  static void Speed(int speed, bool ff = false) {
+    s_SIM_config.GameSpeed = (u8)speed;
+    SIM_Audio_SpeedStep(ff);
+  }
+  const SIM_SoundBackend *saved = nullptr;
+};
+
+TEST_F(Stretch, AtSpeed3EachWindowTakes1536FramesAndGives512AtUnitGain) {
+  Speed(3);
+  ASSERT_EQ(SIM_Audio_StretchStats().factor, 3);
+  // Window k sits at 1024 + 1536 k and needs 1024 frames past it.
+  Push(1024 + 1536 * 4 + 1024, 1000);
+  EXPECT_EQ(SIM_Audio_RingStats().wr, 0u) << "the input waits for the stretch";
+  SIM_Audio_StretchRun();
+  const SIM_StretchStats s = SIM_Audio_StretchStats();
+  EXPECT_EQ(s.outN, 5u * 512);
+  EXPECT_EQ(s.prevPos, 1024 + 1536 * 4) << "equal candidates take the nominal place";
+  EXPECT_EQ(s.nom, 1024 + 1536 * 5);
+  EXPECT_EQ(SIM_Audio_RingStats().wr, 5u * 512);
+  // The halves of neighbouring windows add up to one.
+  const std::vector<s16> out = Pull(1500);
+  for (int i = 300; i < 1500; i++) ASSERT_EQ(out[2 * i], 1000) << i;
+}
+
+TEST_F(Stretch, SpeedChangesKeepOrFlushTheStretch) {
+  // 2 to 4 goes on stretching: nothing is written at the change.
+  Speed(2);
+  Push(1024 + 1024 * 2 + 1024, 0);
+  SIM_Audio_StretchRun();
+  SIM_StretchStats s = SIM_Audio_StretchStats();
+  const u64 out = s.outN;
+  const s64 nom = s.nom;
+  ASSERT_EQ(out, 3u * 512);
+  Speed(4);
+  s = SIM_Audio_StretchStats();
+  EXPECT_EQ(s.factor, 4);
+  EXPECT_EQ(s.outN, out) << "no flush";
+  Push(4096, 0);
+  SIM_Audio_StretchRun();
+  s = SIM_Audio_StretchStats();
+  EXPECT_EQ(s.nom - nom, (s64)(s.outN - out) / 512 * 2048) << "windows now step by 4 x 512";
+
+  // Speed 1 flushes the last window; the sound then goes straight to the ring.
+  const u64 before = s.outN;
+  const s64 in = s.inN;
+  Speed(1);
+  s = SIM_Audio_StretchStats();
+  EXPECT_EQ(s.factor, 1);
+  EXPECT_EQ(s.outN, before + 512) << "the last window, nothing after it";
+  const u64 wr = SIM_Audio_RingStats().wr;
+  Push(10, 0);
+  EXPECT_EQ(SIM_Audio_StretchStats().inN, in);
+  EXPECT_EQ(SIM_Audio_RingStats().wr, wr + 10);
+}
+
+TEST_F(Stretch, AFlushBeforeTheFirstWindowPassesTheInputThrough) {
+  Speed(2);
+  Push(300, 7);
+  Speed(1);
+  EXPECT_EQ(SIM_Audio_StretchStats().outN, 300u);
+  EXPECT_EQ(SIM_Audio_RingStats().wr, 300u);
+}
+
+TEST_F(Stretch, TheBestMatchFindsTheContinuation) {
+  // Noise, with frames 3000 on a copy of frames 1000 on.
+  Speed(2);
+  std::vector<s16> noise(4096);
+  u32 seed = 12345;
+  for (s16 &v : noise) {
+    seed = seed * 1103515245 + 12345;
+    v = (s16)((seed >> 16) & 0x3FFF) - 0x2000;
+  }
+  for (int i = 0; i < 600; i++) noise[3000 + i] = noise[1000 + i];
+  for (int i = 0; i < 600; i++) noise[100 + i] = 0;
+  for (s16 v : noise) RingPush(v, v);
+  const struct {
+    s64 lo, hi, ref, pref, want;
+  } cases[] = {
+      {2800, 3200, 1000, 2900, 3000},  // the copy wins over the preferred place
+      {2800, 3200, 100, 2900, 2900},   // silence: the preferred place
+      {2800, 3200, 100, 5000, 3200},   // the preferred place limited to the range
+      {3100, 3100, 1000, 3000, 3100},  // one candidate
+      {3200, 3100, 1000, 3000, 3200},  // no range: lo
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(SIM_StBestMatch(c.lo, c.hi, c.ref, c.pref), c.want) << c.lo << ".." << c.hi << " ref " << c.ref;
+}
+
+TEST_F(Stretch, TheSettingsChooseTheMusicBusOrSlowedMusic) {
+  const struct {
+    const char *env;
+    int backendOn, normalSpeed, speed;
+    bool ff;
+    bool split;
+    int slow, factor;
+  } cases[] = {
+      {nullptr, 1, 1, 3, false, true, 1, 3},  // the bus keeps the music at its speed
+      {nullptr, 1, 1, 1, true, true, 1, 1},   // fast forward: split, no stretch
+      {"off", 1, 1, 3, false, false, 3, 3},   // no bus: the players slowed instead
+      {"0", 1, 1, 2, false, false, 2, 2},
+      {nullptr, 0, 1, 3, false, false, 3, 3},  // the libqvt driver
+      {nullptr, 1, 0, 3, false, false, 1, 3},  // music at game speed
+      {nullptr, 1, 1, 1, false, false, 1, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.env ? c.env : "-") << " core " << c.backendOn << " normal "
+                                    << c.normalSpeed << " speed " << c.speed << " ff " << c.ff);
+    SIM_Audio_ResetForTest();
+    gBus = FakeBus{};
+    if (c.env)
+      setenv("QZPORT_MUSICBUS", c.env, 1);
+    else
+      unsetenv("QZPORT_MUSICBUS");
+    SIM_soundBackend = &kFake;
+    SIM_soundBackendOn = c.backendOn;
+    s_SIM_config.MusicNormalSpeed = (u8)c.normalSpeed;
+    Speed(c.speed, c.ff);
+    const SIM_StretchStats s = SIM_Audio_StretchStats();
+    EXPECT_EQ(s.split, c.split);
+    EXPECT_EQ(gBus.splits, c.split ? 1 : 0);
+    EXPECT_EQ(s.musicSlow, c.slow);
+    EXPECT_EQ(s.factor, c.factor);
+    Speed(1);
+    EXPECT_EQ(SIM_Audio_StretchStats().musicSlow, 1) << "back at normal speed";
+    EXPECT_FALSE(SIM_Audio_StretchStats().split);
+  }
+}
+
+TEST_F(Stretch, TheMusicBusIsAddedFrameByFrame) {
+  for (s16 music : {0, 200}) {
+    SCOPED_TRACE(music);
+    SIM_Audio_ResetForTest();
+    SIM_soundBackend = &kFake;
+    SIM_soundBackendOn = 1;
+    s_SIM_config.MusicNormalSpeed = 1;
+    gBus = FakeBus{};
+    gBus.music = music;
+    Speed(1, true);
+    ASSERT_TRUE(SIM_Audio_StretchStats().split);
+    Push(2000, 1000);
+    const std::vector<s16> out = Pull(300);
+    for (int i = 200; i < 300; i++) ASSERT_EQ(out[2 * i], 1000 + music) << i;
+  }
 }
 
 }  // namespace

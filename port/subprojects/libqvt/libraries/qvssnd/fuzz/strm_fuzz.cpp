@@ -1,0 +1,100 @@
+// Any stream file of the archive, as the archive stream player reads it:
+// the first fill and a few blocks are decoded on the refill thread, writing
+// only inside the player's ring.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "qvssnd/qvssnd.h"
+#include "qvssnd_fuzz.h"
+#include "qvssnd/qvssnd_testing.h"
+#include "romfix/romfix.h"
+#include "romfix/sndfix.h"
+#include "sim7/snd7_testing.h"
+#include "testsupport/fuzz_check.h"
+#include "testsupport/fuzz_folder.h"
+
+namespace {
+
+// The heap, with a guard after it that no decode may touch.
+alignas(32) u8 sBuffer[(1 << 17) + 4096];
+constexpr u32 kHeap = 1 << 17;
+std::atomic<int> sFills;
+
+void OnData(int, int count, void **blocks, u32 length, BOOL, void *) {
+  for (int i = 0; i < count; i++)
+    QZ_FUZZ_CHECK((u8 *)blocks[i] >= sBuffer && (u8 *)blocks[i] + length <= sBuffer + kHeap);
+  sFills++;
+}
+
+bool WaitFills(int n) {
+  for (int i = 0; i < 2000; i++) {
+    if (sFills.load() >= n) return true;
+    SDL_Delay(1);
+  }
+  return false;
+}
+
+// The alarm the last set-up named, from the commands the runner recorded.
+int Alarm() {
+  SND_FlushCommand(SND_COMMAND_BLOCK);
+  for (int i = 0; i < 2000 && SND_CountWaitingCommand() > 0; i++) {
+    while (SND_RecvCommandReply(SND_COMMAND_NOBLOCK)) {
+    }
+    SDL_Delay(1);
+  }
+  int alarm = -1;
+  for (const qvssndtest::Command &c : qvssndtest::TakeRecorded())
+    if (c.id == SND_COMMAND_SETUP_ALARM) alarm = (int)(c.arg[0] | c.arg[3] << 8);
+  return alarm;
+}
+
+void Setup() { qvssndfuzz::Setup("qvssnd_strm", sBuffer, kHeap); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static const bool once = (Setup(), true);
+  (void)once;
+  if (size > 1 << 16) return 0;
+  romfix::SndArcSpec spec;
+  spec.strmPlayers = {{4, 5}};
+  romfix::SndArcSpec::Strm rec;
+  // Bytes 4 and 5, which the header leaves free, choose the two-channel
+  // flag and the start offset.
+  rec.flags = size > 4 ? data[4] & 1 : 0;
+  spec.strms = {rec};
+  spec.files = {romfix::Bytes(data, data + size)};
+  QZ_FUZZ_CHECK(romfix::WriteFile("snd.sdat", romfix::SndArchive(spec)));
+  QVSi_SndInitResourceMgr();
+  QVS_SndHeap heap = QVS_SndHeapCreate(sBuffer, kHeap);
+  QZ_FUZZ_CHECK(heap);
+  std::memset(sBuffer + kHeap, 0x5A, 4096);
+  static QVS_SndArc arc;
+  if (QVS_SndArcInit(&arc, "snd.sdat", heap, FALSE)) {
+    QVS_SndArcStrmInit(3, heap);
+    QVS_SndStrmHandle h;
+    QVS_SndStrmHandleInit(&h);
+    sFills = 0;
+    const u32 ms = size > 5 ? data[5] * 10u : 0;
+    if (QVSi_SndArcStrmPrepareStrm(&h, 0, ms, OnData, nullptr, nullptr, nullptr)) {
+      QZ_FUZZ_CHECK(WaitFills(1));
+      const int alarm = Alarm();
+      for (int i = 0; i < 6 && alarm >= 0; i++) {
+        SNDi_CallAlarmHandler(alarm);
+        QZ_FUZZ_CHECK(WaitFills(i + 2));
+        QVSi_SndArcStrmMain();
+      }
+      QVS_SndArcStrmGetCurrentPlayingPos(&h);
+      QVS_SndArcStrmStop(&h, 0);
+    }
+    Alarm();
+  }
+  for (u32 i = 0; i < 4096; i++) QZ_FUZZ_CHECK(sBuffer[kHeap + i] == 0x5A);
+  QVS_FndDestroyFrmHeap(heap->frmHeap);
+  return 0;
+}
