@@ -744,7 +744,7 @@ Bytes Varc(const std::vector<Bytes> &members) {
   put16(h + f + 14, 1);
   std::memcpy(v.data() + h + f + t, "GMIF", 4);
   Put32(v, h + f + t + 4, CheckedSize(image.size() + 8, "VARC image"));
-  std::memcpy(v.data() + h + f + t + 8, image.data(), image.size());
+  if (!image.empty()) std::memcpy(v.data() + h + f + t + 8, image.data(), image.size());
   return v;
 }
 
@@ -932,6 +932,43 @@ G2dBlock G2dScrn(uint16_t width, uint16_t height, uint16_t colourMode, const std
   Add32(d, (uint32_t)entries.size() * 2);
   for (uint16_t e : entries) Add16(d, e);
   return {BlockKind("SCRN"), d};
+}
+
+G2dBlock G2dCebk(const std::vector<G2dCell> &cells, bool rects) {
+  Bytes d, objects;
+  for (uint32_t v : {(uint32_t)cells.size() | (rects ? 1u : 0u) << 16, 24u, 0u, 0u, 0u, 0u}) Add32(d, v);
+  for (const G2dCell &c : cells) {
+    Add16(d, (uint32_t)c.objects.size());
+    Add16(d, c.attr);
+    Add32(d, (uint32_t)objects.size());
+    if (rects)
+      for (int16_t r : c.rect) Add16(d, (uint16_t)r);
+    for (const auto &o : c.objects)
+      for (uint16_t a : o) Add16(objects, a);
+  }
+  d.insert(d.end(), objects.begin(), objects.end());
+  return {BlockKind("CEBK"), d};
+}
+
+G2dBlock G2dAbnk(const std::vector<G2dSequence> &sequences) {
+  Bytes seqs, frames, elems;
+  uint32_t total = 0;
+  for (const G2dSequence &s : sequences) {
+    for (uint32_t v : {(uint32_t)s.frames.size() | (uint32_t)s.loopStart << 16, 0u, s.mode, (uint32_t)frames.size()})
+      Add32(seqs, v);
+    for (const G2dAnimFrame &f : s.frames) {
+      Add32(frames, (uint32_t)elems.size());
+      Add32(frames, f.duration);
+      Add32(elems, f.cell);
+    }
+    total += (uint32_t)s.frames.size();
+  }
+  Bytes d;
+  const uint32_t at = 24 + (uint32_t)seqs.size();
+  for (uint32_t v : {(uint32_t)sequences.size() | total << 16, 24u, at, at + (uint32_t)frames.size(), 0u, 0u})
+    Add32(d, v);
+  for (const Bytes *b : {&seqs, &frames, &elems}) d.insert(d.end(), b->begin(), b->end());
+  return {BlockKind("ABNK"), d};
 }
 
 } // namespace romfix

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <array>
 #include <vector>
 
 namespace romfix {
@@ -155,6 +156,33 @@ G2dBlock G2dPcmp(const std::vector<uint16_t> &palettes);
 // Screen: u16 width and height in pixels, u16 colour mode, u16 format, u32
 // size of the entries in bytes, the 16-bit entries.
 G2dBlock G2dScrn(uint16_t width, uint16_t height, uint16_t colourMode, const std::vector<uint16_t> &entries);
+
+// Cells: u16 count, u16 bank attribute (bit 0: rectangles), u32 offset of
+// the cells (24), u32 mapping, u32 transfer table, u32 names, u32 user
+// block (all 0); the cells (u16 object count, u16 attribute, u32 offset of
+// its objects after the cell array, then with rectangles s16 max x, max y,
+// min x, min y); the objects, three u16 attributes each.
+struct G2dCell {
+  uint16_t attr = 0;
+  std::vector<std::array<uint16_t, 3>> objects;
+  std::array<int16_t, 4> rect{};
+};
+G2dBlock G2dCebk(const std::vector<G2dCell> &cells, bool rects = false);
+// Animations of cell-index elements: u16 sequence count, u16 frame total,
+// u32 offsets of the sequences (24), the frames and the elements, u32 0,
+// u32 0; sequences of u16 frame count, u16 loop start, u32 kind 0, u32 play
+// mode, u32 offset of its frames; frames of u32 element offset, u16
+// duration, u16 0; elements of u16 cell index padded to 4.
+struct G2dAnimFrame {
+  uint16_t cell = 0;
+  uint16_t duration = 1;
+};
+struct G2dSequence {
+  uint32_t mode = 1;  // 1 forward, 2 forward loop, 3 back and forth, 4 back and forth looping
+  uint16_t loopStart = 0;
+  std::vector<G2dAnimFrame> frames;
+};
+G2dBlock G2dAbnk(const std::vector<G2dSequence> &sequences);
 
 // Writes bytes to a file (temporary name, then moved); false on failure.
 bool WriteFile(const std::string &path, const Bytes &data);

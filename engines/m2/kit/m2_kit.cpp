@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,7 @@ constexpr uint32_t kArchives = 308;
 constexpr uint32_t kMessageArchive = 2;
 constexpr uint32_t kFontArchive = 23;
 constexpr uint32_t kMonthFile = 480;
+constexpr uint32_t kConfirmFile = 440;  // the yes/no dialog's two options
 constexpr uint32_t kOverlayBase = 0x02100000;
 constexpr uint32_t kOverlayStride = 0x1000;
 constexpr uint32_t kOverlaySize = 0x400;
@@ -92,6 +94,16 @@ struct Table {
 void Add32(Bytes &b, uint32_t v) {
   for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
 }
+Bytes Words(std::initializer_list<uint32_t> values) {
+  Bytes b;
+  for (uint32_t v : values) Add32(b, v);
+  return b;
+}
+
+void Add16(Bytes &b, uint16_t v) {
+  b.push_back((uint8_t)v);
+  b.push_back((uint8_t)(v >> 8));
+}
 
 // The save descriptors: the main image where the host's check expects it,
 // and the extra images packed after its second copy, clear of the outside
@@ -138,6 +150,58 @@ Bytes SavedNewGame(uint8_t edition) {
   if (copy.size() != 0x25FA4) throw std::runtime_error("the main image's used size changed");
   for (uint32_t at : {0u, 0x26000u}) std::copy(copy.begin(), copy.end(), file.begin() + at);
   return file;
+}
+
+// The cell actor system's ready set-ups: both screens with all 128 sprites,
+// 32 transfers and 32 slots of each kind; joined, the sub screen's surface
+// lies below the main one.
+Bytes ClActSetup(int16_t subY) {
+  Bytes b;
+  for (uint16_t v : {0, 0, 0, (int)(uint16_t)subY}) Add16(b, v);
+  for (uint8_t v : {uint8_t(0), uint8_t(128), uint8_t(0), uint8_t(128)}) b.push_back(v);
+  Add32(b, 32);
+  for (uint16_t v : {32, 32, 32, 0, 0, 0}) Add16(b, v);
+  return b;
+}
+
+// The standard surfaces: each whole screen, culled by transformed bounds.
+Bytes ClActSurfaces() {
+  Bytes b;
+  for (uint32_t screen : {0u, 1u}) {
+    for (uint32_t v : {0u, 256u | 192u << 16}) Add32(b, v);
+    Add32(b, screen);
+    Add32(b, 0);
+  }
+  return b;
+}
+
+
+// The menu cursor: an arrow in colours 1 (edge) and 2 (inside), never 15.
+Bytes MenuCursor() {
+  static const char *const rows[8] = {"1.......", "11......", "121.....", "1221....",
+                                      "121.....", "11......", "1.......", "........"};
+  Bytes b;
+  for (const char *r : rows)
+    for (int x = 0; x < 8; x += 2) {
+      auto px = [&](int i) { return r[i] == '.' ? 0 : r[i] - '0'; };
+      b.push_back((uint8_t)(px(x) | px(x + 1) << 4));
+    }
+  return b;
+}
+
+// The message wait cursor: a 16 x 16 picture whose rows 2-8, columns 0-9
+// hold a downward arrow in colour 1 with a colour-2 edge.
+Bytes WaitCursor() {
+  static const char *const rows[7] = {"2222222222", ".21111112.", "..211112..", "...2112...",
+                                      "....22....", "..........", ".........."};
+  Bytes b(128, 0);
+  for (int y = 0; y < 7; y++)
+    for (int x = 0; x < 10; x++) {
+      const int v = rows[y][x] == '.' ? 0 : rows[y][x] - '0';
+      const int row = y + 2, at = ((row / 8) * 2 + x / 8) * 32 + (row % 8) * 4 + (x % 8) / 2;
+      b[at] = (uint8_t)(b[at] | (x & 1 ? v << 4 : v));
+    }
+  return b;
 }
 
 // The area manager's byte tables follow from their definitions: free units
@@ -215,6 +279,9 @@ Bytes MessageArchive() {
   TrainerMessages(&members);
   members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
+  members.resize(kConfirmFile);  // files the kit leaves empty
+  members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
+  members.resize(kMonthFile);
   std::vector<std::vector<uint16_t>> months;
   for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
     months.push_back(Text(m));
@@ -377,11 +444,7 @@ Bytes RecordMaxKinds() {
   return b;
 }
 
-Bytes RecordMaxima() {
-  Bytes b;
-  for (uint32_t v : {999999999u, 9999999u, 999999u, 99999u, 9999u, 65535u}) Add32(b, v);
-  return b;
-}
+Bytes RecordMaxima() { return Words({999999999u, 9999999u, 999999u, 99999u, 9999u, 65535u}); }
 
 // {best, today} of the five daily records.
 Bytes DailyRecords() {
@@ -915,6 +978,41 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &i : ItemTables()) t.push_back(i);
   for (Table &c : TrainerClassTables()) t.push_back(c);
   t.push_back({"btl_setup_DIFFICULTY_ADJUST_PARTIES", "u32", BattleAdjustParties()});
+  t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
+  t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
+  t.push_back({"cl_act_render_sClActSurfaceSetups", "s16*4,u32*2", ClActSurfaces()});
+  // The character data record sprite VRAM is reserved from: 16 colours, the
+  // rest set by the program.
+  t.push_back({"cl_act_res_sClActCharDataProto", "u16*2,u32*4,ptr", Words({0, 3, 0, 0, 0, 0})});
+  t.push_back({"bmp_menu_list_sBmpCursorPixels", "u8", MenuCursor()});
+  t.push_back({"key_cursor_sKeyCursorPixels", "u8", WaitCursor()});
+  // The wipes' rectangles: start x1 y1 x2 y2, end, window, inside and
+  // outside planes, cover at the end. A shrinking or growing window that
+  // shows the picture (In kinds reveal it, Out kinds hide it) or the backdrop.
+  const struct {
+    const char *name;
+    Bytes b;
+  } rects[] = {{"wipe_rect_WipeFunc_ShrinkLeftOut_param", {0, 0, 255, 192, 0, 0, 0, 192, 0, 63, 32, 1}},
+               {"wipe_rect_WipeFunc_GrowRightIn_param", {0, 0, 0, 192, 0, 0, 255, 192, 0, 63, 32, 0}},
+               {"wipe_rect_WipeFunc_GrowRightOut_param", {0, 0, 0, 192, 0, 0, 255, 192, 0, 32, 63, 1}},
+               {"wipe_rect_WipeFunc_ShrinkLeftIn_param", {0, 0, 255, 192, 0, 0, 0, 192, 0, 32, 63, 0}}};
+  for (const auto &r : rects) t.push_back({r.name, "u8", r.b});
+  // The line patterns: one range each, Out kinds cover at the end.
+  for (const char *kind : {"LinesDownOut", "LinesDownIn", "LinesUpOut", "LinesUpIn"}) {
+    Bytes b = Words({0});
+    Add16(b, 1);
+    Add16(b, std::string(kind).find("Out") != std::string::npos ? 1 : 0);
+    t.push_back({std::string("wipe_line_WipeFunc_") + kind + "_pattern", "ptr,u16*2", b});
+  }
+  // The circles: radius 200 to 0 (Out) or 0 to 200 (In) about the screen's
+  // centre, window 0 showing the picture inside.
+  for (bool out : {true, false}) {
+    Bytes b;
+    for (uint16_t v : {out ? 200 : 0, out ? 0 : 200, 128, 96}) Add16(b, v);
+    for (uint8_t v : {uint8_t(0), uint8_t(63), uint8_t(32), uint8_t(out ? 1 : 0)}) b.push_back(v);
+    t.push_back({out ? "wipe_line_WipeFunc_CircleOut_param" : "wipe_line_WipeFunc_CircleIn_param", "s16*4,u8*4", b});
+  }
   return t;
 }
 

@@ -803,8 +803,6 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- later Parts of this library
 
-// The screen wipe: none running.
-void QJL_WipeMain(void) {}
 // The sound layer's start: no sound yet.
 void QJL_SndInit(void) {}
 // The sound layer's frame: nothing plays.
@@ -813,6 +811,8 @@ void QJL_SndUpdate(void) {}
 void QJL_SndSetStereo(BOOL) {}
 // The sound stream: not running.
 BOOL QJL_SndStreamCheckInit(void) { return FALSE; }
+// Stands in for QJL_SndSEPlay (the sound layer): no effect plays.
+BOOL QJL_SndSEPlay(u16) { return FALSE; }
 // The cries: none yet.
 void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
 // The cries' frame: nothing plays.

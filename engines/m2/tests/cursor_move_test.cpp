@@ -35,9 +35,7 @@ class Cursor : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
-    m2test::HoldKeys(0);
-    m2test::TouchAt(-1, 0);
-    hid_ = QJL_HIDInit(0, 0);
+    hid_ = m2test::QuietInput();
     gLog.clear();
     m_ = CursorMove_Create(kTable, &kCallbacks, nullptr, TRUE, 0, 0);
   }

@@ -4,6 +4,8 @@
 #include "sim/sim_hw.h"
 #include "tp/tp.h"
 
+#include "m2/key.h"
+
 namespace m2test {
 
 inline void HoldKeys(u32 keys) {
@@ -13,5 +15,12 @@ inline void HoldKeys(u32 keys) {
 
 // The finger at (x, y), or lifted when x is negative.
 inline void TouchAt(int x, int y) { s_tpData = {(u16)(x < 0 ? 0 : x), (u16)(y < 0 ? 0 : y), (u16)(x >= 0), 0}; }
+
+// The input layer on heap 0 with nothing held and no finger down.
+inline QZ_NS::QJL_HID *QuietInput() {
+  HoldKeys(0);
+  TouchAt(-1, 0);
+  return QZ_NS::QJL_HIDInit(0, 0);
+}
 
 } // namespace m2test

@@ -5,7 +5,8 @@
 // characters per call under the port's benchmark clock; a whole save of
 // the game, unchanged and with one block changed, and the load of the file;
 // twenty parameters of a creature record one by one against one bracketed
-// descramble; a particle frame.
+// descramble; a particle frame; a circle wipe's 192 per-line handlers of
+// one frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -36,6 +37,9 @@
 #include "romfix/splfix.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/wipe.h"
+#include "gx/gx_hw.h"
+#include "sim/sim_frame.h"
 
 using namespace QZ_NS;
 
@@ -351,5 +355,24 @@ void ParticleFrame(benchmark::State &state) {
   state.counters["g3_messages"] = frames ? (double)gG3Messages / (double)frames : 0;
 }
 BENCHMARK(ParticleFrame);
+// One frame of a running circle wipe: the H-blank list once per visible line.
+void CircleWipeLines(benchmark::State &state) {
+  Prepare();
+  QJL_WipeSet(3, WIPE_CIRCLE_OUT, 0, WIPE_BLACK, 1000, 1, 0);
+  QJL_VBlankUpdate();
+  QJL_WipeMain();
+  QJL_VBlankUpdate();
+  GXi_Reg16(GX_REG_DISPSTAT) |= 2;
+  for (auto _ : state)
+    for (int line = 0; line < 192; line++) {
+      SIM_VCountPin(line);
+      QJL_HBlankTCBUpdate();
+    }
+  SIM_VCountPin(-1);
+  GXi_Reg16(GX_REG_DISPSTAT) &= (u16)~2u;
+  QJL_WipeForceEnd();
+  QJL_VBlankUpdate();
+}
+BENCHMARK(CircleWipeLines);
 
 } // namespace

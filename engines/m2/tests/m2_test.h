@@ -43,6 +43,8 @@ std::vector<G3TagSeen> &G3TagsSeen();
 
 // The result code the card reports (the tests wrap CARD_GetResultCode).
 extern u32 gCardResult;
+// The sound effects played, in order (the tests wrap QJL_SndSEPlay).
+extern std::vector<u16> gSounds;
 
 // OS_Terminate throws this while a case expects the game to stop.
 struct Terminated {};

@@ -23,9 +23,7 @@ class Stream : public M2Test {
     M2Test::SetUp();
     Heaps();
     SIM_UISettingSet("textspeed", 0);
-    m2test::KitTextArchives();
-    QJL_TextRndInitColorIndexLUT();
-    QJL_TextRndInit(0);
+    m2test::KitTextRenderer();
     font_ = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, 0);
     m2test::TextLayerZero();
     win_ = BmpWin_CreateDynamic(0, 1, 1, 16, 4, 0, 0);

@@ -61,6 +61,9 @@ void *QJL_G2DIOReadVSCR(ARCID arc, u32 fileIndex, BOOL compressed, void **out, H
 void *QJL_G2DIOReadVSCRArc(QJL_ArcTool *handle, u32 fileIndex, BOOL compressed, void **out, HeapID heap);
 void *QJL_G2DIOReadVCLR(ARCID arc, u32 fileIndex, G2dPaletteData **out, HeapID heap);
 void *QJL_G2DIOReadVCLRArc(QJL_ArcTool *handle, u32 fileIndex, G2dPaletteData **out, HeapID heap);
+// A palette file with its palette numbers (the cell actors' partial palettes).
+void *QJL_G2DIOReadVCLRExArc(QJL_ArcTool *handle, u32 fileIndex, G2dPaletteData **out, G2dPaletteCompressInfo **info,
+                             HeapID heap);
 void *QJL_G2DIOReadVCER(ARCID arc, u32 fileIndex, BOOL compressed, G2dCellDataBank **out, HeapID heap);
 void *QJL_G2DIOReadVCERArc(QJL_ArcTool *handle, u32 fileIndex, BOOL compressed, G2dCellDataBank **out, HeapID heap);
 void *QJL_G2DIOReadVANR(ARCID arc, u32 fileIndex, BOOL compressed, G2dAnimBank **out, HeapID heap);

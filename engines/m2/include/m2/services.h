@@ -196,11 +196,11 @@ u32 GameBeaconSys_GetNextNew(u32 *index);
 
 // ---- later Parts of this library
 
-void QJL_WipeMain(void);
 void QJL_SndInit(void);
 void QJL_SndUpdate(void);
 void QJL_SndSetStereo(BOOL stereo);
 BOOL QJL_SndStreamCheckInit(void);
+BOOL QJL_SndSEPlay(u16 seqNo);
 void VoskVoice_Init(HeapID heap, u32 (*resourceId)(u32), u32 (*waveInfo)(u32));
 void VoskVoice_Update(void);
 void QJL_G3DSysCheckSwapBuffers(void);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "g2d/g2d_anim.h"
 #include "gx/gx_load.h"
 #include "os/os_init.h"
 
@@ -303,6 +304,104 @@ void QJL_G2DIOLoadArcVCLRDefault(QJL_ArcTool *handle, u32 fileIndex, u32 type, u
 
 enum Kind : u32 { K_BG_CHAR, K_OBJ_CHAR, K_SCREEN, K_PALETTE, K_CELLS, K_ANIM, K_MULTI, K_MULTI_ANIM };
 
+// A block's data, for checking the offsets inside it before the
+// middleware follows them.
+struct Span {
+  const u8 *b = nullptr;
+  u64 n = 0;
+  bool Has(u64 at, u64 len) const { return at <= n && len <= n - at; }
+  u32 R16(u64 at) const { return Rd16(b + at); }
+  u32 R32(u64 at) const { return Rd32(b + at); }
+};
+
+static Span BlockData(u8 *file, u32 kind) {
+  Span s;
+  if (G2dBinaryBlockHeader *h = QVS_G2dFindBinaryBlock(file, kind)) {
+    s.b = (const u8 *)h + BLOCK_HEADER;
+    s.n = Rd32((const u8 *)h + 4) - BLOCK_HEADER;
+  }
+  return s;
+}
+
+// Cells, their objects, the transfer table and the user attributes.
+static bool CellBankFits(const Span &d) {
+  if (!d.Has(0, 24)) return false;
+  const u64 n = d.R16(0), rec = (d.R16(2) & 1) ? 16 : 8;
+  const u64 cells = d.R32(4);
+  if (!d.Has(cells, n * rec)) return false;
+  const u64 objects = cells + n * rec;
+  for (u64 i = 0; i < n; i++) {
+    const u64 c = cells + i * rec;
+    if (!d.Has(objects + d.R32(c + 4), d.R16(c) * 6ull)) return false;
+    if (rec == 8 && (d.R16(c + 2) & 0x800)) return false;  // a rectangle the bank doesn't hold
+  }
+  if (u64 v = d.R32(12)) {
+    if (!d.Has(v, 8) || !d.Has(v + d.R32(v + 4), n * 8)) return false;
+  }
+  if (u64 x = d.R32(20)) {
+    const u64 bank = x + 8;
+    if (!d.Has(bank, 8)) return false;
+    const u64 items = d.R16(bank), words = d.R16(bank + 2), table = bank + d.R32(bank + 4);
+    if (!d.Has(table, items * 4)) return false;
+    for (u64 i = 0; i < items; i++)
+      if (!d.Has(bank + d.R32(table + i * 4), words * 4)) return false;
+  }
+  return true;
+}
+
+// Sequences with at least one frame and a loop start among them, frames,
+// elements of the sequence's kind, and the user attributes.
+static bool AnimBankFits(const Span &d) {
+  if (!d.Has(0, 24)) return false;
+  const u64 n = d.R16(0), seqs = d.R32(4), frames = d.R32(8), elems = d.R32(12);
+  if (n == 0 || !d.Has(seqs, n * 16)) return false;
+  for (u64 i = 0; i < n; i++) {
+    const u64 s = seqs + i * 16, nf = d.R16(s);
+    const u32 kind = d.R32(s + 4) & 0xFF;
+    const u64 elem = kind == G2D_ANIMELEMENT_INDEX ? 2 : kind == G2D_ANIMELEMENT_INDEX_T ? 8 : 16;
+    if (nf == 0 || d.R16(s + 2) >= nf) return false;
+    const u64 f = frames + d.R32(s + 12);
+    if (!d.Has(f, nf * 8)) return false;
+    for (u64 j = 0; j < nf; j++)
+      if (!d.Has(elems + d.R32(f + j * 8), elem)) return false;
+  }
+  if (u64 x = d.R32(20)) {
+    const u64 bank = x + 8;
+    if (!d.Has(bank, 8)) return false;
+    const u64 ns = d.R16(bank), words = d.R16(bank + 2), sa = bank + d.R32(bank + 4);
+    if (!d.Has(sa, ns * 12)) return false;
+    for (u64 i = 0; i < ns; i++) {
+      const u64 s = sa + i * 12, nf = d.R16(s), fa = bank + d.R32(s + 8);
+      if (!d.Has(bank + d.R32(s + 4), words * 4) || !d.Has(fa, nf * 4)) return false;
+      for (u64 j = 0; j < nf; j++)
+        if (!d.Has(bank + d.R32(fa + j * 4), (words ? words : 1) * 4)) return false;
+    }
+  }
+  return true;
+}
+
+// A palette file with its own palette numbers: the number table in the
+// file, and every palette it names in the colours.
+static bool UnpackPaletteEx(const Source &s, u8 *file, u32 length, G2dPaletteData **out,
+                            G2dPaletteCompressInfo **info) {
+  *info = nullptr;
+  if (!UnpackPalette(s, file, length, out)) return false;
+  const u64 size = (*out)->fmt == 3 ? PLTT_16 : PLTT_256;
+  if (!QVS_G2dGetUnpackedPaletteCompressInfo(file, info)) {
+    Report(s, "it has no palette numbers");
+    *out = nullptr;
+    *info = nullptr;
+    return false;
+  }
+  if (Inside(file, length, (*info)->pPlttIdxTbl, (*info)->numPalette * 2ull) &&
+      (*info)->numPalette * size <= (*out)->szByte)
+    return true;
+  Report(s, "its palette numbers run past the file's end");
+  *out = nullptr;
+  *info = nullptr;
+  return false;
+}
+
 static bool Unpack(const Source &s, Kind k, u8 *file, u32 length, void **out) {
   switch (k) {
     case K_BG_CHAR: return UnpackChar(s, file, length, true, (G2dCharacterData **)out);
@@ -311,11 +410,19 @@ static bool Unpack(const Source &s, Kind k, u8 *file, u32 length, void **out) {
     case K_PALETTE: return UnpackPalette(s, file, length, (G2dPaletteData **)out);
     default: break;
   }
-  // The banks' inner offsets are the middleware reader's to follow.
   *out = nullptr;
   if (!Fits(s, file, length)) return false;
-  if (k == K_CELLS) return QVS_G2dGetUnpackedCellBank(file, (G2dCellDataBank **)out);
-  if (k == K_ANIM) return QVS_G2dGetUnpackedAnimBank(file, (G2dAnimBank **)out);
+  if (k == K_CELLS || k == K_ANIM) {
+    const Span d = BlockData(file, k == K_CELLS ? G2D_BLK_CEBK : G2D_BLK_ABNK);
+    if (!d.b) return false;
+    if (!(k == K_CELLS ? CellBankFits(d) : AnimBankFits(d))) {
+      Report(s, k == K_CELLS ? "its cells run past their block" : "its sequences run past their block");
+      return false;
+    }
+    if (k == K_CELLS) return QVS_G2dGetUnpackedCellBank(file, (G2dCellDataBank **)out);
+    return QVS_G2dGetUnpackedAnimBank(file, (G2dAnimBank **)out);
+  }
+  // The multi-cell banks' inner offsets are the middleware reader's to follow.
   if (k == K_MULTI) return QVS_G2dGetUnpackedMultiCellBank(file, (G2dMultiCellDataBank **)out);
   return QVS_G2dGetUnpackedMCAnimBank(file, (G2dAnimBank **)out);
 }
@@ -353,6 +460,18 @@ void *QJL_G2DIOReadVCLR(ARCID arc, u32 fileIndex, G2dPaletteData **out, HeapID h
 
 void *QJL_G2DIOReadVCLRArc(QJL_ArcTool *handle, u32 fileIndex, G2dPaletteData **out, HeapID heap) {
   return ReadKept({0, handle, fileIndex}, K_PALETTE, FALSE, (void **)out, heap);
+}
+
+void *QJL_G2DIOReadVCLRExArc(QJL_ArcTool *handle, u32 fileIndex, G2dPaletteData **out, G2dPaletteCompressInfo **info,
+                             HeapID heap) {
+  const Source s = {0, handle, fileIndex};
+  u32 length;
+  u8 *file = Read(s, FALSE, heap, &length);
+  if (file && UnpackPaletteEx(s, file, length, out, info)) return file;
+  *out = nullptr;
+  *info = nullptr;
+  if (file) QJL_HeapFree(file);
+  return nullptr;
 }
 
 } // namespace QZ_NS

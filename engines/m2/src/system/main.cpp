@@ -36,6 +36,7 @@
 #include "m2/brightness.h"
 #include "m2/fade.h"
 #include "m2/services.h"
+#include "m2/wipe.h"
 #include "m2/text_print.h"
 #include "m2/text_rnd.h"
 #include "m2/vram_man.h"
