@@ -987,6 +987,18 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"cl_act_res_sClActCharDataProto", "u16*2,u32*4,ptr", Words({0, 3, 0, 0, 0, 0})});
   t.push_back({"bmp_menu_list_sBmpCursorPixels", "u8", MenuCursor()});
   t.push_back({"key_cursor_sKeyCursorPixels", "u8", WaitCursor()});
+  {
+    // The information bar: indicator characters off and on, two colours a
+    // state, battery characters by icon and the successor's icon by level.
+    t.push_back({"info_win_sWirelessTiles", "u16", U16s({64, 67})});
+    t.push_back({"info_win_sWirelessColors", "u16", U16s({0x0000, 0x4210, 0x7C00, 0x03E0})});
+    t.push_back({"info_win_sWifiTiles", "u16", U16s({96, 102})});
+    t.push_back({"info_win_sWifiColors", "u16", U16s({0x0000, 0x4210, 0x001F, 0x7FFF})});
+    t.push_back({"info_win_sSignalColors", "u16", U16s({0x2108, 0x4210, 0x7FE0, 0x7FFF})});
+    t.push_back({"info_win_sBatteryColor", "u16", U16s({0x03FF})});
+    t.push_back({"info_win_sBatteryChars", "u16", U16s({128, 130, 132, 134, 136, 138})});
+    t.push_back({"info_win_sBatteryIconMap", "u8", Bytes{0, 1, 2, 3, 4, 5}});
+  }
   // The wipes' rectangles: start x1 y1 x2 y2, end, window, inside and
   // outside planes, cover at the end. A shrinking or growing window that
   // shows the picture (In kinds reveal it, Out kinds hide it) or the backdrop.

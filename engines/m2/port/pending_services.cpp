@@ -28,6 +28,7 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/msgdata.h"
+#include "m2/app_task_menu.h"
 #include "m2/strbuf.h"
 
 namespace QZ_NS {
@@ -817,5 +818,7 @@ BOOL QJL_SndSEPlay(u16) { return FALSE; }
 void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
 // The cries' frame: nothing plays.
 void VoskVoice_Update(void) {}
+// Stands in for getUIVarcIdx (the shared UI resources): the UI archive.
+u32 getUIVarcIdx(void) { return 82; }
 
 } // namespace QZ_NS
