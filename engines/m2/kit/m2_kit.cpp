@@ -999,6 +999,17 @@ std::vector<Table> TablesOf(const Edition &e) {
     t.push_back({"info_win_sBatteryChars", "u16", U16s({128, 130, 132, 134, 136, 138})});
     t.push_back({"info_win_sBatteryIconMap", "u8", Bytes{0, 1, 2, 3, 4, 5}});
   }
+  {
+    // The touch bar's built-in icons: sequences normal, inactive, pressed,
+    // on; sound; key; press (0) or toggle (1). Kind 6 toggles.
+    Bytes b;
+    for (uint32_t k = 0; k < 7; k++) {
+      Bytes r = U16s({4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 3, 1356 + k, 0});
+      for (uint32_t v : {k == 0 ? 0x0002u : 0u, k == 6 ? 1u : 0u}) Add32(r, v);
+      b.insert(b.end(), r.begin(), r.end());
+    }
+    t.push_back({"touch_bar_sTouchBarIconKinds", "u16*6,u32*2", b});
+  }
   // The wipes' rectangles: start x1 y1 x2 y2, end, window, inside and
   // outside planes, cover at the end. A shrinking or growing window that
   // shows the picture (In kinds reveal it, Out kinds hide it) or the backdrop.
