@@ -1010,6 +1010,13 @@ std::vector<Table> TablesOf(const Edition &e) {
     }
     t.push_back({"touch_bar_sTouchBarIconKinds", "u16*6,u32*2", b});
   }
+  // The two-choice menu: the flash (frame, palette), its buttons' touch
+  // rectangles, the cursor's base per button and its corners' offsets.
+  t.push_back({"two_choice_menu_sTwoChoiceFlash", "u16",
+               U16s({0, 0, 1, 1, 3, 2, 5, 1, 7, 2, 9, 1, 11, 2, 13, 1, 15, 2, 17, 0})});
+  t.push_back({"two_choice_menu_sTwoChoiceTouch", "u8", Bytes{40, 87, 8, 247, 88, 135, 8, 247, 255}});
+  t.push_back({"two_choice_menu_sTwoChoiceCursorBase", "u8", Bytes{8, 40, 8, 88}});
+  t.push_back({"two_choice_menu_sTwoChoiceCursorOffset", "u8", Bytes{0, 0, 232, 0, 0, 40, 232, 40}});
   // The wipes' rectangles: start x1 y1 x2 y2, end, window, inside and
   // outside planes, cover at the end. A shrinking or growing window that
   // shows the picture (In kinds reveal it, Out kinds hide it) or the backdrop.
