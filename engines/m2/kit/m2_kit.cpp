@@ -34,6 +34,8 @@ constexpr uint32_t kArchives = 308;
 constexpr uint32_t kMessageArchive = 2;
 constexpr uint32_t kFontArchive = 23;
 constexpr uint32_t kMonthFile = 480;
+constexpr uint32_t kWordFile = 490, kSentenceFile = 510, kSentenceTypes = 7, kSentences = 16, kWordCategories = 13;
+uint32_t WordCategorySize(uint32_t c) { return c == kWordCategories - 1 ? 200 : 130; }
 constexpr uint32_t kConfirmFile = 440;  // the yes/no dialog's two options
 constexpr uint32_t kOverlayBase = 0x02100000;
 constexpr uint32_t kOverlayStride = 0x1000;
@@ -268,6 +270,69 @@ void TrainerMessages(std::vector<romfix::Bytes> *members) {
   (*members)[50] = file(facility1);
 }
 
+// The link records' texts: the battle box's name (file 13, string 6), the
+// rules screen (356: titles 0-5 "R<n>", texts 6-23 "M<n>" and a level
+// number), the rule sets' names (357), the sentence word categories
+// ("W<word>") and the sentences ("T<type>S<n>", with their word slots).
+void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
+  auto file = [](const std::vector<std::vector<uint16_t>> &texts) { return romfix::MessageFile({texts}); };
+  const std::vector<uint16_t> slot0 = {0xF000, 0x0100, 1, 0}, slot1 = {0xF000, 0x0100, 1, 1};
+  std::vector<std::vector<uint16_t>> box(7), rules, types;
+  box[6] = Text("Battle Box");
+  (*members)[13] = file(box);
+  for (uint32_t i = 0; i < 24; i++) {
+    std::vector<uint16_t> line = Text(((i < 6 ? "R" : "M") + std::to_string(i)).c_str());
+    if (i == 7 || i == 11) line.insert(line.end(), slot0.begin(), slot0.end());
+    rules.push_back(line);
+  }
+  (*members)[356] = file(rules);
+  for (const char *n : {"Single", "Double", "Triple", "Rotation", "Multi", "Free", "Flat"}) types.push_back(Text(n));
+  (*members)[357] = file(types);
+  if (members->size() < kSentenceFile + kSentenceTypes) members->resize(kSentenceFile + kSentenceTypes);
+  uint32_t first = 0;
+  for (uint32_t c = 0; c < kWordCategories; c++) {
+    std::vector<std::vector<uint16_t>> words;
+    for (uint32_t k = 0; k < WordCategorySize(c); k++) words.push_back(Text(("W" + std::to_string(first + k)).c_str()));
+    (*members)[kWordFile + c] = file(words);
+    first += WordCategorySize(c);
+  }
+  for (uint32_t t = 0; t < kSentenceTypes; t++) {
+    std::vector<std::vector<uint16_t>> sentences;
+    for (uint32_t n = 0; n < kSentences; n++) {
+      std::vector<uint16_t> text = Text(("T" + std::to_string(t) + "S" + std::to_string(n) + " ").c_str());
+      if (n % 3 >= 1) text.insert(text.end(), slot0.begin(), slot0.end());
+      if (n % 3 == 2) text.push_back(' '), text.insert(text.end(), slot1.begin(), slot1.end());
+      sentences.push_back(text);
+    }
+    (*members)[kSentenceFile + t] = file(sentences);
+  }
+}
+
+// The trainer card's default texts (file 51 of the script message archive:
+// the greeting at 337 is longer than the card keeps, the thanks at 345).
+Bytes ScriptMessageArchive() {
+  std::vector<romfix::Bytes> members(52);
+  std::vector<std::vector<uint16_t>> card(346);
+  card[337] = Text("Hello there!");
+  card[345] = Text("Thanks");
+  members[51] = romfix::MessageFile({card});
+  return romfix::Varc(members);
+}
+
+// The regulations: rule set 1 (level rule 2 at 50, three of at least one,
+// the shooter off), and a member shorter than a record.
+Bytes RegulationArchive() {
+  Bytes full(188, 0);
+  full[0] = 1;
+  full[2] = 1;
+  full[3] = 3;
+  full[4] = 50;
+  full[5] = 2;
+  full[8] = 1;
+  full[181] = 1;
+  return romfix::Varc({full, Bytes{2, 0, 2, 6}});
+}
+
 Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> first = {Text("Hello"), {0x48, 0xFFFE, 0x49}, {}, Text("Hello"),
                                                Text("0123456789A")};
@@ -286,6 +351,7 @@ Bytes MessageArchive() {
   for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
     months.push_back(Text(m));
   members.push_back(romfix::MessageFile({months}));
+  LinkRecordMessages(&members);
   return romfix::Varc(members);
 }
 
@@ -896,6 +962,48 @@ Bytes BattleAdjustParties() {
   return b;
 }
 
+// The link records' tables. Sentences: seven types in files 510-516 of
+// sixteen sentences each, sentence n of a type using n % 3 word slots;
+// words: twelve categories of 130 and one of 200 (1760 words) in files
+// 490-502; groups g of four words from 100 + 10 g; twelve excluded words
+// from 1700; language codes 1-5, 7, 8 on flag bits 0-6.
+
+std::vector<Table> LinkRecordTables() {
+  std::vector<Table> t;
+  t.push_back({"vsk_regulation_sNationalLegendaries", "u16",
+               U16s({144, 145, 146, 150, 243, 244, 245, 249, 250, 377, 378, 379})});
+  t.push_back({"vsk_regulation_sExtraRuleMoves", "u16", U16s({90, 329, 12})});
+  Bytes modes;  // mode id 3 i + 1 at index i
+  for (uint32_t i = 0; i < 41; i++) Add16(modes, 3 * i + 1);
+  t.push_back({"battle_rec_sBattleRecModes", "u16", modes});
+  Bytes files, counts, wordCounts, wordFiles, groups, excluded, languages;
+  for (uint32_t i = 0; i < kSentenceTypes; i++) {
+    Add16(files, kSentenceFile + i);
+    Add16(counts, kSentences);
+  }
+  for (uint32_t c = 0; c < kWordCategories; c++) {
+    Add16(wordCounts, WordCategorySize(c));
+    Add16(wordFiles, kWordFile + c);
+  }
+  for (uint32_t g = 0; g < 13; g++) {
+    Bytes words;
+    for (uint32_t k = 0; k < 4; k++) Add16(words, 100 + 10 * g + k);
+    t.push_back({"qms_data_sWordGroup" + std::to_string(g), "u16", words});
+    Add32(groups, 0);  // the list's address is the program's
+    Add32(groups, 4);
+  }
+  for (uint32_t w = 0; w < 12; w++) Add16(excluded, 1700 + w);
+  for (uint8_t code : {1, 2, 3, 4, 5, 7, 8}) languages.insert(languages.end(), {code, uint8_t(languages.size() / 2)});
+  t.push_back({"qms_data_sSentenceMsgFiles", "u16", files});
+  t.push_back({"qms_data_sSentenceCounts", "u16", counts});
+  t.push_back({"qms_data_sCategoryWordCounts", "u16", wordCounts});
+  t.push_back({"qms_data_sCategoryMsgFiles", "u16", wordFiles});
+  t.push_back({"qms_data_sWordGroups", "ptr,u32", groups});
+  t.push_back({"qms_data_sExcludedWords", "u16", excluded});
+  t.push_back({"qms_data_sLanguageFlags", "u8*2", languages});
+  return t;
+}
+
 std::vector<Table> TablesOf(const Edition &e) {
   std::vector<Table> t;
   Bytes qvt, qvw, paths, days, remaps, battle;
@@ -977,6 +1085,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"personal_hpTypes", "u8", HiddenPowerTypes()});
   for (Table &i : ItemTables()) t.push_back(i);
   for (Table &c : TrainerClassTables()) t.push_back(c);
+  for (Table &r : LinkRecordTables()) t.push_back(r);
   t.push_back({"btl_setup_DIFFICULTY_ADJUST_PARTIES", "u32", BattleAdjustParties()});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
@@ -1151,7 +1260,9 @@ void Build(const fs::path &out) {
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
                {ArchivePath(kMessageArchive), MessageArchive()},
-               {ArchivePath(kFontArchive), romfix::Varc({KitFont()})}};
+               {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
+               {ArchivePath(3), ScriptMessageArchive()},
+               {ArchivePath(106), RegulationArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     romfix::Image img = romfix::Build(s);
