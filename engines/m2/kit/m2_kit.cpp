@@ -661,6 +661,12 @@ Bytes PersonalArchive(uint32_t hpDelta) {
     Put16(r, 34, 64);
     for (int i = 0; i < 4; i++) r[40 + i] = (uint8_t)(k.machines0 >> (8 * i));
   }
+  // Sprite numbering of forms: species 3's first alternate form is sprite
+  // form 5; species 412 has 3 forms that share its pictures (form index 7).
+  Put16(members[3], 30, 5);
+  members[412][32] = 3;
+  Put16(members[412], 30, 7);
+  members[412][33] = 0x80;
   // The regional order: species 1-3, then two unused places.
   members[709].clear();
   for (uint32_t v : {1u, 2u, 3u, 999u, 999u}) {
@@ -904,6 +910,30 @@ Bytes BattleAdjustParties() {
   return b;
 }
 
+// The spotted species' spot shapes, each ended by an x of 255: shape 1
+// holds (0, 0) and (5, 3), shape 2 (10, 10), shape 3 (20, 0), shape 4
+// (1, 1).
+std::vector<Table> SpotTables() {
+  auto shape = [](std::initializer_list<uint8_t> pairs, size_t size) {
+    Bytes b(pairs);
+    b.push_back(255);
+    b.resize(size, 0);
+    return b;
+  };
+  return {{"voskgra_sTorofeSpot1", "u8", shape({0, 0, 5, 3}, 106)},
+          {"voskgra_sTorofeSpot2", "u8", shape({10, 10}, 106)},
+          {"voskgra_sTorofeSpot3", "u8", shape({20, 0}, 104)},
+          {"voskgra_sTorofeSpot4", "u8", shape({1, 1}, 150)}};
+}
+
+// Icon palettes: entry i has palette i % 16 for sex 0 and (i / 16) % 16
+// for the others.
+Bytes IconPalettes() {
+  Bytes b;
+  for (uint32_t i = 0; i < 756; i++) b.push_back((uint8_t)((i & 15) | ((i >> 4) & 15) << 4));
+  return b;
+}
+
 // The creature index's tables. Forms: species 3 with 3 forms, 351 with 4,
 // 421, 555 and 648 with 2 (first bits 0, 3, 7, 9, 11). Completion leaves
 // out 13 species from 637 on (national) and 4 from 646 on (regional).
@@ -1016,6 +1046,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &c : TrainerClassTables()) t.push_back(c);
   t.push_back({"btl_setup_DIFFICULTY_ADJUST_PARTIES", "u32", BattleAdjustParties()});
   for (Table &z : ZuvTables()) t.push_back(z);
+  for (Table &z : SpotTables()) t.push_back(z);
+  t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
@@ -1127,12 +1159,31 @@ Bytes EvolutionArchive() {
   return romfix::Varc(members);
 }
 
+// The icons (archive 7) and creature pictures (archive 4): one byte per
+// member, the female variants empty but for species 29's (icon 67;
+// pictures 581 and 583, backs 590 and 592).
+Bytes IconArchive() {
+  std::vector<Bytes> members(1500, Bytes{1});
+  for (uint32_t i = 9; i < members.size(); i += 2) members[i].clear();
+  members[67] = Bytes{2};
+  return romfix::Varc(members);
+}
+Bytes PictureArchive() {
+  std::vector<Bytes> members(700, Bytes{1});
+  for (uint32_t base = 0; base + 20 <= members.size(); base += 20)
+    for (uint32_t f : {1u, 3u, 10u, 12u})
+      if (base != 580) members[base + f].clear();
+  return romfix::Varc(members);
+}
+
 // The creature data's archives: personal data (16 and 302), growth tables,
 // level-up lists, evolutions and moves.
 std::vector<romfix::File> CreatureArchives() {
   return {{ArchivePath(16), PersonalArchive(0)}, {ArchivePath(302), PersonalArchive(1)},
           {ArchivePath(17), GrowthArchive()},    {ArchivePath(18), LearnsetArchive()},
           {ArchivePath(19), EvolutionArchive()},
+          {ArchivePath(7), IconArchive()},
+          {ArchivePath(4), PictureArchive()},
           {ArchivePath(21), MoveArchive()},      {ArchivePath(24), ItemArchive()}};
 }
 

@@ -514,8 +514,6 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
 
-// A creature's picture: no files.
-void SetupVoskelLoaderByPartyVsk(PartyVsk *, MCSSLoadInfo *, u32) {}
 // A shooter item's index: not one.
 u32 ShooterItem_GetIndex(u16) { return 0; }
 // The timed effects: none.
