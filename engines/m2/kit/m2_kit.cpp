@@ -342,6 +342,13 @@ Bytes MessageArchive() {
   members.resize(kMonthFile);  // files the kit leaves empty
   members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
   TrainerMessages(&members);
+  // Species names "S<n>" (file 90) and the story character's name (file
+  // 380, entry 92).
+  std::vector<std::vector<uint16_t>> species, story(93, Text("Nobody"));
+  for (int n = 0; n < 652; n++) species.push_back(Text(("S" + std::to_string(n)).c_str()));
+  members[90] = romfix::MessageFile({species});
+  story[92] = Text("Quorv");
+  members[380] = romfix::MessageFile({story});
   members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
   members.resize(kConfirmFile);  // files the kit leaves empty
@@ -720,6 +727,12 @@ Bytes PersonalArchive(uint32_t hpDelta) {
     Put16(r, 34, 64);
     for (int i = 0; i < 4; i++) r[40 + i] = (uint8_t)(k.machines0 >> (8 * i));
   }
+  // Sprite numbering of forms: species 3's first alternate form is sprite
+  // form 5; species 412 has 3 forms that share its pictures (form index 7).
+  Put16(members[3], 30, 5);
+  members[412][32] = 3;
+  Put16(members[412], 30, 7);
+  members[412][33] = 0x80;
   // The regional order: species 1-3, then two unused places.
   members[709].clear();
   for (uint32_t v : {1u, 2u, 3u, 999u, 999u}) {
@@ -848,6 +861,7 @@ Bytes ItemArchive() {
     r[1] = (uint8_t)(item >> 8);
     r[12] = (uint8_t)(item % 3);
     r[16] = item == 0 ? 0x5A : (uint8_t)(item * 7);
+    if (item == 600) r[2] = 64;  // the hold effect that blocks evolution
     if (item % 3 == 1) {
       r[20] = 0xFF;
       r[21] = 0xFF;
@@ -1004,6 +1018,59 @@ std::vector<Table> LinkRecordTables() {
   return t;
 }
 
+// The spotted species' spot shapes, each ended by an x of 255: shape 1
+// holds (0, 0) and (5, 3), shape 2 (10, 10), shape 3 (20, 0), shape 4
+// (1, 1).
+std::vector<Table> SpotTables() {
+  auto shape = [](std::initializer_list<uint8_t> pairs, size_t size) {
+    Bytes b(pairs);
+    b.push_back(255);
+    b.resize(size, 0);
+    return b;
+  };
+  return {{"voskgra_sTorofeSpot1", "u8", shape({0, 0, 5, 3}, 106)},
+          {"voskgra_sTorofeSpot2", "u8", shape({10, 10}, 106)},
+          {"voskgra_sTorofeSpot3", "u8", shape({20, 0}, 104)},
+          {"voskgra_sTorofeSpot4", "u8", shape({1, 1}, 150)}};
+}
+
+// Icon palettes: entry i has palette i % 16 for sex 0 and (i / 16) % 16
+// for the others.
+Bytes IconPalettes() {
+  Bytes b;
+  for (uint32_t i = 0; i < 756; i++) b.push_back((uint8_t)((i & 15) | ((i >> 4) & 15) << 4));
+  return b;
+}
+
+// The creature index's tables. Forms: species 3 with 3 forms, 351 with 4,
+// 421, 555 and 648 with 2 (first bits 0, 3, 7, 9, 11). Completion leaves
+// out 13 species from 637 on (national) and 4 from 646 on (regional).
+// Evaluation tables: row i has threshold step x (i + 1) and value base + i;
+// the last row ends the table (threshold 0).
+Bytes ZuvFormList() {
+  Bytes b = U16s({3, 3, 351, 4, 421, 2, 555, 2, 648, 2});
+  b.resize(88, 0);
+  return b;
+}
+Bytes ZuvEvaluation(uint32_t rows, uint32_t step, uint32_t base) {
+  Bytes b;
+  for (uint32_t i = 0; i < rows; i++) {
+    Bytes row = U16s({i + 1 < rows ? step * (i + 1) : 0, base + i});
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  return b;
+}
+std::vector<Table> ZuvTables() {
+  return {{"voskzuv_savedata_voskelFormList", "u16*2", ZuvFormList()},
+          {"voskzuv_savedata_NATIONAL_ZUV_COMPLETION_EXCLUSIONS", "u16", U16Run(13, 637)},
+          {"voskzuv_savedata_VELMORA_ZUV_COMPLETION_EXCLUSIONS", "u16", U16Run(4, 646)},
+          {"voskzuv_savedata_nationalCaughtMessages", "u16*2", ZuvEvaluation(17, 40, 100)},
+          {"voskzuv_savedata_nationalUnks", "u16*2", ZuvEvaluation(6, 100, 1300)},
+          {"voskzuv_savedata_velmoraSeenMessages", "u16*2", ZuvEvaluation(15, 20, 200)},
+          {"voskzuv_savedata_velmoraCaughtMessages", "u16*2", ZuvEvaluation(15, 20, 300)},
+          {"voskzuv_savedata_velmoraUnks", "u16*2", ZuvEvaluation(6, 50, 1320)}};
+}
+
 std::vector<Table> TablesOf(const Edition &e) {
   std::vector<Table> t;
   Bytes qvt, qvw, paths, days, remaps, battle;
@@ -1087,6 +1154,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &c : TrainerClassTables()) t.push_back(c);
   for (Table &r : LinkRecordTables()) t.push_back(r);
   t.push_back({"btl_setup_DIFFICULTY_ADJUST_PARTIES", "u32", BattleAdjustParties()});
+  for (Table &z : ZuvTables()) t.push_back(z);
+  for (Table &z : SpotTables()) t.push_back(z);
+  t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
@@ -1205,11 +1275,54 @@ std::string MiddlewareTables(Bytes *arm9) {
   return row;
 }
 
+// Evolution files, 7 entries of {method, parameter, target} per species:
+// 1 evolves into 2 at level 20 (method 14) after a no-target method 15;
+// 2 into 3 at level 10 or by item 80 (method 8); 64 into 65 at level 10;
+// 3 into 4 in zone 196 (method 25) or when attack beats defence at 5;
+// 29 into 30 with species 32 in the party, into 31 knowing move 33;
+// 588 into 589 traded for 616; 32 into 33 traded, or holding item 7.
+Bytes EvolutionArchive() {
+  std::vector<Bytes> members(650, Bytes(42, 0));
+  auto set = [&](uint32_t species, std::initializer_list<uint32_t> entries) {
+    Bytes b = U16s(entries);
+    b.resize(42, 0);
+    members[species] = b;
+  };
+  set(1, {15, 0, 3, 14, 20, 2});
+  set(2, {4, 10, 3, 8, 80, 29});
+  set(64, {4, 10, 65});
+  set(3, {25, 0, 4, 9, 5, 5});
+  set(29, {22, 32, 30, 21, 33, 31});
+  set(588, {7, 0, 589});
+  set(32, {6, 7, 34, 5, 0, 33});
+  return romfix::Varc(members);
+}
+
+// The icons (archive 7) and creature pictures (archive 4): one byte per
+// member, the female variants empty but for species 29's (icon 67;
+// pictures 581 and 583, backs 590 and 592).
+Bytes IconArchive() {
+  std::vector<Bytes> members(1500, Bytes{1});
+  for (uint32_t i = 9; i < members.size(); i += 2) members[i].clear();
+  members[67] = Bytes{2};
+  return romfix::Varc(members);
+}
+Bytes PictureArchive() {
+  std::vector<Bytes> members(700, Bytes{1});
+  for (uint32_t base = 0; base + 20 <= members.size(); base += 20)
+    for (uint32_t f : {1u, 3u, 10u, 12u})
+      if (base != 580) members[base + f].clear();
+  return romfix::Varc(members);
+}
+
 // The creature data's archives: personal data (16 and 302), growth tables,
-// level-up lists and moves.
+// level-up lists, evolutions and moves.
 std::vector<romfix::File> CreatureArchives() {
   return {{ArchivePath(16), PersonalArchive(0)}, {ArchivePath(302), PersonalArchive(1)},
           {ArchivePath(17), GrowthArchive()},    {ArchivePath(18), LearnsetArchive()},
+          {ArchivePath(19), EvolutionArchive()},
+          {ArchivePath(7), IconArchive()},
+          {ArchivePath(4), PictureArchive()},
           {ArchivePath(21), MoveArchive()},      {ArchivePath(24), ItemArchive()}};
 }
 

@@ -127,10 +127,6 @@ void QMSWordSave_Init(void *) {}
 u32 MailBox_GetSize(void) { return 1120; }
 // Stands in for the defaults of the mail box block: it stays zeroed.
 void MailBox_Clear(void *) {}
-// Stands in for the size of the actor save block.
-u32 ActorSave_GetBlockSize(void) { return 5120; }
-// Stands in for the defaults of the actor save block: it stays zeroed.
-void ActorSave_Init(void *) {}
 // Stands in for the size of the stage show save block.
 u32 MusicalSave_GetSize(void) { return 676; }
 // Stands in for the defaults of the stage show save block: it stays zeroed.
@@ -155,10 +151,6 @@ void WorldTradeData_Init(void *) {}
 u32 GimmickSave_GetBlockSize(void) { return 148; }
 // Stands in for the defaults of the gimmick save block: it stays zeroed.
 void GimmickSave_Init(void *) {}
-// Stands in for the size of the day care save block.
-u32 getSizeofBreedingBlock(void) { return 468; }
-// Stands in for the defaults of the day care save block: it stays zeroed.
-void setEggArea(void *) {}
 // Stands in for the size of the strength rock save block.
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
@@ -171,14 +163,6 @@ void TrainerGameInfo_Init(void *) {}
 u32 getSizeofProbabilityTable(void) { return 436; }
 // Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
 void probability(void *) {}
-// Stands in for the size of the creature index save block.
-u32 getSizeofVoskzuvData(void) { return 1244; }
-// Stands in for the defaults of the creature index save block: it stays zeroed.
-void initVoskzuv(void *) {}
-// Stands in for the size of the encounter save block.
-u32 EncountSave_GetBlockSize(void) { return 52; }
-// Stands in for the defaults of the encounter save block: it stays zeroed.
-void EncountSave_Init(void *) {}
 // Stands in for the size of the battle subway save block.
 u32 BSubwayPlayData_GetSize(void) { return 60; }
 // Stands in for the defaults of the battle subway save block: it stays zeroed.
@@ -354,6 +338,8 @@ BOOL IsZoneFlashbackMemoryPostFX(u32 zone) {
 }
 // A zone's place name: none.
 u16 ZoneData_GetPlaceNameID(u32) { return 0; }
+// Stands in for IsMetLocationTessari: the cross-game forest zones 76-105.
+BOOL IsMetLocationTessari(u32 zone) { return zone >= 76 && zone <= 105; }
 // The enhanced model: never on this host.
 BOOL isRunningOnVQHy(void) { return FALSE; }
 
@@ -361,6 +347,10 @@ BOOL isRunningOnVQHy(void) { return FALSE; }
 
 // Stands in for the season of the real-time clock: spring.
 u32 Season_GetRealTime(void) { return 0; }
+// Stands in for GetRealTimeDayPeriod: daytime (period 0).
+u32 GetRealTimeDayPeriod(u32) { return 0; }
+// Stands in for GetLightChangeHoursForSeasons: every change at midnight.
+u32 GetLightChangeHoursForSeasons(u32, u32) { return 24; }
 // Stands in for the field music information: none.
 BGMInfo *BGMInfo_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field music information.
@@ -507,18 +497,6 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
 
-// The species names: the message library does not exist yet.
-void QVL_SpeciesNamesResidentInit(HeapID) {}
-// A creature's picture: no files.
-void SetupVoskelLoaderByPartyVsk(PartyVsk *, MCSSLoadInfo *, u32) {}
-// Stands in for setNameToNick: the species' default name, not a nickname.
-void setNameToNick(BoxVsk *creature) {
-  u16 name[VSK_NAME_CHARS];
-  for (u16 &c : name) c = CHAR_EOM;
-  if (g_QVLSpeciesNamesResident)
-    QJL_MsgDataLoadRawStr(g_QVLSpeciesNamesResident, QVL_VskGetParam(creature, 5, nullptr), name, VSK_NAME_CHARS);
-  QVL_VskSetParam(creature, 116, name);
-}
 // A shooter item's index: not one.
 u32 ShooterItem_GetIndex(u16) { return 0; }
 // The timed effects: none.

@@ -87,6 +87,9 @@ BOOL GetZoneFlagsEnableCycleSurfBGM(u32 zone);
 u16 GetZoneParentZone(u32 zone);
 BOOL IsZoneFlashbackMemoryPostFX(u32 zone);
 u16 ZoneData_GetPlaceNameID(u32 zone);
+BOOL IsMetLocationTessari(u32 zone);
+u32 GetRealTimeDayPeriod(u32 season);
+u32 GetLightChangeHoursForSeasons(u32 season, u32 index);
 BOOL isRunningOnVQHy(void);
 
 void QVL_SpeciesNamesResidentInit(HeapID heap);
