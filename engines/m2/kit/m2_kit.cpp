@@ -649,6 +649,24 @@ std::vector<Table> BillboardTables() {
           {"billboard_actor_BILLBOARD_ACTOR_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", config}};
 }
 
+// The multi-cell sprites' tables: the spotted species' four spot patterns,
+// (x, y) pairs ended by 255, each padded with 255 to its size; pattern 0
+// starts at (8, 8) and (20, 9); and the orthographic look-at, up +y,
+// looking down -z.
+std::vector<Table> McssTables() {
+  std::vector<Table> t;
+  const uint32_t sizes[4] = {106, 106, 104, 150};
+  for (uint32_t i = 0; i < 4; i++) {
+    Bytes b(sizes[i], 255);
+    const uint8_t pts[] = {8, 8, 20, 9, (uint8_t)(30 + i), (uint8_t)(12 + i)};
+    std::copy(pts, pts + sizeof pts, b.begin());
+    t.push_back({"mcss_tool_sMcssTorofeSpot" + std::to_string(i), "u8", b});
+  }
+  t.push_back({"mcss_draw_sMcssOrthoUp", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"mcss_draw_sMcssOrthoTarget", "fx32*3", Vec(0, 0, -4096)});
+  return t;
+}
+
 // The creature records' block orders: rows 0-23 are the 24 orders of the
 // four blocks, rows 24-31 repeat rows 0-7; each entry is a byte offset.
 Bytes BlockShuffle() {
@@ -1148,6 +1166,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"particle_sDefaultCameraTarget", "fx32*3", Vec(0, 0, 0)});
   t.push_back({"particle_sUnitScale", "fx32*3", Vec(4096, 4096, 4096)});
   for (Table &b : BillboardTables()) t.push_back(b);
+  for (Table &m : McssTables()) t.push_back(m);
   t.push_back({"vsk_blockShufLUT", "u8", BlockShuffle()});
   t.push_back({"personal_hpTypes", "u8", HiddenPowerTypes()});
   for (Table &i : ItemTables()) t.push_back(i);
