@@ -898,7 +898,7 @@ Bytes BattleAdjustParties() {
 
 // The sound archive: music 1 and 2 on player 0, each with its own bank and
 // wave archive (2's wave archive the larger); effects on a square-only bank:
-// 1349 and 2415 name player 5, 1350 player 3, 2414 player 4, the menu sounds
+// 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu sounds
 // 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
 // (the resident sounds) holds effect 1351.
 constexpr const char *kSndArcPath = "snd/sound.bin";
@@ -917,6 +917,7 @@ Bytes SoundArchive() {
   seq(2414, 6, 2, 4);
   seq(2415, 6, 2, 5);
   for (uint32_t n : {1351u, 1352u, 1356u, 1357u, 1361u, 1362u, 1605u}) seq(n, 6, 2, 1);
+  seq(1634, 6, 2, 5);  // the ringtone
   romfix::SndArcSpec::Bank b0, b1, b2;
   b0.file = 1;
   b0.waveArcs = {0, 0xFFFF, 0xFFFF, 0xFFFF};
@@ -1043,6 +1044,10 @@ std::vector<Table> TablesOf(const Edition &e) {
   // rest set by the program.
   t.push_back({"cl_act_res_sClActCharDataProto", "u16*2,u32*4,ptr", Words({0, 3, 0, 0, 0, 0})});
   t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
+  // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
+  // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
+  t.push_back({"ringtone_sRingtoneStateTransitions", "u8",
+               Bytes{0, 1, 0, 0, 0, 1, 1, 3, 2, 3, 0, 2, 2, 3, 1, 3}});
   t.push_back({"bmp_menu_list_sBmpCursorPixels", "u8", MenuCursor()});
   t.push_back({"key_cursor_sKeyCursorPixels", "u8", WaitCursor()});
   // The wipes' rectangles: start x1 y1 x2 y2, end, window, inside and

@@ -10,6 +10,10 @@
 #include "sim/sim_hw.h"
 #include "sim7/snd7.h"
 #include "os/os_irq.h"
+#include "hid_frames.h"
+#include "m2/key.h"
+#include "m2/player_volume_fader.h"
+#include "m2/ringtone.h"
 #include "m2/snd.h"
 
 void PORT_GameLock(void);
@@ -341,6 +345,101 @@ TEST_F(Snd, StreamsAndSmallHelpers) {
   EXPECT_TRUE(QJL_IRQCartDataTransferIsEnabled());
   SIM_Write<u32>(s_ioreg9, OS_REG_IE, ~(1u << 19));
   EXPECT_FALSE(QJL_IRQCartDataTransferIsEnabled());
+}
+
+// The volume of archive player 0, through the music's sequence player.
+int MusicPlayerVolume() {
+  QVS_SndHandle *h = QJL_SndBGMGetHandle();
+  return h->player ? h->player->player->volume : -1;
+}
+
+TEST_F(Snd, TheFaderMovesThePlayerVolumeAndMutesWithoutLosingIt) {
+  ASSERT_TRUE(QJL_SndBGMPlay(1, 0xFFFF));
+  QVS_SndPlayerSetPlayerVolume(0, 50);
+  PlayerVolumeFader *f = PlayerVolumeFader_Create(0, 3);
+  EXPECT_EQ(MusicPlayerVolume(), 127) << "the start commits for player 0 whatever the player";
+  EXPECT_EQ(f->player, 3);
+  PlayerVolumeFader_Free(f);
+  f = PlayerVolumeFader_Create(0, 0);
+  PlayerVolumeFader_SetFade(f, 64, 6);
+  EXPECT_EQ(MusicPlayerVolume(), 127) << "no commit before the next update";
+  std::vector<int> v;
+  for (int i = 0; i < 7; i++) {
+    PlayerVolumeFader_Update(f);
+    v.push_back(MusicPlayerVolume());
+    if (i == 2) {
+      PlayerVolumeFader_SetMuted(f, TRUE);
+      EXPECT_EQ(MusicPlayerVolume(), 0);
+      PlayerVolumeFader_SetMuted(f, FALSE);
+    }
+  }
+  EXPECT_EQ(v, (std::vector<int>{117, 106, 96, 85, 75, 64, 64}));
+  // A new fade starts from the volume reached so far.
+  PlayerVolumeFader_SetFade(f, 0, 4);
+  PlayerVolumeFader_Update(f);
+  PlayerVolumeFader_Update(f);
+  PlayerVolumeFader_SetFade(f, 127, 2);
+  EXPECT_EQ(f->startVolume, 32);
+  PlayerVolumeFader_SetFade(f, 90, 0);
+  EXPECT_EQ(MusicPlayerVolume(), 90);
+  PlayerVolumeFader_Free(f);
+}
+
+class Ringtone : public Snd {
+ protected:
+  void SetUp() override {
+    Snd::SetUp();
+    m2test::QuietInput();
+    ASSERT_TRUE(QJL_SndBGMPlay(1, 0xFFFF));
+    fader_ = PlayerVolumeFader_Create(0, 0);
+  }
+  static bool Ringing() { return QJL_SndIsPlaying(RINGTONE_SEQ); }
+  PlayerVolumeFader *fader_ = nullptr;
+};
+
+TEST_F(Ringtone, RingsForNineHundredFramesWithTheRestMuted) {
+  RingtoneSys_RestoreLidCallbacks();
+  EXPECT_EQ(GCTX_HIDGetLidCloseCallback(), nullptr) << "no ringtone yet";
+  RingtoneSys *r = RingtoneSys_Create(0, fader_);
+  EXPECT_EQ(GCTX_HIDGetLidCloseCallback(), RingtoneSys_OnLidClose);
+  RingtoneSys_Ring(r);
+  EXPECT_EQ(r->state, 1);
+  EXPECT_TRUE(Ringing());
+  EXPECT_EQ(MusicPlayerVolume(), 0);
+  EXPECT_TRUE(fader_->muted);
+  for (int i = 1; i < (int)RINGTONE_FRAMES; i++) {
+    if (i == 100) {
+      QJL_SndPlayerStop(RINGTONE_PLAYER);  // the tone ended early
+      QJL_SndUpdate();
+      ASSERT_FALSE(Ringing());
+    }
+    RingtoneSys_Update(r);
+    ASSERT_TRUE(Ringing()) << i;
+  }
+  EXPECT_EQ(r->state, 1);
+  RingtoneSys_Update(r);
+  EXPECT_EQ(r->state, 0) << "the 900th update ends the ringing by itself";
+  EXPECT_FALSE(Ringing());
+  EXPECT_EQ(MusicPlayerVolume(), 127);
+  RingtoneSys_Free(r);
+}
+
+TEST_F(Ringtone, TheLidKeepsItRingingOrSilencesIt) {
+  RingtoneSys *r = RingtoneSys_Create(0, fader_);
+  RingtoneSys_Ring(r);
+  RingtoneSys_OnLidClose(nullptr);
+  EXPECT_EQ(r->state, 3) << "closing while it rings keeps it ringing";
+  EXPECT_TRUE(Ringing());
+  RingtoneSys_Stop(r);
+  EXPECT_EQ(r->state, 2);
+  EXPECT_FALSE(Ringing());
+  RingtoneSys_OnLidOpen(nullptr);
+  EXPECT_EQ(r->state, 0);
+  EXPECT_EQ(MusicPlayerVolume(), 127);
+  // A freed ringtone is forgotten: the lid no longer reaches it.
+  RingtoneSys_Free(r);
+  RingtoneSys_OnLidClose(nullptr);
+  RingtoneSys_RestoreLidCallbacks();
 }
 
 } // namespace
