@@ -1089,6 +1089,64 @@ std::vector<Table> ZuvTables() {
           {"voskzuv_savedata_velmoraUnks", "u16*2", ZuvEvaluation(6, 50, 1320)}};
 }
 
+// The sound archive: music 1 and 2 on player 0, each with its own bank and
+// wave archive (2's wave archive the larger); effects on a square-only bank:
+// 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu sounds
+// 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
+// (the resident sounds) holds effect 1351.
+constexpr const char *kSndArcPath = "snd/sound.bin";
+Bytes SoundArchive() {
+  romfix::SndArcSpec s;
+  const uint32_t count = 2416;
+  s.seqs.resize(count);
+  for (auto &q : s.seqs) q.absent = true;
+  auto seq = [&](uint32_t n, uint32_t file, uint16_t bank, uint8_t player) {
+    s.seqs[n] = {file, bank, 100, 64, 64, player, false};
+  };
+  seq(1, 0, 0, 0);
+  seq(2, 3, 1, 0);
+  seq(1349, 6, 2, 5);
+  seq(1350, 6, 2, 3);
+  seq(2414, 6, 2, 4);
+  seq(2415, 6, 2, 5);
+  for (uint32_t n : {1351u, 1352u, 1356u, 1357u, 1361u, 1362u, 1605u}) seq(n, 6, 2, 1);
+  seq(1634, 6, 2, 5);  // the ringtone
+  romfix::SndArcSpec::Bank b0, b1, b2;
+  b0.file = 1;
+  b0.waveArcs = {0, 0xFFFF, 0xFFFF, 0xFFFF};
+  b1.file = 4;
+  b1.waveArcs = {1, 0xFFFF, 0xFFFF, 0xFFFF};
+  b2.file = 7;
+  s.banks = {b0, b1, b2};
+  s.waveArcs = {{2, false, false}, {5, false, false}};
+  s.players.resize(7);
+  for (auto &pl : s.players) pl = {1, 0xFFFF, 0, false};
+  s.players[0].seqMax = 6;
+  s.groups = {{{0, 0xFF, 1351}}};
+  romfix::SndInst square;
+  square.kind = 2;
+  square.def.wave = 3;
+  romfix::SndInst pcm;
+  pcm.kind = 1;
+  const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
+  const Bytes pcmNotes = {0x81, 1, 0x3C, 127, 0x7F, 0xFF};
+  auto waves = [](size_t n) {
+    Bytes samples(n);
+    for (size_t i = 0; i < n; i++) samples[i] = uint8_t(i * 13);
+    return romfix::SndWaveArcFile({{romfix::SndWave(0, true, 512, 0, uint32_t(n / 4), samples)}});
+  };
+  s.files = {romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(64),
+             romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(4096),
+             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0})};
+  return romfix::SndArchive(s);
+}
+
+Bytes SoundArchivePath() {
+  Bytes b(32, 0);
+  std::memcpy(b.data(), kSndArcPath, std::strlen(kSndArcPath));
+  return b;
+}
+
 std::vector<Table> TablesOf(const Edition &e) {
   std::vector<Table> t;
   Bytes qvt, qvw, paths, days, remaps, battle;
@@ -1183,6 +1241,11 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The character data record sprite VRAM is reserved from: 16 colours, the
   // rest set by the program.
   t.push_back({"cl_act_res_sClActCharDataProto", "u16*2,u32*4,ptr", Words({0, 3, 0, 0, 0, 0})});
+  t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
+  // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
+  // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
+  t.push_back({"ringtone_sRingtoneStateTransitions", "u8",
+               Bytes{0, 1, 0, 0, 0, 1, 1, 3, 2, 3, 0, 2, 2, 3, 1, 3}});
   t.push_back({"bmp_menu_list_sBmpCursorPixels", "u8", MenuCursor()});
   t.push_back({"key_cursor_sKeyCursorPixels", "u8", WaitCursor()});
   {
@@ -1395,6 +1458,7 @@ void Build(const fs::path &out) {
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()}};
+               {kSndArcPath, SoundArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     romfix::Image img = romfix::Build(s);

@@ -48,14 +48,6 @@ enum : u32 {
 QZ_MACHBSS static void *sDownloadPlayConfig;
 QZ_MACHBSS static s32 sBG1X, sBG1Y;
 QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
-QZ_MACHBSS u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
-// The loader thread does not exist yet: its record reads as terminated.
-static constexpr OS_Thread TerminatedThread(void) {
-  OS_Thread t{};
-  t.state = OS_THREAD_STATE_TERMINATED;
-  return t;
-}
-QZ_MACHDATA OS_Thread g_QJLSndThread = TerminatedThread();
 
 // The key remapping table, with one more zero entry that ends any walk.
 struct KeyRemapTable {
@@ -753,16 +745,6 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- later Parts of this library
 
-// The sound layer's start: no sound yet.
-void QJL_SndInit(void) {}
-// The sound layer's frame: nothing plays.
-void QJL_SndUpdate(void) {}
-// Stereo or mono: nothing plays.
-void QJL_SndSetStereo(BOOL) {}
-// The sound stream: not running.
-BOOL QJL_SndStreamCheckInit(void) { return FALSE; }
-// Stands in for QJL_SndSEPlay (the sound layer): no effect plays.
-BOOL QJL_SndSEPlay(u16) { return FALSE; }
 // The cries: none yet.
 void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
 // The cries' frame: nothing plays.
