@@ -54,16 +54,20 @@ void Draw(Gpu *g, const vcore *c, bool fast, std::vector<u32> *out, std::vector<
   gpu_read_3d(g, out->data(), samp->data());
 }
 
-// Pixels within one pixel of a polygon's edge in the exact picture: an
-// edge-flagged pixel, or one whose neighbour was last written by another
-// polygon.
-std::vector<bool> NearEdges(const std::vector<u32> &samp) {
+// Pixels within one pixel of a polygon's edge: an edge-flagged pixel, one
+// whose neighbour was last written by another polygon (one sample), or one
+// whose four samples are not alike.
+std::vector<bool> NearEdges(const std::vector<u32> &samp, int aa) {
   const int W = VC_W, H = VC_H;
   std::vector<bool> edge(VC_PIXELS), near(VC_PIXELS);
   for (int y = 0; y < H; y++)
     for (int x = 0; x < W; x++) {
       const int i = y * W + x;
       bool e = ((samp[4 * i + 1] >> 16) & 2) != 0;
+      if (aa == 2) {
+        edge[i] = e || (samp[4 * i + 1] & 0xC0000000u) != 0x80000000u;
+        continue;
+      }
       if (x + 1 < W) e = e || samp[4 * i + 3] != samp[4 * (i + 1) + 3];
       if (y + 1 < H) e = e || samp[4 * i + 3] != samp[4 * (i + W) + 3];
       edge[i] = e;
@@ -97,7 +101,8 @@ TEST_F(GpuFastGl, SetUpChoosesFramebufferFetchAndThePassesProbe) {
 // the fast picture differs only within a pixel of polygon edges. The
 // pictures are written to look at.
 TEST_F(GpuFastGl, TheFastPictureDiffersFromTheExactOneOnlyAtEdges) {
-  Gpu *g = Make(1, 1);
+  for (int aa : {1, 2}) {
+  Gpu *g = Make(1, aa);
   ASSERT_NE(g, nullptr);
   int scene = 0;
   for (const Scene &s : Scenes()) {
@@ -106,7 +111,7 @@ TEST_F(GpuFastGl, TheFastPictureDiffersFromTheExactOneOnlyAtEdges) {
     std::vector<u32> exact, es, fast, fs;
     Draw(g, c.get(), true, &fast, &fs);
     Draw(g, c.get(), false, &exact, &es);
-    const std::vector<bool> nearExact = NearEdges(es), nearFast = NearEdges(fs);
+    const std::vector<bool> nearExact = NearEdges(es, aa), nearFast = NearEdges(fs, aa);
     // Inside a polygon the GPU's interpolation may move a colour by a step,
     // or a few where w varies over it (the handheld's w is coarser there).
     const int step = s.swap & 2 ? 4 : 1;
@@ -132,12 +137,13 @@ TEST_F(GpuFastGl, TheFastPictureDiffersFromTheExactOneOnlyAtEdges) {
     EXPECT_EQ(inside, 0) << s.name << ": first at (" << first % VC_W << ", " << first / VC_W << ") exact "
                          << std::hex << (first >= 0 ? exact[first] : 0) << " fast " << (first >= 0 ? fast[first] : 0);
     char name[64];
-    snprintf(name, sizeof name, "fast_%d_exact.png", scene);
+    snprintf(name, sizeof name, "fast_%d_%d_exact.png", aa, scene);
     Png(name, exact, VC_W, VC_H);
-    snprintf(name, sizeof name, "fast_%d_fast.png", scene);
+    snprintf(name, sizeof name, "fast_%d_%d_fast.png", aa, scene);
     Png(name, fast, VC_W, VC_H);
     scene++;
   }
   gpu_destroy(g);
+  }
 }
 }  // namespace
