@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "sim/src/vcore/vcore3d.h"
 #include "sim/tests/vcore3d_states.h"
 #include "testsupport/capture.h"
+#include "testsupport/temp_folder.h"
 #include "gl_context.h"
 #include "raster_scenes.h"
 
@@ -144,6 +146,98 @@ TEST_F(GpuFastGl, TheFastPictureDiffersFromTheExactOneOnlyAtEdges) {
     scene++;
   }
   gpu_destroy(g);
+  }
+}
+// A rasteriser that gives the pixel centres on an edge to the other side
+// (the triangles a hundredth of a pixel to the right) fails the probe: the
+// line counts the wrong pixels and shows the 8 rows, and the exact renderer
+// draws.
+TEST_F(GpuFastGl, AProbeThatFillsOtherwiseFailsTheSetUpWithItsPicture) {
+  Gpu *g = Make(1, 1);
+  ASSERT_NE(g, nullptr);
+  std::string vert;
+  for (const GpuShaderSrc *e = gpu_shader_src; e->name; e++)
+    if (!strcmp(e->name, "g10_fastgl.vert")) vert = e->text;
+  const size_t at = vert.find("aPos.x / uGrid.x");
+  ASSERT_NE(at, std::string::npos);
+  vert.replace(at, strlen("aPos.x"), "(aPos.x + 0.01)");
+  TempFolder dir;
+  FILE *f = fopen((dir / "g10_fastgl.vert").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fputs(vert.c_str(), f);
+  fclose(f);
+  setenv("QZPORT_GPU_SHADERS", dir.path().c_str(), 1);
+  CaptureStderr();
+  GpuOptions o = g->options;
+  o.fast = 1;
+  gpu_set_options(g, &o);
+  const std::string err = CapturedStderr();
+  unsetenv("QZPORT_GPU_SHADERS");
+  EXPECT_EQ(g->options.fast, 0);
+  EXPECT_EQ(gpu_fast_supported(g), 0);
+  const std::string head = "gpu: the fast 3D renderer on GL: the rasterizer fills an edge through a pixel centre "
+                           "otherwise than the VQH (";
+  ASSERT_EQ(err.rfind(head, 0), 0u) << err;
+  int wrong = 0;
+  char pic[200] = {};
+  ASSERT_EQ(sscanf(err.c_str() + head.size(), "%d pixels: %199[#./]", &wrong, pic), 2) << err;
+  EXPECT_GT(wrong, 0);
+  const std::string rows = pic;
+  ASSERT_EQ(rows.size(), 8u * 17u) << rows;
+  int bad = 0;
+  for (int y = 0; y < 8; y++) {
+    EXPECT_EQ(rows[(size_t)y * 17 + 16], '/');
+    for (int x = 0; x < 16; x++) {
+      const bool filled = rows[(size_t)y * 17 + (size_t)x] == '#';
+      const bool want = x <= 7 ? (x >= 1 && x <= 4 && y >= 1 && y <= 4) : (x >= 9 && y >= 1 && x + y < 14);
+      bad += filled != want;
+    }
+  }
+  EXPECT_EQ(bad, wrong);
+  EXPECT_NE(err.find("; the exact renderer draws\n"), std::string::npos);
+  EXPECT_EQ(std::string(gpu_fast_how(g)).rfind("the rasterizer fills an edge", 0), 0u);
+  // Final for this renderer: no second try, no second line.
+  CaptureStderr();
+  gpu_set_options(g, &o);
+  EXPECT_EQ(CapturedStderr(), "");
+  gpu_destroy(g);
+}
+
+// A frame without triangles after a full one still clears every pixel (and
+// at four samples still packs); the filtered program is made only above 1x.
+TEST_F(GpuFastGl, AnEmptyFrameClearsAndTheFilteredProgramIsForAboveOneTimes) {
+  const Scene &full = Scenes()[1], &empty = Scenes()[0];
+  for (int aa : {1, 2}) {
+    Gpu *g = Make(1, aa);
+    ASSERT_NE(g, nullptr);
+    vcstates::Ctx a = Words(full.disp3d, full.build), b = Words(empty.disp3d, empty.build);
+    gpu_geometry(a.get());
+    gpu_geometry(b.get());
+    std::vector<u32> exact, es, fast, fs;
+    Draw(g, b.get(), false, &exact, &es);
+    Draw(g, a.get(), true, &fast, &fs);
+    EXPECT_NE(fast, exact);
+    Draw(g, b.get(), true, &fast, &fs);
+    EXPECT_EQ(fast, exact) << "aa " << aa;
+    gpu_destroy(g);
+  }
+  for (int n : {1, 2}) {
+    Gpu *g = Make(n, 1);
+    ASSERT_NE(g, nullptr);
+    GpuOptions o = g->options;
+    o.filter = 1;
+    o.fast = 1;
+    gpu_set_options(g, &o);
+    ASSERT_EQ(g->options.fast, 1);
+    vcstates::Ctx a = Words(full.disp3d, full.build);
+    gpu_geometry(a.get());
+    CaptureStderr();
+    EXPECT_EQ(gpu_render_3d(g, a.get()), 0);
+    EXPECT_EQ(CapturedStderr(), "");
+    if (n == 1) EXPECT_EQ(g->fastGl->triF, 0u);
+    else EXPECT_NE(g->fastGl->triF, 0u);
+    EXPECT_NE(g->fastGl->triF, g->fastGl->tri);
+    gpu_destroy(g);
   }
 }
 }  // namespace
