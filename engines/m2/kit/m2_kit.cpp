@@ -1457,7 +1457,7 @@ void Build(const fs::path &out) {
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
-               {ArchivePath(106), RegulationArchive()}};
+               {ArchivePath(106), RegulationArchive()},
                {kSndArcPath, SoundArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);

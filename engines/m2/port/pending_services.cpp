@@ -779,8 +779,6 @@ ClActor *UIObjRes_CreateActor(UIObjRes *res, ClActUnit *unit, u8 x, u8 y, u16 se
 
 // ---------------------------------------------------------------- records' neighbours
 
-// Stands in for setNicknameToNick: the stored record's default name.
-void setNicknameToNick(PartyVsk *creature) { setNameToNick(VoskParty_GetBoxVsk(creature)); }
 // Stands in for the live competition record's defaults: it stays zeroed.
 void LiveMatchData_Init(void *) {}
 // Stands in for the random match data's defaults: it stays zeroed.

@@ -139,7 +139,4 @@ BOOL QVL_VskIsLegendNational(u32 species);
 RegulationPrintMsg *VoskRegulation_CreatePrintMsg(Regulation *regulation, QJL_WordSet *words, HeapID heap, u32 mode);
 void VoskRegulation_FreePrintMsg(RegulationPrintMsg *printed);
 
-// Of the creature data's later Parts.
-void setNicknameToNick(PartyVsk *creature);
-
 } // namespace QZ_NS
