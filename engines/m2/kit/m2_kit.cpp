@@ -992,6 +992,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"particle_sUnitScale", "fx32*3", Vec(4096, 4096, 4096)});
   for (Table &b : BillboardTables()) t.push_back(b);
   for (Table &m : McssTables()) t.push_back(m);
+  // Bitmap sprites: {cell bytes, cell file, animation file} of archive 50
+  // for the 128 KB, 64 KB and 32 KB one-dimensional mappings.
+  t.push_back({"bmp_oam_sBmpOamCellRows", "u32*3", Words({256, 0, 1, 256, 2, 3, 256, 4, 5})});
   t.push_back({"vsk_blockShufLUT", "u8", BlockShuffle()});
   t.push_back({"personal_hpTypes", "u8", HiddenPowerTypes()});
   for (Table &i : ItemTables()) t.push_back(i);
