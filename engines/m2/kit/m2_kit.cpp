@@ -1002,6 +1002,11 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (uint8_t c = 0; c < 3; c++) categoryPalettes.push_back(6 + c);
   t.push_back({"app_menu_common_sTypeIconPaletteIndex", "u8", typePalettes});
   t.push_back({"app_menu_common_sCategoryIconPaletteIndex", "u8", categoryPalettes});
+  // The wireless icon's start of OAM: four entries hidden at y 192.
+  Bytes oam;
+  for (int e = 0; e < 4; e++)
+    for (uint16_t v : {0x02C0, 0x0000, 0x0000, 0x0000}) Add16(oam, v);
+  t.push_back({"wm_icon_sWmIconOamInit", "u16*4", oam});
   t.push_back({"vsk_blockShufLUT", "u8", BlockShuffle()});
   t.push_back({"personal_hpTypes", "u8", HiddenPowerTypes()});
   for (Table &i : ItemTables()) t.push_back(i);
