@@ -342,6 +342,20 @@ TEST_F(Mcss, FilesThatLieLoadNothing) {
     EXPECT_EQ(QJL_HeapGetAllocationCount(kHeap), before);
   }
   EXPECT_EQ(sys_->sprites[0], nullptr);
+  // Reloaded from damaged files, a sprite keeps its slot but nothing to
+  // step, fade or draw, until files that hold load again.
+  MCSS *s = Loaded();
+  MCSS_StartFade(s, 0, 16, 0, 0);
+  const MCSSLoadInfo bad = Info(MULTI_BAD), good = Info();
+  MCSS_Reload(sys_, s, &bad);
+  MCSSSys_Update(sys_);
+  MCSS_BlendPalette(sys_, s, 4, 0);
+  EXPECT_TRUE(Draw().empty());
+  EXPECT_EQ(sys_->sprites[0], s);
+  MCSS_Reload(sys_, s, &good);
+  VBlank();
+  VBlank();
+  EXPECT_EQ(Draw().size(), 6u);
 }
 
 TEST_F(Mcss, PartsInOrderWithDepthsPolygonIdsAndShadows) {
