@@ -1225,6 +1225,21 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"particle_sUnitScale", "fx32*3", Vec(4096, 4096, 4096)});
   for (Table &b : BillboardTables()) t.push_back(b);
   for (Table &m : McssTables()) t.push_back(m);
+  // Bitmap sprites: {cell bytes, cell file, animation file} of archive 50
+  // for the 128 KB, 64 KB and 32 KB one-dimensional mappings.
+  t.push_back({"bmp_oam_sBmpOamCellRows", "u32*3", Words({256, 0, 1, 256, 2, 3, 256, 4, 5})});
+  // The UI archive's palette numbers: type t uses palette t % 6, move
+  // category c palette 6 + c.
+  Bytes typePalettes, categoryPalettes;
+  for (uint8_t ty = 0; ty < 22; ty++) typePalettes.push_back(ty % 6);
+  for (uint8_t c = 0; c < 3; c++) categoryPalettes.push_back(6 + c);
+  t.push_back({"app_menu_common_sTypeIconPaletteIndex", "u8", typePalettes});
+  t.push_back({"app_menu_common_sCategoryIconPaletteIndex", "u8", categoryPalettes});
+  // The wireless icon's start of OAM: four entries hidden at y 192.
+  Bytes oam;
+  for (int e = 0; e < 4; e++)
+    for (uint16_t v : {0x02C0, 0x0000, 0x0000, 0x0000}) Add16(oam, v);
+  t.push_back({"wm_icon_sWmIconOamInit", "u16*4", oam});
   t.push_back({"vsk_blockShufLUT", "u8", BlockShuffle()});
   t.push_back({"personal_hpTypes", "u8", HiddenPowerTypes()});
   for (Table &i : ItemTables()) t.push_back(i);
