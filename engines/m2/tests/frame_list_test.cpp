@@ -21,9 +21,13 @@ struct Seen {
   std::vector<s8> speeds;  // a frame each
   std::vector<u32> selected;
   u32 printed = 0;
+  std::vector<u32> printedOn[2];  // items, by layer (1 main)
 };
 
-void OnPrint(void *w, u32, PrintWindow *, s32, u32) { ((Seen *)w)->printed++; }
+void OnPrint(void *w, u32 item, PrintWindow *, s32, u32 main) {
+  ((Seen *)w)->printed++;
+  ((Seen *)w)->printedOn[main ? 1 : 0].push_back(item);
+}
 void OnSelect(void *w, u32 index, u32) { ((Seen *)w)->selected.push_back(index); }
 void OnScroll(void *w, s8 speed) { ((Seen *)w)->speeds.push_back(speed); }
 const FrameListCallbacks kCallbacks = {OnPrint, OnSelect, OnScroll};
@@ -53,10 +57,12 @@ class List : public M2Test {
     M2Test::TearDown();
   }
   // A list of `items` rows of 4 tiles, `pageRows` to a page, drawn.
-  void Make(u32 items, u8 pageRows = 6, u8 cursorStart = 0) {
+  void Make(u32 items, u8 pageRows = 6, u8 cursorStart = 0, u8 second = FRAMELIST_NO_LAYER, u16 scrollStart = 0,
+            bool keepSeen = false) {
     FrameListSetup s = {};
     s.bgFrame = 0;
-    s.bgFrame2 = FRAMELIST_NO_LAYER;
+    s.bgFrame2 = second;
+    s.scrollStart = scrollStart;
     s.rowWidth = 28;
     s.rowHeight = 4;
     s.textX = 1;
@@ -80,9 +86,10 @@ class List : public M2Test {
     FrameList_LoadCursorPalette(list_, arc, 0, 2, 3);
     QJL_ArcToolFree(arc);
     for (u32 i = 0; i < items; i++) FrameList_AddItem(list_, 0, (s32)i * 10);
+    if (keepSeen) seen_ = Seen{};
     while (FrameList_Draw(list_)) {
     }
-    seen_ = Seen{};
+    if (!keepSeen) seen_ = Seen{};
     m2test::gSounds.clear();
   }
   // One frame: keys held (newly pressed when they were not held before),
@@ -131,6 +138,28 @@ TEST_F(List, PageSetUp) {
     FrameList_Free(list_);
     list_ = nullptr;
   }
+}
+
+TEST_F(List, SecondLayerShowsTheRowsBefore) {
+  QJL_BGSysHeader h{};
+  h.screenBufferSize = 0x800;
+  h.screenSize = 1;
+  h.screenBase = 30;
+  h.charBase = 2;
+  h.charAreaSize = 0x4000;
+  QJL_BGSysCreateBG(1, &h, BG_MODE_TEXT);
+  Make(20, 6, 0, 1, 3, true);
+  EXPECT_EQ(seen_.printedOn[1], (std::vector<u32>{3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(seen_.printedOn[0], (std::vector<u32>{0, 1, 2})) << "the nearest before at the bottom edge";
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(1)[0], 0) << "no item before the first: cleared";
+  EXPECT_EQ(seen_.selected, std::vector<u32>{3}) << "with two layers the first drawing selects";
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[0] >> 12, 3) << "and highlights the cursor row";
+  seen_ = Seen{};
+  EXPECT_EQ(Press(KEY_UP), FRAMELIST_SCROLL);
+  Settle();
+  EXPECT_EQ(list_->scroll, 2u);
+  EXPECT_EQ(seen_.printedOn[1], std::vector<u32>{2});
+  EXPECT_TRUE(seen_.printedOn[0].empty()) << "the row entering the second layer's top lies before the first item";
 }
 
 TEST_F(List, ShortListRightKeyAndPause) {

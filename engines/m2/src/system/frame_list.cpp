@@ -271,7 +271,9 @@ static void DrawAll(FrameList *l, u32 flag) {
   for (u32 which = 0; which < (HasSecond(l) ? 2u : 1u); which++) {
     s32 y = which ? s.listTop + (s32)SCREEN_ROWS - s.rowHeight : s.listTop;
     s32 item = which ? (s32)l->scroll - 1 : (s32)l->scroll;
-    while (item > 0 && y > 0) {
+    // The main layer starts no earlier than the first item; the second
+    // layer fills its screen up to the top, before the first item too.
+    while ((which || item > 0) && y > 0) {
       item--;
       y -= s.rowHeight;
     }
