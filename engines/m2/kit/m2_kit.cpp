@@ -1293,6 +1293,13 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"two_choice_menu_sTwoChoiceTouch", "u8", Bytes{40, 87, 8, 247, 88, 135, 8, 247, 255}});
   t.push_back({"two_choice_menu_sTwoChoiceCursorBase", "u8", Bytes{8, 40, 8, 88}});
   t.push_back({"two_choice_menu_sTwoChoiceCursorOffset", "u8", Bytes{0, 0, 232, 0, 0, 40, 232, 40}});
+  // The frame list's flick thresholds: a decreasing set per drag frame count.
+  {
+    Bytes b;
+    for (uint32_t count = 0; count < 6; count++)
+      for (uint32_t level = 0; level < 6; level++) b.push_back((uint8_t)(48 - 8 * level + 4 * count));
+    t.push_back({"frame_list_sFlickThresholds", "u8", b});
+  }
   // The wipes' rectangles: start x1 y1 x2 y2, end, window, inside and
   // outside planes, cover at the end. A shrinking or growing window that
   // shows the picture (In kinds reveal it, Out kinds hide it) or the backdrop.

@@ -6,8 +6,8 @@
 // the game, unchanged and with one block changed, and the load of the file;
 // twenty parameters of a creature record one by one against one bracketed
 // descramble; a particle frame; a multi-cell sprite draw with its shadow;
-// a circle wipe's 192 per-line handlers of
-// one frame.
+// a circle wipe's 192 per-line handlers of one frame; a frame-list step
+// that draws an entering row against one background layer update.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,6 +28,8 @@
 
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
+#include "m2/bmpwin.h"
+#include "m2/frame_list.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/main.h"
@@ -401,5 +403,73 @@ void CircleWipeLines(benchmark::State &state) {
   QJL_VBlankUpdate();
 }
 BENCHMARK(CircleWipeLines);
+
+// Layer 0 as a 256 x 256 text layer on heap 1.
+void TextLayer() {
+  QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x10};
+  QJL_BGSysSetVRAMBanks(&banks);
+  QJL_BGSysCreate(1);
+  QJL_BGSysHeader h{};
+  h.screenBufferSize = 0x800;
+  h.screenSize = 1;
+  h.screenBase = 31;
+  h.charBase = 1;
+  h.charAreaSize = 0x4000;
+  QJL_BGSysCreateBG(0, &h, BG_MODE_TEXT);
+}
+
+// A frame-list scroll step that starts a row: the entering row drawn from
+// its slot and its text window, the layer moved; all six rows visible.
+void FrameListScrollRow(benchmark::State &state) {
+  Prepare();
+  TextLayer();
+  BmpWin_InitAllocator(1);
+  FrameListSetup s = {};
+  s.bgFrame2 = FRAMELIST_NO_LAYER;
+  s.rowWidth = 28;
+  s.rowHeight = 4;
+  s.textX = 1;
+  s.textY = 1;
+  s.textWidth = 10;
+  s.textHeight = 2;
+  const u8 speeds[6] = {16, 8, 4, 2, 1, 1};
+  std::memcpy(s.speeds, speeds, 6);
+  s.maxItems = 200;
+  s.rowScreenCount = 1;
+  s.pageRows = 6;
+  FrameList *list = FrameList_Create(&s, 1);
+  romfix::Bytes pal = romfix::Varc({romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(64, 0x1234))})});
+  QJL_ArcTool *arc = QJL_ArcSysCreateMemoryHandle(pal.data(), (u32)pal.size(), 1);
+  FrameList_LoadCursorPalette(list, arc, 0, 2, 3);
+  QJL_ArcToolFree(arc);
+  for (u32 i = 0; i < 200; i++) FrameList_AddItem(list, 0, (s32)i);
+  while (FrameList_Draw(list)) {
+  }
+  for (auto _ : state) {
+    list->scroll = 0;
+    list->speed = 16;
+    list->rowsLeft = 1;
+    list->framesLeft = 0;
+    list->returnMode = FRAMELIST_WAIT;
+    list->mode = FRAMELIST_SCROLLING;
+    benchmark::DoNotOptimize(FrameList_Main(list));
+  }
+  FrameList_Free(list);
+  BmpWin_FreeAllocator();
+  QJL_BGSysFree();
+}
+BENCHMARK(FrameListScrollRow);
+
+// The peer: one frame update that uploads that layer's 2 KB screen.
+void BGSysUpdateOneLayer(benchmark::State &state) {
+  Prepare();
+  TextLayer();
+  for (auto _ : state) {
+    QJL_BGSysQueueScrLoad(0);
+    QJL_BGSysUpdate();
+  }
+  QJL_BGSysFree();
+}
+BENCHMARK(BGSysUpdateOneLayer);
 
 } // namespace
