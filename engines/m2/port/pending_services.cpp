@@ -117,10 +117,6 @@ void initTislouthChatter(void *) {}
 u32 GameRecords_GetSize(void) { return 480; }
 // Stands in for the defaults of the game records block: it stays zeroed.
 void initTrainerCardInfoBlk(void *) {}
-// Stands in for the size of the sentence word save block.
-u32 QMSWordSave_GetSize(void) { return 168; }
-// Stands in for the defaults of the sentence word save block: it stays zeroed.
-void QMSWordSave_Init(void *) {}
 // Stands in for the size of the mail box block.
 u32 MailBox_GetSize(void) { return 1120; }
 // Stands in for the defaults of the mail box block: it stays zeroed.
@@ -326,8 +322,6 @@ void initKeyBlk(void) { setKeyBlkStarted(sKeyRemaps.entries); }
 void PlayTime_Init(void *record) { std::memset(record, 0, 8); }
 // Stands in for the options record's defaults: the record stays zeroed.
 void Config_Init(void *) {}
-// A stored sentence, cleared.
-void QMSData_Clear(QMSData *sentence) { std::memset(sentence, 0, 8); }
 // Stands in for CreateMailData: an empty mail at the heap's top end (its
 // reserved bytes zero, so records that copy it stay the same every time).
 MailData *CreateMailData(HeapID heap) {
@@ -530,31 +524,6 @@ BOOL PassPower_IsIDValid(u32) { return FALSE; }
 
 // ---------------------------------------------------------------- texts
 
-// Copying a sentence.
-void QMSData_Copy(QMSData *to, const QMSData *from) { std::memcpy(to, from, 8); }
-// Comparing two sentences.
-BOOL QMSData_Equals(const QMSData *a, const QMSData *b) { return std::memcmp(a, b, 8) == 0; }
-// A new sentence, cleared.
-void QMSData_Init(QMSData *sentence, u32) { std::memset(sentence, 0, 8); }
-// Validating a sentence: nothing to check against yet.
-void QMSData_Validate(QMSData *, BOOL, HeapID) {}
-// A sentence's text: no strings yet.
-QJL_StrBuf *QMSData_GetSentenceString(const QMSData *, HeapID) { return nullptr; }
-// A sentence's expanded text: no strings yet.
-QJL_StrBuf *QMSData_ToStringWithWords(const QMSData *, HeapID, u32) { return nullptr; }
-// A sentence word: empty.
-s32 QMSData_GetWordIndex(const QMSData *, u32) { return -1; }
-// A number word: none.
-BOOL QMSData_IsWordNumber(const QMSData *, u32) { return FALSE; }
-// A sentence word: kept.
-u16 QMSWord_Validate(u16 word, BOOL, BOOL) { return word; }
-// A sentence number: values outside 1-10 become 1.
-u16 QMSNumber_Validate(u16 value, BOOL allowZero) {
-  if (value == 0 && allowZero) return 0;
-  return value >= 1 && value <= 10 ? value : 1;
-}
-// A word's text: no strings yet.
-void loadSayingToString(u16, QJL_StrBuf *, HeapID) {}
 // A box's name: no strings yet.
 void loadBoxNameToStrbuf(BoxData *, s32, QJL_StrBuf *) {}
 // A country's region file: none.
