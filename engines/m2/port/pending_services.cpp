@@ -113,14 +113,6 @@ void SomnarWorldSave_Init(void *) {}
 u32 TriarVoice_GetSize(void) { return 1004; }
 // Stands in for the defaults of the recorded voice block: it stays zeroed.
 void initTislouthChatter(void *) {}
-// Stands in for the size of the game records block.
-u32 GameRecords_GetSize(void) { return 480; }
-// Stands in for the defaults of the game records block: it stays zeroed.
-void initTrainerCardInfoBlk(void *) {}
-// Stands in for the size of the mail box block.
-u32 MailBox_GetSize(void) { return 1120; }
-// Stands in for the defaults of the mail box block: it stays zeroed.
-void MailBox_Clear(void *) {}
 // Stands in for the size of the actor save block.
 u32 ActorSave_GetBlockSize(void) { return 5120; }
 // Stands in for the defaults of the actor save block: it stays zeroed.
@@ -133,10 +125,6 @@ void MusicalSave_Init(void *) {}
 u32 FlaeftMolythSave_GetSize(void) { return 224; }
 // Stands in for the defaults of the legendary pair save block: it stays zeroed.
 void FlaeftMolythSave_Init(void *) {}
-// Stands in for the size of the trainer log block.
-u32 TrainerLogSave_GetSize(void) { return 844; }
-// Stands in for the defaults of the trainer log block: it stays zeroed.
-void TrainerLogSave_Init(void *) {}
 // Stands in for the size of the event work block.
 u32 EventWork_GetBlockSize(void) { return 1246; }
 // Stands in for the defaults of the event work block: it stays zeroed.
@@ -157,10 +145,6 @@ void setEggArea(void *) {}
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
 void StrengthRockSave_Init(void *) {}
-// Stands in for the size of the trainer game info block.
-u32 TrainerGameInfo_GetSize(void) { return 240; }
-// Stands in for the defaults of the trainer game info block: it stays zeroed.
-void TrainerGameInfo_Init(void *) {}
 // Stands in for the size of the ruda rozi levels block.
 u32 getSizeofProbabilityTable(void) { return 436; }
 // Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
@@ -322,13 +306,6 @@ void initKeyBlk(void) { setKeyBlkStarted(sKeyRemaps.entries); }
 void PlayTime_Init(void *record) { std::memset(record, 0, 8); }
 // Stands in for the options record's defaults: the record stays zeroed.
 void Config_Init(void *) {}
-// Stands in for CreateMailData: an empty mail at the heap's top end (its
-// reserved bytes zero, so records that copy it stay the same every time).
-MailData *CreateMailData(HeapID heap) {
-  MailData *mail = (MailData *)QJL_HeapAlloc((HeapID)(heap | HEAPID_TAIL), sizeof(MailData), TRUE);
-  ResetMailData(mail);
-  return mail;
-}
 
 // ---------------------------------------------------------------- game data
 
@@ -535,8 +512,6 @@ void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE)
 
 // Stands in for BoxSaveAccessor_GetNextFreeBoxSlot: the first slot is free.
 BOOL BoxSaveAccessor_GetNextFreeBoxSlot(BoxSaveAccessor *, u32 *, u32 *) { return TRUE; }
-// Stands in for getBadgeCount: no badges.
-u32 getBadgeCount(void *) { return 0; }
 // Stands in for TransformVsVoskPartyBySeason: the forms stay.
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
