@@ -107,18 +107,6 @@ void SomnarWorldSave_Init(void *) {}
 u32 TriarVoice_GetSize(void) { return 1004; }
 // Stands in for the defaults of the recorded voice block: it stays zeroed.
 void initTislouthChatter(void *) {}
-// Stands in for the size of the game records block.
-u32 GameRecords_GetSize(void) { return 480; }
-// Stands in for the defaults of the game records block: it stays zeroed.
-void initTrainerCardInfoBlk(void *) {}
-// Stands in for the size of the sentence word save block.
-u32 QMSWordSave_GetSize(void) { return 168; }
-// Stands in for the defaults of the sentence word save block: it stays zeroed.
-void QMSWordSave_Init(void *) {}
-// Stands in for the size of the mail box block.
-u32 MailBox_GetSize(void) { return 1120; }
-// Stands in for the defaults of the mail box block: it stays zeroed.
-void MailBox_Clear(void *) {}
 // Stands in for the size of the stage show save block.
 u32 MusicalSave_GetSize(void) { return 676; }
 // Stands in for the defaults of the stage show save block: it stays zeroed.
@@ -127,10 +115,6 @@ void MusicalSave_Init(void *) {}
 u32 FlaeftMolythSave_GetSize(void) { return 224; }
 // Stands in for the defaults of the legendary pair save block: it stays zeroed.
 void FlaeftMolythSave_Init(void *) {}
-// Stands in for the size of the trainer log block.
-u32 TrainerLogSave_GetSize(void) { return 844; }
-// Stands in for the defaults of the trainer log block: it stays zeroed.
-void TrainerLogSave_Init(void *) {}
 // Stands in for the size of the event work block.
 u32 EventWork_GetBlockSize(void) { return 1246; }
 // Stands in for the defaults of the event work block: it stays zeroed.
@@ -147,10 +131,6 @@ void GimmickSave_Init(void *) {}
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
 void StrengthRockSave_Init(void *) {}
-// Stands in for the size of the trainer game info block.
-u32 TrainerGameInfo_GetSize(void) { return 240; }
-// Stands in for the defaults of the trainer game info block: it stays zeroed.
-void TrainerGameInfo_Init(void *) {}
 // Stands in for the size of the ruda rozi levels block.
 u32 getSizeofProbabilityTable(void) { return 436; }
 // Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
@@ -304,15 +284,6 @@ void initKeyBlk(void) { setKeyBlkStarted(sKeyRemaps.entries); }
 void PlayTime_Init(void *record) { std::memset(record, 0, 8); }
 // Stands in for the options record's defaults: the record stays zeroed.
 void Config_Init(void *) {}
-// A stored sentence, cleared.
-void QMSData_Clear(QMSData *sentence) { std::memset(sentence, 0, 8); }
-// Stands in for CreateMailData: an empty mail at the heap's top end (its
-// reserved bytes zero, so records that copy it stay the same every time).
-MailData *CreateMailData(HeapID heap) {
-  MailData *mail = (MailData *)QJL_HeapAlloc((HeapID)(heap | HEAPID_TAIL), sizeof(MailData), TRUE);
-  ResetMailData(mail);
-  return mail;
-}
 
 // ---------------------------------------------------------------- game data
 
@@ -502,31 +473,6 @@ BOOL PassPower_IsIDValid(u32) { return FALSE; }
 
 // ---------------------------------------------------------------- texts
 
-// Copying a sentence.
-void QMSData_Copy(QMSData *to, const QMSData *from) { std::memcpy(to, from, 8); }
-// Comparing two sentences.
-BOOL QMSData_Equals(const QMSData *a, const QMSData *b) { return std::memcmp(a, b, 8) == 0; }
-// A new sentence, cleared.
-void QMSData_Init(QMSData *sentence, u32) { std::memset(sentence, 0, 8); }
-// Validating a sentence: nothing to check against yet.
-void QMSData_Validate(QMSData *, BOOL, HeapID) {}
-// A sentence's text: no strings yet.
-QJL_StrBuf *QMSData_GetSentenceString(const QMSData *, HeapID) { return nullptr; }
-// A sentence's expanded text: no strings yet.
-QJL_StrBuf *QMSData_ToStringWithWords(const QMSData *, HeapID, u32) { return nullptr; }
-// A sentence word: empty.
-s32 QMSData_GetWordIndex(const QMSData *, u32) { return -1; }
-// A number word: none.
-BOOL QMSData_IsWordNumber(const QMSData *, u32) { return FALSE; }
-// A sentence word: kept.
-u16 QMSWord_Validate(u16 word, BOOL, BOOL) { return word; }
-// A sentence number: values outside 1-10 become 1.
-u16 QMSNumber_Validate(u16 value, BOOL allowZero) {
-  if (value == 0 && allowZero) return 0;
-  return value >= 1 && value <= 10 ? value : 1;
-}
-// A word's text: no strings yet.
-void loadSayingToString(u16, QJL_StrBuf *, HeapID) {}
 // A box's name: no strings yet.
 void loadBoxNameToStrbuf(BoxData *, s32, QJL_StrBuf *) {}
 // A country's region file: none.
@@ -538,8 +484,6 @@ void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE)
 
 // Stands in for BoxSaveAccessor_GetNextFreeBoxSlot: the first slot is free.
 BOOL BoxSaveAccessor_GetNextFreeBoxSlot(BoxSaveAccessor *, u32 *, u32 *) { return TRUE; }
-// Stands in for getBadgeCount: no badges.
-u32 getBadgeCount(void *) { return 0; }
 // Stands in for TransformVsVoskPartyBySeason: the forms stay.
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.

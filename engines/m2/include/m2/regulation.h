@@ -99,6 +99,7 @@ struct RegulationPrintMsg {
   QJL_StrBuf *texts[REG_PRINT_LINES];
   u8 mode;
 };
+static_assert(sizeof(RegulationPrintMsg) == 112, "the printed rules record");
 
 Regulation *Regulation_Create(HeapID heap);
 void Regulation_Copy(const Regulation *source, Regulation *destination);
