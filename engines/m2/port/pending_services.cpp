@@ -29,7 +29,6 @@
 #include "m2/vsk_data.h"
 #include "m2/msgdata.h"
 #include "m2/app_task_menu.h"
-#include "m2/ui_obj_res.h"
 #include "m2/strbuf.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
@@ -693,33 +692,6 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
 // The cries' frame: nothing plays.
 void VoskVoice_Update(void) {}
-// Stands in for getUIVarcIdx (the shared UI resources): the UI archive.
-u32 getUIVarcIdx(void) { return 82; }
-// Stands in for UIObjRes_Load (the UI sprite resources): the three files
-// into the cell actor system.
-void UIObjRes_Load(UIObjRes *res, const UIObjResDesc *desc, ClActUnit *, HeapID heapId) {
-  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(desc->archive, heapId);
-  res->screen = desc->screen;
-  res->paletteRes = (desc->flags & 1)
-                        ? ClActSys_LoadPltt(arc, desc->paletteFile, desc->screen, desc->paletteSlot * 32u, heapId)
-                        : ClActSys_LoadPlttRange(arc, desc->paletteFile, desc->screen, desc->paletteSlot * 32u,
-                                                 desc->firstPalette, desc->paletteCount, heapId);
-  res->charRes = ClActSys_LoadChars(arc, desc->charFile, (desc->flags & 2) != 0, desc->screen, heapId);
-  res->cellRes = ClActSys_LoadCellAnims(arc, desc->cellFile, desc->animFile, heapId);
-  QJL_ArcToolFree(arc);
-}
-// Stands in for UIObjRes_Free (the UI sprite resources).
-void UIObjRes_Free(UIObjRes *res) {
-  if (res->paletteRes >= 0) ClActSys_FreePltt((u32)res->paletteRes);
-  if (res->charRes >= 0) ClActSys_FreeChars((u32)res->charRes);
-  if (res->cellRes >= 0) ClActSys_FreeCellAnims((u32)res->cellRes);
-}
-// Stands in for UIObjRes_CreateActor (the UI sprite resources).
-ClActor *UIObjRes_CreateActor(UIObjRes *res, ClActUnit *unit, u8 x, u8 y, u16 sequence, HeapID heapId) {
-  const ClActorSetup s = {x, y, sequence, 0, 0};
-  return ClActor_Create(unit, (u16)res->charRes, (u16)res->paletteRes, (u16)res->cellRes, &s,
-                        res->screen == CLACT_VRAM_SUB ? 1 : 0, heapId);
-}
 
 // ---------------------------------------------------------------- records' neighbours
 
