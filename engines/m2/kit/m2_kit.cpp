@@ -1095,6 +1095,28 @@ std::vector<Table> ZuvTables() {
 // 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
 // (the resident sounds) holds effect 1351.
 constexpr const char *kSndArcPath = "snd/sound.bin";
+// The roaming creatures' zones, one per zone clock: 400 up.
+Bytes RoamingZones() { return U16Run(17, 400); }
+
+// The encounter tables (archive 127), 232 bytes a record: member 0 one for
+// all seasons, member 1 one per season, members 2 and 3 of the wrong
+// counts. Byte 0 numbers the record, byte 7 carries a low bit of its own.
+Bytes EncounterArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t records : {1u, 4u, 2u, 3u}) {
+    Bytes m;
+    for (uint32_t r = 0; r < records; r++) {
+      Bytes rec(232, 0);
+      rec[0] = (uint8_t)(r + 1);
+      rec[7] = 0x05;
+      rec[231] = 0xEE;
+      m.insert(m.end(), rec.begin(), rec.end());
+    }
+    members.push_back(m);
+  }
+  return romfix::Varc(members);
+}
+
 Bytes SoundArchive() {
   romfix::SndArcSpec s;
   const uint32_t count = 2416;
@@ -1248,6 +1270,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"btl_setup_DIFFICULTY_ADJUST_PARTIES", "u32", BattleAdjustParties()});
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
+  t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", RoamingZones()});
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
@@ -1483,6 +1506,7 @@ void Build(const fs::path &out) {
                {kSndArcPath, SoundArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
+    s.files.push_back({ArchivePath(127), EncounterArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

@@ -33,6 +33,7 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/encount.h"
 
 namespace QZ_NS {
 
@@ -367,10 +368,15 @@ void PlayTime_Copy(void *to, const void *from) {
 void PlayTime_SetLastSavedToNow(void *) {}
 // Stands in for adding play time: none counted.
 void updateGameTime(void *, u32) {}
-// Stands in for the wild encounter state: none.
-EncountState *CreateEncountManager(HeapID) { return nullptr; }
-// Stands in for freeing the wild encounter state.
-void EncountState_Free(EncountState *) {}
+// Stands in for a zone's encounter table id: no encounters.
+u32 GetZoneEncID(u32) { return 8191; }
+// Stand in for the field's player and encounter system: none yet.
+FieldPlayer *Field_GetPlayer(Field *) { return nullptr; }
+EncSys *Field_GetEncountSystem(Field *) { return nullptr; }
+// Stands in for the tile under the player: plain ground.
+u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
+// Stands in for reloading the special-encounter settings: none kept.
+void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stands in for the shortcut menu cursor's set-up: it stays zeroed.
 void ShortcutMenuPos_Init(u8 *) {}
 // Stands in for the shortcut registrations' address: offset 92 of the hub block.

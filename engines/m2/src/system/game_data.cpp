@@ -8,6 +8,7 @@
 
 #include "m2/edition.h"
 #include "m2/game_data.h"
+#include "m2/encount.h"
 #include "m2/key.h"
 #include "m2/main.h"
 
@@ -104,7 +105,7 @@ GameData *GameData_Create(HeapID heap) {
   for (auto &city : gd->cityStates) CityState_Init(city);
   gd->playTime = PlayTime_Create(heap);
   gd->stepTotal = 0;
-  gd->encount = CreateEncountManager(heap);
+  gd->encount = EncountState_Create(heap);
   ShortcutMenuPos_Init(gd->shortcutMenuPos);
   gd->follower = FieldFollowerCfg_Create(heap);
   GameData_LoadBackup(gd);
