@@ -1117,6 +1117,19 @@ Bytes EncounterArchive() {
   return romfix::Varc(members);
 }
 
+// The hidden items: item i's flag index is 2 i + 1, and every third item
+// (0, 3, ...) may grow back.
+Bytes HiddenItems() {
+  Bytes b;
+  for (uint32_t i = 0; i < 213; i++) {
+    Add16(b, (uint16_t)(2 * i + 1));
+    b.push_back((uint8_t)i);
+    b.push_back(i % 3 == 0 ? 1 : 0);
+    for (int k = 0; k < 6; k++) b.push_back(0x5A);
+  }
+  return b;
+}
+
 Bytes SoundArchive() {
   romfix::SndArcSpec s;
   const uint32_t count = 2416;
@@ -1271,6 +1284,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
   t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", RoamingZones()});
+  t.push_back({"zone_change_HIDDEN_ITEMS", "u16,u8*8", HiddenItems()});
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});

@@ -34,6 +34,7 @@
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
 #include "m2/encount.h"
+#include "m2/zone_change.h"
 
 namespace QZ_NS {
 
@@ -377,6 +378,19 @@ EncSys *Field_GetEncountSystem(Field *) { return nullptr; }
 u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
+// Stands in for a zone's flash flags: none.
+u32 GetZoneFlashFlags(u32) { return 0; }
+// Stands in for the undersea ruins' inner zones: none.
+BOOL IsZoneZaredivRuinsInside(u32) { return FALSE; }
+// Stands in for clearing an event flag: no flags kept.
+u8 *EventWork_FlagReset(EventWork *, u32) { return nullptr; }
+// Stands in for the hidden items' respawn mark: not set.
+u8 EventWork_GetHiddenItemRespawnFlag(EventWork *) { return 0; }
+// Stand in for the player block's undersea ruins and script step counters.
+void PlayerSave_SetZaredivRuinsStepCounter(void *, u16) {}
+void PlayerSave_EndStepCounter(void *) {}
+// Stands in for putting a strength boulder back: none recorded.
+void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
 // Stands in for the shortcut menu cursor's set-up: it stays zeroed.
 void ShortcutMenuPos_Init(u8 *) {}
 // Stands in for the shortcut registrations' address: offset 92 of the hub block.
