@@ -1048,6 +1048,15 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
+  // Weather w's light is member 20 + w of the weather light tables.
+  t.push_back({"field_light_sWeatherLightIds", "u32", Words({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})});
+  // Forest zones 290-314 (even ones), each with flag 3000 + its row.
+  Bytes forest;
+  for (uint32_t i = 0; i < 25; i++) {
+    Bytes row = U16s({290 + 2 * i, 3000 + i});
+    forest.insert(forest.end(), row.begin(), row.end());
+  }
+  t.push_back({"weather_TESSARI_WEATHER_FLAG_ZONE_LOOKUP", "u16*2", forest});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
@@ -1176,6 +1185,66 @@ Bytes PictureArchive() {
   return romfix::Varc(members);
 }
 
+// The area data file (archive 13, a flat array of 409 records): record i
+// has props i, textures 1000 + i, animations i % 200 (record 5: 255 and
+// 254), outdoors for odd i, lights i % 7, edges i % 5, actor colours i % 3.
+Bytes AreaDataFile() {
+  Bytes b;
+  for (uint32_t i = 0; i < 409; i++) {
+    Bytes r = U16s({i, 1000 + i});
+    r.push_back(i == 5 ? 255 : (uint8_t)(i % 200));
+    r.push_back(i == 5 ? 254 : (uint8_t)(i % 200));
+    for (uint32_t v : {i % 2, i % 7, i % 5, i % 3}) r.push_back((uint8_t)v);
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  return b;
+}
+
+// A light table: entries ending at the given minutes after the light
+// change (every change index 0), colour k of entry e being base + 10e + k
+// and further colour k base + 10e + 5 + k, each direction (0, -2048, 0).
+Bytes LightTable(uint32_t base, std::initializer_list<int32_t> ends) {
+  Bytes b;
+  uint32_t e = 0;
+  for (int32_t minutes : ends) {
+    Bytes entry = U16s({0, (uint32_t)(uint16_t)(int16_t)minutes, 0, 0});
+    for (uint32_t k = 0; k < 4; k++) Add16(entry, base + 10 * e + k);
+    for (uint32_t k = 0; k < 4; k++) {
+      Bytes d = U16s({0, (uint32_t)(uint16_t)(int16_t)-2048, 0});
+      entry.insert(entry.end(), d.begin(), d.end());
+    }
+    for (uint32_t k = 0; k < 4; k++) Add16(entry, base + 10 * e + 5 + k);
+    entry.resize(52, 0);
+    b.insert(b.end(), entry.begin(), entry.end());
+    e++;
+  }
+  return b;
+}
+
+// Light tables by area (archive 60: lights id m, entries ending at 14:00,
+// 19:00 and midnight when the light changes at midnight; m = 1 ends at
+// 10:00 and 20:00), by weather (61: member 20 + w) and static (81: 3).
+std::vector<romfix::File> LightArchives() {
+  std::vector<Bytes> area, weather(40, Bytes{}), fixed(4, Bytes{});
+  for (uint32_t m = 0; m < 7; m++)
+    area.push_back(m == 1 ? LightTable(100, {-840, -240}) : LightTable(100 * m, {-600, -300, 0}));
+  for (uint32_t w = 0; w < 15; w++) weather[20 + w] = LightTable(6000 + 100 * w, {0});
+  fixed[3] = LightTable(8000, {0});
+  return {{ArchivePath(60), romfix::Varc(area)}, {ArchivePath(61), romfix::Varc(weather)},
+          {ArchivePath(81), romfix::Varc(fixed)}};
+}
+
+// The field creature table (archive 208): species 25 either sex, 29 female
+// and male apart, 3's form 1; the object-code records (archive 47): code
+// 4100's record is a huge billboard, code 300's a small one.
+std::vector<romfix::File> FieldCreatureArchives() {
+  Bytes table = U16s({25, 2, 0, 4100, 29, 1, 0, 4101, 29, 0, 0, 8195, 3, 2, 1, 300});
+  Bytes records(4 + 1008 * 28, 0);
+  records[4 + 381 * 28 + 7] = 2;
+  records[4 + 300 * 28 + 7] = 1;
+  return {{ArchivePath(208), romfix::Varc({table})}, {ArchivePath(47), romfix::Varc({records})}};
+}
+
 // The creature data's archives: personal data (16 and 302), growth tables,
 // level-up lists, evolutions and moves.
 std::vector<romfix::File> CreatureArchives() {
@@ -1183,6 +1252,7 @@ std::vector<romfix::File> CreatureArchives() {
           {ArchivePath(17), GrowthArchive()},    {ArchivePath(18), LearnsetArchive()},
           {ArchivePath(19), EvolutionArchive()},
           {ArchivePath(7), IconArchive()},
+          {ArchivePath(13), AreaDataFile()},
           {ArchivePath(4), PictureArchive()},
           {ArchivePath(21), MoveArchive()},      {ArchivePath(24), ItemArchive()}};
 }
@@ -1237,6 +1307,8 @@ void Build(const fs::path &out) {
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
+    for (auto &f : LightArchives()) s.files.push_back(f);
+    for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

@@ -364,6 +364,33 @@ u32 Season_GetRealTime(void) { return 0; }
 u32 GetRealTimeDayPeriod(u32) { return 0; }
 // Stands in for GetLightChangeHoursForSeasons: every change at midnight.
 u32 GetLightChangeHoursForSeasons(u32, u32) { return 24; }
+// Stands in for ZoneData_GetAreaID: area 0.
+u16 ZoneData_GetAreaID(u32) { return 0; }
+// Stands in for GetZoneStaticLightDataIndex: no static light.
+u32 GetZoneStaticLightDataIndex(u32) { return 0x0FFFFFFF; }
+// Stands in for GetZoneIsTessariAny: the substituted forest zones 289-316.
+BOOL GetZoneIsTessariAny(u32 zone) { return zone >= 289 && zone <= 316; }
+// Stands in for GetIsZoneRoute14Or15: zones 374 and 378.
+BOOL GetIsZoneRoute14Or15(u32 zone) { return zone == 374 || zone == 378; }
+// Stands in for GetZoneEnvFlagsWeather: weather 0.
+u32 GetZoneEnvFlagsWeather(u32) { return 0; }
+// Stands in for getGameVersion: this build's version id.
+u32 getGameVersion(void) { return kEditionId; }
+// Stands in for getGameOrigin: this build's version id.
+u32 getGameOrigin(GameCommSys *) { return kEditionId; }
+// Stands in for getBirthdayMonthDay: the console owner's birthday.
+void getBirthdayMonthDay(u8 *month, u8 *day) {
+  OS_OwnerInfo info;
+  OS_GetOwnerInfo(&info);
+  *month = info.birthdayMonth;
+  *day = info.birthdayDay;
+}
+// Stands in for GetDefaultWeatherValue: no forced weather.
+u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
+// Stands in for Calendar_GetWeather: weather 0.
+u32 Calendar_GetWeather(Calendar *, u32) { return 0; }
+// Stands in for EncountSave_IsAnyEntryActive: no entry is active.
+BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
 // Stands in for the field music information: none.
 BGMInfo *BGMInfo_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field music information.
