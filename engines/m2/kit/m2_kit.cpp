@@ -1150,7 +1150,9 @@ std::string MiddlewareTables(Bytes *arm9) {
 // 2 into 3 at level 10 or by item 80 (method 8); 64 into 65 at level 10;
 // 3 into 4 in zone 196 (method 25) or when attack beats defence at 5;
 // 29 into 30 with species 32 in the party, into 31 knowing move 33;
-// 588 into 589 traded for 616; 32 into 33 traded, or holding item 7.
+// 588 into 589 traded for 616; 32 into 33 traded, or holding item 7;
+// 133 holding item 7 into 135 by day and 136 by night, else when friendly
+// into 196 by day and 197 by night.
 Bytes EvolutionArchive() {
   std::vector<Bytes> members(650, Bytes(42, 0));
   auto set = [&](uint32_t species, std::initializer_list<uint32_t> entries) {
@@ -1165,6 +1167,7 @@ Bytes EvolutionArchive() {
   set(29, {22, 32, 30, 21, 33, 31});
   set(588, {7, 0, 589});
   set(32, {6, 7, 34, 5, 0, 33});
+  set(133, {19, 7, 135, 20, 7, 136, 2, 0, 196, 3, 0, 197});
   return romfix::Varc(members);
 }
 
