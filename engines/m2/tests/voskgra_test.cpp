@@ -3,7 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "g2d/g2d_data.h"
 #include "gx/gx_disp.h"
+#include "mi/mi_compress.h"
+#include "romfix/romfix.h"
 #include "m2_test.h"
 #include "m2/vsk.h"
 #include "m2/voskgra.h"
@@ -155,6 +158,31 @@ TEST_F(Pictures, CellOrderAndPictureOrder) {
   EXPECT_EQ(std::memcmp(pic.data() + 11 * 384 + 256, file.data() + 4096 + 3 * 128, 128), 0);
   VoskGra_ImageToCellChars(pic.data(), 0);
   EXPECT_EQ(pic, file);
+}
+
+TEST_F(Pictures, TheSpottedSpeciesPictureIsPaintedInItsCellOrder) {
+  // Species 327's front picture (member 6540): every pixel colour 1.
+  const romfix::Bytes plain =
+      romfix::G2dFile({romfix::G2dChar(12, 12, 3, romfix::Bytes(VOSKGRA_PICTURE_BYTES, 0x11))});
+  romfix::Bytes packed(plain.size() * 2 + 16);
+  packed.resize(MI_CompressLZImpl(plain.data(), (u32)plain.size(), packed.data(), 0));
+  std::vector<romfix::Bytes> members(6541);
+  members[6540] = packed;
+  ASSERT_TRUE(romfix::WriteFile("a/0/0/4", romfix::Varc(members)));
+  G2dCharacterData *cd = nullptr;
+  void *file = LoadSingleCellTorofeGraphics(&cd, 327, 0, 0, 0, 0, 0, 0, 0);
+  ASSERT_NE(file, nullptr);
+  ASSERT_GE(cd->szByte, (u32)VOSKGRA_PICTURE_BYTES);
+  std::vector<u8> pic((u8 *)cd->pRawData, (u8 *)cd->pRawData + VOSKGRA_PICTURE_BYTES);
+  QJL_HeapFree(file);
+  VoskGra_CellCharsToImage(pic.data(), 0);
+  u32 spots = 0;
+  for (u32 y = 0; y < 96; y++)
+    for (u32 x = 0; x < 96; x++) spots += Pixel(pic.data(), x, y) == 6;
+  EXPECT_EQ(spots, 5u);  // the kit's five spot pairs
+  EXPECT_EQ(Pixel(pic.data(), 14, 8), 6u);
+  EXPECT_EQ(Pixel(pic.data(), 24, 18), 6u);
+  EXPECT_EQ(Pixel(pic.data(), 15, 8), 1u);
 }
 
 } // namespace
