@@ -34,6 +34,8 @@ constexpr uint32_t kArchives = 308;
 constexpr uint32_t kMessageArchive = 2;
 constexpr uint32_t kFontArchive = 23;
 constexpr uint32_t kMonthFile = 480;
+constexpr uint32_t kWordFile = 490, kSentenceFile = 510, kSentenceTypes = 7, kSentences = 16, kWordCategories = 13;
+uint32_t WordCategorySize(uint32_t c) { return c == kWordCategories - 1 ? 200 : 130; }
 constexpr uint32_t kConfirmFile = 440;  // the yes/no dialog's two options
 constexpr uint32_t kOverlayBase = 0x02100000;
 constexpr uint32_t kOverlayStride = 0x1000;
@@ -268,6 +270,69 @@ void TrainerMessages(std::vector<romfix::Bytes> *members) {
   (*members)[50] = file(facility1);
 }
 
+// The link records' texts: the battle box's name (file 13, string 6), the
+// rules screen (356: titles 0-5 "R<n>", texts 6-23 "M<n>" and a level
+// number), the rule sets' names (357), the sentence word categories
+// ("W<word>") and the sentences ("T<type>S<n>", with their word slots).
+void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
+  auto file = [](const std::vector<std::vector<uint16_t>> &texts) { return romfix::MessageFile({texts}); };
+  const std::vector<uint16_t> slot0 = {0xF000, 0x0100, 1, 0}, slot1 = {0xF000, 0x0100, 1, 1};
+  std::vector<std::vector<uint16_t>> box(7), rules, types;
+  box[6] = Text("Battle Box");
+  (*members)[13] = file(box);
+  for (uint32_t i = 0; i < 24; i++) {
+    std::vector<uint16_t> line = Text(((i < 6 ? "R" : "M") + std::to_string(i)).c_str());
+    if (i == 7 || i == 11) line.insert(line.end(), slot0.begin(), slot0.end());
+    rules.push_back(line);
+  }
+  (*members)[356] = file(rules);
+  for (const char *n : {"Single", "Double", "Triple", "Rotation", "Multi", "Free", "Flat"}) types.push_back(Text(n));
+  (*members)[357] = file(types);
+  if (members->size() < kSentenceFile + kSentenceTypes) members->resize(kSentenceFile + kSentenceTypes);
+  uint32_t first = 0;
+  for (uint32_t c = 0; c < kWordCategories; c++) {
+    std::vector<std::vector<uint16_t>> words;
+    for (uint32_t k = 0; k < WordCategorySize(c); k++) words.push_back(Text(("W" + std::to_string(first + k)).c_str()));
+    (*members)[kWordFile + c] = file(words);
+    first += WordCategorySize(c);
+  }
+  for (uint32_t t = 0; t < kSentenceTypes; t++) {
+    std::vector<std::vector<uint16_t>> sentences;
+    for (uint32_t n = 0; n < kSentences; n++) {
+      std::vector<uint16_t> text = Text(("T" + std::to_string(t) + "S" + std::to_string(n) + " ").c_str());
+      if (n % 3 >= 1) text.insert(text.end(), slot0.begin(), slot0.end());
+      if (n % 3 == 2) text.push_back(' '), text.insert(text.end(), slot1.begin(), slot1.end());
+      sentences.push_back(text);
+    }
+    (*members)[kSentenceFile + t] = file(sentences);
+  }
+}
+
+// The trainer card's default texts (file 51 of the script message archive:
+// the greeting at 337 is longer than the card keeps, the thanks at 345).
+Bytes ScriptMessageArchive() {
+  std::vector<romfix::Bytes> members(52);
+  std::vector<std::vector<uint16_t>> card(346);
+  card[337] = Text("Hello there!");
+  card[345] = Text("Thanks");
+  members[51] = romfix::MessageFile({card});
+  return romfix::Varc(members);
+}
+
+// The regulations: rule set 1 (level rule 2 at 50, three of at least one,
+// the shooter off), and a member shorter than a record.
+Bytes RegulationArchive() {
+  Bytes full(188, 0);
+  full[0] = 1;
+  full[2] = 1;
+  full[3] = 3;
+  full[4] = 50;
+  full[5] = 2;
+  full[8] = 1;
+  full[181] = 1;
+  return romfix::Varc({full, Bytes{2, 0, 2, 6}});
+}
+
 Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> first = {Text("Hello"), {0x48, 0xFFFE, 0x49}, {}, Text("Hello"),
                                                Text("0123456789A")};
@@ -293,6 +358,7 @@ Bytes MessageArchive() {
   for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
     months.push_back(Text(m));
   members.push_back(romfix::MessageFile({months}));
+  LinkRecordMessages(&members);
   return romfix::Varc(members);
 }
 
@@ -581,6 +647,24 @@ std::vector<Table> BillboardTables() {
           {"billboard_actor_ACTOR_BB_SIZETBL", "u32*2", sizes},
           {"billboard_actor_BILLBOARD_ACTOR_GEOM_QUADS", "fx16*4", quads},
           {"billboard_actor_BILLBOARD_ACTOR_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", config}};
+}
+
+// The multi-cell sprites' tables: the spotted species' four spot patterns,
+// (x, y) pairs ended by 255, each padded with 255 to its size; pattern 0
+// starts at (8, 8) and (20, 9); and the orthographic look-at, up +y,
+// looking down -z.
+std::vector<Table> McssTables() {
+  std::vector<Table> t;
+  const uint32_t sizes[4] = {106, 106, 104, 150};
+  for (uint32_t i = 0; i < 4; i++) {
+    Bytes b(sizes[i], 255);
+    const uint8_t pts[] = {8, 8, 20, 9, (uint8_t)(30 + i), (uint8_t)(12 + i)};
+    std::copy(pts, pts + sizeof pts, b.begin());
+    t.push_back({"mcss_tool_sMcssTorofeSpot" + std::to_string(i), "u8", b});
+  }
+  t.push_back({"mcss_draw_sMcssOrthoUp", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"mcss_draw_sMcssOrthoTarget", "fx32*3", Vec(0, 0, -4096)});
+  return t;
 }
 
 // The creature records' block orders: rows 0-23 are the 24 orders of the
@@ -910,6 +994,48 @@ Bytes BattleAdjustParties() {
   return b;
 }
 
+// The link records' tables. Sentences: seven types in files 510-516 of
+// sixteen sentences each, sentence n of a type using n % 3 word slots;
+// words: twelve categories of 130 and one of 200 (1760 words) in files
+// 490-502; groups g of four words from 100 + 10 g; twelve excluded words
+// from 1700; language codes 1-5, 7, 8 on flag bits 0-6.
+
+std::vector<Table> LinkRecordTables() {
+  std::vector<Table> t;
+  t.push_back({"vsk_regulation_sNationalLegendaries", "u16",
+               U16s({144, 145, 146, 150, 243, 244, 245, 249, 250, 377, 378, 379})});
+  t.push_back({"vsk_regulation_sExtraRuleMoves", "u16", U16s({90, 329, 12})});
+  Bytes modes;  // mode id 3 i + 1 at index i
+  for (uint32_t i = 0; i < 41; i++) Add16(modes, 3 * i + 1);
+  t.push_back({"battle_rec_sBattleRecModes", "u16", modes});
+  Bytes files, counts, wordCounts, wordFiles, groups, excluded, languages;
+  for (uint32_t i = 0; i < kSentenceTypes; i++) {
+    Add16(files, kSentenceFile + i);
+    Add16(counts, kSentences);
+  }
+  for (uint32_t c = 0; c < kWordCategories; c++) {
+    Add16(wordCounts, WordCategorySize(c));
+    Add16(wordFiles, kWordFile + c);
+  }
+  for (uint32_t g = 0; g < 13; g++) {
+    Bytes words;
+    for (uint32_t k = 0; k < 4; k++) Add16(words, 100 + 10 * g + k);
+    t.push_back({"qms_data_sWordGroup" + std::to_string(g), "u16", words});
+    Add32(groups, 0);  // the list's address is the program's
+    Add32(groups, 4);
+  }
+  for (uint32_t w = 0; w < 12; w++) Add16(excluded, 1700 + w);
+  for (uint8_t code : {1, 2, 3, 4, 5, 7, 8}) languages.insert(languages.end(), {code, uint8_t(languages.size() / 2)});
+  t.push_back({"qms_data_sSentenceMsgFiles", "u16", files});
+  t.push_back({"qms_data_sSentenceCounts", "u16", counts});
+  t.push_back({"qms_data_sCategoryWordCounts", "u16", wordCounts});
+  t.push_back({"qms_data_sCategoryMsgFiles", "u16", wordFiles});
+  t.push_back({"qms_data_sWordGroups", "ptr,u32", groups});
+  t.push_back({"qms_data_sExcludedWords", "u16", excluded});
+  t.push_back({"qms_data_sLanguageFlags", "u8*2", languages});
+  return t;
+}
+
 // The spotted species' spot shapes, each ended by an x of 255: shape 1
 // holds (0, 0) and (5, 3), shape 2 (10, 10), shape 3 (20, 0), shape 4
 // (1, 1).
@@ -961,6 +1087,64 @@ std::vector<Table> ZuvTables() {
           {"voskzuv_savedata_velmoraSeenMessages", "u16*2", ZuvEvaluation(15, 20, 200)},
           {"voskzuv_savedata_velmoraCaughtMessages", "u16*2", ZuvEvaluation(15, 20, 300)},
           {"voskzuv_savedata_velmoraUnks", "u16*2", ZuvEvaluation(6, 50, 1320)}};
+}
+
+// The sound archive: music 1 and 2 on player 0, each with its own bank and
+// wave archive (2's wave archive the larger); effects on a square-only bank:
+// 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu sounds
+// 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
+// (the resident sounds) holds effect 1351.
+constexpr const char *kSndArcPath = "snd/sound.bin";
+Bytes SoundArchive() {
+  romfix::SndArcSpec s;
+  const uint32_t count = 2416;
+  s.seqs.resize(count);
+  for (auto &q : s.seqs) q.absent = true;
+  auto seq = [&](uint32_t n, uint32_t file, uint16_t bank, uint8_t player) {
+    s.seqs[n] = {file, bank, 100, 64, 64, player, false};
+  };
+  seq(1, 0, 0, 0);
+  seq(2, 3, 1, 0);
+  seq(1349, 6, 2, 5);
+  seq(1350, 6, 2, 3);
+  seq(2414, 6, 2, 4);
+  seq(2415, 6, 2, 5);
+  for (uint32_t n : {1351u, 1352u, 1356u, 1357u, 1361u, 1362u, 1605u}) seq(n, 6, 2, 1);
+  seq(1634, 6, 2, 5);  // the ringtone
+  romfix::SndArcSpec::Bank b0, b1, b2;
+  b0.file = 1;
+  b0.waveArcs = {0, 0xFFFF, 0xFFFF, 0xFFFF};
+  b1.file = 4;
+  b1.waveArcs = {1, 0xFFFF, 0xFFFF, 0xFFFF};
+  b2.file = 7;
+  s.banks = {b0, b1, b2};
+  s.waveArcs = {{2, false, false}, {5, false, false}};
+  s.players.resize(7);
+  for (auto &pl : s.players) pl = {1, 0xFFFF, 0, false};
+  s.players[0].seqMax = 6;
+  s.groups = {{{0, 0xFF, 1351}}};
+  romfix::SndInst square;
+  square.kind = 2;
+  square.def.wave = 3;
+  romfix::SndInst pcm;
+  pcm.kind = 1;
+  const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
+  const Bytes pcmNotes = {0x81, 1, 0x3C, 127, 0x7F, 0xFF};
+  auto waves = [](size_t n) {
+    Bytes samples(n);
+    for (size_t i = 0; i < n; i++) samples[i] = uint8_t(i * 13);
+    return romfix::SndWaveArcFile({{romfix::SndWave(0, true, 512, 0, uint32_t(n / 4), samples)}});
+  };
+  s.files = {romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(64),
+             romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(4096),
+             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0})};
+  return romfix::SndArchive(s);
+}
+
+Bytes SoundArchivePath() {
+  Bytes b(32, 0);
+  std::memcpy(b.data(), kSndArcPath, std::strlen(kSndArcPath));
+  return b;
 }
 
 std::vector<Table> TablesOf(const Edition &e) {
@@ -1040,10 +1224,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"particle_sDefaultCameraTarget", "fx32*3", Vec(0, 0, 0)});
   t.push_back({"particle_sUnitScale", "fx32*3", Vec(4096, 4096, 4096)});
   for (Table &b : BillboardTables()) t.push_back(b);
+  for (Table &m : McssTables()) t.push_back(m);
   t.push_back({"vsk_blockShufLUT", "u8", BlockShuffle()});
   t.push_back({"personal_hpTypes", "u8", HiddenPowerTypes()});
   for (Table &i : ItemTables()) t.push_back(i);
   for (Table &c : TrainerClassTables()) t.push_back(c);
+  for (Table &r : LinkRecordTables()) t.push_back(r);
   t.push_back({"btl_setup_DIFFICULTY_ADJUST_PARTIES", "u32", BattleAdjustParties()});
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
@@ -1064,8 +1250,43 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The character data record sprite VRAM is reserved from: 16 colours, the
   // rest set by the program.
   t.push_back({"cl_act_res_sClActCharDataProto", "u16*2,u32*4,ptr", Words({0, 3, 0, 0, 0, 0})});
+  t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
+  // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
+  // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
+  t.push_back({"ringtone_sRingtoneStateTransitions", "u8",
+               Bytes{0, 1, 0, 0, 0, 1, 1, 3, 2, 3, 0, 2, 2, 3, 1, 3}});
   t.push_back({"bmp_menu_list_sBmpCursorPixels", "u8", MenuCursor()});
   t.push_back({"key_cursor_sKeyCursorPixels", "u8", WaitCursor()});
+  {
+    // The information bar: indicator characters off and on, two colours a
+    // state, battery characters by icon and the successor's icon by level.
+    t.push_back({"info_win_sWirelessTiles", "u16", U16s({64, 67})});
+    t.push_back({"info_win_sWirelessColors", "u16", U16s({0x0000, 0x4210, 0x7C00, 0x03E0})});
+    t.push_back({"info_win_sWifiTiles", "u16", U16s({96, 102})});
+    t.push_back({"info_win_sWifiColors", "u16", U16s({0x0000, 0x4210, 0x001F, 0x7FFF})});
+    t.push_back({"info_win_sSignalColors", "u16", U16s({0x2108, 0x4210, 0x7FE0, 0x7FFF})});
+    t.push_back({"info_win_sBatteryColor", "u16", U16s({0x03FF})});
+    t.push_back({"info_win_sBatteryChars", "u16", U16s({128, 130, 132, 134, 136, 138})});
+    t.push_back({"info_win_sBatteryIconMap", "u8", Bytes{0, 1, 2, 3, 4, 5}});
+  }
+  {
+    // The touch bar's built-in icons: sequences normal, inactive, pressed,
+    // on; sound; key; press (0) or toggle (1). Kind 6 toggles.
+    Bytes b;
+    for (uint32_t k = 0; k < 7; k++) {
+      Bytes r = U16s({4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 3, 1356 + k, 0});
+      for (uint32_t v : {k == 0 ? 0x0002u : 0u, k == 6 ? 1u : 0u}) Add32(r, v);
+      b.insert(b.end(), r.begin(), r.end());
+    }
+    t.push_back({"touch_bar_sTouchBarIconKinds", "u16*6,u32*2", b});
+  }
+  // The two-choice menu: the flash (frame, palette), its buttons' touch
+  // rectangles, the cursor's base per button and its corners' offsets.
+  t.push_back({"two_choice_menu_sTwoChoiceFlash", "u16",
+               U16s({0, 0, 1, 1, 3, 2, 5, 1, 7, 2, 9, 1, 11, 2, 13, 1, 15, 2, 17, 0})});
+  t.push_back({"two_choice_menu_sTwoChoiceTouch", "u8", Bytes{40, 87, 8, 247, 88, 135, 8, 247, 255}});
+  t.push_back({"two_choice_menu_sTwoChoiceCursorBase", "u8", Bytes{8, 40, 8, 88}});
+  t.push_back({"two_choice_menu_sTwoChoiceCursorOffset", "u8", Bytes{0, 0, 232, 0, 0, 40, 232, 40}});
   // The wipes' rectangles: start x1 y1 x2 y2, end, window, inside and
   // outside planes, cover at the end. A shrinking or growing window that
   // shows the picture (In kinds reveal it, Out kinds hide it) or the backdrop.
@@ -1307,7 +1528,10 @@ void Build(const fs::path &out) {
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
                {ArchivePath(kMessageArchive), MessageArchive()},
-               {ArchivePath(kFontArchive), romfix::Varc({KitFont()})}};
+               {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
+               {ArchivePath(3), ScriptMessageArchive()},
+               {ArchivePath(106), RegulationArchive()},
+               {kSndArcPath, SoundArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);
