@@ -925,7 +925,15 @@ Bytes SoundArchive() {
   b1.waveArcs = {1, 0xFFFF, 0xFFFF, 0xFFFF};
   b2.file = 7;
   s.banks = {b0, b1, b2};
-  s.waveArcs = {{2, false, false}, {5, false, false}};
+  // The cries' wave archives, by species: 1 the music's, 2 too large for
+  // the cry buffer, 25 five samples at 8000 per second, 652 its own.
+  s.waveArcs.resize(685);
+  for (auto &w : s.waveArcs) w.absent = true;
+  s.waveArcs[0] = {2, false, false};
+  s.waveArcs[1] = {5, false, false};
+  s.waveArcs[2] = {8, false, false};
+  s.waveArcs[25] = {9, false, false};
+  s.waveArcs[652] = {10, false, false};
   s.players.resize(7);
   for (auto &pl : s.players) pl = {1, 0xFFFF, 0, false};
   s.players[0].seqMax = 6;
@@ -944,8 +952,19 @@ Bytes SoundArchive() {
   };
   s.files = {romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(64),
              romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(4096),
-             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0})};
+             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0}),
+             waves(30000),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 2, {1, 2, 3, 4, 5}, 8000)}}),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 1, {9, 8, 7, 6}, 16000)}})};
   return romfix::SndArchive(s);
+}
+
+// The cries' parameters, one 4-byte member per species 0-684: byte 2 the
+// volume, 20 + species % 100.
+Bytes CryParamArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t n = 0; n <= 684; n++) members.push_back(Bytes{0, 0, uint8_t(20 + n % 100), 0});
+  return romfix::Varc(members);
 }
 
 Bytes SoundArchivePath() {
@@ -1044,6 +1063,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   // rest set by the program.
   t.push_back({"cl_act_res_sClActCharDataProto", "u16*2,u32*4,ptr", Words({0, 3, 0, 0, 0, 0})});
   t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
+  t.push_back({"vosk_voice_VOSK_VOICE_DEFAULT_CHANNEL_LIST", "u16", U16s({8, 9, 10, 11, 12, 13})});
+  // {species, form, wave archive}: 652's row never applies (652 on have
+  // their own), 25 form 1 cries with archive 1, 30 with 25's.
+  t.push_back({"vosk_voice_VOSK_VOICE_EXTRA_ENTRIES", "u16",
+               U16s({652, 0, 25, 25, 1, 1, 30, 0, 25, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"snd_mic_sMicFilter", "u8", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}});
   // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
   // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
   t.push_back({"ringtone_sRingtoneStateTransitions", "u8",
@@ -1185,7 +1210,8 @@ void Build(const fs::path &out) {
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
-               {kSndArcPath, SoundArchive()}};
+               {kSndArcPath, SoundArchive()},
+               {ArchivePath(191), CryParamArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     romfix::Image img = romfix::Build(s);

@@ -98,10 +98,6 @@ void MysteryGiftSaveData_Init(void *) {}
 u32 SomnarWorldSave_GetSize(void) { return 428; }
 // Stands in for the defaults of the companion world save block: it stays zeroed.
 void SomnarWorldSave_Init(void *) {}
-// Stands in for the size of the recorded voice block.
-u32 TriarVoice_GetSize(void) { return 1004; }
-// Stands in for the defaults of the recorded voice block: it stays zeroed.
-void initTislouthChatter(void *) {}
 // Stands in for the size of the game records block.
 u32 GameRecords_GetSize(void) { return 480; }
 // Stands in for the defaults of the game records block: it stays zeroed.
@@ -795,9 +791,5 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- later Parts of this library
 
-// The cries: none yet.
-void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
-// The cries' frame: nothing plays.
-void VoskVoice_Update(void) {}
 
 } // namespace QZ_NS

@@ -325,4 +325,9 @@ void SNDEX_Init(void) {
   if (OS_IsRunOnQvw()) SNDEXi_Init();
 }
 
+int SNDEX_SetIirFilter(int channel, const void *filter) {
+  if (!OS_IsRunOnQvw()) return SNDEX_RESULT_ILLEGAL_STATE;
+  return SNDEXi_SetIirFilter(channel, filter);
+}
+
 } // namespace QZ_NS
