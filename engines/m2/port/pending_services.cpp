@@ -29,6 +29,7 @@
 #include "m2/vsk_data.h"
 #include "m2/msgdata.h"
 #include "m2/strbuf.h"
+#include "m2/field_snd.h"
 
 namespace QZ_NS {
 
@@ -380,10 +381,6 @@ void FreeMapMatrix(MapMatrix *) {}
 FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
 // Stands in for freeing the field actor system.
 void FldActSys_Free(FldActSys *) {}
-// Stands in for the field sound system: none.
-FieldSnd *FieldSnd_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field sound system.
-void FieldSnd_Free(FieldSnd *) {}
 // Stands in for the bag screen's cursor: none.
 BagCursor *BagCursor_Create(HeapID) { return nullptr; }
 // Stands in for the bag cursor's free-space filter.
@@ -644,6 +641,10 @@ ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
 void ISS_Free(ISS *) {}
 // Stands in for the interactive sound system's frame.
 void ISS_Update(ISS *) {}
+// Stands in for the interactive sound system's 3D part: none.
+ISS3DSoundSys *ISS_Get3DSoundSys(ISS *) { return nullptr; }
+// Stands in for the 3D part's master volume request: nothing to change.
+void ISS3DSoundSys_ReqChangeMasterVolume(ISS3DSoundSys *, u8) {}
 // Stands in for the link festival work: none.
 LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
 // Stands in for freeing the link festival work.
@@ -654,10 +655,6 @@ void LinkFestival_Update(LinkFestival *) {}
 void InitZoneDataSystem(HeapID) {}
 // Stands in for the zone data system's end.
 void FreeZoneDataSystem(void) {}
-// Stands in for the field sound system's frame.
-void FieldSnd_Update(FieldSnd *) {}
-// Stands in for the field sound system's busy state: idle.
-BOOL FieldSnd_IsBusy(FieldSnd *) { return FALSE; }
 // Stands in for the field's map state: loaded.
 BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
 // Stands in for asking the field map process to end.
