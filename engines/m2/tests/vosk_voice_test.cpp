@@ -85,6 +85,12 @@ TEST_F(Mic, WarmsUpThenAsksForOneLimitedRun) {
   EXPECT_TRUE(SndMic_IsOverLimit()) << "the 91st add";
   EXPECT_EQ(SndMic_StartRecording(nullptr, nullptr), MIC_RESULT_SUCCESS);
   EXPECT_TRUE(m->started);
+  // The host's microphone never answers: a second run finds it busy and
+  // records nothing.
+  m->started = 0;
+  EXPECT_NE(SndMic_StartRecording(nullptr, nullptr), MIC_RESULT_SUCCESS);
+  EXPECT_FALSE(m->started);
+  m->started = 1;
   EXPECT_EQ(m->param.type, (u32)MIC_SAMPLING_TYPE_SIGNED_8BIT);
   EXPECT_EQ(m->param.size, 8160u);
   EXPECT_EQ(m->param.rate, 4097u);

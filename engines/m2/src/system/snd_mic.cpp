@@ -65,6 +65,7 @@ MICResult SndMic_StartRecording(MICBufferFullCallback callback, void *arg) {
   p.full_callback = callback;
   p.full_arg = arg;
   const MICResult r = MIC_StartLimitedSampling(&p);
+  if (r != MIC_RESULT_SUCCESS) return r;  // nothing recorded
   sSndMic->started = 1;
   sSndMic->param = p;
   return r;
