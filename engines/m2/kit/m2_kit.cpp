@@ -1089,7 +1089,7 @@ std::vector<Table> ZuvTables() {
           {"voskzuv_savedata_velmoraUnks", "u16*2", ZuvEvaluation(6, 50, 1320)}};
 }
 
-// The sound archive: music 1 and 2 on player 0, each with its own bank and
+// The sound archive: music 1 and 2 (and 1227, 1's twin) on player 0, each with its own bank and
 // wave archive (2's wave archive the larger); effects on a square-only bank:
 // 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu sounds
 // 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
@@ -1111,6 +1111,7 @@ Bytes SoundArchive() {
   seq(2415, 6, 2, 5);
   for (uint32_t n : {1351u, 1352u, 1356u, 1357u, 1361u, 1362u, 1605u}) seq(n, 6, 2, 1);
   seq(1634, 6, 2, 5);  // the ringtone
+  seq(1227, 0, 0, 0);  // the festival's music, as music 1
   romfix::SndArcSpec::Bank b0, b1, b2;
   b0.file = 1;
   b0.waveArcs = {0, 0xFFFF, 0xFFFF, 0xFFFF};
@@ -1118,7 +1119,15 @@ Bytes SoundArchive() {
   b1.waveArcs = {1, 0xFFFF, 0xFFFF, 0xFFFF};
   b2.file = 7;
   s.banks = {b0, b1, b2};
-  s.waveArcs = {{2, false, false}, {5, false, false}};
+  // The cries' wave archives, by species: 1 the music's, 2 too large for
+  // the cry buffer, 25 five samples at 8000 per second, 652 its own.
+  s.waveArcs.resize(685);
+  for (auto &w : s.waveArcs) w.absent = true;
+  s.waveArcs[0] = {2, false, false};
+  s.waveArcs[1] = {5, false, false};
+  s.waveArcs[2] = {8, false, false};
+  s.waveArcs[25] = {9, false, false};
+  s.waveArcs[652] = {10, false, false};
   s.players.resize(7);
   for (auto &pl : s.players) pl = {1, 0xFFFF, 0, false};
   s.players[0].seqMax = 6;
@@ -1137,8 +1146,54 @@ Bytes SoundArchive() {
   };
   s.files = {romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(64),
              romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(4096),
-             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0})};
+             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0}),
+             waves(30000),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 2, {1, 2, 3, 4, 5}, 8000)}}),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 1, {9, 8, 7, 6}, 16000)}})};
   return romfix::SndArchive(s);
+}
+
+// The cries' parameters, one 4-byte member per species 0-684: byte 2 the
+// volume, 20 + species % 100.
+Bytes CryParamArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t n = 0; n <= 684; n++) members.push_back(Bytes{0, 0, uint8_t(20 + n % 100), 0});
+  return romfix::Varc(members);
+}
+
+// The field sound's request tables. States by the requests they take (1
+// fade in, 2 fade out, 3 push, 4 pop, 5 change, 6 prepare, 7 play): Init the
+// pop, change, prepare and play; Playing all; Idle the fade-in and play;
+// ChangeOut and ChangeIn a push or a change; ChangeFinish a change; the rest
+// none. Any request may follow any other.
+Bytes FieldSndStateTable() {
+  Bytes b(15 * 8, 0);
+  auto allow = [&](int state, std::initializer_list<int> types) {
+    for (int t : types) b[size_t(state * 8 + t)] = 1;
+  };
+  allow(0, {4, 5, 6, 7});
+  allow(1, {1, 2, 3, 4, 5, 6, 7});
+  allow(2, {1, 7});
+  allow(8, {3, 5});
+  allow(9, {3, 5});
+  allow(10, {5});
+  return b;
+}
+Bytes FieldSndSuccessorTable() {
+  Bytes b(8 * 8, 0);
+  for (int r = 1; r < 8; r++)
+    for (int c = 1; c < 8; c++) b[size_t(r * 8 + c)] = 1;
+  return b;
+}
+// Zone 5 plays music 2 while flag 100 is set; the other rows name no zone.
+Bytes ZoneWorkBGM() {
+  Bytes b;
+  for (int i = 0; i < 14; i++) {
+    Add16(b, i ? 0 : 100);
+    Add16(b, i ? 0xFFFF : 5);
+    Add32(b, i ? 0 : 2);
+  }
+  return b;
 }
 
 Bytes SoundArchivePath() {
@@ -1257,6 +1312,20 @@ std::vector<Table> TablesOf(const Edition &e) {
   // rest set by the program.
   t.push_back({"cl_act_res_sClActCharDataProto", "u16*2,u32*4,ptr", Words({0, 3, 0, 0, 0, 0})});
   t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
+  t.push_back({"field_snd_FIELD_SND_STATE_ALLOWS_COMMAND", "u8", FieldSndStateTable()});
+  t.push_back({"field_snd_FIELD_SND_COMMAND_ALLOWS_SUCCESSOR", "u8", FieldSndSuccessorTable()});
+  Bytes songs = U16s({1351, 1352, 1356, 1357, 1361, 1362, 1605, 2});
+  songs.resize(37 * 2, 0);
+  t.push_back({"field_snd_song_list", "u16", songs});
+  t.push_back({"field_snd_ZONE_WK_BGM_MAP", "u16*2,u32", ZoneWorkBGM()});
+  t.push_back({"field_snd_sRotadaBGMExcludedParentZones", "u16", U16s({40, 41})});
+  t.push_back({"field_snd_sRotadaBGMExcludedZones", "u16", U16s({50, 51, 52, 53, 54, 55})});
+  t.push_back({"vosk_voice_VOSK_VOICE_DEFAULT_CHANNEL_LIST", "u16", U16s({8, 9, 10, 11, 12, 13})});
+  // {species, form, wave archive}: 652's row never applies (652 on have
+  // their own), 25 form 1 cries with archive 1, 30 with 25's.
+  t.push_back({"vosk_voice_VOSK_VOICE_EXTRA_ENTRIES", "u16",
+               U16s({652, 0, 25, 25, 1, 1, 30, 0, 25, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"snd_mic_sMicFilter", "u8", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}});
   // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
   // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
   t.push_back({"ringtone_sRingtoneStateTransitions", "u8",
@@ -1480,7 +1549,8 @@ void Build(const fs::path &out) {
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
-               {kSndArcPath, SoundArchive()}};
+               {kSndArcPath, SoundArchive()},
+               {ArchivePath(191), CryParamArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     romfix::Image img = romfix::Build(s);

@@ -33,6 +33,7 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/field_snd.h"
 
 namespace QZ_NS {
 
@@ -102,10 +103,6 @@ void MysteryGiftSaveData_Init(void *) {}
 u32 SomnarWorldSave_GetSize(void) { return 428; }
 // Stands in for the defaults of the companion world save block: it stays zeroed.
 void SomnarWorldSave_Init(void *) {}
-// Stands in for the size of the recorded voice block.
-u32 TriarVoice_GetSize(void) { return 1004; }
-// Stands in for the defaults of the recorded voice block: it stays zeroed.
-void initTislouthChatter(void *) {}
 // Stands in for the size of the stage show save block.
 u32 MusicalSave_GetSize(void) { return 676; }
 // Stands in for the defaults of the stage show save block: it stays zeroed.
@@ -331,10 +328,6 @@ void FreeMapMatrix(MapMatrix *) {}
 FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
 // Stands in for freeing the field actor system.
 void FldActSys_Free(FldActSys *) {}
-// Stands in for the field sound system: none.
-FieldSnd *FieldSnd_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field sound system.
-void FieldSnd_Free(FieldSnd *) {}
 // Stands in for the bag screen's cursor: none.
 BagCursor *BagCursor_Create(HeapID) { return nullptr; }
 // Stands in for the bag cursor's free-space filter.
@@ -541,6 +534,10 @@ ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
 void ISS_Free(ISS *) {}
 // Stands in for the interactive sound system's frame.
 void ISS_Update(ISS *) {}
+// Stands in for the interactive sound system's 3D part: none.
+ISS3DSoundSys *ISS_Get3DSoundSys(ISS *) { return nullptr; }
+// Stands in for the 3D part's master volume request: nothing to change.
+void ISS3DSoundSys_ReqChangeMasterVolume(ISS3DSoundSys *, u8) {}
 // Stands in for the link festival work: none.
 LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
 // Stands in for freeing the link festival work.
@@ -551,10 +548,6 @@ void LinkFestival_Update(LinkFestival *) {}
 void InitZoneDataSystem(HeapID) {}
 // Stands in for the zone data system's end.
 void FreeZoneDataSystem(void) {}
-// Stands in for the field sound system's frame.
-void FieldSnd_Update(FieldSnd *) {}
-// Stands in for the field sound system's busy state: idle.
-BOOL FieldSnd_IsBusy(FieldSnd *) { return FALSE; }
 // Stands in for the field's map state: loaded.
 BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
 // Stands in for asking the field map process to end.
@@ -688,10 +681,6 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- later Parts of this library
 
-// The cries: none yet.
-void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
-// The cries' frame: nothing plays.
-void VoskVoice_Update(void) {}
 
 // ---------------------------------------------------------------- records' neighbours
 

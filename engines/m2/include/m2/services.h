@@ -204,8 +204,6 @@ void QJL_SndUpdate(void);
 void QJL_SndSetStereo(BOOL stereo);
 BOOL QJL_SndStreamCheckInit(void);
 BOOL QJL_SndSEPlay(u16 seqNo);
-void VoskVoice_Init(HeapID heap, u32 (*resourceId)(u32), u32 (*waveInfo)(u32));
-void VoskVoice_Update(void);
 void QJL_G3DSysCheckSwapBuffers(void);
 
 enum : u32 { QJL_SND_HEAP_SIZE = 1286144 };
