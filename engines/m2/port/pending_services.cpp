@@ -9,6 +9,7 @@
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 #include "os/os_system.h"
+#include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
 
 #include "m2/edition.h"
@@ -374,10 +375,6 @@ BOOL isRunningOnVQHy(void) { return FALSE; }
 
 // Stands in for the season of the real-time clock: spring.
 u32 Season_GetRealTime(void) { return 0; }
-// Stands in for the field music information: none.
-BGMInfo *BGMInfo_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field music information.
-void BGMInfo_Free(BGMInfo *) {}
 // Stands in for the zone's event data: none.
 EventData *EventData_Create(HeapID) { return nullptr; }
 // Stands in for emptying the zone's event data.
@@ -650,12 +647,6 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the interactive sound system: none.
-ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for freeing the interactive sound system.
-void ISS_Free(ISS *) {}
-// Stands in for the interactive sound system's frame.
-void ISS_Update(ISS *) {}
 // Stands in for the link festival work: none.
 LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
 // Stands in for freeing the link festival work.
@@ -813,6 +804,17 @@ void QJL_SndSetStereo(BOOL) {}
 BOOL QJL_SndStreamCheckInit(void) { return FALSE; }
 // Stands in for QJL_SndSEPlay (the sound layer): no effect plays.
 BOOL QJL_SndSEPlay(u16) { return FALSE; }
+// Stands in for the music now playing: none.
+u32 QJL_SndBGMGetID(void) { return 0; }
+// Stands in for setting the music's track volumes: nothing plays.
+void QJL_SndBGMSetVolume(u16, s32) {}
+// Stands in for setting the music's tempo, pitch and pan: nothing plays.
+void QJL_SndBGMSetParams(u16, s32, s32, s32) {}
+// Stands in for the music's sound handle: one that plays nothing.
+QVS_SndHandle *QJL_SndBGMGetHandle(void) {
+  QZ_MACHBSS static QVS_SndHandle sNoHandle;
+  return &sNoHandle;
+}
 // The cries: none yet.
 void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
 // The cries' frame: nothing plays.
