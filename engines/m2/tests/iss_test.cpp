@@ -403,6 +403,10 @@ TEST_F(IssTest, DungeonSetsTheSeasonsTempoAndPitchOnlyForListedZones) {
   ISSDungeonSys_Update(sys);
   ISSDungeonSys_ReqChangeZone(sys, 32);
   ISSDungeonSys_Update(sys);
+  // A season past the entry's four leaves the music too.
+  GameData_SetSeason(Data(), 4);
+  ISSDungeonSys_ReqChangeZone(sys, 31);
+  ISSDungeonSys_Update(sys);
   EXPECT_TRUE(gCalls.empty());
   ISSDungeonSys_Free(sys);
 }

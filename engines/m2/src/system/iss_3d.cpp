@@ -87,7 +87,7 @@ static s32 TargetPan(const ISS3DSoundSys *sys, const ISS3DSoundUnit &u) {
 
 void ISS3DSoundSys_Update(ISS3DSoundSys *sys) {
   if (!sys->enabled) return;
-  sys->masterVolume = (u8)StepToward(sys->masterVolume, sys->masterTarget, MASTER_STEP);
+  sys->masterVolume = (u8)StepToward(sys->masterVolume, sys->masterTarget, sys->masterStep);
   for (u32 i = 0; i < ISS_3D_UNITS; i++) {
     const ISS3DSoundUnit &u = sys->units[i];
     if (!u.enabled) continue;
