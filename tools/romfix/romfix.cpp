@@ -954,12 +954,13 @@ G2dBlock G2dAbnk(const std::vector<G2dSequence> &sequences) {
   Bytes seqs, frames, elems;
   uint32_t total = 0;
   for (const G2dSequence &s : sequences) {
-    for (uint32_t v : {(uint32_t)s.frames.size() | (uint32_t)s.loopStart << 16, 0u, s.mode, (uint32_t)frames.size()})
+    for (uint32_t v : {(uint32_t)s.frames.size() | (uint32_t)s.loopStart << 16, s.kind, s.mode, (uint32_t)frames.size()})
       Add32(seqs, v);
     for (const G2dAnimFrame &f : s.frames) {
       Add32(frames, (uint32_t)elems.size());
       Add32(frames, f.duration);
       Add32(elems, f.cell);
+      if (s.kind == 2) Add32(elems, (uint16_t)f.x | (uint32_t)(uint16_t)f.y << 16);
     }
     total += (uint32_t)s.frames.size();
   }
@@ -969,6 +970,34 @@ G2dBlock G2dAbnk(const std::vector<G2dSequence> &sequences) {
     Add32(d, v);
   for (const Bytes *b : {&seqs, &frames, &elems}) d.insert(d.end(), b->begin(), b->end());
   return {BlockKind("ABNK"), d};
+}
+
+G2dBlock G2dMcbk(const std::vector<G2dMultiCell> &multiCells) {
+  Bytes d, nodes;
+  for (uint32_t v : {(uint32_t)multiCells.size(), 20u, 20u + 8 * (uint32_t)multiCells.size(), 0u, 0u}) Add32(d, v);
+  for (const G2dMultiCell &m : multiCells) {
+    Add16(d, (uint32_t)m.nodes.size());
+    Add16(d, m.cellAnims);
+    Add32(d, (uint32_t)nodes.size());
+    for (const G2dMcNode &n : m.nodes)
+      for (uint32_t v : {(uint32_t)n.sequence, (uint32_t)(uint16_t)n.x, (uint32_t)(uint16_t)n.y, (uint32_t)n.attr})
+        Add16(nodes, v);
+  }
+  d.insert(d.end(), nodes.begin(), nodes.end());
+  return {BlockKind("MCBK"), d};
+}
+
+Bytes McssQuads(const std::vector<std::array<int32_t, 12>> &records, const std::array<uint16_t, 4> &sizes,
+                const std::vector<uint8_t> &idleNodes, uint8_t stopFlags) {
+  Bytes b;
+  Add32(b, (uint32_t)records.size());
+  for (uint16_t v : sizes) Add16(b, v);
+  for (const auto &r : records)
+    for (int32_t v : r) Add32(b, (uint32_t)v);
+  b.push_back((uint8_t)idleNodes.size());
+  b.push_back(stopFlags);
+  b.insert(b.end(), idleNodes.begin(), idleNodes.end());
+  return b;
 }
 
 } // namespace romfix

@@ -168,21 +168,46 @@ struct G2dCell {
   std::array<int16_t, 4> rect{};
 };
 G2dBlock G2dCebk(const std::vector<G2dCell> &cells, bool rects = false);
-// Animations of cell-index elements: u16 sequence count, u16 frame total,
-// u32 offsets of the sequences (24), the frames and the elements, u32 0,
-// u32 0; sequences of u16 frame count, u16 loop start, u32 kind 0, u32 play
-// mode, u32 offset of its frames; frames of u32 element offset, u16
-// duration, u16 0; elements of u16 cell index padded to 4.
+// Animations: u16 sequence count, u16 frame total, u32 offsets of the
+// sequences (24), the frames and the elements, u32 0, u32 0; sequences of
+// u16 frame count, u16 loop start, u32 element kind, u32 play mode, u32
+// offset of its frames; frames of u32 element offset, u16 duration, u16 0;
+// elements of u16 cell (or multi-cell) index padded to 4 (kind 0), or with
+// u16 0, s16 x, s16 y after it (kind 2, index and translation).
 struct G2dAnimFrame {
   uint16_t cell = 0;
   uint16_t duration = 1;
+  int16_t x = 0, y = 0;
 };
 struct G2dSequence {
   uint32_t mode = 1;  // 1 forward, 2 forward loop, 3 back and forth, 4 back and forth looping
   uint16_t loopStart = 0;
   std::vector<G2dAnimFrame> frames;
+  uint32_t kind = 0;
 };
 G2dBlock G2dAbnk(const std::vector<G2dSequence> &sequences);
+// Multi-cells: u16 count, u16 0, u32 offset of the multi-cells (20), u32
+// offset of the nodes, u32 0, u32 0; multi-cells of u16 node count, u16
+// cell animation count, u32 offset of its nodes from the first node;
+// nodes of u16 sequence, s16 x, s16 y, u16 attribute (bits 0-3 play mode,
+// bits 8-15 the shared cell animation).
+struct G2dMcNode {
+  uint16_t sequence = 0;
+  int16_t x = 0, y = 0;
+  uint16_t attr = 0;
+};
+struct G2dMultiCell {
+  uint16_t cellAnims = 0;
+  std::vector<G2dMcNode> nodes;
+};
+G2dBlock G2dMcbk(const std::vector<G2dMultiCell> &multiCells);
+
+// The quads of an engine M2 multi-cell sprite: u32 record count, u16 width,
+// height, x offset and y offset, 48-byte records (parts A and B: x, y,
+// width, height, s, t as fixed point with 12 fraction bits), then u8 idle
+// node count, u8 stop-cell flags and the idle node numbers.
+Bytes McssQuads(const std::vector<std::array<int32_t, 12>> &records, const std::array<uint16_t, 4> &sizes = {},
+                const std::vector<uint8_t> &idleNodes = {}, uint8_t stopFlags = 0);
 
 // Writes bytes to a file (temporary name, then moved); false on failure.
 bool WriteFile(const std::string &path, const Bytes &data);

@@ -35,6 +35,8 @@ constexpr uint32_t kArchives = 308;
 constexpr uint32_t kMessageArchive = 2;
 constexpr uint32_t kFontArchive = 23;
 constexpr uint32_t kMonthFile = 480;
+constexpr uint32_t kWordFile = 490, kSentenceFile = 510, kSentenceTypes = 7, kSentences = 16, kWordCategories = 13;
+uint32_t WordCategorySize(uint32_t c) { return c == kWordCategories - 1 ? 200 : 130; }
 constexpr uint32_t kConfirmFile = 440;  // the yes/no dialog's two options
 constexpr uint32_t kOverlayBase = 0x02100000;
 constexpr uint32_t kOverlayStride = 0x1000;
@@ -269,6 +271,69 @@ void TrainerMessages(std::vector<romfix::Bytes> *members) {
   (*members)[50] = file(facility1);
 }
 
+// The link records' texts: the battle box's name (file 13, string 6), the
+// rules screen (356: titles 0-5 "R<n>", texts 6-23 "M<n>" and a level
+// number), the rule sets' names (357), the sentence word categories
+// ("W<word>") and the sentences ("T<type>S<n>", with their word slots).
+void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
+  auto file = [](const std::vector<std::vector<uint16_t>> &texts) { return romfix::MessageFile({texts}); };
+  const std::vector<uint16_t> slot0 = {0xF000, 0x0100, 1, 0}, slot1 = {0xF000, 0x0100, 1, 1};
+  std::vector<std::vector<uint16_t>> box(7), rules, types;
+  box[6] = Text("Battle Box");
+  (*members)[13] = file(box);
+  for (uint32_t i = 0; i < 24; i++) {
+    std::vector<uint16_t> line = Text(((i < 6 ? "R" : "M") + std::to_string(i)).c_str());
+    if (i == 7 || i == 11) line.insert(line.end(), slot0.begin(), slot0.end());
+    rules.push_back(line);
+  }
+  (*members)[356] = file(rules);
+  for (const char *n : {"Single", "Double", "Triple", "Rotation", "Multi", "Free", "Flat"}) types.push_back(Text(n));
+  (*members)[357] = file(types);
+  if (members->size() < kSentenceFile + kSentenceTypes) members->resize(kSentenceFile + kSentenceTypes);
+  uint32_t first = 0;
+  for (uint32_t c = 0; c < kWordCategories; c++) {
+    std::vector<std::vector<uint16_t>> words;
+    for (uint32_t k = 0; k < WordCategorySize(c); k++) words.push_back(Text(("W" + std::to_string(first + k)).c_str()));
+    (*members)[kWordFile + c] = file(words);
+    first += WordCategorySize(c);
+  }
+  for (uint32_t t = 0; t < kSentenceTypes; t++) {
+    std::vector<std::vector<uint16_t>> sentences;
+    for (uint32_t n = 0; n < kSentences; n++) {
+      std::vector<uint16_t> text = Text(("T" + std::to_string(t) + "S" + std::to_string(n) + " ").c_str());
+      if (n % 3 >= 1) text.insert(text.end(), slot0.begin(), slot0.end());
+      if (n % 3 == 2) text.push_back(' '), text.insert(text.end(), slot1.begin(), slot1.end());
+      sentences.push_back(text);
+    }
+    (*members)[kSentenceFile + t] = file(sentences);
+  }
+}
+
+// The trainer card's default texts (file 51 of the script message archive:
+// the greeting at 337 is longer than the card keeps, the thanks at 345).
+Bytes ScriptMessageArchive() {
+  std::vector<romfix::Bytes> members(52);
+  std::vector<std::vector<uint16_t>> card(346);
+  card[337] = Text("Hello there!");
+  card[345] = Text("Thanks");
+  members[51] = romfix::MessageFile({card});
+  return romfix::Varc(members);
+}
+
+// The regulations: rule set 1 (level rule 2 at 50, three of at least one,
+// the shooter off), and a member shorter than a record.
+Bytes RegulationArchive() {
+  Bytes full(188, 0);
+  full[0] = 1;
+  full[2] = 1;
+  full[3] = 3;
+  full[4] = 50;
+  full[5] = 2;
+  full[8] = 1;
+  full[181] = 1;
+  return romfix::Varc({full, Bytes{2, 0, 2, 6}});
+}
+
 Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> first = {Text("Hello"), {0x48, 0xFFFE, 0x49}, {}, Text("Hello"),
                                                Text("0123456789A")};
@@ -278,6 +343,13 @@ Bytes MessageArchive() {
   members.resize(kMonthFile);  // files the kit leaves empty
   members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
   TrainerMessages(&members);
+  // Species names "S<n>" (file 90) and the story character's name (file
+  // 380, entry 92).
+  std::vector<std::vector<uint16_t>> species, story(93, Text("Nobody"));
+  for (int n = 0; n < 652; n++) species.push_back(Text(("S" + std::to_string(n)).c_str()));
+  members[90] = romfix::MessageFile({species});
+  story[92] = Text("Quorv");
+  members[380] = romfix::MessageFile({story});
   members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
   members.resize(kConfirmFile);  // files the kit leaves empty
@@ -287,6 +359,7 @@ Bytes MessageArchive() {
   for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
     months.push_back(Text(m));
   members.push_back(romfix::MessageFile({months}));
+  LinkRecordMessages(&members);
   return romfix::Varc(members);
 }
 
@@ -577,6 +650,24 @@ std::vector<Table> BillboardTables() {
           {"billboard_actor_BILLBOARD_ACTOR_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", config}};
 }
 
+// The multi-cell sprites' tables: the spotted species' four spot patterns,
+// (x, y) pairs ended by 255, each padded with 255 to its size; pattern 0
+// starts at (8, 8) and (20, 9); and the orthographic look-at, up +y,
+// looking down -z.
+std::vector<Table> McssTables() {
+  std::vector<Table> t;
+  const uint32_t sizes[4] = {106, 106, 104, 150};
+  for (uint32_t i = 0; i < 4; i++) {
+    Bytes b(sizes[i], 255);
+    const uint8_t pts[] = {8, 8, 20, 9, (uint8_t)(30 + i), (uint8_t)(12 + i)};
+    std::copy(pts, pts + sizeof pts, b.begin());
+    t.push_back({"mcss_tool_sMcssTorofeSpot" + std::to_string(i), "u8", b});
+  }
+  t.push_back({"mcss_draw_sMcssOrthoUp", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"mcss_draw_sMcssOrthoTarget", "fx32*3", Vec(0, 0, -4096)});
+  return t;
+}
+
 // The creature records' block orders: rows 0-23 are the 24 orders of the
 // four blocks, rows 24-31 repeat rows 0-7; each entry is a byte offset.
 Bytes BlockShuffle() {
@@ -655,6 +746,12 @@ Bytes PersonalArchive(uint32_t hpDelta) {
     Put16(r, 34, 64);
     for (int i = 0; i < 4; i++) r[40 + i] = (uint8_t)(k.machines0 >> (8 * i));
   }
+  // Sprite numbering of forms: species 3's first alternate form is sprite
+  // form 5; species 412 has 3 forms that share its pictures (form index 7).
+  Put16(members[3], 30, 5);
+  members[412][32] = 3;
+  Put16(members[412], 30, 7);
+  members[412][33] = 0x80;
   // The regional order: species 1-3, then two unused places.
   members[709].clear();
   for (uint32_t v : {1u, 2u, 3u, 999u, 999u}) {
@@ -783,6 +880,7 @@ Bytes ItemArchive() {
     r[1] = (uint8_t)(item >> 8);
     r[12] = (uint8_t)(item % 3);
     r[16] = item == 0 ? 0x5A : (uint8_t)(item * 7);
+    if (item == 600) r[2] = 64;  // the hold effect that blocks evolution
     if (item % 3 == 1) {
       r[20] = 0xFF;
       r[21] = 0xFF;
@@ -897,6 +995,159 @@ Bytes BattleAdjustParties() {
   return b;
 }
 
+// The link records' tables. Sentences: seven types in files 510-516 of
+// sixteen sentences each, sentence n of a type using n % 3 word slots;
+// words: twelve categories of 130 and one of 200 (1760 words) in files
+// 490-502; groups g of four words from 100 + 10 g; twelve excluded words
+// from 1700; language codes 1-5, 7, 8 on flag bits 0-6.
+
+std::vector<Table> LinkRecordTables() {
+  std::vector<Table> t;
+  t.push_back({"vsk_regulation_sNationalLegendaries", "u16",
+               U16s({144, 145, 146, 150, 243, 244, 245, 249, 250, 377, 378, 379})});
+  t.push_back({"vsk_regulation_sExtraRuleMoves", "u16", U16s({90, 329, 12})});
+  Bytes modes;  // mode id 3 i + 1 at index i
+  for (uint32_t i = 0; i < 41; i++) Add16(modes, 3 * i + 1);
+  t.push_back({"battle_rec_sBattleRecModes", "u16", modes});
+  Bytes files, counts, wordCounts, wordFiles, groups, excluded, languages;
+  for (uint32_t i = 0; i < kSentenceTypes; i++) {
+    Add16(files, kSentenceFile + i);
+    Add16(counts, kSentences);
+  }
+  for (uint32_t c = 0; c < kWordCategories; c++) {
+    Add16(wordCounts, WordCategorySize(c));
+    Add16(wordFiles, kWordFile + c);
+  }
+  for (uint32_t g = 0; g < 13; g++) {
+    Bytes words;
+    for (uint32_t k = 0; k < 4; k++) Add16(words, 100 + 10 * g + k);
+    t.push_back({"qms_data_sWordGroup" + std::to_string(g), "u16", words});
+    Add32(groups, 0);  // the list's address is the program's
+    Add32(groups, 4);
+  }
+  for (uint32_t w = 0; w < 12; w++) Add16(excluded, 1700 + w);
+  for (uint8_t code : {1, 2, 3, 4, 5, 7, 8}) languages.insert(languages.end(), {code, uint8_t(languages.size() / 2)});
+  t.push_back({"qms_data_sSentenceMsgFiles", "u16", files});
+  t.push_back({"qms_data_sSentenceCounts", "u16", counts});
+  t.push_back({"qms_data_sCategoryWordCounts", "u16", wordCounts});
+  t.push_back({"qms_data_sCategoryMsgFiles", "u16", wordFiles});
+  t.push_back({"qms_data_sWordGroups", "ptr,u32", groups});
+  t.push_back({"qms_data_sExcludedWords", "u16", excluded});
+  t.push_back({"qms_data_sLanguageFlags", "u8*2", languages});
+  return t;
+}
+
+// The spotted species' spot shapes, each ended by an x of 255: shape 1
+// holds (0, 0) and (5, 3), shape 2 (10, 10), shape 3 (20, 0), shape 4
+// (1, 1).
+std::vector<Table> SpotTables() {
+  auto shape = [](std::initializer_list<uint8_t> pairs, size_t size) {
+    Bytes b(pairs);
+    b.push_back(255);
+    b.resize(size, 0);
+    return b;
+  };
+  return {{"voskgra_sTorofeSpot1", "u8", shape({0, 0, 5, 3}, 106)},
+          {"voskgra_sTorofeSpot2", "u8", shape({10, 10}, 106)},
+          {"voskgra_sTorofeSpot3", "u8", shape({20, 0}, 104)},
+          {"voskgra_sTorofeSpot4", "u8", shape({1, 1}, 150)}};
+}
+
+// Icon palettes: entry i has palette i % 16 for sex 0 and (i / 16) % 16
+// for the others.
+Bytes IconPalettes() {
+  Bytes b;
+  for (uint32_t i = 0; i < 756; i++) b.push_back((uint8_t)((i & 15) | ((i >> 4) & 15) << 4));
+  return b;
+}
+
+// The creature index's tables. Forms: species 3 with 3 forms, 351 with 4,
+// 421, 555 and 648 with 2 (first bits 0, 3, 7, 9, 11). Completion leaves
+// out 13 species from 637 on (national) and 4 from 646 on (regional).
+// Evaluation tables: row i has threshold step x (i + 1) and value base + i;
+// the last row ends the table (threshold 0).
+Bytes ZuvFormList() {
+  Bytes b = U16s({3, 3, 351, 4, 421, 2, 555, 2, 648, 2});
+  b.resize(88, 0);
+  return b;
+}
+Bytes ZuvEvaluation(uint32_t rows, uint32_t step, uint32_t base) {
+  Bytes b;
+  for (uint32_t i = 0; i < rows; i++) {
+    Bytes row = U16s({i + 1 < rows ? step * (i + 1) : 0, base + i});
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  return b;
+}
+std::vector<Table> ZuvTables() {
+  return {{"voskzuv_savedata_voskelFormList", "u16*2", ZuvFormList()},
+          {"voskzuv_savedata_NATIONAL_ZUV_COMPLETION_EXCLUSIONS", "u16", U16Run(13, 637)},
+          {"voskzuv_savedata_VELMORA_ZUV_COMPLETION_EXCLUSIONS", "u16", U16Run(4, 646)},
+          {"voskzuv_savedata_nationalCaughtMessages", "u16*2", ZuvEvaluation(17, 40, 100)},
+          {"voskzuv_savedata_nationalUnks", "u16*2", ZuvEvaluation(6, 100, 1300)},
+          {"voskzuv_savedata_velmoraSeenMessages", "u16*2", ZuvEvaluation(15, 20, 200)},
+          {"voskzuv_savedata_velmoraCaughtMessages", "u16*2", ZuvEvaluation(15, 20, 300)},
+          {"voskzuv_savedata_velmoraUnks", "u16*2", ZuvEvaluation(6, 50, 1320)}};
+}
+
+// The sound archive: music 1 and 2 on player 0, each with its own bank and
+// wave archive (2's wave archive the larger); effects on a square-only bank:
+// 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu sounds
+// 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
+// (the resident sounds) holds effect 1351.
+constexpr const char *kSndArcPath = "snd/sound.bin";
+Bytes SoundArchive() {
+  romfix::SndArcSpec s;
+  const uint32_t count = 2416;
+  s.seqs.resize(count);
+  for (auto &q : s.seqs) q.absent = true;
+  auto seq = [&](uint32_t n, uint32_t file, uint16_t bank, uint8_t player) {
+    s.seqs[n] = {file, bank, 100, 64, 64, player, false};
+  };
+  seq(1, 0, 0, 0);
+  seq(2, 3, 1, 0);
+  seq(1349, 6, 2, 5);
+  seq(1350, 6, 2, 3);
+  seq(2414, 6, 2, 4);
+  seq(2415, 6, 2, 5);
+  for (uint32_t n : {1351u, 1352u, 1356u, 1357u, 1361u, 1362u, 1605u}) seq(n, 6, 2, 1);
+  seq(1634, 6, 2, 5);  // the ringtone
+  romfix::SndArcSpec::Bank b0, b1, b2;
+  b0.file = 1;
+  b0.waveArcs = {0, 0xFFFF, 0xFFFF, 0xFFFF};
+  b1.file = 4;
+  b1.waveArcs = {1, 0xFFFF, 0xFFFF, 0xFFFF};
+  b2.file = 7;
+  s.banks = {b0, b1, b2};
+  s.waveArcs = {{2, false, false}, {5, false, false}};
+  s.players.resize(7);
+  for (auto &pl : s.players) pl = {1, 0xFFFF, 0, false};
+  s.players[0].seqMax = 6;
+  s.groups = {{{0, 0xFF, 1351}}};
+  romfix::SndInst square;
+  square.kind = 2;
+  square.def.wave = 3;
+  romfix::SndInst pcm;
+  pcm.kind = 1;
+  const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
+  const Bytes pcmNotes = {0x81, 1, 0x3C, 127, 0x7F, 0xFF};
+  auto waves = [](size_t n) {
+    Bytes samples(n);
+    for (size_t i = 0; i < n; i++) samples[i] = uint8_t(i * 13);
+    return romfix::SndWaveArcFile({{romfix::SndWave(0, true, 512, 0, uint32_t(n / 4), samples)}});
+  };
+  s.files = {romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(64),
+             romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(4096),
+             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0})};
+  return romfix::SndArchive(s);
+}
+
+Bytes SoundArchivePath() {
+  Bytes b(32, 0);
+  std::memcpy(b.data(), kSndArcPath, std::strlen(kSndArcPath));
+  return b;
+}
+
 // The interactive sound parts' table: part numbers equal to the rows, the
 // operations the program's.
 Bytes IssSubsystemRows() {
@@ -982,12 +1233,17 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"particle_sDefaultCameraTarget", "fx32*3", Vec(0, 0, 0)});
   t.push_back({"particle_sUnitScale", "fx32*3", Vec(4096, 4096, 4096)});
   for (Table &b : BillboardTables()) t.push_back(b);
+  for (Table &m : McssTables()) t.push_back(m);
   t.push_back({"vsk_blockShufLUT", "u8", BlockShuffle()});
   t.push_back({"personal_hpTypes", "u8", HiddenPowerTypes()});
   for (Table &i : ItemTables()) t.push_back(i);
   for (Table &c : TrainerClassTables()) t.push_back(c);
+  for (Table &r : LinkRecordTables()) t.push_back(r);
   t.push_back({"btl_setup_DIFFICULTY_ADJUST_PARTIES", "u32", BattleAdjustParties()});
   t.push_back({"iss_ISS_SUBSYSTEM_FUNCS", "u8,ptr*2", IssSubsystemRows()});
+  for (Table &z : ZuvTables()) t.push_back(z);
+  for (Table &z : SpotTables()) t.push_back(z);
+  t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
@@ -995,8 +1251,43 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The character data record sprite VRAM is reserved from: 16 colours, the
   // rest set by the program.
   t.push_back({"cl_act_res_sClActCharDataProto", "u16*2,u32*4,ptr", Words({0, 3, 0, 0, 0, 0})});
+  t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
+  // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
+  // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
+  t.push_back({"ringtone_sRingtoneStateTransitions", "u8",
+               Bytes{0, 1, 0, 0, 0, 1, 1, 3, 2, 3, 0, 2, 2, 3, 1, 3}});
   t.push_back({"bmp_menu_list_sBmpCursorPixels", "u8", MenuCursor()});
   t.push_back({"key_cursor_sKeyCursorPixels", "u8", WaitCursor()});
+  {
+    // The information bar: indicator characters off and on, two colours a
+    // state, battery characters by icon and the successor's icon by level.
+    t.push_back({"info_win_sWirelessTiles", "u16", U16s({64, 67})});
+    t.push_back({"info_win_sWirelessColors", "u16", U16s({0x0000, 0x4210, 0x7C00, 0x03E0})});
+    t.push_back({"info_win_sWifiTiles", "u16", U16s({96, 102})});
+    t.push_back({"info_win_sWifiColors", "u16", U16s({0x0000, 0x4210, 0x001F, 0x7FFF})});
+    t.push_back({"info_win_sSignalColors", "u16", U16s({0x2108, 0x4210, 0x7FE0, 0x7FFF})});
+    t.push_back({"info_win_sBatteryColor", "u16", U16s({0x03FF})});
+    t.push_back({"info_win_sBatteryChars", "u16", U16s({128, 130, 132, 134, 136, 138})});
+    t.push_back({"info_win_sBatteryIconMap", "u8", Bytes{0, 1, 2, 3, 4, 5}});
+  }
+  {
+    // The touch bar's built-in icons: sequences normal, inactive, pressed,
+    // on; sound; key; press (0) or toggle (1). Kind 6 toggles.
+    Bytes b;
+    for (uint32_t k = 0; k < 7; k++) {
+      Bytes r = U16s({4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 3, 1356 + k, 0});
+      for (uint32_t v : {k == 0 ? 0x0002u : 0u, k == 6 ? 1u : 0u}) Add32(r, v);
+      b.insert(b.end(), r.begin(), r.end());
+    }
+    t.push_back({"touch_bar_sTouchBarIconKinds", "u16*6,u32*2", b});
+  }
+  // The two-choice menu: the flash (frame, palette), its buttons' touch
+  // rectangles, the cursor's base per button and its corners' offsets.
+  t.push_back({"two_choice_menu_sTwoChoiceFlash", "u16",
+               U16s({0, 0, 1, 1, 3, 2, 5, 1, 7, 2, 9, 1, 11, 2, 13, 1, 15, 2, 17, 0})});
+  t.push_back({"two_choice_menu_sTwoChoiceTouch", "u8", Bytes{40, 87, 8, 247, 88, 135, 8, 247, 255}});
+  t.push_back({"two_choice_menu_sTwoChoiceCursorBase", "u8", Bytes{8, 40, 8, 88}});
+  t.push_back({"two_choice_menu_sTwoChoiceCursorOffset", "u8", Bytes{0, 0, 232, 0, 0, 40, 232, 40}});
   // The wipes' rectangles: start x1 y1 x2 y2, end, window, inside and
   // outside planes, cover at the end. A shrinking or growing window that
   // shows the picture (In kinds reveal it, Out kinds hide it) or the backdrop.
@@ -1076,6 +1367,46 @@ std::string MiddlewareTables(Bytes *arm9) {
   return row;
 }
 
+// Evolution files, 7 entries of {method, parameter, target} per species:
+// 1 evolves into 2 at level 20 (method 14) after a no-target method 15;
+// 2 into 3 at level 10 or by item 80 (method 8); 64 into 65 at level 10;
+// 3 into 4 in zone 196 (method 25) or when attack beats defence at 5;
+// 29 into 30 with species 32 in the party, into 31 knowing move 33;
+// 588 into 589 traded for 616; 32 into 33 traded, or holding item 7.
+Bytes EvolutionArchive() {
+  std::vector<Bytes> members(650, Bytes(42, 0));
+  auto set = [&](uint32_t species, std::initializer_list<uint32_t> entries) {
+    Bytes b = U16s(entries);
+    b.resize(42, 0);
+    members[species] = b;
+  };
+  set(1, {15, 0, 3, 14, 20, 2});
+  set(2, {4, 10, 3, 8, 80, 29});
+  set(64, {4, 10, 65});
+  set(3, {25, 0, 4, 9, 5, 5});
+  set(29, {22, 32, 30, 21, 33, 31});
+  set(588, {7, 0, 589});
+  set(32, {6, 7, 34, 5, 0, 33});
+  return romfix::Varc(members);
+}
+
+// The icons (archive 7) and creature pictures (archive 4): one byte per
+// member, the female variants empty but for species 29's (icon 67;
+// pictures 581 and 583, backs 590 and 592).
+Bytes IconArchive() {
+  std::vector<Bytes> members(1500, Bytes{1});
+  for (uint32_t i = 9; i < members.size(); i += 2) members[i].clear();
+  members[67] = Bytes{2};
+  return romfix::Varc(members);
+}
+Bytes PictureArchive() {
+  std::vector<Bytes> members(700, Bytes{1});
+  for (uint32_t base = 0; base + 20 <= members.size(); base += 20)
+    for (uint32_t f : {1u, 3u, 10u, 12u})
+      if (base != 580) members[base + f].clear();
+  return romfix::Varc(members);
+}
+
 // The interactive sound archives. Music 1001 and 1009 use the road part,
 // 1002 the city, 1003 the 3D sources, 1004 the dungeon, 1005 and 1007 the
 // switch sets, 1006 the zone part; 1008 is listed with part 0.
@@ -1139,10 +1470,13 @@ std::vector<romfix::File> IssArchives() {
 }
 
 // The creature data's archives: personal data (16 and 302), growth tables,
-// level-up lists and moves.
+// level-up lists, evolutions and moves.
 std::vector<romfix::File> CreatureArchives() {
   return {{ArchivePath(16), PersonalArchive(0)}, {ArchivePath(302), PersonalArchive(1)},
           {ArchivePath(17), GrowthArchive()},    {ArchivePath(18), LearnsetArchive()},
+          {ArchivePath(19), EvolutionArchive()},
+          {ArchivePath(7), IconArchive()},
+          {ArchivePath(4), PictureArchive()},
           {ArchivePath(21), MoveArchive()},      {ArchivePath(24), ItemArchive()}};
 }
 
@@ -1193,7 +1527,10 @@ void Build(const fs::path &out) {
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
                {ArchivePath(kMessageArchive), MessageArchive()},
-               {ArchivePath(kFontArchive), romfix::Varc({KitFont()})}};
+               {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
+               {ArchivePath(3), ScriptMessageArchive()},
+               {ArchivePath(106), RegulationArchive()},
+               {kSndArcPath, SoundArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);

@@ -9,7 +9,6 @@
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 #include "os/os_system.h"
-#include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
 
 #include "m2/edition.h"
@@ -29,7 +28,12 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/msgdata.h"
+#include "m2/app_task_menu.h"
+#include "m2/ui_obj_res.h"
 #include "m2/strbuf.h"
+#include "m2/app_params.h"
+#include "m2/battle_box.h"
+#include "m2/regulation.h"
 
 namespace QZ_NS {
 
@@ -44,14 +48,6 @@ enum : u32 {
 QZ_MACHBSS static void *sDownloadPlayConfig;
 QZ_MACHBSS static s32 sBG1X, sBG1Y;
 QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
-QZ_MACHBSS u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
-// The loader thread does not exist yet: its record reads as terminated.
-static constexpr OS_Thread TerminatedThread(void) {
-  OS_Thread t{};
-  t.state = OS_THREAD_STATE_TERMINATED;
-  return t;
-}
-QZ_MACHDATA OS_Thread g_QJLSndThread = TerminatedThread();
 
 // The key remapping table, with one more zero entry that ends any walk.
 struct KeyRemapTable {
@@ -123,10 +119,6 @@ void QMSWordSave_Init(void *) {}
 u32 MailBox_GetSize(void) { return 1120; }
 // Stands in for the defaults of the mail box block: it stays zeroed.
 void MailBox_Clear(void *) {}
-// Stands in for the size of the actor save block.
-u32 ActorSave_GetBlockSize(void) { return 5120; }
-// Stands in for the defaults of the actor save block: it stays zeroed.
-void ActorSave_Init(void *) {}
 // Stands in for the size of the stage show save block.
 u32 MusicalSave_GetSize(void) { return 676; }
 // Stands in for the defaults of the stage show save block: it stays zeroed.
@@ -147,20 +139,10 @@ void EventWork_Init(void *) {}
 u32 WorldTradeData_GetBlockSize(void) { return 248; }
 // Stands in for the defaults of the world trade data block: it stays zeroed.
 void WorldTradeData_Init(void *) {}
-// Stands in for the defaults of the tournament save block: it stays zeroed.
-void clearTournamentBlock(void *) {}
 // Stands in for the size of the gimmick save block.
 u32 GimmickSave_GetBlockSize(void) { return 148; }
 // Stands in for the defaults of the gimmick save block: it stays zeroed.
 void GimmickSave_Init(void *) {}
-// Stands in for the size of the battle box block.
-u32 BattleBoxSave_GetSize(void) { return 860; }
-// Stands in for the defaults of the battle box block: it stays zeroed.
-void BattleBoxSave_Init(void *) {}
-// Stands in for the size of the day care save block.
-u32 getSizeofBreedingBlock(void) { return 468; }
-// Stands in for the defaults of the day care save block: it stays zeroed.
-void setEggArea(void *) {}
 // Stands in for the size of the strength rock save block.
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
@@ -173,14 +155,6 @@ void TrainerGameInfo_Init(void *) {}
 u32 getSizeofProbabilityTable(void) { return 436; }
 // Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
 void probability(void *) {}
-// Stands in for the size of the creature index save block.
-u32 getSizeofVoskzuvData(void) { return 1244; }
-// Stands in for the defaults of the creature index save block: it stays zeroed.
-void initVoskzuv(void *) {}
-// Stands in for the size of the encounter save block.
-u32 EncountSave_GetBlockSize(void) { return 52; }
-// Stands in for the defaults of the encounter save block: it stays zeroed.
-void EncountSave_Init(void *) {}
 // Stands in for the size of the battle subway save block.
 u32 BSubwayPlayData_GetSize(void) { return 60; }
 // Stands in for the defaults of the battle subway save block: it stays zeroed.
@@ -193,10 +167,6 @@ void BSubwayScoreData_Init(void *) {}
 u32 BSubwayWifiData_GetSize(void) { return 2960; }
 // Stands in for the defaults of the battle subway save block: it stays zeroed.
 void BSubwayWifiData_Init(void *) {}
-// Stands in for the size of the record save block.
-u32 RecordSave_GetSize(void) { return 172; }
-// Stands in for the defaults of the record save block: it stays zeroed.
-void RecordSave_Init(void *) {}
 // Stands in for the size of the symbol creature save block.
 u32 getSizeofNpcData(void) { return 2128; }
 // Stands in for the defaults of the symbol creature save block: it stays zeroed.
@@ -249,18 +219,10 @@ void ZuridovuSave_Init(void *) {}
 u32 getSomnarRadarSaveSize(void) { return 240; }
 // Stands in for the defaults of the radar companion save block: it stays zeroed.
 void initSomnarRadarSave(void *) {}
-// Stands in for the size of the battle recording slots block.
-u32 getSizeOfVSPlayer(void) { return 6308; }
-// Stands in for the defaults of the battle recording slots block: it stays zeroed.
-void clearVSPlayerBlk(void *) {}
 // Stands in for the size of the communication-hub picture block.
 u32 HaloxPictureSave_GetSize(void) { return 9728; }
 // Stands in for the defaults of the communication-hub picture block: it stays zeroed.
 void HaloxPictureSave_Init(void *) {}
-// Stands in for the size of the battle examination block.
-u32 BattleExamination_GetSize(void) { return 1480; }
-// Stands in for the defaults of the battle examination block: it stays zeroed.
-void BattleExamination_Init(void *) {}
 // Stands in for the size of the distributed stage show program block.
 u32 MusicalDist_GetSaveSize(void) { return 97280; }
 // Stands in for the defaults of the distributed stage show program block: it stays zeroed.
@@ -368,6 +330,8 @@ BOOL IsZoneFlashbackMemoryPostFX(u32 zone) {
 }
 // A zone's place name: none.
 u16 ZoneData_GetPlaceNameID(u32) { return 0; }
+// Stands in for IsMetLocationTessari: the cross-game forest zones 76-105.
+BOOL IsMetLocationTessari(u32 zone) { return zone >= 76 && zone <= 105; }
 // The enhanced model: never on this host.
 BOOL isRunningOnVQHy(void) { return FALSE; }
 
@@ -375,6 +339,10 @@ BOOL isRunningOnVQHy(void) { return FALSE; }
 
 // Stands in for the season of the real-time clock: spring.
 u32 Season_GetRealTime(void) { return 0; }
+// Stands in for GetRealTimeDayPeriod: daytime (period 0).
+u32 GetRealTimeDayPeriod(u32) { return 0; }
+// Stands in for GetLightChangeHoursForSeasons: every change at midnight.
+u32 GetLightChangeHoursForSeasons(u32, u32) { return 24; }
 // Stands in for the zone's event data: none.
 EventData *EventData_Create(HeapID) { return nullptr; }
 // Stands in for emptying the zone's event data.
@@ -441,10 +409,6 @@ BOOL ShortcutSave_IsRegistered(const u8 *, u32) { return FALSE; }
 FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field follower work.
 void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
-// Stands in for the link partners' support work: none.
-CommPlayerSupport *CommPlayerSupport_Init(HeapID) { return nullptr; }
-// Stands in for freeing the link partners' support work.
-void CommPlayerSupport_Free(CommPlayerSupport *) {}
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
@@ -521,18 +485,6 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
 
-// The species names: the message library does not exist yet.
-void QVL_SpeciesNamesResidentInit(HeapID) {}
-// A creature's picture: no files.
-void SetupVoskelLoaderByPartyVsk(PartyVsk *, MCSSLoadInfo *, u32) {}
-// Stands in for setNameToNick: the species' default name, not a nickname.
-void setNameToNick(BoxVsk *creature) {
-  u16 name[VSK_NAME_CHARS];
-  for (u16 &c : name) c = CHAR_EOM;
-  if (g_QVLSpeciesNamesResident)
-    QJL_MsgDataLoadRawStr(g_QVLSpeciesNamesResident, QVL_VskGetParam(creature, 5, nullptr), name, VSK_NAME_CHARS);
-  QVL_VskSetParam(creature, 116, name);
-}
 // A shooter item's index: not one.
 u32 ShooterItem_GetIndex(u16) { return 0; }
 // The timed effects: none.
@@ -588,17 +540,6 @@ u32 getBadgeCount(void *) { return 0; }
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
-// Stands in for Regulation_GetParam: no rule.
-u32 Regulation_GetParam(Regulation *, u32) { return 0; }
-// Stands in for Regulation_GetShooterSettings: everything allowed, the shooter on.
-void Regulation_GetShooterSettings(Regulation *, u8 *out) {
-  std::memset(out, 0, 7);
-  out[7] = 1;
-}
-// Stands in for VoskRegulation_ApplyNicknamesToParty: names kept.
-u32 VoskRegulation_ApplyNicknamesToParty(Regulation *, VoskParty *) { return 0; }
-// Stands in for VoskRegulation_ApplyLevelToParty: levels kept.
-void VoskRegulation_ApplyLevelToParty(Regulation *, VoskParty *) {}
 // Stands in for getKeyInfoSaveBlk: no key info.
 KeyInfo *getKeyInfoSaveBlk(SaveControl *) { return nullptr; }
 // Stands in for GetGameDifficulty: the normal difficulty.
@@ -794,30 +735,58 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- later Parts of this library
 
-// The sound layer's start: no sound yet.
-void QJL_SndInit(void) {}
-// The sound layer's frame: nothing plays.
-void QJL_SndUpdate(void) {}
-// Stereo or mono: nothing plays.
-void QJL_SndSetStereo(BOOL) {}
-// The sound stream: not running.
-BOOL QJL_SndStreamCheckInit(void) { return FALSE; }
-// Stands in for QJL_SndSEPlay (the sound layer): no effect plays.
-BOOL QJL_SndSEPlay(u16) { return FALSE; }
-// Stands in for the music now playing: none.
-u32 QJL_SndBGMGetID(void) { return 0; }
-// Stands in for setting the music's track volumes: nothing plays.
-void QJL_SndBGMSetVolume(u16, s32) {}
-// Stands in for setting the music's tempo, pitch and pan: nothing plays.
-void QJL_SndBGMSetParams(u16, s32, s32, s32) {}
-// Stands in for the music's sound handle: one that plays nothing.
-QVS_SndHandle *QJL_SndBGMGetHandle(void) {
-  QZ_MACHBSS static QVS_SndHandle sNoHandle;
-  return &sNoHandle;
-}
 // The cries: none yet.
 void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
 // The cries' frame: nothing plays.
 void VoskVoice_Update(void) {}
+// Stands in for getUIVarcIdx (the shared UI resources): the UI archive.
+u32 getUIVarcIdx(void) { return 82; }
+// Stands in for UIObjRes_Load (the UI sprite resources): the three files
+// into the cell actor system.
+void UIObjRes_Load(UIObjRes *res, const UIObjResDesc *desc, ClActUnit *, HeapID heapId) {
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(desc->archive, heapId);
+  res->screen = desc->screen;
+  res->paletteRes = (desc->flags & 1)
+                        ? ClActSys_LoadPltt(arc, desc->paletteFile, desc->screen, desc->paletteSlot * 32u, heapId)
+                        : ClActSys_LoadPlttRange(arc, desc->paletteFile, desc->screen, desc->paletteSlot * 32u,
+                                                 desc->firstPalette, desc->paletteCount, heapId);
+  res->charRes = ClActSys_LoadChars(arc, desc->charFile, (desc->flags & 2) != 0, desc->screen, heapId);
+  res->cellRes = ClActSys_LoadCellAnims(arc, desc->cellFile, desc->animFile, heapId);
+  QJL_ArcToolFree(arc);
+}
+// Stands in for UIObjRes_Free (the UI sprite resources).
+void UIObjRes_Free(UIObjRes *res) {
+  if (res->paletteRes >= 0) ClActSys_FreePltt((u32)res->paletteRes);
+  if (res->charRes >= 0) ClActSys_FreeChars((u32)res->charRes);
+  if (res->cellRes >= 0) ClActSys_FreeCellAnims((u32)res->cellRes);
+}
+// Stands in for UIObjRes_CreateActor (the UI sprite resources).
+ClActor *UIObjRes_CreateActor(UIObjRes *res, ClActUnit *unit, u8 x, u8 y, u16 sequence, HeapID heapId) {
+  const ClActorSetup s = {x, y, sequence, 0, 0};
+  return ClActor_Create(unit, (u16)res->charRes, (u16)res->paletteRes, (u16)res->cellRes, &s,
+                        res->screen == CLACT_VRAM_SUB ? 1 : 0, heapId);
+}
+
+// ---------------------------------------------------------------- records' neighbours
+
+// Stands in for the live competition record's defaults: it stays zeroed.
+void LiveMatchData_Init(void *) {}
+// Stands in for the random match data's defaults: it stays zeroed.
+void RndMatchData_Init(void *) {}
+// Stands in for the bag cursor's free-space filter: off.
+u32 BagCursor_GetFreeSpaceFilter(BagCursor *) { return 0; }
+// Stands in for the online login: offline, it ends at once not logged in
+// (the result word of its parameter, after the token and two settings).
+static int LoginEnds(QJL_Proc *, int *, void *param, void *) {
+  u32 notLoggedIn = 1;
+  std::memcpy((u8 *)param + 40, &notLoggedIn, 4);
+  return 1;
+}
+static int StepEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+QZ_MACHDATA PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS = {LoginEnds, StepEnds, StepEnds};
+// Stands in for the online logout: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the battle video application: it ends at once with no result.
+QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 } // namespace QZ_NS

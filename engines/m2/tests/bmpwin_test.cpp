@@ -145,6 +145,7 @@ TEST_F(TextSpeed, OptionsAndTheHostsSetting) {
 TEST_F(TextSpeed, FasterAndSlowerFromTheSavedOption) {
   SIM_UISettingSet("textspeed", 0);
   Heaps();
+  initTableArea(0);  // a new save's day care block draws its egg seed
   QJL_OvlManagerInit(0, 20, 4, 4);  // the outside stores load their overlay
   mainBackupSystemInit(0, nullptr, nullptr);
   SaveControl *save = SaveControl_Create(0);

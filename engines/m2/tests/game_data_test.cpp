@@ -57,6 +57,7 @@ class GameDataTest : public M2Test {
     QJL_HeapCreateChild(1, kGameHeap, 0xC000);
     QJL_HIDInit(0, 0);
     QJL_OvlManagerInit(0, 20, 4, 4);  // the outside stores load their overlay
+    initTableArea(0);  // a new save's day care block draws its egg seed
     mainBackupSystemInit(kHeap, NoError, NoError);
     save_ = SaveControl_Create(kHeap);
     sWork = &frame_;  // the generator the draws use

@@ -65,6 +65,7 @@ class GameSys : public M2Test {
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     QJL_OvlManagerInit(0, 20, 4, 4);
     QJL_HIDInit(0, 0);
+    initTableArea(0);  // a new save's day care block draws its egg seed
     mainBackupSystemInit(kHeap, NoError, NoError);
     SaveControl_Create(kHeap);
     sWork = &frame_;
@@ -507,6 +508,7 @@ TEST_F(M2Test, TheGameSystemProcessEndsInAReset) {
   QJL_HeapCreateChild(0, 9, 0x8000);
   QJL_OvlManagerInit(0, 20, 4, 4);
   QJL_HIDInit(0, 0);
+  initTableArea(0);  // a new save's day care block draws its egg seed
   mainBackupSystemInit(kHeap, NoError, NoError);
   SaveControl_Create(kHeap);
   QJL_FrameWork frame{};

@@ -28,13 +28,13 @@ s32 gPlaying = -1;  // the music the tests say plays; -1 asks the sound layer
 }  // namespace
 
 extern "C" {
-u32 __real__ZN3kav15QJL_SndBGMGetIDEv(void);
+u16 __real__ZN3kav15QJL_SndBGMGetIDEv(void);
 void __real__ZN3kav19QJL_SndBGMSetVolumeEti(u16, s32);
 void __real__ZN3kav19QJL_SndBGMSetParamsEtiii(u16, s32, s32, s32);
 void __real_QVS_SndPlayerSetTrackPitch(QVS_SndHandle *, u32, int);
 
-u32 __wrap__ZN3kav15QJL_SndBGMGetIDEv(void) {
-  return gPlaying >= 0 ? (u32)gPlaying : __real__ZN3kav15QJL_SndBGMGetIDEv();
+u16 __wrap__ZN3kav15QJL_SndBGMGetIDEv(void) {
+  return gPlaying >= 0 ? (u16)gPlaying : __real__ZN3kav15QJL_SndBGMGetIDEv();
 }
 void __wrap__ZN3kav19QJL_SndBGMSetVolumeEti(u16 mask, s32 volume) {
   gCalls.push_back({'v', mask, volume, 0, 0});

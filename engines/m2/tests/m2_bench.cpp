@@ -5,9 +5,9 @@
 // characters per call under the port's benchmark clock; a whole save of
 // the game, unchanged and with one block changed, and the load of the file;
 // twenty parameters of a creature record one by one against one bracketed
-// descramble; a particle frame; a circle wipe's 192 per-line handlers of
-// one frame; two frames of the interactive sound system with every part
-// enabled.
+// descramble; a particle frame; a multi-cell sprite draw with its shadow;
+// a circle wipe's 192 per-line handlers of one frame; two frames of the
+// interactive sound system with every part enabled.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,6 +32,8 @@
 #include "m2/heap.h"
 #include "m2/iss.h"
 #include "m2/main.h"
+#include "m2/mcss.h"
+#include "mcss_fix.h"
 #include "m2/palette_fade.h"
 #include "m2/print_queue.h"
 #include "m2/spl.h"
@@ -357,6 +359,30 @@ void ParticleFrame(benchmark::State &state) {
   state.counters["g3_messages"] = frames ? (double)gG3Messages / (double)frames : 0;
 }
 BENCHMARK(ParticleFrame);
+
+// One draw of a loaded multi-cell sprite of three parts, each with its
+// shadow; the counter gives the geometry messages of a draw.
+void McssDraw(benchmark::State &state) {
+  Prepare();
+  if (!mcssfix::WriteArchives()) std::abort();
+  MCSSSys *sys = MCSSSys_Create(1, 0);
+  const MCSSLoadInfo info = {12, mcssfix::CHARS, mcssfix::PLTT, mcssfix::CELLS, mcssfix::ANIMS,
+                             mcssfix::MULTI, mcssfix::MULTI_ANIMS, (s32)mcssfix::QUADS, 0};
+  MCSS *s = MCSSSys_Add(sys, 0, 0, 0, &info);
+  SIM_VCountPin(195);
+  for (int i = 0; i < 3; i++) QJL_TCBMgrUpdate(QJL_VBlankGetTCBMgr());
+  SIM_VCountPin(-1);
+  if (!s || !(s->flags & MCSS_LOADED)) std::abort();
+  u64 draws = 0;
+  gG3Messages = 0;
+  for (auto _ : state) {
+    MCSSSys_Draw(sys);
+    draws++;
+  }
+  state.counters["g3_messages"] = draws ? (double)gG3Messages / (double)draws : 0;
+  MCSSSys_Free(sys);
+}
+BENCHMARK(McssDraw);
 // One frame of a running circle wipe: the H-blank list once per visible line.
 void CircleWipeLines(benchmark::State &state) {
   Prepare();

@@ -52,8 +52,8 @@ TEST_F(StartUp, TheFrameManagersAndTheCustomCallback) {
 }
 
 TEST_F(StartUp, TheGameLoadsItsOverlaysAndQueuesTheStartMenu) {
-  // The personal data's archives stay open from start-up.
-  for (const char *a : {"a/0/1/6", "a/3/0/2"}) UseKitArchive(a);
+  // The personal data's archives and the species names stay open from start-up.
+  for (const char *a : {"a/0/1/6", "a/3/0/2", "a/0/0/2"}) UseKitArchive(a);
   GameInit();
   EXPECT_TRUE(PortOvl_IsLoaded(12));
   EXPECT_TRUE(PortOvl_IsLoaded(27));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "m2_test.h"
+#include "m2/random.h"
 #include "m2/ovl.h"
 #include "os/os_system.h"
 #include "m2/misc_save.h"
@@ -45,6 +46,7 @@ TEST_F(SmallBlocks, TheAdventureTimeComesFromTheClockCache) {
   EXPECT_EQ(a.time.dayCountdown, 0u);
   for (u8 b : a.reserved) EXPECT_EQ(b, 0);
   QJL_OvlManagerInit(0, 20, 4, 4);  // the outside stores load their overlay
+  initTableArea(0);  // a new save's day care block draws its egg seed
   mainBackupSystemInit(0, nullptr, nullptr);
   SaveControl *save = SaveControl_Create(0);
   EXPECT_EQ((u8 *)getSaveAdventureTimeBlock(save), (u8 *)SaveControl_GetBlockPtr(save, 37) + 16);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "m2_test.h"
+#include "m2/random.h"
 #include "m2/ovl.h"
 #include "m2/key.h"
 #include "m2/qms_iparam.h"
@@ -19,6 +20,7 @@ class SentenceInput : public M2Test {
     M2Test::SetUp();
     Heaps();
     QJL_OvlManagerInit(0, 20, 4, 4);  // the outside stores load their overlay
+    initTableArea(0);  // a new save's day care block draws its egg seed
     mainBackupSystemInit(0, nullptr, nullptr);
     save_ = SaveControl_Create(0);
     QJL_HIDInit(0, 0);  // the touch-mode flag lives in the input layer

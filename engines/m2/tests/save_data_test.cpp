@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/random.h"
 #include "m2/ovl.h"
 #include "romfix/romfix.h"
 #include "m2/assert.h"
@@ -55,6 +56,7 @@ class SaveImage : public M2Test {
     gErrors.clear();
     QJL_HIDInit(0, 0);
     QJL_OvlManagerInit(0, 20, 4, 4);  // the outside stores load their overlay
+    initTableArea(0);  // a new save's day care block draws its egg seed
     mainBackupSystemInit(kHeap, OnError, OnError);
     ASSERT_EQ(svsys->devicePresent, 1u);
     used_ = romfix::SaveUsed(kSizes);

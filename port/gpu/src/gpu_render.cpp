@@ -231,13 +231,18 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
   g->ringCursor = (g->ringCursor + 1) % 3;
   const int r = g->ringCursor;
   const GpuSpans &s = prep->spans;
+  const bool fast = prep->options.fast != 0;
   gpu_gl_data_tex(&g->polyRing[r], GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 16, s.poly, 3 * s.polyCount);
-  if (gpu_g02_records(g, const_cast<GpuSpans *>(&s), c, g->grid)) {
-    gpu_pass(0, 0);
-    return -1;
+  // The fast renderer's frame has triangles instead of span records and bins.
+  if (!fast) {
+    if (gpu_g02_records(g, const_cast<GpuSpans *>(&s), c, g->grid)) {
+      gpu_pass(0, 0);
+      return -1;
+    }
+    gpu_gl_data_tex(&g->bandRing[r], GL_RG32UI, GL_RG_INTEGER, GL_UNSIGNED_INT, 8, prep->bin, GPU_BINS);
+    gpu_gl_data_tex(&g->listRing[r], GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 16, prep->list,
+                    prep->listCount);
   }
-  gpu_gl_data_tex(&g->bandRing[r], GL_RG32UI, GL_RG_INTEGER, GL_UNSIGNED_INT, 8, prep->bin, GPU_BINS);
-  gpu_gl_data_tex(&g->listRing[r], GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 16, prep->list, prep->listCount);
   if (!td) {
     gpu_texdata_build(g->ownTexdata, c);
     td = g->ownTexdata;
@@ -254,29 +259,33 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
 
   gpu_pass(1, 1);
   const double t2 = Mark(g);
-  gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboR);
-  gpu_gl_invalidate(g->k * g->k);
-  gpu_gl.Viewport(0, 0, g->width, g->height);
-  gpu_gl.Disable(GL_DEPTH_TEST);
-  gpu_gl.Disable(GL_BLEND);
-  gpu_gl.Disable(GL_STENCIL_TEST);
-  const GLuint pr = raster_prog(g, cached);
-  gpu_gl.UseProgram(pr);
-  if (cached > 0 && pr != g->progR && (pr == g->progRCache || pr == g->progRLiteCache)) {
-    g12_gl_bind(g->g12, pr, r);
-    g->tcLastPolys = cached;
-  }
-  tex_unit(pr, 0, "uPoly", g->polyRing[r]);
-  tex_unit(pr, 1, "uSpan", g->spanRing[g->spanCursor]);
-  tex_unit(pr, 2, "uBand", g->bandRing[r]);
-  tex_unit(pr, 3, "uList", g->listRing[r]);
-  gpu_g04_bind(pr, 4, g->texRing[g->texCursor], g->palRing[g->texCursor]);
-  gpu_g06_bind_raster(pr, c);
   GpuU u;
-  gpu_uni_raster(&u, g, c, prep);
-  gpu_gl_uniforms(&u);
-  gpu_gl.BindVertexArray(g->vao);
-  gpu_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+  if (fast) {
+    gpu_gl_fast_r(g, c, prep, r, cached);
+  } else {
+    gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboR);
+    gpu_gl_invalidate(g->k * g->k);
+    gpu_gl.Viewport(0, 0, g->width, g->height);
+    gpu_gl.Disable(GL_DEPTH_TEST);
+    gpu_gl.Disable(GL_BLEND);
+    gpu_gl.Disable(GL_STENCIL_TEST);
+    const GLuint pr = raster_prog(g, cached);
+    gpu_gl.UseProgram(pr);
+    if (cached > 0 && pr != g->progR && (pr == g->progRCache || pr == g->progRLiteCache)) {
+      g12_gl_bind(g->g12, pr, r);
+      g->tcLastPolys = cached;
+    }
+    tex_unit(pr, 0, "uPoly", g->polyRing[r]);
+    tex_unit(pr, 1, "uSpan", g->spanRing[g->spanCursor]);
+    tex_unit(pr, 2, "uBand", g->bandRing[r]);
+    tex_unit(pr, 3, "uList", g->listRing[r]);
+    gpu_g04_bind(pr, 4, g->texRing[g->texCursor], g->palRing[g->texCursor]);
+    gpu_g06_bind_raster(pr, c);
+    gpu_uni_raster(&u, g, c, prep);
+    gpu_gl_uniforms(&u);
+    gpu_gl.BindVertexArray(g->vao);
+    gpu_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+  }
   const double t3 = Mark(g);
   gpu_pass(1, 0);
 

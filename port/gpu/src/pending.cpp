@@ -5,9 +5,6 @@
 
 GpuG02 *gpu_g02_init(Gpu *) { return nullptr; } // stands in for the span pass's state
 void gpu_g02_release(GpuG02 *) {}              // stands in for releasing the span pass's state
-int gpu_gl_fast_ok(Gpu *) { return 0; }                      // stands in for the fast renderer's GL check
-const char *gpu_gl_fast_how(Gpu *) { return "not tried"; }   // stands in for the fast renderer's report
-void gpu_gl_fast_release(Gpu *) {}                           // stands in for the fast renderer's GL release
 // Stands in for the span check: pass S is not built, so it is always off.
 int gpu_spans_check(Gpu *, const vcore *, FILE *out) {
   fprintf(out, "spans-check: pass S is off\n");

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "fake_gl.h"
+#include "gpu/gpu.h"
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_gl.h"
 #include "gpu/gpu_program.h"
+#include "testsupport/capture.h"
 
 namespace {
 
@@ -277,6 +279,71 @@ TEST_F(GpuDataFake, LostContextDeletesNothingAndForgetsEverything) {
   EXPECT_EQ(gpu_gl.DeleteTextures, del);
   gpu_gl.DeleteTextures(1, &u);
   EXPECT_EQ(fakegl::S().deletes, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The fast renderer's mode from a fake context's version and extensions.
+// Without a real compiler every mode that is chosen fails at its programs,
+// which names the mode.
+class GpuFastMode : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fakegl::Reset();
+    gpu_gl_lost_end();
+  }
+};
+
+TEST_F(GpuFastMode, TheFirstOfTheThreeMeansTheContextOffers) {
+  EXPECT_STREQ(gpu_gl_fast_how(nullptr), "not tried");
+  struct Case {
+    const char *version;
+    std::vector<std::string> ext;
+    const char *absent;
+    const char *why; // a prefix of the reason
+  };
+  const Case cases[] = {
+      {"4.4 (Core Profile) fake", {"GL_ARB_fragment_shader_interlock"}, nullptr,
+       "OpenGL 4.4 (Core Profile) fake has neither framebuffer fetch nor 4.5 with images and fragment interlock"},
+      {"4.5 (Core Profile) fake", {"GL_INTEL_fragment_shader_ordering"}, nullptr, "fragment ordering: "},
+      {"4.5 (Core Profile) fake", {"GL_ARB_fragment_shader_interlock", "GL_EXT_shader_framebuffer_fetch"}, nullptr,
+       "framebuffer fetch: "},
+      {"4.6 (Core Profile) fake", {"GL_ARB_fragment_shader_interlock"}, nullptr, "fragment interlock: "},
+      {"4.2 (Core Profile) fake", {"GL_EXT_shader_framebuffer_fetch"}, nullptr, "framebuffer fetch: "},
+      {"4.5 (Core Profile) fake", {}, nullptr,
+       "this OpenGL has neither framebuffer fetch nor fragment interlock (ARB or INTEL ordering)"},
+      {"4.5 (Core Profile) fake", {"GL_ARB_fragment_shader_interlock"}, "glMemoryBarrier",
+       "OpenGL 4.5 (Core Profile) fake: glBindImageTexture, glMemoryBarrier or glFramebufferParameteri missing"},
+      {"OpenGL ES 3.2 fake", {"GL_ARB_fragment_shader_interlock"}, nullptr,
+       "this GLES has no EXT_shader_framebuffer_fetch"},
+      {"four", {}, nullptr, "OpenGL four has neither framebuffer fetch"},
+  };
+  for (const Case &c : cases) {
+    fakegl::Reset();
+    fakegl::S().version = c.version;
+    fakegl::S().extensions = c.ext;
+    if (c.absent) fakegl::S().absent = {c.absent};
+    char msg[512] = {};
+    ASSERT_EQ(gpu_gl_load(fakegl::Loader, 1, msg, sizeof msg), 0) << msg;
+    Gpu g{};
+    g.k = 1, g.n = 1, g.grid = 1, g.width = 256, g.height = 192;
+    CaptureStderr();
+    EXPECT_EQ(gpu_gl_fast_ok(&g), 0) << c.version;
+    std::string said = CapturedStderr();
+    const std::string why = gpu_gl_fast_how(&g);
+    EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.version << ": " << why;
+    EXPECT_EQ(said, "gpu: the fast 3D renderer on GL: " + why + "; the exact renderer draws\n");
+    ASSERT_NE(g.fastGl, nullptr);
+    EXPECT_EQ(g.fastGl->status, -1);
+    // Decided for the renderer's life: no second set-up, no second line.
+    CaptureStderr();
+    EXPECT_EQ(gpu_gl_fast_ok(&g), 0);
+    EXPECT_EQ(CapturedStderr(), "");
+    gpu_gl_fast_release(&g);
+    EXPECT_EQ(g.fastGl, nullptr);
+  }
 }
 
 } // namespace

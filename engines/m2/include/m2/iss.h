@@ -8,6 +8,7 @@
 #include "m2/arc.h"
 #include "m2/heap.h"
 #include "m2/services.h"
+#include "m2/snd.h"
 
 namespace QZ_NS {
 

@@ -11,8 +11,6 @@
 #include "m2/key.h"
 #include "m2/proc.h"
 
-struct QVS_SndHandle;
-
 namespace QZ_NS {
 
 struct SaveControl;
@@ -89,6 +87,9 @@ BOOL GetZoneFlagsEnableCycleSurfBGM(u32 zone);
 u16 GetZoneParentZone(u32 zone);
 BOOL IsZoneFlashbackMemoryPostFX(u32 zone);
 u16 ZoneData_GetPlaceNameID(u32 zone);
+BOOL IsMetLocationTessari(u32 zone);
+u32 GetRealTimeDayPeriod(u32 season);
+u32 GetLightChangeHoursForSeasons(u32 season, u32 index);
 BOOL isRunningOnVQHy(void);
 
 void QVL_SpeciesNamesResidentInit(HeapID heap);
@@ -203,10 +204,6 @@ void QJL_SndUpdate(void);
 void QJL_SndSetStereo(BOOL stereo);
 BOOL QJL_SndStreamCheckInit(void);
 BOOL QJL_SndSEPlay(u16 seqNo);
-u32 QJL_SndBGMGetID(void);
-void QJL_SndBGMSetVolume(u16 trackMask, s32 volume);
-void QJL_SndBGMSetParams(u16 trackMask, s32 tempoRatio, s32 pitch, s32 pan);
-QVS_SndHandle *QJL_SndBGMGetHandle(void);
 void VoskVoice_Init(HeapID heap, u32 (*resourceId)(u32), u32 (*waveInfo)(u32));
 void VoskVoice_Update(void);
 void QJL_G3DSysCheckSwapBuffers(void);

@@ -323,6 +323,18 @@ static Span BlockData(u8 *file, u32 kind) {
   return s;
 }
 
+// A user attribute block at x (0: none): items of the same word count.
+static bool UserAttrsFit(const Span &d, u64 x) {
+  if (!x) return true;
+  const u64 bank = x + 8;
+  if (!d.Has(bank, 8)) return false;
+  const u64 items = d.R16(bank), words = d.R16(bank + 2), table = bank + d.R32(bank + 4);
+  if (!d.Has(table, items * 4)) return false;
+  for (u64 i = 0; i < items; i++)
+    if (!d.Has(bank + d.R32(table + i * 4), words * 4)) return false;
+  return true;
+}
+
 // Cells, their objects, the transfer table and the user attributes.
 static bool CellBankFits(const Span &d) {
   if (!d.Has(0, 24)) return false;
@@ -338,15 +350,17 @@ static bool CellBankFits(const Span &d) {
   if (u64 v = d.R32(12)) {
     if (!d.Has(v, 8) || !d.Has(v + d.R32(v + 4), n * 8)) return false;
   }
-  if (u64 x = d.R32(20)) {
-    const u64 bank = x + 8;
-    if (!d.Has(bank, 8)) return false;
-    const u64 items = d.R16(bank), words = d.R16(bank + 2), table = bank + d.R32(bank + 4);
-    if (!d.Has(table, items * 4)) return false;
-    for (u64 i = 0; i < items; i++)
-      if (!d.Has(bank + d.R32(table + i * 4), words * 4)) return false;
-  }
-  return true;
+  return UserAttrsFit(d, d.R32(20));
+}
+
+// Multi-cells and their nodes, and the user attributes.
+static bool MultiCellBankFits(const Span &d) {
+  if (!d.Has(0, 20)) return false;
+  const u64 n = d.R16(0), mcs = d.R32(4), nodes = d.R32(8);
+  if (!d.Has(mcs, n * 8)) return false;
+  for (u64 i = 0; i < n; i++)
+    if (!d.Has(nodes + d.R32(mcs + i * 8 + 4), d.R16(mcs + i * 8) * 8ull)) return false;
+  return UserAttrsFit(d, d.R32(16));
 }
 
 // Sequences with at least one frame and a loop start among them, frames,
@@ -412,18 +426,18 @@ static bool Unpack(const Source &s, Kind k, u8 *file, u32 length, void **out) {
   }
   *out = nullptr;
   if (!Fits(s, file, length)) return false;
-  if (k == K_CELLS || k == K_ANIM) {
-    const Span d = BlockData(file, k == K_CELLS ? G2D_BLK_CEBK : G2D_BLK_ABNK);
-    if (!d.b) return false;
-    if (!(k == K_CELLS ? CellBankFits(d) : AnimBankFits(d))) {
-      Report(s, k == K_CELLS ? "its cells run past their block" : "its sequences run past their block");
-      return false;
-    }
-    if (k == K_CELLS) return QVS_G2dGetUnpackedCellBank(file, (G2dCellDataBank **)out);
-    return QVS_G2dGetUnpackedAnimBank(file, (G2dAnimBank **)out);
+  const Span d = BlockData(file, k == K_CELLS ? G2D_BLK_CEBK : k == K_MULTI ? G2D_BLK_MCBK : G2D_BLK_ABNK);
+  if (!d.b) return false;
+  const bool fits = k == K_CELLS ? CellBankFits(d) : k == K_MULTI ? MultiCellBankFits(d) : AnimBankFits(d);
+  if (!fits) {
+    Report(s, k == K_CELLS   ? "its cells run past their block"
+              : k == K_MULTI ? "its multi-cells run past their block"
+                             : "its sequences run past their block");
+    return false;
   }
-  // The multi-cell banks' inner offsets are the middleware reader's to follow.
+  if (k == K_CELLS) return QVS_G2dGetUnpackedCellBank(file, (G2dCellDataBank **)out);
   if (k == K_MULTI) return QVS_G2dGetUnpackedMultiCellBank(file, (G2dMultiCellDataBank **)out);
+  if (k == K_ANIM) return QVS_G2dGetUnpackedAnimBank(file, (G2dAnimBank **)out);
   return QVS_G2dGetUnpackedMCAnimBank(file, (G2dAnimBank **)out);
 }
 

@@ -109,7 +109,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->follower = FieldFollowerCfg_Create(heap);
   GameData_LoadBackup(gd);
   gd->pleasureBoat = gd->subwayScrWork = nullptr;
-  gd->commPlayerSupport = CommPlayerSupport_Init(heap);
+  gd->commPlayerSupport = CommPlayerSupport_Create(heap);
   gd->beaconStatus = BeaconStatus_Create(heap, BEACON_WORK_HEAP);
   gd->calendar = Calendar_Create(heap);
   gd->trialHouse = gd->musicalCommWork = gd->tournament = gd->filmStudio = nullptr;

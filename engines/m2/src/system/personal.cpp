@@ -17,6 +17,7 @@ namespace QZ_NS {
 enum : u32 {
   REGIONAL_ORDER_MEMBER = 709,
   REGIONAL_ORDER_NONE = 999,
+  REGIONAL_ORDER_SPECIES = 650,
   SPECIES_ONE_HP = 292,
   HIDDEN_POWER_TYPES = 16,
   ORIGIN_EARLIER_GAMES = 19,
@@ -154,6 +155,14 @@ u16 *QVL_PersonalLoadRegionalZuvTable(HeapID heap, u32 *count) {
     *count = 0;
     for (u32 i = 0; i < len / 2; i++)
       if (t[i] != REGIONAL_ORDER_NONE) ++*count;
+  }
+  // Callers index it by species: a short member reads as "not regional"
+  // past its end.
+  if (len < REGIONAL_ORDER_SPECIES * 2) {
+    u16 *whole = (u16 *)QJL_HeapAlloc(heap, REGIONAL_ORDER_SPECIES * 2, FALSE);
+    for (u32 i = 0; i < REGIONAL_ORDER_SPECIES; i++) whole[i] = i < len / 2 ? t[i] : (u16)REGIONAL_ORDER_NONE;
+    QJL_HeapFree(t);
+    t = whole;
   }
   return t;
 }

@@ -14,6 +14,7 @@ struct GpuTcFrame;
 struct GpuG02;
 struct G08;
 struct G12Gl;
+struct GpuFastGl;
 
 struct GpuOptions {
   int32_t dot_fine, line, edge, filter, aa, smooth_edges, lite, exp, fast, texcache, texmips, aniso, texmag,
@@ -33,6 +34,16 @@ struct GpuFast {
 
 enum : uint32_t { GPU_FAST_ALLEDGE = 1, GPU_FAST_COV0 = 2, GPU_FAST_SLIVER = 4 };
 enum { GPU_FAST_FLOATS = 12 };
+
+// The fast renderer's GL state, made by its first set-up.
+struct GpuFastGl {
+  int32_t status; // 0 not decided, 1 runs, -1 failed
+  int32_t mode;
+  GLuint clear, tri, triF, triC, pack;
+  GLuint vao, vbuf[3];
+  GLuint edgeTex[3], vertTex[3];
+  GLuint layers, fboSamp, fboImage;
+};
 
 struct GpuPrep {
   int32_t scale;
@@ -86,6 +97,7 @@ struct Gpu {
   GLuint spanRing[3];
   int32_t spanCursor;
   double lastCpu, lastTotal, lastUploads, lastS, lastSR, lastEP, lastSmaa;
+  GpuFastGl *fastGl;
 };
 
 enum { GPU_MAX_SCALE = 8, GPU_BANDS = 24 };
@@ -147,6 +159,17 @@ void move_tri(float *tri, const double q[6]);
 // A polygon's table entry (attributes, flags, alpha, texture ranges).
 void gpu_poly_fill(const vcore *frame, const struct VC_Poly *poly, uint32_t swap, GpuPolyRec *rec);
 
+// The fast renderer on GL: the set-up (first call; 1 when it runs), the text
+// that says which mode runs or why none does, the release and the frame's
+// draw in place of pass R (slot 0-2; cache: polygons the texture cache
+// serves this frame).
+int gpu_gl_fast_ok(Gpu *gpu);
+const char *gpu_gl_fast_how(Gpu *gpu);
+void gpu_gl_fast_release(Gpu *gpu);
+void gpu_gl_fast_r(Gpu *gpu, const vcore *frame, const GpuPrep *prep, int slot, int cache);
+// 1 when the context's extension list holds name exactly.
+int has_ext(const char *name);
+
 // SMAA on the 3D layer above 1x: the edge and weight passes run after pass
 // P; pass C and g08_read blend with the weights.
 enum { G08_AREA_W = 160, G08_AREA_H = 560, G08_SEARCH_W = 64, G08_SEARCH_H = 16 };
@@ -170,9 +193,6 @@ int gpu_geometry_again(vcore *state);
 // Calls of later passes, declared here until their units exist.
 GpuG02 *gpu_g02_init(Gpu *gpu);
 void gpu_g02_release(GpuG02 *state);
-int gpu_gl_fast_ok(Gpu *gpu);
-const char *gpu_gl_fast_how(Gpu *gpu);
-void gpu_gl_fast_release(Gpu *gpu);
 G12Gl *g12_gl_create();
 void g12_gl_destroy(G12Gl *g12);
 GpuTexCache *gpu_texcache_create(const GpuOptions *options);

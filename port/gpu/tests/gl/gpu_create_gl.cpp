@@ -104,8 +104,9 @@ TEST_F(GpuGl, CreatesEveryScaleAndSampling) {
     o.fast = 1;
     gpu_set_options(g, &o);
     EXPECT_EQ(g->options.aa, c.reported);
-    EXPECT_EQ(g->options.fast, 0);
-    EXPECT_STREQ(gpu_fast_how(g), "not tried");
+    // The fast renderer is kept only where its set-up passed.
+    EXPECT_EQ(g->options.fast, gpu_fast_supported(g));
+    EXPECT_STRNE(gpu_fast_how(g), "not tried");
     gpu_destroy(g);
   }
 }

@@ -148,6 +148,31 @@ TEST_F(GpuTexCacheGl, ExactCacheIsWordEqualToTheSlots) {
   }
 }
 
+// The fast renderer samples the same texels from the cache's layers as
+// from the slots, one and four samples.
+TEST_F(GpuTexCacheGl, TheFastRendererDrawsFromTheLayersAsFromTheSlots) {
+  for (int aa = 1; aa <= 2; aa++) {
+    Gpu *g = Renderer(aa);
+    ASSERT_NE(g, nullptr);
+    GpuOptions o = g->options;
+    o.fast = 1;
+    gpu_set_options(g, &o);
+    ASSERT_EQ(g->options.fast, 1) << gpu_fast_how(g);
+    vcstates::Ctx c = Textured(0);
+    const std::vector<u32> slots = Draw(g, c.get(), 0);
+    CaptureStderr();
+    std::vector<u32> cached;
+    for (int frame = 0; frame < 3; frame++) cached = Draw(g, c.get(), 1);
+    const std::string said = CapturedStderr();
+    EXPECT_EQ(said.find("drawn without the texture cache"), std::string::npos) << said;
+    EXPECT_GT(gpu_tc_last_polys(g), 30) << "aa " << aa;
+    EXPECT_EQ(Differ(slots, cached), 0) << "aa " << aa;
+    if (aa == 1) Png("gpu_texcache_fast.png", cached);
+    o.fast = 0;
+    gpu_set_options(g, &o);
+  }
+}
+
 TEST_F(GpuTexCacheGl, FilteredNearestEqualsAndBilinearBlends) {
   Gpu *g = Renderer(1);
   ASSERT_NE(g, nullptr);

@@ -113,4 +113,44 @@ void BM_FullLoad(benchmark::State &state) {
 }
 BENCHMARK(BM_FullLoad)->Args({1, 1})->Args({1, 2})->Args({2, 1})->Args({2, 2})->Args({2, 3})->Unit(benchmark::kMillisecond);
 
+// The full 3D load prepared once and drawn by the exact renderer (fast 0)
+// and by the fast one (fast 1), at N = 1 and 2: the frame times side by side.
+void BM_FastAgainstExact(benchmark::State &state) {
+  if (!Ctx().ctx) {
+    state.SkipWithError("no GL 4.2 core context");
+    return;
+  }
+  char msg[2048];
+  Gpu *g = gpu_create(Loader, 1, (int)state.range(0), 1, msg, sizeof msg);
+  if (!g) {
+    state.SkipWithError(msg);
+    return;
+  }
+  GpuOptions o = g->options;
+  o.fast = (int32_t)state.range(1);
+  gpu_set_options(g, &o);
+  if (g->options.fast != o.fast) {
+    state.SkipWithError(gpu_fast_how(g));
+    gpu_destroy(g);
+    return;
+  }
+  vcstates::Ctx c = vcstates::make();
+  vcstates::full_load(c.get());
+  gpu_geometry(c.get());
+  GpuPrep *prep = gpu_prep_create(g->grid);
+  gpu_prep_set_options(prep, &g->options);
+  gpu_prepare(prep, c.get());
+  for (auto _ : state) {
+    if (gpu_render_prepared(g, c.get(), prep)) {
+      state.SkipWithError("the frame was not drawn");
+      break;
+    }
+    gpu_gl.Finish();
+  }
+  state.counters["prepare_ms"] = prep->prepareMs;
+  gpu_prep_destroy(prep);
+  gpu_destroy(g);
+}
+BENCHMARK(BM_FastAgainstExact)->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({2, 1})->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,0 +1,181 @@
+// Task menu buttons: frames painted into the buttons, the wrapping cursor
+// and its sounds, B and touch, the cursor shown again after touch use, the
+// blink's length and the pulse restarting from its middle.
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "hid_frames.h"
+#include "m2_test.h"
+#include "m2_text.h"
+#include "romfix/romfix.h"
+#include "m2/app_task_menu.h"
+#include "m2/bg_sys.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/text_rnd.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace {
+
+enum : u8 { PAL = 4 };
+
+class TaskMenu : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    SystemInit();
+    QJLAppInit();
+    romfix::Bytes frame;
+    for (u32 c = 0; c < 16; c++)
+      for (u32 i = 0; i < 32; i++) frame.push_back((u8)(c * 16 + 1));
+    std::vector<romfix::Bytes> ui(33);
+    ui[31] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(32, 0x0421))});
+    ui[32] = romfix::G2dFile({romfix::G2dChar(1, 16, 3, frame)});
+    std::filesystem::create_directories("a/0/8");
+    std::filesystem::create_directories("a/0/2");
+    ASSERT_TRUE(romfix::WriteFile("a/0/8/2", romfix::Varc(ui)));
+    std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/2/3", "a/0/2/3");
+    static const char *paths[83];
+    for (u32 i = 0; i < 83; i++) paths[i] = i == 82 ? "a/0/8/2" : i == 23 ? "a/0/2/3" : "a/0/0/0";
+    QJL_ArcSysInit(paths, 83);
+    m2test::TextLayerZero();
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+    font_ = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, 0);
+    queue_ = PrintQueue_CreateDefault(0);
+    res_ = AppTaskMenuRes_Create(0, PAL, font_, queue_, 0);
+    for (u32 i = 0; i < 4; i++) {
+      labels_[i] = QJL_StrBufCreate(4, 0);
+      QJL_StrBufAppend(labels_[i], 'A');
+      items_[i] = {labels_[i], 0x440, i == 3 ? APPTASKMENU_BACK : APPTASKMENU_PLAIN};
+    }
+    GCTX_HIDSetUsingTouch(FALSE);
+    m2test::gSounds.clear();
+  }
+  void TearDown() override {
+    AppTaskMenuRes_Free(res_);
+    for (QJL_StrBuf *l : labels_) QJL_StrBufFree(l);
+    PrintQueue_Free(queue_);
+    QJL_FontFree(font_);
+    BmpWin_FreeAllocator();
+    QJL_BGSysFree();
+    M2Test::TearDown();
+  }
+  AppTaskMenu *Menu(u8 count, bool fast = false) {
+    AppTaskMenuInit init = {0, count, items_, 0, 2, 4, 0, 0};
+    return fast ? AppTaskMenu_CreateFastFlash(&init, res_) : AppTaskMenu_Create(&init, res_);
+  }
+  // One frame with these keys newly pressed (and the finger at x, y).
+  static void Step(AppTaskMenu *m, u32 keys, int x = -1, int y = 0) {
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    m2test::HoldKeys(keys);
+    m2test::TouchAt(x, y);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    AppTaskMenu_Update(m);
+  }
+  // The palette slot of button i's tile map (3 tiles high from row 4).
+  static u32 Palette(u32 i) { return QJL_BGSysIsScrHeapExists(0)[(4 + 3 * i + 1) * 32 + 3] >> 12; }
+  QJL_Font *font_ = nullptr;
+  PrintQueue *queue_ = nullptr;
+  AppTaskMenuRes *res_ = nullptr;
+  QJL_StrBuf *labels_[4] = {};
+  AppTaskMenuItem items_[4] = {};
+};
+
+TEST_F(TaskMenu, FramesAndMarkersArePainted) {
+  AppTaskMenu *m = Menu(4);
+  const BmpWin *back = m->windows[3];
+  const u32 w = back->sizeX;
+  ASSERT_EQ(w, 13u);
+  struct Case {
+    u32 x, y, frameChar;
+  } cases[] = {{0, 0, 0}, {5, 0, 1}, {12, 0, 2}, {0, 1, 3}, {5, 1, 4}, {12, 1, 5},
+               {0, 2, 6}, {5, 2, 7}, {12, 2, 8}, {10, 1, 9}, {11, 1, 10}};
+  for (const Case &c : cases)
+    EXPECT_EQ(back->bitmap->pixels[(c.y * w + c.x) * 32 + 31], c.frameChar * 16 + 1) << c.x << "," << c.y;
+  EXPECT_EQ(m->windows[0]->bitmap->pixels[(1 * w + 10) * 32 + 31], 4 * 16 + 1) << "a plain button has no marker";
+  EXPECT_EQ(Palette(0), PAL) << "the cursor's button active";
+  EXPECT_EQ(Palette(1), PAL + 1u);
+  AppTaskMenu_Free(m);
+}
+
+TEST_F(TaskMenu, CursorWrapsAndBDecidesTheLast) {
+  AppTaskMenu *m = Menu(4);
+  Step(m, KEY_UP);
+  EXPECT_EQ(m->cursor, 3) << "up from the first wraps to the last";
+  Step(m, KEY_DOWN);
+  EXPECT_EQ(m->cursor, 0) << "down from the last wraps to the first";
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1352, 1352}));
+  EXPECT_EQ(Palette(0), PAL);
+  EXPECT_EQ(Palette(3), PAL + 1u);
+  Step(m, KEY_DOWN);
+  m2test::gSounds.clear();
+  Step(m, KEY_B);
+  EXPECT_TRUE(AppTaskMenu_IsDecided(m));
+  EXPECT_EQ(AppTaskMenu_GetCursorPos(m), 3);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{1361});
+  AppTaskMenu_Free(m);
+
+  AppTaskMenu *one = Menu(1);
+  m2test::gSounds.clear();
+  Step(one, KEY_DOWN);
+  Step(one, KEY_UP);
+  EXPECT_EQ(one->cursor, 0);
+  EXPECT_TRUE(m2test::gSounds.empty()) << "one button: no move, no sound";
+  Step(one, KEY_A);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{1356});
+  AppTaskMenu_Free(one);
+}
+
+TEST_F(TaskMenu, TouchDecidesAndTheNextKeyOnlyShowsTheCursor) {
+  AppTaskMenu *m = Menu(4);
+  // Button 2 spans rows 10-12: pixels 80-104, x 16-119.
+  Step(m, 0, 119, 100);
+  EXPECT_TRUE(AppTaskMenu_IsDecided(m));
+  EXPECT_EQ(m->cursor, 2);
+  EXPECT_TRUE(GCTX_HIDIsUsingTouch());
+  AppTaskMenu_Free(m);
+
+  AppTaskMenu *n = Menu(4);
+  m2test::gSounds.clear();
+  Step(n, 0, 120, 100);
+  EXPECT_FALSE(AppTaskMenu_IsDecided(n)) << "right of the buttons";
+  GCTX_HIDSetUsingTouch(TRUE);
+  Step(n, KEY_A);
+  EXPECT_FALSE(AppTaskMenu_IsDecided(n)) << "the first key only shows the cursor";
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{1352});
+  EXPECT_FALSE(GCTX_HIDIsUsingTouch());
+  Step(n, KEY_A);
+  EXPECT_TRUE(AppTaskMenu_IsDecided(n));
+  AppTaskMenu_Free(n);
+}
+
+TEST_F(TaskMenu, BlinkLengthAndPulse) {
+  for (bool fast : {false, true}) {
+    AppTaskMenu *m = Menu(2, fast);
+    Step(m, KEY_A);
+    u32 frames = 0;
+    std::vector<u32> palettes;
+    while (!AppTaskMenu_IsFlashFinished(m) && frames < 40) {
+      Step(m, 0);
+      palettes.push_back(Palette(0));
+      frames++;
+    }
+    EXPECT_EQ(frames, fast ? 8u : 16u);
+    const u32 run = fast ? 2 : 4;
+    for (u32 f = 0; f < frames; f++) EXPECT_EQ(palettes[f], (f / run) % 2 ? PAL + 1u : (u32)PAL) << f;
+    AppTaskMenu_Free(m);
+  }
+  AppTaskMenu *m = Menu(2);
+  for (u32 f = 0; f < 10; f++) Step(m, 0);
+  Step(m, KEY_DOWN);
+  EXPECT_EQ(m->pulseColour, 8 | 17 << 5 | 21 << 10) << "the middle of (5, 10, 13)-(12, 25, 30)";
+  AppTaskMenu_Free(m);
+}
+
+}  // namespace
