@@ -310,10 +310,6 @@ u32 Season_GetRealTime(void) { return 0; }
 u32 GetRealTimeDayPeriod(u32) { return 0; }
 // Stands in for GetLightChangeHoursForSeasons: every change at midnight.
 u32 GetLightChangeHoursForSeasons(u32, u32) { return 24; }
-// Stands in for the field music information: none.
-BGMInfo *BGMInfo_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field music information.
-void BGMInfo_Free(BGMInfo *) {}
 // Stands in for the zone's event data: none.
 EventData *EventData_Create(HeapID) { return nullptr; }
 // Stands in for emptying the zone's event data.
@@ -528,16 +524,6 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the interactive sound system: none.
-ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for freeing the interactive sound system.
-void ISS_Free(ISS *) {}
-// Stands in for the interactive sound system's frame.
-void ISS_Update(ISS *) {}
-// Stands in for the interactive sound system's 3D part: none.
-ISS3DSoundSys *ISS_Get3DSoundSys(ISS *) { return nullptr; }
-// Stands in for the 3D part's master volume request: nothing to change.
-void ISS3DSoundSys_ReqChangeMasterVolume(ISS3DSoundSys *, u8) {}
 // Stands in for the link festival work: none.
 LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
 // Stands in for freeing the link festival work.

@@ -11,7 +11,6 @@
 namespace QZ_NS {
 
 struct ISS;
-struct ISS3DSoundSys;
 
 enum : u32 {
   FIELD_SND_QUEUE = 10,
@@ -113,9 +112,5 @@ BOOL FieldSnd_ResumeAmbience(FieldSnd *sound, u32 bits);
 BOOL FieldSnd_CanPlaySeqWhileLoading(u16 seqNo);
 void FieldSnd_BGMPush(FieldSnd *sound);
 void FieldSnd_BGMPop(FieldSnd *sound);
-
-// The interactive sound system's 3D part (its own Parts).
-ISS3DSoundSys *ISS_Get3DSoundSys(ISS *iss);
-void ISS3DSoundSys_ReqChangeMasterVolume(ISS3DSoundSys *part, u8 volume);
 
 } // namespace QZ_NS

@@ -8,6 +8,7 @@
 #include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
 
+#include "m2/iss.h"
 #include "m2/snd.h"
 
 namespace QZ_NS {
