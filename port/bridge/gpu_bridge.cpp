@@ -97,6 +97,9 @@ struct GpuSlot {
   GpuPrep *prep;
   GpuTexData *texdata;
   s32 texdataBuilt, prepared3D;
+  // The texture cache's frame of this picture, filled at most once a frame.
+  GpuTcFrame *tcframe;
+  s32 tcFilled;
   s32 id3D;
   s32 timing;
   double geometryMs, spansMs, twoDMs, stage1Ms;
@@ -121,6 +124,16 @@ G07 *sC7;
 int sOut, sAA, sScale;
 G07Pack *sPack[2];
 GpuTexCache *sTc;
+// TCAB: pictures drawn with and without the texture cache, compared.
+int sTcAB;
+u32 *sTcA, *sTcB;
+size_t sTcABn;
+struct TcCounts {
+  u32 pictures, mids, cached;
+  u64 polys;
+  u32 differ;
+  u64 px;
+} sTcN;
 GLuint sTex1;
 struct Picture {
   GLuint tex;
@@ -238,7 +251,9 @@ int R3Id(GpuSlot &s) {
   ReadR3Mode();
   const u64 t0 = vbridge::now_ns();
   const vcore *c = s.ctx;
-  if (!sR3 || !s.texdataBuilt) {
+  // A picture the texture cache draws, or one compared with and without
+  // it, is always drawn.
+  if (!sR3 || !s.texdataBuilt || sTcAB || s.tcFilled) {
     sR3W.valid = false;
     return 0;
   }
@@ -518,6 +533,9 @@ void ReleaseAll() {
     vcore_destroy(s.ctx);
     free(s.stage);
     gpu_texdata_destroy(s.texdata);
+    gpu_tcframe_destroy(s.tcframe);
+    s.tcframe = nullptr;
+    s.tcFilled = 0;
     s.prep = nullptr;
     s.ctx = nullptr;
     s.stage = nullptr;
@@ -530,6 +548,13 @@ void ReleaseAll() {
     g07_pack_destroy(p);
     p = nullptr;
   }
+  // The cache's layers went with the renderer.
+  gpu_texcache_destroy(sTc);
+  sTc = nullptr;
+  free(sTcA);
+  free(sTcB);
+  sTcA = sTcB = nullptr;
+  sTcABn = 0;
   sCur = sAA = sOut = sScale = 0;
   sR3W.valid = false;
 }
@@ -645,6 +670,8 @@ void FillOptions(GpuSlot &s) {
   if (!sTcEnvRead) {
     sTcEnvRead = 1;
     gpu_options_from_env(&sTcEnv);
+    const char *ab = getenv("QZPORT_GPU_TCAB");
+    sTcAB = ab && *ab && strcmp(ab, "0") != 0;
   }
   GpuOptions &o = s.options;
   memset(&o, 0, sizeof o);
@@ -677,6 +704,7 @@ void FillOptions(GpuSlot &s) {
   g07_set_up2d(sC7, o.up2d);
   g07_set_hiprec(sC7, o.color);
   if (o.texcache && !sTc) sTc = gpu_texcache_create(&o);
+  if (o.texcache && !s.tcframe) s.tcframe = gpu_tcframe_create();
 }
 
 // --- Display capture at N x ------------------------------------------------
@@ -904,6 +932,13 @@ void Build2D(GpuSlot &s) {
   s.built2D = 1;
 }
 
+// The texture cache's frame for the slot's picture, at most once a frame.
+void TcFill(GpuSlot &s) {
+  if (s.tcFilled || !s.options.texcache || !sTc || !s.tcframe || !s.texdataBuilt) return;
+  gpu_texcache_frame(sTc, s.texdata, s.ctx, s.tcframe);
+  s.tcFilled = 1;
+}
+
 // The 3D of ctx prepared into prep, made again when the scale changed;
 // false when it cannot be made.
 bool PrepareInto(GpuSlot &s, GpuPrep *&prep) {
@@ -954,14 +989,16 @@ void Stage1Mids(GpuSlot &s, u64 t0) {
         MidStore(m, 2, 0);
         continue;
       }
-      const int id = R3Id(s);
-      MidStore(m, PrepareInto(s, m.prep) ? 1 : 2, id);
+      TcFill(s);
+      const bool ok = PrepareInto(s, m.prep);
+      MidStore(m, ok ? 1 : 2, R3Id(s));
       vbridge::IpAdd(ic.midsDrawn);
       vbridge::IpAdd(ic.midNs, vbridge::now_ns() - a);
       continue;
     }
     const u64 b = vbridge::now_ns();
     s.has3D = geo;
+    if (geo) TcFill(s);
     s.id3D = geo ? R3Id(s) : 0;
     s.prepared3D = geo && PrepareInto(s, s.prep);
     s.geometryMs = Ms(a, b), s.spansMs = Ms(b, vbridge::now_ns());
@@ -974,6 +1011,7 @@ void Stage1Mids(GpuSlot &s, u64 t0) {
 void Stage1Timed(GpuSlot &s) {
   const u64 t0 = vbridge::now_ns();
   s.geometryMs = s.spansMs = s.twoDMs = 0;
+  s.tcFilled = 0;
   vcore *c = s.ctx;
   if (s.capture1x) {
     vcore_render(c);
@@ -1002,6 +1040,7 @@ void Stage1Timed(GpuSlot &s) {
   if (s.has3D) {
     gpu_texdata_build(s.texdata, c);
     s.texdataBuilt = 1;
+    TcFill(s);
   }
   s.id3D = s.has3D ? R3Id(s) : 0;
   const u64 t3 = vbridge::now_ns();
@@ -1034,6 +1073,50 @@ void JoinWorker() {
 }
 
 // --- Stage 2: the GL half ------------------------------------------------
+
+// The slot's prepared 3D drawn with its texture-cache frame; with TCAB on,
+// first without it, both read back and compared. 0 or a negated GL error.
+int RenderTc(GpuSlot &s, const GpuPrep *prep, bool mid) {
+  GpuTcFrame *tf = s.tcFilled ? s.tcframe : nullptr;
+  GpuTexData *td = s.texdataBuilt ? s.texdata : nullptr;
+  const size_t want = (size_t)sScale * sScale * kW * kH;
+  if (sTcAB && tf && sTcABn < want) {
+    free(sTcA);
+    free(sTcB);
+    sTcA = static_cast<u32 *>(malloc(want * 4));
+    sTcB = static_cast<u32 *>(malloc(want * 4));
+    sTcABn = sTcA && sTcB ? want : 0;
+  }
+  if (!sTcAB || !tf || !sTcABn) {
+    gpu_use_texdata(sCore, td);
+    gpu_use_tcframe(sCore, sTc, tf);
+    return gpu_render_prepared(sCore, s.ctx, prep);
+  }
+  gpu_use_texdata(sCore, td);
+  gpu_use_tcframe(sCore, nullptr, nullptr);
+  int r = gpu_render_prepared(sCore, s.ctx, prep);
+  if (r != 0) return r;
+  gpu_read_3d(sCore, sTcA, nullptr);
+  gpu_use_texdata(sCore, td);
+  gpu_use_tcframe(sCore, sTc, tf);
+  r = gpu_render_prepared(sCore, s.ctx, prep);
+  if (r != 0) return r;
+  gpu_read_3d(sCore, sTcB, nullptr);
+  const size_t n = (size_t)sOut * sOut * kW * kH;
+  u64 px = 0;
+  for (size_t i = 0; i < n; i++) px += sTcA[i] != sTcB[i];
+  const int polys = gpu_tc_last_polys(sCore);
+  sTcN.pictures++;
+  if (mid) sTcN.mids++;
+  if (polys > 0) sTcN.cached++, sTcN.polys += (u64)polys;
+  if (px) sTcN.differ++, sTcN.px += px;
+  if (sTcN.pictures % 300 == 0 || (px && sTcN.differ < 6))
+    Say("qzport: Renderer=gpu: TCAB: %u pictures (%u in-between) compared at %dx, %u drew %llu polygons from the "
+        "cache, %u differ (%llu px)%s\n",
+        sTcN.pictures, sTcN.mids, sOut, sTcN.cached, (unsigned long long)sTcN.polys, sTcN.differ,
+        (unsigned long long)sTcN.px, px ? ": this one differs" : "");
+  return 0;
+}
 
 void Upload1x(const u8 *pixels) {
   if (!sTex1) {
@@ -1133,8 +1216,7 @@ void Stage2(GpuSlot &s) {
     int r = 0;
     if (s.prepared3D && gpu_prep_scale(s.prep) == sScale) {
       if (!R3Reuse(s.id3D, false)) {
-        gpu_use_texdata(sCore, s.texdataBuilt ? s.texdata : nullptr);
-        r = gpu_render_prepared(sCore, s.ctx, s.prep);
+        r = RenderTc(s, s.prep, false);
         R3Drawn(s.id3D, r);
       }
     } else {
@@ -1336,8 +1418,7 @@ u32 InterpTexture(int i, int *w, int *h, s64 nsLeft) {
   if (m.prep && gpu_prep_scale(m.prep) == sScale) {
     drawn = R3Reuse(m.id3D, true);
     if (!drawn) {
-      gpu_use_texdata(sCore, r->texdataBuilt ? r->texdata : nullptr);
-      const int res = gpu_render_prepared(sCore, r->ctx, m.prep);
+      const int res = RenderTc(*r, m.prep, true);
       R3Drawn(m.id3D, res);
       drawn = res == 0;
     }

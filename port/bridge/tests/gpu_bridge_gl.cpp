@@ -239,6 +239,27 @@ TEST_F(GpuBridgeGl, ALostContextIsRebuiltAtTheNextFrame) {
 }  // namespace
 
 namespace {
+// Run with QZPORT_GPU_TEXCACHE=exact and QZPORT_GPU_TCAB=1: every picture is
+// drawn with and without the texture cache's frame and the two agree; the
+// count comes every 300 pictures.
+TEST_F(GpuBridgeGl, TheTextureCacheComparisonFindsNoDifference) {
+  if (!getenv("QZPORT_GPU_TCAB")) GTEST_SKIP() << "needs QZPORT_GPU_TCAB and QZPORT_GPU_TEXCACHE";
+  s_SIM_config.Resolution = 1;
+  s_SIM_config.Renderer = 2;
+  SIM_RendererPoll();
+  CaptureStdout();
+  for (int i = 0; i < 70; i++) ThreeFrames();
+  const std::string out = CapturedStdout();
+  ASSERT_EQ(SIM_RendererActive(), 2) << out;
+  EXPECT_NE(out.find("qzport: Renderer=gpu: TCAB: 300 pictures (0 in-between) compared at 1x, "), std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" 0 differ (0 px)\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("this one differs"), std::string::npos) << out;
+  EXPECT_EQ(out.find("vcore draws"), std::string::npos) << out;
+}
+}  // namespace
+
+namespace {
 // Run with QZPORT_GPU_CHECK and QZPORT_GPU_SHOTS naming one folder (":2,+1"):
 // every frame is checked against the software core without a difference,
 // and the asked-for frames are written.
