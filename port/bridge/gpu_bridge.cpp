@@ -27,6 +27,7 @@
 #include "gpu_fail.h"
 #include "sim/sim_frontend.h"
 #include "sim/src/frontend/interp.h"
+#include "sim/src/frontend/pace.h"
 #include "sim/src/g3_handler/g3sim.h"
 #include "sim/src/vcap/vcap.h"
 #include "sim/src/vcore/vcore.h"
@@ -971,12 +972,22 @@ void Stage1Mids(GpuSlot &s, u64 t0) {
   vbridge::IpCounters &ic = vbridge::IpStats();
   vc_vram_map(c);
   Build2D(s);
+  const u64 tb = vbridge::now_ns();
   gpu_texdata_build(s.texdata, c);
   s.texdataBuilt = 1;
   const u64 t1 = vbridge::now_ns();
   s.twoDMs = Ms(t0, t1);
   vbridge::IpSchedule plan;
   vbridge::IpAnalyse(c, s.paceOrigin, s.tickNs, s.tickPeriodNs, s.slotNs, s.nextNs, s.midCount, &plan);
+  const bool rec = qzport_diagrec_state() == 2;
+  if (rec && plan.outcome != 0) {
+    const QzDiagVideo v{c->io, c->iob, c->pltt, c->oam, c->vram, c->gx, c->gxCount};
+    qzport_diagrec_key(&v, s.frameNo, c->swapFlags, c->swapSeen, 0, plan.prevPresent ? 1 : 0);
+  }
+  // When each in-between's state was stored, from the loop's start
+  // (negated for none).
+  s64 storedUs[9] = {};
+  const u64 loop = vbridge::now_ns();
   for (int i = 1; i <= s.midCount; i++) {
     s.showsNs[i] = plan.showsNs[i];
     const u64 a = vbridge::now_ns();
@@ -987,11 +998,14 @@ void Stage1Mids(GpuSlot &s, u64 t0) {
       MidPrep &m = s.mids[i];
       if (!geo) {
         MidStore(m, 2, 0);
+        storedUs[i] = -(s64)((vbridge::now_ns() - loop) / 1000);
         continue;
       }
       TcFill(s);
       const bool ok = PrepareInto(s, m.prep);
       MidStore(m, ok ? 1 : 2, R3Id(s));
+      const s64 us = (s64)((vbridge::now_ns() - loop) / 1000);
+      storedUs[i] = ok ? us : -us;
       vbridge::IpAdd(ic.midsDrawn);
       vbridge::IpAdd(ic.midNs, vbridge::now_ns() - a);
       continue;
@@ -1005,7 +1019,54 @@ void Stage1Mids(GpuSlot &s, u64 t0) {
     vbridge::IpAdd(plan.mid[i] ? ic.nextIn : ic.nextPlain);
     vbridge::IpAdd(plan.mid[i] ? ic.midNs : ic.plainNs, vbridge::now_ns() - a);
   }
+  const u64 whole = vbridge::now_ns() - loop;
   vbridge::IpAdd(ic.wholeNs, vbridge::now_ns() - t1);
+  if (rec) {
+    QzDiagTick t{};
+    t.nominalNs = s.tickNs;
+    t.serial = s.frameNo;
+    t.gapNs = (s64)plan.gapNs;
+    t.workNs = (s64)plan.analysisNs;
+    t.id = t.frame = s.frameNo;
+    t.swaps = c->swapFlags;
+    t.swapFrame = c->swapSeen;
+    t.ipN = s.midCount < 8 ? s.midCount : 8;
+    t.why = plan.outcome;
+    t.nl = (s32)plan.lists;
+    t.nv = (s32)plan.vertices;
+    t.valid = plan.valid ? 1 : 0;
+    for (int i = 1; i <= t.ipN; i++) {
+      t.blend[i - 1] = (float)plan.d[i];
+      if (plan.mid[i]) t.blendBits |= 1u << (i - 1);
+    }
+    qzport_diagrec_tick(&t);
+  }
+  if (SIM_PresentLogOn()) {
+    char line[360];
+    int n = snprintf(line, sizeof line, "I %lld %lld %d %u %u %d %d %lld %d %lld %lld %lld %d %d",
+                     (long long)(s.tickNs / 1000), (long long)(s.tickPeriodNs / 1000), plan.outcome, plan.lists,
+                     plan.vertices, plan.cutMeasure, plan.paired, (long long)(plan.gapNs / 1000), s.midCount,
+                     (long long)((t1 - tb) / 1000), (long long)((tb - t0) / 1000),
+                     (long long)(plan.analysisNs / 1000), plan.cut1, plan.cut2);
+    // Each further number only while the line stays below 360 characters.
+    const auto more = [&](long long v) {
+      char item[24];
+      const int k = snprintf(item, sizeof item, " %lld", v);
+      if (n > 0 && k > 0 && n + k < (int)sizeof line) memcpy(line + n, item, (size_t)k + 1), n += k;
+    };
+    for (int i = 1; i < s.midCount; i++) more(storedUs[i]);
+    more((long long)(whole / 1000));
+    if (n > 0 && n < (int)sizeof line) SIM_PresentLogNote(line);
+  }
+}
+
+// Stage 1's line in the present log.
+void NoteStage1(const GpuSlot &s, u64 t0) {
+  if (!SIM_PresentLogOn()) return;
+  char line[96];
+  snprintf(line, sizeof line, "W %lld %d %d %lld", (long long)(s.tickNs / 1000), s.layer3D, s.midCount,
+           (long long)((vbridge::now_ns() - t0) / 1000));
+  SIM_PresentLogNote(line);
 }
 
 void Stage1Timed(GpuSlot &s) {
@@ -1025,6 +1086,7 @@ void Stage1Timed(GpuSlot &s) {
   if (s.midCount >= 1 && s.layer3D) {
     Stage1Mids(s, t0);
     s.stage1Ms = Ms(t0, vbridge::now_ns());
+    NoteStage1(s, t0);
     return;
   }
   if (s.layer3D) {
@@ -1046,6 +1108,7 @@ void Stage1Timed(GpuSlot &s) {
   const u64 t3 = vbridge::now_ns();
   s.geometryMs = Ms(t0, t1), s.spansMs = Ms(t1, t2), s.twoDMs = Ms(t2, t3);
   s.stage1Ms = Ms(t0, t3);
+  NoteStage1(s, t0);
 }
 
 void *Worker(void *arg) {
