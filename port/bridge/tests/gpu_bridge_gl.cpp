@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -13,10 +14,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bridge/diag_rec.h"
 #include "bridge_scene.h"
 #include "gpu/gpu.h"
 #include "gpu/gpu_compose.h"
@@ -576,6 +580,54 @@ TEST_F(GpuBridgeGl, InBetweensAreComposedOnRequest) {
   }
   sSlots = 0;
   EXPECT_GE(tested, 4);
+}
+
+// While the recorder records, each keyframe of a tick with in-betweens
+// gives it a keyframe and a tick summary.
+TEST_F(GpuBridgeGl, TheRecorderGetsAKeyframeAndATickForEachKeyframe) {
+  char tmpl[] = "/tmp/gpudiagXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  setenv("QZPORT_DIAGREC_DIR", dir.c_str(), 1);
+  s_SIM_config.Resolution = 1;
+  s_SIM_config.Renderer = 2;
+  SIM_RendererPoll();
+  ThreeFrames();
+  ASSERT_EQ(SIM_RendererActive(), 2);
+  sSlots = 4;
+  Scene();
+  ASSERT_EQ(qzport_diagrec_start(30, nullptr), 1);
+  const u64 now = SIM_PaceNowNs();
+  qzdiag::DrTap(0, now, 1, 0, 0, 0, now, now, 0, now, 0);
+  qzdiag::DrTap(0, now + 1000000000ull, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+  ASSERT_EQ(qzport_diagrec_state(), 2);
+  for (int f = 0; f < 6; f++) {
+    Moved(8 * f);
+    VBlank();
+  }
+  sSlots = 0;
+  ThreeFrames();
+  qzport_diagrec_flush();
+  std::string file;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (e->d_name[0] != '.') file = dir + "/" + e->d_name;
+    closedir(d);
+  }
+  ASSERT_FALSE(file.empty());
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  std::remove(file.c_str());
+  rmdir(dir.c_str());
+  unsetenv("QZPORT_DIAGREC_DIR");
+  const auto field = [&](const char *name) {
+    const size_t at = text.find(std::string("\n") + name + "=");
+    return at == std::string::npos ? -1 : atoi(text.c_str() + at + strlen(name) + 2);
+  };
+  EXPECT_GE(field("keyframes"), 5) << text.substr(0, 400);
+  EXPECT_GE(field("ticks"), 5) << text.substr(0, 400);
 }
 
 // An in-between still being prepared: with 1.5 ms or less left the request
