@@ -582,6 +582,33 @@ TEST_F(GpuBridgeGl, InBetweensAreComposedOnRequest) {
   EXPECT_GE(tested, 4);
 }
 
+// Renderer3D "fast": the renderer's set-up passes on llvmpipe, the front
+// end learns so with the mode, and the window keeps its picture but for
+// the triangle's edge pixels.
+TEST_F(GpuBridgeGl, TheFastRendererIsTakenWhereItsSetUpPasses) {
+  s_SIM_config.Resolution = 1;
+  s_SIM_config.Renderer = 2;
+  s_SIM_config.Renderer3D = 0;
+  SIM_RendererPoll();
+  const std::vector<u8> exact = ThreeFrames();
+  s_SIM_config.Renderer3D = 1;
+  SIM_RendererPoll();
+  ThreeFrames();
+  const std::vector<u8> fast = ThreeFrames();
+  s_SIM_config.Renderer3D = 0;
+  const char *text = nullptr;
+  EXPECT_EQ(SIM_Renderer3DFastState(&text), 1);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "OpenGL: framebuffer fetch");
+  ASSERT_EQ(SIM_RendererActive(), 2);
+  const int d = Differ(exact, fast);
+  EXPECT_LT(d, (int)(fast.size() / 4 / 100)) << "more than 1% of the window differs";
+  EXPECT_GT(d, 0) << "drawn by the exact renderer";
+  Save("gpu_bridge_fast_1x.png", fast);
+  SIM_RendererPoll();
+  ThreeFrames();
+}
+
 // While the recorder records, each keyframe of a tick with in-betweens
 // gives it a keyframe and a tick summary.
 TEST_F(GpuBridgeGl, TheRecorderGetsAKeyframeAndATickForEachKeyframe) {
