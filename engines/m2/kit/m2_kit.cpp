@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "romfix/romfix.h"
@@ -1089,7 +1090,7 @@ std::vector<Table> ZuvTables() {
           {"voskzuv_savedata_velmoraUnks", "u16*2", ZuvEvaluation(6, 50, 1320)}};
 }
 
-// The sound archive: music 1 and 2 on player 0, each with its own bank and
+// The sound archive: music 1 and 2 (and 1227, 1's twin) on player 0, each with its own bank and
 // wave archive (2's wave archive the larger); effects on a square-only bank:
 // 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu sounds
 // 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
@@ -1111,6 +1112,7 @@ Bytes SoundArchive() {
   seq(2415, 6, 2, 5);
   for (uint32_t n : {1351u, 1352u, 1356u, 1357u, 1361u, 1362u, 1605u}) seq(n, 6, 2, 1);
   seq(1634, 6, 2, 5);  // the ringtone
+  seq(1227, 0, 0, 0);  // the festival's music, as music 1
   romfix::SndArcSpec::Bank b0, b1, b2;
   b0.file = 1;
   b0.waveArcs = {0, 0xFFFF, 0xFFFF, 0xFFFF};
@@ -1118,7 +1120,15 @@ Bytes SoundArchive() {
   b1.waveArcs = {1, 0xFFFF, 0xFFFF, 0xFFFF};
   b2.file = 7;
   s.banks = {b0, b1, b2};
-  s.waveArcs = {{2, false, false}, {5, false, false}};
+  // The cries' wave archives, by species: 1 the music's, 2 too large for
+  // the cry buffer, 25 five samples at 8000 per second, 652 its own.
+  s.waveArcs.resize(685);
+  for (auto &w : s.waveArcs) w.absent = true;
+  s.waveArcs[0] = {2, false, false};
+  s.waveArcs[1] = {5, false, false};
+  s.waveArcs[2] = {8, false, false};
+  s.waveArcs[25] = {9, false, false};
+  s.waveArcs[652] = {10, false, false};
   s.players.resize(7);
   for (auto &pl : s.players) pl = {1, 0xFFFF, 0, false};
   s.players[0].seqMax = 6;
@@ -1137,13 +1147,67 @@ Bytes SoundArchive() {
   };
   s.files = {romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(64),
              romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(4096),
-             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0})};
+             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0}),
+             waves(30000),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 2, {1, 2, 3, 4, 5}, 8000)}}),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 1, {9, 8, 7, 6}, 16000)}})};
   return romfix::SndArchive(s);
+}
+
+// The cries' parameters, one 4-byte member per species 0-684: byte 2 the
+// volume, 20 + species % 100.
+Bytes CryParamArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t n = 0; n <= 684; n++) members.push_back(Bytes{0, 0, uint8_t(20 + n % 100), 0});
+  return romfix::Varc(members);
+}
+
+// The field sound's request tables. States by the requests they take (1
+// fade in, 2 fade out, 3 push, 4 pop, 5 change, 6 prepare, 7 play): Init the
+// pop, change, prepare and play; Playing all; Idle the fade-in and play;
+// ChangeOut and ChangeIn a push or a change; ChangeFinish a change; the rest
+// none. Any request may follow any other.
+Bytes FieldSndStateTable() {
+  Bytes b(15 * 8, 0);
+  auto allow = [&](int state, std::initializer_list<int> types) {
+    for (int t : types) b[size_t(state * 8 + t)] = 1;
+  };
+  allow(0, {4, 5, 6, 7});
+  allow(1, {1, 2, 3, 4, 5, 6, 7});
+  allow(2, {1, 7});
+  allow(8, {3, 5});
+  allow(9, {3, 5});
+  allow(10, {5});
+  return b;
+}
+Bytes FieldSndSuccessorTable() {
+  Bytes b(8 * 8, 0);
+  for (int r = 1; r < 8; r++)
+    for (int c = 1; c < 8; c++) b[size_t(r * 8 + c)] = 1;
+  return b;
+}
+// Zone 5 plays music 2 while flag 100 is set; the other rows name no zone.
+Bytes ZoneWorkBGM() {
+  Bytes b;
+  for (int i = 0; i < 14; i++) {
+    Add16(b, i ? 0 : 100);
+    Add16(b, i ? 0xFFFF : 5);
+    Add32(b, i ? 0 : 2);
+  }
+  return b;
 }
 
 Bytes SoundArchivePath() {
   Bytes b(32, 0);
   std::memcpy(b.data(), kSndArcPath, std::strlen(kSndArcPath));
+  return b;
+}
+
+// The interactive sound parts' table: part numbers equal to the rows, the
+// operations the program's.
+Bytes IssSubsystemRows() {
+  Bytes b;
+  for (uint32_t i = 0; i < 9; i++) Add32(b, i), Add32(b, 0), Add32(b, 0);
   return b;
 }
 
@@ -1225,12 +1289,28 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"particle_sUnitScale", "fx32*3", Vec(4096, 4096, 4096)});
   for (Table &b : BillboardTables()) t.push_back(b);
   for (Table &m : McssTables()) t.push_back(m);
+  // Bitmap sprites: {cell bytes, cell file, animation file} of archive 50
+  // for the 128 KB, 64 KB and 32 KB one-dimensional mappings.
+  t.push_back({"bmp_oam_sBmpOamCellRows", "u32*3", Words({256, 0, 1, 256, 2, 3, 256, 4, 5})});
+  // The UI archive's palette numbers: type t uses palette t % 6, move
+  // category c palette 6 + c.
+  Bytes typePalettes, categoryPalettes;
+  for (uint8_t ty = 0; ty < 22; ty++) typePalettes.push_back(ty % 6);
+  for (uint8_t c = 0; c < 3; c++) categoryPalettes.push_back(6 + c);
+  t.push_back({"app_menu_common_sTypeIconPaletteIndex", "u8", typePalettes});
+  t.push_back({"app_menu_common_sCategoryIconPaletteIndex", "u8", categoryPalettes});
+  // The wireless icon's start of OAM: four entries hidden at y 192.
+  Bytes oam;
+  for (int e = 0; e < 4; e++)
+    for (uint16_t v : {0x02C0, 0x0000, 0x0000, 0x0000}) Add16(oam, v);
+  t.push_back({"wm_icon_sWmIconOamInit", "u16*4", oam});
   t.push_back({"vsk_blockShufLUT", "u8", BlockShuffle()});
   t.push_back({"personal_hpTypes", "u8", HiddenPowerTypes()});
   for (Table &i : ItemTables()) t.push_back(i);
   for (Table &c : TrainerClassTables()) t.push_back(c);
   for (Table &r : LinkRecordTables()) t.push_back(r);
   t.push_back({"btl_setup_DIFFICULTY_ADJUST_PARTIES", "u32", BattleAdjustParties()});
+  t.push_back({"iss_ISS_SUBSYSTEM_FUNCS", "u8,ptr*2", IssSubsystemRows()});
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
@@ -1251,6 +1331,20 @@ std::vector<Table> TablesOf(const Edition &e) {
   // rest set by the program.
   t.push_back({"cl_act_res_sClActCharDataProto", "u16*2,u32*4,ptr", Words({0, 3, 0, 0, 0, 0})});
   t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
+  t.push_back({"field_snd_FIELD_SND_STATE_ALLOWS_COMMAND", "u8", FieldSndStateTable()});
+  t.push_back({"field_snd_FIELD_SND_COMMAND_ALLOWS_SUCCESSOR", "u8", FieldSndSuccessorTable()});
+  Bytes songs = U16s({1351, 1352, 1356, 1357, 1361, 1362, 1605, 2});
+  songs.resize(37 * 2, 0);
+  t.push_back({"field_snd_song_list", "u16", songs});
+  t.push_back({"field_snd_ZONE_WK_BGM_MAP", "u16*2,u32", ZoneWorkBGM()});
+  t.push_back({"field_snd_sRotadaBGMExcludedParentZones", "u16", U16s({40, 41})});
+  t.push_back({"field_snd_sRotadaBGMExcludedZones", "u16", U16s({50, 51, 52, 53, 54, 55})});
+  t.push_back({"vosk_voice_VOSK_VOICE_DEFAULT_CHANNEL_LIST", "u16", U16s({8, 9, 10, 11, 12, 13})});
+  // {species, form, wave archive}: 652's row never applies (652 on have
+  // their own), 25 form 1 cries with archive 1, 30 with 25's.
+  t.push_back({"vosk_voice_VOSK_VOICE_EXTRA_ENTRIES", "u16",
+               U16s({652, 0, 25, 25, 1, 1, 30, 0, 25, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"snd_mic_sMicFilter", "u8", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}});
   // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
   // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
   t.push_back({"ringtone_sRingtoneStateTransitions", "u8",
@@ -1287,6 +1381,13 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"two_choice_menu_sTwoChoiceTouch", "u8", Bytes{40, 87, 8, 247, 88, 135, 8, 247, 255}});
   t.push_back({"two_choice_menu_sTwoChoiceCursorBase", "u8", Bytes{8, 40, 8, 88}});
   t.push_back({"two_choice_menu_sTwoChoiceCursorOffset", "u8", Bytes{0, 0, 232, 0, 0, 40, 232, 40}});
+  // The frame list's flick thresholds: a decreasing set per drag frame count.
+  {
+    Bytes b;
+    for (uint32_t count = 0; count < 6; count++)
+      for (uint32_t level = 0; level < 6; level++) b.push_back((uint8_t)(48 - 8 * level + 4 * count));
+    t.push_back({"frame_list_sFlickThresholds", "u8", b});
+  }
   // The wipes' rectangles: start x1 y1 x2 y2, end, window, inside and
   // outside planes, cover at the end. A shrinking or growing window that
   // shows the picture (In kinds reveal it, Out kinds hide it) or the backdrop.
@@ -1469,6 +1570,68 @@ std::vector<romfix::File> FieldCreatureArchives() {
   return {{ArchivePath(208), romfix::Varc({table})}, {ArchivePath(47), romfix::Varc({records})}};
 }
 
+// The interactive sound archives. Music 1001 and 1009 use the road part,
+// 1002 the city, 1003 the 3D sources, 1004 the dungeon, 1005 and 1007 the
+// switch sets, 1006 the zone part; 1008 is listed with part 0.
+std::vector<romfix::File> IssArchives() {
+  Bytes info{8};
+  for (auto [bgm, part] : {std::pair{1001, 2}, {1002, 3}, {1003, 4}, {1004, 5}, {1005, 7}, {1006, 8}, {1007, 7},
+                           {1009, 2}}) {
+    Add16(info, (uint16_t)bgm);
+    info.push_back((uint8_t)part);
+  }
+  // City units: zone 10 about (0, 0, 0), zone 11 about (100, 0, 0); key
+  // distances farthest first, the nearest 2 so that the very centre lies
+  // below every key.
+  auto city = [](uint16_t zone, int32_t x) {
+    Bytes b;
+    Add16(b, zone);
+    Add16(b, 0);
+    Add32(b, (uint32_t)x), Add32(b, 0), Add32(b, 0);
+    for (uint8_t v : {0, 20, 50, 80, 110, 127}) b.push_back(v);
+    for (int axis = 0; axis < 3; axis++)
+      for (uint8_t d : {40, 32, 24, 16, 8, 2}) b.push_back(d);
+    return b;
+  };
+  // Zone descriptions: zone, tracks on, tracks off, fade frames.
+  auto zone = [](uint16_t z, uint16_t on, uint16_t off, uint16_t frames) {
+    Bytes b;
+    for (uint16_t v : {z, on, off, frames}) Add16(b, v);
+    return b;
+  };
+  // Dungeon entries: zone, pitch and tempo by season.
+  auto dungeon = [](uint16_t z, std::initializer_list<int16_t> pitch, std::initializer_list<uint16_t> tempo) {
+    Bytes b;
+    Add16(b, z);
+    Add16(b, 0);
+    for (int16_t v : pitch) Add16(b, (uint16_t)v);
+    for (uint16_t v : tempo) Add16(b, v);
+    while (b.size() < 28) Add16(b, 0);
+    return b;
+  };
+  // Switch sets: music, nine track masks, the fade length, the zones.
+  auto set = [](uint32_t bgm, uint16_t fade, std::initializer_list<uint16_t> zones) {
+    Bytes b;
+    Add32(b, bgm);
+    for (uint32_t i = 0; i < 9; i++) Add16(b, (uint16_t)(1u << i));
+    Add16(b, fade);
+    b.push_back((uint8_t)zones.size());
+    for (uint16_t z : zones) Add16(b, z);
+    return b;
+  };
+  Bytes sound3d = Words({1003});
+  Add16(sound3d, 0x00F0);
+  Add16(sound3d, 0);
+  return {{ArchivePath(86), romfix::Varc({info})},
+          {ArchivePath(133), romfix::Varc({city(10, 0), city(11, 100)})},
+          {ArchivePath(136), romfix::Varc({zone(20, 0x00FF, 0xFF00, 4), zone(21, 0x0F0F, 0xF0F0, 4),
+                                           zone(22, 0x00FF, 0xFF00, 8)})},
+          {ArchivePath(146), romfix::Varc({dungeon(30, {0, 64, -64, 128}, {256, 240, 272, 200}),
+                                           dungeon(31, {8, 16, 24, 32}, {250, 260, 270, 280})})},
+          {ArchivePath(147), romfix::Varc({set(1005, 10, {40, 41}), set(1007, 0, {42})})},
+          {ArchivePath(182), romfix::Varc({sound3d})}};
+}
+
 // The creature data's archives: personal data (16 and 302), growth tables,
 // level-up lists, evolutions and moves.
 std::vector<romfix::File> CreatureArchives() {
@@ -1531,9 +1694,11 @@ void Build(const fs::path &out) {
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
-               {kSndArcPath, SoundArchive()}};
+               {kSndArcPath, SoundArchive()},
+               {ArchivePath(191), CryParamArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
+    for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     romfix::Image img = romfix::Build(s);

@@ -29,11 +29,11 @@
 #include "m2/vsk_data.h"
 #include "m2/msgdata.h"
 #include "m2/app_task_menu.h"
-#include "m2/ui_obj_res.h"
 #include "m2/strbuf.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/field_snd.h"
 
 namespace QZ_NS {
 
@@ -103,22 +103,6 @@ void MysteryGiftSaveData_Init(void *) {}
 u32 SomnarWorldSave_GetSize(void) { return 428; }
 // Stands in for the defaults of the companion world save block: it stays zeroed.
 void SomnarWorldSave_Init(void *) {}
-// Stands in for the size of the recorded voice block.
-u32 TriarVoice_GetSize(void) { return 1004; }
-// Stands in for the defaults of the recorded voice block: it stays zeroed.
-void initTislouthChatter(void *) {}
-// Stands in for the size of the game records block.
-u32 GameRecords_GetSize(void) { return 480; }
-// Stands in for the defaults of the game records block: it stays zeroed.
-void initTrainerCardInfoBlk(void *) {}
-// Stands in for the size of the sentence word save block.
-u32 QMSWordSave_GetSize(void) { return 168; }
-// Stands in for the defaults of the sentence word save block: it stays zeroed.
-void QMSWordSave_Init(void *) {}
-// Stands in for the size of the mail box block.
-u32 MailBox_GetSize(void) { return 1120; }
-// Stands in for the defaults of the mail box block: it stays zeroed.
-void MailBox_Clear(void *) {}
 // Stands in for the size of the stage show save block.
 u32 MusicalSave_GetSize(void) { return 676; }
 // Stands in for the defaults of the stage show save block: it stays zeroed.
@@ -127,10 +111,6 @@ void MusicalSave_Init(void *) {}
 u32 FlaeftMolythSave_GetSize(void) { return 224; }
 // Stands in for the defaults of the legendary pair save block: it stays zeroed.
 void FlaeftMolythSave_Init(void *) {}
-// Stands in for the size of the trainer log block.
-u32 TrainerLogSave_GetSize(void) { return 844; }
-// Stands in for the defaults of the trainer log block: it stays zeroed.
-void TrainerLogSave_Init(void *) {}
 // Stands in for the size of the event work block.
 u32 EventWork_GetBlockSize(void) { return 1246; }
 // Stands in for the defaults of the event work block: it stays zeroed.
@@ -147,10 +127,6 @@ void GimmickSave_Init(void *) {}
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
 void StrengthRockSave_Init(void *) {}
-// Stands in for the size of the trainer game info block.
-u32 TrainerGameInfo_GetSize(void) { return 240; }
-// Stands in for the defaults of the trainer game info block: it stays zeroed.
-void TrainerGameInfo_Init(void *) {}
 // Stands in for the size of the ruda rozi levels block.
 u32 getSizeofProbabilityTable(void) { return 436; }
 // Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
@@ -304,15 +280,6 @@ void initKeyBlk(void) { setKeyBlkStarted(sKeyRemaps.entries); }
 void PlayTime_Init(void *record) { std::memset(record, 0, 8); }
 // Stands in for the options record's defaults: the record stays zeroed.
 void Config_Init(void *) {}
-// A stored sentence, cleared.
-void QMSData_Clear(QMSData *sentence) { std::memset(sentence, 0, 8); }
-// Stands in for CreateMailData: an empty mail at the heap's top end (its
-// reserved bytes zero, so records that copy it stay the same every time).
-MailData *CreateMailData(HeapID heap) {
-  MailData *mail = (MailData *)QJL_HeapAlloc((HeapID)(heap | HEAPID_TAIL), sizeof(MailData), TRUE);
-  ResetMailData(mail);
-  return mail;
-}
 
 // ---------------------------------------------------------------- game data
 
@@ -370,10 +337,6 @@ u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
 u32 Calendar_GetWeather(Calendar *, u32) { return 0; }
 // Stands in for EncountSave_IsAnyEntryActive: no entry is active.
 BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
-// Stands in for the field music information: none.
-BGMInfo *BGMInfo_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field music information.
-void BGMInfo_Free(BGMInfo *) {}
 // Stands in for the zone's event data: none.
 EventData *EventData_Create(HeapID) { return nullptr; }
 // Stands in for emptying the zone's event data.
@@ -388,10 +351,6 @@ void FreeMapMatrix(MapMatrix *) {}
 FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
 // Stands in for freeing the field actor system.
 void FldActSys_Free(FldActSys *) {}
-// Stands in for the field sound system: none.
-FieldSnd *FieldSnd_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field sound system.
-void FieldSnd_Free(FieldSnd *) {}
 // Stands in for the bag screen's cursor: none.
 BagCursor *BagCursor_Create(HeapID) { return nullptr; }
 // Stands in for the bag cursor's free-space filter.
@@ -529,31 +488,6 @@ BOOL PassPower_IsIDValid(u32) { return FALSE; }
 
 // ---------------------------------------------------------------- texts
 
-// Copying a sentence.
-void QMSData_Copy(QMSData *to, const QMSData *from) { std::memcpy(to, from, 8); }
-// Comparing two sentences.
-BOOL QMSData_Equals(const QMSData *a, const QMSData *b) { return std::memcmp(a, b, 8) == 0; }
-// A new sentence, cleared.
-void QMSData_Init(QMSData *sentence, u32) { std::memset(sentence, 0, 8); }
-// Validating a sentence: nothing to check against yet.
-void QMSData_Validate(QMSData *, BOOL, HeapID) {}
-// A sentence's text: no strings yet.
-QJL_StrBuf *QMSData_GetSentenceString(const QMSData *, HeapID) { return nullptr; }
-// A sentence's expanded text: no strings yet.
-QJL_StrBuf *QMSData_ToStringWithWords(const QMSData *, HeapID, u32) { return nullptr; }
-// A sentence word: empty.
-s32 QMSData_GetWordIndex(const QMSData *, u32) { return -1; }
-// A number word: none.
-BOOL QMSData_IsWordNumber(const QMSData *, u32) { return FALSE; }
-// A sentence word: kept.
-u16 QMSWord_Validate(u16 word, BOOL, BOOL) { return word; }
-// A sentence number: values outside 1-10 become 1.
-u16 QMSNumber_Validate(u16 value, BOOL allowZero) {
-  if (value == 0 && allowZero) return 0;
-  return value >= 1 && value <= 10 ? value : 1;
-}
-// A word's text: no strings yet.
-void loadSayingToString(u16, QJL_StrBuf *, HeapID) {}
 // A box's name: no strings yet.
 void loadBoxNameToStrbuf(BoxData *, s32, QJL_StrBuf *) {}
 // A country's region file: none.
@@ -565,8 +499,6 @@ void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE)
 
 // Stands in for BoxSaveAccessor_GetNextFreeBoxSlot: the first slot is free.
 BOOL BoxSaveAccessor_GetNextFreeBoxSlot(BoxSaveAccessor *, u32 *, u32 *) { return TRUE; }
-// Stands in for getBadgeCount: no badges.
-u32 getBadgeCount(void *) { return 0; }
 // Stands in for TransformVsVoskPartyBySeason: the forms stay.
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
@@ -619,12 +551,6 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the interactive sound system: none.
-ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for freeing the interactive sound system.
-void ISS_Free(ISS *) {}
-// Stands in for the interactive sound system's frame.
-void ISS_Update(ISS *) {}
 // Stands in for the link festival work: none.
 LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
 // Stands in for freeing the link festival work.
@@ -635,10 +561,6 @@ void LinkFestival_Update(LinkFestival *) {}
 void InitZoneDataSystem(HeapID) {}
 // Stands in for the zone data system's end.
 void FreeZoneDataSystem(void) {}
-// Stands in for the field sound system's frame.
-void FieldSnd_Update(FieldSnd *) {}
-// Stands in for the field sound system's busy state: idle.
-BOOL FieldSnd_IsBusy(FieldSnd *) { return FALSE; }
 // Stands in for the field's map state: loaded.
 BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
 // Stands in for asking the field map process to end.
@@ -772,37 +694,6 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- later Parts of this library
 
-// The cries: none yet.
-void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
-// The cries' frame: nothing plays.
-void VoskVoice_Update(void) {}
-// Stands in for getUIVarcIdx (the shared UI resources): the UI archive.
-u32 getUIVarcIdx(void) { return 82; }
-// Stands in for UIObjRes_Load (the UI sprite resources): the three files
-// into the cell actor system.
-void UIObjRes_Load(UIObjRes *res, const UIObjResDesc *desc, ClActUnit *, HeapID heapId) {
-  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(desc->archive, heapId);
-  res->screen = desc->screen;
-  res->paletteRes = (desc->flags & 1)
-                        ? ClActSys_LoadPltt(arc, desc->paletteFile, desc->screen, desc->paletteSlot * 32u, heapId)
-                        : ClActSys_LoadPlttRange(arc, desc->paletteFile, desc->screen, desc->paletteSlot * 32u,
-                                                 desc->firstPalette, desc->paletteCount, heapId);
-  res->charRes = ClActSys_LoadChars(arc, desc->charFile, (desc->flags & 2) != 0, desc->screen, heapId);
-  res->cellRes = ClActSys_LoadCellAnims(arc, desc->cellFile, desc->animFile, heapId);
-  QJL_ArcToolFree(arc);
-}
-// Stands in for UIObjRes_Free (the UI sprite resources).
-void UIObjRes_Free(UIObjRes *res) {
-  if (res->paletteRes >= 0) ClActSys_FreePltt((u32)res->paletteRes);
-  if (res->charRes >= 0) ClActSys_FreeChars((u32)res->charRes);
-  if (res->cellRes >= 0) ClActSys_FreeCellAnims((u32)res->cellRes);
-}
-// Stands in for UIObjRes_CreateActor (the UI sprite resources).
-ClActor *UIObjRes_CreateActor(UIObjRes *res, ClActUnit *unit, u8 x, u8 y, u16 sequence, HeapID heapId) {
-  const ClActorSetup s = {x, y, sequence, 0, 0};
-  return ClActor_Create(unit, (u16)res->charRes, (u16)res->paletteRes, (u16)res->cellRes, &s,
-                        res->screen == CLACT_VRAM_SUB ? 1 : 0, heapId);
-}
 
 // ---------------------------------------------------------------- records' neighbours
 
