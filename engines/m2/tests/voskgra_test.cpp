@@ -146,6 +146,24 @@ TEST_F(Pictures, SpotsShiftByThePersonalityAndRecolourOnlyColoursOneToThree) {
   EXPECT_EQ(Pixel(q.data(), 39, 33), 6u);
 }
 
+TEST_F(Pictures, SpotsTheTablesPutOutsideThePictureAreLeftOut) {
+  u32 size = 0;
+  u8 *shape = (u8 *)PORT_AssetTestFind("KXCO", "voskgra_sTorofeSpot1", &size);
+  ASSERT_NE(shape, nullptr);
+  const u8 far[] = {250, 250, 81, 0, 0, 87, 255};  // past the right and bottom edges
+  std::memcpy(shape, far, sizeof far);
+  std::vector<u8> pic(VOSKGRA_PICTURE_BYTES + 64, 0x11);
+  VoskGra_DrawTorofeSpots(pic.data(), 0x000000FF);
+  for (u32 i = VOSKGRA_PICTURE_BYTES; i < pic.size(); i++) ASSERT_EQ(pic[i], 0x11) << i;
+  for (u32 y = 0; y < 96; y++)
+    for (u32 x = 0; x < 96; x++) {
+      const bool otherShapes = (x == 24 && y == 18) || (x == 34 && y == 8) || (x == 15 && y == 9);
+      if (!otherShapes) {
+        EXPECT_EQ(Pixel(pic.data(), x, y), 1u) << x << "," << y;
+      }
+    }
+}
+
 TEST_F(Pictures, CellOrderAndPictureOrder) {
   std::vector<u8> file(VOSKGRA_PICTURE_BYTES);
   for (u32 i = 0; i < file.size(); i++) file[i] = (u8)(i * 7 + i / 256);
