@@ -13,6 +13,16 @@ using namespace QZ_NS;
 using m2test::M2Test;
 using romfix::Bytes;
 
+// Hidden item i has flag 2820 + i when the cases ask for it (script 4 is
+// item 0), else no flag.
+namespace {
+bool gHiddenFlags;
+}  // namespace
+extern "C" u32 __real__ZN3kav31GetHiddenItemEventFlagNoBySCRIDEj(u32 script);
+extern "C" u32 __wrap__ZN3kav31GetHiddenItemEventFlagNoBySCRIDEj(u32 script) {
+  return gHiddenFlags ? 2820 + script - 4 : __real__ZN3kav31GetHiddenItemEventFlagNoBySCRIDEj(script);
+}
+
 namespace {
 
 class Zones : public M2Test {
@@ -259,18 +269,23 @@ TEST_F(Entities, GridTriggers) {
 }
 
 TEST_F(Entities, BackgroundEventsByFacing) {
-  ASSERT_TRUE(Load(EntityFile({Bg(1, 0, 0, 4, 4, 0), Bg(2, 1, 5, 4, 4, 0), Bg(3, 3, 4, 4, 4, 0), Bg(4, 2, 0, 5, 5, 0)}, {},
-                              {}, {})));
+  ASSERT_TRUE(Load(EntityFile(
+      {Bg(1, 0, 0, 4, 4, 0), Bg(2, 1, 5, 4, 4, 0), Bg(3, 3, 4, 4, 4, 0), Bg(4, 2, 0, 5, 5, 0), Bg(5, 0, 4, 5, 5, 0)}, {}, {},
+      {})));
   VEC_Vec p = At(4, 4);
   EXPECT_EQ(CheckProxyEntityEvent(&ed_, W(), &p, 0), 1);
   EXPECT_EQ(CheckProxyEntityEvent(&ed_, W(), &p, 2), 2);  // the first does not apply facing left
   EXPECT_EQ(CheckProxyEntityEvent(&ed_, W(), &p, 1), 0xFFFF);
   VEC_Vec q = At(5, 5);
+  gHiddenFlags = true;
   EXPECT_EQ(CheckProxyEntityEvent(&ed_, W(), &q, 1), 4);  // a hidden item not yet taken
+  EventWork_FlagSet(W(), 2820);
+  EXPECT_EQ(CheckProxyEntityEvent(&ed_, W(), &q, 1), 5);  // taken: the sign on the same tile applies
+  gHiddenFlags = false;
   VEC_Vec c;
   u32 n;
   GetBGEntityCenterPosGrid(&GetZoneProxiesAndCount(&ed_, &n)[0], &c);
-  EXPECT_EQ(n, 4u);
+  EXPECT_EQ(n, 5u);
   EXPECT_EQ(c.x, 4 * 0x10000 + 0x8000);
 }
 
