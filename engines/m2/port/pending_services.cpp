@@ -25,6 +25,7 @@
 #include "m2/player_info.h"
 #include "m2/save_control.h"
 #include "m2/services.h"
+#include "m2/shortcut.h"
 #include "m2/vsk_util.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
@@ -69,8 +70,9 @@ u32 KibletFriendList_GetSize(void) { return 3412; }
 void KibletFriendList_Init(void *) {}
 // Stands in for the size of the communication-hub settings block.
 u32 HaloxSave_GetSize(void) { return 146; }
-// Stands in for the defaults of the communication-hub settings block: it stays zeroed.
-void HaloxSave_Init(void *) {}
+// Stands in for the defaults of the communication-hub settings block: zeroed
+// but for its shortcut registrations, which start empty.
+void HaloxSave_Init(void *block) { ShortcutSave_Init((u8 *)block + 92); }
 // Stands in for the size of the trainer card signature block.
 u32 TimeSigSave_GetSize(void) { return 1624; }
 // Stands in for the defaults of the trainer card signature block: it stays zeroed.

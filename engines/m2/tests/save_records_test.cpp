@@ -8,12 +8,16 @@
 
 #include "m2_test.h"
 #include "sim/sim_hw.h"
+#include "m2/backup.h"
 #include "m2/bag_save.h"
 #include "m2/config.h"
 #include "m2/event_work.h"
+#include "m2/key.h"
 #include "m2/msgdata.h"
+#include "m2/ovl.h"
 #include "m2/play_time.h"
 #include "m2/player_save.h"
+#include "m2/save_control.h"
 #include "m2/season.h"
 #include "m2/shortcut.h"
 
@@ -421,6 +425,19 @@ TEST_F(Shortcuts, RegisteringPacksTheList) {
   EXPECT_EQ(list_[32], 43);
   EXPECT_EQ(list_[33], 0xFF);
   EXPECT_EQ(list_[34], 0xFF);
+}
+
+TEST_F(Shortcuts, ANewGameRegistersNothing) {
+  Heaps();
+  QJL_HIDInit(0, 0);
+  QJL_OvlManagerInit(0, 20, 4, 4);
+  mainBackupSystemInit(7, nullptr, nullptr);
+  SaveControl *save = SaveControl_Create(7);
+  u8 *list = SaveControl_GetShortcutSave(save);
+  EXPECT_EQ(list, (u8 *)SaveControl_GetBlockPtr(save, 32) + 92);
+  EXPECT_EQ(ShortcutSave_GetShortcutCount(list), 0u);
+  EXPECT_FALSE(ShortcutSave_IsRegistered(list, 0));
+  SaveControl_Free();
 }
 
 TEST_F(Shortcuts, MovingAnId) {
