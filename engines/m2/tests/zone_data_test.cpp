@@ -25,6 +25,19 @@ extern "C" u32 __wrap__ZN3kav31GetHiddenItemEventFlagNoBySCRIDEj(u32 script) {
 
 namespace {
 
+void Put16(Bytes &b, std::initializer_list<int> v) {
+  for (int x : v) {
+    b.push_back((uint8_t)x);
+    b.push_back((uint8_t)(x >> 8));
+  }
+}
+void Put32(Bytes &b, std::initializer_list<int> v) {
+  for (int x : v) {
+    Put16(b, {x & 0xFFFF});
+    Put16(b, {(x >> 16) & 0xFFFF});
+  }
+}
+
 class Zones : public M2Test {
  protected:
   void SetUp() override {
@@ -126,6 +139,17 @@ TEST_F(Zones, TablesAndTheirMissingAnswers) {
   EXPECT_TRUE(IsZoneNormal(5));
 }
 
+// A light table of more than 255 entries is read whole.
+TEST_F(Zones, LongTablesKeepTheirLastEntries) {
+  FreeZoneDataSystem();
+  Bytes light;
+  for (int i = 0; i < 300; i++) Put16(light, {i, 1000 + i});
+  ASSERT_TRUE(romfix::WriteFile("a/0/8/1", romfix::Varc({Bytes(), light})));
+  InitZoneDataSystem(0);
+  EXPECT_EQ(GetZoneStaticLightDataIndex(299), 1299u);
+  EXPECT_EQ(GetZoneStaticLightDataIndex(256), 1256u);
+}
+
 TEST_F(Zones, SpawnRecords) {
   ZoneSpawnInfo s;
   LoadZoneSpawnInfoCheckRail(&s, 400);
@@ -156,19 +180,6 @@ TEST_F(M2Test, WithoutTheSystemHeadersReadAsNone) {
 }
 
 // ---------------------------------------------------------------- zone entities
-
-void Put16(Bytes &b, std::initializer_list<int> v) {
-  for (int x : v) {
-    b.push_back((uint8_t)x);
-    b.push_back((uint8_t)(x >> 8));
-  }
-}
-void Put32(Bytes &b, std::initializer_list<int> v) {
-  for (int x : v) {
-    Put16(b, {x & 0xFFFF});
-    Put16(b, {(x >> 16) & 0xFFFF});
-  }
-}
 
 // An entity file of the given entries (each already laid out).
 Bytes EntityFile(const std::vector<Bytes> &bgs, const std::vector<Bytes> &persons, const std::vector<Bytes> &warps,
