@@ -13,12 +13,14 @@
 #include "sim7/snd7.h"
 
 namespace kav {
+u32 ZoneData_GetAreaID(u32 zone);
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
 struct PlayerInfo;
 void PlayerInfo_Init(PlayerInfo *info);
 }
 namespace kev {
+u32 ZoneData_GetAreaID(u32 zone);
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
 struct PlayerInfo;
@@ -129,6 +131,9 @@ TEST(Copies, EachRowCodeEditionAndLabelIsItsOwn) {
   EXPECT_EQ(a[27], 23u);
   EXPECT_EQ(b[27], 22u);
   EXPECT_EQ(a[26], 2u);  // the region
+  // Lunvane 2 gives zone 157 its own area (with no zone data, every header reads 0).
+  EXPECT_EQ(kav::ZoneData_GetAreaID(157), 0u);
+  EXPECT_EQ(kev::ZoneData_GetAreaID(157), 250u);
 }
 
 } // namespace
