@@ -12,9 +12,7 @@
 #include "m2/bag_save.h"
 #include "m2/config.h"
 #include "m2/event_work.h"
-#include "m2/key.h"
 #include "m2/msgdata.h"
-#include "m2/ovl.h"
 #include "m2/play_time.h"
 #include "m2/player_save.h"
 #include "m2/save_control.h"
@@ -428,11 +426,9 @@ TEST_F(Shortcuts, RegisteringPacksTheList) {
 }
 
 TEST_F(Shortcuts, ANewGameRegistersNothing) {
-  Heaps();
-  QJL_HIDInit(0, 0);
-  QJL_OvlManagerInit(0, 20, 4, 4);
-  mainBackupSystemInit(7, nullptr, nullptr);
-  SaveControl *save = SaveControl_Create(7);
+  StartWithCreatureData();
+  mainBackupSystemInit(0, nullptr, nullptr);
+  SaveControl *save = SaveControl_Create(0);
   u8 *list = SaveControl_GetShortcutSave(save);
   EXPECT_EQ(list, (u8 *)SaveControl_GetBlockPtr(save, 32) + 92);
   EXPECT_EQ(ShortcutSave_GetShortcutCount(list), 0u);
