@@ -104,7 +104,7 @@ void BagCursor_SetBattlePositions(BagCursor *cursor, const u16 *rows, const u16 
 u16 BagCursor_GetBattleLastItem(BagCursor *cursor);
 u16 BagCursor_GetBattleLastPocket(BagCursor *cursor);
 void BagCursor_SetBattleLastItem(BagCursor *cursor, u16 item, u16 pocket);
-u8 BagCursor_GetFreeSpaceFilter(BagCursor *cursor);
+u32 BagCursor_GetFreeSpaceFilter(BagCursor *cursor);
 void BagCursor_SetFreeSpaceFilter(BagCursor *cursor, BOOL on);
 
 } // namespace QZ_NS

@@ -325,7 +325,7 @@ void BagCursor_SetBattleLastItem(BagCursor *cursor, u16 item, u16 pocket) {
   cursor->battlePocket = (u8)pocket;
 }
 
-u8 BagCursor_GetFreeSpaceFilter(BagCursor *cursor) { return cursor->freeSpaceFilter; }
+u32 BagCursor_GetFreeSpaceFilter(BagCursor *cursor) { return cursor->freeSpaceFilter; }
 void BagCursor_SetFreeSpaceFilter(BagCursor *cursor, BOOL on) { cursor->freeSpaceFilter = (u8)on; }
 
 } // namespace QZ_NS
