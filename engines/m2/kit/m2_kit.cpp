@@ -271,7 +271,8 @@ void TrainerMessages(std::vector<romfix::Bytes> *members) {
   (*members)[50] = file(facility1);
 }
 
-// The link records' texts: the battle box's name (file 13, string 6), the
+// The link records' texts: the battle box's name (file 13, string 6) and the
+// default box names after it, the
 // rules screen (356: titles 0-5 "R<n>", texts 6-23 "M<n>" and a level
 // number), the rule sets' names (357), the sentence word categories
 // ("W<word>") and the sentences ("T<type>S<n>", with their word slots).
@@ -280,6 +281,8 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
   const std::vector<uint16_t> slot0 = {0xF000, 0x0100, 1, 0}, slot1 = {0xF000, 0x0100, 1, 1};
   std::vector<std::vector<uint16_t>> box(7), rules, types;
   box[6] = Text("Battle Box");
+  // Strings 6-29 are also the default box names: box 1 reads string 6.
+  for (int i = 2; i <= 24; i++) box.push_back(Text(("Box " + std::to_string(i)).c_str()));
   (*members)[13] = file(box);
   for (uint32_t i = 0; i < 24; i++) {
     std::vector<uint16_t> line = Text(((i < 6 ? "R" : "M") + std::to_string(i)).c_str());
@@ -987,6 +990,120 @@ std::vector<romfix::File> TrainerArchives() {
           {ArchivePath(92), romfix::Varc(parties)}};
 }
 
+// Item pockets: balls 1-25 in pocket 1, machines 328-425 and 618-620 in 2,
+// berries 149-212 in 3, key items 426-470 and 600-601 in 4, the rest in 0;
+// the splicer pair is 600 and 601. Facing angles up, down, left, right.
+std::vector<Table> BagTables() {
+  Bytes pockets(639, 0);
+  for (uint32_t i = 0; i < 639; i++) {
+    if (i >= 1 && i <= 25) pockets[i] = 1;
+    if ((i >= 328 && i <= 425) || (i >= 618 && i <= 620)) pockets[i] = 2;
+    if (i >= 149 && i <= 212) pockets[i] = 3;
+    if ((i >= 426 && i <= 470) || i == 600 || i == 601) pockets[i] = 4;
+  }
+  return {{"bag_save_sItemPockets", "u8", pockets},
+          {"bag_save_sRovAvuzirod", "u16", U16s({600, 601})},
+          {"player_save_DIRECTION_TO_3D_ANGLE", "u16", U16s({0x0000, 0x8000, 0x4000, 0xC000})}};
+}
+
+// Season s runs its day s hours late: periods 4 (late night) before 5 + s,
+// 0 to 10 + s, 1 to 17 + s, 2 to 20 + s, 3 after; the light changes at the
+// same hours. Key items 426-438 have shortcuts 1-13; the shooter's item i
+// is 50 + i at cost 10 (i + 1).
+std::vector<Table> SeasonTables() {
+  Bytes parts, light, shortcuts, shooter;
+  for (uint32_t season = 0; season < 4; season++) {
+    for (uint32_t h = 0; h < 24; h++)
+      parts.push_back(h < 5 + season ? 4 : h < 10 + season ? 0 : h < 17 + season ? 1 : h < 20 + season ? 2 : 3);
+    for (uint32_t v : {5u, 10u, 17u, 20u, 23u}) light.push_back((uint8_t)(v + (v < 23 ? season : 0)));
+  }
+  for (uint32_t i = 0; i < 13; i++) Add16(shortcuts, (uint16_t)((426 + i) | (i + 1) << 10));
+  for (uint32_t i = 0; i < 46; i++) {
+    Add16(shooter, (uint16_t)(50 + i));
+    Add16(shooter, (uint16_t)(10 * (i + 1)));
+  }
+  return {{"season_day_part", "u8", parts},
+          {"season_LIGHT_CHANGE_HOURS", "u8", light},
+          {"shortcut_sItemShortcuts", "u16", shortcuts},
+          {"shortcut_SHOOTER_ITEMS", "u16*2", shooter}};
+}
+
+// The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,
+// 7, 9 for 6, 8, 10; rails in zones 400-411 (rail i for zone 400 + i, and
+// zones 460-475 with rails 12-27); tower zones 430-439, lobbies 440-443,
+// ruins 230-237 outside and 238-241 inside, the stadium 450-454, cameras
+// 1-9 for zones 470-478.
+std::vector<Table> ZoneTables() {
+  Bytes rails, railIds, cameras;
+  for (uint32_t i = 0; i < 12; i++) Add16(rails, (uint16_t)(400 + i));
+  for (uint32_t i = 0; i < 28; i++) Add16(railIds, (uint16_t)((i < 12 ? 400 + i : 448 + i) | i << 11));
+  for (uint32_t i = 0; i < 9; i++) Add16(cameras, (uint16_t)((470 + i) | (i + 1) << 11));
+  return {{"zone_data_VERSION_SPECIFIC_ZONES", "u16*2", U16s({10, 20, 11, 21, 12, 22})},
+          {"zone_data_VERSION_SPECIFIC_AREAS", "u16*2", U16s({5, 6, 7, 8, 9, 10})},
+          {"zone_data_ZONES_WITH_RAILS", "u16", rails},
+          {"zone_data_MORVANE_TOWER_LUNVANE_TREEHOLLOW_ZONES", "u16", U16Run(10, 430)},
+          {"zone_data_MORVANE_CITY_LUNVANE_FOREST_LOBBY_ZONES", "u16", U16Run(4, 440)},
+          {"zone_data_ZAREDIV_RUINS_ZONES", "u16", U16Run(8, 230)},
+          {"zone_data_ZAREDIV_RUINS_ZONES_INSIDE", "u16", U16Run(4, 238)},
+          {"zone_data_FERROWICK_STADIUM_ZONES", "u16", U16Run(5, 450)},
+          {"zone_data_ZONE_RAIL_ASSIGNMENTS", "u16", railIds},
+          {"zone_data_ZONE_CAMERA_ASSIGNMENTS", "u16", cameras}};
+}
+
+// Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
+// z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
+// encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
+// place name z % 1024 shown as type 1, weather z % 64, the flags word
+// 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
+// position (z, z + 1, z + 2). The kit's zones 3 and 4 have fog 7 and 8,
+// zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
+// warp and one trigger.
+std::vector<romfix::File> ZoneArchives() {
+  Bytes headers;
+  for (uint32_t z = 0; z < 615; z++) {
+    Bytes h(48, 0);
+    h[0] = (uint8_t)(z % 5);
+    h[1] = (uint8_t)(z % 3);
+    auto put16 = [&h](uint32_t at, uint32_t v) {
+      h[at] = (uint8_t)v;
+      h[at + 1] = (uint8_t)(v >> 8);
+    };
+    auto put32 = [&](uint32_t at, uint32_t v) {
+      put16(at, v & 0xFFFF);
+      put16(at + 2, v >> 16);
+    };
+    put16(2, z);
+    put16(4, z % 4);
+    put16(6, 1000 + z);
+    put16(10, 2000 + z);
+    for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
+    put16(20, z | (z % 8) << 13);
+    put16(22, z % 2);
+    put16(24, z / 2);
+    put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
+    put16(30, 0x5400 | (z % 32));
+    put16(32, z);
+    put16(34, z | (z % 8) << 13);
+    for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, z + i);
+    headers.insert(headers.end(), h.begin(), h.end());
+  }
+  Bytes none = {0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes one = {0, 0, 0, 0, 0, 0, 1, 1};
+  Bytes warp = U16s({5, 0, 0x0101, 0, 24, 0, 40, 1, 1, 0});  // zone 5 warp 0, side 1 stepped on, at (24, 0, 40)
+  Bytes trigger = U16s({77, 0, 0, 0, 0, 2, 3, 1, 1, 0, 0});   // script 77 on tile (2, 3), any direction
+  one.insert(one.end(), warp.begin(), warp.end());
+  one.insert(one.end(), trigger.begin(), trigger.end());
+  std::vector<Bytes> fog(29);
+  fog.push_back(U16s({3, 7, 4, 8}));
+  return {{ArchivePath(12), romfix::Varc({headers})},
+          {ArchivePath(80), romfix::Varc(fog)},
+          {ArchivePath(81), romfix::Varc({Bytes(), U16s({3, 9})})},
+          {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
+          {ArchivePath(126), romfix::Varc({none, one})},
+          {ArchivePath(127), romfix::Varc({Bytes()})},
+          {ArchivePath(56), romfix::Varc({Bytes()})}};
+}
+
 // The difficulty adjustment changes the two opponents' parties.
 Bytes BattleAdjustParties() {
   Bytes b;
@@ -1323,6 +1440,9 @@ std::vector<Table> TablesOf(const Edition &e) {
     forest.insert(forest.end(), row.begin(), row.end());
   }
   t.push_back({"weather_TESSARI_WEATHER_FLAG_ZONE_LOOKUP", "u16*2", forest});
+  for (Table &b : BagTables()) t.push_back(b);
+  for (Table &b : SeasonTables()) t.push_back(b);
+  for (Table &z : ZoneTables()) t.push_back(z);
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
@@ -1701,6 +1821,7 @@ void Build(const fs::path &out) {
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
+    for (auto &f : ZoneArchives()) s.files.push_back(f);
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))
