@@ -1097,7 +1097,6 @@ std::vector<romfix::File> ZoneArchives() {
   fog.push_back(U16s({3, 7, 4, 8}));
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
-          {ArchivePath(81), romfix::Varc({Bytes(), U16s({3, 9})})},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
           {ArchivePath(126), romfix::Varc({none, one})},
           {ArchivePath(127), romfix::Varc({Bytes()})},
@@ -1668,13 +1667,16 @@ Bytes LightTable(uint32_t base, std::initializer_list<int32_t> ends) {
 
 // Light tables by area (archive 60: lights id m, entries ending at 14:00,
 // 19:00 and midnight when the light changes at midnight; m = 1 ends at
-// 10:00 and 20:00), by weather (61: member 20 + w) and static (81: 3).
+// 10:00 and 20:00), by weather (61: member 20 + w) and static (81: 3 and
+// 9). Member 1 of 81 is the zone data's static light list: zone 3 uses 9.
 std::vector<romfix::File> LightArchives() {
-  std::vector<Bytes> area, weather(40, Bytes{}), fixed(4, Bytes{});
+  std::vector<Bytes> area, weather(40, Bytes{}), fixed(10, Bytes{});
   for (uint32_t m = 0; m < 7; m++)
     area.push_back(m == 1 ? LightTable(100, {-840, -240}) : LightTable(100 * m, {-600, -300, 0}));
   for (uint32_t w = 0; w < 15; w++) weather[20 + w] = LightTable(6000 + 100 * w, {0});
   fixed[3] = LightTable(8000, {0});
+  fixed[9] = fixed[3];
+  fixed[1] = U16s({3, 9});
   return {{ArchivePath(60), romfix::Varc(area)}, {ArchivePath(61), romfix::Varc(weather)},
           {ArchivePath(81), romfix::Varc(fixed)}};
 }

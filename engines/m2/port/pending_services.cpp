@@ -430,11 +430,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"M2", nullptr, nullptr, nullptr
 
 // ---------------------------------------------------------------- zone entities' neighbours
 
-// Stands in for the field map's rail direction of a grid direction.
-u32 ConvDirToRailDir(u32 dir) {
-  constexpr u8 kRailDir[4] = {1, 3, 4, 2};
-  return kRailDir[dir & 3];
-}
 // Stands in for a hidden item's event flag: none, so no item counts as taken.
 u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 0; }
 // Stands in for the zone's wild encounter record: cleared, none read.
@@ -528,10 +523,6 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // Stands in for the live competition record's defaults: it stays zeroed.
 void LiveMatchData_Init(void *) {}
-// Stands in for the random match data's defaults: it stays zeroed.
-void RndMatchData_Init(void *) {}
-// Stands in for the bag cursor's free-space filter: off.
-u32 BagCursor_GetFreeSpaceFilter(BagCursor *) { return 0; }
 // Stands in for the online login: offline, it ends at once not logged in
 // (the result word of its parameter, after the token and two settings).
 static int LoginEnds(QJL_Proc *, int *, void *param, void *) {
@@ -545,5 +536,25 @@ QZ_MACHDATA PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS = {LoginEnds, StepEnds, Step
 QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- the field records' neighbours
+
+// Stands in for getGameVersion: this build's version id.
+u32 getGameVersion(void) { return kEditionId; }
+// Stands in for getGameOrigin: this build's version id.
+u32 getGameOrigin(GameCommSys *) { return kEditionId; }
+// Stands in for getBirthdayMonthDay: the console owner's birthday.
+void getBirthdayMonthDay(u8 *month, u8 *day) {
+  OS_OwnerInfo info;
+  OS_GetOwnerInfo(&info);
+  *month = info.birthdayMonth;
+  *day = info.birthdayDay;
+}
+// Stands in for GetDefaultWeatherValue: no forced weather.
+u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
+// Stands in for Calendar_GetWeather: weather 0.
+u32 Calendar_GetWeather(Calendar *, u32) { return 0; }
+// Stands in for EncountSave_IsAnyEntryActive: no entry is active.
+BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
 
 } // namespace QZ_NS

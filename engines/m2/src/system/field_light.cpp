@@ -12,6 +12,8 @@
 #include "m2/arc.h"
 #include "m2/area_data.h"
 #include "m2/services.h"
+#include "m2/zone_data.h"
+#include "m2/season.h"
 
 namespace QZ_NS {
 

@@ -10,6 +10,7 @@
 #include "m2/game_system.h"
 #include "m2/rtc_cache.h"
 #include "m2/services.h"
+#include "m2/zone_data.h"
 
 namespace QZ_NS {
 
