@@ -16,7 +16,6 @@ struct EncountSave;
 struct QJL_ArcTool;
 
 enum : u32 {
-  ENC_DATA_BYTES = 232,
   ENC_DATA_LOADED_AT = 7,
   ENC_DATA_LOADED_BIT = 0x80,
   ENC_ID_NONE = 8191,
@@ -51,10 +50,9 @@ BOOL EncountSave_HasActiveEntry(EncountSave *save, u32 index);
 BOOL EncountSave_IsAnyEntryActive(EncountSave *save);
 void EncountSave_SpawnEntry(EncountSave *save, u32 index);
 void EncountSave_SpawnPendingEntries(EncountSave *save);
-u16 GetDefaultWeatherValue(GameData *gd, u32 zone);
+u32 GetDefaultWeatherValue(GameData *gd, u32 zone);
 
-// What this reads of the zone data and the field.
-u32 GetZoneEncID(u32 zone);
+// What this reads of the field.
 FieldPlayer *Field_GetPlayer(Field *field);
 EncSys *Field_GetEncountSystem(Field *field);
 u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *player);

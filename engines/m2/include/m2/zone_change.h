@@ -43,13 +43,7 @@ u32 GetHiddenItemEventFlagNoBySCRID(u32 script);
 HiddenItem *GetHiddenItems(u32 *count);
 BOOL TryClearRepeatableHiddenItemFlags(EventWork *work);
 
-// What this reads of the zone data, the event work and the player's block.
-u32 GetZoneFlashFlags(u32 zone);
-BOOL IsZoneZaredivRuinsInside(u32 zone);
-u8 *EventWork_FlagReset(EventWork *work, u32 flag);
-u8 EventWork_GetHiddenItemRespawnFlag(EventWork *work);
-void PlayerSave_SetZaredivRuinsStepCounter(void *block, u16 steps);
-void PlayerSave_EndStepCounter(void *block);
+// What this asks of the field actors' save.
 void ResetStrengthRockSaveDataPosition(void *actorSave, u32 zone, u32 slot);
 
 } // namespace QZ_NS

@@ -10,7 +10,9 @@
 
 #include "m2/arc.h"
 #include "m2/encount_save.h"
+#include "m2/event_data.h"
 #include "m2/game_data.h"
+#include "m2/zone_data.h"
 
 namespace QZ_NS {
 
@@ -18,19 +20,19 @@ QZ_MACHDATA static u16 ROAMING_VOSKEL_ZONES[ROAMING_ZONE_CLOCKS];
 QZ_ASSET(QZ_GAME_CODE, "encount_ROAMING_VOSKEL_ZONES", ROAMING_VOSKEL_ZONES, "u16")
 
 BOOL EncData_Load(void *out, QJL_ArcTool *archive, u32 zone, u32 season) {
-  std::memset(out, 0, ENC_DATA_BYTES);
+  std::memset(out, 0, ENC_DATA_SIZE);
   const u32 id = GetZoneEncID(zone);
   if (id == ENC_ID_NONE) return FALSE;
   const u32 length = QJL_ArcToolGetDataLength(archive, id);
   u32 offset;
-  if (length == ENC_DATA_BYTES) {
+  if (length == ENC_DATA_SIZE) {
     offset = 0;
-  } else if (length == ENC_DATA_BYTES * ENC_SEASONS && season < ENC_SEASONS) {
-    offset = season * ENC_DATA_BYTES;
+  } else if (length == (u32)ENC_DATA_SIZE * ENC_SEASONS && season < ENC_SEASONS) {
+    offset = season * (u32)ENC_DATA_SIZE;
   } else {
     return FALSE;
   }
-  QJL_ArcToolReadRange(archive, id, offset, ENC_DATA_BYTES, out);
+  QJL_ArcToolReadRange(archive, id, offset, ENC_DATA_SIZE, out);
   ((u8 *)out)[ENC_DATA_LOADED_AT] |= ENC_DATA_LOADED_BIT;
   return TRUE;
 }
@@ -78,6 +80,7 @@ void EncountSave_SpawnEntry(EncountSave *, u32) {}
 
 void EncountSave_SpawnPendingEntries(EncountSave *) {}
 
-u16 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
+// No roaming creature overrides a zone's weather.
+u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
 
 } // namespace QZ_NS

@@ -6,10 +6,13 @@
 #include "base/machine_mem.h"
 
 #include "m2/encount.h"
+#include "m2/event_work.h"
 #include "m2/field_status.h"
 #include "m2/game_data.h"
 #include "m2/main.h"
+#include "m2/player_save.h"
 #include "m2/services.h"
+#include "m2/zone_data.h"
 
 namespace QZ_NS {
 
