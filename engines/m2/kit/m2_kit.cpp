@@ -1008,14 +1008,14 @@ std::vector<Table> BagTables() {
 
 // Season s runs its day s hours late: periods 4 (late night) before 5 + s,
 // 0 to 10 + s, 1 to 17 + s, 2 to 20 + s, 3 after; the light changes at the
-// same hours. Key items 426-438 have shortcuts 1-13; the shooter's item i
+// same hours, the last change at midnight. Key items 426-438 have shortcuts 1-13; the shooter's item i
 // is 50 + i at cost 10 (i + 1).
 std::vector<Table> SeasonTables() {
   Bytes parts, light, shortcuts, shooter;
   for (uint32_t season = 0; season < 4; season++) {
     for (uint32_t h = 0; h < 24; h++)
       parts.push_back(h < 5 + season ? 4 : h < 10 + season ? 0 : h < 17 + season ? 1 : h < 20 + season ? 2 : 3);
-    for (uint32_t v : {5u, 10u, 17u, 20u, 23u}) light.push_back((uint8_t)(v + (v < 23 ? season : 0)));
+    for (uint32_t v : {5u, 10u, 17u, 20u, 24u}) light.push_back((uint8_t)(v + (v < 23 ? season : 0)));
   }
   for (uint32_t i = 0; i < 13; i++) Add16(shortcuts, (uint16_t)((426 + i) | (i + 1) << 10));
   for (uint32_t i = 0; i < 46; i++) {
@@ -1681,13 +1681,13 @@ Bytes AreaDataFile() {
 }
 
 // A light table: entries ending at the given minutes after the light
-// change (every change index 0), colour k of entry e being base + 10e + k
+// change at midnight (every change index 4), colour k of entry e being base + 10e + k
 // and further colour k base + 10e + 5 + k, each direction (0, -2048, 0).
 Bytes LightTable(uint32_t base, std::initializer_list<int32_t> ends) {
   Bytes b;
   uint32_t e = 0;
   for (int32_t minutes : ends) {
-    Bytes entry = U16s({0, (uint32_t)(uint16_t)(int16_t)minutes, 0, 0});
+    Bytes entry = U16s({4, (uint32_t)(uint16_t)(int16_t)minutes, 0, 0});
     for (uint32_t k = 0; k < 4; k++) Add16(entry, base + 10 * e + k);
     for (uint32_t k = 0; k < 4; k++) {
       Bytes d = U16s({0, (uint32_t)(uint16_t)(int16_t)-2048, 0});
