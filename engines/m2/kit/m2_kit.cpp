@@ -1227,6 +1227,23 @@ Bytes EncounterArchive() {
   return romfix::Varc(members);
 }
 
+// The respawn locations: entry i (location i + 1) has discover flag 100 + i,
+// arrives at (i, 90 - i); entries 2k and 2k + 1 share zone 200 + k and town
+// 300 + k, and only the odd one is a location found by its town.
+Bytes RespawnZoneInfo() {
+  Bytes b;
+  for (uint32_t i = 0; i < 82; i++) {
+    Add16(b, (uint16_t)(100 + i));
+    Add16(b, i % 2 ? 3 : 0);
+    Add16(b, (uint16_t)(200 + i / 2));
+    b.push_back((uint8_t)i);
+    b.push_back((uint8_t)(90 - i));
+    Add16(b, (uint16_t)(300 + i / 2));
+    for (int k = 0; k < 10; k++) b.push_back(0x77);
+  }
+  return b;
+}
+
 // The hidden items: item i's flag index is 2 i + 1, and every third item
 // (0, 3, ...) may grow back.
 Bytes HiddenItems() {
@@ -1465,6 +1482,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : SpotTables()) t.push_back(z);
   t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", RoamingZones()});
   t.push_back({"zone_change_HIDDEN_ITEMS", "u16,u8*8", HiddenItems()});
+  t.push_back({"respawn_RESPAWN_ZONE_INFO", "u16*3,u8*2,u16,u8*10", RespawnZoneInfo()});
+  t.push_back({"respawn_sRebattleTrainers", "u16", U16s({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})});
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   // Weather w's light is member 20 + w of the weather light tables.
   t.push_back({"field_light_sWeatherLightIds", "u32", Words({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})});

@@ -38,6 +38,7 @@
 #include "m2/field_snd.h"
 #include "m2/encount.h"
 #include "m2/zone_change.h"
+#include "m2/respawn.h"
 
 namespace QZ_NS {
 
@@ -271,6 +272,11 @@ u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stands in for putting a strength boulder back: none recorded.
 void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
+// Stands in for the field map's map-replace events: none known.
+const MapReplaceEvent *MapReplace_GetEventByUID(GameData *, u32) { return nullptr; }
+// Stand in for a running script's work and its trainer slots: none.
+void *EventScriptCall_GetWork(GameEvent *) { return nullptr; }
+u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
 // Stands in for the field follower work: none.
 FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field follower work.
