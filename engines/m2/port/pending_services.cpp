@@ -39,6 +39,8 @@
 #include "m2/encount.h"
 #include "m2/zone_change.h"
 #include "m2/respawn.h"
+#include "m2/field_action.h"
+#include "m2/event_work.h"
 
 namespace QZ_NS {
 
@@ -277,6 +279,27 @@ const MapReplaceEvent *MapReplace_GetEventByUID(GameData *, u32) { return nullpt
 // Stand in for a running script's work and its trainer slots: none.
 void *EventScriptCall_GetWork(GameEvent *) { return nullptr; }
 u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
+// Stands in for the pair flag: event flag 2406, walking with a partner.
+BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
+// Stands in for the tiles that stop the bicycle: none.
+BOOL MapTile_IsBlocksCycling(u32) { return FALSE; }
+// Stands in for the water in front of the player: none.
+BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
+// Stands in for a linked session's pending end: none.
+BOOL Intrude_IsSessionEndPending(GameSystem *) { return FALSE; }
+// Stand in for the player's bicycle and its form change: done at once.
+void Field_ToggleCycling(Field *) {}
+BOOL FieldPlayer_StepFormChange(FieldPlayer *) { return TRUE; }
+BOOL FieldPlayer_WaitModelReady(FieldPlayer *) { return TRUE; }
+// Stand in for the field's lower screen: none, in mode 0.
+FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
+u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
+void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
+// Stand in for the field events the common events start: none yet.
+GameEvent *EventTessariWarpIn_Create(GameSystem *, u32, const VEC_Vec *, u32) { return nullptr; }
+GameEvent *EventMapChangeEscapeRope_Create(Field *, GameSystem *) { return nullptr; }
+GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
+GameEvent *EventFieldFishing_Create(Field *, GameSystem *) { return nullptr; }
 // Stands in for the field follower work: none.
 FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field follower work.
