@@ -1483,6 +1483,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", RoamingZones()});
   t.push_back({"zone_change_HIDDEN_ITEMS", "u16,u8*8", HiddenItems()});
   t.push_back({"respawn_RESPAWN_ZONE_INFO", "u16*3,u8*2,u16,u8*10", RespawnZoneInfo()});
+  // The ruins' rock areas: about (10, 20) by 3 x 2 and (40, 50) by 5 x 5.
+  t.push_back({"field_move_ZAREDIV_RUINS_FLASH_ROCK_RADIUS", "u16*4", U16s({10, 20, 3, 2})});
+  t.push_back({"field_move_ZAREDIV_RUINS_STRENGTH_ROCK_RADIUS", "u16*4", U16s({40, 50, 5, 5})});
   t.push_back({"respawn_sRebattleTrainers", "u16", U16s({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})});
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   // Weather w's light is member 20 + w of the weather light tables.

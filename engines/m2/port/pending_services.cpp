@@ -40,6 +40,7 @@
 #include "m2/zone_change.h"
 #include "m2/respawn.h"
 #include "m2/field_action.h"
+#include "m2/field_move.h"
 #include "m2/event_work.h"
 
 namespace QZ_NS {
@@ -300,6 +301,46 @@ GameEvent *EventTessariWarpIn_Create(GameSystem *, u32, const VEC_Vec *, u32) { 
 GameEvent *EventMapChangeEscapeRope_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventFieldFishing_Create(Field *, GameSystem *) { return nullptr; }
+// Stand in for the field's parts, its player and actors that the field
+// moves read: none, facing down, on plain ground, nothing in front.
+GameSystem *Field_GetGameSystem(Field *) { return nullptr; }
+FldActSys *Field_GetActorSystem(Field *) { return nullptr; }
+FieldSkillMapEff *Field_GetSkillMapEff(Field *) { return nullptr; }
+HeapID Field_GetHeapID(Field *) { return 0; }
+u32 FieldPlayer_GetExState(FieldPlayer *) { return 0; }
+u32 FieldPlayer_GetFaceDir(FieldPlayer *) { return 1; }
+u32 FieldPlayer_GetTileTypeInDir(FieldPlayer *, u32) { return 0; }
+FieldActor *FieldPlayer_GetActorInFront(FieldPlayer *) { return nullptr; }
+void FieldPlayer_GetGPos(FieldPlayer *, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
+u16 FldAct_GetObjCode(FieldActor *) { return 0; }
+void CopyActorWPos(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for the strength boulders' object codes: 109 and 8195-8197.
+BOOL IsNPCStrengthRock(u32 code) { return code == 109 || (code >= 8195 && code <= 8197); }
+// Stands in for the boulders recorded as moved: none.
+BOOL IsSavedStrengthRockAtPos(FldActSys *, const VEC_Vec *) { return FALSE; }
+// Stand in for the water and waterfall checks: none here.
+BOOL CheckSurfHeightAllow(FieldPlayer *, u32) { return FALSE; }
+BOOL CheckCanInteractWaterfall(FieldPlayer *, u32, u32) { return FALSE; }
+// Stands in for the undersea ruins' dive spots: none.
+BOOL GetZaredivRuinsDiveZoneID(Field *, u16 *) { return FALSE; }
+// Stands in for the forced season-sync mode: off.
+BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
+// Stands in for announcing a field move in the beacon: none sent.
+void GameBeacon_BroadcastFieldMove(u32) {}
+// Stand in for the flash light effect: none, and done at once.
+FieldFlash *FieldSkillMapEff_GetFlash(FieldSkillMapEff *) { return nullptr; }
+void FieldFlash_RequestState(FieldFlash *, u32) {}
+u32 FieldFlash_GetState(FieldFlash *) { return 3; }
+// Stand in for starting and replacing by a field script: none run.
+GameEvent *EventScriptCall_Start(GameEvent *, u32, FieldActor *, u32, HeapID) { return nullptr; }
+GameEvent *EventScriptCall_Replace(GameEvent *, u32, FieldActor *, u32) { return nullptr; }
+void ScriptWork_SetParams(void *, u32, u32, u32, u32) {}
+// Stand in for the map changes and events the field moves start: none yet.
+GameEvent *EventFly_CreateMapChangeEvent(GameSystem *, Field *, u32) { return nullptr; }
+GameEvent *EventMapChangeDig_Create(GameSystem *) { return nullptr; }
+GameEvent *EventMapChangeTeleport_Create(GameSystem *) { return nullptr; }
+GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *, Field *, u32) { return nullptr; }
+GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
 // Stands in for the field follower work: none.
 FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field follower work.

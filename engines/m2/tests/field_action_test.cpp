@@ -7,6 +7,8 @@
 #include "m2_test.h"
 #include "m2/event_work.h"
 #include "m2/field_action.h"
+#include "m2/field_move.h"
+#include "m2/field_status.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/ovl.h"
@@ -29,6 +31,13 @@ struct Fakes {
   std::vector<u32> screenAsks;
   u32 warpZone = 0, warpOption = 99;
   VEC_Vec warpPos{};
+  // The field moves' ground.
+  std::set<u32> noFly;
+  GameSystem *system = nullptr;
+  u32 ex = 0, code = 0, flashState = 3;
+  FieldActor *front = nullptr;
+  bool rockMoved = false, waterfall = false, dive = false, seasonSync = false;
+  std::vector<u32> broadcasts, scripts, flashAsks;
 } gF;
 
 } // namespace
@@ -57,6 +66,26 @@ WRAP(void, _ZN3kav24FieldSubscreen_ReqChangeEPNS_14FieldSubscreenEj, (FieldSubsc
 WRAP(GameEvent *, _ZN3kav25EventTessariWarpIn_CreateEPNS_10GameSystemEjPK7VEC_Vecj,
      (GameSystem * s, u32 z, const VEC_Vec *p, u32 o), (s, z, p, o),
      gF.warpZone = z; gF.warpPos = *p; gF.warpOption = o; return nullptr)
+WRAP(BOOL, _ZN3kav25GetZoneFlagsEnableFlyFromEj, (u32 z), (z), return !gF.noFly.count(z))
+WRAP(GameSystem *, _ZN3kav19Field_GetGameSystemEPNS_5FieldE, (Field * f), (f), return gF.system)
+WRAP(u32, _ZN3kav22FieldPlayer_GetExStateEPNS_11FieldPlayerE, (FieldPlayer * p), (p), return gF.ex)
+WRAP(FieldActor *, _ZN3kav27FieldPlayer_GetActorInFrontEPNS_11FieldPlayerE, (FieldPlayer * p), (p), return gF.front)
+WRAP(u16, _ZN3kav17FldAct_GetObjCodeEPNS_10FieldActorE, (FieldActor * a), (a), return (u16)gF.code)
+WRAP(BOOL, _ZN3kav24IsSavedStrengthRockAtPosEPNS_9FldActSysEPK7VEC_Vec, (FldActSys * a, const VEC_Vec *v), (a, v),
+     return gF.rockMoved)
+WRAP(BOOL, _ZN3kav20CheckSurfHeightAllowEPNS_11FieldPlayerEj, (FieldPlayer * p, u32 d), (p, d), return gF.water)
+WRAP(BOOL, _ZN3kav25CheckCanInteractWaterfallEPNS_11FieldPlayerEjj, (FieldPlayer * p, u32 a, u32 b), (p, a, b),
+     return gF.waterfall)
+WRAP(BOOL, _ZN3kav25GetZaredivRuinsDiveZoneIDEPNS_5FieldEPt, (Field * f, u16 *z), (f, z), return gF.dive)
+WRAP(BOOL, _ZN3kav26GameData_IsForceSeasonSyncEPNS_8GameDataE, (GameData * g), (g), return gF.seasonSync)
+WRAP(void, _ZN3kav29GameBeacon_BroadcastFieldMoveEj, (u32 m), (m), gF.broadcasts.push_back(m))
+WRAP(void, _ZN3kav23FieldFlash_RequestStateEPNS_10FieldFlashEj, (FieldFlash * f, u32 st), (f, st),
+     gF.flashAsks.push_back(st))
+WRAP(u32, _ZN3kav19FieldFlash_GetStateEPNS_10FieldFlashE, (FieldFlash * f), (f), return gF.flashState)
+WRAP(GameEvent *, _ZN3kav21EventScriptCall_StartEPNS_9GameEventEjPNS_10FieldActorEjt,
+     (GameEvent * e, u32 sc, FieldActor *a, u32 z, HeapID h), (e, sc, a, z, h), gF.scripts.push_back(sc); return nullptr)
+WRAP(GameEvent *, _ZN3kav23EventScriptCall_ReplaceEPNS_9GameEventEjPNS_10FieldActorEj,
+     (GameEvent * e, u32 sc, FieldActor *a, u32 z), (e, sc, a, z), gF.scripts.push_back(sc); return nullptr)
 }
 
 namespace {
@@ -76,6 +105,7 @@ class FieldAction : public M2Test {
     sys_.gameData = gd_;
     sys_.field = field_;
     state_ = GameData_GetPlayerState(gd_);
+    gF.system = &sys_;
     Place(20, 0);
   }
   void TearDown() override {
@@ -199,6 +229,105 @@ TEST_F(FieldAction, DowsingTogglesTheLowerScreenAndTheForestWarpHasItsPlace) {
   EXPECT_EQ(gF.warpPos.z, 0x1E8000);
   EXPECT_EQ(gF.warpOption, 0u);
   EXPECT_EQ(CallFieldCommonEventFunc(6, &sys_, field_), nullptr);
+}
+
+// The field moves where the player stands: bits by move number.
+u16 Possible(Field *field) {
+  FieldMovePossibilities p;
+  CalcPlayerActionPossibilities(field, &p);
+  return p.flags;
+}
+
+TEST_F(FieldAction, FieldMovesPossibleWhereThePlayerStands) {
+  FieldActor *boulder = (FieldActor *)&gF;  // present; only the fakes read it
+  EXPECT_EQ(Possible(field_), 0x3D0) << "fly, teleport, dig, sweet scent and chatter";
+  gF.noFly = {20};
+  gF.noEscape = {20};
+  EXPECT_EQ(Possible(field_), 0x300);
+  gF.front = boulder;
+  gF.code = 8196;
+  gF.water = gF.waterfall = gF.dive = true;
+  FieldStatus_SetFlashPerms(GameData_GetFieldStatus(gd_), 1);
+  EXPECT_EQ(Possible(field_), 0x72E) << "strength, surf, waterfall, flash and dive join";
+  gF.rockMoved = true;  // recorded as moved: no strength
+  EXPECT_EQ(Possible(field_), 0x726);
+  gF.code = 108;  // a tree to cut
+  EXPECT_EQ(Possible(field_), 0x727);
+  gF.seasonSync = true;
+  EXPECT_EQ(Possible(field_), 0);
+  gF.seasonSync = false;
+  gF.notNormal = {20};
+  EXPECT_EQ(Possible(field_), 0);
+}
+
+TEST_F(FieldAction, FieldMoveChecks) {
+  FieldMovePossibilities p{};
+  p.system = &sys_;
+  p.zone = 20;
+  EXPECT_EQ(CheckAllowHMEvent(0, &p), 1u);
+  p.flags = 0x7FF;
+  const u32 plain[] = {0, 3, 5, 8, 9}, paired[] = {2, 4, 6, 7, 10};
+  for (bool pair : {false, true}) {
+    Pair(pair);
+    for (u32 n : plain) EXPECT_EQ(CheckAllowHMEvent(n, &p), 0u) << n;
+    for (u32 n : paired) EXPECT_EQ(CheckAllowHMEvent(n, &p), pair ? 3u : 0u) << n;
+    EXPECT_EQ(CheckAllowHMEvent(1, &p), pair ? 3u : 0u);
+  }
+  Pair(false);
+  p.exState = 2;
+  EXPECT_EQ(CheckAllowHMEvent(1, &p), 4u) << "surfing already";
+  p.exState = 3;
+  EXPECT_EQ(CheckAllowHMEvent(1, &p), 1u) << "diving";
+  EXPECT_EQ(CheckAllowHMEvent(11, &p), 1u);
+  HiddenEventArgs args;
+  HiddenEventArgs_Set(&args, 2, 0, 5);
+  EXPECT_EQ(CreateHMEvent(11, &args, &p), nullptr);
+  // Inside the undersea ruins strength and flash have their own events.
+  EXPECT_EQ(GetHMEventCtorFunc(3, &p), EventStrengthCall_Create);
+  p.zone = 238;
+  EXPECT_EQ(GetHMEventCtorFunc(3, &p), EventRuinsStrengthCall_Create);
+  EXPECT_EQ(GetHMEventCtorFunc(5, &p), EventRuinsFlash_Create);
+  EXPECT_EQ(GetHMEventCheckFunc(5, &p), EventFlash_Check);
+}
+
+TEST_F(FieldAction, FlashLightsOnceAMap) {
+  FieldMovePossibilities p{};
+  p.system = &sys_;
+  HiddenEventArgs args;
+  HiddenEventArgs_Set(&args, 2, 0, 0);
+  FieldStatus *status = GameData_GetFieldStatus(gd_);
+  FieldStatus_SetFlashPerms(status, 5);
+  GameEvent *e = CreateHMEvent(5, &args, &p);
+  HiddenEventData *w = (HiddenEventData *)GameEvent_GetData(e);
+  EXPECT_EQ(w->tag, 0x19740205u);
+  EXPECT_EQ(w->args.slot, 2);
+  gF.flashState = 1;
+  EXPECT_FALSE(e->callback(e, &e->seq, e->work));  // the move's script
+  EXPECT_FALSE(e->callback(e, &e->seq, e->work));  // the light starts
+  EXPECT_FALSE(e->callback(e, &e->seq, e->work));
+  gF.flashState = 3;
+  EXPECT_TRUE(e->callback(e, &e->seq, e->work));
+  EXPECT_EQ(gF.scripts, std::vector<u32>{10008});
+  EXPECT_EQ(gF.broadcasts, std::vector<u32>{148});
+  EXPECT_EQ(gF.flashAsks, std::vector<u32>{1});
+  EXPECT_EQ(FieldStatus_GetFlashPerms(status), 6);
+  EXPECT_EQ(FieldStatus_CheckFlashUsed(status), 1);
+  GameEvent_Free(e);
+
+  e = CreateHMEvent(5, &args, &p);
+  EXPECT_FALSE(e->callback(e, &e->seq, e->work));
+  EXPECT_TRUE(e->callback(e, &e->seq, e->work)) << "used already: no second light";
+  EXPECT_EQ(gF.broadcasts.size(), 1u);
+  EXPECT_EQ(gF.flashAsks.size(), 1u);
+  GameEvent_Free(e);
+
+  // Dig: its script, then the map change; with none to go to it ends.
+  e = CreateHMEvent(7, &args, &p);
+  EXPECT_FALSE(e->callback(e, &e->seq, e->work));
+  EXPECT_TRUE(e->callback(e, &e->seq, e->work));
+  EXPECT_EQ(gF.scripts, (std::vector<u32>{10008, 10008, 10010}));
+  EXPECT_EQ(gF.broadcasts, (std::vector<u32>{148, 91}));
+  GameEvent_Free(e);
 }
 
 } // namespace
