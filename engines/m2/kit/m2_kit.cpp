@@ -312,9 +312,10 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
 // the greeting at 337 is longer than the card keeps, the thanks at 345).
 Bytes ScriptMessageArchive() {
   std::vector<romfix::Bytes> members(52);
-  std::vector<std::vector<uint16_t>> card(346);
+  std::vector<std::vector<uint16_t>> card(375);
   card[337] = Text("Hello there!");
   card[345] = Text("Thanks");
+  card[374] = Text("Lakeside");  // the hub's default name
   members[51] = romfix::MessageFile({card});
   return romfix::Varc(members);
 }
@@ -1457,7 +1458,7 @@ void Build(const fs::path &out) {
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
-               {ArchivePath(106), RegulationArchive()}};
+               {ArchivePath(106), RegulationArchive()},
                {kSndArcPath, SoundArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);

@@ -34,6 +34,9 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/gift_save.h"
+#include "m2/traded_save.h"
+#include "m2/halox_save.h"
 
 namespace QZ_NS {
 
@@ -87,18 +90,10 @@ void initWifi(void *) {}
 u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
-// Stands in for the size of the communication-hub settings block.
-u32 HaloxSave_GetSize(void) { return 146; }
-// Stands in for the defaults of the communication-hub settings block: it stays zeroed.
-void HaloxSave_Init(void *) {}
 // Stands in for the size of the trainer card signature block.
 u32 TimeSigSave_GetSize(void) { return 1624; }
 // Stands in for the defaults of the trainer card signature block: it stays zeroed.
 void TimeSigSave_Init(void *) {}
-// Stands in for the size of the mystery gift save block.
-u32 MysteryGiftSaveData_GetSize(void) { return 2708; }
-// Stands in for the defaults of the mystery gift save block: it stays zeroed.
-void MysteryGiftSaveData_Init(void *) {}
 // Stands in for the size of the companion world save block.
 u32 SomnarWorldSave_GetSize(void) { return 428; }
 // Stands in for the defaults of the companion world save block: it stays zeroed.
@@ -155,18 +150,6 @@ void TrainerGameInfo_Init(void *) {}
 u32 getSizeofProbabilityTable(void) { return 436; }
 // Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
 void probability(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayPlayData_GetSize(void) { return 60; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayPlayData_Init(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayScoreData_GetSize(void) { return 428; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayScoreData_Init(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayWifiData_GetSize(void) { return 2960; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayWifiData_Init(void *) {}
 // Stands in for the size of the symbol creature save block.
 u32 getSizeofNpcData(void) { return 2128; }
 // Stands in for the defaults of the symbol creature save block: it stays zeroed.
@@ -179,18 +162,10 @@ void SurveySave_Init(void *) {}
 u32 RuderEdazuSave_GetBlockSize(void) { return 16; }
 // Stands in for the defaults of the tower save block: it stays zeroed.
 void RuderEdazuSave_Init(void *) {}
-// Stands in for the size of the trial house save block.
-u32 QuirrowSave_GetSize(void) { return 168; }
-// Stands in for the defaults of the trial house save block: it stays zeroed.
-void QuirrowSave_Init(void *) {}
 // Stands in for the size of the hall of fame team block.
 u32 HallOfFameTeam_GetSize(void) { return 364; }
 // Stands in for the defaults of the hall of fame team block: it stays zeroed.
 void HallOfFameTeam_Init(void *) {}
-// Stands in for the size of the traded creatures block.
-u32 TradedVoskelSave_GetSize(void) { return 128; }
-// Stands in for the defaults of the traded creatures block: it stays zeroed.
-void TradedVoskelSave_Init(void *) {}
 // Stands in for the size of the rival data block.
 u32 getSizeofHollow_RivalData(void) { return 252; }
 // Stands in for the defaults of the rival data block: it stays zeroed.
@@ -219,10 +194,6 @@ void ZuridovuSave_Init(void *) {}
 u32 getSomnarRadarSaveSize(void) { return 240; }
 // Stands in for the defaults of the radar companion save block: it stays zeroed.
 void initSomnarRadarSave(void *) {}
-// Stands in for the size of the communication-hub picture block.
-u32 HaloxPictureSave_GetSize(void) { return 9728; }
-// Stands in for the defaults of the communication-hub picture block: it stays zeroed.
-void HaloxPictureSave_Init(void *) {}
 // Stands in for the size of the distributed stage show program block.
 u32 MusicalDist_GetSaveSize(void) { return 97280; }
 // Stands in for the defaults of the distributed stage show program block: it stays zeroed.
@@ -261,6 +232,12 @@ u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
 void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
 // Stands in for freeing the outside store.
 void SaveOutside_Free(SaveOutside *) {}
+// Stands in for the outside store's gift area: none.
+void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
+// Stands in for starting to write the outside store: nothing to write.
+void SaveOutside_StartSave(SaveOutside *) {}
+// Stands in for a step of writing the outside store: finished.
+u32 SaveOutside_Save(SaveOutside *) { return 1; }
 // Stands in for the key data's memory-link record.
 const void *KeySystemData_GetMemoryLink(void *) { return nullptr; }
 // Stands in for the radar companion record's check: not valid.
@@ -401,6 +378,8 @@ void updateGameTime(void *, u32) {}
 EncountState *CreateEncountManager(HeapID) { return nullptr; }
 // Stands in for freeing the wild encounter state.
 void EncountState_Free(EncountState *) {}
+// Stands in for the shortcut registrations' set-up: none registered.
+void ShortcutSave_Init(u8 *list) { std::memset(list, 0xFF, 36); }
 // Stands in for the shortcut menu cursor's set-up: it stays zeroed.
 void ShortcutMenuPos_Init(u8 *) {}
 // Stands in for the shortcut registrations' address: offset 92 of the hub block.
@@ -506,6 +485,19 @@ BOOL PassPower_IsIDValid(u32) { return FALSE; }
 void QMSData_Copy(QMSData *to, const QMSData *from) { std::memcpy(to, from, 8); }
 // Comparing two sentences.
 BOOL QMSData_Equals(const QMSData *a, const QMSData *b) { return std::memcmp(a, b, 8) == 0; }
+// Stands in for the hub's greeting: type 0, sentence 1, word 1423.
+void QMSData_InitGreeting(QMSData *sentence) {
+  const u16 w[4] = {0, 1, 1423, 0xFFFF};
+  std::memcpy(sentence, w, 8);
+}
+// Stands in for the hub's preset sentences 0-3; any other preset changes nothing.
+void QMSData_InitPreset(QMSData *sentence, u32 preset) {
+  QZ_MACHDATA static u16 kPresets[4][2] = {{1, 0}, {2, 0}, {3, 0}, {2, 13}};
+  QZ_MACHDATA static u16 kWords[4] = {1490, 1485, 1639, 1395};
+  if (preset >= 4) return;
+  const u16 w[4] = {kPresets[preset][0], kPresets[preset][1], kWords[preset], 0xFFFF};
+  std::memcpy(sentence, w, 8);
+}
 // A new sentence, cleared.
 void QMSData_Init(QMSData *sentence, u32) { std::memset(sentence, 0, 8); }
 // Validating a sentence: nothing to check against yet.
@@ -628,8 +620,6 @@ BOOL IsZoneGameCommDisabled(u32) { return FALSE; }
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the intrusion feature's consent: allowed.
 BOOL Intrude_CanBootGameComm(GameSystem *) { return TRUE; }
-// Stands in for the hub's own setting in the save: on.
-BOOL HaloxSettings_IsOn(GameData *) { return TRUE; }
 // Stands in for the infrared and wireless layer: not running.
 BOOL NetIw_IsRunning(void) { return FALSE; }
 // Stands in for the field's fade-out transition: none.
@@ -779,8 +769,8 @@ ClActor *UIObjRes_CreateActor(UIObjRes *res, ClActUnit *unit, u8 x, u8 y, u16 se
 
 // ---------------------------------------------------------------- records' neighbours
 
-// Stands in for setNicknameToNick: the stored record's default name.
-void setNicknameToNick(PartyVsk *creature) { setNameToNick(VoskParty_GetBoxVsk(creature)); }
+// Stands in for the tournament counters' defaults: they stay zeroed.
+void ZalnSave_Init(void *) {}
 // Stands in for the live competition record's defaults: it stays zeroed.
 void LiveMatchData_Init(void *) {}
 // Stands in for the random match data's defaults: it stays zeroed.

@@ -1,0 +1,475 @@
+// The side features' save blocks: the mystery gift store, the battle
+// subway, the traded creatures and trial house, and the communication hub.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "m2_test.h"
+#include "m2/gift_save.h"
+#include "m2/halox_save.h"
+#include "m2/msgdata.h"
+#include "m2/ovl.h"
+#include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/services.h"
+#include "m2/strbuf.h"
+#include "m2/subway_save.h"
+#include "m2/traded_save.h"
+#include "m2/vsk.h"
+#include "os/os_system.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace {
+
+constexpr HeapID kHeap = 7;
+
+class SideSaves : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    initTableArea(0);
+    mainBackupSystemInit(kHeap, nullptr, nullptr);
+    save_ = SaveControl_Create(kHeap);
+  }
+  void TearDown() override {
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  SaveControl *save_ = nullptr;
+};
+
+// ---------------------------------------------------------------- mystery gifts
+
+u16 U16At(const u8 *p, u32 at) {
+  u16 v;
+  std::memcpy(&v, p + at, 2);
+  return v;
+}
+
+// The store at rest: a key that is never 0 and the checksum of the plain bytes.
+void ExpectScrambled(const u8 *store, u32 n) {
+  EXPECT_NE(U16At(store, n - 2), 0u);
+  std::vector<u8> plain(store, store + n);
+  mgDecryptData(plain.data(), n == MYSTERY_GIFT_MAIN_SIZE ? 1 : 0);
+  u32 sum = 0;
+  for (u32 i = 0; i < n - 4; i++) sum += plain[i];
+  EXPECT_EQ(U16At(store, n - 4), (u16)sum);
+  EXPECT_EQ(U16At(plain.data(), n - 2), 0u);
+}
+
+std::vector<u8> Card(u8 kind, u8 tag) {
+  std::vector<u8> c(MYSTERY_GIFT_CARD_SIZE, tag);
+  c[179] = kind;
+  c[180] = 0;
+  return c;
+}
+
+TEST_F(SideSaves, ANewGiftStoreIsEmptyAndScrambled) {
+  EXPECT_EQ(MysteryGiftSaveData_GetSize(), 2708u);
+  const u8 *block = (const u8 *)SaveControl_GetBlockPtr(save_, SAVE_BLOCK_MYSTERY_GIFT);
+  ExpectScrambled(block, MYSTERY_GIFT_MAIN_SIZE);
+  MysteryGiftSave *g = mysteryGiftBlock(save_, 0, kHeap);
+  EXPECT_EQ(MysteryGiftSave_GetKind(g), 1u);
+  EXPECT_EQ(MysteryGiftSave_GetCardMax(g), 12u);
+  EXPECT_FALSE(MysteryGiftSave_HasAnyCard(g));
+  EXPECT_TRUE(MysteryGiftSave_HasFreeSlot(g));
+  for (u32 id : {0u, 2047u}) EXPECT_FALSE(MysteryGiftSave_IsIdReceived(g, id));
+  MysteryGiftSave_Free(g);
+}
+
+TEST_F(SideSaves, GiftCardsAddRemoveAndSwapInAScrambledStore) {
+  MysteryGiftSave *g = mysteryGiftBlock(save_, 0, kHeap);
+  for (u8 i = 0; i < 3; i++) EXPECT_TRUE(MysteryGiftSave_AddCard(g, Card(1 + i, 10 + i).data()));
+  ExpectScrambled(g->store, MYSTERY_GIFT_MAIN_SIZE);
+  // Removing card 0 moves the others down and frees the last used slot.
+  MysteryGiftSave_RemoveCard(g, 0);
+  std::vector<u8> out(MYSTERY_GIFT_CARD_SIZE);
+  ASSERT_TRUE(MysteryGiftSave_GetCard(g, 0, out.data()));
+  EXPECT_EQ(out[0], 11);
+  ASSERT_TRUE(MysteryGiftSave_GetCard(g, 1, out.data()));
+  EXPECT_EQ(out[0], 12);
+  EXPECT_FALSE(MysteryGiftSave_IsSlotUsed(g, 2));
+  EXPECT_FALSE(MysteryGiftSave_GetCard(g, 2, out.data()));
+  EXPECT_FALSE(MysteryGiftSave_GetCard(g, 12, out.data()));
+  // Swapping needs two used slots.
+  MysteryGiftSave_SwapCards(g, 0, 1);
+  MysteryGiftSave_GetCard(g, 0, out.data());
+  EXPECT_EQ(out[0], 12);
+  MysteryGiftSave_SwapCards(g, 0, 2);
+  MysteryGiftSave_GetCard(g, 0, out.data());
+  EXPECT_EQ(out[0], 12);
+  // A card kind outside 1-4 is a free slot.
+  EXPECT_TRUE(MysteryGift_IsValidKind(4));
+  EXPECT_FALSE(MysteryGift_IsValidKind(5));
+  EXPECT_FALSE(MysteryGift_IsValidKind(0));
+  // The delivered flag.
+  EXPECT_FALSE(MysteryGiftSave_IsCardDelivered(g, 1));
+  MysteryGiftSave_SetCardDelivered(g, 1);
+  EXPECT_TRUE(MysteryGiftSave_IsCardDelivered(g, 1));
+  EXPECT_FALSE(MysteryGiftSave_IsCardDelivered(g, 0));
+  ExpectScrambled(g->store, MYSTERY_GIFT_MAIN_SIZE);
+  MysteryGiftSave_Free(g);
+}
+
+TEST_F(SideSaves, GiftIdsBeyond2047SetNothing) {
+  MysteryGiftSave *g = mysteryGiftBlock(save_, 0, kHeap);
+  MysteryGiftSave_SetIdReceived(g, 9);
+  MysteryGiftSave_SetIdReceived(g, 2047);
+  std::vector<u8> before(g->store, g->store + MYSTERY_GIFT_MAIN_SIZE);
+  mgDecryptData(before.data(), 1);
+  MysteryGiftSave_SetIdReceived(g, 2048);
+  std::vector<u8> after(g->store, g->store + MYSTERY_GIFT_MAIN_SIZE);
+  mgDecryptData(after.data(), 1);
+  EXPECT_TRUE(std::equal(before.begin(), before.end() - 4, after.begin()));
+  EXPECT_EQ(after[1], 0x02);  // id 9: bit 1 of byte 1
+  EXPECT_EQ(after[255], 0x80);
+  EXPECT_TRUE(MysteryGiftSave_IsIdReceived(g, 9));
+  EXPECT_FALSE(MysteryGiftSave_IsIdReceived(g, 8));
+  EXPECT_FALSE(MysteryGiftSave_IsIdReceived(g, 2048));
+  MysteryGiftSave_Free(g);
+}
+
+TEST_F(SideSaves, WithoutSaveDataTheOutsideStoreHoldsThreeCards) {
+  // No save data: mode 1 uses the outside store (here it can't be read, so
+  // an empty one of the same kind stands in).
+  ASSERT_FALSE(SaveControl_IsDataAlreadyPresent(save_));
+  MysteryGiftSave *g = mysteryGiftBlock(save_, 1, kHeap);
+  EXPECT_EQ(MysteryGiftSave_GetKind(g), 0u);
+  EXPECT_EQ(MysteryGiftSave_GetCardMax(g), 3u);
+  for (u8 i = 0; i < 3; i++) EXPECT_TRUE(MysteryGiftSave_AddCard(g, Card(2, i).data()));
+  EXPECT_FALSE(MysteryGiftSave_AddCard(g, Card(2, 9).data()));
+  EXPECT_FALSE(MysteryGiftSave_HasFreeSlot(g));
+  MysteryGiftSave_RemoveCard(g, 1);
+  EXPECT_TRUE(MysteryGiftSave_AddCard(g, Card(2, 9).data()));
+  ExpectScrambled(g->store, MYSTERY_GIFT_OUTSIDE_SIZE);
+  MysteryGiftSave_StartSave(g, nullptr);
+  EXPECT_EQ(MysteryGiftSave_SaveStep(g, nullptr), 2u);
+  MysteryGiftSave_Free(g);
+  // Every other mode keeps to block 34.
+  g = mysteryGiftBlock(save_, 2, kHeap);
+  EXPECT_EQ(MysteryGiftSave_GetKind(g), 1u);
+  MysteryGiftSave_Free(g);
+}
+
+TEST_F(SideSaves, AReceivedGiftIsCheckedByItsCrc) {
+  std::vector<u8> gift(MYSTERY_GIFT_RECV_SIZE);
+  for (u32 i = 0; i < 718; i++) gift[i] = (u8)(i * 7);
+  const u16 crc = getCRC16(gift.data(), 718);
+  std::memcpy(&gift[718], &crc, 2);
+  EXPECT_TRUE(MysteryGiftRecvData_CheckCRC(gift.data()));
+  gift[100] ^= 1;
+  EXPECT_FALSE(MysteryGiftRecvData_CheckCRC(gift.data()));
+}
+
+// ---------------------------------------------------------------- battle subway
+
+TEST_F(SideSaves, SubwayPointsRoundsAndStages) {
+  auto *score = (BSubwayScoreData *)SaveControl_GetBlockPtr(save_, 57);
+  EXPECT_EQ(BSubwayScoreData_GetWifiRank(score), 1u);
+  EXPECT_EQ(BSubwayScoreData_GetBattlePoints(score), 0u);
+  for (u32 m = 0; m < BSUBWAY_MODES; m++) {
+    EXPECT_EQ(BSubwayScoreData_GetStreak(score, m), 0u);
+    EXPECT_FALSE(BSubwayScoreData_HasStage(score, m));
+  }
+  BSubwayScoreData_AddBattlePoints(score, 9998);
+  BSubwayScoreData_AddBattlePoints(score, 5);
+  EXPECT_EQ(BSubwayScoreData_GetBattlePoints(score), 9999u);
+  BSubwayScoreData_SubBattlePoints(score, 9996);
+  BSubwayScoreData_SubBattlePoints(score, 10);
+  EXPECT_EQ(BSubwayScoreData_GetBattlePoints(score), 0u);
+
+  BSubwayScoreData_UpdateMaxStreak(score, 2, 7);
+  BSubwayScoreData_UpdateMaxStreak(score, 2, 3);
+  EXPECT_EQ(BSubwayScoreData_GetMaxStreak(score, 2), 7u);
+  BSubwayScoreData_StartStage(score, 3);
+  EXPECT_EQ(BSubwayScoreData_GetStage(score, 3), 0u);
+  BSubwayScoreData_IncStage(score, 3);
+  EXPECT_EQ(BSubwayScoreData_GetStage(score, 3), 1u);
+  EXPECT_TRUE(BSubwayScoreData_HasStage(score, 3));
+  BSubwayScoreData_SetStreak(score, 9, 5);  // no such mode
+  EXPECT_EQ(BSubwayScoreData_GetStreak(score, 9), 0u);
+
+  for (int i = 0; i < 12; i++) BSubwayScoreData_IncWifiRank(score);
+  EXPECT_EQ(BSubwayScoreData_GetWifiRank(score), 10u);
+  for (int i = 0; i < 12; i++) BSubwayScoreData_DecWifiRank(score);
+  EXPECT_EQ(BSubwayScoreData_GetWifiRank(score), 1u);
+
+  EXPECT_EQ(BSubwayScoreData_SetFlag(score, 11, 1), 0u);
+  EXPECT_EQ(score->flags, 0u);
+  BSubwayScoreData_SetFlag(score, 10, 1);
+  EXPECT_EQ(BSubwayScoreData_SetFlag(score, 10, 0), 1u);
+  BSubwayScoreData_SetFlag(score, 10, 2);
+  EXPECT_EQ(BSubwayScoreData_SetFlag(score, 10, 0), 0u);
+
+  // The loss counter: set on the first loss, counted up, cleared by event 2.
+  EXPECT_EQ(BSubwayScoreData_SetWifiLoseCount(score, 3), 1u);
+  EXPECT_EQ(BSubwayScoreData_SetWifiLoseCount(score, 3), 2u);
+  EXPECT_EQ(BSubwayScoreData_SetWifiLoseCount(score, 1), 2u);
+  EXPECT_EQ(BSubwayScoreData_SetWifiLoseCount(score, 2), 0u);
+  EXPECT_EQ(score->flags & 1, 0u);
+
+  BSubwayPlayData play;
+  BSubwayPlayData_Init(&play);
+  for (int i = 0; i < 300; i++) BSubwayPlayData_IncRound(&play);
+  EXPECT_EQ(BSubwayPlayData_GetRound(&play), 255u);
+  BSubwayPlayData_ResetRound(&play);
+  EXPECT_EQ(BSubwayPlayData_GetRound(&play), 0u);
+}
+
+TEST_F(SideSaves, SubwayPlayItemsShareTheBitField) {
+  BSubwayPlayData play;
+  BSubwayPlayData_Init(&play);
+  const u8 mode = 13, partner = 5, on = 1;
+  BSubwayPlayData_SetData(&play, BSWPLAY_MODE, &mode);
+  BSubwayPlayData_SetData(&play, BSWPLAY_PARTNER_INDEX, &partner);
+  BSubwayPlayData_SetData(&play, BSWPLAY_WIFI_CHALLENGE, &on);
+  BSubwayPlayData_SetSaveFlag(&play, TRUE);
+  EXPECT_EQ(BSubwayPlayData_GetData(&play, BSWPLAY_MODE, nullptr), 13u);
+  EXPECT_EQ(BSubwayPlayData_GetData(&play, BSWPLAY_PARTNER_INDEX, nullptr), 5u);
+  EXPECT_EQ(BSubwayPlayData_GetData(&play, BSWPLAY_WIFI_CHALLENGE, nullptr), 1u);
+  EXPECT_EQ(BSubwayPlayData_GetData(&play, BSWPLAY_PARTNER, nullptr), 0u);
+  EXPECT_TRUE(BSubwayPlayData_GetSaveFlag(&play));
+  EXPECT_EQ(play.bits, 1u << 1 | 13u << 2 | 5u << 6 | 1u << 10);
+  const u8 members[4] = {3, 1, 4, 1};
+  u8 got[4] = {};
+  BSubwayPlayData_SetData(&play, BSWPLAY_MEMBERS, members);
+  EXPECT_EQ(BSubwayPlayData_GetData(&play, BSWPLAY_MEMBERS, got), 0u);
+  EXPECT_EQ(std::memcmp(got, members, 4), 0);
+  EXPECT_EQ(BSubwayPlayData_GetData(&play, 12, got), 0u);
+}
+
+TEST_F(SideSaves, SubwayOnlineRecordAndScore) {
+  BSubwayPlayData play;
+  BSubwayPlayData_Init(&play);
+  BSubwayPlayData_AddWifiRecord(&play, 1, 12, 300);
+  play.round = 3;
+  BSubwayScoreData score;
+  BSubwayScoreData_Init(&score);
+  BSubwayScoreData_CalcWifiScore(&score, &play);
+  EXPECT_EQ(BSubwayScoreData_GetWifiScore(&score), 2833u);
+  EXPECT_EQ(BSubwayScoreData_GetWifiScoreRounds(&score), 2u);
+  // The sums stop short of their caps: a sum at the cap is not stored.
+  struct Case {
+    u32 fainted, turns, hp;
+    u32 addF, addT, addH;
+    u32 wantF, wantT, wantH;
+  } cases[] = {
+      {250, 65000, 65000, 4, 534, 534, 254, 65534, 65534},
+      {250, 65000, 65000, 5, 535, 535, 250, 65000, 65000},
+  };
+  for (const Case &c : cases) {
+    play.wifiFainted = (u8)c.fainted;
+    play.wifiTurns = (u16)c.turns;
+    play.wifiHpLost = (u16)c.hp;
+    BSubwayPlayData_AddWifiRecord(&play, c.addF, c.addT, c.addH);
+    EXPECT_EQ(play.wifiFainted, c.wantF);
+    EXPECT_EQ(play.wifiTurns, c.wantT);
+    EXPECT_EQ(play.wifiHpLost, c.wantH);
+  }
+  // Many turns and lost hit points leave only the rounds.
+  play.round = 2;
+  play.wifiTurns = 100;
+  play.wifiFainted = 0;
+  play.wifiHpLost = 971;
+  BSubwayScoreData_CalcWifiScore(&score, &play);
+  EXPECT_EQ(BSubwayScoreData_GetWifiScore(&score), 1000u);
+}
+
+u32 Date(u32 y, u32 m, u32 d) { return y << 24 | m << 16 | d << 8 | 3; }
+
+TEST_F(SideSaves, SubwayRoomFlagsHoldForOneDay) {
+  auto *w = (BSubwayWifiData *)SaveControl_GetBlockPtr(save_, 58);
+  BSubwayWifiData_SetRoomFlag(w, 10, 200, Date(26, 12, 18));
+  BSubwayWifiData_SetRoomFlag(w, 1, 1, Date(26, 12, 18));
+  EXPECT_EQ(w->roomFlags[249], 0x80);
+  EXPECT_TRUE(BSubwayWifiData_GetRoomFlag(w, 1, 1, Date(26, 12, 18)));
+  EXPECT_FALSE(BSubwayWifiData_GetRoomFlag(w, 1, 2, Date(26, 12, 18)));
+  // Out of range: nothing read, nothing cleared, nothing set.
+  for (auto rr : {std::pair<u32, u32>{0, 1}, {1, 0}, {11, 1}, {1, 201}}) {
+    EXPECT_FALSE(BSubwayWifiData_GetRoomFlag(w, rr.first, rr.second, Date(26, 12, 19)));
+    BSubwayWifiData_SetRoomFlag(w, rr.first, rr.second, Date(27, 1, 1));
+  }
+  EXPECT_EQ(w->date, Date(26, 12, 18));
+  EXPECT_EQ(w->roomFlags[0], 0x01);
+  // The next day's read clears every flag and the stamp.
+  EXPECT_FALSE(BSubwayWifiData_GetRoomFlag(w, 1, 1, Date(26, 12, 19)));
+  EXPECT_EQ(w->date, 0u);
+  EXPECT_EQ(w->roomFlags[0], 0);
+  EXPECT_EQ(w->roomFlags[249], 0);
+}
+
+TEST_F(SideSaves, SubwayDownloadsGiveTrainersAndLeaders) {
+  auto *w = (BSubwayWifiData *)SaveControl_GetBlockPtr(save_, 58);
+  std::vector<u8> trainers(BSUBWAY_WIFI_TRAINERS * BSUBWAY_TRAINER_SIZE);
+  for (u32 i = 0; i < trainers.size(); i++) trainers[i] = (u8)(i % 251);
+  BSubwayWifiData_SetPlayers(w, trainers.data(), 4, 17);
+  EXPECT_TRUE(BSubwayWifiData_HasPlayers(w));
+  EXPECT_FALSE(BSubwayWifiData_HasLeaders(w));
+  EXPECT_EQ(BSubwayWifiData_GetPlayerRank(w), 4u);
+  EXPECT_EQ(BSubwayWifiData_GetPlayerRoom(w), 17u);
+  std::vector<u8> rec(FACILITY_TRAINER_SIZE, 0xEE);
+  BSubwayWifiData_GetTrainer(w, rec.data(), 2);
+  const u8 *t = &trainers[2 * BSUBWAY_TRAINER_SIZE];
+  u32 id;
+  std::memcpy(&id, rec.data(), 4);
+  EXPECT_EQ(id, 0xFFFFu);
+  EXPECT_EQ(U16At(rec.data(), 4), t[213]);
+  EXPECT_EQ(std::memcmp(&rec[8], t + 180, 16), 0);
+  EXPECT_EQ(std::memcmp(&rec[24], t + 214, 24), 0);
+  EXPECT_EQ(std::memcmp(&rec[48], t, 180), 0);
+  std::vector<u8> untouched(rec);
+  BSubwayWifiData_GetTrainer(w, rec.data(), 7);  // beyond the seven
+  EXPECT_EQ(rec, untouched);
+
+  std::vector<u8> leaders(BSUBWAY_WIFI_LEADERS * BSUBWAY_LEADER_SIZE);
+  leaders[0] = 1;
+  leaders[5 * BSUBWAY_LEADER_SIZE + 1] = 1;
+  const u8 idBytes[4] = {0x78, 0x56, 0x34, 0x12};
+  std::memcpy(&leaders[5 * BSUBWAY_LEADER_SIZE + 20], idBytes, 4);
+  BSubwayWifiData_SetLeaders(w, leaders.data(), 9, 200);
+  u8 *copy = (u8 *)BSubwayWifiData_AllocLeaders(w, kHeap);
+  EXPECT_EQ(BSubwayWifiLeader_CountList(copy), 2u);
+  EXPECT_EQ(BSubwayWifiLeader_GetID(copy + 5 * BSUBWAY_LEADER_SIZE), 0x12345678u);
+  EXPECT_EQ(BSubwayWifiData_GetLeaderRank(w), 9u);
+  EXPECT_EQ(BSubwayWifiData_GetLeaderRoom(w), 200u);
+  QJL_HeapFree(copy);
+}
+
+// ---------------------------------------------------------------- traded creatures
+
+class TradedCreatures : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    std::vector<std::vector<uint16_t>> names;
+    for (u32 n = 0; n < 652; n++) {
+      std::string s = n == 1 ? "Longspeciesname" : "S" + std::to_string(n);
+      names.push_back(std::vector<uint16_t>(s.begin(), s.end()));
+    }
+    image_ = romfix::MessageFile({names});
+    g_QVLSpeciesNamesResident = QJL_MsgDataCreateFromHandle(image_.data(), 0);
+  }
+  void TearDown() override {
+    g_QVLSpeciesNamesResident = nullptr;
+    M2Test::TearDown();
+  }
+  romfix::Bytes image_;
+};
+
+TEST_F(TradedCreatures, ARecordRemembersTheCreatureAndItsRematchLevel) {
+  TradedVoskelSave block;
+  std::memset(&block, 0xAA, sizeof block);
+  TradedVoskelSave_Init(&block);
+  EXPECT_EQ(TradedVoskelSave_GetSize(), 128u);
+  EXPECT_FALSE(TradedVoskelSave_IsTraded(&block, 0));
+  PartyVsk c;
+  struct Case {
+    u16 level;
+    u32 battle;
+  } cases[] = {{64, 65}, {65, 70}, {70, 75}, {95, 100}, {96, 100}, {99, 100}};
+  for (const Case &k : cases) {
+    VoskParty_CreateVsk(&c, 1, k.level, 0x0000BEEF, 0, 0x12345678);
+    SetTradedVoskelData(&block, 1, &c);
+    EXPECT_EQ(TradedVoskelSave_GetBattleLevel(&block, 1), k.battle) << k.level;
+  }
+  EXPECT_TRUE(TradedVoskelSave_IsTraded(&block, 1));
+  EXPECT_FALSE(TradedVoskelSave_IsTraded(&block, 0));
+  EXPECT_EQ(TradedVoskelSave_GetPersonality(&block, 1), 0x12345678u);
+  EXPECT_EQ(TradedVoskelSave_GetId(&block, 1), 0x0000BEEFu);
+  // Without its hidden ability it reports none.
+  EXPECT_FALSE(TradedVoskelSave_HasAbility(&block, 1));
+  EXPECT_EQ(TradedVoskelSave_GetAbility(&block, 1), -1);
+  // Not nicknamed: the species' name, cut to ten characters and the end.
+  const u16 *name = TradedVoskelSave_GetNickname(&block, 1);
+  EXPECT_EQ(name[0], 'L');
+  EXPECT_EQ(name[9], 'e');
+  EXPECT_EQ(name[10], CHAR_EOM);
+  // A record index past the four stores nothing.
+  TradedVoskelSave copy = block;
+  SetTradedVoskelData(&block, 4, &c);
+  EXPECT_EQ(std::memcmp(&copy, &block, sizeof block), 0);
+  EXPECT_EQ(TradedVoskelSave_GetSpecies(0), 546u);
+  EXPECT_EQ(TradedVoskelSave_GetSpecies(3), 450u);
+  EXPECT_EQ(TradedVoskelSave_GetSpecies(4), 504u);
+}
+
+TEST_F(SideSaves, TheTrialHouseBlockIsBlock63) {
+  EXPECT_EQ(QuirrowSave_GetSize(), 168u);
+  EXPECT_EQ(QuirrowSave_Get(save_), SaveControl_GetBlockPtr(save_, 63));
+}
+
+// ---------------------------------------------------------------- communication hub
+
+TEST_F(SideSaves, ANewHubIsOffWithItsDefaults) {
+  EXPECT_EQ(HaloxSave_GetSize(), 146u);
+  EXPECT_EQ(HaloxSettings_GetSize(), 52u);
+  HaloxSettings *s = HaloxSettings_GetFromSave(save_);
+  EXPECT_FALSE(HaloxSettings_IsOn(s));
+  EXPECT_FALSE(HaloxSettings_GetWasOn(s));
+  EXPECT_EQ(HaloxSettings_GetColor(s, 0), 12u);
+  EXPECT_EQ(HaloxSettings_GetColor(s, 1), 21u);
+  EXPECT_EQ(HaloxSettings_GetColor(s, 2), 9u);
+  EXPECT_EQ(HaloxSettings_GetColor(s, 3), 0u);
+  for (u32 p = 0; p < 6; p++) EXPECT_EQ(HaloxSettings_GetPanel(s, p), 0u);
+  EXPECT_EQ(HaloxSettings_GetSkin(s), 0u);
+  EXPECT_FALSE(HaloxSettings_GetSkinValid(s));
+  const HaloxSave *h = getHaloxDataBlkAddress(save_);
+  EXPECT_EQ(h->shortcuts[0], 0xFF);
+  // The greeting first, then the four presets.
+  const u16 greeting[4] = {0, 1, 1423, 0xFFFF};
+  EXPECT_EQ(std::memcmp(h->phrases[0], greeting, 8), 0);
+  const u16 preset3[4] = {2, 13, 1395, 0xFFFF};
+  EXPECT_EQ(std::memcmp(h->phrases[4], preset3, 8), 0);
+}
+
+TEST_F(SideSaves, TheHubsDefaultNameComesFromTheTexts) {
+  StartWithCreatureData();
+  UseKitArchive("a/0/0/3");
+  u16 name[HALOX_NAME_SLOTS];
+  std::memset(name, 0xAA, sizeof name);
+  HaloxName_Init(name);
+  const std::string want = "Lakeside";
+  for (u32 i = 0; i < want.size(); i++) EXPECT_EQ(name[i], (u16)want[i]);
+  EXPECT_EQ(name[8], CHAR_EOM);
+}
+
+TEST_F(SideSaves, HubSettersRefuseValuesOutOfRange) {
+  HaloxSettings *s = HaloxSettings_GetFromSave(save_);
+  HaloxSettings_SetPanel(s, 2, 6);
+  HaloxSettings_SetPanel(s, 6, 1);
+  HaloxSettings_SetColor(s, 3, 99);
+  EXPECT_EQ(HaloxSettings_GetPanel(s, 2), 0u);
+  EXPECT_EQ(HaloxSettings_GetPanel(s, 6), 0u);
+  EXPECT_EQ(s->unused[0], 0u);
+  HaloxSettings_SetPanel(s, 5, 5);
+  EXPECT_EQ(HaloxSettings_GetPanel(s, 5), 5u);
+  HaloxSettings_SetSkinCrc(s, 0xBEEF);
+  EXPECT_EQ(getHaloxDataBlkAddress(save_)->settings.skinCrc, 0xBEEFu);
+  // A name of 12 characters keeps 8 and the terminator.
+  QJL_StrBuf *text = QJL_StrBufCreate(16, kHeap);
+  for (char ch : std::string("ABCDEFGHIJKL")) QJL_StrBufAppend(text, (u16)ch);
+  u16 *name = HaloxName_GetFromSave(save_);
+  HaloxName_Set(name, text);
+  EXPECT_EQ(name[7], 'H');
+  EXPECT_EQ(name[8], CHAR_EOM);
+  QJL_StrBufFree(text);
+}
+
+TEST_F(SideSaves, AHubPictureCountsOnlyByItsMarkBytes) {
+  std::vector<u8> pic(HALOX_PICTURE_SIZE, 0);
+  EXPECT_FALSE(HaloxPictureSave_IsValid(pic.data()));
+  pic[8159] = 1;
+  pic[8192] = 1;
+  pic[0] = 1;
+  EXPECT_FALSE(HaloxPictureSave_IsValid(pic.data()));
+  pic[8191] = 1;
+  EXPECT_TRUE(HaloxPictureSave_IsValid(pic.data()));
+}
+
+} // namespace
