@@ -1196,6 +1196,10 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"vsk_util_natureStat", "s8", NatureTable()});
   t.push_back({"vsk_util_stat_nature_adjust", "s8", NatureTable()});
   t.push_back({"record_sRecordMaxKind", "u8", RecordMaxKinds()});
+  Bytes unlockKeys;  // any 21 distinct constants serve
+  for (uint32_t i = 0; i < 21; i++) Add32(unlockKeys, 0x4B390000u + i * 0x01010101u);
+  t.push_back({"key_data_save_sUnlockKeys", "u32", unlockKeys});
+  t.push_back({"key_data_save_sAreaFloorCounts", "u8", Bytes(10, 5)});
   t.push_back({"record_nines", "u32", RecordMaxima()});
   t.push_back({"record_sRecordMoves", "u16*2", DailyRecords()});
   Bytes slots;

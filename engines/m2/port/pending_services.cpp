@@ -178,14 +178,6 @@ void DideDovuviSave_Init(void *) {}
 u32 MedalBox_GetBlockSize(void) { return 1174; }
 // Stands in for the defaults of the medal box block: it stays zeroed.
 void MedalBox_Init(void *) {}
-// Stands in for the size of the key data save block.
-u32 KeyDataSave_GetSize(void) { return 96; }
-// Stands in for the defaults of the key data save block: it stays zeroed.
-void KeyDataSave_Init(void *) {}
-// Stands in for the size of the festival records block.
-u32 FestRecords_GetSize(void) { return 252; }
-// Stands in for the defaults of the festival records block: it stays zeroed.
-void FestRecords_Init(void *) {}
 // Stands in for the size of the film studio save block.
 u32 ZuridovuSave_GetSize(void) { return 996; }
 // Stands in for the defaults of the film studio save block: it stays zeroed.
@@ -238,8 +230,6 @@ void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
 void SaveOutside_StartSave(SaveOutside *) {}
 // Stands in for a step of writing the outside store: finished.
 u32 SaveOutside_Save(SaveOutside *) { return 1; }
-// Stands in for the key data's memory-link record.
-const void *KeySystemData_GetMemoryLink(void *) { return nullptr; }
 // Stands in for the radar companion record's check: not valid.
 u32 SomnarRadar_LoadAndCheckSaveData(HeapID) { return 0; }
 // Stands in for marking the radar companion record as read.
@@ -446,8 +436,6 @@ u16 *PlayerSave_GetReturnZoneIDPtr(void *block) { return (u16 *)((u8 *)block + 1
 void RuderEdazuSave_Load(void *, u8 *) {}
 // Stands in for the tower copy into its block: nothing stored.
 void RuderEdazuSave_Store(void *, const u8 *) {}
-// Stands in for the key system's city key: none.
-u32 KeyInfo_GetCityKey(SaveControl *) { return 0; }
 // Stands in for the communication hub option: bit 10 of the options.
 u32 Config_GetHaloxOn(const void *options) {
   u32 w = 0;
@@ -536,10 +524,6 @@ u32 getBadgeCount(void *) { return 0; }
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
-// Stands in for getKeyInfoSaveBlk: no key info.
-KeyInfo *getKeyInfoSaveBlk(SaveControl *) { return nullptr; }
-// Stands in for GetGameDifficulty: the normal difficulty.
-u32 GetGameDifficulty(KeyInfo *) { return 1; }
 // Stands in for GetZoneEasyChallengeModeLevelAdjust: no change.
 s16 GetZoneEasyChallengeModeLevelAdjust(u32) { return 0; }
 // Stands in for Config_Create: a cleared options record.
@@ -771,8 +755,6 @@ ClActor *UIObjRes_CreateActor(UIObjRes *res, ClActUnit *unit, u8 x, u8 y, u16 se
 
 // Stands in for the tournament counters' defaults: they stay zeroed.
 void ZalnSave_Init(void *) {}
-// Stands in for the live competition record's defaults: it stays zeroed.
-void LiveMatchData_Init(void *) {}
 // Stands in for the random match data's defaults: it stays zeroed.
 void RndMatchData_Init(void *) {}
 // Stands in for the bag cursor's free-space filter: off.

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/fest_records.h"
 #include "m2/gift_save.h"
+#include "m2/key_data_save.h"
+#include "m2/live_match.h"
 #include "m2/halox_save.h"
 #include "m2/msgdata.h"
 #include "m2/ovl.h"
@@ -470,6 +473,178 @@ TEST_F(SideSaves, AHubPictureCountsOnlyByItsMarkBytes) {
   EXPECT_FALSE(HaloxPictureSave_IsValid(pic.data()));
   pic[8191] = 1;
   EXPECT_TRUE(HaloxPictureSave_IsValid(pic.data()));
+}
+
+// ---------------------------------------------------------------- live matches
+
+TEST_F(SideSaves, LiveMatchCountersSaturateAndOpponentsWrap) {
+  LiveMatchData r;
+  std::memset(&r, 0xAA, sizeof r);
+  LiveMatchData_Init(&r);
+  u8 own[6];
+  OS_GetMacAddress(own);
+  EXPECT_EQ(std::memcmp(r.mac, own, 6), 0);
+  const u8 first[6] = {1, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(LiveMatchData_HasOpponent(&r, first));
+  LiveMatchData_AddCount(&r, 1, -1);
+  EXPECT_EQ(LiveMatchData_GetCount(&r, 1), 0u);
+  // Twelve matches: the 11th and 12th take slots 0 and 1.
+  for (u8 m = 1; m <= 12; m++) {
+    const u8 mac[6] = {m, 0, 0, 0, 0, 0};
+    const u32 slot = LiveMatchData_GetCount(&r, 0);
+    LiveMatchData_SetOpponentMacAddress(&r, slot, mac);
+    LiveMatchData_SetOpponentParam(&r, slot, 1, m);
+    LiveMatchData_AddCount(&r, 0, 1);
+  }
+  EXPECT_FALSE(LiveMatchData_HasOpponent(&r, first));
+  for (u8 m : {3, 11, 12}) {
+    const u8 mac[6] = {m, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(LiveMatchData_HasOpponent(&r, mac)) << (int)m;
+  }
+  u8 got[6];
+  getOpponentMacAddress(&r, 11, got);
+  EXPECT_EQ(got[0], 12);
+  EXPECT_EQ(r.opponents[1].params[1], 12);
+  // A saturated counter writes every further opponent into slot 5.
+  LiveMatchData_AddCount(&r, 0, 300);
+  EXPECT_EQ(LiveMatchData_GetCount(&r, 0), 255u);
+  LiveMatchData_AddCount(&r, 0, 1);
+  EXPECT_EQ(LiveMatchData_GetCount(&r, 0), 255u);
+  const u8 late[6] = {99, 0, 0, 0, 0, 0};
+  LiveMatchData_SetOpponentMacAddress(&r, LiveMatchData_GetCount(&r, 0), late);
+  EXPECT_EQ(r.opponents[5].mac[0], 99);
+}
+
+// ---------------------------------------------------------------- festival records
+
+TEST_F(SideSaves, FestivalRecordsKeepTheirCaps) {
+  FestRecords *f = FestRecords_GetFromSave(save_);
+  EXPECT_EQ(FestRecords_GetSize(), 252u);
+  for (u32 id = 0; id < FEST_RECORD_MISSIONS; id++) EXPECT_TRUE(FestRecords_IsMissionNew(f, id));
+  EXPECT_FALSE(FestRecords_IsMissionNew(f, 55));
+  FestRecords_ClearMissionNew(f, 3);
+  EXPECT_FALSE(FestRecords_IsMissionNew(f, 3));
+
+  EXPECT_FALSE(FestRecords_UpdateMissionCount(f, 3, 10000));
+  EXPECT_TRUE(FestRecords_UpdateMissionCount(f, 3, 9999));
+  EXPECT_FALSE(FestRecords_UpdateMissionCount(f, 3, 9999));
+  EXPECT_TRUE(FestRecords_UpdateMissionBest(f, 3, 40));
+  EXPECT_FALSE(FestRecords_UpdateMissionBest(f, 55, 40));
+  EXPECT_EQ(FestRecords_GetMissionCount(f, 3), 9999u);
+  EXPECT_EQ(FestRecords_GetMissionBest(f, 3), 40u);
+  EXPECT_EQ(FestRecords_GetMissionCount(f, 3 + 256), 9999u);  // the id is a byte
+  EXPECT_EQ(FestRecords_GetMissionCount(f, 55), 0u);
+
+  FestRecords_UpdateMissionLevel(f, 3, 4);
+  EXPECT_EQ(FestRecords_GetMissionLevel(f, 3), 0u);
+  FestRecords_UpdateMissionLevel(f, 3, 2);
+  FestRecords_UpdateMissionLevel(f, 3, 1);
+  EXPECT_EQ(FestRecords_GetMissionLevel(f, 3), 2u);
+  // The fields of one word stay apart.
+  EXPECT_EQ(FestRecords_GetMissionCount(f, 3), 9999u);
+  EXPECT_EQ(FestRecords_GetMissionBest(f, 3), 40u);
+  EXPECT_FALSE(FestRecords_IsMissionNew(f, 3));
+
+  f->hosted = 9998;
+  EXPECT_EQ(FestRecords_AddHosted(f), 9999u);
+  EXPECT_EQ(FestRecords_AddHosted(f), 9999u);
+  EXPECT_EQ(FestRecords_AddJoined(f), 1u);
+  FestRecords_UpdateMostParticipants(f, 101);
+  EXPECT_EQ(FestRecords_GetMostParticipants(f), 0u);
+  FestRecords_UpdateMostParticipants(f, 100);
+  FestRecords_UpdateMostParticipants(f, 60);
+  EXPECT_EQ(FestRecords_GetMostParticipants(f), 100u);
+  FestRecords_SetLevelPoints(f, 1, 99);
+  FestRecords_SetLevelPoints(f, 1, 100);
+  FestRecords_SetLevelPoints(f, 2, 5);
+  EXPECT_EQ(FestRecords_GetLevelPoints(f, 1), 99u);
+  EXPECT_EQ(FestRecords_GetLevelPoints(f, 2), 0u);
+}
+
+// ---------------------------------------------------------------- keys and the tower
+
+TEST_F(SideSaves, AFreshKeySaveHoldsNoKey) {
+  KeyInfo *k = getKeyInfoSaveBlk(save_);
+  EXPECT_EQ(k, KeyDataSave_GetKeyInfo(getKeyDataBlkAddress(save_)));
+  EXPECT_EQ(GetGameDifficulty(k), 1u);
+  EXPECT_EQ(KeyInfo_GetCityKey(k), 0u);
+  EXPECT_EQ(KeyInfo_GetChamberKey(k), 0u);
+  for (u32 i = 0; i < KEY_COUNT; i++) {
+    EXPECT_FALSE(KeyInfo_IsKeyUnlocked(k, i));
+    EXPECT_FALSE(keyEnabler(k, i));
+  }
+}
+
+TEST_F(SideSaves, KeyWordsCountOnlyUnderTheirOwnMask) {
+  KeyInfo k;
+  KeyInfoSave_Init(&k);
+  KeyInfo_UnlockKey(&k, 2);
+  KeyInfo_EnableKey(&k, 2);
+  SetGameDifficulty(&k, 2);
+  KeyInfo_SetCityKey(&k, 1);
+  KeyInfo_SetChamberKey(&k, 2);
+  EXPECT_TRUE(KeyInfo_IsKeyUnlocked(&k, 2));
+  EXPECT_FALSE(KeyInfo_IsKeyUnlocked(&k, 1));
+  EXPECT_TRUE(keyEnabler(&k, 2));
+  EXPECT_FALSE(keyEnabler(&k, 3));
+  EXPECT_EQ(GetGameDifficulty(&k), 2u);
+  EXPECT_EQ(KeyInfo_GetCityKey(&k), 1u);
+  EXPECT_EQ(KeyInfo_GetChamberKey(&k), 2u);
+  // The words under another save's mask mean nothing.
+  KeyInfo other;
+  KeyInfoSave_Init(&other);
+  ASSERT_NE(other.mask, k.mask);
+  std::memcpy(&other, &k, 13 * 4);
+  EXPECT_FALSE(KeyInfo_IsKeyUnlocked(&other, 2));
+  EXPECT_FALSE(keyEnabler(&other, 2));
+  EXPECT_EQ(GetGameDifficulty(&other), 1u);
+  EXPECT_EQ(KeyInfo_GetCityKey(&other), 0u);
+  EXPECT_EQ(KeyInfo_GetChamberKey(&other), 0u);
+  KeyInfoSave_Copy(&other, &k);
+  EXPECT_EQ(KeyInfo_GetCityKey(&other), 1u);
+
+  KeySystemData sys;
+  std::memset(&sys, 0xAA, sizeof sys);
+  KeySystemData_Init(&sys);
+  EXPECT_EQ(KeySystemData_GetMemoryLink(&sys), (const void *)sys.memoryLink);
+  EXPECT_EQ(sys.memoryLink[0], 0);
+  EXPECT_EQ(GetGameDifficulty(KeySystemData_GetKeyInfo(&sys)), 1u);
+}
+
+TEST_F(SideSaves, TheTowerRunAndItsAreas) {
+  KeyDataSave *b = getKeyDataBlkAddress(save_);
+  KeyDataSave_SetSeed(b, 77);
+  KeyDataSave_SetMoney(b, 5000);
+  KeyDataSave_SetProgress(b, 3, 1);
+  KeyDataSave_SetProgress(b, 4, 0);
+  for (u32 w = 0; w < 5; w++)
+    for (u32 bit = 0; bit < 32; bit++) KeyDataSave_SetTrainerDefeated(b, w, bit, TRUE);
+  EXPECT_EQ(KeyDataSave_CountDefeatedTrainers(b), 160u);
+  KeyDataSave_SetTrainerDefeated(b, 5, 0, TRUE);  // no such slot
+  KeyDataSave_SetFlag(b, 33, TRUE);
+  EXPECT_TRUE(KeyDataSave_IsFlagSet(b, 1));
+  KeyDataSave_SetInChallenge(b, 1);
+  KeyDataSave_SetRoom(b, 2);
+  KeyDataSave_SetFloor(b, 5);
+  EXPECT_EQ(KeyDataSave_GetArea(b), 1u);
+  EXPECT_EQ(KeyDataSave_GetFloorInArea(b), 0u);
+  KeyDataSave_SetFloor(b, 4);
+  EXPECT_EQ(KeyDataSave_GetArea(b), 0u);
+  EXPECT_EQ(KeyDataSave_GetFloorInArea(b), 4u);
+  KeyDataSave_SetFloor(b, 200);
+  EXPECT_EQ(KeyDataSave_GetArea(b), 9u);
+  EXPECT_EQ(KeyDataSave_GetFloorInArea(b), 155u);
+  EXPECT_EQ(KeyDataSave_GetAreaFirstFloor(9), 45u);
+
+  KeyDataSave_ClearRun(b);
+  EXPECT_EQ(KeyDataSave_CountDefeatedTrainers(b), 0u);
+  EXPECT_FALSE(KeyDataSave_IsFlagSet(b, 1));
+  EXPECT_FALSE(KeyDataSave_IsInChallenge(b));
+  EXPECT_EQ(KeyDataSave_GetRoom(b), 0u);
+  EXPECT_EQ(KeyDataSave_GetSeed(b), 77u);
+  EXPECT_EQ(KeyDataSave_GetMoney(b), 5000u);
+  EXPECT_EQ(KeyDataSave_GetProgress(b, 1), 3u);
+  EXPECT_EQ(KeyDataSave_GetProgress(b, 0), 4u);
 }
 
 } // namespace

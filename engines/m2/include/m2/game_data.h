@@ -327,7 +327,6 @@ void PlayerSave_SaveFollowWk(void *block, FieldFollowerCfg *work);
 u16 *PlayerSave_GetReturnZoneIDPtr(void *block);
 void RuderEdazuSave_Load(void *block, u8 *copy);
 void RuderEdazuSave_Store(void *block, const u8 *copy);
-u32 KeyInfo_GetCityKey(SaveControl *save);
 u32 Config_GetHaloxOn(const void *options);
 void Config_SetHaloxOn(void *options, u32 on);
 void WihVud_Pause(WifiList *list);
