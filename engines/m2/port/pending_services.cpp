@@ -114,10 +114,6 @@ void QMSWordSave_Init(void *) {}
 u32 MailBox_GetSize(void) { return 1120; }
 // Stands in for the defaults of the mail box block: it stays zeroed.
 void MailBox_Clear(void *) {}
-// Stands in for the size of the stage show save block.
-u32 MusicalSave_GetSize(void) { return 676; }
-// Stands in for the defaults of the stage show save block: it stays zeroed.
-void MusicalSave_Init(void *) {}
 // Stands in for the size of the legendary pair save block.
 u32 FlaeftMolythSave_GetSize(void) { return 224; }
 // Stands in for the defaults of the legendary pair save block: it stays zeroed.
@@ -186,10 +182,6 @@ void ZuridovuSave_Init(void *) {}
 u32 getSomnarRadarSaveSize(void) { return 240; }
 // Stands in for the defaults of the radar companion save block: it stays zeroed.
 void initSomnarRadarSave(void *) {}
-// Stands in for the size of the distributed stage show program block.
-u32 MusicalDist_GetSaveSize(void) { return 97280; }
-// Stands in for the defaults of the distributed stage show program block: it stays zeroed.
-void MusicalDist_InitBlock(void *) {}
 // Stands in for the size of the creature index skin block.
 u32 VoskzuvSkinSave_GetSize(void) { return 25092; }
 // Stands in for the defaults of the creature index skin block: it stays zeroed.
@@ -208,8 +200,6 @@ u32 ExtraBlock20_GetSize(void) { return 200; }
 void ExtraBlock20_Clear(void *) {}
 
 
-// Stands in for the stage show save's has-program flag.
-void MusicalSave_SetHasDistProgram(SaveControl *, u32) {}
 // Stands in for reading the outside stores: none read.
 SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
 // Stands in for the outside store's flags.

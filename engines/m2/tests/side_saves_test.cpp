@@ -10,6 +10,8 @@
 #include "m2/gift_save.h"
 #include "m2/key_data_save.h"
 #include "m2/live_match.h"
+#include "m2/musical_save.h"
+#include "m2/game_data.h"
 #include "m2/halox_save.h"
 #include "m2/msgdata.h"
 #include "m2/ovl.h"
@@ -645,6 +647,102 @@ TEST_F(SideSaves, TheTowerRunAndItsAreas) {
   EXPECT_EQ(KeyDataSave_GetMoney(b), 5000u);
   EXPECT_EQ(KeyDataSave_GetProgress(b, 1), 3u);
   EXPECT_EQ(KeyDataSave_GetProgress(b, 0), 4u);
+}
+
+// ---------------------------------------------------------------- musical
+
+TEST_F(SideSaves, ANewMusicalBlockOwnsFifteenNewProps) {
+  MusicalSave *m = getAddressOfMusicalDataInfo(save_);
+  EXPECT_EQ(MusicalSave_GetSize(), 676u);
+  EXPECT_EQ(MusicalSave_CountProps(m), 15u);
+  EXPECT_FALSE(MusicalSave_HasAllProps(m));
+  for (u32 p : {48u, 76u, 0u}) {
+    EXPECT_TRUE(MusicalSave_HasProp(m, p));
+    EXPECT_TRUE(MusicalSave_IsPropNew(m, p));
+  }
+  EXPECT_FALSE(MusicalSave_HasProp(m, 2));
+  EXPECT_EQ(MusicalSave_GetEquips(m)[7 * 6], 10);
+  EXPECT_EQ(MusicalSave_GetAudienceGift(m, 9)[0], 4);
+  EXPECT_FALSE(MusicalSave_HasShot(m));
+  EXPECT_FALSE(MusicalSave_HasDistProgram(m));
+
+  std::vector<u8> before((u8 *)m, (u8 *)m + sizeof *m);
+  MusicalSave_AddProp(m, 100);
+  EXPECT_EQ(std::memcmp(before.data(), m, sizeof *m), 0);
+  MusicalSave_ClearNewProps(m);
+  EXPECT_FALSE(MusicalSave_IsPropNew(m, 48));
+  for (u32 p = 0; p < 100; p++) MusicalSave_AddProp(m, p);
+  EXPECT_TRUE(MusicalSave_HasAllProps(m));
+
+  m->totalPoints = 0xFFF0;
+  MusicalSave_AddTotalPoints(m, 0x20);
+  EXPECT_EQ(MusicalSave_GetTotalPoints(m), 0xFFFFu);
+  m->shows = 0xFFFE;
+  MusicalSave_IncShowCount(m);
+  MusicalSave_IncShowCount(m);
+  EXPECT_EQ(MusicalSave_GetShowCount(m), 0xFFFFu);
+}
+
+class Musical : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    mainBackupSystemInit(0, nullptr, nullptr);
+    save_ = SaveControl_Create(0);
+  }
+  void TearDown() override {
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  static u32 Store(GameData *gd, const romfix::Bytes &program) {
+    MusicalDistWork *w = MusicalDist_StartWrite(gd, program.data(), (u32)program.size(), 0);
+    for (u32 n = 1; n < 10000; n++)
+      if (MusicalDist_WriteStep(w)) return n;
+    return 0;
+  }
+  SaveControl *save_;
+};
+
+TEST_F(Musical, AReceivedProgramIsStoredWithItsTitleCut) {
+  std::string title(40, 'T');
+  title[35] = 'E';
+  const romfix::Bytes program = romfix::Varc({romfix::Bytes(8, 1), romfix::MessageFile({{std::vector<uint16_t>(title.begin(), title.end())}})});
+  GameData *gd = GameData_Create(0);
+  EXPECT_GT(Store(gd, program), 1u);
+  const MusicalSave *m = getAddressOfMusicalDataInfo(save_);
+  EXPECT_TRUE(MusicalSave_HasDistProgram(m));
+  EXPECT_EQ(MusicalSave_GetName(m)[35], 'E');
+  EXPECT_EQ(MusicalSave_GetName(m)[36], CHAR_EOM);
+  GameData_Free(gd);
+  // After a reload the program comes back from its image.
+  SaveControl_Free();
+  save_ = SaveControl_Create(0);
+  gd = GameData_Create(0);
+  MusicalDistWork *w = MusicalDist_Load(gd, 0);
+  EXPECT_TRUE(w->loaded);
+  ASSERT_EQ(MusicalDist_GetDataSize(w), program.size());
+  EXPECT_EQ(std::memcmp(MusicalDist_GetData(w), program.data(), program.size()), 0);
+  MusicalDist_Free(w);
+  GameData_Free(gd);
+}
+
+TEST_F(Musical, ABrokenOrOversizedProgramStoresNoTitleOrNothing) {
+  GameData *gd = GameData_Create(0);
+  // A title file whose language block lies past its end reads empty.
+  romfix::Bytes bad = romfix::MessageFile({{std::vector<uint16_t>{'A', 'B'}}});
+  bad[12] = 0xF0;
+  bad[13] = 0xFF;
+  Store(gd, romfix::Varc({romfix::Bytes(4, 0), bad}));
+  const MusicalSave *m = getAddressOfMusicalDataInfo(save_);
+  EXPECT_TRUE(MusicalSave_HasDistProgram(m));
+  EXPECT_EQ(MusicalSave_GetName(m)[0], CHAR_EOM);
+  // Too large for the image: nothing is written.
+  getAddressOfMusicalDataInfo(save_)->hasDistProgram = 0;
+  EXPECT_EQ(Store(gd, romfix::Bytes(MUSICAL_DIST_SIZE, 7)), 1u);
+  EXPECT_FALSE(MusicalSave_HasDistProgram(m));
+  GameData_Free(gd);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ void getOpponentMacAddress(const LiveMatchData *record, u32 slot, u8 *out) {
 }
 
 BOOL LiveMatchData_HasOpponent(const LiveMatchData *record, const u8 *address) {
-  const u32 n = record->counts[0] < LIVE_MATCH_OPPONENTS ? record->counts[0] : LIVE_MATCH_OPPONENTS;
+  const u32 n = record->counts[0] < LIVE_MATCH_OPPONENTS ? (u32)record->counts[0] : (u32)LIVE_MATCH_OPPONENTS;
   for (u32 i = 0; i < n; i++)
     if (std::memcmp(record->opponents[i].mac, address, 6) == 0) return TRUE;
   return FALSE;
