@@ -78,10 +78,6 @@ void BagSave_Init(void *) {}
 u32 PlayerSave_GetBlockSize(void) { return 168; }
 // Stands in for the defaults of the player location save block: it stays zeroed.
 void PlayerSave_Init(void *) {}
-// Stands in for the size of the tower survey save block.
-u32 RuderEdazu_GetSurveySaveSize(void) { return 4920; }
-// Stands in for the defaults of the tower survey save block: it stays zeroed.
-void RuderEdazu_InitSurveySave(void *) {}
 // Stands in for the size of the online identity list block.
 u32 getSizeofWifiData(void) { return 1988; }
 // Stands in for the defaults of the online identity list block: it stays zeroed.
@@ -154,10 +150,6 @@ void initNpcData(void *) {}
 u32 SurveySave_GetSize(void) { return 644; }
 // Stands in for the defaults of the survey save block: it stays zeroed.
 void SurveySave_Init(void *) {}
-// Stands in for the size of the tower save block.
-u32 RuderEdazuSave_GetBlockSize(void) { return 16; }
-// Stands in for the defaults of the tower save block: it stays zeroed.
-void RuderEdazuSave_Init(void *) {}
 // Stands in for the size of the hall of fame team block.
 u32 HallOfFameTeam_GetSize(void) { return 364; }
 // Stands in for the defaults of the hall of fame team block: it stays zeroed.
@@ -422,10 +414,6 @@ void PlayerSave_LoadFollowWk(void *, FieldFollowerCfg *) {}
 void PlayerSave_SaveFollowWk(void *, FieldFollowerCfg *) {}
 // Stands in for the return location's address: offset 112 of the block.
 u16 *PlayerSave_GetReturnZoneIDPtr(void *block) { return (u16 *)((u8 *)block + 112); }
-// Stands in for the tower copy from its block: unchanged.
-void RuderEdazuSave_Load(void *, u8 *) {}
-// Stands in for the tower copy into its block: nothing stored.
-void RuderEdazuSave_Store(void *, const u8 *) {}
 // Stands in for the communication hub option: bit 10 of the options.
 u32 Config_GetHaloxOn(const void *options) {
   u32 w = 0;

@@ -16,6 +16,7 @@
 #include "m2/msgdata.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
+#include "m2/ruder_edazu_survey.h"
 #include "m2/save_control.h"
 #include "m2/services.h"
 #include "m2/strbuf.h"
@@ -743,6 +744,112 @@ TEST_F(Musical, ABrokenOrOversizedProgramStoresNoTitleOrNothing) {
   EXPECT_EQ(Store(gd, romfix::Bytes(MUSICAL_DIST_SIZE, 7)), 1u);
   EXPECT_FALSE(MusicalSave_HasDistProgram(m));
   GameData_Free(gd);
+}
+
+// ---------------------------------------------------------------- ruder edazu survey
+
+RuderEdazuVisitor Visitor(u32 id, u8 country) {
+  RuderEdazuVisitor v;
+  std::memset(&v, 0, sizeof v);
+  v.info.id = id;
+  v.info.country = country;
+  return v;
+}
+
+std::vector<u32> Ids(RuderEdazuSurvey *s) {
+  std::vector<u32> ids;
+  for (u32 i = 0; i < RuderEdazu_CountVisitors(s); i++) ids.push_back(RuderEdazu_GetVisitor(s, i)->info.id);
+  return ids;
+}
+
+TEST_F(SideSaves, SurveyVisitorsKeepTheNewestWithFivePerCountry) {
+  RuderEdazuSurvey *s = getRuderEdazu_SurveySaveBlkAddrress(save_);
+  EXPECT_EQ(RuderEdazu_GetSurveySaveSize(), 4920u);
+  EXPECT_EQ(RuderEdazu_CountVisitors(s), 0u);
+  const RuderEdazuVisitor none = Visitor(1, 0);
+  EXPECT_EQ(RuderEdazuSurvey_RegisterTrade(s, &none), 0u);
+  EXPECT_EQ(RuderEdazu_CountVisitors(s), 0u);
+  // Twenty of twenty countries, then a 21st drops the oldest.
+  for (u32 i = 1; i <= 20; i++) {
+    const RuderEdazuVisitor v = Visitor(i, (u8)i);
+    EXPECT_EQ(RuderEdazuSurvey_RegisterTrade(s, &v), 2u);
+  }
+  EXPECT_EQ(RuderEdazu_GetCountryCount(s), 20u);
+  const RuderEdazuVisitor v21 = Visitor(21, 21);
+  RuderEdazuSurvey_RegisterTrade(s, &v21);
+  std::vector<u32> ids = Ids(s);
+  ASSERT_EQ(ids.size(), 20u);
+  EXPECT_EQ(ids.front(), 2u);
+  EXPECT_EQ(ids.back(), 21u);
+  // The same trainer again moves to the end and keeps its mark.
+  RuderEdazu_SetVisitorParam(s, 0, 5, 1);
+  const RuderEdazuVisitor again = Visitor(2, 2);
+  EXPECT_EQ(RuderEdazuSurvey_RegisterTrade(s, &again), 1u);
+  EXPECT_EQ(Ids(s).back(), 2u);
+  EXPECT_EQ(RuderEdazu_GetVisitorParam(s, 19, 5), 1u);
+  EXPECT_EQ(RuderEdazu_GetVisitorParam(s, 19, 6), 1u);
+  EXPECT_EQ(RuderEdazu_GetCountryCount(s), 21u);
+
+  // A sixth visitor of one country replaces that country's first.
+  RuderEdazu_InitSurveySave(s);
+  const RuderEdazuVisitor other = Visitor(100, 9);
+  RuderEdazuSurvey_RegisterTrade(s, &other);
+  for (u32 i = 1; i <= 6; i++) {
+    const RuderEdazuVisitor v = Visitor(i, 50);
+    RuderEdazuSurvey_RegisterTrade(s, &v);
+  }
+  EXPECT_EQ(Ids(s), (std::vector<u32>{100, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(RuderEdazuVisitors_CountCountry(s->visitors, 50), 5u);
+  EXPECT_EQ(RuderEdazu_GetCountryCount(s), 2u);
+  EXPECT_FALSE(s->visitors[6].bits & 0x10);
+
+  // Parameters: only 4 (0-4), 5 and 6 are written.
+  RuderEdazu_SetVisitorParam(s, 1, 4, 5);
+  EXPECT_EQ(RuderEdazu_GetVisitorParam(s, 1, 4), 0u);
+  RuderEdazu_SetVisitorParam(s, 1, 4, 4);
+  RuderEdazu_SetVisitorParam(s, 1, 0, 77);
+  RuderEdazu_SetVisitorParam(s, 20, 4, 1);
+  EXPECT_EQ(RuderEdazu_GetVisitorParam(s, 1, 4), 4u);
+  EXPECT_EQ(RuderEdazu_GetVisitorParam(s, 1, 0), 0u);
+  EXPECT_EQ(RuderEdazu_GetVisitor(s, 20), nullptr);
+}
+
+TEST_F(SideSaves, SurveyRegionsAndCountries) {
+  RuderEdazuSurvey *s = getRuderEdazu_SurveySaveBlkAddrress(save_);
+  std::vector<u8> before((u8 *)s, (u8 *)s + sizeof *s);
+  RuderEdazu_SetRegionState(s, 0, 5, 1);
+  RuderEdazu_SetRegionState(s, 3, 64, 1);
+  EXPECT_EQ(std::memcmp(before.data(), s, sizeof *s), 0);
+  RuderEdazu_SetRegionState(s, 105, 7, 1);
+  EXPECT_FALSE(RuderEdazu_HasMetForeignRegion(s));
+  RuderEdazu_SetRegionState(s, 255, 63, 1);
+  EXPECT_TRUE(RuderEdazu_HasMetForeignRegion(s));
+  EXPECT_EQ(s->regions[254][15], 0x40);
+  PlayerInfo me;
+  std::memset(&me, 0, sizeof me);
+  RuderEdazu_SetOwnRegion(s, &me, 105, 6);
+  EXPECT_EQ(RuderEdazuVisitor_GetProvince(&me), 6u);
+  RuderEdazu_AgeTodayRegions(s);
+  EXPECT_EQ(RuderEdazu_GetRegionState(s, 105, 7), 2u);
+  EXPECT_EQ(RuderEdazu_GetRegionState(s, 255, 63), 2u);
+  EXPECT_EQ(RuderEdazu_GetRegionState(s, 105, 6), 3u);
+  EXPECT_EQ(RuderEdazu_GetRegionState(s, 0, 6), 0u);
+
+  EXPECT_TRUE(RuderEdazu_MarkCountryMet(s, 105));
+  EXPECT_FALSE(RuderEdazu_MarkCountryMet(s, 105));
+  EXPECT_FALSE(RuderEdazu_MarkCountryMet(s, 233));
+  EXPECT_FALSE(RuderEdazu_HasMetCountry(s, 233));
+  RuderEdazu_IncrementCountryCount(s);
+  EXPECT_EQ(RuderEdazu_GetCountryCountForPlayer(s, &me, FALSE), 0u);
+  EXPECT_EQ(RuderEdazu_GetCountryCountForPlayer(s, &me, TRUE), 1u);
+  for (int i = 0; i < 300; i++) RuderEdazu_IncrementCountryCount(s);
+  EXPECT_EQ(RuderEdazu_GetCountryCount(s), 233u);
+  me.country = 0;
+  EXPECT_EQ(RuderEdazu_GetCountryCountForPlayer(s, &me, FALSE), 0u);
+  RuderEdazu_SetRatingLevel(s, 5);
+  setPlayerSurveys(s, 9);
+  EXPECT_EQ(RuderEdazu_GetRatingLevel(s), 0u);
+  EXPECT_EQ(getPlayerSurveys(s), 0u);
 }
 
 } // namespace
