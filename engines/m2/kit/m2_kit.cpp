@@ -1200,6 +1200,11 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (uint32_t i = 0; i < 21; i++) Add32(unlockKeys, 0x4B390000u + i * 0x01010101u);
   t.push_back({"key_data_save_sUnlockKeys", "u32", unlockKeys});
   t.push_back({"key_data_save_sAreaFloorCounts", "u8", Bytes(10, 5)});
+  Bytes memoryConditions, memoryWorks;  // flags 0-5, supplier 0 linked, flag 9
+  for (uint32_t p : {0u, 1u, 2u, 3u, 4u, 5u, 0u, 9u}) Add32(memoryConditions, p);
+  for (uint16_t n = 0; n < 8; n++) Add16(memoryWorks, (uint16_t)(0x4100 + n));
+  t.push_back({"memory_link_sMemoryConditions", "u32", memoryConditions});
+  t.push_back({"memory_link_sMemoryEventWorks", "u16", memoryWorks});
   t.push_back({"record_nines", "u32", RecordMaxima()});
   t.push_back({"record_sRecordMoves", "u16*2", DailyRecords()});
   Bytes slots;

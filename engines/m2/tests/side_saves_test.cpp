@@ -10,6 +10,7 @@
 #include "m2/gift_save.h"
 #include "m2/key_data_save.h"
 #include "m2/live_match.h"
+#include "m2/memory_link.h"
 #include "m2/musical_save.h"
 #include "m2/game_data.h"
 #include "m2/halox_save.h"
@@ -850,6 +851,94 @@ TEST_F(SideSaves, SurveyRegionsAndCountries) {
   setPlayerSurveys(s, 9);
   EXPECT_EQ(RuderEdazu_GetRatingLevel(s), 0u);
   EXPECT_EQ(getPlayerSurveys(s), 0u);
+}
+
+// ---------------------------------------------------------------- memory link
+
+MemoryLinkIncoming From(u32 id) {
+  MemoryLinkIncoming in;
+  std::memset(&in, 0, sizeof in);
+  in.sender.trainerId = id;
+  in.sender.name[0] = (u16)('A' + id);
+  in.sender.sex = 1;
+  return in;
+}
+
+TEST_F(SideSaves, MemoriesMergeOnceAndValueOneNeedsASource) {
+  MemoryLinkRecord r;
+  std::memset(&r, 0xAA, sizeof r);
+  zero476Bytes(&r);
+  MemoryLinkIncoming a = From(1);
+  a.body.flags[0] = 0x03;  // flags 0 and 1
+  a.body.values[0] = 7;
+  a.body.values[1] = 0;
+  a.body.creatures[5][59] = 9;
+  r.body.values[1] = 33;
+  EXPECT_TRUE(MemoryLinkSave_CanMerge(&r, &a, save_));
+  EXPECT_TRUE(MemoryLinkSave_Merge(&r, &a, save_));  // conditions 0, 1 and 6 open
+  EXPECT_EQ(getUnlockedMemories(&r), 0x43u);
+  EXPECT_TRUE(MemoryLinkSave_IsMemoryFlagSet(&r, 1));
+  EXPECT_EQ(MemoryLinkSave_GetVar(&r, 0), 7u);
+  EXPECT_EQ(MemoryLinkSave_GetVar(&r, 1), 33u);
+  EXPECT_TRUE(MemoryLinkSave_IsPlayerLinked(&r, 0));
+  EXPECT_FALSE(MemoryLinkSave_IsPlayerLinked(&r, 1));  // no props to give
+  EXPECT_TRUE(MemoryLinkSave_IsPlayerLinked(&r, 2));
+  EXPECT_EQ(MemoryLinkSave_GetPlayerGender(&r, 2), 1u);
+  u8 part[60];
+  MemoryLinkSave_GetValue(&r, 7, part);
+  EXPECT_EQ(part[59], 9);
+  // The same record again changes nothing.
+  const MemoryLinkRecord once = r;
+  EXPECT_EQ(mergeData(&r, &a, save_, FALSE), 0u);
+  EXPECT_FALSE(MemoryLinkSave_Merge(&r, &a, save_));
+  EXPECT_EQ(std::memcmp(&once, &r, sizeof r), 0);
+  // A different non-zero value overwrites one that is set, without counting.
+  MemoryLinkIncoming b = a;
+  b.body.values[0] = 8;
+  EXPECT_EQ(mergeData(&r, &b, save_, TRUE), 0u);
+  EXPECT_EQ(MemoryLinkSave_GetVar(&r, 0), 8u);
+  EXPECT_EQ(MemoryLink_GetMemoryEventWork(3), 0x4103u);
+  EXPECT_EQ(MemoryLink_GetMemoryEventWork(8), 0u);
+}
+
+TEST_F(SideSaves, AnotherPlayerMayOnlyFillKindsNobodySupplied) {
+  MemoryLinkRecord r;
+  zero476Bytes(&r);
+  MemoryLinkIncoming a = From(1);
+  a.body.flags[0] = 0x04;  // flag 2: no creature data with it
+  ASSERT_TRUE(MemoryLinkSave_Merge(&r, &a, save_));
+  ASSERT_FALSE(MemoryLinkSave_IsPlayerLinked(&r, 2));
+  MemoryLinkIncoming b = From(2);
+  b.body.flags[0] = 0x08;
+  EXPECT_FALSE(MemoryLinkSave_CanMerge(&r, &b, save_));
+  // Only creature data (flag 0 is already set here, so no flag changes).
+  setFlag(&r, 0, TRUE);
+  b.body.flags[0] = 0x01;
+  b.body.creatures[0][0] = 5;
+  EXPECT_TRUE(MemoryLinkSave_CanMerge(&r, &b, save_));
+  // The first supplier may always add more.
+  a.body.flags[0] = 0x08;
+  EXPECT_TRUE(MemoryLinkSave_CanMerge(&r, &a, save_));
+}
+
+TEST_F(SideSaves, PropsMergeOnlyWithoutDownloadedProps) {
+  MemoryLinkRecord r;
+  zero476Bytes(&r);
+  MusicalSave *m = getAddressOfMusicalDataInfo(save_);
+  MemoryLinkIncoming a = From(1);
+  a.body.musical[1] = 1;
+  std::memcpy(a.body.props, MusicalSave_GetProps(m), MEMORY_PROP_BYTES);
+  EXPECT_EQ(mergeData(&r, &a, save_, FALSE), 0u);  // the same props as owned
+  a.body.props[31] = 0x80;
+  MusicalSave_SetDownloadedProps(m, 1);
+  EXPECT_EQ(mergeData(&r, &a, save_, FALSE), 0u);
+  MusicalSave_SetDownloadedProps(m, 0);
+  EXPECT_EQ(mergeData(&r, &a, save_, TRUE), 2u);
+  u8 props[32];
+  MemoryLinkSave_GetValue(&r, 11, props);
+  EXPECT_EQ(props[31], 0x80);
+  EXPECT_EQ(MemoryLinkSave_GetValue(&r, 1, nullptr), 1u);
+  EXPECT_TRUE(MemoryLinkSave_IsPlayerLinked(&r, 1));
 }
 
 } // namespace
