@@ -1205,6 +1205,11 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (uint16_t n = 0; n < 8; n++) Add16(memoryWorks, (uint16_t)(0x4100 + n));
   t.push_back({"memory_link_sMemoryConditions", "u32", memoryConditions});
   t.push_back({"memory_link_sMemoryEventWorks", "u16", memoryWorks});
+  Bytes exploring, hollow;
+  for (uint32_t c : {5u, 10u, 20u}) Add32(exploring, c);
+  for (uint32_t c : {3u, 6u, 9u, 40u}) Add32(hollow, c);
+  t.push_back({"pass_power_PASSPOWER_EXPLORING_CHANCES", "u32", exploring});
+  t.push_back({"pass_power_PASSPOWER_HOLLOW_CHANCES", "u32", hollow});
   t.push_back({"record_nines", "u32", RecordMaxima()});
   t.push_back({"record_sRecordMoves", "u16*2", DailyRecords()});
   Bytes slots;

@@ -37,6 +37,7 @@
 #include "m2/gift_save.h"
 #include "m2/traded_save.h"
 #include "m2/halox_save.h"
+#include "m2/pass_power.h"
 
 namespace QZ_NS {
 
@@ -138,10 +139,6 @@ void StrengthRockSave_Init(void *) {}
 u32 TrainerGameInfo_GetSize(void) { return 240; }
 // Stands in for the defaults of the trainer game info block: it stays zeroed.
 void TrainerGameInfo_Init(void *) {}
-// Stands in for the size of the ruda rozi levels block.
-u32 getSizeofProbabilityTable(void) { return 436; }
-// Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
-void probability(void *) {}
 // Stands in for the size of the symbol creature save block.
 u32 getSizeofNpcData(void) { return 2128; }
 // Stands in for the defaults of the symbol creature save block: it stays zeroed.
@@ -330,8 +327,6 @@ WifiList *WifiList_Create(HeapID) { return nullptr; }
 void WifiList_Free(WifiList *) {}
 // Stands in for copying the online identity list: nothing copied.
 void copyWifilist(const void *, void *) {}
-// Stands in for a pass-power level record's set-up: it stays zeroed.
-void PassPower_InitLevels(u8 *) {}
 // Stands in for a city state's set-up: it stays zeroed.
 void CityState_Init(u16 *) {}
 // Stands in for the running play time: an 8-byte record, zeroed.
@@ -384,10 +379,6 @@ void SaveControl_SavePlayerState(SaveControl *, const PlayerState *) {}
 void ActorSave_Load(void *, FldActSys *) {}
 // Stands in for the actors into their save block: nothing stored.
 void ActorSave_Save(void *, FldActSys *) {}
-// Stands in for the own pass-power levels from their block: unchanged.
-void RudaRoziSave_GetLevels(void *, u8 *) {}
-// Stands in for the own pass-power levels into their block: nothing stored.
-void RudaRoziSave_SetLevels(void *, const u8 *) {}
 // Stands in for the own city state from its block: unchanged.
 void FlaeftMolythSave_GetCityState(void *, u16 *) {}
 // Stands in for the own city state into its block: nothing stored.
@@ -436,14 +427,16 @@ void WihVud_Resume(WifiList *) {}
 
 // A shooter item's index: not one.
 u32 ShooterItem_GetIndex(u16) { return 0; }
-// The timed effects: none.
-void PassPower_Init(void) {}
-// The timed effects' counters: none to count.
-void PassPower_Update(void) {}
-// A friendship change: no power active, unchanged.
-s32 PassPower_ApplyBefriend(s32 change) { return change; }
-// A timed effect id: none valid.
-BOOL PassPower_IsIDValid(u32) { return FALSE; }
+
+// Stands in for the festival mission draw of one position: no mission
+// table yet, so the position keeps its choice.
+void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
+// Stands in for the play time's hours: the u16 at 0.
+u32 PlayTime_GetHours(const void *playTime) { return (u32)(((const u8 *)playTime)[0] | ((const u8 *)playTime)[1] << 8); }
+// Stands in for the play time's minutes: byte 2.
+u32 PlayTime_GetMinutes(const void *playTime) { return ((const u8 *)playTime)[2]; }
+// Stands in for the play time's seconds: byte 3.
+u32 PlayTime_GetSeconds(const void *playTime) { return ((const u8 *)playTime)[3]; }
 
 // ---------------------------------------------------------------- texts
 

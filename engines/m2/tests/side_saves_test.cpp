@@ -1,6 +1,7 @@
 // The side features' save blocks: the mystery gift store, the battle
 // subway, the traded creatures and trial house, and the communication hub.
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "m2/live_match.h"
 #include "m2/memory_link.h"
 #include "m2/musical_save.h"
+#include "m2/pass_power.h"
 #include "m2/game_data.h"
 #include "m2/halox_save.h"
 #include "m2/msgdata.h"
@@ -939,6 +941,189 @@ TEST_F(SideSaves, PropsMergeOnlyWithoutDownloadedProps) {
   EXPECT_EQ(props[31], 0x80);
   EXPECT_EQ(MemoryLinkSave_GetValue(&r, 1, nullptr), 1u);
   EXPECT_TRUE(MemoryLinkSave_IsPlayerLinked(&r, 1));
+}
+
+// ---------------------------------------------------------------- pass powers
+
+class PassPowers : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    // Power id n: effect slot, minutes and value from the cases below.
+    romfix::Bytes records(64 * PASSPOWER_RECORD, 0);
+    auto set = [&](u32 id, u8 slot, u8 minutes, u16 value, u16 price) {
+      u8 *r = &records[id * PASSPOWER_RECORD];
+      r[2] = (u8)price;
+      r[3] = (u8)(price >> 8);
+      r[8] = (u8)value;
+      r[9] = (u8)(value >> 8);
+      r[10] = slot;
+      r[11] = minutes;
+    };
+    set(1, 0, 1, 200, 300);  // encounters up
+    set(2, 1, 3, 50, 0);     // encounters down
+    set(3, 0, 1, 500, 0);
+    set(5, 5, 0, 999, 0);    // heal all
+    set(6, 5, 0, 20, 0);     // heal 20
+    set(7, 13, 2, 2, 0);     // search level 2
+    set(8, 13, 2, 1, 0);
+    set(9, 14, 2, 3, 0);     // hidden area level 3
+    set(10, 3, 2, 5, 0);     // friendship
+    set(49, 15, 2, 3, 0);    // luck level 3
+    std::filesystem::create_directories("a/0/3");
+    ASSERT_TRUE(romfix::WriteFile("a/0/3/7", romfix::Varc({records})));
+    data_ = PassPowerData_Create(0);
+    PassPower_Init();
+  }
+  void TearDown() override {
+    PassPowerData_Free(data_);
+    M2Test::TearDown();
+  }
+  PassPowerData *data_ = nullptr;
+};
+
+TEST_F(PassPowers, EncounterPowersReplaceEachOtherAndCapAt100) {
+  EXPECT_EQ(PassPowerData_GetPrice(data_, 1), 300u);
+  EXPECT_EQ(PassPowerData_GetEffect(data_, 64), 0u);  // past the data
+  EXPECT_EQ(PassPower_ApplyEncounter(130), 130u);      // nothing active
+  PassPower_Activate(2, data_, 1);
+  EXPECT_EQ(g_PassPowerState.newest, 1u);
+  EXPECT_EQ(PassPower_ApplyEncounter(30), 15u);
+  PassPower_Activate(1, data_, 0);
+  EXPECT_EQ(PassPower_GetUsedIDByEffect(1), PASSPOWER_NONE + 0u);
+  EXPECT_EQ(g_PassPowerState.newest, 16u);
+  EXPECT_EQ(PassPower_GetUsedIDByPassPower(3, data_), 1u);  // the same slot as power 1
+  EXPECT_EQ(PassPower_ApplyEncounter(30), 60u);
+  PassPower_Activate(3, data_, 0);
+  EXPECT_EQ(PassPower_ApplyEncounter(30), 100u);
+  PassPower_Deactivate(3, data_);
+  EXPECT_EQ(PassPower_ApplyEncounter(30), 30u);
+  // Invalid ids do nothing.
+  for (u32 id : {46u, 47u, 48u, 64u}) {
+    EXPECT_FALSE(PassPower_IsIDValid(id));
+    PassPower_Activate(id, data_, 1);
+  }
+  EXPECT_EQ(g_PassPowerState.newest, 16u);
+  EXPECT_FALSE(PassPower_IsIDInvalid(48));
+  EXPECT_TRUE(PassPower_IsIDInvalid(47));
+  EXPECT_TRUE(PassPower_IsQZ1Compatible(45));
+  EXPECT_FALSE(PassPower_IsQZ1Compatible(49));
+  EXPECT_EQ(PassPower_GetSPowerBaseID(38), 5u);
+  EXPECT_EQ(PassPower_GetSPowerBaseID(39), 255u);
+}
+
+TEST_F(PassPowers, APowerRunsOutAndStaysDepletedUntilEnded) {
+  PassPower_Activate(1, data_, 0);
+  EXPECT_EQ(PassPower_GetRemainingSeconds(0), 60u);
+  EXPECT_EQ(PassPower_GetDepletedID(), PASSPOWER_NONE + 0u);
+  for (u32 f = 0; f < 3600 - 59; f++) PassPower_Update();
+  EXPECT_EQ(g_PassPowerState.time[0], 59u);
+  EXPECT_EQ(PassPower_GetRemainingSeconds(0), 1u);
+  for (u32 f = 0; f < 58; f++) PassPower_Update();
+  EXPECT_EQ(PassPower_GetDepletedID(), 1u);  // after 3599 frames
+  for (u32 f = 0; f < 100; f++) PassPower_Update();
+  EXPECT_EQ(PassPower_GetDepletedID(), 1u);
+  EXPECT_EQ(PassPower_ApplyEncounter(30), 60u);  // still acts until ended
+  PassPower_Deactivate(PassPower_GetDepletedID(), data_);
+  EXPECT_EQ(PassPower_GetDepletedID(), PASSPOWER_NONE + 0u);
+  EXPECT_EQ(PassPower_GetRemainingSeconds(0), 0u);
+}
+
+TEST_F(PassPowers, LevelledEffects) {
+  struct Case {
+    u32 id;
+    u32 exploring, chance, grotto, volume, lucky, shiny;
+  } cases[] = {
+      {7, 50, 95, 95, 4, 9, 1},   // search level 2: steps halved, +20
+      {8, 100, 85, 95, 4, 9, 1},  // search level 1: steps kept, +10
+      {9, 100, 75, 100, 6, 9, 1}, // hidden area level 3: +40, two more
+      {49, 100, 75, 95, 4, 3, 2}, // luck level 3
+  };
+  for (const Case &c : cases) {
+    PassPower_Init();
+    PassPower_Activate(c.id, data_, 0);
+    EXPECT_EQ(PassPower_ApplyExploring(100), c.exploring) << c.id;
+    EXPECT_EQ(PassPower_ApplyExploringChance(75), c.chance) << c.id;
+    EXPECT_EQ(PassPower_ApplyGrotto(95), c.grotto) << c.id;
+    EXPECT_EQ(PassPower_ApplyGrottoVolume(4), c.volume) << c.id;
+    EXPECT_EQ(PassPower_ApplyLuckyEncProb(9), c.lucky) << c.id;
+    EXPECT_EQ(PassPower_ApplyLuckyShiny(1), c.shiny) << c.id;
+  }
+  PassPower_Init();
+  PassPower_Activate(10, data_, 0);
+  EXPECT_EQ(PassPower_ApplyBefriend(3), 8);
+  EXPECT_EQ(PassPower_ApplyBefriend(-3), -3);
+  EXPECT_EQ(PassPower_ApplyBefriend(0), 0);
+}
+
+TEST_F(PassPowers, HealingActsOnceOnTheFirstReadyCreature) {
+  VoskParty *party = VoskParty_Create(0);
+  PartyVsk c;
+  for (u32 i = 0; i < 2; i++) {
+    VoskParty_CreateVsk(&c, 1, 50, 1, 0, 0x100 + i);
+    VoskParty_AddVsk(party, &c);
+  }
+  const u32 max = VoskParty_GetParam(VoskParty_GetVsk(party, 0), 161, nullptr);
+  ASSERT_GT(max, 30u);
+  for (u32 i = 0; i < 2; i++) {
+    const u32 low = i == 0 ? 0 : 5;  // the first has fainted
+    VoskParty_SetParam(VoskParty_GetVsk(party, i), 160, &low);
+  }
+  EXPECT_EQ(PassPower_ApplyHPRestore(party), 255u);  // no power
+  PassPower_Activate(6, data_, 0);
+  EXPECT_EQ(PassPower_ApplyHPRestore(party), 1u);
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(party, 1), 160, nullptr), 25u);
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(party, 0), 160, nullptr), 0u);
+  EXPECT_EQ(PassPower_GetUsedIDByEffect(5), PASSPOWER_NONE + 0u);
+  const u32 nearly = max - 3;
+  VoskParty_SetParam(VoskParty_GetVsk(party, 1), 160, &nearly);
+  PassPower_Activate(6, data_, 0);
+  PassPower_ApplyHPRestore(party);
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(party, 1), 160, nullptr), max);
+  PassPower_Activate(5, data_, 0);
+  EXPECT_EQ(PassPower_ApplyHPRestore(party), 0u);
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(party, 0), 160, nullptr), max);
+  QJL_HeapFree(party);
+}
+
+TEST_F(SideSaves, TheRudaRoziBlockKeepsLevelsSlotsAndLinkedSeconds) {
+  RudaRoziSave *b = getRudaRoziBlockAddress(save_);
+  EXPECT_EQ(getSizeofProbabilityTable(), 436u);
+  for (u32 s = 0; s < 3; s++) EXPECT_EQ(RudaRoziSave_GetPassPower(b, s), 48u);
+  EXPECT_EQ(RudaRoziSave_GetPassPower(b, 3), 48u);
+  RudaRoziSave_SetPassPower(b, 47, 1);
+  RudaRoziSave_SetPassPower(b, 12, 3);
+  EXPECT_EQ(RudaRoziSave_GetPassPower(b, 1), 48u);
+  EXPECT_EQ(b->slots[1], 48u);  // rewritten in the block
+  RudaRoziSave_SetPassPower(b, 12, 2);
+  EXPECT_EQ(RudaRoziSave_GetPassPower(b, 2), 12u);
+
+  u8 levels[16];
+  RudaRoziSave_GetLevels(b, levels);
+  levels[14] = 995 & 0xFF;
+  levels[15] = 995 >> 8;
+  EXPECT_EQ(RudaRoziSave_AddMorvaneLevel(levels, 10), 4u);
+  EXPECT_EQ(PassPowerLevel_GetMorvane(levels), 999u);
+  EXPECT_EQ(RudaRoziSave_AddMorvaneLevel(levels, 1), 0u);
+  EXPECT_EQ(RudaRoziSave_AddLunvaneLevel(levels, 7), 7u);
+  RudaRoziSave_SetLevels(b, levels);
+  EXPECT_EQ(PassPowerLevel_GetLunvane(b->levels), 7u);
+
+  RudaRoziSave_SetSpecialPowerFlag(b, 33);
+  RudaRoziSave_SetSpecialPowerFlag(b, 38);
+  RudaRoziSave_SetSpecialPowerFlag(b, 40);
+  u8 flags[2];
+  RudaRoziSave_GetSpecialFlags(b, flags);
+  EXPECT_EQ(flags[0], 0x21);
+  EXPECT_EQ(flags[1], 0);
+
+  u8 time[8] = {1, 0, 2, 3};  // 1:02:03
+  EXPECT_EQ(RudaRoziSave_CountPlaySeconds(b, time, 0), 0);
+  time[2] = 3;  // a minute later
+  EXPECT_EQ(RudaRoziSave_CountPlaySeconds(b, time, 2), 60);
+  EXPECT_EQ(RudaRoziSave_CountPlaySeconds(b, time, 1), 60);
+  EXPECT_EQ(RudaRoziSave_CountPlaySeconds(b, time, 3), 60);
 }
 
 } // namespace

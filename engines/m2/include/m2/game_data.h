@@ -283,7 +283,6 @@ void BoxSaveAccessor_Free(BoxSaveAccessor *accessor);
 WifiList *WifiList_Create(HeapID heap);
 void WifiList_Free(WifiList *list);
 void copyWifilist(const void *from, void *to);
-void PassPower_InitLevels(u8 *levels);
 void CityState_Init(u16 *state);
 void *PlayTime_Create(HeapID heap);
 void PlayTime_Free(void *record);

@@ -9,6 +9,7 @@
 #include "m2/edition.h"
 #include "m2/game_data.h"
 #include "m2/key_data_save.h"
+#include "m2/pass_power.h"
 #include "m2/key.h"
 #include "m2/main.h"
 
@@ -101,7 +102,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->trainerData = Blk(gd, SAVE_BLOCK_TRAINER);
   gd->boxAccessor = BoxSaveAccessor_Create(gd->save, heap);
   gd->wifiList = WifiList_Create(heap);
-  for (auto &levels : gd->passPower) PassPower_InitLevels(levels);
+  for (auto &levels : gd->passPower) setupProbabilityTable(levels);
   for (auto &city : gd->cityStates) CityState_Init(city);
   gd->playTime = PlayTime_Create(heap);
   gd->stepTotal = 0;
