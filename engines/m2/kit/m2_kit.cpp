@@ -1210,6 +1210,18 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (uint32_t c : {3u, 6u, 9u, 40u}) Add32(hollow, c);
   t.push_back({"pass_power_PASSPOWER_EXPLORING_CHANCES", "u32", exploring});
   t.push_back({"pass_power_PASSPOWER_HOLLOW_CHANCES", "u32", hollow});
+  // Questions 0-5 take 3, 3, 3, 3, 2 and 3 bits, the rest 2; 25 and up are new.
+  Bytes questions;
+  for (uint32_t q = 0, bit = 0, answer = 0; q < 30; q++) {
+    const uint32_t bits = q < 4 || q == 5 ? 3 : 2;
+    for (uint32_t b : {q >= 25 ? 1u : 0u, bits, answer, bit}) questions.push_back((uint8_t)b);
+    bit += bits;
+    answer += (1u << bits) - 1;
+  }
+  t.push_back({"survey_save_sQuestions", "u8*4", questions});
+  Bytes slotRanges;
+  for (uint16_t v : {0, 20, 20, 50, 50, 170, 170, 530}) Add16(slotRanges, v);
+  t.push_back({"survey_save_sSlotRanges", "u16*2", slotRanges});
   t.push_back({"record_nines", "u32", RecordMaxima()});
   t.push_back({"record_sRecordMoves", "u16*2", DailyRecords()});
   Bytes slots;

@@ -139,14 +139,6 @@ void StrengthRockSave_Init(void *) {}
 u32 TrainerGameInfo_GetSize(void) { return 240; }
 // Stands in for the defaults of the trainer game info block: it stays zeroed.
 void TrainerGameInfo_Init(void *) {}
-// Stands in for the size of the symbol creature save block.
-u32 getSizeofNpcData(void) { return 2128; }
-// Stands in for the defaults of the symbol creature save block: it stays zeroed.
-void initNpcData(void *) {}
-// Stands in for the size of the survey save block.
-u32 SurveySave_GetSize(void) { return 644; }
-// Stands in for the defaults of the survey save block: it stays zeroed.
-void SurveySave_Init(void *) {}
 // Stands in for the size of the hall of fame team block.
 u32 HallOfFameTeam_GetSize(void) { return 364; }
 // Stands in for the defaults of the hall of fame team block: it stays zeroed.
@@ -227,8 +219,6 @@ u32 Config_GetTextSpeed(const void *options) {
 }
 // The message language: the message library does not exist yet.
 void Config_ApplyMsgLanguage(const void *) {}
-// Remembering the controller for later lookups: nothing looks yet.
-void saveMainSaveAreaAddress(SaveControl *) {}
 // The avenue block's addresses: nothing reads them yet.
 void setImportantJABlockAddresses(SaveControl *) {}
 

@@ -16,6 +16,7 @@
 #include "m2/pass_power.h"
 #include "m2/game_data.h"
 #include "m2/halox_save.h"
+#include "m2/key.h"
 #include "m2/msgdata.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
@@ -24,6 +25,7 @@
 #include "m2/services.h"
 #include "m2/strbuf.h"
 #include "m2/subway_save.h"
+#include "m2/survey_save.h"
 #include "m2/traded_save.h"
 #include "m2/vsk.h"
 #include "os/os_system.h"
@@ -64,7 +66,7 @@ u16 U16At(const u8 *p, u32 at) {
 void ExpectScrambled(const u8 *store, u32 n) {
   EXPECT_NE(U16At(store, n - 2), 0u);
   std::vector<u8> plain(store, store + n);
-  mgDecryptData(plain.data(), n == MYSTERY_GIFT_MAIN_SIZE ? 1 : 0);
+  UnscrambleWithSumKey(plain.data(), n);
   u32 sum = 0;
   for (u32 i = 0; i < n - 4; i++) sum += plain[i];
   EXPECT_EQ(U16At(store, n - 4), (u16)sum);
@@ -1124,6 +1126,127 @@ TEST_F(SideSaves, TheRudaRoziBlockKeepsLevelsSlotsAndLinkedSeconds) {
   EXPECT_EQ(RudaRoziSave_CountPlaySeconds(b, time, 2), 60);
   EXPECT_EQ(RudaRoziSave_CountPlaySeconds(b, time, 1), 60);
   EXPECT_EQ(RudaRoziSave_CountPlaySeconds(b, time, 3), 60);
+}
+
+// ---------------------------------------------------------------- surveys
+
+TEST_F(SideSaves, SurveyCountsCapTodayAndAtMidnight) {
+  SurveySave *s = SurveySave_Get(save_);
+  EXPECT_EQ(SurveySave_GetSize(), 644u);
+  EXPECT_EQ(SurveySave_GetQuestion(s, 0), 0u);
+  EXPECT_EQ(SurveySave_GetQuestion(s, 1), 8u);
+  EXPECT_EQ(SurveySave_GetQuestion(s, 2), 29u);
+  EXPECT_EQ(SurveySave_GetTodayCount(s, 3), 0u);
+  EXPECT_EQ(SurveySave_GetTotalAnswerCount(s, 3, 1), 0u);
+
+  SurveySave_AddTodayAnswerCount(s, 5, 2, 97);
+  SurveySave_AddTodayAnswerCount(s, 5, 2, 5);
+  EXPECT_EQ(SurveySave_GetTodayAnswerCount(s, 5, 2), 99u);
+  EXPECT_TRUE(SurveySave_IsTodayAnswerFull(s, 5, 2));
+  SurveySave_AddTodayAnswerCount(s, 5, 0, 5);  // no answer: nothing counted
+  EXPECT_EQ(SurveySave_GetTodayAnswerCount(s, 5, 0), 0u);
+  EXPECT_EQ(s->todayAnswers[SurveyQuestion_GetFirstAnswer(5) + 1], 99u);
+
+  s->total[7] = 999999 - 10;
+  SurveySave_AddTodayCount(s, 7, 20);
+  s->totalAnswers[0] = 9990;
+  SurveySave_AddTodayAnswerCount(s, 0, 1, 20);
+  SurveySave_FinishDay(s);
+  EXPECT_EQ(SurveySave_GetTotalCount(s, 7), 999999u);
+  EXPECT_EQ(SurveySave_GetTodayCount(s, 7), 0u);
+  EXPECT_EQ(SurveySave_GetTotalAnswerCount(s, 0, 1), 9999u);
+  EXPECT_EQ(SurveySave_GetTotalAnswerCount(s, 5, 2), 99u);
+  EXPECT_EQ(SurveySave_GetTodayAnswerCount(s, 5, 2), 0u);
+  SurveySave_AddTodayCount(s, 1, 20000);
+  EXPECT_EQ(SurveySave_GetTodayCount(s, 1), 9999u);
+
+  EXPECT_EQ(SurveyQuestion_GetBitCount(30), 0u);
+  EXPECT_TRUE(SurveyQuestion_IsNewInKAVKXV(30));
+  EXPECT_TRUE(SurveyQuestion_IsNewInKAVKXV(25));
+  EXPECT_FALSE(SurveyQuestion_IsNewInKAVKXV(24));
+}
+
+TEST_F(SideSaves, AnOwnAnswerChangesOnlyItsBits) {
+  ASSERT_EQ(SurveyQuestion_GetBitCount(5), 3u);
+  ASSERT_EQ(SurveyQuestion_GetFirstBit(5), 14u);
+  u8 own[10];
+  std::memset(own, 0x5A, sizeof own);
+  SurveySave_WriteAnswer(own, 5, 5);
+  const u8 want[10] = {0x5A, (0x5A & 0x3F) | 0x40, 0x5A | 0x01, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A};
+  EXPECT_EQ(std::memcmp(own, want, 10), 0);
+  EXPECT_EQ(SurveySave_ReadAnswer(own, 5), 5u);
+  SurveySave_WriteAnswer(SurveySave_GetOwnAnswers(SurveySave_Get(save_)), 0, 6);
+  EXPECT_EQ(SurveySave_ReadAnswer(SurveySave_Get(save_)->own, 0), 6u);
+}
+
+// ---------------------------------------------------------------- forest creatures
+
+std::vector<u32> Plain(SymbolSave *b) {
+  SymbolSave copy = *b;
+  SymbolSave_Decrypt(&copy);
+  return std::vector<u32>(copy.slots, copy.slots + SYMBOL_SLOTS);
+}
+
+TEST_F(SideSaves, AFullForestKindDropsItsOldestCreature) {
+  SymbolSave *b = getAreaNPCData(save_);
+  EXPECT_EQ(getSizeofNpcData(), 2128u);
+  ExpectScrambled((const u8 *)b, SYMBOL_SAVE_SIZE);
+  EXPECT_EQ(SymbolSave_GetKindOfSlot(19), 0u);
+  EXPECT_EQ(SymbolSave_GetKindOfSlot(20), 1u);
+  EXPECT_EQ(SymbolSave_GetKindOfSlot(529), 3u);
+  EXPECT_EQ(SymbolSave_FindFreeSlot(b, 1), 20u);
+  for (u32 n = 0; n < 30; n++) SymbolSave_AddVoskel(b, 100 + n, n, 1, 2, 7, 1);
+  EXPECT_EQ(SymbolSave_FindFreeSlot(b, 1), 0xFFFFu);
+  SymbolSave_AddVoskel(b, 999, 0, 0, 0, 0, 1);
+  std::vector<u32> s = Plain(b);
+  EXPECT_EQ(s[20] & 0x7FF, 101u);
+  EXPECT_EQ(s[48] & 0x7FF, 129u);
+  EXPECT_EQ(s[49] & 0x7FF, 999u);
+  EXPECT_EQ(s[50], 0u);  // the next kind is untouched
+  EXPECT_EQ(s[21], 102u | 2u << 11 | 1u << 21 | 2u << 23 | 7u << 29);
+  ExpectScrambled((const u8 *)b, SYMBOL_SAVE_SIZE);
+
+  // Kind 3 records the deepest area, kind 2 its first creature.
+  SymbolSave_AddVoskel(b, 5, 0, 0, 0, 0, 2);
+  SymbolSave_AddVoskel(b, 6, 0, 0, 0, 0, 3);
+  SymbolSave copy = *b;
+  SymbolSave_Decrypt(&copy);
+  EXPECT_EQ(copy.kind2Added, 1u);
+  EXPECT_EQ(copy.deepestArea, 1u);  // slot 170
+  SymbolSave_UpdateDeepestArea(b, 529);
+  copy = *b;
+  SymbolSave_Decrypt(&copy);
+  EXPECT_EQ(copy.deepestArea, 6u);
+
+  // Removing moves the kind's later slots down.
+  SymbolSave_RemoveSlot(b, 20);
+  s = Plain(b);
+  EXPECT_EQ(s[20] & 0x7FF, 102u);
+  EXPECT_EQ(s[48] & 0x7FF, 999u);
+  EXPECT_EQ(s[49] & 0x7FF, 0u);
+
+  // Unscrambling and scrambling again leaves the content.
+  const std::vector<u32> before = Plain(b);
+  SymbolSave_Decrypt(b);
+  decryptNpcData(b);
+  EXPECT_EQ(Plain(b), before);
+}
+
+TEST_F(SideSaves, TheForestSearchSeesOnlyWhatWasSaved) {
+  SymbolSave *b = getAreaNPCData(save_);
+  SymbolSave_AddVoskel(b, 321, 4, 1, 3, 2, 0);
+  QJL_HIDInit(0, 0);  // a save blocks the sleep
+  SaveControl_StartSave(save_);
+  for (u32 n = 0; n < 10000; n++) {
+    const u32 r = SaveControl_ContinueSave(save_);
+    if (r == SAVE_STEP_DONE || r == SAVE_STEP_FAILED) break;
+  }
+  SymbolSave_AddVoskel(b, 77, 0, 0, 0, 0, 0);
+  const u32 saved = 321u | 4u << 11 | 1u << 21 | 3u << 23 | 2u << 29;
+  EXPECT_TRUE(SymbolSave_HasVoskel(save_, saved, kHeap, 0));
+  EXPECT_TRUE(SymbolSave_HasVoskel(save_, 321u | 3u << 23, kHeap, 1));
+  EXPECT_FALSE(SymbolSave_HasVoskel(save_, 321u | 3u << 23, kHeap, 0));
+  EXPECT_FALSE(SymbolSave_HasVoskel(save_, 77, kHeap, 0));
 }
 
 } // namespace

@@ -53,6 +53,10 @@ BOOL MysteryGiftRecvData_CheckCRC(const void *data);
 void MysteryGiftSave_StartSave(MysteryGiftSave *accessor, GameData *gameData);
 u32 MysteryGiftSave_SaveStep(MysteryGiftSave *accessor, GameData *gameData);
 void mgEncryptData(void *store, u32 kind);
+// A store of n bytes whose last four hold the plain bytes' sum and the key
+// (0 while plain); the save layer's stream scrambles everything before them.
+void ScrambleWithSumKey(void *store, u32 n);
+void UnscrambleWithSumKey(void *store, u32 n);
 void mgDecryptData(void *store, u32 kind);
 
 // The outside save's gift area and its writing (their own unit).

@@ -35,9 +35,8 @@ static u16 Sum16(const u8 *p, u32 n) {
   return (u16)sum;
 }
 
-void mgEncryptData(void *store, u32 kind) {
+void ScrambleWithSumKey(void *store, u32 n) {
   u8 *s = (u8 *)store;
-  const u32 n = StoreSize(kind);
   const u32 first = OS_GetVBlankCount();
   const u32 second = OS_GetVBlankCount();
   u16 key = (u16)(first << 8 | second);
@@ -48,14 +47,16 @@ void mgEncryptData(void *store, u32 kind) {
   decryptData(s, n - 4, (u32)key << 16 | sum);
 }
 
-void mgDecryptData(void *store, u32 kind) {
+void UnscrambleWithSumKey(void *store, u32 n) {
   u8 *s = (u8 *)store;
-  const u32 n = StoreSize(kind);
   u32 seed;
   std::memcpy(&seed, s + n - 4, 4);
   decryptData(s, n - 4, seed);
   std::memset(s + n - 2, 0, 2);
 }
+
+void mgEncryptData(void *store, u32 kind) { ScrambleWithSumKey(store, StoreSize(kind)); }
+void mgDecryptData(void *store, u32 kind) { UnscrambleWithSumKey(store, StoreSize(kind)); }
 
 u32 MysteryGiftSaveData_GetSize(void) { return MYSTERY_GIFT_MAIN_SIZE; }
 
