@@ -316,9 +316,10 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
 // the greeting at 337 is longer than the card keeps, the thanks at 345).
 Bytes ScriptMessageArchive() {
   std::vector<romfix::Bytes> members(52);
-  std::vector<std::vector<uint16_t>> card(346);
+  std::vector<std::vector<uint16_t>> card(375);
   card[337] = Text("Hello there!");
   card[345] = Text("Thanks");
+  card[374] = Text("Lakeside");  // the hub's default name
   members[51] = romfix::MessageFile({card});
   return romfix::Varc(members);
 }
@@ -1375,6 +1376,32 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"vsk_util_natureStat", "s8", NatureTable()});
   t.push_back({"vsk_util_stat_nature_adjust", "s8", NatureTable()});
   t.push_back({"record_sRecordMaxKind", "u8", RecordMaxKinds()});
+  Bytes unlockKeys;  // any 21 distinct constants serve
+  for (uint32_t i = 0; i < 21; i++) Add32(unlockKeys, 0x4B390000u + i * 0x01010101u);
+  t.push_back({"key_data_save_sUnlockKeys", "u32", unlockKeys});
+  t.push_back({"key_data_save_sAreaFloorCounts", "u8", Bytes(10, 5)});
+  Bytes memoryConditions, memoryWorks;  // flags 0-5, supplier 0 linked, flag 9
+  for (uint32_t p : {0u, 1u, 2u, 3u, 4u, 5u, 0u, 9u}) Add32(memoryConditions, p);
+  for (uint16_t n = 0; n < 8; n++) Add16(memoryWorks, (uint16_t)(0x4100 + n));
+  t.push_back({"memory_link_sMemoryConditions", "u32", memoryConditions});
+  t.push_back({"memory_link_sMemoryEventWorks", "u16", memoryWorks});
+  Bytes exploring, hollow;
+  for (uint32_t c : {5u, 10u, 20u}) Add32(exploring, c);
+  for (uint32_t c : {3u, 6u, 9u, 40u}) Add32(hollow, c);
+  t.push_back({"pass_power_PASSPOWER_EXPLORING_CHANCES", "u32", exploring});
+  t.push_back({"pass_power_PASSPOWER_HOLLOW_CHANCES", "u32", hollow});
+  // Questions 0-5 take 3, 3, 3, 3, 2 and 3 bits, the rest 2; 25 and up are new.
+  Bytes questions;
+  for (uint32_t q = 0, bit = 0, answer = 0; q < 30; q++) {
+    const uint32_t bits = q < 4 || q == 5 ? 3 : 2;
+    for (uint32_t b : {q >= 25 ? 1u : 0u, bits, answer, bit}) questions.push_back((uint8_t)b);
+    bit += bits;
+    answer += (1u << bits) - 1;
+  }
+  t.push_back({"survey_save_sQuestions", "u8*4", questions});
+  Bytes slotRanges;
+  for (uint16_t v : {0, 20, 20, 50, 50, 170, 170, 530}) Add16(slotRanges, v);
+  t.push_back({"survey_save_sSlotRanges", "u16*2", slotRanges});
   t.push_back({"record_nines", "u32", RecordMaxima()});
   t.push_back({"record_sRecordMoves", "u16*2", DailyRecords()});
   Bytes slots;

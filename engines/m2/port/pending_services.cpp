@@ -36,6 +36,10 @@
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
 #include "m2/field_snd.h"
+#include "m2/gift_save.h"
+#include "m2/traded_save.h"
+#include "m2/halox_save.h"
+#include "m2/pass_power.h"
 
 namespace QZ_NS {
 
@@ -53,10 +57,6 @@ QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
 
 // ---------------------------------------------------------------- save layer
 
-// Stands in for the size of the tower survey save block.
-u32 RuderEdazu_GetSurveySaveSize(void) { return 4920; }
-// Stands in for the defaults of the tower survey save block: it stays zeroed.
-void RuderEdazu_InitSurveySave(void *) {}
 // Stands in for the size of the online identity list block.
 u32 getSizeofWifiData(void) { return 1988; }
 // Stands in for the defaults of the online identity list block: it stays zeroed.
@@ -65,27 +65,14 @@ void initWifi(void *) {}
 u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
-// Stands in for the size of the communication-hub settings block.
-u32 HaloxSave_GetSize(void) { return 146; }
-// Stands in for the defaults of the communication-hub settings block: zeroed
-// but for its shortcut registrations, which start empty.
-void HaloxSave_Init(void *block) { ShortcutSave_Init((u8 *)block + 92); }
 // Stands in for the size of the trainer card signature block.
 u32 TimeSigSave_GetSize(void) { return 1624; }
 // Stands in for the defaults of the trainer card signature block: it stays zeroed.
 void TimeSigSave_Init(void *) {}
-// Stands in for the size of the mystery gift save block.
-u32 MysteryGiftSaveData_GetSize(void) { return 2708; }
-// Stands in for the defaults of the mystery gift save block: it stays zeroed.
-void MysteryGiftSaveData_Init(void *) {}
 // Stands in for the size of the companion world save block.
 u32 SomnarWorldSave_GetSize(void) { return 428; }
 // Stands in for the defaults of the companion world save block: it stays zeroed.
 void SomnarWorldSave_Init(void *) {}
-// Stands in for the size of the stage show save block.
-u32 MusicalSave_GetSize(void) { return 676; }
-// Stands in for the defaults of the stage show save block: it stays zeroed.
-void MusicalSave_Init(void *) {}
 // Stands in for the size of the legendary pair save block.
 u32 FlaeftMolythSave_GetSize(void) { return 224; }
 // Stands in for the defaults of the legendary pair save block: it stays zeroed.
@@ -102,46 +89,10 @@ void GimmickSave_Init(void *) {}
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
 void StrengthRockSave_Init(void *) {}
-// Stands in for the size of the ruda rozi levels block.
-u32 getSizeofProbabilityTable(void) { return 436; }
-// Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
-void probability(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayPlayData_GetSize(void) { return 60; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayPlayData_Init(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayScoreData_GetSize(void) { return 428; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayScoreData_Init(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayWifiData_GetSize(void) { return 2960; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayWifiData_Init(void *) {}
-// Stands in for the size of the symbol creature save block.
-u32 getSizeofNpcData(void) { return 2128; }
-// Stands in for the defaults of the symbol creature save block: it stays zeroed.
-void initNpcData(void *) {}
-// Stands in for the size of the survey save block.
-u32 SurveySave_GetSize(void) { return 644; }
-// Stands in for the defaults of the survey save block: it stays zeroed.
-void SurveySave_Init(void *) {}
-// Stands in for the size of the tower save block.
-u32 RuderEdazuSave_GetBlockSize(void) { return 16; }
-// Stands in for the defaults of the tower save block: it stays zeroed.
-void RuderEdazuSave_Init(void *) {}
-// Stands in for the size of the trial house save block.
-u32 QuirrowSave_GetSize(void) { return 168; }
-// Stands in for the defaults of the trial house save block: it stays zeroed.
-void QuirrowSave_Init(void *) {}
 // Stands in for the size of the hall of fame team block.
 u32 HallOfFameTeam_GetSize(void) { return 364; }
 // Stands in for the defaults of the hall of fame team block: it stays zeroed.
 void HallOfFameTeam_Init(void *) {}
-// Stands in for the size of the traded creatures block.
-u32 TradedVoskelSave_GetSize(void) { return 128; }
-// Stands in for the defaults of the traded creatures block: it stays zeroed.
-void TradedVoskelSave_Init(void *) {}
 // Stands in for the size of the rival data block.
 u32 getSizeofHollow_RivalData(void) { return 252; }
 // Stands in for the defaults of the rival data block: it stays zeroed.
@@ -154,14 +105,6 @@ void DideDovuviSave_Init(void *) {}
 u32 MedalBox_GetBlockSize(void) { return 1174; }
 // Stands in for the defaults of the medal box block: it stays zeroed.
 void MedalBox_Init(void *) {}
-// Stands in for the size of the key data save block.
-u32 KeyDataSave_GetSize(void) { return 96; }
-// Stands in for the defaults of the key data save block: it stays zeroed.
-void KeyDataSave_Init(void *) {}
-// Stands in for the size of the festival records block.
-u32 FestRecords_GetSize(void) { return 252; }
-// Stands in for the defaults of the festival records block: it stays zeroed.
-void FestRecords_Init(void *) {}
 // Stands in for the size of the film studio save block.
 u32 ZuridovuSave_GetSize(void) { return 996; }
 // Stands in for the defaults of the film studio save block: it stays zeroed.
@@ -170,14 +113,6 @@ void ZuridovuSave_Init(void *) {}
 u32 getSomnarRadarSaveSize(void) { return 240; }
 // Stands in for the defaults of the radar companion save block: it stays zeroed.
 void initSomnarRadarSave(void *) {}
-// Stands in for the size of the communication-hub picture block.
-u32 HaloxPictureSave_GetSize(void) { return 9728; }
-// Stands in for the defaults of the communication-hub picture block: it stays zeroed.
-void HaloxPictureSave_Init(void *) {}
-// Stands in for the size of the distributed stage show program block.
-u32 MusicalDist_GetSaveSize(void) { return 97280; }
-// Stands in for the defaults of the distributed stage show program block: it stays zeroed.
-void MusicalDist_InitBlock(void *) {}
 // Stands in for the size of the creature index skin block.
 u32 VoskzuvSkinSave_GetSize(void) { return 25092; }
 // Stands in for the defaults of the creature index skin block: it stays zeroed.
@@ -196,8 +131,6 @@ u32 ExtraBlock20_GetSize(void) { return 200; }
 void ExtraBlock20_Clear(void *) {}
 
 
-// Stands in for the stage show save's has-program flag.
-void MusicalSave_SetHasDistProgram(SaveControl *, u32) {}
 // Stands in for reading the outside stores: none read.
 SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
 // Stands in for the outside store's flags.
@@ -212,14 +145,16 @@ u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
 void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
 // Stands in for freeing the outside store.
 void SaveOutside_Free(SaveOutside *) {}
-// Stands in for the key data's memory-link record.
-const void *KeySystemData_GetMemoryLink(void *) { return nullptr; }
+// Stands in for the outside store's gift area: none.
+void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
+// Stands in for starting to write the outside store: nothing to write.
+void SaveOutside_StartSave(SaveOutside *) {}
+// Stands in for a step of writing the outside store: finished.
+u32 SaveOutside_Save(SaveOutside *) { return 1; }
 // Stands in for the radar companion record's check: not valid.
 u32 SomnarRadar_LoadAndCheckSaveData(HeapID) { return 0; }
 // Stands in for marking the radar companion record as read.
 void SomnarRadar_MarkRead(SaveControl *) {}
-// Remembering the controller for later lookups: nothing looks yet.
-void saveMainSaveAreaAddress(SaveControl *) {}
 // The avenue block's addresses: nothing reads them yet.
 void setImportantJABlockAddresses(SaveControl *) {}
 
@@ -254,8 +189,6 @@ WifiList *WifiList_Create(HeapID) { return nullptr; }
 void WifiList_Free(WifiList *) {}
 // Stands in for copying the online identity list: nothing copied.
 void copyWifilist(const void *, void *) {}
-// Stands in for a pass-power level record's set-up: it stays zeroed.
-void PassPower_InitLevels(u8 *) {}
 // Stands in for the running play time: an 8-byte record, zeroed.
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
@@ -284,10 +217,6 @@ void DideDovuviWork_Free(DideDovuviWork *) {}
 void ActorSave_Load(void *, FldActSys *) {}
 // Stands in for the actors into their save block: nothing stored.
 void ActorSave_Save(void *, FldActSys *) {}
-// Stands in for the own pass-power levels from their block: unchanged.
-void RudaRoziSave_GetLevels(void *, u8 *) {}
-// Stands in for the own pass-power levels into their block: nothing stored.
-void RudaRoziSave_SetLevels(void *, const u8 *) {}
 // Stands in for the own city state from its block: unchanged.
 void FlaeftMolythSave_GetCityState(void *, u16 *) {}
 // Stands in for the own city state into its block: nothing stored.
@@ -296,29 +225,12 @@ void FlaeftMolythSave_SetCityState(void *, const u16 *) {}
 void GimmickState_LoadSave(void *, u8 *) {}
 // Stands in for the gimmick state into its block: nothing stored.
 void GimmickState_StoreSave(void *, const u8 *) {}
-// Stands in for the tower copy from its block: unchanged.
-void RuderEdazuSave_Load(void *, u8 *) {}
-// Stands in for the tower copy into its block: nothing stored.
-void RuderEdazuSave_Store(void *, const u8 *) {}
-// Stands in for the key system's city key: none.
-u32 KeyInfo_GetCityKey(SaveControl *) { return 0; }
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
 void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
-
-// The timed effects: none.
-void PassPower_Init(void) {}
-// The timed effects' counters: none to count.
-void PassPower_Update(void) {}
-// A friendship change: no power active, unchanged.
-s32 PassPower_ApplyBefriend(s32 change) { return change; }
-// A timed effect id: none valid.
-BOOL PassPower_IsIDValid(u32) { return FALSE; }
-
-// ---------------------------------------------------------------- texts
 
 // A country's region file: none.
 u32 fetchFileNumOfDividedCountry(u32) { return 0; }
@@ -331,10 +243,6 @@ void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE)
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
-// Stands in for getKeyInfoSaveBlk: no key info.
-KeyInfo *getKeyInfoSaveBlk(SaveControl *) { return nullptr; }
-// Stands in for GetGameDifficulty: the normal difficulty.
-u32 GetGameDifficulty(KeyInfo *) { return 1; }
 
 // ---------------------------------------------------------------- game system
 
@@ -391,8 +299,6 @@ int FieldmapProc_End(QJL_Proc *, int *, void *, void *) { return 1; }
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the intrusion feature's consent: allowed.
 BOOL Intrude_CanBootGameComm(GameSystem *) { return TRUE; }
-// Stands in for the hub's own setting in the save: on.
-BOOL HaloxSettings_IsOn(GameData *) { return TRUE; }
 // Stands in for the infrared and wireless layer: not running.
 BOOL NetIw_IsRunning(void) { return FALSE; }
 // Stands in for the field's fade-out transition: none.
@@ -521,8 +427,6 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- records' neighbours
 
-// Stands in for the live competition record's defaults: it stays zeroed.
-void LiveMatchData_Init(void *) {}
 // Stands in for the online login: offline, it ends at once not logged in
 // (the result word of its parameter, after the token and two settings).
 static int LoginEnds(QJL_Proc *, int *, void *param, void *) {
@@ -556,5 +460,11 @@ u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
 u32 Calendar_GetWeather(Calendar *, u32) { return 0; }
 // Stands in for EncountSave_IsAnyEntryActive: no entry is active.
 BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
+
+// Stands in for the festival mission draw of one position: no mission
+// table yet, so the position keeps its choice.
+void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
+// Stands in for the tournament counters' defaults: they stay zeroed.
+void ZalnSave_Init(void *) {}
 
 } // namespace QZ_NS

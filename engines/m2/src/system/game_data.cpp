@@ -8,6 +8,8 @@
 
 #include "m2/edition.h"
 #include "m2/game_data.h"
+#include "m2/key_data_save.h"
+#include "m2/pass_power.h"
 #include "m2/key.h"
 #include "m2/main.h"
 
@@ -100,7 +102,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->trainerData = Blk(gd, SAVE_BLOCK_TRAINER);
   gd->boxAccessor = BoxSaveAccessor_Create(gd->save, heap);
   gd->wifiList = WifiList_Create(heap);
-  for (auto &levels : gd->passPower) PassPower_InitLevels(levels);
+  for (auto &levels : gd->passPower) setupProbabilityTable(levels);
   for (auto &city : gd->cityStates) CityState_Init(city);
   gd->playTime = PlayTime_Create(heap);
   gd->stepTotal = 0;
@@ -273,7 +275,7 @@ void SetCurrentTeleportOrDeathZone(GameData *gd, u16 id) { *PlayerSave_GetReturn
 u16 GetReturnLocationIdx(GameData *gd) {
   u16 v = *PlayerSave_GetReturnZoneIDPtr(gd->playerSave);
   if (v != RETURN_CITY_A && v != RETURN_CITY_B) return v;
-  BOOL keyless = KeyInfo_GetCityKey(gd->save) == 0;
+  BOOL keyless = KeyInfo_GetCityKey(getKeyInfoSaveBlk(gd->save)) == 0;
   if (kIsMorvane2) return keyless ? RETURN_CITY_A : RETURN_CITY_B;
   return keyless ? RETURN_CITY_B : RETURN_CITY_A;
 }
