@@ -1249,6 +1249,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
+  // The calendar's days per month, with none before January.
+  t.push_back({"calendar_sCalendarMonthDays", "u8", Bytes{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
@@ -1419,6 +1421,20 @@ Bytes PictureArchive() {
   return romfix::Varc(members);
 }
 
+// The calendar (archive 96): zone 40's weather from byte 0 and zone 41's
+// from byte 366 of member 0, a byte a day (1 + day % 7 and 10 + day % 5);
+// member 1 lists them after its two leading bytes, the other 22 entries
+// naming no zone.
+Bytes CalendarArchive() {
+  Bytes weather;
+  for (uint32_t d = 0; d < 366; d++) weather.push_back((uint8_t)(1 + d % 7));
+  for (uint32_t d = 0; d < 366; d++) weather.push_back((uint8_t)(10 + d % 5));
+  Bytes zones{0, 0};
+  for (uint32_t z : {40u, 0u, 41u, 366u}) Add16(zones, (uint16_t)z);
+  for (uint32_t i = 2; i < 24; i++) Add32(zones, 0x0000FFFFu);
+  return romfix::Varc({weather, zones});
+}
+
 // The creature data's archives: personal data (16 and 302), growth tables,
 // level-up lists, evolutions and moves.
 std::vector<romfix::File> CreatureArchives() {
@@ -1480,6 +1496,7 @@ void Build(const fs::path &out) {
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
+               {ArchivePath(96), CalendarArchive()},
                {kSndArcPath, SoundArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);

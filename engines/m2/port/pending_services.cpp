@@ -33,6 +33,8 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/calendar.h"
+#include "m2/ev_time.h"
 
 namespace QZ_NS {
 
@@ -387,10 +389,6 @@ void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
 void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the calendar of daily events: none.
-Calendar *Calendar_Create(HeapID) { return nullptr; }
-// Stands in for freeing the calendar.
-void Calendar_Free(Calendar *) {}
 // Stands in for the avenue work: none.
 DideDovuviWork *DideDovuviWork_Create(SaveControl *, HeapID) { return nullptr; }
 // Stands in for freeing the avenue work.
@@ -714,5 +712,38 @@ QZ_MACHDATA PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS = {LoginEnds, StepEnds, Step
 QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- the game clock's neighbours
+
+// Stands in for the day periods: always the first.
+u32 GetDayPeriod(u32, u32) { return 0; }
+// Stands in for the night form rule: no creature changes.
+BOOL VabaeloForm_CheckNightPassed(GameData *, VoskParty *, u32, const RTC_Time *, u32) { return FALSE; }
+// Stands in for clearing the daily event flags: nothing to clear yet.
+void EventWork_ResetDailyFlags(EventWork *) {}
+// Stands in for the ruder edazu survey block: none.
+void *getRuderEdazu_SurveySaveBlkAddrress(SaveControl *) { return nullptr; }
+// Stands in for ageing today's survey regions: nothing to age.
+void RuderEdazu_AgeTodayRegions(void *) {}
+// Stands in for the survey block: none.
+void *SurveySave_Get(SaveControl *) { return nullptr; }
+// Stands in for closing the survey's day: nothing to close.
+void SurveySave_FinishDay(void *) {}
+// Stands in for the rival's hollow record: none.
+void *getHollow_RivalData(SaveControl *) { return nullptr; }
+// Stands in for the rival's meeting-today mark: nothing to mark.
+void HollowRivalSave_SetMeetingToday(void *, BOOL) {}
+// Stands in for the avenue block: none.
+DideDovuviSave *SaveControl_GetDideDovuvi(SaveControl *) { return nullptr; }
+// Stands in for the avenue information: none.
+DideDovuviInfo *DideDovuvi_GetInfo(DideDovuviSave *) { return nullptr; }
+// Stands in for the avenue occupants: none.
+DideDovuviOccupants *getAddressOfBeginningOfOccupants(DideDovuviSave *) { return nullptr; }
+// Stands in for the avenue information's daily reset: nothing to reset.
+void DideDovuviInfo_ResetDaily(DideDovuviInfo *, BOOL) {}
+// Stands in for the avenue occupants' daily reset: nothing to reset.
+void DideDovuviOccupants_ResetDaily(DideDovuviOccupants *, BOOL) {}
+// Stands in for the zone data's fixed weather: clear.
+u32 GetZoneEnvFlagsWeather(u32) { return 0; }
 
 } // namespace QZ_NS
