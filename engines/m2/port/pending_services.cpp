@@ -35,6 +35,7 @@
 #include "m2/regulation.h"
 #include "m2/calendar.h"
 #include "m2/ev_time.h"
+#include "m2/battle_proc.h"
 
 namespace QZ_NS {
 
@@ -745,5 +746,30 @@ void DideDovuviInfo_ResetDaily(DideDovuviInfo *, BOOL) {}
 void DideDovuviOccupants_ResetDaily(DideDovuviOccupants *, BOOL) {}
 // Stands in for the zone data's fixed weather: clear.
 u32 GetZoneEnvFlagsWeather(u32) { return 0; }
+
+// ---------------------------------------------------------------- the linked battle's neighbours
+
+// Stands in for the linked battle's demos, the partners' party screen, the
+// battle itself and the recording choice: each ends at once, changing nothing.
+QZ_MACHDATA PROC_FUNCTIONS CommBtlDemoProc = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BtlRecSelProcFunctions = {StepEnds, StepEnds, StepEnds};
+// Stands in for the battle's command table: no commands.
+QZ_MACHDATA void *BTL_NET_COMMANDS[BATTLE_NET_COMMAND_COUNT];
+// Stands in for the own net handle: none.
+void *NetHandle_GetOwn(void) { return nullptr; }
+// Stands in for announcing a synchronisation point: nobody to tell.
+void QJL_NetSendTiming(void *, u32) {}
+// Stands in for the synchronisation test: with no partner, every point is reached.
+BOOL QJL_NetIsTimingRecv(void *, u32) { return TRUE; }
+// Stands in for registering a command table: nothing to register.
+void NetCommand_AddTable(u32, void *const *, u32, void *) {}
+// Stands in for removing a command table: nothing to remove.
+void NetCommand_RemoveTable(u32) {}
+// Stands in for marking the network error shown: no error to mark.
+void QJL_NetErrMarkShown(void) {}
+// Stands in for keeping the finished battle in the recorder: nothing kept.
+void BattleRecTool_StoreSetup(BtlSetup *) {}
 
 } // namespace QZ_NS
