@@ -219,3 +219,44 @@ TEST_F(LinkedBattle, ANetworkErrorEndsTheProcess) {
 }
 
 } // namespace
+
+namespace {
+
+// The field event queues the process on the game system with the players'
+// modes and the caller's value as the mark-error flag, and ends once no
+// process runs.
+TEST_F(LinkedBattle, TheBattleCallEvent) {
+  QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+  GameSystem sys{};
+  sys.gameData = gd_;
+  sys.procMgr = QJL_ProcMgrCreate(0);
+  players_.battleMode = 33;
+  players_.secondMode = 4;
+  gSeen.battleResult = 1;
+  BattleMakeArgs args{&setup_, &players_, 1};
+  GameEvent *e = eventMakeFunc(&sys, &args);
+  int seq = 0;
+  EXPECT_FALSE(EventMake_Callback(e, &seq, e->work));
+  EXPECT_EQ(seq, 1);
+  ASSERT_NE(sys.procMgr->current, nullptr);
+  const BattleProcParam *p = (const BattleProcParam *)sys.procMgr->current->param;
+  EXPECT_EQ(p->gameData, gd_);
+  EXPECT_EQ(p->setup, &setup_);
+  EXPECT_EQ(p->players, &players_);
+  EXPECT_EQ(p->battleMode, 33u);
+  EXPECT_EQ(p->secondMode, 4u);
+  EXPECT_EQ(p->markError, 1u);
+  sys.procMgrState = 1;
+  EXPECT_FALSE(EventMake_Callback(e, &seq, e->work));  // the process runs
+  int frames = 0;
+  while ((sys.procMgrState = QJL_ProcMgrUpdate(sys.procMgr)) != 0 && ++frames < 500) {
+  }
+  EXPECT_TRUE(EventMake_Callback(e, &seq, e->work));
+  EXPECT_EQ(players_.result, (u32)BATTLE_RESULT_WON);
+  EXPECT_EQ(gSeen.recSelect.battleMode, 33u);
+  EXPECT_EQ(gSeen.recSelect.secondMode, 4u);
+  GameEvent_Free(e);
+  QJL_ProcMgrFree(sys.procMgr);
+}
+
+} // namespace
