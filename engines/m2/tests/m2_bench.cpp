@@ -7,7 +7,8 @@
 // twenty parameters of a creature record one by one against one bracketed
 // descramble; a particle frame; a multi-cell sprite draw with its shadow;
 // a circle wipe's 192 per-line handlers of one frame; a frame-list step
-// that draws an entering row against one background layer update.
+// that draws an entering row against one background layer update; two
+// frames of the interactive sound system with every part enabled.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "m2/frame_list.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
+#include "m2/iss.h"
 #include "m2/main.h"
 #include "m2/mcss.h"
 #include "mcss_fix.h"
@@ -365,6 +367,11 @@ BENCHMARK(ParticleFrame);
 // shadow; the counter gives the geometry messages of a draw.
 void McssDraw(benchmark::State &state) {
   Prepare();
+  // The fixture's archives 11 and 12, whatever an earlier case left in the
+  // path list.
+  static const char *paths[13];
+  for (u32 i = 0; i < 13; i++) paths[i] = i == 11 ? "a/0/1/1" : i == 12 ? "a/0/1/2" : "a/0/0/0";
+  QJL_ArcSysInit(paths, 13);
   if (!mcssfix::WriteArchives()) std::abort();
   MCSSSys *sys = MCSSSys_Create(1, 0);
   const MCSSLoadInfo info = {12, mcssfix::CHARS, mcssfix::PLTT, mcssfix::CELLS, mcssfix::ANIMS,
@@ -471,5 +478,41 @@ void BGSysUpdateOneLayer(benchmark::State &state) {
   QJL_BGSysFree();
 }
 BENCHMARK(BGSysUpdateOneLayer);
+// Two frames of the interactive sound system (one that moves the every
+// other frame parts, one that doesn't) with all six parts enabled, sixteen
+// 3D sources and the player walking.
+void IssFrames(benchmark::State &state) {
+  Started();
+  // The game's archives again: an earlier case points the reader elsewhere.
+  static const char *paths[ARC_COUNT];
+  for (u32 i = 0; i < ARC_COUNT; i++) paths[i] = VARC_PATH_LIST[i];
+  QJL_ArcSysInit(paths, ARC_COUNT);
+  static GameData *gd = GameData_Create(1);
+  ISS *iss = ISS_Create(gd, 1);
+  ISS_Update(iss);  // the music is chosen: none
+  PlayerState *player = GameData_GetPlayerState(gd);
+  player->zoneId = 10;
+  ISSRoadSys_Enable(iss->road);
+  ISSCitySys_Enable(iss->city);
+  ISSDungeonSys_Enable(iss->dungeon);
+  ISSZoneSys_Enable(iss->zone, 20);
+  ISSSwitchSys_Enable(iss->sw);
+  ISS3DSoundSys_Enable(iss->sound3d);
+  const VEC_Vec eye = {0, 0, 0}, target = {0, 0, -4096};
+  ISS3DSoundSys_SetListener(iss->sound3d, &eye, &target);
+  for (u32 i = 0; i < ISS_3D_UNITS; i++) {
+    const VEC_Vec at = {(s32)i * 0x8000 - 0x40000, 0x1000, -(s32)i * 0x4000};
+    ISS3DSoundSys_EnableUnit(iss->sound3d, i, 0x100000, 127);
+    ISS3DSoundSys_SetUnitLocation(iss->sound3d, i, &at);
+  }
+  s32 step = 0;
+  for (auto _ : state) {
+    player->pos.x = (++step & 63) << 12;
+    ISS_Update(iss);
+    ISS_Update(iss);
+  }
+  ISS_Free(iss);
+}
+BENCHMARK(IssFrames);
 
 } // namespace

@@ -41,7 +41,4 @@ u32 Calendar_ReadWeatherValue(Calendar *calendar, u32 zone, u32 month, u32 day);
 s32 Calendar_GetOffsetForZone(Calendar *calendar, u32 zone);
 u16 Calendar_GetDayOfYear(u32 month, u32 day);
 
-// The zone data's fixed weather of a zone.
-u32 GetZoneEnvFlagsWeather(u32 zone);
-
 } // namespace QZ_NS

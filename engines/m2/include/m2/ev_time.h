@@ -26,9 +26,7 @@ BOOL checkForMidnight(GameData *gd);
 void EvTime_Update(GameData *gd);
 
 // ---- services of other units the clock's rules call
-u32 GetDayPeriod(u32 season, u32 hour);
 BOOL VabaeloForm_CheckNightPassed(GameData *gd, VoskParty *party, u32 minutes, const RTC_Time *time, u32 season);
-void EventWork_ResetDailyFlags(EventWork *work);
 void *getRuderEdazu_SurveySaveBlkAddrress(SaveControl *save);
 void RuderEdazu_AgeTodayRegions(void *survey);
 void *SurveySave_Get(SaveControl *save);

@@ -10,6 +10,7 @@
 
 #include "m2/arc.h"
 #include "m2/ev_time.h"
+#include "m2/zone_data.h"
 
 namespace QZ_NS {
 

@@ -6,11 +6,13 @@
 #include <cstddef>
 
 #include "m2/encount_save.h"
+#include "m2/event_work.h"
 #include "m2/friendship.h"
 #include "m2/game_data.h"
 #include "m2/misc_save.h"
 #include "m2/record.h"
 #include "m2/rtc_cache.h"
+#include "m2/season.h"
 #include "m2/services.h"
 #include "m2/trainer_card.h"
 #include "m2/trainer_log.h"
