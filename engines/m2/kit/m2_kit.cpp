@@ -1457,6 +1457,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
+  // The calendar's days per month, with none before January.
+  t.push_back({"calendar_sCalendarMonthDays", "u8", Bytes{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
   // Weather w's light is member 20 + w of the weather light tables.
   t.push_back({"field_light_sWeatherLightIds", "u32", Words({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})});
   // Forest zones 290-314 (even ones), each with flag 3000 + its row.
@@ -1656,6 +1658,20 @@ Bytes PictureArchive() {
   return romfix::Varc(members);
 }
 
+// The calendar (archive 96): zone 40's weather from byte 0 and zone 41's
+// from byte 366 of member 0, a byte a day (1 + day % 7 and 10 + day % 5);
+// member 1 lists them after its two leading bytes, the other 22 entries
+// naming no zone.
+Bytes CalendarArchive() {
+  Bytes weather;
+  for (uint32_t d = 0; d < 366; d++) weather.push_back((uint8_t)(1 + d % 7));
+  for (uint32_t d = 0; d < 366; d++) weather.push_back((uint8_t)(10 + d % 5));
+  Bytes zones{0, 0};
+  for (uint32_t z : {40u, 0u, 41u, 366u}) Add16(zones, (uint16_t)z);
+  for (uint32_t i = 2; i < 24; i++) Add32(zones, 0x0000FFFFu);
+  return romfix::Varc({weather, zones});
+}
+
 // The area data file (archive 13, a flat array of 409 records): record i
 // has props i, textures 1000 + i, animations i % 200 (record 5: 255 and
 // 254), outdoors for odd i, lights i % 7, edges i % 5, actor colours i % 3.
@@ -1843,6 +1859,7 @@ void Build(const fs::path &out) {
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
+               {ArchivePath(96), CalendarArchive()},
                {kSndArcPath, SoundArchive()},
                {ArchivePath(191), CryParamArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);

@@ -35,6 +35,9 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/calendar.h"
+#include "m2/ev_time.h"
+#include "m2/battle_proc.h"
 #include "m2/field_snd.h"
 #include "m2/gift_save.h"
 #include "m2/traded_save.h"
@@ -205,10 +208,6 @@ void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
 void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the calendar of daily events: none.
-Calendar *Calendar_Create(HeapID) { return nullptr; }
-// Stands in for freeing the calendar.
-void Calendar_Free(Calendar *) {}
 // Stands in for the avenue work: none.
 DideDovuviWork *DideDovuviWork_Create(SaveControl *, HeapID) { return nullptr; }
 // Stands in for freeing the avenue work.
@@ -456,8 +455,6 @@ void getBirthdayMonthDay(u8 *month, u8 *day) {
 }
 // Stands in for GetDefaultWeatherValue: no forced weather.
 u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
-// Stands in for Calendar_GetWeather: weather 0.
-u32 Calendar_GetWeather(Calendar *, u32) { return 0; }
 // Stands in for EncountSave_IsAnyEntryActive: no entry is active.
 BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
 
@@ -466,5 +463,52 @@ BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
 void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
 // Stands in for the tournament counters' defaults: they stay zeroed.
 void ZalnSave_Init(void *) {}
+// ---------------------------------------------------------------- the game clock's neighbours
+
+// Stands in for the night form rule: no creature changes.
+BOOL VabaeloForm_CheckNightPassed(GameData *, VoskParty *, u32, const RTC_Time *, u32) { return FALSE; }
+// Stands in for ageing today's survey regions: nothing to age.
+void RuderEdazu_AgeTodayRegions(void *) {}
+// Stands in for closing the survey's day: nothing to close.
+void SurveySave_FinishDay(void *) {}
+// Stands in for the rival's hollow record: none.
+void *getHollow_RivalData(SaveControl *) { return nullptr; }
+// Stands in for the rival's meeting-today mark: nothing to mark.
+void HollowRivalSave_SetMeetingToday(void *, BOOL) {}
+// Stands in for the avenue block: none.
+DideDovuviSave *SaveControl_GetDideDovuvi(SaveControl *) { return nullptr; }
+// Stands in for the avenue information: none.
+DideDovuviInfo *DideDovuvi_GetInfo(DideDovuviSave *) { return nullptr; }
+// Stands in for the avenue occupants: none.
+DideDovuviOccupants *getAddressOfBeginningOfOccupants(DideDovuviSave *) { return nullptr; }
+// Stands in for the avenue information's daily reset: nothing to reset.
+void DideDovuviInfo_ResetDaily(DideDovuviInfo *, BOOL) {}
+// Stands in for the avenue occupants' daily reset: nothing to reset.
+void DideDovuviOccupants_ResetDaily(DideDovuviOccupants *, BOOL) {}
+
+// ---------------------------------------------------------------- the linked battle's neighbours
+
+// Stands in for the linked battle's demos, the partners' party screen, the
+// battle itself and the recording choice: each ends at once, changing nothing.
+QZ_MACHDATA PROC_FUNCTIONS CommBtlDemoProc = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BtlRecSelProcFunctions = {StepEnds, StepEnds, StepEnds};
+// Stands in for the battle's command table: no commands.
+QZ_MACHDATA void *BTL_NET_COMMANDS[BATTLE_NET_COMMAND_COUNT];
+// Stands in for the own net handle: none.
+void *NetHandle_GetOwn(void) { return nullptr; }
+// Stands in for announcing a synchronisation point: nobody to tell.
+void QJL_NetSendTiming(void *, u32) {}
+// Stands in for the synchronisation test: with no partner, every point is reached.
+BOOL QJL_NetIsTimingRecv(void *, u32) { return TRUE; }
+// Stands in for registering a command table: nothing to register.
+void NetCommand_AddTable(u32, void *const *, u32, void *) {}
+// Stands in for removing a command table: nothing to remove.
+void NetCommand_RemoveTable(u32) {}
+// Stands in for marking the network error shown: no error to mark.
+void QJL_NetErrMarkShown(void) {}
+// Stands in for keeping the finished battle in the recorder: nothing kept.
+void BattleRecTool_StoreSetup(BtlSetup *) {}
 
 } // namespace QZ_NS

@@ -301,7 +301,7 @@ CommPlayerSupport *CommPlayerSupport_Create(HeapID heap);
 void CommPlayerSupport_Free(CommPlayerSupport *support);
 BeaconStatus *BeaconStatus_Create(HeapID heap, HeapID workHeap);
 void BeaconStatus_Free(BeaconStatus *status);
-Calendar *Calendar_Create(HeapID heap);
+Calendar *Calendar_Create(GameData *gd, HeapID heap);
 void Calendar_Free(Calendar *calendar);
 DideDovuviWork *DideDovuviWork_Create(SaveControl *save, HeapID heap);
 void DideDovuviWork_Free(DideDovuviWork *work);

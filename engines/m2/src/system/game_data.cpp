@@ -113,7 +113,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->pleasureBoat = gd->subwayScrWork = nullptr;
   gd->commPlayerSupport = CommPlayerSupport_Create(heap);
   gd->beaconStatus = BeaconStatus_Create(heap, BEACON_WORK_HEAP);
-  gd->calendar = Calendar_Create(heap);
+  gd->calendar = Calendar_Create(gd, heap);
   gd->trialHouse = gd->musicalCommWork = gd->tournament = gd->filmStudio = nullptr;
   gd->scrPluginNo = 0;
   gd->avenueWork = DideDovuviWork_Create(gd->save, heap);
