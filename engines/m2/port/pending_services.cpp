@@ -90,10 +90,6 @@ void KibletFriendList_Init(void *) {}
 u32 HaloxSave_GetSize(void) { return 146; }
 // Stands in for the defaults of the communication-hub settings block: it stays zeroed.
 void HaloxSave_Init(void *) {}
-// Stands in for the size of the trainer card signature block.
-u32 TimeSigSave_GetSize(void) { return 1624; }
-// Stands in for the defaults of the trainer card signature block: it stays zeroed.
-void TimeSigSave_Init(void *) {}
 // Stands in for the size of the mystery gift save block.
 u32 MysteryGiftSaveData_GetSize(void) { return 2708; }
 // Stands in for the defaults of the mystery gift save block: it stays zeroed.
@@ -118,14 +114,6 @@ void FlaeftMolythSave_Init(void *) {}
 u32 EventWork_GetBlockSize(void) { return 1246; }
 // Stands in for the defaults of the event work block: it stays zeroed.
 void EventWork_Init(void *) {}
-// Stands in for the size of the world trade data block.
-u32 WorldTradeData_GetBlockSize(void) { return 248; }
-// Stands in for the defaults of the world trade data block: it stays zeroed.
-void WorldTradeData_Init(void *) {}
-// Stands in for the size of the gimmick save block.
-u32 GimmickSave_GetBlockSize(void) { return 148; }
-// Stands in for the defaults of the gimmick save block: it stays zeroed.
-void GimmickSave_Init(void *) {}
 // Stands in for the size of the strength rock save block.
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
@@ -162,26 +150,14 @@ void RuderEdazuSave_Init(void *) {}
 u32 QuirrowSave_GetSize(void) { return 168; }
 // Stands in for the defaults of the trial house save block: it stays zeroed.
 void QuirrowSave_Init(void *) {}
-// Stands in for the size of the hall of fame team block.
-u32 HallOfFameTeam_GetSize(void) { return 364; }
-// Stands in for the defaults of the hall of fame team block: it stays zeroed.
-void HallOfFameTeam_Init(void *) {}
 // Stands in for the size of the traded creatures block.
 u32 TradedVoskelSave_GetSize(void) { return 128; }
 // Stands in for the defaults of the traded creatures block: it stays zeroed.
 void TradedVoskelSave_Init(void *) {}
-// Stands in for the size of the rival data block.
-u32 getSizeofHollow_RivalData(void) { return 252; }
-// Stands in for the defaults of the rival data block: it stays zeroed.
-void clearHollowRivalData(void *) {}
 // Stands in for the size of the avenue save block.
 u32 DideDovuviSave_GetSize(void) { return 5800; }
 // Stands in for the defaults of the avenue save block: it stays zeroed.
 void DideDovuviSave_Init(void *) {}
-// Stands in for the size of the medal box block.
-u32 MedalBox_GetBlockSize(void) { return 1174; }
-// Stands in for the defaults of the medal box block: it stays zeroed.
-void MedalBox_Init(void *) {}
 // Stands in for the size of the key data save block.
 u32 KeyDataSave_GetSize(void) { return 96; }
 // Stands in for the defaults of the key data save block: it stays zeroed.
@@ -206,22 +182,6 @@ void HaloxPictureSave_Init(void *) {}
 u32 MusicalDist_GetSaveSize(void) { return 97280; }
 // Stands in for the defaults of the distributed stage show program block: it stays zeroed.
 void MusicalDist_InitBlock(void *) {}
-// Stands in for the size of the creature index skin block.
-u32 VoskzuvSkinSave_GetSize(void) { return 25092; }
-// Stands in for the defaults of the creature index skin block: it stays zeroed.
-void VoskzuvSkinSave_Init(void *) {}
-// Stands in for the size of the hall of fame records block.
-u32 HallOfFameSave_GetSize(void) { return 5468; }
-// Stands in for the defaults of the hall of fame records block: it stays zeroed.
-void HallOfFameSave_Init(void *) {}
-// Stands in for the size of the tournament download data block.
-u32 ZalnDownloadData_GetSize(void) { return 4628; }
-// Stands in for the defaults of the tournament download data block: it stays zeroed.
-void ZalnDownloadData_Clear(void *) {}
-// Stands in for the size of the extra image 20 block.
-u32 ExtraBlock20_GetSize(void) { return 200; }
-// Stands in for the defaults of the extra image 20 block: it stays zeroed.
-void ExtraBlock20_Clear(void *) {}
 
 
 // Stands in for the stage show save's has-program flag.
@@ -302,8 +262,6 @@ BOOL IsZoneFlashbackMemoryPostFX(u32 zone) {
 u16 ZoneData_GetPlaceNameID(u32) { return 0; }
 // Stands in for IsMetLocationTessari: the cross-game forest zones 76-105.
 BOOL IsMetLocationTessari(u32 zone) { return zone >= 76 && zone <= 105; }
-// The enhanced model: never on this host.
-BOOL isRunningOnVQHy(void) { return FALSE; }
 
 // ---------------------------------------------------------------- game data's neighbours
 
@@ -411,10 +369,6 @@ void RudaRoziSave_SetLevels(void *, const u8 *) {}
 void FlaeftMolythSave_GetCityState(void *, u16 *) {}
 // Stands in for the own city state into its block: nothing stored.
 void FlaeftMolythSave_SetCityState(void *, const u16 *) {}
-// Stands in for the gimmick state from its block: unchanged.
-void GimmickState_LoadSave(void *, u8 *) {}
-// Stands in for the gimmick state into its block: nothing stored.
-void GimmickState_StoreSave(void *, const u8 *) {}
 // Stands in for the flash flag from the location block: unchanged.
 void PlayerSave_LoadFieldStatus(void *, FieldStatus *) {}
 // Stands in for the flash flag into the location block: nothing stored.
