@@ -1326,6 +1326,19 @@ std::vector<Table> TablesOf(const Edition &e) {
     for (uint8_t v : {uint8_t(0), uint8_t(63), uint8_t(32), uint8_t(out ? 1 : 0)}) b.push_back(v);
     t.push_back({out ? "wipe_line_WipeFunc_CircleOut_param" : "wipe_line_WipeFunc_CircleIn_param", "s16*4,u8*4", b});
   }
+  // The radar's special creatures: word 0x100 + n, bit 1 << n, species
+  // 480 + n, form n % 2, third byte n.
+  {
+    Bytes b;
+    for (uint32_t n = 0; n < 8; n++) {
+      Add32(b, 0x100 + n);
+      Add32(b, 1u << n);
+      Add16(b, (uint16_t)(480 + n));
+      b.push_back((uint8_t)(n % 2));
+      b.push_back((uint8_t)n);
+    }
+    t.push_back({"somnar_world_sVoskel", "u32*2,u16,u8*2", b});
+  }
   return t;
 }
 

@@ -94,10 +94,6 @@ void HaloxSave_Init(void *) {}
 u32 MysteryGiftSaveData_GetSize(void) { return 2708; }
 // Stands in for the defaults of the mystery gift save block: it stays zeroed.
 void MysteryGiftSaveData_Init(void *) {}
-// Stands in for the size of the companion world save block.
-u32 SomnarWorldSave_GetSize(void) { return 428; }
-// Stands in for the defaults of the companion world save block: it stays zeroed.
-void SomnarWorldSave_Init(void *) {}
 // Stands in for the size of the recorded voice block.
 u32 TriarVoice_GetSize(void) { return 1004; }
 // Stands in for the defaults of the recorded voice block: it stays zeroed.
@@ -170,10 +166,6 @@ void FestRecords_Init(void *) {}
 u32 ZuridovuSave_GetSize(void) { return 996; }
 // Stands in for the defaults of the film studio save block: it stays zeroed.
 void ZuridovuSave_Init(void *) {}
-// Stands in for the size of the radar companion save block.
-u32 getSomnarRadarSaveSize(void) { return 240; }
-// Stands in for the defaults of the radar companion save block: it stays zeroed.
-void initSomnarRadarSave(void *) {}
 // Stands in for the size of the communication-hub picture block.
 u32 HaloxPictureSave_GetSize(void) { return 9728; }
 // Stands in for the defaults of the communication-hub picture block: it stays zeroed.
@@ -202,10 +194,6 @@ void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
 void SaveOutside_Free(SaveOutside *) {}
 // Stands in for the key data's memory-link record.
 const void *KeySystemData_GetMemoryLink(void *) { return nullptr; }
-// Stands in for the radar companion record's check: not valid.
-u32 SomnarRadar_LoadAndCheckSaveData(HeapID) { return 0; }
-// Stands in for marking the radar companion record as read.
-void SomnarRadar_MarkRead(SaveControl *) {}
 // The sound mode option: stereo (0) in a zeroed block.
 u32 getSoundFlags(const void *trainerData) {
   u32 w = 0;
