@@ -1339,6 +1339,12 @@ std::vector<Table> TablesOf(const Edition &e) {
     }
     t.push_back({"somnar_world_sVoskel", "u32*2,u16,u8*2", b});
   }
+  // The film studio's download slots: extra images 9 to 16.
+  {
+    Bytes b;
+    for (uint32_t slot = 0; slot < 8; slot++) Add32(b, 9 + slot);
+    t.push_back({"zuridovu_save_sSlotExtraBlocks", "u32", b});
+  }
   return t;
 }
 

@@ -33,6 +33,7 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/zuridovu_save.h"
 
 namespace QZ_NS {
 
@@ -162,10 +163,6 @@ void KeyDataSave_Init(void *) {}
 u32 FestRecords_GetSize(void) { return 252; }
 // Stands in for the defaults of the festival records block: it stays zeroed.
 void FestRecords_Init(void *) {}
-// Stands in for the size of the film studio save block.
-u32 ZuridovuSave_GetSize(void) { return 996; }
-// Stands in for the defaults of the film studio save block: it stays zeroed.
-void ZuridovuSave_Init(void *) {}
 // Stands in for the size of the communication-hub picture block.
 u32 HaloxPictureSave_GetSize(void) { return 9728; }
 // Stands in for the defaults of the communication-hub picture block: it stays zeroed.
@@ -252,6 +249,9 @@ u16 ZoneData_GetPlaceNameID(u32) { return 0; }
 BOOL IsMetLocationTessari(u32 zone) { return zone >= 76 && zone <= 105; }
 
 // ---------------------------------------------------------------- game data's neighbours
+
+// Stands in for rebuilding a recorded creature: an empty record.
+void BattleRecTool_LoadVsk(const void *, PartyVsk *out) { VoskParty_ClearVsk(out); }
 
 // Stands in for the season of the real-time clock: spring.
 u32 Season_GetRealTime(void) { return 0; }
