@@ -416,8 +416,6 @@ BOOL PassPower_IsIDValid(u32) { return FALSE; }
 
 // A box's name: no strings yet.
 void loadBoxNameToStrbuf(BoxData *, s32, QJL_StrBuf *) {}
-// A country's region file: none.
-u32 fetchFileNumOfDividedCountry(u32) { return 0; }
 // The festival mission work, cleared.
 void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE); }
 

@@ -1,12 +1,15 @@
 // The small records: the world trade block, the signature and badge
-// times, the tournament downloads and the console questions.
+// times, the tournament downloads, the console questions, and the country
+// data with the Shift-JIS conversion.
 #include <cstring>
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/country.h"
 #include "m2/extra_blocks.h"
 #include "m2/random.h"
 #include "m2/rtc_cache.h"
+#include "m2/strbuf.h"
 #include "m2/time_sig_save.h"
 #include "m2/world_trade_data.h"
 
@@ -93,6 +96,66 @@ TEST_F(SmallRecords, TheEarlierModelsAnswers) {
   EXPECT_FALSE(isRunningOnVQHy());
   EXPECT_FALSE(canPlayerExchangePhotos());
   EXPECT_TRUE(hasLicenseBeenAccepted());
+}
+
+// The kit's countries: 1-130 selectable, 105 with 49 regions, 2 without.
+TEST_F(SmallRecords, PlacesAreCheckedAgainstTheCountryTables) {
+  const struct {
+    u32 country, region, japanOnly;
+    bool valid;
+  } cases[] = {
+      {105, 0, 1, false},  // divided: region 0 is not a place
+      {105, 49, 1, true},   {105, 50, 0, false}, {0, 0, 1, true},     {0, 1, 0, false},
+      {2, 0, 0, true},      {2, 1, 0, false},    {2, 0, 1, false},    // not the home country
+      {200, 0, 0, false},  // not selectable
+      {233, 0, 0, false},
+      {0x169, 0x131, 0x101, true},  // taken as bytes: 105, region 49, home country only
+  };
+  for (auto c : cases) {
+    EXPECT_EQ(Country_IsValidPlace(c.country, c.region, c.japanOnly), c.valid ? TRUE : FALSE)
+        << c.country << " " << c.region << " " << c.japanOnly;
+  }
+  EXPECT_EQ(Country_GetValidCountry(105, 3, 0), 105u);
+  EXPECT_EQ(Country_GetValidRegion(105, 0, 0), 0u);
+  EXPECT_EQ(Country_GetValidCountry(200, 0, 0), 0u);
+  EXPECT_EQ(getSubdividedCountryArrayNum(105), 11u);
+  EXPECT_EQ(fetchFileNumOfDividedCountry(105), 411u);
+  EXPECT_EQ(getFileNumForSubdividedRegion(19), 438u);
+  EXPECT_EQ(Country_GetPlaceDataID(19), 18u);
+  const u8 *list = nullptr;
+  u32 length = 0;
+  ASSERT_TRUE(Country_GetRegionOrder(105, &list, &length));
+  EXPECT_EQ(length, 50u);
+  EXPECT_EQ(list[0], 11);
+  EXPECT_FALSE(Country_GetRegionOrder(1, &list, &length));  // entry 0
+  EXPECT_FALSE(Country_GetRegionOrder(3, &list, &length));  // not divided
+}
+
+TEST_F(SmallRecords, TextBecomesShiftJis) {
+  const struct {
+    u16 c;
+    u8 a, b;
+    bool two;
+  } cases[] = {{0x3041, 0x82, 0x9F, true}, {0x30A1, 0x83, 0x40, true}, {0x30E0, 0x83, 0x80, true},
+               {0xFF21, 0x82, 0x60, true}, {0xFF41, 0x82, 0x81, true}, {0xFF10, 0x82, 0x4F, true},
+               {0x2640, 0x81, 0x8A, true}, {0x30FC, 0x81, 0x5B, true}, {'A', 'A', 0xEE, false},
+               {0x00E9, 0x3F, 0xEE, false}};
+  for (auto c : cases) {
+    u8 out[2] = {0xEE, 0xEE};
+    BOOL end = FALSE;
+    EXPECT_EQ(CharUnicodeToSjis(c.c, out, &end), c.two ? TRUE : FALSE) << c.c;
+    EXPECT_EQ(out[0] * 256 + out[1], c.a * 256 + c.b) << c.c;
+    EXPECT_FALSE(end);
+  }
+  const u16 text[] = {'H', 0x3041, 'i', QJL_StrBufGetTerminator(), 'X'};
+  u8 out[8];
+  std::memset(out, 0xEE, sizeof out);
+  StrUnicodeToSjis(text, out, 5);
+  const u8 want[] = {'H', 0x82, 0x9F, 'i', 0, 0xEE};
+  EXPECT_EQ(std::memcmp(out, want, sizeof want), 0);
+  std::memset(out, 0xEE, sizeof out);
+  StrUnicodeToSjis(text, out, 2);  // no terminator within the count: no 0 byte
+  EXPECT_EQ(out[3], 0xEE);
 }
 
 } // namespace
