@@ -1,13 +1,15 @@
 // Fuzz entry of the side records written outside this game or read back
 // from the save: the input is cut into a radar transfer record, a
-// tournament download, the hall of fame records and the companion world
-// block (the rest zero), and every reader and check runs over them.
+// tournament download, the hall of fame records, the companion world
+// block and a received online profile (the rest zero), and every reader
+// and check runs over them.
 #include <cstdint>
 #include <cstring>
 
 #include "m2_fuzz.h"
 #include "m2/extra_blocks.h"
 #include "m2/hall_of_fame.h"
+#include "m2/qdz_profile.h"
 #include "m2/random.h"
 #include "m2/somnar_world.h"
 #include "m2/strbuf.h"
@@ -21,6 +23,7 @@ struct Input {
   u8 download[ZALN_DOWNLOAD_SIZE];
   HallOfFameSave hall;
   SomnarWorldSave world;
+  QdzProfile profile;
 };
 
 } // namespace
@@ -57,5 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     SomnarWorldSave_GetItemCount(&in.world, i);
   }
   SomnarWorldSave_GetResult(&in.world, SomnarWorldSave_GetResultIndex(&in.world));
+
+  const QdzProfile *p = &in.profile;
+  QdzProfile_GetSex(p);
+  QdzProfile_GetSpecies(p);
+  QdzProfile_GetForm(p);
+  QdzProfile_GetCountry(p);
+  QdzProfile_GetRegion(p);
+  QdzProfile_GetBirthMonth(p);
+  QdzProfile_GetUnionView(p);
+  QJL_StrBufFree(QdzProfile_CreateNameStrBuf(p, 0));
+  QMSData sentence;
+  if (QJL_StrBuf *text = QdzProfile_GetIntroduction(p, &sentence, 0)) QJL_StrBufFree(text);
   return 0;
 }

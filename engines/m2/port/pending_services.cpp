@@ -33,6 +33,7 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/qdz_profile.h"
 #include "m2/zuridovu_save.h"
 
 namespace QZ_NS {
@@ -250,6 +251,10 @@ BOOL IsMetLocationTessari(u32 zone) { return zone >= 76 && zone <= 105; }
 
 // ---------------------------------------------------------------- game data's neighbours
 
+// Stands in for the communication hub's greeting block: the hub's save block.
+HaloxSave *HaloxPhrases_GetBlock(SaveControl *save) { return (HaloxSave *)SaveControl_GetBlockPtr(save, 32); }
+// Stands in for a hub greeting: an empty sentence.
+void HaloxPhrases_Get(const HaloxSave *, u32, QMSData *out) { std::memset(out, 0, sizeof *out); }
 // Stands in for rebuilding a recorded creature: an empty record.
 void BattleRecTool_LoadVsk(const void *, PartyVsk *out) { VoskParty_ClearVsk(out); }
 
