@@ -1562,6 +1562,60 @@ std::vector<Table> TablesOf(const Edition &e) {
     for (uint8_t v : {uint8_t(0), uint8_t(63), uint8_t(32), uint8_t(out ? 1 : 0)}) b.push_back(v);
     t.push_back({out ? "wipe_line_WipeFunc_CircleOut_param" : "wipe_line_WipeFunc_CircleIn_param", "s16*4,u8*4", b});
   }
+  // The radar's special creatures: word 0x100 + n, bit 1 << n, species
+  // 480 + n, form n % 2, third byte n.
+  {
+    Bytes b;
+    for (uint32_t n = 0; n < 8; n++) {
+      Add32(b, 0x100 + n);
+      Add32(b, 1u << n);
+      Add16(b, (uint16_t)(480 + n));
+      b.push_back((uint8_t)(n % 2));
+      b.push_back((uint8_t)n);
+    }
+    t.push_back({"somnar_world_sVoskel", "u32*2,u16,u8*2", b});
+  }
+  // The film studio's download slots: extra images 9 to 16.
+  {
+    Bytes b;
+    for (uint32_t slot = 0; slot < 8; slot++) Add32(b, 9 + slot);
+    t.push_back({"zuridovu_save_sSlotExtraBlocks", "u32", b});
+  }
+  // Countries: codes 1 to 130 may be chosen. Subdivided entry i is country
+  // 21 + 5i (entry 0 country 1, entry 11 the home country 105), its region
+  // names in file 400 + i, place data i; entries 1 to 15 have the order
+  // lists, in their order, and as many regions as their list has codes
+  // minus one; the others four regions and no list. List k holds k + 1,
+  // k + 2, ...
+  {
+    static const struct {
+      const char *name;
+      uint32_t size;
+    } kLists[] = {{"argentina_provinces_list", 24}, {"brazil_states_list", 27},   {"canada_provinces_list", 13},
+                  {"china_provinces_list", 33},     {"germany_states_list", 16},  {"spain_communities_list", 17},
+                  {"france_regions_list", 22},      {"uk_regions_list", 12},      {"india_states_list", 35},
+                  {"italy_regions_list", 20},       {"japan_prefectures_list", 50}, {"norway_counties_list", 22},
+                  {"poland_provinces_list", 16},    {"sweden_county_list", 21},   {"state_number_list", 51}};
+    Bytes selectable, entries;
+    for (uint32_t c = 1; c <= 130; c++) selectable.push_back((uint8_t)c);
+    for (uint32_t i = 0; i < 19; i++) {
+      const uint32_t length = i >= 1 && i <= 15 ? kLists[i - 1].size : 0;
+      entries.push_back((uint8_t)(i == 0 ? 1 : i == 11 ? 105 : 21 + 5 * i));
+      entries.push_back((uint8_t)i);
+      Add16(entries, (uint16_t)(400 + i));
+      for (int k = 0; k < 8; k++) entries.push_back(0);  // unused, then the program's pointer
+      entries.push_back((uint8_t)length);
+      entries.push_back((uint8_t)(length ? length - 1 : 4));
+      for (int k = 0; k < 6; k++) entries.push_back(0);
+    }
+    t.push_back({"country_gSelectableCountries", "u8", selectable});
+    t.push_back({"country_sSubdividedCountries", "u8*2,u16,u8*4,ptr,u8*8", entries});
+    for (uint32_t k = 0; k < 15; k++) {
+      Bytes list;
+      for (uint32_t j = 0; j < kLists[k].size; j++) list.push_back((uint8_t)(k + 1 + j));
+      t.push_back({std::string("country_") + kLists[k].name, "u8", list});
+    }
+  }
   return t;
 }
 

@@ -43,6 +43,8 @@
 #include "m2/traded_save.h"
 #include "m2/halox_save.h"
 #include "m2/pass_power.h"
+#include "m2/qdz_profile.h"
+#include "m2/zuridovu_save.h"
 
 namespace QZ_NS {
 
@@ -68,70 +70,18 @@ void initWifi(void *) {}
 u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
-// Stands in for the size of the trainer card signature block.
-u32 TimeSigSave_GetSize(void) { return 1624; }
-// Stands in for the defaults of the trainer card signature block: it stays zeroed.
-void TimeSigSave_Init(void *) {}
-// Stands in for the size of the companion world save block.
-u32 SomnarWorldSave_GetSize(void) { return 428; }
-// Stands in for the defaults of the companion world save block: it stays zeroed.
-void SomnarWorldSave_Init(void *) {}
 // Stands in for the size of the legendary pair save block.
 u32 FlaeftMolythSave_GetSize(void) { return 224; }
 // Stands in for the defaults of the legendary pair save block: it stays zeroed.
 void FlaeftMolythSave_Init(void *) {}
-// Stands in for the size of the world trade data block.
-u32 WorldTradeData_GetBlockSize(void) { return 248; }
-// Stands in for the defaults of the world trade data block: it stays zeroed.
-void WorldTradeData_Init(void *) {}
-// Stands in for the size of the gimmick save block.
-u32 GimmickSave_GetBlockSize(void) { return 148; }
-// Stands in for the defaults of the gimmick save block: it stays zeroed.
-void GimmickSave_Init(void *) {}
 // Stands in for the size of the strength rock save block.
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
 void StrengthRockSave_Init(void *) {}
-// Stands in for the size of the hall of fame team block.
-u32 HallOfFameTeam_GetSize(void) { return 364; }
-// Stands in for the defaults of the hall of fame team block: it stays zeroed.
-void HallOfFameTeam_Init(void *) {}
-// Stands in for the size of the rival data block.
-u32 getSizeofHollow_RivalData(void) { return 252; }
-// Stands in for the defaults of the rival data block: it stays zeroed.
-void clearHollowRivalData(void *) {}
 // Stands in for the size of the avenue save block.
 u32 DideDovuviSave_GetSize(void) { return 5800; }
 // Stands in for the defaults of the avenue save block: it stays zeroed.
 void DideDovuviSave_Init(void *) {}
-// Stands in for the size of the medal box block.
-u32 MedalBox_GetBlockSize(void) { return 1174; }
-// Stands in for the defaults of the medal box block: it stays zeroed.
-void MedalBox_Init(void *) {}
-// Stands in for the size of the film studio save block.
-u32 ZuridovuSave_GetSize(void) { return 996; }
-// Stands in for the defaults of the film studio save block: it stays zeroed.
-void ZuridovuSave_Init(void *) {}
-// Stands in for the size of the radar companion save block.
-u32 getSomnarRadarSaveSize(void) { return 240; }
-// Stands in for the defaults of the radar companion save block: it stays zeroed.
-void initSomnarRadarSave(void *) {}
-// Stands in for the size of the creature index skin block.
-u32 VoskzuvSkinSave_GetSize(void) { return 25092; }
-// Stands in for the defaults of the creature index skin block: it stays zeroed.
-void VoskzuvSkinSave_Init(void *) {}
-// Stands in for the size of the hall of fame records block.
-u32 HallOfFameSave_GetSize(void) { return 5468; }
-// Stands in for the defaults of the hall of fame records block: it stays zeroed.
-void HallOfFameSave_Init(void *) {}
-// Stands in for the size of the tournament download data block.
-u32 ZalnDownloadData_GetSize(void) { return 4628; }
-// Stands in for the defaults of the tournament download data block: it stays zeroed.
-void ZalnDownloadData_Clear(void *) {}
-// Stands in for the size of the extra image 20 block.
-u32 ExtraBlock20_GetSize(void) { return 200; }
-// Stands in for the defaults of the extra image 20 block: it stays zeroed.
-void ExtraBlock20_Clear(void *) {}
 
 
 // Stands in for reading the outside stores: none read.
@@ -148,16 +98,6 @@ u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
 void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
 // Stands in for freeing the outside store.
 void SaveOutside_Free(SaveOutside *) {}
-// Stands in for the outside store's gift area: none.
-void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
-// Stands in for starting to write the outside store: nothing to write.
-void SaveOutside_StartSave(SaveOutside *) {}
-// Stands in for a step of writing the outside store: finished.
-u32 SaveOutside_Save(SaveOutside *) { return 1; }
-// Stands in for the radar companion record's check: not valid.
-u32 SomnarRadar_LoadAndCheckSaveData(HeapID) { return 0; }
-// Stands in for marking the radar companion record as read.
-void SomnarRadar_MarkRead(SaveControl *) {}
 // The avenue block's addresses: nothing reads them yet.
 void setImportantJABlockAddresses(SaveControl *) {}
 
@@ -172,11 +112,6 @@ void setImportantJABlockAddresses(SaveControl *) {}
     PORT_WaitIrq(1, OS_IE_V_BLANK);
   }
 }
-
-// The enhanced model: never on this host.
-BOOL isRunningOnVQHy(void) { return FALSE; }
-
-// ---------------------------------------------------------------- game data's neighbours
 
 // Stands in for the map matrix system: none.
 MapMatrix *InitMapMatrix(HeapID) { return nullptr; }
@@ -220,10 +155,6 @@ void ActorSave_Save(void *, FldActSys *) {}
 void FlaeftMolythSave_GetCityState(void *, u16 *) {}
 // Stands in for the own city state into its block: nothing stored.
 void FlaeftMolythSave_SetCityState(void *, const u16 *) {}
-// Stands in for the gimmick state from its block: unchanged.
-void GimmickState_LoadSave(void *, u8 *) {}
-// Stands in for the gimmick state into its block: nothing stored.
-void GimmickState_StoreSave(void *, const u8 *) {}
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -231,8 +162,6 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
 
-// A country's region file: none.
-u32 fetchFileNumOfDividedCountry(u32) { return 0; }
 // The festival mission work, cleared.
 void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE); }
 
@@ -442,8 +371,6 @@ QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnd
 
 // ---------------------------------------------------------------- the field records' neighbours
 
-// Stands in for getGameVersion: this build's version id.
-u32 getGameVersion(void) { return kEditionId; }
 // Stands in for getGameOrigin: this build's version id.
 u32 getGameOrigin(GameCommSys *) { return kEditionId; }
 // Stands in for getBirthdayMonthDay: the console owner's birthday.
@@ -471,8 +398,6 @@ BOOL VabaeloForm_CheckNightPassed(GameData *, VoskParty *, u32, const RTC_Time *
 void RuderEdazu_AgeTodayRegions(void *) {}
 // Stands in for closing the survey's day: nothing to close.
 void SurveySave_FinishDay(void *) {}
-// Stands in for the rival's hollow record: none.
-void *getHollow_RivalData(SaveControl *) { return nullptr; }
 // Stands in for the rival's meeting-today mark: nothing to mark.
 void HollowRivalSave_SetMeetingToday(void *, BOOL) {}
 // Stands in for the avenue block: none.
@@ -510,5 +435,14 @@ void NetCommand_RemoveTable(u32) {}
 void QJL_NetErrMarkShown(void) {}
 // Stands in for keeping the finished battle in the recorder: nothing kept.
 void BattleRecTool_StoreSetup(BtlSetup *) {}
+
+// Stands in for the outside store's gift area: none.
+void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
+// Stands in for starting to write the outside store: nothing to write.
+void SaveOutside_StartSave(SaveOutside *) {}
+// Stands in for a step of writing the outside store: finished.
+u32 SaveOutside_Save(SaveOutside *) { return 1; }
+// Stands in for rebuilding a recorded creature: an empty record.
+void BattleRecTool_LoadVsk(const void *, PartyVsk *out) { VoskParty_ClearVsk(out); }
 
 } // namespace QZ_NS

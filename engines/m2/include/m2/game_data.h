@@ -313,8 +313,6 @@ void RudaRoziSave_GetLevels(void *block, u8 *levels);
 void RudaRoziSave_SetLevels(void *block, const u8 *levels);
 void FlaeftMolythSave_GetCityState(void *block, u16 *state);
 void FlaeftMolythSave_SetCityState(void *block, const u16 *state);
-void GimmickState_LoadSave(void *block, u8 *state);
-void GimmickState_StoreSave(void *block, const u8 *state);
 void PlayerSave_LoadFieldStatus(void *block, FieldStatus *status);
 void PlayerSave_SaveFieldStatus(void *block, FieldStatus *status);
 u8 PlayerSave_LoadSeason(void *block);

@@ -10,6 +10,7 @@
 #include "m2/game_data.h"
 #include "m2/key_data_save.h"
 #include "m2/pass_power.h"
+#include "m2/gimmick_state.h"
 #include "m2/key.h"
 #include "m2/main.h"
 
@@ -153,7 +154,7 @@ void GameData_LoadBackup(GameData *gd) {
   ActorSave_Load(Blk(gd, BLOCK_ACTORS), gd->actors);
   RudaRoziSave_GetLevels(Blk(gd, BLOCK_RUDA_ROZI), gd->passPower[OWN_PASS_POWER]);
   FlaeftMolythSave_GetCityState(Blk(gd, BLOCK_CITY), gd->cityStates[OWN_CITY]);
-  GimmickState_LoadSave(Blk(gd, BLOCK_GIMMICK), gd->gimmick);
+  GimmickState_LoadSave(save, gd->gimmick);
   PlayerSave_LoadFieldStatus(gd->playerSave, gd->fieldStatus);
   gd->season = PlayerSave_LoadSeason(gd->playerSave);
   PlayerSave_LoadFollowWk(gd->playerSave, gd->follower);
@@ -171,7 +172,7 @@ void GameData_SaveBackup(GameData *gd) {
   ActorSave_Save(Blk(gd, BLOCK_ACTORS), gd->actors);
   RudaRoziSave_SetLevels(Blk(gd, BLOCK_RUDA_ROZI), gd->passPower[OWN_PASS_POWER]);
   FlaeftMolythSave_SetCityState(Blk(gd, BLOCK_CITY), gd->cityStates[OWN_CITY]);
-  GimmickState_StoreSave(Blk(gd, BLOCK_GIMMICK), gd->gimmick);
+  GimmickState_StoreSave(gd->gimmick, save);
   PlayerSave_SaveFieldStatus(gd->playerSave, gd->fieldStatus);
   PlayerSave_SaveSeason(gd->playerSave, gd->season);
   PlayerSave_SaveFollowWk(gd->playerSave, gd->follower);
