@@ -1200,6 +1200,32 @@ std::vector<Table> TablesOf(const Edition &e) {
   Bytes slots;
   for (uint8_t n = 0; n < 16; n++) slots.push_back(1 + n % 3);  // creature, item ball, hidden item
   t.push_back({"misc_save_slot_type", "u8", slots});
+  // The avenue: value limits 10 + i, stays of 1-8 hours by data blocks
+  // held, default shop kinds 0-6 by trainer id (kind 5 for id 5), and small
+  // placement tables.
+  Bytes valueMax, kinds, places, offsets;
+  for (uint8_t i = 0; i < 16; i++) valueMax.push_back(10 + i);
+  for (uint8_t r = 0; r < 7; r++)
+    for (uint8_t c = 0; c < 7; c++) kinds.push_back(c == 0 ? r : 0);
+  for (uint32_t i = 0; i < 52; i++) {
+    Bytes e = U16s({i, 100 + i});
+    Bytes w = Words({0x10000u + i});
+    e.insert(e.end(), w.begin(), w.end());
+    places.insert(places.end(), e.begin(), e.end());
+  }
+  for (uint32_t i = 0; i < 48; i++) {
+    Bytes e = U16s({i, (uint32_t)(uint16_t)(-(int32_t)i)});
+    offsets.insert(offsets.end(), e.begin(), e.end());
+  }
+  t.push_back({"dide_dovuvi_sValueMax", "u8", valueMax});
+  t.push_back({"dide_dovuvi_sStayDurations", "u32",
+               Words({3600u, 7200u, 10800u, 14400u, 18000u, 21600u, 25200u, 28800u})});
+  t.push_back({"dide_dovuvi_sDefaultShopKinds", "u8", kinds});
+  t.push_back({"dide_dovuvi_sZones", "u16", U16s({490, 491, 492})});
+  t.push_back({"dide_dovuvi_sPlaces", "u16*2,u32", Bytes(places.begin(), places.begin() + 48 * 8)});
+  t.push_back({"dide_dovuvi_sPlaces2", "u16*2,u32", Bytes(places.begin() + 48 * 8, places.end())});
+  t.push_back({"dide_dovuvi_sShopOffsets", "s16*2", offsets});
+  t.push_back({"dide_dovuvi_sUnk", "s32", Words({1, 2, 3, 4})});
   t.push_back({"friendship_sFriendshipDeltas", "s8", FriendshipDeltas()});
   t.push_back({"friendship_ITEM_GRAPHICS_CHARS_AND_PALETTES", "u16*2", FilePairs(640, 1021)});
   t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});
@@ -1457,7 +1483,7 @@ void Build(const fs::path &out) {
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
-               {ArchivePath(106), RegulationArchive()}};
+               {ArchivePath(106), RegulationArchive()},
                {kSndArcPath, SoundArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);

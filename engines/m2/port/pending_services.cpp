@@ -123,10 +123,6 @@ void MailBox_Clear(void *) {}
 u32 MusicalSave_GetSize(void) { return 676; }
 // Stands in for the defaults of the stage show save block: it stays zeroed.
 void MusicalSave_Init(void *) {}
-// Stands in for the size of the legendary pair save block.
-u32 FlaeftMolythSave_GetSize(void) { return 224; }
-// Stands in for the defaults of the legendary pair save block: it stays zeroed.
-void FlaeftMolythSave_Init(void *) {}
 // Stands in for the size of the trainer log block.
 u32 TrainerLogSave_GetSize(void) { return 844; }
 // Stands in for the defaults of the trainer log block: it stays zeroed.
@@ -195,10 +191,6 @@ void TradedVoskelSave_Init(void *) {}
 u32 getSizeofHollow_RivalData(void) { return 252; }
 // Stands in for the defaults of the rival data block: it stays zeroed.
 void clearHollowRivalData(void *) {}
-// Stands in for the size of the avenue save block.
-u32 DideDovuviSave_GetSize(void) { return 5800; }
-// Stands in for the defaults of the avenue save block: it stays zeroed.
-void DideDovuviSave_Init(void *) {}
 // Stands in for the size of the medal box block.
 u32 MedalBox_GetBlockSize(void) { return 1174; }
 // Stands in for the defaults of the medal box block: it stays zeroed.
@@ -283,8 +275,6 @@ u32 Config_GetTextSpeed(const void *options) {
 void Config_ApplyMsgLanguage(const void *) {}
 // Remembering the controller for later lookups: nothing looks yet.
 void saveMainSaveAreaAddress(SaveControl *) {}
-// The avenue block's addresses: nothing reads them yet.
-void setImportantJABlockAddresses(SaveControl *) {}
 
 // The screen of a fatal error: one line, then only the soft reset leads on.
 [[noreturn]] static void ErrorScreen(const char *screen) {
@@ -421,10 +411,6 @@ void BeaconStatus_Free(BeaconStatus *) {}
 Calendar *Calendar_Create(HeapID) { return nullptr; }
 // Stands in for freeing the calendar.
 void Calendar_Free(Calendar *) {}
-// Stands in for the avenue work: none.
-DideDovuviWork *DideDovuviWork_Create(SaveControl *, HeapID) { return nullptr; }
-// Stands in for freeing the avenue work.
-void DideDovuviWork_Free(DideDovuviWork *) {}
 // Stands in for the player state from the location block: unchanged.
 void SaveControl_LoadPlayerState(SaveControl *, PlayerState *) {}
 // Stands in for the player state into the location block: nothing stored.
@@ -437,10 +423,6 @@ void ActorSave_Save(void *, FldActSys *) {}
 void RudaRoziSave_GetLevels(void *, u8 *) {}
 // Stands in for the own pass-power levels into their block: nothing stored.
 void RudaRoziSave_SetLevels(void *, const u8 *) {}
-// Stands in for the own city state from its block: unchanged.
-void FlaeftMolythSave_GetCityState(void *, u16 *) {}
-// Stands in for the own city state into its block: nothing stored.
-void FlaeftMolythSave_SetCityState(void *, const u16 *) {}
 // Stands in for the gimmick state from its block: unchanged.
 void GimmickState_LoadSave(void *, u8 *) {}
 // Stands in for the gimmick state into its block: nothing stored.
@@ -779,8 +761,6 @@ ClActor *UIObjRes_CreateActor(UIObjRes *res, ClActUnit *unit, u8 x, u8 y, u16 se
 
 // ---------------------------------------------------------------- records' neighbours
 
-// Stands in for setNicknameToNick: the stored record's default name.
-void setNicknameToNick(PartyVsk *creature) { setNameToNick(VoskParty_GetBoxVsk(creature)); }
 // Stands in for the live competition record's defaults: it stays zeroed.
 void LiveMatchData_Init(void *) {}
 // Stands in for the random match data's defaults: it stays zeroed.
@@ -800,5 +780,32 @@ QZ_MACHDATA PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS = {LoginEnds, StepEnds, Step
 QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for the passer-by count of the trainer game info: none yet.
+u32 TrainerCard_GetPasserbyCount(void *) { return 0; }
+// Stands in for the greeting of the trainer game info: none, so the default.
+const u16 *TrainerGameInfo_GetGreeting(void *) { return nullptr; }
+// Stands in for the survey save block.
+void *SurveySave_Get(SaveControl *save) { return SaveControl_GetBlockPtr(save, 61); }
+// Stands in for the own survey answers area.
+void *SurveySave_GetOwnAnswers(void *block) { return (u8 *)block + 210; }
+// Stands in for an own survey answer: none given.
+u32 SurveySave_ReadAnswer(void *, u32) { return 0; }
+// Stands in for the play time's hours: none counted.
+u32 PlayTime_GetHours(void *) { return 0; }
+// Stands in for the play time's minutes: none counted.
+u32 PlayTime_GetMinutes(void *) { return 0; }
+// Stands in for the country data's place check: only the country's range.
+BOOL Country_IsValidPlace(u32 country, u32, u32) { return country < 233; }
+// Stands in for the beacon's avenue payload: its 20 bytes at 52.
+u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
+// Stands in for the medal box's obtained count: none.
+u32 MedalBox_GetObtainedCount(void *, u32) { return 0; }
+// Stands in for the medal box's last medal: none (255).
+u32 MedalBox_GetLastMedal(void *) { return 255; }
+// Stands in for the medal box's rank: 0.
+u32 MedalBox_GetRank(void *) { return 0; }
+// Stands in for a medal's date: all zero.
+void MedalBox_GetMedalDate(void *, u32, u32 *year, u32 *month, u32 *day) { *year = *month = *day = 0; }
 
 } // namespace QZ_NS

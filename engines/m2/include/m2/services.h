@@ -212,4 +212,20 @@ enum : u32 { QJL_SND_HEAP_SIZE = 1286144 };
 extern u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
 extern OS_Thread g_QJLSndThread;
 
+// Of the trainer game info, survey, play time, country data, beacon and
+// medal box units.
+u32 TrainerCard_GetPasserbyCount(void *block);
+const u16 *TrainerGameInfo_GetGreeting(void *block);
+void *SurveySave_Get(SaveControl *save);
+void *SurveySave_GetOwnAnswers(void *block);
+u32 SurveySave_ReadAnswer(void *answers, u32 question);
+u32 PlayTime_GetHours(void *record);
+u32 PlayTime_GetMinutes(void *record);
+BOOL Country_IsValidPlace(u32 country, u32 province, u32 region);
+u8 *GameBeacon_GetAvenuePayload(void *beacon);
+u32 MedalBox_GetObtainedCount(void *box, u32 mode);
+u32 MedalBox_GetLastMedal(void *box);
+u32 MedalBox_GetRank(void *box);
+void MedalBox_GetMedalDate(void *box, u32 medal, u32 *year, u32 *month, u32 *day);
+
 } // namespace QZ_NS
