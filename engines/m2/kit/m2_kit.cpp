@@ -316,6 +316,18 @@ Bytes ScriptMessageArchive() {
   card[337] = Text("Hello there!");
   card[345] = Text("Thanks");
   members[51] = romfix::MessageFile({card});
+  // The avenue's texts (file 609): its second name at 172, default lines
+  // by trainer id "M1-<k>" (1770), "M2-<k>" (1840) and a greeting longer
+  // than a person keeps, "G<k>-abcdefgh" (1910).
+  std::vector<std::vector<uint16_t>> avenue(1974);
+  avenue[172] = Text("Second");
+  for (int k = 0; k < 64; k++) {
+    avenue[1770 + k] = Text(("M1-" + std::to_string(k)).c_str());
+    avenue[1840 + k] = Text(("M2-" + std::to_string(k)).c_str());
+    avenue[1910 + k] = Text(("G" + std::to_string(k) + "-abcdefgh").c_str());
+  }
+  members.resize(610);
+  members[609] = romfix::MessageFile({avenue});
   return romfix::Varc(members);
 }
 
@@ -351,6 +363,9 @@ Bytes MessageArchive() {
   members[380] = romfix::MessageFile({story});
   members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
+  std::vector<std::vector<uint16_t>> avenueName(122);
+  avenueName[121] = Text("Main Street");
+  members[109] = romfix::MessageFile({avenueName});  // the avenue's name
   members.resize(kConfirmFile);  // files the kit leaves empty
   members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
   members.resize(kMonthFile);

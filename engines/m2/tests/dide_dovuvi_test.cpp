@@ -2,6 +2,8 @@
 // the avenue info with its daily reset, shop choice and recent activities,
 // and the avenue's tables and work.
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "m2_test.h"
@@ -93,6 +95,47 @@ TEST_F(Avenue, ANewBlockHasItsListsAndInfo) {
   DideDovuviPerson *p = DideDovuviPersonList_Get(List(), 3);
   EXPECT_EQ(DideDovuviShop_GetField(DideDovuviPerson_GetShop(p), 0), 0xFFFFu);
   EXPECT_EQ(DideDovuviPersonList_Get(List(), 8), nullptr);
+}
+
+std::u16string Chars(QJL_StrBuf *text) {
+  std::u16string s;
+  for (const u16 *p = QJL_StrBufGetStringPtr(text); *p != CHAR_EOM; p++) s += (char16_t)*p;
+  return s;
+}
+
+TEST_F(Avenue, EmptyTextsReadAsEachPersonsDefaultLines) {
+  std::filesystem::create_directories("a/0/0");
+  UseKitArchive("a/0/0/2");
+  UseKitArchive("a/0/0/3");
+  static const char *const paths[] = {"a/0/0/0", "a/0/0/0", "a/0/0/2", "a/0/0/3"};
+  QJL_ArcSysInit(paths, 4);
+  QJL_StrBuf *text = QJL_StrBufCreate(32, kHeap);
+  DideDovuviInfo info;
+  DideDovuviInfo_Init(&info);
+  DideDovuvi_GetParam(&info, 0, text);
+  EXPECT_EQ(Chars(text), u"Main Street");
+  DideDovuvi_GetParam(&info, 1, text);
+  EXPECT_EQ(Chars(text), u"Second");
+  const u16 longName[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', CHAR_EOM};
+  DideDovuviInfo_SetParam(&info, 1, (uintptr_t)longName);
+  DideDovuvi_GetParam(&info, 1, text);
+  EXPECT_EQ(Chars(text), u"ABCDEFGHIJ");  // ten and the terminator
+
+  for (u16 id : {0, 64}) {
+    DideDovuviPerson p = Person(id);
+    joinAveTextHandler(&p, 5, text);
+    EXPECT_EQ(Chars(text), u"G0-abcde") << id;  // eight and the terminator
+  }
+  DideDovuviPerson p = Person(65);
+  joinAveTextHandler(&p, 88, text);
+  EXPECT_EQ(Chars(text), u"M1-1");
+  joinAveTextHandler(&p, 89, text);
+  EXPECT_EQ(Chars(text), u"M2-1");
+  const u16 own[8] = {'H', 'i', CHAR_EOM};
+  DideDovuviPerson_SetParam(&p, 88, (uintptr_t)own);
+  joinAveTextHandler(&p, 88, text);
+  EXPECT_EQ(Chars(text), u"Hi");
+  QJL_StrBufFree(text);
 }
 
 TEST_F(Avenue, SeededNumbersFollowTheSequence) {

@@ -1240,7 +1240,12 @@ DideDovuviSave *SaveControl_GetDideDovuvi(SaveControl *save) {
   return (DideDovuviSave *)SaveControl_GetBlockPtr(save, DIDE_BLOCK);
 }
 
-DideDovuviPersonList *DideDovuvi_GetPersonList(DideDovuviSave *block) { return (DideDovuviPersonList *)block; }
+// A capacity a damaged block could have changed is put back to the block's
+// real one, so no reader walks past the list.
+DideDovuviPersonList *DideDovuvi_GetPersonList(DideDovuviSave *block) {
+  if (block->personCount > DIDE_PERSONS) block->personCount = DIDE_PERSONS;
+  return (DideDovuviPersonList *)block;
+}
 DideDovuviEntryList *DideDovuvi_GetEntryList(DideDovuviSave *block) { return &block->entryList; }
 DideDovuviOccupants *getAddressOfBeginningOfOccupants(DideDovuviSave *block) { return &block->occupants; }
 DideDovuviInfo *DideDovuvi_GetInfo(DideDovuviSave *block) { return &block->info; }
@@ -1251,13 +1256,7 @@ void setImportantJABlockAddresses(SaveControl *save) {
   sOccupants = &block->occupants;
 }
 
-// A saved list whose capacity a damaged block or a peer could have changed
-// is read with its real size.
-static DideDovuviPersonList *SavedList(DideDovuviSave *block) {
-  DideDovuviPersonList *list = DideDovuvi_GetPersonList(block);
-  if (list->count > DIDE_PERSONS) list->count = DIDE_PERSONS;
-  return list;
-}
+static DideDovuviPersonList *SavedList(DideDovuviSave *block) { return DideDovuvi_GetPersonList(block); }
 
 static DideDovuviPersonList *TempList(GameData *gd) {
   if (!gd) return nullptr;
