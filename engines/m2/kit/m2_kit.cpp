@@ -1241,6 +1241,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"dide_dovuvi_sPlaces2", "u16*2,u32", Bytes(places.begin() + 48 * 8, places.end())});
   t.push_back({"dide_dovuvi_sShopOffsets", "s16*2", offsets});
   t.push_back({"dide_dovuvi_sUnk", "s32", Words({1, 2, 3, 4})});
+  // Festival missions: log kind k of category k % 7; kind 5 targets with
+  // detail limits 3, 0 (none), 5, ...
+  Bytes categories;
+  for (uint8_t k = 0; k < 46; k++) categories.push_back(k % 7);
+  t.push_back({"fest_mission_FestMission_LogCategories", "u8", categories});
+  t.push_back({"fest_mission_FestMission_Kind5Max", "u16", U16s({3, 0, 5, 5, 5, 5, 5, 5, 5})});
   t.push_back({"friendship_sFriendshipDeltas", "s8", FriendshipDeltas()});
   t.push_back({"friendship_ITEM_GRAPHICS_CHARS_AND_PALETTES", "u16*2", FilePairs(640, 1021)});
   t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});

@@ -513,8 +513,6 @@ void loadSayingToString(u16, QJL_StrBuf *, HeapID) {}
 void loadBoxNameToStrbuf(BoxData *, s32, QJL_StrBuf *) {}
 // A country's region file: none.
 u32 fetchFileNumOfDividedCountry(u32) { return 0; }
-// The festival mission work, cleared.
-void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE); }
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
@@ -580,12 +578,6 @@ ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
 void ISS_Free(ISS *) {}
 // Stands in for the interactive sound system's frame.
 void ISS_Update(ISS *) {}
-// Stands in for the link festival work: none.
-LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
-// Stands in for freeing the link festival work.
-void FreeLinkFestival(LinkFestival *) {}
-// Stands in for the link festival's frame.
-void LinkFestival_Update(LinkFestival *) {}
 // Stands in for the zone data system's start: no zone data yet.
 void InitZoneDataSystem(HeapID) {}
 // Stands in for the zone data system's end.
@@ -807,5 +799,28 @@ u32 MedalBox_GetLastMedal(void *) { return 255; }
 u32 MedalBox_GetRank(void *) { return 0; }
 // Stands in for a medal's date: all zero.
 void MedalBox_GetMedalDate(void *, u32, u32 *year, u32 *month, u32 *day) { *year = *month = *day = 0; }
+
+// Stands in for the beacon layer's mission beacon: nothing is sent.
+void GameBeaconSys_SendMission(void) {}
+// Stands in for the beacon system's notices: no system, nothing to mark.
+void GameBeaconSys_SetNotice(u32) {}
+// Stands in for clearing a beacon system notice.
+void GameBeaconSys_ClearNotice(u32) {}
+// Whether a beacon announces a festival mission: its kind at 48 is 60-103.
+BOOL GameBeacon_IsMissionType(const void *beacon) {
+  u16 kind;
+  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
+  return kind >= 60 && kind <= 103;
+}
+// Whether a beacon carries mission information: its kind at 48 is 60-102.
+BOOL GameBeacon_HasMissionInfo(const void *beacon) {
+  u16 kind;
+  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
+  return kind >= 60 && kind <= 102;
+}
+// Stands in for telling the communication system that a mission runs.
+void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
+// Stands in for the zone test of the cross-game forest's hub: zone 279.
+BOOL IsZoneTessariHub(u16 zone) { return zone == 279; }
 
 } // namespace QZ_NS

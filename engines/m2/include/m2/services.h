@@ -228,4 +228,14 @@ u32 MedalBox_GetLastMedal(void *box);
 u32 MedalBox_GetRank(void *box);
 void MedalBox_GetMedalDate(void *box, u32 medal, u32 *year, u32 *month, u32 *day);
 
+// Of the beacon layer, the communication system and the zone data.
+void GameBeaconSys_SendMission(void);
+void GameBeaconSys_SetNotice(u32 notice);
+void GameBeaconSys_ClearNotice(u32 notice);
+BOOL GameBeacon_IsMissionType(const void *beacon);
+BOOL GameBeacon_HasMissionInfo(const void *beacon);
+struct GameCommSys;
+void GameCommSys_SetInRotadaMission(GameCommSys *comm, BOOL on);
+BOOL IsZoneTessariHub(u16 zone);
+
 } // namespace QZ_NS
