@@ -8,7 +8,10 @@
 
 #include "m2_test.h"
 #include "m2/dide_dovuvi.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
 #include "m2/main.h"
+#include "m2/misc_save.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
 #include "m2/player_info.h"
@@ -392,6 +395,50 @@ TEST_F(Avenue, RecentActivitiesKeepOneSlotPerActivity) {
   SetClock(10, 5, 18, 12, 0);  // the clock set back empties the later days
   DideDovuvi_RecordActivity(30);
   EXPECT_EQ(ids(), (std::vector<u32>{30, 9, 0, 0}));
+}
+
+TEST_F(Avenue, TheOwnPersonIsBuiltFromTheGame) {
+  QJL_HeapCreateChild(1, 3, 0xC000);
+  QJL_HIDInit(0, 0);
+  GameData *gd = GameData_Create(3);
+  PlayerInfo *info = GetGameDataPlayerInfo(gd);
+  info->name[0] = 'Q';
+  info->name[1] = CHAR_EOM;
+  info->id = 0x12345;
+  info->version = 21;
+  info->unionView = 2;
+  DideDovuviPerson *own = DideDovuviOccupants_GetPlayerPerson(getAddressOfBeginningOfOccupants(block_));
+  DideDovuviPerson_SetParam(own, 64, 5);
+  const u16 line[8] = {'y', 'o', CHAR_EOM};
+  DideDovuviPerson_SetParam(own, 88, (uintptr_t)line);
+  DideDovuviPerson_InitPlayer(own, gd);
+  EXPECT_EQ(joinAveTextHandler(own, 64, nullptr), 5u);  // its own blocks survive being set up again
+  EXPECT_EQ(own->data[5][0], 'y');
+  EXPECT_EQ(joinAveTextHandler(own, 33, nullptr), 0x7Fu);
+  EXPECT_EQ(joinAveTextHandler(own, 14, nullptr), 0x2345u);
+  EXPECT_EQ(joinAveTextHandler(own, 3, nullptr), UnionView_GetTrainerType(2));
+  EXPECT_EQ(joinAveTextHandler(own, 19, nullptr), DideDovuvi_GetDefaultShop(0x12345, 21));
+  EXPECT_EQ(joinAveTextHandler(own, 17, nullptr), 1u);  // the avenue's rank
+  EXPECT_EQ(joinAveTextHandler(own, 47, nullptr), 0u);  // an empty party
+  AdventureTime *time = getSaveAdventureTimeBlock(GameData_GetSaveControl(gd));
+  RTC_Date d;
+  RTC_Time t;
+  RTC_ConvertSecondToDateTime(&d, &t, time->startSeconds);
+  EXPECT_EQ(joinAveTextHandler(own, 44, nullptr), getYearMonthDay(d.year, d.month, d.day));
+  EXPECT_EQ(joinAveTextHandler(own, 45, nullptr), 0u);  // no game clear yet
+
+  DideDovuviVisitor v;
+  DideDovuviVisitor_InitPlayer(&v, 9, gd);
+  EXPECT_EQ(v.index, 0u);
+  EXPECT_EQ(v.source, 8u);
+  u8 beacon[128] = {};
+  beacon[12] = 23;
+  DideDovuviVisitor_StoreInBeacon(&v, beacon);
+  DideDovuviVisitor back;
+  DideDovuviVisitor_InitFromBeacon(&back, beacon, 8);
+  EXPECT_EQ(back.index, 0u);
+  EXPECT_EQ(std::memcmp(back.data, v.data, 16), 0);
+  GameData_Free(gd);
 }
 
 TEST(AvenueTables, RaffleShopsAndGoods) {

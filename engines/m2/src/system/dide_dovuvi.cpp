@@ -631,14 +631,16 @@ BOOL DideDovuviPerson_IsValid(DideDovuviPerson *p) {
 BOOL DideDovuviPerson_HasExtraData(const DideDovuviPerson *p, u32 i) { return i < 9 && (p->bits >> i & 1); }
 
 void DideDovuviPerson_InitPlayer(DideDovuviPerson *p, GameData *gd) {
+  // The blocks are filled before the clear: some come from the own person,
+  // which may be the one being set up.
+  u8 blocks[DIDE_DATA_BLOCKS][16];
+  for (u32 i = 0; i < DIDE_DATA_BLOCKS; i++) sDataFillFuncs[i](blocks[i], gd);
+  DideDovuviShopChoice choice;
+  DideDovuviShopChoice_SetFromGameData(&choice, gd);
   DideDovuviPerson_Clear(p);
   DideDovuviProfile_SetFromGameData(&p->profile, gd);
-  DideDovuviShopChoice_SetFromGameData(&p->choice, gd);
-  for (u32 i = 0; i < DIDE_DATA_BLOCKS; i++) {
-    u8 block[16];
-    sDataFillFuncs[i](block, gd);
-    std::memcpy(p->data[i], block, 16);
-  }
+  p->choice = choice;
+  std::memcpy(p->data, blocks, sizeof blocks);
   p->bits = PutBits(p->bits, kPresent, 0x7F);
 }
 
@@ -750,7 +752,7 @@ void DideDovuviVisitor_StoreInBeacon(const DideDovuviVisitor *v, void *beacon) {
     std::memcpy(payload, &v->choice, 4);
     std::memcpy(payload + 4, v->data, 16);
   }
-  ((u8 *)beacon)[BEACON_AVENUE_INDEX] = (u8)v->index;
+  Write16((u8 *)beacon + BEACON_AVENUE_INDEX, (u16)v->index);
 }
 
 void DideDovuviVisitor_InitFromBeacon(DideDovuviVisitor *v, const void *beacon, u32 source) {
@@ -763,7 +765,7 @@ void DideDovuviVisitor_InitFromBeacon(DideDovuviVisitor *v, const void *beacon, 
   if (payload && (version == DIDE_VERSION_M2_B || version == DIDE_VERSION_M2_A) && source == DIDE_SOURCE_BEACON) {
     std::memcpy(&v->choice, payload, 4);
     std::memcpy(v->data, payload + 4, 16);
-    v->index = ((const u8 *)beacon)[BEACON_AVENUE_INDEX];
+    v->index = Read16((const u8 *)beacon + BEACON_AVENUE_INDEX);
   }
 }
 
