@@ -228,6 +228,19 @@ TEST_F(Avenue, AVisitorComesOncePerDay) {
   EXPECT_EQ(DideDovuviPersonList_CountUsed(List()), 1u);
 }
 
+TEST_F(Avenue, TheTwoCallAddSplitsItsPasses) {
+  DideDovuviVisitor v = Visitor(41);
+  u32 result = 9;
+  DideDovuvi_ResetAddStep();
+  EXPECT_FALSE(DideDovuvi_AddStepwise(block_, nullptr, &v, DIDE_KIND_VISITOR, &result));  // a newcomer
+  EXPECT_EQ(DideDovuviPersonList_CountUsed(List()), 0u);
+  EXPECT_TRUE(DideDovuvi_AddStepwise(block_, nullptr, &v, DIDE_KIND_VISITOR, &result));
+  EXPECT_EQ(result, 2u);
+  DideDovuviVisitor bad = Visitor(42, 9);  // checked even without a reset
+  EXPECT_TRUE(DideDovuvi_AddStepwise(block_, nullptr, &bad, DIDE_KIND_VISITOR, &result));
+  EXPECT_EQ(result, 0u);
+}
+
 TEST_F(Avenue, APersonTwiceIsMergedTheSecondTime) {
   DideDovuviPerson p = Person(50);
   p.data[5][0] = 'a';

@@ -1323,6 +1323,9 @@ BOOL DideDovuvi_AddStepwise(DideDovuviSave *block, GameData *gd, void *newcomer,
     sAddStep = 1;
     return FALSE;
   }
+  // Back to the first pass once done, so a next newcomer is always checked
+  // even if nobody resets the step.
+  sAddStep = 0;
   *result = DideDovuvi_MergeOrAdd(block, gd, newcomer, kind);
   return TRUE;
 }
