@@ -14,6 +14,9 @@
 
 namespace QZ_NS {
 
+// The map music of a zone and season, of the zone data.
+u16 DecideZoneHeaderBGMID(u32 zone, u32 season);
+
 namespace {
 
 enum : u32 {
