@@ -27,6 +27,7 @@
 #include "gpu_fail.h"
 #include "sim/sim_frontend.h"
 #include "sim/src/frontend/interp.h"
+#include "sim/src/frontend/pace.h"
 #include "sim/src/g3_handler/g3sim.h"
 #include "sim/src/vcap/vcap.h"
 #include "sim/src/vcore/vcore.h"
@@ -97,6 +98,9 @@ struct GpuSlot {
   GpuPrep *prep;
   GpuTexData *texdata;
   s32 texdataBuilt, prepared3D;
+  // The texture cache's frame of this picture, filled at most once a frame.
+  GpuTcFrame *tcframe;
+  s32 tcFilled;
   s32 id3D;
   s32 timing;
   double geometryMs, spansMs, twoDMs, stage1Ms;
@@ -121,6 +125,16 @@ G07 *sC7;
 int sOut, sAA, sScale;
 G07Pack *sPack[2];
 GpuTexCache *sTc;
+// TCAB: pictures drawn with and without the texture cache, compared.
+int sTcAB;
+u32 *sTcA, *sTcB;
+size_t sTcABn;
+struct TcCounts {
+  u32 pictures, mids, cached;
+  u64 polys;
+  u32 differ;
+  u64 px;
+} sTcN;
 GLuint sTex1;
 struct Picture {
   GLuint tex;
@@ -238,7 +252,9 @@ int R3Id(GpuSlot &s) {
   ReadR3Mode();
   const u64 t0 = vbridge::now_ns();
   const vcore *c = s.ctx;
-  if (!sR3 || !s.texdataBuilt) {
+  // A picture the texture cache draws, or one compared with and without
+  // it, is always drawn.
+  if (!sR3 || !s.texdataBuilt || sTcAB || s.tcFilled) {
     sR3W.valid = false;
     return 0;
   }
@@ -518,6 +534,9 @@ void ReleaseAll() {
     vcore_destroy(s.ctx);
     free(s.stage);
     gpu_texdata_destroy(s.texdata);
+    gpu_tcframe_destroy(s.tcframe);
+    s.tcframe = nullptr;
+    s.tcFilled = 0;
     s.prep = nullptr;
     s.ctx = nullptr;
     s.stage = nullptr;
@@ -530,6 +549,13 @@ void ReleaseAll() {
     g07_pack_destroy(p);
     p = nullptr;
   }
+  // The cache's layers went with the renderer.
+  gpu_texcache_destroy(sTc);
+  sTc = nullptr;
+  free(sTcA);
+  free(sTcB);
+  sTcA = sTcB = nullptr;
+  sTcABn = 0;
   sCur = sAA = sOut = sScale = 0;
   sR3W.valid = false;
 }
@@ -645,6 +671,8 @@ void FillOptions(GpuSlot &s) {
   if (!sTcEnvRead) {
     sTcEnvRead = 1;
     gpu_options_from_env(&sTcEnv);
+    const char *ab = getenv("QZPORT_GPU_TCAB");
+    sTcAB = ab && *ab && strcmp(ab, "0") != 0;
   }
   GpuOptions &o = s.options;
   memset(&o, 0, sizeof o);
@@ -677,6 +705,7 @@ void FillOptions(GpuSlot &s) {
   g07_set_up2d(sC7, o.up2d);
   g07_set_hiprec(sC7, o.color);
   if (o.texcache && !sTc) sTc = gpu_texcache_create(&o);
+  if (o.texcache && !s.tcframe) s.tcframe = gpu_tcframe_create();
 }
 
 // --- Display capture at N x ------------------------------------------------
@@ -904,6 +933,13 @@ void Build2D(GpuSlot &s) {
   s.built2D = 1;
 }
 
+// The texture cache's frame for the slot's picture, at most once a frame.
+void TcFill(GpuSlot &s) {
+  if (s.tcFilled || !s.options.texcache || !sTc || !s.tcframe || !s.texdataBuilt) return;
+  gpu_texcache_frame(sTc, s.texdata, s.ctx, s.tcframe);
+  s.tcFilled = 1;
+}
+
 // The 3D of ctx prepared into prep, made again when the scale changed;
 // false when it cannot be made.
 bool PrepareInto(GpuSlot &s, GpuPrep *&prep) {
@@ -936,12 +972,22 @@ void Stage1Mids(GpuSlot &s, u64 t0) {
   vbridge::IpCounters &ic = vbridge::IpStats();
   vc_vram_map(c);
   Build2D(s);
+  const u64 tb = vbridge::now_ns();
   gpu_texdata_build(s.texdata, c);
   s.texdataBuilt = 1;
   const u64 t1 = vbridge::now_ns();
   s.twoDMs = Ms(t0, t1);
   vbridge::IpSchedule plan;
   vbridge::IpAnalyse(c, s.paceOrigin, s.tickNs, s.tickPeriodNs, s.slotNs, s.nextNs, s.midCount, &plan);
+  const bool rec = qzport_diagrec_state() == 2;
+  if (rec && plan.outcome != 0) {
+    const QzDiagVideo v{c->io, c->iob, c->pltt, c->oam, c->vram, c->gx, c->gxCount};
+    qzport_diagrec_key(&v, s.frameNo, c->swapFlags, c->swapSeen, 0, plan.prevPresent ? 1 : 0);
+  }
+  // When each in-between's state was stored, from the loop's start
+  // (negated for none).
+  s64 storedUs[9] = {};
+  const u64 loop = vbridge::now_ns();
   for (int i = 1; i <= s.midCount; i++) {
     s.showsNs[i] = plan.showsNs[i];
     const u64 a = vbridge::now_ns();
@@ -952,28 +998,81 @@ void Stage1Mids(GpuSlot &s, u64 t0) {
       MidPrep &m = s.mids[i];
       if (!geo) {
         MidStore(m, 2, 0);
+        storedUs[i] = -(s64)((vbridge::now_ns() - loop) / 1000);
         continue;
       }
-      const int id = R3Id(s);
-      MidStore(m, PrepareInto(s, m.prep) ? 1 : 2, id);
+      TcFill(s);
+      const bool ok = PrepareInto(s, m.prep);
+      MidStore(m, ok ? 1 : 2, R3Id(s));
+      const s64 us = (s64)((vbridge::now_ns() - loop) / 1000);
+      storedUs[i] = ok ? us : -us;
       vbridge::IpAdd(ic.midsDrawn);
       vbridge::IpAdd(ic.midNs, vbridge::now_ns() - a);
       continue;
     }
     const u64 b = vbridge::now_ns();
     s.has3D = geo;
+    if (geo) TcFill(s);
     s.id3D = geo ? R3Id(s) : 0;
     s.prepared3D = geo && PrepareInto(s, s.prep);
     s.geometryMs = Ms(a, b), s.spansMs = Ms(b, vbridge::now_ns());
     vbridge::IpAdd(plan.mid[i] ? ic.nextIn : ic.nextPlain);
     vbridge::IpAdd(plan.mid[i] ? ic.midNs : ic.plainNs, vbridge::now_ns() - a);
   }
+  const u64 whole = vbridge::now_ns() - loop;
   vbridge::IpAdd(ic.wholeNs, vbridge::now_ns() - t1);
+  if (rec) {
+    QzDiagTick t{};
+    t.nominalNs = s.tickNs;
+    t.serial = s.frameNo;
+    t.gapNs = (s64)plan.gapNs;
+    t.workNs = (s64)plan.analysisNs;
+    t.id = t.frame = s.frameNo;
+    t.swaps = c->swapFlags;
+    t.swapFrame = c->swapSeen;
+    t.ipN = s.midCount < 8 ? s.midCount : 8;
+    t.why = plan.outcome;
+    t.nl = (s32)plan.lists;
+    t.nv = (s32)plan.vertices;
+    t.valid = plan.valid ? 1 : 0;
+    for (int i = 1; i <= t.ipN; i++) {
+      t.blend[i - 1] = (float)plan.d[i];
+      if (plan.mid[i]) t.blendBits |= 1u << (i - 1);
+    }
+    qzport_diagrec_tick(&t);
+  }
+  if (SIM_PresentLogOn()) {
+    char line[360];
+    int n = snprintf(line, sizeof line, "I %lld %lld %d %u %u %d %d %lld %d %lld %lld %lld %d %d",
+                     (long long)(s.tickNs / 1000), (long long)(s.tickPeriodNs / 1000), plan.outcome, plan.lists,
+                     plan.vertices, plan.cutMeasure, plan.paired, (long long)(plan.gapNs / 1000), s.midCount,
+                     (long long)((t1 - tb) / 1000), (long long)((tb - t0) / 1000),
+                     (long long)(plan.analysisNs / 1000), plan.cut1, plan.cut2);
+    // Each further number only while the line stays below 360 characters.
+    const auto more = [&](long long v) {
+      char item[24];
+      const int k = snprintf(item, sizeof item, " %lld", v);
+      if (n > 0 && k > 0 && n + k < (int)sizeof line) memcpy(line + n, item, (size_t)k + 1), n += k;
+    };
+    for (int i = 1; i < s.midCount; i++) more(storedUs[i]);
+    more((long long)(whole / 1000));
+    if (n > 0 && n < (int)sizeof line) SIM_PresentLogNote(line);
+  }
+}
+
+// Stage 1's line in the present log.
+void NoteStage1(const GpuSlot &s, u64 t0) {
+  if (!SIM_PresentLogOn()) return;
+  char line[96];
+  snprintf(line, sizeof line, "W %lld %d %d %lld", (long long)(s.tickNs / 1000), s.layer3D, s.midCount,
+           (long long)((vbridge::now_ns() - t0) / 1000));
+  SIM_PresentLogNote(line);
 }
 
 void Stage1Timed(GpuSlot &s) {
   const u64 t0 = vbridge::now_ns();
   s.geometryMs = s.spansMs = s.twoDMs = 0;
+  s.tcFilled = 0;
   vcore *c = s.ctx;
   if (s.capture1x) {
     vcore_render(c);
@@ -987,6 +1086,7 @@ void Stage1Timed(GpuSlot &s) {
   if (s.midCount >= 1 && s.layer3D) {
     Stage1Mids(s, t0);
     s.stage1Ms = Ms(t0, vbridge::now_ns());
+    NoteStage1(s, t0);
     return;
   }
   if (s.layer3D) {
@@ -1002,11 +1102,13 @@ void Stage1Timed(GpuSlot &s) {
   if (s.has3D) {
     gpu_texdata_build(s.texdata, c);
     s.texdataBuilt = 1;
+    TcFill(s);
   }
   s.id3D = s.has3D ? R3Id(s) : 0;
   const u64 t3 = vbridge::now_ns();
   s.geometryMs = Ms(t0, t1), s.spansMs = Ms(t1, t2), s.twoDMs = Ms(t2, t3);
   s.stage1Ms = Ms(t0, t3);
+  NoteStage1(s, t0);
 }
 
 void *Worker(void *arg) {
@@ -1034,6 +1136,50 @@ void JoinWorker() {
 }
 
 // --- Stage 2: the GL half ------------------------------------------------
+
+// The slot's prepared 3D drawn with its texture-cache frame; with TCAB on,
+// first without it, both read back and compared. 0 or a negated GL error.
+int RenderTc(GpuSlot &s, const GpuPrep *prep, bool mid) {
+  GpuTcFrame *tf = s.tcFilled ? s.tcframe : nullptr;
+  GpuTexData *td = s.texdataBuilt ? s.texdata : nullptr;
+  const size_t want = (size_t)sScale * sScale * kW * kH;
+  if (sTcAB && tf && sTcABn < want) {
+    free(sTcA);
+    free(sTcB);
+    sTcA = static_cast<u32 *>(malloc(want * 4));
+    sTcB = static_cast<u32 *>(malloc(want * 4));
+    sTcABn = sTcA && sTcB ? want : 0;
+  }
+  if (!sTcAB || !tf || !sTcABn) {
+    gpu_use_texdata(sCore, td);
+    gpu_use_tcframe(sCore, sTc, tf);
+    return gpu_render_prepared(sCore, s.ctx, prep);
+  }
+  gpu_use_texdata(sCore, td);
+  gpu_use_tcframe(sCore, nullptr, nullptr);
+  int r = gpu_render_prepared(sCore, s.ctx, prep);
+  if (r != 0) return r;
+  gpu_read_3d(sCore, sTcA, nullptr);
+  gpu_use_texdata(sCore, td);
+  gpu_use_tcframe(sCore, sTc, tf);
+  r = gpu_render_prepared(sCore, s.ctx, prep);
+  if (r != 0) return r;
+  gpu_read_3d(sCore, sTcB, nullptr);
+  const size_t n = (size_t)sOut * sOut * kW * kH;
+  u64 px = 0;
+  for (size_t i = 0; i < n; i++) px += sTcA[i] != sTcB[i];
+  const int polys = gpu_tc_last_polys(sCore);
+  sTcN.pictures++;
+  if (mid) sTcN.mids++;
+  if (polys > 0) sTcN.cached++, sTcN.polys += (u64)polys;
+  if (px) sTcN.differ++, sTcN.px += px;
+  if (sTcN.pictures % 300 == 0 || (px && sTcN.differ < 6))
+    Say("qzport: Renderer=gpu: TCAB: %u pictures (%u in-between) compared at %dx, %u drew %llu polygons from the "
+        "cache, %u differ (%llu px)%s\n",
+        sTcN.pictures, sTcN.mids, sOut, sTcN.cached, (unsigned long long)sTcN.polys, sTcN.differ,
+        (unsigned long long)sTcN.px, px ? ": this one differs" : "");
+  return 0;
+}
 
 void Upload1x(const u8 *pixels) {
   if (!sTex1) {
@@ -1133,8 +1279,7 @@ void Stage2(GpuSlot &s) {
     int r = 0;
     if (s.prepared3D && gpu_prep_scale(s.prep) == sScale) {
       if (!R3Reuse(s.id3D, false)) {
-        gpu_use_texdata(sCore, s.texdataBuilt ? s.texdata : nullptr);
-        r = gpu_render_prepared(sCore, s.ctx, s.prep);
+        r = RenderTc(s, s.prep, false);
         R3Drawn(s.id3D, r);
       }
     } else {
@@ -1336,8 +1481,7 @@ u32 InterpTexture(int i, int *w, int *h, s64 nsLeft) {
   if (m.prep && gpu_prep_scale(m.prep) == sScale) {
     drawn = R3Reuse(m.id3D, true);
     if (!drawn) {
-      gpu_use_texdata(sCore, r->texdataBuilt ? r->texdata : nullptr);
-      const int res = gpu_render_prepared(sCore, r->ctx, m.prep);
+      const int res = RenderTc(*r, m.prep, true);
       R3Drawn(m.id3D, res);
       drawn = res == 0;
     }

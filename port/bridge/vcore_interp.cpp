@@ -39,6 +39,7 @@ struct IpState {
   u64 curTick, prevTick;
   int outcome;
   s32 cut1, cut2;
+  s32 cutMeasure, paired;
   u64 lastNs;
 };
 IpState sIp;
@@ -280,6 +281,7 @@ void analyse(vcore *c, u64 paceOrigin, u64 tickNs) {
   room(steps, 2 * (size_t)cur.listCount);
   std::fill(steps.begin(), steps.end(), 0);
   add(sIc.keyframes);
+  sIp.cutMeasure = sIp.paired = 0;
   if (!(recorded && sIp.prevPresent && cur.swapped && prev.swapped && cur.listCount && prev.listCount)) {
     sIp.outcome = 3;
     sIp.cut1 = sIp.cut2 = 0;
@@ -331,6 +333,8 @@ void analyse(vcore *c, u64 paceOrigin, u64 tickNs) {
     add(sIc.hist[bucket]);
   }
   vc_ip_scene_cut(sIp.pairs.data(), (s32)cur.listCount, &sIp.cut1);
+  sIp.cutMeasure = sIp.cut1;
+  sIp.paired = (s32)rep.pairedVertices;
   if (vc_ip_cut_id(&cur, &prev, sIp.pairs.data(), sIp.codes.data(), &sIp.cut1, &sIp.cut2) == 0) {
     sIp.valid = true;
     sIp.outcome = 1;
@@ -355,15 +359,24 @@ void IpAnalyse(vcore *c, u64 paceOrigin, u64 tickNs, u64 tickPeriodNs, const s64
                IpSchedule *plan) {
   const u64 start = now_ns();
   analyse(c, paceOrigin, tickNs);
-  add(sIc.recordNs, now_ns() - start);
+  plan->analysisNs = now_ns() - start;
+  add(sIc.recordNs, plan->analysisNs);
   plan->valid = sIp.valid;
   plan->outcome = sIp.outcome;
+  plan->lists = sIp.cur.listCount;
+  plan->vertices = sIp.cur.vertexCount;
+  plan->cutMeasure = sIp.cutMeasure;
+  plan->paired = sIp.paired;
+  plan->cut1 = sIp.cut1;
+  plan->cut2 = sIp.cut2;
+  plan->prevPresent = sIp.prevPresent;
   u64 gap = tickPeriodNs;
   if (sIp.curTick - sIp.prevTick > gap && sIp.curTick > sIp.prevTick) gap = sIp.curTick - sIp.prevTick;
   if (tickPeriodNs && gap > 2 * tickPeriodNs) {
     gap = 2 * tickPeriodNs;
     add(sIc.gapClamped);
   }
+  plan->gapNs = gap;
   sCl.get();
   for (int i = 1; i <= midCount && i < 9; i++) {
     double d = 2;

@@ -65,7 +65,15 @@ struct IpSchedule {
   s64 showsNs[9];
   u64 logPic[9]; // the in-between log's picture number
   bool valid;
-  int outcome;
+  int outcome; // 0 repeat, 1 pairs valid, 2 scene cut, 3 no pair
+  // What the analysis found: lists and vertices of the keyframe, the scene
+  // cut's measure, paired vertices, the two cut-id values, the gap between
+  // keyframes, whether a keyframe came before, and the analysis time.
+  u32 lists, vertices;
+  s32 cutMeasure, paired, cut1, cut2;
+  u64 gapNs;
+  bool prevPresent;
+  u64 analysisNs;
 };
 // The keyframe analysis of the frame in c (its 3D recorded from the command
 // stream) against the keyframe before, and the schedule of its slots.

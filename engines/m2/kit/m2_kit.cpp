@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "romfix/romfix.h"
@@ -270,7 +271,8 @@ void TrainerMessages(std::vector<romfix::Bytes> *members) {
   (*members)[50] = file(facility1);
 }
 
-// The link records' texts: the battle box's name (file 13, string 6), the
+// The link records' texts: the battle box's name (file 13, string 6) and the
+// default box names after it, the
 // rules screen (356: titles 0-5 "R<n>", texts 6-23 "M<n>" and a level
 // number), the rule sets' names (357), the sentence word categories
 // ("W<word>") and the sentences ("T<type>S<n>", with their word slots).
@@ -279,6 +281,8 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
   const std::vector<uint16_t> slot0 = {0xF000, 0x0100, 1, 0}, slot1 = {0xF000, 0x0100, 1, 1};
   std::vector<std::vector<uint16_t>> box(7), rules, types;
   box[6] = Text("Battle Box");
+  // Strings 6-29 are also the default box names: box 1 reads string 6.
+  for (int i = 2; i <= 24; i++) box.push_back(Text(("Box " + std::to_string(i)).c_str()));
   (*members)[13] = file(box);
   for (uint32_t i = 0; i < 24; i++) {
     std::vector<uint16_t> line = Text(((i < 6 ? "R" : "M") + std::to_string(i)).c_str());
@@ -1001,6 +1005,119 @@ std::vector<romfix::File> TrainerArchives() {
           {ArchivePath(92), romfix::Varc(parties)}};
 }
 
+// Item pockets: balls 1-25 in pocket 1, machines 328-425 and 618-620 in 2,
+// berries 149-212 in 3, key items 426-470 and 600-601 in 4, the rest in 0;
+// the splicer pair is 600 and 601. Facing angles up, down, left, right.
+std::vector<Table> BagTables() {
+  Bytes pockets(639, 0);
+  for (uint32_t i = 0; i < 639; i++) {
+    if (i >= 1 && i <= 25) pockets[i] = 1;
+    if ((i >= 328 && i <= 425) || (i >= 618 && i <= 620)) pockets[i] = 2;
+    if (i >= 149 && i <= 212) pockets[i] = 3;
+    if ((i >= 426 && i <= 470) || i == 600 || i == 601) pockets[i] = 4;
+  }
+  return {{"bag_save_sItemPockets", "u8", pockets},
+          {"bag_save_sRovAvuzirod", "u16", U16s({600, 601})},
+          {"player_save_DIRECTION_TO_3D_ANGLE", "u16", U16s({0x0000, 0x8000, 0x4000, 0xC000})}};
+}
+
+// Season s runs its day s hours late: periods 4 (late night) before 5 + s,
+// 0 to 10 + s, 1 to 17 + s, 2 to 20 + s, 3 after; the light changes at the
+// same hours, the last change at midnight. Key items 426-438 have shortcuts 1-13; the shooter's item i
+// is 50 + i at cost 10 (i + 1).
+std::vector<Table> SeasonTables() {
+  Bytes parts, light, shortcuts, shooter;
+  for (uint32_t season = 0; season < 4; season++) {
+    for (uint32_t h = 0; h < 24; h++)
+      parts.push_back(h < 5 + season ? 4 : h < 10 + season ? 0 : h < 17 + season ? 1 : h < 20 + season ? 2 : 3);
+    for (uint32_t v : {5u, 10u, 17u, 20u, 24u}) light.push_back((uint8_t)(v + (v < 23 ? season : 0)));
+  }
+  for (uint32_t i = 0; i < 13; i++) Add16(shortcuts, (uint16_t)((426 + i) | (i + 1) << 10));
+  for (uint32_t i = 0; i < 46; i++) {
+    Add16(shooter, (uint16_t)(50 + i));
+    Add16(shooter, (uint16_t)(10 * (i + 1)));
+  }
+  return {{"season_day_part", "u8", parts},
+          {"season_LIGHT_CHANGE_HOURS", "u8", light},
+          {"shortcut_sItemShortcuts", "u16", shortcuts},
+          {"shortcut_SHOOTER_ITEMS", "u16*2", shooter}};
+}
+
+// The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,
+// 7, 9 for 6, 8, 10; rails in zones 400-411 (rail i for zone 400 + i, and
+// zones 460-475 with rails 12-27); tower zones 430-439, lobbies 440-443,
+// ruins 230-237 outside and 238-241 inside, the stadium 450-454, cameras
+// 1-9 for zones 470-478.
+std::vector<Table> ZoneTables() {
+  Bytes rails, railIds, cameras;
+  for (uint32_t i = 0; i < 12; i++) Add16(rails, (uint16_t)(400 + i));
+  for (uint32_t i = 0; i < 28; i++) Add16(railIds, (uint16_t)((i < 12 ? 400 + i : 448 + i) | i << 11));
+  for (uint32_t i = 0; i < 9; i++) Add16(cameras, (uint16_t)((470 + i) | (i + 1) << 11));
+  return {{"zone_data_VERSION_SPECIFIC_ZONES", "u16*2", U16s({10, 20, 11, 21, 12, 22})},
+          {"zone_data_VERSION_SPECIFIC_AREAS", "u16*2", U16s({5, 6, 7, 8, 9, 10})},
+          {"zone_data_ZONES_WITH_RAILS", "u16", rails},
+          {"zone_data_MORVANE_TOWER_LUNVANE_TREEHOLLOW_ZONES", "u16", U16Run(10, 430)},
+          {"zone_data_MORVANE_CITY_LUNVANE_FOREST_LOBBY_ZONES", "u16", U16Run(4, 440)},
+          {"zone_data_ZAREDIV_RUINS_ZONES", "u16", U16Run(8, 230)},
+          {"zone_data_ZAREDIV_RUINS_ZONES_INSIDE", "u16", U16Run(4, 238)},
+          {"zone_data_FERROWICK_STADIUM_ZONES", "u16", U16Run(5, 450)},
+          {"zone_data_ZONE_RAIL_ASSIGNMENTS", "u16", railIds},
+          {"zone_data_ZONE_CAMERA_ASSIGNMENTS", "u16", cameras}};
+}
+
+// Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
+// z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
+// encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
+// place name z % 1024 shown as type 1, weather z % 64, the flags word
+// 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
+// position (z, z + 1, z + 2). The kit's zones 3 and 4 have fog 7 and 8,
+// zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
+// warp and one trigger.
+std::vector<romfix::File> ZoneArchives() {
+  Bytes headers;
+  for (uint32_t z = 0; z < 615; z++) {
+    Bytes h(48, 0);
+    h[0] = (uint8_t)(z % 5);
+    h[1] = (uint8_t)(z % 3);
+    auto put16 = [&h](uint32_t at, uint32_t v) {
+      h[at] = (uint8_t)v;
+      h[at + 1] = (uint8_t)(v >> 8);
+    };
+    auto put32 = [&](uint32_t at, uint32_t v) {
+      put16(at, v & 0xFFFF);
+      put16(at + 2, v >> 16);
+    };
+    put16(2, z);
+    put16(4, z % 4);
+    put16(6, 1000 + z);
+    put16(10, 2000 + z);
+    for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
+    put16(20, z | (z % 8) << 13);
+    put16(22, z % 2);
+    put16(24, z / 2);
+    put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
+    put16(30, 0x5400 | (z % 32));
+    put16(32, z);
+    put16(34, z | (z % 8) << 13);
+    for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, z + i);
+    headers.insert(headers.end(), h.begin(), h.end());
+  }
+  Bytes none = {0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes one = {0, 0, 0, 0, 0, 0, 1, 1};
+  Bytes warp = U16s({5, 0, 0x0101, 0, 24, 0, 40, 1, 1, 0});  // zone 5 warp 0, side 1 stepped on, at (24, 0, 40)
+  Bytes trigger = U16s({77, 0, 0, 0, 0, 2, 3, 1, 1, 0, 0});   // script 77 on tile (2, 3), any direction
+  one.insert(one.end(), warp.begin(), warp.end());
+  one.insert(one.end(), trigger.begin(), trigger.end());
+  std::vector<Bytes> fog(29);
+  fog.push_back(U16s({3, 7, 4, 8}));
+  return {{ArchivePath(12), romfix::Varc({headers})},
+          {ArchivePath(80), romfix::Varc(fog)},
+          {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
+          {ArchivePath(126), romfix::Varc({none, one})},
+          {ArchivePath(127), romfix::Varc({Bytes()})},
+          {ArchivePath(56), romfix::Varc({Bytes()})}};
+}
+
 // The difficulty adjustment changes the two opponents' parties.
 Bytes BattleAdjustParties() {
   Bytes b;
@@ -1104,7 +1221,7 @@ std::vector<Table> ZuvTables() {
           {"voskzuv_savedata_velmoraUnks", "u16*2", ZuvEvaluation(6, 50, 1320)}};
 }
 
-// The sound archive: music 1 and 2 on player 0, each with its own bank and
+// The sound archive: music 1 and 2 (and 1227, 1's twin) on player 0, each with its own bank and
 // wave archive (2's wave archive the larger); effects on a square-only bank:
 // 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu sounds
 // 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
@@ -1126,6 +1243,7 @@ Bytes SoundArchive() {
   seq(2415, 6, 2, 5);
   for (uint32_t n : {1351u, 1352u, 1356u, 1357u, 1361u, 1362u, 1605u}) seq(n, 6, 2, 1);
   seq(1634, 6, 2, 5);  // the ringtone
+  seq(1227, 0, 0, 0);  // the festival's music, as music 1
   romfix::SndArcSpec::Bank b0, b1, b2;
   b0.file = 1;
   b0.waveArcs = {0, 0xFFFF, 0xFFFF, 0xFFFF};
@@ -1133,7 +1251,15 @@ Bytes SoundArchive() {
   b1.waveArcs = {1, 0xFFFF, 0xFFFF, 0xFFFF};
   b2.file = 7;
   s.banks = {b0, b1, b2};
-  s.waveArcs = {{2, false, false}, {5, false, false}};
+  // The cries' wave archives, by species: 1 the music's, 2 too large for
+  // the cry buffer, 25 five samples at 8000 per second, 652 its own.
+  s.waveArcs.resize(685);
+  for (auto &w : s.waveArcs) w.absent = true;
+  s.waveArcs[0] = {2, false, false};
+  s.waveArcs[1] = {5, false, false};
+  s.waveArcs[2] = {8, false, false};
+  s.waveArcs[25] = {9, false, false};
+  s.waveArcs[652] = {10, false, false};
   s.players.resize(7);
   for (auto &pl : s.players) pl = {1, 0xFFFF, 0, false};
   s.players[0].seqMax = 6;
@@ -1152,13 +1278,67 @@ Bytes SoundArchive() {
   };
   s.files = {romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(64),
              romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(4096),
-             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0})};
+             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0}),
+             waves(30000),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 2, {1, 2, 3, 4, 5}, 8000)}}),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 1, {9, 8, 7, 6}, 16000)}})};
   return romfix::SndArchive(s);
+}
+
+// The cries' parameters, one 4-byte member per species 0-684: byte 2 the
+// volume, 20 + species % 100.
+Bytes CryParamArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t n = 0; n <= 684; n++) members.push_back(Bytes{0, 0, uint8_t(20 + n % 100), 0});
+  return romfix::Varc(members);
+}
+
+// The field sound's request tables. States by the requests they take (1
+// fade in, 2 fade out, 3 push, 4 pop, 5 change, 6 prepare, 7 play): Init the
+// pop, change, prepare and play; Playing all; Idle the fade-in and play;
+// ChangeOut and ChangeIn a push or a change; ChangeFinish a change; the rest
+// none. Any request may follow any other.
+Bytes FieldSndStateTable() {
+  Bytes b(15 * 8, 0);
+  auto allow = [&](int state, std::initializer_list<int> types) {
+    for (int t : types) b[size_t(state * 8 + t)] = 1;
+  };
+  allow(0, {4, 5, 6, 7});
+  allow(1, {1, 2, 3, 4, 5, 6, 7});
+  allow(2, {1, 7});
+  allow(8, {3, 5});
+  allow(9, {3, 5});
+  allow(10, {5});
+  return b;
+}
+Bytes FieldSndSuccessorTable() {
+  Bytes b(8 * 8, 0);
+  for (int r = 1; r < 8; r++)
+    for (int c = 1; c < 8; c++) b[size_t(r * 8 + c)] = 1;
+  return b;
+}
+// Zone 5 plays music 2 while flag 100 is set; the other rows name no zone.
+Bytes ZoneWorkBGM() {
+  Bytes b;
+  for (int i = 0; i < 14; i++) {
+    Add16(b, i ? 0 : 100);
+    Add16(b, i ? 0xFFFF : 5);
+    Add32(b, i ? 0 : 2);
+  }
+  return b;
 }
 
 Bytes SoundArchivePath() {
   Bytes b(32, 0);
   std::memcpy(b.data(), kSndArcPath, std::strlen(kSndArcPath));
+  return b;
+}
+
+// The interactive sound parts' table: part numbers equal to the rows, the
+// operations the program's.
+Bytes IssSubsystemRows() {
+  Bytes b;
+  for (uint32_t i = 0; i < 9; i++) Add32(b, i), Add32(b, 0), Add32(b, 0);
   return b;
 }
 
@@ -1272,15 +1452,43 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"particle_sUnitScale", "fx32*3", Vec(4096, 4096, 4096)});
   for (Table &b : BillboardTables()) t.push_back(b);
   for (Table &m : McssTables()) t.push_back(m);
+  // Bitmap sprites: {cell bytes, cell file, animation file} of archive 50
+  // for the 128 KB, 64 KB and 32 KB one-dimensional mappings.
+  t.push_back({"bmp_oam_sBmpOamCellRows", "u32*3", Words({256, 0, 1, 256, 2, 3, 256, 4, 5})});
+  // The UI archive's palette numbers: type t uses palette t % 6, move
+  // category c palette 6 + c.
+  Bytes typePalettes, categoryPalettes;
+  for (uint8_t ty = 0; ty < 22; ty++) typePalettes.push_back(ty % 6);
+  for (uint8_t c = 0; c < 3; c++) categoryPalettes.push_back(6 + c);
+  t.push_back({"app_menu_common_sTypeIconPaletteIndex", "u8", typePalettes});
+  t.push_back({"app_menu_common_sCategoryIconPaletteIndex", "u8", categoryPalettes});
+  // The wireless icon's start of OAM: four entries hidden at y 192.
+  Bytes oam;
+  for (int e = 0; e < 4; e++)
+    for (uint16_t v : {0x02C0, 0x0000, 0x0000, 0x0000}) Add16(oam, v);
+  t.push_back({"wm_icon_sWmIconOamInit", "u16*4", oam});
   t.push_back({"vsk_blockShufLUT", "u8", BlockShuffle()});
   t.push_back({"personal_hpTypes", "u8", HiddenPowerTypes()});
   for (Table &i : ItemTables()) t.push_back(i);
   for (Table &c : TrainerClassTables()) t.push_back(c);
   for (Table &r : LinkRecordTables()) t.push_back(r);
   t.push_back({"btl_setup_DIFFICULTY_ADJUST_PARTIES", "u32", BattleAdjustParties()});
+  t.push_back({"iss_ISS_SUBSYSTEM_FUNCS", "u8,ptr*2", IssSubsystemRows()});
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
+  // Weather w's light is member 20 + w of the weather light tables.
+  t.push_back({"field_light_sWeatherLightIds", "u32", Words({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})});
+  // Forest zones 290-314 (even ones), each with flag 3000 + its row.
+  Bytes forest;
+  for (uint32_t i = 0; i < 25; i++) {
+    Bytes row = U16s({290 + 2 * i, 3000 + i});
+    forest.insert(forest.end(), row.begin(), row.end());
+  }
+  t.push_back({"weather_TESSARI_WEATHER_FLAG_ZONE_LOOKUP", "u16*2", forest});
+  for (Table &b : BagTables()) t.push_back(b);
+  for (Table &b : SeasonTables()) t.push_back(b);
+  for (Table &z : ZoneTables()) t.push_back(z);
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
@@ -1289,6 +1497,20 @@ std::vector<Table> TablesOf(const Edition &e) {
   // rest set by the program.
   t.push_back({"cl_act_res_sClActCharDataProto", "u16*2,u32*4,ptr", Words({0, 3, 0, 0, 0, 0})});
   t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
+  t.push_back({"field_snd_FIELD_SND_STATE_ALLOWS_COMMAND", "u8", FieldSndStateTable()});
+  t.push_back({"field_snd_FIELD_SND_COMMAND_ALLOWS_SUCCESSOR", "u8", FieldSndSuccessorTable()});
+  Bytes songs = U16s({1351, 1352, 1356, 1357, 1361, 1362, 1605, 2});
+  songs.resize(37 * 2, 0);
+  t.push_back({"field_snd_song_list", "u16", songs});
+  t.push_back({"field_snd_ZONE_WK_BGM_MAP", "u16*2,u32", ZoneWorkBGM()});
+  t.push_back({"field_snd_sRotadaBGMExcludedParentZones", "u16", U16s({40, 41})});
+  t.push_back({"field_snd_sRotadaBGMExcludedZones", "u16", U16s({50, 51, 52, 53, 54, 55})});
+  t.push_back({"vosk_voice_VOSK_VOICE_DEFAULT_CHANNEL_LIST", "u16", U16s({8, 9, 10, 11, 12, 13})});
+  // {species, form, wave archive}: 652's row never applies (652 on have
+  // their own), 25 form 1 cries with archive 1, 30 with 25's.
+  t.push_back({"vosk_voice_VOSK_VOICE_EXTRA_ENTRIES", "u16",
+               U16s({652, 0, 25, 25, 1, 1, 30, 0, 25, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"snd_mic_sMicFilter", "u8", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}});
   // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
   // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
   t.push_back({"ringtone_sRingtoneStateTransitions", "u8",
@@ -1325,6 +1547,13 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"two_choice_menu_sTwoChoiceTouch", "u8", Bytes{40, 87, 8, 247, 88, 135, 8, 247, 255}});
   t.push_back({"two_choice_menu_sTwoChoiceCursorBase", "u8", Bytes{8, 40, 8, 88}});
   t.push_back({"two_choice_menu_sTwoChoiceCursorOffset", "u8", Bytes{0, 0, 232, 0, 0, 40, 232, 40}});
+  // The frame list's flick thresholds: a decreasing set per drag frame count.
+  {
+    Bytes b;
+    for (uint32_t count = 0; count < 6; count++)
+      for (uint32_t level = 0; level < 6; level++) b.push_back((uint8_t)(48 - 8 * level + 4 * count));
+    t.push_back({"frame_list_sFlickThresholds", "u8", b});
+  }
   // The wipes' rectangles: start x1 y1 x2 y2, end, window, inside and
   // outside planes, cover at the end. A shrinking or growing window that
   // shows the picture (In kinds reveal it, Out kinds hide it) or the backdrop.
@@ -1409,7 +1638,9 @@ std::string MiddlewareTables(Bytes *arm9) {
 // 2 into 3 at level 10 or by item 80 (method 8); 64 into 65 at level 10;
 // 3 into 4 in zone 196 (method 25) or when attack beats defence at 5;
 // 29 into 30 with species 32 in the party, into 31 knowing move 33;
-// 588 into 589 traded for 616; 32 into 33 traded, or holding item 7.
+// 588 into 589 traded for 616; 32 into 33 traded, or holding item 7;
+// 133 holding item 7 into 135 by day and 136 by night, else when friendly
+// into 196 by day and 197 by night.
 Bytes EvolutionArchive() {
   std::vector<Bytes> members(650, Bytes(42, 0));
   auto set = [&](uint32_t species, std::initializer_list<uint32_t> entries) {
@@ -1424,6 +1655,7 @@ Bytes EvolutionArchive() {
   set(29, {22, 32, 30, 21, 33, 31});
   set(588, {7, 0, 589});
   set(32, {6, 7, 34, 5, 0, 33});
+  set(133, {19, 7, 135, 20, 7, 136, 2, 0, 196, 3, 0, 197});
   return romfix::Varc(members);
 }
 
@@ -1444,6 +1676,131 @@ Bytes PictureArchive() {
   return romfix::Varc(members);
 }
 
+// The area data file (archive 13, a flat array of 409 records): record i
+// has props i, textures 1000 + i, animations i % 200 (record 5: 255 and
+// 254), outdoors for odd i, lights i % 7, edges i % 5, actor colours i % 3.
+Bytes AreaDataFile() {
+  Bytes b;
+  for (uint32_t i = 0; i < 409; i++) {
+    Bytes r = U16s({i, 1000 + i});
+    r.push_back(i == 5 ? 255 : (uint8_t)(i % 200));
+    r.push_back(i == 5 ? 254 : (uint8_t)(i % 200));
+    for (uint32_t v : {i % 2, i % 7, i % 5, i % 3}) r.push_back((uint8_t)v);
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  return b;
+}
+
+// A light table: entries ending at the given minutes after the light
+// change at midnight (every change index 4), colour k of entry e being base + 10e + k
+// and further colour k base + 10e + 5 + k, each direction (0, -2048, 0).
+Bytes LightTable(uint32_t base, std::initializer_list<int32_t> ends) {
+  Bytes b;
+  uint32_t e = 0;
+  for (int32_t minutes : ends) {
+    Bytes entry = U16s({4, (uint32_t)(uint16_t)(int16_t)minutes, 0, 0});
+    for (uint32_t k = 0; k < 4; k++) Add16(entry, base + 10 * e + k);
+    for (uint32_t k = 0; k < 4; k++) {
+      Bytes d = U16s({0, (uint32_t)(uint16_t)(int16_t)-2048, 0});
+      entry.insert(entry.end(), d.begin(), d.end());
+    }
+    for (uint32_t k = 0; k < 4; k++) Add16(entry, base + 10 * e + 5 + k);
+    entry.resize(52, 0);
+    b.insert(b.end(), entry.begin(), entry.end());
+    e++;
+  }
+  return b;
+}
+
+// Light tables by area (archive 60: lights id m, entries ending at 14:00,
+// 19:00 and midnight when the light changes at midnight; m = 1 ends at
+// 10:00 and 20:00), by weather (61: member 20 + w) and static (81: 3 and
+// 9). Member 1 of 81 is the zone data's static light list: zone 3 uses 9.
+std::vector<romfix::File> LightArchives() {
+  std::vector<Bytes> area, weather(40, Bytes{}), fixed(10, Bytes{});
+  for (uint32_t m = 0; m < 7; m++)
+    area.push_back(m == 1 ? LightTable(100, {-840, -240}) : LightTable(100 * m, {-600, -300, 0}));
+  for (uint32_t w = 0; w < 15; w++) weather[20 + w] = LightTable(6000 + 100 * w, {0});
+  fixed[3] = LightTable(8000, {0});
+  fixed[9] = fixed[3];
+  fixed[1] = U16s({3, 9});
+  return {{ArchivePath(60), romfix::Varc(area)}, {ArchivePath(61), romfix::Varc(weather)},
+          {ArchivePath(81), romfix::Varc(fixed)}};
+}
+
+// The field creature table (archive 208): species 25 either sex, 29 female
+// and male apart, 3's form 1; the object-code records (archive 47): code
+// 4100's record is a huge billboard, code 300's a small one.
+std::vector<romfix::File> FieldCreatureArchives() {
+  Bytes table = U16s({25, 2, 0, 4100, 29, 1, 0, 4101, 29, 0, 0, 8195, 3, 2, 1, 300});
+  Bytes records(4 + 1008 * 28, 0);
+  records[4 + 381 * 28 + 7] = 2;
+  records[4 + 300 * 28 + 7] = 1;
+  return {{ArchivePath(208), romfix::Varc({table})}, {ArchivePath(47), romfix::Varc({records})}};
+}
+
+// The interactive sound archives. Music 1001 and 1009 use the road part,
+// 1002 the city, 1003 the 3D sources, 1004 the dungeon, 1005 and 1007 the
+// switch sets, 1006 the zone part; 1008 is listed with part 0.
+std::vector<romfix::File> IssArchives() {
+  Bytes info{8};
+  for (auto [bgm, part] : {std::pair{1001, 2}, {1002, 3}, {1003, 4}, {1004, 5}, {1005, 7}, {1006, 8}, {1007, 7},
+                           {1009, 2}}) {
+    Add16(info, (uint16_t)bgm);
+    info.push_back((uint8_t)part);
+  }
+  // City units: zone 10 about (0, 0, 0), zone 11 about (100, 0, 0); key
+  // distances farthest first, the nearest 2 so that the very centre lies
+  // below every key.
+  auto city = [](uint16_t zone, int32_t x) {
+    Bytes b;
+    Add16(b, zone);
+    Add16(b, 0);
+    Add32(b, (uint32_t)x), Add32(b, 0), Add32(b, 0);
+    for (uint8_t v : {0, 20, 50, 80, 110, 127}) b.push_back(v);
+    for (int axis = 0; axis < 3; axis++)
+      for (uint8_t d : {40, 32, 24, 16, 8, 2}) b.push_back(d);
+    return b;
+  };
+  // Zone descriptions: zone, tracks on, tracks off, fade frames.
+  auto zone = [](uint16_t z, uint16_t on, uint16_t off, uint16_t frames) {
+    Bytes b;
+    for (uint16_t v : {z, on, off, frames}) Add16(b, v);
+    return b;
+  };
+  // Dungeon entries: zone, pitch and tempo by season.
+  auto dungeon = [](uint16_t z, std::initializer_list<int16_t> pitch, std::initializer_list<uint16_t> tempo) {
+    Bytes b;
+    Add16(b, z);
+    Add16(b, 0);
+    for (int16_t v : pitch) Add16(b, (uint16_t)v);
+    for (uint16_t v : tempo) Add16(b, v);
+    while (b.size() < 28) Add16(b, 0);
+    return b;
+  };
+  // Switch sets: music, nine track masks, the fade length, the zones.
+  auto set = [](uint32_t bgm, uint16_t fade, std::initializer_list<uint16_t> zones) {
+    Bytes b;
+    Add32(b, bgm);
+    for (uint32_t i = 0; i < 9; i++) Add16(b, (uint16_t)(1u << i));
+    Add16(b, fade);
+    b.push_back((uint8_t)zones.size());
+    for (uint16_t z : zones) Add16(b, z);
+    return b;
+  };
+  Bytes sound3d = Words({1003});
+  Add16(sound3d, 0x00F0);
+  Add16(sound3d, 0);
+  return {{ArchivePath(86), romfix::Varc({info})},
+          {ArchivePath(133), romfix::Varc({city(10, 0), city(11, 100)})},
+          {ArchivePath(136), romfix::Varc({zone(20, 0x00FF, 0xFF00, 4), zone(21, 0x0F0F, 0xF0F0, 4),
+                                           zone(22, 0x00FF, 0xFF00, 8)})},
+          {ArchivePath(146), romfix::Varc({dungeon(30, {0, 64, -64, 128}, {256, 240, 272, 200}),
+                                           dungeon(31, {8, 16, 24, 32}, {250, 260, 270, 280})})},
+          {ArchivePath(147), romfix::Varc({set(1005, 10, {40, 41}), set(1007, 0, {42})})},
+          {ArchivePath(182), romfix::Varc({sound3d})}};
+}
+
 // The creature data's archives: personal data (16 and 302), growth tables,
 // level-up lists, evolutions and moves.
 std::vector<romfix::File> CreatureArchives() {
@@ -1451,6 +1808,7 @@ std::vector<romfix::File> CreatureArchives() {
           {ArchivePath(17), GrowthArchive()},    {ArchivePath(18), LearnsetArchive()},
           {ArchivePath(19), EvolutionArchive()},
           {ArchivePath(7), IconArchive()},
+          {ArchivePath(13), AreaDataFile()},
           {ArchivePath(4), PictureArchive()},
           {ArchivePath(21), MoveArchive()},      {ArchivePath(24), ItemArchive()}};
 }
@@ -1505,9 +1863,14 @@ void Build(const fs::path &out) {
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
-               {kSndArcPath, SoundArchive()}};
+               {kSndArcPath, SoundArchive()},
+               {ArchivePath(191), CryParamArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
+    for (auto &f : IssArchives()) s.files.push_back(f);
+    for (auto &f : LightArchives()) s.files.push_back(f);
+    for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
+    for (auto &f : ZoneArchives()) s.files.push_back(f);
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

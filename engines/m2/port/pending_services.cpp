@@ -18,22 +18,24 @@
 #include "m2/random.h"
 #include "m2/g3d_sys.h"
 #include "host/pilot.h"
+#include "m2/event_data.h"
 #include "m2/field_events.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
 #include "m2/services.h"
+#include "m2/shortcut.h"
 #include "m2/vsk_util.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/msgdata.h"
 #include "m2/app_task_menu.h"
-#include "m2/ui_obj_res.h"
 #include "m2/strbuf.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/field_snd.h"
 
 namespace QZ_NS {
 
@@ -42,39 +44,15 @@ enum : u32 {
   NET_ERR_HEAP_BYTES = 18720,
   DOWNLOAD_PLAY_CONFIG = 2560,
   SOFT_RESET_ERROR_SCREEN = 2,
-  KEY_REMAPS = 5,
 };
 
 QZ_MACHBSS static void *sDownloadPlayConfig;
 QZ_MACHBSS static s32 sBG1X, sBG1Y;
 QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
 
-// The key remapping table, with one more zero entry that ends any walk.
-struct KeyRemapTable {
-  KeyRemap entries[KEY_REMAPS];
-  KeyRemap end;
-};
-QZ_MACHDATA static KeyRemapTable sKeyRemaps;
-QZ_ASSET(QZ_GAME_CODE, "config_sKeyRemaps", sKeyRemaps.entries, "u32*2,u8*4")
 
 // ---------------------------------------------------------------- save layer
 
-// Stands in for the size of the storage box save block.
-u32 BoxMainSave_GetBlockSize(void) { return 992; }
-// Stands in for the defaults of the storage box save block: it stays zeroed.
-void BoxMainSave_InitBlock(void *) {}
-// Stands in for the size of the box tray block.
-u32 getSizeofBox(void) { return 4080; }
-// Stands in for the defaults of the box tray block: it stays zeroed.
-void initFullBox(void *) {}
-// Stands in for the size of the bag save block.
-u32 BagSave_GetBlockSize(void) { return 2540; }
-// Stands in for the defaults of the bag save block: it stays zeroed.
-void BagSave_Init(void *) {}
-// Stands in for the size of the player location save block.
-u32 PlayerSave_GetBlockSize(void) { return 168; }
-// Stands in for the defaults of the player location save block: it stays zeroed.
-void PlayerSave_Init(void *) {}
 // Stands in for the size of the tower survey save block.
 u32 RuderEdazu_GetSurveySaveSize(void) { return 4920; }
 // Stands in for the defaults of the tower survey save block: it stays zeroed.
@@ -89,8 +67,9 @@ u32 KibletFriendList_GetSize(void) { return 3412; }
 void KibletFriendList_Init(void *) {}
 // Stands in for the size of the communication-hub settings block.
 u32 HaloxSave_GetSize(void) { return 146; }
-// Stands in for the defaults of the communication-hub settings block: it stays zeroed.
-void HaloxSave_Init(void *) {}
+// Stands in for the defaults of the communication-hub settings block: zeroed
+// but for its shortcut registrations, which start empty.
+void HaloxSave_Init(void *block) { ShortcutSave_Init((u8 *)block + 92); }
 // Stands in for the size of the trainer card signature block.
 u32 TimeSigSave_GetSize(void) { return 1624; }
 // Stands in for the defaults of the trainer card signature block: it stays zeroed.
@@ -103,34 +82,10 @@ void MysteryGiftSaveData_Init(void *) {}
 u32 SomnarWorldSave_GetSize(void) { return 428; }
 // Stands in for the defaults of the companion world save block: it stays zeroed.
 void SomnarWorldSave_Init(void *) {}
-// Stands in for the size of the recorded voice block.
-u32 TriarVoice_GetSize(void) { return 1004; }
-// Stands in for the defaults of the recorded voice block: it stays zeroed.
-void initTislouthChatter(void *) {}
-// Stands in for the size of the game records block.
-u32 GameRecords_GetSize(void) { return 480; }
-// Stands in for the defaults of the game records block: it stays zeroed.
-void initTrainerCardInfoBlk(void *) {}
-// Stands in for the size of the sentence word save block.
-u32 QMSWordSave_GetSize(void) { return 168; }
-// Stands in for the defaults of the sentence word save block: it stays zeroed.
-void QMSWordSave_Init(void *) {}
-// Stands in for the size of the mail box block.
-u32 MailBox_GetSize(void) { return 1120; }
-// Stands in for the defaults of the mail box block: it stays zeroed.
-void MailBox_Clear(void *) {}
 // Stands in for the size of the stage show save block.
 u32 MusicalSave_GetSize(void) { return 676; }
 // Stands in for the defaults of the stage show save block: it stays zeroed.
 void MusicalSave_Init(void *) {}
-// Stands in for the size of the trainer log block.
-u32 TrainerLogSave_GetSize(void) { return 844; }
-// Stands in for the defaults of the trainer log block: it stays zeroed.
-void TrainerLogSave_Init(void *) {}
-// Stands in for the size of the event work block.
-u32 EventWork_GetBlockSize(void) { return 1246; }
-// Stands in for the defaults of the event work block: it stays zeroed.
-void EventWork_Init(void *) {}
 // Stands in for the size of the world trade data block.
 u32 WorldTradeData_GetBlockSize(void) { return 248; }
 // Stands in for the defaults of the world trade data block: it stays zeroed.
@@ -143,10 +98,6 @@ void GimmickSave_Init(void *) {}
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
 void StrengthRockSave_Init(void *) {}
-// Stands in for the size of the trainer game info block.
-u32 TrainerGameInfo_GetSize(void) { return 240; }
-// Stands in for the defaults of the trainer game info block: it stays zeroed.
-void TrainerGameInfo_Init(void *) {}
 // Stands in for the size of the ruda rozi levels block.
 u32 getSizeofProbabilityTable(void) { return 436; }
 // Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
@@ -259,20 +210,6 @@ const void *KeySystemData_GetMemoryLink(void *) { return nullptr; }
 u32 SomnarRadar_LoadAndCheckSaveData(HeapID) { return 0; }
 // Stands in for marking the radar companion record as read.
 void SomnarRadar_MarkRead(SaveControl *) {}
-// The sound mode option: stereo (0) in a zeroed block.
-u32 getSoundFlags(const void *trainerData) {
-  u32 w = 0;
-  if (trainerData) std::memcpy(&w, trainerData, 4);
-  return (w >> 4) & 3;
-}
-// The text-speed option.
-u32 Config_GetTextSpeed(const void *options) {
-  u32 w = 0;
-  if (options) std::memcpy(&w, options, 4);
-  return w & 0xF;
-}
-// The message language: the message library does not exist yet.
-void Config_ApplyMsgLanguage(const void *) {}
 // Remembering the controller for later lookups: nothing looks yet.
 void saveMainSaveAreaAddress(SaveControl *) {}
 
@@ -288,61 +225,11 @@ void saveMainSaveAreaAddress(SaveControl *) {}
   }
 }
 
-// The key remapping table handed to the input layer.
-void initKeyBlk(void) { setKeyBlkStarted(sKeyRemaps.entries); }
-// A play-time record, zeroed.
-void PlayTime_Init(void *record) { std::memset(record, 0, 8); }
-// Stands in for the options record's defaults: the record stays zeroed.
-void Config_Init(void *) {}
-// A stored sentence, cleared.
-void QMSData_Clear(QMSData *sentence) { std::memset(sentence, 0, 8); }
-// Stands in for CreateMailData: an empty mail at the heap's top end (its
-// reserved bytes zero, so records that copy it stay the same every time).
-MailData *CreateMailData(HeapID heap) {
-  MailData *mail = (MailData *)QJL_HeapAlloc((HeapID)(heap | HEAPID_TAIL), sizeof(MailData), TRUE);
-  ResetMailData(mail);
-  return mail;
-}
-
-// ---------------------------------------------------------------- game data
-
-// Event flags: all clear.
-BOOL EventWork_FlagGet(EventWork *, u32) { return FALSE; }
-// A zone's music: none.
-u16 DecideZoneHeaderBGMID(u32, u32) { return 0; }
-// Cycling and surfing music: not allowed.
-BOOL GetZoneFlagsEnableCycleSurfBGM(u32) { return FALSE; }
-// A zone's parent: itself.
-u16 GetZoneParentZone(u32 zone) { return (u16)zone; }
-// The memory scenes' zones.
-BOOL IsZoneFlashbackMemoryPostFX(u32 zone) {
-  return (zone >= 597 && zone <= 601) || zone == 603 || zone == 606 || zone == 607;
-}
-// A zone's place name: none.
-u16 ZoneData_GetPlaceNameID(u32) { return 0; }
-// Stands in for IsMetLocationTessari: the cross-game forest zones 76-105.
-BOOL IsMetLocationTessari(u32 zone) { return zone >= 76 && zone <= 105; }
 // The enhanced model: never on this host.
 BOOL isRunningOnVQHy(void) { return FALSE; }
 
 // ---------------------------------------------------------------- game data's neighbours
 
-// Stands in for the season of the real-time clock: spring.
-u32 Season_GetRealTime(void) { return 0; }
-// Stands in for GetRealTimeDayPeriod: daytime (period 0).
-u32 GetRealTimeDayPeriod(u32) { return 0; }
-// Stands in for GetLightChangeHoursForSeasons: every change at midnight.
-u32 GetLightChangeHoursForSeasons(u32, u32) { return 24; }
-// Stands in for the field music information: none.
-BGMInfo *BGMInfo_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field music information.
-void BGMInfo_Free(BGMInfo *) {}
-// Stands in for the zone's event data: none.
-EventData *EventData_Create(HeapID) { return nullptr; }
-// Stands in for emptying the zone's event data.
-void EventData_Reset(EventData *) {}
-// Stands in for freeing the zone's event data.
-void EventData_Free(EventData *) {}
 // Stands in for the map matrix system: none.
 MapMatrix *InitMapMatrix(HeapID) { return nullptr; }
 // Stands in for freeing the map matrix system.
@@ -351,20 +238,6 @@ void FreeMapMatrix(MapMatrix *) {}
 FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
 // Stands in for freeing the field actor system.
 void FldActSys_Free(FldActSys *) {}
-// Stands in for the field sound system: none.
-FieldSnd *FieldSnd_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field sound system.
-void FieldSnd_Free(FieldSnd *) {}
-// Stands in for the bag screen's cursor: none.
-BagCursor *BagCursor_Create(HeapID) { return nullptr; }
-// Stands in for the bag cursor's free-space filter.
-void BagCursor_SetFreeSpaceFilter(BagCursor *, BOOL) {}
-// Stands in for freeing the bag cursor.
-void BagCursor_Free(BagCursor *) {}
-// Stands in for the storage box accessor: none.
-BoxSaveAccessor *BoxSaveAccessor_Create(SaveControl *, HeapID) { return nullptr; }
-// Stands in for freeing the storage box accessor.
-void BoxSaveAccessor_Free(BoxSaveAccessor *) {}
 // Stands in for the online identity list's copy: none.
 WifiList *WifiList_Create(HeapID) { return nullptr; }
 // Stands in for freeing the online identity list's copy.
@@ -373,32 +246,14 @@ void WifiList_Free(WifiList *) {}
 void copyWifilist(const void *, void *) {}
 // Stands in for a pass-power level record's set-up: it stays zeroed.
 void PassPower_InitLevels(u8 *) {}
-// Stands in for a city state's set-up: it stays zeroed.
-void CityState_Init(u16 *) {}
 // Stands in for the running play time: an 8-byte record, zeroed.
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-// Stands in for copying a play-time record.
-void PlayTime_Copy(void *to, const void *from) {
-  if (to && from) std::memcpy(to, from, 8);
-}
-// Stands in for stamping the play time as saved now: no stamp.
-void PlayTime_SetLastSavedToNow(void *) {}
-// Stands in for adding play time: none counted.
-void updateGameTime(void *, u32) {}
 // Stands in for the wild encounter state: none.
 EncountState *CreateEncountManager(HeapID) { return nullptr; }
 // Stands in for freeing the wild encounter state.
 void EncountState_Free(EncountState *) {}
-// Stands in for the shortcut menu cursor's set-up: it stays zeroed.
-void ShortcutMenuPos_Init(u8 *) {}
-// Stands in for the shortcut registrations' address: offset 92 of the hub block.
-u8 *SaveControl_GetShortcutSave(SaveControl *save) { return (u8 *)SaveControl_GetBlockPtr(save, 32) + 92; }
-// Stands in for registering a key item on the shortcut button: nothing kept.
-void ShortcutSave_SetKeyItemRegistration(u8 *, u32, BOOL) {}
-// Stands in for a shortcut registration: none.
-BOOL ShortcutSave_IsRegistered(const u8 *, u32) { return FALSE; }
 // Stands in for the field follower work: none.
 FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field follower work.
@@ -411,10 +266,6 @@ void BeaconStatus_Free(BeaconStatus *) {}
 Calendar *Calendar_Create(HeapID) { return nullptr; }
 // Stands in for freeing the calendar.
 void Calendar_Free(Calendar *) {}
-// Stands in for the player state from the location block: unchanged.
-void SaveControl_LoadPlayerState(SaveControl *, PlayerState *) {}
-// Stands in for the player state into the location block: nothing stored.
-void SaveControl_SavePlayerState(SaveControl *, const PlayerState *) {}
 // Stands in for the actors from their save block: none loaded.
 void ActorSave_Load(void *, FldActSys *) {}
 // Stands in for the actors into their save block: nothing stored.
@@ -427,43 +278,12 @@ void RudaRoziSave_SetLevels(void *, const u8 *) {}
 void GimmickState_LoadSave(void *, u8 *) {}
 // Stands in for the gimmick state into its block: nothing stored.
 void GimmickState_StoreSave(void *, const u8 *) {}
-// Stands in for the flash flag from the location block: unchanged.
-void PlayerSave_LoadFieldStatus(void *, FieldStatus *) {}
-// Stands in for the flash flag into the location block: nothing stored.
-void PlayerSave_SaveFieldStatus(void *, FieldStatus *) {}
-// Stands in for the saved season: spring.
-u8 PlayerSave_LoadSeason(void *) { return 0; }
-// Stands in for saving the season: nothing stored.
-void PlayerSave_SaveSeason(void *, u8) {}
-// Stands in for the saved weather: none.
-u8 PlayerSave_LoadWeather(void *) { return 0; }
-// Stands in for saving the weather: nothing stored.
-void PlayerSave_SaveWeather(void *, u8) {}
-// Stands in for the follower values from the location block: unchanged.
-void PlayerSave_LoadFollowWk(void *, FieldFollowerCfg *) {}
-// Stands in for the follower values into the location block: nothing stored.
-void PlayerSave_SaveFollowWk(void *, FieldFollowerCfg *) {}
-// Stands in for the return location's address: offset 112 of the block.
-u16 *PlayerSave_GetReturnZoneIDPtr(void *block) { return (u16 *)((u8 *)block + 112); }
 // Stands in for the tower copy from its block: unchanged.
 void RuderEdazuSave_Load(void *, u8 *) {}
 // Stands in for the tower copy into its block: nothing stored.
 void RuderEdazuSave_Store(void *, const u8 *) {}
 // Stands in for the key system's city key: none.
 u32 KeyInfo_GetCityKey(SaveControl *) { return 0; }
-// Stands in for the communication hub option: bit 10 of the options.
-u32 Config_GetHaloxOn(const void *options) {
-  u32 w = 0;
-  if (options) std::memcpy(&w, options, 4);
-  return (w >> 10) & 1;
-}
-// Stands in for setting the communication hub option.
-void Config_SetHaloxOn(void *options, u32 on) {
-  u32 w;
-  std::memcpy(&w, options, 4);
-  w = (w & ~(1u << 10)) | ((on & 1) << 10);
-  std::memcpy(options, &w, 4);
-}
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -471,8 +291,6 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
 
-// A shooter item's index: not one.
-u32 ShooterItem_GetIndex(u16) { return 0; }
 // The timed effects: none.
 void PassPower_Init(void) {}
 // The timed effects' counters: none to count.
@@ -484,42 +302,11 @@ BOOL PassPower_IsIDValid(u32) { return FALSE; }
 
 // ---------------------------------------------------------------- texts
 
-// Copying a sentence.
-void QMSData_Copy(QMSData *to, const QMSData *from) { std::memcpy(to, from, 8); }
-// Comparing two sentences.
-BOOL QMSData_Equals(const QMSData *a, const QMSData *b) { return std::memcmp(a, b, 8) == 0; }
-// A new sentence, cleared.
-void QMSData_Init(QMSData *sentence, u32) { std::memset(sentence, 0, 8); }
-// Validating a sentence: nothing to check against yet.
-void QMSData_Validate(QMSData *, BOOL, HeapID) {}
-// A sentence's text: no strings yet.
-QJL_StrBuf *QMSData_GetSentenceString(const QMSData *, HeapID) { return nullptr; }
-// A sentence's expanded text: no strings yet.
-QJL_StrBuf *QMSData_ToStringWithWords(const QMSData *, HeapID, u32) { return nullptr; }
-// A sentence word: empty.
-s32 QMSData_GetWordIndex(const QMSData *, u32) { return -1; }
-// A number word: none.
-BOOL QMSData_IsWordNumber(const QMSData *, u32) { return FALSE; }
-// A sentence word: kept.
-u16 QMSWord_Validate(u16 word, BOOL, BOOL) { return word; }
-// A sentence number: values outside 1-10 become 1.
-u16 QMSNumber_Validate(u16 value, BOOL allowZero) {
-  if (value == 0 && allowZero) return 0;
-  return value >= 1 && value <= 10 ? value : 1;
-}
-// A word's text: no strings yet.
-void loadSayingToString(u16, QJL_StrBuf *, HeapID) {}
-// A box's name: no strings yet.
-void loadBoxNameToStrbuf(BoxData *, s32, QJL_StrBuf *) {}
 // A country's region file: none.
 u32 fetchFileNumOfDividedCountry(u32) { return 0; }
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
-// Stands in for BoxSaveAccessor_GetNextFreeBoxSlot: the first slot is free.
-BOOL BoxSaveAccessor_GetNextFreeBoxSlot(BoxSaveAccessor *, u32 *, u32 *) { return TRUE; }
-// Stands in for getBadgeCount: no badges.
-u32 getBadgeCount(void *) { return 0; }
 // Stands in for TransformVsVoskPartyBySeason: the forms stay.
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
@@ -528,10 +315,6 @@ u8 QJL_NetGetHandleNetId(void *) { return 0; }
 KeyInfo *getKeyInfoSaveBlk(SaveControl *) { return nullptr; }
 // Stands in for GetGameDifficulty: the normal difficulty.
 u32 GetGameDifficulty(KeyInfo *) { return 1; }
-// Stands in for GetZoneEasyChallengeModeLevelAdjust: no change.
-s16 GetZoneEasyChallengeModeLevelAdjust(u32) { return 0; }
-// Stands in for Config_Create: a cleared options record.
-void *Config_Create(HeapID heap) { return QJL_HeapAlloc(heap, 4, TRUE); }
 
 // ---------------------------------------------------------------- game system
 
@@ -558,10 +341,6 @@ GameEvent *CreateGameEntryPointEvent(GameSystem *, GameSysProcData *) { return n
 void GameBeaconSys_SetGameSystem(GameSystem *) {}
 // Stands in for telling the beacon system the game data.
 void GameBeaconSys_SetGameData(GameData *) {}
-// Stands in for stopping the play-time timer.
-void GameSystemTimer_Disable(void) {}
-// Stands in for the play-time timer's frame.
-void GameSystemTimer_Update(GameData *) {}
 // Stands in for the game communication system: none.
 GameCommSys *GameCommSys_Create(HeapID, GameData *) { return nullptr; }
 // Stands in for freeing the game communication system.
@@ -572,20 +351,6 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the interactive sound system: none.
-ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for freeing the interactive sound system.
-void ISS_Free(ISS *) {}
-// Stands in for the interactive sound system's frame.
-void ISS_Update(ISS *) {}
-// Stands in for the zone data system's start: no zone data yet.
-void InitZoneDataSystem(HeapID) {}
-// Stands in for the zone data system's end.
-void FreeZoneDataSystem(void) {}
-// Stands in for the field sound system's frame.
-void FieldSnd_Update(FieldSnd *) {}
-// Stands in for the field sound system's busy state: idle.
-BOOL FieldSnd_IsBusy(FieldSnd *) { return FALSE; }
 // Stands in for the field's map state: loaded.
 BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
 // Stands in for asking the field map process to end.
@@ -596,8 +361,6 @@ int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int FieldmapProc_Update(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the field map process's end.
 int FieldmapProc_End(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stands in for a zone's background-communication flag: allowed.
-BOOL IsZoneGameCommDisabled(u32) { return FALSE; }
 // Stands in for the network layer's error check: no error.
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the intrusion feature's consent: allowed.
@@ -638,6 +401,16 @@ void PortQzSweep_Frame(GameSystem *) {}
 // Stands in for this engine's map adapter: no capabilities yet.
 QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"M2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// ---------------------------------------------------------------- zone entities' neighbours
+
+// Stands in for a hidden item's event flag: none, so no item counts as taken.
+u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 0; }
+// Stands in for the zone's wild encounter record: cleared, none read.
+BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
+  std::memset(out, 0, ENC_DATA_SIZE);
+  return FALSE;
+}
 
 // ---------------------------------------------------------------- field scripts and UI
 
@@ -719,46 +492,11 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- later Parts of this library
 
-// The cries: none yet.
-void VoskVoice_Init(HeapID, u32 (*)(u32), u32 (*)(u32)) {}
-// The cries' frame: nothing plays.
-void VoskVoice_Update(void) {}
-// Stands in for getUIVarcIdx (the shared UI resources): the UI archive.
-u32 getUIVarcIdx(void) { return 82; }
-// Stands in for UIObjRes_Load (the UI sprite resources): the three files
-// into the cell actor system.
-void UIObjRes_Load(UIObjRes *res, const UIObjResDesc *desc, ClActUnit *, HeapID heapId) {
-  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(desc->archive, heapId);
-  res->screen = desc->screen;
-  res->paletteRes = (desc->flags & 1)
-                        ? ClActSys_LoadPltt(arc, desc->paletteFile, desc->screen, desc->paletteSlot * 32u, heapId)
-                        : ClActSys_LoadPlttRange(arc, desc->paletteFile, desc->screen, desc->paletteSlot * 32u,
-                                                 desc->firstPalette, desc->paletteCount, heapId);
-  res->charRes = ClActSys_LoadChars(arc, desc->charFile, (desc->flags & 2) != 0, desc->screen, heapId);
-  res->cellRes = ClActSys_LoadCellAnims(arc, desc->cellFile, desc->animFile, heapId);
-  QJL_ArcToolFree(arc);
-}
-// Stands in for UIObjRes_Free (the UI sprite resources).
-void UIObjRes_Free(UIObjRes *res) {
-  if (res->paletteRes >= 0) ClActSys_FreePltt((u32)res->paletteRes);
-  if (res->charRes >= 0) ClActSys_FreeChars((u32)res->charRes);
-  if (res->cellRes >= 0) ClActSys_FreeCellAnims((u32)res->cellRes);
-}
-// Stands in for UIObjRes_CreateActor (the UI sprite resources).
-ClActor *UIObjRes_CreateActor(UIObjRes *res, ClActUnit *unit, u8 x, u8 y, u16 sequence, HeapID heapId) {
-  const ClActorSetup s = {x, y, sequence, 0, 0};
-  return ClActor_Create(unit, (u16)res->charRes, (u16)res->paletteRes, (u16)res->cellRes, &s,
-                        res->screen == CLACT_VRAM_SUB ? 1 : 0, heapId);
-}
 
 // ---------------------------------------------------------------- records' neighbours
 
 // Stands in for the live competition record's defaults: it stays zeroed.
 void LiveMatchData_Init(void *) {}
-// Stands in for the random match data's defaults: it stays zeroed.
-void RndMatchData_Init(void *) {}
-// Stands in for the bag cursor's free-space filter: off.
-u32 BagCursor_GetFreeSpaceFilter(BagCursor *) { return 0; }
 // Stands in for the online login: offline, it ends at once not logged in
 // (the result word of its parameter, after the token and two settings).
 static int LoginEnds(QJL_Proc *, int *, void *param, void *) {
@@ -822,5 +560,25 @@ BOOL GameBeacon_HasMissionInfo(const void *beacon) {
 void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 // Stands in for the zone test of the cross-game forest's hub: zone 279.
 BOOL IsZoneTessariHub(u16 zone) { return zone == 279; }
+
+// ---------------------------------------------------------------- the field records' neighbours
+
+// Stands in for getGameVersion: this build's version id.
+u32 getGameVersion(void) { return kEditionId; }
+// Stands in for getGameOrigin: this build's version id.
+u32 getGameOrigin(GameCommSys *) { return kEditionId; }
+// Stands in for getBirthdayMonthDay: the console owner's birthday.
+void getBirthdayMonthDay(u8 *month, u8 *day) {
+  OS_OwnerInfo info;
+  OS_GetOwnerInfo(&info);
+  *month = info.birthdayMonth;
+  *day = info.birthdayDay;
+}
+// Stands in for GetDefaultWeatherValue: no forced weather.
+u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
+// Stands in for Calendar_GetWeather: weather 0.
+u32 Calendar_GetWeather(Calendar *, u32) { return 0; }
+// Stands in for EncountSave_IsAnyEntryActive: no entry is active.
+BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
 
 } // namespace QZ_NS

@@ -178,4 +178,42 @@ TEST_F(TaskMenu, BlinkLengthAndPulse) {
   AppTaskMenu_Free(m);
 }
 
+TEST_F(TaskMenu, SingleButtonTouchEdgesFlashAndPalette) {
+  AppTaskMenuWin *w = AppTaskMenuWin_CreateEx(res_, &items_[0], 4, 10, 8, 3, TRUE, TRUE, 0);
+  EXPECT_TRUE(AppTaskMenuWin_IsUpdatingText(w));
+  // The button spans x 32-96 and y 80-104, both ends included.
+  struct Case {
+    int x, y;
+    bool hit;
+  } cases[] = {{32, 80, true}, {96, 104, true}, {31, 90, false}, {97, 90, false}, {60, 105, false}};
+  m2test::HoldKeys(0);
+  for (const Case &c : cases) {
+    m2test::TouchAt(-1, 0);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    m2test::TouchAt(c.x, c.y);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    EXPECT_EQ(AppTaskMenuWin_IsTouched(w), c.hit) << c.x << "," << c.y;
+  }
+  while (!PrintQueue_IsEmpty(queue_)) PrintQueue_Main(queue_);
+  AppTaskMenuWin_Update(w);
+  EXPECT_FALSE(AppTaskMenuWin_IsUpdatingText(w)) << "sent once printed";
+  AppTaskMenuWin_SetFlashing(w, TRUE);
+  u32 frames = 0;
+  while (!AppTaskMenuWin_IsFlashFinished(w) && frames < 40) {
+    AppTaskMenuWin_Update(w);
+    frames++;
+  }
+  EXPECT_EQ(frames, 8u) << "fast";
+  AppTaskMenuWin_ResetFlash(w);
+  EXPECT_FALSE(AppTaskMenuWin_IsFlashing(w));
+  AppTaskMenuWin_SetPalette(w, res_, 6, 0, 0x7FFF);
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[11 * 32 + 5] >> 12, 7) << "inactive in the new slot + 1";
+  AppTaskMenuWin_SetActive(w, TRUE);
+  AppTaskMenuWin_Update(w);
+  EXPECT_EQ(w->pulseColour, 15 | 15 << 5 | 15 << 10) << "the middle of its own colours";
+  AppTaskMenuWin_Free(w);
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[11 * 32 + 5], 0) << "its screen area cleared";
+  res_->palette = PAL;
+}
+
 }  // namespace

@@ -135,10 +135,15 @@ TEST_F(BattleRec, SlotsLoadAsTheirRecordingsWere) {
   EXPECT_FALSE(BattleRec_IsSlotValid(save_, 0, &result, 1));
   EXPECT_EQ(result, 2u);
   // A body checksum changed after finishing: the body descrambles with the
-  // wrong seed, which garbles its marker too.
+  // wrong seed, its marker garbled too, yet the header says it was recorded.
   BattleRec_Init(0);
   ASSERT_EQ(Finish(0, 7, 3, [] { ((u8 *)BattleRec_GetBody())[6108] ^= 0x40; }), 2u);
   BattleRec_LoadToCurrent(save_, 0, &result, 3);
+  EXPECT_EQ(result, 2u);
+  // A recording without its header marker is nothing recorded.
+  BattleRec_Init(0);
+  ASSERT_EQ(Finish(0, 7, 0, [] { BattleRec_GetHeader()->marker = 0; }), 2u);
+  BattleRec_LoadToCurrent(save_, 0, &result, 0);
   EXPECT_EQ(result, 0u);
 }
 

@@ -166,8 +166,13 @@ TEST_F(Creatures, AResetMailIsNotAValidMail) {
   EXPECT_EQ(m.design, 0xFF);
   for (u16 c : m.name) EXPECT_EQ(c, CHAR_EOM);
   EXPECT_EQ(m.stampWord, 0xFFFF);
-  for (auto &s : m.sentences)
-    for (u8 b : s) EXPECT_EQ(b, 0);
+  for (auto &s : m.sentences) {  // cleared: no sentence, both words empty
+    u16 w[4];
+    std::memcpy(w, s, 8);
+    EXPECT_EQ(w[0], 0xFFFF);
+    EXPECT_EQ(w[2], 0xFFFF);
+    EXPECT_EQ(w[3], 0xFFFF);
+  }
 }
 
 TEST_F(Creatures, FriendshipBandsBonusesAndLimits) {

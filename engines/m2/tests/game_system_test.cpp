@@ -30,7 +30,11 @@ extern "C" void __wrap__Z15ZuraRizor_FramePK15ZuraRizorStatus(const ZuraRizorSta
 extern "C" BOOL __wrap__ZN3kav22PortTransition_InChainEPNS_10GameSystemE(GameSystem *) { return gTransition; }
 
 // The field sound's busy state and the communication boot, as each case sets them.
-extern "C" BOOL __wrap__ZN3kav15FieldSnd_IsBusyEPNS_8FieldSndE(FieldSnd *) { return gSoundBusy; }
+// The field sound's busy state, as a case sets it, or the real one.
+extern "C" BOOL __real__ZN3kav15FieldSnd_IsBusyEPNS_8FieldSndE(FieldSnd *sound);
+extern "C" BOOL __wrap__ZN3kav15FieldSnd_IsBusyEPNS_8FieldSndE(FieldSnd *sound) {
+  return gSoundBusy || __real__ZN3kav15FieldSnd_IsBusyEPNS_8FieldSndE(sound);
+}
 extern "C" void __wrap__ZN3kav16GameCommSys_BootEPNS_11GameCommSysEjPv(GameCommSys *, u32, void *) { gBooted = TRUE; }
 
 namespace {

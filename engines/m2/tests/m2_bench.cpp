@@ -6,8 +6,9 @@
 // the game, unchanged and with one block changed, and the load of the file;
 // twenty parameters of a creature record one by one against one bracketed
 // descramble; a particle frame; a multi-cell sprite draw with its shadow;
-// a circle wipe's 192 per-line handlers of
-// one frame.
+// a circle wipe's 192 per-line handlers of one frame; a frame-list step
+// that draws an entering row against one background layer update; two
+// frames of the interactive sound system with every part enabled.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,8 +29,11 @@
 
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
+#include "m2/bmpwin.h"
+#include "m2/frame_list.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
+#include "m2/iss.h"
 #include "m2/main.h"
 #include "m2/mcss.h"
 #include "mcss_fix.h"
@@ -363,6 +367,11 @@ BENCHMARK(ParticleFrame);
 // shadow; the counter gives the geometry messages of a draw.
 void McssDraw(benchmark::State &state) {
   Prepare();
+  // The fixture's archives 11 and 12, whatever an earlier case left in the
+  // path list.
+  static const char *paths[13];
+  for (u32 i = 0; i < 13; i++) paths[i] = i == 11 ? "a/0/1/1" : i == 12 ? "a/0/1/2" : "a/0/0/0";
+  QJL_ArcSysInit(paths, 13);
   if (!mcssfix::WriteArchives()) std::abort();
   MCSSSys *sys = MCSSSys_Create(1, 0);
   const MCSSLoadInfo info = {12, mcssfix::CHARS, mcssfix::PLTT, mcssfix::CELLS, mcssfix::ANIMS,
@@ -401,5 +410,109 @@ void CircleWipeLines(benchmark::State &state) {
   QJL_VBlankUpdate();
 }
 BENCHMARK(CircleWipeLines);
+
+// Layer 0 as a 256 x 256 text layer on heap 1.
+void TextLayer() {
+  QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x10};
+  QJL_BGSysSetVRAMBanks(&banks);
+  QJL_BGSysCreate(1);
+  QJL_BGSysHeader h{};
+  h.screenBufferSize = 0x800;
+  h.screenSize = 1;
+  h.screenBase = 31;
+  h.charBase = 1;
+  h.charAreaSize = 0x4000;
+  QJL_BGSysCreateBG(0, &h, BG_MODE_TEXT);
+}
+
+// A frame-list scroll step that starts a row: the entering row drawn from
+// its slot and its text window, the layer moved; all six rows visible.
+void FrameListScrollRow(benchmark::State &state) {
+  Prepare();
+  TextLayer();
+  BmpWin_InitAllocator(1);
+  FrameListSetup s = {};
+  s.bgFrame2 = FRAMELIST_NO_LAYER;
+  s.rowWidth = 28;
+  s.rowHeight = 4;
+  s.textX = 1;
+  s.textY = 1;
+  s.textWidth = 10;
+  s.textHeight = 2;
+  const u8 speeds[6] = {16, 8, 4, 2, 1, 1};
+  std::memcpy(s.speeds, speeds, 6);
+  s.maxItems = 200;
+  s.rowScreenCount = 1;
+  s.pageRows = 6;
+  FrameList *list = FrameList_Create(&s, 1);
+  romfix::Bytes pal = romfix::Varc({romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(64, 0x1234))})});
+  QJL_ArcTool *arc = QJL_ArcSysCreateMemoryHandle(pal.data(), (u32)pal.size(), 1);
+  FrameList_LoadCursorPalette(list, arc, 0, 2, 3);
+  QJL_ArcToolFree(arc);
+  for (u32 i = 0; i < 200; i++) FrameList_AddItem(list, 0, (s32)i);
+  while (FrameList_Draw(list)) {
+  }
+  for (auto _ : state) {
+    list->scroll = 0;
+    list->speed = 16;
+    list->rowsLeft = 1;
+    list->framesLeft = 0;
+    list->returnMode = FRAMELIST_WAIT;
+    list->mode = FRAMELIST_SCROLLING;
+    benchmark::DoNotOptimize(FrameList_Main(list));
+  }
+  FrameList_Free(list);
+  BmpWin_FreeAllocator();
+  QJL_BGSysFree();
+}
+BENCHMARK(FrameListScrollRow);
+
+// The peer: one frame update that uploads that layer's 2 KB screen.
+void BGSysUpdateOneLayer(benchmark::State &state) {
+  Prepare();
+  TextLayer();
+  for (auto _ : state) {
+    QJL_BGSysQueueScrLoad(0);
+    QJL_BGSysUpdate();
+  }
+  QJL_BGSysFree();
+}
+BENCHMARK(BGSysUpdateOneLayer);
+// Two frames of the interactive sound system (one that moves the every
+// other frame parts, one that doesn't) with all six parts enabled, sixteen
+// 3D sources and the player walking.
+void IssFrames(benchmark::State &state) {
+  Started();
+  // The game's archives again: an earlier case points the reader elsewhere.
+  static const char *paths[ARC_COUNT];
+  for (u32 i = 0; i < ARC_COUNT; i++) paths[i] = VARC_PATH_LIST[i];
+  QJL_ArcSysInit(paths, ARC_COUNT);
+  static GameData *gd = GameData_Create(1);
+  ISS *iss = ISS_Create(gd, 1);
+  ISS_Update(iss);  // the music is chosen: none
+  PlayerState *player = GameData_GetPlayerState(gd);
+  player->zoneId = 10;
+  ISSRoadSys_Enable(iss->road);
+  ISSCitySys_Enable(iss->city);
+  ISSDungeonSys_Enable(iss->dungeon);
+  ISSZoneSys_Enable(iss->zone, 20);
+  ISSSwitchSys_Enable(iss->sw);
+  ISS3DSoundSys_Enable(iss->sound3d);
+  const VEC_Vec eye = {0, 0, 0}, target = {0, 0, -4096};
+  ISS3DSoundSys_SetListener(iss->sound3d, &eye, &target);
+  for (u32 i = 0; i < ISS_3D_UNITS; i++) {
+    const VEC_Vec at = {(s32)i * 0x8000 - 0x40000, 0x1000, -(s32)i * 0x4000};
+    ISS3DSoundSys_EnableUnit(iss->sound3d, i, 0x100000, 127);
+    ISS3DSoundSys_SetUnitLocation(iss->sound3d, i, &at);
+  }
+  s32 step = 0;
+  for (auto _ : state) {
+    player->pos.x = (++step & 63) << 12;
+    ISS_Update(iss);
+    ISS_Update(iss);
+  }
+  ISS_Free(iss);
+}
+BENCHMARK(IssFrames);
 
 } // namespace

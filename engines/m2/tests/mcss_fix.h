@@ -35,8 +35,9 @@ inline std::vector<romfix::Bytes> Members() {
   const std::vector<G2dCell> cells = {{0, {{{0, 0, 0}}}}, {0, {{{0, 0, 0}}}}};
   const Bytes anims = G2dFile({G2dAbnk({{2, 0, {{0, 4}}}, {2, 0, {{1, 4}}}})});
   const Bytes multi = G2dFile({G2dMcbk({{2, {{0, 8, -4, 0x000}, {1, 0, 0, 0x100}}}})});
-  G2dSequence moved{2, 0, {{0, 30, 16, 32}}, 2};
-  const Bytes multiAnims = G2dFile({G2dAbnk({moved})});
+  // Sequence 1 plays once: two frames of two, the second moved by 4.
+  G2dSequence moved{2, 0, {{0, 30, 16, 32}}, 2}, once{1, 0, {{0, 2, 0, 0}, {0, 2, 4, 0}}, 2};
+  const Bytes multiAnims = G2dFile({G2dAbnk({moved, once})});
   // Cell 0: one 32 x 16 part at s 0; cell 1: part A 16 x 16 at (1.0, -0.5)
   // from s 32, part B 16 x 8 from s 48.
   const std::vector<std::array<s32, 12>> quads = {

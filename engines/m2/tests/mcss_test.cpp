@@ -243,6 +243,38 @@ TEST_F(McssFade, ATintDuringAFadeIsShownByTheFade) {
   EXPECT_FALSE(s_->flags & MCSS_TINTED);
 }
 
+TEST_F(Mcss, AFadeThroughTheVerticalBlankAndALoopedSequence) {
+  MCSS *s = Loaded();
+  MCSS_StartFade(s, 0, 16, -15, 0x001F);
+  MCSSSys_Update(sys_);
+  VBlank(100);
+  EXPECT_EQ(TexPltt(0x1000, 2), 0x102) << "level 0, waiting for the window";
+  MCSSSys_Update(sys_);
+  VBlank();
+  EXPECT_EQ(TexPltt(0x1000, 2), 0x001F) << "the later level replaced the pending one";
+  EXPECT_FALSE(MCSS_IsFading(s));
+  EXPECT_EQ(s->fadeTask, nullptr);
+
+  EXPECT_EQ(MCSS_GetSequenceCount(s), 2u);
+  MCSS_SetAnimation(s, 1);
+  MCSS_SetLoopAnimation(s);
+  std::vector<u16> frames;
+  for (int i = 0; i < 6; i++) {
+    MCSSSys_Update(sys_);
+    frames.push_back(QVS_G2dGetAnimCtrlCurrentFrame(&s->mcAnim.animCtrl));
+  }
+  EXPECT_EQ(frames, (std::vector<u16>{0, 1, 1, 0, 0, 1})) << "the end requests a restart, the next update makes it";
+  MCSS_PauseAnimation(s);
+  MCSS_FreezeAnimation(s);
+  EXPECT_EQ(MCSS_IsPaused(s), 3u);
+  MCSSSys_Update(sys_);
+  MCSSSys_Update(sys_);
+  EXPECT_EQ(QVS_G2dGetAnimCtrlCurrentFrame(&s->mcAnim.animCtrl), 1u);
+  MCSS_SetAnimation(s, 7);  // no such sequence: nothing steps or draws
+  MCSSSys_Update(sys_);
+  EXPECT_TRUE(Draw().empty());
+}
+
 TEST_F(Mcss, AMosaicReloadsThePictureInBlocks) {
   MCSS *s = Loaded();
   MCSS_SetMosaic(sys_, s, 0);
@@ -310,6 +342,20 @@ TEST_F(Mcss, FilesThatLieLoadNothing) {
     EXPECT_EQ(QJL_HeapGetAllocationCount(kHeap), before);
   }
   EXPECT_EQ(sys_->sprites[0], nullptr);
+  // Reloaded from damaged files, a sprite keeps its slot but nothing to
+  // step, fade or draw, until files that hold load again.
+  MCSS *s = Loaded();
+  MCSS_StartFade(s, 0, 16, 0, 0);
+  const MCSSLoadInfo bad = Info(MULTI_BAD), good = Info();
+  MCSS_Reload(sys_, s, &bad);
+  MCSSSys_Update(sys_);
+  MCSS_BlendPalette(sys_, s, 4, 0);
+  EXPECT_TRUE(Draw().empty());
+  EXPECT_EQ(sys_->sprites[0], s);
+  MCSS_Reload(sys_, s, &good);
+  VBlank();
+  VBlank();
+  EXPECT_EQ(Draw().size(), 6u);
 }
 
 TEST_F(Mcss, PartsInOrderWithDepthsPolygonIdsAndShadows) {

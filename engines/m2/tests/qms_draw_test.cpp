@@ -36,7 +36,8 @@ extern "C" QJL_StrBuf *__real__ZN3kav25QMSData_ToStringWithWordsEPKNS_7QMSDataEt
 extern "C" s32 __real__ZN3kav20QMSData_GetWordIndexEPKNS_7QMSDataEj(const QMSData *, u32);
 extern "C" BOOL __real__ZN3kav20QMSData_IsWordNumberEPKNS_7QMSDataEj(const QMSData *, u32);
 namespace {
-bool gFake = false;  // on while a sentence case runs
+bool gFake = false;       // on while a sentence case runs
+u32 gExpandedLength = 4;  // 'H's and an 'A' of the expanded text
 }
 
 // "HH<word 0>A<word 1>", and the expanded text "HHHA".
@@ -47,7 +48,9 @@ extern "C" QJL_StrBuf *__wrap__ZN3kav25QMSData_GetSentenceStringEPKNS_7QMSDataEt
 extern "C" QJL_StrBuf *__wrap__ZN3kav25QMSData_ToStringWithWordsEPKNS_7QMSDataEtj(const QMSData *q, HeapID heap,
                                                                                   u32 n) {
   if (!gFake) return __real__ZN3kav25QMSData_ToStringWithWordsEPKNS_7QMSDataEtj(q, heap, n);
-  return Text({'H', 'H', 'H', 'A'}, heap);
+  std::vector<u16> t(gExpandedLength - 1, 'H');
+  t.push_back('A');
+  return Text(t, heap);
 }
 extern "C" s32 __wrap__ZN3kav20QMSData_GetWordIndexEPKNS_7QMSDataEj(const QMSData *q, u32 i) {
   if (!gFake) return __real__ZN3kav20QMSData_GetWordIndexEPKNS_7QMSDataEj(q, i);
@@ -69,6 +72,7 @@ class Sentence : public M2Test {
     Heaps();
     m2test::QuietInput();
     gFake = true;
+    gExpandedLength = 4;
     using namespace romfix;
     std::vector<Bytes> icons(47);
     icons[1] = G2dFile({G2dPltt(3, std::vector<u16>(80, 0x7FFF))});
@@ -151,6 +155,26 @@ TEST_F(Sentence, NumberWordIsAnIconThatFollowsTheScroll) {
   QMSDraw_Clear(draw_, 0, TRUE);
   EXPECT_FALSE(QMSDraw_IsDrawn(draw_, 0));
   EXPECT_EQ(draw_->slots[0].iconUsed[0], 0);
+}
+
+TEST_F(Sentence, AnEmptyWordIsABlankBoxOverTheText) {
+  // The text printed at once, then the box filled over where the word goes.
+  PrintQueue_SetQueueAlways(queue_, FALSE);
+  gExpandedLength = 20;
+  QMSDraw_SetBackColor(draw_, 9);
+  const FakeSentence q = {0, 0, {0x0005, 0xFFFF}};
+  QMSDraw_Print(draw_, a_, (const QMSData *)&q, 0);
+  ASSERT_TRUE(PrintQueue_IsEmpty(queue_));
+  u32 inside = 0, text = 0;
+  for (u32 y = 0; y < 16; y++)
+    for (u32 x = 0; x < 160; x++) {
+      const u32 p = m2test::Pixel(a_->bitmap, x, y);
+      if (x >= 19 && x < 19 + 84) inside += p != 9;
+      else if (x < 19) text += p != 9;
+    }
+  EXPECT_EQ(inside, 0u) << "84 x 16 of the back colour after \"HHA\"";
+  EXPECT_GT(text, 0u) << "the text before the box is drawn";
+  EXPECT_FALSE(draw_->slots[0].iconUsed[0]) << "a plain word is text";
 }
 
 TEST_F(Sentence, CopyMovesIconsByTheWindowsDistance) {

@@ -338,6 +338,16 @@ TEST_F(Snd, StreamsAndSmallHelpers) {
   EXPECT_FALSE(QJL_SndStreamCheckInit());
   EXPECT_FALSE(QJL_SndStreamIsPlaying());
   QJL_SndStreamStop();  // nothing set up: nothing happens
+  QJL_SndStreamInit(0);
+  EXPECT_TRUE(QJL_SndStreamCheckInit());
+  QJL_SndStreamPlay(0);  // the kit's archive has no streams
+  EXPECT_FALSE(QJL_SndStreamIsPlaying());
+  QJL_SndStreamFadeStop(4);
+  QJL_SndStreamFree();
+  EXPECT_FALSE(QJL_SndStreamCheckInit());
+  // Started again, as after a game sync: the archive is opened once more.
+  QJL_SndInit();
+  EXPECT_NE(QVS_SndArcGetSeqInfo(1), nullptr);
   s16 wave[5];
   SinWaveTable_Make(wave, 5, 0x4000, 8 << 12);
   EXPECT_EQ(std::vector<s16>(wave, wave + 5), (std::vector<s16>{0, 8, 0, -8, 0}));

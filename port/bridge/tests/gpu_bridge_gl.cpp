@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -13,10 +14,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bridge/diag_rec.h"
 #include "bridge_scene.h"
 #include "gpu/gpu.h"
 #include "gpu/gpu_compose.h"
@@ -236,6 +240,27 @@ TEST_F(GpuBridgeGl, ALostContextIsRebuiltAtTheNextFrame) {
   Save("gpu_bridge_after_loss.png", after);
 }
 
+}  // namespace
+
+namespace {
+// Run with QZPORT_GPU_TEXCACHE=exact and QZPORT_GPU_TCAB=1: every picture is
+// drawn with and without the texture cache's frame and the two agree; the
+// count comes every 300 pictures.
+TEST_F(GpuBridgeGl, TheTextureCacheComparisonFindsNoDifference) {
+  if (!getenv("QZPORT_GPU_TCAB")) GTEST_SKIP() << "needs QZPORT_GPU_TCAB and QZPORT_GPU_TEXCACHE";
+  s_SIM_config.Resolution = 1;
+  s_SIM_config.Renderer = 2;
+  SIM_RendererPoll();
+  CaptureStdout();
+  for (int i = 0; i < 70; i++) ThreeFrames();
+  const std::string out = CapturedStdout();
+  ASSERT_EQ(SIM_RendererActive(), 2) << out;
+  EXPECT_NE(out.find("qzport: Renderer=gpu: TCAB: 300 pictures (0 in-between) compared at 1x, "), std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" 0 differ (0 px)\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("this one differs"), std::string::npos) << out;
+  EXPECT_EQ(out.find("vcore draws"), std::string::npos) << out;
+}
 }  // namespace
 
 namespace {
@@ -555,6 +580,81 @@ TEST_F(GpuBridgeGl, InBetweensAreComposedOnRequest) {
   }
   sSlots = 0;
   EXPECT_GE(tested, 4);
+}
+
+// Renderer3D "fast": the renderer's set-up passes on llvmpipe, the front
+// end learns so with the mode, and the window keeps its picture but for
+// the triangle's edge pixels.
+TEST_F(GpuBridgeGl, TheFastRendererIsTakenWhereItsSetUpPasses) {
+  s_SIM_config.Resolution = 1;
+  s_SIM_config.Renderer = 2;
+  s_SIM_config.Renderer3D = 0;
+  SIM_RendererPoll();
+  const std::vector<u8> exact = ThreeFrames();
+  s_SIM_config.Renderer3D = 1;
+  SIM_RendererPoll();
+  ThreeFrames();
+  const std::vector<u8> fast = ThreeFrames();
+  s_SIM_config.Renderer3D = 0;
+  const char *text = nullptr;
+  EXPECT_EQ(SIM_Renderer3DFastState(&text), 1);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "OpenGL: framebuffer fetch");
+  ASSERT_EQ(SIM_RendererActive(), 2);
+  const int d = Differ(exact, fast);
+  EXPECT_LT(d, (int)(fast.size() / 4 / 100)) << "more than 1% of the window differs";
+  EXPECT_GT(d, 0) << "drawn by the exact renderer";
+  Save("gpu_bridge_fast_1x.png", fast);
+  SIM_RendererPoll();
+  ThreeFrames();
+}
+
+// While the recorder records, each keyframe of a tick with in-betweens
+// gives it a keyframe and a tick summary.
+TEST_F(GpuBridgeGl, TheRecorderGetsAKeyframeAndATickForEachKeyframe) {
+  char tmpl[] = "/tmp/gpudiagXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  setenv("QZPORT_DIAGREC_DIR", dir.c_str(), 1);
+  s_SIM_config.Resolution = 1;
+  s_SIM_config.Renderer = 2;
+  SIM_RendererPoll();
+  ThreeFrames();
+  ASSERT_EQ(SIM_RendererActive(), 2);
+  sSlots = 4;
+  Scene();
+  ASSERT_EQ(qzport_diagrec_start(30, nullptr), 1);
+  const u64 now = SIM_PaceNowNs();
+  qzdiag::DrTap(0, now, 1, 0, 0, 0, now, now, 0, now, 0);
+  qzdiag::DrTap(0, now + 1000000000ull, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+  ASSERT_EQ(qzport_diagrec_state(), 2);
+  for (int f = 0; f < 6; f++) {
+    Moved(8 * f);
+    VBlank();
+  }
+  sSlots = 0;
+  ThreeFrames();
+  qzport_diagrec_flush();
+  std::string file;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (e->d_name[0] != '.') file = dir + "/" + e->d_name;
+    closedir(d);
+  }
+  ASSERT_FALSE(file.empty());
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  std::remove(file.c_str());
+  rmdir(dir.c_str());
+  unsetenv("QZPORT_DIAGREC_DIR");
+  const auto field = [&](const char *name) {
+    const size_t at = text.find(std::string("\n") + name + "=");
+    return at == std::string::npos ? -1 : atoi(text.c_str() + at + strlen(name) + 2);
+  };
+  EXPECT_GE(field("keyframes"), 5) << text.substr(0, 400);
+  EXPECT_GE(field("ticks"), 5) << text.substr(0, 400);
 }
 
 // An in-between still being prepared: with 1.5 ms or less left the request

@@ -4,6 +4,7 @@
 // thread; no GL here.
 #include <limits.h>
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -89,12 +90,21 @@ struct Settings {
   int seam, jitter, j;
 };
 
+// A setting's number; text that is not one is said once, with the value
+// its leading digits give.
+long Number(const char *name, const char *v, long unset, long mask) {
+  if (!v || !*v) return unset;
+  char *end = nullptr;
+  const long n = strtol(v, &end, 10);
+  if (*end) fprintf(stderr, "gpu: %s=%s: not a number; %ld used\n", name, v, n & mask);
+  return n;
+}
+
 Settings ReadSettings() {
   static int aids = -1;
   if (aids < 0) {
-    const char *s = getenv("QZPORT_FAST_SEAM"), *j = getenv("QZPORT_FAST_JITTER");
-    const int seam = s && *s ? (int)(strtol(s, nullptr, 10) & 3) : 3;
-    const long j0 = j && *j ? strtol(j, nullptr, 10) : 0;
+    const int seam = (int)(Number("QZPORT_FAST_SEAM", getenv("QZPORT_FAST_SEAM"), 3, 3) & 3);
+    const long j0 = Number("QZPORT_FAST_JITTER", getenv("QZPORT_FAST_JITTER"), 0, -1);
     const int J = j0 >= 2 ? (j0 > 256 ? 256 : (int)j0) : 0;
     aids = seam | (j0 != 0 ? 4 : 0) | J << 3;
   }

@@ -10,8 +10,10 @@
 
 #include <array>
 #include <initializer_list>
+#include <string>
 
 #include "gpu/gpu.h"
+#include "testsupport/capture.h"
 #include "gpu/gpu_spans.h"
 #include "sim/src/vcore/vcore3d.h"
 #include "sim/tests/vcore3d_states.h"
@@ -284,7 +286,14 @@ TEST(GpuFast, CornersJustOutsideAnEdgeGetSlivers) {
   vcstates::Ctx c = Frame({{{{20, 30}, {20, 90}, {100, 90}, {100, 30}}}, {{{101, 40}, {101, 60}, {140, 60}, {140, 40}}}});
   ASSERT_EQ(c->polygonCount, 2u);
   Built b;
+  CaptureStderr();
   Build(b, c.get(), 1);
+  // Text that is not a number is said (the setting is read once a run).
+  const std::string said = CapturedStderr();
+  if (v && (!*v || strspn(v, "0123456789") != strlen(v)))
+    EXPECT_EQ(said, std::string("gpu: QZPORT_FAST_SEAM=") + v + ": not a number; " + std::to_string(seam) + " used\n");
+  else
+    EXPECT_EQ(said.find("QZPORT_FAST_SEAM"), std::string::npos) << said;
   int slivers = 0;
   for (int i = 0; i < b.fast.nverts; i++) slivers += ((int)b.V(i)[10] & GPU_FAST_SLIVER) != 0;
   // Two corners on the edge: (start, corner 1, corner 2) and (start, corner 2, end).

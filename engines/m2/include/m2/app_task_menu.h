@@ -101,6 +101,4 @@ void AppTaskMenuWin_FlushMap(AppTaskMenuWin *win);
 void AppTaskMenuWin_Free(AppTaskMenuWin *win);
 void AppTaskMenuWin_FreeKeepScreen(AppTaskMenuWin *win);
 
-u32 getUIVarcIdx(void);
-
 } // namespace QZ_NS

@@ -274,7 +274,7 @@ MapMatrix *InitMapMatrix(HeapID heap);
 void FreeMapMatrix(MapMatrix *matrix);
 FldActSys *FldActSys_Create(HeapID heap, u32 actors, void *block);
 void FldActSys_Free(FldActSys *system);
-FieldSnd *FieldSnd_Create(HeapID heap);
+FieldSnd *FieldSnd_Create(GameData *data, HeapID heap);
 void FieldSnd_Free(FieldSnd *sound);
 BagCursor *BagCursor_Create(HeapID heap);
 void BagCursor_SetFreeSpaceFilter(BagCursor *cursor, BOOL on);

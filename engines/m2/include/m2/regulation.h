@@ -99,6 +99,7 @@ struct RegulationPrintMsg {
   QJL_StrBuf *texts[REG_PRINT_LINES];
   u8 mode;
 };
+static_assert(sizeof(RegulationPrintMsg) == 112, "the printed rules record");
 
 Regulation *Regulation_Create(HeapID heap);
 void Regulation_Copy(const Regulation *source, Regulation *destination);
@@ -138,8 +139,5 @@ BOOL VoskRegulation_PartyHasEgg(Regulation *regulation, VoskParty *party);
 BOOL QVL_VskIsLegendNational(u32 species);
 RegulationPrintMsg *VoskRegulation_CreatePrintMsg(Regulation *regulation, QJL_WordSet *words, HeapID heap, u32 mode);
 void VoskRegulation_FreePrintMsg(RegulationPrintMsg *printed);
-
-// Of the creature data's later Parts.
-void setNicknameToNick(PartyVsk *creature);
 
 } // namespace QZ_NS

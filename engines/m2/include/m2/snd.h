@@ -129,6 +129,7 @@ void QJL_SndStreamUpdate(void);
 BOOL QJL_IRQCartDataTransferIsEnabled(void);
 void SinWaveTable_Make(s16 *out, u32 count, u16 angleStep, FX_fx32 amplitude);
 void SNDEX_Init(void);
+int SNDEX_SetIirFilter(int channel, const void *filter);
 
 // ---- the music stack
 void QJL_SndBGMStack_SetHeap(QVS_SndHeap *heap);

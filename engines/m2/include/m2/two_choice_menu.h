@@ -8,7 +8,7 @@
 #include "m2/heap.h"
 #include "m2/print_queue.h"
 #include "m2/strbuf.h"
-#include "m2/ui_obj_res.h"
+#include "m2/ui_scene.h"
 
 namespace QZ_NS {
 

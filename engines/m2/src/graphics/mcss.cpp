@@ -188,6 +188,7 @@ void FreeFiles(MCSS *s) {
   s->mcAnimBank = nullptr;
   s->nodeInfo = nullptr;
   s->quadCount = 0;
+  s->paletteSize = 0;
   std::memset(&s->mcAnim, 0, sizeof s->mcAnim);
 }
 
@@ -386,6 +387,10 @@ void MCSSSys_Remove(MCSSSys *sys, MCSS *sprite) {
 static bool Animating(const MCSS *s) { return s->mcAnimBank && s->mcAnim.animCtrl.pAnimSequence; }
 
 static void StepFade(MCSSSys *sys, MCSS *s) {
+  if (!s->basePalette) {  // a reload that found damaged files: nothing to fade
+    s->flags &= ~MCSS_FADING;
+    return;
+  }
   if (s->fadeWait > 0) {
     s->fadeWait--;
     return;

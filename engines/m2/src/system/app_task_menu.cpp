@@ -1,6 +1,7 @@
 // Task menu buttons: frames painted into each button's own pixels, the
 // active palette's colour 6 pulsing, keys and touch, and the blink after a
 // choice.
+#include "m2/app_menu_common.h"
 #include "m2/app_task_menu.h"
 
 #include <cstring>

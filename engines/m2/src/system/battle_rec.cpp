@@ -74,15 +74,19 @@ void BattleRec_EncryptBody(void) {
   if (gBattleRecVideo) Scramble(gBattleRecVideo);
 }
 
-// Descrambles a loaded recording and judges it.
+// Descrambles a loaded recording and judges it. The header (never
+// scrambled) tells whether anything was recorded; a body whose stored
+// checksum was damaged descrambles with the wrong seed, which garbles its
+// marker as well, so a missing body marker under a good header is a damaged
+// recording, not an empty slot.
 static u32 Judge(u8 *buffer, u32 loaded) {
   if (loaded == SAVE_LOAD_NONE) return BATTLE_REC_LOAD_NONE;
   if (loaded != SAVE_LOAD_OK) return BATTLE_REC_LOAD_BROKEN;
   Scramble(buffer);
   const BattleRecHeader *h = Header(buffer);
-  if (h->marker != BATTLE_REC_MARKER || Get16(Body(buffer) + BODY_MARKER_AT) != BATTLE_REC_MARKER)
-    return BATTLE_REC_LOAD_NONE;
-  const BOOL valid = getCRC16(h, HEADER_CRC_BYTES) == h->crc &&
+  if (h->marker != BATTLE_REC_MARKER) return BATTLE_REC_LOAD_NONE;
+  const BOOL valid = Get16(Body(buffer) + BODY_MARKER_AT) == BATTLE_REC_MARKER &&
+                     getCRC16(h, HEADER_CRC_BYTES) == h->crc &&
                      getCRC16(Body(buffer), BATTLE_REC_BODY_SIZE) == Get16(Body(buffer) + BODY_CRC_AT);
   return valid ? BATTLE_REC_LOAD_OK : BATTLE_REC_LOAD_BAD_CRC;
 }

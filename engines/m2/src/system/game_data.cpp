@@ -91,7 +91,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->eventWork = (EventWork *)Blk(gd, BLOCK_EVENT_WORK);
   gd->mapMatrix = InitMapMatrix(heap);
   gd->actors = FldActSys_Create(heap, FIELD_ACTORS, Blk(gd, BLOCK_STRENGTH_ROCKS));
-  gd->fieldSound = FieldSnd_Create(heap);
+  gd->fieldSound = FieldSnd_Create(gd, heap);
   gd->fieldStatus = FieldStatus_Create(heap);
   gd->bagCursor = BagCursor_Create(heap);
   BagCursor_SetFreeSpaceFilter(gd->bagCursor, FALSE);

@@ -32,6 +32,7 @@
 #include "m2/ovl.h"
 #include "m2/proc.h"
 #include "m2/rtc_cache.h"
+#include "m2/vosk_voice.h"
 #include "m2/bg_sys.h"
 #include "m2/brightness.h"
 #include "m2/fade.h"
@@ -207,8 +208,7 @@ void GameInit(void) {
   QVL_SpeciesNamesResidentInit(0);
   QVL_PersonalInit(0);
   QJL_SndInit();
-  // The cries' resource and wave lookups come with the cries themselves.
-  VoskVoice_Init(1, nullptr, nullptr);
+  VoskVoice_Init(1, getResIDFunc, getWaveInfoFunc);
   setMonoSnd(getTrainerDataBlkAddress(save));
   initKeyBlk();
   GameBeaconSys_Create(1);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "fs/fs_file.h"
 #include "host/asset.h"
 #include "os/os_irq.h"
 #include "os/os_system.h"
@@ -46,6 +47,9 @@ void QJL_SndInit(void) {
   sSndHeap = QVS_SndHeapCreate(g_QJLSndHeap, sizeof g_QJLSndHeap);
   // The table may carry no terminator: the last byte always is one.
   sSndArcPath[SND_ARC_PATH_SIZE - 1] = '\0';
+  // Started again after a game sync: the archive's file is opened anew.
+  if (sSndArc.fileOpen) FS_CloseFile(&sSndArc.file);
+  sSndArc.fileOpen = 0;
   if (!QVS_SndArcInit(&sSndArc, sSndArcPath, sSndHeap, FALSE))
     std::fprintf(stderr, "sound: can't read the sound archive \"%s\": no music or sound effects\n", sSndArcPath);
   QVS_SndArcPlayerSetup(sSndHeap);
@@ -323,6 +327,11 @@ void SinWaveTable_Make(s16 *out, u32 count, u16 angleStep, FX_fx32 amplitude) {
 // The sound extension exists only on the later model.
 void SNDEX_Init(void) {
   if (OS_IsRunOnQvw()) SNDEXi_Init();
+}
+
+int SNDEX_SetIirFilter(int channel, const void *filter) {
+  if (!OS_IsRunOnQvw()) return SNDEX_RESULT_ILLEGAL_STATE;
+  return SNDEXi_SetIirFilter(channel, filter);
 }
 
 } // namespace QZ_NS

@@ -1,5 +1,6 @@
 // The touch bar: the band from the UI archive, the icons as cell actors,
 // and the touched - animating - decided cycle of one icon at a time.
+#include "m2/app_menu_common.h"
 #include "m2/touch_bar.h"
 
 #include <cstdio>

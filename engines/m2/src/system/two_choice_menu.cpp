@@ -1,6 +1,7 @@
 // The two-choice touch menu: buttons on one layer, labels on the layer
 // below it, corner sprites around the selection and the flash of the
 // chosen button before the answer is given.
+#include "m2/app_menu_common.h"
 #include "m2/two_choice_menu.h"
 
 #include <cstring>

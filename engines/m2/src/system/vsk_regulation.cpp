@@ -13,6 +13,7 @@
 #include "m2/strbuf.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/vsk_met.h"
 #include "m2/wordset.h"
 
 namespace QZ_NS {

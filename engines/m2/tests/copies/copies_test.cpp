@@ -13,16 +13,22 @@
 #include "sim7/snd7.h"
 
 namespace kav {
+u32 ZoneData_GetAreaID(u32 zone);
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
 struct PlayerInfo;
 void PlayerInfo_Init(PlayerInfo *info);
+struct MailData;
+void ResetMailData(MailData *mail);
 }
 namespace kev {
+u32 ZoneData_GetAreaID(u32 zone);
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
 struct PlayerInfo;
 void PlayerInfo_Init(PlayerInfo *info);
+struct MailData;
+void ResetMailData(MailData *mail);
 }
 
 namespace {
@@ -129,6 +135,15 @@ TEST(Copies, EachRowCodeEditionAndLabelIsItsOwn) {
   EXPECT_EQ(a[27], 23u);
   EXPECT_EQ(b[27], 22u);
   EXPECT_EQ(a[26], 2u);  // the region
+  // A new mail carries its writer's game version (byte 6).
+  alignas(4) u8 mailA[56], mailB[56];
+  kav::ResetMailData((kav::MailData *)mailA);
+  kev::ResetMailData((kev::MailData *)mailB);
+  EXPECT_EQ(mailA[6], 23u);
+  EXPECT_EQ(mailB[6], 22u);
+  // Lunvane 2 gives zone 157 its own area (with no zone data, every header reads 0).
+  EXPECT_EQ(kav::ZoneData_GetAreaID(157), 0u);
+  EXPECT_EQ(kev::ZoneData_GetAreaID(157), 250u);
 }
 
 } // namespace

@@ -84,6 +84,23 @@ std::vector<bool> NearEdges(const std::vector<u32> &samp, int aa) {
   return near;
 }
 
+// A compiled-in shader text.
+std::string Builtin(const char *name) {
+  for (const GpuShaderSrc *e = gpu_shader_src; e->name; e++)
+    if (!strcmp(e->name, name)) return e->text;
+  return {};
+}
+
+// Points QZPORT_GPU_SHADERS at dir, where `name` holds text.
+bool Override(const TempFolder &dir, const char *name, const std::string &text) {
+  FILE *f = fopen((dir / name).c_str(), "wb");
+  if (!f) return false;
+  fputs(text.c_str(), f);
+  fclose(f);
+  setenv("QZPORT_GPU_SHADERS", dir.path().c_str(), 1);
+  return true;
+}
+
 TEST_F(GpuFastGl, SetUpChoosesFramebufferFetchAndThePassesProbe) {
   Gpu *g = Make(1, 1);
   ASSERT_NE(g, nullptr);
@@ -155,18 +172,12 @@ TEST_F(GpuFastGl, TheFastPictureDiffersFromTheExactOneOnlyAtEdges) {
 TEST_F(GpuFastGl, AProbeThatFillsOtherwiseFailsTheSetUpWithItsPicture) {
   Gpu *g = Make(1, 1);
   ASSERT_NE(g, nullptr);
-  std::string vert;
-  for (const GpuShaderSrc *e = gpu_shader_src; e->name; e++)
-    if (!strcmp(e->name, "g10_fastgl.vert")) vert = e->text;
+  std::string vert = Builtin("g10_fastgl.vert");
   const size_t at = vert.find("aPos.x / uGrid.x");
   ASSERT_NE(at, std::string::npos);
   vert.replace(at, strlen("aPos.x"), "(aPos.x + 0.01)");
   TempFolder dir;
-  FILE *f = fopen((dir / "g10_fastgl.vert").c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fputs(vert.c_str(), f);
-  fclose(f);
-  setenv("QZPORT_GPU_SHADERS", dir.path().c_str(), 1);
+  ASSERT_TRUE(Override(dir, "g10_fastgl.vert", vert));
   CaptureStderr();
   GpuOptions o = g->options;
   o.fast = 1;
@@ -239,5 +250,37 @@ TEST_F(GpuFastGl, AnEmptyFrameClearsAndTheFilteredProgramIsForAboveOneTimes) {
     EXPECT_NE(g->fastGl->triF, g->fastGl->tri);
     gpu_destroy(g);
   }
+}
+// A filtered program that does not build says so once; the triangle
+// program draws in its place from then on.
+TEST_F(GpuFastGl, AFilteredProgramThatDoesNotBuildIsSaidOnce) {
+  std::string frag = Builtin("g10_fast.frag");
+  ASSERT_FALSE(frag.empty());
+  frag += "#ifdef G_FILTER\nthis is not glsl\n#endif\n";
+  TempFolder dir;
+  ASSERT_TRUE(Override(dir, "g10_fast.frag", frag));
+  Gpu *g = Make(2, 1);
+  if (!g) unsetenv("QZPORT_GPU_SHADERS");
+  ASSERT_NE(g, nullptr);
+  GpuOptions o = g->options;
+  o.filter = 1;
+  o.fast = 1;
+  gpu_set_options(g, &o);
+  EXPECT_EQ(g->options.fast, 1);
+  const Scene &full = Scenes()[1];
+  vcstates::Ctx a = Words(full.disp3d, full.build);
+  gpu_geometry(a.get());
+  std::string said[2];
+  for (std::string &line : said) {
+    CaptureStderr();
+    EXPECT_EQ(gpu_render_3d(g, a.get()), 0);
+    line = CapturedStderr();
+  }
+  unsetenv("QZPORT_GPU_SHADERS");
+  EXPECT_EQ(said[0].rfind("gpu: ", 0), 0u) << said[0];
+  EXPECT_NE(said[0].find("; textures unfiltered\n"), std::string::npos) << said[0];
+  EXPECT_EQ(said[1], "");
+  EXPECT_EQ(g->fastGl->triF, g->fastGl->tri);
+  gpu_destroy(g);
 }
 }  // namespace
