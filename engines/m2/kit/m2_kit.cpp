@@ -321,6 +321,18 @@ Bytes ScriptMessageArchive() {
   card[345] = Text("Thanks");
   card[374] = Text("Lakeside");  // the hub's default name
   members[51] = romfix::MessageFile({card});
+  // The avenue's texts (file 609): its second name at 172, default lines
+  // by trainer id "M1-<k>" (1770), "M2-<k>" (1840) and a greeting longer
+  // than a person keeps, "G<k>-abcdefgh" (1910).
+  std::vector<std::vector<uint16_t>> avenue(1974);
+  avenue[172] = Text("Second");
+  for (int k = 0; k < 64; k++) {
+    avenue[1770 + k] = Text(("M1-" + std::to_string(k)).c_str());
+    avenue[1840 + k] = Text(("M2-" + std::to_string(k)).c_str());
+    avenue[1910 + k] = Text(("G" + std::to_string(k) + "-abcdefgh").c_str());
+  }
+  members.resize(610);
+  members[609] = romfix::MessageFile({avenue});
   return romfix::Varc(members);
 }
 
@@ -356,6 +368,9 @@ Bytes MessageArchive() {
   members[380] = romfix::MessageFile({story});
   members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
+  std::vector<std::vector<uint16_t>> avenueName(122);
+  avenueName[121] = Text("Main Street");
+  members[109] = romfix::MessageFile({avenueName});  // the avenue's name
   members.resize(kConfirmFile);  // files the kit leaves empty
   members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
   members.resize(kMonthFile);
@@ -1407,6 +1422,38 @@ std::vector<Table> TablesOf(const Edition &e) {
   Bytes slots;
   for (uint8_t n = 0; n < 16; n++) slots.push_back(1 + n % 3);  // creature, item ball, hidden item
   t.push_back({"misc_save_slot_type", "u8", slots});
+  // The avenue: value limits 10 + i, stays of 1-8 hours by data blocks
+  // held, default shop kinds 0-6 by trainer id (kind 5 for id 5), and small
+  // placement tables.
+  Bytes valueMax, kinds, places, offsets;
+  for (uint8_t i = 0; i < 16; i++) valueMax.push_back(10 + i);
+  for (uint8_t r = 0; r < 7; r++)
+    for (uint8_t c = 0; c < 7; c++) kinds.push_back(c == 0 ? r : 0);
+  for (uint32_t i = 0; i < 52; i++) {
+    Bytes e = U16s({i, 100 + i});
+    Bytes w = Words({0x10000u + i});
+    e.insert(e.end(), w.begin(), w.end());
+    places.insert(places.end(), e.begin(), e.end());
+  }
+  for (uint32_t i = 0; i < 48; i++) {
+    Bytes e = U16s({i, (uint32_t)(uint16_t)(-(int32_t)i)});
+    offsets.insert(offsets.end(), e.begin(), e.end());
+  }
+  t.push_back({"dide_dovuvi_sValueMax", "u8", valueMax});
+  t.push_back({"dide_dovuvi_sStayDurations", "u32",
+               Words({3600u, 7200u, 10800u, 14400u, 18000u, 21600u, 25200u, 28800u})});
+  t.push_back({"dide_dovuvi_sDefaultShopKinds", "u8", kinds});
+  t.push_back({"dide_dovuvi_sZones", "u16", U16s({490, 491, 492})});
+  t.push_back({"dide_dovuvi_sPlaces", "u16*2,u32", Bytes(places.begin(), places.begin() + 48 * 8)});
+  t.push_back({"dide_dovuvi_sPlaces2", "u16*2,u32", Bytes(places.begin() + 48 * 8, places.end())});
+  t.push_back({"dide_dovuvi_sShopOffsets", "s16*2", offsets});
+  t.push_back({"dide_dovuvi_sUnk", "s32", Words({1, 2, 3, 4})});
+  // Festival missions: log kind k of category k % 7; kind 5 targets with
+  // detail limits 3, 0 (none), 5, ...
+  Bytes categories;
+  for (uint8_t k = 0; k < 46; k++) categories.push_back(k % 7);
+  t.push_back({"fest_mission_FestMission_LogCategories", "u8", categories});
+  t.push_back({"fest_mission_FestMission_Kind5Max", "u16", U16s({3, 0, 5, 5, 5, 5, 5, 5, 5})});
   t.push_back({"friendship_sFriendshipDeltas", "s8", FriendshipDeltas()});
   t.push_back({"friendship_ITEM_GRAPHICS_CHARS_AND_PALETTES", "u16*2", FilePairs(640, 1021)});
   t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});

@@ -70,18 +70,10 @@ void initWifi(void *) {}
 u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
-// Stands in for the size of the legendary pair save block.
-u32 FlaeftMolythSave_GetSize(void) { return 224; }
-// Stands in for the defaults of the legendary pair save block: it stays zeroed.
-void FlaeftMolythSave_Init(void *) {}
 // Stands in for the size of the strength rock save block.
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
 void StrengthRockSave_Init(void *) {}
-// Stands in for the size of the avenue save block.
-u32 DideDovuviSave_GetSize(void) { return 5800; }
-// Stands in for the defaults of the avenue save block: it stays zeroed.
-void DideDovuviSave_Init(void *) {}
 
 
 // Stands in for reading the outside stores: none read.
@@ -98,8 +90,6 @@ u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
 void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
 // Stands in for freeing the outside store.
 void SaveOutside_Free(SaveOutside *) {}
-// The avenue block's addresses: nothing reads them yet.
-void setImportantJABlockAddresses(SaveControl *) {}
 
 // The screen of a fatal error: one line, then only the soft reset leads on.
 [[noreturn]] static void ErrorScreen(const char *screen) {
@@ -143,18 +133,10 @@ void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
 void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the avenue work: none.
-DideDovuviWork *DideDovuviWork_Create(SaveControl *, HeapID) { return nullptr; }
-// Stands in for freeing the avenue work.
-void DideDovuviWork_Free(DideDovuviWork *) {}
 // Stands in for the actors from their save block: none loaded.
 void ActorSave_Load(void *, FldActSys *) {}
 // Stands in for the actors into their save block: nothing stored.
 void ActorSave_Save(void *, FldActSys *) {}
-// Stands in for the own city state from its block: unchanged.
-void FlaeftMolythSave_GetCityState(void *, u16 *) {}
-// Stands in for the own city state into its block: nothing stored.
-void FlaeftMolythSave_SetCityState(void *, const u16 *) {}
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -162,8 +144,6 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
 
-// The festival mission work, cleared.
-void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE); }
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
@@ -207,12 +187,6 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the link festival work: none.
-LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
-// Stands in for freeing the link festival work.
-void FreeLinkFestival(LinkFestival *) {}
-// Stands in for the link festival's frame.
-void LinkFestival_Update(LinkFestival *) {}
 // Stands in for the field's map state: loaded.
 BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
 // Stands in for asking the field map process to end.
@@ -369,6 +343,30 @@ QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, Step
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
+// Stands in for the beacon's avenue payload: its 20 bytes at 52.
+u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
+
+// Stands in for the beacon layer's mission beacon: nothing is sent.
+void GameBeaconSys_SendMission(void) {}
+// Stands in for the beacon system's notices: no system, nothing to mark.
+void GameBeaconSys_SetNotice(u32) {}
+// Stands in for clearing a beacon system notice.
+void GameBeaconSys_ClearNotice(u32) {}
+// Whether a beacon announces a festival mission: its kind at 48 is 60-103.
+BOOL GameBeacon_IsMissionType(const void *beacon) {
+  u16 kind;
+  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
+  return kind >= 60 && kind <= 103;
+}
+// Whether a beacon carries mission information: its kind at 48 is 60-102.
+BOOL GameBeacon_HasMissionInfo(const void *beacon) {
+  u16 kind;
+  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
+  return kind >= 60 && kind <= 102;
+}
+// Stands in for telling the communication system that a mission runs.
+void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
+
 // ---------------------------------------------------------------- the field records' neighbours
 
 // Stands in for getGameOrigin: this build's version id.
@@ -400,16 +398,6 @@ void RuderEdazu_AgeTodayRegions(void *) {}
 void SurveySave_FinishDay(void *) {}
 // Stands in for the rival's meeting-today mark: nothing to mark.
 void HollowRivalSave_SetMeetingToday(void *, BOOL) {}
-// Stands in for the avenue block: none.
-DideDovuviSave *SaveControl_GetDideDovuvi(SaveControl *) { return nullptr; }
-// Stands in for the avenue information: none.
-DideDovuviInfo *DideDovuvi_GetInfo(DideDovuviSave *) { return nullptr; }
-// Stands in for the avenue occupants: none.
-DideDovuviOccupants *getAddressOfBeginningOfOccupants(DideDovuviSave *) { return nullptr; }
-// Stands in for the avenue information's daily reset: nothing to reset.
-void DideDovuviInfo_ResetDaily(DideDovuviInfo *, BOOL) {}
-// Stands in for the avenue occupants' daily reset: nothing to reset.
-void DideDovuviOccupants_ResetDaily(DideDovuviOccupants *, BOOL) {}
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 
