@@ -1314,6 +1314,10 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
+  // The overlays of the applications the field calls, by table entry; the
+  // save and the dungeon retire run no application.
+  t.push_back({"field_proc_link_sOverlayIds", "s32",
+               Words({165, 170, 171, 172, 0xFFFFFFFFu, 173, 0xFFFFFFFFu, 207, 174, 175, 176, 177, 178, 179, 180})});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});

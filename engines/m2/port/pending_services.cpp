@@ -34,6 +34,7 @@
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
 #include "m2/field_snd.h"
+#include "m2/field_proc_link.h"
 
 namespace QZ_NS {
 
@@ -689,5 +690,90 @@ QZ_MACHDATA PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS = {LoginEnds, StepEnds, Step
 QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+
+// ---------------------------------------------------------------- field application calls' neighbours
+
+static int AppEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stand in for the applications the field calls: each ends at once, its
+// parameter left as built (no choice, cancelled).
+QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS BAG_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS TRCARD_SYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS TOWNMAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS WIFI_NOTE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS VOCARIND_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+// Stands in for the player's action permissions: all cleared.
+void *PlayerActionPerms_Create(GameSystem *, Field *, void *out) {
+  std::memset(out, 0, 32);
+  return out;
+}
+// Stands in for the field moves the party can use: none.
+void CalcPlayerActionPossibilities(Field *, void *out) { std::memset(out, 0, 32); }
+// Stands in for the field's message printer: none.
+void *Field_GetMessagePrinter(Field *) { return nullptr; }
+// Stands in for the save report's step: the player declines at once.
+s32 EventSave_Update(void *) { return 1; }
+// Stands in for the infinite dungeon's retire event: none, nothing written.
+GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
+// Stands in for the field's display configuration.
+void FieldG2D_SetLCDConfig(void) {}
+// Stands in for the field's 3D surface set-up.
+void FieldG2D_Prepare3DSurface(Field *) {}
+// Stands in for the union room zone check: zone 422.
+BOOL GetZoneIsUnionRoom(u32 zone) { return zone == 422; }
+// Stands in for the zones 150 and 151 check.
+BOOL IsZone150Or151(u32 zone) { return zone == 150 || zone == 151; }
+// Stands in for the party list's parameter: its linked fields, then room
+// for the rest.
+void *VoskListParam_Create(GameData *gd, u32, VoskParty *party, HeapID heap) {
+  VoskListLink *l = (VoskListLink *)QJL_HeapAlloc(heap, sizeof(VoskListLink) + 64, TRUE);
+  l->party = party;
+  l->trainerData = getTrainerDataBlkAddress(GameData_GetSaveControl(gd));
+  return l;
+}
+// Stands in for the party list's linked fields: the start of its parameter.
+VoskListLink *VoskListParam_GetLink(void *listParam) { return (VoskListLink *)listParam; }
+// Stand in for the bag's results: end code, item and sub-mode in its result bytes.
+u32 BagParam_GetEndCode(void *bagParam) { return ((BagParam *)bagParam)->results[0]; }
+u16 BagParam_GetItem(void *bagParam) {
+  u16 item;
+  std::memcpy(&item, ((BagParam *)bagParam)->results + 2, 2);
+  return item;
+}
+u32 BagParam_GetSubMode(void *bagParam) { return ((BagParam *)bagParam)->results[1]; }
+// Stands in for the bag's start pocket: the last result byte.
+void BagParam_SetPocket(void *bagParam, u32 pocket) { ((BagParam *)bagParam)->results[11] = (u8)pocket; }
+// Stands in for the trainer card's parameter: {full flag, start value, end value}.
+void *TrainerCardParam_Create(GameData *, HeapID heap, BOOL full) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[0] = full;
+  return p;
+}
+void TrainerCardParam_SetStart(void *cardParam, s32 start) { ((s32 *)cardParam)[1] = start; }
+s32 TrainerCardParam_GetEndValue(void *cardParam) { return ((s32 *)cardParam)[2]; }
+// Stand in for the mail application's parameter: {written, item, writing}.
+void *MailSysParam_CreateWrite(GameData *, u16 item, HeapID heap) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[1] = item;
+  p[2] = 1;
+  return p;
+}
+void *MailSysParam_CreateView(GameData *, PartyVsk *, u16 item, HeapID heap) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[1] = item;
+  return p;
+}
+BOOL MailSysParam_IsWritten(void *mailParam) { return ((s32 *)mailParam)[0] != 0; }
+// Stands in for handing a written mail to a creature: nothing is stored yet.
+void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
+// Stands in for the mail parameter's release.
+void FieldAppCall_FreeMailParam(void *mailParam) { QJL_HeapFree(mailParam); }
+// Stands in for the evolution demo's parameter: a cleared record.
+void *script_evo(FieldProcLinkWork *, s32, s32, void *) { return QJL_HeapAlloc(FPL_APP_HEAP, 32, TRUE); }
 
 } // namespace QZ_NS

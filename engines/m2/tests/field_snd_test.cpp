@@ -38,6 +38,7 @@ class FieldSound : public m2test::M2Test {
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     QJL_OvlManagerInit(0, 20, 4, 4);
     QJL_HIDInit(0, 0);
+    initTableArea(0);  // a new save's day care block draws its egg seed
     mainBackupSystemInit(7, NoError, NoError);
     SaveControl_Create(7);
     sWork = &frame_;
