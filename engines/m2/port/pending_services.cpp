@@ -35,6 +35,7 @@
 #include "m2/regulation.h"
 #include "m2/field_snd.h"
 #include "m2/field_proc_link.h"
+#include "m2/event_game_clear.h"
 
 namespace QZ_NS {
 
@@ -775,5 +776,52 @@ void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
 void FieldAppCall_FreeMailParam(void *mailParam) { QJL_HeapFree(mailParam); }
 // Stands in for the evolution demo's parameter: a cleared record.
 void *script_evo(FieldProcLinkWork *, s32, s32, void *) { return QJL_HeapAlloc(FPL_APP_HEAP, 32, TRUE); }
+
+
+// ---------------------------------------------------------------- game clear and lost battle's neighbours
+
+// Stand in for the applications of the game clear and the lost battle: each ends at once.
+QZ_MACHDATA PROC_FUNCTIONS HALL_OF_FAME_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS STAFF_ROLL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS VELMORA_LINK_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS GAME_CLEAR_SAVE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+// Stands in for asking the local communication to end: none runs.
+void GameCommSys_ExitReq(GameCommSys *) {}
+// Stands in for the key information's unlock check: not unlocked.
+BOOL KeyInfo_IsKeyUnlocked(KeyInfo *, u32) { return FALSE; }
+// Stands in for the options' kanji mode: off.
+u32 Config_GetKanji(const void *) { return 0; }
+// Stands in for the medal box block: none yet.
+MedalBox *SaveControl_GetMedalBox(SaveControl *) { return nullptr; }
+// Stands in for discovering a medal: nothing kept yet.
+void MedalBox_DiscoverMedal(MedalBox *, u32) {}
+// Stands in for giving a medal: nothing kept yet.
+void MedalBox_GiveMedal(MedalBox *, u32) {}
+// Stands in for setting an event flag: nothing kept yet.
+u8 *EventWork_FlagSet(EventWork *, u32) { return nullptr; }
+// Stands in for clearing an event flag: nothing kept yet.
+u8 *EventWork_FlagReset(EventWork *, u32) { return nullptr; }
+// Stands in for the post-hall-of-fame set-up script: none.
+void FieldScript_CallPlayerPostHOFSetup(GameSystem *, u32) {}
+// Stands in for the ending map change: none.
+GameEvent *EventMapChangeEnding_Create(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
+// Stands in for the blackout map change: none.
+GameEvent *EventMapChangeBlackout_Create(GameSystem *) { return nullptr; }
+// Stands in for the field's lower screen: none.
+FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
+// Stands in for switching the lower screen at once.
+void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
+// Stands in for starting a script as a sub-event: no scripts yet.
+void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
+// Stands in for the lost-battle beacon: no beacons yet.
+void GameBeacon_BroadcastBattleLostMission(void) {}
+// Stands in for freeing the cruise ship's work: the slot is emptied.
+void PleasureBoat_Free(void **slot) {
+  if (slot) *slot = nullptr;
+}
+// Stands in for the return location check: a healing place outside the league.
+BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
 
 } // namespace QZ_NS

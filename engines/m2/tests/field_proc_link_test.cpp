@@ -1,11 +1,14 @@
 // The application-call event: chains of applications between one field close
-// and one field open, their parameters and the outcome the chain reports.
+// and one field open, their parameters and the outcome the chain reports; the
+// game clear's steps and the lost battle.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "m2_test.h"
 #include "host/ovl.h"
 #include "m2/app_params.h"
+#include "m2/event_game_clear.h"
 #include "m2/field_events.h"
 #include "m2/field_proc_link.h"
 #include "m2/game_data.h"
@@ -14,6 +17,7 @@
 #include "m2/ovl.h"
 #include "m2/random.h"
 #include "m2/record.h"
+#include "m2/vsk.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -68,6 +72,25 @@ extern "C" void __wrap__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUN
   gQueued.push_back(q);
   __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(sys, ovl, funcs, param);
 }
+
+// The game clear's flag, key and medals, as each case sets and sees them.
+std::vector<u32> gFlagsSet, gFlagsReset, gMedals;
+BOOL gKeyUnlocked, gFading;
+bool gFadeSet;  // while set, the case decides whether the music fades
+extern "C" BOOL __real__ZN3kav18QJL_SndBGMIsFadingEv(void);
+extern "C" BOOL __wrap__ZN3kav18QJL_SndBGMIsFadingEv(void) {
+  return gFadeSet ? gFading : __real__ZN3kav18QJL_SndBGMIsFadingEv();
+}
+extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *, u32 flag) {
+  gFlagsSet.push_back(flag);
+  return nullptr;
+}
+extern "C" u8 *__wrap__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(EventWork *, u32 flag) {
+  gFlagsReset.push_back(flag);
+  return nullptr;
+}
+extern "C" BOOL __wrap__ZN3kav21KeyInfo_IsKeyUnlockedEPNS_7KeyInfoEj(KeyInfo *, u32) { return gKeyUnlocked; }
+extern "C" void __wrap__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *, u32 medal) { gMedals.push_back(medal); }
 
 namespace {
 
@@ -271,6 +294,146 @@ TEST_F(AppCall, AnApplicationOutsideTheTableClosesTheMenuWithoutLeaving) {
   ASSERT_GT(Run(&r), 0);
   EXPECT_TRUE(gQueued.empty());
   EXPECT_EQ(r.outcome, FPL_RESULT_CLOSE_MENU);
+}
+
+TEST_F(AppCall, TheGameClearRunsItsStepsWithTheFlagSetThroughout) {
+  struct Case {
+    s32 mode;
+    BOOL keyUnlocked;
+    std::vector<s32> ovls;  // the applications, in order
+    long pauses;            // runs of the pause
+  } cases[] = {
+      {0, FALSE, {265, 332, 295, 266, 267}, 2},
+      {0, TRUE, {265, 295, 266, 267}, 2},
+      {1, FALSE, {265, 295, 266, 267}, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.keyUnlocked);
+    gQueued.clear();
+    gFlagsSet.clear();
+    gFlagsReset.clear();
+    gKeyUnlocked = c.keyUnlocked;
+    LoadFieldGlueOverlay();
+    GameEvent *e = EventGameClear_Create(&sys_, c.mode);
+    GameClearWork *w = (GameClearWork *)GameEvent_GetData(e);
+    EXPECT_EQ(w->staffRoll.later, c.mode);
+    EXPECT_EQ(w->keySystem.key, 1);
+    GSYS_SetNowEvent(&sys_, e);
+    std::vector<s32> steps;
+    int frames = 0, fadeFrames = 0;
+    gFading = TRUE;
+    gFadeSet = true;
+    bool resetBeforeEnd = false;
+    for (; frames < 2000 && GSYS_CheckNowEvent(&sys_); frames++) {
+      GameEvent *now = GSYS_GetNowEvent(&sys_);
+      if (now == e) {
+        if (steps.empty() || steps.back() != w->step) steps.push_back(w->step);
+        if (w->step != 25 && !gFlagsReset.empty()) resetBeforeEnd = true;
+      }
+      if (w->step == 24 && now == e && ++fadeFrames > 3) gFading = FALSE;  // the fade ends
+      GSYS_Update(&sys_);
+    }
+    gFadeSet = false;
+    ASSERT_FALSE(GSYS_CheckNowEvent(&sys_)) << "stopped on step " << w->step;
+    std::vector<s32> ovls;
+    for (const Queued &q : gQueued)
+      if (q.ovl != OVL_FIELDMAP) ovls.push_back(q.ovl);
+    EXPECT_EQ(ovls, c.ovls);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 13), c.pauses);
+    EXPECT_EQ(fadeFrames, 4);  // step 24 waited for the fade
+    EXPECT_EQ(steps.front(), 0);
+    EXPECT_EQ(gFlagsSet, std::vector<u32>{GAME_CLEAR_FLAG});
+    EXPECT_EQ(gFlagsReset, std::vector<u32>{GAME_CLEAR_FLAG});
+    EXPECT_FALSE(resetBeforeEnd);
+    EXPECT_FALSE(GSYS_IsHaloxOn(&sys_));
+    GSYS_SetHaloxOn(&sys_, TRUE);
+    UnloadFieldGlueOverlay();
+  }
+}
+
+TEST_F(AppCall, TheGameClearsPauseLastsSixtyTwoFrames) {
+  GameEvent *e = EventGameClear_Create(&sys_, 0);
+  GameClearWork *w = (GameClearWork *)GameEvent_GetData(e);
+  int seq = 7;  // the first pause of a first clear
+  w->step = w->steps[seq];
+  ASSERT_EQ(w->step, 13);
+  int calls = 0;
+  while (w->step == 13 && calls < 100) {
+    EventGameClear_Callback(e, &seq, w);
+    calls++;
+  }
+  EXPECT_EQ(calls, 62);
+  EXPECT_EQ(w->step, 10);
+  EXPECT_EQ(w->frames, 0);
+  GameEvent_Free(e);
+}
+
+TEST_F(AppCall, TheLostBattleShowsItsMessageAndReturnsThePlayer) {
+  void **boat = GameData_GetPleasureBoatPtr(GSYS_GetGameData(&sys_));
+  *boat = QJL_HeapAlloc(GAMESYS_HEAP, 16, TRUE);
+  void *ship = *boat;
+  GSYS_SetGameCommPaused(&sys_, TRUE);
+  GameEvent *e = EventBattleLose_Create(&sys_);
+  EXPECT_EQ(*boat, nullptr);
+  QJL_HeapFree(ship);
+  EXPECT_FALSE(GSYS_IsGameCommPaused(&sys_));
+  BattleLoseWork *w = (BattleLoseWork *)GameEvent_GetData(e);
+  EXPECT_EQ(w->notLeague, 1);
+  GSYS_SetNowEvent(&sys_, e);
+  for (int n = 0; n < 50 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  ASSERT_EQ(gQueued.size(), 1u);
+  EXPECT_EQ(gQueued[0].ovl, (s32)OVL_BATTLE_LOSE_MESSAGE);
+  EXPECT_EQ(gQueued[0].funcs, &BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS);
+}
+
+class Medals : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    initTableArea(0);
+    mainBackupSystemInit(0, nullptr, nullptr);
+    SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+    gMedals.clear();
+  }
+  void TearDown() override {
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  void Add(u16 species, bool egg) {
+    PartyVsk c;
+    VoskParty_CreateVsk(&c, species, 10, 0x12345678, 0, 0);
+    u32 one = 1;
+    if (egg) VoskParty_SetParam(&c, 76, &one);
+    VoskParty_AddVsk(GameData_GetParty(gd_), &c);
+  }
+  std::vector<u32> Give() {
+    GameClearWork w{};
+    w.gameData = gd_;
+    EventGameClear_GiveMonotypeMedals(&w);
+    return gMedals;
+  }
+  GameData *gd_;
+};
+
+TEST_F(Medals, OnlyTypesEveryCreatureSharesEarnTheirMedal) {
+  EXPECT_TRUE(Give().empty()) << "an empty party";
+  Add(4, true);
+  Add(7, true);
+  EXPECT_TRUE(Give().empty()) << "eggs only";
+  Add(1, false);
+  PartyVsk *c = VoskParty_GetVsk(GameData_GetParty(gd_), 2);
+  u32 t1 = VoskParty_GetParam(c, 174, nullptr), t2 = VoskParty_GetParam(c, 175, nullptr);
+  std::vector<u32> want{120 + t1};
+  if (t2 != t1) want.push_back(120 + t2);
+  std::sort(want.begin(), want.end());
+  std::vector<u32> got = Give();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, want) << "one creature earns its types";
 }
 
 }  // namespace
