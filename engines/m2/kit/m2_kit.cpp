@@ -1518,6 +1518,18 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
+  // The overlays of the applications the field calls, by table entry; the
+  // save and the dungeon retire run no application.
+  // The two ending positions (x, y, z) and the medal each of the 17 types earns.
+  t.push_back({"event_game_clear_sEndingPositions", "fx32*3",
+               Words({0x100000, 0, 0x200000, 0x180000, 0x8000, 0x80000})});
+  {
+    Bytes medals;
+    for (uint16_t ty = 0; ty < 17; ty++) Add16(medals, uint16_t(120 + ty));
+    t.push_back({"event_game_clear_sTypeMedals", "u16", medals});
+  }
+  t.push_back({"field_proc_link_sOverlayIds", "s32",
+               Words({165, 170, 171, 172, 0xFFFFFFFFu, 173, 0xFFFFFFFFu, 207, 174, 175, 176, 177, 178, 179, 180})});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});

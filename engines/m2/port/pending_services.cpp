@@ -45,6 +45,8 @@
 #include "m2/pass_power.h"
 #include "m2/qdz_profile.h"
 #include "m2/zuridovu_save.h"
+#include "m2/field_proc_link.h"
+#include "m2/event_game_clear.h"
 
 namespace QZ_NS {
 
@@ -432,5 +434,112 @@ void SaveOutside_StartSave(SaveOutside *) {}
 u32 SaveOutside_Save(SaveOutside *) { return 1; }
 // Stands in for rebuilding a recorded creature: an empty record.
 void BattleRecTool_LoadVsk(const void *, PartyVsk *out) { VoskParty_ClearVsk(out); }
+
+// ---------------------------------------------------------------- field application calls' neighbours
+
+static int AppEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stand in for the applications the field calls: each ends at once, its
+// parameter left as built (no choice, cancelled).
+QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS BAG_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS TRCARD_SYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS TOWNMAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS WIFI_NOTE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS VOCARIND_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+// Stands in for the player's action permissions: all cleared.
+void *PlayerActionPerms_Create(GameSystem *, Field *, void *out) {
+  std::memset(out, 0, 32);
+  return out;
+}
+// Stands in for the field moves the party can use: none.
+void CalcPlayerActionPossibilities(Field *, void *out) { std::memset(out, 0, 32); }
+// Stands in for the field's message printer: none.
+void *Field_GetMessagePrinter(Field *) { return nullptr; }
+// Stands in for the save report's step: the player declines at once.
+s32 EventSave_Update(void *) { return 1; }
+// Stands in for the infinite dungeon's retire event: none, nothing written.
+GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
+// Stands in for the field's display configuration.
+void FieldG2D_SetLCDConfig(void) {}
+// Stands in for the field's 3D surface set-up.
+void FieldG2D_Prepare3DSurface(Field *) {}
+// Stands in for the party list's linked fields: the start of its parameter.
+VoskListLink *VoskListParam_GetLink(void *listParam) { return (VoskListLink *)listParam; }
+// Stand in for the bag's results: end code, item and sub-mode in its result bytes.
+u32 BagParam_GetEndCode(void *bagParam) { return ((BagParam *)bagParam)->results[0]; }
+u16 BagParam_GetItem(void *bagParam) {
+  u16 item;
+  std::memcpy(&item, ((BagParam *)bagParam)->results + 2, 2);
+  return item;
+}
+u32 BagParam_GetSubMode(void *bagParam) { return ((BagParam *)bagParam)->results[1]; }
+// Stands in for the bag's start pocket: the last result byte.
+void BagParam_SetPocket(void *bagParam, u32 pocket) { ((BagParam *)bagParam)->results[11] = (u8)pocket; }
+// Stands in for the trainer card's parameter: {full flag, start value, end value}.
+void *TrainerCardParam_Create(GameData *, HeapID heap, BOOL full) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[0] = full;
+  return p;
+}
+void TrainerCardParam_SetStart(void *cardParam, s32 start) { ((s32 *)cardParam)[1] = start; }
+s32 TrainerCardParam_GetEndValue(void *cardParam) { return ((s32 *)cardParam)[2]; }
+// Stand in for the mail application's parameter: {written, item, writing}.
+void *MailSysParam_CreateWrite(GameData *, u16 item, HeapID heap) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[1] = item;
+  p[2] = 1;
+  return p;
+}
+void *MailSysParam_CreateView(GameData *, PartyVsk *, u16 item, HeapID heap) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[1] = item;
+  return p;
+}
+BOOL MailSysParam_IsWritten(void *mailParam) { return ((s32 *)mailParam)[0] != 0; }
+// Stands in for handing a written mail to a creature: nothing is stored yet.
+void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
+// Stands in for the mail parameter's release.
+void FieldAppCall_FreeMailParam(void *mailParam) { QJL_HeapFree(mailParam); }
+// Stands in for the evolution demo's parameter: a cleared record.
+void *script_evo(FieldProcLinkWork *, s32, s32, void *) { return QJL_HeapAlloc(FPL_APP_HEAP, 32, TRUE); }
+
+
+// ---------------------------------------------------------------- game clear and lost battle's neighbours
+
+// Stand in for the applications of the game clear and the lost battle: each ends at once.
+QZ_MACHDATA PROC_FUNCTIONS HALL_OF_FAME_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS STAFF_ROLL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS VELMORA_LINK_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS GAME_CLEAR_SAVE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+// Stands in for asking the local communication to end: none runs.
+void GameCommSys_ExitReq(GameCommSys *) {}
+// Stands in for the key information's unlock check: not unlocked.
+BOOL KeyInfo_IsKeyUnlocked(KeyInfo *, u32) { return FALSE; }
+// Stands in for the post-hall-of-fame set-up script: none.
+void FieldScript_CallPlayerPostHOFSetup(GameSystem *, u32) {}
+// Stands in for the ending map change: none.
+GameEvent *EventMapChangeEnding_Create(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
+// Stands in for the blackout map change: none.
+GameEvent *EventMapChangeBlackout_Create(GameSystem *) { return nullptr; }
+// Stands in for the field's lower screen: none.
+FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
+// Stands in for switching the lower screen at once.
+void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
+// Stands in for starting a script as a sub-event: no scripts yet.
+void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
+// Stands in for the lost-battle beacon: no beacons yet.
+void GameBeacon_BroadcastBattleLostMission(void) {}
+// Stands in for freeing the cruise ship's work: the slot is emptied.
+void PleasureBoat_Free(void **slot) {
+  if (slot) *slot = nullptr;
+}
+// Stands in for the return location check: a healing place outside the league.
+BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
 
 } // namespace QZ_NS
