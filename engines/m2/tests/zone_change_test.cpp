@@ -32,6 +32,9 @@ struct Seen {
 
 } // namespace
 
+// Another program's cases may take the resets for themselves.
+void (*gEventFlagResetSeen)(u32 flag) = nullptr;
+
 extern "C" {
 #define REAL(ret, name, ...) ret __real_##name(__VA_ARGS__)
 REAL(u8 *, _ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj, EventWork *, u32);
@@ -42,6 +45,10 @@ REAL(void, _ZN3kav37PlayerSave_SetZaredivRuinsStepCounterEPvt, void *, u16);
 REAL(void, _ZN3kav33ResetStrengthRockSaveDataPositionEPvjj, void *, u32, u32);
 
 u8 *__wrap__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(EventWork *w, u32 flag) {
+  if (gEventFlagResetSeen) {
+    gEventFlagResetSeen(flag);
+    return nullptr;
+  }
   if (!gSeen.on) return __real__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(w, flag);
   gSeen.flagsReset.push_back(flag);
   return nullptr;
