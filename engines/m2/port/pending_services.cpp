@@ -155,8 +155,7 @@ BOOL Intrude_IsSessionEndPending(GameSystem *) { return FALSE; }
 void Field_ToggleCycling(Field *) {}
 BOOL FieldPlayer_StepFormChange(FieldPlayer *) { return TRUE; }
 BOOL FieldPlayer_WaitModelReady(FieldPlayer *) { return TRUE; }
-// Stand in for the field's lower screen: none, in mode 0.
-FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
+// Stand in for the lower screen's mode: mode 0, kept.
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
 // Stand in for the field events the common events start: none yet.
@@ -194,8 +193,7 @@ void GameBeacon_BroadcastFieldMove(u32) {}
 FieldFlash *FieldSkillMapEff_GetFlash(FieldSkillMapEff *) { return nullptr; }
 void FieldFlash_RequestState(FieldFlash *, u32) {}
 u32 FieldFlash_GetState(FieldFlash *) { return 3; }
-// Stand in for starting and replacing by a field script: none run.
-GameEvent *EventScriptCall_Start(GameEvent *, u32, FieldActor *, u32, HeapID) { return nullptr; }
+// Stand in for replacing an event by a field script and its parameters: none run.
 GameEvent *EventScriptCall_Replace(GameEvent *, u32, FieldActor *, u32) { return nullptr; }
 void ScriptWork_SetParams(void *, u32, u32, u32, u32) {}
 // Stand in for the map changes and events the field moves start: none yet.

@@ -118,7 +118,7 @@ void GameBeacon_BroadcastFieldMove(u32 move);
 FieldFlash *FieldSkillMapEff_GetFlash(FieldSkillMapEff *effects);
 void FieldFlash_RequestState(FieldFlash *flash, u32 state);
 u32 FieldFlash_GetState(FieldFlash *flash);
-GameEvent *EventScriptCall_Start(GameEvent *event, u32 script, FieldActor *actor, u32 zero, HeapID heap);
+void EventScriptCall_Start(GameEvent *event, u32 script, void *actor, u32 zero, HeapID heap);
 GameEvent *EventScriptCall_Replace(GameEvent *event, u32 script, FieldActor *actor, u32 zero);
 void ScriptWork_SetParams(void *work, u32 a, u32 b, u32 c, u32 d);
 HeapID Field_GetHeapID(Field *field);

@@ -206,8 +206,12 @@ static GameEvent *MoveEvent(GameEventFunc step, HiddenEventArgs *args, FieldMove
   return event;
 }
 
-static void SetSlotParam(GameEvent *script, const HiddenEventData *w) {
-  if (script) ScriptWork_SetParams(EventScriptCall_GetWork(script), w->args.slot, 0, 0, 0);
+// Starts the move's script as a sub-event, the party slot its first
+// parameter; the chained script is the game system's current event.
+static void StartScript(GameEvent *event, const HiddenEventData *w, u32 script, HeapID heap) {
+  EventScriptCall_Start(event, script, w->front, 0, heap);
+  GameEvent *started = GSYS_GetNowEvent(w->system);
+  if (started && started != event) ScriptWork_SetParams(EventScriptCall_GetWork(started), w->args.slot, 0, 0, 0);
 }
 
 // Gives the event's place to the script; an event that could not be made
@@ -245,7 +249,7 @@ SCRIPT_MOVE(EventDivingCall, 10012)
 static BOOL ScriptThenMapChange(GameEvent *event, int *seq, HiddenEventData *w, u32 script,
                                 GameEvent *(*change)(GameSystem *)) {
   if (*seq == 0) {
-    SetSlotParam(EventScriptCall_Start(event, script, w->front, 0, SCRIPT_HEAP), w);
+    StartScript(event, w, script, SCRIPT_HEAP);
     *seq = 1;
     return FALSE;
   }
@@ -271,7 +275,7 @@ GameEvent *EventTeleportCall_Create(HiddenEventArgs *args, FieldMovePossibilitie
 // The ruins' rocks: the move's script, then the rock's own.
 static BOOL RuinsRock(GameEvent *event, int *seq, HiddenEventData *w, u32 first, u32 second) {
   if (*seq == 0) {
-    SetSlotParam(EventScriptCall_Start(event, first, w->front, 0, Field_GetHeapID(GSYS_GetField(w->system))), w);
+    StartScript(event, w, first, Field_GetHeapID(GSYS_GetField(w->system)));
     *seq = 1;
     return FALSE;
   }
@@ -296,7 +300,7 @@ static BOOL EventFlash_Step(GameEvent *event, int *seq, void *work) {
   FieldFlash *flash = FieldSkillMapEff_GetFlash(Field_GetSkillMapEff(field));
   switch (*seq) {
   case 0:
-    SetSlotParam(EventScriptCall_Start(event, 10008, w->front, 0, Field_GetHeapID(field)), w);
+    StartScript(event, w, 10008, Field_GetHeapID(field));
     *seq = 1;
     return FALSE;
   case 1: {
