@@ -52,6 +52,7 @@
 #include "m2/respawn.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
+#include "m2/demo3d_event.h"
 #include "m2/event_work.h"
 
 namespace QZ_NS {
@@ -409,6 +410,10 @@ QZ_MACHDATA PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS = {LoginEnds, StepEnds, Step
 QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the 3D demo application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds};
+// Stands in for the Ferris wheel beacon: none sent.
+void GameBeacon_BroadcastFerrisWheel(void) {}
 
 // Stands in for the beacon's avenue payload: its 20 bytes at 52.
 u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }

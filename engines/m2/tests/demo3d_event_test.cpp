@@ -1,0 +1,110 @@
+// The 3D demo call over a running game system: the clock and season the
+// demo is given, the link pause put back as found, and the demos that end
+// with the music faded and the weather cleared.
+#include "m2_test.h"
+#include "m2/demo3d_event.h"
+#include "m2/ev_time.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/key.h"
+#include "m2/ovl.h"
+#include "m2/player_info.h"
+#include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/services.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace {
+
+constexpr HeapID kHeap = 7;
+void NoError(int) {}
+
+class Demo3D : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    QJL_HIDInit(0, 0);
+    initTableArea(0);
+    mainBackupSystemInit(kHeap, NoError, NoError);
+    SaveControl_Create(kHeap);
+    sWork = &frame_;
+    MATH_InitRand32(&frame_.lc, 1);
+    param_ = GameSystem_CreateProcData(0, 0, nullptr, 0);
+    GSYS_Create(&sys_, GAMESYS_HEAP, param_);
+  }
+  void TearDown() override {
+    GSYS_Free(&sys_);
+    SaveControl_Free();
+    sWork = nullptr;
+    M2Test::TearDown();
+  }
+  // Steps the event until it ends or asks for another; its last sequence.
+  static int RunTo(GameEvent *e, int seq) {
+    for (int n = 0; n < 20 && e->seq != seq; n++)
+      if (e->callback(e, &e->seq, e->work)) break;
+    return e->seq;
+  }
+  GameSystem sys_{};
+  GameSysProcData *param_ = nullptr;
+  QJL_FrameWork frame_{};
+};
+
+TEST_F(Demo3D, TheGamesClockSeasonAndGenderReachTheDemo) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  GameData_SetSeason(gd, 2);
+  SeqLoadParam p;
+  SetupPlaySequenceEventGameTime(&p, &sys_, 7, 9);
+  EXPECT_EQ(p.system, &sys_);
+  EXPECT_EQ(p.demo, 7);
+  EXPECT_EQ(p.zero, 0);
+  EXPECT_EQ(p.argument, 9);
+  EXPECT_EQ(p.hour, getCurrentHour(gd));
+  EXPECT_EQ(p.minute, getCurrentMinute(gd));
+  EXPECT_EQ(p.seasonGender & 0x7F, 2);
+  EXPECT_EQ(p.seasonGender >> 7, getTrainerGender(GetGameDataPlayerInfo(gd)) ? 1 : 0);
+  CreateSeqLoadParam(&p, &sys_, 1, 2, 0, 23, 59, 0xFF);  // the season keeps to its bits
+  EXPECT_EQ(p.hour, 23);
+  EXPECT_EQ(p.minute, 59);
+  EXPECT_EQ(p.seasonGender & 0x7F, 0x7F);
+}
+
+TEST_F(Demo3D, TheLinkPauseComesBackAsFoundAndDemo25ClearsTheWeather) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  for (BOOL paused : {TRUE, FALSE}) {
+    GSYS_SetGameCommPaused(&sys_, paused);
+    SetNowWeather(gd, 5);
+    GameEvent *e = Event3DDemo_Create(&sys_, nullptr, 25, 0, FALSE);
+    GSYS_SetNowEvent(&sys_, e);
+    EXPECT_EQ(RunTo(e, 3), 3);
+    EXPECT_TRUE(GSYS_IsGameCommPaused(&sys_)) << "paused while the demo runs";
+    EXPECT_EQ(RunTo(e, 4), 4);
+    EXPECT_EQ(GSYS_IsGameCommPaused(&sys_), paused);
+    EXPECT_EQ(GetNowWeather(gd), 0u);
+    // The music's fade-out runs first, as a sub-event.
+    GameEvent *fade = GSYS_GetNowEvent(&sys_);
+    ASSERT_NE(fade, e);
+    EXPECT_EQ(GameEvent_GetReturnEvent(fade), e);
+    GSYS_SetNowEvent(&sys_, e);
+    GameEvent_Free(fade);
+    EXPECT_TRUE(e->callback(e, &e->seq, e->work));
+    GSYS_SetNowEvent(&sys_, nullptr);
+    GameEvent_Free(e);
+  }
+  // Another demo leaves the weather and the music alone.
+  SetNowWeather(gd, 5);
+  GameEvent *e = Event3DDemo_Create(&sys_, nullptr, 4, 0, TRUE);
+  GSYS_SetNowEvent(&sys_, e);
+  EXPECT_EQ(RunTo(e, 4), 4);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), e);
+  EXPECT_EQ(GetNowWeather(gd), 5u);
+  GSYS_SetNowEvent(&sys_, nullptr);
+  GameEvent_Free(e);
+}
+
+} // namespace
