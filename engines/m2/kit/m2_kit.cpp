@@ -271,7 +271,8 @@ void TrainerMessages(std::vector<romfix::Bytes> *members) {
   (*members)[50] = file(facility1);
 }
 
-// The link records' texts: the battle box's name (file 13, string 6), the
+// The link records' texts: the battle box's name (file 13, string 6) and the
+// default box names after it, the
 // rules screen (356: titles 0-5 "R<n>", texts 6-23 "M<n>" and a level
 // number), the rule sets' names (357), the sentence word categories
 // ("W<word>") and the sentences ("T<type>S<n>", with their word slots).
@@ -280,6 +281,8 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
   const std::vector<uint16_t> slot0 = {0xF000, 0x0100, 1, 0}, slot1 = {0xF000, 0x0100, 1, 1};
   std::vector<std::vector<uint16_t>> box(7), rules, types;
   box[6] = Text("Battle Box");
+  // Strings 6-29 are also the default box names: box 1 reads string 6.
+  for (int i = 2; i <= 24; i++) box.push_back(Text(("Box " + std::to_string(i)).c_str()));
   (*members)[13] = file(box);
   for (uint32_t i = 0; i < 24; i++) {
     std::vector<uint16_t> line = Text(((i < 6 ? "R" : "M") + std::to_string(i)).c_str());
@@ -313,9 +316,10 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
 // the greeting at 337 is longer than the card keeps, the thanks at 345).
 Bytes ScriptMessageArchive() {
   std::vector<romfix::Bytes> members(52);
-  std::vector<std::vector<uint16_t>> card(346);
+  std::vector<std::vector<uint16_t>> card(375);
   card[337] = Text("Hello there!");
   card[345] = Text("Thanks");
+  card[374] = Text("Lakeside");  // the hub's default name
   members[51] = romfix::MessageFile({card});
   return romfix::Varc(members);
 }
@@ -987,6 +991,119 @@ std::vector<romfix::File> TrainerArchives() {
           {ArchivePath(92), romfix::Varc(parties)}};
 }
 
+// Item pockets: balls 1-25 in pocket 1, machines 328-425 and 618-620 in 2,
+// berries 149-212 in 3, key items 426-470 and 600-601 in 4, the rest in 0;
+// the splicer pair is 600 and 601. Facing angles up, down, left, right.
+std::vector<Table> BagTables() {
+  Bytes pockets(639, 0);
+  for (uint32_t i = 0; i < 639; i++) {
+    if (i >= 1 && i <= 25) pockets[i] = 1;
+    if ((i >= 328 && i <= 425) || (i >= 618 && i <= 620)) pockets[i] = 2;
+    if (i >= 149 && i <= 212) pockets[i] = 3;
+    if ((i >= 426 && i <= 470) || i == 600 || i == 601) pockets[i] = 4;
+  }
+  return {{"bag_save_sItemPockets", "u8", pockets},
+          {"bag_save_sRovAvuzirod", "u16", U16s({600, 601})},
+          {"player_save_DIRECTION_TO_3D_ANGLE", "u16", U16s({0x0000, 0x8000, 0x4000, 0xC000})}};
+}
+
+// Season s runs its day s hours late: periods 4 (late night) before 5 + s,
+// 0 to 10 + s, 1 to 17 + s, 2 to 20 + s, 3 after; the light changes at the
+// same hours, the last change at midnight. Key items 426-438 have shortcuts 1-13; the shooter's item i
+// is 50 + i at cost 10 (i + 1).
+std::vector<Table> SeasonTables() {
+  Bytes parts, light, shortcuts, shooter;
+  for (uint32_t season = 0; season < 4; season++) {
+    for (uint32_t h = 0; h < 24; h++)
+      parts.push_back(h < 5 + season ? 4 : h < 10 + season ? 0 : h < 17 + season ? 1 : h < 20 + season ? 2 : 3);
+    for (uint32_t v : {5u, 10u, 17u, 20u, 24u}) light.push_back((uint8_t)(v + (v < 23 ? season : 0)));
+  }
+  for (uint32_t i = 0; i < 13; i++) Add16(shortcuts, (uint16_t)((426 + i) | (i + 1) << 10));
+  for (uint32_t i = 0; i < 46; i++) {
+    Add16(shooter, (uint16_t)(50 + i));
+    Add16(shooter, (uint16_t)(10 * (i + 1)));
+  }
+  return {{"season_day_part", "u8", parts},
+          {"season_LIGHT_CHANGE_HOURS", "u8", light},
+          {"shortcut_sItemShortcuts", "u16", shortcuts},
+          {"shortcut_SHOOTER_ITEMS", "u16*2", shooter}};
+}
+
+// The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,
+// 7, 9 for 6, 8, 10; rails in zones 400-411 (rail i for zone 400 + i, and
+// zones 460-475 with rails 12-27); tower zones 430-439, lobbies 440-443,
+// ruins 230-237 outside and 238-241 inside, the stadium 450-454, cameras
+// 1-9 for zones 470-478.
+std::vector<Table> ZoneTables() {
+  Bytes rails, railIds, cameras;
+  for (uint32_t i = 0; i < 12; i++) Add16(rails, (uint16_t)(400 + i));
+  for (uint32_t i = 0; i < 28; i++) Add16(railIds, (uint16_t)((i < 12 ? 400 + i : 448 + i) | i << 11));
+  for (uint32_t i = 0; i < 9; i++) Add16(cameras, (uint16_t)((470 + i) | (i + 1) << 11));
+  return {{"zone_data_VERSION_SPECIFIC_ZONES", "u16*2", U16s({10, 20, 11, 21, 12, 22})},
+          {"zone_data_VERSION_SPECIFIC_AREAS", "u16*2", U16s({5, 6, 7, 8, 9, 10})},
+          {"zone_data_ZONES_WITH_RAILS", "u16", rails},
+          {"zone_data_MORVANE_TOWER_LUNVANE_TREEHOLLOW_ZONES", "u16", U16Run(10, 430)},
+          {"zone_data_MORVANE_CITY_LUNVANE_FOREST_LOBBY_ZONES", "u16", U16Run(4, 440)},
+          {"zone_data_ZAREDIV_RUINS_ZONES", "u16", U16Run(8, 230)},
+          {"zone_data_ZAREDIV_RUINS_ZONES_INSIDE", "u16", U16Run(4, 238)},
+          {"zone_data_FERROWICK_STADIUM_ZONES", "u16", U16Run(5, 450)},
+          {"zone_data_ZONE_RAIL_ASSIGNMENTS", "u16", railIds},
+          {"zone_data_ZONE_CAMERA_ASSIGNMENTS", "u16", cameras}};
+}
+
+// Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
+// z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
+// encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
+// place name z % 1024 shown as type 1, weather z % 64, the flags word
+// 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
+// position (z, z + 1, z + 2). The kit's zones 3 and 4 have fog 7 and 8,
+// zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
+// warp and one trigger.
+std::vector<romfix::File> ZoneArchives() {
+  Bytes headers;
+  for (uint32_t z = 0; z < 615; z++) {
+    Bytes h(48, 0);
+    h[0] = (uint8_t)(z % 5);
+    h[1] = (uint8_t)(z % 3);
+    auto put16 = [&h](uint32_t at, uint32_t v) {
+      h[at] = (uint8_t)v;
+      h[at + 1] = (uint8_t)(v >> 8);
+    };
+    auto put32 = [&](uint32_t at, uint32_t v) {
+      put16(at, v & 0xFFFF);
+      put16(at + 2, v >> 16);
+    };
+    put16(2, z);
+    put16(4, z % 4);
+    put16(6, 1000 + z);
+    put16(10, 2000 + z);
+    for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
+    put16(20, z | (z % 8) << 13);
+    put16(22, z % 2);
+    put16(24, z / 2);
+    put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
+    put16(30, 0x5400 | (z % 32));
+    put16(32, z);
+    put16(34, z | (z % 8) << 13);
+    for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, z + i);
+    headers.insert(headers.end(), h.begin(), h.end());
+  }
+  Bytes none = {0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes one = {0, 0, 0, 0, 0, 0, 1, 1};
+  Bytes warp = U16s({5, 0, 0x0101, 0, 24, 0, 40, 1, 1, 0});  // zone 5 warp 0, side 1 stepped on, at (24, 0, 40)
+  Bytes trigger = U16s({77, 0, 0, 0, 0, 2, 3, 1, 1, 0, 0});   // script 77 on tile (2, 3), any direction
+  one.insert(one.end(), warp.begin(), warp.end());
+  one.insert(one.end(), trigger.begin(), trigger.end());
+  std::vector<Bytes> fog(29);
+  fog.push_back(U16s({3, 7, 4, 8}));
+  return {{ArchivePath(12), romfix::Varc({headers})},
+          {ArchivePath(80), romfix::Varc(fog)},
+          {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
+          {ArchivePath(126), romfix::Varc({none, one})},
+          {ArchivePath(127), romfix::Varc({Bytes()})},
+          {ArchivePath(56), romfix::Varc({Bytes()})}};
+}
+
 // The difficulty adjustment changes the two opponents' parties.
 Bytes BattleAdjustParties() {
   Bytes b;
@@ -1259,6 +1376,32 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"vsk_util_natureStat", "s8", NatureTable()});
   t.push_back({"vsk_util_stat_nature_adjust", "s8", NatureTable()});
   t.push_back({"record_sRecordMaxKind", "u8", RecordMaxKinds()});
+  Bytes unlockKeys;  // any 21 distinct constants serve
+  for (uint32_t i = 0; i < 21; i++) Add32(unlockKeys, 0x4B390000u + i * 0x01010101u);
+  t.push_back({"key_data_save_sUnlockKeys", "u32", unlockKeys});
+  t.push_back({"key_data_save_sAreaFloorCounts", "u8", Bytes(10, 5)});
+  Bytes memoryConditions, memoryWorks;  // flags 0-5, supplier 0 linked, flag 9
+  for (uint32_t p : {0u, 1u, 2u, 3u, 4u, 5u, 0u, 9u}) Add32(memoryConditions, p);
+  for (uint16_t n = 0; n < 8; n++) Add16(memoryWorks, (uint16_t)(0x4100 + n));
+  t.push_back({"memory_link_sMemoryConditions", "u32", memoryConditions});
+  t.push_back({"memory_link_sMemoryEventWorks", "u16", memoryWorks});
+  Bytes exploring, hollow;
+  for (uint32_t c : {5u, 10u, 20u}) Add32(exploring, c);
+  for (uint32_t c : {3u, 6u, 9u, 40u}) Add32(hollow, c);
+  t.push_back({"pass_power_PASSPOWER_EXPLORING_CHANCES", "u32", exploring});
+  t.push_back({"pass_power_PASSPOWER_HOLLOW_CHANCES", "u32", hollow});
+  // Questions 0-5 take 3, 3, 3, 3, 2 and 3 bits, the rest 2; 25 and up are new.
+  Bytes questions;
+  for (uint32_t q = 0, bit = 0, answer = 0; q < 30; q++) {
+    const uint32_t bits = q < 4 || q == 5 ? 3 : 2;
+    for (uint32_t b : {q >= 25 ? 1u : 0u, bits, answer, bit}) questions.push_back((uint8_t)b);
+    bit += bits;
+    answer += (1u << bits) - 1;
+  }
+  t.push_back({"survey_save_sQuestions", "u8*4", questions});
+  Bytes slotRanges;
+  for (uint16_t v : {0, 20, 20, 50, 50, 170, 170, 530}) Add16(slotRanges, v);
+  t.push_back({"survey_save_sSlotRanges", "u16*2", slotRanges});
   t.push_back({"record_nines", "u32", RecordMaxima()});
   t.push_back({"record_sRecordMoves", "u16*2", DailyRecords()});
   Bytes slots;
@@ -1314,8 +1457,6 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
-  // The overlays of the applications the field calls, by table entry; the
-  // save and the dungeon retire run no application.
   // The two ending positions (x, y, z) and the medal each of the 17 types earns.
   t.push_back({"event_game_clear_sEndingPositions", "fx32*3",
                Words({0x100000, 0, 0x200000, 0x180000, 0x8000, 0x80000})});
@@ -1324,8 +1465,24 @@ std::vector<Table> TablesOf(const Edition &e) {
     for (uint16_t ty = 0; ty < 17; ty++) Add16(medals, uint16_t(120 + ty));
     t.push_back({"event_game_clear_sTypeMedals", "u16", medals});
   }
+  // The overlays of the applications the field calls, by table entry; the
+  // save and the dungeon retire run no application.
   t.push_back({"field_proc_link_sOverlayIds", "s32",
                Words({165, 170, 171, 172, 0xFFFFFFFFu, 173, 0xFFFFFFFFu, 207, 174, 175, 176, 177, 178, 179, 180})});
+  // The calendar's days per month, with none before January.
+  t.push_back({"calendar_sCalendarMonthDays", "u8", Bytes{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
+  // Weather w's light is member 20 + w of the weather light tables.
+  t.push_back({"field_light_sWeatherLightIds", "u32", Words({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})});
+  // Forest zones 290-314 (even ones), each with flag 3000 + its row.
+  Bytes forest;
+  for (uint32_t i = 0; i < 25; i++) {
+    Bytes row = U16s({290 + 2 * i, 3000 + i});
+    forest.insert(forest.end(), row.begin(), row.end());
+  }
+  t.push_back({"weather_TESSARI_WEATHER_FLAG_ZONE_LOOKUP", "u16*2", forest});
+  for (Table &b : BagTables()) t.push_back(b);
+  for (Table &b : SeasonTables()) t.push_back(b);
+  for (Table &z : ZoneTables()) t.push_back(z);
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
@@ -1417,6 +1574,60 @@ std::vector<Table> TablesOf(const Edition &e) {
     for (uint8_t v : {uint8_t(0), uint8_t(63), uint8_t(32), uint8_t(out ? 1 : 0)}) b.push_back(v);
     t.push_back({out ? "wipe_line_WipeFunc_CircleOut_param" : "wipe_line_WipeFunc_CircleIn_param", "s16*4,u8*4", b});
   }
+  // The radar's special creatures: word 0x100 + n, bit 1 << n, species
+  // 480 + n, form n % 2, third byte n.
+  {
+    Bytes b;
+    for (uint32_t n = 0; n < 8; n++) {
+      Add32(b, 0x100 + n);
+      Add32(b, 1u << n);
+      Add16(b, (uint16_t)(480 + n));
+      b.push_back((uint8_t)(n % 2));
+      b.push_back((uint8_t)n);
+    }
+    t.push_back({"somnar_world_sVoskel", "u32*2,u16,u8*2", b});
+  }
+  // The film studio's download slots: extra images 9 to 16.
+  {
+    Bytes b;
+    for (uint32_t slot = 0; slot < 8; slot++) Add32(b, 9 + slot);
+    t.push_back({"zuridovu_save_sSlotExtraBlocks", "u32", b});
+  }
+  // Countries: codes 1 to 130 may be chosen. Subdivided entry i is country
+  // 21 + 5i (entry 0 country 1, entry 11 the home country 105), its region
+  // names in file 400 + i, place data i; entries 1 to 15 have the order
+  // lists, in their order, and as many regions as their list has codes
+  // minus one; the others four regions and no list. List k holds k + 1,
+  // k + 2, ...
+  {
+    static const struct {
+      const char *name;
+      uint32_t size;
+    } kLists[] = {{"argentina_provinces_list", 24}, {"brazil_states_list", 27},   {"canada_provinces_list", 13},
+                  {"china_provinces_list", 33},     {"germany_states_list", 16},  {"spain_communities_list", 17},
+                  {"france_regions_list", 22},      {"uk_regions_list", 12},      {"india_states_list", 35},
+                  {"italy_regions_list", 20},       {"japan_prefectures_list", 50}, {"norway_counties_list", 22},
+                  {"poland_provinces_list", 16},    {"sweden_county_list", 21},   {"state_number_list", 51}};
+    Bytes selectable, entries;
+    for (uint32_t c = 1; c <= 130; c++) selectable.push_back((uint8_t)c);
+    for (uint32_t i = 0; i < 19; i++) {
+      const uint32_t length = i >= 1 && i <= 15 ? kLists[i - 1].size : 0;
+      entries.push_back((uint8_t)(i == 0 ? 1 : i == 11 ? 105 : 21 + 5 * i));
+      entries.push_back((uint8_t)i);
+      Add16(entries, (uint16_t)(400 + i));
+      for (int k = 0; k < 8; k++) entries.push_back(0);  // unused, then the program's pointer
+      entries.push_back((uint8_t)length);
+      entries.push_back((uint8_t)(length ? length - 1 : 4));
+      for (int k = 0; k < 6; k++) entries.push_back(0);
+    }
+    t.push_back({"country_gSelectableCountries", "u8", selectable});
+    t.push_back({"country_sSubdividedCountries", "u8*2,u16,u8*4,ptr,u8*8", entries});
+    for (uint32_t k = 0; k < 15; k++) {
+      Bytes list;
+      for (uint32_t j = 0; j < kLists[k].size; j++) list.push_back((uint8_t)(k + 1 + j));
+      t.push_back({std::string("country_") + kLists[k].name, "u8", list});
+    }
+  }
   return t;
 }
 
@@ -1475,7 +1686,9 @@ std::string MiddlewareTables(Bytes *arm9) {
 // 2 into 3 at level 10 or by item 80 (method 8); 64 into 65 at level 10;
 // 3 into 4 in zone 196 (method 25) or when attack beats defence at 5;
 // 29 into 30 with species 32 in the party, into 31 knowing move 33;
-// 588 into 589 traded for 616; 32 into 33 traded, or holding item 7.
+// 588 into 589 traded for 616; 32 into 33 traded, or holding item 7;
+// 133 holding item 7 into 135 by day and 136 by night, else when friendly
+// into 196 by day and 197 by night.
 Bytes EvolutionArchive() {
   std::vector<Bytes> members(650, Bytes(42, 0));
   auto set = [&](uint32_t species, std::initializer_list<uint32_t> entries) {
@@ -1490,6 +1703,7 @@ Bytes EvolutionArchive() {
   set(29, {22, 32, 30, 21, 33, 31});
   set(588, {7, 0, 589});
   set(32, {6, 7, 34, 5, 0, 33});
+  set(133, {19, 7, 135, 20, 7, 136, 2, 0, 196, 3, 0, 197});
   return romfix::Varc(members);
 }
 
@@ -1508,6 +1722,83 @@ Bytes PictureArchive() {
     for (uint32_t f : {1u, 3u, 10u, 12u})
       if (base != 580) members[base + f].clear();
   return romfix::Varc(members);
+}
+
+// The calendar (archive 96): zone 40's weather from byte 0 and zone 41's
+// from byte 366 of member 0, a byte a day (1 + day % 7 and 10 + day % 5);
+// member 1 lists them after its two leading bytes, the other 22 entries
+// naming no zone.
+Bytes CalendarArchive() {
+  Bytes weather;
+  for (uint32_t d = 0; d < 366; d++) weather.push_back((uint8_t)(1 + d % 7));
+  for (uint32_t d = 0; d < 366; d++) weather.push_back((uint8_t)(10 + d % 5));
+  Bytes zones{0, 0};
+  for (uint32_t z : {40u, 0u, 41u, 366u}) Add16(zones, (uint16_t)z);
+  for (uint32_t i = 2; i < 24; i++) Add32(zones, 0x0000FFFFu);
+  return romfix::Varc({weather, zones});
+}
+
+// The area data file (archive 13, a flat array of 409 records): record i
+// has props i, textures 1000 + i, animations i % 200 (record 5: 255 and
+// 254), outdoors for odd i, lights i % 7, edges i % 5, actor colours i % 3.
+Bytes AreaDataFile() {
+  Bytes b;
+  for (uint32_t i = 0; i < 409; i++) {
+    Bytes r = U16s({i, 1000 + i});
+    r.push_back(i == 5 ? 255 : (uint8_t)(i % 200));
+    r.push_back(i == 5 ? 254 : (uint8_t)(i % 200));
+    for (uint32_t v : {i % 2, i % 7, i % 5, i % 3}) r.push_back((uint8_t)v);
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  return b;
+}
+
+// A light table: entries ending at the given minutes after the light
+// change at midnight (every change index 4), colour k of entry e being base + 10e + k
+// and further colour k base + 10e + 5 + k, each direction (0, -2048, 0).
+Bytes LightTable(uint32_t base, std::initializer_list<int32_t> ends) {
+  Bytes b;
+  uint32_t e = 0;
+  for (int32_t minutes : ends) {
+    Bytes entry = U16s({4, (uint32_t)(uint16_t)(int16_t)minutes, 0, 0});
+    for (uint32_t k = 0; k < 4; k++) Add16(entry, base + 10 * e + k);
+    for (uint32_t k = 0; k < 4; k++) {
+      Bytes d = U16s({0, (uint32_t)(uint16_t)(int16_t)-2048, 0});
+      entry.insert(entry.end(), d.begin(), d.end());
+    }
+    for (uint32_t k = 0; k < 4; k++) Add16(entry, base + 10 * e + 5 + k);
+    entry.resize(52, 0);
+    b.insert(b.end(), entry.begin(), entry.end());
+    e++;
+  }
+  return b;
+}
+
+// Light tables by area (archive 60: lights id m, entries ending at 14:00,
+// 19:00 and midnight when the light changes at midnight; m = 1 ends at
+// 10:00 and 20:00), by weather (61: member 20 + w) and static (81: 3 and
+// 9). Member 1 of 81 is the zone data's static light list: zone 3 uses 9.
+std::vector<romfix::File> LightArchives() {
+  std::vector<Bytes> area, weather(40, Bytes{}), fixed(10, Bytes{});
+  for (uint32_t m = 0; m < 7; m++)
+    area.push_back(m == 1 ? LightTable(100, {-840, -240}) : LightTable(100 * m, {-600, -300, 0}));
+  for (uint32_t w = 0; w < 15; w++) weather[20 + w] = LightTable(6000 + 100 * w, {0});
+  fixed[3] = LightTable(8000, {0});
+  fixed[9] = fixed[3];
+  fixed[1] = U16s({3, 9});
+  return {{ArchivePath(60), romfix::Varc(area)}, {ArchivePath(61), romfix::Varc(weather)},
+          {ArchivePath(81), romfix::Varc(fixed)}};
+}
+
+// The field creature table (archive 208): species 25 either sex, 29 female
+// and male apart, 3's form 1; the object-code records (archive 47): code
+// 4100's record is a huge billboard, code 300's a small one.
+std::vector<romfix::File> FieldCreatureArchives() {
+  Bytes table = U16s({25, 2, 0, 4100, 29, 1, 0, 4101, 29, 0, 0, 8195, 3, 2, 1, 300});
+  Bytes records(4 + 1008 * 28, 0);
+  records[4 + 381 * 28 + 7] = 2;
+  records[4 + 300 * 28 + 7] = 1;
+  return {{ArchivePath(208), romfix::Varc({table})}, {ArchivePath(47), romfix::Varc({records})}};
 }
 
 // The interactive sound archives. Music 1001 and 1009 use the road part,
@@ -1579,6 +1870,7 @@ std::vector<romfix::File> CreatureArchives() {
           {ArchivePath(17), GrowthArchive()},    {ArchivePath(18), LearnsetArchive()},
           {ArchivePath(19), EvolutionArchive()},
           {ArchivePath(7), IconArchive()},
+          {ArchivePath(13), AreaDataFile()},
           {ArchivePath(4), PictureArchive()},
           {ArchivePath(21), MoveArchive()},      {ArchivePath(24), ItemArchive()}};
 }
@@ -1633,11 +1925,15 @@ void Build(const fs::path &out) {
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
+               {ArchivePath(96), CalendarArchive()},
                {kSndArcPath, SoundArchive()},
                {ArchivePath(191), CryParamArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
+    for (auto &f : LightArchives()) s.files.push_back(f);
+    for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
+    for (auto &f : ZoneArchives()) s.files.push_back(f);
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

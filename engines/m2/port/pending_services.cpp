@@ -18,12 +18,14 @@
 #include "m2/random.h"
 #include "m2/g3d_sys.h"
 #include "host/pilot.h"
+#include "m2/event_data.h"
 #include "m2/field_events.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
 #include "m2/services.h"
+#include "m2/shortcut.h"
 #include "m2/vsk_util.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
@@ -33,9 +35,18 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/calendar.h"
+#include "m2/ev_time.h"
+#include "m2/battle_proc.h"
 #include "m2/field_snd.h"
 #include "m2/field_proc_link.h"
 #include "m2/event_game_clear.h"
+#include "m2/gift_save.h"
+#include "m2/traded_save.h"
+#include "m2/halox_save.h"
+#include "m2/pass_power.h"
+#include "m2/qdz_profile.h"
+#include "m2/zuridovu_save.h"
 
 namespace QZ_NS {
 
@@ -44,43 +55,15 @@ enum : u32 {
   NET_ERR_HEAP_BYTES = 18720,
   DOWNLOAD_PLAY_CONFIG = 2560,
   SOFT_RESET_ERROR_SCREEN = 2,
-  KEY_REMAPS = 5,
 };
 
 QZ_MACHBSS static void *sDownloadPlayConfig;
 QZ_MACHBSS static s32 sBG1X, sBG1Y;
 QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
 
-// The key remapping table, with one more zero entry that ends any walk.
-struct KeyRemapTable {
-  KeyRemap entries[KEY_REMAPS];
-  KeyRemap end;
-};
-QZ_MACHDATA static KeyRemapTable sKeyRemaps;
-QZ_ASSET(QZ_GAME_CODE, "config_sKeyRemaps", sKeyRemaps.entries, "u32*2,u8*4")
 
 // ---------------------------------------------------------------- save layer
 
-// Stands in for the size of the storage box save block.
-u32 BoxMainSave_GetBlockSize(void) { return 992; }
-// Stands in for the defaults of the storage box save block: it stays zeroed.
-void BoxMainSave_InitBlock(void *) {}
-// Stands in for the size of the box tray block.
-u32 getSizeofBox(void) { return 4080; }
-// Stands in for the defaults of the box tray block: it stays zeroed.
-void initFullBox(void *) {}
-// Stands in for the size of the bag save block.
-u32 BagSave_GetBlockSize(void) { return 2540; }
-// Stands in for the defaults of the bag save block: it stays zeroed.
-void BagSave_Init(void *) {}
-// Stands in for the size of the player location save block.
-u32 PlayerSave_GetBlockSize(void) { return 168; }
-// Stands in for the defaults of the player location save block: it stays zeroed.
-void PlayerSave_Init(void *) {}
-// Stands in for the size of the tower survey save block.
-u32 RuderEdazu_GetSurveySaveSize(void) { return 4920; }
-// Stands in for the defaults of the tower survey save block: it stays zeroed.
-void RuderEdazu_InitSurveySave(void *) {}
 // Stands in for the size of the online identity list block.
 u32 getSizeofWifiData(void) { return 1988; }
 // Stands in for the defaults of the online identity list block: it stays zeroed.
@@ -89,142 +72,20 @@ void initWifi(void *) {}
 u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
-// Stands in for the size of the communication-hub settings block.
-u32 HaloxSave_GetSize(void) { return 146; }
-// Stands in for the defaults of the communication-hub settings block: it stays zeroed.
-void HaloxSave_Init(void *) {}
-// Stands in for the size of the trainer card signature block.
-u32 TimeSigSave_GetSize(void) { return 1624; }
-// Stands in for the defaults of the trainer card signature block: it stays zeroed.
-void TimeSigSave_Init(void *) {}
-// Stands in for the size of the mystery gift save block.
-u32 MysteryGiftSaveData_GetSize(void) { return 2708; }
-// Stands in for the defaults of the mystery gift save block: it stays zeroed.
-void MysteryGiftSaveData_Init(void *) {}
-// Stands in for the size of the companion world save block.
-u32 SomnarWorldSave_GetSize(void) { return 428; }
-// Stands in for the defaults of the companion world save block: it stays zeroed.
-void SomnarWorldSave_Init(void *) {}
-// Stands in for the size of the stage show save block.
-u32 MusicalSave_GetSize(void) { return 676; }
-// Stands in for the defaults of the stage show save block: it stays zeroed.
-void MusicalSave_Init(void *) {}
 // Stands in for the size of the legendary pair save block.
 u32 FlaeftMolythSave_GetSize(void) { return 224; }
 // Stands in for the defaults of the legendary pair save block: it stays zeroed.
 void FlaeftMolythSave_Init(void *) {}
-// Stands in for the size of the event work block.
-u32 EventWork_GetBlockSize(void) { return 1246; }
-// Stands in for the defaults of the event work block: it stays zeroed.
-void EventWork_Init(void *) {}
-// Stands in for the size of the world trade data block.
-u32 WorldTradeData_GetBlockSize(void) { return 248; }
-// Stands in for the defaults of the world trade data block: it stays zeroed.
-void WorldTradeData_Init(void *) {}
-// Stands in for the size of the gimmick save block.
-u32 GimmickSave_GetBlockSize(void) { return 148; }
-// Stands in for the defaults of the gimmick save block: it stays zeroed.
-void GimmickSave_Init(void *) {}
 // Stands in for the size of the strength rock save block.
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
 void StrengthRockSave_Init(void *) {}
-// Stands in for the size of the ruda rozi levels block.
-u32 getSizeofProbabilityTable(void) { return 436; }
-// Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
-void probability(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayPlayData_GetSize(void) { return 60; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayPlayData_Init(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayScoreData_GetSize(void) { return 428; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayScoreData_Init(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayWifiData_GetSize(void) { return 2960; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayWifiData_Init(void *) {}
-// Stands in for the size of the symbol creature save block.
-u32 getSizeofNpcData(void) { return 2128; }
-// Stands in for the defaults of the symbol creature save block: it stays zeroed.
-void initNpcData(void *) {}
-// Stands in for the size of the survey save block.
-u32 SurveySave_GetSize(void) { return 644; }
-// Stands in for the defaults of the survey save block: it stays zeroed.
-void SurveySave_Init(void *) {}
-// Stands in for the size of the tower save block.
-u32 RuderEdazuSave_GetBlockSize(void) { return 16; }
-// Stands in for the defaults of the tower save block: it stays zeroed.
-void RuderEdazuSave_Init(void *) {}
-// Stands in for the size of the trial house save block.
-u32 QuirrowSave_GetSize(void) { return 168; }
-// Stands in for the defaults of the trial house save block: it stays zeroed.
-void QuirrowSave_Init(void *) {}
-// Stands in for the size of the hall of fame team block.
-u32 HallOfFameTeam_GetSize(void) { return 364; }
-// Stands in for the defaults of the hall of fame team block: it stays zeroed.
-void HallOfFameTeam_Init(void *) {}
-// Stands in for the size of the traded creatures block.
-u32 TradedVoskelSave_GetSize(void) { return 128; }
-// Stands in for the defaults of the traded creatures block: it stays zeroed.
-void TradedVoskelSave_Init(void *) {}
-// Stands in for the size of the rival data block.
-u32 getSizeofHollow_RivalData(void) { return 252; }
-// Stands in for the defaults of the rival data block: it stays zeroed.
-void clearHollowRivalData(void *) {}
 // Stands in for the size of the avenue save block.
 u32 DideDovuviSave_GetSize(void) { return 5800; }
 // Stands in for the defaults of the avenue save block: it stays zeroed.
 void DideDovuviSave_Init(void *) {}
-// Stands in for the size of the medal box block.
-u32 MedalBox_GetBlockSize(void) { return 1174; }
-// Stands in for the defaults of the medal box block: it stays zeroed.
-void MedalBox_Init(void *) {}
-// Stands in for the size of the key data save block.
-u32 KeyDataSave_GetSize(void) { return 96; }
-// Stands in for the defaults of the key data save block: it stays zeroed.
-void KeyDataSave_Init(void *) {}
-// Stands in for the size of the festival records block.
-u32 FestRecords_GetSize(void) { return 252; }
-// Stands in for the defaults of the festival records block: it stays zeroed.
-void FestRecords_Init(void *) {}
-// Stands in for the size of the film studio save block.
-u32 ZuridovuSave_GetSize(void) { return 996; }
-// Stands in for the defaults of the film studio save block: it stays zeroed.
-void ZuridovuSave_Init(void *) {}
-// Stands in for the size of the radar companion save block.
-u32 getSomnarRadarSaveSize(void) { return 240; }
-// Stands in for the defaults of the radar companion save block: it stays zeroed.
-void initSomnarRadarSave(void *) {}
-// Stands in for the size of the communication-hub picture block.
-u32 HaloxPictureSave_GetSize(void) { return 9728; }
-// Stands in for the defaults of the communication-hub picture block: it stays zeroed.
-void HaloxPictureSave_Init(void *) {}
-// Stands in for the size of the distributed stage show program block.
-u32 MusicalDist_GetSaveSize(void) { return 97280; }
-// Stands in for the defaults of the distributed stage show program block: it stays zeroed.
-void MusicalDist_InitBlock(void *) {}
-// Stands in for the size of the creature index skin block.
-u32 VoskzuvSkinSave_GetSize(void) { return 25092; }
-// Stands in for the defaults of the creature index skin block: it stays zeroed.
-void VoskzuvSkinSave_Init(void *) {}
-// Stands in for the size of the hall of fame records block.
-u32 HallOfFameSave_GetSize(void) { return 5468; }
-// Stands in for the defaults of the hall of fame records block: it stays zeroed.
-void HallOfFameSave_Init(void *) {}
-// Stands in for the size of the tournament download data block.
-u32 ZalnDownloadData_GetSize(void) { return 4628; }
-// Stands in for the defaults of the tournament download data block: it stays zeroed.
-void ZalnDownloadData_Clear(void *) {}
-// Stands in for the size of the extra image 20 block.
-u32 ExtraBlock20_GetSize(void) { return 200; }
-// Stands in for the defaults of the extra image 20 block: it stays zeroed.
-void ExtraBlock20_Clear(void *) {}
 
 
-// Stands in for the stage show save's has-program flag.
-void MusicalSave_SetHasDistProgram(SaveControl *, u32) {}
 // Stands in for reading the outside stores: none read.
 SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
 // Stands in for the outside store's flags.
@@ -239,28 +100,6 @@ u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
 void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
 // Stands in for freeing the outside store.
 void SaveOutside_Free(SaveOutside *) {}
-// Stands in for the key data's memory-link record.
-const void *KeySystemData_GetMemoryLink(void *) { return nullptr; }
-// Stands in for the radar companion record's check: not valid.
-u32 SomnarRadar_LoadAndCheckSaveData(HeapID) { return 0; }
-// Stands in for marking the radar companion record as read.
-void SomnarRadar_MarkRead(SaveControl *) {}
-// The sound mode option: stereo (0) in a zeroed block.
-u32 getSoundFlags(const void *trainerData) {
-  u32 w = 0;
-  if (trainerData) std::memcpy(&w, trainerData, 4);
-  return (w >> 4) & 3;
-}
-// The text-speed option.
-u32 Config_GetTextSpeed(const void *options) {
-  u32 w = 0;
-  if (options) std::memcpy(&w, options, 4);
-  return w & 0xF;
-}
-// The message language: the message library does not exist yet.
-void Config_ApplyMsgLanguage(const void *) {}
-// Remembering the controller for later lookups: nothing looks yet.
-void saveMainSaveAreaAddress(SaveControl *) {}
 // The avenue block's addresses: nothing reads them yet.
 void setImportantJABlockAddresses(SaveControl *) {}
 
@@ -276,48 +115,6 @@ void setImportantJABlockAddresses(SaveControl *) {}
   }
 }
 
-// The key remapping table handed to the input layer.
-void initKeyBlk(void) { setKeyBlkStarted(sKeyRemaps.entries); }
-// A play-time record, zeroed.
-void PlayTime_Init(void *record) { std::memset(record, 0, 8); }
-// Stands in for the options record's defaults: the record stays zeroed.
-void Config_Init(void *) {}
-
-// ---------------------------------------------------------------- game data
-
-// Event flags: all clear.
-BOOL EventWork_FlagGet(EventWork *, u32) { return FALSE; }
-// A zone's music: none.
-u16 DecideZoneHeaderBGMID(u32, u32) { return 0; }
-// Cycling and surfing music: not allowed.
-BOOL GetZoneFlagsEnableCycleSurfBGM(u32) { return FALSE; }
-// A zone's parent: itself.
-u16 GetZoneParentZone(u32 zone) { return (u16)zone; }
-// The memory scenes' zones.
-BOOL IsZoneFlashbackMemoryPostFX(u32 zone) {
-  return (zone >= 597 && zone <= 601) || zone == 603 || zone == 606 || zone == 607;
-}
-// A zone's place name: none.
-u16 ZoneData_GetPlaceNameID(u32) { return 0; }
-// Stands in for IsMetLocationTessari: the cross-game forest zones 76-105.
-BOOL IsMetLocationTessari(u32 zone) { return zone >= 76 && zone <= 105; }
-// The enhanced model: never on this host.
-BOOL isRunningOnVQHy(void) { return FALSE; }
-
-// ---------------------------------------------------------------- game data's neighbours
-
-// Stands in for the season of the real-time clock: spring.
-u32 Season_GetRealTime(void) { return 0; }
-// Stands in for GetRealTimeDayPeriod: daytime (period 0).
-u32 GetRealTimeDayPeriod(u32) { return 0; }
-// Stands in for GetLightChangeHoursForSeasons: every change at midnight.
-u32 GetLightChangeHoursForSeasons(u32, u32) { return 24; }
-// Stands in for the zone's event data: none.
-EventData *EventData_Create(HeapID) { return nullptr; }
-// Stands in for emptying the zone's event data.
-void EventData_Reset(EventData *) {}
-// Stands in for freeing the zone's event data.
-void EventData_Free(EventData *) {}
 // Stands in for the map matrix system: none.
 MapMatrix *InitMapMatrix(HeapID) { return nullptr; }
 // Stands in for freeing the map matrix system.
@@ -326,50 +123,20 @@ void FreeMapMatrix(MapMatrix *) {}
 FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
 // Stands in for freeing the field actor system.
 void FldActSys_Free(FldActSys *) {}
-// Stands in for the bag screen's cursor: none.
-BagCursor *BagCursor_Create(HeapID) { return nullptr; }
-// Stands in for the bag cursor's free-space filter.
-void BagCursor_SetFreeSpaceFilter(BagCursor *, BOOL) {}
-// Stands in for freeing the bag cursor.
-void BagCursor_Free(BagCursor *) {}
-// Stands in for the storage box accessor: none.
-BoxSaveAccessor *BoxSaveAccessor_Create(SaveControl *, HeapID) { return nullptr; }
-// Stands in for freeing the storage box accessor.
-void BoxSaveAccessor_Free(BoxSaveAccessor *) {}
 // Stands in for the online identity list's copy: none.
 WifiList *WifiList_Create(HeapID) { return nullptr; }
 // Stands in for freeing the online identity list's copy.
 void WifiList_Free(WifiList *) {}
 // Stands in for copying the online identity list: nothing copied.
 void copyWifilist(const void *, void *) {}
-// Stands in for a pass-power level record's set-up: it stays zeroed.
-void PassPower_InitLevels(u8 *) {}
-// Stands in for a city state's set-up: it stays zeroed.
-void CityState_Init(u16 *) {}
 // Stands in for the running play time: an 8-byte record, zeroed.
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-// Stands in for copying a play-time record.
-void PlayTime_Copy(void *to, const void *from) {
-  if (to && from) std::memcpy(to, from, 8);
-}
-// Stands in for stamping the play time as saved now: no stamp.
-void PlayTime_SetLastSavedToNow(void *) {}
-// Stands in for adding play time: none counted.
-void updateGameTime(void *, u32) {}
 // Stands in for the wild encounter state: none.
 EncountState *CreateEncountManager(HeapID) { return nullptr; }
 // Stands in for freeing the wild encounter state.
 void EncountState_Free(EncountState *) {}
-// Stands in for the shortcut menu cursor's set-up: it stays zeroed.
-void ShortcutMenuPos_Init(u8 *) {}
-// Stands in for the shortcut registrations' address: offset 92 of the hub block.
-u8 *SaveControl_GetShortcutSave(SaveControl *save) { return (u8 *)SaveControl_GetBlockPtr(save, 32) + 92; }
-// Stands in for registering a key item on the shortcut button: nothing kept.
-void ShortcutSave_SetKeyItemRegistration(u8 *, u32, BOOL) {}
-// Stands in for a shortcut registration: none.
-BOOL ShortcutSave_IsRegistered(const u8 *, u32) { return FALSE; }
 // Stands in for the field follower work: none.
 FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field follower work.
@@ -378,71 +145,18 @@ void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
 void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the calendar of daily events: none.
-Calendar *Calendar_Create(HeapID) { return nullptr; }
-// Stands in for freeing the calendar.
-void Calendar_Free(Calendar *) {}
 // Stands in for the avenue work: none.
 DideDovuviWork *DideDovuviWork_Create(SaveControl *, HeapID) { return nullptr; }
 // Stands in for freeing the avenue work.
 void DideDovuviWork_Free(DideDovuviWork *) {}
-// Stands in for the player state from the location block: unchanged.
-void SaveControl_LoadPlayerState(SaveControl *, PlayerState *) {}
-// Stands in for the player state into the location block: nothing stored.
-void SaveControl_SavePlayerState(SaveControl *, const PlayerState *) {}
 // Stands in for the actors from their save block: none loaded.
 void ActorSave_Load(void *, FldActSys *) {}
 // Stands in for the actors into their save block: nothing stored.
 void ActorSave_Save(void *, FldActSys *) {}
-// Stands in for the own pass-power levels from their block: unchanged.
-void RudaRoziSave_GetLevels(void *, u8 *) {}
-// Stands in for the own pass-power levels into their block: nothing stored.
-void RudaRoziSave_SetLevels(void *, const u8 *) {}
 // Stands in for the own city state from its block: unchanged.
 void FlaeftMolythSave_GetCityState(void *, u16 *) {}
 // Stands in for the own city state into its block: nothing stored.
 void FlaeftMolythSave_SetCityState(void *, const u16 *) {}
-// Stands in for the gimmick state from its block: unchanged.
-void GimmickState_LoadSave(void *, u8 *) {}
-// Stands in for the gimmick state into its block: nothing stored.
-void GimmickState_StoreSave(void *, const u8 *) {}
-// Stands in for the flash flag from the location block: unchanged.
-void PlayerSave_LoadFieldStatus(void *, FieldStatus *) {}
-// Stands in for the flash flag into the location block: nothing stored.
-void PlayerSave_SaveFieldStatus(void *, FieldStatus *) {}
-// Stands in for the saved season: spring.
-u8 PlayerSave_LoadSeason(void *) { return 0; }
-// Stands in for saving the season: nothing stored.
-void PlayerSave_SaveSeason(void *, u8) {}
-// Stands in for the saved weather: none.
-u8 PlayerSave_LoadWeather(void *) { return 0; }
-// Stands in for saving the weather: nothing stored.
-void PlayerSave_SaveWeather(void *, u8) {}
-// Stands in for the follower values from the location block: unchanged.
-void PlayerSave_LoadFollowWk(void *, FieldFollowerCfg *) {}
-// Stands in for the follower values into the location block: nothing stored.
-void PlayerSave_SaveFollowWk(void *, FieldFollowerCfg *) {}
-// Stands in for the return location's address: offset 112 of the block.
-u16 *PlayerSave_GetReturnZoneIDPtr(void *block) { return (u16 *)((u8 *)block + 112); }
-// Stands in for the tower copy from its block: unchanged.
-void RuderEdazuSave_Load(void *, u8 *) {}
-// Stands in for the tower copy into its block: nothing stored.
-void RuderEdazuSave_Store(void *, const u8 *) {}
-// Stands in for the key system's city key: none.
-u32 KeyInfo_GetCityKey(SaveControl *) { return 0; }
-// Stands in for the communication hub option: bit 10 of the options.
-u32 Config_GetHaloxOn(const void *options) {
-  u32 w = 0;
-  if (options) std::memcpy(&w, options, 4);
-  return (w >> 10) & 1;
-}
-// Stands in for setting the communication hub option.
-void Config_SetHaloxOn(void *options, u32 on) {
-  u32 w;
-  std::memcpy(&w, options, 4);
-  w = (w & ~(1u << 10)) | ((on & 1) << 10);
-  std::memcpy(options, &w, 4);
-}
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -450,42 +164,15 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
 
-// A shooter item's index: not one.
-u32 ShooterItem_GetIndex(u16) { return 0; }
-// The timed effects: none.
-void PassPower_Init(void) {}
-// The timed effects' counters: none to count.
-void PassPower_Update(void) {}
-// A friendship change: no power active, unchanged.
-s32 PassPower_ApplyBefriend(s32 change) { return change; }
-// A timed effect id: none valid.
-BOOL PassPower_IsIDValid(u32) { return FALSE; }
-
-// ---------------------------------------------------------------- texts
-
-// A box's name: no strings yet.
-void loadBoxNameToStrbuf(BoxData *, s32, QJL_StrBuf *) {}
-// A country's region file: none.
-u32 fetchFileNumOfDividedCountry(u32) { return 0; }
 // The festival mission work, cleared.
 void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE); }
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
-// Stands in for BoxSaveAccessor_GetNextFreeBoxSlot: the first slot is free.
-BOOL BoxSaveAccessor_GetNextFreeBoxSlot(BoxSaveAccessor *, u32 *, u32 *) { return TRUE; }
 // Stands in for TransformVsVoskPartyBySeason: the forms stay.
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
-// Stands in for getKeyInfoSaveBlk: no key info.
-KeyInfo *getKeyInfoSaveBlk(SaveControl *) { return nullptr; }
-// Stands in for GetGameDifficulty: the normal difficulty.
-u32 GetGameDifficulty(KeyInfo *) { return 1; }
-// Stands in for GetZoneEasyChallengeModeLevelAdjust: no change.
-s16 GetZoneEasyChallengeModeLevelAdjust(u32) { return 0; }
-// Stands in for Config_Create: a cleared options record.
-void *Config_Create(HeapID heap) { return QJL_HeapAlloc(heap, 4, TRUE); }
 
 // ---------------------------------------------------------------- game system
 
@@ -512,10 +199,6 @@ GameEvent *CreateGameEntryPointEvent(GameSystem *, GameSysProcData *) { return n
 void GameBeaconSys_SetGameSystem(GameSystem *) {}
 // Stands in for telling the beacon system the game data.
 void GameBeaconSys_SetGameData(GameData *) {}
-// Stands in for stopping the play-time timer.
-void GameSystemTimer_Disable(void) {}
-// Stands in for the play-time timer's frame.
-void GameSystemTimer_Update(GameData *) {}
 // Stands in for the game communication system: none.
 GameCommSys *GameCommSys_Create(HeapID, GameData *) { return nullptr; }
 // Stands in for freeing the game communication system.
@@ -532,10 +215,6 @@ LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
 void FreeLinkFestival(LinkFestival *) {}
 // Stands in for the link festival's frame.
 void LinkFestival_Update(LinkFestival *) {}
-// Stands in for the zone data system's start: no zone data yet.
-void InitZoneDataSystem(HeapID) {}
-// Stands in for the zone data system's end.
-void FreeZoneDataSystem(void) {}
 // Stands in for the field's map state: loaded.
 BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
 // Stands in for asking the field map process to end.
@@ -546,14 +225,10 @@ int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int FieldmapProc_Update(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the field map process's end.
 int FieldmapProc_End(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stands in for a zone's background-communication flag: allowed.
-BOOL IsZoneGameCommDisabled(u32) { return FALSE; }
 // Stands in for the network layer's error check: no error.
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the intrusion feature's consent: allowed.
 BOOL Intrude_CanBootGameComm(GameSystem *) { return TRUE; }
-// Stands in for the hub's own setting in the save: on.
-BOOL HaloxSettings_IsOn(GameData *) { return TRUE; }
 // Stands in for the infrared and wireless layer: not running.
 BOOL NetIw_IsRunning(void) { return FALSE; }
 // Stands in for the field's fade-out transition: none.
@@ -588,6 +263,16 @@ void PortQzSweep_Frame(GameSystem *) {}
 // Stands in for this engine's map adapter: no capabilities yet.
 QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"M2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// ---------------------------------------------------------------- zone entities' neighbours
+
+// Stands in for a hidden item's event flag: none, so no item counts as taken.
+u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 0; }
+// Stands in for the zone's wild encounter record: cleared, none read.
+BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
+  std::memset(out, 0, ENC_DATA_SIZE);
+  return FALSE;
+}
 
 // ---------------------------------------------------------------- field scripts and UI
 
@@ -672,12 +357,6 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- records' neighbours
 
-// Stands in for the live competition record's defaults: it stays zeroed.
-void LiveMatchData_Init(void *) {}
-// Stands in for the random match data's defaults: it stays zeroed.
-void RndMatchData_Init(void *) {}
-// Stands in for the bag cursor's free-space filter: off.
-u32 BagCursor_GetFreeSpaceFilter(BagCursor *) { return 0; }
 // Stands in for the online login: offline, it ends at once not logged in
 // (the result word of its parameter, after the token and two settings).
 static int LoginEnds(QJL_Proc *, int *, void *param, void *) {
@@ -725,20 +404,12 @@ GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { ret
 void FieldG2D_SetLCDConfig(void) {}
 // Stands in for the field's 3D surface set-up.
 void FieldG2D_Prepare3DSurface(Field *) {}
-// Stands in for the union room zone check: zone 422.
-BOOL GetZoneIsUnionRoom(u32 zone) { return zone == 422; }
-// Stands in for the zones 150 and 151 check.
-BOOL IsZone150Or151(u32 zone) { return zone == 150 || zone == 151; }
-// Stands in for the party list's parameter: its linked fields, then room
-// for the rest.
-void *VoskListParam_Create(GameData *gd, u32, VoskParty *party, HeapID heap) {
-  VoskListLink *l = (VoskListLink *)QJL_HeapAlloc(heap, sizeof(VoskListLink) + 64, TRUE);
-  l->party = party;
-  l->trainerData = getTrainerDataBlkAddress(GameData_GetSaveControl(gd));
-  return l;
+// Stands in for the party list's results and choices: its own part, from
+// the first word boundary on.
+VoskListLink *VoskListParam_GetLink(VoskListParam *listParam) {
+  static_assert(sizeof(VoskListLink) + 2 <= sizeof listParam->app, "the list's results fit its own part");
+  return (VoskListLink *)(listParam->app + 2);
 }
-// Stands in for the party list's linked fields: the start of its parameter.
-VoskListLink *VoskListParam_GetLink(void *listParam) { return (VoskListLink *)listParam; }
 // Stand in for the bag's results: end code, item and sub-mode in its result bytes.
 u32 BagParam_GetEndCode(void *bagParam) { return ((BagParam *)bagParam)->results[0]; }
 u16 BagParam_GetItem(void *bagParam) {
@@ -789,20 +460,6 @@ QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 // Stands in for asking the local communication to end: none runs.
 void GameCommSys_ExitReq(GameCommSys *) {}
-// Stands in for the key information's unlock check: not unlocked.
-BOOL KeyInfo_IsKeyUnlocked(KeyInfo *, u32) { return FALSE; }
-// Stands in for the options' kanji mode: off.
-u32 Config_GetKanji(const void *) { return 0; }
-// Stands in for the medal box block: none yet.
-MedalBox *SaveControl_GetMedalBox(SaveControl *) { return nullptr; }
-// Stands in for discovering a medal: nothing kept yet.
-void MedalBox_DiscoverMedal(MedalBox *, u32) {}
-// Stands in for giving a medal: nothing kept yet.
-void MedalBox_GiveMedal(MedalBox *, u32) {}
-// Stands in for setting an event flag: nothing kept yet.
-u8 *EventWork_FlagSet(EventWork *, u32) { return nullptr; }
-// Stands in for clearing an event flag: nothing kept yet.
-u8 *EventWork_FlagReset(EventWork *, u32) { return nullptr; }
 // Stands in for the post-hall-of-fame set-up script: none.
 void FieldScript_CallPlayerPostHOFSetup(GameSystem *, u32) {}
 // Stands in for the ending map change: none.
@@ -823,5 +480,80 @@ void PleasureBoat_Free(void **slot) {
 }
 // Stands in for the return location check: a healing place outside the league.
 BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
+// ---------------------------------------------------------------- the field records' neighbours
+
+// Stands in for getGameOrigin: this build's version id.
+u32 getGameOrigin(GameCommSys *) { return kEditionId; }
+// Stands in for getBirthdayMonthDay: the console owner's birthday.
+void getBirthdayMonthDay(u8 *month, u8 *day) {
+  OS_OwnerInfo info;
+  OS_GetOwnerInfo(&info);
+  *month = info.birthdayMonth;
+  *day = info.birthdayDay;
+}
+// Stands in for GetDefaultWeatherValue: no forced weather.
+u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
+// Stands in for EncountSave_IsAnyEntryActive: no entry is active.
+BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
+
+// Stands in for the festival mission draw of one position: no mission
+// table yet, so the position keeps its choice.
+void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
+// Stands in for the tournament counters' defaults: they stay zeroed.
+void ZalnSave_Init(void *) {}
+// ---------------------------------------------------------------- the game clock's neighbours
+
+// Stands in for the night form rule: no creature changes.
+BOOL VabaeloForm_CheckNightPassed(GameData *, VoskParty *, u32, const RTC_Time *, u32) { return FALSE; }
+// Stands in for ageing today's survey regions: nothing to age.
+void RuderEdazu_AgeTodayRegions(void *) {}
+// Stands in for closing the survey's day: nothing to close.
+void SurveySave_FinishDay(void *) {}
+// Stands in for the rival's meeting-today mark: nothing to mark.
+void HollowRivalSave_SetMeetingToday(void *, BOOL) {}
+// Stands in for the avenue block: none.
+DideDovuviSave *SaveControl_GetDideDovuvi(SaveControl *) { return nullptr; }
+// Stands in for the avenue information: none.
+DideDovuviInfo *DideDovuvi_GetInfo(DideDovuviSave *) { return nullptr; }
+// Stands in for the avenue occupants: none.
+DideDovuviOccupants *getAddressOfBeginningOfOccupants(DideDovuviSave *) { return nullptr; }
+// Stands in for the avenue information's daily reset: nothing to reset.
+void DideDovuviInfo_ResetDaily(DideDovuviInfo *, BOOL) {}
+// Stands in for the avenue occupants' daily reset: nothing to reset.
+void DideDovuviOccupants_ResetDaily(DideDovuviOccupants *, BOOL) {}
+
+// ---------------------------------------------------------------- the linked battle's neighbours
+
+// Stands in for the linked battle's demos, the partners' party screen, the
+// battle itself and the recording choice: each ends at once, changing nothing.
+QZ_MACHDATA PROC_FUNCTIONS CommBtlDemoProc = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BtlRecSelProcFunctions = {StepEnds, StepEnds, StepEnds};
+// Stands in for the battle's command table: no commands.
+QZ_MACHDATA void *BTL_NET_COMMANDS[BATTLE_NET_COMMAND_COUNT];
+// Stands in for the own net handle: none.
+void *NetHandle_GetOwn(void) { return nullptr; }
+// Stands in for announcing a synchronisation point: nobody to tell.
+void QJL_NetSendTiming(void *, u32) {}
+// Stands in for the synchronisation test: with no partner, every point is reached.
+BOOL QJL_NetIsTimingRecv(void *, u32) { return TRUE; }
+// Stands in for registering a command table: nothing to register.
+void NetCommand_AddTable(u32, void *const *, u32, void *) {}
+// Stands in for removing a command table: nothing to remove.
+void NetCommand_RemoveTable(u32) {}
+// Stands in for marking the network error shown: no error to mark.
+void QJL_NetErrMarkShown(void) {}
+// Stands in for keeping the finished battle in the recorder: nothing kept.
+void BattleRecTool_StoreSetup(BtlSetup *) {}
+
+// Stands in for the outside store's gift area: none.
+void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
+// Stands in for starting to write the outside store: nothing to write.
+void SaveOutside_StartSave(SaveOutside *) {}
+// Stands in for a step of writing the outside store: finished.
+u32 SaveOutside_Save(SaveOutside *) { return 1; }
+// Stands in for rebuilding a recorded creature: an empty record.
+void BattleRecTool_LoadVsk(const void *, PartyVsk *out) { VoskParty_ClearVsk(out); }
 
 } // namespace QZ_NS

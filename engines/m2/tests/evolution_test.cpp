@@ -9,6 +9,16 @@ using namespace QZ_NS;
 using m2test::M2Test;
 
 namespace {
+bool gPeriodOn;
+u32 gPeriod;
+} // namespace
+
+extern "C" u32 __real__ZN3kav20GetRealTimeDayPeriodEj(u32);
+extern "C" u32 __wrap__ZN3kav20GetRealTimeDayPeriodEj(u32 season) {
+  return gPeriodOn ? gPeriod : __real__ZN3kav20GetRealTimeDayPeriodEj(season);
+}
+
+namespace {
 
 class Evolution : public M2Test {
  protected:
@@ -92,6 +102,22 @@ TEST_F(Evolution, PartyAndMoveEntries) {
   EXPECT_TRUE(CheckVoskMoveLearned(&c, 33));
   EXPECT_EQ(CheckEvolveSpecies(nullptr, &c, 0, 0, 0, nullptr, 0), 31);
   QJL_HeapFree(party);
+}
+
+TEST_F(Evolution, DayAndNightEntries) {
+  gPeriodOn = true;
+  struct {
+    u32 period, held, friendship;
+    u16 target;
+  } cases[] = {{0, 7, 0, 135}, {2, 7, 0, 135}, {3, 7, 0, 136}, {4, 7, 0, 136}, {1, 0, 220, 196},
+               {3, 0, 220, 197}, {4, 0, 219, 0}, {0, 0, 255, 196}};
+  for (auto c : cases) {
+    gPeriod = c.period;
+    PartyVsk p = Make(133, 5, c.held);
+    Set(&p, 9, c.friendship);
+    EXPECT_EQ(CheckEvolveSpecies(nullptr, &p, 0, 0, 1, nullptr, 0), c.target) << c.period << "/" << c.held;
+  }
+  gPeriodOn = false;
 }
 
 TEST_F(Evolution, TheFileReaders) {

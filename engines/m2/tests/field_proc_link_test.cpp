@@ -44,8 +44,8 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
     q.bagMode = b->mode;
     b->results[0] = (u8)code;
   } else if (funcs == &VOSKLIST_PROC_FUNCTIONS) {
-    VoskListLink *l = VoskListParam_GetLink(param);
-    q.listMode = l->mode;
+    VoskListLink *l = VoskListParam_GetLink((VoskListParam *)param);
+    q.listMode = ((VoskListParam *)param)->mode;
     q.listItem = l->item;
     l->endCode = code & 0xFF;
     l->pos = code >> 8;
@@ -73,24 +73,35 @@ extern "C" void __wrap__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUN
   __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(sys, ovl, funcs, param);
 }
 
-// The game clear's flag, key and medals, as each case sets and sees them.
+// The game clear's flag, key and medals, as each case sets and sees them
+// while it records; otherwise the real ones answer.
 std::vector<u32> gFlagsSet, gFlagsReset, gMedals;
+bool gRecording;
+extern "C" u8 *__real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *, u32);
+extern "C" u8 *__real__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(EventWork *, u32);
+extern "C" BOOL __real__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(const KeyInfo *, u32);
+extern "C" void __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *, u32);
+extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *w, u32 flag) {
+  if (gRecording) gFlagsSet.push_back(flag);
+  return __real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(w, flag);
+}
+extern "C" u8 *__wrap__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(EventWork *w, u32 flag) {
+  if (gRecording) gFlagsReset.push_back(flag);
+  return __real__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(w, flag);
+}
 BOOL gKeyUnlocked, gFading;
 bool gFadeSet;  // while set, the case decides whether the music fades
 extern "C" BOOL __real__ZN3kav18QJL_SndBGMIsFadingEv(void);
 extern "C" BOOL __wrap__ZN3kav18QJL_SndBGMIsFadingEv(void) {
   return gFadeSet ? gFading : __real__ZN3kav18QJL_SndBGMIsFadingEv();
 }
-extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *, u32 flag) {
-  gFlagsSet.push_back(flag);
-  return nullptr;
+extern "C" BOOL __wrap__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(const KeyInfo *info, u32 key) {
+  return gRecording ? gKeyUnlocked : __real__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(info, key);
 }
-extern "C" u8 *__wrap__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(EventWork *, u32 flag) {
-  gFlagsReset.push_back(flag);
-  return nullptr;
+extern "C" void __wrap__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *box, u32 medal) {
+  if (gRecording) gMedals.push_back(medal);
+  __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(box, medal);
 }
-extern "C" BOOL __wrap__ZN3kav21KeyInfo_IsKeyUnlockedEPNS_7KeyInfoEj(KeyInfo *, u32) { return gKeyUnlocked; }
-extern "C" void __wrap__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *, u32 medal) { gMedals.push_back(medal); }
 
 namespace {
 
@@ -121,8 +132,10 @@ class AppCall : public M2Test {
     gQueued.clear();
     gChoices.clear();
     gRetryCalls = gRetryAfter = gLeaveCalls = gEndCalls = 0;
+    gRecording = true;
   }
   void TearDown() override {
+    gRecording = false;
     GSYS_Free(&sys_);
     SaveControl_Free();
     sWork = nullptr;
@@ -398,8 +411,10 @@ class Medals : public M2Test {
     SaveControl_Create(0);
     gd_ = GameData_Create(0);
     gMedals.clear();
+    gRecording = true;
   }
   void TearDown() override {
+    gRecording = false;
     GameData_Free(gd_);
     SaveControl_Free();
     M2Test::TearDown();

@@ -26,9 +26,12 @@ int gOutsideOvlLoaded = -1;
 int gMirrorLoads;  // the first and the last of the copies from the save
 }  // namespace
 
-extern "C" void __wrap__ZN3kav27SaveControl_LoadPlayerStateEPNS_11SaveControlEPNS_11PlayerStateE(SaveControl *,
-                                                                                                  PlayerState *) {
+extern "C" void __real__ZN3kav27SaveControl_LoadPlayerStateEPNS_11SaveControlEPNS_11PlayerStateE(SaveControl *,
+                                                                                                  PlayerState *);
+extern "C" void __wrap__ZN3kav27SaveControl_LoadPlayerStateEPNS_11SaveControlEPNS_11PlayerStateE(SaveControl *save,
+                                                                                                  PlayerState *state) {
   gMirrorLoads++;
+  __real__ZN3kav27SaveControl_LoadPlayerStateEPNS_11SaveControlEPNS_11PlayerStateE(save, state);
 }
 extern "C" void __wrap__ZN3kav19RuderEdazuSave_LoadEPvPh(void *, u8 *) { gMirrorLoads++; }
 
@@ -369,6 +372,8 @@ TEST_F(GameDataTest, ANewGameSavedThroughTheGameDataReloads) {
   setIDAsUInt(info, 0x12345678);
   GameData *gd = GameData_Create(kGameHeap);
   std::memset(SaveControl_GetBlockPtr(save_, 45), 0x6B, 32);
+  const VEC_Vec pos = {0x10000, 0, 0x30000};
+  PlayerState_SetWPos(GameData_GetPlayerState(gd), &pos);
   u32 frames = 0;
   ASSERT_EQ(SaveAll(gd, &frames), SAVE_STEP_DONE);
   EXPECT_GT(frames, 0x25FA4u / 2048);  // about 2,048 card bytes a frame
@@ -404,6 +409,7 @@ TEST_F(GameDataTest, ANewGameSavedThroughTheGameDataReloads) {
   EXPECT_EQ(gMirrorLoads, 2);  // a loaded game copies the blocks in
   EXPECT_EQ(getTrainerID(GetGameDataPlayerInfo(again)), 0x12345678u);
   EXPECT_EQ(GetPlayerName(GetGameDataPlayerInfo(again))[1], 0x42);
+  EXPECT_EQ(PlayerState_GetWPos(GameData_GetPlayerState(again))->z, 0x30000);  // through the location block
   GameData_Free(again);
 }
 

@@ -367,6 +367,11 @@ BENCHMARK(ParticleFrame);
 // shadow; the counter gives the geometry messages of a draw.
 void McssDraw(benchmark::State &state) {
   Prepare();
+  // The fixture's archives 11 and 12, whatever an earlier case left in the
+  // path list.
+  static const char *paths[13];
+  for (u32 i = 0; i < 13; i++) paths[i] = i == 11 ? "a/0/1/1" : i == 12 ? "a/0/1/2" : "a/0/0/0";
+  QJL_ArcSysInit(paths, 13);
   if (!mcssfix::WriteArchives()) std::abort();
   MCSSSys *sys = MCSSSys_Create(1, 0);
   const MCSSLoadInfo info = {12, mcssfix::CHARS, mcssfix::PLTT, mcssfix::CELLS, mcssfix::ANIMS,

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "g2d/g2d_data.h"
 #include "gx/gx_disp.h"
+#include "mi/mi_compress.h"
+#include "romfix/romfix.h"
 #include "m2_test.h"
 #include "m2/vsk.h"
 #include "m2/voskgra.h"
@@ -143,6 +146,24 @@ TEST_F(Pictures, SpotsShiftByThePersonalityAndRecolourOnlyColoursOneToThree) {
   EXPECT_EQ(Pixel(q.data(), 39, 33), 6u);
 }
 
+TEST_F(Pictures, SpotsTheTablesPutOutsideThePictureAreLeftOut) {
+  u32 size = 0;
+  u8 *shape = (u8 *)PORT_AssetTestFind("KXCO", "voskgra_sTorofeSpot1", &size);
+  ASSERT_NE(shape, nullptr);
+  const u8 far[] = {250, 250, 81, 0, 0, 87, 255};  // past the right and bottom edges
+  std::memcpy(shape, far, sizeof far);
+  std::vector<u8> pic(VOSKGRA_PICTURE_BYTES + 64, 0x11);
+  VoskGra_DrawTorofeSpots(pic.data(), 0x000000FF);
+  for (u32 i = VOSKGRA_PICTURE_BYTES; i < pic.size(); i++) ASSERT_EQ(pic[i], 0x11) << i;
+  for (u32 y = 0; y < 96; y++)
+    for (u32 x = 0; x < 96; x++) {
+      const bool otherShapes = (x == 24 && y == 18) || (x == 34 && y == 8) || (x == 15 && y == 9);
+      if (!otherShapes) {
+        EXPECT_EQ(Pixel(pic.data(), x, y), 1u) << x << "," << y;
+      }
+    }
+}
+
 TEST_F(Pictures, CellOrderAndPictureOrder) {
   std::vector<u8> file(VOSKGRA_PICTURE_BYTES);
   for (u32 i = 0; i < file.size(); i++) file[i] = (u8)(i * 7 + i / 256);
@@ -155,6 +176,31 @@ TEST_F(Pictures, CellOrderAndPictureOrder) {
   EXPECT_EQ(std::memcmp(pic.data() + 11 * 384 + 256, file.data() + 4096 + 3 * 128, 128), 0);
   VoskGra_ImageToCellChars(pic.data(), 0);
   EXPECT_EQ(pic, file);
+}
+
+TEST_F(Pictures, TheSpottedSpeciesPictureIsPaintedInItsCellOrder) {
+  // Species 327's front picture (member 6540): every pixel colour 1.
+  const romfix::Bytes plain =
+      romfix::G2dFile({romfix::G2dChar(12, 12, 3, romfix::Bytes(VOSKGRA_PICTURE_BYTES, 0x11))});
+  romfix::Bytes packed(plain.size() * 2 + 16);
+  packed.resize(MI_CompressLZImpl(plain.data(), (u32)plain.size(), packed.data(), 0));
+  std::vector<romfix::Bytes> members(6541);
+  members[6540] = packed;
+  ASSERT_TRUE(romfix::WriteFile("a/0/0/4", romfix::Varc(members)));
+  G2dCharacterData *cd = nullptr;
+  void *file = LoadSingleCellTorofeGraphics(&cd, 327, 0, 0, 0, 0, 0, 0, 0);
+  ASSERT_NE(file, nullptr);
+  ASSERT_GE(cd->szByte, (u32)VOSKGRA_PICTURE_BYTES);
+  std::vector<u8> pic((u8 *)cd->pRawData, (u8 *)cd->pRawData + VOSKGRA_PICTURE_BYTES);
+  QJL_HeapFree(file);
+  VoskGra_CellCharsToImage(pic.data(), 0);
+  u32 spots = 0;
+  for (u32 y = 0; y < 96; y++)
+    for (u32 x = 0; x < 96; x++) spots += Pixel(pic.data(), x, y) == 6;
+  EXPECT_EQ(spots, 5u);  // the kit's five spot pairs
+  EXPECT_EQ(Pixel(pic.data(), 14, 8), 6u);
+  EXPECT_EQ(Pixel(pic.data(), 24, 18), 6u);
+  EXPECT_EQ(Pixel(pic.data(), 15, 8), 1u);
 }
 
 } // namespace

@@ -164,7 +164,6 @@ int FieldmapProc_End(QJL_Proc *proc, int *seq, void *param, void *work);
 BOOL IsZoneGameCommDisabled(u32 zone);
 u32 QJL_NetErrCheck(void);
 BOOL Intrude_CanBootGameComm(GameSystem *system);
-BOOL HaloxSettings_IsOn(GameData *data);
 BOOL NetIw_IsRunning(void);
 // The pilot's hooks into this copy.
 void PortSaveFirst_Frame(GameSystem *system);

@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "m2/arc.h"
 #include "m2/heap.h"
+#include "m2/mcss.h"
 
 struct G2dCharacterData;
 
@@ -21,19 +22,6 @@ enum : u32 {
   ARC_INTERFACE = 82,
   VOSKGRA_PICTURE_BYTES = 4608,
   VOSK_ICON_PALETTE_ENTRIES = 756,
-};
-
-// What a picture loader of the multi-cell sprites reads.
-struct MCSSLoadInfo {
-  u32 archive;
-  u32 character;
-  u32 palette;
-  u32 cells;
-  u32 cellAnims;
-  u32 multiCells;
-  u32 multiCellAnims;
-  u32 binary;
-  u32 isTrainer;
 };
 
 // ---- file numbers

@@ -59,7 +59,7 @@ void loadTrainerNamesToStrbuf(QJL_WordSet *set, u32 slot, u32 trainerId);
 void loadBagPocketNameToStrbuf(QJL_WordSet *set, u32 slot, u32 pocket);
 void loadLocationNameToStrbuf(QJL_WordSet *set, u32 slot, u32 placeName);
 void loadVoskelTextNameToStrbuf(QJL_WordSet *set, u32 slot, u32 species);
-void loadBoxNameForDisplay(QJL_WordSet *set, u32 slot, BoxData *boxes, s32 box);
+void loadBoxNameForDisplay(QJL_WordSet *set, u32 slot, BoxSaveAccessor *boxes, s32 box);
 void loadSayingForDisplay(QJL_WordSet *set, u32 slot, u16 word);
 void loadPassPowerToStrbuf(QJL_WordSet *set, u32 slot, u32 power);
 void loadCountryToStrbuf(QJL_WordSet *set, u32 slot, u32 country);

@@ -45,7 +45,8 @@ static void Brighten(u8 *pixels, u32 size, u8 px, u32 py) {
 }
 
 void MCSS_DrawTorofeSpots(u8 *pixels, u32 size, u32 personality) {
-  static const struct {
+  // Built on the stack: a static table of pointers would lie outside machine memory.
+  const struct {
     const u8 *p;
     u32 n;
   } spots[4] = {{sMcssTorofeSpot0, sizeof sMcssTorofeSpot0},

@@ -7,6 +7,7 @@
 #include "m2/services.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/season.h"
 
 namespace QZ_NS {
 

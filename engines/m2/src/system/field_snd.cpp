@@ -10,6 +10,7 @@
 
 #include "m2/iss.h"
 #include "m2/snd.h"
+#include "m2/zone_data.h"
 
 namespace QZ_NS {
 

@@ -7,6 +7,7 @@
 #include "sim/host_services.h"
 
 #include "m2/game_system.h"
+#include "m2/halox_save.h"
 #include "m2/key.h"
 #include "m2/ovl.h"
 
@@ -186,7 +187,7 @@ BOOL GSYS_CanBootGameComm(GameSystem *system) {
   if (GSYS_IsHaloxOn(system) != 1) return FALSE;
   if (Intrude_CanBootGameComm(system) != 1) return FALSE;
   if (GCTX_HIDIsLidClosed() && BatteryLow()) return FALSE;
-  if (!HaloxSettings_IsOn(system->gameData)) return FALSE;
+  if (!HaloxSettings_IsOn(HaloxSettings_GetFromGameData(system->gameData))) return FALSE;
   return TRUE;
 }
 

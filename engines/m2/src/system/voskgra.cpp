@@ -136,15 +136,15 @@ u32 GetTrSpritePaletteDatID(u32 c, u32 back) { return TrainerFile(c, back, 7); }
 MCSSLoadInfo *SetupVoskelLoaderFSTool(u32 species, u32 form, u32 sex, u32 rare, u32 egg, MCSSLoadInfo *info,
                                       u32 direction) {
   const u32 a = GetVoskelGraphicsARCID();
-  info->archive = a;
-  info->character = GetVoskelCharacterDataNo(a, species, form, sex, rare, direction, egg);
-  info->palette = GetVoskelPaletteDataNo(a, species, form, sex, rare, direction, egg);
-  info->cells = GetVoskelCellsDataNo(a, species, form, sex, rare, direction, egg);
-  info->cellAnims = GetVoskelCellAnimeDataNo(a, species, form, sex, rare, direction, egg);
-  info->multiCells = GetVoskelMultiCellsDataNo(a, species, form, sex, rare, direction, egg);
-  info->multiCellAnims = GetVoskelMultiCellAnimeDataNo(a, species, form, sex, rare, direction, egg);
-  info->binary = GetVoskelBinFileDataNo(a, species, form, sex, rare, direction, egg);
-  info->isTrainer = 0;
+  info->archiveId = a;
+  info->charFile = GetVoskelCharacterDataNo(a, species, form, sex, rare, direction, egg);
+  info->paletteFile = GetVoskelPaletteDataNo(a, species, form, sex, rare, direction, egg);
+  info->cellFile = GetVoskelCellsDataNo(a, species, form, sex, rare, direction, egg);
+  info->animFile = GetVoskelCellAnimeDataNo(a, species, form, sex, rare, direction, egg);
+  info->mcFile = GetVoskelMultiCellsDataNo(a, species, form, sex, rare, direction, egg);
+  info->mcAnimFile = GetVoskelMultiCellAnimeDataNo(a, species, form, sex, rare, direction, egg);
+  info->quadFile = (s32)GetVoskelBinFileDataNo(a, species, form, sex, rare, direction, egg);
+  info->loadToBack = 0;
   return info;
 }
 
@@ -174,15 +174,15 @@ void SetupVoskelLoaderByPartyVsk(PartyVsk *creature, MCSSLoadInfo *info, u32 dir
 }
 
 void GetTrainerSpriteResIDs(u32 c, MCSSLoadInfo *info, u32 back) {
-  info->archive = GetTrainerSpriteARCID(back);
-  info->character = GetTrSpriteCharacter2DatID(c, back);
-  info->palette = GetTrSpritePaletteDatID(c, back);
-  info->cells = GetTrSpriteCellDatID(c, back);
-  info->cellAnims = GetTrSpriteCellAnmDatID(c, back);
-  info->multiCells = GetTrSpriteMultiCellDatID(c, back);
-  info->multiCellAnims = GetTrSpriteMultiCellAnmDatID(c, back);
-  info->binary = GetTrSpriteBinDatID(c, back);
-  info->isTrainer = 1;
+  info->archiveId = GetTrainerSpriteARCID(back);
+  info->charFile = GetTrSpriteCharacter2DatID(c, back);
+  info->paletteFile = GetTrSpritePaletteDatID(c, back);
+  info->cellFile = GetTrSpriteCellDatID(c, back);
+  info->animFile = GetTrSpriteCellAnmDatID(c, back);
+  info->mcFile = GetTrSpriteMultiCellDatID(c, back);
+  info->mcAnimFile = GetTrSpriteMultiCellAnmDatID(c, back);
+  info->quadFile = (s32)GetTrSpriteBinDatID(c, back);
+  info->loadToBack = 1;
 }
 
 // ---------------------------------------------------------------- spots

@@ -13,6 +13,7 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/wordset.h"
+#include "m2/zone_data.h"
 
 namespace QZ_NS {
 

@@ -186,7 +186,7 @@ void loadVoskelTextNameToStrbuf(QJL_WordSet *set, u32 slot, u32 species) {
   FromMsg(set, slot, MSG_SPECIES_TEXT, species);
 }
 
-void loadBoxNameForDisplay(QJL_WordSet *set, u32 slot, BoxData *boxes, s32 box) {
+void loadBoxNameForDisplay(QJL_WordSet *set, u32 slot, BoxSaveAccessor *boxes, s32 box) {
   QJL_StrBufClear(set->work);
   loadBoxNameToStrbuf(boxes, box, set->work);
   Store(set, slot, set->work);

@@ -77,9 +77,9 @@ TEST_P(Boot, RunsTheFramesAndLeavesAnErasedSave) {
   ASSERT_NE(ov27, std::string::npos) << out;
   EXPECT_LT(ov12, ov27);
   EXPECT_NE(out.find("qzport: state: frame=120 ovl=12,27\n"), std::string::npos) << out;
-  // The personal data's two archives and the sound archive stay open for
-  // the whole run.
-  EXPECT_NE(out.find("openfiles: now 3 peak"), std::string::npos) << out;
+  // The personal data's two archives, the sound archive and the species
+  // names' message archive stay open for the whole run.
+  EXPECT_NE(out.find("openfiles: now 4 peak"), std::string::npos) << out;
   EXPECT_EQ(out.find("can't read the sound archive"), std::string::npos) << out;
   EXPECT_NE(out.find("qzport: exit-frame 120\n"), std::string::npos) << out;
   if (c.keys) {

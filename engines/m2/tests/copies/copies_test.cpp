@@ -13,6 +13,7 @@
 #include "sim7/snd7.h"
 
 namespace kav {
+u32 ZoneData_GetAreaID(u32 zone);
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
 struct PlayerInfo;
@@ -21,6 +22,7 @@ struct MailData;
 void ResetMailData(MailData *mail);
 }
 namespace kev {
+u32 ZoneData_GetAreaID(u32 zone);
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
 struct PlayerInfo;
@@ -139,6 +141,9 @@ TEST(Copies, EachRowCodeEditionAndLabelIsItsOwn) {
   kev::ResetMailData((kev::MailData *)mailB);
   EXPECT_EQ(mailA[6], 23u);
   EXPECT_EQ(mailB[6], 22u);
+  // Lunvane 2 gives zone 157 its own area (with no zone data, every header reads 0).
+  EXPECT_EQ(kav::ZoneData_GetAreaID(157), 0u);
+  EXPECT_EQ(kev::ZoneData_GetAreaID(157), 250u);
 }
 
 } // namespace

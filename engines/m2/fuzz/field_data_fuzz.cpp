@@ -1,0 +1,44 @@
+// Fuzz entry of the field's data files: the input is member 0 of every
+// archive (the field creature table, the object-code records, a light
+// table, an evolution file) and the raw area data file.
+#include <cstdint>
+#include <vector>
+
+#include "m2_fuzz.h"
+#include "m2/area_data.h"
+#include "m2/evolution.h"
+#include "m2/field_light.h"
+#include "m2/game_data.h"
+#include "m2/tvosk_data.h"
+
+using namespace QZ_NS;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (!m2fuzz::LoadInput(data, size)) return 0;
+  static const char *paths[ARC_TVOSK_TABLE + 1];
+  for (const char *&p : paths) p = m2fuzz::ScratchArchive();
+  QJL_ArcSysInit(paths, ARC_TVOSK_TABLE + 1);
+
+  TVoskData *t = LoadTVoskData(0);
+  for (u32 s : {0u, 25u, 0xFFFFu})
+    for (u32 sex : {0u, 1u, 2u}) {
+      GetVoskelFieldOBJCODE(t, s, sex, 0);
+      IsFieldVoskelSpriteHugeBillboard(nullptr, t, s, sex, 0);
+    }
+  FreeTVoskData(t);
+
+  u32 count = 0;
+  FieldLightEntry *e = FieldLightStatus_LoadData(ARC_LIGHT_AREA, 0, &count, 0);
+  FieldLightStatus out;
+  for (s32 seconds : {0, 3600 * 12, 86399, 200000}) FieldLightStatus_GetColors(e, count, seconds, 1, &out);
+  QJL_HeapFree(e);
+
+  u8 file[EVOLUTION_FILE_SIZE];
+  getEvolutionInfoFile(0, file);
+  QJL_ArcTool *h = loadEvolutionFile(0);
+  for (u32 entry = 0; entry < EVOLUTION_ENTRIES + 1; entry++) getEvolutionInfoParam(h, 0, entry, entry % 3);
+  QJL_ArcToolFree(h);
+
+  for (u32 area : {0u, 1u, 408u, size > 0 ? (u32)data[0] : 0u}) AreaData_Free(AreaData_Create(0, area, 0));
+  return 0;
+}
