@@ -321,6 +321,18 @@ Bytes ScriptMessageArchive() {
   card[345] = Text("Thanks");
   card[374] = Text("Lakeside");  // the hub's default name
   members[51] = romfix::MessageFile({card});
+  // The avenue's texts (file 609): its second name at 172, default lines
+  // by trainer id "M1-<k>" (1770), "M2-<k>" (1840) and a greeting longer
+  // than a person keeps, "G<k>-abcdefgh" (1910).
+  std::vector<std::vector<uint16_t>> avenue(1974);
+  avenue[172] = Text("Second");
+  for (int k = 0; k < 64; k++) {
+    avenue[1770 + k] = Text(("M1-" + std::to_string(k)).c_str());
+    avenue[1840 + k] = Text(("M2-" + std::to_string(k)).c_str());
+    avenue[1910 + k] = Text(("G" + std::to_string(k) + "-abcdefgh").c_str());
+  }
+  members.resize(610);
+  members[609] = romfix::MessageFile({avenue});
   return romfix::Varc(members);
 }
 
@@ -356,6 +368,9 @@ Bytes MessageArchive() {
   members[380] = romfix::MessageFile({story});
   members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
+  std::vector<std::vector<uint16_t>> avenueName(122);
+  avenueName[121] = Text("Main Street");
+  members[109] = romfix::MessageFile({avenueName});  // the avenue's name
   members.resize(kConfirmFile);  // files the kit leaves empty
   members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
   members.resize(kMonthFile);
@@ -1100,7 +1115,6 @@ std::vector<romfix::File> ZoneArchives() {
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
           {ArchivePath(126), romfix::Varc({none, one})},
-          {ArchivePath(127), romfix::Varc({Bytes()})},
           {ArchivePath(56), romfix::Varc({Bytes()})}};
 }
 
@@ -1205,6 +1219,58 @@ std::vector<Table> ZuvTables() {
           {"voskzuv_savedata_velmoraSeenMessages", "u16*2", ZuvEvaluation(15, 20, 200)},
           {"voskzuv_savedata_velmoraCaughtMessages", "u16*2", ZuvEvaluation(15, 20, 300)},
           {"voskzuv_savedata_velmoraUnks", "u16*2", ZuvEvaluation(6, 50, 1320)}};
+}
+
+// The roaming creatures' zones, one per zone clock: 400 up.
+Bytes RoamingZones() { return U16Run(17, 400); }
+
+// The encounter tables (archive 127), 232 bytes a record: member 0 one for
+// all seasons, member 1 one per season, members 2 and 3 of the wrong
+// counts. Byte 0 numbers the record, byte 7 carries a low bit of its own.
+Bytes EncounterArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t records : {1u, 4u, 2u, 3u}) {
+    Bytes m;
+    for (uint32_t r = 0; r < records; r++) {
+      Bytes rec(232, 0);
+      rec[0] = (uint8_t)(r + 1);
+      rec[7] = 0x05;
+      rec[231] = 0xEE;
+      m.insert(m.end(), rec.begin(), rec.end());
+    }
+    members.push_back(m);
+  }
+  return romfix::Varc(members);
+}
+
+// The respawn locations: entry i (location i + 1) has discover flag 100 + i,
+// arrives at (i, 90 - i); entries 2k and 2k + 1 share zone 200 + k and town
+// 300 + k, and only the odd one is a location found by its town.
+Bytes RespawnZoneInfo() {
+  Bytes b;
+  for (uint32_t i = 0; i < 82; i++) {
+    Add16(b, (uint16_t)(100 + i));
+    Add16(b, i % 2 ? 3 : 0);
+    Add16(b, (uint16_t)(200 + i / 2));
+    b.push_back((uint8_t)i);
+    b.push_back((uint8_t)(90 - i));
+    Add16(b, (uint16_t)(300 + i / 2));
+    for (int k = 0; k < 10; k++) b.push_back(0x77);
+  }
+  return b;
+}
+
+// The hidden items: item i's flag index is 2 i + 1, and every third item
+// (0, 3, ...) may grow back.
+Bytes HiddenItems() {
+  Bytes b;
+  for (uint32_t i = 0; i < 213; i++) {
+    Add16(b, (uint16_t)(2 * i + 1));
+    b.push_back((uint8_t)i);
+    b.push_back(i % 3 == 0 ? 1 : 0);
+    for (int k = 0; k < 6; k++) b.push_back(0x5A);
+  }
+  return b;
 }
 
 // The sound archive: music 1 and 2 (and 1227, 1's twin) on player 0, each with its own bank and
@@ -1407,6 +1473,38 @@ std::vector<Table> TablesOf(const Edition &e) {
   Bytes slots;
   for (uint8_t n = 0; n < 16; n++) slots.push_back(1 + n % 3);  // creature, item ball, hidden item
   t.push_back({"misc_save_slot_type", "u8", slots});
+  // The avenue: value limits 10 + i, stays of 1-8 hours by data blocks
+  // held, default shop kinds 0-6 by trainer id (kind 5 for id 5), and small
+  // placement tables.
+  Bytes valueMax, kinds, places, offsets;
+  for (uint8_t i = 0; i < 16; i++) valueMax.push_back(10 + i);
+  for (uint8_t r = 0; r < 7; r++)
+    for (uint8_t c = 0; c < 7; c++) kinds.push_back(c == 0 ? r : 0);
+  for (uint32_t i = 0; i < 52; i++) {
+    Bytes e = U16s({i, 100 + i});
+    Bytes w = Words({0x10000u + i});
+    e.insert(e.end(), w.begin(), w.end());
+    places.insert(places.end(), e.begin(), e.end());
+  }
+  for (uint32_t i = 0; i < 48; i++) {
+    Bytes e = U16s({i, (uint32_t)(uint16_t)(-(int32_t)i)});
+    offsets.insert(offsets.end(), e.begin(), e.end());
+  }
+  t.push_back({"dide_dovuvi_sValueMax", "u8", valueMax});
+  t.push_back({"dide_dovuvi_sStayDurations", "u32",
+               Words({3600u, 7200u, 10800u, 14400u, 18000u, 21600u, 25200u, 28800u})});
+  t.push_back({"dide_dovuvi_sDefaultShopKinds", "u8", kinds});
+  t.push_back({"dide_dovuvi_sZones", "u16", U16s({490, 491, 492})});
+  t.push_back({"dide_dovuvi_sPlaces", "u16*2,u32", Bytes(places.begin(), places.begin() + 48 * 8)});
+  t.push_back({"dide_dovuvi_sPlaces2", "u16*2,u32", Bytes(places.begin() + 48 * 8, places.end())});
+  t.push_back({"dide_dovuvi_sShopOffsets", "s16*2", offsets});
+  t.push_back({"dide_dovuvi_sUnk", "s32", Words({1, 2, 3, 4})});
+  // Festival missions: log kind k of category k % 7; kind 5 targets with
+  // detail limits 3, 0 (none), 5, ...
+  Bytes categories;
+  for (uint8_t k = 0; k < 46; k++) categories.push_back(k % 7);
+  t.push_back({"fest_mission_FestMission_LogCategories", "u8", categories});
+  t.push_back({"fest_mission_FestMission_Kind5Max", "u16", U16s({3, 0, 5, 5, 5, 5, 5, 5, 5})});
   t.push_back({"friendship_sFriendshipDeltas", "s8", FriendshipDeltas()});
   t.push_back({"friendship_ITEM_GRAPHICS_CHARS_AND_PALETTES", "u16*2", FilePairs(640, 1021)});
   t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});
@@ -1456,19 +1554,11 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"iss_ISS_SUBSYSTEM_FUNCS", "u8,ptr*2", IssSubsystemRows()});
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
+  t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", RoamingZones()});
+  t.push_back({"zone_change_HIDDEN_ITEMS", "u16,u8*8", HiddenItems()});
+  t.push_back({"respawn_RESPAWN_ZONE_INFO", "u16*3,u8*2,u16,u8*10", RespawnZoneInfo()});
+  t.push_back({"respawn_sRebattleTrainers", "u16", U16s({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})});
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
-  // The two ending positions (x, y, z) and the medal each of the 17 types earns.
-  t.push_back({"event_game_clear_sEndingPositions", "fx32*3",
-               Words({0x100000, 0, 0x200000, 0x180000, 0x8000, 0x80000})});
-  {
-    Bytes medals;
-    for (uint16_t ty = 0; ty < 17; ty++) Add16(medals, uint16_t(120 + ty));
-    t.push_back({"event_game_clear_sTypeMedals", "u16", medals});
-  }
-  // The overlays of the applications the field calls, by table entry; the
-  // save and the dungeon retire run no application.
-  t.push_back({"field_proc_link_sOverlayIds", "s32",
-               Words({165, 170, 171, 172, 0xFFFFFFFFu, 173, 0xFFFFFFFFu, 207, 174, 175, 176, 177, 178, 179, 180})});
   // The calendar's days per month, with none before January.
   t.push_back({"calendar_sCalendarMonthDays", "u8", Bytes{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
   // Weather w's light is member 20 + w of the weather light tables.
@@ -1483,6 +1573,18 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
+  // The overlays of the applications the field calls, by table entry; the
+  // save and the dungeon retire run no application.
+  // The two ending positions (x, y, z) and the medal each of the 17 types earns.
+  t.push_back({"event_game_clear_sEndingPositions", "fx32*3",
+               Words({0x100000, 0, 0x200000, 0x180000, 0x8000, 0x80000})});
+  {
+    Bytes medals;
+    for (uint16_t ty = 0; ty < 17; ty++) Add16(medals, uint16_t(120 + ty));
+    t.push_back({"event_game_clear_sTypeMedals", "u16", medals});
+  }
+  t.push_back({"field_proc_link_sOverlayIds", "s32",
+               Words({165, 170, 171, 172, 0xFFFFFFFFu, 173, 0xFFFFFFFFu, 207, 174, 175, 176, 177, 178, 179, 180})});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
@@ -1934,6 +2036,7 @@ void Build(const fs::path &out) {
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
+    s.files.push_back({ArchivePath(127), EncounterArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

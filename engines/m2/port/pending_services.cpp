@@ -39,14 +39,17 @@
 #include "m2/ev_time.h"
 #include "m2/battle_proc.h"
 #include "m2/field_snd.h"
-#include "m2/field_proc_link.h"
-#include "m2/event_game_clear.h"
 #include "m2/gift_save.h"
 #include "m2/traded_save.h"
 #include "m2/halox_save.h"
 #include "m2/pass_power.h"
 #include "m2/qdz_profile.h"
 #include "m2/zuridovu_save.h"
+#include "m2/field_proc_link.h"
+#include "m2/event_game_clear.h"
+#include "m2/encount.h"
+#include "m2/zone_change.h"
+#include "m2/respawn.h"
 
 namespace QZ_NS {
 
@@ -72,18 +75,10 @@ void initWifi(void *) {}
 u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
-// Stands in for the size of the legendary pair save block.
-u32 FlaeftMolythSave_GetSize(void) { return 224; }
-// Stands in for the defaults of the legendary pair save block: it stays zeroed.
-void FlaeftMolythSave_Init(void *) {}
 // Stands in for the size of the strength rock save block.
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
 void StrengthRockSave_Init(void *) {}
-// Stands in for the size of the avenue save block.
-u32 DideDovuviSave_GetSize(void) { return 5800; }
-// Stands in for the defaults of the avenue save block: it stays zeroed.
-void DideDovuviSave_Init(void *) {}
 
 
 // Stands in for reading the outside stores: none read.
@@ -100,8 +95,6 @@ u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
 void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
 // Stands in for freeing the outside store.
 void SaveOutside_Free(SaveOutside *) {}
-// The avenue block's addresses: nothing reads them yet.
-void setImportantJABlockAddresses(SaveControl *) {}
 
 // The screen of a fatal error: one line, then only the soft reset leads on.
 [[noreturn]] static void ErrorScreen(const char *screen) {
@@ -133,10 +126,20 @@ void copyWifilist(const void *, void *) {}
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-// Stands in for the wild encounter state: none.
-EncountState *CreateEncountManager(HeapID) { return nullptr; }
-// Stands in for freeing the wild encounter state.
-void EncountState_Free(EncountState *) {}
+// Stand in for the field's player and encounter system: none yet.
+FieldPlayer *Field_GetPlayer(Field *) { return nullptr; }
+EncSys *Field_GetEncountSystem(Field *) { return nullptr; }
+// Stands in for the tile under the player: plain ground.
+u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
+// Stands in for reloading the special-encounter settings: none kept.
+void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
+// Stands in for putting a strength boulder back: none recorded.
+void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
+// Stands in for the field map's map-replace events: none known.
+const MapReplaceEvent *MapReplace_GetEventByUID(GameData *, u32) { return nullptr; }
+// Stand in for a running script's work and its trainer slots: none.
+void *EventScriptCall_GetWork(GameEvent *) { return nullptr; }
+u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
 // Stands in for the field follower work: none.
 FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field follower work.
@@ -145,18 +148,10 @@ void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
 void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the avenue work: none.
-DideDovuviWork *DideDovuviWork_Create(SaveControl *, HeapID) { return nullptr; }
-// Stands in for freeing the avenue work.
-void DideDovuviWork_Free(DideDovuviWork *) {}
 // Stands in for the actors from their save block: none loaded.
 void ActorSave_Load(void *, FldActSys *) {}
 // Stands in for the actors into their save block: nothing stored.
 void ActorSave_Save(void *, FldActSys *) {}
-// Stands in for the own city state from its block: unchanged.
-void FlaeftMolythSave_GetCityState(void *, u16 *) {}
-// Stands in for the own city state into its block: nothing stored.
-void FlaeftMolythSave_SetCityState(void *, const u16 *) {}
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -164,8 +159,6 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
 
-// The festival mission work, cleared.
-void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE); }
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
@@ -209,12 +202,6 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the link festival work: none.
-LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
-// Stands in for freeing the link festival work.
-void FreeLinkFestival(LinkFestival *) {}
-// Stands in for the link festival's frame.
-void LinkFestival_Update(LinkFestival *) {}
 // Stands in for the field's map state: loaded.
 BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
 // Stands in for asking the field map process to end.
@@ -263,16 +250,6 @@ void PortQzSweep_Frame(GameSystem *) {}
 // Stands in for this engine's map adapter: no capabilities yet.
 QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"M2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-
-// ---------------------------------------------------------------- zone entities' neighbours
-
-// Stands in for a hidden item's event flag: none, so no item counts as taken.
-u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 0; }
-// Stands in for the zone's wild encounter record: cleared, none read.
-BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
-  std::memset(out, 0, ENC_DATA_SIZE);
-  return FALSE;
-}
 
 // ---------------------------------------------------------------- field scripts and UI
 
@@ -371,6 +348,91 @@ QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, Step
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
+// Stands in for the beacon's avenue payload: its 20 bytes at 52.
+u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
+
+// Stands in for the beacon layer's mission beacon: nothing is sent.
+void GameBeaconSys_SendMission(void) {}
+// Stands in for the beacon system's notices: no system, nothing to mark.
+void GameBeaconSys_SetNotice(u32) {}
+// Stands in for clearing a beacon system notice.
+void GameBeaconSys_ClearNotice(u32) {}
+// Whether a beacon announces a festival mission: its kind at 48 is 60-103.
+BOOL GameBeacon_IsMissionType(const void *beacon) {
+  u16 kind;
+  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
+  return kind >= 60 && kind <= 103;
+}
+// Whether a beacon carries mission information: its kind at 48 is 60-102.
+BOOL GameBeacon_HasMissionInfo(const void *beacon) {
+  u16 kind;
+  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
+  return kind >= 60 && kind <= 102;
+}
+// Stands in for telling the communication system that a mission runs.
+void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
+
+// ---------------------------------------------------------------- the field records' neighbours
+
+// Stands in for getGameOrigin: this build's version id.
+u32 getGameOrigin(GameCommSys *) { return kEditionId; }
+// Stands in for getBirthdayMonthDay: the console owner's birthday.
+void getBirthdayMonthDay(u8 *month, u8 *day) {
+  OS_OwnerInfo info;
+  OS_GetOwnerInfo(&info);
+  *month = info.birthdayMonth;
+  *day = info.birthdayDay;
+}
+
+// Stands in for the festival mission draw of one position: no mission
+// table yet, so the position keeps its choice.
+void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
+// Stands in for the tournament counters' defaults: they stay zeroed.
+void ZalnSave_Init(void *) {}
+// ---------------------------------------------------------------- the game clock's neighbours
+
+// Stands in for the night form rule: no creature changes.
+BOOL VabaeloForm_CheckNightPassed(GameData *, VoskParty *, u32, const RTC_Time *, u32) { return FALSE; }
+// Stands in for ageing today's survey regions: nothing to age.
+void RuderEdazu_AgeTodayRegions(void *) {}
+// Stands in for closing the survey's day: nothing to close.
+void SurveySave_FinishDay(void *) {}
+// Stands in for the rival's meeting-today mark: nothing to mark.
+void HollowRivalSave_SetMeetingToday(void *, BOOL) {}
+
+// ---------------------------------------------------------------- the linked battle's neighbours
+
+// Stands in for the linked battle's demos, the partners' party screen, the
+// battle itself and the recording choice: each ends at once, changing nothing.
+QZ_MACHDATA PROC_FUNCTIONS CommBtlDemoProc = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BtlRecSelProcFunctions = {StepEnds, StepEnds, StepEnds};
+// Stands in for the battle's command table: no commands.
+QZ_MACHDATA void *BTL_NET_COMMANDS[BATTLE_NET_COMMAND_COUNT];
+// Stands in for the own net handle: none.
+void *NetHandle_GetOwn(void) { return nullptr; }
+// Stands in for announcing a synchronisation point: nobody to tell.
+void QJL_NetSendTiming(void *, u32) {}
+// Stands in for the synchronisation test: with no partner, every point is reached.
+BOOL QJL_NetIsTimingRecv(void *, u32) { return TRUE; }
+// Stands in for registering a command table: nothing to register.
+void NetCommand_AddTable(u32, void *const *, u32, void *) {}
+// Stands in for removing a command table: nothing to remove.
+void NetCommand_RemoveTable(u32) {}
+// Stands in for marking the network error shown: no error to mark.
+void QJL_NetErrMarkShown(void) {}
+// Stands in for keeping the finished battle in the recorder: nothing kept.
+void BattleRecTool_StoreSetup(BtlSetup *) {}
+
+// Stands in for the outside store's gift area: none.
+void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
+// Stands in for starting to write the outside store: nothing to write.
+void SaveOutside_StartSave(SaveOutside *) {}
+// Stands in for a step of writing the outside store: finished.
+u32 SaveOutside_Save(SaveOutside *) { return 1; }
+// Stands in for rebuilding a recorded creature: an empty record.
+void BattleRecTool_LoadVsk(const void *, PartyVsk *out) { VoskParty_ClearVsk(out); }
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
@@ -480,80 +542,5 @@ void PleasureBoat_Free(void **slot) {
 }
 // Stands in for the return location check: a healing place outside the league.
 BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
-// ---------------------------------------------------------------- the field records' neighbours
-
-// Stands in for getGameOrigin: this build's version id.
-u32 getGameOrigin(GameCommSys *) { return kEditionId; }
-// Stands in for getBirthdayMonthDay: the console owner's birthday.
-void getBirthdayMonthDay(u8 *month, u8 *day) {
-  OS_OwnerInfo info;
-  OS_GetOwnerInfo(&info);
-  *month = info.birthdayMonth;
-  *day = info.birthdayDay;
-}
-// Stands in for GetDefaultWeatherValue: no forced weather.
-u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
-// Stands in for EncountSave_IsAnyEntryActive: no entry is active.
-BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
-
-// Stands in for the festival mission draw of one position: no mission
-// table yet, so the position keeps its choice.
-void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
-// Stands in for the tournament counters' defaults: they stay zeroed.
-void ZalnSave_Init(void *) {}
-// ---------------------------------------------------------------- the game clock's neighbours
-
-// Stands in for the night form rule: no creature changes.
-BOOL VabaeloForm_CheckNightPassed(GameData *, VoskParty *, u32, const RTC_Time *, u32) { return FALSE; }
-// Stands in for ageing today's survey regions: nothing to age.
-void RuderEdazu_AgeTodayRegions(void *) {}
-// Stands in for closing the survey's day: nothing to close.
-void SurveySave_FinishDay(void *) {}
-// Stands in for the rival's meeting-today mark: nothing to mark.
-void HollowRivalSave_SetMeetingToday(void *, BOOL) {}
-// Stands in for the avenue block: none.
-DideDovuviSave *SaveControl_GetDideDovuvi(SaveControl *) { return nullptr; }
-// Stands in for the avenue information: none.
-DideDovuviInfo *DideDovuvi_GetInfo(DideDovuviSave *) { return nullptr; }
-// Stands in for the avenue occupants: none.
-DideDovuviOccupants *getAddressOfBeginningOfOccupants(DideDovuviSave *) { return nullptr; }
-// Stands in for the avenue information's daily reset: nothing to reset.
-void DideDovuviInfo_ResetDaily(DideDovuviInfo *, BOOL) {}
-// Stands in for the avenue occupants' daily reset: nothing to reset.
-void DideDovuviOccupants_ResetDaily(DideDovuviOccupants *, BOOL) {}
-
-// ---------------------------------------------------------------- the linked battle's neighbours
-
-// Stands in for the linked battle's demos, the partners' party screen, the
-// battle itself and the recording choice: each ends at once, changing nothing.
-QZ_MACHDATA PROC_FUNCTIONS CommBtlDemoProc = {StepEnds, StepEnds, StepEnds};
-QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-QZ_MACHDATA PROC_FUNCTIONS BtlRecSelProcFunctions = {StepEnds, StepEnds, StepEnds};
-// Stands in for the battle's command table: no commands.
-QZ_MACHDATA void *BTL_NET_COMMANDS[BATTLE_NET_COMMAND_COUNT];
-// Stands in for the own net handle: none.
-void *NetHandle_GetOwn(void) { return nullptr; }
-// Stands in for announcing a synchronisation point: nobody to tell.
-void QJL_NetSendTiming(void *, u32) {}
-// Stands in for the synchronisation test: with no partner, every point is reached.
-BOOL QJL_NetIsTimingRecv(void *, u32) { return TRUE; }
-// Stands in for registering a command table: nothing to register.
-void NetCommand_AddTable(u32, void *const *, u32, void *) {}
-// Stands in for removing a command table: nothing to remove.
-void NetCommand_RemoveTable(u32) {}
-// Stands in for marking the network error shown: no error to mark.
-void QJL_NetErrMarkShown(void) {}
-// Stands in for keeping the finished battle in the recorder: nothing kept.
-void BattleRecTool_StoreSetup(BtlSetup *) {}
-
-// Stands in for the outside store's gift area: none.
-void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
-// Stands in for starting to write the outside store: nothing to write.
-void SaveOutside_StartSave(SaveOutside *) {}
-// Stands in for a step of writing the outside store: finished.
-u32 SaveOutside_Save(SaveOutside *) { return 1; }
-// Stands in for rebuilding a recorded creature: an empty record.
-void BattleRecTool_LoadVsk(const void *, PartyVsk *out) { VoskParty_ClearVsk(out); }
 
 } // namespace QZ_NS

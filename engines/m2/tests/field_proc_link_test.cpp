@@ -73,34 +73,33 @@ extern "C" void __wrap__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUN
   __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(sys, ovl, funcs, param);
 }
 
-// The game clear's flag, key and medals, as each case sets and sees them
-// while it records; otherwise the real ones answer.
+// The game clear's flag, key and medals, as each case sets and sees them.
 std::vector<u32> gFlagsSet, gFlagsReset, gMedals;
-bool gRecording;
-extern "C" u8 *__real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *, u32);
-extern "C" u8 *__real__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(EventWork *, u32);
-extern "C" BOOL __real__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(const KeyInfo *, u32);
-extern "C" void __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *, u32);
-extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *w, u32 flag) {
-  if (gRecording) gFlagsSet.push_back(flag);
-  return __real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(w, flag);
-}
-extern "C" u8 *__wrap__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(EventWork *w, u32 flag) {
-  if (gRecording) gFlagsReset.push_back(flag);
-  return __real__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(w, flag);
-}
 BOOL gKeyUnlocked, gFading;
 bool gFadeSet;  // while set, the case decides whether the music fades
 extern "C" BOOL __real__ZN3kav18QJL_SndBGMIsFadingEv(void);
 extern "C" BOOL __wrap__ZN3kav18QJL_SndBGMIsFadingEv(void) {
   return gFadeSet ? gFading : __real__ZN3kav18QJL_SndBGMIsFadingEv();
 }
-extern "C" BOOL __wrap__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(const KeyInfo *info, u32 key) {
-  return gRecording ? gKeyUnlocked : __real__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(info, key);
+// Only while this file's cases run: the other programs' cases see the real ones.
+bool gWatch;
+extern "C" u8 *__real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *, u32);
+extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *w, u32 flag) {
+  if (!gWatch) return __real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(w, flag);
+  gFlagsSet.push_back(flag);
+  return nullptr;
 }
+// The resets' wrap lies with the zone change's cases, which hand them here.
+extern void (*gEventFlagResetSeen)(u32 flag);
+void SeeReset(u32 flag) { gFlagsReset.push_back(flag); }
+extern "C" BOOL __real__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(const KeyInfo *, u32);
+extern "C" BOOL __wrap__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(const KeyInfo *k, u32 key) {
+  return gWatch ? gKeyUnlocked : __real__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(k, key);
+}
+extern "C" void __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *, u32);
 extern "C" void __wrap__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *box, u32 medal) {
-  if (gRecording) gMedals.push_back(medal);
-  __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(box, medal);
+  if (!gWatch) return __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(box, medal);
+  gMedals.push_back(medal);
 }
 
 namespace {
@@ -132,10 +131,12 @@ class AppCall : public M2Test {
     gQueued.clear();
     gChoices.clear();
     gRetryCalls = gRetryAfter = gLeaveCalls = gEndCalls = 0;
-    gRecording = true;
+    gWatch = true;
+    gEventFlagResetSeen = SeeReset;
   }
   void TearDown() override {
-    gRecording = false;
+    gWatch = false;
+    gEventFlagResetSeen = nullptr;
     GSYS_Free(&sys_);
     SaveControl_Free();
     sWork = nullptr;
@@ -411,10 +412,12 @@ class Medals : public M2Test {
     SaveControl_Create(0);
     gd_ = GameData_Create(0);
     gMedals.clear();
-    gRecording = true;
+    gWatch = true;
+    gEventFlagResetSeen = SeeReset;
   }
   void TearDown() override {
-    gRecording = false;
+    gWatch = false;
+    gEventFlagResetSeen = nullptr;
     GameData_Free(gd_);
     SaveControl_Free();
     M2Test::TearDown();

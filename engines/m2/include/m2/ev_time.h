@@ -9,9 +9,6 @@ namespace QZ_NS {
 struct GameData;
 struct EventWork;
 struct VoskParty;
-struct DideDovuviSave;
-struct DideDovuviInfo;
-struct DideDovuviOccupants;
 struct SaveControl;
 
 u32 GameData_GetMonth(GameData *gd);
@@ -31,10 +28,5 @@ void RuderEdazu_AgeTodayRegions(void *survey);
 void SurveySave_FinishDay(void *block);
 void *getHollow_RivalData(SaveControl *save);
 void HollowRivalSave_SetMeetingToday(void *state, BOOL on);
-DideDovuviSave *SaveControl_GetDideDovuvi(SaveControl *save);
-DideDovuviInfo *DideDovuvi_GetInfo(DideDovuviSave *block);
-DideDovuviOccupants *getAddressOfBeginningOfOccupants(DideDovuviSave *block);
-void DideDovuviInfo_ResetDaily(DideDovuviInfo *info, BOOL penalty);
-void DideDovuviOccupants_ResetDaily(DideDovuviOccupants *occupants, BOOL penalty);
 
 } // namespace QZ_NS

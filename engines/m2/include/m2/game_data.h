@@ -39,7 +39,7 @@ struct CommPlayerSupport;
 struct BeaconStatus;
 struct Calendar;
 struct FieldFollowerCfg;
-struct DideDovuviWork;
+struct ResortWork;
 
 struct PlayerState {
   u16 zoneId;
@@ -123,7 +123,7 @@ struct GameData {
   u8 avenueSeason;
   u8 festivalMission;
   void *avenuePersonList;
-  DideDovuviWork *avenueWork;
+  ResortWork *avenueWork;
 };
 
 // The zones the secret calls are drawn from (the ROM's).
@@ -243,6 +243,7 @@ void **GetQuirrowWkPPtr(GameData *gd);
 void **GameData_GetZalnSystemPtr(GameData *gd);
 void **GameData_GetZuridovuSystemPtr(GameData *gd);
 void **GameData_GetDideDovuviPersonListPtr(GameData *gd);
+ResortWork *GameData_GetResortWork(GameData *gd);
 void *GameData_GetBSubwayScrWork(GameData *gd);
 void GameData_SetBSubwayScrWork(GameData *gd, void *work);
 void *GameData_GetMusicalCommWork(GameData *gd);
@@ -289,8 +290,6 @@ void PlayTime_Free(void *record);
 void PlayTime_Copy(void *to, const void *from);
 void PlayTime_SetLastSavedToNow(void *record);
 void updateGameTime(void *record, u32 seconds);
-EncountState *CreateEncountManager(HeapID heap);
-void EncountState_Free(EncountState *state);
 void ShortcutMenuPos_Init(u8 *pos);
 u8 *SaveControl_GetShortcutSave(SaveControl *save);
 void ShortcutSave_SetKeyItemRegistration(u8 *list, u32 id, BOOL on);
@@ -303,8 +302,8 @@ BeaconStatus *BeaconStatus_Create(HeapID heap, HeapID workHeap);
 void BeaconStatus_Free(BeaconStatus *status);
 Calendar *Calendar_Create(GameData *gd, HeapID heap);
 void Calendar_Free(Calendar *calendar);
-DideDovuviWork *DideDovuviWork_Create(SaveControl *save, HeapID heap);
-void DideDovuviWork_Free(DideDovuviWork *work);
+ResortWork *ResortWork_Create(HeapID heap, SaveControl *save);
+void ResortWork_Free(ResortWork *work);
 void SaveControl_LoadPlayerState(SaveControl *save, PlayerState *state);
 void SaveControl_SavePlayerState(SaveControl *save, const PlayerState *state);
 void ActorSave_Load(void *block, FldActSys *actors);

@@ -149,7 +149,7 @@ void GameCommSys_Boot(GameCommSys *comm, u32 kind, void *param);
 ISS *ISS_Create(GameData *data, HeapID heap);
 void ISS_Free(ISS *iss);
 void ISS_Update(ISS *iss);
-LinkFestival *LinkFestival_Create(HeapID heap, GameSystem *system);
+LinkFestival *CreateLinkFestival(HeapID heap, GameSystem *system);
 void FreeLinkFestival(LinkFestival *festival);
 void LinkFestival_Update(LinkFestival *festival);
 void InitZoneDataSystem(HeapID heap);

@@ -104,8 +104,6 @@ s64 RudaRoziSave_CountPlaySeconds(RudaRoziSave *block, const void *playTime, u32
 
 // Of other units: the festival mission draw and the play time's fields.
 void insideProbabilityLoop(u8 *levels, u32 position);
-u32 PlayTime_GetHours(const void *playTime);
-u32 PlayTime_GetMinutes(const void *playTime);
 u32 PlayTime_GetSeconds(const void *playTime);
 
 } // namespace QZ_NS

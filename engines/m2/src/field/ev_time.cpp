@@ -18,6 +18,7 @@
 #include "m2/trainer_log.h"
 #include "m2/ruder_edazu_survey.h"
 #include "m2/survey_save.h"
+#include "m2/dide_dovuvi.h"
 
 namespace QZ_NS {
 

@@ -11,6 +11,7 @@
 #include "m2/key_data_save.h"
 #include "m2/pass_power.h"
 #include "m2/gimmick_state.h"
+#include "m2/encount.h"
 #include "m2/key.h"
 #include "m2/main.h"
 
@@ -107,7 +108,7 @@ GameData *GameData_Create(HeapID heap) {
   for (auto &city : gd->cityStates) CityState_Init(city);
   gd->playTime = PlayTime_Create(heap);
   gd->stepTotal = 0;
-  gd->encount = CreateEncountManager(heap);
+  gd->encount = EncountState_Create(heap);
   ShortcutMenuPos_Init(gd->shortcutMenuPos);
   gd->follower = FieldFollowerCfg_Create(heap);
   GameData_LoadBackup(gd);
@@ -117,7 +118,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->calendar = Calendar_Create(gd, heap);
   gd->trialHouse = gd->musicalCommWork = gd->tournament = gd->filmStudio = nullptr;
   gd->scrPluginNo = 0;
-  gd->avenueWork = DideDovuviWork_Create(gd->save, heap);
+  gd->avenueWork = ResortWork_Create(heap, gd->save);
   gd->medalBoxCursor = MEDAL_BOX_NONE;
   gd->lensFlareEntry = GAMEDATA_LENS_FLARE_START;
   DrawSecretCallZones(gd);
@@ -125,7 +126,7 @@ GameData *GameData_Create(HeapID heap) {
 }
 
 void GameData_Free(GameData *gd) {
-  DideDovuviWork_Free(gd->avenueWork);
+  ResortWork_Free(gd->avenueWork);
   FieldFollowerCfg_Free(gd->follower);
   PlayTime_Free(gd->playTime);
   Calendar_Free(gd->calendar);
@@ -379,6 +380,7 @@ void **GetQuirrowWkPPtr(GameData *gd) { return &gd->trialHouse; }
 void **GameData_GetZalnSystemPtr(GameData *gd) { return &gd->tournament; }
 void **GameData_GetZuridovuSystemPtr(GameData *gd) { return &gd->filmStudio; }
 void **GameData_GetDideDovuviPersonListPtr(GameData *gd) { return &gd->avenuePersonList; }
+ResortWork *GameData_GetResortWork(GameData *gd) { return gd->avenueWork; }
 void *GameData_GetBSubwayScrWork(GameData *gd) { return gd->subwayScrWork; }
 void GameData_SetBSubwayScrWork(GameData *gd, void *work) { gd->subwayScrWork = work; }
 void *GameData_GetMusicalCommWork(GameData *gd) { return gd->musicalCommWork; }

@@ -85,7 +85,7 @@ void GSYS_Create(GameSystem *system, HeapID heap, GameSysProcData *param) {
   system->field = nullptr;
   system->comm = GameCommSys_Create(heap, system->gameData);
   system->iss = ISS_Create(system->gameData, heap);
-  system->festival = LinkFestival_Create(heap, system);
+  system->festival = CreateLinkFestival(heap, system);
   system->commPaused = 0;
   system->flags &= (u8)~GAMESYS_FLAG_LOW_BATTERY_HALOX_OFF;
   SetUICallbackStatic(GSYS_UICallback, system);

@@ -10,6 +10,7 @@
 #include "m2/save_blocks.h"
 #include "m2/services.h"
 #include "m2/vsk.h"
+#include "m2/play_time.h"
 
 namespace QZ_NS {
 
