@@ -47,6 +47,7 @@
 #include "m2/zuridovu_save.h"
 #include "m2/field_proc_link.h"
 #include "m2/event_game_clear.h"
+#include "m2/field_menu.h"
 #include "m2/encount.h"
 #include "m2/zone_change.h"
 #include "m2/respawn.h"
@@ -542,5 +543,13 @@ void PleasureBoat_Free(void **slot) {
 }
 // Stands in for the return location check: a healing place outside the league.
 BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
+
+
+// ---------------------------------------------------------------- field menu's neighbours
+
+// Stands in for the forced season synchronisation: off.
+BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
+// Stands in for restoring the menu's selected button on the lower screen.
+void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
 
 } // namespace QZ_NS
