@@ -1576,6 +1576,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
+  // The field menu's buttons: party list, index, bag, trainer card, save,
+  // options, Wi-Fi notes, medal box and the town map.
+  t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
   // The overlays of the applications the field calls, by table entry; the
   // save and the dungeon retire run no application.
   // The two ending positions (x, y, z) and the medal each of the 17 types earns.

@@ -47,6 +47,7 @@
 #include "m2/zuridovu_save.h"
 #include "m2/field_proc_link.h"
 #include "m2/event_game_clear.h"
+#include "m2/field_menu.h"
 #include "m2/encount.h"
 #include "m2/zone_change.h"
 #include "m2/respawn.h"
@@ -533,8 +534,12 @@ GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { ret
 void FieldG2D_SetLCDConfig(void) {}
 // Stands in for the field's 3D surface set-up.
 void FieldG2D_Prepare3DSurface(Field *) {}
-// Stands in for the party list's linked fields: the start of its parameter.
-VoskListLink *VoskListParam_GetLink(void *listParam) { return (VoskListLink *)listParam; }
+// Stands in for the party list's results and choices: its own part, from
+// the first word boundary on.
+VoskListLink *VoskListParam_GetLink(VoskListParam *listParam) {
+  static_assert(sizeof(VoskListLink) + 2 <= sizeof listParam->app, "the list's results fit its own part");
+  return (VoskListLink *)(listParam->app + 2);
+}
 // Stand in for the bag's results: end code, item and sub-mode in its result bytes.
 u32 BagParam_GetEndCode(void *bagParam) { return ((BagParam *)bagParam)->results[0]; }
 u16 BagParam_GetItem(void *bagParam) {
@@ -585,8 +590,6 @@ QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 // Stands in for asking the local communication to end: none runs.
 void GameCommSys_ExitReq(GameCommSys *) {}
-// Stands in for the key information's unlock check: not unlocked.
-BOOL KeyInfo_IsKeyUnlocked(KeyInfo *, u32) { return FALSE; }
 // Stands in for the post-hall-of-fame set-up script: none.
 void FieldScript_CallPlayerPostHOFSetup(GameSystem *, u32) {}
 // Stands in for the ending map change: none.
@@ -607,5 +610,13 @@ void PleasureBoat_Free(void **slot) {
 }
 // Stands in for the return location check: a healing place outside the league.
 BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
+
+
+// ---------------------------------------------------------------- field menu's neighbours
+
+// Stands in for the forced season synchronisation: off.
+BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
+// Stands in for restoring the menu's selected button on the lower screen.
+void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
 
 } // namespace QZ_NS

@@ -10,6 +10,7 @@
 #include "m2/app_params.h"
 #include "m2/event_game_clear.h"
 #include "m2/field_events.h"
+#include "m2/field_menu.h"
 #include "m2/field_proc_link.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -44,8 +45,8 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
     q.bagMode = b->mode;
     b->results[0] = (u8)code;
   } else if (funcs == &VOSKLIST_PROC_FUNCTIONS) {
-    VoskListLink *l = VoskListParam_GetLink(param);
-    q.listMode = l->mode;
+    VoskListLink *l = VoskListParam_GetLink((VoskListParam *)param);
+    q.listMode = ((VoskListParam *)param)->mode;
     q.listItem = l->item;
     l->endCode = code & 0xFF;
     l->pos = code >> 8;
@@ -92,9 +93,9 @@ extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *w, 
 // The resets' wrap lies with the zone change's cases, which hand them here.
 extern void (*gEventFlagResetSeen)(u32 flag);
 void SeeReset(u32 flag) { gFlagsReset.push_back(flag); }
-extern "C" BOOL __real__ZN3kav21KeyInfo_IsKeyUnlockedEPNS_7KeyInfoEj(KeyInfo *, u32);
-extern "C" BOOL __wrap__ZN3kav21KeyInfo_IsKeyUnlockedEPNS_7KeyInfoEj(KeyInfo *k, u32 key) {
-  return gWatch ? gKeyUnlocked : __real__ZN3kav21KeyInfo_IsKeyUnlockedEPNS_7KeyInfoEj(k, key);
+extern "C" BOOL __real__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(const KeyInfo *, u32);
+extern "C" BOOL __wrap__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(const KeyInfo *k, u32 key) {
+  return gWatch ? gKeyUnlocked : __real__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(k, key);
 }
 extern "C" void __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *, u32);
 extern "C" void __wrap__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *box, u32 medal) {
@@ -452,6 +453,85 @@ TEST_F(Medals, OnlyTypesEveryCreatureSharesEarnTheirMedal) {
   std::vector<u32> got = Give();
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, want) << "one creature earns its types";
+}
+
+TEST_F(AppCall, EachShortcutKindOpensItsApplicationOrRunsItsEvent) {
+  struct Case {
+    u32 kind;
+    BOOL direct;
+    s32 app, arg;
+  } cases[] = {
+      {0, TRUE, -5, -5},   {4, TRUE, -5, -5},    {5, TRUE, -5, -5},   {1, FALSE, 8, -1},   {2, FALSE, 12, -1},
+      {3, FALSE, 9, -1},   {6, FALSE, 0, 466},   {33, FALSE, 0, 638}, {9, FALSE, 7, 0},    {11, FALSE, 7, 2},
+      {12, FALSE, 2, 0},   {17, FALSE, 2, 5},    {18, FALSE, 1, 1},   {19, FALSE, 1, 6},   {20, FALSE, 1, 2},
+      {23, FALSE, 1, 5},   {24, FALSE, 3, 1},    {26, FALSE, 3, 3},   {27, FALSE, 5, -1},  {28, FALSE, 13, -1},
+      {29, FALSE, 14, -1}, {30, FALSE, 0, -1},   {31, FALSE, 1, 7},   {32, FALSE, 1, 8},   {40, FALSE, 1, -1},
+  };
+  for (const Case &c : cases) {
+    FieldProcLinkParam r = Request(-5, -1);
+    if (c.direct) r.argument = -5;
+    EXPECT_EQ(ShortcutMenu_SetKeyItemID(&r, c.kind), c.direct) << c.kind;
+    if (c.direct) {
+      EXPECT_EQ(r.outcomeValue, (s32)c.kind);
+      EXPECT_EQ(r.firstApp, -5) << c.kind;
+    } else {
+      EXPECT_EQ(r.firstApp, c.app) << c.kind;
+      EXPECT_EQ(r.argument, c.arg) << c.kind;
+    }
+  }
+}
+
+TEST_F(AppCall, AShortcutIsBlockedBySeasonSyncOrItsActionAndRefusedWithItsMessage) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  u8 perms[32] = {};
+  struct Case {
+    u32 kind;
+    u8 blocked;  // the permission code of the kind's action
+    s8 code;
+    u32 a, b;
+  } cases[] = {
+      {0, 1, 1, 3, 450}, {2, 1, 1, 3, 78}, {4, 1, 1, 3, 447}, {1, 1, 1, 3, 0}, {3, 2, 2, 0, 0},
+      {6, 1, 0, 0, 0},   {27, 1, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    std::memset(perms, c.blocked, sizeof perms);  // every action answers the case's code
+    EXPECT_EQ(ShortcutMenu_GetBlockCode(gd, perms, c.kind), c.code) << c.kind;
+    u32 a = 9, b = 9;
+    ShortcutMenu_GetRefusalArgs(gd, c.kind, c.code, &a, &b);
+    if (c.code != 0) {
+      EXPECT_EQ(a, c.a) << c.kind;
+      EXPECT_EQ(b, c.b) << c.kind;
+    }
+  }
+  u32 action = 0;
+  BOOL unlisted = FALSE;
+  EXPECT_FALSE(ShortcutMenu_GetActionFromKeyItem(27, &action, &unlisted));
+  EXPECT_TRUE(unlisted);
+  EXPECT_FALSE(ShortcutMenu_GetActionFromKeyItem(7, &action, &unlisted));
+  EXPECT_FALSE(unlisted);
+}
+
+TEST_F(AppCall, TheFieldMenuRecordsTheLowerScreenToShowAfterTheChain) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  FieldMenuWork w{};
+  w.system = &sys_;
+  w.returnMode = 10;
+  struct Case {
+    s32 outcome;
+    u32 shown;
+  } cases[] = {{0, 1}, {1, 10}, {2, 10}, {3, 10}, {4, 6}, {5, 0}, {7, 0}};
+  for (const Case &c : cases) {
+    GameData_SetLastSubscreen(gd, 0);
+    w.request.outcome = c.outcome;
+    EXPECT_TRUE(FieldMenu_OnAppEnd(&w.request, &w));
+    EXPECT_EQ(GameData_GetLastSubscreen(gd), c.shown) << c.outcome;
+  }
+  EXPECT_EQ(FieldMenu_GetAppId(0), 0);
+  EXPECT_EQ(FieldMenu_GetAppId(4), FPL_APP_SAVE);
+  EXPECT_EQ(FieldMenu_GetAppId(9), FPL_APP_COUNT);  // past the buttons: the chain closes at once
+  EXPECT_FALSE(IsExistAnyYShortcut(&sys_));
+  GameData_SetKeyItemRegistration(gd, 27, TRUE);
+  EXPECT_TRUE(IsExistAnyYShortcut(&sys_));
 }
 
 }  // namespace

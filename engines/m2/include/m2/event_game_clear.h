@@ -95,13 +95,6 @@ GameEvent *EventMapChangeBlackout_CreateExternal(GameSystem *system);
 
 // ---- services of other units these events call
 void GameCommSys_ExitReq(GameCommSys *comm);
-BOOL KeyInfo_IsKeyUnlocked(KeyInfo *info, u32 key);
-u32 Config_GetKanji(const void *options);
-MedalBox *SaveControl_GetMedalBox(SaveControl *save);
-void MedalBox_DiscoverMedal(MedalBox *box, u32 medal);
-void MedalBox_GiveMedal(MedalBox *box, u32 medal);
-u8 *EventWork_FlagSet(EventWork *work, u32 flag);
-u8 *EventWork_FlagReset(EventWork *work, u32 flag);
 void FieldScript_CallPlayerPostHOFSetup(GameSystem *system, u32 value);
 GameEvent *EventMapChangeEnding_Create(GameSystem *system, Field *field, u32 zone, const VEC_Vec *pos, u32 flag);
 GameEvent *EventMapChangeBlackout_Create(GameSystem *system);

@@ -7,6 +7,8 @@
 
 #include "base/qz_types.h"
 #include "m2/game_system.h"
+#include "m2/play_time.h"
+#include "m2/zone_data.h"
 
 namespace QZ_NS {
 
@@ -112,12 +114,12 @@ struct FieldProcLinkEntry {
   FieldProcLinkRelease release;
 };
 
-// The party list's fields this chain reads and sets; the rest of its
-// parameter is the list's own.
+// The party list's results and choices this chain reads and sets, kept in
+// the list's own part of its parameter (its mode and party are the
+// parameter's).
 struct VoskListLink {
   u32 endCode;
   u32 pos;
-  u32 mode;
   u16 item;
   u16 secondValue;
   u16 move;
@@ -127,8 +129,6 @@ struct VoskListLink {
   u8 mailWritten;
   u8 pad;
   u8 fieldMoves[32];
-  VoskParty *party;
-  void *trainerData;
 };
 
 // The status screen's parameter.
@@ -212,11 +212,8 @@ s32 EventSave_Update(void *work);
 GameEvent *InfDungeonRetire_CreateEvent(GameSystem *system, Field *field, s32 lowerScreenMode, s32 *result);
 void FieldG2D_SetLCDConfig(void);
 void FieldG2D_Prepare3DSurface(Field *field);
-BOOL GetZoneIsUnionRoom(u32 zone);
-BOOL IsZone150Or151(u32 zone);
 
-void *VoskListParam_Create(GameData *gd, u32 kind, VoskParty *party, HeapID heap);
-VoskListLink *VoskListParam_GetLink(void *listParam);
+VoskListLink *VoskListParam_GetLink(VoskListParam *listParam);
 u32 BagParam_GetEndCode(void *bagParam);
 u16 BagParam_GetItem(void *bagParam);
 u32 BagParam_GetSubMode(void *bagParam);

@@ -92,5 +92,7 @@ u32 MusicalDist_GetDataSize(const MusicalDistWork *work);
 MusicalDistWork *MusicalDist_StartWrite(GameData *gameData, const void *program, u32 size, HeapID heap);
 u32 MusicalDist_WriteStep(MusicalDistWork *work);
 void MusicalDist_Free(MusicalDistWork *work);
+// The title of a received program of `size` bytes into the block.
+void MusicalDist_ReadTitle(MusicalSave *block, u8 *program, u32 size, HeapID heap);
 
 } // namespace QZ_NS

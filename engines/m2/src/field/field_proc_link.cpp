@@ -120,14 +120,14 @@ static BOOL IsFormItem(s32 item) { return item == 466 || item == 628 || item == 
 
 static void *BuildVoskList(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevParam) {
   GameData *gd = Data(w);
-  void *param = VoskListParam_Create(gd, 0, GameData_GetParty(gd), FPL_APP_HEAP);
+  VoskListParam *param = VoskListParam_Create(gd, 0, GameData_GetParty(gd), FPL_APP_HEAP);
   VoskListLink *l = VoskListParam_GetLink(param);
   std::memcpy(l->fieldMoves, w->fieldMoves, sizeof l->fieldMoves);
   l->pos = (u32)w->request->partyPos;
   l->zone = PlayerZone(gd);
   l->shortcutReg = GameData_IsShortcutRegistered(gd, 30) ? 1 : 0;
   if (IsFormItem(arg)) {
-    l->mode = 5;
+    param->mode = 5;
     l->item = (u16)arg;
     l->pos = 0;
     w->formItem = 1;
@@ -141,12 +141,12 @@ static void *BuildVoskList(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPa
     u32 code = BagParam_GetEndCode(prevParam);
     l->item = BagParam_GetItem(prevParam);
     switch (code) {
-    case 1: l->mode = 0; break;
-    case 3: case 4: case 18: l->mode = 10; break;
-    case 5: l->mode = 5; break;
-    case 6: l->mode = 6; break;
-    case 12: l->mode = 16; break;
-    default: l->mode = 9; break;
+    case 1: param->mode = 0; break;
+    case 3: case 4: case 18: param->mode = 10; break;
+    case 5: param->mode = 5; break;
+    case 6: param->mode = 6; break;
+    case 12: param->mode = 16; break;
+    default: param->mode = 9; break;
     }
     if (code != 1 && code != 3 && code != 4 && code != 18) l->pos = 0;
     break;
@@ -155,13 +155,13 @@ static void *BuildVoskList(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPa
     VStatusParam *s = (VStatusParam *)prevParam;
     if (s->endCode >= 2) break;
     if (s->mode == 2) {
-      l->mode = w->chainMode == 6 ? 8 : 7;
+      param->mode = w->chainMode == 6 ? 8 : 7;
       if (w->chainMode == 6) l->secondValue = w->secondValue;
       l->item = w->item;
       l->move = s->move;
       l->slot = s->endCode == 1 ? 255 : s->slot;
     } else {
-      l->mode = 0;
+      param->mode = 0;
       l->pos = s->pos;
     }
     break;
@@ -169,14 +169,14 @@ static void *BuildVoskList(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPa
   case FPL_APP_MAIL:
     l->pos = w->partyPos;
     if (w->chainMode == 0) {
-      l->mode = 11;
+      param->mode = 11;
       l->item = w->item;
     } else if (w->chainMode == 2) {
-      l->mode = MailSysParam_IsWritten(prevParam) ? 12 : 0;
+      param->mode = MailSysParam_IsWritten(prevParam) ? 12 : 0;
     }
     break;
   case FPL_APP_EVOLUTION_DEMO:
-    l->mode = 5;
+    param->mode = 5;
     l->item = w->item;
     break;
   default:
@@ -190,7 +190,8 @@ static s32 Next(FieldProcLinkWork *w, s32 app) {
   return FPL_RESULT_NEXT_APP;
 }
 
-static s32 ReadVoskList(FieldProcLinkWork *w, void *param) {
+static s32 ReadVoskList(FieldProcLinkWork *w, void *p) {
+  VoskListParam *param = (VoskListParam *)p;
   VoskListLink *l = VoskListParam_GetLink(param);
   w->request->partyPos = (s32)l->pos;
   w->partyPos = (u16)l->pos;
@@ -199,7 +200,7 @@ static s32 ReadVoskList(FieldProcLinkWork *w, void *param) {
   u32 code = l->endCode;
   switch (code) {
   case 0:
-    return l->mode == 6 || w->request->firstApp == FPL_APP_BAG ? Next(w, FPL_APP_BAG) : FPL_RESULT_CLOSE_MENU;
+    return param->mode == 6 || w->request->firstApp == FPL_APP_BAG ? Next(w, FPL_APP_BAG) : FPL_RESULT_CLOSE_MENU;
   case 3:
   case 10:
     return Next(w, FPL_APP_BAG);
@@ -231,7 +232,7 @@ static s32 ReadVoskList(FieldProcLinkWork *w, void *param) {
 // ---------------------------------------------------------------- bag
 
 static void *BuildBag(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevParam) {
-  u32 mode = prev == FPL_APP_VOSK_LIST && prevParam && VoskListParam_GetLink(prevParam)->endCode == 3
+  u32 mode = prev == FPL_APP_VOSK_LIST && prevParam && VoskListParam_GetLink((VoskListParam *)prevParam)->endCode == 3
                  ? 2
                  : FieldAppCall_GetBagMode(w->request->system);
   BagParam *p = BagParam_Create(Data(w), w->perms, mode, FPL_APP_HEAP);
@@ -337,9 +338,10 @@ static void *BuildVStatus(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPar
   p->gameData = gd;
   p->fromList = 1;
   if (prev == FPL_APP_VOSK_LIST) {
-    VoskListLink *l = VoskListParam_GetLink(prevParam);
-    p->party = l->party;
-    p->trainerData = l->trainerData;
+    VoskListParam *list = (VoskListParam *)prevParam;
+    VoskListLink *l = VoskListParam_GetLink(list);
+    p->party = list->party;
+    p->trainerData = list->trainerData;
     p->pos = (u8)l->pos;
     if (l->endCode == 4 || l->endCode == 5) {
       p->mode = 2;
@@ -465,7 +467,7 @@ static void *BuildMail(FieldProcLinkWork *w, s32, s32 prev, void *prevParam) {
       p = MailSysParam_CreateView(gd, nullptr, item, FPL_APP_HEAP);
     }
   } else {
-    VoskListLink *l = VoskListParam_GetLink(prevParam);
+    VoskListLink *l = VoskListParam_GetLink((VoskListParam *)prevParam);
     w->partyPos = (u16)l->pos;
     w->item = l->item;
     if (l->endCode == 6) {

@@ -6,7 +6,6 @@
 #include "m2/gift_save.h"
 
 #include <cstring>
-#include <type_traits>
 
 #include "m2/game_data.h"
 #include "m2/heap.h"
@@ -66,29 +65,12 @@ void MysteryGiftSaveData_Init(void *block) {
   mgEncryptData(block, MYSTERY_GIFT_KIND_MAIN);
 }
 
-// Opens the store for one operation and closes it again on every way out
-// (by a call around the operation: a destructor would need unwinding data
-// outside machine memory).
-namespace {
-struct Plain {
-  MysteryGiftSave *a;
-  u8 *Card(u32 i) const { return a->store + CARDS_AT + i * MYSTERY_GIFT_CARD_SIZE; }
-  bool Used(u32 i) const { return MysteryGift_IsValidKind(Card(i)[CARD_KIND_AT]); }
-  u32 Max() const { return CardMax(a->kind); }
-};
-template <class F> auto Opened(MysteryGiftSave *accessor, F op) {
-  mgDecryptData(accessor->store, accessor->kind);
-  const Plain p{accessor};
-  if constexpr (std::is_void_v<decltype(op(p))>) {
-    op(p);
-    mgEncryptData(accessor->store, accessor->kind);
-  } else {
-    auto r = op(p);
-    mgEncryptData(accessor->store, accessor->kind);
-    return r;
-  }
-}
-} // namespace
+// Every operation opens the store, works on it and closes it again with a
+// fresh key before it returns.
+static void Open(MysteryGiftSave *a) { mgDecryptData(a->store, a->kind); }
+static void Close(MysteryGiftSave *a) { mgEncryptData(a->store, a->kind); }
+static u8 *CardAt(MysteryGiftSave *a, u32 i) { return a->store + CARDS_AT + i * MYSTERY_GIFT_CARD_SIZE; }
+static bool Used(MysteryGiftSave *a, u32 i) { return MysteryGift_IsValidKind(CardAt(a, i)[CARD_KIND_AT]); }
 
 MysteryGiftSave *mysteryGiftBlock(SaveControl *control, u32 mode, HeapID heap) {
   auto *accessor = (MysteryGiftSave *)QJL_HeapAlloc(heap, sizeof(MysteryGiftSave), TRUE);
@@ -147,87 +129,90 @@ u32 MysteryGiftSave_GetCardMax(const MysteryGiftSave *accessor) { return CardMax
 BOOL MysteryGift_IsValidKind(u32 kind) { return kind >= 1 && kind <= 4; }
 
 BOOL MysteryGiftSave_AddCard(MysteryGiftSave *accessor, const void *card) {
-  return Opened(accessor, [&](const Plain &p) -> BOOL {
-    for (u32 i = 0; i < p.Max(); i++) {
-      if (p.Used(i)) continue;
-      std::memcpy(p.Card(i), card, MYSTERY_GIFT_CARD_SIZE);
-      return TRUE;
-    }
-    return FALSE;
-  });
+  Open(accessor);
+  BOOL added = FALSE;
+  for (u32 i = 0; i < CardMax(accessor->kind) && !added; i++) {
+    if (Used(accessor, i)) continue;
+    std::memcpy(CardAt(accessor, i), card, MYSTERY_GIFT_CARD_SIZE);
+    added = TRUE;
+  }
+  Close(accessor);
+  return added;
 }
 
 BOOL MysteryGiftSave_GetCard(MysteryGiftSave *accessor, u32 i, void *out) {
-  return Opened(accessor, [&](const Plain &p) -> BOOL {
-    if (i >= p.Max() || !p.Used(i)) return FALSE;
-    std::memcpy(out, p.Card(i), MYSTERY_GIFT_CARD_SIZE);
-    return TRUE;
-  });
+  Open(accessor);
+  const BOOL got = i < CardMax(accessor->kind) && Used(accessor, i);
+  if (got) std::memcpy(out, CardAt(accessor, i), MYSTERY_GIFT_CARD_SIZE);
+  Close(accessor);
+  return got;
 }
 
 void MysteryGiftSave_RemoveCard(MysteryGiftSave *accessor, u32 i) {
-  return Opened(accessor, [&](const Plain &p) -> void {
-    const u32 max = p.Max();
-    if (i >= max) return;
-    std::memmove(p.Card(i), p.Card(i + 1), (max - 1 - i) * MYSTERY_GIFT_CARD_SIZE);
-    std::memset(p.Card(max - 1), 0, MYSTERY_GIFT_CARD_SIZE);
-  });
+  Open(accessor);
+  const u32 max = CardMax(accessor->kind);
+  if (i < max) {
+    std::memmove(CardAt(accessor, i), CardAt(accessor, i + 1), (max - 1 - i) * MYSTERY_GIFT_CARD_SIZE);
+    std::memset(CardAt(accessor, max - 1), 0, MYSTERY_GIFT_CARD_SIZE);
+  }
+  Close(accessor);
 }
 
 void MysteryGiftSave_SwapCards(MysteryGiftSave *accessor, u32 i, u32 j) {
-  return Opened(accessor, [&](const Plain &p) -> void {
-    if (i >= p.Max() || j >= p.Max() || !p.Used(i) || !p.Used(j)) return;
+  Open(accessor);
+  const u32 max = CardMax(accessor->kind);
+  if (i < max && j < max && Used(accessor, i) && Used(accessor, j)) {
     u8 t[MYSTERY_GIFT_CARD_SIZE];
-    std::memcpy(t, p.Card(i), sizeof t);
-    std::memcpy(p.Card(i), p.Card(j), sizeof t);
-    std::memcpy(p.Card(j), t, sizeof t);
-  });
+    std::memcpy(t, CardAt(accessor, i), sizeof t);
+    std::memcpy(CardAt(accessor, i), CardAt(accessor, j), sizeof t);
+    std::memcpy(CardAt(accessor, j), t, sizeof t);
+  }
+  Close(accessor);
 }
 
-BOOL MysteryGiftSave_HasFreeSlot(MysteryGiftSave *accessor) {
-  return Opened(accessor, [&](const Plain &p) -> BOOL {
-    for (u32 i = 0; i < p.Max(); i++)
-      if (!p.Used(i)) return TRUE;
-    return FALSE;
-  });
+// How many of the slots are used.
+static u32 CountUsed(MysteryGiftSave *accessor) {
+  Open(accessor);
+  u32 n = 0;
+  for (u32 i = 0; i < CardMax(accessor->kind); i++) n += Used(accessor, i) ? 1 : 0;
+  Close(accessor);
+  return n;
 }
+
+BOOL MysteryGiftSave_HasFreeSlot(MysteryGiftSave *accessor) { return CountUsed(accessor) < CardMax(accessor->kind); }
+BOOL MysteryGiftSave_HasAnyCard(MysteryGiftSave *accessor) { return CountUsed(accessor) != 0; }
 
 BOOL MysteryGiftSave_IsSlotUsed(MysteryGiftSave *accessor, u32 i) {
-  return Opened(accessor, [&](const Plain &p) -> BOOL {
-    return i < p.Max() && p.Used(i);
-  });
-}
-
-BOOL MysteryGiftSave_HasAnyCard(MysteryGiftSave *accessor) {
-  return Opened(accessor, [&](const Plain &p) -> BOOL {
-    for (u32 i = 0; i < p.Max(); i++)
-      if (p.Used(i)) return TRUE;
-    return FALSE;
-  });
+  Open(accessor);
+  const BOOL used = i < CardMax(accessor->kind) && Used(accessor, i);
+  Close(accessor);
+  return used;
 }
 
 BOOL MysteryGiftSave_IsCardDelivered(MysteryGiftSave *accessor, u32 i) {
-  return Opened(accessor, [&](const Plain &p) -> BOOL {
-    return i < p.Max() && (p.Card(i)[CARD_FLAGS_AT] & CARD_DELIVERED) != 0;
-  });
+  Open(accessor);
+  const BOOL delivered = i < CardMax(accessor->kind) && (CardAt(accessor, i)[CARD_FLAGS_AT] & CARD_DELIVERED) != 0;
+  Close(accessor);
+  return delivered;
 }
 
 void MysteryGiftSave_SetCardDelivered(MysteryGiftSave *accessor, u32 i) {
-  return Opened(accessor, [&](const Plain &p) -> void {
-    if (i < p.Max()) p.Card(i)[CARD_FLAGS_AT] |= CARD_DELIVERED;
-  });
+  Open(accessor);
+  if (i < CardMax(accessor->kind)) CardAt(accessor, i)[CARD_FLAGS_AT] |= CARD_DELIVERED;
+  Close(accessor);
 }
 
 BOOL MysteryGiftSave_IsIdReceived(MysteryGiftSave *accessor, u32 id) {
-  return Opened(accessor, [&](const Plain &p) -> BOOL {
-    return id < MYSTERY_GIFT_IDS && (accessor->store[id / 8] >> (id & 7) & 1) != 0;
-  });
+  Open(accessor);
+  const BOOL got = id < MYSTERY_GIFT_IDS && (accessor->store[id / 8] >> (id & 7) & 1) != 0;
+  Close(accessor);
+  return got;
 }
 
 void MysteryGiftSave_SetIdReceived(MysteryGiftSave *accessor, u32 id) {
-  return Opened(accessor, [&](const Plain &p) -> void {
-    if (id < MYSTERY_GIFT_IDS) accessor->store[id / 8] |= (u8)(1u << (id & 7));
-  });
+  Open(accessor);
+  if (id < MYSTERY_GIFT_IDS) accessor->store[id / 8] |= (u8)(1u << (id & 7));
+  Close(accessor);
 }
 
 BOOL MysteryGiftRecvData_CheckCRC(const void *data) {

@@ -134,7 +134,7 @@ static bool MessageFileFits(const u8 *image, u32 size) {
 
 // The title: string 0 of the program's member 1, at most 36 characters
 // and the terminator.
-static void StoreTitle(MusicalSave *block, u8 *program, u32 size, HeapID heap) {
+void MusicalDist_ReadTitle(MusicalSave *block, u8 *program, u32 size, HeapID heap) {
   u16 *title = block->title;
   title[0] = QJL_StrBufGetTerminator();
   QJL_ArcTool *arc = QJL_ArcSysCreateMemoryHandle(program, size, heap);
@@ -193,7 +193,7 @@ u32 MusicalDist_WriteStep(MusicalDistWork *work) {
     SaveControl *save = GameData_GetSaveControl(work->gameData);
     MusicalSave *block = getAddressOfMusicalDataInfo(save);
     block->hasDistProgram = 1;
-    StoreTitle(block, work->program, MusicalDist_GetDataSize(work), work->heap);
+    MusicalDist_ReadTitle(block, work->program, MusicalDist_GetDataSize(work), work->heap);
     GameData_StartSaveBlock(work->gameData, SAVE_EXTRA_STAGE_SHOW);
     work->step = 1;
     return 0;
