@@ -187,8 +187,6 @@ BOOL CheckSurfHeightAllow(FieldPlayer *, u32) { return FALSE; }
 BOOL CheckCanInteractWaterfall(FieldPlayer *, u32, u32) { return FALSE; }
 // Stands in for the undersea ruins' dive spots: none.
 BOOL GetZaredivRuinsDiveZoneID(Field *, u16 *) { return FALSE; }
-// Stands in for the forced season-sync mode: off.
-BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
 // Stand in for the flash light effect: none, and done at once.
