@@ -54,6 +54,7 @@
 #include "m2/field_action.h"
 #include "m2/field_move.h"
 #include "m2/demo3d_event.h"
+#include "m2/actor_event.h"
 #include "m2/event_work.h"
 
 namespace QZ_NS {
@@ -413,6 +414,17 @@ QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnd
 QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds};
 // Stands in for the Ferris wheel beacon: none sent.
 void GameBeacon_BroadcastFerrisWheel(void) {}
+// Stand in for the field's actors that the actor events move: none, and
+// their movement switches and position do nothing yet.
+FieldActor *FindPlayerFieldActor(FldActSys *) { return nullptr; }
+FieldActor *FindActorByMoveCode(FldActSys *, u32) { return nullptr; }
+void DisableAllActorsMovement(FldActSys *) {}
+void EnableActorMovement(FieldActor *) {}
+void DisableActorMovement(FieldActor *) {}
+BOOL IsActorFlag16(FieldActor *) { return FALSE; }
+BOOL FldAct_CheckAcmdEnd(FieldActor *) { return TRUE; }
+void SetActorMovementFlag(FieldActor *, u32) {}
+void SetActorWPosValue(FieldActor *, const VEC_Vec *) {}
 
 // Stands in for the beacon's avenue payload: its 20 bytes at 52.
 u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }

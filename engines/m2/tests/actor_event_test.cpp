@@ -1,0 +1,118 @@
+// Actor events: the resident actors' running moves let finish before a
+// zone change, and straight moves that land on their end.
+#include <vector>
+
+#include "m2_test.h"
+#include "m2/actor_event.h"
+#include "m2/game_system.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace {
+
+// While a case of this file runs: the player (A) and the companion (B),
+// whether their moves still run, and what the events do to them.
+struct Actors {
+  bool on = false;
+  int player = 0, companion = 0;
+  bool hasCompanion = true, playerMoving = false, companionMoving = false;
+  std::vector<int> enabled, disabled;
+  std::vector<VEC_Vec> placed;
+  u32 flags = 0;
+} gA;
+FieldActor *const kPlayer = (FieldActor *)&gA.player;
+FieldActor *const kCompanion = (FieldActor *)&gA.companion;
+int Who(FieldActor *a) { return a == kPlayer ? 'A' : a == kCompanion ? 'B' : '?'; }
+
+} // namespace
+
+extern "C" {
+#define WRAP(ret, name, params, args, fake) \
+  ret __real_##name params;                 \
+  ret __wrap_##name params {                \
+    if (!gA.on) return __real_##name args;  \
+    fake;                                   \
+  }
+WRAP(FieldActor *, _ZN3kav20FindPlayerFieldActorEPNS_9FldActSysE, (FldActSys * s), (s), return kPlayer)
+WRAP(FieldActor *, _ZN3kav19FindActorByMoveCodeEPNS_9FldActSysEj, (FldActSys * s, u32 c), (s, c),
+     return c == 48 && gA.hasCompanion ? kCompanion : nullptr)
+WRAP(BOOL, _ZN3kav19FldAct_CheckAcmdEndEPNS_10FieldActorE, (FieldActor * a), (a), return !gA.playerMoving)
+WRAP(BOOL, _ZN3kav13IsActorFlag16EPNS_10FieldActorE, (FieldActor * a), (a), return gA.companionMoving)
+WRAP(void, _ZN3kav19EnableActorMovementEPNS_10FieldActorE, (FieldActor * a), (a), gA.enabled.push_back(Who(a)))
+WRAP(void, _ZN3kav20DisableActorMovementEPNS_10FieldActorE, (FieldActor * a), (a), gA.disabled.push_back(Who(a)))
+WRAP(void, _ZN3kav20SetActorMovementFlagEPNS_10FieldActorEj, (FieldActor * a, u32 f), (a, f), gA.flags |= f)
+WRAP(void, _ZN3kav17SetActorWPosValueEPNS_10FieldActorEPK7VEC_Vec, (FieldActor * a, const VEC_Vec *p), (a, p),
+     gA.placed.push_back(*p))
+}
+
+namespace {
+
+class ActorEvent : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    gA = Actors{};
+    gA.on = true;
+    sys_.field = (Field *)&sys_;  // present; only the fakes read it
+  }
+  void TearDown() override {
+    gA.on = false;
+    M2Test::TearDown();
+  }
+  static BOOL Step(GameEvent *e) { return e->callback(e, &e->seq, e->work); }
+  GameSystem sys_{};
+};
+
+TEST_F(ActorEvent, ResidentActorsFinishTheirMovesThenStop) {
+  gA.playerMoving = gA.companionMoving = true;
+  GameEvent *e = CallEventPrepareResidentActorsForZoneChange(&sys_, sys_.field);
+  EXPECT_FALSE(Step(e));
+  EXPECT_EQ(gA.enabled, (std::vector<int>{'A', 'B'}));
+  EXPECT_FALSE(Step(e));
+  gA.playerMoving = false;
+  EXPECT_FALSE(Step(e));
+  EXPECT_EQ(gA.disabled, std::vector<int>{'A'});
+  gA.companionMoving = false;
+  EXPECT_FALSE(Step(e));
+  EXPECT_EQ(gA.disabled, (std::vector<int>{'A', 'B'}));
+  EXPECT_TRUE(Step(e));
+  GameEvent_Free(e);
+
+  // Nothing moving and no companion: nobody is let go.
+  gA = Actors{};
+  gA.on = true;
+  gA.hasCompanion = false;
+  e = CallEventPrepareResidentActorsForZoneChange(&sys_, sys_.field);
+  EXPECT_FALSE(Step(e));
+  EXPECT_FALSE(Step(e));
+  EXPECT_TRUE(Step(e));
+  EXPECT_TRUE(gA.enabled.empty() && gA.disabled.empty());
+  GameEvent_Free(e);
+}
+
+TEST_F(ActorEvent, LinearMovesLandOnTheirEnd) {
+  const VEC_Vec start = {0, 0x10000, -0x8000}, end = {0x40000, 0x10000, 0x8000};
+  const struct {
+    s32 frames;
+    std::vector<s32> xs;
+  } cases[] = {{1, {0x40000}}, {0, {0x40000}}, {4, {0x10000, 0x20000, 0x30000, 0x40000}}, {3, {0x15540, 0x2AAC0, 0x40000}}};  // thirds of 4096 rounded: 1365 and 2731
+  for (const auto &c : cases) {
+    gA.placed.clear();
+    gA.flags = 0;
+    GameEvent *e = EventActorLinearMove_Create(&sys_, kPlayer, &start, &end, c.frames);
+    int steps = 0;
+    while (!Step(e) && steps < 20) steps++;
+    EXPECT_EQ(steps, 1 + (int)c.xs.size()) << c.frames;
+    ASSERT_EQ(gA.placed.size(), c.xs.size()) << c.frames;
+    for (size_t i = 0; i < c.xs.size(); i++) EXPECT_EQ(gA.placed[i].x, c.xs[i]) << c.frames << " frame " << i;
+    EXPECT_EQ(gA.placed.back().y, end.y);
+    EXPECT_EQ(gA.placed.back().z, end.z);
+    EXPECT_EQ(gA.flags, 0x8000u);
+    GameEvent_Free(e);
+  }
+}
+
+} // namespace
