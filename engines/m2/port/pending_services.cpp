@@ -38,6 +38,7 @@
 #include "m2/calendar.h"
 #include "m2/ev_time.h"
 #include "m2/battle_proc.h"
+#include "m2/colosseum_battle.h"
 #include "m2/field_snd.h"
 
 namespace QZ_NS {
@@ -388,8 +389,6 @@ int FieldmapProc_Update(QJL_Proc *, int *, void *, void *) { return 1; }
 int FieldmapProc_End(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the network layer's error check: no error.
 u32 QJL_NetErrCheck(void) { return 0; }
-// Stands in for the intrusion feature's consent: allowed.
-BOOL Intrude_CanBootGameComm(GameSystem *) { return TRUE; }
 // Stands in for the hub's own setting in the save: on.
 BOOL HaloxSettings_IsOn(GameData *) { return TRUE; }
 // Stands in for the infrared and wireless layer: not running.
@@ -540,8 +539,6 @@ QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnd
 
 // Stands in for getGameVersion: this build's version id.
 u32 getGameVersion(void) { return kEditionId; }
-// Stands in for getGameOrigin: this build's version id.
-u32 getGameOrigin(GameCommSys *) { return kEditionId; }
 // Stands in for getBirthdayMonthDay: the console owner's birthday.
 void getBirthdayMonthDay(u8 *month, u8 *day) {
   OS_OwnerInfo info;
@@ -605,5 +602,16 @@ void NetCommand_RemoveTable(u32) {}
 void QJL_NetErrMarkShown(void) {}
 // Stands in for keeping the finished battle in the recorder: nothing kept.
 void BattleRecTool_StoreSetup(BtlSetup *) {}
+
+// ---------------------------------------------------------------- the visit hooks' neighbours
+
+// Stands in for the communication system's counter: nothing counted.
+u32 GameCommSys_GetCounter(GameCommSys *) { return 0; }
+// Stands in for the running communication's work: none.
+void *GameCommSys_GetWork(GameCommSys *) { return nullptr; }
+// Stands in for the communication system changing state: settled.
+BOOL GameCommSys_IsTransitioning(GameCommSys *) { return FALSE; }
+// Stands in for the communication system's game data: none.
+GameData *getBasePlayerBlk(GameCommSys *) { return nullptr; }
 
 } // namespace QZ_NS
