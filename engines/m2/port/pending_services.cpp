@@ -39,6 +39,7 @@
 #include "m2/ev_time.h"
 #include "m2/battle_proc.h"
 #include "m2/colosseum_battle.h"
+#include "m2/event_irc.h"
 #include "m2/field_snd.h"
 
 namespace QZ_NS {
@@ -613,5 +614,51 @@ void *GameCommSys_GetWork(GameCommSys *) { return nullptr; }
 BOOL GameCommSys_IsTransitioning(GameCommSys *) { return FALSE; }
 // Stands in for the communication system's game data: none.
 GameData *getBasePlayerBlk(GameCommSys *) { return nullptr; }
+
+// ---------------------------------------------------------------- the infrared event's neighbours
+
+// Stands in for the infrared menu: the player leaves at once.
+static int IrcMenuLeaves(QJL_Proc *, int *, void *param, void *) {
+  EventIRC_SetMode((IrcEventWork *)param, IRC_MODE_LEAVE);
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS IRC_MENU_PROC = {IrcMenuLeaves, StepEnds, StepEnds};
+// Stands in for the infrared matching: given up at once.
+static int IrcMatchGivesUp(QJL_Proc *, int *, void *param, void *) {
+  ((IrcMatchCall *)param)->mode = IRC_MODE_GIVE_UP;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS IRCBATTLEMATCH_PROC_FUNCTIONS = {IrcMatchGivesUp, StepEnds, StepEnds};
+// Stands in for the infrared trade, the evolution demo and the
+// compatibility check: each ends at once, nothing traded or changed.
+QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_IRC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for building the level-50 battle party: it stays as it is.
+void battleBoxToLv50Party(u32, IrcEventWork *) {}
+// Stands in for trimming the parties to three: they stay as they are.
+void TrimPartiesTo3Members(IrcEventWork *) {}
+// Stands in for announcing a paired synchronisation point: nobody to tell.
+void NetHandle_SendTimingPair(void *, u32, u32) {}
+// Stands in for the paired synchronisation test: true without a handle.
+BOOL NetHandle_IsTimingPairRecv(void *, u32, u32) { return TRUE; }
+// Stands in for shutting a failed network down: it was not up.
+u32 QJL_NetErrShutdown(void) { return 1; }
+// Stands in for the network error screen: nothing to show.
+void QJL_NetErrShowScreen(void) {}
+// Stands in for the error path that ends the communication: nothing runs.
+void QJL_NetErrAbort(void) {}
+// Stands in for clearing the pending network error: none pending.
+void QJL_NetErrClear(void) {}
+// Stands in for freeing the infrared network's memory: none held.
+void QJL_NetIwFree(void) {}
+// Stands in for the parent test: without a network this machine is the parent.
+BOOL QJL_NetIsParent(void) { return TRUE; }
+// Stands in for finding a friend: the friend list knows nobody.
+BOOL WifiList_FindFriendByPlayerInfo(WifiList *, PlayerInfo *, u32 *) { return FALSE; }
+// Stands in for adding to a friend's counters: nobody to count.
+void WifiList_AddFriendRecord(WifiList *, u32, u32, u32, u32) {}
+// Stands in for a friend's last-met date: nobody to date.
+void WifiList_SetFriendLastDateToNow(WifiList *, u32) {}
 
 } // namespace QZ_NS
