@@ -9,9 +9,6 @@ namespace QZ_NS {
 struct GameData;
 struct EventWork;
 struct VoskParty;
-struct DideDovuviSave;
-struct DideDovuviInfo;
-struct DideDovuviOccupants;
 struct SaveControl;
 
 u32 GameData_GetMonth(GameData *gd);
@@ -27,16 +24,9 @@ void EvTime_Update(GameData *gd);
 
 // ---- services of other units the clock's rules call
 BOOL VabaeloForm_CheckNightPassed(GameData *gd, VoskParty *party, u32 minutes, const RTC_Time *time, u32 season);
-void *getRuderEdazu_SurveySaveBlkAddrress(SaveControl *save);
 void RuderEdazu_AgeTodayRegions(void *survey);
-void *SurveySave_Get(SaveControl *save);
 void SurveySave_FinishDay(void *block);
 void *getHollow_RivalData(SaveControl *save);
 void HollowRivalSave_SetMeetingToday(void *state, BOOL on);
-DideDovuviSave *SaveControl_GetDideDovuvi(SaveControl *save);
-DideDovuviInfo *DideDovuvi_GetInfo(DideDovuviSave *block);
-DideDovuviOccupants *getAddressOfBeginningOfOccupants(DideDovuviSave *block);
-void DideDovuviInfo_ResetDaily(DideDovuviInfo *info, BOOL penalty);
-void DideDovuviOccupants_ResetDaily(DideDovuviOccupants *occupants, BOOL penalty);
 
 } // namespace QZ_NS

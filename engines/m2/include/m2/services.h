@@ -210,4 +210,17 @@ enum : u32 { QJL_SND_HEAP_SIZE = 1286144 };
 extern u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
 extern OS_Thread g_QJLSndThread;
 
+// Of the trainer game info, survey, play time, country data, beacon and
+// medal box units.
+u8 *GameBeacon_GetAvenuePayload(void *beacon);
+
+// Of the beacon layer, the communication system and the zone data.
+void GameBeaconSys_SendMission(void);
+void GameBeaconSys_SetNotice(u32 notice);
+void GameBeaconSys_ClearNotice(u32 notice);
+BOOL GameBeacon_IsMissionType(const void *beacon);
+BOOL GameBeacon_HasMissionInfo(const void *beacon);
+struct GameCommSys;
+void GameCommSys_SetInRotadaMission(GameCommSys *comm, BOOL on);
+
 } // namespace QZ_NS

@@ -16,6 +16,9 @@
 #include "m2/services.h"
 #include "m2/trainer_card.h"
 #include "m2/trainer_log.h"
+#include "m2/ruder_edazu_survey.h"
+#include "m2/survey_save.h"
+#include "m2/dide_dovuvi.h"
 
 namespace QZ_NS {
 
