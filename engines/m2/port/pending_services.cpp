@@ -40,6 +40,7 @@
 #include "m2/battle_proc.h"
 #include "m2/colosseum_battle.h"
 #include "m2/event_irc.h"
+#include "m2/start_menu.h"
 #include "m2/field_snd.h"
 #include "m2/gift_save.h"
 #include "m2/traded_save.h"
@@ -158,12 +159,6 @@ u8 QJL_NetGetHandleNetId(void *) { return 0; }
 
 // ---------------------------------------------------------------- game system
 
-// The start-menu event's start: done at once.
-int StartMenuEventInit(QJL_Proc *, int *, void *, void *) { return 1; }
-// The start-menu event's frame: it runs on.
-int StartMenuEventTick(QJL_Proc *, int *, void *, void *) { return 0; }
-// The start-menu event's end.
-int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 // The festival mission texts: none.
 FestMissionText *getTextFileForFestMissions(HeapID) { return nullptr; }
 // Mission data: nothing to load.
@@ -209,10 +204,17 @@ BOOL NetIw_IsRunning(void) { return FALSE; }
 GameEvent *CallFieldMapEntranceOutTransitionDefault(GameSystem *, Field *, u32, u32) { return nullptr; }
 // Stands in for the field's fade-in transition: none.
 GameEvent *CallFieldMapEntranceInTransition(GameSystem *, Field *, u32, u32, u32, u32, u32) { return nullptr; }
+static int StandInEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the party list application: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS = {StartMenuEventInit, StartMenuEventInit, StartMenuEventEnd};
+QZ_MACHDATA PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 // Stands in for the status screen application: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StartMenuEventInit, StartMenuEventInit, StartMenuEventEnd};
+QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the boot screens, the intro demo, the title and the
+// continue screen: each ends at once, the title without a choice.
+QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 // Stands in for the party list's end code: the first word of its parameter.
 u32 VoskListParam_GetEndCode(void *listParam) { return ((u32 *)listParam)[0]; }
 // Stands in for the party list's chosen position: the second word of its parameter.
