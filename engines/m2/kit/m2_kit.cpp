@@ -1115,7 +1115,6 @@ std::vector<romfix::File> ZoneArchives() {
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
           {ArchivePath(126), romfix::Varc({none, one})},
-          {ArchivePath(127), romfix::Varc({Bytes()})},
           {ArchivePath(56), romfix::Varc({Bytes()})}};
 }
 
@@ -1220,6 +1219,58 @@ std::vector<Table> ZuvTables() {
           {"voskzuv_savedata_velmoraSeenMessages", "u16*2", ZuvEvaluation(15, 20, 200)},
           {"voskzuv_savedata_velmoraCaughtMessages", "u16*2", ZuvEvaluation(15, 20, 300)},
           {"voskzuv_savedata_velmoraUnks", "u16*2", ZuvEvaluation(6, 50, 1320)}};
+}
+
+// The roaming creatures' zones, one per zone clock: 400 up.
+Bytes RoamingZones() { return U16Run(17, 400); }
+
+// The encounter tables (archive 127), 232 bytes a record: member 0 one for
+// all seasons, member 1 one per season, members 2 and 3 of the wrong
+// counts. Byte 0 numbers the record, byte 7 carries a low bit of its own.
+Bytes EncounterArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t records : {1u, 4u, 2u, 3u}) {
+    Bytes m;
+    for (uint32_t r = 0; r < records; r++) {
+      Bytes rec(232, 0);
+      rec[0] = (uint8_t)(r + 1);
+      rec[7] = 0x05;
+      rec[231] = 0xEE;
+      m.insert(m.end(), rec.begin(), rec.end());
+    }
+    members.push_back(m);
+  }
+  return romfix::Varc(members);
+}
+
+// The respawn locations: entry i (location i + 1) has discover flag 100 + i,
+// arrives at (i, 90 - i); entries 2k and 2k + 1 share zone 200 + k and town
+// 300 + k, and only the odd one is a location found by its town.
+Bytes RespawnZoneInfo() {
+  Bytes b;
+  for (uint32_t i = 0; i < 82; i++) {
+    Add16(b, (uint16_t)(100 + i));
+    Add16(b, i % 2 ? 3 : 0);
+    Add16(b, (uint16_t)(200 + i / 2));
+    b.push_back((uint8_t)i);
+    b.push_back((uint8_t)(90 - i));
+    Add16(b, (uint16_t)(300 + i / 2));
+    for (int k = 0; k < 10; k++) b.push_back(0x77);
+  }
+  return b;
+}
+
+// The hidden items: item i's flag index is 2 i + 1, and every third item
+// (0, 3, ...) may grow back.
+Bytes HiddenItems() {
+  Bytes b;
+  for (uint32_t i = 0; i < 213; i++) {
+    Add16(b, (uint16_t)(2 * i + 1));
+    b.push_back((uint8_t)i);
+    b.push_back(i % 3 == 0 ? 1 : 0);
+    for (int k = 0; k < 6; k++) b.push_back(0x5A);
+  }
+  return b;
 }
 
 // The sound archive: music 1 and 2 (and 1227, 1's twin) on player 0, each with its own bank and
@@ -1503,6 +1554,10 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"iss_ISS_SUBSYSTEM_FUNCS", "u8,ptr*2", IssSubsystemRows()});
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
+  t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", RoamingZones()});
+  t.push_back({"zone_change_HIDDEN_ITEMS", "u16,u8*8", HiddenItems()});
+  t.push_back({"respawn_RESPAWN_ZONE_INFO", "u16*3,u8*2,u16,u8*10", RespawnZoneInfo()});
+  t.push_back({"respawn_sRebattleTrainers", "u16", U16s({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})});
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   // The calendar's days per month, with none before January.
   // The infrared multi battle: positions 0-3 are clients 0, 2, 1, 3; the
@@ -1987,6 +2042,7 @@ void Build(const fs::path &out) {
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
+    s.files.push_back({ArchivePath(127), EncounterArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

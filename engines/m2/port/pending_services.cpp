@@ -50,6 +50,9 @@
 #include "m2/zuridovu_save.h"
 #include "m2/field_proc_link.h"
 #include "m2/event_game_clear.h"
+#include "m2/encount.h"
+#include "m2/zone_change.h"
+#include "m2/respawn.h"
 
 namespace QZ_NS {
 
@@ -126,10 +129,20 @@ void copyWifilist(const void *, void *) {}
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-// Stands in for the wild encounter state: none.
-EncountState *CreateEncountManager(HeapID) { return nullptr; }
-// Stands in for freeing the wild encounter state.
-void EncountState_Free(EncountState *) {}
+// Stand in for the field's player and encounter system: none yet.
+FieldPlayer *Field_GetPlayer(Field *) { return nullptr; }
+EncSys *Field_GetEncountSystem(Field *) { return nullptr; }
+// Stands in for the tile under the player: plain ground.
+u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
+// Stands in for reloading the special-encounter settings: none kept.
+void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
+// Stands in for putting a strength boulder back: none recorded.
+void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
+// Stands in for the field map's map-replace events: none known.
+const MapReplaceEvent *MapReplace_GetEventByUID(GameData *, u32) { return nullptr; }
+// Stand in for a running script's work and its trainer slots: none.
+void *EventScriptCall_GetWork(GameEvent *) { return nullptr; }
+u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
 // Stands in for the field follower work: none.
 FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field follower work.
@@ -239,16 +252,6 @@ void PortQzSweep_Frame(GameSystem *) {}
 // Stands in for this engine's map adapter: no capabilities yet.
 QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"M2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-
-// ---------------------------------------------------------------- zone entities' neighbours
-
-// Stands in for a hidden item's event flag: none, so no item counts as taken.
-u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 0; }
-// Stands in for the zone's wild encounter record: cleared, none read.
-BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
-  std::memset(out, 0, ENC_DATA_SIZE);
-  return FALSE;
-}
 
 // ---------------------------------------------------------------- field scripts and UI
 
@@ -380,10 +383,6 @@ void getBirthdayMonthDay(u8 *month, u8 *day) {
   *month = info.birthdayMonth;
   *day = info.birthdayDay;
 }
-// Stands in for GetDefaultWeatherValue: no forced weather.
-u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
-// Stands in for EncountSave_IsAnyEntryActive: no entry is active.
-BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
 
 // Stands in for the festival mission draw of one position: no mission
 // table yet, so the position keeps its choice.

@@ -81,16 +81,26 @@ extern "C" BOOL __real__ZN3kav18QJL_SndBGMIsFadingEv(void);
 extern "C" BOOL __wrap__ZN3kav18QJL_SndBGMIsFadingEv(void) {
   return gFadeSet ? gFading : __real__ZN3kav18QJL_SndBGMIsFadingEv();
 }
-extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *, u32 flag) {
+// Only while this file's cases run: the other programs' cases see the real ones.
+bool gWatch;
+extern "C" u8 *__real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *, u32);
+extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *w, u32 flag) {
+  if (!gWatch) return __real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(w, flag);
   gFlagsSet.push_back(flag);
   return nullptr;
 }
-extern "C" u8 *__wrap__ZN3kav19EventWork_FlagResetEPNS_9EventWorkEj(EventWork *, u32 flag) {
-  gFlagsReset.push_back(flag);
-  return nullptr;
+// The resets' wrap lies with the zone change's cases, which hand them here.
+extern void (*gEventFlagResetSeen)(u32 flag);
+void SeeReset(u32 flag) { gFlagsReset.push_back(flag); }
+extern "C" BOOL __real__ZN3kav21KeyInfo_IsKeyUnlockedEPNS_7KeyInfoEj(KeyInfo *, u32);
+extern "C" BOOL __wrap__ZN3kav21KeyInfo_IsKeyUnlockedEPNS_7KeyInfoEj(KeyInfo *k, u32 key) {
+  return gWatch ? gKeyUnlocked : __real__ZN3kav21KeyInfo_IsKeyUnlockedEPNS_7KeyInfoEj(k, key);
 }
-extern "C" BOOL __wrap__ZN3kav21KeyInfo_IsKeyUnlockedEPNS_7KeyInfoEj(KeyInfo *, u32) { return gKeyUnlocked; }
-extern "C" void __wrap__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *, u32 medal) { gMedals.push_back(medal); }
+extern "C" void __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *, u32);
+extern "C" void __wrap__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *box, u32 medal) {
+  if (!gWatch) return __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(box, medal);
+  gMedals.push_back(medal);
+}
 
 namespace {
 
@@ -121,8 +131,12 @@ class AppCall : public M2Test {
     gQueued.clear();
     gChoices.clear();
     gRetryCalls = gRetryAfter = gLeaveCalls = gEndCalls = 0;
+    gWatch = true;
+    gEventFlagResetSeen = SeeReset;
   }
   void TearDown() override {
+    gWatch = false;
+    gEventFlagResetSeen = nullptr;
     GSYS_Free(&sys_);
     SaveControl_Free();
     sWork = nullptr;
@@ -398,8 +412,12 @@ class Medals : public M2Test {
     SaveControl_Create(0);
     gd_ = GameData_Create(0);
     gMedals.clear();
+    gWatch = true;
+    gEventFlagResetSeen = SeeReset;
   }
   void TearDown() override {
+    gWatch = false;
+    gEventFlagResetSeen = nullptr;
     GameData_Free(gd_);
     SaveControl_Free();
     M2Test::TearDown();

@@ -290,8 +290,6 @@ void PlayTime_Free(void *record);
 void PlayTime_Copy(void *to, const void *from);
 void PlayTime_SetLastSavedToNow(void *record);
 void updateGameTime(void *record, u32 seconds);
-EncountState *CreateEncountManager(HeapID heap);
-void EncountState_Free(EncountState *state);
 void ShortcutMenuPos_Init(u8 *pos);
 u8 *SaveControl_GetShortcutSave(SaveControl *save);
 void ShortcutSave_SetKeyItemRegistration(u8 *list, u32 id, BOOL on);

@@ -44,23 +44,33 @@ struct OrderList {
   const u8 *list;
   u32 size;
 };
-const OrderList kOrderLists[COUNTRY_ORDER_LISTS] = {
-    {argentina_provinces_list, sizeof argentina_provinces_list}, {brazil_states_list, sizeof brazil_states_list},
-    {canada_provinces_list, sizeof canada_provinces_list},       {china_provinces_list, sizeof china_provinces_list},
-    {germany_states_list, sizeof germany_states_list},           {spain_communities_list, sizeof spain_communities_list},
-    {france_regions_list, sizeof france_regions_list},           {uk_regions_list, sizeof uk_regions_list},
-    {india_states_list, sizeof india_states_list},               {italy_regions_list, sizeof italy_regions_list},
-    {japan_prefectures_list, sizeof japan_prefectures_list},     {norway_counties_list, sizeof norway_counties_list},
-    {poland_provinces_list, sizeof poland_provinces_list},       {sweden_county_list, sizeof sweden_county_list},
-    {state_number_list, sizeof state_number_list},
-};
+// A switch, not a table: a table of pointers would lie outside machine memory.
+OrderList ListOf(u32 i) {
+  switch (i) {
+  case 0: return {argentina_provinces_list, sizeof argentina_provinces_list};
+  case 1: return {brazil_states_list, sizeof brazil_states_list};
+  case 2: return {canada_provinces_list, sizeof canada_provinces_list};
+  case 3: return {china_provinces_list, sizeof china_provinces_list};
+  case 4: return {germany_states_list, sizeof germany_states_list};
+  case 5: return {spain_communities_list, sizeof spain_communities_list};
+  case 6: return {france_regions_list, sizeof france_regions_list};
+  case 7: return {uk_regions_list, sizeof uk_regions_list};
+  case 8: return {india_states_list, sizeof india_states_list};
+  case 9: return {italy_regions_list, sizeof italy_regions_list};
+  case 10: return {japan_prefectures_list, sizeof japan_prefectures_list};
+  case 11: return {norway_counties_list, sizeof norway_counties_list};
+  case 12: return {poland_provinces_list, sizeof poland_provinces_list};
+  case 13: return {sweden_county_list, sizeof sweden_county_list};
+  default: return {state_number_list, sizeof state_number_list};
+  }
+}
 
 const SubdividedCountry *Entry(u32 index) { return index < COUNTRY_SUBDIVIDED ? &sSubdividedCountries[index] : nullptr; }
 
 // The order list of an entry, never longer than the list itself.
 OrderList Order(u32 index) {
   if (index == 0 || index > COUNTRY_ORDER_LISTS) return {nullptr, 0};
-  const OrderList &l = kOrderLists[index - 1];
+  const OrderList l = ListOf(index - 1);
   const u32 length = sSubdividedCountries[index].orderLength;
   return {l.list, length < l.size ? length : l.size};
 }

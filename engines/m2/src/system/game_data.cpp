@@ -11,6 +11,7 @@
 #include "m2/key_data_save.h"
 #include "m2/pass_power.h"
 #include "m2/gimmick_state.h"
+#include "m2/encount.h"
 #include "m2/key.h"
 #include "m2/main.h"
 
@@ -107,7 +108,7 @@ GameData *GameData_Create(HeapID heap) {
   for (auto &city : gd->cityStates) CityState_Init(city);
   gd->playTime = PlayTime_Create(heap);
   gd->stepTotal = 0;
-  gd->encount = CreateEncountManager(heap);
+  gd->encount = EncountState_Create(heap);
   ShortcutMenuPos_Init(gd->shortcutMenuPos);
   gd->follower = FieldFollowerCfg_Create(heap);
   GameData_LoadBackup(gd);

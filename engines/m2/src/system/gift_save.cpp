@@ -6,6 +6,7 @@
 #include "m2/gift_save.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "m2/game_data.h"
 #include "m2/heap.h"
@@ -65,16 +66,28 @@ void MysteryGiftSaveData_Init(void *block) {
   mgEncryptData(block, MYSTERY_GIFT_KIND_MAIN);
 }
 
-// Opens the store for one operation and closes it again on every way out.
+// Opens the store for one operation and closes it again on every way out
+// (by a call around the operation: a destructor would need unwinding data
+// outside machine memory).
 namespace {
 struct Plain {
   MysteryGiftSave *a;
-  explicit Plain(MysteryGiftSave *accessor) : a(accessor) { mgDecryptData(a->store, a->kind); }
-  ~Plain() { mgEncryptData(a->store, a->kind); }
   u8 *Card(u32 i) const { return a->store + CARDS_AT + i * MYSTERY_GIFT_CARD_SIZE; }
   bool Used(u32 i) const { return MysteryGift_IsValidKind(Card(i)[CARD_KIND_AT]); }
   u32 Max() const { return CardMax(a->kind); }
 };
+template <class F> auto Opened(MysteryGiftSave *accessor, F op) {
+  mgDecryptData(accessor->store, accessor->kind);
+  const Plain p{accessor};
+  if constexpr (std::is_void_v<decltype(op(p))>) {
+    op(p);
+    mgEncryptData(accessor->store, accessor->kind);
+  } else {
+    auto r = op(p);
+    mgEncryptData(accessor->store, accessor->kind);
+    return r;
+  }
+}
 } // namespace
 
 MysteryGiftSave *mysteryGiftBlock(SaveControl *control, u32 mode, HeapID heap) {
@@ -134,76 +147,87 @@ u32 MysteryGiftSave_GetCardMax(const MysteryGiftSave *accessor) { return CardMax
 BOOL MysteryGift_IsValidKind(u32 kind) { return kind >= 1 && kind <= 4; }
 
 BOOL MysteryGiftSave_AddCard(MysteryGiftSave *accessor, const void *card) {
-  Plain p(accessor);
-  for (u32 i = 0; i < p.Max(); i++) {
-    if (p.Used(i)) continue;
-    std::memcpy(p.Card(i), card, MYSTERY_GIFT_CARD_SIZE);
-    return TRUE;
-  }
-  return FALSE;
+  return Opened(accessor, [&](const Plain &p) -> BOOL {
+    for (u32 i = 0; i < p.Max(); i++) {
+      if (p.Used(i)) continue;
+      std::memcpy(p.Card(i), card, MYSTERY_GIFT_CARD_SIZE);
+      return TRUE;
+    }
+    return FALSE;
+  });
 }
 
 BOOL MysteryGiftSave_GetCard(MysteryGiftSave *accessor, u32 i, void *out) {
-  Plain p(accessor);
-  if (i >= p.Max() || !p.Used(i)) return FALSE;
-  std::memcpy(out, p.Card(i), MYSTERY_GIFT_CARD_SIZE);
-  return TRUE;
+  return Opened(accessor, [&](const Plain &p) -> BOOL {
+    if (i >= p.Max() || !p.Used(i)) return FALSE;
+    std::memcpy(out, p.Card(i), MYSTERY_GIFT_CARD_SIZE);
+    return TRUE;
+  });
 }
 
 void MysteryGiftSave_RemoveCard(MysteryGiftSave *accessor, u32 i) {
-  Plain p(accessor);
-  const u32 max = p.Max();
-  if (i >= max) return;
-  std::memmove(p.Card(i), p.Card(i + 1), (max - 1 - i) * MYSTERY_GIFT_CARD_SIZE);
-  std::memset(p.Card(max - 1), 0, MYSTERY_GIFT_CARD_SIZE);
+  return Opened(accessor, [&](const Plain &p) -> void {
+    const u32 max = p.Max();
+    if (i >= max) return;
+    std::memmove(p.Card(i), p.Card(i + 1), (max - 1 - i) * MYSTERY_GIFT_CARD_SIZE);
+    std::memset(p.Card(max - 1), 0, MYSTERY_GIFT_CARD_SIZE);
+  });
 }
 
 void MysteryGiftSave_SwapCards(MysteryGiftSave *accessor, u32 i, u32 j) {
-  Plain p(accessor);
-  if (i >= p.Max() || j >= p.Max() || !p.Used(i) || !p.Used(j)) return;
-  u8 t[MYSTERY_GIFT_CARD_SIZE];
-  std::memcpy(t, p.Card(i), sizeof t);
-  std::memcpy(p.Card(i), p.Card(j), sizeof t);
-  std::memcpy(p.Card(j), t, sizeof t);
+  return Opened(accessor, [&](const Plain &p) -> void {
+    if (i >= p.Max() || j >= p.Max() || !p.Used(i) || !p.Used(j)) return;
+    u8 t[MYSTERY_GIFT_CARD_SIZE];
+    std::memcpy(t, p.Card(i), sizeof t);
+    std::memcpy(p.Card(i), p.Card(j), sizeof t);
+    std::memcpy(p.Card(j), t, sizeof t);
+  });
 }
 
 BOOL MysteryGiftSave_HasFreeSlot(MysteryGiftSave *accessor) {
-  Plain p(accessor);
-  for (u32 i = 0; i < p.Max(); i++)
-    if (!p.Used(i)) return TRUE;
-  return FALSE;
+  return Opened(accessor, [&](const Plain &p) -> BOOL {
+    for (u32 i = 0; i < p.Max(); i++)
+      if (!p.Used(i)) return TRUE;
+    return FALSE;
+  });
 }
 
 BOOL MysteryGiftSave_IsSlotUsed(MysteryGiftSave *accessor, u32 i) {
-  Plain p(accessor);
-  return i < p.Max() && p.Used(i);
+  return Opened(accessor, [&](const Plain &p) -> BOOL {
+    return i < p.Max() && p.Used(i);
+  });
 }
 
 BOOL MysteryGiftSave_HasAnyCard(MysteryGiftSave *accessor) {
-  Plain p(accessor);
-  for (u32 i = 0; i < p.Max(); i++)
-    if (p.Used(i)) return TRUE;
-  return FALSE;
+  return Opened(accessor, [&](const Plain &p) -> BOOL {
+    for (u32 i = 0; i < p.Max(); i++)
+      if (p.Used(i)) return TRUE;
+    return FALSE;
+  });
 }
 
 BOOL MysteryGiftSave_IsCardDelivered(MysteryGiftSave *accessor, u32 i) {
-  Plain p(accessor);
-  return i < p.Max() && (p.Card(i)[CARD_FLAGS_AT] & CARD_DELIVERED) != 0;
+  return Opened(accessor, [&](const Plain &p) -> BOOL {
+    return i < p.Max() && (p.Card(i)[CARD_FLAGS_AT] & CARD_DELIVERED) != 0;
+  });
 }
 
 void MysteryGiftSave_SetCardDelivered(MysteryGiftSave *accessor, u32 i) {
-  Plain p(accessor);
-  if (i < p.Max()) p.Card(i)[CARD_FLAGS_AT] |= CARD_DELIVERED;
+  return Opened(accessor, [&](const Plain &p) -> void {
+    if (i < p.Max()) p.Card(i)[CARD_FLAGS_AT] |= CARD_DELIVERED;
+  });
 }
 
 BOOL MysteryGiftSave_IsIdReceived(MysteryGiftSave *accessor, u32 id) {
-  Plain p(accessor);
-  return id < MYSTERY_GIFT_IDS && (accessor->store[id / 8] >> (id & 7) & 1) != 0;
+  return Opened(accessor, [&](const Plain &p) -> BOOL {
+    return id < MYSTERY_GIFT_IDS && (accessor->store[id / 8] >> (id & 7) & 1) != 0;
+  });
 }
 
 void MysteryGiftSave_SetIdReceived(MysteryGiftSave *accessor, u32 id) {
-  Plain p(accessor);
-  if (id < MYSTERY_GIFT_IDS) accessor->store[id / 8] |= (u8)(1u << (id & 7));
+  return Opened(accessor, [&](const Plain &p) -> void {
+    if (id < MYSTERY_GIFT_IDS) accessor->store[id / 8] |= (u8)(1u << (id & 7));
+  });
 }
 
 BOOL MysteryGiftRecvData_CheckCRC(const void *data) {
