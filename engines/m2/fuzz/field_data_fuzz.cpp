@@ -1,11 +1,13 @@
 // Fuzz entry of the field's data files: the input is member 0 of every
 // archive (the field creature table, the object-code records, a light
-// table, an evolution file) and the raw area data file.
+// table, an evolution file) and the raw area data file; then the input as
+// both members of the calendar, its zone table and its weather bytes.
 #include <cstdint>
 #include <vector>
 
 #include "m2_fuzz.h"
 #include "m2/area_data.h"
+#include "m2/calendar.h"
 #include "m2/evolution.h"
 #include "m2/field_light.h"
 #include "m2/game_data.h"
@@ -40,5 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   QJL_ArcToolFree(h);
 
   for (u32 area : {0u, 1u, 408u, size > 0 ? (u32)data[0] : 0u}) AreaData_Free(AreaData_Create(0, area, 0));
+
+  const romfix::Bytes input(data, data + size);
+  if (!romfix::WriteFile(paths[0], romfix::Varc({input, input}))) return 0;
+  static const char *calendarPaths[ARC_CALENDAR + 1];
+  for (const char *&p : calendarPaths) p = paths[0];
+  QJL_ArcSysInit(calendarPaths, ARC_CALENDAR + 1);
+  Calendar *c = Calendar_Create(nullptr, 0);
+  for (const CalendarZone &z : c->zones)
+    for (u32 month : {0u, 1u, 12u, 13u, 255u})
+      for (u32 day : {0u, 1u, 31u, 200u}) Calendar_ReadWeatherValue(c, z.zone, month, day);
+  Calendar_Free(c);
   return 0;
 }

@@ -1563,6 +1563,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"respawn_sRebattleTrainers", "u16", U16s({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})});
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   // The calendar's days per month, with none before January.
+  // The infrared multi battle: positions 0-3 are clients 0, 2, 1, 3; the
+  // other side's positions come after the own side's, and the two-player
+  // child swaps them.
+  t.push_back({"event_irc_sIrcPositionClients", "u32", Words({0, 2, 1, 3})});
+  t.push_back({"event_irc_sIrcMultiRemap", "u32", Words({2, 3, 0, 1})});
+  t.push_back({"event_irc_sIrcChildRemap", "u32", Words({1, 0})});
   t.push_back({"calendar_sCalendarMonthDays", "u8", Bytes{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
   // Weather w's light is member 20 + w of the weather light tables.
   t.push_back({"field_light_sWeatherLightIds", "u32", Words({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})});

@@ -38,6 +38,9 @@
 #include "m2/calendar.h"
 #include "m2/ev_time.h"
 #include "m2/battle_proc.h"
+#include "m2/colosseum_battle.h"
+#include "m2/event_irc.h"
+#include "m2/start_menu.h"
 #include "m2/field_snd.h"
 #include "m2/gift_save.h"
 #include "m2/traded_save.h"
@@ -232,12 +235,6 @@ u8 QJL_NetGetHandleNetId(void *) { return 0; }
 
 // ---------------------------------------------------------------- game system
 
-// The start-menu event's start: done at once.
-int StartMenuEventInit(QJL_Proc *, int *, void *, void *) { return 1; }
-// The start-menu event's frame: it runs on.
-int StartMenuEventTick(QJL_Proc *, int *, void *, void *) { return 0; }
-// The start-menu event's end.
-int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 // The festival mission texts: none.
 FestMissionText *getTextFileForFestMissions(HeapID) { return nullptr; }
 // Mission data: nothing to load.
@@ -277,18 +274,23 @@ int FieldmapProc_Update(QJL_Proc *, int *, void *, void *) { return 1; }
 int FieldmapProc_End(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the network layer's error check: no error.
 u32 QJL_NetErrCheck(void) { return 0; }
-// Stands in for the intrusion feature's consent: allowed.
-BOOL Intrude_CanBootGameComm(GameSystem *) { return TRUE; }
 // Stands in for the infrared and wireless layer: not running.
 BOOL NetIw_IsRunning(void) { return FALSE; }
 // Stands in for the field's fade-out transition: none.
 GameEvent *CallFieldMapEntranceOutTransitionDefault(GameSystem *, Field *, u32, u32) { return nullptr; }
 // Stands in for the field's fade-in transition: none.
 GameEvent *CallFieldMapEntranceInTransition(GameSystem *, Field *, u32, u32, u32, u32, u32) { return nullptr; }
+static int StandInEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the party list application: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS = {StartMenuEventInit, StartMenuEventInit, StartMenuEventEnd};
+QZ_MACHDATA PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 // Stands in for the status screen application: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StartMenuEventInit, StartMenuEventInit, StartMenuEventEnd};
+QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the boot screens, the intro demo, the title and the
+// continue screen: each ends at once, the title without a choice.
+QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 // Stands in for the party list's end code: the first word of its parameter.
 u32 VoskListParam_GetEndCode(void *listParam) { return ((u32 *)listParam)[0]; }
 // Stands in for the party list's chosen position: the second word of its parameter.
@@ -452,8 +454,6 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 // ---------------------------------------------------------------- the field records' neighbours
 
-// Stands in for getGameOrigin: this build's version id.
-u32 getGameOrigin(GameCommSys *) { return kEditionId; }
 // Stands in for getBirthdayMonthDay: the console owner's birthday.
 void getBirthdayMonthDay(u8 *month, u8 *day) {
   OS_OwnerInfo info;
@@ -502,6 +502,62 @@ void NetCommand_RemoveTable(u32) {}
 void QJL_NetErrMarkShown(void) {}
 // Stands in for keeping the finished battle in the recorder: nothing kept.
 void BattleRecTool_StoreSetup(BtlSetup *) {}
+
+// ---------------------------------------------------------------- the visit hooks' neighbours
+
+// Stands in for the communication system's counter: nothing counted.
+u32 GameCommSys_GetCounter(GameCommSys *) { return 0; }
+// Stands in for the running communication's work: none.
+void *GameCommSys_GetWork(GameCommSys *) { return nullptr; }
+// Stands in for the communication system changing state: settled.
+BOOL GameCommSys_IsTransitioning(GameCommSys *) { return FALSE; }
+// Stands in for the communication system's game data: none.
+GameData *getBasePlayerBlk(GameCommSys *) { return nullptr; }
+
+// ---------------------------------------------------------------- the infrared event's neighbours
+
+// Stands in for the infrared menu: the player leaves at once.
+static int IrcMenuLeaves(QJL_Proc *, int *, void *param, void *) {
+  EventIRC_SetMode((IrcEventWork *)param, IRC_MODE_LEAVE);
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS IRC_MENU_PROC = {IrcMenuLeaves, StepEnds, StepEnds};
+// Stands in for the infrared matching: given up at once.
+static int IrcMatchGivesUp(QJL_Proc *, int *, void *param, void *) {
+  ((IrcMatchCall *)param)->mode = IRC_MODE_GIVE_UP;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS IRCBATTLEMATCH_PROC_FUNCTIONS = {IrcMatchGivesUp, StepEnds, StepEnds};
+// Stands in for the infrared trade and the compatibility check: each ends
+// at once, nothing traded or changed.
+QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_IRC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for building the level-50 battle party: it stays as it is.
+void battleBoxToLv50Party(u32, IrcEventWork *) {}
+// Stands in for trimming the parties to three: they stay as they are.
+void TrimPartiesTo3Members(IrcEventWork *) {}
+// Stands in for announcing a paired synchronisation point: nobody to tell.
+void NetHandle_SendTimingPair(void *, u32, u32) {}
+// Stands in for the paired synchronisation test: true without a handle.
+BOOL NetHandle_IsTimingPairRecv(void *, u32, u32) { return TRUE; }
+// Stands in for shutting a failed network down: it was not up.
+u32 QJL_NetErrShutdown(void) { return 1; }
+// Stands in for the network error screen: nothing to show.
+void QJL_NetErrShowScreen(void) {}
+// Stands in for the error path that ends the communication: nothing runs.
+void QJL_NetErrAbort(void) {}
+// Stands in for clearing the pending network error: none pending.
+void QJL_NetErrClear(void) {}
+// Stands in for freeing the infrared network's memory: none held.
+void QJL_NetIwFree(void) {}
+// Stands in for the parent test: without a network this machine is the parent.
+BOOL QJL_NetIsParent(void) { return TRUE; }
+// Stands in for finding a friend: the friend list knows nobody.
+BOOL WifiList_FindFriendByPlayerInfo(WifiList *, PlayerInfo *, u32 *) { return FALSE; }
+// Stands in for adding to a friend's counters: nobody to count.
+void WifiList_AddFriendRecord(WifiList *, u32, u32, u32, u32) {}
+// Stands in for a friend's last-met date: nobody to date.
+void WifiList_SetFriendLastDateToNow(WifiList *, u32) {}
 
 // Stands in for the outside store's gift area: none.
 void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }

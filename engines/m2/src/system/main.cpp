@@ -31,6 +31,7 @@
 #include "m2/key.h"
 #include "m2/ovl.h"
 #include "m2/proc.h"
+#include "m2/start_menu.h"
 #include "m2/rtc_cache.h"
 #include "m2/vosk_voice.h"
 #include "m2/bg_sys.h"
@@ -184,10 +185,7 @@ void QJLAppInstallIrqs(void) {
   OS_EnableInterrupts();
 }
 
-static const PROC_FUNCTIONS *StartMenuProc(void) {
-  QZ_MACHDATA static PROC_FUNCTIONS sStartMenu = {StartMenuEventInit, StartMenuEventTick, StartMenuEventEnd};
-  return &sStartMenu;
-}
+static const PROC_FUNCTIONS *StartMenuProc(void) { return &EVENT_TITLE_FUNCS; }
 
 void GameInit(void) {
   QJL_OvlLoad(12);

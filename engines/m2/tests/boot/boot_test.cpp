@@ -127,4 +127,51 @@ TEST(BootWithASave, LoadingLeavesTheFileAsItWas) {
   }
 }
 
+// The start-up loop at boot: boot screens, the intro demo twice, the title,
+// round again; with the menus skipped and a usable save, the continue
+// screen first and the boot screens on the next pass; with a broken save,
+// the skip's "no save" line and the boot screens.
+TEST(BootStartUp, TheLoopAndTheSkipToTheContinueScreen) {
+  struct Run {
+    const char *what;
+    bool skip, save, broken;
+  } runs[] = {{"the loop", false, false, false}, {"the skip", true, true, false}, {"a broken save", true, true, true}};
+  for (const Run &c : runs) {
+    SCOPED_TRACE(c.what);
+    std::string tmp = NewTempDir("qzm2start");
+    ASSERT_FALSE(tmp.empty());
+    fs::copy(M2_KIT_DIR "/game/KXCO", tmp, fs::copy_options::recursive);
+    if (c.save) {
+      romfix::Bytes save = HostReadFile(M2_KIT_DIR "/KXCO-saved.bin");
+      if (c.broken)
+        for (size_t i = 0; i < save.size(); i += 7) save[i] ^= 0x5A;
+      ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
+    }
+    std::vector<std::string> env = {"QZPORT_EXIT_FRAME=40", "QZPORT_OVL_LOG=1", "QZPORT_DIR=" + tmp};
+    if (c.skip) env.push_back("QZPORT_SKIPMENU=1");
+    ChildResult r = RunProgram(QZPORT_KIT, env, tmp);
+    const std::string &out = r.out;
+    EXPECT_EQ(r.Code(), 0) << out;
+    const bool continues = c.skip && !c.broken;
+    EXPECT_EQ(out.find("qzport: skipmenu: CONTINUE at V-blank") != std::string::npos, continues) << out;
+    if (c.broken) {
+      EXPECT_NE(out.find("skipmenu: no save to continue"), std::string::npos) << out;
+    }
+    // Overlay 162 serves the continue screen, the boot screens and the title;
+    // 264 the intro demo.
+    std::vector<std::string> loads;
+    for (size_t at = out.find("] load ov"); at != std::string::npos; at = out.find("] load ov", at + 1)) {
+      const std::string id = out.substr(at + 7, 5);
+      if (id == "ov162" || id == "ov264") loads.push_back(id);
+    }
+    std::vector<std::string> expect = {"ov162", "ov264", "ov264", "ov162", "ov162"};
+    if (continues) expect.insert(expect.begin(), "ov162");
+    ASSERT_GE(loads.size(), expect.size()) << out;
+    loads.resize(expect.size());
+    EXPECT_EQ(loads, expect) << out;
+    std::error_code ec;
+    fs::remove_all(tmp, ec);
+  }
+}
+
 } // namespace

@@ -20,6 +20,8 @@ struct PlayerInfo;
 void PlayerInfo_Init(PlayerInfo *info);
 struct MailData;
 void ResetMailData(MailData *mail);
+struct GameCommSys;
+u32 getGameOrigin(GameCommSys *comm);
 }
 namespace kev {
 u32 ZoneData_GetAreaID(u32 zone);
@@ -29,6 +31,8 @@ struct PlayerInfo;
 void PlayerInfo_Init(PlayerInfo *info);
 struct MailData;
 void ResetMailData(MailData *mail);
+struct GameCommSys;
+u32 getGameOrigin(GameCommSys *comm);
 }
 
 namespace {
@@ -141,6 +145,9 @@ TEST(Copies, EachRowCodeEditionAndLabelIsItsOwn) {
   kev::ResetMailData((kev::MailData *)mailB);
   EXPECT_EQ(mailA[6], 23u);
   EXPECT_EQ(mailB[6], 22u);
+  // A visitor is told this world's edition.
+  EXPECT_EQ(kav::getGameOrigin(nullptr), 23u);
+  EXPECT_EQ(kev::getGameOrigin(nullptr), 22u);
   // Lunvane 2 gives zone 157 its own area (with no zone data, every header reads 0).
   EXPECT_EQ(kav::ZoneData_GetAreaID(157), 0u);
   EXPECT_EQ(kev::ZoneData_GetAreaID(157), 250u);

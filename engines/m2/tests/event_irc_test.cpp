@@ -1,0 +1,232 @@
+// The infrared event: the roads from the menu (leave, compatibility check,
+// battle), the wait for the network to go down, the battle players' entries
+// and the friend records of a battle.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "m2_test.h"
+#include "m2/btl_setup.h"
+#include "m2/event_irc.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/ovl.h"
+#include "m2/save_control.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace {
+struct IrcNet {
+  bool on = false;
+  bool up = false;
+  std::vector<u32> friends;  // net ids the friend list knows, at position 10 + id
+  std::string log;
+  GameData *gd = nullptr;
+} gIrc;
+} // namespace
+
+extern "C" {
+BOOL __real__ZN3kav20QJL_NetIsInitializedEv(void);
+BOOL __real__ZN3kav23QJL_NetIsNotInitializedEv(void);
+BOOL __wrap__ZN3kav20QJL_NetIsInitializedEv(void) {
+  return gIrc.on ? gIrc.up : __real__ZN3kav20QJL_NetIsInitializedEv();
+}
+BOOL __wrap__ZN3kav23QJL_NetIsNotInitializedEv(void) {
+  return gIrc.on ? !gIrc.up : __real__ZN3kav23QJL_NetIsNotInitializedEv();
+}
+BOOL __wrap__ZN3kav31WifiList_FindFriendByPlayerInfoEPNS_8WifiListEPNS_10PlayerInfoEPj(WifiList *, PlayerInfo *info,
+                                                                                       u32 *position) {
+  for (u32 id = 0; id < 4; id++)
+    if (info == GameData_GetPlayerInfoByNetID(gIrc.gd, id)) {
+      for (u32 f : gIrc.friends)
+        if (f == id) {
+          *position = 10 + id;
+          return TRUE;
+        }
+    }
+  return FALSE;
+}
+void __wrap__ZN3kav24WifiList_AddFriendRecordEPNS_8WifiListEjjjj(WifiList *, u32 position, u32 wins, u32 losses,
+                                                                 u32) {
+  gIrc.log += "add " + std::to_string(position) + " " + std::to_string(wins) + std::to_string(losses) + ";";
+}
+void __wrap__ZN3kav31WifiList_SetFriendLastDateToNowEPNS_8WifiListEj(WifiList *, u32 position) {
+  gIrc.log += "date " + std::to_string(position) + ";";
+}
+}
+
+namespace {
+
+u32 gMenuMode;
+int MenuChooses(QJL_Proc *, int *, void *param, void *) {
+  EventIRC_SetMode((IrcEventWork *)param, gMenuMode);
+  return 1;
+}
+int EndsAtOnce(QJL_Proc *, int *, void *, void *) { return 1; }
+
+class Infrared : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    mainBackupSystemInit(0, nullptr, nullptr);
+    SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    sys_.gameData = gd_;
+    sys_.procMgr = QJL_ProcMgrCreate(0);
+    gIrc = {};
+    gIrc.on = true;
+    gIrc.gd = gd_;
+  }
+  void TearDown() override {
+    gIrc = {};
+    GameData_Free(gd_);
+    M2Test::TearDown();
+  }
+  // Runs the event's steps, each queued process to its end, at most `max`
+  // calls; the steps it passed through.
+  std::vector<int> Run(GameEvent *e, int max = 200) {
+    std::vector<int> steps;
+    for (int n = 0; n < max; n++) {
+      while (sys_.procMgr->current) QJL_ProcMgrUpdate(sys_.procMgr);
+      sys_.procMgrState = 0;
+      if (steps.empty() || steps.back() != e->seq) steps.push_back(e->seq);
+      if (EventIRC_Callback(e, &e->seq, e->work)) return steps;
+    }
+    return steps;
+  }
+  static bool Passes(const std::vector<int> &steps, int step) {
+    for (int s : steps)
+      if (s == step) return true;
+    return false;
+  }
+  GameData *gd_ = nullptr;
+  GameSystem sys_{};
+};
+
+TEST_F(Infrared, LeavingFromTheMenuOpensTheFieldWithoutANetworkWait) {
+  GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
+  IrcEventWork *w = (IrcEventWork *)e->work;
+  EXPECT_EQ(EventIRC_GetGameSystem(w), &sys_);
+  EXPECT_EQ(EventIRC_GetSaveControl(w), GameData_GetSaveControl(gd_));
+  ASSERT_NE(w->battleParty, nullptr);
+  gIrc.up = true;  // even with the network up
+  const std::vector<int> steps = Run(e);
+  EXPECT_EQ(steps, std::vector<int>({0, 1, 2, 3, 21, 22, 23}));
+  EXPECT_EQ(w->battleParty, nullptr);  // the parties are given back
+  GameEvent_Free(e);
+}
+
+TEST_F(Infrared, TheCompatibilityCheckWaitsForTheNetworkToGoDown) {
+  gMenuMode = IRC_MODE_COMPATIBILITY;
+  IRC_MENU_PROC.init = MenuChooses;
+  GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
+  gIrc.up = true;
+  std::vector<int> steps = Run(e, 40);
+  EXPECT_EQ(steps, std::vector<int>({0, 1, 2, 3, 24, 25, 26, 27, 20}));
+  EXPECT_EQ(e->seq, 20);  // still waiting
+  gIrc.up = false;
+  steps = Run(e);
+  EXPECT_EQ(steps, std::vector<int>({20, 21, 22, 23}));
+  GameEvent_Free(e);
+}
+
+// The matching gives up: no battle, and with the network down at once
+// the event leaves through the wait for it.
+TEST_F(Infrared, AGivenUpMatchLeaves) {
+  gMenuMode = 1;
+  IRC_MENU_PROC.init = MenuChooses;
+  GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
+  const std::vector<int> steps = Run(e);
+  EXPECT_EQ(steps, std::vector<int>({0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 23}));
+  GameEvent_Free(e);
+}
+
+// A single battle: the setup is made and freed, the battle call runs, and
+// the end timing and the network's exit are waited for.
+TEST_F(Infrared, ASingleBattleRunsAndWaitsForTheNetworkToEnd) {
+  gMenuMode = 1;
+  IRC_MENU_PROC.init = MenuChooses;
+  IRCBATTLEMATCH_PROC_FUNCTIONS.init = EndsAtOnce;  // keeps mode 1
+  GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
+  IrcEventWork *w = (IrcEventWork *)e->work;
+  gIrc.up = true;
+  std::vector<int> steps = Run(e, 12);
+  EXPECT_EQ(e->seq, 12);
+  ASSERT_NE(w->setup, nullptr);
+  EXPECT_EQ(w->battlePlayers.battleMode, 2u);
+  EXPECT_EQ(w->battlePlayers.demoType, 1u);
+  EXPECT_NE(w->setup->recBuffer, nullptr);
+  EXPECT_EQ(sys_.nowEvent->callback, EventCallOverlayDelegateEvent_Callback);
+  steps = Run(e, 70);
+  EXPECT_EQ(w->setup, nullptr);
+  EXPECT_TRUE(Passes(steps, 17) && Passes(steps, 18));
+  EXPECT_EQ(e->seq, 20);  // the exit was asked; the network is still up
+  gIrc.up = false;
+  Run(e);
+  GameEvent_Free(e);
+}
+
+TEST_F(Infrared, TheBattlePlayersOwnSideFirst) {
+  GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
+  IrcEventWork *w = (IrcEventWork *)e->work;
+  struct Case {
+    u32 mode;
+    u8 positions[4];
+    int entryOf[4];  // per net id; -1 none
+  } cases[] = {
+      {1, {0, 1, 0, 0}, {0, 1, -1, -1}},  // the parent keeps the positions
+      {1, {1, 0, 0, 0}, {1, 0, -1, -1}},
+      {5, {0, 2, 1, 3}, {0, 2, 1, 3}},  // own position 0: as they are
+      {5, {2, 3, 0, 1}, {0, 1, 2, 3}},  // own position 2: the own side first
+      {5, {0, 9, 1, 3}, {0, -1, 1, 3}},  // a position out of the four is skipped
+  };
+  for (const Case &c : cases) {
+    std::memset(&w->battlePlayers, 0, sizeof w->battlePlayers);
+    w->mode = c.mode;
+    std::memcpy(w->match.positions, c.positions, 4);
+    EventIRC_SetBattlePlayers(w, &sys_);
+    for (u32 id = 0; id < 4; id++) {
+      if (c.entryOf[id] < 0) continue;
+      EXPECT_EQ(w->battlePlayers.entries[c.entryOf[id]].party, w->players[id]) << c.mode << " id " << id;
+      EXPECT_EQ(w->battlePlayers.entries[c.entryOf[id]].info, GameData_GetPlayerInfoByNetID(gd_, id));
+    }
+  }
+  EventIRC_FreeParties(w);
+  GameEvent_Free(e);
+}
+
+TEST_F(Infrared, FriendRecordsOfABattle) {
+  GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
+  IrcEventWork *w = (IrcEventWork *)e->work;
+  struct Case {
+    u32 mode, result;
+    u8 positions[4];
+    std::vector<u32> friends;
+    const char *log;
+  } cases[] = {
+      {1, BATTLE_RESULT_WON, {0, 1}, {1}, "add 11 10;"},
+      {1, BATTLE_RESULT_LOST, {0, 1}, {1}, "add 11 01;"},
+      {1, BATTLE_RESULT_OTHER, {0, 1}, {1}, "date 11;"},
+      {1, BATTLE_RESULT_WON, {0, 1}, {}, ""},  // not a friend: unchanged
+      {5, BATTLE_RESULT_WON, {0, 2, 1, 3}, {1, 2, 3}, "add 11 10;date 12;add 13 10;"},  // 2 is the ally
+      {5, BATTLE_RESULT_LOST, {0, 2, 3, 3}, {1, 2, 3}, "add 11 01;add 12 01;add 13 01;"},  // no ally: net id 0
+  };
+  for (const Case &c : cases) {
+    gIrc.log.clear();
+    gIrc.friends = c.friends;
+    w->mode = c.mode;
+    w->battlePlayers.result = c.result;
+    std::memcpy(w->match.positions, c.positions, 4);
+    EventIRC_RecordFriendBattles(w, gd_);
+    EXPECT_EQ(gIrc.log, c.log) << c.mode << " result " << c.result;
+  }
+  EventIRC_FreeParties(w);
+  GameEvent_Free(e);
+}
+
+} // namespace
