@@ -427,6 +427,12 @@ BOOL IsActorFlag16(FieldActor *) { return FALSE; }
 BOOL FldAct_CheckAcmdEnd(FieldActor *) { return TRUE; }
 void SetActorMovementFlag(FieldActor *, u32) {}
 void SetActorWPosValue(FieldActor *, const VEC_Vec *) {}
+// Stand in for the zone's actors by id and the command tasks: none; a task
+// never made has ended.
+FieldActor *FindFieldActor(FldActSys *, u32) { return nullptr; }
+FieldAcmdTCB *FieldAcmdTCB_Create(FieldActor *, const void *) { return nullptr; }
+BOOL FieldAcmdTCB_CheckEnded(FieldAcmdTCB *) { return TRUE; }
+void FieldAcmdTCB_Remove(FieldAcmdTCB *) {}
 
 // Stands in for the beacon's avenue payload: its 20 bytes at 52.
 u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }

@@ -1,5 +1,6 @@
 // Actor events: the resident actors' running moves let finish before a
 // zone change, and straight moves that land on their end.
+#include <cstdint>
 #include <vector>
 
 #include "m2_test.h"
@@ -20,6 +21,10 @@ struct Actors {
   std::vector<int> enabled, disabled;
   std::vector<VEC_Vec> placed;
   u32 flags = 0;
+  // The zone's actor 7 is the player; command tasks end when told.
+  int tasksMade = 0;
+  bool tasksEnded = false;
+  std::vector<FieldAcmdTCB *> removed;
 } gA;
 FieldActor *const kPlayer = (FieldActor *)&gA.player;
 FieldActor *const kCompanion = (FieldActor *)&gA.companion;
@@ -44,6 +49,12 @@ WRAP(void, _ZN3kav20DisableActorMovementEPNS_10FieldActorE, (FieldActor * a), (a
 WRAP(void, _ZN3kav20SetActorMovementFlagEPNS_10FieldActorEj, (FieldActor * a, u32 f), (a, f), gA.flags |= f)
 WRAP(void, _ZN3kav17SetActorWPosValueEPNS_10FieldActorEPK7VEC_Vec, (FieldActor * a, const VEC_Vec *p), (a, p),
      gA.placed.push_back(*p))
+WRAP(FieldActor *, _ZN3kav14FindFieldActorEPNS_9FldActSysEj, (FldActSys * s, u32 id), (s, id),
+     return id == 7 ? kPlayer : nullptr)
+WRAP(FieldAcmdTCB *, _ZN3kav19FieldAcmdTCB_CreateEPNS_10FieldActorEPKv, (FieldActor * a, const void *c), (a, c),
+     return (FieldAcmdTCB *)(intptr_t)(0x100 + gA.tasksMade++))
+WRAP(BOOL, _ZN3kav23FieldAcmdTCB_CheckEndedEPNS_12FieldAcmdTCBE, (FieldAcmdTCB * t), (t), return gA.tasksEnded)
+WRAP(void, _ZN3kav19FieldAcmdTCB_RemoveEPNS_12FieldAcmdTCBE, (FieldAcmdTCB * t), (t), gA.removed.push_back(t))
 }
 
 namespace {
@@ -113,6 +124,32 @@ TEST_F(ActorEvent, LinearMovesLandOnTheirEnd) {
     EXPECT_EQ(gA.flags, 0x8000u);
     GameEvent_Free(e);
   }
+}
+
+TEST_F(ActorEvent, ActionCallsRunTheirListUntilItsTaskEnds) {
+  static const u8 commands[4] = {1, 2, 3, 4};
+  gA.hasCompanion = false;
+  for (s16 id : {(s16)241, (s16)9, (s16)242}) {  // none, no live actor, no companion
+    GameEvent *e = EventActionCall_Create(&sys_, sys_.field, id, commands);
+    EXPECT_TRUE(Step(e)) << id;
+    GameEvent_Free(e);
+  }
+  EXPECT_EQ(gA.tasksMade, 0);
+  GameEvent *e = EventActionCall_Create(&sys_, sys_.field, 7, commands);
+  EXPECT_FALSE(Step(e));
+  EXPECT_EQ(gA.tasksMade, 1);
+  EXPECT_FALSE(Step(e));
+  gA.tasksEnded = true;
+  EXPECT_TRUE(Step(e));
+  EXPECT_EQ(gA.removed, std::vector<FieldAcmdTCB *>{(FieldAcmdTCB *)0x100});
+  // Eight slots: a ninth task is dropped.
+  ActionCallWork *w = (ActionCallWork *)GameEvent_GetData(e);
+  for (intptr_t i = 1; i <= 9; i++) EventActionCall_AddTCB(w, (FieldAcmdTCB *)i);
+  EXPECT_EQ(w->tasks[7], (FieldAcmdTCB *)8);
+  gA.removed.clear();
+  EXPECT_FALSE(EventActionCall_UpdateTCBs(w));
+  EXPECT_EQ(gA.removed.size(), 8u);
+  GameEvent_Free(e);
 }
 
 } // namespace

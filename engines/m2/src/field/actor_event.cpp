@@ -117,4 +117,67 @@ GameEvent *EventActorLinearMove_Create(GameSystem *system, FieldActor *actor, co
   return event;
 }
 
+// ---- action calls
+
+FieldActor *EventActionCall_FindActor(ActionCallWork *work) {
+  FldActSys *actors = Field_GetActorSystem(work->field);
+  if (work->actorId == ACTION_CALL_COMPANION) return FindActorByMoveCode(actors, COMPANION_MOVE_CODE);
+  if (work->actorId == ACTION_CALL_NONE) return nullptr;
+  return FindFieldActor(actors, (u32)work->actorId);
+}
+
+// A task past the eighth is dropped.
+void EventActionCall_AddTCB(ActionCallWork *work, FieldAcmdTCB *task) {
+  for (FieldAcmdTCB *&slot : work->tasks)
+    if (!slot) {
+      slot = task;
+      return;
+    }
+}
+
+BOOL EventActionCall_UpdateTCBs(ActionCallWork *work) {
+  BOOL running = FALSE;
+  for (FieldAcmdTCB *&slot : work->tasks) {
+    if (!slot) continue;
+    if (FieldAcmdTCB_CheckEnded(slot)) {
+      FieldAcmdTCB_Remove(slot);
+      slot = nullptr;
+    } else {
+      running = TRUE;
+    }
+  }
+  return running;
+}
+
+void EventActionCall_ClearTCBs(ActionCallWork *work) {
+  for (FieldAcmdTCB *&slot : work->tasks) slot = nullptr;
+}
+
+static BOOL EventActionCall_Callback(GameEvent *, int *seq, void *work) {
+  ActionCallWork *w = (ActionCallWork *)work;
+  switch (*seq) {
+  case 0: {
+    FieldActor *actor = EventActionCall_FindActor(w);
+    if (!actor) return TRUE;
+    EventActionCall_AddTCB(w, FieldAcmdTCB_Create(actor, w->commands));
+    *seq = 1;
+    return FALSE;
+  }
+  default:
+    return EventActionCall_UpdateTCBs(w) ? FALSE : TRUE;
+  }
+}
+
+GameEvent *EventActionCall_Create(GameSystem *system, Field *field, s16 actorId, const void *commands) {
+  GameEvent *event = GameEvent_Create(system, nullptr, EventActionCall_Callback, sizeof(ActionCallWork));
+  ActionCallWork *w = (ActionCallWork *)GameEvent_GetData(event);
+  w->system = system;
+  w->field = field;
+  w->gameData = GSYS_GetGameData(system);
+  w->actorId = actorId;
+  w->commands = commands;
+  EventActionCall_ClearTCBs(w);
+  return event;
+}
+
 } // namespace QZ_NS
