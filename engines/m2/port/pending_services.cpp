@@ -460,29 +460,13 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 // ---------------------------------------------------------------- the field records' neighbours
 
-// Stands in for getBirthdayMonthDay: the console owner's birthday.
-void getBirthdayMonthDay(u8 *month, u8 *day) {
-  OS_OwnerInfo info;
-  OS_GetOwnerInfo(&info);
-  *month = info.birthdayMonth;
-  *day = info.birthdayDay;
-}
-
 // Stands in for the festival mission draw of one position: no mission
 // table yet, so the position keeps its choice.
 void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
-// Stands in for the tournament counters' defaults: they stay zeroed.
-void ZalnSave_Init(void *) {}
 // ---------------------------------------------------------------- the game clock's neighbours
 
 // Stands in for the night form rule: no creature changes.
 BOOL VabaeloForm_CheckNightPassed(GameData *, VoskParty *, u32, const RTC_Time *, u32) { return FALSE; }
-// Stands in for ageing today's survey regions: nothing to age.
-void RuderEdazu_AgeTodayRegions(void *) {}
-// Stands in for closing the survey's day: nothing to close.
-void SurveySave_FinishDay(void *) {}
-// Stands in for the rival's meeting-today mark: nothing to mark.
-void HollowRivalSave_SetMeetingToday(void *, BOOL) {}
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 

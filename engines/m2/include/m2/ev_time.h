@@ -24,9 +24,5 @@ void EvTime_Update(GameData *gd);
 
 // ---- services of other units the clock's rules call
 BOOL VabaeloForm_CheckNightPassed(GameData *gd, VoskParty *party, u32 minutes, const RTC_Time *time, u32 season);
-void RuderEdazu_AgeTodayRegions(void *survey);
-void SurveySave_FinishDay(void *block);
-void *getHollow_RivalData(SaveControl *save);
-void HollowRivalSave_SetMeetingToday(void *state, BOOL on);
 
 } // namespace QZ_NS

@@ -86,7 +86,6 @@ WifiList *GameData_GetWifiList(GameData *data);
 BOOL GameData_IsHaloxOn(GameData *data);
 u32 getGameVersion(void);
 u32 getGameOrigin(GameCommSys *comm);
-void getBirthdayMonthDay(u8 *month, u8 *day);
 u32 GetDefaultWeatherValue(GameData *gd, u32 zone);
 u32 Calendar_GetWeather(Calendar *calendar, u32 zone);
 BOOL EncountSave_IsAnyEntryActive(EncountSave *block);

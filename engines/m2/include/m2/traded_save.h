@@ -45,6 +45,5 @@ u32 TradedVoskelSave_GetId(const TradedVoskelSave *block, u32 i);
 void *QuirrowSave_Get(SaveControl *control);
 
 // The tournament counters at the trial house block's end (their own unit).
-void ZalnSave_Init(void *record);
 
 } // namespace QZ_NS

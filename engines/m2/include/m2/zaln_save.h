@@ -4,13 +4,13 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
+#include "m2/traded_save.h"
 
 namespace QZ_NS {
 
 struct SaveControl;
 
 enum : u32 {
-  SAVE_BLOCK_QUIRROW = 63,
   ZALN_SAVE_OFFSET = 92,
   ZALN_TOURNAMENTS = 29,
   ZALN_TRAINER_BYTES = 8,

@@ -19,6 +19,7 @@
 #include "m2/ruder_edazu_survey.h"
 #include "m2/survey_save.h"
 #include "m2/dide_dovuvi.h"
+#include "m2/hollow_rival.h"
 
 namespace QZ_NS {
 
@@ -52,7 +53,7 @@ static void midnight(GameData *gd, s32 days) {
   RuderEdazu_AgeTodayRegions(getRuderEdazu_SurveySaveBlkAddrress(save));
   SurveySave_FinishDay(SurveySave_Get(save));
   TrainerLogSave_ClearToday(TrainerLogSave_Get(save));
-  HollowRivalSave_SetMeetingToday(getHollow_RivalData(save), FALSE);
+  HollowRivalSave_SetMeetingToday(getHollow_RivalBlk(save), FALSE);
   DideDovuviSave *avenue = SaveControl_GetDideDovuvi(save);
   DideDovuviInfo_ResetDaily(DideDovuvi_GetInfo(avenue), countdown);
   DideDovuviOccupants_ResetDaily(getAddressOfBeginningOfOccupants(avenue), countdown);

@@ -8,6 +8,7 @@
 #include "m2/services.h"
 #include "m2/strbuf.h"
 #include "m2/vsk.h"
+#include "m2/zaln_save.h"
 
 namespace QZ_NS {
 
@@ -86,7 +87,7 @@ u32 TradedVoskelSave_GetId(const TradedVoskelSave *block, u32 i) { return Rec(bl
 u32 QuirrowSave_GetSize(void) { return QUIRROW_SAVE_SIZE; }
 void QuirrowSave_Init(void *block) {
   std::memset(block, 0, QUIRROW_SAVE_SIZE);
-  ZalnSave_Init((u8 *)block + QUIRROW_ZALN_AT);
+  ZalnSave_Init((ZalnSave *)((u8 *)block + QUIRROW_ZALN_AT));
 }
 void *QuirrowSave_Get(SaveControl *control) { return SaveControl_GetBlockPtr(control, SAVE_BLOCK_QUIRROW); }
 

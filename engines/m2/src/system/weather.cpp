@@ -11,6 +11,7 @@
 #include "m2/rtc_cache.h"
 #include "m2/services.h"
 #include "m2/zone_data.h"
+#include "m2/extra_blocks.h"
 
 namespace QZ_NS {
 
@@ -54,7 +55,7 @@ u32 GetBirthdayZoneWeather(GameSystem *, GameData *, u32 zone) {
   if (!GetIsZoneRoute14Or15(zone)) return WEATHER_NONE;
   RTC_Date today;
   RTC_GetCachedDate(&today);
-  u8 month = 0, day = 0;
+  u32 month = 0, day = 0;
   getBirthdayMonthDay(&month, &day);
   return today.month == month && today.day == day ? (u32)BIRTHDAY_WEATHER : (u32)WEATHER_NONE;
 }
