@@ -155,8 +155,6 @@ BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_Ge
 BOOL MapTile_IsBlocksCycling(u32) { return FALSE; }
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
-// Stands in for a linked session's pending end: none.
-BOOL Intrude_IsSessionEndPending(GameSystem *) { return FALSE; }
 // Stand in for the player's bicycle and its form change: done at once.
 void Field_ToggleCycling(Field *) {}
 BOOL FieldPlayer_StepFormChange(FieldPlayer *) { return TRUE; }
@@ -573,13 +571,6 @@ QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS VOCARIND_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-// Stands in for the player's action permissions: all cleared.
-void *PlayerActionPerms_Create(GameSystem *, Field *, void *out) {
-  std::memset(out, 0, 32);
-  return out;
-}
-// Stands in for the field moves the party can use: none.
-void CalcPlayerActionPossibilities(Field *, void *out) { std::memset(out, 0, 32); }
 // Stands in for the field's message printer: none.
 void *Field_GetMessagePrinter(Field *) { return nullptr; }
 // Stands in for the save report's step: the player declines at once.

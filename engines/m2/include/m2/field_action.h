@@ -54,7 +54,6 @@ GameEvent *EventTessariWarpIn_CreateDefault(Field *field, GameSystem *system);
 BOOL GameData_CheckPairFlag(GameData *gd);
 BOOL MapTile_IsBlocksCycling(u32 tile);
 BOOL CreateSurfPos(GameData *gd, Field *field, VEC_Vec *out);
-BOOL Intrude_IsSessionEndPending(GameSystem *system);
 void Field_ToggleCycling(Field *field);
 BOOL FieldPlayer_StepFormChange(FieldPlayer *player);
 BOOL FieldPlayer_WaitModelReady(FieldPlayer *player);

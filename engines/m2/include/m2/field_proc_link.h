@@ -205,8 +205,6 @@ BOOL EventSave_Callback(GameEvent *event, int *seq, void *work);
 void FieldProcLink_FreeParam(void *param);
 
 // ---- services of other units the chain calls
-void *PlayerActionPerms_Create(GameSystem *system, Field *field, void *out);
-void CalcPlayerActionPossibilities(Field *field, void *out);
 void *Field_GetMessagePrinter(Field *field);
 s32 EventSave_Update(void *work);
 GameEvent *InfDungeonRetire_CreateEvent(GameSystem *system, Field *field, s32 lowerScreenMode, s32 *result);

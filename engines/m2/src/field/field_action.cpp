@@ -12,6 +12,7 @@
 #include "m2/player_save.h"
 #include "m2/services.h"
 #include "m2/zone_data.h"
+#include "m2/colosseum_battle.h"
 
 namespace QZ_NS {
 
@@ -113,7 +114,7 @@ static BOOL EventFieldToggleCycling_Callback(GameEvent *, int *seq, void *work) 
   case 0:
     w->frames++;
     // A linked session that is closing gets a short while, no more.
-    if (Intrude_IsSessionEndPending(w->system) && w->frames < CYCLING_SESSION_WAIT_FRAMES) return FALSE;
+    if (Intrude_IsSessionEndPending() && w->frames < CYCLING_SESSION_WAIT_FRAMES) return FALSE;
     Field_ToggleCycling(field);
     *seq = 1;
     [[fallthrough]];

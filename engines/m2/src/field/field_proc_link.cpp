@@ -14,6 +14,8 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/voskzuv.h"
+#include "m2/field_action.h"
+#include "m2/field_move.h"
 
 namespace QZ_NS {
 
@@ -657,8 +659,8 @@ GameEvent *EventFieldAppCall_Create(FieldProcLinkParam *request, HeapID heap) {
   w->event = event;
   w->request = request;
   FieldAppCallParam_Init(&w->callbacks, request);
-  PlayerActionPerms_Create(request->system, request->field, w->perms);
-  CalcPlayerActionPossibilities(request->field, w->fieldMoves);
+  PlayerActionPerms_Create((PlayerActionPerms *)w->perms, request->system, request->field);
+  CalcPlayerActionPossibilities(request->field, (FieldMovePossibilities *)w->fieldMoves);
   return event;
 }
 
