@@ -11,6 +11,8 @@
 #include "m2/event_game_clear.h"
 #include "m2/field_events.h"
 #include "m2/field_menu.h"
+#include "m2/field_action.h"
+#include "m2/field_move.h"
 #include "m2/field_proc_link.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -89,6 +91,24 @@ extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *w, 
   if (!gWatch) return __real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(w, flag);
   gFlagsSet.push_back(flag);
   return nullptr;
+}
+// The application calls' cases have no real field: the player's permissions
+// and field moves stay zeroed.
+extern "C" void __real__ZN3kav24PlayerActionPerms_CreateEPNS_17PlayerActionPermsEPNS_10GameSystemEPNS_5FieldE(
+    PlayerActionPerms *, GameSystem *, Field *);
+extern "C" void __wrap__ZN3kav24PlayerActionPerms_CreateEPNS_17PlayerActionPermsEPNS_10GameSystemEPNS_5FieldE(
+    PlayerActionPerms *perms, GameSystem *system, Field *field) {
+  if (!gWatch)
+    return __real__ZN3kav24PlayerActionPerms_CreateEPNS_17PlayerActionPermsEPNS_10GameSystemEPNS_5FieldE(perms, system,
+                                                                                                        field);
+  std::memset(perms, 0, sizeof *perms);
+}
+extern "C" void __real__ZN3kav29CalcPlayerActionPossibilitiesEPNS_5FieldEPNS_22FieldMovePossibilitiesE(
+    Field *, FieldMovePossibilities *);
+extern "C" void __wrap__ZN3kav29CalcPlayerActionPossibilitiesEPNS_5FieldEPNS_22FieldMovePossibilitiesE(
+    Field *field, FieldMovePossibilities *out) {
+  if (!gWatch) return __real__ZN3kav29CalcPlayerActionPossibilitiesEPNS_5FieldEPNS_22FieldMovePossibilitiesE(field, out);
+  std::memset(out, 0, sizeof *out);
 }
 // The resets' wrap lies with the zone change's cases, which hand them here.
 extern void (*gEventFlagResetSeen)(u32 flag);
