@@ -36,6 +36,12 @@
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
 #include "m2/field_snd.h"
+#include "m2/field_script.h"
+#include "m2/demo3d.h"
+#include "m2/pleasure_boat.h"
+#include "m2/rtc_cache.h"
+#include "m2/ruder_edazu_floor.h"
+#include "m2/symbol_map.h"
 
 namespace QZ_NS {
 
@@ -556,5 +562,79 @@ u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
 u32 Calendar_GetWeather(Calendar *, u32) { return 0; }
 // Stands in for EncountSave_IsAnyEntryActive: no entry is active.
 BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
+
+// ---------------------------------------------------------------- the script machine and the ship
+
+// Stand in for the script machine's operand reads: no script runs, so
+// every operand reads 0 and names no variable.
+u16 VM_Read16(VM *) { return 0; }
+u16 ScriptReadAny(VM *, FieldScriptEnv *) { return 0; }
+u16 *ScriptReadVar(VM *, FieldScriptEnv *) { return nullptr; }
+// Stand in for the running script's environment: there is none.
+GameSystem *FieldScriptEnv_GetGameSystem(FieldScriptEnv *) { return nullptr; }
+GameData *FieldScriptEnv_GetGameData(FieldScriptEnv *) { return nullptr; }
+ScriptWork *FieldScriptEnv_GetScriptWork(FieldScriptEnv *) { return nullptr; }
+// Stands in for ScriptWork_CallEvent: with no script to wait, the event is dropped.
+void ScriptWork_CallEvent(ScriptWork *, GameEvent *event) {
+  if (event) GameEvent_Free(event);
+}
+// Stands in for SetupPlaySequenceEventRealTime: the demo from frame 0 at the
+// cached real time, with no season or gender.
+void SetupPlaySequenceEventRealTime(Demo3DParam *param, GameSystem *system, u32 demo, u32 variant) {
+  RTC_Time time;
+  RTC_GetCachedTime(&time);
+  memset(param, 0, sizeof(*param));
+  param->system = system;
+  param->demo = demo;
+  param->variant = (u8)variant;
+  param->hour = (u8)time.hour;
+  param->minute = (u8)time.minute;
+}
+// Stand in for the 3D demo process: it ends at once as skipped, where it started.
+int Demo3D_Init(QJL_Proc *, int *, void *param, void *) {
+  Demo3DParam *p = (Demo3DParam *)param;
+  p->endFrame = p->startFrame;
+  p->result = DEMO3D_RESULT_SKIPPED;
+  return 1;
+}
+int Demo3D_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int Demo3D_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stand in for the ship's passenger reads: no passenger.
+u32 PleasureBoat_GetPassengerParam(PleasureBoat *, u32) { return 0; }
+u32 PleasureBoat_GetPassengerType(PleasureBoat *, u32) { return 0; }
+u32 PleasureBoat_GetPassengerExtra(PleasureBoat *, u32, u32) { return 0; }
+u32 PleasureBoat_GetPassengerOccupied(PleasureBoat *, u32) { return 0; }
+
+// Stands in for the tower survey block's address: block 29.
+RuderEdazuSurvey *getRuderEdazu_SurveySaveBlkAddrress(SaveControl *control) {
+  return (RuderEdazuSurvey *)SaveControl_GetBlockPtr(control, 29);
+}
+// Stand in for the tower survey's reads: no country met, no visitor.
+BOOL RuderEdazu_HasMetCountry(const RuderEdazuSurvey *, u32) { return FALSE; }
+u32 RuderEdazu_GetCountryCountForPlayer(const RuderEdazuSurvey *, const PlayerInfo *, BOOL) { return 0; }
+u32 RuderEdazu_CountVisitors(const RuderEdazuSurvey *) { return 0; }
+RuderEdazuVisitor *RuderEdazu_GetVisitor(RuderEdazuSurvey *, u32) { return nullptr; }
+// Stands in for isOneShotDRObtained: no one-shot gift is recorded.
+BOOL isOneShotDRObtained(TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
+// Stands in for GetDazozaDodeveEntranceParam: every value of an entrance reads 0.
+u32 GetDazozaDodeveEntranceParam(u32, u32) { return 0; }
+// Stand in for the floor selection screen: it ends at once without a choice.
+int UnSelect_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int UnSelect_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+
+// Stands in for the forest creature block's address: block 60.
+SymbolSave *getAreaNPCData(SaveControl *control) { return (SymbolSave *)SaveControl_GetBlockPtr(control, 60); }
+// Stand in for the forest block's scrambler: the block stays plain.
+void SymbolSave_Decrypt(SymbolSave *) {}
+void decryptNpcData(SymbolSave *) {}
+// Stand in for the forest block's slot lists: no slot has a kind or is free,
+// and nothing moves.
+u32 SymbolSave_FindFreeSlot(SymbolSave *, u32) { return 0xFFFF; }
+u32 SymbolSave_GetKindOfSlot(u32) { return 4; }
+void SymbolSave_RemoveSlot(SymbolSave *, u32) {}
+void SymbolSave_UpdateDeepestArea(SymbolSave *, u32) {}
+// Stands in for GameData_GetTotuskyForestArea: the top clearing.
+u16 GameData_GetTotuskyForestArea(GameData *) { return 0; }
 
 } // namespace QZ_NS
