@@ -42,6 +42,7 @@
 #include "m2/rtc_cache.h"
 #include "m2/ruder_edazu_floor.h"
 #include "m2/symbol_map.h"
+#include "m2/musical_program.h"
 
 namespace QZ_NS {
 
@@ -636,5 +637,47 @@ void SymbolSave_RemoveSlot(SymbolSave *, u32) {}
 void SymbolSave_UpdateDeepestArea(SymbolSave *, u32) {}
 // Stands in for GameData_GetTotuskyForestArea: the top clearing.
 u16 GameData_GetTotuskyForestArea(GameData *) { return 0; }
+
+// Stands in for MusicalSystem_InitVosk: a new musical creature with no equips.
+MusicalVosk *MusicalSystem_InitVosk(u16 species, u8 form, u8 attribute, u8 rare, u32 personality, HeapID heap) {
+  MusicalVosk *v = (MusicalVosk *)QJL_HeapAlloc(heap, sizeof(MusicalVosk), TRUE);
+  v->kind = MUSICAL_VOSK_NEW;
+  v->species = species;
+  v->form = form;
+  v->attribute = attribute;
+  v->rare = rare;
+  v->personality = personality;
+  for (MusicalEquip &e : v->equips) e.prop = MUSICAL_NO_PROP;
+  return v;
+}
+// Stand in for the program data record: an empty header, which loading leaves as it is.
+MusicalProgramData *MusicalSystem_InitProgramData(HeapID heap) {
+  MusicalProgramData *d = (MusicalProgramData *)QJL_HeapAlloc(heap, sizeof(MusicalProgramData), TRUE);
+  d->header = (u8 *)QJL_HeapAlloc(heap, 12 + 6 * 44, TRUE);
+  return d;
+}
+void MusicalSystem_LoadProgramData(MusicalProgramData *, SaveControl *, void *, u32, HeapID) {}
+void MusicalSystem_FreeProgramData(MusicalProgramData *d) {
+  QJL_HeapFree(d->header);
+  QJL_HeapFree(d);
+}
+// Stand in for the musical item data: every prop is of kind 0.
+void *MusItemData_Init(HeapID heap) { return QJL_HeapAlloc(heap, 4, TRUE); }
+u32 MusItemData_GetKind(void *, u16) { return 0; }
+void MusItemData_Free(void *data) { QJL_HeapFree(data); }
+// Stand in for the linked musical: never the parent, no sound sent.
+BOOL MusComm_IsParent(void *) { return FALSE; }
+void MusComm_StartSendingSound(void *) {}
+// Stand in for the dressing room and the stage acting: each ends at once.
+void *DupFitting_Create(MusicalDressUpParam *param, HeapID) { return param; }
+u32 DupFitting_Main(void *) { return 1; }
+void DupFitting_Free(void *) {}
+void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
+u32 StaActing_Main(void *) { return 1; }
+void StaActing_Term(void *) {}
+// Stands in for the musical save block's address: block 42.
+MusicalSave *getAddressOfMusicalDataInfo(SaveControl *control) {
+  return (MusicalSave *)SaveControl_GetBlockPtr(control, 42);
+}
 
 } // namespace QZ_NS
