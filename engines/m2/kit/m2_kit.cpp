@@ -1579,6 +1579,24 @@ std::vector<Table> TablesOf(const Edition &e) {
     forest.insert(forest.end(), row.begin(), row.end());
   }
   t.push_back({"weather_TESSARI_WEATHER_FLAG_ZONE_LOOKUP", "u16*2", forest});
+  // The building-entry zoom grows its scale by a quarter each frame.
+  {
+    const float step = 0.25f;
+    uint32_t w;
+    std::memcpy(&w, &step, 4);
+    t.push_back({"ruder_edazu_floor_sScaleStep", "u32", Words({w})});
+  }
+  // The forest's clearings: grid i holds those numbered up to 5 + i of
+  // one layout with every kind of neighbourhood.
+  {
+    const uint8_t layout[30] = {0, 1, 0, 2, 3, 4, 0, 5, 0, 6, 0, 7, 8, 0, 12, 9, 10, 11};
+    for (int i = 0; i < 14; i++) {
+      Bytes grid(layout, layout + 30);
+      for (uint8_t &c : grid)
+        if (c > 5 + i) c = 0;
+      t.push_back({"symbol_map_SYMBOL_MAP_" + std::to_string(i), "u8", grid});
+    }
+  }
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);

@@ -59,6 +59,13 @@
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
 #include "m2/event_work.h"
+#include "m2/field_script.h"
+#include "m2/demo3d.h"
+#include "m2/pleasure_boat.h"
+#include "m2/rtc_cache.h"
+#include "m2/ruder_edazu_floor.h"
+#include "m2/symbol_map.h"
+#include "m2/musical_program.h"
 
 namespace QZ_NS {
 
@@ -651,10 +658,6 @@ void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
 void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
 // Stands in for the lost-battle beacon: no beacons yet.
 void GameBeacon_BroadcastBattleLostMission(void) {}
-// Stands in for freeing the cruise ship's work: the slot is emptied.
-void PleasureBoat_Free(void **slot) {
-  if (slot) *slot = nullptr;
-}
 // Stands in for the return location check: a healing place outside the league.
 BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
 
@@ -665,5 +668,85 @@ BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
 BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
 // Stands in for restoring the menu's selected button on the lower screen.
 void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
+
+// ---------------------------------------------------------------- the script machine and the ship
+
+// Stand in for the script machine's operand reads: no script runs, so
+// every operand reads 0 and names no variable.
+u16 VM_Read16(VM *) { return 0; }
+u16 ScriptReadAny(VM *, FieldScriptEnv *) { return 0; }
+u16 *ScriptReadVar(VM *, FieldScriptEnv *) { return nullptr; }
+// Stand in for the running script's environment: there is none.
+GameSystem *FieldScriptEnv_GetGameSystem(FieldScriptEnv *) { return nullptr; }
+GameData *FieldScriptEnv_GetGameData(FieldScriptEnv *) { return nullptr; }
+ScriptWork *FieldScriptEnv_GetScriptWork(FieldScriptEnv *) { return nullptr; }
+// Stands in for ScriptWork_CallEvent: with no script to wait, the event is dropped.
+void ScriptWork_CallEvent(ScriptWork *, GameEvent *event) {
+  if (event) GameEvent_Free(event);
+}
+// Stand in for the 3D demo process: it ends at once as skipped, where it started.
+int Demo3D_Init(QJL_Proc *, int *, void *param, void *) {
+  Demo3DParam *p = (Demo3DParam *)param;
+  p->endFrame = p->startFrame;
+  p->result = DEMO3D_RESULT_SKIPPED;
+  return 1;
+}
+int Demo3D_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int Demo3D_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stand in for the ship's passenger reads: no passenger.
+u32 PleasureBoat_GetPassengerParam(PleasureBoat *, u32) { return 0; }
+u32 PleasureBoat_GetPassengerType(PleasureBoat *, u32) { return 0; }
+u32 PleasureBoat_GetPassengerExtra(PleasureBoat *, u32, u32) { return 0; }
+u32 PleasureBoat_GetPassengerOccupied(PleasureBoat *, u32) { return 0; }
+
+// Stands in for isOneShotDRObtained: no one-shot gift is recorded.
+BOOL isOneShotDRObtained(TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
+// Stands in for GetDazozaDodeveEntranceParam: every value of an entrance reads 0.
+u32 GetDazozaDodeveEntranceParam(u32, u32) { return 0; }
+// Stand in for the floor selection screen: it ends at once without a choice.
+int UnSelect_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int UnSelect_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+
+// Stands in for GameData_GetTotuskyForestArea: the top clearing.
+u16 GameData_GetTotuskyForestArea(GameData *) { return 0; }
+
+// Stands in for MusicalSystem_InitVosk: a new musical creature with no equips.
+MusicalVosk *MusicalSystem_InitVosk(u16 species, u8 form, u8 attribute, u8 rare, u32 personality, HeapID heap) {
+  MusicalVosk *v = (MusicalVosk *)QJL_HeapAlloc(heap, sizeof(MusicalVosk), TRUE);
+  v->kind = MUSICAL_VOSK_NEW;
+  v->species = species;
+  v->form = form;
+  v->attribute = attribute;
+  v->rare = rare;
+  v->personality = personality;
+  for (MusicalEquip &e : v->equips) e.prop = MUSICAL_NO_PROP;
+  return v;
+}
+// Stand in for the program data record: an empty header, which loading leaves as it is.
+MusicalProgramData *MusicalSystem_InitProgramData(HeapID heap) {
+  MusicalProgramData *d = (MusicalProgramData *)QJL_HeapAlloc(heap, sizeof(MusicalProgramData), TRUE);
+  d->header = (u8 *)QJL_HeapAlloc(heap, 12 + 6 * 44, TRUE);
+  return d;
+}
+void MusicalSystem_LoadProgramData(MusicalProgramData *, SaveControl *, void *, u32, HeapID) {}
+void MusicalSystem_FreeProgramData(MusicalProgramData *d) {
+  QJL_HeapFree(d->header);
+  QJL_HeapFree(d);
+}
+// Stand in for the musical item data: every prop is of kind 0.
+void *MusItemData_Init(HeapID heap) { return QJL_HeapAlloc(heap, 4, TRUE); }
+u32 MusItemData_GetKind(void *, u16) { return 0; }
+void MusItemData_Free(void *data) { QJL_HeapFree(data); }
+// Stand in for the linked musical: never the parent, no sound sent.
+BOOL MusComm_IsParent(void *) { return FALSE; }
+void MusComm_StartSendingSound(void *) {}
+// Stand in for the dressing room and the stage acting: each ends at once.
+void *DupFitting_Create(MusicalDressUpParam *param, HeapID) { return param; }
+u32 DupFitting_Main(void *) { return 1; }
+void DupFitting_Free(void *) {}
+void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
+u32 StaActing_Main(void *) { return 1; }
+void StaActing_Term(void *) {}
 
 } // namespace QZ_NS
