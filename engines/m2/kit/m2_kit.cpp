@@ -1439,6 +1439,9 @@ std::vector<Table> TablesOf(const Edition &e) {
     forest.insert(forest.end(), row.begin(), row.end());
   }
   t.push_back({"weather_TESSARI_WEATHER_FLAG_ZONE_LOOKUP", "u16*2", forest});
+  // The gift card's ribbon bits, one creature ribbon each: 120 upwards.
+  t.push_back({"gift_vsk_sRibbonParams", "u32",
+               Words({120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134})});
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
