@@ -36,6 +36,7 @@
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
 #include "m2/field_snd.h"
+#include "m2/btl_setup.h"
 
 namespace QZ_NS {
 
@@ -331,6 +332,12 @@ void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE)
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
+// Stands in for NetHandle_GetOwn: no network, no handle.
+void *NetHandle_GetOwn(void) { return nullptr; }
+// Stands in for NetSystem_GetNetId: without a network the own id is 0.
+u32 NetSystem_GetNetId(void) { return 0; }
+// Stands in for SaveBtlFieldStatus: the surroundings of a battle with no field.
+void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *, Field *) { BtlFieldEnv_Init(out); }
 // Stands in for getKeyInfoSaveBlk: no key info.
 KeyInfo *getKeyInfoSaveBlk(SaveControl *) { return nullptr; }
 // Stands in for GetGameDifficulty: the normal difficulty.
