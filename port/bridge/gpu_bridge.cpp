@@ -1236,9 +1236,7 @@ void Check(GpuSlot &s, bool with3d) {
   CheckFrame(sCheckDir, s.ctx, s.own, with3d ? sCore : nullptr);
 }
 
-void Stage2(GpuSlot &s) {
-  s.stage2Done = 1;
-  if (SIM_Ablation() & 0x20) return;
+void Stage2Draw(GpuSlot &s) {
   DrainGLErrors();
   if (s.capture1x) {
     Upload1x(s.own);
@@ -1333,6 +1331,19 @@ void Stage2(GpuSlot &s) {
            (unsigned)(m < 0 ? -m : m));
   FailCount(sFail, line);
   Fallback1x(s);
+}
+
+void Stage2(GpuSlot &s) {
+  s.stage2Done = 1;
+  if (SIM_Ablation() & 0x20) return;
+  const u64 t0 = vbridge::now_ns();
+  Stage2Draw(s);
+  if (SIM_PresentLogOn()) {
+    char line[64];
+    snprintf(line, sizeof line, "G %lld %lld", (long long)(s.tickNs / 1000),
+             (long long)((vbridge::now_ns() - t0) / 1000));
+    SIM_PresentLogNote(line);
+  }
 }
 
 void Stage2Saved(GpuSlot &s) {

@@ -316,10 +316,23 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
 // the greeting at 337 is longer than the card keeps, the thanks at 345).
 Bytes ScriptMessageArchive() {
   std::vector<romfix::Bytes> members(52);
-  std::vector<std::vector<uint16_t>> card(346);
+  std::vector<std::vector<uint16_t>> card(375);
   card[337] = Text("Hello there!");
   card[345] = Text("Thanks");
+  card[374] = Text("Lakeside");  // the hub's default name
   members[51] = romfix::MessageFile({card});
+  // The avenue's texts (file 609): its second name at 172, default lines
+  // by trainer id "M1-<k>" (1770), "M2-<k>" (1840) and a greeting longer
+  // than a person keeps, "G<k>-abcdefgh" (1910).
+  std::vector<std::vector<uint16_t>> avenue(1974);
+  avenue[172] = Text("Second");
+  for (int k = 0; k < 64; k++) {
+    avenue[1770 + k] = Text(("M1-" + std::to_string(k)).c_str());
+    avenue[1840 + k] = Text(("M2-" + std::to_string(k)).c_str());
+    avenue[1910 + k] = Text(("G" + std::to_string(k) + "-abcdefgh").c_str());
+  }
+  members.resize(610);
+  members[609] = romfix::MessageFile({avenue});
   return romfix::Varc(members);
 }
 
@@ -355,6 +368,9 @@ Bytes MessageArchive() {
   members[380] = romfix::MessageFile({story});
   members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
+  std::vector<std::vector<uint16_t>> avenueName(122);
+  avenueName[121] = Text("Main Street");
+  members[109] = romfix::MessageFile({avenueName});  // the avenue's name
   members.resize(kConfirmFile);  // files the kit leaves empty
   members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
   members.resize(kMonthFile);
@@ -1008,14 +1024,14 @@ std::vector<Table> BagTables() {
 
 // Season s runs its day s hours late: periods 4 (late night) before 5 + s,
 // 0 to 10 + s, 1 to 17 + s, 2 to 20 + s, 3 after; the light changes at the
-// same hours. Key items 426-438 have shortcuts 1-13; the shooter's item i
+// same hours, the last change at midnight. Key items 426-438 have shortcuts 1-13; the shooter's item i
 // is 50 + i at cost 10 (i + 1).
 std::vector<Table> SeasonTables() {
   Bytes parts, light, shortcuts, shooter;
   for (uint32_t season = 0; season < 4; season++) {
     for (uint32_t h = 0; h < 24; h++)
       parts.push_back(h < 5 + season ? 4 : h < 10 + season ? 0 : h < 17 + season ? 1 : h < 20 + season ? 2 : 3);
-    for (uint32_t v : {5u, 10u, 17u, 20u, 23u}) light.push_back((uint8_t)(v + (v < 23 ? season : 0)));
+    for (uint32_t v : {5u, 10u, 17u, 20u, 24u}) light.push_back((uint8_t)(v + (v < 23 ? season : 0)));
   }
   for (uint32_t i = 0; i < 13; i++) Add16(shortcuts, (uint16_t)((426 + i) | (i + 1) << 10));
   for (uint32_t i = 0; i < 46; i++) {
@@ -1099,7 +1115,6 @@ std::vector<romfix::File> ZoneArchives() {
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
           {ArchivePath(126), romfix::Varc({none, one})},
-          {ArchivePath(127), romfix::Varc({Bytes()})},
           {ArchivePath(56), romfix::Varc({Bytes()})}};
 }
 
@@ -1204,6 +1219,58 @@ std::vector<Table> ZuvTables() {
           {"voskzuv_savedata_velmoraSeenMessages", "u16*2", ZuvEvaluation(15, 20, 200)},
           {"voskzuv_savedata_velmoraCaughtMessages", "u16*2", ZuvEvaluation(15, 20, 300)},
           {"voskzuv_savedata_velmoraUnks", "u16*2", ZuvEvaluation(6, 50, 1320)}};
+}
+
+// The roaming creatures' zones, one per zone clock: 400 up.
+Bytes RoamingZones() { return U16Run(17, 400); }
+
+// The encounter tables (archive 127), 232 bytes a record: member 0 one for
+// all seasons, member 1 one per season, members 2 and 3 of the wrong
+// counts. Byte 0 numbers the record, byte 7 carries a low bit of its own.
+Bytes EncounterArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t records : {1u, 4u, 2u, 3u}) {
+    Bytes m;
+    for (uint32_t r = 0; r < records; r++) {
+      Bytes rec(232, 0);
+      rec[0] = (uint8_t)(r + 1);
+      rec[7] = 0x05;
+      rec[231] = 0xEE;
+      m.insert(m.end(), rec.begin(), rec.end());
+    }
+    members.push_back(m);
+  }
+  return romfix::Varc(members);
+}
+
+// The respawn locations: entry i (location i + 1) has discover flag 100 + i,
+// arrives at (i, 90 - i); entries 2k and 2k + 1 share zone 200 + k and town
+// 300 + k, and only the odd one is a location found by its town.
+Bytes RespawnZoneInfo() {
+  Bytes b;
+  for (uint32_t i = 0; i < 82; i++) {
+    Add16(b, (uint16_t)(100 + i));
+    Add16(b, i % 2 ? 3 : 0);
+    Add16(b, (uint16_t)(200 + i / 2));
+    b.push_back((uint8_t)i);
+    b.push_back((uint8_t)(90 - i));
+    Add16(b, (uint16_t)(300 + i / 2));
+    for (int k = 0; k < 10; k++) b.push_back(0x77);
+  }
+  return b;
+}
+
+// The hidden items: item i's flag index is 2 i + 1, and every third item
+// (0, 3, ...) may grow back.
+Bytes HiddenItems() {
+  Bytes b;
+  for (uint32_t i = 0; i < 213; i++) {
+    Add16(b, (uint16_t)(2 * i + 1));
+    b.push_back((uint8_t)i);
+    b.push_back(i % 3 == 0 ? 1 : 0);
+    for (int k = 0; k < 6; k++) b.push_back(0x5A);
+  }
+  return b;
 }
 
 // The sound archive: music 1 and 2 (and 1227, 1's twin) on player 0, each with its own bank and
@@ -1375,11 +1442,69 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"vsk_util_natureStat", "s8", NatureTable()});
   t.push_back({"vsk_util_stat_nature_adjust", "s8", NatureTable()});
   t.push_back({"record_sRecordMaxKind", "u8", RecordMaxKinds()});
+  Bytes unlockKeys;  // any 21 distinct constants serve
+  for (uint32_t i = 0; i < 21; i++) Add32(unlockKeys, 0x4B390000u + i * 0x01010101u);
+  t.push_back({"key_data_save_sUnlockKeys", "u32", unlockKeys});
+  t.push_back({"key_data_save_sAreaFloorCounts", "u8", Bytes(10, 5)});
+  Bytes memoryConditions, memoryWorks;  // flags 0-5, supplier 0 linked, flag 9
+  for (uint32_t p : {0u, 1u, 2u, 3u, 4u, 5u, 0u, 9u}) Add32(memoryConditions, p);
+  for (uint16_t n = 0; n < 8; n++) Add16(memoryWorks, (uint16_t)(0x4100 + n));
+  t.push_back({"memory_link_sMemoryConditions", "u32", memoryConditions});
+  t.push_back({"memory_link_sMemoryEventWorks", "u16", memoryWorks});
+  Bytes exploring, hollow;
+  for (uint32_t c : {5u, 10u, 20u}) Add32(exploring, c);
+  for (uint32_t c : {3u, 6u, 9u, 40u}) Add32(hollow, c);
+  t.push_back({"pass_power_PASSPOWER_EXPLORING_CHANCES", "u32", exploring});
+  t.push_back({"pass_power_PASSPOWER_HOLLOW_CHANCES", "u32", hollow});
+  // Questions 0-5 take 3, 3, 3, 3, 2 and 3 bits, the rest 2; 25 and up are new.
+  Bytes questions;
+  for (uint32_t q = 0, bit = 0, answer = 0; q < 30; q++) {
+    const uint32_t bits = q < 4 || q == 5 ? 3 : 2;
+    for (uint32_t b : {q >= 25 ? 1u : 0u, bits, answer, bit}) questions.push_back((uint8_t)b);
+    bit += bits;
+    answer += (1u << bits) - 1;
+  }
+  t.push_back({"survey_save_sQuestions", "u8*4", questions});
+  Bytes slotRanges;
+  for (uint16_t v : {0, 20, 20, 50, 50, 170, 170, 530}) Add16(slotRanges, v);
+  t.push_back({"survey_save_sSlotRanges", "u16*2", slotRanges});
   t.push_back({"record_nines", "u32", RecordMaxima()});
   t.push_back({"record_sRecordMoves", "u16*2", DailyRecords()});
   Bytes slots;
   for (uint8_t n = 0; n < 16; n++) slots.push_back(1 + n % 3);  // creature, item ball, hidden item
   t.push_back({"misc_save_slot_type", "u8", slots});
+  // The avenue: value limits 10 + i, stays of 1-8 hours by data blocks
+  // held, default shop kinds 0-6 by trainer id (kind 5 for id 5), and small
+  // placement tables.
+  Bytes valueMax, kinds, places, offsets;
+  for (uint8_t i = 0; i < 16; i++) valueMax.push_back(10 + i);
+  for (uint8_t r = 0; r < 7; r++)
+    for (uint8_t c = 0; c < 7; c++) kinds.push_back(c == 0 ? r : 0);
+  for (uint32_t i = 0; i < 52; i++) {
+    Bytes e = U16s({i, 100 + i});
+    Bytes w = Words({0x10000u + i});
+    e.insert(e.end(), w.begin(), w.end());
+    places.insert(places.end(), e.begin(), e.end());
+  }
+  for (uint32_t i = 0; i < 48; i++) {
+    Bytes e = U16s({i, (uint32_t)(uint16_t)(-(int32_t)i)});
+    offsets.insert(offsets.end(), e.begin(), e.end());
+  }
+  t.push_back({"dide_dovuvi_sValueMax", "u8", valueMax});
+  t.push_back({"dide_dovuvi_sStayDurations", "u32",
+               Words({3600u, 7200u, 10800u, 14400u, 18000u, 21600u, 25200u, 28800u})});
+  t.push_back({"dide_dovuvi_sDefaultShopKinds", "u8", kinds});
+  t.push_back({"dide_dovuvi_sZones", "u16", U16s({490, 491, 492})});
+  t.push_back({"dide_dovuvi_sPlaces", "u16*2,u32", Bytes(places.begin(), places.begin() + 48 * 8)});
+  t.push_back({"dide_dovuvi_sPlaces2", "u16*2,u32", Bytes(places.begin() + 48 * 8, places.end())});
+  t.push_back({"dide_dovuvi_sShopOffsets", "s16*2", offsets});
+  t.push_back({"dide_dovuvi_sUnk", "s32", Words({1, 2, 3, 4})});
+  // Festival missions: log kind k of category k % 7; kind 5 targets with
+  // detail limits 3, 0 (none), 5, ...
+  Bytes categories;
+  for (uint8_t k = 0; k < 46; k++) categories.push_back(k % 7);
+  t.push_back({"fest_mission_FestMission_LogCategories", "u8", categories});
+  t.push_back({"fest_mission_FestMission_Kind5Max", "u16", U16s({3, 0, 5, 5, 5, 5, 5, 5, 5})});
   t.push_back({"friendship_sFriendshipDeltas", "s8", FriendshipDeltas()});
   t.push_back({"friendship_ITEM_GRAPHICS_CHARS_AND_PALETTES", "u16*2", FilePairs(640, 1021)});
   t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});
@@ -1429,7 +1554,13 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"iss_ISS_SUBSYSTEM_FUNCS", "u8,ptr*2", IssSubsystemRows()});
   for (Table &z : ZuvTables()) t.push_back(z);
   for (Table &z : SpotTables()) t.push_back(z);
+  t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", RoamingZones()});
+  t.push_back({"zone_change_HIDDEN_ITEMS", "u16,u8*8", HiddenItems()});
+  t.push_back({"respawn_RESPAWN_ZONE_INFO", "u16*3,u8*2,u16,u8*10", RespawnZoneInfo()});
+  t.push_back({"respawn_sRebattleTrainers", "u16", U16s({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})});
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
+  // The calendar's days per month, with none before January.
+  t.push_back({"calendar_sCalendarMonthDays", "u8", Bytes{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
   // Weather w's light is member 20 + w of the weather light tables.
   t.push_back({"field_light_sWeatherLightIds", "u32", Words({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})});
   // Forest zones 290-314 (even ones), each with flag 3000 + its row.
@@ -1454,6 +1585,21 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
+  // The field menu's buttons: party list, index, bag, trainer card, save,
+  // options, Wi-Fi notes, medal box and the town map.
+  t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
+  // The overlays of the applications the field calls, by table entry; the
+  // save and the dungeon retire run no application.
+  // The two ending positions (x, y, z) and the medal each of the 17 types earns.
+  t.push_back({"event_game_clear_sEndingPositions", "fx32*3",
+               Words({0x100000, 0, 0x200000, 0x180000, 0x8000, 0x80000})});
+  {
+    Bytes medals;
+    for (uint16_t ty = 0; ty < 17; ty++) Add16(medals, uint16_t(120 + ty));
+    t.push_back({"event_game_clear_sTypeMedals", "u16", medals});
+  }
+  t.push_back({"field_proc_link_sOverlayIds", "s32",
+               Words({165, 170, 171, 172, 0xFFFFFFFFu, 173, 0xFFFFFFFFu, 207, 174, 175, 176, 177, 178, 179, 180})});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   t.push_back({"cl_act_gClActSysSetupJoinedScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   t.push_back({"cl_act_gClActVramTypes", "u32", Words({0, 1, 2, 2})});
@@ -1544,6 +1690,60 @@ std::vector<Table> TablesOf(const Edition &e) {
     for (uint16_t v : {out ? 200 : 0, out ? 0 : 200, 128, 96}) Add16(b, v);
     for (uint8_t v : {uint8_t(0), uint8_t(63), uint8_t(32), uint8_t(out ? 1 : 0)}) b.push_back(v);
     t.push_back({out ? "wipe_line_WipeFunc_CircleOut_param" : "wipe_line_WipeFunc_CircleIn_param", "s16*4,u8*4", b});
+  }
+  // The radar's special creatures: word 0x100 + n, bit 1 << n, species
+  // 480 + n, form n % 2, third byte n.
+  {
+    Bytes b;
+    for (uint32_t n = 0; n < 8; n++) {
+      Add32(b, 0x100 + n);
+      Add32(b, 1u << n);
+      Add16(b, (uint16_t)(480 + n));
+      b.push_back((uint8_t)(n % 2));
+      b.push_back((uint8_t)n);
+    }
+    t.push_back({"somnar_world_sVoskel", "u32*2,u16,u8*2", b});
+  }
+  // The film studio's download slots: extra images 9 to 16.
+  {
+    Bytes b;
+    for (uint32_t slot = 0; slot < 8; slot++) Add32(b, 9 + slot);
+    t.push_back({"zuridovu_save_sSlotExtraBlocks", "u32", b});
+  }
+  // Countries: codes 1 to 130 may be chosen. Subdivided entry i is country
+  // 21 + 5i (entry 0 country 1, entry 11 the home country 105), its region
+  // names in file 400 + i, place data i; entries 1 to 15 have the order
+  // lists, in their order, and as many regions as their list has codes
+  // minus one; the others four regions and no list. List k holds k + 1,
+  // k + 2, ...
+  {
+    static const struct {
+      const char *name;
+      uint32_t size;
+    } kLists[] = {{"argentina_provinces_list", 24}, {"brazil_states_list", 27},   {"canada_provinces_list", 13},
+                  {"china_provinces_list", 33},     {"germany_states_list", 16},  {"spain_communities_list", 17},
+                  {"france_regions_list", 22},      {"uk_regions_list", 12},      {"india_states_list", 35},
+                  {"italy_regions_list", 20},       {"japan_prefectures_list", 50}, {"norway_counties_list", 22},
+                  {"poland_provinces_list", 16},    {"sweden_county_list", 21},   {"state_number_list", 51}};
+    Bytes selectable, entries;
+    for (uint32_t c = 1; c <= 130; c++) selectable.push_back((uint8_t)c);
+    for (uint32_t i = 0; i < 19; i++) {
+      const uint32_t length = i >= 1 && i <= 15 ? kLists[i - 1].size : 0;
+      entries.push_back((uint8_t)(i == 0 ? 1 : i == 11 ? 105 : 21 + 5 * i));
+      entries.push_back((uint8_t)i);
+      Add16(entries, (uint16_t)(400 + i));
+      for (int k = 0; k < 8; k++) entries.push_back(0);  // unused, then the program's pointer
+      entries.push_back((uint8_t)length);
+      entries.push_back((uint8_t)(length ? length - 1 : 4));
+      for (int k = 0; k < 6; k++) entries.push_back(0);
+    }
+    t.push_back({"country_gSelectableCountries", "u8", selectable});
+    t.push_back({"country_sSubdividedCountries", "u8*2,u16,u8*4,ptr,u8*8", entries});
+    for (uint32_t k = 0; k < 15; k++) {
+      Bytes list;
+      for (uint32_t j = 0; j < kLists[k].size; j++) list.push_back((uint8_t)(k + 1 + j));
+      t.push_back({std::string("country_") + kLists[k].name, "u8", list});
+    }
   }
   return t;
 }
@@ -1641,6 +1841,20 @@ Bytes PictureArchive() {
   return romfix::Varc(members);
 }
 
+// The calendar (archive 96): zone 40's weather from byte 0 and zone 41's
+// from byte 366 of member 0, a byte a day (1 + day % 7 and 10 + day % 5);
+// member 1 lists them after its two leading bytes, the other 22 entries
+// naming no zone.
+Bytes CalendarArchive() {
+  Bytes weather;
+  for (uint32_t d = 0; d < 366; d++) weather.push_back((uint8_t)(1 + d % 7));
+  for (uint32_t d = 0; d < 366; d++) weather.push_back((uint8_t)(10 + d % 5));
+  Bytes zones{0, 0};
+  for (uint32_t z : {40u, 0u, 41u, 366u}) Add16(zones, (uint16_t)z);
+  for (uint32_t i = 2; i < 24; i++) Add32(zones, 0x0000FFFFu);
+  return romfix::Varc({weather, zones});
+}
+
 // The area data file (archive 13, a flat array of 409 records): record i
 // has props i, textures 1000 + i, animations i % 200 (record 5: 255 and
 // 254), outdoors for odd i, lights i % 7, edges i % 5, actor colours i % 3.
@@ -1657,13 +1871,13 @@ Bytes AreaDataFile() {
 }
 
 // A light table: entries ending at the given minutes after the light
-// change (every change index 0), colour k of entry e being base + 10e + k
+// change at midnight (every change index 4), colour k of entry e being base + 10e + k
 // and further colour k base + 10e + 5 + k, each direction (0, -2048, 0).
 Bytes LightTable(uint32_t base, std::initializer_list<int32_t> ends) {
   Bytes b;
   uint32_t e = 0;
   for (int32_t minutes : ends) {
-    Bytes entry = U16s({0, (uint32_t)(uint16_t)(int16_t)minutes, 0, 0});
+    Bytes entry = U16s({4, (uint32_t)(uint16_t)(int16_t)minutes, 0, 0});
     for (uint32_t k = 0; k < 4; k++) Add16(entry, base + 10 * e + k);
     for (uint32_t k = 0; k < 4; k++) {
       Bytes d = U16s({0, (uint32_t)(uint16_t)(int16_t)-2048, 0});
@@ -1828,6 +2042,7 @@ void Build(const fs::path &out) {
                {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
+               {ArchivePath(96), CalendarArchive()},
                {kSndArcPath, SoundArchive()},
                {ArchivePath(191), CryParamArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
@@ -1836,6 +2051,7 @@ void Build(const fs::path &out) {
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
+    s.files.push_back({ArchivePath(127), EncounterArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

@@ -35,8 +35,25 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/calendar.h"
+#include "m2/ev_time.h"
+#include "m2/battle_proc.h"
 #include "m2/field_snd.h"
 #include "m2/btl_setup.h"
+#include "m2/bsubway_comm.h"
+#include "m2/delivery.h"
+#include "m2/gift_save.h"
+#include "m2/traded_save.h"
+#include "m2/halox_save.h"
+#include "m2/pass_power.h"
+#include "m2/qdz_profile.h"
+#include "m2/zuridovu_save.h"
+#include "m2/field_proc_link.h"
+#include "m2/event_game_clear.h"
+#include "m2/field_menu.h"
+#include "m2/encount.h"
+#include "m2/zone_change.h"
+#include "m2/respawn.h"
 
 namespace QZ_NS {
 
@@ -54,10 +71,6 @@ QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
 
 // ---------------------------------------------------------------- save layer
 
-// Stands in for the size of the tower survey save block.
-u32 RuderEdazu_GetSurveySaveSize(void) { return 4920; }
-// Stands in for the defaults of the tower survey save block: it stays zeroed.
-void RuderEdazu_InitSurveySave(void *) {}
 // Stands in for the size of the online identity list block.
 u32 getSizeofWifiData(void) { return 1988; }
 // Stands in for the defaults of the online identity list block: it stays zeroed.
@@ -66,139 +79,12 @@ void initWifi(void *) {}
 u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
-// Stands in for the size of the communication-hub settings block.
-u32 HaloxSave_GetSize(void) { return 146; }
-// Stands in for the defaults of the communication-hub settings block: zeroed
-// but for its shortcut registrations, which start empty.
-void HaloxSave_Init(void *block) { ShortcutSave_Init((u8 *)block + 92); }
-// Stands in for the size of the trainer card signature block.
-u32 TimeSigSave_GetSize(void) { return 1624; }
-// Stands in for the defaults of the trainer card signature block: it stays zeroed.
-void TimeSigSave_Init(void *) {}
-// Stands in for the size of the mystery gift save block.
-u32 MysteryGiftSaveData_GetSize(void) { return 2708; }
-// Stands in for the defaults of the mystery gift save block: it stays zeroed.
-void MysteryGiftSaveData_Init(void *) {}
-// Stands in for the size of the companion world save block.
-u32 SomnarWorldSave_GetSize(void) { return 428; }
-// Stands in for the defaults of the companion world save block: it stays zeroed.
-void SomnarWorldSave_Init(void *) {}
-// Stands in for the size of the stage show save block.
-u32 MusicalSave_GetSize(void) { return 676; }
-// Stands in for the defaults of the stage show save block: it stays zeroed.
-void MusicalSave_Init(void *) {}
-// Stands in for the size of the legendary pair save block.
-u32 FlaeftMolythSave_GetSize(void) { return 224; }
-// Stands in for the defaults of the legendary pair save block: it stays zeroed.
-void FlaeftMolythSave_Init(void *) {}
-// Stands in for the size of the world trade data block.
-u32 WorldTradeData_GetBlockSize(void) { return 248; }
-// Stands in for the defaults of the world trade data block: it stays zeroed.
-void WorldTradeData_Init(void *) {}
-// Stands in for the size of the gimmick save block.
-u32 GimmickSave_GetBlockSize(void) { return 148; }
-// Stands in for the defaults of the gimmick save block: it stays zeroed.
-void GimmickSave_Init(void *) {}
 // Stands in for the size of the strength rock save block.
 u32 StrengthRockSave_GetSize(void) { return 480; }
 // Stands in for the defaults of the strength rock save block: it stays zeroed.
 void StrengthRockSave_Init(void *) {}
-// Stands in for the size of the ruda rozi levels block.
-u32 getSizeofProbabilityTable(void) { return 436; }
-// Stands in for the defaults of the ruda rozi levels block: it stays zeroed.
-void probability(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayPlayData_GetSize(void) { return 60; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayPlayData_Init(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayScoreData_GetSize(void) { return 428; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayScoreData_Init(void *) {}
-// Stands in for the size of the battle subway save block.
-u32 BSubwayWifiData_GetSize(void) { return 2960; }
-// Stands in for the defaults of the battle subway save block: it stays zeroed.
-void BSubwayWifiData_Init(void *) {}
-// Stands in for the size of the symbol creature save block.
-u32 getSizeofNpcData(void) { return 2128; }
-// Stands in for the defaults of the symbol creature save block: it stays zeroed.
-void initNpcData(void *) {}
-// Stands in for the size of the survey save block.
-u32 SurveySave_GetSize(void) { return 644; }
-// Stands in for the defaults of the survey save block: it stays zeroed.
-void SurveySave_Init(void *) {}
-// Stands in for the size of the tower save block.
-u32 RuderEdazuSave_GetBlockSize(void) { return 16; }
-// Stands in for the defaults of the tower save block: it stays zeroed.
-void RuderEdazuSave_Init(void *) {}
-// Stands in for the size of the trial house save block.
-u32 QuirrowSave_GetSize(void) { return 168; }
-// Stands in for the defaults of the trial house save block: it stays zeroed.
-void QuirrowSave_Init(void *) {}
-// Stands in for the size of the hall of fame team block.
-u32 HallOfFameTeam_GetSize(void) { return 364; }
-// Stands in for the defaults of the hall of fame team block: it stays zeroed.
-void HallOfFameTeam_Init(void *) {}
-// Stands in for the size of the traded creatures block.
-u32 TradedVoskelSave_GetSize(void) { return 128; }
-// Stands in for the defaults of the traded creatures block: it stays zeroed.
-void TradedVoskelSave_Init(void *) {}
-// Stands in for the size of the rival data block.
-u32 getSizeofHollow_RivalData(void) { return 252; }
-// Stands in for the defaults of the rival data block: it stays zeroed.
-void clearHollowRivalData(void *) {}
-// Stands in for the size of the avenue save block.
-u32 DideDovuviSave_GetSize(void) { return 5800; }
-// Stands in for the defaults of the avenue save block: it stays zeroed.
-void DideDovuviSave_Init(void *) {}
-// Stands in for the size of the medal box block.
-u32 MedalBox_GetBlockSize(void) { return 1174; }
-// Stands in for the defaults of the medal box block: it stays zeroed.
-void MedalBox_Init(void *) {}
-// Stands in for the size of the key data save block.
-u32 KeyDataSave_GetSize(void) { return 96; }
-// Stands in for the defaults of the key data save block: it stays zeroed.
-void KeyDataSave_Init(void *) {}
-// Stands in for the size of the festival records block.
-u32 FestRecords_GetSize(void) { return 252; }
-// Stands in for the defaults of the festival records block: it stays zeroed.
-void FestRecords_Init(void *) {}
-// Stands in for the size of the film studio save block.
-u32 ZuridovuSave_GetSize(void) { return 996; }
-// Stands in for the defaults of the film studio save block: it stays zeroed.
-void ZuridovuSave_Init(void *) {}
-// Stands in for the size of the radar companion save block.
-u32 getSomnarRadarSaveSize(void) { return 240; }
-// Stands in for the defaults of the radar companion save block: it stays zeroed.
-void initSomnarRadarSave(void *) {}
-// Stands in for the size of the communication-hub picture block.
-u32 HaloxPictureSave_GetSize(void) { return 9728; }
-// Stands in for the defaults of the communication-hub picture block: it stays zeroed.
-void HaloxPictureSave_Init(void *) {}
-// Stands in for the size of the distributed stage show program block.
-u32 MusicalDist_GetSaveSize(void) { return 97280; }
-// Stands in for the defaults of the distributed stage show program block: it stays zeroed.
-void MusicalDist_InitBlock(void *) {}
-// Stands in for the size of the creature index skin block.
-u32 VoskzuvSkinSave_GetSize(void) { return 25092; }
-// Stands in for the defaults of the creature index skin block: it stays zeroed.
-void VoskzuvSkinSave_Init(void *) {}
-// Stands in for the size of the hall of fame records block.
-u32 HallOfFameSave_GetSize(void) { return 5468; }
-// Stands in for the defaults of the hall of fame records block: it stays zeroed.
-void HallOfFameSave_Init(void *) {}
-// Stands in for the size of the tournament download data block.
-u32 ZalnDownloadData_GetSize(void) { return 4628; }
-// Stands in for the defaults of the tournament download data block: it stays zeroed.
-void ZalnDownloadData_Clear(void *) {}
-// Stands in for the size of the extra image 20 block.
-u32 ExtraBlock20_GetSize(void) { return 200; }
-// Stands in for the defaults of the extra image 20 block: it stays zeroed.
-void ExtraBlock20_Clear(void *) {}
 
 
-// Stands in for the stage show save's has-program flag.
-void MusicalSave_SetHasDistProgram(SaveControl *, u32) {}
 // Stands in for reading the outside stores: none read.
 SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
 // Stands in for the outside store's flags.
@@ -213,16 +99,6 @@ u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
 void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
 // Stands in for freeing the outside store.
 void SaveOutside_Free(SaveOutside *) {}
-// Stands in for the key data's memory-link record.
-const void *KeySystemData_GetMemoryLink(void *) { return nullptr; }
-// Stands in for the radar companion record's check: not valid.
-u32 SomnarRadar_LoadAndCheckSaveData(HeapID) { return 0; }
-// Stands in for marking the radar companion record as read.
-void SomnarRadar_MarkRead(SaveControl *) {}
-// Remembering the controller for later lookups: nothing looks yet.
-void saveMainSaveAreaAddress(SaveControl *) {}
-// The avenue block's addresses: nothing reads them yet.
-void setImportantJABlockAddresses(SaveControl *) {}
 
 // The screen of a fatal error: one line, then only the soft reset leads on.
 [[noreturn]] static void ErrorScreen(const char *screen) {
@@ -235,11 +111,6 @@ void setImportantJABlockAddresses(SaveControl *) {}
     PORT_WaitIrq(1, OS_IE_V_BLANK);
   }
 }
-
-// The enhanced model: never on this host.
-BOOL isRunningOnVQHy(void) { return FALSE; }
-
-// ---------------------------------------------------------------- game data's neighbours
 
 // Stands in for the map matrix system: none.
 MapMatrix *InitMapMatrix(HeapID) { return nullptr; }
@@ -255,16 +126,24 @@ WifiList *WifiList_Create(HeapID) { return nullptr; }
 void WifiList_Free(WifiList *) {}
 // Stands in for copying the online identity list: nothing copied.
 void copyWifilist(const void *, void *) {}
-// Stands in for a pass-power level record's set-up: it stays zeroed.
-void PassPower_InitLevels(u8 *) {}
 // Stands in for the running play time: an 8-byte record, zeroed.
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-// Stands in for the wild encounter state: none.
-EncountState *CreateEncountManager(HeapID) { return nullptr; }
-// Stands in for freeing the wild encounter state.
-void EncountState_Free(EncountState *) {}
+// Stand in for the field's player and encounter system: none yet.
+FieldPlayer *Field_GetPlayer(Field *) { return nullptr; }
+EncSys *Field_GetEncountSystem(Field *) { return nullptr; }
+// Stands in for the tile under the player: plain ground.
+u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
+// Stands in for reloading the special-encounter settings: none kept.
+void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
+// Stands in for putting a strength boulder back: none recorded.
+void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
+// Stands in for the field map's map-replace events: none known.
+const MapReplaceEvent *MapReplace_GetEventByUID(GameData *, u32) { return nullptr; }
+// Stand in for a running script's work and its trainer slots: none.
+void *EventScriptCall_GetWork(GameEvent *) { return nullptr; }
+u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
 // Stands in for the field follower work: none.
 FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
 // Stands in for freeing the field follower work.
@@ -273,36 +152,10 @@ void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
 void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the calendar of daily events: none.
-Calendar *Calendar_Create(HeapID) { return nullptr; }
-// Stands in for freeing the calendar.
-void Calendar_Free(Calendar *) {}
-// Stands in for the avenue work: none.
-DideDovuviWork *DideDovuviWork_Create(SaveControl *, HeapID) { return nullptr; }
-// Stands in for freeing the avenue work.
-void DideDovuviWork_Free(DideDovuviWork *) {}
 // Stands in for the actors from their save block: none loaded.
 void ActorSave_Load(void *, FldActSys *) {}
 // Stands in for the actors into their save block: nothing stored.
 void ActorSave_Save(void *, FldActSys *) {}
-// Stands in for the own pass-power levels from their block: unchanged.
-void RudaRoziSave_GetLevels(void *, u8 *) {}
-// Stands in for the own pass-power levels into their block: nothing stored.
-void RudaRoziSave_SetLevels(void *, const u8 *) {}
-// Stands in for the own city state from its block: unchanged.
-void FlaeftMolythSave_GetCityState(void *, u16 *) {}
-// Stands in for the own city state into its block: nothing stored.
-void FlaeftMolythSave_SetCityState(void *, const u16 *) {}
-// Stands in for the gimmick state from its block: unchanged.
-void GimmickState_LoadSave(void *, u8 *) {}
-// Stands in for the gimmick state into its block: nothing stored.
-void GimmickState_StoreSave(void *, const u8 *) {}
-// Stands in for the tower copy from its block: unchanged.
-void RuderEdazuSave_Load(void *, u8 *) {}
-// Stands in for the tower copy into its block: nothing stored.
-void RuderEdazuSave_Store(void *, const u8 *) {}
-// Stands in for the key system's city key: none.
-u32 KeyInfo_GetCityKey(SaveControl *) { return 0; }
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -310,21 +163,6 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- creatures
 
-// The timed effects: none.
-void PassPower_Init(void) {}
-// The timed effects' counters: none to count.
-void PassPower_Update(void) {}
-// A friendship change: no power active, unchanged.
-s32 PassPower_ApplyBefriend(s32 change) { return change; }
-// A timed effect id: none valid.
-BOOL PassPower_IsIDValid(u32) { return FALSE; }
-
-// ---------------------------------------------------------------- texts
-
-// A country's region file: none.
-u32 fetchFileNumOfDividedCountry(u32) { return 0; }
-// The festival mission work, cleared.
-void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE); }
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
@@ -332,16 +170,10 @@ void *allocateForFestMission(HeapID heap) { return QJL_HeapAlloc(heap, 44, TRUE)
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
-// Stands in for NetHandle_GetOwn: no network, no handle.
-void *NetHandle_GetOwn(void) { return nullptr; }
 // Stands in for NetSystem_GetNetId: without a network the own id is 0.
 u32 NetSystem_GetNetId(void) { return 0; }
 // Stands in for SaveBtlFieldStatus: the surroundings of a battle with no field.
 void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *, Field *) { BtlFieldEnv_Init(out); }
-// Stands in for getKeyInfoSaveBlk: no key info.
-KeyInfo *getKeyInfoSaveBlk(SaveControl *) { return nullptr; }
-// Stands in for GetGameDifficulty: the normal difficulty.
-u32 GetGameDifficulty(KeyInfo *) { return 1; }
 
 // ---------------------------------------------------------------- game system
 
@@ -378,12 +210,6 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the link festival work: none.
-LinkFestival *LinkFestival_Create(HeapID, GameSystem *) { return nullptr; }
-// Stands in for freeing the link festival work.
-void FreeLinkFestival(LinkFestival *) {}
-// Stands in for the link festival's frame.
-void LinkFestival_Update(LinkFestival *) {}
 // Stands in for the field's map state: loaded.
 BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
 // Stands in for asking the field map process to end.
@@ -398,8 +224,6 @@ int FieldmapProc_End(QJL_Proc *, int *, void *, void *) { return 1; }
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the intrusion feature's consent: allowed.
 BOOL Intrude_CanBootGameComm(GameSystem *) { return TRUE; }
-// Stands in for the hub's own setting in the save: on.
-BOOL HaloxSettings_IsOn(GameData *) { return TRUE; }
 // Stands in for the infrared and wireless layer: not running.
 BOOL NetIw_IsRunning(void) { return FALSE; }
 // Stands in for the field's fade-out transition: none.
@@ -434,16 +258,6 @@ void PortQzSweep_Frame(GameSystem *) {}
 // Stands in for this engine's map adapter: no capabilities yet.
 QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"M2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-
-// ---------------------------------------------------------------- zone entities' neighbours
-
-// Stands in for a hidden item's event flag: none, so no item counts as taken.
-u32 GetHiddenItemEventFlagNoBySCRID(u32) { return 0; }
-// Stands in for the zone's wild encounter record: cleared, none read.
-BOOL EncData_Load(void *out, QJL_ArcTool *, u32, u32) {
-  std::memset(out, 0, ENC_DATA_SIZE);
-  return FALSE;
-}
 
 // ---------------------------------------------------------------- field scripts and UI
 
@@ -528,8 +342,6 @@ u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- records' neighbours
 
-// Stands in for the live competition record's defaults: it stays zeroed.
-void LiveMatchData_Init(void *) {}
 // Stands in for the online login: offline, it ends at once not logged in
 // (the result word of its parameter, after the token and two settings).
 static int LoginEnds(QJL_Proc *, int *, void *param, void *) {
@@ -544,10 +356,32 @@ QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, Step
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
+// Stands in for the beacon's avenue payload: its 20 bytes at 52.
+u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
+
+// Stands in for the beacon layer's mission beacon: nothing is sent.
+void GameBeaconSys_SendMission(void) {}
+// Stands in for the beacon system's notices: no system, nothing to mark.
+void GameBeaconSys_SetNotice(u32) {}
+// Stands in for clearing a beacon system notice.
+void GameBeaconSys_ClearNotice(u32) {}
+// Whether a beacon announces a festival mission: its kind at 48 is 60-103.
+BOOL GameBeacon_IsMissionType(const void *beacon) {
+  u16 kind;
+  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
+  return kind >= 60 && kind <= 103;
+}
+// Whether a beacon carries mission information: its kind at 48 is 60-102.
+BOOL GameBeacon_HasMissionInfo(const void *beacon) {
+  u16 kind;
+  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
+  return kind >= 60 && kind <= 102;
+}
+// Stands in for telling the communication system that a mission runs.
+void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
+
 // ---------------------------------------------------------------- the field records' neighbours
 
-// Stands in for getGameVersion: this build's version id.
-u32 getGameVersion(void) { return kEditionId; }
 // Stands in for getGameOrigin: this build's version id.
 u32 getGameOrigin(GameCommSys *) { return kEditionId; }
 // Stands in for getBirthdayMonthDay: the console owner's birthday.
@@ -557,11 +391,204 @@ void getBirthdayMonthDay(u8 *month, u8 *day) {
   *month = info.birthdayMonth;
   *day = info.birthdayDay;
 }
-// Stands in for GetDefaultWeatherValue: no forced weather.
-u32 GetDefaultWeatherValue(GameData *, u32) { return 0xFFFF; }
-// Stands in for Calendar_GetWeather: weather 0.
-u32 Calendar_GetWeather(Calendar *, u32) { return 0; }
-// Stands in for EncountSave_IsAnyEntryActive: no entry is active.
-BOOL EncountSave_IsAnyEntryActive(EncountSave *) { return FALSE; }
+
+// Stands in for the festival mission draw of one position: no mission
+// table yet, so the position keeps its choice.
+void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
+// Stands in for the tournament counters' defaults: they stay zeroed.
+void ZalnSave_Init(void *) {}
+// ---------------------------------------------------------------- the game clock's neighbours
+
+// Stands in for the night form rule: no creature changes.
+BOOL VabaeloForm_CheckNightPassed(GameData *, VoskParty *, u32, const RTC_Time *, u32) { return FALSE; }
+// Stands in for ageing today's survey regions: nothing to age.
+void RuderEdazu_AgeTodayRegions(void *) {}
+// Stands in for closing the survey's day: nothing to close.
+void SurveySave_FinishDay(void *) {}
+// Stands in for the rival's meeting-today mark: nothing to mark.
+void HollowRivalSave_SetMeetingToday(void *, BOOL) {}
+
+// ---------------------------------------------------------------- the linked battle's neighbours
+
+// Stands in for the linked battle's demos, the partners' party screen, the
+// battle itself and the recording choice: each ends at once, changing nothing.
+QZ_MACHDATA PROC_FUNCTIONS CommBtlDemoProc = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BtlRecSelProcFunctions = {StepEnds, StepEnds, StepEnds};
+// Stands in for the battle's command table: no commands.
+QZ_MACHDATA void *BTL_NET_COMMANDS[BATTLE_NET_COMMAND_COUNT];
+// Stands in for the own net handle: none.
+void *NetHandle_GetOwn(void) { return nullptr; }
+// Stands in for announcing a synchronisation point: nobody to tell.
+void QJL_NetSendTiming(void *, u32) {}
+// Stands in for the synchronisation test: with no partner, every point is reached.
+BOOL QJL_NetIsTimingRecv(void *, u32) { return TRUE; }
+// Stands in for registering a command table: nothing to register.
+void NetCommand_AddTable(u32, void *const *, u32, void *) {}
+// Stands in for removing a command table: nothing to remove.
+void NetCommand_RemoveTable(u32) {}
+// Stands in for QJL_NetInit: the network layer stays down.
+BOOL QJL_NetInit(const void *, void (*)(void *), void *) { return FALSE; }
+// Stands in for QJL_NetSendCommand: with the layer down nothing is sent.
+BOOL QJL_NetSendCommand(void *, u32, u32, const void *) { return FALSE; }
+// Stands in for BsubwayScr_GetParty: the game data's party.
+VoskParty *BsubwayScr_GetParty(BSubwayScrWork *work) { return work->gameData ? GameData_GetParty(work->gameData) : nullptr; }
+// Stands in for BsubwayScr_GetStageNo: no wins yet, the first stage.
+u32 BsubwayScr_GetStageNo(BSubwayScrWork *) { return 0; }
+// Stands in for QJL_NetStartScan: no beacons to scan for.
+void QJL_NetStartScan(void) {}
+// Stands in for NetWhpipe_GetBeaconData: no beacon in any slot.
+const void *NetWhpipe_GetBeaconData(u32) { return nullptr; }
+// Stands in for NetWhpipe_RemoveBeacon: nothing to remove.
+void NetWhpipe_RemoveBeacon(u32) {}
+// Stands in for NetWhpipe_RemoveAllBeacons: nothing to remove.
+void NetWhpipe_RemoveAllBeacons(void) {}
+// Stands in for NetWhpipe_SetScanTarget: nothing is scanned.
+void NetWhpipe_SetScanTarget(u32) {}
+// Stands in for QJL_NetChangeoverConnect: no infrared partner.
+void QJL_NetChangeoverConnect(void *) {}
+// Stands in for QJL_NetSendCommandToMachine: with the layer down nothing is sent.
+BOOL QJL_NetSendCommandToMachine(void *, u32, u32, const void *, u32, u32, u32, BOOL) { return FALSE; }
+// Stands in for NetHandle_SendTimingPair: no partner to tell.
+void NetHandle_SendTimingPair(void *, u32, u32) {}
+// Stands in for NetHandle_IsTimingPairRecv: without a handle the point counts as reached.
+BOOL NetHandle_IsTimingPairRecv(void *, u32, u32) { return TRUE; }
+// Stands in for QJL_NetIsParent: alone, the machine is the parent.
+BOOL QJL_NetIsParent(void) { return TRUE; }
+// Stands in for NetDevIrc_SetTimeout: no infrared device.
+void NetDevIrc_SetTimeout(u32) {}
+// Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
+BOOL NetDevIrc_IsConnected(void) { return FALSE; }
+// Stands in for marking the network error shown: no error to mark.
+void QJL_NetErrMarkShown(void) {}
+// Stands in for keeping the finished battle in the recorder: nothing kept.
+void BattleRecTool_StoreSetup(BtlSetup *) {}
+
+// Stands in for the outside store's gift area: none.
+void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
+// Stands in for starting to write the outside store: nothing to write.
+void SaveOutside_StartSave(SaveOutside *) {}
+// Stands in for a step of writing the outside store: finished.
+u32 SaveOutside_Save(SaveOutside *) { return 1; }
+// Stands in for rebuilding a recorded creature: an empty record.
+void BattleRecTool_LoadVsk(const void *, PartyVsk *out) { VoskParty_ClearVsk(out); }
+
+// ---------------------------------------------------------------- field application calls' neighbours
+
+static int AppEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stand in for the applications the field calls: each ends at once, its
+// parameter left as built (no choice, cancelled).
+QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS BAG_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS TRCARD_SYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS TOWNMAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS WIFI_NOTE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS VOCARIND_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+// Stands in for the player's action permissions: all cleared.
+void *PlayerActionPerms_Create(GameSystem *, Field *, void *out) {
+  std::memset(out, 0, 32);
+  return out;
+}
+// Stands in for the field moves the party can use: none.
+void CalcPlayerActionPossibilities(Field *, void *out) { std::memset(out, 0, 32); }
+// Stands in for the field's message printer: none.
+void *Field_GetMessagePrinter(Field *) { return nullptr; }
+// Stands in for the save report's step: the player declines at once.
+s32 EventSave_Update(void *) { return 1; }
+// Stands in for the infinite dungeon's retire event: none, nothing written.
+GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
+// Stands in for the field's display configuration.
+void FieldG2D_SetLCDConfig(void) {}
+// Stands in for the field's 3D surface set-up.
+void FieldG2D_Prepare3DSurface(Field *) {}
+// Stands in for the party list's results and choices: its own part, from
+// the first word boundary on.
+VoskListLink *VoskListParam_GetLink(VoskListParam *listParam) {
+  static_assert(sizeof(VoskListLink) + 2 <= sizeof listParam->app, "the list's results fit its own part");
+  return (VoskListLink *)(listParam->app + 2);
+}
+// Stand in for the bag's results: end code, item and sub-mode in its result bytes.
+u32 BagParam_GetEndCode(void *bagParam) { return ((BagParam *)bagParam)->results[0]; }
+u16 BagParam_GetItem(void *bagParam) {
+  u16 item;
+  std::memcpy(&item, ((BagParam *)bagParam)->results + 2, 2);
+  return item;
+}
+u32 BagParam_GetSubMode(void *bagParam) { return ((BagParam *)bagParam)->results[1]; }
+// Stands in for the bag's start pocket: the last result byte.
+void BagParam_SetPocket(void *bagParam, u32 pocket) { ((BagParam *)bagParam)->results[11] = (u8)pocket; }
+// Stands in for the trainer card's parameter: {full flag, start value, end value}.
+void *TrainerCardParam_Create(GameData *, HeapID heap, BOOL full) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[0] = full;
+  return p;
+}
+void TrainerCardParam_SetStart(void *cardParam, s32 start) { ((s32 *)cardParam)[1] = start; }
+s32 TrainerCardParam_GetEndValue(void *cardParam) { return ((s32 *)cardParam)[2]; }
+// Stand in for the mail application's parameter: {written, item, writing}.
+void *MailSysParam_CreateWrite(GameData *, u16 item, HeapID heap) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[1] = item;
+  p[2] = 1;
+  return p;
+}
+void *MailSysParam_CreateView(GameData *, PartyVsk *, u16 item, HeapID heap) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[1] = item;
+  return p;
+}
+BOOL MailSysParam_IsWritten(void *mailParam) { return ((s32 *)mailParam)[0] != 0; }
+// Stands in for handing a written mail to a creature: nothing is stored yet.
+void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
+// Stands in for the mail parameter's release.
+void FieldAppCall_FreeMailParam(void *mailParam) { QJL_HeapFree(mailParam); }
+// Stands in for the evolution demo's parameter: a cleared record.
+void *script_evo(FieldProcLinkWork *, s32, s32, void *) { return QJL_HeapAlloc(FPL_APP_HEAP, 32, TRUE); }
+
+
+// ---------------------------------------------------------------- game clear and lost battle's neighbours
+
+// Stand in for the applications of the game clear and the lost battle: each ends at once.
+QZ_MACHDATA PROC_FUNCTIONS HALL_OF_FAME_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS STAFF_ROLL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS VELMORA_LINK_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS GAME_CLEAR_SAVE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+// Stands in for asking the local communication to end: none runs.
+void GameCommSys_ExitReq(GameCommSys *) {}
+// Stands in for the post-hall-of-fame set-up script: none.
+void FieldScript_CallPlayerPostHOFSetup(GameSystem *, u32) {}
+// Stands in for the ending map change: none.
+GameEvent *EventMapChangeEnding_Create(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
+// Stands in for the blackout map change: none.
+GameEvent *EventMapChangeBlackout_Create(GameSystem *) { return nullptr; }
+// Stands in for the field's lower screen: none.
+FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
+// Stands in for switching the lower screen at once.
+void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
+// Stands in for starting a script as a sub-event: no scripts yet.
+void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
+// Stands in for the lost-battle beacon: no beacons yet.
+void GameBeacon_BroadcastBattleLostMission(void) {}
+// Stands in for freeing the cruise ship's work: the slot is emptied.
+void PleasureBoat_Free(void **slot) {
+  if (slot) *slot = nullptr;
+}
+// Stands in for the return location check: a healing place outside the league.
+BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
+
+
+// ---------------------------------------------------------------- field menu's neighbours
+
+// Stands in for the forced season synchronisation: off.
+BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
+// Stands in for restoring the menu's selected button on the lower screen.
+void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
 
 } // namespace QZ_NS

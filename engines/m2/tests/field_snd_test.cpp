@@ -213,10 +213,10 @@ TEST_F(FieldSound, OnlyListedSoundsWithAllTheirDataStartWhileMusicLoads) {
   EXPECT_TRUE(FieldSnd_CanPlaySeqWhileLoading(2));
   ASSERT_TRUE(QJL_SndBGMPlay(1, 0xFFFF));
   EXPECT_FALSE(FieldSnd_CanPlaySeqWhileLoading(1)) << "loaded but not listed";
-  FieldSnd_DuckVolume(fs_, nullptr);
+  FieldSnd_DuckVolume(fs_, sys_.iss);
   EXPECT_EQ(fs_->fader->targetVolume, 64);
   EXPECT_EQ(fs_->fader->fadeFrames, 6);
-  FieldSnd_RestoreVolume(fs_, nullptr);
+  FieldSnd_RestoreVolume(fs_, sys_.iss);
   EXPECT_EQ(fs_->fader->targetVolume, 127);
 }
 

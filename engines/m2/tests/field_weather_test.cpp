@@ -11,6 +11,7 @@
 #include "m2/game_system.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
+#include "m2/season.h"
 #include "m2/save_control.h"
 #include "m2/rtc_cache.h"
 #include "m2/services.h"
@@ -104,10 +105,12 @@ TEST_F(FieldWeather, TheLayersInOrder) {
   OS_OwnerInfo owner;
   OS_GetOwnerInfo(&owner);
   Today(owner.birthdayMonth, owner.birthdayDay);
+  gd_.season = (u8)Season_GetRealTime();  // the calendar still holds
   EXPECT_EQ(GetWeatherAll(&sys_, 374), 0);
   EXPECT_EQ(GetWeatherAll(&sys_, 378), 0);
   EXPECT_EQ(GetWeatherAll(&sys_, 375), 3);
   Today(owner.birthdayMonth, owner.birthdayDay % 28 + 1);
+  gd_.season = (u8)Season_GetRealTime();
   EXPECT_EQ(GetWeatherAll(&sys_, 374), 3);
   ResetWeather(&sys_, 374);
   EXPECT_EQ(GetNowWeather(&gd_), 3u);

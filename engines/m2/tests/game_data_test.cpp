@@ -1,6 +1,7 @@
 // Trainer records, the trainer data block and the game data over the real
 // main save image: a new game saved one step a frame, then checked and
 // loaded back.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -11,6 +12,11 @@
 #include "m2/ovl.h"
 #include "romfix/romfix.h"
 #include "m2/game_data.h"
+#include "m2/gift_save.h"
+#include "m2/key_data_save.h"
+#include "m2/musical_save.h"
+#include "m2/subway_save.h"
+#include "m2/survey_save.h"
 #include "m2/backup.h"
 #include "m2/key.h"
 #include "m2/player_info.h"
@@ -413,4 +419,50 @@ TEST_F(GameDataTest, ANewGameSavedThroughTheGameDataReloads) {
   GameData_Free(again);
 }
 
-} // namespace
+// One change in each of five side blocks comes back after a save and a
+// reload, and no other block's slot in save.bin changes.
+TEST_F(GameDataTest, SideBlockChangesComeBackAndLeaveTheOtherSlots) {
+  SaveControl_InitNewGame(save_);
+  GameData *gd = GameData_Create(kGameHeap);
+  u32 frames = 0;
+  ASSERT_EQ(SaveAll(gd, &frames), SAVE_STEP_DONE);
+  const romfix::Bytes before = ReadSave();
+
+  MysteryGiftSave *gifts = mysteryGiftBlock(save_, 0, kHeap);
+  MysteryGiftSave_SetIdReceived(gifts, 700);
+  MysteryGiftSave_Free(gifts);
+  BSubwayScoreData_AddBattlePoints((BSubwayScoreData *)GameData_GetBSubwayScoreData(gd), 42);
+  MusicalSave_AddProp(getAddressOfMusicalDataInfo(save_), 99);
+  SurveySave_AddTodayCount(SurveySave_Get(save_), 4, 3);
+  KeyInfo_UnlockKey(getKeyInfoSaveBlk(save_), 1);
+  ASSERT_EQ(SaveAll(gd, &frames), SAVE_STEP_DONE);
+  const romfix::Bytes after = ReadSave();
+  GameData_Free(gd);
+
+  const u32 changed[] = {34, 42, 57, 61, 69};
+  const SaveTable *table = save_->main->table;
+  for (u32 i = 0; i < SAVE_BLOCK_COUNT; i++) {
+    const bool mine = std::find(std::begin(changed), std::end(changed), i) != std::end(changed);
+    const u32 start = getStartOffsetOfSaveBlockDataInSave(table, i);
+    const u32 end = i + 1 < SAVE_BLOCK_COUNT ? getStartOffsetOfSaveBlockDataInSave(table, i + 1)
+                                             : start + getSizeOfSaveBlockData(table, i);
+    u32 same = 0;
+    for (u32 copy : {0u, 0x26000u})
+      same += std::equal(before.begin() + copy + start, before.begin() + copy + end, after.begin() + copy + start);
+    if (mine) EXPECT_LT(same, 2u) << "block " << i;
+    else EXPECT_EQ(same, 2u) << "block " << i;
+  }
+
+  SaveControl_Free();
+  save_ = SaveControl_Create(kHeap);
+  ASSERT_EQ(SaveControl_GetStatus(save_), 0u);
+  gifts = mysteryGiftBlock(save_, 0, kHeap);
+  EXPECT_TRUE(MysteryGiftSave_IsIdReceived(gifts, 700));
+  MysteryGiftSave_Free(gifts);
+  EXPECT_EQ(BSubwayScoreData_GetBattlePoints((BSubwayScoreData *)SaveControl_GetBlockPtr(save_, 57)), 42u);
+  EXPECT_TRUE(MusicalSave_HasProp(getAddressOfMusicalDataInfo(save_), 99));
+  EXPECT_EQ(SurveySave_GetTodayCount(SurveySave_Get(save_), 4), 3u);
+  EXPECT_TRUE(KeyInfo_IsKeyUnlocked(getKeyInfoSaveBlk(save_), 1));
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "host/ovl.h"
 #include "m2/field_events.h"
 #include "m2/game_system.h"
+#include "m2/halox_save.h"
 #include "m2/key.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
@@ -359,12 +360,17 @@ TEST_F(GameSys, AStartModeOutsideTheThreeMakesNoEntryEvent) {
 
 TEST_F(GameSys, BackgroundCommunicationWaitsForAFrameWithoutEvents) {
   GSYS_SetHaloxOn(&sys_, TRUE);
+  HaloxSettings *hub = HaloxSettings_GetFromGameData(GSYS_GetGameData(&sys_));
+  HaloxSettings_SetOn(hub, TRUE);  // a new save's hub is off
   Field *field = (Field *)&sys_;  // any open field: its map reads as loaded
   GSYS_SetField(&sys_, field);
   GSYS_SetGameCommPaused(&sys_, TRUE);
   EXPECT_FALSE(GSYS_CanBootGameComm(&sys_));
   GSYS_SetGameCommPaused(&sys_, FALSE);
   EXPECT_TRUE(GSYS_CanBootGameComm(&sys_));
+  HaloxSettings_SetOn(hub, FALSE);  // the hub's own setting in the save
+  EXPECT_FALSE(GSYS_CanBootGameComm(&sys_));
+  HaloxSettings_SetOn(hub, TRUE);
   // An event current at the frame's start keeps it off, even if it ends then.
   Script once{"once", {1}, 0};
   GSYS_SetNowEvent(&sys_, Make(&once));

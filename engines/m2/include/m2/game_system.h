@@ -149,7 +149,7 @@ void GameCommSys_Boot(GameCommSys *comm, u32 kind, void *param);
 ISS *ISS_Create(GameData *data, HeapID heap);
 void ISS_Free(ISS *iss);
 void ISS_Update(ISS *iss);
-LinkFestival *LinkFestival_Create(HeapID heap, GameSystem *system);
+LinkFestival *CreateLinkFestival(HeapID heap, GameSystem *system);
 void FreeLinkFestival(LinkFestival *festival);
 void LinkFestival_Update(LinkFestival *festival);
 void InitZoneDataSystem(HeapID heap);
@@ -164,7 +164,6 @@ int FieldmapProc_End(QJL_Proc *proc, int *seq, void *param, void *work);
 BOOL IsZoneGameCommDisabled(u32 zone);
 u32 QJL_NetErrCheck(void);
 BOOL Intrude_CanBootGameComm(GameSystem *system);
-BOOL HaloxSettings_IsOn(GameData *data);
 BOOL NetIw_IsRunning(void);
 // The pilot's hooks into this copy.
 void PortSaveFirst_Frame(GameSystem *system);

@@ -134,8 +134,11 @@ void *getTrainerCardDataBlkAddress(SaveControl *save);
 u32 getBadgeCount(void *trainerCard);
 void TransformVsVoskPartyBySeason(GameData *data, VoskParty *party, u32 season);
 u8 QJL_NetGetHandleNetId(void *handle);
-void *NetHandle_GetOwn(void);
 u32 NetSystem_GetNetId(void);
+// Starts the network layer with a settings record; ready (or none) is
+// called with the user data once it is up.
+BOOL QJL_NetInit(const void *settings, void (*ready)(void *userData), void *userData);
+BOOL QJL_NetSendCommand(void *handle, u32 command, u32 size, const void *data);
 struct BtlFieldStatus;
 struct Field;
 void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *gd, Field *field);
@@ -214,5 +217,18 @@ void QJL_G3DSysCheckSwapBuffers(void);
 enum : u32 { QJL_SND_HEAP_SIZE = 1286144 };
 extern u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
 extern OS_Thread g_QJLSndThread;
+
+// Of the trainer game info, survey, play time, country data, beacon and
+// medal box units.
+u8 *GameBeacon_GetAvenuePayload(void *beacon);
+
+// Of the beacon layer, the communication system and the zone data.
+void GameBeaconSys_SendMission(void);
+void GameBeaconSys_SetNotice(u32 notice);
+void GameBeaconSys_ClearNotice(u32 notice);
+BOOL GameBeacon_IsMissionType(const void *beacon);
+BOOL GameBeacon_HasMissionInfo(const void *beacon);
+struct GameCommSys;
+void GameCommSys_SetInRotadaMission(GameCommSys *comm, BOOL on);
 
 } // namespace QZ_NS

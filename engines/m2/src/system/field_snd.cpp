@@ -545,13 +545,14 @@ void FieldSnd_SetBGMOnPlayerExStateChange(FieldSnd *s, GameData *data, u32 zone)
 
 // ---- volume and ringtone
 
+// Without an interactive sound system only the player volume moves.
 void FieldSnd_DuckVolume(FieldSnd *s, ISS *iss) {
-  ISS3DSoundSys_ReqChangeMasterVolume(ISS_Get3DSoundSys(iss), 0);
+  if (iss) ISS3DSoundSys_ReqChangeMasterVolume(ISS_Get3DSoundSys(iss), 0);
   PlayerVolumeFader_SetFade(s->fader, DUCK_VOLUME, DUCK_FRAMES);
 }
 
 void FieldSnd_RestoreVolume(FieldSnd *s, ISS *iss) {
-  ISS3DSoundSys_ReqChangeMasterVolume(ISS_Get3DSoundSys(iss), 127);
+  if (iss) ISS3DSoundSys_ReqChangeMasterVolume(ISS_Get3DSoundSys(iss), 127);
   PlayerVolumeFader_SetFade(s->fader, 127, DUCK_FRAMES);
 }
 

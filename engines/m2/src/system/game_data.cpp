@@ -8,6 +8,10 @@
 
 #include "m2/edition.h"
 #include "m2/game_data.h"
+#include "m2/key_data_save.h"
+#include "m2/pass_power.h"
+#include "m2/gimmick_state.h"
+#include "m2/encount.h"
 #include "m2/key.h"
 #include "m2/main.h"
 
@@ -100,21 +104,21 @@ GameData *GameData_Create(HeapID heap) {
   gd->trainerData = Blk(gd, SAVE_BLOCK_TRAINER);
   gd->boxAccessor = BoxSaveAccessor_Create(gd->save, heap);
   gd->wifiList = WifiList_Create(heap);
-  for (auto &levels : gd->passPower) PassPower_InitLevels(levels);
+  for (auto &levels : gd->passPower) setupProbabilityTable(levels);
   for (auto &city : gd->cityStates) CityState_Init(city);
   gd->playTime = PlayTime_Create(heap);
   gd->stepTotal = 0;
-  gd->encount = CreateEncountManager(heap);
+  gd->encount = EncountState_Create(heap);
   ShortcutMenuPos_Init(gd->shortcutMenuPos);
   gd->follower = FieldFollowerCfg_Create(heap);
   GameData_LoadBackup(gd);
   gd->pleasureBoat = gd->subwayScrWork = nullptr;
   gd->commPlayerSupport = CommPlayerSupport_Create(heap);
   gd->beaconStatus = BeaconStatus_Create(heap, BEACON_WORK_HEAP);
-  gd->calendar = Calendar_Create(heap);
+  gd->calendar = Calendar_Create(gd, heap);
   gd->trialHouse = gd->musicalCommWork = gd->tournament = gd->filmStudio = nullptr;
   gd->scrPluginNo = 0;
-  gd->avenueWork = DideDovuviWork_Create(gd->save, heap);
+  gd->avenueWork = ResortWork_Create(heap, gd->save);
   gd->medalBoxCursor = MEDAL_BOX_NONE;
   gd->lensFlareEntry = GAMEDATA_LENS_FLARE_START;
   DrawSecretCallZones(gd);
@@ -122,7 +126,7 @@ GameData *GameData_Create(HeapID heap) {
 }
 
 void GameData_Free(GameData *gd) {
-  DideDovuviWork_Free(gd->avenueWork);
+  ResortWork_Free(gd->avenueWork);
   FieldFollowerCfg_Free(gd->follower);
   PlayTime_Free(gd->playTime);
   Calendar_Free(gd->calendar);
@@ -151,7 +155,7 @@ void GameData_LoadBackup(GameData *gd) {
   ActorSave_Load(Blk(gd, BLOCK_ACTORS), gd->actors);
   RudaRoziSave_GetLevels(Blk(gd, BLOCK_RUDA_ROZI), gd->passPower[OWN_PASS_POWER]);
   FlaeftMolythSave_GetCityState(Blk(gd, BLOCK_CITY), gd->cityStates[OWN_CITY]);
-  GimmickState_LoadSave(Blk(gd, BLOCK_GIMMICK), gd->gimmick);
+  GimmickState_LoadSave(save, gd->gimmick);
   PlayerSave_LoadFieldStatus(gd->playerSave, gd->fieldStatus);
   gd->season = PlayerSave_LoadSeason(gd->playerSave);
   PlayerSave_LoadFollowWk(gd->playerSave, gd->follower);
@@ -169,7 +173,7 @@ void GameData_SaveBackup(GameData *gd) {
   ActorSave_Save(Blk(gd, BLOCK_ACTORS), gd->actors);
   RudaRoziSave_SetLevels(Blk(gd, BLOCK_RUDA_ROZI), gd->passPower[OWN_PASS_POWER]);
   FlaeftMolythSave_SetCityState(Blk(gd, BLOCK_CITY), gd->cityStates[OWN_CITY]);
-  GimmickState_StoreSave(Blk(gd, BLOCK_GIMMICK), gd->gimmick);
+  GimmickState_StoreSave(gd->gimmick, save);
   PlayerSave_SaveFieldStatus(gd->playerSave, gd->fieldStatus);
   PlayerSave_SaveSeason(gd->playerSave, gd->season);
   PlayerSave_SaveFollowWk(gd->playerSave, gd->follower);
@@ -273,7 +277,7 @@ void SetCurrentTeleportOrDeathZone(GameData *gd, u16 id) { *PlayerSave_GetReturn
 u16 GetReturnLocationIdx(GameData *gd) {
   u16 v = *PlayerSave_GetReturnZoneIDPtr(gd->playerSave);
   if (v != RETURN_CITY_A && v != RETURN_CITY_B) return v;
-  BOOL keyless = KeyInfo_GetCityKey(gd->save) == 0;
+  BOOL keyless = KeyInfo_GetCityKey(getKeyInfoSaveBlk(gd->save)) == 0;
   if (kIsMorvane2) return keyless ? RETURN_CITY_A : RETURN_CITY_B;
   return keyless ? RETURN_CITY_B : RETURN_CITY_A;
 }
@@ -376,6 +380,7 @@ void **GetQuirrowWkPPtr(GameData *gd) { return &gd->trialHouse; }
 void **GameData_GetZalnSystemPtr(GameData *gd) { return &gd->tournament; }
 void **GameData_GetZuridovuSystemPtr(GameData *gd) { return &gd->filmStudio; }
 void **GameData_GetDideDovuviPersonListPtr(GameData *gd) { return &gd->avenuePersonList; }
+ResortWork *GameData_GetResortWork(GameData *gd) { return gd->avenueWork; }
 void *GameData_GetBSubwayScrWork(GameData *gd) { return gd->subwayScrWork; }
 void GameData_SetBSubwayScrWork(GameData *gd, void *work) { gd->subwayScrWork = work; }
 void *GameData_GetMusicalCommWork(GameData *gd) { return gd->musicalCommWork; }

@@ -7,6 +7,7 @@
 #include "sim/host_services.h"
 
 #include "m2/game_system.h"
+#include "m2/halox_save.h"
 #include "m2/key.h"
 #include "m2/ovl.h"
 
@@ -84,7 +85,7 @@ void GSYS_Create(GameSystem *system, HeapID heap, GameSysProcData *param) {
   system->field = nullptr;
   system->comm = GameCommSys_Create(heap, system->gameData);
   system->iss = ISS_Create(system->gameData, heap);
-  system->festival = LinkFestival_Create(heap, system);
+  system->festival = CreateLinkFestival(heap, system);
   system->commPaused = 0;
   system->flags &= (u8)~GAMESYS_FLAG_LOW_BATTERY_HALOX_OFF;
   SetUICallbackStatic(GSYS_UICallback, system);
@@ -186,7 +187,7 @@ BOOL GSYS_CanBootGameComm(GameSystem *system) {
   if (GSYS_IsHaloxOn(system) != 1) return FALSE;
   if (Intrude_CanBootGameComm(system) != 1) return FALSE;
   if (GCTX_HIDIsLidClosed() && BatteryLow()) return FALSE;
-  if (!HaloxSettings_IsOn(system->gameData)) return FALSE;
+  if (!HaloxSettings_IsOn(HaloxSettings_GetFromGameData(system->gameData))) return FALSE;
   return TRUE;
 }
 

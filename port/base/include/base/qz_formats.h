@@ -19,3 +19,8 @@ constexpr u32 QZ_M2_VSK_ADD = 1u;
 constexpr u16 QZ_MSG_SCRAMBLE_MUL = 0x2FD5u;
 constexpr u16 QZ_MSG_SCRAMBLE_ADD = 0x31A7u;
 constexpr u32 QZ_MSG_SCRAMBLE_ROT = 3;
+
+// Engine M2's companion radar record: its masked words are XORed with the
+// upper halves of state = MUL * state + ADD, started at the record's key.
+constexpr u64 QZ_M2_RADAR_MUL = 6364136223846793005ull;
+constexpr u64 QZ_M2_RADAR_ADD = 1442695040888963407ull;

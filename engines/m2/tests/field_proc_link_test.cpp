@@ -1,0 +1,537 @@
+// The application-call event: chains of applications between one field close
+// and one field open, their parameters and the outcome the chain reports; the
+// game clear's steps and the lost battle.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "m2_test.h"
+#include "host/ovl.h"
+#include "m2/app_params.h"
+#include "m2/event_game_clear.h"
+#include "m2/field_events.h"
+#include "m2/field_menu.h"
+#include "m2/field_proc_link.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/key.h"
+#include "m2/ovl.h"
+#include "m2/random.h"
+#include "m2/record.h"
+#include "m2/vsk.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace {
+
+// One application the chain queued, and what the player chose in it.
+struct Queued {
+  s32 ovl;
+  const PROC_FUNCTIONS *funcs;
+  u32 bagMode;
+  u32 listMode;
+  u16 listItem;
+  bool glueLoaded;
+};
+std::vector<Queued> gQueued;
+std::vector<u32> gChoices;  // one end code or end value per application, in order
+
+void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
+  u32 code = gChoices.empty() ? 0 : gChoices.front();
+  if (!gChoices.empty()) gChoices.erase(gChoices.begin());
+  if (funcs == &BAG_PROC_FUNCTIONS) {
+    BagParam *b = (BagParam *)param;
+    q.bagMode = b->mode;
+    b->results[0] = (u8)code;
+  } else if (funcs == &VOSKLIST_PROC_FUNCTIONS) {
+    VoskListLink *l = VoskListParam_GetLink((VoskListParam *)param);
+    q.listMode = ((VoskListParam *)param)->mode;
+    q.listItem = l->item;
+    l->endCode = code & 0xFF;
+    l->pos = code >> 8;
+  } else if (funcs == &TOWNMAP_PROC_FUNCTIONS) {
+    TownMapAppParam *t = (TownMapAppParam *)param;
+    t->endValue = (s32)code;
+    t->place[0] = 7, t->place[1] = 8, t->place[2] = 9;
+  } else if (funcs == &VSTATUS_PROC_FUNCTIONS) {
+    ((VStatusParam *)param)->endCode = (u8)code;
+  }
+}
+
+}  // namespace
+
+extern "C" void __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(GameSystem *, s32,
+                                                                                          const PROC_FUNCTIONS *, void *);
+// The applications the chain queues are seen here, and the player's choices
+// written into their parameters.
+extern "C" void __wrap__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(GameSystem *sys, s32 ovl,
+                                                                                          const PROC_FUNCTIONS *funcs,
+                                                                                          void *param) {
+  Queued q{ovl, funcs, 0, 0, 0, PortOvl_IsLoaded(OVL_FIELD_GLUE) != 0};
+  Choose(funcs, param, q);
+  gQueued.push_back(q);
+  __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(sys, ovl, funcs, param);
+}
+
+// The game clear's flag, key and medals, as each case sets and sees them.
+std::vector<u32> gFlagsSet, gFlagsReset, gMedals;
+BOOL gKeyUnlocked, gFading;
+bool gFadeSet;  // while set, the case decides whether the music fades
+extern "C" BOOL __real__ZN3kav18QJL_SndBGMIsFadingEv(void);
+extern "C" BOOL __wrap__ZN3kav18QJL_SndBGMIsFadingEv(void) {
+  return gFadeSet ? gFading : __real__ZN3kav18QJL_SndBGMIsFadingEv();
+}
+// Only while this file's cases run: the other programs' cases see the real ones.
+bool gWatch;
+extern "C" u8 *__real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *, u32);
+extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *w, u32 flag) {
+  if (!gWatch) return __real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(w, flag);
+  gFlagsSet.push_back(flag);
+  return nullptr;
+}
+// The resets' wrap lies with the zone change's cases, which hand them here.
+extern void (*gEventFlagResetSeen)(u32 flag);
+void SeeReset(u32 flag) { gFlagsReset.push_back(flag); }
+extern "C" BOOL __real__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(const KeyInfo *, u32);
+extern "C" BOOL __wrap__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(const KeyInfo *k, u32 key) {
+  return gWatch ? gKeyUnlocked : __real__ZN3kav21KeyInfo_IsKeyUnlockedEPKNS_7KeyInfoEj(k, key);
+}
+extern "C" void __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *, u32);
+extern "C" void __wrap__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *box, u32 medal) {
+  if (!gWatch) return __real__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(box, medal);
+  gMedals.push_back(medal);
+}
+
+namespace {
+
+int gRetryCalls, gRetryAfter, gLeaveCalls, gEndCalls;
+BOOL CanRetry(FieldProcLinkParam *, void *) { return ++gRetryCalls > gRetryAfter; }
+BOOL CanLeave(FieldProcLinkParam *, void *) { return ++gLeaveCalls > 2; }
+BOOL OnEnd(FieldProcLinkParam *, void *) {
+  gEndCalls++;
+  return TRUE;
+}
+
+class AppCall : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    QJL_HIDInit(0, 0);
+    initTableArea(0);
+    mainBackupSystemInit(7, [](int) {}, [](int) {});
+    SaveControl_Create(7);
+    sWork = &frame_;
+    MATH_InitRand32(&frame_.lc, 1);
+    GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
+    GSYS_SetField(&sys_, (Field *)&sys_);
+    gQueued.clear();
+    gChoices.clear();
+    gRetryCalls = gRetryAfter = gLeaveCalls = gEndCalls = 0;
+    gWatch = true;
+    gEventFlagResetSeen = SeeReset;
+  }
+  void TearDown() override {
+    gWatch = false;
+    gEventFlagResetSeen = nullptr;
+    GSYS_Free(&sys_);
+    SaveControl_Free();
+    sWork = nullptr;
+    M2Test::TearDown();
+  }
+  FieldProcLinkParam Request(s32 first, s32 arg) {
+    FieldProcLinkParam r{};
+    r.system = &sys_;
+    r.field = (Field *)&sys_;
+    r.firstApp = first;
+    r.argument = arg;
+    r.outcome = -1;
+    return r;
+  }
+  // Runs the chain to its end; the frames it took, -1 when it did not end.
+  int Run(FieldProcLinkParam *r, int max = 300) {
+    LoadFieldGlueOverlay();
+    GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(r, GAMESYS_EVENT_HEAP));
+    for (int n = 1; n <= max; n++) {
+      GSYS_Update(&sys_);
+      if (!GSYS_CheckNowEvent(&sys_)) return n;
+    }
+    return -1;
+  }
+  GameSystem sys_{};
+  QJL_FrameWork frame_{};
+};
+
+TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {
+  struct Case {
+    const char *name;
+    s32 first, arg;
+    std::vector<u32> choices;
+    std::vector<s32> ovls;
+    s32 outcome, value;
+  } cases[] = {
+      // bag: give to a creature (2) -> party list: back to the bag (3) -> bag: close (0)
+      {"bag-list-bag", FPL_APP_BAG, -1, {2, 3, 0}, {171, 165, 171}, FPL_RESULT_CLOSE_MENU, 0},
+      {"bag common event", FPL_APP_BAG, -1, {13}, {171}, FPL_RESULT_COMMON_EVENT, 1},
+      {"bag last common event", FPL_APP_BAG, -1, {20}, {171}, FPL_RESULT_COMMON_EVENT, 5},
+      {"list field move", FPL_APP_VOSK_LIST, -1, {12}, {165}, FPL_RESULT_FIELD_MOVE, 1},
+      {"list status list", FPL_APP_VOSK_LIST, -1, {1, 0, 2}, {165, 207, 165}, FPL_RESULT_CLOSE_MENU, 0},
+      {"status alone", FPL_APP_VSTATUS, -1, {0}, {207}, FPL_RESULT_BACK_TO_MENU, 0},
+      {"status closes", FPL_APP_VSTATUS, -1, {2}, {207}, FPL_RESULT_CLOSE_MENU, 0},
+      {"town map alone", FPL_APP_TOWNMAP, -1, {0}, {174}, FPL_RESULT_BACK_TO_MENU, 0},
+      {"town map from the bag", FPL_APP_BAG, -1, {7, 0, 0}, {171, 174, 171}, FPL_RESULT_CLOSE_MENU, 0},
+      {"options", FPL_APP_CONFIG, -1, {}, {173}, FPL_RESULT_BACK_TO_MENU, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gQueued.clear();
+    gChoices = c.choices;
+    u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
+    FieldProcLinkParam r = Request(c.first, c.arg);
+    ASSERT_GT(Run(&r), 0);
+    std::vector<s32> ovls;
+    for (const Queued &q : gQueued) {
+      ovls.push_back(q.ovl);
+      EXPECT_FALSE(q.glueLoaded);  // the field stays closed between the applications
+    }
+    EXPECT_EQ(ovls, c.ovls);
+    EXPECT_TRUE(PortOvl_IsLoaded(OVL_FIELD_GLUE));
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.outcomeValue, c.value);
+    // Every parameter is freed: the one handed on by its release, the last plainly.
+    EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before);
+    UnloadFieldGlueOverlay();
+  }
+}
+
+TEST_F(AppCall, TheBagReopenedFromThePartyListOpensInModeTwo) {
+  gChoices = {2, 3, 0};
+  FieldProcLinkParam r = Request(FPL_APP_BAG, -1);
+  ASSERT_GT(Run(&r), 0);
+  ASSERT_EQ(gQueued.size(), 3u);
+  EXPECT_EQ(gQueued[0].bagMode, 0u);
+  EXPECT_EQ(gQueued[1].listMode, 9u);  // the bag's code 2 opens the list in its default mode
+  EXPECT_EQ(gQueued[2].bagMode, 2u);
+}
+
+TEST_F(AppCall, TheBagModeFollowsTheZone) {
+  struct Case {
+    u16 zone;
+    u32 mode;
+  } cases[] = {{422, 1}, {150, 3}, {151, 3}, {149, 0}, {0, 0}};
+  for (const Case &c : cases) {
+    PlayerState_SetZoneID(GameData_GetPlayerState(GSYS_GetGameData(&sys_)), c.zone);
+    EXPECT_EQ(FieldAppCall_GetBagMode(&sys_), c.mode) << c.zone;
+  }
+}
+
+TEST_F(AppCall, AFlightChosenFromThePartyListIsAFieldMoveAndCounted) {
+  RecordBlock *records = (RecordBlock *)GameData_GetRecords(GSYS_GetGameData(&sys_));
+  u32 flights = RecordGet(records, FPL_RECORD_FLIGHTS);
+  gChoices = {15 | (2 << 8), 2};  // the list's fly on creature 2, then a place on the map
+  FieldProcLinkParam r = Request(FPL_APP_VOSK_LIST, -1);
+  ASSERT_GT(Run(&r), 0);
+  EXPECT_EQ(r.outcome, FPL_RESULT_FIELD_MOVE);
+  EXPECT_EQ(r.outcomeValue, 4);
+  EXPECT_EQ(r.partyPos, 2);
+  EXPECT_EQ(r.moveArgs[0], 7);
+  EXPECT_EQ(r.moveArgs[2], 9);
+  EXPECT_EQ(RecordGet(records, FPL_RECORD_FLIGHTS), flights + 1);
+}
+
+TEST_F(AppCall, AFormItemOpensTheListAloneAndItsChoiceClosesTheMenu) {
+  struct Case {
+    u32 pos;
+    s32 outcome;
+  } cases[] = {{8, FPL_RESULT_CLOSE_MENU}, {1, FPL_RESULT_BACK_TO_MENU}};
+  for (const Case &c : cases) {
+    gQueued.clear();
+    gChoices = {16 | (c.pos << 8)};  // a field move's code, which a form item ignores
+    FieldProcLinkParam r = Request(FPL_APP_VOSK_LIST, 628);
+    ASSERT_GT(Run(&r), 0);
+    ASSERT_EQ(gQueued.size(), 1u);
+    EXPECT_EQ(gQueued[0].listMode, 5u);
+    EXPECT_EQ(gQueued[0].listItem, 628);
+    EXPECT_EQ(r.outcome, c.outcome) << c.pos;
+    UnloadFieldGlueOverlay();
+  }
+}
+
+TEST_F(AppCall, ADirectSaveNeverLeavesTheFieldAndItsDeclineWaitsForTheRetry) {
+  FieldProcLinkParam r = Request(FPL_APP_SAVE, -1);
+  r.canRetry = CanRetry;
+  r.canLeave = CanLeave;
+  r.onEnd = OnEnd;
+  gRetryAfter = 4;
+  int frames = Run(&r);
+  ASSERT_GT(frames, 0);
+  EXPECT_TRUE(gQueued.empty());
+  EXPECT_TRUE(PortOvl_IsLoaded(OVL_FIELD_GLUE));
+  EXPECT_EQ(r.outcome, FPL_RESULT_BACK_TO_MENU);  // the report was declined
+  EXPECT_EQ(gLeaveCalls, 3);                     // waited twice before the save
+  EXPECT_EQ(gRetryCalls, 5);                     // waited four times after it
+  EXPECT_EQ(gEndCalls, 0);                       // no application ran
+  EXPECT_GE(frames, 7);
+}
+
+TEST_F(AppCall, TheCallbacksRunAroundTheApplicationsAndMissingOnesGoOn) {
+  FieldProcLinkParam r = Request(FPL_APP_CONFIG, -1);
+  r.canRetry = CanRetry;
+  r.canLeave = CanLeave;
+  r.onEnd = OnEnd;
+  gRetryAfter = 1;
+  ASSERT_GT(Run(&r), 0);
+  EXPECT_EQ(gLeaveCalls, 3);
+  EXPECT_EQ(gEndCalls, 1);
+  EXPECT_EQ(gRetryCalls, 2);
+  FieldAppCallParam none{};
+  none.request = &r;
+  EXPECT_TRUE(FieldAppCallParam_CanRetry(&none));
+  EXPECT_TRUE(FieldAppCallParam_RunCallback1(&none));
+  EXPECT_TRUE(FieldAppCallParam_RunCallback2(&none));
+}
+
+TEST_F(AppCall, OnlyTheReportedResultsReachTheOutcome) {
+  for (s32 result = -1; result <= 6; result++) {
+    s32 outcome = 99;
+    EventFieldAppCall_ConvAppResultToEventType(result, &outcome);
+    bool written = result >= 0 && result <= 5 && result != FPL_RESULT_NEXT_APP;
+    EXPECT_EQ(outcome, written ? result : 99) << result;
+  }
+}
+
+TEST_F(AppCall, AnApplicationOutsideTheTableClosesTheMenuWithoutLeaving) {
+  FieldProcLinkParam r = Request(FPL_APP_COUNT, -1);
+  ASSERT_GT(Run(&r), 0);
+  EXPECT_TRUE(gQueued.empty());
+  EXPECT_EQ(r.outcome, FPL_RESULT_CLOSE_MENU);
+}
+
+TEST_F(AppCall, TheGameClearRunsItsStepsWithTheFlagSetThroughout) {
+  struct Case {
+    s32 mode;
+    BOOL keyUnlocked;
+    std::vector<s32> ovls;  // the applications, in order
+    long pauses;            // runs of the pause
+  } cases[] = {
+      {0, FALSE, {265, 332, 295, 266, 267}, 2},
+      {0, TRUE, {265, 295, 266, 267}, 2},
+      {1, FALSE, {265, 295, 266, 267}, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.keyUnlocked);
+    gQueued.clear();
+    gFlagsSet.clear();
+    gFlagsReset.clear();
+    gKeyUnlocked = c.keyUnlocked;
+    LoadFieldGlueOverlay();
+    GameEvent *e = EventGameClear_Create(&sys_, c.mode);
+    GameClearWork *w = (GameClearWork *)GameEvent_GetData(e);
+    EXPECT_EQ(w->staffRoll.later, c.mode);
+    EXPECT_EQ(w->keySystem.key, 1);
+    GSYS_SetNowEvent(&sys_, e);
+    std::vector<s32> steps;
+    int frames = 0, fadeFrames = 0;
+    gFading = TRUE;
+    gFadeSet = true;
+    bool resetBeforeEnd = false;
+    for (; frames < 2000 && GSYS_CheckNowEvent(&sys_); frames++) {
+      GameEvent *now = GSYS_GetNowEvent(&sys_);
+      if (now == e) {
+        if (steps.empty() || steps.back() != w->step) steps.push_back(w->step);
+        if (w->step != 25 && !gFlagsReset.empty()) resetBeforeEnd = true;
+      }
+      if (w->step == 24 && now == e && ++fadeFrames > 3) gFading = FALSE;  // the fade ends
+      GSYS_Update(&sys_);
+    }
+    gFadeSet = false;
+    ASSERT_FALSE(GSYS_CheckNowEvent(&sys_)) << "stopped on step " << w->step;
+    std::vector<s32> ovls;
+    for (const Queued &q : gQueued)
+      if (q.ovl != OVL_FIELDMAP) ovls.push_back(q.ovl);
+    EXPECT_EQ(ovls, c.ovls);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 13), c.pauses);
+    EXPECT_EQ(fadeFrames, 4);  // step 24 waited for the fade
+    EXPECT_EQ(steps.front(), 0);
+    EXPECT_EQ(gFlagsSet, std::vector<u32>{GAME_CLEAR_FLAG});
+    EXPECT_EQ(gFlagsReset, std::vector<u32>{GAME_CLEAR_FLAG});
+    EXPECT_FALSE(resetBeforeEnd);
+    EXPECT_FALSE(GSYS_IsHaloxOn(&sys_));
+    GSYS_SetHaloxOn(&sys_, TRUE);
+    UnloadFieldGlueOverlay();
+  }
+}
+
+TEST_F(AppCall, TheGameClearsPauseLastsSixtyTwoFrames) {
+  GameEvent *e = EventGameClear_Create(&sys_, 0);
+  GameClearWork *w = (GameClearWork *)GameEvent_GetData(e);
+  int seq = 7;  // the first pause of a first clear
+  w->step = w->steps[seq];
+  ASSERT_EQ(w->step, 13);
+  int calls = 0;
+  while (w->step == 13 && calls < 100) {
+    EventGameClear_Callback(e, &seq, w);
+    calls++;
+  }
+  EXPECT_EQ(calls, 62);
+  EXPECT_EQ(w->step, 10);
+  EXPECT_EQ(w->frames, 0);
+  GameEvent_Free(e);
+}
+
+TEST_F(AppCall, TheLostBattleShowsItsMessageAndReturnsThePlayer) {
+  void **boat = GameData_GetPleasureBoatPtr(GSYS_GetGameData(&sys_));
+  *boat = QJL_HeapAlloc(GAMESYS_HEAP, 16, TRUE);
+  void *ship = *boat;
+  GSYS_SetGameCommPaused(&sys_, TRUE);
+  GameEvent *e = EventBattleLose_Create(&sys_);
+  EXPECT_EQ(*boat, nullptr);
+  QJL_HeapFree(ship);
+  EXPECT_FALSE(GSYS_IsGameCommPaused(&sys_));
+  BattleLoseWork *w = (BattleLoseWork *)GameEvent_GetData(e);
+  EXPECT_EQ(w->notLeague, 1);
+  GSYS_SetNowEvent(&sys_, e);
+  for (int n = 0; n < 50 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  ASSERT_EQ(gQueued.size(), 1u);
+  EXPECT_EQ(gQueued[0].ovl, (s32)OVL_BATTLE_LOSE_MESSAGE);
+  EXPECT_EQ(gQueued[0].funcs, &BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS);
+}
+
+class Medals : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    initTableArea(0);
+    mainBackupSystemInit(0, nullptr, nullptr);
+    SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+    gMedals.clear();
+    gWatch = true;
+    gEventFlagResetSeen = SeeReset;
+  }
+  void TearDown() override {
+    gWatch = false;
+    gEventFlagResetSeen = nullptr;
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  void Add(u16 species, bool egg) {
+    PartyVsk c;
+    VoskParty_CreateVsk(&c, species, 10, 0x12345678, 0, 0);
+    u32 one = 1;
+    if (egg) VoskParty_SetParam(&c, 76, &one);
+    VoskParty_AddVsk(GameData_GetParty(gd_), &c);
+  }
+  std::vector<u32> Give() {
+    GameClearWork w{};
+    w.gameData = gd_;
+    EventGameClear_GiveMonotypeMedals(&w);
+    return gMedals;
+  }
+  GameData *gd_;
+};
+
+TEST_F(Medals, OnlyTypesEveryCreatureSharesEarnTheirMedal) {
+  EXPECT_TRUE(Give().empty()) << "an empty party";
+  Add(4, true);
+  Add(7, true);
+  EXPECT_TRUE(Give().empty()) << "eggs only";
+  Add(1, false);
+  PartyVsk *c = VoskParty_GetVsk(GameData_GetParty(gd_), 2);
+  u32 t1 = VoskParty_GetParam(c, 174, nullptr), t2 = VoskParty_GetParam(c, 175, nullptr);
+  std::vector<u32> want{120 + t1};
+  if (t2 != t1) want.push_back(120 + t2);
+  std::sort(want.begin(), want.end());
+  std::vector<u32> got = Give();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, want) << "one creature earns its types";
+}
+
+TEST_F(AppCall, EachShortcutKindOpensItsApplicationOrRunsItsEvent) {
+  struct Case {
+    u32 kind;
+    BOOL direct;
+    s32 app, arg;
+  } cases[] = {
+      {0, TRUE, -5, -5},   {4, TRUE, -5, -5},    {5, TRUE, -5, -5},   {1, FALSE, 8, -1},   {2, FALSE, 12, -1},
+      {3, FALSE, 9, -1},   {6, FALSE, 0, 466},   {33, FALSE, 0, 638}, {9, FALSE, 7, 0},    {11, FALSE, 7, 2},
+      {12, FALSE, 2, 0},   {17, FALSE, 2, 5},    {18, FALSE, 1, 1},   {19, FALSE, 1, 6},   {20, FALSE, 1, 2},
+      {23, FALSE, 1, 5},   {24, FALSE, 3, 1},    {26, FALSE, 3, 3},   {27, FALSE, 5, -1},  {28, FALSE, 13, -1},
+      {29, FALSE, 14, -1}, {30, FALSE, 0, -1},   {31, FALSE, 1, 7},   {32, FALSE, 1, 8},   {40, FALSE, 1, -1},
+  };
+  for (const Case &c : cases) {
+    FieldProcLinkParam r = Request(-5, -1);
+    if (c.direct) r.argument = -5;
+    EXPECT_EQ(ShortcutMenu_SetKeyItemID(&r, c.kind), c.direct) << c.kind;
+    if (c.direct) {
+      EXPECT_EQ(r.outcomeValue, (s32)c.kind);
+      EXPECT_EQ(r.firstApp, -5) << c.kind;
+    } else {
+      EXPECT_EQ(r.firstApp, c.app) << c.kind;
+      EXPECT_EQ(r.argument, c.arg) << c.kind;
+    }
+  }
+}
+
+TEST_F(AppCall, AShortcutIsBlockedBySeasonSyncOrItsActionAndRefusedWithItsMessage) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  u8 perms[32] = {};
+  struct Case {
+    u32 kind;
+    u8 blocked;  // the permission code of the kind's action
+    s8 code;
+    u32 a, b;
+  } cases[] = {
+      {0, 1, 1, 3, 450}, {2, 1, 1, 3, 78}, {4, 1, 1, 3, 447}, {1, 1, 1, 3, 0}, {3, 2, 2, 0, 0},
+      {6, 1, 0, 0, 0},   {27, 1, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    std::memset(perms, c.blocked, sizeof perms);  // every action answers the case's code
+    EXPECT_EQ(ShortcutMenu_GetBlockCode(gd, perms, c.kind), c.code) << c.kind;
+    u32 a = 9, b = 9;
+    ShortcutMenu_GetRefusalArgs(gd, c.kind, c.code, &a, &b);
+    if (c.code != 0) {
+      EXPECT_EQ(a, c.a) << c.kind;
+      EXPECT_EQ(b, c.b) << c.kind;
+    }
+  }
+  u32 action = 0;
+  BOOL unlisted = FALSE;
+  EXPECT_FALSE(ShortcutMenu_GetActionFromKeyItem(27, &action, &unlisted));
+  EXPECT_TRUE(unlisted);
+  EXPECT_FALSE(ShortcutMenu_GetActionFromKeyItem(7, &action, &unlisted));
+  EXPECT_FALSE(unlisted);
+}
+
+TEST_F(AppCall, TheFieldMenuRecordsTheLowerScreenToShowAfterTheChain) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  FieldMenuWork w{};
+  w.system = &sys_;
+  w.returnMode = 10;
+  struct Case {
+    s32 outcome;
+    u32 shown;
+  } cases[] = {{0, 1}, {1, 10}, {2, 10}, {3, 10}, {4, 6}, {5, 0}, {7, 0}};
+  for (const Case &c : cases) {
+    GameData_SetLastSubscreen(gd, 0);
+    w.request.outcome = c.outcome;
+    EXPECT_TRUE(FieldMenu_OnAppEnd(&w.request, &w));
+    EXPECT_EQ(GameData_GetLastSubscreen(gd), c.shown) << c.outcome;
+  }
+  EXPECT_EQ(FieldMenu_GetAppId(0), 0);
+  EXPECT_EQ(FieldMenu_GetAppId(4), FPL_APP_SAVE);
+  EXPECT_EQ(FieldMenu_GetAppId(9), FPL_APP_COUNT);  // past the buttons: the chain closes at once
+  EXPECT_FALSE(IsExistAnyYShortcut(&sys_));
+  GameData_SetKeyItemRegistration(gd, 27, TRUE);
+  EXPECT_TRUE(IsExistAnyYShortcut(&sys_));
+}
+
+}  // namespace
