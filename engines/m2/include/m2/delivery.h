@@ -58,6 +58,8 @@ BOOL DeliveryBeacon_IsAnyReceived(DeliveryBeacon *work);
 BOOL DeliveryBeacon_IsReceiveDone(DeliveryBeacon *work);
 void DeliveryBeacon_End(DeliveryBeacon *work);
 void DeliveryBeacon_OnNetInit(void *work);
+// One beacon seen in a slot of the wireless layer: kept, left or removed.
+void DeliveryBeacon_RecvBeacon(DeliveryBeacon *work, u32 slot, const void *payload);
 void *DeliveryBeacon_GetSendBeacon(void *work);
 
 DeliveryIrc *DeliveryIrc_Init(const DeliverySetup *setup);

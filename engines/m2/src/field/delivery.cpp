@@ -91,27 +91,29 @@ DeliveryBeacon *DeliveryBeacon_Init(const DeliverySetup *setup) {
 
 static void BeaconIdle(DeliveryBeacon *) {}
 
-static void BeaconReceive(DeliveryBeacon *w) {
+void DeliveryBeacon_RecvBeacon(DeliveryBeacon *w, u32 slot, const void *payload) {
+  const DeliveryBeaconChunk *b = (const DeliveryBeaconChunk *)payload;
   const DeliveryEntry &want = w->setup.entries[0];
-  for (u32 slot = 0; slot < DELIVERY_BEACON_SLOTS; slot++) {
-    const DeliveryBeaconChunk *b = (const DeliveryBeaconChunk *)NetWhpipe_GetBeaconData(slot);
-    if (!b) continue;
-    if (b->kind != want.kind || !(b->kindBits & want.mask) ||
-        (w->acceptedGroup != DELIVERY_ANY_GROUP && b->group != w->acceptedGroup)) {
-      NetWhpipe_RemoveBeacon(slot);
-      continue;
-    }
-    const u32 k = b->chunkNo;
-    if (k < 1 || k > DELIVERY_CHUNKS || w->chunks[0][k - 1].chunkNo != 0) continue;
-    if (getCRC16(b->data, DELIVERY_CHUNK_DATA) != b->crc) {
-      NetWhpipe_RemoveBeacon(slot);
-      continue;
-    }
-    if (w->acceptedGroup == DELIVERY_ANY_GROUP) w->acceptedGroup = b->group;
-    NetWhpipe_SetScanTarget(slot);
-    std::memcpy(&w->chunks[0][k - 1], b, sizeof *b);
-    NetWhpipe_RemoveAllBeacons();
+  if (b->kind != want.kind || !(b->kindBits & want.mask) ||
+      (w->acceptedGroup != DELIVERY_ANY_GROUP && b->group != w->acceptedGroup)) {
+    NetWhpipe_RemoveBeacon(slot);
+    return;
   }
+  const u32 k = b->chunkNo;
+  if (k < 1 || k > DELIVERY_CHUNKS || w->chunks[0][k - 1].chunkNo != 0) return;
+  if (getCRC16(b->data, DELIVERY_CHUNK_DATA) != b->crc) {
+    NetWhpipe_RemoveBeacon(slot);
+    return;
+  }
+  if (w->acceptedGroup == DELIVERY_ANY_GROUP) w->acceptedGroup = b->group;
+  NetWhpipe_SetScanTarget(slot);
+  std::memcpy(&w->chunks[0][k - 1], b, sizeof *b);
+  NetWhpipe_RemoveAllBeacons();
+}
+
+static void BeaconReceive(DeliveryBeacon *w) {
+  for (u32 slot = 0; slot < DELIVERY_BEACON_SLOTS; slot++)
+    if (const void *b = NetWhpipe_GetBeaconData(slot)) DeliveryBeacon_RecvBeacon(w, slot, b);
 }
 
 void DeliveryBeacon_OnNetInit(void *work) {
