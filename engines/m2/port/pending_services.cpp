@@ -42,6 +42,7 @@
 #include "m2/btl_setup.h"
 #include "m2/bsubway_comm.h"
 #include "m2/delivery.h"
+#include "m2/quirrow.h"
 #include "m2/gift_save.h"
 #include "m2/traded_save.h"
 #include "m2/halox_save.h"
@@ -460,6 +461,21 @@ BOOL QJL_NetIsParent(void) { return TRUE; }
 void NetDevIrc_SetTimeout(u32) {}
 // Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
 BOOL NetDevIrc_IsConnected(void) { return FALSE; }
+// Stands in for CreateQuirrowBattleEvent: no battle runs; the event frees
+// the set-up and ends.
+static BOOL QuirrowBattleStandIn(GameEvent *, int *, void *work) {
+  BtlSetup_Free(*(BtlSetup **)work);
+  return TRUE;
+}
+GameEvent *CreateQuirrowBattleEvent(GameSystem *system, Field *, BtlSetup *setup) {
+  GameEvent *event = GameEvent_Create(system, nullptr, QuirrowBattleStandIn, sizeof setup);
+  *(BtlSetup **)GameEvent_GetData(event) = setup;
+  return event;
+}
+// Stand in for the award screen's process: it ends at once.
+int KwAward_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int KwAward_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int KwAward_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for marking the network error shown: no error to mark.
 void QJL_NetErrMarkShown(void) {}
 // Stands in for keeping the finished battle in the recorder: nothing kept.
