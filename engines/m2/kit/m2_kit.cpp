@@ -1597,6 +1597,18 @@ std::vector<Table> TablesOf(const Edition &e) {
       t.push_back({"symbol_map_SYMBOL_MAP_" + std::to_string(i), "u8", grid});
     }
   }
+  // The gift card's ribbon bits, one creature ribbon each: 120 upwards.
+  t.push_back({"gift_vsk_sRibbonParams", "u32",
+               Words({120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134})});
+  // The facilities' rental items by team position, and trainer classes 1-53
+  // paired with object codes 101-153.
+  t.push_back({"btl_inst_sRentalItems", "u16", U16s({41, 42, 43, 44})});
+  Bytes objCodes;
+  for (uint32_t c = 1; c <= 53; c++) {
+    Bytes row = U16s({c, 100 + c});
+    objCodes.insert(objCodes.end(), row.begin(), row.end());
+  }
+  t.push_back({"btl_inst_sTrainerClassObjCodes", "u16*2", objCodes});
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);

@@ -42,6 +42,10 @@
 #include "m2/event_irc.h"
 #include "m2/start_menu.h"
 #include "m2/field_snd.h"
+#include "m2/btl_setup.h"
+#include "m2/bsubway_comm.h"
+#include "m2/delivery.h"
+#include "m2/quirrow.h"
 #include "m2/gift_save.h"
 #include "m2/traded_save.h"
 #include "m2/halox_save.h"
@@ -237,6 +241,10 @@ void WihVud_Resume(WifiList *) {}
 void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
+// Stands in for NetSystem_GetNetId: without a network the own id is 0.
+u32 NetSystem_GetNetId(void) { return 0; }
+// Stands in for SaveBtlFieldStatus: the surroundings of a battle with no field.
+void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *, Field *) { BtlFieldEnv_Init(out); }
 
 // ---------------------------------------------------------------- game system
 
@@ -493,6 +501,47 @@ BOOL QJL_NetIsTimingRecv(void *, u32) { return TRUE; }
 void NetCommand_AddTable(u32, void *const *, u32, void *) {}
 // Stands in for removing a command table: nothing to remove.
 void NetCommand_RemoveTable(u32) {}
+// Stands in for QJL_NetInit: the network layer stays down.
+BOOL QJL_NetInit(const void *, void (*)(void *), void *) { return FALSE; }
+// Stands in for QJL_NetSendCommand: with the layer down nothing is sent.
+BOOL QJL_NetSendCommand(void *, u32, u32, const void *) { return FALSE; }
+// Stands in for BsubwayScr_GetParty: the game data's party.
+VoskParty *BsubwayScr_GetParty(BSubwayScrWork *work) { return work->gameData ? GameData_GetParty(work->gameData) : nullptr; }
+// Stands in for BsubwayScr_GetStageNo: no wins yet, the first stage.
+u32 BsubwayScr_GetStageNo(BSubwayScrWork *) { return 0; }
+// Stands in for QJL_NetStartScan: no beacons to scan for.
+void QJL_NetStartScan(void) {}
+// Stands in for NetWhpipe_GetBeaconData: no beacon in any slot.
+const void *NetWhpipe_GetBeaconData(u32) { return nullptr; }
+// Stands in for NetWhpipe_RemoveBeacon: nothing to remove.
+void NetWhpipe_RemoveBeacon(u32) {}
+// Stands in for NetWhpipe_RemoveAllBeacons: nothing to remove.
+void NetWhpipe_RemoveAllBeacons(void) {}
+// Stands in for NetWhpipe_SetScanTarget: nothing is scanned.
+void NetWhpipe_SetScanTarget(u32) {}
+// Stands in for QJL_NetChangeoverConnect: no infrared partner.
+void QJL_NetChangeoverConnect(void *) {}
+// Stands in for QJL_NetSendCommandToMachine: with the layer down nothing is sent.
+BOOL QJL_NetSendCommandToMachine(void *, u32, u32, const void *, u32, u32, u32, BOOL) { return FALSE; }
+// Stands in for NetDevIrc_SetTimeout: no infrared device.
+void NetDevIrc_SetTimeout(u32) {}
+// Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
+BOOL NetDevIrc_IsConnected(void) { return FALSE; }
+// Stands in for CreateQuirrowBattleEvent: no battle runs; the event frees
+// the set-up and ends.
+static BOOL QuirrowBattleStandIn(GameEvent *, int *, void *work) {
+  BtlSetup_Free(*(BtlSetup **)work);
+  return TRUE;
+}
+GameEvent *CreateQuirrowBattleEvent(GameSystem *system, Field *, BtlSetup *setup) {
+  GameEvent *event = GameEvent_Create(system, nullptr, QuirrowBattleStandIn, sizeof setup);
+  *(BtlSetup **)GameEvent_GetData(event) = setup;
+  return event;
+}
+// Stand in for the award screen's process: it ends at once.
+int KwAward_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int KwAward_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int KwAward_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for marking the network error shown: no error to mark.
 void QJL_NetErrMarkShown(void) {}
 // Stands in for keeping the finished battle in the recorder: nothing kept.

@@ -133,6 +133,14 @@ void *getTrainerCardDataBlkAddress(SaveControl *save);
 u32 getBadgeCount(void *trainerCard);
 void TransformVsVoskPartyBySeason(GameData *data, VoskParty *party, u32 season);
 u8 QJL_NetGetHandleNetId(void *handle);
+u32 NetSystem_GetNetId(void);
+// Starts the network layer with a settings record; ready (or none) is
+// called with the user data once it is up.
+BOOL QJL_NetInit(const void *settings, void (*ready)(void *userData), void *userData);
+BOOL QJL_NetSendCommand(void *handle, u32 command, u32 size, const void *data);
+struct BtlFieldStatus;
+struct Field;
+void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *gd, Field *field);
 u32 Regulation_GetParam(Regulation *regulation, u32 parameter);
 void Regulation_GetShooterSettings(Regulation *regulation, u8 *out);
 u32 VoskRegulation_ApplyNicknamesToParty(Regulation *regulation, VoskParty *party);
