@@ -2,37 +2,13 @@
 // anti-aliasing per sample, then the resolve of a pixel's k x k samples.
 out uvec4 oPic;
 
-uniform highp usampler2D uEdgeMap;
-
-// A fine mark within the handheld pixels around q (pass E's map; with four
-// samples pass P looks itself).
-bool p_near(ivec2 q) {
 #if G_K == 1
-  return texelFetch(uEdgeMap, q / uScale, 0).r != 0u;
+uniform highp usampler2D uEdgeMap;
 #else
-  return true;
+// Pass E's maps: each sample's edge mark, and its neighbour behind.
+uniform highp usampler2D uMark;
+uniform highp usampler2D uAaNb;
 #endif
-}
-
-int p_t() { return (uEdgeFine & 1u) != 0u ? uSnap : uScale; }
-
-bool p_marked(ivec2 q, GSamp s) {
-  if ((uDisp3d & 0x20u) == 0u) return false;
-  if (p_fine(q, s)) return true;
-  int T = p_t();
-  if (T <= 1 || (s.flags & PF_WRITTEN) == 0u || !p_near(q)) return false;
-  for (int d = 0; d < 4; d++) {
-    ivec2 n = q;
-    for (int i = 1; i < T; i++) {
-      n += P_DIR[d];
-      if (!p_on(n)) break;
-      GSamp o = p_load(n);
-      if (o.oid != s.oid) break;
-      if ((o.flags & PF_EDGE) != 0u && p_fine(n, o)) return true;
-    }
-  }
-  return false;
-}
 
 int p_density(uint d15) {
   int st = max(0x400 >> ((uDisp3d >> 8) & 15u), 1);
@@ -96,6 +72,45 @@ uvec4 p_base(GSamp s, uint w) {
   return c;
 }
 
+// Step 4's blend of an opaque edge sample over the one behind it, a its
+// weight.
+uvec4 p_blend(GSamp s, uvec4 own, uvec4 under, uint a) {
+  if (under.a == 0u) return uvec4(own.rgb, (s.flags & PF_GROWN) != 0u ? 31u : a);
+  return uvec4(((a + 1u) * own.rgb + (31u - a) * under.rgb) / 32u, max(under.a, a));
+}
+
+bool p_blends(GSamp s) { return (uDisp3d & 0x10u) != 0u && (s.flags & (PF_EDGE | PF_TRANS)) == PF_EDGE; }
+
+uvec4 p_store(uvec4 v) {
+  if ((uHiPrec & 2u) == 0u) return v;
+  uvec3 c = min(v.rgb, uvec3(252u));
+  return uvec4((c >> 2) | ((c & 3u) << 6), v.a);
+}
+
+#if G_K == 1
+// A fine mark within the handheld pixels around q (pass E's map).
+bool p_near(ivec2 q) { return texelFetch(uEdgeMap, q / uScale, 0).r != 0u; }
+
+int p_t() { return (uEdgeFine & 1u) != 0u ? uSnap : uScale; }
+
+bool p_marked(ivec2 q, GSamp s) {
+  if ((uDisp3d & 0x20u) == 0u) return false;
+  if (p_fine(q, s)) return true;
+  int T = p_t();
+  if (T <= 1 || (s.flags & PF_WRITTEN) == 0u || !p_near(q)) return false;
+  for (int d = 0; d < 4; d++) {
+    ivec2 n = q;
+    for (int i = 1; i < T; i++) {
+      n += P_DIR[d];
+      if (!p_on(n)) break;
+      GSamp o = p_load(n);
+      if (o.oid != s.oid) break;
+      if ((o.flags & PF_EDGE) != 0u && p_fine(n, o)) return true;
+    }
+  }
+  return false;
+}
+
 // Smooth edges: the outline's weight in units of 1/32, from the nearest fine mark
 // within T steps and, at the last step, that mark's coverage.
 uint p_weight(ivec2 q, GSamp s) {
@@ -136,7 +151,7 @@ uvec4 p_sample(ivec2 q) {
   uint w = p_mark_weight(q, s);
   bool marked = w >= 32u;
   uvec4 own = p_base(s, w);
-  if ((uDisp3d & 0x10u) == 0u || (s.flags & (PF_EDGE | PF_TRANS)) != PF_EDGE) return own;
+  if (!p_blends(s)) return own;
   uint g = min(marked ? 16u : s.cov, 31u);
   if (soft && marked) g = (uEdgeFine & 1u) != 0u ? (s.cov <= 15u ? (s.cov + 1u) / 2u : s.cov - 8u) : s.cov;
   uint best = s.depth;
@@ -155,33 +170,84 @@ uvec4 p_sample(ivec2 q) {
     }
   }
   uvec4 under = have ? p_base(ns, p_mark_weight(nb, ns)) : uvec4(0u);
-  if (under.a == 0u) return uvec4(own.rgb, (s.flags & PF_GROWN) != 0u ? 31u : g);
-  return uvec4(((g + 1u) * own.rgb + (31u - g) * under.rgb) / 32u, max(under.a, g));
+  return p_blend(s, own, under, g);
 }
 
-uvec4 p_store(uvec4 v) {
-  if ((uHiPrec & 2u) == 0u) return v;
-  uvec3 c = min(v.rgb, uvec3(252u));
-  return uvec4((c >> 2) | ((c & 3u) << 6), v.a);
+void main() { oPic = p_store(p_sample(ivec2(gl_FragCoord.xy))); }
+
+#else
+// Sample s (= 2 j + i) of pixel p on the span grid.
+ivec2 p_at(ivec2 p, int s) { return p * 2 + ivec2(s & 1, s >> 1); }
+
+// Pass E's mark of sample q (0 with edge marking off: pass E did not run).
+bool p_mark_at(ivec2 q) {
+  if ((uDisp3d & 0x20u) == 0u) return false;
+  return ((texelFetch(uMark, q / 2, 0).r >> ((q.y & 1) * 2 + (q.x & 1))) & 1u) != 0u;
 }
 
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
-#if G_K == 1
-  oPic = p_store(p_sample(p));
-#else
-  uvec4 v[G_S];
+  bool edgeOn = (uDisp3d & 0x20u) != 0u;
+  uint marks = edgeOn ? texelFetch(uMark, p, 0).r & 15u : 0u;
+  uvec4 v[4];
+  if ((texelFetch(uSamp, ivec3(p, 0), 0).x & 0x80000000u) != 0u) {
+    // Alike: sample 0 is the pixel, its marked samples take the edge colour.
+    GSamp s0 = p_load(p * 2);
+    uvec4 b0 = p_base(s0, 0u);
+    if (marks == 0u) {
+      oPic = p_store(b0);
+      return;
+    }
+    uvec4 e = p_base(s0, 32u);
+    for (int s = 0; s < 4; s++) v[s] = ((marks >> s) & 1u) != 0u ? e : b0;
+  } else {
+    GSamp S[4];
+    for (int s = 0; s < 4; s++) S[s] = p_load(p_at(p, s));
+#ifdef P_FAST
+    // A sample to blend makes the pixel slow: the other program draws it.
+    for (int s = 0; s < 4; s++)
+      if (p_blends(S[s])) discard;
+#endif
+    for (int s = 0; s < 4; s++) v[s] = p_base(S[s], ((marks >> s) & 1u) != 0u ? 32u : 0u);
+#ifndef P_FAST
+    if ((uDisp3d & 0x10u) != 0u) {
+      uvec4 b[4] = v;
+      uint nbs = edgeOn ? texelFetch(uAaNb, p, 0).r >> 4 : 0u;
+      for (int s = 0; s < 4; s++) {
+        if (!p_blends(S[s])) continue;
+        ivec2 q = p_at(p, s);
+        // The neighbour behind: pass E's with edge marking, else searched.
+        int d = 4;
+        if (edgeOn) {
+          d = int((nbs >> (3 * s)) & 7u);
+        } else {
+          uint best = S[s].depth;
+          for (int e = 0; e < 4; e++) {
+            ivec2 n = q + P_DIR[e];
+            if (!p_on(n)) continue;
+            uint nd = n / 2 == p ? S[(n.y & 1) * 2 + (n.x & 1)].depth : p_load(n).depth;
+            if (nd > best) {
+              best = nd;
+              d = e;
+            }
+          }
+        }
+        uvec4 under = uvec4(0u);
+        if (d < 4) {
+          ivec2 n = q + P_DIR[d];
+          if (n / 2 == p) under = b[(n.y & 1) * 2 + (n.x & 1)];
+          else under = p_base(p_load(n), p_mark_at(n) ? 32u : 0u);
+        }
+        bool marked = ((marks >> s) & 1u) != 0u;
+        v[s] = p_blend(S[s], v[s], under, min(marked ? 16u : S[s].cov, 31u));
+      }
+    }
+#endif
+  }
   bool same = true;
   uint sa = 0u, empty = 0u;
   uvec3 sum = uvec3(0u);
-#ifdef P_FAST
-  // A sample to blend makes the pixel slow: the other program draws it.
-  if ((uDisp3d & 0x10u) != 0u)
-    for (int s = 0; s < G_S; s++)
-      if ((p_load(p * G_K + ivec2(s % G_K, s / G_K)).flags & (PF_EDGE | PF_TRANS)) == PF_EDGE) discard;
-#endif
-  for (int s = 0; s < G_S; s++) {
-    v[s] = p_sample(p * G_K + ivec2(s % G_K, s / G_K));
+  for (int s = 0; s < 4; s++) {
     same = same && v[s] == v[0];
     sa += v[s].a;
     sum += v[s].a * v[s].rgb;
@@ -195,5 +261,5 @@ void main() {
     uvec4 o = p_store(uvec4((sum + sa / 2u) / sa, (sa + 2u) / 4u));
     oPic = uvec4(o.rgb, o.a | ((empty * 2u) << 5));
   }
-#endif
 }
+#endif

@@ -1,6 +1,7 @@
 // One exact 3D frame on the GPU: the prepared tables uploaded, pass R over
-// every output pixel, pass P (edge marking, fog, anti-aliasing, resolve)
-// and the read-back into the software core's words. GL thread only.
+// every output pixel, pass E (where outlines are), pass P (edge marking,
+// fog, anti-aliasing, resolve) and the read-back into the software core's
+// words. GL thread only.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -72,15 +73,54 @@ GLuint Variant(Gpu *g, GLuint *slot, const char *name, const char *without) {
   return *slot;
 }
 
-void Post(GLuint program, GLuint samples, GLuint edge_map, const GpuU *u) {
+// Pass P's maps: at one sample where an outline can be (texture 1), at four
+// every sample's mark (texture 3) and neighbour behind (texture 2).
+void Post(const Gpu *g, GLuint program, const GpuU *u) {
   gpu_gl.UseProgram(program);
-  tex_unit(program, 2, "uEdgeMap", edge_map);
+  if (g->k == 1) {
+    tex_unit(program, 2, "uEdgeMap", g->edgeTex[1]);
+  } else {
+    tex_unit(program, 3, "uMark", g->edgeTex[3]);
+    tex_unit(program, 4, "uAaNb", g->edgeTex[2]);
+  }
   gpu_gl.ActiveTexture(GL_TEXTURE0 + 7);
-  gpu_gl.BindTexture(GL_TEXTURE_2D_ARRAY, samples);
+  gpu_gl.BindTexture(GL_TEXTURE_2D_ARRAY, g->sampTex);
   gpu_gl.Uniform1i(gpu_gl_uniform(program, "uSamp"), 7);
   gpu_gl.ActiveTexture(GL_TEXTURE0);
   gpu_gl_uniforms(u);
   gpu_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+// Pass E's stages, each one triangle into its map: at one sample 0 then 1;
+// at four 0, 2, 1, 3. The map a stage writes is never bound to read.
+void EdgeMaps(const Gpu *g, const vcore *c, GpuU *u) {
+  struct Stage {
+    int stage, target;
+    GLuint em, edge_map;
+  };
+  const Stage one[] = {{0, 0, 0, 0}, {1, 1, g->edgeTex[0], 0}};
+  const Stage four[] = {{0, 2, 0, 0},
+                        {2, 0, g->edgeTex[2], 0},
+                        {1, 1, g->edgeTex[0], 0},
+                        {3, 3, g->edgeTex[2], g->edgeTex[1]}};
+  const Stage *st = g->k == 1 ? one : four;
+  const int count = g->k == 1 ? 2 : 4;
+  gpu_gl.UseProgram(g->progE);
+  gpu_uni_edge(u, g, c);
+  for (int i = 0; i < count; i++) {
+    const bool full = st[i].target >= 2;
+    gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->edgeFbo[st[i].target]);
+    gpu_gl.Viewport(0, 0, full ? g->width : 256, full ? g->height : 192);
+    u->uStage = st[i].stage;
+    gpu_gl.ActiveTexture(GL_TEXTURE0 + 7);
+    gpu_gl.BindTexture(GL_TEXTURE_2D_ARRAY, g->sampTex);
+    gpu_gl.Uniform1i(gpu_gl_uniform(g->progE, "uSamp"), 7);
+    tex_unit(g->progE, 1, "uEm", st[i].em);
+    if (g->k == 2) tex_unit(g->progE, 2, "uEdgeMap", st[i].edge_map);
+    gpu_gl.ActiveTexture(GL_TEXTURE0);
+    gpu_gl_uniforms(u);
+    gpu_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+  }
 }
 
 } // namespace
@@ -289,25 +329,10 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
   const double t3 = Mark(g);
   gpu_pass(1, 0);
 
-  // Pass E: where an outline can be, so pass P walks only there. With four
-  // samples pass P finds the marks itself.
+  // Pass E: where an outline can be, so pass P walks only there; with four
+  // samples also every sample's mark and neighbour behind.
   gpu_pass(2, 1);
-  if (g->k == 1 && gpu_edgemap_on(g, c)) {
-    gpu_gl.UseProgram(g->progE);
-    gpu_gl.Viewport(0, 0, 256, 192);
-    for (int stage = 0; stage < 2; stage++) {
-      gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->edgeFbo[stage]);
-      gpu_uni_edge(&u, g, c);
-      u.uStage = stage;
-      gpu_gl.ActiveTexture(GL_TEXTURE0 + 7);
-      gpu_gl.BindTexture(GL_TEXTURE_2D_ARRAY, g->sampTex);
-      gpu_gl.Uniform1i(gpu_gl_uniform(g->progE, "uSamp"), 7);
-      tex_unit(g->progE, 1, "uEm", g->edgeTex[0]);
-      gpu_gl.ActiveTexture(GL_TEXTURE0);
-      gpu_gl_uniforms(&u);
-      gpu_gl.DrawArrays(GL_TRIANGLES, 0, 3);
-    }
-  }
+  if (gpu_edgemap_on(g, c)) EdgeMaps(g, c, &u);
   gpu_pass(2, 0);
   gpu_pass(3, 1);
   gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboP);
@@ -322,13 +347,13 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
     gpu_gl.Enable(GL_STENCIL_TEST);
     gpu_gl.StencilFunc(GL_ALWAYS, 1, 0xFF);
     gpu_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    Post(g->progPFast, g->sampTex, g->edgeTex[1], &u);
+    Post(g, g->progPFast, &u);
     gpu_gl.StencilFunc(GL_EQUAL, 0, 0xFF);
     gpu_gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    Post(g->progP, g->sampTex, g->edgeTex[1], &u);
+    Post(g, g->progP, &u);
     gpu_gl.Disable(GL_STENCIL_TEST);
   } else {
-    Post(g->progP, g->sampTex, g->edgeTex[1], &u);
+    Post(g, g->progP, &u);
   }
   gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   const double t4 = Mark(g);

@@ -264,6 +264,60 @@ TEST_F(GpuRaster, FourSamplesResolveAndReadBack) {
   EXPECT_NE(samp[4 * (30 * 256 + 50) + 1] & 0x80000000u, 0u) << "an alike inner pixel";
 }
 
+// After pass E (hook pass 2 ends) one of its four-sample maps is filled
+// with a value, so that pass P reads that instead.
+Gpu *sMapGpu;
+int sMap;
+GLuint sMapValue;
+void FillMap(int pass, int begin) {
+  if (pass != 2 || begin) return;
+  gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, sMapGpu->edgeFbo[sMap]);
+  const GLuint v[4] = {sMapValue, 0, 0, 0};
+  gpu_gl.ClearBufferuiv(GL_COLOR, 0, v);
+}
+
+std::vector<u32> DrawWithMap(Gpu *g, const vcore *c, int map, GLuint value, std::vector<u32> *samp = nullptr) {
+  sMapGpu = g, sMap = map, sMapValue = value;
+  if (map >= 0) gpu_set_pass_hook(FillMap);
+  EXPECT_EQ(gpu_render_3d(g, c), 0);
+  gpu_set_pass_hook(nullptr);
+  std::vector<u32> out((size_t)g->width * g->height);
+  gpu_read_3d(g, out.data(), samp ? samp->data() : nullptr);
+  return out;
+}
+
+// With four samples pass P takes every sample's edge mark and neighbour
+// behind from pass E's maps. Marks cleared after pass E give the picture
+// drawn with edge marking off; neighbours all "none" change only pixels
+// with an edge sample, which then keep their own colour.
+TEST_F(GpuRaster, FourSamplesTakeMarksAndNeighboursFromPassE) {
+  Gpu *g = Renderer(1, 2);
+  ASSERT_NE(g, nullptr);
+  const Scene &s = Scenes()[4];
+  ASSERT_EQ(s.disp3d & 0x30, 0x30u) << "edge marking and anti-aliasing";
+  vcstates::Ctx on = Frame(s.disp3d, s.build), off = Frame(s.disp3d & ~0x20u, s.build);
+  std::vector<u32> samp(4 * VC_PIXELS);
+  const std::vector<u32> base = DrawWithMap(g, on.get(), -1, 0, &samp);
+  const std::vector<u32> unmarked = DrawWithMap(g, off.get(), -1, 0);
+  int marks = 0;
+  for (size_t i = 0; i < base.size(); i++) marks += base[i] != unmarked[i];
+  ASSERT_GT(marks, 100) << "edge marks drawn";
+  const std::vector<u32> cleared = DrawWithMap(g, on.get(), 3, 0);
+  int differ = 0;
+  for (size_t i = 0; i < base.size(); i++) differ += cleared[i] != unmarked[i];
+  EXPECT_EQ(differ, 0) << "marks from pass E";
+
+  // Neighbour "none" for all four samples: 4 in each 3-bit field.
+  const std::vector<u32> alone = DrawWithMap(g, on.get(), 2, 0x9240);
+  int changed = 0;
+  for (size_t i = 0; i < base.size(); i++) {
+    if (alone[i] == base[i]) continue;
+    changed++;
+    ASSERT_NE(samp[4 * i + 1] & 0x40000000u, 0u) << "pixel " << i % VC_W << "," << i / VC_W << " has no edge sample";
+  }
+  EXPECT_GT(changed, 50);
+}
+
 TEST_F(GpuRaster, RefusesOtherScalesAndFailedLists) {
   Gpu *g = Renderer(1, 1);
   ASSERT_NE(g, nullptr);
