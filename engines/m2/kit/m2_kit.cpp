@@ -1044,6 +1044,28 @@ std::vector<Table> SeasonTables() {
           {"shortcut_SHOOTER_ITEMS", "u16*2", shooter}};
 }
 
+// The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
+// and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
+// rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
+// 58 and 59, rows 9-16 61-68.
+std::vector<Table> ScriptPluginTables() {
+  static const char *const kLists[16] = {"50", "51", "52", "53", "54", "55_56", "55_57", "58_59",
+                                         "61", "62", "63", "64", "65", "66", "67", "68"};
+  Bytes rows = Words({0, 0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu});
+  std::vector<Table> t;
+  for (uint32_t r = 1; r <= 16; r++) {
+    uint32_t first = r <= 5 ? 49 + r : r <= 7 ? 55 : r == 8 ? 58 : 52 + r;
+    uint32_t second = r == 6 ? 56 : r == 7 ? 57 : r == 8 ? 59 : 0xFFFFFFFFu;
+    uint32_t count = r == 16 ? 40 : r == 3 || r == 4 ? 3 : 2;
+    for (uint32_t v : {0u, 0u, count, first, second}) Add32(rows, v);  // the pointers are the program's
+    Bytes zones;
+    for (uint32_t i = 0; i < 16; i++) Add16(zones, (uint16_t)(i == 0 ? 300 + r : i == 1 ? 320 + r : i == 2 && (r == 3 || r == 4) ? 399 : 0));
+    t.push_back({std::string("scr_plugin_OVL") + kLists[r - 1] + "_ZONES", "u16", zones});
+  }
+  t.push_back({"scr_plugin_SCRIPT_PLUGIN_TABLE", "ptr,ptr,u32*3", rows});
+  return t;
+}
+
 // The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,
 // 7, 9 for 6, 8, 10; rails in zones 400-411 (rail i for zone 400 + i, and
 // zones 460-475 with rails 12-27); tower zones 430-439, lobbies 440-443,
@@ -1573,6 +1595,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
+  for (Table &z : ScriptPluginTables()) t.push_back(z);
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
