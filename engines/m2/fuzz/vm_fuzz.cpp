@@ -1,10 +1,12 @@
-// Fuzz entry of the script machine: the input is a script's byte code, run
-// for up to 64 frames over commands that read every operand kind, jump,
+// Fuzz entry of the script reader and machine: the input is a script file
+// (entry offsets, then byte code), its entry given by the first byte's low
+// bits, run for up to 64 frames over commands that read every operand kind, jump,
 // call, return, push, pop and wait, with a plug-in table beside them.
 #include <cstdint>
 #include <vector>
 
 #include "m2_fuzz.h"
+#include "m2/script_work.h"
 #include "m2/vm.h"
 
 using namespace QZ_NS;
@@ -61,9 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<u8> script(data, data + size);
   VMInitParam init{256, 64, gBase, 12, gPlugin, 4, 1000};
   VM *vm = VM_Create(0, &init);
-  VM_LoadScript(vm, script.data());
-  vm->scriptData = script.data();
-  vm->scriptSize = (u32)script.size();
+  FieldScript_LoadEntry(vm, script.data(), (u32)script.size(), size ? data[0] & 7 : 0, 1);
   for (int f = 0; f < 64 && VM_Run(vm); f++) {
   }
   VM_Free(vm);

@@ -1044,6 +1044,17 @@ std::vector<Table> SeasonTables() {
           {"shortcut_SHOOTER_ITEMS", "u16*2", shooter}};
 }
 
+// The global script rows, highest first ids first as the lookup needs:
+// 9600-9601 in file 1240 (texts 3/400), 3000-3099 in 1235 (3/300),
+// 2000-2999 in 1234 (2/200); the other rows start at 0xFFFF and take none.
+Bytes GlobalScriptTable() {
+  Bytes b;
+  const uint16_t rows[3][5] = {{9600, 9601, 1240, 3, 400}, {3000, 3099, 1235, 3, 300}, {2000, 2999, 1234, 2, 200}};
+  for (uint32_t r = 0; r < 60; r++)
+    for (uint32_t f = 0; f < 5; f++) Add16(b, r < 3 ? rows[r][f] : f < 2 ? 0xFFFF : 0);
+  return b;
+}
+
 // The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
 // and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
 // rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
@@ -1596,6 +1607,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
   for (Table &z : ScriptPluginTables()) t.push_back(z);
+  t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
