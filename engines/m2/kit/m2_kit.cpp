@@ -24,12 +24,13 @@ namespace fs = std::filesystem;
 using romfix::Bytes;
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0xC000;
+constexpr uint32_t kMainSize = 0x14000;
 constexpr uint32_t kSinCosAt = 0x8000;  // the SDK's sine and cosine table in it
 constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in it
 constexpr uint32_t kMiddlewareAt = 0x7F00;  // the sound middleware's decibel table in the main program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
+constexpr uint32_t kMoreTablesAt = 0xC000;  // where tables go on past the sine and cosine table
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kArchives = 308;
 constexpr uint32_t kMessageArchive = 2;
@@ -1055,6 +1056,14 @@ Bytes GlobalScriptTable() {
   return b;
 }
 
+// The base commands' permissions: every command at level 0, even ones at
+// level 1 too, multiples of three at level 2 too; the ROM's count, 755.
+Bytes EvcmdPermTable() {
+  Bytes b;
+  for (uint32_t c = 0; c < 755; c++) b.push_back((uint8_t)(1 | (c % 2 == 0 ? 2 : 0) | (c % 3 == 0 ? 4 : 0)));
+  return b;
+}
+
 // The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
 // and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
 // rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
@@ -1608,6 +1617,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : ZoneTables()) t.push_back(z);
   for (Table &z : ScriptPluginTables()) t.push_back(z);
   t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
+  t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
+  t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
@@ -2050,6 +2061,8 @@ void Build(const fs::path &out) {
     map += SinCosTable(&s.arm9);
     uint32_t at = kTablesAt;
     for (const Table &t : TablesOf(e)) {
+      if (at < kMoreTablesAt && at + t.bytes.size() > kMiddlewareAt) at = kMoreTablesAt;
+      if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
       std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());
       char row[200];
       std::snprintf(row, sizeof row, "row %s -1 0x%08X 0x%08X %s\n", t.name.c_str(), kMainLoad + at,
@@ -2057,8 +2070,6 @@ void Build(const fs::path &out) {
       map += row;
       at = (at + (uint32_t)t.bytes.size() + 15) & ~15u;
     }
-    if (at > kMiddlewareAt) throw std::runtime_error("the kit's tables run into the decibel table");
-    if (at > kSinCosAt) throw std::runtime_error("the tables don't fit the main program");
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
                {ArchivePath(kMessageArchive), MessageArchive()},
