@@ -57,6 +57,19 @@ TEST_F(ScriptWorkTest, WorkIdsNameSaveValuesLocalsScratchOrNothing) {
   ScriptWork_Free(w);
 }
 
+TEST_F(ScriptWorkTest, TheZonesOwnEventStateIsCleared) {
+  EventWork *ev = GameData_GetEventWork(gd_);
+  for (u32 f : {1u, 99u, 100u}) EventWork_FlagSet(ev, f);
+  for (u16 id : {0x4000, 0x401E, 0x401F}) *EventWork_GetWkPtr(ev, id) = 5;
+  FieldScript_ResetMapLocalEvents(gd_);
+  EXPECT_FALSE(EventWork_FlagGet(ev, 1));
+  EXPECT_FALSE(EventWork_FlagGet(ev, 99));
+  EXPECT_TRUE(EventWork_FlagGet(ev, 100));
+  EXPECT_EQ(*EventWork_GetWkPtr(ev, 0x4000), 0);
+  EXPECT_EQ(*EventWork_GetWkPtr(ev, 0x401E), 0);
+  EXPECT_EQ(*EventWork_GetWkPtr(ev, 0x401F), 5);
+}
+
 TEST_F(ScriptWorkTest, ParamsAndTheCopiedLocalBlock) {
   ScriptWork *w = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
   ScriptWork_SetParams(w, 1, 2, 3, 4);

@@ -107,6 +107,8 @@ void ScriptWork_SetStadiumTrainers(ScriptWork *work, void *trainers);
 void *ScriptWork_GetStadiumTrainers(ScriptWork *work);
 
 BOOL FieldScript_IsVMFeatureSetReduced(u32 level);
+// Clears the zone's own event state: flags 0-99 and work values 0x4000-0x401E.
+void FieldScript_ResetMapLocalEvents(GameData *gameData);
 BOOL FieldScript_CheckSCRID(u32 id);
 ScriptFileRef FieldScript_ResolveSCRID(u32 zone, u32 id);
 

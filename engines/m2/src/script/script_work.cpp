@@ -139,6 +139,12 @@ void *ScriptWork_GetStadiumTrainers(ScriptWork *work) { return work->stadiumTrai
 
 BOOL FieldScript_IsVMFeatureSetReduced(u32 level) { return level != 0; }
 
+void FieldScript_ResetMapLocalEvents(GameData *gameData) {
+  EventWork *ev = GameData_GetEventWork(gameData);
+  EventWork_FlagResetRange(ev, 0, 99);
+  EventWork_WorkResetRange(ev, EVENT_WORK_FIRST, 0x401F);
+}
+
 BOOL FieldScript_CheckSCRID(u32 id) { return id != SCRID_EXCLUDED && id < SCRID_LIMIT; }
 
 ScriptFileRef FieldScript_ResolveSCRID(u32 zone, u32 id) {
