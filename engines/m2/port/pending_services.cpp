@@ -52,7 +52,6 @@
 #include "m2/zone_change.h"
 #include "m2/respawn.h"
 #include "m2/scr_plugin.h"
-#include "m2/script_supervisor.h"
 
 namespace QZ_NS {
 
@@ -936,8 +935,5 @@ const VMCmdFunc PLUGIN_16_SCRIPT_COMMANDS[8] = {
     Scrcmd_Plugin16_CallFormEvent, Scrcmd_Plugin16_HideActor2, Scrcmd_Plugin16_StartChase,
     Scrcmd_Plugin16_WaitChase, Scrcmd_Plugin16_DropActor,
 };
-
-// The script environment: none is created yet, so none is freed.
-void FreeFieldScriptEnv(FieldScriptEnv *) {}
 
 } // namespace QZ_NS

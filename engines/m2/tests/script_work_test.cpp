@@ -8,6 +8,7 @@
 #include "m2/game_data.h"
 #include "m2/ovl.h"
 #include "m2/save_control.h"
+#include "m2/script_env.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/zone_data.h"
@@ -104,6 +105,32 @@ TEST_F(ScriptWorkTest, ReducedRunsHaveNoTextsAndLevelZeroClearsTheMarks) {
   EXPECT_EQ(ScriptWork_GetUserHeap(w), nullptr);
   ScriptWork_Free(w);
   ScriptWork_Free(r);
+}
+
+TEST_F(ScriptWorkTest, EnvironmentsShareTheRunsSubWork) {
+  ScriptWork *w = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
+  FieldScriptEnvInit init{10, 5, 0, 0, w};
+  FieldScriptEnv *a = CreateFieldScriptEnv(&init, 0);
+  FieldScriptEnv *b = CreateFieldScriptEnv(&init, 0);
+  EXPECT_EQ(a->subwork, ScriptWork_GetSubwork(w));
+  EXPECT_EQ(a->subwork, b->subwork);
+  EXPECT_EQ(a->subwork->actorMsgWinPosActual, 7);
+  EXPECT_EQ(FieldScriptEnv_GetGameData(a), gd_);
+  EXPECT_EQ(GetScriptEnvZoneID(a), 10);
+  // The wait counter at 3 answers 0 three times, then 1.
+  FieldScriptEnv_SetWaitCounter(a, 3);
+  std::vector<BOOL> polls;
+  for (int i = 0; i < 5; i++) polls.push_back(FieldScriptEnv_UpdateWaitCounter(b));
+  EXPECT_EQ(polls, (std::vector<BOOL>{0, 0, 0, 1, 1}));
+  // Locals saved around a sub-script come back.
+  ScriptWork_SetWkValue(w, 0x8020, 3);
+  FieldScriptEnv_Save(a);
+  ScriptWork_SetWkValue(w, 0x8020, 4);
+  FieldScriptEnv_Restore(a);
+  EXPECT_EQ(ScriptWork_ResolveHybridValue(w, 0x8020), 3);
+  FreeFieldScriptEnv(a);
+  FreeFieldScriptEnv(b);
+  ScriptWork_Free(w);
 }
 
 TEST_F(ScriptWorkTest, SubEventMarksPastKind13AreIgnored) {

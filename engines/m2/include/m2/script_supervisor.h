@@ -37,7 +37,6 @@ void FieldScriptSupervisor_CallPostFunc(FieldScriptSupervisor *sv, GameEvent *ev
 
 // Frees the machine's environment, its script data and the machine.
 void FieldScript_FreeVM(VM *vm);
-void FreeFieldScriptEnv(FieldScriptEnv *env);
 
 // Whether the base command may run at the feature level.
 BOOL FieldScript_IsOpcodePermitted(u32 level, u16 command);

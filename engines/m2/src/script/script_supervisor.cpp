@@ -3,6 +3,7 @@
 
 #include "host/asset.h"
 #include "base/machine_mem.h"
+#include "m2/script_env.h"
 
 namespace QZ_NS {
 

@@ -9,6 +9,7 @@
 #include "base/machine_mem.h"
 #include "m2/assert.h"
 #include "m2/event_work.h"
+#include "m2/script_env.h"
 #include "m2/services.h"
 #include "m2/zone_data.h"
 
@@ -46,6 +47,7 @@ ScriptWork *ScriptWork_Create(HeapID heap, GameSystem *gameSystem, GameEvent *ev
     w->mainBuf = QJL_StrBufCreate(SCRIPT_STRBUF_LENGTH, heap);
     w->altBuf = QJL_StrBufCreate(SCRIPT_STRBUF_LENGTH, heap);
   }
+  w->subwork = InitScriptSubwork(w, heap);
   if (level == 0) FieldScriptSubEvent_ResetAll();
   return w;
 }
@@ -54,7 +56,7 @@ void ScriptWork_Free(ScriptWork *work) {
   if (work->wordSet) QJL_WordSetSystemFree(work->wordSet);
   if (work->mainBuf) QJL_StrBufFree(work->mainBuf);
   if (work->altBuf) QJL_StrBufFree(work->altBuf);
-  if (work->subwork) QJL_HeapFree(work->subwork);
+  if (work->subwork) FreeScriptSubwork(work->subwork);
   work->check = 0;
   QJL_HeapFree(work);
 }
