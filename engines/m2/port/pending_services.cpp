@@ -52,6 +52,7 @@
 #include "m2/zone_change.h"
 #include "m2/respawn.h"
 #include "m2/scr_plugin.h"
+#include "m2/script_vm.h"
 
 namespace QZ_NS {
 
@@ -935,5 +936,9 @@ const VMCmdFunc PLUGIN_16_SCRIPT_COMMANDS[8] = {
     Scrcmd_Plugin16_CallFormEvent, Scrcmd_Plugin16_HideActor2, Scrcmd_Plugin16_StartChase,
     Scrcmd_Plugin16_WaitChase, Scrcmd_Plugin16_DropActor,
 };
+
+// The base command table: its handlers come with their families; until
+// then every slot is empty and a script ends at its first command.
+const VMCmdFunc EVCMD_TABLE[755] = {};
 
 } // namespace QZ_NS

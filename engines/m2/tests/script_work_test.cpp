@@ -9,6 +9,8 @@
 #include "m2/ovl.h"
 #include "m2/save_control.h"
 #include "m2/script_env.h"
+#include "m2/script_supervisor.h"
+#include "m2/script_vm.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/zone_data.h"
@@ -197,6 +199,36 @@ TEST_F(ScriptWorkTest, EntriesLoadOnlyInsideTheirFile) {
   file[4] = 0xFF;  // entry 1's target past the end
   EXPECT_FALSE(FieldScript_LoadEntry(vm, file, 12, 1, 77));
   VM_Free(vm);
+}
+
+TEST_F(ScriptWorkTest, MachinesAreBuiltAtTheirEntryOrNotLoaded) {
+  // File 1234 of archive 56 (ids 2000-2999): entries at bytes 8 and 10.
+  std::vector<romfix::Bytes> members(1235);
+  members[1234] = {4, 0, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0};
+  std::filesystem::create_directories("a/0/5");
+  ASSERT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
+  ScriptWork *w = ScriptWork_Create(0, &sys_, nullptr, 2001, 0);
+  struct Case {
+    u32 id;
+    s32 at;  // -1: not loaded
+  } cases[] = {{2000, 8}, {2001, 10}, {2002, -1}, {2999, -1}};
+  for (const Case &c : cases) {
+    VM *vm = FieldScript_CreateVM(0, w, 10, c.id, 0);
+    if (c.at >= 0) {
+      EXPECT_EQ(vm->pc, (const u8 *)vm->scriptData + c.at) << c.id;
+      EXPECT_EQ(vm->verifier, FieldScript_OpcodeGuard);
+    } else {
+      EXPECT_EQ(vm->state, VM_STATE_STOPPED) << c.id;
+    }
+    EXPECT_EQ(vm->env->scriptId, c.id);
+    EXPECT_FALSE(VM_Run(vm)) << c.id;  // no base command has a handler yet
+    FieldScript_FreeVM(vm);
+  }
+  // A synchronous run ends within the call, with or without a work.
+  QJL_HeapCreateChild(1, SCRIPT_HEAP, 0x10000);
+  FieldScript_Run(&sys_, w, 2000, 1);
+  FieldScript_Run(&sys_, nullptr, 2001, 2);
+  ScriptWork_Free(w);
 }
 
 // A set-up list: records {kind, four bytes}, then scene-change tables.
