@@ -525,8 +525,6 @@ QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 // Stands in for asking the local communication to end: none runs.
 void GameCommSys_ExitReq(GameCommSys *) {}
-// Stands in for the post-hall-of-fame set-up script: none.
-void FieldScript_CallPlayerPostHOFSetup(GameSystem *, u32) {}
 // Stands in for the ending map change: none.
 GameEvent *EventMapChangeEnding_Create(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
 // Stands in for the blackout map change: none.

@@ -4,6 +4,7 @@
 
 #include "m2_test.h"
 #include "m2/backup.h"
+#include "m2/event_data.h"
 #include "m2/event_work.h"
 #include "m2/game_data.h"
 #include "m2/ovl.h"
@@ -229,6 +230,23 @@ TEST_F(ScriptWorkTest, MachinesAreBuiltAtTheirEntryOrNotLoaded) {
   FieldScript_Run(&sys_, w, 2000, 1);
   FieldScript_Run(&sys_, nullptr, 2001, 2);
   ScriptWork_Free(w);
+}
+
+TEST_F(ScriptWorkTest, ZoneSetUpCallsRunTheirKindsRecords) {
+  QJL_HeapCreateChild(1, SCRIPT_HEAP, 0x10000);
+  // The entity file: its set-up list at byte 8, after the empty counts.
+  std::vector<u8> file = {4, 0, 0, 0, 0, 0, 0, 0};
+  for (u16 v : {2, 2000, 0, 4, 2001, 0, 2, 2001, 0, 0, 0, 0}) {
+    file.push_back((u8)v);
+    file.push_back((u8)(v >> 8));
+  }
+  EventData *ed = GameData_GetEventData(gd_);
+  ASSERT_TRUE(EventData_SetEntityFile(ed, file.data(), (u32)file.size()));
+  EventWork_FlagSet(GameData_GetEventWork(gd_), 5);
+  EXPECT_TRUE(FieldScript_CallOnZoneInit(&sys_));
+  EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(gd_), 5));
+  EXPECT_FALSE(FieldScript_CallOnZoneNewLoad(&sys_));
+  EXPECT_TRUE(FieldScript_CallOnZoneReload(&sys_));
 }
 
 // A set-up list: records {kind, four bytes}, then scene-change tables.

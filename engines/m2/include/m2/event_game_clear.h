@@ -95,7 +95,6 @@ GameEvent *EventMapChangeBlackout_CreateExternal(GameSystem *system);
 
 // ---- services of other units these events call
 void GameCommSys_ExitReq(GameCommSys *comm);
-void FieldScript_CallPlayerPostHOFSetup(GameSystem *system, u32 value);
 GameEvent *EventMapChangeEnding_Create(GameSystem *system, Field *field, u32 zone, const VEC_Vec *pos, u32 flag);
 GameEvent *EventMapChangeBlackout_Create(GameSystem *system);
 FieldSubscreen *Field_GetSubscreen(Field *field);

@@ -29,5 +29,14 @@ int FieldScript_OpcodeGuard(VM *vm, FieldScriptEnv *env, void *gameSystem, u16 c
 // after SCRIPT_SYNC_RUN_LIMIT calls is stopped with one line.
 void FieldScript_Run(GameSystem *gameSystem, ScriptWork *work, u32 scriptId, u32 level);
 u32 FieldScript_GetZoneIDFromGSys(GameSystem *gameSystem);
+// The loaded zone's set-up scripts of a kind, each at the level in a fresh
+// work, in list order; whether any ran.
+BOOL FieldScript_CallZoneInitCore(GameSystem *gameSystem, u16 kind, u32 level);
+// Clears the zone's own event state, then runs its init scripts.
+BOOL FieldScript_CallOnZoneInit(GameSystem *gameSystem);
+BOOL FieldScript_CallOnZoneNewLoad(GameSystem *gameSystem);
+BOOL FieldScript_CallOnZoneReload(GameSystem *gameSystem);
+void FieldScript_CallPlayerInitSetup(GameSystem *gameSystem);
+void FieldScript_CallPlayerPostHOFSetup(GameSystem *gameSystem);
 
 } // namespace QZ_NS

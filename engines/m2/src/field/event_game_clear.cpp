@@ -18,6 +18,7 @@
 #include "m2/ovl.h"
 #include "m2/snd.h"
 #include "m2/text_speed.h"
+#include "m2/script_vm.h"
 #include "m2/trainer_card.h"
 #include "m2/vsk.h"
 
@@ -153,7 +154,7 @@ BOOL EventGameClear_Callback(GameEvent *event, int *seq, void *work) {
     GSYS_QueueProc(sys, OVL_STAFF_ROLL, &STAFF_ROLL_PROC_FUNCTIONS, &w->staffRoll);
     break;
   case 10:
-    FieldScript_CallPlayerPostHOFSetup(sys, 4);
+    FieldScript_CallPlayerPostHOFSetup(sys);
     break;
   case 11:
     if (!KeyInfo_IsKeyUnlocked(getKeyInfoSaveBlk(GameData_GetSaveControl(w->gameData)), (u32)w->keySystem.key))

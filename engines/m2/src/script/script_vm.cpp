@@ -7,6 +7,7 @@
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 #include "m2/arc.h"
+#include "m2/event_data.h"
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/scr_plugin.h"
@@ -78,6 +79,38 @@ void FieldScript_Run(GameSystem *gameSystem, ScriptWork *work, u32 scriptId, u32
   }
   FieldScript_FreeVM(vm);
   if (own) ScriptWork_Free(own);
+}
+
+enum : u32 { PLAYER_INIT_SCRIPT = 9600, PLAYER_POST_HOF_SCRIPT = 9601 };
+
+BOOL FieldScript_CallZoneInitCore(GameSystem *gameSystem, u16 kind, u32 level) {
+  EventData *ed = GameData_GetEventData(GSYS_GetGameData(gameSystem));
+  const u8 *at = ed ? GetZoneInitScrPointer(ed) : nullptr;
+  if (at == nullptr) return FALSE;
+  const u8 *end = ed->file + ENTITY_FILE_MAX;  // the list lies in the zone's event data
+  BOOL ran = FALSE;
+  for (u16 id; (id = FieldScript_GetInitSCRID(&at, end, kind)) != SCRIPT_ID_NONE;) {
+    FieldScript_Run(gameSystem, nullptr, id, level);
+    ran = TRUE;
+  }
+  return ran;
+}
+
+BOOL FieldScript_CallOnZoneInit(GameSystem *gameSystem) {
+  FieldScript_ResetMapLocalEvents(GSYS_GetGameData(gameSystem));
+  return FieldScript_CallZoneInitCore(gameSystem, ZONE_INIT_SCR_INIT, 2);
+}
+BOOL FieldScript_CallOnZoneNewLoad(GameSystem *gameSystem) {
+  return FieldScript_CallZoneInitCore(gameSystem, ZONE_INIT_SCR_NEW_LOAD, 1);
+}
+BOOL FieldScript_CallOnZoneReload(GameSystem *gameSystem) {
+  return FieldScript_CallZoneInitCore(gameSystem, ZONE_INIT_SCR_RELOAD, 1);
+}
+void FieldScript_CallPlayerInitSetup(GameSystem *gameSystem) {
+  FieldScript_Run(gameSystem, nullptr, PLAYER_INIT_SCRIPT, 2);
+}
+void FieldScript_CallPlayerPostHOFSetup(GameSystem *gameSystem) {
+  FieldScript_Run(gameSystem, nullptr, PLAYER_POST_HOF_SCRIPT, 2);
 }
 
 } // namespace QZ_NS
