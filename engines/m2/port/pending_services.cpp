@@ -140,8 +140,7 @@ void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
 // Stands in for the field map's map-replace events: none known.
 const MapReplaceEvent *MapReplace_GetEventByUID(GameData *, u32) { return nullptr; }
-// Stand in for a running script's work and its trainer slots: none.
-void *EventScriptCall_GetWork(GameEvent *) { return nullptr; }
+// Stands in for a script work's trainer slots: none.
 u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
 // Stands in for the field follower work: none.
 FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
@@ -533,8 +532,6 @@ GameEvent *EventMapChangeBlackout_Create(GameSystem *) { return nullptr; }
 FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
 // Stands in for switching the lower screen at once.
 void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
-// Stands in for starting a script as a sub-event: no scripts yet.
-void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
 // Stands in for the lost-battle beacon: no beacons yet.
 void GameBeacon_BroadcastBattleLostMission(void) {}
 // Stands in for freeing the cruise ship's work: the slot is emptied.

@@ -10,6 +10,7 @@
 #include "m2/ovl.h"
 #include "m2/save_control.h"
 #include "m2/script_env.h"
+#include "m2/script_event.h"
 #include "m2/script_supervisor.h"
 #include "m2/script_vm.h"
 #include "m2/script_work.h"
@@ -247,6 +248,33 @@ TEST_F(ScriptWorkTest, ZoneSetUpCallsRunTheirKindsRecords) {
   EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(gd_), 5));
   EXPECT_FALSE(FieldScript_CallOnZoneNewLoad(&sys_));
   EXPECT_TRUE(FieldScript_CallOnZoneReload(&sys_));
+}
+
+BOOL EndAtOnce(GameEvent *, int *, void *) { return TRUE; }
+
+TEST_F(ScriptWorkTest, TheScriptEventEndsOrTurnsIntoItsPostEventWhenItsMachinesStop) {
+  QJL_HeapCreateChild(1, SCRIPT_HEAP, 0x10000);
+  u16 blocks = QJL_HeapGetAllocationCount(SCRIPT_HEAP);
+  GameEvent *ev = EventScriptCall_Create(&sys_, 2000, nullptr);
+  ScriptWork *w = EventScriptCall_GetWork(ev);
+  EXPECT_TRUE(FieldScript_VMExists(w, 0));
+  EXPECT_FALSE(FieldScript_VMExists(w, 3));
+  // Two more machines fill the slots; a fourth is refused.
+  EXPECT_EQ(ScriptWork_AddVM(w, 10, 2000), 1u);
+  EXPECT_EQ(ScriptWork_AddVM(w, 10, 2000), 2u);
+  EXPECT_EQ(ScriptWork_AddVM(w, 10, 2000), 3u);
+  // No base command has a handler yet: every machine stops in the first frame.
+  EXPECT_TRUE(GameEvent_RunCallback(ev));
+  GameEvent_Free(ev);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(SCRIPT_HEAP), blocks);  // work, machines and supervisor freed
+  // With a post event, that event takes the script event's place.
+  ev = EventScriptCall_Create(&sys_, 2000, nullptr);
+  GameEvent *post = GameEvent_Create(&sys_, nullptr, EndAtOnce, 0);
+  ScriptWork_SetPostEvent(EventScriptCall_GetWork(ev), post);
+  EXPECT_FALSE(GameEvent_RunCallback(ev));
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), post);
+  GameEvent_Free(post);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(SCRIPT_HEAP), blocks);
 }
 
 // A set-up list: records {kind, four bytes}, then scene-change tables.

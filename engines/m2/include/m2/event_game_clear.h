@@ -99,7 +99,6 @@ GameEvent *EventMapChangeEnding_Create(GameSystem *system, Field *field, u32 zon
 GameEvent *EventMapChangeBlackout_Create(GameSystem *system);
 FieldSubscreen *Field_GetSubscreen(Field *field);
 void FieldSubscreen_ChangeImm(FieldSubscreen *subscreen, u32 mode);
-void EventScriptCall_Start(GameEvent *event, u32 script, void *actor, u32 zero, HeapID heap);
 void GameBeacon_BroadcastBattleLostMission(void);
 void PleasureBoat_Free(void **slot);
 BOOL IsReturnLocationNonLeagueVoskCen(GameData *gd);

@@ -18,6 +18,7 @@
 #include "m2/ovl.h"
 #include "m2/snd.h"
 #include "m2/text_speed.h"
+#include "m2/script_event.h"
 #include "m2/script_vm.h"
 #include "m2/trainer_card.h"
 #include "m2/vsk.h"
@@ -121,7 +122,7 @@ static void KeepLayersAndStartScript(GameEvent *event, GameClearWork *w, u32 scr
   QJL_BGSysSetEnabledBGsB(b);
   FieldG2D_Prepare3DSurface(field);
   FieldSubscreen_ChangeImm(Field_GetSubscreen(field), 5);
-  EventScriptCall_Start(event, script, nullptr, 0, FPL_APP_HEAP);
+  EventScriptCall_Start(event, script, nullptr);
 }
 
 BOOL EventGameClear_Callback(GameEvent *event, int *seq, void *work) {
@@ -230,7 +231,7 @@ BOOL EventBattleLose_Callback(GameEvent *event, int *seq, void *work) {
     Call(event, EventMapChangeBlackout_CreateExternal(w->system));
     break;
   case 2:
-    EventScriptCall_Start(event, w->notLeague ? 2001 : 2, nullptr, 0, 21);
+    EventScriptCall_Start(event, w->notLeague ? 2001 : 2, nullptr);
     break;
   default:
     return END;
