@@ -248,6 +248,7 @@ TEST_F(ScriptWorkTest, ZoneSetUpCallsRunTheirKindsRecords) {
   EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(gd_), 5));
   EXPECT_FALSE(FieldScript_CallOnZoneNewLoad(&sys_));
   EXPECT_TRUE(FieldScript_CallOnZoneReload(&sys_));
+  EXPECT_EQ(FieldScript_CheckSceneChangeEvent(&sys_), nullptr);  // the list has no scene-change record
 }
 
 BOOL EndAtOnce(GameEvent *, int *, void *) { return TRUE; }
@@ -311,6 +312,24 @@ TEST_F(ScriptWorkTest, SetUpRecordsOfAKindInListOrder) {
   end = at + cut.b.size();
   EXPECT_EQ(FieldScript_GetInitSCRID(&at, end, ZONE_INIT_SCR_INIT), 21);
   EXPECT_EQ(FieldScript_GetInitSCRID(&at, end, ZONE_INIT_SCR_INIT), SCRIPT_ID_NONE);
+}
+
+TEST_F(ScriptWorkTest, TheSceneChangeScriptStartsAsAnEvent) {
+  QJL_HeapCreateChild(1, SCRIPT_HEAP, 0x10000);
+  // Record {1, offset 6} then the end record, then rows {0x4005 = 2 -> 2000}.
+  std::vector<u8> file = {4, 0, 0, 0, 0, 0, 0, 0};
+  for (u16 v : {1, 6, 0, 0, 0, 0, 0x4005, 2, 2000, 0, 0, 0}) {
+    file.push_back((u8)v);
+    file.push_back((u8)(v >> 8));
+  }
+  ASSERT_TRUE(EventData_SetEntityFile(GameData_GetEventData(gd_), file.data(), (u32)file.size()));
+  EXPECT_EQ(FieldScript_CheckSceneChangeEvent(&sys_), nullptr);
+  *EventWork_GetWkPtr(GameData_GetEventWork(gd_), 0x4005) = 2;
+  GameEvent *ev = FieldScript_CheckSceneChangeEvent(&sys_);
+  ASSERT_NE(ev, nullptr);
+  EXPECT_EQ(ScriptWork_GetSCRID(EventScriptCall_GetWork(ev)), 2000);
+  EXPECT_TRUE(GameEvent_RunCallback(ev));
+  GameEvent_Free(ev);
 }
 
 TEST_F(ScriptWorkTest, SceneChangeRowsAnswerTheFirstHoldingRow) {

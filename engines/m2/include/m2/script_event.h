@@ -19,6 +19,10 @@ ScriptWork *EventScriptCall_Replace(GameEvent *event, u32 scriptId, void *actor)
 ScriptWork *EventScriptCall_GetWork(GameEvent *event);
 BOOL EventScriptCall_Callback(GameEvent *event, int *seq, void *data);
 
+// The loaded zone's scene-change script whose condition holds, as an event,
+// or none.
+GameEvent *FieldScript_CheckSceneChangeEvent(GameSystem *gameSystem);
+
 FieldScriptSupervisor *ScriptWork_GetSupervisor(ScriptWork *work);
 // A level-0 machine in the run's first free slot: the slot, or 3.
 u32 ScriptWork_AddVM(ScriptWork *work, u32 zone, u32 scriptId);

@@ -1,6 +1,7 @@
 // The game event that runs a script's machines until the last one stops.
 #include "m2/script_event.h"
 
+#include "m2/event_data.h"
 #include "m2/script_vm.h"
 #include "m2/services.h"
 
@@ -50,6 +51,15 @@ BOOL EventScriptCall_Callback(GameEvent *event, int *, void *data) {
   }
   FieldScriptSupervisor_Free(sv);
   return TRUE;
+}
+
+GameEvent *FieldScript_CheckSceneChangeEvent(GameSystem *gameSystem) {
+  GameData *gd = GSYS_GetGameData(gameSystem);
+  EventData *ed = GameData_GetEventData(gd);
+  const u8 *list = ed ? GetZoneInitScrPointer(ed) : nullptr;
+  if (list == nullptr) return nullptr;
+  u16 id = FieldScript_GetSceneChangeSCRID(gd, list, ed->file + ENTITY_FILE_MAX, ZONE_INIT_SCR_SCENE_CHANGE);
+  return id == SCRIPT_ID_NONE ? nullptr : EventScriptCall_Create(gameSystem, id, nullptr);
 }
 
 FieldScriptSupervisor *ScriptWork_GetSupervisor(ScriptWork *work) {
