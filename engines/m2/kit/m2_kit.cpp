@@ -24,12 +24,13 @@ namespace fs = std::filesystem;
 using romfix::Bytes;
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0xC000;
+constexpr uint32_t kMainSize = 0x14000;
 constexpr uint32_t kSinCosAt = 0x8000;  // the SDK's sine and cosine table in it
 constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in it
 constexpr uint32_t kMiddlewareAt = 0x7F00;  // the sound middleware's decibel table in the main program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
+constexpr uint32_t kMoreTablesAt = 0xC000;  // where tables go on past the sine and cosine table
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kArchives = 308;
 constexpr uint32_t kMessageArchive = 2;
@@ -1044,6 +1045,47 @@ std::vector<Table> SeasonTables() {
           {"shortcut_SHOOTER_ITEMS", "u16*2", shooter}};
 }
 
+// The global script rows, highest first ids first as the lookup needs:
+// 9600-9601 in file 1240 (texts 3/400), 3000-3099 in 1235 (3/300),
+// 2000-2999 in 1234 (2/200); the other rows start at 0xFFFF and take none.
+Bytes GlobalScriptTable() {
+  Bytes b;
+  const uint16_t rows[3][5] = {{9600, 9601, 1240, 3, 400}, {3000, 3099, 1235, 3, 300}, {2000, 2999, 1234, 2, 200}};
+  for (uint32_t r = 0; r < 60; r++)
+    for (uint32_t f = 0; f < 5; f++) Add16(b, r < 3 ? rows[r][f] : f < 2 ? 0xFFFF : 0);
+  return b;
+}
+
+// The base commands' permissions: every command at level 0, even ones at
+// level 1 too, multiples of three at level 2 too; the ROM's count, 755.
+Bytes EvcmdPermTable() {
+  Bytes b;
+  for (uint32_t c = 0; c < 755; c++) b.push_back((uint8_t)(1 | (c % 2 == 0 ? 2 : 0) | (c % 3 == 0 ? 4 : 0)));
+  return b;
+}
+
+// The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
+// and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
+// rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
+// 58 and 59, rows 9-16 61-68.
+std::vector<Table> ScriptPluginTables() {
+  static const char *const kLists[16] = {"50", "51", "52", "53", "54", "55_56", "55_57", "58_59",
+                                         "61", "62", "63", "64", "65", "66", "67", "68"};
+  Bytes rows = Words({0, 0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu});
+  std::vector<Table> t;
+  for (uint32_t r = 1; r <= 16; r++) {
+    uint32_t first = r <= 5 ? 49 + r : r <= 7 ? 55 : r == 8 ? 58 : 52 + r;
+    uint32_t second = r == 6 ? 56 : r == 7 ? 57 : r == 8 ? 59 : 0xFFFFFFFFu;
+    uint32_t count = r == 16 ? 40 : r == 3 || r == 4 ? 3 : 2;
+    for (uint32_t v : {0u, 0u, count, first, second}) Add32(rows, v);  // the pointers are the program's
+    Bytes zones;
+    for (uint32_t i = 0; i < 16; i++) Add16(zones, (uint16_t)(i == 0 ? 300 + r : i == 1 ? 320 + r : i == 2 && (r == 3 || r == 4) ? 399 : 0));
+    t.push_back({std::string("scr_plugin_OVL") + kLists[r - 1] + "_ZONES", "u16", zones});
+  }
+  t.push_back({"scr_plugin_SCRIPT_PLUGIN_TABLE", "ptr,ptr,u32*3", rows});
+  return t;
+}
+
 // The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,
 // 7, 9 for 6, 8, 10; rails in zones 400-411 (rail i for zone 400 + i, and
 // zones 460-475 with rails 12-27); tower zones 430-439, lobbies 440-443,
@@ -1612,6 +1654,10 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
+  for (Table &z : ScriptPluginTables()) t.push_back(z);
+  t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
+  t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
+  t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
@@ -2054,6 +2100,8 @@ void Build(const fs::path &out) {
     map += SinCosTable(&s.arm9);
     uint32_t at = kTablesAt;
     for (const Table &t : TablesOf(e)) {
+      if (at < kMoreTablesAt && at + t.bytes.size() > kMiddlewareAt) at = kMoreTablesAt;
+      if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
       std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());
       char row[200];
       std::snprintf(row, sizeof row, "row %s -1 0x%08X 0x%08X %s\n", t.name.c_str(), kMainLoad + at,
@@ -2061,8 +2109,6 @@ void Build(const fs::path &out) {
       map += row;
       at = (at + (uint32_t)t.bytes.size() + 15) & ~15u;
     }
-    if (at > kMiddlewareAt) throw std::runtime_error("the kit's tables run into the decibel table");
-    if (at > kSinCosAt) throw std::runtime_error("the tables don't fit the main program");
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
                {ArchivePath(kMessageArchive), MessageArchive()},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/script_event.h"
 #include "m2/event_work.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
@@ -82,10 +83,10 @@ WRAP(void, _ZN3kav29GameBeacon_BroadcastFieldMoveEj, (u32 m), (m), gF.broadcasts
 WRAP(void, _ZN3kav23FieldFlash_RequestStateEPNS_10FieldFlashEj, (FieldFlash * f, u32 st), (f, st),
      gF.flashAsks.push_back(st))
 WRAP(u32, _ZN3kav19FieldFlash_GetStateEPNS_10FieldFlashE, (FieldFlash * f), (f), return gF.flashState)
-WRAP(void, _ZN3kav21EventScriptCall_StartEPNS_9GameEventEjPvjt, (GameEvent * e, u32 sc, void *a, u32 z, HeapID h),
-     (e, sc, a, z, h), gF.scripts.push_back(sc))
-WRAP(GameEvent *, _ZN3kav23EventScriptCall_ReplaceEPNS_9GameEventEjPNS_10FieldActorEj,
-     (GameEvent * e, u32 sc, FieldActor *a, u32 z), (e, sc, a, z), gF.scripts.push_back(sc); return nullptr)
+WRAP(ScriptWork *, _ZN3kav21EventScriptCall_StartEPNS_9GameEventEjPv, (GameEvent * e, u32 sc, void *a), (e, sc, a),
+     gF.scripts.push_back(sc); return nullptr)
+WRAP(ScriptWork *, _ZN3kav23EventScriptCall_ReplaceEPNS_9GameEventEjPv, (GameEvent * e, u32 sc, void *a), (e, sc, a),
+     gF.scripts.push_back(sc); return nullptr)
 }
 
 namespace {

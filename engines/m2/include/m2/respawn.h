@@ -64,7 +64,6 @@ void resetRebattleTrainers(EventWork *work);
 
 // What this asks of the field map and the running script.
 const MapReplaceEvent *MapReplace_GetEventByUID(GameData *gd, u32 id);
-void *EventScriptCall_GetWork(GameEvent *event);
 u8 *ScriptWork_GetTrainerState(void *work, u32 slot);
 
 } // namespace QZ_NS
