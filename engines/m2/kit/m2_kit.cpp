@@ -1066,6 +1066,57 @@ std::vector<Table> ZoneTables() {
           {"zone_data_ZONE_CAMERA_ASSIGNMENTS", "u16", cameras}};
 }
 
+// The map-replace events: row i has condition 3 + i, id 1 + i and is set
+// when work 0x4020 + i holds 1 + i.
+Bytes MapReplaceEvents() {
+  Bytes b;
+  for (uint32_t i = 0; i < 10; i++) {
+    b.push_back((uint8_t)(3 + i));
+    b.push_back((uint8_t)(1 + i));
+    Add16(b, (uint16_t)(0x4020 + i));
+    Add16(b, (uint16_t)(1 + i));
+  }
+  return b;
+}
+
+// Map matrices (archive 9) and the map replacement table (archive 10).
+// Matrix 0 is the 2 x 2 grid zone: chunks 10, 11, 12 and none, zones 3-6.
+// Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
+// chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
+// Replacements: on matrix 1, chunk 100 by season (100 + 10s),
+// then matrix 2 when event 1 is set, then chunk 101 by season; on matrix 2,
+// chunk 200 by edition (201 where the edition has seasons); on matrix 3,
+// chunk 300 by edition and season (310 + s), and an entry of kind 7.
+std::vector<romfix::File> MapMatrixArchives() {
+  auto matrix = [](uint16_t layout, uint16_t w, uint16_t h, std::initializer_list<uint32_t> chunks,
+                   std::initializer_list<uint32_t> zones) {
+    Bytes b = U16s({layout, 0, w, h});
+    Bytes c = Words(chunks), z = Words(zones);
+    b.insert(b.end(), c.begin(), c.end());
+    b.insert(b.end(), z.begin(), z.end());
+    return b;
+  };
+  std::vector<Bytes> matrices = {matrix(1, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {3, 4, 5, 6}),
+                                 matrix(0, 3, 1, {100, 101, 100}, {}), matrix(0, 1, 1, {200}, {}),
+                                 matrix(1, 2, 1, {300, 301}, {10, 30})};
+  Bytes table;
+  auto entry = [&table](uint16_t key, uint8_t kind, uint8_t cond, std::initializer_list<uint32_t> ids) {
+    Add16(table, key);
+    table.push_back(kind);
+    table.push_back(cond);
+    Bytes b = U16s(ids);
+    b.resize(12, 0);
+    table.insert(table.end(), b.begin(), b.end());
+  };
+  entry(1, 0, 0, {100, 110, 120, 130});
+  entry(1, 1, 3, {1, 2});
+  entry(1, 0, 0, {101, 111, 121, 131});
+  entry(2, 0, 1, {200, 201});
+  entry(3, 0, 2, {300, 310, 311, 312, 313});
+  entry(3, 7, 4, {301, 999});
+  return {{ArchivePath(9), romfix::Varc(matrices)}, {ArchivePath(10), romfix::Varc({table})}};
+}
+
 // Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
 // z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
 // encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
@@ -1573,6 +1624,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
+  t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
@@ -2039,6 +2091,7 @@ void Build(const fs::path &out) {
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
+    for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;

@@ -109,10 +109,6 @@ void SaveOutside_Free(SaveOutside *) {}
   }
 }
 
-// Stands in for the map matrix system: none.
-MapMatrix *InitMapMatrix(HeapID) { return nullptr; }
-// Stands in for freeing the map matrix system.
-void FreeMapMatrix(MapMatrix *) {}
 // Stands in for the field actor system: none.
 FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
 // Stands in for freeing the field actor system.
@@ -136,8 +132,6 @@ u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stands in for putting a strength boulder back: none recorded.
 void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
-// Stands in for the field map's map-replace events: none known.
-const MapReplaceEvent *MapReplace_GetEventByUID(GameData *, u32) { return nullptr; }
 // Stand in for a running script's work and its trainer slots: none.
 void *EventScriptCall_GetWork(GameEvent *) { return nullptr; }
 u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
