@@ -1066,13 +1066,13 @@ std::vector<Table> ZoneTables() {
           {"zone_data_ZONE_CAMERA_ASSIGNMENTS", "u16", cameras}};
 }
 
-// The map-replace events: row i has condition 3 + i, id 1 + i and is set
+// The map-replace events: row i has condition 3 + i, id i and is set
 // when work 0x4020 + i holds 1 + i.
 Bytes MapReplaceEvents() {
   Bytes b;
   for (uint32_t i = 0; i < 10; i++) {
     b.push_back((uint8_t)(3 + i));
-    b.push_back((uint8_t)(1 + i));
+    b.push_back((uint8_t)i);
     Add16(b, (uint16_t)(0x4020 + i));
     Add16(b, (uint16_t)(1 + i));
   }
@@ -1084,7 +1084,7 @@ Bytes MapReplaceEvents() {
 // Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
 // chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
 // Replacements: on matrix 1, chunk 100 by season (100 + 10s),
-// then matrix 2 when event 1 is set, then chunk 101 by season; on matrix 2,
+// then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
 // chunk 200 by edition (201 where the edition has seasons); on matrix 3,
 // chunk 300 by edition and season (310 + s), and an entry of kind 7.
 std::vector<romfix::File> MapMatrixArchives() {

@@ -51,6 +51,7 @@
 #include "m2/encount.h"
 #include "m2/zone_change.h"
 #include "m2/respawn.h"
+#include "m2/field_map_control.h"
 
 namespace QZ_NS {
 
@@ -545,5 +546,40 @@ BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
 BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
 // Stands in for restoring the menu's selected button on the lower screen.
 void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
+
+// Stands in for resolving the spawn of a zone change: a request of kind 1 as
+// given, else the arrival at its warp, else the zone's fly position.
+void SetupZoneChangeSpawn(EventData *ed, const ZoneSpawnInfo *request, ZoneSpawnInfo *out) {
+  if (request->kind == 1) {
+    *out = *request;
+    return;
+  }
+  if (!SetupZoneWarpArrival(ed, out, request->warp, request->offset)) LoadZoneSpawnInfoCheckRail(out, request->zone);
+}
+// Stands in for turning a warp direction into the player's rotation.
+u16 ConvWarpDirToAngle(u32 direction) {
+  switch (direction) {
+    case 2: return 0x8000;
+    case 3: return 0x4000;
+    case 4: return 0xC000;
+    default: return 0;
+  }
+}
+// Stands in for choosing the zone's gimmick: none.
+void GameData_SetGimmickByZone(GameData *, u32) {}
+// Stands in for spawning the zone's people: none spawned.
+u32 CallSpawnAllZoneNPCs(GameData *, const ZoneSpawnInfo *) { return 0; }
+// Stands in for the zone's flash state: unchanged.
+void GameData_UpdateFlashStatus(GameData *, u32) {}
+// Stands in for the avenue's person list: unchanged.
+void GameData_UpdateDideDovuviForZone(GameData *, u32) {}
+// Stands in for the zone's init scripts: none run.
+void FieldScript_CallOnZoneInit(GameSystem *, u32) {}
+// Stands in for the festival missions on zone entry: none running.
+void FestMission_OnZoneEnter(GameSystem *, u32) {}
+// Stands in for loading a cached actor model set: nothing cached.
+void LoadMModelSystemInfoCache(FldActSys *, u32) {}
+// Stands in for clearing the actor model cache.
+void FldActSys_ClearCache(FldActSys *) {}
 
 } // namespace QZ_NS

@@ -138,17 +138,17 @@ TEST_F(MapMatrixTest, BadFilesGiveAnEmptyMatrix) {
 }
 
 TEST_F(MapMatrixTest, EventRowsByIdAndCondition) {
-  const MapReplaceEvent *e = MapReplace_GetEventByUID(&gd_, 3);
+  const MapReplaceEvent *e = MapReplace_GetEventByUID(&gd_, 2);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->cond, 5);
   EXPECT_EQ(e->work, 0x4022);
   EXPECT_EQ(e->value, 3);
-  EXPECT_EQ(MapReplace_GetEventByUID(&gd_, 11), nullptr);
+  EXPECT_EQ(MapReplace_GetEventByUID(&gd_, 10), nullptr);
   EXPECT_EQ(MapReplace_GetEventByCond(5), 2);
   EXPECT_EQ(MapReplace_GetEventByCond(99), -1);
-  EXPECT_FALSE(GameData_IsMapReplaceEventSet(&gd_, 3));
+  EXPECT_FALSE(GameData_IsMapReplaceEventSet(&gd_, 2));
   SetWork(0x4022, 3);
-  EXPECT_TRUE(GameData_IsMapReplaceEventSet(&gd_, 3));
+  EXPECT_TRUE(GameData_IsMapReplaceEventSet(&gd_, 2));
 }
 
 TEST_F(MapMatrixTest, ReplacementsBySeasonEditionAndEvents) {
@@ -195,7 +195,7 @@ TEST_F(MapMatrixTest, ResolveReportsBothIds) {
   EXPECT_EQ(r->vars[2], 2);
   u32 oldId, newId;
   EXPECT_EQ(MapReplace_LoadEntry(r, 1), 1);
-  EXPECT_EQ(MapReplace_ResolvePatch(r, &oldId, &newId), (u32)MAP_REPLACE_NONE);  // event 1 not set
+  EXPECT_EQ(MapReplace_ResolvePatch(r, &oldId, &newId), (u32)MAP_REPLACE_NONE);  // event 0 not set
   EXPECT_EQ(oldId, 1u);
   EXPECT_EQ(newId, 1u);
   EXPECT_EQ(MapReplace_LoadEntry(r, 0), 1);
