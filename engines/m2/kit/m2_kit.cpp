@@ -24,12 +24,13 @@ namespace fs = std::filesystem;
 using romfix::Bytes;
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0xC000;
+constexpr uint32_t kMainSize = 0x14000;
 constexpr uint32_t kSinCosAt = 0x8000;  // the SDK's sine and cosine table in it
 constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in it
 constexpr uint32_t kMiddlewareAt = 0x7F00;  // the sound middleware's decibel table in the main program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
+constexpr uint32_t kMoreTablesAt = 0xC000;  // tables that don't fit below the decibel table
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kArchives = 308;
 constexpr uint32_t kMessageArchive = 2;
@@ -1066,6 +1067,25 @@ std::vector<Table> ZoneTables() {
           {"zone_data_ZONE_CAMERA_ASSIGNMENTS", "u16", cameras}};
 }
 
+// Chunk heights: slope 0 level, slope 1 rising half a unit a unit along x,
+// slope 2 along z (its z stored negated); offset 1 lifts a plane 16 units.
+// Chunk kinds GC, NG and RD by their letters, the end mark -1.
+std::vector<Table> ChunkTerrainTables() {
+  Bytes slopes, offsets;
+  for (uint32_t i = 0; i < 317; i++) {
+    const int16_t rows[3][3] = {{0, 4096, 0}, {-1832, 3664, 0}, {0, 3664, 1832}};
+    for (int c = 0; c < 3; c++) Add16(slopes, (uint16_t)(i < 3 ? rows[i][c] : 0));
+  }
+  for (uint32_t i = 0; i < 1285; i++) {
+    Bytes w = Words({i == 1 ? (uint32_t)-0x10000 : 0u});
+    offsets.insert(offsets.end(), w.begin(), w.end());
+  }
+  return {{"field_chunk_accessor_MAP_HEIGHT_SLOPE_TABLE", "s16*3", slopes},
+          {"field_chunk_accessor_MAP_HEIGHT_OFFSET_TABLE", "s32", offsets},
+          {"field_chunk_accessor_FIELD_CHUNK_SIGNATURES", "u16", U16s({'G' | 'C' << 8, 'N' | 'G' << 8, 'R' | 'D' << 8})},
+          {"field_chunk_accessor_FIELD_CHUNK_END_MARK", "u32", Words({0xFFFFFFFF})}};
+}
+
 // The map-replace events: row i has condition 3 + i, id i and is set
 // when work 0x4020 + i holds 1 + i.
 Bytes MapReplaceEvents() {
@@ -1625,6 +1645,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
+  for (Table &c : ChunkTerrainTables()) t.push_back(c);
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
@@ -2067,6 +2088,7 @@ void Build(const fs::path &out) {
     map += SinCosTable(&s.arm9);
     uint32_t at = kTablesAt;
     for (const Table &t : TablesOf(e)) {
+      if (at < kMoreTablesAt && at + t.bytes.size() > kMiddlewareAt) at = kMoreTablesAt;
       std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());
       char row[200];
       std::snprintf(row, sizeof row, "row %s -1 0x%08X 0x%08X %s\n", t.name.c_str(), kMainLoad + at,
@@ -2074,8 +2096,7 @@ void Build(const fs::path &out) {
       map += row;
       at = (at + (uint32_t)t.bytes.size() + 15) & ~15u;
     }
-    if (at > kMiddlewareAt) throw std::runtime_error("the kit's tables run into the decibel table");
-    if (at > kSinCosAt) throw std::runtime_error("the tables don't fit the main program");
+    if (at > kMainSize) throw std::runtime_error("the tables don't fit the main program");
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
                {ArchivePath(kMessageArchive), MessageArchive()},
