@@ -1067,6 +1067,19 @@ std::vector<Table> ZoneTables() {
           {"zone_data_ZONE_CAMERA_ASSIGNMENTS", "u16", cameras}};
 }
 
+// Battle terrains of tile values: grass 1, sand 2, snow 3, ice 4, surf
+// water 5, swamp and mud 6, puddles 7; a later row for grass 4 never wins.
+Bytes TileBattleTerrains() {
+  Bytes b;
+  const uint8_t rows[][2] = {{4, 1},  {5, 1},  {6, 1},  {7, 1},  {8, 1},  {9, 1},  {33, 1}, {34, 1},
+                             {11, 2}, {12, 2}, {35, 2}, {25, 2}, {14, 3}, {15, 3}, {16, 4}, {24, 4},
+                             {61, 5}, {62, 5}, {63, 5}, {66, 5}, {67, 5}, {28, 6}, {30, 6}, {2, 7},
+                             {4, 9}};
+  for (auto &r : rows) b.insert(b.end(), {r[0], r[1]});
+  b.resize(80, 0);
+  return b;
+}
+
 // Chunk heights: slope 0 level, slope 1 rising half a unit a unit along x,
 // slope 2 along z (its z stored negated); offset 1 lifts a plane 16 units.
 // Chunk kinds GC, NG and RD by their letters, the end mark -1.
@@ -1646,6 +1659,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : ZoneTables()) t.push_back(z);
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   for (Table &c : ChunkTerrainTables()) t.push_back(c);
+  t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
