@@ -1660,6 +1660,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   for (Table &c : ChunkTerrainTables()) t.push_back(c);
   t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
+  // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
+  t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
+               U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
