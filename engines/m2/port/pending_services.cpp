@@ -77,10 +77,6 @@ void initWifi(void *) {}
 u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
-// Stands in for the size of the strength rock save block.
-u32 StrengthRockSave_GetSize(void) { return 480; }
-// Stands in for the defaults of the strength rock save block: it stays zeroed.
-void StrengthRockSave_Init(void *) {}
 
 
 // Stands in for reading the outside stores: none read.
