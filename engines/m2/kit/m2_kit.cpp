@@ -1660,6 +1660,16 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   for (Table &c : ChunkTerrainTables()) t.push_back(c);
   t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
+  // Directions up, down, left, right: their grid steps, inverses and angles;
+  // the sixteenths of the circle by quarter, each quarter centred on its
+  // direction's angle (0xE000-0x1FFF up), and each quarter's direction.
+  t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
+  t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
+  t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});
+  t.push_back({"field_actor_grid_DIRECTION_ANGLES", "u16", U16s({0, 0x8000, 0x4000, 0xC000})});
+  t.push_back({"field_actor_grid_ANGLE_SECTOR_QUARTERS", "u8",
+               Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
+  t.push_back({"field_actor_grid_ROTATED_DIR_TABLE", "u8*4", Bytes{0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0}});
   // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
   t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
                U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});
