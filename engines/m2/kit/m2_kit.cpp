@@ -1108,6 +1108,89 @@ std::vector<Table> ZoneTables() {
           {"zone_data_ZONE_CAMERA_ASSIGNMENTS", "u16", cameras}};
 }
 
+// Battle terrains of tile values: grass 1, sand 2, snow 3, ice 4, surf
+// water 5, swamp and mud 6, puddles 7; a later row for grass 4 never wins.
+Bytes TileBattleTerrains() {
+  Bytes b;
+  const uint8_t rows[][2] = {{4, 1},  {5, 1},  {6, 1},  {7, 1},  {8, 1},  {9, 1},  {33, 1}, {34, 1},
+                             {11, 2}, {12, 2}, {35, 2}, {25, 2}, {14, 3}, {15, 3}, {16, 4}, {24, 4},
+                             {61, 5}, {62, 5}, {63, 5}, {66, 5}, {67, 5}, {28, 6}, {30, 6}, {2, 7},
+                             {4, 9}};
+  for (auto &r : rows) b.insert(b.end(), {r[0], r[1]});
+  b.resize(80, 0);
+  return b;
+}
+
+// Chunk heights: slope 0 level, slope 1 rising half a unit a unit along x,
+// slope 2 along z (its z stored negated); offset 1 lifts a plane 16 units.
+// Chunk kinds GC, NG and RD by their letters, the end mark -1.
+std::vector<Table> ChunkTerrainTables() {
+  Bytes slopes, offsets;
+  for (uint32_t i = 0; i < 317; i++) {
+    const int16_t rows[3][3] = {{0, 4096, 0}, {-1832, 3664, 0}, {0, 3664, 1832}};
+    for (int c = 0; c < 3; c++) Add16(slopes, (uint16_t)(i < 3 ? rows[i][c] : 0));
+  }
+  for (uint32_t i = 0; i < 1285; i++) {
+    Bytes w = Words({i == 1 ? (uint32_t)-0x10000 : 0u});
+    offsets.insert(offsets.end(), w.begin(), w.end());
+  }
+  return {{"field_chunk_accessor_MAP_HEIGHT_SLOPE_TABLE", "s16*3", slopes},
+          {"field_chunk_accessor_MAP_HEIGHT_OFFSET_TABLE", "s32", offsets},
+          {"field_chunk_accessor_FIELD_CHUNK_SIGNATURES", "u16", U16s({'G' | 'C' << 8, 'N' | 'G' << 8, 'R' | 'D' << 8})},
+          {"field_chunk_accessor_FIELD_CHUNK_END_MARK", "u32", Words({0xFFFFFFFF})}};
+}
+
+// The map-replace events: row i has condition 3 + i, id i and is set
+// when work 0x4020 + i holds 1 + i.
+Bytes MapReplaceEvents() {
+  Bytes b;
+  for (uint32_t i = 0; i < 10; i++) {
+    b.push_back((uint8_t)(3 + i));
+    b.push_back((uint8_t)i);
+    Add16(b, (uint16_t)(0x4020 + i));
+    Add16(b, (uint16_t)(1 + i));
+  }
+  return b;
+}
+
+// Map matrices (archive 9) and the map replacement table (archive 10).
+// Matrix 0 is the 2 x 2 grid zone: chunks 10, 11, 12 and none, zones 3-6.
+// Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
+// chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
+// Replacements: on matrix 1, chunk 100 by season (100 + 10s),
+// then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
+// chunk 200 by edition (201 where the edition has seasons); on matrix 3,
+// chunk 300 by edition and season (310 + s), and an entry of kind 7.
+std::vector<romfix::File> MapMatrixArchives() {
+  auto matrix = [](uint16_t layout, uint16_t w, uint16_t h, std::initializer_list<uint32_t> chunks,
+                   std::initializer_list<uint32_t> zones) {
+    Bytes b = U16s({layout, 0, w, h});
+    Bytes c = Words(chunks), z = Words(zones);
+    b.insert(b.end(), c.begin(), c.end());
+    b.insert(b.end(), z.begin(), z.end());
+    return b;
+  };
+  std::vector<Bytes> matrices = {matrix(1, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {3, 4, 5, 6}),
+                                 matrix(0, 3, 1, {100, 101, 100}, {}), matrix(0, 1, 1, {200}, {}),
+                                 matrix(1, 2, 1, {300, 301}, {10, 30})};
+  Bytes table;
+  auto entry = [&table](uint16_t key, uint8_t kind, uint8_t cond, std::initializer_list<uint32_t> ids) {
+    Add16(table, key);
+    table.push_back(kind);
+    table.push_back(cond);
+    Bytes b = U16s(ids);
+    b.resize(12, 0);
+    table.insert(table.end(), b.begin(), b.end());
+  };
+  entry(1, 0, 0, {100, 110, 120, 130});
+  entry(1, 1, 3, {1, 2});
+  entry(1, 0, 0, {101, 111, 121, 131});
+  entry(2, 0, 1, {200, 201});
+  entry(3, 0, 2, {300, 310, 311, 312, 313});
+  entry(3, 7, 4, {301, 999});
+  return {{ArchivePath(9), romfix::Varc(matrices)}, {ArchivePath(10), romfix::Varc({table})}};
+}
+
 // Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
 // z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
 // encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
@@ -1658,6 +1741,22 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
   t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
   t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});
+  t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
+  for (Table &c : ChunkTerrainTables()) t.push_back(c);
+  t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
+  // Directions up, down, left, right: their grid steps, inverses and angles;
+  // the sixteenths of the circle by quarter, each quarter centred on its
+  // direction's angle (0xE000-0x1FFF up), and each quarter's direction.
+  t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
+  t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
+  t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});
+  t.push_back({"field_actor_grid_DIRECTION_ANGLES", "u16", U16s({0, 0x8000, 0x4000, 0xC000})});
+  t.push_back({"field_actor_grid_ANGLE_SECTOR_QUARTERS", "u8",
+               Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
+  t.push_back({"field_actor_grid_ROTATED_DIR_TABLE", "u8*4", Bytes{0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0}});
+  // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
+  t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
+               U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
@@ -2124,6 +2223,7 @@ void Build(const fs::path &out) {
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
+    for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;

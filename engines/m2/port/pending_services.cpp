@@ -72,6 +72,7 @@
 #include "m2/musical_program.h"
 #include "m2/scr_plugin.h"
 #include "m2/script_vm.h"
+#include "m2/field_map_control.h"
 
 namespace QZ_NS {
 
@@ -97,10 +98,6 @@ void initWifi(void *) {}
 u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
-// Stands in for the size of the strength rock save block.
-u32 StrengthRockSave_GetSize(void) { return 480; }
-// Stands in for the defaults of the strength rock save block: it stays zeroed.
-void StrengthRockSave_Init(void *) {}
 
 
 // Stands in for reading the outside stores: none read.
@@ -130,10 +127,6 @@ void SaveOutside_Free(SaveOutside *) {}
   }
 }
 
-// Stands in for the map matrix system: none.
-MapMatrix *InitMapMatrix(HeapID) { return nullptr; }
-// Stands in for freeing the map matrix system.
-void FreeMapMatrix(MapMatrix *) {}
 // Stands in for the field actor system: none.
 FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
 // Stands in for freeing the field actor system.
@@ -157,14 +150,10 @@ u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stands in for putting a strength boulder back: none recorded.
 void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
-// Stands in for the field map's map-replace events: none known.
-const MapReplaceEvent *MapReplace_GetEventByUID(GameData *, u32) { return nullptr; }
 // Stands in for a script work's trainer slots: none.
 u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
 // Stands in for the pair flag: event flag 2406, walking with a partner.
 BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
-// Stands in for the tiles that stop the bicycle: none.
-BOOL MapTile_IsBlocksCycling(u32) { return FALSE; }
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 // Stand in for the player's bicycle and its form change: done at once.
@@ -1168,5 +1157,37 @@ const VMCmdFunc PLUGIN_16_SCRIPT_COMMANDS[8] = {
 // The base command table: its handlers come with their families; until
 // then every slot is empty and a script ends at its first command.
 const VMCmdFunc EVCMD_TABLE[755] = {};
+// Stands in for resolving the spawn of a zone change: a request of kind 1 as
+// given, else the arrival at its warp, else the zone's fly position.
+void SetupZoneChangeSpawn(EventData *ed, const ZoneSpawnInfo *request, ZoneSpawnInfo *out) {
+  if (request->kind == 1) {
+    *out = *request;
+    return;
+  }
+  if (!SetupZoneWarpArrival(ed, out, request->warp, request->offset)) LoadZoneSpawnInfoCheckRail(out, request->zone);
+}
+// Stands in for turning a warp direction into the player's rotation.
+u16 ConvWarpDirToAngle(u32 direction) {
+  switch (direction) {
+    case 2: return 0x8000;
+    case 3: return 0x4000;
+    case 4: return 0xC000;
+    default: return 0;
+  }
+}
+// Stands in for choosing the zone's gimmick: none.
+void GameData_SetGimmickByZone(GameData *, u32) {}
+// Stands in for spawning the zone's people: none spawned.
+u32 CallSpawnAllZoneNPCs(GameData *, const ZoneSpawnInfo *) { return 0; }
+// Stands in for the zone's flash state: unchanged.
+void GameData_UpdateFlashStatus(GameData *, u32) {}
+// Stands in for the avenue's person list: unchanged.
+void GameData_UpdateDideDovuviForZone(GameData *, u32) {}
+// Stands in for the festival missions on zone entry: none running.
+void FestMission_OnZoneEnter(GameSystem *, u32) {}
+// Stands in for loading a cached actor model set: nothing cached.
+void LoadMModelSystemInfoCache(FldActSys *, u32) {}
+// Stands in for clearing the actor model cache.
+void FldActSys_ClearCache(FldActSys *) {}
 
 } // namespace QZ_NS

@@ -78,7 +78,15 @@ WRAP(BOOL, _ZN3kav20CheckSurfHeightAllowEPNS_11FieldPlayerEj, (FieldPlayer * p, 
 WRAP(BOOL, _ZN3kav25CheckCanInteractWaterfallEPNS_11FieldPlayerEjj, (FieldPlayer * p, u32 a, u32 b), (p, a, b),
      return gF.waterfall)
 WRAP(BOOL, _ZN3kav25GetZaredivRuinsDiveZoneIDEPNS_5FieldEPt, (Field * f, u16 *z), (f, z), return gF.dive)
-WRAP(BOOL, _ZN3kav26GameData_IsForceSeasonSyncEPNS_8GameDataE, (GameData * g), (g), return gF.seasonSync)
+// The zone load cases force the season sync through the same wrap: 0 or 1
+// while they run, -1 otherwise.
+int gForceSeasonSync = -1;
+BOOL __real__ZN3kav26GameData_IsForceSeasonSyncEPNS_8GameDataE(GameData *g);
+BOOL __wrap__ZN3kav26GameData_IsForceSeasonSyncEPNS_8GameDataE(GameData *g) {
+  if (gForceSeasonSync >= 0) return gForceSeasonSync;
+  if (!gF.on) return __real__ZN3kav26GameData_IsForceSeasonSyncEPNS_8GameDataE(g);
+  return gF.seasonSync;
+}
 WRAP(void, _ZN3kav29GameBeacon_BroadcastFieldMoveEj, (u32 m), (m), gF.broadcasts.push_back(m))
 WRAP(void, _ZN3kav23FieldFlash_RequestStateEPNS_10FieldFlashEj, (FieldFlash * f, u32 st), (f, st),
      gF.flashAsks.push_back(st))
