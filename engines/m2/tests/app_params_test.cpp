@@ -41,10 +41,7 @@ class AppParams : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
     gRan.clear();
     gVideoRuns = 0;
     std::memset(gVideoResults, 0, sizeof gVideoResults);

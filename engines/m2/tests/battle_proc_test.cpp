@@ -71,10 +71,7 @@ class LinkedBattle : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
     Fresh();
     CommBtlDemoProc.init = DemoInit;
     VS_MULTI_LIST_PROC_FUNCTIONS.init = MultiListInit;

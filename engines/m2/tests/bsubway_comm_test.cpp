@@ -44,10 +44,7 @@ class SubwayLink : public M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     initTableArea(0);
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
     gLink = LinkNet{};
     gLink.on = true;
     std::memset(&w_, 0, sizeof w_);

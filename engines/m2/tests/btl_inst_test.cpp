@@ -52,10 +52,7 @@ class BtlInst : public M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     initTableArea(0);
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     std::memset(&sys_, 0, sizeof sys_);
     sys_.gameData = gd_;

@@ -27,10 +27,7 @@ class Colosseum : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     sys_.gameData = gd_;
     reg_ = Regulation_Create(0);

@@ -37,10 +37,7 @@ class GameClock : public M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     UseKitArchive("a/0/9/6");
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
     gDays = {};
     info_ = getTrainerGameInfoAddress(GameData_GetSaveControl(gd_));
     TrainerCard_SetHallOfFameMinutes(info_, 5000);

@@ -71,10 +71,7 @@ class Infrared : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     sys_.gameData = gd_;
     sys_.procMgr = QJL_ProcMgrCreate(0);

@@ -107,10 +107,7 @@ class FieldAction : public M2Test {
     gF = Fakes{};
     gF.on = true;
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
     sys_.gameData = gd_;
     sys_.field = field_;
     state_ = GameData_GetPlayerState(gd_);

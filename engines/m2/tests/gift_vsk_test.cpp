@@ -27,10 +27,7 @@ class GiftVsk : public M2Test {
     StartWithCreatureData();
     QVL_SpeciesNamesResidentInit(0);
     initTableArea(0);
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
     PlayerInfo *me = GetGameDataPlayerInfo(gd_);
     const u16 name[] = {'A', 'n', 'n', CHAR_EOM};
     copyTrainerName(me, name);

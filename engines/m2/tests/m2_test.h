@@ -21,8 +21,11 @@
 #include "romfix/romfix.h"
 #include "m2/arc.h"
 
+#include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/main.h"
+#include "m2/ovl.h"
+#include "m2/save_data.h"
 #include "m2/vsk_data.h"
 
 namespace m2test {
@@ -111,6 +114,14 @@ class M2Test : public MachineMemoryTest {
   }
   // The arenas and the heap tree as start-up leaves them: roots 0 and 1 from
   // the kit's setup table, heap 7 and the DTCM heap.
+  // A new game's save control and game data on heap 0, made as the game
+  // makes them (the save control needs the overlay manager).
+  static QZ_NS::GameData *StartGameData() {
+    QZ_NS::QJL_OvlManagerInit(0, 20, 4, 4);
+    QZ_NS::mainBackupSystemInit(0, nullptr, nullptr);
+    QZ_NS::SaveControl_Create(0);
+    return QZ_NS::GameData_Create(0);
+  }
   static void Heaps() {
     OS_InitArena();
     PortArena_Init();

@@ -45,10 +45,7 @@ class Respawn : public M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     gOn = true;
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
     work_ = GameData_GetEventWork(gd_);
   }
   void TearDown() override {

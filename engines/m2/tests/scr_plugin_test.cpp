@@ -17,10 +17,7 @@ class ScrPlugin : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    gd_ = GameData_Create(0);
+    gd_ = StartGameData();
   }
   void TearDown() override {
     GameData_Free(gd_);
