@@ -70,6 +70,7 @@
 #include "m2/ruder_edazu_floor.h"
 #include "m2/symbol_map.h"
 #include "m2/musical_program.h"
+#include "m2/halox_power_event.h"
 
 namespace QZ_NS {
 
@@ -703,6 +704,10 @@ GameEvent *EventMapChangeBlackout_Create(GameSystem *) { return nullptr; }
 FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
 // Stands in for switching the lower screen at once.
 void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
+// Stands in for the lower screen's change with a call back: done at once.
+void FieldSubscreen_ReqChangeEx(FieldSubscreen *, u32, FieldSubscreenCallback callback, void *work) {
+  if (callback) callback(work);
+}
 // Stands in for starting a script as a sub-event: no scripts yet.
 void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
 // Stands in for the lost-battle beacon: no beacons yet.
