@@ -71,6 +71,7 @@
 #include "m2/symbol_map.h"
 #include "m2/musical_program.h"
 #include "m2/halox_power_event.h"
+#include "m2/comm_player.h"
 
 namespace QZ_NS {
 
@@ -802,5 +803,31 @@ void DupFitting_Free(void *) {}
 void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
 u32 StaActing_Main(void *) { return 1; }
 void StaActing_Term(void *) {}
+
+// ---------------------------------------------------------------- the linked players' actors
+
+// Stands in for the linked players' actor system: a non-null handle, no actors.
+FldCommActSys *FldCommActSys_Create(HeapID, Field *, u32, u32) {
+  QZ_MACHBSS static u8 handle;
+  return (FldCommActSys *)&handle;
+}
+// Stands in for freeing the linked players' actor system.
+void FldCommActSys_Free(FldCommActSys *) {}
+// Stands in for creating a linked player's actor: none.
+void FldCommActSys_CreateActor(FldCommActSys *, u32, u16, u32, const u16 *, const VEC_Vec *) {}
+// Stands in for deleting a linked player's actor.
+void FldCommActSys_DeleteActor(FldCommActSys *, u32) {}
+// Stands in for finding a linked player at a grid position: nobody there.
+BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FALSE; }
+// Stands in for the emotion bubble effect: finished.
+BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
+// Stands in for the field player's actor: none.
+FieldActor *FieldPlayer_GetActor(FieldPlayer *) { return nullptr; }
+// Stands in for the field player's derived movement state: on foot.
+u32 FieldPlayer_DeriveExState(FieldPlayer *) { return 0; }
+// Stands in for the field player's world position: the origin.
+void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for an actor's full position: the origin.
+void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 
 } // namespace QZ_NS
