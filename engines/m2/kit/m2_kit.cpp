@@ -24,12 +24,13 @@ namespace fs = std::filesystem;
 using romfix::Bytes;
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0xC000;
+constexpr uint32_t kMainSize = 0x14000;
 constexpr uint32_t kSinCosAt = 0x8000;  // the SDK's sine and cosine table in it
 constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in it
 constexpr uint32_t kMiddlewareAt = 0x7F00;  // the sound middleware's decibel table in the main program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
+constexpr uint32_t kMoreTablesAt = 0xC000;  // where tables go on past the sine and cosine table
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kArchives = 308;
 constexpr uint32_t kMessageArchive = 2;
@@ -1044,6 +1045,47 @@ std::vector<Table> SeasonTables() {
           {"shortcut_SHOOTER_ITEMS", "u16*2", shooter}};
 }
 
+// The global script rows, highest first ids first as the lookup needs:
+// 9600-9601 in file 1240 (texts 3/400), 3000-3099 in 1235 (3/300),
+// 2000-2999 in 1234 (2/200); the other rows start at 0xFFFF and take none.
+Bytes GlobalScriptTable() {
+  Bytes b;
+  const uint16_t rows[3][5] = {{9600, 9601, 1240, 3, 400}, {3000, 3099, 1235, 3, 300}, {2000, 2999, 1234, 2, 200}};
+  for (uint32_t r = 0; r < 60; r++)
+    for (uint32_t f = 0; f < 5; f++) Add16(b, r < 3 ? rows[r][f] : f < 2 ? 0xFFFF : 0);
+  return b;
+}
+
+// The base commands' permissions: every command at level 0, even ones at
+// level 1 too, multiples of three at level 2 too; the ROM's count, 755.
+Bytes EvcmdPermTable() {
+  Bytes b;
+  for (uint32_t c = 0; c < 755; c++) b.push_back((uint8_t)(1 | (c % 2 == 0 ? 2 : 0) | (c % 3 == 0 ? 4 : 0)));
+  return b;
+}
+
+// The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
+// and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
+// rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
+// 58 and 59, rows 9-16 61-68.
+std::vector<Table> ScriptPluginTables() {
+  static const char *const kLists[16] = {"50", "51", "52", "53", "54", "55_56", "55_57", "58_59",
+                                         "61", "62", "63", "64", "65", "66", "67", "68"};
+  Bytes rows = Words({0, 0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu});
+  std::vector<Table> t;
+  for (uint32_t r = 1; r <= 16; r++) {
+    uint32_t first = r <= 5 ? 49 + r : r <= 7 ? 55 : r == 8 ? 58 : 52 + r;
+    uint32_t second = r == 6 ? 56 : r == 7 ? 57 : r == 8 ? 59 : 0xFFFFFFFFu;
+    uint32_t count = r == 16 ? 40 : r == 3 || r == 4 ? 3 : 2;
+    for (uint32_t v : {0u, 0u, count, first, second}) Add32(rows, v);  // the pointers are the program's
+    Bytes zones;
+    for (uint32_t i = 0; i < 16; i++) Add16(zones, (uint16_t)(i == 0 ? 300 + r : i == 1 ? 320 + r : i == 2 && (r == 3 || r == 4) ? 399 : 0));
+    t.push_back({std::string("scr_plugin_OVL") + kLists[r - 1] + "_ZONES", "u16", zones});
+  }
+  t.push_back({"scr_plugin_SCRIPT_PLUGIN_TABLE", "ptr,ptr,u32*3", rows});
+  return t;
+}
+
 // The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,
 // 7, 9 for 6, 8, 10; rails in zones 400-411 (rail i for zone 400 + i, and
 // zones 460-475 with rails 12-27); tower zones 430-439, lobbies 440-443,
@@ -1064,6 +1106,89 @@ std::vector<Table> ZoneTables() {
           {"zone_data_FERROWICK_STADIUM_ZONES", "u16", U16Run(5, 450)},
           {"zone_data_ZONE_RAIL_ASSIGNMENTS", "u16", railIds},
           {"zone_data_ZONE_CAMERA_ASSIGNMENTS", "u16", cameras}};
+}
+
+// Battle terrains of tile values: grass 1, sand 2, snow 3, ice 4, surf
+// water 5, swamp and mud 6, puddles 7; a later row for grass 4 never wins.
+Bytes TileBattleTerrains() {
+  Bytes b;
+  const uint8_t rows[][2] = {{4, 1},  {5, 1},  {6, 1},  {7, 1},  {8, 1},  {9, 1},  {33, 1}, {34, 1},
+                             {11, 2}, {12, 2}, {35, 2}, {25, 2}, {14, 3}, {15, 3}, {16, 4}, {24, 4},
+                             {61, 5}, {62, 5}, {63, 5}, {66, 5}, {67, 5}, {28, 6}, {30, 6}, {2, 7},
+                             {4, 9}};
+  for (auto &r : rows) b.insert(b.end(), {r[0], r[1]});
+  b.resize(80, 0);
+  return b;
+}
+
+// Chunk heights: slope 0 level, slope 1 rising half a unit a unit along x,
+// slope 2 along z (its z stored negated); offset 1 lifts a plane 16 units.
+// Chunk kinds GC, NG and RD by their letters, the end mark -1.
+std::vector<Table> ChunkTerrainTables() {
+  Bytes slopes, offsets;
+  for (uint32_t i = 0; i < 317; i++) {
+    const int16_t rows[3][3] = {{0, 4096, 0}, {-1832, 3664, 0}, {0, 3664, 1832}};
+    for (int c = 0; c < 3; c++) Add16(slopes, (uint16_t)(i < 3 ? rows[i][c] : 0));
+  }
+  for (uint32_t i = 0; i < 1285; i++) {
+    Bytes w = Words({i == 1 ? (uint32_t)-0x10000 : 0u});
+    offsets.insert(offsets.end(), w.begin(), w.end());
+  }
+  return {{"field_chunk_accessor_MAP_HEIGHT_SLOPE_TABLE", "s16*3", slopes},
+          {"field_chunk_accessor_MAP_HEIGHT_OFFSET_TABLE", "s32", offsets},
+          {"field_chunk_accessor_FIELD_CHUNK_SIGNATURES", "u16", U16s({'G' | 'C' << 8, 'N' | 'G' << 8, 'R' | 'D' << 8})},
+          {"field_chunk_accessor_FIELD_CHUNK_END_MARK", "u32", Words({0xFFFFFFFF})}};
+}
+
+// The map-replace events: row i has condition 3 + i, id i and is set
+// when work 0x4020 + i holds 1 + i.
+Bytes MapReplaceEvents() {
+  Bytes b;
+  for (uint32_t i = 0; i < 10; i++) {
+    b.push_back((uint8_t)(3 + i));
+    b.push_back((uint8_t)i);
+    Add16(b, (uint16_t)(0x4020 + i));
+    Add16(b, (uint16_t)(1 + i));
+  }
+  return b;
+}
+
+// Map matrices (archive 9) and the map replacement table (archive 10).
+// Matrix 0 is the 2 x 2 grid zone: chunks 10, 11, 12 and none, zones 3-6.
+// Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
+// chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
+// Replacements: on matrix 1, chunk 100 by season (100 + 10s),
+// then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
+// chunk 200 by edition (201 where the edition has seasons); on matrix 3,
+// chunk 300 by edition and season (310 + s), and an entry of kind 7.
+std::vector<romfix::File> MapMatrixArchives() {
+  auto matrix = [](uint16_t layout, uint16_t w, uint16_t h, std::initializer_list<uint32_t> chunks,
+                   std::initializer_list<uint32_t> zones) {
+    Bytes b = U16s({layout, 0, w, h});
+    Bytes c = Words(chunks), z = Words(zones);
+    b.insert(b.end(), c.begin(), c.end());
+    b.insert(b.end(), z.begin(), z.end());
+    return b;
+  };
+  std::vector<Bytes> matrices = {matrix(1, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {3, 4, 5, 6}),
+                                 matrix(0, 3, 1, {100, 101, 100}, {}), matrix(0, 1, 1, {200}, {}),
+                                 matrix(1, 2, 1, {300, 301}, {10, 30})};
+  Bytes table;
+  auto entry = [&table](uint16_t key, uint8_t kind, uint8_t cond, std::initializer_list<uint32_t> ids) {
+    Add16(table, key);
+    table.push_back(kind);
+    table.push_back(cond);
+    Bytes b = U16s(ids);
+    b.resize(12, 0);
+    table.insert(table.end(), b.begin(), b.end());
+  };
+  entry(1, 0, 0, {100, 110, 120, 130});
+  entry(1, 1, 3, {1, 2});
+  entry(1, 0, 0, {101, 111, 121, 131});
+  entry(2, 0, 1, {200, 201});
+  entry(3, 0, 2, {300, 310, 311, 312, 313});
+  entry(3, 7, 4, {301, 999});
+  return {{ArchivePath(9), romfix::Varc(matrices)}, {ArchivePath(10), romfix::Varc({table})}};
 }
 
 // Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
@@ -1612,6 +1737,26 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
+  for (Table &z : ScriptPluginTables()) t.push_back(z);
+  t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
+  t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
+  t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});
+  t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
+  for (Table &c : ChunkTerrainTables()) t.push_back(c);
+  t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
+  // Directions up, down, left, right: their grid steps, inverses and angles;
+  // the sixteenths of the circle by quarter, each quarter centred on its
+  // direction's angle (0xE000-0x1FFF up), and each quarter's direction.
+  t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
+  t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
+  t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});
+  t.push_back({"field_actor_grid_DIRECTION_ANGLES", "u16", U16s({0, 0x8000, 0x4000, 0xC000})});
+  t.push_back({"field_actor_grid_ANGLE_SECTOR_QUARTERS", "u8",
+               Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
+  t.push_back({"field_actor_grid_ROTATED_DIR_TABLE", "u8*4", Bytes{0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0}});
+  // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
+  t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
+               U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
@@ -2054,6 +2199,8 @@ void Build(const fs::path &out) {
     map += SinCosTable(&s.arm9);
     uint32_t at = kTablesAt;
     for (const Table &t : TablesOf(e)) {
+      if (at < kMoreTablesAt && at + t.bytes.size() > kMiddlewareAt) at = kMoreTablesAt;
+      if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
       std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());
       char row[200];
       std::snprintf(row, sizeof row, "row %s -1 0x%08X 0x%08X %s\n", t.name.c_str(), kMainLoad + at,
@@ -2061,8 +2208,6 @@ void Build(const fs::path &out) {
       map += row;
       at = (at + (uint32_t)t.bytes.size() + 15) & ~15u;
     }
-    if (at > kMiddlewareAt) throw std::runtime_error("the kit's tables run into the decibel table");
-    if (at > kSinCosAt) throw std::runtime_error("the tables don't fit the main program");
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
                {ArchivePath(kMessageArchive), MessageArchive()},
@@ -2078,6 +2223,7 @@ void Build(const fs::path &out) {
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
+    for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;

@@ -70,6 +70,9 @@
 #include "m2/ruder_edazu_floor.h"
 #include "m2/symbol_map.h"
 #include "m2/musical_program.h"
+#include "m2/scr_plugin.h"
+#include "m2/script_vm.h"
+#include "m2/field_map_control.h"
 #include "m2/halox_power_event.h"
 #include "m2/comm_player.h"
 
@@ -97,10 +100,6 @@ void initWifi(void *) {}
 u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
-// Stands in for the size of the strength rock save block.
-u32 StrengthRockSave_GetSize(void) { return 480; }
-// Stands in for the defaults of the strength rock save block: it stays zeroed.
-void StrengthRockSave_Init(void *) {}
 
 
 // Stands in for reading the outside stores: none read.
@@ -130,10 +129,6 @@ void SaveOutside_Free(SaveOutside *) {}
   }
 }
 
-// Stands in for the map matrix system: none.
-MapMatrix *InitMapMatrix(HeapID) { return nullptr; }
-// Stands in for freeing the map matrix system.
-void FreeMapMatrix(MapMatrix *) {}
 // Stands in for the field actor system: none.
 FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
 // Stands in for freeing the field actor system.
@@ -157,15 +152,10 @@ u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stands in for putting a strength boulder back: none recorded.
 void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
-// Stands in for the field map's map-replace events: none known.
-const MapReplaceEvent *MapReplace_GetEventByUID(GameData *, u32) { return nullptr; }
-// Stand in for a running script's work and its trainer slots: none.
-void *EventScriptCall_GetWork(GameEvent *) { return nullptr; }
+// Stands in for a script work's trainer slots: none.
 u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
 // Stands in for the pair flag: event flag 2406, walking with a partner.
 BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
-// Stands in for the tiles that stop the bicycle: none.
-BOOL MapTile_IsBlocksCycling(u32) { return FALSE; }
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 // Stand in for the player's bicycle and its form change: done at once.
@@ -208,9 +198,6 @@ void GameBeacon_BroadcastFieldMove(u32) {}
 FieldFlash *FieldSkillMapEff_GetFlash(FieldSkillMapEff *) { return nullptr; }
 void FieldFlash_RequestState(FieldFlash *, u32) {}
 u32 FieldFlash_GetState(FieldFlash *) { return 3; }
-// Stand in for replacing an event by a field script and its parameters: none run.
-GameEvent *EventScriptCall_Replace(GameEvent *, u32, FieldActor *, u32) { return nullptr; }
-void ScriptWork_SetParams(void *, u32, u32, u32, u32) {}
 // Stand in for the map changes and events the field moves start: none yet.
 GameEvent *EventFly_CreateMapChangeEvent(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventMapChangeDig_Create(GameSystem *) { return nullptr; }
@@ -695,8 +682,6 @@ QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 // Stands in for asking the local communication to end: none runs.
 void GameCommSys_ExitReq(GameCommSys *) {}
-// Stands in for the post-hall-of-fame set-up script: none.
-void FieldScript_CallPlayerPostHOFSetup(GameSystem *, u32) {}
 // Stands in for the ending map change: none.
 GameEvent *EventMapChangeEnding_Create(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
 // Stands in for the blackout map change: none.
@@ -709,8 +694,6 @@ void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
 void FieldSubscreen_ReqChangeEx(FieldSubscreen *, u32, FieldSubscreenCallback callback, void *work) {
   if (callback) callback(work);
 }
-// Stands in for starting a script as a sub-event: no scripts yet.
-void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
 // Stands in for the lost-battle beacon: no beacons yet.
 void GameBeacon_BroadcastBattleLostMission(void) {}
 // Stands in for the return location check: a healing place outside the league.
@@ -726,19 +709,10 @@ void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stand in for the script machine's operand reads: no script runs, so
-// every operand reads 0 and names no variable.
-u16 VM_Read16(VM *) { return 0; }
+// Stand in for the commands' operand reads by kind: every operand reads 0
+// and names no variable.
 u16 ScriptReadAny(VM *, FieldScriptEnv *) { return 0; }
 u16 *ScriptReadVar(VM *, FieldScriptEnv *) { return nullptr; }
-// Stand in for the running script's environment: there is none.
-GameSystem *FieldScriptEnv_GetGameSystem(FieldScriptEnv *) { return nullptr; }
-GameData *FieldScriptEnv_GetGameData(FieldScriptEnv *) { return nullptr; }
-ScriptWork *FieldScriptEnv_GetScriptWork(FieldScriptEnv *) { return nullptr; }
-// Stands in for ScriptWork_CallEvent: with no script to wait, the event is dropped.
-void ScriptWork_CallEvent(ScriptWork *, GameEvent *event) {
-  if (event) GameEvent_Free(event);
-}
 // Stand in for the 3D demo process: it ends at once as skipped, where it started.
 int Demo3D_Init(QJL_Proc *, int *, void *param, void *) {
   Demo3DParam *p = (Demo3DParam *)param;
@@ -803,6 +777,424 @@ void DupFitting_Free(void *) {}
 void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
 u32 StaActing_Main(void *) { return 1; }
 void StaActing_Term(void *) {}
+// The battle train's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_Bsubway_ClearWork(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Bsubway_CreateWork(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Bsubway_FreeWork(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+const VMCmdFunc BSUBWAY_SCRIPT_COMMANDS[4] = {
+    Scrcmd_Bsubway_ClearWork, Scrcmd_Bsubway_CreateWork, Scrcmd_Bsubway_FreeWork, Scrcmd_Bsubway_Tool,
+};
+
+// The pleasure boat's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_PleasureBoat_Create(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_PleasureBoat_Free(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_PleasureBoat_GetInfo(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_PleasureBoat_AdvanceClock(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_PleasureBoat_SetTrainerInfo(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_PleasureBoat_StopClock(VM *, FieldScriptEnv *) { return 0; }
+const VMCmdFunc PLEASURE_BOAT_SCRIPT_COMMANDS[6] = {
+    Scrcmd_PleasureBoat_Create, Scrcmd_PleasureBoat_Free, Scrcmd_PleasureBoat_GetInfo,
+    Scrcmd_PleasureBoat_AdvanceClock, Scrcmd_PleasureBoat_SetTrainerInfo, Scrcmd_PleasureBoat_StopClock,
+};
+
+// The league's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_VoskelLeague_DisableRailLines(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_SetCamera(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_PlayBryslyzulGroup(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_PlayBryslyzulModel0Animation(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_PlayKrybrernAmbience(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelLeague_PlayKrybrernModels34Or5(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_CallKrybrernModel1Event(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelLeague_PlayKrybrernModel0(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelLeague_DropKrybrernActor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_CallKiabriaModel8Event(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelLeague_PlayKiabriaModel(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_CallKiabriaRoomChangeEvent(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_CallKiabriaModels6And9Event(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelLeague_PlayDorvekModel0(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelLeague_PlayDorvekModel3Animation(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_PlayDorvekModel1(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelLeague_CallDorvekPlatformEvent(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelLeague_CallChampionChangeEvent(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelLeague_CallChampionOpenEvent(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelLeague_HideChampionActorShadow(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_ShowChampionActorShadow(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelLeague_SetChampionRoomOpen(VM *, FieldScriptEnv *) { return 0; }
+const VMCmdFunc VOSKEL_LEAGUE_SCRIPT_COMMANDS[22] = {
+    Scrcmd_VoskelLeague_DisableRailLines, Scrcmd_VoskelLeague_SetCamera,
+    Scrcmd_VoskelLeague_PlayBryslyzulGroup, Scrcmd_VoskelLeague_PlayBryslyzulModel0Animation,
+    Scrcmd_VoskelLeague_PlayKrybrernAmbience, Scrcmd_VoskelLeague_PlayKrybrernModels34Or5,
+    Scrcmd_VoskelLeague_CallKrybrernModel1Event, Scrcmd_VoskelLeague_PlayKrybrernModel0,
+    Scrcmd_VoskelLeague_DropKrybrernActor, Scrcmd_VoskelLeague_CallKiabriaModel8Event,
+    Scrcmd_VoskelLeague_PlayKiabriaModel, Scrcmd_VoskelLeague_CallKiabriaRoomChangeEvent,
+    Scrcmd_VoskelLeague_CallKiabriaModels6And9Event, Scrcmd_VoskelLeague_PlayDorvekModel0,
+    Scrcmd_VoskelLeague_PlayDorvekModel3Animation, Scrcmd_VoskelLeague_PlayDorvekModel1,
+    Scrcmd_VoskelLeague_CallDorvekPlatformEvent, Scrcmd_VoskelLeague_CallChampionChangeEvent,
+    Scrcmd_VoskelLeague_CallChampionOpenEvent, Scrcmd_VoskelLeague_HideChampionActorShadow,
+    Scrcmd_VoskelLeague_ShowChampionActorShadow, Scrcmd_VoskelLeague_SetChampionRoomOpen,
+};
+
+// The transfer park's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_VidAroz_CallMbParent(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VidAroz_GetInfo(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
+const VMCmdFunc VID_AROZ_SCRIPT_COMMANDS[2] = {
+    Scrcmd_VidAroz_CallMbParent, Scrcmd_VidAroz_GetInfo,
+};
+
+// The undersea ruins's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_ZaredivRuins_StartUnderwaterEffect(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_ZaredivRuins_GetStepCounter(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+const VMCmdFunc ZAREDIV_RUINS_SCRIPT_COMMANDS[2] = {
+    Scrcmd_ZaredivRuins_StartUnderwaterEffect, Scrcmd_ZaredivRuins_GetStepCounter,
+};
+
+// The tournament's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_Zaln_Create(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_Free(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_IsCreated(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_SetRound(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_GetRound(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_MakeMatch(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_IsTournamentAvailable(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_WouldOpenTournament(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_CheckRegulation(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_SetStyle(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_SetTournament(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_SetType(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_SetCategory(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_RecordWin(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_GetWinCount(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_GetRoundRemaining(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_AwardBattlePoints(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_GetSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_GetSlotTrainerObjCodes(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_GetEntryCount(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_CountDownloads(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_SetDownloadSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_GetDownloadSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_SetUseBattleBox(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_ShowPartyList(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_ClosePartyList(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_ResetPicks(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_RandomPick(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_SetPick(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_WordSetPickSpecies(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_ListPartyVoskel(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_Dummy(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_SwapPickedVoskel(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_MakeRentalParty(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_MakeOpponentParty(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_GetOpponentObjCode(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_ShowOpponentLine(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_CallBattle(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_ShowOpponentLine7(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_SetTournamentNameWord(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_WordSetOpponentName(VM *vm, FieldScriptEnv *) { VM_Read8(vm); return 0; }
+u32 Scrcmd_Zaln_CallEntryPartySelect(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_ShowTrainerList(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_CallVoskSelect(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_ShowDownloads(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_ShowWinRecord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_Download(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_ShowPortraits(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_LoadPortraitScene(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_PlayStadiumIntro(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zaln_SwitchLights(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_PlayCrowd(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_GetRegulationId(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_GetRegulationMessageId(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_CheckEntryParties(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zaln_SetNamePlates(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+const VMCmdFunc ZALN_SCRIPT_COMMANDS[61] = {
+    Scrcmd_Zaln_Create, Scrcmd_Zaln_Free, Scrcmd_Zaln_IsCreated, Scrcmd_Zaln_SetRound, Scrcmd_Zaln_GetRound,
+    Scrcmd_Zaln_MakeMatch, Scrcmd_Zaln_IsTournamentAvailable, Scrcmd_Zaln_WouldOpenTournament,
+    Scrcmd_Zaln_CheckRegulation, Scrcmd_Zaln_SetStyle, Scrcmd_Zaln_SetStyle, Scrcmd_Zaln_SetTournament,
+    Scrcmd_Zaln_SetTournament, Scrcmd_Zaln_SetType, Scrcmd_Zaln_SetType, Scrcmd_Zaln_SetCategory,
+    Scrcmd_Zaln_SetCategory, Scrcmd_Zaln_RecordWin, Scrcmd_Zaln_GetWinCount, Scrcmd_Zaln_GetRoundRemaining,
+    Scrcmd_Zaln_AwardBattlePoints, nullptr, Scrcmd_Zaln_GetSlot, Scrcmd_Zaln_GetSlotTrainerObjCodes,
+    Scrcmd_Zaln_GetEntryCount, Scrcmd_Zaln_CountDownloads, Scrcmd_Zaln_SetDownloadSlot,
+    Scrcmd_Zaln_GetDownloadSlot, Scrcmd_Zaln_SetUseBattleBox, Scrcmd_Zaln_ShowPartyList,
+    Scrcmd_Zaln_ClosePartyList, Scrcmd_Zaln_ResetPicks, Scrcmd_Zaln_RandomPick, Scrcmd_Zaln_SetPick,
+    Scrcmd_Zaln_WordSetPickSpecies, Scrcmd_Zaln_ListPartyVoskel, Scrcmd_Zaln_Dummy,
+    Scrcmd_Zaln_SwapPickedVoskel, Scrcmd_Zaln_MakeRentalParty, Scrcmd_Zaln_MakeOpponentParty,
+    Scrcmd_Zaln_GetOpponentObjCode, Scrcmd_Zaln_ShowOpponentLine, Scrcmd_Zaln_CallBattle,
+    Scrcmd_Zaln_ShowOpponentLine7, Scrcmd_Zaln_SetTournamentNameWord, Scrcmd_Zaln_WordSetOpponentName,
+    Scrcmd_Zaln_CallEntryPartySelect, Scrcmd_Zaln_ShowTrainerList, Scrcmd_Zaln_CallVoskSelect,
+    Scrcmd_Zaln_ShowDownloads, Scrcmd_Zaln_ShowWinRecord, Scrcmd_Zaln_Download, Scrcmd_Zaln_ShowPortraits,
+    Scrcmd_Zaln_LoadPortraitScene, Scrcmd_Zaln_PlayStadiumIntro, Scrcmd_Zaln_SwitchLights,
+    Scrcmd_Zaln_PlayCrowd, Scrcmd_Zaln_GetRegulationId, Scrcmd_Zaln_GetRegulationMessageId,
+    Scrcmd_Zaln_CheckEntryParties, Scrcmd_Zaln_SetNamePlates,
+};
+
+// The avenue's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_Resort_StartTalk(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Resort_EndTalk(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Resort_GetValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_GetScriptValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_ShowRecords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_MakeData(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_RecreatePeople(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_SetWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_RemovePerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_AddShopExperience(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_AddPopularity(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_SaveShopId(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Resort_SetOccupantsLocked(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_HideActors(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_RaffleShopItem(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_SetFriendship(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_RaiseLevel(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_ChangeEffortValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_ShortenEggSteps(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_SetShopFlag(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Resort_PayAndSetShopFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_GetPersonVisit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_NameEntry(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_Visit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_CheckRank100Unlock(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_MarkRaffled(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Resort_AddRecordPerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_AddEntryOrRecord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_GetNPCValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_SetOwnValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_GetOwnValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_SetOccupantWords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_SetNPCWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_GetGoodsValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_DescribeOccupant(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_ShowMedalInfo(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Resort_StartSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_IsSceneAnimDone(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Resort_EndSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+const VMCmdFunc RESORT_SCRIPT_COMMANDS[40] = {
+    Scrcmd_Resort_StartTalk, Scrcmd_Resort_EndTalk, Scrcmd_Resort_GetValue, Scrcmd_Resort_GetScriptValue,
+    Scrcmd_Resort_ShowRecords, Scrcmd_Resort_MakeData, Scrcmd_Resort_RecreatePeople, Scrcmd_Resort_SetWord,
+    Scrcmd_Resort_RemovePerson, Scrcmd_Resort_AddShopExperience, Scrcmd_Resort_AddPopularity,
+    Scrcmd_Resort_StartTalk, Scrcmd_Resort_SaveShopId, Scrcmd_Resort_SetOccupantsLocked,
+    Scrcmd_Resort_HideActors, Scrcmd_Resort_RaffleShopItem, Scrcmd_Resort_SetFriendship,
+    Scrcmd_Resort_RaiseLevel, Scrcmd_Resort_ChangeEffortValue, Scrcmd_Resort_ShortenEggSteps,
+    Scrcmd_Resort_SetShopFlag, Scrcmd_Resort_PayAndSetShopFlag, Scrcmd_Resort_GetPersonVisit,
+    Scrcmd_Resort_NameEntry, Scrcmd_Resort_Visit, Scrcmd_Resort_CheckRank100Unlock, Scrcmd_Resort_MarkRaffled,
+    Scrcmd_Resort_AddRecordPerson, Scrcmd_Resort_AddEntryOrRecord, Scrcmd_Resort_GetNPCValue,
+    Scrcmd_Resort_SetOwnValue, Scrcmd_Resort_GetOwnValue, Scrcmd_Resort_SetOccupantWords,
+    Scrcmd_Resort_SetNPCWord, Scrcmd_Resort_GetGoodsValue, Scrcmd_Resort_DescribeOccupant,
+    Scrcmd_Resort_ShowMedalInfo, Scrcmd_Resort_StartSceneAnim, Scrcmd_Resort_IsSceneAnimDone,
+    Scrcmd_Resort_EndSceneAnim,
+};
+
+// The tower dungeon's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_MorvaneTower_CreateWalls(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_MorvaneTower_ChangeRoom(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_StartRun(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_MorvaneTower_GetFloorInArea(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_ChangeFloor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetArea(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_CallBattleEvent(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_MorvaneTower_GetAreaPairFirst(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_SetTrainerDefeated(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetAreaPairSecond(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_IsTrainerDefeated(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetNpcScript(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetSpeakerKind(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetSpecialTrainerFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_SetSpecialTrainerFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_CallDoorEvent(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetGoalFloor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetTrainerClass(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_SetProgress(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_IsInChallenge(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_SetInChallenge(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetTrainerId(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetVersion(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetInfo(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_CallMachineEvent(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_MorvaneTower_IsTargetSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetNpcScriptByResult(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_GetRoomNpcCount(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_HasEarnedMoney(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_MorvaneTower_CallLiftEvent(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_MorvaneTower_TakeEarnedMoney(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+const VMCmdFunc MORVANE_TOWER_SCRIPT_COMMANDS[32] = {
+    Scrcmd_MorvaneTower_CreateWalls, Scrcmd_MorvaneTower_ChangeRoom, nullptr, Scrcmd_MorvaneTower_StartRun,
+    Scrcmd_MorvaneTower_GetFloorInArea, Scrcmd_MorvaneTower_ChangeFloor, Scrcmd_MorvaneTower_GetArea,
+    Scrcmd_MorvaneTower_CallBattleEvent, Scrcmd_MorvaneTower_GetAreaPairFirst,
+    Scrcmd_MorvaneTower_SetTrainerDefeated, Scrcmd_MorvaneTower_GetAreaPairSecond,
+    Scrcmd_MorvaneTower_IsTrainerDefeated, Scrcmd_MorvaneTower_GetNpcScript,
+    Scrcmd_MorvaneTower_GetSpeakerKind, Scrcmd_MorvaneTower_GetSpecialTrainerFlag,
+    Scrcmd_MorvaneTower_SetSpecialTrainerFlag, Scrcmd_MorvaneTower_CallDoorEvent,
+    Scrcmd_MorvaneTower_GetGoalFloor, Scrcmd_MorvaneTower_GetTrainerClass, Scrcmd_MorvaneTower_SetProgress,
+    Scrcmd_MorvaneTower_IsInChallenge, Scrcmd_MorvaneTower_SetInChallenge, Scrcmd_MorvaneTower_GetTrainerId,
+    Scrcmd_MorvaneTower_GetVersion, Scrcmd_MorvaneTower_GetInfo, Scrcmd_MorvaneTower_CallMachineEvent,
+    Scrcmd_MorvaneTower_IsTargetSlot, Scrcmd_MorvaneTower_GetNpcScriptByResult,
+    Scrcmd_MorvaneTower_GetRoomNpcCount, Scrcmd_MorvaneTower_HasEarnedMoney,
+    Scrcmd_MorvaneTower_CallLiftEvent, Scrcmd_MorvaneTower_TakeEarnedMoney,
+};
+
+// The film studio's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_Zuridovu_Film(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_WatchSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_PickMovie(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_OpenMenu(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_SetSaveSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_SetMessageWord(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_GetMovieFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_SetMovieFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_CountDownloadedMovies(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_CheckDownloadedMovie(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_GetDownloadedMovieResult(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_Create(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zuridovu_Free(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Zuridovu_SelectCast(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_SetUsePlayerCast(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_GetNewUnlockKind(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_TestAndSetLevelBit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_GetSlotFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_GetDownloadedMovieValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_GetMovieCastValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_GetMovieValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_AreAllMoviesFlagged(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_SetSlotFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_OpenRecordMonitor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_GetDownloadedMovieReward(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_CountMovieFlags(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Zuridovu_WatchBlock(VM *, FieldScriptEnv *) { return 0; }
+const VMCmdFunc ZURIDOVU_SCRIPT_COMMANDS[27] = {
+    Scrcmd_Zuridovu_Film, Scrcmd_Zuridovu_WatchSlot, Scrcmd_Zuridovu_PickMovie, Scrcmd_Zuridovu_OpenMenu,
+    Scrcmd_Zuridovu_SetSaveSlot, Scrcmd_Zuridovu_SetMessageWord, Scrcmd_Zuridovu_GetMovieFlag,
+    Scrcmd_Zuridovu_SetMovieFlag, Scrcmd_Zuridovu_CountDownloadedMovies, Scrcmd_Zuridovu_CheckDownloadedMovie,
+    Scrcmd_Zuridovu_GetDownloadedMovieResult, Scrcmd_Zuridovu_Create, Scrcmd_Zuridovu_Free,
+    Scrcmd_Zuridovu_SelectCast, Scrcmd_Zuridovu_SetUsePlayerCast, Scrcmd_Zuridovu_GetNewUnlockKind,
+    Scrcmd_Zuridovu_TestAndSetLevelBit, Scrcmd_Zuridovu_GetSlotFlag, Scrcmd_Zuridovu_GetDownloadedMovieValue,
+    Scrcmd_Zuridovu_GetMovieCastValue, Scrcmd_Zuridovu_GetMovieValue, Scrcmd_Zuridovu_AreAllMoviesFlagged,
+    Scrcmd_Zuridovu_SetSlotFlag, Scrcmd_Zuridovu_OpenRecordMonitor, Scrcmd_Zuridovu_GetDownloadedMovieReward,
+    Scrcmd_Zuridovu_CountMovieFlags, Scrcmd_Zuridovu_WatchBlock,
+};
+
+// The badge gates's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_BadgeGate_PlayCheck(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_BadgeGate_PlayLastGate(VM *, FieldScriptEnv *) { return 0; }
+const VMCmdFunc BADGE_GATE_SCRIPT_COMMANDS[2] = {
+    Scrcmd_BadgeGate_PlayCheck, Scrcmd_BadgeGate_PlayLastGate,
+};
+
+// The frigate's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_CorvixFrigate_PressSwitch(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_CorvixFrigate_SetLightsState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_CorvixFrigate_PlayGroupASecond(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_CorvixFrigate_PlayGroupBSecond(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_CorvixFrigate_EnterPassword(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_CorvixFrigate_GetPasswordIndex(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_CorvixFrigate_SetSwitchLightState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_CorvixFrigate_PlaySwitchAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_CorvixFrigate_PlaySwitchLightAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+const VMCmdFunc CORVIX_FRIGATE_SCRIPT_COMMANDS[9] = {
+    Scrcmd_CorvixFrigate_PressSwitch, Scrcmd_CorvixFrigate_SetLightsState,
+    Scrcmd_CorvixFrigate_PlayGroupASecond, Scrcmd_CorvixFrigate_PlayGroupBSecond,
+    Scrcmd_CorvixFrigate_EnterPassword, Scrcmd_CorvixFrigate_GetPasswordIndex,
+    Scrcmd_CorvixFrigate_SetSwitchLightState, Scrcmd_CorvixFrigate_PlaySwitchAnim,
+    Scrcmd_CorvixFrigate_PlaySwitchLightAnim,
+};
+
+// The creature centres's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_VoskelCenter_Medal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelCenter_FindEarnedMedal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelCenter_GetMatchState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelCenter_SetMatchInProgress(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelCenter_ClearMatchInProgress(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_VoskelCenter_SetMatchState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelCenter_AddBattlePoints(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+const VMCmdFunc VOSKEL_CENTER_SCRIPT_COMMANDS[13] = {
+    Scrcmd_VoskelCenter_Medal, Scrcmd_VoskelCenter_FindEarnedMedal, nullptr, nullptr, nullptr,
+    Scrcmd_VoskelCenter_GetMatchState, Scrcmd_VoskelCenter_SetMatchInProgress,
+    Scrcmd_VoskelCenter_ClearMatchInProgress, Scrcmd_VoskelCenter_SetMatchState,
+    Scrcmd_VoskelCenter_AddBattlePoints, nullptr, nullptr, nullptr,
+};
+
+// The map events 14's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_Plugin14_StartRoglifeSeasonAnimations(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Plugin14_ShowGC6Model(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin14_PlayGC6Model(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin14_StartActorHover(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin14_PlayGC6Model23(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin14_HideGC6Model3(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Plugin14_ShiftActor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin14_ResetLCDToBlack(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Plugin14_StartLeagueCenterAnimations(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Plugin14_FadeOutSeq(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin14_LoadRoglifeBG3Picture(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Plugin14_CallDT9ReleaseEvent(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Plugin14_CallDT9ThrowEvent(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin14_PlayDT9Thrown(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin14_CallDT9WaitThrownDoneEvent(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Plugin14_CallDT9WaitFifthFrameEvent(VM *, FieldScriptEnv *) { return 0; }
+const VMCmdFunc PLUGIN_14_SCRIPT_COMMANDS[17] = {
+    Scrcmd_Plugin14_StartRoglifeSeasonAnimations, Scrcmd_Plugin14_ShowGC6Model, Scrcmd_Plugin14_PlayGC6Model,
+    Scrcmd_Plugin14_StartActorHover, Scrcmd_Plugin14_PlayGC6Model23, Scrcmd_Plugin14_HideGC6Model3,
+    Scrcmd_Plugin14_ShiftActor, Scrcmd_Plugin14_ResetLCDToBlack, nullptr,
+    Scrcmd_Plugin14_StartLeagueCenterAnimations, Scrcmd_Plugin14_FadeOutSeq,
+    Scrcmd_Plugin14_LoadRoglifeBG3Picture, Scrcmd_Plugin14_CallDT9ReleaseEvent,
+    Scrcmd_Plugin14_CallDT9ThrowEvent, Scrcmd_Plugin14_PlayDT9Thrown,
+    Scrcmd_Plugin14_CallDT9WaitThrownDoneEvent, Scrcmd_Plugin14_CallDT9WaitFifthFrameEvent,
+};
+
+// The map events 15's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_Plugin15_ShowSplash(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin15_JumpActorOut(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+const VMCmdFunc PLUGIN_15_SCRIPT_COMMANDS[2] = {
+    Scrcmd_Plugin15_ShowSplash, Scrcmd_Plugin15_JumpActorOut,
+};
+
+// The map events 16's plug-in commands: each reads its operands and goes on.
+u32 Scrcmd_Plugin16_ShowRuinsModel(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin16_SetRuinsAnimFrame(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin16_PlayRuinsAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin16_CallFormEvent(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Plugin16_HideActor2(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Plugin16_StartChase(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_Plugin16_WaitChase(VM *, FieldScriptEnv *) { return 0; }
+u32 Scrcmd_Plugin16_DropActor(VM *, FieldScriptEnv *) { return 0; }
+const VMCmdFunc PLUGIN_16_SCRIPT_COMMANDS[8] = {
+    Scrcmd_Plugin16_ShowRuinsModel, Scrcmd_Plugin16_SetRuinsAnimFrame, Scrcmd_Plugin16_PlayRuinsAnim,
+    Scrcmd_Plugin16_CallFormEvent, Scrcmd_Plugin16_HideActor2, Scrcmd_Plugin16_StartChase,
+    Scrcmd_Plugin16_WaitChase, Scrcmd_Plugin16_DropActor,
+};
+
+// The base command table: its handlers come with their families; until
+// then every slot is empty and a script ends at its first command.
+const VMCmdFunc EVCMD_TABLE[755] = {};
+// Stands in for resolving the spawn of a zone change: a request of kind 1 as
+// given, else the arrival at its warp, else the zone's fly position.
+void SetupZoneChangeSpawn(EventData *ed, const ZoneSpawnInfo *request, ZoneSpawnInfo *out) {
+  if (request->kind == 1) {
+    *out = *request;
+    return;
+  }
+  if (!SetupZoneWarpArrival(ed, out, request->warp, request->offset)) LoadZoneSpawnInfoCheckRail(out, request->zone);
+}
+// Stands in for turning a warp direction into the player's rotation.
+u16 ConvWarpDirToAngle(u32 direction) {
+  switch (direction) {
+    case 2: return 0x8000;
+    case 3: return 0x4000;
+    case 4: return 0xC000;
+    default: return 0;
+  }
+}
+// Stands in for choosing the zone's gimmick: none.
+void GameData_SetGimmickByZone(GameData *, u32) {}
+// Stands in for spawning the zone's people: none spawned.
+u32 CallSpawnAllZoneNPCs(GameData *, const ZoneSpawnInfo *) { return 0; }
+// Stands in for the zone's flash state: unchanged.
+void GameData_UpdateFlashStatus(GameData *, u32) {}
+// Stands in for the avenue's person list: unchanged.
+void GameData_UpdateDideDovuviForZone(GameData *, u32) {}
+// Stands in for the festival missions on zone entry: none running.
+void FestMission_OnZoneEnter(GameSystem *, u32) {}
+// Stands in for loading a cached actor model set: nothing cached.
+void LoadMModelSystemInfoCache(FldActSys *, u32) {}
+// Stands in for clearing the actor model cache.
+void FldActSys_ClearCache(FldActSys *) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/script_event.h"
 #include "m2/event_work.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
@@ -77,15 +78,23 @@ WRAP(BOOL, _ZN3kav20CheckSurfHeightAllowEPNS_11FieldPlayerEj, (FieldPlayer * p, 
 WRAP(BOOL, _ZN3kav25CheckCanInteractWaterfallEPNS_11FieldPlayerEjj, (FieldPlayer * p, u32 a, u32 b), (p, a, b),
      return gF.waterfall)
 WRAP(BOOL, _ZN3kav25GetZaredivRuinsDiveZoneIDEPNS_5FieldEPt, (Field * f, u16 *z), (f, z), return gF.dive)
-WRAP(BOOL, _ZN3kav26GameData_IsForceSeasonSyncEPNS_8GameDataE, (GameData * g), (g), return gF.seasonSync)
+// The zone load cases force the season sync through the same wrap: 0 or 1
+// while they run, -1 otherwise.
+int gForceSeasonSync = -1;
+BOOL __real__ZN3kav26GameData_IsForceSeasonSyncEPNS_8GameDataE(GameData *g);
+BOOL __wrap__ZN3kav26GameData_IsForceSeasonSyncEPNS_8GameDataE(GameData *g) {
+  if (gForceSeasonSync >= 0) return gForceSeasonSync;
+  if (!gF.on) return __real__ZN3kav26GameData_IsForceSeasonSyncEPNS_8GameDataE(g);
+  return gF.seasonSync;
+}
 WRAP(void, _ZN3kav29GameBeacon_BroadcastFieldMoveEj, (u32 m), (m), gF.broadcasts.push_back(m))
 WRAP(void, _ZN3kav23FieldFlash_RequestStateEPNS_10FieldFlashEj, (FieldFlash * f, u32 st), (f, st),
      gF.flashAsks.push_back(st))
 WRAP(u32, _ZN3kav19FieldFlash_GetStateEPNS_10FieldFlashE, (FieldFlash * f), (f), return gF.flashState)
-WRAP(void, _ZN3kav21EventScriptCall_StartEPNS_9GameEventEjPvjt, (GameEvent * e, u32 sc, void *a, u32 z, HeapID h),
-     (e, sc, a, z, h), gF.scripts.push_back(sc))
-WRAP(GameEvent *, _ZN3kav23EventScriptCall_ReplaceEPNS_9GameEventEjPNS_10FieldActorEj,
-     (GameEvent * e, u32 sc, FieldActor *a, u32 z), (e, sc, a, z), gF.scripts.push_back(sc); return nullptr)
+WRAP(ScriptWork *, _ZN3kav21EventScriptCall_StartEPNS_9GameEventEjPv, (GameEvent * e, u32 sc, void *a), (e, sc, a),
+     gF.scripts.push_back(sc); return nullptr)
+WRAP(ScriptWork *, _ZN3kav23EventScriptCall_ReplaceEPNS_9GameEventEjPv, (GameEvent * e, u32 sc, void *a), (e, sc, a),
+     gF.scripts.push_back(sc); return nullptr)
 }
 
 namespace {

@@ -19,7 +19,7 @@ namespace {
 // While a case of this file runs: map-replace event 7 swaps with work
 // 0x4010 = 3, and the running script's trainer slots are here.
 bool gOn = false;
-const MapReplaceEvent kEvent7 = {0x4010, 3};
+const MapReplaceEvent kEvent7 = {0, 7, 0x4010, 3};
 u8 gSlots[2][TRAINER_SLOT_BYTES];
 
 } // namespace

@@ -428,3 +428,17 @@ TEST_F(SaveImage, TheOutsideStoresAreEmptiedBeforeTheImageIsSaved) {
     SaveControl_Free();
   }
 }
+
+namespace {
+
+// A new game's boulder block holds no boulder: every coordinate 0x7FFF.
+TEST_F(SaveImage, ANewGameHasNoBoulderInAHole) {
+  SaveControl *save = SaveControl_Create(kHeap);
+  SaveControl_InitNewGame(save);
+  EXPECT_EQ(StrengthRockSave_GetSize(), 480u);
+  const s16 *v = (const s16 *)SaveControl_GetBlockPtr(save, 51);
+  for (u32 i = 0; i < 240; i++) ASSERT_EQ(v[i], 0x7FFF) << i;
+  SaveControl_Free();
+}
+
+}  // namespace

@@ -95,12 +95,10 @@ GameEvent *EventMapChangeBlackout_CreateExternal(GameSystem *system);
 
 // ---- services of other units these events call
 void GameCommSys_ExitReq(GameCommSys *comm);
-void FieldScript_CallPlayerPostHOFSetup(GameSystem *system, u32 value);
 GameEvent *EventMapChangeEnding_Create(GameSystem *system, Field *field, u32 zone, const VEC_Vec *pos, u32 flag);
 GameEvent *EventMapChangeBlackout_Create(GameSystem *system);
 FieldSubscreen *Field_GetSubscreen(Field *field);
 void FieldSubscreen_ChangeImm(FieldSubscreen *subscreen, u32 mode);
-void EventScriptCall_Start(GameEvent *event, u32 script, void *actor, u32 zero, HeapID heap);
 void GameBeacon_BroadcastBattleLostMission(void);
 void PleasureBoat_Free(void **slot);
 BOOL IsReturnLocationNonLeagueVoskCen(GameData *gd);

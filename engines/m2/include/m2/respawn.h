@@ -33,12 +33,15 @@ struct RespawnZoneInfo {
 };
 static_assert(sizeof(RespawnZoneInfo) == 20, "a respawn location entry");
 
-// A map-replace event: the event work value that swaps a part of a map,
-// and the value that means swapped.
+// A map-replace event: a row of the map replacement's event table, with the
+// event work value that swaps a part of a map and the value that means swapped.
 struct MapReplaceEvent {
-  u16 work;
+  s8 cond;
+  u8 uid;
+  s16 work;
   u16 value;
 };
+static_assert(sizeof(MapReplaceEvent) == 6, "a map-replace event row");
 
 u16 *GameData_SetEventMapReplace(GameData *gd, u32 id, BOOL on);
 BOOL GameData_IsMapReplaceEventSet(GameData *gd, u32 id);
@@ -64,7 +67,6 @@ void resetRebattleTrainers(EventWork *work);
 
 // What this asks of the field map and the running script.
 const MapReplaceEvent *MapReplace_GetEventByUID(GameData *gd, u32 id);
-void *EventScriptCall_GetWork(GameEvent *event);
 u8 *ScriptWork_GetTrainerState(void *work, u32 slot);
 
 } // namespace QZ_NS

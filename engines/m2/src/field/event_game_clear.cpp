@@ -18,6 +18,8 @@
 #include "m2/ovl.h"
 #include "m2/snd.h"
 #include "m2/text_speed.h"
+#include "m2/script_event.h"
+#include "m2/script_vm.h"
 #include "m2/trainer_card.h"
 #include "m2/vsk.h"
 
@@ -120,7 +122,7 @@ static void KeepLayersAndStartScript(GameEvent *event, GameClearWork *w, u32 scr
   QJL_BGSysSetEnabledBGsB(b);
   FieldG2D_Prepare3DSurface(field);
   FieldSubscreen_ChangeImm(Field_GetSubscreen(field), 5);
-  EventScriptCall_Start(event, script, nullptr, 0, FPL_APP_HEAP);
+  EventScriptCall_Start(event, script, nullptr);
 }
 
 BOOL EventGameClear_Callback(GameEvent *event, int *seq, void *work) {
@@ -153,7 +155,7 @@ BOOL EventGameClear_Callback(GameEvent *event, int *seq, void *work) {
     GSYS_QueueProc(sys, OVL_STAFF_ROLL, &STAFF_ROLL_PROC_FUNCTIONS, &w->staffRoll);
     break;
   case 10:
-    FieldScript_CallPlayerPostHOFSetup(sys, 4);
+    FieldScript_CallPlayerPostHOFSetup(sys);
     break;
   case 11:
     if (!KeyInfo_IsKeyUnlocked(getKeyInfoSaveBlk(GameData_GetSaveControl(w->gameData)), (u32)w->keySystem.key))
@@ -229,7 +231,7 @@ BOOL EventBattleLose_Callback(GameEvent *event, int *seq, void *work) {
     Call(event, EventMapChangeBlackout_CreateExternal(w->system));
     break;
   case 2:
-    EventScriptCall_Start(event, w->notLeague ? 2001 : 2, nullptr, 0, 21);
+    EventScriptCall_Start(event, w->notLeague ? 2001 : 2, nullptr);
     break;
   default:
     return END;

@@ -18,6 +18,7 @@
 #include "m2/respawn.h"
 #include "m2/services.h"
 #include "m2/zone_data.h"
+#include "m2/script_event.h"
 
 namespace QZ_NS {
 
@@ -208,10 +209,9 @@ static GameEvent *MoveEvent(GameEventFunc step, HiddenEventArgs *args, FieldMove
 
 // Starts the move's script as a sub-event, the party slot its first
 // parameter; the chained script is the game system's current event.
-static void StartScript(GameEvent *event, const HiddenEventData *w, u32 script, HeapID heap) {
-  EventScriptCall_Start(event, script, w->front, 0, heap);
-  GameEvent *started = GSYS_GetNowEvent(w->system);
-  if (started && started != event) ScriptWork_SetParams(EventScriptCall_GetWork(started), w->args.slot, 0, 0, 0);
+static void StartScript(GameEvent *event, const HiddenEventData *w, u32 script, HeapID) {
+  ScriptWork *work = EventScriptCall_Start(event, script, w->front);
+  if (work) ScriptWork_SetParams(work, w->args.slot, 0, 0, 0);
 }
 
 // Gives the event's place to the script; an event that could not be made
@@ -219,9 +219,9 @@ static void StartScript(GameEvent *event, const HiddenEventData *w, u32 script, 
 static BOOL ReplaceByScript(GameEvent *event, HiddenEventData *w, u32 script, BOOL slotParam) {
   FieldActor *front = w->front;
   const u16 slot = w->args.slot;
-  GameEvent *next = EventScriptCall_Replace(event, script, front, 0);
-  if (!next) return TRUE;
-  if (slotParam) ScriptWork_SetParams(EventScriptCall_GetWork(next), slot, 0, 0, 0);
+  ScriptWork *work = EventScriptCall_Replace(event, script, front);
+  if (!work) return TRUE;
+  if (slotParam) ScriptWork_SetParams(work, slot, 0, 0, 0);
   return FALSE;
 }
 

@@ -11,6 +11,7 @@
 #include "m2/game_data.h"
 #include "m2/trainer_data.h"
 #include "m2/zone_data.h"
+#include "m2/script_event.h"
 
 namespace QZ_NS {
 

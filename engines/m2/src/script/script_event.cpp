@@ -1,0 +1,89 @@
+// The game event that runs a script's machines until the last one stops.
+#include "m2/script_event.h"
+
+#include "m2/event_data.h"
+#include "m2/script_vm.h"
+#include "m2/services.h"
+
+namespace QZ_NS {
+
+static GameEvent *CreateCore(GameSystem *gameSystem, u32 scriptId, void *actor) {
+  GameEvent *event = GameEvent_Create(gameSystem, nullptr, EventScriptCall_Callback, sizeof(EventScriptCallWork));
+  EventScriptCallWork *d = (EventScriptCallWork *)GameEvent_GetData(event);
+  d->supervisor = FieldScriptSupervisor_Create(SCRIPT_HEAP);
+  d->work = ScriptWork_Create(SCRIPT_HEAP, gameSystem, event, (u16)scriptId, 0);
+  d->work->parentActor = actor;
+  ScriptWork_AddVM(d->work, FieldScript_GetZoneIDFromGSys(gameSystem), scriptId);
+  return event;
+}
+
+GameEvent *EventScriptCall_Create(GameSystem *gameSystem, u32 scriptId, void *actor) {
+  return CreateCore(gameSystem, scriptId, actor);
+}
+
+ScriptWork *EventScriptCall_Start(GameEvent *parent, u32 scriptId, void *actor) {
+  GameEvent *event = CreateCore(GameEvent_GetGameSystem(parent), scriptId, actor);
+  GameEvent_ChainNext(parent, event);
+  return EventScriptCall_GetWork(event);
+}
+
+ScriptWork *EventScriptCall_Replace(GameEvent *event, u32 scriptId, void *actor) {
+  GameEvent *next = CreateCore(GameEvent_GetGameSystem(event), scriptId, actor);
+  GameEvent_Replace(event, next);
+  return EventScriptCall_GetWork(next);
+}
+
+ScriptWork *EventScriptCall_GetWork(GameEvent *event) {
+  EventScriptCallWork *d = event ? (EventScriptCallWork *)GameEvent_GetData(event) : nullptr;
+  return d ? d->work : nullptr;
+}
+
+BOOL EventScriptCall_Callback(GameEvent *event, int *, void *data) {
+  EventScriptCallWork *d = (EventScriptCallWork *)data;
+  if (FieldScriptSupervisor_Update(d->supervisor)) return FALSE;
+  ScriptWork_Free(d->work);
+  d->work = nullptr;
+  FieldScriptSupervisor *sv = d->supervisor;
+  if (FieldScriptSupervisor_HasPostFunc(sv)) {
+    FieldScriptSupervisor_CallPostFunc(sv, event);  // the event is gone after this
+    FieldScriptSupervisor_Free(sv);
+    return FALSE;
+  }
+  FieldScriptSupervisor_Free(sv);
+  return TRUE;
+}
+
+GameEvent *FieldScript_CheckSceneChangeEvent(GameSystem *gameSystem) {
+  GameData *gd = GSYS_GetGameData(gameSystem);
+  EventData *ed = GameData_GetEventData(gd);
+  const u8 *list = ed ? GetZoneInitScrPointer(ed) : nullptr;
+  if (list == nullptr) return nullptr;
+  u16 id = FieldScript_GetSceneChangeSCRID(gd, list, ed->file + ENTITY_FILE_MAX, ZONE_INIT_SCR_SCENE_CHANGE);
+  return id == SCRIPT_ID_NONE ? nullptr : EventScriptCall_Create(gameSystem, id, nullptr);
+}
+
+FieldScriptSupervisor *ScriptWork_GetSupervisor(ScriptWork *work) {
+  return work->event ? ((EventScriptCallWork *)GameEvent_GetData(work->event))->supervisor : nullptr;
+}
+
+u32 ScriptWork_AddVM(ScriptWork *work, u32 zone, u32 scriptId) {
+  FieldScriptSupervisor *sv = ScriptWork_GetSupervisor(work);
+  if (sv == nullptr) return SCRIPT_VM_SLOTS;
+  return FieldScriptSupervisor_AddVM(sv, FieldScript_CreateVM(sv->heapId, work, zone, scriptId, 0));
+}
+
+BOOL FieldScript_VMExists(ScriptWork *work, u32 slot) {
+  FieldScriptSupervisor *sv = ScriptWork_GetSupervisor(work);
+  return sv && FieldScriptSupervisor_GetVM(sv, slot) != nullptr;
+}
+
+void ScriptWork_CallEvent(ScriptWork *work, GameEvent *event) { GameEvent_ChainNext(work->event, event); }
+
+void ScriptWork_SetPostEvent(ScriptWork *work, GameEvent *event) {
+  FieldScriptSupervisor *sv = ScriptWork_GetSupervisor(work);
+  if (sv) FieldScriptSupervisor_SetPostEvent(sv, FieldScriptTerminator_ReplaceEvent, event);
+}
+
+void FieldScriptTerminator_ReplaceEvent(GameEvent *event, GameEvent *post) { GameEvent_Replace(event, post); }
+
+} // namespace QZ_NS
