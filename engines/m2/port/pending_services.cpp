@@ -782,7 +782,7 @@ u32 Scrcmd_Bsubway_ClearWork(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Bsubway_CreateWork(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Bsubway_FreeWork(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-const VMCmdFunc BSUBWAY_SCRIPT_COMMANDS[4] = {
+QZ_MACHDATA VMCmdFunc BSUBWAY_SCRIPT_COMMANDS[4] = {
     Scrcmd_Bsubway_ClearWork, Scrcmd_Bsubway_CreateWork, Scrcmd_Bsubway_FreeWork, Scrcmd_Bsubway_Tool,
 };
 
@@ -793,7 +793,7 @@ u32 Scrcmd_PleasureBoat_GetInfo(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Re
 u32 Scrcmd_PleasureBoat_AdvanceClock(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_PleasureBoat_SetTrainerInfo(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_PleasureBoat_StopClock(VM *, FieldScriptEnv *) { return 0; }
-const VMCmdFunc PLEASURE_BOAT_SCRIPT_COMMANDS[6] = {
+QZ_MACHDATA VMCmdFunc PLEASURE_BOAT_SCRIPT_COMMANDS[6] = {
     Scrcmd_PleasureBoat_Create, Scrcmd_PleasureBoat_Free, Scrcmd_PleasureBoat_GetInfo,
     Scrcmd_PleasureBoat_AdvanceClock, Scrcmd_PleasureBoat_SetTrainerInfo, Scrcmd_PleasureBoat_StopClock,
 };
@@ -821,7 +821,7 @@ u32 Scrcmd_VoskelLeague_CallChampionOpenEvent(VM *, FieldScriptEnv *) { return 0
 u32 Scrcmd_VoskelLeague_HideChampionActorShadow(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_VoskelLeague_ShowChampionActorShadow(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_VoskelLeague_SetChampionRoomOpen(VM *, FieldScriptEnv *) { return 0; }
-const VMCmdFunc VOSKEL_LEAGUE_SCRIPT_COMMANDS[22] = {
+QZ_MACHDATA VMCmdFunc VOSKEL_LEAGUE_SCRIPT_COMMANDS[22] = {
     Scrcmd_VoskelLeague_DisableRailLines, Scrcmd_VoskelLeague_SetCamera,
     Scrcmd_VoskelLeague_PlayBryslyzulGroup, Scrcmd_VoskelLeague_PlayBryslyzulModel0Animation,
     Scrcmd_VoskelLeague_PlayKrybrernAmbience, Scrcmd_VoskelLeague_PlayKrybrernModels34Or5,
@@ -838,14 +838,14 @@ const VMCmdFunc VOSKEL_LEAGUE_SCRIPT_COMMANDS[22] = {
 // The transfer park's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_VidAroz_CallMbParent(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_VidAroz_GetInfo(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
-const VMCmdFunc VID_AROZ_SCRIPT_COMMANDS[2] = {
+QZ_MACHDATA VMCmdFunc VID_AROZ_SCRIPT_COMMANDS[2] = {
     Scrcmd_VidAroz_CallMbParent, Scrcmd_VidAroz_GetInfo,
 };
 
 // The undersea ruins's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_ZaredivRuins_StartUnderwaterEffect(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_ZaredivRuins_GetStepCounter(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-const VMCmdFunc ZAREDIV_RUINS_SCRIPT_COMMANDS[2] = {
+QZ_MACHDATA VMCmdFunc ZAREDIV_RUINS_SCRIPT_COMMANDS[2] = {
     Scrcmd_ZaredivRuins_StartUnderwaterEffect, Scrcmd_ZaredivRuins_GetStepCounter,
 };
 
@@ -906,7 +906,7 @@ u32 Scrcmd_Zaln_GetRegulationId(VM *vm, FieldScriptEnv *) { VM_Read16(vm); retur
 u32 Scrcmd_Zaln_GetRegulationMessageId(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_CheckEntryParties(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_SetNamePlates(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-const VMCmdFunc ZALN_SCRIPT_COMMANDS[61] = {
+QZ_MACHDATA VMCmdFunc ZALN_SCRIPT_COMMANDS[61] = {
     Scrcmd_Zaln_Create, Scrcmd_Zaln_Free, Scrcmd_Zaln_IsCreated, Scrcmd_Zaln_SetRound, Scrcmd_Zaln_GetRound,
     Scrcmd_Zaln_MakeMatch, Scrcmd_Zaln_IsTournamentAvailable, Scrcmd_Zaln_WouldOpenTournament,
     Scrcmd_Zaln_CheckRegulation, Scrcmd_Zaln_SetStyle, Scrcmd_Zaln_SetStyle, Scrcmd_Zaln_SetTournament,
@@ -967,7 +967,7 @@ u32 Scrcmd_Resort_ShowMedalInfo(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Resort_StartSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_IsSceneAnimDone(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_EndSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-const VMCmdFunc RESORT_SCRIPT_COMMANDS[40] = {
+QZ_MACHDATA VMCmdFunc RESORT_SCRIPT_COMMANDS[40] = {
     Scrcmd_Resort_StartTalk, Scrcmd_Resort_EndTalk, Scrcmd_Resort_GetValue, Scrcmd_Resort_GetScriptValue,
     Scrcmd_Resort_ShowRecords, Scrcmd_Resort_MakeData, Scrcmd_Resort_RecreatePeople, Scrcmd_Resort_SetWord,
     Scrcmd_Resort_RemovePerson, Scrcmd_Resort_AddShopExperience, Scrcmd_Resort_AddPopularity,
@@ -1015,7 +1015,7 @@ u32 Scrcmd_MorvaneTower_GetRoomNpcCount(VM *vm, FieldScriptEnv *) { VM_Read16(vm
 u32 Scrcmd_MorvaneTower_HasEarnedMoney(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_MorvaneTower_CallLiftEvent(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_MorvaneTower_TakeEarnedMoney(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-const VMCmdFunc MORVANE_TOWER_SCRIPT_COMMANDS[32] = {
+QZ_MACHDATA VMCmdFunc MORVANE_TOWER_SCRIPT_COMMANDS[32] = {
     Scrcmd_MorvaneTower_CreateWalls, Scrcmd_MorvaneTower_ChangeRoom, nullptr, Scrcmd_MorvaneTower_StartRun,
     Scrcmd_MorvaneTower_GetFloorInArea, Scrcmd_MorvaneTower_ChangeFloor, Scrcmd_MorvaneTower_GetArea,
     Scrcmd_MorvaneTower_CallBattleEvent, Scrcmd_MorvaneTower_GetAreaPairFirst,
@@ -1059,7 +1059,7 @@ u32 Scrcmd_Zuridovu_OpenRecordMonitor(VM *vm, FieldScriptEnv *) { VM_Read16(vm);
 u32 Scrcmd_Zuridovu_GetDownloadedMovieReward(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Zuridovu_CountMovieFlags(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Zuridovu_WatchBlock(VM *, FieldScriptEnv *) { return 0; }
-const VMCmdFunc ZURIDOVU_SCRIPT_COMMANDS[27] = {
+QZ_MACHDATA VMCmdFunc ZURIDOVU_SCRIPT_COMMANDS[27] = {
     Scrcmd_Zuridovu_Film, Scrcmd_Zuridovu_WatchSlot, Scrcmd_Zuridovu_PickMovie, Scrcmd_Zuridovu_OpenMenu,
     Scrcmd_Zuridovu_SetSaveSlot, Scrcmd_Zuridovu_SetMessageWord, Scrcmd_Zuridovu_GetMovieFlag,
     Scrcmd_Zuridovu_SetMovieFlag, Scrcmd_Zuridovu_CountDownloadedMovies, Scrcmd_Zuridovu_CheckDownloadedMovie,
@@ -1074,7 +1074,7 @@ const VMCmdFunc ZURIDOVU_SCRIPT_COMMANDS[27] = {
 // The badge gates's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_BadgeGate_PlayCheck(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_BadgeGate_PlayLastGate(VM *, FieldScriptEnv *) { return 0; }
-const VMCmdFunc BADGE_GATE_SCRIPT_COMMANDS[2] = {
+QZ_MACHDATA VMCmdFunc BADGE_GATE_SCRIPT_COMMANDS[2] = {
     Scrcmd_BadgeGate_PlayCheck, Scrcmd_BadgeGate_PlayLastGate,
 };
 
@@ -1088,7 +1088,7 @@ u32 Scrcmd_CorvixFrigate_GetPasswordIndex(VM *vm, FieldScriptEnv *) { VM_Read16(
 u32 Scrcmd_CorvixFrigate_SetSwitchLightState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_CorvixFrigate_PlaySwitchAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_CorvixFrigate_PlaySwitchLightAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-const VMCmdFunc CORVIX_FRIGATE_SCRIPT_COMMANDS[9] = {
+QZ_MACHDATA VMCmdFunc CORVIX_FRIGATE_SCRIPT_COMMANDS[9] = {
     Scrcmd_CorvixFrigate_PressSwitch, Scrcmd_CorvixFrigate_SetLightsState,
     Scrcmd_CorvixFrigate_PlayGroupASecond, Scrcmd_CorvixFrigate_PlayGroupBSecond,
     Scrcmd_CorvixFrigate_EnterPassword, Scrcmd_CorvixFrigate_GetPasswordIndex,
@@ -1104,7 +1104,7 @@ u32 Scrcmd_VoskelCenter_SetMatchInProgress(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_VoskelCenter_ClearMatchInProgress(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_VoskelCenter_SetMatchState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_VoskelCenter_AddBattlePoints(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-const VMCmdFunc VOSKEL_CENTER_SCRIPT_COMMANDS[13] = {
+QZ_MACHDATA VMCmdFunc VOSKEL_CENTER_SCRIPT_COMMANDS[13] = {
     Scrcmd_VoskelCenter_Medal, Scrcmd_VoskelCenter_FindEarnedMedal, nullptr, nullptr, nullptr,
     Scrcmd_VoskelCenter_GetMatchState, Scrcmd_VoskelCenter_SetMatchInProgress,
     Scrcmd_VoskelCenter_ClearMatchInProgress, Scrcmd_VoskelCenter_SetMatchState,
@@ -1128,7 +1128,7 @@ u32 Scrcmd_Plugin14_CallDT9ThrowEvent(VM *vm, FieldScriptEnv *) { VM_Read16(vm);
 u32 Scrcmd_Plugin14_PlayDT9Thrown(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Plugin14_CallDT9WaitThrownDoneEvent(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Plugin14_CallDT9WaitFifthFrameEvent(VM *, FieldScriptEnv *) { return 0; }
-const VMCmdFunc PLUGIN_14_SCRIPT_COMMANDS[17] = {
+QZ_MACHDATA VMCmdFunc PLUGIN_14_SCRIPT_COMMANDS[17] = {
     Scrcmd_Plugin14_StartRoglifeSeasonAnimations, Scrcmd_Plugin14_ShowGC6Model, Scrcmd_Plugin14_PlayGC6Model,
     Scrcmd_Plugin14_StartActorHover, Scrcmd_Plugin14_PlayGC6Model23, Scrcmd_Plugin14_HideGC6Model3,
     Scrcmd_Plugin14_ShiftActor, Scrcmd_Plugin14_ResetLCDToBlack, nullptr,
@@ -1141,7 +1141,7 @@ const VMCmdFunc PLUGIN_14_SCRIPT_COMMANDS[17] = {
 // The map events 15's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_Plugin15_ShowSplash(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Plugin15_JumpActorOut(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-const VMCmdFunc PLUGIN_15_SCRIPT_COMMANDS[2] = {
+QZ_MACHDATA VMCmdFunc PLUGIN_15_SCRIPT_COMMANDS[2] = {
     Scrcmd_Plugin15_ShowSplash, Scrcmd_Plugin15_JumpActorOut,
 };
 
@@ -1154,7 +1154,7 @@ u32 Scrcmd_Plugin16_HideActor2(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Plugin16_StartChase(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Plugin16_WaitChase(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Plugin16_DropActor(VM *, FieldScriptEnv *) { return 0; }
-const VMCmdFunc PLUGIN_16_SCRIPT_COMMANDS[8] = {
+QZ_MACHDATA VMCmdFunc PLUGIN_16_SCRIPT_COMMANDS[8] = {
     Scrcmd_Plugin16_ShowRuinsModel, Scrcmd_Plugin16_SetRuinsAnimFrame, Scrcmd_Plugin16_PlayRuinsAnim,
     Scrcmd_Plugin16_CallFormEvent, Scrcmd_Plugin16_HideActor2, Scrcmd_Plugin16_StartChase,
     Scrcmd_Plugin16_WaitChase, Scrcmd_Plugin16_DropActor,

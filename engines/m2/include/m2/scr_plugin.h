@@ -18,21 +18,21 @@ struct ScriptPluginRow {
 };
 
 // The plug-ins' command tables, one slot a command (empty slots null).
-extern const VMCmdFunc BSUBWAY_SCRIPT_COMMANDS[4];
-extern const VMCmdFunc PLEASURE_BOAT_SCRIPT_COMMANDS[6];
-extern const VMCmdFunc VOSKEL_LEAGUE_SCRIPT_COMMANDS[22];
-extern const VMCmdFunc VID_AROZ_SCRIPT_COMMANDS[2];
-extern const VMCmdFunc ZAREDIV_RUINS_SCRIPT_COMMANDS[2];
-extern const VMCmdFunc ZALN_SCRIPT_COMMANDS[61];
-extern const VMCmdFunc RESORT_SCRIPT_COMMANDS[40];
-extern const VMCmdFunc MORVANE_TOWER_SCRIPT_COMMANDS[32];
-extern const VMCmdFunc ZURIDOVU_SCRIPT_COMMANDS[27];
-extern const VMCmdFunc BADGE_GATE_SCRIPT_COMMANDS[2];
-extern const VMCmdFunc CORVIX_FRIGATE_SCRIPT_COMMANDS[9];
-extern const VMCmdFunc VOSKEL_CENTER_SCRIPT_COMMANDS[13];
-extern const VMCmdFunc PLUGIN_14_SCRIPT_COMMANDS[17];
-extern const VMCmdFunc PLUGIN_15_SCRIPT_COMMANDS[2];
-extern const VMCmdFunc PLUGIN_16_SCRIPT_COMMANDS[8];
+extern VMCmdFunc BSUBWAY_SCRIPT_COMMANDS[4];
+extern VMCmdFunc PLEASURE_BOAT_SCRIPT_COMMANDS[6];
+extern VMCmdFunc VOSKEL_LEAGUE_SCRIPT_COMMANDS[22];
+extern VMCmdFunc VID_AROZ_SCRIPT_COMMANDS[2];
+extern VMCmdFunc ZAREDIV_RUINS_SCRIPT_COMMANDS[2];
+extern VMCmdFunc ZALN_SCRIPT_COMMANDS[61];
+extern VMCmdFunc RESORT_SCRIPT_COMMANDS[40];
+extern VMCmdFunc MORVANE_TOWER_SCRIPT_COMMANDS[32];
+extern VMCmdFunc ZURIDOVU_SCRIPT_COMMANDS[27];
+extern VMCmdFunc BADGE_GATE_SCRIPT_COMMANDS[2];
+extern VMCmdFunc CORVIX_FRIGATE_SCRIPT_COMMANDS[9];
+extern VMCmdFunc VOSKEL_CENTER_SCRIPT_COMMANDS[13];
+extern VMCmdFunc PLUGIN_14_SCRIPT_COMMANDS[17];
+extern VMCmdFunc PLUGIN_15_SCRIPT_COMMANDS[2];
+extern VMCmdFunc PLUGIN_16_SCRIPT_COMMANDS[8];
 
 // Their handlers.
 // The battle train's plug-in commands.
