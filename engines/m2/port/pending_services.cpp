@@ -73,6 +73,8 @@
 #include "m2/scr_plugin.h"
 #include "m2/script_vm.h"
 #include "m2/field_map_control.h"
+#include "m2/halox_power_event.h"
+#include "m2/comm_player.h"
 
 namespace QZ_NS {
 
@@ -688,6 +690,10 @@ GameEvent *EventMapChangeBlackout_Create(GameSystem *) { return nullptr; }
 FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
 // Stands in for switching the lower screen at once.
 void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
+// Stands in for the lower screen's change with a call back: done at once.
+void FieldSubscreen_ReqChangeEx(FieldSubscreen *, u32, FieldSubscreenCallback callback, void *work) {
+  if (callback) callback(work);
+}
 // Stands in for the lost-battle beacon: no beacons yet.
 void GameBeacon_BroadcastBattleLostMission(void) {}
 // Stands in for the return location check: a healing place outside the league.
@@ -1189,5 +1195,31 @@ void FestMission_OnZoneEnter(GameSystem *, u32) {}
 void LoadMModelSystemInfoCache(FldActSys *, u32) {}
 // Stands in for clearing the actor model cache.
 void FldActSys_ClearCache(FldActSys *) {}
+
+// ---------------------------------------------------------------- the linked players' actors
+
+// Stands in for the linked players' actor system: a non-null handle, no actors.
+FldCommActSys *FldCommActSys_Create(HeapID, Field *, u32, u32) {
+  QZ_MACHBSS static u8 handle;
+  return (FldCommActSys *)&handle;
+}
+// Stands in for freeing the linked players' actor system.
+void FldCommActSys_Free(FldCommActSys *) {}
+// Stands in for creating a linked player's actor: none.
+void FldCommActSys_CreateActor(FldCommActSys *, u32, u16, u32, const u16 *, const VEC_Vec *) {}
+// Stands in for deleting a linked player's actor.
+void FldCommActSys_DeleteActor(FldCommActSys *, u32) {}
+// Stands in for finding a linked player at a grid position: nobody there.
+BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FALSE; }
+// Stands in for the emotion bubble effect: finished.
+BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
+// Stands in for the field player's actor: none.
+FieldActor *FieldPlayer_GetActor(FieldPlayer *) { return nullptr; }
+// Stands in for the field player's derived movement state: on foot.
+u32 FieldPlayer_DeriveExState(FieldPlayer *) { return 0; }
+// Stands in for the field player's world position: the origin.
+void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for an actor's full position: the origin.
+void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 
 } // namespace QZ_NS

@@ -1,0 +1,47 @@
+// A running game system over a new save, for field events and the parts
+// that hang off the game system.
+#pragma once
+#include "m2_test.h"
+#include "m2/game_system.h"
+#include "m2/key.h"
+#include "m2/ovl.h"
+#include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/services.h"
+
+namespace m2test {
+
+class GameSystemTest : public M2Test {
+ protected:
+  static constexpr QZ_NS::HeapID kSaveHeap = 7;
+  static void NoError(int) {}
+  void SetUp() override {
+    using namespace QZ_NS;
+    M2Test::SetUp();
+    Heaps();
+    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    QJL_HIDInit(0, 0);
+    initTableArea(0);
+    mainBackupSystemInit(kSaveHeap, NoError, NoError);
+    SaveControl_Create(kSaveHeap);
+    sWork = &frame_;
+    MATH_InitRand32(&frame_.lc, 1);
+    param_ = GameSystem_CreateProcData(0, 0, nullptr, 0);
+    GSYS_Create(&sys_, GAMESYS_HEAP, param_);
+  }
+  void TearDown() override {
+    using namespace QZ_NS;
+    GSYS_SetField(&sys_, nullptr);
+    GSYS_Free(&sys_);
+    SaveControl_Free();
+    sWork = nullptr;
+    M2Test::TearDown();
+  }
+  QZ_NS::GameSystem sys_{};
+  QZ_NS::GameSysProcData *param_ = nullptr;
+  QZ_NS::QJL_FrameWork frame_{};
+};
+
+} // namespace m2test
