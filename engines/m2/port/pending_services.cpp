@@ -33,6 +33,7 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
+#include "m2/game_sync_settings.h"
 #include "m2/qdz_profile.h"
 #include "m2/zuridovu_save.h"
 
@@ -659,5 +660,7 @@ QZ_MACHDATA PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS = {LoginEnds, StepEnds, Step
 QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the companion world's account screen: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 } // namespace QZ_NS
