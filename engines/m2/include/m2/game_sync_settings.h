@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
+#include "m2/app_params.h"
 #include "m2/proc.h"
 
 namespace QZ_NS {
@@ -21,19 +22,7 @@ enum : u32 {
   GAME_SYNC_TOKEN_SIZE = 400,
 };
 
-// The children's parameters as they read them.
-struct GameSyncLoginParam {
-  GameData *gameData;
-  u32 kind;
-  u32 variant;
-  u32 service;
-  void *token;
-  u32 entryMode;
-  u32 keepMusic;
-  u32 result;  // 1: failed or cancelled
-};
-static_assert(offsetof(GameSyncLoginParam, result) == 40, "the login's result word");
-
+// The account screen's parameters as it reads them.
 struct GameSyncAccountParam {
   GameData *gameData;
   u32 heapId;
@@ -42,21 +31,15 @@ struct GameSyncAccountParam {
   u32 result;  // 1: leave without logging out
 };
 
-struct GameSyncLogoutParam {
-  GameData *gameData;
-  u32 kind;
-  u32 variant;
-};
-
 struct GameSyncSettingsWork {
   GameData *gameData;
   u32 heapId;
   u32 state;
   u32 idShown;
   u32 retry;
-  GameSyncLoginParam login;
+  WifiLoginParam login;
   GameSyncAccountParam account;
-  GameSyncLogoutParam logout;
+  WifiLogoutParam logout;
   u8 serviceToken[GAME_SYNC_TOKEN_SIZE];
 };
 static_assert(sizeof(GameSyncSettingsWork) <= GAME_SYNC_WORK_SIZE, "the game sync work");
