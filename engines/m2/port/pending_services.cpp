@@ -50,6 +50,7 @@
 #include "m2/traded_save.h"
 #include "m2/halox_save.h"
 #include "m2/pass_power.h"
+#include "m2/game_sync_settings.h"
 #include "m2/qdz_profile.h"
 #include "m2/zuridovu_save.h"
 #include "m2/field_proc_link.h"
@@ -1221,5 +1222,7 @@ u32 FieldPlayer_DeriveExState(FieldPlayer *) { return 0; }
 void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for an actor's full position: the origin.
 void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for the companion world's account screen: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 } // namespace QZ_NS

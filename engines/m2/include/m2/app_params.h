@@ -100,6 +100,24 @@ int BattleVideo_Main(QJL_Proc *proc, int *seq, void *param, void *work);
 int BattleVideo_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
 extern PROC_FUNCTIONS BATTLE_VIDEO_PROC_FUNCTIONS;
 
+// The login and logout processes' parameters as they read them.
+struct WifiLoginParam {
+  GameData *gameData;
+  u32 kind;
+  u32 variant;
+  u32 service;
+  void *token;
+  u32 entryMode;
+  u32 keepMusic;
+  u32 result;  // 0: logged in
+};
+static_assert(offsetof(WifiLoginParam, result) == 40, "the login's result word");
+struct WifiLogoutParam {
+  GameData *gameData;
+  u32 kind;
+  u32 variant;
+};
+
 // Of the online applications and the battle video application.
 extern PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS;

@@ -103,27 +103,13 @@ enum : u32 {
   BV_END,
 };
 
-// The login and logout processes' parameters as they read them.
-struct LoginParam {
-  GameData *gameData;
-  u32 kind;
-  u32 variant;
-  u32 service;
-  void *token;
-  u32 entryMode;
-  u32 keepMusic;
-  u32 result;
-};
+using LoginParam = WifiLoginParam;
 struct VideoParam {
   u32 mode;
   GameData *gameData;
   BattleVideoWork *work;
 };
-struct LogoutParam {
-  GameData *gameData;
-  u32 kind;
-  u32 variant;
-};
+using LogoutParam = WifiLogoutParam;
 static_assert(sizeof(LoginParam) <= 64 && sizeof(VideoParam) == 24 && sizeof(LogoutParam) <= 32,
               "the shell's application parameters");
 
