@@ -1,7 +1,7 @@
 // The 3D demo call over a running game system: the clock and season the
 // demo is given, the link pause put back as found, and the demos that end
 // with the music faded and the weather cleared.
-#include "m2_test.h"
+#include "game_system_fixture.h"
 #include "m2/demo3d_event.h"
 #include "m2/ev_time.h"
 #include "m2/game_data.h"
@@ -14,45 +14,17 @@
 #include "m2/services.h"
 
 using namespace QZ_NS;
-using m2test::M2Test;
 
 namespace {
 
-constexpr HeapID kHeap = 7;
-void NoError(int) {}
-
-class Demo3D : public M2Test {
+class Demo3D : public m2test::GameSystemTest {
  protected:
-  void SetUp() override {
-    M2Test::SetUp();
-    Heaps();
-    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
-    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    QJL_HIDInit(0, 0);
-    initTableArea(0);
-    mainBackupSystemInit(kHeap, NoError, NoError);
-    SaveControl_Create(kHeap);
-    sWork = &frame_;
-    MATH_InitRand32(&frame_.lc, 1);
-    param_ = GameSystem_CreateProcData(0, 0, nullptr, 0);
-    GSYS_Create(&sys_, GAMESYS_HEAP, param_);
-  }
-  void TearDown() override {
-    GSYS_Free(&sys_);
-    SaveControl_Free();
-    sWork = nullptr;
-    M2Test::TearDown();
-  }
   // Steps the event until it ends or asks for another; its last sequence.
   static int RunTo(GameEvent *e, int seq) {
     for (int n = 0; n < 20 && e->seq != seq; n++)
       if (e->callback(e, &e->seq, e->work)) break;
     return e->seq;
   }
-  GameSystem sys_{};
-  GameSysProcData *param_ = nullptr;
-  QJL_FrameWork frame_{};
 };
 
 TEST_F(Demo3D, TheGamesClockSeasonAndGenderReachTheDemo) {
