@@ -76,6 +76,7 @@
 #include "m2/field_map_control.h"
 #include "m2/halox_power_event.h"
 #include "m2/comm_player.h"
+#include "m2/field_rail.h"
 
 namespace QZ_NS {
 
@@ -1224,5 +1225,19 @@ void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0};
 void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- the field camera as the rail camera sets it
+
+// Stand in for the field camera's settings: nothing changes.
+void FieldCamera_SetTransformType(FieldCamera *, u32) {}
+void FieldCamera_ResetBind(FieldCamera *) {}
+void FieldCamera_ClearBind(FieldCamera *) {}
+void FieldCamera_CoordsSetEye(FieldCamera *, const VEC_Vec *) {}
+void FieldCamera_CoordsSetTarget(FieldCamera *, const VEC_Vec *) {}
+void FieldCamera_CoordsSetTargetOffset(FieldCamera *, const VEC_Vec *) {}
+void FieldCamera_CoordsSetPitch(FieldCamera *, u16) {}
+void FieldCamera_CoordsSetYaw(FieldCamera *, u16) {}
+void FieldCamera_CoordsSetZoom(FieldCamera *, FX_fx32) {}
+void FieldCamera_EnableDelay(FieldCamera *) {}
 
 } // namespace QZ_NS
