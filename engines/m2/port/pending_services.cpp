@@ -77,6 +77,7 @@
 #include "m2/halox_power_event.h"
 #include "m2/comm_player.h"
 #include "m2/field_rail.h"
+#include "m2/field_nogrid_mapper.h"
 
 namespace QZ_NS {
 
@@ -1239,5 +1240,17 @@ void FieldCamera_CoordsSetPitch(FieldCamera *, u16) {}
 void FieldCamera_CoordsSetYaw(FieldCamera *, u16) {}
 void FieldCamera_CoordsSetZoom(FieldCamera *, FX_fx32) {}
 void FieldCamera_EnableDelay(FieldCamera *) {}
+
+// ---------------------------------------------------------------- the camera areas as the rail mapper drives them
+
+// Stand in for the scene area and its loader: no camera areas, nothing loaded.
+void ResetSceneArea(FieldSceneArea *) {}
+void BuildSceneArea(FieldSceneArea *, const FieldCameraArea *, u32, const void *) {}
+void SetFieldSceneAreaCameraAreaEnable(FieldSceneArea *, BOOL) {}
+void ResetSceneAreaLoader(FieldSceneAreaLoader *) {}
+void LoadCameraDataToSceneAreaLoader(FieldSceneAreaLoader *, u32, u32, HeapID) {}
+const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *) { return nullptr; }
+u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *) { return 0; }
+const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { return nullptr; }
 
 } // namespace QZ_NS

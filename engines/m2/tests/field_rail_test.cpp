@@ -8,6 +8,7 @@
 #include "host/asset.h"
 #include "m2_test.h"
 #include "m2/field_rail.h"
+#include "m2/field_nogrid_mapper.h"
 #include "m2/field_rail_tilemap.h"
 
 using namespace QZ_NS;
@@ -427,6 +428,87 @@ TEST_F(Rail, TheForwardVectorAndTheCameraUpdate) {
   EXPECT_TRUE(FieldRailSystem_UpdateCamera(sys_, FALSE));
   sys_->cameraEnabled = 0;
   EXPECT_FALSE(FieldRailSystem_UpdateCamera(sys_, TRUE));
+}
+
+} // namespace
+
+namespace {
+
+class RailMapper : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    mapper_ = FieldNoGridMapper_Create(0, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    FieldNoGridMapper_Free(mapper_);
+    M2Test::TearDown();
+  }
+  // The rail archive holds the network and, in its second half, its tiles;
+  // rail header 1 names rail file 0.
+  void Archives(const Bytes &rail) {
+    Bytes tiles;
+    Put32(tiles, 1);
+    tiles.insert(tiles.end(), {1, 0, 1, 0});
+    Put32(tiles, 0xABCD);
+    ASSERT_TRUE(romfix::WriteFile("rail.varc", romfix::Varc({rail, tiles})));
+    ASSERT_TRUE(romfix::WriteFile("headers.varc", romfix::Varc({Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{0, 0, 0xFF, 0xFF},
+                                                                Bytes{0}})));
+    static const char *paths[ARC_RAIL_HEADER + 1];
+    for (const char *&p : paths) p = "rail.varc";
+    paths[ARC_RAIL_HEADER] = "headers.varc";
+    QJL_ArcSysInit(paths, ARC_RAIL_HEADER + 1);
+  }
+  FieldNoGridMapper *mapper_ = nullptr;
+};
+
+TEST_F(RailMapper, AHeaderLoadsTheRailsAndTheirTiles) {
+  Archives(Crossing());
+  FieldNoGridMapper_LoadByHeader(mapper_, 1, 0);
+  ASSERT_TRUE(FieldNoGridMapper_HasRailData(mapper_));
+  RailLocation at = {0, RAIL_LOC_LINE, 0, 0, 0};
+  EXPECT_EQ(FieldNoGridMapper_GetTileAtPos(mapper_, &at), 0xABCDu);
+  // Both ids none, or a header too short: the mapper is left reset.
+  FieldNoGridMapper_LoadByHeader(mapper_, 0, 0);
+  EXPECT_FALSE(FieldNoGridMapper_HasRailData(mapper_));
+  EXPECT_EQ(FieldNoGridMapper_GetTileAtPos(mapper_, &at), RAIL_TILE_NONE);
+  FieldNoGridMapper_LoadByHeader(mapper_, 1, 0);
+  testing::internal::CaptureStderr();
+  FieldNoGridMapper_LoadByHeader(mapper_, 2, 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("rail header 2"), std::string::npos);
+  EXPECT_FALSE(FieldNoGridMapper_HasRailData(mapper_));
+}
+
+TEST_F(RailMapper, CameraAreasOffHoldTheRailCameraUntilForced) {
+  Archives(Crossing());
+  FieldNoGridMapper_LoadByHeader(mapper_, 1, 0);
+  RailUnit *u = FieldNoGridMapper_AcquireUnit(mapper_);
+  RailLocation at = {0, RAIL_LOC_LINE, RAIL_DIR_RIGHT, 0, 0};
+  RailUnit_SetRailPos(u, &at);
+  FieldNoGridMapper_SetCameraParent(mapper_, u);
+  FieldNoGridMapper_SetCameraAreaEnabled(mapper_, FALSE);
+  FieldNoGridMapper_UpdateCamera(mapper_);
+  EXPECT_TRUE(mapper_->rails->forceCamera);  // no camera update ran
+  FieldNoGridMapper_ForceUpdateCamera(mapper_);
+  EXPECT_FALSE(mapper_->rails->forceCamera);
+  FieldNoGridMapper_SetCameraParent(mapper_, u);
+  FieldNoGridMapper_SetCameraAreaEnabled(mapper_, TRUE);
+  FieldNoGridMapper_UpdateCamera(mapper_);
+  EXPECT_FALSE(mapper_->rails->forceCamera);
+}
+
+TEST_F(RailMapper, AnotherZonesPositionComesFromItsOwnRails) {
+  Archives(Crossing());
+  // Zone 401 has rail header 1; the side counts from the edge, two steps wide.
+  RailLocation out = {0, 0, RAIL_DIR_UP, 0, 0};
+  FieldNoGridMapper_CreatePosExternal(mapper_, 401, 1, 2, 3, &out, 0);
+  EXPECT_EQ(out.line, 1);
+  EXPECT_EQ(out.kind, RAIL_LOC_LINE);
+  EXPECT_EQ(out.front, 2);
+  EXPECT_EQ(out.side, 1);
+  EXPECT_EQ(out.direction, RAIL_DIR_UP);  // the caller's
+  EXPECT_FALSE(FieldNoGridMapper_HasRailData(mapper_));  // the mapper's own rails untouched
 }
 
 } // namespace
