@@ -33,6 +33,7 @@
 #include "m2/app_task_menu.h"
 #include "m2/strbuf.h"
 #include "m2/script_msg.h"
+#include "m2/snd.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
@@ -1392,6 +1393,46 @@ ListMenuUI *MsgBGPrinter_CreateYesNoMenu(MsgBGPrinter *, u32) { return (ListMenu
 u32 MsgBGPrinter_YesNoMenuMain(ListMenuUI *) { return 0; }
 void MsgBGPrinter_DeleteMenuFunc(ListMenuUI *menu) {
   if (menu && menu != (ListMenuUI *)&sPendingYesNo) ListMenuCore_FreeOptionList((ListMenuCore *)menu);
+}
+// Stand in for the printer's own message commands.
+// Automatic page advance: only its mark.
+u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *) {
+  if (VM_Read16(vm)) FieldScriptSubEvent_Register(9);
+  else FieldScriptSubEvent_Unregister(9);
+  return 0;
+}
+// The system window with its text, waited on until printed.
+u32 Scrcmd_Msg_SystemMsg(VM *vm, FieldScriptEnv *env) {
+  const u16 msg = ScriptReadAny(vm, env);
+  const u16 position = VM_Read16(vm);
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  if (work == nullptr || ScriptWork_GetWordSet(work) == nullptr) return 0;
+  SystemMsgWin_Open(env, position);
+  LoadFieldScriptMessage(env, SCRIPT_MSG_OWN_FILE, msg);
+  VM_SetNativeCallback(vm, ScriptNative_SystemMsgWinWait);
+  return 1;
+}
+// Every open window closed; the talk window's balloon is waited for.
+u32 Scrcmd_Msg_MsgWinCloseAll(VM *vm, FieldScriptEnv *env) {
+  SystemMsgWin_Close(env);
+  InfoMsgWin_Close(env);
+  SignMsgWin_Close(env);
+  CheckerMsgWin_Close(env);
+  return Scrcmd_Msg_ActorMsgClose(vm, env);
+}
+// A or B ends the wait with its sound; with no system, information or talk
+// window open it ends at once.
+static int AdvanceMessages(VM *, FieldScriptEnv *) {
+  if (GCTX_HIDGetPressedKeys() & (KEY_A | KEY_B)) {
+    QJL_SndSEPlay(1351);
+    return 1;
+  }
+  return !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG) &&
+         !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG) && !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG);
+}
+u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
+  VM_SetNativeCallback(vm, AdvanceMessages);
+  return 1;
 }
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }

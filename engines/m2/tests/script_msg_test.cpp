@@ -8,6 +8,7 @@
 #include "m2_test.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/key.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
 #include "m2/script_env.h"
@@ -487,6 +488,109 @@ TEST_F(ScriptMsg, TheListMenuEventShowsAfterItsWait) {
     EXPECT_EQ(*result, 3);
     GameEvent_Free(event);
   }
+}
+
+TEST_F(ScriptMsg, WithoutTextBuffersTheCommandsReadTheirOperandsAndShowNothing) {
+  ScriptWork *reduced = ScriptWork_Create(0, &sys_, nullptr, 5, 1);
+  FieldScriptEnvInit init{1, 5, 1, 1, reduced};
+  FieldScriptEnv *env = CreateFieldScriptEnv(&init, 0);
+  struct Case {
+    const char *name;
+    VMCmdFunc cmd;
+    u32 bytes;  // operand bytes, in the order the script gives them
+    u32 answer;
+  } cases[] = {
+      {"SystemMsg", Scrcmd_Msg_SystemMsg, 4, 0},
+      {"SystemMsgAsync", Scrcmd_Msg_SystemMsgAsync, 4, 0},
+      {"MsgSetAutoscrolls", Scrcmd_Msg_MsgSetAutoscrolls, 2, 0},
+      {"MsgSetLoadingSpinner", Scrcmd_Msg_MsgSetLoadingSpinner, 2, 0},
+      {"InfoMsg", Scrcmd_Msg_InfoMsg, 3, 0},
+      {"ScreamMsg", Scrcmd_Msg_ScreamMsg, 3, 0},
+      {"MultiMsg", Scrcmd_Msg_MultiMsg, 8, 0},
+      {"MsgWinCloseNo", Scrcmd_Msg_MsgWinCloseNo, 2, 0},
+      {"MoneyWinDisp", Scrcmd_Msg_MoneyWinDisp, 4, 0},
+      {"MsgPlaceSign", Scrcmd_Msg_MsgPlaceSign, 4, 0},
+      {"MsgPlaceSignFont4", Scrcmd_Msg_MsgPlaceSignFont4, 4, 0},
+      {"CheckerMsg", Scrcmd_Msg_CheckerMsg, 6, 0},
+      {"ActorMsg", Scrcmd_Msg_ActorMsg, 10, 0},
+      {"ParentActorMsg", Scrcmd_Msg_ParentActorMsg, 8, 1},
+      {"ActorMsgGendered", Scrcmd_Msg_ActorMsgGendered, 12, 0},
+      {"ActorMsgVersioned", Scrcmd_Msg_ActorMsgVersioned, 12, 0},
+      {"TrainerSayMessage", Scrcmd_Msg_TrainerSayMessage, 6, 0},
+      {"RotadaDispSalesmanMessage", Scrcmd_Msg_RotadaDispSalesmanMessage, 6, 0},
+      {"ListMenuInitCommon", Scrcmd_Menu_ListMenuInitCommon, 7, 1},
+      {"ListMenuAnchorTopLeft", Scrcmd_Menu_ListMenuAnchorTopLeft, 7, 1},
+      {"ListMenuAnchorTopRight", Scrcmd_Menu_ListMenuAnchorTopRight, 7, 1},
+      {"ListMenuAdd", Scrcmd_Menu_ListMenuAdd, 6, 0},
+  };
+  for (const Case &c : cases) {
+    code_.assign(c.bytes + 8, 0);
+    vm_->scriptData = code_.data();
+    vm_->scriptSize = (u32)code_.size();
+    VM_LoadScript(vm_, code_.data());
+    EXPECT_EQ(c.cmd(vm_, env), c.answer) << c.name;
+    EXPECT_EQ((u32)(vm_->pc - code_.data()), c.bytes) << c.name;
+  }
+  EXPECT_TRUE(gP.talks.empty());
+  EXPECT_TRUE(gP.moneyWins.empty());
+  EXPECT_EQ(env->subwork->listMenu.options, nullptr);
+  for (u32 kind = 1; kind <= 6; kind++) EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(kind)) << kind;
+  FreeFieldScriptEnv(env);
+  ScriptWork_Free(reduced);
+}
+
+// Talk, wait, close and halt through the machine with a table of its own.
+u32 Halt(VM *vm, FieldScriptEnv *) {
+  VM_Halt(vm);
+  return 1;
+}
+const VMCmdFunc kTalkTable[3] = {Scrcmd_Msg_ActorMsg, Scrcmd_Msg_ActorMsgClose, Halt};
+
+TEST_F(ScriptMsg, ATalkScriptWaitsForItsTextAndItsBalloonFrameByFrame) {
+  VMInitParam vp{256, 64, kTalkTable, 3, nullptr, 0, 1000};
+  VM *vm = VM_Create(0, &vp);
+  VM_ChangeEnv(vm, env_);
+  std::vector<u8> script = U16s({0, SCRIPT_MSG_OWN_FILE, 9, 4, 0, 0, 1, 2});
+  vm->scriptData = script.data();
+  vm->scriptSize = (u32)script.size();
+  VM_LoadScript(vm, script.data());
+  std::vector<BOOL> running;
+  std::vector<bool> open;
+  for (int f = 0; f < 6; f++) {
+    running.push_back(VM_Run(vm));
+    open.push_back(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG));
+  }
+  // Printed, the wait ends, closing starts, the balloon is gone, halt.
+  EXPECT_EQ(running, (std::vector<BOOL>{1, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(open, (std::vector<bool>{true, true, true, false, false, false}));
+  EXPECT_EQ(Main(), "M9");
+  VM_Free(vm);
+}
+
+TEST_F(ScriptMsg, TheXAwareListMenuEndsOnXWithItsOwnValue) {
+  u16 *result = ScriptWork_GetLocalWork(work_, 0x8006);
+  InitListMenu(env_, 1, 1, 0, 1, 0, result, ScriptWork_GetWordSet(work_), nullptr);
+  AddItemToListMenu(env_, 0, 0xFFFF, 3, ScriptWork_GetMainStrBuf(work_), ScriptWork_GetAltStrBuf(work_));
+  FieldScriptEnv_ShowListMenu(env_);
+  gP.list = {-1, -1};
+  EXPECT_FALSE(FieldScriptEnv_UpdateListMenuEx(env_));
+  QJL_HIDSetPressedKeys(GCTX_HIDGetInstance(), KEY_X, KEY_X);
+  EXPECT_TRUE(FieldScriptEnv_UpdateListMenuEx(env_));
+  QJL_HIDSetPressedKeys(GCTX_HIDGetInstance(), 0, 0);
+  EXPECT_EQ(*result, 0xFFFD);
+  EXPECT_EQ(env_->subwork->listMenu.menu, nullptr);
+}
+
+TEST_F(ScriptMsg, AMenuBuiltAndNeverShownGoesWithItsRun) {
+  const u16 blocks = QJL_HeapGetAllocationCount(0);
+  ScriptWork *run = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
+  FieldScriptEnvInit init{1, 5, 0, 0, run};
+  FieldScriptEnv *env = CreateFieldScriptEnv(&init, 0);
+  InitListMenu(env, 1, 1, 0, 1, 0, nullptr, ScriptWork_GetWordSet(run), nullptr);
+  AddItemToListMenu(env, 0, 2, 3, ScriptWork_GetMainStrBuf(run), ScriptWork_GetAltStrBuf(run));
+  FreeFieldScriptEnv(env);
+  ScriptWork_Free(run);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks);
 }
 
 } // namespace

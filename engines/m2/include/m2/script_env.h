@@ -132,6 +132,7 @@ BOOL FieldScriptEnv_UpdateListMenu(FieldScriptEnv *env);
 // As the update, and X ends the menu with 0xFFFD.
 BOOL FieldScriptEnv_UpdateListMenuEx(FieldScriptEnv *env);
 void FreeListMenuWork(FieldScriptEnv *env);
+void FreeScriptListMenu(ScriptListMenu *menu);
 void ListMenu_ShowDescription(BmpMenuList *list, s32 value, u8 first);
 
 } // namespace QZ_NS

@@ -109,6 +109,10 @@ BOOL FieldScriptSubEventFinish_MultiMsg(void *data, u32 *step);
 
 // ---- commands
 
+u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *env);
+u32 Scrcmd_Msg_SystemMsg(VM *vm, FieldScriptEnv *env);
+u32 Scrcmd_Msg_MsgWinCloseAll(VM *vm, FieldScriptEnv *env);
+u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Msg_SystemMsgAsync(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Msg_SystemMsgClose(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Msg_MsgSetLoadingSpinner(VM *vm, FieldScriptEnv *env);

@@ -18,7 +18,11 @@ ScriptSubwork *InitScriptSubwork(ScriptWork *work, HeapID heap) {
   return sub;
 }
 
-void FreeScriptSubwork(ScriptSubwork *sub) { QJL_HeapFree(sub); }
+// A menu the run built and never ran to its end goes with the run.
+void FreeScriptSubwork(ScriptSubwork *sub) {
+  FreeScriptListMenu(&sub->listMenu);
+  QJL_HeapFree(sub);
+}
 
 FieldScriptEnv *CreateFieldScriptEnv(const FieldScriptEnvInit *init, HeapID heap) {
   FieldScriptEnv *env = (FieldScriptEnv *)QJL_HeapAlloc((HeapID)(heap | HEAP_TAIL_BIT), sizeof(FieldScriptEnv), TRUE);

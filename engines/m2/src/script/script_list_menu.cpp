@@ -36,8 +36,7 @@ static void LoadExpanded(ScriptListMenu *m, u16 id, QJL_StrBuf *mainBuf, QJL_Str
   QJL_WordSetFormatStrbuf(m->wordSet, mainBuf, altBuf);
 }
 
-void FreeListMenuWork(FieldScriptEnv *env) {
-  ScriptListMenu *m = MenuOf(env);
+void FreeScriptListMenu(ScriptListMenu *m) {
   if (m->menu) {
     MsgBGPrinter_DeleteMenuFunc(m->menu);  // its options go with it
   } else if (m->options) {
@@ -50,6 +49,8 @@ void FreeListMenuWork(FieldScriptEnv *env) {
   }
   *m = ScriptListMenu{};
 }
+
+void FreeListMenuWork(FieldScriptEnv *env) { FreeScriptListMenu(MenuOf(env)); }
 
 void InitListMenu(FieldScriptEnv *env, u16 x, u16 y, u16 cursor, u8 flags, u8 anchor, u16 *resultVar,
                   QJL_WordSet *wordSet, QJL_MsgData *msgData) {
