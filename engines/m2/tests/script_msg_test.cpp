@@ -52,6 +52,9 @@ struct Printer {
   u32 listWidth = 2;
   std::vector<ListMenuRequest> requests;
   std::vector<BOOL> cancels;
+  u32 actorUid = 0;     // of the actor the script started for
+  u16 parentScrid = 0;  // its script id
+  std::vector<std::pair<u32, u32>> trainerLines;  // trainer, kind
 } gP;
 
 } // namespace
@@ -98,6 +101,10 @@ WRAP(ListMenuUI *,
      gP.cancels.push_back(c);
      return __real__ZN3kav17ListMenuUI_CreateEPNS_12MsgBGPrinterEPKNS_15ListMenuRequestEPNS_14ListMenuOptionEPFvPNS_11BmpMenuListEihEPvtti(
          p, r, o, f, w, lp, cp, c))
+WRAP(u32, _ZN3kav11GetActorUIDEPNS_10FieldActorE, (FieldActor * a), (a), return gP.actorUid)
+WRAP(u16, _ZN3kav15FldAct_GetSCRIDEPNS_10FieldActorE, (FieldActor * a), (a), return gP.parentScrid)
+WRAP(void, _ZN3kav15TrainerMsg_LoadEjjPNS_10QJL_StrBufEt, (u32 t, u32 k, QJL_StrBuf *b, HeapID h), (t, k, b, h),
+     gP.trainerLines.push_back({t, k}))
 WRAP(s32, _ZN3kav17ListMenuUI_UpdateEPNS_10ListMenuUIE, (ListMenuUI * m), (m),
      if (gP.list.empty()) return -1; s32 a = gP.list.front(); gP.list.pop_front(); return a)
 }
@@ -591,6 +598,24 @@ TEST_F(ScriptMsg, AMenuBuiltAndNeverShownGoesWithItsRun) {
   FreeFieldScriptEnv(env);
   ScriptWork_Free(run);
   EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks);
+}
+
+TEST_F(ScriptMsg, TheParentActorSpeaksByItsIdAndOneTrainerScriptTakesTheSecondTrainerSet) {
+  int parent = 0;
+  work_->parentActor = &parent;
+  gP.actorUid = 0x1207;  // the low byte is the speaker
+  EXPECT_EQ(Run(Scrcmd_Msg_ParentActorMsg, U16s({SCRIPT_MSG_OWN_FILE, 1, 0, 2})), 1u);
+  ASSERT_EQ(gP.talks.size(), 1u);
+  EXPECT_EQ(gP.talks[0].actor, 0x07);
+  EXPECT_EQ(gP.talks[0].type, 2);
+  ActorMsgWin_CloseImmediate(env_);
+  for (u16 scrid : {10744, 10745}) {
+    gP.parentScrid = scrid;
+    EXPECT_EQ(Run(Scrcmd_Msg_TrainerSayMessage, U16s({30, 1, 4})), 1u);
+    ActorMsgWin_CloseImmediate(env_);
+  }
+  EXPECT_EQ(gP.trainerLines, (std::vector<std::pair<u32, u32>>{{30, 1}, {1310, 1}}));
+  work_->parentActor = nullptr;
 }
 
 } // namespace
