@@ -529,6 +529,9 @@ TEST_F(ScriptMsg, WithoutTextBuffersTheCommandsReadTheirOperandsAndShowNothing) 
       {"ListMenuAnchorTopLeft", Scrcmd_Menu_ListMenuAnchorTopLeft, 7, 1},
       {"ListMenuAnchorTopRight", Scrcmd_Menu_ListMenuAnchorTopRight, 7, 1},
       {"ListMenuAdd", Scrcmd_Menu_ListMenuAdd, 6, 0},
+      {"YesNoWin", Scrcmd_Menu_YesNoWin, 2, 0},
+      {"ListMenuShow", Scrcmd_Menu_ListMenuShow, 0, 0},
+      {"ListMenuShow2", Scrcmd_Menu_ListMenuShow2, 0, 0},
   };
   for (const Case &c : cases) {
     code_.assign(c.bytes + 8, 0);
@@ -616,6 +619,26 @@ TEST_F(ScriptMsg, TheParentActorSpeaksByItsIdAndOneTrainerScriptTakesTheSecondTr
   }
   EXPECT_EQ(gP.trainerLines, (std::vector<std::pair<u32, u32>>{{30, 1}, {1310, 1}}));
   work_->parentActor = nullptr;
+}
+
+TEST_F(ScriptMsg, TheQuestionAndTheMenuWaitInEventsInFrontOfTheScripts) {
+  GameEvent *script = GameEvent_Create(&sys_, nullptr, ScrcmdMsgwin_YesNoEventMain, 0);
+  work_->event = script;
+  EXPECT_EQ(Run(Scrcmd_Menu_YesNoWin, U16s({0x8007})), 1u);
+  GameEvent *question = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(question, script);
+  EXPECT_EQ(question->callback, ScrcmdMsgwin_YesNoEventMain);
+  EXPECT_EQ(((u16 **)GameEvent_GetData(question))[1], ScriptWork_GetLocalWork(work_, 0x8007));
+  GameEvent_Free(question);
+  for (VMCmdFunc show : {Scrcmd_Menu_ListMenuShow, Scrcmd_Menu_ListMenuShow2}) {
+    EXPECT_EQ(Run(show, {}), 1u);
+    GameEvent *menu = GSYS_GetNowEvent(&sys_);
+    EXPECT_EQ(menu->callback, ListMenuEvent_Callback);
+    EXPECT_EQ(*(u32 *)((u8 *)GameEvent_GetData(menu) + sizeof(void *)), 0u);  // not the X-aware variant
+    GameEvent_Free(menu);
+  }
+  work_->event = nullptr;
+  GameEvent_Free(script);
 }
 
 } // namespace

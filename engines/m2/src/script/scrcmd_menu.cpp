@@ -80,8 +80,12 @@ GameEvent *CreateListMenuCallEvent(GameSystem *gameSystem, FieldScriptEnv *env, 
   return event;
 }
 
+// A run of a reduced level runs inside one call, with no event to wait in.
+static BOOL CanWait(FieldScriptEnv *env) { return !FieldScriptEnv_IsReducedFeatureLevel(env); }
+
 u32 Scrcmd_Menu_YesNoWin(VM *vm, FieldScriptEnv *env) {
   u16 *result = ScriptReadVar(vm, env);
+  if (!CanWait(env)) return 0;
   ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env),
                        ScrcmdMsgwin_CreateYesNoEvent(FieldScriptEnv_GetGameSystem(env), env, result));
   return 1;
@@ -115,6 +119,7 @@ u32 Scrcmd_Menu_ListMenuAdd(VM *vm, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_Menu_ListMenuShow(VM *, FieldScriptEnv *env) {
+  if (!CanWait(env)) return 0;
   ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env),
                        CreateListMenuCallEvent(FieldScriptEnv_GetGameSystem(env), env, 0));
   return 1;
