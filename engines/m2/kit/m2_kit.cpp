@@ -1774,6 +1774,20 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
   t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
                U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});
+  // Rail steps: speeds 0-3 take 16, 8, 4 and 2 frames a grid step, 4 one frame.
+  t.push_back({"field_rail_sPendingSteps", "u8", Bytes{1, 2, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16}});
+  // The default rail camera: pitch, yaw and distance of the plain follow.
+  t.push_back({"field_rail_DEFAULT_RAIL_CAMERA", "u32*9", Words({1, 0x1000, 0, 0x90000, 0, 0, 0, 0, 0})});
+  // The default line shape: straight.
+  {
+    Bytes curve = Words({0, 0, 0, 0});
+    curve.resize(36, 0);
+    t.push_back({"field_rail_DEFAULT_RAIL_CURVE", "u32,fx32*3,u8*20", curve});
+  }
+  // The rail geometry's reference axes: the world's vertical.
+  t.push_back({"field_rail_math_sRailStraightAxis", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"field_rail_math_sRailSpaceArcAxis", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"field_rail_math_sRailSegmentAxis", "fx32*3", Vec(0, 4096, 0)});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});

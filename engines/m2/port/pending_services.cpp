@@ -78,6 +78,8 @@
 #include "m2/field_map_control.h"
 #include "m2/halox_power_event.h"
 #include "m2/comm_player.h"
+#include "m2/field_rail.h"
+#include "m2/field_nogrid_mapper.h"
 
 namespace QZ_NS {
 
@@ -1439,5 +1441,31 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 // Stand in for the actors' ids and script ids: 0.
 u32 GetActorUID(FieldActor *) { return 0; }
 u16 FldAct_GetSCRID(FieldActor *) { return 0; }
+
+// ---------------------------------------------------------------- the field camera as the rail camera sets it
+
+// Stand in for the field camera's settings: nothing changes.
+void FieldCamera_SetTransformType(FieldCamera *, u32) {}
+void FieldCamera_ResetBind(FieldCamera *) {}
+void FieldCamera_ClearBind(FieldCamera *) {}
+void FieldCamera_CoordsSetEye(FieldCamera *, const VEC_Vec *) {}
+void FieldCamera_CoordsSetTarget(FieldCamera *, const VEC_Vec *) {}
+void FieldCamera_CoordsSetTargetOffset(FieldCamera *, const VEC_Vec *) {}
+void FieldCamera_CoordsSetPitch(FieldCamera *, u16) {}
+void FieldCamera_CoordsSetYaw(FieldCamera *, u16) {}
+void FieldCamera_CoordsSetZoom(FieldCamera *, FX_fx32) {}
+void FieldCamera_EnableDelay(FieldCamera *) {}
+
+// ---------------------------------------------------------------- the camera areas as the rail mapper drives them
+
+// Stand in for the scene area and its loader: no camera areas, nothing loaded.
+void ResetSceneArea(FieldSceneArea *) {}
+void BuildSceneArea(FieldSceneArea *, const FieldCameraArea *, u32, const void *) {}
+void SetFieldSceneAreaCameraAreaEnable(FieldSceneArea *, BOOL) {}
+void ResetSceneAreaLoader(FieldSceneAreaLoader *) {}
+void LoadCameraDataToSceneAreaLoader(FieldSceneAreaLoader *, u32, u32, HeapID) {}
+const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *) { return nullptr; }
+u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *) { return 0; }
+const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { return nullptr; }
 
 } // namespace QZ_NS
