@@ -274,6 +274,10 @@ TEST_F(ScriptMsg, TheMoneyWindowShowsSevenDigitsAndIsReprintedOnlyWhenOpen) {
   EXPECT_EQ(Run(Scrcmd_Msg_MoneyWinClose, {}), 0u);
   EXPECT_EQ(Run(Scrcmd_Msg_MoneyWinUpdate, {}), 0u);
   EXPECT_EQ(gP.printed.size(), 2u);
+  // A right edge left of the window's width puts it at column 0.
+  Run(Scrcmd_Msg_MoneyWinDisp, U16s({5, 1}));
+  EXPECT_EQ(gP.moneyWins.back(), (Rect{0, 1, 9, 2}));
+  Run(Scrcmd_Msg_MoneyWinClose, {});
 }
 
 TEST_F(ScriptMsg, SignAndCheckerWindowsWaitAndTheSignsOwnFontGoesWithTheFinisher) {

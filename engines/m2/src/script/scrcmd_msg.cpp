@@ -223,8 +223,10 @@ static void ShowMoney(FieldScriptEnv *env, const u16 *at) {
   QJL_StrBuf *text = QJL_StrBufCreate(MONEY_BUF_LENGTH, heap);
   if (at) {
     if (window) MsgBGPrinter_DeleteMsgWin(window);
-    window = FieldMsgBG_CreateMoneyWin(FieldScriptEnv_GetMsgBGSys(env), msg, (u16)(at[0] - MONEY_WIN_WIDTH), at[1],
-                                       MONEY_WIN_WIDTH, MONEY_WIN_HEIGHT);
+    // x is the window's right edge; one too near the left starts at column 0.
+    const u16 left = at[0] > MONEY_WIN_WIDTH ? (u16)(at[0] - MONEY_WIN_WIDTH) : 0;
+    window = FieldMsgBG_CreateMoneyWin(FieldScriptEnv_GetMsgBGSys(env), msg, left, at[1], MONEY_WIN_WIDTH,
+                                       MONEY_WIN_HEIGHT);
     Field_SetMoneyWin(field, window);
   } else {
     MsgBGPrinter_ClearMsgWin(window);
