@@ -198,10 +198,6 @@ BOOL CheckSurfHeightAllow(FieldPlayer *, u32) { return FALSE; }
 BOOL CheckCanInteractWaterfall(FieldPlayer *, u32, u32) { return FALSE; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
-// Stand in for the flash light effect: none, and done at once.
-FieldFlash *FieldSkillMapEff_GetFlash(FieldSkillMapEff *) { return nullptr; }
-void FieldFlash_RequestState(FieldFlash *, u32) {}
-u32 FieldFlash_GetState(FieldFlash *) { return 3; }
 // Stand in for the map changes and events the field moves start: none yet.
 GameEvent *EventFly_CreateMapChangeEvent(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventMapChangeDig_Create(GameSystem *) { return nullptr; }
