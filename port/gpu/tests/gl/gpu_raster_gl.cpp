@@ -333,8 +333,13 @@ TEST_F(GpuRaster, RefusesOtherScalesAndFailedLists) {
   p->listCount = 0;
   EXPECT_EQ(gpu_render_prepared(g, c.get(), p), 0);
   CaptureStderr();
-  EXPECT_EQ(gpu_spans_check(g, c.get(), stderr), -1);
-  EXPECT_EQ(CapturedStderr(), "spans-check: pass S is off\n");
+  if (gpu_g02_env() == 1) {
+    EXPECT_EQ(gpu_spans_check(g, c.get(), stderr), -1);
+    EXPECT_EQ(CapturedStderr(), "spans-check: pass S is off\n");
+  } else {
+    EXPECT_EQ(gpu_spans_check(g, c.get(), stderr), 0);
+    EXPECT_EQ(CapturedStderr().rfind("pass S: ", 0), 0u);
+  }
   double cpu = -1, total = -1, up = -1, r = -1, post = -1;
   gpu_last_times(g, &cpu, &total);
   gpu_last_passes(g, &up, &r, &post);
@@ -651,3 +656,81 @@ TEST_F(GpuRaster, SmaaWithTheWholeLumaStepSmoothsNothingGrey) {
 }
 
 } // namespace
+
+// The span check's lines for one frame, and its result.
+int SpansCheck(Gpu *g, const vcore *c, std::string *lines) {
+  FILE *f = tmpfile();
+  const int r = gpu_spans_check(g, c, f);
+  rewind(f);
+  char b[512];
+  lines->clear();
+  while (fgets(b, sizeof b, f)) *lines += b;
+  fclose(f);
+  return r;
+}
+
+// Pass S's records equal the CPU's, integer fields and the attributes'
+// high parts bit for bit, for every scene at 1x and 2x, one and four samples; the check
+// stops after the first comparison.
+TEST_F(GpuRaster, PassSRecordsEqualTheCpus) {
+  if (gpu_g02_env() == 1) GTEST_SKIP() << "the CPU builds the records in this run";
+  std::vector<vcstates::Ctx> frames;
+  for (const Scene &s : Scenes()) frames.push_back(Frame(s.disp3d, s.build));
+  vcstates::Ctx full = vcstates::make();
+  vcstates::full_load(full.get(), 64, 6);
+  vc_vram_map(full.get());
+  vc_3d_frame(full.get());
+  for (auto na : {std::pair<int, int>{1, 1}, {2, 1}, {1, 2}, {2, 2}}) {
+    Gpu *g = Renderer(na.first, na.second);
+    ASSERT_NE(g, nullptr);
+    for (size_t i = 0; i <= frames.size(); i++) {
+      const vcore *c = i < frames.size() ? frames[i].get() : full.get();
+      const std::string name = i < frames.size() ? Scenes()[i].name : "full load";
+      std::string lines;
+      EXPECT_EQ(SpansCheck(g, c, &lines), 0) << name << " at " << na.first << "x, " << na.second << ":\n" << lines;
+      // Float pairs hold less than a double: the low parts may differ by a
+      // few of their own ulps.
+      EXPECT_NE(lines.find(" 0 integer fields differ, 0 attribute hi, "), std::string::npos)
+          << name << " at " << na.first << "x, " << na.second << ":\n" << lines;
+      EXPECT_EQ(lines.find("pass S: ", 1), std::string::npos) << "one comparison: " << lines;
+    }
+  }
+}
+
+// Pass R draws from pass S's records: a quad's setup moved 4 columns right
+// (no CPU records exist) draws the quad moved; drawn again unchanged it is
+// where the CPU puts it.
+TEST_F(GpuRaster, PassRReadsPassSsRecords) {
+  if (gpu_g02_env() == 1 || gpu_g02_mode() == 4) GTEST_SKIP() << "the CPU builds the records in this run";
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  vcstates::Ctx c = Words(0, [](Gx &gx) { Quad(gx.attr(31, 1), 10, 10, 40, 30, 0, 0x7FFF); });
+  vc_vram_map(c.get());
+  vc_3d_frame(c.get());
+  GpuPrep *p = gpu_prep_create(1);
+  gpu_prep_set_options(p, &g->options);
+  gpu_prepare(p, c.get());
+  ASSERT_TRUE(gpu_g02_on(g, &p->spans));
+  ASSERT_EQ(p->spans.cpuBuilt, 0);
+  ASSERT_EQ(p->spans.findCount, 1);
+  std::vector<u32> at(VC_PIXELS), moved(VC_PIXELS);
+  ASSERT_EQ(gpu_render_prepared(g, c.get(), p), 0);
+  gpu_read_3d(g, at.data(), nullptr);
+  uint32_t *t = &p->spans.setup[4 * p->spans.find[1]];
+  const int edges = (t[0] >> 16) & 15;
+  for (int e = 0; e < edges; e++) t[4 * (3 + e)] += 4, t[4 * (3 + e) + 2] += 4;
+  ASSERT_EQ(gpu_render_prepared(g, c.get(), p), 0);
+  gpu_read_3d(g, moved.data(), nullptr);
+  gpu_prep_destroy(p);
+  int drawn = 0, bad = 0;
+  for (u32 y = 0; y < VC_H; y++)
+    for (u32 x = 0; x < VC_W; x++) {
+      const u32 want = x >= 4 ? at[y * VC_W + x - 4] : at[y * VC_W];
+      drawn += (at[y * VC_W + x] >> 24) == 31;
+      bad += moved[y * VC_W + x] != want;
+    }
+  EXPECT_GT(drawn, 500);
+  EXPECT_EQ(bad, 0);
+  for (u32 i = 0; i < VC_PIXELS; i++) bad += at[i] != c->f3.out[i];
+  EXPECT_EQ(bad, 0) << "the unmoved quad against the software core";
+}
