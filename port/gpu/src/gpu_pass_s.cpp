@@ -53,7 +53,10 @@ int Rows(int32_t records) { return (int)((12 * (int64_t)(records > 0 ? records :
 
 // The fragment form's four targets of 1024 x 3g texels and their framebuffer.
 bool FragTargets(GpuG02 *st, int g) {
-  if (st->fragRows >= g && st->fragFbo) return true;
+  if (st->fragRows >= g && st->fragFbo) {
+    gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, st->fragFbo);
+    return true;
+  }
   for (GLuint &t : st->fragTex) {
     if (t) gpu_gl.DeleteTextures(1, &t);
     gpu_gl.GenTextures(1, &t);
@@ -107,10 +110,9 @@ int Frag(Gpu *g, GpuG02 *st, int32_t n, GLuint spanTex, int rows, GpuU *u) {
   }
   BindSpanFbo(st, spanTex);
   gpu_gl.DrawBuffers(1, bufs);
-  for (int i = 0; i < 4; i++) {
-    char name[4] = {'u', 'F', (char)('0' + i), 0};
-    Unit(st->progFrag, 2 + i, name, st->fragTex[i]);
-  }
+  // Literal names: uniform locations are remembered by the name's address.
+  static const char *const names[4] = {"uF0", "uF1", "uF2", "uF3"};
+  for (int i = 0; i < 4; i++) Unit(st->progFrag, 2 + i, names[i], st->fragTex[i]);
   gpu_gl.ActiveTexture(GL_TEXTURE0);
   gpu_gl.Viewport(0, 0, GPU_DATA_W, rows);
   u->uPart = 3;

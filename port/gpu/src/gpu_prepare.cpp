@@ -429,7 +429,9 @@ void gpu_spans_free(GpuSpans *s) {
   s->setupLimit = setupLimit;
 }
 
-int gpu_pass_s_ready() { return sPassS.load() == 1; }
+// "nopass" wants pass S without its program: the renderer then builds the
+// records on a side copy.
+int gpu_pass_s_ready() { return sPassS.load() == 1 || (sPassS.load() == 0 && gpu_g02_env() == 2); }
 void gpu_pass_s_allow(int on) {
   if (sPassS.load() >= 0) sPassS.store(on);
 }

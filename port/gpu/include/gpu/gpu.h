@@ -141,6 +141,10 @@ void gpu_pass_s_off(Gpu *gpu);
 // with pass S off.
 int gpu_spans_check(Gpu *gpu, const vcore *frame, FILE *out);
 int gpu_g02_records(Gpu *gpu, GpuSpans *spans, const vcore *frame, int scale);
+// The span check's comparison of the CPU records with pass S's (48 words
+// a record): the integer fields that differ; the first comparison also
+// names the differing records and fields.
+int gpu_g02_compare(const GpuSpans &spans, const uint32_t *gpu_words, int first, FILE *out);
 // 1 when this frame's records are to come from pass S.
 int gpu_g02_on(const Gpu *gpu, const GpuSpans *spans);
 GLuint raster_prog(Gpu *gpu, int cached_polys);

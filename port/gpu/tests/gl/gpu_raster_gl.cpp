@@ -734,3 +734,48 @@ TEST_F(GpuRaster, PassRReadsPassSsRecords) {
   for (u32 i = 0; i < VC_PIXELS; i++) bad += at[i] != c->f3.out[i];
   EXPECT_EQ(bad, 0) << "the unmoved quad against the software core";
 }
+
+// A copy from the feedback buffer that never reaches the span texture.
+PFNGLTEXSUBIMAGE2DPROC sTexSub;
+void APIENTRY LostCopy(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
+                       const void *pixels) {
+  GLint unpack = 0;
+  gpu_gl.GetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpack);
+  if (!unpack) sTexSub(target, level, x, y, w, h, format, type, pixels);
+}
+
+// The span check on a GPU whose buffer is right but whose copy into the
+// texture is lost: it tries the copy in pieces, then the fragment form,
+// which is right. It changes the mode for the run: its own process.
+TEST_F(GpuRaster, TheSpanCheckStepsPastALostCopy) {
+  const char *v = getenv("QZPORT_GPU_PASSS");
+  if (!v || strcmp(v, "tf") != 0) GTEST_SKIP() << "needs its own process with QZPORT_GPU_PASSS=tf";
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  const Scene &s = Scenes()[1];
+  vcstates::Ctx c = Frame(s.disp3d, s.build);
+  sTexSub = gpu_gl.TexSubImage2D;
+  gpu_gl.TexSubImage2D = LostCopy;
+  std::string lines;
+  const int r = SpansCheck(g, c.get(), &lines);
+  gpu_gl.TexSubImage2D = sTexSub;
+  EXPECT_EQ(r, 0) << lines;
+  const char *const order[] = {"pass S: tf\n",
+                               "pass S tf: transform feedback wrote ",
+                               "pass S limits: texture ",
+                               "pass S: next tf, the copy in pieces\n",
+                               "pass S: tf\n",
+                               "pass S: next frag\n",
+                               "pass S: frag\n",
+                               " 0 integer fields differ, 0 attribute hi, "};
+  size_t at = 0;
+  for (const char *line : order) {
+    const size_t f = lines.find(line, at);
+    ASSERT_NE(f, std::string::npos) << "no \"" << line << "\" after " << at << " in:\n" << lines;
+    at = f + 1;
+  }
+  EXPECT_EQ(lines.find("pass S limits", lines.find("pass S limits") + 1), std::string::npos) << "said once";
+  // The fragment form draws the same pictures from now on.
+  std::string first;
+  EXPECT_EQ(Compare(g, s, false, &first), 0) << first;
+}
