@@ -234,11 +234,17 @@ struct PassS {
   ~PassS() { gpu_pass_s_allow(0); }
 };
 
-Prep PreparedS(const vcore *c, int scale, bool keepCpu = false) {
+// A new prep with the options from the environment, not yet prepared.
+Prep Fresh(int scale) {
   Prep p(gpu_prep_create(scale));
   GpuOptions o;
   gpu_options_from_env(&o);
   gpu_prep_set_options(p.get(), &o);
+  return p;
+}
+
+Prep PreparedS(const vcore *c, int scale, bool keepCpu = false) {
+  Prep p = Fresh(scale);
   p->keepCpu = keepCpu;
   gpu_prepare(p.get(), c);
   return p;
@@ -318,10 +324,7 @@ TEST(GpuPassSPrepare, AFailedSetupGrowthDropsThePolygon) {
   if (gpu_g02_env() == 1) GTEST_SKIP() << "the CPU builds the records in this run";
   PassS on;
   vcstates::Ctx c = Quads({{10, 10, 50, 100}, {60, 10, 90, 30}});
-  Prep p(gpu_prep_create(1));
-  GpuOptions o;
-  gpu_options_from_env(&o);
-  gpu_prep_set_options(p.get(), &o);
+  Prep p = Fresh(1);
   p->spans.setupLimit = 20; // one block of a quad is 15 texels
   gpu_prepare(p.get(), c.get());
   const GpuSpans &s = p->spans;
@@ -403,10 +406,7 @@ TEST(GpuPassSPrepare, MemoCheckLine) {
   if (!v || v[0] != '1' || gpu_g02_env() == 1) GTEST_SKIP() << "needs QZPORT_GPU_MEMOCHECK=1";
   PassS on;
   vcstates::Ctx c = Quads({{20, 4, 41, 20}, {100, 50, 200, 150}});
-  Prep p(gpu_prep_create(1));
-  GpuOptions o;
-  gpu_options_from_env(&o);
-  gpu_prep_set_options(p.get(), &o);
+  Prep p = Fresh(1);
   CaptureStderr();
   for (int i = 0; i < 600; i++) gpu_prepare(p.get(), c.get());
   EXPECT_EQ(CapturedStderr(), "qzport: gpu: MEMOCHECK: 1200 polygons, 1198 from the memo, 0 differ\n");
