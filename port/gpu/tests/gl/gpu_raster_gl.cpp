@@ -675,7 +675,25 @@ int SpansCheck(Gpu *g, const vcore *c, std::string *lines) {
 TEST_F(GpuRaster, PassSRecordsEqualTheCpus) {
   if (gpu_g02_env() == 1) GTEST_SKIP() << "the CPU builds the records in this run";
   std::vector<vcstates::Ctx> frames;
-  for (const Scene &s : Scenes()) frames.push_back(Frame(s.disp3d, s.build));
+  std::vector<std::string> names;
+  for (const Scene &s : Scenes()) frames.push_back(Frame(s.disp3d, s.build)), names.push_back(s.name);
+  // Clipped polygons of up to eight vertices, edges far off the picture,
+  // slivers with x-major edges both ways, a wire-frame: drawn whole, with
+  // anti-aliasing and with edge marking.
+  const auto rules = [](Gx &g) {
+    g.attr(31, 1);
+    g.op(0x40, {1}).op(0x20, {0x7C1F});
+    g.vtx(X(128), Y(-40), 0).vtx(X(300), Y(96), 100).vtx(X(128), Y(230), 200).vtx(X(-40), Y(96), 300);
+    g.op(0x41);
+    g.attr(31, 2);
+    Tri(g, -60, 96, 128, -50, 316, 100, -300, 0x001F, 0x03E0, 0x7C00);
+    g.attr(31, 3);
+    Tri(g, 5, 150, 250, 160, 20, 154, -600, 0x7FFF, 0x0010, 0x4210);
+    Tri(g, 250, 170, 5, 176, 240, 181, -700, 0x1234, 0x6543, 0x0F0F);
+    g.attr(0, 4);
+    Tri(g, 30, 20, 220, 25, 90, 70, -800, 0x7C00, 0x001F, 0x03E0);
+  };
+  for (u32 d3 : {0x8u, 0x10u, 0x30u}) frames.push_back(Frame(d3, rules)), names.push_back("span rules " + std::to_string(d3));
   vcstates::Ctx full = vcstates::make();
   vcstates::full_load(full.get(), 64, 6);
   vc_vram_map(full.get());
@@ -685,7 +703,7 @@ TEST_F(GpuRaster, PassSRecordsEqualTheCpus) {
     ASSERT_NE(g, nullptr);
     for (size_t i = 0; i <= frames.size(); i++) {
       const vcore *c = i < frames.size() ? frames[i].get() : full.get();
-      const std::string name = i < frames.size() ? Scenes()[i].name : "full load";
+      const std::string name = i < frames.size() ? names[i] : "full load";
       std::string lines;
       EXPECT_EQ(SpansCheck(g, c, &lines), 0) << name << " at " << na.first << "x, " << na.second << ":\n" << lines;
       // Float pairs hold less than a double: the low parts may differ by a
@@ -693,6 +711,9 @@ TEST_F(GpuRaster, PassSRecordsEqualTheCpus) {
       EXPECT_NE(lines.find(" 0 integer fields differ, 0 attribute hi, "), std::string::npos)
           << name << " at " << na.first << "x, " << na.second << ":\n" << lines;
       EXPECT_EQ(lines.find("pass S: ", 1), std::string::npos) << "one comparison: " << lines;
+      if (name != "empty") {
+        EXPECT_EQ(lines.find(" 0 records"), std::string::npos) << name << ": " << lines;
+      }
     }
   }
 }
