@@ -800,3 +800,37 @@ TEST_F(GpuRaster, TheSpanCheckStepsPastALostCopy) {
   std::string first;
   EXPECT_EQ(Compare(g, s, false, &first), 0) << first;
 }
+
+// Frames drawn one after the other through the renderer's own prep: the
+// unchanged second frame takes every set-up from the memo, a frame with one
+// quad moved takes the rest; each picture equals the software core's.
+TEST_F(GpuRaster, TheMemoKeepsPicturesExact) {
+  if (gpu_g02_env() == 1 || gpu_g02_mode() == 4 || getenv("QZPORT_GPU_MEMO")) GTEST_SKIP() << "no memo in this run";
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  const auto scene = [](int dx) {
+    return [dx](Gx &gx) {
+      gx.attr(31, 1);
+      Tri(gx, 10, 10, 200, 30, 60, 180, 0, 0x001F, 0x03E0, 0x7C00);
+      gx.attr(31, 2);
+      Quad(gx, 100 + dx, 120, 180 + dx, 150, -600, 0x03FF);
+      gx.attr(20, 3);
+      Tri(gx, 250, 5, 120, 100, 240, 190, -200, 0x7FFF, 0x0010, 0x4210);
+    };
+  };
+  const Scene a{"memo a", 0x8, scene(0)}, b{"memo b", 0x8, scene(9)};
+  struct Step {
+    const Scene *s;
+    uint32_t hits;
+  } steps[] = {{&a, 0}, {&a, 3}, {&b, 2}, {&b, 3}};
+  for (const Step &st : steps) {
+    std::string first;
+    const uint32_t before = g->ownPrep ? g->ownPrep->spans.memoHits : 0;
+    EXPECT_EQ(Compare(g, *st.s, false, &first), 0) << st.s->name << ": " << first;
+    ASSERT_NE(g->ownPrep, nullptr);
+    const uint32_t hits = g->ownPrep->spans.memoHits - before;
+    if (&st != &steps[0]) {
+      EXPECT_EQ(hits, st.hits) << st.s->name;
+    }
+  }
+}
