@@ -707,6 +707,34 @@ BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
 BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
 // Stands in for restoring the menu's selected button on the lower screen.
 void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
+// Stands in for the lower screen's menu button: the first.
+s32 FieldSubscreen_GetMenuSelectedButton(FieldSubscreen *) { return 0; }
+// Stands in for the lower screen being ready for a change: always.
+BOOL FieldSubscreen_IsReady(FieldSubscreen *) { return TRUE; }
+// Stands in for the lower screen's mode to change back to: the plain one.
+u32 FieldSubscreen_GetIDForChange(FieldSubscreen *, u32) { return 0; }
+// Stands in for the lower screen's return code: the menu was closed.
+u32 FieldSubscreen_GetReturnSubscreen(FieldSubscreen *) { return SUBSCREEN_RETURN_CLOSED; }
+// Stands in for clearing the lower screen's return code.
+void FieldSubscreen_ResetReturnSubscreen(FieldSubscreen *) {}
+// Stands in for the field's message printer system: none.
+MsgBGPrinter *Field_GetMsgBGSys(Field *) { return nullptr; }
+// Stands in for letting every actor move again.
+void EnableAllActorsMovement(FldActSys *) {}
+// Stands in for the return from the field menu: none, the menu just ends.
+GameEvent *EventFieldMenuReturn_Create(GameSystem *, Field *, s32) { return nullptr; }
+// Stand in for the shortcut pop-up list: none is made, so nothing is offered.
+ShortcutMenu *ShortcutMenu_Create(GameData *, u32, u8 *, u32, u32) { return nullptr; }
+void ShortcutMenu_Delete(ShortcutMenu *) {}
+void ShortcutMenu_Start(ShortcutMenu *) {}
+void ShortcutMenu_Main(ShortcutMenu *) {}
+BOOL ShortcutMenu_IsWaitingInput(ShortcutMenu *) { return FALSE; }
+u32 ShortcutMenu_GetResult(ShortcutMenu *, u32 *) { return SHORTCUT_POPUP_CANCELLED; }
+void ShortcutMenu_RequestClose(ShortcutMenu *) {}
+BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
+// Stand in for giving up and retaking the message printer's layer.
+void MsgBGPrinter_ReleaseBg(MsgBGPrinter *) {}
+void MsgBGPrinter_SetupBgSingle(MsgBGPrinter *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
