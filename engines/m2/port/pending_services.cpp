@@ -738,6 +738,15 @@ void MsgBGPrinter_SetupBgSingle(MsgBGPrinter *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
+// Stands in for the field's weather system: none, nothing changes.
+FieldWeather *Field_GetWeatherSystem(Field *) { return nullptr; }
+void FieldWeather_RequestChange(FieldWeather *, u32) {}
+void FieldWeather_RequestChangeNoFade(FieldWeather *, u32) {}
+// Stand in for the close-up of a person: none starts or ends, no motion.
+GameEvent *EventFaceUpStart_Create(u16, u16, u16, GameSystem *, FieldScriptEnv *) { return nullptr; }
+GameEvent *EventFaceUpEnd_Create(GameSystem *, FieldScriptEnv *) { return nullptr; }
+void FaceUp_StartTalk(Field *) {}
+
 // Stand in for the commands' operand reads by kind: every operand reads 0
 // and names no variable.
 u16 ScriptReadAny(VM *, FieldScriptEnv *) { return 0; }
