@@ -58,6 +58,7 @@
 #include "m2/field_menu.h"
 #include "m2/encount.h"
 #include "m2/zone_change.h"
+#include "m2/event_wifi.h"
 #include "m2/respawn.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
@@ -592,6 +593,46 @@ BOOL WifiList_FindFriendByPlayerInfo(WifiList *, PlayerInfo *, u32 *) { return F
 void WifiList_AddFriendRecord(WifiList *, u32, u32, u32, u32) {}
 // Stands in for a friend's last-met date: nobody to date.
 void WifiList_SetFriendLastDateToNow(WifiList *, u32) {}
+
+// ---------------------------------------------------------------- the online events' neighbours
+
+// Stand in for the game sync menu and application, the Wi-Fi settings
+// utility and the box's pick: the menu leaves, the application logs out,
+// nothing is picked.
+static int GameSyncMenuLeaves(QJL_Proc *, int *, void *param, void *) {
+  ((GameSyncEventWork *)param)->mode = 0xFF;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS JORVIX_MENU_PROC_FUNCTIONS = {GameSyncMenuLeaves, StepEnds, StepEnds};
+static int GameSyncLogsOut(QJL_Proc *, int *, void *param, void *) {
+  ((GameSyncEventWork *)param)->mode = 0xFF;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS JORVIX_PROC_FUNCTIONS = {GameSyncLogsOut, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BOX2_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the trade negotiation: it reports that a new login is needed.
+QZ_MACHDATA PROC_FUNCTIONS QXTNEGO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the online trade: done, nothing traded.
+QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stand in for the online battle match, the trade station and the tournament
+// download: each ends at once.
+QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS WORLDTRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the online subway: it fails at once, its result left at 1.
+static int BSubwayFails(QJL_Proc *, int *, void *param, void *) {
+  ((WifiBSubwayEventWork *)param)->result = 1;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS WIFI_BSUBWAY_PROC_FUNCTIONS = {BSubwayFails, StepEnds, StepEnds};
+// Stand in for the network layer's exit and disconnection switches: no network.
+void QjlNet_SetAutoExit(BOOL) {}
+void QJL_NetSetDisconnectError(BOOL) {}
+// Stands in for the orderly disconnection from the online partner: none.
+void NetState_WifiDisconnect(BOOL) {}
+// Stands in for the own online id of the friend list: none yet.
+u32 WifiList_GetMyOnlineId(WifiList *) { return 0; }
 
 // Stands in for the outside store's gift area: none.
 void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
