@@ -59,6 +59,7 @@
 #include "m2/encount.h"
 #include "m2/zone_change.h"
 #include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
 #include "m2/respawn.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
@@ -633,6 +634,18 @@ void QJL_NetSetDisconnectError(BOOL) {}
 void NetState_WifiDisconnect(BOOL) {}
 // Stands in for the own online id of the friend list: none yet.
 u32 WifiList_GetMyOnlineId(WifiList *) { return 0; }
+// Stand in for the Wi-Fi club's matching, battle choice, trade and video
+// call: each ends at once, leaving its record as it was given.
+QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for writing the console's address into a status block: none.
+void WIFI_STATUS_SetMyMac(void *) {}
+// Stands in for the friend list's count: nobody registered.
+u32 WifiList_CountFriends(WifiList *) { return 0; }
+// Stands in for the network layer having ended: it never ran.
+BOOL QJL_NetIsEnded(void) { return TRUE; }
 
 // Stands in for the outside store's gift area: none.
 void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
