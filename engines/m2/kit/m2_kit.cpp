@@ -1694,6 +1694,17 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"event_irc_sIrcPositionClients", "u32", Words({0, 2, 1, 3})});
   t.push_back({"event_irc_sIrcMultiRemap", "u32", Words({2, 3, 0, 1})});
   t.push_back({"event_irc_sIrcChildRemap", "u32", Words({1, 0})});
+  // One tile north, south, west and east in 8 frames, each list ending
+  // without being owned; the jump's arc rises to 16 units at step 8.
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_N_8F", "u16*2", U16s({12, 1, 254, 0})});
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_S_8F", "u16*2", U16s({13, 1, 254, 0})});
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_W_8F", "u16*2", U16s({14, 1, 254, 0})});
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_E_8F", "u16*2", U16s({15, 1, 254, 0})});
+  {
+    Bytes arc;
+    for (uint32_t s = 0; s < 16; s++) Add32(arc, s * (16 - s) * 0x400);
+    t.push_back({"actor_event_JUMP_ANY_HEIGHT_TABLE", "s32", arc});
+  }
   // The Wi-Fi club's club results: 0 shuts the network down and leaves, 1
   // matches again, 2 the video call, 3 a trade, 7-14 the battle types, 15
   // leaves with the network up; the rest match again.

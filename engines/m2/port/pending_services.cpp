@@ -432,6 +432,13 @@ BOOL IsActorFlag16(FieldActor *) { return FALSE; }
 BOOL FldAct_CheckAcmdEnd(FieldActor *) { return TRUE; }
 void SetActorMovementFlag(FieldActor *, u32) {}
 void SetActorWPosValue(FieldActor *, const VEC_Vec *) {}
+// Stand in for the actors' facing, placing with facing and command reset,
+// the field's effects and the dust cloud: facing north, nothing else.
+void SetActorWPosAll(FieldActor *, const VEC_Vec *, u32) {}
+u32 GetActorFaceDir(FieldActor *) { return 0; }
+void FldAct_FreeAcmd(FieldActor *) {}
+FieldEffects *Field_GetFieldEffects(Field *) { return nullptr; }
+void FldeffDust_Start(FieldActor *, FieldEffects *) {}
 // Stand in for the zone's actors by id and the command tasks: none; a task
 // never made has ended.
 FieldActor *FindFieldActor(FldActSys *, u32) { return nullptr; }
