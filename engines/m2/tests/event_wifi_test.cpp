@@ -160,6 +160,18 @@ TEST_F(OnlineEvents, GameSyncWithNothingToSendPicksInTheBoxAndLogsOutWhenNothing
   EXPECT_EQ(syncModes, std::vector<u32>({GAME_SYNC_MODE_NOTHING}));
 }
 
+TEST_F(OnlineEvents, TheWifiSettingsRunWithoutTheSoundHeapAndReturnToTheMenuBrightened) {
+  std::vector<u32> returning;
+  int menus = 0;
+  gAct = [&](const std::string &app, void *param) {
+    GameSyncEventWork *w = (GameSyncEventWork *)param;
+    if (app == "menu") returning.push_back(w->returning), w->mode = menus++ == 0 ? (u32)GAME_SYNC_MODE_SETTINGS : 0u;
+  };
+  ASSERT_GE(Run(EventGameSync_Create(&sys_)), 0);
+  EXPECT_EQ(gLog, "menu settings menu ");
+  EXPECT_EQ(returning, std::vector<u32>({0, 1}));
+}
+
 TEST_F(OnlineEvents, GameSyncWithACreatureToSendLogsInAndComesHomeWhenTheLoginFails) {
   SomnarWorldSave_SetVoskelAsleep(getSomnarWorldStuffAddress(GameData_GetSaveControl(Data())), 1);
   WifiLoginParam seen{};
