@@ -334,6 +334,20 @@ Bytes ScriptMessageArchive() {
   }
   members.resize(610);
   members[609] = romfix::MessageFile({avenue});
+  // The message command tests' own file (52): "M<k>" for k < 16, then
+  // "Hi " with word 0 and "$" with word 2.
+  const std::vector<uint16_t> word0 = {0xF000, 0x0100, 1, 0}, word2 = {0xF000, 0x0100, 1, 2};
+  std::vector<std::vector<uint16_t>> own;
+  for (int k = 0; k < 16; k++) own.push_back(Text(("M" + std::to_string(k)).c_str()));
+  own.push_back(Text("Hi "));
+  own.back().insert(own.back().end(), word0.begin(), word0.end());
+  members[52] = romfix::MessageFile({own});
+  // The money window's text (message 1 of file 208) and the list menu's
+  // default entries (file 410).
+  std::vector<std::vector<uint16_t>> money = {Text("Money"), Text("$")};
+  money[1].insert(money[1].end(), word2.begin(), word2.end());
+  members[208] = romfix::MessageFile({money});
+  members[410] = romfix::MessageFile({{Text("Common0"), Text("Common1"), Text("About")}});
   return romfix::Varc(members);
 }
 
@@ -1765,6 +1779,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
   t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
   t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});
+  // The script list menu's request: no count or lines of its own, labels at
+  // pixel 12, text colour 1 on background 15 with shadow 2.
+  t.push_back({"script_list_menu_sListMenuPreset", "u8*9", Bytes{0, 0, 0, 0, 12, 0, 0, 0x10, 0x2F}});
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   for (Table &c : ChunkTerrainTables()) t.push_back(c);
   t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
@@ -1781,6 +1798,20 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
   t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
                U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});
+  // Rail steps: speeds 0-3 take 16, 8, 4 and 2 frames a grid step, 4 one frame.
+  t.push_back({"field_rail_sPendingSteps", "u8", Bytes{1, 2, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16}});
+  // The default rail camera: pitch, yaw and distance of the plain follow.
+  t.push_back({"field_rail_DEFAULT_RAIL_CAMERA", "u32*9", Words({1, 0x1000, 0, 0x90000, 0, 0, 0, 0, 0})});
+  // The default line shape: straight.
+  {
+    Bytes curve = Words({0, 0, 0, 0});
+    curve.resize(36, 0);
+    t.push_back({"field_rail_DEFAULT_RAIL_CURVE", "u32,fx32*3,u8*20", curve});
+  }
+  // The rail geometry's reference axes: the world's vertical.
+  t.push_back({"field_rail_math_sRailStraightAxis", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"field_rail_math_sRailSpaceArcAxis", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"field_rail_math_sRailSegmentAxis", "fx32*3", Vec(0, 4096, 0)});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});

@@ -32,6 +32,8 @@
 #include "m2/msgdata.h"
 #include "m2/app_task_menu.h"
 #include "m2/strbuf.h"
+#include "m2/script_msg.h"
+#include "m2/snd.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
@@ -78,6 +80,8 @@
 #include "m2/field_map_control.h"
 #include "m2/halox_power_event.h"
 #include "m2/comm_player.h"
+#include "m2/field_rail.h"
+#include "m2/field_nogrid_mapper.h"
 
 namespace QZ_NS {
 
@@ -778,8 +782,6 @@ u32 FieldSubscreen_GetIDForChange(FieldSubscreen *, u32) { return 0; }
 u32 FieldSubscreen_GetReturnSubscreen(FieldSubscreen *) { return SUBSCREEN_RETURN_CLOSED; }
 // Stands in for clearing the lower screen's return code.
 void FieldSubscreen_ResetReturnSubscreen(FieldSubscreen *) {}
-// Stands in for the field's message printer system: none.
-MsgBGPrinter *Field_GetMsgBGSys(Field *) { return nullptr; }
 // Stands in for letting every actor move again.
 void EnableAllActorsMovement(FldActSys *) {}
 // Stands in for the return from the field menu: none, the menu just ends.
@@ -808,10 +810,15 @@ GameEvent *EventFaceUpStart_Create(u16, u16, u16, GameSystem *, FieldScriptEnv *
 GameEvent *EventFaceUpEnd_Create(GameSystem *, FieldScriptEnv *) { return nullptr; }
 void FaceUp_StartTalk(Field *) {}
 
-// Stand in for the commands' operand reads by kind: every operand reads 0
-// and names no variable.
-u16 ScriptReadAny(VM *, FieldScriptEnv *) { return 0; }
-u16 *ScriptReadVar(VM *, FieldScriptEnv *) { return nullptr; }
+// Stand in for the commands' operand reads by kind: a work id reads its
+// value and names its storage, any other value is itself and names nothing.
+u16 ScriptReadAny(VM *vm, FieldScriptEnv *env) {
+  return ScriptWork_ResolveHybridValue(FieldScriptEnv_GetScriptWork(env), VM_Read16(vm));
+}
+u16 *ScriptReadVar(VM *vm, FieldScriptEnv *env) {
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  return ScriptWork_GetWkAddr(work, FieldScriptEnv_GetGameData(env), VM_Read16(vm));
+}
 // Stand in for the 3D demo process: it ends at once as skipped, where it started.
 int Demo3D_Init(QJL_Proc *, int *, void *param, void *) {
   Demo3DParam *p = (Demo3DParam *)param;
@@ -1322,5 +1329,239 @@ void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0};
 void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- the field's message printer
+
+// The windows stand-ins hand out: one mark each kind, never drawn.
+QZ_MACHBSS static u8 sPendingWindow;
+QZ_MACHBSS static u8 sPendingYesNo;
+QZ_MACHBSS static MsgWin *sPendingMoneyWin;
+// Numbered windows by slot (0: free, else number + 1).
+QZ_MACHBSS static u32 sPendingSubWins[8];
+
+// Stands in for the field's message printer: none.
+MsgBGPrinter *Field_GetMsgBGSys(Field *) { return nullptr; }
+// Stands in for the field's money window reference, one field at a time.
+MsgWin *Field_GetMoneyWin(Field *) { return sPendingMoneyWin; }
+void Field_SetMoneyWin(Field *, MsgWin *window) { sPendingMoneyWin = window; }
+// Stand in for the system and information windows: made at once, printed at once.
+InfoSysWin *MsgBGPrinter_CreateInfoSysWin(MsgBGPrinter *, QJL_MsgData *, u16) { return (InfoSysWin *)&sPendingWindow; }
+void MsgBGPrinter_InfoSysWinPrintStrNow(InfoSysWin *, u16, u16, const QJL_StrBuf *) {}
+BOOL MsgBGPrinter_InfoSysWinMain(InfoSysWin *) { return TRUE; }
+void MsgBGPrinter_ClearInfoSysWin(InfoSysWin *) {}
+BmpWin *MsgBGPrinter_GetInfoSysWinBmpWin(InfoSysWin *) { return nullptr; }
+void MsgBGPrinter_DeleteInfoSysWin(InfoSysWin *) {}
+// Stands in for opening the system window: reused when open, else at the
+// top (row 1) or the bottom (row 19) by the position or the last talk window.
+void SystemMsgWin_Open(FieldScriptEnv *env, u16 position) {
+  if (FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG)) {
+    MsgBGPrinter_ClearInfoSysWin((InfoSysWin *)getMapDisplayInfoPtr(env));
+    return;
+  }
+  u8 code = position == 1 ? 1 : 2;
+  if (position == 0) {
+    const u8 last = ActorMsgWin_GetPosActual(env);
+    code = last == 1 || last == 3 || last == 5 ? 1 : 2;
+  }
+  ActorMsgWin_SetPosActual(env, code);
+  setMapDisplayInfoPtr(env, MsgBGPrinter_CreateInfoSysWin(FieldScriptEnv_GetMsgBGSys(env), GetFieldScriptMsgData(env),
+                                                          code == 1 ? 1 : 19));
+  FieldScriptSubEvent_Register(SCRIPT_SE_SYSTEM_MSG);
+}
+// Stands in for the script's message load: the message through the word set
+// into the main buffer.
+QJL_StrBuf *LoadFieldScriptMessage(FieldScriptEnv *env, u32 file, u32 id) {
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  return setupFormattedTextBuffer(env, work ? ScriptWork_GetMainStrBuf(work) : nullptr, file, id);
+}
+// Stands in for the script's information window: opened or reused, printed at once.
+u32 loadMsgBox(VM *vm, FieldScriptEnv *env, const QJL_StrBuf *, u32, u32) {
+  if (!FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG)) setMapDisplayInfoPtr(env, &sPendingWindow);
+  FieldScriptSubEvent_Register(SCRIPT_SE_INFO_MSG);
+  VM_SetNativeCallback(vm, ScriptNative_InfoMsgWinWait);
+  return 1;
+}
+BOOL MsgBGPrinter_PlainWinMain(PlainWin *) { return TRUE; }
+void MsgBGPrinter_DeletePlainWin(PlainWin *) {}
+// Stand in for the numbered windows: no font to measure with, eight slots.
+void CalcMsgWindowDimensions(MsgBGPrinter *, const QJL_StrBuf *, u16 *, u16 *) {}
+void MsgBGPrinter_AddSubMsgWinStr(MsgBGPrinter *, const QJL_StrBuf *, u16 number, u16, u16, u16, u16) {
+  for (u32 &slot : sPendingSubWins)
+    if (slot == 0) {
+      slot = number + 1u;
+      return;
+    }
+}
+void MsgBGPrinter_DeleteSubMsgWin(MsgBGPrinter *, u16 number) {
+  for (u32 &slot : sPendingSubWins)
+    if (slot == number + 1u) {
+      slot = 0;
+      return;
+    }
+}
+void MsgBGPrinter_DeleteAllSubMsgWin(MsgBGPrinter *) { std::memset(sPendingSubWins, 0, sizeof(sPendingSubWins)); }
+BOOL MsgBGPrinter_ExistsSubMsgWin(MsgBGPrinter *) {
+  for (u32 slot : sPendingSubWins)
+    if (slot) return TRUE;
+  return FALSE;
+}
+// Stand in for the money window: made, never drawn.
+MsgWin *FieldMsgBG_CreateMoneyWin(MsgBGPrinter *, QJL_MsgData *, u16, u16, u16, u16) { return (MsgWin *)&sPendingWindow; }
+void MsgBGPrinter_MsgWinPrintStr(MsgWin *, u16, u16, const QJL_StrBuf *) {}
+void MsgBGPrinter_ClearMsgWin(MsgWin *) {}
+void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
+// Stand in for the sign window: its text done at once.
+BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
+BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
+BOOL MsgBGPrinter_BgWinMain(BgWin *, const QJL_StrBuf *) { return TRUE; }
+void MsgBGPrinter_DeleteBgWin(BgWin *) {}
+// Stand in for the checker window: one tile each way, closed by the first frame.
+u16 CheckerMsgWin_CalcWidth(MsgBGPrinter *, const QJL_StrBuf *, u16) { return 1; }
+u16 CheckerMsgWin_CalcHeight(MsgBGPrinter *, const QJL_StrBuf *, u16) { return 1; }
+CheckerMsgWin *CheckerMsgWin_Create(MsgBGPrinter *, u16, u16, u16, u16, u16) { return (CheckerMsgWin *)&sPendingWindow; }
+void CheckerMsgWin_PrintStrBuf(CheckerMsgWin *, u16, u16, const QJL_StrBuf *) {}
+BOOL CheckerMsgWin_Update(CheckerMsgWin *) { return TRUE; }
+void CheckerMsgWin_Free(CheckerMsgWin *) {}
+// Stands in for the talk window set-up: a speaker on the map gets the one
+// balloon, at the position asked or above or below the player.
+BOOL SetupActorMessageWindow(FieldScriptEnv *env, const QJL_StrBuf *string, u16 actor, u16 position, u16 type) {
+  FldActSys *actors = GetScrEnvActorSys(env);
+  FieldActor *speaker = FindFieldActor(actors, actor);
+  if (speaker == nullptr) return FALSE;
+  if (FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG)) return TRUE;
+  ActorMsgWinWork *talk = GetFieldScriptActorWk(env);
+  *talk = ActorMsgWinWork{};
+  talk->actorId = actor;
+  u8 code = (u8)position;
+  if (code == 0) {
+    VEC_Vec where{0, 0, 0};
+    CopyActorWPos(speaker, &where);
+    code = ActorMsgWin_CalcWinPosAuto(FindFieldActor(actors, PLAYER_ACTOR_ID), &where);
+  }
+  talk->slot = code == 2 || code == 4 ? 1 : 0;
+  ActorMsgWin_SetPosActual(env, code);
+  ActorMsgWin_SetPos(env, (u8)position);
+  ActorMsgWin_CreateWindow(env, FieldScriptEnv_GetMsgBGSys(env), talk->slot, &talk->attach, string, type, 0);
+  return TRUE;
+}
+// Stands in for the automatic position: above the player's line is the top.
+u8 ActorMsgWin_CalcWinPosAuto(FieldActor *player, const VEC_Vec *speaker) {
+  VEC_Vec at{0, 0, 0};
+  if (player) CopyActorWPos(player, &at);
+  return speaker->z < at.z ? 1 : 2;
+}
+void ActorMsgWin_CalcAttachmentPos(FieldScriptEnv *, BOOL) {}
+// Stands in for the balloon's creation: it becomes the open talk window.
+void ActorMsgWin_CreateWindow(FieldScriptEnv *env, MsgBGPrinter *, u16, const VEC_Vec *, const QJL_StrBuf *, u16, u16) {
+  setMapDisplayInfoPtr(env, &sPendingWindow);
+  FieldScriptSubEvent_Register(SCRIPT_SE_ACTOR_MSG);
+}
+BOOL MsgBGPrinter_TalkWinMain(TalkMsgWinSlot *) { return TRUE; }
+void MsgBGPrinter_DeleteTalkWin(TalkMsgWinSlot *) {}
+BOOL MsgBGPrinter_WaitTalkWinClose(TalkMsgWinSlot *) { return TRUE; }
+void MsgBGPrinter_ClearTalkWin(TalkMsgWinSlot *) {}
+// Stand in for the printer's option lists: the bitmap list's own.
+ListMenuCore *InitListMenuOptionHeap(u32 capacity, HeapID heap) { return ListMenuCore_CreateOptionList(capacity, heap); }
+void AppendListMenuOption(ListMenuCore *options, const QJL_StrBuf *string, s32 value, HeapID heap) {
+  ListMenuCore_AppendStrBufOption(options, string, value, heap);
+}
+u32 ListMenuCore_GetOptionCount(const ListMenuCore *options) { return ListMenuCore_GetFirstFreeIndex(options); }
+// Stands in for the menu width: options of no width.
+u32 CalcListMenuWidth(MsgBGPrinter *, const ListMenuCore *, u32 spacing) { return (spacing + 16 + 7) / 8; }
+// Stands in for the menu height: lines of at least 15 pixels, a tile more
+// for the scroll marks when fewer than 6 pixels are left under the last line.
+u32 CalcListMenuHeight(u32 lines, u32 lineHeight, u32 lineSpacing, BOOL scrolls) {
+  const u32 pitch = lineHeight + lineSpacing;
+  const u32 total = lines * pitch + (pitch < 15 ? 15 - pitch : 0);
+  u32 tiles = (total + 7) / 8;
+  if (scrolls && tiles * 8 - total < 6) tiles++;
+  return tiles;
+}
+// Stand in for the printer's menus: a list menu is its option list and
+// chooses its first option at once; the yes/no menu answers yes at once.
+ListMenuUI *ListMenuUI_Create(MsgBGPrinter *, const ListMenuRequest *, ListMenuCore *options, BmpMenuListMoveFn, void *,
+                              u16, u16, BOOL) {
+  return (ListMenuUI *)options;
+}
+s32 ListMenuUI_Update(ListMenuUI *menu) {
+  const ListMenuCore *options = (const ListMenuCore *)menu;
+  return ListMenuCore_GetFirstFreeIndex(options) ? options[0].value : LISTMENU_CANCEL;
+}
+ListMenuUI *MsgBGPrinter_CreateYesNoMenu(MsgBGPrinter *, u32) { return (ListMenuUI *)&sPendingYesNo; }
+u32 MsgBGPrinter_YesNoMenuMain(ListMenuUI *) { return 0; }
+void MsgBGPrinter_DeleteMenuFunc(ListMenuUI *menu) {
+  if (menu && menu != (ListMenuUI *)&sPendingYesNo) ListMenuCore_FreeOptionList((ListMenuCore *)menu);
+}
+// Stand in for the printer's own message commands.
+// Automatic page advance: only its mark.
+u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *) {
+  if (VM_Read16(vm)) FieldScriptSubEvent_Register(9);
+  else FieldScriptSubEvent_Unregister(9);
+  return 0;
+}
+// The system window with its text, waited on until printed.
+u32 Scrcmd_Msg_SystemMsg(VM *vm, FieldScriptEnv *env) {
+  const u16 msg = ScriptReadAny(vm, env);
+  const u16 position = VM_Read16(vm);
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  if (work == nullptr || ScriptWork_GetWordSet(work) == nullptr) return 0;
+  SystemMsgWin_Open(env, position);
+  LoadFieldScriptMessage(env, SCRIPT_MSG_OWN_FILE, msg);
+  VM_SetNativeCallback(vm, ScriptNative_SystemMsgWinWait);
+  return 1;
+}
+// Every open window closed; the talk window's balloon is waited for.
+u32 Scrcmd_Msg_MsgWinCloseAll(VM *vm, FieldScriptEnv *env) {
+  SystemMsgWin_Close(env);
+  InfoMsgWin_Close(env);
+  SignMsgWin_Close(env);
+  CheckerMsgWin_Close(env);
+  return Scrcmd_Msg_ActorMsgClose(vm, env);
+}
+// A or B ends the wait with its sound; with no system, information or talk
+// window open it ends at once.
+static int AdvanceMessages(VM *, FieldScriptEnv *) {
+  if (GCTX_HIDGetPressedKeys() & (KEY_A | KEY_B)) {
+    QJL_SndSEPlay(1351);
+    return 1;
+  }
+  return !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG) &&
+         !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG) && !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG);
+}
+u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
+  VM_SetNativeCallback(vm, AdvanceMessages);
+  return 1;
+}
+// Stands in for the festival's sale: none runs.
+BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
+// Stand in for the actors' ids and script ids: 0.
+u32 GetActorUID(FieldActor *) { return 0; }
+u16 FldAct_GetSCRID(FieldActor *) { return 0; }
+
+// ---------------------------------------------------------------- the field camera as the rail camera sets it
+
+// Stand in for the field camera's settings: nothing changes.
+void FieldCamera_SetTransformType(FieldCamera *, u32) {}
+void FieldCamera_ResetBind(FieldCamera *) {}
+void FieldCamera_ClearBind(FieldCamera *) {}
+void FieldCamera_CoordsSetEye(FieldCamera *, const VEC_Vec *) {}
+void FieldCamera_CoordsSetTarget(FieldCamera *, const VEC_Vec *) {}
+void FieldCamera_CoordsSetTargetOffset(FieldCamera *, const VEC_Vec *) {}
+void FieldCamera_CoordsSetPitch(FieldCamera *, u16) {}
+void FieldCamera_CoordsSetYaw(FieldCamera *, u16) {}
+void FieldCamera_CoordsSetZoom(FieldCamera *, FX_fx32) {}
+void FieldCamera_EnableDelay(FieldCamera *) {}
+
+// ---------------------------------------------------------------- the camera areas as the rail mapper drives them
+
+// Stand in for the scene area and its loader: no camera areas, nothing loaded.
+void ResetSceneArea(FieldSceneArea *) {}
+void BuildSceneArea(FieldSceneArea *, const FieldCameraArea *, u32, const void *) {}
+void SetFieldSceneAreaCameraAreaEnable(FieldSceneArea *, BOOL) {}
+void ResetSceneAreaLoader(FieldSceneAreaLoader *) {}
+void LoadCameraDataToSceneAreaLoader(FieldSceneAreaLoader *, u32, u32, HeapID) {}
+const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *) { return nullptr; }
+u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *) { return 0; }
+const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { return nullptr; }
 
 } // namespace QZ_NS

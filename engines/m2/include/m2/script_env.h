@@ -2,12 +2,43 @@
 // machine, and the sub work that the machines of one run share.
 #pragma once
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
+#include "m2/bmp_menu_list.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/msgdata.h"
 #include "m2/script_work.h"
 
 namespace QZ_NS {
+
+struct ListMenuUI;
+
+enum : u32 { SCRIPT_LIST_MENU_OPTIONS = 32 };
+
+// The one list menu of a run.
+struct ScriptListMenu {
+  u16 x;  // the left edge, or the right edge before anchoring
+  u16 y;
+  u16 cursor;
+  u8 flags;  // bit 7: tall lines; the other bits, when zero, forbid cancelling
+  u8 anchor;
+  u16 *resultVar;
+  QJL_WordSet *wordSet;
+  u32 ownsMsgData;
+  QJL_MsgData *msgData;
+  ListMenuCore *options;
+  ListMenuUI *menu;
+  QJL_StrBuf *descriptions[SCRIPT_LIST_MENU_OPTIONS];
+};
+
+// The talk window's speaker and where its tail aims (40 bytes).
+struct ActorMsgWinWork {
+  u16 actorId;
+  u16 slot;
+  VEC_Vec attach;
+  VEC_Vec lastSeen;
+  VEC_Vec offset;
+};
 
 struct ScriptSubwork {
   ScriptWork *work;
@@ -22,6 +53,8 @@ struct ScriptSubwork {
   u16 waitCounter;
   u32 nowCry;
   void *elevatorTable;
+  ScriptListMenu listMenu;
+  ActorMsgWinWork actorMsgWin;
 };
 
 struct FieldScriptEnvInit {
@@ -72,5 +105,34 @@ QJL_MsgData *GetFieldScriptMsgData(FieldScriptEnv *env);
 u16 GetFieldScriptMsgFileNo(FieldScriptEnv *env);
 void SetScrEnvVMIndex(FieldScriptEnv *env, u8 slot);
 u8 FieldScriptEnv_GetVMIndex(FieldScriptEnv *env);
+
+// The run's open message window, the system window's wait icon and the
+// talk window's speaker and positions.
+void setMapDisplayInfoPtr(FieldScriptEnv *env, void *window);
+void *getMapDisplayInfoPtr(FieldScriptEnv *env);
+void SetSpecialMessageIconPtr(FieldScriptEnv *env, void *icon);
+void *GetSpecialMessageIconPtr(FieldScriptEnv *env);
+ActorMsgWinWork *GetFieldScriptActorWk(FieldScriptEnv *env);
+u8 ActorMsgWin_GetPosActual(FieldScriptEnv *env);
+void ActorMsgWin_SetPosActual(FieldScriptEnv *env, u8 pos);
+u8 ActorMsgWin_GetPos(FieldScriptEnv *env);
+void ActorMsgWin_SetPos(FieldScriptEnv *env, u8 pos);
+// The current field's message printer (none without a field).
+struct MsgBGPrinter;
+MsgBGPrinter *FieldScriptEnv_GetMsgBGSys(FieldScriptEnv *env);
+
+// The run's list menu: built, given options, shown, then run until a
+// choice is written to the result variable.
+void InitListMenu(FieldScriptEnv *env, u16 x, u16 y, u16 cursor, u8 flags, u8 anchor, u16 *resultVar,
+                  QJL_WordSet *wordSet, QJL_MsgData *msgData);
+void AddItemToListMenu(FieldScriptEnv *env, u16 labelId, u16 descriptionId, u16 value, QJL_StrBuf *mainBuf,
+                       QJL_StrBuf *altBuf);
+void FieldScriptEnv_ShowListMenu(FieldScriptEnv *env);
+BOOL FieldScriptEnv_UpdateListMenu(FieldScriptEnv *env);
+// As the update, and X ends the menu with 0xFFFD.
+BOOL FieldScriptEnv_UpdateListMenuEx(FieldScriptEnv *env);
+void FreeListMenuWork(FieldScriptEnv *env);
+void FreeScriptListMenu(ScriptListMenu *menu);
+void ListMenu_ShowDescription(BmpMenuList *list, s32 value, u8 first);
 
 } // namespace QZ_NS

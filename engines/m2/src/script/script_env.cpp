@@ -2,6 +2,7 @@
 #include "m2/script_env.h"
 
 #include "m2/heap.h"
+#include "m2/script_msg.h"
 
 namespace QZ_NS {
 
@@ -17,7 +18,11 @@ ScriptSubwork *InitScriptSubwork(ScriptWork *work, HeapID heap) {
   return sub;
 }
 
-void FreeScriptSubwork(ScriptSubwork *sub) { QJL_HeapFree(sub); }
+// A menu the run built and never ran to its end goes with the run.
+void FreeScriptSubwork(ScriptSubwork *sub) {
+  FreeScriptListMenu(&sub->listMenu);
+  QJL_HeapFree(sub);
+}
 
 FieldScriptEnv *CreateFieldScriptEnv(const FieldScriptEnvInit *init, HeapID heap) {
   FieldScriptEnv *env = (FieldScriptEnv *)QJL_HeapAlloc((HeapID)(heap | HEAP_TAIL_BIT), sizeof(FieldScriptEnv), TRUE);
@@ -77,5 +82,21 @@ QJL_MsgData *GetFieldScriptMsgData(FieldScriptEnv *env) { return env->msgData; }
 u16 GetFieldScriptMsgFileNo(FieldScriptEnv *env) { return env->msgFile; }
 void SetScrEnvVMIndex(FieldScriptEnv *env, u8 slot) { env->vmIndex = slot; }
 u8 FieldScriptEnv_GetVMIndex(FieldScriptEnv *env) { return env->vmIndex; }
+
+void setMapDisplayInfoPtr(FieldScriptEnv *env, void *window) { env->subwork->mapDisplayInfo = window; }
+void *getMapDisplayInfoPtr(FieldScriptEnv *env) { return env->subwork->mapDisplayInfo; }
+void SetSpecialMessageIconPtr(FieldScriptEnv *env, void *icon) { env->subwork->specialMsgIcon = icon; }
+void *GetSpecialMessageIconPtr(FieldScriptEnv *env) { return env->subwork->specialMsgIcon; }
+ActorMsgWinWork *GetFieldScriptActorWk(FieldScriptEnv *env) { return &env->subwork->actorMsgWin; }
+u8 ActorMsgWin_GetPosActual(FieldScriptEnv *env) { return env->subwork->actorMsgWinPosActual; }
+void ActorMsgWin_SetPosActual(FieldScriptEnv *env, u8 pos) { env->subwork->actorMsgWinPosActual = pos; }
+u8 ActorMsgWin_GetPos(FieldScriptEnv *env) { return env->subwork->actorMsgWinPos; }
+void ActorMsgWin_SetPos(FieldScriptEnv *env, u8 pos) { env->subwork->actorMsgWinPos = pos; }
+
+MsgBGPrinter *FieldScriptEnv_GetMsgBGSys(FieldScriptEnv *env) {
+  GameSystem *gs = FieldScriptEnv_GetGameSystem(env);
+  Field *field = gs ? GSYS_GetField(gs) : nullptr;
+  return field ? Field_GetMsgBGSys(field) : nullptr;
+}
 
 } // namespace QZ_NS
