@@ -9,6 +9,7 @@
 #include "m2_test.h"
 #include "m2/btl_setup.h"
 #include "m2/event_irc.h"
+#include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -404,6 +405,52 @@ TEST_F(WifiClub, AClubResultPastTheModeTableShutsTheNetworkDownAndLeaves) {
   });
   GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
   EXPECT_EQ(Drive(e), std::vector<int>({0, 1, 2, 8, 9, 10, 11, 12, 28, 29, 4, 5, 6, 7}));
+  GameEvent_Free(e);
+}
+
+// The trade negotiation, with the network up: a trade agreed, its evolution,
+// the trade resumed and the farewell before the next negotiation.
+TEST_F(WifiClub, ANegotiatedTradeEvolvesResumesAndSaysFarewellBeforeTheNextNegotiation) {
+  const PROC_FUNCTIONS saved[] = {QXTNEGO_PROC_FUNCTIONS, VOSKELTRADE_PROC_FUNCTIONS, EVOLUTION_DEMO_PROC_FUNCTIONS};
+  static std::string log;
+  static WifiEvolutionCall evolution;
+  static int negos, trades;
+  log.clear();
+  negos = trades = 0;
+  LogsIn();
+  gIrc.up = true;
+  QXTNEGO_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *p, void *) {
+    log += "nego ";
+    ((QxtNegoCall *)p)->result = negos++ == 0 ? 5u : (u32)QXT_NEGO_DONE;
+    return 1;
+  };
+  VOSKELTRADE_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *p, void *) {
+    QxtTradeCall *t = (QxtTradeCall *)p;
+    log += "trade" + std::to_string(t->result) + " ";
+    t->result = trades++ == 0 ? (u32)QXT_TRADE_EVOLVES : (u32)QXT_TRADE_DONE;
+    t->newSpecies = 321, t->evolutionKind = 2;
+    return 1;
+  };
+  EVOLUTION_DEMO_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *p, void *) {
+    log += "evolve ";
+    evolution = *(WifiEvolutionCall *)p;
+    return 1;
+  };
+  GameEvent *e = EventQxtNego_Create(&sys_, nullptr);
+  QxtNegoEventWork *w = (QxtNegoEventWork *)e->work;
+  VoskParty *party = w->party;
+  const std::vector<int> steps = Drive(e);
+  QXTNEGO_PROC_FUNCTIONS = saved[0], VOSKELTRADE_PROC_FUNCTIONS = saved[1], EVOLUTION_DEMO_PROC_FUNCTIONS = saved[2];
+  EXPECT_EQ(log, "nego trade0 evolve trade1 nego ");
+  EXPECT_TRUE(Passes(steps, 8) && Passes(steps, 9));  // the farewell, then the disconnection
+  EXPECT_EQ(steps.back(), 16);
+  EXPECT_EQ(evolution.party, party);
+  EXPECT_EQ(evolution.newSpecies, 321);
+  EXPECT_EQ(evolution.evolutionKind, 2);
+  EXPECT_EQ(evolution.slot, 0);
+  EXPECT_EQ(evolution.one, 1u);
+  EXPECT_EQ(w->trade.evolutionCall, nullptr);
+  EXPECT_EQ(w->party, nullptr);
   GameEvent_Free(e);
 }
 
