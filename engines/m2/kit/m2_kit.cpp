@@ -1812,6 +1812,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_rail_math_sRailStraightAxis", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"field_rail_math_sRailSpaceArcAxis", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"field_rail_math_sRailSegmentAxis", "fx32*3", Vec(0, 4096, 0)});
+  // The bay's dive squares: zone 240 at (10, 20), (30, 20), (10, 40) and (30, 40) to the ruins 230-233.
+  t.push_back({"fld_act_mat_color_GOUDAE_BAY_DIVE_WARPS", "u16*4",
+               U16s({240, 10, 20, 230, 240, 30, 20, 231, 240, 10, 40, 232, 240, 30, 40, 233})});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});

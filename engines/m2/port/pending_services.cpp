@@ -82,6 +82,7 @@
 #include "m2/comm_player.h"
 #include "m2/field_rail.h"
 #include "m2/field_nogrid_mapper.h"
+#include "m2/fld_act_mat_color.h"
 
 namespace QZ_NS {
 
@@ -197,8 +198,6 @@ BOOL IsSavedStrengthRockAtPos(FldActSys *, const VEC_Vec *) { return FALSE; }
 // Stand in for the water and waterfall checks: none here.
 BOOL CheckSurfHeightAllow(FieldPlayer *, u32) { return FALSE; }
 BOOL CheckCanInteractWaterfall(FieldPlayer *, u32, u32) { return FALSE; }
-// Stands in for the undersea ruins' dive spots: none.
-BOOL GetZaredivRuinsDiveZoneID(Field *, u16 *) { return FALSE; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
 // Stand in for the flash light effect: none, and done at once.
@@ -1563,5 +1562,11 @@ void LoadCameraDataToSceneAreaLoader(FieldSceneAreaLoader *, u32, u32, HeapID) {
 const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *) { return nullptr; }
 u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *) { return 0; }
 const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { return nullptr; }
+
+// Stands in for the zone the field's player state is in: zone 0.
+u16 Field_GetPlayerStateZoneID(Field *) { return 0; }
+// Stand in for an actor's grid cell: the origin.
+s32 GetGPosX(FieldActor *) { return 0; }
+s32 GetGPosZ(FieldActor *) { return 0; }
 
 } // namespace QZ_NS
