@@ -1708,6 +1708,30 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"event_irc_sIrcPositionClients", "u32", Words({0, 2, 1, 3})});
   t.push_back({"event_irc_sIrcMultiRemap", "u32", Words({2, 3, 0, 1})});
   t.push_back({"event_irc_sIrcChildRemap", "u32", Words({1, 0})});
+  // One tile north, south, west and east in 8 frames, each list ending
+  // without being owned; the jump's arc rises to 16 units at step 8.
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_N_8F", "u16*2", U16s({12, 1, 254, 0})});
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_S_8F", "u16*2", U16s({13, 1, 254, 0})});
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_W_8F", "u16*2", U16s({14, 1, 254, 0})});
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_E_8F", "u16*2", U16s({15, 1, 254, 0})});
+  {
+    Bytes arc;
+    for (uint32_t s = 0; s < 16; s++) Add32(arc, s * (16 - s) * 0x400);
+    t.push_back({"actor_event_JUMP_ANY_HEIGHT_TABLE", "s32", arc});
+  }
+  // The Wi-Fi club's club results: 0 shuts the network down and leaves, 1
+  // matches again, 2 the video call, 3 a trade, 7-14 the battle types, 15
+  // leaves with the network up; the rest match again.
+  {
+    Bytes modes;
+    const uint16_t next[16] = {28, 11, 23, 18, 11, 11, 11, 13, 13, 13, 13, 13, 13, 13, 13, 25};
+    for (uint32_t r = 0; r < 16; r++) {
+      modes.push_back((uint8_t)r);
+      modes.push_back(0);
+      Add16(modes, next[r]);
+    }
+    t.push_back({"event_wifi_club_sWifiClubModes", "u8*2,u16", modes});
+  }
   t.push_back({"calendar_sCalendarMonthDays", "u8", Bytes{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
   // Weather w's light is member 20 + w of the weather light tables.
   t.push_back({"field_light_sWeatherLightIds", "u32", Words({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})});

@@ -60,6 +60,8 @@
 #include "m2/field_menu.h"
 #include "m2/encount.h"
 #include "m2/zone_change.h"
+#include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
 #include "m2/respawn.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
@@ -429,6 +431,13 @@ BOOL IsActorFlag16(FieldActor *) { return FALSE; }
 BOOL FldAct_CheckAcmdEnd(FieldActor *) { return TRUE; }
 void SetActorMovementFlag(FieldActor *, u32) {}
 void SetActorWPosValue(FieldActor *, const VEC_Vec *) {}
+// Stand in for the actors' facing, placing with facing and command reset,
+// the field's effects and the dust cloud: facing north, nothing else.
+void SetActorWPosAll(FieldActor *, const VEC_Vec *, u32) {}
+u32 GetActorFaceDir(FieldActor *) { return 0; }
+void FldAct_FreeAcmd(FieldActor *) {}
+FieldEffects *Field_GetFieldEffects(Field *) { return nullptr; }
+void FldeffDust_Start(FieldActor *, FieldEffects *) {}
 // Stand in for the zone's actors by id and the command tasks: none; a task
 // never made has ended.
 FieldActor *FindFieldActor(FldActSys *, u32) { return nullptr; }
@@ -592,6 +601,58 @@ void WifiList_AddFriendRecord(WifiList *, u32, u32, u32, u32) {}
 // Stands in for a friend's last-met date: nobody to date.
 void WifiList_SetFriendLastDateToNow(WifiList *, u32) {}
 
+// ---------------------------------------------------------------- the online events' neighbours
+
+// Stand in for the game sync menu and application, the Wi-Fi settings
+// utility and the box's pick: the menu leaves, the application logs out,
+// nothing is picked.
+static int GameSyncMenuLeaves(QJL_Proc *, int *, void *param, void *) {
+  ((GameSyncEventWork *)param)->mode = 0xFF;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS JORVIX_MENU_PROC_FUNCTIONS = {GameSyncMenuLeaves, StepEnds, StepEnds};
+static int GameSyncLogsOut(QJL_Proc *, int *, void *param, void *) {
+  ((GameSyncEventWork *)param)->mode = 0xFF;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS JORVIX_PROC_FUNCTIONS = {GameSyncLogsOut, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BOX2_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the trade negotiation: it reports that a new login is needed.
+QZ_MACHDATA PROC_FUNCTIONS QXTNEGO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the online trade: done, nothing traded.
+QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stand in for the online battle match, the trade station and the tournament
+// download: each ends at once.
+QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS WORLDTRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the online subway: it fails at once, its result left at 1.
+static int BSubwayFails(QJL_Proc *, int *, void *param, void *) {
+  ((WifiBSubwayEventWork *)param)->result = 1;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS WIFI_BSUBWAY_PROC_FUNCTIONS = {BSubwayFails, StepEnds, StepEnds};
+// Stand in for the network layer's exit and disconnection switches: no network.
+void QjlNet_SetAutoExit(BOOL) {}
+void QJL_NetSetDisconnectError(BOOL) {}
+// Stands in for the orderly disconnection from the online partner: none.
+void NetState_WifiDisconnect(BOOL) {}
+// Stands in for the own online id of the friend list: none yet.
+u32 WifiList_GetMyOnlineId(WifiList *) { return 0; }
+// Stand in for the Wi-Fi club's matching, battle choice, trade and video
+// call: each ends at once, leaving its record as it was given.
+QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for writing the console's address into a status block: none.
+void WIFI_STATUS_SetMyMac(void *) {}
+// Stands in for the friend list's count: nobody registered.
+u32 WifiList_CountFriends(WifiList *) { return 0; }
+// Stands in for the network layer having ended: it never ran.
+BOOL QJL_NetIsEnded(void) { return TRUE; }
+
 // Stands in for the outside store's gift area: none.
 void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
 // Stands in for starting to write the outside store: nothing to write.
@@ -706,8 +767,43 @@ BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
 BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
 // Stands in for restoring the menu's selected button on the lower screen.
 void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
+// Stands in for the lower screen's menu button: the first.
+s32 FieldSubscreen_GetMenuSelectedButton(FieldSubscreen *) { return 0; }
+// Stands in for the lower screen being ready for a change: always.
+BOOL FieldSubscreen_IsReady(FieldSubscreen *) { return TRUE; }
+// Stands in for the lower screen's mode to change back to: the plain one.
+u32 FieldSubscreen_GetIDForChange(FieldSubscreen *, u32) { return 0; }
+// Stands in for the lower screen's return code: the menu was closed.
+u32 FieldSubscreen_GetReturnSubscreen(FieldSubscreen *) { return SUBSCREEN_RETURN_CLOSED; }
+// Stands in for clearing the lower screen's return code.
+void FieldSubscreen_ResetReturnSubscreen(FieldSubscreen *) {}
+// Stands in for letting every actor move again.
+void EnableAllActorsMovement(FldActSys *) {}
+// Stands in for the return from the field menu: none, the menu just ends.
+GameEvent *EventFieldMenuReturn_Create(GameSystem *, Field *, s32) { return nullptr; }
+// Stand in for the shortcut pop-up list: none is made, so nothing is offered.
+ShortcutMenu *ShortcutMenu_Create(GameData *, u32, u8 *, u32, u32) { return nullptr; }
+void ShortcutMenu_Delete(ShortcutMenu *) {}
+void ShortcutMenu_Start(ShortcutMenu *) {}
+void ShortcutMenu_Main(ShortcutMenu *) {}
+BOOL ShortcutMenu_IsWaitingInput(ShortcutMenu *) { return FALSE; }
+u32 ShortcutMenu_GetResult(ShortcutMenu *, u32 *) { return SHORTCUT_POPUP_CANCELLED; }
+void ShortcutMenu_RequestClose(ShortcutMenu *) {}
+BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
+// Stand in for giving up and retaking the message printer's layer.
+void MsgBGPrinter_ReleaseBg(MsgBGPrinter *) {}
+void MsgBGPrinter_SetupBgSingle(MsgBGPrinter *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
+
+// Stands in for the field's weather system: none, nothing changes.
+FieldWeather *Field_GetWeatherSystem(Field *) { return nullptr; }
+void FieldWeather_RequestChange(FieldWeather *, u32) {}
+void FieldWeather_RequestChangeNoFade(FieldWeather *, u32) {}
+// Stand in for the close-up of a person: none starts or ends, no motion.
+GameEvent *EventFaceUpStart_Create(u16, u16, u16, GameSystem *, FieldScriptEnv *) { return nullptr; }
+GameEvent *EventFaceUpEnd_Create(GameSystem *, FieldScriptEnv *) { return nullptr; }
+void FaceUp_StartTalk(Field *) {}
 
 // Stand in for the commands' operand reads by kind: a work id reads its
 // value and names its storage, any other value is itself and names nothing.
