@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 #include "romfix/romfix.h"
@@ -1754,6 +1755,19 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_actor_grid_ANGLE_SECTOR_QUARTERS", "u8",
                Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
   t.push_back({"field_actor_grid_ROTATED_DIR_TABLE", "u8*4", Bytes{0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0}});
+  // Boulders that come back in their holes: the four of zone 485 (slots 0-3)
+  // and person 5 of zone 10 (slot 4), then the end row.
+  t.push_back({"field_actor_RELOADABLE_STRENGTH_ROCKS", "u16*2,u32",
+               [] {
+                 Bytes b;
+                 for (auto [zone, id, slot] : {std::tuple{485u, 0u, 0u}, {485u, 1u, 1u}, {485u, 2u, 2u},
+                                               {485u, 3u, 3u}, {10u, 5u, 4u}, {0xFFFFu, 0xFFFFu, 80u}}) {
+                   Add16(b, (uint16_t)zone);
+                   Add16(b, (uint16_t)id);
+                   for (int k = 0; k < 4; k++) b.push_back((uint8_t)(slot >> (8 * k)));
+                 }
+                 return b;
+               }()});
   // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
   t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
                U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});

@@ -63,6 +63,8 @@
 #include "m2/field_move.h"
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
+#include "m2/field_actor.h"
+#include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
 #include "m2/field_script.h"
 #include "m2/demo3d.h"
@@ -130,10 +132,6 @@ void SaveOutside_Free(SaveOutside *) {}
   }
 }
 
-// Stands in for the field actor system: none.
-FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
-// Stands in for freeing the field actor system.
-void FldActSys_Free(FldActSys *) {}
 // Stands in for the online identity list's copy: none.
 WifiList *WifiList_Create(HeapID) { return nullptr; }
 // Stands in for freeing the online identity list's copy.
@@ -151,8 +149,6 @@ EncSys *Field_GetEncountSystem(Field *) { return nullptr; }
 u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
-// Stands in for putting a strength boulder back: none recorded.
-void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
 // Stands in for a script work's trainer slots: none.
 u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
 // Stands in for the pair flag: event flag 2406, walking with a partner.
@@ -182,12 +178,6 @@ u32 FieldPlayer_GetFaceDir(FieldPlayer *) { return 1; }
 u32 FieldPlayer_GetTileTypeInDir(FieldPlayer *, u32) { return 0; }
 FieldActor *FieldPlayer_GetActorInFront(FieldPlayer *) { return nullptr; }
 void FieldPlayer_GetGPos(FieldPlayer *, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
-u16 FldAct_GetObjCode(FieldActor *) { return 0; }
-void CopyActorWPos(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-// Stands in for the strength boulders' object codes: 109 and 8195-8197.
-BOOL IsNPCStrengthRock(u32 code) { return code == 109 || (code >= 8195 && code <= 8197); }
-// Stands in for the boulders recorded as moved: none.
-BOOL IsSavedStrengthRockAtPos(FldActSys *, const VEC_Vec *) { return FALSE; }
 // Stand in for the water and waterfall checks: none here.
 BOOL CheckSurfHeightAllow(FieldPlayer *, u32) { return FALSE; }
 BOOL CheckCanInteractWaterfall(FieldPlayer *, u32, u32) { return FALSE; }
@@ -213,10 +203,6 @@ void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
 void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the actors from their save block: none loaded.
-void ActorSave_Load(void *, FldActSys *) {}
-// Stands in for the actors into their save block: nothing stored.
-void ActorSave_Save(void *, FldActSys *) {}
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -419,20 +405,7 @@ QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnd
 QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds};
 // Stands in for the Ferris wheel beacon: none sent.
 void GameBeacon_BroadcastFerrisWheel(void) {}
-// Stand in for the field's actors that the actor events move: none, and
-// their movement switches and position do nothing yet.
-FieldActor *FindPlayerFieldActor(FldActSys *) { return nullptr; }
-FieldActor *FindActorByMoveCode(FldActSys *, u32) { return nullptr; }
-void DisableAllActorsMovement(FldActSys *) {}
-void EnableActorMovement(FieldActor *) {}
-void DisableActorMovement(FieldActor *) {}
-BOOL IsActorFlag16(FieldActor *) { return FALSE; }
-BOOL FldAct_CheckAcmdEnd(FieldActor *) { return TRUE; }
-void SetActorMovementFlag(FieldActor *, u32) {}
-void SetActorWPosValue(FieldActor *, const VEC_Vec *) {}
-// Stand in for the zone's actors by id and the command tasks: none; a task
-// never made has ended.
-FieldActor *FindFieldActor(FldActSys *, u32) { return nullptr; }
+// Stand in for the command tasks: none; a task never made has ended.
 FieldAcmdTCB *FieldAcmdTCB_Create(FieldActor *, const void *) { return nullptr; }
 BOOL FieldAcmdTCB_CheckEnded(FieldAcmdTCB *) { return TRUE; }
 void FieldAcmdTCB_Remove(FieldAcmdTCB *) {}
@@ -1192,10 +1165,6 @@ void GameData_UpdateFlashStatus(GameData *, u32) {}
 void GameData_UpdateDideDovuviForZone(GameData *, u32) {}
 // Stands in for the festival missions on zone entry: none running.
 void FestMission_OnZoneEnter(GameSystem *, u32) {}
-// Stands in for loading a cached actor model set: nothing cached.
-void LoadMModelSystemInfoCache(FldActSys *, u32) {}
-// Stands in for clearing the actor model cache.
-void FldActSys_ClearCache(FldActSys *) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 
@@ -1224,5 +1193,51 @@ void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0};
 void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- the actors' neighbours
+
+// Stands in for the movement codes: every code runs code 0's set (47 is empty).
+#define QZ_NONE4 &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone
+QZ_MACHDATA const MoveCodeFuncs *ACTOR_MOVE_CODE_FUNCTION_TABLES[FLDACT_MOVE_CODES] = {
+    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
+    &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, nullptr, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
+    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, &sMoveCodeNone, &sMoveCodeNone};
+#undef QZ_NONE4
+// Stands in for the drawing kinds: each draws nothing.
+QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
+QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone};
+// Stands in for the 3D mapper's terrain: none, and everything out of bounds.
+BOOL FieldG3DMapper_GetTerrain(FieldG3DMapper *, const VEC_Vec *, MapTerrainBuf *) { return FALSE; }
+BOOL FieldG3DMapper_IsPosOutOfBounds(FieldG3DMapper *, const VEC_Vec *) { return TRUE; }
+// Stand in for the movement codes' event-type behaviour: none takes over.
+void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
+BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
+// Stand in for the actors' terrain effects: none.
+void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
+void ActorTerrainEffect_ApplyAll(FieldActor *) {}
+void ActorTerrainEffect_ApplyJumpStart(FieldActor *) {}
+void ActorTerrainEffect_ApplyJumpEnd(FieldActor *) {}
+void ActorTerrainEffect_ApplyMoveEnd(FieldActor *) {}
+// Stand in for rail actors' movement: the movement code's start, then nothing.
+void RailActor_InitMove(FieldActor *actor) { FldAct_CallMoveInitProc(actor); }
+void RailActor_UpdateMove(FieldActor *) {}
+void SetActorInitedPositionRail(FieldActor *, const RailLocation *) {}
+// Stand in for the billboard loader: nothing pending.
+void FldActSys_UpdateResourceLoader(FldActSys *) {}
+void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
+BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
+// Stand in for the command execution and the actors' drawing side: a
+// command ends at once; drawing goes through the actor's kind; tearing the
+// drawing down only marks it gone.
+void FieldAcmdTCB_RunCmds(FieldActor *actor) { SetActorMovementFlag(actor, FLDACT_MV_ACMD_END); }
+void FieldAcmdTCB_DrawIfInitialized(FieldActor *actor) {
+  if (FldAct_IsDrawCreated(actor)) FldAct_InvokeUpdateCallback(actor);
+}
+void FieldAcmdTCB_DeleteDrawSys(FldActSys *sys) { FldActSys_SetDrawInited(sys, FALSE); }
 
 } // namespace QZ_NS

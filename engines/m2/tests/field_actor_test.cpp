@@ -1,0 +1,554 @@
+// The actor system on a new game's game data: spawning a zone's persons,
+// tasks in priority order, the seamless swap, footprints and appearances,
+// boulders in their holes, lookups over a tile, suspension and waking, the
+// actor save; and grid movement over a small fake terrain.
+#include <string>
+#include <vector>
+
+#include "m2_test.h"
+#include "m2/actor_save.h"
+#include "m2/event_work.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_chunk_accessor.h"
+#include "m2/game_data.h"
+#include "m2/map_tile.h"
+#include "m2/save_blocks.h"
+#include "m2/save_control.h"
+#include "m2/services.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace {
+
+// An 8 x 8-tile terrain: every tile plain ground at height 0 unless set.
+struct Terrain {
+  bool on = false;
+  u32 attr[8][8] = {};
+  FX_fx32 height[8][8] = {};
+  bool hole[8][8] = {};
+} gT;
+
+std::vector<std::string> gLog;
+
+void Log(const char *what, FieldActor *a) { gLog.push_back(std::string(what) + std::to_string(GetActorUID(a))); }
+void LogInit(FieldActor *a) { Log("init", a); }
+void LogMove(FieldActor *a) { Log("move", a); }
+void LogDelete(FieldActor *a) { Log("delete", a); }
+void LogReturn(FieldActor *a) { Log("return", a); }
+void LogDraw(FieldActor *a) { Log("draw", a); }
+void LogUndraw(FieldActor *a) { Log("undraw", a); }
+
+MoveCodeFuncs gLogMoves = {2, LogInit, LogMove, LogDelete, LogReturn};
+FldActDrawFuncs gLogDraws = {LogDraw, nullptr, LogUndraw, nullptr, nullptr, nullptr};
+
+} // namespace
+
+extern "C" {
+BOOL __real__ZN3kav25FieldG3DMapper_GetTerrainEPNS_14FieldG3DMapperEPK7VEC_VecPNS_13MapTerrainBufE(
+    FieldG3DMapper *, const VEC_Vec *, MapTerrainBuf *);
+BOOL __wrap__ZN3kav25FieldG3DMapper_GetTerrainEPNS_14FieldG3DMapperEPK7VEC_VecPNS_13MapTerrainBufE(
+    FieldG3DMapper *m, const VEC_Vec *p, MapTerrainBuf *out) {
+  if (!gT.on) return __real__ZN3kav25FieldG3DMapper_GetTerrainEPNS_14FieldG3DMapperEPK7VEC_VecPNS_13MapTerrainBufE(m, p, out);
+  const s32 x = p->x >> 16, z = p->z >> 16;
+  if (x < 0 || x > 7 || z < 0 || z > 7 || gT.hole[z][x]) return FALSE;
+  out->attr = gT.attr[z][x];
+  out->height = gT.height[z][x];
+  return TRUE;
+}
+BOOL __real__ZN3kav31FieldG3DMapper_IsPosOutOfBoundsEPNS_14FieldG3DMapperEPK7VEC_Vec(FieldG3DMapper *, const VEC_Vec *);
+BOOL __wrap__ZN3kav31FieldG3DMapper_IsPosOutOfBoundsEPNS_14FieldG3DMapperEPK7VEC_Vec(FieldG3DMapper *m,
+                                                                                     const VEC_Vec *p) {
+  if (!gT.on) return __real__ZN3kav31FieldG3DMapper_IsPosOutOfBoundsEPNS_14FieldG3DMapperEPK7VEC_Vec(m, p);
+  return p->x < 0 || p->z < 0 || p->x >= 8 << 16 || p->z >= 8 << 16;
+}
+}
+
+namespace {
+
+ZoneNPC Person(u16 id, u16 objCode, u16 x, u16 z, u16 script = 0xFFFF, u16 flag = 0, u16 move = 0) {
+  ZoneNPC e{};
+  e.id = id;
+  e.objCode = objCode;
+  e.movement = move;
+  e.spawnFlag = flag;
+  e.script = script;
+  e.direction = DIR_DOWN;
+  e.areaWidth = e.areaHeight = 0xFFFF;
+  ZoneNPC_SetGridPos(&e, x, z, 0);
+  return e;
+}
+
+class ActorSys : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    UseKitArchive("a/0/4/7");  // the model infos
+    gd_ = StartGameData();
+    sys_ = GameData_GetActorSystem(gd_);
+    ASSERT_NE(sys_, nullptr);
+    gLog.clear();
+    gT = Terrain{};
+  }
+  void TearDown() override {
+    gT.on = false;
+    M2Test::TearDown();
+  }
+  void Attach() {
+    FldActSys_AttachField(sys_, 0, gd_, nullptr, (FieldG3DMapper *)&gT, nullptr, nullptr);
+  }
+  // Actors that run their Move every frame without a terrain.
+  static void Free(FieldActor *a) {
+    FldAct_SetHeightCalcDisabled(a, 1);
+    FldAct_SetMapAttrDisabled(a, 1);
+  }
+  s16 *Rocks() { return (s16 *)SaveControl_GetBlockPtr(GameData_GetSaveControl(gd_), 51); }
+  GameData *gd_ = nullptr;
+  FldActSys *sys_ = nullptr;
+};
+
+TEST_F(ActorSys, SpawnSkipsHiddenScriptedPersonsOnly) {
+  EventWork *work = GameData_GetEventWork(gd_);
+  EventWork_FlagSet(work, 300);
+  const ZoneNPC zone[] = {Person(1, 3, 1, 1, 0xFFFF, 300), Person(2, 3, 2, 1, 50, 300), Person(3, 3, 3, 1, 51, 301)};
+  SpawnAllZoneNPCs(sys_, zone, 10, 3, work);
+  EXPECT_NE(FindFieldActor(sys_, 1), nullptr);
+  EXPECT_EQ(FindFieldActor(sys_, 2), nullptr);
+  ASSERT_NE(FindFieldActor(sys_, 3), nullptr);
+  EXPECT_EQ(GetActorZoneID(FindFieldActor(sys_, 3)), 10);
+
+  // By id: only a scripted entry whose flag is clear.
+  EXPECT_EQ(SpawnZoneNPCByUID(sys_, zone, 10, 3, work, 1), nullptr);
+  EXPECT_EQ(SpawnZoneNPCByUID(sys_, zone, 10, 3, work, 2), nullptr);
+  FieldActor *again = SpawnZoneNPCByUID(sys_, zone, 10, 3, work, 3);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, FindFieldActor(sys_, 3));  // a second actor, in the next slot
+
+  // The lookup by id skips actors marked so.
+  SetActorIsNonInteractibleFlag(FindFieldActor(sys_, 1), 1);
+  EXPECT_EQ(FindFieldActor(sys_, 1), nullptr);
+}
+
+TEST_F(ActorSys, TasksRunPlayerFirstAndFollowersLast) {
+  Attach();
+  const struct {
+    u16 id, move;
+  } made[] = {{7, 0}, {8, MOVE_CODE_FOLLOW_PLAYER}, {FLDACT_PLAYER_ID, 0}, {9, MOVE_CODE_FOLLOW_TRAINER}, {10, 3}};
+  for (auto m : made) {
+    FieldActor *a = CreateNewActorByParam(sys_, 1, 1, DIR_DOWN, m.id, 3, m.move, 10);
+    ASSERT_NE(a, nullptr);
+    Free(a);
+    FldAct_SetMoveCodeFuncs(a, &gLogMoves);
+  }
+  gLog.clear();
+  FldActSys_Update(sys_);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"move255", "move7", "move10", "move8", "move9"}));
+
+  // A command in progress takes the place of the movement code.
+  FldAct_SetAcmd(FindFieldActor(sys_, 7), 12);
+  gLog.clear();
+  FldActSys_Update(sys_);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"move255", "move10", "move8", "move9"}));
+  // Disabled actors stand too.
+  DisableActorMovement(FindFieldActor(sys_, 10));
+  gLog.clear();
+  FldActSys_Update(sys_);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"move255", "move8", "move9"}));
+}
+
+TEST_F(ActorSys, SeamlessSwapKeepsPlayerAndKeptActors) {
+  Attach();
+  for (u32 id : {1u, 2u, (u32)FLDACT_PLAYER_ID, 3u}) {
+    FieldActor *a = CreateNewActorByParam(sys_, 1, 1, DIR_DOWN, id, 3, 0, 10);
+    FldAct_SetMoveCodeFuncs(a, &gLogMoves);
+  }
+  SetActorFlag32(FindFieldActor(sys_, 2), 1);
+  gLog.clear();
+  DeleteAllActors(sys_);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"delete1", "delete3"}));
+  EXPECT_EQ(FindFieldActor(sys_, 1), nullptr);
+  EXPECT_NE(FindFieldActor(sys_, 2), nullptr);
+  EXPECT_NE(FindPlayerFieldActor(sys_), nullptr);
+  // The map-change delete tells no movement code.
+  gLog.clear();
+  FldActSys_DeleteAllActors(sys_);
+  EXPECT_TRUE(gLog.empty());
+  FieldActor *a;
+  u32 i = 0;
+  EXPECT_FALSE(NextActor(sys_, &a, &i));
+  FldActSys_DetachField(sys_);
+}
+
+TEST_F(ActorSys, FootprintsAppearancesAndWorkCodes) {
+  // A cache of two codes: 185 and 40, each a 3 x 2 footprint offset (1, -2, 3).
+  u8 *c = sys_->mdlCache;
+  c[0] = 2;
+  c[2] = 185;
+  c[4] = 40;
+  for (u32 r = 0; r < 2; r++) {
+    u8 *rec = c + 8 + 28 * r;
+    rec[11] = 3;
+    rec[12] = 2;
+    rec[13] = 1;
+    rec[14] = (u8)-2;
+    rec[15] = 3;
+  }
+  ZoneNPC e = Person(1, 185, 2, 2);
+  FieldActor *a = CreateNewActorByEntityNoWKOBJCODE(sys_, &e, 10);
+  EXPECT_EQ(GetActorCollWidth(a), 1u);
+  EXPECT_EQ(GetActorCollHeight(a), 1u);
+  VEC_Vec ofs;
+  CopyActorPosOffset(a, &ofs);
+  EXPECT_EQ(ofs.y, -2 * 4096);
+  e.param[0] = 0x0104;  // only the low byte counts
+  e.param[1] = 2;
+  e.id = 2;
+  FieldActor *b = CreateNewActorByEntityNoWKOBJCODE(sys_, &e, 10);
+  EXPECT_EQ(GetActorCollWidth(b), 4u);
+  EXPECT_EQ(GetActorCollHeight(b), 2u);
+  // A new appearance takes the footprint from the model info, 185 included.
+  FldAct_UpdateBlInfoForNewObjCode(a, 185);
+  EXPECT_EQ(GetActorCollWidth(a), 3u);
+  EXPECT_EQ(GetActorCollHeight(a), 2u);
+
+  // Work object codes: without event work 10, with it the work's value.
+  EventWork *work = GameData_GetEventWork(gd_);
+  *EventWork_GetWkPtr(work, 0x4020 + 3) = 40;
+  EXPECT_EQ(ResolvePossibleWKOBJCODE(nullptr, 162), 10u);
+  EXPECT_EQ(ResolvePossibleWKOBJCODE(nullptr, 177), 10u);
+  EXPECT_EQ(ResolvePossibleWKOBJCODE(work, 165), 40u);
+  EXPECT_EQ(ResolvePossibleWKOBJCODE(work, 178), 178u);
+  ZoneNPC w = Person(3, 165, 1, 1);
+  EXPECT_EQ(FldAct_GetObjCode(CreateNewActorByEntity(sys_, &w, 10, work)), 40);
+  EXPECT_EQ(FldAct_GetObjCode(CreateNewActorByEntityNoWKOBJCODE(sys_, &w, 10)), 10);
+
+  // A cache of 26 codes or more is not searched: the live actor answers.
+  c[0] = 26;
+  NPCMdlInfo info{};
+  GetNPCMdlInfoForOBJCODE(sys_, 40, &info);
+  EXPECT_EQ(info.bytes[11], 3);  // from actor 3
+  GetNPCMdlInfoForOBJCODE(sys_, 41, &info);
+  EXPECT_EQ(info.bytes[11], 0);  // from the kit's archive
+}
+
+TEST_F(ActorSys, BoulderComesBackInItsHole) {
+  s16 *rocks = Rocks();
+  ASSERT_NE(rocks, nullptr);
+  ZoneNPC e = Person(5, OBJCODE_STRENGTH_ROCK, 2, 2);
+  e.height = 0x10000;
+  // Empty slot: where the entry puts it.
+  FieldActor *a = CreateNewActorByEntityNoWKOBJCODE(sys_, &e, 10);
+  EXPECT_EQ(GetGPosX(a), 2);
+  EXPECT_FALSE(CheckActorFlag(a, FLDACT_NO_COLLISION | FLDACT_NO_HEIGHT));
+  EXPECT_EQ(CountMovedStrengthRocks(sys_), 0u);
+  // Sunk at grid (7, 3, 6): saved into the kit's slot 4.
+  VEC_Vec sunk = {7 << 16, 3 << 16, 6 << 16};
+  SetActorWPosValue(a, &sunk);
+  SaveActorStrengthRockPosition(a);
+  EXPECT_EQ(rocks[4], 7);
+  EXPECT_EQ(rocks[80 + 4], 3);
+  EXPECT_EQ(rocks[160 + 4], 6);
+  EXPECT_EQ(CountMovedStrengthRocks(sys_), 1u);
+  DeleteActor(a);
+
+  a = CreateNewActorByEntityNoWKOBJCODE(sys_, &e, 10);
+  EXPECT_EQ(GetActorPosY(a), 3 * 65536 - 14 * 4096 + 131072);
+  EXPECT_EQ(GetGPosX(a), 7);
+  EXPECT_EQ(GetGPosZ(a), 6);
+  EXPECT_EQ(GetActorDefaultGPosX(a), 2);  // the walk area stays the entry's
+  EXPECT_TRUE(CheckActorFlag(a, FLDACT_NO_COLLISION));
+  EXPECT_TRUE(CheckActorFlag(a, FLDACT_NO_HEIGHT));
+  VEC_Vec over = {(7 << 16) + 0x8000, GetActorPosY(a) + 0x1FFFF, (6 << 16) + 0x8000};
+  EXPECT_TRUE(IsSavedStrengthRockAtPos(sys_, &over));
+  over.y += 1;
+  EXPECT_FALSE(IsSavedStrengthRockAtPos(sys_, &over));
+
+  // The same boulder in another zone has no row; resetting empties the slot.
+  ZoneNPC other = e;
+  other.id = 6;
+  EXPECT_EQ(GetGPosX(CreateNewActorByEntityNoWKOBJCODE(sys_, &other, 10)), 2);
+  ResetStrengthRockSaveDataPosition(rocks, 10, 5);
+  EXPECT_EQ(CountMovedStrengthRocks(sys_), 0u);
+  EXPECT_EQ(rocks[4], 0x7FFF);
+}
+
+TEST_F(ActorSys, LookupsOverATile) {
+  for (u16 id = 0; id < 20; id++) {
+    FieldActor *a = CreateNewActorByParam(sys_, 3, 3, DIR_DOWN, id, 3, 0, 10);
+    VEC_Vec p = {(3 << 16) + 0x8000, (FX_fx32)id * 0x4000, (3 << 16) + 0x8000};
+    SetActorWPosValue(a, &p);
+  }
+  ActorsOverGPos list;
+  EXPECT_EQ(GetAllActorsOverGPos(sys_, 3, 3, FALSE, &list), 16u);
+  EXPECT_EQ(GetAllActorsOverGPos(sys_, 4, 3, FALSE, &list), 0u);
+  EXPECT_EQ(GetActorUID(GetFirstActorOnGPos(sys_, 3, 3, FALSE)), 0);
+  // Actor 4 is 16 units above actor 0: a tolerance of 16 units rejects it.
+  EXPECT_EQ(FindActorByGPos(sys_, 3, 3, 0x4000 * 8, 0x10000, FALSE), FindFieldActor(sys_, 5));
+  FieldActor *zero = FindFieldActor(sys_, 0);
+  EXPECT_EQ(FindActorByGPos_(sys_, 3, 3, 0x10000, 0x10000, FALSE, FindFieldActor(sys_, 4)), FindFieldActor(sys_, 1));
+  EXPECT_EQ(FindActorByGPos(sys_, 3, 3, -0x10000, 0x10000, FALSE), nullptr);
+  EXPECT_EQ(FindActorByGPos(sys_, 3, 3, -0xFFFF, 0x10000, FALSE), zero);
+  // Previous positions count only when asked.
+  SetActorGPosX(zero, 5);
+  EXPECT_EQ(GetAllActorsOverGPos(sys_, 5, 3, FALSE, &list), 1u);
+  SetActorGPosX(zero, 6);
+  SetActorInitialGPosX(zero, 5);
+  EXPECT_EQ(GetAllActorsOverGPos(sys_, 5, 3, FALSE, &list), 0u);
+  EXPECT_EQ(GetAllActorsOverGPos(sys_, 5, 3, TRUE, &list), 1u);
+}
+
+TEST_F(ActorSys, SixtyFifthActorIsRefused) {
+  for (u32 i = 0; i < FLDACT_LIMIT; i++) ASSERT_NE(CreateNewActorByParam(sys_, 1, 1, 0, i, 3, 0, 10), nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(CreateNewActorByParam(sys_, 1, 1, 0, 64, 3, 0, 10), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("all 64 actors are in use"), std::string::npos);
+  DeleteActor(FindFieldActor(sys_, 30));
+  EXPECT_NE(CreateNewActorByParam(sys_, 1, 1, 0, 64, 3, 0, 10), nullptr);
+}
+
+TEST_F(ActorSys, SuspendAndWakeKeepsTheOrderOfReturnAndDrawing) {
+  FIELD_ACTOR_MAIN_VTABLES[0] = &gLogDraws;
+  ACTOR_MOVE_CODE_FUNCTION_TABLES[2] = &gLogMoves;
+  ACTOR_MOVE_CODE_FUNCTION_TABLES[MOVE_CODE_HIDE_LEAVES] = &gLogMoves;
+  Attach();
+  const u16 yaw = 0x1234;
+  FldActSys_InitDraw(sys_, &yaw);
+  EXPECT_EQ(FldActSys_GetCameraAngle(sys_), 0x1234);
+  FieldActor *a = CreateNewActorByParam(sys_, 1, 1, DIR_DOWN, 1, 3, 2, 10);
+  FieldActor *b = CreateNewActorByParam(sys_, 2, 1, DIR_DOWN, 2, 3, MOVE_CODE_HIDE_LEAVES, 10);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"init1", "draw1", "init2", "draw2"}));
+  EXPECT_TRUE(FldAct_IsDrawReady(a));
+
+  // The field closes: tasks go, Return and WakeUp are due.
+  FldActSys_SuspendAllActors(sys_);
+  EXPECT_EQ(a->task, nullptr);
+  EXPECT_TRUE(CheckActorMovementFlag(b, FLDACT_MV_RETURN_PENDING | FLDACT_MV_WAKEUP_PENDING));
+  FldActSys_DetachField(sys_);
+  EXPECT_FALSE(CheckMMSysFlag(sys_, FLDACTSYS_DRAW_INITED | FLDACTSYS_ATTACHED));
+  EXPECT_EQ(FldActSys_GetCameraAngle(sys_), 0);
+
+  // Saved and loaded, the actors come back without a drawing.
+  void *block = SaveControl_GetBlockPtr(GameData_GetSaveControl(gd_), SAVE_BLOCK_ACTORS);
+  ActorSave_Save(block, sys_);
+  FldActSys_DeleteAllActors(sys_);
+  ActorSave_Load(block, sys_);
+  a = FindFieldActor(sys_, 1);
+  b = FindFieldActor(sys_, 2);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(FldAct_IsDrawCreated(a));
+
+  gLog.clear();
+  Attach();
+  FldActSys_InitDraw(sys_, &yaw);
+  FldActSys_WakeUpAllActors(sys_);
+  // Code 85 gets its drawing before its Return; the others after.
+  EXPECT_EQ(gLog, (std::vector<std::string>{"return1", "draw1", "draw2", "return2"}));
+  EXPECT_NE(a->task, nullptr);
+  EXPECT_FALSE(CheckActorMovementFlag(a, FLDACT_MV_RETURN_PENDING | FLDACT_MV_WAKEUP_PENDING));
+  gLog.clear();
+  DeleteActor(a);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"undraw1", "delete1"}));
+  FldActSys_DetachField(sys_);
+}
+
+TEST_F(ActorSys, SaveLeavesOutMarkedActorsAndPutsActorsOnTileCentres) {
+  Attach();
+  FieldActor *a = CreateNewActorByParam(sys_, 1, 1, DIR_DOWN, 1, 3, 0, 10);
+  FieldActor *b = CreateNewActorByParam(sys_, 2, 1, DIR_DOWN, 2, 3, 0, 10);
+  FieldActor *c = CreateNewActorByParam(sys_, 3, 1, DIR_DOWN, 3, 4100, 0, 10);
+  FldAct_SetMoveBitAttrEffectOff(b, 1);
+  SetActorGPos(c, 5, 2, 6, DIR_LEFT);
+  VEC_Vec off = {0x1234, 0x21000, 0x777};  // a world position off the centre
+  SetActorWPosValue(c, &off);
+  SetActorGPosX(c, 5);
+  SetActorAreaW(c, -1);
+  SetActorAreaH(c, 3);
+  SetActorUserParam(c, -7, 2);
+  u8 *block = (u8 *)SaveControl_GetBlockPtr(GameData_GetSaveControl(gd_), SAVE_BLOCK_ACTORS);
+  ActorSave_Save(block, sys_);
+  EXPECT_EQ(block[8], 1);
+  EXPECT_EQ(block[80 + 8], 3);  // actor 2 is left out; 3 moves up
+  EXPECT_EQ(block[160], 0);
+
+  FldActSys_DetachField(sys_);
+  FldActSys_DeleteAllActors(sys_);
+  ActorSave_Load(block, sys_);
+  FieldActor *r = FindFieldActor(sys_, 3);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(FindFieldActor(sys_, 2), nullptr);
+  VEC_Vec p;
+  CopyActorWPos(r, &p);
+  EXPECT_EQ(p.x, (5 << 16) + 0x8000);
+  EXPECT_EQ(p.y, 0x21000);
+  EXPECT_EQ(p.z, (6 << 16) + 0x8000);
+  EXPECT_EQ(GetActorFaceDir(r), (s32)DIR_LEFT);
+  EXPECT_EQ(GetActorWalkAreaW(r), -1);
+  EXPECT_EQ(GetActorWalkAreaH(r), 3);
+  EXPECT_EQ(GetActorUserParam(r, 2), -7);
+  EXPECT_EQ(FldAct_GetObjCode(r), 4100);
+  EXPECT_EQ(GetActorMdlInfo(r)->bytes[7], 2);  // the kit's record of code 4100
+  EXPECT_TRUE(CheckActorMovementFlag(r, FLDACT_MV_ATTR_INVALID));
+  EXPECT_TRUE(CheckActorMovementFlag(r, FLDACT_MV_RETURN_PENDING));
+  EXPECT_EQ(sys_->count, 64);
+  (void)a;
+}
+
+// ---------------------------------------------------------------- on the grid
+
+class ActorGridMove : public ActorSys {
+ protected:
+  void SetUp() override {
+    ActorSys::SetUp();
+    gT.on = true;
+    Attach();
+  }
+  void TearDown() override {
+    FldActSys_DetachField(sys_);
+    ActorSys::TearDown();
+  }
+  FieldActor *At(u16 id, s32 x, s32 z, u32 w = 1, u32 h = 1) {
+    FieldActor *a = CreateNewActorByParam(sys_, x, z, DIR_DOWN, id, 3, 0, 10);
+    a->collWidth = (u8)w;
+    a->collHeight = (u8)h;
+    SetActorAreaW(a, -1);
+    SetActorAreaH(a, -1);
+    FldActSys_Update(sys_);  // height and tiles taken
+    return a;
+  }
+};
+
+TEST_F(ActorGridMove, CollisionBits) {
+  FieldActor *a = At(1, 3, 3);
+  EXPECT_EQ(ActorRouteCollCheckOneTileInDir(a, DIR_RIGHT), 0u);
+  // Height: 20 units below blocks, a hair less does not.
+  gT.height[3][4] = -0x14000;
+  EXPECT_EQ(ActorRouteCollCheckOneTileInDir(a, DIR_RIGHT), (u32)ACTOR_COLL_HEIGHT);
+  gT.height[3][4] = -0x13FFF;
+  EXPECT_EQ(ActorRouteCollCheckOneTileInDir(a, DIR_RIGHT), 0u);
+  // No terrain: tiles and height.
+  gT.hole[3][4] = true;
+  EXPECT_EQ(ActorRouteCollCheckOneTileInDir(a, DIR_RIGHT), (u32)(ACTOR_COLL_TILES | ACTOR_COLL_HEIGHT));
+  // Off the map: bounds, with everything else.
+  SetActorAreaW(a, 0);
+  SetActorAreaH(a, -1);
+  FieldActor *b = At(2, -1, 3);  // standing off the map too
+  (void)b;
+  a->gpos[0] = 0;
+  a->wpos.x = 0x8000;
+  EXPECT_EQ(ActorRouteCollCheck(a, -1, 0, 3, DIR_LEFT), 31u);
+  // A walk area of 0 keeps the default x; -1 no limit on z.
+  a->gpos[0] = 3;
+  a->wpos.x = (3 << 16) + 0x8000;
+  EXPECT_EQ(ActorRouteCollCheck(a, 3, 0, 7, DIR_DOWN) & ACTOR_COLL_WALK_AREA, 0u);
+  EXPECT_TRUE(IsGPosOutsideActorWalkArea(a, 4, 3));
+  EXPECT_FALSE(IsGPosOutsideActorWalkArea(a, 3, -100));
+  // Ignoring tile attributes blocks by tiles everywhere, other bits still come.
+  FldAct_SetMapAttrDisabled(a, 1);
+  EXPECT_EQ(ActorRouteCollCheckOneTileInDir(a, DIR_UP), (u32)ACTOR_COLL_TILES);
+}
+
+TEST_F(ActorGridMove, WallsFootprintsAndOneSidedTiles) {
+  FieldActor *big = At(1, 2, 5, 2, 2);
+  gT.attr[3][4] = TILE_FLAG_BLOCKS << 16;  // (x + 1, z - 1) of the target (3, 4)
+  EXPECT_EQ(ActorRouteCollCheck(big, 3, 0, 4, DIR_RIGHT), (u32)ACTOR_COLL_TILES);
+  EXPECT_EQ(ActorRouteCollCheck(big, 2, 0, 6, DIR_DOWN), 0u);
+  // A tile whose exit up is closed keeps the actor from stepping up.
+  FieldActor *a = At(2, 6, 6);
+  gT.attr[6][6] = 83;
+  FldAct_CacheTerrainInfo(a);
+  EXPECT_EQ(ActorRouteCollCheckOneTileInDir(a, DIR_UP), (u32)ACTOR_COLL_TILES);
+  EXPECT_EQ(ActorRouteCollCheckOneTileInDir(a, DIR_LEFT), 0u);
+  // Entering a tile whose exit down is closed, from above.
+  gT.attr[6][6] = 0;
+  FldAct_CacheTerrainInfo(a);
+  gT.attr[5][6] = 84;
+  EXPECT_EQ(ActorRouteCollCheckOneTileInDir(a, DIR_UP), (u32)ACTOR_COLL_TILES);
+}
+
+TEST_F(ActorGridMove, ActorsInMidStepBlockBothTiles) {
+  FieldActor *player = At(FLDACT_PLAYER_ID, 1, 1);
+  FieldActor *npc = At(2, 1, 3);
+  FieldActor *other = At(3, 5, 5);
+  // The actor steps from (3, 3) to (4, 3): both tiles are taken.
+  FieldActor *walker = At(4, 3, 3);
+  FldAct_StepGPosInDir(walker, DIR_RIGHT);
+  EXPECT_EQ(GetGPosX(walker), 4);
+  EXPECT_EQ(FldAct_GetInitGPosX(walker), 3);
+  EXPECT_TRUE(CheckActorNewPosOtherActorCollision(other, 3, 0, 3));
+  EXPECT_TRUE(CheckActorNewPosOtherActorCollision(other, 4, 0, 3));
+  EXPECT_FALSE(CheckActorNewPosOtherActorCollision(other, 5, 0, 3));
+  // The player passes actors marked so; other actors do not.
+  SetActorFlag8000(walker, 0);
+  EXPECT_FALSE(CheckActorNewPosOtherActorCollision(player, 4, 0, 3));
+  EXPECT_TRUE(CheckActorNewPosOtherActorCollision(npc, 4, 0, 3));
+  SetActorCollisionEnabled(walker, 0);
+  EXPECT_FALSE(CheckActorNewPosOtherActorCollision(npc, 4, 0, 3));
+  // A different height is no obstacle.
+  SetActorCollisionEnabled(walker, 1);
+  EXPECT_FALSE(CheckActorNewPosOtherActorCollision(npc, 4, 1, 3));
+}
+
+TEST_F(ActorGridMove, HeightAndTilesWaitForTheTerrain) {
+  gT.height[2][2] = 0x20000;
+  gT.attr[2][2] = 0x0042;
+  gT.hole[4][4] = true;
+  FieldActor *a = CreateNewActorByParam(sys_, 2, 2, DIR_DOWN, 1, 3, 0, 10);
+  FieldActor *b = CreateNewActorByParam(sys_, 4, 4, DIR_DOWN, 2, 3, 0, 10);
+  FldAct_SetMoveCodeFuncs(a, &gLogMoves);
+  FldAct_SetMoveCodeFuncs(b, &gLogMoves);
+  gLog.clear();
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorPosY(a), 0x20000);
+  EXPECT_EQ(FldAct_GetGPosY(a), 2);
+  EXPECT_EQ(GetCachedTileUnderActor(a), 0x0042u);
+  EXPECT_FALSE(CheckActorMovementFlag(a, FLDACT_MV_ATTR_INVALID | FLDACT_MV_HEIGHT_INVALID));
+  // The actor over no terrain waits, and is asked again next frame.
+  EXPECT_TRUE(CheckActorMovementFlag(b, FLDACT_MV_ATTR_INVALID | FLDACT_MV_HEIGHT_INVALID));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"move1"}));
+  EXPECT_EQ(FldAct_GetTileTypeInDir(a, DIR_UP), 0u);
+  EXPECT_EQ(FldAct_GetTileTypeInDir(b, DIR_UP), 0u);
+  gT.hole[3][4] = true;
+  EXPECT_EQ(FldAct_GetTileTypeInDir(b, DIR_UP), 0xFFFFFFFFu);
+  gT.hole[4][4] = false;
+  gLog.clear();
+  FldActSys_Update(sys_);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"move1", "move2"}));
+}
+
+TEST_F(ActorGridMove, NearnessToThePlayer) {
+  FieldActor *a = At(1, 3, 3);
+  FieldActor *p = At(FLDACT_PLAYER_ID, 3, 3);
+  const struct {
+    s16 dx, dz;
+    bool near;
+  } cases[] = {{-18, 0, true}, {-19, 0, false}, {17, 0, true}, {18, 0, false}, {0, -18, true}, {0, 18, false}};
+  for (auto c : cases) {
+    SetActorGPosX(p, 3 + c.dx);
+    SetActorGPosZ(p, 3 + c.dz);
+    EXPECT_EQ(FldAct_IsNearPlayer(a), (BOOL)c.near) << c.dx << "," << c.dz;
+  }
+  DeleteActor(p);
+  EXPECT_FALSE(FldAct_IsNearPlayer(a));
+}
+
+TEST_F(ActorSys, RailPersonsKeepTheirStartUntilTheRailSideTakesIt) {
+  ZoneNPC e = Person(1, 3, 0, 0);
+  ZoneNPC_SetRailPos(&e, 4, 9, 0x1002);
+  e.direction = DIR_LEFT;
+  FieldActor *a = CreateNewActorByEntityNoWKOBJCODE(sys_, &e, 10);
+  EXPECT_TRUE(CheckActorFlag(a, FLDACT_RAIL));
+  RailLocation loc{};
+  ASSERT_TRUE(GetActorInitPositionRail(a, &loc));
+  EXPECT_EQ(loc.line, 4);
+  EXPECT_EQ(loc.kind, 1);
+  EXPECT_EQ(loc.direction, 4);
+  EXPECT_EQ(loc.side, 0x1002);
+  EXPECT_EQ(loc.front, 9);
+  FieldActor *g = CreateNewActorByParam(sys_, 1, 1, 0, 2, 3, 0, 10);
+  EXPECT_FALSE(GetActorInitPositionRail(g, &loc));
+}
+
+} // namespace
