@@ -64,6 +64,7 @@
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
 #include "m2/field_actor.h"
+#include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
 #include "m2/field_script.h"
@@ -405,10 +406,6 @@ QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnd
 QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds};
 // Stands in for the Ferris wheel beacon: none sent.
 void GameBeacon_BroadcastFerrisWheel(void) {}
-// Stand in for the command tasks: none; a task never made has ended.
-FieldAcmdTCB *FieldAcmdTCB_Create(FieldActor *, const void *) { return nullptr; }
-BOOL FieldAcmdTCB_CheckEnded(FieldAcmdTCB *) { return TRUE; }
-void FieldAcmdTCB_Remove(FieldAcmdTCB *) {}
 
 // Stands in for the beacon's avenue payload: its 20 bytes at 52.
 u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
@@ -1231,13 +1228,9 @@ void SetActorInitedPositionRail(FieldActor *, const RailLocation *) {}
 void FldActSys_UpdateResourceLoader(FldActSys *) {}
 void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
 BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
-// Stand in for the command execution and the actors' drawing side: a
-// command ends at once; drawing goes through the actor's kind; tearing the
-// drawing down only marks it gone.
-void FieldAcmdTCB_RunCmds(FieldActor *actor) { SetActorMovementFlag(actor, FLDACT_MV_ACMD_END); }
-void FieldAcmdTCB_DrawIfInitialized(FieldActor *actor) {
-  if (FldAct_IsDrawCreated(actor)) FldAct_InvokeUpdateCallback(actor);
-}
-void FieldAcmdTCB_DeleteDrawSys(FldActSys *sys) { FldActSys_SetDrawInited(sys, FALSE); }
+// Stand in for the billboard actors and the actors' 3D models torn down
+// with the field: none were made.
+void FldBillboardActor_Exit(FldActSys *) {}
+void FieldActorG3DSystem_Delete(FldActSys *) {}
 
 } // namespace QZ_NS

@@ -7,6 +7,8 @@
 
 #include "m2_test.h"
 #include "m2/actor_save.h"
+#include "m2/field_acmd.h"
+#include "m2/heap.h"
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
@@ -549,6 +551,159 @@ TEST_F(ActorSys, RailPersonsKeepTheirStartUntilTheRailSideTakesIt) {
   EXPECT_EQ(loc.front, 9);
   FieldActor *g = CreateNewActorByParam(sys_, 1, 1, 0, 2, 3, 0, 10);
   EXPECT_FALSE(GetActorInitPositionRail(g, &loc));
+}
+
+// ---------------------------------------------------------------- action commands
+
+class ActorCommands : public ActorGridMove {
+ protected:
+  // Frames until the actor's command task reports its list ended.
+  int RunToEnd(FieldAcmdTCB *task, int limit = 100) {
+    for (int f = 1; f <= limit; f++) {
+      FldActSys_Update(sys_);
+      if (FieldAcmdTCB_CheckEnded(task)) return f;
+    }
+    return -1;
+  }
+};
+
+TEST_F(ActorCommands, AListWalksWithoutPausesAndLeavesItsMemoryAlone) {
+  FieldActor *a = At(1, 5, 2);
+  const AcmdEntry list[] = {{13, 2}, {254, 0}};
+  FieldAcmdTCB *task = FieldAcmdTCB_Create(a, list);
+  ASSERT_NE(task, nullptr);
+  std::vector<FX_fx32> z;
+  for (int f = 0; f < 16; f++) {
+    FldActSys_Update(sys_);
+    z.push_back(GetMModelWPosPtr(a)->z);
+  }
+  // Two tiles in 16 frames, 2.0 a frame, no frame standing.
+  for (int f = 0; f < 16; f++) EXPECT_EQ(z[f], (2 << 16) + 0x8000 + (f + 1) * 0x2000) << f;
+  EXPECT_EQ(GetGPosZ(a), 4);
+  FldActSys_Update(sys_);
+  EXPECT_TRUE(FieldAcmdTCB_CheckEnded(task));
+  FieldAcmdTCB_Remove(task);  // the list is on the stack: not freed
+  EXPECT_TRUE(IsAllActorAcmdFinished(a));
+
+  // Repeat 0 runs once, like 1.
+  const AcmdEntry once[] = {{15, 0}, {254, 0}};
+  task = FieldAcmdTCB_Create(a, once);
+  EXPECT_GT(RunToEnd(task), 0);
+  FieldAcmdTCB_Remove(task);
+  EXPECT_EQ(GetGPosX(a), 6);
+}
+
+TEST_F(ActorCommands, OwnedListsAreFreedAndEmptyOrUnknownOnesEndAtOnce) {
+  FieldActor *a = At(1, 3, 3);
+  for (u16 end : {253, 254}) {
+    AcmdEntry *list = (AcmdEntry *)QJL_HeapAlloc(0, 2 * sizeof(AcmdEntry), TRUE);
+    list[0] = {0, 1};
+    list[1] = {end, 0};
+    const u16 before = QJL_HeapGetAllocationCount(0);
+    FieldAcmdTCB *task = FieldAcmdTCB_Create(a, list);
+    EXPECT_GT(RunToEnd(task), 0);
+    FieldAcmdTCB_Remove(task);
+    EXPECT_EQ(QJL_HeapGetAllocationCount(0), end == 253 ? before - 1 : before) << end;
+    if (end == 254) QJL_HeapFree(list);
+  }
+  const AcmdEntry empty[] = {{254, 0}};
+  FieldAcmdTCB *task = FieldAcmdTCB_Create(a, empty);
+  EXPECT_TRUE(FieldAcmdTCB_CheckEnded(task));
+  FieldAcmdTCB_Remove(task);
+  // Codes without a row end at once; an actor stays ready.
+  for (u16 code : {193, 194, 195, 224, 250}) {
+    FldAct_SetAcmd(a, code);
+    FldActSys_Update(sys_);
+    EXPECT_TRUE(FldAct_CheckAcmdEnd(a)) << code;
+    FldAct_EndAcmd(a);
+  }
+}
+
+TEST_F(ActorCommands, WalkJumpAndWaitTimings) {
+  // Walk down 8 frames from (5, 0, 5).
+  FieldActor *a = At(1, 5, 5);
+  FldAct_SetAcmd(a, 13);
+  for (int f = 1; f <= 8; f++) {
+    FldActSys_Update(sys_);
+    EXPECT_EQ(GetGPosZ(a), 6) << f;
+    EXPECT_EQ(GetMModelWPosPtr(a)->z, (5 << 16) + 0x8000 + f * 0x2000);
+    EXPECT_EQ(FldAct_CheckAcmdEnd(a), f == 8) << f;
+    EXPECT_EQ(FldAct_GetDrawStatus(a), f == 8 ? 0 : 3) << f;
+  }
+  FldAct_EndAcmd(a);
+
+  // Jump three tiles right in 12 frames: the grid moves at the start, in
+  // frame 5 and in frame 9; the arc ends on the ground.
+  FieldActor *j = At(2, 0, 1);
+  FldAct_SetAcmd(j, 95);
+  std::vector<int> xs;
+  for (int f = 1; f <= 12; f++) {
+    FldActSys_Update(sys_);
+    xs.push_back(GetGPosX(j));
+  }
+  EXPECT_EQ(xs, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}));
+  EXPECT_TRUE(FldAct_CheckAcmdEnd(j));
+  VEC_Vec off;
+  CopyActorWPosOffset(j, &off);
+  EXPECT_EQ(off.y, 0);
+  FldAct_EndAcmd(j);
+
+  // A jump in place leaves the grid where it was.
+  FldAct_SetAcmd(j, 47);
+  bool rose = false;
+  for (int f = 0; f < 16; f++) {
+    FldActSys_Update(sys_);
+    CopyActorWPosOffset(j, &off);
+    rose |= off.y > 0;
+    EXPECT_EQ(GetGPosX(j), 3);
+  }
+  EXPECT_TRUE(rose);
+  EXPECT_TRUE(FldAct_CheckAcmdEnd(j));
+  FldAct_EndAcmd(j);
+
+  // Wait 1 frame ends in the next frame.
+  FldAct_SetAcmd(a, 60);
+  FldActSys_Update(sys_);
+  EXPECT_FALSE(FldAct_CheckAcmdEnd(a));
+  FldActSys_Update(sys_);
+  EXPECT_TRUE(FldAct_CheckAcmdEnd(a));
+}
+
+TEST_F(ActorCommands, FasterStepsAndTheirGameCodes) {
+  const struct {
+    u32 code;
+    int speed;
+    u32 fast, rail;
+  } cases[] = {{12, 4, 20, 20},   {12, 2, 16, 16},   {12, 1, 12, 12},   {17, 4, 205, 21},  {17, 2, 21, 21},
+               {38, 4, 42, 38},   {79, 2, 211, 79},  {79, 4, 215, 79},  {90, 2, 198, 198}, {90, 4, 202, 198},
+               {164, 2, 217, 164}, {164, 4, 221, 164}, {170, 2, 79, 170}, {170, 4, 211, 170}, {5, 4, 5, 5}};
+  for (auto c : cases) {
+    EXPECT_EQ(PortAcmd_Faster(c.code, c.speed), c.fast) << c.code << " x" << c.speed;
+    EXPECT_EQ(PortAcmd_FasterRail(c.code, c.speed), c.rail) << c.code << " x" << c.speed;
+  }
+  FieldActor *a = At(1, 3, 3);
+  for (auto [host, game] : {std::pair{204u, 20u}, {199u, 91u}, {201u, 89u}, {213u, 77u}, {219u, 166u}, {60u, 60u}}) {
+    SetNextActorAcmd(a, (u16)host);
+    EXPECT_EQ(PortAcmd_GetGameAcmd(a), game) << host;
+  }
+  EXPECT_EQ(GetAcmdForDir(DIR_LEFT, 13), 14u);
+  EXPECT_EQ(GetAcmdForDir(DIR_UP, 91), 88u);
+  EXPECT_EQ(GetAcmdForDir(DIR_LEFT, 250), 250u);
+
+  // A one-frame step is seen once, and only on an actor running one.
+  FieldActor *b = At(2, 5, 5);
+  FldAct_SetAcmd(a, 204);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosX(a), 3);
+  EXPECT_EQ(GetGPosZ(a), 2);
+  EXPECT_TRUE(FldAct_CheckAcmdEnd(a));
+  EXPECT_TRUE(PortRail_Step1FNow(a));
+  EXPECT_FALSE(PortRail_Step1FNow(b));
+  EXPECT_FALSE(PortAcmd_TakeStep1F(b));  // clears the mark all the same
+  FldAct_SetAcmd(a, 205);
+  FldActSys_Update(sys_);
+  EXPECT_TRUE(PortAcmd_TakeStep1F(a));
+  EXPECT_FALSE(PortAcmd_TakeStep1F(a));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "m2/arc.h"
 #include "m2/event_data.h"
+#include "m2/field_acmd.h"
 #include "m2/heap.h"
 #include "m2/tcb.h"
 
@@ -525,9 +526,6 @@ void ActorTerrainEffect_ApplyMoveEnd(FieldActor *actor);
 void RailActor_InitMove(FieldActor *actor);
 void RailActor_UpdateMove(FieldActor *actor);
 void SetActorInitedPositionRail(FieldActor *actor, const RailLocation *location);
-void FieldAcmdTCB_RunCmds(FieldActor *actor);
-void FieldAcmdTCB_DrawIfInitialized(FieldActor *actor);
-void FieldAcmdTCB_DeleteDrawSys(FldActSys *sys);
 void FldActSys_UpdateResourceLoader(FldActSys *sys);
 void FldActSys_FinishAsyncMatLoad(FldActSys *sys);
 BOOL FldActSys_IsAsyncLoadPending(FldActSys *sys);
