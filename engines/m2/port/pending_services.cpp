@@ -1228,6 +1228,16 @@ void SetActorInitedPositionRail(FieldActor *, const RailLocation *) {}
 void FldActSys_UpdateResourceLoader(FldActSys *) {}
 void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
 BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
+// Stand in for the field's effects the command marks and hiding places use:
+// none made, so a mark has finished and a hiding place has ended.
+FieldEffects *Field_GetFieldEffects(Field *) { return nullptr; }
+FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
+void FieldEffects_DeleteObject(FldEffTask *) {}
+FldEffTask *FieldActorMove_GetHideEffect(FieldActor *) { return nullptr; }
+void FieldActorMove_SetHideEffect(FieldActor *, FldEffTask *) {}
+void FieldActorMove_SetHideNoEffect(FieldActor *) {}
+void HideTask_RequestEnd(FldEffTask *) {}
+BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
 // Stand in for the billboard actors and the actors' 3D models torn down
 // with the field: none were made.
 void FldBillboardActor_Exit(FldActSys *) {}

@@ -706,4 +706,50 @@ TEST_F(ActorCommands, FasterStepsAndTheirGameCodes) {
   EXPECT_FALSE(PortAcmd_TakeStep1F(a));
 }
 
+TEST_F(ActorCommands, StepsHopsMarksAndRailActors) {
+  // The second left / down step and hop behave as the first ones.
+  const struct {
+    u16 code;
+    s32 dx, dy, dz;
+    s32 face, motion;
+  } cases[] = {{107, -1, 0, 0, DIR_DOWN, DIR_LEFT}, {112, -1, 0, 0, DIR_DOWN, DIR_LEFT},
+               {135, 0, 0, 1, DIR_DOWN, DIR_LEFT},  {140, 0, 0, 1, DIR_DOWN, DIR_LEFT},
+               {143, -1, 0, 0, DIR_RIGHT, DIR_LEFT}, {133, 0, 2, 0, DIR_LEFT, DIR_UP}};
+  for (auto c : cases) {
+    FieldActor *a = At(1, 4, 4);
+    FldAct_SetHeightCalcDisabled(a, 1);
+    FldAct_SetAcmd(a, c.code);
+    int frames = 0;
+    while (!FldAct_CheckAcmdEnd(a) && frames < 20) {
+      FldActSys_Update(sys_);
+      frames++;
+    }
+    EXPECT_EQ(frames, 8) << c.code;
+    EXPECT_EQ(GetGPosX(a) - 4, c.dx) << c.code;
+    EXPECT_EQ(FldAct_GetGPosY(a), c.dy) << c.code;
+    EXPECT_EQ(GetGPosZ(a) - 4, c.dz) << c.code;
+    EXPECT_EQ(GetActorFaceDir(a), c.face) << c.code;
+    EXPECT_EQ(GetActorMotionDir(a), c.motion) << c.code;
+    VEC_Vec off;
+    CopyActorWPosOffset(a, &off);
+    EXPECT_EQ(off.y, 0) << c.code;
+    DeleteActor(a);
+  }
+  // A mark waits for its effect: with none made it ends in the next frame.
+  FieldActor *m = At(2, 2, 2);
+  FldAct_SetAcmd(m, 159);
+  FldActSys_Update(sys_);
+  EXPECT_FALSE(FldAct_CheckAcmdEnd(m));
+  FldActSys_Update(sys_);
+  EXPECT_TRUE(FldAct_CheckAcmdEnd(m));
+  // A rail actor runs the rail table: a command it has no row for ends at once.
+  SetRailActorFlag(m);
+  FldAct_SetAcmd(m, 100);
+  FieldAcmdTCB_RunCmds(m);
+  EXPECT_TRUE(FldAct_CheckAcmdEnd(m));
+  FldAct_SetAcmd(m, 61);  // a shared wait runs as on the grid
+  FieldAcmdTCB_RunCmds(m);
+  EXPECT_FALSE(FldAct_CheckAcmdEnd(m));
+}
+
 } // namespace

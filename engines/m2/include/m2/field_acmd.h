@@ -76,6 +76,20 @@ void FieldAcmdTCB_DrawIfInitialized(FieldActor *actor);
 AcmdRow *PortAcmdTables(void);
 AcmdRow *PortAcmdTablesRail(void);
 
+// What the marks and the hiding place ask of the field's effects.
+struct Field;
+struct FieldEffects;
+struct FldEffTask;
+FieldEffects *Field_GetFieldEffects(Field *field);
+FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *effects, FieldActor *actor, u32 kind, BOOL sound);
+BOOL FldeffEmotionBubble_IsFinished(FldEffTask *bubble);
+void FieldEffects_DeleteObject(FldEffTask *effect);
+FldEffTask *FieldActorMove_GetHideEffect(FieldActor *actor);
+void FieldActorMove_SetHideEffect(FieldActor *actor, FldEffTask *effect);
+void FieldActorMove_SetHideNoEffect(FieldActor *actor);
+void HideTask_RequestEnd(FldEffTask *effect);
+BOOL HideTask_IsFinished(FldEffTask *effect);
+
 // The drawing side torn down with the field.
 void FldBillboardActor_Exit(FldActSys *sys);
 void FieldActorG3DSystem_Delete(FldActSys *sys);

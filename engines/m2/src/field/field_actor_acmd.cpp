@@ -1,8 +1,8 @@
 // The actors' action commands, each a row of steps: faces, walks and walks
 // by table, walks in place, jumps and hops, waits, rises and falls, flag
 // switches, steps and the host's faster walks and runs. Commands that need
-// marks, hiding places or billboard animations have no row here yet and end
-// at once.
+// billboard animations (and the rail actors' own steps) have no row here
+// yet and end at once.
 #include "m2/field_acmd.h"
 
 #include "host/asset.h"
@@ -444,6 +444,59 @@ static BOOL ClearOffsetStep(FieldActor *a) {
   return Next(a, TRUE);
 }
 
+// ---------------------------------------------------------------- marks and the hiding place
+
+struct MarkWork {
+  s32 kind;
+  FldEffTask *effect;
+};
+
+template <u32 Kind, u32 Sound>
+static BOOL MarkWaitInit(FieldActor *a) {
+  MarkWork *w = Work<MarkWork>(a, true);
+  w->kind = Kind;
+  w->effect = FldeffEmotionBubble_SetActor(Field_GetFieldEffects(GetMMSysField(GetActorMModelSystem(a))), a, Kind,
+                                           Sound);
+  return Next(a, FALSE);
+}
+
+static BOOL MarkWait(FieldActor *a) {
+  MarkWork *w = Work<MarkWork>(a);
+  if (!FldeffEmotionBubble_IsFinished(w->effect)) return FALSE;
+  FieldEffects_DeleteObject(w->effect);
+  w->effect = nullptr;
+  return Next(a, TRUE);
+}
+
+struct HideOffWork {
+  s32 counter;
+};
+
+static BOOL HideOffInit(FieldActor *a) {
+  Work<HideOffWork>(a, true);
+  HideTask_RequestEnd(FieldActorMove_GetHideEffect(a));
+  SetOffsetY(a, 0);
+  SetActorMovementFlag(a, FLDACT_MV_START | FLDACT_MV_JUMP_START);
+  ClearActorMovementFlag(a, FLDACT_MV_SHADOW_HIDDEN);
+  return Next(a, FALSE);
+}
+
+static BOOL HideOffMove(FieldActor *a) {
+  HideOffWork *w = Work<HideOffWork>(a);
+  SetOffsetY(a, sJumpHeights0[w->counter]);
+  FldEffTask *effect = FieldActorMove_GetHideEffect(a);
+  if (effect && HideTask_IsFinished(effect)) {
+    FieldEffects_DeleteObject(effect);
+    FieldActorMove_SetHideEffect(a, nullptr);
+  }
+  w->counter += 2;
+  if (w->counter < 16) return FALSE;
+  SetOffsetY(a, 0);
+  SetActorMovementFlag(a, FLDACT_MV_END | FLDACT_MV_JUMP_END | FLDACT_MV_ACMD_END);
+  FieldActorMove_SetHideNoEffect(a);
+  return Next(a, TRUE);
+}
+
 // ---------------------------------------------------------------- the rows
 
 QZ_MACHDATA static AcmdStepFn sAcmdFaceU[] = {FaceInit<0>, FieldAcmdTCB_SetAcmdEnd, nullptr};
@@ -626,6 +679,15 @@ QZ_MACHDATA static AcmdStepFn sAcmdHop142[] = {HopInit<1, 0, -1, 2>, HopMove, Fi
 QZ_MACHDATA static AcmdStepFn sAcmdHop143[] = {HopInit<2, 3, -1, 0>, HopMove, FieldAcmdTCB_SetAcmdEnd, nullptr};
 QZ_MACHDATA static AcmdStepFn sAcmdHop144[] = {HopInit<3, 2, 1, 0>, HopMove, FieldAcmdTCB_SetAcmdEnd, nullptr};
 QZ_MACHDATA static AcmdStepFn sAcmdBob[] = {BobInit, BobMove, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdMark75[] = {MarkWaitInit<0, 1>, MarkWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdMark103[] = {MarkWaitInit<0, 1>, MarkWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdMark153[] = {MarkWaitInit<0, 1>, MarkWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdMark159[] = {MarkWaitInit<1, 1>, MarkWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdMark160[] = {MarkWaitInit<2, 1>, MarkWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdMark161[] = {MarkWaitInit<3, 1>, MarkWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdMark189[] = {MarkWaitInit<0, 0>, MarkWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdMark190[] = {MarkWaitInit<2, 0>, MarkWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdHideOff[] = {HideOffInit, HideOffMove, FieldAcmdTCB_SetAcmdEnd, nullptr};
 QZ_MACHDATA static AcmdStepFn sAcmdDash10_172[] = {DrawStatusStep<10>, FieldAcmdTCB_SetAcmdEnd, nullptr};
 QZ_MACHDATA static AcmdStepFn sAcmdDash10_175[] = {DrawStatusStep<10>, FieldAcmdTCB_SetAcmdEnd, nullptr};
 QZ_MACHDATA static AcmdStepFn sAcmdDash10_191[] = {DrawStatusStep<10>, FieldAcmdTCB_SetAcmdEnd, nullptr};
@@ -659,12 +721,12 @@ QZ_MACHDATA AcmdRow ACTOR_ACTION_COMMAND_TABLES[193] = {
     sAcmdJump52_L, sAcmdJump52_R, sAcmdJump56_U, sAcmdJump56_D, sAcmdJump56_L, sAcmdJump56_R,
     sAcmdWait1, sAcmdWait2, sAcmdWait4, sAcmdWait8, sAcmdWait15, sAcmdWait16,
     sAcmdWait32, sAcmdRise, sAcmdFall, sAcmdFlag69, sAcmdFlag70, sAcmdFlag71,
-    sAcmdFlag72, sAcmdFlag73, sAcmdFlag74, nullptr, sAcmdWalkTable76_U, sAcmdWalkTable76_D,
+    sAcmdFlag72, sAcmdFlag73, sAcmdFlag74, sAcmdMark75, sAcmdWalkTable76_U, sAcmdWalkTable76_D,
     sAcmdWalkTable76_L, sAcmdWalkTable76_R, sAcmdWalkTable80_U, sAcmdWalkTable80_D, sAcmdWalkTable80_L, sAcmdWalkTable80_R,
     sAcmdWalk1_84_U, sAcmdWalk1_84_D, sAcmdWalk1_84_L, sAcmdWalk1_84_R, sAcmdWalk4_88_U, sAcmdWalk4_88_D,
     sAcmdWalk4_88_L, sAcmdWalk4_88_R, sAcmdJump92, sAcmdJump93, sAcmdJump94, sAcmdJump95,
-    sAcmdWalkTable96_U, sAcmdWalkTable96_D, sAcmdWalkTable96_L, sAcmdWalkTable96_R, nullptr, nullptr,
-    sAcmdStay102, nullptr, sAcmdStay104, sAcmdStep105, sAcmdStep106, sAcmdStep107,
+    sAcmdWalkTable96_U, sAcmdWalkTable96_D, sAcmdWalkTable96_L, sAcmdWalkTable96_R, nullptr, sAcmdHideOff,
+    sAcmdStay102, sAcmdMark103, sAcmdStay104, sAcmdStep105, sAcmdStep106, sAcmdStep107,
     sAcmdStep108, sAcmdStep109, sAcmdStep110, sAcmdStep111, sAcmdStep112, sAcmdStep113,
     sAcmdStep114, sAcmdStep115, sAcmdStep116, sAcmdJump117_U, sAcmdJump117_D, sAcmdJump117_L,
     sAcmdJump117_R, sAcmdStep121, sAcmdStep122, sAcmdStep123, sAcmdStep124, sAcmdStep125,
@@ -672,13 +734,13 @@ QZ_MACHDATA AcmdRow ACTOR_ACTION_COMMAND_TABLES[193] = {
     sAcmdStep132, sAcmdHop133, sAcmdHop134, sAcmdHop135, sAcmdHop136, sAcmdHop137,
     sAcmdHop138, sAcmdHop139, sAcmdHop140, sAcmdHop141, sAcmdHop142, sAcmdHop143,
     sAcmdHop144, sAcmdStep145, sAcmdStep146, sAcmdStep147, sAcmdStep148, sAcmdStep149,
-    sAcmdStep150, sAcmdStep151, sAcmdStep152, nullptr, sAcmdBob, sAcmdWalk16_155_U,
-    sAcmdWalk16_155_D, sAcmdWalk16_155_L, sAcmdWalk16_155_R, nullptr, nullptr, nullptr,
+    sAcmdStep150, sAcmdStep151, sAcmdStep152, sAcmdMark153, sAcmdBob, sAcmdWalk16_155_U,
+    sAcmdWalk16_155_D, sAcmdWalk16_155_L, sAcmdWalk16_155_R, sAcmdMark159, sAcmdMark160, sAcmdMark161,
     sAcmdStay162, sAcmdWalkTable163_U, sAcmdWalkTable163_D, sAcmdWalkTable163_L, sAcmdWalkTable163_R, sAcmdWalkTable167_U,
     sAcmdWalkTable167_D, sAcmdWalkTable167_L, sAcmdWalkTable167_R, sAcmdStay171, sAcmdDash10_172, sAcmdDashLeft2,
     nullptr, sAcmdDash10_175, nullptr, nullptr, nullptr, nullptr,
     sAcmdClearOffset, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, sAcmdDash10_191,
+    nullptr, nullptr, nullptr, sAcmdMark189, sAcmdMark190, sAcmdDash10_191,
     nullptr,
 };
 
@@ -695,7 +757,7 @@ QZ_MACHDATA AcmdRow ACTOR_ACTION_COMMAND_TABLES_RAIL[193] = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     sAcmdWait1, sAcmdWait2, sAcmdWait4, sAcmdWait8, sAcmdWait15, sAcmdWait16,
     sAcmdWait32, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, sAcmdFlag69, sAcmdFlag70, sAcmdFlag71,
-    sAcmdFlag72, sAcmdFlag73, sAcmdFlag74, nullptr, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
+    sAcmdFlag72, sAcmdFlag73, sAcmdFlag74, sAcmdMark75, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
     RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
     RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, nullptr, nullptr,
     nullptr, nullptr, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
@@ -714,7 +776,7 @@ QZ_MACHDATA AcmdRow ACTOR_ACTION_COMMAND_TABLES_RAIL[193] = {
     RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
     RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
     RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
-    RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, nullptr, nullptr, RAIL_ACMD_NEXT_STATE_TABLE,
+    RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, sAcmdMark189, sAcmdMark190, RAIL_ACMD_NEXT_STATE_TABLE,
     nullptr,
 };
 
