@@ -1238,6 +1238,19 @@ void FieldActorMove_SetHideEffect(FieldActor *, FldEffTask *) {}
 void FieldActorMove_SetHideNoEffect(FieldActor *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
+// Stand in for the billboards the animation commands watch: no billboard
+// system; every actor ready, its animation 0 at step 0.
+BillboardActorSys *FieldBillboardActor_GetBillboardActorSys(FldBillboardActorSys *) { return nullptr; }
+BOOL RailActorAnim_CheckBillboardActorReady(FieldActor *) { return TRUE; }
+void RailActorAnim_ResetBillboardActorAnime(FieldActor *) {}
+BOOL RailActorAnim_GetBillboardActorAnimeTypeA(FieldActor *, u16 *animation, u16 *step) {
+  *animation = *step = 0;
+  return TRUE;
+}
+BOOL RailActorAnim_GetBillboardActorAnimeTypeB(FieldActor *, u16 *animation, u16 *step) {
+  *animation = *step = 0;
+  return TRUE;
+}
 // Stand in for the billboard actors and the actors' 3D models torn down
 // with the field: none were made.
 void FldBillboardActor_Exit(FldActSys *) {}

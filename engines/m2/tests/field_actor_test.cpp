@@ -752,4 +752,29 @@ TEST_F(ActorCommands, StepsHopsMarksAndRailActors) {
   EXPECT_FALSE(FldAct_CheckAcmdEnd(m));
 }
 
+TEST_F(ActorCommands, AnimationCommandsWaitForTheirBillboard) {
+  // Frames to the end without a billboard: an animation to its end waits
+  // for ever, except 176, which then faces down; a wait until ready, with
+  // every actor ready, ends in the next frame; the fly set-up counts 95.
+  const struct {
+    u16 code;
+    int frames;  // -1: still running after 200
+  } cases[] = {{100, -1}, {183, -1}, {176, 2}, {177, 2}, {192, 2}, {188, 95}, {174, 94 + 64}};
+  for (auto c : cases) {
+    FieldActor *a = At(1, 4, 4);
+    SetActorFaceDir(a, DIR_UP);
+    FldAct_SetAcmd(a, c.code);
+    int f = 0;
+    while (!FldAct_CheckAcmdEnd(a) && f < 200) {
+      FldActSys_Update(sys_);
+      f++;
+    }
+    EXPECT_EQ(FldAct_CheckAcmdEnd(a) ? f : -1, c.frames) << c.code;
+    if (c.code == 176) {
+      EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_DOWN);
+    }
+    DeleteActor(a);
+  }
+}
+
 } // namespace

@@ -9,6 +9,7 @@ namespace QZ_NS {
 struct FieldActor;
 struct FldActSys;
 struct QJL_TCB;
+struct FldBillboardActorSys;
 
 enum : u32 {
   ACMD_GAME_CODES = 193,   // 0-192
@@ -89,6 +90,14 @@ void FieldActorMove_SetHideEffect(FieldActor *actor, FldEffTask *effect);
 void FieldActorMove_SetHideNoEffect(FieldActor *actor);
 void HideTask_RequestEnd(FldEffTask *effect);
 BOOL HideTask_IsFinished(FldEffTask *effect);
+
+// What the animation commands ask of the billboards.
+struct BillboardActorSys;
+BillboardActorSys *FieldBillboardActor_GetBillboardActorSys(FldBillboardActorSys *manager);
+BOOL RailActorAnim_CheckBillboardActorReady(FieldActor *actor);
+void RailActorAnim_ResetBillboardActorAnime(FieldActor *actor);
+BOOL RailActorAnim_GetBillboardActorAnimeTypeA(FieldActor *actor, u16 *animation, u16 *step);
+BOOL RailActorAnim_GetBillboardActorAnimeTypeB(FieldActor *actor, u16 *animation, u16 *step);
 
 // The drawing side torn down with the field.
 void FldBillboardActor_Exit(FldActSys *sys);

@@ -1,13 +1,13 @@
 // The actors' action commands, each a row of steps: faces, walks and walks
 // by table, walks in place, jumps and hops, waits, rises and falls, flag
 // switches, steps and the host's faster walks and runs. Commands that need
-// billboard animations (and the rail actors' own steps) have no row here
-// yet and end at once.
+// the rail actors' own steps have no row here yet and end at once.
 #include "m2/field_acmd.h"
 
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
+#include "m2/billboard_actor.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
 #include "m2/snd.h"
@@ -497,6 +497,122 @@ static BOOL HideOffMove(FieldActor *a) {
   return Next(a, TRUE);
 }
 
+// ---------------------------------------------------------------- billboard animations
+
+enum : u32 { BILLBOARD_NONE = 0xFFFF, SE_ANIME = 1974, SE_WING_A = 2020, SE_WING_B = 2021, SE_WING_C = 2022 };
+
+static BOOL HasBillboard(FieldActor *a) {
+  FldBillboardActorSys *m = FldAct_GetFieldBillboardActor(a);
+  return m && FieldBillboardActor_GetBillboardActorSys(m) && FldAct_GetBillboardActorIdx(a, 0) != BILLBOARD_NONE;
+}
+
+static BOOL BillboardAnimeEnded(FieldActor *a) {
+  if (!HasBillboard(a)) return FALSE;
+  u16 cmd;
+  return BillboardActorSys_GetActorLastCmd(FieldBillboardActor_GetBillboardActorSys(FldAct_GetFieldBillboardActor(a)),
+                                           (u16)FldAct_GetBillboardActorIdx(a, 0), &cmd);
+}
+
+template <u16 Anim, u32 Se>
+static BOOL AnimeWaitEndInit(FieldActor *a) {
+  FldAct_SetDrawStatus(a, Anim);
+  if (Se) QJL_SndSEPlay(SE_ANIME);
+  return Next(a, FALSE);
+}
+
+static BOOL AnimeWaitEnd(FieldActor *a) { return BillboardAnimeEnded(a) ? Next(a, TRUE) : FALSE; }
+
+static BOOL AnimeWaitEndStop(FieldActor *a) {
+  if (!BillboardAnimeEnded(a)) return FALSE;
+  FldAct_SetDrawStatus(a, 0);
+  return Next(a, TRUE);
+}
+
+// Animation 11 to its end, at once without a billboard; then facing down.
+static BOOL AnimeWaitEndFaceDown(FieldActor *a) {
+  if (HasBillboard(a) && !BillboardAnimeEnded(a)) return FALSE;
+  CheckSetActorFaceDir(a, DIR_DOWN);
+  FldAct_SetDrawStatus(a, 0);
+  return Next(a, TRUE);
+}
+
+template <u16 Anim, u32 Reset>
+static BOOL DrawReadyWaitInit(FieldActor *a) {
+  FldAct_SetDrawStatus(a, Anim);
+  if (Reset) RailActorAnim_ResetBillboardActorAnime(a);
+  return Next(a, FALSE);
+}
+
+static BOOL DrawReadyWait(FieldActor *a) { return RailActorAnim_CheckBillboardActorReady(a) ? Next(a, TRUE) : FALSE; }
+
+static BOOL DrawReadyWaitStop(FieldActor *a) {
+  if (!RailActorAnim_CheckBillboardActorReady(a)) return FALSE;
+  FldAct_SetDrawStatus(a, 0);
+  return Next(a, TRUE);
+}
+
+struct FlyWork {
+  FX_fx32 offset;
+  FX_fx32 speed;
+  u16 counter;
+  u8 lastStep;
+};
+
+static BOOL FlyUpInit(FieldActor *a) {
+  FlyWork *w = Work<FlyWork>(a, true);
+  w->speed = 0x2000;
+  w->lastStep = 0xFF;
+  FldAct_SetDrawStatus(a, 11);
+  return Next(a, TRUE);
+}
+
+static BOOL FlyUpMove(FieldActor *a) {
+  FlyWork *w = Work<FlyWork>(a);
+  u16 anim = 0, step = 0;
+  if (!RailActorAnim_GetBillboardActorAnimeTypeA(a, &anim, &step)) return FALSE;
+  w->counter++;
+  if (FldAct_GetObjCode(a) == 211) {
+    const u8 s = (u8)(step - 1);
+    if (anim == 2 && s != w->lastStep) {
+      if (s == 7 || s == 12 || s == 17) QJL_SndSEPlay(SE_WING_A);
+      if (s == 10 || s == 15 || s == 20) QJL_SndSEPlay(SE_WING_B);
+    }
+    w->lastStep = s;
+  } else if (w->counter == 95) {
+    QJL_SndSEPlay(SE_WING_C);
+  }
+  if (w->counter < 95) return FALSE;
+  w->offset += w->speed;
+  SetOffsetY(a, w->offset);
+  if (w->offset / 0x8000 < 16) return FALSE;
+  FldAct_SetDrawStatus(a, 0);
+  return Next(a, TRUE);
+}
+
+static BOOL FlyReadyInit(FieldActor *a) {
+  FlyWork *w = Work<FlyWork>(a, true);
+  w->lastStep = 0xFF;
+  SetOffsetY(a, 0);
+  FldAct_SetDrawStatus(a, 10);
+  return Next(a, TRUE);
+}
+
+static BOOL FlyReadyMove(FieldActor *a) {
+  FlyWork *w = Work<FlyWork>(a);
+  u16 anim = 0, step = 0;
+  if (!RailActorAnim_GetBillboardActorAnimeTypeB(a, &anim, &step)) return FALSE;
+  w->counter++;
+  if (FldAct_GetObjCode(a) == 221) {
+    const u8 s = (u8)(step - 1);
+    if (anim == 0 && s != w->lastStep) {
+      if (s == 0) QJL_SndSEPlay(SE_WING_A);
+      if (s == 3) QJL_SndSEPlay(SE_WING_B);
+    }
+    w->lastStep = s;
+  }
+  return w->counter >= 95 ? Next(a, TRUE) : FALSE;
+}
+
 // ---------------------------------------------------------------- the rows
 
 QZ_MACHDATA static AcmdStepFn sAcmdFaceU[] = {FaceInit<0>, FieldAcmdTCB_SetAcmdEnd, nullptr};
@@ -688,6 +804,21 @@ QZ_MACHDATA static AcmdStepFn sAcmdMark161[] = {MarkWaitInit<3, 1>, MarkWait, Fi
 QZ_MACHDATA static AcmdStepFn sAcmdMark189[] = {MarkWaitInit<0, 0>, MarkWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
 QZ_MACHDATA static AcmdStepFn sAcmdMark190[] = {MarkWaitInit<2, 0>, MarkWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
 QZ_MACHDATA static AcmdStepFn sAcmdHideOff[] = {HideOffInit, HideOffMove, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdAnime100[] = {AnimeWaitEndInit<10, 0>, AnimeWaitEndStop, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdAnime181[] = {AnimeWaitEndInit<10, 0>, AnimeWaitEnd, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdAnime182[] = {AnimeWaitEndInit<11, 0>, AnimeWaitEndStop, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdAnime183[] = {AnimeWaitEndInit<11, 0>, AnimeWaitEnd, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdAnime184[] = {AnimeWaitEndInit<10, 1>, AnimeWaitEndStop, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdAnime185[] = {AnimeWaitEndInit<11, 1>, AnimeWaitEndStop, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdAnime186[] = {AnimeWaitEndInit<12, 0>, AnimeWaitEndStop, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdAnime187[] = {AnimeWaitEndInit<12, 0>, AnimeWaitEnd, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdAnime176[] = {AnimeWaitEndInit<11, 0>, AnimeWaitEndFaceDown, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdReady177[] = {DrawReadyWaitInit<10, 0>, DrawReadyWaitStop, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdReady178[] = {DrawReadyWaitInit<11, 0>, DrawReadyWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdReady179[] = {DrawReadyWaitInit<12, 1>, DrawReadyWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdReady192[] = {DrawReadyWaitInit<13, 1>, DrawReadyWait, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdFlyUp[] = {FlyUpInit, FlyUpMove, FieldAcmdTCB_SetAcmdEnd, nullptr};
+QZ_MACHDATA static AcmdStepFn sAcmdFlyReady[] = {FlyReadyInit, FlyReadyMove, FieldAcmdTCB_SetAcmdEnd, nullptr};
 QZ_MACHDATA static AcmdStepFn sAcmdDash10_172[] = {DrawStatusStep<10>, FieldAcmdTCB_SetAcmdEnd, nullptr};
 QZ_MACHDATA static AcmdStepFn sAcmdDash10_175[] = {DrawStatusStep<10>, FieldAcmdTCB_SetAcmdEnd, nullptr};
 QZ_MACHDATA static AcmdStepFn sAcmdDash10_191[] = {DrawStatusStep<10>, FieldAcmdTCB_SetAcmdEnd, nullptr};
@@ -725,7 +856,7 @@ QZ_MACHDATA AcmdRow ACTOR_ACTION_COMMAND_TABLES[193] = {
     sAcmdWalkTable76_L, sAcmdWalkTable76_R, sAcmdWalkTable80_U, sAcmdWalkTable80_D, sAcmdWalkTable80_L, sAcmdWalkTable80_R,
     sAcmdWalk1_84_U, sAcmdWalk1_84_D, sAcmdWalk1_84_L, sAcmdWalk1_84_R, sAcmdWalk4_88_U, sAcmdWalk4_88_D,
     sAcmdWalk4_88_L, sAcmdWalk4_88_R, sAcmdJump92, sAcmdJump93, sAcmdJump94, sAcmdJump95,
-    sAcmdWalkTable96_U, sAcmdWalkTable96_D, sAcmdWalkTable96_L, sAcmdWalkTable96_R, nullptr, sAcmdHideOff,
+    sAcmdWalkTable96_U, sAcmdWalkTable96_D, sAcmdWalkTable96_L, sAcmdWalkTable96_R, sAcmdAnime100, sAcmdHideOff,
     sAcmdStay102, sAcmdMark103, sAcmdStay104, sAcmdStep105, sAcmdStep106, sAcmdStep107,
     sAcmdStep108, sAcmdStep109, sAcmdStep110, sAcmdStep111, sAcmdStep112, sAcmdStep113,
     sAcmdStep114, sAcmdStep115, sAcmdStep116, sAcmdJump117_U, sAcmdJump117_D, sAcmdJump117_L,
@@ -738,10 +869,10 @@ QZ_MACHDATA AcmdRow ACTOR_ACTION_COMMAND_TABLES[193] = {
     sAcmdWalk16_155_D, sAcmdWalk16_155_L, sAcmdWalk16_155_R, sAcmdMark159, sAcmdMark160, sAcmdMark161,
     sAcmdStay162, sAcmdWalkTable163_U, sAcmdWalkTable163_D, sAcmdWalkTable163_L, sAcmdWalkTable163_R, sAcmdWalkTable167_U,
     sAcmdWalkTable167_D, sAcmdWalkTable167_L, sAcmdWalkTable167_R, sAcmdStay171, sAcmdDash10_172, sAcmdDashLeft2,
-    nullptr, sAcmdDash10_175, nullptr, nullptr, nullptr, nullptr,
-    sAcmdClearOffset, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, sAcmdMark189, sAcmdMark190, sAcmdDash10_191,
-    nullptr,
+    sAcmdFlyUp, sAcmdDash10_175, sAcmdAnime176, sAcmdReady177, sAcmdReady178, sAcmdReady179,
+    sAcmdClearOffset, sAcmdAnime181, sAcmdAnime182, sAcmdAnime183, sAcmdAnime184, sAcmdAnime185,
+    sAcmdAnime186, sAcmdAnime187, sAcmdFlyReady, sAcmdMark189, sAcmdMark190, sAcmdDash10_191,
+    sAcmdReady192,
 };
 
 QZ_MACHDATA AcmdRow ACTOR_ACTION_COMMAND_TABLES_RAIL[193] = {
