@@ -398,6 +398,52 @@ TEST_F(ActorSys, SaveLeavesOutMarkedActorsAndPutsActorsOnTileCentres) {
   (void)a;
 }
 
+TEST_F(ActorSys, ModelCacheFromTheZonesMember) {
+  // Member 1: codes 40 and 7 (padded to an even count), their records
+  // marked by byte 11; member 2 too long for the block; member 3 of 27 codes.
+  auto cache = [](std::vector<u16> codes, size_t size) {
+    romfix::Bytes b(size, 0);
+    b[0] = (u8)codes.size();
+    for (size_t i = 0; i < codes.size(); i++) b[2 + 2 * i] = (u8)codes[i];
+    const size_t recs = 4 + 2 * ((codes.size() + 1) & ~size_t(1));
+    for (size_t i = 0; i < codes.size() && recs + 28 * i + 28 <= size; i++) b[recs + 28 * i + 11] = (u8)(i + 1);
+    return b;
+  };
+  std::filesystem::create_directories("a/0/5");
+  std::vector<u16> many(27);
+  for (u16 i = 0; i < 27; i++) many[i] = 100 + i;
+  ASSERT_TRUE(romfix::WriteFile("a/0/5/7", romfix::Varc({{}, cache({40, 7, 9}, 4 + 8 + 3 * 28), cache({1}, 900),
+                                                         cache(many, 784)})));
+  LoadMModelSystemInfoCache(sys_, 1);
+  EXPECT_EQ(GetMMSysMdlInfoCacheEntryCount(sys_), 3u);
+  NPCMdlInfo info{};
+  GetNPCMdlInfoForOBJCODE(sys_, 7, &info);
+  EXPECT_EQ(info.bytes[11], 2);
+  info.bytes[11] = 99;
+  GetMMSysMdlInfoCacheEntry(sys_, 3, &info);  // past the count: unchanged
+  EXPECT_EQ(info.bytes[11], 99);
+
+  testing::internal::CaptureStderr();
+  LoadMModelSystemInfoCache(sys_, 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("more than 784"), std::string::npos);
+  EXPECT_EQ(GetMMSysMdlInfoCacheEntryCount(sys_), 1u);
+
+  // 27 codes: not searched; the record past the block is never read.
+  LoadMModelSystemInfoCache(sys_, 3);
+  GetNPCMdlInfoForOBJCODE(sys_, 100, &info);
+  EXPECT_EQ(info.bytes[11], 0);
+  GetMMSysMdlInfoCacheEntry(sys_, 0, &info);
+  EXPECT_EQ(info.bytes[11], 1);
+  info.bytes[11] = 99;
+  GetMMSysMdlInfoCacheEntry(sys_, 24, &info);  // the last whole record
+  EXPECT_EQ(info.bytes[11], 25);
+  info.bytes[11] = 99;
+  GetMMSysMdlInfoCacheEntry(sys_, 25, &info);  // at bytes 760-787: past 784
+  EXPECT_EQ(info.bytes[11], 99);
+  FldActSys_ClearCache(sys_);
+  EXPECT_EQ(GetMMSysMdlInfoCacheEntryCount(sys_), 0u);
+}
+
 // ---------------------------------------------------------------- on the grid
 
 class ActorGridMove : public ActorSys {
