@@ -444,6 +444,20 @@ TEST_F(ActorSys, ModelCacheFromTheZonesMember) {
   EXPECT_EQ(GetMMSysMdlInfoCacheEntryCount(sys_), 0u);
 }
 
+TEST_F(ActorSys, ModelRecordsPastTheFileReadAsTheUnknownCode) {
+  romfix::Bytes records(4 + 12 * 28, 0);
+  records[4 + 10 * 28 + 11] = 7;  // the unknown code's record
+  records[4 + 3 * 28 + 11] = 2;
+  QJL_ArcToolFree(sys_->mdlArc);
+  ASSERT_TRUE(romfix::WriteFile("a/0/4/7", romfix::Varc({records})));
+  sys_->mdlArc = QJL_ArcSysCreateFileHandle(NPC_MDL_ARCHIVE, 0);
+  NPCMdlInfo info{};
+  for (auto [code, width] : {std::pair{3u, 2}, {300u, 7}, {9000u, 7}, {4100u, 7}}) {
+    GetNPCMdlInfoForOBJCODE(sys_, code, &info);
+    EXPECT_EQ(info.bytes[11], width) << code;
+  }
+}
+
 // ---------------------------------------------------------------- on the grid
 
 class ActorGridMove : public ActorSys {

@@ -204,8 +204,13 @@ void GetNPCMdlInfoForOBJCODE(FldActSys *sys, u32 code, NPCMdlInfo *out) {
     }
   }
   std::memset(out->bytes, 0, NPC_MDL_INFO_SIZE);
-  const u16 ofs = (u16)(4 + NPC_MDL_INFO_SIZE * GetIndexOfObjID(code));
-  if (sys->mdlArc) QJL_ArcToolReadRange(sys->mdlArc, 0, ofs, NPC_MDL_INFO_SIZE, out->bytes);
+  if (!sys->mdlArc) return;
+  // A record past the file reads as the unknown code's.
+  u32 index = GetIndexOfObjID(code);
+  const u32 len = QJL_ArcToolGetDataLength(sys->mdlArc, 0);
+  if (4 + NPC_MDL_INFO_SIZE * (index + 1) > len) index = OBJCODE_UNKNOWN;
+  const u16 ofs = (u16)(4 + NPC_MDL_INFO_SIZE * index);
+  if (ofs + NPC_MDL_INFO_SIZE <= len) QJL_ArcToolReadRange(sys->mdlArc, 0, ofs, NPC_MDL_INFO_SIZE, out->bytes);
 }
 
 u32 GetWKOBJCODENPCOBJCODE(EventWork *work, u32 code) {
