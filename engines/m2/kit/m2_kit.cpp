@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 #include "romfix/romfix.h"
@@ -1795,6 +1796,66 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_actor_grid_ANGLE_SECTOR_QUARTERS", "u8",
                Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
   t.push_back({"field_actor_grid_ROTATED_DIR_TABLE", "u8*4", Bytes{0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0}});
+  // Boulders that come back in their holes: the four of zone 485 (slots 0-3)
+  // and person 5 of zone 10 (slot 4), then the end row.
+  t.push_back({"field_actor_RELOADABLE_STRENGTH_ROCKS", "u16*2,u32",
+               [] {
+                 Bytes b;
+                 for (auto [zone, id, slot] : {std::tuple{485u, 0u, 0u}, {485u, 1u, 1u}, {485u, 2u, 2u},
+                                               {485u, 3u, 3u}, {10u, 5u, 4u}, {0xFFFFu, 0xFFFFu, 80u}}) {
+                   Add16(b, (uint16_t)zone);
+                   Add16(b, (uint16_t)id);
+                   for (int k = 0; k < 4; k++) b.push_back((uint8_t)(slot >> (8 * k)));
+                 }
+                 return b;
+               }()});
+  // The command families by direction: each row's four codes from its first,
+  // up, down, left, right; the two left-and-right jump pairs twice over.
+  for (uint32_t first : {0x00u, 0x0Cu, 0x58u, 0x14u, 0x10u, 0xA7u, 0xA3u, 0x04u, 0x08u, 0x18u, 0x1Cu, 0x20u, 0x24u,
+                         0x28u, 0x2Cu, 0x30u, 0x34u, 0x38u, 0x4Cu, 0x50u, 0x54u, 0x5Cu, 0x5Eu, 0x60u, 0x69u, 0x6Du,
+                         0x75u, 0x71u, 0x79u, 0x7Du, 0x81u, 0x85u, 0x89u, 0x8Du, 0x91u, 0x95u, 0x9Bu}) {
+    char name[48];
+    std::snprintf(name, sizeof name, "field_acmd_tcb_sAcmdDirRow%02X", first);
+    const bool pair = first == 0x5C || first == 0x5E;
+    t.push_back({name, "u32",
+                 pair ? Words({first, first + 1, first, first + 1}) : Words({first, first + 1, first + 2, first + 3})});
+  }
+  // The walks by table (each adds up to a tile), the jump arcs, and the step
+  // vectors: a tile over the step's frames in its motion direction.
+  t.push_back({"field_actor_acmd_sWalk6FSteps", "fx32", Words({0x2000, 0x2800, 0x3000, 0x3000, 0x2800, 0x2000})});
+  t.push_back({"field_actor_acmd_sWalk7FSteps", "fx32",
+               Words({0x2000, 0x2400, 0x2800, 0x2800, 0x2400, 0x2000, 0x1C00})});
+  t.push_back({"field_actor_acmd_sWalk12FSteps", "fx32",
+               Words({0x1000, 0x1400, 0x1400, 0x1800, 0x1800, 0x1800, 0x1800, 0x1800, 0x1400, 0x1400, 0x1000,
+                      0x0800})});
+  t.push_back({"field_actor_acmd_sWalk3FSteps", "fx32", Words({0x5000, 0x6000, 0x5000})});
+  t.push_back({"field_actor_acmd_sPortUphill3F", "fx32", Words({0x5000, 0x6000, 0x5000})});
+  t.push_back({"field_actor_acmd_sPortUphill2F", "fx32", Words({0x8000, 0x8000})});
+  for (int k = 0; k < 3; k++) {
+    Bytes arc;
+    for (int i = 0; i < 16; i++) {
+      const int top = (k + 1) * 0x6000;
+      const int v = top - top * (2 * i - 15) * (2 * i - 15) / 225;
+      for (int b = 0; b < 4; b++) arc.push_back((uint8_t)((uint32_t)v >> (8 * b)));
+    }
+    t.push_back({std::string("field_actor_acmd_sJumpHeights") + char('0' + k), "fx32", arc});
+  }
+  t.push_back({"field_actor_acmd_sStepVecs", "fx32*3", [] {
+                 const int motions[12] = {0, 1, 2, 3, 0, 1, 2, 2, 0, 1, 2, 3};
+                 Bytes b;
+                 auto put = [&](int motion, int frames) {
+                   const int32_t step = 0x10000 / frames;
+                   const int32_t v[3] = {motion == 2 ? -step : motion == 3 ? step : 0, 0,
+                                         motion == 0 ? -step : motion == 1 ? step : 0};
+                   for (int32_t c : v)
+                     for (int k = 0; k < 4; k++) b.push_back((uint8_t)((uint32_t)c >> (8 * k)));
+                 };
+                 for (int m : motions) put(m, 8);
+                 for (int m : motions) put(m, 4);
+                 for (int m : {0, 1, 2, 3}) put(m, 4);
+                 for (int m : {0, 1, 2, 3}) put(m, 2);
+                 return b;
+               }()});
   // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
   t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
                U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});

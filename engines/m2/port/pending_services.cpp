@@ -67,6 +67,9 @@
 #include "m2/field_move.h"
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
+#include "m2/field_actor.h"
+#include "m2/field_acmd.h"
+#include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
 #include "m2/field_script.h"
 #include "m2/demo3d.h"
@@ -137,10 +140,6 @@ void SaveOutside_Free(SaveOutside *) {}
   }
 }
 
-// Stands in for the field actor system: none.
-FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
-// Stands in for freeing the field actor system.
-void FldActSys_Free(FldActSys *) {}
 // Stands in for the online identity list's copy: none.
 WifiList *WifiList_Create(HeapID) { return nullptr; }
 // Stands in for freeing the online identity list's copy.
@@ -158,8 +157,6 @@ EncSys *Field_GetEncountSystem(Field *) { return nullptr; }
 u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
-// Stands in for putting a strength boulder back: none recorded.
-void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
 // Stands in for a script work's trainer slots: none.
 u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
 // Stands in for the pair flag: event flag 2406, walking with a partner.
@@ -189,12 +186,6 @@ u32 FieldPlayer_GetFaceDir(FieldPlayer *) { return 1; }
 u32 FieldPlayer_GetTileTypeInDir(FieldPlayer *, u32) { return 0; }
 FieldActor *FieldPlayer_GetActorInFront(FieldPlayer *) { return nullptr; }
 void FieldPlayer_GetGPos(FieldPlayer *, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
-u16 FldAct_GetObjCode(FieldActor *) { return 0; }
-void CopyActorWPos(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-// Stands in for the strength boulders' object codes: 109 and 8195-8197.
-BOOL IsNPCStrengthRock(u32 code) { return code == 109 || (code >= 8195 && code <= 8197); }
-// Stands in for the boulders recorded as moved: none.
-BOOL IsSavedStrengthRockAtPos(FldActSys *, const VEC_Vec *) { return FALSE; }
 // Stand in for the water and waterfall checks: none here.
 BOOL CheckSurfHeightAllow(FieldPlayer *, u32) { return FALSE; }
 BOOL CheckCanInteractWaterfall(FieldPlayer *, u32, u32) { return FALSE; }
@@ -214,10 +205,6 @@ void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
 void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the actors from their save block: none loaded.
-void ActorSave_Load(void *, FldActSys *) {}
-// Stands in for the actors into their save block: nothing stored.
-void ActorSave_Save(void *, FldActSys *) {}
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -1292,10 +1279,6 @@ void GameData_UpdateFlashStatus(GameData *, u32) {}
 void GameData_UpdateDideDovuviForZone(GameData *, u32) {}
 // Stands in for the festival missions on zone entry: none running.
 void FestMission_OnZoneEnter(GameSystem *, u32) {}
-// Stands in for loading a cached actor model set: nothing cached.
-void LoadMModelSystemInfoCache(FldActSys *, u32) {}
-// Stands in for clearing the actor model cache.
-void FldActSys_ClearCache(FldActSys *) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 
@@ -1564,5 +1547,69 @@ u16 Field_GetPlayerStateZoneID(Field *) { return 0; }
 // Stand in for an actor's grid cell: the origin.
 s32 GetGPosX(FieldActor *) { return 0; }
 s32 GetGPosZ(FieldActor *) { return 0; }
+// ---------------------------------------------------------------- the actors' neighbours
+
+// Stands in for the movement codes: every code runs code 0's set (47 is empty).
+#define QZ_NONE4 &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone
+QZ_MACHDATA const MoveCodeFuncs *ACTOR_MOVE_CODE_FUNCTION_TABLES[FLDACT_MOVE_CODES] = {
+    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
+    &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, nullptr, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
+    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, &sMoveCodeNone, &sMoveCodeNone};
+#undef QZ_NONE4
+// Stands in for the drawing kinds: each draws nothing.
+QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
+QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone};
+// Stands in for the 3D mapper's terrain: none, and everything out of bounds.
+BOOL FieldG3DMapper_GetTerrain(FieldG3DMapper *, const VEC_Vec *, MapTerrainBuf *) { return FALSE; }
+BOOL FieldG3DMapper_IsPosOutOfBounds(FieldG3DMapper *, const VEC_Vec *) { return TRUE; }
+// Stand in for the movement codes' event-type behaviour: none takes over.
+void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
+BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
+// Stand in for the actors' terrain effects: none.
+void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
+void ActorTerrainEffect_ApplyAll(FieldActor *) {}
+void ActorTerrainEffect_ApplyJumpStart(FieldActor *) {}
+void ActorTerrainEffect_ApplyJumpEnd(FieldActor *) {}
+void ActorTerrainEffect_ApplyMoveEnd(FieldActor *) {}
+// Stand in for rail actors' movement: the movement code's start, then nothing.
+void RailActor_InitMove(FieldActor *actor) { FldAct_CallMoveInitProc(actor); }
+void RailActor_UpdateMove(FieldActor *) {}
+void SetActorInitedPositionRail(FieldActor *, const RailLocation *) {}
+// Stand in for the billboard loader: nothing pending.
+void FldActSys_UpdateResourceLoader(FldActSys *) {}
+void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
+BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
+// Stand in for the field's effects the command marks and hiding places use:
+// none made, so a mark has finished and a hiding place has ended.
+FieldEffects *Field_GetFieldEffects(Field *) { return nullptr; }
+FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
+void FieldEffects_DeleteObject(FldEffTask *) {}
+FldEffTask *FieldActorMove_GetHideEffect(FieldActor *) { return nullptr; }
+void FieldActorMove_SetHideEffect(FieldActor *, FldEffTask *) {}
+void FieldActorMove_SetHideNoEffect(FieldActor *) {}
+void HideTask_RequestEnd(FldEffTask *) {}
+BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
+// Stand in for the billboards the animation commands watch: no billboard
+// system; every actor ready, its animation 0 at step 0.
+BillboardActorSys *FieldBillboardActor_GetBillboardActorSys(FldBillboardActorSys *) { return nullptr; }
+BOOL RailActorAnim_CheckBillboardActorReady(FieldActor *) { return TRUE; }
+void RailActorAnim_ResetBillboardActorAnime(FieldActor *) {}
+BOOL RailActorAnim_GetBillboardActorAnimeTypeA(FieldActor *, u16 *animation, u16 *step) {
+  *animation = *step = 0;
+  return TRUE;
+}
+BOOL RailActorAnim_GetBillboardActorAnimeTypeB(FieldActor *, u16 *animation, u16 *step) {
+  *animation = *step = 0;
+  return TRUE;
+}
+// Stand in for the billboard actors and the actors' 3D models torn down
+// with the field: none were made.
+void FldBillboardActor_Exit(FldActSys *) {}
+void FieldActorG3DSystem_Delete(FldActSys *) {}
 
 } // namespace QZ_NS

@@ -22,6 +22,7 @@ struct Actors {
   std::vector<int> enabled, disabled;
   std::vector<VEC_Vec> placed;
   u32 flags = 0;
+  bool allDisabled = false;
   // The zone's actor 7 is the player; command tasks end when told.
   int tasksMade = 0;
   bool tasksEnded = false;
@@ -48,6 +49,7 @@ extern "C" {
 WRAP(FieldActor *, _ZN3kav20FindPlayerFieldActorEPNS_9FldActSysE, (FldActSys * s), (s), return kPlayer)
 WRAP(FieldActor *, _ZN3kav19FindActorByMoveCodeEPNS_9FldActSysEj, (FldActSys * s, u32 c), (s, c),
      return c == 48 && gA.hasCompanion ? kCompanion : nullptr)
+WRAP(void, _ZN3kav24DisableAllActorsMovementEPNS_9FldActSysE, (FldActSys * s), (s), gA.allDisabled = true)
 WRAP(BOOL, _ZN3kav19FldAct_CheckAcmdEndEPNS_10FieldActorE, (FieldActor * a), (a), return !gA.playerMoving)
 WRAP(BOOL, _ZN3kav13IsActorFlag16EPNS_10FieldActorE, (FieldActor * a), (a), return gA.companionMoving)
 WRAP(void, _ZN3kav19EnableActorMovementEPNS_10FieldActorE, (FieldActor * a), (a), gA.enabled.push_back(Who(a)))
