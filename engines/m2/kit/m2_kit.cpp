@@ -1124,6 +1124,25 @@ Bytes TileBattleTerrains() {
 // Chunk heights: slope 0 level, slope 1 rising half a unit a unit along x,
 // slope 2 along z (its z stored negated); offset 1 lifts a plane 16 units.
 // Chunk kinds GC, NG and RD by their letters, the end mark -1.
+// The map configurations: every map type a window of 2 x 2 chunk slots of
+// 512 units over the zone's matrix, chunk files in archive 65 with 16 KiB
+// buffers, the area's textures, one early-drawn chunk and a 256 KiB field
+// heap. The id list and the controllers are the program's.
+Bytes MapConfigs() {
+  Bytes rows;
+  for (uint32_t type = 0; type < 29; type++) {
+    Bytes r = Words({0x200000, 0x80000});
+    Bytes a = U16s({2, 2});
+    Bytes b = Words({1, 65});
+    Bytes c = U16s({2, 2});
+    Bytes d = Words({4, 0, 1, 14, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x4000});
+    Bytes e = {1, 0, 0, 0};
+    Bytes f = Words({0, 1, 0x40000});
+    for (const Bytes *x : {&r, &a, &b, &c, &d, &e, &f}) rows.insert(rows.end(), x->begin(), x->end());
+  }
+  return rows;
+}
+
 std::vector<Table> ChunkTerrainTables() {
   Bytes slopes, offsets;
   for (uint32_t i = 0; i < 317; i++) {
@@ -1743,6 +1762,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   for (Table &c : ChunkTerrainTables()) t.push_back(c);
+  t.push_back({"field_g3d_mapper_MAP_CONFIGS", "s32,u32,u16*2,u32*2,u16*2,u32,ptr,u32*6,u8,ptr,u32*2", MapConfigs()});
   t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
   // Directions up, down, left, right: their grid steps, inverses and angles;
   // the sixteenths of the circle by quarter, each quarter centred on its
