@@ -1762,6 +1762,14 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   for (Table &c : ChunkTerrainTables()) t.push_back(c);
+  // Props: day parts play animations 0, 1, 1, 2, 3; doors of raw types 1
+  // and 2 sound 1500 + set and 1600 + set; raw types convert to type + 1
+  // below 8 and to 0 above.
+  t.push_back({"field_prop_FIELD_PROP_ANM_IDX_FOR_DAY_PART", "u8", Bytes{0, 1, 1, 2, 3}});
+  t.push_back({"field_prop_DOOR_SOUND_ID_LUT", "u16*5",
+               U16s({1, 1500, 1501, 1502, 1503, 2, 1600, 1601, 1602, 1603, 0xFFFF, 0, 0, 0, 0, 0xFFFF, 0, 0, 0, 0,
+                     0xFFFF, 0, 0, 0, 0, 0xFFFF, 0, 0, 0, 0})});
+  t.push_back({"field_prop_FIELD_PROP_TYPE_CONV", "u8", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0}});
   t.push_back({"field_g3d_mapper_MAP_CONFIGS", "s32,u32,u16*2,u32*2,u16*2,u32,ptr,u32*6,u8,ptr,u32*2", MapConfigs()});
   t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
   // Directions up, down, left, right: their grid steps, inverses and angles;

@@ -59,7 +59,6 @@
 #include "m2/encount.h"
 #include "m2/zone_change.h"
 #include "m2/field_g3d_mapper.h"
-#include "m2/field_prop.h"
 #include "m2/respawn.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
@@ -1297,26 +1296,5 @@ BOOL HeightEx_IsPointInAreaAt(s32 x, s32 z, const HeightExTable *t, u32 i) {
 FX_fx32 HeightEx_GetAreaHeight(u32 i, const HeightExTable *t) { return t->areas[i].height; }
 // Stands in for an extra height area's attribute.
 u32 HeightEx_GetAreaAttr(u32 i, const HeightExTable *t) { return t->areas[i].attr; }
-// Stands in for the prop system until the area's props load: no bundle.
-struct FieldPropSystem {
-  FieldPropResBank bank;
-};
-FieldPropSystem *FieldPropSystem_Create(HeapID heap, FieldG3DMapper *, u32) {
-  return (FieldPropSystem *)QJL_HeapAlloc(heap, sizeof(FieldPropSystem), TRUE);
-}
-// Stands in for freeing the prop system.
-void FieldPropSystem_Free(FieldPropSystem *s) { QJL_HeapFree(s); }
-// Stands in for loading the area's props.
-void FieldPropSystem_LoadArea(FieldPropSystem *, u32, const AreaData *, const void *) {}
-// Stands in for the props' frame.
-void FieldPropSystem_Update(FieldPropSystem *) {}
-// Stands in for drawing the prop handles: none.
-void FieldPropSystem_DrawAllHandles(FieldPropSystem *) {}
-// Stands in for the shared prop instances: an empty bank.
-FieldPropResBank *FieldPropSystem_GetResBank(FieldPropSystem *s) { return &s->bank; }
-// Stands in for placing a chunk's props: none placed.
-u32 FieldPropSystem_InstantiateProps(FieldPropSystem *, FieldChunk *, const u8 *, u32) { return 0; }
-// Stands in for releasing a chunk's props.
-void FieldPropSystem_UnlinkChunk(FieldPropSystem *, FieldChunk *) {}
 
 } // namespace QZ_NS
