@@ -7,7 +7,11 @@
 
 #include "field_map_fix.h"
 #include "m2_test.h"
+#include "m2/area_data.h"
 #include "m2/field_g3d_mapper.h"
+#include "m2/field_prop.h"
+#include "m2/g3d_sys.h"
+#include "m2/map_matrix.h"
 #include "os/os_tick.h"
 #include "sim/sim_frame.h"
 
@@ -252,6 +256,65 @@ TEST_F(MapperTest, TerrainPicksNearestValidLayer) {
   EXPECT_FALSE(FieldG3DMapper_GetTerrain(m_, &p, &out));
   EXPECT_TRUE(FieldG3DMapper_IsPosOutOfBounds(m_, &p));
   EXPECT_FALSE(FieldG3DMapper_Update(m_));
+}
+
+} // namespace
+
+namespace {
+
+// The kit's grid zone: matrix 0's 2 x 2 cells under map type 0's row, its
+// chunks 10-12 loaded around the player with the area's props, chunk 10
+// bringing a prop and its door.
+TEST_F(MapperTest, KitZoneLoadsItsBlocksAndProps) {
+  for (const char *a : {"a/0/0/9", "a/0/6/5", "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6"}) UseKitArchive(a);
+  static const char *paths[227];
+  for (u32 i = 0; i < 227; i++) paths[i] = "a/0/0/9";
+  paths[14] = "a/0/1/4";  // no map textures in the kit
+  paths[65] = "a/0/6/5";
+  paths[174] = "a/1/7/4";
+  paths[175] = "a/1/7/5";
+  paths[225] = "a/2/2/5";
+  paths[226] = "a/2/2/6";
+  QJL_ArcSysInit(paths, 227);
+  g3dfix::FillRomTables();
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, kHeap, nullptr);
+  MapMatrix *matrix = InitMapMatrix(kHeap);
+  MapMatrix_Load(matrix, 0, 0, kHeap);
+  AreaData area = {};
+  area.exterior = 1;
+  area.texSet = 1000;
+  FieldMapSetup setup;
+  SetupLoadZoneMapTypeData(0, &area, &setup, matrix);
+  EXPECT_EQ(setup.chunkSize, 512 * kUnit);
+  EXPECT_EQ(setup.width, 2);
+  EXPECT_EQ(setup.chunkCount, 4u);
+  EXPECT_EQ(setup.texArcId, 14u);
+  EXPECT_EQ(GetFieldmapZoneHeapSize(0), 0x40000u);
+  m_ = FieldG3DMapper_Create(kHeap, 0);
+  FieldPropSystem_LoadArea(FieldG3DMapper_GetBMSystem(m_), 0, &area, nullptr);
+  testing::internal::CaptureStderr();
+  FieldG3DMapper_CreateMap(m_, &setup, nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("map textures 1000"), std::string::npos);
+  MoveTo(256 * kUnit, 256 * kUnit);
+  FieldG3DMapper_UpdateSync(m_);
+  EXPECT_EQ(ActiveLocators(), 4u);
+  FieldChunk *c10 = m_->slots[0].chunk;
+  EXPECT_EQ(FieldChunk_GetDatID(c10), 10u);
+  ASSERT_NE(FieldChunk_GetPropInstance(c10, 0), nullptr);
+  ASSERT_NE(FieldChunk_GetPropInstance(c10, 1), nullptr);  // the door
+  EXPECT_EQ(FieldChunk_GetPropInstance(c10, 1)->pos.x, kUnit);
+  EXPECT_EQ(FieldChunk_GetPropInstance(c10, 2), nullptr);
+  MapTerrainBuf out;
+  const VEC_Vec p = {700 * kUnit, 3 * kUnit, 100 * kUnit};
+  ASSERT_TRUE(FieldG3DMapper_GetTerrain(m_, &p, &out));
+  EXPECT_EQ(out.attr, 0u);  // layer 1 is of the invalid class
+  EXPECT_EQ(out.height, 0);
+  const VEC_Vec hole = {700 * kUnit, 0, 700 * kUnit};  // the cell without a block
+  EXPECT_FALSE(FieldG3DMapper_GetTerrain(m_, &hole, &out));
+  FieldG3DMapper_Free(m_);
+  m_ = nullptr;
+  FreeMapMatrix(matrix);
+  QJL_G3DSysFree();
 }
 
 } // namespace

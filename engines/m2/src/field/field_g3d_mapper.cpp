@@ -106,6 +106,11 @@ FieldG3DMapper *FieldG3DMapper_Create(HeapID heap, u32 season) {
 
 static QJL_G3DRes *LoadMapTextures(const FieldMapSetup *setup, const void *) {
   if (setup->texMode != 1) return nullptr;
+  if (setup->texSetId >= QJL_ArcSysGetDataMax(setup->texArcId)) {
+    std::fprintf(stderr, "qzport: map textures %u are not in archive %u; the map has none\n", setup->texSetId,
+                 setup->texArcId);
+    return nullptr;
+  }
   QJL_G3DRes *res = QJL_G3DSysReadArcSysResource(setup->texArcId, setup->texSetId);
   if (res) QJL_G3DResUploadAndReleaseTexData(res);
   return res;
