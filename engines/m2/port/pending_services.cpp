@@ -1246,11 +1246,17 @@ FieldKZRT *FieldKZRT_Create(HeapID) { return nullptr; }
 // Stands in for freeing the city and forest work.
 void FieldKZRT_Free(FieldKZRT *) {}
 // Stands in for setting up the city and forest work.
-void FieldKZRT_Setup(FieldKZRT *, CityState *, BOOL, HeapID) {}
+void FieldKZRT_Setup(FieldKZRT *, u16 *, BOOL, HeapID) {}
 // Stands in for the avenue map patcher: none.
 ResortMapCreate *ResortMapCreate_Create(HeapID) { return nullptr; }
 // Stands in for freeing the avenue map patcher.
 void ResortMapCreate_Free(ResortMapCreate *) {}
+// Stands in for setting up the avenue map patcher.
+void ResortMapCreate_Setup(ResortMapCreate *, u32, DideDovuviInfo *, DideDovuviOccupants *) {}
+// Stands in for moving the avenue's shop signs.
+void ResortMapCreate_MoveShopEntities(ResortMapCreate *, EventData *) {}
+// Stands in for the field's 3D mapper: none.
+FieldG3DMapper *Field_GetG3DMapper(Field *) { return nullptr; }
 // Stands in for the avenue's chunk patches: the chunk's props unchanged.
 u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, FieldChunk *, u32 propCount, u32,
                                HeapID) {

@@ -16,7 +16,11 @@
 namespace QZ_NS {
 
 struct AreaData;
-struct CityState;
+struct DideDovuviInfo;
+struct DideDovuviOccupants;
+struct EventData;
+struct Field;
+struct GameData;
 struct FieldmapCtrlFuncs;
 struct FieldPropSystem;
 struct FieldKZRT;
@@ -144,7 +148,12 @@ void FieldG3DMapper_GetOriginOffset(FieldG3DMapper *mapper, VEC_Vec *out);
 FieldPropSystem *FieldG3DMapper_GetBMSystem(FieldG3DMapper *mapper);
 ResortMapCreate *FieldG3DMapper_GetResortMap(FieldG3DMapper *mapper);
 HeightExTable *FieldG3DMapper_GetHeightEx(FieldG3DMapper *mapper);
-void FieldG3DMapper_SetupKzrt(FieldG3DMapper *mapper, CityState *cityState, BOOL linked);
+void FieldG3DMapper_SetupKzrt(FieldG3DMapper *mapper, u16 *cityState, BOOL linked);
+
+// Map load's set-up of the edition city and forest work and of the avenue.
+void Field_LoadKZRT(GameData *gd, Field *field, u32 zone);
+void Field_LoadDideDovuvi(GameData *gd, Field *field, u32 zone);
+FieldG3DMapper *Field_GetG3DMapper(Field *field);
 
 // Steps of the frame, exposed for the field's own checks.
 void FieldG3DMapper_ResetDrawCalcState(FieldG3DMapper *mapper);
@@ -184,9 +193,11 @@ void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *s
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *state);
 FieldKZRT *FieldKZRT_Create(HeapID heap);
 void FieldKZRT_Free(FieldKZRT *kzrt);
-void FieldKZRT_Setup(FieldKZRT *kzrt, CityState *cityState, BOOL linked, HeapID heap);
+void FieldKZRT_Setup(FieldKZRT *kzrt, u16 *cityState, BOOL linked, HeapID heap);
 ResortMapCreate *ResortMapCreate_Create(HeapID heap);
 void ResortMapCreate_Free(ResortMapCreate *map);
+void ResortMapCreate_Setup(ResortMapCreate *map, u32 zone, DideDovuviInfo *info, DideDovuviOccupants *occupants);
+void ResortMapCreate_MoveShopEntities(ResortMapCreate *map, EventData *events);
 u32 ResortMapCreate_PatchChunk(ResortMapCreate *map, void *heightMap, FieldPropSystem *props, FieldChunk *chunk,
                                u32 propCount, u32 chunkIndex, HeapID heap);
 HeightExTable *HeightEx_CreateTable(u32 count, HeapID heap);

@@ -13,6 +13,9 @@
 #include "host/asset.h"
 #include "host/divzero.h"
 #include "m2/area_data.h"
+#include "m2/dide_dovuvi.h"
+#include "m2/field_status.h"
+#include "m2/game_data.h"
 #include "m2/field_prop.h"
 #include "m2/map_matrix.h"
 #include "m2/map_tile.h"
@@ -541,8 +544,28 @@ void FieldG3DMapper_GetOriginOffset(FieldG3DMapper *m, VEC_Vec *out) { *out = m-
 FieldPropSystem *FieldG3DMapper_GetBMSystem(FieldG3DMapper *m) { return m->propSystem; }
 ResortMapCreate *FieldG3DMapper_GetResortMap(FieldG3DMapper *m) { return m->resortMap; }
 HeightExTable *FieldG3DMapper_GetHeightEx(FieldG3DMapper *m) { return m->heightEx; }
-void FieldG3DMapper_SetupKzrt(FieldG3DMapper *m, CityState *cityState, BOOL linked) {
+void FieldG3DMapper_SetupKzrt(FieldG3DMapper *m, u16 *cityState, BOOL linked) {
   FieldKZRT_Setup(m->kzrt, cityState, linked, (HeapID)m->heapId);
+}
+
+// ------------------------------------------------------------- field side
+
+void Field_LoadKZRT(GameData *gd, Field *field, u32 zone) {
+  if (!IsZoneMorvaneCityOrLunvaneForestLobby(zone)) return;
+  FieldG3DMapper *m = Field_GetG3DMapper(field);
+  if (!m) return;
+  const BOOL linked = FieldStatus_GetInLinkedWorld(GameData_GetFieldStatus(gd)) != 0;
+  FieldG3DMapper_SetupKzrt(m, linked ? GameData_GetCityState(gd, 0) : GameData_GetMyCityState(gd), linked);
+}
+
+void Field_LoadDideDovuvi(GameData *gd, Field *field, u32 zone) {
+  if (!IsZoneDideDovuvi(zone)) return;
+  FieldG3DMapper *m = Field_GetG3DMapper(field);
+  if (!m) return;
+  DideDovuviSave *save = SaveControl_GetDideDovuvi(GameData_GetSaveControl(gd));
+  ResortMapCreate *map = FieldG3DMapper_GetResortMap(m);
+  ResortMapCreate_Setup(map, zone, DideDovuvi_GetInfo(save), getAddressOfBeginningOfOccupants(save));
+  ResortMapCreate_MoveShopEntities(map, GameData_GetEventData(gd));
 }
 
 } // namespace QZ_NS
