@@ -318,3 +318,69 @@ TEST_F(MapperTest, KitZoneLoadsItsBlocksAndProps) {
 }
 
 } // namespace
+
+namespace {
+
+// Two blocks, one at the view's centre and one far aside, each model with a
+// unit box: with an early share of one, phase 1 draws the first chunk of
+// the order and phase 2 the rest; only what passes the box test counts as
+// drawn, and the next frame's share follows that count.
+TEST_F(MapperTest, PhasesDrawTheirShareOfTheOrder) {
+  Files(2);
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, kHeap, nullptr);
+  std::vector<u32> ids = {0, 1};
+  ids_ = ids;
+  FieldMapSetup s = {};
+  s.chunkSize = 512 * kUnit;
+  s.windowWidth = 2;
+  s.windowDepth = 1;
+  s.kind = MAPPER_KIND_WINDOW;
+  s.width = 2;
+  s.height = 1;
+  s.chunkCount = 2;
+  s.chunkIds = ids_.data();
+  s.srtAnmId = s.patAnmId = -1;
+  s.bufferSize = 4096;
+  s.earlyDraw = 1;
+  m_ = FieldG3DMapper_Create(kHeap, 0);
+  FieldG3DMapper_CreateMap(m_, &s, nullptr);
+  MoveTo(256 * kUnit, 256 * kUnit);
+  FieldG3DMapper_UpdateSync(m_);
+  const s16 box[6] = {-2048, -2048, -2048, 4096, 4096, 4096};
+  const s32 scale = 4096;
+  for (u32 i = 0; i < 2; i++) {
+    G3dModel *mdl = FieldChunk_GetModel(m_->slots[i].chunk)->resMdl;
+    ASSERT_NE(mdl, nullptr);
+    std::memcpy(mdl->info.reserved16 + 8, box, sizeof box);
+    std::memcpy(mdl->info.reserved16 + 20, &scale, 4);
+  }
+  // The first block's centre at the origin of the view.
+  const VEC_Vec origin = {-256 * kUnit, 0, -256 * kUnit};
+  FieldG3DMapper_SetOriginOffset(m_, &origin);
+  SIM_VCountPin(5);
+  FieldG3DMapper_CallAllLoaderUpdate(m_);
+  FieldG3DMapper_Update(m_);
+  EXPECT_EQ(m_->drawBudget, 61440);
+  EXPECT_EQ(m_->phase1Count, 1);  // 2 drawn last frame + 1 - 2 slots
+  FieldG3D_RenderFieldmap(m_, nullptr, 0);
+  EXPECT_EQ(m_->drawnThisFrame, 1);
+  FieldG3D_RenderFieldmap(m_, nullptr, 1);
+  EXPECT_EQ(m_->drawnThisFrame, 1);  // the far block fails its box test
+  VEC_Vec at;
+  FieldChunk_GetWorldPos(m_->slots[0].chunk, &at);
+  EXPECT_EQ(at.x, 256 * kUnit);  // the offset is only for the drawing
+  FieldG3DMapper_CallAllLoaderUpdate(m_);
+  FieldG3DMapper_Update(m_);
+  EXPECT_EQ(m_->phase1Count, 0);  // 1 + 1 - 2
+  // Without an early share, phase 1 draws nothing at all.
+  m_->earlyDraw = 0;
+  m_->phase1Count = 2;
+  m_->drawnThisFrame = 0;
+  FieldG3D_RenderFieldmap(m_, nullptr, 0);
+  EXPECT_EQ(m_->drawnThisFrame, 0);
+  FieldG3DMapper_Free(m_);
+  m_ = nullptr;
+  QJL_G3DSysFree();
+}
+
+} // namespace
