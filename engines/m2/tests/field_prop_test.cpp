@@ -210,6 +210,39 @@ TEST_F(PropTest, HandlesHideAndShowTheirPlacedProp) {
   EXPECT_EQ(FieldPropSystem_GetHandleID(s_, all[7]), 0u);
   EXPECT_FALSE(FieldPropHandle_IsAnimSoundFinished(all[0]));  // no set chosen: no sound
   for (FieldPropHandle *x : all) FieldPropHandle_Free(x);
+  // Raw type 3 has no row of door sounds, whatever the set.
+  FieldPropHandle *plain = FieldPropSystem_CreateHandleNew(s_, 5, &t);
+  FieldPropHandle_CallAnmCmd(plain, 0, FIELD_PROP_CMD_PLAY);
+  EXPECT_FALSE(FieldPropHandle_GetAnimSoundID(plain, &sound));
+  EXPECT_EQ(sound, 0);
+  EXPECT_FALSE(FieldPropHandle_IsAnimSoundFinished(plain));
+  FieldPropHandle_Free(plain);
+}
+
+// Commands through a placed prop's holder move the one shared instance, so
+// every placement of the resource animates; a handle's instance is its own.
+TEST_F(PropTest, HoldersShareTheirResourceInstance) {
+  Load(Bundle(Kit()));
+  Bytes r;
+  Record(r, 0, 0, 0, 0, 21);
+  Record(r, 64 * kUnit, 0, 0, 0, 21);
+  Place(r, 2);
+  const VEC_Vec here = {256 * kUnit, 0, 256 * kUnit};
+  FieldPropHandle *handle = FieldPropSystem_CreateHandleAtPos(s_, 0, &here);
+  ASSERT_NE(handle, nullptr);
+  FieldChunkPropHolder *second = &s_->holders[1];
+  FieldChunkPropHolder_CallAnmCmd(s_, second, 0, FIELD_PROP_CMD_LOOP);
+  EXPECT_EQ(s_->instances[0].states[0], FIELD_PROP_ANM_LOOP);
+  EXPECT_EQ(handle->instance.states[0], FIELD_PROP_ANM_STOPPED);
+  // The handle's hidden prop still takes commands through its kept index.
+  FieldChunkPropHolder_CallAnmCmd(s_, handle->holder, 0, FIELD_PROP_CMD_STOP);
+  EXPECT_EQ(s_->instances[0].states[0], FIELD_PROP_ANM_STOPPED);
+  FieldPropHandle_CallAnmCmd(handle, 0, FIELD_PROP_CMD_PLAY);
+  EXPECT_FALSE(FieldPropHandle_IsAnmFinished(handle));
+  for (int i = 0; i < 40; i++) FieldPropSystem_Update(s_);
+  EXPECT_TRUE(FieldPropHandle_IsAnmFinished(handle));
+  EXPECT_EQ(s_->instances[0].states[0], FIELD_PROP_ANM_STOPPED);
+  FieldPropHandle_Free(handle);
 }
 
 // The dynamic controller: once forward ends paused at the end, backward ends
