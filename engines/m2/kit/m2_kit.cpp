@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "g3d_resfix.h"
 #include "romfix/romfix.h"
 #include "romfix/sndfix.h"
 
@@ -1139,6 +1140,25 @@ Bytes TileBattleTerrains() {
 // Chunk heights: slope 0 level, slope 1 rising half a unit a unit along x,
 // slope 2 along z (its z stored negated); offset 1 lifts a plane 16 units.
 // Chunk kinds GC, NG and RD by their letters, the end mark -1.
+// The map configurations: every map type a window of 2 x 2 chunk slots of
+// 512 units over the zone's matrix, chunk files in archive 65 with 32 KiB
+// buffers, the area's textures, one early-drawn chunk and a 256 KiB field
+// heap. The id list and the controllers are the program's.
+Bytes MapConfigs() {
+  Bytes rows;
+  for (uint32_t type = 0; type < 29; type++) {
+    Bytes r = Words({0x200000, 0x80000});
+    Bytes a = U16s({2, 2});
+    Bytes b = Words({1, 65});
+    Bytes c = U16s({2, 2});
+    Bytes d = Words({4, 0, 1, 14, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x8000});
+    Bytes e = {1, 0, 0, 0};
+    Bytes f = Words({0, 1, 0x40000});
+    for (const Bytes *x : {&r, &a, &b, &c, &d, &e, &f}) rows.insert(rows.end(), x->begin(), x->end());
+  }
+  return rows;
+}
+
 std::vector<Table> ChunkTerrainTables() {
   Bytes slopes, offsets;
   for (uint32_t i = 0; i < 317; i++) {
@@ -1204,6 +1224,81 @@ std::vector<romfix::File> MapMatrixArchives() {
   entry(3, 0, 2, {300, 310, 311, 312, 313});
   entry(3, 7, 4, {301, 999});
   return {{ArchivePath(9), romfix::Varc(matrices)}, {ArchivePath(10), romfix::Varc({table})}};
+}
+
+// Map blocks (archive 65) for matrix 0's chunks 10-12: GC files of 32 x 32
+// level tiles, layer 0 of attribute 0 and layer 1 of the invalid class
+// 255, each with a one-model section; chunk 10 places prop 5 (which brings
+// its door, 7) at its centre. Members 0-9 are empty.
+Bytes MapBlockFile(bool prop) {
+  auto put32 = [](Bytes &b, uint32_t v) {
+    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+  };
+  auto set32 = [](Bytes &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  Bytes f = {'G', 'C', 0, 0};
+  f.resize(24, 0);
+  for (uint32_t layer = 0; layer < 2; layer++) {
+    set32(f, 8 + 4 * layer, (uint32_t)f.size());
+    Add16(f, 32);
+    Add16(f, 32);
+    for (uint32_t t = 0; t < 32 * 32; t++) {
+      Add16(f, 1);
+      Add16(f, 0);
+      put32(f, layer ? 0xFF : 0);
+    }
+  }
+  set32(f, 16, (uint32_t)f.size());
+  if (prop) {
+    put32(f, 1);
+    for (uint32_t v : {0u, 0u, 0u}) put32(f, v);
+    Add16(f, 0);
+    f.push_back(0);
+    f.push_back(5);
+  }
+  set32(f, 20, (uint32_t)f.size());
+  while (f.size() & 3) f.push_back(0);
+  set32(f, 4, (uint32_t)f.size());
+  const Bytes model = g3dfix::Bmd0({g3dfix::Model("blk", {"root"})});
+  f.insert(f.end(), model.begin(), model.end());
+  return f;
+}
+
+// A prop bundle: the area kind's default resource (21 exterior, 20
+// interior), resource 5 with door 7 one unit right, and the door; static,
+// each with a one-model section.
+Bytes PropBundle(uint16_t defaultId) {
+  auto set32 = [](Bytes &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  const uint16_t rows[3][3] = {{defaultId, 1, 0xFFFF}, {5, 3, 7}, {7, 2, 0xFFFF}};
+  Bytes b = {0, 0, 6, 0};
+  b.resize(4 + 8 * 3, 0);
+  for (uint32_t i = 0; i < 3; i++) {
+    set32(b, 4 + 4 * i, (uint32_t)b.size());
+    Bytes r = U16s({rows[i][0], rows[i][1], rows[i][2], i == 1 ? 1u : 0u, 0, 0, 0, 0});
+    r.insert(r.end(), {0, 0, 0, 0});
+    for (int k = 0; k < 4; k++) r.insert(r.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  const Bytes model = g3dfix::Bmd0({g3dfix::Model("prop", {"root"})});
+  for (uint32_t i = 0; i < 3; i++) {
+    set32(b, 4 + 4 * (3 + i), (uint32_t)b.size());
+    b.insert(b.end(), model.begin(), model.end());
+    while (b.size() & 3) b.push_back(0);
+  }
+  return b;
+}
+
+std::vector<romfix::File> MapBlockArchives() {
+  std::vector<Bytes> blocks(10);
+  for (uint32_t id = 10; id <= 12; id++) blocks.push_back(MapBlockFile(id == 10));
+  return {{ArchivePath(65), romfix::Varc(blocks)},
+          {ArchivePath(174), romfix::Varc({})},
+          {ArchivePath(175), romfix::Varc({})},
+          {ArchivePath(225), romfix::Varc({PropBundle(21)})},
+          {ArchivePath(226), romfix::Varc({PropBundle(20)})}};
 }
 
 // Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
@@ -1785,6 +1880,15 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"script_list_menu_sListMenuPreset", "u8*9", Bytes{0, 0, 0, 0, 12, 0, 0, 0x10, 0x2F}});
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   for (Table &c : ChunkTerrainTables()) t.push_back(c);
+  // Props: day parts play animations 0, 1, 1, 2, 3; doors of raw types 1
+  // and 2 sound 1500 + set and 1600 + set; raw types convert to type + 1
+  // below 8 and to 0 above.
+  t.push_back({"field_prop_FIELD_PROP_ANM_IDX_FOR_DAY_PART", "u8", Bytes{0, 1, 1, 2, 3}});
+  t.push_back({"field_prop_DOOR_SOUND_ID_LUT", "u16*5",
+               U16s({1, 1500, 1501, 1502, 1503, 2, 1600, 1601, 1602, 1603, 0xFFFF, 0, 0, 0, 0, 0xFFFF, 0, 0, 0, 0,
+                     0xFFFF, 0, 0, 0, 0, 0xFFFF, 0, 0, 0, 0})});
+  t.push_back({"field_prop_FIELD_PROP_TYPE_CONV", "u8", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0}});
+  t.push_back({"field_g3d_mapper_MAP_CONFIGS", "s32,u32,u16*2,u32*2,u16*2,u32,ptr,u32*6,u8,ptr,u32*2", MapConfigs()});
   t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
   // Directions up, down, left, right: their grid steps, inverses and angles;
   // the sixteenths of the circle by quarter, each quarter centred on its
@@ -2343,6 +2447,7 @@ void Build(const fs::path &out) {
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
+    for (auto &f : MapBlockArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;

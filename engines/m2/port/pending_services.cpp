@@ -62,6 +62,7 @@
 #include "m2/zone_change.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
+#include "m2/field_g3d_mapper.h"
 #include "m2/respawn.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
@@ -1611,5 +1612,81 @@ BOOL RailActorAnim_GetBillboardActorAnimeTypeB(FieldActor *, u16 *animation, u16
 // with the field: none were made.
 void FldBillboardActor_Exit(FldActSys *) {}
 void FieldActorG3DSystem_Delete(FldActSys *) {}
+// Stands in for the terrain animations: none for any map.
+FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
+  return nullptr;
+}
+// Stands in for freeing the terrain animations.
+void FieldTerrainAnimator_Free(FieldTerrainAnimator *) {}
+// Stands in for the terrain animations' frame.
+void FieldTerrainAnimator_Update(FieldTerrainAnimator *) {}
+// Stands in for a chunk's transform-animation state: none.
+FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerrainAnimator *, u32) { return nullptr; }
+// Stands in for binding a chunk's model to the transform animation.
+void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *, QJL_G3DRes *, QJL_G3DRes *,
+                                            QVS_G3dRenderObj *) {}
+// Stands in for releasing a chunk's transform-animation state.
+void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
+// Stands in for the city and forest work: none.
+FieldKZRT *FieldKZRT_Create(HeapID) { return nullptr; }
+// Stands in for freeing the city and forest work.
+void FieldKZRT_Free(FieldKZRT *) {}
+// Stands in for setting up the city and forest work.
+void FieldKZRT_Setup(FieldKZRT *, u16 *, BOOL, HeapID) {}
+// Stands in for the avenue map patcher: none.
+ResortMapCreate *ResortMapCreate_Create(HeapID) { return nullptr; }
+// Stands in for freeing the avenue map patcher.
+void ResortMapCreate_Free(ResortMapCreate *) {}
+// Stands in for setting up the avenue map patcher.
+void ResortMapCreate_Setup(ResortMapCreate *, u32, DideDovuviInfo *, DideDovuviOccupants *) {}
+// Stands in for moving the avenue's shop signs.
+void ResortMapCreate_MoveShopEntities(ResortMapCreate *, EventData *) {}
+// Stands in for the field's 3D mapper: none.
+FieldG3DMapper *Field_GetG3DMapper(Field *) { return nullptr; }
+// Stands in for the avenue's chunk patches: the chunk's props unchanged.
+u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, FieldChunk *, u32 propCount, u32,
+                               HeapID) {
+  return propCount;
+}
+// Stands in for the extra height table: its areas, none in use.
+struct HeightExArea {
+  s32 x, z;
+  u32 width, depth;
+  FX_fx32 height;
+  u32 inUse;
+  u32 attr;
+};
+struct HeightExTable {
+  HeightExArea *areas;
+  u8 count;
+};
+HeightExTable *HeightEx_CreateTable(u32 count, HeapID heap) {
+  HeightExTable *t = (HeightExTable *)QJL_HeapAlloc(heap, sizeof(HeightExTable), TRUE);
+  t->count = (u8)count;
+  t->areas = (HeightExArea *)QJL_HeapAlloc(heap, sizeof(HeightExArea) * (count ? count : 1), TRUE);
+  return t;
+}
+// Stands in for freeing the extra height table.
+void HeightEx_FreeTable(HeightExTable *t) {
+  if (!t) return;
+  QJL_HeapFree(t->areas);
+  QJL_HeapFree(t);
+}
+// Stands in for setting an area of the extra height table: a free one takes the values.
+void HeightEx_SetArea(u32 i, s32 x, s32 z, u32 width, u32 depth, FX_fx32 height, u32 attr, HeightExTable *t) {
+  if (i >= t->count || t->areas[i].inUse) return;
+  t->areas[i] = HeightExArea{x, z, width, depth, height, 1, attr};
+}
+// Stands in for the extra height table's area count.
+u32 HeightEx_GetAreaCount(const HeightExTable *t) { return t->count; }
+// Stands in for the extra height table's point test by grid cell.
+BOOL HeightEx_IsPointInAreaAt(s32 x, s32 z, const HeightExTable *t, u32 i) {
+  const HeightExArea &a = t->areas[i];
+  return a.inUse && x >= a.x && (s64)x <= (s64)a.x + a.width - 1 && z >= a.z && (s64)z <= (s64)a.z + a.depth - 1;
+}
+// Stands in for an extra height area's height.
+FX_fx32 HeightEx_GetAreaHeight(u32 i, const HeightExTable *t) { return t->areas[i].height; }
+// Stands in for an extra height area's attribute.
+u32 HeightEx_GetAreaAttr(u32 i, const HeightExTable *t) { return t->areas[i].attr; }
 
 } // namespace QZ_NS

@@ -30,11 +30,13 @@
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/field_g3d_mapper.h"
 #include "m2/frame_list.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/iss.h"
 #include "m2/main.h"
+#include "m2/map_matrix.h"
 #include "m2/mcss.h"
 #include "mcss_fix.h"
 #include "m2/palette_fade.h"
@@ -142,6 +144,38 @@ void MemberThroughAHandle(benchmark::State &state) {
   QJL_ArcToolFree(t);
 }
 BENCHMARK(MemberThroughAHandle);
+
+// The ground under 10,000 positions of the kit's grid zone (GC blocks of
+// two layers, 2 x 2 chunks loaded), a query per position.
+void MapperTerrainQueries(benchmark::State &state) {
+  Prepare();
+  MapMatrix *matrix = InitMapMatrix(0);
+  MapMatrix_Load(matrix, 0, 0, 0);
+  FieldMapSetup setup;
+  SetupLoadZoneMapTypeData(0, nullptr, &setup, matrix);
+  setup.texMode = 0;
+  FieldG3DMapper *m = FieldG3DMapper_Create(0, 0);
+  FieldG3DMapper_CreateMap(m, &setup, nullptr);
+  const VEC_Vec player = {0x100000, 0, 0x100000};
+  FieldG3DMapper_SetPlayerPos(m, &player);
+  FieldG3DMapper_UpdateSync(m);
+  std::vector<VEC_Vec> at;
+  for (u32 i = 0; i < 10000; i++)
+    at.push_back(VEC_Vec{(FX_fx32)((i * 7919u) % 0x400000), 0, (FX_fx32)((i * 104729u) % 0x400000)});
+  MapTerrainSamplerOutput out;
+  u64 layers = 0;
+  for (auto _ : state) {
+    for (const VEC_Vec &p : at) {
+      FieldG3DMapper_GetTerrainAll(m, &p, &out);
+      layers += (u64)out.count;
+    }
+  }
+  benchmark::DoNotOptimize(layers);
+  state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)at.size());
+  FieldG3DMapper_Free(m);
+  FreeMapMatrix(matrix);
+}
+BENCHMARK(MapperTerrainQueries);
 
 // The engine as the boot leaves it, with its save control.
 void Started() {
