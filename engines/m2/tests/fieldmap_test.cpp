@@ -4,6 +4,7 @@
 #include "game_system_fixture.h"
 
 #include "m2/area_data.h"
+#include "m2/field_events.h"
 #include "m2/field_g3d.h"
 #include "m2/field_status.h"
 #include "m2/fieldmap.h"
@@ -12,6 +13,7 @@ namespace QZ_NS {
 extern u16 FIELD_DEFAULT_EDGE_COLOR_TABLE[FIELD_EDGE_COLORS];
 }
 #include "m2/g3d_sys.h"
+#include "m2/record.h"
 #include "gx/g3x.h"
 
 using namespace QZ_NS;
@@ -275,6 +277,63 @@ TEST_F(FieldRoutine, EdgeColoursComeFromTheAreaOr255SwitchesThemOff) {
     EXPECT_EQ(colour(7), 0x4210) << "the eighth colour is always the same grey";
   }
   CloseAndFree();
+}
+
+// Through the game system: the open event starts the field process, which
+// makes the field's heaps and the field for the player's zone; the field
+// runs until the close event asks, and the heaps go with the process.
+TEST_F(FieldRoutine, TheOpenEventBringsTheZonesFieldUpAndTheCloseEventTakesItDown) {
+  GSYS_GetPlayerState(&sys_)->zoneId = 4;
+  QJL_HeapDelete(FIELD_CLACT_HEAP);  // the process makes its own
+  QJL_HeapDelete(kFieldHeap);
+  u32 rootFree = QJL_HeapGetFreeSize(1);
+  auto runEvent = [&](GameEvent *event) {
+    GSYS_SetNowEvent(&sys_, event);
+    int frames = 0;
+    while (GSYS_CheckNowEvent(&sys_) && frames < 100) {
+      GSYS_Update(&sys_);
+      frames++;
+    }
+    return frames;
+  };
+  LoadFieldGlueOverlay();
+  int opening = runEvent(EventFieldOpen_Create(&sys_));
+  ASSERT_LT(opening, 100);
+  Field *field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->zoneId, 4);
+  EXPECT_EQ(field->heapId, 21);
+  EXPECT_TRUE(Field_CheckMapLoadFinished(field));
+  EXPECT_GE(opening, (int)(1 + FIELD_MAP_LOAD_STEPS + 1)) << "the open waits for the map";
+  s32 calls = field->routineCalls;
+  for (int n = 0; n < 8; n++) GSYS_Update(&sys_);
+  EXPECT_EQ(field->routineCalls, calls + 8) << "the process runs the routine every display frame";
+  EXPECT_EQ(field->routineState, FIELD_ROUTINE_RUN);
+
+  ASSERT_LT(runEvent(CreateFieldCloseEvent(&sys_, field)), 100);
+  EXPECT_EQ(GSYS_GetField(&sys_), nullptr);
+  EXPECT_EQ(GSYS_GetProcMgrState(&sys_), 0);
+  EXPECT_FALSE(GameData_Is30FPSMode(gd_));
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), rootFree) << "the field's heaps are gone";
+}
+
+TEST_F(FieldRoutine, ControllerKindsResolveAndWalkingMountsTheBicycle) {
+  Open(0);
+  struct {
+    FieldmapCtrlFuncs *ctrl;
+    u32 kind;
+  } kinds[] = {{&FIELDMAP_CTRL_GRID, 0}, {&FIELDMAP_CTRL_NOGRID, 1}, {&FIELDMAP_CTRL_HYBRID, 0}};
+  for (auto &k : kinds) {
+    field_->ctrl = k.ctrl;
+    EXPECT_EQ(Field_GetResolvedControllerTypeID(field_), k.kind) << k.ctrl->typeId;
+  }
+  field_->ctrl = &FIELDMAP_CTRL_GRID;
+  RecordBlock *records = (RecordBlock *)GameData_GetRecords(gd_);
+  u32 rides = RecordGet(records, 3);
+  m2test::gSounds.clear();
+  EXPECT_TRUE(Field_ToggleCycling(field_)) << "a walking player mounts";
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{1375});
+  EXPECT_EQ(RecordGet(records, 3), rides + 1);
 }
 
 } // namespace
