@@ -613,6 +613,43 @@ Bytes G3DSysLookAt() {
   return b;
 }
 
+// The field: controller types report themselves (the hybrid asks); VRAM
+// with three texture banks (A-C), main 2D on E/F, sub 2D on H/I and the
+// texture palettes on G; the split-screen cell actor set-up; four always
+// loaded effects.
+Bytes U16s(std::initializer_list<uint32_t> values);
+std::vector<Table> FieldmapTables() {
+  std::vector<Table> t;
+  t.push_back({"fieldmap_sResolvedControllerTypes", "u8", Bytes{0, 1, 2, 0}});
+  t.push_back({"fieldmap_FIELDMAP_VRAM_CONFIG", "s32",
+               Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  t.push_back({"fieldmap_FIELD_CLACT_SETUP", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({"fieldmap_STATIC_LOADED_FIELD_EFFECT_IDS", "u32", Words({0, 1, 4, 9})});
+  t.push_back({"fieldmap_STATIC_LOADED_FIELD_EFFECT_COUNT", "u32", Words({4})});
+  // Graphics: a grey ramp as the standard palette, graphics mode with the
+  // 3D layer, a fog ramp, dark edges, the camera 64 units behind and 32
+  // above the origin looking at it, one white light from above.
+  Bytes palette;
+  for (uint32_t i = 0; i < 16; i++) Add16(palette, (uint16_t)(i * 0x0421 * 2));
+  t.push_back({"field_g3d_FIELD_STD_PALETTE", "u16", palette});
+  t.push_back({"field_g3d_FIELD_UP_VECTOR", "s32", Words({0, 0x1000, 0})});
+  t.push_back({"field_g3d_FIELD_LCD_CONFIG", "s32", Words({1, 0, 0, 1})});
+  t.push_back({"field_g3d_FIELD_DEFAULT_FOG_TABLE", "u32",
+               Words({0x03020100, 0x07060504, 0x0B0A0908, 0x0F0E0D0C, 0x13121110, 0x17161514, 0x1B1A1918,
+                      0x1F1E1D1C})});
+  t.push_back({"field_g3d_FIELD_DEFAULT_EDGE_COLOR_TABLE", "u16", U16s({0, 0x0421, 0x0842, 0x0C63, 0x1084, 0x14A5,
+                                                                        0x18C6, 0x4210})});
+  t.push_back({"field_g3d_FIELD_WILD_BB_SCALE", "s32", Words({0x1000, 0x1000, 0x1000})});
+  t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_POS", "s32", Words({0, 0x20000, 0x40000})});
+  t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_TGT", "s32", Words({0, 0, 0})});
+  Bytes light{0, 0};
+  Bytes dir = G3DSysLight();
+  light.insert(light.end(), dir.begin(), dir.end());
+  t.push_back({"field_g3d_FIELD_LIGHT_SETUP", "u8", light});
+  t.push_back({"field_g3d_FIELD_LIGHT_SETUP_COUNT", "u8", Bytes{1}});
+  return t;
+}
+
 // The screen texture's prototype: a texture file of one 256 x 256
 // direct-colour texture of 0x18000 bytes whose image lies in VRAM, so the
 // file ends after its names.
@@ -1301,6 +1338,14 @@ std::vector<romfix::File> MapBlockArchives() {
           {ArchivePath(226), romfix::Varc({PropBundle(20)})}};
 }
 
+// The areas' edge colour tables: table 0 a ramp of eight colours, table 1
+// cut short after two.
+romfix::Bytes EdgeColorArchive() {
+  Bytes ramp = U16s({0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008});
+  Bytes cut = U16s({0x7C00, 0x03E0});
+  return romfix::Varc({ramp, cut});
+}
+
 // Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
 // z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
 // encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
@@ -1893,6 +1938,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   // Directions up, down, left, right: their grid steps, inverses and angles;
   // the sixteenths of the circle by quarter, each quarter centred on its
   // direction's angle (0xE000-0x1FFF up), and each quarter's direction.
+  for (Table &f : FieldmapTables()) t.push_back(f);
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
   t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});
@@ -2449,6 +2495,7 @@ void Build(const fs::path &out) {
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
+    s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

@@ -4,6 +4,7 @@
 // then replaces the entry here).
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "host/asset.h"
 #include "host/frame_hooks.h"
@@ -63,6 +64,7 @@
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
 #include "m2/field_g3d_mapper.h"
+#include "m2/fieldmap.h"
 #include "m2/respawn.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
@@ -151,9 +153,6 @@ void copyWifilist(const void *, void *) {}
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-// Stand in for the field's player and encounter system: none yet.
-FieldPlayer *Field_GetPlayer(Field *) { return nullptr; }
-EncSys *Field_GetEncountSystem(Field *) { return nullptr; }
 // Stands in for the tile under the player: plain ground.
 u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 // Stands in for reloading the special-encounter settings: none kept.
@@ -165,7 +164,6 @@ BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_Ge
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 // Stand in for the player's bicycle and its form change: done at once.
-void Field_ToggleCycling(Field *) {}
 BOOL FieldPlayer_StepFormChange(FieldPlayer *) { return TRUE; }
 BOOL FieldPlayer_WaitModelReady(FieldPlayer *) { return TRUE; }
 // Stand in for the lower screen's mode: mode 0, kept.
@@ -178,10 +176,6 @@ GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventFieldFishing_Create(Field *, GameSystem *) { return nullptr; }
 // Stand in for the field's parts, its player and actors that the field
 // moves read: none, facing down, on plain ground, nothing in front.
-GameSystem *Field_GetGameSystem(Field *) { return nullptr; }
-FldActSys *Field_GetActorSystem(Field *) { return nullptr; }
-FieldSkillMapEff *Field_GetSkillMapEff(Field *) { return nullptr; }
-HeapID Field_GetHeapID(Field *) { return 0; }
 u32 FieldPlayer_GetExState(FieldPlayer *) { return 0; }
 u32 FieldPlayer_GetFaceDir(FieldPlayer *) { return 1; }
 u32 FieldPlayer_GetTileTypeInDir(FieldPlayer *, u32) { return 0; }
@@ -254,16 +248,59 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the field's map state: loaded.
-BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
-// Stands in for asking the field map process to end.
-void Field_RequestClose(Field *) {}
-// Stands in for the field map process's start: done at once.
-int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stands in for the field map process's frame: it ends at once.
-int FieldmapProc_Update(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stands in for the field map process's end.
-int FieldmapProc_End(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for the field map process: its heaps, the field created and
+// registered, its routine every frame, and the tear-down in reverse.
+enum : u32 {
+  FIELDMAP_HEAP = 21,
+  FIELDMAP_HEAP2 = 112,
+  FIELDMAP_HEAP2_SIZE = 0xF000,
+  FIELDMAP_PARTICLE_HEAP_SIZE = 0xC000,
+  FIELDMAP_STATIC_HEAP_SIZE = 0x20000,
+  FIELDMAP_CAMERA_AREA_HEAP = 150,
+};
+QZ_MACHBSS static u8 g_FieldHeapMemory[FIELDMAP_STATIC_HEAP_SIZE];
+struct FieldmapProcWork {
+  Field *field;
+};
+int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
+  GameSystem *system = (GameSystem *)param;
+  switch (*seq) {
+  case 0: {
+    u32 size = GetFieldmapZoneHeapSize(GSYS_GetPlayerState(system)->zoneId);
+    QJL_HeapCreateChild(1, FIELDMAP_HEAP, size > FIELDMAP_HEAP2_SIZE ? size - FIELDMAP_HEAP2_SIZE : size);
+    QJL_HeapCreateChild(1, FIELDMAP_HEAP2, FIELDMAP_HEAP2_SIZE);
+    QJL_HeapCreateChild(FIELDMAP_HEAP, FIELD_PARTICLE_HEAP, FIELDMAP_PARTICLE_HEAP_SIZE);
+    QJL_HeapCreateRoot(g_FieldHeapMemory, FIELDMAP_STATIC_HEAP_SIZE, FIELD_CLACT_HEAP);
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_PLACE_NAME_HEAP, 0x7400);
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELDMAP_CAMERA_AREA_HEAP, 0x500);
+    FieldmapProcWork *w = (FieldmapProcWork *)QJL_ProcInitSubsystem(proc, sizeof(FieldmapProcWork), FIELDMAP_HEAP);
+    w->field = Field_Create(system, FIELDMAP_HEAP);
+    GSYS_SetField(system, w->field);
+    ++*seq;
+    return 0;
+  }
+  case 1: {
+    GameCommSys *comm = GSYS_GetGameCommSystem(system);
+    u32 kind = (u32)GameCommSys_BootCheck(comm);
+    if (!GSYS_IsHaloxOn(system) && (kind == 1 || kind == 2)) GameCommSys_ExitReq(comm);
+    return 1;
+  }
+  default: return 0;
+  }
+}
+int FieldmapProc_Update(QJL_Proc *, int *, void *param, void *work) {
+  return Field_CallRoutines((GameSystem *)param, ((FieldmapProcWork *)work)->field);
+}
+int FieldmapProc_End(QJL_Proc *proc, int *, void *, void *work) {
+  Field_Free(((FieldmapProcWork *)work)->field);
+  QJL_ProcReleaseSubsystem(proc);
+  for (HeapID heap : {(HeapID)FIELDMAP_CAMERA_AREA_HEAP, (HeapID)FIELD_WEATHER_HEAP, (HeapID)FIELD_PLACE_NAME_HEAP,
+                      (HeapID)FIELD_CLACT_HEAP, (HeapID)FIELD_PARTICLE_HEAP, (HeapID)FIELDMAP_HEAP2,
+                      (HeapID)FIELDMAP_HEAP})
+    QJL_HeapDelete(heap);
+  return 1;
+}
 // Stands in for the network layer's error check: no error.
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the infrared and wireless layer: not running.
@@ -665,16 +702,10 @@ QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS VOCARIND_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-// Stands in for the field's message printer: none.
-void *Field_GetMessagePrinter(Field *) { return nullptr; }
 // Stands in for the save report's step: the player declines at once.
 s32 EventSave_Update(void *) { return 1; }
 // Stands in for the infinite dungeon's retire event: none, nothing written.
 GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
-// Stands in for the field's display configuration.
-void FieldG2D_SetLCDConfig(void) {}
-// Stands in for the field's 3D surface set-up.
-void FieldG2D_Prepare3DSurface(Field *) {}
 // Stands in for the party list's results and choices: its own part, from
 // the first word boundary on.
 VoskListLink *VoskListParam_GetLink(VoskListParam *listParam) {
@@ -735,8 +766,6 @@ void GameCommSys_ExitReq(GameCommSys *) {}
 GameEvent *EventMapChangeEnding_Create(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
 // Stands in for the blackout map change: none.
 GameEvent *EventMapChangeBlackout_Create(GameSystem *) { return nullptr; }
-// Stands in for the field's lower screen: none.
-FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
 // Stands in for switching the lower screen at once.
 void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
 // Stands in for the lower screen's change with a call back: done at once.
@@ -1688,5 +1717,242 @@ BOOL HeightEx_IsPointInAreaAt(s32 x, s32 z, const HeightExTable *t, u32 i) {
 FX_fx32 HeightEx_GetAreaHeight(u32 i, const HeightExTable *t) { return t->areas[i].height; }
 // Stands in for an extra height area's attribute.
 u32 HeightEx_GetAreaAttr(u32 i, const HeightExTable *t) { return t->areas[i].attr; }
+// ---------------------------------------------------------------- the field routine's neighbours
+
+static void StandInCtrlCreate(Field *field, VEC_Vec *pos) {
+  VEC_Vec *work = (VEC_Vec *)QJL_HeapAlloc(Field_GetHeapID(field), sizeof(VEC_Vec), TRUE);
+  *work = *pos;
+  Field_SetController(field, work);
+  Field_SetPlayerPosPtr(field, work);
+}
+static void StandInCtrlFree(Field *field) {
+  if (Field_GetController(field)) QJL_HeapFree(Field_GetController(field));
+  Field_SetController(field, nullptr);
+}
+// Stands in for the map controllers: the player stands still; the work holds its position, which is the field's player-position source.
+void FieldmapCtrlGrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
+void FieldmapCtrlGrid_Update(Field *, VEC_Vec *) {}
+void FieldmapCtrlGrid_Free(Field *field) { StandInCtrlFree(field); }
+VEC_Vec *FieldmapCtrlGrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
+void FieldmapCtrlNoGrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
+void FieldmapCtrlNoGrid_Update(Field *, VEC_Vec *) {}
+void FieldmapCtrlNoGrid_Free(Field *field) { StandInCtrlFree(field); }
+VEC_Vec *FieldmapCtrlNoGrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
+void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
+void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
+void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
+VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
+u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
+// Stands in for the 3D mapper: no map, nothing loads or draws.
+FieldG3DMapper *FieldG3DMapper_Create(HeapID, u32) { return nullptr; }
+void FieldG3DMapper_Free(FieldG3DMapper *) {}
+void FieldG3DMapper_CreateMap(FieldG3DMapper *, const FieldMapSetup *, FieldColorPostFX *) {}
+void FieldG3DMapper_FreeMap(FieldG3DMapper *) {}
+void FieldG3DMapper_SetPlayerPos(FieldG3DMapper *, const VEC_Vec *) {}
+void FieldG3DMapper_UpdateSync(FieldG3DMapper *) {}
+BOOL FieldG3DMapper_Update(FieldG3DMapper *) { return FALSE; }
+void FieldG3DMapper_CallAllLoaderUpdate(FieldG3DMapper *) {}
+// Stands in for drawing the map chunks: nothing drawn.
+void FieldG3D_RenderFieldmap(FieldG3DMapper *, QJL_G3DCamera *, u32) {}
+// Stands in for the zone's map set-up: left empty.
+void SetupLoadZoneMapTypeData(u32, AreaData *, FieldMapSetup *, MapMatrix *) {}
+// Stands in for the field heap size of a map type: one size for all.
+u32 MapConfig_GetFieldHeapSize(u32 mapType) { return 0x40000; }
+// Stands in for the area's props: none.
+void FieldPropSystem_LoadArea(FieldG3DMapper *, AreaData *, FieldColorPostFX *) {}
+// Stands in for the city and forest areas: none.
+void Field_LoadKZRT(GameData *, Field *, u32) {}
+// Stands in for the avenue map: none.
+void Field_LoadDideDovuvi(GameData *, Field *, u32) {}
+// Stands in for the actor system's field side: nothing to attach, update or load.
+void FldActSys_AttachField(FldActSys *, HeapID, GameData *, Field *, FieldG3DMapper *, FieldNoGridMapper *, void *) {}
+void FldActSys_DetachField(FldActSys *) {}
+void FldActSys_InitBillboardActor(FldActSys *, BillboardActorSys *, u32) {}
+void FldActSys_LoadCachedBillboardResources(FldActSys *) {}
+void FldActSys_LoadStaticBillboardActor(FldActSys *, u16) {}
+void FldActSys_Update(FldActSys *) {}
+void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
+void FldActSys_FinishAsyncMatLoadSafe(FldActSys *) {}
+BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
+void FldActSys_SuspendAllActors(FldActSys *) {}
+void FldActSys_WakeAllActors(FldActSys *) {}
+void FldActSys_SetShadowsEnabled(FldActSys *, BOOL) {}
+// Stands in for the actors' 3D models: none.
+void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
+void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
+// Stands in for the field player: none.
+FieldPlayer *FieldPlayer_Create(PlayerState *, Field *, const VEC_Vec *, u32, HeapID) { return nullptr; }
+void FieldPlayer_Free(FieldPlayer *) {}
+void FieldPlayer_SyncState(FieldPlayer *) {}
+void FieldPlayer_SetSpecialSeq(FieldPlayer *, u32) {}
+u16 FieldPlayer_GetObjCodeForState(u32, u32) { return 0; }
+// Stands in for the field camera: none, level.
+FieldCamera *FieldCamera_Create(Field *, u32, QJL_G3DCamera *, const VEC_Vec *, HeapID) { return nullptr; }
+void FieldCamera_Free(FieldCamera *) {}
+void FieldCamera_CalcTransform(FieldCamera *, u32) {}
+u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
+const u16 * FieldCamera_GetViewYawPtr(FieldCamera *) { return nullptr; }
+// Stands in for the scene areas: none.
+FieldSceneArea *FieldSceneArea_Create(HeapID, FieldCamera *) { return nullptr; }
+void FieldSceneArea_Free(FieldSceneArea *) {}
+FieldSceneAreaLoader *FieldSceneAreaLoader_Create(HeapID) { return nullptr; }
+void FieldSceneAreaLoader_Free(FieldSceneAreaLoader *) {}
+// Stands in for the field camera: none, level.
+void FieldCameraArea_Update(Field *, const VEC_Vec *) {}
+// Stands in for the zone's camera areas: none.
+void Field_LoadSceneArea(Field *, u32) {}
+// Stands in for the field camera: none, level.
+void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
+// Stands in for the seamless zone change: never.
+BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
+// Stands in for the dust medal: none given.
+void Field_CheckGiveVuzazozDustMedal(Field *) {}
+// Stands in for the rail mapper: none.
+FieldNoGridMapper *FieldNoGridMapper_Create(HeapID, FieldCamera *, FieldSceneArea *, FieldSceneAreaLoader *) { return nullptr; }
+void FieldNoGridMapper_Free(FieldNoGridMapper *) {}
+void FieldNoGridMapper_LoadByHeader(FieldNoGridMapper *, u32, HeapID) {}
+void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
+// Stands in for the palace system: none, no luminance table.
+FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
+void FieldPalaceSys_Free(FieldPalaceSys *) {}
+void *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
+// Stands in for the async process manager: none.
+FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
+void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
+void FieldAsyncProcManager_Update(FieldAsyncProcManager *) {}
+void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
+// Stands in for the lens flare: none.
+FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
+void FieldLensFlare_Free(FieldLensFlare *) {}
+void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
+// Stands in for the field task manager: none.
+FieldTaskManager *FieldTaskManager_Create(HeapID, u32) { return nullptr; }
+void FieldTaskManager_Free(FieldTaskManager *) {}
+void FieldTaskManager_Update(FieldTaskManager *) {}
+// Stands in for the field's 3D objects: none.
+FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
+void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
+void FieldG3DObjSystem_SetColorPostFX(FieldG3DObjSystem *, FieldColorPostFX *) {}
+void FieldG3DObjSystem_SetupResources(FieldG3DObjSystem *) {}
+void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
+// Stands in for the expression objects: none.
+FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
+void FieldExpObj_Free(FieldExpObj *) {}
+void FieldExpObj_Draw(FieldExpObj *) {}
+// Stands in for the field fog: none.
+FieldFog *FieldFog_Create(HeapID) { return nullptr; }
+void FieldFog_Free(FieldFog *) {}
+void FieldFog_Update(FieldFog *) {}
+void FieldFog_Flush(FieldFog *) {}
+// Stands in for the fog controller: none.
+FieldFogCtrl *FieldFogCtrl_Create(FieldFog *, HeapID) { return nullptr; }
+void FieldFogCtrl_Free(FieldFogCtrl *) {}
+void FieldFogCtrl_Update(FieldFogCtrl *) {}
+void FieldFogCtrl_RequestLoad(FieldFogCtrl *, u32, u32, BOOL) {}
+// Stands in for the zone's fog with its special cases: the zone header's.
+u32 GetZoneFogIndexAll(u32 zone) { return GetZoneFogIndex(zone); }
+// Stands in for the field light: none.
+FieldLight *FieldLight_Create(u32, u32, u32, FieldFog *, QJL_G3DLight *, HeapID) { return nullptr; }
+void FieldLight_Free(FieldLight *) {}
+void FieldLight_Update(FieldLight *, u32) {}
+void FieldLight_Flush(FieldLight *, u32) {}
+// Stands in for the field-move map effect: none.
+FieldSkillMapEff *FieldSkillMapEff_Create(Field *, u32, HeapID) { return nullptr; }
+void FieldSkillMapEff_Free(FieldSkillMapEff *) {}
+void FieldSkillMapEff_Update(FieldSkillMapEff *) {}
+void FieldSkillMapEff_Draw(FieldSkillMapEff *) {}
+// Stands in for the zone gimmick: none.
+void Field_InitGimmick(Field *) {}
+void Field_UpdateGimmick(Field *) {}
+void Field_TerminateGimmick(Field *) {}
+// Stands in for the actor material colours: none.
+FldActMatColorPreset *FldActMatColorPreset_Create(HeapID) { return nullptr; }
+void FldActMatColorPreset_Load(FldActMatColorPreset *, u32) {}
+void FldActMatColorPreset_Apply(FldActMatColorPreset *, BillboardActorScene *) {}
+void FldActMatColorPreset_Free(FldActMatColorPreset *) {}
+// Stands in for the field message windows: none.
+MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
+void MsgBGPrinter_Delete(MsgBGPrinter *) {}
+void MsgBGPrinter_Main(MsgBGPrinter *) {}
+void MsgBGPrinter_DeleteMsgWin(void *) {}
+void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *) {}
+void MsgBGPrinter_SetupBg(MsgBGPrinter *) {}
+void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *) {}
+// Stands in for the place-name display: none.
+FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
+void FieldPlaceName_Free(FieldPlaceName *) {}
+void PlaceName_Main(FieldPlaceName *) {}
+void PlaceName_Draw(FieldPlaceName *) {}
+// Stands in for the mission info display: none.
+FieldFMissionInfo *FieldFMissionInfo_Create(Field *, HeapID) { return nullptr; }
+void FieldFMissionInfo_Free(FieldFMissionInfo *) {}
+void FieldFMissionInfo_Update(FieldFMissionInfo *) {}
+void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
+// Stands in for the festival gimmick: none.
+FesGimmick *FesGimmick_Create(GameSystem *, Field *, HeapID) { return nullptr; }
+void FesGimmick_Free(FesGimmick *) {}
+void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
+void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
+void FesGimmick_OnZoneEnter(FesGimmick *) {}
+void FesGimmick_DeleteSparkles(FesGimmick *) {}
+// Stands in for the field effects: none.
+FieldEffects *FieldEffects_Create(Field *, u32, HeapID) { return nullptr; }
+void FieldEffects_Free(FieldEffects *) {}
+void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
+void FieldEffects_SetLuminanceTable(FieldEffects *, void *) {}
+void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
+void FieldEffects_Update(FieldEffects *) {}
+void FieldEffects_Draw(FieldEffects *) {}
+// Stands in for the union-room effect and main step: none.
+UnionEff *UnionEff_Create(Field *, HeapID) { return nullptr; }
+void UnionEff_Free(UnionEff *) {}
+void UnionEff_Update(UnionEff *) {}
+void UnionEff_Draw(UnionEff *) {}
+void UnionMain_Update(Field *) {}
+// Stands in for the field weather: none, never busy.
+FieldWeather *FieldWeather_Create(FieldCamera *, FieldLight *, FieldFog *, FieldFogCtrl *, FieldSnd *, u32, HeapID) { return nullptr; }
+void FieldWeather_Delete(FieldWeather *) {}
+BOOL FieldWeather_IsTaskActive(FieldWeather *) { return FALSE; }
+void FieldWeather_Update(FieldWeather *, HeapID) {}
+void FieldWeather_Draw(FieldWeather *) {}
+void SetWeatherInit(FieldWeather *, u32) {}
+// Stands in for the field's lower screen: none, mode 0.
+FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
+u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
+void FieldSubscreen_Update(FieldSubscreen *) {}
+void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
+// Stands in for the encounter system: none.
+EncSys *EncSys_Create(Field *, GameSystem *, GameData *, HeapID) { return nullptr; }
+void EncSys_Free(EncSys *) {}
+// Stands in for the field particles: none.
+FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
+void FieldParticle_Free(FieldParticle *) {}
+void FieldParticle_DrawAndUpdateAll(void) {}
+// Stands in for the 3D cut-in: none.
+Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
+void Fld3DCi_Free(Fld3DCi *) {}
+void Fld3DCi_Draw(Fld3DCi *) {}
+// Stands in for the encounter effect: none.
+EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
+void EncEff_Free(EncEff *) {}
+void EncEff_CallRenderFunc(EncEff *) {}
+// Stands in for the field day care: none.
+FieldDayCare *FieldDayCare_Create(void *, HeapID) { return nullptr; }
+void FieldDayCare_Free(FieldDayCare *) {}
+// Stands in for the field event providers: no event.
+GameEvent *FieldEventProvider_Grid(GameSystem *, void *) { return nullptr; }
+GameEvent *FieldEventProvider_NoGrid(GameSystem *, void *) { return nullptr; }
+GameEvent *FieldEventProvider_Hybrid(GameSystem *, void *) { return nullptr; }
+GameEvent *FieldEventProvider_UnionRoom(GameSystem *, void *) { return nullptr; }
+// Stands in for the communication system's field hooks: nothing booted.
+void GameCommSys_FieldCreate(GameCommSys *, Field *) {}
+void GameCommSys_FieldDelete(GameCommSys *, Field *) {}
+u32 GameCommSys_GetLastCommNo(GameCommSys *) { return 0; }
+// Stands in for the first floors of the two towers: zones 478 and 479.
+BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone) { return zone == 478 || zone == 479; }
+// Stands in for the tournament season: 0.
+u32 GetQWTSeason(void *) { return 0; }
+// Stands in for the boat's event acknowledgement: nothing pending.
+void PleasureBoat_AckEvent(void *) {}
 
 } // namespace QZ_NS

@@ -14,6 +14,7 @@
 #include "m2/field_action.h"
 #include "m2/field_move.h"
 #include "m2/field_proc_link.h"
+#include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
@@ -211,6 +212,7 @@ class AppCall : public M2Test {
  protected:
   void SetUp() override {
     M2Test::SetUp();
+    openField_.mapState = FIELD_MAP_LOADED;
     Heaps();
     QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
@@ -220,9 +222,10 @@ class AppCall : public M2Test {
     mainBackupSystemInit(7, [](int) {}, [](int) {});
     SaveControl_Create(7);
     sWork = &frame_;
+    VBlankTasks(&frame_);
     MATH_InitRand32(&frame_.lc, 1);
     GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
-    GSYS_SetField(&sys_, (Field *)&sys_);
+    GSYS_SetField(&sys_, &openField_);
     gQueued.clear();
     gChoices.clear();
     gRetryCalls = gRetryAfter = gLeaveCalls = gEndCalls = 0;
@@ -245,7 +248,7 @@ class AppCall : public M2Test {
   FieldProcLinkParam Request(s32 first, s32 arg) {
     FieldProcLinkParam r{};
     r.system = &sys_;
-    r.field = (Field *)&sys_;
+    r.field = GSYS_GetField(&sys_);  // the field open now
     r.firstApp = first;
     r.argument = arg;
     r.outcome = -1;
@@ -281,6 +284,8 @@ class AppCall : public M2Test {
   }
   GameSystem sys_{};
   QJL_FrameWork frame_{};
+  // An open field whose map reads as loaded.
+  Field openField_{};
 };
 
 TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {
@@ -446,6 +451,8 @@ TEST_F(AppCall, TheGameClearRunsItsStepsWithTheFlagSetThroughout) {
     gFlagsReset.clear();
     gKeyUnlocked = c.keyUnlocked;
     LoadFieldGlueOverlay();
+    openField_.mapState = FIELD_MAP_LOADED;  // each case starts on an open field
+    GSYS_SetField(&sys_, &openField_);
     GameEvent *e = EventGameClear_Create(&sys_, c.mode);
     GameClearWork *w = (GameClearWork *)GameEvent_GetData(e);
     EXPECT_EQ(w->staffRoll.later, c.mode);

@@ -27,6 +27,7 @@ class GameSystemTest : public M2Test {
     mainBackupSystemInit(kSaveHeap, NoError, NoError);
     SaveControl_Create(kSaveHeap);
     sWork = &frame_;
+    VBlankTasks(&frame_);
     MATH_InitRand32(&frame_.lc, 1);
     param_ = GameSystem_CreateProcData(0, 0, nullptr, 0);
     GSYS_Create(&sys_, GAMESYS_HEAP, param_);

@@ -26,6 +26,7 @@
 #include "m2/main.h"
 #include "m2/ovl.h"
 #include "m2/save_data.h"
+#include "m2/tcb.h"
 #include "m2/vsk_data.h"
 
 namespace m2test {
@@ -121,6 +122,11 @@ class M2Test : public MachineMemoryTest {
     QZ_NS::mainBackupSystemInit(0, nullptr, nullptr);
     QZ_NS::SaveControl_Create(0);
     return QZ_NS::GameData_Create(0);
+  }
+  // The frame's V-blank task manager, as the system's start-up makes it.
+  static void VBlankTasks(QZ_NS::QJL_FrameWork *frame) {
+    frame->vblankMem = QZ_NS::QJL_HeapAlloc(0, QZ_NS::QJL_TCBMgrCalcAllocSize(16), FALSE);
+    frame->vblank = QZ_NS::QJL_TCBMgrCreate(16, frame->vblankMem);
   }
   static void Heaps() {
     OS_InitArena();
