@@ -1064,6 +1064,16 @@ Bytes EvcmdPermTable() {
   return b;
 }
 
+// The comparison table: conditions 0-5 less, equal, greater, at most, at
+// least and unequal by compare result; 6-9 never taken.
+Bytes VmCmpTable() {
+  const uint8_t taken[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+  Bytes b;
+  for (uint32_t c = 0; c < 10; c++)
+    for (uint32_t r = 0; r < 3; r++) b.push_back(c < 6 ? taken[c][r] : 0);
+  return b;
+}
+
 // The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
 // and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
 // rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
@@ -1741,6 +1751,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
   t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
   t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});
+  t.push_back({"scrcmd_vm_VM_CMP_LUT", "u8", VmCmpTable()});
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   for (Table &c : ChunkTerrainTables()) t.push_back(c);
   t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});

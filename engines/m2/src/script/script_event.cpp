@@ -1,6 +1,7 @@
 // The game event that runs a script's machines until the last one stops.
 #include "m2/script_event.h"
 
+#include "base/machine_mem.h"
 #include "m2/event_data.h"
 #include "m2/script_vm.h"
 #include "m2/services.h"
@@ -12,7 +13,7 @@ static GameEvent *CreateCore(GameSystem *gameSystem, u32 scriptId, void *actor) 
   EventScriptCallWork *d = (EventScriptCallWork *)GameEvent_GetData(event);
   d->supervisor = FieldScriptSupervisor_Create(SCRIPT_HEAP);
   d->work = ScriptWork_Create(SCRIPT_HEAP, gameSystem, event, (u16)scriptId, 0);
-  d->work->parentActor = actor;
+  ScriptWork_SetParentActor(d->work, (FieldActor *)actor);
   ScriptWork_AddVM(d->work, FieldScript_GetZoneIDFromGSys(gameSystem), scriptId);
   return event;
 }
@@ -50,6 +51,38 @@ BOOL EventScriptCall_Callback(GameEvent *event, int *, void *data) {
     return FALSE;
   }
   FieldScriptSupervisor_Free(sv);
+  return TRUE;
+}
+
+// Program pointers, so machine memory; slots 14 and 15 stay empty.
+QZ_MACHDATA static FieldScriptSubEventFinishFunc FIELD_SCRIPT_SUB_EVENT_FINISH_FUNCS[SCRIPT_SUB_EVENT_FINISH_SLOTS] = {
+    FieldScriptSubEventFinish_EvCamera,   FieldScriptSubEventFinish_SystemMsg,  FieldScriptSubEventFinish_ActorMsg,
+    FieldScriptSubEventFinish_InfoMsg,    FieldScriptSubEventFinish_Sign,       FieldScriptSubEventFinish_MultiMsg,
+    FieldScriptSubEventFinish_CheckerMsg, FieldScriptSubEventFinish_NDemo,      FieldScriptSubEventFinish_Subscreen,
+    ActorMsgWin_CleanupAutoMode,          FieldScriptSubEventFinish_MEPlayback, GameCommPause_Finish,
+    ScriptWork_RestoreBgmVolumeEvent,     FieldScriptSubEventFinish_BGMPlayback, nullptr,
+    nullptr,
+};
+
+GameEvent *EventFinishScriptSubEvents_Create(FieldScriptEnv *env) {
+  GameSystem *gs = FieldScriptEnv_GetGameSystem(env);
+  GameEvent *event =
+      GameEvent_Create(gs, nullptr, EventFinishScriptSubEvents_Callback, sizeof(FieldScriptSubEventFinishWork));
+  FieldScriptSubEventFinishWork *w = (FieldScriptSubEventFinishWork *)GameEvent_GetData(event);
+  w->gameSystem = gs;
+  w->env = env;
+  w->work = FieldScriptEnv_GetScriptWork(env);
+  w->end = SCRIPT_SUB_EVENT_FINISH_END;
+  return event;
+}
+
+BOOL EventFinishScriptSubEvents_Callback(GameEvent *, int *, void *data) {
+  FieldScriptSubEventFinishWork *w = (FieldScriptSubEventFinishWork *)data;
+  for (; w->kind < w->end; w->kind++, w->step = 0) {
+    FieldScriptSubEventFinishFunc close = FIELD_SCRIPT_SUB_EVENT_FINISH_FUNCS[w->kind];
+    if (close == nullptr) break;
+    if (FieldScriptSubEvent_IsRegistered(w->kind) && !close(w, &w->step)) return FALSE;
+  }
   return TRUE;
 }
 
