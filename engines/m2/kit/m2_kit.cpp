@@ -379,6 +379,11 @@ Bytes MessageArchive() {
   for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
     months.push_back(Text(m));
   members.push_back(romfix::MessageFile({months}));
+  // Item names with their article (file 481) and plural (482); the medal
+  // ranks (84).
+  members.push_back(romfix::MessageFile({{Text("no None"), Text("a Ball")}}));
+  members.push_back(romfix::MessageFile({{Text("Nones"), Text("Balls")}}));
+  members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
   LinkRecordMessages(&members);
   return romfix::Varc(members);
 }

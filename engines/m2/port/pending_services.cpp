@@ -59,6 +59,7 @@
 #include "m2/encount.h"
 #include "m2/zone_change.h"
 #include "m2/scrcmd.h"
+#include "m2/wordset.h"
 #include "m2/script_event.h"
 #include "m2/script_work.h"
 #include "m2/respawn.h"
@@ -1192,30 +1193,7 @@ u32 Scrcmd_Msg_ActorMsgGendered(VM *vm, FieldScriptEnv *) { return PendingComman
 u32 Scrcmd_Msg_ActorMsgVersioned(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Msg_ScreamMsg(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetPlayerName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetItemName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetItemNameEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetItemNameWithArticle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetTMMoveName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetMoveName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetItemPocketName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetPartyVoskSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetPartyVoskName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetDaycareVoskSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetVoskTypeName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetVoskSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetVoskSpeciesWithArticle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetPlaceName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetTrendName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetDaycareVoskName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetNumber(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetHobbyName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetPassPowerName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetTrainerClassName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetTrainerClassNameWithArticle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetSurveyAnswer(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorCmdExec(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorCmdWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorGetMoveCode(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1583,8 +1561,6 @@ u32 Scrcmd_Survey_SurveyGetCurrentRemaining(VM *vm, FieldScriptEnv *) { return P
 u32 Scrcmd_Survey_SurveyGetTime(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallGreetingPhraseInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallThanksPhraseInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetPasserbyCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetThankedCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyWriteOwnAnswer(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyShowRankMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyGetRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1668,14 +1644,11 @@ u32 Scrcmd_HollowRival_HollowRivalGetCounter(VM *vm, FieldScriptEnv *) { return 
 u32 Scrcmd_HollowRival_HollowRivalSetMet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymInsectPlayObject(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymInsectShowEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetMedalName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetMedalRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGetCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalAcknowledge(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGetSpinTradeActor(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaMissionStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetRotadaMission(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaMissionBroadcast(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Msg_RotadaDispSalesmanMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1692,7 +1665,6 @@ u32 Scrcmd_Mapchange_MapChangeFlyWarp(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_Rotada_CallTessariWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_DruzhuthouGymFireCannon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallRivalNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetLoadRivalName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GafabrouvGymStopModelAnimations(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GafabrouvGymSetActorFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1700,10 +1672,6 @@ u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return 
 u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Encount_CallWildBattleEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetEmptyFileMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetLoadAbility(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetLoadNature(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Word_WordSetLoadDideDovuviName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGetFieldEffectID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalDiscover(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalIsObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1781,6 +1749,12 @@ void EnableAllActorsMovementScr(FieldScriptEnv *) {}
 MsgBGPrinter *Field_GetMsgBGSys(Field *) { return nullptr; }
 // Stands in for an actor's id: 0.
 u16 GetActorUID(FieldActor *) { return 0; }
+// Stands in for a festival mission's text in a word slot: the slot is emptied.
+void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32, u32) {
+  QJL_StrBuf *none = QJL_StrBufCreate(1, (HeapID)set->heapId);
+  QJL_WordSetSetStrbuf(set, slot, none, 0, TRUE);
+  QJL_StrBufFree(none);
+}
 // Stand in for the close functions of the sub-events' own commands: each
 // kind closes at once and its mark is cleared.
 static BOOL ClosesAtOnce(u32 kind) {

@@ -18,6 +18,9 @@
 #include "m2/script_vm.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
+#include "m2/player_info.h"
+#include "m2/trainer_card.h"
+#include "m2/wordset.h"
 
 using namespace QZ_NS;
 using m2kit::Script;
@@ -355,6 +358,50 @@ TEST_F(ScriptCommands, FinishingSubEventsAndReopeningTheFieldStartEvents) {
   GameEvent *now = GSYS_GetNowEvent(&sys_);
   ASSERT_NE(now, script);
   EXPECT_EQ(GameEvent_GetReturnEvent(now), script);
+}
+
+std::vector<u16> Ascii(const std::string &s) { return std::vector<u16>(s.begin(), s.end()); }
+
+TEST_F(ScriptCommands, WordsFillTheRunsSlots) {
+  const u16 ann[] = {'A', 'n', 'n', CHAR_EOM};
+  std::copy(std::begin(ann), std::end(ann), GetGameDataPlayerInfo(gd_)->name);
+  for (int i = 0; i < 1234; i++) TrainerGameInfo_IncPasserbyCount(getTrainerCardData_wrapper(GameData_GetSaveControl(gd_)));
+  QVL_SpeciesNamesResidentInit(0);
+  Wk(0x4001) = 3;
+  Wk(0x4002) = 25;
+  Script s;
+  s.Cmd("WordSetItemNameEx", {0, 1, 1, 0});       // count 1, no article
+  s.Cmd("WordSetItemNameEx", {1, 1, 1, 1});       // count 1 with the article
+  s.Cmd("WordSetItemNameEx", {2, 1, 0x4001, 1});  // count 3: plural whatever the article
+  s.Cmd("WordSetNumber", {3, 7, 3});
+  s.Cmd("WordSetPasserbyCount", {4});
+  s.Cmd("WordSetMedalRank", {5, 4});
+  s.Cmd("WordSetPlayerName", {6});
+  s.Cmd("WordSetVoskSpecies", {7, 0x4002});
+  s.Cmd("WordSetItemName", {8, 0});
+  s.Cmd("ABKeyWait").Cmd("VMHalt");
+  Scripts({s});
+  Start();
+  Frame();
+  QJL_WordSet *set = ScriptWork_GetWordSet(work_);
+  const char *want[] = {"Ball", "a Ball", "Balls", "7", "     1234", "R4", "Ann", "S25", "None"};
+  for (u32 i = 0; i < std::size(want); i++) {
+    const QJL_StrBuf *t = set->slots[i].text;
+    EXPECT_EQ(std::vector<u16>(t->chars, t->chars + t->length), Ascii(want[i])) << i;
+  }
+  QJL_HIDSetPressedKeys(hid_, 1, 1);
+  EXPECT_GT(RunToEnd(), 0);
+}
+
+TEST_F(ScriptCommands, WordsInAReducedRunOnlyReadTheirOperands) {
+  // Level 1 has no word set; the command after each word command still
+  // finds its own operands.
+  Script s;
+  s.Cmd("WordSetNumber", {0, 5, 2}).Cmd("WordSetPlayerName", {1}).Cmd("WordSetItemNameEx", {2, 1, 1, 1});
+  s.Cmd("WorkSetConst", {0x4002, 9}).Cmd("VMHalt");
+  Scripts({s});
+  FieldScript_Run(&sys_, nullptr, 2000, 1);
+  EXPECT_EQ(Wk(0x4002), 9);
 }
 
 } // namespace
