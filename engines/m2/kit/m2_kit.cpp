@@ -383,6 +383,8 @@ Bytes MessageArchive() {
   // ranks (84).
   members.push_back(romfix::MessageFile({{Text("no None"), Text("a Ball")}}));
   members.push_back(romfix::MessageFile({{Text("Nones"), Text("Balls")}}));
+  // The texts of the scripts of ids 2000-2999 (file 200).
+  members[200] = romfix::MessageFile({{Text("Hello from a script"), Text("Goodbye")}});
   members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
   LinkRecordMessages(&members);
   return romfix::Varc(members);

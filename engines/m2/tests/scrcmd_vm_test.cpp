@@ -27,6 +27,17 @@ using m2kit::Script;
 using m2test::M2Test;
 
 namespace {
+int gTalkedTo;  // stands for the actor a script starts from
+}
+
+extern "C" {
+u16 __real__ZN3kav11GetActorUIDEPNS_10FieldActorE(FieldActor *actor);
+u16 __wrap__ZN3kav11GetActorUIDEPNS_10FieldActorE(FieldActor *actor) {
+  return actor == (FieldActor *)&gTalkedTo ? 0x55 : __real__ZN3kav11GetActorUIDEPNS_10FieldActorE(actor);
+}
+}
+
+namespace {
 
 class ScriptCommands : public M2Test {
  protected:
@@ -358,6 +369,34 @@ TEST_F(ScriptCommands, FinishingSubEventsAndReopeningTheFieldStartEvents) {
   GameEvent *now = GSYS_GetNowEvent(&sys_);
   ASSERT_NE(now, script);
   EXPECT_EQ(GameEvent_GetReturnEvent(now), script);
+}
+
+TEST_F(ScriptCommands, TheParentActorsIdAndTheTrainerSlots) {
+  Script s;
+  s.Cmd("WorkGet", {0x4001, 0x8011}).Cmd("ABKeyWait").Cmd("VMHalt");
+  Scripts({s});
+  GameEvent *ev = EventScriptCall_Create(&sys_, 2000, &gTalkedTo);
+  work_ = EventScriptCall_GetWork(ev);
+  GSYS_SetNowEvent(&sys_, ev);
+  EXPECT_EQ(ScriptWork_GetParentActor(work_), (FieldActor *)&gTalkedTo);
+  Frame();
+  EXPECT_EQ(Wk(0x4001), 0x55);
+  u8 *first = ScriptWork_GetTrainerState(work_, 0), *second = ScriptWork_GetTrainerState(work_, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(second - first, (ptrdiff_t)SCRIPT_TRAINER_STATE_BYTES);
+  EXPECT_EQ(ScriptWork_GetTrainerState(work_, 2), nullptr);
+  QJL_HIDSetPressedKeys(hid_, 1, 1);
+  EXPECT_GT(RunToEnd(), 0);
+}
+
+TEST_F(ScriptCommands, AnEventStartedInASynchronousRunIsNotRun) {
+  // The run has no event to pause; the script goes on after the command.
+  Script s;
+  s.Cmd("FinishAllEvents").Cmd("WorkSetConst", {0x4002, 9}).Cmd("VMHalt");
+  Scripts({s});
+  FieldScript_Run(&sys_, nullptr, 2000, 1);
+  EXPECT_EQ(Wk(0x4002), 9);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr);
 }
 
 std::vector<u16> Ascii(const std::string &s) { return std::vector<u16>(s.begin(), s.end()); }

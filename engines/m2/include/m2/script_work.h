@@ -104,6 +104,8 @@ FieldActor *ScriptWork_GetParentActor(ScriptWork *work);
 // when there is one, its message background system.
 void UpdateScriptFieldWk(ScriptWork *work);
 Field *ScriptWork_GetFieldWork(ScriptWork *work);
+// Trainer slot 0 or 1 of the script work (a ScriptWork), else none.
+u8 *ScriptWork_GetTrainerState(void *work, u32 slot);
 ScriptSubwork *ScriptWork_GetSubwork(ScriptWork *work);
 QJL_WordSet *ScriptWork_GetWordSet(ScriptWork *work);
 QJL_StrBuf *ScriptWork_GetMainStrBuf(ScriptWork *work);

@@ -1,6 +1,8 @@
 // The game event that runs a script's machines until the last one stops.
 #include "m2/script_event.h"
 
+#include <cstdio>
+
 #include "base/machine_mem.h"
 #include "m2/event_data.h"
 #include "m2/script_vm.h"
@@ -110,7 +112,17 @@ BOOL FieldScript_VMExists(ScriptWork *work, u32 slot) {
   return sv && FieldScriptSupervisor_GetVM(sv, slot) != nullptr;
 }
 
-void ScriptWork_CallEvent(ScriptWork *work, GameEvent *event) { GameEvent_ChainNext(work->event, event); }
+// A synchronous run has no event to pause: an event one of its commands
+// starts is not run.
+void ScriptWork_CallEvent(ScriptWork *work, GameEvent *event) {
+  if (work->event == nullptr) {
+    std::fprintf(stderr, "qzport: script %u: a command started an event in a synchronous run; not run\n",
+                 work->scriptId);
+    if (event) GameEvent_Free(event);
+    return;
+  }
+  GameEvent_ChainNext(work->event, event);
+}
 
 void ScriptWork_SetPostEvent(ScriptWork *work, GameEvent *event) {
   FieldScriptSupervisor *sv = ScriptWork_GetSupervisor(work);
