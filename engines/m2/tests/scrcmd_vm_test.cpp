@@ -28,12 +28,34 @@ using m2test::M2Test;
 
 namespace {
 int gTalkedTo;  // stands for the actor a script starts from
+// While on: the close calls seen (kind, step) and how many calls the
+// system window takes to close.
+struct Closes {
+  bool on = false;
+  int windowCalls = 0;
+  std::vector<std::pair<u32, u32>> seen;
+} gCloses;
 }
 
 extern "C" {
 u16 __real__ZN3kav11GetActorUIDEPNS_10FieldActorE(FieldActor *actor);
 u16 __wrap__ZN3kav11GetActorUIDEPNS_10FieldActorE(FieldActor *actor) {
   return actor == (FieldActor *)&gTalkedTo ? 0x55 : __real__ZN3kav11GetActorUIDEPNS_10FieldActorE(actor);
+}
+BOOL __real__ZN3kav35FieldScriptSubEventFinish_SystemMsgEPvPj(void *data, u32 *step);
+BOOL __wrap__ZN3kav35FieldScriptSubEventFinish_SystemMsgEPvPj(void *data, u32 *step) {
+  if (!gCloses.on) return __real__ZN3kav35FieldScriptSubEventFinish_SystemMsgEPvPj(data, step);
+  gCloses.seen.push_back({1, *step});
+  if (++*step < 3) return FALSE;
+  FieldScriptSubEvent_Unregister(1);
+  return TRUE;
+}
+BOOL __real__ZN3kav36FieldScriptSubEventFinish_MEPlaybackEPvPj(void *data, u32 *step);
+BOOL __wrap__ZN3kav36FieldScriptSubEventFinish_MEPlaybackEPvPj(void *data, u32 *step) {
+  if (!gCloses.on) return __real__ZN3kav36FieldScriptSubEventFinish_MEPlaybackEPvPj(data, step);
+  gCloses.seen.push_back({10, *step});
+  FieldScriptSubEvent_Unregister(10);
+  return TRUE;
 }
 }
 
@@ -387,6 +409,26 @@ TEST_F(ScriptCommands, TheParentActorsIdAndTheTrainerSlots) {
   EXPECT_EQ(ScriptWork_GetTrainerState(work_, 2), nullptr);
   QJL_HIDSetPressedKeys(hid_, 1, 1);
   EXPECT_GT(RunToEnd(), 0);
+}
+
+TEST_F(ScriptCommands, OpenSubEventsCloseInKindOrderEachFromStepZero) {
+  Script s;
+  s.Cmd("FinishAllEvents");
+  Put(s, 1, 1).Cmd("RTEndGlobal");
+  Scripts({s});
+  Start();
+  FieldScriptSubEvent_Register(10);
+  FieldScriptSubEvent_Register(1);
+  gCloses = Closes{};
+  gCloses.on = true;
+  // The command's frame, three frames of the window's close (the third
+  // also closes kind 10), the script's last command, its end.
+  std::vector<bool> ends;
+  for (int f = 0; f < 6; f++) ends.push_back(Frame());
+  gCloses.on = false;
+  EXPECT_EQ(ends, (std::vector<bool>{false, false, false, false, true, true}));
+  EXPECT_EQ(gCloses.seen, (std::vector<std::pair<u32, u32>>{{1, 0}, {1, 1}, {1, 2}, {10, 0}}));
+  EXPECT_EQ(Wk(0x4001), 1);
 }
 
 TEST_F(ScriptCommands, AnEventStartedInASynchronousRunIsNotRun) {
