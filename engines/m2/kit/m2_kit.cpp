@@ -395,6 +395,13 @@ Bytes MessageArchive() {
   for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
     months.push_back(Text(m));
   members.push_back(romfix::MessageFile({months}));
+  // Item names with their article (file 481) and plural (482); the medal
+  // ranks (84).
+  members.push_back(romfix::MessageFile({{Text("no None"), Text("a Ball")}}));
+  members.push_back(romfix::MessageFile({{Text("Nones"), Text("Balls")}}));
+  // The texts of the scripts of ids 2000-2999 (file 200).
+  members[200] = romfix::MessageFile({{Text("Hello from a script"), Text("Goodbye")}});
+  members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
   LinkRecordMessages(&members);
   return romfix::Varc(members);
 }
@@ -1114,6 +1121,16 @@ Bytes GlobalScriptTable() {
 Bytes EvcmdPermTable() {
   Bytes b;
   for (uint32_t c = 0; c < 755; c++) b.push_back((uint8_t)(1 | (c % 2 == 0 ? 2 : 0) | (c % 3 == 0 ? 4 : 0)));
+  return b;
+}
+
+// The comparison table: conditions 0-5 less, equal, greater, at most, at
+// least and unequal by compare result; 6-9 never taken.
+Bytes VmCmpTable() {
+  const uint8_t taken[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+  Bytes b;
+  for (uint32_t c = 0; c < 10; c++)
+    for (uint32_t r = 0; r < 3; r++) b.push_back(c < 6 ? taken[c][r] : 0);
   return b;
 }
 
@@ -1923,6 +1940,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The script list menu's request: no count or lines of its own, labels at
   // pixel 12, text colour 1 on background 15 with shadow 2.
   t.push_back({"script_list_menu_sListMenuPreset", "u8*9", Bytes{0, 0, 0, 0, 12, 0, 0, 0x10, 0x2F}});
+  t.push_back({"scrcmd_vm_VM_CMP_LUT", "u8", VmCmpTable()});
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   for (Table &c : ChunkTerrainTables()) t.push_back(c);
   // Props: day parts play animations 0, 1, 1, 2, 3; doors of raw types 1

@@ -7,6 +7,8 @@
 #include "m2/actor_event.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
+#include "m2/script_env.h"
+#include "m2/script_work.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -223,6 +225,33 @@ TEST_F(ActorEvent, AJumpDownArcsForEightFramesThenDescendsAndLandsOnTheTarget) {
   EXPECT_LE(gA.placed.back().y - JUMP_DESCENT, target.y);
   EXPECT_EQ(gA.placed.size(), 8u + 8u);  // from 0x47000 down to 0x7000 takes 8 frames
   GameEvent_Free(e);
+}
+
+TEST_F(ActorEvent, AScriptsMoveTasksPastEightAreKeptAndRemovedWithItsEnvironment) {
+  ScriptWork *w = ScriptWork_Create(0, &sys_, nullptr, 1, 0);
+  FieldScriptEnvInit init{10, 1, 0, 0, w};
+  auto nine = [](FieldScriptEnv *env) {
+    for (intptr_t i = 0; i < 9; i++) FieldScriptEnv_AddAcmdTask(env, (FieldAcmdTCB *)(0x100 + i));
+  };
+  // Still running: the check waits on them and removes none; freeing the
+  // environment removes all nine, the ninth too.
+  FieldScriptEnv *env = CreateFieldScriptEnv(&init, 0);
+  nine(env);
+  EXPECT_TRUE(FieldScriptEnv_CheckAcmdQueueRunning(env));
+  EXPECT_TRUE(gA.removed.empty());
+  FreeFieldScriptEnv(env);
+  EXPECT_EQ(gA.removed.size(), 9u);
+  EXPECT_EQ(gA.removed.back(), (FieldAcmdTCB *)0x108);
+  // Ended: the check removes them and answers that none runs.
+  gA.removed.clear();
+  gA.tasksEnded = true;
+  env = CreateFieldScriptEnv(&init, 0);
+  nine(env);
+  EXPECT_FALSE(FieldScriptEnv_CheckAcmdQueueRunning(env));
+  EXPECT_EQ(gA.removed.size(), 9u);
+  FreeFieldScriptEnv(env);
+  EXPECT_EQ(gA.removed.size(), 9u);
+  ScriptWork_Free(w);
 }
 
 } // namespace
