@@ -372,6 +372,11 @@ Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> avenueName(122);
   avenueName[121] = Text("Main Street");
   members[109] = romfix::MessageFile({avenueName});  // the avenue's name
+  // The facility trainers' lines (file 376), and the musical's computer
+  // performers: their trainers' names (97) and their creatures' (98).
+  members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});
+  members[97] = romfix::MessageFile({{Text("Ada"), Text("Bram"), Text("Cleo"), Text("Dov")}});
+  members[98] = romfix::MessageFile({{Text("Pip"), Text("Rue"), Text("Sol"), Text("Tam")}});
   members.resize(kConfirmFile);  // files the kit leaves empty
   members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
   members.resize(kMonthFile);

@@ -76,6 +76,7 @@
 #include "m2/field_map_control.h"
 #include "m2/halox_power_event.h"
 #include "m2/comm_player.h"
+#include "m2/btl_inst_event.h"
 
 namespace QZ_NS {
 
@@ -1224,5 +1225,39 @@ void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0};
 void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for the party list's facility choice: the regulation, the mode
+// and where the list writes its choice, kept in the list's own part after
+// its results.
+namespace {
+struct VoskListSelect {
+  const Regulation *regulation;
+  u32 mode;
+  VoskListSelection *out;
+};
+VoskListSelect *SelectOf(VoskListParam *param) {
+  constexpr u32 at = (sizeof(VoskListLink) + 2 + 7) & ~7u;
+  static_assert(at + sizeof(VoskListSelect) + 2 <= sizeof param->app, "the choice fits the list's own part");
+  return (VoskListSelect *)(param->app + 2 + at);
+}
+} // namespace
+void VoskListParam_SetSelection(VoskListParam *param, const Regulation *regulation, u32 mode, VoskListSelection *out) {
+  VoskListSelect *s = SelectOf(param);
+  s->regulation = regulation;
+  s->mode = mode;
+  s->out = out;
+}
+// Stands in for where the party list writes its facility choice.
+VoskListSelection *VoskListParam_GetSelection(VoskListParam *param) { return SelectOf(param)->out; }
+// Stands in for the field's message system: none.
+MsgBGPrinter *Field_GetMsgBGSys(Field *) { return nullptr; }
+// Stands in for a speech bubble over an actor: none made.
+void *ActorMsgWin_CheckAndCreate(MsgBGPrinter *, u32, const VEC_Vec *, QJL_StrBuf *, u32, u32) { return nullptr; }
+// Stands in for a talk window's printing: done at once.
+u32 MsgBGPrinter_TalkWinMain(void *) { return 1; }
+// Stands in for closing a talk window.
+void MsgBGPrinter_DeleteTalkWin(void *) {}
+// Stands in for the talk window's closing: closed at once.
+u32 MsgBGPrinter_WaitTalkWinClose(void *) { return 1; }
 
 } // namespace QZ_NS
