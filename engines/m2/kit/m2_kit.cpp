@@ -1739,6 +1739,18 @@ std::vector<Table> TablesOf(const Edition &e) {
     objCodes.insert(objCodes.end(), row.begin(), row.end());
   }
   t.push_back({"btl_inst_sTrainerClassObjCodes", "u16*2", objCodes});
+  // The musical's audience: 10 gifts from 450 points down to 1 from 10; list
+  // n offers props 10n to 10n + 9, the rest of its row none; the dressing
+  // room at (64, 0, 96) and the hall at (128, 0, 160) or (192, 0, 224).
+  t.push_back({"musical_event_sGiftCountPoints", "u16", U16s({450, 400, 350, 300, 250, 200, 150, 100, 50, 10})});
+  {
+    Bytes rows(7 * 40, 255);
+    for (uint32_t n = 0; n < 7; n++)
+      for (uint32_t i = 0; i < 10; i++) rows[n * 40 + i] = (uint8_t)(10 * n + i);
+    t.push_back({"musical_event_sProgramGiftProps", "u8", rows});
+  }
+  t.push_back({"musical_event_sTheatreLocations", "s32*3",
+               Words({64 << 12, 0, 96 << 12, 128 << 12, 0, 160 << 12, 192 << 12, 0, 224 << 12})});
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);

@@ -77,6 +77,7 @@
 #include "m2/halox_power_event.h"
 #include "m2/comm_player.h"
 #include "m2/btl_inst_event.h"
+#include "m2/musical_event.h"
 
 namespace QZ_NS {
 
@@ -1259,5 +1260,34 @@ u32 MsgBGPrinter_TalkWinMain(void *) { return 1; }
 void MsgBGPrinter_DeleteTalkWin(void *) {}
 // Stands in for the talk window's closing: closed at once.
 u32 MsgBGPrinter_WaitTalkWinClose(void *) { return 1; }
+
+// Stands in for the photograph application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the musical creature made from a party creature: its
+// species, form and personality, no equips.
+MusicalVosk *MusicalSystem_InitVoskFromVsk(PartyVsk *creature, HeapID heap) {
+  return MusicalSystem_InitVosk((u16)VoskParty_GetParam(creature, 5, nullptr), (u8)VoskParty_GetParam(creature, 111, nullptr),
+                                0, 0, VoskParty_GetParam(creature, 0, nullptr), heap);
+}
+// Stands in for the beacon's musical announcement: nothing sent.
+void GameBeacon_BroadcastMusical(const QJL_StrBuf *) {}
+// Stands in for the grid map change: none.
+GameEvent *EventMapChange_CreateGridDefault(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
+// Stand in for the musical's communication: nobody linked, nothing received.
+void MusComm_SetUp(void *, PlayerInfo *, BoxVsk *, GameCommSys *, MusicalProgramData *, HeapID) {}
+BOOL MusComm_AreAllInfoReceived(void *) { return FALSE; }
+BOOL MusComm_IsProgramReceived(void *) { return FALSE; }
+void MusComm_BeginDataTiming(void *, u32, u32) {}
+u32 MusComm_GetProgramPoints(void *) { return 0; }
+u32 MusComm_GetProgramNpcs(void *) { return 0; }
+u8 MusComm_GetSelfPos(void *) { return 0; }
+u8 MusComm_GetPlayerPos(void *, u32 player) { return (u8)player; }
+PlayerInfo *MusComm_GetPlayerInfo(void *, u32) { return nullptr; }
+BoxVsk *MusComm_GetPlayerVsk(void *, u32) { return nullptr; }
+MusicalVosk *MusComm_GetVoskByPos(void *, u32) { return nullptr; }
+u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
+u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
+void MusComm_BeginProgramTiming(void *) {}
+void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
 } // namespace QZ_NS

@@ -28,20 +28,10 @@ int AnswerList(QJL_Proc *, int *, void *param, void *) {
 }
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
 
-class FacilityEvents : public m2test::M2Test {
+class FacilityEvents : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
-    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
-    mainBackupSystemInit(7, [](int) {}, [](int) {});
-    SaveControl_Create(7);
-    sWork = &frame_;
-    MATH_InitRand32(&frame_.lc, 1);
-    GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
-    GSYS_SetField(&sys_, (Field *)&sys_);
+    CreatureGameSystemTest::SetUp();
     hid_ = m2test::QuietInput();
     VOSKLIST_PROC_FUNCTIONS = {AnswerList, Ends, Ends};
     gd_ = GSYS_GetGameData(&sys_);
@@ -57,29 +47,15 @@ class FacilityEvents : public m2test::M2Test {
   void TearDown() override {
     QJL_HeapFree(source_);
     QJL_HeapFree(dest_);
-    GSYS_SetField(&sys_, nullptr);
-    GSYS_Free(&sys_);
-    SaveControl_Free();
-    sWork = nullptr;
-    M2Test::TearDown();
+    CreatureGameSystemTest::TearDown();
   }
-  // Runs the event to its end; false when it did not end.
-  bool Run(GameEvent *event) {
-    GSYS_SetNowEvent(&sys_, event);
-    for (int n = 0; n < 200; n++) {
-      GSYS_Update(&sys_);
-      if (!GSYS_CheckNowEvent(&sys_)) return true;
-    }
-    return false;
-  }
+  bool Run(GameEvent *event) { return RunEvent(event, 200); }
   static u16 Species(VoskParty *p, u32 i) { return (u16)VoskParty_GetParam(VoskParty_GetVsk(p, i), 5, nullptr); }
   void Frame(u32 keys) {
     m2test::HoldKeys(keys);
     QJL_HIDUpdate(hid_);
     GSYS_Update(&sys_);
   }
-  GameSystem sys_{};
-  QJL_FrameWork frame_{};
   QJL_HID *hid_ = nullptr;
   GameData *gd_ = nullptr;
   VoskParty *source_ = nullptr;
