@@ -32,7 +32,8 @@ constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in it
 constexpr uint32_t kMiddlewareAt = 0x7F00;  // the sound middleware's decibel table in the main program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
-constexpr uint32_t kMoreTablesAt = 0xC000;  // where tables go on past the sine and cosine table
+constexpr uint32_t kAtanAt = 0xC000;  // the SDK's arctangent table, after the sine and cosine
+constexpr uint32_t kMoreTablesAt = 0xC200;  // where tables go on past the SDK's tables
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kArchives = 308;
 constexpr uint32_t kMessageArchive = 2;
@@ -388,6 +389,11 @@ Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> avenueName(122);
   avenueName[121] = Text("Main Street");
   members[109] = romfix::MessageFile({avenueName});  // the avenue's name
+  // The facility trainers' lines (file 376), and the musical's computer
+  // performers: their trainers' names (97) and their creatures' (98).
+  members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});
+  members[97] = romfix::MessageFile({{Text("Ada"), Text("Bram"), Text("Cleo"), Text("Dov")}});
+  members[98] = romfix::MessageFile({{Text("Pip"), Text("Rue"), Text("Sol"), Text("Tam")}});
   members.resize(kConfirmFile);  // files the kit leaves empty
   members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
   members.resize(kMonthFile);
@@ -1930,6 +1936,22 @@ std::vector<Table> TablesOf(const Edition &e) {
     objCodes.insert(objCodes.end(), row.begin(), row.end());
   }
   t.push_back({"btl_inst_sTrainerClassObjCodes", "u16*2", objCodes});
+  // The musical's audience: 10 gifts from 450 points down to 1 from 10; list
+  // n offers props 10n to 10n + 9, the rest of its row none; the dressing
+  // room at (64, 0, 96) and the hall at (128, 0, 160) or (192, 0, 224).
+  // The field camera's up vector and the reference direction of its round
+  // boundaries (+z).
+  t.push_back({"field_camera_sViewUpVector", "s32*3", Words({0, 4096, 0})});
+  t.push_back({"field_camera_sCircleRefDir", "s32*3", Words({0, 0, 4096})});
+  t.push_back({"musical_event_sGiftCountPoints", "u16", U16s({450, 400, 350, 300, 250, 200, 150, 100, 50, 10})});
+  {
+    Bytes rows(7 * 40, 255);
+    for (uint32_t n = 0; n < 7; n++)
+      for (uint32_t i = 0; i < 10; i++) rows[n * 40 + i] = (uint8_t)(10 * n + i);
+    t.push_back({"musical_event_sProgramGiftProps", "u8", rows});
+  }
+  t.push_back({"musical_event_sTheatreLocations", "s32*3",
+               Words({64 << 12, 0, 96 << 12, 128 << 12, 0, 160 << 12, 192 << 12, 0, 224 << 12})});
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
@@ -2240,7 +2262,14 @@ std::string SinCosTable(Bytes *arm9) {
   }
   char row[96];
   std::snprintf(row, sizeof row, "copy FX_SinCosTable_ %u -1 0x%X\n", 4096u * 4, kSinCosAt);
-  return row;
+  std::string rows = row;
+  // The arctangent table: 129 angles for ratios 0-1 in 128ths.
+  for (uint32_t i = 0; i <= 128; i++) {
+    const int16_t v = (int16_t)std::lround(std::atan(i / 128.0) * 65536 / (2 * M_PI));
+    std::memcpy(arm9->data() + kAtanAt + 2 * i, &v, 2);
+  }
+  std::snprintf(row, sizeof row, "copy FX_AtanIdxTable_ %u -1 0x%X\n", 129u * 2, kAtanAt);
+  return rows + row;
 }
 
 // The sound middleware's decibel table, which it reads from machine data:

@@ -93,6 +93,8 @@
 #include "m2/field_rail.h"
 #include "m2/field_nogrid_mapper.h"
 #include "m2/fld_act_mat_color.h"
+#include "m2/btl_inst_event.h"
+#include "m2/musical_event.h"
 
 namespace QZ_NS {
 
@@ -2573,5 +2575,67 @@ BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone) { return zone == 478 |
 u32 GetQWTSeason(void *) { return 0; }
 // Stands in for the boat's event acknowledgement: nothing pending.
 void PleasureBoat_AckEvent(void *) {}
+// Stands in for the party list's facility choice: the regulation, the mode
+// and where the list writes its choice, kept in the list's own part after
+// its results.
+namespace {
+struct VoskListSelect {
+  const Regulation *regulation;
+  u32 mode;
+  VoskListSelection *out;
+};
+VoskListSelect *SelectOf(VoskListParam *param) {
+  constexpr u32 at = (sizeof(VoskListLink) + 2 + 7) & ~7u;
+  static_assert(at + sizeof(VoskListSelect) + 2 <= sizeof param->app, "the choice fits the list's own part");
+  return (VoskListSelect *)(param->app + 2 + at);
+}
+} // namespace
+void VoskListParam_SetSelection(VoskListParam *param, const Regulation *regulation, u32 mode, VoskListSelection *out) {
+  VoskListSelect *s = SelectOf(param);
+  s->regulation = regulation;
+  s->mode = mode;
+  s->out = out;
+}
+// Stands in for where the party list writes its facility choice.
+VoskListSelection *VoskListParam_GetSelection(VoskListParam *param) { return SelectOf(param)->out; }
+// Stands in for the field's message system: none.
+MsgBGPrinter *Field_GetMsgBGSys(Field *) { return nullptr; }
+// Stands in for a speech bubble over an actor: none made.
+void *ActorMsgWin_CheckAndCreate(MsgBGPrinter *, u32, const VEC_Vec *, QJL_StrBuf *, u32, u32) { return nullptr; }
+// Stands in for a talk window's printing: done at once.
+u32 MsgBGPrinter_TalkWinMain(void *) { return 1; }
+// Stands in for closing a talk window.
+void MsgBGPrinter_DeleteTalkWin(void *) {}
+// Stands in for the talk window's closing: closed at once.
+u32 MsgBGPrinter_WaitTalkWinClose(void *) { return 1; }
+
+// Stands in for the photograph application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the musical creature made from a party creature: its
+// species, form and personality, no equips.
+MusicalVosk *MusicalSystem_InitVoskFromVsk(PartyVsk *creature, HeapID heap) {
+  return MusicalSystem_InitVosk((u16)VoskParty_GetParam(creature, 5, nullptr), (u8)VoskParty_GetParam(creature, 111, nullptr),
+                                0, 0, VoskParty_GetParam(creature, 0, nullptr), heap);
+}
+// Stands in for the beacon's musical announcement: nothing sent.
+void GameBeacon_BroadcastMusical(const QJL_StrBuf *) {}
+// Stands in for the grid map change: none.
+GameEvent *EventMapChange_CreateGridDefault(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
+// Stand in for the musical's communication: nobody linked, nothing received.
+void MusComm_SetUp(void *, PlayerInfo *, BoxVsk *, GameCommSys *, MusicalProgramData *, HeapID) {}
+BOOL MusComm_AreAllInfoReceived(void *) { return FALSE; }
+BOOL MusComm_IsProgramReceived(void *) { return FALSE; }
+void MusComm_BeginDataTiming(void *, u32, u32) {}
+u32 MusComm_GetProgramPoints(void *) { return 0; }
+u32 MusComm_GetProgramNpcs(void *) { return 0; }
+u8 MusComm_GetSelfPos(void *) { return 0; }
+u8 MusComm_GetPlayerPos(void *, u32 player) { return (u8)player; }
+PlayerInfo *MusComm_GetPlayerInfo(void *, u32) { return nullptr; }
+BoxVsk *MusComm_GetPlayerVsk(void *, u32) { return nullptr; }
+MusicalVosk *MusComm_GetVoskByPos(void *, u32) { return nullptr; }
+u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
+u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
+void MusComm_BeginProgramTiming(void *) {}
+void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
 } // namespace QZ_NS
