@@ -163,10 +163,6 @@ void PlayTime_Free(void *record) { QJL_HeapFree(record); }
 u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
-// Stands in for a script work's trainer slots: none.
-u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
-// Stands in for putting a strength boulder back: none recorded.
-void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
 // Stands in for the pair flag: event flag 2406, walking with a partner.
 BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
 // Stands in for the water in front of the player: none.
@@ -453,30 +449,7 @@ QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnd
 QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds};
 // Stands in for the Ferris wheel beacon: none sent.
 void GameBeacon_BroadcastFerrisWheel(void) {}
-// Stand in for the field's actors that the actor events move: none, and
-// their movement switches and position do nothing yet.
-FieldActor *FindPlayerFieldActor(FldActSys *) { return nullptr; }
-FieldActor *FindActorByMoveCode(FldActSys *, u32) { return nullptr; }
-void DisableAllActorsMovement(FldActSys *) {}
-void EnableActorMovement(FieldActor *) {}
-void DisableActorMovement(FieldActor *) {}
-BOOL IsActorFlag16(FieldActor *) { return FALSE; }
-BOOL FldAct_CheckAcmdEnd(FieldActor *) { return TRUE; }
-void SetActorMovementFlag(FieldActor *, u32) {}
-void SetActorWPosValue(FieldActor *, const VEC_Vec *) {}
-// Stand in for the actors' facing, placing with facing and command reset,
-// the field's effects and the dust cloud: facing north, nothing else.
-void SetActorWPosAll(FieldActor *, const VEC_Vec *, u32) {}
-u32 GetActorFaceDir(FieldActor *) { return 0; }
-void FldAct_FreeAcmd(FieldActor *) {}
-FieldEffects *Field_GetFieldEffects(Field *) { return nullptr; }
 void FldeffDust_Start(FieldActor *, FieldEffects *) {}
-// Stand in for the zone's actors by id and the command tasks: none; a task
-// never made has ended.
-FieldActor *FindFieldActor(FldActSys *, u32) { return nullptr; }
-FieldAcmdTCB *FieldAcmdTCB_Create(FieldActor *, const void *) { return nullptr; }
-BOOL FieldAcmdTCB_CheckEnded(FieldAcmdTCB *) { return TRUE; }
-void FieldAcmdTCB_Remove(FieldAcmdTCB *) {}
 
 // Stands in for the beacon's avenue payload: its 20 bytes at 52.
 u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
@@ -802,8 +775,6 @@ u32 FieldSubscreen_GetIDForChange(FieldSubscreen *, u32) { return 0; }
 u32 FieldSubscreen_GetReturnSubscreen(FieldSubscreen *) { return SUBSCREEN_RETURN_CLOSED; }
 // Stands in for clearing the lower screen's return code.
 void FieldSubscreen_ResetReturnSubscreen(FieldSubscreen *) {}
-// Stands in for letting every actor move again.
-void EnableAllActorsMovement(FldActSys *) {}
 // Stands in for the return from the field menu: none, the menu just ends.
 GameEvent *EventFieldMenuReturn_Create(GameSystem *, Field *, s32) { return nullptr; }
 // Stand in for the shortcut pop-up list: none is made, so nothing is offered.
@@ -821,8 +792,6 @@ void MsgBGPrinter_SetupBgSingle(MsgBGPrinter *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stands in for the field's weather system: none, nothing changes.
-FieldWeather *Field_GetWeatherSystem(Field *) { return nullptr; }
 void FieldWeather_RequestChange(FieldWeather *, u32) {}
 void FieldWeather_RequestChangeNoFade(FieldWeather *, u32) {}
 // Stand in for the close-up of a person: none starts or ends, no motion.
@@ -830,15 +799,6 @@ GameEvent *EventFaceUpStart_Create(u16, u16, u16, GameSystem *, FieldScriptEnv *
 GameEvent *EventFaceUpEnd_Create(GameSystem *, FieldScriptEnv *) { return nullptr; }
 void FaceUp_StartTalk(Field *) {}
 
-// Stand in for the commands' operand reads by kind: a work id reads its
-// value and names its storage, any other value is itself and names nothing.
-u16 ScriptReadAny(VM *vm, FieldScriptEnv *env) {
-  return ScriptWork_ResolveHybridValue(FieldScriptEnv_GetScriptWork(env), VM_Read16(vm));
-}
-u16 *ScriptReadVar(VM *vm, FieldScriptEnv *env) {
-  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
-  return ScriptWork_GetWkAddr(work, FieldScriptEnv_GetGameData(env), VM_Read16(vm));
-}
 // Stand in for the 3D demo process: it ends at once as skipped, where it started.
 int Demo3D_Init(QJL_Proc *, int *, void *param, void *) {
   Demo3DParam *p = (Demo3DParam *)param;
@@ -1295,31 +1255,6 @@ static u32 PendingCommandEnds(VM *vm) {
   VM_Halt(vm);
   return 0;
 }
-u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_SystemMsg(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_SystemMsgAsync(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_SystemMsgClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MsgSetLoadingSpinner(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_InfoMsg(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_InfoMsgClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MultiMsg(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MsgWinCloseNo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_ActorMsg(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_ParentActorMsg(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_ActorMsgClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MsgWinCloseAll(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MoneyWinDisp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MoneyWinClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MoneyWinUpdate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MsgPlaceSign(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MsgPlaceSignClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_CheckerMsg(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_CheckerMsgClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Menu_YesNoWin(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_ActorMsgGendered(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_ActorMsgVersioned(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_ScreamMsg(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorCmdExec(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorCmdWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1356,7 +1291,6 @@ u32 Scrcmd_Trainer_TrainerEyeGetBattleType(VM *vm, FieldScriptEnv *) { return Pe
 u32 Scrcmd_Trainer_ActorGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_CallTrainerBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_CallTrainerMultiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_TrainerSayMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerGetMessageTypes(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1388,12 +1322,6 @@ u32 Scrcmd_Sound_MEPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm
 u32 Scrcmd_Sound_MEWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Sound_PVPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Sound_PVWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Menu_ListMenuInitCommon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Menu_ListMenuAnchorTopLeft(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Menu_ListMenuAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Menu_ListMenuShow(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Menu_ListMenuShow2(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Menu_ListMenuAnchorTopRight(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Fade_FadeEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Fade_FadeExWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Item_ItemAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1522,7 +1450,6 @@ u32 Scrcmd_Buildmodel_VoskcenPCOpen(VM *vm, FieldScriptEnv *) { return PendingCo
 u32 Scrcmd_Buildmodel_VoskcenPCIdle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_VoskcenPCClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_QuentaraRushInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Weather_FieldSetWeather(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Save_SaveDataWrite(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_GameState_SaveDataGetStatus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1725,7 +1652,6 @@ u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_FldWipe3dobj_FieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_SetActorZoneDeleteOff(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_WordSetLoadPastTradeVskName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_MsgPlaceSignFont4(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallGameManual(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_ControlLegendVren(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthGetVisitorCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1778,7 +1704,6 @@ u32 Scrcmd_Medal_MedalGive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds
 u32 Scrcmd_Rotada_RotadaMissionStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaMissionBroadcast(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Msg_RotadaDispSalesmanMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaBGMReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaGetGenericInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaGetItemExchangeInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1872,10 +1797,6 @@ u32 Scrcmd_GameState_IsOneShotVZObtained_02F2(VM *vm, FieldScriptEnv *) { return
 u32 PauseEventMModels(VM *, FieldScriptEnv *) { return 0; }
 // Stands in for freeing the actors after a scene.
 void EnableAllActorsMovementScr(FieldScriptEnv *) {}
-// Stands in for the field's message background system: none.
-MsgBGPrinter *Field_GetMsgBGSys(Field *) { return nullptr; }
-// Stands in for an actor's id: 0.
-u16 GetActorUID(FieldActor *) { return 0; }
 // Stands in for a festival mission's text in a word slot: the slot is emptied.
 void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32, u32) {
   QJL_StrBuf *none = QJL_StrBufCreate(1, (HeapID)set->heapId);
@@ -1889,11 +1810,6 @@ static BOOL ClosesAtOnce(u32 kind) {
   return TRUE;
 }
 BOOL FieldScriptSubEventFinish_EvCamera(void *, u32 *) { return ClosesAtOnce(0); }
-BOOL FieldScriptSubEventFinish_SystemMsg(void *, u32 *) { return ClosesAtOnce(1); }
-BOOL FieldScriptSubEventFinish_ActorMsg(void *, u32 *) { return ClosesAtOnce(2); }
-BOOL FieldScriptSubEventFinish_InfoMsg(void *, u32 *) { return ClosesAtOnce(3); }
-BOOL FieldScriptSubEventFinish_Sign(void *, u32 *) { return ClosesAtOnce(4); }
-BOOL FieldScriptSubEventFinish_MultiMsg(void *, u32 *) { return ClosesAtOnce(5); }
 BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
 BOOL FieldScriptSubEventFinish_NDemo(void *, u32 *) { return ClosesAtOnce(7); }
 BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
@@ -1964,15 +1880,9 @@ QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds
 // The windows stand-ins hand out: one mark each kind, never drawn.
 QZ_MACHBSS static u8 sPendingWindow;
 QZ_MACHBSS static u8 sPendingYesNo;
-QZ_MACHBSS static MsgWin *sPendingMoneyWin;
 // Numbered windows by slot (0: free, else number + 1).
 QZ_MACHBSS static u32 sPendingSubWins[8];
 
-// Stands in for the field's message printer: none.
-MsgBGPrinter *Field_GetMsgBGSys(Field *) { return nullptr; }
-// Stands in for the field's money window reference, one field at a time.
-MsgWin *Field_GetMoneyWin(Field *) { return sPendingMoneyWin; }
-void Field_SetMoneyWin(Field *, MsgWin *window) { sPendingMoneyWin = window; }
 // Stand in for the system and information windows: made at once, printed at once.
 InfoSysWin *MsgBGPrinter_CreateInfoSysWin(MsgBGPrinter *, QJL_MsgData *, u16) { return (InfoSysWin *)&sPendingWindow; }
 void MsgBGPrinter_InfoSysWinPrintStrNow(InfoSysWin *, u16, u16, const QJL_StrBuf *) {}
@@ -2163,23 +2073,8 @@ u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
 }
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
-// Stand in for the actors' ids and script ids: 0.
-u32 GetActorUID(FieldActor *) { return 0; }
-u16 FldAct_GetSCRID(FieldActor *) { return 0; }
 
 // ---------------------------------------------------------------- the field camera as the rail camera sets it
-
-// Stand in for the field camera's settings: nothing changes.
-void FieldCamera_SetTransformType(FieldCamera *, u32) {}
-void FieldCamera_ResetBind(FieldCamera *) {}
-void FieldCamera_ClearBind(FieldCamera *) {}
-void FieldCamera_CoordsSetEye(FieldCamera *, const VEC_Vec *) {}
-void FieldCamera_CoordsSetTarget(FieldCamera *, const VEC_Vec *) {}
-void FieldCamera_CoordsSetTargetOffset(FieldCamera *, const VEC_Vec *) {}
-void FieldCamera_CoordsSetPitch(FieldCamera *, u16) {}
-void FieldCamera_CoordsSetYaw(FieldCamera *, u16) {}
-void FieldCamera_CoordsSetZoom(FieldCamera *, FX_fx32) {}
-void FieldCamera_EnableDelay(FieldCamera *) {}
 
 // ---------------------------------------------------------------- the camera areas as the rail mapper drives them
 
@@ -2193,11 +2088,6 @@ const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *) {
 u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *) { return 0; }
 const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { return nullptr; }
 
-// Stands in for the zone the field's player state is in: zone 0.
-u16 Field_GetPlayerStateZoneID(Field *) { return 0; }
-// Stand in for an actor's grid cell: the origin.
-s32 GetGPosX(FieldActor *) { return 0; }
-s32 GetGPosZ(FieldActor *) { return 0; }
 // ---------------------------------------------------------------- the actors' neighbours
 
 // Stands in for the movement codes: every code runs code 0's set (47 is empty).
@@ -2215,9 +2105,6 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone};
-// Stands in for the 3D mapper's terrain: none, and everything out of bounds.
-BOOL FieldG3DMapper_GetTerrain(FieldG3DMapper *, const VEC_Vec *, MapTerrainBuf *) { return FALSE; }
-BOOL FieldG3DMapper_IsPosOutOfBounds(FieldG3DMapper *, const VEC_Vec *) { return TRUE; }
 // Stand in for the movement codes' event-type behaviour: none takes over.
 void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
 BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
@@ -2235,9 +2122,6 @@ void SetActorInitedPositionRail(FieldActor *, const RailLocation *) {}
 void FldActSys_UpdateResourceLoader(FldActSys *) {}
 void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
 BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
-// Stand in for the field's effects the command marks and hiding places use:
-// none made, so a mark has finished and a hiding place has ended.
-FieldEffects *Field_GetFieldEffects(Field *) { return nullptr; }
 FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
 void FieldEffects_DeleteObject(FldEffTask *) {}
 FldEffTask *FieldActorMove_GetHideEffect(FieldActor *) { return nullptr; }
@@ -2291,53 +2175,11 @@ void ResortMapCreate_Free(ResortMapCreate *) {}
 void ResortMapCreate_Setup(ResortMapCreate *, u32, DideDovuviInfo *, DideDovuviOccupants *) {}
 // Stands in for moving the avenue's shop signs.
 void ResortMapCreate_MoveShopEntities(ResortMapCreate *, EventData *) {}
-// Stands in for the field's 3D mapper: none.
-FieldG3DMapper *Field_GetG3DMapper(Field *) { return nullptr; }
 // Stands in for the avenue's chunk patches: the chunk's props unchanged.
 u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, FieldChunk *, u32 propCount, u32,
                                HeapID) {
   return propCount;
 }
-// Stands in for the extra height table: its areas, none in use.
-struct HeightExArea {
-  s32 x, z;
-  u32 width, depth;
-  FX_fx32 height;
-  u32 inUse;
-  u32 attr;
-};
-struct HeightExTable {
-  HeightExArea *areas;
-  u8 count;
-};
-HeightExTable *HeightEx_CreateTable(u32 count, HeapID heap) {
-  HeightExTable *t = (HeightExTable *)QJL_HeapAlloc(heap, sizeof(HeightExTable), TRUE);
-  t->count = (u8)count;
-  t->areas = (HeightExArea *)QJL_HeapAlloc(heap, sizeof(HeightExArea) * (count ? count : 1), TRUE);
-  return t;
-}
-// Stands in for freeing the extra height table.
-void HeightEx_FreeTable(HeightExTable *t) {
-  if (!t) return;
-  QJL_HeapFree(t->areas);
-  QJL_HeapFree(t);
-}
-// Stands in for setting an area of the extra height table: a free one takes the values.
-void HeightEx_SetArea(u32 i, s32 x, s32 z, u32 width, u32 depth, FX_fx32 height, u32 attr, HeightExTable *t) {
-  if (i >= t->count || t->areas[i].inUse) return;
-  t->areas[i] = HeightExArea{x, z, width, depth, height, 1, attr};
-}
-// Stands in for the extra height table's area count.
-u32 HeightEx_GetAreaCount(const HeightExTable *t) { return t->count; }
-// Stands in for the extra height table's point test by grid cell.
-BOOL HeightEx_IsPointInAreaAt(s32 x, s32 z, const HeightExTable *t, u32 i) {
-  const HeightExArea &a = t->areas[i];
-  return a.inUse && x >= a.x && (s64)x <= (s64)a.x + a.width - 1 && z >= a.z && (s64)z <= (s64)a.z + a.depth - 1;
-}
-// Stands in for an extra height area's height.
-FX_fx32 HeightEx_GetAreaHeight(u32 i, const HeightExTable *t) { return t->areas[i].height; }
-// Stands in for an extra height area's attribute.
-u32 HeightEx_GetAreaAttr(u32 i, const HeightExTable *t) { return t->areas[i].attr; }
 // ---------------------------------------------------------------- the field routine's neighbours
 
 static void StandInCtrlCreate(Field *field, VEC_Vec *pos) {
@@ -2364,40 +2206,10 @@ void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
 void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
 VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
 u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
-// Stands in for the 3D mapper: no map, nothing loads or draws.
-FieldG3DMapper *FieldG3DMapper_Create(HeapID, u32) { return nullptr; }
-void FieldG3DMapper_Free(FieldG3DMapper *) {}
-void FieldG3DMapper_CreateMap(FieldG3DMapper *, const FieldMapSetup *, FieldColorPostFX *) {}
-void FieldG3DMapper_FreeMap(FieldG3DMapper *) {}
-void FieldG3DMapper_SetPlayerPos(FieldG3DMapper *, const VEC_Vec *) {}
-void FieldG3DMapper_UpdateSync(FieldG3DMapper *) {}
-BOOL FieldG3DMapper_Update(FieldG3DMapper *) { return FALSE; }
-void FieldG3DMapper_CallAllLoaderUpdate(FieldG3DMapper *) {}
-// Stands in for drawing the map chunks: nothing drawn.
-void FieldG3D_RenderFieldmap(FieldG3DMapper *, QJL_G3DCamera *, u32) {}
-// Stands in for the zone's map set-up: left empty.
-void SetupLoadZoneMapTypeData(u32, AreaData *, FieldMapSetup *, MapMatrix *) {}
-// Stands in for the field heap size of a map type: one size for all.
-u32 MapConfig_GetFieldHeapSize(u32 mapType) { return 0x40000; }
-// Stands in for the area's props: none.
-void FieldPropSystem_LoadArea(FieldG3DMapper *, AreaData *, FieldColorPostFX *) {}
-// Stands in for the city and forest areas: none.
-void Field_LoadKZRT(GameData *, Field *, u32) {}
-// Stands in for the avenue map: none.
-void Field_LoadDideDovuvi(GameData *, Field *, u32) {}
-// Stands in for the actor system's field side: nothing to attach, update or load.
-void FldActSys_AttachField(FldActSys *, HeapID, GameData *, Field *, FieldG3DMapper *, FieldNoGridMapper *, void *) {}
-void FldActSys_DetachField(FldActSys *) {}
 void FldActSys_InitBillboardActor(FldActSys *, BillboardActorSys *, u32) {}
 void FldActSys_LoadCachedBillboardResources(FldActSys *) {}
 void FldActSys_LoadStaticBillboardActor(FldActSys *, u16) {}
-void FldActSys_Update(FldActSys *) {}
-void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
-void FldActSys_FinishAsyncMatLoadSafe(FldActSys *) {}
-BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
-void FldActSys_SuspendAllActors(FldActSys *) {}
 void FldActSys_WakeAllActors(FldActSys *) {}
-void FldActSys_SetShadowsEnabled(FldActSys *, BOOL) {}
 // Stands in for the actors' 3D models: none.
 void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
@@ -2407,12 +2219,7 @@ void FieldPlayer_Free(FieldPlayer *) {}
 void FieldPlayer_SyncState(FieldPlayer *) {}
 void FieldPlayer_SetSpecialSeq(FieldPlayer *, u32) {}
 u16 FieldPlayer_GetObjCodeForState(u32, u32) { return 0; }
-// Stands in for the field camera: none, level.
-FieldCamera *FieldCamera_Create(Field *, u32, QJL_G3DCamera *, const VEC_Vec *, HeapID) { return nullptr; }
-void FieldCamera_Free(FieldCamera *) {}
-void FieldCamera_CalcTransform(FieldCamera *, u32) {}
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-const u16 * FieldCamera_GetViewYawPtr(FieldCamera *) { return nullptr; }
 // Stands in for the scene areas: none.
 FieldSceneArea *FieldSceneArea_Create(HeapID, FieldCamera *) { return nullptr; }
 void FieldSceneArea_Free(FieldSceneArea *) {}
@@ -2428,11 +2235,6 @@ void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
 BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
 // Stands in for the dust medal: none given.
 void Field_CheckGiveVuzazozDustMedal(Field *) {}
-// Stands in for the rail mapper: none.
-FieldNoGridMapper *FieldNoGridMapper_Create(HeapID, FieldCamera *, FieldSceneArea *, FieldSceneAreaLoader *) { return nullptr; }
-void FieldNoGridMapper_Free(FieldNoGridMapper *) {}
-void FieldNoGridMapper_LoadByHeader(FieldNoGridMapper *, u32, HeapID) {}
-void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
 // Stands in for the palace system: none, no luminance table.
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
@@ -2446,10 +2248,6 @@ void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
 void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
-// Stands in for the field task manager: none.
-FieldTaskManager *FieldTaskManager_Create(HeapID, u32) { return nullptr; }
-void FieldTaskManager_Free(FieldTaskManager *) {}
-void FieldTaskManager_Update(FieldTaskManager *) {}
 // Stands in for the field's 3D objects: none.
 FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
 void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
@@ -2460,37 +2258,12 @@ void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
 void FieldExpObj_Free(FieldExpObj *) {}
 void FieldExpObj_Draw(FieldExpObj *) {}
-// Stands in for the field fog: none.
-FieldFog *FieldFog_Create(HeapID) { return nullptr; }
-void FieldFog_Free(FieldFog *) {}
-void FieldFog_Update(FieldFog *) {}
-void FieldFog_Flush(FieldFog *) {}
-// Stands in for the fog controller: none.
-FieldFogCtrl *FieldFogCtrl_Create(FieldFog *, HeapID) { return nullptr; }
-void FieldFogCtrl_Free(FieldFogCtrl *) {}
-void FieldFogCtrl_Update(FieldFogCtrl *) {}
-void FieldFogCtrl_RequestLoad(FieldFogCtrl *, u32, u32, BOOL) {}
 // Stands in for the zone's fog with its special cases: the zone header's.
 u32 GetZoneFogIndexAll(u32 zone) { return GetZoneFogIndex(zone); }
-// Stands in for the field light: none.
-FieldLight *FieldLight_Create(u32, u32, u32, FieldFog *, QJL_G3DLight *, HeapID) { return nullptr; }
-void FieldLight_Free(FieldLight *) {}
-void FieldLight_Update(FieldLight *, u32) {}
-void FieldLight_Flush(FieldLight *, u32) {}
-// Stands in for the field-move map effect: none.
-FieldSkillMapEff *FieldSkillMapEff_Create(Field *, u32, HeapID) { return nullptr; }
-void FieldSkillMapEff_Free(FieldSkillMapEff *) {}
-void FieldSkillMapEff_Update(FieldSkillMapEff *) {}
-void FieldSkillMapEff_Draw(FieldSkillMapEff *) {}
 // Stands in for the zone gimmick: none.
 void Field_InitGimmick(Field *) {}
 void Field_UpdateGimmick(Field *) {}
 void Field_TerminateGimmick(Field *) {}
-// Stands in for the actor material colours: none.
-FldActMatColorPreset *FldActMatColorPreset_Create(HeapID) { return nullptr; }
-void FldActMatColorPreset_Load(FldActMatColorPreset *, u32) {}
-void FldActMatColorPreset_Apply(FldActMatColorPreset *, BillboardActorScene *) {}
-void FldActMatColorPreset_Free(FldActMatColorPreset *) {}
 // Stands in for the field message windows: none.
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
 void MsgBGPrinter_Delete(MsgBGPrinter *) {}
@@ -2598,8 +2371,6 @@ void VoskListParam_SetSelection(VoskListParam *param, const Regulation *regulati
 }
 // Stands in for where the party list writes its facility choice.
 VoskListSelection *VoskListParam_GetSelection(VoskListParam *param) { return SelectOf(param)->out; }
-// Stands in for the field's message system: none.
-MsgBGPrinter *Field_GetMsgBGSys(Field *) { return nullptr; }
 // Stands in for a speech bubble over an actor: none made.
 void *ActorMsgWin_CheckAndCreate(MsgBGPrinter *, u32, const VEC_Vec *, QJL_StrBuf *, u32, u32) { return nullptr; }
 // Stands in for a talk window's printing: done at once.

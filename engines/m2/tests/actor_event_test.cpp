@@ -84,7 +84,7 @@ class ActorEvent : public M2Test {
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     gA = Actors{};
     gA.on = true;
-    sys_.field = (Field *)&sys_;  // present; only the fakes read it
+    sys_.field = &standInField_;  // present; only the fakes read it
   }
   void TearDown() override {
     gA.on = false;

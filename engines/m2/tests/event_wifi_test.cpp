@@ -88,7 +88,7 @@ class OnlineEvents : public m2test::GameSystemTest {
     UseKitArchive("snd/sound.bin");
     PORT_GameLock();
     QJL_SndInit();
-    GSYS_SetField(&sys_, (Field *)&sys_);
+    GSYS_SetField(&sys_, &standInField_);
     LoadFieldGlueOverlay();
     gLog.clear();
     gAct = nullptr;

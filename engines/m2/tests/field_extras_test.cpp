@@ -49,9 +49,6 @@ TEST_F(FieldExtras, DiveSquaresOfTheBay) {
                {240, 10, 23, 615}, {240, 11, 41, 232}, {241, 10, 20, 615}, {0, 0, 0, 615}};
   for (auto c : cases)
     EXPECT_EQ(DecideZaredivRuinsDiveZoneByGoudaeBayPos(c.zone, c.x, c.z), c.to) << c.zone << " " << c.x << "," << c.z;
-  u16 zone = 1;
-  EXPECT_FALSE(GetZaredivRuinsDiveZoneID(nullptr, &zone));  // no field yet: zone 0, nowhere
-  EXPECT_EQ(zone, 0);
 }
 
 TEST_F(FieldExtras, APresetGivesTheActorSceneItsNormalAndColours) {

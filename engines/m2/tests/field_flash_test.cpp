@@ -31,7 +31,9 @@ TEST_F(FieldFlashTest, OnlyDarkOrLitMapsHaveAMask) {
     EXPECT_EQ(FieldSkillMapEff_GetFlash(e) != nullptr, c.mask) << c.permissions;
     FieldSkillMapEff_Update(e);
     FieldSkillMapEff_Draw(e);  // nothing to draw without the model
-    if (c.mask) EXPECT_EQ(FieldFlash_GetState(FieldSkillMapEff_GetFlash(e)), c.state) << c.permissions;
+    if (c.mask) {
+      EXPECT_EQ(FieldFlash_GetState(FieldSkillMapEff_GetFlash(e)), c.state) << c.permissions;
+    }
     FieldSkillMapEff_Free(e);
   }
   EXPECT_EQ(FieldFlash_GetState(nullptr), (u32)FLASH_OPEN);  // nothing to wait for

@@ -662,7 +662,7 @@ TEST_F(AppCall, TheFieldMenuStaysOpenAfterOutcomeZeroAndReturnsWhenClosed) {
   GameData *gd = GSYS_GetGameData(&sys_);
   gButton = 5;                                  // options: back to the menu
   gSubscreenCodes = {0, 3, 0, 0, 4};            // a button, then closed
-  GameEvent *menu = EventFieldMenu_CreateUnionRoom(&sys_, (Field *)&sys_, GAMESYS_EVENT_HEAP);
+  GameEvent *menu = EventFieldMenu_CreateUnionRoom(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
   EXPECT_EQ(((FieldMenuWork *)menu->work)->returnMode, 2);
   ASSERT_TRUE(RunEvent(menu));
   EXPECT_EQ(Apps(), std::vector<const PROC_FUNCTIONS *>({&CONFIG_PANEL_PROC_FUNCTIONS}));
@@ -675,7 +675,8 @@ TEST_F(AppCall, TheFieldMenuStaysOpenAfterOutcomeZeroAndReturnsWhenClosed) {
   gQueued.clear(), gMenuReturns.clear();
   gButton = 0;  // the party list, left without a choice: close
   gSubscreenCodes = {3};
-  ASSERT_TRUE(RunEvent(EventFieldMenu_Create(&sys_, (Field *)&sys_, GAMESYS_EVENT_HEAP)));
+  // The first menu opened the field again: this one closes that field.
+  ASSERT_TRUE(RunEvent(EventFieldMenu_Create(&sys_, GSYS_GetField(&sys_), GAMESYS_EVENT_HEAP)));
   EXPECT_EQ(Apps(), std::vector<const PROC_FUNCTIONS *>({&VOSKLIST_PROC_FUNCTIONS}));
   EXPECT_TRUE(gMenuReturns.empty());
 }
@@ -686,7 +687,7 @@ TEST_F(AppCall, TheFieldMenuActsOnEachOutcomeOfItsChain) {
     int next;
   } cases[] = {{0, 1}, {1, 3}, {4, 3}, {2, 4}, {3, 7}, {5, 9}, {9, 3}};
   for (const Case &c : cases) {
-    GameEvent *menu = EventFieldMenu_Create(&sys_, (Field *)&sys_, GAMESYS_EVENT_HEAP);
+    GameEvent *menu = EventFieldMenu_Create(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
     FieldMenuWork *w = (FieldMenuWork *)menu->work;
     w->step = 6;
     w->request.outcome = c.outcome;
@@ -695,7 +696,7 @@ TEST_F(AppCall, TheFieldMenuActsOnEachOutcomeOfItsChain) {
     GameEvent_Free(menu);
   }
   // A common event runs with the chain's number, then the menu ends.
-  GameEvent *menu = EventFieldMenu_Create(&sys_, (Field *)&sys_, GAMESYS_EVENT_HEAP);
+  GameEvent *menu = EventFieldMenu_Create(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
   FieldMenuWork *w = (FieldMenuWork *)menu->work;
   w->step = 7;
   w->request.outcomeValue = 4;
@@ -704,7 +705,7 @@ TEST_F(AppCall, TheFieldMenuActsOnEachOutcomeOfItsChain) {
   EXPECT_EQ(gCommonEvents, std::vector<u32>({4}));
   GameEvent_Free(menu);
   // The follow-up script takes the menu's place.
-  menu = EventFieldMenu_Create(&sys_, (Field *)&sys_, GAMESYS_EVENT_HEAP);
+  menu = EventFieldMenu_Create(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
   ((FieldMenuWork *)menu->work)->step = 9;
   GSYS_SetNowEvent(&sys_, menu);
   EXPECT_FALSE(EventFieldMenu_Callback(menu, &menu->seq, menu->work));
@@ -733,7 +734,7 @@ TEST_F(AppCall, ASingleShortcutActsAtOnceOrIsRefused) {
     gQueued.clear(), gScripts.clear(), gCommonEvents.clear();
     gScriptWork = {};
     gPermsBlocked = c.blocked;
-    GameEvent *e = CallYButtonShortcutMenu(&sys_, (Field *)&sys_, GAMESYS_EVENT_HEAP);
+    GameEvent *e = CallYButtonShortcutMenu(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
     EXPECT_EQ(e->callback, EventShortcutCallDirect_Callback) << c.kind;
     ASSERT_TRUE(RunEvent(e)) << c.kind;
     EXPECT_EQ(Apps(), c.apps) << c.kind;
@@ -748,7 +749,7 @@ TEST_F(AppCall, ASingleShortcutActsAtOnceOrIsRefused) {
 TEST_F(AppCall, SeveralShortcutsReopenThePopupAfterAChainBackToTheMenu) {
   Register({27, 4});
   gPopupResults = {27, 4};  // options (back to the menu), then a common event
-  GameEvent *e = CallYButtonShortcutMenu(&sys_, (Field *)&sys_, GAMESYS_EVENT_HEAP);
+  GameEvent *e = CallYButtonShortcutMenu(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
   EXPECT_EQ(e->callback, EventShortcutChoicePopup_Callback);
   ASSERT_TRUE(RunEvent(e));
   EXPECT_EQ(Apps(), std::vector<const PROC_FUNCTIONS *>({&CONFIG_PANEL_PROC_FUNCTIONS}));
@@ -758,7 +759,7 @@ TEST_F(AppCall, SeveralShortcutsReopenThePopupAfterAChainBackToTheMenu) {
   // Cancelling closes the pop-up and ends.
   gPopupModes.clear(), gQueued.clear(), gCommonEvents.clear();
   gPopupResults = {1000};
-  ASSERT_TRUE(RunEvent(CallYButtonShortcutMenu(&sys_, (Field *)&sys_, GAMESYS_EVENT_HEAP)));
+  ASSERT_TRUE(RunEvent(CallYButtonShortcutMenu(&sys_, &standInField_, GAMESYS_EVENT_HEAP)));
   EXPECT_EQ(gPopupModes, std::vector<u32>({0}));
   EXPECT_TRUE(gQueued.empty());
 }

@@ -59,9 +59,10 @@ class CreatureGameSystemTest : public M2Test {
     mainBackupSystemInit(7, [](int) {}, [](int) {});
     SaveControl_Create(7);
     sWork = &frame_;
+    VBlankTasks(&frame_);
     MATH_InitRand32(&frame_.lc, 1);
     GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
-    GSYS_SetField(&sys_, (Field *)&sys_);
+    GSYS_SetField(&sys_, &standInField_);
   }
   void TearDown() override {
     using namespace QZ_NS;

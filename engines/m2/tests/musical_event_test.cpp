@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game_system_fixture.h"
+#include "m2/field_events.h"
 #include "m2/game_data.h"
 #include "m2/musical_event.h"
 #include "m2/musical_save.h"
@@ -73,6 +74,8 @@ TEST_F(MusicalShow, ASingleShowEndsInTheHallWithItsRecords) {
   RecordBlock *records = (RecordBlock *)GameData_GetRecords(gd_);
   EXPECT_EQ(RecordGet(records, 114), 1u);
   EXPECT_EQ(RecordGet(records, 116), 0u);
+  // The hall's field is up now: once it is closed, everything the show took is back.
+  ASSERT_TRUE(RunEvent(EventFieldCloseKeepSound_Create(&sys_, GSYS_GetField(&sys_))));
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1) << "the show's heap is gone";
 }
 

@@ -37,9 +37,14 @@ struct Closes {
 } gCloses;
 }
 
+namespace m2test {
+u32 *gActorUidFake = nullptr;
+}
+
 extern "C" {
 u16 __real__ZN3kav11GetActorUIDEPNS_10FieldActorE(FieldActor *actor);
 u16 __wrap__ZN3kav11GetActorUIDEPNS_10FieldActorE(FieldActor *actor) {
+  if (m2test::gActorUidFake) return (u16)*m2test::gActorUidFake;
   return actor == (FieldActor *)&gTalkedTo ? 0x55 : __real__ZN3kav11GetActorUIDEPNS_10FieldActorE(actor);
 }
 BOOL __real__ZN3kav35FieldScriptSubEventFinish_SystemMsgEPvPj(void *data, u32 *step);

@@ -12,6 +12,7 @@
 #include "m2/g3d_camera.h"
 #include "m2/g3d_object.h"
 #include "m2/heap.h"
+#include "m2/height_ex.h"
 
 namespace QZ_NS {
 
@@ -200,12 +201,5 @@ void ResortMapCreate_Setup(ResortMapCreate *map, u32 zone, DideDovuviInfo *info,
 void ResortMapCreate_MoveShopEntities(ResortMapCreate *map, EventData *events);
 u32 ResortMapCreate_PatchChunk(ResortMapCreate *map, void *heightMap, FieldPropSystem *props, FieldChunk *chunk,
                                u32 propCount, u32 chunkIndex, HeapID heap);
-HeightExTable *HeightEx_CreateTable(u32 count, HeapID heap);
-void HeightEx_FreeTable(HeightExTable *table);
-void HeightEx_SetArea(u32 index, s32 x, s32 z, u32 width, u32 depth, FX_fx32 height, u32 attr, HeightExTable *table);
-u32 HeightEx_GetAreaCount(const HeightExTable *table);
-BOOL HeightEx_IsPointInAreaAt(s32 x, s32 z, const HeightExTable *table, u32 index);
-FX_fx32 HeightEx_GetAreaHeight(u32 index, const HeightExTable *table);
-u32 HeightEx_GetAreaAttr(u32 index, const HeightExTable *table);
 
 } // namespace QZ_NS

@@ -10,6 +10,9 @@
 #include "m2/heap.h"
 #include "m2/tcb.h"
 #include "m2/zone_data.h"
+#include "m2/field_light.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/field_prop.h"
 
 namespace QZ_NS {
 
@@ -77,21 +80,6 @@ enum : u32 {
   FIELD_EFFECT_IDS_MAX = 32,
 };
 
-// The leading columns of a zone's map configuration row, with the matrix and
-// area values filled in.
-struct FieldMapSetup {
-  FX_fx32 chunkSize;
-  u32 layerHeight;
-  u16 windowWidth, windowDepth;
-  u32 mapperKind;
-  u32 chunkArchive;
-  u16 width, height;
-  u32 chunkCount;
-  u32 *chunkIds;
-  u32 texMode, texArchive, texSet, srtAnm, patAnm;
-  u32 chunkBufferSize;
-  u8 earlyDraw;
-};
 
 struct Field;
 
@@ -108,10 +96,6 @@ extern FieldmapCtrlFuncs FIELDMAP_CTRL_GRID;
 extern FieldmapCtrlFuncs FIELDMAP_CTRL_NOGRID;
 extern FieldmapCtrlFuncs FIELDMAP_CTRL_HYBRID;
 
-struct FieldColorPostFX {
-  void *lumTable;
-  u32 flag;
-};
 
 struct FieldGimmickWork {
   s32 owner;
@@ -245,8 +229,9 @@ FieldExpObj *Field_GetExpObjSystem(Field *field);
 QJL_TCBMgr *Field_GetTCBMgr(Field *field);
 FieldTaskManager *Field_GetTaskManager(Field *field);
 void Field_SetPlayerPosPtr(Field *field, VEC_Vec *pos);
-void *Field_GetMoneyWin(Field *field);
-void Field_SetMoneyWin(Field *field, void *window);
+struct MsgWin;
+MsgWin *Field_GetMoneyWin(Field *field);
+void Field_SetMoneyWin(Field *field, MsgWin *window);
 FieldDayCare *Field_GetDayCare(Field *field);
 AreaData *Field_GetAreaData(Field *field);
 FieldDispControl *FieldG2D_GetDispControl(Field *field);
@@ -310,23 +295,9 @@ void FieldmapCtrlHybrid_Free(Field *field);
 VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field);
 u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *field);
 
-FieldG3DMapper *FieldG3DMapper_Create(HeapID heap, u32 season);
-void FieldG3DMapper_Free(FieldG3DMapper *mapper);
-void FieldG3DMapper_CreateMap(FieldG3DMapper *mapper, const FieldMapSetup *setup, FieldColorPostFX *postFX);
-void FieldG3DMapper_FreeMap(FieldG3DMapper *mapper);
-void FieldG3DMapper_SetPlayerPos(FieldG3DMapper *mapper, const VEC_Vec *pos);
-void FieldG3DMapper_UpdateSync(FieldG3DMapper *mapper);
-BOOL FieldG3DMapper_Update(FieldG3DMapper *mapper);
-void FieldG3DMapper_CallAllLoaderUpdate(FieldG3DMapper *mapper);
-void FieldG3D_RenderFieldmap(FieldG3DMapper *mapper, QJL_G3DCamera *camera, u32 pass);
-void SetupLoadZoneMapTypeData(u32 zone, AreaData *area, FieldMapSetup *out, MapMatrix *matrix);
-u32 MapConfig_GetFieldHeapSize(u32 mapType);
-void FieldPropSystem_LoadArea(FieldG3DMapper *mapper, AreaData *area, FieldColorPostFX *postFX);
 void Field_LoadKZRT(GameData *gd, Field *field, u32 zone);
 void Field_LoadDideDovuvi(GameData *gd, Field *field, u32 zone);
 
-void FldActSys_AttachField(FldActSys *sys, HeapID heap, GameData *gd, Field *field, FieldG3DMapper *mapper,
-                           FieldNoGridMapper *rail, void *lumTable);
 void FldActSys_DetachField(FldActSys *sys);
 void FldActSys_InitBillboardActor(FldActSys *sys, BillboardActorSys *billboards, u32 capacity);
 void FldActSys_LoadCachedBillboardResources(FldActSys *sys);
@@ -349,12 +320,9 @@ void FieldPlayer_SetSpecialSeq(FieldPlayer *player, u32 mask);
 BOOL FieldPlayer_StepFormChange(FieldPlayer *player);
 u16 FieldPlayer_GetObjCodeForState(u32 sex, u32 exState);
 
-FieldCamera *FieldCamera_Create(Field *field, u32 cameraIndex, QJL_G3DCamera *camera, const VEC_Vec *target,
-                                HeapID heap);
 void FieldCamera_Free(FieldCamera *camera);
 void FieldCamera_CalcTransform(FieldCamera *camera, u32 heldKeys);
 u16 FieldCamera_GetViewPitch(FieldCamera *camera);
-const u16 *FieldCamera_GetViewYawPtr(FieldCamera *camera);
 FieldSceneArea *FieldSceneArea_Create(HeapID heap, FieldCamera *camera);
 void FieldSceneArea_Free(FieldSceneArea *area);
 FieldSceneAreaLoader *FieldSceneAreaLoader_Create(HeapID heap);
@@ -382,7 +350,6 @@ FieldLensFlare *FieldLensFlare_Create(GameSystem *system, GameData *gd, FieldExp
 void FieldLensFlare_Free(FieldLensFlare *flare);
 void FieldLensFlare_Update(FieldLensFlare *flare, FieldCamera *camera);
 
-FieldTaskManager *FieldTaskManager_Create(HeapID heap, u32 tasks);
 void FieldTaskManager_Free(FieldTaskManager *manager);
 void FieldTaskManager_Update(FieldTaskManager *manager);
 FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID heap, u32 resources, u32 objects);
@@ -397,17 +364,13 @@ FieldFog *FieldFog_Create(HeapID heap);
 void FieldFog_Free(FieldFog *fog);
 void FieldFog_Update(FieldFog *fog);
 void FieldFog_Flush(FieldFog *fog);
-FieldFogCtrl *FieldFogCtrl_Create(FieldFog *fog, HeapID heap);
 void FieldFogCtrl_Free(FieldFogCtrl *ctrl);
-void FieldFogCtrl_Update(FieldFogCtrl *ctrl);
 void FieldFogCtrl_RequestLoad(FieldFogCtrl *ctrl, u32 fog, u32 staticLight, BOOL fade);
 u32 GetZoneFogIndexAll(u32 zone);
 FieldLight *FieldLight_Create(u32 lightId, u32 daySeconds, u32 season, FieldFog *fog, QJL_G3DLight *lights,
                               HeapID heap);
 void FieldLight_Free(FieldLight *light);
 void FieldLight_Update(FieldLight *light, u32 daySeconds);
-void FieldLight_Flush(FieldLight *light, u32 mode);
-FieldSkillMapEff *FieldSkillMapEff_Create(Field *field, u32 flashPerms, HeapID heap);
 void FieldSkillMapEff_Free(FieldSkillMapEff *effect);
 void FieldSkillMapEff_Update(FieldSkillMapEff *effect);
 void FieldSkillMapEff_Draw(FieldSkillMapEff *effect);
@@ -416,7 +379,6 @@ void Field_UpdateGimmick(Field *field);
 void Field_TerminateGimmick(Field *field);
 FldActMatColorPreset *FldActMatColorPreset_Create(HeapID heap);
 void FldActMatColorPreset_Load(FldActMatColorPreset *preset, u32 id);
-void FldActMatColorPreset_Apply(FldActMatColorPreset *preset, BillboardActorScene *scene);
 void FldActMatColorPreset_Free(FldActMatColorPreset *preset);
 
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *camera, HeapID heap);

@@ -114,7 +114,6 @@ void ScriptWork_SetSignFont(ScriptWork *work, void *font);
 void *ScriptWork_GetSignFont(ScriptWork *work);
 u8 *ScriptWork_GetSEBitMask(ScriptWork *work);
 u16 ScriptWork_GetSCRID(ScriptWork *work);
-void *ScriptWork_GetParentActor(ScriptWork *work);
 void **ScriptWork_GetUserHeapPtr(ScriptWork *work);
 void *ScriptWork_GetUserHeap(ScriptWork *work);
 void ScriptWork_FreeUserHeap(ScriptWork *work);

@@ -67,7 +67,7 @@ void FldActSys_Free(FldActSys *sys) {
 }
 
 void FldActSys_AttachField(FldActSys *sys, HeapID fieldHeap, GameData *gd, Field *field, FieldG3DMapper *mapper,
-                           FieldRailMapper *railMapper, FieldColorPostFX *colorPostFX) {
+                           FieldNoGridMapper *railMapper, FieldColorPostFX *colorPostFX) {
   sys->fieldHeapId = fieldHeap;
   sys->gameData = gd;
   sys->field = field;
@@ -133,7 +133,7 @@ FldBillboardActorSys *FldActSys_GetFieldBillboardActor(FldActSys *sys) { return 
 void FldActSys_BindActorG3DSystem(FldActSys *sys, FieldActorG3DSystem *g3d) { sys->g3d = g3d; }
 FieldActorG3DSystem *FldActSys_GetActorG3DSystem(FldActSys *sys) { return sys->g3d; }
 FieldG3DMapper *GetMMSysG3DMapper(FldActSys *sys) { return sys->mapper; }
-FieldRailMapper *FldActSys_GetNoGridMapper(FldActSys *sys) { return sys->railMapper; }
+FieldNoGridMapper *FldActSys_GetNoGridMapper(FldActSys *sys) { return sys->railMapper; }
 Field *GetMMSysField(FldActSys *sys) { return sys->field; }
 s32 FldActSys_GetReflectLights(FldActSys *sys) { return sys->reflectLights; }
 void FldActSys_SetReflectLights(FldActSys *sys, s32 mask) { sys->reflectLights = mask; }
@@ -145,8 +145,12 @@ void FldActSys_SetShadowsEnabled(FldActSys *sys, BOOL on) {
   else sys->flags |= FLDACTSYS_NO_SHADOWS;
 }
 BOOL FldActSys_AreShadowsEnabled(FldActSys *sys) { return !(sys->flags & FLDACTSYS_NO_SHADOWS); }
-void DisableAllActorsMovement(FldActSys *sys) { sys->flags |= FLDACTSYS_MOVE_DISABLED; }
-void EnableAllActorsMovement(FldActSys *sys) { sys->flags &= ~FLDACTSYS_MOVE_DISABLED; }
+void DisableAllActorsMovement(FldActSys *sys) {
+  if (sys) sys->flags |= FLDACTSYS_MOVE_DISABLED;
+}
+void EnableAllActorsMovement(FldActSys *sys) {
+  if (sys) sys->flags &= ~FLDACTSYS_MOVE_DISABLED;
+}
 
 // ---------------------------------------------------------------- model info cache
 
@@ -605,7 +609,9 @@ void FldActSys_WakeUpAllActors(FldActSys *sys) {
 
 // ---------------------------------------------------------------- lookup
 
+// A field without its actor system yet has no actors to go through.
 BOOL NextActor(FldActSys *sys, FieldActor **actor, u32 *index) {
+  if (!sys) return FALSE;
   for (; *index < sys->limit; (*index)++) {
     FieldActor *a = &sys->actors[*index];
     if (a->status & FLDACT_IN_USE) {

@@ -1,6 +1,13 @@
 // The field of one zone and its routine: open, seven map-load frames, the
 // spawn finish, then main and alternate frames in turn until an event asks
 // for the close; then the map unload and the close.
+#include "m2/field_actor.h"
+#include "m2/field_camera.h"
+#include "m2/field_flash.h"
+#include "m2/field_fog.h"
+#include "m2/field_light.h"
+#include "m2/field_task.h"
+#include "m2/fld_act_mat_color.h"
 #include "m2/fieldmap.h"
 
 #include <cstdio>
@@ -200,7 +207,7 @@ u32 FieldRoutine_Open(GameSystem *, Field *field) {
   field->vblankTask = QJL_VBlankTCBAdd(FldActSys_AsyncMatLoadTCBFunc, field, 0);
   field->tcbMgrMemory = QJL_HeapAlloc(heap, QJL_TCBMgrCalcAllocSize(FIELD_TCB_COUNT), FALSE);
   field->tcbMgr = QJL_TCBMgrCreate(FIELD_TCB_COUNT, field->tcbMgrMemory);
-  field->taskMgr = FieldTaskManager_Create(heap, FIELD_TASK_COUNT);
+  field->taskMgr = FieldTaskManager_Create(FIELD_TASK_COUNT, heap);
   field->dispControl = FieldDispControl_Create(heap);
   QJL_OvlLoad(IsUnionZone(field->zoneId) ? FIELD_OVL_UNION : FIELD_OVL_NORMAL);
   GCTX_HIDChangeFPS(30);
@@ -219,8 +226,8 @@ void MapLoadStep0(Field *field) {
   field->moneyWin = nullptr;
   field->placeName = FieldPlaceName_Create(field, FIELD_PLACE_NAME_HEAP, field->msgBGSys);
   field->missionInfo = FieldFMissionInfo_Create(field, heap);
-  field->skillMapEff = FieldSkillMapEff_Create(field, FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
-  field->camera = FieldCamera_Create(field, GetZoneDefaultCameraIndex(field->zoneId), field->g3dCamera,
+  field->skillMapEff = FieldSkillMapEff_Create(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
+  field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), 0, field->g3dCamera,
                                      &field->playerPos, heap);
   field->sceneArea = FieldSceneArea_Create(heap, field->camera);
   field->sceneAreaLoader = FieldSceneAreaLoader_Create(heap);
@@ -231,10 +238,10 @@ void MapLoadStep1(Field *field) {
   HeapID heap = field->heapId;
   field->noGridMapper = FieldNoGridMapper_Create(heap, field->camera, field->sceneArea, field->sceneAreaLoader);
   field->palace = FieldPalaceSys_Create(heap, field->zoneId);
-  field->colorPostFX.lumTable = FieldPalaceSys_GetLuminanceTable(field->palace);
-  field->colorPostFX.flag = IsZoneFlashbackMemoryPostFX(field->zoneId);
+  FieldColorPostFX_Set(&field->colorPostFX, (const u8 *)FieldPalaceSys_GetLuminanceTable(field->palace),
+                       IsZoneFlashbackMemoryPostFX(field->zoneId));
   SetupLoadZoneMapTypeData(field->zoneId, field->areaData, &field->mapSetup, GameData_GetMMSys(gd));
-  FieldPropSystem_LoadArea(field->g3dMapper, field->areaData, &field->colorPostFX);
+  FieldPropSystem_LoadArea(FieldG3DMapper_GetBMSystem(field->g3dMapper), field->zoneId, field->areaData, &field->colorPostFX);
   FieldG3DObjSystem_SetColorPostFX(field->g3dObjSys, &field->colorPostFX);
   Field_LoadKZRT(gd, field, field->zoneId);
   Field_LoadDideDovuvi(gd, field, field->zoneId);
@@ -257,7 +264,7 @@ void MapLoadStep3(Field *field) {
   Field_InitActorSystem(field);
   field->fieldEffects = FieldEffects_Create(field, FIELD_EFFECT_CAPACITY, heap);
   FieldEffects_CreateTaskManager(field->fieldEffects, FIELD_EFFECT_TASKS);
-  FieldEffects_SetLuminanceTable(field->fieldEffects, field->colorPostFX.lumTable);
+  FieldEffects_SetLuminanceTable(field->fieldEffects, (void *)field->colorPostFX.lut);
   u32 count = STATIC_LOADED_FIELD_EFFECT_COUNT;
   if (count > FIELD_EFFECT_IDS_MAX) {
     std::fprintf(stderr, "qzport: the field's always-loaded effect list is longer than %u ids; %u are made\n",
@@ -284,7 +291,7 @@ void MapLoadStep4(Field *field) {
   field->expObj = FieldExpObj_Create(heap, EXPOBJ_SCENES, EXPOBJ_ACTORS);
   Field_LoadEdgeColorTable(field->areaData, field->zoneId);
   field->fog = FieldFog_Create(heap);
-  field->fogCtrl = FieldFogCtrl_Create(field->fog, heap);
+  field->fogCtrl = FieldFogCtrl_Create(heap);
   FieldFogCtrl_RequestLoad(field->fogCtrl, GetZoneFogIndexAll(field->zoneId), GetZoneStaticLightDataIndex(field->zoneId),
                            1);
   field->light = FieldLight_Create(AreaData_GetLightsID(field->areaData) & 0xFF, RTC_ConvertDaySecondsCached(),
@@ -338,7 +345,7 @@ void Field_InitActorSystem(Field *field) {
   if (!actors) return;
   field->actorSys = actors;
   FldActSys_AttachField(actors, field->heapId, field->gameData, field, field->g3dMapper, field->noGridMapper,
-                        field->colorPostFX.lumTable);
+                        &field->colorPostFX);
   FldActSys_InitBillboardActor(actors, field->actorBillboards, ACTOR_BILLBOARDS);
   FldActSys_LoadCachedBillboardResources(actors);
   u32 sex = getTrainerGender(&MyPlayerState(field)->info);
@@ -588,59 +595,60 @@ void FldActSys_AsyncMatLoadTCBFunc(QJL_TCB *, void *work) {
 
 // ---------------------------------------------------------------- accessors
 
-MsgBGPrinter *Field_GetMsgBGSys(Field *field) { return field->msgBGSys; }
-void *Field_GetMessagePrinter(Field *field) { return field->msgBGSys; }
-FieldCamera *Field_GetCameraSystem(Field *field) { return field->camera; }
-FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field->noGridMapper; }
-FieldLight *Field_GetLightSystem(Field *field) { return field->light; }
-FieldFog *Field_GetFog(Field *field) { return field->fog; }
-FieldFogCtrl *Field_GetFogCtrl(Field *field) { return field->fogCtrl; }
-FieldWeather *Field_GetWeatherSystem(Field *field) { return field->weather; }
-FldActSys *Field_GetActorSystem(Field *field) { return field->actorSys; }
-GameSystem *Field_GetGameSystem(Field *field) { return field->gameSystem; }
-HeapID Field_GetHeapID(Field *field) { return field->heapId; }
-BillboardActorSys *Field_GetEffectBillboardActor(Field *field) { return field->effectBillboards; }
-BillboardActorSys *Field_GetWildEffectBillboardActor(Field *field) { return field->wildEffectBillboards; }
-FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field->g3dMapper; }
-void *Field_GetController(Field *field) { return field->ctrlWork; }
+MsgBGPrinter *Field_GetMsgBGSys(Field *field) { return field ? field->msgBGSys : nullptr; }
+void *Field_GetMessagePrinter(Field *field) { return field ? field->msgBGSys : nullptr; }
+FieldCamera *Field_GetCameraSystem(Field *field) { return field ? field->camera : nullptr; }
+FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field ? field->noGridMapper : nullptr; }
+FieldLight *Field_GetLightSystem(Field *field) { return field ? field->light : nullptr; }
+FieldFog *Field_GetFog(Field *field) { return field ? field->fog : nullptr; }
+FieldFogCtrl *Field_GetFogCtrl(Field *field) { return field ? field->fogCtrl : nullptr; }
+FieldWeather *Field_GetWeatherSystem(Field *field) { return field ? field->weather : nullptr; }
+FldActSys *Field_GetActorSystem(Field *field) { return field ? field->actorSys : nullptr; }
+GameSystem *Field_GetGameSystem(Field *field) { return field ? field->gameSystem : nullptr; }
+HeapID Field_GetHeapID(Field *field) { return field ? field->heapId : (HeapID)0; }
+BillboardActorSys *Field_GetEffectBillboardActor(Field *field) { return field ? field->effectBillboards : nullptr; }
+BillboardActorSys *Field_GetWildEffectBillboardActor(Field *field) { return field ? field->wildEffectBillboards : nullptr; }
+FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field ? field->g3dMapper : nullptr; }
+void *Field_GetController(Field *field) { return field ? field->ctrlWork : nullptr; }
 void Field_SetController(Field *field, void *work) { field->ctrlWork = work; }
-FieldPlayer *Field_GetPlayer(Field *field) { return field->player; }
+FieldPlayer *Field_GetPlayer(Field *field) { return field ? field->player : nullptr; }
 BOOL Field_HasPlayer(Field *field) { return field->player != nullptr; }
-FieldSubscreen *Field_GetSubscreen(Field *field) { return field->subscreen; }
-FieldEffects *Field_GetFieldEffects(Field *field) { return field->fieldEffects; }
-FieldG3DObjSystem *Field_GetG3DObjSys(Field *field) { return field->g3dObjSys; }
-UnionEff *Field_GetUnionEff(Field *field) { return field->unionEff; }
-EncSys *Field_GetEncountSystem(Field *field) { return field->encount; }
-FieldPlaceName *Field_GetPlaceName(Field *field) { return field->placeName; }
-FesGimmick *Field_GetFesGimmick(Field *field) { return field->fesGimmick; }
-FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field) { return field->asyncProcMgr; }
-FieldExpObj *Field_GetExpObjSystem(Field *field) { return field->expObj; }
-QJL_TCBMgr *Field_GetTCBMgr(Field *field) { return field->tcbMgr; }
-FieldTaskManager *Field_GetTaskManager(Field *field) { return field->taskMgr; }
+FieldSubscreen *Field_GetSubscreen(Field *field) { return field ? field->subscreen : nullptr; }
+// Without a field (its events and actors run alone) there are no parts.
+FieldEffects *Field_GetFieldEffects(Field *field) { return field ? field->fieldEffects : nullptr; }
+FieldG3DObjSystem *Field_GetG3DObjSys(Field *field) { return field ? field->g3dObjSys : nullptr; }
+UnionEff *Field_GetUnionEff(Field *field) { return field ? field->unionEff : nullptr; }
+EncSys *Field_GetEncountSystem(Field *field) { return field ? field->encount : nullptr; }
+FieldPlaceName *Field_GetPlaceName(Field *field) { return field ? field->placeName : nullptr; }
+FesGimmick *Field_GetFesGimmick(Field *field) { return field ? field->fesGimmick : nullptr; }
+FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field) { return field ? field->asyncProcMgr : nullptr; }
+FieldExpObj *Field_GetExpObjSystem(Field *field) { return field ? field->expObj : nullptr; }
+QJL_TCBMgr *Field_GetTCBMgr(Field *field) { return field ? field->tcbMgr : nullptr; }
+FieldTaskManager *Field_GetTaskManager(Field *field) { return field ? field->taskMgr : nullptr; }
 void Field_SetPlayerPosPtr(Field *field, VEC_Vec *pos) { field->playerPosSource = pos; }
-void *Field_GetMoneyWin(Field *field) { return field->moneyWin; }
-void Field_SetMoneyWin(Field *field, void *window) { field->moneyWin = window; }
-FieldDayCare *Field_GetDayCare(Field *field) { return field->dayCare; }
-AreaData *Field_GetAreaData(Field *field) { return field->areaData; }
+MsgWin *Field_GetMoneyWin(Field *field) { return field ? (MsgWin *)field->moneyWin : nullptr; }
+void Field_SetMoneyWin(Field *field, MsgWin *window) { field->moneyWin = window; }
+FieldDayCare *Field_GetDayCare(Field *field) { return field ? field->dayCare : nullptr; }
+AreaData *Field_GetAreaData(Field *field) { return field ? field->areaData : nullptr; }
 FieldDispControl *FieldG2D_GetDispControl(Field *field) { return field->dispControl; }
-u32 Field_GetRenderMode(Field *field) { return field->renderMode; }
+u32 Field_GetRenderMode(Field *field) { return field ? field->renderMode : 0; }
 void Field_SetRenderMode(Field *field, u32 mode) { field->renderMode = mode; }
-Fld3DCi *Field_Get3DCi(Field *field) { return field->cutIn; }
-EncEff *Field_GetEncEff(Field *field) { return field->encEff; }
-FieldSkillMapEff *Field_GetSkillMapEff(Field *field) { return field->skillMapEff; }
-FieldSceneArea *Field_GetSceneArea(Field *field) { return field->sceneArea; }
-u32 Field_GetFadeFlag(Field *field) { return field->fadeFlag; }
+Fld3DCi *Field_Get3DCi(Field *field) { return field ? field->cutIn : nullptr; }
+EncEff *Field_GetEncEff(Field *field) { return field ? field->encEff : nullptr; }
+FieldSkillMapEff *Field_GetSkillMapEff(Field *field) { return field ? field->skillMapEff : nullptr; }
+FieldSceneArea *Field_GetSceneArea(Field *field) { return field ? field->sceneArea : nullptr; }
+u32 Field_GetFadeFlag(Field *field) { return field ? field->fadeFlag : 0; }
 void Field_SetFadeFlag(Field *field, u32 flag) { field->fadeFlag = flag; }
-u32 Field_GetSeasonBannerOverdrawFlag(Field *field) { return field->seasonBannerOverdraw; }
+u32 Field_GetSeasonBannerOverdrawFlag(Field *field) { return field ? field->seasonBannerOverdraw : 0; }
 void Field_SetSeasonBannerOverdrawFlag(Field *field, u32 flag) { field->seasonBannerOverdraw = flag; }
 void Field_SetEffectRunningFlag(Field *field, u32 flag) { field->effectRunning = flag; }
-void *Field_GetNDemoDataHandle(Field *field) { return field->demoDataHandle; }
-void *Field_GetQuentaraRush(Field *field) { return field->quentaraRush; }
+void *Field_GetNDemoDataHandle(Field *field) { return field ? field->demoDataHandle : nullptr; }
+void *Field_GetQuentaraRush(Field *field) { return field ? field->quentaraRush : nullptr; }
 void Field_SetQuentaraRush(Field *field, void *work) { field->quentaraRush = work; }
-FieldLensFlare *Field_GetLensFlare(Field *field) { return field->lensFlare; }
+FieldLensFlare *Field_GetLensFlare(Field *field) { return field ? field->lensFlare : nullptr; }
 FieldColorPostFX *Field_GetColorPostFX(Field *field) { return &field->colorPostFX; }
-FX_fx32 Field_GetActorYOffset(Field *field) { return field->actorYOffset; }
-u16 Field_GetPlayerStateZoneID(Field *field) { return field->zoneState.zone; }
+FX_fx32 Field_GetActorYOffset(Field *field) { return field ? field->actorYOffset : 0; }
+u16 Field_GetPlayerStateZoneID(Field *field) { return field ? field->zoneState.zone : 0; }
 u32 Field_GetControllerTypeID(Field *field) { return field->ctrl->typeId; }
 
 // ---------------------------------------------------------------- others
@@ -694,7 +702,6 @@ BOOL IsZoneShadowsEnabled(u32 zone) {
   return !(zone >= 241 && zone <= 244);
 }
 
-u32 GetFieldmapZoneHeapSize(u32 zone) { return MapConfig_GetFieldHeapSize(GetZoneMapType(zone)); }
 
 BOOL CityState_IsCityValid(const u16 *state) { return !(state[0] == 1 && state[1] > 1); }
 

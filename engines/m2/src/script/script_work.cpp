@@ -153,7 +153,6 @@ void ScriptWork_SetSignFont(ScriptWork *work, void *font) { work->signFont = fon
 void *ScriptWork_GetSignFont(ScriptWork *work) { return work->signFont; }
 u8 *ScriptWork_GetSEBitMask(ScriptWork *work) { return &work->seBits; }
 u16 ScriptWork_GetSCRID(ScriptWork *work) { return work->scriptId; }
-void *ScriptWork_GetParentActor(ScriptWork *work) { return work ? work->parentActor : nullptr; }
 void **ScriptWork_GetUserHeapPtr(ScriptWork *work) { return &work->userHeap; }
 void *ScriptWork_GetUserHeap(ScriptWork *work) { return work->userHeap; }
 void ScriptWork_FreeUserHeap(ScriptWork *work) {
