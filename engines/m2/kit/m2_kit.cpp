@@ -2051,6 +2051,42 @@ std::vector<Table> TablesOf(const Edition &e) {
                U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});
   // Rail steps: speeds 0-3 take 16, 8, 4 and 2 frames a grid step, 4 one frame.
   t.push_back({"field_rail_sPendingSteps", "u8", Bytes{1, 2, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16}});
+  // Rail people: their pauses, the direction lists (up 0, down 1, left 2,
+  // right 3, each ending with 9), the facing turn from a line's key (rail up,
+  // right, down, left) to a grid direction, its angles, and the codes of the
+  // movement-code rows 69-84 (each row's own number).
+  // A rail actor's direction by the sixteenth of the circle from its facing:
+  // ahead up, then left, behind down, right.
+  t.push_back({"field_rail_actor_move_FACE_DIRS_BY_ANGLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
+  t.push_back({"field_rail_actor_WAIT_TIMES", "s32", Words({16, 24, 32, 48, 64, 80, 96, 0xFFFFFFFFu})});
+  {
+    const struct {
+      const char *name;
+      std::vector<uint32_t> dirs;
+    } lists[] = {{"DIRS_ALL", {0, 1, 2, 3}},          {"DIRS_UP_LEFT", {0, 2}},        {"DIRS_UP_RIGHT", {0, 3}},
+                 {"DIRS_DOWN_LEFT", {1, 2}},          {"DIRS_DOWN_RIGHT", {1, 3}},     {"DIRS_UP_DOWN_LEFT", {0, 1, 2}},
+                 {"DIRS_UP_DOWN_RIGHT", {0, 1, 3}},   {"DIRS_UP_LEFT_RIGHT", {0, 2, 3}},
+                 {"DIRS_DOWN_LEFT_RIGHT", {1, 2, 3}}, {"DIRS_UP_DOWN", {0, 1}},        {"DIRS_LEFT_RIGHT", {2, 3}}};
+    for (const auto &l : lists) {
+      Bytes d;
+      for (uint32_t v : l.dirs) Add32(d, v);
+      Add32(d, 9);
+      t.push_back({std::string("field_rail_actor_") + l.name, "u32", d});
+    }
+    Bytes turns(32, 0);
+    const uint32_t railOf[4] = {1, 3, 4, 2};
+    for (uint32_t k = 1; k <= 4; k++)
+      for (uint32_t d = 0; d < 4; d++) turns[k * 4 + d] = (uint8_t)((railOf[d] + 4 - k) % 4);
+    t.push_back({"field_rail_actor_TURN_DIRS", "u8", turns});
+    t.push_back({"field_rail_actor_DIR_ANGLES", "u16",
+                 U16s({0, 0xC000, 0x8000, 0x4000, 0x2000, 0x6000, 0xA000, 0xE000})});
+    const char *rows[] = {"Stay", "TurnRandom", "TurnRandomUpLeft", "TurnRandomUpRight", "TurnRandomDownLeft",
+                          "TurnRandomDownRight", "TurnRandomUpDownLeft", "TurnRandomUpDownRight",
+                          "TurnRandomUpLeftRight", "TurnRandomDownLeftRight", "TurnRandomUpDown",
+                          "TurnRandomLeftRight", "WalkRandom", "WalkRandomUpDown", "WalkRandomUpDown2", "Patrol"};
+    for (uint32_t r = 0; r < 16; r++)
+      t.push_back({std::string("field_rail_actor_sMoveCodeRail") + rows[r], "u32,ptr*4", Words({69 + r, 0, 0, 0, 0})});
+  }
   // The default rail camera: pitch, yaw and distance of the plain follow.
   t.push_back({"field_rail_DEFAULT_RAIL_CAMERA", "u32*9", Words({1, 0x1000, 0, 0x90000, 0, 0, 0, 0, 0})});
   // The default line shape: straight.

@@ -75,6 +75,7 @@
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
 #include "m2/field_actor.h"
+#include "m2/field_rail_actor.h"
 #include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
@@ -2090,12 +2091,18 @@ const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { re
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stands in for the movement codes: every code runs code 0's set (47 is empty).
+// Stands in for the movement codes: every code but the rail people's runs code 0's set (47 is empty).
 #define QZ_NONE4 &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone
 QZ_MACHDATA const MoveCodeFuncs *ACTOR_MOVE_CODE_FUNCTION_TABLES[FLDACT_MOVE_CODES] = {
     QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
     &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, nullptr, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, &sMoveCodeNone, &sMoveCodeNone};
+    &sMoveCodeNone,
+    // 69-84: the rail people's codes.
+    &sMoveCodeRailStay, &sMoveCodeRailTurnRandom, &sMoveCodeRailTurnRandomUpLeft, &sMoveCodeRailTurnRandomUpRight,
+    &sMoveCodeRailTurnRandomDownLeft, &sMoveCodeRailTurnRandomDownRight, &sMoveCodeRailTurnRandomUpDownLeft,
+    &sMoveCodeRailTurnRandomUpDownRight, &sMoveCodeRailTurnRandomUpLeftRight, &sMoveCodeRailTurnRandomDownLeftRight,
+    &sMoveCodeRailTurnRandomUpDown, &sMoveCodeRailTurnRandomLeftRight, &sMoveCodeRailWalkRandom,
+    &sMoveCodeRailWalkRandomUpDown, &sMoveCodeRailWalkRandomUpDown2, &sMoveCodeRailPatrol, &sMoveCodeNone};
 #undef QZ_NONE4
 // Stands in for the drawing kinds: each draws nothing.
 QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
@@ -2114,10 +2121,12 @@ void ActorTerrainEffect_ApplyAll(FieldActor *) {}
 void ActorTerrainEffect_ApplyJumpStart(FieldActor *) {}
 void ActorTerrainEffect_ApplyJumpEnd(FieldActor *) {}
 void ActorTerrainEffect_ApplyMoveEnd(FieldActor *) {}
-// Stand in for rail actors' movement: the movement code's start, then nothing.
-void RailActor_InitMove(FieldActor *actor) { FldAct_CallMoveInitProc(actor); }
-void RailActor_UpdateMove(FieldActor *) {}
-void SetActorInitedPositionRail(FieldActor *, const RailLocation *) {}
+// Stand in for the field effects rail actors start: none appears.
+void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
+void Footmark_SetActor(FieldActor *, FieldEffects *, u32) {}
+void FldeffShadow_Start(FieldActor *, FieldEffects *) {}
+void ReflectTask_SetActor(FldActSys *, FieldActor *, FieldEffects *, u32) {}
+void FldeffDust_StartFacing(FieldActor *, FieldEffects *) {}
 // Stand in for the billboard loader: nothing pending.
 void FldActSys_UpdateResourceLoader(FldActSys *) {}
 void FldActSys_FinishAsyncMatLoad(FldActSys *) {}

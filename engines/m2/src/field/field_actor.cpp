@@ -483,13 +483,15 @@ FieldActor *CreateNewActorByEntity(FldActSys *sys, const ZoneNPC *entry, u32 zon
   SetActorMotionDir(a, (s16)a->defaultDir);
   s16 x, y, z;
   if (LoadSaveDataStrengthRockPosition(a, &x, &y, &z)) a->status |= FLDACT_NO_COLLISION | FLDACT_NO_HEIGHT;
+  // A rail person's place is parked first, so its movement code starts
+  // from it (a walker's area and a patroller's turning point).
+  if (e.form == POS_KIND_RAIL) InitRailActor(a, &e);
   if (sys->flags & FLDACTSYS_ATTACHED) {
     FldAct_SetupMoveCode(sys, a);
     FldAct_InitMoveProc(sys, a);
   }
   if (sys->flags & FLDACTSYS_DRAW_INITED) FldAct_CreateDraw(a);
   sys->count++;
-  if (e.form == POS_KIND_RAIL) InitRailActor(a, &e);
   return a;
 }
 
@@ -914,8 +916,8 @@ void FldAct_Transplant(FieldActor *a, const ZoneNPC *entry) {
   LoadZoneNPCParamsToActor(a, &e);
   SetupNPCPosition(a, &e);
   a->moveFuncs = MoveFuncsOf(a->moveCode);
-  FldAct_InitMoveProc(a->system, a);
   if (e.form == POS_KIND_RAIL) InitRailActor(a, &e);
+  FldAct_InitMoveProc(a->system, a);
 }
 
 void ChangeActorMoveCodeSeq(FieldActor *a, u32 code) {

@@ -10,6 +10,7 @@
 #include "m2/billboard_actor.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
+#include "m2/field_rail_actor.h"
 #include "m2/snd.h"
 
 namespace QZ_NS {
@@ -876,22 +877,22 @@ QZ_MACHDATA AcmdRow ACTOR_ACTION_COMMAND_TABLES[193] = {
 };
 
 QZ_MACHDATA AcmdRow ACTOR_ACTION_COMMAND_TABLES_RAIL[193] = {
-    nullptr, nullptr, nullptr, nullptr, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
-    RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
+    sRailAcmdFaceU, sRailAcmdFaceD, sRailAcmdFaceL, sRailAcmdFaceR, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
+    RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, sRailAcmdWalk16U, sRailAcmdWalk16D, sRailAcmdWalk16L, sRailAcmdWalk16R,
+    sRailAcmdWalk8U, sRailAcmdWalk8D, sRailAcmdWalk8L, sRailAcmdWalk8R, sRailAcmdWalk4U, sRailAcmdWalk4D,
+    sRailAcmdWalk4L, sRailAcmdWalk4R, sRailAcmdWalk2U, sRailAcmdWalk2D, sRailAcmdWalk2L, sRailAcmdWalk2R,
+    sRailAcmdStayWalk32U, sRailAcmdStayWalk32D, sRailAcmdStayWalk32L, sRailAcmdStayWalk32R, sRailAcmdStayWalk16U, sRailAcmdStayWalk16D,
+    sRailAcmdStayWalk16L, sRailAcmdStayWalk16R, sRailAcmdStayWalk8U, sRailAcmdStayWalk8D, sRailAcmdStayWalk8L, sRailAcmdStayWalk8R,
+    sRailAcmdStayWalk4U, sRailAcmdStayWalk4D, sRailAcmdStayWalk4L, sRailAcmdStayWalk4R, sRailAcmdStayWalk2U, sRailAcmdStayWalk2D,
+    sRailAcmdStayWalk2L, sRailAcmdStayWalk2R, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
     RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     sAcmdWait1, sAcmdWait2, sAcmdWait4, sAcmdWait8, sAcmdWait15, sAcmdWait16,
     sAcmdWait32, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, sAcmdFlag69, sAcmdFlag70, sAcmdFlag71,
     sAcmdFlag72, sAcmdFlag73, sAcmdFlag74, sAcmdMark75, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
     RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
-    RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, nullptr, nullptr,
-    nullptr, nullptr, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
+    RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, sRailAcmdDash4U, sRailAcmdDash4D,
+    sRailAcmdDash4L, sRailAcmdDash4R, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
     RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
     RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
     RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
@@ -919,7 +920,8 @@ QZ_MACHDATA AcmdRow PORT_ACMD_ROWS[28] = {
     sAcmdWalkTable220_U, sAcmdWalkTable220_D, sAcmdWalkTable220_L, sAcmdWalkTable220_R,
 };
 
-// The rail dashes are the rail actor's own steps: none here yet.
-QZ_MACHDATA AcmdRow PORT_RAIL_DASH_2F_ROWS[4] = {nullptr, nullptr, nullptr, nullptr};
+// The host's rail dashes are the rail actor's own steps.
+QZ_MACHDATA AcmdRow PORT_RAIL_DASH_2F_ROWS[4] = {sRailAcmdPortDash2FU, sRailAcmdPortDash2FD, sRailAcmdPortDash2FL,
+                                                 sRailAcmdPortDash2FR};
 
 } // namespace QZ_NS

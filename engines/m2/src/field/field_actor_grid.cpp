@@ -360,8 +360,7 @@ void InitRailActor(FieldActor *a, const ZoneNPC *e) {
   loc.direction = (u8)(e->direction < DIR_COUNT ? ConvDirToRailDir(e->direction) : 0);
   loc.side = (s16)(e->height & 0xFFFF);
   loc.front = (s16)e->z;
-  if (a->system && (a->system->flags & FLDACTSYS_ATTACHED)) SetActorInitedPositionRail(a, &loc);
-  else SetActorInitPositionRail(a, &loc);
+  SetActorInitPositionRail(a, &loc);
 }
 
 } // namespace QZ_NS
