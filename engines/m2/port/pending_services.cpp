@@ -2201,15 +2201,7 @@ static void StandInCtrlFree(Field *field) {
   if (Field_GetController(field)) QJL_HeapFree(Field_GetController(field));
   Field_SetController(field, nullptr);
 }
-// Stands in for the map controllers: the player stands still; the work holds its position, which is the field's player-position source.
-void FieldmapCtrlGrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
-void FieldmapCtrlGrid_Update(Field *, VEC_Vec *) {}
-void FieldmapCtrlGrid_Free(Field *field) { StandInCtrlFree(field); }
-VEC_Vec *FieldmapCtrlGrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
-void FieldmapCtrlNoGrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
-void FieldmapCtrlNoGrid_Update(Field *, VEC_Vec *) {}
-void FieldmapCtrlNoGrid_Free(Field *field) { StandInCtrlFree(field); }
-VEC_Vec *FieldmapCtrlNoGrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
+// Stands in for the hybrid map controller: the player stands still; the work holds its position, which is the field's player-position source.
 void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
 void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
 void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
@@ -2224,6 +2216,17 @@ void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
 // Stands in for the field player: none.
 FieldPlayer *FieldPlayer_Create(PlayerState *, Field *, const VEC_Vec *, u32, HeapID) { return nullptr; }
+// Stand in for the player's grid and rail movers: no mover, the player stays.
+void FieldPlayer_InitGrid(FieldPlayer *, HeapID) {}
+void FieldPlayer_UpdateGridMovement(FieldPlayer *, u32, u32, BOOL) {}
+BOOL FieldPlayer_CheckRunningShoesFlag(FieldPlayer *) { return FALSE; }
+void FieldPlayer_CreateNogrid(FieldPlayer *, HeapID) {}
+RailUnit *FieldPlayer_GetNogridRailWork(FieldPlayer *) { return nullptr; }
+void FieldPlayer_UpdateRailMovement(FieldPlayer *, u32, u32) {}
+void FieldPlayer_SetRailPos(FieldPlayer *, const RailLocation *) {}
+void FieldPlayer_GetRailWorldPos(FieldPlayer *, VEC_Vec *) {}
+void FieldPlayer_SetWPos(FieldPlayer *, const VEC_Vec *) {}
+void FieldPlayer_SetDirection(FieldPlayer *, u32) {}
 void FieldPlayer_Free(FieldPlayer *) {}
 void FieldPlayer_SyncState(FieldPlayer *) {}
 void FieldPlayer_SetSpecialSeq(FieldPlayer *, u32) {}

@@ -101,7 +101,8 @@ TEST_F(FieldRoutine, OpensLoadsInSevenFramesRunsAndClosesWithTheHeapsBack) {
   EXPECT_EQ(sys_.provider, FieldEventProvider_Grid);
   EXPECT_EQ(sys_.providerWork, field_);
   // The grid controller's position is the field's player position source.
-  EXPECT_EQ(field_->playerPosSource, (VEC_Vec *)Field_GetController(field_));
+  EXPECT_NE(Field_GetController(field_), nullptr);
+  EXPECT_EQ(field_->playerPosSource, field_->ctrl->GetPos(field_));
 
   for (u32 frame = 0; frame < 6; frame++) {
     EXPECT_EQ(field_->frameParity, frame & 1) << "main and alternate frames alternate";

@@ -313,6 +313,21 @@ void FieldActorG3DSystem_Create(FldActSys *sys, FieldG3DObjSystem *objects);
 void FieldActorG3DSystem_StartDraw(FldActSys *sys, const u16 *viewYaw);
 
 FieldPlayer *FieldPlayer_Create(PlayerState *state, Field *field, const VEC_Vec *pos, u32 sex, HeapID heap);
+// The player's movers as the map controllers drive them.
+struct RailUnit;
+struct RailLocation;
+void FieldPlayer_InitGrid(FieldPlayer *player, HeapID heap);
+void FieldPlayer_UpdateGridMovement(FieldPlayer *player, u32 pressed, u32 held, BOOL runningShoes);
+BOOL FieldPlayer_CheckRunningShoesFlag(FieldPlayer *player);
+void FieldPlayer_CreateNogrid(FieldPlayer *player, HeapID heap);
+RailUnit *FieldPlayer_GetNogridRailWork(FieldPlayer *player);
+void FieldPlayer_UpdateRailMovement(FieldPlayer *player, u32 pressed, u32 held);
+void FieldPlayer_SetRailPos(FieldPlayer *player, const RailLocation *loc);
+void FieldPlayer_GetRailWorldPos(FieldPlayer *player, VEC_Vec *out);
+void FieldPlayer_SetWPos(FieldPlayer *player, const VEC_Vec *pos);
+void FieldPlayer_SetDirection(FieldPlayer *player, u32 dir);
+// Holds the grid map's player still (1) or lets it move again (0).
+void FieldmapCtrlGrid_SetUpdateDisable(Field *field, BOOL disabled);
 void FieldPlayer_Free(FieldPlayer *player);
 void FieldPlayer_SyncState(FieldPlayer *player);
 u32 FieldPlayer_GetExState(FieldPlayer *player);
