@@ -76,6 +76,7 @@
 #include "m2/actor_event.h"
 #include "m2/field_actor.h"
 #include "m2/field_rail_actor.h"
+#include "m2/field_actor_g3d.h"
 #include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
@@ -2151,10 +2152,18 @@ BOOL RailActorAnim_GetBillboardActorAnimeTypeB(FieldActor *, u16 *animation, u16
   *animation = *step = 0;
   return TRUE;
 }
-// Stand in for the billboard actors and the actors' 3D models torn down
-// with the field: none were made.
+// Stands in for the billboard actors torn down with the field: none were made.
 void FldBillboardActor_Exit(FldActSys *) {}
-void FieldActorG3DSystem_Delete(FldActSys *) {}
+// Stand in for the field's 3D objects as the actors' models ask for them:
+// requests hold nothing, every group is group 0, every object index 0.
+void FieldG3DObjResRequest_Clear(FieldG3DObjResRequest *request) { *request = {}; }
+void FieldG3DObjResRequest_SetModel(FieldG3DObjResRequest *, QJL_ArcTool *, u32) {}
+void FieldG3DObjResRequest_SetAnmArc(FieldG3DObjResRequest *, QJL_ArcTool *) {}
+void FieldG3DObjResRequest_AddAnm(FieldG3DObjResRequest *, u32) {}
+u16 FieldG3DObjSystem_AddResGroup(FieldG3DObjSystem *, const FieldG3DObjResRequest *, u32) { return 0; }
+void FieldG3DObjSystem_FreeResGroup(FieldG3DObjSystem *, u16) {}
+u16 FieldG3DObjSystem_AddObj(FieldG3DObjSystem *, u16, u32, void *) { return 0; }
+void FieldG3DObjSystem_FreeObj(FieldG3DObjSystem *, u16) {}
 // Stands in for the terrain animations: none for any map.
 FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
   return nullptr;
@@ -2211,8 +2220,7 @@ void FldActSys_InitBillboardActor(FldActSys *, BillboardActorSys *, u32) {}
 void FldActSys_LoadCachedBillboardResources(FldActSys *) {}
 void FldActSys_LoadStaticBillboardActor(FldActSys *, u16) {}
 void FldActSys_WakeAllActors(FldActSys *) {}
-// Stands in for the actors' 3D models: none.
-void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
+// Stands in for starting the actors' 3D drawing: nothing drawn.
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
 // Stands in for the field player: none.
 FieldPlayer *FieldPlayer_Create(PlayerState *, Field *, const VEC_Vec *, u32, HeapID) { return nullptr; }
