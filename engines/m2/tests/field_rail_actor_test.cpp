@@ -248,4 +248,19 @@ TEST_F(RailActors, TurnerFacesOnlyItsListsDirections) {
   EXPECT_EQ(Front(a), 4);
 }
 
+TEST_F(RailActors, AnActorPastTheUnitsStaysOffTheRails) {
+  FieldActor *last = nullptr;
+  for (u16 i = 0; i <= RAIL_UNITS; i++) last = Person((u16)(i + 1), 69, (s16)(i % 8), (s16)(i / 8 % 5 - 2));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(FldAct_GetRailUnit(last), nullptr);
+  EXPECT_EQ(RailActor_GetHitBitsDirNoAttr(last, DIR_RIGHT), (u32)RAIL_HIT_REFUSED);
+  FldAct_SetAcmd(last, 11);  // a walk ends at once, going nowhere
+  FieldAcmdTCB_RunCmds(last);
+  EXPECT_TRUE(FldAct_CheckAcmdEnd(last));
+  VEC_Vec p;
+  CopyActorWPos(last, &p);
+  EXPECT_EQ(p.x, 0);
+  for (int f = 0; f < 3; f++) FldActSys_Update(sys_);
+}
+
 } // namespace

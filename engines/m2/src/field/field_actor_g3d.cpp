@@ -55,7 +55,7 @@ static FieldActorG3DEntry *Find(FieldActorG3DSystem *s, s32 code) {
 
 u16 FieldActorG3DSystem_FindResGroup(FieldActorG3DSystem *s, s32 code) {
   const FieldActorG3DEntry *e = Find(s, code);
-  return e ? e->group : G3D_RES_GROUP_NONE;
+  return e ? e->group : (u16)G3D_RES_GROUP_NONE;
 }
 
 u32 FieldActorG3DSystem_RegistObj(FieldActorG3DSystem *s, s32 code, u16 group) {
