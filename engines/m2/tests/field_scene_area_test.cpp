@@ -14,6 +14,13 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// While set, the field's map controller is the rail kind.
+static bool gOnRails;
+extern "C" u32 __real__ZN3kav25Field_GetControllerTypeIDEPNS_5FieldE(Field *);
+extern "C" u32 __wrap__ZN3kav25Field_GetControllerTypeIDEPNS_5FieldE(Field *field) {
+  return gOnRails ? FIELD_CONTROLLER_RAIL : __real__ZN3kav25Field_GetControllerTypeIDEPNS_5FieldE(field);
+}
+
 namespace {
 
 constexpr HeapID kHeap = 7;
@@ -143,6 +150,14 @@ TEST_F(CameraAreas, CirclesAndRectanglesHoldWhatTheirRecordsSay) {
   for (const Case &c : cases)
     EXPECT_EQ(FieldCameraArea_CallCollCheckFunction(funcs, c.r.check, area_, &c.r, &c.pos), c.inside)
         << c.r.check << " at " << c.pos.x << "," << c.pos.z;
+  // On a rail map a rectangle never holds the position; circles still do.
+  FieldSceneArea *onRails = FieldSceneArea_Create(kHeap, camera_, (Field *)area_);
+  gOnRails = true;
+  EXPECT_FALSE(FieldCameraArea_CallCollCheckFunction(funcs, 1, onRails, &cases[5].r, &cases[5].pos));
+  EXPECT_TRUE(FieldCameraArea_CallCollCheckFunction(funcs, 0, onRails, &cases[0].r, &cases[0].pos));
+  gOnRails = false;
+  EXPECT_TRUE(FieldCameraArea_CallCollCheckFunction(funcs, 1, onRails, &cases[5].r, &cases[5].pos));
+  FreeFieldSceneArea(onRails);
 }
 
 TEST_F(CameraAreas, ARectangleBlendsTheCameraAlongItsLength) {

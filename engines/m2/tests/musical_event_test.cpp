@@ -76,6 +76,25 @@ TEST_F(MusicalShow, ASingleShowEndsInTheHallWithItsRecords) {
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1) << "the show's heap is gone";
 }
 
+TEST_F(MusicalShow, LinkedPlayWaitsForThePlayersAndANetworkErrorEndsInTheHall) {
+  MusicalLinkRecord link{nullptr, &link};  // any communication work
+  const u32 heap1 = QJL_HeapGetFreeSize(1);
+  GameEvent *event = MusicalEvent_Create(&sys_, gd_, 0, 1, &link);
+  MusicalEventWork *w = (MusicalEventWork *)GameEvent_GetData(event);
+  EXPECT_EQ(w->step, 11u);
+  EXPECT_EQ(w->comm, &link);
+  GSYS_SetNowEvent(&sys_, event);
+  for (int n = 0; n < 10; n++) GSYS_Update(&sys_);
+  EXPECT_EQ(w->step, 11u) << "nobody's information has come";
+  EXPECT_FALSE(MusicalEvent_IsNetError(w));
+  w->netError = 1;
+  for (int n = 0; n < 20 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_)) << "released, warped and ended";
+  EXPECT_EQ(link.event, nullptr);
+  EXPECT_EQ(MusicalSave_GetShowCount(save_), 0u) << "no show was recorded";
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
+}
+
 TEST_F(MusicalShow, ThePhotographMarksEveryTopScoreAndRanksTiesByPosition) {
   struct Case {
     u16 totals[4];
