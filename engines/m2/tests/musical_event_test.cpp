@@ -118,6 +118,10 @@ TEST_F(MusicalShow, ThePhotographMarksEveryTopScoreAndRanksTiesByPosition) {
     EXPECT_EQ(shot->trailer[0], 23);
     EXPECT_EQ(shot->trailer[1], 1);
     EXPECT_EQ(shot->pos[3].personality, 3u);
+    // Position 1 holds the first computer performer: its trainer's name from the kit.
+    EXPECT_EQ(shot->pos[1].trainerName[0], 'A');
+    EXPECT_EQ(shot->pos[1].trainerName[2], 'a');
+    EXPECT_EQ(shot->pos[1].trainerName[3], 0xFFFF);
     EXPECT_EQ(shot->pos[0].props[0].prop, MUSICAL_NO_PROP);
     EXPECT_EQ(shot->pos[0].props[0].slot, 10);
     for (u32 r = 0; r < 4; r++) EXPECT_EQ(MusicalEvent_GetPosAtRank(&w_, r), c.ranking[r]) << r;
