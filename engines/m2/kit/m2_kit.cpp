@@ -1256,6 +1256,46 @@ Bytes MapReplaceEvents() {
 // then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
 // chunk 200 by edition (201 where the edition has seasons); on matrix 3,
 // chunk 300 by edition and season (310 + s), and an entry of kind 7.
+// The field camera's files. Defaults (archive 59): record 0 follows at
+// zoom 100, pitch 0x1000, 8 units over the player; record 1 looks at the
+// fixed point (64, 0, 64) from zoom 50. Boundaries (109): file 0 keeps the
+// target within x 0-512, z 0-512. Camera areas (110 rails, 111 zones): zone
+// file 0 holds one rectangle along x from tile 8, 4 tiles long and 4 across,
+// pitch 0x1000 to 0x2000, the other values kept.
+std::vector<romfix::File> CameraArchives() {
+  auto defaults = [](uint32_t zoom, uint16_t pitch, uint32_t follow, std::initializer_list<uint32_t> v) {
+    Bytes r(44, 0);
+    std::memcpy(&r[0], &zoom, 4);
+    std::memcpy(&r[4], &pitch, 2);
+    r[17] = 0;
+    const uint16_t fov = 0x1000;
+    std::memcpy(&r[18], &fov, 2);
+    Bytes clip = Words({4096, 0x400 * 4096, follow});
+    std::copy(clip.begin(), clip.end(), r.begin() + 20);
+    Bytes vec = Words(v);
+    std::copy(vec.begin(), vec.end(), r.begin() + 32);
+    return r;
+  };
+  Bytes records = defaults(100, 0x1000, 1, {0, 8 * 4096, 0});
+  Bytes fixed = defaults(50, 0x800, 0, {64 * 4096, 0, 64 * 4096});
+  records.insert(records.end(), fixed.begin(), fixed.end());
+  Bytes bounds = Words({1, 1, 0, 0, 512, 0, 512});
+  Bytes rect(72, 0);
+  Bytes head = U16s({8, 0, 1, 4, 4, 0, 0x1000, 0});
+  std::copy(head.begin(), head.end(), rect.begin());
+  Bytes zoom = Words({100 * 4096});
+  std::copy(zoom.begin(), zoom.end(), rect.begin() + 16);
+  Bytes end = U16s({0x2000, 0});
+  std::copy(end.begin(), end.end(), rect.begin() + 20);
+  std::copy(zoom.begin(), zoom.end(), rect.begin() + 24);
+  Bytes fovs = U16s({0x1000, 0x1000, 0, 0, 1, 2, 2, 2});
+  std::copy(fovs.begin(), fovs.end(), rect.begin() + 56);
+  return {{ArchivePath(59), romfix::Varc({records})},
+          {ArchivePath(109), romfix::Varc({bounds})},
+          {ArchivePath(112), romfix::Varc({Bytes{}})},
+          {ArchivePath(113), romfix::Varc({rect})}};
+}
+
 std::vector<romfix::File> MapMatrixArchives() {
   auto matrix = [](uint16_t layout, uint16_t w, uint16_t h, std::initializer_list<uint32_t> chunks,
                    std::initializer_list<uint32_t> zones) {
@@ -1943,6 +1983,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   // boundaries (+z).
   t.push_back({"field_camera_sViewUpVector", "s32*3", Words({0, 4096, 0})});
   t.push_back({"field_camera_sCircleRefDir", "s32*3", Words({0, 0, 4096})});
+  // The camera areas' archives (rail maps, zones) and both function tables whole.
+  t.push_back({"field_scene_area_FIELD_CAMERA_ARCIDS", "u32", Words({112, 113})});
+  t.push_back({"field_scene_area_CAM_FUNC_COUNTS", "u16", U16s({2, 8})});
   t.push_back({"musical_event_sGiftCountPoints", "u16", U16s({450, 400, 350, 300, 250, 200, 150, 100, 50, 10})});
   {
     Bytes rows(7 * 40, 255);
@@ -2541,6 +2584,7 @@ void Build(const fs::path &out) {
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
+    for (auto &f : CameraArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     romfix::Image img = romfix::Build(s);

@@ -95,6 +95,7 @@
 #include "m2/fld_act_mat_color.h"
 #include "m2/btl_inst_event.h"
 #include "m2/musical_event.h"
+#include "m2/field_scene_area.h"
 
 namespace QZ_NS {
 
@@ -2408,5 +2409,8 @@ u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
 u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
+
+// Stands in for the field's map controller kind: the grid.
+u32 Field_GetControllerTypeID(Field *) { return 0; }
 
 } // namespace QZ_NS
