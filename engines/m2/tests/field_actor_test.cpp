@@ -386,7 +386,7 @@ TEST_F(ActorSys, SaveLeavesOutMarkedActorsAndPutsActorsOnTileCentres) {
   EXPECT_EQ(p.x, (5 << 16) + 0x8000);
   EXPECT_EQ(p.y, 0x21000);
   EXPECT_EQ(p.z, (6 << 16) + 0x8000);
-  EXPECT_EQ(GetActorFaceDir(r), (s32)DIR_LEFT);
+  EXPECT_EQ(GetActorFaceDir(r), (u32)DIR_LEFT);
   EXPECT_EQ(GetActorWalkAreaW(r), -1);
   EXPECT_EQ(GetActorWalkAreaH(r), 3);
   EXPECT_EQ(GetActorUserParam(r, 2), -7);
@@ -771,7 +771,7 @@ TEST_F(ActorCommands, StepsHopsMarksAndRailActors) {
   const struct {
     u16 code;
     s32 dx, dy, dz;
-    s32 face, motion;
+    u32 face, motion;
   } cases[] = {{107, -1, 0, 0, DIR_DOWN, DIR_LEFT}, {112, -1, 0, 0, DIR_DOWN, DIR_LEFT},
                {135, 0, 0, 1, DIR_DOWN, DIR_LEFT},  {140, 0, 0, 1, DIR_DOWN, DIR_LEFT},
                {143, -1, 0, 0, DIR_RIGHT, DIR_LEFT}, {133, 0, 2, 0, DIR_LEFT, DIR_UP}};
@@ -831,7 +831,7 @@ TEST_F(ActorCommands, AnimationCommandsWaitForTheirBillboard) {
     }
     EXPECT_EQ(FldAct_CheckAcmdEnd(a) ? f : -1, c.frames) << c.code;
     if (c.code == 176) {
-      EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_DOWN);
+      EXPECT_EQ(GetActorFaceDir(a), (u32)DIR_DOWN);
     }
     DeleteActor(a);
   }

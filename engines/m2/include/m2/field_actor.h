@@ -20,8 +20,7 @@ struct FldActSys;
 struct GameData;
 struct EventWork;
 struct FieldG3DMapper;
-struct FieldRailMapper;
-struct FieldColorPostFX;
+struct FieldNoGridMapper;
 struct FldBillboardActorSys;
 struct FieldActorG3DSystem;
 struct MapTerrainBuf;
@@ -198,10 +197,10 @@ struct FldActSys {
   void *rockSave;
   GameData *gameData;
   FieldG3DMapper *mapper;
-  FieldRailMapper *railMapper;
+  FieldNoGridMapper *railMapper;
   Field *field;
   const u16 *cameraYaw;
-  FieldColorPostFX *colorPostFX;
+  void *colorTable;
   u8 *mdlCache;
 };
 
@@ -227,7 +226,7 @@ extern MoveCodeFuncs sMoveCodeNone;
 FldActSys *FldActSys_Create(HeapID heap, u32 actors, void *block);
 void FldActSys_Free(FldActSys *sys);
 void FldActSys_AttachField(FldActSys *sys, HeapID fieldHeap, GameData *gd, Field *field, FieldG3DMapper *mapper,
-                           FieldRailMapper *railMapper, FieldColorPostFX *colorPostFX);
+                           FieldNoGridMapper *railMapper, void *colorTable);
 void FldActSys_DetachField(FldActSys *sys);
 void FldActSys_InitDraw(FldActSys *sys, const u16 *cameraYaw);
 void FldActSys_SetDrawInited(FldActSys *sys, BOOL on);
@@ -257,7 +256,7 @@ FldBillboardActorSys *FldActSys_GetFieldBillboardActor(FldActSys *sys);
 void FldActSys_BindActorG3DSystem(FldActSys *sys, FieldActorG3DSystem *g3d);
 FieldActorG3DSystem *FldActSys_GetActorG3DSystem(FldActSys *sys);
 FieldG3DMapper *GetMMSysG3DMapper(FldActSys *sys);
-FieldRailMapper *FldActSys_GetNoGridMapper(FldActSys *sys);
+FieldNoGridMapper *FldActSys_GetNoGridMapper(FldActSys *sys);
 Field *GetMMSysField(FldActSys *sys);
 s32 FldActSys_GetReflectLights(FldActSys *sys);
 void FldActSys_SetReflectLights(FldActSys *sys, s32 mask);
@@ -358,9 +357,9 @@ void SetActorFaceDir(FieldActor *actor, s32 dir);
 void CheckSetActorFaceDir(FieldActor *actor, s32 dir);
 void SetActorMotionDir(FieldActor *actor, s32 dir);
 void ChangeActorDirection(FieldActor *actor, s32 dir);
-s32 GetActorFaceDir(FieldActor *actor);
-s32 GetActorLastFaceDir(FieldActor *actor);
-s32 GetActorMotionDir(FieldActor *actor);
+u32 GetActorFaceDir(FieldActor *actor);
+u32 GetActorLastFaceDir(FieldActor *actor);
+u32 GetActorMotionDir(FieldActor *actor);
 
 // Positions.
 s32 GetActorDefaultGPosX(FieldActor *actor);

@@ -67,13 +67,13 @@ void FldActSys_Free(FldActSys *sys) {
 }
 
 void FldActSys_AttachField(FldActSys *sys, HeapID fieldHeap, GameData *gd, Field *field, FieldG3DMapper *mapper,
-                           FieldRailMapper *railMapper, FieldColorPostFX *colorPostFX) {
+                           FieldNoGridMapper *railMapper, void *colorTable) {
   sys->fieldHeapId = fieldHeap;
   sys->gameData = gd;
   sys->field = field;
   sys->mapper = mapper;
   sys->railMapper = railMapper;
-  sys->colorPostFX = colorPostFX;
+  sys->colorTable = colorTable;
   sys->tcbMemory = QJL_HeapAlloc(fieldHeap, QJL_TCBMgrCalcAllocSize(sys->limit), FALSE);
   sys->tcbMgr = QJL_TCBMgrCreate(sys->limit, sys->tcbMemory);
   sys->dataArc = QJL_ArcSysCreateFileHandle(FLDACT_DATA_ARCHIVE, fieldHeap);
@@ -133,7 +133,7 @@ FldBillboardActorSys *FldActSys_GetFieldBillboardActor(FldActSys *sys) { return 
 void FldActSys_BindActorG3DSystem(FldActSys *sys, FieldActorG3DSystem *g3d) { sys->g3d = g3d; }
 FieldActorG3DSystem *FldActSys_GetActorG3DSystem(FldActSys *sys) { return sys->g3d; }
 FieldG3DMapper *GetMMSysG3DMapper(FldActSys *sys) { return sys->mapper; }
-FieldRailMapper *FldActSys_GetNoGridMapper(FldActSys *sys) { return sys->railMapper; }
+FieldNoGridMapper *FldActSys_GetNoGridMapper(FldActSys *sys) { return sys->railMapper; }
 Field *GetMMSysField(FldActSys *sys) { return sys->field; }
 s32 FldActSys_GetReflectLights(FldActSys *sys) { return sys->reflectLights; }
 void FldActSys_SetReflectLights(FldActSys *sys, s32 mask) { sys->reflectLights = mask; }
@@ -774,9 +774,9 @@ void ChangeActorDirection(FieldActor *a, s32 d) {
   CheckSetActorFaceDir(a, d);
   SetActorMotionDir(a, d);
 }
-s32 GetActorFaceDir(FieldActor *a) { return a->faceDir; }
-s32 GetActorLastFaceDir(FieldActor *a) { return a->lastFaceDir; }
-s32 GetActorMotionDir(FieldActor *a) { return a->motionDir; }
+u32 GetActorFaceDir(FieldActor *a) { return a->faceDir; }
+u32 GetActorLastFaceDir(FieldActor *a) { return a->lastFaceDir; }
+u32 GetActorMotionDir(FieldActor *a) { return a->motionDir; }
 
 // ---------------------------------------------------------------- positions
 
