@@ -458,6 +458,37 @@ TEST_F(ActorSys, ModelRecordsPastTheFileReadAsTheUnknownCode) {
   }
 }
 
+TEST_F(ActorSys, ChangingControlEndsTheOldMovementFirst) {
+  Attach();
+  ACTOR_MOVE_CODE_FUNCTION_TABLES[2] = &gLogMoves;
+  FieldActor *a = CreateNewActorByParam(sys_, 1, 1, DIR_DOWN, 4, 3, 2, 10);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"init4"}));
+  gLog.clear();
+  ChangeActorMoveCodeSeq(a, 2);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"delete4", "init4"}));
+  // A new entry: its parameters and place, the task kept.
+  QJL_TCB *task = a->task;
+  ZoneNPC e = Person(9, 3, 6, 7, 0xFFFF, 0, 2);
+  e.param[2] = 5;
+  gLog.clear();
+  FldAct_Transplant(a, &e);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"delete4", "init9"}));
+  EXPECT_EQ(GetActorUID(a), 9);
+  EXPECT_EQ(GetGPosX(a), 6);
+  EXPECT_EQ(GetGPosZ(a), 7);
+  EXPECT_EQ(GetActorUserParam(a, 2), 5);
+  EXPECT_EQ(GetActorUserParam(a, 3), 0);
+  EXPECT_EQ(a->task, task);
+  // Placing resets the command and takes the grid from the world position.
+  FldAct_SetAcmd(a, 12);
+  SetActorGPos(a, 3, 1, 2, DIR_LEFT);
+  EXPECT_EQ(FldAct_GetAcmd(a), 255);
+  EXPECT_EQ(FldAct_GetGPosY(a), 1);
+  EXPECT_EQ(FldAct_GetInitGPosX(a), 3);
+  EXPECT_EQ(GetActorFaceDir(a), (u32)DIR_LEFT);
+  FldActSys_DetachField(sys_);
+}
+
 // ---------------------------------------------------------------- on the grid
 
 class ActorGridMove : public ActorSys {
