@@ -697,6 +697,19 @@ TEST_F(ActorCommands, OwnedListsAreFreedAndEmptyOrUnknownOnesEndAtOnce) {
     EXPECT_EQ(QJL_HeapGetAllocationCount(0), end == 253 ? before - 1 : before) << end;
     if (end == 254) QJL_HeapFree(list);
   }
+  // A list that must not be freed, abandoned before its end, stays alone.
+  AcmdEntry *kept = (AcmdEntry *)QJL_HeapAlloc(0, 2 * sizeof(AcmdEntry), TRUE);
+  kept[0] = {13, 3};
+  kept[1] = {254, 0};
+  const u16 before = QJL_HeapGetAllocationCount(0);
+  FieldAcmdTCB *early = FieldAcmdTCB_Create(a, kept);
+  FldActSys_Update(sys_);
+  FieldAcmdTCB_Remove(early);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), before);
+  EXPECT_EQ(kept[0].code, 13);
+  QJL_HeapFree(kept);
+  while (!FldAct_CheckAcmdEnd(a)) FldActSys_Update(sys_);
+  FldAct_EndAcmd(a);
   const AcmdEntry empty[] = {{254, 0}};
   FieldAcmdTCB *task = FieldAcmdTCB_Create(a, empty);
   EXPECT_TRUE(FieldAcmdTCB_CheckEnded(task));
