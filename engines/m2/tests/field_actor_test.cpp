@@ -386,7 +386,7 @@ TEST_F(ActorSys, SaveLeavesOutMarkedActorsAndPutsActorsOnTileCentres) {
   EXPECT_EQ(p.x, (5 << 16) + 0x8000);
   EXPECT_EQ(p.y, 0x21000);
   EXPECT_EQ(p.z, (6 << 16) + 0x8000);
-  EXPECT_EQ(GetActorFaceDir(r), (s32)DIR_LEFT);
+  EXPECT_EQ(GetActorFaceDir(r), (u32)DIR_LEFT);
   EXPECT_EQ(GetActorWalkAreaW(r), -1);
   EXPECT_EQ(GetActorWalkAreaH(r), 3);
   EXPECT_EQ(GetActorUserParam(r, 2), -7);
@@ -456,6 +456,37 @@ TEST_F(ActorSys, ModelRecordsPastTheFileReadAsTheUnknownCode) {
     GetNPCMdlInfoForOBJCODE(sys_, code, &info);
     EXPECT_EQ(info.bytes[11], width) << code;
   }
+}
+
+TEST_F(ActorSys, ChangingControlEndsTheOldMovementFirst) {
+  Attach();
+  ACTOR_MOVE_CODE_FUNCTION_TABLES[2] = &gLogMoves;
+  FieldActor *a = CreateNewActorByParam(sys_, 1, 1, DIR_DOWN, 4, 3, 2, 10);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"init4"}));
+  gLog.clear();
+  ChangeActorMoveCodeSeq(a, 2);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"delete4", "init4"}));
+  // A new entry: its parameters and place, the task kept.
+  QJL_TCB *task = a->task;
+  ZoneNPC e = Person(9, 3, 6, 7, 0xFFFF, 0, 2);
+  e.param[2] = 5;
+  gLog.clear();
+  FldAct_Transplant(a, &e);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"delete4", "init9"}));
+  EXPECT_EQ(GetActorUID(a), 9);
+  EXPECT_EQ(GetGPosX(a), 6);
+  EXPECT_EQ(GetGPosZ(a), 7);
+  EXPECT_EQ(GetActorUserParam(a, 2), 5);
+  EXPECT_EQ(GetActorUserParam(a, 3), 0);
+  EXPECT_EQ(a->task, task);
+  // Placing resets the command and takes the grid from the world position.
+  FldAct_SetAcmd(a, 12);
+  SetActorGPos(a, 3, 1, 2, DIR_LEFT);
+  EXPECT_EQ(FldAct_GetAcmd(a), 255);
+  EXPECT_EQ(FldAct_GetGPosY(a), 1);
+  EXPECT_EQ(FldAct_GetInitGPosX(a), 3);
+  EXPECT_EQ(GetActorFaceDir(a), (u32)DIR_LEFT);
+  FldActSys_DetachField(sys_);
 }
 
 // ---------------------------------------------------------------- on the grid
@@ -666,6 +697,19 @@ TEST_F(ActorCommands, OwnedListsAreFreedAndEmptyOrUnknownOnesEndAtOnce) {
     EXPECT_EQ(QJL_HeapGetAllocationCount(0), end == 253 ? before - 1 : before) << end;
     if (end == 254) QJL_HeapFree(list);
   }
+  // A list that must not be freed, abandoned before its end, stays alone.
+  AcmdEntry *kept = (AcmdEntry *)QJL_HeapAlloc(0, 2 * sizeof(AcmdEntry), TRUE);
+  kept[0] = {13, 3};
+  kept[1] = {254, 0};
+  const u16 before = QJL_HeapGetAllocationCount(0);
+  FieldAcmdTCB *early = FieldAcmdTCB_Create(a, kept);
+  FldActSys_Update(sys_);
+  FieldAcmdTCB_Remove(early);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), before);
+  EXPECT_EQ(kept[0].code, 13);
+  QJL_HeapFree(kept);
+  while (!FldAct_CheckAcmdEnd(a)) FldActSys_Update(sys_);
+  FldAct_EndAcmd(a);
   const AcmdEntry empty[] = {{254, 0}};
   FieldAcmdTCB *task = FieldAcmdTCB_Create(a, empty);
   EXPECT_TRUE(FieldAcmdTCB_CheckEnded(task));
@@ -771,7 +815,7 @@ TEST_F(ActorCommands, StepsHopsMarksAndRailActors) {
   const struct {
     u16 code;
     s32 dx, dy, dz;
-    s32 face, motion;
+    u32 face, motion;
   } cases[] = {{107, -1, 0, 0, DIR_DOWN, DIR_LEFT}, {112, -1, 0, 0, DIR_DOWN, DIR_LEFT},
                {135, 0, 0, 1, DIR_DOWN, DIR_LEFT},  {140, 0, 0, 1, DIR_DOWN, DIR_LEFT},
                {143, -1, 0, 0, DIR_RIGHT, DIR_LEFT}, {133, 0, 2, 0, DIR_LEFT, DIR_UP}};
@@ -831,7 +875,7 @@ TEST_F(ActorCommands, AnimationCommandsWaitForTheirBillboard) {
     }
     EXPECT_EQ(FldAct_CheckAcmdEnd(a) ? f : -1, c.frames) << c.code;
     if (c.code == 176) {
-      EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_DOWN);
+      EXPECT_EQ(GetActorFaceDir(a), (u32)DIR_DOWN);
     }
     DeleteActor(a);
   }
