@@ -8,6 +8,7 @@
 #include "m2_test.h"
 #include "hid_frames.h"
 #include "script_builder.h"
+#include "m2/event_data.h"
 #include "m2/event_work.h"
 #include "m2/field_status.h"
 #include "m2/game_data.h"
@@ -429,6 +430,54 @@ TEST_F(ScriptCommands, OpenSubEventsCloseInKindOrderEachFromStepZero) {
   EXPECT_EQ(ends, (std::vector<bool>{false, false, false, false, true, true}));
   EXPECT_EQ(gCloses.seen, (std::vector<std::pair<u32, u32>>{{1, 0}, {1, 1}, {1, 2}, {10, 0}}));
   EXPECT_EQ(Wk(0x4001), 1);
+}
+
+BOOL EndsAtOnce(GameEvent *, int *, void *) { return TRUE; }
+
+TEST_F(ScriptCommands, MachinesOfARunEndTogetherAndThePostEventWaitsForTheLast) {
+  Script first, second;
+  first.Cmd("RTCallGlobalAsync", {2001}).Cmd("RTEndGlobal");
+  second.Cmd("VMSleep", {2}).Cmd("RTEndGlobal");
+  Scripts({first, second});
+  Start();
+  GameEvent *post = GameEvent_Create(&sys_, nullptr, EndsAtOnce, 0);
+  ScriptWork_SetPostEvent(work_, post);
+  // Frame by frame, while the script's event runs: whether slots 0 and 1
+  // hold a machine after the frame.
+  std::vector<bool> slot0, slot1;
+  GameEvent *script = GSYS_GetNowEvent(&sys_);
+  for (int f = 0; f < 10 && GSYS_GetNowEvent(&sys_) == script; f++) {
+    Frame();
+    if (GSYS_GetNowEvent(&sys_) != script) break;
+    slot0.push_back(FieldScript_VMExists(work_, 0));
+    slot1.push_back(FieldScript_VMExists(work_, 1));
+  }
+  // The first machine ends in frame 2 and is gone after frame 3; the second
+  // sleeps two frames, resumes in frame 5 and is gone in frame 6, when the
+  // post event takes the script event's place.
+  EXPECT_EQ(slot0, (std::vector<bool>{true, true, false, false, false}));
+  EXPECT_EQ(slot1, (std::vector<bool>{true, true, true, true, true}));
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), post);
+  EXPECT_TRUE(Frame());
+}
+
+TEST_F(ScriptCommands, TwoZoneInitScriptsRunEachInAFreshWork) {
+  // Level 2 runs (multiples of three in the kit's table); each script ends
+  // by a jump past its file.
+  Script a, b;
+  a.Cmd("WorkSet", {0x8000, 7}).Cmd("WorkSet", {0x4001, 0x8000}).Raw(30, "u32", {0x10000});
+  b.Cmd("WorkSet", {0x4002, 0x8000}).Raw(30, "u32", {0x10000});
+  Scripts({a, b});
+  std::vector<u8> file = {4, 0, 0, 0, 0, 0, 0, 0};
+  for (u16 v : {2, 2000, 0, 2, 2001, 0, 0, 0, 0}) {
+    file.push_back((u8)v);
+    file.push_back((u8)(v >> 8));
+  }
+  ASSERT_TRUE(EventData_SetEntityFile(GameData_GetEventData(gd_), file.data(), (u32)file.size()));
+  Wk(0x4002) = 5;
+  EXPECT_TRUE(FieldScript_CallOnZoneInit(&sys_));
+  EXPECT_EQ(Wk(0x4001), 7);
+  EXPECT_EQ(Wk(0x4002), 0);  // the second script's own locals start at 0
 }
 
 TEST_F(ScriptCommands, AnEventStartedInASynchronousRunIsNotRun) {
