@@ -13,6 +13,7 @@
 #include "m2/field_status.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
+#include "m2/scr_plugin.h"
 #include "m2/scrcmd.h"
 #include "m2/script_event.h"
 #include "m2/script_supervisor.h"
@@ -129,6 +130,36 @@ TEST_F(ScriptCommands, TheOpcodeListMatchesTheTableAndItsEmptySlots) {
   EXPECT_EQ(empty, 95u);
   EXPECT_EQ(EVCMD_TABLE[2], Scrcmd_Vm_VMHalt);
   EXPECT_EQ(EVCMD_TABLE[330], Scrcmd_Proc_FieldOpen);
+}
+
+TEST_F(ScriptCommands, ThePlugInOpcodeListsMatchTheirTables) {
+  struct Table {
+    const char *name;
+    VMCmdFunc *slots;
+    u32 size;
+  } tables[] = {
+#define T(x) {#x, x, (u32)std::size(x)}
+      T(BSUBWAY_SCRIPT_COMMANDS),      T(PLEASURE_BOAT_SCRIPT_COMMANDS), T(VOSKEL_LEAGUE_SCRIPT_COMMANDS),
+      T(VID_AROZ_SCRIPT_COMMANDS),     T(ZAREDIV_RUINS_SCRIPT_COMMANDS), T(ZALN_SCRIPT_COMMANDS),
+      T(RESORT_SCRIPT_COMMANDS),       T(MORVANE_TOWER_SCRIPT_COMMANDS), T(ZURIDOVU_SCRIPT_COMMANDS),
+      T(BADGE_GATE_SCRIPT_COMMANDS),   T(CORVIX_FRIGATE_SCRIPT_COMMANDS), T(VOSKEL_CENTER_SCRIPT_COMMANDS),
+      T(PLUGIN_14_SCRIPT_COMMANDS),    T(PLUGIN_15_SCRIPT_COMMANDS),     T(PLUGIN_16_SCRIPT_COMMANDS),
+#undef T
+  };
+  for (const Table &t : tables) {
+    std::set<u32> listed;
+    for (const m2kit::PluginScriptOp &op : m2kit::kPluginScriptOps)
+      if (std::string(op.table) == t.name) {
+        ASSERT_LT(op.index, t.size) << t.name;
+        EXPECT_NE(t.slots[op.index], nullptr) << t.name << " " << op.name;
+        listed.insert(op.index);
+      }
+    for (u32 i = 0; i < t.size; i++) {
+      if (!listed.count(i)) {
+        EXPECT_EQ(t.slots[i], nullptr) << t.name << " " << i;
+      }
+    }
+  }
 }
 
 TEST_F(ScriptCommands, StackArithmeticAndComparisons) {
