@@ -540,6 +540,9 @@ TEST_F(ScriptCommands, WordsFillTheRunsSlots) {
   s.Cmd("WordSetPlayerName", {6});
   s.Cmd("WordSetVoskSpecies", {7, 0x4002});
   s.Cmd("WordSetItemName", {8, 0});
+  // A slot past the set's 28, a party place past six and a day-care place
+  // past two: nothing is read or written outside.
+  s.Cmd("WordSetPlayerName", {40}).Cmd("WordSetPartyVoskName", {9, 9}).Cmd("WordSetDaycareVoskSpecies", {10, 5});
   s.Cmd("ABKeyWait").Cmd("VMHalt");
   Scripts({s});
   Start();
