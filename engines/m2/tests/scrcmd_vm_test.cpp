@@ -10,6 +10,7 @@
 #include "script_builder.h"
 #include "m2/event_data.h"
 #include "m2/event_work.h"
+#include "m2/field_snd.h"
 #include "m2/field_status.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
@@ -509,6 +510,29 @@ TEST_F(ScriptCommands, TwoZoneInitScriptsRunEachInAFreshWork) {
   EXPECT_TRUE(FieldScript_CallOnZoneInit(&sys_));
   EXPECT_EQ(Wk(0x4001), 7);
   EXPECT_EQ(Wk(0x4002), 0);  // the second script's own locals start at 0
+}
+
+TEST_F(ScriptCommands, FreeingTheActorsPopsStackedMusicOnlyWhenThereIsSome) {
+  Script s;
+  s.Cmd("ActorsUnpauseAll");
+  Put(s, 1, 1).Cmd("RTEndGlobal");
+  Scripts({s});
+  // No stacked music: the script goes on in the same frame.
+  Start();
+  GameEvent *script = GSYS_GetNowEvent(&sys_);
+  EXPECT_FALSE(Frame());
+  EXPECT_EQ(Wk(0x4001), 1);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), script);
+  EXPECT_TRUE(Frame());
+  // One tune stacked: the pop event runs in front of the script first.
+  Wk(0x4001) = 0;
+  GameData_GetFieldSoundSystem(gd_)->pushDepth = 1;
+  Start();
+  script = GSYS_GetNowEvent(&sys_);
+  EXPECT_FALSE(Frame());
+  EXPECT_EQ(Wk(0x4001), 0);
+  ASSERT_NE(GSYS_GetNowEvent(&sys_), script);
+  EXPECT_EQ(GameEvent_GetReturnEvent(GSYS_GetNowEvent(&sys_)), script);
 }
 
 TEST_F(ScriptCommands, AnEventStartedInASynchronousRunIsNotRun) {
