@@ -73,7 +73,7 @@ void FldActSys_AttachField(FldActSys *sys, HeapID fieldHeap, GameData *gd, Field
   sys->field = field;
   sys->mapper = mapper;
   sys->railMapper = railMapper;
-  sys->colorTable = colorTable;
+  sys->colorTable = colorPostFX;
   sys->tcbMemory = QJL_HeapAlloc(fieldHeap, QJL_TCBMgrCalcAllocSize(sys->limit), FALSE);
   sys->tcbMgr = QJL_TCBMgrCreate(sys->limit, sys->tcbMemory);
   sys->dataArc = QJL_ArcSysCreateFileHandle(FLDACT_DATA_ARCHIVE, fieldHeap);
