@@ -2079,16 +2079,6 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 
 // ---------------------------------------------------------------- the camera areas as the rail mapper drives them
 
-// Stand in for the scene area and its loader: no camera areas, nothing loaded.
-void ResetSceneArea(FieldSceneArea *) {}
-void BuildSceneArea(FieldSceneArea *, const FieldCameraArea *, u32, const void *) {}
-void SetFieldSceneAreaCameraAreaEnable(FieldSceneArea *, BOOL) {}
-void ResetSceneAreaLoader(FieldSceneAreaLoader *) {}
-void LoadCameraDataToSceneAreaLoader(FieldSceneAreaLoader *, u32, u32, HeapID) {}
-const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *) { return nullptr; }
-u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *) { return 0; }
-const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { return nullptr; }
-
 // ---------------------------------------------------------------- the actors' neighbours
 
 // Stands in for the movement codes: every code runs code 0's set (47 is empty).
@@ -2221,13 +2211,6 @@ void FieldPlayer_SyncState(FieldPlayer *) {}
 void FieldPlayer_SetSpecialSeq(FieldPlayer *, u32) {}
 u16 FieldPlayer_GetObjCodeForState(u32, u32) { return 0; }
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-// Stands in for the scene areas: none.
-FieldSceneArea *FieldSceneArea_Create(HeapID, FieldCamera *) { return nullptr; }
-void FieldSceneArea_Free(FieldSceneArea *) {}
-FieldSceneAreaLoader *FieldSceneAreaLoader_Create(HeapID) { return nullptr; }
-void FieldSceneAreaLoader_Free(FieldSceneAreaLoader *) {}
-// Stands in for the field camera: none, level.
-void FieldCameraArea_Update(Field *, const VEC_Vec *) {}
 // Stands in for the zone's camera areas: none.
 void Field_LoadSceneArea(Field *, u32) {}
 // Stands in for the field camera: none, level.
@@ -2409,8 +2392,5 @@ u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
 u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
-
-// Stands in for the field's map controller kind: the grid.
-u32 Field_GetControllerTypeID(Field *) { return 0; }
 
 } // namespace QZ_NS

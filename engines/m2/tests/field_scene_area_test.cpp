@@ -208,10 +208,10 @@ TEST_F(CameraAreas, TheLoaderReadsWholeRecordsOfItsSlotsArchive) {
   romfix::Bytes two(2 * CAM_AREA_RECORD_SIZE + 10, 0x11);
   std::filesystem::create_directories("areas");
   ASSERT_TRUE(romfix::WriteFile("areas/zones", romfix::Varc({romfix::Bytes(5, 0), two})));
-  static const char *paths[112];
+  static const char *paths[114];
   for (const char *&p : paths) p = "none";
-  paths[111] = "areas/zones";
-  QJL_ArcSysInit(paths, 112);
+  paths[113] = "areas/zones";  // the kit's zone camera archive
+  QJL_ArcSysInit(paths, 114);
   loader_ = FieldSceneAreaLoader_Create(kHeap);
   const u32 before = QJL_HeapGetFreeSize(kHeap);
   LoadCameraDataToSceneAreaLoader(loader_, CAM_LOADER_SLOT_ZONE, 1, kHeap);

@@ -6,6 +6,7 @@
 #include "m2/field_flash.h"
 #include "m2/field_fog.h"
 #include "m2/field_light.h"
+#include "m2/field_scene_area.h"
 #include "m2/field_task.h"
 #include "m2/fld_act_mat_color.h"
 #include "m2/field_g3d.h"
@@ -231,7 +232,7 @@ void FieldG3D_Update(Field *field) {
   BillboardActorSys_UpdateActors(field->effectBillboards);
   BillboardActorSys_UpdateActors(field->wildEffectBillboards);
   FieldNoGridMapper_UpdateCamera(field->noGridMapper);
-  FieldCameraArea_Update(field, &field->playerPos);
+  FieldCameraArea_Update(field->sceneArea, &field->playerPos);
   FieldFogCtrl_Update(field->fogCtrl, field->heapId);
   FieldWeather_Update(field->weather, FIELD_WEATHER_HEAP);
   FieldLensFlare_Update(field->lensFlare, field->camera);

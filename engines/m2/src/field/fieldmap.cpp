@@ -6,6 +6,7 @@
 #include "m2/field_flash.h"
 #include "m2/field_fog.h"
 #include "m2/field_light.h"
+#include "m2/field_scene_area.h"
 #include "m2/field_task.h"
 #include "m2/fld_act_mat_color.h"
 #include "m2/fieldmap.h"
@@ -229,7 +230,7 @@ void MapLoadStep0(Field *field) {
   field->skillMapEff = FieldSkillMapEff_Create(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
   field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), 0, field->g3dCamera,
                                      &field->playerPos, heap);
-  field->sceneArea = FieldSceneArea_Create(heap, field->camera);
+  field->sceneArea = FieldSceneArea_Create(heap, field->camera, field);
   field->sceneAreaLoader = FieldSceneAreaLoader_Create(heap);
 }
 
@@ -522,8 +523,8 @@ u32 FieldRoutine_MapUnload(GameSystem *system, Field *field) {
   if (field->fog) FieldFog_Free(field->fog);
   if (field->palace) FieldPalaceSys_Free(field->palace);
   if (field->noGridMapper) FieldNoGridMapper_Free(field->noGridMapper);
-  if (field->sceneAreaLoader) FieldSceneAreaLoader_Free(field->sceneAreaLoader);
-  if (field->sceneArea) FieldSceneArea_Free(field->sceneArea);
+  if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
+  if (field->sceneArea) FreeFieldSceneArea(field->sceneArea);
   if (field->camera) FieldCamera_Free(field->camera);
   field->light = nullptr;
   field->fogCtrl = nullptr;
@@ -649,7 +650,8 @@ FieldLensFlare *Field_GetLensFlare(Field *field) { return field ? field->lensFla
 FieldColorPostFX *Field_GetColorPostFX(Field *field) { return &field->colorPostFX; }
 FX_fx32 Field_GetActorYOffset(Field *field) { return field ? field->actorYOffset : 0; }
 u16 Field_GetPlayerStateZoneID(Field *field) { return field ? field->zoneState.zone : 0; }
-u32 Field_GetControllerTypeID(Field *field) { return field->ctrl->typeId; }
+// Before its map controller is made a field counts as a grid field.
+u32 Field_GetControllerTypeID(Field *field) { return field && field->ctrl ? field->ctrl->typeId : 0; }
 
 // ---------------------------------------------------------------- others
 
