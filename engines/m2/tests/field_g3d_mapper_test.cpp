@@ -327,7 +327,7 @@ namespace {
 // drawn, and the next frame's share follows that count.
 TEST_F(MapperTest, PhasesDrawTheirShareOfTheOrder) {
   Files(2);
-  QJL_G3DSysCreate(0, 1, 0, 1, 0, kHeap, nullptr);
+  QJL_G3DSys *sys = QJL_G3DSysCreate(0, 1, 0, 1, 0, kHeap, nullptr);
   std::vector<u32> ids = {0, 1};
   ids_ = ids;
   FieldMapSetup s = {};
@@ -362,8 +362,38 @@ TEST_F(MapperTest, PhasesDrawTheirShareOfTheOrder) {
   FieldG3DMapper_Update(m_);
   EXPECT_EQ(m_->drawBudget, 61440);
   EXPECT_EQ(m_->phase1Count, 1);  // 2 drawn last frame + 1 - 2 slots
+  // The first block's props: resource 0 of a one-entry bank (a model of 3
+  // polygons) drawn, resource 5 past the bank skipped.
+  Bytes propFile = mapfix::ModelSection();
+  void *propData = QJL_HeapAlloc(kHeap, (u32)propFile.size(), FALSE);
+  std::memcpy(propData, propFile.data(), propFile.size());
+  QJL_G3DRes *propRes = QJL_G3DResAdopt(propData, kHeap, "prop");
+  ASSERT_NE(propRes, nullptr);
+  QJL_G3DMdl *propMdl = QJL_G3DMdlCreate(propRes, 0, nullptr);
+  ASSERT_NE(propMdl, nullptr);
+  G3dModel *pm = QJL_G3DMdlGetEngineModel(propMdl)->resMdl;
+  const u16 polygons = 3;
+  std::memcpy(pm->info.reserved16 + 2, &polygons, 2);
+  std::memcpy(pm->info.reserved16 + 8, box, sizeof box);
+  std::memcpy(pm->info.reserved16 + 20, &scale, 4);
+  QJL_G3DActor *propActor = QJL_G3DActorCreate(propMdl, nullptr, 0);
+  FieldPropBankEntry entry = {propActor, 0};
+  FieldPropResBank bank = {&entry, 1};
+  FieldChunk *first = m_->slots[0].chunk;
+  FieldChunk_BindPropResInstanceBank(first, &bank);
+  const FieldChunkPropInstance shown = {0, {0, 0, 0}, 0}, past = {5, {0, 0, 0}, 0};
+  FieldPropSystem_InstantiateProp(first, &shown, 0);
+  FieldPropSystem_InstantiateProp(first, &past, 1);
+  QJL_G3DSysResetGeometryCounter();
   FieldG3D_RenderFieldmap(m_, nullptr, 0);
   EXPECT_EQ(m_->drawnThisFrame, 1);
+  EXPECT_EQ(sys->polygonCount, 3u);
+  FieldChunk_ReleasePropInstance(first, 0);
+  FieldChunk_ReleasePropInstance(first, 1);
+  FieldChunk_BindPropResInstanceBank(first, FieldPropSystem_GetResBank(FieldG3DMapper_GetBMSystem(m_)));
+  QJL_G3DActorFree(propActor);
+  QJL_G3DMdlFree(propMdl);
+  QJL_G3DResFree(propRes);
   FieldG3D_RenderFieldmap(m_, nullptr, 1);
   EXPECT_EQ(m_->drawnThisFrame, 1);  // the far block fails its box test
   VEC_Vec at;
