@@ -2,6 +2,7 @@
 // (clipped, wrapping and stacked), slots kept and reused as the player
 // walks, the draw order and the scan-line budget, and the ground across
 // chunks and extra height areas.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -411,6 +412,40 @@ TEST_F(MapperTest, PhasesDrawTheirShareOfTheOrder) {
   FieldG3DMapper_Free(m_);
   m_ = nullptr;
   QJL_G3DSysFree();
+}
+
+} // namespace
+
+namespace {
+
+// The two-layer window shows the player's layer and the one nearer the
+// player's height; layers past the chunks, or below 0, are empty.
+TEST_F(MapperTest, TwoLayerWindowFollowsTheHeight) {
+  Files(1, "JQ");
+  Build(MAPPER_KIND_TWO_LAYERS, 1, 1, 2, 1, std::vector<u32>(3, 0));
+  ASSERT_EQ(m_->kind, MAPPER_KIND_TWO_LAYERS);
+  struct {
+    s32 y;
+    std::vector<s32> layers;  // shown, by height
+  } cases[] = {{70, {0, 1}}, {100, {1, 2}}, {150, {1, 2}}, {200, {2}}, {-10, {0}}, {10, {0}}};
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.y);
+    MoveTo(8 * kUnit, 8 * kUnit, c.y * kUnit);
+    FieldG3DMapper_UpdateSync(m_);
+    const MapTerrainSamplerOutput a = Ground(8 * kUnit, 8 * kUnit);
+    std::vector<s32> got;
+    for (s32 i = 0; i < a.count; i++) got.push_back(a.layers[i].height / (64 * kUnit));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.layers);
+  }
+  // Stacked layers with fewer chunks than a layer holds place only those.
+  FieldG3DMapper_Free(m_);
+  Build(MAPPER_KIND_LAYERS, 2, 1, 2, 2, {0, 0, 0});
+  MoveTo(8 * kUnit, 8 * kUnit);
+  FieldG3DMapper_UpdateSync(m_);
+  EXPECT_EQ(ActiveLocators(), 3u);
+  EXPECT_EQ(m_->slots[2].locator.pos.y, 64 * kUnit);
+  EXPECT_EQ(m_->slots[2].locator.pos.x, 16 * kUnit);
 }
 
 } // namespace
