@@ -1264,11 +1264,11 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
 }
 // Stands in for the extra height table: its areas, none in use.
 struct HeightExArea {
-  s32 x, z;
+  u32 x, z;
   u32 width, depth;
   FX_fx32 height;
   u32 inUse;
-  u32 attr;
+  u32 attribute;
 };
 struct HeightExTable {
   HeightExArea *areas;
@@ -1287,20 +1287,20 @@ void HeightEx_FreeTable(HeightExTable *t) {
   QJL_HeapFree(t);
 }
 // Stands in for setting an area of the extra height table: a free one takes the values.
-void HeightEx_SetArea(u32 i, s32 x, s32 z, u32 width, u32 depth, FX_fx32 height, u32 attr, HeightExTable *t) {
+void HeightEx_SetArea(u32 i, u32 x, u32 z, u32 width, u32 depth, FX_fx32 height, u32 attr, HeightExTable *t) {
   if (i >= t->count || t->areas[i].inUse) return;
   t->areas[i] = HeightExArea{x, z, width, depth, height, 1, attr};
 }
 // Stands in for the extra height table's area count.
 u32 HeightEx_GetAreaCount(const HeightExTable *t) { return t->count; }
 // Stands in for the extra height table's point test by grid cell.
-BOOL HeightEx_IsPointInAreaAt(s32 x, s32 z, const HeightExTable *t, u32 i) {
+BOOL HeightEx_IsPointInAreaAt(u32 x, u32 z, const HeightExTable *t, u32 i) {
   const HeightExArea &a = t->areas[i];
-  return a.inUse && x >= a.x && (s64)x <= (s64)a.x + a.width - 1 && z >= a.z && (s64)z <= (s64)a.z + a.depth - 1;
+  return a.inUse && a.x <= x && x <= a.x + a.width - 1 && a.z <= z && z <= a.z + a.depth - 1;
 }
 // Stands in for an extra height area's height.
 FX_fx32 HeightEx_GetAreaHeight(u32 i, const HeightExTable *t) { return t->areas[i].height; }
 // Stands in for an extra height area's attribute.
-u32 HeightEx_GetAreaAttr(u32 i, const HeightExTable *t) { return t->areas[i].attr; }
+u32 HeightEx_GetAreaAttr(u32 i, const HeightExTable *t) { return t->areas[i].attribute; }
 
 } // namespace QZ_NS

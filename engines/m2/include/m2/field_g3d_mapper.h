@@ -21,6 +21,7 @@ struct DideDovuviOccupants;
 struct EventData;
 struct Field;
 struct GameData;
+struct FieldColorPostFX;
 struct FieldmapCtrlFuncs;
 struct FieldPropSystem;
 struct FieldKZRT;
@@ -126,17 +127,17 @@ struct FieldG3DMapper {
 const MapConfig *GetZoneMapConfig(u32 zone);
 u32 GetZoneMapType2(u32 zone);
 u32 GetFieldmapZoneHeapSize(u32 zone);
-void SetupLoadZoneMapTypeData(u32 zone, const AreaData *area, FieldMapSetup *out, MapMatrix *matrix);
+void SetupLoadZoneMapTypeData(u32 zone, AreaData *area, FieldMapSetup *out, MapMatrix *matrix);
 
 FieldG3DMapper *FieldG3DMapper_Create(HeapID heap, u32 season);
-void FieldG3DMapper_CreateMap(FieldG3DMapper *mapper, const FieldMapSetup *setup, const void *colorPostEffect);
+void FieldG3DMapper_CreateMap(FieldG3DMapper *mapper, const FieldMapSetup *setup, FieldColorPostFX *colorPostEffect);
 void FieldG3DMapper_FreeMap(FieldG3DMapper *mapper);
 void FieldG3DMapper_Free(FieldG3DMapper *mapper);
 void FieldG3DMapper_SetPlayerPos(FieldG3DMapper *mapper, const VEC_Vec *pos);
 void FieldG3DMapper_UpdateSync(FieldG3DMapper *mapper);
 BOOL FieldG3DMapper_Update(FieldG3DMapper *mapper);
 void FieldG3DMapper_CallAllLoaderUpdate(FieldG3DMapper *mapper);
-void FieldG3D_RenderFieldmap(FieldG3DMapper *mapper, const QJL_G3DCamera *camera, u32 pass);
+void FieldG3D_RenderFieldmap(FieldG3DMapper *mapper, QJL_G3DCamera *camera, u32 pass);
 BOOL FieldG3DMapper_GetTerrain(FieldG3DMapper *mapper, const VEC_Vec *pos, MapTerrainBuf *out);
 BOOL FieldG3DMapper_GetTerrainAll(FieldG3DMapper *mapper, const VEC_Vec *pos, MapTerrainSamplerOutput *out);
 BOOL FieldG3DMapper_GetChunkHandleTerrain(FieldG3DMapper *mapper, u32 slot, const VEC_Vec *pos, MapTerrainBuf *out);
@@ -202,9 +203,10 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *map, void *heightMap, FieldPropS
                                u32 propCount, u32 chunkIndex, HeapID heap);
 HeightExTable *HeightEx_CreateTable(u32 count, HeapID heap);
 void HeightEx_FreeTable(HeightExTable *table);
-void HeightEx_SetArea(u32 index, s32 x, s32 z, u32 width, u32 depth, FX_fx32 height, u32 attr, HeightExTable *table);
+void HeightEx_SetArea(u32 index, u32 x, u32 z, u32 width, u32 depth, FX_fx32 height, u32 attribute,
+                      HeightExTable *table);
 u32 HeightEx_GetAreaCount(const HeightExTable *table);
-BOOL HeightEx_IsPointInAreaAt(s32 x, s32 z, const HeightExTable *table, u32 index);
+BOOL HeightEx_IsPointInAreaAt(u32 x, u32 z, const HeightExTable *table, u32 index);
 FX_fx32 HeightEx_GetAreaHeight(u32 index, const HeightExTable *table);
 u32 HeightEx_GetAreaAttr(u32 index, const HeightExTable *table);
 

@@ -343,7 +343,7 @@ static void LoadResources(FieldPropSystem *s) {
   s->bank.count = n;
 }
 
-void FieldPropSystem_LoadArea(FieldPropSystem *s, u32, const AreaData *area, const void *) {
+void FieldPropSystem_LoadArea(FieldPropSystem *s, u32, AreaData *area, FieldColorPostFX *) {
   FreeArea(s);
   const BOOL exterior = AreaData_IsExterior(area);
   const ARCID bundleArc = exterior ? BUNDLE_EXTERIOR_ARC : BUNDLE_INTERIOR_ARC;
