@@ -1241,6 +1241,8 @@ void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *,
                                             QVS_G3dRenderObj *) {}
 // Stands in for releasing a chunk's transform-animation state.
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
+// Stands in for the colour post effect: textures keep their palettes.
+void FieldColorPostFX_Apply(const FieldColorPostFX *, QJL_G3DRes *) {}
 // Stands in for the city and forest work: none.
 FieldKZRT *FieldKZRT_Create(HeapID) { return nullptr; }
 // Stands in for freeing the city and forest work.

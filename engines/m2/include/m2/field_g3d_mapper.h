@@ -192,6 +192,8 @@ FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerra
 void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *state, QJL_G3DRes *mdlRes,
                                             QJL_G3DRes *texRes, QVS_G3dRenderObj *renderObj);
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *state);
+// The colour post effect's palette change of a texture resource, before upload.
+void FieldColorPostFX_Apply(const FieldColorPostFX *fx, QJL_G3DRes *res);
 FieldKZRT *FieldKZRT_Create(HeapID heap);
 void FieldKZRT_Free(FieldKZRT *kzrt);
 void FieldKZRT_Setup(FieldKZRT *kzrt, u16 *cityState, BOOL linked, HeapID heap);

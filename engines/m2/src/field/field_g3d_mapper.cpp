@@ -107,7 +107,7 @@ FieldG3DMapper *FieldG3DMapper_Create(HeapID heap, u32 season) {
   return m;
 }
 
-static QJL_G3DRes *LoadMapTextures(const FieldMapSetup *setup, FieldColorPostFX *) {
+static QJL_G3DRes *LoadMapTextures(const FieldMapSetup *setup, FieldColorPostFX *effect) {
   if (setup->texMode != 1) return nullptr;
   if (setup->texSetId >= QJL_ArcSysGetDataMax(setup->texArcId)) {
     std::fprintf(stderr, "qzport: map textures %u are not in archive %u; the map has none\n", setup->texSetId,
@@ -115,7 +115,9 @@ static QJL_G3DRes *LoadMapTextures(const FieldMapSetup *setup, FieldColorPostFX 
     return nullptr;
   }
   QJL_G3DRes *res = QJL_G3DSysReadArcSysResource(setup->texArcId, setup->texSetId);
-  if (res) QJL_G3DResUploadAndReleaseTexData(res);
+  if (!res) return nullptr;
+  if (effect) FieldColorPostFX_Apply(effect, res);
+  QJL_G3DResUploadAndReleaseTexData(res);
   return res;
 }
 

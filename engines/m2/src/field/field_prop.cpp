@@ -343,7 +343,7 @@ static void LoadResources(FieldPropSystem *s) {
   s->bank.count = n;
 }
 
-void FieldPropSystem_LoadArea(FieldPropSystem *s, u32, AreaData *area, FieldColorPostFX *) {
+void FieldPropSystem_LoadArea(FieldPropSystem *s, u32, AreaData *area, FieldColorPostFX *effect) {
   FreeArea(s);
   const BOOL exterior = AreaData_IsExterior(area);
   const ARCID bundleArc = exterior ? BUNDLE_EXTERIOR_ARC : BUNDLE_INTERIOR_ARC;
@@ -363,6 +363,7 @@ void FieldPropSystem_LoadArea(FieldPropSystem *s, u32, AreaData *area, FieldColo
   const ARCID texArc = exterior ? TEXTURE_EXTERIOR_ARC : TEXTURE_INTERIOR_ARC;
   if (member < QJL_ArcSysGetDataMax(texArc)) {
     s->textures = QJL_G3DSysReadArcSysResource(texArc, member);
+    if (s->textures && effect) FieldColorPostFX_Apply(effect, s->textures);
     if (s->textures) QJL_G3DResUploadAndReleaseTexData(s->textures);
   }
   std::memset(s->resIds, FIELD_PROP_RES_NONE, sizeof s->resIds);
