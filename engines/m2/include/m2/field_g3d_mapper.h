@@ -12,6 +12,7 @@
 #include "m2/g3d_camera.h"
 #include "m2/g3d_object.h"
 #include "m2/heap.h"
+#include "m2/height_ex.h"
 
 namespace QZ_NS {
 
@@ -192,8 +193,6 @@ FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerra
 void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *state, QJL_G3DRes *mdlRes,
                                             QJL_G3DRes *texRes, QVS_G3dRenderObj *renderObj);
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *state);
-// The colour post effect's palette change of a texture resource, before upload.
-void FieldColorPostFX_Apply(const FieldColorPostFX *fx, QJL_G3DRes *res);
 FieldKZRT *FieldKZRT_Create(HeapID heap);
 void FieldKZRT_Free(FieldKZRT *kzrt);
 void FieldKZRT_Setup(FieldKZRT *kzrt, u16 *cityState, BOOL linked, HeapID heap);
@@ -203,13 +202,5 @@ void ResortMapCreate_Setup(ResortMapCreate *map, u32 zone, DideDovuviInfo *info,
 void ResortMapCreate_MoveShopEntities(ResortMapCreate *map, EventData *events);
 u32 ResortMapCreate_PatchChunk(ResortMapCreate *map, void *heightMap, FieldPropSystem *props, FieldChunk *chunk,
                                u32 propCount, u32 chunkIndex, HeapID heap);
-HeightExTable *HeightEx_CreateTable(u32 count, HeapID heap);
-void HeightEx_FreeTable(HeightExTable *table);
-void HeightEx_SetArea(u32 index, u32 x, u32 z, u32 width, u32 depth, FX_fx32 height, u32 attribute,
-                      HeightExTable *table);
-u32 HeightEx_GetAreaCount(const HeightExTable *table);
-BOOL HeightEx_IsPointInAreaAt(u32 x, u32 z, const HeightExTable *table, u32 index);
-FX_fx32 HeightEx_GetAreaHeight(u32 index, const HeightExTable *table);
-u32 HeightEx_GetAreaAttr(u32 index, const HeightExTable *table);
 
 } // namespace QZ_NS

@@ -16,6 +16,7 @@
 #include "m2/dide_dovuvi.h"
 #include "m2/field_status.h"
 #include "m2/game_data.h"
+#include "m2/field_light.h"
 #include "m2/field_prop.h"
 #include "m2/map_matrix.h"
 #include "m2/map_tile.h"

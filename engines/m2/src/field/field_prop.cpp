@@ -13,6 +13,7 @@
 #include "host/asset.h"
 #include "m2/area_data.h"
 #include "m2/field_g3d_mapper.h"
+#include "m2/field_light.h"
 #include "m2/rtc_cache.h"
 #include "m2/season.h"
 #include "m2/snd.h"

@@ -45,6 +45,20 @@ struct GpuSpan {
 };
 static_assert(sizeof(GpuPolyRec) == 48 && sizeof(GpuSpan) == 192, "record sizes");
 
+// One polygon's set-up remembered from the last frame, by its RAM index.
+struct GpuMemo {
+  uint32_t key[3 + 9 * 10];
+  int32_t keyLen;
+  int32_t firstRow, lastRow, records;
+  int32_t setupCount;
+  uint32_t setup[4 * 33];
+  uint8_t ranges[2 * 24];
+  uint8_t valid, taken, rangesHeld;
+};
+
+enum : uint32_t { GPU_SU_DOT = 1, GPU_SU_WIRE = 2, GPU_SU_FULL = 4, GPU_SU_AA = 8, GPU_SU_FLATBOT = 16, GPU_SU_FINEZ = 32 };
+enum : int32_t { GPU_SETUP_START = 16384, GPU_FIND_START = 1024, GPU_MEMO_MIN = 512 };
+
 struct GpuSpans {
   GpuSpan *records;
   int32_t recordCap, recordCount;
@@ -61,12 +75,28 @@ struct GpuSpans {
   int32_t k;
   int32_t tcPlanes;
   // Records the arrays may hold at most (0: no limit); tests use it to make
-  // a growth fail.
+  // a growth fail. setupLimit likewise bounds the setup texels.
   int32_t recordLimit;
+  int32_t setupLimit;
+  int32_t failures; // growths that failed
+  // The memo: entries by polygon RAM index, the frame key, each table
+  // polygon's entry (-1: not consulted), switches and counters.
+  GpuMemo *memo;
+  int32_t memoCap;
+  uint32_t memoKey[8];
+  int32_t memoOf[GPU_MAX_POLYS];
+  uint32_t memoSeen, memoHits, memoDiffer, memoFrames;
 };
 
 void gpu_spans_build(GpuSpans *spans, const vcore *frame, int scale);
 void gpu_spans_free(GpuSpans *spans);
+// The columns (span grid) a polygon's set-up can cover between two rows,
+// with a margin; xmin > xmax when none.
+void gpu_setup_extent(const GpuSpans *spans, int setup_index, int row_lo, int row_hi, int32_t *xmin, int32_t *xmax);
+// Pass S on the GPU: 1 once a renderer has its program, until switched off
+// for the run (gpu_pass_s_allow(-1)).
+int gpu_pass_s_ready();
+void gpu_pass_s_allow(int on);
 void gpu_span_pack(GpuSpan *record, const VC_SpanRow *row, int m, uint32_t extra_flags, int32_t *capped_rows);
 void gpu_span_empty(GpuSpan *record);
 
