@@ -449,3 +449,51 @@ TEST_F(MapperTest, TwoLayerWindowFollowsTheHeight) {
 }
 
 } // namespace
+
+namespace {
+
+// A block entering the window reads two units a field frame: one in the
+// main frame's update and one in the alternate frame's loader step.
+TEST_F(MapperTest, EnteringBlockReadsTwoUnitsAFieldFrame) {
+  std::vector<Bytes> files;
+  for (u32 i = 0; i < 2; i++) {
+    Block b;
+    b.attr = 0x10 + i;
+    b.size = 10000;
+    files.push_back(BlockFile(b));
+  }
+  OneArchive(files);
+  ids_ = {0, 1};
+  FieldMapSetup s = {};
+  s.chunkSize = kSize;
+  s.windowWidth = 1;
+  s.windowDepth = 1;
+  s.kind = MAPPER_KIND_WINDOW;
+  s.width = 2;
+  s.height = 1;
+  s.chunkCount = 2;
+  s.chunkIds = ids_.data();
+  s.srtAnmId = s.patAnmId = -1;
+  s.bufferSize = 10000;
+  m_ = FieldG3DMapper_Create(kHeap, 0);
+  FieldG3DMapper_CreateMap(m_, &s, nullptr);
+  MoveTo(8 * kUnit, 8 * kUnit);
+  FieldG3DMapper_UpdateSync(m_);  // whole at once
+  FieldChunk *c = m_->slots[0].chunk;
+  EXPECT_EQ(c->loader.writeOffset, 10000u);
+  MoveTo(40 * kUnit, 8 * kUnit);
+  const u32 after[] = {2048, 4096, 6144, 8192, 10000};
+  for (u32 step = 0; step < 5; step++) {
+    SCOPED_TRACE(step);
+    if (step % 2 == 0) {
+      EXPECT_EQ(FieldG3DMapper_Update(m_), step == 0);  // the load starts in the first
+    } else {
+      FieldG3DMapper_CallAllLoaderUpdate(m_);
+    }
+    EXPECT_EQ(c->loader.writeOffset, after[step]);
+    EXPECT_EQ(Ground(40 * kUnit, 8 * kUnit).count, step == 4 ? 2 : 0);
+  }
+  EXPECT_EQ(FieldChunk_GetDatID(c), 1u);
+}
+
+} // namespace
