@@ -52,10 +52,11 @@ class MapperTest : public M2Test {
     }
     OneArchive(files);
   }
-  void Build(u32 kind, u16 w, u16 h, u16 ww, u16 wd, std::vector<u32> ids, u8 early = 0) {
+  void Build(u32 kind, u16 w, u16 h, u16 ww, u16 wd, std::vector<u32> ids, u8 early = 0, FX_fx32 size = kSize,
+             u32 bufferSize = 4096) {
     ids_ = std::move(ids);
     FieldMapSetup s = {};
-    s.chunkSize = kSize;
+    s.chunkSize = size;
     s.layerHeight = 64 * kUnit;
     s.windowWidth = ww;
     s.windowDepth = wd;
@@ -66,7 +67,7 @@ class MapperTest : public M2Test {
     s.chunkCount = (u32)ids_.size();
     s.chunkIds = ids_.data();
     s.srtAnmId = s.patAnmId = -1;
-    s.bufferSize = 4096;
+    s.bufferSize = bufferSize;
     s.earlyDraw = early;
     m_ = FieldG3DMapper_Create(kHeap, 0);
     FieldG3DMapper_CreateMap(m_, &s, nullptr);
@@ -329,22 +330,7 @@ namespace {
 TEST_F(MapperTest, PhasesDrawTheirShareOfTheOrder) {
   Files(2);
   QJL_G3DSys *sys = QJL_G3DSysCreate(0, 1, 0, 1, 0, kHeap, nullptr);
-  std::vector<u32> ids = {0, 1};
-  ids_ = ids;
-  FieldMapSetup s = {};
-  s.chunkSize = 512 * kUnit;
-  s.windowWidth = 2;
-  s.windowDepth = 1;
-  s.kind = MAPPER_KIND_WINDOW;
-  s.width = 2;
-  s.height = 1;
-  s.chunkCount = 2;
-  s.chunkIds = ids_.data();
-  s.srtAnmId = s.patAnmId = -1;
-  s.bufferSize = 4096;
-  s.earlyDraw = 1;
-  m_ = FieldG3DMapper_Create(kHeap, 0);
-  FieldG3DMapper_CreateMap(m_, &s, nullptr);
+  Build(MAPPER_KIND_WINDOW, 2, 1, 2, 1, {0, 1}, 1, 512 * kUnit);
   MoveTo(256 * kUnit, 256 * kUnit);
   FieldG3DMapper_UpdateSync(m_);
   const s16 box[6] = {-2048, -2048, -2048, 4096, 4096, 4096};
@@ -463,20 +449,7 @@ TEST_F(MapperTest, EnteringBlockReadsTwoUnitsAFieldFrame) {
     files.push_back(BlockFile(b));
   }
   OneArchive(files);
-  ids_ = {0, 1};
-  FieldMapSetup s = {};
-  s.chunkSize = kSize;
-  s.windowWidth = 1;
-  s.windowDepth = 1;
-  s.kind = MAPPER_KIND_WINDOW;
-  s.width = 2;
-  s.height = 1;
-  s.chunkCount = 2;
-  s.chunkIds = ids_.data();
-  s.srtAnmId = s.patAnmId = -1;
-  s.bufferSize = 10000;
-  m_ = FieldG3DMapper_Create(kHeap, 0);
-  FieldG3DMapper_CreateMap(m_, &s, nullptr);
+  Build(MAPPER_KIND_WINDOW, 2, 1, 1, 1, {0, 1}, 0, kSize, 10000);
   MoveTo(8 * kUnit, 8 * kUnit);
   FieldG3DMapper_UpdateSync(m_);  // whole at once
   FieldChunk *c = m_->slots[0].chunk;
