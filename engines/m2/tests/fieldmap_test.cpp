@@ -30,7 +30,8 @@ struct BillboardDraw {
   FX_fx32 depth;
 };
 bool gWatchDraws;
-s32 gPitch = -1;  // the camera's pitch while a case sets it
+s32 gPitch = -1;
+s32 gLoaderRuns = -1;  // the sound loader thread, while a case sets it  // the camera's pitch while a case sets it
 std::vector<BillboardDraw> gDraws;
 
 } // namespace
@@ -38,6 +39,10 @@ std::vector<BillboardDraw> gDraws;
 extern "C" {
 void __real__ZN3kav22BillboardActorSys_DrawEPNS_17BillboardActorSysEPKNS_13QJL_G3DCameraEPKNS_12QJL_G3DLightE(
     BillboardActorSys *sys, const QJL_G3DCamera *camera, const QJL_G3DLight *light);
+BOOL __real__ZN3kav26QJL_SndIsLoadThreadRunningEv(void);
+BOOL __wrap__ZN3kav26QJL_SndIsLoadThreadRunningEv(void) {
+  return gLoaderRuns >= 0 ? gLoaderRuns > 0 : __real__ZN3kav26QJL_SndIsLoadThreadRunningEv();
+}
 u16 __real__ZN3kav24FieldCamera_GetViewPitchEPNS_11FieldCameraE(FieldCamera *camera);
 u16 __wrap__ZN3kav24FieldCamera_GetViewPitchEPNS_11FieldCameraE(FieldCamera *camera) {
   return gPitch >= 0 ? (u16)gPitch : __real__ZN3kav24FieldCamera_GetViewPitchEPNS_11FieldCameraE(camera);
@@ -218,15 +223,35 @@ TEST_F(FieldRoutine, PausedEventsStopTheMainFrameAndARunningEffectOnlyDraws) {
   CloseAndFree();
 }
 
-TEST_F(FieldRoutine, TheNewLoadFlagIsClearedAtTheSpawnAndTheContinueFlagWithIt) {
+// A two-pass zone continued from a save waits, frame after frame, for the
+// sound loader; other zones, or a zone not continued, never wait.
+TEST_F(FieldRoutine, OnlyATwoPassZoneContinuedWaitsForTheSoundLoader) {
   FieldStatus *status = GameData_GetFieldStatus(gd_);
-  FieldStatus_SetNewLoadFlag(status, 1);
-  FieldStatus_SetContinueFlag(status, 1);
-  Open(0);  // not a two-pass zone: never waits for the sound loader
-  ToRunning();
-  EXPECT_EQ(FieldStatus_GetNewLoadFlag(status), 0);
-  EXPECT_EQ(FieldStatus_CheckContinueFlag(status), 0);
-  CloseAndFree();
+  struct {
+    u16 zone;
+    bool continued;
+    bool waits;
+  } cases[] = {{108, true, true}, {585, true, true}, {108, false, false}, {0, true, false}};
+  for (auto &c : cases) {
+    FieldStatus_SetNewLoadFlag(status, 1);
+    FieldStatus_SetContinueFlag(status, c.continued);
+    gLoaderRuns = 1;
+    Open(c.zone);
+    ASSERT_FALSE(Frames(1 + FIELD_MAP_LOAD_STEPS + 1));
+    if (c.waits) {
+      ASSERT_FALSE(Frames(3));
+      EXPECT_EQ(field_->routineState, 2u) << c.zone;
+      EXPECT_EQ(field_->routineStep, 1) << "it comes back to the wait, not to the first update";
+      EXPECT_FALSE(Field_CheckMapLoadFinished(field_));
+      gLoaderRuns = 0;
+      ASSERT_FALSE(Frames(1));
+    }
+    EXPECT_EQ(field_->routineState, FIELD_ROUTINE_RUN) << c.zone << " " << c.continued;
+    EXPECT_EQ(FieldStatus_GetNewLoadFlag(status), 0) << "the reload script ran and cleared it";
+    EXPECT_EQ(FieldStatus_CheckContinueFlag(status), 0);
+    CloseAndFree();
+  }
+  gLoaderRuns = -1;
 }
 
 TEST_F(FieldRoutine, TheGimmickBlockIsHeldOnceAndOnlyItsOwnerReadsIt) {
