@@ -273,6 +273,8 @@ QZ_MACHBSS static u8 g_FieldHeapMemory[FIELDMAP_STATIC_HEAP_SIZE];
 struct FieldmapProcWork {
   Field *field;
 };
+// Stands in for the party's form check at the field's start and end: the forms stay.
+void CheckResetTrutreOrdinaryForme(GameSystem *) {}
 int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
   GameSystem *system = (GameSystem *)param;
   switch (*seq) {
@@ -295,6 +297,7 @@ int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
     GameCommSys *comm = GSYS_GetGameCommSystem(system);
     u32 kind = (u32)GameCommSys_BootCheck(comm);
     if (!GSYS_IsHaloxOn(system) && (kind == 1 || kind == 2)) GameCommSys_ExitReq(comm);
+    CheckResetTrutreOrdinaryForme(system);
     return 1;
   }
   default: return 0;
@@ -303,13 +306,14 @@ int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
 int FieldmapProc_Update(QJL_Proc *, int *, void *param, void *work) {
   return Field_CallRoutines((GameSystem *)param, ((FieldmapProcWork *)work)->field);
 }
-int FieldmapProc_End(QJL_Proc *proc, int *, void *, void *work) {
+int FieldmapProc_End(QJL_Proc *proc, int *, void *param, void *work) {
   Field_Free(((FieldmapProcWork *)work)->field);
   QJL_ProcReleaseSubsystem(proc);
   for (HeapID heap : {(HeapID)FIELDMAP_CAMERA_AREA_HEAP, (HeapID)FIELD_WEATHER_HEAP, (HeapID)FIELD_PLACE_NAME_HEAP,
                       (HeapID)FIELD_CLACT_HEAP, (HeapID)FIELD_PARTICLE_HEAP, (HeapID)FIELDMAP_HEAP2,
                       (HeapID)FIELDMAP_HEAP})
     QJL_HeapDelete(heap);
+  CheckResetTrutreOrdinaryForme((GameSystem *)param);
   return 1;
 }
 // Stands in for the network layer's error check: no error.

@@ -487,5 +487,6 @@ u32 GameCommSys_GetLastCommNo(GameCommSys *comm);
 BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone);
 u32 GetQWTSeason(void *tournament);
 void PleasureBoat_AckEvent(void *boat);
+void CheckResetTrutreOrdinaryForme(GameSystem *system);
 
 } // namespace QZ_NS
