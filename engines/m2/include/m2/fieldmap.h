@@ -75,6 +75,7 @@ enum : u32 {
   FIELD_CLACT_HEAP = 137,
   FIELD_VRAM_CONFIG_SIZE = 48,
   FIELD_EFFECT_IDS_MAX = 32,
+  FIELD_MAP_TYPES = 29,
 };
 
 // The leading columns of a zone's map configuration row, with the matrix and

@@ -124,7 +124,13 @@ u32 GameSeason(Field *field) { return GameSystem_GetSeason(field->gameSystem); }
 // ---------------------------------------------------------------- life
 
 FieldmapCtrlFuncs *GetZoneFieldmapCtrlVTable(u32 zone) {
-  switch (GetZoneMapType(zone)) {
+  u32 type = GetZoneMapType(zone);
+  if (type >= FIELD_MAP_TYPES) {
+    std::fprintf(stderr, "qzport: zone %u has map type %u, past the %u map types; it runs as type 0\n",
+                 (unsigned)zone, (unsigned)type, (unsigned)FIELD_MAP_TYPES);
+    type = 0;
+  }
+  switch (type) {
   case 1: case 2: case 7: case 8: case 12: case 21: return &FIELDMAP_CTRL_NOGRID;
   case 14: case 15: case 18: case 23: case 27: return &FIELDMAP_CTRL_HYBRID;
   default: return &FIELDMAP_CTRL_GRID;
