@@ -113,7 +113,10 @@ u32 AreaVariant(Field *field, u32 area) {
     return KeyDataSave_GetArea(getKeyDataBlkAddress(GameData_GetSaveControl(gd)));
   }
   if (AreaData_IsDideDovuvi(area)) return GameData_GetAvenueSeason(gd);
-  if (AreaData_IsZaln(area)) return gd->tournament ? GetQWTSeason(gd->tournament) : 0;
+  if (AreaData_IsZaln(area)) {
+    void *tournament = *GameData_GetZalnSystemPtr(gd);
+    return tournament ? GetQWTSeason(tournament) : 0;
+  }
   return 0;
 }
 
