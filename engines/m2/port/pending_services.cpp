@@ -1287,26 +1287,27 @@ u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
 // Stands in for the 3D mapper: no map, nothing loads or draws.
 FieldG3DMapper *FieldG3DMapper_Create(HeapID, u32) { return nullptr; }
 void FieldG3DMapper_Free(FieldG3DMapper *) {}
-void FieldG3DMapper_CreateMap(FieldG3DMapper *, const FieldMapSetup *, FieldColorPostFX *) {}
+void FieldG3DMapper_CreateMap(FieldG3DMapper *, const FieldMapSetup *, const void *) {}
 void FieldG3DMapper_FreeMap(FieldG3DMapper *) {}
 void FieldG3DMapper_SetPlayerPos(FieldG3DMapper *, const VEC_Vec *) {}
 void FieldG3DMapper_UpdateSync(FieldG3DMapper *) {}
 BOOL FieldG3DMapper_Update(FieldG3DMapper *) { return FALSE; }
 void FieldG3DMapper_CallAllLoaderUpdate(FieldG3DMapper *) {}
 // Stands in for drawing the map chunks: nothing drawn.
-void FieldG3D_RenderFieldmap(FieldG3DMapper *, QJL_G3DCamera *, u32) {}
+void FieldG3D_RenderFieldmap(FieldG3DMapper *, const QJL_G3DCamera *, u32) {}
 // Stands in for the zone's map set-up: left empty.
-void SetupLoadZoneMapTypeData(u32, AreaData *, FieldMapSetup *, MapMatrix *) {}
+void SetupLoadZoneMapTypeData(u32, const AreaData *, FieldMapSetup *, MapMatrix *) {}
 // Stands in for the field heap size of a map type: one size for all.
 u32 MapConfig_GetFieldHeapSize(u32 mapType) { return 0x40000; }
 // Stands in for the area's props: none.
-void FieldPropSystem_LoadArea(FieldG3DMapper *, AreaData *, FieldColorPostFX *) {}
+FieldPropSystem *FieldG3DMapper_GetBMSystem(FieldG3DMapper *) { return nullptr; }
+void FieldPropSystem_LoadArea(FieldPropSystem *, u32, const AreaData *, const void *) {}
 // Stands in for the city and forest areas: none.
 void Field_LoadKZRT(GameData *, Field *, u32) {}
 // Stands in for the avenue map: none.
 void Field_LoadDideDovuvi(GameData *, Field *, u32) {}
 // Stands in for the actor system's field side: nothing to attach, update or load.
-void FldActSys_AttachField(FldActSys *, HeapID, GameData *, Field *, FieldG3DMapper *, FieldNoGridMapper *, void *) {}
+void FldActSys_AttachField(FldActSys *, HeapID, GameData *, Field *, FieldG3DMapper *, FieldRailMapper *, FieldColorPostFX *) {}
 void FldActSys_DetachField(FldActSys *) {}
 void FldActSys_InitBillboardActor(FldActSys *, BillboardActorSys *, u32) {}
 void FldActSys_LoadCachedBillboardResources(FldActSys *) {}
@@ -1328,11 +1329,11 @@ void FieldPlayer_SyncState(FieldPlayer *) {}
 void FieldPlayer_SetSpecialSeq(FieldPlayer *, u32) {}
 u16 FieldPlayer_GetObjCodeForState(u32, u32) { return 0; }
 // Stands in for the field camera: none, level.
-FieldCamera *FieldCamera_Create(Field *, u32, QJL_G3DCamera *, const VEC_Vec *, HeapID) { return nullptr; }
+FieldCamera *FieldCamera_Create(s32, u32, QJL_G3DCamera *, const VEC_Vec *, HeapID) { return nullptr; }
 void FieldCamera_Free(FieldCamera *) {}
 void FieldCamera_CalcTransform(FieldCamera *, u32) {}
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-const u16 * FieldCamera_GetViewYawPtr(FieldCamera *) { return nullptr; }
+const u16 * FieldCamera_GetViewYawPtr(const FieldCamera *) { return nullptr; }
 // Stands in for the scene areas: none.
 FieldSceneArea *FieldSceneArea_Create(HeapID, FieldCamera *) { return nullptr; }
 void FieldSceneArea_Free(FieldSceneArea *) {}
@@ -1356,7 +1357,7 @@ void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
 // Stands in for the palace system: none, no luminance table.
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
-void *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
+const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
 // Stands in for the async process manager: none.
 FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
 void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
@@ -1367,7 +1368,7 @@ FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u
 void FieldLensFlare_Free(FieldLensFlare *) {}
 void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
 // Stands in for the field task manager: none.
-FieldTaskManager *FieldTaskManager_Create(HeapID, u32) { return nullptr; }
+FieldTaskManager *FieldTaskManager_Create(u32, HeapID) { return nullptr; }
 void FieldTaskManager_Free(FieldTaskManager *) {}
 void FieldTaskManager_Update(FieldTaskManager *) {}
 // Stands in for the field's 3D objects: none.
@@ -1386,19 +1387,19 @@ void FieldFog_Free(FieldFog *) {}
 void FieldFog_Update(FieldFog *) {}
 void FieldFog_Flush(FieldFog *) {}
 // Stands in for the fog controller: none.
-FieldFogCtrl *FieldFogCtrl_Create(FieldFog *, HeapID) { return nullptr; }
+FieldFogCtrl *FieldFogCtrl_Create(HeapID) { return nullptr; }
 void FieldFogCtrl_Free(FieldFogCtrl *) {}
-void FieldFogCtrl_Update(FieldFogCtrl *) {}
-void FieldFogCtrl_RequestLoad(FieldFogCtrl *, u32, u32, BOOL) {}
+void FieldFogCtrl_Update(FieldFogCtrl *, HeapID) {}
+void FieldFogCtrl_RequestLoad(FieldFogCtrl *, u32, u32, s32) {}
 // Stands in for the zone's fog with its special cases: the zone header's.
 u32 GetZoneFogIndexAll(u32 zone) { return GetZoneFogIndex(zone); }
 // Stands in for the field light: none.
 FieldLight *FieldLight_Create(u32, u32, u32, FieldFog *, QJL_G3DLight *, HeapID) { return nullptr; }
 void FieldLight_Free(FieldLight *) {}
 void FieldLight_Update(FieldLight *, u32) {}
-void FieldLight_Flush(FieldLight *, u32) {}
+void FieldLight_Flush(FieldLight *, BOOL) {}
 // Stands in for the field-move map effect: none.
-FieldSkillMapEff *FieldSkillMapEff_Create(Field *, u32, HeapID) { return nullptr; }
+FieldSkillMapEff *FieldSkillMapEff_Create(u32, HeapID) { return nullptr; }
 void FieldSkillMapEff_Free(FieldSkillMapEff *) {}
 void FieldSkillMapEff_Update(FieldSkillMapEff *) {}
 void FieldSkillMapEff_Draw(FieldSkillMapEff *) {}
@@ -1409,13 +1410,13 @@ void Field_TerminateGimmick(Field *) {}
 // Stands in for the actor material colours: none.
 FldActMatColorPreset *FldActMatColorPreset_Create(HeapID) { return nullptr; }
 void FldActMatColorPreset_Load(FldActMatColorPreset *, u32) {}
-void FldActMatColorPreset_Apply(FldActMatColorPreset *, BillboardActorScene *) {}
+void FldActMatColorPreset_Apply(const FldActMatColorPreset *, BillboardActorScene *) {}
 void FldActMatColorPreset_Free(FldActMatColorPreset *) {}
 // Stands in for the field message windows: none.
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
 void MsgBGPrinter_Delete(MsgBGPrinter *) {}
 void MsgBGPrinter_Main(MsgBGPrinter *) {}
-void MsgBGPrinter_DeleteMsgWin(void *) {}
+void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
 void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *) {}
 void MsgBGPrinter_SetupBg(MsgBGPrinter *) {}
 void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *) {}
@@ -1440,7 +1441,7 @@ void FesGimmick_DeleteSparkles(FesGimmick *) {}
 FieldEffects *FieldEffects_Create(Field *, u32, HeapID) { return nullptr; }
 void FieldEffects_Free(FieldEffects *) {}
 void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
-void FieldEffects_SetLuminanceTable(FieldEffects *, void *) {}
+void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
 void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
 void FieldEffects_Update(FieldEffects *) {}
 void FieldEffects_Draw(FieldEffects *) {}

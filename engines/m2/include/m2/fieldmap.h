@@ -45,6 +45,7 @@ struct FldActSys;
 struct FieldParticle;
 struct FieldDayCare;
 struct MsgBGPrinter;
+struct MsgWin;
 struct QJL_G3DCamera;
 struct QJL_G3DLight;
 struct UnionEff;
@@ -76,6 +77,7 @@ enum : u32 {
   FIELD_VRAM_CONFIG_SIZE = 48,
   FIELD_EFFECT_IDS_MAX = 32,
   FIELD_MAP_TYPES = 29,
+  FIELD_CAMERA_TARGET_REL = 0,
 };
 
 // The leading columns of a zone's map configuration row, with the matrix and
@@ -110,8 +112,8 @@ extern FieldmapCtrlFuncs FIELDMAP_CTRL_NOGRID;
 extern FieldmapCtrlFuncs FIELDMAP_CTRL_HYBRID;
 
 struct FieldColorPostFX {
-  void *lumTable;
-  u32 flag;
+  const u8 *lut;
+  u32 flashback;
 };
 
 struct FieldGimmickWork {
@@ -131,7 +133,7 @@ struct Field {
   FieldWeather *weather;
   FieldSubscreen *subscreen;
   MsgBGPrinter *msgBGSys;
-  void *moneyWin;
+  MsgWin *moneyWin;
   FieldPlaceName *placeName;
   FieldFMissionInfo *missionInfo;
   FesGimmick *fesGimmick;
@@ -246,8 +248,8 @@ FieldExpObj *Field_GetExpObjSystem(Field *field);
 QJL_TCBMgr *Field_GetTCBMgr(Field *field);
 FieldTaskManager *Field_GetTaskManager(Field *field);
 void Field_SetPlayerPosPtr(Field *field, VEC_Vec *pos);
-void *Field_GetMoneyWin(Field *field);
-void Field_SetMoneyWin(Field *field, void *window);
+MsgWin *Field_GetMoneyWin(Field *field);
+void Field_SetMoneyWin(Field *field, MsgWin *window);
 FieldDayCare *Field_GetDayCare(Field *field);
 AreaData *Field_GetAreaData(Field *field);
 FieldDispControl *FieldG2D_GetDispControl(Field *field);
@@ -313,21 +315,24 @@ u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *field);
 
 FieldG3DMapper *FieldG3DMapper_Create(HeapID heap, u32 season);
 void FieldG3DMapper_Free(FieldG3DMapper *mapper);
-void FieldG3DMapper_CreateMap(FieldG3DMapper *mapper, const FieldMapSetup *setup, FieldColorPostFX *postFX);
+void FieldG3DMapper_CreateMap(FieldG3DMapper *mapper, const FieldMapSetup *setup, const void *colorPostEffect);
 void FieldG3DMapper_FreeMap(FieldG3DMapper *mapper);
 void FieldG3DMapper_SetPlayerPos(FieldG3DMapper *mapper, const VEC_Vec *pos);
 void FieldG3DMapper_UpdateSync(FieldG3DMapper *mapper);
 BOOL FieldG3DMapper_Update(FieldG3DMapper *mapper);
 void FieldG3DMapper_CallAllLoaderUpdate(FieldG3DMapper *mapper);
-void FieldG3D_RenderFieldmap(FieldG3DMapper *mapper, QJL_G3DCamera *camera, u32 pass);
-void SetupLoadZoneMapTypeData(u32 zone, AreaData *area, FieldMapSetup *out, MapMatrix *matrix);
+void FieldG3D_RenderFieldmap(FieldG3DMapper *mapper, const QJL_G3DCamera *camera, u32 pass);
+void SetupLoadZoneMapTypeData(u32 zone, const AreaData *area, FieldMapSetup *out, MapMatrix *matrix);
 u32 MapConfig_GetFieldHeapSize(u32 mapType);
-void FieldPropSystem_LoadArea(FieldG3DMapper *mapper, AreaData *area, FieldColorPostFX *postFX);
+struct FieldPropSystem;
+FieldPropSystem *FieldG3DMapper_GetBMSystem(FieldG3DMapper *mapper);
+void FieldPropSystem_LoadArea(FieldPropSystem *system, u32 zone, const AreaData *area, const void *colorPostEffect);
 void Field_LoadKZRT(GameData *gd, Field *field, u32 zone);
 void Field_LoadDideDovuvi(GameData *gd, Field *field, u32 zone);
 
-void FldActSys_AttachField(FldActSys *sys, HeapID heap, GameData *gd, Field *field, FieldG3DMapper *mapper,
-                           FieldNoGridMapper *rail, void *lumTable);
+struct FieldRailMapper;
+void FldActSys_AttachField(FldActSys *sys, HeapID fieldHeap, GameData *gd, Field *field, FieldG3DMapper *mapper,
+                           FieldRailMapper *railMapper, FieldColorPostFX *colorPostFX);
 void FldActSys_DetachField(FldActSys *sys);
 void FldActSys_InitBillboardActor(FldActSys *sys, BillboardActorSys *billboards, u32 capacity);
 void FldActSys_LoadCachedBillboardResources(FldActSys *sys);
@@ -350,12 +355,11 @@ void FieldPlayer_SetSpecialSeq(FieldPlayer *player, u32 mask);
 BOOL FieldPlayer_StepFormChange(FieldPlayer *player);
 u16 FieldPlayer_GetObjCodeForState(u32 sex, u32 exState);
 
-FieldCamera *FieldCamera_Create(Field *field, u32 cameraIndex, QJL_G3DCamera *camera, const VEC_Vec *target,
-                                HeapID heap);
+FieldCamera *FieldCamera_Create(s32 defaultsIndex, u32 type, QJL_G3DCamera *g3d, const VEC_Vec *bind, HeapID heap);
 void FieldCamera_Free(FieldCamera *camera);
 void FieldCamera_CalcTransform(FieldCamera *camera, u32 heldKeys);
 u16 FieldCamera_GetViewPitch(FieldCamera *camera);
-const u16 *FieldCamera_GetViewYawPtr(FieldCamera *camera);
+const u16 *FieldCamera_GetViewYawPtr(const FieldCamera *camera);
 FieldSceneArea *FieldSceneArea_Create(HeapID heap, FieldCamera *camera);
 void FieldSceneArea_Free(FieldSceneArea *area);
 FieldSceneAreaLoader *FieldSceneAreaLoader_Create(HeapID heap);
@@ -373,7 +377,7 @@ void FieldNoGridMapper_LoadByHeader(FieldNoGridMapper *mapper, u32 rail, HeapID 
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *mapper);
 FieldPalaceSys *FieldPalaceSys_Create(HeapID heap, u32 zone);
 void FieldPalaceSys_Free(FieldPalaceSys *palace);
-void *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *palace);
+const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *palace);
 FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *field, HeapID heap, u32 slots);
 void FieldAsyncProcManager_Free(FieldAsyncProcManager *manager);
 void FieldAsyncProcManager_Update(FieldAsyncProcManager *manager);
@@ -383,7 +387,7 @@ FieldLensFlare *FieldLensFlare_Create(GameSystem *system, GameData *gd, FieldExp
 void FieldLensFlare_Free(FieldLensFlare *flare);
 void FieldLensFlare_Update(FieldLensFlare *flare, FieldCamera *camera);
 
-FieldTaskManager *FieldTaskManager_Create(HeapID heap, u32 tasks);
+FieldTaskManager *FieldTaskManager_Create(u32 slots, HeapID heap);
 void FieldTaskManager_Free(FieldTaskManager *manager);
 void FieldTaskManager_Update(FieldTaskManager *manager);
 FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID heap, u32 resources, u32 objects);
@@ -398,17 +402,17 @@ FieldFog *FieldFog_Create(HeapID heap);
 void FieldFog_Free(FieldFog *fog);
 void FieldFog_Update(FieldFog *fog);
 void FieldFog_Flush(FieldFog *fog);
-FieldFogCtrl *FieldFogCtrl_Create(FieldFog *fog, HeapID heap);
+FieldFogCtrl *FieldFogCtrl_Create(HeapID heap);
 void FieldFogCtrl_Free(FieldFogCtrl *ctrl);
-void FieldFogCtrl_Update(FieldFogCtrl *ctrl);
-void FieldFogCtrl_RequestLoad(FieldFogCtrl *ctrl, u32 fog, u32 staticLight, BOOL fade);
+void FieldFogCtrl_Update(FieldFogCtrl *ctrl, HeapID heap);
+void FieldFogCtrl_RequestLoad(FieldFogCtrl *ctrl, u32 member, u32 staticLight, s32 wait);
 u32 GetZoneFogIndexAll(u32 zone);
 FieldLight *FieldLight_Create(u32 lightId, u32 daySeconds, u32 season, FieldFog *fog, QJL_G3DLight *lights,
                               HeapID heap);
 void FieldLight_Free(FieldLight *light);
 void FieldLight_Update(FieldLight *light, u32 daySeconds);
-void FieldLight_Flush(FieldLight *light, u32 mode);
-FieldSkillMapEff *FieldSkillMapEff_Create(Field *field, u32 flashPerms, HeapID heap);
+void FieldLight_Flush(FieldLight *light, BOOL force);
+FieldSkillMapEff *FieldSkillMapEff_Create(u32 permissions, HeapID heap);
 void FieldSkillMapEff_Free(FieldSkillMapEff *effect);
 void FieldSkillMapEff_Update(FieldSkillMapEff *effect);
 void FieldSkillMapEff_Draw(FieldSkillMapEff *effect);
@@ -417,13 +421,13 @@ void Field_UpdateGimmick(Field *field);
 void Field_TerminateGimmick(Field *field);
 FldActMatColorPreset *FldActMatColorPreset_Create(HeapID heap);
 void FldActMatColorPreset_Load(FldActMatColorPreset *preset, u32 id);
-void FldActMatColorPreset_Apply(FldActMatColorPreset *preset, BillboardActorScene *scene);
+void FldActMatColorPreset_Apply(const FldActMatColorPreset *preset, BillboardActorScene *scene);
 void FldActMatColorPreset_Free(FldActMatColorPreset *preset);
 
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *camera, HeapID heap);
 void MsgBGPrinter_Delete(MsgBGPrinter *printer);
 void MsgBGPrinter_Main(MsgBGPrinter *printer);
-void MsgBGPrinter_DeleteMsgWin(void *window);
+void MsgBGPrinter_DeleteMsgWin(MsgWin *window);
 void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *printer);
 void MsgBGPrinter_SetupBg(MsgBGPrinter *printer);
 void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *printer);
@@ -444,7 +448,7 @@ void FesGimmick_DeleteSparkles(FesGimmick *gimmick);
 FieldEffects *FieldEffects_Create(Field *field, u32 capacity, HeapID heap);
 void FieldEffects_Free(FieldEffects *effects);
 void FieldEffects_CreateTaskManager(FieldEffects *effects, u32 tasks);
-void FieldEffects_SetLuminanceTable(FieldEffects *effects, void *lumTable);
+void FieldEffects_SetLuminanceTable(FieldEffects *effects, const u8 *lut);
 void FieldEffects_Load(FieldEffects *effects, const u32 *ids, u32 count);
 void FieldEffects_Update(FieldEffects *effects);
 void FieldEffects_Draw(FieldEffects *effects);

@@ -225,7 +225,7 @@ void FieldG3D_Update(Field *field) {
   BillboardActorSys_UpdateActors(field->wildEffectBillboards);
   FieldNoGridMapper_UpdateCamera(field->noGridMapper);
   FieldCameraArea_Update(field, &field->playerPos);
-  FieldFogCtrl_Update(field->fogCtrl);
+  FieldFogCtrl_Update(field->fogCtrl, field->heapId);
   FieldWeather_Update(field->weather, FIELD_WEATHER_HEAP);
   FieldLensFlare_Update(field->lensFlare, field->camera);
   FieldFog_Update(field->fog);
@@ -264,7 +264,7 @@ FX_fx32 Field_CalcActorYOffset(Field *field) {
 
 void FieldRenderPhase1_Fieldmap(Field *field) {
   FieldFog_Flush(field->fog);
-  FieldLight_Flush(field->light, 0);
+  FieldLight_Flush(field->light, FALSE);
   QJL_G3DCameraFlush(field->g3dCamera);
   QJL_G3DLightFlush(field->g3dLight);
   FieldG3D_RenderFieldmap(field->g3dMapper, field->g3dCamera, 0);

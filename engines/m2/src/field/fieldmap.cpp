@@ -209,7 +209,7 @@ u32 FieldRoutine_Open(GameSystem *, Field *field) {
   field->vblankTask = QJL_VBlankTCBAdd(FldActSys_AsyncMatLoadTCBFunc, field, 0);
   field->tcbMgrMemory = QJL_HeapAlloc(heap, QJL_TCBMgrCalcAllocSize(FIELD_TCB_COUNT), FALSE);
   field->tcbMgr = QJL_TCBMgrCreate(FIELD_TCB_COUNT, field->tcbMgrMemory);
-  field->taskMgr = FieldTaskManager_Create(heap, FIELD_TASK_COUNT);
+  field->taskMgr = FieldTaskManager_Create(FIELD_TASK_COUNT, heap);
   field->dispControl = FieldDispControl_Create(heap);
   QJL_OvlLoad(IsUnionZone(field->zoneId) ? FIELD_OVL_UNION : FIELD_OVL_NORMAL);
   GCTX_HIDChangeFPS(30);
@@ -228,9 +228,9 @@ void MapLoadStep0(Field *field) {
   field->moneyWin = nullptr;
   field->placeName = FieldPlaceName_Create(field, FIELD_PLACE_NAME_HEAP, field->msgBGSys);
   field->missionInfo = FieldFMissionInfo_Create(field, heap);
-  field->skillMapEff = FieldSkillMapEff_Create(field, FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
-  field->camera = FieldCamera_Create(field, GetZoneDefaultCameraIndex(field->zoneId), field->g3dCamera,
-                                     &field->playerPos, heap);
+  field->skillMapEff = FieldSkillMapEff_Create(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
+  field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), FIELD_CAMERA_TARGET_REL,
+                                     field->g3dCamera, &field->playerPos, heap);
   field->sceneArea = FieldSceneArea_Create(heap, field->camera);
   field->sceneAreaLoader = FieldSceneAreaLoader_Create(heap);
 }
@@ -240,10 +240,11 @@ void MapLoadStep1(Field *field) {
   HeapID heap = field->heapId;
   field->noGridMapper = FieldNoGridMapper_Create(heap, field->camera, field->sceneArea, field->sceneAreaLoader);
   field->palace = FieldPalaceSys_Create(heap, field->zoneId);
-  field->colorPostFX.lumTable = FieldPalaceSys_GetLuminanceTable(field->palace);
-  field->colorPostFX.flag = IsZoneFlashbackMemoryPostFX(field->zoneId);
+  field->colorPostFX.lut = FieldPalaceSys_GetLuminanceTable(field->palace);
+  field->colorPostFX.flashback = IsZoneFlashbackMemoryPostFX(field->zoneId);
   SetupLoadZoneMapTypeData(field->zoneId, field->areaData, &field->mapSetup, GameData_GetMMSys(gd));
-  FieldPropSystem_LoadArea(field->g3dMapper, field->areaData, &field->colorPostFX);
+  FieldPropSystem_LoadArea(FieldG3DMapper_GetBMSystem(field->g3dMapper), field->zoneId, field->areaData,
+                           &field->colorPostFX);
   FieldG3DObjSystem_SetColorPostFX(field->g3dObjSys, &field->colorPostFX);
   Field_LoadKZRT(gd, field, field->zoneId);
   Field_LoadDideDovuvi(gd, field, field->zoneId);
@@ -266,7 +267,7 @@ void MapLoadStep3(Field *field) {
   Field_InitActorSystem(field);
   field->fieldEffects = FieldEffects_Create(field, FIELD_EFFECT_CAPACITY, heap);
   FieldEffects_CreateTaskManager(field->fieldEffects, FIELD_EFFECT_TASKS);
-  FieldEffects_SetLuminanceTable(field->fieldEffects, field->colorPostFX.lumTable);
+  FieldEffects_SetLuminanceTable(field->fieldEffects, field->colorPostFX.lut);
   u32 count = STATIC_LOADED_FIELD_EFFECT_COUNT;
   if (count > FIELD_EFFECT_IDS_MAX) {
     std::fprintf(stderr, "qzport: the field's always-loaded effect list is longer than %u ids; %u are made\n",
@@ -293,7 +294,7 @@ void MapLoadStep4(Field *field) {
   field->expObj = FieldExpObj_Create(heap, EXPOBJ_SCENES, EXPOBJ_ACTORS);
   Field_LoadEdgeColorTable(field->areaData, field->zoneId);
   field->fog = FieldFog_Create(heap);
-  field->fogCtrl = FieldFogCtrl_Create(field->fog, heap);
+  field->fogCtrl = FieldFogCtrl_Create(heap);
   FieldFogCtrl_RequestLoad(field->fogCtrl, GetZoneFogIndexAll(field->zoneId), GetZoneStaticLightDataIndex(field->zoneId),
                            1);
   field->light = FieldLight_Create(AreaData_GetLightsID(field->areaData) & 0xFF, RTC_ConvertDaySecondsCached(),
@@ -346,8 +347,8 @@ void Field_InitActorSystem(Field *field) {
   FldActSys *actors = GameData_GetActorSystem(field->gameData);
   if (!actors) return;
   field->actorSys = actors;
-  FldActSys_AttachField(actors, field->heapId, field->gameData, field, field->g3dMapper, field->noGridMapper,
-                        field->colorPostFX.lumTable);
+  FldActSys_AttachField(actors, field->heapId, field->gameData, field, field->g3dMapper,
+                        (FieldRailMapper *)field->noGridMapper, &field->colorPostFX);
   FldActSys_InitBillboardActor(actors, field->actorBillboards, ACTOR_BILLBOARDS);
   FldActSys_LoadCachedBillboardResources(actors);
   u32 sex = getTrainerGender(&MyPlayerState(field)->info);
@@ -627,8 +628,8 @@ FieldExpObj *Field_GetExpObjSystem(Field *field) { return field->expObj; }
 QJL_TCBMgr *Field_GetTCBMgr(Field *field) { return field->tcbMgr; }
 FieldTaskManager *Field_GetTaskManager(Field *field) { return field->taskMgr; }
 void Field_SetPlayerPosPtr(Field *field, VEC_Vec *pos) { field->playerPosSource = pos; }
-void *Field_GetMoneyWin(Field *field) { return field->moneyWin; }
-void Field_SetMoneyWin(Field *field, void *window) { field->moneyWin = window; }
+MsgWin *Field_GetMoneyWin(Field *field) { return field->moneyWin; }
+void Field_SetMoneyWin(Field *field, MsgWin *window) { field->moneyWin = window; }
 FieldDayCare *Field_GetDayCare(Field *field) { return field->dayCare; }
 AreaData *Field_GetAreaData(Field *field) { return field->areaData; }
 FieldDispControl *FieldG2D_GetDispControl(Field *field) { return field->dispControl; }
