@@ -77,7 +77,7 @@ enum : u32 {
   FIELD_VRAM_CONFIG_SIZE = 48,
   FIELD_EFFECT_IDS_MAX = 32,
   FIELD_MAP_TYPES = 29,
-  FIELD_CAMERA_TARGET_REL = 0,
+  FIELDMAP_CAMERA_TYPE = 0,  // the camera turns about its target
 };
 
 // The leading columns of a zone's map configuration row, with the matrix and

@@ -229,7 +229,7 @@ void MapLoadStep0(Field *field) {
   field->placeName = FieldPlaceName_Create(field, FIELD_PLACE_NAME_HEAP, field->msgBGSys);
   field->missionInfo = FieldFMissionInfo_Create(field, heap);
   field->skillMapEff = FieldSkillMapEff_Create(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
-  field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), FIELD_CAMERA_TARGET_REL,
+  field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), FIELDMAP_CAMERA_TYPE,
                                      field->g3dCamera, &field->playerPos, heap);
   field->sceneArea = FieldSceneArea_Create(heap, field->camera);
   field->sceneAreaLoader = FieldSceneAreaLoader_Create(heap);
