@@ -137,7 +137,7 @@ class FieldAction : public M2Test {
   }
   GameData *gd_ = nullptr;
   GameSystem sys_{};
-  Field *field_ = (Field *)&sys_;  // present; only the fakes read it
+  Field *field_ = &standInField_;  // present; only the fakes read it
   PlayerState *state_ = nullptr;
 };
 

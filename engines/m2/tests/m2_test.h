@@ -12,6 +12,7 @@
 
 #include "card/card.h"
 #include "host/asset.h"
+#include "m2/fieldmap.h"
 #include "host/machine.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
@@ -45,6 +46,9 @@ struct G3TagSeen {
 };
 std::vector<G3TagSeen> &G3TagsSeen();
 
+// The actor id the tests give every actor while set (the tests wrap GetActorUID).
+extern u32 *gActorUidFake;
+
 // The result code the card reports (the tests wrap CARD_GetResultCode).
 extern u32 gCardResult;
 // The sound effects played, in order (the tests wrap QJL_SndSEPlay).
@@ -76,10 +80,14 @@ inline void FillOnce() {
 // the machine memory as the program started.
 class M2Test : public MachineMemoryTest {
  protected:
+  // A field record with nothing in it but a loaded map, for events that only
+  // need a field to exist.
+  QZ_NS::Field standInField_{};
   static void SetUpTestSuite() { FillOnce(); }
   void SetUp() override {
     MachineMemoryTest::SetUp();
     PortOvl_Reset();
+    standInField_.mapState = QZ_NS::FIELD_MAP_LOADED;
     char t[] = "/tmp/qzm2.XXXXXX";
     ASSERT_NE(mkdtemp(t), nullptr);
     dir_ = t;

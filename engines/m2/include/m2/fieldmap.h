@@ -10,6 +10,9 @@
 #include "m2/heap.h"
 #include "m2/tcb.h"
 #include "m2/zone_data.h"
+#include "m2/field_light.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/field_prop.h"
 
 namespace QZ_NS {
 
@@ -80,21 +83,6 @@ enum : u32 {
   FIELDMAP_CAMERA_TYPE = 0,  // the camera turns about its target
 };
 
-// The leading columns of a zone's map configuration row, with the matrix and
-// area values filled in.
-struct FieldMapSetup {
-  FX_fx32 chunkSize;
-  u32 layerHeight;
-  u16 windowWidth, windowDepth;
-  u32 mapperKind;
-  u32 chunkArchive;
-  u16 width, height;
-  u32 chunkCount;
-  u32 *chunkIds;
-  u32 texMode, texArchive, texSet, srtAnm, patAnm;
-  u32 chunkBufferSize;
-  u8 earlyDraw;
-};
 
 struct Field;
 
@@ -111,10 +99,6 @@ extern FieldmapCtrlFuncs FIELDMAP_CTRL_GRID;
 extern FieldmapCtrlFuncs FIELDMAP_CTRL_NOGRID;
 extern FieldmapCtrlFuncs FIELDMAP_CTRL_HYBRID;
 
-struct FieldColorPostFX {
-  const u8 *lut;
-  u32 flashback;
-};
 
 struct FieldGimmickWork {
   s32 owner;
@@ -248,6 +232,7 @@ FieldExpObj *Field_GetExpObjSystem(Field *field);
 QJL_TCBMgr *Field_GetTCBMgr(Field *field);
 FieldTaskManager *Field_GetTaskManager(Field *field);
 void Field_SetPlayerPosPtr(Field *field, VEC_Vec *pos);
+struct MsgWin;
 MsgWin *Field_GetMoneyWin(Field *field);
 void Field_SetMoneyWin(Field *field, MsgWin *window);
 FieldDayCare *Field_GetDayCare(Field *field);
@@ -313,26 +298,9 @@ void FieldmapCtrlHybrid_Free(Field *field);
 VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field);
 u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *field);
 
-FieldG3DMapper *FieldG3DMapper_Create(HeapID heap, u32 season);
-void FieldG3DMapper_Free(FieldG3DMapper *mapper);
-void FieldG3DMapper_CreateMap(FieldG3DMapper *mapper, const FieldMapSetup *setup, const void *colorPostEffect);
-void FieldG3DMapper_FreeMap(FieldG3DMapper *mapper);
-void FieldG3DMapper_SetPlayerPos(FieldG3DMapper *mapper, const VEC_Vec *pos);
-void FieldG3DMapper_UpdateSync(FieldG3DMapper *mapper);
-BOOL FieldG3DMapper_Update(FieldG3DMapper *mapper);
-void FieldG3DMapper_CallAllLoaderUpdate(FieldG3DMapper *mapper);
-void FieldG3D_RenderFieldmap(FieldG3DMapper *mapper, const QJL_G3DCamera *camera, u32 pass);
-void SetupLoadZoneMapTypeData(u32 zone, const AreaData *area, FieldMapSetup *out, MapMatrix *matrix);
-u32 MapConfig_GetFieldHeapSize(u32 mapType);
-struct FieldPropSystem;
-FieldPropSystem *FieldG3DMapper_GetBMSystem(FieldG3DMapper *mapper);
-void FieldPropSystem_LoadArea(FieldPropSystem *system, u32 zone, const AreaData *area, const void *colorPostEffect);
 void Field_LoadKZRT(GameData *gd, Field *field, u32 zone);
 void Field_LoadDideDovuvi(GameData *gd, Field *field, u32 zone);
 
-struct FieldRailMapper;
-void FldActSys_AttachField(FldActSys *sys, HeapID fieldHeap, GameData *gd, Field *field, FieldG3DMapper *mapper,
-                           FieldRailMapper *railMapper, FieldColorPostFX *colorPostFX);
 void FldActSys_DetachField(FldActSys *sys);
 void FldActSys_InitBillboardActor(FldActSys *sys, BillboardActorSys *billboards, u32 capacity);
 void FldActSys_LoadCachedBillboardResources(FldActSys *sys);
@@ -355,16 +323,9 @@ void FieldPlayer_SetSpecialSeq(FieldPlayer *player, u32 mask);
 BOOL FieldPlayer_StepFormChange(FieldPlayer *player);
 u16 FieldPlayer_GetObjCodeForState(u32 sex, u32 exState);
 
-FieldCamera *FieldCamera_Create(s32 defaultsIndex, u32 type, QJL_G3DCamera *g3d, const VEC_Vec *bind, HeapID heap);
 void FieldCamera_Free(FieldCamera *camera);
 void FieldCamera_CalcTransform(FieldCamera *camera, u32 heldKeys);
 u16 FieldCamera_GetViewPitch(FieldCamera *camera);
-const u16 *FieldCamera_GetViewYawPtr(const FieldCamera *camera);
-FieldSceneArea *FieldSceneArea_Create(HeapID heap, FieldCamera *camera);
-void FieldSceneArea_Free(FieldSceneArea *area);
-FieldSceneAreaLoader *FieldSceneAreaLoader_Create(HeapID heap);
-void FieldSceneAreaLoader_Free(FieldSceneAreaLoader *loader);
-void FieldCameraArea_Update(Field *field, const VEC_Vec *pos);
 void Field_LoadSceneArea(Field *field, u32 zone);
 void FieldCameraBoundary_ChangeZone(Field *field, u32 zone, HeapID heap);
 BOOL Field_CheckDoRealTimeLoad(Field *field);
@@ -387,7 +348,6 @@ FieldLensFlare *FieldLensFlare_Create(GameSystem *system, GameData *gd, FieldExp
 void FieldLensFlare_Free(FieldLensFlare *flare);
 void FieldLensFlare_Update(FieldLensFlare *flare, FieldCamera *camera);
 
-FieldTaskManager *FieldTaskManager_Create(u32 slots, HeapID heap);
 void FieldTaskManager_Free(FieldTaskManager *manager);
 void FieldTaskManager_Update(FieldTaskManager *manager);
 FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID heap, u32 resources, u32 objects);
@@ -402,17 +362,13 @@ FieldFog *FieldFog_Create(HeapID heap);
 void FieldFog_Free(FieldFog *fog);
 void FieldFog_Update(FieldFog *fog);
 void FieldFog_Flush(FieldFog *fog);
-FieldFogCtrl *FieldFogCtrl_Create(HeapID heap);
 void FieldFogCtrl_Free(FieldFogCtrl *ctrl);
-void FieldFogCtrl_Update(FieldFogCtrl *ctrl, HeapID heap);
-void FieldFogCtrl_RequestLoad(FieldFogCtrl *ctrl, u32 member, u32 staticLight, s32 wait);
+void FieldFogCtrl_RequestLoad(FieldFogCtrl *ctrl, u32 fog, u32 staticLight, BOOL fade);
 u32 GetZoneFogIndexAll(u32 zone);
 FieldLight *FieldLight_Create(u32 lightId, u32 daySeconds, u32 season, FieldFog *fog, QJL_G3DLight *lights,
                               HeapID heap);
 void FieldLight_Free(FieldLight *light);
 void FieldLight_Update(FieldLight *light, u32 daySeconds);
-void FieldLight_Flush(FieldLight *light, BOOL force);
-FieldSkillMapEff *FieldSkillMapEff_Create(u32 permissions, HeapID heap);
 void FieldSkillMapEff_Free(FieldSkillMapEff *effect);
 void FieldSkillMapEff_Update(FieldSkillMapEff *effect);
 void FieldSkillMapEff_Draw(FieldSkillMapEff *effect);
@@ -421,7 +377,6 @@ void Field_UpdateGimmick(Field *field);
 void Field_TerminateGimmick(Field *field);
 FldActMatColorPreset *FldActMatColorPreset_Create(HeapID heap);
 void FldActMatColorPreset_Load(FldActMatColorPreset *preset, u32 id);
-void FldActMatColorPreset_Apply(const FldActMatColorPreset *preset, BillboardActorScene *scene);
 void FldActMatColorPreset_Free(FldActMatColorPreset *preset);
 
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *camera, HeapID heap);

@@ -2,6 +2,8 @@
 // machine, and the sub work that the machines of one run share.
 #pragma once
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
+#include "m2/bmp_menu_list.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/msgdata.h"
@@ -9,12 +11,51 @@
 
 namespace QZ_NS {
 
+struct ListMenuUI;
+
+enum : u32 { SCRIPT_LIST_MENU_OPTIONS = 32 };
+
+// The one list menu of a run.
+struct ScriptListMenu {
+  u16 x;  // the left edge, or the right edge before anchoring
+  u16 y;
+  u16 cursor;
+  u8 flags;  // bit 7: tall lines; the other bits, when zero, forbid cancelling
+  u8 anchor;
+  u16 *resultVar;
+  QJL_WordSet *wordSet;
+  u32 ownsMsgData;
+  QJL_MsgData *msgData;
+  ListMenuCore *options;
+  ListMenuUI *menu;
+  QJL_StrBuf *descriptions[SCRIPT_LIST_MENU_OPTIONS];
+};
+
+// The talk window's speaker and where its tail aims (40 bytes).
+struct ActorMsgWinWork {
+  u16 actorId;
+  u16 slot;
+  VEC_Vec attach;
+  VEC_Vec lastSeen;
+  VEC_Vec offset;
+};
+struct FieldAcmdTCB;
+struct MsgBGPrinter;
+
+enum : u32 { SCRIPT_ACMD_TASK_SLOTS = 8 };
+
 struct ScriptSubwork {
   ScriptWork *work;
   GameSystem *gameSystem;
   GameData *gameData;
   FldActSys *actorSys;
   void *playerGridEventTask;
+  FieldAcmdTCB *acmdTasks[SCRIPT_ACMD_TASK_SLOTS];
+  // Tasks started with the eight slots taken: not waited for, but removed
+  // with the environment like the others.
+  FieldAcmdTCB **extraTasks;
+  u16 extraCount;
+  u16 extraCapacity;
   void *mapDisplayInfo;
   void *specialMsgIcon;
   u8 actorMsgWinPosActual;
@@ -22,6 +63,8 @@ struct ScriptSubwork {
   u16 waitCounter;
   u32 nowCry;
   void *elevatorTable;
+  ScriptListMenu listMenu;
+  ActorMsgWinWork actorMsgWin;
 };
 
 struct FieldScriptEnvInit {
@@ -72,5 +115,54 @@ QJL_MsgData *GetFieldScriptMsgData(FieldScriptEnv *env);
 u16 GetFieldScriptMsgFileNo(FieldScriptEnv *env);
 void SetScrEnvVMIndex(FieldScriptEnv *env, u8 slot);
 u8 FieldScriptEnv_GetVMIndex(FieldScriptEnv *env);
+// The player's current zone (the game data's player state).
+u16 FieldScriptEnv_GetZoneID(FieldScriptEnv *env);
+MsgBGPrinter *FieldScriptEnv_GetMsgBGSys(FieldScriptEnv *env);
+void setMapDisplayInfoPtr(FieldScriptEnv *env, void *info);
+void *getMapDisplayInfoPtr(FieldScriptEnv *env);
+void SetSpecialMessageIconPtr(FieldScriptEnv *env, void *icon);
+void *GetSpecialMessageIconPtr(FieldScriptEnv *env);
+void FieldScriptEnv_SetPlayerGridEventTCB(FieldScriptEnv *env, void *task);
+void *FieldScriptEnv_GetPlayerGridEventTCB(FieldScriptEnv *env);
+u32 GetScrEnvNowVskVoice(FieldScriptEnv *env);
+void SetScrEnvNowVskVoice(FieldScriptEnv *env, u32 cry);
+void *FieldScriptEnv_GetElevatorTable(FieldScriptEnv *env);
+void FieldScriptEnv_SetElevatorTable(FieldScriptEnv *env, void *table);
+
+// The actor move tasks the run's commands started: the first eight are
+// waited for; every one is removed when the environment is freed.
+void FieldScriptEnv_AddAcmdTask(FieldScriptEnv *env, FieldAcmdTCB *task);
+// Removes the ended tasks; whether any of the eight slots still runs.
+BOOL FieldScriptEnv_CheckAcmdQueueRunning(FieldScriptEnv *env);
+void FieldScriptEnv_RemoveAcmdTasks(FieldScriptEnv *env);
+
+// The run's open message window, the system window's wait icon and the
+// talk window's speaker and positions.
+void setMapDisplayInfoPtr(FieldScriptEnv *env, void *window);
+void *getMapDisplayInfoPtr(FieldScriptEnv *env);
+void SetSpecialMessageIconPtr(FieldScriptEnv *env, void *icon);
+void *GetSpecialMessageIconPtr(FieldScriptEnv *env);
+ActorMsgWinWork *GetFieldScriptActorWk(FieldScriptEnv *env);
+u8 ActorMsgWin_GetPosActual(FieldScriptEnv *env);
+void ActorMsgWin_SetPosActual(FieldScriptEnv *env, u8 pos);
+u8 ActorMsgWin_GetPos(FieldScriptEnv *env);
+void ActorMsgWin_SetPos(FieldScriptEnv *env, u8 pos);
+// The current field's message printer (none without a field).
+struct MsgBGPrinter;
+MsgBGPrinter *FieldScriptEnv_GetMsgBGSys(FieldScriptEnv *env);
+
+// The run's list menu: built, given options, shown, then run until a
+// choice is written to the result variable.
+void InitListMenu(FieldScriptEnv *env, u16 x, u16 y, u16 cursor, u8 flags, u8 anchor, u16 *resultVar,
+                  QJL_WordSet *wordSet, QJL_MsgData *msgData);
+void AddItemToListMenu(FieldScriptEnv *env, u16 labelId, u16 descriptionId, u16 value, QJL_StrBuf *mainBuf,
+                       QJL_StrBuf *altBuf);
+void FieldScriptEnv_ShowListMenu(FieldScriptEnv *env);
+BOOL FieldScriptEnv_UpdateListMenu(FieldScriptEnv *env);
+// As the update, and X ends the menu with 0xFFFD.
+BOOL FieldScriptEnv_UpdateListMenuEx(FieldScriptEnv *env);
+void FreeListMenuWork(FieldScriptEnv *env);
+void FreeScriptListMenu(ScriptListMenu *menu);
+void ListMenu_ShowDescription(BmpMenuList *list, s32 value, u8 first);
 
 } // namespace QZ_NS

@@ -1,6 +1,13 @@
 // The field's 2D and 3D set-up and its render phases. The main frame draws
 // the map chunks its budget allows; the alternate frame draws the rest, the
 // props, effects, billboards, weather and particles, then asks for the swap.
+#include "m2/field_actor.h"
+#include "m2/field_camera.h"
+#include "m2/field_flash.h"
+#include "m2/field_fog.h"
+#include "m2/field_light.h"
+#include "m2/field_task.h"
+#include "m2/fld_act_mat_color.h"
 #include "m2/field_g3d.h"
 
 #include <algorithm>
@@ -23,6 +30,7 @@
 #include "m2/bg_sys.h"
 #include "m2/billboard_actor.h"
 #include "m2/fieldmap.h"
+#include "m2/field_scene_area.h"
 #include "m2/g3d_camera.h"
 #include "m2/g3d_sys.h"
 #include "m2/key.h"
@@ -224,7 +232,7 @@ void FieldG3D_Update(Field *field) {
   BillboardActorSys_UpdateActors(field->effectBillboards);
   BillboardActorSys_UpdateActors(field->wildEffectBillboards);
   FieldNoGridMapper_UpdateCamera(field->noGridMapper);
-  FieldCameraArea_Update(field, &field->playerPos);
+  FieldCameraArea_Update(field->sceneArea, &field->playerPos);
   FieldFogCtrl_Update(field->fogCtrl, field->heapId);
   FieldWeather_Update(field->weather, FIELD_WEATHER_HEAP);
   FieldLensFlare_Update(field->lensFlare, field->camera);

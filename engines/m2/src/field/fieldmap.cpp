@@ -1,6 +1,13 @@
 // The field of one zone and its routine: open, seven map-load frames, the
 // spawn finish, then main and alternate frames in turn until an event asks
 // for the close; then the map unload and the close.
+#include "m2/field_actor.h"
+#include "m2/field_camera.h"
+#include "m2/field_flash.h"
+#include "m2/field_fog.h"
+#include "m2/field_light.h"
+#include "m2/field_task.h"
+#include "m2/fld_act_mat_color.h"
 #include "m2/fieldmap.h"
 
 #include <cstdio>
@@ -22,6 +29,7 @@
 #include "m2/ev_time.h"
 #include "m2/field_disp_control.h"
 #include "m2/field_g3d.h"
+#include "m2/field_scene_area.h"
 #include "m2/field_status.h"
 #include "m2/font.h"
 #include "m2/g3d_sys.h"
@@ -231,7 +239,7 @@ void MapLoadStep0(Field *field) {
   field->skillMapEff = FieldSkillMapEff_Create(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
   field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), FIELDMAP_CAMERA_TYPE,
                                      field->g3dCamera, &field->playerPos, heap);
-  field->sceneArea = FieldSceneArea_Create(heap, field->camera);
+  field->sceneArea = FieldSceneArea_Create(heap, field->camera, field);
   field->sceneAreaLoader = FieldSceneAreaLoader_Create(heap);
 }
 
@@ -240,11 +248,10 @@ void MapLoadStep1(Field *field) {
   HeapID heap = field->heapId;
   field->noGridMapper = FieldNoGridMapper_Create(heap, field->camera, field->sceneArea, field->sceneAreaLoader);
   field->palace = FieldPalaceSys_Create(heap, field->zoneId);
-  field->colorPostFX.lut = FieldPalaceSys_GetLuminanceTable(field->palace);
-  field->colorPostFX.flashback = IsZoneFlashbackMemoryPostFX(field->zoneId);
+  FieldColorPostFX_Set(&field->colorPostFX, FieldPalaceSys_GetLuminanceTable(field->palace),
+                       IsZoneFlashbackMemoryPostFX(field->zoneId));
   SetupLoadZoneMapTypeData(field->zoneId, field->areaData, &field->mapSetup, GameData_GetMMSys(gd));
-  FieldPropSystem_LoadArea(FieldG3DMapper_GetBMSystem(field->g3dMapper), field->zoneId, field->areaData,
-                           &field->colorPostFX);
+  FieldPropSystem_LoadArea(FieldG3DMapper_GetBMSystem(field->g3dMapper), field->zoneId, field->areaData, &field->colorPostFX);
   FieldG3DObjSystem_SetColorPostFX(field->g3dObjSys, &field->colorPostFX);
   Field_LoadKZRT(gd, field, field->zoneId);
   Field_LoadDideDovuvi(gd, field, field->zoneId);
@@ -347,8 +354,8 @@ void Field_InitActorSystem(Field *field) {
   FldActSys *actors = GameData_GetActorSystem(field->gameData);
   if (!actors) return;
   field->actorSys = actors;
-  FldActSys_AttachField(actors, field->heapId, field->gameData, field, field->g3dMapper,
-                        (FieldRailMapper *)field->noGridMapper, &field->colorPostFX);
+  FldActSys_AttachField(actors, field->heapId, field->gameData, field, field->g3dMapper, field->noGridMapper,
+                        &field->colorPostFX);
   FldActSys_InitBillboardActor(actors, field->actorBillboards, ACTOR_BILLBOARDS);
   FldActSys_LoadCachedBillboardResources(actors);
   u32 sex = getTrainerGender(&MyPlayerState(field)->info);
@@ -525,8 +532,8 @@ u32 FieldRoutine_MapUnload(GameSystem *system, Field *field) {
   if (field->fog) FieldFog_Free(field->fog);
   if (field->palace) FieldPalaceSys_Free(field->palace);
   if (field->noGridMapper) FieldNoGridMapper_Free(field->noGridMapper);
-  if (field->sceneAreaLoader) FieldSceneAreaLoader_Free(field->sceneAreaLoader);
-  if (field->sceneArea) FieldSceneArea_Free(field->sceneArea);
+  if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
+  if (field->sceneArea) FreeFieldSceneArea(field->sceneArea);
   if (field->camera) FieldCamera_Free(field->camera);
   field->light = nullptr;
   field->fogCtrl = nullptr;
@@ -598,60 +605,62 @@ void FldActSys_AsyncMatLoadTCBFunc(QJL_TCB *, void *work) {
 
 // ---------------------------------------------------------------- accessors
 
-MsgBGPrinter *Field_GetMsgBGSys(Field *field) { return field->msgBGSys; }
-void *Field_GetMessagePrinter(Field *field) { return field->msgBGSys; }
-FieldCamera *Field_GetCameraSystem(Field *field) { return field->camera; }
-FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field->noGridMapper; }
-FieldLight *Field_GetLightSystem(Field *field) { return field->light; }
-FieldFog *Field_GetFog(Field *field) { return field->fog; }
-FieldFogCtrl *Field_GetFogCtrl(Field *field) { return field->fogCtrl; }
-FieldWeather *Field_GetWeatherSystem(Field *field) { return field->weather; }
-FldActSys *Field_GetActorSystem(Field *field) { return field->actorSys; }
-GameSystem *Field_GetGameSystem(Field *field) { return field->gameSystem; }
-HeapID Field_GetHeapID(Field *field) { return field->heapId; }
-BillboardActorSys *Field_GetEffectBillboardActor(Field *field) { return field->effectBillboards; }
-BillboardActorSys *Field_GetWildEffectBillboardActor(Field *field) { return field->wildEffectBillboards; }
-FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field->g3dMapper; }
-void *Field_GetController(Field *field) { return field->ctrlWork; }
+MsgBGPrinter *Field_GetMsgBGSys(Field *field) { return field ? field->msgBGSys : nullptr; }
+void *Field_GetMessagePrinter(Field *field) { return field ? field->msgBGSys : nullptr; }
+FieldCamera *Field_GetCameraSystem(Field *field) { return field ? field->camera : nullptr; }
+FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field ? field->noGridMapper : nullptr; }
+FieldLight *Field_GetLightSystem(Field *field) { return field ? field->light : nullptr; }
+FieldFog *Field_GetFog(Field *field) { return field ? field->fog : nullptr; }
+FieldFogCtrl *Field_GetFogCtrl(Field *field) { return field ? field->fogCtrl : nullptr; }
+FieldWeather *Field_GetWeatherSystem(Field *field) { return field ? field->weather : nullptr; }
+FldActSys *Field_GetActorSystem(Field *field) { return field ? field->actorSys : nullptr; }
+GameSystem *Field_GetGameSystem(Field *field) { return field ? field->gameSystem : nullptr; }
+HeapID Field_GetHeapID(Field *field) { return field ? field->heapId : (HeapID)0; }
+BillboardActorSys *Field_GetEffectBillboardActor(Field *field) { return field ? field->effectBillboards : nullptr; }
+BillboardActorSys *Field_GetWildEffectBillboardActor(Field *field) { return field ? field->wildEffectBillboards : nullptr; }
+FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field ? field->g3dMapper : nullptr; }
+void *Field_GetController(Field *field) { return field ? field->ctrlWork : nullptr; }
 void Field_SetController(Field *field, void *work) { field->ctrlWork = work; }
-FieldPlayer *Field_GetPlayer(Field *field) { return field->player; }
+FieldPlayer *Field_GetPlayer(Field *field) { return field ? field->player : nullptr; }
 BOOL Field_HasPlayer(Field *field) { return field->player != nullptr; }
-FieldSubscreen *Field_GetSubscreen(Field *field) { return field->subscreen; }
-FieldEffects *Field_GetFieldEffects(Field *field) { return field->fieldEffects; }
-FieldG3DObjSystem *Field_GetG3DObjSys(Field *field) { return field->g3dObjSys; }
-UnionEff *Field_GetUnionEff(Field *field) { return field->unionEff; }
-EncSys *Field_GetEncountSystem(Field *field) { return field->encount; }
-FieldPlaceName *Field_GetPlaceName(Field *field) { return field->placeName; }
-FesGimmick *Field_GetFesGimmick(Field *field) { return field->fesGimmick; }
-FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field) { return field->asyncProcMgr; }
-FieldExpObj *Field_GetExpObjSystem(Field *field) { return field->expObj; }
-QJL_TCBMgr *Field_GetTCBMgr(Field *field) { return field->tcbMgr; }
-FieldTaskManager *Field_GetTaskManager(Field *field) { return field->taskMgr; }
+FieldSubscreen *Field_GetSubscreen(Field *field) { return field ? field->subscreen : nullptr; }
+// Without a field (its events and actors run alone) there are no parts.
+FieldEffects *Field_GetFieldEffects(Field *field) { return field ? field->fieldEffects : nullptr; }
+FieldG3DObjSystem *Field_GetG3DObjSys(Field *field) { return field ? field->g3dObjSys : nullptr; }
+UnionEff *Field_GetUnionEff(Field *field) { return field ? field->unionEff : nullptr; }
+EncSys *Field_GetEncountSystem(Field *field) { return field ? field->encount : nullptr; }
+FieldPlaceName *Field_GetPlaceName(Field *field) { return field ? field->placeName : nullptr; }
+FesGimmick *Field_GetFesGimmick(Field *field) { return field ? field->fesGimmick : nullptr; }
+FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field) { return field ? field->asyncProcMgr : nullptr; }
+FieldExpObj *Field_GetExpObjSystem(Field *field) { return field ? field->expObj : nullptr; }
+QJL_TCBMgr *Field_GetTCBMgr(Field *field) { return field ? field->tcbMgr : nullptr; }
+FieldTaskManager *Field_GetTaskManager(Field *field) { return field ? field->taskMgr : nullptr; }
 void Field_SetPlayerPosPtr(Field *field, VEC_Vec *pos) { field->playerPosSource = pos; }
-MsgWin *Field_GetMoneyWin(Field *field) { return field->moneyWin; }
+MsgWin *Field_GetMoneyWin(Field *field) { return field ? (MsgWin *)field->moneyWin : nullptr; }
 void Field_SetMoneyWin(Field *field, MsgWin *window) { field->moneyWin = window; }
-FieldDayCare *Field_GetDayCare(Field *field) { return field->dayCare; }
-AreaData *Field_GetAreaData(Field *field) { return field->areaData; }
+FieldDayCare *Field_GetDayCare(Field *field) { return field ? field->dayCare : nullptr; }
+AreaData *Field_GetAreaData(Field *field) { return field ? field->areaData : nullptr; }
 FieldDispControl *FieldG2D_GetDispControl(Field *field) { return field->dispControl; }
-u32 Field_GetRenderMode(Field *field) { return field->renderMode; }
+u32 Field_GetRenderMode(Field *field) { return field ? field->renderMode : 0; }
 void Field_SetRenderMode(Field *field, u32 mode) { field->renderMode = mode; }
-Fld3DCi *Field_Get3DCi(Field *field) { return field->cutIn; }
-EncEff *Field_GetEncEff(Field *field) { return field->encEff; }
-FieldSkillMapEff *Field_GetSkillMapEff(Field *field) { return field->skillMapEff; }
-FieldSceneArea *Field_GetSceneArea(Field *field) { return field->sceneArea; }
-u32 Field_GetFadeFlag(Field *field) { return field->fadeFlag; }
+Fld3DCi *Field_Get3DCi(Field *field) { return field ? field->cutIn : nullptr; }
+EncEff *Field_GetEncEff(Field *field) { return field ? field->encEff : nullptr; }
+FieldSkillMapEff *Field_GetSkillMapEff(Field *field) { return field ? field->skillMapEff : nullptr; }
+FieldSceneArea *Field_GetSceneArea(Field *field) { return field ? field->sceneArea : nullptr; }
+u32 Field_GetFadeFlag(Field *field) { return field ? field->fadeFlag : 0; }
 void Field_SetFadeFlag(Field *field, u32 flag) { field->fadeFlag = flag; }
-u32 Field_GetSeasonBannerOverdrawFlag(Field *field) { return field->seasonBannerOverdraw; }
+u32 Field_GetSeasonBannerOverdrawFlag(Field *field) { return field ? field->seasonBannerOverdraw : 0; }
 void Field_SetSeasonBannerOverdrawFlag(Field *field, u32 flag) { field->seasonBannerOverdraw = flag; }
 void Field_SetEffectRunningFlag(Field *field, u32 flag) { field->effectRunning = flag; }
-void *Field_GetNDemoDataHandle(Field *field) { return field->demoDataHandle; }
-void *Field_GetQuentaraRush(Field *field) { return field->quentaraRush; }
+void *Field_GetNDemoDataHandle(Field *field) { return field ? field->demoDataHandle : nullptr; }
+void *Field_GetQuentaraRush(Field *field) { return field ? field->quentaraRush : nullptr; }
 void Field_SetQuentaraRush(Field *field, void *work) { field->quentaraRush = work; }
-FieldLensFlare *Field_GetLensFlare(Field *field) { return field->lensFlare; }
+FieldLensFlare *Field_GetLensFlare(Field *field) { return field ? field->lensFlare : nullptr; }
 FieldColorPostFX *Field_GetColorPostFX(Field *field) { return &field->colorPostFX; }
-FX_fx32 Field_GetActorYOffset(Field *field) { return field->actorYOffset; }
-u16 Field_GetPlayerStateZoneID(Field *field) { return field->zoneState.zone; }
-u32 Field_GetControllerTypeID(Field *field) { return field->ctrl->typeId; }
+FX_fx32 Field_GetActorYOffset(Field *field) { return field ? field->actorYOffset : 0; }
+u16 Field_GetPlayerStateZoneID(Field *field) { return field ? field->zoneState.zone : 0; }
+// A field without a controller table yet runs on the grid.
+u32 Field_GetControllerTypeID(Field *field) { return field && field->ctrl ? field->ctrl->typeId : FIELD_CTRL_GRID; }
 
 // ---------------------------------------------------------------- others
 
@@ -704,7 +713,6 @@ BOOL IsZoneShadowsEnabled(u32 zone) {
   return !(zone >= 241 && zone <= 244);
 }
 
-u32 GetFieldmapZoneHeapSize(u32 zone) { return MapConfig_GetFieldHeapSize(GetZoneMapType(zone)); }
 
 BOOL CityState_IsCityValid(const u16 *state) { return !(state[0] == 1 && state[1] > 1); }
 
