@@ -2010,6 +2010,43 @@ std::vector<Table> TablesOf(const Edition &e) {
     t.push_back({name, "u32",
                  pair ? Words({first, first + 1, first, first + 1}) : Words({first, first + 1, first + 2, first + 3})});
   }
+  // The movement codes' direction sets as their record names spell them
+  // (up 0, down 1, left 2, right 3), each ended by 9; 38 is the spinners'.
+  {
+    const std::vector<std::vector<uint32_t>> sets = {
+        {0, 1, 2, 3}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1}, {2, 3},
+        {0, 1, 2, 3}, {0, 1}, {2, 3},
+        {0, 3, 2, 1}, {3, 2, 1, 0}, {1, 0, 3, 2}, {2, 1, 0, 3}, {2, 3, 1, 0}, {2, 3, 1, 0}, {1, 0, 2, 3},
+        {3, 1, 0, 2}, {2, 0, 1, 3}, {0, 1, 3, 2}, {3, 2, 0, 1}, {1, 3, 2, 0}, {3, 0, 1, 2}, {0, 1, 2, 3},
+        {2, 3, 0, 1}, {1, 2, 3, 0},
+        {0, 2, 1, 3}, {1, 3, 0, 2}, {2, 1, 3, 0}, {3, 0, 2, 1}, {0, 3, 1, 2}, {1, 2, 0, 3}, {2, 0, 3, 1},
+        {3, 1, 2, 0},
+        {0, 1, 2, 3}};
+    for (size_t n = 0; n < sets.size(); n++) {
+      char name[48];
+      std::snprintf(name, sizeof name, "field_actor_movecode_sDirSet%02zu", n);
+      Bytes w;
+      for (uint32_t d : sets[n])
+        for (int k = 0; k < 4; k++) w.push_back((uint8_t)(d >> (8 * k)));
+      for (int k = 0; k < 4; k++) w.push_back(k ? 0 : 9);
+      t.push_back({name, "u32", w});
+    }
+  }
+  t.push_back({"field_actor_movecode_sTurnWaitTimes", "u32", Words({32, 48, 64, 96, 128, 0xFFFFFFFF, 0, 0})});
+  // The turn by B of each turning code: its set clockwise (up, right, down,
+  // left), then the end row.
+  t.push_back({"field_actor_movecode_sMoveCodeTurnDirs", "u16*6",
+               U16s({2, 0, 3, 1, 2, 9,   6, 0, 2, 9, 9, 9,   7, 0, 3, 9, 9, 9,   8, 1, 2, 9, 9, 9,
+                     9, 3, 1, 9, 9, 9,   10, 0, 1, 2, 9, 9,  11, 0, 3, 1, 9, 9,  12, 0, 3, 2, 9, 9,
+                     13, 3, 1, 2, 9, 9,  45, 0, 1, 9, 9, 9,  46, 2, 3, 9, 9, 9,  255, 9, 9, 9, 9, 9})});
+  t.push_back({"field_actor_movecode_sSpinOrderLeft", "u32", Words({0, 2, 1, 3, 9})});
+  t.push_back({"field_actor_movecode_sSpinOrderRight", "u32", Words({0, 3, 1, 2, 9})});
+  t.push_back({"field_actor_movecode_sMirrorTurnOrders", "u32*4", Words({0, 3, 1, 2, 0, 2, 1, 3})});
+  t.push_back({"field_actor_movecode_sPlayerSightMoveCodes", "u32",
+               Words({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19, 45, 255})});
+  t.push_back({"field_actor_movecode_sLookAroundRows", "u32", Words({0, 0, 1, 1})});
+  t.push_back({"field_actor_movecode_sLookAroundDirs", "u32*2", Words({2, 3, 0, 1})});
+  t.push_back({"field_actor_movecode_sSpinTurnOrders", "u32*4", Words({0, 3, 1, 2, 0, 2, 1, 3})});
   // The walks by table (each adds up to a tile), the jump arcs, and the step
   // vectors: a tile over the step's frames in its motion direction.
   t.push_back({"field_actor_acmd_sWalk6FSteps", "fx32", Words({0x2000, 0x2800, 0x3000, 0x3000, 0x2800, 0x2000})});

@@ -75,6 +75,7 @@
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
 #include "m2/field_actor.h"
+#include "m2/field_actor_movecode.h"
 #include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
@@ -2090,13 +2091,74 @@ const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { re
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stands in for the movement codes: every code runs code 0's set (47 is empty).
-#define QZ_NONE4 &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone
-QZ_MACHDATA const MoveCodeFuncs *ACTOR_MOVE_CODE_FUNCTION_TABLES[FLDACT_MOVE_CODES] = {
-    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, nullptr, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, &sMoveCodeNone, &sMoveCodeNone};
-#undef QZ_NONE4
+// Stand in for the movement code records still to come: each behaves as
+// code 0 (no own movement) under its own number.
+#define QZ_PENDING_MOVECODE(name, code) \
+  QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
+// The routes, followers, hiders, turners with the player and wall walkers.
+QZ_PENDING_MOVECODE(sMoveCodeWalkBackAndForth, 20)
+QZ_PENDING_MOVECODE(sMoveCodeRouteUpRightLeftDown, 21)
+QZ_PENDING_MOVECODE(sMoveCodeRouteRightLeftDownUp, 22)
+QZ_PENDING_MOVECODE(sMoveCodeRouteDownUpRightLeft, 23)
+QZ_PENDING_MOVECODE(sMoveCodeRouteLeftDownUpRight, 24)
+QZ_PENDING_MOVECODE(sMoveCodeRouteLeftRightDownUp, 25)
+QZ_PENDING_MOVECODE(sMoveCodeRouteLeftRightDownUp2, 26)
+QZ_PENDING_MOVECODE(sMoveCodeRouteDownUpLeftRight, 27)
+QZ_PENDING_MOVECODE(sMoveCodeRouteRightDownUpLeft, 28)
+QZ_PENDING_MOVECODE(sMoveCodeRouteLeftUpDownRight, 29)
+QZ_PENDING_MOVECODE(sMoveCodeRouteUpDownRightLeft, 30)
+QZ_PENDING_MOVECODE(sMoveCodeRouteRightLeftUpDown, 31)
+QZ_PENDING_MOVECODE(sMoveCodeRouteDownRightLeftUp, 32)
+QZ_PENDING_MOVECODE(sMoveCodeRouteRightUpDownLeft, 33)
+QZ_PENDING_MOVECODE(sMoveCodeRouteUpDownLeftRight, 34)
+QZ_PENDING_MOVECODE(sMoveCodeRouteLeftRightUpDown, 35)
+QZ_PENDING_MOVECODE(sMoveCodeRouteDownLeftRightUp, 36)
+QZ_PENDING_MOVECODE(sMoveCodeLoopUpLeftDownRight, 37)
+QZ_PENDING_MOVECODE(sMoveCodeLoopDownRightUpLeft, 38)
+QZ_PENDING_MOVECODE(sMoveCodeLoopLeftDownRightUp, 39)
+QZ_PENDING_MOVECODE(sMoveCodeLoopRightUpLeftDown, 40)
+QZ_PENDING_MOVECODE(sMoveCodeLoopUpRightDownLeft, 41)
+QZ_PENDING_MOVECODE(sMoveCodeLoopDownLeftUpRight, 42)
+QZ_PENDING_MOVECODE(sMoveCodeLoopLeftUpRightDown, 43)
+QZ_PENDING_MOVECODE(sMoveCodeLoopRightDownLeftUp, 44)
+QZ_PENDING_MOVECODE(sMoveCodeFollowPlayer, 48)
+QZ_PENDING_MOVECODE(sMoveCodeFollowPairedTrainer, 50)
+QZ_PENDING_MOVECODE(sMoveCodeHide33, 51)
+QZ_PENDING_MOVECODE(sMoveCodeHide34, 52)
+QZ_PENDING_MOVECODE(sMoveCodeHide35, 53)
+QZ_PENDING_MOVECODE(sMoveCodeHide36, 54)
+QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayer0, 55)
+QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayer1, 56)
+QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayer2, 57)
+QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayer3, 58)
+QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayerFlag0, 59)
+QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayerFlag1, 60)
+QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayerFlag2, 61)
+QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayerFlag3, 62)
+QZ_PENDING_MOVECODE(sMoveCodeWallWalkLeftHand, 63)
+QZ_PENDING_MOVECODE(sMoveCodeWallWalkRightHand, 64)
+QZ_PENDING_MOVECODE(sMoveCodeWallWalkLeftHandReversing, 65)
+QZ_PENDING_MOVECODE(sMoveCodeWallWalkRightHandReversing, 66)
+QZ_PENDING_MOVECODE(sMoveCodeHideLeaves, 85)
+// The linked player's actor and the rail actors.
+QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
+QZ_PENDING_MOVECODE(sMoveCodeRailStay, 69)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandom, 70)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpLeft, 71)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpRight, 72)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomDownLeft, 73)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomDownRight, 74)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpDownLeft, 75)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpDownRight, 76)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpLeftRight, 77)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomDownLeftRight, 78)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpDown, 79)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomLeftRight, 80)
+QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandom, 81)
+QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandomUpDown, 82)
+QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandomUpDown2, 83)
+QZ_PENDING_MOVECODE(sMoveCodeRailPatrol, 84)
+#undef QZ_PENDING_MOVECODE
 // Stands in for the drawing kinds: each draws nothing.
 QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
 QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
@@ -2105,9 +2167,6 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone};
-// Stand in for the movement codes' event-type behaviour: none takes over.
-void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
-BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
 // Stand in for the actors' terrain effects: none.
 void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
 void ActorTerrainEffect_ApplyAll(FieldActor *) {}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hid_frames.h"
 #include "m2_test.h"
 #include "m2/actor_save.h"
 #include "m2/field_acmd.h"
@@ -12,6 +13,7 @@
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
+#include "m2/field_actor_movecode.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/game_data.h"
 #include "m2/map_tile.h"
@@ -838,3 +840,244 @@ TEST_F(ActorCommands, AnimationCommandsWaitForTheirBillboard) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- movement codes
+
+class MoveCodes : public ActorGridMove {
+ protected:
+  void SetUp() override {
+    ActorGridMove::SetUp();
+    hid_ = m2test::QuietInput();
+  }
+  // A person with the code, its walk area unlimited, its code started afresh.
+  FieldActor *Person(u16 id, s32 x, s32 z, u32 code, u32 evType = 0, u32 dir = DIR_DOWN) {
+    FieldActor *a = At(id, x, z);
+    SetActorEvType(a, (u16)evType);
+    SetActorFaceDir(a, (s32)dir);
+    ChangeActorMoveCodeSeq(a, code);
+    return a;
+  }
+  void Keys(u32 pressed, u32 held) {
+    QJL_HIDSetPressedKeys(hid_, pressed, pressed);
+    QJL_HIDSetHeldKeys(hid_, held, held);
+  }
+  // Frames until the facing changes, or -1.
+  int FramesToTurn(FieldActor *a, int limit) {
+    const s32 was = GetActorFaceDir(a);
+    for (int f = 1; f <= limit; f++) {
+      FldActSys_Update(sys_);
+      if (GetActorFaceDir(a) != was) return f;
+    }
+    return -1;
+  }
+  QJL_HID *hid_ = nullptr;
+};
+
+TEST_F(MoveCodes, EachRecordCarriesItsOwnNumberAndCode47IsEmpty) {
+  for (u32 c = 0; c < FLDACT_MOVE_CODES; c++) {
+    if (c == 47) {
+      EXPECT_EQ(ACTOR_MOVE_CODE_FUNCTION_TABLES[c], nullptr);
+      continue;
+    }
+    ASSERT_NE(ACTOR_MOVE_CODE_FUNCTION_TABLES[c], nullptr) << c;
+    EXPECT_EQ(ACTOR_MOVE_CODE_FUNCTION_TABLES[c]->code, c);
+  }
+  // Code 47 given anyway runs no movement of its own.
+  FieldActor *a = Person(1, 3, 3, 47);
+  for (int f = 0; f < 200; f++) FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_DOWN);
+  EXPECT_EQ(GetGPosX(a), 3);
+}
+
+TEST_F(MoveCodes, RotationAndSetLookups) {
+  const struct {
+    u32 code, dir, next;
+  } cases[] = {{2, DIR_UP, DIR_RIGHT}, {2, DIR_LEFT, DIR_UP}, {6, DIR_LEFT, DIR_UP},
+               {6, DIR_DOWN, 9},       {99, DIR_UP, 9},         {46, DIR_LEFT, DIR_RIGHT}};
+  for (auto c : cases) EXPECT_EQ(FieldActorMovecode_GetNextDirInRotation(c.code, c.dir), c.next) << c.code;
+  EXPECT_EQ(FieldActorMovecode_FindTableEnd(FieldActorMovecode_GetDirSet(5), 9), 3u);
+  EXPECT_EQ(FieldActorMovecode_GetDirSet(39), nullptr);
+  for (int i = 0; i < 50; i++) {
+    const u32 d = FieldActorMovecode_GetRandomDirFromSet(FieldActorMovecode_GetDirSet(9), 9);
+    EXPECT_TRUE(d == DIR_UP || d == DIR_DOWN) << d;
+  }
+}
+
+TEST_F(MoveCodes, TrainersSeeOnlyARunningPlayerInRangeOnTheirHeight) {
+  FieldActor *a = Person(1, 4, 4, 2, 1);
+  SetActorUserParam(a, 3, 0);
+  FieldActor *p = At(FLDACT_PLAYER_ID, 2, 4);
+  struct Case {
+    const char *what;
+    u32 evType, acmd;
+    s32 px, pz, py;
+    u32 dir;
+  } cases[] = {
+      {"running left", 1, 90, 2, 4, 0, DIR_LEFT},    {"fast run, right", 2, 166, 7, 4, 0, DIR_RIGHT},
+      {"below, same x", 1, 88, 4, 6, 0, DIR_DOWN},    {"above", 1, 88, 4, 1, 0, DIR_UP},
+      {"walking", 1, 14, 2, 4, 0, 9},                 {"host's run maps back", 1, 197, 2, 4, 0, DIR_LEFT},
+      {"out of range", 1, 90, 0, 4, 0, 9},            {"other height", 1, 90, 2, 4, 1, 9},
+      {"not a trainer", 3, 90, 2, 4, 0, 9},
+  };
+  for (const Case &c : cases) {
+    SetActorEvType(a, (u16)c.evType);
+    SetNextActorAcmd(p, (u16)c.acmd);
+    SetActorGPosX(p, c.px);
+    SetActorGPosZ(p, c.pz);
+    SetActorGPosY(p, c.py);
+    EXPECT_EQ(FieldActorMovecode_GetSightDirToPlayer(a), c.dir) << c.what;
+  }
+  // Within a set: the seen direction when the set has it, else the nearer
+  // axis the set has; a one-direction set never turns.
+  SetActorEvType(a, 1);
+  SetNextActorAcmd(p, 90);
+  SetActorGPosY(p, 0);
+  SetActorGPosX(p, 2);
+  SetActorGPosZ(p, 3);
+  u32 upDown[] = {0, 1, 9}, leftOnly[] = {2, 9}, upLeft[] = {0, 2, 9};
+  EXPECT_EQ(FieldActorMovecode_GetSightDirToPlayer(a), (u32)DIR_LEFT);
+  EXPECT_EQ(FieldActorMovecode_GetDirTowardPlayerInSet(a, upDown, 9), (u32)DIR_UP);
+  EXPECT_EQ(FieldActorMovecode_GetDirTowardPlayerInSet(a, leftOnly, 9), 9u);
+  EXPECT_EQ(FieldActorMovecode_GetDirTowardPlayerInSet(a, upLeft, 9), (u32)DIR_LEFT);
+  DeleteActor(p);
+  EXPECT_EQ(FieldActorMovecode_GetSightDirToPlayer(a), 9u);
+}
+
+TEST_F(MoveCodes, RandomTurnersTurnAndTheBTypeOnlyOnAPressBeside) {
+  FieldActor *a = Person(1, 3, 3, 2);
+  std::vector<s32> seen;
+  for (int f = 0; f < 1000; f++) {
+    FldActSys_Update(sys_);
+    if (seen.empty() || seen.back() != GetActorFaceDir(a)) seen.push_back(GetActorFaceDir(a));
+  }
+  EXPECT_GE(seen.size(), 3u);
+  // Type 11: nothing without B; B pressed beside the player: the next of the
+  // code's rotation.
+  FieldActor *b = Person(2, 5, 5, 2, 11, DIR_UP);
+  FieldActor *p = At(FLDACT_PLAYER_ID, 5, 6);
+  EXPECT_EQ(FramesToTurn(b, 300), -1);
+  Keys(KEY_B, KEY_B);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorFaceDir(b), (s32)DIR_RIGHT);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorFaceDir(b), (s32)DIR_DOWN);
+  Keys(0, 0);
+  SetActorGPosX(p, 5 + 30);
+  Keys(KEY_B, KEY_B);
+  EXPECT_EQ(FramesToTurn(b, 5), -1);
+}
+
+TEST_F(MoveCodes, RandomWalkersStayWhenBlockedAndTheBumpWalkerOnlyAtItsAreaEdge) {
+  gT.attr[3][2] = gT.attr[3][4] = TILE_FLAG_BLOCKS << 16;
+  FieldActor *a = Person(1, 3, 3, 5);
+  for (int f = 0; f < 600; f++) FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosX(a), 3);
+  // Free ground: it walks.
+  gT.attr[3][2] = gT.attr[3][4] = 0;
+  bool moved = false;
+  for (int f = 0; f < 600 && !moved; f++) {
+    FldActSys_Update(sys_);
+    moved = GetGPosX(a) != 3;
+  }
+  EXPECT_TRUE(moved);
+  // The bump walker steps although the map blocks, but not past its area.
+  gT.attr[5][2] = gT.attr[5][4] = TILE_FLAG_BLOCKS << 16;
+  FieldActor *b = Person(2, 3, 5, 67);
+  SetActorAreaW(b, 0);
+  for (int f = 0; f < 600; f++) FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosX(b), 3);
+  SetActorAreaW(b, -1);
+  moved = false;
+  for (int f = 0; f < 600 && !moved; f++) {
+    FldActSys_Update(sys_);
+    moved = GetGPosX(b) != 3;
+  }
+  EXPECT_TRUE(moved);
+}
+
+TEST_F(MoveCodes, FixedFacersSpinnersAndSwingers) {
+  FieldActor *f = Person(1, 1, 1, 16);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorFaceDir(f), (s32)DIR_LEFT);
+  SetActorFaceDir(f, DIR_UP);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorFaceDir(f), (s32)DIR_UP);  // faced once only
+  // Clockwise from down: left, up, right, each after the same wait.
+  FieldActor *s = Person(2, 3, 3, 19);
+  const int first = FramesToTurn(s, 100);
+  EXPECT_GE(first, 24);
+  EXPECT_LE(first, 26);
+  EXPECT_EQ(GetActorFaceDir(s), (s32)DIR_LEFT);
+  for (s32 d : {DIR_UP, DIR_RIGHT, DIR_DOWN}) {
+    EXPECT_EQ(FramesToTurn(s, 100), first);
+    EXPECT_EQ(GetActorFaceDir(s), d);
+  }
+  // The swinger turns back when it reaches its default facing.
+  FieldActor *w = Person(3, 5, 5, 49, 0, DIR_LEFT);
+  ASSERT_EQ(GetDefaultActorDir(w), (u16)DIR_DOWN);
+  std::vector<s32> faces;
+  for (int i = 0; i < 4; i++) {
+    ASSERT_GT(FramesToTurn(w, 100), 0);
+    faces.push_back(GetActorFaceDir(w));
+  }
+  EXPECT_EQ(faces, (std::vector<s32>{DIR_UP, DIR_RIGHT, DIR_DOWN, DIR_RIGHT}));
+}
+
+TEST_F(MoveCodes, TriggerWaitGrantsTheParametersStepsPerPress) {
+  FieldActor *a = Person(1, 3, 3, 0, 12);
+  At(FLDACT_PLAYER_ID, 3, 4);
+  u8 counter = 0;
+  for (s32 steps : {2, 0}) {
+    SetActorUserParam(a, steps, 1);
+    Keys(0, 0);
+    EXPECT_FALSE(FieldActorMovecode_UpdateTriggerWait(a, &counter));
+    Keys(KEY_B, KEY_B);
+    EXPECT_TRUE(FieldActorMovecode_UpdateTriggerWait(a, &counter));
+    Keys(0, 0);
+    for (s32 i = 1; i < steps; i++) EXPECT_TRUE(FieldActorMovecode_UpdateTriggerWait(a, &counter));
+    EXPECT_FALSE(FieldActorMovecode_UpdateTriggerWait(a, &counter)) << steps;
+  }
+  SetActorEvType(a, 0);
+  EXPECT_TRUE(FieldActorMovecode_UpdateTriggerWait(a, &counter));
+}
+
+TEST_F(MoveCodes, MirrorTurnLocksTheTurnedFacingForTheStep) {
+  FieldActor *a = Person(1, 3, 3, 0, 8, DIR_UP);
+  MoveCodeMirrorWork m{};
+  FieldActorMovecode_InitMirrorSide(a, &m);
+  EXPECT_EQ(m.side, 1);
+  FieldActorMovecode_StartMirrorTurn(a, &m);
+  EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_LEFT);
+  EXPECT_TRUE(CheckActorFlag(a, FLDACT_FACE_LOCKED));
+  FieldActorMovecode_EndMirrorTurn(a, &m);
+  EXPECT_FALSE(CheckActorFlag(a, FLDACT_FACE_LOCKED));
+  // A lock set before stays.
+  SetActorFlag(a, FLDACT_FACE_LOCKED);
+  FieldActorMovecode_StartMirrorTurn(a, &m);
+  FieldActorMovecode_EndMirrorTurn(a, &m);
+  EXPECT_TRUE(CheckActorFlag(a, FLDACT_FACE_LOCKED));
+}
+
+TEST_F(MoveCodes, WalkRepeatersLookAroundAfterTheirReturns) {
+  // Type 4 with one return: once back on its old tile and still, it turns
+  // four times and faces where it looked before.
+  FieldActor *a = Person(1, 3, 3, 0, 4, DIR_UP);
+  SetActorUserParam(a, 1, 1);
+  FieldActorMovecode_InitEventTypeProcThunk(a);
+  EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+  SetActorInitialGPosX(a, 2);  // left its tile
+  EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+  SetActorInitialGPosX(a, 3);  // and back
+  EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+  std::vector<s32> faces;
+  int frames = 0;
+  while (FieldActorMovecode_UpdateEventTypeProc(a) && frames < 200) {
+    frames++;
+    if (faces.empty() || faces.back() != GetActorFaceDir(a)) faces.push_back(GetActorFaceDir(a));
+  }
+  EXPECT_LT(frames, 200);
+  EXPECT_EQ(faces.front(), (s32)DIR_LEFT);
+  EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_UP);
+  // Back to watching: the next frame's check does not take over.
+  EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+}
