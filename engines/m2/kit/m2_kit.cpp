@@ -2047,6 +2047,27 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_actor_movecode_sLookAroundRows", "u32", Words({0, 0, 1, 1})});
   t.push_back({"field_actor_movecode_sLookAroundDirs", "u32*2", Words({2, 3, 0, 1})});
   t.push_back({"field_actor_movecode_sSpinTurnOrders", "u32*4", Words({0, 3, 1, 2, 0, 2, 1, 3})});
+  // The reversing routes in pairs, then the end pair.
+  t.push_back({"field_actor_movecode_route_sPatrolSwapMoveCodes", "u16*2",
+               U16s({37, 38, 39, 40, 41, 42, 43, 44, 255, 255})});
+  // The wall walkers by [facing x 2 + hand] (hand 0 left, 1 right): the tile
+  // beside on the hand's side, the one behind it at an outer corner, the way
+  // round that corner and the way away from a wall ahead.
+  auto s32s = [](std::initializer_list<int32_t> v) {
+    Bytes b;
+    for (int32_t x : v)
+      for (int k = 0; k < 4; k++) b.push_back((uint8_t)((uint32_t)x >> (8 * k)));
+    return b;
+  };
+  t.push_back({"field_actor_movecode_route_sWallBesideOffsetsX", "u32", s32s({-1, 1, 1, -1, 0, 0, 0, 0})});
+  t.push_back({"field_actor_movecode_route_sWallBesideOffsetsZ", "u32", s32s({0, 0, 0, 0, 1, -1, -1, 1})});
+  t.push_back({"field_actor_movecode_route_sWallBehindOffsetsX", "u32", s32s({-1, 1, 1, -1, 1, 1, -1, -1})});
+  t.push_back({"field_actor_movecode_route_sWallBehindOffsetsZ", "u32", s32s({1, 1, -1, -1, 1, -1, -1, 1})});
+  t.push_back({"field_actor_movecode_route_sWallTurnToDirs", "u32", Words({2, 3, 3, 2, 1, 0, 0, 1})});
+  t.push_back({"field_actor_movecode_route_sWallTurnFromDirs", "u32", Words({3, 2, 2, 3, 0, 1, 1, 0})});
+  t.push_back({"field_actor_movecode_route_sOtherHands", "u32", Words({1, 0})});
+  // A hidden actor's model two tiles below the ground.
+  t.push_back({"field_actor_movecode_route_sHideWPosOffset", "fx32*3", s32s({0, -0x20000, 0})});
   // The walks by table (each adds up to a tile), the jump arcs, and the step
   // vectors: a tile over the step's frames in its motion direction.
   t.push_back({"field_actor_acmd_sWalk6FSteps", "fx32", Words({0x2000, 0x2800, 0x3000, 0x3000, 0x2800, 0x2000})});

@@ -2091,56 +2091,10 @@ const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { re
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stand in for the movement code records still to come: each behaves as
-// code 0 (no own movement) under its own number.
+// Stand in for the linked player's actor and the rail actors' movement code
+// records: each behaves as code 0 (no own movement) under its own number.
 #define QZ_PENDING_MOVECODE(name, code) \
   QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
-// The routes, followers, hiders, turners with the player and wall walkers.
-QZ_PENDING_MOVECODE(sMoveCodeWalkBackAndForth, 20)
-QZ_PENDING_MOVECODE(sMoveCodeRouteUpRightLeftDown, 21)
-QZ_PENDING_MOVECODE(sMoveCodeRouteRightLeftDownUp, 22)
-QZ_PENDING_MOVECODE(sMoveCodeRouteDownUpRightLeft, 23)
-QZ_PENDING_MOVECODE(sMoveCodeRouteLeftDownUpRight, 24)
-QZ_PENDING_MOVECODE(sMoveCodeRouteLeftRightDownUp, 25)
-QZ_PENDING_MOVECODE(sMoveCodeRouteLeftRightDownUp2, 26)
-QZ_PENDING_MOVECODE(sMoveCodeRouteDownUpLeftRight, 27)
-QZ_PENDING_MOVECODE(sMoveCodeRouteRightDownUpLeft, 28)
-QZ_PENDING_MOVECODE(sMoveCodeRouteLeftUpDownRight, 29)
-QZ_PENDING_MOVECODE(sMoveCodeRouteUpDownRightLeft, 30)
-QZ_PENDING_MOVECODE(sMoveCodeRouteRightLeftUpDown, 31)
-QZ_PENDING_MOVECODE(sMoveCodeRouteDownRightLeftUp, 32)
-QZ_PENDING_MOVECODE(sMoveCodeRouteRightUpDownLeft, 33)
-QZ_PENDING_MOVECODE(sMoveCodeRouteUpDownLeftRight, 34)
-QZ_PENDING_MOVECODE(sMoveCodeRouteLeftRightUpDown, 35)
-QZ_PENDING_MOVECODE(sMoveCodeRouteDownLeftRightUp, 36)
-QZ_PENDING_MOVECODE(sMoveCodeLoopUpLeftDownRight, 37)
-QZ_PENDING_MOVECODE(sMoveCodeLoopDownRightUpLeft, 38)
-QZ_PENDING_MOVECODE(sMoveCodeLoopLeftDownRightUp, 39)
-QZ_PENDING_MOVECODE(sMoveCodeLoopRightUpLeftDown, 40)
-QZ_PENDING_MOVECODE(sMoveCodeLoopUpRightDownLeft, 41)
-QZ_PENDING_MOVECODE(sMoveCodeLoopDownLeftUpRight, 42)
-QZ_PENDING_MOVECODE(sMoveCodeLoopLeftUpRightDown, 43)
-QZ_PENDING_MOVECODE(sMoveCodeLoopRightDownLeftUp, 44)
-QZ_PENDING_MOVECODE(sMoveCodeFollowPlayer, 48)
-QZ_PENDING_MOVECODE(sMoveCodeFollowPairedTrainer, 50)
-QZ_PENDING_MOVECODE(sMoveCodeHide33, 51)
-QZ_PENDING_MOVECODE(sMoveCodeHide34, 52)
-QZ_PENDING_MOVECODE(sMoveCodeHide35, 53)
-QZ_PENDING_MOVECODE(sMoveCodeHide36, 54)
-QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayer0, 55)
-QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayer1, 56)
-QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayer2, 57)
-QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayer3, 58)
-QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayerFlag0, 59)
-QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayerFlag1, 60)
-QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayerFlag2, 61)
-QZ_PENDING_MOVECODE(sMoveCodeTurnWithPlayerFlag3, 62)
-QZ_PENDING_MOVECODE(sMoveCodeWallWalkLeftHand, 63)
-QZ_PENDING_MOVECODE(sMoveCodeWallWalkRightHand, 64)
-QZ_PENDING_MOVECODE(sMoveCodeWallWalkLeftHandReversing, 65)
-QZ_PENDING_MOVECODE(sMoveCodeWallWalkRightHandReversing, 66)
-QZ_PENDING_MOVECODE(sMoveCodeHideLeaves, 85)
-// The linked player's actor and the rail actors.
 QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
 QZ_PENDING_MOVECODE(sMoveCodeRailStay, 69)
 QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandom, 70)
@@ -2167,6 +2121,10 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone};
+// Stands in for the trainers' line of sight: the player is never seen.
+s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
+// Stands in for the hide effect: none starts.
+FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stand in for the actors' terrain effects: none.
 void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
 void ActorTerrainEffect_ApplyAll(FieldActor *) {}
@@ -2183,9 +2141,6 @@ void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
 BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
 FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
 void FieldEffects_DeleteObject(FldEffTask *) {}
-FldEffTask *FieldActorMove_GetHideEffect(FieldActor *) { return nullptr; }
-void FieldActorMove_SetHideEffect(FieldActor *, FldEffTask *) {}
-void FieldActorMove_SetHideNoEffect(FieldActor *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
 // Stand in for the billboards the animation commands watch: no billboard

@@ -2,6 +2,7 @@
 // tasks in priority order, the seamless swap, footprints and appearances,
 // boulders in their holes, lookups over a tile, suspension and waking, the
 // actor save; and grid movement over a small fake terrain.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -853,7 +854,7 @@ class MoveCodes : public ActorGridMove {
   FieldActor *Person(u16 id, s32 x, s32 z, u32 code, u32 evType = 0, u32 dir = DIR_DOWN) {
     FieldActor *a = At(id, x, z);
     SetActorEvType(a, (u16)evType);
-    SetActorFaceDir(a, (s32)dir);
+    ChangeActorDirection(a, (s32)dir);
     ChangeActorMoveCodeSeq(a, code);
     return a;
   }
@@ -1080,4 +1081,164 @@ TEST_F(MoveCodes, WalkRepeatersLookAroundAfterTheirReturns) {
   EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_UP);
   // Back to watching: the next frame's check does not take over.
   EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+}
+
+TEST_F(MoveCodes, FollowersStepIntoThePlayersLastTileWalkingAtItsSpeed) {
+  FieldActor *p = At(FLDACT_PLAYER_ID, 3, 3);
+  const struct {
+    const char *what;
+    bool steps;
+    u16 playerAcmd, followerAcmd;
+  } cases[] = {
+      {"walk up", true, 12, 12},         {"run up: 4-frame walk", true, 88, 16},
+      {"fast run: 6-frame walk", true, 163, 76}, {"turning in place", false, 0, ACMD_NONE},
+      {"bumping a wall", false, 32, ACMD_NONE},  {"no command", true, ACMD_NONE, ACMD_NONE},
+  };
+  for (auto c : cases) {
+    SetActorGPosZ(p, 3);
+    SetActorInitialGPosZ(p, 3);
+    SetNextActorAcmd(p, ACMD_NONE);
+    FieldActor *f = Person(2, 3, 4, MOVE_CODE_FOLLOW_PLAYER);
+    EXPECT_TRUE(CheckActorFlag(f, FLDACT_PLAYER_PASSES));
+    if (c.steps) SetActorGPosZ(p, 2);
+    SetNextActorAcmd(p, c.playerAcmd);
+    FldActSys_Update(sys_);
+    EXPECT_EQ(FldAct_GetAcmd(f), c.followerAcmd) << c.what;
+    DeleteActor(f);
+  }
+}
+
+TEST_F(MoveCodes, BackAndForthWalkersMarkTimeWhenBlockedAndTurnAtTheirAreaEdge) {
+  FieldActor *b = At(9, 3, 4);
+  FieldActor *a = Person(1, 3, 3, 20);
+  SetActorAreaH(a, 1);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(FldAct_GetAcmd(a), 32 + DIR_DOWN);
+  for (int f = 0; f < 20; f++) FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosZ(a), 3);
+  EXPECT_EQ(FldAct_GetAcmd(a), 32 + DIR_DOWN);  // trying again
+  DeleteActor(b);
+  int f = 0;
+  while (GetGPosZ(a) != 4 && f++ < 50) FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosZ(a), 4);
+  // z 5 is past its area: back up, and down again from home.
+  std::vector<s32> zs;
+  for (f = 0; f < 80; f++) {
+    FldActSys_Update(sys_);
+    if (zs.empty() || zs.back() != GetGPosZ(a)) zs.push_back(GetGPosZ(a));
+  }
+  EXPECT_GE(zs.size(), 3u);
+  EXPECT_EQ(zs[1], 3);
+  for (s32 z : zs) EXPECT_TRUE(z >= 2 && z <= 4) << z;
+}
+
+TEST_F(MoveCodes, RoutesKeepTheirLegWithinFourWhenTheLastLegMeetsTheEdge) {
+  // Set 14 walks up, right, left, down. On leg 3 off home with the area's
+  // edge below, the next leg is 0 (up), not a fifth one.
+  FieldActor *a = Person(1, 3, 3, 21);
+  SetActorAreaW(a, 1);
+  SetActorAreaH(a, 1);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(FldAct_GetAcmd(a), 12 + DIR_UP);
+  DeleteActor(a);
+  a = Person(1, 3, 3, 21);
+  SetActorAreaW(a, 1);
+  SetActorAreaH(a, 1);
+  SetActorGPosZ(a, 4);
+  SetActorInitialGPosZ(a, 4);
+  GetNPCRailPosPtrAddr(a)[1] = 3;
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetNPCRailPosPtrAddr(a)[1], 0);
+  EXPECT_EQ(FldAct_GetAcmd(a), 12 + DIR_UP);
+}
+
+TEST_F(MoveCodes, TurnersWithThePlayerAllFaceItsMotion) {
+  FieldActor *p = At(FLDACT_PLAYER_ID, 6, 6);
+  for (u32 code = 55; code <= 62; code++) {
+    FieldActor *a = Person(1, 3, 3, code);
+    EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_UP) << code;
+    for (u32 d : {DIR_LEFT, DIR_RIGHT, DIR_DOWN}) {
+      SetActorMotionDir(p, (s32)d);
+      for (int f = 0; f < 6; f++) FldActSys_Update(sys_);
+      EXPECT_EQ(GetActorFaceDir(a), (s32)d) << code;
+    }
+    DeleteActor(a);
+  }
+}
+
+TEST_F(MoveCodes, HidersKeepOutOfSightUntilBroughtOut) {
+  FieldActor *a = Person(1, 3, 3, 51);
+  VEC_Vec off;
+  CopyActorWPosOffset(a, &off);
+  EXPECT_EQ(off.y, -0x20000);
+  FldActSys_Update(sys_);
+  EXPECT_TRUE(CheckActorMovementFlag(a, FLDACT_MV_SHADOW_HIDDEN));
+  // After a reload the hider hides again, unless it was brought out.
+  const VEC_Vec zero = {0, 0, 0};
+  SetActorWPosOffset(a, &zero);
+  FldAct_CallMoveReturnProc(a);
+  CopyActorWPosOffset(a, &off);
+  EXPECT_EQ(off.y, -0x20000);
+  FieldActorMove_SetHideNoEffect(a);
+  SetActorWPosOffset(a, &zero);
+  ClearActorMovementFlag(a, FLDACT_MV_SHADOW_HIDDEN);
+  FldAct_CallMoveReturnProc(a);
+  FldActSys_Update(sys_);
+  CopyActorWPosOffset(a, &off);
+  EXPECT_EQ(off.y, 0);
+  EXPECT_FALSE(CheckActorMovementFlag(a, FLDACT_MV_SHADOW_HIDDEN));
+  // Others have no hide work to write into.
+  FieldActor *w = Person(2, 5, 5, 3);
+  u8 before[16];
+  std::memcpy(before, GetNPCRailPosPtrAddr(w), 16);
+  FieldActorMove_SetHideNoEffect(w);
+  FieldActorMove_SetHideEffect(w, (FldEffTask *)w);
+  EXPECT_EQ(std::memcmp(before, GetNPCRailPosPtrAddr(w), 16), 0);
+  EXPECT_EQ(FieldActorMove_GetHideEffect(w), nullptr);
+}
+
+TEST_F(MoveCodes, ReversingWallWalkerSwitchesHandsAtItsAreaEdge) {
+  for (int z = 0; z < 8; z++) gT.attr[z][4] = TILE_FLAG_BLOCKS << 16;
+  FieldActor *a = Person(1, 3, 3, 66, 0, DIR_UP);
+  SetActorAreaH(a, 1);
+  u32 hand;
+  std::memcpy(&hand, GetNPCRailPosPtrAddr(a) + 8, 4);
+  EXPECT_EQ(hand, 1u);
+  // Up along the wall on its right to the edge, then down with it on its left.
+  std::vector<s32> zs;
+  std::vector<u32> hands;
+  for (int f = 0; f < 60; f++) {
+    FldActSys_Update(sys_);
+    if (!zs.empty() && zs.back() == GetGPosZ(a)) continue;
+    zs.push_back(GetGPosZ(a));
+    std::memcpy(&hand, GetNPCRailPosPtrAddr(a) + 8, 4);
+    hands.push_back(hand);
+  }
+  ASSERT_GE(zs.size(), 3u);
+  EXPECT_EQ(zs[0], 2);
+  EXPECT_EQ(hands[0], 1u);
+  EXPECT_EQ(zs[1], 3);
+  EXPECT_EQ(hands[1], 0u);
+  EXPECT_EQ(GetGPosX(a), 3);
+  // The plain right-hand walker marks time at the edge instead.
+  FieldActor *b = Person(2, 1, 3, 64, 0, DIR_UP);
+  for (int z = 0; z < 8; z++) gT.attr[z][2] = TILE_FLAG_BLOCKS << 16;
+  SetActorAreaH(b, 1);
+  for (int f = 0; f < 60; f++) FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosZ(b), 2);
+  EXPECT_EQ(FldAct_GetAcmd(b) & ~3u, 28u);
+}
+
+TEST_F(MoveCodes, PairedTrainersFindEachOtherByZoneAndTrainer) {
+  FieldActor *a = Person(1, 3, 3, 0, 1);
+  FieldActor *b = Person(2, 4, 3, 0, 1);
+  FieldActor *c = Person(3, 5, 3, 0, 1);
+  SetActorSCRID(a, 3001);
+  SetActorSCRID(b, 3001);
+  SetActorSCRID(c, 3002);
+  EXPECT_EQ(FindPairedTrainerActor(a), b);
+  EXPECT_EQ(FindPairedTrainerActor(b), a);
+  EXPECT_EQ(FindPairedTrainerActor(c), nullptr);
+  SetActorEvType(a, 9);
+  EXPECT_EQ(FindPairedTrainerActor(a), nullptr);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "m2/field_acmd.h"
 #include "m2/field_actor.h"
 
 namespace QZ_NS {
@@ -44,6 +45,22 @@ struct MoveCodeMirrorWork {
   u8 side;
   u8 lockWasSet;
 };
+
+// A code's work over the actor's movement work, and its step machine: the
+// state's step runs again in the same frame while it returns TRUE.
+template <class T> inline T *MoveCodeWork(FieldActor *a) {
+  static_assert(sizeof(T) <= sizeof a->moveWork, "a code's work fits the actor's");
+  return reinterpret_cast<T *>(GetNPCRailPosPtrAddr(a));
+}
+template <class T> inline T *MoveCodeClearWork(FieldActor *a, u32 n = sizeof(T)) {
+  static_assert(sizeof(T) <= sizeof a->moveWork, "a code's work fits the actor's");
+  return reinterpret_cast<T *>(ClearActorPositionBlock(a, n));
+}
+template <class W>
+inline void MoveCodeRunSteps(FieldActor *a, W *w, BOOL (*const *steps)(FieldActor *, W *), u32 count) {
+  while (w->state < count && steps[w->state](a, w)) {
+  }
+}
 
 // The records of the codes.
 extern MoveCodeFuncs sMoveCode1, sMoveCodeTurnRandom, sMoveCodeWalkRandom, sMoveCodeWalkRandomUpDown,
@@ -121,7 +138,14 @@ extern void (*ACTOR_EVENTTYPE_FUNCS[MOVECODE_EVTYPES + 1])(FieldActor *actor);
 extern BOOL (*ACTOR_EVENTTYPE_CHECK_FUNCS[MOVECODE_EVTYPES + 1])(FieldActor *actor);
 extern BOOL (*ACTOR_EVENTTYPE_UPDATE_FUNCS[MOVECODE_EVTYPES + 1])(FieldActor *actor);
 
-// Pairs and hiding.
+// Routes, pairs and hiding.
+void FieldActorMovecode_InitRoutePatrol(FieldActor *actor, u32 turningLeg, u32 axis, u32 set);
+void FieldActorMovecode_InitRoutePatrolSwap(FieldActor *actor, u32 turningLeg, u32 axis, u32 set);
+void FieldActorMove_InitHide(FieldActor *actor, u32 kind);
 FieldActor *FindPairedTrainerActor(FieldActor *actor);
+
+// What the codes ask of the trainers' sight and of the field's effects.
+s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *actor, u32 direction, s32 range, s32 *out);
+FldEffTask *FldeffHide_Create(FieldEffects *effects, FieldActor *actor, u32 kind);
 
 } // namespace QZ_NS

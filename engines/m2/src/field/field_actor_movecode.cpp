@@ -84,14 +84,6 @@ QZ_MACHDATA MoveCodeDirSet sDirSets[MOVECODE_DIR_SETS + 1] = {
 
 enum : u32 { WAIT_TIMES_END = 0xFFFFFFFF, SPIN_STEP_FRAMES = 24, LOOK_STEP_FRAMES = 8, EVTYPE_TURNS = 4 };
 
-template <class T> static T *Work(FieldActor *a) {
-  static_assert(sizeof(T) <= sizeof a->moveWork, "a code's work fits the actor's");
-  return reinterpret_cast<T *>(GetNPCRailPosPtrAddr(a));
-}
-template <class T> static T *ClearWork(FieldActor *a, u32 n) {
-  static_assert(sizeof(T) <= sizeof a->moveWork, "a code's work fits the actor's");
-  return reinterpret_cast<T *>(ClearActorPositionBlock(a, n));
-}
 
 u32 *FieldActorMovecode_GetDirSet(u32 set) {
   for (u32 i = 0; i < MOVECODE_DIR_SETS && sDirSets[i].set != MOVECODE_DIR_SETS; i++)
@@ -243,7 +235,9 @@ void FieldActorMovecode_EndMirrorTurn(FieldActor *a, MoveCodeMirrorWork *m) {
   if (!m->lockWasSet) ClearActorFlag(a, FLDACT_FACE_LOCKED);
 }
 
-void StartDirAcmd(FieldActor *a, u32 direction, u32 family) { FldAct_SetLocalAcmd(a, (u16)GetAcmdForDir(direction, family)); }
+void StartDirAcmd(FieldActor *a, u32 direction, u32 family) {
+  FldAct_SetLocalAcmd(a, (u16)GetAcmdForDir(direction, family));
+}
 
 BOOL FieldActorMovecode_HasLeftOldGrid(FieldActor *a) {
   return GetGPosX(a) != FldAct_GetInitGPosX(a) || GetGPosZ(a) != FldAct_GetInitGPosZ(a);
@@ -252,11 +246,6 @@ BOOL FieldActorMovecode_IsAtOldGrid(FieldActor *a) {
   return GetGPosX(a) == FldAct_GetInitGPosX(a) && GetGPosZ(a) == FldAct_GetInitGPosZ(a);
 }
 
-// Runs a code's steps from its state until one ends the frame.
-template <class W> static void RunSteps(FieldActor *a, W *w, BOOL (*const *steps)(FieldActor *, W *), u32 count) {
-  while (w->state < count && steps[w->state](a, w)) {
-  }
-}
 
 // ---------------------------------------------------------------- random turning
 
@@ -266,7 +255,7 @@ struct TurnRandomWork {
 };
 
 void FieldActorMovecode_InitTurnRandom(FieldActor *a, u32 set) {
-  TurnRandomWork *w = ClearWork<TurnRandomWork>(a, sizeof(TurnRandomWork));
+  TurnRandomWork *w = MoveCodeClearWork<TurnRandomWork>(a, sizeof(TurnRandomWork));
   w->timer = (s16)FieldActorMovecode_GetRandomTableEntry(sTurnWaitTimes, WAIT_TIMES_END);
   w->set = set;
   FldAct_SetDrawStatus(a, 0);
@@ -274,7 +263,7 @@ void FieldActorMovecode_InitTurnRandom(FieldActor *a, u32 set) {
 }
 
 void FieldActorMovecode_MoveTurnRandom(FieldActor *a) {
-  TurnRandomWork *w = Work<TurnRandomWork>(a);
+  TurnRandomWork *w = MoveCodeWork<TurnRandomWork>(a);
   const u32 *set = FieldActorMovecode_GetDirSet(w->set);
   if (GetActorEvType(a) != 11) {
     const u32 d = FieldActorMovecode_GetDirTowardPlayerInSet(a, set, MOVECODE_DIR_NONE);
@@ -318,7 +307,7 @@ struct WalkRandomWork {
 };
 
 void FieldActorMovecode_InitWalkRandom(FieldActor *a, u32 family, u32 set, u32 mode) {
-  WalkRandomWork *w = ClearWork<WalkRandomWork>(a, sizeof(WalkRandomWork));
+  WalkRandomWork *w = MoveCodeClearWork<WalkRandomWork>(a, sizeof(WalkRandomWork));
   w->mode = mode;
   w->family = family;
   w->set = set;
@@ -327,7 +316,7 @@ void FieldActorMovecode_InitWalkRandom(FieldActor *a, u32 family, u32 set, u32 m
 }
 
 void FieldActorMovecode_MoveWalkRandom(FieldActor *a) {
-  WalkRandomWork *w = Work<WalkRandomWork>(a);
+  WalkRandomWork *w = MoveCodeWork<WalkRandomWork>(a);
   for (;;) {
     switch (w->state) {
       case 0:
@@ -395,7 +384,7 @@ struct FixedDirWork {
 };
 
 void FieldActorMovecode_InitFixedDir(FieldActor *a, u32 direction) {
-  FixedDirWork *w = ClearWork<FixedDirWork>(a, sizeof(FixedDirWork));
+  FixedDirWork *w = MoveCodeClearWork<FixedDirWork>(a, sizeof(FixedDirWork));
   w->direction = direction;
   FldAct_SetDrawStatus(a, 0);
   FldAct_ClearMoving(a);
@@ -403,7 +392,7 @@ void FieldActorMovecode_InitFixedDir(FieldActor *a, u32 direction) {
 }
 
 void FieldActorMovecode_MoveFixedDir(FieldActor *a) {
-  FixedDirWork *w = Work<FixedDirWork>(a);
+  FixedDirWork *w = MoveCodeWork<FixedDirWork>(a);
   if (w->done) return;
   CheckSetActorFaceDir(a, (s32)w->direction);
   w->done = 1;
@@ -423,7 +412,7 @@ struct SpinWork {
 };
 
 void FieldActorMovecode_InitSpin(FieldActor *a, u32 order) {
-  SpinWork *w = ClearWork<SpinWork>(a, sizeof(SpinWork));
+  SpinWork *w = MoveCodeClearWork<SpinWork>(a, sizeof(SpinWork));
   w->order = (u8)order;
   FldAct_SetDrawStatus(a, 0);
   FldAct_ClearMoving(a);
@@ -483,7 +472,7 @@ static BOOL SpinTurn(FieldActor *a, SpinWork *w) {
 QZ_MACHDATA static BOOL (*sSpinSteps[])(FieldActor *, SpinWork *) = {SpinFace, SpinFaceWait, SpinWait, SpinTurn};
 
 void FieldActorMovecode_MoveSpin(FieldActor *a) {
-  RunSteps(a, Work<SpinWork>(a), sSpinSteps, sizeof sSpinSteps / sizeof sSpinSteps[0]);
+  MoveCodeRunSteps(a, MoveCodeWork<SpinWork>(a), sSpinSteps, sizeof sSpinSteps / sizeof sSpinSteps[0]);
 }
 
 static BOOL SwingFace(FieldActor *a, SpinWork *w) {
@@ -512,7 +501,7 @@ static BOOL SwingTurn(FieldActor *a, SpinWork *w) {
 QZ_MACHDATA static BOOL (*sSwingSteps[])(FieldActor *, SpinWork *) = {SwingFace, SwingFaceWait, SwingWait, SwingTurn};
 
 void FieldActorMovecode_MoveSwing(FieldActor *a) {
-  RunSteps(a, Work<SpinWork>(a), sSwingSteps, sizeof sSwingSteps / sizeof sSwingSteps[0]);
+  MoveCodeRunSteps(a, MoveCodeWork<SpinWork>(a), sSwingSteps, sizeof sSwingSteps / sizeof sSwingSteps[0]);
 }
 
 static void FieldActorMovecode_InitSpinLeft(FieldActor *a) { FieldActorMovecode_InitSpin(a, SPIN_ORDER_LEFT); }
@@ -675,7 +664,8 @@ BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *a) {
 
 #define MC(name, code, init, move, del) \
   QZ_MACHDATA MoveCodeFuncs name = {code, init, move, del, MoveCodeNone_Return};
-#define TURN(name, code, n) MC(name, code, FieldActorMovecode_InitTurnRandomSet##n, FieldActorMovecode_MoveTurnRandom, MoveCodeNone_Delete)
+#define TURN(name, code, n) \
+  MC(name, code, FieldActorMovecode_InitTurnRandomSet##n, FieldActorMovecode_MoveTurnRandom, MoveCodeNone_Delete)
 MC(sMoveCode1, 1, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete)
 TURN(sMoveCodeTurnRandom, 2, 0)
 TURN(sMoveCodeTurnRandomUpLeft, 6, 1)
