@@ -70,6 +70,19 @@ BOOL __wrap__ZN3kav31FieldG3DMapper_IsPosOutOfBoundsEPNS_14FieldG3DMapperEPK7VEC
 }
 }
 
+// The trainers' line of sight as a test sets it: -2 asks the real one.
+namespace {
+s32 gEyeDistance = -2;
+}
+extern "C" {
+s32 __real__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPi(FieldActor *, u32, s32, s32 *);
+s32 __wrap__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPi(FieldActor *a, u32 d, s32 r,
+                                                                                 s32 *out) {
+  if (gEyeDistance == -2) return __real__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPi(a, d, r, out);
+  return gEyeDistance;
+}
+}
+
 namespace {
 
 ZoneNPC Person(u16 id, u16 objCode, u16 x, u16 z, u16 script = 0xFFFF, u16 flag = 0, u16 move = 0) {
@@ -858,6 +871,10 @@ class MoveCodes : public ActorGridMove {
     ChangeActorMoveCodeSeq(a, code);
     return a;
   }
+  void TearDown() override {
+    gEyeDistance = -2;
+    ActorGridMove::TearDown();
+  }
   void Keys(u32 pressed, u32 held) {
     QJL_HIDSetPressedKeys(hid_, pressed, pressed);
     QJL_HIDSetHeldKeys(hid_, held, held);
@@ -1024,6 +1041,22 @@ TEST_F(MoveCodes, FixedFacersSpinnersAndSwingers) {
   EXPECT_EQ(faces, (std::vector<s32>{DIR_UP, DIR_RIGHT, DIR_DOWN, DIR_RIGHT}));
 }
 
+TEST_F(MoveCodes, TrainerSpinnersHoldTowardARunningPlayerInSight) {
+  FieldActor *s = Person(1, 3, 3, 19, 1);
+  SetActorUserParam(s, 3, 0);
+  FieldActor *p = At(FLDACT_PLAYER_ID, 1, 3);
+  SetNextActorAcmd(p, 90);
+  for (int f = 0; f < 100; f++) {
+    FldActSys_Update(sys_);
+    if (f >= 2) {
+      EXPECT_EQ(GetActorFaceDir(s), (s32)DIR_LEFT) << f;
+    }
+  }
+  // The player stops running: the spin goes on.
+  SetNextActorAcmd(p, ACMD_NONE);
+  EXPECT_GT(FramesToTurn(s, 40), 0);
+}
+
 TEST_F(MoveCodes, TriggerWaitGrantsTheParametersStepsPerPress) {
   FieldActor *a = Person(1, 3, 3, 0, 12);
   At(FLDACT_PLAYER_ID, 3, 4);
@@ -1059,28 +1092,39 @@ TEST_F(MoveCodes, MirrorTurnLocksTheTurnedFacingForTheStep) {
   EXPECT_TRUE(CheckActorFlag(a, FLDACT_FACE_LOCKED));
 }
 
-TEST_F(MoveCodes, WalkRepeatersLookAroundAfterTheirReturns) {
-  // Type 4 with one return: once back on its old tile and still, it turns
-  // four times and faces where it looked before.
-  FieldActor *a = Person(1, 3, 3, 0, 4, DIR_UP);
-  SetActorUserParam(a, 1, 1);
-  FieldActorMovecode_InitEventTypeProcThunk(a);
-  EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
-  SetActorInitialGPosX(a, 2);  // left its tile
-  EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
-  SetActorInitialGPosX(a, 3);  // and back
-  EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
-  std::vector<s32> faces;
-  int frames = 0;
-  while (FieldActorMovecode_UpdateEventTypeProc(a) && frames < 200) {
-    frames++;
-    if (faces.empty() || faces.back() != GetActorFaceDir(a)) faces.push_back(GetActorFaceDir(a));
+TEST_F(MoveCodes, WalkRepeatersLookOrTurnRoundAfterTheirReturns) {
+  // With one return: once back on its old tile and still, it turns four
+  // times and faces where it looked before; look-around sways left and right,
+  // the turn-round types go round in their own order.
+  const struct {
+    u32 type;
+    s32 first, turns;
+  } cases[] = {{4, DIR_LEFT, 4}, {14, DIR_LEFT, 4}, {5, DIR_RIGHT, 4}, {20, DIR_RIGHT, 4}, {6, DIR_LEFT, 4}};
+  u16 id = 1;
+  for (auto c : cases) {
+    FieldActor *a = Person(id++, 3, 3, 0, c.type, DIR_UP);
+    SetActorUserParam(a, 1, 1);
+    FieldActorMovecode_InitEventTypeProcThunk(a);
+    EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+    SetActorInitialGPosX(a, 2);  // left its tile
+    EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+    SetActorInitialGPosX(a, 3);  // and back
+    EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+    std::vector<s32> faces;
+    int frames = 0;
+    while (FieldActorMovecode_UpdateEventTypeProc(a) && frames < 200) {
+      frames++;
+      if (faces.empty() || faces.back() != GetActorFaceDir(a)) faces.push_back(GetActorFaceDir(a));
+    }
+    EXPECT_LT(frames, 200) << c.type;
+    ASSERT_FALSE(faces.empty()) << c.type;
+    EXPECT_EQ(faces.front(), c.first) << c.type;
+    EXPECT_GE((s32)faces.size(), c.turns - 1) << c.type;
+    EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_UP) << c.type;
+    // Back to watching: the next frame's check does not take over.
+    EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a)) << c.type;
+    DeleteActor(a);
   }
-  EXPECT_LT(frames, 200);
-  EXPECT_EQ(faces.front(), (s32)DIR_LEFT);
-  EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_UP);
-  // Back to watching: the next frame's check does not take over.
-  EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
 }
 
 TEST_F(MoveCodes, FollowersStepIntoThePlayersLastTileWalkingAtItsSpeed) {
@@ -1241,4 +1285,43 @@ TEST_F(MoveCodes, PairedTrainersFindEachOtherByZoneAndTrainer) {
   EXPECT_EQ(FindPairedTrainerActor(c), nullptr);
   SetActorEvType(a, 9);
   EXPECT_EQ(FindPairedTrainerActor(a), nullptr);
+}
+
+TEST_F(MoveCodes, ASpottingPatrollerHopsAndWalksItsPairedRouteFromTheMirroredLeg) {
+  FieldActor *a = Person(1, 3, 3, 37, 10, DIR_UP);
+  SetActorUserParam(a, 4, 0);
+  gEyeDistance = 2;
+  FldActSys_Update(sys_);
+  EXPECT_EQ(FldAct_GetAcmd(a), 48 + DIR_UP);
+  int f = 0;
+  while (GetActorMoveCode(a) == 37 && f++ < 20) FldActSys_Update(sys_);
+  gEyeDistance = -2;
+  ASSERT_EQ(GetActorMoveCode(a), 38);
+  EXPECT_EQ(GetNPCRailPosPtrAddr(a)[1], 3);  // leg 0 mirrored
+  EXPECT_EQ(GetNPCRailPosPtrAddr(a)[0], 2);  // walking next
+  // Without a sighting (type 0) it only walks its route.
+  FieldActor *b = Person(2, 5, 5, 37, 0, DIR_UP);
+  gEyeDistance = 2;
+  FldActSys_Update(sys_);
+  gEyeDistance = -2;
+  EXPECT_EQ(GetActorMoveCode(b), 37);
+  EXPECT_EQ(FldAct_GetAcmd(b), 12 + DIR_UP);
+}
+
+TEST_F(MoveCodes, APairedTrainerFollowsItsPartnerIntoTheTileItLeft) {
+  FieldActor *lead = Person(1, 3, 3, 0, 1);
+  FieldActor *a = Person(2, 3, 5, 0, 1);
+  SetActorSCRID(lead, 3001);
+  SetActorSCRID(a, 3001);
+  ChangeActorMoveCodeSeq(a, MOVE_CODE_FOLLOW_TRAINER);
+  // The partner right ahead: no step into it.
+  SetActorGPosZ(lead, 4);
+  SetActorInitialGPosZ(lead, 4);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(FldAct_GetAcmd(a), ACMD_NONE);
+  // The partner walked from (3, 3) to (3, 2): step up toward (3, 3).
+  SetActorGPosZ(lead, 2);
+  SetActorInitialGPosZ(lead, 3);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(FldAct_GetAcmd(a), 12 + DIR_UP);
 }
