@@ -1013,6 +1013,22 @@ TEST_F(MoveCodes, RandomWalkersStayWhenBlockedAndTheBumpWalkerOnlyAtItsAreaEdge)
   EXPECT_TRUE(moved);
 }
 
+TEST_F(MoveCodes, DashTypesWalkTwiceAsFastWhileBIsHeldBeside) {
+  At(FLDACT_PLAYER_ID, 6, 6);
+  for (bool held : {false, true}) {
+    Keys(0, held ? (u32)KEY_B : 0u);
+    FieldActor *a = Person(1, 3, 3, 5, 13);
+    u32 walk = ACMD_NONE;
+    for (int f = 0; f < 300 && walk == ACMD_NONE; f++) {
+      FldActSys_Update(sys_);
+      const u32 c = FldAct_GetAcmd(a);
+      if (c >= 12 && c <= 19) walk = c & ~3u;
+    }
+    EXPECT_EQ(walk, held ? 16u : 12u);
+    DeleteActor(a);
+  }
+}
+
 TEST_F(MoveCodes, FixedFacersSpinnersAndSwingers) {
   FieldActor *f = Person(1, 1, 1, 16);
   FldActSys_Update(sys_);
