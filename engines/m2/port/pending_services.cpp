@@ -75,6 +75,7 @@
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
 #include "m2/field_actor.h"
+#include "m2/field_actor_movecode.h"
 #include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
@@ -2083,13 +2084,28 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stands in for the movement codes: every code runs code 0's set (47 is empty).
-#define QZ_NONE4 &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone
-QZ_MACHDATA const MoveCodeFuncs *ACTOR_MOVE_CODE_FUNCTION_TABLES[FLDACT_MOVE_CODES] = {
-    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, nullptr, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, &sMoveCodeNone, &sMoveCodeNone};
-#undef QZ_NONE4
+// Stand in for the linked player's actor and the rail actors' movement code
+// records: each behaves as code 0 (no own movement) under its own number.
+#define QZ_PENDING_MOVECODE(name, code) \
+  QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
+QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
+QZ_PENDING_MOVECODE(sMoveCodeRailStay, 69)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandom, 70)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpLeft, 71)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpRight, 72)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomDownLeft, 73)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomDownRight, 74)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpDownLeft, 75)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpDownRight, 76)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpLeftRight, 77)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomDownLeftRight, 78)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpDown, 79)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomLeftRight, 80)
+QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandom, 81)
+QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandomUpDown, 82)
+QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandomUpDown2, 83)
+QZ_PENDING_MOVECODE(sMoveCodeRailPatrol, 84)
+#undef QZ_PENDING_MOVECODE
 // Stands in for the drawing kinds: each draws nothing.
 QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
 QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
@@ -2098,9 +2114,10 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone};
-// Stand in for the movement codes' event-type behaviour: none takes over.
-void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
-BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
+// Stands in for the trainers' line of sight: the player is never seen.
+s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
+// Stands in for the hide effect: none starts.
+FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stand in for the actors' terrain effects: none.
 void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
 void ActorTerrainEffect_ApplyAll(FieldActor *) {}
@@ -2117,9 +2134,6 @@ void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
 BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
 FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
 void FieldEffects_DeleteObject(FldEffTask *) {}
-FldEffTask *FieldActorMove_GetHideEffect(FieldActor *) { return nullptr; }
-void FieldActorMove_SetHideEffect(FieldActor *, FldEffTask *) {}
-void FieldActorMove_SetHideNoEffect(FieldActor *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
 // Stand in for the billboards the animation commands watch: no billboard
