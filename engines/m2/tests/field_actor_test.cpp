@@ -928,7 +928,7 @@ class MoveCodes : public ActorGridMove {
     const s32 was = GetActorFaceDir(a);
     for (int f = 1; f <= limit; f++) {
       FldActSys_Update(sys_);
-      if (GetActorFaceDir(a) != was) return f;
+      if ((s32)GetActorFaceDir(a) != was) return f;
     }
     return -1;
   }
@@ -1010,7 +1010,7 @@ TEST_F(MoveCodes, RandomTurnersTurnAndTheBTypeOnlyOnAPressBeside) {
   std::vector<s32> seen;
   for (int f = 0; f < 1000; f++) {
     FldActSys_Update(sys_);
-    if (seen.empty() || seen.back() != GetActorFaceDir(a)) seen.push_back(GetActorFaceDir(a));
+    if (seen.empty() || seen.back() != (s32)GetActorFaceDir(a)) seen.push_back((s32)GetActorFaceDir(a));
   }
   EXPECT_GE(seen.size(), 3u);
   // Type 11: nothing without B; B pressed beside the player: the next of the
@@ -1174,7 +1174,7 @@ TEST_F(MoveCodes, WalkRepeatersLookOrTurnRoundAfterTheirReturns) {
     int frames = 0;
     while (FieldActorMovecode_UpdateEventTypeProc(a) && frames < 200) {
       frames++;
-      if (faces.empty() || faces.back() != GetActorFaceDir(a)) faces.push_back(GetActorFaceDir(a));
+      if (faces.empty() || faces.back() != (s32)GetActorFaceDir(a)) faces.push_back((s32)GetActorFaceDir(a));
     }
     EXPECT_LT(frames, 200) << c.type;
     ASSERT_FALSE(faces.empty()) << c.type;
