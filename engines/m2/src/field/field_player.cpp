@@ -324,7 +324,7 @@ BOOL CheckSurfHeightAllow(FieldPlayer *p, u32 dir) {
 
 BOOL CheckCanInteractWaterfall(FieldPlayer *p, u32 tileUnder, u32 tileAhead) {
   if (MapTile_BlocksCollision(tileUnder) || FieldPlayer_GetExState(p) != PLAYER_EX_SURF) return FALSE;
-  return IsTileWaterfall(tileAhead);
+  return IsTileWaterfall(GetTileClass(tileAhead));
 }
 
 BOOL FieldPlayer_CheckRunningShoesFlag(FieldPlayer *p) {
