@@ -1985,6 +1985,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_player_PLAYER_SPRITE_MAP", "u16*2",
                U16s({231, 0, 251, 1, 252, 2, 253, 3, 254, 4, 255, 5, 256, 6, 257, 7, 258, 8, 259, 9,
                      240, 0, 261, 1, 262, 2, 263, 3, 264, 4, 265, 5, 266, 6, 267, 7, 268, 8, 269, 9})});
+  // Hopping off a catwalk tries the facing, then turns clockwise.
+  t.push_back({"field_player_grid_CATWALK_FALL_DIR_NEXT", "u8", Bytes{3, 2, 0, 1}});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
   t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});

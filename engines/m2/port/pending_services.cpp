@@ -2386,25 +2386,10 @@ void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
 // ---------------------------------------------------------------- what the field player asks of its neighbours
 
-// Stand in for the grid mover: a cleared record over the core that
-// never moves the player.
-FieldPlayerGrid *FieldPlayerGrid_Create(FieldPlayerCore *core, HeapID heap) {
-  FieldPlayerGrid *g = (FieldPlayerGrid *)QJL_HeapAlloc(heap, sizeof(FieldPlayerGrid), TRUE);
-  g->core = core;
-  g->field = FieldPlayerCore_GetField(core);
-  return g;
-}
-void FieldPlayerGrid_Free(FieldPlayerGrid *g) { QJL_HeapFree(g); }
-void FieldPlayerGrid_UpdateMovement(FieldPlayerGrid *, u32, u32, BOOL) {}
-BOOL FieldPlayerGrid_IsConstMoving(FieldPlayerGrid *) { return FALSE; }
-BOOL FieldPlayerGrid_IsCatwalkExiting(FieldPlayerGrid *) { return FALSE; }
-BOOL FieldPlayerGrid_IsBraking(FieldPlayerGrid *g) { return g->moveState == 3; }
-void FieldPlayerGrid_ForceBrake(FieldPlayerGrid *) {}
-void FieldPlayerGrid_InterruptCatwalkBalance(FieldPlayerGrid *, BOOL) {}
-void FieldPlayerGrid_StopForcedMove(FieldPlayerGrid *) {}
-void FieldPlayerGrid_SanitizeHeightMismatch(FieldPlayerGrid *) {}
-u32 FieldPlayerGrid_GetVerticalMoveOnlyFlag(FieldPlayerGrid *g) { return g->verticalMoveOnly; }
-void FieldPlayerGrid_SetVerticalMoveOnlyFlag(FieldPlayerGrid *g) { g->verticalMoveOnly = 1; }
+// Stands in for syncing the balancing pose to a frame group: done.
+BOOL RailActorAnim_SyncFrameGroup(FieldActor *, u32) { return TRUE; }
+// Stands in for the insect gym's rides: none ahead.
+BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
 // Stands in for the grid mover's contact events: none.
 GameEvent *FieldPlayerGrid_CheckObjContactEvent(FieldPlayerGrid *, u32, u32, u32) { return nullptr; }
 // Stand in for the rail mover: none made, so nothing moves on rails.

@@ -23,6 +23,7 @@ using m2test::M2Test;
 
 namespace m2test {
 BOOL (*gTerrainHook)(const VEC_Vec *pos, MapTerrainBuf *out) = nullptr;
+BOOL (*gBoundsHook)(const VEC_Vec *pos) = nullptr;
 }
 
 namespace {
@@ -33,6 +34,7 @@ struct Strip {
   FX_fx32 height[8] = {};
 } gStrip;
 
+BOOL StripBounds(const VEC_Vec *p) { return p->x < 0 || p->z < 0 || p->x >= 8 << 16 || p->z >= 8 << 16; }
 BOOL StripTerrain(const VEC_Vec *p, MapTerrainBuf *out) {
   const s32 x = p->x >> 16;
   if (x < 0 || x > 7) return FALSE;
@@ -67,9 +69,11 @@ class Player : public M2Test {
     gStrip = Strip{};
     gBillboard = 0xFFFF;
     m2test::gTerrainHook = StripTerrain;
+    m2test::gBoundsHook = StripBounds;
   }
   void TearDown() override {
     m2test::gTerrainHook = nullptr;
+    m2test::gBoundsHook = nullptr;
     if (player_) FieldPlayer_Free(player_);
     FldActSys_DetachField(actors_);
     M2Test::TearDown();
@@ -314,6 +318,95 @@ TEST_F(Player, StateSyncAndRunningShoes) {
   EXPECT_FALSE(FieldPlayer_CheckRunningShoesFlag(player_));
   EventWork_FlagSet(GameData_GetEventWork(gd_), RUNNING_SHOES_FLAG);
   EXPECT_TRUE(FieldPlayer_CheckRunningShoesFlag(player_));
+}
+
+
+// ---------------------------------------------------------------- the grid mover
+
+class GridMover : public Player {
+ protected:
+  void SetUp() override {
+    Player::SetUp();
+    Make();
+    FieldPlayer_InitGrid(player_, 0);
+    grid_ = FieldPlayer_GetGrid(player_);
+    FldActSys_Update(actors_);  // height and tiles taken
+  }
+  // One field frame: the mover, then the actors.
+  void Frame(u32 held, BOOL shoes = FALSE) {
+    FieldPlayer_UpdateGridMovement(player_, 0, held, shoes);
+    FldActSys_Update(actors_);
+  }
+  // Frames until the actor's command is done.
+  int Settle(int limit = 40) {
+    for (int f = 1; f <= limit; f++) {
+      if (IsAllActorAcmdFinished(Actor())) return f;
+      FldActSys_Update(actors_);
+    }
+    return -1;
+  }
+  u16 Acmd() { return FldAct_GetAcmd(Actor()); }
+  FieldPlayerGrid *grid_ = nullptr;
+};
+
+TEST_F(GridMover, TurnsFirstButRunsAtOnce) {
+  SetActorFaceDir(Actor(), DIR_DOWN);
+  FieldPlayer_UpdateGridMovement(player_, 0, KEY_RIGHT, FALSE);
+  EXPECT_EQ(Acmd(), 36 + DIR_RIGHT) << "a turn on the spot first";
+  EXPECT_EQ(FieldPlayer_GetMoveStatus(player_), (u32)PLAYER_MOVE_TURNING);
+  ASSERT_GT(Settle(), 0);
+  FieldPlayer_UpdateGridMovement(player_, 0, KEY_RIGHT, FALSE);
+  EXPECT_EQ(Acmd(), 12 + DIR_RIGHT) << "then the walk";
+  ASSERT_GT(Settle(), 0);
+  EXPECT_EQ(GetGPosX(Actor()), 4);
+  // With the running shoes and B a new direction dashes at once.
+  FieldPlayer_UpdateGridMovement(player_, 0, KEY_DOWN | KEY_B, TRUE);
+  EXPECT_EQ(Acmd(), 88 + DIR_DOWN);
+  EXPECT_EQ(FieldPlayer_GetMoveStatus(player_), (u32)PLAYER_MOVE_MOVING);
+}
+
+TEST_F(GridMover, AWallBumpsAndANewDirectionEndsTheBumpAtOnce) {
+  gStrip.attr[4] = TILE_FLAG_BLOCKS << 16;
+  SetActorFaceDir(Actor(), DIR_RIGHT);
+  m2test::gSounds.clear();
+  Frame(KEY_RIGHT);
+  EXPECT_EQ(Acmd(), 28 + DIR_RIGHT);
+  EXPECT_TRUE(FieldPlayer_CheckMoveBusy(player_));
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{1370});
+  EXPECT_FALSE(IsAllActorAcmdFinished(Actor()));
+  Frame(KEY_RIGHT);  // the same direction waits for the bump
+  EXPECT_EQ(Acmd(), 28 + DIR_RIGHT);
+  FieldPlayer_UpdateGridMovement(player_, 0, KEY_UP, FALSE);
+  EXPECT_EQ(Acmd(), 12 + DIR_UP) << "the bump is cut and the step starts in the same frame";
+  // Surfing against land bumps too.
+  ASSERT_GT(Settle(), 0);
+  state_->exState = PLAYER_EX_SURF;
+  SetActorFaceDir(Actor(), DIR_LEFT);
+  FieldPlayer_UpdateGridMovement(player_, 0, KEY_LEFT, FALSE);
+  EXPECT_EQ(Acmd(), 28 + DIR_LEFT);
+}
+
+TEST_F(GridMover, IceSlidesToTheFirstCollisionAndThenHolds) {
+  gStrip.attr[4] = gStrip.attr[5] = 16;
+  gStrip.attr[6] = TILE_FLAG_BLOCKS << 16;
+  SetActorFaceDir(Actor(), DIR_RIGHT);
+  FieldPlayer_UpdateGridMovement(player_, 0, KEY_RIGHT, FALSE);
+  ASSERT_GT(Settle(), 0);
+  FldAct_CacheTerrainInfo(Actor());  // the tile under it, as the step's end takes it
+  ASSERT_EQ(GetGPosX(Actor()), 4);
+  EXPECT_TRUE(FieldPlayer_GetGrid(player_) && FieldPlayerGrid_IsConstMoving(grid_));
+  FieldPlayer_UpdateGridMovement(player_, 0, 0, FALSE);
+  EXPECT_EQ(Acmd(), 16 + DIR_RIGHT) << "slides on without a key";
+  FieldPlayer_UpdateActionStatusObserver(player_);
+  EXPECT_EQ(FieldPlayer_GetMoveObserveStatus(player_), 2u) << "no step events while sliding";
+  ASSERT_GT(Settle(), 0);
+  FldAct_CacheTerrainInfo(Actor());
+  EXPECT_EQ(GetGPosX(Actor()), 5);
+  FieldPlayer_UpdateGridMovement(player_, 0, 0, FALSE);  // the wall: the slide ends
+  EXPECT_FALSE(FieldPlayerGrid_IsConstMoving(grid_));
+  EXPECT_EQ(FieldPlayer_GetMoveStatus(player_), (u32)PLAYER_MOVE_STAND);
+  FieldPlayer_UpdateGridMovement(player_, 0, 0, FALSE);
+  EXPECT_EQ(GetGPosX(Actor()), 5);
 }
 
 } // namespace

@@ -236,6 +236,13 @@ void FieldPlayerGrid_StopForcedMove(FieldPlayerGrid *grid);
 void FieldPlayerGrid_SanitizeHeightMismatch(FieldPlayerGrid *grid);
 u32 FieldPlayerGrid_GetVerticalMoveOnlyFlag(FieldPlayerGrid *grid);
 void FieldPlayerGrid_SetVerticalMoveOnlyFlag(FieldPlayerGrid *grid);
+BOOL FieldPlayerGrid_StopTurnOrBlocked(FieldPlayerGrid *grid);
+u32 FieldPlayerGrid_GetMoveDirContType(FieldPlayerGrid *grid, u32 dir);
+FieldActor *FieldPlayerGrid_GetPlayerActor(FieldPlayerGrid *grid);
+FieldPlayerCore *FieldPlayerGrid_GetPlayerCore(FieldPlayerGrid *grid);
+BOOL FieldPlayerGrid_IsAcmdFinished(FieldPlayerGrid *grid);
+BOOL RailActorAnim_SyncFrameGroup(FieldActor *actor, u32 frame);
+BOOL GymInsect_IsRideAhead(Field *field, u32 dir);
 
 FieldPlayerRail *FieldPlayerRail_Create(FieldPlayerCore *core, HeapID heap);
 void FieldPlayerRail_Delete(FieldPlayerRail *rail);
