@@ -409,4 +409,56 @@ TEST_F(GridMover, IceSlidesToTheFirstCollisionAndThenHolds) {
   EXPECT_EQ(GetGPosX(Actor()), 5);
 }
 
+
+TEST_F(GridMover, ALedgeIsJumpedOnlyTowardsItsSide) {
+  gStrip.attr[4] = (TILE_FLAG_BLOCKS << 16) | 114;  // drops to the right
+  SetActorFaceDir(Actor(), DIR_RIGHT);
+  m2test::gSounds.clear();
+  FieldPlayer_UpdateGridMovement(player_, 0, KEY_RIGHT, FALSE);
+  EXPECT_EQ(Acmd(), 56 + DIR_RIGHT);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{1374});
+  ASSERT_GT(Settle(), 0);
+  EXPECT_EQ(GetGPosX(Actor()), 5);
+  // Along the ledge's row from above: not its side, so no jump.
+  SetActorGPosX(Actor(), 4);
+  SetActorGPosZ(Actor(), 2);
+  SetActorFaceDir(Actor(), DIR_DOWN);
+  FieldPlayer_UpdateGridMovement(player_, 0, KEY_DOWN, FALSE);
+  EXPECT_NE(Acmd(), 56 + DIR_DOWN);
+}
+
+TEST_F(GridMover, StandingOnACatwalkSixtyFramesHopsOff) {
+  for (bool menu : {false, true}) {
+    // A catwalk two units above the ground beside it.
+    gStrip.attr[3] = 190;
+    gStrip.height[3] = 0x20000;
+    const VEC_Vec on = Tile(3, 3, 0x20000);
+    SetActorWPosValue(Actor(), &on);
+    SetActorGPosX(Actor(), 3);
+    SetActorFaceDir(Actor(), DIR_UP);
+    FldAct_CacheTerrainInfo(Actor());
+    int hop = -1;
+    for (int f = 1; f <= 70 && hop < 0; f++) {
+      Frame(0);
+      if (f == 1) {
+        EXPECT_EQ(FldAct_GetObjCode(Actor()), 257) << "the balancing pose";
+      }
+      // The field menu opening mid-balance keeps the count.
+      if (menu && f == 30) FieldPlayer_InterruptCatwalkBalance(player_, TRUE);
+      if (FieldPlayer_IsGridHopping(player_)) hop = f;
+    }
+    EXPECT_EQ(hop, 60) << menu;
+    EXPECT_EQ(Acmd(), 52 + DIR_RIGHT) << "up is catwalk too: the next side is open";
+    EXPECT_EQ(FldAct_GetObjCode(Actor()), 231);
+    FieldPlayer_UpdateActionStatusObserver(player_);
+    EXPECT_EQ(FieldPlayer_GetMoveObserveStatus(player_), 2u);
+    // The hop lands and the fall ends on the ground.
+    for (int f = 0; f < 40 && FieldPlayer_IsGridHopping(player_); f++) Frame(0);
+    EXPECT_FALSE(FieldPlayer_IsGridHopping(player_));
+    EXPECT_EQ(GetGPosX(Actor()), 4);
+    EXPECT_EQ(GetActorPosY(Actor()), 0);
+    Settle();
+  }
+}
+
 } // namespace
