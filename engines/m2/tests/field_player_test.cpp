@@ -420,11 +420,11 @@ TEST_F(GridMover, ALedgeIsJumpedOnlyTowardsItsSide) {
   ASSERT_GT(Settle(), 0);
   EXPECT_EQ(GetGPosX(Actor()), 5);
   // Along the ledge's row from above: not its side, so no jump.
-  SetActorGPosX(Actor(), 4);
-  SetActorGPosZ(Actor(), 2);
+  const VEC_Vec above = Tile(4, 2);
+  FieldPlayer_SetWPos(player_, &above);
   SetActorFaceDir(Actor(), DIR_DOWN);
   FieldPlayer_UpdateGridMovement(player_, 0, KEY_DOWN, FALSE);
-  EXPECT_NE(Acmd(), 56 + DIR_DOWN);
+  EXPECT_EQ(Acmd(), 28 + DIR_DOWN) << "a bump";
 }
 
 TEST_F(GridMover, StandingOnACatwalkSixtyFramesHopsOff) {
@@ -458,6 +458,23 @@ TEST_F(GridMover, StandingOnACatwalkSixtyFramesHopsOff) {
     EXPECT_EQ(GetGPosX(Actor()), 4);
     EXPECT_EQ(GetActorPosY(Actor()), 0);
     Settle();
+  }
+}
+
+
+TEST_F(GridMover, RunningStepsSoundEveryOtherStepWithAnIntervalOfThree) {
+  for (u32 &a : gStrip.attr) a = 0x20 << 16;  // grass: interval 3 running
+  const VEC_Vec start = Tile(0, 3);
+  FieldPlayer_SetWPos(player_, &start);
+  SetActorFaceDir(Actor(), DIR_RIGHT);
+  for (bool run : {true, false}) {
+    m2test::gSounds.clear();
+    for (int step = 0; step < 3; step++) {
+      FieldPlayer_UpdateGridMovement(player_, 0, run ? KEY_RIGHT | KEY_B : (u32)KEY_RIGHT, TRUE);
+      ASSERT_GT(Settle(), 0);
+    }
+    const std::vector<u16> want = run ? std::vector<u16>{1352, 1352} : std::vector<u16>{1352, 1352, 1352};
+    EXPECT_EQ(m2test::gSounds, want) << run;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
 #include "m2/fieldmap.h"
+#include "m2/game_system.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
 #include "m2/map_tile.h"
@@ -31,6 +32,49 @@ namespace QZ_NS {
 // Which way to try next when hopping off a catwalk (the ROM's).
 QZ_MACHDATA static u8 CATWALK_FALL_DIR_NEXT[DIR_COUNT];
 QZ_ASSET(QZ_GAME_CODE, "field_player_grid_CATWALK_FALL_DIR_NEXT", CATWALK_FALL_DIR_NEXT, "u8")
+
+// Step sounds by tile flag: the first row whose mask meets the tile's
+// flags; a zero mask ends a list.
+struct TileFlagSfx {
+  u32 mask;
+  u32 sound;
+  s16 runInterval;
+  s16 cycleInterval;
+};
+QZ_MACHDATA static TileFlagSfx TILE_FLAG_SFX_LAY0[1];
+QZ_ASSET(QZ_GAME_CODE, "field_player_grid_TILE_FLAG_SFX_LAY0", TILE_FLAG_SFX_LAY0, "u32*2,s16*2")
+QZ_MACHDATA static TileFlagSfx TILE_FLAG_SFX_LAY1[2];
+QZ_ASSET(QZ_GAME_CODE, "field_player_grid_TILE_FLAG_SFX_LAY1", TILE_FLAG_SFX_LAY1, "u32*2,s16*2")
+// Step sounds by tile class for the cell ahead, one row per class test
+// below; season 4 is any season.
+struct TileClassSfx {
+  u16 sound;
+  s8 runInterval;
+  s8 cycleInterval;
+  u8 season;
+  u8 pad;
+};
+enum : u32 { TILE_CLASS_SFX_ROWS = 12, SEASON_ANY = 4 };
+QZ_MACHDATA static TileClassSfx TILE_CLASS_SFX_LAY1[TILE_CLASS_SFX_ROWS];
+QZ_ASSET(QZ_GAME_CODE, "field_player_grid_TILE_CLASS_SFX_LAY1", TILE_CLASS_SFX_LAY1, "u16,s8*2,u8*2")
+
+static BOOL TileClassSfxTest(u32 row, u32 cls) {
+  switch (row) {
+  case 0: return MapTile_IsReallyTallGrass(cls);
+  case 1: return MapTile_IsSnow(cls);
+  case 2: return MapTile_IsSnowNoCycling(cls);
+  case 3: return MapTile_IsSplashWater(cls);
+  case 4: return MapTile_IsRippleWater(cls);
+  case 5: return MapTile_IsSwamp(cls);
+  case 6: return MapTile_IsDeepSand(cls);
+  case 7: return IsTileSand(cls);
+  case 8: return MapTile_IsPuddle(cls);
+  case 9: return MapTile_IsMud(cls);
+  case 10: return MapTile_IsHiddenGrottoEntranceGrass(cls);
+  case 11: return MapTile_IsFallenLeaves(cls);
+  default: return FALSE;
+  }
+}
 
 enum : u32 {
   MS_IDLE = 0,
@@ -469,6 +513,65 @@ static void UpdateCore(FieldPlayerGrid *g, u32 cmd, const FrameInput &in, Table 
   }
 }
 
+// ---------------------------------------------------------------- step sounds
+
+static BOOL PlaySFXByTile(FieldPlayerGrid *g, u32 layer, const VEC_Vec *pos, u32 season) {
+  const u32 mode = FieldPlayerCore_GetExState(g->core) == PLAYER_EX_CYCLE ? 2 : CheckFlag(g, GF_RUNNING) ? 1 : 0;
+  if (mode == 0) {
+    g->lastStepSound = SE_NONE;
+    g->stepSoundCounter = 0;
+  }
+  u32 tile;
+  if (!GetTileTypeAtPosByActor(Actor(g), pos, &tile)) return FALSE;
+  u32 sound = SE_NONE;
+  s32 interval = 0;
+  BOOL found = FALSE;
+  const TileFlagSfx *flags = layer == 0 ? TILE_FLAG_SFX_LAY0 : TILE_FLAG_SFX_LAY1;
+  const u32 flagRows = layer == 0 ? 1 : 2;
+  for (u32 i = 0; i < flagRows && flags[i].mask && !found; i++) {
+    if (!(flags[i].mask & GetTileFlags(tile))) continue;
+    found = TRUE;
+    sound = flags[i].sound;
+    interval = mode == 1 ? flags[i].runInterval : mode == 2 ? flags[i].cycleInterval : 0;
+  }
+  for (u32 i = 0; layer == 1 && !found && i < TILE_CLASS_SFX_ROWS; i++) {
+    const TileClassSfx &r = TILE_CLASS_SFX_LAY1[i];
+    if (!TileClassSfxTest(i, GetTileClass(tile)) || (r.season != SEASON_ANY && r.season != season)) continue;
+    found = TRUE;
+    sound = r.sound;
+    interval = mode == 1 ? r.runInterval : mode == 2 ? r.cycleInterval : 0;
+  }
+  if (!found) {
+    if (layer == 1) g->stepSoundCounter = 0;
+    return FALSE;
+  }
+  if (mode != 0) {
+    if (sound != g->lastStepSound) g->stepSoundCounter = 0;
+    if (g->stepSoundCounter != 0 && (s32)g->stepSoundCounter < interval) sound = SE_NONE;
+    else if ((s32)g->stepSoundCounter >= interval) g->stepSoundCounter = 0;
+    g->lastStepSound = (u16)sound;
+    g->stepSoundCounter++;
+  }
+  if (sound == SE_NONE) return FALSE;
+  QJL_SndSEPlay((u16)sound);
+  return TRUE;
+}
+
+static void UpdateTileSFX(FieldPlayerGrid *g, u32 cmd, u32 dir) {
+  if (cmd != CMD_STEP) {
+    g->lastStepSound = SE_NONE;
+    g->stepSoundCounter = 0;
+    return;
+  }
+  FieldActor *a = Actor(g);
+  VEC_Vec pos;
+  CopyActorWPos(a, &pos);
+  const u32 season = GameSystem_GetSeason(FieldPlayerCore_GetGameSystem(g->core));
+  if (PlaySFXByTile(g, 0, &pos, season)) return;
+  const VEC_Vec ahead = PosInDir(a, dir);
+  PlaySFXByTile(g, 1, &ahead, season);
+}
+
 // ---------------------------------------------------------------- sliding
 
 static u32 GetConstMoveType(FieldPlayerGrid *g) {
@@ -537,6 +640,7 @@ void FieldPlayerGrid_UpdateMovement(FieldPlayerGrid *g, u32 pressed, u32 held, B
   case PLAYER_EX_DIVE: UpdateCore(g, cmd, in, SURF); break;
   default: break;
   }
+  UpdateTileSFX(g, cmd, in.dir);
 }
 
 BOOL FieldPlayerGrid_IsBraking(FieldPlayerGrid *g) { return g->moveState == MS_BRAKE; }
