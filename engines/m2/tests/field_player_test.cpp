@@ -2,6 +2,8 @@
 // two held keys, the step status frame by frame, the form changes through
 // the plain look, the appearance table, the grid-only operations on rails
 // and the surf height rule over a small fake terrain.
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "m2_test.h"
@@ -476,6 +478,50 @@ TEST_F(GridMover, RunningStepsSoundEveryOtherStepWithAnIntervalOfThree) {
     const std::vector<u16> want = run ? std::vector<u16>{1352, 1352} : std::vector<u16>{1352, 1352, 1352};
     EXPECT_EQ(m2test::gSounds, want) << run;
   }
+}
+
+
+TEST_F(GridMover, StepCommandsByFormAndGround) {
+  const u32 water = TILE_FLAG_WATER << 16;
+  const struct {
+    u32 ex, under, ahead;
+    FX_fx32 aheadHeight;
+    u16 acmd;
+  } cases[] = {
+      {PLAYER_EX_WALK, 0, 0, 0, 12},            // walk 8 frames
+      {PLAYER_EX_WALK, 0, 0, 0x8000, 167},      // onto higher ground: 12 frames
+      {PLAYER_EX_CYCLE, 0, 0, 0, 20},           // 2 frames
+      {PLAYER_EX_CYCLE, 0, 0, 0x8000, 16},      // rising: 4
+      {PLAYER_EX_CYCLE, 12, 0, 0, 155},         // from deep sand: 16 frames
+      {PLAYER_EX_CYCLE, 0, 190, 0, 28},         // no cycling onto a catwalk
+      {PLAYER_EX_SURF, water, water, 0, 16},    // surfing: 4 frames
+      {PLAYER_EX_DIVE, water, 0, 0, 28},        // land bumps
+  };
+  for (const auto &c : cases) {
+    gStrip = Strip{};
+    gStrip.attr[3] = c.under;
+    gStrip.attr[4] = c.ahead;
+    gStrip.height[4] = c.aheadHeight;
+    state_->exState = c.ex;
+    const VEC_Vec start = Tile(3, 3);
+    FieldPlayer_SetWPos(player_, &start);
+    SetActorFaceDir(Actor(), DIR_RIGHT);
+    FldAct_CacheTerrainInfo(Actor());
+    FieldPlayer_UpdateGridMovement(player_, 0, KEY_RIGHT, FALSE);
+    EXPECT_EQ(Acmd(), c.acmd + DIR_RIGHT) << c.ex << " " << c.under << " " << c.ahead;
+    FldAct_FreeAcmd(Actor());
+    grid_->moveState = 0;
+  }
+}
+
+TEST_F(GridMover, TheMoveLogNamesTheStepAndTheFinalCode) {
+  setenv("QZPORT_MOVELOG", "1", 1);
+  SetActorFaceDir(Actor(), DIR_RIGHT);
+  testing::internal::CaptureStderr();
+  FieldPlayer_UpdateGridMovement(player_, 0, KEY_RIGHT, FALSE);
+  const std::string log = testing::internal::GetCapturedStderr();
+  unsetenv("QZPORT_MOVELOG");
+  EXPECT_NE(log.find(" FieldPlayerGrid_UpdateNormalMove 0x0f gpos 3,3 y"), std::string::npos) << log;
 }
 
 } // namespace
