@@ -77,6 +77,8 @@
 #include "m2/field_actor.h"
 #include "m2/field_rail_actor.h"
 #include "m2/field_actor_g3d.h"
+#include "m2/field_actor_movecode.h"
+#include "m2/field_player.h"
 #include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
@@ -97,6 +99,7 @@
 #include "m2/fld_act_mat_color.h"
 #include "m2/btl_inst_event.h"
 #include "m2/musical_event.h"
+#include "m2/field_scene_area.h"
 
 namespace QZ_NS {
 
@@ -161,17 +164,12 @@ void copyWifilist(const void *, void *) {}
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-// Stands in for the tile under the player: plain ground.
-u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stands in for the pair flag: event flag 2406, walking with a partner.
 BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
-// Stand in for the player's bicycle and its form change: done at once.
-BOOL FieldPlayer_StepFormChange(FieldPlayer *) { return TRUE; }
-BOOL FieldPlayer_WaitModelReady(FieldPlayer *) { return TRUE; }
 // Stand in for the lower screen's mode: mode 0, kept.
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
@@ -180,16 +178,6 @@ GameEvent *EventTessariWarpIn_Create(GameSystem *, u32, const VEC_Vec *, u32) { 
 GameEvent *EventMapChangeEscapeRope_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventFieldFishing_Create(Field *, GameSystem *) { return nullptr; }
-// Stand in for the field's parts, its player and actors that the field
-// moves read: none, facing down, on plain ground, nothing in front.
-u32 FieldPlayer_GetExState(FieldPlayer *) { return 0; }
-u32 FieldPlayer_GetFaceDir(FieldPlayer *) { return 1; }
-u32 FieldPlayer_GetTileTypeInDir(FieldPlayer *, u32) { return 0; }
-FieldActor *FieldPlayer_GetActorInFront(FieldPlayer *) { return nullptr; }
-void FieldPlayer_GetGPos(FieldPlayer *, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
-// Stand in for the water and waterfall checks: none here.
-BOOL CheckSurfHeightAllow(FieldPlayer *, u32) { return FALSE; }
-BOOL CheckCanInteractWaterfall(FieldPlayer *, u32, u32) { return FALSE; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
 // Stand in for the map changes and events the field moves start: none yet.
@@ -268,6 +256,8 @@ QZ_MACHBSS static u8 g_FieldHeapMemory[FIELDMAP_STATIC_HEAP_SIZE];
 struct FieldmapProcWork {
   Field *field;
 };
+// Stands in for the party's form check at the field's start and end: the forms stay.
+void CheckResetTrutreOrdinaryForme(GameSystem *) {}
 int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
   GameSystem *system = (GameSystem *)param;
   switch (*seq) {
@@ -290,6 +280,7 @@ int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
     GameCommSys *comm = GSYS_GetGameCommSystem(system);
     u32 kind = (u32)GameCommSys_BootCheck(comm);
     if (!GSYS_IsHaloxOn(system) && (kind == 1 || kind == 2)) GameCommSys_ExitReq(comm);
+    CheckResetTrutreOrdinaryForme(system);
     return 1;
   }
   default: return 0;
@@ -298,13 +289,14 @@ int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
 int FieldmapProc_Update(QJL_Proc *, int *, void *param, void *work) {
   return Field_CallRoutines((GameSystem *)param, ((FieldmapProcWork *)work)->field);
 }
-int FieldmapProc_End(QJL_Proc *proc, int *, void *, void *work) {
+int FieldmapProc_End(QJL_Proc *proc, int *, void *param, void *work) {
   Field_Free(((FieldmapProcWork *)work)->field);
   QJL_ProcReleaseSubsystem(proc);
   for (HeapID heap : {(HeapID)FIELDMAP_CAMERA_AREA_HEAP, (HeapID)FIELD_WEATHER_HEAP, (HeapID)FIELD_PLACE_NAME_HEAP,
                       (HeapID)FIELD_CLACT_HEAP, (HeapID)FIELD_PARTICLE_HEAP, (HeapID)FIELDMAP_HEAP2,
                       (HeapID)FIELDMAP_HEAP})
     QJL_HeapDelete(heap);
+  CheckResetTrutreOrdinaryForme((GameSystem *)param);
   return 1;
 }
 // Stands in for the network layer's error check: no error.
@@ -1866,12 +1858,6 @@ void FldCommActSys_DeleteActor(FldCommActSys *, u32) {}
 BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FALSE; }
 // Stands in for the emotion bubble effect: finished.
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
-// Stands in for the field player's actor: none.
-FieldActor *FieldPlayer_GetActor(FieldPlayer *) { return nullptr; }
-// Stands in for the field player's derived movement state: on foot.
-u32 FieldPlayer_DeriveExState(FieldPlayer *) { return 0; }
-// Stands in for the field player's world position: the origin.
-void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for an actor's full position: the origin.
 void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
@@ -2078,33 +2064,14 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 
 // ---------------------------------------------------------------- the field camera as the rail camera sets it
 
-// ---------------------------------------------------------------- the camera areas as the rail mapper drives them
-
-// Stand in for the scene area and its loader: no camera areas, nothing loaded.
-void ResetSceneArea(FieldSceneArea *) {}
-void BuildSceneArea(FieldSceneArea *, const FieldCameraArea *, u32, const void *) {}
-void SetFieldSceneAreaCameraAreaEnable(FieldSceneArea *, BOOL) {}
-void ResetSceneAreaLoader(FieldSceneAreaLoader *) {}
-void LoadCameraDataToSceneAreaLoader(FieldSceneAreaLoader *, u32, u32, HeapID) {}
-const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *) { return nullptr; }
-u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *) { return 0; }
-const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { return nullptr; }
-
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stands in for the movement codes: every code but the rail people's runs code 0's set (47 is empty).
-#define QZ_NONE4 &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone
-QZ_MACHDATA const MoveCodeFuncs *ACTOR_MOVE_CODE_FUNCTION_TABLES[FLDACT_MOVE_CODES] = {
-    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, nullptr, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    &sMoveCodeNone,
-    // 69-84: the rail people's codes.
-    &sMoveCodeRailStay, &sMoveCodeRailTurnRandom, &sMoveCodeRailTurnRandomUpLeft, &sMoveCodeRailTurnRandomUpRight,
-    &sMoveCodeRailTurnRandomDownLeft, &sMoveCodeRailTurnRandomDownRight, &sMoveCodeRailTurnRandomUpDownLeft,
-    &sMoveCodeRailTurnRandomUpDownRight, &sMoveCodeRailTurnRandomUpLeftRight, &sMoveCodeRailTurnRandomDownLeftRight,
-    &sMoveCodeRailTurnRandomUpDown, &sMoveCodeRailTurnRandomLeftRight, &sMoveCodeRailWalkRandom,
-    &sMoveCodeRailWalkRandomUpDown, &sMoveCodeRailWalkRandomUpDown2, &sMoveCodeRailPatrol, &sMoveCodeNone};
-#undef QZ_NONE4
+// Stand in for the linked player's actor's movement code record: it
+// behaves as code 0 (no own movement) under its own number.
+#define QZ_PENDING_MOVECODE(name, code) \
+  QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
+QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
+#undef QZ_PENDING_MOVECODE
 // Stands in for the drawing kinds: each draws nothing.
 QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
 QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
@@ -2113,9 +2080,10 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone};
-// Stand in for the movement codes' event-type behaviour: none takes over.
-void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
-BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
+// Stands in for the trainers' line of sight: the player is never seen.
+s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
+// Stands in for the hide effect: none starts.
+FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stand in for the actors' terrain effects: none.
 void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
 void ActorTerrainEffect_ApplyAll(FieldActor *) {}
@@ -2134,9 +2102,6 @@ void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
 BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
 FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
 void FieldEffects_DeleteObject(FldEffTask *) {}
-FldEffTask *FieldActorMove_GetHideEffect(FieldActor *) { return nullptr; }
-void FieldActorMove_SetHideEffect(FieldActor *, FldEffTask *) {}
-void FieldActorMove_SetHideNoEffect(FieldActor *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
 // Stand in for the billboards the animation commands watch: no billboard
@@ -2222,34 +2187,11 @@ void FldActSys_LoadStaticBillboardActor(FldActSys *, u16) {}
 void FldActSys_WakeAllActors(FldActSys *) {}
 // Stands in for starting the actors' 3D drawing: nothing drawn.
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
-// Stands in for the field player: none.
-FieldPlayer *FieldPlayer_Create(PlayerState *, Field *, const VEC_Vec *, u32, HeapID) { return nullptr; }
-// Stand in for the player's grid and rail movers: no mover, the player stays.
-void FieldPlayer_InitGrid(FieldPlayer *, HeapID) {}
-void FieldPlayer_UpdateGridMovement(FieldPlayer *, u32, u32, BOOL) {}
-BOOL FieldPlayer_CheckRunningShoesFlag(FieldPlayer *) { return FALSE; }
-void FieldPlayer_CreateNogrid(FieldPlayer *, HeapID) {}
-RailUnit *FieldPlayer_GetNogridRailWork(FieldPlayer *) { return nullptr; }
-void FieldPlayer_UpdateRailMovement(FieldPlayer *, u32, u32) {}
-void FieldPlayer_SetRailPos(FieldPlayer *, const RailLocation *) {}
-void FieldPlayer_GetRailWorldPos(FieldPlayer *, VEC_Vec *) {}
-void FieldPlayer_SetWPos(FieldPlayer *, const VEC_Vec *) {}
-void FieldPlayer_SetDirection(FieldPlayer *, u32) {}
-void FieldPlayer_Free(FieldPlayer *) {}
-void FieldPlayer_SyncState(FieldPlayer *) {}
-void FieldPlayer_SetSpecialSeq(FieldPlayer *, u32) {}
-u16 FieldPlayer_GetObjCodeForState(u32, u32) { return 0; }
+// Stands in for the field camera's pitch: level.
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-// Stands in for the scene areas: none.
-FieldSceneArea *FieldSceneArea_Create(HeapID, FieldCamera *) { return nullptr; }
-void FieldSceneArea_Free(FieldSceneArea *) {}
-FieldSceneAreaLoader *FieldSceneAreaLoader_Create(HeapID) { return nullptr; }
-void FieldSceneAreaLoader_Free(FieldSceneAreaLoader *) {}
-// Stands in for the field camera: none, level.
-void FieldCameraArea_Update(Field *, const VEC_Vec *) {}
 // Stands in for the zone's camera areas: none.
 void Field_LoadSceneArea(Field *, u32) {}
-// Stands in for the field camera: none, level.
+// Stands in for the camera boundaries of a zone: none.
 void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
 // Stands in for the seamless zone change: never.
 BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
@@ -2258,7 +2200,7 @@ void Field_CheckGiveVuzazozDustMedal(Field *) {}
 // Stands in for the palace system: none, no luminance table.
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
-void *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
+const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
 // Stands in for the async process manager: none.
 FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
 void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
@@ -2288,7 +2230,6 @@ void Field_TerminateGimmick(Field *) {}
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
 void MsgBGPrinter_Delete(MsgBGPrinter *) {}
 void MsgBGPrinter_Main(MsgBGPrinter *) {}
-void MsgBGPrinter_DeleteMsgWin(void *) {}
 void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *) {}
 void MsgBGPrinter_SetupBg(MsgBGPrinter *) {}
 void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *) {}
@@ -2313,7 +2254,7 @@ void FesGimmick_DeleteSparkles(FesGimmick *) {}
 FieldEffects *FieldEffects_Create(Field *, u32, HeapID) { return nullptr; }
 void FieldEffects_Free(FieldEffects *) {}
 void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
-void FieldEffects_SetLuminanceTable(FieldEffects *, void *) {}
+void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
 void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
 void FieldEffects_Update(FieldEffects *) {}
 void FieldEffects_Draw(FieldEffects *) {}
@@ -2428,5 +2369,39 @@ u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
 u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
+
+
+// ---------------------------------------------------------------- what the field player asks of its neighbours
+
+// Stands in for syncing the balancing pose to a frame group: done.
+BOOL RailActorAnim_SyncFrameGroup(FieldActor *, u32) { return TRUE; }
+// Stands in for the insect gym's rides: none ahead.
+BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
+// Stands in for the grid mover's contact events: none.
+GameEvent *FieldPlayerGrid_CheckObjContactEvent(FieldPlayerGrid *, u32, u32, u32) { return nullptr; }
+// Stand in for the rail mover: none made, so nothing moves on rails.
+FieldPlayerRail *FieldPlayerRail_Create(FieldPlayerCore *, HeapID) { return nullptr; }
+void FieldPlayerRail_Delete(FieldPlayerRail *) {}
+void FieldPlayerRail_UpdateMovement(FieldPlayerRail *, u32, u32) {}
+void FieldPlayerRail_AttachActor(FieldPlayerRail *, const RailLocation *) {}
+void FieldPlayerRail_ClearRailWork(FieldPlayerRail *) {}
+BOOL FieldPlayerRail_IsBlocked(FieldPlayerRail *) { return FALSE; }
+BOOL FieldPlayerRail_IsForcedMove(FieldPlayerRail *) { return FALSE; }
+void FieldPlayerRail_SetRailPos(FieldPlayerRail *, const RailLocation *) {}
+void FieldPlayerCore_GetRailPos(FieldPlayerRail *, RailLocation *out) { *out = RailLocation{}; }
+void FieldPlayerRail_GetRailLocationByDir(FieldPlayerRail *, u32, RailLocation *out) { *out = RailLocation{}; }
+void FieldPlayerRail_GetWorldPos(FieldPlayerRail *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+RailUnit *FieldPlayerRail_GetRailWork(FieldPlayerRail *) { return nullptr; }
+void FieldPlayerRail_EndBlockedWalk(FieldPlayerRail *) {}
+// Stand in for the surfing creature and the diving bubbles: none.
+FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
+void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
+FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
+// Stands in for the billboard manager's swap: the model is just updated.
+void FldAct_SwapObjCode(FieldActor *actor, u32 code) { FldAct_UpdateBlInfoForNewObjCode(actor, code); }
+// Stands in for the billboard manager's entry hook: off.
+BOOL FldBillboardActor_GetEntryHookFlag(FieldActor *) { return FALSE; }
+// Stands in for the billboard work's state byte: stored in its place.
+void RailActorAnim_SetState(FieldActor *actor, u32 state) { FldAct_GetBillboardActorWorkPtr(actor)[2] = (u8)state; }
 
 } // namespace QZ_NS

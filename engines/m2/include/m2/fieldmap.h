@@ -48,6 +48,7 @@ struct FldActSys;
 struct FieldParticle;
 struct FieldDayCare;
 struct MsgBGPrinter;
+struct MsgWin;
 struct QJL_G3DCamera;
 struct QJL_G3DLight;
 struct UnionEff;
@@ -78,6 +79,8 @@ enum : u32 {
   FIELD_CLACT_HEAP = 137,
   FIELD_VRAM_CONFIG_SIZE = 48,
   FIELD_EFFECT_IDS_MAX = 32,
+  FIELD_MAP_TYPES = 29,
+  FIELDMAP_CAMERA_TYPE = 0,  // the camera turns about its target
 };
 
 
@@ -114,7 +117,7 @@ struct Field {
   FieldWeather *weather;
   FieldSubscreen *subscreen;
   MsgBGPrinter *msgBGSys;
-  void *moneyWin;
+  MsgWin *moneyWin;
   FieldPlaceName *placeName;
   FieldFMissionInfo *missionInfo;
   FesGimmick *fesGimmick;
@@ -313,19 +316,6 @@ void FieldActorG3DSystem_Create(FldActSys *sys, FieldG3DObjSystem *objects);
 void FieldActorG3DSystem_StartDraw(FldActSys *sys, const u16 *viewYaw);
 
 FieldPlayer *FieldPlayer_Create(PlayerState *state, Field *field, const VEC_Vec *pos, u32 sex, HeapID heap);
-// The player's movers as the map controllers drive them.
-struct RailUnit;
-struct RailLocation;
-void FieldPlayer_InitGrid(FieldPlayer *player, HeapID heap);
-void FieldPlayer_UpdateGridMovement(FieldPlayer *player, u32 pressed, u32 held, BOOL runningShoes);
-BOOL FieldPlayer_CheckRunningShoesFlag(FieldPlayer *player);
-void FieldPlayer_CreateNogrid(FieldPlayer *player, HeapID heap);
-RailUnit *FieldPlayer_GetNogridRailWork(FieldPlayer *player);
-void FieldPlayer_UpdateRailMovement(FieldPlayer *player, u32 pressed, u32 held);
-void FieldPlayer_SetRailPos(FieldPlayer *player, const RailLocation *loc);
-void FieldPlayer_GetRailWorldPos(FieldPlayer *player, VEC_Vec *out);
-void FieldPlayer_SetWPos(FieldPlayer *player, const VEC_Vec *pos);
-void FieldPlayer_SetDirection(FieldPlayer *player, u32 dir);
 // Holds the grid map's player still (1) or lets it move again (0).
 void FieldmapCtrlGrid_SetUpdateDisable(Field *field, BOOL disabled);
 void FieldPlayer_Free(FieldPlayer *player);
@@ -333,16 +323,11 @@ void FieldPlayer_SyncState(FieldPlayer *player);
 u32 FieldPlayer_GetExState(FieldPlayer *player);
 void FieldPlayer_SetSpecialSeq(FieldPlayer *player, u32 mask);
 BOOL FieldPlayer_StepFormChange(FieldPlayer *player);
-u16 FieldPlayer_GetObjCodeForState(u32 sex, u32 exState);
+u16 FieldPlayer_GetObjCodeByExState(u32 sex, u32 exState);
 
 void FieldCamera_Free(FieldCamera *camera);
 void FieldCamera_CalcTransform(FieldCamera *camera, u32 heldKeys);
 u16 FieldCamera_GetViewPitch(FieldCamera *camera);
-FieldSceneArea *FieldSceneArea_Create(HeapID heap, FieldCamera *camera);
-void FieldSceneArea_Free(FieldSceneArea *area);
-FieldSceneAreaLoader *FieldSceneAreaLoader_Create(HeapID heap);
-void FieldSceneAreaLoader_Free(FieldSceneAreaLoader *loader);
-void FieldCameraArea_Update(Field *field, const VEC_Vec *pos);
 void Field_LoadSceneArea(Field *field, u32 zone);
 void FieldCameraBoundary_ChangeZone(Field *field, u32 zone, HeapID heap);
 BOOL Field_CheckDoRealTimeLoad(Field *field);
@@ -355,7 +340,7 @@ void FieldNoGridMapper_LoadByHeader(FieldNoGridMapper *mapper, u32 rail, HeapID 
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *mapper);
 FieldPalaceSys *FieldPalaceSys_Create(HeapID heap, u32 zone);
 void FieldPalaceSys_Free(FieldPalaceSys *palace);
-void *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *palace);
+const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *palace);
 FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *field, HeapID heap, u32 slots);
 void FieldAsyncProcManager_Free(FieldAsyncProcManager *manager);
 void FieldAsyncProcManager_Update(FieldAsyncProcManager *manager);
@@ -399,7 +384,7 @@ void FldActMatColorPreset_Free(FldActMatColorPreset *preset);
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *camera, HeapID heap);
 void MsgBGPrinter_Delete(MsgBGPrinter *printer);
 void MsgBGPrinter_Main(MsgBGPrinter *printer);
-void MsgBGPrinter_DeleteMsgWin(void *window);
+void MsgBGPrinter_DeleteMsgWin(MsgWin *window);
 void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *printer);
 void MsgBGPrinter_SetupBg(MsgBGPrinter *printer);
 void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *printer);
@@ -420,7 +405,7 @@ void FesGimmick_DeleteSparkles(FesGimmick *gimmick);
 FieldEffects *FieldEffects_Create(Field *field, u32 capacity, HeapID heap);
 void FieldEffects_Free(FieldEffects *effects);
 void FieldEffects_CreateTaskManager(FieldEffects *effects, u32 tasks);
-void FieldEffects_SetLuminanceTable(FieldEffects *effects, void *lumTable);
+void FieldEffects_SetLuminanceTable(FieldEffects *effects, const u8 *lut);
 void FieldEffects_Load(FieldEffects *effects, const u32 *ids, u32 count);
 void FieldEffects_Update(FieldEffects *effects);
 void FieldEffects_Draw(FieldEffects *effects);
@@ -464,5 +449,6 @@ u32 GameCommSys_GetLastCommNo(GameCommSys *comm);
 BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone);
 u32 GetQWTSeason(void *tournament);
 void PleasureBoat_AckEvent(void *boat);
+void CheckResetTrutreOrdinaryForme(GameSystem *system);
 
 } // namespace QZ_NS

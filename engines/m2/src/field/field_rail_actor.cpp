@@ -224,7 +224,7 @@ u32 RailActor_GetHitBitsDir(FieldActor *a, u32 dir, u32 *attr) {
   if (!u || !s) return RAIL_HIT_REFUSED;
   RailLocation from, to;
   RailUnit_GetRailPos(u, &from);
-  const BOOL moves = (s32)dir == GetActorFaceDir(a) ? RailUnit_PredictNextPos(u, RailDir(dir), &to, nullptr)
+  const BOOL moves = dir == (u32)GetActorFaceDir(a) ? RailUnit_PredictNextPos(u, RailDir(dir), &to, nullptr)
                                                      : FieldRailSystem_TryStepLocation(s, &from, RailDir(dir), &to);
   if (!moves) return RAIL_HIT_REFUSED;
   u32 bits = 0;
@@ -247,7 +247,7 @@ BOOL GetActorRailPosForDir(FieldActor *a, u32 dir, RailLocation *out) {
     RailActor_GetNowLocation(a, out);
     return FALSE;
   }
-  if ((s32)dir == GetActorFaceDir(a)) return RailUnit_PredictNextPos(u, RailDir(dir), out, nullptr);
+  if (dir == (u32)GetActorFaceDir(a)) return RailUnit_PredictNextPos(u, RailDir(dir), out, nullptr);
   RailLocation from;
   RailUnit_GetRailPos(u, &from);
   return FieldRailSystem_TryStepLocation(s, &from, RailDir(dir), out);

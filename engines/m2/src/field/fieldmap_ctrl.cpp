@@ -7,6 +7,7 @@
 #include "m2/comm_player.h"
 #include "m2/field_actor.h"
 #include "m2/field_nogrid_mapper.h"
+#include "m2/field_player.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/player_save.h"
