@@ -524,4 +524,23 @@ TEST_F(GridMover, TheMoveLogNamesTheStepAndTheFinalCode) {
   EXPECT_NE(log.find(" FieldPlayerGrid_UpdateNormalMove 0x0f gpos 3,3 y"), std::string::npos) << log;
 }
 
+TEST_F(Player, TheGridControllerTurnsThePlayerAndFollowsItsActor) {
+  Make();
+  field_->player = player_;
+  field_->heapId = 0;
+  VEC_Vec pos = Tile(3, 3);
+  FIELDMAP_CTRL_GRID.Create(field_, &pos, DIR_LEFT);
+  EXPECT_EQ(GetActorFaceDir(Actor()), (u32)DIR_LEFT);
+  EXPECT_NE(FieldPlayer_GetGrid(player_), nullptr);
+  EXPECT_EQ(field_->playerPosSource, GetMModelWPosPtr(Actor()));
+  EXPECT_EQ(FIELDMAP_CTRL_GRID.GetPos(field_), GetMModelWPosPtr(Actor()));
+  // Held still, a frame gives the player no command.
+  FieldmapCtrlGrid_SetUpdateDisable(field_, TRUE);
+  FIELDMAP_CTRL_GRID.Update(field_, &pos);
+  EXPECT_EQ(FldAct_GetAcmd(Actor()), (u16)ACMD_NONE);
+  FIELDMAP_CTRL_GRID.Free(field_);
+  EXPECT_EQ(Field_GetController(field_), nullptr);
+  field_->player = nullptr;
+}
+
 } // namespace
