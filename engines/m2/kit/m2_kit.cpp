@@ -2107,6 +2107,13 @@ std::vector<Table> TablesOf(const Edition &e) {
     t.push_back({"rail_actor_anim_RAIL_OBJ_ANIMS", "s16,u8*2", rows});
     t.push_back({"rail_actor_anim_sWalkResumeSteps", "u8", Bytes{3, 2, 1, 0}});
   }
+  // The rail jumps' arcs: high, low and middle, rising to 16, 8 and 12
+  // units at the middle of the sixteen and back to the ground.
+  for (auto [name, top] : {std::pair{"HIGH", 16}, {"LOW", 8}, {"MID", 12}}) {
+    Bytes arc;
+    for (int i = 0; i < 16; i++) Add32(arc, (uint32_t)(top * 0x1000 * (i < 8 ? i : 15 - i) / 7));
+    t.push_back({std::string("fld_act_rail_RAIL_JUMP_HEIGHTS_") + name, "fx32", arc});
+  }
   // The bay's dive squares: zone 240 at (10, 20), (30, 20), (10, 40) and (30, 40) to the ruins 230-233.
   t.push_back({"fld_act_mat_color_GOUDAE_BAY_DIVE_WARPS", "u16*4",
                U16s({240, 10, 20, 230, 240, 30, 20, 231, 240, 10, 40, 232, 240, 30, 40, 233})});

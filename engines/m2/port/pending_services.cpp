@@ -77,6 +77,7 @@
 #include "m2/field_actor.h"
 #include "m2/field_billboard_actor.h"
 #include "m2/rail_actor_anim.h"
+#include "m2/fld_act_rail.h"
 #include "m2/field_actor_grid.h"
 #include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
@@ -2113,6 +2114,22 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
 // camera, as on grid maps.
 __attribute__((weak)) u32 RailActor_GetDirByAngle(FieldActor *actor, u16 angle) {
   return RotateDirByAngle((u32)GetActorFaceDir(actor), angle);
+}
+// Stand in for the rail actors' work: no rail unit; a jump start fills the
+// jump's work, sets the jump bits and plays its sound.
+__attribute__((weak)) RailUnit *FldAct_GetRailUnit(FieldActor *) { return nullptr; }
+__attribute__((weak)) void RailActor_UpdateRailWork(FieldActor *) {}
+__attribute__((weak)) void RailActor_SetMoveRequest(FieldActor *, u32, u32) {}
+__attribute__((weak)) void RailActor_SetGridPosByDir(FieldActor *, u32) {}
+__attribute__((weak)) void RailActorAcmd_InitJumpWithSe(FieldActor *actor, u32 dir, FX_fx32 advance, u32 frames,
+                                                        u32 status, u32 table, s32 heightStep) {
+  RailJumpWork *w = (RailJumpWork *)FldAct_InitMoveCmdWork(actor, sizeof(RailJumpWork));
+  *w = RailJumpWork{advance, 0, (s16)heightStep, 0, (u8)dir, (u8)frames, (u8)status, (u8)table};
+  SetActorMovementFlag(actor, FLDACT_MV_START | FLDACT_MV_JUMP_START);
+  ChangeActorDirection(actor, (s32)dir);
+  FldAct_SetDrawStatus(actor, (u16)status);
+  FieldActor_NextAcmdState(actor);
+  QJL_SndSEPlay(1374);
 }
 // Stands in for the field player's move status: standing.
 __attribute__((weak)) u32 FieldPlayer_GetMoveStatus(FieldPlayer *) { return 0; }

@@ -14,6 +14,8 @@
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
 #include "m2/field_billboard_actor.h"
+#include "m2/field_rail.h"
+#include "m2/fld_act_rail.h"
 #include "m2/g3d_object.h"
 #include "m2/game_data.h"
 #include "m2/rail_actor_anim.h"
@@ -21,6 +23,17 @@
 
 using namespace QZ_NS;
 using m2test::M2Test;
+
+namespace {
+RailUnit *gRailUnit;
+}
+
+extern "C" {
+RailUnit *__real__ZN3kav18FldAct_GetRailUnitEPNS_10FieldActorE(FieldActor *);
+RailUnit *__wrap__ZN3kav18FldAct_GetRailUnitEPNS_10FieldActorE(FieldActor *a) {
+  return gRailUnit ? gRailUnit : __real__ZN3kav18FldAct_GetRailUnitEPNS_10FieldActorE(a);
+}
+}
 
 namespace {
 
@@ -411,6 +424,50 @@ TEST_F(BillboardDraws, VanishHidesWithoutABillboard) {
   EXPECT_TRUE(IsActorHidden(a));
   EXPECT_TRUE(CheckActorMovementFlag(a, FLDACT_MV_SHADOW_HIDDEN));
   EXPECT_EQ(Index(a), FLDBB_NONE);
+}
+
+// ---------------------------------------------------------------- rail jumps
+
+TEST_F(FieldBillboards, RailJumpsArcAndLandWhenTheRailMoveEnds) {
+  Start();
+  FieldActor *a = Actor(1, 1);
+  RailUnit unit{};
+  unit.pos = VEC_Vec{0x10000, 0, 0x20000};
+  gRailUnit = &unit;
+  FldAct_SetAcmdState(a, 0);
+  EXPECT_TRUE(RailActor_AcJumpU1G8F0(a));
+  EXPECT_EQ(FldAct_GetAcmdState(a), 1);
+  EXPECT_EQ(FldAct_GetDrawStatus(a), 3);
+  EXPECT_EQ(GetActorFaceDir(a), DIR_UP);
+  // Height step 512: every frame two entries further along the high arc.
+  VEC_Vec off;
+  for (int f = 1; f <= 7; f++) {
+    EXPECT_FALSE(RailJump_Update(a)) << f;
+    CopyActorWPosOffset(a, &off);
+    EXPECT_EQ(off.y, RAIL_JUMP_HEIGHTS_HIGH[2 * f]) << f;
+  }
+  VEC_Vec at;
+  CopyActorWPos(a, &at);
+  EXPECT_EQ(at.x, 0x10000);  // carried by the rail unit
+  // Out of frames with the rail move still running: it stays up.
+  unit.movePending = 1;
+  EXPECT_FALSE(RailJump_Update(a));
+  CopyActorWPosOffset(a, &off);
+  EXPECT_EQ(off.y, RAIL_JUMP_HEIGHTS_HIGH[15]);  // capped at the last entry
+  unit.movePending = 0;
+  EXPECT_TRUE(RailJump_Update(a));
+  CopyActorWPosOffset(a, &off);
+  EXPECT_EQ(off.y, 0);
+  EXPECT_EQ(FldAct_GetDrawStatus(a), 0);
+  EXPECT_EQ(FldAct_GetAcmdState(a), 2);
+  EXPECT_TRUE(CheckActorMovementFlag(a, FLDACT_MV_END | FLDACT_MV_JUMP_END | FLDACT_MV_ACMD_END));
+  gRailUnit = nullptr;
+  // The long jumps take 16 frames at half the height step.
+  FldAct_SetAcmdState(a, 0);
+  RailActor_AcJumpR2G16F0(a);
+  int frames = 1;
+  while (!RailJump_Update(a)) frames++;
+  EXPECT_EQ(frames, 16);
 }
 
 } // namespace
