@@ -2112,16 +2112,16 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
     &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
 // Stands in for a rail actor's view direction: its facing turned by the
 // camera, as on grid maps.
-__attribute__((weak)) u32 RailActor_GetDirByAngle(FieldActor *actor, u16 angle) {
+u32 RailActor_GetDirByAngle(FieldActor *actor, u16 angle) {
   return RotateDirByAngle((u32)GetActorFaceDir(actor), angle);
 }
 // Stand in for the rail actors' work: no rail unit; a jump start fills the
 // jump's work, sets the jump bits and plays its sound.
-__attribute__((weak)) RailUnit *FldAct_GetRailUnit(FieldActor *) { return nullptr; }
-__attribute__((weak)) void RailActor_UpdateRailWork(FieldActor *) {}
-__attribute__((weak)) void RailActor_SetMoveRequest(FieldActor *, u32, u32) {}
-__attribute__((weak)) void RailActor_SetGridPosByDir(FieldActor *, u32) {}
-__attribute__((weak)) void RailActorAcmd_InitJumpWithSe(FieldActor *actor, u32 dir, FX_fx32 advance, u32 frames,
+RailUnit *FldAct_GetRailUnit(FieldActor *) { return nullptr; }
+void RailActor_UpdateRailWork(FieldActor *) {}
+void RailActor_SetMoveRequest(FieldActor *, u32, u32) {}
+void RailActor_SetGridPosByDir(FieldActor *, u32) {}
+void RailActorAcmd_InitJumpWithSe(FieldActor *actor, u32 dir, FX_fx32 advance, u32 frames,
                                                         u32 status, u32 table, s32 heightStep) {
   RailJumpWork *w = (RailJumpWork *)FldAct_InitMoveCmdWork(actor, sizeof(RailJumpWork));
   *w = RailJumpWork{advance, 0, (s16)heightStep, 0, (u8)dir, (u8)frames, (u8)status, (u8)table};
@@ -2132,7 +2132,7 @@ __attribute__((weak)) void RailActorAcmd_InitJumpWithSe(FieldActor *actor, u32 d
   QJL_SndSEPlay(1374);
 }
 // Stands in for the field player's move status: standing.
-__attribute__((weak)) u32 FieldPlayer_GetMoveStatus(FieldPlayer *) { return 0; }
+u32 FieldPlayer_GetMoveStatus(FieldPlayer *) { return 0; }
 // Stand in for the movement codes' event-type behaviour: none takes over.
 void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
 BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
