@@ -2448,13 +2448,22 @@ std::vector<romfix::File> LightArchives() {
 
 // The field creature table (archive 208): species 25 either sex, 29 female
 // and male apart, 3's form 1; the object-code records (archive 47): code
-// 4100's record is a huge billboard, code 300's a small one.
+// 4100's record is a huge billboard, code 300's a small one; and the
+// billboard resources.
 std::vector<romfix::File> FieldCreatureArchives() {
   Bytes table = U16s({25, 2, 0, 4100, 29, 1, 0, 4101, 29, 0, 0, 8195, 3, 2, 1, 300});
   Bytes records(4 + 1008 * 28, 0);
   records[4 + 381 * 28 + 7] = 2;
   records[4 + 300 * 28 + 7] = 1;
-  return {{ArchivePath(208), romfix::Varc({table})}, {ArchivePath(47), romfix::Varc({records})}};
+  // The billboard resources (archive 48): member 0, the one every record
+  // names, a 32 x 32 sixteen-colour texture with its palette.
+  g3dfix::TexData tex;
+  tex.images.assign(512, 0x11);
+  tex.palettes.assign(32, 0x22);
+  tex.paletteNames = {{"p", 0, 0}};
+  return {{ArchivePath(208), romfix::Varc({table})},
+          {ArchivePath(47), romfix::Varc({records})},
+          {ArchivePath(48), romfix::Varc({g3dfix::Btx0({{"t", 0, 0}}, tex)})}};
 }
 
 // The interactive sound archives. Music 1001 and 1009 use the road part,
