@@ -262,6 +262,19 @@ TEST_F(FieldBillboards, RefusedLoadsLeaveNoBillboardAndNothingPending) {
   EXPECT_FALSE(Alive(made));
 }
 
+TEST_F(FieldBillboards, AFullSceneRefusesAMaterialAndSparesTheOthers) {
+  BillboardActorSys_Free(bb_);
+  bb_ = BillboardActorSys_Create(1, 8, nullptr, 0);
+  Start();
+  FldActSys_LoadStaticBillboardActor(sys_, 4);
+  ASSERT_TRUE(Cached(4));
+  FldActSys_LoadStaticBillboardActor(sys_, 1);
+  EXPECT_FALSE(Cached(1));
+  EXPECT_NE(bb_->scene->materials[0].format, BB_MATERIAL_FREE_FORMAT);
+  FieldActor *a = Actor(1, 4);
+  EXPECT_NE(Index(a), FLDBB_NONE);
+}
+
 // ---------------------------------------------------------------- the draws
 
 class BillboardDraws : public FieldBillboards {

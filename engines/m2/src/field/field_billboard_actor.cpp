@@ -182,6 +182,16 @@ static void LoadMaterial(FldBillboardActorSys *m, QJL_G3DRes *res, s16 code, u8 
   }
   const G3dTextureBlock *tex = QJL_G3DResGetTexData(res);
   BillboardActorScene *scene = BillboardActorSys_GetScene(m->billboards);
+  // The scene answers 0 when it is full, which names a material in use.
+  bool sceneRoom = false;
+  for (u32 i = 0; i < scene->setup.materialMax && !sceneRoom; i++)
+    sceneRoom = scene->materials[i].format == BB_MATERIAL_FREE_FORMAT;
+  if (!sceneRoom) {
+    std::fprintf(stderr, "qzport: billboard of object code %d not loaded: no material free\n", code);
+    QJL_G3DResFreeTexData(res);
+    QJL_G3DResFree(res);
+    return;
+  }
   const FldBillboardTexSize &size = ACTOR_BILLBOARD_SIZES_INT[sizeClass];
   const u16 material = BillboardActorScene_AddMaterialExistTex(scene, tex->texKey, tex->plttKey, PIXEL_FORMAT,
                                                                ACTOR_TEXTURE_ATLAS_SIZE_BITS[format],
