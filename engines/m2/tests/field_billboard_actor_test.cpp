@@ -231,6 +231,24 @@ TEST_F(FieldBillboards, ASwapKeepsTheOldBillboardUntilTheNewExists) {
   EXPECT_EQ(M()->swaps[0].actor, nullptr);
 }
 
+TEST_F(FieldBillboards, AnActorDeletedMidSwapTakesItsOldBillboardAlong) {
+  Start();
+  FieldActor *a = Actor(1, 1);
+  Frame();
+  Frame();
+  const u16 old = Index(a);
+  ASSERT_NE(old, FLDBB_NONE);
+  FldAct_SwapObjCode(a, 2);
+  ASSERT_TRUE(Alive(old));
+  DeleteActor(a);
+  EXPECT_TRUE(Alive(old));  // the swap entry still owns it
+  FldActSys_Update(sys_);
+  EXPECT_FALSE(Alive(old));
+  EXPECT_FALSE(Cached(1));  // on demand, worn by nobody now
+  EXPECT_EQ(M()->swaps[0].actor, nullptr);
+  EXPECT_FALSE(FldActSys_IsAsyncLoadPending(sys_));
+}
+
 TEST_F(FieldBillboards, RefusedLoadsLeaveNoBillboardAndNothingPending) {
   Start(1);
   FldActSys_LoadStaticBillboardActor(sys_, 4);
