@@ -2186,6 +2186,57 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_rail_math_sRailStraightAxis", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"field_rail_math_sRailSpaceArcAxis", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"field_rail_math_sRailSegmentAxis", "fx32*3", Vec(0, 4096, 0)});
+  // The field's billboards: three size classes (normal, large, small) with
+  // their scales and frame sizes, one texture size code for every format,
+  // a unit scene scale. Set 1 has 48 animations, sets 2 to 33 eight; a
+  // written animation a shows frames 2a and 2a + 1 for 8 frames each and
+  // loops.
+  t.push_back({"field_billboard_actor_BILLBOARD_SCALES", "fx16*2", U16s({4096, 4096, 8192, 8192, 2048, 2048})});
+  t.push_back({"field_billboard_actor_ACTOR_BILLBOARD_SIZES_INT", "s16*2", U16s({32, 32, 64, 64, 16, 16})});
+  t.push_back({"field_billboard_actor_ACTOR_TEXTURE_ATLAS_SIZE_BITS", "u8", Bytes(128, 0x33)});
+  t.push_back({"field_billboard_actor_BILLBOARD_ACTOR_SCENE_SCALE", "fx32*3", Vec(4096, 4096, 4096)});
+  {
+    Bytes sets;
+    for (uint32_t n = 0; n < 34; n++) {
+      Add32(sets, 0);  // the program's pointer
+      Add32(sets, n == 0 ? 0 : n == 1 ? 48 : 8);
+    }
+    t.push_back({"field_billboard_actor_FIELD_BILLBOARD_ANIM_SETS", "ptr,u32", sets});
+    // Only the first lists are written: set 1 eight, the others two; the
+    // program's room past them stays empty.
+    auto steps = [](uint32_t lists) {
+      Bytes b;
+      for (uint32_t a = 0; a < lists; a++)
+        for (uint32_t k = 0; k < 8; k++) {
+          const uint32_t code = k == 0 ? 2 * a : k == 1 ? 2 * a + 1 : k == 2 ? 0x3FFC : 0x3FFF;
+          for (uint32_t v : {code, k < 2 ? 8u : 0u}) Add16(b, (uint16_t)v);
+        }
+      return b;
+    };
+    for (uint32_t n = 1; n <= 33; n++)
+      t.push_back({"field_billboard_actor_sBillboardSet" + std::to_string(n) + "Animations", "u16*2",
+                   steps(n == 1 ? 8 : 2)});
+  }
+  // The draws' tables: twelve multi-pattern codes 600 + i of kind i mod 5
+  // (code 604 of kind 16 + 4) on base 10 i; a walk stopped at step s
+  // resumes at step 3 - s.
+  {
+    Bytes rows;
+    for (uint32_t i = 0; i < 12; i++) {
+      Add16(rows, (uint16_t)(600 + i));
+      rows.push_back((uint8_t)(i == 4 ? 20 : i % 5));
+      rows.push_back((uint8_t)(10 * i));
+    }
+    t.push_back({"rail_actor_anim_RAIL_OBJ_ANIMS", "s16,u8*2", rows});
+    t.push_back({"rail_actor_anim_sWalkResumeSteps", "u8", Bytes{3, 2, 1, 0}});
+  }
+  // The rail jumps' arcs: high, low and middle, rising to 16, 8 and 12
+  // units at the middle of the sixteen and back to the ground.
+  for (auto [name, top] : {std::pair{"HIGH", 16}, {"LOW", 8}, {"MID", 12}}) {
+    Bytes arc;
+    for (int i = 0; i < 16; i++) Add32(arc, (uint32_t)(top * 0x1000 * (i < 8 ? i : 15 - i) / 7));
+    t.push_back({std::string("fld_act_rail_RAIL_JUMP_HEIGHTS_") + name, "fx32", arc});
+  }
   // The bay's dive squares: zone 240 at (10, 20), (30, 20), (10, 40) and (30, 40) to the ruins 230-233.
   t.push_back({"fld_act_mat_color_GOUDAE_BAY_DIVE_WARPS", "u16*4",
                U16s({240, 10, 20, 230, 240, 30, 20, 231, 240, 10, 40, 232, 240, 30, 40, 233})});
@@ -2520,13 +2571,22 @@ std::vector<romfix::File> LightArchives() {
 
 // The field creature table (archive 208): species 25 either sex, 29 female
 // and male apart, 3's form 1; the object-code records (archive 47): code
-// 4100's record is a huge billboard, code 300's a small one.
+// 4100's record is a huge billboard, code 300's a small one; and the
+// billboard resources.
 std::vector<romfix::File> FieldCreatureArchives() {
   Bytes table = U16s({25, 2, 0, 4100, 29, 1, 0, 4101, 29, 0, 0, 8195, 3, 2, 1, 300});
   Bytes records(4 + 1008 * 28, 0);
   records[4 + 381 * 28 + 7] = 2;
   records[4 + 300 * 28 + 7] = 1;
-  return {{ArchivePath(208), romfix::Varc({table})}, {ArchivePath(47), romfix::Varc({records})}};
+  // The billboard resources (archive 48): member 0, the one every record
+  // names, a 32 x 32 sixteen-colour texture with its palette.
+  g3dfix::TexData tex;
+  tex.images.assign(512, 0x11);
+  tex.palettes.assign(32, 0x22);
+  tex.paletteNames = {{"p", 0, 0}};
+  return {{ArchivePath(208), romfix::Varc({table})},
+          {ArchivePath(47), romfix::Varc({records})},
+          {ArchivePath(48), romfix::Varc({g3dfix::Btx0({{"t", 0, 0}}, tex)})}};
 }
 
 // The interactive sound archives. Music 1001 and 1009 use the road part,

@@ -77,6 +77,10 @@
 #include "m2/field_actor.h"
 #include "m2/field_actor_movecode.h"
 #include "m2/field_player.h"
+#include "m2/field_billboard_actor.h"
+#include "m2/rail_actor_anim.h"
+#include "m2/fld_act_rail.h"
+#include "m2/field_actor_grid.h"
 #include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
@@ -1858,6 +1862,12 @@ BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FAL
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
 // Stands in for an actor's full position: the origin.
 void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for the field player's actor: none.
+FieldActor *FieldPlayer_GetActor(FieldPlayer *) { return nullptr; }
+// Stands in for the field player's derived movement state: on foot.
+u32 FieldPlayer_DeriveExState(FieldPlayer *) { return 0; }
+// Stands in for the field player's world position: the origin.
+void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
@@ -2098,6 +2108,50 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
 s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
+// Stands in for the movement codes: every code runs code 0's set (47 is empty).
+#define QZ_NONE4 &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone
+QZ_MACHDATA const MoveCodeFuncs *ACTOR_MOVE_CODE_FUNCTION_TABLES[FLDACT_MOVE_CODES] = {
+    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
+    &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, nullptr, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
+    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, &sMoveCodeNone, &sMoveCodeNone};
+#undef QZ_NONE4
+// Stands in for the 3D-model drawing kind: it draws nothing; the others
+// are the billboard draws.
+QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
+QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
+    &FIELD_ACTOR_VTABLE_VANISH,           &FIELD_ACTOR_VTABLE_DIR_ANIME_1,     &FIELD_ACTOR_VTABLE_DIR_ANIME_B,
+    &FIELD_ACTOR_VTABLE_DIR_ANIME_3,      &FIELD_ACTOR_VTABLE_DIR_ANIME_MOVING, &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,
+    &FIELD_ACTOR_VTABLE_TWO_FRAME,        &FIELD_ACTOR_VTABLE_THREE_FRAME,     &FIELD_ACTOR_VTABLE_POSITION_ONLY,
+    &FIELD_ACTOR_VTABLE_WALK_ANIME,       &FIELD_ACTOR_VTABLE_WALKING,         &FIELD_ACTOR_VTABLE_WALKING,
+    &sFieldActorDrawNone,                 &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
+    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,  &FIELD_ACTOR_VTABLE_MULTI_PATTERN,   &FIELD_ACTOR_VTABLE_TWO_PATTERN,
+    &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
+// Stands in for a rail actor's view direction: its facing turned by the
+// camera, as on grid maps.
+u32 RailActor_GetDirByAngle(FieldActor *actor, u16 angle) {
+  return RotateDirByAngle((u32)GetActorFaceDir(actor), angle);
+}
+// Stand in for the rail actors' work: no rail unit; a jump start fills the
+// jump's work, sets the jump bits and plays its sound.
+RailUnit *FldAct_GetRailUnit(FieldActor *) { return nullptr; }
+void RailActor_UpdateRailWork(FieldActor *) {}
+void RailActor_SetMoveRequest(FieldActor *, u32, u32) {}
+void RailActor_SetGridPosByDir(FieldActor *, u32) {}
+void RailActorAcmd_InitJumpWithSe(FieldActor *actor, u32 dir, FX_fx32 advance, u32 frames,
+                                                        u32 status, u32 table, s32 heightStep) {
+  RailJumpWork *w = (RailJumpWork *)FldAct_InitMoveCmdWork(actor, sizeof(RailJumpWork));
+  *w = RailJumpWork{advance, 0, (s16)heightStep, 0, (u8)dir, (u8)frames, (u8)status, (u8)table};
+  SetActorMovementFlag(actor, FLDACT_MV_START | FLDACT_MV_JUMP_START);
+  ChangeActorDirection(actor, (s32)dir);
+  FldAct_SetDrawStatus(actor, (u16)status);
+  FieldActor_NextAcmdState(actor);
+  QJL_SndSEPlay(1374);
+}
+// Stands in for the field player's move status: standing.
+u32 FieldPlayer_GetMoveStatus(FieldPlayer *) { return 0; }
+// Stand in for the movement codes' event-type behaviour: none takes over.
+void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
+BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
 // Stand in for the actors' terrain effects: none.
 void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
 void ActorTerrainEffect_ApplyAll(FieldActor *) {}
@@ -2108,30 +2162,11 @@ void ActorTerrainEffect_ApplyMoveEnd(FieldActor *) {}
 void RailActor_InitMove(FieldActor *actor) { FldAct_CallMoveInitProc(actor); }
 void RailActor_UpdateMove(FieldActor *) {}
 void SetActorInitedPositionRail(FieldActor *, const RailLocation *) {}
-// Stand in for the billboard loader: nothing pending.
-void FldActSys_UpdateResourceLoader(FldActSys *) {}
-void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
-BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
 FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
 void FieldEffects_DeleteObject(FldEffTask *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stand in for the billboards the animation commands watch: no billboard
-// system; every actor ready, its animation 0 at step 0.
-BillboardActorSys *FieldBillboardActor_GetBillboardActorSys(FldBillboardActorSys *) { return nullptr; }
-BOOL RailActorAnim_CheckBillboardActorReady(FieldActor *) { return TRUE; }
-void RailActorAnim_ResetBillboardActorAnime(FieldActor *) {}
-BOOL RailActorAnim_GetBillboardActorAnimeTypeA(FieldActor *, u16 *animation, u16 *step) {
-  *animation = *step = 0;
-  return TRUE;
-}
-BOOL RailActorAnim_GetBillboardActorAnimeTypeB(FieldActor *, u16 *animation, u16 *step) {
-  *animation = *step = 0;
-  return TRUE;
-}
-// Stand in for the billboard actors and the actors' 3D models torn down
-// with the field: none were made.
-void FldBillboardActor_Exit(FldActSys *) {}
+// Stands in for the actors' 3D models torn down with the field: none were made.
 void FieldActorG3DSystem_Delete(FldActSys *) {}
 // Stands in for the terrain animations: none for any map.
 FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
@@ -2193,9 +2228,6 @@ void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
 void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
 VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
 u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
-void FldActSys_InitBillboardActor(FldActSys *, BillboardActorSys *, u32) {}
-void FldActSys_LoadCachedBillboardResources(FldActSys *) {}
-void FldActSys_LoadStaticBillboardActor(FldActSys *, u16) {}
 void FldActSys_WakeAllActors(FldActSys *) {}
 // Stands in for the actors' 3D models: none.
 void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
