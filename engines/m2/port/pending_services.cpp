@@ -1860,14 +1860,6 @@ void FldCommActSys_DeleteActor(FldCommActSys *, u32) {}
 BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FALSE; }
 // Stands in for the emotion bubble effect: finished.
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
-// Stands in for an actor's full position: the origin.
-void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-// Stands in for the field player's actor: none.
-FieldActor *FieldPlayer_GetActor(FieldPlayer *) { return nullptr; }
-// Stands in for the field player's derived movement state: on foot.
-u32 FieldPlayer_DeriveExState(FieldPlayer *) { return 0; }
-// Stands in for the field player's world position: the origin.
-void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
@@ -2096,25 +2088,10 @@ QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandomUpDown, 82)
 QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandomUpDown2, 83)
 QZ_PENDING_MOVECODE(sMoveCodeRailPatrol, 84)
 #undef QZ_PENDING_MOVECODE
-// Stands in for the drawing kinds: each draws nothing.
-QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
-QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
-    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
-    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
-    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
-    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
-    &sFieldActorDrawNone};
 // Stands in for the trainers' line of sight: the player is never seen.
 s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
-// Stands in for the movement codes: every code runs code 0's set (47 is empty).
-#define QZ_NONE4 &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone
-QZ_MACHDATA const MoveCodeFuncs *ACTOR_MOVE_CODE_FUNCTION_TABLES[FLDACT_MOVE_CODES] = {
-    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, nullptr, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, &sMoveCodeNone, &sMoveCodeNone};
-#undef QZ_NONE4
 // Stands in for the 3D-model drawing kind: it draws nothing; the others
 // are the billboard draws.
 QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
@@ -2147,11 +2124,6 @@ void RailActorAcmd_InitJumpWithSe(FieldActor *actor, u32 dir, FX_fx32 advance, u
   FieldActor_NextAcmdState(actor);
   QJL_SndSEPlay(1374);
 }
-// Stands in for the field player's move status: standing.
-u32 FieldPlayer_GetMoveStatus(FieldPlayer *) { return 0; }
-// Stand in for the movement codes' event-type behaviour: none takes over.
-void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
-BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
 // Stand in for the actors' terrain effects: none.
 void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
 void ActorTerrainEffect_ApplyAll(FieldActor *) {}
@@ -2418,8 +2390,6 @@ void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
 // ---------------------------------------------------------------- what the field player asks of its neighbours
 
-// Stands in for syncing the balancing pose to a frame group: done.
-BOOL RailActorAnim_SyncFrameGroup(FieldActor *, u32) { return TRUE; }
 // Stands in for the insect gym's rides: none ahead.
 BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
 // Stands in for the grid mover's contact events: none.
@@ -2455,11 +2425,5 @@ FieldActor *FindActorByRailPos(FldActSys *, const RailLocation *, BOOL) { return
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
 FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
-// Stands in for the billboard manager's swap: the model is just updated.
-void FldAct_SwapObjCode(FieldActor *actor, u32 code) { FldAct_UpdateBlInfoForNewObjCode(actor, code); }
-// Stands in for the billboard manager's entry hook: off.
-BOOL FldBillboardActor_GetEntryHookFlag(FieldActor *) { return FALSE; }
-// Stands in for the billboard work's state byte: stored in its place.
-void RailActorAnim_SetState(FieldActor *actor, u32 state) { FldAct_GetBillboardActorWorkPtr(actor)[2] = (u8)state; }
 
 } // namespace QZ_NS
