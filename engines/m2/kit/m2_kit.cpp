@@ -1948,6 +1948,17 @@ std::vector<Table> TablesOf(const Edition &e) {
       t.push_back({std::string("country_") + kLists[k].name, "u8", list});
     }
   }
+  // The script commands' tables: season trainers 1-8 with object codes
+  // 201-208, soft-reset groups of bits 1, 2, 4 and 8; the parameters a
+  // script may read (friendship, effort values, individual values, ...),
+  // the individual values with their cap of 31, and seven forest places.
+  t.push_back({"scrcmd_game_state_sSeasonTrainerObjCodes", "u16", U16s({201, 202, 203, 204, 205, 206, 207, 208})});
+  t.push_back({"scrcmd_game_state_sSeasonTrainers", "u16", U16s({1, 2, 3, 4, 5, 6, 7, 8})});
+  t.push_back({"scrcmd_game_state_sSystemUIFlags", "u32", Words({0x101, 2, 4, 8})});
+  t.push_back({"scrcmd_voskel_stats_list", "u8",
+               Bytes{9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 70, 71, 72, 73, 74, 75, 110, 111}});
+  t.push_back({"scrcmd_voskel_iv_set", "u16*2", U16s({70, 31, 71, 31, 72, 31, 73, 31, 74, 31, 75, 31})});
+  t.push_back({"scrcmd_voskel_wf_location", "u16", U16s({121, 122, 123, 124, 125, 126, 127})});
   return t;
 }
 

@@ -738,8 +738,10 @@ u32 PleasureBoat_GetPassengerType(PleasureBoat *, u32) { return 0; }
 u32 PleasureBoat_GetPassengerExtra(PleasureBoat *, u32, u32) { return 0; }
 u32 PleasureBoat_GetPassengerOccupied(PleasureBoat *, u32) { return 0; }
 
-// Stands in for isOneShotDRObtained: no one-shot gift is recorded.
-BOOL isOneShotDRObtained(TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
+// Stands in for isOneShotVZObtained: no one-shot gift is recorded.
+BOOL isOneShotVZObtained(TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
+// Stands in for setOneShotVZObtained: nothing is recorded.
+void setOneShotVZObtained(TrainerGameInfo *, u32, const PlayerInfo *) {}
 // Stands in for GetDazozaDodeveEntranceParam: every value of an entrance reads 0.
 u32 GetDazozaDodeveEntranceParam(u32, u32) { return 0; }
 // Stand in for the floor selection screen: it ends at once without a choice.
@@ -1467,5 +1469,31 @@ void LoadCameraDataToSceneAreaLoader(FieldSceneAreaLoader *, u32, u32, HeapID) {
 const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *) { return nullptr; }
 u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *) { return 0; }
 const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { return nullptr; }
+
+// Stands in for the battle result table: no result is a defeat.
+BOOL IsBattleResultDefeat(u32, u32) { return FALSE; }
+// Stands in for the wild battle result table: every result reads 1.
+u32 GetWildBattleResultByCombined(u32) { return 1; }
+// Stands in for the trainer card's stars: none.
+u32 TrainerCard_CountStars(GameData *) { return 0; }
+// Stands in for the field's reopening with the screens restored: ends at once.
+GameEvent *EventFieldOpenRestoreLCD_Create(GameSystem *system) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+
+// Stands in for the story character's creature: a level-given record of the
+// species with friendship 255.
+void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
+  VoskParty_CreateVsk(creature, request->species, request->level, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM);
+  u32 friendship = 255;
+  VoskParty_SetParam(creature, 9, &friendship);
+}
+// Stands in for the move reminder's list: nothing to remember.
+u16 *VoskParty_GetRememberableMoves(PartyVsk *, HeapID heap) {
+  u16 *moves = (u16 *)QJL_HeapAlloc(heap, 26 * sizeof(u16), TRUE);
+  moves[0] = 0xFFFF;
+  return moves;
+}
+BOOL doesVskHaveLevelMoveToLearn(const u16 *moves) { return moves && moves[0] != 0xFFFF; }
 
 } // namespace QZ_NS

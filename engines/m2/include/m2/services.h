@@ -230,4 +230,27 @@ BOOL GameBeacon_HasMissionInfo(const void *beacon);
 struct GameCommSys;
 void GameCommSys_SetInRotadaMission(GameCommSys *comm, BOOL on);
 
+// Battle results, the trainer card's stars, the field's reopening and the
+// one-shot gifts, as the script commands ask them.
+struct TrainerGameInfo;
+struct PlayerInfo;
+BOOL IsBattleResultDefeat(u32 result, u32 kind);
+u32 GetWildBattleResultByCombined(u32 result);
+u32 TrainerCard_CountStars(GameData *gd);
+GameEvent *EventFieldOpenRestoreLCD_Create(GameSystem *system);
+void setOneShotVZObtained(TrainerGameInfo *info, u32 slot, const PlayerInfo *player);
+
+// The story character's creature and the moves a creature can remember.
+struct OrlVskRequest {
+  u16 species;
+  u16 level;
+  u16 value112;
+  u16 gender;
+  u16 ability;
+};
+void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request);
+// A heap list of moves ended by 0xFFFF; the caller frees it.
+u16 *VoskParty_GetRememberableMoves(PartyVsk *creature, HeapID heap);
+BOOL doesVskHaveLevelMoveToLearn(const u16 *moves);
+
 } // namespace QZ_NS
