@@ -1366,6 +1366,23 @@ Bytes RoamingZones() { return U16Run(17, 400); }
 // The encounter tables (archive 127), 232 bytes a record: member 0 one for
 // all seasons, member 1 one per season, members 2 and 3 of the wrong
 // counts. Byte 0 numbers the record, byte 7 carries a low bit of its own.
+// The item collectors' price lists (archive 205), each an LZ stream of
+// literal blocks: group 0 lists items 50-52, one price above 65535; group 1
+// lists item 60 twice, the first entry counting.
+Bytes LzLiterals(const Bytes &plain) {
+  Bytes out{0x10, (uint8_t)plain.size(), (uint8_t)(plain.size() >> 8), (uint8_t)(plain.size() >> 16)};
+  for (size_t i = 0; i < plain.size(); i += 8) {
+    out.push_back(0);
+    for (size_t k = i; k < i + 8 && k < plain.size(); k++) out.push_back(plain[k]);
+  }
+  while (out.size() % 4) out.push_back(0);
+  return out;
+}
+
+Bytes ItemCollectorArchive() {
+  return romfix::Varc({LzLiterals(Words({50, 1000, 51, 70000, 52, 300})), LzLiterals(Words({60, 500, 60, 900}))});
+}
+
 Bytes EncounterArchive() {
   std::vector<Bytes> members;
   for (uint32_t records : {1u, 4u, 2u, 3u}) {
@@ -1959,6 +1976,7 @@ std::vector<Table> TablesOf(const Edition &e) {
                Bytes{9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 70, 71, 72, 73, 74, 75, 110, 111}});
   t.push_back({"scrcmd_voskel_iv_set", "u16*2", U16s({70, 31, 71, 31, 72, 31, 73, 31, 74, 31, 75, 31})});
   t.push_back({"scrcmd_voskel_wf_location", "u16", U16s({121, 122, 123, 124, 125, 126, 127})});
+  t.push_back({"scrcmd_item_ITEM_COLLECTOR_FILES", "u16", U16s({0, 1, 0, 1, 0, 1, 0, 1})});
   return t;
 }
 
@@ -2267,6 +2285,7 @@ void Build(const fs::path &out) {
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
+    s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

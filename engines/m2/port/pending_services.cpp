@@ -1496,4 +1496,9 @@ u16 *VoskParty_GetRememberableMoves(PartyVsk *, HeapID heap) {
 }
 BOOL doesVskHaveLevelMoveToLearn(const u16 *moves) { return moves && moves[0] != 0xFFFF; }
 
+// Stands in for the phenomenon spots: none is active, so no item.
+u32 EffectEncount_GetItemId(EncSys *) { return 0; }
+// Stands in for the beacon's item-use notice: nobody hears it.
+void GameBeaconSys_SendItemUse(u16) {}
+
 } // namespace QZ_NS

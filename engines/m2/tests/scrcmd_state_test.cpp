@@ -6,6 +6,7 @@
 #include "m2/bag_save.h"
 #include "m2/box_save.h"
 #include "m2/config.h"
+#include "m2/encount_save.h"
 #include "m2/event_work.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -36,6 +37,7 @@ class ScrcmdState : public M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     UseKitArchive("a/0/0/3");
+    UseKitArchive("a/2/0/5");
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     gd_ = StartGameData();
     sys_.gameData = gd_;
@@ -306,6 +308,73 @@ TEST_F(ScrcmdState, ListedParametersAreReadAndIndividualValuesSetWithinTheirCap)
   Run(Scrcmd_Voskel_VoskPartyIsFromLunvaneForest, {kVar, (u16)slot, 3});
   EXPECT_EQ(Var(), 1);
   Run(Scrcmd_Voskel_VoskPartyIsFromLunvaneForest, {kVar, (u16)slot, 9});  // past the places: place 0
+  EXPECT_EQ(Var(), 0);
+}
+
+// ---- items
+
+TEST_F(ScrcmdState, TheBagTakesAndGivesItemsAndCountsEachMachineOnce) {
+  Run(Scrcmd_Item_ItemAdd, {328, 5, kVar});
+  EXPECT_EQ(Var(), 1);
+  Run(Scrcmd_Item_ItemAdd, {330, 1, kVar});
+  Run(Scrcmd_Item_ItemAdd, {20, 3, kVar});
+  Run(Scrcmd_Item_ItemGetTMCount, {kVar});
+  EXPECT_EQ(Var(), 2);
+  Run(Scrcmd_Item_ItemCheckAmount, {328, 6, kVar});
+  EXPECT_EQ(Var(), 0);
+  Run(Scrcmd_Item_ItemSub, {328, 2, kVar});
+  EXPECT_EQ(Var(), 1);
+  Run(Scrcmd_Item_ItemGetCount, {328, kVar});
+  EXPECT_EQ(Var(), 3);
+  Run(Scrcmd_Item_ItemIsTMHM, {328, kVar});
+  EXPECT_EQ(Var(), 1);
+  Run(Scrcmd_Item_ItemIsTMHM, {20, kVar});
+  EXPECT_EQ(Var(), 0);
+}
+
+TEST_F(ScrcmdState, CollectorPricesAreTheFirstListedAndCutTo16BitsOnlyWhenWritten) {
+  struct Case {
+    u16 item, group, expect;
+  } cases[] = {{50, 0, 1000}, {51, 0, 70000 & 0xFFFF}, {53, 0, 0}, {60, 1, 500}, {50, 1, 0}, {50, 8, 0}};
+  for (const Case &c : cases) {
+    Var() = 9;
+    Run(Scrcmd_Misc_ItemCollectorGetPrice, {c.item, c.group, kVar});
+    EXPECT_EQ(Var(), c.expect) << c.item << " " << c.group;
+  }
+  TrainerGameInfo *card = Card();
+  Run(Scrcmd_Misc_ItemCollectorSell, {51, 0});
+  EXPECT_EQ(getCash(card), 70000u);
+  Run(Scrcmd_Misc_ItemCollectorSell, {53, 0});
+  EXPECT_EQ(getCash(card), 70000u);
+  const u16 blocks = QJL_HeapGetAllocationCount(0);
+  Run(Scrcmd_Misc_ItemCollectorCheckGroup, {0, kVar});
+  EXPECT_EQ(Var(), 0);
+  Run(Scrcmd_Item_ItemAdd, {52, 1, kVar2});
+  Run(Scrcmd_Misc_ItemCollectorCheckGroup, {0, kVar});
+  EXPECT_EQ(Var(), 1);
+  Run(Scrcmd_Misc_ItemCollectorCheckGroup, {1, kVar});
+  EXPECT_EQ(Var(), 0);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks + 0);  // the lists are freed again
+}
+
+TEST_F(ScrcmdState, TheRepelIsRearmedOnlyOnceItHasRunOut) {
+  EncountSave *save = SaveControl_GetEncountSave(GameData_GetSaveControl(gd_));
+  BagSaveData *bag = GameData_GetBag(gd_);
+  BagSave_AddItem(bag, 77, 2);
+  EncountSave_SetUsedRepelItemID(save, 77);
+  EncountSave_SetRepelSteps(save, 3);
+  Var() = 0;
+  Run(Scrcmd_Encount_RepelRearm, {kVar});
+  EXPECT_EQ(Var(), 0);
+  EXPECT_EQ(BagSave_GetItemCountByID(bag, 77), 2u);
+  EncountSave_SetRepelSteps(save, 0);
+  Run(Scrcmd_Encount_RepelRearm, {kVar});
+  EXPECT_EQ(Var(), 77);
+  EXPECT_EQ(BagSave_GetItemCountByID(bag, 77), 1u);
+  EncountSave_SetUsedRepelItemID(save, 78);  // not a repel
+  EncountSave_SetRepelSteps(save, 0);
+  Var() = 0;
+  Run(Scrcmd_Encount_RepelRearm, {kVar});
   EXPECT_EQ(Var(), 0);
 }
 

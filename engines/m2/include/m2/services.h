@@ -253,4 +253,9 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request);
 u16 *VoskParty_GetRememberableMoves(PartyVsk *creature, HeapID heap);
 BOOL doesVskHaveLevelMoveToLearn(const u16 *moves);
 
+// The item of the active phenomenon spot, and the beacon of a used item.
+struct EncSys;
+u32 EffectEncount_GetItemId(EncSys *system);
+void GameBeaconSys_SendItemUse(u16 item);
+
 } // namespace QZ_NS
