@@ -24,6 +24,7 @@
 #include "m2/game_system.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
+#include "m2/fade.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
 #include "m2/vsk_util.h"
@@ -1500,5 +1501,15 @@ BOOL doesVskHaveLevelMoveToLearn(const u16 *moves) { return moves && moves[0] !=
 u32 EffectEncount_GetItemId(EncSys *) { return 0; }
 // Stands in for the beacon's item-use notice: nobody hears it.
 void GameBeaconSys_SendItemUse(u16) {}
+
+// Stands in for the field's fade task: the brightness fade on both screens
+// starts at once, with no task and no fade flag.
+void FieldFadeTCB_Start(GameSystem *, Field *, u32 mode, u32 white, u32) {
+  const BOOL in = mode == 0 || mode == 2;
+  QJL_FadeSet(white ? 12 : 3, in ? 16 : 0, in ? 0 : 16, mode < 2 ? -1 : 4);
+}
+u32 Field_GetFadeFlag(Field *) { return 0; }
+// Stands in for the field fade event: it ends at once.
+BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 
 } // namespace QZ_NS
