@@ -103,32 +103,40 @@ struct PriceEntry {
 };
 
 // A group's price list, unpacked onto the back of the field's heap; a group
-// past the table has none.
+// past the table has none. Freed with FreePriceList.
 struct PriceList {
-  PriceEntry *entries = nullptr;
-  u32 count = 0;
-
-  PriceList(FieldScriptEnv *env, u32 group) {
-    if (group >= COLLECTOR_GROUPS) return;
-    Field *field = FieldOf(env);
-    const HeapID heap = (HeapID)((field ? Field_GetHeapID(field) : Heap(env)) | HEAPID_TAIL);
-    u32 length = 0;
-    entries = (PriceEntry *)QJL_ArcSysReadHeapNewLZGetLen(COLLECTOR_ARC, ITEM_COLLECTOR_FILES[group], TRUE, heap,
-                                                           &length);
-    count = entries ? length / sizeof(PriceEntry) : 0;
-  }
-  ~PriceList() {
-    if (entries) QJL_HeapFree(entries);
-  }
-  PriceList(const PriceList &) = delete;
-  PriceList &operator=(const PriceList &) = delete;
-
-  const PriceEntry *Find(u32 item) const {
-    for (u32 i = 0; i < count; i++)
-      if (entries[i].item == item) return &entries[i];
-    return nullptr;
-  }
+  PriceEntry *entries;
+  u32 count;
 };
+
+PriceList LoadPriceList(FieldScriptEnv *env, u32 group) {
+  PriceList list{nullptr, 0};
+  if (group >= COLLECTOR_GROUPS) return list;
+  Field *field = FieldOf(env);
+  const HeapID heap = (HeapID)((field ? Field_GetHeapID(field) : Heap(env)) | HEAPID_TAIL);
+  u32 length = 0;
+  list.entries =
+      (PriceEntry *)QJL_ArcSysReadHeapNewLZGetLen(COLLECTOR_ARC, ITEM_COLLECTOR_FILES[group], TRUE, heap, &length);
+  list.count = list.entries ? length / sizeof(PriceEntry) : 0;
+  return list;
+}
+
+void FreePriceList(PriceList *list) {
+  if (list->entries) QJL_HeapFree(list->entries);
+}
+
+// The price of the first entry of the item; FALSE when it is not listed.
+BOOL FindPrice(FieldScriptEnv *env, u32 item, u32 group, u32 *price) {
+  PriceList list = LoadPriceList(env, group);
+  BOOL found = FALSE;
+  for (u32 i = 0; i < list.count && !found; i++)
+    if (list.entries[i].item == item) {
+      *price = list.entries[i].price;
+      found = TRUE;
+    }
+  FreePriceList(&list);
+  return found;
+}
 
 } // namespace
 
@@ -136,12 +144,13 @@ u32 Scrcmd_Misc_ItemCollectorCheckGroup(VM *vm, FieldScriptEnv *env) {
   const u16 group = ScriptReadAny(vm, env);
   u16 *var = ScriptReadVar(vm, env);
   *var = 0;
-  const PriceList list(env, group);
+  PriceList list = LoadPriceList(env, group);
   for (u32 i = 0; i < list.count; i++)
     if (BagSave_CheckAmount(Bag(env), (u16)list.entries[i].item, 1)) {
       *var = 1;
       break;
     }
+  FreePriceList(&list);
   return SCRCMD_CONTINUE;
 }
 
@@ -149,9 +158,9 @@ u32 Scrcmd_Misc_ItemCollectorGetPrice(VM *vm, FieldScriptEnv *env) {
   const u16 item = ScriptReadAny(vm, env);
   const u16 group = ScriptReadAny(vm, env);
   u16 *var = ScriptReadVar(vm, env);
+  u32 price = 0;
   *var = 0;
-  const PriceList list(env, group);
-  if (const PriceEntry *e = list.Find(item)) *var = (u16)e->price;
+  if (FindPrice(env, item, group, &price)) *var = (u16)price;
   return SCRCMD_CONTINUE;
 }
 
@@ -160,19 +169,18 @@ u32 Scrcmd_Misc_WordSetLoadItemCollectorPrice(VM *vm, FieldScriptEnv *env) {
   const u16 group = ScriptReadAny(vm, env);
   const u16 slot = ScriptReadAny(vm, env);
   const u16 digits = ScriptReadAny(vm, env);
-  const PriceList list(env, group);
   QJL_WordSet *words = ScriptWork_GetWordSet(FieldScriptEnv_GetScriptWork(env));
-  if (const PriceEntry *e = list.Find(item))
-    if (words) WordSetNumber(words, slot, (s32)e->price, digits, 0, TRUE);
+  u32 price = 0;
+  if (FindPrice(env, item, group, &price) && words) WordSetNumber(words, slot, (s32)price, digits, 0, TRUE);
   return SCRCMD_CONTINUE;
 }
 
 u32 Scrcmd_Misc_ItemCollectorSell(VM *vm, FieldScriptEnv *env) {
   const u16 item = ScriptReadAny(vm, env);
   const u16 group = ScriptReadAny(vm, env);
-  const PriceList list(env, group);
-  if (const PriceEntry *e = list.Find(item))
-    addCashToTotal(getTrainerCardData_wrapper(GameData_GetSaveControl(GD(env))), e->price);
+  u32 price = 0;
+  if (FindPrice(env, item, group, &price))
+    addCashToTotal(getTrainerCardData_wrapper(GameData_GetSaveControl(GD(env))), price);
   return SCRCMD_CONTINUE;
 }
 
