@@ -1,6 +1,6 @@
 // Fuzz entry of the field's data files: the input is member 0 of every
 // archive (the field creature table, the object-code records, a light
-// table, also run as the time-of-day light, an evolution file) and the raw area data file; then the input as
+// table, also run as the time-of-day light, a material preset, an evolution file) and the raw area data file; then the input as
 // both members of the calendar, its zone table and its weather bytes.
 #include <cstdint>
 #include <vector>
@@ -9,7 +9,9 @@
 #include "m2/area_data.h"
 #include "m2/calendar.h"
 #include "m2/evolution.h"
+#include "m2/billboard_actor.h"
 #include "m2/field_light.h"
+#include "m2/fld_act_mat_color.h"
 #include "m2/game_data.h"
 #include "m2/tvosk_data.h"
 
@@ -42,6 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FieldLight_ChangeData(light, ARC_LIGHT_AREA, 0, 1);
   FieldLight_Update(light, 0);
   FieldLight_Free(light);
+
+  // The actor scene's material preset.
+  FldActMatColorPreset *preset = FldActMatColorPreset_Create(0);
+  FldActMatColorPreset_Load(preset, 0);
+  BillboardActorScene scene{};
+  FldActMatColorPreset_Apply(preset, &scene);
+  FldActMatColorPreset_Free(preset);
 
   u8 file[EVOLUTION_FILE_SIZE];
   getEvolutionInfoFile(0, file);

@@ -13,8 +13,10 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <tuple>
 #include <vector>
 
+#include "g3d_resfix.h"
 #include "romfix/romfix.h"
 #include "romfix/sndfix.h"
 
@@ -30,7 +32,8 @@ constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in it
 constexpr uint32_t kMiddlewareAt = 0x7F00;  // the sound middleware's decibel table in the main program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
-constexpr uint32_t kMoreTablesAt = 0xC000;  // where tables go on past the sine and cosine table
+constexpr uint32_t kAtanAt = 0xC000;  // the SDK's arctangent table, after the sine and cosine
+constexpr uint32_t kMoreTablesAt = 0xC200;  // where tables go on past the SDK's tables
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kArchives = 308;
 constexpr uint32_t kMessageArchive = 2;
@@ -386,6 +389,11 @@ Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> avenueName(122);
   avenueName[121] = Text("Main Street");
   members[109] = romfix::MessageFile({avenueName});  // the avenue's name
+  // The facility trainers' lines (file 376), and the musical's computer
+  // performers: their trainers' names (97) and their creatures' (98).
+  members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});
+  members[97] = romfix::MessageFile({{Text("Ada"), Text("Bram"), Text("Cleo"), Text("Dov")}});
+  members[98] = romfix::MessageFile({{Text("Pip"), Text("Rue"), Text("Sol"), Text("Tam")}});
   members.resize(kConfirmFile);  // files the kit leaves empty
   members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
   members.resize(kMonthFile);
@@ -393,6 +401,13 @@ Bytes MessageArchive() {
   for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
     months.push_back(Text(m));
   members.push_back(romfix::MessageFile({months}));
+  // Item names with their article (file 481) and plural (482); the medal
+  // ranks (84).
+  members.push_back(romfix::MessageFile({{Text("no None"), Text("a Ball")}}));
+  members.push_back(romfix::MessageFile({{Text("Nones"), Text("Balls")}}));
+  // The texts of the scripts of ids 2000-2999 (file 200).
+  members[200] = romfix::MessageFile({{Text("Hello from a script"), Text("Goodbye")}});
+  members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
   LinkRecordMessages(&members);
   return romfix::Varc(members);
 }
@@ -609,6 +624,43 @@ Bytes G3DSysLookAt() {
   Bytes b;
   for (int32_t v : {0, 0, 0x40000, 0, 4096, 0, 0, 0, 0}) Add32(b, (uint32_t)v);
   return b;
+}
+
+// The field: controller types report themselves (the hybrid asks); VRAM
+// with three texture banks (A-C), main 2D on E/F, sub 2D on H/I and the
+// texture palettes on G; the split-screen cell actor set-up; four always
+// loaded effects.
+Bytes U16s(std::initializer_list<uint32_t> values);
+std::vector<Table> FieldmapTables() {
+  std::vector<Table> t;
+  t.push_back({"fieldmap_sResolvedControllerTypes", "u8", Bytes{0, 1, 2, 0}});
+  t.push_back({"fieldmap_FIELDMAP_VRAM_CONFIG", "s32",
+               Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  t.push_back({"fieldmap_FIELD_CLACT_SETUP", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({"fieldmap_STATIC_LOADED_FIELD_EFFECT_IDS", "u32", Words({0, 1, 4, 9})});
+  t.push_back({"fieldmap_STATIC_LOADED_FIELD_EFFECT_COUNT", "u32", Words({4})});
+  // Graphics: a grey ramp as the standard palette, graphics mode with the
+  // 3D layer, a fog ramp, dark edges, the camera 64 units behind and 32
+  // above the origin looking at it, one white light from above.
+  Bytes palette;
+  for (uint32_t i = 0; i < 16; i++) Add16(palette, (uint16_t)(i * 0x0421 * 2));
+  t.push_back({"field_g3d_FIELD_STD_PALETTE", "u16", palette});
+  t.push_back({"field_g3d_FIELD_UP_VECTOR", "s32", Words({0, 0x1000, 0})});
+  t.push_back({"field_g3d_FIELD_LCD_CONFIG", "s32", Words({1, 0, 0, 1})});
+  t.push_back({"field_g3d_FIELD_DEFAULT_FOG_TABLE", "u32",
+               Words({0x03020100, 0x07060504, 0x0B0A0908, 0x0F0E0D0C, 0x13121110, 0x17161514, 0x1B1A1918,
+                      0x1F1E1D1C})});
+  t.push_back({"field_g3d_FIELD_DEFAULT_EDGE_COLOR_TABLE", "u16", U16s({0, 0x0421, 0x0842, 0x0C63, 0x1084, 0x14A5,
+                                                                        0x18C6, 0x4210})});
+  t.push_back({"field_g3d_FIELD_WILD_BB_SCALE", "s32", Words({0x1000, 0x1000, 0x1000})});
+  t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_POS", "s32", Words({0, 0x20000, 0x40000})});
+  t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_TGT", "s32", Words({0, 0, 0})});
+  Bytes light{0, 0};
+  Bytes dir = G3DSysLight();
+  light.insert(light.end(), dir.begin(), dir.end());
+  t.push_back({"field_g3d_FIELD_LIGHT_SETUP", "u8", light});
+  t.push_back({"field_g3d_FIELD_LIGHT_SETUP_COUNT", "u8", Bytes{1}});
+  return t;
 }
 
 // The screen texture's prototype: a texture file of one 256 x 256
@@ -1078,6 +1130,16 @@ Bytes EvcmdPermTable() {
   return b;
 }
 
+// The comparison table: conditions 0-5 less, equal, greater, at most, at
+// least and unequal by compare result; 6-9 never taken.
+Bytes VmCmpTable() {
+  const uint8_t taken[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+  Bytes b;
+  for (uint32_t c = 0; c < 10; c++)
+    for (uint32_t r = 0; r < 3; r++) b.push_back(c < 6 ? taken[c][r] : 0);
+  return b;
+}
+
 // The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
 // and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
 // rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
@@ -1138,6 +1200,25 @@ Bytes TileBattleTerrains() {
 // Chunk heights: slope 0 level, slope 1 rising half a unit a unit along x,
 // slope 2 along z (its z stored negated); offset 1 lifts a plane 16 units.
 // Chunk kinds GC, NG and RD by their letters, the end mark -1.
+// The map configurations: every map type a window of 2 x 2 chunk slots of
+// 512 units over the zone's matrix, chunk files in archive 65 with 32 KiB
+// buffers, the area's textures, one early-drawn chunk and a 256 KiB field
+// heap. The id list and the controllers are the program's.
+Bytes MapConfigs() {
+  Bytes rows;
+  for (uint32_t type = 0; type < 29; type++) {
+    Bytes r = Words({0x200000, 0x80000});
+    Bytes a = U16s({2, 2});
+    Bytes b = Words({1, 65});
+    Bytes c = U16s({2, 2});
+    Bytes d = Words({4, 0, 1, 14, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x8000});
+    Bytes e = {1, 0, 0, 0};
+    Bytes f = Words({0, 1, 0x40000});
+    for (const Bytes *x : {&r, &a, &b, &c, &d, &e, &f}) rows.insert(rows.end(), x->begin(), x->end());
+  }
+  return rows;
+}
+
 std::vector<Table> ChunkTerrainTables() {
   Bytes slopes, offsets;
   for (uint32_t i = 0; i < 317; i++) {
@@ -1175,6 +1256,46 @@ Bytes MapReplaceEvents() {
 // then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
 // chunk 200 by edition (201 where the edition has seasons); on matrix 3,
 // chunk 300 by edition and season (310 + s), and an entry of kind 7.
+// The field camera's files. Defaults (archive 59): record 0 follows at
+// zoom 100, pitch 0x1000, 8 units over the player; record 1 looks at the
+// fixed point (64, 0, 64) from zoom 50. Boundaries (109): file 0 keeps the
+// target within x 0-512, z 0-512. Camera areas (110 rails, 111 zones): zone
+// file 0 holds one rectangle along x from tile 8, 4 tiles long and 4 across,
+// pitch 0x1000 to 0x2000, the other values kept.
+std::vector<romfix::File> CameraArchives() {
+  auto defaults = [](uint32_t zoom, uint16_t pitch, uint32_t follow, std::initializer_list<uint32_t> v) {
+    Bytes r(44, 0);
+    std::memcpy(&r[0], &zoom, 4);
+    std::memcpy(&r[4], &pitch, 2);
+    r[17] = 0;
+    const uint16_t fov = 0x1000;
+    std::memcpy(&r[18], &fov, 2);
+    Bytes clip = Words({4096, 0x400 * 4096, follow});
+    std::copy(clip.begin(), clip.end(), r.begin() + 20);
+    Bytes vec = Words(v);
+    std::copy(vec.begin(), vec.end(), r.begin() + 32);
+    return r;
+  };
+  Bytes records = defaults(100, 0x1000, 1, {0, 8 * 4096, 0});
+  Bytes fixed = defaults(50, 0x800, 0, {64 * 4096, 0, 64 * 4096});
+  records.insert(records.end(), fixed.begin(), fixed.end());
+  Bytes bounds = Words({1, 1, 0, 0, 512, 0, 512});
+  Bytes rect(72, 0);
+  Bytes head = U16s({8, 0, 1, 4, 4, 0, 0x1000, 0});
+  std::copy(head.begin(), head.end(), rect.begin());
+  Bytes zoom = Words({100 * 4096});
+  std::copy(zoom.begin(), zoom.end(), rect.begin() + 16);
+  Bytes end = U16s({0x2000, 0});
+  std::copy(end.begin(), end.end(), rect.begin() + 20);
+  std::copy(zoom.begin(), zoom.end(), rect.begin() + 24);
+  Bytes fovs = U16s({0x1000, 0x1000, 0, 0, 1, 2, 2, 2});
+  std::copy(fovs.begin(), fovs.end(), rect.begin() + 56);
+  return {{ArchivePath(59), romfix::Varc({records})},
+          {ArchivePath(109), romfix::Varc({bounds})},
+          {ArchivePath(112), romfix::Varc({Bytes{}})},
+          {ArchivePath(113), romfix::Varc({rect})}};
+}
+
 std::vector<romfix::File> MapMatrixArchives() {
   auto matrix = [](uint16_t layout, uint16_t w, uint16_t h, std::initializer_list<uint32_t> chunks,
                    std::initializer_list<uint32_t> zones) {
@@ -1203,6 +1324,89 @@ std::vector<romfix::File> MapMatrixArchives() {
   entry(3, 0, 2, {300, 310, 311, 312, 313});
   entry(3, 7, 4, {301, 999});
   return {{ArchivePath(9), romfix::Varc(matrices)}, {ArchivePath(10), romfix::Varc({table})}};
+}
+
+// Map blocks (archive 65) for matrix 0's chunks 10-12: GC files of 32 x 32
+// level tiles, layer 0 of attribute 0 and layer 1 of the invalid class
+// 255, each with a one-model section; chunk 10 places prop 5 (which brings
+// its door, 7) at its centre. Members 0-9 are empty.
+Bytes MapBlockFile(bool prop) {
+  auto put32 = [](Bytes &b, uint32_t v) {
+    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+  };
+  auto set32 = [](Bytes &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  Bytes f = {'G', 'C', 0, 0};
+  f.resize(24, 0);
+  for (uint32_t layer = 0; layer < 2; layer++) {
+    set32(f, 8 + 4 * layer, (uint32_t)f.size());
+    Add16(f, 32);
+    Add16(f, 32);
+    for (uint32_t t = 0; t < 32 * 32; t++) {
+      Add16(f, 1);
+      Add16(f, 0);
+      put32(f, layer ? 0xFF : 0);
+    }
+  }
+  set32(f, 16, (uint32_t)f.size());
+  if (prop) {
+    put32(f, 1);
+    for (uint32_t v : {0u, 0u, 0u}) put32(f, v);
+    Add16(f, 0);
+    f.push_back(0);
+    f.push_back(5);
+  }
+  set32(f, 20, (uint32_t)f.size());
+  while (f.size() & 3) f.push_back(0);
+  set32(f, 4, (uint32_t)f.size());
+  const Bytes model = g3dfix::Bmd0({g3dfix::Model("blk", {"root"})});
+  f.insert(f.end(), model.begin(), model.end());
+  return f;
+}
+
+// A prop bundle: the area kind's default resource (21 exterior, 20
+// interior), resource 5 with door 7 one unit right, and the door; static,
+// each with a one-model section.
+Bytes PropBundle(uint16_t defaultId) {
+  auto set32 = [](Bytes &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  const uint16_t rows[3][3] = {{defaultId, 1, 0xFFFF}, {5, 3, 7}, {7, 2, 0xFFFF}};
+  Bytes b = {0, 0, 6, 0};
+  b.resize(4 + 8 * 3, 0);
+  for (uint32_t i = 0; i < 3; i++) {
+    set32(b, 4 + 4 * i, (uint32_t)b.size());
+    Bytes r = U16s({rows[i][0], rows[i][1], rows[i][2], i == 1 ? 1u : 0u, 0, 0, 0, 0});
+    r.insert(r.end(), {0, 0, 0, 0});
+    for (int k = 0; k < 4; k++) r.insert(r.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  const Bytes model = g3dfix::Bmd0({g3dfix::Model("prop", {"root"})});
+  for (uint32_t i = 0; i < 3; i++) {
+    set32(b, 4 + 4 * (3 + i), (uint32_t)b.size());
+    b.insert(b.end(), model.begin(), model.end());
+    while (b.size() & 3) b.push_back(0);
+  }
+  return b;
+}
+
+std::vector<romfix::File> MapBlockArchives() {
+  std::vector<Bytes> blocks(10);
+  for (uint32_t id = 10; id <= 12; id++) blocks.push_back(MapBlockFile(id == 10));
+  return {{ArchivePath(65), romfix::Varc(blocks)},
+          {ArchivePath(174), romfix::Varc({})},
+          {ArchivePath(175), romfix::Varc({})},
+          {ArchivePath(225), romfix::Varc({PropBundle(21)})},
+          {ArchivePath(226), romfix::Varc({PropBundle(20)})}};
+}
+
+// The areas' edge colour tables: table 0 a ramp of eight colours, table 1
+// cut short after two.
+romfix::Bytes EdgeColorArchive() {
+  Bytes ramp = U16s({0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008});
+  Bytes cut = U16s({0x7C00, 0x03E0});
+  return romfix::Varc({ramp, cut});
 }
 
 // Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
@@ -1725,6 +1929,30 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"event_irc_sIrcPositionClients", "u32", Words({0, 2, 1, 3})});
   t.push_back({"event_irc_sIrcMultiRemap", "u32", Words({2, 3, 0, 1})});
   t.push_back({"event_irc_sIrcChildRemap", "u32", Words({1, 0})});
+  // One tile north, south, west and east in 8 frames, each list ending
+  // without being owned; the jump's arc rises to 16 units at step 8.
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_N_8F", "u16*2", U16s({12, 1, 254, 0})});
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_S_8F", "u16*2", U16s({13, 1, 254, 0})});
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_W_8F", "u16*2", U16s({14, 1, 254, 0})});
+  t.push_back({"actor_event_ACMD_QUEUE_WALK_E_8F", "u16*2", U16s({15, 1, 254, 0})});
+  {
+    Bytes arc;
+    for (uint32_t s = 0; s < 16; s++) Add32(arc, s * (16 - s) * 0x400);
+    t.push_back({"actor_event_JUMP_ANY_HEIGHT_TABLE", "s32", arc});
+  }
+  // The Wi-Fi club's club results: 0 shuts the network down and leaves, 1
+  // matches again, 2 the video call, 3 a trade, 7-14 the battle types, 15
+  // leaves with the network up; the rest match again.
+  {
+    Bytes modes;
+    const uint16_t next[16] = {28, 11, 23, 18, 11, 11, 11, 13, 13, 13, 13, 13, 13, 13, 13, 25};
+    for (uint32_t r = 0; r < 16; r++) {
+      modes.push_back((uint8_t)r);
+      modes.push_back(0);
+      Add16(modes, next[r]);
+    }
+    t.push_back({"event_wifi_club_sWifiClubModes", "u8*2,u16", modes});
+  }
   t.push_back({"calendar_sCalendarMonthDays", "u8", Bytes{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
   // Weather w's light is member 20 + w of the weather light tables.
   t.push_back({"field_light_sWeatherLightIds", "u32", Words({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})});
@@ -1765,6 +1993,25 @@ std::vector<Table> TablesOf(const Edition &e) {
     objCodes.insert(objCodes.end(), row.begin(), row.end());
   }
   t.push_back({"btl_inst_sTrainerClassObjCodes", "u16*2", objCodes});
+  // The musical's audience: 10 gifts from 450 points down to 1 from 10; list
+  // n offers props 10n to 10n + 9, the rest of its row none; the dressing
+  // room at (64, 0, 96) and the hall at (128, 0, 160) or (192, 0, 224).
+  // The field camera's up vector and the reference direction of its round
+  // boundaries (+z).
+  t.push_back({"field_camera_sViewUpVector", "s32*3", Words({0, 4096, 0})});
+  t.push_back({"field_camera_sCircleRefDir", "s32*3", Words({0, 0, 4096})});
+  // The camera areas' archives (rail maps, zones) and both function tables whole.
+  t.push_back({"field_scene_area_FIELD_CAMERA_ARCIDS", "u32", Words({112, 113})});
+  t.push_back({"field_scene_area_CAM_FUNC_COUNTS", "u16", U16s({2, 8})});
+  t.push_back({"musical_event_sGiftCountPoints", "u16", U16s({450, 400, 350, 300, 250, 200, 150, 100, 50, 10})});
+  {
+    Bytes rows(7 * 40, 255);
+    for (uint32_t n = 0; n < 7; n++)
+      for (uint32_t i = 0; i < 10; i++) rows[n * 40 + i] = (uint8_t)(10 * n + i);
+    t.push_back({"musical_event_sProgramGiftProps", "u8", rows});
+  }
+  t.push_back({"musical_event_sTheatreLocations", "s32*3",
+               Words({64 << 12, 0, 96 << 12, 128 << 12, 0, 160 << 12, 192 << 12, 0, 224 << 12})});
   for (Table &b : BagTables()) t.push_back(b);
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
@@ -1775,12 +2022,23 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The script list menu's request: no count or lines of its own, labels at
   // pixel 12, text colour 1 on background 15 with shadow 2.
   t.push_back({"script_list_menu_sListMenuPreset", "u8*9", Bytes{0, 0, 0, 0, 12, 0, 0, 0x10, 0x2F}});
+  t.push_back({"scrcmd_vm_VM_CMP_LUT", "u8", VmCmpTable()});
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "s8,u8,s16,u16", MapReplaceEvents()});
   for (Table &c : ChunkTerrainTables()) t.push_back(c);
+  // Props: day parts play animations 0, 1, 1, 2, 3; doors of raw types 1
+  // and 2 sound 1500 + set and 1600 + set; raw types convert to type + 1
+  // below 8 and to 0 above.
+  t.push_back({"field_prop_FIELD_PROP_ANM_IDX_FOR_DAY_PART", "u8", Bytes{0, 1, 1, 2, 3}});
+  t.push_back({"field_prop_DOOR_SOUND_ID_LUT", "u16*5",
+               U16s({1, 1500, 1501, 1502, 1503, 2, 1600, 1601, 1602, 1603, 0xFFFF, 0, 0, 0, 0, 0xFFFF, 0, 0, 0, 0,
+                     0xFFFF, 0, 0, 0, 0, 0xFFFF, 0, 0, 0, 0})});
+  t.push_back({"field_prop_FIELD_PROP_TYPE_CONV", "u8", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0}});
+  t.push_back({"field_g3d_mapper_MAP_CONFIGS", "s32,u32,u16*2,u32*2,u16*2,u32,ptr,u32*6,u8,ptr,u32*2", MapConfigs()});
   t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
   // Directions up, down, left, right: their grid steps, inverses and angles;
   // the sixteenths of the circle by quarter, each quarter centred on its
   // direction's angle (0xE000-0x1FFF up), and each quarter's direction.
+  for (Table &f : FieldmapTables()) t.push_back(f);
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
   t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});
@@ -1788,6 +2046,66 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_actor_grid_ANGLE_SECTOR_QUARTERS", "u8",
                Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
   t.push_back({"field_actor_grid_ROTATED_DIR_TABLE", "u8*4", Bytes{0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0}});
+  // Boulders that come back in their holes: the four of zone 485 (slots 0-3)
+  // and person 5 of zone 10 (slot 4), then the end row.
+  t.push_back({"field_actor_RELOADABLE_STRENGTH_ROCKS", "u16*2,u32",
+               [] {
+                 Bytes b;
+                 for (auto [zone, id, slot] : {std::tuple{485u, 0u, 0u}, {485u, 1u, 1u}, {485u, 2u, 2u},
+                                               {485u, 3u, 3u}, {10u, 5u, 4u}, {0xFFFFu, 0xFFFFu, 80u}}) {
+                   Add16(b, (uint16_t)zone);
+                   Add16(b, (uint16_t)id);
+                   for (int k = 0; k < 4; k++) b.push_back((uint8_t)(slot >> (8 * k)));
+                 }
+                 return b;
+               }()});
+  // The command families by direction: each row's four codes from its first,
+  // up, down, left, right; the two left-and-right jump pairs twice over.
+  for (uint32_t first : {0x00u, 0x0Cu, 0x58u, 0x14u, 0x10u, 0xA7u, 0xA3u, 0x04u, 0x08u, 0x18u, 0x1Cu, 0x20u, 0x24u,
+                         0x28u, 0x2Cu, 0x30u, 0x34u, 0x38u, 0x4Cu, 0x50u, 0x54u, 0x5Cu, 0x5Eu, 0x60u, 0x69u, 0x6Du,
+                         0x75u, 0x71u, 0x79u, 0x7Du, 0x81u, 0x85u, 0x89u, 0x8Du, 0x91u, 0x95u, 0x9Bu}) {
+    char name[48];
+    std::snprintf(name, sizeof name, "field_acmd_tcb_sAcmdDirRow%02X", first);
+    const bool pair = first == 0x5C || first == 0x5E;
+    t.push_back({name, "u32",
+                 pair ? Words({first, first + 1, first, first + 1}) : Words({first, first + 1, first + 2, first + 3})});
+  }
+  // The walks by table (each adds up to a tile), the jump arcs, and the step
+  // vectors: a tile over the step's frames in its motion direction.
+  t.push_back({"field_actor_acmd_sWalk6FSteps", "fx32", Words({0x2000, 0x2800, 0x3000, 0x3000, 0x2800, 0x2000})});
+  t.push_back({"field_actor_acmd_sWalk7FSteps", "fx32",
+               Words({0x2000, 0x2400, 0x2800, 0x2800, 0x2400, 0x2000, 0x1C00})});
+  t.push_back({"field_actor_acmd_sWalk12FSteps", "fx32",
+               Words({0x1000, 0x1400, 0x1400, 0x1800, 0x1800, 0x1800, 0x1800, 0x1800, 0x1400, 0x1400, 0x1000,
+                      0x0800})});
+  t.push_back({"field_actor_acmd_sWalk3FSteps", "fx32", Words({0x5000, 0x6000, 0x5000})});
+  t.push_back({"field_actor_acmd_sPortUphill3F", "fx32", Words({0x5000, 0x6000, 0x5000})});
+  t.push_back({"field_actor_acmd_sPortUphill2F", "fx32", Words({0x8000, 0x8000})});
+  for (int k = 0; k < 3; k++) {
+    Bytes arc;
+    for (int i = 0; i < 16; i++) {
+      const int top = (k + 1) * 0x6000;
+      const int v = top - top * (2 * i - 15) * (2 * i - 15) / 225;
+      for (int b = 0; b < 4; b++) arc.push_back((uint8_t)((uint32_t)v >> (8 * b)));
+    }
+    t.push_back({std::string("field_actor_acmd_sJumpHeights") + char('0' + k), "fx32", arc});
+  }
+  t.push_back({"field_actor_acmd_sStepVecs", "fx32*3", [] {
+                 const int motions[12] = {0, 1, 2, 3, 0, 1, 2, 2, 0, 1, 2, 3};
+                 Bytes b;
+                 auto put = [&](int motion, int frames) {
+                   const int32_t step = 0x10000 / frames;
+                   const int32_t v[3] = {motion == 2 ? -step : motion == 3 ? step : 0, 0,
+                                         motion == 0 ? -step : motion == 1 ? step : 0};
+                   for (int32_t c : v)
+                     for (int k = 0; k < 4; k++) b.push_back((uint8_t)((uint32_t)c >> (8 * k)));
+                 };
+                 for (int m : motions) put(m, 8);
+                 for (int m : motions) put(m, 4);
+                 for (int m : {0, 1, 2, 3}) put(m, 4);
+                 for (int m : {0, 1, 2, 3}) put(m, 2);
+                 return b;
+               }()});
   // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
   t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
                U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});
@@ -1805,6 +2123,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_rail_math_sRailStraightAxis", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"field_rail_math_sRailSpaceArcAxis", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"field_rail_math_sRailSegmentAxis", "fx32*3", Vec(0, 4096, 0)});
+  // The bay's dive squares: zone 240 at (10, 20), (30, 20), (10, 40) and (30, 40) to the ruins 230-233.
+  t.push_back({"fld_act_mat_color_GOUDAE_BAY_DIVE_WARPS", "u16*4",
+               U16s({240, 10, 20, 230, 240, 30, 20, 231, 240, 10, 40, 232, 240, 30, 40, 233})});
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
@@ -2013,7 +2334,14 @@ std::string SinCosTable(Bytes *arm9) {
   }
   char row[96];
   std::snprintf(row, sizeof row, "copy FX_SinCosTable_ %u -1 0x%X\n", 4096u * 4, kSinCosAt);
-  return row;
+  std::string rows = row;
+  // The arctangent table: 129 angles for ratios 0-1 in 128ths.
+  for (uint32_t i = 0; i <= 128; i++) {
+    const int16_t v = (int16_t)std::lround(std::atan(i / 128.0) * 65536 / (2 * M_PI));
+    std::memcpy(arm9->data() + kAtanAt + 2 * i, &v, 2);
+  }
+  std::snprintf(row, sizeof row, "copy FX_AtanIdxTable_ %u -1 0x%X\n", 129u * 2, kAtanAt);
+  return rows + row;
 }
 
 // The sound middleware's decibel table, which it reads from machine data:
@@ -2284,8 +2612,11 @@ void Build(const fs::path &out) {
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
+    for (auto &f : MapBlockArchives()) s.files.push_back(f);
+    for (auto &f : CameraArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
+    s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

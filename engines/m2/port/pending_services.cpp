@@ -4,6 +4,7 @@
 // then replaces the entry here).
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "host/asset.h"
 #include "host/frame_hooks.h"
@@ -61,11 +62,22 @@
 #include "m2/field_menu.h"
 #include "m2/encount.h"
 #include "m2/zone_change.h"
+#include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/fieldmap.h"
+#include "m2/scrcmd.h"
+#include "m2/wordset.h"
+#include "m2/script_event.h"
+#include "m2/script_work.h"
 #include "m2/respawn.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
+#include "m2/field_actor.h"
+#include "m2/field_acmd.h"
+#include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
 #include "m2/field_script.h"
 #include "m2/demo3d.h"
@@ -81,6 +93,10 @@
 #include "m2/comm_player.h"
 #include "m2/field_rail.h"
 #include "m2/field_nogrid_mapper.h"
+#include "m2/fld_act_mat_color.h"
+#include "m2/btl_inst_event.h"
+#include "m2/musical_event.h"
+#include "m2/field_scene_area.h"
 
 namespace QZ_NS {
 
@@ -135,10 +151,6 @@ void SaveOutside_Free(SaveOutside *) {}
   }
 }
 
-// Stands in for the field actor system: none.
-FldActSys *FldActSys_Create(HeapID, u32, void *) { return nullptr; }
-// Stands in for freeing the field actor system.
-void FldActSys_Free(FldActSys *) {}
 // Stands in for the online identity list's copy: none.
 WifiList *WifiList_Create(HeapID) { return nullptr; }
 // Stands in for freeing the online identity list's copy.
@@ -149,23 +161,15 @@ void copyWifilist(const void *, void *) {}
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-// Stand in for the field's player and encounter system: none yet.
-FieldPlayer *Field_GetPlayer(Field *) { return nullptr; }
-EncSys *Field_GetEncountSystem(Field *) { return nullptr; }
 // Stands in for the tile under the player: plain ground.
 u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
-// Stands in for putting a strength boulder back: none recorded.
-void ResetStrengthRockSaveDataPosition(void *, u32, u32) {}
-// Stands in for a script work's trainer slots: none.
-u8 *ScriptWork_GetTrainerState(void *, u32) { return nullptr; }
 // Stands in for the pair flag: event flag 2406, walking with a partner.
 BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 // Stand in for the player's bicycle and its form change: done at once.
-void Field_ToggleCycling(Field *) {}
 BOOL FieldPlayer_StepFormChange(FieldPlayer *) { return TRUE; }
 BOOL FieldPlayer_WaitModelReady(FieldPlayer *) { return TRUE; }
 // Stand in for the lower screen's mode: mode 0, kept.
@@ -178,32 +182,16 @@ GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventFieldFishing_Create(Field *, GameSystem *) { return nullptr; }
 // Stand in for the field's parts, its player and actors that the field
 // moves read: none, facing down, on plain ground, nothing in front.
-GameSystem *Field_GetGameSystem(Field *) { return nullptr; }
-FldActSys *Field_GetActorSystem(Field *) { return nullptr; }
-FieldSkillMapEff *Field_GetSkillMapEff(Field *) { return nullptr; }
-HeapID Field_GetHeapID(Field *) { return 0; }
 u32 FieldPlayer_GetExState(FieldPlayer *) { return 0; }
 u32 FieldPlayer_GetFaceDir(FieldPlayer *) { return 1; }
 u32 FieldPlayer_GetTileTypeInDir(FieldPlayer *, u32) { return 0; }
 FieldActor *FieldPlayer_GetActorInFront(FieldPlayer *) { return nullptr; }
 void FieldPlayer_GetGPos(FieldPlayer *, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
-u16 FldAct_GetObjCode(FieldActor *) { return 0; }
-void CopyActorWPos(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-// Stands in for the strength boulders' object codes: 109 and 8195-8197.
-BOOL IsNPCStrengthRock(u32 code) { return code == 109 || (code >= 8195 && code <= 8197); }
-// Stands in for the boulders recorded as moved: none.
-BOOL IsSavedStrengthRockAtPos(FldActSys *, const VEC_Vec *) { return FALSE; }
 // Stand in for the water and waterfall checks: none here.
 BOOL CheckSurfHeightAllow(FieldPlayer *, u32) { return FALSE; }
 BOOL CheckCanInteractWaterfall(FieldPlayer *, u32, u32) { return FALSE; }
-// Stands in for the undersea ruins' dive spots: none.
-BOOL GetZaredivRuinsDiveZoneID(Field *, u16 *) { return FALSE; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
-// Stand in for the flash light effect: none, and done at once.
-FieldFlash *FieldSkillMapEff_GetFlash(FieldSkillMapEff *) { return nullptr; }
-void FieldFlash_RequestState(FieldFlash *, u32) {}
-u32 FieldFlash_GetState(FieldFlash *) { return 3; }
 // Stand in for the map changes and events the field moves start: none yet.
 GameEvent *EventFly_CreateMapChangeEvent(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventMapChangeDig_Create(GameSystem *) { return nullptr; }
@@ -218,10 +206,6 @@ void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
 void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the actors from their save block: none loaded.
-void ActorSave_Load(void *, FldActSys *) {}
-// Stands in for the actors into their save block: nothing stored.
-void ActorSave_Save(void *, FldActSys *) {}
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -270,16 +254,59 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the field's map state: loaded.
-BOOL Field_CheckMapLoadFinished(Field *) { return TRUE; }
-// Stands in for asking the field map process to end.
-void Field_RequestClose(Field *) {}
-// Stands in for the field map process's start: done at once.
-int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stands in for the field map process's frame: it ends at once.
-int FieldmapProc_Update(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stands in for the field map process's end.
-int FieldmapProc_End(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for the field map process: its heaps, the field created and
+// registered, its routine every frame, and the tear-down in reverse.
+enum : u32 {
+  FIELDMAP_HEAP = 21,
+  FIELDMAP_HEAP2 = 112,
+  FIELDMAP_HEAP2_SIZE = 0xF000,
+  FIELDMAP_PARTICLE_HEAP_SIZE = 0xC000,
+  FIELDMAP_STATIC_HEAP_SIZE = 0x20000,
+  FIELDMAP_CAMERA_AREA_HEAP = 150,
+};
+QZ_MACHBSS static u8 g_FieldHeapMemory[FIELDMAP_STATIC_HEAP_SIZE];
+struct FieldmapProcWork {
+  Field *field;
+};
+int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
+  GameSystem *system = (GameSystem *)param;
+  switch (*seq) {
+  case 0: {
+    u32 size = GetFieldmapZoneHeapSize(GSYS_GetPlayerState(system)->zoneId);
+    QJL_HeapCreateChild(1, FIELDMAP_HEAP, size > FIELDMAP_HEAP2_SIZE ? size - FIELDMAP_HEAP2_SIZE : size);
+    QJL_HeapCreateChild(1, FIELDMAP_HEAP2, FIELDMAP_HEAP2_SIZE);
+    QJL_HeapCreateChild(FIELDMAP_HEAP, FIELD_PARTICLE_HEAP, FIELDMAP_PARTICLE_HEAP_SIZE);
+    QJL_HeapCreateRoot(g_FieldHeapMemory, FIELDMAP_STATIC_HEAP_SIZE, FIELD_CLACT_HEAP);
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_PLACE_NAME_HEAP, 0x7400);
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELDMAP_CAMERA_AREA_HEAP, 0x500);
+    FieldmapProcWork *w = (FieldmapProcWork *)QJL_ProcInitSubsystem(proc, sizeof(FieldmapProcWork), FIELDMAP_HEAP);
+    w->field = Field_Create(system, FIELDMAP_HEAP);
+    GSYS_SetField(system, w->field);
+    ++*seq;
+    return 0;
+  }
+  case 1: {
+    GameCommSys *comm = GSYS_GetGameCommSystem(system);
+    u32 kind = (u32)GameCommSys_BootCheck(comm);
+    if (!GSYS_IsHaloxOn(system) && (kind == 1 || kind == 2)) GameCommSys_ExitReq(comm);
+    return 1;
+  }
+  default: return 0;
+  }
+}
+int FieldmapProc_Update(QJL_Proc *, int *, void *param, void *work) {
+  return Field_CallRoutines((GameSystem *)param, ((FieldmapProcWork *)work)->field);
+}
+int FieldmapProc_End(QJL_Proc *proc, int *, void *, void *work) {
+  Field_Free(((FieldmapProcWork *)work)->field);
+  QJL_ProcReleaseSubsystem(proc);
+  for (HeapID heap : {(HeapID)FIELDMAP_CAMERA_AREA_HEAP, (HeapID)FIELD_WEATHER_HEAP, (HeapID)FIELD_PLACE_NAME_HEAP,
+                      (HeapID)FIELD_CLACT_HEAP, (HeapID)FIELD_PARTICLE_HEAP, (HeapID)FIELDMAP_HEAP2,
+                      (HeapID)FIELDMAP_HEAP})
+    QJL_HeapDelete(heap);
+  return 1;
+}
 // Stands in for the network layer's error check: no error.
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the infrared and wireless layer: not running.
@@ -424,23 +451,7 @@ QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnd
 QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds};
 // Stands in for the Ferris wheel beacon: none sent.
 void GameBeacon_BroadcastFerrisWheel(void) {}
-// Stand in for the field's actors that the actor events move: none, and
-// their movement switches and position do nothing yet.
-FieldActor *FindPlayerFieldActor(FldActSys *) { return nullptr; }
-FieldActor *FindActorByMoveCode(FldActSys *, u32) { return nullptr; }
-void DisableAllActorsMovement(FldActSys *) {}
-void EnableActorMovement(FieldActor *) {}
-void DisableActorMovement(FieldActor *) {}
-BOOL IsActorFlag16(FieldActor *) { return FALSE; }
-BOOL FldAct_CheckAcmdEnd(FieldActor *) { return TRUE; }
-void SetActorMovementFlag(FieldActor *, u32) {}
-void SetActorWPosValue(FieldActor *, const VEC_Vec *) {}
-// Stand in for the zone's actors by id and the command tasks: none; a task
-// never made has ended.
-FieldActor *FindFieldActor(FldActSys *, u32) { return nullptr; }
-FieldAcmdTCB *FieldAcmdTCB_Create(FieldActor *, const void *) { return nullptr; }
-BOOL FieldAcmdTCB_CheckEnded(FieldAcmdTCB *) { return TRUE; }
-void FieldAcmdTCB_Remove(FieldAcmdTCB *) {}
+void FldeffDust_Start(FieldActor *, FieldEffects *) {}
 
 // Stands in for the beacon's avenue payload: its 20 bytes at 52.
 u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
@@ -598,6 +609,58 @@ void WifiList_AddFriendRecord(WifiList *, u32, u32, u32, u32) {}
 // Stands in for a friend's last-met date: nobody to date.
 void WifiList_SetFriendLastDateToNow(WifiList *, u32) {}
 
+// ---------------------------------------------------------------- the online events' neighbours
+
+// Stand in for the game sync menu and application, the Wi-Fi settings
+// utility and the box's pick: the menu leaves, the application logs out,
+// nothing is picked.
+static int GameSyncMenuLeaves(QJL_Proc *, int *, void *param, void *) {
+  ((GameSyncEventWork *)param)->mode = 0xFF;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS JORVIX_MENU_PROC_FUNCTIONS = {GameSyncMenuLeaves, StepEnds, StepEnds};
+static int GameSyncLogsOut(QJL_Proc *, int *, void *param, void *) {
+  ((GameSyncEventWork *)param)->mode = 0xFF;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS JORVIX_PROC_FUNCTIONS = {GameSyncLogsOut, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BOX2_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the trade negotiation: it reports that a new login is needed.
+QZ_MACHDATA PROC_FUNCTIONS QXTNEGO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the online trade: done, nothing traded.
+QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stand in for the online battle match, the trade station and the tournament
+// download: each ends at once.
+QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS WORLDTRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the online subway: it fails at once, its result left at 1.
+static int BSubwayFails(QJL_Proc *, int *, void *param, void *) {
+  ((WifiBSubwayEventWork *)param)->result = 1;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS WIFI_BSUBWAY_PROC_FUNCTIONS = {BSubwayFails, StepEnds, StepEnds};
+// Stand in for the network layer's exit and disconnection switches: no network.
+void QjlNet_SetAutoExit(BOOL) {}
+void QJL_NetSetDisconnectError(BOOL) {}
+// Stands in for the orderly disconnection from the online partner: none.
+void NetState_WifiDisconnect(BOOL) {}
+// Stands in for the own online id of the friend list: none yet.
+u32 WifiList_GetMyOnlineId(WifiList *) { return 0; }
+// Stand in for the Wi-Fi club's matching, battle choice, trade and video
+// call: each ends at once, leaving its record as it was given.
+QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for writing the console's address into a status block: none.
+void WIFI_STATUS_SetMyMac(void *) {}
+// Stands in for the friend list's count: nobody registered.
+u32 WifiList_CountFriends(WifiList *) { return 0; }
+// Stands in for the network layer having ended: it never ran.
+BOOL QJL_NetIsEnded(void) { return TRUE; }
+
 // Stands in for the outside store's gift area: none.
 void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
 // Stands in for starting to write the outside store: nothing to write.
@@ -622,16 +685,10 @@ QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS VOCARIND_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-// Stands in for the field's message printer: none.
-void *Field_GetMessagePrinter(Field *) { return nullptr; }
 // Stands in for the save report's step: the player declines at once.
 s32 EventSave_Update(void *) { return 1; }
 // Stands in for the infinite dungeon's retire event: none, nothing written.
 GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
-// Stands in for the field's display configuration.
-void FieldG2D_SetLCDConfig(void) {}
-// Stands in for the field's 3D surface set-up.
-void FieldG2D_Prepare3DSurface(Field *) {}
 // Stands in for the party list's results and choices: its own part, from
 // the first word boundary on.
 VoskListLink *VoskListParam_GetLink(VoskListParam *listParam) {
@@ -692,8 +749,6 @@ void GameCommSys_ExitReq(GameCommSys *) {}
 GameEvent *EventMapChangeEnding_Create(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
 // Stands in for the blackout map change: none.
 GameEvent *EventMapChangeBlackout_Create(GameSystem *) { return nullptr; }
-// Stands in for the field's lower screen: none.
-FieldSubscreen *Field_GetSubscreen(Field *) { return nullptr; }
 // Stands in for switching the lower screen at once.
 void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
 // Stands in for the lower screen's change with a call back: done at once.
@@ -712,18 +767,40 @@ BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
 BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
 // Stands in for restoring the menu's selected button on the lower screen.
 void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
+// Stands in for the lower screen's menu button: the first.
+s32 FieldSubscreen_GetMenuSelectedButton(FieldSubscreen *) { return 0; }
+// Stands in for the lower screen being ready for a change: always.
+BOOL FieldSubscreen_IsReady(FieldSubscreen *) { return TRUE; }
+// Stands in for the lower screen's mode to change back to: the plain one.
+u32 FieldSubscreen_GetIDForChange(FieldSubscreen *, u32) { return 0; }
+// Stands in for the lower screen's return code: the menu was closed.
+u32 FieldSubscreen_GetReturnSubscreen(FieldSubscreen *) { return SUBSCREEN_RETURN_CLOSED; }
+// Stands in for clearing the lower screen's return code.
+void FieldSubscreen_ResetReturnSubscreen(FieldSubscreen *) {}
+// Stands in for the return from the field menu: none, the menu just ends.
+GameEvent *EventFieldMenuReturn_Create(GameSystem *, Field *, s32) { return nullptr; }
+// Stand in for the shortcut pop-up list: none is made, so nothing is offered.
+ShortcutMenu *ShortcutMenu_Create(GameData *, u32, u8 *, u32, u32) { return nullptr; }
+void ShortcutMenu_Delete(ShortcutMenu *) {}
+void ShortcutMenu_Start(ShortcutMenu *) {}
+void ShortcutMenu_Main(ShortcutMenu *) {}
+BOOL ShortcutMenu_IsWaitingInput(ShortcutMenu *) { return FALSE; }
+u32 ShortcutMenu_GetResult(ShortcutMenu *, u32 *) { return SHORTCUT_POPUP_CANCELLED; }
+void ShortcutMenu_RequestClose(ShortcutMenu *) {}
+BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
+// Stand in for giving up and retaking the message printer's layer.
+void MsgBGPrinter_ReleaseBg(MsgBGPrinter *) {}
+void MsgBGPrinter_SetupBgSingle(MsgBGPrinter *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stand in for the commands' operand reads by kind: a work id reads its
-// value and names its storage, any other value is itself and names nothing.
-u16 ScriptReadAny(VM *vm, FieldScriptEnv *env) {
-  return ScriptWork_ResolveHybridValue(FieldScriptEnv_GetScriptWork(env), VM_Read16(vm));
-}
-u16 *ScriptReadVar(VM *vm, FieldScriptEnv *env) {
-  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
-  return ScriptWork_GetWkAddr(work, FieldScriptEnv_GetGameData(env), VM_Read16(vm));
-}
+void FieldWeather_RequestChange(FieldWeather *, u32) {}
+void FieldWeather_RequestChangeNoFade(FieldWeather *, u32) {}
+// Stand in for the close-up of a person: none starts or ends, no motion.
+GameEvent *EventFaceUpStart_Create(u16, u16, u16, GameSystem *, FieldScriptEnv *) { return nullptr; }
+GameEvent *EventFaceUpEnd_Create(GameSystem *, FieldScriptEnv *) { return nullptr; }
+void FaceUp_StartTalk(Field *) {}
+
 // Stand in for the 3D demo process: it ends at once as skipped, where it started.
 int Demo3D_Init(QJL_Proc *, int *, void *param, void *) {
   Demo3DParam *p = (Demo3DParam *)param;
@@ -1173,9 +1250,428 @@ QZ_MACHDATA VMCmdFunc PLUGIN_16_SCRIPT_COMMANDS[8] = {
     Scrcmd_Plugin16_WaitChase, Scrcmd_Plugin16_DropActor,
 };
 
-// The base command table: its handlers come with their families; until
-// then every slot is empty and a script ends at its first command.
-const VMCmdFunc EVCMD_TABLE[755] = {};
+// ---------------------------------------------------------------- the base commands still to come
+
+// The base commands of families not built yet, by number: each ends the
+// script as an empty slot does, so no script runs on over operands it
+// cannot read.
+static u32 PendingCommandEnds(VM *vm) {
+  VM_Halt(vm);
+  return 0;
+}
+u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorCmdExec(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorCmdWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorGetMoveCode(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorGetGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_PlayerGetGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorNew(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorGetSpawnFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorSetGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_PlayerGetDir(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_PlayerGetActorInFront(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorFindByGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_PlayerGetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorGetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorSetMoveCode(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorSetEyeToEye(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_PlayerSetSpecialSequence(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_PlayerMoveToYAsync(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_PlayerTurnByTrigger(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_PlayerGetExState(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorGetUserParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorPlayRailSlipdown(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorJumpToGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_PlayerSetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorSetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorPlayTeleportSeq(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerEyeGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerEyeEventInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerEyeEventStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerGetActorID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerEyeGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_ActorGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_CallTrainerBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_CallTrainerMultiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerGetMessageTypes(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_CallTrainerBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerClassBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerBGMPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerGetFieldAction(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_TrainerGetPrizeItem(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Trainer_CallTradedVoskelBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Mapchange_MapChangeFake(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Mapchange_MapChangeWarpPad(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Mapchange_MapChangeWarpRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Mapchange_MapChangeQuicksand(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Mapchange_MapChangeWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Mapchange_MapChangeUnionRoom(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Mapchange_MapChangeCore(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldMove_CallSurf(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldMove_CallCut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareCheckSpawnFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareBreed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareResetSeed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareGetVskCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareCalcEggSpawnChance(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareDeposit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareWithdraw(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareGetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareGetForme(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareCalcNewLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareCalcLevelGain(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareCalcWithdrawCost(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareCallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareGetSex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_VoskPartyCheckVoskrus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_CallVoskNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_CallEggHatch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_CallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_CallVoskMoveReplace(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_TrainerCardSetFaveVoskel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_TrainerCardSaveGymVictoryParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_WordSetGymVictoryParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_FieldTradeSaveVoskel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMHndAnmPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMPlayHOFMachineSeq(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMChangeMdlID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMCreateHandleByGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMReleaseHandle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMHndAudioVisualAnmPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMHndAnmWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMAnmPlayInv(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMHndAnmPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_BMAnmPlayLoop(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_VoskcenPlayHealingSequence(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_VoskcenPCOpen(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_VoskcenPCIdle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Buildmodel_VoskcenPCClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Misc_QuentaraRushInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Save_SaveDataWrite(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Net_GameCommGetStatus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Network_GameCommTryBoot(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Network_GameCommPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Network_GameCommResume(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Camera_EvCameraInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Camera_EvCameraEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Camera_EvCameraUnbind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Camera_EvCameraRebind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Camera_EvCameraMoveTo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Camera_EvCameraReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Camera_EvCameraWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Camera_EvCameraMoveToCommon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Camera_EvCameraMoveToDefault(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Camera_EvCameraShake(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Shop_CallFriendlyShopBuy(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_FieldClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_RTFreeUserHeap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallRecordSystem(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_CallBag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallPC(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_CallMailbox(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_CallVoskzuvDiploma(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallNythiav(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_callVosk3Select(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_Call3DDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallVoCarind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallGameClear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActorAnimation_ActorAnimationInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActorAnimation_ActorAnimationFree(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActorAnimation_ActorAnimationPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActorAnimation_ActorAnimationWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Net_WifiListHasValidProfile(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Net_WifiListCountFriends(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Net_NetConnectWiFiClub(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Net_NetConnectQXT(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_Nop(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_NetConnectWiFiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_NetConnectBattleVideo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Net_NetConnectQXTNegotiation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_MusicalGetAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_MusicalComm(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_MusicalAddProp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_MusicalClearAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_CallMonolith(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_HasPassPower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_IsFestMissionAvailable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Encount_CallWildBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Encount_CallWildBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Encount_CallCaptureDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_GimmickSetFerrowickFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_RollerCoasterCallSwitch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_RollerCoasterSetCarIntroSeen(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_FlapegliskGymPrepareFreight(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_FlapegliskLiftPlaceAtBottom(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_FlapegliskGymCallElevator(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_FlapegliskGymCallFreight(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_FlapegliskLiftCallMove(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_VeiskaGymCallSwitchAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_VeiskaGymCallFlipSwitch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_VeiskaGymToggleMovementAtPlace(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_HaloxPowerOn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Field_FieldSubscreenChange(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Field_FieldSubscreenReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskDisp_HaloxControlWarning(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldWipe3dobj_PlayFieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldWipe3dobj_PlayHMCutInEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldWipe3dobj_PlayVaetheFlyEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldBattle_RegisterAllowedSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldBattle_CheckPartyRegulation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldeffCut_CallLeagueLiftWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Encount_SpawnMoveVoskelIfInactive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_SpVoskGimmick_ReadSaveByte(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_FieldTradeStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_FieldTradeCheck(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Misc_ElevatorSetTablePtr(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Misc_ElevatorBuildListMenu(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Misc_ElevatorChangeMap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_VoskZuvIsComplete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_VoskZuvGetEvaluationParams(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Misc_ElevatorGetMysteryEntryCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Misc_ElevatorRegisterBirthdayEntry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Oskarth_RuderEdazuGetTrainerClass(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_MoveTutorCheckParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_MoveTutorCheckVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_MoveTutorGetMoveID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_MoveTutorCallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_MoveReminderCallMoveSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_PhraseSelect_CallPhraseSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VswPostman_MysteryGifts(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_SomnarWorldItems(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldeffCut_BroadcastGameBeacon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldeffCut_PassPowerPopDepletedID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldeffCut_CallPassPowerFlash(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Stadium_StadiumSetupActorsDouble(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Stadium_StadiumLoadTrainerTable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Stadium_StadiumFreeTrainerTable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Stadium_StadiumSetupActorSingle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Stadium_StadiumSetupActorsTriple(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Stadium_StadiumResetTrainerFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowWorkInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowWorkDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowPrepareParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowCallTeamSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowSetTrainer(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowMsgDisp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowSetDownloadMode(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowSetBattleTestRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowGetBattleTestRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowDownloadExamination(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowCalcPointsStars(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowGetExaminationType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowSaveData(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowCallResults(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Quirrow_QuirrowGetRecordMask(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_PhraseInput_CheckWifiListFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_PhraseInput_WifiListOperation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_PhraseInput_SetWifiFriendNameWord(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyClear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyGetCurrentQuestionID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyGetCurrentAnswerIDs(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyGetPopularOptionMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyGetQuestionState(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyGetCurrentRemaining(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyGetTime(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallGreetingPhraseInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallThanksPhraseInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyWriteOwnAnswer(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyShowRankMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyGetRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Survey_SurveyRaiseRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_SpVoskGimmick_VoskPartyFindEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_SpVoskGimmick_SpVoskJump(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_SpVoskGimmick_SpVoskAppear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_SpVoskGimmick_SpVoskWaitAnimEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_SpVoskGimmick_SpVoskWaitFrame(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ActorMove_ActorMoveToHeight(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ActorMove_ActorHoldPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskDisp_CallVoskelPreview(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_SpVoskGimmick_SetSpecialTransferUsed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskDisp_IsOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_TotuskyForest_MapChangeTotuskyForest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_TotuskyForest_TotuskyForestGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_TotuskyForest_TotuskyForestToggleKeepVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_TotuskyForest_WordSetLoadTotuskyForestVskName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_TotuskyForest_TotuskyForestSpawnAllVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Encount_FishingChallengeGetRandomVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Misc_BraropaTrainGetModelID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Misc_BraropaTrainGetDailyIndex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_VoskPartyGetHiddenPowerType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_VoskPartyGetIV(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_ItemGetRandomOwnedTMMove(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Enceff_StartCountOtherOtIdsTask(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldWipe3dobj_FieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_SetActorZoneDeleteOff(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_WordSetLoadPastTradeVskName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallGameManual(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_ControlLegendVren(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_OskarthGetVisitorCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorFallDownToXZ(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_CheckPlayerFormModel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_SpVosk_StezhoGimmickWaitAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DayCare_DayCareGetSexForNamePrint(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_PlaceName_CallPlaceNameDisp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Mapchange_MapChangeRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_PlayerMoveToYAsync_0248(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_RollerCoasterAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorWalkRoute(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_PairSys_ActorPairSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_PairSys_ActorPairEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_PairSys_ActorPairGetTrID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_PairSys_ActorPairSetMoveEnable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_GimmickSetFerrowickGym(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_GymElecReapplyProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_GymElecSetFollower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_GymElecSetProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_GymElecSetStage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_HollowRival_HollowRivalSetValue(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_HollowRival_HollowRivalSetFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_HollowRivalCheckFlagTotal(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallVoCarindSecret(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_HollowRival_HollowRivalGetCounter(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_HollowRival_HollowRivalSetMet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_GymInsectPlayObject(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_GymInsectShowEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Medal_MedalGetCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Medal_MedalAcknowledge(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Medal_MedalGetSpinTradeActor(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Medal_MedalGive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_RotadaMissionStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_RotadaMissionBroadcast(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_RotadaActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_RotadaBGMReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_RotadaGetGenericInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_RotadaGetItemExchangeInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_RotadaGetItemSaleInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_RotadaGetVoskelQuizInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_RotadaGetVoskelQuizSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_RotadaGetVoskelQuizBogusSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallPlaceSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallWordSetVoskNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Mapchange_MapChangeFlyWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Rotada_CallTessariWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_DruzhuthouGymFireCannon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallRivalNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_GafabrouvGymStopModelAnimations(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_GafabrouvGymSetActorFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Encount_CallWildBattleEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Medal_MedalGetFieldEffectID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Medal_MedalDiscover(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Medal_MedalIsObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Medal_MedalGetMostCompleteCategory(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_NaskiarGymPlayLeaderSplash(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_NaskiarGymPlayLeaderWaves(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Proc_GimmickResetKeslaeka(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_KeslaekaGymCallMove(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_KeslaekaGymRefreshVars(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_KeslaekaGymCallButton(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_KeslaekaGymFreeHeap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_KeslaekaGymCreateHeap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FldeffLeaves_CallLeafPileStuck(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Keysystem_GameGetMyCity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Keysystem_GameGetDifficulty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Keysystem_CallVelmoraLinkKeyUnlock(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Keysystem_KeyInfoGetChamberKey(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DownloadData_MemoryLinkCheckFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DownloadData_MemoryLinkGetVar(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DownloadData_MemoryLinkIsPlayerLinked(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DownloadData_WordSetMemoryLinkPlayerName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DownloadData_MemoryLinkCheckMusical(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DownloadData_MemoryLinkAddMusicalProps(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Pedometer_PedometerStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Pedometer_PedometerEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Pedometer_PedometerGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Gym_Gym0601FanAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskDisp_TVCheckCommercial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskDisp_TVGenCommercialMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_FieldActor_ActorMoveLinear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskelMisc_FieldTradeGetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_HollowRival_HollowRivalSetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DazozaDodeve_DazozaDodeveSetPeriod(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DideDovuviStore_DideDovuviStoreStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DideDovuviStore_DideDovuviStoreEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_ProcFld_CallHappyPhraseInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DideDovuviStore_ZuridovuGetLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_VoskZuvCheckHabitatList(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_KeyInfoGetMyCityProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_HollowRival_HollowRivalGetValue(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_ZalnIsTrainerBeaten(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_GetWifiHistoryCountryCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_MarkPartnerCandidate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_OskarthGetVisitorParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_OskarthSetRatingLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_OskarthSetFloor(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_OskarthInitVisitorMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_OskarthGetVisitorCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_OskarthSetHobby(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Leaves_OskarthGetHobby(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Medal_MedalDiscoverInitial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DideDovuviStore_LensFlareRequest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DazozaDodeve_DazozaDodeveSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_DazozaDodeve_DazozaDodeveCreateEvents(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_MusicalIsPropOwned(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+u32 Scrcmd_Musical_MusicalGetOwnedPropCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
+// ---------------------------------------------------------------- end of the base commands still to come
+
+// Stands in for the pause of the actors for a scene: nothing to wait for.
+u32 PauseEventMModels(VM *, FieldScriptEnv *) { return 0; }
+// Stands in for freeing the actors after a scene.
+void EnableAllActorsMovementScr(FieldScriptEnv *) {}
+// Stands in for a festival mission's text in a word slot: the slot is emptied.
+void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32, u32) {
+  QJL_StrBuf *none = QJL_StrBufCreate(1, (HeapID)set->heapId);
+  QJL_WordSetSetStrbuf(set, slot, none, 0, TRUE);
+  QJL_StrBufFree(none);
+}
+// Stand in for the close functions of the sub-events' own commands: each
+// kind closes at once and its mark is cleared.
+static BOOL ClosesAtOnce(u32 kind) {
+  FieldScriptSubEvent_Unregister(kind);
+  return TRUE;
+}
+BOOL FieldScriptSubEventFinish_EvCamera(void *, u32 *) { return ClosesAtOnce(0); }
+BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
+BOOL FieldScriptSubEventFinish_NDemo(void *, u32 *) { return ClosesAtOnce(7); }
+BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
+BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
+BOOL GameCommPause_Finish(void *, u32 *) { return ClosesAtOnce(11); }
 // Stands in for resolving the spawn of a zone change: a request of kind 1 as
 // given, else the arrival at its warp, else the zone's fly position.
 void SetupZoneChangeSpawn(EventData *ed, const ZoneSpawnInfo *request, ZoneSpawnInfo *out) {
@@ -1204,10 +1700,6 @@ void GameData_UpdateFlashStatus(GameData *, u32) {}
 void GameData_UpdateDideDovuviForZone(GameData *, u32) {}
 // Stands in for the festival missions on zone entry: none running.
 void FestMission_OnZoneEnter(GameSystem *, u32) {}
-// Stands in for loading a cached actor model set: nothing cached.
-void LoadMModelSystemInfoCache(FldActSys *, u32) {}
-// Stands in for clearing the actor model cache.
-void FldActSys_ClearCache(FldActSys *) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 
@@ -1242,15 +1734,9 @@ QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds
 // The windows stand-ins hand out: one mark each kind, never drawn.
 QZ_MACHBSS static u8 sPendingWindow;
 QZ_MACHBSS static u8 sPendingYesNo;
-QZ_MACHBSS static MsgWin *sPendingMoneyWin;
 // Numbered windows by slot (0: free, else number + 1).
 QZ_MACHBSS static u32 sPendingSubWins[8];
 
-// Stands in for the field's message printer: none.
-MsgBGPrinter *Field_GetMsgBGSys(Field *) { return nullptr; }
-// Stands in for the field's money window reference, one field at a time.
-MsgWin *Field_GetMoneyWin(Field *) { return sPendingMoneyWin; }
-void Field_SetMoneyWin(Field *, MsgWin *window) { sPendingMoneyWin = window; }
 // Stand in for the system and information windows: made at once, printed at once.
 InfoSysWin *MsgBGPrinter_CreateInfoSysWin(MsgBGPrinter *, QJL_MsgData *, u16) { return (InfoSysWin *)&sPendingWindow; }
 void MsgBGPrinter_InfoSysWinPrintStrNow(InfoSysWin *, u16, u16, const QJL_StrBuf *) {}
@@ -1441,35 +1927,324 @@ u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
 }
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
-// Stand in for the actors' ids and script ids: 0.
-u32 GetActorUID(FieldActor *) { return 0; }
-u16 FldAct_GetSCRID(FieldActor *) { return 0; }
 
 // ---------------------------------------------------------------- the field camera as the rail camera sets it
 
-// Stand in for the field camera's settings: nothing changes.
-void FieldCamera_SetTransformType(FieldCamera *, u32) {}
-void FieldCamera_ResetBind(FieldCamera *) {}
-void FieldCamera_ClearBind(FieldCamera *) {}
-void FieldCamera_CoordsSetEye(FieldCamera *, const VEC_Vec *) {}
-void FieldCamera_CoordsSetTarget(FieldCamera *, const VEC_Vec *) {}
-void FieldCamera_CoordsSetTargetOffset(FieldCamera *, const VEC_Vec *) {}
-void FieldCamera_CoordsSetPitch(FieldCamera *, u16) {}
-void FieldCamera_CoordsSetYaw(FieldCamera *, u16) {}
-void FieldCamera_CoordsSetZoom(FieldCamera *, FX_fx32) {}
-void FieldCamera_EnableDelay(FieldCamera *) {}
-
 // ---------------------------------------------------------------- the camera areas as the rail mapper drives them
 
-// Stand in for the scene area and its loader: no camera areas, nothing loaded.
-void ResetSceneArea(FieldSceneArea *) {}
-void BuildSceneArea(FieldSceneArea *, const FieldCameraArea *, u32, const void *) {}
-void SetFieldSceneAreaCameraAreaEnable(FieldSceneArea *, BOOL) {}
-void ResetSceneAreaLoader(FieldSceneAreaLoader *) {}
-void LoadCameraDataToSceneAreaLoader(FieldSceneAreaLoader *, u32, u32, HeapID) {}
-const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *) { return nullptr; }
-u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *) { return 0; }
-const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { return nullptr; }
+// ---------------------------------------------------------------- the actors' neighbours
+
+// Stands in for the movement codes: every code runs code 0's set (47 is empty).
+#define QZ_NONE4 &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone
+QZ_MACHDATA const MoveCodeFuncs *ACTOR_MOVE_CODE_FUNCTION_TABLES[FLDACT_MOVE_CODES] = {
+    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
+    &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, nullptr, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
+    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, &sMoveCodeNone, &sMoveCodeNone};
+#undef QZ_NONE4
+// Stands in for the drawing kinds: each draws nothing.
+QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
+QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
+    &sFieldActorDrawNone};
+// Stand in for the movement codes' event-type behaviour: none takes over.
+void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
+BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
+// Stand in for the actors' terrain effects: none.
+void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
+void ActorTerrainEffect_ApplyAll(FieldActor *) {}
+void ActorTerrainEffect_ApplyJumpStart(FieldActor *) {}
+void ActorTerrainEffect_ApplyJumpEnd(FieldActor *) {}
+void ActorTerrainEffect_ApplyMoveEnd(FieldActor *) {}
+// Stand in for rail actors' movement: the movement code's start, then nothing.
+void RailActor_InitMove(FieldActor *actor) { FldAct_CallMoveInitProc(actor); }
+void RailActor_UpdateMove(FieldActor *) {}
+void SetActorInitedPositionRail(FieldActor *, const RailLocation *) {}
+// Stand in for the billboard loader: nothing pending.
+void FldActSys_UpdateResourceLoader(FldActSys *) {}
+void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
+BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
+FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
+void FieldEffects_DeleteObject(FldEffTask *) {}
+FldEffTask *FieldActorMove_GetHideEffect(FieldActor *) { return nullptr; }
+void FieldActorMove_SetHideEffect(FieldActor *, FldEffTask *) {}
+void FieldActorMove_SetHideNoEffect(FieldActor *) {}
+void HideTask_RequestEnd(FldEffTask *) {}
+BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
+// Stand in for the billboards the animation commands watch: no billboard
+// system; every actor ready, its animation 0 at step 0.
+BillboardActorSys *FieldBillboardActor_GetBillboardActorSys(FldBillboardActorSys *) { return nullptr; }
+BOOL RailActorAnim_CheckBillboardActorReady(FieldActor *) { return TRUE; }
+void RailActorAnim_ResetBillboardActorAnime(FieldActor *) {}
+BOOL RailActorAnim_GetBillboardActorAnimeTypeA(FieldActor *, u16 *animation, u16 *step) {
+  *animation = *step = 0;
+  return TRUE;
+}
+BOOL RailActorAnim_GetBillboardActorAnimeTypeB(FieldActor *, u16 *animation, u16 *step) {
+  *animation = *step = 0;
+  return TRUE;
+}
+// Stand in for the billboard actors and the actors' 3D models torn down
+// with the field: none were made.
+void FldBillboardActor_Exit(FldActSys *) {}
+void FieldActorG3DSystem_Delete(FldActSys *) {}
+// Stands in for the terrain animations: none for any map.
+FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
+  return nullptr;
+}
+// Stands in for freeing the terrain animations.
+void FieldTerrainAnimator_Free(FieldTerrainAnimator *) {}
+// Stands in for the terrain animations' frame.
+void FieldTerrainAnimator_Update(FieldTerrainAnimator *) {}
+// Stands in for a chunk's transform-animation state: none.
+FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerrainAnimator *, u32) { return nullptr; }
+// Stands in for binding a chunk's model to the transform animation.
+void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *, QJL_G3DRes *, QJL_G3DRes *,
+                                            QVS_G3dRenderObj *) {}
+// Stands in for releasing a chunk's transform-animation state.
+void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
+// Stands in for the city and forest work: none.
+FieldKZRT *FieldKZRT_Create(HeapID) { return nullptr; }
+// Stands in for freeing the city and forest work.
+void FieldKZRT_Free(FieldKZRT *) {}
+// Stands in for setting up the city and forest work.
+void FieldKZRT_Setup(FieldKZRT *, u16 *, BOOL, HeapID) {}
+// Stands in for the avenue map patcher: none.
+ResortMapCreate *ResortMapCreate_Create(HeapID) { return nullptr; }
+// Stands in for freeing the avenue map patcher.
+void ResortMapCreate_Free(ResortMapCreate *) {}
+// Stands in for setting up the avenue map patcher.
+void ResortMapCreate_Setup(ResortMapCreate *, u32, DideDovuviInfo *, DideDovuviOccupants *) {}
+// Stands in for moving the avenue's shop signs.
+void ResortMapCreate_MoveShopEntities(ResortMapCreate *, EventData *) {}
+// Stands in for the avenue's chunk patches: the chunk's props unchanged.
+u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, FieldChunk *, u32 propCount, u32,
+                               HeapID) {
+  return propCount;
+}
+// ---------------------------------------------------------------- the field routine's neighbours
+
+static void StandInCtrlCreate(Field *field, VEC_Vec *pos) {
+  VEC_Vec *work = (VEC_Vec *)QJL_HeapAlloc(Field_GetHeapID(field), sizeof(VEC_Vec), TRUE);
+  *work = *pos;
+  Field_SetController(field, work);
+  Field_SetPlayerPosPtr(field, work);
+}
+static void StandInCtrlFree(Field *field) {
+  if (Field_GetController(field)) QJL_HeapFree(Field_GetController(field));
+  Field_SetController(field, nullptr);
+}
+// Stands in for the map controllers: the player stands still; the work holds its position, which is the field's player-position source.
+void FieldmapCtrlGrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
+void FieldmapCtrlGrid_Update(Field *, VEC_Vec *) {}
+void FieldmapCtrlGrid_Free(Field *field) { StandInCtrlFree(field); }
+VEC_Vec *FieldmapCtrlGrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
+void FieldmapCtrlNoGrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
+void FieldmapCtrlNoGrid_Update(Field *, VEC_Vec *) {}
+void FieldmapCtrlNoGrid_Free(Field *field) { StandInCtrlFree(field); }
+VEC_Vec *FieldmapCtrlNoGrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
+void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
+void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
+void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
+VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
+u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
+void FldActSys_InitBillboardActor(FldActSys *, BillboardActorSys *, u32) {}
+void FldActSys_LoadCachedBillboardResources(FldActSys *) {}
+void FldActSys_LoadStaticBillboardActor(FldActSys *, u16) {}
+void FldActSys_WakeAllActors(FldActSys *) {}
+// Stands in for the actors' 3D models: none.
+void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
+void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
+// Stands in for the field player: none.
+FieldPlayer *FieldPlayer_Create(PlayerState *, Field *, const VEC_Vec *, u32, HeapID) { return nullptr; }
+void FieldPlayer_Free(FieldPlayer *) {}
+void FieldPlayer_SyncState(FieldPlayer *) {}
+void FieldPlayer_SetSpecialSeq(FieldPlayer *, u32) {}
+u16 FieldPlayer_GetObjCodeForState(u32, u32) { return 0; }
+u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
+// Stands in for the zone's camera areas: none.
+void Field_LoadSceneArea(Field *, u32) {}
+// Stands in for the field camera: none, level.
+void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
+// Stands in for the seamless zone change: never.
+BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
+// Stands in for the dust medal: none given.
+void Field_CheckGiveVuzazozDustMedal(Field *) {}
+// Stands in for the palace system: none, no luminance table.
+FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
+void FieldPalaceSys_Free(FieldPalaceSys *) {}
+void *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
+// Stands in for the async process manager: none.
+FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
+void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
+void FieldAsyncProcManager_Update(FieldAsyncProcManager *) {}
+void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
+// Stands in for the lens flare: none.
+FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
+void FieldLensFlare_Free(FieldLensFlare *) {}
+void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
+// Stands in for the field's 3D objects: none.
+FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
+void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
+void FieldG3DObjSystem_SetColorPostFX(FieldG3DObjSystem *, FieldColorPostFX *) {}
+void FieldG3DObjSystem_SetupResources(FieldG3DObjSystem *) {}
+void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
+// Stands in for the expression objects: none.
+FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
+void FieldExpObj_Free(FieldExpObj *) {}
+void FieldExpObj_Draw(FieldExpObj *) {}
+// Stands in for the zone's fog with its special cases: the zone header's.
+u32 GetZoneFogIndexAll(u32 zone) { return GetZoneFogIndex(zone); }
+// Stands in for the zone gimmick: none.
+void Field_InitGimmick(Field *) {}
+void Field_UpdateGimmick(Field *) {}
+void Field_TerminateGimmick(Field *) {}
+// Stands in for the field message windows: none.
+MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
+void MsgBGPrinter_Delete(MsgBGPrinter *) {}
+void MsgBGPrinter_Main(MsgBGPrinter *) {}
+void MsgBGPrinter_DeleteMsgWin(void *) {}
+void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *) {}
+void MsgBGPrinter_SetupBg(MsgBGPrinter *) {}
+void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *) {}
+// Stands in for the place-name display: none.
+FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
+void FieldPlaceName_Free(FieldPlaceName *) {}
+void PlaceName_Main(FieldPlaceName *) {}
+void PlaceName_Draw(FieldPlaceName *) {}
+// Stands in for the mission info display: none.
+FieldFMissionInfo *FieldFMissionInfo_Create(Field *, HeapID) { return nullptr; }
+void FieldFMissionInfo_Free(FieldFMissionInfo *) {}
+void FieldFMissionInfo_Update(FieldFMissionInfo *) {}
+void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
+// Stands in for the festival gimmick: none.
+FesGimmick *FesGimmick_Create(GameSystem *, Field *, HeapID) { return nullptr; }
+void FesGimmick_Free(FesGimmick *) {}
+void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
+void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
+void FesGimmick_OnZoneEnter(FesGimmick *) {}
+void FesGimmick_DeleteSparkles(FesGimmick *) {}
+// Stands in for the field effects: none.
+FieldEffects *FieldEffects_Create(Field *, u32, HeapID) { return nullptr; }
+void FieldEffects_Free(FieldEffects *) {}
+void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
+void FieldEffects_SetLuminanceTable(FieldEffects *, void *) {}
+void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
+void FieldEffects_Update(FieldEffects *) {}
+void FieldEffects_Draw(FieldEffects *) {}
+// Stands in for the union-room effect and main step: none.
+UnionEff *UnionEff_Create(Field *, HeapID) { return nullptr; }
+void UnionEff_Free(UnionEff *) {}
+void UnionEff_Update(UnionEff *) {}
+void UnionEff_Draw(UnionEff *) {}
+void UnionMain_Update(Field *) {}
+// Stands in for the field weather: none, never busy.
+FieldWeather *FieldWeather_Create(FieldCamera *, FieldLight *, FieldFog *, FieldFogCtrl *, FieldSnd *, u32, HeapID) { return nullptr; }
+void FieldWeather_Delete(FieldWeather *) {}
+BOOL FieldWeather_IsTaskActive(FieldWeather *) { return FALSE; }
+void FieldWeather_Update(FieldWeather *, HeapID) {}
+void FieldWeather_Draw(FieldWeather *) {}
+void SetWeatherInit(FieldWeather *, u32) {}
+// Stands in for the field's lower screen: none, mode 0.
+FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
+u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
+void FieldSubscreen_Update(FieldSubscreen *) {}
+void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
+// Stands in for the encounter system: none.
+EncSys *EncSys_Create(Field *, GameSystem *, GameData *, HeapID) { return nullptr; }
+void EncSys_Free(EncSys *) {}
+// Stands in for the field particles: none.
+FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
+void FieldParticle_Free(FieldParticle *) {}
+void FieldParticle_DrawAndUpdateAll(void) {}
+// Stands in for the 3D cut-in: none.
+Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
+void Fld3DCi_Free(Fld3DCi *) {}
+void Fld3DCi_Draw(Fld3DCi *) {}
+// Stands in for the encounter effect: none.
+EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
+void EncEff_Free(EncEff *) {}
+void EncEff_CallRenderFunc(EncEff *) {}
+// Stands in for the field day care: none.
+FieldDayCare *FieldDayCare_Create(void *, HeapID) { return nullptr; }
+void FieldDayCare_Free(FieldDayCare *) {}
+// Stands in for the field event providers: no event.
+GameEvent *FieldEventProvider_Grid(GameSystem *, void *) { return nullptr; }
+GameEvent *FieldEventProvider_NoGrid(GameSystem *, void *) { return nullptr; }
+GameEvent *FieldEventProvider_Hybrid(GameSystem *, void *) { return nullptr; }
+GameEvent *FieldEventProvider_UnionRoom(GameSystem *, void *) { return nullptr; }
+// Stands in for the communication system's field hooks: nothing booted.
+void GameCommSys_FieldCreate(GameCommSys *, Field *) {}
+void GameCommSys_FieldDelete(GameCommSys *, Field *) {}
+u32 GameCommSys_GetLastCommNo(GameCommSys *) { return 0; }
+// Stands in for the first floors of the two towers: zones 478 and 479.
+BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone) { return zone == 478 || zone == 479; }
+// Stands in for the tournament season: 0.
+u32 GetQWTSeason(void *) { return 0; }
+// Stands in for the boat's event acknowledgement: nothing pending.
+void PleasureBoat_AckEvent(void *) {}
+// Stands in for the party list's facility choice: the regulation, the mode
+// and where the list writes its choice, kept in the list's own part after
+// its results.
+namespace {
+struct VoskListSelect {
+  const Regulation *regulation;
+  u32 mode;
+  VoskListSelection *out;
+};
+VoskListSelect *SelectOf(VoskListParam *param) {
+  constexpr u32 at = (sizeof(VoskListLink) + 2 + 7) & ~7u;
+  static_assert(at + sizeof(VoskListSelect) + 2 <= sizeof param->app, "the choice fits the list's own part");
+  return (VoskListSelect *)(param->app + 2 + at);
+}
+} // namespace
+void VoskListParam_SetSelection(VoskListParam *param, const Regulation *regulation, u32 mode, VoskListSelection *out) {
+  VoskListSelect *s = SelectOf(param);
+  s->regulation = regulation;
+  s->mode = mode;
+  s->out = out;
+}
+// Stands in for where the party list writes its facility choice.
+VoskListSelection *VoskListParam_GetSelection(VoskListParam *param) { return SelectOf(param)->out; }
+// Stands in for a speech bubble over an actor: none made.
+void *ActorMsgWin_CheckAndCreate(MsgBGPrinter *, u32, const VEC_Vec *, QJL_StrBuf *, u32, u32) { return nullptr; }
+// Stands in for a talk window's printing: done at once.
+u32 MsgBGPrinter_TalkWinMain(void *) { return 1; }
+// Stands in for closing a talk window.
+void MsgBGPrinter_DeleteTalkWin(void *) {}
+// Stands in for the talk window's closing: closed at once.
+u32 MsgBGPrinter_WaitTalkWinClose(void *) { return 1; }
+
+// Stands in for the photograph application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the musical creature made from a party creature: its
+// species, form and personality, no equips.
+MusicalVosk *MusicalSystem_InitVoskFromVsk(PartyVsk *creature, HeapID heap) {
+  return MusicalSystem_InitVosk((u16)VoskParty_GetParam(creature, 5, nullptr), (u8)VoskParty_GetParam(creature, 111, nullptr),
+                                0, 0, VoskParty_GetParam(creature, 0, nullptr), heap);
+}
+// Stands in for the beacon's musical announcement: nothing sent.
+void GameBeacon_BroadcastMusical(const QJL_StrBuf *) {}
+// Stands in for the grid map change: none.
+GameEvent *EventMapChange_CreateGridDefault(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
+// Stand in for the musical's communication: nobody linked, nothing received.
+void MusComm_SetUp(void *, PlayerInfo *, BoxVsk *, GameCommSys *, MusicalProgramData *, HeapID) {}
+BOOL MusComm_AreAllInfoReceived(void *) { return FALSE; }
+BOOL MusComm_IsProgramReceived(void *) { return FALSE; }
+void MusComm_BeginDataTiming(void *, u32, u32) {}
+u32 MusComm_GetProgramPoints(void *) { return 0; }
+u32 MusComm_GetProgramNpcs(void *) { return 0; }
+u8 MusComm_GetSelfPos(void *) { return 0; }
+u8 MusComm_GetPlayerPos(void *, u32 player) { return (u8)player; }
+PlayerInfo *MusComm_GetPlayerInfo(void *, u32) { return nullptr; }
+BoxVsk *MusComm_GetPlayerVsk(void *, u32) { return nullptr; }
+MusicalVosk *MusComm_GetVoskByPos(void *, u32) { return nullptr; }
+u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
+u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
+void MusComm_BeginProgramTiming(void *) {}
+void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
 // Stands in for the battle result table: no result is a defeat.
 BOOL IsBattleResultDefeat(u32, u32) { return FALSE; }
@@ -1508,7 +2283,6 @@ void FieldFadeTCB_Start(GameSystem *, Field *, u32 mode, u32 white, u32) {
   const BOOL in = mode == 0 || mode == 2;
   QJL_FadeSet(white ? 12 : 3, in ? 16 : 0, in ? 0 : 16, mode < 2 ? -1 : 4);
 }
-u32 Field_GetFadeFlag(Field *) { return 0; }
 // Stands in for the field fade event: it ends at once.
 BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 

@@ -6,6 +6,9 @@
 #include "m2_test.h"
 #include "m2/actor_event.h"
 #include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/script_env.h"
+#include "m2/script_work.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -21,13 +24,19 @@ struct Actors {
   std::vector<int> enabled, disabled;
   std::vector<VEC_Vec> placed;
   u32 flags = 0;
+  bool allDisabled = false;
   // The zone's actor 7 is the player; command tasks end when told.
   int tasksMade = 0;
   bool tasksEnded = false;
   std::vector<FieldAcmdTCB *> removed;
+  std::vector<const void *> lists;  // the command lists tasks were made with
+  u32 face = 0;
+  int freed = 0;
+  std::vector<VEC_Vec> landed;
 } gA;
 FieldActor *const kPlayer = (FieldActor *)&gA.player;
 FieldActor *const kCompanion = (FieldActor *)&gA.companion;
+VEC_Vec LastPlaced() { return gA.placed.empty() ? VEC_Vec{} : gA.placed.back(); }
 int Who(FieldActor *a) { return a == kPlayer ? 'A' : a == kCompanion ? 'B' : '?'; }
 
 } // namespace
@@ -42,6 +51,7 @@ extern "C" {
 WRAP(FieldActor *, _ZN3kav20FindPlayerFieldActorEPNS_9FldActSysE, (FldActSys * s), (s), return kPlayer)
 WRAP(FieldActor *, _ZN3kav19FindActorByMoveCodeEPNS_9FldActSysEj, (FldActSys * s, u32 c), (s, c),
      return c == 48 && gA.hasCompanion ? kCompanion : nullptr)
+WRAP(void, _ZN3kav24DisableAllActorsMovementEPNS_9FldActSysE, (FldActSys * s), (s), gA.allDisabled = true)
 WRAP(BOOL, _ZN3kav19FldAct_CheckAcmdEndEPNS_10FieldActorE, (FieldActor * a), (a), return !gA.playerMoving)
 WRAP(BOOL, _ZN3kav13IsActorFlag16EPNS_10FieldActorE, (FieldActor * a), (a), return gA.companionMoving)
 WRAP(void, _ZN3kav19EnableActorMovementEPNS_10FieldActorE, (FieldActor * a), (a), gA.enabled.push_back(Who(a)))
@@ -50,9 +60,16 @@ WRAP(void, _ZN3kav20SetActorMovementFlagEPNS_10FieldActorEj, (FieldActor * a, u3
 WRAP(void, _ZN3kav17SetActorWPosValueEPNS_10FieldActorEPK7VEC_Vec, (FieldActor * a, const VEC_Vec *p), (a, p),
      gA.placed.push_back(*p))
 WRAP(FieldActor *, _ZN3kav14FindFieldActorEPNS_9FldActSysEj, (FldActSys * s, u32 id), (s, id),
-     return id == 7 ? kPlayer : nullptr)
+     return id == 7 || id == 255 ? kPlayer : nullptr)
 WRAP(FieldAcmdTCB *, _ZN3kav19FieldAcmdTCB_CreateEPNS_10FieldActorEPKv, (FieldActor * a, const void *c), (a, c),
+     gA.lists.push_back(c);
      return (FieldAcmdTCB *)(intptr_t)(0x100 + gA.tasksMade++))
+WRAP(u32, _ZN3kav15GetActorFaceDirEPNS_10FieldActorE, (FieldActor * a), (a), return gA.face)
+WRAP(void, _ZN3kav15FldAct_FreeAcmdEPNS_10FieldActorE, (FieldActor * a), (a), gA.freed++)
+WRAP(void, _ZN3kav13CopyActorWPosEPNS_10FieldActorEP7VEC_Vec, (FieldActor * a, VEC_Vec *out), (a, out),
+     *out = LastPlaced())
+WRAP(void, _ZN3kav15SetActorWPosAllEPNS_10FieldActorEPK7VEC_Vecj, (FieldActor * a, const VEC_Vec *p, u32 d), (a, p, d),
+     gA.landed.push_back(*p))
 WRAP(BOOL, _ZN3kav23FieldAcmdTCB_CheckEndedEPNS_12FieldAcmdTCBE, (FieldAcmdTCB * t), (t), return gA.tasksEnded)
 WRAP(void, _ZN3kav19FieldAcmdTCB_RemoveEPNS_12FieldAcmdTCBE, (FieldAcmdTCB * t), (t), gA.removed.push_back(t))
 }
@@ -67,7 +84,7 @@ class ActorEvent : public M2Test {
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     gA = Actors{};
     gA.on = true;
-    sys_.field = (Field *)&sys_;  // present; only the fakes read it
+    sys_.field = &standInField_;  // present; only the fakes read it
   }
   void TearDown() override {
     gA.on = false;
@@ -150,6 +167,91 @@ TEST_F(ActorEvent, ActionCallsRunTheirListUntilItsTaskEnds) {
   EXPECT_FALSE(EventActionCall_UpdateTCBs(w));
   EXPECT_EQ(gA.removed.size(), 8u);
   GameEvent_Free(e);
+}
+
+TEST_F(ActorEvent, TheOneTileStepWalksThePlayerTheWayItFaces) {
+  const AcmdListEntry *lists[] = {ACMD_QUEUE_WALK_N_8F, ACMD_QUEUE_WALK_S_8F, ACMD_QUEUE_WALK_W_8F,
+                                  ACMD_QUEUE_WALK_E_8F};
+  for (u32 face = 0; face < 4; face++) {
+    gA.lists.clear();
+    gA.face = face;
+    GameEvent *e = CallMoveOneTileFrontEvent(&sys_, sys_.field);
+    EXPECT_FALSE(Step(e));
+    ASSERT_EQ(gA.lists.size(), 1u);
+    EXPECT_EQ(gA.lists[0], lists[face]);
+    gA.tasksEnded = true;
+    EXPECT_TRUE(Step(e));
+    gA.tasksEnded = false;
+    GameEvent_Free(e);
+  }
+  // The kit's lists: one 8-frame walk, then an end the task must not free.
+  EXPECT_EQ(ACMD_QUEUE_WALK_W_8F[0].code, 14);
+  EXPECT_EQ(ACMD_QUEUE_WALK_W_8F[1].code, 254);
+  // Facing no way of the four: nothing to walk, the event ends at once.
+  gA.lists.clear();
+  gA.face = 5;
+  GameEvent *e = CallMoveOneTileFrontEvent(&sys_, sys_.field);
+  EXPECT_TRUE(Step(e));
+  EXPECT_TRUE(gA.lists.empty());
+  GameEvent_Free(e);
+
+  // The task form drops the actor's running command first.
+  EXPECT_NE(FieldAcmdTCB_CreateWalkOneTile(kPlayer, 1), nullptr);
+  EXPECT_EQ(gA.freed, 1);
+  EXPECT_EQ(gA.lists.back(), ACMD_QUEUE_WALK_S_8F);
+  EXPECT_EQ(FieldAcmdTCB_CreateWalkOneTile(kPlayer, 4), nullptr);
+  EXPECT_EQ(gA.freed, 1);
+}
+
+TEST_F(ActorEvent, AJumpDownArcsForEightFramesThenDescendsAndLandsOnTheTarget) {
+  m2test::gSounds.clear();
+  const VEC_Vec start = {0, 0x40000, 0}, target = {0x30000, 0, -0x10000};
+  GameEvent *e = EventActorJump_Create(&sys_, kPlayer, &start, &target);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>({JUMP_SE}));
+  int frames = 0;
+  while (!Step(e) && frames < 100) frames++;
+  ASSERT_EQ(gA.landed.size(), 1u);
+  EXPECT_EQ(gA.landed[0].x, target.x);
+  EXPECT_EQ(gA.landed[0].y, target.y);
+  EXPECT_EQ(gA.landed[0].z, target.z);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>({JUMP_SE, JUMP_LAND_SE}));
+  ASSERT_GE(gA.placed.size(), 8u);
+  // The arc: the kit's heights over the start, and x across in fifteenths.
+  EXPECT_EQ(gA.placed[0].y, start.y + JUMP_ANY_HEIGHT_TABLE[0]);
+  EXPECT_EQ(gA.placed[3].y, start.y + JUMP_ANY_HEIGHT_TABLE[6]);
+  EXPECT_NEAR(gA.placed[3].x, 0x30000 * 8 / 15, 1);  // fixed-point, rounded
+  // Then 8 units a frame until the target is within reach.
+  for (size_t i = 9; i < gA.placed.size(); i++) EXPECT_EQ(gA.placed[i - 1].y - gA.placed[i].y, JUMP_DESCENT) << i;
+  EXPECT_LE(gA.placed.back().y - JUMP_DESCENT, target.y);
+  EXPECT_EQ(gA.placed.size(), 8u + 8u);  // from 0x47000 down to 0x7000 takes 8 frames
+  GameEvent_Free(e);
+}
+
+TEST_F(ActorEvent, AScriptsMoveTasksPastEightAreKeptAndRemovedWithItsEnvironment) {
+  ScriptWork *w = ScriptWork_Create(0, &sys_, nullptr, 1, 0);
+  FieldScriptEnvInit init{10, 1, 0, 0, w};
+  auto nine = [](FieldScriptEnv *env) {
+    for (intptr_t i = 0; i < 9; i++) FieldScriptEnv_AddAcmdTask(env, (FieldAcmdTCB *)(0x100 + i));
+  };
+  // Still running: the check waits on them and removes none; freeing the
+  // environment removes all nine, the ninth too.
+  FieldScriptEnv *env = CreateFieldScriptEnv(&init, 0);
+  nine(env);
+  EXPECT_TRUE(FieldScriptEnv_CheckAcmdQueueRunning(env));
+  EXPECT_TRUE(gA.removed.empty());
+  FreeFieldScriptEnv(env);
+  EXPECT_EQ(gA.removed.size(), 9u);
+  EXPECT_EQ(gA.removed.back(), (FieldAcmdTCB *)0x108);
+  // Ended: the check removes them and answers that none runs.
+  gA.removed.clear();
+  gA.tasksEnded = true;
+  env = CreateFieldScriptEnv(&init, 0);
+  nine(env);
+  EXPECT_FALSE(FieldScriptEnv_CheckAcmdQueueRunning(env));
+  EXPECT_EQ(gA.removed.size(), 9u);
+  FreeFieldScriptEnv(env);
+  EXPECT_EQ(gA.removed.size(), 9u);
+  ScriptWork_Free(w);
 }
 
 } // namespace

@@ -77,7 +77,7 @@ class CommPlayers : public GameSystemTest {
     gC.on = false;
     GameSystemTest::TearDown();
   }
-  void OpenField() { GSYS_SetField(&sys_, (Field *)&fieldStandIn_); }
+  void OpenField() { GSYS_SetField(&sys_, &standInField_); }
   static CommPlayerStatus Status(s32 x, u16 dir, u16 exState, u32 busy = 0) {
     return CommPlayerStatus{busy, VEC_Vec{x, 2 * x, 3 * x}, dir, exState};
   }

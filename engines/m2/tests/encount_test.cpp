@@ -5,6 +5,7 @@
 
 #include "m2_test.h"
 #include "m2/encount.h"
+#include "m2/fieldmap.h"
 #include "m2/encount_save.h"
 #include "m2/game_data.h"
 #include "m2/ovl.h"
@@ -95,7 +96,8 @@ TEST_F(Encount, TheStateOfAGameFollowsTheTerrainUnderThePlayer) {
   s->b = 4;
   s->phenomenonSteps = 9;
   gTileUnder = 0x10023;
-  GameData_LoadEncountZone(gd, nullptr);
+  Field field{};  // a field with no encounter system and no player
+  GameData_LoadEncountZone(gd, &field);
   EXPECT_EQ(s->terrain, 0x10023u);
   EXPECT_EQ(s->steps, 0u);
   EXPECT_EQ(s->a + s->b, 0);
@@ -105,7 +107,7 @@ TEST_F(Encount, TheStateOfAGameFollowsTheTerrainUnderThePlayer) {
   EXPECT_EQ(s->phenomenonSteps, 0u);
   gTileUnder = 7;
   s->steps = 5;
-  GameData_InitEncountTerrain(gd, nullptr);
+  GameData_InitEncountTerrain(gd, &field);
   EXPECT_EQ(s->terrain, 7u);
   EXPECT_EQ(s->steps, 0u);
   GameData_Free(gd);

@@ -2,12 +2,15 @@
 // battle), the wait for the network to go down, the battle players' entries
 // and the friend records of a battle.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "m2_test.h"
 #include "m2/btl_setup.h"
 #include "m2/event_irc.h"
+#include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -22,6 +25,8 @@ struct IrcNet {
   bool on = false;
   bool up = false;
   std::vector<u32> friends;  // net ids the friend list knows, at position 10 + id
+  bool child = false;
+  u32 friendCount = 0;
   std::string log;
   GameData *gd = nullptr;
 } gIrc;
@@ -54,6 +59,12 @@ void __wrap__ZN3kav24WifiList_AddFriendRecordEPNS_8WifiListEjjjj(WifiList *, u32
 }
 void __wrap__ZN3kav31WifiList_SetFriendLastDateToNowEPNS_8WifiListEj(WifiList *, u32 position) {
   gIrc.log += "date " + std::to_string(position) + ";";
+}
+BOOL __real__ZN3kav15QJL_NetIsParentEv(void);
+BOOL __wrap__ZN3kav15QJL_NetIsParentEv(void) { return gIrc.on ? !gIrc.child : __real__ZN3kav15QJL_NetIsParentEv(); }
+u32 __real__ZN3kav21WifiList_CountFriendsEPNS_8WifiListE(WifiList *);
+u32 __wrap__ZN3kav21WifiList_CountFriendsEPNS_8WifiListE(WifiList *list) {
+  return gIrc.on ? gIrc.friendCount : __real__ZN3kav21WifiList_CountFriendsEPNS_8WifiListE(list);
 }
 }
 
@@ -223,6 +234,223 @@ TEST_F(Infrared, FriendRecordsOfABattle) {
     EXPECT_EQ(gIrc.log, c.log) << c.mode << " result " << c.result;
   }
   EventIRC_FreeParties(w);
+  GameEvent_Free(e);
+}
+
+// ---------------------------------------------------------------- the Wi-Fi club
+
+// What the club's applications do in a case: each one's turn in order.
+std::vector<std::function<void(void *)>> gClubTurns[6];
+enum { LOGIN, LOGOUT, CLUB, SELECT, BATTLE, TRADE };
+template <int N>
+int ClubApp(QJL_Proc *, int *, void *param, void *) {
+  if (!gClubTurns[N].empty()) {
+    auto turn = gClubTurns[N].front();
+    gClubTurns[N].erase(gClubTurns[N].begin());
+    turn(param);
+  }
+  return 1;
+}
+
+class WifiClub : public Infrared {
+ protected:
+  void SetUp() override {
+    Infrared::SetUp();
+    for (auto &t : gClubTurns) t.clear();
+    saved_ = {WIFILOGIN_PROC_FUNCTIONS, WIFILOGOUT_PROC_FUNCTIONS, WIFICLUB_PROC_FUNCTIONS,
+              BATTLE_SELECT_PROC_FUNCTIONS, data_ov010_0215039c, VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS};
+    WIFILOGOUT_PROC_FUNCTIONS = {ClubApp<LOGOUT>, EndsAtOnce, EndsAtOnce};
+    WIFICLUB_PROC_FUNCTIONS = {ClubApp<CLUB>, EndsAtOnce, EndsAtOnce};
+    BATTLE_SELECT_PROC_FUNCTIONS = {ClubApp<SELECT>, EndsAtOnce, EndsAtOnce};
+    data_ov010_0215039c = {ClubApp<BATTLE>, EndsAtOnce, EndsAtOnce};
+    VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS = {ClubApp<TRADE>, EndsAtOnce, EndsAtOnce};
+  }
+  void TearDown() override {
+    WIFILOGIN_PROC_FUNCTIONS = saved_[0];
+    WIFILOGOUT_PROC_FUNCTIONS = saved_[1];
+    WIFICLUB_PROC_FUNCTIONS = saved_[2];
+    BATTLE_SELECT_PROC_FUNCTIONS = saved_[3];
+    data_ov010_0215039c = saved_[4];
+    VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS = saved_[5];
+    Infrared::TearDown();
+  }
+  void LogsIn() {
+    WIFILOGIN_PROC_FUNCTIONS = {ClubApp<LOGIN>, EndsAtOnce, EndsAtOnce};
+    gClubTurns[LOGIN].push_back([](void *p) { ((WifiLoginParam *)p)->result = 0; });
+  }
+  // Runs the event: the applications it runs as events are run, the other
+  // events it chains are dropped unrun. The steps it passed through.
+  std::vector<int> Drive(GameEvent *e, int max = 300) {
+    std::vector<int> steps;
+    GSYS_SetNowEvent(&sys_, e);
+    for (int n = 0; n < max; n++) {
+      if (steps.empty() || steps.back() != e->seq) steps.push_back(e->seq);
+      const BOOL done = e->callback(e, &e->seq, e->work);
+      GameEvent *sub = GSYS_GetNowEvent(&sys_);
+      if (sub != e && sub) {
+        if (sub->callback == EventProcessCall_Callback)
+          for (int k = 0; k < 20 && !GameEvent_RunCallback(sub); k++) Pump();
+        GameEvent_Free(sub);
+        GSYS_SetNowEvent(&sys_, e);
+      }
+      Pump();
+      if (done) return steps;
+    }
+    return steps;
+  }
+  void Pump() {
+    while (sys_.procMgr->current) QJL_ProcMgrUpdate(sys_.procMgr);
+    sys_.procMgrState = 0;
+  }
+  std::vector<PROC_FUNCTIONS> saved_;
+};
+
+TEST_F(WifiClub, AFailedLoginLeavesWithoutLoggingOutAndGivesEverythingBack) {
+  GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
+  WifiClubEventWork *w = (WifiClubEventWork *)e->work;
+  ASSERT_NE(w->club, nullptr);
+  EXPECT_EQ(w->login.service, (u32)WIFI_SERVICE_CLUB);
+  EXPECT_EQ(w->club->flag0 + w->club->flag1, 2);
+  EXPECT_EQ(Drive(e), std::vector<int>({0, 1, 2, 8, 9, 10, 25, 4, 5, 6, 7}));  // the offline login fails
+  EXPECT_EQ(w->club, nullptr);
+  EXPECT_EQ(w->battleParty, nullptr);
+  GameEvent_Free(e);
+
+  // Logged in with an empty friend list: logged out at once.
+  LogsIn();
+  bool loggedOut = false;
+  gClubTurns[LOGOUT].push_back([&](void *p) {
+    loggedOut = true;
+    EXPECT_EQ(((WifiLogoutCall *)p)->keepMusic, 1u);
+  });
+  e = EventWifiClub_Create(&sys_, nullptr, 0);
+  EXPECT_EQ(Drive(e), std::vector<int>({0, 1, 2, 8, 9, 10, 30, 31, 4, 5, 6, 7}));
+  EXPECT_TRUE(loggedOut);
+  GameEvent_Free(e);
+}
+
+TEST_F(WifiClub, ACancelledBattleChoiceReturnsToTheMatchingWithoutASetup) {
+  LogsIn();
+  gIrc.friendCount = 1;
+  gIrc.up = true;
+  WifiClubEventWork *w = nullptr;
+  gClubTurns[CLUB].push_back([](void *p) {
+    ((WifiClubBlock *)p)->result = 7;  // a single battle agreed
+    ((WifiClubBlock *)p)->returning = 5;
+  });
+  gClubTurns[SELECT].push_back([](void *p) { ((WifiClubBattleSelectCall *)p)->result = WIFI_CLUB_CANCELLED; });
+  gClubTurns[CLUB].push_back([&](void *p) {
+    EXPECT_EQ(((WifiClubBlock *)p)->returning, 0);
+    EXPECT_EQ(w->setup, nullptr);
+    ((WifiClubBlock *)p)->result = 0;  // then: shut the network down and leave
+    gIrc.up = false;
+  });
+  GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
+  w = (WifiClubEventWork *)e->work;
+  EXPECT_EQ(Drive(e), std::vector<int>({0, 1, 2, 8, 9, 10, 11, 12, 13, 14, 11, 12, 28, 29, 4, 5, 6, 7}));
+  EXPECT_TRUE(gClubTurns[CLUB].empty());
+  GameEvent_Free(e);
+}
+
+TEST_F(WifiClub, OnlyAWinOrALossCountsAgainstThePartnerAndTheOwnPlayerIsEntryZero) {
+  struct Case {
+    u32 result;
+    bool child;
+    const char *log;
+  } cases[] = {{BATTLE_RESULT_WON, false, "add 2 10;"},
+               {BATTLE_RESULT_LOST, true, "add 2 01;"},
+               {BATTLE_RESULT_OTHER, false, ""}};  // a draw or an error
+  for (const Case &c : cases) {
+    LogsIn();
+    gIrc.friendCount = 1;
+    gIrc.up = true;
+    gIrc.child = c.child;
+    gIrc.log.clear();
+    WifiClubEventWork *w = nullptr;
+    gClubTurns[CLUB].push_back([](void *p) {
+      ((WifiClubBlock *)p)->result = 9;  // a double battle
+      ((WifiClubBlock *)p)->partnerFriend = 3;
+    });
+    gClubTurns[SELECT].push_back([](void *p) { ((WifiClubBattleSelectCall *)p)->result = 0; });
+    gClubTurns[BATTLE].push_back([&](void *p) {
+      BattleProcParam *b = (BattleProcParam *)p;
+      const u32 own = c.child ? 1 : 0;
+      EXPECT_EQ(b->players->entries[0].party, w->club->parties[own]);
+      EXPECT_EQ(b->players->entries[0].info, GameData_GetPlayerInfoByNetID(gd_, own));
+      EXPECT_EQ(b->battleMode, 4u);
+      EXPECT_EQ(b->markError, 1u);
+      b->players->result = c.result;
+    });
+    gClubTurns[CLUB].push_back([](void *p) {
+      ((WifiClubBlock *)p)->result = 0;
+      gIrc.up = false;
+    });
+    GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
+    w = (WifiClubEventWork *)e->work;
+    const std::vector<int> steps = Drive(e);
+    EXPECT_TRUE(Passes(steps, 17));
+    EXPECT_EQ(steps.back(), 7);
+    EXPECT_EQ(gIrc.log, c.log) << c.result;
+    GameEvent_Free(e);
+  }
+}
+
+TEST_F(WifiClub, AClubResultPastTheModeTableShutsTheNetworkDownAndLeaves) {
+  LogsIn();
+  gIrc.friendCount = 1;
+  gIrc.up = true;
+  gClubTurns[CLUB].push_back([](void *p) {
+    ((WifiClubBlock *)p)->result = 40;
+    gIrc.up = false;
+  });
+  GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
+  EXPECT_EQ(Drive(e), std::vector<int>({0, 1, 2, 8, 9, 10, 11, 12, 28, 29, 4, 5, 6, 7}));
+  GameEvent_Free(e);
+}
+
+// The trade negotiation, with the network up: a trade agreed, its evolution,
+// the trade resumed and the farewell before the next negotiation.
+TEST_F(WifiClub, ANegotiatedTradeEvolvesResumesAndSaysFarewellBeforeTheNextNegotiation) {
+  const PROC_FUNCTIONS saved[] = {QXTNEGO_PROC_FUNCTIONS, VOSKELTRADE_PROC_FUNCTIONS, EVOLUTION_DEMO_PROC_FUNCTIONS};
+  static std::string log;
+  static WifiEvolutionCall evolution;
+  static int negos, trades;
+  log.clear();
+  negos = trades = 0;
+  LogsIn();
+  gIrc.up = true;
+  QXTNEGO_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *p, void *) {
+    log += "nego ";
+    ((QxtNegoCall *)p)->result = negos++ == 0 ? 5u : (u32)QXT_NEGO_DONE;
+    return 1;
+  };
+  VOSKELTRADE_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *p, void *) {
+    QxtTradeCall *t = (QxtTradeCall *)p;
+    log += "trade" + std::to_string(t->result) + " ";
+    t->result = trades++ == 0 ? (u32)QXT_TRADE_EVOLVES : (u32)QXT_TRADE_DONE;
+    t->newSpecies = 321, t->evolutionKind = 2;
+    return 1;
+  };
+  EVOLUTION_DEMO_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *p, void *) {
+    log += "evolve ";
+    evolution = *(WifiEvolutionCall *)p;
+    return 1;
+  };
+  GameEvent *e = EventQxtNego_Create(&sys_, nullptr);
+  QxtNegoEventWork *w = (QxtNegoEventWork *)e->work;
+  VoskParty *party = w->party;
+  const std::vector<int> steps = Drive(e);
+  QXTNEGO_PROC_FUNCTIONS = saved[0], VOSKELTRADE_PROC_FUNCTIONS = saved[1], EVOLUTION_DEMO_PROC_FUNCTIONS = saved[2];
+  EXPECT_EQ(log, "nego trade0 evolve trade1 nego ");
+  EXPECT_TRUE(Passes(steps, 8) && Passes(steps, 9));  // the farewell, then the disconnection
+  EXPECT_EQ(steps.back(), 16);
+  EXPECT_EQ(evolution.party, party);
+  EXPECT_EQ(evolution.newSpecies, 321);
+  EXPECT_EQ(evolution.evolutionKind, 2);
+  EXPECT_EQ(evolution.slot, 0);
+  EXPECT_EQ(evolution.one, 1u);
+  EXPECT_EQ(w->trade.evolutionCall, nullptr);
+  EXPECT_EQ(w->party, nullptr);
   GameEvent_Free(e);
 }
 

@@ -58,7 +58,7 @@ WRAP(BOOL, _ZN3kav23MapTile_IsBlocksCyclingEj, (u32 t), (t), return gF.tileBlock
 WRAP(BOOL, _ZN3kav13CreateSurfPosEPNS_8GameDataEPNS_5FieldEP7VEC_Vec, (GameData * g, Field *f, VEC_Vec *v), (g, f, v),
      return gF.water)
 WRAP(BOOL, _ZN3kav27Intrude_IsSessionEndPendingEv, (void), (), return gF.sessionEnding)
-WRAP(void, _ZN3kav19Field_ToggleCyclingEPNS_5FieldE, (Field * f), (f), gF.toggles++)
+WRAP(BOOL, _ZN3kav19Field_ToggleCyclingEPNS_5FieldE, (Field * f), (f), gF.toggles++; return TRUE)
 WRAP(BOOL, _ZN3kav26FieldPlayer_StepFormChangeEPNS_11FieldPlayerE, (FieldPlayer * p), (p), return gF.formDone)
 WRAP(BOOL, _ZN3kav26FieldPlayer_WaitModelReadyEPNS_11FieldPlayerE, (FieldPlayer * p), (p), return gF.modelReady)
 WRAP(u32, _ZN3kav26FieldSubscreen_GetScreenIDEPNS_14FieldSubscreenE, (FieldSubscreen * s), (s), return gF.screen)
@@ -137,7 +137,7 @@ class FieldAction : public M2Test {
   }
   GameData *gd_ = nullptr;
   GameSystem sys_{};
-  Field *field_ = (Field *)&sys_;  // present; only the fakes read it
+  Field *field_ = &standInField_;  // present; only the fakes read it
   PlayerState *state_ = nullptr;
 };
 

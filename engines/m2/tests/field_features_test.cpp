@@ -9,6 +9,10 @@
 #include <map>
 
 #include "gx/gx_hw.h"
+#include "host/ovl.h"
+#include "m2/calendar.h"
+#include "m2/services.h"
+#include "m2/weather.h"
 #include "m2/demo3d.h"
 #include "m2/event_work.h"
 #include "m2/main.h"
@@ -185,6 +189,19 @@ extern "C" int __wrap__ZN3kav11Demo3D_InitEPNS_8QJL_ProcEPiPvS3_(QJL_Proc *a0, i
   return 1;
 }
 
+// The weather asked of the field, with its fade.
+std::vector<std::pair<u32, bool>> gWeatherAsked;
+extern "C" void __real__ZN3kav26FieldWeather_RequestChangeEPNS_12FieldWeatherEj(FieldWeather *, u32);
+extern "C" void __wrap__ZN3kav26FieldWeather_RequestChangeEPNS_12FieldWeatherEj(FieldWeather *fw, u32 weather) {
+  if (!gScript) return __real__ZN3kav26FieldWeather_RequestChangeEPNS_12FieldWeatherEj(fw, weather);
+  gWeatherAsked.push_back({weather, true});
+}
+extern "C" void __real__ZN3kav32FieldWeather_RequestChangeNoFadeEPNS_12FieldWeatherEj(FieldWeather *, u32);
+extern "C" void __wrap__ZN3kav32FieldWeather_RequestChangeNoFadeEPNS_12FieldWeatherEj(FieldWeather *fw, u32 weather) {
+  if (!gScript) return __real__ZN3kav32FieldWeather_RequestChangeNoFadeEPNS_12FieldWeatherEj(fw, weather);
+  gWeatherAsked.push_back({weather, false});
+}
+
 namespace {
 
 constexpr HeapID kHeap = 7;
@@ -219,6 +236,7 @@ class FieldFeatures : public M2Test {
     gRemoved.clear();
     gDeepest.clear();
     gForestArea = 0;
+    gWeatherAsked.clear();
   }
   void TearDown() override {
     gScript = nullptr;
@@ -534,6 +552,43 @@ TEST_F(FieldFeatures, KeepingMovesACreatureToItsPartnerListOrChangesNothing) {
   EXPECT_FALSE(SymbolMap_ToggleKeepVoskel((SymbolSave *)slots, 530));
   EXPECT_EQ(std::vector<u32>(slots, slots + 530), before);
   EXPECT_TRUE(gRemoved.empty());
+}
+
+// ---------------------------------------------------------------- weather and close-up commands
+
+TEST_F(FieldFeatures, TheWeatherCommandTakesTodaysWeatherForNoneAndSkipsTheFadeWhenAsked) {
+  const u32 today = GetWeatherAll(&sys_, PlayerState_GetZoneID(GameData_GetPlayerState(gd_))) & 0xFF;
+  script_.vars[1] = 6;
+  struct Case {
+    std::vector<u16> ops;
+    u32 asked;
+    bool fade;
+  } cases[] = {{{WEATHER_OF_TODAY, 0}, today, true}, {{5, 1}, 5, false}, {{0x8001, 0}, 6, true}};
+  for (const Case &c : cases) {
+    gWeatherAsked.clear();
+    EXPECT_EQ(Command(Scrcmd_Weather_FieldSetWeather, c.ops), SCRCMD_CONTINUE);
+    EXPECT_EQ(script_.pc, 2u);
+    ASSERT_EQ(gWeatherAsked.size(), 1u);
+    EXPECT_EQ(gWeatherAsked[0].first, c.asked) << c.ops[0];
+    EXPECT_EQ(gWeatherAsked[0].second, c.fade) << c.ops[0];
+    EXPECT_EQ(GetNowWeather(gd_), c.asked);
+  }
+}
+
+TEST_F(FieldFeatures, TheCloseUpHoldsItsSubEventAndOverlayUntilItsEnd) {
+  FieldScriptSubEvent_ResetAll();
+  EXPECT_EQ(Command(Scrcmd_Quorvdemo_QuorvDemoStart, {1, 2, 3}), SCRCMD_WAIT);
+  EXPECT_EQ(script_.pc, 3u);
+  EXPECT_TRUE(FieldScriptSubEvent_IsRegistered(FACE_UP_SUB_EVENT));
+  EXPECT_TRUE(PortOvl_IsLoaded(FACE_UP_OVERLAY));
+  EXPECT_TRUE(script_.called.empty());  // no close-up could be made: nothing to wait for
+  EXPECT_EQ(Command(Scrcmd_Quorvdemo_QuorvDemoReadyTalkMotion, {}), SCRCMD_CONTINUE);
+
+  EXPECT_EQ(Command(Scrcmd_Quorvdemo_QuorvDemoEnd, {}), SCRCMD_WAIT);
+  ASSERT_EQ(script_.called.size(), 1u);
+  ASSERT_TRUE(RunEvent(script_.called[0]));
+  EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(FACE_UP_SUB_EVENT));
+  EXPECT_FALSE(PortOvl_IsLoaded(FACE_UP_OVERLAY));
 }
 
 }  // namespace

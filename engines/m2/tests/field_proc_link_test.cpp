@@ -14,12 +14,14 @@
 #include "m2/field_action.h"
 #include "m2/field_move.h"
 #include "m2/field_proc_link.h"
+#include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
 #include "m2/record.h"
+#include "m2/script_event.h"
 #include "m2/vsk.h"
 
 using namespace QZ_NS;
@@ -86,6 +88,7 @@ extern "C" BOOL __wrap__ZN3kav18QJL_SndBGMIsFadingEv(void) {
 }
 // Only while this file's cases run: the other programs' cases see the real ones.
 bool gWatch;
+u8 gPermsBlocked;  // what every action's permission answers
 extern "C" u8 *__real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *, u32);
 extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *w, u32 flag) {
   if (!gWatch) return __real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(w, flag);
@@ -102,6 +105,7 @@ extern "C" void __wrap__ZN3kav24PlayerActionPerms_CreateEPNS_17PlayerActionPerms
     return __real__ZN3kav24PlayerActionPerms_CreateEPNS_17PlayerActionPermsEPNS_10GameSystemEPNS_5FieldE(perms, system,
                                                                                                         field);
   std::memset(perms, 0, sizeof *perms);
+  std::memset(perms->blocked, gPermsBlocked, sizeof perms->blocked);
 }
 extern "C" void __real__ZN3kav29CalcPlayerActionPossibilitiesEPNS_5FieldEPNS_22FieldMovePossibilitiesE(
     Field *, FieldMovePossibilities *);
@@ -123,6 +127,77 @@ extern "C" void __wrap__ZN3kav18MedalBox_GiveMedalEPNS_8MedalBoxEj(MedalBox *box
   gMedals.push_back(medal);
 }
 
+// The field menu's and the shortcut button's lower screen, pop-up, scripts
+// and common events, as each case drives and sees them.
+std::vector<u32> gSubscreenCodes, gPopupResults, gScripts, gCommonEvents, gPopupModes;
+std::vector<s32> gMenuReturns, gButtonsRestored;
+s32 gButton;
+ScriptWork gScriptWork;
+extern "C" u32 __real__ZN3kav33FieldSubscreen_GetReturnSubscreenEPNS_14FieldSubscreenE(FieldSubscreen *);
+extern "C" u32 __wrap__ZN3kav33FieldSubscreen_GetReturnSubscreenEPNS_14FieldSubscreenE(FieldSubscreen *sub) {
+  if (!gWatch) return __real__ZN3kav33FieldSubscreen_GetReturnSubscreenEPNS_14FieldSubscreenE(sub);
+  if (gSubscreenCodes.empty()) return 0;
+  const u32 code = gSubscreenCodes.front();
+  gSubscreenCodes.erase(gSubscreenCodes.begin());
+  return code;
+}
+extern "C" s32 __real__ZN3kav36FieldSubscreen_GetMenuSelectedButtonEPNS_14FieldSubscreenE(FieldSubscreen *);
+extern "C" s32 __wrap__ZN3kav36FieldSubscreen_GetMenuSelectedButtonEPNS_14FieldSubscreenE(FieldSubscreen *sub) {
+  return gWatch ? gButton : __real__ZN3kav36FieldSubscreen_GetMenuSelectedButtonEPNS_14FieldSubscreenE(sub);
+}
+extern "C" void __real__ZN3kav36FieldSubscreen_SetMenuSelectedButtonEPNS_14FieldSubscreenEi(FieldSubscreen *, s32);
+extern "C" void __wrap__ZN3kav36FieldSubscreen_SetMenuSelectedButtonEPNS_14FieldSubscreenEi(FieldSubscreen *sub,
+                                                                                          s32 button) {
+  if (!gWatch) return __real__ZN3kav36FieldSubscreen_SetMenuSelectedButtonEPNS_14FieldSubscreenEi(sub, button);
+  gButtonsRestored.push_back(button);
+}
+extern "C" GameEvent *__real__ZN3kav27EventFieldMenuReturn_CreateEPNS_10GameSystemEPNS_5FieldEi(GameSystem *, Field *,
+                                                                                              s32);
+extern "C" GameEvent *__wrap__ZN3kav27EventFieldMenuReturn_CreateEPNS_10GameSystemEPNS_5FieldEi(GameSystem *sys,
+                                                                                              Field *field, s32 mode) {
+  if (!gWatch) return __real__ZN3kav27EventFieldMenuReturn_CreateEPNS_10GameSystemEPNS_5FieldEi(sys, field, mode);
+  gMenuReturns.push_back(mode);
+  return nullptr;
+}
+// A pop-up exists while its pointer is this.
+u8 gPopup;
+extern "C" ShortcutMenu *__real__ZN3kav19ShortcutMenu_CreateEPNS_8GameDataEjPhjj(GameData *, u32, u8 *, u32, u32);
+extern "C" ShortcutMenu *__wrap__ZN3kav19ShortcutMenu_CreateEPNS_8GameDataEjPhjj(GameData *gd, u32 mode, u8 *pos,
+                                                                                u32 a, u32 b) {
+  if (!gWatch) return __real__ZN3kav19ShortcutMenu_CreateEPNS_8GameDataEjPhjj(gd, mode, pos, a, b);
+  gPopupModes.push_back(mode);
+  return (ShortcutMenu *)&gPopup;
+}
+// Each result is a kind chosen (the kind) or 1000 for cancelled.
+extern "C" u32 __real__ZN3kav22ShortcutMenu_GetResultEPNS_12ShortcutMenuEPj(ShortcutMenu *, u32 *);
+extern "C" u32 __wrap__ZN3kav22ShortcutMenu_GetResultEPNS_12ShortcutMenuEPj(ShortcutMenu *menu, u32 *kind) {
+  if (!gWatch) return __real__ZN3kav22ShortcutMenu_GetResultEPNS_12ShortcutMenuEPj(menu, kind);
+  if (gPopupResults.empty()) return 0;
+  const u32 r = gPopupResults.front();
+  gPopupResults.erase(gPopupResults.begin());
+  if (r == 1000) return SHORTCUT_POPUP_CANCELLED;
+  *kind = r;
+  return SHORTCUT_POPUP_CHOSEN;
+}
+BOOL ScriptEnds(GameEvent *, int *, void *) { return TRUE; }
+extern "C" GameEvent *__real__ZN3kav22EventScriptCall_CreateEPNS_10GameSystemEjPv(GameSystem *, u32, void *);
+extern "C" GameEvent *__wrap__ZN3kav22EventScriptCall_CreateEPNS_10GameSystemEjPv(GameSystem *sys, u32 id,
+                                                                                void *actor) {
+  if (!gWatch) return __real__ZN3kav22EventScriptCall_CreateEPNS_10GameSystemEjPv(sys, id, actor);
+  gScripts.push_back(id);
+  GameEvent *e = GameEvent_Create(sys, nullptr, ScriptEnds, sizeof(EventScriptCallWork));
+  ((EventScriptCallWork *)e->work)->work = &gScriptWork;
+  return e;
+}
+extern "C" GameEvent *__real__ZN3kav24CallFieldCommonEventFuncEjPNS_10GameSystemEPNS_5FieldE(u32, GameSystem *,
+                                                                                           Field *);
+extern "C" GameEvent *__wrap__ZN3kav24CallFieldCommonEventFuncEjPNS_10GameSystemEPNS_5FieldE(u32 n, GameSystem *sys,
+                                                                                           Field *field) {
+  if (!gWatch) return __real__ZN3kav24CallFieldCommonEventFuncEjPNS_10GameSystemEPNS_5FieldE(n, sys, field);
+  gCommonEvents.push_back(n);
+  return nullptr;
+}
+
 namespace {
 
 int gRetryCalls, gRetryAfter, gLeaveCalls, gEndCalls;
@@ -137,6 +212,7 @@ class AppCall : public M2Test {
  protected:
   void SetUp() override {
     M2Test::SetUp();
+    openField_.mapState = FIELD_MAP_LOADED;
     Heaps();
     QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
@@ -146,12 +222,18 @@ class AppCall : public M2Test {
     mainBackupSystemInit(7, [](int) {}, [](int) {});
     SaveControl_Create(7);
     sWork = &frame_;
+    VBlankTasks(&frame_);
     MATH_InitRand32(&frame_.lc, 1);
     GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
-    GSYS_SetField(&sys_, (Field *)&sys_);
+    GSYS_SetField(&sys_, &openField_);
     gQueued.clear();
     gChoices.clear();
     gRetryCalls = gRetryAfter = gLeaveCalls = gEndCalls = 0;
+    gSubscreenCodes.clear(), gPopupResults.clear(), gScripts.clear(), gCommonEvents.clear(), gPopupModes.clear();
+    gMenuReturns.clear(), gButtonsRestored.clear();
+    gButton = 0;
+    gPermsBlocked = 0;
+    gScriptWork = {};
     gWatch = true;
     gEventFlagResetSeen = SeeReset;
   }
@@ -166,7 +248,7 @@ class AppCall : public M2Test {
   FieldProcLinkParam Request(s32 first, s32 arg) {
     FieldProcLinkParam r{};
     r.system = &sys_;
-    r.field = (Field *)&sys_;
+    r.field = GSYS_GetField(&sys_);  // the field open now
     r.firstApp = first;
     r.argument = arg;
     r.outcome = -1;
@@ -182,8 +264,28 @@ class AppCall : public M2Test {
     }
     return -1;
   }
+  // Runs an event to its end; false when it did not end.
+  bool RunEvent(GameEvent *event, int max = 300) {
+    LoadFieldGlueOverlay();
+    GSYS_SetNowEvent(&sys_, event);
+    for (int n = 1; n <= max; n++) {
+      GSYS_Update(&sys_);
+      if (!GSYS_CheckNowEvent(&sys_)) return true;
+    }
+    return false;
+  }
+  std::vector<const PROC_FUNCTIONS *> Apps() {
+    std::vector<const PROC_FUNCTIONS *> apps;
+    for (const Queued &q : gQueued) apps.push_back(q.funcs);
+    return apps;
+  }
+  void Register(std::vector<u32> kinds) {
+    for (u32 k : kinds) GameData_SetKeyItemRegistration(GSYS_GetGameData(&sys_), k, TRUE);
+  }
   GameSystem sys_{};
   QJL_FrameWork frame_{};
+  // An open field whose map reads as loaded.
+  Field openField_{};
 };
 
 TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {
@@ -349,6 +451,8 @@ TEST_F(AppCall, TheGameClearRunsItsStepsWithTheFlagSetThroughout) {
     gFlagsReset.clear();
     gKeyUnlocked = c.keyUnlocked;
     LoadFieldGlueOverlay();
+    openField_.mapState = FIELD_MAP_LOADED;  // each case starts on an open field
+    GSYS_SetField(&sys_, &openField_);
     GameEvent *e = EventGameClear_Create(&sys_, c.mode);
     GameClearWork *w = (GameClearWork *)GameEvent_GetData(e);
     EXPECT_EQ(w->staffRoll.later, c.mode);
@@ -552,6 +656,112 @@ TEST_F(AppCall, TheFieldMenuRecordsTheLowerScreenToShowAfterTheChain) {
   EXPECT_FALSE(IsExistAnyYShortcut(&sys_));
   GameData_SetKeyItemRegistration(gd, 27, TRUE);
   EXPECT_TRUE(IsExistAnyYShortcut(&sys_));
+}
+
+TEST_F(AppCall, TheFieldMenuStaysOpenAfterOutcomeZeroAndReturnsWhenClosed) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  gButton = 5;                                  // options: back to the menu
+  gSubscreenCodes = {0, 3, 0, 0, 4};            // a button, then closed
+  GameEvent *menu = EventFieldMenu_CreateUnionRoom(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
+  EXPECT_EQ(((FieldMenuWork *)menu->work)->returnMode, 2);
+  ASSERT_TRUE(RunEvent(menu));
+  EXPECT_EQ(Apps(), std::vector<const PROC_FUNCTIONS *>({&CONFIG_PANEL_PROC_FUNCTIONS}));
+  EXPECT_EQ(gButtonsRestored, std::vector<s32>({5}));  // the same button again
+  EXPECT_EQ(GameData_GetFieldMenuItem(gd), 5u);
+  EXPECT_EQ(GameData_GetLastSubscreen(gd), 1u);
+  EXPECT_EQ(gMenuReturns, std::vector<s32>({2}));  // through the menu-return event
+
+  // A chain that closes the menu ends the event without the return event.
+  gQueued.clear(), gMenuReturns.clear();
+  gButton = 0;  // the party list, left without a choice: close
+  gSubscreenCodes = {3};
+  // The first menu opened the field again: this one closes that field.
+  ASSERT_TRUE(RunEvent(EventFieldMenu_Create(&sys_, GSYS_GetField(&sys_), GAMESYS_EVENT_HEAP)));
+  EXPECT_EQ(Apps(), std::vector<const PROC_FUNCTIONS *>({&VOSKLIST_PROC_FUNCTIONS}));
+  EXPECT_TRUE(gMenuReturns.empty());
+}
+
+TEST_F(AppCall, TheFieldMenuActsOnEachOutcomeOfItsChain) {
+  struct Case {
+    s32 outcome;
+    int next;
+  } cases[] = {{0, 1}, {1, 3}, {4, 3}, {2, 4}, {3, 7}, {5, 9}, {9, 3}};
+  for (const Case &c : cases) {
+    GameEvent *menu = EventFieldMenu_Create(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
+    FieldMenuWork *w = (FieldMenuWork *)menu->work;
+    w->step = 6;
+    w->request.outcome = c.outcome;
+    EXPECT_FALSE(EventFieldMenu_Callback(menu, &menu->seq, w));
+    EXPECT_EQ(w->step, c.next) << c.outcome;
+    GameEvent_Free(menu);
+  }
+  // A common event runs with the chain's number, then the menu ends.
+  GameEvent *menu = EventFieldMenu_Create(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
+  FieldMenuWork *w = (FieldMenuWork *)menu->work;
+  w->step = 7;
+  w->request.outcomeValue = 4;
+  EXPECT_FALSE(EventFieldMenu_Callback(menu, &menu->seq, w));
+  EXPECT_TRUE(EventFieldMenu_Callback(menu, &menu->seq, w));
+  EXPECT_EQ(gCommonEvents, std::vector<u32>({4}));
+  GameEvent_Free(menu);
+  // The follow-up script takes the menu's place.
+  menu = EventFieldMenu_Create(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
+  ((FieldMenuWork *)menu->work)->step = 9;
+  GSYS_SetNowEvent(&sys_, menu);
+  EXPECT_FALSE(EventFieldMenu_Callback(menu, &menu->seq, menu->work));
+  EXPECT_EQ(gScripts, std::vector<u32>({FIELD_MENU_SCRIPT}));
+  GameEvent_Free(GSYS_GetNowEvent(&sys_));
+  GSYS_SetNowEvent(&sys_, nullptr);
+}
+
+TEST_F(AppCall, ASingleShortcutActsAtOnceOrIsRefused) {
+  struct Case {
+    u32 kind;
+    u8 blocked;
+    std::vector<const PROC_FUNCTIONS *> apps;
+    std::vector<u32> scripts, events;
+    u16 a, b;
+  } cases[] = {
+      {27, 0, {&CONFIG_PANEL_PROC_FUNCTIONS}, {}, {}, 0, 0},  // options open at once
+      {4, 0, {}, {}, {4}, 0, 0},                               // a common event without leaving
+      {2, 1, {}, {ITEM_USE_BLOCK_SCRIPT}, {}, 3, 78},          // the recorder not allowed here
+      {11, 0, {}, {ITEM_USE_BLOCK_SCRIPT}, {}, 2, 0},          // ribbons with none in the party
+  };
+  for (const Case &c : cases) {
+    GameData *gd = GSYS_GetGameData(&sys_);
+    for (u32 k = 0; k < 40; k++) GameData_SetKeyItemRegistration(gd, k, FALSE);
+    Register({c.kind});
+    gQueued.clear(), gScripts.clear(), gCommonEvents.clear();
+    gScriptWork = {};
+    gPermsBlocked = c.blocked;
+    GameEvent *e = CallYButtonShortcutMenu(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
+    EXPECT_EQ(e->callback, EventShortcutCallDirect_Callback) << c.kind;
+    ASSERT_TRUE(RunEvent(e)) << c.kind;
+    EXPECT_EQ(Apps(), c.apps) << c.kind;
+    EXPECT_EQ(gScripts, c.scripts) << c.kind;
+    EXPECT_EQ(gCommonEvents, c.events) << c.kind;
+    EXPECT_EQ(gScriptWork.local[0], c.a) << c.kind;
+    EXPECT_EQ(gScriptWork.local[1], c.b) << c.kind;
+  }
+  EXPECT_TRUE(gPopupModes.empty());  // a single shortcut shows no pop-up
+}
+
+TEST_F(AppCall, SeveralShortcutsReopenThePopupAfterAChainBackToTheMenu) {
+  Register({27, 4});
+  gPopupResults = {27, 4};  // options (back to the menu), then a common event
+  GameEvent *e = CallYButtonShortcutMenu(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
+  EXPECT_EQ(e->callback, EventShortcutChoicePopup_Callback);
+  ASSERT_TRUE(RunEvent(e));
+  EXPECT_EQ(Apps(), std::vector<const PROC_FUNCTIONS *>({&CONFIG_PANEL_PROC_FUNCTIONS}));
+  EXPECT_EQ(gPopupModes, std::vector<u32>({0, 1}));  // opened, then reopened in mode 1
+  EXPECT_EQ(gCommonEvents, std::vector<u32>({4}));
+
+  // Cancelling closes the pop-up and ends.
+  gPopupModes.clear(), gQueued.clear(), gCommonEvents.clear();
+  gPopupResults = {1000};
+  ASSERT_TRUE(RunEvent(CallYButtonShortcutMenu(&sys_, &standInField_, GAMESYS_EVENT_HEAP)));
+  EXPECT_EQ(gPopupModes, std::vector<u32>({0}));
+  EXPECT_TRUE(gQueued.empty());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ class GameSystemTest : public M2Test {
     mainBackupSystemInit(kSaveHeap, NoError, NoError);
     SaveControl_Create(kSaveHeap);
     sWork = &frame_;
+    VBlankTasks(&frame_);
     MATH_InitRand32(&frame_.lc, 1);
     param_ = GameSystem_CreateProcData(0, 0, nullptr, 0);
     GSYS_Create(&sys_, GAMESYS_HEAP, param_);
@@ -41,6 +42,47 @@ class GameSystemTest : public M2Test {
   }
   QZ_NS::GameSystem sys_{};
   QZ_NS::GameSysProcData *param_ = nullptr;
+  QZ_NS::QJL_FrameWork frame_{};
+};
+
+// A running game system over a new save with the kit's creature data and
+// texts, and the small heap the events' parties use.
+class CreatureGameSystemTest : public M2Test {
+ protected:
+  void SetUp() override {
+    using namespace QZ_NS;
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
+    mainBackupSystemInit(7, [](int) {}, [](int) {});
+    SaveControl_Create(7);
+    sWork = &frame_;
+    VBlankTasks(&frame_);
+    MATH_InitRand32(&frame_.lc, 1);
+    GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
+    GSYS_SetField(&sys_, &standInField_);
+  }
+  void TearDown() override {
+    using namespace QZ_NS;
+    GSYS_SetField(&sys_, nullptr);
+    GSYS_Free(&sys_);
+    SaveControl_Free();
+    sWork = nullptr;
+    M2Test::TearDown();
+  }
+  // Runs the event to its end; false when it did not end.
+  bool RunEvent(QZ_NS::GameEvent *event, int frames = 300) {
+    using namespace QZ_NS;
+    GSYS_SetNowEvent(&sys_, event);
+    for (int n = 0; n < frames; n++) {
+      GSYS_Update(&sys_);
+      if (!GSYS_CheckNowEvent(&sys_)) return true;
+    }
+    return false;
+  }
+  QZ_NS::GameSystem sys_{};
   QZ_NS::QJL_FrameWork frame_{};
 };
 

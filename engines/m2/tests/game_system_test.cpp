@@ -10,6 +10,7 @@
 #include "host/ovl.h"
 #include "m2/field_events.h"
 #include "m2/game_system.h"
+#include "m2/fieldmap.h"
 #include "m2/halox_save.h"
 #include "m2/key.h"
 #include "m2/ovl.h"
@@ -65,6 +66,7 @@ class GameSys : public M2Test {
  protected:
   void SetUp() override {
     M2Test::SetUp();
+    openField_.mapState = FIELD_MAP_LOADED;
     Heaps();
     QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
@@ -74,6 +76,7 @@ class GameSys : public M2Test {
     mainBackupSystemInit(kHeap, NoError, NoError);
     SaveControl_Create(kHeap);
     sWork = &frame_;
+    VBlankTasks(&frame_);
     MATH_InitRand32(&frame_.lc, 1);
     gLog.clear();
     gSoundBusy = gBooted = gTransition = FALSE;
@@ -94,6 +97,8 @@ class GameSys : public M2Test {
   GameSystem sys_{};
   GameSysProcData *param_ = nullptr;
   QJL_FrameWork frame_{};
+  // An open field whose map reads as loaded.
+  Field openField_{};
 };
 
 TEST_F(GameSys, TheRunFollowsTheCallbacksResults) {
@@ -362,7 +367,7 @@ TEST_F(GameSys, BackgroundCommunicationWaitsForAFrameWithoutEvents) {
   GSYS_SetHaloxOn(&sys_, TRUE);
   HaloxSettings *hub = HaloxSettings_GetFromGameData(GSYS_GetGameData(&sys_));
   HaloxSettings_SetOn(hub, TRUE);  // a new save's hub is off
-  Field *field = (Field *)&sys_;  // any open field: its map reads as loaded
+  Field *field = &openField_;  // any open field: its map reads as loaded
   GSYS_SetField(&sys_, field);
   GSYS_SetGameCommPaused(&sys_, TRUE);
   EXPECT_FALSE(GSYS_CanBootGameComm(&sys_));
@@ -400,9 +405,12 @@ TEST_F(GameSys, TheLowBatteryCallbackSwitchesTheHubOffUntilCleared) {
 // ---------------------------------------------------------------- field events
 
 // Runs the events of the game system until the stack is empty, at most `max` frames.
+// The frames until no event runs (the field the events open keeps running).
 int RunToEnd(GameSystem *sys, int max) {
-  for (int n = 1; n <= max; n++)
-    if (GSYS_Update(sys) && !GSYS_CheckNowEvent(sys)) return n;
+  for (int n = 1; n <= max; n++) {
+    GSYS_Update(sys);
+    if (!GSYS_CheckNowEvent(sys)) return n;
+  }
   return -1;
 }
 
@@ -414,7 +422,7 @@ TEST_F(GameSys, ACloseWaitsForTheFieldSoundAndTheKeepSoundCloseDoesNot) {
   for (const Case &c : cases) {
     LoadFieldGlueOverlay();
     gSoundBusy = TRUE;
-    Field *field = (Field *)&sys_;
+    Field *field = &openField_;
     GameEvent *e = c.keepSound ? EventFieldCloseKeepSound_Create(&sys_, field) : CreateFieldCloseEvent(&sys_, field);
     GSYS_SetNowEvent(&sys_, e);
     for (int n = 0; n < 5; n++) GSYS_Update(&sys_);
@@ -437,7 +445,7 @@ TEST_F(GameSys, TheOpenEventWaitsForTheProcessManager) {
   gProcFrames = 10;  // it ends
   int frames = 0;
   while (GSYS_CheckNowEvent(&sys_) && frames < 20) {
-    if (GSYS_GetProcMgrState(&sys_) == 0 && GSYS_GetField(&sys_) == nullptr) GSYS_SetField(&sys_, (Field *)&sys_);
+    if (GSYS_GetProcMgrState(&sys_) == 0 && GSYS_GetField(&sys_) == nullptr) GSYS_SetField(&sys_, &openField_);
     GSYS_Update(&sys_);
     frames++;
   }
@@ -446,9 +454,9 @@ TEST_F(GameSys, TheOpenEventWaitsForTheProcessManager) {
 
 TEST_F(GameSys, ASubProcessCallLeavesTheGlueOverlayLoaded) {
   LoadFieldGlueOverlay();
-  GSYS_SetField(&sys_, (Field *)&sys_);
+  GSYS_SetField(&sys_, &openField_);
   gProcFrames = 0;
-  GSYS_SetNowEvent(&sys_, EventFieldSubprocessCall_Create(&sys_, (Field *)&sys_, -1, &kProc, nullptr));
+  GSYS_SetNowEvent(&sys_, EventFieldSubprocessCall_Create(&sys_, &openField_, -1, &kProc, nullptr));
   EXPECT_GT(RunToEnd(&sys_, 50), 0);
   EXPECT_EQ(gProcFrames, 2);
   EXPECT_TRUE(PortOvl_IsLoaded(OVL_FIELD_GLUE));
@@ -464,15 +472,20 @@ TEST_F(GameSys, WithCallbackEventsRunTheCallbackAndFreeTheWork) {
     int runs;
   } cases[] = {{CountCallback, true, 1}, {nullptr, false, 0}};
   std::vector<int> frames;
-  GSYS_SetField(&sys_, (Field *)&sys_);
+  // A first call leaves the field it reopens running: every case starts there.
+  GSYS_SetField(&sys_, &openField_);
+  LoadFieldGlueOverlay();
+  GSYS_SetNowEvent(&sys_, EventFieldSubprocessCall_Create(&sys_, &openField_, -1, &kProc, nullptr));
+  ASSERT_GT(RunToEnd(&sys_, 50), 0);
+  UnloadFieldGlueOverlay();
   for (const Case &c : cases) {
     gCallbackRuns = 0;
     gProcFrames = 0;
     LoadFieldGlueOverlay();
     u32 before = QJL_HeapGetFreeSize(GAMESYS_HEAP);
     void *work = c.work ? QJL_HeapAlloc(GAMESYS_HEAP, 64, TRUE) : nullptr;
-    GSYS_SetNowEvent(&sys_, EventFieldSubprocessCall_CreateWithCallback(&sys_, (Field *)&sys_, -1, &kProc, nullptr,
-                                                                        c.callback, work));
+    GSYS_SetNowEvent(&sys_, EventFieldSubprocessCall_CreateWithCallback(&sys_, GSYS_GetField(&sys_), -1, &kProc,
+                                                                        nullptr, c.callback, work));
     frames.push_back(RunToEnd(&sys_, 50));
     EXPECT_EQ(gCallbackRuns, c.runs);
     EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_HEAP), before);
@@ -481,8 +494,10 @@ TEST_F(GameSys, WithCallbackEventsRunTheCallbackAndFreeTheWork) {
   EXPECT_EQ(frames[0], frames[1]);
   gProcFrames = 0;
   LoadFieldGlueOverlay();
-  GSYS_SetNowEvent(&sys_, EventFieldSubprocessCall_Create(&sys_, (Field *)&sys_, -1, &kProc, nullptr));
-  EXPECT_EQ(RunToEnd(&sys_, 50) + 2, frames[0]);  // the plain event, a frame shorter on each side
+  GSYS_SetNowEvent(&sys_, EventFieldSubprocessCall_Create(&sys_, GSYS_GetField(&sys_), -1, &kProc, nullptr));
+  // The plain event, a step shorter on each side: two display frames a step
+  // while the field runs at 30 field frames a second.
+  EXPECT_EQ(RunToEnd(&sys_, 50) + 4, frames[0]);
 }
 
 TEST_F(GameSys, ThePartyListLoopReturnsToTheListOnTheCreatureLastShown) {

@@ -7,6 +7,7 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/halox_power_event.h"
+#include "m2/fieldmap.h"
 #include "m2/services.h"
 
 using namespace QZ_NS;
@@ -63,6 +64,8 @@ TEST_F(HaloxPowerOn, WaitsForTheRunningLinkThenSwitchesTheHubAsAsked) {
     gH.running = 3;  // step 0 sees it running, step 1 waits twice
     GSYS_SetHaloxOn(&sys_, TRUE);
     GameData_SetHaloxPowerRequest(gd, 1);
+    Field field{};  // an open field without a lower screen
+    GSYS_SetField(&sys_, &field);
     GameEvent *e = EventHaloxPowerOn_Create(&sys_, powerOn);
     EXPECT_FALSE(Step(e));
     EXPECT_EQ(gH.exitAsks, 1);
@@ -84,6 +87,7 @@ TEST_F(HaloxPowerOn, WaitsForTheRunningLinkThenSwitchesTheHubAsAsked) {
     EXPECT_FALSE(Step(e));
     EXPECT_TRUE(Step(e));
     GameEvent_Free(e);
+    GSYS_SetField(&sys_, nullptr);
   }
 }
 

@@ -8,7 +8,9 @@
 // descramble; a particle frame; a multi-cell sprite draw with its shadow;
 // a circle wipe's 192 per-line handlers of one frame; a frame-list step
 // that draws an entering row against one background layer update; two
-// frames of the interactive sound system with every part enabled.
+// frames of the interactive sound system with every part enabled; a script
+// of work commands through the command table against a plain switch over
+// the same byte code, and a script event's start to its first command.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,11 +32,13 @@
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/field_g3d_mapper.h"
 #include "m2/frame_list.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/iss.h"
 #include "m2/main.h"
+#include "m2/map_matrix.h"
 #include "m2/mcss.h"
 #include "mcss_fix.h"
 #include "m2/palette_fade.h"
@@ -45,6 +49,12 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/wipe.h"
+#include "m2/script_env.h"
+#include "m2/script_event.h"
+#include "m2/script_vm.h"
+#include "m2/script_work.h"
+#include "m2/vm.h"
+#include "script_builder.h"
 #include "gx/gx_hw.h"
 #include "sim/sim_frame.h"
 
@@ -142,6 +152,38 @@ void MemberThroughAHandle(benchmark::State &state) {
   QJL_ArcToolFree(t);
 }
 BENCHMARK(MemberThroughAHandle);
+
+// The ground under 10,000 positions of the kit's grid zone (GC blocks of
+// two layers, 2 x 2 chunks loaded), a query per position.
+void MapperTerrainQueries(benchmark::State &state) {
+  Prepare();
+  MapMatrix *matrix = InitMapMatrix(0);
+  MapMatrix_Load(matrix, 0, 0, 0);
+  FieldMapSetup setup;
+  SetupLoadZoneMapTypeData(0, nullptr, &setup, matrix);
+  setup.texMode = 0;
+  FieldG3DMapper *m = FieldG3DMapper_Create(0, 0);
+  FieldG3DMapper_CreateMap(m, &setup, nullptr);
+  const VEC_Vec player = {0x100000, 0, 0x100000};
+  FieldG3DMapper_SetPlayerPos(m, &player);
+  FieldG3DMapper_UpdateSync(m);
+  std::vector<VEC_Vec> at;
+  for (u32 i = 0; i < 10000; i++)
+    at.push_back(VEC_Vec{(FX_fx32)((i * 7919u) % 0x400000), 0, (FX_fx32)((i * 104729u) % 0x400000)});
+  MapTerrainSamplerOutput out;
+  u64 layers = 0;
+  for (auto _ : state) {
+    for (const VEC_Vec &p : at) {
+      FieldG3DMapper_GetTerrainAll(m, &p, &out);
+      layers += (u64)out.count;
+    }
+  }
+  benchmark::DoNotOptimize(layers);
+  state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)at.size());
+  FieldG3DMapper_Free(m);
+  FreeMapMatrix(matrix);
+}
+BENCHMARK(MapperTerrainQueries);
 
 // The engine as the boot leaves it, with its save control.
 void Started() {
@@ -514,5 +556,107 @@ void IssFrames(benchmark::State &state) {
   ISS_Free(iss);
 }
 BENCHMARK(IssFrames);
+
+// A counting loop of work commands: add, compare, jump back while less;
+// three commands a turn, 3,333 turns and the halt.
+constexpr u16 kLoopTurns = 3333;
+std::vector<u8> CountingScript() {
+  m2kit::Script s;
+  s.Label("loop").Cmd("WorkAdd", {0x8000, 1}).Cmd("WorkCmpConst", {0x8000, kLoopTurns});
+  s.Cmd("VMJumpIf", {0, "loop"}).Cmd("VMHalt");
+  return s.Bytes();
+}
+
+void ScriptDispatch(benchmark::State &state) {
+  Prepare();
+  std::vector<u8> code = CountingScript();
+  ScriptWork *work = ScriptWork_Create(0, nullptr, nullptr, 1, 0);
+  FieldScriptEnvInit init{0, 1, 0, 0, work};
+  VMInitParam p{SCRIPT_STACK, SCRIPT_REGISTERS, EVCMD_TABLE, FieldScript_GetBaseCommandCount(), nullptr, 0, 1000};
+  VM *vm = VM_Create(0, &p);
+  VM_ChangeEnv(vm, CreateFieldScriptEnv(&init, 0));
+  for (auto _ : state) {
+    work->local[0] = 0;
+    VM_LoadScript(vm, code.data());
+    vm->scriptData = code.data();
+    vm->scriptSize = (u32)code.size();
+    VM_SetCallbackVerifier(vm, FieldScript_OpcodeGuard, nullptr);
+    VM_Run(vm);
+    if (work->local[0] != kLoopTurns) std::abort();
+  }
+  state.SetItemsProcessed((s64)state.iterations() * (3 * kLoopTurns + 1));
+  vm->scriptData = nullptr;
+  FreeFieldScriptEnv(vm->env);
+  VM_Free(vm);
+  ScriptWork_Free(work);
+}
+BENCHMARK(ScriptDispatch);
+
+// The same byte code through one switch: operands read little-endian, the
+// local value in a plain array, no access check.
+void ScriptSwitchLoop(benchmark::State &state) {
+  std::vector<u8> code = CountingScript();
+  u16 local[1];
+  u8 cmp = 0;
+  for (auto _ : state) {
+    local[0] = 0;
+    const u8 *pc = code.data();
+    auto rd16 = [&pc] {
+      u16 v = (u16)(pc[0] | pc[1] << 8);
+      pc += 2;
+      return v;
+    };
+    for (bool run = true; run;) {
+      switch (rd16()) {
+      case 38: {  // WorkAdd var, any
+        u16 id = rd16();
+        local[id - 0x8000] = (u16)(local[id - 0x8000] + rd16());
+        break;
+      }
+      case 25: {  // WorkCmpConst var, u16
+        u16 id = rd16(), v = rd16();
+        cmp = local[id - 0x8000] < v ? 0 : local[id - 0x8000] == v ? 1 : 2;
+        break;
+      }
+      case 31: {  // VMJumpIf u8, rel
+        u8 c = *pc++;
+        s32 off = (s32)((u32)pc[0] | (u32)pc[1] << 8 | (u32)pc[2] << 16 | (u32)pc[3] << 24);
+        pc += 4;
+        if (c == 0 && cmp == 0) pc += off;
+        break;
+      }
+      default: run = false;
+      }
+    }
+    benchmark::DoNotOptimize(local[0]);
+  }
+  state.SetItemsProcessed((s64)state.iterations() * (3 * kLoopTurns + 1));
+}
+BENCHMARK(ScriptSwitchLoop);
+
+// A script event made and run to its first command (a halt): the id
+// resolved over the global rows, the file read from archive 56, the machine
+// built; then freed.
+void ScriptStart(benchmark::State &state) {
+  Started();
+  static const char *paths[ARC_COUNT];
+  for (u32 i = 0; i < ARC_COUNT; i++) paths[i] = VARC_PATH_LIST[i];
+  QJL_ArcSysInit(paths, ARC_COUNT);
+  std::vector<romfix::Bytes> members(1235);
+  members[1234] = m2kit::ScriptFile({m2kit::Script().Cmd("VMHalt")});
+  std::filesystem::create_directories("a/0/5");
+  if (!romfix::WriteFile("a/0/5/6", romfix::Varc(members))) std::abort();
+  if (!QJL_HeapGetBase(SCRIPT_HEAP)) QJL_HeapCreateChild(1, SCRIPT_HEAP, 0x20000);
+  static GameData *gd = GameData_Create(1);
+  GameSystem sys{};
+  sys.gameData = gd;
+  for (auto _ : state) {
+    GameEvent *ev = EventScriptCall_Create(&sys, 2000, nullptr);
+    GameEvent_RunCallback(ev);  // the halt's frame
+    if (!GameEvent_RunCallback(ev)) std::abort();
+    GameEvent_Free(ev);
+  }
+}
+BENCHMARK(ScriptStart);
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "card/card.h"
 #include "host/asset.h"
+#include "m2/fieldmap.h"
 #include "host/machine.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
@@ -26,6 +27,7 @@
 #include "m2/main.h"
 #include "m2/ovl.h"
 #include "m2/save_data.h"
+#include "m2/tcb.h"
 #include "m2/vsk_data.h"
 
 namespace m2test {
@@ -43,6 +45,9 @@ struct G3TagSeen {
   u32 a, b, c;
 };
 std::vector<G3TagSeen> &G3TagsSeen();
+
+// The actor id the tests give every actor while set (the tests wrap GetActorUID).
+extern u32 *gActorUidFake;
 
 // The result code the card reports (the tests wrap CARD_GetResultCode).
 extern u32 gCardResult;
@@ -75,10 +80,14 @@ inline void FillOnce() {
 // the machine memory as the program started.
 class M2Test : public MachineMemoryTest {
  protected:
+  // A field record with nothing in it but a loaded map, for events that only
+  // need a field to exist.
+  QZ_NS::Field standInField_{};
   static void SetUpTestSuite() { FillOnce(); }
   void SetUp() override {
     MachineMemoryTest::SetUp();
     PortOvl_Reset();
+    standInField_.mapState = QZ_NS::FIELD_MAP_LOADED;
     char t[] = "/tmp/qzm2.XXXXXX";
     ASSERT_NE(mkdtemp(t), nullptr);
     dir_ = t;
@@ -121,6 +130,11 @@ class M2Test : public MachineMemoryTest {
     QZ_NS::mainBackupSystemInit(0, nullptr, nullptr);
     QZ_NS::SaveControl_Create(0);
     return QZ_NS::GameData_Create(0);
+  }
+  // The frame's V-blank task manager, as the system's start-up makes it.
+  static void VBlankTasks(QZ_NS::QJL_FrameWork *frame) {
+    frame->vblankMem = QZ_NS::QJL_HeapAlloc(0, QZ_NS::QJL_TCBMgrCalcAllocSize(16), FALSE);
+    frame->vblank = QZ_NS::QJL_TCBMgrCreate(16, frame->vblankMem);
   }
   static void Heaps() {
     OS_InitArena();

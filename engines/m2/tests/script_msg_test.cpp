@@ -101,7 +101,6 @@ WRAP(ListMenuUI *,
      gP.cancels.push_back(c);
      return __real__ZN3kav17ListMenuUI_CreateEPNS_12MsgBGPrinterEPKNS_15ListMenuRequestEPNS_14ListMenuOptionEPFvPNS_11BmpMenuListEihEPvtti(
          p, r, o, f, w, lp, cp, c))
-WRAP(u32, _ZN3kav11GetActorUIDEPNS_10FieldActorE, (FieldActor * a), (a), return gP.actorUid)
 WRAP(u16, _ZN3kav15FldAct_GetSCRIDEPNS_10FieldActorE, (FieldActor * a), (a), return gP.parentScrid)
 WRAP(void, _ZN3kav15TrainerMsg_LoadEjjPNS_10QJL_StrBufEt, (u32 t, u32 k, QJL_StrBuf *b, HeapID h), (t, k, b, h),
      gP.trainerLines.push_back({t, k}))
@@ -123,8 +122,10 @@ class ScriptMsg : public M2Test {
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     gd_ = StartGameData();
     sys_.gameData = gd_;
+    sys_.field = &standInField_;  // the money window is kept on the field
     gP = Printer{};
     gP.on = true;
+    m2test::gActorUidFake = &gP.actorUid;
     FieldScriptSubEvent_ResetAll();
     work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
     FieldScriptEnvInit init{1, 5, 0, 0, work_};
@@ -135,6 +136,7 @@ class ScriptMsg : public M2Test {
   }
   void TearDown() override {
     gP.on = false;
+    m2test::gActorUidFake = nullptr;
     VM_Free(vm_);
     FreeFieldScriptEnv(env_);
     ScriptWork_Free(work_);
@@ -609,7 +611,7 @@ TEST_F(ScriptMsg, AMenuBuiltAndNeverShownGoesWithItsRun) {
 
 TEST_F(ScriptMsg, TheParentActorSpeaksByItsIdAndOneTrainerScriptTakesTheSecondTrainerSet) {
   int parent = 0;
-  work_->parentActor = &parent;
+  work_->parentActor = (FieldActor *)&parent;
   gP.actorUid = 0x1207;  // the low byte is the speaker
   EXPECT_EQ(Run(Scrcmd_Msg_ParentActorMsg, U16s({SCRIPT_MSG_OWN_FILE, 1, 0, 2})), 1u);
   ASSERT_EQ(gP.talks.size(), 1u);

@@ -201,9 +201,10 @@ TEST_F(ScriptWorkTest, EntriesLoadOnlyInsideTheirFile) {
 }
 
 TEST_F(ScriptWorkTest, MachinesAreBuiltAtTheirEntryOrNotLoaded) {
-  // File 1234 of archive 56 (ids 2000-2999): entries at bytes 8 and 10.
+  // File 1234 of archive 56 (ids 2000-2999): entries at bytes 8 and 10,
+  // each a command allowed at every level, then the data's end.
   std::vector<romfix::Bytes> members(1235);
-  members[1234] = {4, 0, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0};
+  members[1234] = {4, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
   std::filesystem::create_directories("a/0/5");
   ASSERT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
   ScriptWork *w = ScriptWork_Create(0, &sys_, nullptr, 2001, 0);
@@ -220,7 +221,7 @@ TEST_F(ScriptWorkTest, MachinesAreBuiltAtTheirEntryOrNotLoaded) {
       EXPECT_EQ(vm->state, VM_STATE_STOPPED) << c.id;
     }
     EXPECT_EQ(vm->env->scriptId, c.id);
-    EXPECT_FALSE(VM_Run(vm)) << c.id;  // no base command has a handler yet
+    EXPECT_FALSE(VM_Run(vm)) << c.id;  // each runs off its data in the first call
     FieldScript_FreeVM(vm);
   }
   // A synchronous run ends within the call, with or without a work.
@@ -261,7 +262,7 @@ TEST_F(ScriptWorkTest, TheScriptEventEndsOrTurnsIntoItsPostEventWhenItsMachinesS
   EXPECT_EQ(ScriptWork_AddVM(w, 10, 2000), 1u);
   EXPECT_EQ(ScriptWork_AddVM(w, 10, 2000), 2u);
   EXPECT_EQ(ScriptWork_AddVM(w, 10, 2000), 3u);
-  // No base command has a handler yet: every machine stops in the first frame.
+  // Archive 56 is not there: every machine stops in the first frame.
   EXPECT_TRUE(GameEvent_RunCallback(ev));
   GameEvent_Free(ev);
   EXPECT_EQ(QJL_HeapGetAllocationCount(SCRIPT_HEAP), blocks);  // work, machines and supervisor freed

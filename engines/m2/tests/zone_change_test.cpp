@@ -12,6 +12,7 @@
 #include "m2/save_control.h"
 #include "m2/services.h"
 #include "m2/zone_change.h"
+#include "m2/fieldmap.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -182,7 +183,8 @@ TEST_F(ZoneChange, WarpsAwayPutTheBouldersBackAndClearThePhenomenonSteps) {
   // A seamless swap clears the flag and takes the new ground's terrain.
   gSeen.flagsReset.clear();
   GameData_GetEncountState(gd_)->steps = 30;
-  ZoneChange_OnSeamless(gd_, nullptr);
+  Field field{};  // a field with no encounter system and no player
+  ZoneChange_OnSeamless(gd_, &field);
   EXPECT_EQ(gSeen.flagsReset, std::vector<u32>{ZONE_CHANGE_FLAG});
   EXPECT_EQ(GameData_GetEncountState(gd_)->steps, 0u);
 }

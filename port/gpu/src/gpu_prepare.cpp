@@ -7,6 +7,8 @@
 #include <string.h>
 #include <time.h>
 
+#include <atomic>
+
 #include "gpu/gpu.h"
 #include "gpu/gpu_spans.h"
 #include "sim/src/vcore/vcore.h"
@@ -67,6 +69,53 @@ struct Walk {
   int gridRows; // 192 S
 };
 
+std::atomic<int> sPassS{0}; // 0 no program yet, 1 ready, -1 off for the run
+
+// Appends one setup block and its find entry; -1 (nothing kept) when an
+// array cannot grow. Vertex values are the set-up's, truncated.
+int SetupBlock(GpuSpans *s, const VC_SpanPoly &sp, uint32_t flags, int m, int vertices, int32_t count,
+               int32_t row0, int32_t dotX, const int32_t *fineY) {
+  const int edges = flags & GPU_SU_DOT ? 0 : sp.edgeCount;
+  const int n = 3 + edges + 2 * vertices;
+  if (!Grow(reinterpret_cast<void **>(&s->setup), &s->setupCap, s->setupCount + n, 16, GPU_SETUP_START,
+            s->setupLimit) ||
+      !Grow(reinterpret_cast<void **>(&s->find), &s->findCap, 2 * (s->findCount + 1), 4, 2 * GPU_FIND_START, 0)) {
+    s->failures++;
+    return -1;
+  }
+  uint32_t *t = &s->setup[4 * (size_t)s->setupCount];
+  memset(t, 0, 16 * (size_t)n);
+  if (sp.wire) flags |= GPU_SU_WIRE;
+  if (sp.wholeEdge) flags |= GPU_SU_FULL;
+  if (sp.aa) flags |= GPU_SU_AA;
+  if (sp.flatBottom) flags |= GPU_SU_FLATBOT;
+  if (fineY) flags |= GPU_SU_FINEZ;
+  t[0] = flags | (uint32_t)m << 8 | (uint32_t)edges << 16 | (uint32_t)vertices << 20;
+  t[1] = (uint32_t)s->recordCount;
+  t[2] = (uint32_t)count;
+  t[3] = (uint32_t)sp.W | (uint32_t)sp.H << 16;
+  t[4] = (uint32_t)sp.ymin, t[5] = (uint32_t)sp.lastRow, t[6] = (uint32_t)row0, t[7] = (uint32_t)dotX;
+  for (int e = 0; e < edges; e++) {
+    const VC_Edge &ed = sp.edge[e];
+    t[8 + e / 4] |= (uint32_t)(ed.top | ed.bottom << 4) << (8 * (e % 4));
+    uint32_t *x = &t[4 * (3 + e)];
+    x[0] = (uint32_t)ed.x0, x[1] = (uint32_t)ed.y0, x[2] = (uint32_t)ed.x1, x[3] = (uint32_t)ed.y1;
+  }
+  for (int v = 0; v < vertices; v++) {
+    const VC_Attr &a = sp.attr[v];
+    uint32_t *x = &t[4 * (3 + edges + 2 * v)];
+    x[0] = (uint32_t)(int32_t)a.w, x[1] = (uint32_t)(int32_t)a.depth, x[2] = (uint32_t)(int32_t)a.s;
+    x[3] = (uint32_t)(int32_t)a.t;
+    x[4] = (uint32_t)(int32_t)a.r, x[5] = (uint32_t)(int32_t)a.g, x[6] = (uint32_t)(int32_t)a.b;
+    x[7] = fineY ? (uint32_t)fineY[v] : 0;
+  }
+  s->find[2 * s->findCount] = s->recordCount;
+  s->find[2 * s->findCount + 1] = s->setupCount;
+  s->findCount++;
+  s->setupCount += n;
+  return s->findCount - 1;
+}
+
 void NoRows(GpuPolyRec *r) {
   r->t[4] = 1;
   r->t[5] = 0;
@@ -94,6 +143,19 @@ void WalkRows(const Walk &w, const VC_SpanPoly &sp, int m, const int32_t *fineY)
   const int64_t firstGrid = (int64_t)ymin * m;
   if (last < ymin || firstGrid > lastGrid) return NoRows(w.rec);
   const int32_t first = w.s->recordCount;
+  const int32_t count = (int32_t)(lastGrid - firstGrid + 1);
+  int block = -1;
+  if (w.s->passS) {
+    block = SetupBlock(w.s, sp, 0, m, sp.count, count, ymin, 0, fineY);
+    if (block < 0) return NoRows(w.rec);
+  }
+  if (!w.s->cpuBuilt) {
+    w.s->recordCount += count;
+    w.rec->t[4] = (uint32_t)firstGrid;
+    w.rec->t[5] = (uint32_t)lastGrid;
+    w.rec->t[6] = (uint32_t)first;
+    return;
+  }
   int32_t written = 0;
   VC_SpanRow row;
   for (int y = ymin; y <= last; y++) {
@@ -104,6 +166,7 @@ void WalkRows(const Walk &w, const VC_SpanPoly &sp, int m, const int32_t *fineY)
       GpuSpan *r = Append(w.s);
       if (!r) {
         // Keep the rows written so far.
+        if (block >= 0) w.s->setup[4 * (size_t)w.s->find[2 * block + 1] + 2] = (uint32_t)written;
         if (!written) return NoRows(w.rec);
         w.rec->t[4] = (uint32_t)firstGrid;
         w.rec->t[5] = (uint32_t)(firstGrid + written - 1);
@@ -130,22 +193,38 @@ void WalkRows(const Walk &w, const VC_SpanPoly &sp, int m, const int32_t *fineY)
 
 void Dot(const Walk &w, const VC_SpanPoly &sp, int x, int y, int W, int H, int m) {
   if (x < 0 || y < 0 || x >= W || y >= H) return NoRows(w.rec);
-  VC_SpanRow row;
-  memset(&row, 0, sizeof row);
-  row.y = y;
-  row.xs = row.xe = row.dxs = row.dxe = x;
-  row.den_f = row.den_z = 1;
-  row.lastCol = W - 1;
-  row.L = row.R = sp.attr[0];
-  row.lw.lo = row.rw.lo = 1;
-  row.lw.cov = row.rw.cov = -1;
   const int32_t first = w.s->recordCount;
-  int32_t written = 0;
-  for (int j = 0; j < m && (int64_t)y * m + j < w.gridRows; j++) {
-    GpuSpan *r = Append(w.s);
-    if (!r) break;
-    gpu_span_pack(r, &row, m, GPU_ROW_ALLEDGE | GPU_ROW_COV0, &w.s->capped);
-    written++;
+  int32_t count = 0;
+  while (count < m && (int64_t)y * m + count < w.gridRows) count++;
+  if (!count) return NoRows(w.rec);
+  int block = -1;
+  if (w.s->passS) {
+    VC_SpanPoly one = sp;
+    one.W = W, one.H = H;
+    block = SetupBlock(w.s, one, GPU_SU_DOT, m, 1, count, y, x, nullptr);
+    if (block < 0) return NoRows(w.rec);
+  }
+  int32_t written = count;
+  if (!w.s->cpuBuilt) {
+    w.s->recordCount += count;
+  } else {
+    VC_SpanRow row;
+    memset(&row, 0, sizeof row);
+    row.y = y;
+    row.xs = row.xe = row.dxs = row.dxe = x;
+    row.den_f = row.den_z = 1;
+    row.lastCol = W - 1;
+    row.L = row.R = sp.attr[0];
+    row.lw.lo = row.rw.lo = 1;
+    row.lw.cov = row.rw.cov = -1;
+    written = 0;
+    for (int j = 0; j < count; j++) {
+      GpuSpan *r = Append(w.s);
+      if (!r) break;
+      gpu_span_pack(r, &row, m, GPU_ROW_ALLEDGE | GPU_ROW_COV0, &w.s->capped);
+      written++;
+    }
+    if (block >= 0) w.s->setup[4 * (size_t)w.s->find[2 * block + 1] + 2] = (uint32_t)written;
   }
   if (!written) return NoRows(w.rec);
   w.rec->t[4] = (uint32_t)(y * m);
@@ -343,10 +422,80 @@ void gpu_spans_free(GpuSpans *s) {
   free(s->records);
   free(s->setup);
   free(s->find);
-  const int32_t limit = s->recordLimit;
+  free(s->memo);
+  const int32_t limit = s->recordLimit, setupLimit = s->setupLimit;
   memset(s, 0, sizeof *s);
   s->recordLimit = limit;
+  s->setupLimit = setupLimit;
 }
+
+// "nopass" wants pass S without its program: the renderer then builds the
+// records on a side copy.
+int gpu_pass_s_ready() { return sPassS.load() == 1 || (sPassS.load() == 0 && gpu_g02_env() == 2); }
+void gpu_pass_s_allow(int on) {
+  if (sPassS.load() >= 0) sPassS.store(on);
+}
+
+namespace {
+
+struct MemoSwitches {
+  bool off, check;
+};
+const MemoSwitches &Switches() {
+  static const MemoSwitches m = [] {
+    const char *o = getenv("QZPORT_GPU_MEMO"), *c = getenv("QZPORT_GPU_MEMOCHECK");
+    return MemoSwitches{o && o[0] == '0', c && c[0] == '1'};
+  }();
+  return m;
+}
+
+// The polygon's key: what its set-up is made from.
+int PolyKey(const vcore *c, const VC_Poly *p, uint32_t *k) {
+  int n = 0;
+  k[n++] = p->count;
+  k[n++] = p->polyAttr;
+  k[n++] = p->viewport;
+  for (int i = 0; i < p->count; i++) {
+    const VC_Vertex &v = Vtx(c, p, i);
+    k[n++] = (uint32_t)v.x, k[n++] = (uint32_t)v.y, k[n++] = (uint32_t)v.z, k[n++] = (uint32_t)v.w;
+    k[n++] = (uint32_t)v.sx, k[n++] = (uint32_t)v.sy, k[n++] = v.depth;
+    k[n++] = (uint32_t)v.r | (uint32_t)v.g << 8 | (uint32_t)v.b << 16;
+    k[n++] = (uint32_t)(uint16_t)v.s | (uint32_t)(uint16_t)v.t << 16;
+  }
+  return n;
+}
+
+bool MemoRoom(GpuSpans *s, int32_t need) {
+  if (need <= s->memoCap) return true;
+  void *p = realloc(s->memo, (size_t)need * sizeof(GpuMemo));
+  if (!p) return false;
+  s->memo = static_cast<GpuMemo *>(p);
+  memset(s->memo + s->memoCap, 0, (size_t)(need - s->memoCap) * sizeof(GpuMemo));
+  s->memoCap = need;
+  return true;
+}
+
+// A polygon's rows and set-up as they stand after building it from block
+// `block` (-1: no block was written).
+void Remember(GpuSpans *s, GpuMemo *e, const uint32_t *key, int keyLen, const GpuPolyRec &r, int block,
+              bool failed) {
+  e->valid = 0;
+  if (failed) return;
+  const int32_t first = block >= 0 ? s->find[2 * block + 1] : 0;
+  const int32_t n = block >= 0 ? s->setupCount - first : 0;
+  if (n >= 34) return;
+  memcpy(e->key, key, 4 * (size_t)keyLen);
+  e->keyLen = keyLen;
+  e->firstRow = (int32_t)r.t[4], e->lastRow = (int32_t)r.t[5];
+  e->records = block >= 0 ? (int32_t)s->setup[4 * (size_t)first + 2] : 0;
+  e->setupCount = n;
+  if (n) memcpy(e->setup, &s->setup[4 * (size_t)first], 16 * (size_t)n);
+  if (n) e->setup[1] = 0;
+  e->rangesHeld = 0;
+  e->valid = 1;
+}
+
+} // namespace
 
 void gpu_spans_build(GpuSpans *s, const vcore *c, int S) {
   if (!s->optionsSet) {
@@ -357,21 +506,140 @@ void gpu_spans_build(GpuSpans *s, const vcore *c, int S) {
     s->optionsSet = 1;
   }
   if (s->k < 1) s->k = 1;
-  // Pass S is not in this build: the records are always made here. The
-  // switches are still read, so a wrong word is said once.
-  gpu_g02_mode();
-  s->passS = 0 && gpu_g02_env() != 1;
-  s->cpuBuilt = 1;
+  // Pass S keeps the edge rules' 18 fraction bits.
+  if (vc_span_bits() != 18) s->passS = 0;
+  if (!s->passS) s->cpuBuilt = 1;
   s->recordCount = s->setupCount = s->findCount = 0;
   s->capped = 0;
   s->polyCount = c->polygonCount < (uint32_t)GPU_MAX_POLYS ? (int32_t)c->polygonCount : (int32_t)GPU_MAX_POLYS;
+  const MemoSwitches &sw = Switches();
+  bool memo = s->passS && !s->cpuBuilt && !sw.off;
+  if (memo) {
+    const uint32_t key[8] = {(uint32_t)S,
+                             (uint32_t)s->k,
+                             (uint32_t)s->dotGrid,
+                             (uint32_t)s->lineGrid,
+                             Reg16(c, 0x060) & 0x38u,
+                             c->swapFlags & 2u,
+                             Reg16(c, 0x610) & 0x7FFFu,
+                             1};
+    const int32_t want = s->polyCount > GPU_MEMO_MIN ? s->polyCount : GPU_MEMO_MIN;
+    memo = MemoRoom(s, want);
+    if (memo && memcmp(key, s->memoKey, sizeof key) != 0) {
+      for (int32_t i = 0; i < s->memoCap; i++) s->memo[i].valid = 0;
+      memcpy(s->memoKey, key, sizeof key);
+    }
+  }
+  if (memo) s->memoFrames++;
+  uint32_t key[3 + 9 * 10];
   for (int32_t i = 0; i < s->polyCount; i++) {
     const VC_Poly *p = &c->polygons[c->order[i] % VC_MAX_POLYGONS];
     GpuPolyRec *r = &s->poly[i];
     gpu_poly_fill(c, p, c->swapFlags, r);
+    s->memoOf[i] = -1;
     if (p->count == 0 || p->count > 10) continue;
+    GpuMemo *e = nullptr;
+    if (memo && (p->index < s->memoCap || MemoRoom(s, p->index + 1))) e = &s->memo[p->index];
+    if (!e) {
+      OnePoly(s, c, p, S, r);
+      continue;
+    }
+    s->memoOf[i] = p->index;
+    s->memoSeen++;
+    const int keyLen = PolyKey(c, p, key);
+    const bool hit = e->valid && e->keyLen == keyLen && !memcmp(e->key, key, 4 * (size_t)keyLen);
+    if (hit) {
+      s->memoHits++;
+      e->taken = 1;
+      if (sw.check) {
+        const int32_t block = s->findCount, records = s->recordCount;
+        OnePoly(s, c, p, S, r);
+        const bool built = s->findCount > block;
+        const int32_t n = built ? s->setupCount - s->find[2 * block + 1] : 0;
+        bool same = n == e->setupCount && (int32_t)r->t[4] == e->firstRow && (int32_t)r->t[5] == e->lastRow &&
+                    s->recordCount - records == e->records;
+        if (same && n) {
+          const uint32_t *t = &s->setup[4 * (size_t)s->find[2 * block + 1]];
+          same = t[1] == (uint32_t)records && t[0] == e->setup[0] &&
+                 !memcmp(t + 2, e->setup + 2, 16 * (size_t)n - 8);
+        }
+        if (!same) s->memoDiffer++;
+        continue;
+      }
+      if (!e->records) {
+        NoRows(r);
+        continue;
+      }
+      if (!Grow(reinterpret_cast<void **>(&s->setup), &s->setupCap, s->setupCount + e->setupCount, 16,
+                GPU_SETUP_START, s->setupLimit) ||
+          !Grow(reinterpret_cast<void **>(&s->find), &s->findCap, 2 * (s->findCount + 1), 4, 2 * GPU_FIND_START, 0)) {
+        NoRows(r);
+        continue;
+      }
+      uint32_t *t = &s->setup[4 * (size_t)s->setupCount];
+      memcpy(t, e->setup, 16 * (size_t)e->setupCount);
+      t[1] = (uint32_t)s->recordCount;
+      s->find[2 * s->findCount] = s->recordCount;
+      s->find[2 * s->findCount + 1] = s->setupCount;
+      s->findCount++;
+      s->setupCount += e->setupCount;
+      r->t[4] = (uint32_t)e->firstRow;
+      r->t[5] = (uint32_t)e->lastRow;
+      r->t[6] = (uint32_t)s->recordCount;
+      s->recordCount += e->records;
+      continue;
+    }
+    e->taken = 0;
+    const int32_t block = s->findCount, failures = s->failures;
     OnePoly(s, c, p, S, r);
+    const bool built = s->findCount > block;
+    Remember(s, e, key, keyLen, *r, built ? block : -1, s->failures != failures);
   }
+  if (memo && sw.check && s->memoFrames % 600 == 0) {
+    fprintf(stderr, "qzport: gpu: MEMOCHECK: %u polygons, %u from the memo, %u differ\n", s->memoSeen, s->memoHits,
+            s->memoDiffer);
+    s->memoSeen = s->memoHits = 0;
+  }
+}
+
+void gpu_setup_extent(const GpuSpans *s, int index, int rowLo, int rowHi, int32_t *xmin, int32_t *xmax) {
+  *xmin = 1, *xmax = 0;
+  if (index < 0 || index >= s->findCount) return;
+  const int32_t *t = reinterpret_cast<const int32_t *>(&s->setup[4 * (size_t)s->find[2 * index + 1]]);
+  const int m = (t[0] >> 8) & 255, edges = (t[0] >> 16) & 15;
+  if (m < 1) return;
+  if (t[0] & GPU_SU_DOT) {
+    *xmin = m * t[7];
+    *xmax = m * (t[7] + 1) - 1;
+    return;
+  }
+  const int lo = rowLo / m, hi = rowHi / m;
+  int64_t a = INT64_MAX, b = INT64_MIN;
+  const auto add = [&](int64_t v) {
+    a = v < a ? v : a;
+    b = v > b ? v : b;
+  };
+  for (int e = 0; e < edges; e++) {
+    const int32_t *ed = &t[4 * (3 + e)];
+    const int32_t ax = ed[0], ay = ed[1], bx = ed[2], by = ed[3];
+    if (by < lo || ay > hi) continue;
+    if (ay == by) {
+      add(ax);
+      add(bx);
+      continue;
+    }
+    for (int row : {lo, hi + 1}) {
+      const int64_t y = row < ay ? ay : row > by ? by : row;
+      const int64_t n = (int64_t)(bx - ax) * (y - ay), d = by - ay;
+      int64_t f = n / d;
+      if (n % d != 0 && n < 0) f--;
+      add(ax + f);
+      add(ax + f + (n % d != 0 ? 1 : 0));
+    }
+  }
+  if (a > b) return;
+  *xmin = (int32_t)(m * (a - 3));
+  *xmax = (int32_t)(m * (b + 3 + 1) - 1);
 }
 
 void gpu_prepare(GpuPrep *prep, const vcore *c) {
@@ -393,8 +661,12 @@ void gpu_prepare(GpuPrep *prep, const vcore *c) {
     prep->prepareMs = now_ms() - t0;
     return;
   }
+  s.passS = gpu_pass_s_ready() && gpu_g02_env() != 1;
+  s.cpuBuilt = !s.passS || prep->keepCpu;
   gpu_spans_build(&s, c, S);
   int32_t *bin = prep->bin;
+  const MemoSwitches &sw = Switches();
+  int setupIndex = 0;
   memset(bin, 0, sizeof prep->bin);
   const int bandRows = 8 * S, colW = 16 * S;
   for (int32_t j = 0; j < s.polyCount; j++) {
@@ -405,7 +677,33 @@ void gpu_prepare(GpuPrep *prep, const vcore *c) {
     const int lo = first / bandRows;
     const int hi = lastRow / bandRows < GPU_BANDS - 1 ? lastRow / bandRows : GPU_BANDS - 1;
     for (int b = lo; b <= hi; b++) rg[2 * b] = 16, rg[2 * b + 1] = 0;
-    for (int32_t y = first; y <= lastRow; y++) {
+    if (!s.cpuBuilt) {
+      // The ranges come from the set-up, or from the memo when it gave it.
+      GpuMemo *e = s.memoOf[j] >= 0 ? &s.memo[s.memoOf[j]] : nullptr;
+      if (e && e->taken && e->rangesHeld && !sw.check) {
+        memcpy(rg, e->ranges, sizeof e->ranges);
+      } else {
+        uint8_t fresh[2 * GPU_BANDS];
+        memcpy(fresh, rg, sizeof fresh);
+        for (int b = lo; b <= hi; b++) {
+          const int32_t ra = first > b * bandRows ? first : b * bandRows;
+          const int32_t rb = lastRow < b * bandRows + bandRows - 1 ? lastRow : b * bandRows + bandRows - 1;
+          int32_t xmin, xmax;
+          gpu_setup_extent(&s, setupIndex, ra, rb, &xmin, &xmax);
+          const int cl = xmin < 0 ? 0 : xmin / colW;
+          const int ch = xmax < 0 ? -1 : (xmax / colW > 15 ? 15 : xmax / colW);
+          if (cl <= ch) fresh[2 * b] = (uint8_t)cl, fresh[2 * b + 1] = (uint8_t)ch;
+        }
+        if (e) {
+          if (e->taken && e->rangesHeld && memcmp(e->ranges, fresh, sizeof fresh) != 0) s.memoDiffer++;
+          memcpy(e->ranges, fresh, sizeof fresh);
+          e->rangesHeld = 1;
+        }
+        memcpy(rg, fresh, sizeof fresh);
+      }
+      setupIndex++;
+    }
+    for (int32_t y = first; s.cpuBuilt && y <= lastRow; y++) {
       const int b = y / bandRows;
       if (b >= GPU_BANDS) break;
       const GpuSpan &rec = s.records[(int32_t)r.t[6] + (y - first)];

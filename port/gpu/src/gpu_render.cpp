@@ -171,25 +171,6 @@ const char *gpu_g02_mode_name(int mode) {
   return mode >= 0 && mode < 5 ? names[mode] : "tf";
 }
 
-int gpu_g02_records(Gpu *g, GpuSpans *s, const vcore *, int) {
-  // Pass S is not built: the CPU records go up as they are.
-  if (!s->cpuBuilt) return -1;
-  GLint maxTex = 0;
-  gpu_gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
-  if (maxTex < 1) maxTex = 2048;
-  const int64_t texels = 12 * (int64_t)(s->recordCount > 0 ? s->recordCount : 1);
-  if ((texels + GPU_DATA_W - 1) / GPU_DATA_W > maxTex) return -1;
-  g->spanCursor = (g->spanCursor + 1) % 3;
-  gpu_gl_data_tex(&g->spanRing[g->spanCursor], GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 16, s->records,
-                  12 * s->recordCount);
-  return 0;
-}
-
-void gpu_pass_s_off(Gpu *g) {
-  gpu_g02_release(g->g02);
-  g->g02 = nullptr;
-}
-
 int gpu_edgemap_on(const Gpu *g, const vcore *c) { return g->grid >= 2 && (Reg16(c, 0x060) & 0x20) ? 1 : 0; }
 
 void gpu_uni_raster(GpuU *u, const Gpu *g, const vcore *c, const GpuPrep *prep) {
@@ -274,8 +255,9 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
   const bool fast = prep->options.fast != 0;
   gpu_gl_data_tex(&g->polyRing[r], GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 16, s.poly, 3 * s.polyCount);
   // The fast renderer's frame has triangles instead of span records and bins.
+  const bool passS = !fast && gpu_g02_on(g, &s);
   if (!fast) {
-    if (gpu_g02_records(g, const_cast<GpuSpans *>(&s), c, g->grid)) {
+    if (!passS && gpu_g02_records(g, const_cast<GpuSpans *>(&s), c, g->grid)) {
       gpu_pass(0, 0);
       return -1;
     }
@@ -299,6 +281,14 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
 
   gpu_pass(1, 1);
   const double t2 = Mark(g);
+  if (passS) {
+    gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, g->fboR);
+    if (gpu_g02_records(g, const_cast<GpuSpans *>(&s), c, g->grid)) {
+      gpu_pass(1, 0);
+      return -1;
+    }
+  }
+  const double tS = Mark(g);
   GpuU u;
   if (fast) {
     gpu_gl_fast_r(g, c, prep, r, cached);
@@ -365,7 +355,7 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
   gpu_pass(3, 0);
 
   g->lastUploads = t1 - t0;
-  g->lastS = 0;
+  g->lastS = tS - t2;
   g->lastSR = t3 - t2;
   g->lastEP = t4 - t3;
   g->lastSmaa = t5 - t4;

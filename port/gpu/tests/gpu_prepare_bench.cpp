@@ -3,6 +3,8 @@
 // polygons at 1x, which preparation at S = 1 repeats and packs.
 #include <benchmark/benchmark.h>
 
+#include <string.h>
+
 #include "gpu/gpu.h"
 #include "sim/src/vcore/vcore3d.h"
 #include "sim/tests/vcore3d_states.h"
@@ -35,6 +37,36 @@ void BM_Prepare(benchmark::State &state) {
   gpu_prep_destroy(p);
 }
 BENCHMARK(BM_Prepare)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The same with pass S on the GPU: only the set-up texels and the bins from
+// the set-up's extent; without the memo every frame builds every set-up,
+// with it an unchanged frame takes them from the last one. Targets: at most
+// BM_Prepare's time at the same S, with the memo a quarter of without.
+void PrepareS(benchmark::State &state, bool memo) {
+  vcore *c = Load().get();
+  gpu_pass_s_allow(1);
+  GpuPrep *p = gpu_prep_create((int)state.range(0));
+  GpuOptions o;
+  gpu_options_from_env(&o);
+  gpu_prep_set_options(p, &o);
+  gpu_prepare(p, c);
+  double ms = 0;
+  for (auto _ : state) {
+    // A spoilt key: every set-up is built (and stored) again.
+    if (!memo) memset(p->spans.memoKey, 0, sizeof p->spans.memoKey);
+    gpu_prepare(p, c);
+    ms += p->prepareMs;
+  }
+  if (p->spans.cpuBuilt) state.SkipWithError("the CPU built the records");
+  state.counters["setup_texels"] = p->spans.setupCount;
+  state.counters["prepare_ms"] = ms / (double)state.iterations();
+  gpu_prep_destroy(p);
+  gpu_pass_s_allow(0);
+}
+void BM_PrepareSetup(benchmark::State &state) { PrepareS(state, false); }
+void BM_PrepareSetupMemo(benchmark::State &state) { PrepareS(state, true); }
+BENCHMARK(BM_PrepareSetup)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareSetupMemo)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_SpanRowsPeer(benchmark::State &state) {
   vcore *c = Load().get();

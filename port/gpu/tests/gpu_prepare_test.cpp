@@ -5,9 +5,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gpu/gpu.h"
 #include "gpu/gpu_spans.h"
@@ -222,4 +224,274 @@ TEST(GpuPassSMode, WordsAndUnknownWords) {
   }
   EXPECT_EQ(gpu_g02_env(), want == "cpu" ? 1 : 0);
 }
+} // namespace
+
+namespace {
+
+// Preparation as it runs when a renderer has pass S: set-up texels, no CPU
+// records (unless asked for), the memo.
+struct PassS {
+  PassS() { gpu_pass_s_allow(1); }
+  ~PassS() { gpu_pass_s_allow(0); }
+};
+
+// A new prep with the options from the environment, not yet prepared.
+Prep Fresh(int scale) {
+  Prep p(gpu_prep_create(scale));
+  GpuOptions o;
+  gpu_options_from_env(&o);
+  gpu_prep_set_options(p.get(), &o);
+  return p;
+}
+
+Prep PreparedS(const vcore *c, int scale, bool keepCpu = false) {
+  Prep p = Fresh(scale);
+  p->keepCpu = keepCpu;
+  gpu_prepare(p.get(), c);
+  return p;
+}
+
+// Set-up blocks instead of records: one block and find entry a polygon,
+// records only reserved, in the CPU's numbering; the bins from the set-up
+// equal the ones from the records for solid quads.
+TEST(GpuPassSPrepare, SetupBlocksInPlaceOfRecords) {
+  if (gpu_g02_env() == 1) GTEST_SKIP() << "the CPU builds the records in this run";
+  PassS on;
+  vcstates::Ctx c = Quads({{20, 4, 41, 20}, {100, 50, 200, 150}, {-30, 180, 300, 240}});
+  for (int scale : {1, 2}) {
+    Prep gpu = PreparedS(c.get(), scale);
+    Prep both = PreparedS(c.get(), scale, true);
+    const GpuSpans &s = gpu->spans;
+    ASSERT_EQ(s.cpuBuilt, 0);
+    ASSERT_EQ(both->spans.cpuBuilt, 1);
+    EXPECT_EQ(s.recordCount, both->spans.recordCount);
+    ASSERT_EQ(s.findCount, 3);
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(s.find[2 * i], (int32_t)s.poly[i].t[6]);
+      const uint32_t *t = &s.setup[4 * (size_t)s.find[2 * i + 1]];
+      EXPECT_EQ(t[0] & 255, GPU_SU_FLATBOT) << "a solid quad: a flat bottom only";
+      EXPECT_EQ((t[0] >> 8) & 255, 1u) << "m";
+      EXPECT_EQ((t[0] >> 16) & 15, 4u) << "edges";
+      EXPECT_EQ(t[0] >> 20, 4u) << "vertices";
+      EXPECT_EQ(t[1], s.poly[i].t[6]);
+      EXPECT_EQ(t[2], s.poly[i].t[5] - s.poly[i].t[4] + 1);
+      EXPECT_EQ(t[3], (uint32_t)(256 * scale) | (uint32_t)(192 * scale) << 16);
+    }
+    EXPECT_EQ(memcmp(gpu->bin, both->bin, sizeof gpu->bin), 0) << scale;
+    EXPECT_EQ(gpu->listCount, both->listCount);
+  }
+  setenv("GPU_STATS", "1", 1);
+  CaptureStderr();
+  Prep p = PreparedS(c.get(), 1);
+  const std::string err = CapturedStderr();
+  unsetenv("GPU_STATS");
+  EXPECT_NE(err.find("covered 0 (0.00/px)"), std::string::npos) << err;
+}
+
+// An unchanged frame takes every polygon's set-up and bins from the memo;
+// a moved polygon misses; a changed key (anti-aliasing on) misses all.
+TEST(GpuPassSPrepare, TheMemoServesUnchangedPolygons) {
+  if (gpu_g02_env() == 1 || getenv("QZPORT_GPU_MEMO")) GTEST_SKIP() << "no memo in this run";
+  PassS on;
+  vcstates::Ctx a = Quads({{20, 4, 41, 20}, {100, 50, 200, 150}});
+  vcstates::Ctx b = Quads({{20, 4, 41, 20}, {104, 50, 200, 150}});
+  vcstates::Ctx aa = Quads({{20, 4, 41, 20}, {100, 50, 200, 150}}, 0x10);
+  Prep p = PreparedS(a.get(), 2);
+  const Prep fresh = PreparedS(a.get(), 2);
+  GpuSpans &s = p->spans;
+  EXPECT_EQ(s.memoSeen, 2u);
+  EXPECT_EQ(s.memoHits, 0u);
+  // Bins the memo must give back: spoil this frame's, then prepare again.
+  memset(p->bin, 0x55, sizeof p->bin);
+  gpu_prepare(p.get(), a.get());
+  EXPECT_EQ(s.memoHits, 2u);
+  ASSERT_EQ(s.setupCount, fresh->spans.setupCount);
+  EXPECT_EQ(memcmp(s.setup, fresh->spans.setup, 16 * (size_t)s.setupCount), 0);
+  EXPECT_EQ(memcmp(s.poly, fresh->spans.poly, sizeof(GpuPolyRec) * 2), 0);
+  EXPECT_EQ(memcmp(p->bin, fresh->bin, sizeof p->bin), 0);
+  EXPECT_EQ(s.recordCount, fresh->spans.recordCount);
+  gpu_prepare(p.get(), b.get());
+  EXPECT_EQ(s.memoHits, 3u) << "the moved quad misses";
+  const Prep moved = PreparedS(b.get(), 2);
+  EXPECT_EQ(memcmp(s.setup, moved->spans.setup, 16 * (size_t)s.setupCount), 0);
+  gpu_prepare(p.get(), aa.get());
+  EXPECT_EQ(s.memoHits, 3u) << "a new key";
+  EXPECT_EQ(s.memoDiffer, 0u);
+}
+
+// Set-up texels that cannot grow: that polygon gets no rows and reserves
+// no records; the next one still fits.
+TEST(GpuPassSPrepare, AFailedSetupGrowthDropsThePolygon) {
+  if (gpu_g02_env() == 1) GTEST_SKIP() << "the CPU builds the records in this run";
+  PassS on;
+  vcstates::Ctx c = Quads({{10, 10, 50, 100}, {60, 10, 90, 30}});
+  Prep p = Fresh(1);
+  p->spans.setupLimit = 20; // one block of a quad is 15 texels
+  gpu_prepare(p.get(), c.get());
+  const GpuSpans &s = p->spans;
+  EXPECT_EQ(s.findCount, 1);
+  const int kept = s.poly[0].t[4] <= s.poly[0].t[5] ? 0 : 1;
+  const GpuPolyRec &r = s.poly[kept], &dropped = s.poly[1 - kept];
+  EXPECT_EQ(dropped.t[4], 1u);
+  EXPECT_EQ(dropped.t[5], 0u);
+  EXPECT_EQ(s.recordCount, (int32_t)(r.t[5] - r.t[4] + 1));
+  EXPECT_EQ(r.t[6], 0u);
+  ASSERT_GT(p->listCount, 0);
+  for (int i = 0; i < p->listCount; i++) EXPECT_EQ(p->list[4 * i], (uint32_t)kept);
+}
+
+// The extent of a dot and of a slanted edge between two rows.
+TEST(GpuPassSPrepare, SetupExtent) {
+  GpuSpans s;
+  memset(&s, 0, sizeof s);
+  uint32_t setup[4 * 8] = {};
+  int32_t find[4] = {0, 0, 0, 4};
+  s.setup = setup;
+  s.find = find;
+  s.findCount = 2;
+  // Block 0: a dot at column 7 widened by 2.
+  setup[0] = GPU_SU_DOT | 2u << 8 | 1u << 20;
+  setup[7] = 7;
+  // Block 1: one edge from (10, 0) to (30, 20), m 1.
+  setup[16] = 1u << 8 | 1u << 16;
+  const int32_t edge[4] = {10, 0, 30, 20};
+  memcpy(&setup[16 + 12], edge, sizeof edge);
+  int32_t lo, hi;
+  gpu_setup_extent(&s, 0, 14, 15, &lo, &hi);
+  EXPECT_EQ(lo, 14);
+  EXPECT_EQ(hi, 15);
+  gpu_setup_extent(&s, 1, 5, 9, &lo, &hi);
+  EXPECT_EQ(lo, 15 - 3);
+  EXPECT_EQ(hi, 20 + 3);
+  gpu_setup_extent(&s, 1, 25, 30, &lo, &hi);
+  EXPECT_GT(lo, hi) << "below the edge";
+}
+
+// The comparison counts integer fields, high parts and low parts beyond an
+// ulp apart, and names the first differences.
+TEST(GpuPassSCheck, CompareCountsByKind) {
+  if (gpu_g02_env() == 1) GTEST_SKIP() << "the CPU builds the records in this run";
+  PassS on;
+  vcstates::Ctx c = Quads({{20, 4, 41, 20}});
+  Prep p = PreparedS(c.get(), 1, true);
+  const GpuSpans &s = p->spans;
+  std::vector<uint32_t> gpu(48 * (size_t)s.recordCount);
+  memcpy(gpu.data(), s.records, 192 * (size_t)s.recordCount);
+  FILE *f = tmpfile();
+  EXPECT_EQ(gpu_g02_compare(s, gpu.data(), 1, f), 0);
+  gpu[48 * 3 + 1] ^= 1; // xe of record 3
+  gpu[48 * 5 + 6] ^= 1; // L.z
+  gpu[48 * 5 + 44] = s.records[5].w[44] ^ 1; // a low part one ulp off
+  gpu[48 * 6 + 47] = 0x3F800000u;            // far off
+  EXPECT_EQ(gpu_g02_compare(s, gpu.data(), 1, f), 1);
+  rewind(f);
+  std::string lines;
+  char b[512];
+  while (fgets(b, sizeof b, f)) lines += b;
+  fclose(f);
+  EXPECT_NE(lines.find("spans-check: 16 records, 1 polygons: 0 integer fields differ, 0 attribute hi, 0 attribute lo "
+                       "beyond an ulp (0 lo not bit-equal)\n"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("  record 3 (setup 0, its record 3) xe: cpu 40 gpu"), std::string::npos) << lines;
+  EXPECT_NE(lines.find(": 1 integer fields differ, 1 attribute hi, 1 attribute lo beyond an ulp (2 lo not bit-equal)"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("  xe       1\n"), std::string::npos) << lines;
+}
+
+// With the memo check on, every 600 frames one line: all from the memo
+// and none differing for an unchanged frame.
+TEST(GpuPassSPrepare, MemoCheckLine) {
+  const char *v = getenv("QZPORT_GPU_MEMOCHECK");
+  if (!v || v[0] != '1' || gpu_g02_env() == 1) GTEST_SKIP() << "needs QZPORT_GPU_MEMOCHECK=1";
+  PassS on;
+  vcstates::Ctx c = Quads({{20, 4, 41, 20}, {100, 50, 200, 150}});
+  Prep p = Fresh(1);
+  CaptureStderr();
+  for (int i = 0; i < 600; i++) gpu_prepare(p.get(), c.get());
+  EXPECT_EQ(CapturedStderr(), "qzport: gpu: MEMOCHECK: 1200 polygons, 1198 from the memo, 0 differ\n");
+}
+
+} // namespace
+
+namespace {
+
+// The 32-bit edge rules against the software core's 64-bit ones: every
+// small edge and a spread of long ones within a 16x picture (4096 x 3072),
+// every row, both sides.
+TEST(GpuS32, EdgeRulesMatchTheSoftwareCore) {
+  std::vector<std::array<int32_t, 4>> edges;
+  for (int dy = 0; dy <= 24; dy++)
+    for (int dx = -30; dx <= 30; dx++) edges.push_back({7, -3, 7 + dx, -3 + dy});
+  uint32_t seed = 12345;
+  const auto next = [&](int32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (int32_t)((seed >> 8) % (uint32_t)n);
+  };
+  for (int i = 0; i < 3000; i++) {
+    const int32_t ax = next(4096), ay = next(3072) - 200;
+    edges.push_back({ax, ay, ax + next(8192) - 4096, ay + next(3072)});
+  }
+  int rows = 0;
+  std::vector<int32_t> mids;
+  size_t small = 0; // middles of the small edges come first
+  for (const auto &e : edges) {
+    const VC_Edge v = {e[0], e[1], e[2], e[3], e[2] - e[0], e[3] - e[1], 0, 1};
+    const int step = v.dy > 64 ? v.dy / 29 : 1;
+    std::vector<int32_t> cmp;
+    for (int y = e[1]; y <= e[3]; y += step) {
+      rows++;
+      s32 lo, hi, rd;
+      int32_t glo, ghi, grd;
+      const int on = vc_span_t_edge_span(&v, y, &lo, &hi, &rd);
+      ASSERT_EQ(gpu_s32_edge_span(e.data(), y, &glo, &ghi, &grd), on) << e[0] << "," << e[1] << " " << e[2] << "," << e[3] << " y " << y;
+      if (on) {
+        ASSERT_EQ(glo, lo);
+        ASSERT_EQ(ghi, hi);
+        ASSERT_EQ(grd, rd);
+      }
+      if (v.dy > 0 && y < e[3]) {
+        ASSERT_EQ(gpu_s32_xmajor_q(e.data(), y - e[1]), vc_span_t_xmajor_q(&v, y - e[1]));
+      }
+      s64 n, d;
+      int32_t gn, gd;
+      vc_span_t_edge_mid(&v, y, &n, &d);
+      gpu_s32_edge_mid(e.data(), y, &gn, &gd);
+      ASSERT_EQ((s64)gn, n);
+      ASSERT_EQ((s64)gd, d);
+      cmp.push_back(gn), cmp.push_back(gd);
+      for (int left : {0, 1}) {
+        VC_AaWindow w, gw;
+        const int has = vc_span_t_aa_edge(&v, y, left, &w);
+        ASSERT_EQ(gpu_s32_aa_edge(e.data(), y, left, &gw), has);
+        if (!has) continue;
+        ASSERT_EQ(gw.lo, w.lo) << "y " << y << " left " << left;
+        ASSERT_EQ(gw.hi, w.hi);
+        ASSERT_EQ(gw.cov, w.cov);
+        ASSERT_EQ(gw.shift, w.shift);
+        ASSERT_EQ(left ? gw.first : gw.last, left ? w.first : w.last)
+            << e[0] << "," << e[1] << " " << e[2] << "," << e[3] << " y " << y << " left " << left;
+        for (int x = w.lo; w.cov < 0 && x <= w.hi; x += 1 + (w.hi - w.lo) / 16)
+          ASSERT_EQ(gpu_s32_aa_covx(e.data(), y - e[1], x, left), vc_span_t_aa_covx(&v, y - e[1], x, left));
+      }
+    }
+    mids.insert(mids.end(), cmp.begin(), cmp.end());
+    if (&e == &edges[25 * 61 - 1]) small = mids.size() / 2;
+  }
+  EXPECT_GT(rows, 50000);
+  // Middles of any two edges against each other, exactly (equal ones
+  // among them).
+  int equal = 0;
+  for (int i = 0; i < 200000; i++) {
+    const int32_t n = (int32_t)(i % 2 ? small : mids.size() / 2);
+    const size_t a = 2 * (size_t)next(n), b = 2 * (size_t)next(n);
+    const s64 l = (s64)mids[a] * mids[b + 1], r = (s64)mids[b] * mids[a + 1];
+    const int want = l < r ? -1 : l > r ? 1 : 0;
+    equal += want == 0;
+    ASSERT_EQ(gpu_s32_mid_cmp(mids[a], mids[a + 1], mids[b], mids[b + 1]), want) << a << " " << b;
+  }
+  EXPECT_GT(equal, 100);
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 
 namespace QZ_NS {
 
+struct FldActSys;
+
 enum : u32 {
   SAVE_BLOCK_ACTORS = 41,
   ACTOR_SAVE_RECORDS = 64,
@@ -13,6 +15,8 @@ enum : u32 {
 
 u32 ActorSave_GetBlockSize(void);
 void ActorSave_Init(void *block);
+void ActorSave_Save(void *block, FldActSys *actors);
+void ActorSave_Load(void *block, FldActSys *actors);
 u32 GetIndexOfObjID(u32 objCode);
 u32 ConvDirToRailDir(u32 direction);
 

@@ -7,7 +7,13 @@
 namespace QZ_NS {
 
 struct GameData;
+struct GameSystem;
+struct GameEvent;
+struct Field;
 struct QJL_ArcTool;
+struct VM;
+struct FieldScriptEnv;
+struct FieldWeather;
 
 enum : u32 {
   ARC_CALENDAR = 96,
@@ -16,6 +22,9 @@ enum : u32 {
   CALENDAR_MEMBER_WEATHER = 0,
   CALENDAR_MEMBER_ZONES = 1,
   CALENDAR_ZONES_AT = 2,
+  WEATHER_OF_TODAY = 0xFFFF,
+  FACE_UP_SUB_EVENT = 7,
+  FACE_UP_OVERLAY = 155,
 };
 
 struct CalendarZone {
@@ -40,5 +49,19 @@ u32 Calendar_GetWeatherCore(Calendar *calendar, u32 zone);
 u32 Calendar_ReadWeatherValue(Calendar *calendar, u32 zone, u32 month, u32 day);
 s32 Calendar_GetOffsetForZone(Calendar *calendar, u32 zone);
 u16 Calendar_GetDayOfYear(u32 month, u32 day);
+
+// The field weather and the close-up of a person, for the scripts.
+u32 Scrcmd_Weather_FieldSetWeather(VM *vm, FieldScriptEnv *env);
+u32 Scrcmd_Quorvdemo_QuorvDemoStart(VM *vm, FieldScriptEnv *env);
+u32 Scrcmd_Quorvdemo_QuorvDemoReadyTalkMotion(VM *vm, FieldScriptEnv *env);
+u32 Scrcmd_Quorvdemo_QuorvDemoEnd(VM *vm, FieldScriptEnv *env);
+
+// ---- services of other units the commands call
+FieldWeather *Field_GetWeatherSystem(Field *field);
+void FieldWeather_RequestChange(FieldWeather *weather, u32 value);
+void FieldWeather_RequestChangeNoFade(FieldWeather *weather, u32 value);
+GameEvent *EventFaceUpStart_Create(u16 first, u16 unused, u16 third, GameSystem *system, FieldScriptEnv *env);
+GameEvent *EventFaceUpEnd_Create(GameSystem *system, FieldScriptEnv *env);
+void FaceUp_StartTalk(Field *field);
 
 } // namespace QZ_NS

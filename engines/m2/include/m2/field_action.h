@@ -54,7 +54,7 @@ GameEvent *EventTessariWarpIn_CreateDefault(Field *field, GameSystem *system);
 BOOL GameData_CheckPairFlag(GameData *gd);
 BOOL MapTile_IsBlocksCycling(u32 tile);
 BOOL CreateSurfPos(GameData *gd, Field *field, VEC_Vec *out);
-void Field_ToggleCycling(Field *field);
+BOOL Field_ToggleCycling(Field *field);
 BOOL FieldPlayer_StepFormChange(FieldPlayer *player);
 BOOL FieldPlayer_WaitModelReady(FieldPlayer *player);
 FieldSubscreen *Field_GetSubscreen(Field *field);

@@ -59,4 +59,19 @@ void FieldChunkAccessor_NG_GetTerrain(MapTerrainSamplerOutput *answer, const voi
 void FieldChunkAccessor_RD_GetTerrain(MapTerrainSamplerOutput *answer, const void *file, u32 length,
                                       const VEC_Vec *pos, FX_fx32 chunkWidth, FX_fx32 baseHeight);
 
+struct FieldChunk;
+struct FieldChunkLoaderRow;
+
+// The loader table: JQ, GC, NG, RD and the end-mark row, with the ROM's
+// signatures in place.
+extern FieldChunkLoaderRow FIELD_CHUNK_VTABLES[];
+const FieldChunkLoaderRow *FieldChunkAccessor_GetLoaderTable(void);
+
+// One step of a chunk's loader: 0 when the block finished building in this
+// call, 1 otherwise.
+BOOL FieldChunkAccessor_JQ_Update(FieldChunk *chunk, void *context);
+BOOL FieldChunkAccessor_GC_Update(FieldChunk *chunk, void *context);
+BOOL FieldChunkAccessor_NG_Update(FieldChunk *chunk, void *context);
+BOOL FieldChunkAccessor_RD_Update(FieldChunk *chunk, void *context);
+
 } // namespace QZ_NS

@@ -97,6 +97,8 @@ void QJL_G3DSysReqSwapBuffers(void);
 void QJL_G3DSysCheckSwapBuffers(void);
 void QJL_G3DSysDrawObj(QJL_G3DActor *actor, const QJL_G3DObjStatus *status);
 BOOL QJL_G3DSysDrawObjBBoxCull(QJL_G3DActor *actor, const QJL_G3DObjStatus *status);
+// The box test of a model's own bounding box at the current matrix: visible.
+BOOL QJL_G3DSysCheckModelBBox(const G3dModel *mdl);
 void QJL_G3DSysDispatchDraw(QVS_G3dRenderObj *renderObj);
 void QJL_G3DSysResetGeometryCounter(void);
 // The heap and the allocator the 3D objects take their memory from.

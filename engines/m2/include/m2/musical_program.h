@@ -8,6 +8,7 @@
 
 namespace QZ_NS {
 
+struct QJL_MsgData;
 struct SaveControl;
 struct MusicalSave;
 struct VoskParty;
@@ -51,6 +52,7 @@ struct MusicalVosk {
 // A loaded program: its header is the first member of the program file.
 struct MusicalProgramData {
   u8 *header;
+  QJL_MsgData *message;  // the program's texts: entry 0 its title; none when not loaded
 };
 
 struct MusicalProgram {

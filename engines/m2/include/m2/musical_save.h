@@ -15,7 +15,7 @@ struct GameData;
 enum : u32 {
   SAVE_BLOCK_MUSICAL = 42,
   MUSICAL_PROPS = 100,
-  MUSICAL_EQUIPS = 8,
+  MUSICAL_SAVED_EQUIPS = 8,
   MUSICAL_GIFTS = 10,
   MUSICAL_PROP_KINDS = 4,
   MUSICAL_TITLE_CHARS = 37,
@@ -26,7 +26,7 @@ enum : u32 {
 
 struct MusicalSave {
   u8 shot[432];
-  u8 equips[MUSICAL_EQUIPS][6];
+  u8 equips[MUSICAL_SAVED_EQUIPS][6];
   u8 gifts[MUSICAL_GIFTS][4];
   u16 title[MUSICAL_TITLE_CHARS];
   u16 shows, wins, totalPoints;

@@ -16,6 +16,9 @@ struct VoskParty;
 enum : u32 {
   QUIRROW_TOTALS = 12,
   QUIRROW_OVL_AWARD = 313,
+  QUIRROW_LIST_TYPE = 23,
+  QUIRROW_REG_SINGLE = 20,
+  QUIRROW_REG_DOUBLE = 21,
 };
 
 // The running totals, in this order.
@@ -40,6 +43,8 @@ struct QuirrowAwardParam {
   u32 valueB;
 };
 
+GameEvent *CallQuirrowTeamSelect(GameSystem *system, QuirrowWork *work, u32 regulation, BOOL useBattleBox, u16 *result);
+BOOL CallQuirrowTeamSelect_Callback(GameEvent *event, int *seq, void *work);
 GameEvent *CallQuirrowBattle(GameSystem *system, QuirrowWork *work);
 void SyncQuirrowWkStatsFromBattle(QuirrowWork *work, BtlSetup *setup);
 GameEvent *CallQuirrowResults(GameSystem *system, u32 valueA, u32 valueB);

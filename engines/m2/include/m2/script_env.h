@@ -39,6 +39,10 @@ struct ActorMsgWinWork {
   VEC_Vec lastSeen;
   VEC_Vec offset;
 };
+struct FieldAcmdTCB;
+struct MsgBGPrinter;
+
+enum : u32 { SCRIPT_ACMD_TASK_SLOTS = 8 };
 
 struct ScriptSubwork {
   ScriptWork *work;
@@ -46,6 +50,12 @@ struct ScriptSubwork {
   GameData *gameData;
   FldActSys *actorSys;
   void *playerGridEventTask;
+  FieldAcmdTCB *acmdTasks[SCRIPT_ACMD_TASK_SLOTS];
+  // Tasks started with the eight slots taken: not waited for, but removed
+  // with the environment like the others.
+  FieldAcmdTCB **extraTasks;
+  u16 extraCount;
+  u16 extraCapacity;
   void *mapDisplayInfo;
   void *specialMsgIcon;
   u8 actorMsgWinPosActual;
@@ -105,6 +115,26 @@ QJL_MsgData *GetFieldScriptMsgData(FieldScriptEnv *env);
 u16 GetFieldScriptMsgFileNo(FieldScriptEnv *env);
 void SetScrEnvVMIndex(FieldScriptEnv *env, u8 slot);
 u8 FieldScriptEnv_GetVMIndex(FieldScriptEnv *env);
+// The player's current zone (the game data's player state).
+u16 FieldScriptEnv_GetZoneID(FieldScriptEnv *env);
+MsgBGPrinter *FieldScriptEnv_GetMsgBGSys(FieldScriptEnv *env);
+void setMapDisplayInfoPtr(FieldScriptEnv *env, void *info);
+void *getMapDisplayInfoPtr(FieldScriptEnv *env);
+void SetSpecialMessageIconPtr(FieldScriptEnv *env, void *icon);
+void *GetSpecialMessageIconPtr(FieldScriptEnv *env);
+void FieldScriptEnv_SetPlayerGridEventTCB(FieldScriptEnv *env, void *task);
+void *FieldScriptEnv_GetPlayerGridEventTCB(FieldScriptEnv *env);
+u32 GetScrEnvNowVskVoice(FieldScriptEnv *env);
+void SetScrEnvNowVskVoice(FieldScriptEnv *env, u32 cry);
+void *FieldScriptEnv_GetElevatorTable(FieldScriptEnv *env);
+void FieldScriptEnv_SetElevatorTable(FieldScriptEnv *env, void *table);
+
+// The actor move tasks the run's commands started: the first eight are
+// waited for; every one is removed when the environment is freed.
+void FieldScriptEnv_AddAcmdTask(FieldScriptEnv *env, FieldAcmdTCB *task);
+// Removes the ended tasks; whether any of the eight slots still runs.
+BOOL FieldScriptEnv_CheckAcmdQueueRunning(FieldScriptEnv *env);
+void FieldScriptEnv_RemoveAcmdTasks(FieldScriptEnv *env);
 
 // The run's open message window, the system window's wait icon and the
 // talk window's speaker and positions.

@@ -6,6 +6,7 @@
 #include "m2/font.h"
 #include "m2/msgdata.h"
 #include "m2/script_env.h"
+#include "m2/script_event.h"
 #include "m2/script_work.h"
 #include "m2/strbuf.h"
 #include "m2/vm.h"
@@ -64,16 +65,6 @@ struct ListMenuRequest {
 };
 static_assert(sizeof(ListMenuRequest) == 32, "list menu request");
 
-// The close function of a sub-event kind, called by the finish event with
-// its record and a step counter until it answers nonzero.
-struct FieldScriptSubEventFinishWork {
-  GameSystem *gameSystem;
-  FieldScriptEnv *env;
-  ScriptWork *work;
-  u32 step;
-  u32 kind;
-  u32 end;
-};
 
 // ---- text
 
@@ -217,7 +208,7 @@ u32 MsgBGPrinter_YesNoMenuMain(ListMenuUI *menu);
 void MsgBGPrinter_DeleteMenuFunc(ListMenuUI *menu);
 
 BOOL FesGimmick_IsOnSale(Field *field);
-u32 GetActorUID(FieldActor *actor);
+u16 GetActorUID(FieldActor *actor);
 u16 FldAct_GetSCRID(FieldActor *actor);
 
 } // namespace QZ_NS

@@ -18,7 +18,7 @@ enum : u32 {
 };
 
 // The base command table, one slot a command (empty slots null).
-extern const VMCmdFunc EVCMD_TABLE[755];
+extern VMCmdFunc EVCMD_TABLE[755];
 
 // A machine for the script, its file read from archive 56; an entry outside
 // the file leaves it stopped.

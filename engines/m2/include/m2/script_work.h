@@ -13,6 +13,9 @@
 namespace QZ_NS {
 
 struct ScriptSubwork;
+struct Field;
+struct FieldActor;
+struct MsgBGPrinter;
 
 enum : u32 {
   SCRIPT_WORK_CHECK = 0x3643F,
@@ -27,6 +30,8 @@ enum : u32 {
   GLOBAL_SCRIPT_ROWS = 60,
   SCRIPT_SUB_EVENT_KINDS = 14,
   SCRIPT_ID_NONE = 0xFFFF,
+  SCRIPT_TRAINER_STATES = 2,
+  SCRIPT_TRAINER_STATE_BYTES = 40,
 };
 
 // Zone set-up list record kinds.
@@ -42,11 +47,11 @@ struct ScriptWork {
   u32 check;
   u16 scriptId;
   u16 heapId;
-  void *parentActor;
+  FieldActor *parentActor;
   GameSystem *gameSystem;
   GameEvent *event;
-  void *msgBgSys;
-  void *field;
+  MsgBGPrinter *msgBgSys;
+  Field *field;
   u32 reduced;
   u32 level;
   QJL_WordSet *wordSet;
@@ -55,6 +60,8 @@ struct ScriptWork {
   void *signFont;
   void *userHeap;
   u8 seBits;
+  // The trainers that spotted the player.
+  u8 trainerState[SCRIPT_TRAINER_STATES][SCRIPT_TRAINER_STATE_BYTES];
   u16 local[SCRIPT_LOCAL_COUNT];
   void *actorAnmProc;
   void *stadiumTrainers;
@@ -90,6 +97,15 @@ void ScriptWork_RestoreVarCopy(ScriptWork *work, u16 *copy);
 
 GameSystem *ScriptWork_GetGameSystem(ScriptWork *work);
 GameEvent *ScriptWork_GetEvent(ScriptWork *work);
+// Sets the actor that started the script; its id goes to local 0x8011.
+void ScriptWork_SetParentActor(ScriptWork *work, FieldActor *actor);
+FieldActor *ScriptWork_GetParentActor(ScriptWork *work);
+// The field link taken afresh from the game system: the current field and,
+// when there is one, its message background system.
+void UpdateScriptFieldWk(ScriptWork *work);
+Field *ScriptWork_GetFieldWork(ScriptWork *work);
+// Trainer slot 0 or 1 of the script work (a ScriptWork), else none.
+u8 *ScriptWork_GetTrainerState(void *work, u32 slot);
 ScriptSubwork *ScriptWork_GetSubwork(ScriptWork *work);
 QJL_WordSet *ScriptWork_GetWordSet(ScriptWork *work);
 QJL_StrBuf *ScriptWork_GetMainStrBuf(ScriptWork *work);
@@ -98,7 +114,6 @@ void ScriptWork_SetSignFont(ScriptWork *work, void *font);
 void *ScriptWork_GetSignFont(ScriptWork *work);
 u8 *ScriptWork_GetSEBitMask(ScriptWork *work);
 u16 ScriptWork_GetSCRID(ScriptWork *work);
-void *ScriptWork_GetParentActor(ScriptWork *work);
 void **ScriptWork_GetUserHeapPtr(ScriptWork *work);
 void *ScriptWork_GetUserHeap(ScriptWork *work);
 void ScriptWork_FreeUserHeap(ScriptWork *work);
@@ -124,6 +139,10 @@ BOOL FieldScript_LoadEntry(VM *vm, void *data, u32 size, u32 index, u32 scriptId
 u16 FieldScript_GetInitSCRID(const u8 **at, const u8 *end, u16 kind);
 // The scene-change script whose work value holds, or none.
 u16 FieldScript_GetSceneChangeSCRID(GameData *gameData, const u8 *list, const u8 *end, u16 kind);
+
+// What the script work reads of the field and its actors.
+MsgBGPrinter *Field_GetMsgBGSys(Field *field);
+u16 GetActorUID(FieldActor *actor);
 
 void FieldScriptSubEvent_Register(u32 kind);
 void FieldScriptSubEvent_Unregister(u32 kind);

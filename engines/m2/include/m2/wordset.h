@@ -59,6 +59,12 @@ void loadTrainerNamesToStrbuf(QJL_WordSet *set, u32 slot, u32 trainerId);
 void loadBagPocketNameToStrbuf(QJL_WordSet *set, u32 slot, u32 pocket);
 void loadLocationNameToStrbuf(QJL_WordSet *set, u32 slot, u32 placeName);
 void loadVoskelTextNameToStrbuf(QJL_WordSet *set, u32 slot, u32 species);
+// Species names from the resident name file the creature data keeps open.
+void WordSet_LoadSpeciesName(QJL_WordSet *set, u32 slot, u32 species);
+void setPartyVoskelSpeciesNameToStrbuf(QJL_WordSet *set, u32 slot, PartyVsk *creature);
+void loadVoskelNicknameToStrbuf(QJL_WordSet *set, u32 slot, PartyVsk *creature);
+// A festival mission's text, missions 0-54 and parts 0-3; else emptied.
+void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32 mission, u32 part);
 void loadBoxNameForDisplay(QJL_WordSet *set, u32 slot, BoxSaveAccessor *boxes, s32 box);
 void loadSayingForDisplay(QJL_WordSet *set, u32 slot, u16 word);
 void loadPassPowerToStrbuf(QJL_WordSet *set, u32 slot, u32 power);

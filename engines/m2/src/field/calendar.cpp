@@ -10,6 +10,11 @@
 
 #include "m2/arc.h"
 #include "m2/ev_time.h"
+#include "m2/field_script.h"
+#include "m2/game_data.h"
+#include "m2/ovl.h"
+#include "m2/services.h"
+#include "m2/weather.h"
 #include "m2/zone_data.h"
 
 namespace QZ_NS {
@@ -86,6 +91,69 @@ u16 Calendar_GetDayOfYear(u32 month, u32 day) {
   u32 sum = 0;
   for (u32 m = 0; m < month && m < CALENDAR_MONTHS; m++) sum += sCalendarMonthDays[m];
   return (u16)(sum + day - 1);
+}
+
+// ---------------------------------------------------------------- script commands
+
+u32 Scrcmd_Weather_FieldSetWeather(VM *vm, FieldScriptEnv *env) {
+  u16 weather = ScriptReadAny(vm, env);
+  const u16 noFade = ScriptReadAny(vm, env);
+  GameSystem *system = FieldScriptEnv_GetGameSystem(env);
+  GameData *gd = GSYS_GetGameData(system);
+  if (weather == WEATHER_OF_TODAY) weather = GetWeatherAll(system, PlayerState_GetZoneID(GameData_GetPlayerState(gd))) & 0xFF;
+  FieldWeather *fw = Field_GetWeatherSystem(GSYS_GetField(system));
+  if (noFade)
+    FieldWeather_RequestChangeNoFade(fw, weather);
+  else
+    FieldWeather_RequestChange(fw, weather);
+  SetNowWeather(gd, weather);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_Quorvdemo_QuorvDemoStart(VM *vm, FieldScriptEnv *env) {
+  const u16 first = ScriptReadAny(vm, env);
+  const u16 second = ScriptReadAny(vm, env);
+  const u16 third = ScriptReadAny(vm, env);
+  FieldScriptSubEvent_Register(FACE_UP_SUB_EVENT);
+  QJL_OvlLoad(FACE_UP_OVERLAY);
+  GameEvent *start = EventFaceUpStart_Create(first, second, third, FieldScriptEnv_GetGameSystem(env), env);
+  if (start) ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), start);
+  return SCRCMD_WAIT;
+}
+
+u32 Scrcmd_Quorvdemo_QuorvDemoReadyTalkMotion(VM *, FieldScriptEnv *env) {
+  FaceUp_StartTalk(GSYS_GetField(FieldScriptEnv_GetGameSystem(env)));
+  return SCRCMD_CONTINUE;
+}
+
+namespace {
+
+struct FaceUpEndWork {
+  FieldScriptEnv *env;
+};
+
+// The close-up's end, then its sub-event and overlay given back.
+BOOL FaceUpEnd_Callback(GameEvent *event, int *seq, void *work) {
+  FaceUpEndWork *w = (FaceUpEndWork *)work;
+  if (*seq == 0) {
+    GameEvent *end = EventFaceUpEnd_Create(GameEvent_GetGameSystem(event), w->env);
+    if (end) GameEvent_ChainNext(event, end);
+    *seq = 1;
+    return FALSE;
+  }
+  FieldScriptSubEvent_Unregister(FACE_UP_SUB_EVENT);
+  QJL_OvlUnload(FACE_UP_OVERLAY);
+  return TRUE;
+}
+
+} // namespace
+
+u32 Scrcmd_Quorvdemo_QuorvDemoEnd(VM *, FieldScriptEnv *env) {
+  GameSystem *system = FieldScriptEnv_GetGameSystem(env);
+  GameEvent *event = GameEvent_Create(system, nullptr, FaceUpEnd_Callback, sizeof(FaceUpEndWork));
+  ((FaceUpEndWork *)GameEvent_GetData(event))->env = env;
+  ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), event);
+  return SCRCMD_WAIT;
 }
 
 } // namespace QZ_NS

@@ -5,8 +5,13 @@
 
 #include <cstring>
 
+#include <cstdio>
+
 #include "host/asset.h"
 #include "base/machine_mem.h"
+#include "m2/field_chunk.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/field_prop.h"
 
 namespace QZ_NS {
 
@@ -184,6 +189,120 @@ void FieldChunkAccessor_RD_GetTerrain(MapTerrainSamplerOutput *answer, const voi
   }
   Fill(&answer->layers[0], plane, attr, pos, baseHeight);
   answer->count = 1;
+}
+
+// ------------------------------------------------------------------ loaders
+
+enum ChunkKind : u32 { KIND_JQ, KIND_GC, KIND_NG, KIND_RD };
+
+// Where a kind's header keeps its prop list and the list's end.
+static u32 PropListAt(ChunkKind kind) { return kind == KIND_GC ? 16 : kind == KIND_NG ? 8 : 12; }
+
+enum : u32 { FILE_MODEL_AT = 4 };
+
+// The model section, bound when it lies in the file and reads as a model.
+static void BindModelSection(FieldChunk *chunk, u32 length) {
+  u32 at;
+  if (!HeaderOffset(chunk->buffer, length, FILE_MODEL_AT, &at) || at >= length || (at & 3)) {
+    std::fprintf(stderr, "qzport: map block %u: model section outside the file; not drawn\n", chunk->datId);
+    return;
+  }
+  if (const char *why = QJL_G3DResCheckFile(chunk->buffer + at, length - at)) {
+    std::fprintf(stderr, "qzport: map block %u: model section: %s; not drawn\n", chunk->datId, why);
+    return;
+  }
+  FieldChunk_BindModel(chunk, chunk->buffer + at);
+}
+
+// The prop list's records placed through the prop system; a list whose
+// count runs past the file places none.
+static u32 PlaceProps(FieldChunk *chunk, const FieldChunkContext *ctx, u32 length, ChunkKind kind) {
+  const u32 at = PropListAt(kind);
+  u32 list, end;
+  if (!HeaderOffset(chunk->buffer, length, at, &list) || !HeaderOffset(chunk->buffer, length, at + 4, &end) ||
+      list == end)
+    return 0;
+  if (!Inside(length, list, 4) || (u64)Read32(chunk->buffer + list) * FIELD_PROP_RECORD_SIZE > length - list - 4) {
+    std::fprintf(stderr, "qzport: map block %u: prop list outside the file; no props\n", chunk->datId);
+    return 0;
+  }
+  FieldPropSystem *props = ctx ? FieldChunkContext_GetPropSystem(ctx) : nullptr;
+  if (!props) return 0;
+  return FieldPropSystem_InstantiateProps(props, chunk, chunk->buffer + list + 4, Read32(chunk->buffer + list));
+}
+
+static void Build(FieldChunk *chunk, const FieldChunkContext *ctx, ChunkKind kind) {
+  const u32 length = chunk->loader.writeOffset;
+  BindModelSection(chunk, length);
+  const u32 placed = PlaceProps(chunk, ctx, length, kind);
+  if (kind == KIND_RD && ctx) {
+    u32 map;
+    void *heightMap = MapAt(chunk->buffer, length, RD_MAP_AT, &map) ? chunk->buffer + map : nullptr;
+    ResortMapCreate_PatchChunk(FieldChunkContext_GetResortMap(ctx), heightMap, FieldChunkContext_GetPropSystem(ctx),
+                               chunk, placed, FieldChunkContext_GetChunkIndex(ctx),
+                               (HeapID)FieldChunkContext_GetHeapID(ctx));
+  }
+  FieldChunk_SetupModel(chunk);
+  if (ctx && FieldChunkContext_HasAnimator(ctx))
+    FieldTerrainSRTAnimatorChunkState_Bind(FieldChunkContext_GetSRTAnimatorState(ctx), chunk->mdlRes,
+                                           FieldChunk_GetUsedTexRsc(chunk), chunk->renderObj);
+}
+
+static BOOL Step(FieldChunk *chunk, void *context, ChunkKind kind) {
+  FieldChunkLoader &l = chunk->loader;
+  const FieldChunkContext *ctx = (const FieldChunkContext *)context;
+  switch (l.state) {
+    case FIELD_CHUNK_LOAD_REQUESTED:
+      FieldChunk_ResetStreamer(chunk);
+      FieldChunk_BeginLoad(chunk, chunk->datId);
+      l.state = FIELD_CHUNK_LOAD_STREAMING;
+      return TRUE;
+    case FIELD_CHUNK_LOAD_STREAMING:
+      if (FieldChunk_UpdateStreamLoad(chunk)) return TRUE;
+      if (l.writeOffset == 0) {
+        // Refused or empty: nothing to build, and the chunk is not drawn.
+        l.state = FIELD_CHUNK_LOAD_IDLE;
+        FieldChunk_SetActive(chunk, FALSE);
+        return TRUE;
+      }
+      for (u32 &d : l.done) d = 1;
+      l.state = FIELD_CHUNK_LOAD_FINISHING;
+      if (kind == KIND_RD) return TRUE;
+      [[fallthrough]];
+    case FIELD_CHUNK_LOAD_FINISHING:
+      Build(chunk, ctx, kind);
+      if (kind == KIND_RD) {
+        l.state = FIELD_CHUNK_LOAD_FINISHING_LATE;
+        return TRUE;
+      }
+      l.state = FIELD_CHUNK_LOAD_IDLE;
+      return FALSE;
+    case FIELD_CHUNK_LOAD_FINISHING_LATE:
+      l.state = FIELD_CHUNK_LOAD_IDLE;
+      return FALSE;
+    default:
+      return TRUE;
+  }
+}
+
+BOOL FieldChunkAccessor_JQ_Update(FieldChunk *chunk, void *context) { return Step(chunk, context, KIND_JQ); }
+BOOL FieldChunkAccessor_GC_Update(FieldChunk *chunk, void *context) { return Step(chunk, context, KIND_GC); }
+BOOL FieldChunkAccessor_NG_Update(FieldChunk *chunk, void *context) { return Step(chunk, context, KIND_NG); }
+BOOL FieldChunkAccessor_RD_Update(FieldChunk *chunk, void *context) { return Step(chunk, context, KIND_RD); }
+
+QZ_MACHDATA FieldChunkLoaderRow FIELD_CHUNK_VTABLES[FIELD_CHUNK_LOADER_ROWS] = {
+    {CHUNK_SIGNATURE_JQ, FieldChunkAccessor_JQ_Update, FieldChunkAccessor_JQ_GetTerrain,
+     FieldChunkAccessor_JQ_GetTerrain},
+    {0, FieldChunkAccessor_GC_Update, FieldChunkAccessor_GC_GetTerrain, FieldChunkAccessor_GC_GetTerrainBaseLayer},
+    {0, FieldChunkAccessor_NG_Update, FieldChunkAccessor_NG_GetTerrain, FieldChunkAccessor_NG_GetTerrain},
+    {0, FieldChunkAccessor_RD_Update, FieldChunkAccessor_RD_GetTerrain, FieldChunkAccessor_RD_GetTerrain},
+    {0, FieldChunkAccessor_GC_Update, FieldChunkAccessor_GC_GetTerrain, FieldChunkAccessor_GC_GetTerrain},
+};
+
+const FieldChunkLoaderRow *FieldChunkAccessor_GetLoaderTable(void) {
+  for (u32 i = 0; i < CHUNK_KIND_SIGNATURES; i++) FIELD_CHUNK_VTABLES[i + 1].signature = FIELD_CHUNK_SIGNATURES[i];
+  FIELD_CHUNK_VTABLES[CHUNK_KIND_SIGNATURES + 1].signature = FIELD_CHUNK_END_MARK;
+  return FIELD_CHUNK_VTABLES;
 }
 
 } // namespace QZ_NS

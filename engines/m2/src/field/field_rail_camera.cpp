@@ -27,7 +27,7 @@ static BOOL MakeCtx(FieldRailSystem *s, Ctx *c) {
   c->system = s;
   c->camera = FieldRailSystem_GetFieldCamera(s);
   c->unit = FieldRailSystem_GetCameraParentUnit(s);
-  if (!c->unit) return FALSE;
+  if (!c->unit || !c->camera) return FALSE;  // a network without a field camera sets nothing
   c->cl = GetRailCameraByCamHandler(c->unit);
   c->ca = GetRailCameraByPoint(c->unit, GetCurrentRailLinePoint1(c->unit));
   c->cb = GetRailCameraByPoint(c->unit, GetCurrentRailLinePoint2(c->unit));

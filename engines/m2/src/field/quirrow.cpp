@@ -1,8 +1,12 @@
 // The trial house's battle, statistics and award events.
 #include "m2/quirrow.h"
 
+#include <cstring>
+
 #include "base/machine_mem.h"
 
+#include "m2/battle_box.h"
+#include "m2/btl_inst_event.h"
 #include "m2/btl_setup.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -10,6 +14,7 @@
 #include "m2/proc.h"
 #include "m2/services.h"
 #include "m2/traded_save.h"
+#include "m2/save_control.h"
 #include "m2/vsk.h"
 
 namespace QZ_NS {
@@ -44,7 +49,54 @@ BOOL AwardEvent(GameEvent *event, int *seq, void *work) {
   }
 }
 
+struct TeamSelectWork {
+  GameSystem *system;
+  Field *field;
+  u16 *result;
+  u32 mode;
+  u32 regulation;
+  VoskParty *source;
+  VoskParty *converted;
+  u8 selection[BTL_INST_SELECT_SLOTS];
+  u32 endMode;
+  u32 second;
+  QuirrowWork *work;
+};
+
 } // namespace
+
+BOOL CallQuirrowTeamSelect_Callback(GameEvent *event, int *seq, void *work) {
+  TeamSelectWork *w = (TeamSelectWork *)work;
+  switch (*seq) {
+  case 0:
+    GameEvent_ChainNext(event, EventBtlInstVoskSelect_Create(w->system, w->mode, QUIRROW_LIST_TYPE, w->regulation,
+                                                             w->source, w->selection, &w->endMode, &w->second,
+                                                             w->work->team));
+    *seq = 1;
+    return WAIT;
+  default:
+    if (w->converted) QJL_HeapFree(w->converted);
+    w->converted = nullptr;
+    *w->result = w->second == 0 && w->endMode != BTL_INST_LIST_LEFT && w->endMode != BTL_INST_LIST_LEFT_B;
+    return END;
+  }
+}
+
+GameEvent *CallQuirrowTeamSelect(GameSystem *system, QuirrowWork *work, u32 regulation, BOOL useBattleBox, u16 *result) {
+  GameEvent *event = GameEvent_Create(system, nullptr, CallQuirrowTeamSelect_Callback, sizeof(TeamSelectWork));
+  TeamSelectWork *w = (TeamSelectWork *)GameEvent_GetData(event);
+  std::memset(w, 0, sizeof *w);
+  GameData *gd = GSYS_GetGameData(system);
+  w->system = system;
+  w->field = GSYS_GetField(system);
+  w->result = result;
+  w->mode = regulation == QUIRROW_REG_DOUBLE ? 1 : 0;
+  w->regulation = regulation == QUIRROW_REG_DOUBLE ? QUIRROW_REG_DOUBLE : QUIRROW_REG_SINGLE;
+  if (useBattleBox) w->source = w->converted = convertBoxedVoskSetToParty(getBattleBox(GameData_GetSaveControl(gd)), 5);
+  else w->source = GameData_GetParty(gd);
+  w->work = work;
+  return event;
+}
 
 GameEvent *CallQuirrowBattle(GameSystem *system, QuirrowWork *work) {
   BtlSetup *setup = SetupQuirrowBattle(system, work->team, work->mode, work->trainers, nullptr, work->memberCount);

@@ -41,11 +41,12 @@ struct MdlInfoTail {
 };
 static_assert(sizeof(MdlInfoTail) == sizeof(((G3dModelInfo *)nullptr)->reserved16), "the info block's tail");
 
-static MdlInfoTail InfoTail(const QVS_G3dRenderObj *obj) {
+static MdlInfoTail InfoTail(const G3dModel *mdl) {
   MdlInfoTail t;
-  std::memcpy(&t, QVS_G3dGetMdlInfo(obj->resMdl)->reserved16, sizeof t);
+  std::memcpy(&t, QVS_G3dGetMdlInfo(mdl)->reserved16, sizeof t);
   return t;
 }
+static MdlInfoTail InfoTail(const QVS_G3dRenderObj *obj) { return InfoTail(obj->resMdl); }
 
 static void GlbFlush(void) { QVS_G3dGlbFlush(); }
 static void SetProjection(const QJL_G3DProjection *projection);
@@ -212,8 +213,8 @@ static QVS_G3dRenderObj *Place(QJL_G3DActor *actor, const QJL_G3DObjStatus *stat
 
 // The hardware box test of the model's bounding box: non-zero when any
 // part of it lies in the view volume.
-static BOOL BoxInView(const QVS_G3dRenderObj *obj) {
-  const MdlInfoTail t = InfoTail(obj);
+BOOL QJL_G3DSysCheckModelBBox(const G3dModel *mdl) {
+  const MdlInfoTail t = InfoTail(mdl);
   QVS_G3dGePushMtx();
   QVS_G3dGeScale(t.boxPosScale, t.boxPosScale, t.boxPosScale);
   QVS_G3dGePolygonAttr(1, 0, 3, 0, 0, 0x3000);
@@ -236,7 +237,7 @@ void QJL_G3DSysDrawObj(QJL_G3DActor *actor, const QJL_G3DObjStatus *status) {
 
 BOOL QJL_G3DSysDrawObjBBoxCull(QJL_G3DActor *actor, const QJL_G3DObjStatus *status) {
   QVS_G3dRenderObj *obj = Place(actor, status);
-  if (!BoxInView(obj)) return FALSE;
+  if (!QJL_G3DSysCheckModelBBox(obj->resMdl)) return FALSE;
   QJL_G3DSysDispatchDraw(obj);
   return TRUE;
 }

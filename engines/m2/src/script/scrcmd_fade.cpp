@@ -3,6 +3,7 @@
 #include "m2/fade.h"
 #include "m2/field_events.h"
 #include "m2/field_script.h"
+#include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/scrcmd_sound.h"

@@ -227,7 +227,7 @@ BOOL EventVoskVoicePlay_Callback(GameEvent *, int *, void *data) {
   VoskChatterInfo info{};
   if (w->chatter) VoskVoice_CreateChatterInfo(&info);
   const u32 cry = VoskVoice_Play(w->species, w->form, CRY_PAN, FALSE, 0, 0, FALSE, w->chatter ? &info : nullptr);
-  w->env->subwork->nowCry = cry;
+  SetScrEnvNowVskVoice(w->env, cry);
   return TRUE;
 }
 
@@ -246,7 +246,7 @@ static u32 PlayCry(VM *vm, FieldScriptEnv *env, BOOL chatter) {
 u32 Scrcmd_Sound_PVPlay(VM *vm, FieldScriptEnv *env) { return PlayCry(vm, env, FALSE); }
 u32 Scrcmd_Sound_VoskVoicePlay(VM *vm, FieldScriptEnv *env) { return PlayCry(vm, env, TRUE); }
 
-int ScriptNative_VoiceWait(VM *, FieldScriptEnv *env) { return !VoskVoice_IsPlaying(env->subwork->nowCry); }
+int ScriptNative_VoiceWait(VM *, FieldScriptEnv *env) { return !VoskVoice_IsPlaying(GetScrEnvNowVskVoice(env)); }
 
 u32 Scrcmd_Sound_PVWait(VM *vm, FieldScriptEnv *) {
   VM_SetNativeCallback(vm, ScriptNative_VoiceWait);

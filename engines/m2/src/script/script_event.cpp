@@ -1,6 +1,9 @@
 // The game event that runs a script's machines until the last one stops.
 #include "m2/script_event.h"
 
+#include <cstdio>
+
+#include "base/machine_mem.h"
 #include "m2/event_data.h"
 #include "m2/script_vm.h"
 #include "m2/services.h"
@@ -12,7 +15,7 @@ static GameEvent *CreateCore(GameSystem *gameSystem, u32 scriptId, void *actor) 
   EventScriptCallWork *d = (EventScriptCallWork *)GameEvent_GetData(event);
   d->supervisor = FieldScriptSupervisor_Create(SCRIPT_HEAP);
   d->work = ScriptWork_Create(SCRIPT_HEAP, gameSystem, event, (u16)scriptId, 0);
-  d->work->parentActor = actor;
+  ScriptWork_SetParentActor(d->work, (FieldActor *)actor);
   ScriptWork_AddVM(d->work, FieldScript_GetZoneIDFromGSys(gameSystem), scriptId);
   return event;
 }
@@ -53,6 +56,38 @@ BOOL EventScriptCall_Callback(GameEvent *event, int *, void *data) {
   return TRUE;
 }
 
+// Program pointers, so machine memory; slots 14 and 15 stay empty.
+QZ_MACHDATA static FieldScriptSubEventFinishFunc FIELD_SCRIPT_SUB_EVENT_FINISH_FUNCS[SCRIPT_SUB_EVENT_FINISH_SLOTS] = {
+    FieldScriptSubEventFinish_EvCamera,   FieldScriptSubEventFinish_SystemMsg,  FieldScriptSubEventFinish_ActorMsg,
+    FieldScriptSubEventFinish_InfoMsg,    FieldScriptSubEventFinish_Sign,       FieldScriptSubEventFinish_MultiMsg,
+    FieldScriptSubEventFinish_CheckerMsg, FieldScriptSubEventFinish_NDemo,      FieldScriptSubEventFinish_Subscreen,
+    ActorMsgWin_CleanupAutoMode,          FieldScriptSubEventFinish_MEPlayback, GameCommPause_Finish,
+    ScriptWork_RestoreBgmVolumeEvent,     FieldScriptSubEventFinish_BGMPlayback, nullptr,
+    nullptr,
+};
+
+GameEvent *EventFinishScriptSubEvents_Create(FieldScriptEnv *env) {
+  GameSystem *gs = FieldScriptEnv_GetGameSystem(env);
+  GameEvent *event =
+      GameEvent_Create(gs, nullptr, EventFinishScriptSubEvents_Callback, sizeof(FieldScriptSubEventFinishWork));
+  FieldScriptSubEventFinishWork *w = (FieldScriptSubEventFinishWork *)GameEvent_GetData(event);
+  w->gameSystem = gs;
+  w->env = env;
+  w->work = FieldScriptEnv_GetScriptWork(env);
+  w->end = SCRIPT_SUB_EVENT_FINISH_END;
+  return event;
+}
+
+BOOL EventFinishScriptSubEvents_Callback(GameEvent *, int *, void *data) {
+  FieldScriptSubEventFinishWork *w = (FieldScriptSubEventFinishWork *)data;
+  for (; w->kind < w->end; w->kind++, w->step = 0) {
+    FieldScriptSubEventFinishFunc close = FIELD_SCRIPT_SUB_EVENT_FINISH_FUNCS[w->kind];
+    if (close == nullptr) break;
+    if (FieldScriptSubEvent_IsRegistered(w->kind) && !close(w, &w->step)) return FALSE;
+  }
+  return TRUE;
+}
+
 GameEvent *FieldScript_CheckSceneChangeEvent(GameSystem *gameSystem) {
   GameData *gd = GSYS_GetGameData(gameSystem);
   EventData *ed = GameData_GetEventData(gd);
@@ -77,7 +112,17 @@ BOOL FieldScript_VMExists(ScriptWork *work, u32 slot) {
   return sv && FieldScriptSupervisor_GetVM(sv, slot) != nullptr;
 }
 
-void ScriptWork_CallEvent(ScriptWork *work, GameEvent *event) { GameEvent_ChainNext(work->event, event); }
+// A synchronous run has no event to pause: an event one of its commands
+// starts is not run.
+void ScriptWork_CallEvent(ScriptWork *work, GameEvent *event) {
+  if (work->event == nullptr) {
+    std::fprintf(stderr, "qzport: script %u: a command started an event in a synchronous run; not run\n",
+                 work->scriptId);
+    if (event) GameEvent_Free(event);
+    return;
+  }
+  GameEvent_ChainNext(work->event, event);
+}
 
 void ScriptWork_SetPostEvent(ScriptWork *work, GameEvent *event) {
   FieldScriptSupervisor *sv = ScriptWork_GetSupervisor(work);

@@ -9,6 +9,7 @@
 #include "base/machine_mem.h"
 #include "m2/assert.h"
 #include "m2/event_work.h"
+#include "m2/respawn.h"
 #include "m2/script_env.h"
 #include "m2/services.h"
 #include "m2/zone_data.h"
@@ -120,6 +121,30 @@ void ScriptWork_RestoreVarCopy(ScriptWork *work, u16 *copy) {
 
 GameSystem *ScriptWork_GetGameSystem(ScriptWork *work) { return work->gameSystem; }
 GameEvent *ScriptWork_GetEvent(ScriptWork *work) { return work->event; }
+
+void ScriptWork_SetParentActor(ScriptWork *work, FieldActor *actor) {
+  work->parentActor = actor;
+  if (actor) work->local[SCRIPT_PARENT_ACTOR_WK - SCRIPT_LOCAL_FIRST] = GetActorUID(actor);
+}
+FieldActor *ScriptWork_GetParentActor(ScriptWork *work) { return work->parentActor; }
+
+void UpdateScriptFieldWk(ScriptWork *work) {
+  work->msgBgSys = nullptr;
+  work->field = work->gameSystem ? GSYS_GetField(work->gameSystem) : nullptr;
+  if (work->field) work->msgBgSys = Field_GetMsgBGSys(work->field);
+}
+
+Field *ScriptWork_GetFieldWork(ScriptWork *work) {
+  UpdateScriptFieldWk(work);
+  return work->field;
+}
+
+static_assert((u32)SCRIPT_TRAINER_STATE_BYTES == (u32)TRAINER_SLOT_BYTES, "a trainer slot as the trainer commands fill it");
+
+u8 *ScriptWork_GetTrainerState(void *work, u32 slot) {
+  ScriptWork *w = (ScriptWork *)work;
+  return w && slot < SCRIPT_TRAINER_STATES ? w->trainerState[slot] : nullptr;
+}
 ScriptSubwork *ScriptWork_GetSubwork(ScriptWork *work) { return work->subwork; }
 QJL_WordSet *ScriptWork_GetWordSet(ScriptWork *work) { return work->wordSet; }
 QJL_StrBuf *ScriptWork_GetMainStrBuf(ScriptWork *work) { return work->mainBuf; }
@@ -128,7 +153,6 @@ void ScriptWork_SetSignFont(ScriptWork *work, void *font) { work->signFont = fon
 void *ScriptWork_GetSignFont(ScriptWork *work) { return work->signFont; }
 u8 *ScriptWork_GetSEBitMask(ScriptWork *work) { return &work->seBits; }
 u16 ScriptWork_GetSCRID(ScriptWork *work) { return work->scriptId; }
-void *ScriptWork_GetParentActor(ScriptWork *work) { return work ? work->parentActor : nullptr; }
 void **ScriptWork_GetUserHeapPtr(ScriptWork *work) { return &work->userHeap; }
 void *ScriptWork_GetUserHeap(ScriptWork *work) { return work->userHeap; }
 void ScriptWork_FreeUserHeap(ScriptWork *work) {

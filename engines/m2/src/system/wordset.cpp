@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/msgdata.h"
+#include "m2/vsk.h"
 
 namespace QZ_NS {
 
@@ -18,6 +19,7 @@ enum : u32 {
   MSG_TRAINER_NAMES = 382, MSG_POCKETS = 65, MSG_PLACES = 109, MSG_SPECIES_TEXT = 483, MSG_PASS_POWERS = 263,
   MSG_COUNTRIES = 438, MSG_HOBBIES = 49, MSG_QUESTIONNAIRE = 0, MSG_JOBS = 66, MSG_MEDALS = 83,
   MSG_MEDAL_RANKS = 84, MSG_EMPTY = 79, MSG_ZURIDOVU = 354, MSG_MONTHS = 480,
+  VSK_PARAM_SPECIES = 5, VSK_PARAM_NICKNAME_STRBUF = 115,
   INSTITUTE_ARCHIVE = 3, INSTITUTE_FILE = 661,
 };
 
@@ -184,6 +186,23 @@ void loadBagPocketNameToStrbuf(QJL_WordSet *set, u32 slot, u32 pocket) { FromMsg
 void loadLocationNameToStrbuf(QJL_WordSet *set, u32 slot, u32 place) { FromMsg(set, slot, MSG_PLACES, place); }
 void loadVoskelTextNameToStrbuf(QJL_WordSet *set, u32 slot, u32 species) {
   FromMsg(set, slot, MSG_SPECIES_TEXT, species);
+}
+
+void WordSet_LoadSpeciesName(QJL_WordSet *set, u32 slot, u32 species) {
+  if (!Slot(set, slot)) return;
+  if (g_QVLSpeciesNamesResident) QJL_MsgDataLoadStrbuf(g_QVLSpeciesNamesResident, species, set->work);
+  else QJL_StrBufClear(set->work);
+  Store(set, slot, set->work);
+}
+
+void setPartyVoskelSpeciesNameToStrbuf(QJL_WordSet *set, u32 slot, PartyVsk *creature) {
+  WordSet_LoadSpeciesName(set, slot, VoskParty_GetParam(creature, VSK_PARAM_SPECIES, nullptr));
+}
+
+void loadVoskelNicknameToStrbuf(QJL_WordSet *set, u32 slot, PartyVsk *creature) {
+  if (!Slot(set, slot)) return;
+  VoskParty_GetParam(creature, VSK_PARAM_NICKNAME_STRBUF, set->work);
+  Store(set, slot, set->work);
 }
 
 void loadBoxNameForDisplay(QJL_WordSet *set, u32 slot, BoxSaveAccessor *boxes, s32 box) {

@@ -141,6 +141,12 @@ void gpu_pass_s_off(Gpu *gpu);
 // with pass S off.
 int gpu_spans_check(Gpu *gpu, const vcore *frame, FILE *out);
 int gpu_g02_records(Gpu *gpu, GpuSpans *spans, const vcore *frame, int scale);
+// The span check's comparison of the CPU records with pass S's (48 words
+// a record): the integer fields that differ; the first comparison also
+// names the differing records and fields.
+int gpu_g02_compare(const GpuSpans &spans, const uint32_t *gpu_words, int first, FILE *out);
+// 1 when this frame's records are to come from pass S.
+int gpu_g02_on(const Gpu *gpu, const GpuSpans *spans);
 GLuint raster_prog(Gpu *gpu, int cached_polys);
 void gpu_uni_raster(struct GpuU *block, const Gpu *gpu, const vcore *frame, const GpuPrep *prep);
 void gpu_uni_edge(struct GpuU *block, const Gpu *gpu, const vcore *frame);
@@ -190,9 +196,11 @@ int g08_read(G08 *smaa, GLuint layer, GLuint vertex_array, uint32_t *dst);
 int gpu_geometry(vcore *state);
 int gpu_geometry_again(vcore *state);
 
-// Calls of later passes, declared here until their units exist.
+// Pass S's state: its program, buffers and textures (null when the CPU
+// builds the records).
 GpuG02 *gpu_g02_init(Gpu *gpu);
 void gpu_g02_release(GpuG02 *state);
+// Calls of later passes, declared here until their units exist.
 G12Gl *g12_gl_create();
 void g12_gl_destroy(G12Gl *g12);
 GpuTexCache *gpu_texcache_create(const GpuOptions *options);

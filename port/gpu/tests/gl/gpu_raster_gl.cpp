@@ -333,8 +333,13 @@ TEST_F(GpuRaster, RefusesOtherScalesAndFailedLists) {
   p->listCount = 0;
   EXPECT_EQ(gpu_render_prepared(g, c.get(), p), 0);
   CaptureStderr();
-  EXPECT_EQ(gpu_spans_check(g, c.get(), stderr), -1);
-  EXPECT_EQ(CapturedStderr(), "spans-check: pass S is off\n");
+  if (gpu_g02_env() == 1) {
+    EXPECT_EQ(gpu_spans_check(g, c.get(), stderr), -1);
+    EXPECT_EQ(CapturedStderr(), "spans-check: pass S is off\n");
+  } else {
+    EXPECT_EQ(gpu_spans_check(g, c.get(), stderr), 0);
+    EXPECT_EQ(CapturedStderr().rfind("pass S: ", 0), 0u);
+  }
   double cpu = -1, total = -1, up = -1, r = -1, post = -1;
   gpu_last_times(g, &cpu, &total);
   gpu_last_passes(g, &up, &r, &post);
@@ -651,3 +656,181 @@ TEST_F(GpuRaster, SmaaWithTheWholeLumaStepSmoothsNothingGrey) {
 }
 
 } // namespace
+
+// The span check's lines for one frame, and its result.
+int SpansCheck(Gpu *g, const vcore *c, std::string *lines) {
+  FILE *f = tmpfile();
+  const int r = gpu_spans_check(g, c, f);
+  rewind(f);
+  char b[512];
+  lines->clear();
+  while (fgets(b, sizeof b, f)) *lines += b;
+  fclose(f);
+  return r;
+}
+
+// Pass S's records equal the CPU's, integer fields and the attributes'
+// high parts bit for bit, for every scene at 1x and 2x, one and four samples; the check
+// stops after the first comparison.
+TEST_F(GpuRaster, PassSRecordsEqualTheCpus) {
+  if (gpu_g02_env() == 1) GTEST_SKIP() << "the CPU builds the records in this run";
+  std::vector<vcstates::Ctx> frames;
+  std::vector<std::string> names;
+  for (const Scene &s : Scenes()) frames.push_back(Frame(s.disp3d, s.build)), names.push_back(s.name);
+  // Clipped polygons of up to eight vertices, edges far off the picture,
+  // slivers with x-major edges both ways, a wire-frame: drawn whole, with
+  // anti-aliasing and with edge marking.
+  const auto rules = [](Gx &g) {
+    g.attr(31, 1);
+    g.op(0x40, {1}).op(0x20, {0x7C1F});
+    g.vtx(X(128), Y(-40), 0).vtx(X(300), Y(96), 100).vtx(X(128), Y(230), 200).vtx(X(-40), Y(96), 300);
+    g.op(0x41);
+    g.attr(31, 2);
+    Tri(g, -60, 96, 128, -50, 316, 100, -300, 0x001F, 0x03E0, 0x7C00);
+    g.attr(31, 3);
+    Tri(g, 5, 150, 250, 160, 20, 154, -600, 0x7FFF, 0x0010, 0x4210);
+    Tri(g, 250, 170, 5, 176, 240, 181, -700, 0x1234, 0x6543, 0x0F0F);
+    g.attr(0, 4);
+    Tri(g, 30, 20, 220, 25, 90, 70, -800, 0x7C00, 0x001F, 0x03E0);
+  };
+  for (u32 d3 : {0x8u, 0x10u, 0x30u}) frames.push_back(Frame(d3, rules)), names.push_back("span rules " + std::to_string(d3));
+  vcstates::Ctx full = vcstates::make();
+  vcstates::full_load(full.get(), 64, 6);
+  vc_vram_map(full.get());
+  vc_3d_frame(full.get());
+  for (auto na : {std::pair<int, int>{1, 1}, {2, 1}, {1, 2}, {2, 2}}) {
+    Gpu *g = Renderer(na.first, na.second);
+    ASSERT_NE(g, nullptr);
+    for (size_t i = 0; i <= frames.size(); i++) {
+      const vcore *c = i < frames.size() ? frames[i].get() : full.get();
+      const std::string name = i < frames.size() ? names[i] : "full load";
+      std::string lines;
+      EXPECT_EQ(SpansCheck(g, c, &lines), 0) << name << " at " << na.first << "x, " << na.second << ":\n" << lines;
+      // Float pairs hold less than a double: the low parts may differ by a
+      // few of their own ulps.
+      EXPECT_NE(lines.find(" 0 integer fields differ, 0 attribute hi, "), std::string::npos)
+          << name << " at " << na.first << "x, " << na.second << ":\n" << lines;
+      EXPECT_EQ(lines.find("pass S: ", 1), std::string::npos) << "one comparison: " << lines;
+      if (name != "empty") {
+        EXPECT_EQ(lines.find(" 0 records"), std::string::npos) << name << ": " << lines;
+      }
+    }
+  }
+}
+
+// Pass R draws from pass S's records: a quad's setup moved 4 columns right
+// (no CPU records exist) draws the quad moved; drawn again unchanged it is
+// where the CPU puts it.
+TEST_F(GpuRaster, PassRReadsPassSsRecords) {
+  if (gpu_g02_env() == 1 || gpu_g02_mode() == 4) GTEST_SKIP() << "the CPU builds the records in this run";
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  vcstates::Ctx c = Words(0, [](Gx &gx) { Quad(gx.attr(31, 1), 10, 10, 40, 30, 0, 0x7FFF); });
+  vc_vram_map(c.get());
+  vc_3d_frame(c.get());
+  GpuPrep *p = gpu_prep_create(1);
+  gpu_prep_set_options(p, &g->options);
+  gpu_prepare(p, c.get());
+  ASSERT_TRUE(gpu_g02_on(g, &p->spans));
+  ASSERT_EQ(p->spans.cpuBuilt, 0);
+  ASSERT_EQ(p->spans.findCount, 1);
+  std::vector<u32> at(VC_PIXELS), moved(VC_PIXELS);
+  ASSERT_EQ(gpu_render_prepared(g, c.get(), p), 0);
+  gpu_read_3d(g, at.data(), nullptr);
+  uint32_t *t = &p->spans.setup[4 * p->spans.find[1]];
+  const int edges = (t[0] >> 16) & 15;
+  for (int e = 0; e < edges; e++) t[4 * (3 + e)] += 4, t[4 * (3 + e) + 2] += 4;
+  ASSERT_EQ(gpu_render_prepared(g, c.get(), p), 0);
+  gpu_read_3d(g, moved.data(), nullptr);
+  gpu_prep_destroy(p);
+  int drawn = 0, bad = 0;
+  for (u32 y = 0; y < VC_H; y++)
+    for (u32 x = 0; x < VC_W; x++) {
+      const u32 want = x >= 4 ? at[y * VC_W + x - 4] : at[y * VC_W];
+      drawn += (at[y * VC_W + x] >> 24) == 31;
+      bad += moved[y * VC_W + x] != want;
+    }
+  EXPECT_GT(drawn, 500);
+  EXPECT_EQ(bad, 0);
+  for (u32 i = 0; i < VC_PIXELS; i++) bad += at[i] != c->f3.out[i];
+  EXPECT_EQ(bad, 0) << "the unmoved quad against the software core";
+}
+
+// A copy from the feedback buffer that never reaches the span texture.
+PFNGLTEXSUBIMAGE2DPROC sTexSub;
+void APIENTRY LostCopy(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
+                       const void *pixels) {
+  GLint unpack = 0;
+  gpu_gl.GetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpack);
+  if (!unpack) sTexSub(target, level, x, y, w, h, format, type, pixels);
+}
+
+// The span check on a GPU whose buffer is right but whose copy into the
+// texture is lost: it tries the copy in pieces, then the fragment form,
+// which is right. It changes the mode for the run: its own process.
+TEST_F(GpuRaster, TheSpanCheckStepsPastALostCopy) {
+  const char *v = getenv("QZPORT_GPU_PASSS");
+  if (!v || strcmp(v, "tf") != 0) GTEST_SKIP() << "needs its own process with QZPORT_GPU_PASSS=tf";
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  const Scene &s = Scenes()[1];
+  vcstates::Ctx c = Frame(s.disp3d, s.build);
+  sTexSub = gpu_gl.TexSubImage2D;
+  gpu_gl.TexSubImage2D = LostCopy;
+  std::string lines;
+  const int r = SpansCheck(g, c.get(), &lines);
+  gpu_gl.TexSubImage2D = sTexSub;
+  EXPECT_EQ(r, 0) << lines;
+  const char *const order[] = {"pass S: tf\n",
+                               "pass S tf: transform feedback wrote ",
+                               "pass S limits: texture ",
+                               "pass S: next tf, the copy in pieces\n",
+                               "pass S: tf\n",
+                               "pass S: next frag\n",
+                               "pass S: frag\n",
+                               " 0 integer fields differ, 0 attribute hi, "};
+  size_t at = 0;
+  for (const char *line : order) {
+    const size_t f = lines.find(line, at);
+    ASSERT_NE(f, std::string::npos) << "no \"" << line << "\" after " << at << " in:\n" << lines;
+    at = f + 1;
+  }
+  EXPECT_EQ(lines.find("pass S limits", lines.find("pass S limits") + 1), std::string::npos) << "said once";
+  // The fragment form draws the same pictures from now on.
+  std::string first;
+  EXPECT_EQ(Compare(g, s, false, &first), 0) << first;
+}
+
+// Frames drawn one after the other through the renderer's own prep: the
+// unchanged second frame takes every set-up from the memo, a frame with one
+// quad moved takes the rest; each picture equals the software core's.
+TEST_F(GpuRaster, TheMemoKeepsPicturesExact) {
+  if (gpu_g02_env() == 1 || gpu_g02_mode() == 4 || getenv("QZPORT_GPU_MEMO")) GTEST_SKIP() << "no memo in this run";
+  Gpu *g = Renderer(1, 1);
+  ASSERT_NE(g, nullptr);
+  const auto scene = [](int dx) {
+    return [dx](Gx &gx) {
+      gx.attr(31, 1);
+      Tri(gx, 10, 10, 200, 30, 60, 180, 0, 0x001F, 0x03E0, 0x7C00);
+      gx.attr(31, 2);
+      Quad(gx, 100 + dx, 120, 180 + dx, 150, -600, 0x03FF);
+      gx.attr(20, 3);
+      Tri(gx, 250, 5, 120, 100, 240, 190, -200, 0x7FFF, 0x0010, 0x4210);
+    };
+  };
+  const Scene a{"memo a", 0x8, scene(0)}, b{"memo b", 0x8, scene(9)};
+  struct Step {
+    const Scene *s;
+    uint32_t hits;
+  } steps[] = {{&a, 0}, {&a, 3}, {&b, 2}, {&b, 3}};
+  for (const Step &st : steps) {
+    std::string first;
+    const uint32_t before = g->ownPrep ? g->ownPrep->spans.memoHits : 0;
+    EXPECT_EQ(Compare(g, *st.s, false, &first), 0) << st.s->name << ": " << first;
+    ASSERT_NE(g->ownPrep, nullptr);
+    const uint32_t hits = g->ownPrep->spans.memoHits - before;
+    if (&st != &steps[0]) {
+      EXPECT_EQ(hits, st.hits) << st.s->name;
+    }
+  }
+}

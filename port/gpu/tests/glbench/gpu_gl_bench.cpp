@@ -93,7 +93,7 @@ void BM_FullLoad(benchmark::State &state) {
   vcstates::full_load(c.get());
   gpu_geometry(c.get());
   std::vector<uint32_t> out((size_t)g->width * g->height);
-  double up = 0, r = 0, post = 0, smaa = 0;
+  double up = 0, r = 0, post = 0, smaa = 0, passS = 0;
   for (auto _ : state) {
     if (gpu_render_3d(g, c.get())) {
       state.SkipWithError("the frame was not drawn");
@@ -103,10 +103,12 @@ void BM_FullLoad(benchmark::State &state) {
     double a, b, d;
     gpu_last_passes(g, &a, &b, &d);
     up += a, r += b, post += d, smaa += gpu_last_smaa_ms(g);
+    passS += gpu_last_pass_s(g);
   }
   const double n = (double)state.iterations();
   state.counters["uploads_ms"] = up / n;
-  state.counters["R_ms"] = r / n;
+  state.counters["R_ms"] = r / n; // passes S and R
+  state.counters["S_ms"] = passS / n;
   state.counters["EP_ms"] = post / n;
   state.counters["SMAA_ms"] = smaa / n;
   gpu_destroy(g);

@@ -1,0 +1,142 @@
+// The Wi-Fi club: logs in on a process manager of its own, runs the club's
+// matching, then the battle, trade or video call two friends agreed on, and
+// back to the matching; finally logs out and returns to the field.
+#pragma once
+#include "base/qz_types.h"
+#include "m2/battle_proc.h"
+#include "m2/event_wifi.h"
+
+namespace QZ_NS {
+
+struct QJL_ProcMgr;
+struct Regulation;
+
+enum : u32 {
+  WIFI_CLUB_WORK_SIZE = 584,
+  WIFI_CLUB_MODES = 16,
+  WIFI_CLUB_HEAP = 4,
+  WIFI_CLUB_PARTY_HEAP = 1,
+  WIFI_CLUB_OVERLAY = 203,
+  WIFI_CLUB_BATTLE_SELECT_OVERLAY = 213,
+  WIFI_CLUB_VIDEO_OVERLAY = 257,
+  WIFI_CLUB_MATCH_OVERLAY_A = 173,
+  WIFI_CLUB_MATCH_OVERLAY_B = 139,
+  WIFI_CLUB_EVENT_OVERLAY = 8,
+  WIFI_CLUB_LOGIN_MUSIC = 1153,
+  WIFI_CLUB_BATTLE_MUSIC = 1164,
+  WIFI_CLUB_TIMING = 100,
+  WIFI_CLUB_TIMING_GROUP = 10,
+  WIFI_CLUB_VIDEO_MODE = 3,
+  WIFI_CLUB_CANCELLED = 1,
+  WIFI_CLUB_TRADE_BACK = 2,
+  WIFI_CLUB_SOUND_PLAYERS = 5,
+  WIFI_CLUB_FULL_VOLUME = 127,
+};
+
+// What the club application shares with the event.
+struct WifiClubBlock {
+  void *status;
+  GameData *gameData;
+  SaveControl *save;
+  u32 result;
+  VoskParty *parties[2];
+  Regulation *regulation;
+  u8 flag0;
+  u8 flag1;
+  u8 partnerFriend;  // friend-list position plus one
+  u8 shooter;
+  u8 returning;
+};
+static_assert(sizeof(WifiClubBlock) <= 104, "the club block");
+
+// One row of the club's mode table: where a club result leads.
+struct WifiClubMode {
+  u8 mode;
+  u8 unused;
+  u16 next;
+};
+
+struct WifiClubBattleSelectCall {
+  Regulation *regulation;
+  VoskParty *own;
+  u16 *partnerName;
+  u8 partnerSex;
+  VoskParty *partnerParty;
+  GameData *gameData;
+  u8 zero;
+  VoskParty *battleParty;
+  VoskParty *parties[2];
+  u32 result;
+};
+
+struct WifiClubVideoCall {
+  GameData *gameData;
+  u32 mode;
+};
+
+struct WifiClubTradeCall {
+  u8 head[8];
+  u32 result;
+  u32 newSpecies;
+  u32 evolutionKind;
+  GameData *gameData;
+  void *nego;
+  VoskParty *party;
+  void *evolutionCall;
+};
+
+struct WifiClubEventWork {
+  GameEvent *event;
+  GameSystem *system;
+  Field *field;
+  void *self;
+  u32 cleared;
+  u32 transition;
+  QJL_ProcMgr *procs;
+  WifiClubBattleSelectCall select;
+  WifiClubVideoCall video;
+  WifiClubBlock *club;
+  WifiClubTradeCall trade;
+  WifiEvolutionCall *evolution;
+  u16 partnerFriend;
+  GameData *gameData;
+  WifiList *friends;
+  WifiLoginParam login;
+  WifiLogoutCall logout;
+  BtlSetup *setup;
+  BattlePlayers players;
+  BattleProcParam battle;
+  VoskParty *battleParty;
+  u16 savedMusic;
+  u8 modeByte;
+};
+static_assert(sizeof(WifiClubEventWork) <= WIFI_CLUB_WORK_SIZE, "the Wi-Fi club work");
+
+struct WifiClubArgs {
+  Field *field;
+  u32 transition;
+};
+
+// The club's mode table, by club result (the game's).
+extern WifiClubMode sWifiClubModes[WIFI_CLUB_MODES];
+
+GameEvent *EventWifiClub_Create(GameSystem *system, Field *field, u32 transition);
+GameEvent *EventWifiClub_CreateFromArgs(GameSystem *system, void *args);
+WifiClubBlock *EventWifiClub_Init(GameEvent *event, GameSystem *system, Field *field, u32 transition);
+BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work);
+void EventWifiClub_SetupBattleSelect(WifiClubEventWork *work, GameData *gd);
+BtlSetup *EventWifiClub_SetupBattle(WifiClubEventWork *work, u32 type);
+void EventWifiClub_SetBattleParty(WifiClubEventWork *work);
+void EventWifiClub_ResetForLogin(WifiClubEventWork *work);
+void EventWifiClub_Free(WifiClubEventWork *work);
+
+// ---- services of other units the club calls
+extern PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS;
+void WIFI_STATUS_SetMyMac(void *status);
+u32 WifiList_CountFriends(WifiList *list);
+BOOL QJL_NetIsEnded(void);
+
+} // namespace QZ_NS
