@@ -18,6 +18,7 @@
 #include "m2/script_msg.h"
 #include "m2/script_work.h"
 #include "m2/snd.h"
+#include "m2/vosk_voice.h"
 
 void PORT_GameLock(void);
 void PORT_GameUnlock(void);
@@ -226,6 +227,20 @@ TEST_F(ScrcmdSound, FadeWaitsEndAtOnceWithoutAFadeAndTheBannerLeavesTheFrameToTh
   EXPECT_EQ(vm_->nativeCallback(vm_, env_), 0);
   EXPECT_EQ(Run(Scrcmd_Fade_CallFieldFadeOut, {1, 0}), 1u);
   EXPECT_GT(RunStarted(), 0);
+}
+
+TEST_F(ScrcmdSound, TheJingleWaitBringsTheTuneBackInFrontOfTheScriptAndCriesAreWaitedFor) {
+  EXPECT_EQ(Run(Scrcmd_Sound_MEWait, {}), 1u);
+  EXPECT_EQ(vm_->nativeCallback, ScriptNative_MEWait);
+  ASSERT_TRUE(RunIdle());
+  EXPECT_EQ(ScriptNative_MEWait(vm_, env_), 1);
+  EXPECT_NE(GSYS_GetNowEvent(&sys_), script_);  // the pop runs before the script goes on
+  EXPECT_GT(RunStarted(), 0);
+
+  EXPECT_EQ(Run(Scrcmd_Sound_PVPlay, {1, 0}), 1u);
+  EXPECT_GT(RunStarted(), 0);
+  EXPECT_EQ(Run(Scrcmd_Sound_PVWait, {}), 1u);
+  EXPECT_EQ(vm_->nativeCallback(vm_, env_), !VoskVoice_IsPlaying(GetScrEnvNowVskVoice(env_)));
 }
 
 } // namespace
