@@ -268,6 +268,8 @@ QZ_MACHBSS static u8 g_FieldHeapMemory[FIELDMAP_STATIC_HEAP_SIZE];
 struct FieldmapProcWork {
   Field *field;
 };
+// Stands in for the party's form check at the field's start and end: the forms stay.
+void CheckResetTrutreOrdinaryForme(GameSystem *) {}
 int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
   GameSystem *system = (GameSystem *)param;
   switch (*seq) {
@@ -290,6 +292,7 @@ int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
     GameCommSys *comm = GSYS_GetGameCommSystem(system);
     u32 kind = (u32)GameCommSys_BootCheck(comm);
     if (!GSYS_IsHaloxOn(system) && (kind == 1 || kind == 2)) GameCommSys_ExitReq(comm);
+    CheckResetTrutreOrdinaryForme(system);
     return 1;
   }
   default: return 0;
@@ -298,13 +301,14 @@ int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
 int FieldmapProc_Update(QJL_Proc *, int *, void *param, void *work) {
   return Field_CallRoutines((GameSystem *)param, ((FieldmapProcWork *)work)->field);
 }
-int FieldmapProc_End(QJL_Proc *proc, int *, void *, void *work) {
+int FieldmapProc_End(QJL_Proc *proc, int *, void *param, void *work) {
   Field_Free(((FieldmapProcWork *)work)->field);
   QJL_ProcReleaseSubsystem(proc);
   for (HeapID heap : {(HeapID)FIELDMAP_CAMERA_AREA_HEAP, (HeapID)FIELD_WEATHER_HEAP, (HeapID)FIELD_PLACE_NAME_HEAP,
                       (HeapID)FIELD_CLACT_HEAP, (HeapID)FIELD_PARTICLE_HEAP, (HeapID)FIELDMAP_HEAP2,
                       (HeapID)FIELDMAP_HEAP})
     QJL_HeapDelete(heap);
+  CheckResetTrutreOrdinaryForme((GameSystem *)param);
   return 1;
 }
 // Stands in for the network layer's error check: no error.
@@ -1930,8 +1934,6 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 
 // ---------------------------------------------------------------- the field camera as the rail camera sets it
 
-// ---------------------------------------------------------------- the camera areas as the rail mapper drives them
-
 // ---------------------------------------------------------------- the actors' neighbours
 
 // Stands in for the movement codes: every code runs code 0's set (47 is empty).
@@ -2063,10 +2065,11 @@ void FieldPlayer_Free(FieldPlayer *) {}
 void FieldPlayer_SyncState(FieldPlayer *) {}
 void FieldPlayer_SetSpecialSeq(FieldPlayer *, u32) {}
 u16 FieldPlayer_GetObjCodeForState(u32, u32) { return 0; }
+// Stands in for the field camera's pitch: level.
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
 // Stands in for the zone's camera areas: none.
 void Field_LoadSceneArea(Field *, u32) {}
-// Stands in for the field camera: none, level.
+// Stands in for the camera boundaries of a zone: none.
 void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
 // Stands in for the seamless zone change: never.
 BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
@@ -2075,7 +2078,7 @@ void Field_CheckGiveVuzazozDustMedal(Field *) {}
 // Stands in for the palace system: none, no luminance table.
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
-void *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
+const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
 // Stands in for the async process manager: none.
 FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
 void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
@@ -2105,7 +2108,6 @@ void Field_TerminateGimmick(Field *) {}
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
 void MsgBGPrinter_Delete(MsgBGPrinter *) {}
 void MsgBGPrinter_Main(MsgBGPrinter *) {}
-void MsgBGPrinter_DeleteMsgWin(void *) {}
 void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *) {}
 void MsgBGPrinter_SetupBg(MsgBGPrinter *) {}
 void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *) {}
@@ -2130,7 +2132,7 @@ void FesGimmick_DeleteSparkles(FesGimmick *) {}
 FieldEffects *FieldEffects_Create(Field *, u32, HeapID) { return nullptr; }
 void FieldEffects_Free(FieldEffects *) {}
 void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
-void FieldEffects_SetLuminanceTable(FieldEffects *, void *) {}
+void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
 void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
 void FieldEffects_Update(FieldEffects *) {}
 void FieldEffects_Draw(FieldEffects *) {}

@@ -208,9 +208,9 @@ TEST_F(CameraAreas, TheLoaderReadsWholeRecordsOfItsSlotsArchive) {
   romfix::Bytes two(2 * CAM_AREA_RECORD_SIZE + 10, 0x11);
   std::filesystem::create_directories("areas");
   ASSERT_TRUE(romfix::WriteFile("areas/zones", romfix::Varc({romfix::Bytes(5, 0), two})));
-  static const char *paths[114];
+  static const char *paths[114];  // the kit's camera archives: 112 rail, 113 zone
   for (const char *&p : paths) p = "none";
-  paths[113] = "areas/zones";  // the kit's zone camera archive
+  paths[113] = "areas/zones";
   QJL_ArcSysInit(paths, 114);
   loader_ = FieldSceneAreaLoader_Create(kHeap);
   const u32 before = QJL_HeapGetFreeSize(kHeap);

@@ -5,8 +5,8 @@
 #include "m2/event_data.h"
 #include "m2/field_rail.h"
 #include "m2/field_rail_tilemap.h"
-#include "m2/heap.h"
 #include "m2/field_scene_area.h"
+#include "m2/heap.h"
 
 namespace QZ_NS {
 
@@ -49,5 +49,6 @@ FieldRailSystem *FieldNoGridMapper_GetRailSystem(FieldNoGridMapper *mapper);
 // Another zone's rail location for a line, progress and side from the edge.
 void FieldNoGridMapper_CreatePosExternal(FieldNoGridMapper *mapper, u32 zone, u32 line, u32 progress, s32 edgeSide,
                                          RailLocation *out, HeapID heap);
+
 
 } // namespace QZ_NS

@@ -31,6 +31,7 @@
 #include "m2/bg_sys.h"
 #include "m2/billboard_actor.h"
 #include "m2/fieldmap.h"
+#include "m2/field_scene_area.h"
 #include "m2/g3d_camera.h"
 #include "m2/g3d_sys.h"
 #include "m2/key.h"
@@ -272,7 +273,7 @@ FX_fx32 Field_CalcActorYOffset(Field *field) {
 
 void FieldRenderPhase1_Fieldmap(Field *field) {
   FieldFog_Flush(field->fog);
-  FieldLight_Flush(field->light, 0);
+  FieldLight_Flush(field->light, FALSE);
   QJL_G3DCameraFlush(field->g3dCamera);
   QJL_G3DLightFlush(field->g3dLight);
   FieldG3D_RenderFieldmap(field->g3dMapper, field->g3dCamera, 0);
