@@ -138,6 +138,13 @@ TEST_F(ScrcmdState, TheHallOfFameCheckBeforeTheChampionFlagLeavesTheSaveAlone) {
   Run(Scrcmd_GameState_HOFCheckIntegrity, {kVar});
   EXPECT_EQ(Var(), 0);
   EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks);
+  // After it, a save without a hall of fame holds no team; the block is
+  // freed again.
+  EventWork_FlagSet(GameData_GetEventWork(gd_), 2400);
+  Var() = 9;
+  Run(Scrcmd_GameState_HOFCheckIntegrity, {kVar});
+  EXPECT_LE(Var(), 1);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks);
 }
 
 TEST_F(ScrcmdState, SeasonTrainersAndSoftResetGroupsPastTheirTablesReadNone) {
