@@ -132,7 +132,7 @@ TEST_F(ScrcmdState, TheCreatureIndexRegistersSeenOnlyInModeZeroAndAnswersNoneFor
   EXPECT_EQ(Var(), 0);
 }
 
-TEST_F(ScrcmdState, TheHallOfFameCheckBeforeTheChampionFlagLeavesTheSaveAlone) {
+TEST_F(ScrcmdState, TheHallOfFameIsOpenedOnlyAfterTheChampionFlagAndFreedAgain) {
   Var() = 9;
   const u16 blocks = QJL_HeapGetAllocationCount(0);
   Run(Scrcmd_GameState_HOFCheckIntegrity, {kVar});
