@@ -2039,6 +2039,28 @@ std::vector<Table> TablesOf(const Edition &e) {
   // the sixteenths of the circle by quarter, each quarter centred on its
   // direction's angle (0xE000-0x1FFF up), and each quarter's direction.
   for (Table &f : FieldmapTables()) t.push_back(f);
+  // The player's looks, a row per sex: the plain walking codes 231 and 240
+  // in slot 0, then cycling, surfing, diving and the poses, each keyed by
+  // its slot.
+  t.push_back({"field_player_PLAYER_SPRITE_MAP", "u16*2",
+               U16s({231, 0, 251, 1, 252, 2, 253, 3, 254, 4, 255, 5, 256, 6, 257, 7, 258, 8, 259, 9,
+                     240, 0, 261, 1, 262, 2, 263, 3, 264, 4, 265, 5, 266, 6, 267, 7, 268, 8, 269, 9})});
+  // Hopping off a catwalk tries the facing, then turns clockwise.
+  t.push_back({"field_player_grid_CATWALK_FALL_DIR_NEXT", "u8", Bytes{3, 2, 0, 1}});
+  // Step sounds: grass flags under the player, water and mirror flags ahead
+  // (every third running step, every fourth cycling one), then the ground
+  // classes ahead at 1360-1371, fallen leaves only in season 2.
+  Bytes lay0 = Words({0x20, 1352}), lay1 = Words({0x02, 1353});
+  for (uint16_t v : {3, 4}) Add16(lay0, v), Add16(lay1, v);
+  Add32(lay1, 0x40), Add32(lay1, 1354), Add16(lay1, 3), Add16(lay1, 4);
+  t.push_back({"field_player_grid_TILE_FLAG_SFX_LAY0", "u32*2,s16*2", lay0});
+  t.push_back({"field_player_grid_TILE_FLAG_SFX_LAY1", "u32*2,s16*2", lay1});
+  Bytes classes;
+  for (uint32_t i = 0; i < 12; i++) {
+    Add16(classes, (uint16_t)(1360 + i));
+    classes.insert(classes.end(), {3, 4, (uint8_t)(i == 11 ? 2 : 4), 0});
+  }
+  t.push_back({"field_player_grid_TILE_CLASS_SFX_LAY1", "u16,s8*2,u8*2", classes});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
   t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});
@@ -2070,6 +2092,64 @@ std::vector<Table> TablesOf(const Edition &e) {
     t.push_back({name, "u32",
                  pair ? Words({first, first + 1, first, first + 1}) : Words({first, first + 1, first + 2, first + 3})});
   }
+  // The movement codes' direction sets as their record names spell them
+  // (up 0, down 1, left 2, right 3), each ended by 9; 38 is the spinners'.
+  {
+    const std::vector<std::vector<uint32_t>> sets = {
+        {0, 1, 2, 3}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1}, {2, 3},
+        {0, 1, 2, 3}, {0, 1}, {2, 3},
+        {0, 3, 2, 1}, {3, 2, 1, 0}, {1, 0, 3, 2}, {2, 1, 0, 3}, {2, 3, 1, 0}, {2, 3, 1, 0}, {1, 0, 2, 3},
+        {3, 1, 0, 2}, {2, 0, 1, 3}, {0, 1, 3, 2}, {3, 2, 0, 1}, {1, 3, 2, 0}, {3, 0, 1, 2}, {0, 1, 2, 3},
+        {2, 3, 0, 1}, {1, 2, 3, 0},
+        {0, 2, 1, 3}, {1, 3, 0, 2}, {2, 1, 3, 0}, {3, 0, 2, 1}, {0, 3, 1, 2}, {1, 2, 0, 3}, {2, 0, 3, 1},
+        {3, 1, 2, 0},
+        {0, 1, 2, 3}};
+    for (size_t n = 0; n < sets.size(); n++) {
+      char name[48];
+      std::snprintf(name, sizeof name, "field_actor_movecode_sDirSet%02zu", n);
+      Bytes w;
+      for (uint32_t d : sets[n])
+        for (int k = 0; k < 4; k++) w.push_back((uint8_t)(d >> (8 * k)));
+      for (int k = 0; k < 4; k++) w.push_back(k ? 0 : 9);
+      t.push_back({name, "u32", w});
+    }
+  }
+  t.push_back({"field_actor_movecode_sTurnWaitTimes", "u32", Words({32, 48, 64, 96, 128, 0xFFFFFFFF, 0, 0})});
+  // The turn by B of each turning code: its set clockwise (up, right, down,
+  // left), then the end row.
+  t.push_back({"field_actor_movecode_sMoveCodeTurnDirs", "u16*6",
+               U16s({2, 0, 3, 1, 2, 9,   6, 0, 2, 9, 9, 9,   7, 0, 3, 9, 9, 9,   8, 1, 2, 9, 9, 9,
+                     9, 3, 1, 9, 9, 9,   10, 0, 1, 2, 9, 9,  11, 0, 3, 1, 9, 9,  12, 0, 3, 2, 9, 9,
+                     13, 3, 1, 2, 9, 9,  45, 0, 1, 9, 9, 9,  46, 2, 3, 9, 9, 9,  255, 9, 9, 9, 9, 9})});
+  t.push_back({"field_actor_movecode_sSpinOrderLeft", "u32", Words({0, 2, 1, 3, 9})});
+  t.push_back({"field_actor_movecode_sSpinOrderRight", "u32", Words({0, 3, 1, 2, 9})});
+  t.push_back({"field_actor_movecode_sMirrorTurnOrders", "u32*4", Words({0, 3, 1, 2, 0, 2, 1, 3})});
+  t.push_back({"field_actor_movecode_sPlayerSightMoveCodes", "u32",
+               Words({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19, 45, 255})});
+  t.push_back({"field_actor_movecode_sLookAroundRows", "u32", Words({0, 0, 1, 1})});
+  t.push_back({"field_actor_movecode_sLookAroundDirs", "u32*2", Words({2, 3, 0, 1})});
+  t.push_back({"field_actor_movecode_sSpinTurnOrders", "u32*4", Words({0, 3, 1, 2, 0, 2, 1, 3})});
+  // The reversing routes in pairs, then the end pair.
+  t.push_back({"field_actor_movecode_route_sPatrolSwapMoveCodes", "u16*2",
+               U16s({37, 38, 39, 40, 41, 42, 43, 44, 255, 255})});
+  // The wall walkers by [facing x 2 + hand] (hand 0 left, 1 right): the tile
+  // beside on the hand's side, the one behind it at an outer corner, the way
+  // round that corner and the way away from a wall ahead.
+  auto s32s = [](std::initializer_list<int32_t> v) {
+    Bytes b;
+    for (int32_t x : v)
+      for (int k = 0; k < 4; k++) b.push_back((uint8_t)((uint32_t)x >> (8 * k)));
+    return b;
+  };
+  t.push_back({"field_actor_movecode_route_sWallBesideOffsetsX", "u32", s32s({-1, 1, 1, -1, 0, 0, 0, 0})});
+  t.push_back({"field_actor_movecode_route_sWallBesideOffsetsZ", "u32", s32s({0, 0, 0, 0, 1, -1, -1, 1})});
+  t.push_back({"field_actor_movecode_route_sWallBehindOffsetsX", "u32", s32s({-1, 1, 1, -1, 1, 1, -1, -1})});
+  t.push_back({"field_actor_movecode_route_sWallBehindOffsetsZ", "u32", s32s({1, 1, -1, -1, 1, -1, -1, 1})});
+  t.push_back({"field_actor_movecode_route_sWallTurnToDirs", "u32", Words({2, 3, 3, 2, 1, 0, 0, 1})});
+  t.push_back({"field_actor_movecode_route_sWallTurnFromDirs", "u32", Words({3, 2, 2, 3, 0, 1, 1, 0})});
+  t.push_back({"field_actor_movecode_route_sOtherHands", "u32", Words({1, 0})});
+  // A hidden actor's model two tiles below the ground.
+  t.push_back({"field_actor_movecode_route_sHideWPosOffset", "fx32*3", s32s({0, -0x20000, 0})});
   // The walks by table (each adds up to a tile), the jump arcs, and the step
   // vectors: a tile over the step's frames in its motion direction.
   t.push_back({"field_actor_acmd_sWalk6FSteps", "fx32", Words({0x2000, 0x2800, 0x3000, 0x3000, 0x2800, 0x2000})});
