@@ -1570,6 +1570,23 @@ Bytes RoamingZones() { return U16Run(17, 400); }
 // The encounter tables (archive 127), 232 bytes a record: member 0 one for
 // all seasons, member 1 one per season, members 2 and 3 of the wrong
 // counts. Byte 0 numbers the record, byte 7 carries a low bit of its own.
+// The item collectors' price lists (archive 205), each an LZ stream of
+// literal blocks: group 0 lists items 50-52, one price above 65535; group 1
+// lists item 60 twice, the first entry counting.
+Bytes LzLiterals(const Bytes &plain) {
+  Bytes out{0x10, (uint8_t)plain.size(), (uint8_t)(plain.size() >> 8), (uint8_t)(plain.size() >> 16)};
+  for (size_t i = 0; i < plain.size(); i += 8) {
+    out.push_back(0);
+    for (size_t k = i; k < i + 8 && k < plain.size(); k++) out.push_back(plain[k]);
+  }
+  while (out.size() % 4) out.push_back(0);
+  return out;
+}
+
+Bytes ItemCollectorArchive() {
+  return romfix::Varc({LzLiterals(Words({50, 1000, 51, 70000, 52, 300})), LzLiterals(Words({60, 500, 60, 900}))});
+}
+
 Bytes EncounterArchive() {
   std::vector<Bytes> members;
   for (uint32_t records : {1u, 4u, 2u, 3u}) {
@@ -2400,6 +2417,18 @@ std::vector<Table> TablesOf(const Edition &e) {
       t.push_back({std::string("country_") + kLists[k].name, "u8", list});
     }
   }
+  // The script commands' tables: season trainers 1-8 with object codes
+  // 201-208, soft-reset groups of bits 1, 2, 4 and 8; the parameters a
+  // script may read (friendship, effort values, individual values, ...),
+  // the individual values with their cap of 31, and seven forest places.
+  t.push_back({"scrcmd_game_state_sSeasonTrainerObjCodes", "u16", U16s({201, 202, 203, 204, 205, 206, 207, 208})});
+  t.push_back({"scrcmd_game_state_sSeasonTrainers", "u16", U16s({1, 2, 3, 4, 5, 6, 7, 8})});
+  t.push_back({"scrcmd_game_state_sSystemUIFlags", "u32", Words({0x101, 2, 4, 8})});
+  t.push_back({"scrcmd_voskel_stats_list", "u8",
+               Bytes{9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 70, 71, 72, 73, 74, 75, 110, 111}});
+  t.push_back({"scrcmd_voskel_iv_set", "u16*2", U16s({70, 31, 71, 31, 72, 31, 73, 31, 74, 31, 75, 31})});
+  t.push_back({"scrcmd_voskel_wf_location", "u16", U16s({121, 122, 123, 124, 125, 126, 127})});
+  t.push_back({"scrcmd_item_ITEM_COLLECTOR_FILES", "u16", U16s({0, 1, 0, 1, 0, 1, 0, 1})});
   return t;
 }
 
@@ -2726,6 +2755,7 @@ void Build(const fs::path &out) {
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
+    s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
