@@ -14,6 +14,7 @@
 #include "m2/field_nogrid_mapper.h"
 #include "m2/field_rail_actor.h"
 #include "m2/fieldmap.h"
+#include "m2/fld_act_rail.h"
 #include "m2/map_tile.h"
 #include "m2/services.h"
 
@@ -244,13 +245,6 @@ BOOL RailActor_AcStayWalk1(FieldActor *a) {
   FieldActor_NextAcmdState(a);
   return TRUE;
 }
-
-struct RailJumpWork {
-  FX_fx32 advance, advanced;
-  s16 heightStep, heightIndex;
-  u8 dir, frames, status, table;
-};
-static_assert(sizeof(RailJumpWork) == 16, "the rail jump's command work");
 
 void RailActorAcmd_InitJump(FieldActor *a, u32 d, FX_fx32 advance, u32 frames, u32 status, u32 table, s32 step,
                             u32 sound) {
