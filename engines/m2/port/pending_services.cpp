@@ -95,6 +95,7 @@
 #include "m2/fld_act_mat_color.h"
 #include "m2/btl_inst_event.h"
 #include "m2/musical_event.h"
+#include "m2/entrance_camera.h"
 
 namespace QZ_NS {
 
@@ -1870,6 +1871,8 @@ FieldActor *FieldPlayer_GetActor(FieldPlayer *) { return nullptr; }
 u32 FieldPlayer_DeriveExState(FieldPlayer *) { return 0; }
 // Stands in for the field player's world position: the origin.
 void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for the position in front of the current entrance: the origin.
+void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for an actor's full position: the origin.
 void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
