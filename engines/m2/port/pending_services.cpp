@@ -1258,16 +1258,12 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerGetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorGetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_PlayerSetSpecialSequence(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_PlayerMoveToYAsync(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_PlayerTurnByTrigger(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_PlayerGetExState(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorPlayRailSlipdown(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorJumpToGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerSetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorSetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorPlayTeleportSeq(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerEyeGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerEyeEventInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1855,7 +1851,11 @@ void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}
 // Stands in for the actor on the tile in front of the player: nobody.
 FieldActor *FieldPlayer_GetActorInFrontEx(FieldPlayer *, FX_fx32) { return nullptr; }
 // Stands in for a trainer's paired partner: none.
-FieldActor *FindPairedTrainerActor(FldActSys *, FieldActor *) { return nullptr; }
+FieldActor *FindPairedTrainerActor(FieldActor *) { return nullptr; }
+// Stands in for the player's rail mover: none (off the rails).
+RailUnit *FieldPlayer_GetNogridRailWork(FieldPlayer *) { return nullptr; }
+// Stands in for putting the player on a rail location: nothing moves.
+void FieldPlayer_SetRailPos(FieldPlayer *, const RailLocation *) {}
 // Stands in for an actor's full position: the origin.
 void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.

@@ -157,3 +157,49 @@ TEST_F(ScriptActorCommands, AListMustEndInsideItsScript) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScriptActorCommands, TheWaitLastsForTheSlowerListAndTheFollowerIsActor242) {
+  New(1, 3, 3);
+  FieldActor *follower = CreateNewActorByParam(actors_, 5, 5, 1, 9, 3, MOVE_CODE_FOLLOW_PLAYER, 0);
+  ASSERT_NE(follower, nullptr);
+  Script s;
+  s.Cmd("ActorCmdExec", {1, "short"})
+      .Cmd("ActorCmdExec", {242, "long"})
+      .Cmd("ActorCmdExec", {241, "long"})  // nobody: nothing queued
+      .Cmd("ActorCmdWait")
+      .Cmd("WorkSetConst", {0x4000, 1})
+      .Cmd("VMHalt")
+      .Label("short").U16(32).U16(1).U16(254).U16(0)
+      .Label("long").U16(32).U16(3).U16(254).U16(0);
+  Wk(0x4000) = 0;
+  Run(s);
+  ScriptSubwork *sub = ScriptWork_GetSubwork(work_);
+  ASSERT_NE(sub->acmdTasks[0], nullptr);
+  ASSERT_NE(sub->acmdTasks[1], nullptr);
+  EXPECT_EQ(sub->acmdTasks[1]->actor, follower);
+  EXPECT_EQ(sub->acmdTasks[2], nullptr);
+  int shortEnded = -1, frames = 0;
+  while (Wk(0x4000) == 0 && frames < 100) {
+    QJL_TCBMgrUpdate(GetMMSysTCBMgr(actors_));
+    GSYS_UpdateEvents_game(&sys_);
+    frames++;
+    if (shortEnded < 0 && sub->acmdTasks[0] == nullptr) shortEnded = frames;
+  }
+  EXPECT_EQ(Wk(0x4000), 1);
+  EXPECT_GT(shortEnded, 0);
+  EXPECT_GT(frames, shortEnded + 8);  // two more on-the-spot steps of 8 frames
+}
+
+TEST_F(ScriptActorCommands, PausingWithoutAScriptActorFreezesEveryoneUntilUnpaused) {
+  New(1, 3, 3);
+  Script s;
+  s.Cmd("ActorsPauseAll").Cmd("VMSleep", {2}).Cmd("ActorsUnpauseAll").Cmd("VMHalt");
+  Run(s);
+  EXPECT_TRUE(actors_->flags & FLDACTSYS_MOVE_DISABLED);
+  for (int f = 0; f < 4; f++) GSYS_UpdateEvents_game(&sys_);
+  EXPECT_FALSE(actors_->flags & FLDACTSYS_MOVE_DISABLED);
+}
+
+} // namespace

@@ -10,12 +10,16 @@ struct FieldActor;
 struct FieldPlayer;
 struct FieldScriptEnv;
 struct FldActSys;
+struct RailUnit;
+struct RailLocation;
 
 // 241 names nobody and 242 the follower; other ids as the actor system has them.
 FieldActor *FindScriptActor(FieldScriptEnv *env, u16 id);
 FieldActor *FindScrEnvPlayerActor(FieldScriptEnv *env);
 
 FieldActor *FieldPlayer_GetActorInFrontEx(FieldPlayer *player, FX_fx32 heightTolerance);
-FieldActor *FindPairedTrainerActor(FldActSys *sys, FieldActor *trainer);
+FieldActor *FindPairedTrainerActor(FieldActor *trainer);
+RailUnit *FieldPlayer_GetNogridRailWork(FieldPlayer *player);
+void FieldPlayer_SetRailPos(FieldPlayer *player, const RailLocation *loc);
 
 } // namespace QZ_NS

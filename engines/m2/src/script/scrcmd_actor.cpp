@@ -15,6 +15,7 @@
 #include "m2/field_actor_grid.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/field_g3d_mapper.h"
+#include "m2/field_rail.h"
 #include "m2/field_script.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
@@ -36,6 +37,7 @@ enum : u16 { SCRIPT_ACTOR_NONE = 241, SCRIPT_ACTOR_FOLLOWER = 242 };
 enum : u8 { PAUSE_PLAYER = 1, PAUSE_FOLLOWER = 2, PAUSE_SCRIPT_ACTOR = 4, PAUSE_PAIRED_TRAINER = 8 };
 enum : u16 { ACMD_LIST_END_SCRIPT = 254, ACMD_LIST_END_HEAP = 253 };
 constexpr FX_fx32 kFindHeightTolerance = 0x8000;
+constexpr u32 ACTOR_ON_RAIL_NETWORK = 0x2000;
 
 FieldActor *ScriptActor(FieldScriptEnv *env) {
   ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
@@ -347,6 +349,66 @@ u32 Scrcmd_FieldActor_ActorFindByGPos(VM *vm, FieldScriptEnv *env) {
   return SCRCMD_CONTINUE;
 }
 
+// The rail unit an actor on the rail network stands on: the first word of
+// its movement work. Off the network that work holds other things.
+static RailUnit *ActorRailUnit(FieldActor *actor) {
+  RailUnit *unit = nullptr;
+  if (!CheckActorFlag(actor, ACTOR_ON_RAIL_NETWORK)) return nullptr;
+  if (u8 *work = GetNPCRailPosPtrAddr(actor)) std::memcpy(&unit, work, sizeof unit);
+  return unit;
+}
+
+static FieldPlayer *Player(FieldScriptEnv *env) {
+  Field *field = FieldOf(env);
+  return field ? Field_GetPlayer(field) : nullptr;
+}
+
+static void WriteRailPos(const RailUnit *unit, u16 *line, u16 *progress, u16 *side) {
+  u16 l, p, s;
+  SetWkToActorRailPos(unit, &l, &p, &s);
+  Write(line, l);
+  Write(progress, p);
+  Write(side, s);
+}
+
+u32 Scrcmd_FieldActor_PlayerGetRailPos(VM *vm, FieldScriptEnv *env) {
+  u16 *line = ScriptReadVar(vm, env), *progress = ScriptReadVar(vm, env), *side = ScriptReadVar(vm, env);
+  FieldPlayer *player = Player(env);
+  if (RailUnit *unit = player ? FieldPlayer_GetNogridRailWork(player) : nullptr) WriteRailPos(unit, line, progress, side);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_FieldActor_ActorGetRailPos(VM *vm, FieldScriptEnv *env) {
+  FieldActor *actor = FindScriptActor(env, ScriptReadAny(vm, env));
+  u16 *line = ScriptReadVar(vm, env), *progress = ScriptReadVar(vm, env), *side = ScriptReadVar(vm, env);
+  if (RailUnit *unit = actor ? ActorRailUnit(actor) : nullptr) WriteRailPos(unit, line, progress, side);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_FieldActor_PlayerSetRailPos(VM *vm, FieldScriptEnv *env) {
+  const u16 line = ScriptReadAny(vm, env), progress = ScriptReadAny(vm, env), side = ScriptReadAny(vm, env);
+  FieldPlayer *player = Player(env);
+  RailUnit *unit = player ? FieldPlayer_GetNogridRailWork(player) : nullptr;
+  if (!unit) return SCRCMD_CONTINUE;
+  RailUnit_SetLineLocation(unit, line, progress, side);
+  RailLocation loc;
+  RailUnit_GetRailPos(unit, &loc);
+  FieldPlayer_SetRailPos(player, &loc);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_FieldActor_ActorSetRailPos(VM *vm, FieldScriptEnv *env) {
+  FieldActor *actor = FindScriptActor(env, ScriptReadAny(vm, env));
+  const u16 line = ScriptReadAny(vm, env), progress = ScriptReadAny(vm, env), side = ScriptReadAny(vm, env);
+  RailUnit *unit = actor ? ActorRailUnit(actor) : nullptr;
+  if (!unit) return SCRCMD_CONTINUE;
+  RailUnit_SetLineLocation(unit, line, progress, side);
+  RailLocation loc;
+  RailUnit_GetRailPos(unit, &loc);
+  SetActorInitedPositionRail(actor, &loc);
+  return SCRCMD_CONTINUE;
+}
+
 u32 Scrcmd_FieldActor_ActorSetMoveCode(VM *vm, FieldScriptEnv *env) {
   FieldActor *actor = FindScriptActor(env, ScriptReadAny(vm, env));
   const u16 code = ScriptReadAny(vm, env);
@@ -415,7 +477,7 @@ static int WaitAndDisableEventMovement(VM *, FieldScriptEnv *env) {
   } held[] = {{PAUSE_PLAYER, sys ? FindPlayerFieldActor(sys) : nullptr},
               {PAUSE_FOLLOWER, Follower(sys)},
               {PAUSE_SCRIPT_ACTOR, script},
-              {PAUSE_PAIRED_TRAINER, script ? FindPairedTrainerActor(sys, script) : nullptr}};
+              {PAUSE_PAIRED_TRAINER, script ? FindPairedTrainerActor(script) : nullptr}};
   for (auto &h : held) {
     if (!(sPauseMask & h.bit)) continue;
     const BOOL ended = !h.actor || (h.bit == PAUSE_PLAYER ? FldAct_CheckAcmdEnd(h.actor) : !IsActorFlag16(h.actor));
@@ -442,7 +504,7 @@ u32 PauseEventMModels(VM *vm, FieldScriptEnv *env) {
   DisableAllActorsMovement(sys);
   FieldActor *player = FindPlayerFieldActor(sys);
   FieldActor *follower = Follower(sys);
-  FieldActor *paired = FindPairedTrainerActor(sys, script);
+  FieldActor *paired = FindPairedTrainerActor(script);
   if (player && !FldAct_CheckAcmdEnd(player)) EnableActorMovement(player), sPauseMask |= PAUSE_PLAYER;
   if (InMotion(script)) EnableActorMovement(script), sPauseMask |= PAUSE_SCRIPT_ACTOR;
   if (InMotion(follower)) EnableActorMovement(follower), sPauseMask |= PAUSE_FOLLOWER;
