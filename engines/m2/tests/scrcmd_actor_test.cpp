@@ -10,6 +10,7 @@
 #include "m2/event_work.h"
 #include "m2/field_acmd.h"
 #include "m2/field_actor.h"
+#include "m2/field_actor_grid.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
 #include "m2/scrcmd.h"
@@ -125,7 +126,13 @@ TEST_F(ScriptActorCommands, WalkRoutesGoAxisByAxisAndStepAroundBlockedTiles) {
       {"z first, running", {}, 5, 1, 8, 1, {{12, 1}, {12, 1}, {15, 1}, {15, 1}, {253, 0}}},
       // a person on (4, 3): down a lane, past, back up in one entry of the distance
       {"around a person", {{4, 3}}, 6, 3, 0, 0, {{9, 1}, {11, 1}, {11, 1}, {8, 1}, {11, 1}, {253, 0}}},
+      {"too long: cut at 29", {}, 30, 20, 0, 0, {}},
+      {"a wall no lane within 11 passes", {}, 6, 3, 0, 0, {{253, 0}}},
   };
+  cases[3].list.assign(27, {11, 1});  // x 3 to 30
+  cases[3].list.insert(cases[3].list.end(), 2, {9, 1});
+  cases[3].list.push_back({253, 0});
+  for (s32 z = 0; z <= 14; z++) cases[4].blockers.push_back({4, z});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     FieldActor *walker = New(1, 3, 3);
@@ -200,6 +207,33 @@ TEST_F(ScriptActorCommands, PausingWithoutAScriptActorFreezesEveryoneUntilUnpaus
   EXPECT_TRUE(actors_->flags & FLDACTSYS_MOVE_DISABLED);
   for (int f = 0; f < 4; f++) GSYS_UpdateEvents_game(&sys_);
   EXPECT_FALSE(actors_->flags & FLDACTSYS_MOVE_DISABLED);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScriptActorCommands, AScenesActorFinishesItsStepBeforeFreezingThenFacesThePlayer) {
+  FieldActor *player = New(FLDACT_PLAYER_ID, 3, 3);
+  FieldActor *npc = New(7, 2, 3);
+  SetActorFaceDir(player, DIR_LEFT);
+  FldAct_SetMoving(npc);
+  Script s;
+  s.Cmd("ActorsPauseAll").Cmd("ActorSetEyeToEye").Cmd("WorkSetConst", {0x4000, 1}).Cmd("VMHalt");
+  std::vector<romfix::Bytes> members(1235);
+  members[1234] = m2kit::ScriptFile({s});
+  std::filesystem::create_directories("a/0/5");
+  ASSERT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
+  Wk(0x4000) = 0;
+  GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2000, npc));
+  for (int f = 0; f < 3; f++) GSYS_UpdateEvents_game(&sys_);
+  EXPECT_EQ(Wk(0x4000), 0);  // waiting for the step
+  EXPECT_FALSE(IsActorMovementDisabled(npc));
+  FldAct_ClearMoving(npc);
+  for (int f = 0; f < 2; f++) GSYS_UpdateEvents_game(&sys_);
+  EXPECT_EQ(Wk(0x4000), 1);
+  EXPECT_TRUE(IsActorMovementDisabled(npc));
+  EXPECT_EQ(GetActorFaceDir(npc), (s32)DIR_RIGHT);
 }
 
 } // namespace
