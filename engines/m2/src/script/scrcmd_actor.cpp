@@ -80,18 +80,7 @@ BOOL Queue(FieldScriptEnv *env, FieldActor *actor, const void *list) {
 // ---------------------------------------------------------------- routes
 
 enum : u16 { ROUTE_IGNORE_ACTORS = 1, ROUTE_IGNORE_ATTRIBUTES = 2, ROUTE_MAP_EDGE_ONLY = 4 };
-enum : u32 { ROUTE_ENTRIES = 30, ROUTE_MAX_DETOUR = 11 };
-
-struct WalkRouteParam {
-  FieldScriptEnv *env;
-  Field *field;
-  u16 x;
-  u16 z;
-  u16 flags;
-  u16 stepKind;
-  s16 axisOrder;
-  u8 reserved[6];
-};
+enum : u32 { ROUTE_MAX_DETOUR = 11 };
 
 struct Route {
   AcmdEntry *list;
@@ -202,6 +191,8 @@ BOOL WalkAxis(const WalkRouteParam *p, FieldActor *self, Route *r, s32 *x, s32 *
   return TRUE;
 }
 
+} // namespace
+
 // Fills the list from the actor's tile: one axis, then the other, then the end.
 void CreateRouteActionQueue(const WalkRouteParam *p, FieldActor *actor, AcmdEntry *list) {
   Route r{list, 0, FALSE};
@@ -212,7 +203,6 @@ void CreateRouteActionQueue(const WalkRouteParam *p, FieldActor *actor, AcmdEntr
   r.list[r.used] = {ACMD_LIST_END_HEAP, 0};
 }
 
-} // namespace
 
 // ---------------------------------------------------------------- lookups
 
