@@ -237,3 +237,35 @@ TEST_F(ScriptActorCommands, AScenesActorFinishesItsStepBeforeFreezingThenFacesTh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScriptActorCommands, PlacingAndThePlayersQueries) {
+  FieldActor *player = New(FLDACT_PLAYER_ID, 6, 2);
+  SetActorFaceDir(player, DIR_UP);
+  FieldActor *npc = New(7, 1, 1);
+  Script s;
+  s.Cmd("ActorSetGPos", {7, 4, 0, 5, DIR_LEFT})
+      .Cmd("ActorSetGPos", {99, 4, 0, 5, DIR_LEFT})  // nobody
+      .Cmd("ActorSetMoveCode", {7, 2})
+      .Cmd("SetActorZoneDeleteOff", {7})
+      .Cmd("ActorGetSpawnFlag", {241, 0x4005})  // nobody: left alone
+      .Cmd("PlayerGetGPos", {0x4000, 0x4001})
+      .Cmd("PlayerGetDir", {0x4002})
+      .Cmd("ActorGetMoveCode", {0x4003, 7})
+      .Cmd("VMHalt");
+  Wk(0x4005) = 0x99;
+  Run(s);
+  EXPECT_EQ(GetGPosX(npc), 4);
+  EXPECT_EQ(GetGPosZ(npc), 5);
+  EXPECT_EQ(GetActorFaceDir(npc), (s32)DIR_LEFT);
+  EXPECT_EQ(GetActorMoveCode(npc), 2);
+  EXPECT_TRUE(CheckActorFlag(npc, FLDACT_KEEP_ON_SWAP));
+  EXPECT_EQ(Wk(0x4005), 0x99);
+  EXPECT_EQ(Wk(0x4000), 6);
+  EXPECT_EQ(Wk(0x4001), 2);
+  EXPECT_EQ(Wk(0x4002), DIR_UP);
+  EXPECT_EQ(Wk(0x4003), 2);
+}
+
+} // namespace

@@ -57,15 +57,12 @@ QJL_TCB *ZoomJobCreate(Field *field, u16 frames, FX_fx32 change, QJL_TCBFunc fun
   return QJL_TCBMgrAddTask(Field_GetTCBMgr(field), func, job, 0);
 }
 
-// Runs a write in target-relative mode and puts back the mode it found.
-struct TargetRelScope {
-  FieldCamera *camera;
-  u32 saved;
-  explicit TargetRelScope(FieldCamera *c) : camera(c), saved(FieldCamera_GetTransformType(c)) {
-    FieldCamera_ChangeTransformType(c, FIELD_CAMERA_TARGET_REL);
-  }
-  ~TargetRelScope() { FieldCamera_ChangeTransformType(camera, saved); }
-};
+// Writes happen in target-relative mode; the mode found is put back after.
+u32 EnterTargetRel(FieldCamera *c) {
+  const u32 saved = FieldCamera_GetTransformType(c);
+  FieldCamera_ChangeTransformType(c, FIELD_CAMERA_TARGET_REL);
+  return saved;
+}
 
 struct ZoomMove {
   Field *field;
@@ -141,9 +138,10 @@ u32 FieldCameraMoveTaskAngle_Calc(AngleMove *m) {
     float t = (float)m->counter / (float)m->frames;
     t = t * t * (3.0f - 2.0f * t);
     const u16 angle = (u16)(u32)((1.0f - t) * (float)m->start + t * (float)m->target);
-    TargetRelScope scope(m->camera);
+    const u32 saved = EnterTargetRel(m->camera);
     if (m->kind == ANGLE_YAW) FieldCamera_CoordsSetYaw(m->camera, angle);
     else FieldCamera_CoordsSetPitch(m->camera, angle);
+    FieldCamera_ChangeTransformType(m->camera, saved);
   }
   return m->counter >= m->frames;
 }
@@ -179,10 +177,9 @@ u32 FieldCameraMoveTaskZoom_Calc(void *data) {
   }
   m->counter++;
   const float t = (float)m->counter / (float)m->frames;
-  {
-    TargetRelScope scope(camera);
-    FieldCamera_CoordsSetZoom(camera, RoundFx((1.0f - t) * ((float)m->start / 4096.0f) + t * ((float)m->target / 4096.0f)));
-  }
+  const u32 saved = EnterTargetRel(camera);
+  FieldCamera_CoordsSetZoom(camera, RoundFx((1.0f - t) * ((float)m->start / 4096.0f) + t * ((float)m->target / 4096.0f)));
+  FieldCamera_ChangeTransformType(camera, saved);
   return m->counter >= m->frames;
 }
 
