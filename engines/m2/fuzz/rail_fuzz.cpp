@@ -1,6 +1,7 @@
-// Fuzz entry of the rail files: the input is member 0 of the rail archive,
-// loaded as a zone's network; units are placed on every line and point,
-// stepped in every direction, and the network is searched for world points.
+// Fuzz entry of the rail files: the input is a rail file as it lies expanded
+// in memory, read as a zone's network; units are placed on every line and
+// point, stepped in every direction, and the network is searched for world
+// points. (The loader's expansion has its own entry with the archives.)
 #include <cstdint>
 #include <cstring>
 
@@ -19,13 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   u32 tableSize = 0;
   if (void *t = PORT_AssetTestFind(QZ_GAME_CODE, "field_rail_sPendingSteps", &tableSize))
     std::memcpy(t, steps, tableSize < sizeof steps ? tableSize : sizeof steps);
-  static const char *paths[ARC_RAIL + 1];
-  for (const char *&p : paths) p = m2fuzz::ScratchArchive();
-  QJL_ArcSysInit(paths, ARC_RAIL + 1);
-  FieldRailLoader *loader = FieldRailLoader_Create(0);
-  FieldRailLoader_LoadFile(loader, 0, 0);
+  u8 *file = (u8 *)QJL_HeapAlloc(0, size ? (u32)size : 1, FALSE);
+  if (size) std::memcpy(file, data, size);
+  RailDataHandle handle;
+  RailDataHandle_Fill(&handle, file, (u32)size);
   FieldRailSystem *sys = FieldRailSystem_Create(0, 2, nullptr);
-  FieldRailSystem_Load(sys, FieldRailLoader_GetRailData(loader));
+  FieldRailSystem_Load(sys, &handle);
   RailUnit *u = FieldRailSystem_AcquireUnit(sys);
   const RailDataHandle &h = sys->data;
   FieldRailSystem_SetCameraParent(sys, u);
@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   VEC_Vec at;
   CalculateRailCurves(sys, &top, &bottom, &found, &at);
   FieldRailSystem_Free(sys);
-  FieldRailLoader_Free(loader);
+  QJL_HeapFree(file);
   return 0;
 }

@@ -1256,6 +1256,46 @@ Bytes MapReplaceEvents() {
 // then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
 // chunk 200 by edition (201 where the edition has seasons); on matrix 3,
 // chunk 300 by edition and season (310 + s), and an entry of kind 7.
+// The field camera's files. Defaults (archive 59): record 0 follows at
+// zoom 100, pitch 0x1000, 8 units over the player; record 1 looks at the
+// fixed point (64, 0, 64) from zoom 50. Boundaries (109): file 0 keeps the
+// target within x 0-512, z 0-512. Camera areas (110 rails, 111 zones): zone
+// file 0 holds one rectangle along x from tile 8, 4 tiles long and 4 across,
+// pitch 0x1000 to 0x2000, the other values kept.
+std::vector<romfix::File> CameraArchives() {
+  auto defaults = [](uint32_t zoom, uint16_t pitch, uint32_t follow, std::initializer_list<uint32_t> v) {
+    Bytes r(44, 0);
+    std::memcpy(&r[0], &zoom, 4);
+    std::memcpy(&r[4], &pitch, 2);
+    r[17] = 0;
+    const uint16_t fov = 0x1000;
+    std::memcpy(&r[18], &fov, 2);
+    Bytes clip = Words({4096, 0x400 * 4096, follow});
+    std::copy(clip.begin(), clip.end(), r.begin() + 20);
+    Bytes vec = Words(v);
+    std::copy(vec.begin(), vec.end(), r.begin() + 32);
+    return r;
+  };
+  Bytes records = defaults(100, 0x1000, 1, {0, 8 * 4096, 0});
+  Bytes fixed = defaults(50, 0x800, 0, {64 * 4096, 0, 64 * 4096});
+  records.insert(records.end(), fixed.begin(), fixed.end());
+  Bytes bounds = Words({1, 1, 0, 0, 512, 0, 512});
+  Bytes rect(72, 0);
+  Bytes head = U16s({8, 0, 1, 4, 4, 0, 0x1000, 0});
+  std::copy(head.begin(), head.end(), rect.begin());
+  Bytes zoom = Words({100 * 4096});
+  std::copy(zoom.begin(), zoom.end(), rect.begin() + 16);
+  Bytes end = U16s({0x2000, 0});
+  std::copy(end.begin(), end.end(), rect.begin() + 20);
+  std::copy(zoom.begin(), zoom.end(), rect.begin() + 24);
+  Bytes fovs = U16s({0x1000, 0x1000, 0, 0, 1, 2, 2, 2});
+  std::copy(fovs.begin(), fovs.end(), rect.begin() + 56);
+  return {{ArchivePath(59), romfix::Varc({records})},
+          {ArchivePath(109), romfix::Varc({bounds})},
+          {ArchivePath(112), romfix::Varc({Bytes{}})},
+          {ArchivePath(113), romfix::Varc({rect})}};
+}
+
 std::vector<romfix::File> MapMatrixArchives() {
   auto matrix = [](uint16_t layout, uint16_t w, uint16_t h, std::initializer_list<uint32_t> chunks,
                    std::initializer_list<uint32_t> zones) {
@@ -1943,6 +1983,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   // boundaries (+z).
   t.push_back({"field_camera_sViewUpVector", "s32*3", Words({0, 4096, 0})});
   t.push_back({"field_camera_sCircleRefDir", "s32*3", Words({0, 0, 4096})});
+  // The camera areas' archives (rail maps, zones) and both function tables whole.
+  t.push_back({"field_scene_area_FIELD_CAMERA_ARCIDS", "u32", Words({112, 113})});
+  t.push_back({"field_scene_area_CAM_FUNC_COUNTS", "u16", U16s({2, 8})});
   t.push_back({"musical_event_sGiftCountPoints", "u16", U16s({450, 400, 350, 300, 250, 200, 150, 100, 50, 10})});
   {
     Bytes rows(7 * 40, 255);
@@ -2010,6 +2053,64 @@ std::vector<Table> TablesOf(const Edition &e) {
     t.push_back({name, "u32",
                  pair ? Words({first, first + 1, first, first + 1}) : Words({first, first + 1, first + 2, first + 3})});
   }
+  // The movement codes' direction sets as their record names spell them
+  // (up 0, down 1, left 2, right 3), each ended by 9; 38 is the spinners'.
+  {
+    const std::vector<std::vector<uint32_t>> sets = {
+        {0, 1, 2, 3}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1}, {2, 3},
+        {0, 1, 2, 3}, {0, 1}, {2, 3},
+        {0, 3, 2, 1}, {3, 2, 1, 0}, {1, 0, 3, 2}, {2, 1, 0, 3}, {2, 3, 1, 0}, {2, 3, 1, 0}, {1, 0, 2, 3},
+        {3, 1, 0, 2}, {2, 0, 1, 3}, {0, 1, 3, 2}, {3, 2, 0, 1}, {1, 3, 2, 0}, {3, 0, 1, 2}, {0, 1, 2, 3},
+        {2, 3, 0, 1}, {1, 2, 3, 0},
+        {0, 2, 1, 3}, {1, 3, 0, 2}, {2, 1, 3, 0}, {3, 0, 2, 1}, {0, 3, 1, 2}, {1, 2, 0, 3}, {2, 0, 3, 1},
+        {3, 1, 2, 0},
+        {0, 1, 2, 3}};
+    for (size_t n = 0; n < sets.size(); n++) {
+      char name[48];
+      std::snprintf(name, sizeof name, "field_actor_movecode_sDirSet%02zu", n);
+      Bytes w;
+      for (uint32_t d : sets[n])
+        for (int k = 0; k < 4; k++) w.push_back((uint8_t)(d >> (8 * k)));
+      for (int k = 0; k < 4; k++) w.push_back(k ? 0 : 9);
+      t.push_back({name, "u32", w});
+    }
+  }
+  t.push_back({"field_actor_movecode_sTurnWaitTimes", "u32", Words({32, 48, 64, 96, 128, 0xFFFFFFFF, 0, 0})});
+  // The turn by B of each turning code: its set clockwise (up, right, down,
+  // left), then the end row.
+  t.push_back({"field_actor_movecode_sMoveCodeTurnDirs", "u16*6",
+               U16s({2, 0, 3, 1, 2, 9,   6, 0, 2, 9, 9, 9,   7, 0, 3, 9, 9, 9,   8, 1, 2, 9, 9, 9,
+                     9, 3, 1, 9, 9, 9,   10, 0, 1, 2, 9, 9,  11, 0, 3, 1, 9, 9,  12, 0, 3, 2, 9, 9,
+                     13, 3, 1, 2, 9, 9,  45, 0, 1, 9, 9, 9,  46, 2, 3, 9, 9, 9,  255, 9, 9, 9, 9, 9})});
+  t.push_back({"field_actor_movecode_sSpinOrderLeft", "u32", Words({0, 2, 1, 3, 9})});
+  t.push_back({"field_actor_movecode_sSpinOrderRight", "u32", Words({0, 3, 1, 2, 9})});
+  t.push_back({"field_actor_movecode_sMirrorTurnOrders", "u32*4", Words({0, 3, 1, 2, 0, 2, 1, 3})});
+  t.push_back({"field_actor_movecode_sPlayerSightMoveCodes", "u32",
+               Words({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19, 45, 255})});
+  t.push_back({"field_actor_movecode_sLookAroundRows", "u32", Words({0, 0, 1, 1})});
+  t.push_back({"field_actor_movecode_sLookAroundDirs", "u32*2", Words({2, 3, 0, 1})});
+  t.push_back({"field_actor_movecode_sSpinTurnOrders", "u32*4", Words({0, 3, 1, 2, 0, 2, 1, 3})});
+  // The reversing routes in pairs, then the end pair.
+  t.push_back({"field_actor_movecode_route_sPatrolSwapMoveCodes", "u16*2",
+               U16s({37, 38, 39, 40, 41, 42, 43, 44, 255, 255})});
+  // The wall walkers by [facing x 2 + hand] (hand 0 left, 1 right): the tile
+  // beside on the hand's side, the one behind it at an outer corner, the way
+  // round that corner and the way away from a wall ahead.
+  auto s32s = [](std::initializer_list<int32_t> v) {
+    Bytes b;
+    for (int32_t x : v)
+      for (int k = 0; k < 4; k++) b.push_back((uint8_t)((uint32_t)x >> (8 * k)));
+    return b;
+  };
+  t.push_back({"field_actor_movecode_route_sWallBesideOffsetsX", "u32", s32s({-1, 1, 1, -1, 0, 0, 0, 0})});
+  t.push_back({"field_actor_movecode_route_sWallBesideOffsetsZ", "u32", s32s({0, 0, 0, 0, 1, -1, -1, 1})});
+  t.push_back({"field_actor_movecode_route_sWallBehindOffsetsX", "u32", s32s({-1, 1, 1, -1, 1, 1, -1, -1})});
+  t.push_back({"field_actor_movecode_route_sWallBehindOffsetsZ", "u32", s32s({1, 1, -1, -1, 1, -1, -1, 1})});
+  t.push_back({"field_actor_movecode_route_sWallTurnToDirs", "u32", Words({2, 3, 3, 2, 1, 0, 0, 1})});
+  t.push_back({"field_actor_movecode_route_sWallTurnFromDirs", "u32", Words({3, 2, 2, 3, 0, 1, 1, 0})});
+  t.push_back({"field_actor_movecode_route_sOtherHands", "u32", Words({1, 0})});
+  // A hidden actor's model two tiles below the ground.
+  t.push_back({"field_actor_movecode_route_sHideWPosOffset", "fx32*3", s32s({0, -0x20000, 0})});
   // The walks by table (each adds up to a tile), the jump arcs, and the step
   // vectors: a tile over the step's frames in its motion direction.
   t.push_back({"field_actor_acmd_sWalk6FSteps", "fx32", Words({0x2000, 0x2800, 0x3000, 0x3000, 0x2800, 0x2000})});
@@ -2541,6 +2642,7 @@ void Build(const fs::path &out) {
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
+    for (auto &f : CameraArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     romfix::Image img = romfix::Build(s);

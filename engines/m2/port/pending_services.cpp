@@ -75,6 +75,7 @@
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
 #include "m2/field_actor.h"
+#include "m2/field_actor_movecode.h"
 #include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
@@ -95,6 +96,7 @@
 #include "m2/fld_act_mat_color.h"
 #include "m2/btl_inst_event.h"
 #include "m2/musical_event.h"
+#include "m2/field_scene_area.h"
 #include "m2/entrance_camera.h"
 #include "m2/scrcmd_actor.h"
 
@@ -268,6 +270,8 @@ QZ_MACHBSS static u8 g_FieldHeapMemory[FIELDMAP_STATIC_HEAP_SIZE];
 struct FieldmapProcWork {
   Field *field;
 };
+// Stands in for the party's form check at the field's start and end: the forms stay.
+void CheckResetTrutreOrdinaryForme(GameSystem *) {}
 int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
   GameSystem *system = (GameSystem *)param;
   switch (*seq) {
@@ -290,6 +294,7 @@ int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
     GameCommSys *comm = GSYS_GetGameCommSystem(system);
     u32 kind = (u32)GameCommSys_BootCheck(comm);
     if (!GSYS_IsHaloxOn(system) && (kind == 1 || kind == 2)) GameCommSys_ExitReq(comm);
+    CheckResetTrutreOrdinaryForme(system);
     return 1;
   }
   default: return 0;
@@ -298,13 +303,14 @@ int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
 int FieldmapProc_Update(QJL_Proc *, int *, void *param, void *work) {
   return Field_CallRoutines((GameSystem *)param, ((FieldmapProcWork *)work)->field);
 }
-int FieldmapProc_End(QJL_Proc *proc, int *, void *, void *work) {
+int FieldmapProc_End(QJL_Proc *proc, int *, void *param, void *work) {
   Field_Free(((FieldmapProcWork *)work)->field);
   QJL_ProcReleaseSubsystem(proc);
   for (HeapID heap : {(HeapID)FIELDMAP_CAMERA_AREA_HEAP, (HeapID)FIELD_WEATHER_HEAP, (HeapID)FIELD_PLACE_NAME_HEAP,
                       (HeapID)FIELD_CLACT_HEAP, (HeapID)FIELD_PARTICLE_HEAP, (HeapID)FIELDMAP_HEAP2,
                       (HeapID)FIELDMAP_HEAP})
     QJL_HeapDelete(heap);
+  CheckResetTrutreOrdinaryForme((GameSystem *)param);
   return 1;
 }
 // Stands in for the network layer's error check: no error.
@@ -1850,8 +1856,6 @@ void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0};
 void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the actor on the tile in front of the player: nobody.
 FieldActor *FieldPlayer_GetActorInFrontEx(FieldPlayer *, FX_fx32) { return nullptr; }
-// Stands in for a trainer's paired partner: none.
-FieldActor *FindPairedTrainerActor(FieldActor *) { return nullptr; }
 // Stands in for the player's rail mover: none (off the rails).
 RailUnit *FieldPlayer_GetNogridRailWork(FieldPlayer *) { return nullptr; }
 // Stands in for putting the player on a rail location: nothing moves.
@@ -2062,27 +2066,30 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 
 // ---------------------------------------------------------------- the field camera as the rail camera sets it
 
-// ---------------------------------------------------------------- the camera areas as the rail mapper drives them
-
-// Stand in for the scene area and its loader: no camera areas, nothing loaded.
-void ResetSceneArea(FieldSceneArea *) {}
-void BuildSceneArea(FieldSceneArea *, const FieldCameraArea *, u32, const void *) {}
-void SetFieldSceneAreaCameraAreaEnable(FieldSceneArea *, BOOL) {}
-void ResetSceneAreaLoader(FieldSceneAreaLoader *) {}
-void LoadCameraDataToSceneAreaLoader(FieldSceneAreaLoader *, u32, u32, HeapID) {}
-const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *) { return nullptr; }
-u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *) { return 0; }
-const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *) { return nullptr; }
-
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stands in for the movement codes: every code runs code 0's set (47 is empty).
-#define QZ_NONE4 &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone
-QZ_MACHDATA const MoveCodeFuncs *ACTOR_MOVE_CODE_FUNCTION_TABLES[FLDACT_MOVE_CODES] = {
-    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    &sMoveCodeNone, &sMoveCodeNone, &sMoveCodeNone, nullptr, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4,
-    QZ_NONE4, QZ_NONE4, QZ_NONE4, QZ_NONE4, &sMoveCodeNone, &sMoveCodeNone};
-#undef QZ_NONE4
+// Stand in for the linked player's actor and the rail actors' movement code
+// records: each behaves as code 0 (no own movement) under its own number.
+#define QZ_PENDING_MOVECODE(name, code) \
+  QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
+QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
+QZ_PENDING_MOVECODE(sMoveCodeRailStay, 69)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandom, 70)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpLeft, 71)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpRight, 72)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomDownLeft, 73)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomDownRight, 74)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpDownLeft, 75)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpDownRight, 76)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpLeftRight, 77)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomDownLeftRight, 78)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomUpDown, 79)
+QZ_PENDING_MOVECODE(sMoveCodeRailTurnRandomLeftRight, 80)
+QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandom, 81)
+QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandomUpDown, 82)
+QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandomUpDown2, 83)
+QZ_PENDING_MOVECODE(sMoveCodeRailPatrol, 84)
+#undef QZ_PENDING_MOVECODE
 // Stands in for the drawing kinds: each draws nothing.
 QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
 QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
@@ -2091,9 +2098,10 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
     &sFieldActorDrawNone};
-// Stand in for the movement codes' event-type behaviour: none takes over.
-void FieldActorMovecode_InitEventTypeProcThunk(FieldActor *) {}
-BOOL FieldActorMovecode_UpdateEventTypeProc(FieldActor *) { return FALSE; }
+// Stands in for the trainers' line of sight: the player is never seen.
+s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
+// Stands in for the hide effect: none starts.
+FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stand in for the actors' terrain effects: none.
 void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
 void ActorTerrainEffect_ApplyAll(FieldActor *) {}
@@ -2110,9 +2118,6 @@ void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
 BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
 FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
 void FieldEffects_DeleteObject(FldEffTask *) {}
-FldEffTask *FieldActorMove_GetHideEffect(FieldActor *) { return nullptr; }
-void FieldActorMove_SetHideEffect(FieldActor *, FldEffTask *) {}
-void FieldActorMove_SetHideNoEffect(FieldActor *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
 // Stand in for the billboards the animation commands watch: no billboard
@@ -2205,17 +2210,11 @@ void FieldPlayer_Free(FieldPlayer *) {}
 void FieldPlayer_SyncState(FieldPlayer *) {}
 void FieldPlayer_SetSpecialSeq(FieldPlayer *, u32) {}
 u16 FieldPlayer_GetObjCodeForState(u32, u32) { return 0; }
+// Stands in for the field camera's pitch: level.
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-// Stands in for the scene areas: none.
-FieldSceneArea *FieldSceneArea_Create(HeapID, FieldCamera *) { return nullptr; }
-void FieldSceneArea_Free(FieldSceneArea *) {}
-FieldSceneAreaLoader *FieldSceneAreaLoader_Create(HeapID) { return nullptr; }
-void FieldSceneAreaLoader_Free(FieldSceneAreaLoader *) {}
-// Stands in for the field camera: none, level.
-void FieldCameraArea_Update(Field *, const VEC_Vec *) {}
 // Stands in for the zone's camera areas: none.
 void Field_LoadSceneArea(Field *, u32) {}
-// Stands in for the field camera: none, level.
+// Stands in for the camera boundaries of a zone: none.
 void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
 // Stands in for the seamless zone change: never.
 BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
@@ -2224,7 +2223,7 @@ void Field_CheckGiveVuzazozDustMedal(Field *) {}
 // Stands in for the palace system: none, no luminance table.
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
-void *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
+const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
 // Stands in for the async process manager: none.
 FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
 void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
@@ -2254,7 +2253,6 @@ void Field_TerminateGimmick(Field *) {}
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
 void MsgBGPrinter_Delete(MsgBGPrinter *) {}
 void MsgBGPrinter_Main(MsgBGPrinter *) {}
-void MsgBGPrinter_DeleteMsgWin(void *) {}
 void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *) {}
 void MsgBGPrinter_SetupBg(MsgBGPrinter *) {}
 void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *) {}
@@ -2279,7 +2277,7 @@ void FesGimmick_DeleteSparkles(FesGimmick *) {}
 FieldEffects *FieldEffects_Create(Field *, u32, HeapID) { return nullptr; }
 void FieldEffects_Free(FieldEffects *) {}
 void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
-void FieldEffects_SetLuminanceTable(FieldEffects *, void *) {}
+void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
 void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
 void FieldEffects_Update(FieldEffects *) {}
 void FieldEffects_Draw(FieldEffects *) {}

@@ -2,9 +2,11 @@
 // tasks in priority order, the seamless swap, footprints and appearances,
 // boulders in their holes, lookups over a tile, suspension and waking, the
 // actor save; and grid movement over a small fake terrain.
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "hid_frames.h"
 #include "m2_test.h"
 #include "m2/actor_save.h"
 #include "m2/field_acmd.h"
@@ -12,6 +14,7 @@
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
+#include "m2/field_actor_movecode.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/game_data.h"
 #include "m2/map_tile.h"
@@ -64,6 +67,19 @@ BOOL __wrap__ZN3kav31FieldG3DMapper_IsPosOutOfBoundsEPNS_14FieldG3DMapperEPK7VEC
                                                                                      const VEC_Vec *p) {
   if (!gT.on) return __real__ZN3kav31FieldG3DMapper_IsPosOutOfBoundsEPNS_14FieldG3DMapperEPK7VEC_Vec(m, p);
   return p->x < 0 || p->z < 0 || p->x >= 8 << 16 || p->z >= 8 << 16;
+}
+}
+
+// The trainers' line of sight as a test sets it: -2 asks the real one.
+namespace {
+s32 gEyeDistance = -2;
+}
+extern "C" {
+s32 __real__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPi(FieldActor *, u32, s32, s32 *);
+s32 __wrap__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPi(FieldActor *a, u32 d, s32 r,
+                                                                                 s32 *out) {
+  if (gEyeDistance == -2) return __real__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPi(a, d, r, out);
+  return gEyeDistance;
 }
 }
 
@@ -386,7 +402,7 @@ TEST_F(ActorSys, SaveLeavesOutMarkedActorsAndPutsActorsOnTileCentres) {
   EXPECT_EQ(p.x, (5 << 16) + 0x8000);
   EXPECT_EQ(p.y, 0x21000);
   EXPECT_EQ(p.z, (6 << 16) + 0x8000);
-  EXPECT_EQ(GetActorFaceDir(r), (s32)DIR_LEFT);
+  EXPECT_EQ(GetActorFaceDir(r), (u32)DIR_LEFT);
   EXPECT_EQ(GetActorWalkAreaW(r), -1);
   EXPECT_EQ(GetActorWalkAreaH(r), 3);
   EXPECT_EQ(GetActorUserParam(r, 2), -7);
@@ -456,6 +472,37 @@ TEST_F(ActorSys, ModelRecordsPastTheFileReadAsTheUnknownCode) {
     GetNPCMdlInfoForOBJCODE(sys_, code, &info);
     EXPECT_EQ(info.bytes[11], width) << code;
   }
+}
+
+TEST_F(ActorSys, ChangingControlEndsTheOldMovementFirst) {
+  Attach();
+  ACTOR_MOVE_CODE_FUNCTION_TABLES[2] = &gLogMoves;
+  FieldActor *a = CreateNewActorByParam(sys_, 1, 1, DIR_DOWN, 4, 3, 2, 10);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"init4"}));
+  gLog.clear();
+  ChangeActorMoveCodeSeq(a, 2);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"delete4", "init4"}));
+  // A new entry: its parameters and place, the task kept.
+  QJL_TCB *task = a->task;
+  ZoneNPC e = Person(9, 3, 6, 7, 0xFFFF, 0, 2);
+  e.param[2] = 5;
+  gLog.clear();
+  FldAct_Transplant(a, &e);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"delete4", "init9"}));
+  EXPECT_EQ(GetActorUID(a), 9);
+  EXPECT_EQ(GetGPosX(a), 6);
+  EXPECT_EQ(GetGPosZ(a), 7);
+  EXPECT_EQ(GetActorUserParam(a, 2), 5);
+  EXPECT_EQ(GetActorUserParam(a, 3), 0);
+  EXPECT_EQ(a->task, task);
+  // Placing resets the command and takes the grid from the world position.
+  FldAct_SetAcmd(a, 12);
+  SetActorGPos(a, 3, 1, 2, DIR_LEFT);
+  EXPECT_EQ(FldAct_GetAcmd(a), 255);
+  EXPECT_EQ(FldAct_GetGPosY(a), 1);
+  EXPECT_EQ(FldAct_GetInitGPosX(a), 3);
+  EXPECT_EQ(GetActorFaceDir(a), (u32)DIR_LEFT);
+  FldActSys_DetachField(sys_);
 }
 
 // ---------------------------------------------------------------- on the grid
@@ -666,6 +713,19 @@ TEST_F(ActorCommands, OwnedListsAreFreedAndEmptyOrUnknownOnesEndAtOnce) {
     EXPECT_EQ(QJL_HeapGetAllocationCount(0), end == 253 ? before - 1 : before) << end;
     if (end == 254) QJL_HeapFree(list);
   }
+  // A list that must not be freed, abandoned before its end, stays alone.
+  AcmdEntry *kept = (AcmdEntry *)QJL_HeapAlloc(0, 2 * sizeof(AcmdEntry), TRUE);
+  kept[0] = {13, 3};
+  kept[1] = {254, 0};
+  const u16 before = QJL_HeapGetAllocationCount(0);
+  FieldAcmdTCB *early = FieldAcmdTCB_Create(a, kept);
+  FldActSys_Update(sys_);
+  FieldAcmdTCB_Remove(early);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), before);
+  EXPECT_EQ(kept[0].code, 13);
+  QJL_HeapFree(kept);
+  while (!FldAct_CheckAcmdEnd(a)) FldActSys_Update(sys_);
+  FldAct_EndAcmd(a);
   const AcmdEntry empty[] = {{254, 0}};
   FieldAcmdTCB *task = FieldAcmdTCB_Create(a, empty);
   EXPECT_TRUE(FieldAcmdTCB_CheckEnded(task));
@@ -771,7 +831,7 @@ TEST_F(ActorCommands, StepsHopsMarksAndRailActors) {
   const struct {
     u16 code;
     s32 dx, dy, dz;
-    s32 face, motion;
+    u32 face, motion;
   } cases[] = {{107, -1, 0, 0, DIR_DOWN, DIR_LEFT}, {112, -1, 0, 0, DIR_DOWN, DIR_LEFT},
                {135, 0, 0, 1, DIR_DOWN, DIR_LEFT},  {140, 0, 0, 1, DIR_DOWN, DIR_LEFT},
                {143, -1, 0, 0, DIR_RIGHT, DIR_LEFT}, {133, 0, 2, 0, DIR_LEFT, DIR_UP}};
@@ -831,10 +891,497 @@ TEST_F(ActorCommands, AnimationCommandsWaitForTheirBillboard) {
     }
     EXPECT_EQ(FldAct_CheckAcmdEnd(a) ? f : -1, c.frames) << c.code;
     if (c.code == 176) {
-      EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_DOWN);
+      EXPECT_EQ(GetActorFaceDir(a), (u32)DIR_DOWN);
     }
     DeleteActor(a);
   }
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- movement codes
+
+class MoveCodes : public ActorGridMove {
+ protected:
+  void SetUp() override {
+    ActorGridMove::SetUp();
+    hid_ = m2test::QuietInput();
+  }
+  // A person with the code, its walk area unlimited, its code started afresh.
+  FieldActor *Person(u16 id, s32 x, s32 z, u32 code, u32 evType = 0, u32 dir = DIR_DOWN) {
+    FieldActor *a = At(id, x, z);
+    SetActorEvType(a, (u16)evType);
+    ChangeActorDirection(a, (s32)dir);
+    ChangeActorMoveCodeSeq(a, code);
+    return a;
+  }
+  void TearDown() override {
+    gEyeDistance = -2;
+    ActorGridMove::TearDown();
+  }
+  void Keys(u32 pressed, u32 held) {
+    QJL_HIDSetPressedKeys(hid_, pressed, pressed);
+    QJL_HIDSetHeldKeys(hid_, held, held);
+  }
+  // Frames until the facing changes, or -1.
+  int FramesToTurn(FieldActor *a, int limit) {
+    const s32 was = GetActorFaceDir(a);
+    for (int f = 1; f <= limit; f++) {
+      FldActSys_Update(sys_);
+      if (GetActorFaceDir(a) != was) return f;
+    }
+    return -1;
+  }
+  QJL_HID *hid_ = nullptr;
+};
+
+TEST_F(MoveCodes, EachRecordCarriesItsOwnNumberAndCode47IsEmpty) {
+  for (u32 c = 0; c < FLDACT_MOVE_CODES; c++) {
+    if (c == 47) {
+      EXPECT_EQ(ACTOR_MOVE_CODE_FUNCTION_TABLES[c], nullptr);
+      continue;
+    }
+    ASSERT_NE(ACTOR_MOVE_CODE_FUNCTION_TABLES[c], nullptr) << c;
+    EXPECT_EQ(ACTOR_MOVE_CODE_FUNCTION_TABLES[c]->code, c);
+  }
+  // Code 47 given anyway runs no movement of its own.
+  FieldActor *a = Person(1, 3, 3, 47);
+  for (int f = 0; f < 200; f++) FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_DOWN);
+  EXPECT_EQ(GetGPosX(a), 3);
+}
+
+TEST_F(MoveCodes, RotationAndSetLookups) {
+  const struct {
+    u32 code, dir, next;
+  } cases[] = {{2, DIR_UP, DIR_RIGHT}, {2, DIR_LEFT, DIR_UP}, {6, DIR_LEFT, DIR_UP},
+               {6, DIR_DOWN, 9},       {99, DIR_UP, 9},         {46, DIR_LEFT, DIR_RIGHT}};
+  for (auto c : cases) EXPECT_EQ(FieldActorMovecode_GetNextDirInRotation(c.code, c.dir), c.next) << c.code;
+  EXPECT_EQ(FieldActorMovecode_FindTableEnd(FieldActorMovecode_GetDirSet(5), 9), 3u);
+  EXPECT_EQ(FieldActorMovecode_GetDirSet(39), nullptr);
+  for (int i = 0; i < 50; i++) {
+    const u32 d = FieldActorMovecode_GetRandomDirFromSet(FieldActorMovecode_GetDirSet(9), 9);
+    EXPECT_TRUE(d == DIR_UP || d == DIR_DOWN) << d;
+  }
+}
+
+TEST_F(MoveCodes, TrainersSeeOnlyARunningPlayerInRangeOnTheirHeight) {
+  FieldActor *a = Person(1, 4, 4, 2, 1);
+  SetActorUserParam(a, 3, 0);
+  FieldActor *p = At(FLDACT_PLAYER_ID, 2, 4);
+  struct Case {
+    const char *what;
+    u32 evType, acmd;
+    s32 px, pz, py;
+    u32 dir;
+  } cases[] = {
+      {"running left", 1, 90, 2, 4, 0, DIR_LEFT},    {"fast run, right", 2, 166, 7, 4, 0, DIR_RIGHT},
+      {"below, same x", 1, 88, 4, 6, 0, DIR_DOWN},    {"above", 1, 88, 4, 1, 0, DIR_UP},
+      {"walking", 1, 14, 2, 4, 0, 9},                 {"host's run maps back", 1, 197, 2, 4, 0, DIR_LEFT},
+      {"out of range", 1, 90, 0, 4, 0, 9},            {"other height", 1, 90, 2, 4, 1, 9},
+      {"not a trainer", 3, 90, 2, 4, 0, 9},
+  };
+  for (const Case &c : cases) {
+    SetActorEvType(a, (u16)c.evType);
+    SetNextActorAcmd(p, (u16)c.acmd);
+    SetActorGPosX(p, c.px);
+    SetActorGPosZ(p, c.pz);
+    SetActorGPosY(p, c.py);
+    EXPECT_EQ(FieldActorMovecode_GetSightDirToPlayer(a), c.dir) << c.what;
+  }
+  // Within a set: the seen direction when the set has it, else the nearer
+  // axis the set has; a one-direction set never turns.
+  SetActorEvType(a, 1);
+  SetNextActorAcmd(p, 90);
+  SetActorGPosY(p, 0);
+  SetActorGPosX(p, 2);
+  SetActorGPosZ(p, 3);
+  u32 upDown[] = {0, 1, 9}, leftOnly[] = {2, 9}, upLeft[] = {0, 2, 9};
+  EXPECT_EQ(FieldActorMovecode_GetSightDirToPlayer(a), (u32)DIR_LEFT);
+  EXPECT_EQ(FieldActorMovecode_GetDirTowardPlayerInSet(a, upDown, 9), (u32)DIR_UP);
+  EXPECT_EQ(FieldActorMovecode_GetDirTowardPlayerInSet(a, leftOnly, 9), 9u);
+  EXPECT_EQ(FieldActorMovecode_GetDirTowardPlayerInSet(a, upLeft, 9), (u32)DIR_LEFT);
+  DeleteActor(p);
+  EXPECT_EQ(FieldActorMovecode_GetSightDirToPlayer(a), 9u);
+}
+
+TEST_F(MoveCodes, RandomTurnersTurnAndTheBTypeOnlyOnAPressBeside) {
+  FieldActor *a = Person(1, 3, 3, 2);
+  std::vector<s32> seen;
+  for (int f = 0; f < 1000; f++) {
+    FldActSys_Update(sys_);
+    if (seen.empty() || seen.back() != GetActorFaceDir(a)) seen.push_back(GetActorFaceDir(a));
+  }
+  EXPECT_GE(seen.size(), 3u);
+  // Type 11: nothing without B; B pressed beside the player: the next of the
+  // code's rotation.
+  FieldActor *b = Person(2, 5, 5, 2, 11, DIR_UP);
+  FieldActor *p = At(FLDACT_PLAYER_ID, 5, 6);
+  EXPECT_EQ(FramesToTurn(b, 300), -1);
+  Keys(KEY_B, KEY_B);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorFaceDir(b), (s32)DIR_RIGHT);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorFaceDir(b), (s32)DIR_DOWN);
+  Keys(0, 0);
+  SetActorGPosX(p, 5 + 30);
+  Keys(KEY_B, KEY_B);
+  EXPECT_EQ(FramesToTurn(b, 5), -1);
+}
+
+TEST_F(MoveCodes, RandomWalkersStayWhenBlockedAndTheBumpWalkerOnlyAtItsAreaEdge) {
+  gT.attr[3][2] = gT.attr[3][4] = TILE_FLAG_BLOCKS << 16;
+  FieldActor *a = Person(1, 3, 3, 5);
+  for (int f = 0; f < 600; f++) FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosX(a), 3);
+  // Free ground: it walks.
+  gT.attr[3][2] = gT.attr[3][4] = 0;
+  bool moved = false;
+  for (int f = 0; f < 600 && !moved; f++) {
+    FldActSys_Update(sys_);
+    moved = GetGPosX(a) != 3;
+  }
+  EXPECT_TRUE(moved);
+  // The bump walker steps although the map blocks, but not past its area.
+  gT.attr[5][2] = gT.attr[5][4] = TILE_FLAG_BLOCKS << 16;
+  FieldActor *b = Person(2, 3, 5, 67);
+  SetActorAreaW(b, 0);
+  for (int f = 0; f < 600; f++) FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosX(b), 3);
+  SetActorAreaW(b, -1);
+  moved = false;
+  for (int f = 0; f < 600 && !moved; f++) {
+    FldActSys_Update(sys_);
+    moved = GetGPosX(b) != 3;
+  }
+  EXPECT_TRUE(moved);
+}
+
+TEST_F(MoveCodes, DashTypesWalkTwiceAsFastWhileBIsHeldBeside) {
+  At(FLDACT_PLAYER_ID, 6, 6);
+  for (bool held : {false, true}) {
+    Keys(0, held ? (u32)KEY_B : 0u);
+    FieldActor *a = Person(1, 3, 3, 5, 13);
+    u32 walk = ACMD_NONE;
+    for (int f = 0; f < 300 && walk == ACMD_NONE; f++) {
+      FldActSys_Update(sys_);
+      const u32 c = FldAct_GetAcmd(a);
+      if (c >= 12 && c <= 19) walk = c & ~3u;
+    }
+    EXPECT_EQ(walk, held ? 16u : 12u);
+    DeleteActor(a);
+  }
+}
+
+TEST_F(MoveCodes, FixedFacersSpinnersAndSwingers) {
+  FieldActor *f = Person(1, 1, 1, 16);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorFaceDir(f), (s32)DIR_LEFT);
+  SetActorFaceDir(f, DIR_UP);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetActorFaceDir(f), (s32)DIR_UP);  // faced once only
+  // Clockwise from down: left, up, right, each after the same wait.
+  FieldActor *s = Person(2, 3, 3, 19);
+  const int first = FramesToTurn(s, 100);
+  EXPECT_GE(first, 24);
+  EXPECT_LE(first, 26);
+  EXPECT_EQ(GetActorFaceDir(s), (s32)DIR_LEFT);
+  for (s32 d : {DIR_UP, DIR_RIGHT, DIR_DOWN}) {
+    EXPECT_EQ(FramesToTurn(s, 100), first);
+    EXPECT_EQ(GetActorFaceDir(s), d);
+  }
+  // The swinger turns back when it reaches its default facing.
+  FieldActor *w = Person(3, 5, 5, 49, 0, DIR_LEFT);
+  ASSERT_EQ(GetDefaultActorDir(w), (u16)DIR_DOWN);
+  std::vector<s32> faces;
+  for (int i = 0; i < 4; i++) {
+    ASSERT_GT(FramesToTurn(w, 100), 0);
+    faces.push_back(GetActorFaceDir(w));
+  }
+  EXPECT_EQ(faces, (std::vector<s32>{DIR_UP, DIR_RIGHT, DIR_DOWN, DIR_RIGHT}));
+}
+
+TEST_F(MoveCodes, TrainerSpinnersHoldTowardARunningPlayerInSight) {
+  FieldActor *s = Person(1, 3, 3, 19, 1);
+  SetActorUserParam(s, 3, 0);
+  FieldActor *p = At(FLDACT_PLAYER_ID, 1, 3);
+  SetNextActorAcmd(p, 90);
+  for (int f = 0; f < 100; f++) {
+    FldActSys_Update(sys_);
+    if (f >= 2) {
+      EXPECT_EQ(GetActorFaceDir(s), (s32)DIR_LEFT) << f;
+    }
+  }
+  // The player stops running: the spin goes on.
+  SetNextActorAcmd(p, ACMD_NONE);
+  EXPECT_GT(FramesToTurn(s, 40), 0);
+}
+
+TEST_F(MoveCodes, TriggerWaitGrantsTheParametersStepsPerPress) {
+  FieldActor *a = Person(1, 3, 3, 0, 12);
+  At(FLDACT_PLAYER_ID, 3, 4);
+  u8 counter = 0;
+  for (s32 steps : {2, 0}) {
+    SetActorUserParam(a, steps, 1);
+    Keys(0, 0);
+    EXPECT_FALSE(FieldActorMovecode_UpdateTriggerWait(a, &counter));
+    Keys(KEY_B, KEY_B);
+    EXPECT_TRUE(FieldActorMovecode_UpdateTriggerWait(a, &counter));
+    Keys(0, 0);
+    for (s32 i = 1; i < steps; i++) EXPECT_TRUE(FieldActorMovecode_UpdateTriggerWait(a, &counter));
+    EXPECT_FALSE(FieldActorMovecode_UpdateTriggerWait(a, &counter)) << steps;
+  }
+  SetActorEvType(a, 0);
+  EXPECT_TRUE(FieldActorMovecode_UpdateTriggerWait(a, &counter));
+}
+
+TEST_F(MoveCodes, MirrorTurnLocksTheTurnedFacingForTheStep) {
+  FieldActor *a = Person(1, 3, 3, 0, 8, DIR_UP);
+  MoveCodeMirrorWork m{};
+  FieldActorMovecode_InitMirrorSide(a, &m);
+  EXPECT_EQ(m.side, 1);
+  FieldActorMovecode_StartMirrorTurn(a, &m);
+  EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_LEFT);
+  EXPECT_TRUE(CheckActorFlag(a, FLDACT_FACE_LOCKED));
+  FieldActorMovecode_EndMirrorTurn(a, &m);
+  EXPECT_FALSE(CheckActorFlag(a, FLDACT_FACE_LOCKED));
+  // A lock set before stays.
+  SetActorFlag(a, FLDACT_FACE_LOCKED);
+  FieldActorMovecode_StartMirrorTurn(a, &m);
+  FieldActorMovecode_EndMirrorTurn(a, &m);
+  EXPECT_TRUE(CheckActorFlag(a, FLDACT_FACE_LOCKED));
+}
+
+TEST_F(MoveCodes, WalkRepeatersLookOrTurnRoundAfterTheirReturns) {
+  // With one return: once back on its old tile and still, it turns four
+  // times and faces where it looked before; look-around sways left and right,
+  // the turn-round types go round in their own order.
+  const struct {
+    u32 type;
+    s32 first, turns;
+  } cases[] = {{4, DIR_LEFT, 4}, {14, DIR_LEFT, 4}, {5, DIR_RIGHT, 4}, {20, DIR_RIGHT, 4}, {6, DIR_LEFT, 4}};
+  u16 id = 1;
+  for (auto c : cases) {
+    FieldActor *a = Person(id++, 3, 3, 0, c.type, DIR_UP);
+    SetActorUserParam(a, 1, 1);
+    FieldActorMovecode_InitEventTypeProcThunk(a);
+    EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+    SetActorInitialGPosX(a, 2);  // left its tile
+    EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+    SetActorInitialGPosX(a, 3);  // and back
+    EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a));
+    std::vector<s32> faces;
+    int frames = 0;
+    while (FieldActorMovecode_UpdateEventTypeProc(a) && frames < 200) {
+      frames++;
+      if (faces.empty() || faces.back() != GetActorFaceDir(a)) faces.push_back(GetActorFaceDir(a));
+    }
+    EXPECT_LT(frames, 200) << c.type;
+    ASSERT_FALSE(faces.empty()) << c.type;
+    EXPECT_EQ(faces.front(), c.first) << c.type;
+    EXPECT_GE((s32)faces.size(), c.turns - 1) << c.type;
+    EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_UP) << c.type;
+    // Back to watching: the next frame's check does not take over.
+    EXPECT_FALSE(FieldActorMovecode_UpdateEventTypeProc(a)) << c.type;
+    DeleteActor(a);
+  }
+}
+
+TEST_F(MoveCodes, FollowersStepIntoThePlayersLastTileWalkingAtItsSpeed) {
+  FieldActor *p = At(FLDACT_PLAYER_ID, 3, 3);
+  const struct {
+    const char *what;
+    bool steps;
+    u16 playerAcmd, followerAcmd;
+  } cases[] = {
+      {"walk up", true, 12, 12},         {"run up: 4-frame walk", true, 88, 16},
+      {"fast run: 6-frame walk", true, 163, 76}, {"turning in place", false, 0, ACMD_NONE},
+      {"bumping a wall", false, 32, ACMD_NONE},  {"no command", true, ACMD_NONE, ACMD_NONE},
+  };
+  for (auto c : cases) {
+    SetActorGPosZ(p, 3);
+    SetActorInitialGPosZ(p, 3);
+    SetNextActorAcmd(p, ACMD_NONE);
+    FieldActor *f = Person(2, 3, 4, MOVE_CODE_FOLLOW_PLAYER);
+    EXPECT_TRUE(CheckActorFlag(f, FLDACT_PLAYER_PASSES));
+    if (c.steps) SetActorGPosZ(p, 2);
+    SetNextActorAcmd(p, c.playerAcmd);
+    FldActSys_Update(sys_);
+    EXPECT_EQ(FldAct_GetAcmd(f), c.followerAcmd) << c.what;
+    DeleteActor(f);
+  }
+}
+
+TEST_F(MoveCodes, BackAndForthWalkersMarkTimeWhenBlockedAndTurnAtTheirAreaEdge) {
+  FieldActor *b = At(9, 3, 4);
+  FieldActor *a = Person(1, 3, 3, 20);
+  SetActorAreaH(a, 1);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(FldAct_GetAcmd(a), 32 + DIR_DOWN);
+  for (int f = 0; f < 20; f++) FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosZ(a), 3);
+  EXPECT_EQ(FldAct_GetAcmd(a), 32 + DIR_DOWN);  // trying again
+  DeleteActor(b);
+  int f = 0;
+  while (GetGPosZ(a) != 4 && f++ < 50) FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosZ(a), 4);
+  // z 5 is past its area: back up, and down again from home.
+  std::vector<s32> zs;
+  for (f = 0; f < 80; f++) {
+    FldActSys_Update(sys_);
+    if (zs.empty() || zs.back() != GetGPosZ(a)) zs.push_back(GetGPosZ(a));
+  }
+  EXPECT_GE(zs.size(), 3u);
+  EXPECT_EQ(zs[1], 3);
+  for (s32 z : zs) EXPECT_TRUE(z >= 2 && z <= 4) << z;
+}
+
+TEST_F(MoveCodes, RoutesKeepTheirLegWithinFourWhenTheLastLegMeetsTheEdge) {
+  // Set 14 walks up, right, left, down. On leg 3 off home with the area's
+  // edge below, the next leg is 0 (up), not a fifth one.
+  FieldActor *a = Person(1, 3, 3, 21);
+  SetActorAreaW(a, 1);
+  SetActorAreaH(a, 1);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(FldAct_GetAcmd(a), 12 + DIR_UP);
+  DeleteActor(a);
+  a = Person(1, 3, 3, 21);
+  SetActorAreaW(a, 1);
+  SetActorAreaH(a, 1);
+  SetActorGPosZ(a, 4);
+  SetActorInitialGPosZ(a, 4);
+  GetNPCRailPosPtrAddr(a)[1] = 3;
+  FldActSys_Update(sys_);
+  EXPECT_EQ(GetNPCRailPosPtrAddr(a)[1], 0);
+  EXPECT_EQ(FldAct_GetAcmd(a), 12 + DIR_UP);
+}
+
+TEST_F(MoveCodes, TurnersWithThePlayerAllFaceItsMotion) {
+  FieldActor *p = At(FLDACT_PLAYER_ID, 6, 6);
+  for (u32 code = 55; code <= 62; code++) {
+    FieldActor *a = Person(1, 3, 3, code);
+    EXPECT_EQ(GetActorFaceDir(a), (s32)DIR_UP) << code;
+    for (u32 d : {DIR_LEFT, DIR_RIGHT, DIR_DOWN}) {
+      SetActorMotionDir(p, (s32)d);
+      for (int f = 0; f < 6; f++) FldActSys_Update(sys_);
+      EXPECT_EQ(GetActorFaceDir(a), (s32)d) << code;
+    }
+    DeleteActor(a);
+  }
+}
+
+TEST_F(MoveCodes, HidersKeepOutOfSightUntilBroughtOut) {
+  FieldActor *a = Person(1, 3, 3, 51);
+  VEC_Vec off;
+  CopyActorWPosOffset(a, &off);
+  EXPECT_EQ(off.y, -0x20000);
+  FldActSys_Update(sys_);
+  EXPECT_TRUE(CheckActorMovementFlag(a, FLDACT_MV_SHADOW_HIDDEN));
+  // After a reload the hider hides again, unless it was brought out.
+  const VEC_Vec zero = {0, 0, 0};
+  SetActorWPosOffset(a, &zero);
+  FldAct_CallMoveReturnProc(a);
+  CopyActorWPosOffset(a, &off);
+  EXPECT_EQ(off.y, -0x20000);
+  FieldActorMove_SetHideNoEffect(a);
+  SetActorWPosOffset(a, &zero);
+  ClearActorMovementFlag(a, FLDACT_MV_SHADOW_HIDDEN);
+  FldAct_CallMoveReturnProc(a);
+  FldActSys_Update(sys_);
+  CopyActorWPosOffset(a, &off);
+  EXPECT_EQ(off.y, 0);
+  EXPECT_FALSE(CheckActorMovementFlag(a, FLDACT_MV_SHADOW_HIDDEN));
+  // Others have no hide work to write into.
+  FieldActor *w = Person(2, 5, 5, 3);
+  u8 before[16];
+  std::memcpy(before, GetNPCRailPosPtrAddr(w), 16);
+  FieldActorMove_SetHideNoEffect(w);
+  FieldActorMove_SetHideEffect(w, (FldEffTask *)w);
+  EXPECT_EQ(std::memcmp(before, GetNPCRailPosPtrAddr(w), 16), 0);
+  EXPECT_EQ(FieldActorMove_GetHideEffect(w), nullptr);
+}
+
+TEST_F(MoveCodes, ReversingWallWalkerSwitchesHandsAtItsAreaEdge) {
+  for (int z = 0; z < 8; z++) gT.attr[z][4] = TILE_FLAG_BLOCKS << 16;
+  FieldActor *a = Person(1, 3, 3, 66, 0, DIR_UP);
+  SetActorAreaH(a, 1);
+  u32 hand;
+  std::memcpy(&hand, GetNPCRailPosPtrAddr(a) + 8, 4);
+  EXPECT_EQ(hand, 1u);
+  // Up along the wall on its right to the edge, then down with it on its left.
+  std::vector<s32> zs;
+  std::vector<u32> hands;
+  for (int f = 0; f < 60; f++) {
+    FldActSys_Update(sys_);
+    if (!zs.empty() && zs.back() == GetGPosZ(a)) continue;
+    zs.push_back(GetGPosZ(a));
+    std::memcpy(&hand, GetNPCRailPosPtrAddr(a) + 8, 4);
+    hands.push_back(hand);
+  }
+  ASSERT_GE(zs.size(), 3u);
+  EXPECT_EQ(zs[0], 2);
+  EXPECT_EQ(hands[0], 1u);
+  EXPECT_EQ(zs[1], 3);
+  EXPECT_EQ(hands[1], 0u);
+  EXPECT_EQ(GetGPosX(a), 3);
+  // The plain right-hand walker marks time at the edge instead.
+  FieldActor *b = Person(2, 1, 3, 64, 0, DIR_UP);
+  for (int z = 0; z < 8; z++) gT.attr[z][2] = TILE_FLAG_BLOCKS << 16;
+  SetActorAreaH(b, 1);
+  for (int f = 0; f < 60; f++) FldActSys_Update(sys_);
+  EXPECT_EQ(GetGPosZ(b), 2);
+  EXPECT_EQ(FldAct_GetAcmd(b) & ~3u, 28u);
+}
+
+TEST_F(MoveCodes, PairedTrainersFindEachOtherByZoneAndTrainer) {
+  FieldActor *a = Person(1, 3, 3, 0, 1);
+  FieldActor *b = Person(2, 4, 3, 0, 1);
+  FieldActor *c = Person(3, 5, 3, 0, 1);
+  SetActorSCRID(a, 3001);
+  SetActorSCRID(b, 3001);
+  SetActorSCRID(c, 3002);
+  EXPECT_EQ(FindPairedTrainerActor(a), b);
+  EXPECT_EQ(FindPairedTrainerActor(b), a);
+  EXPECT_EQ(FindPairedTrainerActor(c), nullptr);
+  SetActorEvType(a, 9);
+  EXPECT_EQ(FindPairedTrainerActor(a), nullptr);
+}
+
+TEST_F(MoveCodes, ASpottingPatrollerHopsAndWalksItsPairedRouteFromTheMirroredLeg) {
+  FieldActor *a = Person(1, 3, 3, 37, 10, DIR_UP);
+  SetActorUserParam(a, 4, 0);
+  gEyeDistance = 2;
+  FldActSys_Update(sys_);
+  EXPECT_EQ(FldAct_GetAcmd(a), 48 + DIR_UP);
+  int f = 0;
+  while (GetActorMoveCode(a) == 37 && f++ < 20) FldActSys_Update(sys_);
+  gEyeDistance = -2;
+  ASSERT_EQ(GetActorMoveCode(a), 38);
+  EXPECT_EQ(GetNPCRailPosPtrAddr(a)[1], 3);  // leg 0 mirrored
+  EXPECT_EQ(GetNPCRailPosPtrAddr(a)[0], 2);  // walking next
+  // Without a sighting (type 0) it only walks its route.
+  FieldActor *b = Person(2, 5, 5, 37, 0, DIR_UP);
+  gEyeDistance = 2;
+  FldActSys_Update(sys_);
+  gEyeDistance = -2;
+  EXPECT_EQ(GetActorMoveCode(b), 37);
+  EXPECT_EQ(FldAct_GetAcmd(b), 12 + DIR_UP);
+}
+
+TEST_F(MoveCodes, APairedTrainerFollowsItsPartnerIntoTheTileItLeft) {
+  FieldActor *lead = Person(1, 3, 3, 0, 1);
+  FieldActor *a = Person(2, 3, 5, 0, 1);
+  SetActorSCRID(lead, 3001);
+  SetActorSCRID(a, 3001);
+  ChangeActorMoveCodeSeq(a, MOVE_CODE_FOLLOW_TRAINER);
+  // The partner right ahead: no step into it.
+  SetActorGPosZ(lead, 4);
+  SetActorInitialGPosZ(lead, 4);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(FldAct_GetAcmd(a), ACMD_NONE);
+  // The partner walked from (3, 3) to (3, 2): step up toward (3, 3).
+  SetActorGPosZ(lead, 2);
+  SetActorInitialGPosZ(lead, 3);
+  FldActSys_Update(sys_);
+  EXPECT_EQ(FldAct_GetAcmd(a), 12 + DIR_UP);
+}

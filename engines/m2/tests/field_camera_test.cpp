@@ -182,6 +182,14 @@ TEST_F(FieldCameraTest, BoundariesMovePointsAsTheirKindsSay) {
   FieldCameraBoundary_Apply(&arc, &p);
   EXPECT_NEAR(p.x, FX_Mul(FX_SinIdx(0x3000), 10 * kUnit), 8);
   EXPECT_NEAR(p.z, FX_Mul(FX_CosIdx(0x3000), 10 * kUnit), 8);
+  // Clamped to the radius, a point keeps its own side of the centre.
+  FieldCameraBoundary round = Bound(CAMBOUND_CIRCLE, {0, 0, (u32)(10 * kUnit), 0});
+  for (FX_fx32 x : {20 * kUnit, -20 * kUnit}) {
+    VEC_Vec q{x, 0, 0};
+    FieldCameraBoundary_Apply(&round, &q);
+    EXPECT_NEAR(q.x, x / 2, 64) << x;  // the table arccosine is coarse
+    EXPECT_NEAR(q.z, 0, 64) << x;
+  }
 }
 
 TEST_F(FieldCameraTest, BoundaryFilesLoadOnceUntilTheEmptySet) {

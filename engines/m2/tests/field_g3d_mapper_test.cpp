@@ -2,6 +2,7 @@
 // (clipped, wrapping and stacked), slots kept and reused as the player
 // walks, the draw order and the scan-line budget, and the ground across
 // chunks and extra height areas.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -51,10 +52,11 @@ class MapperTest : public M2Test {
     }
     OneArchive(files);
   }
-  void Build(u32 kind, u16 w, u16 h, u16 ww, u16 wd, std::vector<u32> ids, u8 early = 0) {
+  void Build(u32 kind, u16 w, u16 h, u16 ww, u16 wd, std::vector<u32> ids, u8 early = 0, FX_fx32 size = kSize,
+             u32 bufferSize = 4096) {
     ids_ = std::move(ids);
     FieldMapSetup s = {};
-    s.chunkSize = kSize;
+    s.chunkSize = size;
     s.layerHeight = 64 * kUnit;
     s.windowWidth = ww;
     s.windowDepth = wd;
@@ -65,7 +67,7 @@ class MapperTest : public M2Test {
     s.chunkCount = (u32)ids_.size();
     s.chunkIds = ids_.data();
     s.srtAnmId = s.patAnmId = -1;
-    s.bufferSize = 4096;
+    s.bufferSize = bufferSize;
     s.earlyDraw = early;
     m_ = FieldG3DMapper_Create(kHeap, 0);
     FieldG3DMapper_CreateMap(m_, &s, nullptr);
@@ -327,23 +329,8 @@ namespace {
 // drawn, and the next frame's share follows that count.
 TEST_F(MapperTest, PhasesDrawTheirShareOfTheOrder) {
   Files(2);
-  QJL_G3DSysCreate(0, 1, 0, 1, 0, kHeap, nullptr);
-  std::vector<u32> ids = {0, 1};
-  ids_ = ids;
-  FieldMapSetup s = {};
-  s.chunkSize = 512 * kUnit;
-  s.windowWidth = 2;
-  s.windowDepth = 1;
-  s.kind = MAPPER_KIND_WINDOW;
-  s.width = 2;
-  s.height = 1;
-  s.chunkCount = 2;
-  s.chunkIds = ids_.data();
-  s.srtAnmId = s.patAnmId = -1;
-  s.bufferSize = 4096;
-  s.earlyDraw = 1;
-  m_ = FieldG3DMapper_Create(kHeap, 0);
-  FieldG3DMapper_CreateMap(m_, &s, nullptr);
+  QJL_G3DSys *sys = QJL_G3DSysCreate(0, 1, 0, 1, 0, kHeap, nullptr);
+  Build(MAPPER_KIND_WINDOW, 2, 1, 2, 1, {0, 1}, 1, 512 * kUnit);
   MoveTo(256 * kUnit, 256 * kUnit);
   FieldG3DMapper_UpdateSync(m_);
   const s16 box[6] = {-2048, -2048, -2048, 4096, 4096, 4096};
@@ -362,8 +349,38 @@ TEST_F(MapperTest, PhasesDrawTheirShareOfTheOrder) {
   FieldG3DMapper_Update(m_);
   EXPECT_EQ(m_->drawBudget, 61440);
   EXPECT_EQ(m_->phase1Count, 1);  // 2 drawn last frame + 1 - 2 slots
+  // The first block's props: resource 0 of a one-entry bank (a model of 3
+  // polygons) drawn, resource 5 past the bank skipped.
+  Bytes propFile = mapfix::ModelSection();
+  void *propData = QJL_HeapAlloc(kHeap, (u32)propFile.size(), FALSE);
+  std::memcpy(propData, propFile.data(), propFile.size());
+  QJL_G3DRes *propRes = QJL_G3DResAdopt(propData, kHeap, "prop");
+  ASSERT_NE(propRes, nullptr);
+  QJL_G3DMdl *propMdl = QJL_G3DMdlCreate(propRes, 0, nullptr);
+  ASSERT_NE(propMdl, nullptr);
+  G3dModel *pm = QJL_G3DMdlGetEngineModel(propMdl)->resMdl;
+  const u16 polygons = 3;
+  std::memcpy(pm->info.reserved16 + 2, &polygons, 2);
+  std::memcpy(pm->info.reserved16 + 8, box, sizeof box);
+  std::memcpy(pm->info.reserved16 + 20, &scale, 4);
+  QJL_G3DActor *propActor = QJL_G3DActorCreate(propMdl, nullptr, 0);
+  FieldPropBankEntry entry = {propActor, 0};
+  FieldPropResBank bank = {&entry, 1};
+  FieldChunk *first = m_->slots[0].chunk;
+  FieldChunk_BindPropResInstanceBank(first, &bank);
+  const FieldChunkPropInstance shown = {0, {0, 0, 0}, 0}, past = {5, {0, 0, 0}, 0};
+  FieldPropSystem_InstantiateProp(first, &shown, 0);
+  FieldPropSystem_InstantiateProp(first, &past, 1);
+  QJL_G3DSysResetGeometryCounter();
   FieldG3D_RenderFieldmap(m_, nullptr, 0);
   EXPECT_EQ(m_->drawnThisFrame, 1);
+  EXPECT_EQ(sys->polygonCount, 3u);
+  FieldChunk_ReleasePropInstance(first, 0);
+  FieldChunk_ReleasePropInstance(first, 1);
+  FieldChunk_BindPropResInstanceBank(first, FieldPropSystem_GetResBank(FieldG3DMapper_GetBMSystem(m_)));
+  QJL_G3DActorFree(propActor);
+  QJL_G3DMdlFree(propMdl);
+  QJL_G3DResFree(propRes);
   FieldG3D_RenderFieldmap(m_, nullptr, 1);
   EXPECT_EQ(m_->drawnThisFrame, 1);  // the far block fails its box test
   VEC_Vec at;
@@ -381,6 +398,75 @@ TEST_F(MapperTest, PhasesDrawTheirShareOfTheOrder) {
   FieldG3DMapper_Free(m_);
   m_ = nullptr;
   QJL_G3DSysFree();
+}
+
+} // namespace
+
+namespace {
+
+// The two-layer window shows the player's layer and the one nearer the
+// player's height; layers past the chunks, or below 0, are empty.
+TEST_F(MapperTest, TwoLayerWindowFollowsTheHeight) {
+  Files(1, "JQ");
+  Build(MAPPER_KIND_TWO_LAYERS, 1, 1, 2, 1, std::vector<u32>(3, 0));
+  ASSERT_EQ(m_->kind, MAPPER_KIND_TWO_LAYERS);
+  struct {
+    s32 y;
+    std::vector<s32> layers;  // shown, by height
+  } cases[] = {{70, {0, 1}}, {100, {1, 2}}, {150, {1, 2}}, {200, {2}}, {-10, {0}}, {10, {0}}};
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.y);
+    MoveTo(8 * kUnit, 8 * kUnit, c.y * kUnit);
+    FieldG3DMapper_UpdateSync(m_);
+    const MapTerrainSamplerOutput a = Ground(8 * kUnit, 8 * kUnit);
+    std::vector<s32> got;
+    for (s32 i = 0; i < a.count; i++) got.push_back(a.layers[i].height / (64 * kUnit));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.layers);
+  }
+  // Stacked layers with fewer chunks than a layer holds place only those.
+  FieldG3DMapper_Free(m_);
+  Build(MAPPER_KIND_LAYERS, 2, 1, 2, 2, {0, 0, 0});
+  MoveTo(8 * kUnit, 8 * kUnit);
+  FieldG3DMapper_UpdateSync(m_);
+  EXPECT_EQ(ActiveLocators(), 3u);
+  EXPECT_EQ(m_->slots[2].locator.pos.y, 64 * kUnit);
+  EXPECT_EQ(m_->slots[2].locator.pos.x, 16 * kUnit);
+}
+
+} // namespace
+
+namespace {
+
+// A block entering the window reads two units a field frame: one in the
+// main frame's update and one in the alternate frame's loader step.
+TEST_F(MapperTest, EnteringBlockReadsTwoUnitsAFieldFrame) {
+  std::vector<Bytes> files;
+  for (u32 i = 0; i < 2; i++) {
+    Block b;
+    b.attr = 0x10 + i;
+    b.size = 10000;
+    files.push_back(BlockFile(b));
+  }
+  OneArchive(files);
+  Build(MAPPER_KIND_WINDOW, 2, 1, 1, 1, {0, 1}, 0, kSize, 10000);
+  MoveTo(8 * kUnit, 8 * kUnit);
+  FieldG3DMapper_UpdateSync(m_);  // whole at once
+  FieldChunk *c = m_->slots[0].chunk;
+  EXPECT_EQ(c->loader.writeOffset, 10000u);
+  MoveTo(40 * kUnit, 8 * kUnit);
+  const u32 after[] = {2048, 4096, 6144, 8192, 10000};
+  for (u32 step = 0; step < 5; step++) {
+    SCOPED_TRACE(step);
+    if (step % 2 == 0) {
+      EXPECT_EQ(FieldG3DMapper_Update(m_), step == 0);  // the load starts in the first
+    } else {
+      FieldG3DMapper_CallAllLoaderUpdate(m_);
+    }
+    EXPECT_EQ(c->loader.writeOffset, after[step]);
+    EXPECT_EQ(Ground(40 * kUnit, 8 * kUnit).count, step == 4 ? 2 : 0);
+  }
+  EXPECT_EQ(FieldChunk_GetDatID(c), 1u);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "m2/area_data.h"
 #include "m2/field_prop.h"
 #include "m2/g3d_sys.h"
+#include "m2/rtc_cache.h"
+#include "m2/season.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -76,10 +78,11 @@ Bytes Bundle(const std::vector<Res> &res) {
 
 // 0: the exterior default (id 21), a door-sounding dynamic prop with an
 // open and a close animation; 1: id 5 with the door id 7 one unit right
-// and two along z; 2: the door, ambient; 3: id 600, never entered.
+// and two along z; 2: the door, ambient; 3: id 600, never entered, a
+// clock prop with four animations.
 std::vector<Res> Kit() {
   return {{21, 1, 0xFFFF, 0, 0, 0, 2, 1, 2}, {5, 3, 7, 1, 0, 2, 0, 0, 0}, {7, 2, 0xFFFF, 0, 0, 0, 1, 1, 1},
-          {600, 4, 0xFFFF, 0, 0, 0, 3, 1, 0}};
+          {600, 4, 0xFFFF, 0, 0, 0, 3, 1, 4}};
 }
 
 // A prop record: x, y, stored z, rotation, big-endian id.
@@ -274,10 +277,35 @@ TEST_F(PropTest, DynamicCommandsPlayOnceBothWays) {
   FieldPropResInstance_CallAnmCmd(in, 0, FIELD_PROP_CMD_STOP);
   EXPECT_EQ(in->states[0], FIELD_PROP_ANM_STOPPED);
 
-  // The ambient door loops from the start; the clock kind plays its day
-  // part's animation (none here: it has no animations).
+  // The ambient door loops from the start.
   EXPECT_EQ(s_->instances[2].states[0], FIELD_PROP_ANM_LOOP);
-  EXPECT_EQ(s_->instances[3].states[0], FIELD_PROP_ANM_STOPPED);
+}
+
+// The clock kind plays its day part's animation and changes it, rewound,
+// when the day part changes.
+TEST_F(PropTest, ClockPropsFollowTheDayPart) {
+  sRTCCache.time.hour = 0;
+  Load(Bundle(Kit()));
+  FieldPropResInstance *in = &s_->instances[3];
+  const u32 first = FIELD_PROP_ANM_IDX_FOR_DAY_PART[GetDayPeriod(0, 0)];
+  u32 hour = 0;
+  while (hour < 24 && FIELD_PROP_ANM_IDX_FOR_DAY_PART[GetDayPeriod(0, hour)] == first) hour++;
+  ASSERT_LT(hour, 24u);
+  const u32 next = FIELD_PROP_ANM_IDX_FOR_DAY_PART[GetDayPeriod(0, hour)];
+  for (u32 k = 0; k < 4; k++) EXPECT_EQ(in->states[k], k == first ? FIELD_PROP_ANM_LOOP : FIELD_PROP_ANM_STOPPED) << k;
+  FieldPropSystem_Update(s_);
+  FX_fx32 f = 0;
+  QJL_G3DActorGetAnmFrame(in->actor, (u16)first, &f);
+  EXPECT_EQ(f, kUnit);
+  sRTCCache.time.hour = (u8)hour;
+  FieldPropSystem_Update(s_);
+  for (u32 k = 0; k < 4; k++) EXPECT_EQ(in->states[k], k == next ? FIELD_PROP_ANM_LOOP : FIELD_PROP_ANM_STOPPED) << k;
+  QJL_G3DActorGetAnmFrame(in->actor, (u16)next, &f);
+  EXPECT_EQ(f, 0);
+  FieldPropSystem_Update(s_);
+  QJL_G3DActorGetAnmFrame(in->actor, (u16)next, &f);
+  EXPECT_EQ(f, kUnit);
+  sRTCCache.time.hour = 0;
 }
 
 // Damaged bundles: records and blocks past the file read as none (a model

@@ -14,9 +14,46 @@ extern u16 FIELD_DEFAULT_EDGE_COLOR_TABLE[FIELD_EDGE_COLORS];
 }
 #include "m2/g3d_sys.h"
 #include "m2/record.h"
+#include "fx/fx.h"
+#include "fx/fx_trig.h"
+#include "g3d/g3d_glb.h"
 #include "gx/g3x.h"
 
 using namespace QZ_NS;
+
+namespace {
+
+// The projection's row 3, column 2 each billboard system was drawn with,
+// while a case watches.
+struct BillboardDraw {
+  BillboardActorSys *sys;
+  FX_fx32 depth;
+};
+bool gWatchDraws;
+s32 gPitch = -1;
+s32 gLoaderRuns = -1;  // the sound loader thread, while a case sets it  // the camera's pitch while a case sets it
+std::vector<BillboardDraw> gDraws;
+
+} // namespace
+
+extern "C" {
+void __real__ZN3kav22BillboardActorSys_DrawEPNS_17BillboardActorSysEPKNS_13QJL_G3DCameraEPKNS_12QJL_G3DLightE(
+    BillboardActorSys *sys, const QJL_G3DCamera *camera, const QJL_G3DLight *light);
+BOOL __real__ZN3kav26QJL_SndIsLoadThreadRunningEv(void);
+BOOL __wrap__ZN3kav26QJL_SndIsLoadThreadRunningEv(void) {
+  return gLoaderRuns >= 0 ? gLoaderRuns > 0 : __real__ZN3kav26QJL_SndIsLoadThreadRunningEv();
+}
+u16 __real__ZN3kav24FieldCamera_GetViewPitchEPNS_11FieldCameraE(FieldCamera *camera);
+u16 __wrap__ZN3kav24FieldCamera_GetViewPitchEPNS_11FieldCameraE(FieldCamera *camera) {
+  return gPitch >= 0 ? (u16)gPitch : __real__ZN3kav24FieldCamera_GetViewPitchEPNS_11FieldCameraE(camera);
+}
+void __wrap__ZN3kav22BillboardActorSys_DrawEPNS_17BillboardActorSysEPKNS_13QJL_G3DCameraEPKNS_12QJL_G3DLightE(
+    BillboardActorSys *sys, const QJL_G3DCamera *camera, const QJL_G3DLight *light) {
+  if (gWatchDraws) gDraws.push_back({sys, QVS_G3dGlbGetProjectionMtx()->m[3][2]});
+  __real__ZN3kav22BillboardActorSys_DrawEPNS_17BillboardActorSysEPKNS_13QJL_G3DCameraEPKNS_12QJL_G3DLightE(sys, camera,
+                                                                                                          light);
+}
+}
 
 namespace {
 
@@ -186,15 +223,35 @@ TEST_F(FieldRoutine, PausedEventsStopTheMainFrameAndARunningEffectOnlyDraws) {
   CloseAndFree();
 }
 
-TEST_F(FieldRoutine, TheNewLoadFlagIsClearedAtTheSpawnAndTheContinueFlagWithIt) {
+// A two-pass zone continued from a save waits, frame after frame, for the
+// sound loader; other zones, or a zone not continued, never wait.
+TEST_F(FieldRoutine, OnlyATwoPassZoneContinuedWaitsForTheSoundLoader) {
   FieldStatus *status = GameData_GetFieldStatus(gd_);
-  FieldStatus_SetNewLoadFlag(status, 1);
-  FieldStatus_SetContinueFlag(status, 1);
-  Open(0);  // not a two-pass zone: never waits for the sound loader
-  ToRunning();
-  EXPECT_EQ(FieldStatus_GetNewLoadFlag(status), 0);
-  EXPECT_EQ(FieldStatus_CheckContinueFlag(status), 0);
-  CloseAndFree();
+  struct {
+    u16 zone;
+    bool continued;
+    bool waits;
+  } cases[] = {{108, true, true}, {585, true, true}, {108, false, false}, {0, true, false}};
+  for (auto &c : cases) {
+    FieldStatus_SetNewLoadFlag(status, 1);
+    FieldStatus_SetContinueFlag(status, c.continued);
+    gLoaderRuns = 1;
+    Open(c.zone);
+    ASSERT_FALSE(Frames(1 + FIELD_MAP_LOAD_STEPS + 1));
+    if (c.waits) {
+      ASSERT_FALSE(Frames(3));
+      EXPECT_EQ(field_->routineState, 2u) << c.zone;
+      EXPECT_EQ(field_->routineStep, 1) << "it comes back to the wait, not to the first update";
+      EXPECT_FALSE(Field_CheckMapLoadFinished(field_));
+      gLoaderRuns = 0;
+      ASSERT_FALSE(Frames(1));
+    }
+    EXPECT_EQ(field_->routineState, FIELD_ROUTINE_RUN) << c.zone << " " << c.continued;
+    EXPECT_EQ(FieldStatus_GetNewLoadFlag(status), 0) << "the reload script ran and cleared it";
+    EXPECT_EQ(FieldStatus_CheckContinueFlag(status), 0);
+    CloseAndFree();
+  }
+  gLoaderRuns = -1;
 }
 
 TEST_F(FieldRoutine, TheGimmickBlockIsHeldOnceAndOnlyItsOwnerReadsIt) {
@@ -334,6 +391,47 @@ TEST_F(FieldRoutine, ControllerKindsResolveAndWalkingMountsTheBicycle) {
   EXPECT_TRUE(Field_ToggleCycling(field_)) << "a walking player mounts";
   EXPECT_EQ(m2test::gSounds, std::vector<u16>{1375});
   EXPECT_EQ(RecordGet(records, 3), rides + 1);
+}
+
+// Actors and effects are drawn nearer the eye by the object depth offset;
+// the effect billboards by half of it, rounded down.
+TEST_F(FieldRoutine, BillboardsAreDrawnWithTheDepthOffsetAndEffectsWithHalfOfIt) {
+  Open(0);
+  ToRunning();
+  for (FX_fx32 offset : {(FX_fx32)FIELD_DEPTH_OFFSET_NEAR, (FX_fx32)FIELD_DEPTH_OFFSET_FAR}) {
+    field_->objDepthOffset = offset;
+    MTX_Mtx44 p = *QVS_G3dGlbGetProjectionMtx();
+    gDraws.clear();
+    gWatchDraws = true;
+    FieldRenderPhase2_Fieldmap(field_);
+    gWatchDraws = false;
+    ASSERT_EQ(gDraws.size(), 3u);
+    FX_fx32 full = p.m[3][2] + FX_Mul(p.m[2][2], offset), half = p.m[3][2] + FX_Mul(p.m[2][2], offset / 2);
+    for (const BillboardDraw &d : gDraws)
+      EXPECT_EQ(d.depth, d.sys == field_->effectBillboards ? half : full) << offset;
+    EXPECT_EQ(gDraws.back().sys, field_->effectBillboards) << "the effects come last";
+    EXPECT_EQ(QVS_G3dGlbGetProjectionMtx()->m[3][2], p.m[3][2]) << "the projection is put back";
+  }
+  CloseAndFree();
+}
+
+TEST_F(FieldRoutine, TheActorYOffsetFollowsTheCameraPitchDownToMinusTwo) {
+  Open(0);
+  struct {
+    s32 pitch;
+    FX_fx32 offset;
+  } cases[] = {
+      {0, 0},                                    // level: none
+      {0x1000, FX_Mul(FX_CosIdx(0x1000), 0x4000) - 0x4000},
+      {0x3000, -0x2000},                         // a cosine below one half
+      {0x4000, -0x2000},                         // straight down: held at -2.0
+      {0xC000, -0x2000},
+  };
+  for (auto &c : cases) {
+    gPitch = c.pitch;
+    EXPECT_EQ(Field_CalcActorYOffset(field_), c.offset) << std::hex << c.pitch;
+  }
+  gPitch = -1;
 }
 
 } // namespace

@@ -30,10 +30,13 @@
 #include "sim/sim_hw.h"
 
 #include "m2/arc.h"
+#include "m2/assert.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/fieldmap.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/frame_list.h"
+#include "m2/game_system.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/iss.h"
@@ -560,6 +563,66 @@ void IssFrames(benchmark::State &state) {
 }
 BENCHMARK(IssFrames);
 
+// A game system over the engine as the boot leaves it, with the field's
+// heaps, for the field cases.
+GameSystem *FieldGameSystem() {
+  Started();
+  static GameSystem sys{};
+  static bool made = false;
+  if (!made) {
+    made = true;
+    // The game's archives; the kit lacks some members the game system
+    // opens, which the boot's assertion screen would stop on.
+    static const char *paths[ARC_COUNT];
+    for (u32 i = 0; i < ARC_COUNT; i++) paths[i] = VARC_PATH_LIST[i];
+    QJL_ArcSysInit(paths, ARC_COUNT);
+    QJL_DebugSetAssertFailCallback(nullptr);
+    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    GSYS_Create(&sys, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
+    QJL_HeapCreateChild(1, 32, 0x40000);
+    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+  }
+  return &sys;
+}
+
+// The map load of the kit's zone: the seven map-load frames and the spawn
+// finish (the open before and the close after are not timed).
+void FieldMapLoad(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Field *field = Field_Create(sys, 32);
+    Field_CallRoutines(sys, field);  // the open
+    state.ResumeTiming();
+    for (u32 i = 0; i < FIELD_MAP_LOAD_STEPS + 1; i++) Field_CallRoutines(sys, field);
+    state.PauseTiming();
+    if (!Field_CheckMapLoadFinished(field)) std::abort();
+    Field_RequestClose(field);
+    while (!Field_CallRoutines(sys, field)) {
+    }
+    Field_Free(field);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(FieldMapLoad)->Unit(benchmark::kMicrosecond);
+
+// One running field frame: the main frame and the alternate frame (its
+// in-run peer: one layer's update, BGSysUpdateOneLayer).
+void FieldRunFrame(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  Field *field = Field_Create(sys, 32);
+  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
+  for (auto _ : state) {
+    Field_CallRoutines(sys, field);
+    Field_CallRoutines(sys, field);
+  }
+  Field_RequestClose(field);
+  while (!Field_CallRoutines(sys, field)) {
+  }
+  Field_Free(field);
+}
+BENCHMARK(FieldRunFrame);
 // A counting loop of work commands: add, compare, jump back while less;
 // three commands a turn, 3,333 turns and the halt.
 constexpr u16 kLoopTurns = 3333;

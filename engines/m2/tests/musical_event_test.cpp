@@ -79,6 +79,25 @@ TEST_F(MusicalShow, ASingleShowEndsInTheHallWithItsRecords) {
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1) << "the show's heap is gone";
 }
 
+TEST_F(MusicalShow, LinkedPlayWaitsForThePlayersAndANetworkErrorEndsInTheHall) {
+  MusicalLinkRecord link{nullptr, &link};  // any communication work
+  const u32 heap1 = QJL_HeapGetFreeSize(1);
+  GameEvent *event = MusicalEvent_Create(&sys_, gd_, 0, 1, &link);
+  MusicalEventWork *w = (MusicalEventWork *)GameEvent_GetData(event);
+  EXPECT_EQ(w->step, 11u);
+  EXPECT_EQ(w->comm, &link);
+  GSYS_SetNowEvent(&sys_, event);
+  for (int n = 0; n < 10; n++) GSYS_Update(&sys_);
+  EXPECT_EQ(w->step, 11u) << "nobody's information has come";
+  EXPECT_FALSE(MusicalEvent_IsNetError(w));
+  w->netError = 1;
+  for (int n = 0; n < 20 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_)) << "released, warped and ended";
+  EXPECT_EQ(link.event, nullptr);
+  EXPECT_EQ(MusicalSave_GetShowCount(save_), 0u) << "no show was recorded";
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
+}
+
 TEST_F(MusicalShow, ThePhotographMarksEveryTopScoreAndRanksTiesByPosition) {
   struct Case {
     u16 totals[4];
@@ -102,6 +121,10 @@ TEST_F(MusicalShow, ThePhotographMarksEveryTopScoreAndRanksTiesByPosition) {
     EXPECT_EQ(shot->trailer[0], 23);
     EXPECT_EQ(shot->trailer[1], 1);
     EXPECT_EQ(shot->pos[3].personality, 3u);
+    // Position 1 holds the first computer performer: its trainer's name from the kit.
+    EXPECT_EQ(shot->pos[1].trainerName[0], 'A');
+    EXPECT_EQ(shot->pos[1].trainerName[2], 'a');
+    EXPECT_EQ(shot->pos[1].trainerName[3], 0xFFFF);
     EXPECT_EQ(shot->pos[0].props[0].prop, MUSICAL_NO_PROP);
     EXPECT_EQ(shot->pos[0].props[0].slot, 10);
     for (u32 r = 0; r < 4; r++) EXPECT_EQ(MusicalEvent_GetPosAtRank(&w_, r), c.ranking[r]) << r;

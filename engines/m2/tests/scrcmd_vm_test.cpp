@@ -8,10 +8,13 @@
 #include "m2_test.h"
 #include "hid_frames.h"
 #include "script_builder.h"
+#include "m2/event_data.h"
 #include "m2/event_work.h"
+#include "m2/field_snd.h"
 #include "m2/field_status.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
+#include "m2/scr_plugin.h"
 #include "m2/scrcmd.h"
 #include "m2/script_event.h"
 #include "m2/script_supervisor.h"
@@ -133,6 +136,36 @@ TEST_F(ScriptCommands, TheOpcodeListMatchesTheTableAndItsEmptySlots) {
   EXPECT_EQ(empty, 95u);
   EXPECT_EQ(EVCMD_TABLE[2], Scrcmd_Vm_VMHalt);
   EXPECT_EQ(EVCMD_TABLE[330], Scrcmd_Proc_FieldOpen);
+}
+
+TEST_F(ScriptCommands, ThePlugInOpcodeListsMatchTheirTables) {
+  struct Table {
+    const char *name;
+    VMCmdFunc *slots;
+    u32 size;
+  } tables[] = {
+#define T(x) {#x, x, (u32)std::size(x)}
+      T(BSUBWAY_SCRIPT_COMMANDS),      T(PLEASURE_BOAT_SCRIPT_COMMANDS), T(VOSKEL_LEAGUE_SCRIPT_COMMANDS),
+      T(VID_AROZ_SCRIPT_COMMANDS),     T(ZAREDIV_RUINS_SCRIPT_COMMANDS), T(ZALN_SCRIPT_COMMANDS),
+      T(RESORT_SCRIPT_COMMANDS),       T(MORVANE_TOWER_SCRIPT_COMMANDS), T(ZURIDOVU_SCRIPT_COMMANDS),
+      T(BADGE_GATE_SCRIPT_COMMANDS),   T(CORVIX_FRIGATE_SCRIPT_COMMANDS), T(VOSKEL_CENTER_SCRIPT_COMMANDS),
+      T(PLUGIN_14_SCRIPT_COMMANDS),    T(PLUGIN_15_SCRIPT_COMMANDS),     T(PLUGIN_16_SCRIPT_COMMANDS),
+#undef T
+  };
+  for (const Table &t : tables) {
+    std::set<u32> listed;
+    for (const m2kit::PluginScriptOp &op : m2kit::kPluginScriptOps)
+      if (std::string(op.table) == t.name) {
+        ASSERT_LT(op.index, t.size) << t.name;
+        EXPECT_NE(t.slots[op.index], nullptr) << t.name << " " << op.name;
+        listed.insert(op.index);
+      }
+    for (u32 i = 0; i < t.size; i++) {
+      if (!listed.count(i)) {
+        EXPECT_EQ(t.slots[i], nullptr) << t.name << " " << i;
+      }
+    }
+  }
 }
 
 TEST_F(ScriptCommands, StackArithmeticAndComparisons) {
@@ -436,6 +469,77 @@ TEST_F(ScriptCommands, OpenSubEventsCloseInKindOrderEachFromStepZero) {
   EXPECT_EQ(Wk(0x4001), 1);
 }
 
+BOOL EndsAtOnce(GameEvent *, int *, void *) { return TRUE; }
+
+TEST_F(ScriptCommands, MachinesOfARunEndTogetherAndThePostEventWaitsForTheLast) {
+  Script first, second;
+  first.Cmd("RTCallGlobalAsync", {2001}).Cmd("RTEndGlobal");
+  second.Cmd("VMSleep", {2}).Cmd("RTEndGlobal");
+  Scripts({first, second});
+  Start();
+  GameEvent *post = GameEvent_Create(&sys_, nullptr, EndsAtOnce, 0);
+  ScriptWork_SetPostEvent(work_, post);
+  // Frame by frame, while the script's event runs: whether slots 0 and 1
+  // hold a machine after the frame.
+  std::vector<bool> slot0, slot1;
+  GameEvent *script = GSYS_GetNowEvent(&sys_);
+  for (int f = 0; f < 10 && GSYS_GetNowEvent(&sys_) == script; f++) {
+    Frame();
+    if (GSYS_GetNowEvent(&sys_) != script) break;
+    slot0.push_back(FieldScript_VMExists(work_, 0));
+    slot1.push_back(FieldScript_VMExists(work_, 1));
+  }
+  // The first machine ends in frame 2 and is gone after frame 3; the second
+  // sleeps two frames, resumes in frame 5 and is gone in frame 6, when the
+  // post event takes the script event's place.
+  EXPECT_EQ(slot0, (std::vector<bool>{true, true, false, false, false}));
+  EXPECT_EQ(slot1, (std::vector<bool>{true, true, true, true, true}));
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), post);
+  EXPECT_TRUE(Frame());
+}
+
+TEST_F(ScriptCommands, TwoZoneInitScriptsRunEachInAFreshWork) {
+  // Level 2 runs (multiples of three in the kit's table); each script ends
+  // by a jump past its file.
+  Script a, b;
+  a.Cmd("WorkSet", {0x8000, 7}).Cmd("WorkSet", {0x4001, 0x8000}).Raw(30, "u32", {0x10000});
+  b.Cmd("WorkSet", {0x4002, 0x8000}).Raw(30, "u32", {0x10000});
+  Scripts({a, b});
+  std::vector<u8> file = {4, 0, 0, 0, 0, 0, 0, 0};
+  for (u16 v : {2, 2000, 0, 2, 2001, 0, 0, 0, 0}) {
+    file.push_back((u8)v);
+    file.push_back((u8)(v >> 8));
+  }
+  ASSERT_TRUE(EventData_SetEntityFile(GameData_GetEventData(gd_), file.data(), (u32)file.size()));
+  Wk(0x4002) = 5;
+  EXPECT_TRUE(FieldScript_CallOnZoneInit(&sys_));
+  EXPECT_EQ(Wk(0x4001), 7);
+  EXPECT_EQ(Wk(0x4002), 0);  // the second script's own locals start at 0
+}
+
+TEST_F(ScriptCommands, FreeingTheActorsPopsStackedMusicOnlyWhenThereIsSome) {
+  Script s;
+  s.Cmd("ActorsUnpauseAll");
+  Put(s, 1, 1).Cmd("RTEndGlobal");
+  Scripts({s});
+  // No stacked music: the script goes on in the same frame.
+  Start();
+  GameEvent *script = GSYS_GetNowEvent(&sys_);
+  EXPECT_FALSE(Frame());
+  EXPECT_EQ(Wk(0x4001), 1);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), script);
+  EXPECT_TRUE(Frame());
+  // One tune stacked: the pop event runs in front of the script first.
+  Wk(0x4001) = 0;
+  GameData_GetFieldSoundSystem(gd_)->pushDepth = 1;
+  Start();
+  script = GSYS_GetNowEvent(&sys_);
+  EXPECT_FALSE(Frame());
+  EXPECT_EQ(Wk(0x4001), 0);
+  ASSERT_NE(GSYS_GetNowEvent(&sys_), script);
+  EXPECT_EQ(GameEvent_GetReturnEvent(GSYS_GetNowEvent(&sys_)), script);
+}
+
 TEST_F(ScriptCommands, AnEventStartedInASynchronousRunIsNotRun) {
   // The run has no event to pause; the script goes on after the command.
   Script s;
@@ -465,6 +569,9 @@ TEST_F(ScriptCommands, WordsFillTheRunsSlots) {
   s.Cmd("WordSetPlayerName", {6});
   s.Cmd("WordSetVoskSpecies", {7, 0x4002});
   s.Cmd("WordSetItemName", {8, 0});
+  // A slot past the set's 28, a party place past six and a day-care place
+  // past two: nothing is read or written outside.
+  s.Cmd("WordSetPlayerName", {40}).Cmd("WordSetPartyVoskName", {9, 9}).Cmd("WordSetDaycareVoskSpecies", {10, 5});
   s.Cmd("ABKeyWait").Cmd("VMHalt");
   Scripts({s});
   Start();

@@ -43,6 +43,12 @@ int Mode() {
   return sMode;
 }
 
+// The last mode: preparation builds CPU records from now on.
+void ToCpu() {
+  sMode = MODE_CPU;
+  gpu_pass_s_allow(-1);
+}
+
 void Unit(GLuint program, int unit, const char *name, GLuint texture) {
   gpu_gl.ActiveTexture(GL_TEXTURE0 + (GLenum)unit);
   gpu_gl.BindTexture(GL_TEXTURE_2D, texture);
@@ -247,7 +253,7 @@ int gpu_g02_records(Gpu *g, GpuSpans *s, const vcore *c, int S) {
     int r = 0;
     if (Mode() == MODE_FRAG) {
       r = Frag(g, st, s->recordCount, tex, rows, &u);
-      if (r) sMode = MODE_CPU;
+      if (r) ToCpu();
     } else {
       Feedback(g, st, s->recordCount, tex, rows, &u);
     }
@@ -421,6 +427,7 @@ void gpu_g02_step(Gpu *g, const GpuSpans &s, const uint32_t *tex, FILE *out) {
   // right buffer in a wrong texture: the copy in pieces first.
   if (bw != 0 || mode == MODE_FRAG || tw == 0) {
     sMode = mode + 1;
+    if (sMode >= MODE_CPU) ToCpu();
   } else if (!sPieces) {
     sPieces = 1;
   } else {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <thread>
@@ -410,6 +411,87 @@ TEST(GpuPassSPrepare, MemoCheckLine) {
   CaptureStderr();
   for (int i = 0; i < 600; i++) gpu_prepare(p.get(), c.get());
   EXPECT_EQ(CapturedStderr(), "qzport: gpu: MEMOCHECK: 1200 polygons, 1198 from the memo, 0 differ\n");
+}
+
+} // namespace
+
+namespace {
+
+// The 32-bit edge rules against the software core's 64-bit ones: every
+// small edge and a spread of long ones within a 16x picture (4096 x 3072),
+// every row, both sides.
+TEST(GpuS32, EdgeRulesMatchTheSoftwareCore) {
+  std::vector<std::array<int32_t, 4>> edges;
+  for (int dy = 0; dy <= 24; dy++)
+    for (int dx = -30; dx <= 30; dx++) edges.push_back({7, -3, 7 + dx, -3 + dy});
+  uint32_t seed = 12345;
+  const auto next = [&](int32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (int32_t)((seed >> 8) % (uint32_t)n);
+  };
+  for (int i = 0; i < 3000; i++) {
+    const int32_t ax = next(4096), ay = next(3072) - 200;
+    edges.push_back({ax, ay, ax + next(8192) - 4096, ay + next(3072)});
+  }
+  int rows = 0;
+  std::vector<int32_t> mids;
+  size_t small = 0; // middles of the small edges come first
+  for (const auto &e : edges) {
+    const VC_Edge v = {e[0], e[1], e[2], e[3], e[2] - e[0], e[3] - e[1], 0, 1};
+    const int step = v.dy > 64 ? v.dy / 29 : 1;
+    std::vector<int32_t> cmp;
+    for (int y = e[1]; y <= e[3]; y += step) {
+      rows++;
+      s32 lo, hi, rd;
+      int32_t glo, ghi, grd;
+      const int on = vc_span_t_edge_span(&v, y, &lo, &hi, &rd);
+      ASSERT_EQ(gpu_s32_edge_span(e.data(), y, &glo, &ghi, &grd), on) << e[0] << "," << e[1] << " " << e[2] << "," << e[3] << " y " << y;
+      if (on) {
+        ASSERT_EQ(glo, lo);
+        ASSERT_EQ(ghi, hi);
+        ASSERT_EQ(grd, rd);
+      }
+      if (v.dy > 0 && y < e[3]) {
+        ASSERT_EQ(gpu_s32_xmajor_q(e.data(), y - e[1]), vc_span_t_xmajor_q(&v, y - e[1]));
+      }
+      s64 n, d;
+      int32_t gn, gd;
+      vc_span_t_edge_mid(&v, y, &n, &d);
+      gpu_s32_edge_mid(e.data(), y, &gn, &gd);
+      ASSERT_EQ((s64)gn, n);
+      ASSERT_EQ((s64)gd, d);
+      cmp.push_back(gn), cmp.push_back(gd);
+      for (int left : {0, 1}) {
+        VC_AaWindow w, gw;
+        const int has = vc_span_t_aa_edge(&v, y, left, &w);
+        ASSERT_EQ(gpu_s32_aa_edge(e.data(), y, left, &gw), has);
+        if (!has) continue;
+        ASSERT_EQ(gw.lo, w.lo) << "y " << y << " left " << left;
+        ASSERT_EQ(gw.hi, w.hi);
+        ASSERT_EQ(gw.cov, w.cov);
+        ASSERT_EQ(gw.shift, w.shift);
+        ASSERT_EQ(left ? gw.first : gw.last, left ? w.first : w.last)
+            << e[0] << "," << e[1] << " " << e[2] << "," << e[3] << " y " << y << " left " << left;
+        for (int x = w.lo; w.cov < 0 && x <= w.hi; x += 1 + (w.hi - w.lo) / 16)
+          ASSERT_EQ(gpu_s32_aa_covx(e.data(), y - e[1], x, left), vc_span_t_aa_covx(&v, y - e[1], x, left));
+      }
+    }
+    mids.insert(mids.end(), cmp.begin(), cmp.end());
+    if (&e == &edges[25 * 61 - 1]) small = mids.size() / 2;
+  }
+  EXPECT_GT(rows, 50000);
+  // Middles of any two edges against each other, exactly (equal ones
+  // among them).
+  int equal = 0;
+  for (int i = 0; i < 200000; i++) {
+    const int32_t n = (int32_t)(i % 2 ? small : mids.size() / 2);
+    const size_t a = 2 * (size_t)next(n), b = 2 * (size_t)next(n);
+    const s64 l = (s64)mids[a] * mids[b + 1], r = (s64)mids[b] * mids[a + 1];
+    const int want = l < r ? -1 : l > r ? 1 : 0;
+    equal += want == 0;
+    ASSERT_EQ(gpu_s32_mid_cmp(mids[a], mids[a + 1], mids[b], mids[b + 1]), want) << a << " " << b;
+  }
+  EXPECT_GT(equal, 100);
 }
 
 } // namespace

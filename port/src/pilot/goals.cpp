@@ -50,8 +50,13 @@ int ZuraRizor_ParseGoal(const char *text, ZuraRizorGoal *goal, char *message, si
   std::memset(goal, 0, sizeof *goal);
   const char *end = pilot::NextTok(text);
   int len = (int)(end - text);
-  auto fail = [&](auto... args) {
-    if (message && size) std::snprintf(message, size, args...);
+  // Every message is one of this function's own literal formats.
+  auto fail = [&](const char *format, auto... args) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    if (message && size) std::snprintf(message, size, format, args...);
+#pragma GCC diagnostic pop
     return 0;
   };
   if (len < 3 || std::strncmp(text, "G:", 2) != 0) return fail("not a G token");

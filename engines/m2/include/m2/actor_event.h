@@ -99,7 +99,7 @@ void SetActorMovementFlag(FieldActor *actor, u32 flag);
 void SetActorWPosValue(FieldActor *actor, const VEC_Vec *pos);
 void SetActorWPosAll(FieldActor *actor, const VEC_Vec *pos, u32 direction);
 void CopyActorWPos(FieldActor *actor, VEC_Vec *out);
-s32 GetActorFaceDir(FieldActor *actor);
+u32 GetActorFaceDir(FieldActor *actor);
 void FldAct_FreeAcmd(FieldActor *actor);
 FieldEffects *Field_GetFieldEffects(Field *field);
 void FldeffDust_Start(FieldActor *actor, FieldEffects *effects);

@@ -201,7 +201,7 @@ struct FldActSys {
   FieldNoGridMapper *railMapper;
   Field *field;
   const u16 *cameraYaw;
-  FieldColorPostFX *colorPostFX;
+  void *colorTable;
   u8 *mdlCache;
 };
 
@@ -358,9 +358,9 @@ void SetActorFaceDir(FieldActor *actor, s32 dir);
 void CheckSetActorFaceDir(FieldActor *actor, s32 dir);
 void SetActorMotionDir(FieldActor *actor, s32 dir);
 void ChangeActorDirection(FieldActor *actor, s32 dir);
-s32 GetActorFaceDir(FieldActor *actor);
-s32 GetActorLastFaceDir(FieldActor *actor);
-s32 GetActorMotionDir(FieldActor *actor);
+u32 GetActorFaceDir(FieldActor *actor);
+u32 GetActorLastFaceDir(FieldActor *actor);
+u32 GetActorMotionDir(FieldActor *actor);
 
 // Positions.
 s32 GetActorDefaultGPosX(FieldActor *actor);

@@ -22,6 +22,7 @@ struct DideDovuviOccupants;
 struct EventData;
 struct Field;
 struct GameData;
+struct FieldColorPostFX;
 struct FieldmapCtrlFuncs;
 struct FieldPropSystem;
 struct FieldKZRT;
@@ -127,17 +128,17 @@ struct FieldG3DMapper {
 const MapConfig *GetZoneMapConfig(u32 zone);
 u32 GetZoneMapType2(u32 zone);
 u32 GetFieldmapZoneHeapSize(u32 zone);
-void SetupLoadZoneMapTypeData(u32 zone, const AreaData *area, FieldMapSetup *out, MapMatrix *matrix);
+void SetupLoadZoneMapTypeData(u32 zone, AreaData *area, FieldMapSetup *out, MapMatrix *matrix);
 
 FieldG3DMapper *FieldG3DMapper_Create(HeapID heap, u32 season);
-void FieldG3DMapper_CreateMap(FieldG3DMapper *mapper, const FieldMapSetup *setup, const void *colorPostEffect);
+void FieldG3DMapper_CreateMap(FieldG3DMapper *mapper, const FieldMapSetup *setup, FieldColorPostFX *colorPostEffect);
 void FieldG3DMapper_FreeMap(FieldG3DMapper *mapper);
 void FieldG3DMapper_Free(FieldG3DMapper *mapper);
 void FieldG3DMapper_SetPlayerPos(FieldG3DMapper *mapper, const VEC_Vec *pos);
 void FieldG3DMapper_UpdateSync(FieldG3DMapper *mapper);
 BOOL FieldG3DMapper_Update(FieldG3DMapper *mapper);
 void FieldG3DMapper_CallAllLoaderUpdate(FieldG3DMapper *mapper);
-void FieldG3D_RenderFieldmap(FieldG3DMapper *mapper, const QJL_G3DCamera *camera, u32 pass);
+void FieldG3D_RenderFieldmap(FieldG3DMapper *mapper, QJL_G3DCamera *camera, u32 pass);
 BOOL FieldG3DMapper_GetTerrain(FieldG3DMapper *mapper, const VEC_Vec *pos, MapTerrainBuf *out);
 BOOL FieldG3DMapper_GetTerrainAll(FieldG3DMapper *mapper, const VEC_Vec *pos, MapTerrainSamplerOutput *out);
 BOOL FieldG3DMapper_GetChunkHandleTerrain(FieldG3DMapper *mapper, u32 slot, const VEC_Vec *pos, MapTerrainBuf *out);

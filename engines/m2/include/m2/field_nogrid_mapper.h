@@ -5,13 +5,11 @@
 #include "m2/event_data.h"
 #include "m2/field_rail.h"
 #include "m2/field_rail_tilemap.h"
+#include "m2/field_scene_area.h"
 #include "m2/heap.h"
 
 namespace QZ_NS {
 
-struct FieldSceneArea;
-struct FieldSceneAreaLoader;
-struct FieldCameraArea;
 
 enum : u32 { ARC_RAIL_HEADER = 110, CAMERA_AREA_SLOT_RAIL = 0 };
 
@@ -52,14 +50,5 @@ FieldRailSystem *FieldNoGridMapper_GetRailSystem(FieldNoGridMapper *mapper);
 void FieldNoGridMapper_CreatePosExternal(FieldNoGridMapper *mapper, u32 zone, u32 line, u32 progress, s32 edgeSide,
                                          RailLocation *out, HeapID heap);
 
-// The camera areas as the rail mapper drives them.
-void ResetSceneArea(FieldSceneArea *area);
-void BuildSceneArea(FieldSceneArea *area, const FieldCameraArea *records, u32 count, const void *tables);
-void SetFieldSceneAreaCameraAreaEnable(FieldSceneArea *area, BOOL enabled);
-void ResetSceneAreaLoader(FieldSceneAreaLoader *loader);
-void LoadCameraDataToSceneAreaLoader(FieldSceneAreaLoader *loader, u32 slot, u32 member, HeapID heap);
-const FieldCameraArea *GetFldSceneAreaLoaderCameraData(FieldSceneAreaLoader *loader);
-u32 GetFldSceneAreaLoaderCamCount(FieldSceneAreaLoader *loader);
-const void *GetFldSceneAreaLoaderCamFuncsStaticOffs(FieldSceneAreaLoader *loader);
 
 } // namespace QZ_NS

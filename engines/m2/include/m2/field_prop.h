@@ -13,6 +13,7 @@
 namespace QZ_NS {
 
 struct AreaData;
+struct FieldColorPostFX;
 struct FieldG3DMapper;
 struct FieldPropSystem;
 
@@ -141,7 +142,7 @@ extern FieldPropAnmController FIELD_PROP_ANMCNT_VTABLES[4];
 
 FieldPropSystem *FieldPropSystem_Create(HeapID heap, FieldG3DMapper *mapper, u32 season);
 void FieldPropSystem_Free(FieldPropSystem *system);
-void FieldPropSystem_LoadArea(FieldPropSystem *system, u32 zone, const AreaData *area, const void *colorPostEffect);
+void FieldPropSystem_LoadArea(FieldPropSystem *system, u32 zone, AreaData *area, FieldColorPostFX *colorPostEffect);
 void FieldPropSystem_Update(FieldPropSystem *system);
 void FieldPropSystem_DrawAllHandles(FieldPropSystem *system);
 FieldPropResBank *FieldPropSystem_GetResBank(FieldPropSystem *system);

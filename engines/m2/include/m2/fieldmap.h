@@ -48,6 +48,7 @@ struct FldActSys;
 struct FieldParticle;
 struct FieldDayCare;
 struct MsgBGPrinter;
+struct MsgWin;
 struct QJL_G3DCamera;
 struct QJL_G3DLight;
 struct UnionEff;
@@ -78,6 +79,8 @@ enum : u32 {
   FIELD_CLACT_HEAP = 137,
   FIELD_VRAM_CONFIG_SIZE = 48,
   FIELD_EFFECT_IDS_MAX = 32,
+  FIELD_MAP_TYPES = 29,
+  FIELDMAP_CAMERA_TYPE = 0,  // the camera turns about its target
 };
 
 
@@ -114,7 +117,7 @@ struct Field {
   FieldWeather *weather;
   FieldSubscreen *subscreen;
   MsgBGPrinter *msgBGSys;
-  void *moneyWin;
+  MsgWin *moneyWin;
   FieldPlaceName *placeName;
   FieldFMissionInfo *missionInfo;
   FesGimmick *fesGimmick;
@@ -323,11 +326,6 @@ u16 FieldPlayer_GetObjCodeForState(u32 sex, u32 exState);
 void FieldCamera_Free(FieldCamera *camera);
 void FieldCamera_CalcTransform(FieldCamera *camera, u32 heldKeys);
 u16 FieldCamera_GetViewPitch(FieldCamera *camera);
-FieldSceneArea *FieldSceneArea_Create(HeapID heap, FieldCamera *camera);
-void FieldSceneArea_Free(FieldSceneArea *area);
-FieldSceneAreaLoader *FieldSceneAreaLoader_Create(HeapID heap);
-void FieldSceneAreaLoader_Free(FieldSceneAreaLoader *loader);
-void FieldCameraArea_Update(Field *field, const VEC_Vec *pos);
 void Field_LoadSceneArea(Field *field, u32 zone);
 void FieldCameraBoundary_ChangeZone(Field *field, u32 zone, HeapID heap);
 BOOL Field_CheckDoRealTimeLoad(Field *field);
@@ -340,7 +338,7 @@ void FieldNoGridMapper_LoadByHeader(FieldNoGridMapper *mapper, u32 rail, HeapID 
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *mapper);
 FieldPalaceSys *FieldPalaceSys_Create(HeapID heap, u32 zone);
 void FieldPalaceSys_Free(FieldPalaceSys *palace);
-void *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *palace);
+const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *palace);
 FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *field, HeapID heap, u32 slots);
 void FieldAsyncProcManager_Free(FieldAsyncProcManager *manager);
 void FieldAsyncProcManager_Update(FieldAsyncProcManager *manager);
@@ -384,7 +382,7 @@ void FldActMatColorPreset_Free(FldActMatColorPreset *preset);
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *camera, HeapID heap);
 void MsgBGPrinter_Delete(MsgBGPrinter *printer);
 void MsgBGPrinter_Main(MsgBGPrinter *printer);
-void MsgBGPrinter_DeleteMsgWin(void *window);
+void MsgBGPrinter_DeleteMsgWin(MsgWin *window);
 void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *printer);
 void MsgBGPrinter_SetupBg(MsgBGPrinter *printer);
 void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *printer);
@@ -405,7 +403,7 @@ void FesGimmick_DeleteSparkles(FesGimmick *gimmick);
 FieldEffects *FieldEffects_Create(Field *field, u32 capacity, HeapID heap);
 void FieldEffects_Free(FieldEffects *effects);
 void FieldEffects_CreateTaskManager(FieldEffects *effects, u32 tasks);
-void FieldEffects_SetLuminanceTable(FieldEffects *effects, void *lumTable);
+void FieldEffects_SetLuminanceTable(FieldEffects *effects, const u8 *lut);
 void FieldEffects_Load(FieldEffects *effects, const u32 *ids, u32 count);
 void FieldEffects_Update(FieldEffects *effects);
 void FieldEffects_Draw(FieldEffects *effects);
@@ -449,5 +447,6 @@ u32 GameCommSys_GetLastCommNo(GameCommSys *comm);
 BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone);
 u32 GetQWTSeason(void *tournament);
 void PleasureBoat_AckEvent(void *boat);
+void CheckResetTrutreOrdinaryForme(GameSystem *system);
 
 } // namespace QZ_NS

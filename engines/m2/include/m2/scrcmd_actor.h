@@ -38,7 +38,6 @@ FieldActor *FindScriptActor(FieldScriptEnv *env, u16 id);
 FieldActor *FindScrEnvPlayerActor(FieldScriptEnv *env);
 
 FieldActor *FieldPlayer_GetActorInFrontEx(FieldPlayer *player, FX_fx32 heightTolerance);
-FieldActor *FindPairedTrainerActor(FieldActor *trainer);
 RailUnit *FieldPlayer_GetNogridRailWork(FieldPlayer *player);
 void FieldPlayer_SetRailPos(FieldPlayer *player, const RailLocation *loc);
 

@@ -73,7 +73,7 @@ void FldActSys_AttachField(FldActSys *sys, HeapID fieldHeap, GameData *gd, Field
   sys->field = field;
   sys->mapper = mapper;
   sys->railMapper = railMapper;
-  sys->colorPostFX = colorPostFX;
+  sys->colorTable = colorPostFX;
   sys->tcbMemory = QJL_HeapAlloc(fieldHeap, QJL_TCBMgrCalcAllocSize(sys->limit), FALSE);
   sys->tcbMgr = QJL_TCBMgrCreate(sys->limit, sys->tcbMemory);
   sys->dataArc = QJL_ArcSysCreateFileHandle(FLDACT_DATA_ARCHIVE, fieldHeap);
@@ -780,9 +780,9 @@ void ChangeActorDirection(FieldActor *a, s32 d) {
   CheckSetActorFaceDir(a, d);
   SetActorMotionDir(a, d);
 }
-s32 GetActorFaceDir(FieldActor *a) { return a->faceDir; }
-s32 GetActorLastFaceDir(FieldActor *a) { return a->lastFaceDir; }
-s32 GetActorMotionDir(FieldActor *a) { return a->motionDir; }
+u32 GetActorFaceDir(FieldActor *a) { return a->faceDir; }
+u32 GetActorLastFaceDir(FieldActor *a) { return a->lastFaceDir; }
+u32 GetActorMotionDir(FieldActor *a) { return a->motionDir; }
 
 // ---------------------------------------------------------------- positions
 

@@ -301,7 +301,9 @@ static void FieldCameraBoundary_RestrictCircle(const FieldCameraBoundary *b, VEC
   VEC_Normalize(&v, &n);
   u16 angle = FX_AcosIdx(VEC_DotProduct(&n, &sCircleRefDir));
   VEC_Vec cross;
-  VEC_CrossProduct(&n, &sCircleRefDir, &cross);
+  // Turning from the reference toward +x counts up, so the angle's sine
+  // and cosine place the point back on its own side.
+  VEC_CrossProduct(&sCircleRefDir, &n, &cross);
   if (cross.y < 0) angle = (u16)(0x10000 - angle);
   BOOL clamp = FALSE;
   if (length > radius) {
@@ -454,7 +456,7 @@ void FieldCamera_CoordsLoadDefaults(FieldCamera *camera, const VEC_Vec *bind) {
 }
 
 void FieldCamera_LoadDefaults(FieldCamera *camera) {
-  camera->type = FIELD_CAMERA_TARGET_REL;
+  FieldCamera_SetTransformType(camera, FIELD_CAMERA_TARGET_REL);
   FieldCamera_CoordsLoadDefaults(camera, camera->refBind);
   camera->useBoundary = 1;
 }

@@ -6,6 +6,7 @@
 #include "m2/field_flash.h"
 #include "m2/field_fog.h"
 #include "m2/field_light.h"
+#include "m2/field_scene_area.h"
 #include "m2/field_task.h"
 #include "m2/fld_act_mat_color.h"
 #include "m2/field_g3d.h"
@@ -30,6 +31,7 @@
 #include "m2/bg_sys.h"
 #include "m2/billboard_actor.h"
 #include "m2/fieldmap.h"
+#include "m2/field_scene_area.h"
 #include "m2/g3d_camera.h"
 #include "m2/g3d_sys.h"
 #include "m2/key.h"
@@ -231,7 +233,7 @@ void FieldG3D_Update(Field *field) {
   BillboardActorSys_UpdateActors(field->effectBillboards);
   BillboardActorSys_UpdateActors(field->wildEffectBillboards);
   FieldNoGridMapper_UpdateCamera(field->noGridMapper);
-  FieldCameraArea_Update(field, &field->playerPos);
+  FieldCameraArea_Update(field->sceneArea, &field->playerPos);
   FieldFogCtrl_Update(field->fogCtrl, field->heapId);
   FieldWeather_Update(field->weather, FIELD_WEATHER_HEAP);
   FieldLensFlare_Update(field->lensFlare, field->camera);
@@ -271,7 +273,7 @@ FX_fx32 Field_CalcActorYOffset(Field *field) {
 
 void FieldRenderPhase1_Fieldmap(Field *field) {
   FieldFog_Flush(field->fog);
-  FieldLight_Flush(field->light, 0);
+  FieldLight_Flush(field->light, FALSE);
   QJL_G3DCameraFlush(field->g3dCamera);
   QJL_G3DLightFlush(field->g3dLight);
   FieldG3D_RenderFieldmap(field->g3dMapper, field->g3dCamera, 0);

@@ -16,6 +16,7 @@
 #include "m2/dide_dovuvi.h"
 #include "m2/field_status.h"
 #include "m2/game_data.h"
+#include "m2/field_light.h"
 #include "m2/field_prop.h"
 #include "m2/map_matrix.h"
 #include "m2/map_tile.h"
@@ -53,7 +54,7 @@ const MapConfig *GetZoneMapConfig(u32 zone) {
 
 u32 GetFieldmapZoneHeapSize(u32 zone) { return GetZoneMapConfig(zone)->heapSize; }
 
-void SetupLoadZoneMapTypeData(u32 zone, const AreaData *area, FieldMapSetup *out, MapMatrix *matrix) {
+void SetupLoadZoneMapTypeData(u32 zone, AreaData *area, FieldMapSetup *out, MapMatrix *matrix) {
   const MapConfig &c = *GetZoneMapConfig(zone);
   *out = c.setup;
   if (c.fromMatrix && matrix) {
@@ -107,7 +108,7 @@ FieldG3DMapper *FieldG3DMapper_Create(HeapID heap, u32 season) {
   return m;
 }
 
-static QJL_G3DRes *LoadMapTextures(const FieldMapSetup *setup, const void *) {
+static QJL_G3DRes *LoadMapTextures(const FieldMapSetup *setup, FieldColorPostFX *effect) {
   if (setup->texMode != 1) return nullptr;
   if (setup->texSetId >= QJL_ArcSysGetDataMax(setup->texArcId)) {
     std::fprintf(stderr, "qzport: map textures %u are not in archive %u; the map has none\n", setup->texSetId,
@@ -115,7 +116,9 @@ static QJL_G3DRes *LoadMapTextures(const FieldMapSetup *setup, const void *) {
     return nullptr;
   }
   QJL_G3DRes *res = QJL_G3DSysReadArcSysResource(setup->texArcId, setup->texSetId);
-  if (res) QJL_G3DResUploadAndReleaseTexData(res);
+  if (!res) return nullptr;
+  if (effect) FieldColorPostFX_Apply(effect, res);
+  QJL_G3DResUploadAndReleaseTexData(res);
   return res;
 }
 
@@ -133,7 +136,7 @@ static FieldTerrainAnimator *CreateTerrainAnimator(FieldG3DMapper *m, const Fiel
   return FieldTerrainAnimator_Create(&a, m->areaTextures, (HeapID)m->heapId);
 }
 
-void FieldG3DMapper_CreateMap(FieldG3DMapper *m, const FieldMapSetup *setup, const void *colorPostEffect) {
+void FieldG3DMapper_CreateMap(FieldG3DMapper *m, const FieldMapSetup *setup, FieldColorPostFX *colorPostEffect) {
   const HeapID heap = (HeapID)m->heapId;
   m->chunkSize = setup->chunkSize;
   m->layerHeight = (FX_fx32)setup->layerHeight;
@@ -428,7 +431,7 @@ void FieldG3DMapper_CallAllLoaderUpdate(FieldG3DMapper *m) {
   m->altFrameStamp = (s32)OS_GetVBlankCount();
 }
 
-void FieldG3D_RenderFieldmap(FieldG3DMapper *m, const QJL_G3DCamera *camera, u32 pass) {
+void FieldG3D_RenderFieldmap(FieldG3DMapper *m, QJL_G3DCamera *camera, u32 pass) {
   if (!m->slots) return;
   if (pass == 0 && m->earlyDraw == 0) return;
   for (u32 k = 0; k < m->slotCount; k++) {
@@ -457,7 +460,9 @@ static BOOL Contains(const FieldG3DMapper *m, FieldChunk *c, const VEC_Vec *pos)
 
 static void AppendHeightExHits(FieldG3DMapper *m, const VEC_Vec *pos, MapTerrainSamplerOutput *out) {
   if (!m->heightEx) return;
-  const s32 x = pos->x / (s32)TILE_FX, z = pos->z / (s32)TILE_FX;
+  // Grid cells as the table counts them: unsigned, so a cell west or north
+  // of 0 is in no area.
+  const u32 x = (u32)(pos->x / (s32)TILE_FX), z = (u32)(pos->z / (s32)TILE_FX);
   for (u32 i = 0; i < HeightEx_GetAreaCount(m->heightEx); i++) {
     if (!HeightEx_IsPointInAreaAt(x, z, m->heightEx, i)) continue;
     if (out->count >= (s32)MAP_TERRAIN_MAX_LAYERS) return;

@@ -13,6 +13,7 @@
 #include "host/asset.h"
 #include "m2/area_data.h"
 #include "m2/field_g3d_mapper.h"
+#include "m2/field_light.h"
 #include "m2/rtc_cache.h"
 #include "m2/season.h"
 #include "m2/snd.h"
@@ -343,7 +344,7 @@ static void LoadResources(FieldPropSystem *s) {
   s->bank.count = n;
 }
 
-void FieldPropSystem_LoadArea(FieldPropSystem *s, u32, const AreaData *area, const void *) {
+void FieldPropSystem_LoadArea(FieldPropSystem *s, u32, AreaData *area, FieldColorPostFX *effect) {
   FreeArea(s);
   const BOOL exterior = AreaData_IsExterior(area);
   const ARCID bundleArc = exterior ? BUNDLE_EXTERIOR_ARC : BUNDLE_INTERIOR_ARC;
@@ -363,6 +364,7 @@ void FieldPropSystem_LoadArea(FieldPropSystem *s, u32, const AreaData *area, con
   const ARCID texArc = exterior ? TEXTURE_EXTERIOR_ARC : TEXTURE_INTERIOR_ARC;
   if (member < QJL_ArcSysGetDataMax(texArc)) {
     s->textures = QJL_G3DSysReadArcSysResource(texArc, member);
+    if (s->textures && effect) FieldColorPostFX_Apply(effect, s->textures);
     if (s->textures) QJL_G3DResUploadAndReleaseTexData(s->textures);
   }
   std::memset(s->resIds, FIELD_PROP_RES_NONE, sizeof s->resIds);

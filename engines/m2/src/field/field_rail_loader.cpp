@@ -1,5 +1,6 @@
-// The loader of a zone's rail file: the member read whole into the heap and
-// shown to the rail system as a handle into it.
+// The loader of a zone's rail file: the member read whole into the heap,
+// expanded (rail files are stored compressed), and shown to the rail system
+// as a handle into it.
 #include <cstdio>
 
 #include "m2/arc.h"
@@ -16,7 +17,7 @@ FieldRailLoader *FieldRailLoader_Create(HeapID heap) {
 
 void FieldRailLoader_LoadFile(FieldRailLoader *l, u32 member, HeapID heap) {
   l->length = 0;
-  l->file = (u8 *)QJL_ArcSysReadHeapNewLZGetLen(ARC_RAIL, member, FALSE, heap, &l->length);
+  l->file = (u8 *)QJL_ArcSysReadHeapNewLZGetLen(ARC_RAIL, member, TRUE, heap, &l->length);
   if (!l->file) {
     l->length = 0;
     std::fprintf(stderr, "qzport: rail file %u of archive %u cannot be read: no rail network\n", (unsigned)member,

@@ -6,6 +6,7 @@
 #include "m2/field_flash.h"
 #include "m2/field_fog.h"
 #include "m2/field_light.h"
+#include "m2/field_scene_area.h"
 #include "m2/field_task.h"
 #include "m2/fld_act_mat_color.h"
 #include "m2/fieldmap.h"
@@ -29,6 +30,7 @@
 #include "m2/ev_time.h"
 #include "m2/field_disp_control.h"
 #include "m2/field_g3d.h"
+#include "m2/field_scene_area.h"
 #include "m2/field_status.h"
 #include "m2/font.h"
 #include "m2/g3d_sys.h"
@@ -120,7 +122,10 @@ u32 AreaVariant(Field *field, u32 area) {
     return KeyDataSave_GetArea(getKeyDataBlkAddress(GameData_GetSaveControl(gd)));
   }
   if (AreaData_IsDideDovuvi(area)) return GameData_GetAvenueSeason(gd);
-  if (AreaData_IsZaln(area)) return gd->tournament ? GetQWTSeason(gd->tournament) : 0;
+  if (AreaData_IsZaln(area)) {
+    void *tournament = *GameData_GetZalnSystemPtr(gd);
+    return tournament ? GetQWTSeason(tournament) : 0;
+  }
   return 0;
 }
 
@@ -131,7 +136,13 @@ u32 GameSeason(Field *field) { return GameSystem_GetSeason(field->gameSystem); }
 // ---------------------------------------------------------------- life
 
 FieldmapCtrlFuncs *GetZoneFieldmapCtrlVTable(u32 zone) {
-  switch (GetZoneMapType(zone)) {
+  u32 type = GetZoneMapType(zone);
+  if (type >= FIELD_MAP_TYPES) {
+    std::fprintf(stderr, "qzport: zone %u has map type %u, past the %u map types; it runs as type 0\n",
+                 (unsigned)zone, (unsigned)type, (unsigned)FIELD_MAP_TYPES);
+    type = 0;
+  }
+  switch (type) {
   case 1: case 2: case 7: case 8: case 12: case 21: return &FIELDMAP_CTRL_NOGRID;
   case 14: case 15: case 18: case 23: case 27: return &FIELDMAP_CTRL_HYBRID;
   default: return &FIELDMAP_CTRL_GRID;
@@ -227,9 +238,9 @@ void MapLoadStep0(Field *field) {
   field->placeName = FieldPlaceName_Create(field, FIELD_PLACE_NAME_HEAP, field->msgBGSys);
   field->missionInfo = FieldFMissionInfo_Create(field, heap);
   field->skillMapEff = FieldSkillMapEff_Create(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
-  field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), 0, field->g3dCamera,
-                                     &field->playerPos, heap);
-  field->sceneArea = FieldSceneArea_Create(heap, field->camera);
+  field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), FIELDMAP_CAMERA_TYPE,
+                                     field->g3dCamera, &field->playerPos, heap);
+  field->sceneArea = FieldSceneArea_Create(heap, field->camera, field);
   field->sceneAreaLoader = FieldSceneAreaLoader_Create(heap);
 }
 
@@ -238,7 +249,7 @@ void MapLoadStep1(Field *field) {
   HeapID heap = field->heapId;
   field->noGridMapper = FieldNoGridMapper_Create(heap, field->camera, field->sceneArea, field->sceneAreaLoader);
   field->palace = FieldPalaceSys_Create(heap, field->zoneId);
-  FieldColorPostFX_Set(&field->colorPostFX, (const u8 *)FieldPalaceSys_GetLuminanceTable(field->palace),
+  FieldColorPostFX_Set(&field->colorPostFX, FieldPalaceSys_GetLuminanceTable(field->palace),
                        IsZoneFlashbackMemoryPostFX(field->zoneId));
   SetupLoadZoneMapTypeData(field->zoneId, field->areaData, &field->mapSetup, GameData_GetMMSys(gd));
   FieldPropSystem_LoadArea(FieldG3DMapper_GetBMSystem(field->g3dMapper), field->zoneId, field->areaData, &field->colorPostFX);
@@ -264,7 +275,7 @@ void MapLoadStep3(Field *field) {
   Field_InitActorSystem(field);
   field->fieldEffects = FieldEffects_Create(field, FIELD_EFFECT_CAPACITY, heap);
   FieldEffects_CreateTaskManager(field->fieldEffects, FIELD_EFFECT_TASKS);
-  FieldEffects_SetLuminanceTable(field->fieldEffects, (void *)field->colorPostFX.lut);
+  FieldEffects_SetLuminanceTable(field->fieldEffects, field->colorPostFX.lut);
   u32 count = STATIC_LOADED_FIELD_EFFECT_COUNT;
   if (count > FIELD_EFFECT_IDS_MAX) {
     std::fprintf(stderr, "qzport: the field's always-loaded effect list is longer than %u ids; %u are made\n",
@@ -522,8 +533,8 @@ u32 FieldRoutine_MapUnload(GameSystem *system, Field *field) {
   if (field->fog) FieldFog_Free(field->fog);
   if (field->palace) FieldPalaceSys_Free(field->palace);
   if (field->noGridMapper) FieldNoGridMapper_Free(field->noGridMapper);
-  if (field->sceneAreaLoader) FieldSceneAreaLoader_Free(field->sceneAreaLoader);
-  if (field->sceneArea) FieldSceneArea_Free(field->sceneArea);
+  if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
+  if (field->sceneArea) FreeFieldSceneArea(field->sceneArea);
   if (field->camera) FieldCamera_Free(field->camera);
   field->light = nullptr;
   field->fogCtrl = nullptr;
@@ -649,7 +660,8 @@ FieldLensFlare *Field_GetLensFlare(Field *field) { return field ? field->lensFla
 FieldColorPostFX *Field_GetColorPostFX(Field *field) { return &field->colorPostFX; }
 FX_fx32 Field_GetActorYOffset(Field *field) { return field ? field->actorYOffset : 0; }
 u16 Field_GetPlayerStateZoneID(Field *field) { return field ? field->zoneState.zone : 0; }
-u32 Field_GetControllerTypeID(Field *field) { return field->ctrl->typeId; }
+// A field without a controller table yet runs on the grid.
+u32 Field_GetControllerTypeID(Field *field) { return field && field->ctrl ? field->ctrl->typeId : FIELD_CTRL_GRID; }
 
 // ---------------------------------------------------------------- others
 

@@ -180,8 +180,14 @@ void FillShotPos(MusicalEventWork *w, u32 pos, MusicalShotPos *out) {
   if (PlayerInfo *info = OwnerInfo(w, pos)) {
     std::memcpy(out->trainerName, GetPlayerName(info), sizeof out->trainerName);
   } else {
+    // Up to 8 characters, a full name without its terminator.
     QJL_StrBuf *name = NpcName(w, MSG_NPC_TRAINERS, NpcAt(w, pos), HEAP_WORK);
-    QJL_StrBufStoreString(name, out->trainerName, MUSICAL_NAME_CHARS);
+    const u16 *chars = QJL_StrBufGetStringPtr(name);
+    BOOL ended = FALSE;
+    for (u32 i = 0; i < MUSICAL_NAME_CHARS; i++) {
+      ended = ended || chars[i] == CHAR_EOM;
+      out->trainerName[i] = ended ? (u16)CHAR_EOM : chars[i];
+    }
     QJL_StrBufFree(name);
   }
   for (u32 e = 0; e < MUSICAL_EQUIPS; e++) {

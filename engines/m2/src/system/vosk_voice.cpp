@@ -37,7 +37,7 @@ QZ_MACHDATA static ExtraEntry VOSK_VOICE_EXTRA_ENTRIES[VOSK_VOICE_EXTRA_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "vosk_voice_VOSK_VOICE_EXTRA_ENTRIES", VOSK_VOICE_EXTRA_ENTRIES, nullptr)
 
 QZ_MACHBSS static VoskVoiceSystem sSystem;
-QZ_MACHBSS alignas(32) static u8 sBuffer[VOSK_VOICE_BUFFER_SIZE];
+alignas(32) QZ_MACHBSS static u8 sBuffer[VOSK_VOICE_BUFFER_SIZE];
 
 static VoskVoiceSlot *Slot(u32 slot) { return slot < VOSK_VOICE_SLOTS ? &sSystem.slots[slot] : nullptr; }
 

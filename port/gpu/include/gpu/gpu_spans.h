@@ -8,6 +8,7 @@ struct vcore;
 struct VC_SpanRow;
 struct VC_Vertex;
 struct VC_Poly;
+struct VC_AaWindow;
 
 enum : uint32_t {
   GPU_PF_TRANS = 1,
@@ -90,6 +91,15 @@ struct GpuSpans {
 
 void gpu_spans_build(GpuSpans *spans, const vcore *frame, int scale);
 void gpu_spans_free(GpuSpans *spans);
+// The span row's edge rules in 32 bits, as pass S runs them; an edge is
+// (ax, ay, bx, by) with ay <= by. The middle is num / den; mid_cmp gives
+// the sign of a / b - c / d (b, d > 0).
+int gpu_s32_edge_span(const int32_t edge[4], int y, int32_t *lo, int32_t *hi, int32_t *rd);
+int32_t gpu_s32_xmajor_q(const int32_t edge[4], int k);
+void gpu_s32_edge_mid(const int32_t edge[4], int y, int32_t *num, int32_t *den);
+int gpu_s32_mid_cmp(int32_t a, int32_t b, int32_t c, int32_t d);
+int gpu_s32_aa_edge(const int32_t edge[4], int y, int left, VC_AaWindow *window);
+int gpu_s32_aa_covx(const int32_t edge[4], int k, int x, int left);
 // The columns (span grid) a polygon's set-up can cover between two rows,
 // with a margin; xmin > xmax when none.
 void gpu_setup_extent(const GpuSpans *spans, int setup_index, int row_lo, int row_hi, int32_t *xmin, int32_t *xmax);
