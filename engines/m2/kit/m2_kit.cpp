@@ -2022,6 +2022,28 @@ std::vector<Table> TablesOf(const Edition &e) {
   // the sixteenths of the circle by quarter, each quarter centred on its
   // direction's angle (0xE000-0x1FFF up), and each quarter's direction.
   for (Table &f : FieldmapTables()) t.push_back(f);
+  // The player's looks, a row per sex: the plain walking codes 231 and 240
+  // in slot 0, then cycling, surfing, diving and the poses, each keyed by
+  // its slot.
+  t.push_back({"field_player_PLAYER_SPRITE_MAP", "u16*2",
+               U16s({231, 0, 251, 1, 252, 2, 253, 3, 254, 4, 255, 5, 256, 6, 257, 7, 258, 8, 259, 9,
+                     240, 0, 261, 1, 262, 2, 263, 3, 264, 4, 265, 5, 266, 6, 267, 7, 268, 8, 269, 9})});
+  // Hopping off a catwalk tries the facing, then turns clockwise.
+  t.push_back({"field_player_grid_CATWALK_FALL_DIR_NEXT", "u8", Bytes{3, 2, 0, 1}});
+  // Step sounds: grass flags under the player, water and mirror flags ahead
+  // (every third running step, every fourth cycling one), then the ground
+  // classes ahead at 1360-1371, fallen leaves only in season 2.
+  Bytes lay0 = Words({0x20, 1352}), lay1 = Words({0x02, 1353});
+  for (uint16_t v : {3, 4}) Add16(lay0, v), Add16(lay1, v);
+  Add32(lay1, 0x40), Add32(lay1, 1354), Add16(lay1, 3), Add16(lay1, 4);
+  t.push_back({"field_player_grid_TILE_FLAG_SFX_LAY0", "u32*2,s16*2", lay0});
+  t.push_back({"field_player_grid_TILE_FLAG_SFX_LAY1", "u32*2,s16*2", lay1});
+  Bytes classes;
+  for (uint32_t i = 0; i < 12; i++) {
+    Add16(classes, (uint16_t)(1360 + i));
+    classes.insert(classes.end(), {3, 4, (uint8_t)(i == 11 ? 2 : 4), 0});
+  }
+  t.push_back({"field_player_grid_TILE_CLASS_SFX_LAY1", "u16,s8*2,u8*2", classes});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
   t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});

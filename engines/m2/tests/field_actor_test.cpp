@@ -50,11 +50,18 @@ FldActDrawFuncs gLogDraws = {LogDraw, nullptr, LogUndraw, nullptr, nullptr, null
 
 } // namespace
 
+// Other cases' own terrain (the player's), asked first when set.
+namespace m2test {
+extern BOOL (*gTerrainHook)(const VEC_Vec *pos, MapTerrainBuf *out);
+extern BOOL (*gBoundsHook)(const VEC_Vec *pos);
+}
+
 extern "C" {
 BOOL __real__ZN3kav25FieldG3DMapper_GetTerrainEPNS_14FieldG3DMapperEPK7VEC_VecPNS_13MapTerrainBufE(
     FieldG3DMapper *, const VEC_Vec *, MapTerrainBuf *);
 BOOL __wrap__ZN3kav25FieldG3DMapper_GetTerrainEPNS_14FieldG3DMapperEPK7VEC_VecPNS_13MapTerrainBufE(
     FieldG3DMapper *m, const VEC_Vec *p, MapTerrainBuf *out) {
+  if (m2test::gTerrainHook) return m2test::gTerrainHook(p, out);
   if (!gT.on) return __real__ZN3kav25FieldG3DMapper_GetTerrainEPNS_14FieldG3DMapperEPK7VEC_VecPNS_13MapTerrainBufE(m, p, out);
   const s32 x = p->x >> 16, z = p->z >> 16;
   if (x < 0 || x > 7 || z < 0 || z > 7 || gT.hole[z][x]) return FALSE;
@@ -65,6 +72,7 @@ BOOL __wrap__ZN3kav25FieldG3DMapper_GetTerrainEPNS_14FieldG3DMapperEPK7VEC_VecPN
 BOOL __real__ZN3kav31FieldG3DMapper_IsPosOutOfBoundsEPNS_14FieldG3DMapperEPK7VEC_Vec(FieldG3DMapper *, const VEC_Vec *);
 BOOL __wrap__ZN3kav31FieldG3DMapper_IsPosOutOfBoundsEPNS_14FieldG3DMapperEPK7VEC_Vec(FieldG3DMapper *m,
                                                                                      const VEC_Vec *p) {
+  if (m2test::gBoundsHook) return m2test::gBoundsHook(p);
   if (!gT.on) return __real__ZN3kav31FieldG3DMapper_IsPosOutOfBoundsEPNS_14FieldG3DMapperEPK7VEC_Vec(m, p);
   return p->x < 0 || p->z < 0 || p->x >= 8 << 16 || p->z >= 8 << 16;
 }
@@ -928,7 +936,7 @@ class MoveCodes : public ActorGridMove {
     const s32 was = GetActorFaceDir(a);
     for (int f = 1; f <= limit; f++) {
       FldActSys_Update(sys_);
-      if (GetActorFaceDir(a) != was) return f;
+      if ((s32)GetActorFaceDir(a) != was) return f;
     }
     return -1;
   }
@@ -1010,7 +1018,7 @@ TEST_F(MoveCodes, RandomTurnersTurnAndTheBTypeOnlyOnAPressBeside) {
   std::vector<s32> seen;
   for (int f = 0; f < 1000; f++) {
     FldActSys_Update(sys_);
-    if (seen.empty() || seen.back() != GetActorFaceDir(a)) seen.push_back(GetActorFaceDir(a));
+    if (seen.empty() || seen.back() != (s32)GetActorFaceDir(a)) seen.push_back((s32)GetActorFaceDir(a));
   }
   EXPECT_GE(seen.size(), 3u);
   // Type 11: nothing without B; B pressed beside the player: the next of the
@@ -1174,7 +1182,7 @@ TEST_F(MoveCodes, WalkRepeatersLookOrTurnRoundAfterTheirReturns) {
     int frames = 0;
     while (FieldActorMovecode_UpdateEventTypeProc(a) && frames < 200) {
       frames++;
-      if (faces.empty() || faces.back() != GetActorFaceDir(a)) faces.push_back(GetActorFaceDir(a));
+      if (faces.empty() || faces.back() != (s32)GetActorFaceDir(a)) faces.push_back((s32)GetActorFaceDir(a));
     }
     EXPECT_LT(frames, 200) << c.type;
     ASSERT_FALSE(faces.empty()) << c.type;

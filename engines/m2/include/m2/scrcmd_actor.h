@@ -1,5 +1,5 @@
-// What the actor commands find and use: the actors a script names, and the
-// services of the player and the trainers they ask.
+// What the actor commands find: the actors a script names, and the walk
+// route builder.
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx.h"
@@ -37,8 +37,5 @@ void CreateRouteActionQueue(const WalkRouteParam *p, FieldActor *actor, AcmdEntr
 FieldActor *FindScriptActor(FieldScriptEnv *env, u16 id);
 FieldActor *FindScrEnvPlayerActor(FieldScriptEnv *env);
 
-FieldActor *FieldPlayer_GetActorInFrontEx(FieldPlayer *player, FX_fx32 heightTolerance);
-RailUnit *FieldPlayer_GetNogridRailWork(FieldPlayer *player);
-void FieldPlayer_SetRailPos(FieldPlayer *player, const RailLocation *loc);
 
 } // namespace QZ_NS

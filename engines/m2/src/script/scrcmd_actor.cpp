@@ -15,6 +15,7 @@
 #include "m2/field_actor_grid.h"
 #include "m2/field_actor_movecode.h"
 #include "m2/field_chunk_accessor.h"
+#include "m2/field_player.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/field_rail.h"
 #include "m2/field_script.h"
