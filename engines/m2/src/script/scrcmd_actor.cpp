@@ -377,27 +377,28 @@ u32 Scrcmd_FieldActor_ActorGetRailPos(VM *vm, FieldScriptEnv *env) {
   return SCRCMD_CONTINUE;
 }
 
-u32 Scrcmd_FieldActor_PlayerSetRailPos(VM *vm, FieldScriptEnv *env) {
+// Reads line, progress and side and moves the unit there; FALSE without a
+// unit. The location it lands on comes back normalised.
+static BOOL MoveUnit(VM *vm, FieldScriptEnv *env, RailUnit *unit, RailLocation *loc) {
   const u16 line = ScriptReadAny(vm, env), progress = ScriptReadAny(vm, env), side = ScriptReadAny(vm, env);
-  FieldPlayer *player = Player(env);
-  RailUnit *unit = player ? FieldPlayer_GetNogridRailWork(player) : nullptr;
-  if (!unit) return SCRCMD_CONTINUE;
+  if (!unit) return FALSE;
   RailUnit_SetLineLocation(unit, line, progress, side);
+  RailUnit_GetRailPos(unit, loc);
+  return TRUE;
+}
+
+u32 Scrcmd_FieldActor_PlayerSetRailPos(VM *vm, FieldScriptEnv *env) {
+  FieldPlayer *player = Player(env);
   RailLocation loc;
-  RailUnit_GetRailPos(unit, &loc);
-  FieldPlayer_SetRailPos(player, &loc);
+  if (MoveUnit(vm, env, player ? FieldPlayer_GetNogridRailWork(player) : nullptr, &loc))
+    FieldPlayer_SetRailPos(player, &loc);
   return SCRCMD_CONTINUE;
 }
 
 u32 Scrcmd_FieldActor_ActorSetRailPos(VM *vm, FieldScriptEnv *env) {
   FieldActor *actor = FindScriptActor(env, ScriptReadAny(vm, env));
-  const u16 line = ScriptReadAny(vm, env), progress = ScriptReadAny(vm, env), side = ScriptReadAny(vm, env);
-  RailUnit *unit = actor ? ActorRailUnit(actor) : nullptr;
-  if (!unit) return SCRCMD_CONTINUE;
-  RailUnit_SetLineLocation(unit, line, progress, side);
   RailLocation loc;
-  RailUnit_GetRailPos(unit, &loc);
-  SetActorInitedPositionRail(actor, &loc);
+  if (MoveUnit(vm, env, actor ? ActorRailUnit(actor) : nullptr, &loc)) SetActorInitedPositionRail(actor, &loc);
   return SCRCMD_CONTINUE;
 }
 
