@@ -1570,6 +1570,23 @@ Bytes RoamingZones() { return U16Run(17, 400); }
 // The encounter tables (archive 127), 232 bytes a record: member 0 one for
 // all seasons, member 1 one per season, members 2 and 3 of the wrong
 // counts. Byte 0 numbers the record, byte 7 carries a low bit of its own.
+// The item collectors' price lists (archive 205), each an LZ stream of
+// literal blocks: group 0 lists items 50-52, one price above 65535; group 1
+// lists item 60 twice, the first entry counting.
+Bytes LzLiterals(const Bytes &plain) {
+  Bytes out{0x10, (uint8_t)plain.size(), (uint8_t)(plain.size() >> 8), (uint8_t)(plain.size() >> 16)};
+  for (size_t i = 0; i < plain.size(); i += 8) {
+    out.push_back(0);
+    for (size_t k = i; k < i + 8 && k < plain.size(); k++) out.push_back(plain[k]);
+  }
+  while (out.size() % 4) out.push_back(0);
+  return out;
+}
+
+Bytes ItemCollectorArchive() {
+  return romfix::Varc({LzLiterals(Words({50, 1000, 51, 70000, 52, 300})), LzLiterals(Words({60, 500, 60, 900}))});
+}
+
 Bytes EncounterArchive() {
   std::vector<Bytes> members;
   for (uint32_t records : {1u, 4u, 2u, 3u}) {
@@ -2186,6 +2203,57 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_rail_math_sRailStraightAxis", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"field_rail_math_sRailSpaceArcAxis", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"field_rail_math_sRailSegmentAxis", "fx32*3", Vec(0, 4096, 0)});
+  // The field's billboards: three size classes (normal, large, small) with
+  // their scales and frame sizes, one texture size code for every format,
+  // a unit scene scale. Set 1 has 48 animations, sets 2 to 33 eight; a
+  // written animation a shows frames 2a and 2a + 1 for 8 frames each and
+  // loops.
+  t.push_back({"field_billboard_actor_BILLBOARD_SCALES", "fx16*2", U16s({4096, 4096, 8192, 8192, 2048, 2048})});
+  t.push_back({"field_billboard_actor_ACTOR_BILLBOARD_SIZES_INT", "s16*2", U16s({32, 32, 64, 64, 16, 16})});
+  t.push_back({"field_billboard_actor_ACTOR_TEXTURE_ATLAS_SIZE_BITS", "u8", Bytes(128, 0x33)});
+  t.push_back({"field_billboard_actor_BILLBOARD_ACTOR_SCENE_SCALE", "fx32*3", Vec(4096, 4096, 4096)});
+  {
+    Bytes sets;
+    for (uint32_t n = 0; n < 34; n++) {
+      Add32(sets, 0);  // the program's pointer
+      Add32(sets, n == 0 ? 0 : n == 1 ? 48 : 8);
+    }
+    t.push_back({"field_billboard_actor_FIELD_BILLBOARD_ANIM_SETS", "ptr,u32", sets});
+    // Only the first lists are written: set 1 eight, the others two; the
+    // program's room past them stays empty.
+    auto steps = [](uint32_t lists) {
+      Bytes b;
+      for (uint32_t a = 0; a < lists; a++)
+        for (uint32_t k = 0; k < 8; k++) {
+          const uint32_t code = k == 0 ? 2 * a : k == 1 ? 2 * a + 1 : k == 2 ? 0x3FFC : 0x3FFF;
+          for (uint32_t v : {code, k < 2 ? 8u : 0u}) Add16(b, (uint16_t)v);
+        }
+      return b;
+    };
+    for (uint32_t n = 1; n <= 33; n++)
+      t.push_back({"field_billboard_actor_sBillboardSet" + std::to_string(n) + "Animations", "u16*2",
+                   steps(n == 1 ? 8 : 2)});
+  }
+  // The draws' tables: twelve multi-pattern codes 600 + i of kind i mod 5
+  // (code 604 of kind 16 + 4) on base 10 i; a walk stopped at step s
+  // resumes at step 3 - s.
+  {
+    Bytes rows;
+    for (uint32_t i = 0; i < 12; i++) {
+      Add16(rows, (uint16_t)(600 + i));
+      rows.push_back((uint8_t)(i == 4 ? 20 : i % 5));
+      rows.push_back((uint8_t)(10 * i));
+    }
+    t.push_back({"rail_actor_anim_RAIL_OBJ_ANIMS", "s16,u8*2", rows});
+    t.push_back({"rail_actor_anim_sWalkResumeSteps", "u8", Bytes{3, 2, 1, 0}});
+  }
+  // The rail jumps' arcs: high, low and middle, rising to 16, 8 and 12
+  // units at the middle of the sixteen and back to the ground.
+  for (auto [name, top] : {std::pair{"HIGH", 16}, {"LOW", 8}, {"MID", 12}}) {
+    Bytes arc;
+    for (int i = 0; i < 16; i++) Add32(arc, (uint32_t)(top * 0x1000 * (i < 8 ? i : 15 - i) / 7));
+    t.push_back({std::string("fld_act_rail_RAIL_JUMP_HEIGHTS_") + name, "fx32", arc});
+  }
   // The bay's dive squares: zone 240 at (10, 20), (30, 20), (10, 40) and (30, 40) to the ruins 230-233.
   t.push_back({"fld_act_mat_color_GOUDAE_BAY_DIVE_WARPS", "u16*4",
                U16s({240, 10, 20, 230, 240, 30, 20, 231, 240, 10, 40, 232, 240, 30, 40, 233})});
@@ -2349,6 +2417,18 @@ std::vector<Table> TablesOf(const Edition &e) {
       t.push_back({std::string("country_") + kLists[k].name, "u8", list});
     }
   }
+  // The script commands' tables: season trainers 1-8 with object codes
+  // 201-208, soft-reset groups of bits 1, 2, 4 and 8; the parameters a
+  // script may read (friendship, effort values, individual values, ...),
+  // the individual values with their cap of 31, and seven forest places.
+  t.push_back({"scrcmd_game_state_sSeasonTrainerObjCodes", "u16", U16s({201, 202, 203, 204, 205, 206, 207, 208})});
+  t.push_back({"scrcmd_game_state_sSeasonTrainers", "u16", U16s({1, 2, 3, 4, 5, 6, 7, 8})});
+  t.push_back({"scrcmd_game_state_sSystemUIFlags", "u32", Words({0x101, 2, 4, 8})});
+  t.push_back({"scrcmd_voskel_stats_list", "u8",
+               Bytes{9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 70, 71, 72, 73, 74, 75, 110, 111}});
+  t.push_back({"scrcmd_voskel_iv_set", "u16*2", U16s({70, 31, 71, 31, 72, 31, 73, 31, 74, 31, 75, 31})});
+  t.push_back({"scrcmd_voskel_wf_location", "u16", U16s({121, 122, 123, 124, 125, 126, 127})});
+  t.push_back({"scrcmd_item_ITEM_COLLECTOR_FILES", "u16", U16s({0, 1, 0, 1, 0, 1, 0, 1})});
   return t;
 }
 
@@ -2520,13 +2600,22 @@ std::vector<romfix::File> LightArchives() {
 
 // The field creature table (archive 208): species 25 either sex, 29 female
 // and male apart, 3's form 1; the object-code records (archive 47): code
-// 4100's record is a huge billboard, code 300's a small one.
+// 4100's record is a huge billboard, code 300's a small one; and the
+// billboard resources.
 std::vector<romfix::File> FieldCreatureArchives() {
   Bytes table = U16s({25, 2, 0, 4100, 29, 1, 0, 4101, 29, 0, 0, 8195, 3, 2, 1, 300});
   Bytes records(4 + 1008 * 28, 0);
   records[4 + 381 * 28 + 7] = 2;
   records[4 + 300 * 28 + 7] = 1;
-  return {{ArchivePath(208), romfix::Varc({table})}, {ArchivePath(47), romfix::Varc({records})}};
+  // The billboard resources (archive 48): member 0, the one every record
+  // names, a 32 x 32 sixteen-colour texture with its palette.
+  g3dfix::TexData tex;
+  tex.images.assign(512, 0x11);
+  tex.palettes.assign(32, 0x22);
+  tex.paletteNames = {{"p", 0, 0}};
+  return {{ArchivePath(208), romfix::Varc({table})},
+          {ArchivePath(47), romfix::Varc({records})},
+          {ArchivePath(48), romfix::Varc({g3dfix::Btx0({{"t", 0, 0}}, tex)})}};
 }
 
 // The interactive sound archives. Music 1001 and 1009 use the road part,
@@ -2666,6 +2755,7 @@ void Build(const fs::path &out) {
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
+    s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;

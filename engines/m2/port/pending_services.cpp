@@ -25,6 +25,7 @@
 #include "m2/game_system.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
+#include "m2/fade.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
 #include "m2/vsk_util.h"
@@ -77,6 +78,10 @@
 #include "m2/field_actor.h"
 #include "m2/field_actor_movecode.h"
 #include "m2/field_player.h"
+#include "m2/field_billboard_actor.h"
+#include "m2/rail_actor_anim.h"
+#include "m2/fld_act_rail.h"
+#include "m2/field_actor_grid.h"
 #include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
@@ -808,8 +813,10 @@ u32 PleasureBoat_GetPassengerType(PleasureBoat *, u32) { return 0; }
 u32 PleasureBoat_GetPassengerExtra(PleasureBoat *, u32, u32) { return 0; }
 u32 PleasureBoat_GetPassengerOccupied(PleasureBoat *, u32) { return 0; }
 
-// Stands in for isOneShotDRObtained: no one-shot gift is recorded.
-BOOL isOneShotDRObtained(TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
+// Stands in for isOneShotVZObtained: no one-shot gift is recorded.
+BOOL isOneShotVZObtained(TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
+// Stands in for setOneShotVZObtained: nothing is recorded.
+void setOneShotVZObtained(TrainerGameInfo *, u32, const PlayerInfo *) {}
 // Stands in for GetDazozaDodeveEntranceParam: every value of an entrance reads 0.
 u32 GetDazozaDodeveEntranceParam(u32, u32) { return 0; }
 // Stand in for the floor selection screen: it ends at once without a choice.
@@ -1268,45 +1275,12 @@ u32 Scrcmd_Trainer_CallTrainerMultiBattle(VM *vm, FieldScriptEnv *) { return Pen
 u32 Scrcmd_Trainer_TrainerGetMessageTypes(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_CallTrainerLose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_TrainerBattleIsVictory(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_CallTrainerBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerClassBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerBGMPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerGetFieldAction(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerGetPrizeItem(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_CallTradedVoskelBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_TrainerFlagSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_TrainerFlagReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_TrainerFlagGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMIsPlaying(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMChangeMap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMPop(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_ISSSwitchEnable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_ISSSwitchDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_ISSSwitchQuery(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_SEPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_SEStop(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_SEWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_MEPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_MEWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_PVPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_PVWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeExWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Item_ItemAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Item_ItemSub(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Item_ItemCheckSpace(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Item_ItemCheckAmount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Item_ItemGetCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Item_ItemIsTMHM(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Item_ItemGetPocket(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_PhenomenonGetItemID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Item_ItemGetClass(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeFake(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeWarpPad(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeWarpRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1318,39 +1292,6 @@ u32 Scrcmd_FieldMove_CallSurf(VM *vm, FieldScriptEnv *) { return PendingCommandE
 u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallCut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_ConfigToggleKanji(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_ConfigGetKanji(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_Random(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_RTGetTextFile(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_RTCGetDayPart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_TrainerCardGetStars(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_RTCGetWeekDay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_RTCGetDate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_RTCGetTime(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_RTCGetSeason(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_RTGetZoneID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_TrainerCardGetBirthDate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_TrainerCardHasBadge(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_TrainerCardAddBadge(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_TrainerCardGetBadgeCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_MapReplaceIsEventSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_FieldSetTeleportZone(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_MapReplaceSetEvent(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_FieldSetNextZoneHere(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_FieldSetNextZone(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_VoskZuvGetCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_VoskZuvRegist(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_VoskZuvIsRegist(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_GameGetVersion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_TrainerCardGetSex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_SaveDataCheckRequired(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_GiveRunningShoes(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_BoxUnlockWallpapers(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_GetTrainerViewGroupAndMarkSeen(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_StartMenuIsItemUnlocked(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_StartMenuUnlockItem(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_StartMenuIsItemSelected(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_HOFCheckIntegrity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DayCare_DayCareCheckSpawnFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DayCare_DayCareBreed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DayCare_DayCareResetSeed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1365,49 +1306,15 @@ u32 Scrcmd_DayCare_DayCareCalcLevelGain(VM *vm, FieldScriptEnv *) { return Pendi
 u32 Scrcmd_DayCare_DayCareCalcWithdrawCost(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DayCare_DayCareCallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DayCare_DayCareGetSex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_MoneyAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_MoneySub(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_MoneyCheck(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetHappiness(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyAdjustHappiness(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetForme(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_VoskPartyCheckVoskrus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyIsFullHP(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyIsEgg(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyRecoverAll(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_CallVoskNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_CallEggHatch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_CallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetMoveCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_CallVoskMoveReplace(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetMove(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyLearnMove(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetMemberByType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyAddEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyAddEgg(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartySetIV(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetEVTotal(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyIsOriginGame(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetCountBySpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyHasMove(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyHasMoveAny(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartySetForme(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyFindBySpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyIsFromLunvaneForest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetMetDate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyGetTypes(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyChangeFomaendForme(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_TrainerCardSetFaveVoskel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_TrainerCardSaveGymVictoryParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_WordSetGymVictoryParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_FieldTradeSaveVoskel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_BoxGetCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_BoxAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_BoxAddEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_BMHndAnmPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_BMPlayHOFMachineSeq(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_BMChangeMdlID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1425,7 +1332,6 @@ u32 Scrcmd_Buildmodel_VoskcenPCIdle(VM *vm, FieldScriptEnv *) { return PendingCo
 u32 Scrcmd_Buildmodel_VoskcenPCClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_QuentaraRushInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Save_SaveDataWrite(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_SaveDataGetStatus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Net_GameCommGetStatus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1480,9 +1386,6 @@ u32 Scrcmd_Rotada_HasPassPower(VM *vm, FieldScriptEnv *) { return PendingCommand
 u32 Scrcmd_Rotada_IsFestMissionAvailable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Encount_CallWildBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Encount_CallWildBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_CallWildLose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_WildBattleIsVictory(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_WildBattleGetResult(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Encount_CallCaptureDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_GimmickSetFerrowickFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1503,17 +1406,6 @@ u32 Scrcmd_VoskDisp_HaloxControlWarning(VM *vm, FieldScriptEnv *) { return Pendi
 u32 Scrcmd_FldWipe3dobj_PlayFieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldWipe3dobj_PlayHMCutInEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldWipe3dobj_PlayVaetheFlyEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeInBlackQ(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeOutBlackQ(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeInWhiteQ(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeOutWhiteQ(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeInBlackQ_01A8(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_CallSeasonBanner(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeInBlack(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeOutBlack(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeInWhite(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_FadeOutWhite(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldBattle_RegisterAllowedSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldBattle_CheckPartyRegulation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldeffCut_CallLeagueLiftWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1526,9 +1418,6 @@ u32 Scrcmd_Misc_ElevatorBuildListMenu(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_Misc_ElevatorChangeMap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_VoskZuvIsComplete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_VoskZuvGetEvaluationParams(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_VoskZuvGiveNational(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_VoskZuvHaveNational(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_VoskZuvEnable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1539,11 +1428,7 @@ u32 Scrcmd_VoskelMisc_MoveTutorCheckParty(VM *vm, FieldScriptEnv *) { return Pen
 u32 Scrcmd_VoskelMisc_MoveTutorCheckVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_MoveTutorGetMoveID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_MoveTutorCallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_MoveReminderCheckVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_MoveReminderCallMoveSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_ObjInitPointGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_ObjInitWarpGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_ObjInitNPCGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PhraseSelect_CallPhraseSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VswPostman_MysteryGifts(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_SomnarWorldItems(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1577,8 +1462,6 @@ u32 Scrcmd_PhraseInput_WifiListOperation(VM *vm, FieldScriptEnv *) { return Pend
 u32 Scrcmd_PhraseInput_SetWifiFriendNameWord(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ItemCollectorCheckGroup(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ItemCollectorGetPrice(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyClear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyGetCurrentQuestionID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1611,8 +1494,6 @@ u32 Scrcmd_TotuskyForest_TotuskyForestSpawnAllVsk(VM *vm, FieldScriptEnv *) { re
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Encount_FishingChallengeGetRandomVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_SeasonTrainerGetObjCode(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_SeasonTrainerGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_BraropaTrainGetModelID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_BraropaTrainGetDailyIndex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_VoskPartyGetHiddenPowerType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1629,29 +1510,18 @@ u32 Scrcmd_ProcFld_CallGameManual(VM *vm, FieldScriptEnv *) { return PendingComm
 u32 Scrcmd_VoskelMisc_ControlLegendVren(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthGetVisitorCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorFallDownToXZ(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMPlayEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_WordSetLoadItemCollectorPrice(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ItemCollectorSell(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMChangeMapEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_CheckPlayerFormModel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_VoskVoicePlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickWaitAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DayCare_DayCareGetSexForNamePrint(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PlaceName_CallPlaceNameDisp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_FadeBgmVolume(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_RestoreBgmVolume(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMFadeOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMFadeOutAll(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_PlayerMoveToYAsync_0248(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Sound_BGMAmbienceResume(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_RollerCoasterAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyIsFullPP(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PairSys_ActorPairSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PairSys_ActorPairEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PairSys_ActorPairGetTrID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1727,7 +1597,6 @@ u32 Scrcmd_VoskDisp_TVCheckCommercial(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_VoskDisp_TVGenCommercialMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorMoveLinear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_FieldTradeGetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_RepelRearm(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveSetPeriod(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1736,11 +1605,8 @@ u32 Scrcmd_DideDovuviStore_DideDovuviStoreEnd(VM *vm, FieldScriptEnv *) { return
 u32 Scrcmd_ProcFld_CallHappyPhraseInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_ZuridovuGetLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_VoskZuvCheckHabitatList(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_VoskZuvEnableHabitatList(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_KeyInfoGetMyCityProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_FieldOpenRestoreLCD(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalGetValue(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Item_ItemGetTMCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_ZalnIsTrainerBeaten(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_GetWifiHistoryCountryCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_MarkPartnerCandidate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1755,14 +1621,8 @@ u32 Scrcmd_Medal_MedalDiscoverInitial(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_DideDovuviStore_LensFlareRequest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCreateEvents(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_CallFieldFadeOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Fade_CallFieldFadeIn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Voskel_VoskPartyAddOrlVosk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_SetSoftResetBlocked(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalIsPropOwned(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalGetOwnedPropCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_SetOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_GameState_IsOneShotVZObtained_02F2(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 // ---------------------------------------------------------------- end of the base commands still to come
 
 // Stands in for a festival mission's text in a word slot: the slot is emptied.
@@ -1782,10 +1642,7 @@ BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6
 BOOL FieldScriptSubEventFinish_NDemo(void *, u32 *) { return ClosesAtOnce(7); }
 BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
 BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
-BOOL FieldScriptSubEventFinish_MEPlayback(void *, u32 *) { return ClosesAtOnce(10); }
 BOOL GameCommPause_Finish(void *, u32 *) { return ClosesAtOnce(11); }
-BOOL ScriptWork_RestoreBgmVolumeEvent(void *, u32 *) { return ClosesAtOnce(12); }
-BOOL FieldScriptSubEventFinish_BGMPlayback(void *, u32 *) { return ClosesAtOnce(13); }
 // Stands in for resolving the spawn of a zone change: a request of kind 1 as
 // given, else the arrival at its warp, else the zone's fly position.
 void SetupZoneChangeSpawn(EventData *ed, const ZoneSpawnInfo *request, ZoneSpawnInfo *out) {
@@ -1834,8 +1691,6 @@ BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FAL
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
 // Stands in for the position in front of the current entrance: the origin.
 void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-// Stands in for an actor's full position: the origin.
-void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
@@ -2064,18 +1919,42 @@ QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandomUpDown, 82)
 QZ_PENDING_MOVECODE(sMoveCodeRailWalkRandomUpDown2, 83)
 QZ_PENDING_MOVECODE(sMoveCodeRailPatrol, 84)
 #undef QZ_PENDING_MOVECODE
-// Stands in for the drawing kinds: each draws nothing.
-QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
-QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
-    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
-    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
-    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
-    &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone, &sFieldActorDrawNone,
-    &sFieldActorDrawNone};
 // Stands in for the trainers' line of sight: the player is never seen.
 s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
+// Stands in for the 3D-model drawing kind: it draws nothing; the others
+// are the billboard draws.
+QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
+QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
+    &FIELD_ACTOR_VTABLE_VANISH,           &FIELD_ACTOR_VTABLE_DIR_ANIME_1,     &FIELD_ACTOR_VTABLE_DIR_ANIME_B,
+    &FIELD_ACTOR_VTABLE_DIR_ANIME_3,      &FIELD_ACTOR_VTABLE_DIR_ANIME_MOVING, &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,
+    &FIELD_ACTOR_VTABLE_TWO_FRAME,        &FIELD_ACTOR_VTABLE_THREE_FRAME,     &FIELD_ACTOR_VTABLE_POSITION_ONLY,
+    &FIELD_ACTOR_VTABLE_WALK_ANIME,       &FIELD_ACTOR_VTABLE_WALKING,         &FIELD_ACTOR_VTABLE_WALKING,
+    &sFieldActorDrawNone,                 &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
+    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,  &FIELD_ACTOR_VTABLE_MULTI_PATTERN,   &FIELD_ACTOR_VTABLE_TWO_PATTERN,
+    &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
+// Stands in for a rail actor's view direction: its facing turned by the
+// camera, as on grid maps.
+u32 RailActor_GetDirByAngle(FieldActor *actor, u16 angle) {
+  return RotateDirByAngle((u32)GetActorFaceDir(actor), angle);
+}
+// Stand in for the rail actors' work: no rail unit; a jump start fills the
+// jump's work, sets the jump bits and plays its sound.
+RailUnit *FldAct_GetRailUnit(FieldActor *) { return nullptr; }
+void RailActor_UpdateRailWork(FieldActor *) {}
+void RailActor_SetMoveRequest(FieldActor *, u32, u32) {}
+void RailActor_SetGridPosByDir(FieldActor *, u32) {}
+void RailActorAcmd_InitJumpWithSe(FieldActor *actor, u32 dir, FX_fx32 advance, u32 frames,
+                                                        u32 status, u32 table, s32 heightStep) {
+  RailJumpWork *w = (RailJumpWork *)FldAct_InitMoveCmdWork(actor, sizeof(RailJumpWork));
+  *w = RailJumpWork{advance, 0, (s16)heightStep, 0, (u8)dir, (u8)frames, (u8)status, (u8)table};
+  SetActorMovementFlag(actor, FLDACT_MV_START | FLDACT_MV_JUMP_START);
+  ChangeActorDirection(actor, (s32)dir);
+  FldAct_SetDrawStatus(actor, (u16)status);
+  FieldActor_NextAcmdState(actor);
+  QJL_SndSEPlay(1374);
+}
 // Stand in for the actors' terrain effects: none.
 void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
 void ActorTerrainEffect_ApplyAll(FieldActor *) {}
@@ -2086,30 +1965,11 @@ void ActorTerrainEffect_ApplyMoveEnd(FieldActor *) {}
 void RailActor_InitMove(FieldActor *actor) { FldAct_CallMoveInitProc(actor); }
 void RailActor_UpdateMove(FieldActor *) {}
 void SetActorInitedPositionRail(FieldActor *, const RailLocation *) {}
-// Stand in for the billboard loader: nothing pending.
-void FldActSys_UpdateResourceLoader(FldActSys *) {}
-void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
-BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
 FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
 void FieldEffects_DeleteObject(FldEffTask *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stand in for the billboards the animation commands watch: no billboard
-// system; every actor ready, its animation 0 at step 0.
-BillboardActorSys *FieldBillboardActor_GetBillboardActorSys(FldBillboardActorSys *) { return nullptr; }
-BOOL RailActorAnim_CheckBillboardActorReady(FieldActor *) { return TRUE; }
-void RailActorAnim_ResetBillboardActorAnime(FieldActor *) {}
-BOOL RailActorAnim_GetBillboardActorAnimeTypeA(FieldActor *, u16 *animation, u16 *step) {
-  *animation = *step = 0;
-  return TRUE;
-}
-BOOL RailActorAnim_GetBillboardActorAnimeTypeB(FieldActor *, u16 *animation, u16 *step) {
-  *animation = *step = 0;
-  return TRUE;
-}
-// Stand in for the billboard actors and the actors' 3D models torn down
-// with the field: none were made.
-void FldBillboardActor_Exit(FldActSys *) {}
+// Stands in for the actors' 3D models torn down with the field: none were made.
 void FieldActorG3DSystem_Delete(FldActSys *) {}
 // Stands in for the terrain animations: none for any map.
 FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
@@ -2171,9 +2031,6 @@ void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
 void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
 VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
 u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
-void FldActSys_InitBillboardActor(FldActSys *, BillboardActorSys *, u32) {}
-void FldActSys_LoadCachedBillboardResources(FldActSys *) {}
-void FldActSys_LoadStaticBillboardActor(FldActSys *, u16) {}
 void FldActSys_WakeAllActors(FldActSys *) {}
 // Stands in for the actors' 3D models: none.
 void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
@@ -2361,11 +2218,48 @@ u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
+// Stands in for the battle result table: no result is a defeat.
+BOOL IsBattleResultDefeat(u32, u32) { return FALSE; }
+// Stands in for the wild battle result table: every result reads 1.
+u32 GetWildBattleResultByCombined(u32) { return 1; }
+// Stands in for the trainer card's stars: none.
+u32 TrainerCard_CountStars(GameData *) { return 0; }
+// Stands in for the field's reopening with the screens restored: ends at once.
+GameEvent *EventFieldOpenRestoreLCD_Create(GameSystem *system) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+
+// Stands in for the story character's creature: a level-given record of the
+// species with friendship 255.
+void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
+  VoskParty_CreateVsk(creature, request->species, request->level, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM);
+  u32 friendship = 255;
+  VoskParty_SetParam(creature, 9, &friendship);
+}
+// Stands in for the move reminder's list: nothing to remember.
+u16 *VoskParty_GetRememberableMoves(PartyVsk *, HeapID heap) {
+  u16 *moves = (u16 *)QJL_HeapAlloc(heap, 26 * sizeof(u16), TRUE);
+  moves[0] = 0xFFFF;
+  return moves;
+}
+BOOL doesVskHaveLevelMoveToLearn(const u16 *moves) { return moves && moves[0] != 0xFFFF; }
+
+// Stands in for the phenomenon spots: none is active, so no item.
+u32 EffectEncount_GetItemId(EncSys *) { return 0; }
+// Stands in for the beacon's item-use notice: nobody hears it.
+void GameBeaconSys_SendItemUse(u16) {}
+
+// Stands in for the field's fade task: the brightness fade on both screens
+// starts at once, with no task and no fade flag.
+void FieldFadeTCB_Start(GameSystem *, Field *, u32 mode, u32 white, u32) {
+  const BOOL in = mode == 0 || mode == 2;
+  QJL_FadeSet(white ? 12 : 3, in ? 16 : 0, in ? 0 : 16, mode < 2 ? -1 : 4);
+}
+// Stands in for the field fade event: it ends at once.
+BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 
 // ---------------------------------------------------------------- what the field player asks of its neighbours
 
-// Stands in for syncing the balancing pose to a frame group: done.
-BOOL RailActorAnim_SyncFrameGroup(FieldActor *, u32) { return TRUE; }
 // Stands in for the insect gym's rides: none ahead.
 BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
 // Stands in for the grid mover's contact events: none.
@@ -2401,11 +2295,5 @@ FieldActor *FindActorByRailPos(FldActSys *, const RailLocation *, BOOL) { return
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
 FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
-// Stands in for the billboard manager's swap: the model is just updated.
-void FldAct_SwapObjCode(FieldActor *actor, u32 code) { FldAct_UpdateBlInfoForNewObjCode(actor, code); }
-// Stands in for the billboard manager's entry hook: off.
-BOOL FldBillboardActor_GetEntryHookFlag(FieldActor *) { return FALSE; }
-// Stands in for the billboard work's state byte: stored in its place.
-void RailActorAnim_SetState(FieldActor *actor, u32 state) { FldAct_GetBillboardActorWorkPtr(actor)[2] = (u8)state; }
 
 } // namespace QZ_NS

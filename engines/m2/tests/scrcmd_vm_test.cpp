@@ -24,6 +24,7 @@
 #include "m2/player_info.h"
 #include "m2/trainer_card.h"
 #include "m2/wordset.h"
+#include "m2/vsk.h"
 
 using namespace QZ_NS;
 using m2kit::Script;
@@ -319,7 +320,7 @@ TEST_F(ScriptCommands, SleepsHaltsAndKeyWaitsCostTheirFrames) {
       {"number 999", Script().Raw(999), 1},
       {"plug-in number without plug-in", Script().Raw(1004), 1},
       {"empty slot", Script().Raw(137), 1},
-      {"a command whose family is still to come", Script().Raw(152).Cmd("VMHalt"), 1},
+      {"a command whose family is still to come", Script().Raw(133).Cmd("VMHalt"), 1},
       {"runs off the file's end", Script().Cmd("VMNop").Cmd("VMNop2"), 1},
   };
   std::vector<Script> entries;
@@ -421,8 +422,14 @@ TEST_F(ScriptCommands, FinishingSubEventsAndReopeningTheFieldStartEvents) {
   EXPECT_FALSE(Frame());
   EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(1));
   EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(10));
+  // The tune's pop takes the sound system's frames before the script goes on.
+  bool ended = false;
+  for (int f = 0; f < 60 && !ended; f++) {
+    FieldSnd_Update(GameData_GetFieldSoundSystem(gd_));
+    ended = Frame();
+  }
+  EXPECT_TRUE(ended);
   EXPECT_EQ(Wk(0x4001), 1);
-  EXPECT_TRUE(Frame());
   Start(2001);
   script = GSYS_GetNowEvent(&sys_);
   Frame();
@@ -595,6 +602,29 @@ TEST_F(ScriptCommands, WordsInAReducedRunOnlyReadTheirOperands) {
   Scripts({s});
   FieldScript_Run(&sys_, nullptr, 2000, 1);
   EXPECT_EQ(Wk(0x4002), 9);
+}
+
+TEST_F(ScriptCommands, AScriptGivesItemsCreaturesAndMoneyAndReadsThemBack) {
+  // Operands in script order, through the base table: each command finds
+  // its own after the one before.
+  Script s;
+  s.Cmd("ItemAdd", {50, 3, 0x4001}).Cmd("ItemGetCount", {50, 0x4002});
+  s.Cmd("VoskPartyAdd", {0x4003, 1, 0, 5}).Cmd("VoskPartyGetSpecies", {0x4004, 0});
+  s.Cmd("MoneyAdd", {500}).Cmd("MoneyCheck", {0x4005, 500});
+  s.Cmd("FieldSetTeleportZone", {7}).Cmd("GameGetVersion", {0x4006});
+  s.Cmd("FadeOutBlack").Cmd("FadeWait").Cmd("WorkSetConst", {0x4007, 1}).Cmd("VMHalt");
+  Scripts({s});
+  Start();
+  EXPECT_GT(RunToEnd(), 0);
+  EXPECT_EQ(Wk(0x4001), 1);
+  EXPECT_EQ(Wk(0x4002), 3);
+  EXPECT_EQ(Wk(0x4003), 1);
+  EXPECT_EQ(Wk(0x4004), 1);
+  EXPECT_EQ(Wk(0x4005), 1);
+  EXPECT_EQ(GetReturnLocationIdx(gd_), 7);
+  EXPECT_EQ(Wk(0x4006), 23);
+  EXPECT_EQ(Wk(0x4007), 1);
+  EXPECT_EQ(VoskParty_GetVskCount(GameData_GetParty(gd_)), 1u);
 }
 
 } // namespace

@@ -262,9 +262,9 @@ struct FieldEffects;
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *effects, u32 facing, const VEC_Vec *pos, FieldActor *actor, u32 value);
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *effect, BOOL on);
 FldEffTask *FldeffBubble_Start(FieldActor *actor, FieldEffects *effects);
-void FldAct_SwapObjCode(FieldActor *actor, u32 code);
-BOOL FldBillboardActor_GetEntryHookFlag(FieldActor *actor);
-void RailActorAnim_SetState(FieldActor *actor, u32 state);
+void FldAct_SwapObjCode(FieldActor *actor, u16 objCode);
+u8 FldBillboardActor_GetEntryHookFlag(FieldActor *actor);
+void RailActorAnim_SetState(FieldActor *actor, u8 state);
 
 struct FldActSys;
 void GetActorRailPos(FieldActor *actor, RailLocation *out);

@@ -303,7 +303,7 @@ void Field_LoadDideDovuvi(GameData *gd, Field *field, u32 zone);
 
 void FldActSys_DetachField(FldActSys *sys);
 void FldActSys_InitBillboardActor(FldActSys *sys, BillboardActorSys *billboards, u32 capacity);
-void FldActSys_LoadCachedBillboardResources(FldActSys *sys);
+void FldActSys_LoadCachedBillboardActor(FldActSys *sys);
 void FldActSys_LoadStaticBillboardActor(FldActSys *sys, u16 objCode);
 void FldActSys_Update(FldActSys *sys);
 void FldActSys_FinishAsyncMatLoad(FldActSys *sys);

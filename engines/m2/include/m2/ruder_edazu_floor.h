@@ -60,7 +60,7 @@ BOOL RuderEdazu_HasMetCountry(const RuderEdazuSurvey *survey, u32 country);
 u32 RuderEdazu_GetCountryCountForPlayer(const RuderEdazuSurvey *survey, const PlayerInfo *player, BOOL all);
 u32 RuderEdazu_CountVisitors(const RuderEdazuSurvey *survey);
 RuderEdazuVisitor *RuderEdazu_GetVisitor(RuderEdazuSurvey *survey, u32 i);
-BOOL isOneShotDRObtained(TrainerGameInfo *info, u32 kind, const PlayerInfo *player);
+BOOL isOneShotVZObtained(TrainerGameInfo *info, u32 kind, const PlayerInfo *player);
 u32 GetDazozaDodeveEntranceParam(u32 hollow, u32 kind);
 int UnSelect_Init(QJL_Proc *proc, int *seq, void *param, void *work);
 int UnSelect_Main(QJL_Proc *proc, int *seq, void *param, void *work);

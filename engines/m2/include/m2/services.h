@@ -230,4 +230,42 @@ BOOL GameBeacon_HasMissionInfo(const void *beacon);
 struct GameCommSys;
 void GameCommSys_SetInRotadaMission(GameCommSys *comm, BOOL on);
 
+// Battle results, the trainer card's stars, the field's reopening and the
+// one-shot gifts, as the script commands ask them.
+struct TrainerGameInfo;
+struct PlayerInfo;
+BOOL IsBattleResultDefeat(u32 result, u32 kind);
+u32 GetWildBattleResultByCombined(u32 result);
+u32 TrainerCard_CountStars(GameData *gd);
+GameEvent *EventFieldOpenRestoreLCD_Create(GameSystem *system);
+void setOneShotVZObtained(TrainerGameInfo *info, u32 slot, const PlayerInfo *player);
+
+// The story character's creature and the moves a creature can remember.
+struct OrlVskRequest {
+  u16 species;
+  u16 level;
+  u16 value112;
+  u16 gender;
+  u16 ability;
+};
+void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request);
+// A heap list of moves ended by 0xFFFF; the caller frees it.
+u16 *VoskParty_GetRememberableMoves(PartyVsk *creature, HeapID heap);
+BOOL doesVskHaveLevelMoveToLearn(const u16 *moves);
+
+// The item of the active phenomenon spot, and the beacon of a used item.
+struct EncSys;
+u32 EffectEncount_GetItemId(EncSys *system);
+void GameBeaconSys_SendItemUse(u16 item);
+
+// The field's fade task and the field fade event of the scripts.
+struct Field;
+void FieldFadeTCB_Start(GameSystem *system, Field *field, u32 mode, u32 white, u32 noWait);
+struct FieldFadeEventWork {
+  Field *field;
+  u32 kind;  // 0 out to black, 1 in from black, 2 out to white, 3 in from white
+  u32 style;
+};
+BOOL FieldFadeEvent_Callback(GameEvent *event, int *seq, void *work);
+
 } // namespace QZ_NS

@@ -10,6 +10,7 @@
 #include "m2/billboard_actor.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
+#include "m2/fld_act_rail.h"
 #include "m2/snd.h"
 
 namespace QZ_NS {
@@ -884,8 +885,8 @@ QZ_MACHDATA AcmdRow ACTOR_ACTION_COMMAND_TABLES_RAIL[193] = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,
-    RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, sRailAcmdJump1U, sRailAcmdJump1D,
+    sRailAcmdJump1L, sRailAcmdJump1R, sRailAcmdJump2U, sRailAcmdJump2D, sRailAcmdJump2L, sRailAcmdJump2R,
     sAcmdWait1, sAcmdWait2, sAcmdWait4, sAcmdWait8, sAcmdWait15, sAcmdWait16,
     sAcmdWait32, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE, sAcmdFlag69, sAcmdFlag70, sAcmdFlag71,
     sAcmdFlag72, sAcmdFlag73, sAcmdFlag74, sAcmdMark75, RAIL_ACMD_NEXT_STATE_TABLE, RAIL_ACMD_NEXT_STATE_TABLE,

@@ -358,7 +358,7 @@ void Field_InitActorSystem(Field *field) {
   FldActSys_AttachField(actors, field->heapId, field->gameData, field, field->g3dMapper, field->noGridMapper,
                         &field->colorPostFX);
   FldActSys_InitBillboardActor(actors, field->actorBillboards, ACTOR_BILLBOARDS);
-  FldActSys_LoadCachedBillboardResources(actors);
+  FldActSys_LoadCachedBillboardActor(actors);
   u32 sex = getTrainerGender(&MyPlayerState(field)->info);
   FldActSys_LoadStaticBillboardActor(actors, FieldPlayer_GetObjCodeByExState(sex, EXSTATE_WALK));
   FesGimmick_BindActorSystem(field->fesGimmick, actors);

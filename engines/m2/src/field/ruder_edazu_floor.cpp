@@ -148,7 +148,7 @@ BOOL TownMap_CheckFlag(GameData *gd, u32 flag) {
   SaveControl *save = GameData_GetSaveControl(gd);
   switch (flag) {
   case TOWNMAP_FLAG_ONE_SHOT:
-    return isOneShotDRObtained(getTrainerCardData_wrapper(save), ONE_SHOT_KIND, GetGameDataPlayerInfo(gd)) ? TRUE : FALSE;
+    return isOneShotVZObtained(getTrainerCardData_wrapper(save), ONE_SHOT_KIND, GetGameDataPlayerInfo(gd)) ? TRUE : FALSE;
   case TOWNMAP_FLAG_COUNTRY_MET:
     return RuderEdazu_GetCountryCountForPlayer(getRuderEdazu_SurveySaveBlkAddrress(save), GetGameDataPlayerInfo(gd), FALSE) > 0;
   case TOWNMAP_FLAG_STORY_WORK: return StoryWork(gd) == 3;

@@ -1,0 +1,246 @@
+// The sound and fade commands over the kit's sound archive: the events they
+// start, the sub-event marks that undo what a script left open, the sound
+// effect players a script waits for, and the fade waits.
+#include <vector>
+
+#include "m2_test.h"
+#include "qvssnd/qvssnd_testing.h"
+#include "m2/fade.h"
+#include "m2/field_snd.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/key.h"
+#include "m2/ovl.h"
+#include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/scrcmd_sound.h"
+#include "m2/script_env.h"
+#include "m2/script_msg.h"
+#include "m2/script_work.h"
+#include "m2/snd.h"
+#include "m2/vosk_voice.h"
+
+void PORT_GameLock(void);
+void PORT_GameUnlock(void);
+
+using namespace QZ_NS;
+
+namespace {
+
+void NoError(int) {}
+BOOL Idle(GameEvent *, int *, void *) { return FALSE; }
+
+// Effect 1349 plays on player 1, 1350 on player 2 (the kit's archive).
+constexpr u16 kEffectOnPlayer1 = 1349;
+constexpr u16 kEffectOnPlayer2 = 1350;
+
+class ScrcmdSound : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    QJL_HIDInit(0, 0);
+    initTableArea(0);
+    mainBackupSystemInit(7, NoError, NoError);
+    SaveControl_Create(7);
+    sWork = &frame_;
+    MATH_InitRand32(&frame_.lc, 1);
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitArchive("snd/sound.bin");
+    PORT_GameLock();
+    QJL_SndInit();
+    GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
+    gd_ = GSYS_GetGameData(&sys_);
+    fs_ = GameData_GetFieldSoundSystem(gd_);
+    FieldScriptSubEvent_ResetAll();
+    script_ = GameEvent_Create(&sys_, nullptr, Idle, 0);
+    GSYS_SetNowEvent(&sys_, script_);
+    work_ = ScriptWork_Create(0, &sys_, script_, 5, 0);
+    FieldScriptEnvInit init{1, 5, 0, 0, work_};
+    env_ = CreateFieldScriptEnv(&init, 0);
+    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(0, &vp);
+  }
+  void TearDown() override {
+    VM_Free(vm_);
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
+    StopLoadThread();
+    GSYS_Free(&sys_);
+    SaveControl_Free();
+    sWork = nullptr;
+    PORT_GameUnlock();
+    qvssndtest::UseDriver();
+    M2Test::TearDown();
+  }
+  u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
+    code_.clear();
+    for (u16 v : operands) {
+      code_.push_back((u8)v);
+      code_.push_back((u8)(v >> 8));
+    }
+    code_.resize(code_.size() + 8);
+    vm_->scriptData = code_.data();
+    vm_->scriptSize = (u32)code_.size();
+    VM_LoadScript(vm_, code_.data());
+    vm_->nativeCallback = nullptr;
+    return cmd(vm_, env_);
+  }
+  void Frame() {
+    FieldSnd_Update(fs_);
+    QJL_SndUpdate();
+  }
+  bool RunIdle(int max = 3000) {
+    for (int i = 0; i < max; i++) {
+      if (!FieldSnd_IsBusy(fs_)) return true;
+      Frame();
+    }
+    return false;
+  }
+  // Runs the event a command put in front of the script until it ends.
+  int RunStarted(int max = 3000) {
+    GameEvent *e = GSYS_GetNowEvent(&sys_);
+    if (e == script_) return 0;
+    for (int runs = 1; runs <= max; runs++) {
+      if (e->callback(e, &e->seq, e->work)) {
+        QJL_HeapFree(e->work);
+        QJL_HeapFree(e);
+        GSYS_SetNowEvent(&sys_, script_);
+        return runs;
+      }
+      Frame();
+    }
+    return -1;
+  }
+  FieldScriptSubEventFinishWork Finish() {
+    FieldScriptSubEventFinishWork w{};
+    w.gameSystem = &sys_;
+    w.env = env_;
+    w.work = work_;
+    return w;
+  }
+  u8 Mask() { return *ScriptWork_GetSEBitMask(work_); }
+
+  GameSystem sys_{};
+  GameData *gd_ = nullptr;
+  FieldSnd *fs_ = nullptr;
+  QJL_FrameWork frame_{};
+  GameEvent *script_ = nullptr;
+  ScriptWork *work_ = nullptr;
+  FieldScriptEnv *env_ = nullptr;
+  VM *vm_ = nullptr;
+  std::vector<u8> code_;
+};
+
+TEST_F(ScrcmdSound, MusicCommandsMarkWhatAScriptMustUndoAndClearItAgain) {
+  struct Step {
+    VMCmdFunc cmd;
+    std::vector<u16> operands;
+    bool ambienceStopped, pushed, volumeLowered;
+  } steps[] = {
+      {Scrcmd_Sound_BGMPlay, {1100}, true, false, false},
+      {Scrcmd_Sound_BGMChangeMap, {}, false, false, false},
+      {Scrcmd_Sound_BGMFadeOutAll, {10}, true, false, false},
+      {Scrcmd_Sound_BGMAmbienceResume, {}, false, false, false},
+      {Scrcmd_Sound_BGMPush, {4}, false, true, false},
+      {Scrcmd_Sound_BGMPop, {0, 6}, false, false, false},
+      {Scrcmd_Sound_BGMPlayPush, {1100}, false, false, false},
+      {Scrcmd_Sound_FadeBgmVolume, {40, 10}, false, false, true},
+      {Scrcmd_Sound_RestoreBgmVolume, {10}, false, false, false},
+  };
+  int i = 0;
+  for (const Step &s : steps) {
+    code_.clear();
+    u32 answer = 0;
+    switch (s.operands.size()) {
+    case 0: answer = Run(s.cmd, {}); break;
+    case 1: answer = Run(s.cmd, {s.operands[0]}); break;
+    default: answer = Run(s.cmd, {s.operands[0], s.operands[1]}); break;
+    }
+    const bool started = GSYS_GetNowEvent(&sys_) != script_;
+    EXPECT_EQ(answer, started ? 1u : 0u) << i;
+    EXPECT_GE(RunStarted(), 0) << i;
+    EXPECT_EQ(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_BGM_PLAYBACK), s.ambienceStopped) << i;
+    EXPECT_EQ(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ME_PLAYBACK), s.pushed) << i;
+    EXPECT_EQ(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_BGM_VOLUME), s.volumeLowered) << i;
+    i++;
+  }
+}
+
+TEST_F(ScrcmdSound, AScriptEndingAfterAPushGetsItsTuneBack) {
+  FieldSnd_SendRequest(fs_, FSND_REQ_PLAY, 1, 0, 0);
+  ASSERT_TRUE(RunIdle());
+  EXPECT_EQ(Run(Scrcmd_Sound_BGMPush, {0}), 1u);
+  ASSERT_GT(RunStarted(), 0);
+  ASSERT_TRUE(RunIdle());
+  EXPECT_EQ(fs_->pushDepth, 1);
+  FieldScriptSubEventFinishWork w = Finish();
+  u32 step = 0;
+  int frames = 0;
+  while (!FieldScriptSubEventFinish_MEPlayback(&w, &step) && frames < 3000) {
+    Frame();
+    frames++;
+  }
+  EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ME_PLAYBACK));
+  EXPECT_EQ(fs_->pushDepth, 0);
+  EXPECT_EQ(fs_->currentBGM, 1);
+  EXPECT_EQ(fs_->state, FSND_STATE_PLAYING);
+
+  Run(Scrcmd_Sound_FadeBgmVolume, {20, 0});
+  step = 0;
+  EXPECT_TRUE(ScriptWork_RestoreBgmVolumeEvent(&w, &step));
+  EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_BGM_VOLUME));
+  Run(Scrcmd_Sound_BGMPlay, {1100});
+  RunStarted();
+  EXPECT_TRUE(FieldScriptSubEventFinish_BGMPlayback(&w, &step));
+  EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_BGM_PLAYBACK));
+}
+
+TEST_F(ScrcmdSound, SoundEffectsAreMarkedByTheirPlayerAndStoppedMarksClear) {
+  Run(Scrcmd_Sound_SEPlay, {kEffectOnPlayer2});
+  Run(Scrcmd_Sound_SEPlay, {kEffectOnPlayer2});
+  EXPECT_EQ(Mask(), 1u << 2);  // one mark for two effects on one player
+  EXPECT_EQ(Run(Scrcmd_Sound_SEWait, {}), 1u);
+  EXPECT_EQ(vm_->nativeCallback, ScriptNative_SEWait);
+  Run(Scrcmd_Sound_SEStop, {});
+  EXPECT_EQ(Mask(), 0u);
+  EXPECT_EQ(ScriptNative_SEWait(vm_, env_), 1);
+  // A marked player no longer active is dropped before the next effect.
+  *ScriptWork_GetSEBitMask(work_) = 1u << 3;
+  Run(Scrcmd_Sound_SEPlay, {kEffectOnPlayer1});
+  EXPECT_EQ(Mask(), 1u << 1);
+}
+
+TEST_F(ScrcmdSound, FadeWaitsEndAtOnceWithoutAFadeAndTheBannerLeavesTheFrameToTheScript) {
+  QJL_FadeCreate(0);
+  EXPECT_EQ(Run(Scrcmd_Fade_FadeWait, {}), 1u);
+  EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
+  EXPECT_EQ(Run(Scrcmd_Fade_CallSeasonBanner, {}), 0u);
+  EXPECT_EQ(Run(Scrcmd_Fade_FadeWait, {}), 1u);
+  EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
+  EXPECT_EQ(Run(Scrcmd_Fade_FadeEx, {3, 0, 16, 0xFFFF}), 0u);
+  EXPECT_TRUE(QJL_FadeIsRunning());
+  EXPECT_EQ(Run(Scrcmd_Fade_FadeExWait, {}), 1u);
+  EXPECT_EQ(vm_->nativeCallback(vm_, env_), 0);
+  EXPECT_EQ(Run(Scrcmd_Fade_CallFieldFadeOut, {1, 0}), 1u);
+  EXPECT_GT(RunStarted(), 0);
+}
+
+TEST_F(ScrcmdSound, TheJingleWaitBringsTheTuneBackInFrontOfTheScriptAndCriesAreWaitedFor) {
+  EXPECT_EQ(Run(Scrcmd_Sound_MEWait, {}), 1u);
+  EXPECT_EQ(vm_->nativeCallback, ScriptNative_MEWait);
+  ASSERT_TRUE(RunIdle());
+  EXPECT_EQ(ScriptNative_MEWait(vm_, env_), 1);
+  EXPECT_NE(GSYS_GetNowEvent(&sys_), script_);  // the pop runs before the script goes on
+  EXPECT_GT(RunStarted(), 0);
+
+  EXPECT_EQ(Run(Scrcmd_Sound_PVPlay, {1, 0}), 1u);
+  EXPECT_GT(RunStarted(), 0);
+  EXPECT_EQ(Run(Scrcmd_Sound_PVWait, {}), 1u);
+  EXPECT_EQ(vm_->nativeCallback(vm_, env_), !VoskVoice_IsPlaying(GetScrEnvNowVskVoice(env_)));
+}
+
+} // namespace
