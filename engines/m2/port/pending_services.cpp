@@ -105,6 +105,8 @@
 #include "m2/btl_inst_event.h"
 #include "m2/musical_event.h"
 #include "m2/field_scene_area.h"
+#include "m2/entrance_camera.h"
+#include "m2/scrcmd_actor.h"
 
 namespace QZ_NS {
 
@@ -1257,32 +1259,12 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorCmdExec(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorCmdWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorGetMoveCode(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorGetGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerGetGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorNew(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorGetSpawnFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorSetGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerGetDir(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerGetActorInFront(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorFindByGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerGetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorGetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorSetMoveCode(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorSetEyeToEye(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_PlayerSetSpecialSequence(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_PlayerMoveToYAsync(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_PlayerTurnByTrigger(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_PlayerGetExState(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorGetUserParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorPlayRailSlipdown(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorJumpToGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerSetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorSetRailPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActor_ActorPlayTeleportSeq(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerEyeGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerEyeEventInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1525,7 +1507,6 @@ u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandE
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldWipe3dobj_FieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_SetActorZoneDeleteOff(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_WordSetLoadPastTradeVskName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallGameManual(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_ControlLegendVren(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1543,7 +1524,6 @@ u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return Pendi
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_RollerCoasterAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorWalkRoute(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PairSys_ActorPairSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PairSys_ActorPairEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PairSys_ActorPairGetTrID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1647,10 +1627,6 @@ u32 Scrcmd_Musical_MusicalIsPropOwned(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_Musical_MusicalGetOwnedPropCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 // ---------------------------------------------------------------- end of the base commands still to come
 
-// Stands in for the pause of the actors for a scene: nothing to wait for.
-u32 PauseEventMModels(VM *, FieldScriptEnv *) { return 0; }
-// Stands in for freeing the actors after a scene.
-void EnableAllActorsMovementScr(FieldScriptEnv *) {}
 // Stands in for a festival mission's text in a word slot: the slot is emptied.
 void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32, u32) {
   QJL_StrBuf *none = QJL_StrBufCreate(1, (HeapID)set->heapId);
@@ -1715,6 +1691,8 @@ void FldCommActSys_DeleteActor(FldCommActSys *, u32) {}
 BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FALSE; }
 // Stands in for the emotion bubble effect: finished.
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
+// Stands in for the position in front of the current entrance: the origin.
+void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 

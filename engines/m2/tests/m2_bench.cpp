@@ -52,6 +52,9 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/wipe.h"
+#include "m2/field_acmd.h"
+#include "m2/field_actor.h"
+#include "m2/scrcmd_actor.h"
 #include "m2/script_env.h"
 #include "m2/script_event.h"
 #include "m2/script_vm.h"
@@ -723,3 +726,30 @@ void ScriptStart(benchmark::State &state) {
 BENCHMARK(ScriptStart);
 
 } // namespace
+
+// A walk route of 29 entries past three people in the way.
+void WalkRoutePastBlockedTiles(benchmark::State &state) {
+  Started();
+  static GameData *gd = GameData_Create(1);
+  FldActSys *actors = GameData_GetActorSystem(gd);
+  FieldActor *walker = CreateNewActorByParam(actors, 0, 5, 1, 1, 3, 0, 0);
+  std::vector<FieldActor *> blockers;
+  for (s32 x : {4, 9, 14}) blockers.push_back(CreateNewActorByParam(actors, x, 5, 1, (u32)(60 + x), 3, 0, 0));
+  ScriptSubwork sub{};
+  sub.actorSys = actors;
+  FieldScriptEnv env{};
+  env.subwork = &sub;
+  WalkRouteParam p{};
+  p.env = &env;
+  p.x = 20;
+  p.z = 8;
+  AcmdEntry list[ROUTE_ENTRIES];
+  for (auto _ : state) {
+    CreateRouteActionQueue(&p, walker, list);
+    benchmark::DoNotOptimize(list[ROUTE_ENTRIES - 1].code);
+  }
+  if (list[ROUTE_ENTRIES - 1].code != 253) std::abort();  // the route fills the list
+  for (FieldActor *b : blockers) DeleteActor(b);
+  DeleteActor(walker);
+}
+BENCHMARK(WalkRoutePastBlockedTiles);

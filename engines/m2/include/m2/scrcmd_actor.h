@@ -1,0 +1,41 @@
+// What the actor commands find: the actors a script names, and the walk
+// route builder.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx.h"
+
+namespace QZ_NS {
+
+struct FieldActor;
+struct FieldPlayer;
+struct FieldScriptEnv;
+struct FldActSys;
+struct RailUnit;
+struct RailLocation;
+struct Field;
+struct AcmdEntry;
+
+enum : u32 { ROUTE_ENTRIES = 30 };  // the end entry included
+
+// What a walk route is built from.
+struct WalkRouteParam {
+  FieldScriptEnv *env;
+  Field *field;
+  u16 x;
+  u16 z;
+  u16 flags;  // 1 actors do not block, 2 tile attributes do not block, 4 only the map's edge does
+  u16 stepKind;
+  s16 axisOrder;  // 0: the x axis first
+  u8 reserved[6];
+};
+
+// Fills a list of ROUTE_ENTRIES from the actor's tile: one axis, then the
+// other, around blocked tiles, then the heap list's end.
+void CreateRouteActionQueue(const WalkRouteParam *p, FieldActor *actor, AcmdEntry *list);
+
+// 241 names nobody and 242 the follower; other ids as the actor system has them.
+FieldActor *FindScriptActor(FieldScriptEnv *env, u16 id);
+FieldActor *FindScrEnvPlayerActor(FieldScriptEnv *env);
+
+
+} // namespace QZ_NS
