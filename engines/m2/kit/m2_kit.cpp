@@ -2022,6 +2022,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   // the sixteenths of the circle by quarter, each quarter centred on its
   // direction's angle (0xE000-0x1FFF up), and each quarter's direction.
   for (Table &f : FieldmapTables()) t.push_back(f);
+  // The player's looks, a row per sex: the plain walking codes 231 and 240
+  // in slot 0, then cycling, surfing, diving and the poses, each keyed by
+  // its slot.
+  t.push_back({"field_player_PLAYER_SPRITE_MAP", "u16*2",
+               U16s({231, 0, 251, 1, 252, 2, 253, 3, 254, 4, 255, 5, 256, 6, 257, 7, 258, 8, 259, 9,
+                     240, 0, 261, 1, 262, 2, 263, 3, 264, 4, 265, 5, 266, 6, 267, 7, 268, 8, 269, 9})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
   t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});

@@ -75,6 +75,7 @@
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
 #include "m2/field_actor.h"
+#include "m2/field_player.h"
 #include "m2/field_acmd.h"
 #include "m2/field_chunk_accessor.h"
 #include "m2/event_work.h"
@@ -160,17 +161,12 @@ void copyWifilist(const void *, void *) {}
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-// Stands in for the tile under the player: plain ground.
-u32 FieldPlayer_GetTileTypeUnder(FieldPlayer *) { return 0; }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stands in for the pair flag: event flag 2406, walking with a partner.
 BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
-// Stand in for the player's bicycle and its form change: done at once.
-BOOL FieldPlayer_StepFormChange(FieldPlayer *) { return TRUE; }
-BOOL FieldPlayer_WaitModelReady(FieldPlayer *) { return TRUE; }
 // Stand in for the lower screen's mode: mode 0, kept.
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
@@ -179,16 +175,6 @@ GameEvent *EventTessariWarpIn_Create(GameSystem *, u32, const VEC_Vec *, u32) { 
 GameEvent *EventMapChangeEscapeRope_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventFieldFishing_Create(Field *, GameSystem *) { return nullptr; }
-// Stand in for the field's parts, its player and actors that the field
-// moves read: none, facing down, on plain ground, nothing in front.
-u32 FieldPlayer_GetExState(FieldPlayer *) { return 0; }
-u32 FieldPlayer_GetFaceDir(FieldPlayer *) { return 1; }
-u32 FieldPlayer_GetTileTypeInDir(FieldPlayer *, u32) { return 0; }
-FieldActor *FieldPlayer_GetActorInFront(FieldPlayer *) { return nullptr; }
-void FieldPlayer_GetGPos(FieldPlayer *, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
-// Stand in for the water and waterfall checks: none here.
-BOOL CheckSurfHeightAllow(FieldPlayer *, u32) { return FALSE; }
-BOOL CheckCanInteractWaterfall(FieldPlayer *, u32, u32) { return FALSE; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
 // Stand in for the map changes and events the field moves start: none yet.
@@ -1865,12 +1851,6 @@ void FldCommActSys_DeleteActor(FldCommActSys *, u32) {}
 BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FALSE; }
 // Stands in for the emotion bubble effect: finished.
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
-// Stands in for the field player's actor: none.
-FieldActor *FieldPlayer_GetActor(FieldPlayer *) { return nullptr; }
-// Stands in for the field player's derived movement state: on foot.
-u32 FieldPlayer_DeriveExState(FieldPlayer *) { return 0; }
-// Stands in for the field player's world position: the origin.
-void FieldPlayer_GetWPos(FieldPlayer *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for an actor's full position: the origin.
 void CopyActorPosAllAdd(FieldActor *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the companion world's account screen: it ends at once.
@@ -2204,12 +2184,6 @@ void FldActSys_WakeAllActors(FldActSys *) {}
 // Stands in for the actors' 3D models: none.
 void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
-// Stands in for the field player: none.
-FieldPlayer *FieldPlayer_Create(PlayerState *, Field *, const VEC_Vec *, u32, HeapID) { return nullptr; }
-void FieldPlayer_Free(FieldPlayer *) {}
-void FieldPlayer_SyncState(FieldPlayer *) {}
-void FieldPlayer_SetSpecialSeq(FieldPlayer *, u32) {}
-u16 FieldPlayer_GetObjCodeForState(u32, u32) { return 0; }
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
 // Stands in for the zone's camera areas: none.
 void Field_LoadSceneArea(Field *, u32) {}
@@ -2392,5 +2366,67 @@ u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
 u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
+
+
+// ---------------------------------------------------------------- what the field player asks of its neighbours
+
+// Stand in for the grid mover: a cleared record over the core that
+// never moves the player.
+FieldPlayerGrid *FieldPlayerGrid_Create(FieldPlayerCore *core, HeapID heap) {
+  FieldPlayerGrid *g = (FieldPlayerGrid *)QJL_HeapAlloc(heap, sizeof(FieldPlayerGrid), TRUE);
+  g->core = core;
+  g->field = FieldPlayerCore_GetField(core);
+  return g;
+}
+void FieldPlayerGrid_Free(FieldPlayerGrid *g) { QJL_HeapFree(g); }
+void FieldPlayerGrid_UpdateMovement(FieldPlayerGrid *, u32, u32, BOOL) {}
+BOOL FieldPlayerGrid_IsConstMoving(FieldPlayerGrid *) { return FALSE; }
+BOOL FieldPlayerGrid_IsCatwalkExiting(FieldPlayerGrid *) { return FALSE; }
+BOOL FieldPlayerGrid_IsBraking(FieldPlayerGrid *g) { return g->moveState == 3; }
+void FieldPlayerGrid_ForceBrake(FieldPlayerGrid *) {}
+void FieldPlayerGrid_InterruptCatwalkBalance(FieldPlayerGrid *, BOOL) {}
+void FieldPlayerGrid_StopForcedMove(FieldPlayerGrid *) {}
+void FieldPlayerGrid_SanitizeHeightMismatch(FieldPlayerGrid *) {}
+u32 FieldPlayerGrid_GetVerticalMoveOnlyFlag(FieldPlayerGrid *g) { return g->verticalMoveOnly; }
+void FieldPlayerGrid_SetVerticalMoveOnlyFlag(FieldPlayerGrid *g) { g->verticalMoveOnly = 1; }
+// Stands in for the grid mover's contact events: none.
+GameEvent *FieldPlayerGrid_CheckObjContactEvent(FieldPlayerGrid *, u32, u32, u32) { return nullptr; }
+// Stand in for the rail mover: none made, so nothing moves on rails.
+FieldPlayerRail *FieldPlayerRail_Create(FieldPlayerCore *, HeapID) { return nullptr; }
+void FieldPlayerRail_Delete(FieldPlayerRail *) {}
+void FieldPlayerRail_UpdateMovement(FieldPlayerRail *, u32, u32) {}
+void FieldPlayerRail_AttachActor(FieldPlayerRail *, const RailLocation *) {}
+void FieldPlayerRail_ClearRailWork(FieldPlayerRail *) {}
+BOOL FieldPlayerRail_IsBlocked(FieldPlayerRail *) { return FALSE; }
+BOOL FieldPlayerRail_IsForcedMove(FieldPlayerRail *) { return FALSE; }
+void FieldPlayerRail_SetRailPos(FieldPlayerRail *, const RailLocation *) {}
+void FieldPlayerCore_GetRailPos(FieldPlayerRail *, RailLocation *out) { *out = RailLocation{}; }
+void FieldPlayerRail_GetRailLocationByDir(FieldPlayerRail *, u32, RailLocation *out) { *out = RailLocation{}; }
+void FieldPlayerRail_GetWorldPos(FieldPlayerRail *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+RailUnit *FieldPlayerRail_GetRailWork(FieldPlayerRail *) { return nullptr; }
+void FieldPlayerRail_EndBlockedWalk(FieldPlayerRail *) {}
+// Stand in for the rail actors' positions: the first location, no step
+// ahead, no facing vector, nobody found.
+void GetActorRailPos(FieldActor *, RailLocation *out) { *out = RailLocation{}; }
+BOOL GetActorRailPosForDir(FieldActor *, u32, RailLocation *out) {
+  *out = RailLocation{};
+  return FALSE;
+}
+BOOL RailActor_GetFrontLocation(FieldActor *, RailLocation *out) {
+  *out = RailLocation{};
+  return FALSE;
+}
+void RailActor_GetDrawOffsetByDir(FieldActor *, u32, VEC_Fx16 *out) { *out = VEC_Fx16{0, 0, 0}; }
+FieldActor *FindActorByRailPos(FldActSys *, const RailLocation *, BOOL) { return nullptr; }
+// Stand in for the surfing creature and the diving bubbles: none.
+FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
+void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
+FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
+// Stands in for the billboard manager's swap: the model is just updated.
+void FldAct_SwapObjCode(FieldActor *actor, u32 code) { FldAct_UpdateBlInfoForNewObjCode(actor, code); }
+// Stands in for the billboard manager's entry hook: off.
+BOOL FldBillboardActor_GetEntryHookFlag(FieldActor *) { return FALSE; }
+// Stands in for the billboard work's state byte: stored in its place.
+void RailActorAnim_SetState(FieldActor *actor, u32 state) { FldAct_GetBillboardActorWorkPtr(actor)[2] = (u8)state; }
 
 } // namespace QZ_NS

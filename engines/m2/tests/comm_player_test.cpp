@@ -56,6 +56,15 @@ WRAP(void, _ZN3kav18FldCommActSys_FreeEPNS_13FldCommActSysE, (FldCommActSys * s)
 WRAP(u32, _ZN3kav25FieldPlayer_DeriveExStateEPNS_11FieldPlayerE, (FieldPlayer * p), (p), return gC.derived)
 WRAP(void, _ZN3kav19FieldPlayer_GetWPosEPNS_11FieldPlayerEP7VEC_Vec, (FieldPlayer * p, VEC_Vec *v), (p, v),
      *v = gC.wpos)
+// The stand-in fields have no player: its actor is none, facing down.
+extern "C" FieldActor *__real__ZN3kav20FieldPlayer_GetActorEPNS_11FieldPlayerE(FieldPlayer *p);
+extern "C" FieldActor *__wrap__ZN3kav20FieldPlayer_GetActorEPNS_11FieldPlayerE(FieldPlayer *p) {
+  return gC.on || !p ? nullptr : __real__ZN3kav20FieldPlayer_GetActorEPNS_11FieldPlayerE(p);
+}
+extern "C" u32 __real__ZN3kav22FieldPlayer_GetFaceDirEPNS_11FieldPlayerE(FieldPlayer *p);
+extern "C" u32 __wrap__ZN3kav22FieldPlayer_GetFaceDirEPNS_11FieldPlayerE(FieldPlayer *p) {
+  return gC.on || !p ? 1 : __real__ZN3kav22FieldPlayer_GetFaceDirEPNS_11FieldPlayerE(p);
+}
 WRAP(void, _ZN3kav18CopyActorPosAllAddEPNS_10FieldActorEP7VEC_Vec, (FieldActor * a, VEC_Vec *v), (a, v),
      *v = gC.actorPos)
 WRAP(BOOL, _ZN3kav30FldeffEmotionBubble_IsFinishedEPNS_10FldEffTaskE, (FldEffTask * b), (b), return gC.bubbleDone)

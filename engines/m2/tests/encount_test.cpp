@@ -33,8 +33,10 @@ u32 __wrap__ZN3kav12GetZoneEncIDEj(u32 zone) {
   auto it = gEncIds.find(zone);
   return it == gEncIds.end() ? 8191 : it->second;
 }
+// The stand-in fields of the event tests have no player: plain ground.
 u32 __wrap__ZN3kav28FieldPlayer_GetTileTypeUnderEPNS_11FieldPlayerE(FieldPlayer *player) {
-  return gOn ? gTileUnder : __real__ZN3kav28FieldPlayer_GetTileTypeUnderEPNS_11FieldPlayerE(player);
+  if (gOn) return gTileUnder;
+  return player ? __real__ZN3kav28FieldPlayer_GetTileTypeUnderEPNS_11FieldPlayerE(player) : 0;
 }
 }
 

@@ -74,6 +74,16 @@ WRAP(FieldActor *, _ZN3kav27FieldPlayer_GetActorInFrontEPNS_11FieldPlayerE, (Fie
 WRAP(u16, _ZN3kav17FldAct_GetObjCodeEPNS_10FieldActorE, (FieldActor * a), (a), return (u16)gF.code)
 WRAP(BOOL, _ZN3kav24IsSavedStrengthRockAtPosEPNS_9FldActSysEPK7VEC_Vec, (FldActSys * a, const VEC_Vec *v), (a, v),
      return gF.rockMoved)
+// The stand-in field has no player: plain ground all round, at the origin.
+extern "C" u32 __real__ZN3kav28FieldPlayer_GetTileTypeInDirEPNS_11FieldPlayerEj(FieldPlayer *p, u32 d);
+extern "C" u32 __wrap__ZN3kav28FieldPlayer_GetTileTypeInDirEPNS_11FieldPlayerEj(FieldPlayer *p, u32 d) {
+  return p ? __real__ZN3kav28FieldPlayer_GetTileTypeInDirEPNS_11FieldPlayerEj(p, d) : 0;
+}
+extern "C" void __real__ZN3kav19FieldPlayer_GetGPosEPNS_11FieldPlayerEPiS2_S2_(FieldPlayer *p, s32 *x, s32 *y, s32 *z);
+extern "C" void __wrap__ZN3kav19FieldPlayer_GetGPosEPNS_11FieldPlayerEPiS2_S2_(FieldPlayer *p, s32 *x, s32 *y, s32 *z) {
+  if (p) __real__ZN3kav19FieldPlayer_GetGPosEPNS_11FieldPlayerEPiS2_S2_(p, x, y, z);
+  else *x = *y = *z = 0;
+}
 WRAP(BOOL, _ZN3kav20CheckSurfHeightAllowEPNS_11FieldPlayerEj, (FieldPlayer * p, u32 d), (p, d), return gF.water)
 WRAP(BOOL, _ZN3kav25CheckCanInteractWaterfallEPNS_11FieldPlayerEjj, (FieldPlayer * p, u32 a, u32 b), (p, a, b),
      return gF.waterfall)

@@ -47,11 +47,17 @@ FldActDrawFuncs gLogDraws = {LogDraw, nullptr, LogUndraw, nullptr, nullptr, null
 
 } // namespace
 
+// Other cases' own terrain (the player's), asked first when set.
+namespace m2test {
+extern BOOL (*gTerrainHook)(const VEC_Vec *pos, MapTerrainBuf *out);
+}
+
 extern "C" {
 BOOL __real__ZN3kav25FieldG3DMapper_GetTerrainEPNS_14FieldG3DMapperEPK7VEC_VecPNS_13MapTerrainBufE(
     FieldG3DMapper *, const VEC_Vec *, MapTerrainBuf *);
 BOOL __wrap__ZN3kav25FieldG3DMapper_GetTerrainEPNS_14FieldG3DMapperEPK7VEC_VecPNS_13MapTerrainBufE(
     FieldG3DMapper *m, const VEC_Vec *p, MapTerrainBuf *out) {
+  if (m2test::gTerrainHook) return m2test::gTerrainHook(p, out);
   if (!gT.on) return __real__ZN3kav25FieldG3DMapper_GetTerrainEPNS_14FieldG3DMapperEPK7VEC_VecPNS_13MapTerrainBufE(m, p, out);
   const s32 x = p->x >> 16, z = p->z >> 16;
   if (x < 0 || x > 7 || z < 0 || z > 7 || gT.hole[z][x]) return FALSE;

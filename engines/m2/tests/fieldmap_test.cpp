@@ -328,6 +328,7 @@ TEST_F(FieldRoutine, ControllerKindsResolveAndWalkingMountsTheBicycle) {
     EXPECT_EQ(Field_GetResolvedControllerTypeID(field_), k.kind) << k.ctrl->typeId;
   }
   field_->ctrl = &FIELDMAP_CTRL_GRID;
+  ToRunning();  // the player exists from the map load on
   RecordBlock *records = (RecordBlock *)GameData_GetRecords(gd_);
   u32 rides = RecordGet(records, 3);
   m2test::gSounds.clear();

@@ -318,7 +318,7 @@ void FieldPlayer_SyncState(FieldPlayer *player);
 u32 FieldPlayer_GetExState(FieldPlayer *player);
 void FieldPlayer_SetSpecialSeq(FieldPlayer *player, u32 mask);
 BOOL FieldPlayer_StepFormChange(FieldPlayer *player);
-u16 FieldPlayer_GetObjCodeForState(u32 sex, u32 exState);
+u16 FieldPlayer_GetObjCodeByExState(u32 sex, u32 exState);
 
 void FieldCamera_Free(FieldCamera *camera);
 void FieldCamera_CalcTransform(FieldCamera *camera, u32 heldKeys);

@@ -350,7 +350,7 @@ void Field_InitActorSystem(Field *field) {
   FldActSys_InitBillboardActor(actors, field->actorBillboards, ACTOR_BILLBOARDS);
   FldActSys_LoadCachedBillboardResources(actors);
   u32 sex = getTrainerGender(&MyPlayerState(field)->info);
-  FldActSys_LoadStaticBillboardActor(actors, FieldPlayer_GetObjCodeForState(sex, EXSTATE_WALK));
+  FldActSys_LoadStaticBillboardActor(actors, FieldPlayer_GetObjCodeByExState(sex, EXSTATE_WALK));
   FesGimmick_BindActorSystem(field->fesGimmick, actors);
   FieldActorG3DSystem_Create(actors, field->g3dObjSys);
   FieldActorG3DSystem_StartDraw(actors, FieldCamera_GetViewYawPtr(field->camera));
