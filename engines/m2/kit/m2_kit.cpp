@@ -2028,6 +2028,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_player_PLAYER_SPRITE_MAP", "u16*2",
                U16s({231, 0, 251, 1, 252, 2, 253, 3, 254, 4, 255, 5, 256, 6, 257, 7, 258, 8, 259, 9,
                      240, 0, 261, 1, 262, 2, 263, 3, 264, 4, 265, 5, 266, 6, 267, 7, 268, 8, 269, 9})});
+  // The furniture scripts, a row per tile test (direction, script): the
+  // PC, the unused tile and the TV answer from below (facing up), the rest
+  // from any side; the scripts are 3000 + the row.
+  t.push_back({"field_step_events_SPECIAL_TILE_SCRIPTS", "u16*2",
+               U16s({0, 3000, 0, 3001, 0, 3002, 9, 3003, 9, 3004, 9, 3005, 9, 3006, 9, 3007, 9, 3008, 9, 3009, 9,
+                     3010, 9, 3011, 9, 3012})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
   t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});
