@@ -295,4 +295,66 @@ TEST_F(FieldEvents, EggCyclesRunPastTheCycleAndStopAtZero) {
   QJL_HeapFree(egg);
 }
 
+TEST_F(FieldEvents, QuicksandStartsAtTheCentreOrWhenNotWalking) {
+  // A 3 × 3 quicksand rectangle at (2, 2): its centre is (3, 3).
+  ZoneTrigger sand{};
+  sand.script = 777;
+  sand.x = 2;
+  sand.z = 2;
+  sand.width = 3;
+  sand.depth = 3;
+  EventData *ed = GameData_GetEventData(gd_);
+  ed->triggers = &sand;
+  ed->triggerCount = 1;
+  for (s32 z = 2; z < 5; z++)
+    for (s32 x = 2; x < 5; x++) gTiles[z][x] = 124;
+  struct Case {
+    s32 x, z;
+    u32 exState;
+    u32 script;
+  } cases[] = {
+      {3, 3, PLAYER_EX_WALK, 777},
+      {2, 2, PLAYER_EX_WALK, 0},  // walking onto the edge starts nothing
+      {2, 2, PLAYER_EX_CYCLE, 777},
+      {5, 5, PLAYER_EX_CYCLE, 0},  // no quicksand here
+  };
+  for (const Case &c : cases) {
+    VEC_Vec at = Tile(c.x, c.z);
+    SetActorWPosAll(FieldPlayer_GetActor(player_), &at, DIR_DOWN);
+    FieldPlayer_SetSpecialState(player_, c.exState);
+    FieldInteractWk w;
+    FieldEventProvider_InitCheckData(&w, &sys_, field_);
+    EXPECT_EQ(ScriptOf(CheckNoneDirTriggerScrEvent(&w)), c.script) << c.x << "," << c.z << " state " << c.exState;
+  }
+  ed->triggers = nullptr;
+  ed->triggerCount = 0;
+}
+
+TEST_F(FieldEvents, AWarpWithoutADestinationIsNeverTaken) {
+  ZoneWarp warps[2]{};
+  for (ZoneWarp &w : warps) {
+    w.x = 56;  // world units: the centre of cell 3
+    w.z = 56;
+    w.width = 1;
+    w.depth = 1;
+    w.destZone = 20;
+    w.destWarp = 1;
+  }
+  warps[0].destZone = 0xFFFF;
+  EventData *ed = GameData_GetEventData(gd_);
+  ed->warps = warps;
+  ed->warpCount = 1;
+  ZoneSpawnInfo *memory = GetOutboundWarpRememberSpawnInfo(gd_);
+  memory->warp = 0xABCD;
+  FieldInteractWk w;
+  FieldEventProvider_InitCheckData(&w, &sys_, field_);
+  CheckWarpMapChangeEvent(&w, field_, w.playerPos);
+  EXPECT_EQ(memory->warp, 0xABCD) << "an invalid warp is not remembered";
+  ed->warps = &warps[1];
+  CheckWarpMapChangeEvent(&w, field_, w.playerPos);
+  EXPECT_EQ(memory->warp, 0) << "a step-on warp is remembered as the way back";
+  ed->warps = nullptr;
+  ed->warpCount = 0;
+}
+
 } // namespace
