@@ -357,4 +357,32 @@ TEST_F(FieldEvents, AWarpWithoutADestinationIsNeverTaken) {
   ed->warpCount = 0;
 }
 
+TEST_F(FieldEvents, LeavingTheWaterNeedsAFreeLandingCell) {
+  // Surfing at (3, 3), holding down: water edge at (3, 4), land at (3, 5).
+  FieldPlayer_SetSpecialState(player_, PLAYER_EX_SURF);
+  Keys(0, KEY_DOWN);
+  auto exits = [&](u32 landing, bool someone) {
+    std::memset(gTiles, 0, sizeof gTiles);
+    gTiles[4][3] = 65;
+    gTiles[5][3] = landing;
+    FieldActor *a = someone ? CreateNewActorByParam(actors_, 3, 5, DIR_UP, 9, 3, 0, 10) : nullptr;
+    FieldInteractWk w;
+    FieldEventProvider_InitCheckData(&w, &sys_, field_);
+    GameEvent *ev = CheckSurfExitEvent(&w, &sys_, field_);
+    const bool started = ev != nullptr;
+    if (ev) {
+      EXPECT_EQ(((u16 *)((u8 *)ev->work + 2 * sizeof(void *)))[1], 1) << "the jump over the edge";
+      GameEvent_Free(ev);
+    }
+    if (a) DeleteActor(a);
+    return started;
+  };
+  EXPECT_TRUE(exits(0, false));
+  EXPECT_FALSE(exits(TILE_FLAG_BLOCKS << 16, false)) << "a blocked landing";
+  EXPECT_FALSE(exits(TILE_FLAG_WATER << 16, false)) << "water again";
+  EXPECT_FALSE(exits(0, true)) << "someone on the landing cell";
+  FieldPlayer_SetSpecialState(player_, PLAYER_EX_WALK);
+  EXPECT_FALSE(exits(0, false)) << "only while surfing";
+}
+
 } // namespace
