@@ -184,7 +184,7 @@ FieldActor *FindActorForInteraction(FieldInteractWk *w, Field *field) {
     FieldInteractWk_CalcPlayerFrontPos(&ahead, &behind);
     front = behind;
   }
-  FieldActor *a = FindActorByGPos(Field_GetActorSystem(field), front.x / CELL, front.z / CELL, w->playerPos->y,
+  FieldActor *a = FindActorByGPos(Field_GetActorSystem(field), front.x >> 16, front.z >> 16, w->playerPos->y,
                                   TALK_HEIGHT_RANGE, FALSE);
   return a && IsActorFlag256Clear(a) ? a : nullptr;
 }

@@ -161,7 +161,7 @@ GameEvent *CheckQuicksandEvent(FieldInteractWk *w) {
   if (!w->playerPos || !MapTile_IsQuicksand(GetTileClass(w->tileUnder))) return nullptr;
   ZoneTrigger *t = FindQuicksandTrigger(w->eventData, GameData_GetEventWork(w->gameData), w->playerPos, DIR_ANY);
   if (!t) return nullptr;
-  s32 gx = w->playerPos->x / CELL, gz = w->playerPos->z / CELL;
+  s32 gx = w->playerPos->x >> 16, gz = w->playerPos->z >> 16;
   BOOL centre = gx == t->x + t->width / 2 && gz == t->z + t->depth / 2;
   if (!centre) {
     u32 cmd = PortAcmd_GetGameAcmd(FieldPlayer_GetActor(w->player));
@@ -390,7 +390,7 @@ BOOL IsSurfExitPathClear(Field *field, const VEC_Vec *from, u32 dir, u32 cells) 
   VEC_Vec p = *from;
   for (u32 i = 0; i < cells; i++) {
     StepPos(&p, dir);
-    if (GetFirstActorOnGPos(Field_GetActorSystem(field), p.x / CELL, p.z / CELL, FALSE)) return FALSE;
+    if (GetFirstActorOnGPos(Field_GetActorSystem(field), p.x >> 16, p.z >> 16, FALSE)) return FALSE;
   }
   return TRUE;
 }
