@@ -2061,6 +2061,12 @@ std::vector<Table> TablesOf(const Edition &e) {
     classes.insert(classes.end(), {3, 4, (uint8_t)(i == 11 ? 2 : 4), 0});
   }
   t.push_back({"field_player_grid_TILE_CLASS_SFX_LAY1", "u16,s8*2,u8*2", classes});
+  // The furniture scripts, a row per tile test (direction, script): the
+  // PC, the unused tile and the TV answer from below (facing up), the rest
+  // from any side; the scripts are 3000 + the row.
+  t.push_back({"field_step_events_SPECIAL_TILE_SCRIPTS", "u16*2",
+               U16s({0, 3000, 0, 3001, 0, 3002, 9, 3003, 9, 3004, 9, 3005, 9, 3006, 9, 3007, 9, 3008, 9, 3009, 9,
+                     3010, 9, 3011, 9, 3012})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
   t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});

@@ -107,6 +107,7 @@
 #include "m2/field_scene_area.h"
 #include "m2/entrance_camera.h"
 #include "m2/scrcmd_actor.h"
+#include "m2/field_event_check.h"
 
 namespace QZ_NS {
 
@@ -2108,11 +2109,6 @@ void EncEff_CallRenderFunc(EncEff *) {}
 // Stands in for the field day care: none.
 FieldDayCare *FieldDayCare_Create(void *, HeapID) { return nullptr; }
 void FieldDayCare_Free(FieldDayCare *) {}
-// Stands in for the field event providers: no event.
-GameEvent *FieldEventProvider_Grid(GameSystem *, void *) { return nullptr; }
-GameEvent *FieldEventProvider_NoGrid(GameSystem *, void *) { return nullptr; }
-GameEvent *FieldEventProvider_Hybrid(GameSystem *, void *) { return nullptr; }
-GameEvent *FieldEventProvider_UnionRoom(GameSystem *, void *) { return nullptr; }
 // Stands in for the communication system's field hooks: nothing booted.
 void GameCommSys_FieldCreate(GameCommSys *, Field *) {}
 void GameCommSys_FieldDelete(GameCommSys *, Field *) {}
@@ -2248,5 +2244,84 @@ void FieldPlayerRail_EndBlockedWalk(FieldPlayerRail *) {}
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
 FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
+
+// ---------------------------------------------------------------- what the field's event checks ask of later parts
+
+// Stand in for the encounter phenomena and the per-step encounter state:
+// none run, nothing to cancel or advance, no random battle.
+void EncountSystem_CancelPhenomenonIfActorHit(EncSys *) {}
+void EncountSystem_CancelPhenomenon(EncSys *) {}
+void EncSys_Update(EncSys *, BOOL, BOOL) {}
+GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
+void UpdatePhenomenon(EncSys *) {}
+GameEvent *EventWildBattleCall_CreateRandom(EncSys *, u32) { return nullptr; }
+// Stand in for the pleasure boat's clock and the undersea ruins' step script: nothing due.
+GameEvent *PleasureBoat_Update(GameSystem *, PleasureBoat *) { return nullptr; }
+GameEvent *CheckVelkrathRuinsStepEvent(GameSystem *, Field *) { return nullptr; }
+// Stand in for the gym and ride gimmicks the checks ask: none start.
+GameEvent *GymDruzhuthou_CheckStep(GameSystem *) { return nullptr; }
+GameEvent *FlapegliskGym_CheckPadEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
+GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
+GameEvent *GymNaskiar_CheckRide(GameSystem *) { return nullptr; }
+GameEvent *RollerCoaster_CheckRide(GameSystem *) { return nullptr; }
+void QuentaraRush_ClearBalloons(void *) {}
+// Stands in for the trainers' sight: nobody sees the player.
+GameEvent *EventTrainerEye_CheckAll(Field *) { return nullptr; }
+// Stand in for the undersea ruins: no zone inside them, no dive spot.
+BOOL GetVelkrathRuinsDiveZoneID(Field *, u16 *zone) {
+  *zone = 0;
+  return FALSE;
+}
+BOOL IsZoneVelkrathRuinsInside(u32) { return FALSE; }
+// Stand in for the communication error event and the lower screen's own
+// events and hub: none.
+GameEvent *EventCommError_Create(GameSystem *, Field *) { return nullptr; }
+GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullptr; }
+void *FieldSubscreen_GetHalox(FieldSubscreen *) { return nullptr; }
+BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
+void Halox_StopRinging(void *) {}
+// Stands in for the forest gate's first warp: none.
+GameEvent *CheckTessariForestFirstWarpEvent(Field *, GameSystem *, FieldPlayer *) { return nullptr; }
+// Stands in for cancelling the place name: nothing shown.
+void PlaceName_Cancel(FieldPlaceName *) {}
+// Stand in for the map changes and pushes the checks start: none yet.
+GameEvent *EventMapChangeWarp_CreateFromEntity(GameSystem *, Field *, ZoneWarp *, u32) { return nullptr; }
+GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
+GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
+BOOL IsTileSlopeSlip_(u32) { return FALSE; }
+BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
+// Stands in for the follower's step: left where it is.
+void updateFollowerModel(GameData *) {}
+// Stand in for the festival pick-ups: none lie here.
+GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
+GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
+// Stands in for the day care's step: no egg made.
+void DayCare_Update(FieldDayCare *) {}
+// Stands in for filling a hidden grotto: marked filled, empty.
+void generateHollow(MiscBlock *, u32) {}
+// Stands in for the surfing creature's follow mode: none to set.
+void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
+// Stand in for the festival mission and pass power events: they end at once.
+GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
+GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
+GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
+// Stands in for talking to an actor: the script call for the target.
+GameEvent *CreatePlayerXActorScriptCall(GameSystem *gameSystem, Field *, u32 scriptId, FieldActor *, FieldActor *target,
+                                        void *) {
+  return EventScriptCall_Create(gameSystem, scriptId, target);
+}
+// Stand in for the rail actors' hit bits and the rail slip-down: nothing blocks, none starts.
+u32 RailActor_GetHitBitsDirNoAttr(FieldActor *, u32) { return 0; }
+GameEvent *EventRailSlipdown_CreatePlayer(GameSystem *, Field *, u32) { return nullptr; }
+// Stand in for the union room: no exit event, nobody at the counter, never
+// idle, no pending command; guests are the uids from 32.
+GameEvent *EventMapChangeUnionRoomExit_Create(GameSystem *, Field *) { return nullptr; }
+BOOL UnionMain_GetAtCounter(void *) { return FALSE; }
+BOOL UnionMain_GetExiting(void *) { return FALSE; }
+BOOL UnionMain_IsIdle(GameSystem *) { return FALSE; }
+GameEvent *UnionOneself_CreateCommandEvent(GameSystem *, Field *) { return nullptr; }
+GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
+BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 
 } // namespace QZ_NS
