@@ -2306,13 +2306,6 @@ void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
-// Stands in for talking to an actor: the script call for the target.
-GameEvent *CreatePlayerXActorScriptCall(GameSystem *gameSystem, Field *, u32 scriptId, FieldActor *, FieldActor *target,
-                                        void *) {
-  return EventScriptCall_Create(gameSystem, scriptId, target);
-}
-// Stand in for the rail actors' hit bits and the rail slip-down: nothing blocks, none starts.
-u32 RailActor_GetHitBitsDirNoAttr(FieldActor *, u32) { return 0; }
 GameEvent *EventRailSlipdown_CreatePlayer(GameSystem *, Field *, u32) { return nullptr; }
 // Stand in for the union room: no exit event, nobody at the counter, never
 // idle, no pending command; guests are the uids from 32.
