@@ -7,6 +7,7 @@
 #include "m2/msgdata.h"
 #include "m2/script_env.h"
 #include "m2/script_event.h"
+#include "m2/scrcmd.h"
 #include "m2/script_work.h"
 #include "m2/strbuf.h"
 #include "m2/vm.h"
@@ -65,7 +66,6 @@ struct ListMenuRequest {
 };
 static_assert(sizeof(ListMenuRequest) == 32, "list menu request");
 
-
 // ---- text
 
 // Message id of a file (1024: the script's own) through the word set into
@@ -98,44 +98,7 @@ BOOL FieldScriptSubEventFinish_InfoMsg(void *data, u32 *step);
 BOOL FieldScriptSubEventFinish_Sign(void *data, u32 *step);
 BOOL FieldScriptSubEventFinish_MultiMsg(void *data, u32 *step);
 
-// ---- commands
-
-u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_SystemMsg(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MsgWinCloseAll(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_SystemMsgAsync(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_SystemMsgClose(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MsgSetLoadingSpinner(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_InfoMsg(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_InfoMsgClose(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MultiMsg(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MsgWinCloseNo(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MoneyWinDisp(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MoneyWinClose(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MoneyWinUpdate(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MsgPlaceSign(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MsgPlaceSignClose(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_CheckerMsg(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_CheckerMsgClose(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_ScreamMsg(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_MsgPlaceSignFont4(VM *vm, FieldScriptEnv *env);
-
-u32 Scrcmd_Msg_ActorMsg(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_ParentActorMsg(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_ActorMsgClose(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_ActorMsgGendered(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_ActorMsgVersioned(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_TrainerSayMessage(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Msg_RotadaDispSalesmanMessage(VM *vm, FieldScriptEnv *env);
-
-u32 Scrcmd_Menu_YesNoWin(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Menu_ListMenuInitCommon(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Menu_ListMenuAnchorTopLeft(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Menu_ListMenuAdd(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Menu_ListMenuShow(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Menu_ListMenuShow2(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Menu_ListMenuAnchorTopRight(VM *vm, FieldScriptEnv *env);
+// ---- the menus' events (the commands themselves are declared with the table)
 
 GameEvent *ScrcmdMsgwin_CreateYesNoEvent(GameSystem *gameSystem, FieldScriptEnv *env, u16 *result);
 BOOL ScrcmdMsgwin_YesNoEventMain(GameEvent *event, int *step, void *data);
