@@ -1326,10 +1326,31 @@ std::vector<romfix::File> MapMatrixArchives() {
   return {{ArchivePath(9), romfix::Varc(matrices)}, {ArchivePath(10), romfix::Varc({table})}};
 }
 
+// The walking ground of chunk 10's layer 0, tile (column, row) from its
+// north-west corner, around the start tile (4, 4): a wall two tiles east,
+// a ledge dropping south below (5, 4) with ice under it that slides into a
+// wall, grass to the west, water to the north and a catwalk entry and body
+// further west. Every other tile is plain ground, attribute 0.
+uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
+  switch (column << 8 | row) {
+    case 6 << 8 | 4: return 0x0001u << 16;         // wall
+    case 5 << 8 | 5: return 0x0001u << 16 | 117;   // ledge, down
+    case 5 << 8 | 7:
+    case 5 << 8 | 8: return 16;                     // ice
+    case 5 << 8 | 9: return 0x0001u << 16;         // wall ending the slide
+    case 3 << 8 | 4: return 0x0024u << 16 | 4;     // grass with encounters
+    case 4 << 8 | 3: return 0x0002u << 16 | 61;    // water
+    case 2 << 8 | 4: return 191;                    // catwalk entry
+    case 1 << 8 | 4: return 190;                    // catwalk body
+    default: return 0;
+  }
+}
+
 // Map blocks (archive 65) for matrix 0's chunks 10-12: GC files of 32 x 32
-// level tiles, layer 0 of attribute 0 and layer 1 of the invalid class
-// 255, each with a one-model section; chunk 10 places prop 5 (which brings
-// its door, 7) at its centre. Members 0-9 are empty.
+// level tiles, layer 0 plain (attribute 0) but chunk 10's walking ground,
+// layer 1 of the invalid class 255, each with a one-model section; chunk
+// 10 places prop 5 (which brings its door, 7) at its centre. Members 0-9
+// are empty.
 Bytes MapBlockFile(bool prop) {
   auto put32 = [](Bytes &b, uint32_t v) {
     for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
@@ -1346,7 +1367,7 @@ Bytes MapBlockFile(bool prop) {
     for (uint32_t t = 0; t < 32 * 32; t++) {
       Add16(f, 1);
       Add16(f, 0);
-      put32(f, layer ? 0xFF : 0);
+      put32(f, layer ? 0xFF : prop ? WalkTileAttr(t % 32, t / 32) : 0);
     }
   }
   set32(f, 16, (uint32_t)f.size());
