@@ -106,4 +106,16 @@ TEST_F(FieldWalk, StepsBumpsTheWallAndJumpsTheLedge) {
 
 }
 
+// Water to the north bumps a walker; the grass and the catwalk to the
+// west are walked over.
+TEST_F(FieldWalk, WaterBumpsAWalkerWhileGrassAndTheCatwalkLetItThrough) {
+  EXPECT_EQ(Hold(KEY_UP, 30), (std::vector<Cell>{{kStartX, kStartZ}}));
+  EXPECT_EQ(FldAct_GetAcmd(actor_), 28 + DIR_UP);
+  Settle();
+  const std::vector<Cell> west = Hold(KEY_LEFT, 40);
+  ASSERT_GE(west.size(), 4u);
+  EXPECT_EQ(std::vector<Cell>(west.begin(), west.begin() + 4),
+            (std::vector<Cell>{{kStartX, kStartZ}, {kStartX - 1, kStartZ}, {kStartX - 2, kStartZ}, {kStartX - 3, kStartZ}}));
+}
+
 } // namespace
