@@ -103,6 +103,7 @@ class RailPlayer : public M2Test {
 
 TEST_F(RailPlayer, TurnsFirstThenWalksAlongTheLine) {
   ASSERT_NE(FieldPlayer_GetNogridRailWork(player_), nullptr);
+  EXPECT_EQ(GetActorUID(Actor()), 255u) << "still the player's actor";
   FieldPlayer_UpdateRailMovement(player_, 0, KEY_RIGHT);
   EXPECT_EQ(Acmd(), 40 + DIR_RIGHT) << "a 2-frame turn first";
   EXPECT_EQ(FieldPlayer_GetMoveStatus(player_), (u32)PLAYER_MOVE_TURNING);
