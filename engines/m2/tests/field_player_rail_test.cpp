@@ -16,6 +16,7 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
+#include "sim/sim_speed.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -204,6 +205,25 @@ TEST_F(RailPlayer, IceSlidesToTheLineEndAndThenHoldsUntilAStep) {
   EXPECT_EQ(Acmd(), 16 + DIR_LEFT);
   ASSERT_GT(Settle(), 0);
   mapper_->tiles = saved;
+}
+
+TEST_F(RailPlayer, TheWalkSpeedSettingHastensOnlyAtTwoAndFour) {
+  const int saved = SIM_UISettingGet("walkspeed");
+  const struct {
+    int setting;
+    u16 acmd;
+  } cases[] = {{1, 12 + DIR_RIGHT}, {2, 16 + DIR_RIGHT}, {4, 20 + DIR_RIGHT}};
+  for (const auto &c : cases) {
+    SIM_UISettingSet("walkspeed", c.setting);
+    FldAct_FreeAcmd(Actor());
+    PortPlayerRail_SetAcmd(Actor(), 12 + DIR_RIGHT, "FieldPlayerRail_StartWalkStep");
+    EXPECT_EQ(Acmd(), c.acmd) << "setting " << c.setting;
+    // Other step names keep their command.
+    FldAct_FreeAcmd(Actor());
+    PortPlayerRail_SetAcmd(Actor(), 12 + DIR_RIGHT, "FieldPlayerRail_StartRailStep");
+    EXPECT_EQ(Acmd(), 12 + DIR_RIGHT) << "setting " << c.setting;
+  }
+  SIM_UISettingSet("walkspeed", saved);
 }
 
 }  // namespace
