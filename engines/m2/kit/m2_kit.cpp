@@ -2068,6 +2068,12 @@ std::vector<Table> TablesOf(const Edition &e) {
                      240, 0, 261, 1, 262, 2, 263, 3, 264, 4, 265, 5, 266, 6, 267, 7, 268, 8, 269, 9})});
   // Hopping off a catwalk tries the facing, then turns clockwise.
   t.push_back({"field_player_grid_CATWALK_FALL_DIR_NEXT", "u8", Bytes{3, 2, 0, 1}});
+  // The player's rail header: actor 255 with the rail standing code 69 on the
+  // rails (form 1), the rest zero.
+  t.push_back({"field_player_rail_sPlayerTemplate", "u16*12,u32,u16*2,s32",
+               U16s({255, 0, 69, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0})});
+  // Spinning turns clockwise (kind 0) or anticlockwise (kind 1).
+  t.push_back({"field_player_rail_SPIN_FACE_DIRS", "u8", Bytes{0, 3, 1, 2, 0, 2, 1, 3}});
   // Step sounds: grass flags under the player, water and mirror flags ahead
   // (every third running step, every fourth cycling one), then the ground
   // classes ahead at 1360-1371, fallen leaves only in season 2.

@@ -2226,20 +2226,6 @@ BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
 // Stands in for the grid mover's contact events: none.
 GameEvent *FieldPlayerGrid_CheckObjContactEvent(FieldPlayerGrid *, u32, u32, u32) { return nullptr; }
-// Stand in for the rail mover: none made, so nothing moves on rails.
-FieldPlayerRail *FieldPlayerRail_Create(FieldPlayerCore *, HeapID) { return nullptr; }
-void FieldPlayerRail_Delete(FieldPlayerRail *) {}
-void FieldPlayerRail_UpdateMovement(FieldPlayerRail *, u32, u32) {}
-void FieldPlayerRail_AttachActor(FieldPlayerRail *, const RailLocation *) {}
-void FieldPlayerRail_ClearRailWork(FieldPlayerRail *) {}
-BOOL FieldPlayerRail_IsBlocked(FieldPlayerRail *) { return FALSE; }
-BOOL FieldPlayerRail_IsForcedMove(FieldPlayerRail *) { return FALSE; }
-void FieldPlayerRail_SetRailPos(FieldPlayerRail *, const RailLocation *) {}
-void FieldPlayerCore_GetRailPos(FieldPlayerRail *, RailLocation *out) { *out = RailLocation{}; }
-void FieldPlayerRail_GetRailLocationByDir(FieldPlayerRail *, u32, RailLocation *out) { *out = RailLocation{}; }
-void FieldPlayerRail_GetWorldPos(FieldPlayerRail *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-RailUnit *FieldPlayerRail_GetRailWork(FieldPlayerRail *) { return nullptr; }
-void FieldPlayerRail_EndBlockedWalk(FieldPlayerRail *) {}
 // Stand in for the surfing creature and the diving bubbles: none.
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}

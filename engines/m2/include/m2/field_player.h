@@ -257,6 +257,7 @@ void FieldPlayerRail_GetRailLocationByDir(FieldPlayerRail *rail, u32 dir, RailLo
 void FieldPlayerRail_GetWorldPos(FieldPlayerRail *rail, VEC_Vec *out);
 RailUnit *FieldPlayerRail_GetRailWork(FieldPlayerRail *rail);
 void FieldPlayerRail_EndBlockedWalk(FieldPlayerRail *rail);
+void PortPlayerRail_SetAcmd(FieldActor *actor, u32 code, const char *name);
 
 struct FieldEffects;
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *effects, u32 facing, const VEC_Vec *pos, FieldActor *actor, u32 value);
