@@ -96,9 +96,9 @@ Share Tile(int i, int j, double left, double right) {
   return Ortho((End)l, (End)r, left, right);
 }
 
-// The four edge bits one search step reads at once, each with the share it
-// adds to the value read, in 32nds: [0] far pixel, other row; [1] near
-// pixel, other row; [2] far pixel, own row; [3] near pixel, own row.
+// One search step takes four edge bits together; each counts for this many
+// parts of 32 in the number the step yields: [0] far pixel, other row;
+// [1] near pixel, other row; [2] far pixel, own row; [3] near pixel, own row.
 constexpr int kWeight[4] = {1, 3, 7, 21};
 
 int Sum(int bits) {
