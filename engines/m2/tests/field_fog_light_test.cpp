@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gx/g3x.h"
-#include "mi/mi_compress.h"
+#include "lz_fix.h"
 #include "m2_test.h"
 #include "m2/field_fog.h"
 #include "m2/field_light.h"
@@ -17,12 +17,6 @@ using romfix::Bytes;
 namespace {
 
 void Put16(Bytes &b, u16 v) { b.insert(b.end(), {(u8)v, (u8)(v >> 8)}); }
-
-Bytes Lz(const Bytes &plain) {
-  Bytes packed(plain.size() * 2 + 16);
-  packed.resize(MI_CompressLZImpl(plain.data(), (u32)plain.size(), packed.data(), 0));
-  return packed;
-}
 
 class FieldFogTest : public M2Test {
  protected:
@@ -76,9 +70,9 @@ TEST_F(FieldFogTest, TheZoneDataComesAFrameAfterTheRequest) {
   // Stored compressed: zeros after the two words let them shrink.
   Bytes plain = {0x00, 0x20, 0, 0, 5, 0, 0, 0};
   plain.resize(64, 0);
-  const Bytes good = Lz(plain);
+  const Bytes good = lzfix::Packed(plain);
   ASSERT_FALSE(good.empty());
-  ASSERT_TRUE(romfix::WriteFile("fog.varc", romfix::Varc({good, good, Lz(Bytes(7, 0))})));
+  ASSERT_TRUE(romfix::WriteFile("fog.varc", romfix::Varc({good, good, lzfix::Packed(Bytes(7, 0))})));
   static const char *paths[ARC_FOG + 1];
   for (const char *&p : paths) p = "fog.varc";
   QJL_ArcSysInit(paths, ARC_FOG + 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "m2_test.h"
+#include "rail_net_fix.h"
 #include "m2/field_acmd.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
@@ -22,30 +23,6 @@ using namespace QZ_NS;
 using m2test::M2Test;
 
 namespace {
-
-constexpr FX_fx32 kStep = 16 << 12;
-
-// One line running right from P0 (0,0,0) to P1 eight steps on.
-struct Network {
-  RailPoint points[2] = {};
-  RailLine lines[1] = {};
-  RailCurve curve = {};
-  RailDataHandle handle = {};
-  Network() {
-    for (RailPoint &p : points) {
-      for (u32 i = 0; i < RAIL_POINT_SLOTS; i++) p.lines[i] = RAIL_NONE;
-      p.camera = RAIL_NONE;
-    }
-    points[0].lines[0] = 0, points[0].dirs[0] = RAIL_DIR_RIGHT, points[0].widths[0] = 32;
-    points[1].lines[0] = 0, points[1].dirs[0] = RAIL_DIR_LEFT, points[1].widths[0] = 32;
-    points[1].pos = {8 * kStep, 0, 0};
-    lines[0] = {0, 1, RAIL_DIR_RIGHT, 0, RAIL_NONE, 8, {}};
-    RailDataHandle_Reset(&handle);
-    handle.pointCount = 2, handle.lineCount = 1, handle.curveCount = 1;
-    handle.points = points, handle.lines = lines, handle.curves = &curve;
-    handle.unitWidth = 4096;
-  }
-};
 
 class RailPlayer : public M2Test {
  protected:
@@ -93,7 +70,7 @@ class RailPlayer : public M2Test {
     RailActor_GetNowLocation(Actor(), &l);
     return l.front;
   }
-  Network net_;
+  railfix::Network net_{false};
   GameSystem sys_{};
   GameData *gd_ = nullptr;
   FldActSys *actors_ = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "rail_net_fix.h"
 #include "m2/field_acmd.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
@@ -18,33 +19,7 @@ using m2test::M2Test;
 
 namespace {
 
-constexpr FX_fx32 kStep = 16 << 12;
-
-// Line 0 runs right from P0 (0,0,0) to P1 eight steps on, two steps wide on
-// each side; line 1 leaves P1 upwards for four steps to P2.
-struct Network {
-  RailPoint points[3] = {};
-  RailLine lines[2] = {};
-  RailCurve curve = {};
-  RailDataHandle handle = {};
-  Network() {
-    for (RailPoint &p : points)
-      for (u32 i = 0; i < RAIL_POINT_SLOTS; i++) p.lines[i] = RAIL_NONE;
-    points[0].lines[0] = 0, points[0].dirs[0] = RAIL_DIR_RIGHT, points[0].widths[0] = 32;
-    points[1].lines[0] = 0, points[1].dirs[0] = RAIL_DIR_LEFT, points[1].widths[0] = 32;
-    points[1].lines[1] = 1, points[1].dirs[1] = RAIL_DIR_UP, points[1].widths[1] = 32;
-    points[2].lines[0] = 1, points[2].dirs[0] = RAIL_DIR_DOWN, points[2].widths[0] = 32;
-    points[1].pos = {8 * kStep, 0, 0};
-    points[2].pos = {8 * kStep, 0, -4 * kStep};
-    for (RailPoint &p : points) p.camera = RAIL_NONE;
-    lines[0] = {0, 1, RAIL_DIR_RIGHT, 0, RAIL_NONE, 8, {}};
-    lines[1] = {1, 2, RAIL_DIR_UP, 0, RAIL_NONE, 4, {}};
-    RailDataHandle_Reset(&handle);
-    handle.pointCount = 3, handle.lineCount = 2, handle.curveCount = 1;
-    handle.points = points, handle.lines = lines, handle.curves = &curve;
-    handle.unitWidth = 4096;
-  }
-};
+using railfix::kStep;
 
 class RailActors : public M2Test {
  protected:
@@ -86,7 +61,7 @@ class RailActors : public M2Test {
     RailActor_GetNowLocation(a, &l);
     return l.front;
   }
-  Network net_;
+  railfix::Network net_{true};
   GameData *gd_ = nullptr;
   FldActSys *sys_ = nullptr;
   FieldNoGridMapper *mapper_ = nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/asset.h"
-#include "mi/mi_compress.h"
+#include "lz_fix.h"
 #include "m2_test.h"
 #include "m2/field_rail.h"
 #include "m2/field_nogrid_mapper.h"
@@ -39,13 +39,6 @@ struct Curve {
 
 void Put32(Bytes &b, u32 v) {
   for (int i = 0; i < 4; i++) b.push_back((u8)(v >> 8 * i));
-}
-
-// Rail files are stored compressed.
-Bytes Lz(const Bytes &plain) {
-  Bytes packed(plain.size() * 2 + 16);
-  packed.resize(MI_CompressLZImpl(plain.data(), (u32)plain.size(), packed.data(), 0));
-  return packed;
 }
 
 // A rail file: the header, the unit width 1.0, then the four regions.
@@ -116,7 +109,8 @@ class Rail : public M2Test {
   void Load(const Bytes &file) {
     static const char *paths[ARC_RAIL + 1];
     for (const char *&p : paths) p = "rail.varc";
-    ASSERT_TRUE(romfix::WriteFile("rail.varc", romfix::Varc({Lz(file)})));
+    // Rail files are stored compressed.
+    ASSERT_TRUE(romfix::WriteFile("rail.varc", romfix::Varc({lzfix::Packed(file)})));
     QJL_ArcSysInit(paths, ARC_RAIL + 1);
     FieldRailLoader_Reset(loader_);
     FieldRailLoader_LoadFile(loader_, 0, 0);
@@ -460,7 +454,7 @@ class RailMapper : public M2Test {
     Put32(tiles, 1);
     tiles.insert(tiles.end(), {1, 0, 1, 0});
     Put32(tiles, 0xABCD);
-    ASSERT_TRUE(romfix::WriteFile("rail.varc", romfix::Varc({Lz(rail), tiles})));
+    ASSERT_TRUE(romfix::WriteFile("rail.varc", romfix::Varc({lzfix::Packed(rail), tiles})));
     ASSERT_TRUE(romfix::WriteFile("headers.varc", romfix::Varc({Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{0, 0, 0xFF, 0xFF},
                                                                 Bytes{0}})));
     static const char *paths[ARC_RAIL_HEADER + 1];

@@ -7,19 +7,16 @@
 
 #include "base/qz_types.h"
 
-#include "mi/mi_compress.h"
 #include "romfix/romfix.h"
+
+#include "lz_fix.h"
 
 namespace mcssfix {
 
 enum Member : u32 { CHARS, PLTT, CELLS, ANIMS, MULTI, MULTI_ANIMS, QUADS, QUADS_SHORT, MULTI_BAD, NO_SEQUENCE };
 constexpr s32 F1 = 4096;
 
-inline romfix::Bytes Packed(const romfix::Bytes &plain) {
-  romfix::Bytes packed(plain.size() * 2 + 16);
-  packed.resize(MI_CompressLZImpl(plain.data(), (u32)plain.size(), packed.data(), 0));
-  return packed;
-}
+using lzfix::Packed;
 
 // A 256 x 64 picture, all colour 0 but texel (1, 1) colour 5 and (4, 0)
 // colour 7; colours 0x100 + i; two cells; cell animations 0 and 1 show
