@@ -2498,6 +2498,14 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"scrcmd_voskel_iv_set", "u16*2", U16s({70, 31, 71, 31, 72, 31, 73, 31, 74, 31, 75, 31})});
   t.push_back({"scrcmd_voskel_wf_location", "u16", U16s({121, 122, 123, 124, 125, 126, 127})});
   t.push_back({"scrcmd_item_ITEM_COLLECTOR_FILES", "u16", U16s({0, 1, 0, 1, 0, 1, 0, 1})});
+  // Face up, right, down, left: a clockwise quarter turn a step.
+  t.push_back({"field_actor_task_sSpinDirAcmds", "u16", U16s({0, 3, 1, 2})});
+  // One face command of one frame, then the end: north, south, west, east.
+  t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_N_8F", "u16", U16s({0, 1, 254, 0})});
+  t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_S_8F", "u16", U16s({1, 1, 254, 0})});
+  t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_W_8F", "u16", U16s({2, 1, 254, 0})});
+  t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_E_8F", "u16", U16s({3, 1, 254, 0})});
+  t.push_back({"scrcmd_actor_motion_sTurnTriggerIds", "u16", U16s({0, 1, 2, 3})});
   return t;
 }
 

@@ -38,6 +38,8 @@
 #include "m2/snd.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
+#include "m2/scrcmd_camera.h"
+#include "m2/field_actor_task.h"
 #include "m2/regulation.h"
 #include "m2/calendar.h"
 #include "m2/ev_time.h"
@@ -452,6 +454,8 @@ QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds}
 // Stands in for the Ferris wheel beacon: none sent.
 void GameBeacon_BroadcastFerrisWheel(void) {}
 void FldeffDust_Start(FieldActor *, FieldEffects *) {}
+// Stands in for the rock-break field effect: nothing shown.
+void FldeffRockSmash_Start(FieldActor *, FieldEffects *) {}
 
 // Stands in for the beacon's avenue payload: its 20 bytes at 52.
 u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
@@ -1260,13 +1264,6 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerSetSpecialSequence(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerMoveToYAsync(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerTurnByTrigger(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerGetExState(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorPlayRailSlipdown(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorJumpToGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorPlayTeleportSeq(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerEyeGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerEyeEventInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerEyeEventStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1341,16 +1338,6 @@ u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return Pend
 u32 Scrcmd_Network_GameCommTryBoot(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommResume(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraUnbind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraRebind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraMoveTo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraMoveToCommon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraMoveToDefault(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraShake(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Shop_CallFriendlyShopBuy(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_FieldClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_RTFreeUserHeap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1512,15 +1499,12 @@ u32 Scrcmd_VoskelMisc_WordSetLoadPastTradeVskName(VM *vm, FieldScriptEnv *) { re
 u32 Scrcmd_ProcFld_CallGameManual(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_ControlLegendVren(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthGetVisitorCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorFallDownToXZ(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_CheckPlayerFormModel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickWaitAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DayCare_DayCareGetSexForNamePrint(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PlaceName_CallPlaceNameDisp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerMoveToYAsync_0248(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1598,7 +1582,6 @@ u32 Scrcmd_Pedometer_PedometerGet(VM *vm, FieldScriptEnv *) { return PendingComm
 u32 Scrcmd_Gym_Gym0601FanAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVCheckCommercial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenCommercialMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorMoveLinear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskelMisc_FieldTradeGetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveSetPeriod(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1640,7 +1623,6 @@ static BOOL ClosesAtOnce(u32 kind) {
   FieldScriptSubEvent_Unregister(kind);
   return TRUE;
 }
-BOOL FieldScriptSubEventFinish_EvCamera(void *, u32 *) { return ClosesAtOnce(0); }
 BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
 BOOL FieldScriptSubEventFinish_NDemo(void *, u32 *) { return ClosesAtOnce(7); }
 BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
@@ -1910,15 +1892,14 @@ QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
 s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
-// Stands in for the 3D-model drawing kind: it draws nothing; the others
-// are the billboard draws.
-QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
+// Stands in for the drawing kinds' table: the billboard draws and the
+// 3D object draw.
 QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
     &FIELD_ACTOR_VTABLE_VANISH,           &FIELD_ACTOR_VTABLE_DIR_ANIME_1,     &FIELD_ACTOR_VTABLE_DIR_ANIME_B,
     &FIELD_ACTOR_VTABLE_DIR_ANIME_3,      &FIELD_ACTOR_VTABLE_DIR_ANIME_MOVING, &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,
     &FIELD_ACTOR_VTABLE_TWO_FRAME,        &FIELD_ACTOR_VTABLE_THREE_FRAME,     &FIELD_ACTOR_VTABLE_POSITION_ONLY,
     &FIELD_ACTOR_VTABLE_WALK_ANIME,       &FIELD_ACTOR_VTABLE_WALKING,         &FIELD_ACTOR_VTABLE_WALKING,
-    &sFieldActorDrawNone,                 &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
+    &FIELD_ACTOR_VTABLE_G3D_OBJ,          &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
     &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,  &FIELD_ACTOR_VTABLE_MULTI_PATTERN,   &FIELD_ACTOR_VTABLE_TWO_PATTERN,
     &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
 // Stand in for the actors' terrain effects: none.
@@ -1937,16 +1918,6 @@ FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL
 void FieldEffects_DeleteObject(FldEffTask *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stand in for the field's 3D objects as the actors' models ask for them:
-// requests hold nothing, every group is group 0, every object index 0.
-void FieldG3DObjResRequest_Clear(FieldG3DObjResRequest *request) { *request = {}; }
-void FieldG3DObjResRequest_SetModel(FieldG3DObjResRequest *, QJL_ArcTool *, u32) {}
-void FieldG3DObjResRequest_SetAnmArc(FieldG3DObjResRequest *, QJL_ArcTool *) {}
-void FieldG3DObjResRequest_AddAnm(FieldG3DObjResRequest *, u32) {}
-u16 FieldG3DObjSystem_AddResGroup(FieldG3DObjSystem *, const FieldG3DObjResRequest *, u32) { return 0; }
-void FieldG3DObjSystem_FreeResGroup(FieldG3DObjSystem *, u16) {}
-u16 FieldG3DObjSystem_AddObj(FieldG3DObjSystem *, u16, u32, void *) { return 0; }
-void FieldG3DObjSystem_FreeObj(FieldG3DObjSystem *, u16) {}
 // Stands in for the terrain animations: none for any map.
 FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
   return nullptr;
@@ -2025,12 +1996,6 @@ void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
 void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
-// Stands in for the field's 3D objects: none.
-FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
-void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
-void FieldG3DObjSystem_SetColorPostFX(FieldG3DObjSystem *, FieldColorPostFX *) {}
-void FieldG3DObjSystem_SetupResources(FieldG3DObjSystem *) {}
-void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 // Stands in for the expression objects: none.
 FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
 void FieldExpObj_Free(FieldExpObj *) {}
@@ -2293,6 +2258,7 @@ GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return null
 GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventRailSlipdown_CreatePlayer(GameSystem *, Field *, u32) { return nullptr; }
+GameEvent *EventRailSlipdown_CreateActor(GameSystem *, Field *, FieldActor *) { return nullptr; }
 // Stand in for the union room: no exit event, nobody at the counter, never
 // idle, no pending command; guests are the uids from 32.
 GameEvent *EventMapChangeUnionRoomExit_Create(GameSystem *, Field *) { return nullptr; }
@@ -2302,5 +2268,32 @@ BOOL UnionMain_IsIdle(GameSystem *) { return FALSE; }
 GameEvent *UnionOneself_CreateCommandEvent(GameSystem *, Field *) { return nullptr; }
 GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
 BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
+
+
+// Stand in for the event camera's animator: the request is kept as the
+// animation's end and frame count, and nothing runs, so a wait for the
+// camera ends at once.
+void FieldCameraAnm_SetAnimation(FieldCamera *camera, const FieldCameraEventAnimation *anim, u16 frames) {
+  camera->animEnd = anim->coords;
+  std::memcpy(camera->enables, anim->enables, sizeof camera->enables);
+  camera->animFrames = frames;
+  camera->animFrame = 0;
+}
+void FieldCameraAnm_SetReturnAnimation(FieldCamera *camera, const u32 *enables, u16 frames) {
+  if (!camera->eventMode || !frames) return;
+  camera->animEnd = camera->eventBackup;
+  std::memcpy(camera->enables, enables, sizeof camera->enables);
+  camera->animFrames = frames;
+  camera->animFrame = 0;
+}
+BOOL FieldCameraAnm_SetLoadDefaultsAnimation(FieldCamera *camera, u16 frames) {
+  if (!camera->eventMode || !frames) return FALSE;
+  camera->animFrames = frames;
+  camera->animFrame = 0;
+  return TRUE;
+}
+BOOL FieldCamera_IsAnimating(const FieldCamera *camera) { return camera->animator && camera->animRunning; }
+// Stands in for the camera shake event: none made, the script goes on.
+GameEvent *EventEvCameraShake_Create(GameSystem *, const FieldCameraShakeParam *) { return nullptr; }
 
 } // namespace QZ_NS
