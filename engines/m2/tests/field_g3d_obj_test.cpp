@@ -3,6 +3,7 @@
 // and frames, which objects each draw call tags, redraw marks, freed and
 // reused records, and an actor drawn as a 3D object following its actor.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "m2_test.h"
@@ -14,6 +15,7 @@
 #include "m2/field_g3d_obj.h"
 #include "m2/g3d_object.h"
 #include "m2/g3d_sys.h"
+#include "m2/game_data.h"
 #include "m2/heap.h"
 #include "sim/src/g3_handler/g3sim.h"
 
@@ -167,6 +169,91 @@ TEST_F(FieldG3DObjTest, GroupsFillAndFreeAndAnimationsPastEightAreDropped) {
   FieldG3DObjSystem_FreeResGroup(sys_, 2);
   EXPECT_EQ(sys_->groups[2].model, nullptr);
   EXPECT_EQ(FieldG3DObjSystem_AddResGroup(sys_, &req, 0), 2);
+}
+
+// An actor drawn as a 3D object: its model and animation from the actor
+// system's data archive.
+class ActorG3DDraw : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    UseKitArchive("a/0/4/7");
+    g3dfix::FillRomTables();
+    QJL_G3DSysCreate(0, 1, 0, 1, 0, 0, nullptr);
+    std::filesystem::create_directories("a/0/4");
+    ASSERT_TRUE(romfix::WriteFile("a/0/4/8", romfix::Varc({g3dfix::Bmd0({g3dfix::Model("m", {"root"})}),
+                                                          g3dfix::AnimFile(G3D_SIG_BMA0, {{"a", 'M', 0, 4}})})));
+    gd_ = StartGameData();
+    actors_ = GameData_GetActorSystem(gd_);
+    FldActSys_AttachField(actors_, 0, gd_, nullptr, nullptr, nullptr, nullptr);
+    objects_ = FieldG3DObjSystem_Create(0, 4, 4);
+    FieldActorG3DSystem_Create(actors_, objects_);
+    actor_ = CreateNewActorByParam(actors_, 2, 3, 0, 1, 3, 0, 0);
+    ASSERT_NE(actor_, nullptr);
+    // The model record: its code, then model 0, no second model, animation 1.
+    u8 *info = GetActorMdlInfo(actor_)->bytes;
+    std::memcpy(info, &actor_->objCode, 2);
+    const s16 res[NPC_MDL_INFO_RES_COUNT] = {0, -1, 1, -1, -1};
+    std::memcpy(info + NPC_MDL_INFO_RES_OFFSET, res, sizeof res);
+  }
+  void TearDown() override {
+    FieldActorG3DSystem_Delete(actors_);
+    FldActSys_DeleteAllActors(actors_);
+    FldActSys_DetachField(actors_);
+    FieldG3DObjSystem_Free(objects_);
+    M2Test::TearDown();
+  }
+  u16 Index() {
+    u16 v;
+    std::memcpy(&v, FldAct_GetBillboardActorWorkPtr(actor_), 2);
+    return v;
+  }
+  FieldG3DObj &Obj() { return objects_->objects[Index()]; }
+  GameData *gd_ = nullptr;
+  FldActSys *actors_ = nullptr;
+  FieldG3DObjSystem *objects_ = nullptr;
+  FieldActor *actor_ = nullptr;
+};
+
+TEST_F(ActorG3DDraw, TheObjectFollowsTheActorHiddenOrNotAndLoopsUnlessPaused) {
+  FieldActorG3DObjDraw_Create(actor_);
+  FieldG3DObjSystem_SetupResources(objects_);  // the group's textures go up in V-blank
+  ASSERT_EQ(Obj().flags & G3D_OBJ_STATE_MASK, G3D_OBJ_READY);
+  const VEC_Vec off{0, 3 * kFrame, 0};
+  SetActorWPosOffset(actor_, &off);
+  FieldActorG3DObjDraw_Update(actor_);
+  VEC_Vec pos;
+  CopyActorWPos(actor_, &pos);
+  EXPECT_EQ(Obj().transform.trans.y, pos.y + 3 * kFrame);
+  EXPECT_EQ(Obj().transform.trans.x, pos.x);
+  EXPECT_EQ(FieldG3DObjSystem_GetAnmFrame(objects_, Index(), 0), kFrame);
+
+  // Hidden, it still moves; paused, the pose stays.
+  SetActorHidden(actor_, 1);
+  const VEC_Vec moved{pos.x + 16 * kFrame, pos.y, pos.z};
+  SetActorWPosValue(actor_, &moved);
+  FieldActorG3DObjDraw_Update(actor_);
+  EXPECT_TRUE(Obj().flags & G3D_OBJ_HIDDEN);
+  EXPECT_EQ(Obj().transform.trans.x, moved.x);
+  SetActorFlag(actor_, FLDACT_ANIME_PAUSED);
+  FieldActorG3DObjDraw_Update(actor_);
+  EXPECT_EQ(FieldG3DObjSystem_GetAnmFrame(objects_, Index(), 0), 2 * kFrame);
+  ClearActorFlag(actor_, FLDACT_ANIME_PAUSED);
+  SetActorHidden(actor_, 0);
+  for (int i = 0; i < 3; i++) FieldActorG3DObjDraw_Update(actor_);
+  EXPECT_FALSE(Obj().flags & G3D_OBJ_HIDDEN);
+  EXPECT_EQ(FieldG3DObjSystem_GetAnmFrame(objects_, Index(), 0), kFrame);  // 4 frames, wrapped
+
+  // Suspended and woken, the actor has a fresh object with its animation
+  // from the start.
+  FieldActorG3DObjDraw_Suspend(actor_);
+  EXPECT_EQ(objects_->objects[0].actor, nullptr);
+  FieldActorG3DObjDraw_WakeUp(actor_);
+  FieldG3DObjSystem_SetupResources(objects_);
+  ASSERT_EQ(Obj().flags & G3D_OBJ_STATE_MASK, G3D_OBJ_READY);
+  EXPECT_EQ(FieldG3DObjSystem_GetAnmFrame(objects_, Index(), 0), 0);
+  FieldActorG3DObjDraw_Delete(actor_);
 }
 
 } // namespace

@@ -175,6 +175,20 @@ TEST_F(MotionCameraCommands, TheTurnTowardTheTriggerUnderfootStartsAnEventOnlyWh
   ed->triggerCount = 0;
 }
 
+TEST_F(MotionCameraCommands, ThePlayersStateReadsOneToThreeElseZeroAndNoSequenceEndsAtOnce) {
+  PlayerState state{};
+  core_.playerState = &state;
+  for (auto [ex, want] : {std::pair<u32, u16>{0, 0}, {1, 1}, {3, 3}, {4, 0}}) {
+    state.exState = ex;
+    Script s;
+    s.Cmd("PlayerSetSpecialSequence", {0}).Cmd("PlayerGetExState", {0x4006}).Cmd("VMHalt");
+    Wk(0x4006) = 77;
+    Run(s);
+    EXPECT_EQ(Wk(0x4006), want) << ex;
+  }
+  core_.playerState = nullptr;
+}
+
 TEST_F(MotionCameraCommands, AFallPutsTheActorOnItsTileAndMissingActorsCostNoFrame) {
   FieldActor *npc = CreateNewActorByParam(actors_, 1, 1, 0, 5, 3, 0, 0);
   ASSERT_NE(npc, nullptr);
@@ -251,6 +265,37 @@ TEST_F(MotionCameraCommands, TheCameraIsTakenAnimatedAndGivenBack) {
   Run(end, 2);
   EXPECT_EQ(camera_.eventMode, 0u);
   EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_EV_CAMERA));
+}
+
+TEST_F(MotionCameraCommands, TakingAFollowingCameraWaitsForItsDelayToSettle) {
+  const VEC_Vec bound{};
+  VEC_Vec targets[2] = {}, eyes[2] = {};
+  FieldCameraDelay delay{};
+  delay.slots = 2, delay.delay = 1, delay.write = 1, delay.primed = 1, delay.enabled = 1;
+  delay.targets = targets, delay.eyes = eyes;
+  camera_.bind = &bound;
+  camera_.delay = &delay;
+  Script s;
+  s.Cmd("EvCameraInit")
+      .Cmd("WorkSetConst", {0x4005, 1})
+      .Cmd("VMSleep", {3})
+      .Cmd("EvCameraEnd")
+      .Cmd("VMSleep", {100});
+  Start(s);
+  Frames(3);
+  EXPECT_EQ(delay.finishing, 1u);  // asked to finish, still following
+  EXPECT_EQ(camera_.eventMode, 0u);
+  EXPECT_EQ(Wk(0x4005), 0);
+  delay.enabled = 0;
+  Frames(2);
+  EXPECT_EQ(camera_.eventMode, 1u);
+  EXPECT_EQ(Wk(0x4005), 1);
+  Frames(5);
+  // Given back, the delay follows again from a fresh history.
+  EXPECT_EQ(camera_.eventMode, 0u);
+  EXPECT_EQ(delay.enabled, 1u);
+  EXPECT_EQ(delay.finishing, 0u);
+  camera_.delay = nullptr;
 }
 
 TEST_F(MotionCameraCommands, AScriptEndingWithTheCameraGivesItBack) {
