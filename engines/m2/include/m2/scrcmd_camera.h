@@ -28,6 +28,10 @@ struct FieldCameraEventAnimation {
 };
 static_assert(sizeof(FieldCameraEventAnimation) == 72, "a camera animation request");
 
+// Camera move record `record` of its archive; FALSE (one line) when the
+// member is missing or shorter than a record.
+BOOL EvCameraMoveRecord_Read(u16 record, FieldCameraEventAnimation *out);
+
 // Gives the camera back: event mode off, follow delay on, camera areas on.
 void CloseEventCamera(Field *field);
 

@@ -140,25 +140,29 @@ u32 Scrcmd_Camera_EvCameraWait(VM *, FieldScriptEnv *env) {
   return CallCameraEvent(env, camera, EventFieldCameraWait_Callback);
 }
 
-u32 Scrcmd_Camera_EvCameraMoveToCommon(VM *vm, FieldScriptEnv *env) {
-  const u16 record = VM_Read16(vm), frames = VM_Read16(vm);
-  FieldCamera *camera = CameraOf(env);
-  if (!camera) return SCRCMD_CONTINUE;
+BOOL EvCameraMoveRecord_Read(u16 record, FieldCameraEventAnimation *out) {
   const u32 length = record < QJL_ArcSysGetDataMax(CAMERA_MOVE_ARC) ? QJL_ArcSysGetDataLength(CAMERA_MOVE_ARC, record) : 0;
   if (length < CAMERA_MOVE_RECORD_SIZE) {
     std::fprintf(stderr, "qzport: camera move record %u holds %u bytes, not %u; the camera stays\n", record, length,
                  (u32)CAMERA_MOVE_RECORD_SIZE);
-    return SCRCMD_CONTINUE;
+    return FALSE;
   }
   u8 raw[CAMERA_MOVE_RECORD_SIZE];
   QJL_ArcSysReadRange(raw, CAMERA_MOVE_ARC, record, 0, CAMERA_MOVE_RECORD_SIZE);
-  FieldCameraEventAnimation anim{};
-  std::memcpy(&anim.coords.pitch, raw + 0, 2);
-  std::memcpy(&anim.coords.yaw, raw + 2, 2);
-  std::memcpy(&anim.coords.zoom, raw + 4, 4);
-  std::memcpy(&anim.coords.target, raw + 8, 12);
-  std::memcpy(anim.enables, raw + 20, sizeof anim.enables);
-  FieldCameraAnm_SetAnimation(camera, &anim, Frames(frames));
+  *out = {};
+  std::memcpy(&out->coords.pitch, raw + 0, 2);
+  std::memcpy(&out->coords.yaw, raw + 2, 2);
+  std::memcpy(&out->coords.zoom, raw + 4, 4);
+  std::memcpy(&out->coords.target, raw + 8, 12);
+  std::memcpy(out->enables, raw + 20, sizeof out->enables);
+  return TRUE;
+}
+
+u32 Scrcmd_Camera_EvCameraMoveToCommon(VM *vm, FieldScriptEnv *env) {
+  const u16 record = VM_Read16(vm), frames = VM_Read16(vm);
+  FieldCamera *camera = CameraOf(env);
+  FieldCameraEventAnimation anim;
+  if (camera && EvCameraMoveRecord_Read(record, &anim)) FieldCameraAnm_SetAnimation(camera, &anim, Frames(frames));
   return SCRCMD_CONTINUE;
 }
 
