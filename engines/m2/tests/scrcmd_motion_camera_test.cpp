@@ -219,15 +219,23 @@ TEST_F(MotionCameraCommands, AFallPutsTheActorOnItsTileAndMissingActorsCostNoFra
   EXPECT_TRUE(FieldTaskManager_IsIdle(standInField_.taskMgr));
 }
 
-TEST_F(MotionCameraCommands, AStraightMoveWaitsForItsEventAndLandsOnTheTileCentre) {
-  Script s;
-  s.Cmd("ActorMoveLinear", {255, 7, 0, 2, 4}).Cmd("WorkSetConst", {0x4003, 1}).Cmd("VMHalt");
-  Run(s, 1);
-  EXPECT_EQ(Wk(0x4003), 0);  // waiting for the move
-  Frames(8);
-  EXPECT_EQ(Wk(0x4003), 1);
-  EXPECT_EQ(Pos(player_).x, (7 << 16) + 0x8000);
-  EXPECT_EQ(Pos(player_).z, (2 << 16) + 0x8000);
+TEST_F(MotionCameraCommands, StraightMovesAndJumpsWaitForTheirEventAndLandOnTheTileCentre) {
+  Script line, jump;
+  line.Cmd("ActorMoveLinear", {255, 7, 0, 2, 4}).Cmd("WorkSetConst", {0x4003, 1}).Cmd("VMHalt");
+  jump.Cmd("ActorJumpToGPos", {255, 5, 0, 9}).Cmd("WorkSetConst", {0x4003, 2}).Cmd("VMHalt");
+  struct Case {
+    const Script *script;
+    u16 done;
+    s32 x, z;
+  } cases[] = {{&line, 1, 7, 2}, {&jump, 2, 5, 9}};
+  for (const Case &c : cases) {
+    Run(*c.script, 1);
+    EXPECT_NE(Wk(0x4003), c.done);  // waiting for the move
+    Frames(30);
+    EXPECT_EQ(Wk(0x4003), c.done);
+    EXPECT_EQ(Pos(player_).x, (c.x << 16) + 0x8000) << c.done;
+    EXPECT_EQ(Pos(player_).z, (c.z << 16) + 0x8000) << c.done;
+  }
 }
 
 TEST_F(MotionCameraCommands, TheCameraIsTakenAnimatedAndGivenBack) {
