@@ -13,6 +13,7 @@
 #include "m2/field_actor.h"
 #include "m2/field_actor_g3d.h"
 #include "m2/field_g3d_obj.h"
+#include "m2/field_light.h"
 #include "m2/g3d_object.h"
 #include "m2/g3d_sys.h"
 #include "m2/game_data.h"
@@ -169,6 +170,29 @@ TEST_F(FieldG3DObjTest, GroupsFillAndFreeAndAnimationsPastEightAreDropped) {
   FieldG3DObjSystem_FreeResGroup(sys_, 2);
   EXPECT_EQ(sys_->groups[2].model, nullptr);
   EXPECT_EQ(FieldG3DObjSystem_AddResGroup(sys_, &req, 0), 2);
+}
+
+TEST_F(FieldG3DObjTest, TheColourFilterReachesTheTextureFileWhenThereIsOne) {
+  g3dfix::TexData data;
+  for (int i = 0; i < 16; i++) data.palettes.insert(data.palettes.end(), {0x1F, 0x00});  // pure red
+  data.paletteNames = {{"p", 0, 0}};
+  const romfix::Bytes tex = g3dfix::Btx0({}, data);
+  OneArchive({g3dfix::Bmd0({g3dfix::Model("m", {"root"})}), tex});
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(0, kHeap);
+  FieldColorPostFX fx{nullptr, 1};
+  FieldG3DObjSystem_SetColorPostFX(sys_, &fx);
+  FieldG3DObjResRequest req;
+  FieldG3DObjResRequest_Clear(&req);
+  FieldG3DObjResRequest_SetModel(&req, arc, 0);
+  req.textureArc = arc;
+  req.texture = 1;
+  const u16 g = FieldG3DObjSystem_AddResGroup(sys_, &req, 0);
+  ASSERT_NE(sys_->groups[g].texture, nullptr);
+  const u16 *palette = (const u16 *)QVS_G3dGetPlttData(QJL_G3DResGetTexData(sys_->groups[g].texture));
+  ASSERT_NE(palette, nullptr);
+  EXPECT_NE(palette[0], 0x001F);
+  FieldG3DObjSystem_FreeResGroup(sys_, g);
+  QJL_ArcToolFree(arc);
 }
 
 // An actor drawn as a 3D object: its model and animation from the actor
