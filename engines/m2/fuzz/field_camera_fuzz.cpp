@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FieldCamera_CalcTransform(c, 0);
     FieldCamera_Free(c);
   }
-  FieldCameraEventAnimation move;
+  FieldCameraEventAnim move;
   for (u16 record : {0, 1}) EvCameraMoveRecord_Read(record, &move);
   QJL_G3DSysFree();
   return 0;

@@ -2273,8 +2273,8 @@ BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 // Stand in for the event camera's animator: the request is kept as the
 // animation's end and frame count, and nothing runs, so a wait for the
 // camera ends at once.
-void FieldCameraAnm_SetAnimation(FieldCamera *camera, const FieldCameraEventAnimation *anim, u16 frames) {
-  camera->animEnd = anim->coords;
+void FieldCameraAnm_SetAnimation(FieldCamera *camera, const FieldCameraEventAnim *anim, u16 frames) {
+  camera->animEnd = anim->end;
   std::memcpy(camera->enables, anim->enables, sizeof camera->enables);
   camera->animFrames = frames;
   camera->animFrame = 0;

@@ -17,20 +17,20 @@ struct FieldEffects;
 enum : u32 { SPIN_TURN_STEPS = 4 };
 enum : u16 { SE_ACTOR_FALL_START = 1665, SE_ACTOR_FALL_LAND = 1666 };
 
-FieldTask *FieldActorSpinTask_CreatePlayer(Field *field, u16 frames, u8 turns);
-FieldTask *FieldActorSpinTask_Create(Field *field, u16 frames, u8 turns, FieldActor *actor);
-FieldTask *FieldActorSpinTask_CreatePlayerAccel(Field *field, u16 frames, u8 turns);
-FieldTask *FieldActorSpinTask_CreatePlayerDeaccel(Field *field, u16 frames, u8 turns, u16 finalDir);
+FieldTask *FieldActorSpinTask_CreatePlayer(Field *field, u32 frames, u32 turns);
+FieldTask *FieldActorSpinTask_Create(Field *field, u32 frames, u32 turns, FieldActor *actor);
+FieldTask *FieldActorSpinTask_CreatePlayerAccel(Field *field, u32 frames, u32 turns);
+FieldTask *FieldActorSpinTask_CreatePlayerDeaccel(Field *field, u32 frames, u32 turns, u32 finalDir);
 FieldTask *FieldPlayerMoveTask_Create(Field *field, u32 frames, const VEC_Vec *end);
 // A negative frame count runs the slide backwards.
-FieldTask *FieldActorMoveTask_CreateRel(Field *field, s16 frames, const VEC_Vec *vector, FieldActor *actor);
-FieldTask *FieldActorMoveTask_CreatePlayer(Field *field, s16 frames, const VEC_Vec *vector);
-FieldTask *FieldActorMoveTask_CreateAbs(Field *field, s16 frames, const VEC_Vec *vector, FieldActor *actor);
+FieldTask *FieldActorMoveTask_CreateRel(Field *field, s32 frames, const VEC_Vec *vector, FieldActor *actor);
+FieldTask *FieldActorMoveTask_CreatePlayer(Field *field, s32 frames, const VEC_Vec *vector);
+FieldTask *FieldActorMoveTask_CreateAbs(Field *field, s32 frames, const VEC_Vec *vector, FieldActor *actor);
 // Height in whole world units above the actor's place.
-FieldTask *FieldActorFallTask_Create(Field *field, FieldActor *actor, u16 frames, u32 height);
-FieldTask *FieldActorEffectTask_Create(Field *field, FieldActor *actor, u16 duration, u16 interval);
-FieldTask *FieldWaitTask_Create(Field *field, u16 frames);
-FieldTask *FieldFadeTask_Create(Field *field, s32 mode, s32 start, s32 end, s32 speed);
+FieldTask *FieldActorFallTask_Create(Field *field, FieldActor *actor, u32 frames, u32 height);
+FieldTask *FieldActorEffectTask_Create(Field *field, FieldActor *actor, u32 duration, u32 interval);
+FieldTask *FieldWaitTask_Create(Field *field, u32 frames);
+FieldTask *FieldFadeTask_Create(Field *field, u32 mode, s32 start, s32 end, u32 speed);
 
 // The callbacks, for callers that look for a running job.
 u32 FieldActorSpinTask_Callback(void *data);

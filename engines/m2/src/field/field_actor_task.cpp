@@ -27,6 +27,9 @@ namespace {
 
 u32 AtLeastOne(u32 frames) { return frames ? frames : 1; }
 
+// A count for a 16-bit step counter: 1 to 65535.
+u16 Count16(u32 frames) { return (u16)(frames > 0xFFFF ? 0xFFFF : AtLeastOne(frames)); }
+
 FX_fx32 RoundFx(float v) {
   v *= 4096.0f;
   return (FX_fx32)(v > 0 ? v + 0.5f : v - 0.5f);
@@ -97,7 +100,9 @@ struct WaitTask {
 
 struct FadeTask {
   Field *field;
-  s32 mode, start, end, speed;
+  u32 mode;
+  s32 start, end;
+  u32 speed;
 };
 
 u32 FieldActorSpinTask_CalcSpinDirAcmd(const SpinTask *s) {
@@ -127,23 +132,24 @@ u32 SpinEndFacing(SpinTask *s) {
   return 1;
 }
 
-FieldTask *SpinCreate(Field *field, u16 frames, u8 turns, FieldActor *actor, FieldTaskFunc callback, u16 finalDir) {
+FieldTask *SpinCreate(Field *field, u32 frames, u32 turns, FieldActor *actor, FieldTaskFunc callback, u32 finalDir) {
   SpinTask *s;
   FieldTask *task = Make(field, callback, &s);
   s->field = field;
   s->actor = actor;
-  s->frames = (u16)AtLeastOne(frames);
-  s->turns = turns;
-  s->finalDir = finalDir;
+  s->frames = Count16(frames);
+  s->turns = (u8)turns;
+  s->finalDir = (u16)finalDir;
   return task;
 }
 
-FieldTask *SlideCreate(Field *field, s16 frames, const VEC_Vec *vector, FieldActor *actor, FieldTaskFunc callback) {
+FieldTask *SlideCreate(Field *field, s32 frames, const VEC_Vec *vector, FieldActor *actor, FieldTaskFunc callback) {
   SlideTask *s;
   FieldTask *task = Make(field, callback, &s);
   s->field = field;
   s->reverse = frames < 0;
-  s->frames = (s16)AtLeastOne((u32)(frames < 0 ? -(s32)frames : frames));
+  const u32 count = AtLeastOne((u32)(frames < 0 ? -(s64)frames : frames));
+  s->frames = (s16)(count < 0x7FFF ? count : 0x7FFF);  // the step counter is 16 bits wide
   s->vector = *vector;
   if (actor) CopyActorWPos(actor, &s->start);
   s->actor = actor;
@@ -190,22 +196,22 @@ u32 FieldActorSpinTask_CallbackDeaccel(void *data) {
   return 1;
 }
 
-FieldTask *FieldActorSpinTask_Create(Field *field, u16 frames, u8 turns, FieldActor *actor) {
-  const u16 dir = actor ? (u16)GetActorFaceDir(actor) : 0;
+FieldTask *FieldActorSpinTask_Create(Field *field, u32 frames, u32 turns, FieldActor *actor) {
+  const u32 dir = actor ? (u16)GetActorFaceDir(actor) : 0;
   return SpinCreate(field, frames, turns, actor, FieldActorSpinTask_Callback, dir);
 }
 
-FieldTask *FieldActorSpinTask_CreatePlayer(Field *field, u16 frames, u8 turns) {
+FieldTask *FieldActorSpinTask_CreatePlayer(Field *field, u32 frames, u32 turns) {
   return FieldActorSpinTask_Create(field, frames, turns, PlayerActor(field));
 }
 
-FieldTask *FieldActorSpinTask_CreatePlayerAccel(Field *field, u16 frames, u8 turns) {
+FieldTask *FieldActorSpinTask_CreatePlayerAccel(Field *field, u32 frames, u32 turns) {
   FieldActor *actor = PlayerActor(field);
-  const u16 dir = actor ? (u16)GetActorFaceDir(actor) : 0;
+  const u32 dir = actor ? (u16)GetActorFaceDir(actor) : 0;
   return SpinCreate(field, frames, turns, actor, FieldActorSpinTask_CallbackAccel, dir);
 }
 
-FieldTask *FieldActorSpinTask_CreatePlayerDeaccel(Field *field, u16 frames, u8 turns, u16 finalDir) {
+FieldTask *FieldActorSpinTask_CreatePlayerDeaccel(Field *field, u32 frames, u32 turns, u32 finalDir) {
   return SpinCreate(field, frames, turns, PlayerActor(field), FieldActorSpinTask_CallbackDeaccel, finalDir);
 }
 
@@ -262,15 +268,15 @@ u32 FieldActorMoveTask_CallbackAbs(void *data) {
   return s->counter >= s->frames;
 }
 
-FieldTask *FieldActorMoveTask_CreateRel(Field *field, s16 frames, const VEC_Vec *vector, FieldActor *actor) {
+FieldTask *FieldActorMoveTask_CreateRel(Field *field, s32 frames, const VEC_Vec *vector, FieldActor *actor) {
   return SlideCreate(field, frames, vector, actor, FieldActorMoveTask_CallbackRel);
 }
 
-FieldTask *FieldActorMoveTask_CreatePlayer(Field *field, s16 frames, const VEC_Vec *vector) {
+FieldTask *FieldActorMoveTask_CreatePlayer(Field *field, s32 frames, const VEC_Vec *vector) {
   return FieldActorMoveTask_CreateRel(field, frames, vector, PlayerActor(field));
 }
 
-FieldTask *FieldActorMoveTask_CreateAbs(Field *field, s16 frames, const VEC_Vec *vector, FieldActor *actor) {
+FieldTask *FieldActorMoveTask_CreateAbs(Field *field, s32 frames, const VEC_Vec *vector, FieldActor *actor) {
   return SlideCreate(field, frames, vector, actor, FieldActorMoveTask_CallbackAbs);
 }
 
@@ -293,11 +299,11 @@ u32 FieldActorFallTask_Callback(void *data) {
   return 1;
 }
 
-FieldTask *FieldActorFallTask_Create(Field *field, FieldActor *actor, u16 frames, u32 height) {
+FieldTask *FieldActorFallTask_Create(Field *field, FieldActor *actor, u32 frames, u32 height) {
   FallTask *f;
   FieldTask *task = Make(field, FieldActorFallTask_Callback, &f);
   f->field = field;
-  f->frames = (u16)AtLeastOne(frames);
+  f->frames = Count16(frames);
   f->height = (float)height;
   f->actor = actor;
   return task;
@@ -309,14 +315,14 @@ u32 FieldActorEffectTask_Callback(void *data) {
   return e->counter++ >= e->duration;
 }
 
-FieldTask *FieldActorEffectTask_Create(Field *field, FieldActor *actor, u16 duration, u16 interval) {
+FieldTask *FieldActorEffectTask_Create(Field *field, FieldActor *actor, u32 duration, u32 interval) {
   EffectTask *e;
   FieldTask *task = Make(field, FieldActorEffectTask_Callback, &e);
   e->field = field;
   e->effects = Field_GetFieldEffects(field);
   e->actor = actor;
-  e->duration = duration;
-  e->interval = (u16)AtLeastOne(interval);
+  e->duration = (u16)(duration > 0xFFFF ? 0xFFFF : duration);
+  e->interval = Count16(interval);
   return task;
 }
 
@@ -326,20 +332,20 @@ u32 FieldWaitTask_Callback(void *data) {
   return w->counter >= w->frames;
 }
 
-FieldTask *FieldWaitTask_Create(Field *field, u16 frames) {
+FieldTask *FieldWaitTask_Create(Field *field, u32 frames) {
   WaitTask *w;
   FieldTask *task = Make(field, FieldWaitTask_Callback, &w);
-  w->frames = frames;
+  w->frames = (u16)(frames > 0xFFFF ? 0xFFFF : frames);
   return task;
 }
 
 u32 FieldFadeTask_Callback(void *data) {
   const FadeTask *f = (const FadeTask *)data;
-  QJL_FadeSet((u32)f->mode, f->start, f->end, f->speed);
+  QJL_FadeSet(f->mode, f->start, f->end, (s32)f->speed);
   return 1;
 }
 
-FieldTask *FieldFadeTask_Create(Field *field, s32 mode, s32 start, s32 end, s32 speed) {
+FieldTask *FieldFadeTask_Create(Field *field, u32 mode, s32 start, s32 end, u32 speed) {
   FadeTask *f;
   FieldTask *task = Make(field, FieldFadeTask_Callback, &f);
   *f = {field, mode, start, end, speed};

@@ -86,7 +86,7 @@ u32 PlayerMoveToY(VM *vm, FieldScriptEnv *env) {
   FieldPlayer *player = field ? Field_GetPlayer(field) : nullptr;
   FieldActor *actor = player ? FieldPlayer_GetActor(player) : nullptr;
   if (!actor) return SCRCMD_CONTINUE;
-  const s16 count = reverse ? (s16)-(s16)frames : (s16)frames;
+  const s32 count = reverse ? -(s32)frames : (s32)frames;
   const VEC_Vec v{0, (FX_fx32)distance * (upwards ? kWorldUnit : -kWorldUnit), 0};
   AddTask(field, FieldActorMoveTask_CreateAbs(field, count, &v, actor));
   return SCRCMD_CONTINUE;

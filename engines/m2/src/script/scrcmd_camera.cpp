@@ -112,15 +112,15 @@ u32 Scrcmd_Camera_EvCameraRebind(VM *, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_Camera_EvCameraMoveTo(VM *vm, FieldScriptEnv *env) {
-  FieldCameraEventAnimation anim{};
-  anim.coords.pitch = VM_Read16(vm);
-  anim.coords.yaw = VM_Read16(vm);
-  anim.coords.zoom = (FX_fx32)VM_Read32(vm);
-  anim.coords.target.x = (FX_fx32)VM_Read32(vm);
-  anim.coords.target.y = (FX_fx32)VM_Read32(vm);
-  anim.coords.target.z = (FX_fx32)VM_Read32(vm);
-  anim.enables[CAM_ANM_PITCH] = anim.enables[CAM_ANM_YAW] = anim.enables[CAM_ANM_ZOOM] = 1;
-  anim.enables[CAM_ANM_TARGET] = 1;
+  FieldCameraEventAnim anim{};
+  anim.end.pitch = VM_Read16(vm);
+  anim.end.yaw = VM_Read16(vm);
+  anim.end.zoom = (FX_fx32)VM_Read32(vm);
+  anim.end.target.x = (FX_fx32)VM_Read32(vm);
+  anim.end.target.y = (FX_fx32)VM_Read32(vm);
+  anim.end.target.z = (FX_fx32)VM_Read32(vm);
+  anim.enables[CAMERA_ANM_PITCH] = anim.enables[CAMERA_ANM_YAW] = anim.enables[CAMERA_ANM_ZOOM] = 1;
+  anim.enables[CAMERA_ANM_TARGET] = 1;
   const u16 frames = VM_Read16(vm);
   if (FieldCamera *camera = CameraOf(env)) FieldCameraAnm_SetAnimation(camera, &anim, Frames(frames));
   return SCRCMD_CONTINUE;
@@ -128,7 +128,7 @@ u32 Scrcmd_Camera_EvCameraMoveTo(VM *vm, FieldScriptEnv *env) {
 
 u32 Scrcmd_Camera_EvCameraReturn(VM *vm, FieldScriptEnv *env) {
   const u16 frames = VM_Read16(vm);
-  const u32 all[CAMERA_ANM_ENABLES] = {1, 1, 1, 1, 1, 1};
+  const u32 all[CAMERA_ANM_COMPONENTS] = {1, 1, 1, 1, 1, 1};
   FieldCamera *camera = CameraOf(env);
   if (camera && frames) FieldCameraAnm_SetReturnAnimation(camera, all, frames);
   return SCRCMD_CONTINUE;
@@ -140,7 +140,7 @@ u32 Scrcmd_Camera_EvCameraWait(VM *, FieldScriptEnv *env) {
   return CallCameraEvent(env, camera, EventFieldCameraWait_Callback);
 }
 
-BOOL EvCameraMoveRecord_Read(u16 record, FieldCameraEventAnimation *out) {
+BOOL EvCameraMoveRecord_Read(u16 record, FieldCameraEventAnim *out) {
   const u32 length = record < QJL_ArcSysGetDataMax(CAMERA_MOVE_ARC) ? QJL_ArcSysGetDataLength(CAMERA_MOVE_ARC, record) : 0;
   if (length < CAMERA_MOVE_RECORD_SIZE) {
     std::fprintf(stderr, "qzport: camera move record %u holds %u bytes, not %u; the camera stays\n", record, length,
@@ -150,10 +150,10 @@ BOOL EvCameraMoveRecord_Read(u16 record, FieldCameraEventAnimation *out) {
   u8 raw[CAMERA_MOVE_RECORD_SIZE];
   QJL_ArcSysReadRange(raw, CAMERA_MOVE_ARC, record, 0, CAMERA_MOVE_RECORD_SIZE);
   *out = {};
-  std::memcpy(&out->coords.pitch, raw + 0, 2);
-  std::memcpy(&out->coords.yaw, raw + 2, 2);
-  std::memcpy(&out->coords.zoom, raw + 4, 4);
-  std::memcpy(&out->coords.target, raw + 8, 12);
+  std::memcpy(&out->end.pitch, raw + 0, 2);
+  std::memcpy(&out->end.yaw, raw + 2, 2);
+  std::memcpy(&out->end.zoom, raw + 4, 4);
+  std::memcpy(&out->end.target, raw + 8, 12);
   std::memcpy(out->enables, raw + 20, sizeof out->enables);
   return TRUE;
 }
@@ -161,7 +161,7 @@ BOOL EvCameraMoveRecord_Read(u16 record, FieldCameraEventAnimation *out) {
 u32 Scrcmd_Camera_EvCameraMoveToCommon(VM *vm, FieldScriptEnv *env) {
   const u16 record = VM_Read16(vm), frames = VM_Read16(vm);
   FieldCamera *camera = CameraOf(env);
-  FieldCameraEventAnimation anim;
+  FieldCameraEventAnim anim;
   if (camera && EvCameraMoveRecord_Read(record, &anim)) FieldCameraAnm_SetAnimation(camera, &anim, Frames(frames));
   return SCRCMD_CONTINUE;
 }
