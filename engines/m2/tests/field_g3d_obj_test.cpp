@@ -84,6 +84,8 @@ TEST_F(FieldG3DObjTest, ObjectsOfAGroupAwaitingItsTexturesWaitForTheVBlankStep) 
   FieldG3DObjSystem_Draw(sys_);
   EXPECT_TRUE(Tagged().empty());
   EXPECT_TRUE(FieldG3DObjSystem_GetObjectRedrawFlag(sys_, o));  // not ready: not touched
+  FieldG3DObjSystem_FreeObj(sys_, o);  // a waiting object is not freed
+  EXPECT_EQ(sys_->objects[o].flags & G3D_OBJ_STATE_MASK, G3D_OBJ_WAITING);
 
   // While the system is being freed the step does nothing.
   sys_->ready = 0;
