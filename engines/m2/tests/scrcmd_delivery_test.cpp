@@ -1,0 +1,620 @@
+// The creature event, tutor and trade commands, the day care, the delivery
+// man's gifts, the regulation check and the shop, on a machine of their own.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "m2_test.h"
+#include "m2/bag_save.h"
+#include "m2/battle_box.h"
+#include "m2/box_save.h"
+#include "base/qz_formats.h"
+#include "m2/daycare_save.h"
+#include "m2/edition.h"
+#include "m2/regulation.h"
+#include "m2/field_daycare.h"
+#include "m2/field_regulation.h"
+#include "m2/fieldmap.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/gift_save.h"
+#include "m2/pass_power.h"
+#include "m2/player_info.h"
+#include "m2/save_control.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/scrcmd_shop.h"
+#include "m2/scrcmd_state.h"
+#include "m2/scrcmd_voskel_misc.h"
+#include "m2/script_env.h"
+#include "m2/script_work.h"
+#include "m2/services.h"
+#include "m2/somnar_world.h"
+#include "m2/strbuf.h"
+#include "m2/trainer_card.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
+#include "m2/voskzuv.h"
+#include "m2/wordset.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace {
+
+int gShoppingBeacons = 0;
+
+}  // namespace
+
+extern "C" void __wrap__ZN3kav28GameBeacon_BroadcastShoppingEv(void) { gShoppingBeacons++; }
+
+namespace {
+
+constexpr u16 kVar = 0x8000;
+constexpr u16 kVar2 = 0x8001;
+constexpr u16 kKeep = 0xBEEF;
+
+std::string Ascii(const QJL_StrBuf *s) {
+  std::string out;
+  for (u32 i = 0; i < s->length; i++) out += (char)s->chars[i];
+  return out;
+}
+
+class ScrcmdDelivery : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    UseKitArchive("a/0/0/3");
+    UseKitArchive("a/2/0/5");
+    UseKitArchive("a/1/0/6");
+    QVL_SpeciesNamesResidentInit(0);
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    gd_ = StartGameData();
+    sys_.gameData = gd_;
+    work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
+    FieldScriptEnvInit init{1, 5, 0, 0, work_};
+    env_ = CreateFieldScriptEnv(&init, 0);
+    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(0, &vp);
+    gShoppingBeacons = 0;
+  }
+  void TearDown() override {
+    if (standInField_.dayCare) FieldDayCare_Free(standInField_.dayCare);
+    VM_Free(vm_);
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
+    code_.clear();
+    for (u16 v : operands) {
+      code_.push_back((u8)v);
+      code_.push_back((u8)(v >> 8));
+    }
+    code_.resize(code_.size() + 8);
+    vm_->scriptData = code_.data();
+    vm_->scriptSize = (u32)code_.size();
+    VM_LoadScript(vm_, code_.data());
+    return cmd(vm_, env_);
+  }
+  void OpenField() {
+    standInField_.dayCare = FieldDayCare_Create(getDaycareBlockAddress(Save()), 0);
+    GSYS_SetField(&sys_, &standInField_);
+  }
+  u16 &Var(u16 id = kVar) { return *ScriptWork_GetLocalWork(work_, id); }
+  SaveControl *Save() { return GameData_GetSaveControl(gd_); }
+  VoskParty *Party() { return GameData_GetParty(gd_); }
+  PartyVsk *Member(u32 slot) { return VoskParty_GetVsk(Party(), slot); }
+  u32 Param(PartyVsk *c, u32 p) { return VoskParty_GetParam(c, p, nullptr); }
+  void SetParam(PartyVsk *c, u32 p, u32 v) { VoskParty_SetParam(c, p, &v); }
+  u32 PlayerId() { return getIDAsUInt(GetGameDataPlayerInfo(gd_)); }
+  // A level-10 creature of the species, the player's, given to the party.
+  PartyVsk *Give(u16 species) {
+    PartyVsk *c = VoskParty_NewVsk(species, 10, PlayerId(), VSK_IVS_RANDOM, VSK_PID_RANDOM, 0);
+    VoskParty_AddVsk(Party(), c);
+    QJL_HeapFree(c);
+    return Member(VoskParty_GetVskCount(Party()) - 1);
+  }
+  PartyVsk *GiveEgg(u16 species, u32 hatchCounter) {
+    PartyVsk *c = Give(species);
+    SetParam(c, 76, 1);
+    SetParam(c, 9, hatchCounter);
+    return c;
+  }
+  void Catch(u16 species) {
+    PartyVsk *c = VoskParty_NewVsk(species, 5, PlayerId(), VSK_IVS_RANDOM, VSK_PID_RANDOM, 0);
+    addVskToZuv(GameData_GetVoskzuv(gd_), VoskParty_GetBoxVsk(c));
+    QJL_HeapFree(c);
+  }
+  std::string Word(u32 slot) { return Ascii(ScriptWork_GetWordSet(work_)->slots[slot].text); }
+  TrainerGameInfo *Card() { return getTrainerCardData_wrapper(Save()); }
+
+  GameData *gd_ = nullptr;
+  GameSystem sys_{};
+  ScriptWork *work_ = nullptr;
+  FieldScriptEnv *env_ = nullptr;
+  VM *vm_ = nullptr;
+  std::vector<u8> code_;
+};
+
+// ---- creature events, tutors and trades
+
+TEST_F(ScrcmdDelivery, IndividualValuesAreSummedMaximisedOrReadByMode) {
+  PartyVsk *c = Give(1);
+  for (u32 i = 0; i < 6; i++) SetParam(c, 70 + i, i + 1);
+  struct Case {
+    u16 mode;
+    u16 expect;
+  } cases[] = {{0, 21}, {1, 6}, {2, 1}, {3, 2}, {7, 6}, {8, kKeep}};
+  for (const Case &k : cases) {
+    Var() = kKeep;
+    Run(Scrcmd_VoskelMisc_VoskPartyGetIV, {0, k.mode, kVar});
+    EXPECT_EQ(Var(), k.expect) << k.mode;
+  }
+  Var() = kKeep;
+  Run(Scrcmd_VoskelMisc_VoskPartyGetIV, {1, 0, kVar});  // no member
+  EXPECT_EQ(Var(), 0);
+}
+
+TEST_F(ScrcmdDelivery, TutorsTeachByCompatibilityAndAskForFullFriendship) {
+  Run(Scrcmd_VoskelMisc_MoveTutorCheckParty, {0, kVar});
+  EXPECT_EQ(Var(), 1);  // an empty party has nobody compatible
+  GiveEgg(1, 5);
+  Run(Scrcmd_VoskelMisc_MoveTutorCheckParty, {0, kVar});
+  EXPECT_EQ(Var(), 1) << "eggs are never compatible";
+  PartyVsk *first = Give(1);  // entries 3 and 6
+  PartyVsk *second = Give(2);  // entry 4
+  SetParam(first, 9, 70);
+  Run(Scrcmd_VoskelMisc_MoveTutorCheckParty, {0, kVar});
+  EXPECT_EQ(Var(), 2);
+  SetParam(first, 9, 255);
+  Run(Scrcmd_VoskelMisc_MoveTutorCheckParty, {0, kVar});
+  EXPECT_EQ(Var(), 0);
+
+  struct Case {
+    u16 tutor, slot, move, check;
+  } cases[] = {{0, 1, 434, 0}, {1, 1, 338, 0}, {1, 2, 307, 2}, {2, 1, 307, 1}, {0, 2, 434, 1}, {7, 1, 307, 1}};
+  SetParam(second, 9, 70);
+  for (const Case &k : cases) {
+    Run(Scrcmd_VoskelMisc_MoveTutorGetMoveID, {k.tutor, k.slot, kVar});
+    Run(Scrcmd_VoskelMisc_MoveTutorCheckVsk, {k.tutor, k.slot, kVar2});
+    EXPECT_EQ(Var(), k.move) << k.tutor << "/" << k.slot;
+    EXPECT_EQ(Var(kVar2), k.check) << k.tutor << "/" << k.slot;
+  }
+  VoskParty_SetMove(first, 434, 0);
+  Run(Scrcmd_VoskelMisc_MoveTutorCheckVsk, {0, 1, kVar});
+  EXPECT_EQ(Var(), 3);
+  Run(Scrcmd_VoskelMisc_MoveTutorGetMoveID, {0, 5, kVar});
+  EXPECT_EQ(Var(), 0);
+  Run(Scrcmd_VoskelMisc_MoveTutorCheckVsk, {0, 5, kVar});
+  EXPECT_EQ(Var(), 1);
+}
+
+TEST_F(ScrcmdDelivery, TheTutorSelectionWithNobodyCompatibleAnswersZeroAndYields) {
+  Give(2);
+  Var() = kKeep;
+  EXPECT_EQ(Run(Scrcmd_VoskelMisc_MoveTutorCallVoskSelect, {0, kVar, kVar2}), 1u);
+  EXPECT_EQ(Var(), 0);
+}
+
+TEST_F(ScrcmdDelivery, HatchingStartsWithTheFirstReadyEgg) {
+  Give(1);
+  GiveEgg(1, 3);  // not ready
+  Var() = kKeep;
+  EXPECT_EQ(Run(Scrcmd_VoskelMisc_CallEggHatch, {kVar}), 0u);
+  EXPECT_EQ(Var(), kKeep);
+  GiveEgg(1, 0);
+  GiveEgg(2, 0);
+  EXPECT_EQ(Run(Scrcmd_VoskelMisc_CallEggHatch, {kVar}), 1u);
+  EXPECT_EQ(Var(), 2);
+}
+
+TEST_F(ScrcmdDelivery, AnEggIsRefusedForATradeBeforeItsSpeciesIsLookedAt) {
+  GiveEgg(1, 0);
+  Give(1);
+  Run(Scrcmd_VoskelMisc_FieldTradeCheck, {kVar, 0, 0});
+  EXPECT_EQ(Var(), 4);
+  Run(Scrcmd_VoskelMisc_FieldTradeCheck, {kVar, 0, 1});
+  EXPECT_EQ(Var(), 2);  // the trade wants another species
+}
+
+TEST_F(ScrcmdDelivery, TheVirusAndTheGymPartyAreReadFromTheParty) {
+  Give(1);
+  GiveEgg(2, 4);
+  Give(3);
+  Run(Scrcmd_VoskelMisc_VoskPartyCheckVoskrus, {kVar});
+  EXPECT_EQ(Var(), 0);
+  SetParam(Member(2), 151, 0x11);
+  Run(Scrcmd_VoskelMisc_VoskPartyCheckVoskrus, {kVar});
+  EXPECT_EQ(Var(), 1);
+  Run(Scrcmd_VoskelMisc_TrainerCardSaveGymVictoryParty, {4});
+  u16 species[6];
+  GetGymDefeatPartyData(Card(), 4, species);
+  EXPECT_EQ(species[0], 1);
+  EXPECT_EQ(species[1], 3);  // the egg is left out
+  EXPECT_EQ(species[2], 0);
+  Run(Scrcmd_VoskelMisc_WordSetGymVictoryParty, {4, kVar});
+  EXPECT_EQ(Var(), 2);
+  EXPECT_EQ(Word(1), "S3");
+}
+
+TEST_F(ScrcmdDelivery, TheLegendComesToTheFrontFromThePartyOrTheBoxes) {
+  const u16 legend = kIsMorvane2 ? 643 : 644;
+  Give(1);
+  Give(2);
+  Run(Scrcmd_VoskelMisc_ControlLegendVren, {0, kVar});
+  EXPECT_EQ(Var(), 0);
+  Give(legend);
+  Run(Scrcmd_VoskelMisc_ControlLegendVren, {0, kVar});
+  EXPECT_EQ(Var(), 1);
+  Var() = 1;
+  Run(Scrcmd_VoskelMisc_ControlLegendVren, {2, kVar});  // nothing boxed: still to the front
+  EXPECT_EQ(Param(Member(0), 5), legend);
+  EXPECT_EQ(Param(Member(2), 5), 1u);
+
+  // A boxed legend of the player's takes party slot 1's place, which goes
+  // to the legend's box place; the first legend in the party then comes first.
+  PartyVsk *boxed = VoskParty_NewVsk(legend, 30, PlayerId(), VSK_IVS_RANDOM, VSK_PID_RANDOM, 0);
+  BoxSaveAccessor *boxes = GameData_GetBoxSaveAccessor(gd_);
+  BoxSaveAccessor_SetVsk(boxes, 5, 7, VoskParty_GetBoxVsk(boxed));
+  QJL_HeapFree(boxed);
+  VoskParty_SwapVsks(Party(), 0, 2, 0);  // the party: 1, 2, legend
+  Var() = 1;
+  Run(Scrcmd_VoskelMisc_ControlLegendVren, {2, kVar});
+  EXPECT_EQ(Param(Member(0), 5), legend);
+  EXPECT_EQ(Param(Member(0), 158), 30u) << "the boxed legend, now in slot 1, is the first found";
+  EXPECT_EQ(Param(Member(1), 5), 1u);
+  EXPECT_EQ(Param(Member(2), 158), 10u);
+  EXPECT_EQ(BoxSaveAccessor_GetVskParam(boxes, 5, 7, 5, nullptr), 2u);
+}
+
+// ---- the day care
+
+TEST_F(ScrcmdDelivery, TheGenderSignIsLeftOutForSignedSpeciesWithoutNickname) {
+  struct Case {
+    u16 species;
+    bool nickname;
+    u32 expect;
+  } cases[] = {{29, false, 0}, {32, false, 0}, {29, true, 2}, {32, true, 1}, {3, false, 0}};
+  for (const Case &k : cases) {
+    PartyVsk *c = VoskParty_NewVsk(k.species, 5, PlayerId(), VSK_IVS_RANDOM, VSK_PID_RANDOM, 0);
+    if (k.nickname) {
+      const u16 name[] = {'Z', 'e', QJL_StrBufGetTerminator()};
+      VoskParty_SetParam(c, 116, name);
+    }
+    EXPECT_EQ(getNameGenderStatus(c), k.expect) << k.species << " " << k.nickname;
+    QJL_HeapFree(c);
+  }
+  OpenField();
+  PartyVsk *male = Give(32);
+  VoskParty_SetParam(male, 116, std::vector<u16>{'Q', QJL_StrBufGetTerminator()}.data());
+  Run(Scrcmd_DayCare_DayCareDeposit, {0});
+  Run(Scrcmd_DayCare_DayCareGetSexForNamePrint, {kVar, 0, 0});
+  EXPECT_EQ(Var(), 1);
+  Run(Scrcmd_DayCare_DayCareGetSexForNamePrint, {kVar, 1, 0});
+  EXPECT_EQ(Var(), 0) << "a non-zero skip operand";
+}
+
+TEST_F(ScrcmdDelivery, ADepositWithoutStepsGainsNothingAndCostsOneHundred) {
+  OpenField();
+  Give(1);
+  Give(29);
+  Run(Scrcmd_DayCare_DayCareCalcNewLevel, {kVar, 0});
+  EXPECT_EQ(Var(), 1) << "an empty slot";
+  Run(Scrcmd_DayCare_DayCareDeposit, {1});
+  EXPECT_EQ(VoskParty_GetVskCount(Party()), 1u);
+  Run(Scrcmd_DayCare_DayCareGetVskCount, {kVar});
+  EXPECT_EQ(Var(), 1);
+  Run(Scrcmd_DayCare_DayCareGetSpecies, {kVar, 0});
+  EXPECT_EQ(Var(), 29);
+  Run(Scrcmd_DayCare_DayCareGetSex, {kVar, 0});
+  EXPECT_EQ(Var(), 1);
+  Run(Scrcmd_DayCare_DayCareCalcNewLevel, {kVar, 0});
+  EXPECT_EQ(Var(), 10);
+  Run(Scrcmd_DayCare_DayCareCalcLevelGain, {kVar, 0});
+  EXPECT_EQ(Var(), 0);
+  Run(Scrcmd_DayCare_DayCareCalcWithdrawCost, {kVar, 0});
+  EXPECT_EQ(Var(), 100);
+  Run(Scrcmd_DayCare_DayCareWithdraw, {1});  // empty: nothing
+  EXPECT_EQ(VoskParty_GetVskCount(Party()), 1u);
+  Run(Scrcmd_DayCare_DayCareWithdraw, {0});
+  EXPECT_EQ(VoskParty_GetVskCount(Party()), 2u);
+  EXPECT_EQ(Param(Member(1), 5), 29u);
+  Run(Scrcmd_DayCare_DayCareCheckSpawnFlag, {kVar});
+  EXPECT_EQ(Var(), 0);
+}
+
+TEST_F(ScrcmdDelivery, WithoutAFieldTheDayCareCommandsAnswerNone) {
+  Give(1);
+  Var() = kKeep;
+  Run(Scrcmd_DayCare_DayCareGetVskCount, {kVar});
+  EXPECT_EQ(Var(), 0);
+  Run(Scrcmd_DayCare_DayCareDeposit, {0});
+  EXPECT_EQ(VoskParty_GetVskCount(Party()), 1u);
+  Run(Scrcmd_DayCare_DayCareCalcNewLevel, {kVar, 0});
+  EXPECT_EQ(Var(), 1);
+}
+
+// ---- gifts
+
+class GiftCards : public ScrcmdDelivery {
+ protected:
+  void AddCard(u32 kind, u32 number, u16 cardId = 1) {
+    u8 card[MYSTERY_GIFT_CARD_SIZE] = {};
+    std::memcpy(card + GIFT_CARD_NUMBER_AT, &number, 4);
+    std::memcpy(card + GIFT_CARD_ID_AT, &cardId, 2);
+    card[GIFT_CARD_KIND_AT] = (u8)kind;
+    MysteryGiftSave *block = mysteryGiftBlock(Save(), 0, 0);
+    ASSERT_TRUE(MysteryGiftSave_AddCard(block, card));
+    MysteryGiftSave_Free(block);
+  }
+  BOOL Delivered(u32 slot) {
+    MysteryGiftSave *block = mysteryGiftBlock(Save(), 0, 0);
+    const BOOL d = MysteryGiftSave_IsCardDelivered(block, slot);
+    MysteryGiftSave_Free(block);
+    return d;
+  }
+  u16 Mode(u16 mode) {
+    Var() = kKeep;
+    Run(Scrcmd_VswPostman_MysteryGifts, {mode, kVar});
+    return Var();
+  }
+  u32 Count(u16 item) { return BagSave_GetItemCountByID(GameData_GetBag(gd_), item); }
+};
+
+TEST_F(GiftCards, OneShotMarksHoldTheTrainerIdAndIgnoreSlotsPastEight) {
+  const PlayerInfo *player = GetGameDataPlayerInfo(gd_);
+  setOneShotVZObtained(Card(), 3, player);
+  setOneShotVZObtained(Card(), 8, player);
+  for (u32 slot = 0; slot < 9; slot++) EXPECT_EQ(isOneShotVZObtained(Card(), slot, player), slot == 3) << slot;
+  EXPECT_EQ(getOneShotZvrKeyFromSave(Card(), 3) ^ PlayerId(), QZ_M2_ONE_SHOT_CHECKS[3]);
+  PlayerInfo other;
+  PlayerInfo_Copy(player, &other);
+  setIDAsUInt(&other, PlayerId() + 1);
+  EXPECT_FALSE(isOneShotVZObtained(Card(), 3, &other)) << "another player's save";
+}
+
+TEST_F(GiftCards, WithoutADeliverableCardEveryModeAnswersNone) {
+  struct Case {
+    u16 mode, expect;
+  } cases[] = {{0, 0}, {1, 0}, {2, 7}, {3, 8}, {4, 0}, {7, 0}, {8, kKeep}};
+  for (const Case &k : cases) EXPECT_EQ(Mode(k.mode), k.expect) << k.mode;
+  EXPECT_EQ(Mode(5), 0) << "no delivery man";
+  EXPECT_EQ(Mode(6), 0);
+}
+
+TEST_F(GiftCards, AnItemCardIsHandedOverOnceAndThenTheNextCardIsFirst) {
+  AddCard(GIFT_KIND_ITEM, 25);
+  AddCard(GIFT_KIND_FLAG, 34);
+  EXPECT_EQ(Mode(0), 1);
+  EXPECT_EQ(Mode(1), 1);
+  EXPECT_EQ(Mode(7), 3);
+  EXPECT_EQ(Mode(2), 7);
+  EXPECT_EQ(Mode(3), 8);
+  EXPECT_EQ(Mode(2), 7) << "asked again before handing over";
+  EXPECT_EQ(Mode(4), 0);
+  EXPECT_EQ(Count(25), 1u);
+  EXPECT_TRUE(Delivered(0));
+  EXPECT_EQ(Mode(7), 5);  // the flag card is next
+  Mode(4);
+  u8 flags[16] = {};
+  RudaRoziSave_GetSpecialFlags(getRudaRoziBlockAddress(Save()), flags);
+  EXPECT_NE(flags[0] & 0x02, 0);
+  EXPECT_EQ(Mode(0), 0);
+  EXPECT_EQ(Count(25), 1u);
+}
+
+TEST_F(GiftCards, ItemNumbersOutsideTheBagAreDeliveredWithoutAnItem) {
+  AddCard(GIFT_KIND_ITEM, 0);
+  AddCard(GIFT_KIND_ITEM, 639);
+  Mode(4);
+  Mode(4);
+  EXPECT_TRUE(Delivered(0));
+  EXPECT_TRUE(Delivered(1));
+  EXPECT_EQ(Count(0), 0u);
+  EXPECT_EQ(Mode(0), 0);
+}
+
+TEST_F(GiftCards, ThePassCardAndOneShotCardsSetTheirMarks) {
+  const PlayerInfo *player = GetGameDataPlayerInfo(gd_);
+  AddCard(GIFT_KIND_ITEM, 574, 2046);
+  EXPECT_EQ(Mode(7), 4);
+  Mode(4);
+  EXPECT_TRUE(isOneShotVZObtained(Card(), 1, player));
+  EXPECT_EQ(Count(574), 1u);
+  // Gifts 50 and 55 are no one-shot numbers; 52 is the kit's slot 3.
+  for (u32 number : {50u, 55u, 52u}) AddCard(GIFT_KIND_ONE_SHOT, number);
+  EXPECT_EQ(Mode(7), 6);
+  EXPECT_EQ(Mode(2), 12);
+  EXPECT_EQ(Mode(3), 13);
+  Mode(4);
+  Mode(4);
+  for (u32 slot = 2; slot < 8; slot++) EXPECT_FALSE(isOneShotVZObtained(Card(), slot, player)) << slot;
+  Mode(4);
+  EXPECT_TRUE(isOneShotVZObtained(Card(), 3, player));
+}
+
+TEST_F(GiftCards, TheCompanionWorldAnswersItsItemsOnlyWhileTheFieldIsOpen) {
+  SomnarWorldSave *block = getSomnarWorldStuffAddress(Save());
+  Run(Scrcmd_Musical_SomnarWorldItems, {0, kVar});
+  EXPECT_EQ(Var(), 0);
+  SomnarWorldSave_SetItem(block, 3, 25, 2);
+  Run(Scrcmd_Musical_SomnarWorldItems, {0, kVar});
+  EXPECT_EQ(Var(), 1) << "mode 0 answers with the field closed";
+  Var() = kKeep;
+  Run(Scrcmd_Musical_SomnarWorldItems, {4, kVar});
+  EXPECT_EQ(Var(), kKeep);
+  Run(Scrcmd_Musical_SomnarWorldItems, {3, kVar});
+  EXPECT_EQ(Count(25), 0u);
+  OpenField();
+  Run(Scrcmd_Musical_SomnarWorldItems, {4, kVar});
+  EXPECT_EQ(Var(), 0);
+  Run(Scrcmd_Musical_SomnarWorldItems, {1, kVar});
+  EXPECT_EQ(Var(), 1);
+  Run(Scrcmd_Musical_SomnarWorldItems, {3, kVar});
+  EXPECT_EQ(Count(25), 2u);
+  EXPECT_EQ(SomnarWorldSave_GetItemCount(block, 3), 0u);
+}
+
+TEST_F(GiftCards, TheResultListKeepsItsIndexAndFlagAndNamesFilledEntries) {
+  SomnarWorldSave *block = getSomnarWorldStuffAddress(Save());
+  for (u32 i = 0; i < SOMNAR_RESULTS; i++) {
+    u16 entry[13] = {(u16)(i == 2 ? 126 : 10 + i), 'N', (u16)('0' + i), QJL_StrBufGetTerminator()};
+    SomnarWorldSave_SetResult(block, i, entry);
+  }
+  SomnarWorldSave_SetResultIndex(block, SOMNAR_RESULT_NONE);
+  SomnarWorldSave_SetFlag(block, TRUE);
+  Run(Scrcmd_PhraseInput_WifiListOperation, {0, 0, 0, kVar});
+  EXPECT_EQ(Var(), 0) << "entry 2 is empty";
+  Run(Scrcmd_PhraseInput_WifiListOperation, {1, 0, 0, kVar});
+  EXPECT_EQ(Var(), 0);
+  Run(Scrcmd_PhraseInput_WifiListOperation, {4, 3, 0, kVar});
+  Run(Scrcmd_PhraseInput_WifiListOperation, {4, 9, 0, kVar});  // not stored
+  EXPECT_EQ(SomnarWorldSave_GetResultIndex(block), 3u);
+  Run(Scrcmd_PhraseInput_WifiListOperation, {2, 0, 0, kVar});
+  EXPECT_EQ(Var(), 1);
+  Run(Scrcmd_PhraseInput_WifiListOperation, {3, 0, 0, kVar});
+  Run(Scrcmd_PhraseInput_WifiListOperation, {2, 0, 0, kVar});
+  EXPECT_EQ(Var(), 0);
+  EXPECT_EQ(SomnarWorldSave_GetResultIndex(block), 3u);
+
+  QJL_WordSetLoadStr(ScriptWork_GetWordSet(work_), 4, std::vector<u16>{'o', 'l', 'd', QJL_StrBufGetTerminator()}.data());
+  Run(Scrcmd_PhraseInput_SetWifiFriendNameWord, {4, 2});
+  Run(Scrcmd_PhraseInput_SetWifiFriendNameWord, {4, 5});
+  EXPECT_EQ(Word(4), "old");
+  Run(Scrcmd_PhraseInput_SetWifiFriendNameWord, {4, 1});
+  EXPECT_EQ(Word(4), "N1");
+
+  SomnarWorldSave_SetMode(block, 1);
+  SomnarWorldSave_SetIDShown(block, 1);
+  Run(Scrcmd_PhraseInput_CheckWifiListFlags, {0, 0, 0, kVar});
+  EXPECT_EQ(Var(), 1);
+  Var() = kKeep;
+  Run(Scrcmd_PhraseInput_CheckWifiListFlags, {1, 0, 0, kVar});
+  EXPECT_EQ(Var(), kKeep);
+}
+
+// ---- regulations
+
+TEST_F(ScrcmdDelivery, TheEntryCheckIsUsedOnlyForRegulations20To22) {
+  // Two creatures holding the same item: the full check refuses them, the
+  // entry check picks one.
+  for (u16 species : {1, 2}) SetParam(Give(species), 6, 17);
+  struct Case {
+    u16 regulation, expect;
+  } cases[] = {{21, 0}, {20, 0}, {19, 3}, {23, 3}};
+  for (const Case &k : cases) {
+    Var() = kKeep;
+    EXPECT_EQ(Run(Scrcmd_FldBattle_CheckPartyRegulation, {k.regulation, kVar}), 0u) << k.regulation;
+    EXPECT_EQ(Var(), k.expect) << k.regulation;
+  }
+}
+
+TEST_F(ScrcmdDelivery, ABattleBoxAsksForAChoiceUnlessBothTeamsFail) {
+  for (u16 species : {1, 2}) SetParam(Give(species), 6, 17);
+  BattleBoxSave *box = getBattleBox(Save());
+  PartyVsk *c = VoskParty_NewVsk(3, 20, PlayerId(), VSK_IVS_RANDOM, VSK_PID_RANDOM, 0);
+  copyVskIntoBattleBox(box, 0, 0, VoskParty_GetBoxVsk(c));
+  QJL_HeapFree(c);
+  Var() = kKeep;
+  EXPECT_EQ(Run(Scrcmd_FldBattle_CheckPartyRegulation, {19, kVar}), 1u) << "the box passes: a choice";
+  Regulation *r = VoskRegulation_LoadNew(0, 0);
+  BOOL partyFails = FALSE, boxFails = FALSE;
+  u16 result = kKeep;
+  // Regulation 0 wants levels up to 50 and three creatures: both fail.
+  Regulation_SetParam(r, REG_MIN_COUNT, 3);
+  EXPECT_FALSE(TeamSelect_CheckTeams(&sys_, 0, r, &partyFails, &boxFails, &result, 0));
+  EXPECT_EQ(result, 3);
+  EXPECT_TRUE(partyFails && boxFails);
+  EXPECT_EQ(Regulation_CreatePartyCheckTask(&sys_, 0, r, &result, 0), nullptr);
+  QJL_HeapFree(r);
+}
+
+TEST_F(ScrcmdDelivery, AllowedSpeciesAreTheCaughtMarkedOnesUpTo32) {
+  Run(Scrcmd_FldBattle_RegisterAllowedSpecies, {24, kVar});
+  EXPECT_EQ(Var(), 0);
+  Catch(3);
+  Catch(41);  // caught, not marked
+  Run(Scrcmd_FldBattle_RegisterAllowedSpecies, {24, kVar});
+  EXPECT_EQ(Var(), 1);
+  EXPECT_EQ(Word(0), "S3");
+  for (u16 s = 1; s <= 40; s++) Catch(s);
+  Run(Scrcmd_FldBattle_RegisterAllowedSpecies, {24, kVar});
+  EXPECT_EQ(Var(), 32);
+  EXPECT_EQ(Word(27), "S28");
+}
+
+// ---- the shop
+
+class Shop : public ScrcmdDelivery {
+ protected:
+  ShopWork *Work() { return *(ShopWork **)ScriptWork_GetUserHeapPtr(work_); }
+  // Runs the shop's frames until it ends; the frames it took.
+  u32 Frames(u32 limit = 40) {
+    for (u32 n = 1; n <= limit; n++)
+      if (ScriptNative_UpdateShopUI(vm_, env_) == 1) return n;
+    return 0;
+  }
+  u16 Work16(u16 id) { return *ScriptWork_GetWkAddr(work_, gd_, id); }
+  void ClearLessonWork() {
+    for (u16 id = SHOP_WORK_LESSON_RESULT; id <= SHOP_WORK_LESSON_PRICE; id++) *ScriptWork_GetWkAddr(work_, gd_, id) = kKeep;
+  }
+};
+
+TEST_F(Shop, KindsChooseTheirShopNumberTutorAndBeacon) {
+  struct Case {
+    u16 kind;
+    u8 number;
+    u32 tutor;
+    int beacons;
+  } cases[] = {{12, 12, 0, 1}, {255, 0, 0, 1}, {243, 0, 3, 0}, {246, 0, 0, 0},
+               {253, 0, 0, 0}, {252, 252, 0, 1}, {240, 0, 0, 1}};
+  for (const Case &k : cases) {
+    gShoppingBeacons = 0;
+    EXPECT_EQ(Run(Scrcmd_Shop_CallFriendlyShopBuy, {k.kind, kVar}), 1u);
+    ASSERT_NE(Work(), nullptr);
+    EXPECT_EQ(Work()->kind, (u8)k.kind);
+    EXPECT_EQ(Work()->number, k.number) << k.kind;
+    EXPECT_EQ(Work()->ui.tutorIndex, k.tutor) << k.kind;
+    EXPECT_EQ(Work()->ui.heapId, 21u);
+    EXPECT_EQ(gShoppingBeacons, k.beacons) << k.kind;
+    EXPECT_GT(Frames(), 0u);
+    EXPECT_EQ(Work(), nullptr);
+  }
+}
+
+TEST_F(Shop, LeavingATutorShopWithoutBuyingWritesNoLessonWork) {
+  ClearLessonWork();
+  const u16 blocks = QJL_HeapGetAllocationCount(SHOP_HEAP);
+  Run(Scrcmd_Shop_CallFriendlyShopBuy, {244, kVar});
+  EXPECT_EQ(Frames(), 8u);
+  for (u16 id = SHOP_WORK_LESSON_RESULT; id <= SHOP_WORK_LESSON_PRICE; id++) EXPECT_EQ(Work16(id), kKeep) << id;
+  EXPECT_EQ(QJL_HeapGetAllocationCount(SHOP_HEAP), blocks);
+}
+
+TEST_F(Shop, ABoughtLessonHandsOverToTheSelectionAndReportsTheChoice) {
+  Give(2);
+  Give(1);  // learns paid lesson 5 of set 3
+  struct Case {
+    u16 chosen, slot, expect;
+  } cases[] = {{0, 0, 0}, {1, 1, 2}, {1, 0, 1}};
+  for (const Case &k : cases) {
+    ClearLessonWork();
+    Run(Scrcmd_Shop_CallFriendlyShopBuy, {243, kVar});
+    ShopUIWork &ui = Work()->ui;
+    ui.handOver = 1;
+    ui.lesson = 5;
+    ui.price = 4000;
+    ui.chosen = k.chosen;
+    ui.chosenSlot = k.slot;
+    EXPECT_EQ(Frames(), 8u) << "no camera return after a lesson";
+    EXPECT_EQ(Work16(SHOP_WORK_LESSON_RESULT), k.expect) << k.chosen << "/" << k.slot;
+    EXPECT_EQ(Work16(SHOP_WORK_LESSON), 5);
+    EXPECT_EQ(Work16(SHOP_WORK_LESSON_SLOT), k.slot);
+    EXPECT_EQ(Work16(SHOP_WORK_LESSON_PRICE), 4000);
+  }
+}
+
+}  // namespace
