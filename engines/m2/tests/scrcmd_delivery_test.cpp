@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/arc.h"
+#include "m2/field_camera.h"
+#include "m2/g3d_camera.h"
 #include "m2/bag_save.h"
 #include "m2/battle_box.h"
 #include "m2/box_save.h"
@@ -436,6 +439,40 @@ TEST_F(GiftCards, ThePassCardAndOneShotCardsSetTheirMarks) {
   EXPECT_TRUE(isOneShotVZObtained(Card(), 3, player));
 }
 
+// A creature card meeting a full party stays deliverable instead of being
+// used up without its creature.
+TEST_F(GiftCards, ACreatureCardWaitsForRoomInTheParty) {
+  u8 card[MYSTERY_GIFT_CARD_SIZE] = {};
+  const u32 trainer = 0x0BADF00D;
+  std::memcpy(card, &trainer, 4);
+  card[26] = 1;  // species 1
+  card[91] = 30;
+  card[GIFT_CARD_KIND_AT] = GIFT_KIND_ZUZ;
+  const u16 name[] = {'G', QJL_StrBufGetTerminator()};
+  std::memcpy(card + 30, name, sizeof name);  // its nickname
+  std::memcpy(card + 74, name, sizeof name);  // its trainer's name
+  MysteryGiftSave *block = mysteryGiftBlock(Save(), 0, 0);
+  ASSERT_TRUE(MysteryGiftSave_AddCard(block, card));
+  MysteryGiftSave_Free(block);
+  for (int i = 0; i < 6; i++) Give(2);
+  EXPECT_EQ(Mode(1), 0);
+  EXPECT_EQ(Mode(7), 1);
+  EXPECT_EQ(Mode(2), 5);
+  EXPECT_EQ(Word(1), "S1");
+  EXPECT_EQ(Mode(3), 6);
+  Mode(4);
+  EXPECT_EQ(VoskParty_GetVskCount(Party()), 6u);
+  EXPECT_FALSE(Delivered(0));
+  EXPECT_EQ(Mode(0), 1);
+  VoskParty_RemoveVsk(Party(), 5);
+  EXPECT_EQ(Mode(1), 1);
+  Mode(4);
+  EXPECT_TRUE(Delivered(0));
+  EXPECT_EQ(Param(Member(5), 5), 1u);
+  EXPECT_EQ(Param(Member(5), 158), 30u);
+  EXPECT_TRUE(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), 1));
+}
+
 TEST_F(GiftCards, TheCompanionWorldAnswersItsItemsOnlyWhileTheFieldIsOpen) {
   SomnarWorldSave *block = getSomnarWorldStuffAddress(Save());
   Run(Scrcmd_Musical_SomnarWorldItems, {0, kVar});
@@ -615,6 +652,43 @@ TEST_F(Shop, ABoughtLessonHandsOverToTheSelectionAndReportsTheChoice) {
     EXPECT_EQ(Work16(SHOP_WORK_LESSON_SLOT), k.slot);
     EXPECT_EQ(Work16(SHOP_WORK_LESSON_PRICE), 4000);
   }
+}
+
+// The camera gives up the player and its boundary for the counter and
+// takes both back once the shop was left.
+TEST_F(Shop, TheCameraLeavesThePlayerForTheCounterAndComesBack) {
+  romfix::Bytes defaults(44, 0);
+  defaults[0] = 100;
+  defaults[17] = 2;
+  defaults[19] = 0x10;
+  defaults[28] = 1;  // follows the player
+  std::filesystem::create_directories("cam");
+  ASSERT_TRUE(romfix::WriteFile("cam/59", romfix::Varc({defaults})));
+  static const char *paths[FIELD_CAMERA_ARC_BOUNDARIES + 1];
+  for (const char *&p : paths) p = "cam/none";
+  paths[FIELD_CAMERA_ARC_DEFAULTS] = "cam/59";
+  QJL_ArcSysInit(paths, FIELD_CAMERA_ARC_BOUNDARIES + 1);
+  const VEC_Vec zero{0, 0, 0}, up{0, 4096, 0}, ahead{0, 0, 4096};
+  QJL_G3DCamera *g3d = QJL_G3DCameraCreate(0, 2896, 2896, 5461, 0, 4096, 0x100000, 0, &zero, &up, &ahead, 0);
+  VEC_Vec player{0, 0, 0};
+  FieldCamera *camera = FieldCamera_Create(0, FIELD_CAMERA_TARGET_REL, g3d, &player, 0);
+  standInField_.camera = camera;
+  GSYS_SetField(&sys_, &standInField_);
+  FieldCamera_SetUseBoundaryEnable(camera, TRUE);
+
+  Run(Scrcmd_Shop_CallFriendlyShopBuy, {12, kVar});
+  for (int i = 0; i < 3; i++) EXPECT_EQ(ScriptNative_UpdateShopUI(vm_, env_), 0);
+  EXPECT_FALSE(FieldCamera_IsUseBoundaryEnable(camera));
+  EXPECT_EQ(FieldCamera_GetBind(camera), nullptr);
+  EXPECT_EQ(Work()->savedBoundary, 1u);
+  EXPECT_EQ(Frames(), 5u);
+  EXPECT_TRUE(FieldCamera_IsUseBoundaryEnable(camera));
+  EXPECT_EQ(FieldCamera_GetBind(camera), &player);
+  EXPECT_TRUE(FieldCamera_IsDelayActive(camera));
+
+  FieldCamera_Free(camera);
+  standInField_.camera = nullptr;
+  QJL_G3DCameraFree(g3d);
 }
 
 }  // namespace

@@ -165,16 +165,20 @@ static u32 CanReceiveGiftZuz(FieldScriptEnv *env, const u8 *) {
   return doesPartyHaveSpace(GameData_GetParty(GD(env))) ? 1 : 0;
 }
 
+// The receive steps answer 1 once the gift is the player's; a creature that
+// finds the party full (or cannot be built) leaves its card to come back for.
 static u32 ReceiveGiftZuz(FieldScriptEnv *env, const u8 *card) {
   VoskParty *party = GameData_GetParty(GD(env));
   PartyVsk *c = ScrcmdVoskelFld_CreateGiftZuz(env, card);
   if (c == nullptr) return 0;
+  u32 given = 0;
   if (VoskParty_GetVskCount(party) < PARTY_MAX) {
     VoskParty_AddVsk(party, c);
     addVskToZuv(GameData_GetVoskzuv(GD(env)), VoskParty_GetBoxVsk(c));
+    given = 1;
   }
   QJL_HeapFree(c);
-  return 0;
+  return given;
 }
 
 static u32 GetGiftReceiveTypeZuz(FieldScriptEnv *env, const u8 *card) {
@@ -200,7 +204,7 @@ static u32 PrepareGiftFollowUpMessageZuz(FieldScriptEnv *, const u8 *) { return 
 static u32 ReceiveGiftItem(FieldScriptEnv *env, const u8 *card) {
   const u16 item = (u16)CardNumber(card);
   if (item >= 1 && item <= GIFT_ITEM_LAST) BagSave_AddItem(GameData_GetBag(GD(env)), item, 1);
-  return 0;
+  return 1;
 }
 
 static u32 GetGiftReceiveTypeItem(FieldScriptEnv *, const u8 *card) {
@@ -220,7 +224,7 @@ static u32 PrepareGiftFollowUpMessageItem(FieldScriptEnv *env, const u8 *card) {
 
 static u32 ReceiveGiftFlag(FieldScriptEnv *env, const u8 *card) {
   RudaRoziSave_SetSpecialPowerFlag(getRudaRoziBlockAddress(GameData_GetSaveControl(GD(env))), CardNumber(card));
-  return 0;
+  return 1;
 }
 
 static u32 GetGiftReceiveTypeFlag(FieldScriptEnv *, const u8 *) { return TYPE_FLAG; }
@@ -243,7 +247,7 @@ static u32 ReceiveGiftOneShot(FieldScriptEnv *env, const u8 *card) {
       setOneShotVZObtained(Card(env), g.slot, Player(env));
       break;
     }
-  return 0;
+  return 1;
 }
 
 static u32 GetGiftReceiveTypeOneShot(FieldScriptEnv *, const u8 *) { return TYPE_ONE_SHOT; }
@@ -293,8 +297,8 @@ u32 ScrcmdVoskelFld_PrepareGiftFollowUpMessage(u32 kind, FieldScriptEnv *env, co
 }
 u32 ScrcmdVoskelFld_ReceiveGift(u32 kind, FieldScriptEnv *env, const u8 *card) {
   BOOL called = FALSE;
-  Dispatch(kind, env, card, &GiftHandler::receive, 0, &called);
-  return called ? 1 : 0;
+  const u32 given = Dispatch(kind, env, card, &GiftHandler::receive, 0, &called);
+  return called && given ? 1 : 0;
 }
 u32 ScrcmdVoskelFld_GetGiftReceiveType(u32 kind, FieldScriptEnv *env, const u8 *card) {
   return Dispatch(kind, env, card, &GiftHandler::receiveType, TYPE_NONE);
