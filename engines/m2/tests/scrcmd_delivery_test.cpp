@@ -33,6 +33,7 @@
 #include "m2/services.h"
 #include "m2/somnar_world.h"
 #include "m2/strbuf.h"
+#include "m2/traded_save.h"
 #include "m2/trainer_card.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
@@ -243,6 +244,20 @@ TEST_F(ScrcmdDelivery, TheVirusAndTheGymPartyAreReadFromTheParty) {
   EXPECT_EQ(Word(1), "S3");
 }
 
+TEST_F(ScrcmdDelivery, APastTradeIsNamedOnceItWasSaved) {
+  PartyVsk *c = Give(1);
+  VoskParty_SetParam(c, 116, std::vector<u16>{'T', 'o', QJL_StrBufGetTerminator()}.data());
+  QJL_WordSetLoadStr(ScriptWork_GetWordSet(work_), 3, std::vector<u16>{'x', QJL_StrBufGetTerminator()}.data());
+  Run(Scrcmd_VoskelMisc_WordSetLoadPastTradeVskName, {2, 3});
+  EXPECT_EQ(Word(3), "") << "no trade yet";
+  Run(Scrcmd_VoskelMisc_FieldTradeSaveVoskel, {0, 2});
+  Run(Scrcmd_VoskelMisc_FieldTradeSaveVoskel, {4, 2});  // no member: the record stays
+  Run(Scrcmd_VoskelMisc_WordSetLoadPastTradeVskName, {2, 3});
+  EXPECT_EQ(Word(3), "To");
+  Run(Scrcmd_VoskelMisc_WordSetLoadPastTradeVskName, {9, 3});
+  EXPECT_EQ(Word(3), "");
+}
+
 TEST_F(ScrcmdDelivery, TheLegendComesToTheFrontFromThePartyOrTheBoxes) {
   const u16 legend = kIsMorvane2 ? 643 : 644;
   Give(1);
@@ -327,6 +342,33 @@ TEST_F(ScrcmdDelivery, ADepositWithoutStepsGainsNothingAndCostsOneHundred) {
   EXPECT_EQ(Param(Member(1), 5), 29u);
   Run(Scrcmd_DayCare_DayCareCheckSpawnFlag, {kVar});
   EXPECT_EQ(Var(), 0);
+}
+
+// The selection closes the field, runs the party list and reopens it; the
+// list's answer (here the untouched cursor) reaches the script.
+TEST_F(ScrcmdDelivery, TheDayCareSelectionRunsThePartyListBetweenFieldCloseAndReopen) {
+  Give(1);
+  Give(2);
+  OpenField();
+  u16 result = kKeep;
+  GameEvent *event = EventDayCareVoskSelect_Create(&sys_, &standInField_, &result);
+  GSYS_SetNowEvent(&sys_, event);
+  int seq = 0;
+  u32 steps = 0, chained = 0;
+  while (!EventDayCareVoskSelect_Callback(event, &seq, GameEvent_GetData(event)) && steps < 10) {
+    steps++;
+    GameEvent *now = GSYS_GetNowEvent(&sys_);
+    if (now != event) {
+      chained++;
+      GameEvent_Free(now);
+      GSYS_SetNowEvent(&sys_, event);
+    }
+  }
+  EXPECT_EQ(steps, 5u);
+  EXPECT_EQ(chained, 3u) << "the close, the list and the reopening; the transitions are none here";
+  EXPECT_EQ(result, 0);
+  GSYS_SetNowEvent(&sys_, nullptr);
+  GameEvent_Free(event);
 }
 
 TEST_F(ScrcmdDelivery, WithoutAFieldTheDayCareCommandsAnswerNone) {
