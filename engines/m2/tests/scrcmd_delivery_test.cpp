@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "hid_frames.h"
+#include "script_builder.h"
+#include "m2/event_work.h"
+#include "m2/script_event.h"
+#include "m2/script_vm.h"
 #include "m2/arc.h"
 #include "m2/field_camera.h"
 #include "m2/g3d_camera.h"
@@ -731,6 +736,66 @@ TEST_F(Shop, TheCameraLeavesThePlayerForTheCounterAndComesBack) {
   FieldCamera_Free(camera);
   standInField_.camera = nullptr;
   QJL_G3DCameraFree(g3d);
+}
+
+// ---- through the script machine
+
+class DeliveryScripts : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    UseKitArchive("a/1/0/6");
+    gd_ = StartGameData();
+    sys_.gameData = gd_;
+    QJL_HeapCreateChild(1, SCRIPT_HEAP, 0x20000);
+    hid_ = m2test::QuietInput();
+  }
+  void TearDown() override {
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  // The script as file 1234 of archive 56, started as script 2000; the frame
+  // in which its events end, or -1.
+  int Play(const m2kit::Script &script) {
+    std::vector<romfix::Bytes> members(1235);
+    members[1234] = m2kit::ScriptFile({script});
+    std::filesystem::create_directories("a/0/5");
+    EXPECT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
+    GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2000, nullptr));
+    for (int f = 1; f <= 60; f++) {
+      GSYS_UpdateEvents_game(&sys_);
+      if (GSYS_GetNowEvent(&sys_) == nullptr) return f;
+    }
+    return -1;
+  }
+  u16 &Wk(u16 id) { return *EventWork_GetWkPtr(GameData_GetEventWork(gd_), id); }
+
+  GameData *gd_ = nullptr;
+  GameSystem sys_{};
+  QJL_HID *hid_ = nullptr;
+};
+
+// The shop waits in its own routine and the team selection in its event;
+// the commands after them run once they are done.
+TEST_F(DeliveryScripts, TheShopAndTheTeamSelectionHoldTheScriptUntilTheyEnd) {
+  PartyVsk *c = VoskParty_NewVsk(1, 10, 0, VSK_IVS_RANDOM, VSK_PID_RANDOM, 0);
+  VoskParty_AddVsk(GameData_GetParty(gd_), c);
+  copyVskIntoBattleBox(getBattleBox(GameData_GetSaveControl(gd_)), 0, 0, VoskParty_GetBoxVsk(c));
+  QJL_HeapFree(c);
+  for (u16 id = SHOP_WORK_LESSON_RESULT; id <= SHOP_WORK_LESSON_PRICE; id++) Wk(id) = kKeep;
+  Wk(0x4003) = Wk(0x4004) = kKeep;
+  m2kit::Script s;
+  s.Cmd("CallFriendlyShopBuy", {244, 0x8000}).Cmd("WorkSetConst", {0x4001, 7});
+  s.Cmd("CheckPartyRegulation", {19, 0x4003}).Cmd("WorkSetConst", {0x4002, 8});
+  s.Cmd("MysteryGifts", {0, 0x4004}).Cmd("VMHalt");
+  EXPECT_GT(Play(s), 8);
+  EXPECT_EQ(Wk(0x4001), 7);
+  EXPECT_EQ(Wk(0x4002), 8);
+  EXPECT_EQ(Wk(0x4003), 0) << "both teams pass: the party is taken";
+  EXPECT_EQ(Wk(0x4004), 0);
+  for (u16 id = SHOP_WORK_LESSON_RESULT; id <= SHOP_WORK_LESSON_PRICE; id++) EXPECT_EQ(Wk(id), kKeep) << id;
 }
 
 }  // namespace
