@@ -853,10 +853,10 @@ Bytes PersonalArchive(uint32_t hpDelta) {
   Put16(members[412], 30, 7);
   members[412][33] = 0x80;
   // Move tutors: species 1 learns from tutor entries 3 and 6 and the paid
-  // lesson 5 of set 3; species 2 from entry 4.
+  // lesson 5 of set 3; species 2 from entries 0 and 4.
   members[1][56] = 0x48;
   members[1][72] = 0x20;
-  members[2][56] = 0x10;
+  members[2][56] = 0x11;
   // The regional order: species 1-3, then two unused places.
   members[709].clear();
   for (uint32_t v : {1u, 2u, 3u, 999u, 999u}) {

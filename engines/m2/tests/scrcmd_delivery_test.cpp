@@ -56,6 +56,30 @@ int gShoppingBeacons = 0;
 
 extern "C" void __wrap__ZN3kav28GameBeacon_BroadcastShoppingEv(void) { gShoppingBeacons++; }
 
+// The selection events keep a copy of the record they were handed.
+namespace {
+VoskSelectRecord gSelect;
+VoskMoveReplaceRecord gReplace;
+MoveTutorSelectRecord gTutor;
+}  // namespace
+extern "C" {
+GameEvent *__real__ZN3kav22EventVoskSelect_CreateEPNS_10GameSystemEPv(GameSystem *, void *);
+GameEvent *__wrap__ZN3kav22EventVoskSelect_CreateEPNS_10GameSystemEPv(GameSystem *system, void *record) {
+  gSelect = *(VoskSelectRecord *)record;
+  return __real__ZN3kav22EventVoskSelect_CreateEPNS_10GameSystemEPv(system, record);
+}
+GameEvent *__real__ZN3kav27EventVoskMoveReplace_CreateEPNS_10GameSystemEPv(GameSystem *, void *);
+GameEvent *__wrap__ZN3kav27EventVoskMoveReplace_CreateEPNS_10GameSystemEPv(GameSystem *system, void *record) {
+  gReplace = *(VoskMoveReplaceRecord *)record;
+  return __real__ZN3kav27EventVoskMoveReplace_CreateEPNS_10GameSystemEPv(system, record);
+}
+GameEvent *__real__ZN3kav31EventMoveTutorVoskSelect_CreateEPNS_10GameSystemEPv(GameSystem *, void *);
+GameEvent *__wrap__ZN3kav31EventMoveTutorVoskSelect_CreateEPNS_10GameSystemEPv(GameSystem *system, void *record) {
+  gTutor = *(MoveTutorSelectRecord *)record;
+  return __real__ZN3kav31EventMoveTutorVoskSelect_CreateEPNS_10GameSystemEPv(system, record);
+}
+}
+
 namespace {
 
 constexpr u16 kVar = 0x8000;
@@ -199,6 +223,46 @@ TEST_F(ScrcmdDelivery, TutorsTeachByCompatibilityAndAskForFullFriendship) {
   EXPECT_EQ(Var(), 0);
   Run(Scrcmd_VoskelMisc_MoveTutorCheckVsk, {0, 5, kVar});
   EXPECT_EQ(Var(), 1);
+}
+
+TEST_F(ScrcmdDelivery, TheSelectionsAreHandedTheirKindsMovesAndMask) {
+  struct Case {
+    u16 mode;
+    u32 kind;
+  } kinds[] = {{0, 3}, {1, 27}, {9, 27}};
+  for (const Case &k : kinds) {
+    gSelect = {};
+    EXPECT_EQ(Run(Scrcmd_VoskelMisc_CallVoskSelect, {k.mode, kVar, kVar2, 0}), 1u);
+    EXPECT_EQ(gSelect.kind, k.kind) << k.mode;
+    EXPECT_EQ(gSelect.first, &Var());
+    EXPECT_EQ(gSelect.second, &Var(kVar2));
+  }
+  for (u16 move : {0, 33}) {
+    gReplace = {};
+    Run(Scrcmd_VoskelMisc_CallVoskMoveReplace, {kVar, kVar2, 0x1FF, move});
+    EXPECT_EQ(gReplace.value, 0xFF);
+    EXPECT_EQ(gReplace.move, move);
+    EXPECT_EQ(gReplace.noMove, move == 0 ? 1u : 0u);
+  }
+  Give(2);
+  PartyVsk *learner = Give(1);
+  SetParam(learner, 9, 10);  // the selection asks for no friendship
+  struct Tutor {
+    u16 tutor, move;
+    u8 mask;
+  } tutors[] = {{0, 434, 2}, {1, 0xFFFE, 3}, {2, 0xFFFD, 1}, {3, 165, 0}};
+  for (const Tutor &t : tutors) {
+    gTutor = {};
+    Var() = kKeep;
+    EXPECT_EQ(Run(Scrcmd_VoskelMisc_MoveTutorCallVoskSelect, {t.tutor, kVar, kVar2}), 1u);
+    if (t.mask == 0) {
+      EXPECT_EQ(Var(), 0) << "nobody qualifies for tutor " << t.tutor;
+      continue;
+    }
+    EXPECT_EQ(gTutor.move, t.move) << t.tutor;
+    EXPECT_EQ(gTutor.mask, t.mask) << t.tutor;
+    EXPECT_EQ(gTutor.result, &Var());
+  }
 }
 
 TEST_F(ScrcmdDelivery, TheTutorSelectionWithNobodyCompatibleAnswersZeroAndYields) {
