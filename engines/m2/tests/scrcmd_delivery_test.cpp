@@ -191,6 +191,20 @@ TEST_F(ScrcmdDelivery, IndividualValuesAreSummedMaximisedOrReadByMode) {
   EXPECT_EQ(Var(), 0);
 }
 
+TEST_F(ScrcmdDelivery, TheRandomMachineIsOneOfThoseInTheBag) {
+  Var() = kKeep;
+  Run(Scrcmd_VoskelMisc_ItemGetRandomOwnedTMMove, {kVar});
+  EXPECT_EQ(Var(), 0) << "no machine";
+  BagSave_AddItem(GameData_GetBag(gd_), 330, 1);  // machine 2 teaches move 102
+  Run(Scrcmd_VoskelMisc_ItemGetRandomOwnedTMMove, {kVar});
+  EXPECT_EQ(Var(), 102);
+  Give(1);  // learns machines 0 and 2 only, not the hidden power one
+  Run(Scrcmd_VoskelMisc_VoskPartyGetHiddenPowerType, {kVar, 0});
+  EXPECT_EQ(Var(), 0xFFFF);
+  Run(Scrcmd_VoskelMisc_VoskPartyGetHiddenPowerType, {kVar, 3});
+  EXPECT_EQ(Var(), 0xFFFF);
+}
+
 TEST_F(ScrcmdDelivery, TutorsTeachByCompatibilityAndAskForFullFriendship) {
   Run(Scrcmd_VoskelMisc_MoveTutorCheckParty, {0, kVar});
   EXPECT_EQ(Var(), 1);  // an empty party has nobody compatible
