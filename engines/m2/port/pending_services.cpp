@@ -66,6 +66,8 @@
 #include "m2/event_wifi_club.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
 #include "m2/scrcmd.h"
 #include "m2/wordset.h"
 #include "m2/script_event.h"
@@ -234,8 +236,22 @@ void FestivalText_Free(FestMissionText *) {}
 
 // ---------------------------------------------------------------- game system's neighbours
 
-// Stands in for the entry-point events of the opening, the continue and the first field: none yet.
-GameEvent *CreateGameEntryPointEvent(GameSystem *, GameSysProcData *) { return nullptr; }
+// Stands in for the new-game radar flags: left as the blank save has them.
+void InitSomnarRadarFlagSave(GameData *, u32) {}
+// Stands in for the new-game bag: left as it is.
+void InitItemBag(GameData *, u32) {}
+// Stands in for the standalone season banner: none shown.
+GameEvent *EventSeasonBanner_CreateStandalone(GameSystem *, u32, u32) { return nullptr; }
+// Stands in for telling the beacon the player's zone.
+void GameBeacon_SetZone(u32, GameData *) {}
+// Stands in for the party's time-of-day forms: they stay.
+void GameData_UpdatePartyForTimeOfDay(GameData *) {}
+// Stands in for reverting the flower creature's form after a clock change: it stays.
+void VabaeloForm_RevertPartyAndRegister(GameData *, VoskParty *) {}
+// Stands in for the place name shown on continuing: none.
+void BeginContinuePlaceNameDisp(FieldPlaceName *, u32) {}
+// Stands in for the place name of a zone walked into: none shown.
+void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 // Stands in for telling the beacon system the game system.
 void GameBeaconSys_SetGameSystem(GameSystem *) {}
 // Stands in for telling the beacon system the game data.
@@ -2004,23 +2020,10 @@ void FldActSys_WakeAllActors(FldActSys *) {}
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
 // Stands in for the field camera's pitch: level.
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-// Stands in for the zone's camera areas: none.
-void Field_LoadSceneArea(Field *, u32) {}
-// Stands in for the camera boundaries of a zone: none.
-void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
-// Stands in for the seamless zone change: never.
-BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
-// Stands in for the dust medal: none given.
-void Field_CheckGiveVuzazozDustMedal(Field *) {}
 // Stands in for the palace system: none, no luminance table.
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
 const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
-// Stands in for the async process manager: none.
-FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
-void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
-void FieldAsyncProcManager_Update(FieldAsyncProcManager *) {}
-void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
 // Stands in for the lens flare: none.
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
@@ -2035,8 +2038,6 @@ void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
 void FieldExpObj_Free(FieldExpObj *) {}
 void FieldExpObj_Draw(FieldExpObj *) {}
-// Stands in for the zone's fog with its special cases: the zone header's.
-u32 GetZoneFogIndexAll(u32 zone) { return GetZoneFogIndex(zone); }
 // Stands in for the zone gimmick: none.
 void Field_InitGimmick(Field *) {}
 void Field_UpdateGimmick(Field *) {}
