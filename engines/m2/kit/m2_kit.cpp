@@ -1435,14 +1435,16 @@ romfix::Bytes EdgeColorArchive() {
 // encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
 // place name z % 1024 shown as type 1, weather z % 64, the flags word
 // 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
-// position (z, z + 1, z + 2). The kit's zones 3 and 4 have fog 7 and 8,
+// position (z, z + 1, z + 2); the start town, zone 427, is a grid zone on
+// matrix 0 where a new game begins, its fly position on tile (4, 4). The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
 // warp and one trigger.
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
   for (uint32_t z = 0; z < 615; z++) {
     Bytes h(48, 0);
-    h[0] = (uint8_t)(z % 5);
+    const bool startTown = z == 427;
+    h[0] = (uint8_t)(startTown ? 0 : z % 5);
     h[1] = (uint8_t)(z % 3);
     auto put16 = [&h](uint32_t at, uint32_t v) {
       h[at] = (uint8_t)v;
@@ -1453,7 +1455,7 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z);
-    put16(4, z % 4);
+    put16(4, startTown ? 0 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
@@ -1465,6 +1467,8 @@ std::vector<romfix::File> ZoneArchives() {
     put16(32, z);
     put16(34, z | (z % 8) << 13);
     for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, z + i);
+    if (startTown)
+      for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, i == 1 ? 0 : 4);  // on tile (4, 4)
     headers.insert(headers.end(), h.begin(), h.end());
   }
   Bytes none = {0, 0, 0, 0, 0, 0, 0, 0};
