@@ -1342,6 +1342,8 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
     case 4 << 8 | 3: return 0x0002u << 16 | 61;    // water
     case 2 << 8 | 4: return 191;                    // catwalk entry
     case 1 << 8 | 4: return 190;                    // catwalk body
+    case 2 << 8 | 1: return 163;                    // jump start onto the hybrid tests' rail
+    case 2 << 8 | 0: return 0x0001u << 16;         // wall above it
     default: return 0;
   }
 }

@@ -1999,22 +1999,6 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
 }
 // ---------------------------------------------------------------- the field routine's neighbours
 
-static void StandInCtrlCreate(Field *field, VEC_Vec *pos) {
-  VEC_Vec *work = (VEC_Vec *)QJL_HeapAlloc(Field_GetHeapID(field), sizeof(VEC_Vec), TRUE);
-  *work = *pos;
-  Field_SetController(field, work);
-  Field_SetPlayerPosPtr(field, work);
-}
-static void StandInCtrlFree(Field *field) {
-  if (Field_GetController(field)) QJL_HeapFree(Field_GetController(field));
-  Field_SetController(field, nullptr);
-}
-// Stands in for the hybrid map controller: the player stands still; the work holds its position, which is the field's player-position source.
-void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
-void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
-void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
-VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
-u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
 void FldActSys_WakeAllActors(FldActSys *) {}
 // Stands in for starting the actors' 3D drawing: nothing drawn.
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
