@@ -1290,8 +1290,10 @@ std::vector<romfix::File> CameraArchives() {
   std::copy(zoom.begin(), zoom.end(), rect.begin() + 24);
   Bytes fovs = U16s({0x1000, 0x1000, 0, 0, 1, 2, 2, 2});
   std::copy(fovs.begin(), fovs.end(), rect.begin() + 56);
+  // Boundary sets 0-7: the zones of matrix 0 (3-6) each find theirs.
+  std::vector<Bytes> boundSets(8, bounds);
   return {{ArchivePath(59), romfix::Varc({records})},
-          {ArchivePath(109), romfix::Varc({bounds})},
+          {ArchivePath(109), romfix::Varc(boundSets)},
           {ArchivePath(112), romfix::Varc({Bytes{}})},
           {ArchivePath(113), romfix::Varc({rect})}};
 }
@@ -2832,6 +2834,13 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
+    // What a continued game's field reads besides: an empty festival mission
+    // table, 24 empty actor model caches, one plain material colour preset
+    // and a map texture archive without the area's set.
+    s.files.push_back({ArchivePath(289), romfix::Varc({Bytes()})});
+    s.files.push_back({ArchivePath(57), romfix::Varc(std::vector<Bytes>(24))});
+    s.files.push_back({ArchivePath(173), romfix::Varc({Bytes(36, 0)})});
+    s.files.push_back({ArchivePath(14), romfix::Varc({Bytes()})});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

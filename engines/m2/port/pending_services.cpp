@@ -25,6 +25,8 @@
 #include "m2/game_system.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
+#include "m2/player_save.h"
+#include "m2/proc.h"
 #include "m2/fade.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
@@ -341,7 +343,16 @@ QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, S
 QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the continue screen's exit: the saved game goes on at the
+// saved place, in the game system's process.
+static int StandInContinueExit(QJL_Proc *, int *, void *, void *) {
+  const PlayerSave *player = SaveControl_GetPlayerSave(SaveControlWork);
+  const VEC_Vec pos = player->pos;
+  GCTX_ProcMgrReplaceProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(1, player->zoneId, &pos, player->rotation));
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInContinueExit};
 // Stands in for the party list's end code: the first word of its parameter.
 u32 VoskListParam_GetEndCode(void *listParam) { return ((u32 *)listParam)[0]; }
 // Stands in for the party list's chosen position: the second word of its parameter.
