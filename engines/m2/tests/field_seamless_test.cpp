@@ -2,6 +2,7 @@
 // belong to zones 3-6, so walking from one cell into the next swaps the
 // zone in the frame it is seen, while the field stays open.
 #include <filesystem>
+#include <vector>
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
@@ -18,6 +19,18 @@
 #include "m2/zone_data.h"
 
 using namespace QZ_NS;
+
+namespace {
+std::vector<u32> gMusicZones;  // the zones whose music was asked for
+}
+
+extern "C" {
+void __real__ZN3kav22FieldSnd_ChangeZoneBGMEPNS_8FieldSndEPNS_8GameDataEj(FieldSnd *s, GameData *gd, u32 zone);
+void __wrap__ZN3kav22FieldSnd_ChangeZoneBGMEPNS_8FieldSndEPNS_8GameDataEj(FieldSnd *s, GameData *gd, u32 zone) {
+  gMusicZones.push_back(zone);
+  __real__ZN3kav22FieldSnd_ChangeZoneBGMEPNS_8FieldSndEPNS_8GameDataEj(s, gd, zone);
+}
+}
 
 namespace {
 
@@ -140,6 +153,24 @@ TEST_F(Seamless, DustWeatherGivesItsMedalAndZone120sFogWaitsForItsEvent) {
   EXPECT_EQ(MedalBox_GetMedalStatus(box, 101), 3u);
   EXPECT_EQ(GetZoneFogIndexAll(field_, 120), 0x0FFFFFFFu);
   EXPECT_EQ(GetZoneFogIndexAll(field_, 3), GetZoneFogIndex(3));
+}
+
+TEST_F(Seamless, SurfingAcrossTheBorderKeepsTheMusic) {
+  Open(4, 10);
+  PlayerState *state = GSYS_GetPlayerState(&sys_);
+  struct Case {
+    u8 exState;
+    VEC_Vec pos;
+    std::vector<u32> music;
+  } cases[] = {{0, Centre(40, 10), {4}}, {2, Centre(5, 10), {}}};  // walking, then surfing back
+  for (const Case &c : cases) {
+    gMusicZones.clear();
+    state->exState = c.exState;
+    state->pos = c.pos;
+    EXPECT_TRUE(Field_CheckDoRealTimeLoad(field_));
+    EXPECT_EQ(gMusicZones, c.music) << (int)c.exState;
+  }
+  EXPECT_EQ(PlayerZone(), 3) << "the zone is swapped all the same";
 }
 
 } // namespace
