@@ -4,8 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "game_system_fixture.h"
-#include "hid_frames.h"
+#include "kit_field_fixture.h"
 
 #include "m2/event_data.h"
 #include "m2/field_actor.h"
@@ -34,56 +33,18 @@ void __wrap__ZN3kav22FieldSnd_ChangeZoneBGMEPNS_8FieldSndEPNS_8GameDataEj(FieldS
 
 namespace {
 
-constexpr HeapID kFieldHeap = 32;
-constexpr FX_fx32 kTile = 1 << GRID_SHIFT;
-
-class Seamless : public m2test::GameSystemTest {
+class Seamless : public m2test::KitFieldTest {
  protected:
-  void SetUp() override {
-    GameSystemTest::SetUp();
-    QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
-    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
-    BuildVarcPathTable();
-    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    for (const char *a : {"a/0/1/2", "a/0/1/3", "a/0/0/9", "a/0/1/0", "a/0/1/5", "a/0/4/7", "a/0/4/8", "a/0/5/9",
-                          "a/0/6/0", "a/0/6/5", "a/0/8/0", "a/0/8/1", "a/1/0/9", "a/1/1/2", "a/1/1/3", "a/1/4/9",
-                          "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6"})
-      if (!std::filesystem::exists(a)) UseKitArchive(a);
-    FreeZoneDataSystem();
-    InitZoneDataSystem(GAMESYS_HEAP);
-    m2test::HoldKeys(0);
-    gd_ = GSYS_GetGameData(&sys_);
-  }
-  void TearDown() override {
-    m2test::HoldKeys(0);
-    if (field_) Field_Free(field_);
-    GameSystemTest::TearDown();
-  }
-  // The field of zone 0 (on matrix 0) running, the player on the tile; its
+  // Zone 0's field (on matrix 0) running, the player on the tile; its
   // first running frame puts the player in the first cell's zone 3.
   void Open(s32 x, s32 z) {
-    PlayerState *state = GSYS_GetPlayerState(&sys_);
-    state->zoneId = 0;
-    state->pos = Centre(x, z);
-    FieldMapControl_LoadZone(&sys_, 0);
-    field_ = Field_Create(&sys_, kFieldHeap);
-    GSYS_SetField(&sys_, field_);
-    for (u32 i = 0; i < 1 + FIELD_MAP_LOAD_STEPS + 1; i++) ASSERT_FALSE(Frame(0));
-    ASSERT_EQ(field_->routineState, FIELD_ROUTINE_RUN);
+    KitFieldTest::Open(0, x, z);
+    gd_ = GSYS_GetGameData(&sys_);
     ASSERT_FALSE(Frame(0));
     ASSERT_EQ(PlayerZone(), 3);
   }
-  static VEC_Vec Centre(s32 x, s32 z) {
-    return {x * kTile + (FX_fx32)GRID_HALF_TILE, 0, z * kTile + (FX_fx32)GRID_HALF_TILE};
-  }
-  bool Frame(u32 keys) {
-    m2test::HoldKeys(keys);
-    GCTX_HIDUpdate();
-    return Field_CallRoutines(&sys_, field_);
-  }
   u16 PlayerZone() { return GSYS_GetPlayerState(&sys_)->zoneId; }
   GameData *gd_ = nullptr;
-  Field *field_ = nullptr;
 };
 
 TEST_F(Seamless, WalkingIntoTheNextCellSwapsTheZoneInOneFrameWithoutAReload) {

@@ -4,8 +4,7 @@
 // takes the player back.
 #include <filesystem>
 
-#include "game_system_fixture.h"
-#include "hid_frames.h"
+#include "kit_field_fixture.h"
 #include "rail_net_fix.h"
 
 #include "m2/field_acmd.h"
@@ -23,50 +22,15 @@ using namespace QZ_NS;
 
 namespace {
 
-constexpr HeapID kFieldHeap = 32;
-constexpr FX_fx32 kTile = 1 << GRID_SHIFT;
-
-class Hybrid : public m2test::GameSystemTest {
+class Hybrid : public m2test::KitFieldTest {
  protected:
-  void SetUp() override {
-    GameSystemTest::SetUp();
-    QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
-    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
-    BuildVarcPathTable();
-    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    for (const char *a : {"a/0/1/2", "a/0/1/3", "a/0/0/9", "a/0/1/0", "a/0/1/5", "a/0/4/7", "a/0/4/8", "a/0/5/9",
-                          "a/0/6/0", "a/0/6/5", "a/0/8/0", "a/0/8/1", "a/1/0/9", "a/1/1/2", "a/1/1/3", "a/1/4/9",
-                          "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6"})
-      if (!std::filesystem::exists(a)) UseKitArchive(a);
-    FreeZoneDataSystem();
-    InitZoneDataSystem(GAMESYS_HEAP);
-    m2test::HoldKeys(0);
-  }
-  void TearDown() override {
-    m2test::HoldKeys(0);
-    if (field_) Field_Free(field_);
-    GameSystemTest::TearDown();
-  }
   // Zone 0's field under the hybrid controller, the player on the tile;
   // with rails, the small network over the top rows.
   void Open(s32 x, s32 z, bool rails) {
-    PlayerState *state = GSYS_GetPlayerState(&sys_);
-    state->zoneId = 0;
-    state->pos = VEC_Vec{x * kTile + (FX_fx32)GRID_HALF_TILE, 0, z * kTile + (FX_fx32)GRID_HALF_TILE};
-    FieldMapControl_LoadZone(&sys_, 0);
-    field_ = Field_Create(&sys_, kFieldHeap);
-    field_->ctrl = &FIELDMAP_CTRL_HYBRID;
-    GSYS_SetField(&sys_, field_);
-    for (u32 i = 0; i < 1 + FIELD_MAP_LOAD_STEPS + 1; i++) ASSERT_FALSE(Frame(0));
-    ASSERT_EQ(field_->routineState, FIELD_ROUTINE_RUN);
+    KitFieldTest::Open(0, x, z, &FIELDMAP_CTRL_HYBRID);
     if (rails) FieldRailSystem_Load(FieldNoGridMapper_GetRailSystem(Field_GetNoGridMapper(field_)), &net_.handle);
     actor_ = FieldPlayer_GetActor(Field_GetPlayer(field_));
     ASSERT_NE(actor_, nullptr);
-  }
-  bool Frame(u32 keys) {
-    m2test::HoldKeys(keys);
-    GCTX_HIDUpdate();
-    return Field_CallRoutines(&sys_, field_);
   }
   // A main frame and the alternate one after it.
   void Frames(u32 keys, int n = 1) {
@@ -75,7 +39,6 @@ class Hybrid : public m2test::GameSystemTest {
   FieldmapCtrlHybridWork *Work() { return (FieldmapCtrlHybridWork *)Field_GetController(field_); }
   u32 Kind() { return FieldmapCtrlHybrid_GetActiveTypeID(field_); }
   railfix::Network net_{false};
-  Field *field_ = nullptr;
   FieldActor *actor_ = nullptr;
 };
 
