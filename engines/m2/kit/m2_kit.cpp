@@ -1309,8 +1309,10 @@ std::vector<romfix::File> CameraArchives() {
   std::copy(zoom.begin(), zoom.end(), rect.begin() + 24);
   Bytes fovs = U16s({0x1000, 0x1000, 0, 0, 1, 2, 2, 2});
   std::copy(fovs.begin(), fovs.end(), rect.begin() + 56);
+  // Boundary sets 0-7: the zones of matrix 0 (3-6) each find theirs.
+  std::vector<Bytes> boundSets(8, bounds);
   return {{ArchivePath(59), romfix::Varc({records})},
-          {ArchivePath(109), romfix::Varc({bounds})},
+          {ArchivePath(109), romfix::Varc(boundSets)},
           {ArchivePath(112), romfix::Varc({Bytes{}})},
           {ArchivePath(113), romfix::Varc({rect})}};
 }
@@ -1361,6 +1363,8 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
     case 4 << 8 | 3: return 0x0002u << 16 | 61;    // water
     case 2 << 8 | 4: return 191;                    // catwalk entry
     case 1 << 8 | 4: return 190;                    // catwalk body
+    case 2 << 8 | 1: return 163;                    // jump start onto the hybrid tests' rail
+    case 2 << 8 | 0: return 0x0001u << 16;         // wall above it
     default: return 0;
   }
 }
@@ -1454,14 +1458,16 @@ romfix::Bytes EdgeColorArchive() {
 // encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
 // place name z % 1024 shown as type 1, weather z % 64, the flags word
 // 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
-// position (z, z + 1, z + 2). The kit's zones 3 and 4 have fog 7 and 8,
+// position (z, z + 1, z + 2); the start town, zone 427, is a grid zone on
+// matrix 0 where a new game begins, its fly position on tile (4, 4). The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
 // warp and one trigger.
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
   for (uint32_t z = 0; z < 615; z++) {
     Bytes h(48, 0);
-    h[0] = (uint8_t)(z % 5);
+    const bool startTown = z == 427;
+    h[0] = (uint8_t)(startTown ? 0 : z % 5);
     h[1] = (uint8_t)(z % 3);
     auto put16 = [&h](uint32_t at, uint32_t v) {
       h[at] = (uint8_t)v;
@@ -1472,7 +1478,7 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z);
-    put16(4, z % 4);
+    put16(4, startTown ? 0 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
@@ -1484,6 +1490,8 @@ std::vector<romfix::File> ZoneArchives() {
     put16(32, z);
     put16(34, z | (z % 8) << 13);
     for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, z + i);
+    if (startTown)
+      for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, i == 1 ? 0 : 4);  // on tile (4, 4)
     headers.insert(headers.end(), h.begin(), h.end());
   }
   Bytes none = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -2860,6 +2868,13 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
+    // What a continued game's field reads besides: an empty festival mission
+    // table, 24 empty actor model caches, one plain material colour preset
+    // and a map texture archive without the area's set.
+    s.files.push_back({ArchivePath(289), romfix::Varc({Bytes()})});
+    s.files.push_back({ArchivePath(57), romfix::Varc(std::vector<Bytes>(24))});
+    s.files.push_back({ArchivePath(173), romfix::Varc({Bytes(36, 0)})});
+    s.files.push_back({ArchivePath(14), romfix::Varc({Bytes()})});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

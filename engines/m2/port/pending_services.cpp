@@ -25,6 +25,8 @@
 #include "m2/game_system.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
+#include "m2/player_save.h"
+#include "m2/proc.h"
 #include "m2/fade.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
@@ -76,6 +78,8 @@
 #include "m2/event_wifi_club.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
 #include "m2/scrcmd.h"
 #include "m2/wordset.h"
 #include "m2/script_event.h"
@@ -244,8 +248,22 @@ void FestivalText_Free(FestMissionText *) {}
 
 // ---------------------------------------------------------------- game system's neighbours
 
-// Stands in for the entry-point events of the opening, the continue and the first field: none yet.
-GameEvent *CreateGameEntryPointEvent(GameSystem *, GameSysProcData *) { return nullptr; }
+// Stands in for the new-game radar flags: left as the blank save has them.
+void InitSomnarRadarFlagSave(GameData *, u32) {}
+// Stands in for the new-game bag: left as it is.
+void InitItemBag(GameData *, u32) {}
+// Stands in for the standalone season banner: none shown.
+GameEvent *EventSeasonBanner_CreateStandalone(GameSystem *, u32, u32) { return nullptr; }
+// Stands in for telling the beacon the player's zone.
+void GameBeacon_SetZone(u32, GameData *) {}
+// Stands in for the party's time-of-day forms: they stay.
+void GameData_UpdatePartyForTimeOfDay(GameData *) {}
+// Stands in for reverting the flower creature's form after a clock change: it stays.
+void VabaeloForm_RevertPartyAndRegister(GameData *, VoskParty *) {}
+// Stands in for the place name shown on continuing: none.
+void BeginContinuePlaceNameDisp(FieldPlaceName *, u32) {}
+// Stands in for the place name of a zone walked into: none shown.
+void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 // Stands in for telling the beacon system the game system.
 void GameBeaconSys_SetGameSystem(GameSystem *) {}
 // Stands in for telling the beacon system the game data.
@@ -335,7 +353,16 @@ QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, S
 QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the continue screen's exit: the saved game goes on at the
+// saved place, in the game system's process.
+static int StandInContinueExit(QJL_Proc *, int *, void *, void *) {
+  const PlayerSave *player = SaveControl_GetPlayerSave(SaveControlWork);
+  const VEC_Vec pos = player->pos;
+  GCTX_ProcMgrReplaceProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(1, player->zoneId, &pos, player->rotation));
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInContinueExit};
 // Stands in for the party list's end code: the first word of its parameter.
 u32 VoskListParam_GetEndCode(void *listParam) { return ((u32 *)listParam)[0]; }
 // Stands in for the party list's chosen position: the second word of its parameter.
@@ -1912,44 +1939,15 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
 }
 // ---------------------------------------------------------------- the field routine's neighbours
 
-static void StandInCtrlCreate(Field *field, VEC_Vec *pos) {
-  VEC_Vec *work = (VEC_Vec *)QJL_HeapAlloc(Field_GetHeapID(field), sizeof(VEC_Vec), TRUE);
-  *work = *pos;
-  Field_SetController(field, work);
-  Field_SetPlayerPosPtr(field, work);
-}
-static void StandInCtrlFree(Field *field) {
-  if (Field_GetController(field)) QJL_HeapFree(Field_GetController(field));
-  Field_SetController(field, nullptr);
-}
-// Stands in for the hybrid map controller: the player stands still; the work holds its position, which is the field's player-position source.
-void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
-void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
-void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
-VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
-u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
 void FldActSys_WakeAllActors(FldActSys *) {}
 // Stands in for starting the actors' 3D drawing: nothing drawn.
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
 // Stands in for the field camera's pitch: level.
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-// Stands in for the zone's camera areas: none.
-void Field_LoadSceneArea(Field *, u32) {}
-// Stands in for the camera boundaries of a zone: none.
-void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
-// Stands in for the seamless zone change: never.
-BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
-// Stands in for the dust medal: none given.
-void Field_CheckGiveVuzazozDustMedal(Field *) {}
 // Stands in for the palace system: none, no luminance table.
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
 const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
-// Stands in for the async process manager: none.
-FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
-void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
-void FieldAsyncProcManager_Update(FieldAsyncProcManager *) {}
-void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
 // Stands in for the lens flare: none.
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
@@ -1958,8 +1956,6 @@ void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
 FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
 void FieldExpObj_Free(FieldExpObj *) {}
 void FieldExpObj_Draw(FieldExpObj *) {}
-// Stands in for the zone's fog with its special cases: the zone header's.
-u32 GetZoneFogIndexAll(u32 zone) { return GetZoneFogIndex(zone); }
 // Stands in for the zone gimmick: none.
 void Field_InitGimmick(Field *) {}
 void Field_UpdateGimmick(Field *) {}
@@ -2229,29 +2225,6 @@ GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
 BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 
 
-// Stand in for the event camera's animator: the request is kept as the
-// animation's end and frame count, and nothing runs, so a wait for the
-// camera ends at once.
-void FieldCameraAnm_SetAnimation(FieldCamera *camera, const FieldCameraEventAnim *anim, u16 frames) {
-  camera->animEnd = anim->end;
-  std::memcpy(camera->enables, anim->enables, sizeof camera->enables);
-  camera->animFrames = frames;
-  camera->animFrame = 0;
-}
-void FieldCameraAnm_SetReturnAnimation(FieldCamera *camera, const u32 *enables, u16 frames) {
-  if (!camera->eventMode || !frames) return;
-  camera->animEnd = camera->eventBackup;
-  std::memcpy(camera->enables, enables, sizeof camera->enables);
-  camera->animFrames = frames;
-  camera->animFrame = 0;
-}
-BOOL FieldCameraAnm_SetLoadDefaultsAnimation(FieldCamera *camera, u16 frames) {
-  if (!camera->eventMode || !frames) return FALSE;
-  camera->animFrames = frames;
-  camera->animFrame = 0;
-  return TRUE;
-}
-BOOL FieldCamera_IsAnimating(const FieldCamera *camera) { return camera->animator && camera->animRunning; }
 // Stands in for the camera shake event: none made, the script goes on.
 GameEvent *EventEvCameraShake_Create(GameSystem *, const FieldCameraShakeParam *) { return nullptr; }
 // Stands in for the team-selection list: ends at once, the player taking the
@@ -2359,8 +2332,5 @@ BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 void setAlphaBlend_wrapper(BOOL) {}
 void GameBeacon_BroadcastShopping(void) {}
 QJL_Font *MsgBGPrinter_GetFont(MsgBGPrinter *) { return nullptr; }
-void FieldCameraAnm_SetAnimationRealTime(FieldCamera *camera, const FieldCameraEventAnim *anim, u16 frames) {
-  FieldCameraAnm_SetAnimation(camera, anim, frames);
-}
 
 } // namespace QZ_NS
