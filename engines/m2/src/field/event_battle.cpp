@@ -90,6 +90,19 @@ QZ_MACHDATA static PROC_FUNCTIONS sBattleMainProc = {BtlMain_ProcInit, BtlMain_P
 QZ_MACHDATA static PROC_FUNCTIONS sBattleReturnProc = {EventBattleReturn_Init, EventBattleReturn_Main,
                                                        EventBattleReturn_Exit};
 
+// A sub-event that could not be made is skipped: the sequence goes on.
+static void Chain(GameEvent *event, GameEvent *sub) {
+  if (sub) GameEvent_ChainNext(event, sub);
+}
+
+// This event becomes the defeat; without one it just ends.
+static BOOL HandOverDefeat(GameEvent *event, GameSystem *system) {
+  GameEvent *lose = EventBattleLose_Create(system);
+  if (!lose) return END;
+  GameEvent_Replace(event, lose);
+  return WAIT;
+}
+
 static GameData *GD(GameSystem *system) { return GSYS_GetGameData(system); }
 static u32 PlayerZone(GameData *gd) { return PlayerState_GetZoneID(GameData_GetPlayerState(gd)); }
 static RecordBlock *Records(GameData *gd) { return (RecordBlock *)GameData_GetRecords(gd); }
@@ -272,7 +285,10 @@ void EventBattleCall_DecideEnvTrainer(u32 trainerId, Field *field, u32 *effect, 
   const u32 tile = TileUnder(field);
   if (tile != TILE_NONE && (GetTileFlags(tile) & TILE_FLAG_WATER)) *effect = 6;
   else if (tile != TILE_NONE && IsTileSand(GetTileClass(tile))) *effect = 8;
-  else *effect = field && AreaData_IsExterior(Field_GetAreaData(field)) ? 5 : 7;
+  else {
+    AreaData *area = field ? Field_GetAreaData(field) : nullptr;
+    *effect = area && AreaData_IsExterior(area) ? 5 : 7;
+  }
 }
 
 // ---------------------------------------------------------------- the shared event
@@ -302,10 +318,10 @@ BOOL EventBattleCall_Callback(GameEvent *event, int *seq, void *work) {
   Field *field = GSYS_GetField(system);
   switch (*seq) {
   case 0:
-    GameEvent_ChainNext(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm));
+    Chain(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm));
     break;
   case 1: EncEff_StartEvent(field ? Field_GetEncEff(field) : nullptr, event, w->encountEffect); break;
-  case 2: GameEvent_ChainNext(event, CreateFieldCloseEvent(system, field)); break;
+  case 2: Chain(event, CreateFieldCloseEvent(system, field)); break;
   case 3:
     FieldStatus_SetBusyFlag(GameData_GetFieldStatus(gd), 1);
     CommPlayerSupport_Init(GameData_GetCommPlayerSupport(gd));
@@ -327,22 +343,21 @@ BOOL EventBattleCall_Callback(GameEvent *event, int *seq, void *work) {
     }
     break;
   case 7:
-    GameEvent_ChainNext(event, Survives(w) ? EventBGMFadePop_Create(system) : EventBGMFadeStop_Create(system, FADE_OUT_FRAMES));
+    Chain(event, Survives(w) ? EventBGMFadePop_Create(system) : EventBGMFadeStop_Create(system, FADE_OUT_FRAMES));
     break;
   case 8:
     if (Survives(w)) {
       if (GameData_CheckPairFlag(gd)) VoskParty_RecoverAll(GameData_GetParty(gd));
-      GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system));
+      Chain(event, EventFieldOpen_CreateHeadless(system));
       break;
     }
     EventBattleCall_ReleaseBtlSetup(w);
     if (w->callerHandlesDefeat) return END;
-    GameEvent_Replace(event, EventBattleLose_Create(system));
-    return WAIT;
-  case 9: GameEvent_ChainNext(event, EventBGMFadeWait_Create(system)); break;
+    return HandOverDefeat(event, system);
+  case 9: Chain(event, EventBGMFadeWait_Create(system)); break;
   case 10:
     if (!w->callerHandlesDefeat)
-      GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(system, field, 0, 0, 1, 0, 0));
+      Chain(event, CallFieldMapEntranceInTransition(system, field, 0, 0, 1, 0, 0));
     break;
   default: EventBattleCall_ReleaseBtlSetup(w); return END;
   }
@@ -386,7 +401,7 @@ BOOL EventWildBattleCall_Callback(GameEvent *event, int *seq, void *work) {
     PartyVsk *c = FirstOpponent(w->setup);
     EventBattleCall_DecideEnvWild(c ? Param(c, P_SPECIES) : 0, c ? Param(c, P_FORM) : 0, w->kind,
                                   w->setup->battleStyle == 1, field, &call->encountEffect, &w->setup->battleBgm);
-    GameEvent_ChainNext(event, sub);
+    Chain(event, sub);
     *seq = 1;
     return WAIT;
   }
@@ -405,10 +420,9 @@ BOOL EventWildBattleCall_Callback(GameEvent *event, int *seq, void *work) {
     }
     if (defeated) {
       CommPlayerSupport_Init(GameData_GetCommPlayerSupport(gd));
-      GameEvent_Replace(event, EventBattleLose_Create(system));
-      return WAIT;
+      return HandOverDefeat(event, system);
     }
-    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(system, field, 0, 0, 1, 0, 0));
+    Chain(event, CallFieldMapEntranceInTransition(system, field, 0, 0, 1, 0, 0));
     *seq = 2;
     return WAIT;
   }
@@ -563,7 +577,7 @@ struct RestoreLCDWork {
 static BOOL EventFieldOpenRestoreLCD_Callback(GameEvent *event, int *seq, void *work) {
   RestoreLCDWork *w = (RestoreLCDWork *)work;
   switch (*seq) {
-  case 0: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(w->system)); break;
+  case 0: Chain(event, EventFieldOpen_CreateHeadless(w->system)); break;
   case 1: FieldG3D_RestoreSurface(GSYS_GetField(w->system)); break;
   default: return END;
   }

@@ -1,0 +1,336 @@
+// Battle calls on a small floor: the result tables, the steps each kind of
+// battle runs and where it hands over after a defeat, the cut-in and music
+// chosen from the opponent and the tile, and the set-ups scripts and
+// trainers ask for.
+#include <cstring>
+#include <vector>
+
+#include "m2_test.h"
+#include "hid_frames.h"
+#include "script_builder.h"
+#include "m2/btl_setup.h"
+#include "m2/event_battle.h"
+#include "m2/event_game_clear.h"
+#include "m2/event_work.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_battle_setup.h"
+#include "m2/field_events.h"
+#include "m2/field_player.h"
+#include "m2/field_snd_event.h"
+#include "m2/fieldmap.h"
+#include "m2/game_data.h"
+#include "m2/map_tile.h"
+#include "m2/record.h"
+#include "m2/script_event.h"
+#include "m2/script_vm.h"
+#include "m2/script_work.h"
+#include "m2/services.h"
+#include "m2/trainer_data.h"
+#include "m2/vsk.h"
+
+using namespace QZ_NS;
+using m2kit::Script;
+using m2test::M2Test;
+
+namespace m2test {
+extern BOOL (*gTerrainHook)(const VEC_Vec *pos, MapTerrainBuf *out);
+extern BOOL (*gBoundsHook)(const VEC_Vec *pos);
+} // namespace m2test
+
+// Declared by the least bodies of the encounter system.
+namespace QZ_NS {
+EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID heap);
+void EncSys_Free(EncSys *system);
+} // namespace QZ_NS
+
+namespace {
+
+u32 gTile;
+BOOL OneTile(const VEC_Vec *, MapTerrainBuf *out) {
+  out->attr = gTile;
+  out->height = 0;
+  return TRUE;
+}
+BOOL NoBounds(const VEC_Vec *) { return FALSE; }
+
+class BattleResults : public M2Test {};
+
+TEST_F(BattleResults, DefeatsByTableExceptTypeFourAndPastTheRows) {
+  struct Case {
+    u32 result, type;
+    BOOL defeat;
+  } cases[] = {{2, 0, TRUE}, {1, 0, FALSE}, {6, 1, TRUE}, {6, 0, FALSE}, {2, 4, FALSE},
+               {0, 4, FALSE}, {7, 0, FALSE}, {2, 5, FALSE}, {0xFFFFFFFF, 1, FALSE}};
+  for (const Case &c : cases)
+    EXPECT_EQ(IsBattleResultDefeat(c.result, c.type), c.defeat) << c.result << " of type " << c.type;
+  const struct {
+    u32 index, want;
+  } wild[] = {{0, 0}, {3, 3}, {6, 1}, {12, 1}, {13, 0}, {400, 0}};
+  for (auto w : wild) EXPECT_EQ(GetWildBattleResultByCombined(w.index), w.want) << w.index;
+}
+
+class BattleCall : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    UseKitArchive("a/0/4/7");
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, 0x20000);  // events, scripts and set-ups
+    gd_ = StartGameData();
+    hid_ = m2test::QuietInput();
+    actors_ = GameData_GetActorSystem(gd_);
+    sys_.gameData = gd_;
+    field_ = &standInField_;
+    field_->gameSystem = &sys_;
+    field_->gameData = gd_;
+    field_->actorSys = actors_;
+    field_->ctrl = &FIELDMAP_CTRL_GRID;
+    sys_.field = field_;
+    FldActSys_AttachField(actors_, 0, gd_, field_, (FieldG3DMapper *)&gTile, nullptr, nullptr);
+    gTile = 0;
+    m2test::gTerrainHook = OneTile;
+    m2test::gBoundsHook = NoBounds;
+    VEC_Vec at = {(3 << 16) + 0x8000, 0, (3 << 16) + 0x8000};
+    player_ = FieldPlayer_Create(GameData_GetPlayerState(gd_), field_, &at, 0, 0);
+    FieldPlayer_InitGrid(player_, 0);
+    field_->player = player_;
+    field_->encount = EncSys_Create(field_, &sys_, gd_, 0);
+  }
+  void TearDown() override {
+    EncSys_Free(field_->encount);
+    m2test::gTerrainHook = nullptr;
+    m2test::gBoundsHook = nullptr;
+    FieldPlayer_Free(player_);
+    FldActSys_DetachField(actors_);
+    M2Test::TearDown();
+  }
+  static GameEventFunc CallbackOf(GameEvent *e) {
+    if (!e) return nullptr;
+    GameEventFunc f = e->callback;
+    GameEvent_Free(e);
+    return f;
+  }
+  // What an event did, step by step: the sub-events it chained (each taken
+  // off unrun; a battle call's set-up released), and how it left.
+  struct Steps {
+    std::vector<GameEventFunc> subs;
+    bool ended = false;
+    GameEventFunc replacedBy = nullptr;
+  };
+  Steps Drive(GameEvent *ev, u32 lastResult = 0) {
+    Steps out;
+    GSYS_SetNowEvent(&sys_, ev);
+    for (int i = 0; i < 40; i++) {
+      if (ev->callback(ev, &ev->seq, ev->work)) {
+        out.ended = true;
+        GameEvent_Free(ev);
+        break;
+      }
+      GameEvent *now = GSYS_GetNowEvent(&sys_);
+      if (now == ev) continue;
+      if (now->returnEvent != ev) {
+        out.replacedBy = now->callback;
+        GameEvent_Free(now);
+        break;
+      }
+      out.subs.push_back(now->callback);
+      if (now->callback == EventBattleCall_Callback) {
+        BattleCallWork *w = (BattleCallWork *)now->work;
+        EventBattleCall_ReleaseBtlSetup(w);
+        GameData_SetLastBattleResult(gd_, lastResult);
+      }
+      GameEvent_Free(now);
+      GSYS_SetNowEvent(&sys_, ev);
+    }
+    GSYS_SetNowEvent(&sys_, nullptr);
+    return out;
+  }
+  // The sub-events that can be made here (a creator still to come makes none).
+  static std::vector<GameEventFunc> Made(std::vector<GameEventFunc> v) {
+    std::erase(v, nullptr);
+    return v;
+  }
+  u32 Record(u32 r) { return RecordGet((RecordBlock *)GameData_GetRecords(gd_), r); }
+  GameData *gd_ = nullptr;
+  GameSystem sys_{};
+  Field *field_ = nullptr;
+  FldActSys *actors_ = nullptr;
+  FieldPlayer *player_ = nullptr;
+  QJL_HID *hid_ = nullptr;
+};
+
+TEST_F(BattleCall, EachKindRunsItsStepsAndHandsOverADefeatAsItsRecordSays) {
+  const GameEventFunc music = CallbackOf(EventBattleBGMPlay_Create(&sys_, 1)),
+                      close = CallbackOf(CreateFieldCloseEvent(&sys_, field_)),
+                      pop = CallbackOf(EventBGMFadePop_Create(&sys_)),
+                      stop = CallbackOf(EventBGMFadeStop_Create(&sys_, 30)),
+                      open = CallbackOf(EventFieldOpen_CreateHeadless(&sys_)),
+                      wait = CallbackOf(EventBGMFadeWait_Create(&sys_)),
+                      fadeIn = CallbackOf(CallFieldMapEntranceInTransition(&sys_, field_, 0, 0, 1, 0, 0)),
+                      proc = EventProcessCall_Callback, lose = CallbackOf(EventBattleLose_Create(&sys_));
+  using V = std::vector<GameEventFunc>;
+  const V reopened = {music, close, proc, proc, pop, open, wait};
+  struct Case {
+    const char *what;
+    int kind;  // 0 battle train, 1 trainer, 2 trainer never losing
+    u32 type;
+    s32 result;
+    u16 options;
+    V subs;
+  } cases[] = {
+      {"battle train lost: reopens with the field music", 0, 1, 2, 0, {music, close, proc, proc, pop, open, wait, fadeIn}},
+      {"trainer lost: ends with the field closed", 1, 1, 2, 0, {music, close, proc, proc, stop}},
+      {"trainer won: reopens, the caller fades in", 1, 1, 1, 0, reopened},
+      {"type 4 is never a defeat", 1, 4, 2, 0, reopened},
+      {"trainer flag 1 never loses", 2, 1, 2, 0, reopened},
+      {"film studio: no battle return", 1, 1, 1, 0x18, {music, close, proc, pop, open, wait}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
+    GameEvent *ev;
+    BtlSetup *own = nullptr;
+    if (c.kind == 0) ev = EventBSubwayBattleCall_Create(&sys_, field_, own = BtlSetup_Create(GAMESYS_EVENT_HEAP));
+    else ev = EventTrainerBattleCall_Create(&sys_, field_, 0, 0, 1, 0, c.kind == 2 ? (u32)TRAINER_CALL_NEVER_LOSE : 0u);
+    BattleCallWork *w = (BattleCallWork *)ev->work;
+    w->setup->battleType = c.type;
+    w->setup->result = c.result;
+    w->setup->miscBits |= c.options;
+    Steps s = Drive(ev);
+    EXPECT_TRUE(s.ended);
+    EXPECT_EQ(s.subs, Made(c.subs));
+    EXPECT_EQ(GameData_GetLastBattleResult(gd_), (u32)c.result);
+    if (own) {
+      EXPECT_LT(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before) << "the battle train keeps its set-up";
+      BtlSetup_Free(own);
+    }
+    EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before) << "every other set-up is freed with the event";
+  }
+  (void)lose;
+}
+
+TEST_F(BattleCall, WildBattlesEndAfterTheBattleOrFadeInOrHandOverADefeat) {
+  const GameEventFunc fadeIn = CallbackOf(CallFieldMapEntranceInTransition(&sys_, field_, 0, 0, 1, 0, 0)),
+                      lose = CallbackOf(EventBattleLose_Create(&sys_));
+  using V = std::vector<GameEventFunc>;
+  struct Case {
+    const char *what;
+    u32 isStatic, result;
+    V subs;
+    bool ended;
+    GameEventFunc replacedBy;
+  } cases[] = {
+      {"static won: no fade-in", 1, 1, {EventBattleCall_Callback}, true, nullptr},
+      {"static lost: the script handles it", 1, 2, {EventBattleCall_Callback}, true, nullptr},
+      {"random won: the field fades in", 0, 1, {EventBattleCall_Callback, fadeIn}, true, nullptr},
+      {"random lost: the defeat", 0, 2, {EventBattleCall_Callback}, false, lose},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const u32 wilds = Record(5);
+    GameEvent *ev = EventWildBattleCall_Create(&sys_, field_, BtlSetup_Create(GAMESYS_EVENT_HEAP), c.isStatic, 0);
+    EXPECT_EQ(Record(5), wilds + 1);
+    Steps s = Drive(ev, c.result);
+    EXPECT_EQ(s.subs, Made(c.subs));
+    EXPECT_EQ(s.ended, c.ended);
+    EXPECT_EQ(s.replacedBy, c.replacedBy);
+  }
+}
+
+TEST_F(BattleCall, CutInAndMusicFollowTheOpponentAndTheTile) {
+  struct Case {
+    const char *what;
+    u32 species, form, kind;
+    BOOL isDouble;
+    u32 tile;
+    u32 effect;
+    u16 music;
+  } cases[] = {
+      {"species 646 form 2", 646, 2, 0, FALSE, 0, 33, 1256},
+      {"species 646 form 0", 646, 0, 0, FALSE, 0, 33, 1142},
+      {"species 571", 571, 0, 0, FALSE, 0, 36, 1129},
+      {"a phenomenon", 1, 0, 1, FALSE, 0, 32, 1129},
+      {"fishing", 1, 0, 4, FALSE, TILE_FLAG_WATER << 16, 2, 1128},
+      {"water", 1, 0, 0, FALSE, TILE_FLAG_WATER << 16, 2, 1128},
+      {"grass, double", 1, 0, 0, TRUE, 4, 1, 1129},
+      {"grass, single", 1, 0, 0, FALSE, 4, 0, 1128},
+      {"sand", 1, 0, 0, FALSE, 11, 4, 1128},
+      {"plain ground", 1, 0, 0, FALSE, 0, 3, 1128},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    gTile = c.tile;
+    FldAct_CacheTerrainInfo(FieldPlayer_GetActor(player_));
+    u32 effect = 99;
+    u16 music = 0;
+    EventBattleCall_DecideEnvWild(c.species, c.form, c.kind, c.isDouble, field_, &effect, &music);
+    EXPECT_EQ(effect, c.effect);
+    EXPECT_EQ(music, c.music);
+  }
+  // Trainers of music groups 14 and up: the tile, indoors here.
+  const struct {
+    u32 trainer, tile, effect;
+  } trainers[] = {{9, 11, 8}, {9, 0, 7}, {1, TILE_FLAG_WATER << 16, 6}};
+  for (auto t : trainers) {
+    gTile = t.tile;
+    FldAct_CacheTerrainInfo(FieldPlayer_GetActor(player_));
+    u32 effect = 99;
+    u16 music = 0;
+    EventBattleCall_DecideEnvTrainer(t.trainer, field_, &effect, &music);
+    EXPECT_EQ(effect, t.effect) << "trainer " << t.trainer << " on " << t.tile;
+    EXPECT_EQ(music, 1130);
+  }
+}
+
+TEST_F(BattleCall, StaticBattleFlagsBecomeSetupFlagsAndPlaces) {
+  struct Case {
+    u32 species, flags, setupFlags, background;
+  } cases[] = {
+      {1, 0x81, 0x4, 0xFFFF},  {1, 0x80, 0x80, 0xFFFF},   {1, 0x500, 0x8200, 0xFFFF},
+      {1, 0x800, 0x10000, 20}, {1, 0x200, 0, 6},          {646, 0, 0, 20},
+  };
+  const u32 mask = 0x4 | 0x80 | 0x200 | 0x8000 | 0x10000;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "species " << c.species << " flags " << c.flags);
+    GameEvent *ev = EventWildBattleCall_CreateStatic(field_->encount, c.species, 5, 0, c.flags);
+    ASSERT_NE(ev, nullptr);
+    WildBattleCallWork *w = (WildBattleCallWork *)ev->work;
+    EXPECT_EQ(w->isStatic, 1);
+    EXPECT_EQ(w->setup->flags & mask, c.setupFlags);
+    if (c.background != 0xFFFF) {
+      EXPECT_EQ(w->setup->fieldStatus.background, c.background);
+    }
+    if (c.flags & 0x200) {
+      EXPECT_EQ(w->setup->fieldStatus.ground, 5u);
+    }
+    BtlSetup_Free(w->setup);
+    GameEvent_Free(ev);
+  }
+}
+
+TEST_F(BattleCall, TrainerBattlesCountAndNeverLoseByFlag) {
+  const u32 six = Record(6), all = Record(86);
+  GameEvent *ev = EventTrainerBattleCall_Create(&sys_, field_, 0, 0, 1, 4, TRAINER_CALL_NEVER_LOSE);
+  BattleCallWork *w = (BattleCallWork *)ev->work;
+  EXPECT_EQ(Record(6), six + 1);
+  EXPECT_EQ(Record(86), all + 1);
+  EXPECT_EQ(w->callerHandlesDefeat, 1u);
+  EXPECT_EQ(w->neverLose, 1u);
+  EXPECT_TRUE(BtlSetup_CheckFlag(w->setup, BTL_FLAG_TRAINER_BIT0));
+  EXPECT_EQ(w->setup->multiMode, 4) << "two single trainers: against both";
+  EXPECT_EQ(w->setup->battleBgm, 1130);
+  EventBattleCall_ReleaseBtlSetup(w);
+  GameEvent_Free(ev);
+}
+
+TEST_F(BattleCall, FormTableAnswersOtherSpeciesWithoutChangingThem) {
+  PartyVsk *c = VoskParty_NewVsk(1, 10, 1, 0, 0, 0);
+  const u32 form = VoskParty_GetParam(c, 111, nullptr);
+  EXPECT_EQ(fozoTransform(gd_, c, 4), 2u);
+  EXPECT_EQ(VoskParty_GetParam(c, 111, nullptr), form);
+  EXPECT_EQ(fozoTransform(gd_, c, 99), 0u) << "a key past the table";
+  QJL_HeapFree(c);
+}
+
+} // namespace
