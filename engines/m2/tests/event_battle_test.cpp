@@ -46,6 +46,55 @@ void EncSys_Free(EncSys *system);
 
 namespace {
 
+// The encounter system as a case sets it, and what the battle code told it.
+struct FakeEncounters {
+  bool on = false;
+  BOOL active = TRUE;
+  u8 data[232] = {};
+  u32 type = 0;
+  BOOL hit = FALSE;
+  u32 made = 1;
+  u16 managerFlags = 0;
+  int rolls = 0, setups = 0;
+  u8 wildCount = 0;
+  u16 setupManagerFlags = 0;
+  std::vector<u32> caught, trainerWins;
+  int noEncounter = 0;
+} gE;
+
+} // namespace
+
+#define ENC_WRAP(ret, name, params, args, fake) \
+  extern "C" ret __real_##name params;          \
+  extern "C" ret __wrap_##name params {         \
+    if (!gE.on) return __real_##name args;      \
+    fake;                                       \
+  }
+ENC_WRAP(BOOL, _ZN3kav15EncSys_IsActiveEPNS_6EncSysEj, (EncSys * s, u32 i), (s, i), return gE.active)
+ENC_WRAP(const u8 *, _ZN3kav21EncSys_GetEncountDataEPNS_6EncSysE, (EncSys * s), (s), return gE.data)
+ENC_WRAP(u32, _ZN3kav32FieldEncount_DecideTypeByTerrainEjj, (u32 a, u32 k), (a, k), return gE.type)
+ENC_WRAP(BOOL, _ZN3kav24EncSys_CheckRNGEncounterEPNS_6EncSysEPNS_12EncountStateEjj,
+         (EncSys * s, EncountState *st, u32 r, u32 t), (s, st, r, t), gE.rolls++;
+         return gE.hit)
+ENC_WRAP(void, _ZN3kav20CreateEncountManagerEPNS_14EncountManagerEPNS_8GameDataEjjj,
+         (EncountManager * m, GameData *gd, u32 t, u32 k, u32 w), (m, gd, t, k, w), m->flags = gE.managerFlags;
+         m->wildCount = gE.managerFlags & 0x20 ? 2 : 1)
+ENC_WRAP(u32, _ZN3kav21FieldEncount_GenWildsEPKhPNS_14EncountManagerEjPNS_12WildVoskSpecE,
+         (const u8 *d, EncountManager *m, u32 z, WildVoskSpec *l), (d, m, z, l), return gE.made)
+ENC_WRAP(void, _ZN3kav24FieldEncount_SetupNormalEPNS_6EncSysEPNS_14EncountManagerEPNS_8BtlSetupEtPNS_12WildVoskSpecE,
+         (EncSys * s, EncountManager *m, BtlSetup *b, HeapID h, WildVoskSpec *l), (s, m, b, h, l), gE.setups++;
+         gE.wildCount = m->wildCount; gE.setupManagerFlags = m->flags)
+ENC_WRAP(void, _ZN3kav14SetNVoskCaughtEPNS_8GameDataEj, (GameData * gd, u32 slot), (gd, slot),
+         gE.caught.push_back(slot))
+ENC_WRAP(void, _ZN3kav36GameBeacon_BroadcastTrainerBattleWinEj, (u32 t), (t), gE.trainerWins.push_back(t))
+#undef ENC_WRAP
+extern "C" int __real__Z21ZuraRizor_NoEncounterPKc(const char *label);
+extern "C" int __wrap__Z21ZuraRizor_NoEncounterPKc(const char *label) {
+  return gE.on ? gE.noEncounter : __real__Z21ZuraRizor_NoEncounterPKc(label);
+}
+
+namespace {
+
 u32 gTile;
 BOOL OneTile(const VEC_Vec *, MapTerrainBuf *out) {
   out->attr = gTile;
@@ -98,6 +147,7 @@ class BattleCall : public M2Test {
     field_->encount = EncSys_Create(field_, &sys_, gd_, 0);
   }
   void TearDown() override {
+    gE = FakeEncounters{};
     EncSys_Free(field_->encount);
     m2test::gTerrainHook = nullptr;
     m2test::gBoundsHook = nullptr;
@@ -331,6 +381,109 @@ TEST_F(BattleCall, FormTableAnswersOtherSpeciesWithoutChangingThem) {
   EXPECT_EQ(VoskParty_GetParam(c, 111, nullptr), form);
   EXPECT_EQ(fozoTransform(gd_, c, 99), 0u) << "a key past the table";
   QJL_HeapFree(c);
+}
+
+TEST_F(BattleCall, RandomBattlesNeedTheTypesRateARollAndEnoughCreatures) {
+  struct Case {
+    const char *what;
+    u32 kind;
+    u8 rate;
+    BOOL active, hit;
+    u32 made;
+    u16 managerFlags;
+    bool battle;
+    int rolls;
+    u8 wildCount;
+    int noEncounter = 0;
+  } cases[] = {
+      {"a zero rate for the type", 0, 0, TRUE, TRUE, 1, 0, false, 0, 0},
+      {"no encounter system", 0, 10, FALSE, TRUE, 1, 0, false, 0, 0},
+      {"the roll misses", 0, 10, TRUE, FALSE, 1, 0, false, 1, 0},
+      {"the roll hits", 0, 10, TRUE, TRUE, 1, 0, true, 1, 1},
+      {"a phenomenon needs no roll", 1, 10, TRUE, FALSE, 1, 0, true, 0, 1},
+      {"sweet scent needs no roll", 2, 10, TRUE, FALSE, 1, 0, true, 0, 1},
+      {"nothing generated", 0, 10, TRUE, TRUE, 0, 0, false, 1, 0},
+      {"a double finding one fights it alone", 0, 10, TRUE, TRUE, 1, 0x20, true, 1, 1},
+      {"unless the ally asks for two", 0, 10, TRUE, TRUE, 1, 0x30, false, 1, 0},
+      {"a double finding two", 0, 10, TRUE, TRUE, 2, 0x20, true, 1, 2},
+      {"the pilot's switch stops steps", 0, 10, TRUE, TRUE, 1, 0, false, 0, 0, 1},
+      {"and phenomena", 1, 10, TRUE, TRUE, 1, 0, false, 0, 0, 1},
+      {"but not sweet scent", 2, 10, TRUE, TRUE, 1, 0, true, 0, 1, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    gE = FakeEncounters{};
+    gE.on = true;
+    gE.type = 2;
+    gE.data[2] = c.rate;
+    gE.active = c.active;
+    gE.hit = c.hit;
+    gE.made = c.made;
+    gE.managerFlags = c.managerFlags;
+    gE.noEncounter = c.noEncounter;
+    const u32 phenomena = Record(112);
+    testing::internal::CaptureStderr();
+    GameEvent *ev = EventWildBattleCall_CreateRandom(field_->encount, c.kind);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ev != nullptr, c.battle);
+    EXPECT_EQ(gE.rolls, c.rolls);
+    EXPECT_EQ(Record(112), phenomena + (c.battle && c.kind == 1 ? 1 : 0));
+    EXPECT_EQ(log.find("qzport: wild") != std::string::npos, c.battle);
+    if (!ev) continue;
+    EXPECT_EQ(gE.wildCount, c.wildCount);
+    EXPECT_EQ(gE.setupManagerFlags & 0x20, c.wildCount == 2 ? 0x20 : 0);
+    WildBattleCallWork *w = (WildBattleCallWork *)ev->work;
+    EXPECT_EQ(w->isStatic, 0);
+    EXPECT_EQ(w->kind, c.kind);
+    EXPECT_EQ(BtlSetup_CheckFlag(w->setup, BTL_FLAG_PHENOMENON) != 0, c.kind == 1);
+    BtlSetup_Free(w->setup);
+    GameEvent_Free(ev);
+  }
+}
+
+TEST_F(BattleCall, CaughtSwarmMarksItsSlotAndFestivalBoostSendsNoWin) {
+  gE.on = true;
+  for (u32 slot : {3u, 255u}) {
+    Drive(EventWildBattleCall_CreateCore(&sys_, field_, BtlSetup_Create(GAMESYS_EVENT_HEAP), 1, 0, slot),
+          BTL_RESULT_CAUGHT);
+  }
+  EXPECT_EQ(gE.caught, std::vector<u32>{3});
+  for (u32 flags : {0u, (u32)TRAINER_CALL_FEST_BOOST}) {
+    GameEvent *ev = EventTrainerBattleCall_Create(&sys_, field_, 0, 0, 1, 0, flags);
+    BattleCallWork *w = (BattleCallWork *)ev->work;
+    w->setup->battleType = BTL_TYPE_TRAINER;
+    w->setup->result = BTL_RESULT_WON;
+    EventBattleCall_BroadcastBattleResult(w);
+    EventBattleCall_ReleaseBtlSetup(w);
+    GameEvent_Free(ev);
+  }
+  EXPECT_EQ(gE.trainerWins, std::vector<u32>{1}) << "only the battle without the boost";
+}
+
+TEST_F(BattleCall, CaptureDemoFightsItsTwoFixedCreaturesWithoutACutIn) {
+  const u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
+  GameEvent *ev = EventCaptureDemo_Create(&sys_, field_, GAMESYS_EVENT_HEAP);
+  BattleCallWork *w = (BattleCallWork *)ev->work;
+  EXPECT_EQ(w->callerHandlesDefeat, 1u);
+  EXPECT_EQ(w->encountEffect, 0u);
+  EXPECT_EQ(w->setup->fieldStatus.ground, 5u);
+  EXPECT_EQ(w->setup->fieldStatus.background, 1u);
+  const struct {
+    u32 party, species, level, move0, move1;
+  } sides[] = {{0, 506, 5, 33, 43}, {1, 509, 2, 10, 45}};
+  for (auto side : sides) {
+    VoskParty *party = BtlSetup_GetParty(w->setup, side.party);
+    ASSERT_NE(party, nullptr);
+    ASSERT_EQ(VoskParty_GetVskCount(party), 1u);
+    PartyVsk *c = VoskParty_GetVsk(party, 0);
+    EXPECT_EQ(VoskParty_GetParam(c, 5, nullptr), side.species);
+    EXPECT_EQ(VoskParty_GetParam(c, 161, nullptr) > 0, true);
+    EXPECT_EQ(VoskParty_GetParam(c, 54, nullptr), side.move0);
+    EXPECT_EQ(VoskParty_GetParam(c, 55, nullptr), side.move1);
+  }
+  EventBattleCall_ReleaseBtlSetup(w);
+  GameEvent_Free(ev);
+  EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before) << "the temporary parties are freed";
 }
 
 } // namespace

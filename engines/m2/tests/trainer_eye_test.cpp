@@ -104,13 +104,14 @@ class TrainerSight : public M2Test {
   }
   FieldActor *Player() { return FieldPlayer_GetActor(player_); }
   // Runs a script one frame; its work is given the trainer states first.
-  ScriptWork *Run(const Script &s, const TrainerSightSetup *states = nullptr) {
+  ScriptWork *Run(const Script &s, const TrainerSightSetup *states = nullptr, u16 asScript = 0) {
     std::vector<romfix::Bytes> members(1235);
     members[1234] = m2kit::ScriptFile({s});
     std::filesystem::create_directories("a/0/5");
     EXPECT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
     GameEvent *ev = EventScriptCall_Create(&sys_, 2000, nullptr);
     ScriptWork *work = EventScriptCall_GetWork(ev);
+    if (asScript) work->scriptId = asScript;  // as a trainer's own script reads it
     for (u32 i = 0; states && i < 2; i++)
       std::memcpy(ScriptWork_GetTrainerState(work, i), &states[i], sizeof states[i]);
     GSYS_SetNowEvent(&sys_, ev);
@@ -346,6 +347,22 @@ TEST_F(TrainerSight, TrainerBattlesFromScriptsCountInTheStadiumOnly) {
   battle = Started(work);
   ASSERT_NE(battle, nullptr);
   EventBattleCall_ReleaseBtlSetup((BattleCallWork *)battle->work);
+}
+
+TEST_F(TrainerSight, MessageKindsFollowTheTrainersFormatAndPlaceInThePair) {
+  // Trainer 2 fights double battles, trainer 1 single ones.
+  const struct {
+    u16 script;
+    u16 kinds[3];
+  } cases[] = {{5002, {7, 9, 10}}, {3002, {3, 5, 6}}, {3001, {0, 2, 24}}, {5001, {0, 2, 24}}};
+  for (auto c : cases) {
+    Script s;
+    s.Cmd("TrainerGetMessageTypes", {0x4000, 0x4001, 0x4002}).Cmd("VMHalt");
+    Run(s, nullptr, c.script);
+    EXPECT_EQ((std::vector<u16>{Wk(0x4000), Wk(0x4001), Wk(0x4002)}),
+              (std::vector<u16>{c.kinds[0], c.kinds[1], c.kinds[2]}))
+        << "script " << c.script;
+  }
 }
 
 } // namespace

@@ -528,7 +528,7 @@ GameEvent *EventZalnBattleCall_Create(GameSystem *system, Field *field, BtlSetup
 }
 
 static void DemoCreature(VoskParty *party, u32 species, u32 level, const u16 (&moves)[4], HeapID heap) {
-  PartyVsk *c = VoskParty_NewVsk((u16)species, (u16)level, VSK_TID_RANDOM, VSK_IVS_RANDOM, 0, heap);
+  PartyVsk *c = VoskParty_NewVsk((u16)species, (u16)level, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM, heap);
   for (u32 m = 0; m < 4; m++) VoskParty_SetMove(c, moves[m], m);
   VoskParty_AddVsk(party, c);
   QJL_HeapFree(c);
