@@ -28,6 +28,7 @@
 #include "m2/services.h"
 #include "m2/trainer_data.h"
 #include "m2/vsk.h"
+#include "m2/zone_data.h"
 
 using namespace QZ_NS;
 using m2kit::Script;
@@ -60,6 +61,7 @@ struct FakeEncounters {
   u16 setupManagerFlags = 0;
   std::vector<u32> caught, trainerWins;
   int noEncounter = 0;
+  u32 weather = 0;
 } gE;
 
 } // namespace
@@ -87,6 +89,7 @@ ENC_WRAP(void, _ZN3kav24FieldEncount_SetupNormalEPNS_6EncSysEPNS_14EncountManage
 ENC_WRAP(void, _ZN3kav14SetNVoskCaughtEPNS_8GameDataEj, (GameData * gd, u32 slot), (gd, slot),
          gE.caught.push_back(slot))
 ENC_WRAP(void, _ZN3kav36GameBeacon_BroadcastTrainerBattleWinEj, (u32 t), (t), gE.trainerWins.push_back(t))
+ENC_WRAP(u32, _ZN3kav25FieldWeather_GetWeatherIDEPNS_5FieldE, (Field * f), (f), return gE.weather)
 #undef ENC_WRAP
 extern "C" int __real__Z21ZuraRizor_NoEncounterPKc(const char *label);
 extern "C" int __wrap__Z21ZuraRizor_NoEncounterPKc(const char *label) {
@@ -484,6 +487,53 @@ TEST_F(BattleCall, CaptureDemoFightsItsTwoFixedCreaturesWithoutACutIn) {
   EventBattleCall_ReleaseBtlSetup(w);
   GameEvent_Free(ev);
   EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before) << "the temporary parties are freed";
+}
+
+TEST_F(BattleCall, SurroundingsTakeTheZoneTheWeatherAndTheSeason) {
+  gE.on = true;
+  PlayerState_SetZoneID(GameData_GetPlayerState(gd_), 7);
+  const struct {
+    u32 field;
+    u8 battle;
+  } weathers[] = {{2, 2}, {6, 2}, {7, 2}, {4, 3}, {5, 3}, {3, 4}, {12, 4}, {0, 0}, {1, 0}, {15, 0}};
+  for (auto w : weathers) {
+    gE.weather = w.field;
+    BtlFieldStatus env;
+    SaveBtlFieldStatus(&env, gd_, field_);
+    EXPECT_EQ(env.weather, w.battle) << "field weather " << w.field;
+    EXPECT_EQ(env.zone, 7);
+    EXPECT_EQ(env.background, GetZoneBattleBGID(7));
+    EXPECT_EQ(env.season, GameData_GetSeason(gd_));
+  }
+}
+
+TEST_F(BattleCall, FishingNeedsTheZonesFishingDataAndBitesByTheRate) {
+  gE.on = true;
+  struct Case {
+    const char *what;
+    u32 kind;
+    u8 loaded, rate;
+    bool bites;
+  } cases[] = {
+      {"no fishing data in the zone", 0, 0, 100, false},
+      {"a rate of 0: nothing ever bites", 0, 0x80, 0, false},
+      {"a full rate always bites", 0, 0x80, 100, true},
+      {"the special spot: no roll", 1, 0x80, 1, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(gE.data, 0, sizeof gE.data);
+    gE.data[7] = c.loaded;
+    gE.data[c.kind == 1 ? 6 : 5] = c.rate;
+    for (int tries = 0; tries < 20; tries++) {
+      BtlSetup *setup = BtlSetup_CreateFishing(field_->encount, c.kind);
+      ASSERT_EQ(setup != nullptr, c.bites);
+      if (!setup) continue;
+      EXPECT_TRUE(BtlSetup_CheckFlag(setup, BTL_FLAG_FISHING));
+      EXPECT_EQ(setup->fieldStatus.ground, 6u);
+      BtlSetup_Free(setup);
+    }
+  }
 }
 
 } // namespace
