@@ -5,8 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "m2_test.h"
-#include "hid_frames.h"
+#include "field_floor_fixture.h"
 #include "script_builder.h"
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
@@ -33,11 +32,6 @@
 using namespace QZ_NS;
 using m2kit::Script;
 using m2test::M2Test;
-
-namespace m2test {
-extern BOOL (*gTerrainHook)(const VEC_Vec *pos, MapTerrainBuf *out);
-extern BOOL (*gBoundsHook)(const VEC_Vec *pos);
-} // namespace m2test
 
 // Declared by the least bodies of the encounter system.
 namespace QZ_NS {
@@ -98,14 +92,6 @@ extern "C" int __wrap__Z21ZuraRizor_NoEncounterPKc(const char *label) {
 
 namespace {
 
-u32 gTile;
-BOOL OneTile(const VEC_Vec *, MapTerrainBuf *out) {
-  out->attr = gTile;
-  out->height = 0;
-  return TRUE;
-}
-BOOL NoBounds(const VEC_Vec *) { return FALSE; }
-
 class BattleResults : public M2Test {};
 
 TEST_F(BattleResults, DefeatsByTableExceptTypeFourAndPastTheRows) {
@@ -122,41 +108,16 @@ TEST_F(BattleResults, DefeatsByTableExceptTypeFourAndPastTheRows) {
   for (auto w : wild) EXPECT_EQ(GetWildBattleResultByCombined(w.index), w.want) << w.index;
 }
 
-class BattleCall : public M2Test {
+class BattleCall : public m2test::FloorField {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    UseKitArchive("a/0/4/7");
-    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, 0x20000);  // events, scripts and set-ups
-    gd_ = StartGameData();
-    hid_ = m2test::QuietInput();
-    actors_ = GameData_GetActorSystem(gd_);
-    sys_.gameData = gd_;
-    field_ = &standInField_;
-    field_->gameSystem = &sys_;
-    field_->gameData = gd_;
-    field_->actorSys = actors_;
-    field_->ctrl = &FIELDMAP_CTRL_GRID;
-    sys_.field = field_;
-    FldActSys_AttachField(actors_, 0, gd_, field_, (FieldG3DMapper *)&gTile, nullptr, nullptr);
-    gTile = 0;
-    m2test::gTerrainHook = OneTile;
-    m2test::gBoundsHook = NoBounds;
-    VEC_Vec at = {(3 << 16) + 0x8000, 0, (3 << 16) + 0x8000};
-    player_ = FieldPlayer_Create(GameData_GetPlayerState(gd_), field_, &at, 0, 0);
-    FieldPlayer_InitGrid(player_, 0);
-    field_->player = player_;
+    FloorField::SetUp();
     field_->encount = EncSys_Create(field_, &sys_, gd_, 0);
   }
   void TearDown() override {
     gE = FakeEncounters{};
     EncSys_Free(field_->encount);
-    m2test::gTerrainHook = nullptr;
-    m2test::gBoundsHook = nullptr;
-    FieldPlayer_Free(player_);
-    FldActSys_DetachField(actors_);
-    M2Test::TearDown();
+    FloorField::TearDown();
   }
   static GameEventFunc CallbackOf(GameEvent *e) {
     if (!e) return nullptr;
@@ -205,12 +166,6 @@ class BattleCall : public M2Test {
     return v;
   }
   u32 Record(u32 r) { return RecordGet((RecordBlock *)GameData_GetRecords(gd_), r); }
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  Field *field_ = nullptr;
-  FldActSys *actors_ = nullptr;
-  FieldPlayer *player_ = nullptr;
-  QJL_HID *hid_ = nullptr;
 };
 
 TEST_F(BattleCall, EachKindRunsItsStepsAndHandsOverADefeatAsItsRecordSays) {
@@ -313,8 +268,8 @@ TEST_F(BattleCall, CutInAndMusicFollowTheOpponentAndTheTile) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    gTile = c.tile;
-    FldAct_CacheTerrainInfo(FieldPlayer_GetActor(player_));
+    Floor(c.tile);
+    FldAct_CacheTerrainInfo(Player());
     u32 effect = 99;
     u16 music = 0;
     EventBattleCall_DecideEnvWild(c.species, c.form, c.kind, c.isDouble, field_, &effect, &music);
@@ -326,8 +281,8 @@ TEST_F(BattleCall, CutInAndMusicFollowTheOpponentAndTheTile) {
     u32 trainer, tile, effect;
   } trainers[] = {{9, 11, 8}, {9, 0, 7}, {1, TILE_FLAG_WATER << 16, 6}};
   for (auto t : trainers) {
-    gTile = t.tile;
-    FldAct_CacheTerrainInfo(FieldPlayer_GetActor(player_));
+    Floor(t.tile);
+    FldAct_CacheTerrainInfo(Player());
     u32 effect = 99;
     u16 music = 0;
     EventBattleCall_DecideEnvTrainer(t.trainer, field_, &effect, &music);

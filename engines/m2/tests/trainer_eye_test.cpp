@@ -4,8 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "m2_test.h"
-#include "hid_frames.h"
+#include "field_floor_fixture.h"
 #include "script_builder.h"
 #include "m2/event_battle.h"
 #include "m2/event_work.h"
@@ -32,24 +31,9 @@ using namespace QZ_NS;
 using m2kit::Script;
 using m2test::M2Test;
 
-namespace m2test {
-extern BOOL (*gTerrainHook)(const VEC_Vec *pos, MapTerrainBuf *out);
-extern BOOL (*gBoundsHook)(const VEC_Vec *pos);
-} // namespace m2test
-
 namespace {
 
-u32 gTiles[8][8];
-BOOL FloorTerrain(const VEC_Vec *p, MapTerrainBuf *out) {
-  const s32 x = p->x >> 16, z = p->z >> 16;
-  if (x < 0 || x > 7 || z < 0 || z > 7) return FALSE;
-  out->attr = gTiles[z][x];
-  out->height = 0;
-  return TRUE;
-}
-BOOL FloorBounds(const VEC_Vec *p) { return p->x < 0 || p->z < 0 || p->x >= 8 << 16 || p->z >= 8 << 16; }
-
-VEC_Vec Tile(s32 x, s32 z) { return VEC_Vec{(x << 16) + 0x8000, 0, (z << 16) + 0x8000}; }
+using m2test::gFloor;
 
 // The trainer slots of a trainer script event; the event freed after.
 struct Clash {
@@ -68,41 +52,12 @@ Clash Take(GameEvent *ev) {
   return c;
 }
 
-class TrainerSight : public M2Test {
+class TrainerSight : public m2test::FloorField {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    UseKitArchive("a/0/4/7");
-    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, 0x20000);  // the events', scripts' and battles' heap
-    gd_ = StartGameData();
-    hid_ = m2test::QuietInput();
-    actors_ = GameData_GetActorSystem(gd_);
-    sys_.gameData = gd_;
-    field_ = &standInField_;
-    field_->gameSystem = &sys_;
-    field_->gameData = gd_;
-    field_->actorSys = actors_;
-    field_->ctrl = &FIELDMAP_CTRL_GRID;
-    sys_.field = field_;
-    FldActSys_AttachField(actors_, 0, gd_, field_, (FieldG3DMapper *)gTiles, nullptr, nullptr);
-    std::memset(gTiles, 0, sizeof gTiles);
-    m2test::gTerrainHook = FloorTerrain;
-    m2test::gBoundsHook = FloorBounds;
-    VEC_Vec at = Tile(3, 5);
-    player_ = FieldPlayer_Create(GameData_GetPlayerState(gd_), field_, &at, 0, 0);
-    FieldPlayer_InitGrid(player_, 0);
-    field_->player = player_;
+    FloorField::SetUp();
     SetActorFaceDir(Player(), DIR_UP);
   }
-  void TearDown() override {
-    m2test::gTerrainHook = nullptr;
-    m2test::gBoundsHook = nullptr;
-    FieldPlayer_Free(player_);
-    FldActSys_DetachField(actors_);
-    M2Test::TearDown();
-  }
-  FieldActor *Player() { return FieldPlayer_GetActor(player_); }
   // Runs a script one frame; its work is given the trainer states first.
   ScriptWork *Run(const Script &s, const TrainerSightSetup *states = nullptr, u16 asScript = 0) {
     std::vector<romfix::Bytes> members(1235);
@@ -141,12 +96,6 @@ class TrainerSight : public M2Test {
       QJL_HeapFree(c);
     }
   }
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  Field *field_ = nullptr;
-  FldActSys *actors_ = nullptr;
-  FieldPlayer *player_ = nullptr;
-  QJL_HID *hid_ = nullptr;
 };
 
 TEST(TrainerLineOfSight, EachDirectionReachesItsRangeOnTheSameRowAndLevel) {
@@ -185,9 +134,9 @@ TEST_F(TrainerSight, FirstTrainerInSlotOrderOverAClearPathCallsTheBattleScript) 
 TEST_F(TrainerSight, BlockedTilesPersonsDefeatedTrainersAndNarrowSightHideThePlayer) {
   Fighters(1);
   FieldActor *a = Trainer(10, 3, 2, DIR_DOWN, 3001);
-  gTiles[4][3] = TILE_FLAG_BLOCKS << 16;
+  gFloor[4][3] = TILE_FLAG_BLOCKS << 16;
   EXPECT_EQ(EventTrainerEye_CheckAll(field_), nullptr) << "a wall tile between";
-  gTiles[4][3] = 0;
+  gFloor[4][3] = 0;
   FieldActor *person = CreateNewActorByParam(actors_, 3, 3, DIR_DOWN, 30, 3, 0, 0);
   EXPECT_EQ(EventTrainerEye_CheckAll(field_), nullptr) << "a person between";
   DeleteActor(person);

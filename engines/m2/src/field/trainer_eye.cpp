@@ -140,7 +140,9 @@ static void InitFieldScriptTrainerSetup(TrainerSightSetup *out, FieldActor *acto
 
 BOOL EventTrainerEye_FindClashActor(Field *field, FieldActor *excluded, TrainerSightSetup *out) {
   FldActSys *sys = Field_GetActorSystem(field);
-  FieldActor *player = FieldPlayer_GetActor(Field_GetPlayer(field));
+  FieldPlayer *fp = Field_GetPlayer(field);
+  FieldActor *player = fp ? FieldPlayer_GetActor(fp) : nullptr;
+  if (!sys || !player) return FALSE;
   EncountState *state = GameData_GetEncountState(GD(field));
   FieldActor *a;
   u32 i = 0;
