@@ -26,6 +26,7 @@
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/trainer_data.h"
+#include "m2/traded_save.h"
 #include "m2/vsk.h"
 #include "m2/zone_data.h"
 
@@ -488,6 +489,36 @@ TEST_F(BattleCall, FishingNeedsTheZonesFishingDataAndBitesByTheRate) {
       EXPECT_EQ(setup->fieldStatus.ground, 6u);
       BtlSetup_Free(setup);
     }
+  }
+}
+
+TEST_F(BattleCall, TradedCreaturesTrainerBringsItBackOnlyWhenTraded) {
+  TradedVoskelSave *block = (TradedVoskelSave *)GetTradedVoskelBlock(gd_);
+  TradedVoskelRecord &r = block->records[2];
+  r.personality = 0x12345678;
+  r.trainerId = 0x00010002;
+  const u16 name[11] = {'M', 'o', 'x', 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  std::memcpy(r.nickname, name, sizeof name);
+  r.ability = -1;
+  for (bool traded : {false, true}) {
+    SCOPED_TRACE(traded ? "traded" : "not traded");
+    r.tradedLevel = (u8)(70 << 1 | (traded ? 1 : 0));
+    GameEvent *ev = LoadTradedVoskelBattleStats(&sys_, field_, 0, 0, 1, 0, 0, 2);
+    BattleCallWork *w = (BattleCallWork *)ev->work;
+    PartyVsk *c = VoskParty_GetVsk(BtlSetup_GetParty(w->setup, 1), 0);
+    if (traded) {
+      EXPECT_EQ(VoskParty_GetParam(c, 5, nullptr), TradedVoskelSave_GetSpecies(2));
+      EXPECT_EQ(VoskParty_GetParam(c, 158, nullptr), 75u) << "the slot's battle level";
+      EXPECT_EQ(VoskParty_GetParam(c, 0, nullptr), 0x12345678u);
+      u16 back[11];
+      VoskParty_GetParam(c, 116, back);
+      EXPECT_EQ(back[0], 'M');
+      EXPECT_EQ(back[2], 'x');
+    } else {
+      EXPECT_NE(VoskParty_GetParam(c, 5, nullptr), TradedVoskelSave_GetSpecies(2)) << "the trainer's own creature";
+    }
+    EventBattleCall_ReleaseBtlSetup(w);
+    GameEvent_Free(ev);
   }
 }
 

@@ -474,9 +474,8 @@ GameEvent *LoadTradedVoskelBattleStats(GameSystem *system, Field *field, u32 rul
   VoskParty_CreateVsk(c, (u16)species, (u16)TradedVoskelSave_GetBattleLevel(block, tradeIndex),
                       TradedVoskelSave_GetId(block, tradeIndex), VSK_IVS_RANDOM,
                       TradedVoskelSave_GetPersonality(block, tradeIndex));
-  const s32 ability = TradedVoskelSave_GetAbility(block, tradeIndex);
-  if (ability > 0) {
-    const u32 one = 1, value = (u32)ability;
+  if (TradedVoskelSave_HasAbility(block, tradeIndex)) {
+    const u32 one = 1, value = (u32)TradedVoskelSave_GetAbility(block, tradeIndex);
     VoskParty_SetParam(c, P_HAS_ABILITY, &one);
     VoskParty_SetParam(c, P_ABILITY, &value);
   }
