@@ -2287,8 +2287,8 @@ BOOL EncSys_CheckRNGEncounter(EncSys *, EncountState *, u32, u32) { return FALSE
 void *FieldEncount_RndCheckRoaming(EncountManager *, u32) { return nullptr; }
 u32 FieldEncount_RndCheckNVosk(EncountManager *, u32) { return 255; }
 void FieldEncount_SetupRoaming(EncSys *, EncountManager *, BtlSetup *, HeapID, void *) {}
-u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskSpec *) { return 0; }
-void FieldEncount_SetupNormal(EncSys *, EncountManager *, BtlSetup *, HeapID, WildVoskSpec *) {}
+u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskParam *) { return 0; }
+void FieldEncount_SetupNormal(EncSys *, EncountManager *, BtlSetup *, HeapID, WildVoskParam *) {}
 void FieldEncount_SetupNVosk(EncSys *, EncountManager *, BtlSetup *, HeapID, u32) {}
 void EncountState_SyncToPlayer(EncountState *, FieldPlayer *) {}
 // Stands in for the field weather's current id: clear.

@@ -76,10 +76,10 @@ ENC_WRAP(BOOL, _ZN3kav24EncSys_CheckRNGEncounterEPNS_6EncSysEPNS_12EncountStateE
 ENC_WRAP(void, _ZN3kav20CreateEncountManagerEPNS_14EncountManagerEPNS_8GameDataEjjj,
          (EncountManager * m, GameData *gd, u32 t, u32 k, u32 w), (m, gd, t, k, w), m->flags = gE.managerFlags;
          m->wildCount = gE.managerFlags & 0x20 ? 2 : 1)
-ENC_WRAP(u32, _ZN3kav21FieldEncount_GenWildsEPKhPNS_14EncountManagerEjPNS_12WildVoskSpecE,
-         (const u8 *d, EncountManager *m, u32 z, WildVoskSpec *l), (d, m, z, l), return gE.made)
-ENC_WRAP(void, _ZN3kav24FieldEncount_SetupNormalEPNS_6EncSysEPNS_14EncountManagerEPNS_8BtlSetupEtPNS_12WildVoskSpecE,
-         (EncSys * s, EncountManager *m, BtlSetup *b, HeapID h, WildVoskSpec *l), (s, m, b, h, l), gE.setups++;
+ENC_WRAP(u32, _ZN3kav21FieldEncount_GenWildsEPKhPNS_14EncountManagerEjPNS_13WildVoskParamE,
+         (const u8 *d, EncountManager *m, u32 z, WildVoskParam *l), (d, m, z, l), return gE.made)
+ENC_WRAP(void, _ZN3kav24FieldEncount_SetupNormalEPNS_6EncSysEPNS_14EncountManagerEPNS_8BtlSetupEtPNS_13WildVoskParamE,
+         (EncSys * s, EncountManager *m, BtlSetup *b, HeapID h, WildVoskParam *l), (s, m, b, h, l), gE.setups++;
          gE.wildCount = m->wildCount; gE.setupManagerFlags = m->flags)
 ENC_WRAP(void, _ZN3kav14SetNVoskCaughtEPNS_8GameDataEj, (GameData * gd, u32 slot), (gd, slot),
          gE.caught.push_back(slot))

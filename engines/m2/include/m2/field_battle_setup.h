@@ -34,7 +34,7 @@ enum : u32 {
 };
 
 // One wild creature the encounter system is to make.
-struct WildVoskSpec {
+struct WildVoskParam {
   s16 species;
   u16 heldItem;  // 0 random, 1-638 that item, above none
   u8 level;
@@ -84,9 +84,9 @@ BOOL EncSys_CheckRNGEncounter(EncSys *system, EncountState *state, u32 rate, u32
 void *FieldEncount_RndCheckRoaming(EncountManager *manager, u32 zone);
 u32 FieldEncount_RndCheckNVosk(EncountManager *manager, u32 zone);
 void FieldEncount_SetupRoaming(EncSys *system, EncountManager *manager, BtlSetup *setup, HeapID heap, void *roaming);
-u32 FieldEncount_GenWilds(const u8 *data, EncountManager *manager, u32 zone, WildVoskSpec *list);
+u32 FieldEncount_GenWilds(const u8 *data, EncountManager *manager, u32 zone, WildVoskParam *list);
 void FieldEncount_SetupNormal(EncSys *system, EncountManager *manager, BtlSetup *setup, HeapID heap,
-                              WildVoskSpec *list);
+                              WildVoskParam *list);
 void FieldEncount_SetupNVosk(EncSys *system, EncountManager *manager, BtlSetup *setup, HeapID heap, u32 slot);
 void EncountState_SyncToPlayer(EncountState *state, FieldPlayer *player);
 u32 FieldWeather_GetWeatherID(Field *field);

@@ -104,7 +104,7 @@ GameEvent *EventWildBattleCall_CreateRandom_game(EncSys *system, u32 kind) {
     setup = BtlSetup_Create(SETUP_HEAP);
     FieldEncount_SetupRoaming(system, &manager, setup, SETUP_HEAP, roaming);
   } else if (slot == SWARM_SLOT_NONE) {
-    WildVoskSpec list[2];
+    WildVoskParam list[2];
     std::memset(list, 0, sizeof list);
     const u32 made = FieldEncount_GenWilds(data, &manager, zone, list);
     if (made == 0) return nullptr;
@@ -132,17 +132,17 @@ GameEvent *EventWildBattleCall_CreateStatic(EncSys *system, u32 species, u32 lev
   EncountManager manager;
   std::memset(&manager, 0, sizeof manager);
   CreateEncountManager(&manager, gd, ENC_TYPE_FIXED, 0, field ? FieldWeather_GetWeatherID(field) : 0);
-  WildVoskSpec spec;
-  std::memset(&spec, 0, sizeof spec);
-  spec.species = (s16)species;
-  spec.level = (u8)level;
-  spec.form = (u8)form;
-  if (flags & 0x4) spec.heldItem = STATIC_NO_ITEM;
-  spec.rareMode = flags & 0x2 ? 1 : flags & 0x10 ? 2 : 0;
-  if (flags & 0x8) spec.hiddenAbility = 1;
-  spec.gender = flags & 0x20 ? 1 : flags & 0x40 ? 2 : 0;
+  WildVoskParam wild;
+  std::memset(&wild, 0, sizeof wild);
+  wild.species = (s16)species;
+  wild.level = (u8)level;
+  wild.form = (u8)form;
+  if (flags & 0x4) wild.heldItem = STATIC_NO_ITEM;
+  wild.rareMode = flags & 0x2 ? 1 : flags & 0x10 ? 2 : 0;
+  if (flags & 0x8) wild.hiddenAbility = 1;
+  wild.gender = flags & 0x20 ? 1 : flags & 0x40 ? 2 : 0;
   BtlSetup *setup = BtlSetup_Create(SETUP_HEAP);
-  FieldEncount_SetupNormal(system, &manager, setup, SETUP_HEAP, &spec);
+  FieldEncount_SetupNormal(system, &manager, setup, SETUP_HEAP, &wild);
   if (flags & 0x200) {
     setup->fieldStatus.background = STATIC_BG_HALL;
     setup->fieldStatus.ground = STATIC_GROUND_HALL;
@@ -173,7 +173,7 @@ BtlSetup *BtlSetup_CreateFishing(EncSys *system, u32 kind) {
     const u32 rate = FieldEncount_CalcEncountRate(&manager, gd, data[type]);
     if (rate < QJL_RandomLC(100)) return nullptr;
   }
-  WildVoskSpec list[2];
+  WildVoskParam list[2];
   std::memset(list, 0, sizeof list);
   const u32 made = FieldEncount_GenWilds(data, &manager, PlayerZone(gd), list);
   const u32 wanted = manager.wildCount ? manager.wildCount : 1;
