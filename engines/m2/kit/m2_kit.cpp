@@ -1000,6 +1000,30 @@ Bytes ItemArchive() {
 // and meets the player with music 1000 + c; classes 0, 2, ..., 62 have back
 // sprite 0x300 + c / 2; classes 10-38 are special, with music group
 // (c - 10) % 16 and pedestal c - 10; class 145 fights on background 77.
+// The battle calls' tables. Results by row (0 none, 1 won, 2 lost, 3 ran,
+// 4 fled, 5 caught, 6 drawn) and battle type by column: 0 marks a defeat;
+// a drawn trainer battle is one, and every result of type 4 would be.
+std::vector<Table> BattleCallTables() {
+  Bytes lut = {1, 1, 1, 1, 0,  1, 1, 1, 1, 0,  0, 0, 0, 0, 0,  1, 1, 1, 1, 0,
+               1, 1, 1, 1, 0,  1, 1, 1, 1, 0,  1, 0, 1, 1, 0};
+  Bytes wild = {0, 1, 2, 3, 4, 5, 255, 6, 7, 8, 9, 10, 255};
+  Bytes enceff;
+  for (uint8_t i = 0; i < 32; i++) enceff.push_back((uint8_t)(10 + i));
+  Bytes bgm = U16s({1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110, 1111, 1112, 1113, 1114, 1115});
+  // Terrain keys 0-34; keys 3 and 4 give forms 1 and 2, the others 0.
+  Bytes fozo;
+  for (uint32_t k = 0; k < 35; k++) {
+    Bytes row = U16s({k, k == 3 ? 1u : k == 4 ? 2u : 0u});
+    fozo.insert(fozo.end(), row.begin(), row.end());
+  }
+  return {{"event_battle_BTL_RESULT_LUT", "u8", lut},
+          {"event_battle_WILD_BATTLE_RESULT", "u8", wild},
+          {"event_battle_sSpecialBeaconTrainerClasses", "u16", U16s({30, 31, 32, 33, 34, 35, 36, 0})},
+          {"event_battle_SPECIAL_TRAINER_BGM", "u16", bgm},
+          {"event_battle_SPECIAL_TRAINER_ENCEFF", "u8", enceff},
+          {"fozo_form_FOZO_FORMS", "u16*2", fozo}};
+}
+
 std::vector<Table> TrainerClassTables() {
   Bytes res, back, special;
   for (uint32_t c = 0; c < 236; c++) {
@@ -1969,6 +1993,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_move_ZAREDIV_RUINS_FLASH_ROCK_RADIUS", "u16*4", U16s({10, 20, 3, 2})});
   t.push_back({"field_move_ZAREDIV_RUINS_STRENGTH_ROCK_RADIUS", "u16*4", U16s({40, 50, 5, 5})});
   t.push_back({"respawn_sRebattleTrainers", "u16", U16s({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})});
+  for (Table &b : BattleCallTables()) t.push_back(b);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   // The calendar's days per month, with none before January.
   // The infrared multi battle: positions 0-3 are clients 0, 2, 1, 3; the

@@ -73,6 +73,9 @@
 #include "m2/event_game_clear.h"
 #include "m2/field_menu.h"
 #include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
 #include "m2/zone_change.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
@@ -188,8 +191,6 @@ void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
-// Stands in for the pair flag: event flag 2406, walking with a partner.
-BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 // Stand in for the lower screen's mode: mode 0, kept.
@@ -208,10 +209,6 @@ GameEvent *EventMapChangeDig_Create(GameSystem *) { return nullptr; }
 GameEvent *EventMapChangeTeleport_Create(GameSystem *) { return nullptr; }
 GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
-// Stands in for the field follower work: none.
-FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field follower work.
-void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
@@ -232,8 +229,6 @@ void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
 // Stands in for NetSystem_GetNetId: without a network the own id is 0.
 u32 NetSystem_GetNetId(void) { return 0; }
-// Stands in for SaveBtlFieldStatus: the surroundings of a battle with no field.
-void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *, Field *) { BtlFieldEnv_Init(out); }
 
 // ---------------------------------------------------------------- game system
 
@@ -572,17 +567,6 @@ BOOL QJL_NetSendCommandToMachine(void *, u32, u32, const void *, u32, u32, u32, 
 void NetDevIrc_SetTimeout(u32) {}
 // Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
 BOOL NetDevIrc_IsConnected(void) { return FALSE; }
-// Stands in for CreateQuirrowBattleEvent: no battle runs; the event frees
-// the set-up and ends.
-static BOOL QuirrowBattleStandIn(GameEvent *, int *, void *work) {
-  BtlSetup_Free(*(BtlSetup **)work);
-  return TRUE;
-}
-GameEvent *CreateQuirrowBattleEvent(GameSystem *system, Field *, BtlSetup *setup) {
-  GameEvent *event = GameEvent_Create(system, nullptr, QuirrowBattleStandIn, sizeof setup);
-  *(BtlSetup **)GameEvent_GetData(event) = setup;
-  return event;
-}
 // Stand in for the award screen's process: it ends at once.
 int KwAward_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int KwAward_Main(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -1295,23 +1279,6 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeEventInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeEventStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetActorID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_ActorGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerMultiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetMessageTypes(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerClassBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerBGMPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetFieldAction(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetPrizeItem(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTradedVoskelBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeFake(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeWarpPad(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeWarpRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1381,9 +1348,6 @@ u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingC
 u32 Scrcmd_Proc_CallMonolith(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_HasPassPower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_IsFestMissionAvailable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallCaptureDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_GimmickSetFerrowickFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_RollerCoasterCallSwitch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1495,10 +1459,6 @@ u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return Pendi
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_RollerCoasterAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairGetTrID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairSetMoveEnable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_GimmickSetFerrowickGym(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymElecReapplyProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymElecSetFollower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1538,7 +1498,6 @@ u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { retur
 u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattleEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGetFieldEffectID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalDiscover(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalIsObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1873,8 +1832,6 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
   QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
 QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
 #undef QZ_PENDING_MOVECODE
-// Stands in for the trainers' line of sight: the player is never seen.
-s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stands in for the drawing kinds' table: the billboard draws and the
@@ -2010,9 +1967,21 @@ FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
 void FieldSubscreen_Update(FieldSubscreen *) {}
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
-// Stands in for the encounter system: none.
-EncSys *EncSys_Create(Field *, GameSystem *, GameData *, HeapID) { return nullptr; }
-void EncSys_Free(EncSys *) {}
+// Stands in for the encounter system's record: the field, game system and
+// game data it was made for; no encounter table, so no wild creature.
+struct EncSys {
+  Field *field;
+  GameSystem *system;
+  GameData *gameData;
+};
+EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID heap) {
+  EncSys *s = (EncSys *)QJL_HeapAlloc(heap, sizeof(EncSys), TRUE);
+  *s = {field, system, gd};
+  return s;
+}
+void EncSys_Free(EncSys *s) {
+  if (s) QJL_HeapFree(s);
+}
 // Stands in for the field particles: none.
 FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
 void FieldParticle_Free(FieldParticle *) {}
@@ -2100,16 +2069,8 @@ u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
-// Stands in for the battle result table: no result is a defeat.
-BOOL IsBattleResultDefeat(u32, u32) { return FALSE; }
-// Stands in for the wild battle result table: every result reads 1.
-u32 GetWildBattleResultByCombined(u32) { return 1; }
 // Stands in for the trainer card's stars: none.
 u32 TrainerCard_CountStars(GameData *) { return 0; }
-// Stands in for the field's reopening with the screens restored: ends at once.
-GameEvent *EventFieldOpenRestoreLCD_Create(GameSystem *system) {
-  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
-}
 
 // Stands in for the story character's creature: a level-given record of the
 // species with friendship 255.
@@ -2160,7 +2121,6 @@ void EncountSystem_CancelPhenomenon(EncSys *) {}
 void EncSys_Update(EncSys *, BOOL, BOOL) {}
 GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
 void UpdatePhenomenon(EncSys *) {}
-GameEvent *EventWildBattleCall_CreateRandom(EncSys *, u32) { return nullptr; }
 // Stand in for the pleasure boat's clock and the undersea ruins' step script: nothing due.
 GameEvent *PleasureBoat_Update(GameSystem *, PleasureBoat *) { return nullptr; }
 GameEvent *CheckVelkrathRuinsStepEvent(GameSystem *, Field *) { return nullptr; }
@@ -2172,8 +2132,6 @@ GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
 GameEvent *GymNaskiar_CheckRide(GameSystem *) { return nullptr; }
 GameEvent *RollerCoaster_CheckRide(GameSystem *) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
-// Stands in for the trainers' sight: nobody sees the player.
-GameEvent *EventTrainerEye_CheckAll(Field *) { return nullptr; }
 // Stand in for the undersea ruins: no zone inside them, no dive spot.
 BOOL GetVelkrathRuinsDiveZoneID(Field *, u16 *zone) {
   *zone = 0;
@@ -2197,8 +2155,6 @@ GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nu
 GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
 BOOL IsTileSlopeSlip_(u32) { return FALSE; }
 BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
-// Stands in for the follower's step: left where it is.
-void updateFollowerModel(GameData *) {}
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
@@ -2332,5 +2288,69 @@ BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 void setAlphaBlend_wrapper(BOOL) {}
 void GameBeacon_BroadcastShopping(void) {}
 QJL_Font *MsgBGPrinter_GetFont(MsgBGPrinter *) { return nullptr; }
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// Stands in for the phenomenon spots on a tile: none, so nothing hides the
+// player from a trainer.
+BOOL EncountState_CheckSpecialEncountPos(EncountState *, s32, s32) { return FALSE; }
+
+// The encounter system's record as its stand-in below keeps it.
+GameSystem *EncSys_GetGameSystem(EncSys *s) { return s ? s->system : nullptr; }
+Field *EncSys_GetField(EncSys *s) { return s ? s->field : nullptr; }
+GameData *EncSys_GetGameData(EncSys *s) { return s ? s->gameData : nullptr; }
+const u8 *EncSys_GetEncountData(EncSys *) { return nullptr; }
+BOOL EncSys_IsActive(EncSys *, u32) { return FALSE; }
+// Stands in for consuming the phenomenon spot: none is active.
+void EffectEncount_ConsumeSpot(EncSys *) {}
+// Stand in for the encounter rolls and the wild creatures: nothing is met;
+// a set-up asked for gets the player's party and surroundings only.
+u32 FieldEncount_DecideTypeByTerrain(u32, u32) { return 255; }
+void CreateEncountManager(EncountManager *m, GameData *gd, u32 type, u32 kind, u32) {
+  m->gameData = gd;
+  m->kind = type;
+  m->callKind = kind;
+  m->wildCount = 1;
+}
+u32 FieldEncount_CalcEncountRate(EncountManager *, GameData *, u32 rate) { return rate; }
+BOOL EncSys_CheckRNGEncounter(EncSys *, EncountState *, u32, u32) { return FALSE; }
+void *FieldEncount_RndCheckRoaming(EncountManager *, u32) { return nullptr; }
+u32 FieldEncount_RndCheckNVosk(EncountManager *, u32) { return 255; }
+void FieldEncount_SetupRoaming(EncSys *, EncountManager *, BtlSetup *, HeapID, void *) {}
+u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskParam *) { return 0; }
+void FieldEncount_SetupNormal(EncSys *, EncountManager *, BtlSetup *, HeapID, WildVoskParam *) {}
+void FieldEncount_SetupNVosk(EncSys *, EncountManager *, BtlSetup *, HeapID, u32) {}
+void EncountState_SyncToPlayer(EncountState *, FieldPlayer *) {}
+// Stands in for the field weather's current id: clear.
+u32 FieldWeather_GetWeatherID(Field *) { return 0; }
+// Stand in for the status beacons after and before battles: nobody hears them.
+void GameBeacon_BroadcastWildBattleStart(u32) {}
+void GameBeacon_BroadcastWildBattleWin(u32) {}
+void GameBeacon_BroadcastBattleEscape(u32) {}
+void GameBeacon_BroadcastTrainerBattleStart(u32) {}
+void GameBeacon_BroadcastTrainerBattleWin(u32) {}
+void GameBeacon_BroadcastLeaderBattleStart(u32) {}
+void GameBeacon_BroadcastLeaderBattleWin(u32) {}
+void GameBeacon_BroadcastSpecialTrainerBattleStart(u32) {}
+void GameBeacon_BroadcastSpecialTrainerBattleWin(u32) {}
+void GameBeacon_BroadcastFainted(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastLowHP(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastLowPP(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastStatusCondition(QJL_StrBuf *) {}
+// Stands in for the festival's level boost: the levels stay.
+void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
+// Stands in for the endless dungeon's stored edition: none.
+u32 InfinityDungeon_GetVersion(GameData *) { return 0; }
+// Stands in for the encounter cut-in: none plays.
+void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
+// Stands in for marking a mass outbreak caught: no outbreak kept.
+void SetNVoskCaught(GameData *, u32) {}
+// Stand in for the battle and the battle-return applications: both end at
+// once, leaving the result the set-up holds.
+int BtlMain_ProcInit(QJL_Proc *, int *, void *, void *) { return 1; }
+int BtlMain_ProcMain(QJL_Proc *, int *, void *, void *) { return 1; }
+int BtlMain_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 } // namespace QZ_NS
