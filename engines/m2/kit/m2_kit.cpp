@@ -19,6 +19,7 @@
 #include "g3d_resfix.h"
 #include "romfix/romfix.h"
 #include "romfix/sndfix.h"
+#include "script_builder.h"
 
 namespace {
 
@@ -351,6 +352,9 @@ Bytes ScriptMessageArchive() {
   money[1].insert(money[1].end(), word2.begin(), word2.end());
   members[208] = romfix::MessageFile({money});
   members[410] = romfix::MessageFile({{Text("Common0"), Text("Common1"), Text("About")}});
+  // The set-up zone's texts (zone 8's file, 2008).
+  members.resize(2009);
+  members[2008] = romfix::MessageFile({{Text("Welcome to zone 8")}});
   return romfix::Varc(members);
 }
 
@@ -1437,7 +1441,40 @@ romfix::Bytes EdgeColorArchive() {
 // 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
 // position (z, z + 1, z + 2). The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
-// warp and one trigger.
+// warp and one trigger. Zone 8 is the set-up zone (entity file 2, below);
+// zone 301, the plug-in zone of row 1, lies on matrix 0 like zone 0.
+// The set-up zone's scripts (file 1008, ids 1-4): the new load and the
+// reload (level 1) count themselves in 0x4031 and 0x4030; the scene change
+// (level 0) answers 0x4010 = 1, sets it to 2, shows the zone's message 0
+// for two frames and ends; the init (level 2, last, running off the file's
+// end since level 2 has no halt) sets 0x4010 = 1 and 0x4033 = 8.
+std::vector<uint8_t> SetupZoneScripts() {
+  m2kit::Script newLoad, reload, sceneChange, init;
+  newLoad.Cmd("WorkAdd", {0x4031, 1}).Cmd("VMHalt");
+  reload.Cmd("WorkAdd", {0x4030, 1}).Cmd("VMHalt");
+  sceneChange.Cmd("WorkSetConst", {0x4010, 2}).Raw(53, "any u16", {0, 1}).Cmd("VMSleep", {2});
+  sceneChange.Cmd("SystemMsgClose").Cmd("VMHalt");
+  init.Cmd("WorkSet", {0x4010, 1}).Cmd("WorkSet", {0x4033, 8});
+  return m2kit::ScriptFile({newLoad, reload, sceneChange, init});
+}
+// Its entity file: no entities, then the set-up list: the scene-change
+// record (its table 24 bytes on), init 4, new load 1, reload 2, the end,
+// and the table {0x4010 = 1: script 3}.
+Bytes SetupZoneEntities() {
+  Bytes f = {4, 0, 0, 0, 0, 0, 0, 0};
+  Bytes list = U16s({1, 24, 0, 2, 4, 0, 3, 1, 0, 4, 2, 0, 0, 0, 0, 0x4010, 1, 3, 0, 0, 0});
+  f.insert(f.end(), list.begin(), list.end());
+  return f;
+}
+// The plug-in zone's script (file 1301, id 1): a battle-train command,
+// 0x4032 = 1, then 1004, past that plug-in's four commands, which ends it
+// before 0x4032 = 2.
+std::vector<uint8_t> PluginZoneScripts() {
+  m2kit::Script s;
+  s.PluginCmd("BSUBWAY_SCRIPT_COMMANDS", "CreateWork", {5, 6}).Cmd("WorkSetConst", {0x4032, 1});
+  s.Raw(1004).Cmd("WorkSetConst", {0x4032, 2}).Cmd("VMHalt");
+  return m2kit::ScriptFile({s});
+}
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
   for (uint32_t z = 0; z < 615; z++) {
@@ -1453,12 +1490,12 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z);
-    put16(4, z % 4);
+    put16(4, z == 301 ? 0 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
     put16(20, z | (z % 8) << 13);
-    put16(22, z % 2);
+    put16(22, z == 8 ? 2 : z % 2);
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
     put16(30, 0x5400 | (z % 32));
@@ -1475,11 +1512,14 @@ std::vector<romfix::File> ZoneArchives() {
   one.insert(one.end(), trigger.begin(), trigger.end());
   std::vector<Bytes> fog(29);
   fog.push_back(U16s({3, 7, 4, 8}));
+  std::vector<Bytes> scripts(1302);
+  scripts[1008] = SetupZoneScripts();
+  scripts[1301] = PluginZoneScripts();
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
-          {ArchivePath(126), romfix::Varc({none, one})},
-          {ArchivePath(56), romfix::Varc({Bytes()})}};
+          {ArchivePath(126), romfix::Varc({none, one, SetupZoneEntities()})},
+          {ArchivePath(56), romfix::Varc(scripts)}};
 }
 
 // The difficulty adjustment changes the two opponents' parties.

@@ -1,0 +1,179 @@
+// The kit's script zones entered through the field routine: the set-up
+// zone's init, reload, new-load and scene-change scripts from its own
+// set-up list, and the plug-in zone's overlay and commands.
+#include <filesystem>
+#include <string>
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "core/threads.h"
+#include "qvssnd/qvssnd_testing.h"
+
+#include "m2/event_work.h"
+#include "m2/field_map_control.h"
+#include "m2/field_status.h"
+#include "m2/fieldmap.h"
+#include "m2/ovl.h"
+#include "m2/game_data.h"
+#include "m2/scr_plugin.h"
+#include "m2/snd.h"
+#include "m2/script_event.h"
+#include "m2/script_work.h"
+#include "m2/strbuf.h"
+#include "m2/zone_data.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+constexpr HeapID kFieldHeap = 32;
+constexpr u32 kSetupZone = 8, kPluginZone = 301;
+
+// A running game system as GameSystemTest makes it, but over archives
+// copied first: the game data opens its entity and script archives.
+class KitZones : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    // The walk zone's archives, the entities, the scripts and their texts.
+    for (const char *a : {"a/0/1/2", "a/0/1/3", "a/0/0/9", "a/0/1/0", "a/0/1/5", "a/0/4/7", "a/0/4/8", "a/0/5/9",
+                          "a/0/6/0", "a/0/6/5", "a/0/8/0", "a/0/8/1", "a/1/0/9", "a/1/1/2", "a/1/1/3", "a/1/4/9",
+                          "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6", "a/1/2/6", "a/1/2/7", "a/0/5/6", "a/0/0/3"})
+      UseKitArchive(a);
+    Heaps();
+    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
+    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    QJL_HIDInit(0, 0);
+    initTableArea(0);
+    mainBackupSystemInit(7, [](int) {}, [](int) {});
+    SaveControl_Create(7);
+    sWork = &frame_;
+    VBlankTasks(&frame_);
+    MATH_InitRand32(&frame_.lc, 1);
+    BuildVarcPathTable();
+    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+    // The sound runner: an event's start silences the ringtone.
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitArchive("snd/sound.bin");
+    PORT_GameLock();
+    QJL_SndInit();
+    GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
+    FreeZoneDataSystem();
+    InitZoneDataSystem(GAMESYS_HEAP);
+    m2test::HoldKeys(0);
+  }
+  void TearDown() override {
+    m2test::HoldKeys(0);
+    CloseField();
+    StopLoadThread();
+    GSYS_Free(&sys_);
+    SaveControl_Free();
+    sWork = nullptr;
+    PORT_GameUnlock();
+    qvssndtest::UseDriver();
+    M2Test::TearDown();
+  }
+  GameData *GD() { return GSYS_GetGameData(&sys_); }
+  u16 Wk(u16 id) { return *EventWork_GetWkPtr(GameData_GetEventWork(GD()), id); }
+  // Enters the zone as a map change does: its spawn (which runs the init
+  // scripts) at the start tile.
+  void Spawn(u32 zone) {
+    FieldMapControl_LoadZone(&sys_, zone);
+    ZoneSpawnInfo request{};
+    request.kind = 1;
+    request.zone = (u16)zone;
+    request.direction = 1;
+    request.pos = {(4 << 16) + (8 << 12), 0, (4 << 16) + (8 << 12)};
+    FieldMapControl_InitSpawn(&sys_, &request);
+  }
+  // Opens the field on the player's zone and runs its map load to the end.
+  void OpenField() {
+    field_ = Field_Create(&sys_, kFieldHeap);
+    GSYS_SetField(&sys_, field_);
+    for (u32 i = 0; i < 1 + FIELD_MAP_LOAD_STEPS + 1; i++) ASSERT_FALSE(Field_CallRoutines(&sys_, field_));
+    ASSERT_EQ(field_->routineState, FIELD_ROUTINE_RUN);
+  }
+  // Closes it as a map change does: the unload, the close, then the record.
+  void CloseField() {
+    if (!field_) return;
+    Field_RequestClose(field_);
+    bool ended = false;
+    for (int i = 0; i < 4 && !ended; i++) ended = Field_CallRoutines(&sys_, field_);
+    EXPECT_TRUE(ended);
+    GSYS_SetField(&sys_, nullptr);
+    Field_Free(field_);
+    field_ = nullptr;
+  }
+  // One frame: the field routine, then the events its provider feeds.
+  void Frame() {
+    GCTX_HIDUpdate();
+    EXPECT_FALSE(Field_CallRoutines(&sys_, field_));
+    GSYS_FeedEventsFromProvider(&sys_, sys_.provider, sys_.providerWork);
+    GSYS_UpdateEvents(&sys_);
+  }
+  GameSystem sys_{};
+  QJL_FrameWork frame_{};
+  Field *field_ = nullptr;
+};
+
+TEST_F(KitZones, EnteringTheSetUpZoneRunsItsInitReloadAndSceneChangeScripts) {
+  *EventWork_GetWkPtr(GameData_GetEventWork(GD()), 0x4010) = 9;  // map-local: cleared before the init
+  Spawn(kSetupZone);
+  EXPECT_EQ(Wk(0x4010), 1) << "the init script ran";
+  EXPECT_EQ(Wk(0x4033), 8);
+  EXPECT_EQ(Wk(0x4030), 0) << "nothing at the spawn itself";
+  OpenField();
+  EXPECT_EQ(Wk(0x4030), 1) << "a map change: the reload script at the spawn finish";
+  EXPECT_EQ(Wk(0x4031), 0);
+  EXPECT_EQ(FieldStatus_GetNewLoadFlag(GameData_GetFieldStatus(GD())), 0);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr);
+
+  // The first frame's event check finds the scene-change row 0x4010 = 1.
+  Frame();
+  GameEvent *ev = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(ev, nullptr);
+  ScriptWork *work = EventScriptCall_GetWork(ev);
+  EXPECT_EQ(ScriptWork_GetSCRID(work), 3);
+  EXPECT_EQ(Wk(0x4010), 2);
+  // Its message comes from the zone's own text file.
+  std::string text;
+  const QJL_StrBuf *buf = ScriptWork_GetMainStrBuf(work);
+  for (u32 i = 0; buf && i < buf->length; i++) text += (char)buf->chars[i];
+  EXPECT_EQ(text, "Welcome to zone 8");
+  int frames = 0;
+  while (GSYS_GetNowEvent(&sys_) && frames < 20) {
+    Frame();
+    frames++;
+  }
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr) << "the scene-change event ends";
+  EXPECT_GE(frames, 2);
+  // 0x4010 now 2: no row holds, nothing starts again.
+  for (int i = 0; i < 3; i++) Frame();
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr);
+
+  // Back from a battle (no spawn): the new-load script instead.
+  CloseField();
+  OpenField();
+  EXPECT_EQ(Wk(0x4031), 1);
+  EXPECT_EQ(Wk(0x4030), 1);
+}
+
+TEST_F(KitZones, ThePlugInZoneLoadsItsOverlayAndDispatchesItsCommands) {
+  Spawn(kPluginZone);
+  OpenField();
+  EXPECT_EQ(GetScrPluginNo(GD()), 1u);
+  EXPECT_TRUE(PortOvl_IsLoaded(50));
+  // Script 1 of the zone: a battle-train command, then 1004 past its table.
+  GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 1, nullptr));
+  for (int i = 0; i < 5 && GSYS_GetNowEvent(&sys_); i++) Frame();
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr);
+  EXPECT_EQ(Wk(0x4032), 1) << "the plug-in command ran and 1004 ended the script";
+  CloseField();
+  EXPECT_EQ(GetScrPluginNo(GD()), 0u);
+  EXPECT_FALSE(PortOvl_IsLoaded(50));
+}
+
+} // namespace
