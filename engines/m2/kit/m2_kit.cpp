@@ -1661,6 +1661,31 @@ Bytes EncounterArchive() {
     }
     members.push_back(m);
   }
+  // The fishing challenge's zones 500-505: fishing (rate at 5, slots at
+  // 192) and special-spot fishing (rate at 6, slots at 212), the species in
+  // a slot's low 11 bits. 500 fishes 10-14 (its spots, rate 0, would give
+  // 90); 501's spots give 15, 10, 16, 16, 17 (its fishing, rate 0, 20);
+  // 502 fishes 10 and 0x800 | 18; 503 fishes 30 + season, a record a
+  // season; 504 has no record and 505 fishes nothing.
+  members.resize(506);
+  auto record = [](uint8_t rate, uint8_t spotRate, std::vector<uint16_t> fish, std::vector<uint16_t> spots) {
+    Bytes rec(232, 0);
+    rec[5] = rate;
+    rec[6] = spotRate;
+    for (size_t i = 0; i < 5; i++) {
+      Put16(rec, 192 + 4 * (uint32_t)i, i < fish.size() ? fish[i] : fish.back());
+      Put16(rec, 212 + 4 * (uint32_t)i, i < spots.size() ? spots[i] : spots.back());
+    }
+    return rec;
+  };
+  members[500] = record(10, 0, {10, 11, 12, 13, 14}, {90});
+  members[501] = record(0, 5, {20}, {15, 10, 16, 16, 17});
+  members[502] = record(5, 0, {10, 0x800 | 18}, {90});
+  for (uint16_t season = 0; season < 4; season++) {
+    Bytes rec = record(7, 0, {(uint16_t)(30 + season)}, {90});
+    members[503].insert(members[503].end(), rec.begin(), rec.end());
+  }
+  members[505] = record(0, 0, {40}, {41});
   return romfix::Varc(members);
 }
 
@@ -2262,6 +2287,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
   t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
                U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});
+  // The daily train: models 700-710, the train of a day's last digit d
+  // 3d % 10; the fishing challenge's zones 500-505 (their encounter records
+  // are the archive's).
+  t.push_back({"scrcmd_other_BRAROPA_TRAIN_MODEL_IDS", "u16", U16Run(11, 700)});
+  t.push_back({"scrcmd_other_BRAROPA_TRAIN_INDICES_BY_DAY_DIGIT", "u8", Bytes{0, 3, 6, 9, 2, 5, 8, 1, 4, 7}});
+  t.push_back({"scrcmd_other_CHALLENGE_FISHING_ZONES", "u16", U16Run(6, 500)});
   // Rail steps: speeds 0-3 take 16, 8, 4 and 2 frames a grid step, 4 one frame.
   t.push_back({"field_rail_sPendingSteps", "u8", Bytes{1, 2, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16}});
   // Rail people: their pauses, the direction lists (up 0, down 1, left 2,
