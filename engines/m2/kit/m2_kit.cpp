@@ -1644,6 +1644,56 @@ Bytes LzLiterals(const Bytes &plain) {
   return out;
 }
 
+// The rail zone's network (archive 78, rail file 0, stored compressed; its
+// tile map, member 1, empty), a grid step 16 units: line 0 runs right from
+// P0 (0, 0, 0) four steps to the crossing P1 (64, 0, 0); there line 1 bends
+// right and round to P2 (128, 0, 64), six steps of a quarter circle about
+// (64, 0, 64); line 3 comes up from P4 (64, 0, 64) and line 2 goes on up
+// to P3 (64, 0, -64), four steps each (the chain running from point A to
+// point B through the crossing, as line 0 into line 1); line 3 is the one
+// the rail tests disable. Every line is two steps wide on each side.
+Bytes RailZoneFile() {
+  struct Point {
+    std::vector<std::pair<uint32_t, uint32_t>> slots;  // line, direction it leaves in
+    int32_t x, z;
+  };
+  enum : uint32_t { UP = 1, RIGHT = 2, DOWN = 3, LEFT = 4, NONE = 0xFFFF };
+  constexpr int32_t STEP = 16 << 12;
+  const Point points[] = {{{{0, RIGHT}}, 0, 0},
+                          {{{0, LEFT}, {1, RIGHT}, {2, UP}, {3, DOWN}}, 4 * STEP, 0},
+                          {{{1, LEFT}}, 8 * STEP, 4 * STEP},
+                          {{{2, DOWN}}, 4 * STEP, -4 * STEP},
+                          {{{3, UP}}, 4 * STEP, 4 * STEP}};
+  const uint32_t lines[4][4] = {{0, 1, RIGHT, 4}, {1, 2, RIGHT, 6}, {1, 3, UP, 4}, {4, 1, UP, 4}};  // a, b, key, steps
+  Bytes body;
+  Add32(body, 4096);  // the unit width
+  const uint32_t pointsAt = 28 + 4;
+  for (const Point &p : points) {
+    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].first : NONE);
+    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].second : 0);
+    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? 32 : 0);
+    for (int32_t v : {p.x, 0, p.z}) Add32(body, (uint32_t)v);
+    Add32(body, NONE);  // no camera
+    body.resize(body.size() + 48, 0);
+  }
+  const uint32_t linesAt = pointsAt + (uint32_t)std::size(points) * 112;
+  for (uint32_t l = 0; l < 4; l++) {
+    for (uint32_t v : {lines[l][0], lines[l][1], lines[l][2], l == 1 ? 1u : 0u, (uint32_t)NONE, lines[l][3]}) Add32(body, v);
+    body.resize(body.size() + 48, 0);
+  }
+  const uint32_t curvesAt = linesAt + 4 * 72;  // no cameras
+  // Curve 0 straight, curve 1 the bend's arc in the ground plane.
+  for (uint32_t kind : {0u, 1u}) {
+    for (uint32_t v : {kind, kind ? (uint32_t)(4 * STEP) : 0u, 0u, kind ? (uint32_t)(4 * STEP) : 0u}) Add32(body, v);
+    body.resize(body.size() + 20, 0);
+  }
+  const uint32_t end = curvesAt + 2 * 36;
+  Bytes f;
+  for (uint32_t v : {0u, 28u, pointsAt, linesAt, curvesAt, curvesAt, end}) Add32(f, v);
+  f.insert(f.end(), body.begin(), body.end());
+  return f;
+}
+
 Bytes ItemCollectorArchive() {
   return romfix::Varc({LzLiterals(Words({50, 1000, 51, 70000, 52, 300})), LzLiterals(Words({60, 500, 60, 900}))});
 }
@@ -2895,6 +2945,7 @@ void Build(const fs::path &out) {
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
+    s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     romfix::Image img = romfix::Build(s);

@@ -10,6 +10,14 @@
 #include "qvssnd/qvssnd_testing.h"
 
 #include "m2/event_work.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_nogrid_mapper.h"
+#include "m2/field_player.h"
+#include "m2/field_rail_actor.h"
+#include "m2/field_rail_tilemap.h"
+#include "m2/key.h"
+#include "m2/main.h"
 #include "m2/field_map_control.h"
 #include "m2/field_status.h"
 #include "m2/fieldmap.h"
@@ -23,6 +31,7 @@
 #include "m2/zone_data.h"
 
 using namespace QZ_NS;
+using m2test::M2Test;
 
 namespace {
 
@@ -174,6 +183,115 @@ TEST_F(KitZones, ThePlugInZoneLoadsItsOverlayAndDispatchesItsCommands) {
   CloseField();
   EXPECT_EQ(GetScrPluginNo(GD()), 0u);
   EXPECT_FALSE(PortOvl_IsLoaded(50));
+}
+
+} // namespace
+
+namespace {
+
+// The kit's rail zone (rail file 0): the player put on line 0 and walked
+// with keys as the field's rail controller drives it.
+class KitRailZone : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    for (const char *a : {"a/0/4/7", "a/0/7/8"}) UseKitArchive(a);
+    BuildVarcPathTable();
+    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+    gd_ = StartGameData();
+    actors_ = GameData_GetActorSystem(gd_);
+    sys_.gameData = gd_;
+    field_ = &standInField_;
+    field_->gameSystem = &sys_;
+    field_->gameData = gd_;
+    field_->actorSys = actors_;
+    field_->ctrl = &FIELDMAP_CTRL_NOGRID;
+    mapper_ = FieldNoGridMapper_Create(0, nullptr, nullptr, nullptr);
+    const RailHeader header{0, RAIL_NONE};
+    FieldNoGridMapper_Load(mapper_, &header, 0);
+    rails_ = FieldNoGridMapper_GetRailSystem(mapper_);
+    FldActSys_AttachField(actors_, 0, gd_, field_, nullptr, mapper_, nullptr);
+    const VEC_Vec pos{0, 0, 0};
+    player_ = FieldPlayer_Create(GameData_GetPlayerState(gd_), field_, &pos, 0, 0);
+    FieldPlayer_CreateNogrid(player_, 0);
+    const RailLocation at{0, RAIL_LOC_LINE, RAIL_DIR_RIGHT, 0, 2};
+    FieldPlayer_AttachNogridActor(player_, &at);
+    FldAct_SetMapAttrDisabled(Actor(), 1);  // the zone's tile map is empty: tiles never block
+    SetActorFaceDir(Actor(), DIR_RIGHT);
+  }
+  void TearDown() override {
+    if (player_) FieldPlayer_Free(player_);
+    FldActSys_DeleteAllActors(actors_);
+    FldActSys_DetachField(actors_);
+    FieldNoGridMapper_Free(mapper_);
+    M2Test::TearDown();
+  }
+  FieldActor *Actor() { return FieldPlayer_GetActor(player_); }
+  RailLocation Loc() {
+    RailLocation l;
+    RailActor_GetNowLocation(Actor(), &l);
+    return l;
+  }
+  // One key press as the controller gives it, then the frames the move takes.
+  void Press(u32 keys) {
+    FieldPlayer_UpdateRailMovement(player_, 0, keys);
+    for (int f = 0; f < 40 && !IsAllActorAcmdFinished(Actor()); f++) FldActSys_Update(actors_);
+    ASSERT_TRUE(IsAllActorAcmdFinished(Actor()));
+  }
+  // Where the player stands: "P<point>" or "L<line>:<front>".
+  std::string Where() {
+    const RailLocation l = Loc();
+    return l.kind == RAIL_LOC_POINT ? "P" + std::to_string(l.line)
+                                    : "L" + std::to_string(l.line) + ":" + std::to_string(l.front);
+  }
+  // Presses the key `most` times; the places passed, each once.
+  std::vector<std::string> Walk(u32 keys, int most) {
+    std::vector<std::string> seen = {Where()};
+    for (int i = 0; i < most; i++) {
+      Press(keys);
+      if (Where() != seen.back()) seen.push_back(Where());
+    }
+    return seen;
+  }
+  GameSystem sys_{};
+  GameData *gd_ = nullptr;
+  FldActSys *actors_ = nullptr;
+  FieldNoGridMapper *mapper_ = nullptr;
+  FieldRailSystem *rails_ = nullptr;
+  Field *field_ = nullptr;
+  FieldPlayer *player_ = nullptr;
+};
+
+TEST_F(KitRailZone, ThePlayerCrossesTurnsOffAndIsHeldAtADisabledLine) {
+  ASSERT_TRUE(FieldRailSystem_HasData(rails_));
+  ASSERT_EQ(rails_->data.lineCount, 4u);
+  // Right along line 0 to the crossing, where line 1 goes on.
+  EXPECT_EQ(Walk(KEY_RIGHT, 2), (std::vector<std::string>{"L0:2", "L0:3", "L1:0"}));
+  // The line down is closed: the player stays at the crossing.
+  FieldRailSystem_SetLineEnabled(rails_, 3, FALSE);
+  const auto held = Walk(KEY_DOWN, 4);
+  EXPECT_EQ(held.back(), "L1:0") << ::testing::PrintToString(held);
+  EXPECT_EQ(FieldPlayer_GetMoveStatus(player_), (u32)PLAYER_MOVE_STAND);
+  // Up the crossing line to its dead end, refused there.
+  EXPECT_EQ(Walk(KEY_UP, 6).back(), "L2:4");
+  EXPECT_EQ(Walk(KEY_UP, 3).size(), 1u) << "refused at the dead end";
+  // Opened again, the line down takes the player through the crossing to its end.
+  FieldRailSystem_SetLineEnabled(rails_, 3, TRUE);
+  const auto down = Walk(KEY_DOWN, 10);
+  EXPECT_EQ(std::vector<std::string>(down.end() - 5, down.end()),
+            (std::vector<std::string>{"L2:0", "L3:3", "L3:2", "L3:1", "L3:0"}))
+      << ::testing::PrintToString(down);
+}
+
+TEST_F(KitRailZone, TheBendCarriesThePlayerRoundItsArc) {
+  Walk(KEY_RIGHT, 2);
+  const auto bend = Walk(KEY_RIGHT, 10);
+  EXPECT_EQ(bend.back(), "L1:6") << ::testing::PrintToString(bend);
+  VEC_Vec pos;
+  CopyActorWPos(Actor(), &pos);
+  EXPECT_NEAR(pos.x, 8 * 16 << 12, 16 << 12);
+  EXPECT_NEAR(pos.z, 4 * 16 << 12, 16 << 12) << "the quarter circle ends below its start";
 }
 
 } // namespace
