@@ -15,6 +15,7 @@
 #include "m2/event_work.h"
 #include "m2/game_data.h"
 #include "m2/misc_save.h"
+#include "m2/ovl.h"
 #include "m2/save_control.h"
 #include "m2/scrcmd_other.h"
 #include "m2/script_event.h"
@@ -184,6 +185,27 @@ TEST_F(OtherCommands, TheCommunicationKindCostsAFrameAndTheSaveWaitsForItsEvent)
   EXPECT_GT(RunToEnd(), 0);
   EXPECT_EQ(Wk(0x4003), 1) << "saved";
   EXPECT_EQ(Wk(0x4004), 1);
+}
+
+TEST_F(OtherCommands, TheOnlineEntriesStartTheirEventsInTheirOverlays) {
+  const struct {
+    const char *command;
+    s32 overlay;
+  } cases[] = {{"NetConnectWiFiClub", 8}, {"NetConnectQXT", 4}, {"NetConnectQXTNegotiation", 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.command);
+    Script s;
+    s.Cmd(c.command).Cmd("WorkSetConst", {0x4001, 1}).Cmd("VMHalt");
+    Wk(0x4001) = 0;
+    Scripts(s);
+    Start();
+    GameEvent *script = GSYS_GetNowEvent(&sys_);
+    ASSERT_FALSE(Frame());
+    EXPECT_TRUE(PortOvl_IsLoaded(c.overlay));
+    EXPECT_NE(GSYS_GetNowEvent(&sys_), script) << "the online event runs first";
+    EXPECT_EQ(Wk(0x4001), 0);
+    GSYS_SetNowEvent(&sys_, nullptr);
+  }
 }
 
 } // namespace
