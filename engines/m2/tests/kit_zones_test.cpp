@@ -1,6 +1,7 @@
-// The kit's script zones entered through the field routine: the set-up
-// zone's init, reload, new-load and scene-change scripts from its own
-// set-up list, and the plug-in zone's overlay and commands.
+// The kit's zones: the set-up zone entered through the field routine (its
+// init, reload, new-load and scene-change scripts from its own set-up
+// list), the plug-in zone's overlay and commands, and the rail zone's
+// network walked by the rail player and a patroller.
 #include <filesystem>
 #include <string>
 
@@ -292,6 +293,33 @@ TEST_F(KitRailZone, TheBendCarriesThePlayerRoundItsArc) {
   CopyActorWPos(Actor(), &pos);
   EXPECT_NEAR(pos.x, 8 * 16 << 12, 16 << 12);
   EXPECT_NEAR(pos.z, 4 * 16 << 12, 16 << 12) << "the quarter circle ends below its start";
+}
+
+TEST_F(KitRailZone, APatrollerOnTheCrossingLineReversesAtItsAreasEdge) {
+  // Up the crossing line from its second step, an area two steps long.
+  ZoneNPC e{};
+  e.id = 1;
+  e.objCode = 3;
+  e.movement = 84;
+  e.direction = DIR_UP;
+  e.areaWidth = 0xFFFF;
+  e.areaHeight = 2;
+  e.script = 0xFFFF;
+  ZoneNPC_SetRailPos(&e, 2, 1, 0);
+  FieldActor *a = CreateNewActorByEntityNoWKOBJCODE(actors_, &e, 10);
+  ASSERT_NE(a, nullptr);
+  FldAct_SetMapAttrDisabled(a, 1);
+  auto front = [a] {
+    RailLocation l;
+    RailActor_GetNowLocation(a, &l);
+    return l.front;
+  };
+  std::vector<s16> path = {front()};
+  for (int f = 0; f < 8 * 12 && path.size() < 7; f++) {
+    FldActSys_Update(actors_);
+    if (front() != path.back()) path.push_back(front());
+  }
+  EXPECT_EQ(path, (std::vector<s16>{1, 2, 3, 2, 1, 2, 3}));
 }
 
 } // namespace
