@@ -208,4 +208,19 @@ TEST_F(OtherCommands, TheOnlineEntriesStartTheirEventsInTheirOverlays) {
   }
 }
 
+TEST_F(OtherCommands, TheFriendListRoamingAndCrowdCommandsReadTheirOperandsAndGoOn) {
+  // No friend list and no profile in a new game; no field for the crowd.
+  Wk(0x4001) = Wk(0x4002) = 0xEEEE;
+  Script s;
+  s.Cmd("WifiListHasValidProfile", {0x4001}).Cmd("WifiListCountFriends", {0x4002});
+  s.Cmd("SpawnMoveVoskelIfInactive", {1}).Cmd("QuentaraRushInit").Cmd("WorkSetConst", {0x4003, 7}).Cmd("VMHalt");
+  Scripts(s);
+  Start();
+  ASSERT_FALSE(Frame());
+  EXPECT_EQ(Wk(0x4001), 0);
+  EXPECT_EQ(Wk(0x4002), 0);
+  EXPECT_EQ(Wk(0x4003), 7) << "all in one frame, each operand read";
+  EXPECT_GT(RunToEnd(), 0);
+}
+
 } // namespace
