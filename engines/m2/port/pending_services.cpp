@@ -27,6 +27,9 @@
 #include "m2/save_control.h"
 #include "m2/player_save.h"
 #include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/scrcmd_other.h"
+#include "m2/field_async_proc.h"
 #include "m2/fade.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
@@ -1305,10 +1308,7 @@ u32 Scrcmd_Buildmodel_VoskcenPlayHealingSequence(VM *vm, FieldScriptEnv *) { ret
 u32 Scrcmd_Buildmodel_VoskcenPCOpen(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_VoskcenPCIdle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_VoskcenPCClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_QuentaraRushInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Save_SaveDataWrite(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_GameCommGetStatus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommTryBoot(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1329,14 +1329,9 @@ u32 Scrcmd_FieldActorAnimation_ActorAnimationInit(VM *vm, FieldScriptEnv *) { re
 u32 Scrcmd_FieldActorAnimation_ActorAnimationFree(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActorAnimation_ActorAnimationPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActorAnimation_ActorAnimationWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_WifiListHasValidProfile(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_WifiListCountFriends(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectWiFiClub(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectQXT(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_Nop(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_NetConnectWiFiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_NetConnectBattleVideo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectQXTNegotiation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1368,7 +1363,6 @@ u32 Scrcmd_FldWipe3dobj_PlayFieldEffect(VM *vm, FieldScriptEnv *) { return Pendi
 u32 Scrcmd_FldWipe3dobj_PlayHMCutInEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldWipe3dobj_PlayVaetheFlyEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldeffCut_CallLeagueLiftWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_SpawnMoveVoskelIfInactive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_ReadSaveByte(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorSetTablePtr(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorBuildListMenu(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1376,8 +1370,6 @@ u32 Scrcmd_Misc_ElevatorChangeMap(VM *vm, FieldScriptEnv *) { return PendingComm
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorGetMysteryEntryCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorRegisterBirthdayEntry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Oskarth_RuderEdazuGetTrainerClass(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_MoveReminderCallMoveSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PhraseSelect_CallPhraseSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1439,9 +1431,6 @@ u32 Scrcmd_TotuskyForest_WordSetLoadTotuskyForestVskName(VM *vm, FieldScriptEnv 
 u32 Scrcmd_TotuskyForest_TotuskyForestSpawnAllVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_FishingChallengeGetRandomVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_BraropaTrainGetModelID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_BraropaTrainGetDailyIndex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Enceff_StartCountOtherOtIdsTask(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1905,6 +1894,31 @@ u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
 const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
+// Stand in for the city crowd's process routines: nothing to run.
+void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
+void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
+void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
+// Stands in for the save event: the game saved step by step within its
+// first frame, 1 into the result when every step succeeded.
+static BOOL PendingSaveEvent(GameEvent *, int *, void *work) {
+  u16 *result = *(u16 **)work;
+  SaveControl *save = SaveControlWork;
+  u32 r = SAVE_STEP_CONTINUE;
+  if (save) {
+    SaveControl_StartSave(save);
+    do r = SaveControl_ContinueSave(save);
+    while (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN);
+  }
+  if (result) *result = save && r == SAVE_STEP_DONE ? 1 : 0;
+  return TRUE;
+}
+GameEvent *EventSaveData_Create(GameSystem *system, u16 *result) {
+  GameEvent *event = GameEvent_Create(system, nullptr, PendingSaveEvent, sizeof(u16 *));
+  *(u16 **)GameEvent_GetData(event) = result;
+  return event;
+}
+// Stands in for the friend list's own user data: none.
+const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 // Stands in for the lens flare: none.
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
