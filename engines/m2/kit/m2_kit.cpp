@@ -2231,6 +2231,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   // A rail actor's direction by the sixteenth of the circle from its facing:
   // ahead up, then left, behind down, right.
   t.push_back({"field_rail_actor_move_FACE_DIRS_BY_ANGLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
+  // Deep sand sinks an actor four units.
+  t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "fx32", Words({0, (uint32_t)-0x4000, 0})});
   t.push_back({"field_rail_actor_WAIT_TIMES", "s32", Words({16, 24, 32, 48, 64, 80, 96, 0xFFFFFFFFu})});
   {
     const struct {
