@@ -1437,7 +1437,7 @@ romfix::Bytes EdgeColorArchive() {
 // 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
 // position (z, z + 1, z + 2). The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
-// warp and one trigger.
+// warp and one trigger, file 2 (zone 0's) its people and a warp.
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
   for (uint32_t z = 0; z < 615; z++) {
@@ -1458,7 +1458,7 @@ std::vector<romfix::File> ZoneArchives() {
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
     put16(20, z | (z % 8) << 13);
-    put16(22, z % 2);
+    put16(22, z ? z % 2 : 2);
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
     put16(30, 0x5400 | (z % 32));
@@ -1473,12 +1473,26 @@ std::vector<romfix::File> ZoneArchives() {
   Bytes trigger = U16s({77, 0, 0, 0, 0, 2, 3, 1, 1, 0, 0});   // script 77 on tile (2, 3), any direction
   one.insert(one.end(), warp.begin(), warp.end());
   one.insert(one.end(), trigger.begin(), trigger.end());
+  // Zone 0's people around its start tile (4, 4): a talker at (3, 5)
+  // facing east with script 2010, a trainer at (20, 1) looking north, a
+  // boulder at (8, 8); and a step-on warp to zone 3 at (4, 17).
+  Bytes zone0 = {0, 0, 0, 0, 0, 3, 1, 0};
+  auto person = [&zone0](uint16_t id, uint16_t code, uint16_t type, uint16_t script, uint16_t dir, uint16_t x,
+                         uint16_t z) {
+    Bytes p = U16s({id, code, 0, type, 0, script, dir, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, x, z, 0, 0});
+    zone0.insert(zone0.end(), p.begin(), p.end());
+  };
+  person(1, 3, 0, 2010, 3, 3, 5);
+  person(2, 3, 1, 3010, 0, 20, 1);
+  person(3, 109, 0, 0xFFFF, 1, 8, 8);
+  Bytes step = U16s({3, 0, 0x0000, 0, 4 * 16 + 8, 0, 17 * 16 + 8, 1, 1, 0});
+  zone0.insert(zone0.end(), step.begin(), step.end());
   std::vector<Bytes> fog(29);
   fog.push_back(U16s({3, 7, 4, 8}));
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
-          {ArchivePath(126), romfix::Varc({none, one})},
+          {ArchivePath(126), romfix::Varc({none, one, zone0})},
           {ArchivePath(56), romfix::Varc({Bytes()})}};
 }
 
