@@ -1949,21 +1949,6 @@ u16 FieldG3DObjSystem_AddResGroup(FieldG3DObjSystem *, const FieldG3DObjResReque
 void FieldG3DObjSystem_FreeResGroup(FieldG3DObjSystem *, u16) {}
 u16 FieldG3DObjSystem_AddObj(FieldG3DObjSystem *, u16, u32, void *) { return 0; }
 void FieldG3DObjSystem_FreeObj(FieldG3DObjSystem *, u16) {}
-// Stands in for the terrain animations: none for any map.
-FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
-  return nullptr;
-}
-// Stands in for freeing the terrain animations.
-void FieldTerrainAnimator_Free(FieldTerrainAnimator *) {}
-// Stands in for the terrain animations' frame.
-void FieldTerrainAnimator_Update(FieldTerrainAnimator *) {}
-// Stands in for a chunk's transform-animation state: none.
-FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerrainAnimator *, u32) { return nullptr; }
-// Stands in for binding a chunk's model to the transform animation.
-void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *, QJL_G3DRes *, QJL_G3DRes *,
-                                            QVS_G3dRenderObj *) {}
-// Stands in for releasing a chunk's transform-animation state.
-void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // Stands in for the city and forest work: none.
 FieldKZRT *FieldKZRT_Create(HeapID) { return nullptr; }
 // Stands in for freeing the city and forest work.
