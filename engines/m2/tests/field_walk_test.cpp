@@ -3,6 +3,7 @@
 // wall and jumping the ledge on the zone's own map blocks.
 #include <filesystem>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "game_system_fixture.h"
@@ -59,8 +60,10 @@ class KitZone : public m2test::GameSystemTest {
     m2test::HoldKeys(0);
     PlayerState *state = GSYS_GetPlayerState(&sys_);
     state->zoneId = 0;
-    state->pos = VEC_Vec{(kStartX << GRID_SHIFT) + GRID_HALF_TILE, 0, (kStartZ << GRID_SHIFT) + GRID_HALF_TILE};
+    const auto [x, z] = StartTile();
+    state->pos = VEC_Vec{(FX_fx32)((x << GRID_SHIFT) + GRID_HALF_TILE), 0, (FX_fx32)((z << GRID_SHIFT) + GRID_HALF_TILE)};
   }
+  virtual std::pair<s32, s32> StartTile() const { return {kStartX, kStartZ}; }
   void TearDown() override {
     m2test::HoldKeys(0);
     m2test::gQuietRing = false;
@@ -272,6 +275,20 @@ TEST_F(FieldWalk, AFacingTheTalkerHandsOverItsScript) {
   ScriptWork_Free(call->work);
   FieldScriptSupervisor_Free(call->supervisor);
   GameEvent_Free(ev);
+}
+
+// Set down on the ice by a map load, the player does not slide; a step
+// along the ice slides on to the wall.
+class FieldWalkOnIce : public FieldWalk {
+ protected:
+  std::pair<s32, s32> StartTile() const override { return {kStartX + 1, kStartZ + 3}; }
+};
+
+TEST_F(FieldWalkOnIce, NoSlideAfterAMapLoad) {
+  ASSERT_EQ(At(), (Cell{kStartX + 1, kStartZ + 3}));
+  EXPECT_EQ(Hold(0, 40), (std::vector<Cell>{{kStartX + 1, kStartZ + 3}}));
+  for (u32 i = 0; i < 40 && At().z == kStartZ + 3; i++) ASSERT_FALSE(Frame(KEY_DOWN));
+  EXPECT_EQ(Hold(0, 40), (std::vector<Cell>{{kStartX + 1, kStartZ + 4}})) << "one tile of ice before the wall";
 }
 
 // Through the game system's field process: the field opens, and a close
