@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "field_map_fix.h"
 #include "g3d_resfix.h"
 #include "m2_test.h"
 
@@ -222,6 +223,45 @@ TEST_F(TerrainAnim, ChunksShareTheTransformFrameWhileBound) {
   Frame();
   EXPECT_EQ(frameOf(a), 1);
   EXPECT_EQ(frameOf(b), 1) << "bound again: the shared frame";
+}
+
+// The mapper makes the animator from the map's set-up with the ROM's
+// archive ids, and each chunk loaded into a slot is bound to its slot's
+// state and takes the shared frame the mapper's frame steps.
+TEST_F(TerrainAnim, TheMapperBindsEachLoadedChunk) {
+  OneArchive({mapfix::BlockFile({}), mapfix::BlockFile({}), g3dfix::AnimFile(G3D_SIG_BTA0, {{"water", 'M', 0, 8}})});
+  GND_ANIME_WK.srtArcId = 0;
+  std::vector<u32> ids = {0, 1};
+  FieldMapSetup s = {};
+  s.chunkSize = 32 * 4096;
+  s.layerHeight = 64 * 4096;
+  s.windowWidth = 2;
+  s.windowDepth = 1;
+  s.kind = MAPPER_KIND_WINDOW;
+  s.width = 2;
+  s.height = 1;
+  s.chunkCount = 2;
+  s.chunkIds = ids.data();
+  s.texArcId = 0xFFFF;
+  s.srtAnmId = 2;
+  s.patAnmId = -1;
+  s.bufferSize = 4096;
+  FieldG3DMapper *m = FieldG3DMapper_Create(kHeap, 0);
+  FieldG3DMapper_CreateMap(m, &s, nullptr);
+  ASSERT_NE(m->terrainAnimator, nullptr);
+  const VEC_Vec at = {24 * 4096, 0, 8 * 4096};
+  FieldG3DMapper_SetPlayerPos(m, &at);
+  FieldG3DMapper_UpdateSync(m);
+  for (u32 i = 0; i < m->slotCount; i++) {
+    FieldTerrainSRTAnimatorChunkState *st = m->slots[i].context.srtState;
+    ASSERT_NE(st, nullptr) << i;
+    EXPECT_TRUE(st->flags & TERRAIN_CHUNK_BOUND) << i;
+    EXPECT_EQ(FieldChunk_GetModel(m->slots[i].chunk)->anmMat, (QVS_G3dAnmObj *)st->anmObj) << i;
+  }
+  for (int f = 0; f < 3; f++) FieldG3DMapper_Update(m);
+  for (u32 i = 0; i < m->slotCount; i++)
+    EXPECT_EQ(((QVS_G3dAnmObj *)m->slots[i].context.srtState->anmObj)->frame, 3 * 4096) << i;
+  FieldG3DMapper_Free(m);
 }
 
 } // namespace

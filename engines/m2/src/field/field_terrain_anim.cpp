@@ -38,6 +38,13 @@ static u32 Read32(const u8 *p) {
 
 static u32 Pad4(u32 n) { return (n + 3) & ~3u; }
 
+// The texture block of a resource, or none (a map without textures has a
+// record with no file).
+static G3dTextureBlock *TexBlockOf(const QJL_G3DRes *res) {
+  return res && res->fileData && QJL_G3DResCheckType(res, QJL_G3D_RES_CHKTYPE_TEX) ? QJL_G3DResGetTexData(res)
+                                                                                    : nullptr;
+}
+
 // ---------------------------------------------------------------- pattern controller
 
 BOOL QJBTPController_LoadFile(QJBTPController *c, const void *file, u32 length) {
@@ -124,8 +131,8 @@ static const void *FieldTerrainTexPatAnimationPack_GetVSBTX(const FieldTerrainTe
 // The texture address of the map texture named as the pattern's texture,
 // or -1 when the map textures hold none of that name.
 static s32 FieldTerrainTexPatAnimation_MatchTextureVRAMAddress(const FieldTerrainTexPatAnimation *a, u32 index) {
-  const G3dTextureBlock *pat = QJL_G3DResGetTexData(&a->patternTextures);
-  const G3dTextureBlock *map = a->mapTextures ? QJL_G3DResGetTexData(a->mapTextures) : nullptr;
+  const G3dTextureBlock *pat = TexBlockOf(&a->patternTextures);
+  const G3dTextureBlock *map = TexBlockOf(a->mapTextures);
   if (!pat || !map || index >= pat->dict.numEntry) return -1;
   const G3dResName *name = QVS_G3dGetResNameByIdx(&pat->dict, index);
   const u8 *entry = name ? (const u8 *)QVS_G3dGetTexDataByName(map, name) : nullptr;
@@ -135,7 +142,7 @@ static s32 FieldTerrainTexPatAnimation_MatchTextureVRAMAddress(const FieldTerrai
 }
 
 static u32 FieldTerrainTexPatAnimation_GetTextureSize(const FieldTerrainTexPatAnimation *a, u32 index) {
-  const G3dTextureBlock *pat = QJL_G3DResGetTexData(&a->patternTextures);
+  const G3dTextureBlock *pat = TexBlockOf(&a->patternTextures);
   const u8 *entry = pat ? (const u8 *)QVS_G3dGetTexDataByIdx(pat, index) : nullptr;
   if (!entry) return 0;
   const u32 param = Read32(entry);
@@ -147,7 +154,7 @@ static u32 FieldTerrainTexPatAnimation_GetTextureSize(const FieldTerrainTexPatAn
 // The image of the pattern's texture, or none when it lies outside the pack.
 static const void *FieldTerrainTexPatAnimation_GetTextureAddress(const FieldTerrainTexPatAnimation *a, u32 index,
                                                                  u32 size) {
-  const G3dTextureBlock *pat = QJL_G3DResGetTexData(&a->patternTextures);
+  const G3dTextureBlock *pat = TexBlockOf(&a->patternTextures);
   const u8 *entry = pat ? (const u8 *)QVS_G3dGetTexDataByIdx(pat, index) : nullptr;
   if (!entry) return nullptr;
   const u8 *image = (const u8 *)QVS_G3dGetTexData(pat) + ((Read32(entry) & 0xFFFF) << 3);
@@ -269,7 +276,7 @@ void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *s
                  (u32)TERRAIN_SRT_OBJ_BYTES);
     return;
   }
-  const G3dTextureBlock *tex = texRes ? QJL_G3DResGetTexData(texRes) : nullptr;
+  const G3dTextureBlock *tex = TexBlockOf(texRes);
   std::memset(s->anmObj, 0, sizeof s->anmObj);
   QVS_G3dAnmObj *obj = (QVS_G3dAnmObj *)s->anmObj;
   QVS_G3dAnmObjInit(obj, s->anim, mdl, tex);
