@@ -1,6 +1,8 @@
 // The kit's grid zone walked end to end: the field opened through its
 // routine, keys held frame by frame, and the player stepping, bumping the
-// wall and jumping the ledge on the zone's own map blocks.
+// wall, jumping the ledge and sliding on ice on the zone's own map blocks;
+// the walk speed setting, the next cell streaming in, the talker and the
+// warp handing their events over; and the field process closed.
 #include <filesystem>
 #include <ostream>
 #include <utility>
