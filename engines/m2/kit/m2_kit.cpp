@@ -1300,7 +1300,7 @@ Bytes MapReplaceEvents() {
 // Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
 // chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
 // Matrix 4 is matrix 0's grid without zones, for zones that must stay
-// themselves wherever the player walks (the set-up zone).
+// themselves wherever the player walks (the walk zone 0, the set-up zone 8).
 // Replacements: on matrix 1, chunk 100 by season (100 + 10s),
 // then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
 // chunk 200 by edition (201 where the edition has seasons); on matrix 3,
@@ -1492,8 +1492,8 @@ romfix::Bytes EdgeColorArchive() {
 // position (z, z + 1, z + 2); the start town, zone 427, is a grid zone on
 // matrix 0 where a new game begins, its fly position on tile (4, 4). The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
-// warp and one trigger. Zone 8 is the set-up zone (entity file 2, below,
-// on matrix 4);
+// warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
+// warp. Zone 8 is the set-up zone (entity file 3, below, on matrix 4);
 // zone 301, the plug-in zone of row 1, lies on matrix 0 like zone 0.
 // The set-up zone's scripts (file 1008, ids 1-4): the new load and the
 // reload (level 1) count themselves in 0x4031 and 0x4030; the scene change
@@ -1543,12 +1543,12 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z);
-    put16(4, startTown || z == 301 ? 0 : z == 8 ? 4 : z % 4);
+    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 ? 4 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
     put16(20, z | (z % 8) << 13);
-    put16(22, z == 8 ? 2 : z % 2);
+    put16(22, z == 8 ? 3 : z ? z % 2 : 2);
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
     put16(30, 0x5400 | (z % 32));
@@ -1565,6 +1565,20 @@ std::vector<romfix::File> ZoneArchives() {
   Bytes trigger = U16s({77, 0, 0, 0, 0, 2, 3, 1, 1, 0, 0});   // script 77 on tile (2, 3), any direction
   one.insert(one.end(), warp.begin(), warp.end());
   one.insert(one.end(), trigger.begin(), trigger.end());
+  // Zone 0's people around its start tile (4, 4): a talker at (3, 5)
+  // facing east with script 2010, a trainer at (20, 1) looking north, a
+  // boulder at (8, 8); and a step-on warp to zone 3 at (4, 17).
+  Bytes zone0 = {0, 0, 0, 0, 0, 3, 1, 0};
+  auto person = [&zone0](uint16_t id, uint16_t code, uint16_t type, uint16_t script, uint16_t dir, uint16_t x,
+                         uint16_t z) {
+    Bytes p = U16s({id, code, 0, type, 0, script, dir, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, x, z, 0, 0});
+    zone0.insert(zone0.end(), p.begin(), p.end());
+  };
+  person(1, 3, 0, 2010, 3, 3, 5);
+  person(2, 3, 1, 3010, 0, 20, 1);
+  person(3, 109, 0, 0xFFFF, 1, 8, 8);
+  Bytes step = U16s({3, 0, 0x0000, 0, 4 * 16 + 8, 0, 17 * 16 + 8, 1, 1, 0});
+  zone0.insert(zone0.end(), step.begin(), step.end());
   std::vector<Bytes> fog(29);
   fog.push_back(U16s({3, 7, 4, 8}));
   std::vector<Bytes> scripts(1302);
@@ -1573,7 +1587,7 @@ std::vector<romfix::File> ZoneArchives() {
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
-          {ArchivePath(126), romfix::Varc({none, one, SetupZoneEntities()})},
+          {ArchivePath(126), romfix::Varc({none, one, zone0, SetupZoneEntities()})},
           {ArchivePath(56), romfix::Varc(scripts)}};
 }
 
@@ -2408,6 +2422,14 @@ std::vector<Table> TablesOf(const Edition &e) {
   // A rail actor's direction by the sixteenth of the circle from its facing:
   // ahead up, then left, behind down, right.
   t.push_back({"field_rail_actor_move_FACE_DIRS_BY_ANGLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
+  // The terrain animations' files: transform animations in archive 66,
+  // pattern packs in 67; the texture edge by size code and the pixels a
+  // byte holds by texture format.
+  t.push_back({"field_terrain_anim_GND_ANIME_WK", "u16", U16s({0, 0, 66, 0, 67, 0})});
+  t.push_back({"field_terrain_anim_TEXIMAGE_DIM_TO_PIXELS", "u16", U16s({8, 16, 32, 64, 128, 256, 512, 1024})});
+  t.push_back({"field_terrain_anim_TEX_FMT_PIXELS_PER_BYTE", "u8", Bytes{0, 1, 4, 2, 1, 0, 1, 1}});
+  // Deep sand sinks an actor four units.
+  t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "fx32", Words({0, (uint32_t)-0x4000, 0})});
   t.push_back({"field_rail_actor_WAIT_TIMES", "s32", Words({16, 24, 32, 48, 64, 80, 96, 0xFFFFFFFFu})});
   {
     const struct {

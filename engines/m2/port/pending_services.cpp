@@ -95,6 +95,7 @@
 #include "m2/field_move.h"
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
+#include "m2/actor_terrain_effect.h"
 #include "m2/field_actor.h"
 #include "m2/field_rail_actor.h"
 #include "m2/field_actor_g3d.h"
@@ -1833,12 +1834,13 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
     &FIELD_ACTOR_VTABLE_G3D_OBJ,          &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
     &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,  &FIELD_ACTOR_VTABLE_MULTI_PATTERN,   &FIELD_ACTOR_VTABLE_TWO_PATTERN,
     &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
-// Stand in for the actors' terrain effects: none.
-void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
-void ActorTerrainEffect_ApplyAll(FieldActor *) {}
-void ActorTerrainEffect_ApplyJumpStart(FieldActor *) {}
-void ActorTerrainEffect_ApplyJumpEnd(FieldActor *) {}
-void ActorTerrainEffect_ApplyMoveEnd(FieldActor *) {}
+// Stand in for the field effects the actors' tiles start: none appears,
+// and the season is spring.
+u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
+void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
+void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
+void FldeffLeaves_Start(FieldEffects *, FieldActor *) {}
+void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
 // Stand in for the field effects rail actors start: none appears.
 void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
 void Footmark_SetActor(FieldActor *, FieldEffects *, u32) {}
@@ -1849,21 +1851,6 @@ FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL
 void FieldEffects_DeleteObject(FldEffTask *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stands in for the terrain animations: none for any map.
-FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
-  return nullptr;
-}
-// Stands in for freeing the terrain animations.
-void FieldTerrainAnimator_Free(FieldTerrainAnimator *) {}
-// Stands in for the terrain animations' frame.
-void FieldTerrainAnimator_Update(FieldTerrainAnimator *) {}
-// Stands in for a chunk's transform-animation state: none.
-FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerrainAnimator *, u32) { return nullptr; }
-// Stands in for binding a chunk's model to the transform animation.
-void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *, QJL_G3DRes *, QJL_G3DRes *,
-                                            QVS_G3dRenderObj *) {}
-// Stands in for releasing a chunk's transform-animation state.
-void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // Stands in for the city and forest work: none.
 FieldKZRT *FieldKZRT_Create(HeapID) { return nullptr; }
 // Stands in for freeing the city and forest work.
