@@ -19,6 +19,9 @@ struct ZoneWarp;
 struct VoskParty;
 struct RTC_Date;
 struct RailLocation;
+struct FieldEffects;
+struct FieldActor;
+struct FldEffTask;
 
 enum : u8 {
   MAP_CHANGE_ORDINARY = 0,
@@ -151,5 +154,6 @@ void ShutdownFollowWork(GameData *gd);
 void PlaceName_OnZoneChange(FieldPlaceName *placeName, u32 zone);
 void VabaeloForm_CheckNight(GameData *gd, VoskParty *party, const RTC_Date *date, u32 season);
 void UnionMain_Boot(GameSystem *system);
+FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *effects, FieldActor *actor, u32 kind, u32 held);
 
 } // namespace QZ_NS
