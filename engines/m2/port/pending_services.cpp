@@ -338,8 +338,6 @@ BOOL PortSave_InChain(GameSystem *system, s32 *step) {
   GameData *gd = GSYS_GetGameData(system);
   return gd && GameData_CheckEventsPaused(gd);
 }
-// Stands in for the pilot's transition detection: none known.
-BOOL PortTransition_InChain(GameSystem *) { return FALSE; }
 // Stands in for the pilot's story hook.
 void PortStory_Hook(GameSystem *) {}
 // Stands in for the pilot's sweep hook.
@@ -1627,8 +1625,6 @@ BOOL FieldScriptSubEventFinish_NDemo(void *, u32 *) { return ClosesAtOnce(7); }
 BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
 BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
 BOOL GameCommPause_Finish(void *, u32 *) { return ClosesAtOnce(11); }
-// Stands in for the avenue's person list: unchanged.
-void GameData_UpdateDideDovuviForZone(GameData *, u32) {}
 // Stands in for the festival missions on zone entry: none running.
 void FestMission_OnZoneEnter(GameSystem *, u32) {}
 

@@ -9,7 +9,9 @@
 
 #include "m2/event_data.h"
 #include "m2/event_mapchange.h"
+#include "m2/dide_dovuvi.h"
 #include "m2/field_events.h"
+#include "m2/field_status.h"
 #include "m2/field_map_control.h"
 #include "m2/field_transition.h"
 #include "m2/field_warp_effect.h"
@@ -17,6 +19,7 @@
 #include "m2/game_data.h"
 #include "m2/height_ex.h"
 #include "m2/player_save.h"
+#include "m2/resort.h"
 #include "m2/warp_sequence.h"
 #include "m2/wipe.h"
 #include "m2/zone_data.h"
@@ -32,6 +35,7 @@ struct Seen {
 }  // namespace
 
 extern "C" {
+BOOL __real__ZN3kav22PortTransition_InChainEPNS_10GameSystemE(GameSystem *system);
 void __real__ZN3kav18GameBeacon_SetZoneEjPNS_8GameDataE(u32 zone, GameData *gd);
 void __wrap__ZN3kav18GameBeacon_SetZoneEjPNS_8GameDataE(u32 zone, GameData *gd) {
   if (gSeen.on) gSeen.beaconZones.push_back(zone);
@@ -175,6 +179,54 @@ TEST_F(MapChange, NextZoneRecordRoundTrips) {
   EXPECT_EQ(p->dest.direction, WARP_DIR_DOWN);
   EXPECT_EQ(ConvWarpDirToAngle(p->dest.direction), 0x8000);
   GameEvent_Free(e);
+}
+
+// A frame is a transition while a map change runs anywhere on the stack.
+TEST_F(MapChange, TheHostSeesATransitionWhileAChangeIsOnTheStack) {
+  const VEC_Vec at = Tile(1, 1);
+  GameEvent *change = EventMapChange_CreateGridDefault(&sys_, nullptr, kZone, &at, 0);
+  GameEvent *close = EventFieldCloseKeepSound_Create(&sys_, nullptr);
+  close->returnEvent = change;
+  GSYS_SetNowEvent(&sys_, close);
+  EXPECT_TRUE(__real__ZN3kav22PortTransition_InChainEPNS_10GameSystemE(&sys_));
+  close->returnEvent = nullptr;
+  EXPECT_FALSE(__real__ZN3kav22PortTransition_InChainEPNS_10GameSystemE(&sys_));
+  GSYS_SetNowEvent(&sys_, nullptr);
+  EXPECT_FALSE(__real__ZN3kav22PortTransition_InChainEPNS_10GameSystemE(&sys_));
+  GameEvent_Free(close);
+  GameEvent_Free(change);
+}
+
+// The avenue's own person list lives only in the avenue and its sub-zone;
+// any zone change clears the zone-changed work value the change set.
+TEST_F(MapChange, TheAvenueListFollowsTheZone) {
+  void **list = GameData_GetDideDovuviPersonListPtr(gd_);
+  ResortWork *work = GameData_GetResortWork(gd_);
+  GameData_UpdateZoneChangeFlag(gd_, kZone, kZone);
+  EXPECT_EQ(ResortWork_Get(work, AVENUE_WORK_ZONE_CHANGED), 0) << "the same zone is no change";
+  GameData_UpdateZoneChangeFlag(gd_, 491, kZone);
+  EXPECT_EQ(ResortWork_Get(work, AVENUE_WORK_ZONE_CHANGED), 1);
+  GameData_UpdateDideDovuviForZone(gd_, 491);
+  ASSERT_NE(*list, nullptr);
+  EXPECT_EQ(DideDovuviPersonList_GetCount((DideDovuviPersonList *)*list), 8u);
+  EXPECT_EQ(ResortWork_Get(work, AVENUE_WORK_ZONE_CHANGED), 0);
+  void *kept = *list;
+  GameData_UpdateDideDovuviForZone(gd_, 490);
+  EXPECT_EQ(*list, kept) << "kept from the sub-zone into the avenue";
+  GameData_UpdateDideDovuviForZone(gd_, kZone);
+  EXPECT_EQ(*list, nullptr);
+}
+
+// Flash used in a zone that needs it turns its flag from "dark" to "lit".
+TEST_F(MapChange, FlashUsedLightsADarkZone) {
+  FieldStatus *status = GameData_GetFieldStatus(gd_);
+  const u32 flags = GetZoneFlashFlags(kZone);
+  FieldStatus_SetFlashUsed(status, 0);
+  GameData_UpdateFlashStatus(gd_, kZone);
+  EXPECT_EQ(FieldStatus_GetFlashPerms(status), flags);
+  FieldStatus_SetFlashUsed(status, 1);
+  GameData_UpdateFlashStatus(gd_, kZone);
+  EXPECT_EQ(FieldStatus_GetFlashPerms(status), (flags & 1) ? ((flags & ~1u) | 2u) : flags);
 }
 
 TEST_F(MapChange, WarpDirectionsTurnThePlayer) {

@@ -11,6 +11,7 @@
 #include "m2/arc.h"
 #include "m2/area_data.h"
 #include "m2/colosseum_battle.h"
+#include "m2/dide_dovuvi.h"
 #include "m2/encount.h"
 #include "m2/ev_time.h"
 #include "m2/event_data.h"
@@ -31,6 +32,7 @@
 #include "m2/ovl.h"
 #include "m2/player_save.h"
 #include "m2/resort.h"
+#include "m2/save_control.h"
 #include "m2/respawn.h"
 #include "m2/script_event.h"
 #include "m2/season.h"
@@ -56,6 +58,8 @@ enum : u32 {
   PLAYER_EX_STATE_DIVE = 3,
   BLACKOUT_BGM_FADE_IN = 60,
   GIMMICK_ROW_SIZE = 8,
+  AVENUE_LIST_HEAP = 4,
+  AVENUE_LIST_PEOPLE = 8,
 };
 // The union room's entry point: (184.0, 0, 248.0).
 enum : s32 { UNION_ROOM_X = 0xB8000, UNION_ROOM_Z = 0xF8000 };
@@ -680,6 +684,24 @@ BOOL EventMapChangeBlackout_Callback(GameEvent *event, int *seq, void *work) {
   }
 }
 
+// ---------------------------------------------------------------- the host's transition detection
+
+// The callbacks whose events make a frame a screen transition.
+QZ_MACHDATA static GameEventFunc sTransitionCallbacks[] = {
+    EventMapChangeCore_Callback,       EventMapChangeWarp_Callback,        EventMapChange_Callback,
+    EventMapChangeFakeWarp_Callback,   EventMapChangeQuicksand_Callback,   EventMapChangeEscapeRope_Callback,
+    EventMapChangeDig_Callback,        EventMapChangeTeleport_Callback,    EventMapChangeDiveOut_Callback,
+    EventMapChangeDiveIn_Callback,     EventMapChangeWarpPad_Callback,     EventMapChangeUnionRoomExit_Callback,
+    EventUnionRoomWarp_Callback,       EventMapChangeBlackout_Callback,
+};
+
+BOOL PortTransition_InChain(GameSystem *system) {
+  for (GameEvent *e = GSYS_GetNowEvent(system); e; e = GameEvent_GetReturnEvent(e))
+    for (GameEventFunc f : sTransitionCallbacks)
+      if (e->callback == f) return TRUE;
+  return FALSE;
+}
+
 // ---------------------------------------------------------------- the zone change's game data
 
 void AdjustEscapeRopeSpawn(GameData *gd, ZoneSpawnInfo *spawn) {
@@ -767,6 +789,32 @@ u32 CallSpawnAllZoneNPCs(GameData *gd, const ZoneSpawnInfo *request) {
   if (!count) return 0;
   SpawnAllZoneNPCs(GameData_GetActorSystem(gd), GetZoneNPCs(ed), request->zone, count, GameData_GetEventWork(gd));
   return count;
+}
+
+static void ClearTalked(DideDovuviPersonList *list) {
+  if (!list) return;
+  for (u32 i = 0; i < DideDovuviPersonList_GetCount(list); i++) {
+    DideDovuviPerson *person = DideDovuviPersonList_Get(list, i);
+    if (person && !DideDovuviPerson_IsEmpty(person)) DideDovuviPerson_SetParam(person, AVENUE_PERSON_PARAM_TALKED, 0);
+  }
+}
+
+void GameData_UpdateDideDovuviForZone(GameData *gd, u32 zone) {
+  DideDovuviPersonList **own = (DideDovuviPersonList **)GameData_GetDideDovuviPersonListPtr(gd);
+  DideDovuviSave *save = SaveControl_GetDideDovuvi(GameData_GetSaveControl(gd));
+  if (IsZoneDideDovuvi(zone) || IsZoneDideDovuviSubZone(zone)) {
+    if (!*own) *own = DideDovuviPersonList_Create(AVENUE_LIST_HEAP, AVENUE_LIST_PEOPLE);
+  } else if (*own) {
+    DideDovuviPersonList_Free(*own);
+    *own = nullptr;
+  }
+  if (IsZoneDideDovuvi(zone) && save) {
+    GameData_SetAvenueSeason(gd, DideDovuvi_GetParam(DideDovuvi_GetInfo(save), AVENUE_INFO_SEASON, nullptr));
+    DideDovuvi_RecordActivity(AVENUE_ACTIVITY_VISIT);
+  }
+  ResortWork_Set(GameData_GetResortWork(gd), AVENUE_WORK_ZONE_CHANGED, 0);
+  if (save) ClearTalked(DideDovuvi_GetPersonList(save));
+  ClearTalked(*own);
 }
 
 void GameData_UpdateFlashStatus(GameData *gd, u32 zone) {

@@ -40,7 +40,7 @@ static VEC_Vec TileVec(u16 x, u16 y, u16 z) { return VEC_Vec{(s32)x << 16, (s32)
 // The change runs on top of the script's own event; the script goes on
 // with its next command once the change has ended.
 static u32 Chain(FieldScriptEnv *env, GameEvent *change) {
-  if (change) GameEvent_ChainNext(GSYS_GetNowEvent(GS(env)), change);
+  if (change) ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), change);
   return SCRCMD_WAIT;
 }
 
