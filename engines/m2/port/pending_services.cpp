@@ -186,7 +186,6 @@ BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
 // Stand in for the field events the common events start: none yet.
-GameEvent *EventTessariWarpIn_Create(GameSystem *, u32, const VEC_Vec *, u32) { return nullptr; }
 GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventFieldFishing_Create(Field *, GameSystem *) { return nullptr; }
 // Stands in for announcing a field move in the beacon: none sent.
@@ -2006,6 +2005,16 @@ void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 void VabaeloForm_CheckNight(GameData *, VoskParty *, const RTC_Date *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
 FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *, FieldActor *, u32, u32) { return nullptr; }
+// Stands in for the forest link's entry rules: entry allowed.
+BOOL EventTessariWarpIn_CheckAllowed(GameSystem *) { return TRUE; }
+// Stands in for counting the link block's play seconds: not counted.
+void OstrevelSave_CountPlaySeconds(void *, void *, u32) {}
+// Stands in for clearing the communication counter: there is none.
+void GameCommSys_ClearCounter(GameCommSys *) {}
+// Stands in for the encounter effect of an event: none played.
+void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
+// Stands in for the forced place-name banner: none shown.
+void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the union room's start: nothing runs there.
 void UnionMain_Boot(GameSystem *) {}
 // Stands in for the dungeon sound's zone pair: never kept across a warp.

@@ -10,9 +10,11 @@
 #include "m2/event_data.h"
 #include "m2/event_mapchange.h"
 #include "m2/dide_dovuvi.h"
+#include "m2/event_work.h"
 #include "m2/field_events.h"
 #include "m2/field_status.h"
 #include "m2/field_map_control.h"
+#include "m2/field_player.h"
 #include "m2/field_transition.h"
 #include "m2/field_warp_effect.h"
 #include "m2/fieldmap.h"
@@ -131,6 +133,43 @@ TEST_F(MapChange, TheLensFlareIsAskedByDoorsOrByARequest) {
   ASSERT_GT(Run(EventMapChangeWarp_CreateFromEntity(&sys_, GSYS_GetField(&sys_), &door, 0)), 0);
   EXPECT_EQ(gSeen.flareStarts, 2);
   EXPECT_EQ(PlayerState_GetZoneID(Player()), kZone) << "an entrance the zone lacks: its fly position";
+}
+
+// Into the shared forest and back: the season follows the linked game
+// while there, and the way out returns to the place the way in left.
+TEST_F(MapChange, TheForestLinkGoesInAndComesBack) {
+  ASSERT_NE(Open(), nullptr);
+  VEC_Vec start;
+  FieldPlayer_GetWPos(Field_GetPlayer(GSYS_GetField(&sys_)), &start);
+  ZoneSpawnInfo back;
+  EventTessariWarp_CreateReturnLocation(&sys_, GSYS_GetField(&sys_), &back);
+  GameData_SetTessariParentSpawnInfo(gd_, &back);
+  ZoneSpawnInfo forest;
+  CreateZoneChangeData(&forest, kZone, WARP_DIR_UP, 2 << 16, 0, 3 << 16);
+  ASSERT_GT(Run(EventTessariWarpIn_CreateCore(&sys_, GSYS_GetField(&sys_), &forest, 0, 0)), 0);
+  EXPECT_EQ(GameData_GetSeasonSync(gd_), 1u);
+  EXPECT_EQ(PlayerState_GetWPos(Player())->x >> 16, 2);
+  EXPECT_EQ(PlayerState_GetWPos(Player())->z >> 16, 3);
+  GameData_SetPlayerCount(gd_, 3);
+  ASSERT_GT(Run(EventTessariWarp_CreateOut(&sys_)), 0);
+  EXPECT_EQ(GameData_GetSeasonSync(gd_), 0u);
+  EXPECT_EQ(GameData_GetPlayerCount(gd_), 1u);
+  EXPECT_EQ(back.pos.x, start.x) << "the player's own place";
+  EXPECT_EQ(PlayerState_GetWPos(Player())->x >> 16, start.x >> 16);
+  EXPECT_EQ(PlayerState_GetWPos(Player())->z >> 16, start.z >> 16);
+  EXPECT_EQ(ConvWarpDirToAngle(back.direction), 0x8000) << "back facing down";
+}
+
+// With a partner walking along the forest is refused: the script says so
+// and no change is made.
+TEST_F(MapChange, APartnerKeepsThePlayerOutOfTheForest) {
+  ASSERT_NE(Open(), nullptr);
+  EventWork_FlagSet(GameData_GetEventWork(gd_), 2406);
+  ZoneSpawnInfo forest;
+  CreateZoneChangeData(&forest, 9, WARP_DIR_UP, 2 << 16, 0, 3 << 16);
+  ASSERT_GE(Run(EventTessariWarpIn_CreateCore(&sys_, GSYS_GetField(&sys_), &forest, 0, 0)), 0);
+  EXPECT_EQ(PlayerState_GetZoneID(Player()), kZone);
+  EXPECT_EQ(GameData_GetSeasonSync(gd_), 0u);
 }
 
 // The union room keeps the beacon's zone; the other kinds tell it.

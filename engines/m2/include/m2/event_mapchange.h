@@ -14,6 +14,8 @@ struct Field;
 struct FieldLensFlare;
 struct FieldPlaceName;
 struct EncSys;
+struct EncEff;
+struct GameCommSys;
 struct EventData;
 struct ZoneWarp;
 struct VoskParty;
@@ -112,6 +114,12 @@ GameEvent *EventUnionRoomWarp_Create(GameSystem *system, Field *ignored);
 GameEvent *EventMapChangeUnionRoomExit_Create(GameSystem *system, Field *field);
 GameEvent *EventMapChangeBlackout_Create(GameSystem *system);
 GameEvent *EventMapChangeCore_Create(MapChangeParam *param, u8 changeKind);
+GameEvent *EventTessariWarpIn_Create(GameSystem *system, u32 zone, const VEC_Vec *position, u32 option);
+GameEvent *EventTessariWarpIn_CreateCore(GameSystem *system, Field *field, const ZoneSpawnInfo *dest, u32 option,
+                                         u32 unused);
+GameEvent *EventTessariWarp_Create(GameSystem *system, Field *field, const ZoneSpawnInfo *spawn);
+GameEvent *EventTessariWarp_CreateOut(GameSystem *system);
+void EventTessariWarp_CreateReturnLocation(GameSystem *system, Field *field, ZoneSpawnInfo *out);
 
 // ---- callbacks (the host's transition detection knows them)
 BOOL EventMapChangeCore_Callback(GameEvent *event, int *seq, void *work);
@@ -129,6 +137,8 @@ BOOL EventMapChangeWarpPad_Callback(GameEvent *event, int *seq, void *work);
 BOOL EventUnionRoomWarp_Callback(GameEvent *event, int *seq, void *work);
 BOOL EventMapChangeUnionRoomExit_Callback(GameEvent *event, int *seq, void *work);
 BOOL EventMapChangeBlackout_Callback(GameEvent *event, int *seq, void *work);
+BOOL EventTessariWarpIn_Callback(GameEvent *event, int *seq, void *work);
+BOOL EventTessariWarp_Callback(GameEvent *event, int *seq, void *work);
 
 // ---- the work of the events
 void InitMapChangeEvent(MapChangeParam *param, GameSystem *system);
@@ -154,6 +164,11 @@ void ShutdownFollowWork(GameData *gd);
 void PlaceName_OnZoneChange(FieldPlaceName *placeName, u32 zone);
 void VabaeloForm_CheckNight(GameData *gd, VoskParty *party, const RTC_Date *date, u32 season);
 void UnionMain_Boot(GameSystem *system);
+BOOL EventTessariWarpIn_CheckAllowed(GameSystem *system);
+void OstrevelSave_CountPlaySeconds(void *block, void *playTime, u32 option);
+void GameCommSys_ClearCounter(GameCommSys *comm);
+void EncEff_StartEvent(EncEff *effect, GameEvent *event, u32 id);
+void BeginForcePlaceNameDisp(FieldPlaceName *placeName, u32 zone);
 FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *effects, FieldActor *actor, u32 kind, u32 held);
 
 } // namespace QZ_NS

@@ -15,7 +15,9 @@
 #include "m2/encount.h"
 #include "m2/ev_time.h"
 #include "m2/event_data.h"
+#include "m2/field_action.h"
 #include "m2/field_actor.h"
+#include "m2/field_event_check.h"
 #include "m2/field_events.h"
 #include "m2/field_map_control.h"
 #include "m2/field_player.h"
@@ -29,7 +31,9 @@
 #include "m2/game_data.h"
 #include "m2/gimmick_state.h"
 #include "m2/iss.h"
+#include "m2/link_festival.h"
 #include "m2/ovl.h"
+#include "m2/pass_power.h"
 #include "m2/player_save.h"
 #include "m2/resort.h"
 #include "m2/save_control.h"
@@ -37,6 +41,7 @@
 #include "m2/script_event.h"
 #include "m2/season.h"
 #include "m2/services.h"
+#include "m2/snd.h"
 #include "m2/warp_sequence.h"
 #include "m2/zone_change.h"
 #include "m2/event_game_clear.h"
@@ -59,10 +64,15 @@ enum : u32 {
   BLACKOUT_BGM_FADE_IN = 60,
   GIMMICK_ROW_SIZE = 8,
   AVENUE_LIST_HEAP = 4,
+  SCR_TESSARI_REFUSED = 10140,
+  SCR_TESSARI_PAIRED = 10145,
+  SCR_TESSARI_LEAVING = 10138,
+  SE_TESSARI_WARP = 1906,
+  TESSARI_ENCOUNTER_EFFECT = 37,
   AVENUE_LIST_PEOPLE = 8,
 };
 // The union room's entry point: (184.0, 0, 248.0).
-enum : s32 { UNION_ROOM_X = 0xB8000, UNION_ROOM_Z = 0xF8000 };
+enum : s32 { UNION_ROOM_X = 0xB8000, UNION_ROOM_Z = 0xF8000, TESSARI_FADE_SPEED = 4 };
 
 static MapChangeParam *P(void *work) { return (MapChangeParam *)work; }
 
@@ -684,6 +694,140 @@ BOOL EventMapChangeBlackout_Callback(GameEvent *event, int *seq, void *work) {
   }
 }
 
+// ---------------------------------------------------------------- the shared forest link
+
+void EventTessariWarp_CreateReturnLocation(GameSystem *system, Field *field, ZoneSpawnInfo *out) {
+  GameData *gd = GSYS_GetGameData(system);
+  const u16 zone = PlayerState_GetZoneID(GameData_GetPlayerState(gd));
+  FieldPlayer *player = field && Field_HasPlayer(field) ? Field_GetPlayer(field) : nullptr;
+  if (player && Field_GetResolvedControllerTypeID(field) == FIELD_CTRL_NOGRID) {
+    RailLocation rail{};
+    FieldPlayer_GetNogridNextRailLocation(player, &rail);
+    CreateZoneChangeDataRail(out, zone, WARP_DIR_DOWN, rail.line, (u16)rail.front, (u16)rail.side);
+    return;
+  }
+  VEC_Vec at = *PlayerState_GetWPos(GameData_GetPlayerState(gd));
+  if (player) FieldPlayer_GetWPos(player, &at);
+  CreateZoneChangeData(out, zone, WARP_DIR_DOWN, at.x, at.y, at.z);
+}
+
+struct TessariWarpInWork {
+  ZoneSpawnInfo dest;
+  GameSystem *system;
+  GameData *gameData;
+  Field *field;
+  u32 unused[2];
+};
+
+GameEvent *EventTessariWarpIn_CreateCore(GameSystem *system, Field *field, const ZoneSpawnInfo *dest, u32, u32) {
+  GameEvent *event = GameEvent_Create(system, nullptr, EventTessariWarpIn_Callback, sizeof(TessariWarpInWork));
+  TessariWarpInWork *w = (TessariWarpInWork *)GameEvent_GetData(event);
+  w->dest = *dest;
+  w->system = system;
+  w->gameData = GSYS_GetGameData(system);
+  w->field = field;
+  return event;
+}
+
+GameEvent *EventTessariWarpIn_Create(GameSystem *system, u32 zone, const VEC_Vec *position, u32 option) {
+  GameData *gd = GSYS_GetGameData(system);
+  Field *field = GSYS_GetField(system);
+  ZoneSpawnInfo parent;
+  EventTessariWarp_CreateReturnLocation(system, field, &parent);
+  GameData_SetTessariParentSpawnInfo(gd, &parent);
+  OstrevelSave_CountPlaySeconds(getRudaRoziBlockAddress(GameData_GetSaveControl(gd)), GameData_GetPlayTime(gd), 0);
+  ZoneSpawnInfo dest;
+  CreateZoneChangeData(&dest, (u16)zone, (u16)ConvDirToWarpDir(0), position->x, position->y, position->z);
+  return EventTessariWarpIn_CreateCore(system, field, &dest, option, 0);
+}
+
+BOOL EventTessariWarpIn_Callback(GameEvent *event, int *seq, void *work) {
+  TessariWarpInWork *w = (TessariWarpInWork *)work;
+  GameCommSys *comm = GSYS_GetGameCommSystem(w->system);
+  switch (*seq) {
+  case 0:
+    if (!EventTessariWarpIn_CheckAllowed(w->system)) {
+      EventScriptCall_Start(event, SCR_TESSARI_REFUSED, nullptr);
+      *seq = 2;
+    } else if (GameData_CheckPairFlag(w->gameData)) {
+      EventScriptCall_Start(event, SCR_TESSARI_PAIRED, nullptr);
+      *seq = 2;
+    } else {
+      if (comm) GameCommSys_ExitReq(comm);
+      EventScriptCall_Start(event, SCR_TESSARI_LEAVING, nullptr);
+      *seq = 1;
+    }
+    return WAIT;
+  case 1:
+    if (comm && GameCommSys_BootCheck(comm) != 0) return WAIT;
+    if (comm) GameCommSys_ClearCounter(comm);
+    GameData_SetSeasonSync(w->gameData, 1);
+    GameData_SetNetID(w->gameData, NetSystem_GetNetId());
+    Chain(event, EventTessariWarp_Create(w->system, GSYS_GetField(w->system), &w->dest));
+    *seq = 2;
+    return WAIT;
+  default: return END;
+  }
+}
+
+struct TessariWarpWork {
+  ZoneSpawnInfo dest;
+  GameSystem *system;
+  GameData *gameData;
+  Field *field;
+  u32 missionStatus;
+};
+
+GameEvent *EventTessariWarp_Create(GameSystem *system, Field *field, const ZoneSpawnInfo *spawn) {
+  GameEvent *event = GameEvent_Create(system, nullptr, EventTessariWarp_Callback, sizeof(TessariWarpWork));
+  TessariWarpWork *w = (TessariWarpWork *)GameEvent_GetData(event);
+  w->dest = *spawn;
+  w->system = system;
+  w->gameData = GSYS_GetGameData(system);
+  w->field = field;
+  LinkFestival *festival = GSYS_GetLinkFestival(system);
+  w->missionStatus = festival ? getStatusOfFesMission(festival) : 0;
+  return event;
+}
+
+GameEvent *EventTessariWarp_CreateOut(GameSystem *system) {
+  GameData *gd = GSYS_GetGameData(system);
+  GameEvent *event = EventTessariWarp_Create(system, GSYS_GetField(system), GameData_GetTessariParentSpawnInfo(gd));
+  GameCommSys *comm = GSYS_GetGameCommSystem(system);
+  if (comm && GameCommSys_BootCheck(comm) == 0) GameCommSys_ClearCounter(comm);
+  GameData_SetSeasonSync(gd, 0);
+  GameData_SetNetID(gd, 0);
+  GameData_SetBeaconNetID(gd, 0);
+  GameData_SetPlayerCount(gd, 1);
+  return event;
+}
+
+BOOL EventTessariWarp_Callback(GameEvent *event, int *seq, void *work) {
+  TessariWarpWork *w = (TessariWarpWork *)work;
+  Field *field = GSYS_GetField(w->system);
+  switch (*seq) {
+  case 0:
+    PlaceName_Cancel(Field_GetPlaceName(field));
+    QJL_SndSEPlay(SE_TESSARI_WARP);
+    if (w->missionStatus) Chain(event, CallFieldMapEntranceOutTransition(w->system, field, 1, 0, TESSARI_FADE_SPEED));
+    else EncEff_StartEvent(Field_GetEncEff(field), event, TESSARI_ENCOUNTER_EFFECT);
+    return Next(seq);
+  case 1: {
+    MapChangeParam *p;
+    GameEvent *plain = MakeEvent(w->system, EventMapChange_Callback, &p);
+    p->dest = w->dest;
+    Chain(event, plain);
+    return Next(seq);
+  }
+  case 2:
+    Chain(event, EventGameTransition_CreateFadeInEventWithBgRestore(w->system, field, w->missionStatus ? 1 : 0, 0, 2));
+    return Next(seq);
+  default:
+    BeginForcePlaceNameDisp(Field_GetPlaceName(field), w->dest.zone);
+    return END;
+  }
+}
+
 // ---------------------------------------------------------------- the host's transition detection
 
 // The callbacks whose events make a frame a screen transition.
@@ -692,7 +836,8 @@ QZ_MACHDATA static GameEventFunc sTransitionCallbacks[] = {
     EventMapChangeFakeWarp_Callback,   EventMapChangeQuicksand_Callback,   EventMapChangeEscapeRope_Callback,
     EventMapChangeDig_Callback,        EventMapChangeTeleport_Callback,    EventMapChangeDiveOut_Callback,
     EventMapChangeDiveIn_Callback,     EventMapChangeWarpPad_Callback,     EventMapChangeUnionRoomExit_Callback,
-    EventUnionRoomWarp_Callback,       EventMapChangeBlackout_Callback,
+    EventUnionRoomWarp_Callback,       EventMapChangeBlackout_Callback,    EventTessariWarp_Callback,
+    EventTessariWarpIn_Callback,
 };
 
 BOOL PortTransition_InChain(GameSystem *system) {
