@@ -22,6 +22,8 @@
 #include "m2/height_ex.h"
 #include "m2/player_save.h"
 #include "m2/resort.h"
+#include "m2/season.h"
+#include "m2/services.h"
 #include "m2/warp_sequence.h"
 #include "m2/wipe.h"
 #include "m2/zone_data.h"
@@ -170,6 +172,43 @@ TEST_F(MapChange, APartnerKeepsThePlayerOutOfTheForest) {
   ASSERT_GE(Run(EventTessariWarpIn_CreateCore(&sys_, GSYS_GetField(&sys_), &forest, 0, 0)), 0);
   EXPECT_EQ(PlayerState_GetZoneID(Player()), kZone);
   EXPECT_EQ(GameData_GetSeasonSync(gd_), 0u);
+}
+
+// The season may change only when the clock's season differs, the
+// destination is outdoors, and the change checks seasons.
+TEST_F(MapChange, TheSeasonChangesOnlyOutdoorsAndWhenChecked) {
+  u8 current = 0, target = 0;
+  GameData_GetSeasons(gd_, &current, &target);
+  const u32 other = (target + 1) % 4;
+  GameData_SetSeason(gd_, other);
+  int outdoors = -1, indoors = -1;
+  for (u16 z = 0; z < 40; z++) {
+    int &slot = ZoneData_GetAreaID(z) % 2 ? outdoors : indoors;  // the kit's odd areas are outdoors
+    if (slot < 0) slot = z;
+  }
+  ASSERT_GE(outdoors, 0);
+  ASSERT_GE(indoors, 0);
+  for (int zone : {outdoors, indoors}) {
+    MapChangeParam p{};
+    InitMapChangeEvent(&p, &sys_);
+    p.dest.zone = (u16)zone;
+    EventMapChange_LoadSeasons(&p);
+    EXPECT_EQ(p.seasonChanged, zone == outdoors ? 1u : 0u) << zone;
+    EXPECT_EQ(p.oldSeason, other);
+    EXPECT_EQ(p.newSeason, zone == outdoors ? target : other);
+  }
+  // The core sets it only with the season check.
+  ASSERT_NE(Open(), nullptr);
+  for (u32 check : {0u, 1u}) {
+    MapChangeParam p{};
+    InitMapChangeEvent(&p, &sys_);
+    CreateZoneChangeData(&p.dest, kZone, WARP_DIR_UP, 1 << 16, 0, 1 << 16);
+    p.seasonCheck = check;
+    p.seasonChanged = 1;
+    p.newSeason = (u16)target;
+    ASSERT_GT(Run(EventMapChangeCore_Create(&p, MAP_CHANGE_ORDINARY)), 0);
+    EXPECT_EQ(GameData_GetSeason(gd_), check ? target : other) << check;
+  }
 }
 
 // The union room keeps the beacon's zone; the other kinds tell it.

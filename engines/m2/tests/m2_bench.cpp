@@ -33,6 +33,10 @@
 #include "m2/assert.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/event_data.h"
+#include "m2/event_mapchange.h"
+#include "m2/fade.h"
+#include "m2/field_events.h"
 #include "m2/fieldmap.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/frame_list.h"
@@ -623,6 +627,41 @@ void FieldRunFrame(benchmark::State &state) {
   Field_Free(field);
 }
 BENCHMARK(FieldRunFrame);
+
+// A door warp from the step onto the door to the first running frame in
+// the new zone, through the game system: the departure, the close, the
+// zone swap, the open and the arrival. Counts the frames it took.
+void DoorWarp(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  // The field process makes its own heaps.
+  QJL_HeapDelete(FIELD_CLACT_HEAP);
+  QJL_HeapDelete(32);
+  LoadFieldGlueOverlay();
+  auto run = [&](GameEvent *event) {
+    GSYS_SetNowEvent(sys, event);
+    int frames = 0;
+    while (GSYS_CheckNowEvent(sys) && frames < 2000) {
+      GSYS_Update(sys);
+      QJL_WipeMain();
+      QJL_FadeUpdate();
+      frames++;
+    }
+    return frames;
+  };
+  run(EventFieldOpen_Create(sys));
+  int frames = 0;
+  for (auto _ : state) {
+    ZoneWarp door{};
+    door.destZone = GSYS_GetPlayerState(sys)->zoneId;
+    frames = run(EventMapChangeWarp_CreateFromEntity(sys, GSYS_GetField(sys), &door, 0));
+  }
+  state.counters["frames"] = frames;
+  if (Field *field = GSYS_GetField(sys)) run(CreateFieldCloseEvent(sys, field));
+  UnloadFieldGlueOverlay();
+  QJL_HeapCreateChild(1, 32, 0x40000);
+  QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+}
+BENCHMARK(DoorWarp)->Unit(benchmark::kMillisecond);
 // A counting loop of work commands: add, compare, jump back while less;
 // three commands a turn, 3,333 turns and the halt.
 constexpr u16 kLoopTurns = 3333;
