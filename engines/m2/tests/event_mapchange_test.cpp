@@ -484,6 +484,28 @@ TEST_F(MapChange, TheTeleportSoundsByItsChoice) {
   }
 }
 
+// The escape rope fades out on its 37th run: white, or black when the
+// season changes (the banner then shows on arrival).
+TEST_F(MapChange, TheEscapeRopeFadesWhiteOrBlackForANewSeason) {
+  for (u32 seasonChanged : {0u, 1u}) {
+    GameEvent *e = EventEscapeRope_Create(nullptr, &sys_, nullptr, seasonChanged);
+    GSYS_SetNowEvent(&sys_, e);
+    int seq = 0, runs = 0;
+    GameEvent *fade = nullptr;
+    while (runs < 60 && !fade) {
+      e->callback(e, &seq, e->work);
+      runs++;
+      if (GSYS_GetNowEvent(&sys_) != e) fade = GSYS_GetNowEvent(&sys_);
+    }
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(runs, 37);
+    EXPECT_EQ(((GameTransitionWork *)GameEvent_GetData(fade))->fadeKind, seasonChanged ? 3u : 12u);
+    GameEvent_Free(fade);
+    GameEvent_Free(e);
+    GSYS_SetNowEvent(&sys_, nullptr);
+  }
+}
+
 // The field fade task starts its fade on its first run; with no-wait it is
 // gone on its second, without it waits for the fade.
 TEST_F(MapChange, TheFieldFadeTaskFreesItselfWhenDone) {
