@@ -1,6 +1,9 @@
 // The field's screen transitions: the zone-pair tables, which event each
 // effect makes, and how the fade events end.
 #include "game_system_fixture.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
+#include "m2/bg_sys.h"
 #include "m2/fade.h"
 #include "m2/field_transition.h"
 #include "m2/zone_data.h"
@@ -103,6 +106,44 @@ TEST_F(FieldTransition, NoWaitEndsTheFrameAfter) {
     EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr);
     QJL_FadeFlush();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The building entry freezes the main screen's last picture on background
+// 2 from bank D; the default fade-in dissolves it over 16 frames, then gives
+// the bank back cleared and removes the picture.
+TEST_F(FieldTransition, TheBuildingEntryFreezesThePictureAndTheFadeInDissolvesIt) {
+  QJL_FadeCreate(0);
+  GameEvent *out = CallFieldMapEntranceOutTransitionDefault(&sys_, &standInField_, 2, 0);
+  GSYS_SetNowEvent(&sys_, out);
+  GSYS_UpdateEvents_game(&sys_);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr) << "all in its first run";
+  EXPECT_EQ(GXi_Reg32(GX_REG_DISPCAPCNT), 0x80330010u);
+  EXPECT_EQ(G2_GetBG2ControlDCBmp() & ~0x43u, 0x4084u);
+  EXPECT_TRUE(QJL_BGSysGetEnabledBGsA() & PLANE_BG2);
+  s_HW_LCDC_VRAM[0x60000 + 5] = 0xAB;  // what the capture left in bank D
+
+  GameEvent *in = CallFieldMapEntranceInTransition(&sys_, &standInField_, 2, 0, 1, 0, 0);
+  EXPECT_EQ(in->callback, EventGameTransition_RunDefaultFadeIn);
+  GSYS_SetNowEvent(&sys_, in);
+  int frames = 0;
+  bool bg2Gone = false;
+  while (GSYS_GetNowEvent(&sys_) && frames < 40) {
+    GSYS_UpdateEvents_game(&sys_);
+    frames++;
+    if (!bg2Gone && !(QJL_BGSysGetEnabledBGsA() & PLANE_BG2)) {
+      bg2Gone = true;
+      EXPECT_EQ(frames, 18) << "set-up, 16 blend steps, then the clean-up";
+    }
+  }
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr);
+  EXPECT_TRUE(bg2Gone);
+  EXPECT_EQ(s_HW_LCDC_VRAM[0x60000 + 5], 0) << "bank D cleared";
+  EXPECT_EQ(standInField_.effectRunning, 0u) << "the effect flag is down again";
+  QJL_FadeFlush();
 }
 
 }  // namespace
