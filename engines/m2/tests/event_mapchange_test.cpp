@@ -307,6 +307,23 @@ TEST_F(MapChange, FlashUsedLightsADarkZone) {
   EXPECT_EQ(FieldStatus_GetFlashPerms(status), (flags & 1) ? ((flags & ~1u) | 2u) : flags);
 }
 
+// The gimmick table: the first row of the zone gives its gimmick; a part
+// row at the end is no row.
+TEST_F(MapChange, TheGimmickTableFindsTheZonesFirstRow) {
+  const u8 rows[] = {7, 0, 0, 0, 3, 0, 0, 0, 9, 0, 0, 0, 5, 0, 0, 0, 7, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0, 0, 2, 0};
+  const struct {
+    u32 zone, size;
+    bool found;
+    u16 id;
+  } cases[] = {{7, sizeof rows, true, 3}, {9, sizeof rows, true, 5}, {1, sizeof rows, false, 0},
+               {9, 15, false, 0},         {8, sizeof rows, false, 0}};
+  for (const auto &c : cases) {
+    u16 id = 0;
+    EXPECT_EQ(ZoneGimmickRows_Find(rows, c.size, c.zone, &id), c.found) << c.zone << " in " << c.size;
+    EXPECT_EQ(id, c.id);
+  }
+}
+
 TEST_F(MapChange, WarpDirectionsTurnThePlayer) {
   const struct {
     u32 dir;

@@ -154,6 +154,7 @@ void GameData_DeleteAllActors(GameData *gd);
 void FieldMapControl_DeleteAllActors(GameSystem *system);
 void FieldMapControl_LoadBlackoutZone(GameSystem *system, ZoneSpawnInfo *spawn);
 void Field_SetPlayerHidden(Field *field, u32 hidden);
+BOOL ZoneGimmickRows_Find(const u8 *rows, u32 size, u32 zone, u16 *id);
 
 // ---- services of other units these events call
 void FieldLensFlare_DecideForZoneTransit(FieldLensFlare *flare, u32 destZone, u32 currentZone, u32 fogIndex);

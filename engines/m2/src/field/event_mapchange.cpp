@@ -908,7 +908,19 @@ u16 ConvWarpDirToAngle(u32 direction) {
   }
 }
 
-// Rows of 8 bytes: u32 zone, u16 gimmick, 2 unused.
+// Rows of 8 bytes: u32 zone, u16 gimmick, 2 unused; a part row at the
+// end is no row.
+BOOL ZoneGimmickRows_Find(const u8 *rows, u32 size, u32 zone, u16 *id) {
+  for (u32 at = 0; rows && at + GIMMICK_ROW_SIZE <= size; at += GIMMICK_ROW_SIZE) {
+    u32 rowZone;
+    std::memcpy(&rowZone, rows + at, 4);
+    if (rowZone != zone) continue;
+    std::memcpy(id, rows + at + 4, 2);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void GameData_SetGimmickByZone(GameData *gd, u32 zone) {
   void *state = GameData_GetGimmickState(gd);
   GimmickState_Reset(state);
@@ -916,15 +928,8 @@ void GameData_SetGimmickByZone(GameData *gd, u32 zone) {
   if (size < GIMMICK_ROW_SIZE) return;
   u8 *rows = (u8 *)QJL_ArcSysReadHeapNew(ARC_ZONE_GIMMICKS, 0, ZONE_LOAD_TEMP_HEAP);
   if (!rows) return;
-  for (u32 at = 0; at + GIMMICK_ROW_SIZE <= size; at += GIMMICK_ROW_SIZE) {
-    u32 rowZone;
-    u16 id;
-    std::memcpy(&rowZone, rows + at, 4);
-    std::memcpy(&id, rows + at + 4, 2);
-    if (rowZone != zone) continue;
-    GimmickState_SetID(state, id);
-    break;
-  }
+  u16 id;
+  if (ZoneGimmickRows_Find(rows, size, zone, &id)) GimmickState_SetID(state, id);
   QJL_HeapFree(rows);
 }
 
