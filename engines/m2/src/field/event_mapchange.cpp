@@ -273,13 +273,20 @@ static void SetRail(MapChangeParam *p, u32 zone, const RailLocation *rail, u32 g
                            (u16)rail->side);
 }
 
+// A change to a grid position whose arrival asks no lens flare of its own.
+static GameEvent *GridEvent(GameSystem *system, GameEventFunc callback, u32 zone, const VEC_Vec *pos, u32 gridDir,
+                            MapChangeParam **out) {
+  GameEvent *event = MakeEvent(system, callback, out);
+  SetGrid(*out, zone, pos, gridDir);
+  (*out)->lensFlareSuppressed = 1;
+  return event;
+}
+
 GameEvent *EventMapChangeWarp_CreateGrid(GameSystem *system, Field *, u32 zone, const VEC_Vec *pos, u32 gridDir,
                                          u32 seasonCheck) {
   MapChangeParam *p;
-  GameEvent *event = MakeEvent(system, EventMapChangeWarp_Callback, &p);
-  SetGrid(p, zone, pos, gridDir);
+  GameEvent *event = GridEvent(system, EventMapChangeWarp_Callback, zone, pos, gridDir, &p);
   p->seasonCheck = seasonCheck;
-  p->lensFlareSuppressed = 1;
   return event;
 }
 
@@ -312,10 +319,8 @@ GameEvent *EventMapChangeWarp_CreateFromEntity(GameSystem *system, Field *, Zone
 GameEvent *EventMapChange_CreateGrid(GameSystem *system, Field *, u32 changeKind, u32 zone, const VEC_Vec *pos,
                                      u32 gridDir) {
   MapChangeParam *p;
-  GameEvent *event = MakeEvent(system, EventMapChange_Callback, &p);
-  SetGrid(p, zone, pos, gridDir);
+  GameEvent *event = GridEvent(system, EventMapChange_Callback, zone, pos, gridDir, &p);
   p->changeKind = (u8)changeKind;
-  p->lensFlareSuppressed = 1;
   return event;
 }
 
@@ -346,18 +351,12 @@ GameEvent *EventMapChange_CreateForFly(GameSystem *system, Field *, u32, const Z
 
 GameEvent *EventMapChangeEnding_Create(GameSystem *system, Field *, u32 zone, const VEC_Vec *pos, u32 gridDir) {
   MapChangeParam *p;
-  GameEvent *event = MakeEvent(system, EventMapChangeEnding_Callback, &p);
-  SetGrid(p, zone, pos, gridDir);
-  p->lensFlareSuppressed = 1;
-  return event;
+  return GridEvent(system, EventMapChangeEnding_Callback, zone, pos, gridDir, &p);
 }
 
 GameEvent *EventMapChangeFakeWarp_Create(GameSystem *system, Field *, u32 zone, const VEC_Vec *pos, u32 gridDir) {
   MapChangeParam *p;
-  GameEvent *event = MakeEvent(system, EventMapChangeFakeWarp_Callback, &p);
-  SetGrid(p, zone, pos, gridDir);
-  p->lensFlareSuppressed = 1;
-  return event;
+  return GridEvent(system, EventMapChangeFakeWarp_Callback, zone, pos, gridDir, &p);
 }
 
 GameEvent *EventMapChangeQuicksand_Create(GameSystem *system, Field *, const VEC_Vec *sandCentre, u32 zone,
@@ -417,10 +416,8 @@ GameEvent *EventMapChangeDiveIn_Create(GameSystem *system, u32 zone) {
 
 GameEvent *EventMapChangeWarpPad_Create(GameSystem *system, Field *, u32 zone, const VEC_Vec *pos, u32 gridDir) {
   MapChangeParam *p;
-  GameEvent *event = MakeEvent(system, EventMapChangeWarpPad_Callback, &p);
-  SetGrid(p, zone, pos, gridDir);
+  GameEvent *event = GridEvent(system, EventMapChangeWarpPad_Callback, zone, pos, gridDir, &p);
   p->departureType = WARP_PAD_TRANSITION;
-  p->lensFlareSuppressed = 1;
   return event;
 }
 
