@@ -2122,6 +2122,17 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"encount_ROAMING_VOSKEL_ZONES", "u16", RoamingZones()});
   t.push_back({"zone_change_HIDDEN_ITEMS", "u16,u8*8", HiddenItems()});
   t.push_back({"respawn_RESPAWN_ZONE_INFO", "u16*3,u8*2,u16,u8*10", RespawnZoneInfo()});
+  // The zone-pair transitions: row = the source zone's type, column = the
+  // destination's; every effect 0-10 appears, the entrances one further on.
+  Bytes exits, entrances;
+  for (uint32_t i = 0; i < 36; i++) {
+    Add32(exits, i % 11);
+    Add32(entrances, (i + 1) % 11);
+  }
+  t.push_back({"field_transition_table", "u32", exits});
+  t.push_back({"field_transition_table_2", "u32", entrances});
+  // The player shows 250.0 above the ground when arriving by quicksand.
+  t.push_back({"field_warp_effect_sQuicksandArriveOffset", "fx32*3", Vec(0, 250 << 12, 0)});
   // The ruins' rock areas: about (10, 20) by 3 x 2 and (40, 50) by 5 x 5.
   t.push_back({"field_move_ZAREDIV_RUINS_FLASH_ROCK_RADIUS", "u16*4", U16s({10, 20, 3, 2})});
   t.push_back({"field_move_ZAREDIV_RUINS_STRENGTH_ROCK_RADIUS", "u16*4", U16s({40, 50, 5, 5})});

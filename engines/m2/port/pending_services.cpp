@@ -129,6 +129,10 @@
 #include "m2/entrance_camera.h"
 #include "m2/scrcmd_actor.h"
 #include "m2/field_event_check.h"
+#include "m2/field_transition.h"
+#include "m2/event_mapchange.h"
+#include "m2/warp_sequence.h"
+#include "m2/field_warp_effect.h"
 
 namespace QZ_NS {
 
@@ -201,16 +205,12 @@ BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
 // Stand in for the field events the common events start: none yet.
-GameEvent *EventTessariWarpIn_Create(GameSystem *, u32, const VEC_Vec *, u32) { return nullptr; }
-GameEvent *EventMapChangeEscapeRope_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventFieldFishing_Create(Field *, GameSystem *) { return nullptr; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
 // Stand in for the map changes and events the field moves start: none yet.
 GameEvent *EventFly_CreateMapChangeEvent(GameSystem *, Field *, u32) { return nullptr; }
-GameEvent *EventMapChangeDig_Create(GameSystem *) { return nullptr; }
-GameEvent *EventMapChangeTeleport_Create(GameSystem *) { return nullptr; }
 GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
 // Stands in for the beacon status work: none.
@@ -255,8 +255,6 @@ void InitItemBag(GameData *, u32) {}
 GameEvent *EventSeasonBanner_CreateStandalone(GameSystem *, u32, u32) { return nullptr; }
 // Stands in for telling the beacon the player's zone.
 void GameBeacon_SetZone(u32, GameData *) {}
-// Stands in for the party's time-of-day forms: they stay.
-void GameData_UpdatePartyForTimeOfDay(GameData *) {}
 // Stands in for reverting the flower creature's form after a clock change: it stays.
 void VabaeloForm_RevertPartyAndRegister(GameData *, VoskParty *) {}
 // Stands in for the place name shown on continuing: none.
@@ -338,10 +336,6 @@ int FieldmapProc_End(QJL_Proc *proc, int *, void *param, void *work) {
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the infrared and wireless layer: not running.
 BOOL NetIw_IsRunning(void) { return FALSE; }
-// Stands in for the field's fade-out transition: none.
-GameEvent *CallFieldMapEntranceOutTransitionDefault(GameSystem *, Field *, u32, u32) { return nullptr; }
-// Stands in for the field's fade-in transition: none.
-GameEvent *CallFieldMapEntranceInTransition(GameSystem *, Field *, u32, u32, u32, u32, u32) { return nullptr; }
 static int StandInEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the party list application: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
@@ -377,8 +371,6 @@ BOOL PortSave_InChain(GameSystem *system, s32 *step) {
   GameData *gd = GSYS_GetGameData(system);
   return gd && GameData_CheckEventsPaused(gd);
 }
-// Stands in for the pilot's transition detection: none known.
-BOOL PortTransition_InChain(GameSystem *) { return FALSE; }
 // Stands in for the pilot's story hook.
 void PortStory_Hook(GameSystem *) {}
 // Stands in for the pilot's sweep hook.
@@ -772,10 +764,6 @@ QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 // Stands in for asking the local communication to end: none runs.
 void GameCommSys_ExitReq(GameCommSys *) {}
-// Stands in for the ending map change: none.
-GameEvent *EventMapChangeEnding_Create(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
-// Stands in for the blackout map change: none.
-GameEvent *EventMapChangeBlackout_Create(GameSystem *) { return nullptr; }
 // Stands in for switching the lower screen at once.
 void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
 // Stands in for the lower screen's change with a call back: done at once.
@@ -1283,13 +1271,6 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Mapchange_MapChangeFake(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Mapchange_MapChangeWarpPad(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Mapchange_MapChangeWarpRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Mapchange_MapChangeQuicksand(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Mapchange_MapChangeWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Mapchange_MapChangeUnionRoom(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Mapchange_MapChangeCore(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallSurf(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallCut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1365,9 +1346,6 @@ u32 Scrcmd_FldWipe3dobj_PlayHMCutInEffect(VM *vm, FieldScriptEnv *) { return Pen
 u32 Scrcmd_FldWipe3dobj_PlayVaetheFlyEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldeffCut_CallLeagueLiftWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_ReadSaveByte(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorSetTablePtr(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorBuildListMenu(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorChangeMap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1444,7 +1422,6 @@ u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *) { return Pen
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickWaitAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PlaceName_CallPlaceNameDisp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Mapchange_MapChangeRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1478,7 +1455,6 @@ u32 Scrcmd_Rotada_RotadaGetVoskelQuizSpecies(VM *vm, FieldScriptEnv *) { return 
 u32 Scrcmd_Rotada_RotadaGetVoskelQuizBogusSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallPlaceSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallWordSetVoskNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Mapchange_MapChangeFlyWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_CallTessariWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_DruzhuthouGymFireCannon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallRivalNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1562,32 +1538,6 @@ BOOL FieldScriptSubEventFinish_NDemo(void *, u32 *) { return ClosesAtOnce(7); }
 BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
 BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
 BOOL GameCommPause_Finish(void *, u32 *) { return ClosesAtOnce(11); }
-// Stands in for resolving the spawn of a zone change: a request of kind 1 as
-// given, else the arrival at its warp, else the zone's fly position.
-void SetupZoneChangeSpawn(EventData *ed, const ZoneSpawnInfo *request, ZoneSpawnInfo *out) {
-  if (request->kind == 1) {
-    *out = *request;
-    return;
-  }
-  if (!SetupZoneWarpArrival(ed, out, request->warp, request->offset)) LoadZoneSpawnInfoCheckRail(out, request->zone);
-}
-// Stands in for turning a warp direction into the player's rotation.
-u16 ConvWarpDirToAngle(u32 direction) {
-  switch (direction) {
-    case 2: return 0x8000;
-    case 3: return 0x4000;
-    case 4: return 0xC000;
-    default: return 0;
-  }
-}
-// Stands in for choosing the zone's gimmick: none.
-void GameData_SetGimmickByZone(GameData *, u32) {}
-// Stands in for spawning the zone's people: none spawned.
-u32 CallSpawnAllZoneNPCs(GameData *, const ZoneSpawnInfo *) { return 0; }
-// Stands in for the zone's flash state: unchanged.
-void GameData_UpdateFlashStatus(GameData *, u32) {}
-// Stands in for the avenue's person list: unchanged.
-void GameData_UpdateDideDovuviForZone(GameData *, u32) {}
 // Stands in for the festival missions on zone entry: none running.
 void FestMission_OnZoneEnter(GameSystem *, u32) {}
 
@@ -1910,6 +1860,44 @@ const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
 void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
+// Stands in for the lens flare's transition hooks: nothing to cancel or start.
+void FieldLensFlare_Cancel(FieldLensFlare *) {}
+void FieldLensFlare_GreenlightStart(FieldLensFlare *) {}
+// Stands in for the season banner of a transition: none shown; the banner
+// with a callback runs its callback at once, as its last banner would.
+GameEvent *EventSeasonBanner_CreateFieldTransition(GameSystem *, Field *, u8, u8) { return nullptr; }
+GameEvent *EventSeasonBanner_CreateFieldTransitionEx(GameSystem *, Field *, u8, u8, SeasonBannerCallback callback,
+                                                     void *argument) {
+  if (callback) callback(argument);
+  return nullptr;
+}
+// Stands in for the lens flare's zone-transit decision and start: none.
+void FieldLensFlare_DecideForZoneTransit(FieldLensFlare *, u32, u32, u32) {}
+void FieldLensFlare_RequestStart(FieldLensFlare *) {}
+// Stands in for pausing the special encounters' effects: nothing to pause.
+void EffectEncount_SetEffectPaused(EncSys *, u32) {}
+// Stands in for the flower creature's night form check: forms stay.
+void VabaeloForm_CheckNight(GameData *, VoskParty *, const RTC_Date *, u32) {}
+// Stands in for the held emotion bubble over an actor: none shown.
+FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *, FieldActor *, u32, u32) { return nullptr; }
+// Stands in for the forest link's entry rules: entry allowed.
+BOOL EventTessariWarpIn_CheckAllowed(GameSystem *) { return TRUE; }
+// Stands in for counting the link block's play seconds: not counted.
+void OstrevelSave_CountPlaySeconds(void *, void *, u32) {}
+// Stands in for clearing the communication counter: there is none.
+void GameCommSys_ClearCounter(GameCommSys *) {}
+// Stands in for the forced place-name banner: none shown.
+void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
+// Stands in for the union room's start: nothing runs there.
+void UnionMain_Boot(GameSystem *) {}
+// Stands in for the dungeon sound's zone pair: never kept across a warp.
+BOOL EventWarpSequenceOut_CheckISSPersist(GameSystem *, u32, u32) { return FALSE; }
+// Stands in for the door and stair entrance effects: none shown.
+GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
+GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
+// Stands in for the field printer's set-up: done, its window graphics loaded.
+BOOL MsgBGPrinter_IsSetupDone(MsgBGPrinter *) { return TRUE; }
+void MsgBGPrinter_LoadWindowGraphicsStep(MsgBGPrinter *, u32) {}
 // Stands in for the expression objects: none.
 FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
 void FieldExpObj_Free(FieldExpObj *) {}
@@ -2051,8 +2039,6 @@ MusicalVosk *MusicalSystem_InitVoskFromVsk(PartyVsk *creature, HeapID heap) {
 }
 // Stands in for the beacon's musical announcement: nothing sent.
 void GameBeacon_BroadcastMusical(const QJL_StrBuf *) {}
-// Stands in for the grid map change: none.
-GameEvent *EventMapChange_CreateGridDefault(GameSystem *, Field *, u32, const VEC_Vec *, u32) { return nullptr; }
 // Stand in for the musical's communication: nobody linked, nothing received.
 void MusComm_SetUp(void *, PlayerInfo *, BoxVsk *, GameCommSys *, MusicalProgramData *, HeapID) {}
 BOOL MusComm_AreAllInfoReceived(void *) { return FALSE; }
@@ -2093,12 +2079,6 @@ u32 EffectEncount_GetItemId(EncSys *) { return 0; }
 // Stands in for the beacon's item-use notice: nobody hears it.
 void GameBeaconSys_SendItemUse(u16) {}
 
-// Stands in for the field's fade task: the brightness fade on both screens
-// starts at once, with no task and no fade flag.
-void FieldFadeTCB_Start(GameSystem *, Field *, u32 mode, u32 white, u32) {
-  const BOOL in = mode == 0 || mode == 2;
-  QJL_FadeSet(white ? 12 : 3, in ? 16 : 0, in ? 0 : 16, mode < 2 ? -1 : 4);
-}
 // Stands in for the field fade event: it ends at once.
 BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 
@@ -2151,7 +2131,6 @@ GameEvent *CheckTessariForestFirstWarpEvent(Field *, GameSystem *, FieldPlayer *
 // Stands in for cancelling the place name: nothing shown.
 void PlaceName_Cancel(FieldPlaceName *) {}
 // Stand in for the map changes and pushes the checks start: none yet.
-GameEvent *EventMapChangeWarp_CreateFromEntity(GameSystem *, Field *, ZoneWarp *, u32) { return nullptr; }
 GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
 GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
 BOOL IsTileSlopeSlip_(u32) { return FALSE; }
@@ -2173,7 +2152,6 @@ GameEvent *EventRailSlipdown_CreatePlayer(GameSystem *, Field *, u32) { return n
 GameEvent *EventRailSlipdown_CreateActor(GameSystem *, Field *, FieldActor *) { return nullptr; }
 // Stand in for the union room: no exit event, nobody at the counter, never
 // idle, no pending command; guests are the uids from 32.
-GameEvent *EventMapChangeUnionRoomExit_Create(GameSystem *, Field *) { return nullptr; }
 BOOL UnionMain_GetAtCounter(void *) { return FALSE; }
 BOOL UnionMain_GetExiting(void *) { return FALSE; }
 BOOL UnionMain_IsIdle(GameSystem *) { return FALSE; }

@@ -269,7 +269,7 @@ TEST_F(OnlineEvents, TheSimpleEventsRunTheirApplicationBetweenFieldCloseAndOpen)
   for (const Case &c : cases) {
     gLog.clear();
     gTransitions = 0;
-    EXPECT_EQ(Drive(c.event), 2) << c.log;  // the field closed and opened
+    EXPECT_EQ(Drive(c.event), 2 + c.transitions) << c.log;  // the field closed and opened
     EXPECT_EQ(gTransitions, c.transitions) << c.log;
     EXPECT_EQ(gLog, c.log);
   }

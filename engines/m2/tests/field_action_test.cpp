@@ -13,6 +13,7 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/ovl.h"
+#include "m2/event_mapchange.h"
 #include "m2/player_save.h"
 #include "m2/save_control.h"
 #include "m2/services.h"
@@ -337,13 +338,21 @@ TEST_F(FieldAction, FlashLightsOnceAMap) {
   EXPECT_EQ(gF.flashAsks.size(), 1u);
   GameEvent_Free(e);
 
-  // Dig: its script, then the map change; with none to go to it ends.
+  // Dig: its script, then the dig's map change takes the event's place.
   e = CreateHMEvent(7, &args, &p);
+  GSYS_SetNowEvent(&sys_, e);
   EXPECT_FALSE(e->callback(e, &e->seq, e->work));
-  EXPECT_TRUE(e->callback(e, &e->seq, e->work));
+  GameEvent *script = GSYS_GetNowEvent(&sys_);
+  GSYS_SetNowEvent(&sys_, e);
+  EXPECT_FALSE(e->callback(e, &e->seq, e->work)) << "replaced by the map change";
+  GameEvent *dig = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(dig, nullptr);
+  EXPECT_EQ(dig->callback, EventMapChangeDig_Callback);
   EXPECT_EQ(gF.scripts, (std::vector<u32>{10008, 10008, 10010}));
   EXPECT_EQ(gF.broadcasts, (std::vector<u32>{148, 91}));
-  GameEvent_Free(e);
+  GameEvent_Free(dig);
+  if (script && script != e && script != dig) GameEvent_Free(script);
+  GSYS_SetNowEvent(&sys_, nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "qvssnd/qvssnd_testing.h"
 #include "host/ovl.h"
 #include "m2/app_params.h"
 #include "m2/event_game_clear.h"
@@ -22,7 +23,11 @@
 #include "m2/random.h"
 #include "m2/record.h"
 #include "m2/script_event.h"
+#include "m2/snd.h"
 #include "m2/vsk.h"
+
+void PORT_GameLock(void);
+void PORT_GameUnlock(void);
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -467,7 +472,9 @@ TEST_F(AppCall, TheGameClearRunsItsStepsWithTheFlagSetThroughout) {
       GameEvent *now = GSYS_GetNowEvent(&sys_);
       if (now == e) {
         if (steps.empty() || steps.back() != w->step) steps.push_back(w->step);
-        if (w->step != 25 && !gFlagsReset.empty()) resetBeforeEnd = true;
+        // The ending's map changes reset the zone's own flags; only the clear flag counts here.
+        if (w->step != 25 && std::count(gFlagsReset.begin(), gFlagsReset.end(), (u32)GAME_CLEAR_FLAG))
+          resetBeforeEnd = true;
       }
       if (w->step == 24 && now == e && ++fadeFrames > 3) gFading = FALSE;  // the fade ends
       GSYS_Update(&sys_);
@@ -482,7 +489,8 @@ TEST_F(AppCall, TheGameClearRunsItsStepsWithTheFlagSetThroughout) {
     EXPECT_EQ(fadeFrames, 4);  // step 24 waited for the fade
     EXPECT_EQ(steps.front(), 0);
     EXPECT_EQ(gFlagsSet, std::vector<u32>{GAME_CLEAR_FLAG});
-    EXPECT_EQ(gFlagsReset, std::vector<u32>{GAME_CLEAR_FLAG});
+    EXPECT_EQ(std::count(gFlagsReset.begin(), gFlagsReset.end(), (u32)GAME_CLEAR_FLAG), 1);
+    EXPECT_EQ(gFlagsReset.back(), (u32)GAME_CLEAR_FLAG);
     EXPECT_FALSE(resetBeforeEnd);
     EXPECT_FALSE(GSYS_IsHaloxOn(&sys_));
     GSYS_SetHaloxOn(&sys_, TRUE);
@@ -508,6 +516,11 @@ TEST_F(AppCall, TheGameClearsPauseLastsSixtyTwoFrames) {
 }
 
 TEST_F(AppCall, TheLostBattleShowsItsMessageAndReturnsThePlayer) {
+  // The black-out changes the music of the zone it returns to.
+  ASSERT_TRUE(qvssndtest::UseRunner());
+  UseKitArchive("snd/sound.bin");
+  PORT_GameLock();
+  QJL_SndInit();
   void **boat = GameData_GetPleasureBoatPtr(GSYS_GetGameData(&sys_));
   *boat = QJL_HeapAlloc(GAMESYS_HEAP, 16, TRUE);
   void *ship = *boat;
@@ -524,6 +537,9 @@ TEST_F(AppCall, TheLostBattleShowsItsMessageAndReturnsThePlayer) {
   ASSERT_EQ(gQueued.size(), 1u);
   EXPECT_EQ(gQueued[0].ovl, (s32)OVL_BATTLE_LOSE_MESSAGE);
   EXPECT_EQ(gQueued[0].funcs, &BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS);
+  StopLoadThread();
+  PORT_GameUnlock();
+  qvssndtest::UseDriver();
 }
 
 class Medals : public M2Test {

@@ -2,6 +2,7 @@
 // that hang off the game system.
 #pragma once
 #include "m2_test.h"
+#include "m2/fade.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/ovl.h"
@@ -78,6 +79,7 @@ class CreatureGameSystemTest : public M2Test {
     GSYS_SetNowEvent(&sys_, event);
     for (int n = 0; n < frames; n++) {
       GSYS_Update(&sys_);
+      QJL_FadeUpdate();  // as the main loop does after the game's frame
       if (!GSYS_CheckNowEvent(&sys_)) return true;
     }
     return false;

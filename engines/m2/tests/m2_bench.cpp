@@ -35,6 +35,12 @@
 #include "m2/assert.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/event_data.h"
+#include "m2/event_mapchange.h"
+#include "m2/fade.h"
+#include "m2/field_actor_grid.h"
+#include "m2/map_matrix.h"
+#include "m2/field_events.h"
 #include "m2/fieldmap.h"
 #include "m2/field_map_control.h"
 #include "m2/field_g3d_mapper.h"
@@ -44,7 +50,6 @@
 #include "m2/heap.h"
 #include "m2/iss.h"
 #include "m2/main.h"
-#include "m2/map_matrix.h"
 #include "m2/mcss.h"
 #include "mcss_fix.h"
 #include "m2/palette_fade.h"
@@ -425,9 +430,9 @@ void McssDraw(benchmark::State &state) {
   // The fixture's archives 11 and 12, whatever an earlier case left in the
   // path list.
   static const char *paths[13];
-  for (u32 i = 0; i < 13; i++) paths[i] = i == 11 ? "a/0/1/1" : i == 12 ? "a/0/1/2" : "a/0/0/0";
+  for (u32 i = 0; i < 13; i++) paths[i] = i == 11 ? "mcss/1" : i == 12 ? "mcss/2" : "a/0/0/0";
   QJL_ArcSysInit(paths, 13);
-  if (!mcssfix::WriteArchives()) std::abort();
+  if (!mcssfix::WriteArchives("mcss")) std::abort();  // the game folder's own stay
   MCSSSys *sys = MCSSSys_Create(1, 0);
   const MCSSLoadInfo info = {12, mcssfix::CHARS, mcssfix::PLTT, mcssfix::CELLS, mcssfix::ANIMS,
                              mcssfix::MULTI, mcssfix::MULTI_ANIMS, (s32)mcssfix::QUADS, 0};
@@ -576,13 +581,15 @@ GameSystem *FieldGameSystem() {
   Started();
   static GameSystem sys{};
   static bool made = false;
+  // The game's archives, each time: other benchmarks point the archive
+  // system at their own files.
+  static const char *paths[ARC_COUNT];
+  for (u32 i = 0; i < ARC_COUNT; i++) paths[i] = VARC_PATH_LIST[i];
+  QJL_ArcSysInit(paths, ARC_COUNT);
   if (!made) {
     made = true;
-    // The game's archives; the kit lacks some members the game system
-    // opens, which the boot's assertion screen would stop on.
-    static const char *paths[ARC_COUNT];
-    for (u32 i = 0; i < ARC_COUNT; i++) paths[i] = VARC_PATH_LIST[i];
-    QJL_ArcSysInit(paths, ARC_COUNT);
+    // The kit lacks some members the game system opens, which the boot's
+    // assertion screen would stop on.
     QJL_DebugSetAssertFailCallback(nullptr);
     QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
@@ -637,7 +644,13 @@ BENCHMARK(FieldRunFrame);
 // the player stood in another zone, a step away.
 void FieldSeamlessSwapFrame(benchmark::State &state) {
   GameSystem *sys = FieldGameSystem();
-  FieldMapControl_LoadZone(sys, 0);  // matrix 0, whose first cell is zone 3's
+  PlayerState *player = GSYS_GetPlayerState(sys);
+  const u16 zone = player->zoneId;
+  const VEC_Vec pos = player->pos;
+  player->zoneId = 20;
+  // Tile (4, 4), inside the first cell.
+  player->pos = {(4 << GRID_SHIFT) + (FX_fx32)GRID_HALF_TILE, 0, (4 << GRID_SHIFT) + (FX_fx32)GRID_HALF_TILE};
+  FieldMapControl_LoadZone(sys, 20);  // matrix 0, whose first cell is zone 3's
   Field *field = Field_Create(sys, 32);
   while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
   for (auto _ : state) {
@@ -655,8 +668,45 @@ void FieldSeamlessSwapFrame(benchmark::State &state) {
   while (!Field_CallRoutines(sys, field)) {
   }
   Field_Free(field);
+  player->zoneId = zone;
+  player->pos = pos;
+  FieldMapControl_LoadZone(sys, zone);
 }
 BENCHMARK(FieldSeamlessSwapFrame)->Unit(benchmark::kMicrosecond);
+// A door warp from the step onto the door to the first running frame in
+// the new zone, through the game system: the departure, the close, the
+// zone swap, the open and the arrival. Counts the frames it took.
+void DoorWarp(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  // The field process makes its own heaps.
+  QJL_HeapDelete(FIELD_CLACT_HEAP);
+  QJL_HeapDelete(32);
+  LoadFieldGlueOverlay();
+  auto run = [&](GameEvent *event) {
+    GSYS_SetNowEvent(sys, event);
+    int frames = 0;
+    while (GSYS_CheckNowEvent(sys) && frames < 2000) {
+      GSYS_Update(sys);
+      QJL_WipeMain();
+      QJL_FadeUpdate();
+      frames++;
+    }
+    return frames;
+  };
+  run(EventFieldOpen_Create(sys));
+  int frames = 0;
+  for (auto _ : state) {
+    ZoneWarp door{};
+    door.destZone = GSYS_GetPlayerState(sys)->zoneId;
+    frames = run(EventMapChangeWarp_CreateFromEntity(sys, GSYS_GetField(sys), &door, 0));
+  }
+  state.counters["frames"] = frames;
+  if (Field *field = GSYS_GetField(sys)) run(CreateFieldCloseEvent(sys, field));
+  UnloadFieldGlueOverlay();
+  QJL_HeapCreateChild(1, 32, 0x40000);
+  QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+}
+BENCHMARK(DoorWarp)->Unit(benchmark::kMillisecond);
 // A counting loop of work commands: add, compare, jump back while less;
 // three commands a turn, 3,333 turns and the halt.
 constexpr u16 kLoopTurns = 3333;

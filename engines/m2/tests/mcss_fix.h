@@ -59,11 +59,13 @@ inline std::vector<romfix::Bytes> Members() {
 
 // Archive 11 with the shadow palette at 355, archive 12 the set, in the
 // working directory's game folder.
-inline bool WriteArchives() {
+// Archives 11 and 12 as files 1 and 2 of a folder (the game's own one by
+// default; a game folder in use keeps its own by naming another).
+inline bool WriteArchives(const std::string &dir = "a/0/1") {
   std::vector<romfix::Bytes> shadow(356);
   shadow[355] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(16, 0x4444))});
-  std::filesystem::create_directories("a/0/1");
-  return romfix::WriteFile("a/0/1/1", romfix::Varc(shadow)) && romfix::WriteFile("a/0/1/2", romfix::Varc(Members()));
+  std::filesystem::create_directories(dir);
+  return romfix::WriteFile(dir + "/1", romfix::Varc(shadow)) && romfix::WriteFile(dir + "/2", romfix::Varc(Members()));
 }
 
 }  // namespace mcssfix

@@ -91,10 +91,14 @@ TEST_F(MusicalShow, LinkedPlayWaitsForThePlayersAndANetworkErrorEndsInTheHall) {
   EXPECT_EQ(w->step, 11u) << "nobody's information has come";
   EXPECT_FALSE(MusicalEvent_IsNetError(w));
   w->netError = 1;
-  for (int n = 0; n < 20 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
+  for (int n = 0; n < 300 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
   EXPECT_FALSE(GSYS_CheckNowEvent(&sys_)) << "released, warped and ended";
   EXPECT_EQ(link.event, nullptr);
   EXPECT_EQ(MusicalSave_GetShowCount(save_), 0u) << "no show was recorded";
+  // The hall's field is up now: once it is closed, everything is back.
+  if (Field *hall = GSYS_GetField(&sys_)) {
+    ASSERT_TRUE(RunEvent(EventFieldCloseKeepSound_Create(&sys_, hall)));
+  }
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
 }
 

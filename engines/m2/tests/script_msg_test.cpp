@@ -1,17 +1,22 @@
 // The message window, talk window and menu commands on a machine of their
 // own: the text they print, where their windows go, how long the script
 // waits and what the menus write.
+#include <array>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/bmp_menu_list.h"
+#include "m2/event_mapchange.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
+#include "m2/scrcmd.h"
 #include "m2/script_env.h"
+#include "m2/script_event.h"
 #include "m2/script_msg.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
@@ -648,3 +653,130 @@ TEST_F(ScriptMsg, TheQuestionAndTheMenuWaitInEventsInFrontOfTheScripts) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the elevator
+
+namespace {
+
+class Elevator : public ScriptMsg {
+ protected:
+  // The table after a floor operand: rows of label, zone, x, y, z.
+  void Load(u16 floor, std::initializer_list<std::array<u16, 5>> rows) {
+    code_.clear();
+    const std::vector<u8> offset = {2, 0, 0, 0};  // from the byte after it: past the floor
+    code_.insert(code_.end(), offset.begin(), offset.end());
+    const std::vector<u8> f = U16s({floor});
+    code_.insert(code_.end(), f.begin(), f.end());
+    for (const auto &r : rows)
+      for (u16 v : r) {
+        code_.push_back((u8)v);
+        code_.push_back((u8)(v >> 8));
+      }
+    vm_->scriptData = code_.data();
+    vm_->scriptSize = (u32)code_.size();
+    VM_LoadScript(vm_, code_.data());
+    EXPECT_EQ(Scrcmd_Misc_ElevatorSetTablePtr(vm_, env_), 0u);
+  }
+  std::vector<s32> Menu() {
+    InitListMenu(env_, 1, 1, 0, 1, 0, ScriptWork_GetLocalWork(work_, 0x8004), ScriptWork_GetWordSet(work_), nullptr);
+    EXPECT_EQ(Scrcmd_Misc_ElevatorBuildListMenu(vm_, env_), 0u);
+    std::vector<s32> values;
+    ListMenuCore *o = env_->subwork->listMenu.options;
+    for (u32 i = 0; o && i < ListMenuCore_GetOptionCount(o); i++) values.push_back(o[i].value);
+    FreeListMenuWork(env_);
+    return values;
+  }
+  static constexpr std::array<u16, 5> kEnd = {0xFFFF, 0, 0, 0, 0};
+};
+
+// The floor the script stands on (zone 1 here) is left out; the others keep
+// their table index as value.
+TEST_F(Elevator, TheMenuListsTheOtherFloorsByTheirIndex) {
+  Load(0, {{10, 7, 1, 0, 1}, {11, 8, 1, 0, 1}, {12, 1, 1, 0, 1}, {13, 9, 1, 0, 1}, kEnd});
+  EXPECT_EQ(Menu(), (std::vector<s32>{0, 1, 3}));
+  Load(0, {kEnd, {10, 7, 1, 0, 1}});
+  EXPECT_TRUE(Menu().empty()) << "the end entry first";
+  Load(0, {{1, 2, 0, 0, 0}, {1, 2, 0, 0, 0}, {1, 2, 0, 0, 0}, {1, 2, 0, 0, 0}, {1, 2, 0, 0, 0}, {1, 2, 0, 0, 0},
+           {1, 2, 0, 0, 0}, {1, 2, 0, 0, 0}, kEnd});
+  EXPECT_TRUE(Menu().empty()) << "no end among the first eight";
+  Load(0, {{10, 7, 1, 0, 1}, {11, 8, 1, 0, 1}});
+  EXPECT_TRUE(Menu().empty()) << "a table running out of the script";
+}
+
+// A floor past the table only costs a frame; a floor in it rides there
+// facing up, as an event the script waits for.
+TEST_F(Elevator, TheRideStartsOnlyForAFloorInTheTable) {
+  GameEvent *host = GameEvent_Create(&sys_, nullptr, EventScriptCall_Callback, 0);
+  work_->event = host;
+  GSYS_SetNowEvent(&sys_, host);
+  Load(2, {{10, 7, 1, 0, 1}, {11, 8, 1, 0, 1}, kEnd});
+  EXPECT_EQ(Scrcmd_Misc_ElevatorChangeMap(vm_, env_), 1u);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), host);
+  Load(1, {{10, 7, 1, 0, 1}, {11, 8, 3, 2, 5}, kEnd});
+  EXPECT_EQ(Scrcmd_Misc_ElevatorChangeMap(vm_, env_), 1u);
+  GameEvent *ride = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(ride, host);
+  EXPECT_EQ(ride->callback, EventMapChange_Callback);
+  const MapChangeParam *p = (const MapChangeParam *)GameEvent_GetData(ride);
+  EXPECT_EQ(p->dest.zone, 8);
+  EXPECT_EQ(p->dest.pos.x, 3 << 16);
+  EXPECT_EQ(p->dest.pos.y, 2 << 16);
+  EXPECT_EQ(p->dest.pos.z, 5 << 16);
+  EXPECT_EQ(p->dest.direction, 2u) << "grid direction 1 is warp direction down";
+  GameEvent_Free(ride);
+  GameEvent_Free(host);
+  work_->event = nullptr;
+  GSYS_SetNowEvent(&sys_, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Each map change command hands its change to the script's event and waits.
+TEST_F(ScriptMsg, MapChangeCommandsChainTheirChangeAndWait) {
+  GameEvent *host = GameEvent_Create(&sys_, nullptr, EventScriptCall_Callback, 0);
+  work_->event = host;
+  struct Row {
+    VMCmdFunc cmd;
+    std::vector<u16> operands;
+    GameEventFunc callback;
+    s32 x, y, z;
+  } rows[] = {
+      {Scrcmd_Mapchange_MapChangeWarp, {6, 3, 4, 0}, EventMapChangeWarp_Callback, 3, 0, 4},
+      {Scrcmd_Mapchange_MapChangeFake, {6, 3, 4, 0}, EventMapChangeFakeWarp_Callback, 3, 0, 4},
+      {Scrcmd_Mapchange_MapChangeWarpPad, {6, 3, 4, 0}, EventMapChangeWarpPad_Callback, 3, 0, 4},
+      {Scrcmd_Mapchange_MapChangeCore, {6, 3, 2, 4, 0}, EventMapChange_Callback, 3, 2, 4},
+      // No quicksand trigger here: the centre is zero, and the change still runs.
+      {Scrcmd_Mapchange_MapChangeQuicksand, {6, 3, 4}, EventMapChangeQuicksand_Callback, 3, 0, 4},
+  };
+  for (const Row &r : rows) {
+    GSYS_SetNowEvent(&sys_, host);
+    std::vector<u8> bytes;
+    for (u16 v : r.operands) {
+      bytes.push_back((u8)v);
+      bytes.push_back((u8)(v >> 8));
+    }
+    EXPECT_EQ(Run(r.cmd, bytes), 1u);
+    GameEvent *change = GSYS_GetNowEvent(&sys_);
+    ASSERT_NE(change, host);
+    EXPECT_EQ(change->callback, r.callback);
+    const MapChangeParam *p = (const MapChangeParam *)GameEvent_GetData(change);
+    EXPECT_EQ(p->dest.zone, 6);
+    EXPECT_EQ(p->dest.pos.x, r.x << 16);
+    EXPECT_EQ(p->dest.pos.y, r.y << 16);
+    EXPECT_EQ(p->dest.pos.z, r.z << 16);
+    EXPECT_EQ(p->sandCentre.x | p->sandCentre.y | p->sandCentre.z, 0);
+    GameEvent_Free(change);
+  }
+  GSYS_SetNowEvent(&sys_, host);
+  EXPECT_EQ(Run(Scrcmd_Mapchange_MapChangeUnionRoom, {}), 1u);
+  GameEvent *change = GSYS_GetNowEvent(&sys_);
+  EXPECT_EQ(change->callback, EventUnionRoomWarp_Callback);
+  GameEvent_Free(change);
+  GameEvent_Free(host);
+  work_->event = nullptr;
+  GSYS_SetNowEvent(&sys_, nullptr);
+}
+
+}  // namespace

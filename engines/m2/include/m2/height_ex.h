@@ -29,6 +29,7 @@ void HeightEx_SetArea(u32 index, u32 x, u32 z, u32 width, u32 depth, FX_fx32 hei
                       HeightExTable *table);
 void HeightEx_SetAreaInUse(u32 index, BOOL inUse, HeightExTable *table);
 u32 HeightEx_GetAreaCount(const HeightExTable *table);
+BOOL HeightEx_IsPointInArea(u32 x, u32 z, const HeightExArea *area);
 BOOL HeightEx_IsPointInAreaAt(u32 x, u32 z, const HeightExTable *table, u32 index);
 FX_fx32 HeightEx_GetAreaHeight(u32 index, const HeightExTable *table);
 u32 HeightEx_GetAreaAttr(u32 index, const HeightExTable *table);

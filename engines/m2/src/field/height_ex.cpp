@@ -29,10 +29,12 @@ void HeightEx_SetAreaInUse(u32 index, BOOL inUse, HeightExTable *t) {
 
 u32 HeightEx_GetAreaCount(const HeightExTable *t) { return t->count; }
 
+BOOL HeightEx_IsPointInArea(u32 x, u32 z, const HeightExArea *a) {
+  return a->inUse && a->x <= x && x <= a->x + a->width - 1 && a->z <= z && z <= a->z + a->depth - 1;
+}
+
 BOOL HeightEx_IsPointInAreaAt(u32 x, u32 z, const HeightExTable *t, u32 index) {
-  if (index >= t->count) return FALSE;
-  const HeightExArea &a = t->areas[index];
-  return a.inUse && a.x <= x && x <= a.x + a.width - 1 && a.z <= z && z <= a.z + a.depth - 1;
+  return index < t->count && HeightEx_IsPointInArea(x, z, &t->areas[index]);
 }
 
 FX_fx32 HeightEx_GetAreaHeight(u32 index, const HeightExTable *t) { return index < t->count ? t->areas[index].height : 0; }
