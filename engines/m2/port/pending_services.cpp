@@ -25,6 +25,11 @@
 #include "m2/game_system.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
+#include "m2/player_save.h"
+#include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/scrcmd_other.h"
+#include "m2/field_async_proc.h"
 #include "m2/fade.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
@@ -38,7 +43,17 @@
 #include "m2/snd.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
+#include "m2/scrcmd_camera.h"
+#include "m2/field_actor_task.h"
 #include "m2/regulation.h"
+#include "m2/field_regulation.h"
+#include "m2/field_daycare.h"
+#include "m2/scrcmd_voskel_misc.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/scrcmd_shop.h"
+#include "m2/somnar_world.h"
+#include "m2/bag_save.h"
+#include "m2/daycare_save.h"
 #include "m2/calendar.h"
 #include "m2/ev_time.h"
 #include "m2/battle_proc.h"
@@ -61,11 +76,16 @@
 #include "m2/event_game_clear.h"
 #include "m2/field_menu.h"
 #include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
 #include "m2/zone_change.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
 #include "m2/scrcmd.h"
 #include "m2/wordset.h"
 #include "m2/script_event.h"
@@ -75,6 +95,7 @@
 #include "m2/field_move.h"
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
+#include "m2/actor_terrain_effect.h"
 #include "m2/field_actor.h"
 #include "m2/field_rail_actor.h"
 #include "m2/field_actor_g3d.h"
@@ -178,8 +199,6 @@ void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
-// Stands in for the pair flag: event flag 2406, walking with a partner.
-BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 // Stand in for the lower screen's mode: mode 0, kept.
@@ -194,10 +213,6 @@ void GameBeacon_BroadcastFieldMove(u32) {}
 GameEvent *EventFly_CreateMapChangeEvent(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
-// Stands in for the field follower work: none.
-FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field follower work.
-void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
@@ -218,8 +233,6 @@ void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
 // Stands in for NetSystem_GetNetId: without a network the own id is 0.
 u32 NetSystem_GetNetId(void) { return 0; }
-// Stands in for SaveBtlFieldStatus: the surroundings of a battle with no field.
-void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *, Field *) { BtlFieldEnv_Init(out); }
 
 // ---------------------------------------------------------------- game system
 
@@ -234,8 +247,20 @@ void FestivalText_Free(FestMissionText *) {}
 
 // ---------------------------------------------------------------- game system's neighbours
 
-// Stands in for the entry-point events of the opening, the continue and the first field: none yet.
-GameEvent *CreateGameEntryPointEvent(GameSystem *, GameSysProcData *) { return nullptr; }
+// Stands in for the new-game radar flags: left as the blank save has them.
+void InitSomnarRadarFlagSave(GameData *, u32) {}
+// Stands in for the new-game bag: left as it is.
+void InitItemBag(GameData *, u32) {}
+// Stands in for the standalone season banner: none shown.
+GameEvent *EventSeasonBanner_CreateStandalone(GameSystem *, u32, u32) { return nullptr; }
+// Stands in for telling the beacon the player's zone.
+void GameBeacon_SetZone(u32, GameData *) {}
+// Stands in for reverting the flower creature's form after a clock change: it stays.
+void VabaeloForm_RevertPartyAndRegister(GameData *, VoskParty *) {}
+// Stands in for the place name shown on continuing: none.
+void BeginContinuePlaceNameDisp(FieldPlaceName *, u32) {}
+// Stands in for the place name of a zone walked into: none shown.
+void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 // Stands in for telling the beacon system the game system.
 void GameBeaconSys_SetGameSystem(GameSystem *) {}
 // Stands in for telling the beacon system the game data.
@@ -321,7 +346,16 @@ QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, S
 QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the continue screen's exit: the saved game goes on at the
+// saved place, in the game system's process.
+static int StandInContinueExit(QJL_Proc *, int *, void *, void *) {
+  const PlayerSave *player = SaveControl_GetPlayerSave(SaveControlWork);
+  const VEC_Vec pos = player->pos;
+  GCTX_ProcMgrReplaceProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(1, player->zoneId, &pos, player->rotation));
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInContinueExit};
 // Stands in for the party list's end code: the first word of its parameter.
 u32 VoskListParam_GetEndCode(void *listParam) { return ((u32 *)listParam)[0]; }
 // Stands in for the party list's chosen position: the second word of its parameter.
@@ -446,6 +480,8 @@ QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds}
 // Stands in for the Ferris wheel beacon: none sent.
 void GameBeacon_BroadcastFerrisWheel(void) {}
 void FldeffDust_Start(FieldActor *, FieldEffects *) {}
+// Stands in for the rock-break field effect: nothing shown.
+void FldeffRockSmash_Start(FieldActor *, FieldEffects *) {}
 
 // Stands in for the beacon's avenue payload: its 20 bytes at 52.
 u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
@@ -527,17 +563,6 @@ BOOL QJL_NetSendCommandToMachine(void *, u32, u32, const void *, u32, u32, u32, 
 void NetDevIrc_SetTimeout(u32) {}
 // Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
 BOOL NetDevIrc_IsConnected(void) { return FALSE; }
-// Stands in for CreateQuirrowBattleEvent: no battle runs; the event frees
-// the set-up and ends.
-static BOOL QuirrowBattleStandIn(GameEvent *, int *, void *work) {
-  BtlSetup_Free(*(BtlSetup **)work);
-  return TRUE;
-}
-GameEvent *CreateQuirrowBattleEvent(GameSystem *system, Field *, BtlSetup *setup) {
-  GameEvent *event = GameEvent_Create(system, nullptr, QuirrowBattleStandIn, sizeof setup);
-  *(BtlSetup **)GameEvent_GetData(event) = setup;
-  return event;
-}
 // Stand in for the award screen's process: it ends at once.
 int KwAward_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int KwAward_Main(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -806,10 +831,6 @@ u32 PleasureBoat_GetPassengerType(PleasureBoat *, u32) { return 0; }
 u32 PleasureBoat_GetPassengerExtra(PleasureBoat *, u32, u32) { return 0; }
 u32 PleasureBoat_GetPassengerOccupied(PleasureBoat *, u32) { return 0; }
 
-// Stands in for isOneShotVZObtained: no one-shot gift is recorded.
-BOOL isOneShotVZObtained(TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
-// Stands in for setOneShotVZObtained: nothing is recorded.
-void setOneShotVZObtained(TrainerGameInfo *, u32, const PlayerInfo *) {}
 // Stands in for GetDazozaDodeveEntranceParam: every value of an entrance reads 0.
 u32 GetDazozaDodeveEntranceParam(u32, u32) { return 0; }
 // Stand in for the floor selection screen: it ends at once without a choice.
@@ -1250,57 +1271,10 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerSetSpecialSequence(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerMoveToYAsync(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerTurnByTrigger(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerGetExState(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorPlayRailSlipdown(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorJumpToGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorPlayTeleportSeq(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeEventInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeEventStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetActorID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_ActorGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerMultiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetMessageTypes(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerClassBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerBGMPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetFieldAction(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetPrizeItem(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTradedVoskelBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallSurf(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallCut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCheckSpawnFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareBreed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareResetSeed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareGetVskCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCalcEggSpawnChance(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareDeposit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareWithdraw(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareGetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareGetForme(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCalcNewLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCalcLevelGain(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCalcWithdrawCost(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareGetSex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_VoskPartyCheckVoskrus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_CallVoskNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_CallEggHatch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_CallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_CallVoskMoveReplace(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_TrainerCardSetFaveVoskel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_TrainerCardSaveGymVictoryParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_WordSetGymVictoryParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_FieldTradeSaveVoskel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_BMHndAnmPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_BMPlayHOFMachineSeq(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_BMChangeMdlID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1316,25 +1290,11 @@ u32 Scrcmd_Buildmodel_VoskcenPlayHealingSequence(VM *vm, FieldScriptEnv *) { ret
 u32 Scrcmd_Buildmodel_VoskcenPCOpen(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_VoskcenPCIdle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_VoskcenPCClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_QuentaraRushInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Save_SaveDataWrite(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_GameCommGetStatus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommTryBoot(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommResume(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraUnbind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraRebind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraMoveTo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraMoveToCommon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraMoveToDefault(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraShake(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Shop_CallFriendlyShopBuy(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_FieldClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_RTFreeUserHeap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallRecordSystem(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1351,14 +1311,9 @@ u32 Scrcmd_FieldActorAnimation_ActorAnimationInit(VM *vm, FieldScriptEnv *) { re
 u32 Scrcmd_FieldActorAnimation_ActorAnimationFree(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActorAnimation_ActorAnimationPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActorAnimation_ActorAnimationWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_WifiListHasValidProfile(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_WifiListCountFriends(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectWiFiClub(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectQXT(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_Nop(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_NetConnectWiFiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_NetConnectBattleVideo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectQXTNegotiation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1370,9 +1325,6 @@ u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingC
 u32 Scrcmd_Proc_CallMonolith(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_HasPassPower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_IsFestMissionAvailable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallCaptureDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_GimmickSetFerrowickFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_RollerCoasterCallSwitch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1392,29 +1344,14 @@ u32 Scrcmd_VoskDisp_HaloxControlWarning(VM *vm, FieldScriptEnv *) { return Pendi
 u32 Scrcmd_FldWipe3dobj_PlayFieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldWipe3dobj_PlayHMCutInEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldWipe3dobj_PlayVaetheFlyEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldBattle_RegisterAllowedSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldBattle_CheckPartyRegulation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldeffCut_CallLeagueLiftWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_SpawnMoveVoskelIfInactive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_ReadSaveByte(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_FieldTradeStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_FieldTradeCheck(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_VoskZuvIsComplete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_VoskZuvGetEvaluationParams(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorGetMysteryEntryCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorRegisterBirthdayEntry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Oskarth_RuderEdazuGetTrainerClass(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_MoveTutorCheckParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_MoveTutorCheckVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_MoveTutorGetMoveID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_MoveTutorCallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_MoveReminderCallMoveSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PhraseSelect_CallPhraseSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VswPostman_MysteryGifts(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_SomnarWorldItems(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldeffCut_BroadcastGameBeacon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldeffCut_PassPowerPopDepletedID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldeffCut_CallPassPowerFlash(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1440,9 +1377,6 @@ u32 Scrcmd_Quirrow_QuirrowGetExaminationType(VM *vm, FieldScriptEnv *) { return 
 u32 Scrcmd_Quirrow_QuirrowSaveData(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Quirrow_QuirrowCallResults(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Quirrow_QuirrowGetRecordMask(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PhraseInput_CheckWifiListFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PhraseInput_WifiListOperation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PhraseInput_SetWifiFriendNameWord(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1476,38 +1410,22 @@ u32 Scrcmd_TotuskyForest_WordSetLoadTotuskyForestVskName(VM *vm, FieldScriptEnv 
 u32 Scrcmd_TotuskyForest_TotuskyForestSpawnAllVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_FishingChallengeGetRandomVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_BraropaTrainGetModelID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_BraropaTrainGetDailyIndex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_VoskPartyGetHiddenPowerType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_VoskPartyGetIV(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_ItemGetRandomOwnedTMMove(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Enceff_StartCountOtherOtIdsTask(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldWipe3dobj_FieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_WordSetLoadPastTradeVskName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallGameManual(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_ControlLegendVren(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthGetVisitorCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorFallDownToXZ(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_CheckPlayerFormModel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickWaitAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareGetSexForNamePrint(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PlaceName_CallPlaceNameDisp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerMoveToYAsync_0248(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_RollerCoasterAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairGetTrID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairSetMoveEnable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_GimmickSetFerrowickGym(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymElecReapplyProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymElecSetFollower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1546,7 +1464,6 @@ u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { retur
 u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattleEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGetFieldEffectID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalDiscover(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalIsObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1576,8 +1493,6 @@ u32 Scrcmd_Pedometer_PedometerGet(VM *vm, FieldScriptEnv *) { return PendingComm
 u32 Scrcmd_Gym_Gym0601FanAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVCheckCommercial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenCommercialMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorMoveLinear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_FieldTradeGetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveSetPeriod(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1618,7 +1533,6 @@ static BOOL ClosesAtOnce(u32 kind) {
   FieldScriptSubEvent_Unregister(kind);
   return TRUE;
 }
-BOOL FieldScriptSubEventFinish_EvCamera(void *, u32 *) { return ClosesAtOnce(0); }
 BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
 BOOL FieldScriptSubEventFinish_NDemo(void *, u32 *) { return ClosesAtOnce(7); }
 BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
@@ -1858,27 +1772,25 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
   QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
 QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
 #undef QZ_PENDING_MOVECODE
-// Stands in for the trainers' line of sight: the player is never seen.
-s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
-// Stands in for the 3D-model drawing kind: it draws nothing; the others
-// are the billboard draws.
-QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
+// Stands in for the drawing kinds' table: the billboard draws and the
+// 3D object draw.
 QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
     &FIELD_ACTOR_VTABLE_VANISH,           &FIELD_ACTOR_VTABLE_DIR_ANIME_1,     &FIELD_ACTOR_VTABLE_DIR_ANIME_B,
     &FIELD_ACTOR_VTABLE_DIR_ANIME_3,      &FIELD_ACTOR_VTABLE_DIR_ANIME_MOVING, &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,
     &FIELD_ACTOR_VTABLE_TWO_FRAME,        &FIELD_ACTOR_VTABLE_THREE_FRAME,     &FIELD_ACTOR_VTABLE_POSITION_ONLY,
     &FIELD_ACTOR_VTABLE_WALK_ANIME,       &FIELD_ACTOR_VTABLE_WALKING,         &FIELD_ACTOR_VTABLE_WALKING,
-    &sFieldActorDrawNone,                 &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
+    &FIELD_ACTOR_VTABLE_G3D_OBJ,          &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
     &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,  &FIELD_ACTOR_VTABLE_MULTI_PATTERN,   &FIELD_ACTOR_VTABLE_TWO_PATTERN,
     &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
-// Stand in for the actors' terrain effects: none.
-void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
-void ActorTerrainEffect_ApplyAll(FieldActor *) {}
-void ActorTerrainEffect_ApplyJumpStart(FieldActor *) {}
-void ActorTerrainEffect_ApplyJumpEnd(FieldActor *) {}
-void ActorTerrainEffect_ApplyMoveEnd(FieldActor *) {}
+// Stand in for the field effects the actors' tiles start: none appears,
+// and the season is spring.
+u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
+void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
+void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
+void FldeffLeaves_Start(FieldEffects *, FieldActor *) {}
+void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
 // Stand in for the field effects rail actors start: none appears.
 void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
 void Footmark_SetActor(FieldActor *, FieldEffects *, u32) {}
@@ -1889,31 +1801,6 @@ FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL
 void FieldEffects_DeleteObject(FldEffTask *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stand in for the field's 3D objects as the actors' models ask for them:
-// requests hold nothing, every group is group 0, every object index 0.
-void FieldG3DObjResRequest_Clear(FieldG3DObjResRequest *request) { *request = {}; }
-void FieldG3DObjResRequest_SetModel(FieldG3DObjResRequest *, QJL_ArcTool *, u32) {}
-void FieldG3DObjResRequest_SetAnmArc(FieldG3DObjResRequest *, QJL_ArcTool *) {}
-void FieldG3DObjResRequest_AddAnm(FieldG3DObjResRequest *, u32) {}
-u16 FieldG3DObjSystem_AddResGroup(FieldG3DObjSystem *, const FieldG3DObjResRequest *, u32) { return 0; }
-void FieldG3DObjSystem_FreeResGroup(FieldG3DObjSystem *, u16) {}
-u16 FieldG3DObjSystem_AddObj(FieldG3DObjSystem *, u16, u32, void *) { return 0; }
-void FieldG3DObjSystem_FreeObj(FieldG3DObjSystem *, u16) {}
-// Stands in for the terrain animations: none for any map.
-FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
-  return nullptr;
-}
-// Stands in for freeing the terrain animations.
-void FieldTerrainAnimator_Free(FieldTerrainAnimator *) {}
-// Stands in for the terrain animations' frame.
-void FieldTerrainAnimator_Update(FieldTerrainAnimator *) {}
-// Stands in for a chunk's transform-animation state: none.
-FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerrainAnimator *, u32) { return nullptr; }
-// Stands in for binding a chunk's model to the transform animation.
-void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *, QJL_G3DRes *, QJL_G3DRes *,
-                                            QVS_G3dRenderObj *) {}
-// Stands in for releasing a chunk's transform-animation state.
-void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // Stands in for the city and forest work: none.
 FieldKZRT *FieldKZRT_Create(HeapID) { return nullptr; }
 // Stands in for freeing the city and forest work.
@@ -1935,44 +1822,40 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
 }
 // ---------------------------------------------------------------- the field routine's neighbours
 
-static void StandInCtrlCreate(Field *field, VEC_Vec *pos) {
-  VEC_Vec *work = (VEC_Vec *)QJL_HeapAlloc(Field_GetHeapID(field), sizeof(VEC_Vec), TRUE);
-  *work = *pos;
-  Field_SetController(field, work);
-  Field_SetPlayerPosPtr(field, work);
-}
-static void StandInCtrlFree(Field *field) {
-  if (Field_GetController(field)) QJL_HeapFree(Field_GetController(field));
-  Field_SetController(field, nullptr);
-}
-// Stands in for the hybrid map controller: the player stands still; the work holds its position, which is the field's player-position source.
-void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
-void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
-void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
-VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
-u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
 void FldActSys_WakeAllActors(FldActSys *) {}
 // Stands in for starting the actors' 3D drawing: nothing drawn.
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
 // Stands in for the field camera's pitch: level.
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-// Stands in for the zone's camera areas: none.
-void Field_LoadSceneArea(Field *, u32) {}
-// Stands in for the camera boundaries of a zone: none.
-void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
-// Stands in for the seamless zone change: never.
-BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
-// Stands in for the dust medal: none given.
-void Field_CheckGiveVuzazozDustMedal(Field *) {}
 // Stands in for the palace system: none, no luminance table.
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
 const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
-// Stands in for the async process manager: none.
-FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
-void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
-void FieldAsyncProcManager_Update(FieldAsyncProcManager *) {}
-void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
+// Stand in for the city crowd's process routines: nothing to run.
+void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
+void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
+void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
+// Stands in for the save event: the game saved step by step within its
+// first frame, 1 into the result when every step succeeded.
+static BOOL PendingSaveEvent(GameEvent *, int *, void *work) {
+  u16 *result = *(u16 **)work;
+  SaveControl *save = SaveControlWork;
+  u32 r = SAVE_STEP_CONTINUE;
+  if (save) {
+    SaveControl_StartSave(save);
+    do r = SaveControl_ContinueSave(save);
+    while (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN);
+  }
+  if (result) *result = save && r == SAVE_STEP_DONE ? 1 : 0;
+  return TRUE;
+}
+GameEvent *EventSaveData_Create(GameSystem *system, u16 *result) {
+  GameEvent *event = GameEvent_Create(system, nullptr, PendingSaveEvent, sizeof(u16 *));
+  *(u16 **)GameEvent_GetData(event) = result;
+  return event;
+}
+// Stands in for the friend list's own user data: none.
+const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 // Stands in for the lens flare: none.
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
@@ -1993,14 +1876,6 @@ void FieldLensFlare_DecideForZoneTransit(FieldLensFlare *, u32, u32, u32) {}
 void FieldLensFlare_RequestStart(FieldLensFlare *) {}
 // Stands in for pausing the special encounters' effects: nothing to pause.
 void EffectEncount_SetEffectPaused(EncSys *, u32) {}
-// Stands in for the beacon's zone: not sent.
-void GameBeacon_SetZone(u32, GameData *) {}
-// Stands in for ending the follower's work: no follower.
-void ShutdownFollowWork(GameData *) {}
-// Stands in for the follower reappearing after a warp: no follower.
-void TryRespawnFollowActor(GameData *, BOOL) {}
-// Stands in for the place-name banner on a zone change: none shown.
-void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 // Stands in for the flower creature's night form check: forms stay.
 void VabaeloForm_CheckNight(GameData *, VoskParty *, const RTC_Date *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
@@ -2011,8 +1886,6 @@ BOOL EventTessariWarpIn_CheckAllowed(GameSystem *) { return TRUE; }
 void OstrevelSave_CountPlaySeconds(void *, void *, u32) {}
 // Stands in for clearing the communication counter: there is none.
 void GameCommSys_ClearCounter(GameCommSys *) {}
-// Stands in for the encounter effect of an event: none played.
-void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
 // Stands in for the forced place-name banner: none shown.
 void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the union room's start: nothing runs there.
@@ -2022,35 +1895,13 @@ BOOL EventWarpSequenceOut_CheckISSPersist(GameSystem *, u32, u32) { return FALSE
 // Stands in for the door and stair entrance effects: none shown.
 GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
 GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
-// Stand in for the field's actor, wait and fade tasks: none made; the fade
-// task's fade starts at once.
-FieldTask *FieldActorSpinTask_CreatePlayerAccel(Field *, u32, u32) { return nullptr; }
-FieldTask *FieldActorSpinTask_CreatePlayer(Field *, u32, u32) { return nullptr; }
-FieldTask *FieldActorSpinTask_CreatePlayerDeaccel(Field *, u32, u32, u32) { return nullptr; }
-FieldTask *FieldActorEffectTask_Create(Field *, FieldActor *, u32, u32) { return nullptr; }
-FieldTask *FieldActorMoveTask_CreatePlayer(Field *, s32, const VEC_Vec *) { return nullptr; }
-FieldTask *FieldPlayerMoveTask_Create(Field *, u32, const VEC_Vec *) { return nullptr; }
-FieldTask *FieldActorFallTask_Create(Field *, FieldActor *, u32, u32) { return nullptr; }
-FieldTask *FieldWaitTask_Create(Field *, u32) { return nullptr; }
-FieldTask *FieldFadeTask_Create(Field *, u32 mode, s32 from, s32 to, u32) {
-  QJL_FadeSet(mode, from, to, -1);
-  return nullptr;
-}
 // Stands in for the field printer's set-up: done, its window graphics loaded.
 BOOL MsgBGPrinter_IsSetupDone(MsgBGPrinter *) { return TRUE; }
 void MsgBGPrinter_LoadWindowGraphicsStep(MsgBGPrinter *, u32) {}
-// Stands in for the field's 3D objects: none.
-FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
-void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
-void FieldG3DObjSystem_SetColorPostFX(FieldG3DObjSystem *, FieldColorPostFX *) {}
-void FieldG3DObjSystem_SetupResources(FieldG3DObjSystem *) {}
-void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 // Stands in for the expression objects: none.
 FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
 void FieldExpObj_Free(FieldExpObj *) {}
 void FieldExpObj_Draw(FieldExpObj *) {}
-// Stands in for the zone's fog with its special cases: the zone header's.
-u32 GetZoneFogIndexAll(u32 zone) { return GetZoneFogIndex(zone); }
 // Stands in for the zone gimmick: none.
 void Field_InitGimmick(Field *) {}
 void Field_UpdateGimmick(Field *) {}
@@ -2105,9 +1956,21 @@ FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
 void FieldSubscreen_Update(FieldSubscreen *) {}
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
-// Stands in for the encounter system: none.
-EncSys *EncSys_Create(Field *, GameSystem *, GameData *, HeapID) { return nullptr; }
-void EncSys_Free(EncSys *) {}
+// Stands in for the encounter system's record: the field, game system and
+// game data it was made for; no encounter table, so no wild creature.
+struct EncSys {
+  Field *field;
+  GameSystem *system;
+  GameData *gameData;
+};
+EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID heap) {
+  EncSys *s = (EncSys *)QJL_HeapAlloc(heap, sizeof(EncSys), TRUE);
+  *s = {field, system, gd};
+  return s;
+}
+void EncSys_Free(EncSys *s) {
+  if (s) QJL_HeapFree(s);
+}
 // Stands in for the field particles: none.
 FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
 void FieldParticle_Free(FieldParticle *) {}
@@ -2120,8 +1983,9 @@ void Fld3DCi_Draw(Fld3DCi *) {}
 EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
 void EncEff_Free(EncEff *) {}
 void EncEff_CallRenderFunc(EncEff *) {}
-// Stands in for the field day care: none.
-FieldDayCare *FieldDayCare_Create(void *, HeapID) { return nullptr; }
+// Stands in for the field day care: the day care block itself, read and
+// changed as it is kept (no growth, no eggs).
+FieldDayCare *FieldDayCare_Create(void *dayCareSave, HeapID) { return (FieldDayCare *)dayCareSave; }
 void FieldDayCare_Free(FieldDayCare *) {}
 // Stands in for the communication system's field hooks: nothing booted.
 void GameCommSys_FieldCreate(GameCommSys *, Field *) {}
@@ -2192,16 +2056,8 @@ u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
-// Stands in for the battle result table: no result is a defeat.
-BOOL IsBattleResultDefeat(u32, u32) { return FALSE; }
-// Stands in for the wild battle result table: every result reads 1.
-u32 GetWildBattleResultByCombined(u32) { return 1; }
 // Stands in for the trainer card's stars: none.
 u32 TrainerCard_CountStars(GameData *) { return 0; }
-// Stands in for the field's reopening with the screens restored: ends at once.
-GameEvent *EventFieldOpenRestoreLCD_Create(GameSystem *system) {
-  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
-}
 
 // Stands in for the story character's creature: a level-given record of the
 // species with friendship 255.
@@ -2246,7 +2102,6 @@ void EncountSystem_CancelPhenomenon(EncSys *) {}
 void EncSys_Update(EncSys *, BOOL, BOOL) {}
 GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
 void UpdatePhenomenon(EncSys *) {}
-GameEvent *EventWildBattleCall_CreateRandom(EncSys *, u32) { return nullptr; }
 // Stand in for the pleasure boat's clock and the undersea ruins' step script: nothing due.
 GameEvent *PleasureBoat_Update(GameSystem *, PleasureBoat *) { return nullptr; }
 GameEvent *CheckVelkrathRuinsStepEvent(GameSystem *, Field *) { return nullptr; }
@@ -2258,8 +2113,6 @@ GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
 GameEvent *GymNaskiar_CheckRide(GameSystem *) { return nullptr; }
 GameEvent *RollerCoaster_CheckRide(GameSystem *) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
-// Stands in for the trainers' sight: nobody sees the player.
-GameEvent *EventTrainerEye_CheckAll(Field *) { return nullptr; }
 // Stand in for the undersea ruins: no zone inside them, no dive spot.
 BOOL GetVelkrathRuinsDiveZoneID(Field *, u16 *zone) {
   *zone = 0;
@@ -2282,8 +2135,6 @@ GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nu
 GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
 BOOL IsTileSlopeSlip_(u32) { return FALSE; }
 BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
-// Stands in for the follower's step: left where it is.
-void updateFollowerModel(GameData *) {}
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
@@ -2298,6 +2149,7 @@ GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return null
 GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventRailSlipdown_CreatePlayer(GameSystem *, Field *, u32) { return nullptr; }
+GameEvent *EventRailSlipdown_CreateActor(GameSystem *, Field *, FieldActor *) { return nullptr; }
 // Stand in for the union room: no exit event, nobody at the counter, never
 // idle, no pending command; guests are the uids from 32.
 BOOL UnionMain_GetAtCounter(void *) { return FALSE; }
@@ -2306,5 +2158,178 @@ BOOL UnionMain_IsIdle(GameSystem *) { return FALSE; }
 GameEvent *UnionOneself_CreateCommandEvent(GameSystem *, Field *) { return nullptr; }
 GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
 BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
+
+
+// Stands in for the camera shake event: none made, the script goes on.
+GameEvent *EventEvCameraShake_Create(GameSystem *, const FieldCameraShakeParam *) { return nullptr; }
+// Stands in for the team-selection list: ends at once, the player taking the
+// party when it passes, else the battle box.
+GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16 *result, HeapID) {
+  *result = partyFails ? 1 : 0;
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+
+// Stand in for the day care's rules, on the block the stand-in day care is:
+// a deposit and a withdrawal move the record as it is, nothing grows, no
+// egg is found and none is bred.
+static DayCareSave *DayCareBlock(FieldDayCare *dayCare) { return (DayCareSave *)dayCare; }
+u32 DayCare_CheckSpawnFlag(FieldDayCare *dayCare) { return DayCareSave_CheckSpawnFlag(DayCareBlock(dayCare)) ? 1 : 0; }
+void DayCare_Breed(FieldDayCare *, VoskParty *) {}
+void DayCare_CheckResetSeed(FieldDayCare *dayCare) {
+  if (DayCareSave_CheckSpawnFlag(DayCareBlock(dayCare))) DayCareSave_ResetSeed(DayCareBlock(dayCare));
+}
+u32 DayCare_GetVskCount(FieldDayCare *dayCare) { return DayCareSave_GetRuvCount(DayCareBlock(dayCare)); }
+u32 DayCare_CalcEggSpawnChance(FieldDayCare *) { return 0; }
+void DayCare_AddVsk(FieldDayCare *dayCare, VoskParty *party, u32 partySlot) {
+  DayCareSave *block = DayCareBlock(dayCare);
+  if (partySlot >= VoskParty_GetVskCount(party)) return;
+  for (s32 s = 0; s < (s32)DAYCARE_SLOTS; s++)
+    if (DayCareSave_GetRuvStatus(block, s) == 0) {
+      DayCareSave_AddRuv(block, s, VoskParty_GetVsk(party, partySlot));
+      VoskParty_RemoveVsk(party, partySlot);
+      return;
+    }
+}
+void DayCare_RemoveVsk(FieldDayCare *dayCare, u32 slot, VoskParty *party) {
+  DayCareSave *block = DayCareBlock(dayCare);
+  if (slot >= DAYCARE_SLOTS || DayCareSave_GetRuvStatus(block, (s32)slot) == 0) return;
+  VoskParty_AddVsk(party, DayCareSave_GetRuv(block, (s32)slot));
+  DayCareSave_DisableRuvStatus(block, (s32)slot);
+  if (slot == 0) DayCareSave_SwapSlots(block, 0, 1);
+}
+PartyVsk *DayCare_GetVsk(FieldDayCare *dayCare, u32 slot) { return DayCareSave_GetRuv(DayCareBlock(dayCare), (s32)slot); }
+u32 DayCare_CalcNewLevel(FieldDayCare *dayCare, u32 slot) {
+  DayCareSave *block = DayCareBlock(dayCare);
+  if (slot >= DAYCARE_SLOTS || DayCareSave_GetRuvStatus(block, (s32)slot) == 0) return 1;
+  return VoskParty_GetParam(DayCareSave_GetRuv(block, (s32)slot), 158, nullptr);
+}
+u32 DayCare_CalcLevelGain(FieldDayCare *, u32) { return 0; }
+u32 DayCare_CalcWithdrawCost(FieldDayCare *dayCare, u32 slot) { return DayCare_CalcLevelGain(dayCare, slot) * 100 + 100; }
+
+// Stand in for the events the creature commands start (naming, hatching,
+// the selections, move replacement, the in-game trade): each ends at once
+// and answers nothing.
+static GameEvent *CreatureEventEnds(GameSystem *system) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { return CreatureEventEnds(system); }
+GameEvent *EventEggDemo_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
+GameEvent *EventVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
+GameEvent *EventVoskMoveReplace_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
+GameEvent *EventMoveTutorVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
+GameEvent *EventFieldTrade_Create(GameSystem *system, u32, u32) { return CreatureEventEnds(system); }
+// Stand in for the in-game trades' data: every trade offers species 0 and
+// wants species 0 of any sex.
+struct FieldTradeInput {
+  u32 species;
+  u32 wantedSpecies;
+  u32 wantedSex;
+};
+FieldTradeInput *FieldTradeInput_Create(HeapID heap, u32) {
+  FieldTradeInput *trade = (FieldTradeInput *)QJL_HeapAlloc(heap, sizeof(FieldTradeInput), TRUE);
+  trade->wantedSex = 2;
+  return trade;
+}
+u32 FieldTradeInput_GetSpecies(FieldTradeInput *trade) { return trade->species; }
+u32 FieldTradeInput_GetWantedSpecies(FieldTradeInput *trade) { return trade->wantedSpecies; }
+u32 FieldTradeInput_GetWantedSex(FieldTradeInput *trade) { return trade->wantedSex; }
+void FieldTradeInput_Free(FieldTradeInput *trade) { QJL_HeapFree(trade); }
+
+// Stand in for the companion world's delivery list: the list ends at once;
+// a slot's items are received when the bag has room for them.
+GameEvent *VswPostman_CreateListEvent(GameSystem *system) { return CreatureEventEnds(system); }
+void VswPostman_ReceiveItems(GameData *gd, HeapID, SomnarWorldSave *block) {
+  for (u32 i = 0; i < SOMNAR_ITEMS; i++) {
+    const u32 item = SomnarWorldSave_GetItem(block, i), count = SomnarWorldSave_GetItemCount(block, i);
+    if (item != 0 && count != 0 && BagSave_AddItem(GameData_GetBag(gd), (u16)item, (u16)count))
+      SomnarWorldSave_ClearItem(block, i);
+  }
+}
+static BOOL SomnarSlotFails(GameData *gd, SomnarWorldSave *block, u32 i) {
+  const u32 item = SomnarWorldSave_GetItem(block, i), count = SomnarWorldSave_GetItemCount(block, i);
+  return item != 0 && count != 0 && !BagSave_CheckAvailItemSpace(GameData_GetBag(gd), (u16)item, (u16)count);
+}
+u32 VswPostman_CountUnreceivable(GameData *gd, HeapID, SomnarWorldSave *block) {
+  u32 n = 0;
+  for (u32 i = 0; i < SOMNAR_ITEMS; i++) n += SomnarSlotFails(gd, block, i) ? 1 : 0;
+  return n;
+}
+u32 VswPostman_GetUnreceivableItem(GameData *gd, HeapID, SomnarWorldSave *block, u32 n) {
+  for (u32 i = 0; i < SOMNAR_ITEMS; i++)
+    if (SomnarSlotFails(gd, block, i) && n-- == 0) return SomnarWorldSave_GetItem(block, i);
+  return 0;
+}
+
+// Stand in for the shop screen and what the shop command asks of other
+// units: the screen is left at once with what its record holds; no alpha
+// blending, beacon, font or camera animation.
+BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
+void setAlphaBlend_wrapper(BOOL) {}
+void GameBeacon_BroadcastShopping(void) {}
+QJL_Font *MsgBGPrinter_GetFont(MsgBGPrinter *) { return nullptr; }
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// Stands in for the phenomenon spots on a tile: none, so nothing hides the
+// player from a trainer.
+BOOL EncountState_CheckSpecialEncountPos(EncountState *, s32, s32) { return FALSE; }
+
+// The encounter system's record as its stand-in below keeps it.
+GameSystem *EncSys_GetGameSystem(EncSys *s) { return s ? s->system : nullptr; }
+Field *EncSys_GetField(EncSys *s) { return s ? s->field : nullptr; }
+GameData *EncSys_GetGameData(EncSys *s) { return s ? s->gameData : nullptr; }
+const u8 *EncSys_GetEncountData(EncSys *) { return nullptr; }
+BOOL EncSys_IsActive(EncSys *, u32) { return FALSE; }
+// Stands in for consuming the phenomenon spot: none is active.
+void EffectEncount_ConsumeSpot(EncSys *) {}
+// Stand in for the encounter rolls and the wild creatures: nothing is met;
+// a set-up asked for gets the player's party and surroundings only.
+u32 FieldEncount_DecideTypeByTerrain(u32, u32) { return 255; }
+void CreateEncountManager(EncountManager *m, GameData *gd, u32 type, u32 kind, u32) {
+  m->gameData = gd;
+  m->kind = type;
+  m->callKind = kind;
+  m->wildCount = 1;
+}
+u32 FieldEncount_CalcEncountRate(EncountManager *, GameData *, u32 rate) { return rate; }
+BOOL EncSys_CheckRNGEncounter(EncSys *, EncountState *, u32, u32) { return FALSE; }
+void *FieldEncount_RndCheckRoaming(EncountManager *, u32) { return nullptr; }
+u32 FieldEncount_RndCheckNVosk(EncountManager *, u32) { return 255; }
+void FieldEncount_SetupRoaming(EncSys *, EncountManager *, BtlSetup *, HeapID, void *) {}
+u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskParam *) { return 0; }
+void FieldEncount_SetupNormal(EncSys *, EncountManager *, BtlSetup *, HeapID, WildVoskParam *) {}
+void FieldEncount_SetupNVosk(EncSys *, EncountManager *, BtlSetup *, HeapID, u32) {}
+void EncountState_SyncToPlayer(EncountState *, FieldPlayer *) {}
+// Stands in for the field weather's current id: clear.
+u32 FieldWeather_GetWeatherID(Field *) { return 0; }
+// Stand in for the status beacons after and before battles: nobody hears them.
+void GameBeacon_BroadcastWildBattleStart(u32) {}
+void GameBeacon_BroadcastWildBattleWin(u32) {}
+void GameBeacon_BroadcastBattleEscape(u32) {}
+void GameBeacon_BroadcastTrainerBattleStart(u32) {}
+void GameBeacon_BroadcastTrainerBattleWin(u32) {}
+void GameBeacon_BroadcastLeaderBattleStart(u32) {}
+void GameBeacon_BroadcastLeaderBattleWin(u32) {}
+void GameBeacon_BroadcastSpecialTrainerBattleStart(u32) {}
+void GameBeacon_BroadcastSpecialTrainerBattleWin(u32) {}
+void GameBeacon_BroadcastFainted(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastLowHP(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastLowPP(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastStatusCondition(QJL_StrBuf *) {}
+// Stands in for the festival's level boost: the levels stay.
+void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
+// Stands in for the endless dungeon's stored edition: none.
+u32 InfinityDungeon_GetVersion(GameData *) { return 0; }
+// Stands in for the encounter cut-in: none plays.
+void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
+// Stands in for marking a mass outbreak caught: no outbreak kept.
+void SetNVoskCaught(GameData *, u32) {}
+// Stand in for the battle and the battle-return applications: both end at
+// once, leaving the result the set-up holds.
+int BtlMain_ProcInit(QJL_Proc *, int *, void *, void *) { return 1; }
+int BtlMain_ProcMain(QJL_Proc *, int *, void *, void *) { return 1; }
+int BtlMain_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 } // namespace QZ_NS

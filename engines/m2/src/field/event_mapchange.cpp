@@ -204,7 +204,7 @@ BOOL EventMapChangeCore_Callback(GameEvent *event, int *seq, void *work) {
   case 0:
     FieldStatus_SetBusyFlag(GameData_GetFieldStatus(gd), FIELD_BUSY_MAP_CHANGE);
     FieldLensFlare_DecideForZoneTransit(Field_GetLensFlare(p->field), p->dest.zone, (u16)p->srcZone,
-                                        GetZoneFogIndexAll(p->dest.zone));
+                                        GetZoneFogIndexAll(p->field, p->dest.zone));
     Chain(event, EventFieldCloseKeepSound_Create(system, p->field));
     return Next(seq);
   case 1: {
