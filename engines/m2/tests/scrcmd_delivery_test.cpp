@@ -448,7 +448,7 @@ TEST_F(ScrcmdDelivery, TheDayCareSelectionRunsThePartyListBetweenFieldCloseAndRe
     }
   }
   EXPECT_EQ(steps, 5u);
-  EXPECT_EQ(chained, 5u) << "the way out, the close, the list, the reopening and the way in";
+  EXPECT_EQ(chained, 5u) << "the fade out, the close, the list, the reopening and the fade in";
   EXPECT_EQ(result, 0);
   GSYS_SetNowEvent(&sys_, nullptr);
   GameEvent_Free(event);
