@@ -2532,6 +2532,10 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_W_8F", "u16", U16s({2, 1, 254, 0})});
   t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_E_8F", "u16", U16s({3, 1, 254, 0})});
   t.push_back({"scrcmd_actor_motion_sTurnTriggerIds", "u16", U16s({0, 1, 2, 3})});
+  // Curve animations 1 and 3 give the actor its movement back at the end.
+  t.push_back({"field_actor_anm_FIELD_ACTOR_ANM_IS_ALLOW_MOVE_ON_END", "u8",
+               Bytes{0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+  t.push_back({"field_actor_anm_sProcPriority", "u32", Words({5})});
   return t;
 }
 

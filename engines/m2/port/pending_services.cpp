@@ -20,6 +20,7 @@
 #include "m2/g3d_sys.h"
 #include "host/pilot.h"
 #include "m2/event_data.h"
+#include "m2/field_async_proc.h"
 #include "m2/field_events.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -1331,10 +1332,6 @@ u32 Scrcmd_Proc_callVosk3Select(VM *vm, FieldScriptEnv *) { return PendingComman
 u32 Scrcmd_Proc_Call3DDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallVoCarind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallGameClear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActorAnimation_ActorAnimationInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActorAnimation_ActorAnimationFree(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActorAnimation_ActorAnimationPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActorAnimation_ActorAnimationWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Net_WifiListHasValidProfile(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Net_WifiListCountFriends(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Net_NetConnectWiFiClub(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1437,7 +1434,6 @@ u32 Scrcmd_SpVoskGimmick_SpVoskAppear(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_SpVoskGimmick_SpVoskWaitAnimEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_SpVoskWaitFrame(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ActorMove_ActorMoveToHeight(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ActorMove_ActorHoldPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_CallVoskelPreview(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_SetSpecialTransferUsed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_IsOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1950,6 +1946,9 @@ FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { retu
 void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
 void FieldAsyncProcManager_Update(FieldAsyncProcManager *) {}
 void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
+FieldAsyncProc *FieldAsyncProcManager_AddProc(s32, FieldAsyncProcManager *, const FieldAsyncProcDesc *) { return nullptr; }
+void FieldAsyncProc_End(FieldAsyncProc *) {}
+void *FieldAsyncProc_GetData(FieldAsyncProc *proc) { return proc ? proc->work : nullptr; }
 // Stands in for the lens flare: none.
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
