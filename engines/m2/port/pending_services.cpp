@@ -20,12 +20,16 @@
 #include "m2/g3d_sys.h"
 #include "host/pilot.h"
 #include "m2/event_data.h"
-#include "m2/field_async_proc.h"
 #include "m2/field_events.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
+#include "m2/player_save.h"
+#include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/scrcmd_other.h"
+#include "m2/field_async_proc.h"
 #include "m2/fade.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
@@ -72,11 +76,16 @@
 #include "m2/event_game_clear.h"
 #include "m2/field_menu.h"
 #include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
 #include "m2/zone_change.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
 #include "m2/scrcmd.h"
 #include "m2/wordset.h"
 #include "m2/script_event.h"
@@ -86,6 +95,7 @@
 #include "m2/field_move.h"
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
+#include "m2/actor_terrain_effect.h"
 #include "m2/field_actor.h"
 #include "m2/field_rail_actor.h"
 #include "m2/field_actor_g3d.h"
@@ -185,8 +195,6 @@ void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
-// Stands in for the pair flag: event flag 2406, walking with a partner.
-BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 // Stand in for the lower screen's mode: mode 0, kept.
@@ -205,10 +213,6 @@ GameEvent *EventMapChangeDig_Create(GameSystem *) { return nullptr; }
 GameEvent *EventMapChangeTeleport_Create(GameSystem *) { return nullptr; }
 GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
-// Stands in for the field follower work: none.
-FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field follower work.
-void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
@@ -229,8 +233,6 @@ void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
 // Stands in for NetSystem_GetNetId: without a network the own id is 0.
 u32 NetSystem_GetNetId(void) { return 0; }
-// Stands in for SaveBtlFieldStatus: the surroundings of a battle with no field.
-void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *, Field *) { BtlFieldEnv_Init(out); }
 
 // ---------------------------------------------------------------- game system
 
@@ -245,8 +247,22 @@ void FestivalText_Free(FestMissionText *) {}
 
 // ---------------------------------------------------------------- game system's neighbours
 
-// Stands in for the entry-point events of the opening, the continue and the first field: none yet.
-GameEvent *CreateGameEntryPointEvent(GameSystem *, GameSysProcData *) { return nullptr; }
+// Stands in for the new-game radar flags: left as the blank save has them.
+void InitSomnarRadarFlagSave(GameData *, u32) {}
+// Stands in for the new-game bag: left as it is.
+void InitItemBag(GameData *, u32) {}
+// Stands in for the standalone season banner: none shown.
+GameEvent *EventSeasonBanner_CreateStandalone(GameSystem *, u32, u32) { return nullptr; }
+// Stands in for telling the beacon the player's zone.
+void GameBeacon_SetZone(u32, GameData *) {}
+// Stands in for the party's time-of-day forms: they stay.
+void GameData_UpdatePartyForTimeOfDay(GameData *) {}
+// Stands in for reverting the flower creature's form after a clock change: it stays.
+void VabaeloForm_RevertPartyAndRegister(GameData *, VoskParty *) {}
+// Stands in for the place name shown on continuing: none.
+void BeginContinuePlaceNameDisp(FieldPlaceName *, u32) {}
+// Stands in for the place name of a zone walked into: none shown.
+void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 // Stands in for telling the beacon system the game system.
 void GameBeaconSys_SetGameSystem(GameSystem *) {}
 // Stands in for telling the beacon system the game data.
@@ -336,7 +352,16 @@ QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, S
 QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the continue screen's exit: the saved game goes on at the
+// saved place, in the game system's process.
+static int StandInContinueExit(QJL_Proc *, int *, void *, void *) {
+  const PlayerSave *player = SaveControl_GetPlayerSave(SaveControlWork);
+  const VEC_Vec pos = player->pos;
+  GCTX_ProcMgrReplaceProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(1, player->zoneId, &pos, player->rotation));
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInContinueExit};
 // Stands in for the party list's end code: the first word of its parameter.
 u32 VoskListParam_GetEndCode(void *listParam) { return ((u32 *)listParam)[0]; }
 // Stands in for the party list's chosen position: the second word of its parameter.
@@ -546,17 +571,6 @@ BOOL QJL_NetSendCommandToMachine(void *, u32, u32, const void *, u32, u32, u32, 
 void NetDevIrc_SetTimeout(u32) {}
 // Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
 BOOL NetDevIrc_IsConnected(void) { return FALSE; }
-// Stands in for CreateQuirrowBattleEvent: no battle runs; the event frees
-// the set-up and ends.
-static BOOL QuirrowBattleStandIn(GameEvent *, int *, void *work) {
-  BtlSetup_Free(*(BtlSetup **)work);
-  return TRUE;
-}
-GameEvent *CreateQuirrowBattleEvent(GameSystem *system, Field *, BtlSetup *setup) {
-  GameEvent *event = GameEvent_Create(system, nullptr, QuirrowBattleStandIn, sizeof setup);
-  *(BtlSetup **)GameEvent_GetData(event) = setup;
-  return event;
-}
 // Stand in for the award screen's process: it ends at once.
 int KwAward_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int KwAward_Main(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -1269,23 +1283,6 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeEventInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeEventStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetActorID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_ActorGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerMultiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetMessageTypes(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerClassBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerBGMPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetFieldAction(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetPrizeItem(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTradedVoskelBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeFake(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeWarpPad(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeWarpRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1312,10 +1309,7 @@ u32 Scrcmd_Buildmodel_VoskcenPlayHealingSequence(VM *vm, FieldScriptEnv *) { ret
 u32 Scrcmd_Buildmodel_VoskcenPCOpen(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_VoskcenPCIdle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Buildmodel_VoskcenPCClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_QuentaraRushInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Save_SaveDataWrite(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_GameCommGetStatus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommTryBoot(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1332,14 +1326,9 @@ u32 Scrcmd_Proc_callVosk3Select(VM *vm, FieldScriptEnv *) { return PendingComman
 u32 Scrcmd_Proc_Call3DDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallVoCarind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallGameClear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_WifiListHasValidProfile(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_WifiListCountFriends(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectWiFiClub(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectQXT(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_Nop(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_NetConnectWiFiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_NetConnectBattleVideo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectQXTNegotiation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1351,9 +1340,6 @@ u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingC
 u32 Scrcmd_Proc_CallMonolith(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_HasPassPower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_IsFestMissionAvailable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallCaptureDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_GimmickSetFerrowickFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_RollerCoasterCallSwitch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1374,7 +1360,6 @@ u32 Scrcmd_FldWipe3dobj_PlayFieldEffect(VM *vm, FieldScriptEnv *) { return Pendi
 u32 Scrcmd_FldWipe3dobj_PlayHMCutInEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldWipe3dobj_PlayVaetheFlyEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldeffCut_CallLeagueLiftWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_SpawnMoveVoskelIfInactive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_ReadSaveByte(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorSetTablePtr(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorBuildListMenu(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1382,8 +1367,6 @@ u32 Scrcmd_Misc_ElevatorChangeMap(VM *vm, FieldScriptEnv *) { return PendingComm
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorGetMysteryEntryCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorRegisterBirthdayEntry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Oskarth_RuderEdazuGetTrainerClass(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_MoveReminderCallMoveSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PhraseSelect_CallPhraseSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1444,9 +1427,6 @@ u32 Scrcmd_TotuskyForest_WordSetLoadTotuskyForestVskName(VM *vm, FieldScriptEnv 
 u32 Scrcmd_TotuskyForest_TotuskyForestSpawnAllVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_FishingChallengeGetRandomVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_BraropaTrainGetModelID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_BraropaTrainGetDailyIndex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Enceff_StartCountOtherOtIdsTask(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1464,10 +1444,6 @@ u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return Pendi
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_RollerCoasterAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairGetTrID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairSetMoveEnable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_GimmickSetFerrowickGym(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymElecReapplyProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymElecSetFollower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1507,7 +1483,6 @@ u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { retur
 u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattleEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGetFieldEffectID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalDiscover(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalIsObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1842,8 +1817,6 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
   QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
 QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
 #undef QZ_PENDING_MOVECODE
-// Stands in for the trainers' line of sight: the player is never seen.
-s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stands in for the drawing kinds' table: the billboard draws and the
@@ -1856,12 +1829,13 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
     &FIELD_ACTOR_VTABLE_G3D_OBJ,          &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
     &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,  &FIELD_ACTOR_VTABLE_MULTI_PATTERN,   &FIELD_ACTOR_VTABLE_TWO_PATTERN,
     &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
-// Stand in for the actors' terrain effects: none.
-void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
-void ActorTerrainEffect_ApplyAll(FieldActor *) {}
-void ActorTerrainEffect_ApplyJumpStart(FieldActor *) {}
-void ActorTerrainEffect_ApplyJumpEnd(FieldActor *) {}
-void ActorTerrainEffect_ApplyMoveEnd(FieldActor *) {}
+// Stand in for the field effects the actors' tiles start: none appears,
+// and the season is spring.
+u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
+void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
+void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
+void FldeffLeaves_Start(FieldEffects *, FieldActor *) {}
+void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
 // Stand in for the field effects rail actors start: none appears.
 void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
 void Footmark_SetActor(FieldActor *, FieldEffects *, u32) {}
@@ -1872,21 +1846,6 @@ FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL
 void FieldEffects_DeleteObject(FldEffTask *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stands in for the terrain animations: none for any map.
-FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
-  return nullptr;
-}
-// Stands in for freeing the terrain animations.
-void FieldTerrainAnimator_Free(FieldTerrainAnimator *) {}
-// Stands in for the terrain animations' frame.
-void FieldTerrainAnimator_Update(FieldTerrainAnimator *) {}
-// Stands in for a chunk's transform-animation state: none.
-FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerrainAnimator *, u32) { return nullptr; }
-// Stands in for binding a chunk's model to the transform animation.
-void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *, QJL_G3DRes *, QJL_G3DRes *,
-                                            QVS_G3dRenderObj *) {}
-// Stands in for releasing a chunk's transform-animation state.
-void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // Stands in for the city and forest work: none.
 FieldKZRT *FieldKZRT_Create(HeapID) { return nullptr; }
 // Stands in for freeing the city and forest work.
@@ -1908,47 +1867,40 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
 }
 // ---------------------------------------------------------------- the field routine's neighbours
 
-static void StandInCtrlCreate(Field *field, VEC_Vec *pos) {
-  VEC_Vec *work = (VEC_Vec *)QJL_HeapAlloc(Field_GetHeapID(field), sizeof(VEC_Vec), TRUE);
-  *work = *pos;
-  Field_SetController(field, work);
-  Field_SetPlayerPosPtr(field, work);
-}
-static void StandInCtrlFree(Field *field) {
-  if (Field_GetController(field)) QJL_HeapFree(Field_GetController(field));
-  Field_SetController(field, nullptr);
-}
-// Stands in for the hybrid map controller: the player stands still; the work holds its position, which is the field's player-position source.
-void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
-void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
-void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
-VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
-u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
 void FldActSys_WakeAllActors(FldActSys *) {}
 // Stands in for starting the actors' 3D drawing: nothing drawn.
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
 // Stands in for the field camera's pitch: level.
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-// Stands in for the zone's camera areas: none.
-void Field_LoadSceneArea(Field *, u32) {}
-// Stands in for the camera boundaries of a zone: none.
-void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
-// Stands in for the seamless zone change: never.
-BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
-// Stands in for the dust medal: none given.
-void Field_CheckGiveVuzazozDustMedal(Field *) {}
 // Stands in for the palace system: none, no luminance table.
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
 const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
-// Stands in for the async process manager: none.
-FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
-void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
-void FieldAsyncProcManager_Update(FieldAsyncProcManager *) {}
-void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
-FieldAsyncProc *FieldAsyncProcManager_AddProc(s32, FieldAsyncProcManager *, const FieldAsyncProcDesc *) { return nullptr; }
-void FieldAsyncProc_End(FieldAsyncProc *) {}
-void *FieldAsyncProc_GetData(FieldAsyncProc *proc) { return proc ? proc->work : nullptr; }
+// Stand in for the city crowd's process routines: nothing to run.
+void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
+void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
+void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
+// Stands in for the save event: the game saved step by step within its
+// first frame, 1 into the result when every step succeeded.
+static BOOL PendingSaveEvent(GameEvent *, int *, void *work) {
+  u16 *result = *(u16 **)work;
+  SaveControl *save = SaveControlWork;
+  u32 r = SAVE_STEP_CONTINUE;
+  if (save) {
+    SaveControl_StartSave(save);
+    do r = SaveControl_ContinueSave(save);
+    while (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN);
+  }
+  if (result) *result = save && r == SAVE_STEP_DONE ? 1 : 0;
+  return TRUE;
+}
+GameEvent *EventSaveData_Create(GameSystem *system, u16 *result) {
+  GameEvent *event = GameEvent_Create(system, nullptr, PendingSaveEvent, sizeof(u16 *));
+  *(u16 **)GameEvent_GetData(event) = result;
+  return event;
+}
+// Stands in for the friend list's own user data: none.
+const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 // Stands in for the lens flare: none.
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
@@ -1957,8 +1909,6 @@ void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
 FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
 void FieldExpObj_Free(FieldExpObj *) {}
 void FieldExpObj_Draw(FieldExpObj *) {}
-// Stands in for the zone's fog with its special cases: the zone header's.
-u32 GetZoneFogIndexAll(u32 zone) { return GetZoneFogIndex(zone); }
 // Stands in for the zone gimmick: none.
 void Field_InitGimmick(Field *) {}
 void Field_UpdateGimmick(Field *) {}
@@ -2013,9 +1963,21 @@ FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
 void FieldSubscreen_Update(FieldSubscreen *) {}
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
-// Stands in for the encounter system: none.
-EncSys *EncSys_Create(Field *, GameSystem *, GameData *, HeapID) { return nullptr; }
-void EncSys_Free(EncSys *) {}
+// Stands in for the encounter system's record: the field, game system and
+// game data it was made for; no encounter table, so no wild creature.
+struct EncSys {
+  Field *field;
+  GameSystem *system;
+  GameData *gameData;
+};
+EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID heap) {
+  EncSys *s = (EncSys *)QJL_HeapAlloc(heap, sizeof(EncSys), TRUE);
+  *s = {field, system, gd};
+  return s;
+}
+void EncSys_Free(EncSys *s) {
+  if (s) QJL_HeapFree(s);
+}
 // Stands in for the field particles: none.
 FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
 void FieldParticle_Free(FieldParticle *) {}
@@ -2103,16 +2065,8 @@ u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
-// Stands in for the battle result table: no result is a defeat.
-BOOL IsBattleResultDefeat(u32, u32) { return FALSE; }
-// Stands in for the wild battle result table: every result reads 1.
-u32 GetWildBattleResultByCombined(u32) { return 1; }
 // Stands in for the trainer card's stars: none.
 u32 TrainerCard_CountStars(GameData *) { return 0; }
-// Stands in for the field's reopening with the screens restored: ends at once.
-GameEvent *EventFieldOpenRestoreLCD_Create(GameSystem *system) {
-  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
-}
 
 // Stands in for the story character's creature: a level-given record of the
 // species with friendship 255.
@@ -2163,7 +2117,6 @@ void EncountSystem_CancelPhenomenon(EncSys *) {}
 void EncSys_Update(EncSys *, BOOL, BOOL) {}
 GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
 void UpdatePhenomenon(EncSys *) {}
-GameEvent *EventWildBattleCall_CreateRandom(EncSys *, u32) { return nullptr; }
 // Stand in for the pleasure boat's clock and the undersea ruins' step script: nothing due.
 GameEvent *PleasureBoat_Update(GameSystem *, PleasureBoat *) { return nullptr; }
 GameEvent *CheckVelkrathRuinsStepEvent(GameSystem *, Field *) { return nullptr; }
@@ -2175,8 +2128,6 @@ GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
 GameEvent *GymNaskiar_CheckRide(GameSystem *) { return nullptr; }
 GameEvent *RollerCoaster_CheckRide(GameSystem *) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
-// Stands in for the trainers' sight: nobody sees the player.
-GameEvent *EventTrainerEye_CheckAll(Field *) { return nullptr; }
 // Stand in for the undersea ruins: no zone inside them, no dive spot.
 BOOL GetVelkrathRuinsDiveZoneID(Field *, u16 *zone) {
   *zone = 0;
@@ -2200,8 +2151,6 @@ GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nu
 GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
 BOOL IsTileSlopeSlip_(u32) { return FALSE; }
 BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
-// Stands in for the follower's step: left where it is.
-void updateFollowerModel(GameData *) {}
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
@@ -2228,29 +2177,6 @@ GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
 BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 
 
-// Stand in for the event camera's animator: the request is kept as the
-// animation's end and frame count, and nothing runs, so a wait for the
-// camera ends at once.
-void FieldCameraAnm_SetAnimation(FieldCamera *camera, const FieldCameraEventAnim *anim, u16 frames) {
-  camera->animEnd = anim->end;
-  std::memcpy(camera->enables, anim->enables, sizeof camera->enables);
-  camera->animFrames = frames;
-  camera->animFrame = 0;
-}
-void FieldCameraAnm_SetReturnAnimation(FieldCamera *camera, const u32 *enables, u16 frames) {
-  if (!camera->eventMode || !frames) return;
-  camera->animEnd = camera->eventBackup;
-  std::memcpy(camera->enables, enables, sizeof camera->enables);
-  camera->animFrames = frames;
-  camera->animFrame = 0;
-}
-BOOL FieldCameraAnm_SetLoadDefaultsAnimation(FieldCamera *camera, u16 frames) {
-  if (!camera->eventMode || !frames) return FALSE;
-  camera->animFrames = frames;
-  camera->animFrame = 0;
-  return TRUE;
-}
-BOOL FieldCamera_IsAnimating(const FieldCamera *camera) { return camera->animator && camera->animRunning; }
 // Stands in for the camera shake event: none made, the script goes on.
 GameEvent *EventEvCameraShake_Create(GameSystem *, const FieldCameraShakeParam *) { return nullptr; }
 // Stands in for the team-selection list: ends at once, the player taking the
@@ -2358,8 +2284,69 @@ BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 void setAlphaBlend_wrapper(BOOL) {}
 void GameBeacon_BroadcastShopping(void) {}
 QJL_Font *MsgBGPrinter_GetFont(MsgBGPrinter *) { return nullptr; }
-void FieldCameraAnm_SetAnimationRealTime(FieldCamera *camera, const FieldCameraEventAnim *anim, u16 frames) {
-  FieldCameraAnm_SetAnimation(camera, anim, frames);
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// Stands in for the phenomenon spots on a tile: none, so nothing hides the
+// player from a trainer.
+BOOL EncountState_CheckSpecialEncountPos(EncountState *, s32, s32) { return FALSE; }
+
+// The encounter system's record as its stand-in below keeps it.
+GameSystem *EncSys_GetGameSystem(EncSys *s) { return s ? s->system : nullptr; }
+Field *EncSys_GetField(EncSys *s) { return s ? s->field : nullptr; }
+GameData *EncSys_GetGameData(EncSys *s) { return s ? s->gameData : nullptr; }
+const u8 *EncSys_GetEncountData(EncSys *) { return nullptr; }
+BOOL EncSys_IsActive(EncSys *, u32) { return FALSE; }
+// Stands in for consuming the phenomenon spot: none is active.
+void EffectEncount_ConsumeSpot(EncSys *) {}
+// Stand in for the encounter rolls and the wild creatures: nothing is met;
+// a set-up asked for gets the player's party and surroundings only.
+u32 FieldEncount_DecideTypeByTerrain(u32, u32) { return 255; }
+void CreateEncountManager(EncountManager *m, GameData *gd, u32 type, u32 kind, u32) {
+  m->gameData = gd;
+  m->kind = type;
+  m->callKind = kind;
+  m->wildCount = 1;
 }
+u32 FieldEncount_CalcEncountRate(EncountManager *, GameData *, u32 rate) { return rate; }
+BOOL EncSys_CheckRNGEncounter(EncSys *, EncountState *, u32, u32) { return FALSE; }
+void *FieldEncount_RndCheckRoaming(EncountManager *, u32) { return nullptr; }
+u32 FieldEncount_RndCheckNVosk(EncountManager *, u32) { return 255; }
+void FieldEncount_SetupRoaming(EncSys *, EncountManager *, BtlSetup *, HeapID, void *) {}
+u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskParam *) { return 0; }
+void FieldEncount_SetupNormal(EncSys *, EncountManager *, BtlSetup *, HeapID, WildVoskParam *) {}
+void FieldEncount_SetupNVosk(EncSys *, EncountManager *, BtlSetup *, HeapID, u32) {}
+void EncountState_SyncToPlayer(EncountState *, FieldPlayer *) {}
+// Stands in for the field weather's current id: clear.
+u32 FieldWeather_GetWeatherID(Field *) { return 0; }
+// Stand in for the status beacons after and before battles: nobody hears them.
+void GameBeacon_BroadcastWildBattleStart(u32) {}
+void GameBeacon_BroadcastWildBattleWin(u32) {}
+void GameBeacon_BroadcastBattleEscape(u32) {}
+void GameBeacon_BroadcastTrainerBattleStart(u32) {}
+void GameBeacon_BroadcastTrainerBattleWin(u32) {}
+void GameBeacon_BroadcastLeaderBattleStart(u32) {}
+void GameBeacon_BroadcastLeaderBattleWin(u32) {}
+void GameBeacon_BroadcastSpecialTrainerBattleStart(u32) {}
+void GameBeacon_BroadcastSpecialTrainerBattleWin(u32) {}
+void GameBeacon_BroadcastFainted(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastLowHP(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastLowPP(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastStatusCondition(QJL_StrBuf *) {}
+// Stands in for the festival's level boost: the levels stay.
+void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
+// Stands in for the endless dungeon's stored edition: none.
+u32 InfinityDungeon_GetVersion(GameData *) { return 0; }
+// Stands in for the encounter cut-in: none plays.
+void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
+// Stands in for marking a mass outbreak caught: no outbreak kept.
+void SetNVoskCaught(GameData *, u32) {}
+// Stand in for the battle and the battle-return applications: both end at
+// once, leaving the result the set-up holds.
+int BtlMain_ProcInit(QJL_Proc *, int *, void *, void *) { return 1; }
+int BtlMain_ProcMain(QJL_Proc *, int *, void *, void *) { return 1; }
+int BtlMain_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 } // namespace QZ_NS

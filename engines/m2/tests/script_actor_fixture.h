@@ -63,7 +63,10 @@ class ScriptActorTest : public M2Test {
     QZ_NS::GSYS_SetNowEvent(&sys_, script_);
   }
   void Frames(int n) {
-    for (int f = 0; f < n; f++) QZ_NS::GSYS_UpdateEvents_game(&sys_);
+    for (int f = 0; f < n; f++) {
+      QZ_NS::GSYS_UpdateEvents_game(&sys_);
+      if (camera_.animator) camera_.animator(&camera_, camera_.animatorUser);  // the field's camera pass
+    }
   }
   void Run(const m2kit::Script &s, int frames = 1) {
     Start(s);
