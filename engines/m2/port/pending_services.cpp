@@ -20,6 +20,7 @@
 #include "m2/g3d_sys.h"
 #include "host/pilot.h"
 #include "m2/event_data.h"
+#include "m2/season_banner.h"
 #include "m2/field_events.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -251,8 +252,6 @@ void FestivalText_Free(FestMissionText *) {}
 void InitSomnarRadarFlagSave(GameData *, u32) {}
 // Stands in for the new-game bag: left as it is.
 void InitItemBag(GameData *, u32) {}
-// Stands in for the standalone season banner: none shown.
-GameEvent *EventSeasonBanner_CreateStandalone(GameSystem *, u32, u32) { return nullptr; }
 // Stands in for telling the beacon the player's zone.
 void GameBeacon_SetZone(u32, GameData *) {}
 // Stands in for the party's time-of-day forms: they stay.
@@ -1905,6 +1904,7 @@ const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
 void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
+void FieldLensFlare_Cancel(FieldLensFlare *) {}
 // Stands in for the expression objects: none.
 FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
 void FieldExpObj_Free(FieldExpObj *) {}
