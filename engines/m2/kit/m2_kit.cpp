@@ -2074,6 +2074,31 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"friendship_ITEM_GRAPHICS_CHARS_AND_PALETTES", "u16*2", FilePairs(640, 1021)});
   t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});
   t.push_back({"g3d_curve_sCameraConstants", "u32*3,fx32*6", CurveCameraConstants()});
+  // Texture sizes 8 to 512 with their size codes 0 to 6.
+  // The season banner: brightness from -16 by 16 over a fade in both
+  // forms; its own screen on banks A and C, 2D layers, a 256 x 256 text
+  // layer 3 (screen at 31, characters at 16 KB). Scoreboard palettes of
+  // four colours, one hue each.
+  Bytes bannerFx;
+  for (float f : {16.0f, -16.0f, 16.0f, -16.0f}) {
+    uint32_t w;
+    std::memcpy(&w, &f, 4);
+    Add32(bannerFx, w);
+  }
+  t.push_back({"season_banner_sSeasonBannerFx", "u32*2", bannerFx});
+  t.push_back({"season_banner_sBannerVramBanks", "s32", Words({1, 0, 4, 0, 2, 0, 8, 0, 0, 0, 0x10, 0x10})});
+  t.push_back({"season_banner_sBannerLcdConfig", "s32", Words({1, 0, 0, 0})});
+  Bytes bannerLayer = Words({0, 0, 0x800, 0});
+  for (uint8_t b : {1, 0, 31, 1}) bannerLayer.push_back(b);
+  Add32(bannerLayer, 0x4000);
+  for (uint8_t b : {0, 0, 0, 0}) bannerLayer.push_back(b);
+  Add32(bannerLayer, 0);
+  t.push_back({"season_banner_sBannerLayerHeader", "s32*2,u32*2,u8*4,u32,u8*4,s32", bannerLayer});
+  t.push_back({"season_banner_sScoreboardPalettes", "u16*4",
+               U16s({0x001F, 0x0010, 0x0008, 0, 0x03E0, 0x0200, 0x0100, 0, 0x7C00, 0x4000, 0x2000, 0,
+                     0x7FFF, 0x4210, 0x2108, 0})});
+  t.push_back({"g3d_text_draw_TEX_DIM_LUT", "s32*3",
+               Words({8, 0, 0, 16, 1, 1, 32, 2, 2, 64, 3, 3, 128, 4, 4, 256, 5, 5, 512, 6, 6})});
   t.push_back({"blink_pal_anm_sBlinkPattern", "u8", Bytes{1, 0, 0, 1}});  // on, off, off, on
   t.push_back({"g3d_sys_DEFAULT_CAMERA_PROJECTION", "s32,fx32*7", G3DSysProjection()});
   t.push_back({"g3d_sys_DEFAULT_GX_LIGHT", "fx16*3,u16", G3DSysLight()});
@@ -2723,6 +2748,10 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_W_8F", "u16", U16s({2, 1, 254, 0})});
   t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_E_8F", "u16", U16s({3, 1, 254, 0})});
   t.push_back({"scrcmd_actor_motion_sTurnTriggerIds", "u16", U16s({0, 1, 2, 3})});
+  // Curve animations 1 and 3 give the actor its movement back at the end.
+  t.push_back({"field_actor_anm_FIELD_ACTOR_ANM_IS_ALLOW_MOVE_ON_END", "u8",
+               Bytes{0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+  t.push_back({"field_actor_anm_sProcPriority", "u32", Words({5})});
   return t;
 }
 

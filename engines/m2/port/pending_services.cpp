@@ -20,6 +20,7 @@
 #include "m2/g3d_sys.h"
 #include "host/pilot.h"
 #include "m2/event_data.h"
+#include "m2/season_banner.h"
 #include "m2/field_events.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -251,8 +252,6 @@ void FestivalText_Free(FestMissionText *) {}
 void InitSomnarRadarFlagSave(GameData *, u32) {}
 // Stands in for the new-game bag: left as it is.
 void InitItemBag(GameData *, u32) {}
-// Stands in for the standalone season banner: none shown.
-GameEvent *EventSeasonBanner_CreateStandalone(GameSystem *, u32, u32) { return nullptr; }
 // Stands in for telling the beacon the player's zone.
 void GameBeacon_SetZone(u32, GameData *) {}
 // Stands in for reverting the flower creature's form after a clock change: it stays.
@@ -1307,10 +1306,6 @@ u32 Scrcmd_Proc_callVosk3Select(VM *vm, FieldScriptEnv *) { return PendingComman
 u32 Scrcmd_Proc_Call3DDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallVoCarind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallGameClear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActorAnimation_ActorAnimationInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActorAnimation_ActorAnimationFree(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActorAnimation_ActorAnimationPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActorAnimation_ActorAnimationWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_Nop(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_NetConnectWiFiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_NetConnectBattleVideo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1399,7 +1394,6 @@ u32 Scrcmd_SpVoskGimmick_SpVoskAppear(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_SpVoskGimmick_SpVoskWaitAnimEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_SpVoskWaitFrame(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ActorMove_ActorMoveToHeight(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ActorMove_ActorHoldPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_CallVoskelPreview(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_SetSpecialTransferUsed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_IsOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1863,14 +1857,6 @@ void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
 // Stands in for the lens flare's transition hooks: nothing to cancel or start.
 void FieldLensFlare_Cancel(FieldLensFlare *) {}
 void FieldLensFlare_GreenlightStart(FieldLensFlare *) {}
-// Stands in for the season banner of a transition: none shown; the banner
-// with a callback runs its callback at once, as its last banner would.
-GameEvent *EventSeasonBanner_CreateFieldTransition(GameSystem *, Field *, u8, u8) { return nullptr; }
-GameEvent *EventSeasonBanner_CreateFieldTransitionEx(GameSystem *, Field *, u8, u8, SeasonBannerCallback callback,
-                                                     void *argument) {
-  if (callback) callback(argument);
-  return nullptr;
-}
 // Stands in for the lens flare's zone-transit decision and start: none.
 void FieldLensFlare_DecideForZoneTransit(FieldLensFlare *, u32, u32, u32) {}
 void FieldLensFlare_RequestStart(FieldLensFlare *) {}

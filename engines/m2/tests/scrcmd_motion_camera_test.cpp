@@ -5,7 +5,7 @@
 // script that ends holding it.
 #include <vector>
 
-#include "m2_test.h"
+#include "script_actor_fixture.h"
 #include "hid_frames.h"
 #include "script_builder.h"
 #include "m2/actor_event.h"
@@ -35,74 +35,7 @@ namespace {
 
 constexpr FX_fx32 kUnit = 4096;
 
-class MotionCameraCommands : public M2Test {
- protected:
-  void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    UseKitArchive("a/0/4/7");
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    sys_.field = &standInField_;
-    actors_ = GameData_GetActorSystem(gd_);
-    FldActSys_AttachField(actors_, 0, gd_, nullptr, nullptr, nullptr, nullptr);
-    QJL_HeapCreateChild(1, SCRIPT_HEAP, 0x20000);
-    hid_ = m2test::QuietInput();
-    standInField_.heapId = 0;
-    standInField_.taskMgr = FieldTaskManager_Create(FIELD_TASK_SLOTS, 0);
-    standInField_.actorSys = actors_;
-    standInField_.camera = &camera_;
-    player_ = CreateNewActorByParam(actors_, 4, 6, 1, FLDACT_PLAYER_ID, 3, 0, 0);
-    core_.actor = player_;
-    fieldPlayer_.core = &core_;
-    fieldPlayer_.field = &standInField_;
-    standInField_.player = &fieldPlayer_;
-  }
-  void TearDown() override {
-    FieldTaskManager_Free(standInField_.taskMgr);
-    GameData_Free(gd_);
-    SaveControl_Free();
-    M2Test::TearDown();
-  }
-  void Start(const Script &s) {
-    std::vector<romfix::Bytes> members(1235);
-    members[1234] = m2kit::ScriptFile({s});
-    std::filesystem::create_directories("a/0/5");
-    ASSERT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
-    script_ = EventScriptCall_Create(&sys_, 2000, nullptr);
-    work_ = EventScriptCall_GetWork(script_);
-    GSYS_SetNowEvent(&sys_, script_);
-  }
-  void Frames(int n) {
-    for (int f = 0; f < n; f++) {
-      GSYS_UpdateEvents_game(&sys_);
-      if (camera_.animator) camera_.animator(&camera_, camera_.animatorUser);  // the field's camera pass
-    }
-  }
-  void Run(const Script &s, int frames = 1) {
-    Start(s);
-    Frames(frames);
-  }
-  void Tasks(int n) {
-    for (int f = 0; f < n; f++) FieldTaskManager_Update(standInField_.taskMgr);
-  }
-  u16 &Wk(u16 id) { return *EventWork_GetWkPtr(GameData_GetEventWork(gd_), id); }
-  VEC_Vec Pos(FieldActor *a) {
-    VEC_Vec v;
-    CopyActorWPos(a, &v);
-    return v;
-  }
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  FldActSys *actors_ = nullptr;
-  QJL_HID *hid_ = nullptr;
-  GameEvent *script_ = nullptr;
-  ScriptWork *work_ = nullptr;
-  FieldCamera camera_{};
-  FieldActor *player_ = nullptr;
-  FieldPlayerCore core_{};
-  FieldPlayer fieldPlayer_{};
-};
+using MotionCameraCommands = m2test::ScriptActorTest;
 
 TEST_F(MotionCameraCommands, VerticalSlidesAndTheTeleportSpinGoToTheTaskListWithoutWaiting) {
   ASSERT_NE(player_, nullptr);

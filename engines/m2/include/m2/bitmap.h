@@ -36,5 +36,7 @@ void QJL_BitmapCopyAreaRebased(const QJL_Bitmap *src, QJL_Bitmap *dst, u16 srcX,
 void QJL_BitmapFillArea(QJL_Bitmap *bitmap, s16 x, s16 y, u16 width, u16 height, u8 colour);
 void QJL_BitmapFill(QJL_Bitmap *bitmap, u8 colour);
 QJL_Bitmap *QJL_BitmapMakeLinear(QJL_Bitmap *bitmap, BOOL returnNew, HeapID heap);
+// The same size and depth on both sides.
+void QJL_BitmapTiledToLinear(const QJL_Bitmap *tiled, QJL_Bitmap *linear);
 
 } // namespace QZ_NS

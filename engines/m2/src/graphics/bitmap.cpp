@@ -164,11 +164,15 @@ void QJL_BitmapFill(QJL_Bitmap *b, u8 colour) {
   else std::memset(b->pixels, (int)v, size);
 }
 
-QJL_Bitmap *QJL_BitmapMakeLinear(QJL_Bitmap *b, BOOL returnNew, HeapID heap) {
-  QJL_Bitmap *n = QJL_BitmapCreate(b->width / 8, b->height / 8, b->bytesPerTile, heap);
+void QJL_BitmapTiledToLinear(const QJL_Bitmap *b, QJL_Bitmap *n) {
   u32 e = b->bytesPerTile / 8, c = b->width / 8, f = e * c, size = QJL_BitmapCalcPixelDataSize(b);
   for (u32 i = 0; i < size; i++)
     n->pixels[i] = b->pixels[(i % f) % e + e * ((i / f) % 8) + b->bytesPerTile * ((i % f) / e + c * ((i / f) / 8))];
+}
+
+QJL_Bitmap *QJL_BitmapMakeLinear(QJL_Bitmap *b, BOOL returnNew, HeapID heap) {
+  QJL_Bitmap *n = QJL_BitmapCreate(b->width / 8, b->height / 8, b->bytesPerTile, heap);
+  QJL_BitmapTiledToLinear(b, n);
   if (returnNew) return n;
   QJL_BitmapCopy(n, b);
   QJL_BitmapFree(n);
