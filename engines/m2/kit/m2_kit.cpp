@@ -1342,6 +1342,9 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
     case 4 << 8 | 3: return 0x0002u << 16 | 61;    // water
     case 2 << 8 | 4: return 191;                    // catwalk entry
     case 1 << 8 | 4: return 190;                    // catwalk body
+    case 10 << 8 | 12:                               // boulder holes: a full one and
+    case 10 << 8 | 16: return 0x0001u << 16 | 29;    // the left half of a wide one
+    case 10 << 8 | 14: return 0x0001u << 16;         // wall beside a boulder
     default: return 0;
   }
 }
@@ -2498,6 +2501,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"scrcmd_voskel_iv_set", "u16*2", U16s({70, 31, 71, 31, 72, 31, 73, 31, 74, 31, 75, 31})});
   t.push_back({"scrcmd_voskel_wf_location", "u16", U16s({121, 122, 123, 124, 125, 126, 127})});
   t.push_back({"scrcmd_item_ITEM_COLLECTOR_FILES", "u16", U16s({0, 1, 0, 1, 0, 1, 0, 1})});
+  // Script values 100 (twice: the first row wins) and 101, whose effect
+  // number keeps only its low 8 bits; the other rows are empty.
+  t.push_back({"scrcmd_fldeff_FIELD_EFFECT_SCRIPT_ENTRIES", "u16*2", U16s({100, 3, 100, 7, 101, 261, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
   return t;
 }
 

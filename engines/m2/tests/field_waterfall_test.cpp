@@ -1,0 +1,218 @@
+// The grid player's boulder contact check on the kit's zone (its holes and
+// wall beside boulders made for the case) and the waterfall rides' motion,
+// frame by frame.
+#include <filesystem>
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+
+#include "m2/field_actor.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_map_control.h"
+#include "m2/field_player.h"
+#include "m2/field_waterfall.h"
+#include "m2/fieldmap.h"
+#include "m2/game_data.h"
+#include "m2/zone_data.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+constexpr HeapID kFieldHeap = 32;
+constexpr s32 kStartX = 4, kStartZ = 4;
+
+struct Push {
+  int count = 0;
+  u32 dir = 0;
+  FieldActor *boulder = nullptr;
+  BOOL falls = FALSE;
+} gPush;
+
+}  // namespace
+
+extern "C" GameEvent *__wrap__ZN3kav28EventStrengthRockPush_CreateEPNS_15FieldPlayerGridEjPNS_10FieldActorEi(
+    FieldPlayerGrid *, u32 dir, FieldActor *boulder, BOOL falls) {
+  gPush.count++;
+  gPush.dir = dir;
+  gPush.boulder = boulder;
+  gPush.falls = falls;
+  return nullptr;
+}
+
+namespace {
+
+class GridPlayerMoves : public m2test::GameSystemTest {
+ protected:
+  void SetUp() override {
+    GameSystemTest::SetUp();
+    QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
+    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    BuildVarcPathTable();
+    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+    for (const char *a : {"a/0/1/2", "a/0/1/3", "a/0/0/9", "a/0/1/0", "a/0/1/5", "a/0/4/7", "a/0/4/8", "a/0/5/9",
+                          "a/0/6/0", "a/0/6/5", "a/0/8/0", "a/0/8/1", "a/1/0/9", "a/1/1/2", "a/1/1/3", "a/1/4/9",
+                          "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    FreeZoneDataSystem();
+    InitZoneDataSystem(GAMESYS_HEAP);
+    m2test::HoldKeys(0);
+    PlayerState *state = GSYS_GetPlayerState(&sys_);
+    state->zoneId = 0;
+    state->pos = VEC_Vec{(kStartX << GRID_SHIFT) + GRID_HALF_TILE, 0, (kStartZ << GRID_SHIFT) + GRID_HALF_TILE};
+    FieldMapControl_LoadZone(&sys_, 0);
+    field_ = Field_Create(&sys_, kFieldHeap);
+    GSYS_SetField(&sys_, field_);
+    for (u32 i = 0; i < 1 + FIELD_MAP_LOAD_STEPS + 1; i++) {
+      m2test::HoldKeys(0);
+      GCTX_HIDUpdate();
+      ASSERT_FALSE(Field_CallRoutines(&sys_, field_));
+    }
+    ASSERT_EQ(field_->routineState, FIELD_ROUTINE_RUN);
+    player_ = Field_GetPlayer(field_);
+    actor_ = FieldPlayer_GetActor(player_);
+    ASSERT_NE(actor_, nullptr);
+    gPush = {};
+  }
+  void TearDown() override {
+    m2test::HoldKeys(0);
+    if (field_) Field_Free(field_);
+    GameSystemTest::TearDown();
+  }
+  void Place(FieldActor *a, s32 x, s32 z, u32 dir, FX_fx32 y = 0) {
+    const VEC_Vec pos{(FX_fx32)((x << GRID_SHIFT) + GRID_HALF_TILE), y, (FX_fx32)((z << GRID_SHIFT) + GRID_HALF_TILE)};
+    SetActorWPosAll(a, &pos, dir);
+  }
+  FieldActor *Boulder(s32 x, s32 z, u32 id) {
+    FieldActor *b = CreateNewActorByParam(GetActorMModelSystem(actor_), x, z, DIR_DOWN, id, OBJCODE_STRENGTH_ROCK, 0, 0);
+    EXPECT_NE(b, nullptr);
+    return b;
+  }
+  GameEvent *Contact(u32 held, u32 flags) {
+    return FieldPlayerGrid_CheckObjContactEvent(player_->grid, 0, held, flags);
+  }
+  VEC_Vec Pos() {
+    VEC_Vec p;
+    CopyActorWPos(actor_, &p);
+    return p;
+  }
+  FX_fx32 DrawnY() {
+    VEC_Vec o;
+    FldAct_GetOuterDrawOffset(actor_, &o);
+    return o.y;
+  }
+  Field *field_ = nullptr;
+  FieldPlayer *player_ = nullptr;
+  FieldActor *actor_ = nullptr;
+};
+
+TEST_F(GridPlayerMoves, ABoulderIsPushedUnlessAWallStandsBehindItAndFallsOnlyIntoAFullHole) {
+  struct Case {
+    s32 row;
+    u8 width;
+    int pushes;
+    BOOL falls;
+  } cases[] = {
+      {12, 1, 1, TRUE},   // the whole target is a hole
+      {14, 1, 0, FALSE},  // a wall that is no hole
+      {16, 2, 1, FALSE},  // half hole, half floor: pushed, no fall
+      {18, 1, 1, FALSE},  // plain floor
+  };
+  u32 id = 20;
+  for (const Case &c : cases) {
+    gPush = {};
+    Place(actor_, 8, c.row, DIR_RIGHT);
+    FieldActor *b = Boulder(9, c.row, id++);
+    b->collWidth = c.width;
+    b->collHeight = 1;
+    EXPECT_EQ(Contact(KEY_RIGHT, 0), nullptr);
+    EXPECT_EQ(gPush.count, 0) << "without the boulder-moving flag nothing happens";
+    Contact(KEY_RIGHT, BOULDER_MOVE_FLAG);
+    ASSERT_EQ(gPush.count, c.pushes) << c.row;
+    if (c.pushes) {
+      EXPECT_EQ(gPush.dir, (u32)DIR_RIGHT);
+      EXPECT_EQ(gPush.boulder, b);
+      EXPECT_EQ(gPush.falls, c.falls) << c.row;
+    }
+  }
+}
+
+TEST_F(GridPlayerMoves, TheSpaceCheckTellsHolesFloorAndWalls) {
+  struct Case {
+    s32 row;
+    u8 width;
+    u32 space;
+  } cases[] = {{12, 1, STRENGTH_SPACE_FULL_HOLE},
+               {14, 1, STRENGTH_SPACE_BLOCKED},
+               {16, 2, STRENGTH_SPACE_PARTIAL_HOLE},
+               {18, 1, STRENGTH_SPACE_NO_HOLE}};
+  u32 id = 40;
+  for (const Case &c : cases) {
+    FieldActor *b = Boulder(9, c.row, id++);
+    b->collWidth = c.width;
+    b->collHeight = 1;
+    EXPECT_EQ(StrengthRockSpaceCheck(b, DIR_RIGHT, Field_GetG3DMapper(field_)), c.space) << c.row;
+  }
+}
+
+TEST_F(GridPlayerMoves, AKeyAgainstTheFacingPushesNothing) {
+  Place(actor_, 8, 18, DIR_UP);
+  Boulder(9, 18, 60);
+  Contact(KEY_RIGHT, BOULDER_MOVE_FLAG);
+  EXPECT_EQ(gPush.count, 0);
+}
+
+TEST_F(GridPlayerMoves, TheDescentGlidesAQuarterPastTheEdgeBobbingThenSinksThenGlidesToTheLowerWater) {
+  constexpr FX_fx32 kTop = 0x18000;  // 24 units above the water below
+  Place(actor_, kStartX, kStartZ, DIR_RIGHT, kTop);
+  WaterfallTaskWork w{};
+  w.direction = DIR_RIGHT;
+  w.player = player_;
+  w.field = field_;
+  const FX_fx32 x0 = Pos().x;
+  for (int f = 0; f < 16; f++) {
+    FieldPlayerGrid_UpdateJumpDown(&w);
+    EXPECT_EQ(Pos().x, x0 + 0x1400 * (f + 1)) << f;
+    if (f < 15) {
+      EXPECT_EQ(DrawnY(), f % 2 == 0 ? 0 : 0x2000) << f;
+    }
+  }
+  EXPECT_EQ(Pos().x - x0, 0x14000) << "1.25 tiles";
+  EXPECT_EQ(w.step, 2);
+  for (FX_fx32 y : {kTop - 0x6000, kTop - 0xC000, kTop - 0x12000, 0}) {
+    FieldPlayerGrid_UpdateJumpDown(&w);
+    EXPECT_EQ(Pos().y, y);
+  }
+  EXPECT_EQ(w.step, 3);
+  const FX_fx32 target = (FX_fx32)(((kStartX + 2) << GRID_SHIFT) + GRID_HALF_TILE);
+  for (int f = 0; f < 16; f++) {
+    EXPECT_EQ(w.done, 0);
+    FieldPlayerGrid_UpdateJumpDown(&w);
+  }
+  EXPECT_EQ(w.done, 1);
+  EXPECT_EQ(Pos().x, target);
+  EXPECT_EQ(GetGPosX(actor_), kStartX + 2);
+  const s16 step = w.step;
+  FieldPlayerGrid_UpdateJumpDown(&w);
+  EXPECT_EQ(w.step, step) << "nothing after the landing";
+}
+
+TEST_F(GridPlayerMoves, TheClimbArcNeverPassesItsTargetAndTheRideEndsWithoutASplash) {
+  Place(actor_, kStartX, kStartZ, DIR_RIGHT);
+  WaterfallTaskWork w{};
+  w.climbing = 1;
+  w.direction = DIR_RIGHT;
+  w.player = player_;
+  w.field = field_;
+  const FX_fx32 target = Pos().x + (2 << GRID_SHIFT);
+  for (int f = 0; f < 80 && !w.done; f++) {
+    while (WATERFALL_UP_HANDLERS[w.step](&w)) {
+    }
+    EXPECT_LE(Pos().x, target) << f;
+  }
+  EXPECT_EQ(w.done, 1);
+  EXPECT_EQ(Pos().x, target);
+  EXPECT_EQ(w.gravity, -2978);
+}
+
+}  // namespace
