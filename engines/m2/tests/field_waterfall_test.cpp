@@ -1,7 +1,8 @@
 // The grid player's boulder contact check on the kit's zone (its holes and
-// wall beside boulders made for the case) and the waterfall rides' motion,
-// frame by frame.
+// wall beside boulders made for the case), the waterfall rides' motion,
+// frame by frame, and the building-model commands on the zone's props.
 #include <filesystem>
+#include <vector>
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
@@ -10,6 +11,13 @@
 #include "m2/field_actor_grid.h"
 #include "m2/field_map_control.h"
 #include "m2/field_player.h"
+#include "m2/field_prop.h"
+#include "m2/field_script.h"
+#include "m2/scrcmd.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/script_env.h"
+#include "m2/script_work.h"
+#include "m2/vm.h"
 #include "m2/field_waterfall.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
@@ -213,6 +221,91 @@ TEST_F(GridPlayerMoves, TheClimbArcNeverPassesItsTargetAndTheRideEndsWithoutASpl
   EXPECT_EQ(w.done, 1);
   EXPECT_EQ(Pos().x, target);
   EXPECT_EQ(w.gravity, -2978);
+}
+
+// The zone's chunk 10 places a terminal (kind 4) on tile (16, 16) and its
+// door (kind 3) one unit beside it.
+class ZoneBuildings : public GridPlayerMoves {
+ protected:
+  void SetUp() override {
+    GridPlayerMoves::SetUp();
+    work_ = ScriptWork_Create(GAMESYS_HEAP, &sys_, nullptr, 5, 0);
+    FieldScriptEnvInit init{0, 5, 0, 0, work_};
+    env_ = CreateFieldScriptEnv(&init, GAMESYS_HEAP);
+    VMInitParam vp{64, 8, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(GAMESYS_HEAP, &vp);
+    props_ = GetScrEnvBMSystem(env_);
+    ASSERT_NE(props_, nullptr);
+  }
+  void TearDown() override {
+    VM_Free(vm_);
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
+    GridPlayerMoves::TearDown();
+  }
+  u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
+    code_.clear();
+    for (u16 v : operands) {
+      code_.push_back((u8)v);
+      code_.push_back((u8)(v >> 8));
+    }
+    code_.resize(code_.size() + 8);
+    vm_->scriptData = code_.data();
+    vm_->scriptSize = (u32)code_.size();
+    VM_LoadScript(vm_, code_.data());
+    vm_->nativeCallback = nullptr;
+    return cmd(vm_, env_);
+  }
+  u16 &Var() { return *ScriptWork_GetLocalWork(work_, 0x8000); }
+  ScriptWork *work_ = nullptr;
+  FieldScriptEnv *env_ = nullptr;
+  VM *vm_ = nullptr;
+  FieldPropSystem *props_ = nullptr;
+  std::vector<u8> code_;
+};
+
+TEST_F(ZoneBuildings, AHandleIsMadeOnlyWhereTheModelStandsAndAReleasedOneIsNotWaitedFor) {
+  Var() = 99;
+  Run(Scrcmd_Buildmodel_BMCreateHandleByGPos, {0x8000, 4, 5, 5});
+  EXPECT_EQ(Var(), 0) << "no such prop there: the missing handle's id";
+  Run(Scrcmd_Buildmodel_BMCreateHandleByGPos, {0x8000, 4, 16, 16});
+  const u16 id = Var();
+  ASSERT_NE(FieldPropSystem_FindHandleByID(props_, id), nullptr);
+  Run(Scrcmd_Buildmodel_BMReleaseHandle, {id});
+  EXPECT_EQ(FieldPropSystem_FindHandleByID(props_, id), nullptr);
+  EXPECT_EQ(Run(Scrcmd_Buildmodel_BMHndAnmWait, {id}), SCRCMD_WAIT);
+  EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
+}
+
+TEST_F(ZoneBuildings, VisibilityChangesOnlyTheModelAtThePosition) {
+  FieldChunkPropHolder *prop = FieldPropSystem_FindPropAtGPos(props_, 4, 16, 16);
+  ASSERT_NE(prop, nullptr);
+  ASSERT_NE(prop->visible, 0);
+  Run(Scrcmd_Buildmodel_BMSetVisible, {2, 16, 16, 0});  // another model
+  EXPECT_NE(prop->visible, 0);
+  Run(Scrcmd_Buildmodel_BMSetVisible, {4, 9, 9, 0});  // another place
+  EXPECT_NE(prop->visible, 0);
+  Run(Scrcmd_Buildmodel_BMSetVisible, {4, 16, 16, 0});
+  EXPECT_EQ(prop->visible, 0);
+  Run(Scrcmd_Buildmodel_BMSetVisible, {4, 16, 16, 1});
+  EXPECT_NE(prop->visible, 0);
+}
+
+TEST_F(ZoneBuildings, TheTerminalEventsFindTheTerminalOnlyWithinATileOfThePlayer) {
+  struct Case {
+    s32 x;
+    bool found;
+  } cases[] = {{16, true}, {15, true}, {17, false}};  // the terminal stands on the corner of tile 16
+  for (const Case &c : cases) {
+    Place(actor_, c.x, 16, DIR_UP);
+    GameEvent *event = CreatePCIdleCallEvent(nullptr, &sys_, field_);
+    int seq = 0;
+    void *w = GameEvent_GetData(event);
+    EXPECT_FALSE(pcIdle(event, &seq, w));
+    EXPECT_EQ(((FieldChunkPropHolder **)w)[2] != nullptr, c.found) << c.x;
+    EXPECT_TRUE(pcIdle(event, &seq, w));
+    GameEvent_Free(event);
+  }
 }
 
 }  // namespace

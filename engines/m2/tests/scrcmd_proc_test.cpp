@@ -2,14 +2,24 @@
 // application queued and awaited, its answer read back into work values,
 // and every record it owned freed again.
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
+
+#include "script_builder.h"
 
 #include "game_system_fixture.h"
 #include "m2/app_params.h"
+#include "m2/event_wifi.h"
 #include "m2/field_proc_link.h"
 #include "m2/field_script.h"
 #include "m2/field_waterfall.h"
 #include "m2/box_save.h"
+#include "m2/battle_box.h"
+#include "m2/halox_save.h"
+#include "m2/qms_data.h"
+#include "m2/qms_iparam.h"
+#include "m2/save_control.h"
 #include "m2/pass_power.h"
 #include "m2/player_info.h"
 #include "m2/scrcmd_fldeff.h"
@@ -20,6 +30,7 @@
 #include "m2/scrcmd_proc.h"
 #include "m2/script_env.h"
 #include "m2/script_event.h"
+#include "m2/script_vm.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/strbuf.h"
@@ -61,8 +72,33 @@ int AnswerMailbox(QJL_Proc *, int *, void *param, void *) {
   ((MailboxParam *)param)->result = gMailboxAnswer;
   return 1;
 }
+struct Phrase {
+  u8 canceled;
+  u16 words[2];
+  u16 sentence[4];
+} gPhrase;
+int AnswerPhrase(QJL_Proc *, int *, void *param, void *) {
+  QMSIParam *q = (QMSIParam *)param;
+  q->canceled = gPhrase.canceled;
+  q->words[0] = gPhrase.words[0];
+  q->words[1] = gPhrase.words[1];
+  std::memcpy(q->sentence, gPhrase.sentence, 8);
+  return 1;
+}
+// The storage box as the player leaves it, and the party it was given.
+s16 gBoxResult;
+VoskParty *gBoxParty;
+int AnswerBox(QJL_Proc *, int *, void *param, void *) {
+  BoxParam *b = (BoxParam *)param;
+  gBoxParty = b->party;
+  b->result = gBoxResult;
+  return 1;
+}
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
-BOOL HolderEnds(GameEvent *, int *, void *) { return TRUE; }
+// The script run's event: held until the run ends, so that the game system
+// never runs out of events between commands.
+bool gRelease;
+BOOL HolderEnds(GameEvent *, int *, void *) { return gRelease; }
 
 class ProcCommands : public m2test::CreatureGameSystemTest {
  protected:
@@ -71,14 +107,20 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     gd_ = GSYS_GetGameData(&sys_);
     savedBag_ = BAG_PROC_FUNCTIONS;
     savedMailbox_ = MAILBOX_PROC_FUNCTIONS;
+    savedPhrase_ = QMS_INPUT_PROC_FUNCTIONS;
+    savedBox_ = BOX2_PROC_FUNCTIONS;
     BAG_PROC_FUNCTIONS = {AnswerBag, Ends, Ends};
     MAILBOX_PROC_FUNCTIONS = {AnswerMailbox, Ends, Ends};
+    QMS_INPUT_PROC_FUNCTIONS = {AnswerPhrase, Ends, Ends};
+    BOX2_PROC_FUNCTIONS = {AnswerBox, Ends, Ends};
     NewRun();
   }
   void TearDown() override {
     EndRun();
     BAG_PROC_FUNCTIONS = savedBag_;
     MAILBOX_PROC_FUNCTIONS = savedMailbox_;
+    QMS_INPUT_PROC_FUNCTIONS = savedPhrase_;
+    BOX2_PROC_FUNCTIONS = savedBox_;
     CreatureGameSystemTest::TearDown();
   }
   // A script run whose event holds the events the commands start.
@@ -97,7 +139,9 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     VM_Free(vm_);
     FreeFieldScriptEnv(env_);
     ScriptWork_Free(work_);
-    while (GSYS_CheckNowEvent(&sys_)) GSYS_Update(&sys_);
+    gRelease = true;
+    for (int n = 0; n < 600 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
+    gRelease = false;
   }
   u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
     code_.clear();
@@ -123,7 +167,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
   // Frames until every event the commands started has ended.
   bool AwaitEvents(int frames = 300) {
     for (int n = 0; n < frames; n++) {
-      if (!GSYS_CheckNowEvent(&sys_)) return true;
+      if (GSYS_GetNowEvent(&sys_) == parent_) return true;
       GSYS_Update(&sys_);
     }
     return false;
@@ -136,7 +180,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
   FieldScriptEnv *env_ = nullptr;
   VM *vm_ = nullptr;
   std::vector<u8> code_;
-  PROC_FUNCTIONS savedBag_{}, savedMailbox_{};
+  PROC_FUNCTIONS savedBag_{}, savedMailbox_{}, savedPhrase_{}, savedBox_{};
 };
 
 TEST_F(ProcCommands, TheBagOpensInItsModeAndItsAnswerIsReadBackWithTheWaitRecordFreed) {
@@ -385,7 +429,7 @@ class CountTrainers : public ProcCommands {
     Var() = 999;
     EXPECT_EQ(Run(Scrcmd_Enceff_StartCountOtherOtIdsTask, {kVar}), SCRCMD_WAIT);
     int frames = 0;
-    while (GSYS_GetNowEvent(&sys_) != parent_ && GSYS_GetNowEvent(&sys_) != nullptr && frames < 100) {
+    while (GSYS_GetNowEvent(&sys_) != parent_ && frames < 100) {
       GSYS_Update(&sys_);
       frames++;
     }
@@ -412,6 +456,140 @@ TEST_F(CountTrainers, TheFiftiethIdEndsTheCountAfterItsStep) {
   const auto [count, frames] = Count();
   EXPECT_EQ(count, 50);
   EXPECT_LE(frames, 3);
+}
+
+TEST_F(ProcCommands, ThePhraseSelectionWritesTheWordsByModeAndNothingWhenCancelledOrUnknown) {
+  constexpr u16 kVar3 = 0x8002, kVar4 = 0x8003;
+  struct Case {
+    u16 mode;
+    u8 canceled;
+    u16 first, second, done;
+  } cases[] = {
+      {5, 0, 11, 22, 1},  // a pair of words
+      {4, 0, 11, 0, 1},   // one word
+      {1, 0, 33, 44, 1},  // a greeting sentence: its two words
+      {5, 1, 99, 99, 0},  // cancelled
+      {7, 0, 99, 99, 0},  // no such mode
+  };
+  for (const Case &c : cases) {
+    gPhrase = {c.canceled, {11, 22}, {1, 2, 33, 44}};
+    Var(kVar2) = Var(kVar3) = Var(kVar4) = 99;
+    ASSERT_EQ(Run(Scrcmd_PhraseSelect_CallPhraseSelect, {c.mode, kVar2, kVar3, kVar4}), SCRCMD_WAIT);
+    EXPECT_EQ(Var(kVar4), 0) << "done is cleared at once";
+    ASSERT_TRUE(AwaitEvents()) << c.mode;
+    EXPECT_EQ(Var(kVar2), c.first) << c.mode;
+    EXPECT_EQ(Var(kVar3), c.second) << c.mode;
+    EXPECT_EQ(Var(kVar4), c.done) << c.mode;
+  }
+  QMSData stored{};
+  HaloxPhrases_Get(HaloxPhrases_GetBlock(GameData_GetSaveControl(gd_)), 2, &stored);
+  EXPECT_EQ(stored.words[0], 33) << "the greeting is kept in slot mode + 1";
+  EXPECT_EQ(stored.words[1], 44);
+}
+
+TEST_F(ProcCommands, TheStorageBoxGetsTheRealPartyOutsideModeFourAndTheBattleBoxsCopyInIt) {
+  struct Case {
+    u16 mode;
+    s16 result;
+    u16 answer;
+    bool realParty;
+  } cases[] = {{0, 1, 1, true}, {1, 2, 0, true}, {4, 1, 1, false}};
+  for (const Case &c : cases) {
+    gBoxResult = c.result;
+    gBoxParty = nullptr;
+    Var() = 99;
+    const u32 blocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
+    ASSERT_EQ(Run(Scrcmd_ProcFld_CallPC, {kVar, c.mode}), SCRCMD_WAIT);
+    ASSERT_TRUE(AwaitEvents()) << c.mode;
+    EXPECT_EQ(Var(), c.answer) << c.mode;
+    EXPECT_EQ(gBoxParty == GameData_GetParty(gd_), c.realParty) << c.mode;
+    EXPECT_NE(gBoxParty, nullptr);
+    EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), blocks) << c.mode;
+  }
+}
+
+TEST_F(ProcCommands, AScriptedShakeStartsAtOnceAndEndsWithoutAField) {
+  FieldCameraShakeParam p{};
+  p.amplitudeX = 3;
+  p.delay = 9;
+  p.mode = 2;
+  p.cycleFrames = 4;
+  GameEvent *event = EventEvCameraShake_Create(&sys_, &p);
+  EXPECT_EQ(p.delay, 0) << "the caller's record is changed too";
+  EXPECT_EQ(p.mode, 0);
+  CameraShakeEventWork *w = (CameraShakeEventWork *)GameEvent_GetData(event);
+  EXPECT_EQ(w->param.amplitudeX, 3);
+  EXPECT_EQ(w->param.cycleFrames, 4u);
+  EXPECT_EQ(w->param.delay, 0);
+  GSYS_SetField(&sys_, nullptr);
+  int seq = 0;
+  EXPECT_TRUE(EventEvCameraShake_Callback(event, &seq, w));
+  GameEvent_Free(event);
+}
+
+// ---- operands
+
+// Every command of these families reads exactly the operands the builder
+// writes for it, with no field objects to act on, and frees what it made.
+// (Closing the field, the 3D demo and the hub's power-on hand the frames
+// to other units' events and are left out.)
+TEST_F(ProcCommands, EveryCommandReadsItsOperandsAndCleansUpAfterItself) {
+  const std::set<std::string> names = {
+      "RTFreeUserHeap", "CallBag", "CallMailbox", "CallVoskzuvDiploma", "callVosk3Select", "Nop", "CallMonolith", "GimmickSetFerrowickFlags", "MoveReminderCallMoveSelect", "CallPhraseSelect",
+      "GimmickSetFerrowickGym", "GimmickResetKeslaeka", "CallRecordSystem", "CallPC", "CallNythiav", "CallVoCarind",
+      "CallGameClear", "CallGreetingPhraseInput", "CallThanksPhraseInput", "CallGameManual",
+      "CallVoCarindSecret", "CallPlaceSelect", "CallWordSetVoskNameInput", "CallRivalNameInput",
+      "CallHappyPhraseInput", "CallSurf", "BMHndAnmPlay", "BMPlayHOFMachineSeq", "BMChangeMdlID",
+      "BMCreateHandleByGPos", "BMReleaseHandle", "BMHndAudioVisualAnmPlay", "BMHndAnmWait", "BMAnmPlayInv",
+      "BMHndAnmPause", "BMSetVisible", "BMAnmPlayLoop", "VoskcenPlayHealingSequence", "VoskcenPCOpen",
+      "VoskcenPCIdle", "VoskcenPCClose", "CallPlaceNameDisp", "RollerCoasterCallSwitch",
+      "RollerCoasterSetCarIntroSeen", "RollerCoasterAmbienceStart", "FlapegliskGymPrepareFreight",
+      "FlapegliskLiftPlaceAtBottom", "FlapegliskGymCallElevator", "FlapegliskGymCallFreight", "FlapegliskLiftCallMove",
+      "VeiskaGymCallSwitchAnim", "VeiskaGymCallFlipSwitch", "VeiskaGymToggleMovementAtPlace",
+      "GymElecReapplyProgress", "GymElecSetFollower", "GymElecSetProgress", "GymElecSetStage", "GymInsectPlayObject",
+      "GymInsectShowEffect", "DruzhuthouGymFireCannon", "GafabrouvGymStopModelAnimations", "GafabrouvGymSetActorFlag",
+      "NaskiarGymPlayLeaderSplash", "NaskiarGymPlayLeaderWaves", "KeslaekaGymCallMove", "KeslaekaGymRefreshVars",
+      "KeslaekaGymCallButton", "KeslaekaGymFreeHeap", "KeslaekaGymCreateHeap", "Gym0601FanAmbienceStart",
+      "PlayFieldEffect", "PlayHMCutInEffect", "PlayVaetheFlyEffect", "FieldEffect", "CallLeagueLiftWarp",
+      "BroadcastGameBeacon", "PassPowerPopDepletedID", "CallPassPowerFlash", "StartCountOtherOtIdsTask",
+      "CallLeafPileStuck"};
+  // The applications awaited without closing the field first: once an event
+  // has opened the field again its process runs, and they queue behind it.
+  const std::set<std::string> native = {"CallBag", "CallVoskzuvDiploma", "callVosk3Select", "CallMonolith",
+                                        "CallPhraseSelect"};
+  std::vector<const m2kit::ScriptOp *> order;
+  for (const m2kit::ScriptOp &op : m2kit::kBaseScriptOps)
+    if (native.count(op.name)) order.push_back(&op);
+  for (const m2kit::ScriptOp &op : m2kit::kBaseScriptOps)
+    if (names.count(op.name) && !native.count(op.name)) order.push_back(&op);
+  u32 seen = 0;
+  for (const m2kit::ScriptOp *o : order) {
+    const m2kit::ScriptOp &op = *o;
+    seen++;
+    u32 size = 0;
+    std::string kinds = op.operands;
+    for (size_t at = 0; at < kinds.size();) {
+      const size_t end = kinds.find(' ', at);
+      const std::string k = kinds.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      size += k == "u8" ? 1 : k == "u32" || k == "rel" ? 4 : 2;
+      at = end == std::string::npos ? kinds.size() : end + 1;
+    }
+    const u32 heapBlocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
+    vm_->state = VM_STATE_RUNNING;
+    Run(EVCMD_TABLE[op.number], {0, 0, 0, 0, 0, 0});
+    if (vm_->state != VM_STATE_STOPPED) {
+      EXPECT_EQ((u32)(vm_->pc - code_.data()), size) << op.name;
+    }
+    if (vm_->nativeCallback) {
+      EXPECT_TRUE(AwaitNative(120)) << op.name;
+    }
+    EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr) << op.name;
+    EXPECT_TRUE(AwaitEvents(600)) << op.name;
+    if (std::string(op.name) != "CallGameClear") {  // its event waits for a supervisor that never comes
+      EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), heapBlocks) << op.name;
+    }
+  }
+  EXPECT_EQ(seen, names.size());
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ struct VM;
 struct FieldScriptEnv;
 struct PartyVsk;
 struct VoskParty;
+struct BoxSaveAccessor;
+struct BagSaveData;
+struct PlayerInfo;
 struct FieldProcLinkWork;
 struct FieldPropSystem;
 struct FieldChunkPropHolder;
@@ -77,6 +80,21 @@ NameEntryParam *setupVoskelNameEntry(HeapID heap, PartyVsk *creature, u32 maxLen
 NameEntryParam *voskelNameEntry(HeapID heap, PartyVsk *creature, u32 maxLength, const QJL_StrBuf *initialName,
                                 void *defaultText, void *extraData, u32 extraValue, void *gameInfo);
 void NameEntryParam_Free(NameEntryParam *param);
+
+// The storage box's parameter (80 bytes).
+struct BoxParam {
+  GameData *gameData;
+  BoxSaveAccessor *boxes;
+  VoskParty *party;
+  BagSaveData *bag;
+  PlayerInfo *playerInfo;
+  u32 battleBoxFlags;
+  void *trainerData;
+  u32 nationalObtained;
+  u32 mode;
+  s16 result;
+};
+static_assert(sizeof(BoxParam) <= 80, "the storage box parameter");
 
 // The evolution demo's parameter (32 bytes).
 struct EvolutionDemoParam {

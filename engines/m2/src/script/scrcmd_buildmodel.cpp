@@ -105,10 +105,11 @@ int ScriptNative_BMHndAnmWait(VM *, FieldScriptEnv *env) {
   FieldPropSystem *system = GetScrEnvBMSystem(env);
   FieldPropHandle *handle = system ? FieldPropSystem_FindHandleByID(system, sWaitedHandle) : nullptr;
   if (!handle) return 1;
-  // Both are asked every frame: the finished animation is paused here.
+  // Both are asked every frame: the finished animation is paused here. The
+  // sound query answers whether the animation's sound still plays.
   const BOOL idle = FieldPropHandle_IsAnmFinished(handle);
-  const BOOL silent = FieldPropHandle_IsAnimSoundFinished(handle);
-  return idle && silent;
+  const BOOL playing = FieldPropHandle_IsAnimSoundFinished(handle);
+  return idle && !playing;
 }
 
 u32 Scrcmd_Buildmodel_BMHndAnmWait(VM *vm, FieldScriptEnv *env) {

@@ -556,21 +556,6 @@ u32 Scrcmd_ProcFld_CallRecordSystem(VM *vm, FieldScriptEnv *env) {
   return CallEvent(env, Scrcmd_CreateSubProcEvent(GS(env), 1, result));
 }
 
-// The storage box's parameter (80 bytes).
-struct BoxParam {
-  GameData *gameData;
-  BoxSaveAccessor *boxes;
-  VoskParty *party;
-  BagSaveData *bag;
-  PlayerInfo *playerInfo;
-  u32 battleBoxFlags;
-  void *trainerData;
-  u32 nationalObtained;
-  u32 mode;
-  s16 result;
-};
-static_assert(sizeof(BoxParam) <= 80, "the storage box parameter");
-
 struct BoxContext {
   GameData *gameData;
   u16 *result;
