@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_system_fixture.h"
+#include "scrcmd_fix.h"
 #include "hid_frames.h"
 
 #include "m2/field_actor.h"
@@ -244,17 +245,7 @@ class ZoneBuildings : public GridPlayerMoves {
     GridPlayerMoves::TearDown();
   }
   u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
-    code_.clear();
-    for (u16 v : operands) {
-      code_.push_back((u8)v);
-      code_.push_back((u8)(v >> 8));
-    }
-    code_.resize(code_.size() + 8);
-    vm_->scriptData = code_.data();
-    vm_->scriptSize = (u32)code_.size();
-    VM_LoadScript(vm_, code_.data());
-    vm_->nativeCallback = nullptr;
-    return cmd(vm_, env_);
+    return m2test::RunCommand(vm_, env_, code_, cmd, operands);
   }
   u16 &Var() { return *ScriptWork_GetLocalWork(work_, 0x8000); }
   ScriptWork *work_ = nullptr;

@@ -9,6 +9,7 @@
 #include "script_builder.h"
 
 #include "game_system_fixture.h"
+#include "scrcmd_fix.h"
 #include "m2/app_params.h"
 #include "m2/event_wifi.h"
 #include "m2/field_proc_link.h"
@@ -144,17 +145,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     gRelease = false;
   }
   u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
-    code_.clear();
-    for (u16 v : operands) {
-      code_.push_back((u8)v);
-      code_.push_back((u8)(v >> 8));
-    }
-    code_.resize(code_.size() + 8);
-    vm_->scriptData = code_.data();
-    vm_->scriptSize = (u32)code_.size();
-    VM_LoadScript(vm_, code_.data());
-    vm_->nativeCallback = nullptr;
-    return cmd(vm_, env_);
+    return m2test::RunCommand(vm_, env_, code_, cmd, operands);
   }
   // Frames until the native wait is over; false when it never was.
   bool AwaitNative(int frames = 60) {

@@ -109,7 +109,6 @@ struct EvolutionDemoParam {
 static_assert(sizeof(EvolutionDemoParam) <= 32, "the evolution demo parameter");
 
 BOOL EventNDemoEnd_Callback(GameEvent *event, int *seq, void *work);
-GameEvent *EventNDemoEnd_Create(GameSystem *system);
 
 // The terminal's events and the hall-of-fame terminal's.
 GameEvent *CreatePCSoundCallEvent(GameEvent *parent, GameSystem *gameSystem, Field *field);

@@ -535,10 +535,6 @@ BOOL EventNDemoEnd_Callback(GameEvent *event, int *seq, void *) {
   return TRUE;
 }
 
-GameEvent *EventNDemoEnd_Create(GameSystem *system) {
-  return GameEvent_Create(system, nullptr, EventNDemoEnd_Callback, 4);
-}
-
 BOOL FieldScriptSubEventFinish_NDemo(void *data, u32 *) {
   FieldScriptSubEventFinishWork *w = (FieldScriptSubEventFinishWork *)data;
   Field *field = w && w->gameSystem ? GSYS_GetField(w->gameSystem) : nullptr;
