@@ -51,6 +51,23 @@ extern "C" GameEvent *__wrap__ZN3kav28EventStrengthRockPush_CreateEPNS_15FieldPl
 
 namespace {
 
+struct Surf {
+  int count = 0;
+  u16 dir = 0;
+  u32 tile = 0;
+} gSurf;
+
+}  // namespace
+
+extern "C" void *__wrap__ZN3kav19FieldSurfTCB_CreateEPvtjt(void *, u16 dir, u32 tile, HeapID) {
+  gSurf.count++;
+  gSurf.dir = dir;
+  gSurf.tile = tile;
+  return nullptr;
+}
+
+namespace {
+
 class GridPlayerMoves : public m2test::GameSystemTest {
  protected:
   void SetUp() override {
@@ -296,6 +313,23 @@ TEST_F(ZoneBuildings, TheTerminalEventsFindTheTerminalOnlyWithinATileOfThePlayer
     EXPECT_EQ(((FieldChunkPropHolder **)w)[2] != nullptr, c.found) << c.x;
     EXPECT_TRUE(pcIdle(event, &seq, w));
     GameEvent_Free(event);
+  }
+}
+
+TEST_F(ZoneBuildings, SurfingStartsFromTheFacedTileWaterOrNot) {
+  struct Case {
+    u32 dir;
+    u32 tile;
+  } cases[] = {{DIR_UP, 0x0002u << 16 | 61}, {DIR_LEFT, 0x0024u << 16 | 4}};  // the water, the grass
+  for (const Case &c : cases) {
+    Place(actor_, kStartX, kStartZ, c.dir);
+    gSurf = {};
+    EXPECT_EQ(Run(Scrcmd_FieldMove_CallSurf, {}), SCRCMD_WAIT);
+    ASSERT_EQ(gSurf.count, 1);
+    EXPECT_EQ(gSurf.dir, c.dir);
+    EXPECT_EQ(gSurf.tile, c.tile) << c.dir;
+    ASSERT_NE(vm_->nativeCallback, nullptr);
+    EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1) << "no task: the ride is over";
   }
 }
 

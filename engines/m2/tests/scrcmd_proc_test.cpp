@@ -42,6 +42,16 @@ using namespace QZ_NS;
 
 namespace {
 std::vector<u32> gEffects;  // the field effects asked for, in order
+std::vector<std::pair<u32, u32>> gCarried;  // the freight's and the lift's (a, b)
+}
+
+extern "C" GameEvent *__wrap__ZN3kav32FlapegliskGym_CreateFreightEventEPNS_10GameSystemEjj(GameSystem *, u32 a, u32 b) {
+  gCarried.push_back({a, b});
+  return nullptr;
+}
+extern "C" GameEvent *__wrap__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameSystemEjj(GameSystem *, u32 a, u32 b) {
+  gCarried.push_back({a, b});
+  return nullptr;
 }
 
 extern "C" GameEvent *__wrap__ZN3kav23EventFieldEffect_CreateEPNS_10GameSystemEPNS_7Fld3DCiEh(GameSystem *, Fld3DCi *,
@@ -284,6 +294,25 @@ TEST_F(ProcCommands, TheGymProgressWaitsOnlyForProgressOneToThree) {
   // A gimmick that gives no event still costs the frame.
   EXPECT_EQ(Run(Scrcmd_Gym_RollerCoasterCallSwitch, {4}), SCRCMD_WAIT);
   EXPECT_EQ(GSYS_GetNowEvent(&sys_), parent_);
+}
+
+TEST_F(ProcCommands, TheFreightAndTheLiftTakeTheirFlagsFromTheMode) {
+  using Pair = std::pair<u32, u32>;
+  struct Case {
+    VMCmdFunc cmd;
+    u16 mode;
+    Pair carried;
+  } cases[] = {
+      {Scrcmd_Gym_FlapegliskGymCallFreight, 1, {1, 0}}, {Scrcmd_Gym_FlapegliskGymCallFreight, 2, {1, 1}},
+      {Scrcmd_Gym_FlapegliskGymCallFreight, 0, {0, 0}}, {Scrcmd_Gym_FlapegliskGymCallFreight, 3, {0, 0}},
+      {Scrcmd_Gym_FlapegliskLiftCallMove, 0, {0, 0}},   {Scrcmd_Gym_FlapegliskLiftCallMove, 1, {1, 0}},
+      {Scrcmd_Gym_FlapegliskLiftCallMove, 2, {0, 1}},   {Scrcmd_Gym_FlapegliskLiftCallMove, 5, {1, 0}},
+  };
+  for (const Case &c : cases) {
+    gCarried.clear();
+    EXPECT_EQ(Run(c.cmd, {c.mode}), SCRCMD_WAIT) << "a refused event still costs the frame";
+    EXPECT_EQ(gCarried, std::vector<Pair>{c.carried}) << c.mode;
+  }
 }
 
 // ---- the records other units build through these
