@@ -1,8 +1,8 @@
 // Fuzz entry of the field camera's files: the input is member 0 of the camera
-// defaults, camera boundary and camera area archives, so it is read as
-// defaults records (each index up to the file's end), as a boundary file and
-// as camera areas, and the camera runs a few frames of every transform type
-// with the areas walked over.
+// defaults, camera boundary, camera area and camera move archives, so it is
+// read as defaults records (each index up to the file's end), as a boundary
+// file, as camera areas and as a scripted camera move, and the camera runs a
+// few frames of every transform type with the areas walked over.
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +10,7 @@
 #include "m2/field_camera.h"
 #include "m2/field_scene_area.h"
 #include "m2/g3d_sys.h"
+#include "m2/scrcmd_camera.h"
 
 using namespace QZ_NS;
 
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FieldCamera_CalcTransform(c, 0);
     FieldCamera_Free(c);
   }
+  FieldCameraEventAnim move;
+  for (u16 record : {0, 1}) EvCameraMoveRecord_Read(record, &move);
   QJL_G3DSysFree();
   return 0;
 }

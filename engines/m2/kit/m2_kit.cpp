@@ -365,7 +365,21 @@ Bytes RegulationArchive() {
   full[5] = 2;
   full[8] = 1;
   full[181] = 1;
-  return romfix::Varc({full, Bytes{2, 0, 2, 6}});
+  // Members 19-23: one creature of any level, one of each held item.
+  // Member 24: species 1-40 marked.
+  Bytes oneEach(188, 0);
+  oneEach[2] = 1;
+  oneEach[3] = 1;
+  oneEach[8] = 1;
+  Bytes marked(188, 0);
+  marked[10] = 0xFE;
+  for (int i = 11; i < 15; i++) marked[i] = 0xFF;
+  marked[15] = 0x01;
+  std::vector<Bytes> members = {full, Bytes{2, 0, 2, 6}};
+  members.resize(19);
+  for (int i = 19; i < 24; i++) members.push_back(oneEach);
+  members.push_back(marked);
+  return romfix::Varc(members);
 }
 
 Bytes MessageArchive() {
@@ -838,6 +852,11 @@ Bytes PersonalArchive(uint32_t hpDelta) {
   members[412][32] = 3;
   Put16(members[412], 30, 7);
   members[412][33] = 0x80;
+  // Move tutors: species 1 learns from tutor entries 3 and 6 and the paid
+  // lesson 5 of set 3; species 2 from entries 0 and 4.
+  members[1][56] = 0x48;
+  members[1][72] = 0x20;
+  members[2][56] = 0x11;
   // The regional order: species 1-3, then two unused places.
   members[709].clear();
   for (uint32_t v : {1u, 2u, 3u, 999u, 999u}) {
@@ -2500,10 +2519,25 @@ std::vector<Table> TablesOf(const Edition &e) {
                Bytes{9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 70, 71, 72, 73, 74, 75, 110, 111}});
   t.push_back({"scrcmd_voskel_iv_set", "u16*2", U16s({70, 31, 71, 31, 72, 31, 73, 31, 74, 31, 75, 31})});
   t.push_back({"scrcmd_voskel_wf_location", "u16", U16s({121, 122, 123, 124, 125, 126, 127})});
+  // The gift kinds 0-4 and the one-shot gifts 51-54 in slots 2-5.
+  t.push_back({"scrcmd_gift_sGiftHandlers", "u32,ptr*5",
+               Words({0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0})});
+  t.push_back({"scrcmd_gift_sOneShotVZGifts", "u8*2", Bytes{51, 2, 52, 3, 53, 4, 54, 5}});
+  // The shop camera's target offsets by facing: up, down, left, right.
+  t.push_back({"scrcmd_shop_sCameraTargetOffsets", "fx32*3",
+               Words({0, 0, 0xFFFF0000u, 0, 0, 0x10000, 0xFFFF0000u, 0, 0, 0x10000, 0, 0})});
   t.push_back({"scrcmd_item_ITEM_COLLECTOR_FILES", "u16", U16s({0, 1, 0, 1, 0, 1, 0, 1})});
   // Script values 100 (twice: the first row wins) and 101, whose effect
   // number keeps only its low 8 bits; the other rows are empty.
   t.push_back({"scrcmd_fldeff_FIELD_EFFECT_SCRIPT_ENTRIES", "u16*2", U16s({100, 3, 100, 7, 101, 261, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+  // Face up, right, down, left: a clockwise quarter turn a step.
+  t.push_back({"field_actor_task_sSpinDirAcmds", "u16", U16s({0, 3, 1, 2})});
+  // One face command of one frame, then the end: north, south, west, east.
+  t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_N_8F", "u16", U16s({0, 1, 254, 0})});
+  t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_S_8F", "u16", U16s({1, 1, 254, 0})});
+  t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_W_8F", "u16", U16s({2, 1, 254, 0})});
+  t.push_back({"scrcmd_actor_motion_ACMD_QUEUE_TURN_E_8F", "u16", U16s({3, 1, 254, 0})});
+  t.push_back({"scrcmd_actor_motion_sTurnTriggerIds", "u16", U16s({0, 1, 2, 3})});
   return t;
 }
 

@@ -38,7 +38,17 @@
 #include "m2/snd.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
+#include "m2/scrcmd_camera.h"
+#include "m2/field_actor_task.h"
 #include "m2/regulation.h"
+#include "m2/field_regulation.h"
+#include "m2/field_daycare.h"
+#include "m2/scrcmd_voskel_misc.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/scrcmd_shop.h"
+#include "m2/somnar_world.h"
+#include "m2/bag_save.h"
+#include "m2/daycare_save.h"
 #include "m2/calendar.h"
 #include "m2/ev_time.h"
 #include "m2/battle_proc.h"
@@ -456,6 +466,8 @@ QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds}
 // Stands in for the Ferris wheel beacon: none sent.
 void GameBeacon_BroadcastFerrisWheel(void) {}
 void FldeffDust_Start(FieldActor *, FieldEffects *) {}
+// Stands in for the rock-break field effect: nothing shown.
+void FldeffRockSmash_Start(FieldActor *, FieldEffects *) {}
 
 // Stands in for the beacon's avenue payload: its 20 bytes at 52.
 u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
@@ -929,10 +941,6 @@ u32 PleasureBoat_GetPassengerType(PleasureBoat *, u32) { return 0; }
 u32 PleasureBoat_GetPassengerExtra(PleasureBoat *, u32, u32) { return 0; }
 u32 PleasureBoat_GetPassengerOccupied(PleasureBoat *, u32) { return 0; }
 
-// Stands in for isOneShotVZObtained: no one-shot gift is recorded.
-BOOL isOneShotVZObtained(TrainerGameInfo *, u32, const PlayerInfo *) { return FALSE; }
-// Stands in for setOneShotVZObtained: nothing is recorded.
-void setOneShotVZObtained(TrainerGameInfo *, u32, const PlayerInfo *) {}
 // Stands in for GetDazozaDodeveEntranceParam: every value of an entrance reads 0.
 u32 GetDazozaDodeveEntranceParam(u32, u32) { return 0; }
 // Stand in for the floor selection screen: it ends at once without a choice.
@@ -1373,13 +1381,6 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerSetSpecialSequence(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerMoveToYAsync(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerTurnByTrigger(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerGetExState(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorPlayRailSlipdown(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorJumpToGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorPlayTeleportSeq(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerEyeGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerEyeEventInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Trainer_TrainerEyeEventStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1407,29 +1408,6 @@ u32 Scrcmd_Mapchange_MapChangeCore(VM *vm, FieldScriptEnv *) { return PendingCom
 u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallCut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCheckSpawnFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareBreed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareResetSeed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareGetVskCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCalcEggSpawnChance(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareDeposit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareWithdraw(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareGetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareGetForme(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCalcNewLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCalcLevelGain(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCalcWithdrawCost(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareCallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareGetSex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_VoskPartyCheckVoskrus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_CallVoskNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_CallEggHatch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_CallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_CallVoskMoveReplace(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_TrainerCardSetFaveVoskel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_TrainerCardSaveGymVictoryParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_WordSetGymVictoryParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_FieldTradeSaveVoskel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_QuentaraRushInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Save_SaveDataWrite(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1438,17 +1416,6 @@ u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return Pend
 u32 Scrcmd_Network_GameCommTryBoot(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommResume(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraUnbind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraRebind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraMoveTo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraMoveToCommon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraMoveToDefault(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Camera_EvCameraShake(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Shop_CallFriendlyShopBuy(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActorAnimation_ActorAnimationInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActorAnimation_ActorAnimationFree(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActorAnimation_ActorAnimationPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1475,29 +1442,17 @@ u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { ret
 u32 Scrcmd_Field_FieldSubscreenChange(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_HaloxControlWarning(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldBattle_RegisterAllowedSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldBattle_CheckPartyRegulation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Encount_SpawnMoveVoskelIfInactive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_ReadSaveByte(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_FieldTradeStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_FieldTradeCheck(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorSetTablePtr(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorBuildListMenu(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorChangeMap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_VoskZuvIsComplete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_VoskZuvGetEvaluationParams(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorGetMysteryEntryCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorRegisterBirthdayEntry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Oskarth_RuderEdazuGetTrainerClass(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_MoveTutorCheckParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_MoveTutorCheckVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_MoveTutorGetMoveID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_MoveTutorCallVoskSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VswPostman_MysteryGifts(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_SomnarWorldItems(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_StadiumSetupActorsDouble(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_StadiumLoadTrainerTable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_StadiumFreeTrainerTable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1520,9 +1475,6 @@ u32 Scrcmd_Quirrow_QuirrowGetExaminationType(VM *vm, FieldScriptEnv *) { return 
 u32 Scrcmd_Quirrow_QuirrowSaveData(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Quirrow_QuirrowCallResults(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Quirrow_QuirrowGetRecordMask(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PhraseInput_CheckWifiListFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PhraseInput_WifiListOperation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PhraseInput_SetWifiFriendNameWord(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1557,24 +1509,15 @@ u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { retu
 u32 Scrcmd_Encount_FishingChallengeGetRandomVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_BraropaTrainGetModelID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_BraropaTrainGetDailyIndex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_VoskPartyGetHiddenPowerType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_VoskPartyGetIV(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_ItemGetRandomOwnedTMMove(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_WordSetLoadPastTradeVskName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_ControlLegendVren(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthGetVisitorCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorFallDownToXZ(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_CheckPlayerFormModel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickWaitAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DayCare_DayCareGetSexForNamePrint(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_PlayerMoveToYAsync_0248(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1627,8 +1570,6 @@ u32 Scrcmd_Pedometer_PedometerEnd(VM *vm, FieldScriptEnv *) { return PendingComm
 u32 Scrcmd_Pedometer_PedometerGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVCheckCommercial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenCommercialMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldActor_ActorMoveLinear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskelMisc_FieldTradeGetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveSetPeriod(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1668,7 +1609,6 @@ static BOOL ClosesAtOnce(u32 kind) {
   FieldScriptSubEvent_Unregister(kind);
   return TRUE;
 }
-BOOL FieldScriptSubEventFinish_EvCamera(void *, u32 *) { return ClosesAtOnce(0); }
 BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
 BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
 BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
@@ -1937,15 +1877,14 @@ QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
 s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
-// Stands in for the 3D-model drawing kind: it draws nothing; the others
-// are the billboard draws.
-QZ_MACHDATA FldActDrawFuncs sFieldActorDrawNone = {};
+// Stands in for the drawing kinds' table: the billboard draws and the
+// 3D object draw.
 QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
     &FIELD_ACTOR_VTABLE_VANISH,           &FIELD_ACTOR_VTABLE_DIR_ANIME_1,     &FIELD_ACTOR_VTABLE_DIR_ANIME_B,
     &FIELD_ACTOR_VTABLE_DIR_ANIME_3,      &FIELD_ACTOR_VTABLE_DIR_ANIME_MOVING, &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,
     &FIELD_ACTOR_VTABLE_TWO_FRAME,        &FIELD_ACTOR_VTABLE_THREE_FRAME,     &FIELD_ACTOR_VTABLE_POSITION_ONLY,
     &FIELD_ACTOR_VTABLE_WALK_ANIME,       &FIELD_ACTOR_VTABLE_WALKING,         &FIELD_ACTOR_VTABLE_WALKING,
-    &sFieldActorDrawNone,                 &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
+    &FIELD_ACTOR_VTABLE_G3D_OBJ,          &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
     &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,  &FIELD_ACTOR_VTABLE_MULTI_PATTERN,   &FIELD_ACTOR_VTABLE_TWO_PATTERN,
     &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
 // Stand in for the actors' terrain effects: none.
@@ -1964,16 +1903,6 @@ FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL
 void FieldEffects_DeleteObject(FldEffTask *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stand in for the field's 3D objects as the actors' models ask for them:
-// requests hold nothing, every group is group 0, every object index 0.
-void FieldG3DObjResRequest_Clear(FieldG3DObjResRequest *request) { *request = {}; }
-void FieldG3DObjResRequest_SetModel(FieldG3DObjResRequest *, QJL_ArcTool *, u32) {}
-void FieldG3DObjResRequest_SetAnmArc(FieldG3DObjResRequest *, QJL_ArcTool *) {}
-void FieldG3DObjResRequest_AddAnm(FieldG3DObjResRequest *, u32) {}
-u16 FieldG3DObjSystem_AddResGroup(FieldG3DObjSystem *, const FieldG3DObjResRequest *, u32) { return 0; }
-void FieldG3DObjSystem_FreeResGroup(FieldG3DObjSystem *, u16) {}
-u16 FieldG3DObjSystem_AddObj(FieldG3DObjSystem *, u16, u32, void *) { return 0; }
-void FieldG3DObjSystem_FreeObj(FieldG3DObjSystem *, u16) {}
 // Stands in for the terrain animations: none for any map.
 FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
   return nullptr;
@@ -2052,12 +1981,6 @@ void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
 void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
-// Stands in for the field's 3D objects: none.
-FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
-void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
-void FieldG3DObjSystem_SetColorPostFX(FieldG3DObjSystem *, FieldColorPostFX *) {}
-void FieldG3DObjSystem_SetupResources(FieldG3DObjSystem *) {}
-void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 // Stands in for the expression objects: none.
 FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
 void FieldExpObj_Free(FieldExpObj *) {}
@@ -2133,8 +2056,9 @@ void Fld3DCi_Draw(Fld3DCi *) {}
 EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
 void EncEff_Free(EncEff *) {}
 void EncEff_CallRenderFunc(EncEff *) {}
-// Stands in for the field day care: none.
-FieldDayCare *FieldDayCare_Create(void *, HeapID) { return nullptr; }
+// Stands in for the field day care: the day care block itself, read and
+// changed as it is kept (no growth, no eggs).
+FieldDayCare *FieldDayCare_Create(void *dayCareSave, HeapID) { return (FieldDayCare *)dayCareSave; }
 void FieldDayCare_Free(FieldDayCare *) {}
 // Stands in for the communication system's field hooks: nothing booted.
 void GameCommSys_FieldCreate(GameCommSys *, Field *) {}
@@ -2319,6 +2243,7 @@ GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return null
 GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventRailSlipdown_CreatePlayer(GameSystem *, Field *, u32) { return nullptr; }
+GameEvent *EventRailSlipdown_CreateActor(GameSystem *, Field *, FieldActor *) { return nullptr; }
 // Stand in for the union room: no exit event, nobody at the counter, never
 // idle, no pending command; guests are the uids from 32.
 GameEvent *EventMapChangeUnionRoomExit_Create(GameSystem *, Field *) { return nullptr; }
@@ -2328,5 +2253,138 @@ BOOL UnionMain_IsIdle(GameSystem *) { return FALSE; }
 GameEvent *UnionOneself_CreateCommandEvent(GameSystem *, Field *) { return nullptr; }
 GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
 BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
+
+
+// Stand in for the event camera's animator: the request is kept as the
+// animation's end and frame count, and nothing runs, so a wait for the
+// camera ends at once.
+void FieldCameraAnm_SetAnimation(FieldCamera *camera, const FieldCameraEventAnim *anim, u16 frames) {
+  camera->animEnd = anim->end;
+  std::memcpy(camera->enables, anim->enables, sizeof camera->enables);
+  camera->animFrames = frames;
+  camera->animFrame = 0;
+}
+void FieldCameraAnm_SetReturnAnimation(FieldCamera *camera, const u32 *enables, u16 frames) {
+  if (!camera->eventMode || !frames) return;
+  camera->animEnd = camera->eventBackup;
+  std::memcpy(camera->enables, enables, sizeof camera->enables);
+  camera->animFrames = frames;
+  camera->animFrame = 0;
+}
+BOOL FieldCameraAnm_SetLoadDefaultsAnimation(FieldCamera *camera, u16 frames) {
+  if (!camera->eventMode || !frames) return FALSE;
+  camera->animFrames = frames;
+  camera->animFrame = 0;
+  return TRUE;
+}
+BOOL FieldCamera_IsAnimating(const FieldCamera *camera) { return camera->animator && camera->animRunning; }
+// Stands in for the team-selection list: ends at once, the player taking the
+// party when it passes, else the battle box.
+GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16 *result, HeapID) {
+  *result = partyFails ? 1 : 0;
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+
+// Stand in for the day care's rules, on the block the stand-in day care is:
+// a deposit and a withdrawal move the record as it is, nothing grows, no
+// egg is found and none is bred.
+static DayCareSave *DayCareBlock(FieldDayCare *dayCare) { return (DayCareSave *)dayCare; }
+u32 DayCare_CheckSpawnFlag(FieldDayCare *dayCare) { return DayCareSave_CheckSpawnFlag(DayCareBlock(dayCare)) ? 1 : 0; }
+void DayCare_Breed(FieldDayCare *, VoskParty *) {}
+void DayCare_CheckResetSeed(FieldDayCare *dayCare) {
+  if (DayCareSave_CheckSpawnFlag(DayCareBlock(dayCare))) DayCareSave_ResetSeed(DayCareBlock(dayCare));
+}
+u32 DayCare_GetVskCount(FieldDayCare *dayCare) { return DayCareSave_GetRuvCount(DayCareBlock(dayCare)); }
+u32 DayCare_CalcEggSpawnChance(FieldDayCare *) { return 0; }
+void DayCare_AddVsk(FieldDayCare *dayCare, VoskParty *party, u32 partySlot) {
+  DayCareSave *block = DayCareBlock(dayCare);
+  if (partySlot >= VoskParty_GetVskCount(party)) return;
+  for (s32 s = 0; s < (s32)DAYCARE_SLOTS; s++)
+    if (DayCareSave_GetRuvStatus(block, s) == 0) {
+      DayCareSave_AddRuv(block, s, VoskParty_GetVsk(party, partySlot));
+      VoskParty_RemoveVsk(party, partySlot);
+      return;
+    }
+}
+void DayCare_RemoveVsk(FieldDayCare *dayCare, u32 slot, VoskParty *party) {
+  DayCareSave *block = DayCareBlock(dayCare);
+  if (slot >= DAYCARE_SLOTS || DayCareSave_GetRuvStatus(block, (s32)slot) == 0) return;
+  VoskParty_AddVsk(party, DayCareSave_GetRuv(block, (s32)slot));
+  DayCareSave_DisableRuvStatus(block, (s32)slot);
+  if (slot == 0) DayCareSave_SwapSlots(block, 0, 1);
+}
+PartyVsk *DayCare_GetVsk(FieldDayCare *dayCare, u32 slot) { return DayCareSave_GetRuv(DayCareBlock(dayCare), (s32)slot); }
+u32 DayCare_CalcNewLevel(FieldDayCare *dayCare, u32 slot) {
+  DayCareSave *block = DayCareBlock(dayCare);
+  if (slot >= DAYCARE_SLOTS || DayCareSave_GetRuvStatus(block, (s32)slot) == 0) return 1;
+  return VoskParty_GetParam(DayCareSave_GetRuv(block, (s32)slot), 158, nullptr);
+}
+u32 DayCare_CalcLevelGain(FieldDayCare *, u32) { return 0; }
+u32 DayCare_CalcWithdrawCost(FieldDayCare *dayCare, u32 slot) { return DayCare_CalcLevelGain(dayCare, slot) * 100 + 100; }
+
+// Stand in for the events the creature commands start (naming, hatching,
+// the selections, move replacement, the in-game trade): each ends at once
+// and answers nothing.
+static GameEvent *CreatureEventEnds(GameSystem *system) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { return CreatureEventEnds(system); }
+GameEvent *EventEggDemo_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
+GameEvent *EventVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
+GameEvent *EventVoskMoveReplace_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
+GameEvent *EventMoveTutorVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
+GameEvent *EventFieldTrade_Create(GameSystem *system, u32, u32) { return CreatureEventEnds(system); }
+// Stand in for the in-game trades' data: every trade offers species 0 and
+// wants species 0 of any sex.
+struct FieldTradeInput {
+  u32 species;
+  u32 wantedSpecies;
+  u32 wantedSex;
+};
+FieldTradeInput *FieldTradeInput_Create(HeapID heap, u32) {
+  FieldTradeInput *trade = (FieldTradeInput *)QJL_HeapAlloc(heap, sizeof(FieldTradeInput), TRUE);
+  trade->wantedSex = 2;
+  return trade;
+}
+u32 FieldTradeInput_GetSpecies(FieldTradeInput *trade) { return trade->species; }
+u32 FieldTradeInput_GetWantedSpecies(FieldTradeInput *trade) { return trade->wantedSpecies; }
+u32 FieldTradeInput_GetWantedSex(FieldTradeInput *trade) { return trade->wantedSex; }
+void FieldTradeInput_Free(FieldTradeInput *trade) { QJL_HeapFree(trade); }
+
+// Stand in for the companion world's delivery list: the list ends at once;
+// a slot's items are received when the bag has room for them.
+GameEvent *VswPostman_CreateListEvent(GameSystem *system) { return CreatureEventEnds(system); }
+void VswPostman_ReceiveItems(GameData *gd, HeapID, SomnarWorldSave *block) {
+  for (u32 i = 0; i < SOMNAR_ITEMS; i++) {
+    const u32 item = SomnarWorldSave_GetItem(block, i), count = SomnarWorldSave_GetItemCount(block, i);
+    if (item != 0 && count != 0 && BagSave_AddItem(GameData_GetBag(gd), (u16)item, (u16)count))
+      SomnarWorldSave_ClearItem(block, i);
+  }
+}
+static BOOL SomnarSlotFails(GameData *gd, SomnarWorldSave *block, u32 i) {
+  const u32 item = SomnarWorldSave_GetItem(block, i), count = SomnarWorldSave_GetItemCount(block, i);
+  return item != 0 && count != 0 && !BagSave_CheckAvailItemSpace(GameData_GetBag(gd), (u16)item, (u16)count);
+}
+u32 VswPostman_CountUnreceivable(GameData *gd, HeapID, SomnarWorldSave *block) {
+  u32 n = 0;
+  for (u32 i = 0; i < SOMNAR_ITEMS; i++) n += SomnarSlotFails(gd, block, i) ? 1 : 0;
+  return n;
+}
+u32 VswPostman_GetUnreceivableItem(GameData *gd, HeapID, SomnarWorldSave *block, u32 n) {
+  for (u32 i = 0; i < SOMNAR_ITEMS; i++)
+    if (SomnarSlotFails(gd, block, i) && n-- == 0) return SomnarWorldSave_GetItem(block, i);
+  return 0;
+}
+
+// Stand in for the shop screen and what the shop command asks of other
+// units: the screen is left at once with what its record holds; no alpha
+// blending, beacon, font or camera animation.
+BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
+void setAlphaBlend_wrapper(BOOL) {}
+void GameBeacon_BroadcastShopping(void) {}
+QJL_Font *MsgBGPrinter_GetFont(MsgBGPrinter *) { return nullptr; }
+void FieldCameraAnm_SetAnimationRealTime(FieldCamera *camera, const FieldCameraEventAnim *anim, u16 frames) {
+  FieldCameraAnm_SetAnimation(camera, anim, frames);
+}
 
 } // namespace QZ_NS

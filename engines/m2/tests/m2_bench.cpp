@@ -10,7 +10,8 @@
 // that draws an entering row against one background layer update; two
 // frames of the interactive sound system with every part enabled; a script
 // of work commands through the command table against a plain switch over
-// the same byte code, and a script event's start to its first command.
+// the same byte code, and a script event's start to its first command;
+// the field's 3D object pass with 64 objects against the pass with none.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -53,6 +54,10 @@
 #include "m2/vsk_data.h"
 #include "m2/wipe.h"
 #include "m2/field_acmd.h"
+#include "m2/field_g3d_obj.h"
+#include "m2/g3d_sys.h"
+#include "g3d/g3d_res.h"
+#include "g3d_resfix.h"
 #include "m2/field_actor.h"
 #include "m2/scrcmd_actor.h"
 #include "m2/script_env.h"
@@ -753,3 +758,27 @@ void WalkRoutePastBlockedTiles(benchmark::State &state) {
   DeleteActor(walker);
 }
 BENCHMARK(WalkRoutePastBlockedTiles);
+
+// The field's 3D object pass over 64 objects of one model, against the same
+// pass over an empty system.
+void FieldG3DObjectsDraw(benchmark::State &state) {
+  Started();
+  g3dfix::FillRomTables();
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, 1, nullptr);
+  static romfix::Bytes arc = romfix::Varc({g3dfix::Bmd0({g3dfix::Model("m", {"root"})})});
+  QJL_ArcTool *handle = QJL_ArcSysCreateMemoryHandle(arc.data(), (u32)arc.size(), 1);
+  FieldG3DObjSystem *objects = FieldG3DObjSystem_Create(1, 64, 64);
+  FieldG3DObjResRequest req;
+  FieldG3DObjResRequest_Clear(&req);
+  FieldG3DObjResRequest_SetModel(&req, handle, 0);
+  const u16 group = FieldG3DObjSystem_AddResGroup(objects, &req, 1);
+  for (s64 i = 0; i < state.range(0); i++) {
+    const VEC_Vec at{(FX_fx32)(i * 0x10000), 0, 0};
+    FieldG3DObjSystem_AddObj(objects, group, 0, &at);
+  }
+  for (auto _ : state) FieldG3DObjSystem_Draw(objects);
+  FieldG3DObjSystem_Free(objects);
+  QJL_ArcToolFree(handle);
+  QJL_G3DSysFree();
+}
+BENCHMARK(FieldG3DObjectsDraw)->Arg(0)->Arg(64);

@@ -4,13 +4,12 @@
 #include "base/qz_types.h"
 #include "m2/arc.h"
 #include "m2/field_actor.h"
+#include "m2/field_g3d_obj.h"
 
 namespace QZ_NS {
 
-struct FieldG3DObjSystem;
-
 enum : u16 { G3D_RES_GROUP_NONE = 0xFFFF };
-enum : u32 { NPC_MDL_INFO_RES_OFFSET = 16, NPC_MDL_INFO_RES_COUNT = 5, G3D_REQ_MODELS = 2, G3D_REQ_ANMS = 3 };
+enum : u32 { NPC_MDL_INFO_RES_OFFSET = 16, NPC_MDL_INFO_RES_COUNT = 5 };
 
 struct FieldActorG3DEntry {
   u16 group;
@@ -24,16 +23,6 @@ struct FieldActorG3DSystem {
   FieldActorG3DEntry *entries;
 };
 
-// A request for the resources of one group: models and animations by member.
-struct FieldG3DObjResRequest {
-  QJL_ArcTool *modelArc[G3D_REQ_MODELS];
-  u16 models[G3D_REQ_MODELS];
-  u32 modelCount;
-  QJL_ArcTool *anmArc;
-  u16 anms[G3D_REQ_ANMS];
-  u32 anmCount;
-};
-
 void FieldActorG3DSystem_Create(FldActSys *sys, FieldG3DObjSystem *objects);
 void FieldActorG3DSystem_Delete(FldActSys *sys);
 FieldG3DObjSystem *FldAct_GetG3DObjSystem(FieldActor *actor);
@@ -44,14 +33,12 @@ u16 FldActSys_SetupG3DObj(FldActSys *sys, FieldActorG3DSystem *system, s32 code,
 u32 FieldActorG3DSystem_RegistObj(FieldActorG3DSystem *system, s32 code, u16 group);
 void FieldActorG3DSystem_UnloadObjCode(FieldActorG3DSystem *system, s32 code);
 
-// What the 3D objects of the field give the actors.
-void FieldG3DObjResRequest_Clear(FieldG3DObjResRequest *request);
-void FieldG3DObjResRequest_SetModel(FieldG3DObjResRequest *request, QJL_ArcTool *arc, u32 member);
-void FieldG3DObjResRequest_SetAnmArc(FieldG3DObjResRequest *request, QJL_ArcTool *arc);
-void FieldG3DObjResRequest_AddAnm(FieldG3DObjResRequest *request, u32 member);
-u16 FieldG3DObjSystem_AddResGroup(FieldG3DObjSystem *system, const FieldG3DObjResRequest *request, u32 flag);
-void FieldG3DObjSystem_FreeResGroup(FieldG3DObjSystem *system, u16 group);
-u16 FieldG3DObjSystem_AddObj(FieldG3DObjSystem *system, u16 group, u32 flag, void *none);
-void FieldG3DObjSystem_FreeObj(FieldG3DObjSystem *system, u16 index);
+// The drawing kind of actors shown as 3D objects.
+void FieldActorG3DObjDraw_Create(FieldActor *actor);
+void FieldActorG3DObjDraw_Update(FieldActor *actor);
+void FieldActorG3DObjDraw_Delete(FieldActor *actor);
+void FieldActorG3DObjDraw_Suspend(FieldActor *actor);
+void FieldActorG3DObjDraw_WakeUp(FieldActor *actor);
+extern FldActDrawFuncs FIELD_ACTOR_VTABLE_G3D_OBJ;
 
 } // namespace QZ_NS

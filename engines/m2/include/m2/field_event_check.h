@@ -197,6 +197,7 @@ GameEvent *CreatePlayerXActorScriptCall(GameSystem *gameSystem, Field *field, u3
                                         FieldActor *target, void *parameter);
 u32 RailActor_GetHitBitsDirNoAttr(FieldActor *actor, u32 dir);
 GameEvent *EventRailSlipdown_CreatePlayer(GameSystem *system, Field *field, u32 direction);
+GameEvent *EventRailSlipdown_CreateActor(GameSystem *system, Field *field, FieldActor *actor);
 GameEvent *EventMapChangeUnionRoomExit_Create(GameSystem *system, Field *field);
 BOOL UnionMain_GetAtCounter(void *unionWork);
 BOOL UnionMain_GetExiting(void *unionWork);

@@ -33,6 +33,10 @@ struct WalkRouteParam {
 // other, around blocked tiles, then the heap list's end.
 void CreateRouteActionQueue(const WalkRouteParam *p, FieldActor *actor, AcmdEntry *list);
 
+// The player's turn lists, north, south, west, east: one face command, then
+// the end.
+extern u16 ACMD_QUEUE_TURN_N_8F[4], ACMD_QUEUE_TURN_S_8F[4], ACMD_QUEUE_TURN_W_8F[4], ACMD_QUEUE_TURN_E_8F[4];
+
 // 241 names nobody and 242 the follower; other ids as the actor system has them.
 FieldActor *FindScriptActor(FieldScriptEnv *env, u16 id);
 FieldActor *FindScrEnvPlayerActor(FieldScriptEnv *env);

@@ -71,10 +71,10 @@ u16 FldActSys_SetupG3DObj(FldActSys *sys, FieldActorG3DSystem *s, s32 code, cons
   FieldG3DObjResRequest req;
   FieldG3DObjResRequest_Clear(&req);
   QJL_ArcTool *arc = GetMMSysDataArcHandle(sys);
-  for (u32 i = 0; i < G3D_REQ_MODELS; i++)
+  for (u32 i = 0; i < 2; i++)
     if (res[i] != -1) FieldG3DObjResRequest_SetModel(&req, arc, (u16)res[i]);
   FieldG3DObjResRequest_SetAnmArc(&req, arc);
-  for (u32 i = G3D_REQ_MODELS; i < NPC_MDL_INFO_RES_COUNT; i++)
+  for (u32 i = 2; i < NPC_MDL_INFO_RES_COUNT; i++)
     if (res[i] != -1) FieldG3DObjResRequest_AddAnm(&req, (u16)res[i]);
   const u16 group = FieldG3DObjSystem_AddResGroup(s->objects, &req, 0);
   FieldActorG3DSystem_RegistObj(s, code, group);

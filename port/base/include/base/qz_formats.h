@@ -24,3 +24,8 @@ constexpr u32 QZ_MSG_SCRAMBLE_ROT = 3;
 // upper halves of state = MUL * state + ADD, started at the record's key.
 constexpr u64 QZ_M2_RADAR_MUL = 6364136223846793005ull;
 constexpr u64 QZ_M2_RADAR_ADD = 1442695040888963407ull;
+
+// Engine M2's one-shot gift marks in the trainer card block: slot i holds
+// the player's trainer id XOR check i once its gift was obtained.
+constexpr u32 QZ_M2_ONE_SHOT_CHECKS[8] = {0x5A3C96E1u, 0x1F2E3D4Cu, 0xC0FFEE17u, 0x2468ACE0u,
+                                          0x13579BDFu, 0x7E1D3B59u, 0x9A8B7C6Du, 0x4F6E5D3Cu};
