@@ -1000,6 +1000,30 @@ Bytes ItemArchive() {
 // and meets the player with music 1000 + c; classes 0, 2, ..., 62 have back
 // sprite 0x300 + c / 2; classes 10-38 are special, with music group
 // (c - 10) % 16 and pedestal c - 10; class 145 fights on background 77.
+// The battle calls' tables. Results by row (0 none, 1 won, 2 lost, 3 ran,
+// 4 fled, 5 caught, 6 drawn) and battle type by column: 0 marks a defeat;
+// a drawn trainer battle is one, and every result of type 4 would be.
+std::vector<Table> BattleCallTables() {
+  Bytes lut = {1, 1, 1, 1, 0,  1, 1, 1, 1, 0,  0, 0, 0, 0, 0,  1, 1, 1, 1, 0,
+               1, 1, 1, 1, 0,  1, 1, 1, 1, 0,  1, 0, 1, 1, 0};
+  Bytes wild = {0, 1, 2, 3, 4, 5, 255, 6, 7, 8, 9, 10, 255};
+  Bytes enceff;
+  for (uint8_t i = 0; i < 32; i++) enceff.push_back((uint8_t)(10 + i));
+  Bytes bgm = U16s({1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110, 1111, 1112, 1113, 1114, 1115});
+  // Terrain keys 0-34; keys 3 and 4 give forms 1 and 2, the others 0.
+  Bytes fozo;
+  for (uint32_t k = 0; k < 35; k++) {
+    Bytes row = U16s({k, k == 3 ? 1u : k == 4 ? 2u : 0u});
+    fozo.insert(fozo.end(), row.begin(), row.end());
+  }
+  return {{"event_battle_BTL_RESULT_LUT", "u8", lut},
+          {"event_battle_WILD_BATTLE_RESULT", "u8", wild},
+          {"event_battle_sSpecialBeaconTrainerClasses", "u16", U16s({30, 31, 32, 33, 34, 35, 36, 0})},
+          {"event_battle_SPECIAL_TRAINER_BGM", "u16", bgm},
+          {"event_battle_SPECIAL_TRAINER_ENCEFF", "u8", enceff},
+          {"fozo_form_FOZO_FORMS", "u16*2", fozo}};
+}
+
 std::vector<Table> TrainerClassTables() {
   Bytes res, back, special;
   for (uint32_t c = 0; c < 236; c++) {
@@ -1309,8 +1333,10 @@ std::vector<romfix::File> CameraArchives() {
   std::copy(zoom.begin(), zoom.end(), rect.begin() + 24);
   Bytes fovs = U16s({0x1000, 0x1000, 0, 0, 1, 2, 2, 2});
   std::copy(fovs.begin(), fovs.end(), rect.begin() + 56);
+  // Boundary sets 0-7: the zones of matrix 0 (3-6) each find theirs.
+  std::vector<Bytes> boundSets(8, bounds);
   return {{ArchivePath(59), romfix::Varc({records})},
-          {ArchivePath(109), romfix::Varc({bounds})},
+          {ArchivePath(109), romfix::Varc(boundSets)},
           {ArchivePath(112), romfix::Varc({Bytes{}})},
           {ArchivePath(113), romfix::Varc({rect})}};
 }
@@ -1364,6 +1390,8 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
     case 10 << 8 | 12:                               // boulder holes: a full one and
     case 10 << 8 | 16: return 0x0001u << 16 | 29;    // the left half of a wide one
     case 10 << 8 | 14: return 0x0001u << 16;         // wall beside a boulder
+    case 2 << 8 | 1: return 163;                    // jump start onto the hybrid tests' rail
+    case 2 << 8 | 0: return 0x0001u << 16;         // wall above it
     default: return 0;
   }
 }
@@ -1457,14 +1485,16 @@ romfix::Bytes EdgeColorArchive() {
 // encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
 // place name z % 1024 shown as type 1, weather z % 64, the flags word
 // 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
-// position (z, z + 1, z + 2). The kit's zones 3 and 4 have fog 7 and 8,
+// position (z, z + 1, z + 2); the start town, zone 427, is a grid zone on
+// matrix 0 where a new game begins, its fly position on tile (4, 4). The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
 // warp and one trigger.
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
   for (uint32_t z = 0; z < 615; z++) {
     Bytes h(48, 0);
-    h[0] = (uint8_t)(z % 5);
+    const bool startTown = z == 427;
+    h[0] = (uint8_t)(startTown ? 0 : z % 5);
     h[1] = (uint8_t)(z % 3);
     auto put16 = [&h](uint32_t at, uint32_t v) {
       h[at] = (uint8_t)v;
@@ -1475,7 +1505,7 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z);
-    put16(4, z % 4);
+    put16(4, startTown ? 0 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
@@ -1487,6 +1517,8 @@ std::vector<romfix::File> ZoneArchives() {
     put16(32, z);
     put16(34, z | (z % 8) << 13);
     for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, z + i);
+    if (startTown)
+      for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, i == 1 ? 0 : 4);  // on tile (4, 4)
     headers.insert(headers.end(), h.begin(), h.end());
   }
   Bytes none = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -1964,6 +1996,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_move_ZAREDIV_RUINS_FLASH_ROCK_RADIUS", "u16*4", U16s({10, 20, 3, 2})});
   t.push_back({"field_move_ZAREDIV_RUINS_STRENGTH_ROCK_RADIUS", "u16*4", U16s({40, 50, 5, 5})});
   t.push_back({"respawn_sRebattleTrainers", "u16", U16s({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})});
+  for (Table &b : BattleCallTables()) t.push_back(b);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
   // The calendar's days per month, with none before January.
   // The infrared multi battle: positions 0-3 are clients 0, 2, 1, 3; the
@@ -2866,6 +2899,13 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
+    // What a continued game's field reads besides: an empty festival mission
+    // table, 24 empty actor model caches, one plain material colour preset
+    // and a map texture archive without the area's set.
+    s.files.push_back({ArchivePath(289), romfix::Varc({Bytes()})});
+    s.files.push_back({ArchivePath(57), romfix::Varc(std::vector<Bytes>(24))});
+    s.files.push_back({ArchivePath(173), romfix::Varc({Bytes(36, 0)})});
+    s.files.push_back({ArchivePath(14), romfix::Varc({Bytes()})});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

@@ -25,6 +25,8 @@
 #include "m2/game_system.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
+#include "m2/player_save.h"
+#include "m2/proc.h"
 #include "m2/fade.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
@@ -75,11 +77,16 @@
 #include "m2/event_game_clear.h"
 #include "m2/field_menu.h"
 #include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
 #include "m2/zone_change.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
 #include "m2/scrcmd.h"
 #include "m2/wordset.h"
 #include "m2/script_event.h"
@@ -188,8 +195,6 @@ void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
-// Stands in for the pair flag: event flag 2406, walking with a partner.
-BOOL GameData_CheckPairFlag(GameData *gd) { return EventWork_FlagGet(GameData_GetEventWork(gd), PAIR_FLAG); }
 // Stands in for the water in front of the player: none.
 BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 // Stand in for the lower screen's mode: mode 0, kept.
@@ -208,10 +213,6 @@ GameEvent *EventMapChangeDig_Create(GameSystem *) { return nullptr; }
 GameEvent *EventMapChangeTeleport_Create(GameSystem *) { return nullptr; }
 GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
-// Stands in for the field follower work: none.
-FieldFollowerCfg *FieldFollowerCfg_Create(HeapID) { return nullptr; }
-// Stands in for freeing the field follower work.
-void FieldFollowerCfg_Free(FieldFollowerCfg *) {}
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
@@ -232,8 +233,6 @@ void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
 // Stands in for NetSystem_GetNetId: without a network the own id is 0.
 u32 NetSystem_GetNetId(void) { return 0; }
-// Stands in for SaveBtlFieldStatus: the surroundings of a battle with no field.
-void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *, Field *) { BtlFieldEnv_Init(out); }
 
 // ---------------------------------------------------------------- game system
 
@@ -248,8 +247,22 @@ void FestivalText_Free(FestMissionText *) {}
 
 // ---------------------------------------------------------------- game system's neighbours
 
-// Stands in for the entry-point events of the opening, the continue and the first field: none yet.
-GameEvent *CreateGameEntryPointEvent(GameSystem *, GameSysProcData *) { return nullptr; }
+// Stands in for the new-game radar flags: left as the blank save has them.
+void InitSomnarRadarFlagSave(GameData *, u32) {}
+// Stands in for the new-game bag: left as it is.
+void InitItemBag(GameData *, u32) {}
+// Stands in for the standalone season banner: none shown.
+GameEvent *EventSeasonBanner_CreateStandalone(GameSystem *, u32, u32) { return nullptr; }
+// Stands in for telling the beacon the player's zone.
+void GameBeacon_SetZone(u32, GameData *) {}
+// Stands in for the party's time-of-day forms: they stay.
+void GameData_UpdatePartyForTimeOfDay(GameData *) {}
+// Stands in for reverting the flower creature's form after a clock change: it stays.
+void VabaeloForm_RevertPartyAndRegister(GameData *, VoskParty *) {}
+// Stands in for the place name shown on continuing: none.
+void BeginContinuePlaceNameDisp(FieldPlaceName *, u32) {}
+// Stands in for the place name of a zone walked into: none shown.
+void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 // Stands in for telling the beacon system the game system.
 void GameBeaconSys_SetGameSystem(GameSystem *) {}
 // Stands in for telling the beacon system the game data.
@@ -339,7 +352,16 @@ QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, S
 QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the continue screen's exit: the saved game goes on at the
+// saved place, in the game system's process.
+static int StandInContinueExit(QJL_Proc *, int *, void *, void *) {
+  const PlayerSave *player = SaveControl_GetPlayerSave(SaveControlWork);
+  const VEC_Vec pos = player->pos;
+  GCTX_ProcMgrReplaceProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(1, player->zoneId, &pos, player->rotation));
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInContinueExit};
 // Stands in for the party list's end code: the first word of its parameter.
 u32 VoskListParam_GetEndCode(void *listParam) { return ((u32 *)listParam)[0]; }
 // Stands in for the party list's chosen position: the second word of its parameter.
@@ -549,17 +571,6 @@ BOOL QJL_NetSendCommandToMachine(void *, u32, u32, const void *, u32, u32, u32, 
 void NetDevIrc_SetTimeout(u32) {}
 // Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
 BOOL NetDevIrc_IsConnected(void) { return FALSE; }
-// Stands in for CreateQuirrowBattleEvent: no battle runs; the event frees
-// the set-up and ends.
-static BOOL QuirrowBattleStandIn(GameEvent *, int *, void *work) {
-  BtlSetup_Free(*(BtlSetup **)work);
-  return TRUE;
-}
-GameEvent *CreateQuirrowBattleEvent(GameSystem *system, Field *, BtlSetup *setup) {
-  GameEvent *event = GameEvent_Create(system, nullptr, QuirrowBattleStandIn, sizeof setup);
-  *(BtlSetup **)GameEvent_GetData(event) = setup;
-  return event;
-}
 // Stand in for the award screen's process: it ends at once.
 int KwAward_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int KwAward_Main(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -1381,23 +1392,6 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeEventInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeEventStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetActorID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerEyeGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_ActorGetTrainerID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerMultiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetMessageTypes(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetBattleType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTrainerBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerClassBGMPlayPush(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerBGMPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetFieldAction(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_TrainerGetPrizeItem(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Trainer_CallTradedVoskelBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeFake(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeWarpPad(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeWarpRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1435,9 +1429,6 @@ u32 Scrcmd_Musical_MusicalClearAudienceGift(VM *vm, FieldScriptEnv *) { return P
 u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_HasPassPower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_IsFestMissionAvailable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattleEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallCaptureDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenChange(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1521,10 +1512,6 @@ u32 Scrcmd_Mapchange_MapChangeRail(VM *vm, FieldScriptEnv *) { return PendingCom
 u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairGetTrID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PairSys_ActorPairSetMoveEnable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetValue(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRivalCheckFlagTotal(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1550,7 +1537,6 @@ u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { retur
 u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_CallWildBattleEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGetFieldEffectID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalDiscover(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalIsObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1873,8 +1859,6 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
   QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
 QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
 #undef QZ_PENDING_MOVECODE
-// Stands in for the trainers' line of sight: the player is never seen.
-s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *, u32, s32, s32 *) { return -1; }
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stands in for the drawing kinds' table: the billboard draws and the
@@ -1939,44 +1923,15 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
 }
 // ---------------------------------------------------------------- the field routine's neighbours
 
-static void StandInCtrlCreate(Field *field, VEC_Vec *pos) {
-  VEC_Vec *work = (VEC_Vec *)QJL_HeapAlloc(Field_GetHeapID(field), sizeof(VEC_Vec), TRUE);
-  *work = *pos;
-  Field_SetController(field, work);
-  Field_SetPlayerPosPtr(field, work);
-}
-static void StandInCtrlFree(Field *field) {
-  if (Field_GetController(field)) QJL_HeapFree(Field_GetController(field));
-  Field_SetController(field, nullptr);
-}
-// Stands in for the hybrid map controller: the player stands still; the work holds its position, which is the field's player-position source.
-void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { StandInCtrlCreate(field, pos); }
-void FieldmapCtrlHybrid_Update(Field *, VEC_Vec *) {}
-void FieldmapCtrlHybrid_Free(Field *field) { StandInCtrlFree(field); }
-VEC_Vec *FieldmapCtrlHybrid_GetPos(Field *field) { return (VEC_Vec *)Field_GetController(field); }
-u32 FieldmapCtrlHybrid_GetActiveTypeID(Field *) { return 0; }
 void FldActSys_WakeAllActors(FldActSys *) {}
 // Stands in for starting the actors' 3D drawing: nothing drawn.
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
 // Stands in for the field camera's pitch: level.
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-// Stands in for the zone's camera areas: none.
-void Field_LoadSceneArea(Field *, u32) {}
-// Stands in for the camera boundaries of a zone: none.
-void FieldCameraBoundary_ChangeZone(Field *, u32, HeapID) {}
-// Stands in for the seamless zone change: never.
-BOOL Field_CheckDoRealTimeLoad(Field *) { return FALSE; }
-// Stands in for the dust medal: none given.
-void Field_CheckGiveVuzazozDustMedal(Field *) {}
 // Stands in for the palace system: none, no luminance table.
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
 const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
-// Stands in for the async process manager: none.
-FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *, HeapID, u32) { return nullptr; }
-void FieldAsyncProcManager_Free(FieldAsyncProcManager *) {}
-void FieldAsyncProcManager_Update(FieldAsyncProcManager *) {}
-void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
 // Stands in for the lens flare: none.
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
@@ -1985,8 +1940,6 @@ void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
 FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
 void FieldExpObj_Free(FieldExpObj *) {}
 void FieldExpObj_Draw(FieldExpObj *) {}
-// Stands in for the zone's fog with its special cases: the zone header's.
-u32 GetZoneFogIndexAll(u32 zone) { return GetZoneFogIndex(zone); }
 // Stands in for the zone gimmick: none.
 void Field_InitGimmick(Field *) {}
 void Field_UpdateGimmick(Field *) {}
@@ -2041,9 +1994,21 @@ FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
 void FieldSubscreen_Update(FieldSubscreen *) {}
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
-// Stands in for the encounter system: none.
-EncSys *EncSys_Create(Field *, GameSystem *, GameData *, HeapID) { return nullptr; }
-void EncSys_Free(EncSys *) {}
+// Stands in for the encounter system's record: the field, game system and
+// game data it was made for; no encounter table, so no wild creature.
+struct EncSys {
+  Field *field;
+  GameSystem *system;
+  GameData *gameData;
+};
+EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID heap) {
+  EncSys *s = (EncSys *)QJL_HeapAlloc(heap, sizeof(EncSys), TRUE);
+  *s = {field, system, gd};
+  return s;
+}
+void EncSys_Free(EncSys *s) {
+  if (s) QJL_HeapFree(s);
+}
 // Stands in for the field particles: none.
 FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
 void FieldParticle_Free(FieldParticle *) {}
@@ -2131,16 +2096,8 @@ u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
-// Stands in for the battle result table: no result is a defeat.
-BOOL IsBattleResultDefeat(u32, u32) { return FALSE; }
-// Stands in for the wild battle result table: every result reads 1.
-u32 GetWildBattleResultByCombined(u32) { return 1; }
 // Stands in for the trainer card's stars: none.
 u32 TrainerCard_CountStars(GameData *) { return 0; }
-// Stands in for the field's reopening with the screens restored: ends at once.
-GameEvent *EventFieldOpenRestoreLCD_Create(GameSystem *system) {
-  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
-}
 
 // Stands in for the story character's creature: a level-given record of the
 // species with friendship 255.
@@ -2190,7 +2147,6 @@ void EncountSystem_CancelPhenomenon(EncSys *) {}
 void EncSys_Update(EncSys *, BOOL, BOOL) {}
 GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
 void UpdatePhenomenon(EncSys *) {}
-GameEvent *EventWildBattleCall_CreateRandom(EncSys *, u32) { return nullptr; }
 // Stand in for the pleasure boat's clock and the undersea ruins' step script: nothing due.
 GameEvent *PleasureBoat_Update(GameSystem *, PleasureBoat *) { return nullptr; }
 GameEvent *CheckVelkrathRuinsStepEvent(GameSystem *, Field *) { return nullptr; }
@@ -2202,8 +2158,6 @@ GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
 GameEvent *GymNaskiar_CheckRide(GameSystem *) { return nullptr; }
 GameEvent *RollerCoaster_CheckRide(GameSystem *) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
-// Stands in for the trainers' sight: nobody sees the player.
-GameEvent *EventTrainerEye_CheckAll(Field *) { return nullptr; }
 // Stand in for the undersea ruins: no zone inside them, no dive spot.
 BOOL GetVelkrathRuinsDiveZoneID(Field *, u16 *zone) {
   *zone = 0;
@@ -2227,8 +2181,6 @@ GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nu
 GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
 BOOL IsTileSlopeSlip_(u32) { return FALSE; }
 BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
-// Stands in for the follower's step: left where it is.
-void updateFollowerModel(GameData *) {}
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
@@ -2255,29 +2207,6 @@ GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
 BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 
 
-// Stand in for the event camera's animator: the request is kept as the
-// animation's end and frame count, and nothing runs, so a wait for the
-// camera ends at once.
-void FieldCameraAnm_SetAnimation(FieldCamera *camera, const FieldCameraEventAnim *anim, u16 frames) {
-  camera->animEnd = anim->end;
-  std::memcpy(camera->enables, anim->enables, sizeof camera->enables);
-  camera->animFrames = frames;
-  camera->animFrame = 0;
-}
-void FieldCameraAnm_SetReturnAnimation(FieldCamera *camera, const u32 *enables, u16 frames) {
-  if (!camera->eventMode || !frames) return;
-  camera->animEnd = camera->eventBackup;
-  std::memcpy(camera->enables, enables, sizeof camera->enables);
-  camera->animFrames = frames;
-  camera->animFrame = 0;
-}
-BOOL FieldCameraAnm_SetLoadDefaultsAnimation(FieldCamera *camera, u16 frames) {
-  if (!camera->eventMode || !frames) return FALSE;
-  camera->animFrames = frames;
-  camera->animFrame = 0;
-  return TRUE;
-}
-BOOL FieldCamera_IsAnimating(const FieldCamera *camera) { return camera->animator && camera->animRunning; }
 // Stands in for the team-selection list: ends at once, the player taking the
 // party when it passes, else the battle box.
 GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16 *result, HeapID) {
@@ -2383,8 +2312,69 @@ BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 void setAlphaBlend_wrapper(BOOL) {}
 void GameBeacon_BroadcastShopping(void) {}
 QJL_Font *MsgBGPrinter_GetFont(MsgBGPrinter *) { return nullptr; }
-void FieldCameraAnm_SetAnimationRealTime(FieldCamera *camera, const FieldCameraEventAnim *anim, u16 frames) {
-  FieldCameraAnm_SetAnimation(camera, anim, frames);
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// Stands in for the phenomenon spots on a tile: none, so nothing hides the
+// player from a trainer.
+BOOL EncountState_CheckSpecialEncountPos(EncountState *, s32, s32) { return FALSE; }
+
+// The encounter system's record as its stand-in below keeps it.
+GameSystem *EncSys_GetGameSystem(EncSys *s) { return s ? s->system : nullptr; }
+Field *EncSys_GetField(EncSys *s) { return s ? s->field : nullptr; }
+GameData *EncSys_GetGameData(EncSys *s) { return s ? s->gameData : nullptr; }
+const u8 *EncSys_GetEncountData(EncSys *) { return nullptr; }
+BOOL EncSys_IsActive(EncSys *, u32) { return FALSE; }
+// Stands in for consuming the phenomenon spot: none is active.
+void EffectEncount_ConsumeSpot(EncSys *) {}
+// Stand in for the encounter rolls and the wild creatures: nothing is met;
+// a set-up asked for gets the player's party and surroundings only.
+u32 FieldEncount_DecideTypeByTerrain(u32, u32) { return 255; }
+void CreateEncountManager(EncountManager *m, GameData *gd, u32 type, u32 kind, u32) {
+  m->gameData = gd;
+  m->kind = type;
+  m->callKind = kind;
+  m->wildCount = 1;
 }
+u32 FieldEncount_CalcEncountRate(EncountManager *, GameData *, u32 rate) { return rate; }
+BOOL EncSys_CheckRNGEncounter(EncSys *, EncountState *, u32, u32) { return FALSE; }
+void *FieldEncount_RndCheckRoaming(EncountManager *, u32) { return nullptr; }
+u32 FieldEncount_RndCheckNVosk(EncountManager *, u32) { return 255; }
+void FieldEncount_SetupRoaming(EncSys *, EncountManager *, BtlSetup *, HeapID, void *) {}
+u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskParam *) { return 0; }
+void FieldEncount_SetupNormal(EncSys *, EncountManager *, BtlSetup *, HeapID, WildVoskParam *) {}
+void FieldEncount_SetupNVosk(EncSys *, EncountManager *, BtlSetup *, HeapID, u32) {}
+void EncountState_SyncToPlayer(EncountState *, FieldPlayer *) {}
+// Stands in for the field weather's current id: clear.
+u32 FieldWeather_GetWeatherID(Field *) { return 0; }
+// Stand in for the status beacons after and before battles: nobody hears them.
+void GameBeacon_BroadcastWildBattleStart(u32) {}
+void GameBeacon_BroadcastWildBattleWin(u32) {}
+void GameBeacon_BroadcastBattleEscape(u32) {}
+void GameBeacon_BroadcastTrainerBattleStart(u32) {}
+void GameBeacon_BroadcastTrainerBattleWin(u32) {}
+void GameBeacon_BroadcastLeaderBattleStart(u32) {}
+void GameBeacon_BroadcastLeaderBattleWin(u32) {}
+void GameBeacon_BroadcastSpecialTrainerBattleStart(u32) {}
+void GameBeacon_BroadcastSpecialTrainerBattleWin(u32) {}
+void GameBeacon_BroadcastFainted(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastLowHP(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastLowPP(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastStatusCondition(QJL_StrBuf *) {}
+// Stands in for the festival's level boost: the levels stay.
+void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
+// Stands in for the endless dungeon's stored edition: none.
+u32 InfinityDungeon_GetVersion(GameData *) { return 0; }
+// Stands in for the encounter cut-in: none plays.
+void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
+// Stands in for marking a mass outbreak caught: no outbreak kept.
+void SetNVoskCaught(GameData *, u32) {}
+// Stand in for the battle and the battle-return applications: both end at
+// once, leaving the result the set-up holds.
+int BtlMain_ProcInit(QJL_Proc *, int *, void *, void *) { return 1; }
+int BtlMain_ProcMain(QJL_Proc *, int *, void *, void *) { return 1; }
+int BtlMain_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int EventBattleReturn_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 } // namespace QZ_NS

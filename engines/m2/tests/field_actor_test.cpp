@@ -83,10 +83,10 @@ namespace {
 s32 gEyeDistance = -2;
 }
 extern "C" {
-s32 __real__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPi(FieldActor *, u32, s32, s32 *);
-s32 __wrap__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPi(FieldActor *a, u32 d, s32 r,
-                                                                                 s32 *out) {
-  if (gEyeDistance == -2) return __real__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPi(a, d, r, out);
+s32 __real__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPNS_12EncountStateE(FieldActor *, u32, s32, EncountState *);
+s32 __wrap__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPNS_12EncountStateE(FieldActor *a, u32 d, s32 r,
+                                                                                 EncountState *out) {
+  if (gEyeDistance == -2) return __real__ZN3kav36EventTrainerEyeSub_GetPlayerDistanceEPNS_10FieldActorEjiPNS_12EncountStateE(a, d, r, out);
   return gEyeDistance;
 }
 }

@@ -9,6 +9,7 @@
 #include "fx/fx_trig.h"
 #include "m2/arc.h"
 #include "m2/field_camera.h"
+#include "m2/field_camera_anim.h"
 #include "m2/g3d_camera.h"
 
 using namespace QZ_NS;
@@ -271,6 +272,101 @@ TEST_F(FieldCameraTest, AnglesDerivedFromADirectionComeBackClose) {
   FieldCamera_GetEye(c, &eye);
   FieldCamera_GetTarget(c, &target);
   EXPECT_GT(eye.x - target.x, 10 * kUnit) << "yaw 0x4000 leans toward +x";
+  FieldCamera_Free(c);
+}
+
+TEST(FieldCameraLerp, AnglesTakeTheShortWayAndScalarsTruncateTowardZero) {
+  struct Angle {
+    u16 start, end, frames, t, expect;
+  } angles[] = {
+      {0xF000, 0x1000, 4, 1, 0xF800}, {0xF000, 0x1000, 4, 2, 0x0000},  // through 0, not 0x8000
+      {0x1000, 0xF000, 4, 1, 0x0800}, {0, 0x8000, 2, 1, 0x4000},      // half a turn goes positive
+      {0x1234, 0x4321, 0, 0, 0x4321}, {0x1234, 0x4321, 3, 3, 0x4321},
+  };
+  for (const Angle &a : angles)
+    EXPECT_EQ(FieldCameraCalc_LerpAngle(a.start, a.end, a.frames, a.t), a.expect) << a.start << ">" << a.end;
+  EXPECT_EQ(FieldCameraCalc_LerpScalar(0, -10, 3, 1), -3);
+  EXPECT_EQ(FieldCameraCalc_LerpScalar(5, -10, 0, 0), -10);
+  EXPECT_EQ(FieldCameraCalc_LerpScalar(0, 7, 3, 3), 7);
+  const VEC_Vec a{0, 10, -10}, b{30, 10, 20};
+  VEC_Vec out;
+  FieldCameraCalc_LerpVector(&a, &b, 3, 1, &out);
+  EXPECT_EQ(out.x, 10);
+  EXPECT_EQ(out.y, 10);
+  EXPECT_EQ(out.z, 0);
+  FieldCameraCalc_LerpVector(&a, &b, 0, 0, &out);
+  EXPECT_EQ(out.x, 30);
+}
+
+TEST_F(FieldCameraTest, AnEventAnimationMovesOnlyItsComponentsAndEndsExactly) {
+  FieldCamera *c = FieldCamera_Create(0, FIELD_CAMERA_TARGET_REL, g3d_, &player_, kHeap);
+  FieldCamera_CalcTransform(c, 0);
+  const u16 yaw0 = FieldCamera_CoordsGetYaw(c), pitch0 = FieldCamera_CoordsGetPitch(c);
+  FieldCameraEventAnim anim{};
+  anim.end.yaw = (u16)(yaw0 + 0x400);
+  anim.end.zoom = 40 * kUnit;
+  anim.end.pitch = 0x2000;  // not enabled
+  anim.enables[CAMERA_ANM_YAW] = anim.enables[CAMERA_ANM_ZOOM] = 1;
+  FieldCameraAnm_SetAnimation(c, &anim, 4);
+  EXPECT_TRUE(FieldCamera_IsAnimating(c));
+  FieldCamera_CalcTransform(c, 0);  // the first frame already shows step 1
+  EXPECT_EQ(FieldCamera_CoordsGetYaw(c), (u16)(yaw0 + 0x100));
+  EXPECT_EQ(FieldCamera_CoordsGetZoom(c), 85 * kUnit);
+  for (int i = 0; i < 3; i++) FieldCamera_CalcTransform(c, 0);
+  EXPECT_EQ(FieldCamera_CoordsGetYaw(c), anim.end.yaw);
+  EXPECT_EQ(FieldCamera_CoordsGetZoom(c), 40 * kUnit);
+  EXPECT_EQ(FieldCamera_CoordsGetPitch(c), pitch0);
+  EXPECT_FALSE(FieldCamera_IsAnimating(c));
+  EXPECT_EQ(c->animator, nullptr);
+  // Over 0 frames the next frame shows the end and stops.
+  anim.end.zoom = 10 * kUnit;
+  FieldCameraAnm_SetAnimation(c, &anim, 0);
+  FieldCamera_CalcTransform(c, 0);
+  EXPECT_EQ(FieldCamera_CoordsGetZoom(c), 10 * kUnit);
+  EXPECT_FALSE(FieldCamera_IsAnimating(c));
+  FieldCamera_Free(c);
+}
+
+TEST_F(FieldCameraTest, ReturnAndDefaultsAnimationsNeedEventModeAndFrames) {
+  FieldCamera *c = FieldCamera_Create(0, FIELD_CAMERA_CAMERA_REL, g3d_, &player_, kHeap);
+  FieldCamera_SetUseBoundaryEnable(c, FALSE);
+  FieldCamera_CalcTransform(c, 0);
+  const u32 all[CAMERA_ANM_COMPONENTS] = {1, 1, 1, 1, 1, 1};
+  FieldCameraAnm_SetReturnAnimation(c, all, 4);
+  EXPECT_FALSE(FieldCamera_IsAnimating(c)) << "outside event mode";
+  EXPECT_FALSE(FieldCameraAnm_SetLoadDefaultsAnimation(c, 4));
+  FieldCameraAnm_EnsureInitDone(c);
+  EXPECT_EQ(FieldCamera_GetTransformType(c), FIELD_CAMERA_TARGET_REL);
+  const FX_fx32 zoom0 = FieldCamera_CoordsGetZoom(c);
+  FieldCameraAnm_SetReturnAnimation(c, all, 0);
+  EXPECT_FALSE(FieldCamera_IsAnimating(c)) << "0 frames";
+  EXPECT_FALSE(FieldCameraAnm_SetLoadDefaultsAnimation(c, 0));
+  // Away and back to the backup.
+  FieldCameraEventAnim away{};
+  away.end.zoom = zoom0 + 20 * kUnit;
+  away.enables[CAMERA_ANM_ZOOM] = 1;
+  FieldCameraAnm_SetAnimation(c, &away, 1);
+  FieldCamera_CalcTransform(c, 0);
+  EXPECT_EQ(FieldCamera_CoordsGetZoom(c), zoom0 + 20 * kUnit);
+  FieldCameraAnm_SetReturnAnimation(c, all, 2);
+  FieldCamera_CalcTransform(c, 0);
+  FieldCamera_CalcTransform(c, 0);
+  EXPECT_EQ(FieldCamera_CoordsGetZoom(c), zoom0);
+  // The defaults: record 0 follows, so the target is the player and the
+  // offset its lift.
+  FieldCamera_CoordsSetZoom(c, 3 * kUnit);
+  ASSERT_TRUE(FieldCameraAnm_SetLoadDefaultsAnimation(c, 1));
+  FieldCamera_CalcTransform(c, 0);
+  EXPECT_EQ(FieldCamera_CoordsGetZoom(c), 100 * kUnit);
+  EXPECT_EQ(FieldCamera_CoordsGetPitch(c), 0x1000);
+  VEC_Vec v;
+  FieldCamera_CoordsGetTarget(c, &v);
+  EXPECT_EQ(v.x, player_.x);
+  FieldCamera_CoordsGetTargetOffset(c, &v);
+  EXPECT_EQ(v.y, 8 * kUnit);
+  // Leaving event mode converts back to the saved type.
+  FieldCameraAnm_EVCameraEnd(c);
+  EXPECT_EQ(FieldCamera_GetTransformType(c), FIELD_CAMERA_CAMERA_REL);
   FieldCamera_Free(c);
 }
 

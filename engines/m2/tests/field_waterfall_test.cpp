@@ -1,12 +1,10 @@
 // The grid player's boulder contact check on the kit's zone (its holes and
 // wall beside boulders made for the case), the waterfall rides' motion,
 // frame by frame, and the building-model commands on the zone's props.
-#include <filesystem>
 #include <vector>
 
-#include "game_system_fixture.h"
+#include "kit_field_fixture.h"
 #include "scrcmd_fix.h"
-#include "hid_frames.h"
 
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
@@ -28,7 +26,6 @@ using namespace QZ_NS;
 
 namespace {
 
-constexpr HeapID kFieldHeap = 32;
 constexpr s32 kStartX = 4, kStartZ = 4;
 
 struct Push {
@@ -68,42 +65,15 @@ extern "C" void *__wrap__ZN3kav19FieldSurfTCB_CreateEPvtjt(void *, u16 dir, u32 
 
 namespace {
 
-class GridPlayerMoves : public m2test::GameSystemTest {
+class GridPlayerMoves : public m2test::KitFieldTest {
  protected:
   void SetUp() override {
-    GameSystemTest::SetUp();
-    QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
-    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
-    BuildVarcPathTable();
-    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    for (const char *a : {"a/0/1/2", "a/0/1/3", "a/0/0/9", "a/0/1/0", "a/0/1/5", "a/0/4/7", "a/0/4/8", "a/0/5/9",
-                          "a/0/6/0", "a/0/6/5", "a/0/8/0", "a/0/8/1", "a/1/0/9", "a/1/1/2", "a/1/1/3", "a/1/4/9",
-                          "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6"})
-      if (!std::filesystem::exists(a)) UseKitArchive(a);
-    FreeZoneDataSystem();
-    InitZoneDataSystem(GAMESYS_HEAP);
-    m2test::HoldKeys(0);
-    PlayerState *state = GSYS_GetPlayerState(&sys_);
-    state->zoneId = 0;
-    state->pos = VEC_Vec{(kStartX << GRID_SHIFT) + GRID_HALF_TILE, 0, (kStartZ << GRID_SHIFT) + GRID_HALF_TILE};
-    FieldMapControl_LoadZone(&sys_, 0);
-    field_ = Field_Create(&sys_, kFieldHeap);
-    GSYS_SetField(&sys_, field_);
-    for (u32 i = 0; i < 1 + FIELD_MAP_LOAD_STEPS + 1; i++) {
-      m2test::HoldKeys(0);
-      GCTX_HIDUpdate();
-      ASSERT_FALSE(Field_CallRoutines(&sys_, field_));
-    }
-    ASSERT_EQ(field_->routineState, FIELD_ROUTINE_RUN);
+    KitFieldTest::SetUp();
+    Open(0, kStartX, kStartZ);
     player_ = Field_GetPlayer(field_);
     actor_ = FieldPlayer_GetActor(player_);
     ASSERT_NE(actor_, nullptr);
     gPush = {};
-  }
-  void TearDown() override {
-    m2test::HoldKeys(0);
-    if (field_) Field_Free(field_);
-    GameSystemTest::TearDown();
   }
   void Place(FieldActor *a, s32 x, s32 z, u32 dir, FX_fx32 y = 0) {
     const VEC_Vec pos{(FX_fx32)((x << GRID_SHIFT) + GRID_HALF_TILE), y, (FX_fx32)((z << GRID_SHIFT) + GRID_HALF_TILE)};
@@ -127,7 +97,6 @@ class GridPlayerMoves : public m2test::GameSystemTest {
     FldAct_GetOuterDrawOffset(actor_, &o);
     return o.y;
   }
-  Field *field_ = nullptr;
   FieldPlayer *player_ = nullptr;
   FieldActor *actor_ = nullptr;
 };

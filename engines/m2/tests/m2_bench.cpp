@@ -11,7 +11,8 @@
 // frames of the interactive sound system with every part enabled; a script
 // of work commands through the command table against a plain switch over
 // the same byte code, and a script event's start to its first command;
-// the field's 3D object pass with 64 objects against the pass with none.
+// the field's 3D object pass with 64 objects against the pass with none;
+// the field's frame that swaps the zone at a matrix border.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
 #include "m2/fieldmap.h"
+#include "m2/field_map_control.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/frame_list.h"
 #include "m2/game_system.h"
@@ -628,6 +630,33 @@ void FieldRunFrame(benchmark::State &state) {
   Field_Free(field);
 }
 BENCHMARK(FieldRunFrame);
+
+// The running frame in which the player crosses into another zone's matrix
+// cell and the zone is swapped without a reload (its in-run peer: the
+// ordinary running frame, FieldRunFrame). Before each, the field is told
+// the player stood in another zone, a step away.
+void FieldSeamlessSwapFrame(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  FieldMapControl_LoadZone(sys, 0);  // matrix 0, whose first cell is zone 3's
+  Field *field = Field_Create(sys, 32);
+  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
+  for (auto _ : state) {
+    state.PauseTiming();
+    field->zoneState.zone = 4;
+    field->zoneState.pos.x += 1;
+    state.ResumeTiming();
+    Field_CallRoutines(sys, field);
+    Field_CallRoutines(sys, field);
+    state.PauseTiming();
+    if (field->zoneState.zone == 4) std::abort();  // no swap was made
+    state.ResumeTiming();
+  }
+  Field_RequestClose(field);
+  while (!Field_CallRoutines(sys, field)) {
+  }
+  Field_Free(field);
+}
+BENCHMARK(FieldSeamlessSwapFrame)->Unit(benchmark::kMicrosecond);
 // A counting loop of work commands: add, compare, jump back while less;
 // three commands a turn, 3,333 turns and the halt.
 constexpr u16 kLoopTurns = 3333;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "m2_test.h"
+#include "m2/event_battle.h"
 #include "m2/btl_setup.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -82,7 +83,14 @@ TEST_F(TrialHouse, TheBattleAndAwardEventsRunToTheirEnd) {
   const u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
   GameEvent *battle = CallQuirrowBattle(&sys_, &work_);
   ASSERT_NE(battle, nullptr);
-  EXPECT_TRUE(GameEvent_RunCallback(battle)) << "the stand-in battle ends at once";
+  // A battle call that copies the battle back into the work and never loses.
+  BattleCallWork *call = (BattleCallWork *)GameEvent_GetData(battle);
+  EXPECT_EQ(call->trialHouse, 1u);
+  EXPECT_EQ(call->neverLose, 1u);
+  EXPECT_EQ(call->callerHandlesDefeat, 0u);
+  EXPECT_EQ(call->encountEffect, 9u);
+  EXPECT_EQ(call->setup->battleBgm, 1131);
+  EventBattleCall_ReleaseBtlSetup(call);
   GameEvent_Free(battle);
   EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before) << "the set-up is freed";
   GameEvent *award = CallQuirrowResults(&sys_, 4, 5);

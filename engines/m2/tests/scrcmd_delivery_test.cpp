@@ -714,9 +714,12 @@ class Shop : public ScrcmdDelivery {
  protected:
   ShopWork *Work() { return *(ShopWork **)ScriptWork_GetUserHeapPtr(work_); }
   // Runs the shop's frames until it ends; the frames it took.
+  // A field camera, when there is one, runs its animation each frame.
   u32 Frames(u32 limit = 40) {
-    for (u32 n = 1; n <= limit; n++)
+    for (u32 n = 1; n <= limit; n++) {
       if (ScriptNative_UpdateShopUI(vm_, env_) == 1) return n;
+      if (standInField_.camera) FieldCamera_CalcTransform(standInField_.camera, 0);
+    }
     return 0;
   }
   u16 Work16(u16 id) { return *ScriptWork_GetWkAddr(work_, gd_, id); }
@@ -803,10 +806,11 @@ TEST_F(Shop, TheCameraLeavesThePlayerForTheCounterAndComesBack) {
 
   Run(Scrcmd_Shop_CallFriendlyShopBuy, {12, kVar});
   for (int i = 0; i < 3; i++) EXPECT_EQ(ScriptNative_UpdateShopUI(vm_, env_), 0);
+  EXPECT_TRUE(FieldCamera_IsAnimating(camera));
   EXPECT_FALSE(FieldCamera_IsUseBoundaryEnable(camera));
   EXPECT_EQ(FieldCamera_GetBind(camera), nullptr);
   EXPECT_EQ(Work()->savedBoundary, 1u);
-  EXPECT_EQ(Frames(), 5u);
+  EXPECT_EQ(Frames(), 22u);  // the 10-frame glide, the screen, the 8-frame way back
   EXPECT_TRUE(FieldCamera_IsUseBoundaryEnable(camera));
   EXPECT_EQ(FieldCamera_GetBind(camera), &player);
   EXPECT_TRUE(FieldCamera_IsDelayActive(camera));

@@ -74,7 +74,10 @@ class MotionCameraCommands : public M2Test {
     GSYS_SetNowEvent(&sys_, script_);
   }
   void Frames(int n) {
-    for (int f = 0; f < n; f++) GSYS_UpdateEvents_game(&sys_);
+    for (int f = 0; f < n; f++) {
+      GSYS_UpdateEvents_game(&sys_);
+      if (camera_.animator) camera_.animator(&camera_, camera_.animatorUser);  // the field's camera pass
+    }
   }
   void Run(const Script &s, int frames = 1) {
     Start(s);

@@ -37,6 +37,8 @@ int Continue(QJL_Proc *, int *, void *param, void *) {
   gShown += "continue " + std::to_string((uintptr_t)param) + ";";
   return 1;
 }
+// The continue screen here leads nowhere: no game system starts.
+int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
 
 class StartupLoop : public M2Test {
  protected:
@@ -51,6 +53,7 @@ class StartupLoop : public M2Test {
     CDEMO_PROC_FUNCTIONS.init = Demo;
     TITLE_PROC_FUNCTIONS.init = Title;
     CONTINUE_PROC_FUNCTIONS.init = Continue;
+    CONTINUE_PROC_FUNCTIONS.end = Ends;
     gShown.clear();
   }
   void TearDown() override {

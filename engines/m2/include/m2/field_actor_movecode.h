@@ -145,7 +145,8 @@ void FieldActorMove_InitHide(FieldActor *actor, u32 kind);
 FieldActor *FindPairedTrainerActor(FieldActor *actor);
 
 // What the codes ask of the trainers' sight and of the field's effects.
-s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *actor, u32 direction, s32 range, s32 *out);
+struct EncountState;
+s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *actor, u32 direction, s32 range, EncountState *state);
 FldEffTask *FldeffHide_Create(FieldEffects *effects, FieldActor *actor, u32 kind);
 
 } // namespace QZ_NS

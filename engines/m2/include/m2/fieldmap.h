@@ -366,7 +366,7 @@ void FieldFog_Update(FieldFog *fog);
 void FieldFog_Flush(FieldFog *fog);
 void FieldFogCtrl_Free(FieldFogCtrl *ctrl);
 void FieldFogCtrl_RequestLoad(FieldFogCtrl *ctrl, u32 fog, u32 staticLight, BOOL fade);
-u32 GetZoneFogIndexAll(u32 zone);
+u32 GetZoneFogIndexAll(Field *field, u32 zone);
 FieldLight *FieldLight_Create(u32 lightId, u32 daySeconds, u32 season, FieldFog *fog, QJL_G3DLight *lights,
                               HeapID heap);
 void FieldLight_Free(FieldLight *light);

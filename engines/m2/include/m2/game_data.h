@@ -294,8 +294,6 @@ void ShortcutMenuPos_Init(u8 *pos);
 u8 *SaveControl_GetShortcutSave(SaveControl *save);
 void ShortcutSave_SetKeyItemRegistration(u8 *list, u32 id, BOOL on);
 BOOL ShortcutSave_IsRegistered(const u8 *list, u32 id);
-FieldFollowerCfg *FieldFollowerCfg_Create(HeapID heap);
-void FieldFollowerCfg_Free(FieldFollowerCfg *cfg);
 CommPlayerSupport *CommPlayerSupport_Create(HeapID heap);
 void CommPlayerSupport_Free(CommPlayerSupport *support);
 BeaconStatus *BeaconStatus_Create(HeapID heap, HeapID workHeap);

@@ -303,7 +303,7 @@ void MapLoadStep4(Field *field) {
   Field_LoadEdgeColorTable(field->areaData, field->zoneId);
   field->fog = FieldFog_Create(heap);
   field->fogCtrl = FieldFogCtrl_Create(heap);
-  FieldFogCtrl_RequestLoad(field->fogCtrl, GetZoneFogIndexAll(field->zoneId), GetZoneStaticLightDataIndex(field->zoneId),
+  FieldFogCtrl_RequestLoad(field->fogCtrl, GetZoneFogIndexAll(field, field->zoneId), GetZoneStaticLightDataIndex(field->zoneId),
                            1);
   field->light = FieldLight_Create(AreaData_GetLightsID(field->areaData) & 0xFF, RTC_ConvertDaySecondsCached(),
                                    GameSeason(field) & 0xFF, field->fog, field->g3dLight, heap);

@@ -12,6 +12,7 @@
 #include "m2/pass_power.h"
 #include "m2/gimmick_state.h"
 #include "m2/encount.h"
+#include "m2/field_follow.h"
 #include "m2/key.h"
 #include "m2/main.h"
 
@@ -110,7 +111,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->stepTotal = 0;
   gd->encount = EncountState_Create(heap);
   ShortcutMenuPos_Init(gd->shortcutMenuPos);
-  gd->follower = FieldFollowerCfg_Create(heap);
+  gd->follower = InitFieldFollowWk(heap);
   GameData_LoadBackup(gd);
   gd->pleasureBoat = gd->subwayScrWork = nullptr;
   gd->commPlayerSupport = CommPlayerSupport_Create(heap);
@@ -127,7 +128,7 @@ GameData *GameData_Create(HeapID heap) {
 
 void GameData_Free(GameData *gd) {
   ResortWork_Free(gd->avenueWork);
-  FieldFollowerCfg_Free(gd->follower);
+  FreeFieldFollowWk(gd->follower);
   PlayTime_Free(gd->playTime);
   Calendar_Free(gd->calendar);
   BeaconStatus_Free(gd->beaconStatus);

@@ -129,8 +129,8 @@ TEST(BootWithASave, LoadingLeavesTheFileAsItWas) {
 
 // The start-up loop at boot: boot screens, the intro demo twice, the title,
 // round again; with the menus skipped and a usable save, the continue
-// screen first and the boot screens on the next pass; with a broken save,
-// the skip's "no save" line and the boot screens.
+// screen and then the game's field; with a broken save, the skip's "no
+// save" line and the boot screens.
 TEST(BootStartUp, TheLoopAndTheSkipToTheContinueScreen) {
   struct Run {
     const char *what;
@@ -164,11 +164,71 @@ TEST(BootStartUp, TheLoopAndTheSkipToTheContinueScreen) {
       const std::string id = out.substr(at + 7, 5);
       if (id == "ov162" || id == "ov264") loads.push_back(id);
     }
+    if (continues) {
+      // The continue screen leads into the game: its field comes up and the
+      // loop does not come round again.
+      EXPECT_EQ(loads, std::vector<std::string>{"ov162"}) << out;
+      EXPECT_NE(out.find("qzport: field: up at V-blank"), std::string::npos) << out;
+      std::error_code ec;
+      fs::remove_all(tmp, ec);
+      continue;
+    }
     std::vector<std::string> expect = {"ov162", "ov264", "ov264", "ov162", "ov162"};
-    if (continues) expect.insert(expect.begin(), "ov162");
     ASSERT_GE(loads.size(), expect.size()) << out;
     loads.resize(expect.size());
     EXPECT_EQ(loads, expect) << out;
+    std::error_code ec;
+    fs::remove_all(tmp, ec);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A saved game continued with the menus skipped enters the overworld: the
+// game system's field overlays load, the field comes up, and the save is
+// left as it was; both editions, the second through the library root.
+TEST(BootIntoTheField, AContinuedGameBringsItsFieldUp) {
+  struct Run {
+    const char *code, *title;
+    bool root;
+  } runs[] = {{"KXCO", "Voskel Morvane 2", false}, {"KXDO", "Voskel Lunvane 2", true}};
+  for (const Run &c : runs) {
+    SCOPED_TRACE(c.code);
+    std::string tmp = NewTempDir("qzm2field");
+    ASSERT_FALSE(tmp.empty());
+    std::string game;
+    std::vector<std::string> env = {"QZPORT_EXIT_FRAME=300", "QZPORT_OVL_LOG=1", "QZPORT_SKIPMENU=1"};
+    if (c.root) {
+      fs::copy(M2_KIT_DIR "/root", tmp, fs::copy_options::recursive);
+      game = tmp + "/" + c.title;
+      env.push_back("QZPORT_ROOT=" + tmp);
+      env.push_back(std::string("QZPORT_GAME=") + c.code);
+    } else {
+      fs::copy(std::string(M2_KIT_DIR "/game/") + c.code, tmp, fs::copy_options::recursive);
+      game = tmp;
+      env.push_back("QZPORT_DIR=" + tmp);
+    }
+    romfix::Bytes save = HostReadFile((std::string(M2_KIT_DIR "/") + c.code + "-saved.bin").c_str());
+    ASSERT_EQ(save.size(), 524288u);
+    ASSERT_TRUE(romfix::WriteFile(game + "/save.bin", save));
+    ChildResult r = RunProgram(QZPORT_KIT, env, tmp);
+    const std::string &out = r.out;
+    EXPECT_EQ(r.Code(), 0) << out;
+    EXPECT_NE(out.find("qzport: skipmenu: CONTINUE at V-blank"), std::string::npos) << out;
+    size_t ov36 = out.find("load ov036"), ov33 = out.find("load ov033");
+    ASSERT_NE(ov36, std::string::npos) << out;
+    ASSERT_NE(ov33, std::string::npos) << out;
+    EXPECT_LT(ov36, ov33) << "the field process before the field's own overlay";
+    EXPECT_NE(out.find("qzport: field: up at V-blank"), std::string::npos) << out;
+    const size_t state = out.find("qzport: state: frame=300 ovl=");
+    ASSERT_NE(state, std::string::npos) << out;
+    const std::string line = out.substr(state, out.find('\n', state) - state);
+    EXPECT_NE(line.find(",33,"), std::string::npos) << line;
+    EXPECT_NE(line.find(",36"), std::string::npos) << line;
+    EXPECT_EQ(out.find("communication-error screen"), std::string::npos) << out;
+    EXPECT_TRUE(HostReadFile((game + "/save.bin").c_str()) == save) << "the save is left as it was";
     std::error_code ec;
     fs::remove_all(tmp, ec);
   }
