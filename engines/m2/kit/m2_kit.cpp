@@ -19,6 +19,7 @@
 #include "g3d_resfix.h"
 #include "romfix/romfix.h"
 #include "romfix/sndfix.h"
+#include "script_builder.h"
 
 namespace {
 
@@ -351,6 +352,9 @@ Bytes ScriptMessageArchive() {
   money[1].insert(money[1].end(), word2.begin(), word2.end());
   members[208] = romfix::MessageFile({money});
   members[410] = romfix::MessageFile({{Text("Common0"), Text("Common1"), Text("About")}});
+  // The set-up zone's texts (zone 8's file, 2008).
+  members.resize(2009);
+  members[2008] = romfix::MessageFile({{Text("Welcome to zone 8")}});
   return romfix::Varc(members);
 }
 
@@ -1295,6 +1299,8 @@ Bytes MapReplaceEvents() {
 // Matrix 0 is the 2 x 2 grid zone: chunks 10, 11, 12 and none, zones 3-6.
 // Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
 // chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
+// Matrix 4 is matrix 0's grid without zones, for zones that must stay
+// themselves wherever the player walks (the walk zone 0, the set-up zone 8).
 // Replacements: on matrix 1, chunk 100 by season (100 + 10s),
 // then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
 // chunk 200 by edition (201 where the edition has seasons); on matrix 3,
@@ -1352,7 +1358,8 @@ std::vector<romfix::File> MapMatrixArchives() {
   };
   std::vector<Bytes> matrices = {matrix(1, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {3, 4, 5, 6}),
                                  matrix(0, 3, 1, {100, 101, 100}, {}), matrix(0, 1, 1, {200}, {}),
-                                 matrix(1, 2, 1, {300, 301}, {10, 30})};
+                                 matrix(1, 2, 1, {300, 301}, {10, 30}),
+                                 matrix(0, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {})};
   Bytes table;
   auto entry = [&table](uint16_t key, uint8_t kind, uint8_t cond, std::initializer_list<uint32_t> ids) {
     Add16(table, key);
@@ -1488,7 +1495,41 @@ romfix::Bytes EdgeColorArchive() {
 // position (z, z + 1, z + 2); the start town, zone 427, is a grid zone on
 // matrix 0 where a new game begins, its fly position on tile (4, 4). The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
-// warp and one trigger.
+// warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
+// warp. Zone 8 is the set-up zone (entity file 3, below, on matrix 4);
+// zone 301, the plug-in zone of row 1, lies on matrix 0 like zone 0.
+// The set-up zone's scripts (file 1008, ids 1-4): the new load and the
+// reload (level 1) count themselves in 0x4031 and 0x4030; the scene change
+// (level 0) answers 0x4010 = 1, sets it to 2, shows the zone's message 0
+// for two frames and ends; the init (level 2, last, running off the file's
+// end since level 2 has no halt) sets 0x4010 = 1 and 0x4033 = 8.
+std::vector<uint8_t> SetupZoneScripts() {
+  m2kit::Script newLoad, reload, sceneChange, init;
+  newLoad.Cmd("WorkAdd", {0x4031, 1}).Cmd("VMHalt");
+  reload.Cmd("WorkAdd", {0x4030, 1}).Cmd("VMHalt");
+  sceneChange.Cmd("WorkSetConst", {0x4010, 2}).Raw(53, "any u16", {0, 1}).Cmd("VMSleep", {2});
+  sceneChange.Cmd("SystemMsgClose").Cmd("VMHalt");
+  init.Cmd("WorkSet", {0x4010, 1}).Cmd("WorkSet", {0x4033, 8});
+  return m2kit::ScriptFile({newLoad, reload, sceneChange, init});
+}
+// Its entity file: no entities, then the set-up list: the scene-change
+// record (its table 24 bytes on), init 4, new load 1, reload 2, the end,
+// and the table {0x4010 = 1: script 3}.
+Bytes SetupZoneEntities() {
+  Bytes f = {4, 0, 0, 0, 0, 0, 0, 0};
+  Bytes list = U16s({1, 24, 0, 2, 4, 0, 3, 1, 0, 4, 2, 0, 0, 0, 0, 0x4010, 1, 3, 0, 0, 0});
+  f.insert(f.end(), list.begin(), list.end());
+  return f;
+}
+// The plug-in zone's script (file 1301, id 1): a battle-train command,
+// 0x4032 = 1, then 1004, past that plug-in's four commands, which ends it
+// before 0x4032 = 2.
+std::vector<uint8_t> PluginZoneScripts() {
+  m2kit::Script s;
+  s.PluginCmd("BSUBWAY_SCRIPT_COMMANDS", "CreateWork", {5, 6}).Cmd("WorkSetConst", {0x4032, 1});
+  s.Raw(1004).Cmd("WorkSetConst", {0x4032, 2}).Cmd("VMHalt");
+  return m2kit::ScriptFile({s});
+}
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
   for (uint32_t z = 0; z < 615; z++) {
@@ -1505,12 +1546,12 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z);
-    put16(4, startTown ? 0 : z % 4);
+    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 ? 4 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
     put16(20, z | (z % 8) << 13);
-    put16(22, z % 2);
+    put16(22, z == 8 ? 3 : z ? z % 2 : 2);
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
     put16(30, 0x5400 | (z % 32));
@@ -1527,13 +1568,30 @@ std::vector<romfix::File> ZoneArchives() {
   Bytes trigger = U16s({77, 0, 0, 0, 0, 2, 3, 1, 1, 0, 0});   // script 77 on tile (2, 3), any direction
   one.insert(one.end(), warp.begin(), warp.end());
   one.insert(one.end(), trigger.begin(), trigger.end());
+  // Zone 0's people around its start tile (4, 4): a talker at (3, 5)
+  // facing east with script 2010, a trainer at (20, 1) looking north, a
+  // boulder at (8, 8); and a step-on warp to zone 3 at (4, 17).
+  Bytes zone0 = {0, 0, 0, 0, 0, 3, 1, 0};
+  auto person = [&zone0](uint16_t id, uint16_t code, uint16_t type, uint16_t script, uint16_t dir, uint16_t x,
+                         uint16_t z) {
+    Bytes p = U16s({id, code, 0, type, 0, script, dir, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, x, z, 0, 0});
+    zone0.insert(zone0.end(), p.begin(), p.end());
+  };
+  person(1, 3, 0, 2010, 3, 3, 5);
+  person(2, 3, 1, 3010, 0, 20, 1);
+  person(3, 109, 0, 0xFFFF, 1, 8, 8);
+  Bytes step = U16s({3, 0, 0x0000, 0, 4 * 16 + 8, 0, 17 * 16 + 8, 1, 1, 0});
+  zone0.insert(zone0.end(), step.begin(), step.end());
   std::vector<Bytes> fog(29);
   fog.push_back(U16s({3, 7, 4, 8}));
+  std::vector<Bytes> scripts(1302);
+  scripts[1008] = SetupZoneScripts();
+  scripts[1301] = PluginZoneScripts();
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
-          {ArchivePath(126), romfix::Varc({none, one})},
-          {ArchivePath(56), romfix::Varc({Bytes()})}};
+          {ArchivePath(126), romfix::Varc({none, one, zone0, SetupZoneEntities()})},
+          {ArchivePath(56), romfix::Varc(scripts)}};
 }
 
 // The difficulty adjustment changes the two opponents' parties.
@@ -1658,6 +1716,56 @@ Bytes LzLiterals(const Bytes &plain) {
   return out;
 }
 
+// The rail zone's network (archive 78, rail file 0, stored compressed; its
+// tile map, member 1, empty), a grid step 16 units: line 0 runs right from
+// P0 (0, 0, 0) four steps to the crossing P1 (64, 0, 0); there line 1 bends
+// right and round to P2 (128, 0, 64), six steps of a quarter circle about
+// (64, 0, 64); line 3 comes up from P4 (64, 0, 64) and line 2 goes on up
+// to P3 (64, 0, -64), four steps each (the chain running from point A to
+// point B through the crossing, as line 0 into line 1); line 3 is the one
+// the rail tests disable. Every line is two steps wide on each side.
+Bytes RailZoneFile() {
+  struct Point {
+    std::vector<std::pair<uint32_t, uint32_t>> slots;  // line, direction it leaves in
+    int32_t x, z;
+  };
+  enum : uint32_t { UP = 1, RIGHT = 2, DOWN = 3, LEFT = 4, NONE = 0xFFFF };
+  constexpr int32_t STEP = 16 << 12;
+  const Point points[] = {{{{0, RIGHT}}, 0, 0},
+                          {{{0, LEFT}, {1, RIGHT}, {2, UP}, {3, DOWN}}, 4 * STEP, 0},
+                          {{{1, LEFT}}, 8 * STEP, 4 * STEP},
+                          {{{2, DOWN}}, 4 * STEP, -4 * STEP},
+                          {{{3, UP}}, 4 * STEP, 4 * STEP}};
+  const uint32_t lines[4][4] = {{0, 1, RIGHT, 4}, {1, 2, RIGHT, 6}, {1, 3, UP, 4}, {4, 1, UP, 4}};  // a, b, key, steps
+  Bytes body;
+  Add32(body, 4096);  // the unit width
+  const uint32_t pointsAt = 28 + 4;
+  for (const Point &p : points) {
+    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].first : NONE);
+    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].second : 0);
+    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? 32 : 0);
+    for (int32_t v : {p.x, 0, p.z}) Add32(body, (uint32_t)v);
+    Add32(body, NONE);  // no camera
+    body.resize(body.size() + 48, 0);
+  }
+  const uint32_t linesAt = pointsAt + (uint32_t)std::size(points) * 112;
+  for (uint32_t l = 0; l < 4; l++) {
+    for (uint32_t v : {lines[l][0], lines[l][1], lines[l][2], l == 1 ? 1u : 0u, (uint32_t)NONE, lines[l][3]}) Add32(body, v);
+    body.resize(body.size() + 48, 0);
+  }
+  const uint32_t curvesAt = linesAt + 4 * 72;  // no cameras
+  // Curve 0 straight, curve 1 the bend's arc in the ground plane.
+  for (uint32_t kind : {0u, 1u}) {
+    for (uint32_t v : {kind, kind ? (uint32_t)(4 * STEP) : 0u, 0u, kind ? (uint32_t)(4 * STEP) : 0u}) Add32(body, v);
+    body.resize(body.size() + 20, 0);
+  }
+  const uint32_t end = curvesAt + 2 * 36;
+  Bytes f;
+  for (uint32_t v : {0u, 28u, pointsAt, linesAt, curvesAt, curvesAt, end}) Add32(f, v);
+  f.insert(f.end(), body.begin(), body.end());
+  return f;
+}
+
 Bytes ItemCollectorArchive() {
   return romfix::Varc({LzLiterals(Words({50, 1000, 51, 70000, 52, 300})), LzLiterals(Words({60, 500, 60, 900}))});
 }
@@ -1675,6 +1783,31 @@ Bytes EncounterArchive() {
     }
     members.push_back(m);
   }
+  // The fishing challenge's zones 500-505: fishing (rate at 5, slots at
+  // 192) and special-spot fishing (rate at 6, slots at 212), the species in
+  // a slot's low 11 bits. 500 fishes 10-14 (its spots, rate 0, would give
+  // 90); 501's spots give 15, 10, 16, 16, 17 (its fishing, rate 0, 20);
+  // 502 fishes 10 and 0x800 | 18; 503 fishes 30 + season, a record a
+  // season; 504 has no record and 505 fishes nothing.
+  members.resize(506);
+  auto record = [](uint8_t rate, uint8_t spotRate, std::vector<uint16_t> fish, std::vector<uint16_t> spots) {
+    Bytes rec(232, 0);
+    rec[5] = rate;
+    rec[6] = spotRate;
+    for (size_t i = 0; i < 5; i++) {
+      Put16(rec, 192 + 4 * (uint32_t)i, i < fish.size() ? fish[i] : fish.back());
+      Put16(rec, 212 + 4 * (uint32_t)i, i < spots.size() ? spots[i] : spots.back());
+    }
+    return rec;
+  };
+  members[500] = record(10, 0, {10, 11, 12, 13, 14}, {90});
+  members[501] = record(0, 5, {20}, {15, 10, 16, 16, 17});
+  members[502] = record(5, 0, {10, 0x800 | 18}, {90});
+  for (uint16_t season = 0; season < 4; season++) {
+    Bytes rec = record(7, 0, {(uint16_t)(30 + season)}, {90});
+    members[503].insert(members[503].end(), rec.begin(), rec.end());
+  }
+  members[505] = record(0, 0, {40}, {41});
   return romfix::Varc(members);
 }
 
@@ -2277,6 +2410,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The train's special dates: 1 January, 14 February, 5 May, 7 July, 24 December.
   t.push_back({"field_rail_tilemap_BRAROPA_SPECIAL_TRAIN_DATES", "s16",
                U16s({0x0101, 0x020E, 0x0505, 0x0707, 0x0C18})});
+  // The daily train: models 700-710, the train of a day's last digit d
+  // 3d % 10; the fishing challenge's zones 500-505 (their encounter records
+  // are the archive's).
+  t.push_back({"scrcmd_other_BRAROPA_TRAIN_MODEL_IDS", "u16", U16Run(11, 700)});
+  t.push_back({"scrcmd_other_BRAROPA_TRAIN_INDICES_BY_DAY_DIGIT", "u8", Bytes{0, 3, 6, 9, 2, 5, 8, 1, 4, 7}});
+  t.push_back({"scrcmd_other_CHALLENGE_FISHING_ZONES", "u16", U16Run(6, 500)});
   // Rail steps: speeds 0-3 take 16, 8, 4 and 2 frames a grid step, 4 one frame.
   t.push_back({"field_rail_sPendingSteps", "u8", Bytes{1, 2, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16}});
   // Rail people: their pauses, the direction lists (up 0, down 1, left 2,
@@ -2286,6 +2425,14 @@ std::vector<Table> TablesOf(const Edition &e) {
   // A rail actor's direction by the sixteenth of the circle from its facing:
   // ahead up, then left, behind down, right.
   t.push_back({"field_rail_actor_move_FACE_DIRS_BY_ANGLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
+  // The terrain animations' files: transform animations in archive 66,
+  // pattern packs in 67; the texture edge by size code and the pixels a
+  // byte holds by texture format.
+  t.push_back({"field_terrain_anim_GND_ANIME_WK", "u16", U16s({0, 0, 66, 0, 67, 0})});
+  t.push_back({"field_terrain_anim_TEXIMAGE_DIM_TO_PIXELS", "u16", U16s({8, 16, 32, 64, 128, 256, 512, 1024})});
+  t.push_back({"field_terrain_anim_TEX_FMT_PIXELS_PER_BYTE", "u8", Bytes{0, 1, 4, 2, 1, 0, 1, 1}});
+  // Deep sand sinks an actor four units.
+  t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "fx32", Words({0, (uint32_t)-0x4000, 0})});
   t.push_back({"field_rail_actor_WAIT_TIMES", "s32", Words({16, 24, 32, 48, 64, 80, 96, 0xFFFFFFFFu})});
   {
     const struct {
@@ -2897,6 +3044,7 @@ void Build(const fs::path &out) {
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
+    s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     // What a continued game's field reads besides: an empty festival mission

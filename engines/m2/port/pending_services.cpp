@@ -27,6 +27,9 @@
 #include "m2/save_control.h"
 #include "m2/player_save.h"
 #include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/scrcmd_other.h"
+#include "m2/field_async_proc.h"
 #include "m2/fade.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
@@ -96,6 +99,7 @@
 #include "m2/field_move.h"
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
+#include "m2/actor_terrain_effect.h"
 #include "m2/field_actor.h"
 #include "m2/field_rail_actor.h"
 #include "m2/field_actor_g3d.h"
@@ -1402,10 +1406,7 @@ u32 Scrcmd_Mapchange_MapChangeCore(VM *vm, FieldScriptEnv *) { return PendingCom
 u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallCut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_QuentaraRushInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Save_SaveDataWrite(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_GameCommGetStatus(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommTryBoot(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1414,11 +1415,6 @@ u32 Scrcmd_FieldActorAnimation_ActorAnimationInit(VM *vm, FieldScriptEnv *) { re
 u32 Scrcmd_FieldActorAnimation_ActorAnimationFree(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActorAnimation_ActorAnimationPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldActorAnimation_ActorAnimationWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_WifiListHasValidProfile(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_WifiListCountFriends(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectWiFiClub(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectQXT(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Net_NetConnectQXTNegotiation(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1433,7 +1429,6 @@ u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { ret
 u32 Scrcmd_Field_FieldSubscreenChange(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_HaloxControlWarning(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_SpawnMoveVoskelIfInactive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_ReadSaveByte(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorSetTablePtr(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Misc_ElevatorBuildListMenu(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1441,8 +1436,6 @@ u32 Scrcmd_Misc_ElevatorChangeMap(VM *vm, FieldScriptEnv *) { return PendingComm
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorGetMysteryEntryCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_ElevatorRegisterBirthdayEntry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Oskarth_RuderEdazuGetTrainerClass(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_StadiumSetupActorsDouble(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_StadiumLoadTrainerTable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1497,9 +1490,6 @@ u32 Scrcmd_TotuskyForest_WordSetLoadTotuskyForestVskName(VM *vm, FieldScriptEnv 
 u32 Scrcmd_TotuskyForest_TotuskyForestSpawnAllVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Encount_FishingChallengeGetRandomVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_BraropaTrainGetModelID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Misc_BraropaTrainGetDailyIndex(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1871,12 +1861,13 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
     &FIELD_ACTOR_VTABLE_G3D_OBJ,          &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
     &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,  &FIELD_ACTOR_VTABLE_MULTI_PATTERN,   &FIELD_ACTOR_VTABLE_TWO_PATTERN,
     &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
-// Stand in for the actors' terrain effects: none.
-void ActorTerrainEffect_ApplyOnSet(FieldActor *) {}
-void ActorTerrainEffect_ApplyAll(FieldActor *) {}
-void ActorTerrainEffect_ApplyJumpStart(FieldActor *) {}
-void ActorTerrainEffect_ApplyJumpEnd(FieldActor *) {}
-void ActorTerrainEffect_ApplyMoveEnd(FieldActor *) {}
+// Stand in for the field effects the actors' tiles start: none appears,
+// and the season is spring.
+u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
+void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
+void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
+void FldeffLeaves_Start(FieldEffects *, FieldActor *) {}
+void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
 // Stand in for the field effects rail actors start: none appears.
 void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
 void Footmark_SetActor(FieldActor *, FieldEffects *, u32) {}
@@ -1887,21 +1878,6 @@ FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL
 void FieldEffects_DeleteObject(FldEffTask *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stands in for the terrain animations: none for any map.
-FieldTerrainAnimator *FieldTerrainAnimator_Create(const FieldTerrainAnimatorSetup *, QJL_G3DRes *, HeapID) {
-  return nullptr;
-}
-// Stands in for freeing the terrain animations.
-void FieldTerrainAnimator_Free(FieldTerrainAnimator *) {}
-// Stands in for the terrain animations' frame.
-void FieldTerrainAnimator_Update(FieldTerrainAnimator *) {}
-// Stands in for a chunk's transform-animation state: none.
-FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerrainAnimator *, u32) { return nullptr; }
-// Stands in for binding a chunk's model to the transform animation.
-void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *, QJL_G3DRes *, QJL_G3DRes *,
-                                            QVS_G3dRenderObj *) {}
-// Stands in for releasing a chunk's transform-animation state.
-void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // Stands in for the city and forest work: none.
 FieldKZRT *FieldKZRT_Create(HeapID) { return nullptr; }
 // Stands in for freeing the city and forest work.
@@ -1932,6 +1908,31 @@ u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
 FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
 void FieldPalaceSys_Free(FieldPalaceSys *) {}
 const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
+// Stand in for the city crowd's process routines: nothing to run.
+void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
+void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
+void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
+// Stands in for the save event: the game saved step by step within its
+// first frame, 1 into the result when every step succeeded.
+static BOOL PendingSaveEvent(GameEvent *, int *, void *work) {
+  u16 *result = *(u16 **)work;
+  SaveControl *save = SaveControlWork;
+  u32 r = SAVE_STEP_CONTINUE;
+  if (save) {
+    SaveControl_StartSave(save);
+    do r = SaveControl_ContinueSave(save);
+    while (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN);
+  }
+  if (result) *result = save && r == SAVE_STEP_DONE ? 1 : 0;
+  return TRUE;
+}
+GameEvent *EventSaveData_Create(GameSystem *system, u16 *result) {
+  GameEvent *event = GameEvent_Create(system, nullptr, PendingSaveEvent, sizeof(u16 *));
+  *(u16 **)GameEvent_GetData(event) = result;
+  return event;
+}
+// Stands in for the friend list's own user data: none.
+const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 // Stands in for the lens flare: none.
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}

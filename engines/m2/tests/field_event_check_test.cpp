@@ -34,11 +34,13 @@ using m2test::M2Test;
 
 namespace m2test {
 extern BOOL (*gTerrainHook)(const VEC_Vec *pos, MapTerrainBuf *out);
+// While a case that sets it runs, the ringtone stops are only counted (the
+// tests run no sound driver to answer them).
+bool gQuietRing;
 }
 
 namespace {
-// While a case of this file runs, the ringtone stops are only counted.
-bool gQuietRing;
+using m2test::gQuietRing;
 u32 gRingStops;
 } // namespace
 

@@ -35,10 +35,11 @@ namespace {
 
 class Seamless : public m2test::KitFieldTest {
  protected:
-  // Zone 0's field (on matrix 0) running, the player on the tile; its
-  // first running frame puts the player in the first cell's zone 3.
+  static constexpr u16 kZone = 20;
+  // Zone 20's field (on matrix 0, map type 0) running, the player on the
+  // tile; its first running frame puts the player in the first cell's zone 3.
   void Open(s32 x, s32 z) {
-    KitFieldTest::Open(0, x, z);
+    KitFieldTest::Open(kZone, x, z);
     gd_ = GSYS_GetGameData(&sys_);
     ASSERT_FALSE(Frame(0));
     ASSERT_EQ(PlayerZone(), 3);
@@ -65,7 +66,7 @@ TEST_F(Seamless, WalkingIntoTheNextCellSwapsTheZoneInOneFrameWithoutAReload) {
   // The next main frame sees it (main and alternate frames take turns).
   EXPECT_LE(swapFrame - reached, 2u);
   EXPECT_EQ(Field_GetPlayerStateZoneID(field_), 4);
-  EXPECT_EQ(field_->zoneId, 0) << "the field keeps the zone it was opened for";
+  EXPECT_EQ(field_->zoneId, kZone) << "the field keeps the zone it was opened for";
   EXPECT_EQ(field_->routineState, FIELD_ROUTINE_RUN) << "no close, no reload";
   EXPECT_EQ(field_->routineCalls, calls + (s32)swapFrame);
   EXPECT_EQ(FieldPlayer_GetActor(Field_GetPlayer(field_)), actor) << "the player is not made again";

@@ -1,7 +1,11 @@
 // The kit's grid zone walked end to end: the field opened through its
 // routine, keys held frame by frame, and the player stepping, bumping the
-// wall and jumping the ledge on the zone's own map blocks.
+// wall, jumping the ledge and sliding on ice on the zone's own map blocks;
+// the walk speed setting, the next cell streaming in, the talker and the
+// warp handing their events over; and the field process closed.
 #include <filesystem>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 #include "game_system_fixture.h"
@@ -9,40 +13,83 @@
 
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
+#include "m2/field_chunk.h"
+#include "m2/field_g3d_mapper.h"
 #include "m2/field_player.h"
 #include "m2/fieldmap.h"
 #include "m2/field_map_control.h"
 #include "m2/game_data.h"
+#include "m2/event_data.h"
+#include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/script_event.h"
+#include "m2/script_supervisor.h"
+#include "m2/script_work.h"
+#include "sim/sim_speed.h"
 #include "m2/zone_data.h"
 
 using namespace QZ_NS;
+
+namespace m2test {
+extern bool gQuietRing;
+}
 
 namespace {
 
 constexpr HeapID kFieldHeap = 32;
 constexpr s32 kStartX = 4, kStartZ = 4;  // the kit's start tile in zone 0
 
-class FieldWalk : public m2test::GameSystemTest {
+// The kit's zone 0 with the player on its start tile, before a field opens.
+class KitZone : public m2test::GameSystemTest {
  protected:
   void SetUp() override {
     GameSystemTest::SetUp();
-    QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
-    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    m2test::gQuietRing = true;
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    // Zone headers and areas, matrices, map blocks, props, models and the
-    // actors' resources.
+    // Zone headers and areas, entities, matrices, map blocks, props, models
+    // and the actors' resources.
     for (const char *a : {"a/0/1/2", "a/0/1/3", "a/0/0/9", "a/0/1/0", "a/0/1/5", "a/0/4/7", "a/0/4/8", "a/0/5/9",
-                          "a/0/6/0", "a/0/6/5", "a/0/8/0", "a/0/8/1", "a/1/0/9", "a/1/1/2", "a/1/1/3", "a/1/4/9",
-                          "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6"})
+                          "a/0/6/0", "a/0/6/5", "a/0/8/0", "a/0/8/1", "a/1/0/9", "a/1/1/2", "a/1/1/3", "a/1/2/6",
+                          "a/1/4/9", "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     FreeZoneDataSystem();
     InitZoneDataSystem(GAMESYS_HEAP);
+    // The entity files, opened again now that they are here.
+    EventData *ed = GameData_GetEventData(GSYS_GetGameData(&sys_));
+    QJL_ArcToolFree(ed->entityArc);
+    ed->entityArc = QJL_ArcSysCreateFileHandle(126, GAMESYS_HEAP);
     m2test::HoldKeys(0);
     PlayerState *state = GSYS_GetPlayerState(&sys_);
     state->zoneId = 0;
-    state->pos = VEC_Vec{(kStartX << GRID_SHIFT) + GRID_HALF_TILE, 0, (kStartZ << GRID_SHIFT) + GRID_HALF_TILE};
-    FieldMapControl_LoadZone(&sys_, 0);  // its matrix, as entering the zone loads it
+    const auto [x, z] = StartTile();
+    state->pos = VEC_Vec{(FX_fx32)((x << GRID_SHIFT) + GRID_HALF_TILE), 0, (FX_fx32)((z << GRID_SHIFT) + GRID_HALF_TILE)};
+  }
+  virtual std::pair<s32, s32> StartTile() const { return {kStartX, kStartZ}; }
+  void TearDown() override {
+    m2test::HoldKeys(0);
+    m2test::gQuietRing = false;
+    GameSystemTest::TearDown();
+  }
+  // The zone's people from its entity file, where the zone load has not
+  // spawned them yet.
+  void SpawnPeople() {
+    GameData *gd = GSYS_GetGameData(&sys_);
+    EventData *ed = GameData_GetEventData(gd);
+    FldActSys *actors = GameData_GetActorSystem(gd);
+    if (ed->personCount && !FindFieldActor(actors, ed->persons[0].id))
+      SpawnAllZoneNPCs(actors, ed->persons, 0, ed->personCount, GameData_GetEventWork(gd));
+  }
+};
+
+class FieldWalk : public KitZone {
+ protected:
+  void SetUp() override {
+    KitZone::SetUp();
+    QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
+    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    FieldMapControl_LoadZone(&sys_, 0);  // its matrix and people, as entering the zone loads them
+    SpawnPeople();
     field_ = Field_Create(&sys_, kFieldHeap);
     GSYS_SetField(&sys_, field_);
     for (u32 i = 0; i < 1 + FIELD_MAP_LOAD_STEPS + 1; i++) ASSERT_FALSE(Frame(0));
@@ -52,8 +99,12 @@ class FieldWalk : public m2test::GameSystemTest {
   }
   void TearDown() override {
     m2test::HoldKeys(0);
+    if (GameEvent *ev = GSYS_GetNowEvent(&sys_)) {
+      GSYS_SetNowEvent(&sys_, nullptr);
+      GameEvent_Free(ev);
+    }
     if (field_) Field_Free(field_);
-    GameSystemTest::TearDown();
+    KitZone::TearDown();
   }
   // One frame of the routine with the keys held through it.
   bool Frame(u32 keys) {
@@ -61,10 +112,25 @@ class FieldWalk : public m2test::GameSystemTest {
     GCTX_HIDUpdate();
     return Field_CallRoutines(&sys_, field_);
   }
+  // The same, then the event provider's checks, as the game system runs
+  // them; the event they hand over, if any.
+  GameEvent *FrameWithChecks(u32 keys) {
+    EXPECT_FALSE(Frame(keys));
+    GSYS_FeedEventsFromProvider(&sys_, sys_.provider, sys_.providerWork);
+    return GSYS_GetNowEvent(&sys_);
+  }
   struct Cell {
     s32 x, z;
     bool operator==(const Cell &) const = default;
+    friend std::ostream &operator<<(std::ostream &o, const Cell &c) { return o << "(" << c.x << ", " << c.z << ")"; }
   };
+  // The mapper's slot holding the matrix cell, or none.
+  FieldG3DMapperSlot *SlotOf(s32 cell) {
+    FieldG3DMapper *m = Field_GetG3DMapper(field_);
+    for (u32 i = 0; i < m->slotCount; i++)
+      if (m->slots[i].locator.chunkIndex == cell) return &m->slots[i];
+    return nullptr;
+  }
   Cell At() { return {GetGPosX(actor_), GetGPosZ(actor_)}; }
   // Holds the keys for n frames; the cells the player stood on, each once.
   std::vector<Cell> Hold(u32 keys, u32 n) {
@@ -104,6 +170,11 @@ TEST_F(FieldWalk, StepsBumpsTheWallAndJumpsTheLedge) {
   EXPECT_EQ(At().x, kStartX + 1);
   EXPECT_EQ(At().z, kStartZ + 2) << "lands past the ledge";
 
+  // One step down onto the ice: the player slides on without a key and
+  // stops at the first collision, the wall below the ice.
+  for (u32 i = 0; i < 20 && At().z == kStartZ + 2; i++) ASSERT_FALSE(Frame(KEY_DOWN));
+  const std::vector<Cell> slide = Hold(0, 60);
+  EXPECT_EQ(slide, (std::vector<Cell>{{kStartX + 1, kStartZ + 3}, {kStartX + 1, kStartZ + 4}}));
 }
 
 // Water to the north bumps a walker; the grass and the catwalk to the
@@ -116,6 +187,136 @@ TEST_F(FieldWalk, WaterBumpsAWalkerWhileGrassAndTheCatwalkLetItThrough) {
   ASSERT_GE(west.size(), 4u);
   EXPECT_EQ(std::vector<Cell>(west.begin(), west.begin() + 4),
             (std::vector<Cell>{{kStartX, kStartZ}, {kStartX - 1, kStartZ}, {kStartX - 2, kStartZ}, {kStartX - 3, kStartZ}}));
+}
+
+// With the walk speed setting at 4 the player's 8-frame walks become
+// 2-frame walks (a field frame is two routine calls).
+TEST_F(FieldWalk, WalkSpeedFourMakesTwoFrameWalks) {
+  const int saved = SIM_UISettingGet("walkspeed");
+  const struct {
+    int setting;
+    u16 acmd;
+    u32 calls;
+  } cases[] = {{1, 12 + DIR_DOWN, 16}, {4, 20 + DIR_DOWN, 4}};
+  s32 z0 = kStartZ;
+  for (const auto &c : cases) {
+    SIM_UISettingSet("walkspeed", c.setting);
+    std::vector<u32> stepCalls;
+    for (u32 f = 0; f < 120 && At().z < z0 + 4; f++) {
+      const s32 z = At().z;
+      EXPECT_FALSE(Frame(KEY_DOWN));
+      if (At().z != z) {
+        stepCalls.push_back(f);
+        EXPECT_EQ(FldAct_GetAcmd(actor_), c.acmd) << "setting " << c.setting;
+      }
+    }
+    Settle();
+    z0 = At().z;
+    ASSERT_EQ(stepCalls.size(), 4u) << "setting " << c.setting;
+    for (size_t i = 1; i < stepCalls.size(); i++) EXPECT_EQ(stepCalls[i] - stepCalls[i - 1], c.calls) << "setting " << c.setting;
+  }
+  SIM_UISettingSet("walkspeed", saved);
+}
+
+// Walking south past the middle of the first cell brings the cell below
+// into the window, its chunk read in over the next frames; one step on,
+// the warp tile hands the game system its warp.
+TEST_F(FieldWalk, TheNextCellStreamsInAndTheWarpTileHandsOverItsWarp) {
+  EXPECT_EQ(SlotOf(2), nullptr) << "the cell below starts outside the window";
+  constexpr s32 kMiddle = 16, kWarpZ = 17;
+  for (u32 i = 0; i < 300 && At().z < kMiddle; i++) EXPECT_EQ(FrameWithChecks(KEY_DOWN), nullptr);
+  ASSERT_EQ(At().z, kMiddle);
+  Settle();
+  FieldG3DMapperSlot *below = SlotOf(2);
+  ASSERT_NE(below, nullptr) << "the window moved over the cell below";
+  EXPECT_EQ(FieldChunk_GetDatID(below->chunk), 12u);
+  EXPECT_EQ(FieldChunk_GetDatID(SlotOf(0)->chunk), 10u) << "the first cell stays";
+  bool ready = false;
+  for (u32 i = 0; i < 20 && !ready; i++) {
+    EXPECT_FALSE(Frame(0));
+    ready = FieldChunk_IsTerrainReady(below->chunk);
+  }
+  EXPECT_TRUE(ready) << "the chunk streamed in";
+
+  ZoneSpawnInfo *out = GetOutboundWarpRememberSpawnInfo(GSYS_GetGameData(&sys_));
+  for (u32 i = 0; i < 40 && !(At().z == kWarpZ && IsAllActorAcmdFinished(actor_)); i++)
+    FrameWithChecks(At().z < kWarpZ ? (u32)KEY_DOWN : 0u);
+  for (u32 i = 0; i < 4; i++) FrameWithChecks(0);
+  ASSERT_EQ(At(), (Cell{kStartX, kWarpZ}));
+  EXPECT_EQ(out->zone, 0u) << "the warp taken is remembered";
+  EXPECT_EQ(out->pos.x, (kStartX << GRID_SHIFT) + GRID_HALF_TILE);
+  EXPECT_EQ(out->pos.z, (kWarpZ << GRID_SHIFT) + GRID_HALF_TILE);
+}
+
+// The zone's people are in the field: a talker, a trainer and a boulder;
+// A facing the talker hands the game system the talker's script.
+TEST_F(FieldWalk, AFacingTheTalkerHandsOverItsScript) {
+  FldActSys *people = Field_GetActorSystem(field_);
+  FieldActor *talker = FindFieldActor(people, 1), *trainer = FindFieldActor(people, 2), *rock = FindFieldActor(people, 3);
+  ASSERT_NE(talker, nullptr);
+  ASSERT_NE(trainer, nullptr);
+  ASSERT_NE(rock, nullptr);
+  EXPECT_EQ(EvType_GetSightType(GetActorEvType(trainer)), 1u) << "a trainer";
+  EXPECT_TRUE(IsNPCStrengthRock(FldAct_GetObjCode(rock)));
+  EXPECT_EQ((Cell{GetGPosX(talker), GetGPosZ(talker)}), (Cell{kStartX - 1, kStartZ + 1}));
+
+  for (u32 i = 0; i < 2; i++) EXPECT_EQ(FrameWithChecks(KEY_A), nullptr) << "nobody in front";
+  EXPECT_FALSE(Frame(0));
+  for (u32 i = 0; i < 20 && At().z == kStartZ; i++) ASSERT_EQ(FrameWithChecks(KEY_DOWN), nullptr);
+  Settle();
+  for (u32 i = 0; i < 10 && GetActorFaceDir(actor_) != DIR_LEFT; i++) ASSERT_EQ(FrameWithChecks(KEY_LEFT), nullptr);
+  Settle();
+  ASSERT_EQ(At(), (Cell{kStartX, kStartZ + 1})) << "the talker stands in the way";
+  // The keys are read every other call: A is held for two.
+  GameEvent *ev = nullptr;
+  for (u32 i = 0; i < 2 && !ev; i++) ev = FrameWithChecks(KEY_A);
+  ASSERT_NE(ev, nullptr);
+  GSYS_SetNowEvent(&sys_, nullptr);
+  EventScriptCallWork *call = (EventScriptCallWork *)ev->work;
+  EXPECT_EQ(call->work->scriptId, 2010u);
+  ScriptWork_Free(call->work);
+  FieldScriptSupervisor_Free(call->supervisor);
+  GameEvent_Free(ev);
+}
+
+// Set down on the ice by a map load, the player does not slide; a step
+// along the ice slides on to the wall.
+class FieldWalkOnIce : public FieldWalk {
+ protected:
+  std::pair<s32, s32> StartTile() const override { return {kStartX + 1, kStartZ + 3}; }
+};
+
+TEST_F(FieldWalkOnIce, NoSlideAfterAMapLoad) {
+  ASSERT_EQ(At(), (Cell{kStartX + 1, kStartZ + 3}));
+  EXPECT_EQ(Hold(0, 40), (std::vector<Cell>{{kStartX + 1, kStartZ + 3}}));
+  for (u32 i = 0; i < 40 && At().z == kStartZ + 3; i++) ASSERT_FALSE(Frame(KEY_DOWN));
+  EXPECT_EQ(Hold(0, 40), (std::vector<Cell>{{kStartX + 1, kStartZ + 4}})) << "one tile of ice before the wall";
+}
+
+// Through the game system's field process: the field opens, and a close
+// requested while it runs ends the process and gives the heaps back.
+class FieldProcess : public KitZone {};
+
+TEST_F(FieldProcess, ACloseWhileRunningEndsTheProcessWithTheHeapsBack) {
+  const u32 before = QJL_HeapGetFreeSize(1);
+  FieldMapControl_LoadZone(&sys_, 0);
+  SpawnPeople();
+  const u32 systemLoaded = QJL_HeapGetFreeSize(GAMESYS_HEAP);
+  GSYS_StartFieldmapProc(&sys_);
+  Field *field = nullptr;
+  for (u32 i = 0; i < 20 && !(field && field->routineState == FIELD_ROUTINE_RUN); i++) {
+    EXPECT_FALSE(GSYS_Update(&sys_));
+    field = GSYS_GetField(&sys_);
+  }
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(field->routineState, FIELD_ROUTINE_RUN);
+  EXPECT_LT(QJL_HeapGetFreeSize(1), before);
+  Field_RequestClose(field);
+  bool ended = false;
+  for (u32 i = 0; i < 10 && !ended; i++) ended = GSYS_Update(&sys_);
+  EXPECT_TRUE(ended) << "the process ended";
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), before) << "the field's heaps are gone";
+  EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_HEAP), systemLoaded);
 }
 
 } // namespace

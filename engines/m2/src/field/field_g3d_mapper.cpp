@@ -18,6 +18,7 @@
 #include "m2/game_data.h"
 #include "m2/field_light.h"
 #include "m2/field_prop.h"
+#include "m2/field_terrain_anim.h"
 #include "m2/map_matrix.h"
 #include "m2/map_tile.h"
 #include "m2/zone_data.h"
@@ -123,7 +124,7 @@ static QJL_G3DRes *LoadMapTextures(const FieldMapSetup *setup, FieldColorPostFX 
 }
 
 static FieldTerrainAnimator *CreateTerrainAnimator(FieldG3DMapper *m, const FieldMapSetup *setup) {
-  FieldTerrainAnimatorSetup a = {};
+  FieldTerrainAnimatorSetup a = GND_ANIME_WK;
   if (setup->srtAnmId != -1) {
     a.flags |= 1;
     a.srtMember = (u16)setup->srtAnmId;
