@@ -1394,6 +1394,9 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
     case 4 << 8 | 3: return 0x0002u << 16 | 61;    // water
     case 2 << 8 | 4: return 191;                    // catwalk entry
     case 1 << 8 | 4: return 190;                    // catwalk body
+    case 10 << 8 | 12:                               // boulder holes: a full one and
+    case 10 << 8 | 16: return 0x0001u << 16 | 29;    // the left half of a wide one
+    case 10 << 8 | 14: return 0x0001u << 16;         // wall beside a boulder
     case 2 << 8 | 1: return 163;                    // jump start onto the hybrid tests' rail
     case 2 << 8 | 0: return 0x0001u << 16;         // wall above it
     default: return 0;
@@ -2740,6 +2743,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"scrcmd_shop_sCameraTargetOffsets", "fx32*3",
                Words({0, 0, 0xFFFF0000u, 0, 0, 0x10000, 0xFFFF0000u, 0, 0, 0x10000, 0, 0})});
   t.push_back({"scrcmd_item_ITEM_COLLECTOR_FILES", "u16", U16s({0, 1, 0, 1, 0, 1, 0, 1})});
+  // Script values 100 (twice: the first row wins) and 101, whose effect
+  // number keeps only its low 8 bits; the other rows are empty.
+  t.push_back({"scrcmd_fldeff_FIELD_EFFECT_SCRIPT_ENTRIES", "u16*2", U16s({100, 3, 100, 7, 101, 261, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
   // Face up, right, down, left: a clockwise quarter turn a step.
   t.push_back({"field_actor_task_sSpinDirAcmds", "u16", U16s({0, 3, 1, 2})});
   // One face command of one frame, then the end: north, south, west, east.

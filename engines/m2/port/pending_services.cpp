@@ -74,6 +74,10 @@
 #include "m2/qdz_profile.h"
 #include "m2/zuridovu_save.h"
 #include "m2/field_proc_link.h"
+#include "m2/scrcmd_fldeff.h"
+#include "m2/scrcmd_gym.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/field_waterfall.h"
 #include "m2/event_game_clear.h"
 #include "m2/field_menu.h"
 #include "m2/encount.h"
@@ -748,8 +752,117 @@ BOOL MailSysParam_IsWritten(void *mailParam) { return ((s32 *)mailParam)[0] != 0
 void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
 // Stands in for the mail parameter's release.
 void FieldAppCall_FreeMailParam(void *mailParam) { QJL_HeapFree(mailParam); }
-// Stands in for the evolution demo's parameter: a cleared record.
-void *script_evo(FieldProcLinkWork *, s32, s32, void *) { return QJL_HeapAlloc(FPL_APP_HEAP, 32, TRUE); }
+
+// ---------------------------------------------------------------- applications and events the script commands start
+
+// Stand in for the applications the script commands open: each ends at once
+// and leaves its parameter as it was given.
+QZ_MACHDATA PROC_FUNCTIONS MAILBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS REGIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS NATIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS SUBWAY_MAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS OSZWICK_BOARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS VselProcFunctions = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS MONOLITH_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS MoveTutorProcFunctions = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS QMS_INPUT_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS NYTHIAV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS HALL_OF_FAME_PC_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+// Stands in for the index-complete beacon: none sent.
+void GameBeacon_BroadcastVoskzuvComplete(void) {}
+// Stand in for the zone gimmick overlay's state writers: nothing stored.
+void GimmickState_SetFerrowickFlags(GameSystem *, u16, u16) {}
+void GimmickState_SetFerrowickGym(GameSystem *, u16) {}
+void GimmickState_ResetKeslaeka(GameSystem *) {}
+// Stand in for the move tutor's data: a cleared record, freed whole.
+MoveReminderProcessData *MoveReminderProcessData_Create(HeapID heap) {
+  return (MoveReminderProcessData *)QJL_HeapAlloc(heap, 48, TRUE);
+}
+void MoveReminderProcessData_Free(MoveReminderProcessData *data) {
+  if (data) QJL_HeapFree(data);
+}
+// Stands in for dropping the close-up talk display: none shown.
+void FaceUp_FreeNow(Field *) {}
+// Stand in for the input and manual events: none started, nothing written.
+GameEvent *EventPhraseInput_Create(GameSystem *, u32, u16 *) { return nullptr; }
+GameEvent *EventGameManual_Create(GameSystem *, u16 *) { return nullptr; }
+GameEvent *EventVoskNameWordSetInput_Create(GameSystem *, FieldScriptEnv *, u16, u16, u16 *) { return nullptr; }
+GameEvent *RivalNameEntry_Create(GameSystem *, u16 *) { return nullptr; }
+// Stand in for the surf and waterfall rides: no task, over at once.
+void *FieldSurfTCB_Create(void *, u16, u32, HeapID) { return nullptr; }
+BOOL FieldSurfTCB_CheckEnd(void *) { return TRUE; }
+void FieldSurfTCB_Free(void *) {}
+BOOL FieldWaterfallTCB_CheckEnd(void *) { return TRUE; }
+void FieldWaterfallTCB_Free(void *) {}
+// Stand in for the machine sequences and the forced place name: none shown.
+GameEvent *EventHallOfFameMachine_Create(GameSystem *, GameEvent *) { return nullptr; }
+GameEvent *EventVoskCenHeal_Create(GameSystem *, GameEvent *, u16) { return nullptr; }
+void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
+// Stand in for the field effects, the league lift, the pass power flash and
+// the leaf pile: no event made.
+GameEvent *EventFieldEffect_Create(GameSystem *, Fld3DCi *, u8) { return nullptr; }
+GameEvent *EventFieldEffect_CreateVoskSprite(GameSystem *, Fld3DCi *, u16) { return nullptr; }
+GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *, Fld3DCi *, u16) { return nullptr; }
+GameEvent *EventLeagueLiftWarp_Create(GameSystem *, Field *) { return nullptr; }
+GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
+GameEvent *EventLeafPileStuck_Create(GameSystem *) { return nullptr; }
+// Stand in for the game beacons the scripts send: none sent.
+void GameBeacon_BroadcastFoundItem(u16) {}
+void GameBeacon_BroadcastUnionRoomReception(void) {}
+void GameBeacon_BroadcastBattleInstituteChallenge(void) {}
+void GameBeacon_BroadcastBattleInstituteRank(u16) {}
+void GameBeacon_BroadcastVoskTransfer(void) {}
+void GameBeacon_BroadcastBattleSubwayChallenge(void) {}
+void GameBeacon_BroadcastBattleSubwayWinStreak(u16) {}
+void GameBeacon_BroadcastBattleSubwayTrophy(void) {}
+void GameBeacon_BroadcastTournamentChallenge(u16) {}
+void GameBeacon_BroadcastTournamentWin(u16, u16) {}
+void GameBeacon_BroadcastTournamentLoss(u16, u16) {}
+void GameBeacon_BroadcastAreaChallenge(u16, u16) {}
+void GameBeacon_BroadcastAreaCleared(u16, u16) {}
+void GameBeacon_BroadcastVoskstarShooting(u16) {}
+// Stand in for the zones' gym machinery: nothing moves, no event is given
+// but the stage gym's progress event, which ends at once.
+static BOOL GimmickEventEnds(GameEvent *, int *, void *) { return TRUE; }
+GameEvent *RollerCoaster_CreateSwitchEvent(GameSystem *, u16) { return nullptr; }
+void RollerCoaster_SetCarIntroSeen(GameSystem *, u16) {}
+void RollerCoaster_StartAmbience(GameSystem *) {}
+void FlapegliskGym_PrepareFreight(GameSystem *) {}
+void FlapegliskLift_PlaceAtBottom(GameSystem *, u16) {}
+GameEvent *FlapegliskGym_CreateElevatorEvent(GameSystem *, u16, u16) { return nullptr; }
+GameEvent *FlapegliskGym_CreateFreightEvent(GameSystem *, u32, u32) { return nullptr; }
+GameEvent *FlapegliskLift_CreateMoveEvent(GameSystem *, u32, u32) { return nullptr; }
+GameEvent *GymVeiska_CreateSwitchAnimEvent(GameSystem *, u16) { return nullptr; }
+GameEvent *GymVeiska_CreateFlipSwitchEvent(GameSystem *, u16) { return nullptr; }
+void GymVeiska_ToggleMovementAtPlace(GameSystem *, u16) {}
+void GymElec_ReapplyProgress(Field *) {}
+void GymElec_SetFollower(Field *, u16, u16, u16) {}
+GameEvent *GymElec_SetProgress(GameSystem *system, u16 progress) {
+  const u8 stored = (u8)progress;
+  return stored >= 1 && stored <= 3 ? GameEvent_Create(system, nullptr, GimmickEventEnds, 4) : nullptr;
+}
+void GymElec_SetEffectsMode(Field *, u32) {}
+void GymElec_ShowModel(Field *, u32) {}
+void GymElec_FadeInStageObject(Field *, u32, u32) {}
+void GymElec_PlayStageObject(Field *, u32) {}
+void GymInsect_PlayObject(Field *, u16) {}
+void GymInsect_ShowEffect(Field *) {}
+GameEvent *GymDruzhuthou_StartCannon(GameSystem *, u16) { return nullptr; }
+void GymGafabrouv_StopModelAnimations(Field *, u16) {}
+void GymGafabrouv_SetActorFlag(Field *, u16) {}
+void GymNaskiar_PlayLeaderSplash(Field *) {}
+void GymNaskiar_PlayLeaderWaves(Field *) {}
+GameEvent *GymKeslaeka_CreateMoveEvent(GameSystem *, u16) { return nullptr; }
+void GymKeslaeka_RefreshVars(GameSystem *) {}
+GameEvent *GymKeslaeka_CreateButtonEvent(GameSystem *, u16) { return nullptr; }
+void GymKeslaeka_FreeHeap(GameSystem *) {}
+void GymKeslaeka_CreateHeap(GameSystem *) {}
+// Stand in for the boulder push, the waterfall splash and freeing a field
+// effect's resources: no push, no splash, nothing held.
+GameEvent *EventStrengthRockPush_Create(FieldPlayerGrid *, u32, FieldActor *, BOOL) { return nullptr; }
+FldEffTask *FldeffWaterfallSplash_Start(FldEffTask *, u32) { return nullptr; }
+BOOL FldeffWaterfallSplash_IsFinished(FldEffTask *) { return TRUE; }
+void FieldEffects_FreeEffect(FieldEffects *, u32) {}
 
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
@@ -1270,45 +1383,14 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldMove_CallSurf(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallCut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMHndAnmPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMPlayHOFMachineSeq(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMChangeMdlID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMCreateHandleByGPos(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMReleaseHandle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMHndAudioVisualAnmPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMHndAnmWait(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMAnmPlayInv(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMHndAnmPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_BMAnmPlayLoop(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_VoskcenPlayHealingSequence(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_VoskcenPCOpen(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_VoskcenPCIdle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Buildmodel_VoskcenPCClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommTryBoot(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommResume(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_FieldClose(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_RTFreeUserHeap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallRecordSystem(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_CallBag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallPC(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_CallMailbox(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_CallVoskzuvDiploma(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallNythiav(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_callVosk3Select(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_Call3DDemo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallVoCarind(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallGameClear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_Nop(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_NetConnectWiFiBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_NetConnectBattleVideo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1317,39 +1399,17 @@ u32 Scrcmd_Musical_MusicalComm(VM *vm, FieldScriptEnv *) { return PendingCommand
 u32 Scrcmd_Musical_MusicalAddProp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalClearAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_CallMonolith(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_HasPassPower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_IsFestMissionAvailable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_GimmickSetFerrowickFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_RollerCoasterCallSwitch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_RollerCoasterSetCarIntroSeen(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_FlapegliskGymPrepareFreight(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_FlapegliskLiftPlaceAtBottom(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_FlapegliskGymCallElevator(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_FlapegliskGymCallFreight(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_FlapegliskLiftCallMove(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_VeiskaGymCallSwitchAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_VeiskaGymCallFlipSwitch(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_VeiskaGymToggleMovementAtPlace(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_HaloxPowerOn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenChange(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_HaloxControlWarning(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldWipe3dobj_PlayFieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldWipe3dobj_PlayHMCutInEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldWipe3dobj_PlayVaetheFlyEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldeffCut_CallLeagueLiftWarp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVoskGimmick_ReadSaveByte(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Oskarth_RuderEdazuGetTrainerClass(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_MoveReminderCallMoveSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PhraseSelect_CallPhraseSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldeffCut_BroadcastGameBeacon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldeffCut_PassPowerPopDepletedID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldeffCut_CallPassPowerFlash(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_StadiumSetupActorsDouble(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_StadiumLoadTrainerTable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_StadiumFreeTrainerTable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1382,8 +1442,6 @@ u32 Scrcmd_Survey_SurveyGetPopularOptionMsgID(VM *vm, FieldScriptEnv *) { return
 u32 Scrcmd_Survey_SurveyGetQuestionState(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyGetCurrentRemaining(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyGetTime(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallGreetingPhraseInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallThanksPhraseInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyWriteOwnAnswer(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyShowRankMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyGetRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1404,35 +1462,22 @@ u32 Scrcmd_TotuskyForest_WordSetLoadTotuskyForestVskName(VM *vm, FieldScriptEnv 
 u32 Scrcmd_TotuskyForest_TotuskyForestSpawnAllVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Enceff_StartCountOtherOtIdsTask(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldWipe3dobj_FieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallGameManual(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthGetVisitorCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickWaitAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PlaceName_CallPlaceNameDisp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_RollerCoasterAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_GimmickSetFerrowickGym(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_GymElecReapplyProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_GymElecSetFollower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_GymElecSetProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_GymElecSetStage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetValue(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRivalCheckFlagTotal(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallVoCarindSecret(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalGetCounter(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetMet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_GymInsectPlayObject(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_GymInsectShowEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGetCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalAcknowledge(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGetSpinTradeActor(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1447,13 +1492,7 @@ u32 Scrcmd_Rotada_RotadaGetItemSaleInfo(VM *vm, FieldScriptEnv *) { return Pendi
 u32 Scrcmd_Rotada_RotadaGetVoskelQuizInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaGetVoskelQuizSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaGetVoskelQuizBogusSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallPlaceSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallWordSetVoskNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_CallTessariWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_DruzhuthouGymFireCannon(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallRivalNameInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_GafabrouvGymStopModelAnimations(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_GafabrouvGymSetActorFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1462,15 +1501,6 @@ u32 Scrcmd_Medal_MedalGetFieldEffectID(VM *vm, FieldScriptEnv *) { return Pendin
 u32 Scrcmd_Medal_MedalDiscover(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalIsObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Medal_MedalGetMostCompleteCategory(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_NaskiarGymPlayLeaderSplash(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_NaskiarGymPlayLeaderWaves(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Proc_GimmickResetKeslaeka(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_KeslaekaGymCallMove(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_KeslaekaGymRefreshVars(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_KeslaekaGymCallButton(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_KeslaekaGymFreeHeap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_KeslaekaGymCreateHeap(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FldeffLeaves_CallLeafPileStuck(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Keysystem_GameGetMyCity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Keysystem_GameGetDifficulty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Keysystem_CallVelmoraLinkKeyUnlock(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1484,7 +1514,6 @@ u32 Scrcmd_DownloadData_MemoryLinkAddMusicalProps(VM *vm, FieldScriptEnv *) { re
 u32 Scrcmd_Pedometer_PedometerStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Pedometer_PedometerEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Pedometer_PedometerGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Gym_Gym0601FanAmbienceStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVCheckCommercial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenCommercialMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1492,7 +1521,6 @@ u32 Scrcmd_DazozaDodeve_DazozaDodeveSetPeriod(VM *vm, FieldScriptEnv *) { return
 u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_DideDovuviStoreStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_DideDovuviStoreEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ProcFld_CallHappyPhraseInput(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_ZuridovuGetLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_VoskZuvCheckHabitatList(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_KeyInfoGetMyCityProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1528,7 +1556,6 @@ static BOOL ClosesAtOnce(u32 kind) {
   return TRUE;
 }
 BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
-BOOL FieldScriptSubEventFinish_NDemo(void *, u32 *) { return ClosesAtOnce(7); }
 BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
 BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
 BOOL GameCommPause_Finish(void *, u32 *) { return ClosesAtOnce(11); }
@@ -2073,7 +2100,6 @@ BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 // Stands in for the insect gym's rides: none ahead.
 BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
 // Stands in for the grid mover's contact events: none.
-GameEvent *FieldPlayerGrid_CheckObjContactEvent(FieldPlayerGrid *, u32, u32, u32) { return nullptr; }
 // Stand in for the surfing creature and the diving bubbles: none.
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
@@ -2146,8 +2172,6 @@ GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
 BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 
 
-// Stands in for the camera shake event: none made, the script goes on.
-GameEvent *EventEvCameraShake_Create(GameSystem *, const FieldCameraShakeParam *) { return nullptr; }
 // Stands in for the team-selection list: ends at once, the player taking the
 // party when it passes, else the battle box.
 GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16 *result, HeapID) {

@@ -191,7 +191,11 @@ TEST_F(MotionCameraCommands, TheCameraIsTakenAnimatedAndGivenBack) {
   EXPECT_EQ(Wk(0x4004), 0);  // taking it costs a frame
   EXPECT_EQ(camera_.eventMode, 1u);
   EXPECT_TRUE(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_EV_CAMERA));
-  Frames(4);
+  // The shake is waited for: its task runs with the field's tasks.
+  for (int f = 0; f < 60 && Wk(0x4004) != 3; f++) {
+    Frames(1);
+    Tasks(1);
+  }
   EXPECT_EQ(Wk(0x4004), 3);
   EXPECT_EQ(camera_.animEnd.pitch, 0x1000);
   EXPECT_EQ(camera_.animEnd.yaw, 0xF000);

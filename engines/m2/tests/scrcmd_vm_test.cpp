@@ -320,7 +320,7 @@ TEST_F(ScriptCommands, SleepsHaltsAndKeyWaitsCostTheirFrames) {
       {"number 999", Script().Raw(999), 1},
       {"plug-in number without plug-in", Script().Raw(1004), 1},
       {"empty slot", Script().Raw(137), 1},
-      {"a command whose family is still to come", Script().Raw(366).Cmd("VMHalt"), 1},
+      {"a command whose family is still to come", Script().Raw(198).Cmd("VMHalt"), 1},
       {"runs off the file's end", Script().Cmd("VMNop").Cmd("VMNop2"), 1},
   };
   std::vector<Script> entries;

@@ -25,7 +25,7 @@ BOOL EvCameraMoveRecord_Read(u16 record, FieldCameraEventAnim *out);
 void CloseEventCamera(Field *field);
 
 // What this asks of the shake event: it adds a shake task and ends when
-// that has.
-GameEvent *EventEvCameraShake_Create(GameSystem *gameSystem, const FieldCameraShakeParam *param);
+// that has (it clears the record's delay and mode first).
+GameEvent *EventEvCameraShake_Create(GameSystem *gameSystem, FieldCameraShakeParam *param);
 
 } // namespace QZ_NS

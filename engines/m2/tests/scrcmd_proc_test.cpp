@@ -1,0 +1,619 @@
+// The application and field-process commands on a running game system: the
+// application queued and awaited, its answer read back into work values,
+// and every record it owned freed again.
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "script_builder.h"
+
+#include "game_system_fixture.h"
+#include "scrcmd_fix.h"
+#include "m2/fade.h"
+#include "m2/wipe.h"
+#include "m2/app_params.h"
+#include "m2/event_wifi.h"
+#include "m2/field_proc_link.h"
+#include "m2/field_script.h"
+#include "m2/field_waterfall.h"
+#include "m2/box_save.h"
+#include "m2/battle_box.h"
+#include "m2/halox_save.h"
+#include "m2/qms_data.h"
+#include "m2/qms_iparam.h"
+#include "m2/save_control.h"
+#include "m2/pass_power.h"
+#include "m2/player_info.h"
+#include "m2/scrcmd_fldeff.h"
+#include "m2/game_data.h"
+#include "m2/play_time.h"
+#include "m2/scrcmd.h"
+#include "m2/scrcmd_gym.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/script_env.h"
+#include "m2/script_event.h"
+#include "m2/script_vm.h"
+#include "m2/script_work.h"
+#include "m2/services.h"
+#include "m2/strbuf.h"
+#include "m2/vm.h"
+#include "m2/vsk.h"
+
+using namespace QZ_NS;
+
+namespace {
+std::vector<u32> gEffects;  // the field effects asked for, in order
+std::vector<std::pair<u32, u32>> gCarried;  // the freight's and the lift's (a, b)
+}
+
+extern "C" GameEvent *__wrap__ZN3kav32FlapegliskGym_CreateFreightEventEPNS_10GameSystemEjj(GameSystem *, u32 a, u32 b) {
+  gCarried.push_back({a, b});
+  return nullptr;
+}
+extern "C" GameEvent *__wrap__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameSystemEjj(GameSystem *, u32 a, u32 b) {
+  gCarried.push_back({a, b});
+  return nullptr;
+}
+
+extern "C" GameEvent *__wrap__ZN3kav23EventFieldEffect_CreateEPNS_10GameSystemEPNS_7Fld3DCiEh(GameSystem *, Fld3DCi *,
+                                                                                               u8 effect) {
+  gEffects.push_back(effect);
+  return nullptr;
+}
+
+namespace {
+
+constexpr u16 kVar = 0x8000;
+constexpr u16 kVar2 = 0x8001;
+
+// What the standing-in applications answer, written into their parameters
+// when they start.
+u8 gBagEnd;
+u16 gBagItem;
+u32 gBagModeSeen;
+u32 gMailboxAnswer;
+int AnswerBag(QJL_Proc *, int *, void *param, void *) {
+  BagParam *b = (BagParam *)param;
+  gBagModeSeen = b->mode;
+  b->results[0] = gBagEnd;
+  b->results[2] = (u8)gBagItem;
+  b->results[3] = (u8)(gBagItem >> 8);
+  return 1;
+}
+int AnswerMailbox(QJL_Proc *, int *, void *param, void *) {
+  ((MailboxParam *)param)->result = gMailboxAnswer;
+  return 1;
+}
+struct Phrase {
+  u8 canceled;
+  u16 words[2];
+  u16 sentence[4];
+} gPhrase;
+int AnswerPhrase(QJL_Proc *, int *, void *param, void *) {
+  QMSIParam *q = (QMSIParam *)param;
+  q->canceled = gPhrase.canceled;
+  q->words[0] = gPhrase.words[0];
+  q->words[1] = gPhrase.words[1];
+  std::memcpy(q->sentence, gPhrase.sentence, 8);
+  return 1;
+}
+// The storage box as the player leaves it, and the party it was given.
+s16 gBoxResult;
+VoskParty *gBoxParty;
+int AnswerBox(QJL_Proc *, int *, void *param, void *) {
+  BoxParam *b = (BoxParam *)param;
+  gBoxParty = b->party;
+  b->result = gBoxResult;
+  return 1;
+}
+int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
+// The script run's event: held until the run ends, so that the game system
+// never runs out of events between commands.
+bool gRelease;
+BOOL HolderEnds(GameEvent *, int *, void *) { return gRelease; }
+
+class ProcCommands : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    gd_ = GSYS_GetGameData(&sys_);
+    savedBag_ = BAG_PROC_FUNCTIONS;
+    savedMailbox_ = MAILBOX_PROC_FUNCTIONS;
+    savedPhrase_ = QMS_INPUT_PROC_FUNCTIONS;
+    savedBox_ = BOX2_PROC_FUNCTIONS;
+    BAG_PROC_FUNCTIONS = {AnswerBag, Ends, Ends};
+    MAILBOX_PROC_FUNCTIONS = {AnswerMailbox, Ends, Ends};
+    QMS_INPUT_PROC_FUNCTIONS = {AnswerPhrase, Ends, Ends};
+    BOX2_PROC_FUNCTIONS = {AnswerBox, Ends, Ends};
+    NewRun();
+  }
+  void TearDown() override {
+    EndRun();
+    BAG_PROC_FUNCTIONS = savedBag_;
+    MAILBOX_PROC_FUNCTIONS = savedMailbox_;
+    QMS_INPUT_PROC_FUNCTIONS = savedPhrase_;
+    BOX2_PROC_FUNCTIONS = savedBox_;
+    CreatureGameSystemTest::TearDown();
+  }
+  // A script run whose event holds the events the commands start.
+  void NewRun() {
+    // Its work reads as a script event's with no supervisor.
+    parent_ = GameEvent_Create(&sys_, nullptr, HolderEnds, sizeof(EventScriptCallWork));
+    std::memset(GameEvent_GetData(parent_), 0, sizeof(EventScriptCallWork));
+    GSYS_SetNowEvent(&sys_, parent_);
+    work_ = ScriptWork_Create(GAMESYS_EVENT_HEAP, &sys_, parent_, 5, 0);
+    FieldScriptEnvInit init{1, 5, 0, 0, work_};
+    env_ = CreateFieldScriptEnv(&init, GAMESYS_EVENT_HEAP);
+    VMInitParam vp{64, 8, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(GAMESYS_EVENT_HEAP, &vp);
+  }
+  void EndRun() {
+    VM_Free(vm_);
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
+    gRelease = true;
+    for (int n = 0; n < 600 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
+    gRelease = false;
+  }
+  u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
+    return m2test::RunCommand(vm_, env_, code_, cmd, operands);
+  }
+  // Frames until the native wait is over; false when it never was.
+  bool AwaitNative(int frames = 60) {
+    for (int n = 0; n < frames; n++) {
+      GSYS_Update(&sys_);
+      if (vm_->nativeCallback(vm_, env_)) return true;
+    }
+    return false;
+  }
+  // Frames until every event the commands started has ended.
+  bool AwaitEvents(int frames = 300) {
+    for (int n = 0; n < frames; n++) {
+      if (GSYS_GetNowEvent(&sys_) == parent_) return true;
+      GSYS_Update(&sys_);
+      QJL_WipeMain();  // the transitions' fades and wipes run on
+      QJL_FadeUpdate();
+    }
+    return false;
+  }
+  u16 &Var(u16 id = kVar) { return *ScriptWork_GetLocalWork(work_, id); }
+
+  GameData *gd_ = nullptr;
+  GameEvent *parent_ = nullptr;
+  ScriptWork *work_ = nullptr;
+  FieldScriptEnv *env_ = nullptr;
+  VM *vm_ = nullptr;
+  std::vector<u8> code_;
+  PROC_FUNCTIONS savedBag_{}, savedMailbox_{}, savedPhrase_{}, savedBox_{};
+};
+
+TEST_F(ProcCommands, TheBagOpensInItsModeAndItsAnswerIsReadBackWithTheWaitRecordFreed) {
+  struct Case {
+    u16 mode;
+    u8 end;
+    u16 item;
+    u32 bagMode;
+    u16 chosen;
+  } cases[] = {
+      {0, 1, 17, 4, 1},
+      {1, 3, 300, 5, 1},
+      {2, 1, 17, 0, 1},  // any other mode opens the bag in mode 0
+      {0, 0, 0, 4, 0},   // closed without a choice
+  };
+  // The first application leaves the process manager's own records behind.
+  Run(Scrcmd_Proc_CallBag, {0, kVar, kVar2});
+  ASSERT_TRUE(AwaitNative());
+  for (const Case &c : cases) {
+    gBagEnd = c.end;
+    gBagItem = c.item;
+    Var() = Var(kVar2) = 99;
+    const u32 blocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
+    ASSERT_EQ(Run(Scrcmd_Proc_CallBag, {c.mode, kVar, kVar2}), SCRCMD_WAIT);
+    EXPECT_NE(ScriptWork_GetUserHeap(work_), nullptr);
+    ASSERT_TRUE(AwaitNative()) << c.mode;
+    EXPECT_EQ(gBagModeSeen, c.bagMode) << c.mode;
+    EXPECT_EQ(Var(), c.chosen) << c.mode;
+    EXPECT_EQ(Var(kVar2), c.item) << c.mode;
+    EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
+    EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), blocks) << c.mode;
+  }
+}
+
+TEST_F(ProcCommands, TheAwardsAndMapsWaitNativelyAndOtherKindsOnlyCostAFrame) {
+  Run(Scrcmd_Proc_CallBag, {0, kVar, kVar2});
+  ASSERT_TRUE(AwaitNative());
+  for (u16 kind : {0, 1, 2, 3}) {
+    const u32 blocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
+    ASSERT_EQ(Run(Scrcmd_Proc_CallVoskzuvDiploma, {kind, 7}), SCRCMD_WAIT);
+    ASSERT_NE(vm_->nativeCallback, nullptr) << kind;
+    ASSERT_TRUE(AwaitNative()) << kind;
+    EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
+    EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), blocks) << kind;
+  }
+  EXPECT_EQ(Run(Scrcmd_Proc_CallVoskzuvDiploma, {4, 7}), SCRCMD_WAIT);
+  EXPECT_EQ(vm_->nativeCallback, nullptr);
+  EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
+}
+
+TEST_F(ProcCommands, TheMailBoxAnswersOneOnlyForAResultOfExactlyOne) {
+  for (u32 answer : {1u, 2u, 0u}) {
+    gMailboxAnswer = answer;
+    Var() = 99;
+    ASSERT_EQ(Run(Scrcmd_Proc_CallMailbox, {kVar}), SCRCMD_WAIT);
+    ASSERT_TRUE(AwaitEvents()) << answer;
+    EXPECT_EQ(Var(), answer == 1 ? 1 : 0) << answer;
+    EndRun();
+    NewRun();
+  }
+}
+
+TEST_F(ProcCommands, TheMoveTutorOnAnEmptySlotStartsNothingAndAnswersCancelled) {
+  Var() = 99;
+  const u32 blocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
+  EXPECT_EQ(Run(Scrcmd_Proc_MoveReminderCallMoveSelect, {kVar, 5}), SCRCMD_WAIT);
+  EXPECT_EQ(Var(), 0);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), parent_);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), blocks);
+}
+
+TEST_F(ProcCommands, ThePlaceSelectionKeepsTheZoneWhenCancelled) {
+  Var() = 99;
+  Var(kVar2) = 42;
+  ASSERT_EQ(Run(Scrcmd_ProcFld_CallPlaceSelect, {kVar, kVar2}), SCRCMD_WAIT);
+  ASSERT_TRUE(AwaitEvents());
+  EXPECT_EQ(Var(), 0);
+  EXPECT_EQ(Var(kVar2), 42);
+}
+
+TEST_F(ProcCommands, TheRecordSystemWritesZeroWhateverTheMode) {
+  for (u16 mode : {0, 1, 7}) {
+    Var() = 99;
+    ASSERT_EQ(Run(Scrcmd_ProcFld_CallRecordSystem, {mode, kVar}), SCRCMD_WAIT);
+    ASSERT_TRUE(AwaitEvents()) << mode;
+    EXPECT_EQ(Var(), 0) << mode;
+    EndRun();
+    NewRun();
+  }
+}
+
+TEST_F(ProcCommands, TheGameClearHaltsTheScript) {
+  vm_->state = VM_STATE_RUNNING;
+  EXPECT_EQ(Run(Scrcmd_ProcFld_CallGameClear, {1}), SCRCMD_WAIT);
+  EXPECT_EQ(vm_->state, VM_STATE_STOPPED);
+}
+
+TEST_F(ProcCommands, TheGymProgressWaitsOnlyForProgressOneToThree) {
+  struct Case {
+    u16 progress;
+    u32 answer;
+  } cases[] = {{0, SCRCMD_CONTINUE}, {2, SCRCMD_WAIT}, {4, SCRCMD_CONTINUE}, {0x102, SCRCMD_WAIT}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(Run(Scrcmd_Gym_GymElecSetProgress, {c.progress}), c.answer) << c.progress;
+    EXPECT_EQ(GSYS_GetNowEvent(&sys_) != parent_, c.answer == SCRCMD_WAIT) << c.progress;
+    ASSERT_TRUE(AwaitEvents());
+    EndRun();
+    NewRun();
+  }
+  // A gimmick that gives no event still costs the frame.
+  EXPECT_EQ(Run(Scrcmd_Gym_RollerCoasterCallSwitch, {4}), SCRCMD_WAIT);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), parent_);
+}
+
+TEST_F(ProcCommands, TheFreightAndTheLiftTakeTheirFlagsFromTheMode) {
+  using Pair = std::pair<u32, u32>;
+  struct Case {
+    VMCmdFunc cmd;
+    u16 mode;
+    Pair carried;
+  } cases[] = {
+      {Scrcmd_Gym_FlapegliskGymCallFreight, 1, {1, 0}}, {Scrcmd_Gym_FlapegliskGymCallFreight, 2, {1, 1}},
+      {Scrcmd_Gym_FlapegliskGymCallFreight, 0, {0, 0}}, {Scrcmd_Gym_FlapegliskGymCallFreight, 3, {0, 0}},
+      {Scrcmd_Gym_FlapegliskLiftCallMove, 0, {0, 0}},   {Scrcmd_Gym_FlapegliskLiftCallMove, 1, {1, 0}},
+      {Scrcmd_Gym_FlapegliskLiftCallMove, 2, {0, 1}},   {Scrcmd_Gym_FlapegliskLiftCallMove, 5, {1, 0}},
+  };
+  for (const Case &c : cases) {
+    gCarried.clear();
+    EXPECT_EQ(Run(c.cmd, {c.mode}), SCRCMD_WAIT) << "a refused event still costs the frame";
+    EXPECT_EQ(gCarried, std::vector<Pair>{c.carried}) << c.mode;
+  }
+}
+
+// ---- the records other units build through these
+
+TEST_F(ProcCommands, TheNameEntryFlagsModeTwelveAndCopiesOnlyAGivenName) {
+  QJL_StrBuf *initial = QJL_StrBufCreate(11, GAMESYS_EVENT_HEAP);
+  const u16 chars[] = {0x41, 0x42, 0xFFFF};
+  QJL_StrBufLoadString(initial, chars);
+  struct Case {
+    u32 mode;
+    bool named;
+    u32 flags;
+  } cases[] = {{12, false, 3}, {0, true, 0}, {11, false, 0}};
+  for (const Case &c : cases) {
+    NameEntryParam *p = setupNameEntry(GAMESYS_EVENT_HEAP, c.mode, 25, 0x0102, 10, c.named ? initial : nullptr, nullptr);
+    EXPECT_EQ(p->flags, c.flags) << c.mode;
+    EXPECT_EQ(p->number, 25);
+    EXPECT_EQ(p->formAndGender, 0x0102);
+    EXPECT_EQ(QJL_StrBufGetCharCount(p->name), c.named ? 2u : 0u) << c.mode;
+    NameEntryParam_Free(p);
+  }
+  QJL_StrBufFree(initial);
+}
+
+TEST_F(ProcCommands, TheCreatureNameEntryCarriesSpeciesFormAndGender) {
+  PartyVsk *c = VoskParty_NewVsk(4, 10, 1, 0, 0, 0);
+  u32 form = 1;
+  VoskParty_SetParam(c, 111, &form);
+  NameEntryParam *p = setupVoskelNameEntry(GAMESYS_EVENT_HEAP, c, 10, nullptr, nullptr);
+  EXPECT_EQ(p->mode, 1u);
+  EXPECT_EQ(p->number, 4);
+  EXPECT_EQ(p->formAndGender & 0xFF, 1);
+  EXPECT_EQ(p->formAndGender >> 8, VoskParty_GetParam(c, 110, nullptr));
+  EXPECT_EQ(p->creature, c);
+  NameEntryParam_Free(p);
+  QJL_HeapFree(c);
+}
+
+TEST_F(ProcCommands, TheEvolutionDemoParameterIsSkippedWithoutAllocatingAndTakesItsStageFromTheList) {
+  FieldProcLinkParam request{};
+  request.system = &sys_;
+  FieldProcLinkWork link{};
+  link.request = &request;
+  const u32 blocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
+  EXPECT_EQ(script_evo(&link, 0, 1, nullptr), nullptr);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), blocks);
+
+  PartyVsk *c = VoskParty_NewVsk(4, 10, 1, 0, 0, 0);
+  VoskParty_AddVsk(GameData_GetParty(gd_), c);
+  QJL_HeapFree(c);
+  VoskListParam *list = VoskListParam_Create(gd_, 0, GameData_GetParty(gd_), GAMESYS_EVENT_HEAP);
+  for (u32 returnMode : {8u, 9u}) {
+    VoskListParam_GetLink(list)->endCode = returnMode;
+    VoskListParam_GetLink(list)->pos = 0;
+    EvolutionDemoParam *p = (EvolutionDemoParam *)script_evo(&link, 0, 0, list);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(link.chainMode, returnMode == 8 ? 3 : 4);
+    EXPECT_EQ(p->gameData, gd_);
+    EXPECT_EQ(p->slot, 0);
+    EXPECT_EQ(p->first, 1u);
+    EXPECT_EQ(p->second, 1u);
+    QJL_HeapFree(p);
+  }
+  QJL_HeapFree(list);
+}
+
+// ---- the terminal and the waterfall flag
+
+TEST_F(ProcCommands, TheQuietLogOffEndsOnItsThirdStepWithoutWaiting) {
+  GameEvent *event = FieldDoorAnime_StartClose(nullptr, &sys_, nullptr, 1);
+  int seq = 0;
+  void *work = GameEvent_GetData(event);
+  EXPECT_FALSE(pcLogOffSound(event, &seq, work));
+  EXPECT_FALSE(pcLogOffSound(event, &seq, work));
+  EXPECT_TRUE(pcLogOffSound(event, &seq, work));
+  GameEvent_Free(event);
+}
+
+TEST_F(ProcCommands, TheWaterfallFlagIsClearedWhenTheRideEnds) {
+  PortTransition_waterfall = 1;
+  FieldScriptEnv_SetPlayerGridEventTCB(env_, nullptr);
+  EXPECT_EQ(ScriptNative_WaterfallTCBWait(vm_, env_), 1);
+  EXPECT_EQ(PortTransition_waterfall, 0u);
+}
+
+// ---- field effects and their data-only neighbours
+
+TEST_F(ProcCommands, TheFieldEffectTableIsSearchedFromItsFirstRowAndAMissStartsNothing) {
+  struct Case {
+    u16 value;
+    std::vector<u32> effects;
+  } cases[] = {{100, {3}}, {101, {5}}, {102, {}}};
+  for (const Case &c : cases) {
+    gEffects.clear();
+    EXPECT_EQ(Run(Scrcmd_FldWipe3dobj_FieldEffect, {c.value}), SCRCMD_WAIT) << c.value;
+    EXPECT_EQ(gEffects, c.effects) << c.value;
+  }
+  gEffects.clear();
+  EXPECT_EQ(Run(Scrcmd_FldWipe3dobj_PlayFieldEffect, {0x107}), SCRCMD_WAIT);
+  EXPECT_EQ(gEffects, std::vector<u32>{7});
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), parent_) << "an effect that was not made starts no event";
+}
+
+TEST_F(ProcCommands, NoUsedUpPassPowerWritesNoneAndNoMore) {
+  Var() = Var(kVar2) = 99;
+  EXPECT_EQ(Run(Scrcmd_FldeffCut_PassPowerPopDepletedID, {kVar, kVar2}), SCRCMD_CONTINUE);
+  EXPECT_EQ(Var(), PASSPOWER_NONE);
+  EXPECT_EQ(Var(kVar2), 0);
+}
+
+class CountTrainers : public ProcCommands {
+ protected:
+  static constexpr u32 kPlayer = 7777;
+  void SetUp() override {
+    ProcCommands::SetUp();
+    setIDAsUInt(GetGameDataPlayerInfo(gd_), kPlayer);
+  }
+  void ToParty(u32 id, bool egg = false) {
+    PartyVsk *c = VoskParty_NewVsk(4, 10, id, 0, 0, GAMESYS_EVENT_HEAP);
+    if (egg) {
+      u32 one = 1;
+      VoskParty_SetParam(c, 76, &one);
+    }
+    VoskParty_AddVsk(GameData_GetParty(gd_), c);
+    QJL_HeapFree(c);
+  }
+  void ToBox(u32 box, u32 slot, u32 id) {
+    BoxVsk c{};
+    QVL_CreateVsk(&c, 4, 10, id, 0, 0);
+    BoxSaveAccessor_SetVsk(GameData_GetBoxSaveAccessor(gd_), box, slot, &c);
+  }
+  // The count and the frames the event took.
+  std::pair<u16, int> Count() {
+    Var() = 999;
+    EXPECT_EQ(Run(Scrcmd_Enceff_StartCountOtherOtIdsTask, {kVar}), SCRCMD_WAIT);
+    int frames = 0;
+    while (GSYS_GetNowEvent(&sys_) != parent_ && frames < 100) {
+      GSYS_Update(&sys_);
+      frames++;
+    }
+    return {Var(), frames};
+  }
+};
+
+TEST_F(CountTrainers, DistinctOtherIdsAreCountedAcrossPartyBoxesAndBattleBoxSkippingEggs) {
+  ToParty(kPlayer);
+  ToParty(100);
+  ToParty(100);
+  ToParty(300, true);
+  ToBox(3, 5, 200);
+  ToBox(23, 29, 100);
+  const auto [count, frames] = Count();
+  EXPECT_EQ(count, 2);
+  EXPECT_GE(frames, 14) << "a frame for the party, twelve for the boxes, one for the battle box";
+  EXPECT_LE(frames, 15);
+}
+
+TEST_F(CountTrainers, TheFiftiethIdEndsTheCountAfterItsStep) {
+  for (u32 i = 0; i < 60; i++) ToBox(i / 30, i % 30, 1000 + i);
+  ToBox(5, 0, 5000);  // in a later step: never reached
+  const auto [count, frames] = Count();
+  EXPECT_EQ(count, 50);
+  EXPECT_LE(frames, 3);
+}
+
+TEST_F(ProcCommands, ThePhraseSelectionWritesTheWordsByModeAndNothingWhenCancelledOrUnknown) {
+  constexpr u16 kVar3 = 0x8002, kVar4 = 0x8003;
+  struct Case {
+    u16 mode;
+    u8 canceled;
+    u16 first, second, done;
+  } cases[] = {
+      {5, 0, 11, 22, 1},  // a pair of words
+      {4, 0, 11, 0, 1},   // one word
+      {1, 0, 33, 44, 1},  // a greeting sentence: its two words
+      {5, 1, 99, 99, 0},  // cancelled
+      {7, 0, 99, 99, 0},  // no such mode
+  };
+  for (const Case &c : cases) {
+    gPhrase = {c.canceled, {11, 22}, {1, 2, 33, 44}};
+    Var(kVar2) = Var(kVar3) = Var(kVar4) = 99;
+    ASSERT_EQ(Run(Scrcmd_PhraseSelect_CallPhraseSelect, {c.mode, kVar2, kVar3, kVar4}), SCRCMD_WAIT);
+    EXPECT_EQ(Var(kVar4), 0) << "done is cleared at once";
+    ASSERT_TRUE(AwaitEvents()) << c.mode;
+    EXPECT_EQ(Var(kVar2), c.first) << c.mode;
+    EXPECT_EQ(Var(kVar3), c.second) << c.mode;
+    EXPECT_EQ(Var(kVar4), c.done) << c.mode;
+  }
+  QMSData stored{};
+  HaloxPhrases_Get(HaloxPhrases_GetBlock(GameData_GetSaveControl(gd_)), 2, &stored);
+  EXPECT_EQ(stored.words[0], 33) << "the greeting is kept in slot mode + 1";
+  EXPECT_EQ(stored.words[1], 44);
+}
+
+TEST_F(ProcCommands, TheStorageBoxGetsTheRealPartyOutsideModeFourAndTheBattleBoxsCopyInIt) {
+  struct Case {
+    u16 mode;
+    s16 result;
+    u16 answer;
+    bool realParty;
+  } cases[] = {{0, 1, 1, true}, {1, 2, 0, true}, {4, 1, 1, false}};
+  for (const Case &c : cases) {
+    gBoxResult = c.result;
+    gBoxParty = nullptr;
+    Var() = 99;
+    const u32 blocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
+    ASSERT_EQ(Run(Scrcmd_ProcFld_CallPC, {kVar, c.mode}), SCRCMD_WAIT);
+    ASSERT_TRUE(AwaitEvents()) << c.mode;
+    EXPECT_EQ(Var(), c.answer) << c.mode;
+    EXPECT_EQ(gBoxParty == GameData_GetParty(gd_), c.realParty) << c.mode;
+    EXPECT_NE(gBoxParty, nullptr);
+    EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), blocks) << c.mode;
+  }
+}
+
+TEST_F(ProcCommands, AScriptedShakeStartsAtOnceAndEndsWithoutAField) {
+  FieldCameraShakeParam p{};
+  p.amplitudeX = 3;
+  p.delay = 9;
+  p.mode = 2;
+  p.cycleFrames = 4;
+  GameEvent *event = EventEvCameraShake_Create(&sys_, &p);
+  EXPECT_EQ(p.delay, 0) << "the caller's record is changed too";
+  EXPECT_EQ(p.mode, 0);
+  CameraShakeEventWork *w = (CameraShakeEventWork *)GameEvent_GetData(event);
+  EXPECT_EQ(w->param.amplitudeX, 3);
+  EXPECT_EQ(w->param.cycleFrames, 4u);
+  EXPECT_EQ(w->param.delay, 0);
+  GSYS_SetField(&sys_, nullptr);
+  int seq = 0;
+  EXPECT_TRUE(EventEvCameraShake_Callback(event, &seq, w));
+  GameEvent_Free(event);
+}
+
+// ---- operands
+
+// Every command of these families reads exactly the operands the builder
+// writes for it, with no field objects to act on, and frees what it made.
+// (Closing the field, the 3D demo and the hub's power-on hand the frames
+// to other units' events and are left out.)
+TEST_F(ProcCommands, EveryCommandReadsItsOperandsAndCleansUpAfterItself) {
+  const std::set<std::string> names = {
+      "RTFreeUserHeap", "CallBag", "CallMailbox", "CallVoskzuvDiploma", "callVosk3Select", "Nop", "CallMonolith", "GimmickSetFerrowickFlags", "MoveReminderCallMoveSelect", "CallPhraseSelect",
+      "GimmickSetFerrowickGym", "GimmickResetKeslaeka", "CallRecordSystem", "CallPC", "CallNythiav", "CallVoCarind",
+      "CallGameClear", "CallGreetingPhraseInput", "CallThanksPhraseInput", "CallGameManual",
+      "CallVoCarindSecret", "CallPlaceSelect", "CallWordSetVoskNameInput", "CallRivalNameInput",
+      "CallHappyPhraseInput", "CallSurf", "BMHndAnmPlay", "BMPlayHOFMachineSeq", "BMChangeMdlID",
+      "BMCreateHandleByGPos", "BMReleaseHandle", "BMHndAudioVisualAnmPlay", "BMHndAnmWait", "BMAnmPlayInv",
+      "BMHndAnmPause", "BMSetVisible", "BMAnmPlayLoop", "VoskcenPlayHealingSequence", "VoskcenPCOpen",
+      "VoskcenPCIdle", "VoskcenPCClose", "CallPlaceNameDisp", "RollerCoasterCallSwitch",
+      "RollerCoasterSetCarIntroSeen", "RollerCoasterAmbienceStart", "FlapegliskGymPrepareFreight",
+      "FlapegliskLiftPlaceAtBottom", "FlapegliskGymCallElevator", "FlapegliskGymCallFreight", "FlapegliskLiftCallMove",
+      "VeiskaGymCallSwitchAnim", "VeiskaGymCallFlipSwitch", "VeiskaGymToggleMovementAtPlace",
+      "GymElecReapplyProgress", "GymElecSetFollower", "GymElecSetProgress", "GymElecSetStage", "GymInsectPlayObject",
+      "GymInsectShowEffect", "DruzhuthouGymFireCannon", "GafabrouvGymStopModelAnimations", "GafabrouvGymSetActorFlag",
+      "NaskiarGymPlayLeaderSplash", "NaskiarGymPlayLeaderWaves", "KeslaekaGymCallMove", "KeslaekaGymRefreshVars",
+      "KeslaekaGymCallButton", "KeslaekaGymFreeHeap", "KeslaekaGymCreateHeap", "Gym0601FanAmbienceStart",
+      "PlayFieldEffect", "PlayHMCutInEffect", "PlayVaetheFlyEffect", "FieldEffect", "CallLeagueLiftWarp",
+      "BroadcastGameBeacon", "PassPowerPopDepletedID", "CallPassPowerFlash", "StartCountOtherOtIdsTask",
+      "CallLeafPileStuck"};
+  // The applications awaited without closing the field first: once an event
+  // has opened the field again its process runs, and they queue behind it.
+  const std::set<std::string> native = {"CallBag", "CallVoskzuvDiploma", "callVosk3Select", "CallMonolith",
+                                        "CallPhraseSelect"};
+  std::vector<const m2kit::ScriptOp *> order;
+  for (const m2kit::ScriptOp &op : m2kit::kBaseScriptOps)
+    if (native.count(op.name)) order.push_back(&op);
+  for (const m2kit::ScriptOp &op : m2kit::kBaseScriptOps)
+    if (names.count(op.name) && !native.count(op.name)) order.push_back(&op);
+  u32 seen = 0;
+  for (const m2kit::ScriptOp *o : order) {
+    const m2kit::ScriptOp &op = *o;
+    seen++;
+    u32 size = 0;
+    std::string kinds = op.operands;
+    for (size_t at = 0; at < kinds.size();) {
+      const size_t end = kinds.find(' ', at);
+      const std::string k = kinds.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      size += k == "u8" ? 1 : k == "u32" || k == "rel" ? 4 : 2;
+      at = end == std::string::npos ? kinds.size() : end + 1;
+    }
+    const u32 heapBlocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
+    vm_->state = VM_STATE_RUNNING;
+    Run(EVCMD_TABLE[op.number], {0, 0, 0, 0, 0, 0});
+    if (vm_->state != VM_STATE_STOPPED) {
+      EXPECT_EQ((u32)(vm_->pc - code_.data()), size) << op.name;
+    }
+    if (vm_->nativeCallback) {
+      EXPECT_TRUE(AwaitNative(120)) << op.name;
+    }
+    EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr) << op.name;
+    EXPECT_TRUE(AwaitEvents(600)) << op.name;
+    if (std::string(op.name) != "CallGameClear") {  // its event waits for a supervisor that never comes
+      EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), heapBlocks) << op.name;
+    }
+  }
+  EXPECT_EQ(seen, names.size());
+}
+
+}  // namespace
