@@ -1873,6 +1873,11 @@ std::vector<Table> TablesOf(const Edition &e) {
   Bytes slots;
   for (uint8_t n = 0; n < 16; n++) slots.push_back(1 + n % 3);  // creature, item ball, hidden item
   t.push_back({"misc_save_slot_type", "u8", slots});
+  // Grotto slot chances: rows of 100 percent, the last row only 50.
+  Bytes hollowChances;
+  for (uint32_t row = 0; row < 20; row++)
+    for (uint8_t c : {5, 5, 10, 10, 10, 10, 10, 10, 15, 15}) hollowChances.push_back(row == 19 && c > 5 ? 5 : c);
+  t.push_back({"fieldmap_proc_HOLLOW_SLOT_CHANCES", "u8", hollowChances});
   // The avenue: value limits 10 + i, stays of 1-8 hours by data blocks
   // held, default shop kinds 0-6 by trainer id (kind 5 for id 5), and small
   // placement tables.

@@ -260,63 +260,8 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the field map process: its heaps, the field created and
-// registered, its routine every frame, and the tear-down in reverse.
-enum : u32 {
-  FIELDMAP_HEAP = 21,
-  FIELDMAP_HEAP2 = 112,
-  FIELDMAP_HEAP2_SIZE = 0xF000,
-  FIELDMAP_PARTICLE_HEAP_SIZE = 0xC000,
-  FIELDMAP_STATIC_HEAP_SIZE = 0x20000,
-  FIELDMAP_CAMERA_AREA_HEAP = 150,
-};
-QZ_MACHBSS static u8 g_FieldHeapMemory[FIELDMAP_STATIC_HEAP_SIZE];
-struct FieldmapProcWork {
-  Field *field;
-};
 // Stands in for the party's form check at the field's start and end: the forms stay.
 void CheckResetTrutreOrdinaryForme(GameSystem *) {}
-int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
-  GameSystem *system = (GameSystem *)param;
-  switch (*seq) {
-  case 0: {
-    u32 size = GetFieldmapZoneHeapSize(GSYS_GetPlayerState(system)->zoneId);
-    QJL_HeapCreateChild(1, FIELDMAP_HEAP, size > FIELDMAP_HEAP2_SIZE ? size - FIELDMAP_HEAP2_SIZE : size);
-    QJL_HeapCreateChild(1, FIELDMAP_HEAP2, FIELDMAP_HEAP2_SIZE);
-    QJL_HeapCreateChild(FIELDMAP_HEAP, FIELD_PARTICLE_HEAP, FIELDMAP_PARTICLE_HEAP_SIZE);
-    QJL_HeapCreateRoot(g_FieldHeapMemory, FIELDMAP_STATIC_HEAP_SIZE, FIELD_CLACT_HEAP);
-    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);
-    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_PLACE_NAME_HEAP, 0x7400);
-    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELDMAP_CAMERA_AREA_HEAP, 0x500);
-    FieldmapProcWork *w = (FieldmapProcWork *)QJL_ProcInitSubsystem(proc, sizeof(FieldmapProcWork), FIELDMAP_HEAP);
-    w->field = Field_Create(system, FIELDMAP_HEAP);
-    GSYS_SetField(system, w->field);
-    ++*seq;
-    return 0;
-  }
-  case 1: {
-    GameCommSys *comm = GSYS_GetGameCommSystem(system);
-    u32 kind = (u32)GameCommSys_BootCheck(comm);
-    if (!GSYS_IsHaloxOn(system) && (kind == 1 || kind == 2)) GameCommSys_ExitReq(comm);
-    CheckResetTrutreOrdinaryForme(system);
-    return 1;
-  }
-  default: return 0;
-  }
-}
-int FieldmapProc_Update(QJL_Proc *, int *, void *param, void *work) {
-  return Field_CallRoutines((GameSystem *)param, ((FieldmapProcWork *)work)->field);
-}
-int FieldmapProc_End(QJL_Proc *proc, int *, void *param, void *work) {
-  Field_Free(((FieldmapProcWork *)work)->field);
-  QJL_ProcReleaseSubsystem(proc);
-  for (HeapID heap : {(HeapID)FIELDMAP_CAMERA_AREA_HEAP, (HeapID)FIELD_WEATHER_HEAP, (HeapID)FIELD_PLACE_NAME_HEAP,
-                      (HeapID)FIELD_CLACT_HEAP, (HeapID)FIELD_PARTICLE_HEAP, (HeapID)FIELDMAP_HEAP2,
-                      (HeapID)FIELDMAP_HEAP})
-    QJL_HeapDelete(heap);
-  CheckResetTrutreOrdinaryForme((GameSystem *)param);
-  return 1;
-}
 // Stands in for the network layer's error check: no error.
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the infrared and wireless layer: not running.
@@ -2208,8 +2153,6 @@ GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nul
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
 // Stands in for the day care's step: no egg made.
 void DayCare_Update(FieldDayCare *) {}
-// Stands in for filling a hidden grotto: marked filled, empty.
-void generateHollow(MiscBlock *, u32) {}
 // Stands in for the surfing creature's follow mode: none to set.
 void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 // Stand in for the festival mission and pass power events: they end at once.
