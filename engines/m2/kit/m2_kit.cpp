@@ -1878,6 +1878,14 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (uint32_t row = 0; row < 20; row++)
     for (uint8_t c : {5, 5, 10, 10, 10, 10, 10, 10, 15, 15}) hollowChances.push_back(row == 19 && c > 5 ? 5 : c);
   t.push_back({"fieldmap_proc_HOLLOW_SLOT_CHANCES", "u8", hollowChances});
+  // Gimmick rows: overlay 290 for every gimmick but the empty rows 0, 30
+  // and 51; the functions are the program's.
+  Bytes gimmicks;
+  for (uint32_t row = 0; row < 59; row++) {
+    Add32(gimmicks, row == 0 || row == 30 || row == 51 ? 0 : 290);
+    for (int f = 0; f < 3; f++) Add32(gimmicks, 0);
+  }
+  t.push_back({"field_exp_obj_GIMMICK_OVERLAY_INFO", "u32,ptr*3", gimmicks});
   // The avenue: value limits 10 + i, stays of 1-8 hours by data blocks
   // held, default shop kinds 0-6 by trainer id (kind 5 for id 5), and small
   // placement tables.

@@ -1899,16 +1899,8 @@ void FieldAsyncProcManager_Draw(FieldAsyncProcManager *) {}
 FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
 void FieldLensFlare_Free(FieldLensFlare *) {}
 void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
-// Stands in for the expression objects: none.
-FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
-void FieldExpObj_Free(FieldExpObj *) {}
-void FieldExpObj_Draw(FieldExpObj *) {}
 // Stands in for the zone's fog with its special cases: the zone header's.
 u32 GetZoneFogIndexAll(u32 zone) { return GetZoneFogIndex(zone); }
-// Stands in for the zone gimmick: none.
-void Field_InitGimmick(Field *) {}
-void Field_UpdateGimmick(Field *) {}
-void Field_TerminateGimmick(Field *) {}
 // Stands in for the field message windows: none.
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
 void MsgBGPrinter_Delete(MsgBGPrinter *) {}
