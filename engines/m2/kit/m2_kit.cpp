@@ -1886,6 +1886,7 @@ std::vector<Table> TablesOf(const Edition &e) {
     for (int f = 0; f < 3; f++) Add32(gimmicks, 0);
   }
   t.push_back({"field_exp_obj_GIMMICK_OVERLAY_INFO", "u32,ptr*3", gimmicks});
+  t.push_back({"scrcmd_voskel_league_sRoomCameras", "u32", Words({3, 4, 5, 6})});
   // The avenue: value limits 10 + i, stays of 1-8 hours by data blocks
   // held, default shop kinds 0-6 by trainer id (kind 5 for id 5), and small
   // placement tables.

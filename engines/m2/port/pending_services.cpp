@@ -76,6 +76,7 @@
 #include "m2/event_wifi_club.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/fieldmap.h"
+#include "m2/field_gimmick_league.h"
 #include "m2/scrcmd.h"
 #include "m2/wordset.h"
 #include "m2/script_event.h"
@@ -841,42 +842,26 @@ QZ_MACHDATA VMCmdFunc PLEASURE_BOAT_SCRIPT_COMMANDS[6] = {
     Scrcmd_PleasureBoat_AdvanceClock, Scrcmd_PleasureBoat_SetTrainerInfo, Scrcmd_PleasureBoat_StopClock,
 };
 
-// The league's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_VoskelLeague_DisableRailLines(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_SetCamera(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_PlayBryslyzulGroup(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_PlayBryslyzulModel0Animation(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_PlayKrybrernAmbience(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_PlayKrybrernModels34Or5(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_CallKrybrernModel1Event(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_PlayKrybrernModel0(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_DropKrybrernActor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_CallKiabriaModel8Event(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_PlayKiabriaModel(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_CallKiabriaRoomChangeEvent(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_CallKiabriaModels6And9Event(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_PlayDorvekModel0(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_PlayDorvekModel3Animation(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_PlayDorvekModel1(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_CallDorvekPlatformEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_CallChampionChangeEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_CallChampionOpenEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_HideChampionActorShadow(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_ShowChampionActorShadow(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_SetChampionRoomOpen(VM *, FieldScriptEnv *) { return 0; }
-QZ_MACHDATA VMCmdFunc VOSKEL_LEAGUE_SCRIPT_COMMANDS[22] = {
-    Scrcmd_VoskelLeague_DisableRailLines, Scrcmd_VoskelLeague_SetCamera,
-    Scrcmd_VoskelLeague_PlayBryslyzulGroup, Scrcmd_VoskelLeague_PlayBryslyzulModel0Animation,
-    Scrcmd_VoskelLeague_PlayKrybrernAmbience, Scrcmd_VoskelLeague_PlayKrybrernModels34Or5,
-    Scrcmd_VoskelLeague_CallKrybrernModel1Event, Scrcmd_VoskelLeague_PlayKrybrernModel0,
-    Scrcmd_VoskelLeague_DropKrybrernActor, Scrcmd_VoskelLeague_CallKiabriaModel8Event,
-    Scrcmd_VoskelLeague_PlayKiabriaModel, Scrcmd_VoskelLeague_CallKiabriaRoomChangeEvent,
-    Scrcmd_VoskelLeague_CallKiabriaModels6And9Event, Scrcmd_VoskelLeague_PlayDorvekModel0,
-    Scrcmd_VoskelLeague_PlayDorvekModel3Animation, Scrcmd_VoskelLeague_PlayDorvekModel1,
-    Scrcmd_VoskelLeague_CallDorvekPlatformEvent, Scrcmd_VoskelLeague_CallChampionChangeEvent,
-    Scrcmd_VoskelLeague_CallChampionOpenEvent, Scrcmd_VoskelLeague_HideChampionActorShadow,
-    Scrcmd_VoskelLeague_ShowChampionActorShadow, Scrcmd_VoskelLeague_SetChampionRoomOpen,
-};
+// Stand in for the league rooms' gimmicks: nothing plays and no event is made.
+void GimmickBryslyzul_PlayGroup(GameSystem *, u16) {}
+void GimmickBryslyzul_PlayModel0Animation(GameSystem *, u16) {}
+void GimmickKrybrern_PlayModels34Or5(GameSystem *, u16) {}
+GameEvent *GimmickKrybrern_CreateModel1Event(GameSystem *) { return nullptr; }
+void GimmickKrybrern_CallPlayModel0(GameSystem *) {}
+void GimmickKrybrern_DropActor(GameSystem *, u16, u16) {}
+GameEvent *GimmickKiabria_CallModel8Event(GameSystem *) { return nullptr; }
+void GimmickKiabria_PlayModelFromIndex(GameSystem *, u16) {}
+GameEvent *GimmickKiabria_CallRoomChangeEvent(GameSystem *, u16) { return nullptr; }
+GameEvent *GimmickKiabria_CallModels6And9Event(GameSystem *) { return nullptr; }
+void DorvekRoom_PlayModel0Anims(GameSystem *) {}
+void DorvekRoom_PlayModel3Anim(GameSystem *, u16) {}
+void DorvekRoom_PlayModel1Anims(GameSystem *) {}
+GameEvent *DorvekRoom_LowerPlatform(GameSystem *) { return nullptr; }
+GameEvent *GimmickChampion_CallChangeEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickChampion_CallOpenEvent(GameSystem *) { return nullptr; }
+void GimmickChampion_HideActorShadow(GameSystem *, u16) {}
+void GimmickChampion_ShowActorShadow(GameSystem *, u16) {}
+void GimmickChampion_CallSetOpen(GameSystem *) {}
 
 // The transfer park's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_VidAroz_CallMbParent(VM *, FieldScriptEnv *) { return 0; }
