@@ -101,6 +101,7 @@
 #include "m2/field_script.h"
 #include "m2/demo3d.h"
 #include "m2/pleasure_boat.h"
+#include "m2/scrcmd_plugin_places.h"
 #include "m2/rtc_cache.h"
 #include "m2/ruder_edazu_floor.h"
 #include "m2/symbol_map.h"
@@ -830,17 +831,17 @@ QZ_MACHDATA VMCmdFunc BSUBWAY_SCRIPT_COMMANDS[4] = {
     Scrcmd_Bsubway_ClearWork, Scrcmd_Bsubway_CreateWork, Scrcmd_Bsubway_FreeWork, Scrcmd_Bsubway_Tool,
 };
 
-// The pleasure boat's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_PleasureBoat_Create(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_PleasureBoat_Free(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_PleasureBoat_GetInfo(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_PleasureBoat_AdvanceClock(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_PleasureBoat_SetTrainerInfo(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_PleasureBoat_StopClock(VM *, FieldScriptEnv *) { return 0; }
-QZ_MACHDATA VMCmdFunc PLEASURE_BOAT_SCRIPT_COMMANDS[6] = {
-    Scrcmd_PleasureBoat_Create, Scrcmd_PleasureBoat_Free, Scrcmd_PleasureBoat_GetInfo,
-    Scrcmd_PleasureBoat_AdvanceClock, Scrcmd_PleasureBoat_SetTrainerInfo, Scrcmd_PleasureBoat_StopClock,
-};
+// Stand in for the cruise ship's own record: made cleared with its set-up
+// value; it answers 0 and its clock and trainers stay as they are.
+PleasureBoat *PleasureBoat_Create(u16 setup) {
+  auto *boat = (PleasureBoat *)QJL_HeapAlloc(5, sizeof(PleasureBoat), TRUE);
+  boat->value = setup;
+  return boat;
+}
+u32 PleasureBoat_GetInfo(PleasureBoat *, u32) { return 0; }
+void PleasureBoat_AdvanceClock(PleasureBoat *, u32, u32) {}
+void PleasureBoat_SetTrainerDefeated(PleasureBoat *, u32, BOOL) {}
+void PleasureBoat_StopClock(PleasureBoat *) {}
 
 // Stand in for the league rooms' gimmicks: nothing plays and no event is made.
 void GimmickBryslyzul_PlayGroup(GameSystem *, u16) {}
@@ -863,19 +864,15 @@ void GimmickChampion_HideActorShadow(GameSystem *, u16) {}
 void GimmickChampion_ShowActorShadow(GameSystem *, u16) {}
 void GimmickChampion_CallSetOpen(GameSystem *) {}
 
-// The transfer park's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_VidAroz_CallMbParent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VidAroz_GetInfo(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc VID_AROZ_SCRIPT_COMMANDS[2] = {
-    Scrcmd_VidAroz_CallMbParent, Scrcmd_VidAroz_GetInfo,
+// Stands in for the download-play parent application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stand in for the field's asynchronous processes: the underwater effect is
+// not started.
+struct FieldAsyncProcDef {
+  u32 workSize;
 };
-
-// The undersea ruins's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_ZaredivRuins_StartUnderwaterEffect(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_ZaredivRuins_GetStepCounter(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc ZAREDIV_RUINS_SCRIPT_COMMANDS[2] = {
-    Scrcmd_ZaredivRuins_StartUnderwaterEffect, Scrcmd_ZaredivRuins_GetStepCounter,
-};
+const FieldAsyncProcDef UNDERWATER_EFFECT_PROC = {0};
+void FieldAsyncProcManager_AddProc(s32, FieldAsyncProcManager *, const FieldAsyncProcDef *) {}
 
 // The tournament's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_Zaln_Create(VM *, FieldScriptEnv *) { return 0; }
