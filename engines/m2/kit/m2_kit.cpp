@@ -1267,6 +1267,18 @@ Bytes MapReplaceEvents() {
   return b;
 }
 
+// The medal data: 255 records of 12 bytes; kind (byte 9) = medal % 27,
+// hint (byte 10) 1 for medals 0-9, 2 for 10-14, else none. Medals 250-254
+// are of kind 26 only.
+Bytes MedalArchive() {
+  Bytes records(255 * 12, 0);
+  for (uint32_t m = 0; m < 255; m++) {
+    records[m * 12 + 9] = (uint8_t)(m >= 250 ? 26 : m % 27);
+    records[m * 12 + 10] = (uint8_t)(m < 10 ? 1 : m < 15 ? 2 : 0);
+  }
+  return romfix::Varc({records});
+}
+
 // Map matrices (archive 9) and the map replacement table (archive 10).
 // Matrix 0 is the 2 x 2 grid zone: chunks 10, 11, 12 and none, zones 3-6.
 // Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
@@ -1887,6 +1899,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   }
   t.push_back({"field_exp_obj_GIMMICK_OVERLAY_INFO", "u32,ptr*3", gimmicks});
   t.push_back({"scrcmd_voskel_league_sRoomCameras", "u32", Words({3, 4, 5, 6})});
+  // Medal kinds 0-26 fall in categories 1-5 by kind % 5 + 1; the categories
+  // are compared in the order 3, 1, 2, 4, 5.
+  Bytes medalCategories;
+  for (uint32_t kind = 0; kind < 27; kind++) Add32(medalCategories, kind % 5 + 1);
+  t.push_back({"scrcmd_medal_sMedalKindCategories", "u32", medalCategories});
+  t.push_back({"scrcmd_medal_sMedalCategoryOrder", "u32", Words({3, 1, 2, 4, 5})});
   // The avenue: value limits 10 + i, stays of 1-8 hours by data blocks
   // held, default shop kinds 0-6 by trainer id (kind 5 for id 5), and small
   // placement tables.
@@ -2874,6 +2892,7 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
+    s.files.push_back({ArchivePath(235), MedalArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

@@ -419,6 +419,8 @@ u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 5
 void GameBeaconSys_SendMission(void) {}
 // Stands in for the beacon system's notices: no system, nothing to mark.
 void GameBeaconSys_SetNotice(u32) {}
+// Stands in for the beacons' medal count: not sent.
+void GameBeaconSys_SetMedalCount(u32) {}
 // Stands in for clearing a beacon system notice.
 void GameBeaconSys_ClearNotice(u32) {}
 // Whether a beacon announces a festival mission: its kind at 48 is 60-103.
@@ -1412,10 +1414,6 @@ u32 Scrcmd_HollowRival_HollowRivalGetCounter(VM *vm, FieldScriptEnv *) { return 
 u32 Scrcmd_HollowRival_HollowRivalSetMet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymInsectPlayObject(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymInsectShowEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalGetCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalAcknowledge(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalGetSpinTradeActor(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalGive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaMissionStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaMissionBroadcast(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1439,10 +1437,6 @@ u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return 
 u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Encount_CallWildBattleEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalGetFieldEffectID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalDiscover(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalIsObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalGetMostCompleteCategory(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_NaskiarGymPlayLeaderSplash(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_NaskiarGymPlayLeaderWaves(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Proc_GimmickResetKeslaeka(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1488,7 +1482,6 @@ u32 Scrcmd_Leaves_OskarthInitVisitorMessage(VM *vm, FieldScriptEnv *) { return P
 u32 Scrcmd_Leaves_OskarthGetVisitorCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthSetHobby(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthGetHobby(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalDiscoverInitial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_LensFlareRequest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCreateEvents(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
