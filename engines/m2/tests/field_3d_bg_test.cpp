@@ -7,6 +7,7 @@
 #include "fx/fx.h"
 #include "g3d/g3d_glb.h"
 #include "g3d_resfix.h"
+#include "g3d_vram_fix.h"
 #include "gfd/gfd_vram.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_vram.h"
@@ -21,27 +22,13 @@ using romfix::Bytes;
 namespace {
 
 constexpr FX_fx32 ONE = 1 << 12;
-std::vector<u32> gTexFreed;
-u32 gNextKey;
-GfdTexKey AllocTex(u32 size, BOOL is4x4, u32) { return QVS_GfdMakeTexKey((gNextKey++) * 0x1000, size, is4x4); }
-s32 FreeTex(GfdTexKey key) {
-  gTexFreed.push_back(key);
-  return 0;
-}
 
 class Field3DBG : public m2test::M2Test {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
-    g3dfix::FillRomTables();
-    QJL_G3DSysCreate(0, 1, 0, 1, 0, 7, nullptr);
-    GX_SetBankForTex(GX_VRAM_A);
-    GX_SetBankForTexPltt(GX_VRAM_F);
-    QVS_GfdDefaultFuncAllocTexVram = AllocTex;
-    QVS_GfdDefaultFuncFreeTexVram = FreeTex;
-    gTexFreed.clear();
-    gNextKey = 1;
+    m2test::StartG3DWithTexVram(7);
     // Two one-texture files: clouds, then haze.
     std::vector<Bytes> members;
     for (u8 fill : {0x11, 0x22}) {
@@ -129,15 +116,15 @@ TEST_F(Field3DBG, ALoadResetsTheLookAndASecondLoadFreesTheFirst) {
   EXPECT_FALSE(bb_->texture.vramResident) << "uploaded once";
   const u32 firstKey = QJL_G3DResGetTexVRAMHandle(bb_->texture.res);
   ASSERT_NE(firstKey, 0u);
-  EXPECT_TRUE(gTexFreed.empty());
+  EXPECT_TRUE(m2test::gTexVram().freed.empty());
   Load(1);
   EXPECT_TRUE(bb_->texture.vramResident);
-  EXPECT_EQ(gTexFreed, (std::vector<u32>{firstKey}));
+  EXPECT_EQ(m2test::gTexVram().freed, (std::vector<u32>{firstKey}));
   EXPECT_TRUE(bb_->texture.loaded);
   Field3DBG_ReleaseBillboardTextureVram(bb_);
   Field3DBG_FreeBillboardTexture(bb_);
   EXPECT_FALSE(bb_->texture.loaded);
-  EXPECT_EQ(gTexFreed.size(), 2u);
+  EXPECT_EQ(m2test::gTexVram().freed.size(), 2u);
   // A member that is no 3D file leaves the billboard without a texture.
   Load(9);
   EXPECT_FALSE(bb_->texture.loaded);

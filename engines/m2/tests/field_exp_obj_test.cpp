@@ -5,7 +5,7 @@
 
 #include "game_system_fixture.h"
 #include "g3d/g3d_res.h"
-#include "g3d_resfix.h"
+#include "g3d_vram_fix.h"
 #include "gfd/gfd_vram.h"
 #include "gx/gx_vram.h"
 #include "m2/field_exp_obj.h"
@@ -21,9 +21,6 @@ using romfix::Bytes;
 namespace {
 
 constexpr FX_fx32 ONE = 1 << 12;
-u32 gNextKey;
-GfdTexKey AllocTex(u32 size, BOOL is4x4, u32) { return QVS_GfdMakeTexKey((gNextKey++) * 0x1000, size, is4x4); }
-s32 FreeTex(GfdTexKey) { return 0; }
 
 QJL_G3DSceneRes Res(u16 member) {
   QJL_G3DSceneRes r{};
@@ -37,13 +34,7 @@ class FieldExpObjTest : public m2test::M2Test {
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
-    g3dfix::FillRomTables();
-    QJL_G3DSysCreate(0, 1, 0, 1, 0, 7, nullptr);
-    GX_SetBankForTex(GX_VRAM_A);
-    GX_SetBankForTexPltt(GX_VRAM_F);
-    QVS_GfdDefaultFuncAllocTexVram = AllocTex;
-    QVS_GfdDefaultFuncFreeTexVram = FreeTex;
-    gNextKey = 1;
+    m2test::StartG3DWithTexVram(7);
     // 0: two textured models, 1: a 10-frame animation.
     g3dfix::TexData d;
     d.images.assign(64, 0x11);
