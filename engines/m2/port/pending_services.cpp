@@ -102,6 +102,7 @@
 #include "m2/demo3d.h"
 #include "m2/pleasure_boat.h"
 #include "m2/scrcmd_plugin_places.h"
+#include "m2/scrcmd_gates_centres.h"
 #include "m2/rtc_cache.h"
 #include "m2/ruder_edazu_floor.h"
 #include "m2/symbol_map.h"
@@ -1098,45 +1099,22 @@ QZ_MACHDATA VMCmdFunc ZURIDOVU_SCRIPT_COMMANDS[27] = {
     Scrcmd_Zuridovu_CountMovieFlags, Scrcmd_Zuridovu_WatchBlock,
 };
 
-// The badge gates's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_BadgeGate_PlayCheck(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_BadgeGate_PlayLastGate(VM *, FieldScriptEnv *) { return 0; }
-QZ_MACHDATA VMCmdFunc BADGE_GATE_SCRIPT_COMMANDS[2] = {
-    Scrcmd_BadgeGate_PlayCheck, Scrcmd_BadgeGate_PlayLastGate,
-};
-
-// The frigate's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_CorvixFrigate_PressSwitch(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_SetLightsState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_PlayGroupASecond(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_PlayGroupBSecond(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_EnterPassword(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_GetPasswordIndex(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_SetSwitchLightState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_PlaySwitchAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_PlaySwitchLightAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc CORVIX_FRIGATE_SCRIPT_COMMANDS[9] = {
-    Scrcmd_CorvixFrigate_PressSwitch, Scrcmd_CorvixFrigate_SetLightsState,
-    Scrcmd_CorvixFrigate_PlayGroupASecond, Scrcmd_CorvixFrigate_PlayGroupBSecond,
-    Scrcmd_CorvixFrigate_EnterPassword, Scrcmd_CorvixFrigate_GetPasswordIndex,
-    Scrcmd_CorvixFrigate_SetSwitchLightState, Scrcmd_CorvixFrigate_PlaySwitchAnim,
-    Scrcmd_CorvixFrigate_PlaySwitchLightAnim,
-};
-
-// The creature centres's plug-in commands: each reads its operands and goes on.
+// Stand in for the gates' and the frigate's gimmicks and the frigate's word
+// entry: no event is made, nothing plays, the index is 0.
+GameEvent *BadgeGate_CreateCheckEvent(GameSystem *, u16) { return nullptr; }
+GameEvent *BadgeGate_CreateLastGateEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickCorvixFrigate_CallSwitchEvent(GameSystem *, u16) { return nullptr; }
+void GimmickCorvixFrigate_SetLightsState(GameSystem *, u16, BOOL) {}
+void GimmickCorvixFrigate_CallPlayGroupASecond(GameSystem *, u16) {}
+void GimmickCorvixFrigate_CallPlayGroupBSecond(GameSystem *, u16) {}
+void CorvixFrigateLights_ShowSwitchState(GameSystem *, u16, BOOL) {}
+void CorvixFrigateLights_PlaySwitchAnim(GameSystem *, u16) {}
+void CorvixFrigateLights_PlayLightAnim(GameSystem *, u16) {}
+GameEvent *CorvixFrigate_CreatePasswordEvent(GameSystem *, u16 *) { return nullptr; }
+u32 CorvixFrigate_GetPasswordIndex(PlayerInfo *) { return 0; }
+// Stand in for the centres' medal desk commands: each reads its operands and goes on.
 u32 Scrcmd_VoskelCenter_Medal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_VoskelCenter_FindEarnedMedal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelCenter_GetMatchState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelCenter_SetMatchInProgress(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelCenter_ClearMatchInProgress(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelCenter_SetMatchState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelCenter_AddBattlePoints(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc VOSKEL_CENTER_SCRIPT_COMMANDS[13] = {
-    Scrcmd_VoskelCenter_Medal, Scrcmd_VoskelCenter_FindEarnedMedal, nullptr, nullptr, nullptr,
-    Scrcmd_VoskelCenter_GetMatchState, Scrcmd_VoskelCenter_SetMatchInProgress,
-    Scrcmd_VoskelCenter_ClearMatchInProgress, Scrcmd_VoskelCenter_SetMatchState,
-    Scrcmd_VoskelCenter_AddBattlePoints, nullptr, nullptr, nullptr,
-};
 
 // The map events 14's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_Plugin14_StartRoglifeSeasonAnimations(VM *, FieldScriptEnv *) { return 0; }
