@@ -1295,6 +1295,18 @@ Bytes MapReplaceEvents() {
   return b;
 }
 
+// The medal data: 255 records of 12 bytes; kind (byte 9) = medal % 27,
+// hint (byte 10) 1 for medals 0-9, 2 for 10-14, else none. Medals 250-254
+// are of kind 26 only.
+Bytes MedalArchive() {
+  Bytes records(255 * 12, 0);
+  for (uint32_t m = 0; m < 255; m++) {
+    records[m * 12 + 9] = (uint8_t)(m >= 250 ? 26 : m % 27);
+    records[m * 12 + 10] = (uint8_t)(m < 10 ? 1 : m < 15 ? 2 : 0);
+  }
+  return romfix::Varc({records});
+}
+
 // Map matrices (archive 9) and the map replacement table (archive 10).
 // Matrix 0 is the 2 x 2 grid zone: chunks 10, 11, 12 and none, zones 3-6.
 // Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
@@ -2041,6 +2053,26 @@ std::vector<Table> TablesOf(const Edition &e) {
   Bytes slots;
   for (uint8_t n = 0; n < 16; n++) slots.push_back(1 + n % 3);  // creature, item ball, hidden item
   t.push_back({"misc_save_slot_type", "u8", slots});
+  // Grotto slot chances: rows of 100 percent, the last row only 50.
+  Bytes hollowChances;
+  for (uint32_t row = 0; row < 20; row++)
+    for (uint8_t c : {5, 5, 10, 10, 10, 10, 10, 10, 15, 15}) hollowChances.push_back(row == 19 && c > 5 ? 5 : c);
+  t.push_back({"fieldmap_proc_HOLLOW_SLOT_CHANCES", "u8", hollowChances});
+  // Gimmick rows: overlay 290 for every gimmick but the empty rows 0, 30
+  // and 51; the functions are the program's.
+  Bytes gimmicks;
+  for (uint32_t row = 0; row < 59; row++) {
+    Add32(gimmicks, row == 0 || row == 30 || row == 51 ? 0 : 290);
+    for (int f = 0; f < 3; f++) Add32(gimmicks, 0);
+  }
+  t.push_back({"field_exp_obj_GIMMICK_OVERLAY_INFO", "u32,ptr*3", gimmicks});
+  t.push_back({"scrcmd_voskel_league_sRoomCameras", "u32", Words({3, 4, 5, 6})});
+  // Medal kinds 0-26 fall in categories 1-5 by kind % 5 + 1; the categories
+  // are compared in the order 3, 1, 2, 4, 5.
+  Bytes medalCategories;
+  for (uint32_t kind = 0; kind < 27; kind++) Add32(medalCategories, kind % 5 + 1);
+  t.push_back({"scrcmd_medal_sMedalKindCategories", "u32", medalCategories});
+  t.push_back({"scrcmd_medal_sMedalCategoryOrder", "u32", Words({3, 1, 2, 4, 5})});
   // The avenue: value limits 10 + i, stays of 1-8 hours by data blocks
   // held, default shop kinds 0-6 by trainer id (kind 5 for id 5), and small
   // placement tables.
@@ -3094,6 +3126,7 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(57), romfix::Varc(std::vector<Bytes>(24))});
     s.files.push_back({ArchivePath(173), romfix::Varc({Bytes(36, 0)})});
     s.files.push_back({ArchivePath(14), romfix::Varc({Bytes()})});
+    s.files.push_back({ArchivePath(235), MedalArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

@@ -91,6 +91,7 @@
 #include "m2/fieldmap.h"
 #include "m2/game_start.h"
 #include "m2/field_seamless.h"
+#include "m2/field_gimmick_league.h"
 #include "m2/scrcmd.h"
 #include "m2/wordset.h"
 #include "m2/script_event.h"
@@ -116,6 +117,8 @@
 #include "m2/field_script.h"
 #include "m2/demo3d.h"
 #include "m2/pleasure_boat.h"
+#include "m2/scrcmd_plugin_places.h"
+#include "m2/scrcmd_gates_centres.h"
 #include "m2/rtc_cache.h"
 #include "m2/ruder_edazu_floor.h"
 #include "m2/symbol_map.h"
@@ -278,63 +281,8 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the field map process: its heaps, the field created and
-// registered, its routine every frame, and the tear-down in reverse.
-enum : u32 {
-  FIELDMAP_HEAP = 21,
-  FIELDMAP_HEAP2 = 112,
-  FIELDMAP_HEAP2_SIZE = 0xF000,
-  FIELDMAP_PARTICLE_HEAP_SIZE = 0xC000,
-  FIELDMAP_STATIC_HEAP_SIZE = 0x20000,
-  FIELDMAP_CAMERA_AREA_HEAP = 150,
-};
-QZ_MACHBSS static u8 g_FieldHeapMemory[FIELDMAP_STATIC_HEAP_SIZE];
-struct FieldmapProcWork {
-  Field *field;
-};
 // Stands in for the party's form check at the field's start and end: the forms stay.
 void CheckResetTrutreOrdinaryForme(GameSystem *) {}
-int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *) {
-  GameSystem *system = (GameSystem *)param;
-  switch (*seq) {
-  case 0: {
-    u32 size = GetFieldmapZoneHeapSize(GSYS_GetPlayerState(system)->zoneId);
-    QJL_HeapCreateChild(1, FIELDMAP_HEAP, size > FIELDMAP_HEAP2_SIZE ? size - FIELDMAP_HEAP2_SIZE : size);
-    QJL_HeapCreateChild(1, FIELDMAP_HEAP2, FIELDMAP_HEAP2_SIZE);
-    QJL_HeapCreateChild(FIELDMAP_HEAP, FIELD_PARTICLE_HEAP, FIELDMAP_PARTICLE_HEAP_SIZE);
-    QJL_HeapCreateRoot(g_FieldHeapMemory, FIELDMAP_STATIC_HEAP_SIZE, FIELD_CLACT_HEAP);
-    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);
-    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_PLACE_NAME_HEAP, 0x7400);
-    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELDMAP_CAMERA_AREA_HEAP, 0x500);
-    FieldmapProcWork *w = (FieldmapProcWork *)QJL_ProcInitSubsystem(proc, sizeof(FieldmapProcWork), FIELDMAP_HEAP);
-    w->field = Field_Create(system, FIELDMAP_HEAP);
-    GSYS_SetField(system, w->field);
-    ++*seq;
-    return 0;
-  }
-  case 1: {
-    GameCommSys *comm = GSYS_GetGameCommSystem(system);
-    u32 kind = (u32)GameCommSys_BootCheck(comm);
-    if (!GSYS_IsHaloxOn(system) && (kind == 1 || kind == 2)) GameCommSys_ExitReq(comm);
-    CheckResetTrutreOrdinaryForme(system);
-    return 1;
-  }
-  default: return 0;
-  }
-}
-int FieldmapProc_Update(QJL_Proc *, int *, void *param, void *work) {
-  return Field_CallRoutines((GameSystem *)param, ((FieldmapProcWork *)work)->field);
-}
-int FieldmapProc_End(QJL_Proc *proc, int *, void *param, void *work) {
-  Field_Free(((FieldmapProcWork *)work)->field);
-  QJL_ProcReleaseSubsystem(proc);
-  for (HeapID heap : {(HeapID)FIELDMAP_CAMERA_AREA_HEAP, (HeapID)FIELD_WEATHER_HEAP, (HeapID)FIELD_PLACE_NAME_HEAP,
-                      (HeapID)FIELD_CLACT_HEAP, (HeapID)FIELD_PARTICLE_HEAP, (HeapID)FIELDMAP_HEAP2,
-                      (HeapID)FIELDMAP_HEAP})
-    QJL_HeapDelete(heap);
-  CheckResetTrutreOrdinaryForme((GameSystem *)param);
-  return 1;
-}
 // Stands in for the network layer's error check: no error.
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the infrared and wireless layer: not running.
@@ -493,6 +441,8 @@ u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 5
 void GameBeaconSys_SendMission(void) {}
 // Stands in for the beacon system's notices: no system, nothing to mark.
 void GameBeaconSys_SetNotice(u32) {}
+// Stands in for the beacons' medal count: not sent.
+void GameBeaconSys_SetMedalCount(u32) {}
 // Stands in for clearing a beacon system notice.
 void GameBeaconSys_ClearNotice(u32) {}
 // Whether a beacon announces a festival mission: its kind at 48 is 60-103.
@@ -999,68 +949,44 @@ QZ_MACHDATA VMCmdFunc BSUBWAY_SCRIPT_COMMANDS[4] = {
     Scrcmd_Bsubway_ClearWork, Scrcmd_Bsubway_CreateWork, Scrcmd_Bsubway_FreeWork, Scrcmd_Bsubway_Tool,
 };
 
-// The pleasure boat's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_PleasureBoat_Create(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_PleasureBoat_Free(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_PleasureBoat_GetInfo(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_PleasureBoat_AdvanceClock(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_PleasureBoat_SetTrainerInfo(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_PleasureBoat_StopClock(VM *, FieldScriptEnv *) { return 0; }
-QZ_MACHDATA VMCmdFunc PLEASURE_BOAT_SCRIPT_COMMANDS[6] = {
-    Scrcmd_PleasureBoat_Create, Scrcmd_PleasureBoat_Free, Scrcmd_PleasureBoat_GetInfo,
-    Scrcmd_PleasureBoat_AdvanceClock, Scrcmd_PleasureBoat_SetTrainerInfo, Scrcmd_PleasureBoat_StopClock,
-};
+// Stand in for the cruise ship's own record: made cleared with its set-up
+// value; it answers 0 and its clock and trainers stay as they are.
+PleasureBoat *PleasureBoat_Create(u16 setup) {
+  auto *boat = (PleasureBoat *)QJL_HeapAlloc(5, sizeof(PleasureBoat), TRUE);
+  boat->value = setup;
+  return boat;
+}
+u32 PleasureBoat_GetInfo(PleasureBoat *, u32) { return 0; }
+void PleasureBoat_AdvanceClock(PleasureBoat *, u32, u32) {}
+void PleasureBoat_SetTrainerDefeated(PleasureBoat *, u32, BOOL) {}
+void PleasureBoat_StopClock(PleasureBoat *) {}
 
-// The league's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_VoskelLeague_DisableRailLines(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_SetCamera(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_PlayBryslyzulGroup(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_PlayBryslyzulModel0Animation(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_PlayKrybrernAmbience(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_PlayKrybrernModels34Or5(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_CallKrybrernModel1Event(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_PlayKrybrernModel0(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_DropKrybrernActor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_CallKiabriaModel8Event(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_PlayKiabriaModel(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_CallKiabriaRoomChangeEvent(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_CallKiabriaModels6And9Event(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_PlayDorvekModel0(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_PlayDorvekModel3Animation(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_PlayDorvekModel1(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_CallDorvekPlatformEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_CallChampionChangeEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_CallChampionOpenEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelLeague_HideChampionActorShadow(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_ShowChampionActorShadow(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelLeague_SetChampionRoomOpen(VM *, FieldScriptEnv *) { return 0; }
-QZ_MACHDATA VMCmdFunc VOSKEL_LEAGUE_SCRIPT_COMMANDS[22] = {
-    Scrcmd_VoskelLeague_DisableRailLines, Scrcmd_VoskelLeague_SetCamera,
-    Scrcmd_VoskelLeague_PlayBryslyzulGroup, Scrcmd_VoskelLeague_PlayBryslyzulModel0Animation,
-    Scrcmd_VoskelLeague_PlayKrybrernAmbience, Scrcmd_VoskelLeague_PlayKrybrernModels34Or5,
-    Scrcmd_VoskelLeague_CallKrybrernModel1Event, Scrcmd_VoskelLeague_PlayKrybrernModel0,
-    Scrcmd_VoskelLeague_DropKrybrernActor, Scrcmd_VoskelLeague_CallKiabriaModel8Event,
-    Scrcmd_VoskelLeague_PlayKiabriaModel, Scrcmd_VoskelLeague_CallKiabriaRoomChangeEvent,
-    Scrcmd_VoskelLeague_CallKiabriaModels6And9Event, Scrcmd_VoskelLeague_PlayDorvekModel0,
-    Scrcmd_VoskelLeague_PlayDorvekModel3Animation, Scrcmd_VoskelLeague_PlayDorvekModel1,
-    Scrcmd_VoskelLeague_CallDorvekPlatformEvent, Scrcmd_VoskelLeague_CallChampionChangeEvent,
-    Scrcmd_VoskelLeague_CallChampionOpenEvent, Scrcmd_VoskelLeague_HideChampionActorShadow,
-    Scrcmd_VoskelLeague_ShowChampionActorShadow, Scrcmd_VoskelLeague_SetChampionRoomOpen,
-};
+// Stand in for the league rooms' gimmicks: nothing plays and no event is made.
+void GimmickBryslyzul_PlayGroup(GameSystem *, u16) {}
+void GimmickBryslyzul_PlayModel0Animation(GameSystem *, u16) {}
+void GimmickKrybrern_PlayModels34Or5(GameSystem *, u16) {}
+GameEvent *GimmickKrybrern_CreateModel1Event(GameSystem *) { return nullptr; }
+void GimmickKrybrern_CallPlayModel0(GameSystem *) {}
+void GimmickKrybrern_DropActor(GameSystem *, u16, u16) {}
+GameEvent *GimmickKiabria_CallModel8Event(GameSystem *) { return nullptr; }
+void GimmickKiabria_PlayModelFromIndex(GameSystem *, u16) {}
+GameEvent *GimmickKiabria_CallRoomChangeEvent(GameSystem *, u16) { return nullptr; }
+GameEvent *GimmickKiabria_CallModels6And9Event(GameSystem *) { return nullptr; }
+void DorvekRoom_PlayModel0Anims(GameSystem *) {}
+void DorvekRoom_PlayModel3Anim(GameSystem *, u16) {}
+void DorvekRoom_PlayModel1Anims(GameSystem *) {}
+GameEvent *DorvekRoom_LowerPlatform(GameSystem *) { return nullptr; }
+GameEvent *GimmickChampion_CallChangeEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickChampion_CallOpenEvent(GameSystem *) { return nullptr; }
+void GimmickChampion_HideActorShadow(GameSystem *, u16) {}
+void GimmickChampion_ShowActorShadow(GameSystem *, u16) {}
+void GimmickChampion_CallSetOpen(GameSystem *) {}
 
-// The transfer park's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_VidAroz_CallMbParent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VidAroz_GetInfo(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc VID_AROZ_SCRIPT_COMMANDS[2] = {
-    Scrcmd_VidAroz_CallMbParent, Scrcmd_VidAroz_GetInfo,
-};
-
-// The undersea ruins's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_ZaredivRuins_StartUnderwaterEffect(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_ZaredivRuins_GetStepCounter(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc ZAREDIV_RUINS_SCRIPT_COMMANDS[2] = {
-    Scrcmd_ZaredivRuins_StartUnderwaterEffect, Scrcmd_ZaredivRuins_GetStepCounter,
-};
+// Stands in for the download-play parent application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the ruins' underwater screen effect: a process that does
+// nothing.
+QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
 // The tournament's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_Zaln_Create(VM *, FieldScriptEnv *) { return 0; }
@@ -1284,45 +1210,22 @@ QZ_MACHDATA VMCmdFunc ZURIDOVU_SCRIPT_COMMANDS[27] = {
     Scrcmd_Zuridovu_CountMovieFlags, Scrcmd_Zuridovu_WatchBlock,
 };
 
-// The badge gates's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_BadgeGate_PlayCheck(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_BadgeGate_PlayLastGate(VM *, FieldScriptEnv *) { return 0; }
-QZ_MACHDATA VMCmdFunc BADGE_GATE_SCRIPT_COMMANDS[2] = {
-    Scrcmd_BadgeGate_PlayCheck, Scrcmd_BadgeGate_PlayLastGate,
-};
-
-// The frigate's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_CorvixFrigate_PressSwitch(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_SetLightsState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_PlayGroupASecond(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_PlayGroupBSecond(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_EnterPassword(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_GetPasswordIndex(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_SetSwitchLightState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_PlaySwitchAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_CorvixFrigate_PlaySwitchLightAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc CORVIX_FRIGATE_SCRIPT_COMMANDS[9] = {
-    Scrcmd_CorvixFrigate_PressSwitch, Scrcmd_CorvixFrigate_SetLightsState,
-    Scrcmd_CorvixFrigate_PlayGroupASecond, Scrcmd_CorvixFrigate_PlayGroupBSecond,
-    Scrcmd_CorvixFrigate_EnterPassword, Scrcmd_CorvixFrigate_GetPasswordIndex,
-    Scrcmd_CorvixFrigate_SetSwitchLightState, Scrcmd_CorvixFrigate_PlaySwitchAnim,
-    Scrcmd_CorvixFrigate_PlaySwitchLightAnim,
-};
-
-// The creature centres's plug-in commands: each reads its operands and goes on.
+// Stand in for the gates' and the frigate's gimmicks and the frigate's word
+// entry: no event is made, nothing plays, the index is 0.
+GameEvent *BadgeGate_CreateCheckEvent(GameSystem *, u16) { return nullptr; }
+GameEvent *BadgeGate_CreateLastGateEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickCorvixFrigate_CallSwitchEvent(GameSystem *, u16) { return nullptr; }
+void GimmickCorvixFrigate_SetLightsState(GameSystem *, u16, BOOL) {}
+void GimmickCorvixFrigate_CallPlayGroupASecond(GameSystem *, u16) {}
+void GimmickCorvixFrigate_CallPlayGroupBSecond(GameSystem *, u16) {}
+void CorvixFrigateLights_ShowSwitchState(GameSystem *, u16, BOOL) {}
+void CorvixFrigateLights_PlaySwitchAnim(GameSystem *, u16) {}
+void CorvixFrigateLights_PlayLightAnim(GameSystem *, u16) {}
+GameEvent *CorvixFrigate_CreatePasswordEvent(GameSystem *, u16 *) { return nullptr; }
+u32 CorvixFrigate_GetPasswordIndex(PlayerInfo *) { return 0; }
+// Stand in for the centres' medal desk commands: each reads its operands and goes on.
 u32 Scrcmd_VoskelCenter_Medal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_VoskelCenter_FindEarnedMedal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelCenter_GetMatchState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelCenter_SetMatchInProgress(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelCenter_ClearMatchInProgress(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_VoskelCenter_SetMatchState(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelCenter_AddBattlePoints(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc VOSKEL_CENTER_SCRIPT_COMMANDS[13] = {
-    Scrcmd_VoskelCenter_Medal, Scrcmd_VoskelCenter_FindEarnedMedal, nullptr, nullptr, nullptr,
-    Scrcmd_VoskelCenter_GetMatchState, Scrcmd_VoskelCenter_SetMatchInProgress,
-    Scrcmd_VoskelCenter_ClearMatchInProgress, Scrcmd_VoskelCenter_SetMatchState,
-    Scrcmd_VoskelCenter_AddBattlePoints, nullptr, nullptr, nullptr,
-};
 
 // The map events 14's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_Plugin14_StartRoglifeSeasonAnimations(VM *, FieldScriptEnv *) { return 0; }
@@ -1478,10 +1381,6 @@ u32 Scrcmd_HollowRival_HollowRivalSetFlag(VM *vm, FieldScriptEnv *) { return Pen
 u32 Scrcmd_HollowRivalCheckFlagTotal(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalGetCounter(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetMet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalGetCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalAcknowledge(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalGetSpinTradeActor(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalGive(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaMissionStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaMissionBroadcast(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1497,10 +1396,6 @@ u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { retur
 u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalGetFieldEffectID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalDiscover(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalIsObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalGetMostCompleteCategory(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Keysystem_GameGetMyCity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Keysystem_GameGetDifficulty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Keysystem_CallVelmoraLinkKeyUnlock(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1535,7 +1430,6 @@ u32 Scrcmd_Leaves_OskarthInitVisitorMessage(VM *vm, FieldScriptEnv *) { return P
 u32 Scrcmd_Leaves_OskarthGetVisitorCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthSetHobby(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthGetHobby(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Medal_MedalDiscoverInitial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_LensFlareRequest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCreateEvents(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1911,14 +1805,6 @@ GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
 // Stands in for the field printer's set-up: done, its window graphics loaded.
 BOOL MsgBGPrinter_IsSetupDone(MsgBGPrinter *) { return TRUE; }
 void MsgBGPrinter_LoadWindowGraphicsStep(MsgBGPrinter *, u32) {}
-// Stands in for the expression objects: none.
-FieldExpObj *FieldExpObj_Create(HeapID, u32, u32) { return nullptr; }
-void FieldExpObj_Free(FieldExpObj *) {}
-void FieldExpObj_Draw(FieldExpObj *) {}
-// Stands in for the zone gimmick: none.
-void Field_InitGimmick(Field *) {}
-void Field_UpdateGimmick(Field *) {}
-void Field_TerminateGimmick(Field *) {}
 // Stands in for the field message windows: none.
 MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
 void MsgBGPrinter_Delete(MsgBGPrinter *) {}
@@ -2152,8 +2038,6 @@ GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nul
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
 // Stands in for the day care's step: no egg made.
 void DayCare_Update(FieldDayCare *) {}
-// Stands in for filling a hidden grotto: marked filled, empty.
-void generateHollow(MiscBlock *, u32) {}
 // Stands in for the surfing creature's follow mode: none to set.
 void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 // Stand in for the festival mission and pass power events: they end at once.

@@ -100,4 +100,18 @@ TEST_F(HaloxPowerOn, WithNoLinkRunningNothingIsAskedToEnd) {
   GameEvent_Free(e);
 }
 
+// The field process's start asks a waiting link to end only while the hub
+// is off.
+TEST_F(HaloxPowerOn, TheFieldsStartEndsAWaitingLinkOnlyWithTheHubOff) {
+  for (BOOL hub : {FALSE, TRUE}) {
+    gH.exitAsks = 0;
+    gH.running = 1;
+    GSYS_SetHaloxOn(&sys_, hub);
+    QJL_Proc proc{};
+    int seq = 1;
+    EXPECT_EQ(FIELDMAP_PROC_FUNCS.init(&proc, &seq, &sys_, nullptr), 1);
+    EXPECT_EQ(gH.exitAsks, hub ? 0 : 1) << "hub " << hub;
+  }
+}
+
 } // namespace

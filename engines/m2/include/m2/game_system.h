@@ -161,6 +161,7 @@ void Field_RequestClose(Field *field);
 int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *work);
 int FieldmapProc_Update(QJL_Proc *proc, int *seq, void *param, void *work);
 int FieldmapProc_End(QJL_Proc *proc, int *seq, void *param, void *work);
+extern PROC_FUNCTIONS FIELDMAP_PROC_FUNCS;
 BOOL IsZoneGameCommDisabled(u32 zone);
 u32 QJL_NetErrCheck(void);
 BOOL Intrude_CanBootGameComm(GameSystem *system);

@@ -224,6 +224,8 @@ u8 *GameBeacon_GetAvenuePayload(void *beacon);
 // Of the beacon layer, the communication system and the zone data.
 void GameBeaconSys_SendMission(void);
 void GameBeaconSys_SetNotice(u32 notice);
+// The medal count sent in beacons.
+void GameBeaconSys_SetMedalCount(u32 count);
 void GameBeaconSys_ClearNotice(u32 notice);
 BOOL GameBeacon_IsMissionType(const void *beacon);
 BOOL GameBeacon_HasMissionInfo(const void *beacon);

@@ -172,8 +172,7 @@ void GSYS_QueueProc(GameSystem *system, s32 ovl, const PROC_FUNCTIONS *funcs, vo
 }
 
 void GSYS_StartFieldmapProc(GameSystem *system) {
-  QZ_MACHDATA static PROC_FUNCTIONS kFieldmap = {FieldmapProc_Init, FieldmapProc_Update, FieldmapProc_End};
-  GSYS_QueueProc(system, OVL_FIELDMAP, &kFieldmap, system);
+  GSYS_QueueProc(system, OVL_FIELDMAP, &FIELDMAP_PROC_FUNCS, system);
 }
 
 // ---------------------------------------------------------------- background communication
