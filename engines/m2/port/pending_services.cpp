@@ -129,6 +129,7 @@
 #include "m2/entrance_camera.h"
 #include "m2/scrcmd_actor.h"
 #include "m2/field_event_check.h"
+#include "m2/zaln.h"
 
 namespace QZ_NS {
 
@@ -962,31 +963,8 @@ QZ_MACHDATA VMCmdFunc ZAREDIV_RUINS_SCRIPT_COMMANDS[2] = {
     Scrcmd_ZaredivRuins_StartUnderwaterEffect, Scrcmd_ZaredivRuins_GetStepCounter,
 };
 
-// The tournament's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Zaln_Create(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_Free(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_IsCreated(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetRound(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetRound(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_MakeMatch(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_IsTournamentAvailable(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_WouldOpenTournament(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_CheckRegulation(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetStyle(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetTournament(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetType(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetCategory(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_RecordWin(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_GetWinCount(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
+// The tournament's stadium commands: each reads its operands and goes on.
 u32 Scrcmd_Zaln_GetRoundRemaining(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_AwardBattlePoints(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetSlotTrainerObjCodes(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetEntryCount(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_CountDownloads(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetDownloadSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetDownloadSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetUseBattleBox(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_ShowPartyList(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Zaln_ClosePartyList(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Zaln_ResetPicks(VM *, FieldScriptEnv *) { return 0; }
@@ -996,49 +974,18 @@ u32 Scrcmd_Zaln_WordSetPickSpecies(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_
 u32 Scrcmd_Zaln_ListPartyVoskel(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Zaln_Dummy(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Zaln_SwapPickedVoskel(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_MakeRentalParty(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_MakeOpponentParty(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Zaln_GetOpponentObjCode(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_ShowOpponentLine(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_CallBattle(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_ShowOpponentLine7(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetTournamentNameWord(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_WordSetOpponentName(VM *vm, FieldScriptEnv *) { VM_Read8(vm); return 0; }
-u32 Scrcmd_Zaln_CallEntryPartySelect(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowTrainerList(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_CallVoskSelect(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowDownloads(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowWinRecord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_Download(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_ShowPortraits(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_LoadPortraitScene(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_PlayStadiumIntro(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Zaln_SwitchLights(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_PlayCrowd(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetRegulationId(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetRegulationMessageId(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_CheckEntryParties(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Zaln_SetNamePlates(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc ZALN_SCRIPT_COMMANDS[61] = {
-    Scrcmd_Zaln_Create, Scrcmd_Zaln_Free, Scrcmd_Zaln_IsCreated, Scrcmd_Zaln_SetRound, Scrcmd_Zaln_GetRound,
-    Scrcmd_Zaln_MakeMatch, Scrcmd_Zaln_IsTournamentAvailable, Scrcmd_Zaln_WouldOpenTournament,
-    Scrcmd_Zaln_CheckRegulation, Scrcmd_Zaln_SetStyle, Scrcmd_Zaln_SetStyle, Scrcmd_Zaln_SetTournament,
-    Scrcmd_Zaln_SetTournament, Scrcmd_Zaln_SetType, Scrcmd_Zaln_SetType, Scrcmd_Zaln_SetCategory,
-    Scrcmd_Zaln_SetCategory, Scrcmd_Zaln_RecordWin, Scrcmd_Zaln_GetWinCount, Scrcmd_Zaln_GetRoundRemaining,
-    Scrcmd_Zaln_AwardBattlePoints, nullptr, Scrcmd_Zaln_GetSlot, Scrcmd_Zaln_GetSlotTrainerObjCodes,
-    Scrcmd_Zaln_GetEntryCount, Scrcmd_Zaln_CountDownloads, Scrcmd_Zaln_SetDownloadSlot,
-    Scrcmd_Zaln_GetDownloadSlot, Scrcmd_Zaln_SetUseBattleBox, Scrcmd_Zaln_ShowPartyList,
-    Scrcmd_Zaln_ClosePartyList, Scrcmd_Zaln_ResetPicks, Scrcmd_Zaln_RandomPick, Scrcmd_Zaln_SetPick,
-    Scrcmd_Zaln_WordSetPickSpecies, Scrcmd_Zaln_ListPartyVoskel, Scrcmd_Zaln_Dummy,
-    Scrcmd_Zaln_SwapPickedVoskel, Scrcmd_Zaln_MakeRentalParty, Scrcmd_Zaln_MakeOpponentParty,
-    Scrcmd_Zaln_GetOpponentObjCode, Scrcmd_Zaln_ShowOpponentLine, Scrcmd_Zaln_CallBattle,
-    Scrcmd_Zaln_ShowOpponentLine7, Scrcmd_Zaln_SetTournamentNameWord, Scrcmd_Zaln_WordSetOpponentName,
-    Scrcmd_Zaln_CallEntryPartySelect, Scrcmd_Zaln_ShowTrainerList, Scrcmd_Zaln_CallVoskSelect,
-    Scrcmd_Zaln_ShowDownloads, Scrcmd_Zaln_ShowWinRecord, Scrcmd_Zaln_Download, Scrcmd_Zaln_ShowPortraits,
-    Scrcmd_Zaln_LoadPortraitScene, Scrcmd_Zaln_PlayStadiumIntro, Scrcmd_Zaln_SwitchLights,
-    Scrcmd_Zaln_PlayCrowd, Scrcmd_Zaln_GetRegulationId, Scrcmd_Zaln_GetRegulationMessageId,
-    Scrcmd_Zaln_CheckEntryParties, Scrcmd_Zaln_SetNamePlates,
-};
 
 // The avenue's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_Resort_StartTalk(VM *, FieldScriptEnv *) { return 0; }
@@ -2337,5 +2284,75 @@ int BtlMain_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
 int EventBattleReturn_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int EventBattleReturn_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int EventBattleReturn_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+
+// Stands in for the tournament system: a record of the values the scripts
+// set and read back, no bracket, parties or downloads.
+struct ZalnSystem {
+  HeapID heap;
+  u32 flag, round, style, tournament, type, category, downloadSlot, useBox, rentalMode;
+  u16 *resultVar;
+};
+ZalnSystem *ZalnSystem_Create(HeapID heap, u32 flag) {
+  ZalnSystem *s = (ZalnSystem *)QJL_HeapAlloc(heap, sizeof(ZalnSystem), TRUE);
+  s->heap = heap;
+  s->flag = flag;
+  return s;
+}
+void ZalnSystem_Free(ZalnSystem *system) { QJL_HeapFree(system); }
+void ZalnSystem_SetRound(ZalnSystem *s, u32 v) { s->round = v; }
+u32 ZalnSystem_GetRound(ZalnSystem *s) { return s->round; }
+void ZalnSystem_SetStyle(ZalnSystem *s, u32 v) { s->style = v; }
+u32 ZalnSystem_GetStyle(ZalnSystem *s) { return s->style; }
+void ZalnSystem_SetTournament(ZalnSystem *s, u32 v) { s->tournament = v; }
+u32 ZalnSystem_GetTournament(ZalnSystem *s) { return s->tournament; }
+void ZalnSystem_SetType(ZalnSystem *s, u32 v) { s->type = v & 0xFF; }
+u32 ZalnSystem_GetType(ZalnSystem *s) { return s->type; }
+void ZalnSystem_SetCategory(ZalnSystem *s, u32 v) { s->category = v; }
+u32 ZalnSystem_GetCategory(ZalnSystem *s) { return s->category; }
+void ZalnSystem_SetDownloadSlot(ZalnSystem *s, u32 v) { s->downloadSlot = v & 0xFF; }
+u32 ZalnSystem_GetDownloadSlot(ZalnSystem *s) { return s->downloadSlot; }
+void ZalnSystem_SetUseBattleBox(ZalnSystem *s, BOOL flag) { s->useBox = flag ? 1 : 0; }
+void ZalnSystem_SetRentalMode(ZalnSystem *s, u32 mode) { s->rentalMode = mode; }
+void ZalnSystem_SetResultVar(ZalnSystem *s, u16 *var) { s->resultVar = var; }
+// Stands in for the style's entry count: three creatures.
+u32 ZalnSystem_GetEntryCount(ZalnSystem *) { return 3; }
+// Stands in for the tournament's regulation: none (the checks pass it on).
+Regulation *ZalnSystem_GetRegulation(ZalnSystem *) { return nullptr; }
+// Stands in for the regulation id: the tournament's type.
+u32 ZalnSystem_GetRegulationId(ZalnSystem *s) { return s->type; }
+// Stands in for the tournament names: empty.
+void ZalnSystem_LoadTournamentName(ZalnSystem *, u32, QJL_StrBuf *out) { QJL_StrBufClear(out); }
+// Stand in for the match maker: no parties, bracket, points or downloads.
+void ZalnSystem_SetPickedParty(ZalnSystem *, GameData *) {}
+void ZalnMakeMatch_LoadBattleBoxParty(ZalnSystem *, GameData *) {}
+VoskParty *ZalnMakeMatch_GetParty(ZalnSystem *, GameData *gd) { return GameData_GetParty(gd); }
+void ZalnMakeMatch_Make(ZalnSystem *, GameData *) {}
+u32 ZalnMakeMatch_GetBattlePoints(ZalnSystem *) { return 0; }
+u32 ZalnMakeMatch_CountDownloads(ZalnSystem *, GameData *) { return 0; }
+void ZalnMakeMatch_LoadDownload(ZalnSystem *, GameData *) {}
+void ZalnParty_MakeRentalParty(ZalnSystem *, u32, PlayerInfo *, u32) {}
+// Stands in for the tournament table: tournament k keeps record k, the
+// type itself for tournament 2; every tournament is open in every category.
+u32 ZalnTournament_GetRecord(u32 tournament, u32 type) { return tournament == 2 ? type : tournament; }
+BOOL ZalnTournament_IsInCategory(u32, u32) { return TRUE; }
+BOOL ZalnTournament_IsOpen(GameData *, u32) { return TRUE; }
+u32 ZalnTournament_WouldOpen(GameData *, u32, u32) { return 0; }
+// Stands in for the tournament trainer list: none loads.
+ZalnTrainers *ZalnTrainers_Load(HeapID) { return nullptr; }
+void ZalnTrainers_Free(ZalnTrainers *) {}
+BOOL ZalnTrainers_IsValid(ZalnTrainers *, u32) { return FALSE; }
+u32 ZalnTrainers_GetObjCode(ZalnTrainers *, u32) { return 0; }
+u32 ZalnTrainers_GetRank(ZalnTrainers *, u32) { return 0; }
+// Stand in for the tournament screens' records and screens: no record, no
+// screen (the commands go on).
+void *ZalnSetup_Create(HeapID, GameSystem *) { return nullptr; }
+void ZalnSetup_Load(GameSystem *, ZalnSystem *, void *) {}
+void *ZalnSetup_CreateDownloadParam(HeapID, GameSystem *, u32, u16 *, u16 *) { return nullptr; }
+void *ZalnSetup_CreateWinRecordParam(HeapID, GameSystem *, u16 *) { return nullptr; }
+GameEvent *ZalnScreen_CreateTrainerList(GameSystem *, void *) { return nullptr; }
+GameEvent *ZalnScreen_CreateVoskSelect(GameSystem *, ZalnSystem *) { return nullptr; }
+GameEvent *ZalnScreen_CreateDownloads(GameSystem *, void *) { return nullptr; }
+GameEvent *ZalnScreen_CreateWinRecord(GameSystem *, void *) { return nullptr; }
+GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
 
 } // namespace QZ_NS

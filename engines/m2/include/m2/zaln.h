@@ -2,6 +2,7 @@
 // kept in the game data, its match maker, trainer list and screens.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/heap.h"
 
 namespace QZ_NS {
 
