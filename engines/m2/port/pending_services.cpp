@@ -963,29 +963,6 @@ QZ_MACHDATA VMCmdFunc ZAREDIV_RUINS_SCRIPT_COMMANDS[2] = {
     Scrcmd_ZaredivRuins_StartUnderwaterEffect, Scrcmd_ZaredivRuins_GetStepCounter,
 };
 
-// The tournament's stadium commands: each reads its operands and goes on.
-u32 Scrcmd_Zaln_GetRoundRemaining(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowPartyList(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_ClosePartyList(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_ResetPicks(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_RandomPick(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetPick(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_WordSetPickSpecies(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ListPartyVoskel(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_Dummy(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_SwapPickedVoskel(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_MakeOpponentParty(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_GetOpponentObjCode(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowOpponentLine(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_CallBattle(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowOpponentLine7(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_WordSetOpponentName(VM *vm, FieldScriptEnv *) { VM_Read8(vm); return 0; }
-u32 Scrcmd_Zaln_ShowPortraits(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_LoadPortraitScene(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_PlayStadiumIntro(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_SwitchLights(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_PlayCrowd(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetNamePlates(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 
 // The avenue's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_Resort_StartTalk(VM *, FieldScriptEnv *) { return 0; }
@@ -2354,5 +2331,39 @@ GameEvent *ZalnScreen_CreateVoskSelect(GameSystem *, ZalnSystem *) { return null
 GameEvent *ZalnScreen_CreateDownloads(GameSystem *, void *) { return nullptr; }
 GameEvent *ZalnScreen_CreateWinRecord(GameSystem *, void *) { return nullptr; }
 GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
+
+// Stand in for the stadium: no party list, picks, opponent or arena; the
+// remaining count is the round's stand-in value the tests set.
+QZ_MACHBSS u32 gZalnRoundRemaining;
+ZalnPartyList *ZalnBattle_CreatePartyList(FieldScriptEnv *, ZalnSystem *) { return nullptr; }
+void ZalnBattle_ShowPartyList(ZalnPartyList *) {}
+void ZalnBattle_ClosePartyList(ZalnPartyList *) {}
+void ZalnBattle_FreePartyList(ZalnPartyList *) {}
+void ZalnSystem_SetPartyList(ZalnSystem *, ZalnPartyList *) {}
+ZalnPartyList *ZalnSystem_GetPartyList(ZalnSystem *) { return nullptr; }
+u32 ZalnBattle_GetRoundRemaining(ZalnSystem *, u32) { return gZalnRoundRemaining; }
+void ZalnBattle_ResetPicks(ZalnSystem *) {}
+void ZalnBattle_RandomPick(ZalnSystem *, u32) {}
+void ZalnBattle_SetPick(ZalnSystem *, u32, u32) {}
+u32 ZalnBattle_GetPick(ZalnSystem *, u32) { return 255; }
+void ZalnBattle_SwapPickedVoskel(ZalnSystem *) {}
+VoskParty *ZalnSystem_GetPlayerParty(ZalnSystem *) { return nullptr; }
+VoskParty *ZalnSystem_GetOpponentParty(ZalnSystem *) { return nullptr; }
+ZalnEntrant *ZalnSystem_GetPlayerEntrant(ZalnSystem *) { return nullptr; }
+ZalnEntrant *ZalnBattle_GetOpponent(ZalnSystem *) { return nullptr; }
+u32 ZalnBattle_GetOpponentObjCode(ZalnSystem *) { return 0; }
+void ZalnBattle_GetOpponentName(ZalnSystem *, QJL_StrBuf *out) { QJL_StrBufClear(out); }
+u32 ZalnBattle_GetOpponentFlag(ZalnSystem *) { return 0; }
+void ZalnBattle_LoadOpponentLine(ZalnSystem *, u32, QJL_StrBuf *out) { QJL_StrBufClear(out); }
+void ZalnBattle_MakeOpponentParty(ZalnSystem *, GameSystem *, ZalnEntrant *) {}
+void ZalnParty_MakeOpponentParty(ZalnSystem *) {}
+u32 ZalnEntrant_GetTrainerClass(ZalnEntrant *) { return 0; }
+void ZalnStadiumGimmick_ShowPortraits(Field *, u32) {}
+void ZalnStadiumGimmick_LoadPortraitScene(Field *, u32, u32) {}
+void ZalnStadiumGimmick_PlayIntro(Field *) {}
+void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
+void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
+void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
+GameEvent *ZalnScreen_CreateBattle(GameSystem *, ZalnSystem *) { return nullptr; }
 
 } // namespace QZ_NS

@@ -20,6 +20,10 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+namespace QZ_NS {
+extern u32 gZalnRoundRemaining;  // the stand-in module's remaining count
+}
+
 namespace {
 
 constexpr u16 kVar = 0x8000;
@@ -145,6 +149,29 @@ TEST_F(Tournament, SavedSlotsReadWithoutASystem) {
   Var() = kKeep;
   Cmd(1023, {kVar, kVar + 1, kVar + 2});
   for (u16 v = 0; v < 3; v++) EXPECT_EQ(*ScriptWork_GetLocalWork(work_, kVar + v), 0) << v;
+}
+
+TEST_F(Tournament, TheRemainingCountReadsNoneWhenItIsTheEntryCount) {
+  EXPECT_EQ(Read(1019), 0) << "no system";
+  Cmd(1000, {});
+  const u32 entry = ZalnSystem_GetEntryCount(ZalnCmd_GetSystem(gd_));
+  for (u32 r : {entry, entry - 1, entry + 1, 0u}) {
+    gZalnRoundRemaining = r;
+    EXPECT_EQ(Read(1019), r == entry ? 255 : r) << r;
+  }
+  gZalnRoundRemaining = 0;
+}
+
+TEST_F(Tournament, StadiumCommandsWithoutTheirSystemOrListDoNothing) {
+  EXPECT_EQ(Read(1040), 0);
+  EXPECT_EQ(Read(1042), 0);
+  EXPECT_EQ(Cmd(1041, {0, 1}), SCRCMD_CONTINUE);
+  EXPECT_EQ(Cmd(1043, {1}), SCRCMD_CONTINUE);
+  Cmd(1000, {});
+  EXPECT_EQ(Cmd(1030, {}), SCRCMD_CONTINUE) << "closing before a list was shown";
+  EXPECT_EQ(Read(1042), kKeep) << "no battle to start: the result is the battle's";
+  EXPECT_EQ(GameData_GetLastBattleResult(gd_), 1u);
+  for (u16 kind : {0, 1, 2, 3}) Cmd(1060, {kind});
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ struct Regulation;
 struct VoskParty;
 struct ZalnSystem;
 struct ZalnTrainers;
+struct ZalnEntrant;
+struct ZalnPartyList;
+struct Field;
+struct FieldScriptEnv;
 
 enum : u32 {
   ZALN_HEAP = 4,
@@ -75,6 +79,40 @@ GameEvent *ZalnScreen_CreateVoskSelect(GameSystem *gameSystem, ZalnSystem *syste
 GameEvent *ZalnScreen_CreateDownloads(GameSystem *gameSystem, void *param);
 GameEvent *ZalnScreen_CreateWinRecord(GameSystem *gameSystem, void *param);
 GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *gameSystem);
+
+// The stadium: the party list, picks, opponent and the arena gimmick.
+ZalnPartyList *ZalnBattle_CreatePartyList(FieldScriptEnv *env, ZalnSystem *system);
+void ZalnBattle_ShowPartyList(ZalnPartyList *list);
+void ZalnBattle_ClosePartyList(ZalnPartyList *list);
+void ZalnBattle_FreePartyList(ZalnPartyList *list);
+void ZalnSystem_SetPartyList(ZalnSystem *system, ZalnPartyList *list);
+ZalnPartyList *ZalnSystem_GetPartyList(ZalnSystem *system);
+u32 ZalnBattle_GetRoundRemaining(ZalnSystem *system, u32 round);
+void ZalnBattle_ResetPicks(ZalnSystem *system);
+void ZalnBattle_RandomPick(ZalnSystem *system, u32 which);
+void ZalnBattle_SetPick(ZalnSystem *system, u32 position, u32 index);
+u32 ZalnBattle_GetPick(ZalnSystem *system, u32 position);
+void ZalnBattle_SwapPickedVoskel(ZalnSystem *system);
+VoskParty *ZalnSystem_GetPlayerParty(ZalnSystem *system);
+VoskParty *ZalnSystem_GetOpponentParty(ZalnSystem *system);
+ZalnEntrant *ZalnSystem_GetPlayerEntrant(ZalnSystem *system);
+ZalnEntrant *ZalnBattle_GetOpponent(ZalnSystem *system);
+u32 ZalnBattle_GetOpponentObjCode(ZalnSystem *system);
+void ZalnBattle_GetOpponentName(ZalnSystem *system, QJL_StrBuf *out);
+u32 ZalnBattle_GetOpponentFlag(ZalnSystem *system);
+void ZalnBattle_LoadOpponentLine(ZalnSystem *system, u32 line, QJL_StrBuf *out);
+void ZalnBattle_MakeOpponentParty(ZalnSystem *system, GameSystem *gameSystem, ZalnEntrant *opponent);
+void ZalnParty_MakeOpponentParty(ZalnSystem *system);
+u32 ZalnEntrant_GetTrainerClass(ZalnEntrant *entrant);
+void ZalnStadiumGimmick_ShowPortraits(Field *field, u32 value);
+void ZalnStadiumGimmick_LoadPortraitScene(Field *field, u32 scene, u32 value);
+void ZalnStadiumGimmick_PlayIntro(Field *field);
+void ZalnStadiumGimmick_SwitchLights(Field *field, u32 first, u32 second);
+void ZalnStadiumGimmick_PlayCrowd(Field *field, u32 kind);
+void ZalnStadiumGimmick_SetNames(Field *field, u32 kind, const QJL_StrBuf *text, const QJL_StrBuf *second,
+                                 u32 trainerClass, u32 secondClass);
+// The tournament battle (overlay 22).
+GameEvent *ZalnScreen_CreateBattle(GameSystem *gameSystem, ZalnSystem *system);
 
 ZalnSystem *ZalnCmd_GetSystem(GameData *gd);
 u32 ZalnCmd_SumWins(const void *save, u32 kind, u32 type);
