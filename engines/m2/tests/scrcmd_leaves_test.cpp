@@ -1,0 +1,117 @@
+// The tower of visitors' commands and the party's ordinary-form hook.
+#include <cstring>
+#include <vector>
+
+#include "m2_test.h"
+#include "m2/field_script.h"
+#include "m2/fieldmap.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/player_info.h"
+#include "m2/ruder_edazu_survey.h"
+#include "m2/save_control.h"
+#include "m2/scrcmd.h"
+#include "m2/script_env.h"
+#include "m2/script_vm.h"
+#include "m2/script_work.h"
+#include "m2/services.h"
+#include "m2/vm.h"
+#include "m2/vsk.h"
+#include "m2/zaln_save.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace {
+
+constexpr u16 kVar = 0x8000;
+
+class Leaves : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    gd_ = StartGameData();
+    sys_.gameData = gd_;
+    work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
+    FieldScriptEnvInit init{1, 5, 0, 0, work_};
+    env_ = CreateFieldScriptEnv(&init, 0);
+    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(0, &vp);
+  }
+  void TearDown() override {
+    VM_Free(vm_);
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  u16 Read(VMCmdFunc cmd, std::vector<u16> operands) {
+    operands.push_back(kVar);
+    std::vector<u8> code;
+    for (u16 v : operands) {
+      code.push_back((u8)v);
+      code.push_back((u8)(v >> 8));
+    }
+    code.resize(code.size() + 8);
+    vm_->scriptData = code.data();
+    vm_->scriptSize = (u32)code.size();
+    VM_LoadScript(vm_, code.data());
+    *ScriptWork_GetLocalWork(work_, kVar) = 0xBEEF;
+    cmd(vm_, env_);
+    return *ScriptWork_GetLocalWork(work_, kVar);
+  }
+  SaveControl *Save() { return GameData_GetSaveControl(gd_); }
+  PartyVsk *Give(u32 species, u32 form, u32 move, bool egg) {
+    PartyVsk *c = VoskParty_NewVsk((u16)species, 50, 1, 0, 0, 0);
+    VoskParty_SetParam(c, 111, &form);
+    VoskParty_SetParam(c, 54, &move);
+    const u32 e = egg ? 1 : 0;
+    VoskParty_SetParam(c, 76, &e);
+    VoskParty *party = GameData_GetParty(gd_);
+    VoskParty_AddVsk(party, c);
+    QJL_HeapFree(c);
+    return VoskParty_GetVsk(party, VoskParty_GetVskCount(party) - 1);
+  }
+  GameData *gd_ = nullptr;
+  GameSystem sys_{};
+  ScriptWork *work_ = nullptr;
+  FieldScriptEnv *env_ = nullptr;
+  VM *vm_ = nullptr;
+};
+
+TEST_F(Leaves, TheTowerCommandsReadTheSurveyAndCounters) {
+  EXPECT_EQ(Read(Scrcmd_Leaves_OskarthGetVisitorCountry, {}), 0);
+  PlayerInfo_SetCountryAndProvince(GetGameDataPlayerInfo(gd_), 12, 0);
+  EXPECT_EQ(Read(Scrcmd_Leaves_OskarthGetVisitorCountry, {}), 1);
+
+  ZalnSave_SetTrainerBeaten(QuirrowSave_GetZalnSave(Save()), 9);
+  EXPECT_EQ(Read(Scrcmd_Leaves_ZalnIsTrainerBeaten, {9}), 1);
+  EXPECT_EQ(Read(Scrcmd_Leaves_ZalnIsTrainerBeaten, {8}), 0);
+
+  Read(Scrcmd_Leaves_OskarthSetRatingLevel, {0x103});
+  EXPECT_EQ(RuderEdazu_GetRatingLevel(getRuderEdazu_SurveySaveBlkAddrress(Save())), 3u) << "8 bits";
+  EXPECT_EQ(Read(Scrcmd_Leaves_OskarthGetVisitorCount, {}), 0);
+}
+
+TEST_F(Leaves, OnlyAResoluteTrutreWithoutItsMoveTurnsOrdinary) {
+  const struct {
+    u32 species, form, move;
+    bool egg;
+    u32 after;
+  } cases[] = {
+      {647, 1, 33, false, 0},   // loses the form
+      {647, 1, 548, false, 1},  // keeps it with the move
+      {647, 1, 33, true, 1},    // an egg is left alone
+      {646, 1, 33, false, 1},   // another species
+  };
+  std::vector<PartyVsk *> members;
+  for (const auto &c : cases) members.push_back(Give(c.species, c.form, c.move, c.egg));
+  CheckResetTrutreOrdinaryForme(&sys_);
+  for (size_t i = 0; i < members.size(); i++)
+    EXPECT_EQ(VoskParty_GetParam(members[i], 111, nullptr), cases[i].after) << i;
+}
+
+}  // namespace
