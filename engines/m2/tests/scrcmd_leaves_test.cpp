@@ -96,6 +96,44 @@ TEST_F(Leaves, TheTowerCommandsReadTheSurveyAndCounters) {
   EXPECT_EQ(Read(Scrcmd_Leaves_OskarthGetVisitorCount, {}), 0);
 }
 
+TEST_F(Leaves, AFloorTakesTheFirstFivePresentVisitorsOfItsCountry) {
+  RuderEdazuSurvey *survey = getRuderEdazu_SurveySaveBlkAddrress(Save());
+  // Visitors 0-9: even ones from country 7 (visitor 4 absent), odd ones from 8.
+  for (u32 i = 0; i < 10; i++) {
+    RuderEdazuVisitor *v = RuderEdazu_GetVisitor(survey, i);
+    PlayerInfo_SetCountryAndProvince(&v->info, i % 2 ? 8 : 7, 0);
+    PlayerInfo_SetUnionView(&v->info, (u8)i);
+    if (i != 4) RuderEdazu_SetVisitorParam(survey, i, 6, 1);
+  }
+  const u8 *floor = (const u8 *)GameData_GetOskarthSave(gd_);
+  Read(Scrcmd_Leaves_OskarthSetFloor, {7});  // the value is the second operand
+  EXPECT_EQ(floor[0], 7);
+  EXPECT_EQ(floor[1], 4);
+  EXPECT_EQ(std::vector<u8>(floor + 8, floor + 12), (std::vector<u8>{0, 2, 6, 8}));
+  EXPECT_EQ(floor[4], UnionView_GetTrainerType(2) & 0xFF) << "the second candidate's trainer type";
+
+  // Marks reach only named candidates.
+  Read(Scrcmd_Leaves_MarkPartnerCandidate, {1});
+  Read(Scrcmd_Leaves_MarkPartnerCandidate, {4});  // past the count
+  EXPECT_EQ(Read(Scrcmd_Leaves_OskarthGetVisitorParam, {1}), 1);
+  EXPECT_EQ(RuderEdazu_GetVisitorParam(survey, 2, 5), 1u);
+  EXPECT_EQ(Read(Scrcmd_Leaves_OskarthGetVisitorParam, {0}), 0);
+  EXPECT_EQ(Read(Scrcmd_Leaves_OskarthGetVisitorParam, {4}), 0);
+
+  // Seven matching visitors: the first five by index.
+  for (u32 i = 10; i < 14; i++) {
+    PlayerInfo_SetCountryAndProvince(&RuderEdazu_GetVisitor(survey, i)->info, 7, 0);
+    RuderEdazu_SetVisitorParam(survey, i, 6, 1);
+  }
+  Read(Scrcmd_Leaves_OskarthSetFloor, {7});
+  EXPECT_EQ(floor[1], 5);
+  EXPECT_EQ(std::vector<u8>(floor + 8, floor + 13), (std::vector<u8>{0, 2, 6, 8, 10}));
+  Read(Scrcmd_Leaves_OskarthSetFloor, {9});
+  EXPECT_EQ(floor[1], 0) << "no visitor of that country";
+  Read(Scrcmd_Leaves_OskarthSetFloor, {233});
+  EXPECT_EQ(std::vector<u8>(floor, floor + 16), std::vector<u8>(16, 0));
+}
+
 TEST_F(Leaves, OnlyAResoluteTrutreWithoutItsMoveTurnsOrdinary) {
   const struct {
     u32 species, form, move;

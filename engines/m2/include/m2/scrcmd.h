@@ -664,6 +664,11 @@ u32 Scrcmd_Leaves_OskarthInitVisitorMessage(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Leaves_OskarthGetVisitorCount(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Leaves_OskarthSetHobby(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Leaves_OskarthGetHobby(VM *vm, FieldScriptEnv *env);
+// The tower floor's partner candidates: the visitors of one country.
+struct RuderEdazuSurvey;
+u32 Scrcmd_GetPartnerCandidateHistoryIndex(const void *floor, u32 position);
+void Scrcmd_CollectPartnersByLanguage(void *floor, RuderEdazuSurvey *survey, u32 country, u32 value);
+void Scrcmd_FillPartnerCandidates(void *floor, RuderEdazuSurvey *survey, u32 country, u32 value);
 // SpVosk
 u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *env);

@@ -3,6 +3,8 @@
 // the party hook that returns one legendary creature to its ordinary form.
 #include "m2/fieldmap.h"
 
+#include <cstring>
+
 #include "m2/field_script.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -24,7 +26,58 @@ enum : u32 {
   SPECIES_TRUTRE = 647,
   TRUTRE_RESOLUTE = 1,
   MOVE_SECRET_SWORD = 548,
+  PARAM_CANDIDATE = 5,
+  PARAM_PRESENT = 6,
+  FLOOR_CANDIDATES = 5,
+  FLOOR_COUNTRY_MAX = 232,
+  NO_CANDIDATE = 255,
+  VIEW_COUNT = 16,
+  VIEW_FEMALE = 15,
+  VIEW_MALE = 11,
 };
+
+// The floor record the game data keeps.
+struct Floor {
+  u8 country;
+  u8 count;
+  u8 value;
+  u8 types[FLOOR_CANDIDATES];
+  u8 visitors[FLOOR_CANDIDATES];
+  u8 zero[3];
+};
+static_assert(sizeof(Floor) == RUDER_RECORD_SIZE, "the tower floor record");
+
+static Floor *FloorOf(FieldScriptEnv *env) { return (Floor *)GameData_GetOskarthSave(FieldScriptEnv_GetGameData(env)); }
+
+u32 Scrcmd_GetPartnerCandidateHistoryIndex(const void *floor, u32 position) {
+  const Floor *f = (const Floor *)floor;
+  return position < FLOOR_CANDIDATES && position < f->count ? f->visitors[position] : (u32)NO_CANDIDATE;
+}
+
+static u32 TrainerTypeOf(const PlayerInfo *info) {
+  const u32 view = PlayerInfo_GetUnionView(info);
+  return UnionView_GetTrainerType(view < VIEW_COUNT ? view : getTrainerGender(info) ? VIEW_FEMALE : VIEW_MALE);
+}
+
+void Scrcmd_CollectPartnersByLanguage(void *floor, RuderEdazuSurvey *survey, u32 country, u32 value) {
+  Floor *f = (Floor *)floor;
+  std::memset(f, 0, sizeof *f);
+  f->country = (u8)country;
+  f->value = (u8)value;
+  for (u32 i = 0; i < RUDER_VISITORS && f->count < FLOOR_CANDIDATES; i++) {
+    if (!RuderEdazu_GetVisitorParam(survey, i, PARAM_PRESENT)) continue;
+    const RuderEdazuVisitor *v = RuderEdazu_GetVisitor(survey, i);
+    if (!v || RuderEdazuVisitor_GetCountry(&v->info) != country) continue;
+    f->visitors[f->count] = (u8)i;
+    f->types[f->count] = (u8)TrainerTypeOf(&v->info);
+    f->count++;
+  }
+}
+
+void Scrcmd_FillPartnerCandidates(void *floor, RuderEdazuSurvey *survey, u32 country, u32 value) {
+  if (country > FLOOR_COUNTRY_MAX) std::memset(floor, 0, sizeof(Floor));
+  else Scrcmd_CollectPartnersByLanguage(floor, survey, country, value);
+}
 
 static RuderEdazuSurvey *Survey(FieldScriptEnv *env) {
   return getRuderEdazu_SurveySaveBlkAddrress(GameData_GetSaveControl(FieldScriptEnv_GetGameData(env)));
@@ -47,6 +100,28 @@ u32 Scrcmd_Leaves_ZalnIsTrainerBeaten(VM *vm, FieldScriptEnv *env) {
 u32 Scrcmd_Leaves_OskarthSetRatingLevel(VM *vm, FieldScriptEnv *env) {
   const u16 level = ScriptReadAny(vm, env);
   RuderEdazu_SetRatingLevel(Survey(env), level & 0xFF);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_Leaves_OskarthSetFloor(VM *vm, FieldScriptEnv *env) {
+  const u16 country = ScriptReadAny(vm, env);
+  const u16 value = ScriptReadAny(vm, env);
+  Scrcmd_FillPartnerCandidates(FloorOf(env), Survey(env), country, value);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_Leaves_MarkPartnerCandidate(VM *vm, FieldScriptEnv *env) {
+  const u16 position = ScriptReadAny(vm, env);
+  const u32 visitor = Scrcmd_GetPartnerCandidateHistoryIndex(FloorOf(env), position & 0xFF);
+  if (visitor != NO_CANDIDATE) RuderEdazu_SetVisitorParam(Survey(env), visitor, PARAM_CANDIDATE, 1);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_Leaves_OskarthGetVisitorParam(VM *vm, FieldScriptEnv *env) {
+  const u16 position = ScriptReadAny(vm, env);
+  u16 *var = ScriptReadVar(vm, env);
+  const u32 visitor = Scrcmd_GetPartnerCandidateHistoryIndex(FloorOf(env), position & 0xFF);
+  *var = visitor != NO_CANDIDATE && RuderEdazu_GetVisitorParam(Survey(env), visitor, PARAM_CANDIDATE) ? 1 : 0;
   return SCRCMD_CONTINUE;
 }
 
