@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/country.h"
 #include "m2/field_script.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
@@ -132,6 +133,32 @@ TEST_F(Leaves, AFloorTakesTheFirstFivePresentVisitorsOfItsCountry) {
   EXPECT_EQ(floor[1], 0) << "no visitor of that country";
   Read(Scrcmd_Leaves_OskarthSetFloor, {233});
   EXPECT_EQ(std::vector<u8>(floor, floor + 16), std::vector<u8>(16, 0));
+}
+
+TEST_F(Leaves, TheGreetingIsChosenByProvincesLevelGenderAndMode) {
+  RuderEdazuSurvey *survey = getRuderEdazu_SurveySaveBlkAddrress(Save());
+  u32 plain = 1;
+  while (CountryHasProvinces(plain)) plain++;
+  for (u32 i = 0; i < 2; i++) {
+    PlayerInfo_SetCountryAndProvince(&RuderEdazu_GetVisitor(survey, i)->info, (u8)plain, 0);
+    RuderEdazu_SetVisitorParam(survey, i, 6, 1);
+  }
+  RuderEdazu_SetVisitorParam(survey, 1, 4, 2);
+  Read(Scrcmd_Leaves_OskarthSetFloor, {(u16)plain});
+  EXPECT_EQ(Read(Scrcmd_Leaves_OskarthInitVisitorMessage, {7, 1}), 4) << "no candidate there";
+  EXPECT_EQ(Read(Scrcmd_Leaves_OskarthInitVisitorMessage, {1, 1}), 68 + 24);
+  const struct {
+    u32 country, level;
+    BOOL female;
+    u32 mode, id, message;
+  } cases[] = {{plain, 5, FALSE, 1, 0, 68}, {plain, 0, TRUE, 0, 13, 68 + 6 + 4}};
+  for (const auto &c : cases)
+    EXPECT_EQ(Scrcmd_CalcPartnerGreetingIndex(c.country, c.level, c.female, c.mode, c.id), c.message);
+  for (u32 k = 1; k < COUNTRY_LIMIT; k++)
+    if (CountryHasProvinces(k)) {
+      EXPECT_EQ(Scrcmd_CalcPartnerGreetingIndex(k, 1, FALSE, 1, 0), 4u + 12);
+      break;
+    }
 }
 
 TEST_F(Leaves, OnlyAResoluteTrutreWithoutItsMoveTurnsOrdinary) {

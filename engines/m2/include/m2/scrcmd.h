@@ -669,6 +669,11 @@ struct RuderEdazuSurvey;
 u32 Scrcmd_GetPartnerCandidateHistoryIndex(const void *floor, u32 position);
 void Scrcmd_CollectPartnersByLanguage(void *floor, RuderEdazuSurvey *survey, u32 country, u32 value);
 void Scrcmd_FillPartnerCandidates(void *floor, RuderEdazuSurvey *survey, u32 country, u32 value);
+u32 Scrcmd_CalcPartnerGreetingIndex(u32 country, u32 level, BOOL female, u32 mode, u32 trainerId);
+u32 Scrcmd_GetPartnerGreetingMessage(FieldScriptEnv *env, u32 position, u32 mode);
+struct QJL_WordSet;
+struct GameData;
+void LoadRuderEdazuVisitorWordSet(QJL_WordSet *set, GameData *gd, u32 visitor, u32 country);
 // SpVosk
 u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *env);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "m2/country.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -12,7 +13,10 @@
 #include "m2/ruder_edazu_survey.h"
 #include "m2/scrcmd.h"
 #include "m2/script_env.h"
+#include "m2/script_work.h"
 #include "m2/services.h"
+#include "m2/vm.h"
+#include "m2/wordset.h"
 #include "m2/vsk.h"
 #include "m2/zaln_save.h"
 
@@ -34,6 +38,11 @@ enum : u32 {
   VIEW_COUNT = 16,
   VIEW_FEMALE = 15,
   VIEW_MALE = 11,
+  GREETING_PROVINCES = 4,
+  GREETING_NO_PROVINCES = 68,
+  GREETING_LEVELS = 5,
+  GREETING_PER_LEVEL = 12,
+  GREETING_FEMALE = 6,
 };
 
 // The floor record the game data keeps.
@@ -122,6 +131,50 @@ u32 Scrcmd_Leaves_OskarthGetVisitorParam(VM *vm, FieldScriptEnv *env) {
   u16 *var = ScriptReadVar(vm, env);
   const u32 visitor = Scrcmd_GetPartnerCandidateHistoryIndex(FloorOf(env), position & 0xFF);
   *var = visitor != NO_CANDIDATE && RuderEdazu_GetVisitorParam(Survey(env), visitor, PARAM_CANDIDATE) ? 1 : 0;
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_CalcPartnerGreetingIndex(u32 country, u32 level, BOOL female, u32 mode, u32 trainerId) {
+  u32 message = CountryHasProvinces(country) ? GREETING_PROVINCES : GREETING_NO_PROVINCES;
+  if (level < GREETING_LEVELS) message += GREETING_PER_LEVEL * level;
+  if (female) message += GREETING_FEMALE;
+  if (mode == 0) message += 1 + trainerId % 5;
+  return message;
+}
+
+void LoadRuderEdazuVisitorWordSet(QJL_WordSet *set, GameData *gd, u32 visitor, u32 country) {
+  RuderEdazuSurvey *survey = getRuderEdazu_SurveySaveBlkAddrress(GameData_GetSaveControl(gd));
+  const RuderEdazuVisitor *v = RuderEdazu_GetVisitor(survey, visitor);
+  if (!v) return;
+  loadCountryToStrbuf(set, 0, country);
+  if (CountryHasProvinces(country)) loadCountryAreaToStrbuf(set, 1, country, RuderEdazuVisitor_GetProvince(&v->info));
+  copyVarForText(set, 3, GetGameDataPlayerInfo(gd)->name);
+  WordSet_LoadSpeciesName(set, 5, RuderEdazu_GetVisitorParam(survey, visitor, 0));
+  copyVarForText(set, 7, v->info.name);
+  const u32 number = RuderEdazu_GetVisitorParam(survey, visitor, 3);
+  WordSetNumber(set, 8, (s32)(number ? number : 1), 3, NUMBER_LEFT, TRUE);
+  WordSet_LoadSpeciesName(set, 9, RuderEdazu_GetVisitorParam(survey, visitor, 1));
+  loadHobbyNameToStrbuf(set, 10, RuderEdazu_GetVisitorParam(survey, visitor, 2));
+}
+
+u32 Scrcmd_GetPartnerGreetingMessage(FieldScriptEnv *env, u32 position, u32 mode) {
+  if (position >= FLOOR_CANDIDATES) return GREETING_PROVINCES;
+  const Floor *f = FloorOf(env);
+  // The floor's slot is read as it is: the scripts name only candidates.
+  const u32 visitor = f->visitors[position];
+  GameData *gd = FieldScriptEnv_GetGameData(env);
+  LoadRuderEdazuVisitorWordSet(ScriptWork_GetWordSet(FieldScriptEnv_GetScriptWork(env)), gd, visitor, f->country);
+  const RuderEdazuVisitor *v = RuderEdazu_GetVisitor(Survey(env), visitor);
+  if (!v) return GREETING_PROVINCES;
+  return Scrcmd_CalcPartnerGreetingIndex(f->country, RuderEdazu_GetVisitorParam(Survey(env), visitor, 4),
+                                         getTrainerGender(&v->info) == 1, mode, getTrainerID(&v->info));
+}
+
+u32 Scrcmd_Leaves_OskarthInitVisitorMessage(VM *vm, FieldScriptEnv *env) {
+  const u16 position = ScriptReadAny(vm, env);
+  const u16 mode = VM_Read16(vm);
+  u16 *var = ScriptReadVar(vm, env);
+  *var = (u16)Scrcmd_GetPartnerGreetingMessage(env, position, mode);
   return SCRCMD_CONTINUE;
 }
 
