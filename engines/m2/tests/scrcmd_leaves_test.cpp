@@ -8,6 +8,7 @@
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/key_data_save.h"
 #include "m2/player_info.h"
 #include "m2/ruder_edazu_survey.h"
 #include "m2/save_control.h"
@@ -95,6 +96,20 @@ TEST_F(Leaves, TheTowerCommandsReadTheSurveyAndCounters) {
   Read(Scrcmd_Leaves_OskarthSetRatingLevel, {0x103});
   EXPECT_EQ(RuderEdazu_GetRatingLevel(getRuderEdazu_SurveySaveBlkAddrress(Save())), 3u) << "8 bits";
   EXPECT_EQ(Read(Scrcmd_Leaves_OskarthGetVisitorCount, {}), 0);
+
+  Read(Scrcmd_Leaves_OskarthSetHobby, {3});
+  EXPECT_EQ(Read(Scrcmd_Leaves_OskarthGetHobby, {}), 3);
+
+  // The home city chooses which progress is read.
+  KeyDataSave *keys = getKeyDataBlkAddress(Save());
+  KeyDataSave_SetProgress(keys, 5, 0);
+  KeyDataSave_SetProgress(keys, 9, 1);
+  GameData_GetMyCityState(gd_)[1] = 0;
+  ASSERT_EQ(GameData_GetMyCity(gd_), 0);
+  EXPECT_EQ(Read(Scrcmd_Leaves_KeyInfoGetMyCityProgress, {}), 5);
+  GameData_GetMyCityState(gd_)[1] = 1;
+  ASSERT_NE(GameData_GetMyCity(gd_), 0);
+  EXPECT_EQ(Read(Scrcmd_Leaves_KeyInfoGetMyCityProgress, {}), 9);
 }
 
 TEST_F(Leaves, AFloorTakesTheFirstFivePresentVisitorsOfItsCountry) {

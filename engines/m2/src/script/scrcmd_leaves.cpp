@@ -9,6 +9,7 @@
 #include "m2/field_script.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/key_data_save.h"
 #include "m2/player_info.h"
 #include "m2/ruder_edazu_survey.h"
 #include "m2/scrcmd.h"
@@ -150,6 +151,7 @@ void LoadRuderEdazuVisitorWordSet(QJL_WordSet *set, GameData *gd, u32 visitor, u
   if (CountryHasProvinces(country)) loadCountryAreaToStrbuf(set, 1, country, RuderEdazuVisitor_GetProvince(&v->info));
   copyVarForText(set, 3, GetGameDataPlayerInfo(gd)->name);
   WordSet_LoadSpeciesName(set, 5, RuderEdazu_GetVisitorParam(survey, visitor, 0));
+  loadHobbyNameToStrbuf(set, 6, getPlayerSurveys(survey));
   copyVarForText(set, 7, v->info.name);
   const u32 number = RuderEdazu_GetVisitorParam(survey, visitor, 3);
   WordSetNumber(set, 8, (s32)(number ? number : 1), 3, NUMBER_LEFT, TRUE);
@@ -175,6 +177,34 @@ u32 Scrcmd_Leaves_OskarthInitVisitorMessage(VM *vm, FieldScriptEnv *env) {
   const u16 mode = VM_Read16(vm);
   u16 *var = ScriptReadVar(vm, env);
   *var = (u16)Scrcmd_GetPartnerGreetingMessage(env, position, mode);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_Leaves_KeyInfoGetMyCityProgress(VM *vm, FieldScriptEnv *env) {
+  u16 *var = ScriptReadVar(vm, env);
+  GameData *gd = FieldScriptEnv_GetGameData(env);
+  const KeyDataSave *keys = getKeyDataBlkAddress(GameData_GetSaveControl(gd));
+  *var = (u16)(KeyDataSave_GetProgress(keys, GameData_GetMyCity(gd) ? 1 : 0) & 0xFF);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_Leaves_GetWifiHistoryCountryCount(VM *vm, FieldScriptEnv *env) {
+  const u16 value = ScriptReadAny(vm, env);
+  u16 *var = ScriptReadVar(vm, env);
+  PlayerInfo *player = GetGameDataPlayerInfo(FieldScriptEnv_GetGameData(env));
+  *var = (u16)(RuderEdazu_GetCountryCountForPlayer(Survey(env), player, value) & 0xFF);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_Leaves_OskarthSetHobby(VM *vm, FieldScriptEnv *env) {
+  const u16 hobby = ScriptReadAny(vm, env);
+  setPlayerSurveys(Survey(env), hobby & 0xFF);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_Leaves_OskarthGetHobby(VM *vm, FieldScriptEnv *env) {
+  u16 *var = ScriptReadVar(vm, env);
+  *var = (u16)(getPlayerSurveys(Survey(env)) & 0xFF);
   return SCRCMD_CONTINUE;
 }
 
