@@ -1,5 +1,6 @@
 // The tower of visitors' commands and the party's ordinary-form hook.
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "m2_test.h"
@@ -19,6 +20,7 @@
 #include "m2/services.h"
 #include "m2/vm.h"
 #include "m2/vsk.h"
+#include "m2/voskzuv.h"
 #include "m2/zaln_save.h"
 
 using namespace QZ_NS;
@@ -174,6 +176,42 @@ TEST_F(Leaves, TheGreetingIsChosenByProvincesLevelGenderAndMode) {
       EXPECT_EQ(Scrcmd_CalcPartnerGreetingIndex(k, 1, FALSE, 1, 0), 4u + 12);
       break;
     }
+}
+
+// A habitat list: entries of a species and its marks by group and column.
+romfix::Bytes HabitatFile(u16 count, std::vector<std::pair<u16, std::vector<u8>>> entries) {
+  romfix::Bytes b(8, 0);
+  b.push_back((u8)count);
+  b.push_back((u8)(count >> 8));
+  for (auto &[species, marks] : entries) {
+    b.push_back((u8)species);
+    b.push_back((u8)(species >> 8));
+    marks.resize(26, 0);
+    b.insert(b.end(), marks.begin(), marks.end());
+  }
+  return b;
+}
+
+TEST_F(Leaves, AHabitatListIsCompleteWhenItsMarkedSpeciesAreKnown) {
+  // Zone 5's headers name files 0 and 1; the later one decides. File 1
+  // claims more entries than it holds.
+  std::filesystem::create_directories("a/2/9");
+  ASSERT_TRUE(romfix::WriteFile("a/2/9/6", romfix::Varc({HabitatFile(1, {{1, {1}}}),
+                                                         HabitatFile(9, {{2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+                                                                         {3, {0, 1}}})})));
+  VoskZuvSave *index = GameData_GetVoskzuv(gd_);
+  EXPECT_EQ(Read(Scrcmd_Leaves_VoskZuvCheckHabitatList, {5, 0, 0}), 0) << "species 2 unseen";
+  VoskZuv_SetSeenSex(index, 2, 0, FALSE);
+  EXPECT_EQ(Read(Scrcmd_Leaves_VoskZuvCheckHabitatList, {5, 0, 0}), 1) << "file 0's species 1 does not count";
+  EXPECT_EQ(Read(Scrcmd_Leaves_VoskZuvCheckHabitatList, {5, 0, 1}), 0) << "seen is not caught";
+  PartyVsk *c = VoskParty_NewVsk(2, 5, 1, 0, 0, 0);
+  addVskToZuv(index, VoskParty_GetBoxVsk(c));
+  QJL_HeapFree(c);
+  EXPECT_EQ(Read(Scrcmd_Leaves_VoskZuvCheckHabitatList, {5, 0, 1}), 1);
+  EXPECT_EQ(Read(Scrcmd_Leaves_VoskZuvCheckHabitatList, {5, 1, 0}), 0) << "species 3 in column 1";
+  EXPECT_EQ(Read(Scrcmd_Leaves_VoskZuvCheckHabitatList, {5, 2, 0}), 1) << "nothing marked";
+  EXPECT_EQ(Read(Scrcmd_Leaves_VoskZuvCheckHabitatList, {5, 7, 0}), 1) << "no such column";
+  EXPECT_EQ(Read(Scrcmd_Leaves_VoskZuvCheckHabitatList, {77, 0, 0}), 0xBEEF) << "a zone of no header";
 }
 
 TEST_F(Leaves, OnlyAResoluteTrutreWithoutItsMoveTurnsOrdinary) {

@@ -674,6 +674,8 @@ u32 Scrcmd_GetPartnerGreetingMessage(FieldScriptEnv *env, u32 position, u32 mode
 struct QJL_WordSet;
 struct GameData;
 void LoadRuderEdazuVisitorWordSet(QJL_WordSet *set, GameData *gd, u32 visitor, u32 country);
+struct VoskZuvSave;
+BOOL CheckHabitatList(const u8 *file, u32 length, u32 column, u32 mode, VoskZuvSave *index);
 // SpVosk
 u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *env);

@@ -5,6 +5,13 @@
 
 #include <cstring>
 
+#include "host/asset.h"
+#include "base/machine_mem.h"
+
+#include "m2/arc.h"
+#include "m2/heap.h"
+#include "m2/voskzuv.h"
+
 #include "m2/country.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
@@ -44,7 +51,26 @@ enum : u32 {
   GREETING_LEVELS = 5,
   GREETING_PER_LEVEL = 12,
   GREETING_FEMALE = 6,
+  HABITAT_HEADERS = 57,
+  HABITAT_ARCHIVE = 296,
+  HABITAT_COUNT_AT = 8,
+  HABITAT_ENTRIES_AT = 10,
+  HABITAT_ENTRY_SIZE = 28,
+  HABITAT_GROUPS = 4,
+  HABITAT_COLUMNS = 3,
+  HABITAT_CAUGHT = 1,
 };
+
+struct HabitatListHeader {
+  u16 unread;
+  u16 zoneKey;
+  u8 file;
+  u8 unread2;
+};
+
+// ROM-filled: the zones' habitat list files.
+QZ_MACHDATA static HabitatListHeader HABITAT_LIST_HEADERS[HABITAT_HEADERS];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_leaves_HABITAT_LIST_HEADERS", HABITAT_LIST_HEADERS, "u16*2,u8*2")
 
 // The floor record the game data keeps.
 struct Floor {
@@ -177,6 +203,39 @@ u32 Scrcmd_Leaves_OskarthInitVisitorMessage(VM *vm, FieldScriptEnv *env) {
   const u16 mode = VM_Read16(vm);
   u16 *var = ScriptReadVar(vm, env);
   *var = (u16)Scrcmd_GetPartnerGreetingMessage(env, position, mode);
+  return SCRCMD_CONTINUE;
+}
+
+// Entries past the file's end are not read; a column past the three has no
+// marks.
+BOOL CheckHabitatList(const u8 *file, u32 length, u32 column, u32 mode, VoskZuvSave *index) {
+  if (length < HABITAT_ENTRIES_AT || column >= HABITAT_COLUMNS) return TRUE;
+  const u32 count = file[HABITAT_COUNT_AT] | file[HABITAT_COUNT_AT + 1] << 8;
+  for (u32 i = 0; i < count && HABITAT_ENTRIES_AT + (i + 1) * HABITAT_ENTRY_SIZE <= length; i++) {
+    const u8 *e = file + HABITAT_ENTRIES_AT + i * HABITAT_ENTRY_SIZE;
+    u8 marks = 0;
+    for (u32 g = 0; g < HABITAT_GROUPS; g++) marks |= e[2 + g * HABITAT_COLUMNS + column];
+    if (!marks) continue;
+    const u32 species = e[0] | e[1] << 8;
+    if (!(mode == HABITAT_CAUGHT ? VoskZuv_IsCaught(index, species) : VoskZuv_IsSeen(index, species))) return FALSE;
+  }
+  return TRUE;
+}
+
+u32 Scrcmd_Leaves_VoskZuvCheckHabitatList(VM *vm, FieldScriptEnv *env) {
+  const u16 zone = ScriptReadAny(vm, env);
+  const u16 column = ScriptReadAny(vm, env);
+  const u16 mode = ScriptReadAny(vm, env);
+  u16 *var = ScriptReadVar(vm, env);
+  VoskZuvSave *index = GameData_GetVoskzuv(FieldScriptEnv_GetGameData(env));
+  const HeapID heap = (HeapID)FieldScriptEnv_GetHeapID(env);
+  for (const HabitatListHeader &h : HABITAT_LIST_HEADERS) {
+    if (h.zoneKey != zone) continue;
+    const u32 length = QJL_ArcSysGetDataLength(HABITAT_ARCHIVE, h.file);
+    u8 *file = (u8 *)QJL_ArcSysReadHeapNew(HABITAT_ARCHIVE, h.file, heap);
+    *var = CheckHabitatList(file, file ? length : 0, column, mode, index) ? 1 : 0;
+    if (file) QJL_HeapFree(file);
+  }
   return SCRCMD_CONTINUE;
 }
 
