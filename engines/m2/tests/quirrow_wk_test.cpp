@@ -227,6 +227,26 @@ TEST_F(TrialHouseWork, ADeliveredExaminationIsTakenScoredAndMarkedUsed) {
   freeIntermediateSaveExtraBlksAfterLoad(save, SAVE_EXTRA_EXAMINATION);
 }
 
+TEST_F(TrialHouseWork, AReceivedExaminationIsStoredOnceByItsNumber) {
+  QuirrowWk *w = Init();
+  auto Receive = [&](u16 kind, bool good) {
+    BattleExamination *e = (BattleExamination *)w->examination;
+    std::memset(e, 0, sizeof *e);
+    e->state = EXAMINATION_DELIVERED;
+    e->kind = kind;
+    e->crc = (u16)(getCRC16(e, 1478) ^ (good ? 0 : 1));
+    return Quirrow_StoreReceivedExamination(&sys_, w);
+  };
+  EXPECT_EQ(Receive(0, true), QUIRROW_RECV_STORED);
+  EXPECT_EQ(Receive(0, true), QUIRROW_RECV_STORED) << "number 0 again";
+  EXPECT_EQ(Receive(5, true), QUIRROW_RECV_STORED);
+  EXPECT_EQ(Receive(5, true), QUIRROW_RECV_AGAIN);
+  EXPECT_EQ(Receive(6, false), QUIRROW_RECV_NOTHING) << "a bad check value";
+  EXPECT_FALSE(Quirrow_IsDeliveryIdReceived(Save(), 6));
+  Quirrow_LoadDeliveryState(&sys_, w);
+  EXPECT_EQ(w->deliveryState, QUIRROW_DELIVERY_SINGLE) << "number 5 is stored";
+}
+
 TEST_F(TrialHouseWork, FacilityOpponentsAreDrawnFromTheirRankRange) {
   QuirrowWk *w = Init();
   const struct {

@@ -76,6 +76,7 @@ u32 Quirrow_LoadTrainer(GameSystem *system, QuirrowWk *work, u32 index);
 GameEvent *Quirrow_CreateTrainerMsgEvent(GameSystem *system, QuirrowWk *work, u32 first, u32 second);
 void Quirrow_LoadDeliveryState(GameSystem *system, QuirrowWk *work);
 u32 Quirrow_GetDeliveryState(GameSystem *system, QuirrowWk *work);
+u32 Quirrow_StoreReceivedExamination(GameSystem *system, QuirrowWk *work);
 GameEvent *Quirrow_CreateDeliveryTask(GameSystem *system, QuirrowWk *work, u16 *result);
 void QuirrowCalcPointScore(GameSystem *system, QuirrowWk *work, u16 *rank, u16 *points);
 GameEvent *Quirrow_CreateSaveTask(GameSystem *system, QuirrowWk *work, u32 used);

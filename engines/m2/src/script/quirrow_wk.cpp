@@ -142,17 +142,7 @@ BOOL DeliveryEvent(GameEvent *, int *seq, void *work) {
       break;
     }
     if (!DeliveryBeacon_IsReceiveDone(w->beacon)) break;
-    const BattleExamination *exam = (const BattleExamination *)w->work->examination;
-    const u32 number = BattleExamination_GetNumber(exam);
-    void *save = Save(w->system);
-    const BOOL seen = Quirrow_IsDeliveryIdReceived(save, number);
-    if (BattleExamination_IsValid(exam) && (!seen || number == 0)) {
-      Quirrow_MarkDeliveryIdReceived(save, number);
-      BattleExamination_Load(GSYS_GetGameData(w->system), exam, EXTRA_HEAP);
-      *w->result = QUIRROW_RECV_STORED;
-    } else {
-      *w->result = seen ? QUIRROW_RECV_AGAIN : QUIRROW_RECV_NOTHING;
-    }
+    *w->result = (u16)Quirrow_StoreReceivedExamination(w->system, w->work);
     *seq = RECV_END;
     break;
   }
@@ -282,6 +272,20 @@ GameEvent *Quirrow_CreateDeliveryTask(GameSystem *system, QuirrowWk *work, u16 *
   w->work = work;
   w->result = result;
   return event;
+}
+
+// Examination 0 may come any number of times; any other only once.
+u32 Quirrow_StoreReceivedExamination(GameSystem *system, QuirrowWk *work) {
+  const BattleExamination *exam = (const BattleExamination *)work->examination;
+  const u32 number = BattleExamination_GetNumber(exam);
+  void *save = Save(system);
+  const BOOL seen = Quirrow_IsDeliveryIdReceived(save, number);
+  if (BattleExamination_IsValid(exam) && (!seen || number == 0)) {
+    Quirrow_MarkDeliveryIdReceived(save, number);
+    BattleExamination_Load(GSYS_GetGameData(system), exam, EXTRA_HEAP);
+    return QUIRROW_RECV_STORED;
+  }
+  return seen ? QUIRROW_RECV_AGAIN : QUIRROW_RECV_NOTHING;
 }
 
 void QuirrowCalcPointScore(GameSystem *system, QuirrowWk *work, u16 *rank, u16 *points) {
