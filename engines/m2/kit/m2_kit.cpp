@@ -2050,6 +2050,23 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"survey_save_sSlotRanges", "u16*2", slotRanges});
   t.push_back({"record_nines", "u32", RecordMaxima()});
   t.push_back({"record_sRecordMoves", "u16*2", DailyRecords()});
+  // The tournament's regulation descriptions: regulation 10 + i has message 30 + i.
+  Bytes regulationMessages;
+  for (uint16_t i = 0; i < 9; i++) {
+    Add16(regulationMessages, 10 + i);
+    Add16(regulationMessages, 30 + i);
+  }
+  t.push_back({"scrcmd_zaln_sRegulationMessages", "u16*2", regulationMessages});
+  // The habitat lists: zone 5 has files 0 and 1 (the later one decides), the
+  // other headers name no zone.
+  Bytes habitatHeaders;
+  for (uint16_t i = 0; i < 57; i++) {
+    Add16(habitatHeaders, 0);
+    Add16(habitatHeaders, i < 2 ? 5 : 0xFFFF);
+    habitatHeaders.push_back((uint8_t)(i < 2 ? i : 0));
+    habitatHeaders.push_back(0);
+  }
+  t.push_back({"scrcmd_leaves_HABITAT_LIST_HEADERS", "u16*2,u8*2", habitatHeaders});
   Bytes slots;
   for (uint8_t n = 0; n < 16; n++) slots.push_back(1 + n % 3);  // creature, item ball, hidden item
   t.push_back({"misc_save_slot_type", "u8", slots});

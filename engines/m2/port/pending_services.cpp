@@ -141,6 +141,7 @@
 #include "m2/event_mapchange.h"
 #include "m2/warp_sequence.h"
 #include "m2/field_warp_effect.h"
+#include "m2/zaln.h"
 
 namespace QZ_NS {
 
@@ -281,8 +282,6 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the party's form check at the field's start and end: the forms stay.
-void CheckResetTrutreOrdinaryForme(GameSystem *) {}
 // Stands in for the network layer's error check: no error.
 u32 QJL_NetErrCheck(void) { return 0; }
 // Stands in for the infrared and wireless layer: not running.
@@ -988,83 +987,6 @@ QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds,
 // nothing.
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
-// The tournament's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Zaln_Create(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_Free(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_IsCreated(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetRound(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetRound(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_MakeMatch(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_IsTournamentAvailable(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_WouldOpenTournament(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_CheckRegulation(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetStyle(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetTournament(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetType(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetCategory(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_RecordWin(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_GetWinCount(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetRoundRemaining(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_AwardBattlePoints(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetSlotTrainerObjCodes(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetEntryCount(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_CountDownloads(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetDownloadSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetDownloadSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetUseBattleBox(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowPartyList(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_ClosePartyList(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_ResetPicks(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_RandomPick(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetPick(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_WordSetPickSpecies(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ListPartyVoskel(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_Dummy(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_SwapPickedVoskel(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_MakeRentalParty(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_MakeOpponentParty(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_GetOpponentObjCode(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowOpponentLine(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_CallBattle(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowOpponentLine7(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetTournamentNameWord(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_WordSetOpponentName(VM *vm, FieldScriptEnv *) { VM_Read8(vm); return 0; }
-u32 Scrcmd_Zaln_CallEntryPartySelect(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowTrainerList(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_CallVoskSelect(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowDownloads(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowWinRecord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_Download(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_ShowPortraits(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_LoadPortraitScene(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_PlayStadiumIntro(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zaln_SwitchLights(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_PlayCrowd(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetRegulationId(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_GetRegulationMessageId(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_CheckEntryParties(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zaln_SetNamePlates(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc ZALN_SCRIPT_COMMANDS[61] = {
-    Scrcmd_Zaln_Create, Scrcmd_Zaln_Free, Scrcmd_Zaln_IsCreated, Scrcmd_Zaln_SetRound, Scrcmd_Zaln_GetRound,
-    Scrcmd_Zaln_MakeMatch, Scrcmd_Zaln_IsTournamentAvailable, Scrcmd_Zaln_WouldOpenTournament,
-    Scrcmd_Zaln_CheckRegulation, Scrcmd_Zaln_SetStyle, Scrcmd_Zaln_SetStyle, Scrcmd_Zaln_SetTournament,
-    Scrcmd_Zaln_SetTournament, Scrcmd_Zaln_SetType, Scrcmd_Zaln_SetType, Scrcmd_Zaln_SetCategory,
-    Scrcmd_Zaln_SetCategory, Scrcmd_Zaln_RecordWin, Scrcmd_Zaln_GetWinCount, Scrcmd_Zaln_GetRoundRemaining,
-    Scrcmd_Zaln_AwardBattlePoints, nullptr, Scrcmd_Zaln_GetSlot, Scrcmd_Zaln_GetSlotTrainerObjCodes,
-    Scrcmd_Zaln_GetEntryCount, Scrcmd_Zaln_CountDownloads, Scrcmd_Zaln_SetDownloadSlot,
-    Scrcmd_Zaln_GetDownloadSlot, Scrcmd_Zaln_SetUseBattleBox, Scrcmd_Zaln_ShowPartyList,
-    Scrcmd_Zaln_ClosePartyList, Scrcmd_Zaln_ResetPicks, Scrcmd_Zaln_RandomPick, Scrcmd_Zaln_SetPick,
-    Scrcmd_Zaln_WordSetPickSpecies, Scrcmd_Zaln_ListPartyVoskel, Scrcmd_Zaln_Dummy,
-    Scrcmd_Zaln_SwapPickedVoskel, Scrcmd_Zaln_MakeRentalParty, Scrcmd_Zaln_MakeOpponentParty,
-    Scrcmd_Zaln_GetOpponentObjCode, Scrcmd_Zaln_ShowOpponentLine, Scrcmd_Zaln_CallBattle,
-    Scrcmd_Zaln_ShowOpponentLine7, Scrcmd_Zaln_SetTournamentNameWord, Scrcmd_Zaln_WordSetOpponentName,
-    Scrcmd_Zaln_CallEntryPartySelect, Scrcmd_Zaln_ShowTrainerList, Scrcmd_Zaln_CallVoskSelect,
-    Scrcmd_Zaln_ShowDownloads, Scrcmd_Zaln_ShowWinRecord, Scrcmd_Zaln_Download, Scrcmd_Zaln_ShowPortraits,
-    Scrcmd_Zaln_LoadPortraitScene, Scrcmd_Zaln_PlayStadiumIntro, Scrcmd_Zaln_SwitchLights,
-    Scrcmd_Zaln_PlayCrowd, Scrcmd_Zaln_GetRegulationId, Scrcmd_Zaln_GetRegulationMessageId,
-    Scrcmd_Zaln_CheckEntryParties, Scrcmd_Zaln_SetNamePlates,
-};
 
 // The avenue's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_Resort_StartTalk(VM *, FieldScriptEnv *) { return 0; }
@@ -1319,22 +1241,6 @@ u32 Scrcmd_Stadium_StadiumFreeTrainerTable(VM *vm, FieldScriptEnv *) { return Pe
 u32 Scrcmd_Stadium_StadiumSetupActorSingle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_StadiumSetupActorsTriple(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_StadiumResetTrainerFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowWorkInit(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowWorkDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowPrepareParty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowCallTeamSelect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowSetTrainer(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowMsgDisp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowSetDownloadMode(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowSetBattleTestRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowGetBattleTestRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowDownloadExamination(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowCalcPointsStars(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowGetExaminationType(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowSaveData(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowCallResults(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Quirrow_QuirrowGetRecordMask(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1369,7 +1275,6 @@ u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandE
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_OskarthGetVisitorCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_SpVosk_StezhoGimmickWaitAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1417,19 +1322,7 @@ u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return 
 u32 Scrcmd_DideDovuviStore_DideDovuviStoreStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_DideDovuviStoreEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_ZuridovuGetLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_VoskZuvCheckHabitatList(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_KeyInfoGetMyCityProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalGetValue(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_ZalnIsTrainerBeaten(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_GetWifiHistoryCountryCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_MarkPartnerCandidate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_OskarthGetVisitorParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_OskarthSetRatingLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_OskarthSetFloor(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_OskarthInitVisitorMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_OskarthGetVisitorCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_OskarthSetHobby(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Leaves_OskarthGetHobby(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_LensFlareRequest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCreateEvents(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -2225,5 +2118,109 @@ int BtlMain_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
 int EventBattleReturn_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int EventBattleReturn_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int EventBattleReturn_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+
+// Stands in for the tournament system: a record of the values the scripts
+// set and read back, no bracket, parties or downloads.
+struct ZalnSystem {
+  HeapID heap;
+  u32 flag, round, style, tournament, type, category, downloadSlot, useBox, rentalMode;
+  u16 *resultVar;
+};
+ZalnSystem *ZalnSystem_Create(HeapID heap, u32 flag) {
+  ZalnSystem *s = (ZalnSystem *)QJL_HeapAlloc(heap, sizeof(ZalnSystem), TRUE);
+  s->heap = heap;
+  s->flag = flag;
+  return s;
+}
+void ZalnSystem_Free(ZalnSystem *system) { QJL_HeapFree(system); }
+void ZalnSystem_SetRound(ZalnSystem *s, u32 v) { s->round = v; }
+u32 ZalnSystem_GetRound(ZalnSystem *s) { return s->round; }
+void ZalnSystem_SetStyle(ZalnSystem *s, u32 v) { s->style = v; }
+u32 ZalnSystem_GetStyle(ZalnSystem *s) { return s->style; }
+void ZalnSystem_SetTournament(ZalnSystem *s, u32 v) { s->tournament = v; }
+u32 ZalnSystem_GetTournament(ZalnSystem *s) { return s->tournament; }
+void ZalnSystem_SetType(ZalnSystem *s, u32 v) { s->type = v & 0xFF; }
+u32 ZalnSystem_GetType(ZalnSystem *s) { return s->type; }
+void ZalnSystem_SetCategory(ZalnSystem *s, u32 v) { s->category = v; }
+u32 ZalnSystem_GetCategory(ZalnSystem *s) { return s->category; }
+void ZalnSystem_SetDownloadSlot(ZalnSystem *s, u32 v) { s->downloadSlot = v & 0xFF; }
+u32 ZalnSystem_GetDownloadSlot(ZalnSystem *s) { return s->downloadSlot; }
+void ZalnSystem_SetUseBattleBox(ZalnSystem *s, BOOL flag) { s->useBox = flag ? 1 : 0; }
+void ZalnSystem_SetRentalMode(ZalnSystem *s, u32 mode) { s->rentalMode = mode; }
+void ZalnSystem_SetResultVar(ZalnSystem *s, u16 *var) { s->resultVar = var; }
+// Stands in for the style's entry count: three creatures.
+u32 ZalnSystem_GetEntryCount(ZalnSystem *) { return 3; }
+// Stands in for the tournament's regulation: none (the checks pass it on).
+Regulation *ZalnSystem_GetRegulation(ZalnSystem *) { return nullptr; }
+// Stands in for the regulation id: the tournament's type.
+u32 ZalnSystem_GetRegulationId(ZalnSystem *s) { return s->type; }
+// Stands in for the tournament names: empty.
+void ZalnSystem_LoadTournamentName(ZalnSystem *, u32, QJL_StrBuf *out) { QJL_StrBufClear(out); }
+// Stand in for the match maker: no parties, bracket, points or downloads.
+void ZalnSystem_SetPickedParty(ZalnSystem *, GameData *) {}
+void ZalnMakeMatch_LoadBattleBoxParty(ZalnSystem *, GameData *) {}
+VoskParty *ZalnMakeMatch_GetParty(ZalnSystem *, GameData *gd) { return GameData_GetParty(gd); }
+void ZalnMakeMatch_Make(ZalnSystem *, GameData *) {}
+u32 ZalnMakeMatch_GetBattlePoints(ZalnSystem *) { return 0; }
+u32 ZalnMakeMatch_CountDownloads(ZalnSystem *, GameData *) { return 0; }
+void ZalnMakeMatch_LoadDownload(ZalnSystem *, GameData *) {}
+void ZalnParty_MakeRentalParty(ZalnSystem *, u32, PlayerInfo *, u32) {}
+// Stands in for the tournament table: tournament k keeps record k, the
+// type itself for tournament 2; every tournament is open in every category.
+u32 ZalnTournament_GetRecord(u32 tournament, u32 type) { return tournament == 2 ? type : tournament; }
+BOOL ZalnTournament_IsInCategory(u32, u32) { return TRUE; }
+BOOL ZalnTournament_IsOpen(GameData *, u32) { return TRUE; }
+u32 ZalnTournament_WouldOpen(GameData *, u32, u32) { return 0; }
+// Stands in for the tournament trainer list: none loads.
+ZalnTrainers *ZalnTrainers_Load(HeapID) { return nullptr; }
+void ZalnTrainers_Free(ZalnTrainers *) {}
+BOOL ZalnTrainers_IsValid(ZalnTrainers *, u32) { return FALSE; }
+u32 ZalnTrainers_GetObjCode(ZalnTrainers *, u32) { return 0; }
+u32 ZalnTrainers_GetRank(ZalnTrainers *, u32) { return 0; }
+// Stand in for the tournament screens' records and screens: no record, no
+// screen (the commands go on).
+void *ZalnSetup_Create(HeapID, GameSystem *) { return nullptr; }
+void ZalnSetup_Load(GameSystem *, ZalnSystem *, void *) {}
+void *ZalnSetup_CreateDownloadParam(HeapID, GameSystem *, u32, u16 *, u16 *) { return nullptr; }
+void *ZalnSetup_CreateWinRecordParam(HeapID, GameSystem *, u16 *) { return nullptr; }
+GameEvent *ZalnScreen_CreateTrainerList(GameSystem *, void *) { return nullptr; }
+GameEvent *ZalnScreen_CreateVoskSelect(GameSystem *, ZalnSystem *) { return nullptr; }
+GameEvent *ZalnScreen_CreateDownloads(GameSystem *, void *) { return nullptr; }
+GameEvent *ZalnScreen_CreateWinRecord(GameSystem *, void *) { return nullptr; }
+GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
+
+// Stand in for the stadium: no party list, picks, opponent or arena; the
+// remaining count is the round's stand-in value the tests set.
+QZ_MACHBSS u32 gZalnRoundRemaining;
+ZalnPartyList *ZalnBattle_CreatePartyList(FieldScriptEnv *, ZalnSystem *) { return nullptr; }
+void ZalnBattle_ShowPartyList(ZalnPartyList *) {}
+void ZalnBattle_ClosePartyList(ZalnPartyList *) {}
+void ZalnBattle_FreePartyList(ZalnPartyList *) {}
+void ZalnSystem_SetPartyList(ZalnSystem *, ZalnPartyList *) {}
+ZalnPartyList *ZalnSystem_GetPartyList(ZalnSystem *) { return nullptr; }
+u32 ZalnBattle_GetRoundRemaining(ZalnSystem *, u32) { return gZalnRoundRemaining; }
+void ZalnBattle_ResetPicks(ZalnSystem *) {}
+void ZalnBattle_RandomPick(ZalnSystem *, u32) {}
+void ZalnBattle_SetPick(ZalnSystem *, u32, u32) {}
+u32 ZalnBattle_GetPick(ZalnSystem *, u32) { return 255; }
+void ZalnBattle_SwapPickedVoskel(ZalnSystem *) {}
+VoskParty *ZalnSystem_GetPlayerParty(ZalnSystem *) { return nullptr; }
+VoskParty *ZalnSystem_GetOpponentParty(ZalnSystem *) { return nullptr; }
+ZalnEntrant *ZalnSystem_GetPlayerEntrant(ZalnSystem *) { return nullptr; }
+ZalnEntrant *ZalnBattle_GetOpponent(ZalnSystem *) { return nullptr; }
+u32 ZalnBattle_GetOpponentObjCode(ZalnSystem *) { return 0; }
+void ZalnBattle_GetOpponentName(ZalnSystem *, QJL_StrBuf *out) { QJL_StrBufClear(out); }
+u32 ZalnBattle_GetOpponentFlag(ZalnSystem *) { return 0; }
+void ZalnBattle_LoadOpponentLine(ZalnSystem *, u32, QJL_StrBuf *out) { QJL_StrBufClear(out); }
+void ZalnBattle_MakeOpponentParty(ZalnSystem *, GameSystem *, ZalnEntrant *) {}
+void ZalnParty_MakeOpponentParty(ZalnSystem *) {}
+u32 ZalnEntrant_GetTrainerClass(ZalnEntrant *) { return 0; }
+void ZalnStadiumGimmick_ShowPortraits(Field *, u32) {}
+void ZalnStadiumGimmick_LoadPortraitScene(Field *, u32, u32) {}
+void ZalnStadiumGimmick_PlayIntro(Field *) {}
+void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
+void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
+void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
+GameEvent *ZalnScreen_CreateBattle(GameSystem *, ZalnSystem *) { return nullptr; }
 
 } // namespace QZ_NS

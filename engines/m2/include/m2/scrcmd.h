@@ -664,6 +664,18 @@ u32 Scrcmd_Leaves_OskarthInitVisitorMessage(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Leaves_OskarthGetVisitorCount(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Leaves_OskarthSetHobby(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Leaves_OskarthGetHobby(VM *vm, FieldScriptEnv *env);
+// The tower floor's partner candidates: the visitors of one country.
+struct RuderEdazuSurvey;
+u32 Scrcmd_GetPartnerCandidateHistoryIndex(const void *floor, u32 position);
+void Scrcmd_CollectPartnersByLanguage(void *floor, RuderEdazuSurvey *survey, u32 country, u32 value);
+void Scrcmd_FillPartnerCandidates(void *floor, RuderEdazuSurvey *survey, u32 country, u32 value);
+u32 Scrcmd_CalcPartnerGreetingIndex(u32 country, u32 level, BOOL female, u32 mode, u32 trainerId);
+u32 Scrcmd_GetPartnerGreetingMessage(FieldScriptEnv *env, u32 position, u32 mode);
+struct QJL_WordSet;
+struct GameData;
+void LoadRuderEdazuVisitorWordSet(QJL_WordSet *set, GameData *gd, u32 visitor, u32 country);
+struct VoskZuvSave;
+BOOL CheckHabitatList(const u8 *file, u32 length, u32 column, u32 mode, VoskZuvSave *index);
 // SpVosk
 u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *env);

@@ -1,0 +1,177 @@
+// The world tournament's system and entrance commands over the game data's
+// tournament system and the tournament counters of the save.
+#include <cstring>
+#include <vector>
+
+#include "m2_test.h"
+#include "m2/field_script.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/save_control.h"
+#include "m2/scr_plugin.h"
+#include "m2/script_env.h"
+#include "m2/script_vm.h"
+#include "m2/script_work.h"
+#include "m2/services.h"
+#include "m2/vm.h"
+#include "m2/zaln.h"
+#include "m2/zaln_save.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace QZ_NS {
+extern u32 gZalnRoundRemaining;  // the stand-in module's remaining count
+}
+
+namespace {
+
+constexpr u16 kVar = 0x8000;
+constexpr u16 kKeep = 0xBEEF;
+
+class Tournament : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    gd_ = StartGameData();
+    sys_.gameData = gd_;
+    work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
+    FieldScriptEnvInit init{1, 5, 0, 0, work_};
+    env_ = CreateFieldScriptEnv(&init, 0);
+    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(0, &vp);
+  }
+  void TearDown() override {
+    Cmd(1001, {});
+    VM_Free(vm_);
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  // Runs plug-in command `number` on its 16-bit operands.
+  u32 Cmd(u32 number, const std::vector<u16> &operands) {
+    code_.clear();
+    for (u16 v : operands) {
+      code_.push_back((u8)v);
+      code_.push_back((u8)(v >> 8));
+    }
+    code_.resize(code_.size() + 8);
+    vm_->scriptData = code_.data();
+    vm_->scriptSize = (u32)code_.size();
+    VM_LoadScript(vm_, code_.data());
+    return ZALN_SCRIPT_COMMANDS[number - 1000](vm_, env_);
+  }
+  u16 Read(u32 number, std::initializer_list<u16> before = {}) {
+    std::vector<u16> ops(before);
+    ops.push_back(kVar);
+    Var() = kKeep;
+    code_.clear();
+    Cmd(number, ops);
+    return Var();
+  }
+  u16 &Var() { return *ScriptWork_GetLocalWork(work_, kVar); }
+  ZalnSave *Counters() { return QuirrowSave_GetZalnSave(GameData_GetSaveControl(gd_)); }
+  GameData *gd_ = nullptr;
+  GameSystem sys_{};
+  ScriptWork *work_ = nullptr;
+  FieldScriptEnv *env_ = nullptr;
+  VM *vm_ = nullptr;
+  std::vector<u8> code_;
+};
+
+TEST_F(Tournament, TheSystemIsMadeKeptAndFreedWithItsValues) {
+  EXPECT_EQ(Read(1002), 0);
+  EXPECT_EQ(Read(1004), 0) << "no system reads 0";
+  Cmd(1003, {4});  // nothing to set
+  Cmd(1000, {});
+  EXPECT_EQ(Read(1002), 1);
+  EXPECT_NE(*GameData_GetZalnSystemPtr(gd_), nullptr);
+  const struct {
+    u32 set;
+    u16 value, back;
+  } cases[] = {{1003, 4, 4}, {1009, 2, 2}, {1011, 7, 7}, {1013, 0x1FF, 0xFF}, {1015, 3, 3}};
+  for (const auto &c : cases) {
+    Cmd(c.set, {c.value});
+    EXPECT_EQ(Read(c.set + 1), c.back) << c.set;
+  }
+  Cmd(1001, {});
+  EXPECT_EQ(Read(1002), 0);
+  EXPECT_EQ(*GameData_GetZalnSystemPtr(gd_), nullptr);
+}
+
+TEST_F(Tournament, WinCountsAreSummedByKindAndCapped) {
+  for (u32 i = 0; i < ZALN_RECORDS; i++) Counters()->wins[i] = (u16)(i + 1);
+  const u16 all = 29 * 30 / 2, firstSeventeen = 17 * 18 / 2;
+  const struct {
+    u16 kind, type, sum;
+  } cases[] = {{0, 0, all}, {16, 3, all}, {200, 0, all}, {2, 17, firstSeventeen}, {2, 5, 6}, {7, 9, 8}};
+  for (const auto &c : cases) EXPECT_EQ(Read(1018, {c.kind, c.type}), c.sum) << c.kind << " " << c.type;
+  for (u32 i = 0; i < ZALN_RECORDS; i++) Counters()->wins[i] = 9000;
+  EXPECT_EQ(Read(1018, {0, 0}), 9999);
+  EXPECT_EQ(Read(1018, {2, 17}), 9999);
+}
+
+TEST_F(Tournament, AWinIsCountedOnlyForARecordInRange) {
+  Cmd(1000, {});
+  Cmd(1011, {2});
+  Cmd(1013, {5});
+  Cmd(1017, {});
+  EXPECT_EQ(Counters()->wins[5], 1);
+  const std::vector<u8> before((u8 *)Counters(), (u8 *)Counters() + sizeof(ZalnSave));
+  Cmd(1013, {29});
+  Cmd(1017, {});
+  EXPECT_EQ(std::vector<u8>((u8 *)Counters(), (u8 *)Counters() + sizeof(ZalnSave)), before);
+}
+
+TEST_F(Tournament, TheRegulationMessageComesFromItsPairs) {
+  // The kit's pairs give regulation 10 + i message 30 + i; the stand-in
+  // system's regulation id is its type.
+  Cmd(1000, {});
+  const struct {
+    u16 tournament, regulation, message;
+  } cases[] = {{1, 12, 32}, {2, 12, 36}, {1, 99, 48}, {2, 99, 52}, {3, 12, 60}};
+  for (const auto &c : cases) {
+    Cmd(1011, {c.tournament});
+    Cmd(1013, {c.regulation});
+    EXPECT_EQ(Read(1058), c.message) << c.tournament << " " << c.regulation;
+  }
+}
+
+TEST_F(Tournament, SavedSlotsReadWithoutASystem) {
+  ZalnSave_SetSlot(Counters(), 1, 17);
+  EXPECT_EQ(Read(1022, {1}), 17);
+  EXPECT_EQ(Read(1022, {0}), ZALN_SLOT_NONE);
+  // No trainer list to show: every slot's model code is 0.
+  Var() = kKeep;
+  Cmd(1023, {kVar, kVar + 1, kVar + 2});
+  for (u16 v = 0; v < 3; v++) EXPECT_EQ(*ScriptWork_GetLocalWork(work_, kVar + v), 0) << v;
+}
+
+TEST_F(Tournament, TheRemainingCountReadsNoneWhenItIsTheEntryCount) {
+  EXPECT_EQ(Read(1019), 0) << "no system";
+  Cmd(1000, {});
+  const u32 entry = ZalnSystem_GetEntryCount(ZalnCmd_GetSystem(gd_));
+  for (u32 r : {entry, entry - 1, entry + 1, 0u}) {
+    gZalnRoundRemaining = r;
+    EXPECT_EQ(Read(1019), r == entry ? 255 : r) << r;
+  }
+  gZalnRoundRemaining = 0;
+}
+
+TEST_F(Tournament, StadiumCommandsWithoutTheirSystemOrListDoNothing) {
+  EXPECT_EQ(Read(1040), 0);
+  EXPECT_EQ(Read(1042), 0);
+  EXPECT_EQ(Cmd(1041, {0, 1}), SCRCMD_CONTINUE);
+  EXPECT_EQ(Cmd(1043, {1}), SCRCMD_CONTINUE);
+  Cmd(1000, {});
+  EXPECT_EQ(Cmd(1030, {}), SCRCMD_CONTINUE) << "closing before a list was shown";
+  EXPECT_EQ(Read(1042), kKeep) << "no battle to start: the result is the battle's";
+  EXPECT_EQ(GameData_GetLastBattleResult(gd_), 1u);
+  for (u16 kind : {0, 1, 2, 3}) Cmd(1060, {kind});
+}
+
+}  // namespace
