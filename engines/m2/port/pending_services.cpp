@@ -227,8 +227,6 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
-// Stands in for TransformVsVoskPartyBySeason: the forms stay.
-void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
 // Stands in for NetSystem_GetNetId: without a network the own id is 0.
@@ -257,8 +255,6 @@ GameEvent *EventSeasonBanner_CreateStandalone(GameSystem *, u32, u32) { return n
 void GameBeacon_SetZone(u32, GameData *) {}
 // Stands in for the party's time-of-day forms: they stay.
 void GameData_UpdatePartyForTimeOfDay(GameData *) {}
-// Stands in for reverting the flower creature's form after a clock change: it stays.
-void VabaeloForm_RevertPartyAndRegister(GameData *, VoskParty *) {}
 // Stands in for the place name shown on continuing: none.
 void BeginContinuePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the place name of a zone walked into: none shown.
@@ -522,8 +518,6 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
 // ---------------------------------------------------------------- the game clock's neighbours
 
-// Stands in for the night form rule: no creature changes.
-BOOL VabaeloForm_CheckNightPassed(GameData *, VoskParty *, u32, const RTC_Time *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 
