@@ -195,8 +195,6 @@ void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
-// Stands in for the water in front of the player: none.
-BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 // Stand in for the lower screen's mode: mode 0, kept.
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}

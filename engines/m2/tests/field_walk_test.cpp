@@ -11,6 +11,7 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 
+#include "m2/field_action.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
 #include "m2/field_chunk.h"
@@ -246,6 +247,40 @@ TEST_F(FieldWalk, TheNextCellStreamsInAndTheWarpTileHandsOverItsWarp) {
   EXPECT_EQ(out->zone, 0u) << "the warp taken is remembered";
   EXPECT_EQ(out->pos.x, (kStartX << GRID_SHIFT) + GRID_HALF_TILE);
   EXPECT_EQ(out->pos.z, (kWarpZ << GRID_SHIFT) + GRID_HALF_TILE);
+}
+
+// The water north of the start is surfable straight ahead; grass, the wall
+// and water too far below are not.
+TEST_F(FieldWalk, SurfPositionIsTheWaterTileAheadAtItsHeight) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  SetActorFaceDir(actor_, DIR_UP);
+  VEC_Vec pos{-1, -1, -1};
+  ASSERT_TRUE(CreateSurfPos(gd, field_, &pos));
+  MapTerrainBuf t;
+  ASSERT_TRUE(FieldG3DMapper_GetTerrain(Field_GetG3DMapper(field_), &pos, &t));
+  EXPECT_EQ(pos.x, (kStartX << GRID_SHIFT) + GRID_HALF_TILE);
+  EXPECT_EQ(pos.z, ((kStartZ - 1) << GRID_SHIFT) + GRID_HALF_TILE);
+  EXPECT_EQ(pos.y, t.height);
+  EXPECT_TRUE(CreateSurfPos(gd, field_, nullptr)) << "no position asked for";
+  for (u32 dir : {DIR_LEFT, DIR_RIGHT}) {
+    SetActorFaceDir(actor_, dir);
+    EXPECT_FALSE(CreateSurfPos(gd, field_, nullptr)) << dir;
+  }
+  SetActorFaceDir(actor_, DIR_UP);
+  VEC_Vec p;
+  CopyActorWPos(actor_, &p);
+  const FX_fx32 ground = p.y;
+  p.y = t.height + 0x14000;
+  SetActorWPosValue(actor_, &p);
+  EXPECT_FALSE(CreateSurfPos(gd, field_, nullptr)) << "20.0 above the water";
+  p.y = t.height + 0x13FFF;
+  SetActorWPosValue(actor_, &p);
+  EXPECT_TRUE(CreateSurfPos(gd, field_, nullptr));
+  p.y = t.height - 1;
+  SetActorWPosValue(actor_, &p);
+  EXPECT_FALSE(CreateSurfPos(gd, field_, nullptr)) << "water above the player";
+  p.y = ground;
+  SetActorWPosValue(actor_, &p);
 }
 
 // The zone's people are in the field: a talker, a trainer and a boulder;
