@@ -26,6 +26,7 @@
 #include "m2/script_event.h"
 #include "m2/script_supervisor.h"
 #include "m2/script_work.h"
+#include "m2/strength_rock_push.h"
 #include "sim/sim_speed.h"
 #include "m2/zone_data.h"
 
@@ -312,6 +313,65 @@ TEST_F(FieldWalk, AFacingTheTalkerHandsOverItsScript) {
   ScriptWork_Free(call->work);
   FieldScriptSupervisor_Free(call->supervisor);
   GameEvent_Free(ev);
+}
+
+// The kit's boulder pushed right: it walks one tile; with the drop it sinks
+// into the ground (less for the plain boulder), jolts five frames and its
+// place is kept in the save.
+TEST_F(FieldWalk, PushedBoulderWalksOneTileAndDropsToItsDepth) {
+  struct Case {
+    u16 objCode;
+    u32 drop;
+    FX_fx32 depth;
+    int sinkFrames;
+  } cases[] = {{OBJCODE_STRENGTH_ROCK, 0, 0, 0}, {OBJCODE_STRENGTH_ROCK, 1, 0xE000, 4}, {8195, 1, 0x1A000, 7}};
+  // People spawned before the field opened have no update task here: the
+  // boulder is made again in the running field, as the boulder that keeps
+  // its place (person 5 of zone 10 in the kit).
+  FldActSys *people = Field_GetActorSystem(field_);
+  FieldActor *kitRock = FindFieldActor(people, 3);
+  ASSERT_NE(kitRock, nullptr);
+  const s32 rx = GetGPosX(kitRock), rz = GetGPosZ(kitRock);
+  DeleteActor(kitRock);
+  FieldActor *rock = CreateNewActorByParam(people, rx, rz, DIR_DOWN, 5, OBJCODE_STRENGTH_ROCK, 0, 10);
+  ASSERT_NE(rock, nullptr);
+  ASSERT_FALSE(Frame(0));
+  VEC_Vec start;
+  CopyActorWPos(rock, &start);
+  for (const Case &c : cases) {
+    SetActorWPosAll(rock, &start, DIR_DOWN);
+    FldAct_SetHeightCalcDisabled(rock, FALSE);
+    rock->objCode = c.objCode;
+    GameEvent *ev = EventStrengthRockPush_Create(Field_GetPlayer(field_)->grid, DIR_RIGHT, rock, c.drop);
+    int frames[5] = {};
+    bool pushed = false;
+    for (int i = 0; i < 200 && ev->seq < 4; i++) {
+      ASSERT_FALSE(Frame(0));
+      frames[ev->seq]++;
+      ev->callback(ev, &ev->seq, ev->work);
+      pushed |= FldAct_GetAcmd(rock) == GetAcmdForDir(DIR_RIGHT, 8);
+    }
+    ASSERT_EQ(ev->seq, 4) << c.objCode;
+    EXPECT_TRUE(ev->callback(ev, &ev->seq, ev->work));
+    GameEvent_Free(ev);
+    EXPECT_TRUE(pushed);
+    EXPECT_EQ(GetGPosX(rock), (start.x >> GRID_SHIFT) + 1);
+    EXPECT_EQ(GetGPosZ(rock), start.z >> GRID_SHIFT);
+    VEC_Vec at;
+    CopyActorWPos(rock, &at);
+    FX_fx32 ground;
+    GetHeightFromMap(rock, &at, &ground);
+    EXPECT_EQ(at.y, ground - c.depth) << c.objCode;
+    EXPECT_EQ(frames[2], c.sinkFrames) << c.objCode;
+    EXPECT_EQ(frames[3], c.drop ? 5 : 0) << "the jolt";
+    VEC_Vec offset;
+    FldAct_GetOuterDrawOffset(rock, &offset);
+    EXPECT_EQ(offset.y, 0);
+    if (c.drop) {
+      EXPECT_TRUE(IsSavedStrengthRockAtPos(Field_GetActorSystem(field_), &at)) << c.objCode;
+    }
+  }
+  rock->objCode = OBJCODE_STRENGTH_ROCK;
 }
 
 // Set down on the ice by a map load, the player does not slide; a step
