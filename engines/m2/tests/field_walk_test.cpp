@@ -27,6 +27,7 @@
 #include "m2/script_supervisor.h"
 #include "m2/script_work.h"
 #include "m2/strength_rock_push.h"
+#include "m2/voskcen_heal.h"
 #include "sim/sim_speed.h"
 #include "m2/zone_data.h"
 
@@ -372,6 +373,79 @@ TEST_F(FieldWalk, PushedBoulderWalksOneTileAndDropsToItsDepth) {
     }
   }
   rock->objCode = OBJCODE_STRENGTH_ROCK;
+}
+
+// Runs a machine event's step once; a jingle or music event it chains is
+// dropped, as though it had played. Answers whether the event ended.
+static bool MachineStep(GameSystem *sys, GameEvent *ev, int *chained) {
+  GSYS_SetNowEvent(sys, ev);
+  const bool done = ev->callback(ev, &ev->seq, ev->work);
+  if (GameEvent *now = GSYS_GetNowEvent(sys); now != ev) {
+    (*chained)++;
+    GameEvent_Free(now);
+  }
+  GSYS_SetNowEvent(sys, nullptr);
+  return done;
+}
+
+// Without a machine in reach the balls sit at the table offsets from the
+// origin, one every 15 frames, never more than six; the animation step
+// follows, with the jingle and then the music back.
+TEST_F(FieldWalk, HealingMachineShowsAtMostSixBallsThenPlays) {
+  struct Case {
+    u32 asked, shown;
+    int framesToAnimationStep;
+  } cases[] = {{8, 6, 76}, {2, 2, 16}, {0, 0, 1}};
+  for (const Case &c : cases) {
+    GameEvent *ev = EventVoskCenHeal_Create(&sys_, nullptr, c.asked);
+    VoskCenHealWork *w = (VoskCenHealWork *)ev->work;
+    ASSERT_EQ(w->machine, nullptr) << "no machine in the kit's zone";
+    int chained = 0, frames = 0;
+    while (ev->seq == 0 && frames < 200) {
+      ASSERT_FALSE(MachineStep(&sys_, ev, &chained));
+      frames++;
+    }
+    EXPECT_EQ(frames, c.framesToAnimationStep) << c.asked;
+    ASSERT_EQ(w->ballsShown, c.shown);
+    for (u32 i = 0; i < c.shown; i++) {
+      ASSERT_NE(w->balls[i], nullptr);
+      EXPECT_EQ(w->balls[i]->trans.x, VOSKCEN_HEAL_VRENSBALL_POSITIONS[i].x) << i;
+      EXPECT_EQ(w->balls[i]->trans.y, VOSKCEN_HEAL_VRENSBALL_POSITIONS[i].y) << i;
+      EXPECT_EQ(w->balls[i]->trans.z, VOSKCEN_HEAL_VRENSBALL_POSITIONS[i].z) << i;
+    }
+    for (int i = 0; i < 11; i++) ASSERT_FALSE(MachineStep(&sys_, ev, &chained));
+    EXPECT_EQ(ev->seq, 1) << "waits past 10 frames";
+    EXPECT_EQ(chained, 0);
+    bool done = false;
+    for (int i = 0; i < 400 && !done; i++) {
+      done = MachineStep(&sys_, ev, &chained);
+      FieldPropSystem_Update(w->props);
+    }
+    EXPECT_TRUE(done) << c.asked;
+    EXPECT_EQ(chained, 2) << "the jingle, then the music back";
+    for (FieldPropHandle *h : w->balls) EXPECT_EQ(h, nullptr);
+    GameEvent_Free(ev);
+  }
+}
+
+// An empty party shows no ball; without a machine the recorder's sequence
+// ends once 11 frames have passed after the balls.
+TEST_F(FieldWalk, HallOfFameMachineWithoutMachineOrBallsEndsAfterItsWait) {
+  ASSERT_EQ(countNonEggsInParty(&sys_), 0u);
+  GameEvent *ev = EventHallOfFameMachine_Create(&sys_, nullptr);
+  HallOfFameMachineWork *w = (HallOfFameMachineWork *)ev->work;
+  EXPECT_EQ(w->ballCount, 0);
+  EXPECT_EQ(w->machineHandle, nullptr);
+  int chained = 0, calls = 0;
+  bool done = false;
+  while (!done && calls < 100) {
+    done = MachineStep(&sys_, ev, &chained);
+    calls++;
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(calls, 1 + 12 + 1 + 1);
+  EXPECT_EQ(w->ballsShown, 0);
+  GameEvent_Free(ev);
 }
 
 // Set down on the ice by a map load, the player does not slide; a step
