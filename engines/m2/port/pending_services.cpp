@@ -21,6 +21,7 @@
 #include "host/pilot.h"
 #include "m2/event_data.h"
 #include "m2/field_events.h"
+#include "m2/field_save.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/player_info.h"
@@ -1877,22 +1878,25 @@ const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
 void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
-// Stands in for the save event: the game saved step by step within its
-// first frame, 1 into the result when every step succeeded.
-static BOOL PendingSaveEvent(GameEvent *, int *, void *work) {
-  u16 *result = *(u16 **)work;
-  SaveControl *save = SaveControlWork;
-  u32 r = SAVE_STEP_CONTINUE;
-  if (save) {
-    SaveControl_StartSave(save);
-    do r = SaveControl_ContinueSave(save);
-    while (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN);
-  }
-  if (result) *result = save && r == SAVE_STEP_DONE ? 1 : 0;
+// Stand in for the lower screen's saving figure: none drawn.
+FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
+void FieldSaveanime_Start(FieldSaveanime *) {}
+void FieldSaveanime_Stop(FieldSaveanime *) {}
+void FieldSaveanime_Delete(FieldSaveanime *) {}
+// Stand in for the report screen's save display: no bar, so it reads full.
+void FieldSubscreen_Report_InitSave(FieldSubscreen *) {}
+void FieldSubscreen_Report_StartBar(FieldSubscreen *) {}
+void FieldSubscreen_Report_StopBar(FieldSubscreen *) {}
+BOOL FieldSubscreen_Report_IsBarFull(FieldSubscreen *) { return TRUE; }
+// Stands in for the film studio's system in the game data: not loaded.
+void *GameData_GetCinevraSystemPtr(GameData *) { return nullptr; }
+// Stands in for the film studio's save: nothing saved, the result 0.
+static BOOL PendingCinevraSave(GameEvent *, int *, void *work) {
+  if (u16 *result = *(u16 **)work) *result = 0;
   return TRUE;
 }
-GameEvent *EventSaveData_Create(GameSystem *system, u16 *result) {
-  GameEvent *event = GameEvent_Create(system, nullptr, PendingSaveEvent, sizeof(u16 *));
+GameEvent *EventCinevraSave_Create(GameSystem *system, u16 *result) {
+  GameEvent *event = GameEvent_Create(system, nullptr, PendingCinevraSave, sizeof(u16 *));
   *(u16 **)GameEvent_GetData(event) = result;
   return event;
 }
