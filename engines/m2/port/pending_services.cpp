@@ -22,6 +22,7 @@
 #include "m2/event_data.h"
 #include "m2/field_events.h"
 #include "m2/field_save.h"
+#include "m2/leaf_pile.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/player_info.h"
@@ -1878,6 +1879,8 @@ const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
 void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
+// Stands in for the leaf-pile model: none shown, no task.
+QJL_TCB *LeavesEffect_Start(void *) { return nullptr; }
 // Stand in for the lower screen's saving figure: none drawn.
 FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
 void FieldSaveanime_Start(FieldSaveanime *) {}

@@ -27,6 +27,7 @@
 #include "m2/script_supervisor.h"
 #include "m2/script_work.h"
 #include "m2/strength_rock_push.h"
+#include "m2/leaf_pile.h"
 #include "m2/voskcen_heal.h"
 #include "sim/sim_speed.h"
 #include "m2/zone_data.h"
@@ -446,6 +447,45 @@ TEST_F(FieldWalk, HallOfFameMachineWithoutMachineOrBallsEndsAfterItsWait) {
   EXPECT_EQ(calls, 1 + 12 + 1 + 1);
   EXPECT_EQ(w->ballsShown, 0);
   GameEvent_Free(ev);
+}
+
+// In the leaf pile the player sinks 10.0 in two frames, kicks about for 42
+// frames whether or not a key is held, then hops in place.
+TEST_F(FieldWalk, LeafPileSinksThePlayerAndLetsHimOutAfter42Frames) {
+  for (u32 keys : {0u, (u32)KEY_UP}) {
+    VEC_Vec start;
+    FieldPlayer_GetWPos(Field_GetPlayer(field_), &start);
+    GameEvent *ev = EventLeafPileStuck_Create(nullptr, &sys_);
+    int frames[8] = {};
+    bool kicked = false, hopped = false;
+    bool done = false;
+    for (int i = 0; i < 300 && !done && ev->seq < 6; i++) {
+      m2test::HoldKeys(keys);
+      GCTX_HIDUpdate();
+      const int seq = ev->seq;
+      done = ev->callback(ev, &ev->seq, ev->work);
+      frames[seq]++;
+      kicked |= FldAct_GetAcmd(actor_) == 36;
+      hopped |= FldAct_GetAcmd(actor_) == 48 + GetActorFaceDir(actor_);
+      if (ev->seq == 4 && seq == 3) {
+        VEC_Vec at;
+        FieldPlayer_GetWPos(Field_GetPlayer(field_), &at);
+        EXPECT_EQ(at.y, start.y - 0xA000);
+      }
+      ASSERT_FALSE(Field_CallRoutines(&sys_, field_));
+    }
+    ASSERT_FALSE(done);
+    ASSERT_EQ(ev->seq, 6) << keys;
+    EXPECT_EQ(frames[1], 0) << "already walking";
+    EXPECT_EQ(frames[2], 1);
+    EXPECT_EQ(frames[3], 1) << "the second 5.0 reaches the bottom";
+    EXPECT_EQ(frames[4], 42) << keys;
+    EXPECT_EQ(kicked, keys != 0);
+    EXPECT_TRUE(hopped);
+    EXPECT_EQ(frames[5], 1);
+    GameEvent_Free(ev);
+    Settle();
+  }
 }
 
 // Set down on the ice by a map load, the player does not slide; a step
