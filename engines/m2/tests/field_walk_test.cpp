@@ -488,6 +488,18 @@ TEST_F(FieldWalk, LeafPileSinksThePlayerAndLetsHimOutAfter42Frames) {
   }
 }
 
+// The computer's log-off ends the frame after it starts when silent, and
+// once its sound has ended otherwise (no sound plays here).
+TEST_F(FieldWalk, ComputerLogOffEndsWithItsSound) {
+  for (BOOL silent : {TRUE, FALSE}) {
+    GameEvent *ev = FieldDoorAnime_StartClose(nullptr, &sys_, field_, silent);
+    EXPECT_FALSE(ev->callback(ev, &ev->seq, ev->work));
+    EXPECT_EQ(((PcLogOffWork *)ev->work)->prop, nullptr) << "no computer in the kit's zone";
+    EXPECT_TRUE(ev->callback(ev, &ev->seq, ev->work)) << silent;
+    GameEvent_Free(ev);
+  }
+}
+
 // Set down on the ice by a map load, the player does not slide; a step
 // along the ice slides on to the wall.
 class FieldWalkOnIce : public FieldWalk {

@@ -60,4 +60,13 @@ BOOL EventHallOfFameMachine_IsAnimationDone(HallOfFameMachineWork *work);
 void EventHallOfFameMachine_End(HallOfFameMachineWork *work);
 u32 countNonEggsInParty(GameSystem *system);
 
+// The centre's computer logging off: its sound and closing animation.
+struct PcLogOffWork {
+  GameSystem *system;
+  Field *field;
+  FieldChunkPropHolder *prop;
+  u32 silent;
+};
+GameEvent *FieldDoorAnime_StartClose(GameEvent *parent, GameSystem *system, Field *field, BOOL silent);
+
 } // namespace QZ_NS

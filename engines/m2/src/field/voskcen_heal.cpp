@@ -34,8 +34,11 @@ enum : u32 {
   HEAL_BALL_FRAMES = 15,
   HOF_BALL_FRAMES = 20,
   ANIMATION_DELAY = 10,
+  PROP_KIND_COMPUTER = 4,
+  SE_LOG_OFF = 1373,
+  COMPUTER_CLOSE_SET = 2,
 };
-enum : s32 { MACHINE_SEARCH_RANGE = 0x50000, FX_ONE = 0x1000 };
+enum : s32 { MACHINE_SEARCH_RANGE = 0x50000, COMPUTER_SEARCH_RANGE = 0x10000, FX_ONE = 0x1000 };
 
 // The first machine prop within five grids of the player, and its place.
 static FieldChunkPropHolder *FindMachine(FieldPropSystem *props, Field *field, u32 kind, VEC_Vec *pos) {
@@ -220,6 +223,35 @@ static BOOL EventHallOfFameMachine_Callback(GameEvent *, int *seq, void *data) {
 GameEvent *EventHallOfFameMachine_Create(GameSystem *system, GameEvent *parent) {
   GameEvent *ev = GameEvent_Create(system, parent, EventHallOfFameMachine_Callback, sizeof(HallOfFameMachineWork));
   EventHallOfFameMachine_Init((HallOfFameMachineWork *)GameEvent_GetData(ev), system);
+  return ev;
+}
+
+// ---------------------------------------------------------------- the computer
+
+static BOOL pcLogOffSound(GameEvent *, int *seq, void *data) {
+  PcLogOffWork *w = (PcLogOffWork *)data;
+  switch (*seq) {
+  case 0: {
+    if (!w->silent) QJL_SndSEPlay(SE_LOG_OFF);
+    FieldPropSystem *props = FieldG3DMapper_GetBMSystem(Field_GetG3DMapper(w->field));
+    VEC_Vec at;
+    FieldPlayer_GetWPos(Field_GetPlayer(w->field), &at);
+    const FieldPropSearchArea area{at.x - COMPUTER_SEARCH_RANGE, at.x + COMPUTER_SEARCH_RANGE,
+                                   at.z - COMPUTER_SEARCH_RANGE, at.z + COMPUTER_SEARCH_RANGE};
+    w->prop = props ? FieldPropSystem_FindProp(props, PROP_KIND_COMPUTER, &area) : nullptr;
+    if (w->prop) FieldChunkPropHolder_CallAnmCmd(props, w->prop, COMPUTER_CLOSE_SET, 0);
+    *seq = 1;
+    return FALSE;
+  }
+  default:
+    return w->silent || !QJL_SndIsPlaying(SE_LOG_OFF);
+  }
+}
+
+GameEvent *FieldDoorAnime_StartClose(GameEvent *parent, GameSystem *system, Field *field, BOOL silent) {
+  GameEvent *ev = GameEvent_Create(system, parent, pcLogOffSound, sizeof(PcLogOffWork));
+  PcLogOffWork *w = (PcLogOffWork *)GameEvent_GetData(ev);
+  *w = PcLogOffWork{system, field, nullptr, silent ? 1u : 0u};
   return ev;
 }
 
