@@ -204,7 +204,6 @@ void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
 GameEvent *EventTessariWarpIn_Create(GameSystem *, u32, const VEC_Vec *, u32) { return nullptr; }
 GameEvent *EventMapChangeEscapeRope_Create(Field *, GameSystem *) { return nullptr; }
 GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
-GameEvent *EventFieldFishing_Create(Field *, GameSystem *) { return nullptr; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
 // Stand in for the map changes and events the field moves start: none yet.
@@ -1879,6 +1878,12 @@ const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
 void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
+// Stand in for the fishing line: none drawn.
+FldeffFishing *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
+void FldeffFishing_SetAnimeSpeed(FldeffFishing *, u32) {}
+void FldeffFishing_Delete(FldeffFishing *) {}
+// Stands in for the beacon's mission broadcast: none sent.
+void GameBeacon_BroadcastMission(u32, u32) {}
 // Stands in for the leaf-pile model: none shown, no task.
 QJL_TCB *LeavesEffect_Start(void *) { return nullptr; }
 // Stand in for the lower screen's saving figure: none drawn.

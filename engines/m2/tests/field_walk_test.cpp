@@ -500,6 +500,48 @@ TEST_F(FieldWalk, ComputerLogOffEndsWithItsSound) {
   }
 }
 
+// Fishing with the rod: no water ahead ends with the form restored and no
+// script; on the kit's water nothing can bite, so the cast line waits 121
+// frames for script 10135, or A pressed first runs 10136.
+TEST_F(FieldWalk, FishingEndsOnItsScriptForEachCase) {
+  struct Case {
+    u32 dir;
+    int pressAAt;
+    u32 script;
+  } cases[] = {{DIR_LEFT, -1, 0}, {DIR_UP, -1, 10135}, {DIR_UP, 40, 10136}};
+  for (const Case &c : cases) {
+    SetActorFaceDir(actor_, c.dir);
+    GameEvent *ev = EventFieldFishing_Create(field_, &sys_);
+    u32 script = 0;
+    int waitFrames = 0;
+    bool done = false;
+    for (int i = 0; i < 600 && !done; i++) {
+      m2test::HoldKeys(i == c.pressAAt || i == c.pressAAt + 1 ? (u32)KEY_A : 0u);
+      GCTX_HIDUpdate();
+      GSYS_SetNowEvent(&sys_, ev);
+      if (ev->seq == 5) waitFrames++;
+      done = ev->callback(ev, &ev->seq, ev->work);
+      if (GameEvent *now = GSYS_GetNowEvent(&sys_); now != ev && now) {
+        EventScriptCallWork *call = (EventScriptCallWork *)now->work;
+        script = call->work->scriptId;
+        ScriptWork_Free(call->work);
+        FieldScriptSupervisor_Free(call->supervisor);
+        GameEvent_Free(now);
+      }
+      GSYS_SetNowEvent(&sys_, nullptr);
+      ASSERT_FALSE(Field_CallRoutines(&sys_, field_));
+    }
+    ASSERT_TRUE(done) << c.script;
+    EXPECT_EQ(script, c.script);
+    if (c.script == 10135) {
+      EXPECT_EQ(waitFrames, 121);
+    }
+    GameEvent_Free(ev);
+    m2test::HoldKeys(0);
+    EnableAllActorsMovement(Field_GetActorSystem(field_));
+  }
+}
+
 // Set down on the ice by a map load, the player does not slide; a step
 // along the ice slides on to the wall.
 class FieldWalkOnIce : public FieldWalk {
