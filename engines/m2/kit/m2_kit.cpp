@@ -2165,6 +2165,16 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"g3d_dual_CAPTURE_TEX_RESHEADER", "u8", CaptureTexHeader()});
   t.push_back({"g3d_dual_SCREEN_CAPTURE_BANK_INFO", "u32*2,ptr", CaptureBanks()});
   t.push_back({"g3d_dual_sHeadlessEye", "fx32*3", Vec(0, 0x8000, 0x40000)});
+  // The balls on the healing machine and on the hall-of-fame recorder.
+  Bytes healBalls, hofBalls;
+  for (int32_t i = 0; i < 6; i++) {
+    const Bytes h = Vec((i % 2) * 0x6000 - 0x3000, 0x9000, (i / 2) * 0x5000 - 0x5000);
+    const Bytes f = Vec((i - 3) * 0x4000, 0x10000, 0x2000);
+    healBalls.insert(healBalls.end(), h.begin(), h.end());
+    hofBalls.insert(hofBalls.end(), f.begin(), f.end());
+  }
+  t.push_back({"voskcen_heal_VOSKCEN_HEAL_VRENSBALL_POSITIONS", "fx32*3", healBalls});
+  t.push_back({"voskcen_heal_sBallPositions", "fx32*3", hofBalls});
   t.push_back({"g3d_dual_sHeadlessUp", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"particle_sDefaultCameraPos", "fx32*3", Vec(0, 0, 0x40000)});
   t.push_back({"particle_sDefaultCameraUp", "fx32*3", Vec(0, 4096, 0)});

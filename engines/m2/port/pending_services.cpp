@@ -22,6 +22,8 @@
 #include "m2/event_data.h"
 #include "m2/season_banner.h"
 #include "m2/field_events.h"
+#include "m2/field_save.h"
+#include "m2/leaf_pile.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/player_info.h"
@@ -208,14 +210,11 @@ void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
 // Stands in for reloading the special-encounter settings: none kept.
 void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
-// Stands in for the water in front of the player: none.
-BOOL CreateSurfPos(GameData *, Field *, VEC_Vec *) { return FALSE; }
 // Stand in for the lower screen's mode: mode 0, kept.
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
 // Stand in for the field events the common events start: none yet.
 GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
-GameEvent *EventFieldFishing_Create(Field *, GameSystem *) { return nullptr; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
 // Stand in for the map changes and events the field moves start: none yet.
@@ -236,8 +235,6 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
-// Stands in for TransformVsVoskPartyBySeason: the forms stay.
-void TransformVsVoskPartyBySeason(GameData *, VoskParty *, u32) {}
 // Stands in for QJL_NetGetHandleNetId: the parent's id.
 u8 QJL_NetGetHandleNetId(void *) { return 0; }
 // Stands in for NetSystem_GetNetId: without a network the own id is 0.
@@ -262,8 +259,6 @@ void InitSomnarRadarFlagSave(GameData *, u32) {}
 void InitItemBag(GameData *, u32) {}
 // Stands in for telling the beacon the player's zone.
 void GameBeacon_SetZone(u32, GameData *) {}
-// Stands in for reverting the flower creature's form after a clock change: it stays.
-void VabaeloForm_RevertPartyAndRegister(GameData *, VoskParty *) {}
 // Stands in for the place name shown on continuing: none.
 void BeginContinuePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the place name of a zone walked into: none shown.
@@ -466,8 +461,6 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
 // ---------------------------------------------------------------- the game clock's neighbours
 
-// Stands in for the night form rule: no creature changes.
-BOOL VabaeloForm_CheckNightPassed(GameData *, VoskParty *, u32, const RTC_Time *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 
@@ -743,9 +736,6 @@ BOOL FieldSurfTCB_CheckEnd(void *) { return TRUE; }
 void FieldSurfTCB_Free(void *) {}
 BOOL FieldWaterfallTCB_CheckEnd(void *) { return TRUE; }
 void FieldWaterfallTCB_Free(void *) {}
-// Stand in for the machine sequences and the forced place name: none shown.
-GameEvent *EventHallOfFameMachine_Create(GameSystem *, GameEvent *) { return nullptr; }
-GameEvent *EventVoskCenHeal_Create(GameSystem *, GameEvent *, u16) { return nullptr; }
 void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
 // Stand in for the field effects, the league lift, the pass power flash and
 // the leaf pile: no event made.
@@ -754,7 +744,6 @@ GameEvent *EventFieldEffect_CreateVoskSprite(GameSystem *, Fld3DCi *, u16) { ret
 GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *, Fld3DCi *, u16) { return nullptr; }
 GameEvent *EventLeagueLiftWarp_Create(GameSystem *, Field *) { return nullptr; }
 GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
-GameEvent *EventLeafPileStuck_Create(GameSystem *) { return nullptr; }
 // Stand in for the game beacons the scripts send: none sent.
 void GameBeacon_BroadcastFoundItem(u16) {}
 void GameBeacon_BroadcastUnionRoomReception(void) {}
@@ -806,9 +795,6 @@ void GymKeslaeka_RefreshVars(GameSystem *) {}
 GameEvent *GymKeslaeka_CreateButtonEvent(GameSystem *, u16) { return nullptr; }
 void GymKeslaeka_FreeHeap(GameSystem *) {}
 void GymKeslaeka_CreateHeap(GameSystem *) {}
-// Stand in for the boulder push, the waterfall splash and freeing a field
-// effect's resources: no push, no splash, nothing held.
-GameEvent *EventStrengthRockPush_Create(FieldPlayerGrid *, u32, FieldActor *, BOOL) { return nullptr; }
 FldEffTask *FldeffWaterfallSplash_Start(FldEffTask *, u32) { return nullptr; }
 BOOL FldeffWaterfallSplash_IsFinished(FldEffTask *) { return TRUE; }
 void FieldEffects_FreeEffect(FieldEffects *, u32) {}
@@ -1643,22 +1629,33 @@ const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
 void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
-// Stands in for the save event: the game saved step by step within its
-// first frame, 1 into the result when every step succeeded.
-static BOOL PendingSaveEvent(GameEvent *, int *, void *work) {
-  u16 *result = *(u16 **)work;
-  SaveControl *save = SaveControlWork;
-  u32 r = SAVE_STEP_CONTINUE;
-  if (save) {
-    SaveControl_StartSave(save);
-    do r = SaveControl_ContinueSave(save);
-    while (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN);
-  }
-  if (result) *result = save && r == SAVE_STEP_DONE ? 1 : 0;
+// Stand in for the fishing line: none drawn.
+FldeffFishing *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
+void FldeffFishing_SetAnimeSpeed(FldeffFishing *, u32) {}
+void FldeffFishing_Delete(FldeffFishing *) {}
+// Stands in for the beacon's mission broadcast: none sent.
+void GameBeacon_BroadcastMission(u32, u32) {}
+// Stands in for the leaf-pile model: none shown, no task.
+QJL_TCB *LeavesEffect_Start(void *) { return nullptr; }
+// Stand in for the lower screen's saving figure: none drawn.
+FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
+void FieldSaveanime_Start(FieldSaveanime *) {}
+void FieldSaveanime_Stop(FieldSaveanime *) {}
+void FieldSaveanime_Delete(FieldSaveanime *) {}
+// Stand in for the report screen's save display: no bar, so it reads full.
+void FieldSubscreen_Report_InitSave(FieldSubscreen *) {}
+void FieldSubscreen_Report_StartBar(FieldSubscreen *) {}
+void FieldSubscreen_Report_StopBar(FieldSubscreen *) {}
+BOOL FieldSubscreen_Report_IsBarFull(FieldSubscreen *) { return TRUE; }
+// Stands in for the film studio's system in the game data: not loaded.
+void *GameData_GetCinevraSystemPtr(GameData *) { return nullptr; }
+// Stands in for the film studio's save: nothing saved, the result 0.
+static BOOL PendingCinevraSave(GameEvent *, int *, void *work) {
+  if (u16 *result = *(u16 **)work) *result = 0;
   return TRUE;
 }
-GameEvent *EventSaveData_Create(GameSystem *system, u16 *result) {
-  GameEvent *event = GameEvent_Create(system, nullptr, PendingSaveEvent, sizeof(u16 *));
+GameEvent *EventCinevraSave_Create(GameSystem *system, u16 *result) {
+  GameEvent *event = GameEvent_Create(system, nullptr, PendingCinevraSave, sizeof(u16 *));
   *(u16 **)GameEvent_GetData(event) = result;
   return event;
 }
@@ -1676,8 +1673,6 @@ void FieldLensFlare_DecideForZoneTransit(FieldLensFlare *, u32, u32, u32) {}
 void FieldLensFlare_RequestStart(FieldLensFlare *) {}
 // Stands in for pausing the special encounters' effects: nothing to pause.
 void EffectEncount_SetEffectPaused(EncSys *, u32) {}
-// Stands in for the flower creature's night form check: forms stay.
-void VabaeloForm_CheckNight(GameData *, VoskParty *, const RTC_Date *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
 FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *, FieldActor *, u32, u32) { return nullptr; }
 // Stands in for the forest link's entry rules: entry allowed.

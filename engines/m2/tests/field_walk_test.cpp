@@ -11,6 +11,7 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 
+#include "m2/field_action.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
 #include "m2/field_chunk.h"
@@ -25,6 +26,9 @@
 #include "m2/script_event.h"
 #include "m2/script_supervisor.h"
 #include "m2/script_work.h"
+#include "m2/strength_rock_push.h"
+#include "m2/leaf_pile.h"
+#include "m2/voskcen_heal.h"
 #include "sim/sim_speed.h"
 #include "m2/zone_data.h"
 
@@ -248,6 +252,40 @@ TEST_F(FieldWalk, TheNextCellStreamsInAndTheWarpTileHandsOverItsWarp) {
   EXPECT_EQ(out->pos.z, (kWarpZ << GRID_SHIFT) + GRID_HALF_TILE);
 }
 
+// The water north of the start is surfable straight ahead; grass, the wall
+// and water too far below are not.
+TEST_F(FieldWalk, SurfPositionIsTheWaterTileAheadAtItsHeight) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  SetActorFaceDir(actor_, DIR_UP);
+  VEC_Vec pos{-1, -1, -1};
+  ASSERT_TRUE(CreateSurfPos(gd, field_, &pos));
+  MapTerrainBuf t;
+  ASSERT_TRUE(FieldG3DMapper_GetTerrain(Field_GetG3DMapper(field_), &pos, &t));
+  EXPECT_EQ(pos.x, (kStartX << GRID_SHIFT) + GRID_HALF_TILE);
+  EXPECT_EQ(pos.z, ((kStartZ - 1) << GRID_SHIFT) + GRID_HALF_TILE);
+  EXPECT_EQ(pos.y, t.height);
+  EXPECT_TRUE(CreateSurfPos(gd, field_, nullptr)) << "no position asked for";
+  for (u32 dir : {DIR_LEFT, DIR_RIGHT}) {
+    SetActorFaceDir(actor_, dir);
+    EXPECT_FALSE(CreateSurfPos(gd, field_, nullptr)) << dir;
+  }
+  SetActorFaceDir(actor_, DIR_UP);
+  VEC_Vec p;
+  CopyActorWPos(actor_, &p);
+  const FX_fx32 ground = p.y;
+  p.y = t.height + 0x14000;
+  SetActorWPosValue(actor_, &p);
+  EXPECT_FALSE(CreateSurfPos(gd, field_, nullptr)) << "20.0 above the water";
+  p.y = t.height + 0x13FFF;
+  SetActorWPosValue(actor_, &p);
+  EXPECT_TRUE(CreateSurfPos(gd, field_, nullptr));
+  p.y = t.height - 1;
+  SetActorWPosValue(actor_, &p);
+  EXPECT_FALSE(CreateSurfPos(gd, field_, nullptr)) << "water above the player";
+  p.y = ground;
+  SetActorWPosValue(actor_, &p);
+}
+
 // The zone's people are in the field: a talker, a trainer and a boulder;
 // A facing the talker hands the game system the talker's script.
 TEST_F(FieldWalk, AFacingTheTalkerHandsOverItsScript) {
@@ -277,6 +315,231 @@ TEST_F(FieldWalk, AFacingTheTalkerHandsOverItsScript) {
   ScriptWork_Free(call->work);
   FieldScriptSupervisor_Free(call->supervisor);
   GameEvent_Free(ev);
+}
+
+// The kit's boulder pushed right: it walks one tile; with the drop it sinks
+// into the ground (less for the plain boulder), jolts five frames and its
+// place is kept in the save.
+TEST_F(FieldWalk, PushedBoulderWalksOneTileAndDropsToItsDepth) {
+  struct Case {
+    u16 objCode;
+    u32 drop;
+    FX_fx32 depth;
+    int sinkFrames;
+  } cases[] = {{OBJCODE_STRENGTH_ROCK, 0, 0, 0}, {OBJCODE_STRENGTH_ROCK, 1, 0xE000, 4}, {8195, 1, 0x1A000, 7}};
+  // People spawned before the field opened have no update task here: the
+  // boulder is made again in the running field, as the boulder that keeps
+  // its place (person 5 of zone 10 in the kit).
+  FldActSys *people = Field_GetActorSystem(field_);
+  FieldActor *kitRock = FindFieldActor(people, 3);
+  ASSERT_NE(kitRock, nullptr);
+  const s32 rx = GetGPosX(kitRock), rz = GetGPosZ(kitRock);
+  DeleteActor(kitRock);
+  FieldActor *rock = CreateNewActorByParam(people, rx, rz, DIR_DOWN, 5, OBJCODE_STRENGTH_ROCK, 0, 10);
+  ASSERT_NE(rock, nullptr);
+  ASSERT_FALSE(Frame(0));
+  VEC_Vec start;
+  CopyActorWPos(rock, &start);
+  for (const Case &c : cases) {
+    SetActorWPosAll(rock, &start, DIR_DOWN);
+    FldAct_SetHeightCalcDisabled(rock, FALSE);
+    rock->objCode = c.objCode;
+    GameEvent *ev = EventStrengthRockPush_Create(Field_GetPlayer(field_)->grid, DIR_RIGHT, rock, c.drop);
+    int frames[5] = {};
+    bool pushed = false;
+    for (int i = 0; i < 200 && ev->seq < 4; i++) {
+      ASSERT_FALSE(Frame(0));
+      frames[ev->seq]++;
+      ev->callback(ev, &ev->seq, ev->work);
+      pushed |= FldAct_GetAcmd(rock) == GetAcmdForDir(DIR_RIGHT, 8);
+    }
+    ASSERT_EQ(ev->seq, 4) << c.objCode;
+    EXPECT_TRUE(ev->callback(ev, &ev->seq, ev->work));
+    GameEvent_Free(ev);
+    EXPECT_TRUE(pushed);
+    EXPECT_EQ(GetGPosX(rock), (start.x >> GRID_SHIFT) + 1);
+    EXPECT_EQ(GetGPosZ(rock), start.z >> GRID_SHIFT);
+    VEC_Vec at;
+    CopyActorWPos(rock, &at);
+    FX_fx32 ground;
+    GetHeightFromMap(rock, &at, &ground);
+    EXPECT_EQ(at.y, ground - c.depth) << c.objCode;
+    EXPECT_EQ(frames[2], c.sinkFrames) << c.objCode;
+    EXPECT_EQ(frames[3], c.drop ? 5 : 0) << "the jolt";
+    VEC_Vec offset;
+    FldAct_GetOuterDrawOffset(rock, &offset);
+    EXPECT_EQ(offset.y, 0);
+    if (c.drop) {
+      EXPECT_TRUE(IsSavedStrengthRockAtPos(Field_GetActorSystem(field_), &at)) << c.objCode;
+    }
+  }
+  rock->objCode = OBJCODE_STRENGTH_ROCK;
+}
+
+// Runs a machine event's step once; a jingle or music event it chains is
+// dropped, as though it had played. Answers whether the event ended.
+static bool MachineStep(GameSystem *sys, GameEvent *ev, int *chained) {
+  GSYS_SetNowEvent(sys, ev);
+  const bool done = ev->callback(ev, &ev->seq, ev->work);
+  if (GameEvent *now = GSYS_GetNowEvent(sys); now != ev) {
+    (*chained)++;
+    GameEvent_Free(now);
+  }
+  GSYS_SetNowEvent(sys, nullptr);
+  return done;
+}
+
+// Without a machine in reach the balls sit at the table offsets from the
+// origin, one every 15 frames, never more than six; the animation step
+// follows, with the jingle and then the music back.
+TEST_F(FieldWalk, HealingMachineShowsAtMostSixBallsThenPlays) {
+  struct Case {
+    u32 asked, shown;
+    int framesToAnimationStep;
+  } cases[] = {{8, 6, 76}, {2, 2, 16}, {0, 0, 1}};
+  for (const Case &c : cases) {
+    GameEvent *ev = EventVoskCenHeal_Create(&sys_, nullptr, c.asked);
+    VoskCenHealWork *w = (VoskCenHealWork *)ev->work;
+    ASSERT_EQ(w->machine, nullptr) << "no machine in the kit's zone";
+    int chained = 0, frames = 0;
+    while (ev->seq == 0 && frames < 200) {
+      ASSERT_FALSE(MachineStep(&sys_, ev, &chained));
+      frames++;
+    }
+    EXPECT_EQ(frames, c.framesToAnimationStep) << c.asked;
+    ASSERT_EQ(w->ballsShown, c.shown);
+    for (u32 i = 0; i < c.shown; i++) {
+      ASSERT_NE(w->balls[i], nullptr);
+      EXPECT_EQ(w->balls[i]->trans.x, VOSKCEN_HEAL_VRENSBALL_POSITIONS[i].x) << i;
+      EXPECT_EQ(w->balls[i]->trans.y, VOSKCEN_HEAL_VRENSBALL_POSITIONS[i].y) << i;
+      EXPECT_EQ(w->balls[i]->trans.z, VOSKCEN_HEAL_VRENSBALL_POSITIONS[i].z) << i;
+    }
+    for (int i = 0; i < 11; i++) ASSERT_FALSE(MachineStep(&sys_, ev, &chained));
+    EXPECT_EQ(ev->seq, 1) << "waits past 10 frames";
+    EXPECT_EQ(chained, 0);
+    bool done = false;
+    for (int i = 0; i < 400 && !done; i++) {
+      done = MachineStep(&sys_, ev, &chained);
+      FieldPropSystem_Update(w->props);
+    }
+    EXPECT_TRUE(done) << c.asked;
+    EXPECT_EQ(chained, 2) << "the jingle, then the music back";
+    for (FieldPropHandle *h : w->balls) EXPECT_EQ(h, nullptr);
+    GameEvent_Free(ev);
+  }
+}
+
+// An empty party shows no ball; without a machine the recorder's sequence
+// ends once 11 frames have passed after the balls.
+TEST_F(FieldWalk, HallOfFameMachineWithoutMachineOrBallsEndsAfterItsWait) {
+  ASSERT_EQ(countNonEggsInParty(&sys_), 0u);
+  GameEvent *ev = EventHallOfFameMachine_Create(&sys_, nullptr);
+  HallOfFameMachineWork *w = (HallOfFameMachineWork *)ev->work;
+  EXPECT_EQ(w->ballCount, 0);
+  EXPECT_EQ(w->machineHandle, nullptr);
+  int chained = 0, calls = 0;
+  bool done = false;
+  while (!done && calls < 100) {
+    done = MachineStep(&sys_, ev, &chained);
+    calls++;
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(calls, 1 + 12 + 1 + 1);
+  EXPECT_EQ(w->ballsShown, 0);
+  GameEvent_Free(ev);
+}
+
+// In the leaf pile the player sinks 10.0 in two frames, kicks about for 42
+// frames whether or not a key is held, then hops in place.
+TEST_F(FieldWalk, LeafPileSinksThePlayerAndLetsHimOutAfter42Frames) {
+  for (u32 keys : {0u, (u32)KEY_UP}) {
+    VEC_Vec start;
+    FieldPlayer_GetWPos(Field_GetPlayer(field_), &start);
+    GameEvent *ev = EventLeafPileStuck_Create(nullptr, &sys_);
+    int frames[8] = {};
+    bool kicked = false, hopped = false;
+    bool done = false;
+    for (int i = 0; i < 300 && !done && ev->seq < 6; i++) {
+      m2test::HoldKeys(keys);
+      GCTX_HIDUpdate();
+      const int seq = ev->seq;
+      done = ev->callback(ev, &ev->seq, ev->work);
+      frames[seq]++;
+      kicked |= FldAct_GetAcmd(actor_) == 36;
+      hopped |= FldAct_GetAcmd(actor_) == 48 + GetActorFaceDir(actor_);
+      if (ev->seq == 4 && seq == 3) {
+        VEC_Vec at;
+        FieldPlayer_GetWPos(Field_GetPlayer(field_), &at);
+        EXPECT_EQ(at.y, start.y - 0xA000);
+      }
+      ASSERT_FALSE(Field_CallRoutines(&sys_, field_));
+    }
+    ASSERT_FALSE(done);
+    ASSERT_EQ(ev->seq, 6) << keys;
+    EXPECT_EQ(frames[1], 0) << "already walking";
+    EXPECT_EQ(frames[2], 1);
+    EXPECT_EQ(frames[3], 1) << "the second 5.0 reaches the bottom";
+    EXPECT_EQ(frames[4], 42) << keys;
+    EXPECT_EQ(kicked, keys != 0);
+    EXPECT_TRUE(hopped);
+    EXPECT_EQ(frames[5], 1);
+    GameEvent_Free(ev);
+    Settle();
+  }
+}
+
+// The computer's log-off ends the frame after it starts when silent, and
+// once its sound has ended otherwise (no sound plays here).
+TEST_F(FieldWalk, ComputerLogOffEndsWithItsSound) {
+  for (BOOL silent : {TRUE, FALSE}) {
+    GameEvent *ev = FieldDoorAnime_StartClose(nullptr, &sys_, field_, silent);
+    EXPECT_FALSE(ev->callback(ev, &ev->seq, ev->work));
+    EXPECT_EQ(((PcLogOffWork *)ev->work)->prop, nullptr) << "no computer in the kit's zone";
+    EXPECT_TRUE(ev->callback(ev, &ev->seq, ev->work)) << silent;
+    GameEvent_Free(ev);
+  }
+}
+
+// Fishing with the rod: no water ahead ends with the form restored and no
+// script; on the kit's water nothing can bite, so the cast line waits 121
+// frames for script 10135, or A pressed first runs 10136.
+TEST_F(FieldWalk, FishingEndsOnItsScriptForEachCase) {
+  struct Case {
+    u32 dir;
+    int pressAAt;
+    u32 script;
+  } cases[] = {{DIR_LEFT, -1, 0}, {DIR_UP, -1, 10135}, {DIR_UP, 40, 10136}};
+  for (const Case &c : cases) {
+    SetActorFaceDir(actor_, c.dir);
+    GameEvent *ev = EventFieldFishing_Create(field_, &sys_);
+    u32 script = 0;
+    int waitFrames = 0;
+    bool done = false;
+    for (int i = 0; i < 600 && !done; i++) {
+      m2test::HoldKeys(i == c.pressAAt || i == c.pressAAt + 1 ? (u32)KEY_A : 0u);
+      GCTX_HIDUpdate();
+      GSYS_SetNowEvent(&sys_, ev);
+      if (ev->seq == 5) waitFrames++;
+      done = ev->callback(ev, &ev->seq, ev->work);
+      if (GameEvent *now = GSYS_GetNowEvent(&sys_); now != ev && now) {
+        EventScriptCallWork *call = (EventScriptCallWork *)now->work;
+        script = call->work->scriptId;
+        ScriptWork_Free(call->work);
+        FieldScriptSupervisor_Free(call->supervisor);
+        GameEvent_Free(now);
+      }
+      GSYS_SetNowEvent(&sys_, nullptr);
+      ASSERT_FALSE(Field_CallRoutines(&sys_, field_));
+    }
+    ASSERT_TRUE(done) << c.script;
+    EXPECT_EQ(script, c.script);
+    if (c.script == 10135) {
+      EXPECT_EQ(waitFrames, 121);
+    }
+    GameEvent_Free(ev);
+    m2test::HoldKeys(0);
+    EnableAllActorsMovement(Field_GetActorSystem(field_));
+  }
 }
 
 // Set down on the ice by a map load, the player does not slide; a step

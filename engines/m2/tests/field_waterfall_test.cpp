@@ -34,15 +34,20 @@ struct Push {
   FieldActor *boulder = nullptr;
   BOOL falls = FALSE;
 } gPush;
+bool gPushWatched = false;  // only this file's cases keep the push from starting
 
 }  // namespace
 
-extern "C" GameEvent *__wrap__ZN3kav28EventStrengthRockPush_CreateEPNS_15FieldPlayerGridEjPNS_10FieldActorEi(
-    FieldPlayerGrid *, u32 dir, FieldActor *boulder, BOOL falls) {
+extern "C" GameEvent *__real__ZN3kav28EventStrengthRockPush_CreateEPNS_15FieldPlayerGridEjPNS_10FieldActorEj(
+    FieldPlayerGrid *, u32, FieldActor *, u32);
+extern "C" GameEvent *__wrap__ZN3kav28EventStrengthRockPush_CreateEPNS_15FieldPlayerGridEjPNS_10FieldActorEj(
+    FieldPlayerGrid *grid, u32 dir, FieldActor *boulder, u32 falls) {
+  if (!gPushWatched)
+    return __real__ZN3kav28EventStrengthRockPush_CreateEPNS_15FieldPlayerGridEjPNS_10FieldActorEj(grid, dir, boulder, falls);
   gPush.count++;
   gPush.dir = dir;
   gPush.boulder = boulder;
-  gPush.falls = falls;
+  gPush.falls = (BOOL)falls;
   return nullptr;
 }
 
@@ -74,6 +79,11 @@ class GridPlayerMoves : public m2test::KitFieldTest {
     actor_ = FieldPlayer_GetActor(player_);
     ASSERT_NE(actor_, nullptr);
     gPush = {};
+    gPushWatched = true;
+  }
+  void TearDown() override {
+    gPushWatched = false;
+    KitFieldTest::TearDown();
   }
   void Place(FieldActor *a, s32 x, s32 z, u32 dir, FX_fx32 y = 0) {
     const VEC_Vec pos{(FX_fx32)((x << GRID_SHIFT) + GRID_HALF_TILE), y, (FX_fx32)((z << GRID_SHIFT) + GRID_HALF_TILE)};

@@ -182,7 +182,7 @@ TEST_F(OtherCommands, TheCommunicationKindCostsAFrameAndTheSaveWaitsForItsEvent)
   EXPECT_EQ(Wk(0x4002), 1);
   EXPECT_NE(GSYS_GetNowEvent(&sys_), nullptr);
   EXPECT_EQ(Wk(0x4004), 0) << "the script waits for the save event";
-  EXPECT_GT(RunToEnd(), 0);
+  EXPECT_GT(RunToEnd(5000), 0) << "the save takes a step a frame";
   EXPECT_EQ(Wk(0x4003), 1) << "saved";
   EXPECT_EQ(Wk(0x4004), 1);
 }

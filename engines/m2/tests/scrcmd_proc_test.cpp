@@ -556,7 +556,9 @@ TEST_F(ProcCommands, AScriptedShakeStartsAtOnceAndEndsWithoutAField) {
 // Every command of these families reads exactly the operands the builder
 // writes for it, with no field objects to act on, and frees what it made.
 // (Closing the field, the 3D demo and the hub's power-on hand the frames
-// to other units' events and are left out.)
+// to other units' events and are left out; so are the healing machine,
+// whose jingle waits for a sound driver these cases don't run, and the leaf
+// pile, whose hop waits for a player actor: both have their own cases.)
 TEST_F(ProcCommands, EveryCommandReadsItsOperandsAndCleansUpAfterItself) {
   const std::set<std::string> names = {
       "RTFreeUserHeap", "CallBag", "CallMailbox", "CallVoskzuvDiploma", "callVosk3Select", "Nop", "CallMonolith", "GimmickSetFerrowickFlags", "MoveReminderCallMoveSelect", "CallPhraseSelect",
@@ -565,7 +567,7 @@ TEST_F(ProcCommands, EveryCommandReadsItsOperandsAndCleansUpAfterItself) {
       "CallVoCarindSecret", "CallPlaceSelect", "CallWordSetVoskNameInput", "CallRivalNameInput",
       "CallHappyPhraseInput", "CallSurf", "BMHndAnmPlay", "BMPlayHOFMachineSeq", "BMChangeMdlID",
       "BMCreateHandleByGPos", "BMReleaseHandle", "BMHndAudioVisualAnmPlay", "BMHndAnmWait", "BMAnmPlayInv",
-      "BMHndAnmPause", "BMSetVisible", "BMAnmPlayLoop", "VoskcenPlayHealingSequence", "VoskcenPCOpen",
+      "BMHndAnmPause", "BMSetVisible", "BMAnmPlayLoop", "VoskcenPCOpen",
       "VoskcenPCIdle", "VoskcenPCClose", "CallPlaceNameDisp", "RollerCoasterCallSwitch",
       "RollerCoasterSetCarIntroSeen", "RollerCoasterAmbienceStart", "FlapegliskGymPrepareFreight",
       "FlapegliskLiftPlaceAtBottom", "FlapegliskGymCallElevator", "FlapegliskGymCallFreight", "FlapegliskLiftCallMove",
@@ -575,8 +577,7 @@ TEST_F(ProcCommands, EveryCommandReadsItsOperandsAndCleansUpAfterItself) {
       "NaskiarGymPlayLeaderSplash", "NaskiarGymPlayLeaderWaves", "KeslaekaGymCallMove", "KeslaekaGymRefreshVars",
       "KeslaekaGymCallButton", "KeslaekaGymFreeHeap", "KeslaekaGymCreateHeap", "Gym0601FanAmbienceStart",
       "PlayFieldEffect", "PlayHMCutInEffect", "PlayVaetheFlyEffect", "FieldEffect", "CallLeagueLiftWarp",
-      "BroadcastGameBeacon", "PassPowerPopDepletedID", "CallPassPowerFlash", "StartCountOtherOtIdsTask",
-      "CallLeafPileStuck"};
+      "BroadcastGameBeacon", "PassPowerPopDepletedID", "CallPassPowerFlash", "StartCountOtherOtIdsTask"};
   // The applications awaited without closing the field first: once an event
   // has opened the field again its process runs, and they queue behind it.
   const std::set<std::string> native = {"CallBag", "CallVoskzuvDiploma", "callVosk3Select", "CallMonolith",

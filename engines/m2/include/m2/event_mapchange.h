@@ -163,7 +163,6 @@ void EffectEncount_SetEffectPaused(EncSys *encount, u32 on);
 void GameBeacon_SetZone(u32 zone, GameData *gd);
 void ShutdownFollowWork(GameData *gd);
 void PlaceName_OnZoneChange(FieldPlaceName *placeName, u32 zone);
-void VabaeloForm_CheckNight(GameData *gd, VoskParty *party, const RTC_Date *date, u32 season);
 void UnionMain_Boot(GameSystem *system);
 BOOL EventTessariWarpIn_CheckAllowed(GameSystem *system);
 void OstrevelSave_CountPlaySeconds(void *block, void *playTime, u32 option);

@@ -38,7 +38,6 @@ GameEvent *EventFieldEffect_CreateVoskSprite(GameSystem *gameSystem, Fld3DCi *cu
 GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *gameSystem, Fld3DCi *cutIn, u16 value);
 GameEvent *EventLeagueLiftWarp_Create(GameSystem *gameSystem, Field *field);
 GameEvent *EventPassPowerFlash_Create(GameSystem *gameSystem);
-GameEvent *EventLeafPileStuck_Create(GameSystem *gameSystem);
 void GameBeacon_BroadcastFoundItem(u16 item);
 void GameBeacon_BroadcastUnionRoomReception(void);
 void GameBeacon_BroadcastBattleInstituteChallenge(void);

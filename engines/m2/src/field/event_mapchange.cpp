@@ -2,6 +2,7 @@
 // again, the outer events of each cause around it, and the zone change's
 // game-data work.
 #include "m2/event_mapchange.h"
+#include "m2/season_form.h"
 
 #include <cstring>
 
@@ -47,6 +48,13 @@
 #include "m2/event_game_clear.h"
 
 namespace QZ_NS {
+
+// The night form check reads the hour of the adventure's time of day (the
+// block's date comes first and would read as the hour).
+static void CheckNightForm(GameData *gd, u32 season) {
+  RTC_Time now = {getCurrentHour(gd), getCurrentMinute(gd), 0};
+  VabaeloForm_CheckNight(gd, GameData_GetParty(gd), &now, season);
+}
 
 enum : BOOL { WAIT = 0, END = 1, RUN_AGAIN = 2 };
 enum : u32 {
@@ -179,7 +187,7 @@ static void SwapZone(MapChangeParam *p) {
   if (p->seasonCheck && p->seasonChanged) {
     GameData_SetSeason(gd, p->newSeason);
     TransformVsVoskPartyBySeason(gd, GameData_GetParty(gd), p->newSeason);
-    VabaeloForm_CheckNight(gd, GameData_GetParty(gd), getAddressAdventureTimeBlk(gd), p->newSeason);
+    CheckNightForm(gd, p->newSeason);
   }
   FieldMapControl_LoadZone(system, dest);
   GameData_UpdateZoneChangeFlag(gd, dest, (u16)p->srcZone);
@@ -876,9 +884,7 @@ void GameData_UpdateZoneChangeFlag(GameData *gd, u32 destZone, u32 srcZone) {
   if (destZone != srcZone) ResortWork_Set(GameData_GetResortWork(gd), AVENUE_WORK_ZONE_CHANGED, 1);
 }
 
-void GameData_UpdatePartyForTimeOfDay(GameData *gd) {
-  VabaeloForm_CheckNight(gd, GameData_GetParty(gd), getAddressAdventureTimeBlk(gd), GameData_GetSeason(gd));
-}
+void GameData_UpdatePartyForTimeOfDay(GameData *gd) { CheckNightForm(gd, GameData_GetSeason(gd)); }
 
 void GameData_DeleteAllActors(GameData *gd) { FldActSys_DeleteAllActors(GameData_GetActorSystem(gd)); }
 void FieldMapControl_DeleteAllActors(GameSystem *system) { GameData_DeleteAllActors(GSYS_GetGameData(system)); }

@@ -547,7 +547,9 @@ BOOL FieldG3DMapper_IsPosOutOfBounds(FieldG3DMapper *m, const VEC_Vec *pos) {
 
 void FieldG3DMapper_SetOriginOffset(FieldG3DMapper *m, const VEC_Vec *offset) { m->originOffset = *offset; }
 void FieldG3DMapper_GetOriginOffset(FieldG3DMapper *m, VEC_Vec *out) { *out = m->originOffset; }
-FieldPropSystem *FieldG3DMapper_GetBMSystem(FieldG3DMapper *m) { return m->propSystem; }
+// None for no mapper: events that look for props also run where the field
+// has no map (a field being opened, a test's stand-in field).
+FieldPropSystem *FieldG3DMapper_GetBMSystem(FieldG3DMapper *m) { return m ? m->propSystem : nullptr; }
 ResortMapCreate *FieldG3DMapper_GetResortMap(FieldG3DMapper *m) { return m->resortMap; }
 HeightExTable *FieldG3DMapper_GetHeightEx(FieldG3DMapper *m) { return m->heightEx; }
 void FieldG3DMapper_SetupKzrt(FieldG3DMapper *m, u16 *cityState, BOOL linked) {

@@ -22,6 +22,7 @@
 #include "m2/save_control.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_fldeff.h"
+#include "m2/leaf_pile.h"
 #include "m2/services.h"
 #include "m2/vsk.h"
 
@@ -103,7 +104,7 @@ u32 Scrcmd_FldeffCut_CallPassPowerFlash(VM *, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_FldeffLeaves_CallLeafPileStuck(VM *, FieldScriptEnv *env) {
-  return CallEvent(env, EventLeafPileStuck_Create(GS(env)));
+  return CallEvent(env, EventLeafPileStuck_Create(nullptr, GS(env)));
 }
 
 // ---- data only
