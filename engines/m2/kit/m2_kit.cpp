@@ -1209,6 +1209,16 @@ std::vector<Table> ScriptPluginTables() {
   return t;
 }
 
+// The subway's rewards: row r column c gives 10 r + c + 1, but row 0
+// column 1 is 0; loss limits 2 a rank.
+std::vector<Table> SubwayTables() {
+  Bytes rewards;
+  for (uint32_t r = 0; r < 7; r++)
+    for (uint32_t c = 0; c < 10; c++) rewards.push_back((uint8_t)(r == 0 && c == 1 ? 0 : 10 * r + c + 1));
+  return {{"bsubway_scr_sBattlePointRewards", "u8", rewards},
+          {"bsubway_scr_sWifiRankLoseLimits", "u8", Bytes(10, 2)}};
+}
+
 // The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,
 // 7, 9 for 6, 8, 10; rails in zones 400-411 (rail i for zone 400 + i, and
 // zones 460-475 with rails 12-27); tower zones 430-439, lobbies 440-443,
@@ -2222,6 +2232,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
   for (Table &z : ScriptPluginTables()) t.push_back(z);
+  for (Table &z : SubwayTables()) t.push_back(z);
   t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
   t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
   t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});

@@ -1,0 +1,244 @@
+// The subway's challenge work over a running game: new and resumed rides,
+// their streak and stage bookkeeping, rewards and the online rank.
+#include "game_system_fixture.h"
+
+#include <cstring>
+
+#include "m2/bsubway_scr.h"
+#include "m2/game_data.h"
+#include "m2/record.h"
+#include "m2/vsk.h"
+
+namespace {
+using namespace QZ_NS;
+
+class SubwayWork : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    gd_ = GSYS_GetGameData(&sys_);
+    SaveControl *save = GameData_GetSaveControl(gd_);
+    play_ = (BSubwayPlayData *)SaveControl_GetBlockPtr(save, 56);
+    score_ = (BSubwayScoreData *)SaveControl_GetBlockPtr(save, 57);
+    VoskParty *party = GameData_GetParty(gd_);
+    for (u16 species : {1, 4, 7, 25}) {
+      PartyVsk *c = VoskParty_NewVsk(species, 30, 1, 0, 0, 0);
+      VoskParty_AddVsk(party, c);
+      QJL_HeapFree(c);
+    }
+  }
+  void TearDown() override {
+    BsubwayScr_DeleteWork(&sys_, (BSubwayScrWork *)GameData_GetBSubwayScrWork(gd_));
+    CreatureGameSystemTest::TearDown();
+  }
+  BSubwayScrWork *Create(u32 resume, u32 mode) { return BsubwayScr_CreateWork(&sys_, resume, mode); }
+  void SetStageCounter(u32 mode, u16 counter) { score_->stage[mode] = counter; }
+  GameData *gd_ = nullptr;
+  BSubwayPlayData *play_ = nullptr;
+  BSubwayScoreData *score_ = nullptr;
+};
+
+TEST_F(SubwayWork, ANewRideStartsFromTheSavedStreakOnlyWhenItsLineHasAStage) {
+  score_->streak[1] = 12;
+  score_->streak[0] = 40;
+  SetStageCounter(1, 2);
+  play_->round = 5;
+  BSubwayScrWork *w = Create(0, 1);
+  ASSERT_EQ(GameData_GetBSubwayScrWork(gd_), w);
+  EXPECT_EQ(w->check, 0x12345678u);
+  EXPECT_EQ(w->memberNum, 4);
+  EXPECT_EQ(w->winCount, 12);
+  EXPECT_EQ(BSubwayPlayData_GetData(play_, BSWPLAY_MODE, nullptr), 1u);
+  EXPECT_EQ(play_->round, 0);
+  for (u8 p : w->memberPos) EXPECT_EQ(p, 255);
+  for (s16 n : w->trainerNos) EXPECT_EQ(n, -1);
+  BsubwayScr_DeleteWork(&sys_, w);
+  EXPECT_EQ(GameData_GetBSubwayScrWork(gd_), nullptr);
+
+  w = Create(0, 0);
+  EXPECT_EQ(w->winCount, 0) << "a line without a stage keeps no streak";
+  EXPECT_EQ(w->memberNum, 3);
+}
+
+TEST_F(SubwayWork, AResumedRideRebuildsItsWinsFromStageAndRound) {
+  const u8 mode = 5, members[4] = {2, 0, 1, 255};
+  s16 trainers[14];
+  for (int i = 0; i < 14; i++) trainers[i] = (s16)(100 + i);
+  BSubwayPlayData_SetData(play_, BSWPLAY_MODE, &mode);
+  BSubwayPlayData_SetData(play_, BSWPLAY_MEMBERS, members);
+  BSubwayPlayData_SetData(play_, BSWPLAY_OPPONENTS, trainers);
+  BSubwayPlayData_SetSaveFlag(play_, TRUE);
+  play_->round = 3;
+  SetStageCounter(5, 3);
+  BSubwayScrWork *w = Create(1, 0);
+  EXPECT_EQ(w->mode, 5);
+  EXPECT_EQ(w->winCount, 17);
+  EXPECT_EQ(w->memberPos[0], 2);
+  EXPECT_EQ(w->trainerNos[13], 113);
+  EXPECT_FALSE(BSubwayPlayData_GetSaveFlag(play_)) << "the save flag drops once the ride is back";
+
+  BsubwayScr_SetWinCountFromRound(w, 0x2492, 4);  // 65,538 wins
+  EXPECT_EQ(w->winCount, 0xFFFF);
+  BsubwayScr_IncWinCount(w);
+  EXPECT_EQ(w->winCount, 0xFFFF);
+  EXPECT_EQ(BsubwayScr_GetStageNo(17), 2u);
+}
+
+TEST_F(SubwayWork, ASavedPartnerRideBringsItsPartnerBack) {
+  const u8 mode = 7, index = 2, relaxed = 1;
+  u8 summary[20];
+  for (int i = 0; i < 20; i++) summary[i] = (u8)(i + 1);
+  BSubwayPlayData_SetData(play_, BSWPLAY_MODE, &mode);
+  BSubwayPlayData_SetData(play_, BSWPLAY_PARTNER_INDEX, &index);
+  BSubwayPlayData_SetData(play_, BSWPLAY_PARTNER_DATA, summary);
+  BSubwayPlayData_SetData(play_, BSWPLAY_PARTNER, &relaxed);
+  BSubwayScrWork *w = Create(1, 0);
+  EXPECT_EQ((w->flags >> 5) & 7, 2);
+  EXPECT_EQ(std::memcmp(w->partnerSummaries[2], summary, 20), 0);
+  const u32 base = w->playerSex == 0 ? 303 : 300;
+  EXPECT_EQ(w->partners[2][0] | w->partners[2][1] << 8, (int)(base + 2));
+}
+
+TEST_F(SubwayWork, TheLinkedMultiLinesFollowTheirPartnerLines) {
+  struct Case {
+    u8 from, to;
+  } cases[] = {{2, 3}, {7, 8}, {0, 0}, {5, 0}, {3, 0}};
+  score_->streak[8] = 9;
+  SetStageCounter(8, 1);
+  for (const Case &c : cases) {
+    BSubwayScrWork *w = Create(0, c.from);
+    w->winCount = 77;
+    BsubwayScr_ChangeCommMultiMode(w);
+    EXPECT_EQ(w->mode, c.to) << (int)c.from;
+    EXPECT_EQ(BSubwayPlayData_GetData(play_, BSWPLAY_MODE, nullptr), c.to);
+    EXPECT_EQ(w->winCount, c.to == 8 ? 9 : 0) << (int)c.from;
+    BsubwayScr_DeleteWork(&sys_, w);
+  }
+}
+
+TEST_F(SubwayWork, RewardsComeFromTheLinesRowAndNeverGiveNothing) {
+  struct Case {
+    u8 mode;
+    u16 stageCounter;
+    u16 override;
+    u8 wifiChallenge, rank;
+    u32 points;
+  } cases[] = {
+      {0, 3, 0, 0, 1, 1},    // row 0 column 1 holds 0
+      {0, 1, 0, 0, 1, 1},    // the first stage reads column 0
+      {1, 4, 0, 0, 1, 23},   // row 2, column 2
+      {6, 30, 0, 0, 1, 40},  // row 3, the last column
+      {5, 4, 1, 0, 1, 30},   // fixed on a super line
+      {1, 4, 2, 0, 1, 10},   // fixed on a normal line
+      {4, 0, 0, 1, 10, 70},  // online: row 6 at rank 10 read as 9
+      {4, 0, 0, 1, 3, 64},
+      {4, 0, 0, 0, 3, 5},  // not an online challenge
+  };
+  for (const Case &c : cases) {
+    score_->battlePoints = 9990;
+    score_->wifiRank = c.rank;
+    SetStageCounter(c.mode, c.stageCounter);
+    BSubwayScrWork *w = Create(0, c.mode);
+    BSubwayPlayData_SetData(play_, BSWPLAY_WIFI_CHALLENGE, &c.wifiChallenge);
+    w->flags = (u16)(c.override << 1);
+    auto *records = (RecordBlock *)GameData_GetRecords(gd_);
+    const u32 before = RecordGet(records, 33);
+    EXPECT_EQ(BsubwayScr_AddBattlePoints(w), c.points) << (int)c.mode << " " << c.stageCounter;
+    EXPECT_EQ(RecordGet(records, 33), before + c.points);
+    EXPECT_EQ(score_->battlePoints, c.points >= 9 ? 9999 : 9990 + c.points);
+    BsubwayScr_DeleteWork(&sys_, w);
+    SetStageCounter(c.mode, 0);
+  }
+}
+
+TEST_F(SubwayWork, TheOnlineRankRisesAndDropsWithinItsBounds) {
+  score_->wifiRank = 10;
+  EXPECT_EQ(BsubwayScr_UpdateStageRank(score_, &sys_, 3), 0u);
+  EXPECT_EQ(score_->wifiRank, 10);
+  score_->wifiRank = 5;
+  score_->flags |= 1;
+  EXPECT_EQ(BsubwayScr_UpdateStageRank(score_, &sys_, 3), 1u);
+  EXPECT_EQ(score_->wifiRank, 6);
+  EXPECT_EQ(score_->flags & 1, 0u) << "a win ends the losing run";
+  EXPECT_EQ(BsubwayScr_UpdateStageRank(score_, &sys_, 0), 6u);
+
+  // Two losses in a row cost a rank in the kit.
+  EXPECT_EQ(BsubwayScr_UpdateStageRank(score_, &sys_, 4), 0u);
+  EXPECT_EQ(score_->wifiLoseCount, 1);
+  EXPECT_EQ(BsubwayScr_UpdateStageRank(score_, &sys_, 4), 1u);
+  EXPECT_EQ(score_->wifiRank, 5);
+  EXPECT_EQ(score_->wifiLoseCount, 0);
+  EXPECT_EQ(score_->flags & 1, 0u);
+
+  score_->wifiRank = 1;
+  for (int i = 0; i < 5; i++) EXPECT_EQ(BsubwayScr_UpdateStageRank(score_, &sys_, 4), 0u);
+  EXPECT_EQ(score_->wifiRank, 1);
+  EXPECT_EQ(BsubwayScr_UpdateStageRank(score_, &sys_, 7), 0u);
+}
+
+TEST_F(SubwayWork, ChosenMembersAreTakenUnlessTheListWasLeft) {
+  BSubwayScrWork *w = Create(0, 0);
+  const u8 chosen[6] = {3, 9, 1};
+  std::memcpy(w->listChosen, chosen, 6);
+  w->listEndCode = 7;
+  EXPECT_EQ(BsubwayScr_SetSelectedMembers(w), 0u);
+  EXPECT_EQ(w->memberPos[0], 255);
+  w->listEndCode = 0;
+  w->listCancel = 1;
+  EXPECT_EQ(BsubwayScr_SetSelectedMembers(w), 0u);
+  w->listCancel = 0;
+  EXPECT_EQ(BsubwayScr_SetSelectedMembers(w), 1u);
+  EXPECT_EQ(std::vector<u8>(w->memberPos, w->memberPos + 3), (std::vector<u8>{2, 0, 0}));
+  EXPECT_EQ(std::vector<u16>(w->memberSpecies, w->memberSpecies + 3), (std::vector<u16>{7, 1, 1}));
+
+  BsubwayScr_SavePlayDataMembers(w);
+  EXPECT_TRUE(BSubwayPlayData_GetSaveFlag(play_));
+  std::memset(w->memberPos, 0, 4);
+  BsubwayScr_LoadMembers(w);
+  EXPECT_EQ(w->memberPos[0], 2);
+  EXPECT_EQ(w->memberSpecies[0], 7);
+}
+
+TEST_F(SubwayWork, ALostSingleRideKeepsItsStreakAndTeam) {
+  SetStageCounter(0, 2);
+  score_->maxStreak[0] = 3;
+  BSubwayScrWork *w = Create(0, 0);
+  const u8 members[4] = {1, 2, 0, 255};
+  std::memcpy(w->memberPos, members, 4);
+  w->winCount = 11;
+  play_->round = 4;
+  BsubwayScr_SetLoseScore(&sys_, w);
+  EXPECT_EQ(score_->streak[0], 11);
+  EXPECT_EQ(score_->maxStreak[0], 11);
+  EXPECT_EQ(score_->stage[0], 0);
+  EXPECT_EQ(play_->round, 0);
+  u8 team[180];
+  BSubwayScoreData_GetTeam(score_, 1, team);
+  EXPECT_EQ(team[0] | (team[1] & 7) << 8, 4);
+  EXPECT_EQ(team[60] | (team[61] & 7) << 8, 7);
+  EXPECT_EQ(team[120] | (team[121] & 7) << 8, 1);
+  EXPECT_EQ(team[33], VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd_), 1), 9, nullptr));
+  EXPECT_EQ(team[58] | team[59], 0);
+}
+
+TEST_F(SubwayWork, AClearedStageMovesTheCounterOnAndTheStageLatchHolds) {
+  SetStageCounter(1, 0xFFFE);
+  BSubwayScrWork *w = Create(0, 1);
+  play_->round = 6;
+  EXPECT_EQ(BsubwayScr_IsWinMax(w), 0u);
+  play_->round = 7;
+  EXPECT_EQ(BsubwayScr_IsWinMax(w), 1u);
+  play_->round = 0;
+  EXPECT_EQ(BsubwayScr_IsWinMax(w), 1u) << "the latch holds";
+  w->flags |= 0x0106;
+  BsubwayScr_ClearStateBits(w);
+  EXPECT_EQ(w->flags, 0x0100);
+  w->winCount = 21;
+  play_->round = 7;
+  BsubwayScr_SetClearScore(w, &sys_);
+  EXPECT_EQ(score_->streak[1], 21);
+  EXPECT_EQ(score_->stage[1], 0xFFFE) << "the counter stops";
+  EXPECT_EQ(play_->round, 0);
+}
+
+} // namespace
