@@ -1215,8 +1215,22 @@ std::vector<Table> SubwayTables() {
   Bytes rewards;
   for (uint32_t r = 0; r < 7; r++)
     for (uint32_t c = 0; c < 10; c++) rewards.push_back((uint8_t)(r == 0 && c == 1 ? 0 : 10 * r + c + 1));
+  // Trainer ranges: normal stages from 1, 21 and 41, twenty wide, their last
+  // rounds 100-109 and 110-119; super stages from 120 + 15 s, fifteen wide, their last
+  // rounds 180 + 5 s, five wide.
+  Bytes normal, normalLast, super, superLast;
+  for (uint16_t s = 0; s < 3; s++) for (uint16_t v : {uint16_t(1 + 20 * s), uint16_t(20 + 20 * s)}) Add16(normal, v);
+  for (uint16_t s = 0; s < 2; s++) for (uint16_t v : {uint16_t(100 + 10 * s), uint16_t(109 + 10 * s)}) Add16(normalLast, v);
+  for (uint16_t s = 0; s < 4; s++) {
+    for (uint16_t v : {uint16_t(120 + 15 * s), uint16_t(134 + 15 * s)}) Add16(super, v);
+    for (uint16_t v : {uint16_t(180 + 5 * s), uint16_t(184 + 5 * s)}) Add16(superLast, v);
+  }
   return {{"bsubway_scr_sBattlePointRewards", "u8", rewards},
-          {"bsubway_scr_sWifiRankLoseLimits", "u8", Bytes(10, 2)}};
+          {"bsubway_scr_sWifiRankLoseLimits", "u8", Bytes(10, 2)},
+          {"bsubway_trainer_sNormalTrainerRanges", "u16*2", normal},
+          {"bsubway_trainer_sNormalLastTrainerRanges", "u16*2", normalLast},
+          {"bsubway_trainer_sSuperTrainerRanges", "u16*2", super},
+          {"bsubway_trainer_sSuperLastTrainerRanges", "u16*2", superLast}};
 }
 
 // The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,

@@ -549,14 +549,6 @@ void NetCommand_RemoveTable(u32) {}
 BOOL QJL_NetInit(const void *, void (*)(void *), void *) { return FALSE; }
 // Stands in for QJL_NetSendCommand: with the layer down nothing is sent.
 BOOL QJL_NetSendCommand(void *, u32, u32, const void *) { return FALSE; }
-// Stands in for BsubwayScr_CreatePartnerVrens: the partner's record keeps
-// only its trainer number.
-void BsubwayScr_CreatePartnerVrens(BSubwayScrWork *work, u32 partner, u32 trainerNo, u32) {
-  if (partner < BSUBWAY_PARTNERS) {
-    work->partners[partner][0] = (u8)trainerNo;
-    work->partners[partner][1] = (u8)(trainerNo >> 8);
-  }
-}
 // Stands in for QJL_NetStartScan: no beacons to scan for.
 void QJL_NetStartScan(void) {}
 // Stands in for NetWhpipe_GetBeaconData: no beacon in any slot.

@@ -96,7 +96,13 @@ TEST_F(SubwayWork, ASavedPartnerRideBringsItsPartnerBack) {
   EXPECT_EQ((w->flags >> 5) & 7, 2);
   EXPECT_EQ(std::memcmp(w->partnerSummaries[2], summary, 20), 0);
   const u32 base = w->playerSex == 0 ? 303 : 300;
-  EXPECT_EQ(w->partners[2][0] | w->partners[2][1] << 8, (int)(base + 2));
+  EXPECT_EQ(w->partners[2].id, base + 2 + 1) << "the facility's trainer ids count from 1";
+  for (const BtlInstVoskel &v : {w->partners[2].members[0], w->partners[2].members[1]}) {
+    EXPECT_EQ(v.trainerId, 0x04030201u);
+    EXPECT_EQ(v.ivs & 31, 31u) << "partners are the strongest trainers";
+  }
+  EXPECT_EQ(w->partners[2].members[0].pid, 0x0A09u);
+  EXPECT_EQ(w->partners[2].members[1].pid, 0x0C0Bu);
 }
 
 TEST_F(SubwayWork, TheLinkedMultiLinesFollowTheirPartnerLines) {
@@ -239,6 +245,81 @@ TEST_F(SubwayWork, AClearedStageMovesTheCounterOnAndTheStageLatchHolds) {
   EXPECT_EQ(score_->streak[1], 21);
   EXPECT_EQ(score_->stage[1], 0xFFFE) << "the counter stops";
   EXPECT_EQ(play_->round, 0);
+}
+
+// The draws of a stage: ranges by line and stage, bosses in the last round.
+class SubwayDraws : public SubwayWork {
+ protected:
+  BSubwayScrWork *Drawn(u32 mode, u32 wins, u32 partnerStage = 0) {
+    BSubwayScrWork *w = Create(0, mode);
+    w->winCount = (u16)wins;
+    w->partnerStage = (u16)partnerStage;
+    BsubwayScr_DrawTrainerNos(w);
+    return w;
+  }
+  static void ExpectDistinct(const BSubwayScrWork *w, u32 count) {
+    for (u32 i = 0; i < count; i++)
+      for (u32 j = 0; j < i; j++) EXPECT_NE(w->trainerNos[i], w->trainerNos[j]) << i << " " << j;
+  }
+};
+
+TEST_F(SubwayDraws, BossesCloseTheirStages) {
+  struct Case {
+    u8 mode, stage;
+    u16 first, second;
+  } cases[] = {{0, 2, 306, 306}, {1, 2, 308, 308}, {2, 2, 311, 310}, {3, 2, 311, 310},
+               {5, 6, 307, 307}, {6, 6, 309, 309}, {7, 6, 313, 312}, {8, 6, 313, 312}};
+  for (const Case &c : cases)
+    for (int n = 0; n < 3; n++) {
+      EXPECT_EQ(BsubwayScr_DrawTrainerNo(nullptr, c.stage, 6, c.mode, 0), c.first) << (int)c.mode;
+      EXPECT_EQ(BsubwayScr_DrawTrainerNo(nullptr, c.stage, 6, c.mode, 1), c.second) << (int)c.mode;
+    }
+  EXPECT_EQ(BsubwayScr_DrawTrainerNo(nullptr, 2, 6, 4, 0), 0u) << "the online line has its own trainers";
+  EXPECT_EQ(BsubwayScr_DrawTrainerNo(nullptr, 3, 2, 0, 0), 0u) << "no normal range past stage 2";
+}
+
+TEST_F(SubwayDraws, AStageDrawsEachRoundFromItsRangeWithoutRepeats) {
+  for (int ride = 0; ride < 20; ride++) {
+    BSubwayScrWork *w = Drawn(0, 7);  // stage 1
+    for (u32 r = 0; r < 6; r++) EXPECT_TRUE(w->trainerNos[r] >= 21 && w->trainerNos[r] <= 40) << w->trainerNos[r];
+    EXPECT_TRUE(w->trainerNos[6] >= 110 && w->trainerNos[6] <= 119);
+    ExpectDistinct(w, 7);
+    BsubwayScr_DeleteWork(&sys_, w);
+
+    w = Drawn(5, 4 * 7 + 3);  // super stage 4: the open range
+    for (u32 r = 0; r < 7; r++) EXPECT_TRUE(w->trainerNos[r] >= 200 && w->trainerNos[r] <= 299) << w->trainerNos[r];
+    ExpectDistinct(w, 7);
+    BsubwayScr_DeleteWork(&sys_, w);
+
+    w = Drawn(5, 6 * 7);
+    EXPECT_EQ(w->trainerNos[6], 307);
+    ExpectDistinct(w, 7);
+    BsubwayScr_DeleteWork(&sys_, w);
+  }
+}
+
+TEST_F(SubwayDraws, ALinkedMultiRideDrawsAtTheFartherStage) {
+  BSubwayScrWork *w = Drawn(8, 7, 3);  // own stage 1, the partner's 3
+  for (u32 i = 0; i < 12; i++) EXPECT_TRUE(w->trainerNos[i] >= 165 && w->trainerNos[i] <= 179) << w->trainerNos[i];
+  for (u32 i = 12; i < 14; i++) EXPECT_TRUE(w->trainerNos[i] >= 195 && w->trainerNos[i] <= 199) << w->trainerNos[i];
+  ExpectDistinct(w, 14);
+  BsubwayScr_DeleteWork(&sys_, w);
+
+  w = Drawn(2, 2 * 7, 0);  // the partner's stage is not the linked player's
+  EXPECT_EQ(w->trainerNos[12], 311);
+  EXPECT_EQ(w->trainerNos[13], 310);
+}
+
+TEST_F(SubwayDraws, ANormalLinePastItsLastStageStillEndsItsDraw) {
+  BSubwayScrWork *w = Drawn(0, 3 * 7);
+  for (u32 r = 0; r < 7; r++) EXPECT_EQ(w->trainerNos[r], 0);
+}
+
+TEST(SubwayTrainerIv, StrongerTrainersGetHigherValues) {
+  struct Case {
+    u32 no, iv;
+  } cases[] = {{0, 3}, {99, 3}, {100, 6}, {139, 9}, {159, 12}, {160, 15}, {199, 18}, {219, 21}, {220, 31}, {304, 31}};
+  for (const Case &c : cases) EXPECT_EQ(BsubwayScr_GetVrenIv(c.no), c.iv) << c.no;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // bookkeeping of streaks, stages, rewards and the online rank.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btl_inst.h"
 #include "m2/subway_save.h"
 
 namespace QZ_NS {
@@ -72,8 +73,8 @@ struct BSubwayScrWork {
   u8 listChosen[6];
   u16 listEndCode;
   u16 listCancel;
-  u8 opponents[2][FACILITY_TRAINER_SIZE];
-  u8 partners[BSUBWAY_PARTNERS][FACILITY_TRAINER_SIZE];
+  BtlInstTrainer opponents[2];
+  BtlInstTrainer partners[BSUBWAY_PARTNERS];
   u8 partnerSummaries[BSUBWAY_PARTNERS][BSUBWAY_PARTNER_SUMMARY];
   u8 partnerRelaxed[BSUBWAY_PARTNERS];
   // the link area
@@ -98,6 +99,12 @@ struct BSubwayScrWork {
   u8 viewerParam[BSUBWAY_VIEWER_PARAM];
   u16 recSaveWords[2];
 };
+
+// The chosen partner: a saved index has three bits, only three partners exist.
+inline u32 BSubwayWork_PartnerIndex(const BSubwayScrWork *work) {
+  const u32 i = (work->flags & BSWSTATE_PARTNER_MASK) >> BSWSTATE_PARTNER_SHIFT;
+  return i < BSUBWAY_PARTNERS ? i : 0;
+}
 
 BSubwayScrWork *BsubwayScr_CreateWork(GameSystem *system, u32 resume, u32 mode);
 void BsubwayScr_DeleteWork(GameSystem *system, BSubwayScrWork *work);
@@ -134,6 +141,18 @@ BOOL BsubwayScr_IsPartnerMode(u32 mode);
 BOOL BsubwayScr_IsSuperMode(u32 mode);
 
 // ---- the trainers of the ride
-void BsubwayScr_CreatePartnerVrens(BSubwayScrWork *work, u32 partner, u32 trainerNo, u32 relaxed);
+void BsubwayScr_DrawTrainerNos(BSubwayScrWork *work);
+void BsubwayScr_CreateRoundTrainers(BSubwayScrWork *work);
+u32 BsubwayScr_GetTrainerObjCode(BSubwayScrWork *work, u32 index);
+void BsubwayScr_CreatePartners(BSubwayScrWork *work, u32 male);
+BtlSetup *BsubwayScr_CreateBtlSetup(BSubwayScrWork *work, GameSystem *system);
+u32 BsubwayScr_DrawTrainerNo(BSubwayScrWork *work, u32 stage, u32 round, u32 mode, u32 second);
+u32 BsubwayScr_IsTrainerNoUsed(const s16 *numbers, u32 number, u32 count);
+u16 randFFFFFFFFdivFFFF(BSubwayScrWork *work);
+u32 BsubwayScr_CreateTrainer(BSubwayScrWork *work, BtlInstTrainer *record, u32 trainerNo, u32 count,
+                             const u16 *excludedSpecies, const u16 *excludedItems, u8 *summary, HeapID heap);
+void BsubwayScr_CreatePartnerVrens(BSubwayScrWork *work, BtlInstTrainer *record, u32 trainerNo, u32 relaxed,
+                                   const u8 *summary, HeapID heap);
+u32 BsubwayScr_GetVrenIv(u32 trainerNo);
 
 } // namespace QZ_NS

@@ -99,11 +99,6 @@ static void ReadMember(BSubwayScrWork *work, u32 i) {
   work->memberItems[i] = c ? (u16)VoskParty_GetParam(c, VP_ITEM, nullptr) : 0;
 }
 
-// A saved partner index has three bits; only three partners exist.
-static u32 PartnerIndex(const BSubwayScrWork *work) {
-  const u32 i = (work->flags & BSWSTATE_PARTNER_MASK) >> BSWSTATE_PARTNER_SHIFT;
-  return i < BSUBWAY_PARTNERS ? i : 0;
-}
 
 BSubwayScrWork *BsubwayScr_CreateWork(GameSystem *system, u32 resume, u32 mode) {
   GameData *gd = GSYS_GetGameData(system);
@@ -129,10 +124,12 @@ BSubwayScrWork *BsubwayScr_CreateWork(GameSystem *system, u32 resume, u32 mode) 
     if (BsubwayScr_IsPartnerMode(work->mode)) {
       const u32 saved = BSubwayPlayData_GetData(play, BSWPLAY_PARTNER_INDEX, nullptr);
       work->flags = (u16)((work->flags & ~BSWSTATE_PARTNER_MASK) | (saved << BSWSTATE_PARTNER_SHIFT & BSWSTATE_PARTNER_MASK));
-      const u32 index = PartnerIndex(work);
+      const u32 index = BSubwayWork_PartnerIndex(work);
       BSubwayPlayData_GetData(play, BSWPLAY_PARTNER_DATA, work->partnerSummaries[index]);
       const u32 base = work->playerSex == 0 ? PARTNER_BASE_MALE : PARTNER_BASE_FEMALE;
-      BsubwayScr_CreatePartnerVrens(work, index, base + index, BSubwayPlayData_GetData(play, BSWPLAY_PARTNER, nullptr));
+      BsubwayScr_CreatePartnerVrens(work, &work->partners[index], base + index,
+                                    BSubwayPlayData_GetData(play, BSWPLAY_PARTNER, nullptr),
+                                    work->partnerSummaries[index], BSUBWAY_WORK_HEAP);
     }
     if (BSubwayScoreData_HasStage(work->scoreData, work->mode))
       BsubwayScr_SetWinCountFromRound(work, BSubwayScoreData_GetStage(work->scoreData, work->mode),
@@ -193,7 +190,7 @@ u32 BsubwayScr_SetSelectedMembers(BSubwayScrWork *work) {
 
 static void SavePartner(BSubwayScrWork *work) {
   if (!BsubwayScr_IsPartnerMode(work->mode)) return;
-  const u32 index = PartnerIndex(work);
+  const u32 index = BSubwayWork_PartnerIndex(work);
   const u8 i = (u8)index, relaxed = work->partnerRelaxed[index];
   BSubwayPlayData_SetData(work->playData, BSWPLAY_PARTNER_INDEX, &i);
   BSubwayPlayData_SetData(work->playData, BSWPLAY_PARTNER_DATA, work->partnerSummaries[index]);
