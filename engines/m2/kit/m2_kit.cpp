@@ -1210,7 +1210,8 @@ std::vector<Table> ScriptPluginTables() {
 }
 
 // The subway's rewards: row r column c gives 10 r + c + 1, but row 0
-// column 1 is 0; loss limits 2 a rank.
+// column 1 is 0; loss limits 2 a rank. Script flag indexes 0-8 name score
+// flags 2-9, index 3 none.
 std::vector<Table> SubwayTables() {
   Bytes rewards;
   for (uint32_t r = 0; r < 7; r++)
@@ -1230,7 +1231,8 @@ std::vector<Table> SubwayTables() {
           {"bsubway_trainer_sNormalTrainerRanges", "u16*2", normal},
           {"bsubway_trainer_sNormalLastTrainerRanges", "u16*2", normalLast},
           {"bsubway_trainer_sSuperTrainerRanges", "u16*2", super},
-          {"bsubway_trainer_sSuperLastTrainerRanges", "u16*2", superLast}};
+          {"bsubway_trainer_sSuperLastTrainerRanges", "u16*2", superLast},
+          {"scrcmd_bsubway_sTable701a", "u16", U16s({2, 3, 4, 11, 5, 6, 7, 8, 9})}};
 }
 
 // The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,

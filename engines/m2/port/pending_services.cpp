@@ -886,15 +886,6 @@ void DupFitting_Free(void *) {}
 void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
 u32 StaActing_Main(void *) { return 1; }
 void StaActing_Term(void *) {}
-// The battle train's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Bsubway_ClearWork(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Bsubway_CreateWork(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Bsubway_FreeWork(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc BSUBWAY_SCRIPT_COMMANDS[4] = {
-    Scrcmd_Bsubway_ClearWork, Scrcmd_Bsubway_CreateWork, Scrcmd_Bsubway_FreeWork, Scrcmd_Bsubway_Tool,
-};
-
 // The pleasure boat's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_PleasureBoat_Create(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_PleasureBoat_Free(VM *, FieldScriptEnv *) { return 0; }

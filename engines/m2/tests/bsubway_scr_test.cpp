@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include "m2/bsubway_scr.h"
+#include "m2/scr_plugin.h"
+#include "m2/script_env.h"
+#include "m2/script_work.h"
+#include "m2/vm.h"
 #include "m2/game_data.h"
 #include "m2/record.h"
 #include "m2/vsk.h"
@@ -320,6 +324,157 @@ TEST(SubwayTrainerIv, StrongerTrainersGetHigherValues) {
     u32 no, iv;
   } cases[] = {{0, 3}, {99, 3}, {100, 6}, {139, 9}, {159, 12}, {160, 15}, {199, 18}, {219, 21}, {220, 31}, {304, 31}};
   for (const Case &c : cases) EXPECT_EQ(BsubwayScr_GetVrenIv(c.no), c.iv) << c.no;
+}
+
+// The zone's commands, run one at a time on a machine of their own.
+class SubwayCommands : public SubwayWork {
+ protected:
+  static constexpr u16 kVar = 0x8000;
+  void SetUp() override {
+    SubwayWork::SetUp();
+    script_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
+    FieldScriptEnvInit init{1, 5, 0, 0, script_};
+    env_ = CreateFieldScriptEnv(&init, 0);
+    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(0, &vp);
+  }
+  void TearDown() override {
+    VM_Free(vm_);
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(script_);
+    SubwayWork::TearDown();
+  }
+  u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
+    code_.clear();
+    for (u16 v : operands) {
+      code_.push_back((u8)v);
+      code_.push_back((u8)(v >> 8));
+    }
+    code_.resize(code_.size() + 8);
+    vm_->scriptData = code_.data();
+    vm_->scriptSize = (u32)code_.size();
+    VM_LoadScript(vm_, code_.data());
+    return cmd(vm_, env_);
+  }
+  // The tool command's answer to a sub-command; 0xBEEF when it wrote nothing.
+  u16 Tool(u16 sub, u16 p1 = 0, u16 p2 = 0) {
+    Var() = 0xBEEF;
+    EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {sub, p1, p2, kVar}), 0u) << sub;
+    return Var();
+  }
+  u16 &Var() { return *ScriptWork_GetLocalWork(script_, kVar); }
+  BSubwayScrWork *Ride() { return (BSubwayScrWork *)GameData_GetBSubwayScrWork(gd_); }
+  ScriptWork *script_ = nullptr;
+  FieldScriptEnv *env_ = nullptr;
+  VM *vm_ = nullptr;
+  std::vector<u8> code_;
+};
+
+TEST_F(SubwayCommands, TheWorkIsMadeForgottenAndFreedByItsCommands) {
+  score_->streak[6] = 30;
+  SetStageCounter(6, 5);
+  EXPECT_EQ(Run(Scrcmd_Bsubway_CreateWork, {0, 6}), 0u);
+  ASSERT_NE(Ride(), nullptr);
+  EXPECT_EQ(Ride()->winCount, 30);
+  EXPECT_EQ(Tool(310), 6);
+  BSubwayScrWork *w = Ride();
+  EXPECT_EQ(Run(Scrcmd_Bsubway_ClearWork, {}), 0u);
+  EXPECT_EQ(Ride(), nullptr);
+  EXPECT_EQ(Tool(310), 0xBEEF) << "the ride's sub-commands do nothing without its work";
+  EXPECT_EQ(Tool(11), 0) << "the round of no ride";
+  GameData_SetBSubwayScrWork(gd_, w);
+  EXPECT_EQ(Run(Scrcmd_Bsubway_FreeWork, {}), 0u);
+  EXPECT_EQ(Ride(), nullptr);
+}
+
+TEST_F(SubwayCommands, FacilitySubCommandsReadAndWriteTheScores) {
+  score_->streak[2] = 12000;
+  EXPECT_EQ(Tool(6, 2), 9999);
+  score_->wifiRank = 0;
+  EXPECT_EQ(Tool(27), 1);
+  score_->wifiRank = 4;
+  EXPECT_EQ(Tool(27), 4);
+
+  const u32 flags = score_->flags;
+  EXPECT_EQ(Tool(14, 3), 1) << "index 3 names no flag";
+  Tool(15, 3);
+  EXPECT_EQ(score_->flags, flags);
+  EXPECT_EQ(Tool(14, 0), 0);
+  EXPECT_EQ(Tool(15, 0), 0xBEEF);
+  EXPECT_EQ(Tool(14, 0), 1);
+  EXPECT_TRUE(score_->flags & (1u << 2));
+
+  SetStageCounter(5, 4);
+  EXPECT_EQ(Tool(30, 5), 3);
+  EXPECT_EQ(Tool(38, 5), 1);
+  EXPECT_EQ(Tool(38, 0), 0);
+  for (u16 zero : {33, 200, 203}) EXPECT_EQ(Tool(zero), 0);
+  EXPECT_EQ(Tool(600), 0xBEEF);
+  EXPECT_EQ(Tool(102), 0xBEEF);
+
+  struct Zone {
+    u16 zone, mode;
+  } zones[] = {{68, 5}, {69, 1}, {70, 6}, {71, 2}, {72, 7}, {73, 4}, {74, 0}, {67, 0}};
+  for (const Zone &z : zones) {
+    GameData_GetPlayerState(gd_)->zoneId = z.zone;
+    EXPECT_EQ(Tool(0), z.mode) << z.zone;
+  }
+}
+
+TEST_F(SubwayCommands, ARideCountsItsWinsWithinTheirBounds) {
+  Run(Scrcmd_Bsubway_CreateWork, {0, 0});
+  play_->round = 255;
+  Ride()->winCount = 0xFFFF;
+  EXPECT_EQ(Tool(357), 9999);
+  EXPECT_EQ(play_->round, 255);
+  EXPECT_EQ(Ride()->winCount, 0xFFFF);
+  play_->round = 2;
+  Ride()->winCount = 5;
+  EXPECT_EQ(Tool(357), 6);
+  EXPECT_EQ(play_->round, 3);
+  EXPECT_EQ(Tool(358), 6);
+
+  Tool(311, 6);
+  EXPECT_EQ(Tool(312), 2);
+  EXPECT_EQ(Tool(313), 10) << "the fixed reward of a normal line";
+  Tool(333);
+  EXPECT_EQ(Tool(312), 0);
+  EXPECT_EQ(Tool(303), 0);
+  play_->round = 7;
+  EXPECT_EQ(Tool(303), 1);
+
+  Tool(359);
+  EXPECT_EQ(score_->stage[0], 1);
+  EXPECT_EQ(Ride()->winCount, 0);
+  EXPECT_EQ(play_->round, 0);
+  EXPECT_EQ(Tool(332), 0) << "no battle held";
+}
+
+TEST_F(SubwayCommands, TheRoundsTrainerAndTheInfraredAnswer) {
+  Run(Scrcmd_Bsubway_CreateWork, {0, 7});
+  for (int i = 0; i < 14; i++) Ride()->trainerNos[i] = (s16)(200 + i);
+  play_->round = 3;
+  EXPECT_EQ(Tool(351, 1), 207);
+  EXPECT_EQ(Tool(351, 0), 206);
+  EXPECT_EQ(Tool(326), 1);
+  EXPECT_EQ(Tool(341), 22);
+  EXPECT_EQ(Tool(342), 2);
+
+  struct Code {
+    u32 code;
+    u16 answer;
+  } codes[] = {{11, 0}, {12, 1}, {13, 2}, {0, 1}, {99, 1}};
+  for (const Code &c : codes) {
+    std::memcpy(Ride()->irParam + 52, &c.code, 4);
+    EXPECT_EQ(Tool(409), c.answer) << c.code;
+  }
+
+  for (u16 sub : {330, 337, 354}) {
+    Tool(sub, 1);
+    EXPECT_EQ(Tool((u16)(sub + 1)), 1) << sub;
+    Tool(sub, 0);
+    EXPECT_EQ(Tool((u16)(sub + 1)), 0) << sub;
+  }
 }
 
 } // namespace

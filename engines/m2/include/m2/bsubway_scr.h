@@ -140,6 +140,10 @@ BOOL BsubwayScr_IsMultiMode(u32 mode);
 BOOL BsubwayScr_IsPartnerMode(u32 mode);
 BOOL BsubwayScr_IsSuperMode(u32 mode);
 
+// The line of the player's zone, and a line's regulation.
+u32 BSubway_GetZonePlayMode(GameData *gd);
+u32 BSubway_GetModeRegulation(u32 mode);
+
 // ---- the trainers of the ride
 void BsubwayScr_DrawTrainerNos(BSubwayScrWork *work);
 void BsubwayScr_CreateRoundTrainers(BSubwayScrWork *work);

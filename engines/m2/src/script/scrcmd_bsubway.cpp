@@ -1,0 +1,248 @@
+// The battle subway's zone commands: the work's create, forget and free,
+// and the tool command whose sub-commands drive the facility and a ride.
+// Sub-commands from 300 on need the ride's work; without it they do nothing.
+#include "m2/scr_plugin.h"
+
+#include "host/asset.h"
+#include "base/machine_mem.h"
+
+#include <cstring>
+
+#include "m2/bsubway_scr.h"
+#include "m2/btl_setup.h"
+#include "m2/event_work.h"
+#include "m2/field_script.h"
+#include "m2/game_data.h"
+#include "m2/save_control.h"
+#include "m2/script_env.h"
+#include "m2/services.h"
+#include "m2/vm.h"
+#include "m2/vsk.h"
+
+namespace QZ_NS {
+
+// The score flag a script index names; 11 names none.
+QZ_MACHDATA static u16 sTable701a[BSUBWAY_MODES];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sTable701a", sTable701a, "u16")
+
+enum : u32 {
+  FLAG_RETURN_POINT = 2405,
+  SCORE_FLAG_NONE = 11,
+  SCORE_FLAG_ONLINE_SEEN = 1,
+  SCORE_FLAG_10 = 10,
+  SHOWN_MAX = 9999,
+  FIRST_WORK_SUB = 300,
+  LAST_SUB = 501,
+  IR_RESULT_AT = 52,
+};
+
+u32 BSubway_GetZonePlayMode(GameData *gd) {
+  switch (GameData_GetPlayerState(gd)->zoneId) {
+  case 68: return 5;
+  case 69: return 1;
+  case 70: return 6;
+  case 71: return 2;
+  case 72: return 7;
+  case 73: return 4;
+  default: return 0;
+  }
+}
+
+u32 BSubway_GetModeRegulation(u32 mode) {
+  if (mode == 1 || mode == 6) return 21;
+  return BsubwayScr_IsMultiMode(mode) ? 22 : 20;
+}
+
+static u32 Capped(u32 v) { return v > SHOWN_MAX ? SHOWN_MAX : v; }
+
+static BSubwayScrWork *Work(GameData *gd) { return (BSubwayScrWork *)GameData_GetBSubwayScrWork(gd); }
+
+static u16 StateBit(BSubwayScrWork *w, u16 bit, u32 op, u32 value) {
+  if (op) w->flags = (u16)(value & 1 ? w->flags | bit : w->flags & ~bit);
+  return (w->flags & bit) ? 1 : 0;
+}
+
+u32 Scrcmd_Bsubway_ClearWork(VM *, FieldScriptEnv *env) {
+  BsubwayScr_ClearWorkPtr(FieldScriptEnv_GetGameSystem(env));
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_Bsubway_CreateWork(VM *vm, FieldScriptEnv *env) {
+  const u16 resume = VM_Read16(vm);
+  const u16 mode = ScriptReadAny(vm, env);
+  BsubwayScr_CreateWork(FieldScriptEnv_GetGameSystem(env), resume, mode);
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_Bsubway_FreeWork(VM *, FieldScriptEnv *env) {
+  GameSystem *system = FieldScriptEnv_GetGameSystem(env);
+  BsubwayScr_DeleteWork(system, Work(GSYS_GetGameData(system)));
+  return SCRCMD_CONTINUE;
+}
+
+// The sub-commands that need no work.
+static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData *gd, BSubwayScrWork *w) {
+  SaveControl *save = GameData_GetSaveControl(gd);
+  auto *play = (BSubwayPlayData *)SaveControl_GetBlockPtr(save, 56);
+  auto *score = (BSubwayScoreData *)SaveControl_GetBlockPtr(save, 57);
+  auto *wifi = (BSubwayWifiData *)SaveControl_GetBlockPtr(save, 58);
+  EventWork *events = GameData_GetEventWork(gd);
+  const u32 savedMode = BSubwayPlayData_GetData(play, BSWPLAY_MODE, nullptr);
+  const u32 flagNo = p1 < BSUBWAY_MODES ? sTable701a[p1] : (u32)SCORE_FLAG_NONE;
+  switch (sub) {
+  case 0: *var = (u16)BSubway_GetZonePlayMode(gd); break;
+  case 2: BSubwayPlayData_Init(play); break;
+  case 3: *var = (u16)BSubwayPlayData_GetSaveFlag(play); break;
+  case 5: EventWork_FlagReset(events, FLAG_RETURN_POINT); break;
+  case 6: *var = (u16)Capped(BSubwayScoreData_GetStreak(score, p1)); break;
+  case 7: *var = (u16)BsubwayScr_ResetSavedPlay(system); break;
+  case 8: *var = (u16)(BSubwayPlayData_GetRound(play) + 1); break;
+  // Reads the ride's round: without a ride it writes 0.
+  case 11: *var = w ? (u16)(BSubwayPlayData_GetRound(w->playData) + 1) : 0; break;
+  case 14: *var = flagNo == SCORE_FLAG_NONE ? 1 : (u16)BSubwayScoreData_SetFlag(score, flagNo, 0); break;
+  case 15:
+    if (flagNo != SCORE_FLAG_NONE) BSubwayScoreData_SetFlag(score, flagNo, 1);
+    break;
+  case 16: *var = (u16)BSubwayScoreData_SetFlag(score, SCORE_FLAG_10, 0); break;
+  case 17: BSubwayScoreData_SetFlag(score, SCORE_FLAG_10, 1); break;
+  case 21: *var = (u16)savedMode; break;
+  case 22: *var = BsubwayScr_IsMultiMode(p1) ? 1 : 0; break;
+  case 27: {
+    const u32 rank = BSubwayScoreData_GetWifiRank(score);
+    *var = (u16)(rank ? rank : 1);
+    break;
+  }
+  case 28: *var = (u16)BsubwayScr_UpdateStageRank(score, system, 3); break;
+  case 29: *var = (u16)BsubwayScr_UpdateStageRank(score, system, 4); break;
+  case 30: *var = (u16)BSubwayScoreData_GetStage(score, p1); break;
+  case 33: case 200: case 203: *var = 0; break;
+  case 38: *var = (u16)BSubwayScoreData_HasStage(score, p1); break;
+  case 43: {
+    void *leaders = BSubwayWifiData_AllocLeaders(wifi, BSUBWAY_WORK_HEAP);
+    *var = leaders ? (u16)BSubwayWifiLeader_CountList(leaders) : 0;
+    if (leaders) QJL_HeapFree(leaders);
+    break;
+  }
+  case 100: BSubwayScoreData_SetFlag(score, SCORE_FLAG_ONLINE_SEEN, p1 ? 1 : 2); break;
+  case 101: *var = (u16)BSubwayScoreData_SetFlag(score, SCORE_FLAG_ONLINE_SEEN, 0); break;
+  case 106: *var = (u16)BSubwayWifiData_GetPlayerRank(wifi); break;
+  case 107: *var = (u16)BSubwayWifiData_HasPlayers(wifi); break;
+  case 108: {
+    const u8 v = (u8)p1;
+    BSubwayPlayData_SetData(play, BSWPLAY_WIFI_CHALLENGE, &v);
+    break;
+  }
+  case 109: *var = (u16)BSubwayPlayData_GetData(play, BSWPLAY_WIFI_CHALLENGE, nullptr); break;
+  case 110: *var = (u16)BSubwayWifiData_HasLeaders(wifi); break;
+  case 112: *var = (u16)BSubwayWifiData_GetLeaderRank(wifi); break;
+  case 113: *var = (u16)BSubwayWifiData_GetLeaderRoom(wifi); break;
+  default: break;
+  }
+}
+
+// The ride's sub-commands.
+static void ChallengeSub(u32 sub, u32 p1, u16 *var, GameSystem *system, BSubwayScrWork *w) {
+  BSubwayPlayData *play = w->playData;
+  const u32 savedMode = BSubwayPlayData_GetData(play, BSWPLAY_MODE, nullptr);
+  const u32 round = BSubwayPlayData_GetRound(play);
+  switch (sub) {
+  case 301: *var = (u16)BsubwayScr_SetSelectedMembers(w); break;
+  case 302: *var = 0; break;
+  case 303: *var = (u16)BsubwayScr_IsWinMax(w); break;
+  case 304: BsubwayScr_SetLoseScore(system, w); break;
+  case 305: BsubwayScr_SetClearScore(w, system); break;
+  case 306: BsubwayScr_SaveRestPlayData(w); break;
+  case 307: BsubwayScr_CreateRoundTrainers(w); break;
+  case 308: *var = (u16)BsubwayScr_GetTrainerObjCode(w, p1); break;
+  case 310: *var = w->mode; break;
+  case 311: w->flags = (u16)((w->flags & ~BSWSTATE_REWARD_MASK) | (p1 & 3) << BSWSTATE_REWARD_SHIFT); break;
+  case 312: *var = (u16)((w->flags & BSWSTATE_REWARD_MASK) >> BSWSTATE_REWARD_SHIFT); break;
+  case 313: *var = (u16)BsubwayScr_AddBattlePoints(w); break;
+  case 314: w->flags = (u16)((w->flags & ~BSWSTATE_PARTNER_MASK) | (p1 & 7) << BSWSTATE_PARTNER_SHIFT); break;
+  case 315: *var = (u16)((w->flags & BSWSTATE_PARTNER_MASK) >> BSWSTATE_PARTNER_SHIFT); break;
+  case 316: BsubwayScr_DrawTrainerNos(w); break;
+  case 317: *var = p1 < BSUBWAY_MEMBER_SLOTS ? w->memberPos[p1] : 0; break;
+  case 319:
+    std::memset(w->recvBuffer, 0, sizeof w->recvBuffer);
+    w->recvCount = 0;
+    break;
+  case 321: BsubwayScr_SavePlayDataMembers(w); break;
+  case 323: BsubwayScr_LoadMembers(w); break;
+  case 324: {
+    const u8 v = (u8)p1;
+    BSubwayPlayData_SetData(play, BSWPLAY_OWN_PARTY, &v);
+    break;
+  }
+  case 325: BsubwayScr_ChangeCommMultiMode(w); break;
+  case 326: *var = savedMode >= 5 && savedMode <= 8 ? 1 : 0; break;
+  case 330: case 331: *var = StateBit(w, BSWSTATE_FREE8, sub == 330, p1); break;
+  case 332: *var = w->setup && w->setup->result == 1 ? 1 : 0; break;
+  case 333: BsubwayScr_ClearStateBits(w); break;
+  case 335: BsubwayScr_CreatePartners(w, w->playerSex == 0); break;
+  case 336: *var = p1 < 4 ? w->memberSpecies[p1] : p1 < 8 ? w->memberItems[p1 - 4] : 0; break;
+  case 337: case 338: *var = StateBit(w, BSWSTATE_LINK_COMMANDS, sub == 337, p1); break;
+  case 340: BsubwayScr_LoadPartyCopy(w); break;
+  case 341: *var = (u16)BSubway_GetModeRegulation(savedMode); break;
+  case 342: *var = (u16)BsubwayScr_GetMemberNum(savedMode); break;
+  case 344: *var = (w->flags & BSWSTATE_REC_MASK) >> BSWSTATE_REC_SHIFT == 1 ? 0 : 1; break;
+  case 347:
+    if (w->setup) {
+      BtlSetup_Free(w->setup);
+      w->setup = nullptr;
+    }
+    break;
+  case 349: {
+    const u8 zero = 0;
+    BSubwayPlayData_SetData(play, BSWPLAY_ROUND, &zero);
+    BSubwayScoreData_ResetStage(w->scoreData, savedMode);
+    break;
+  }
+  case 351: {
+    const u32 at = BsubwayScr_IsMultiMode(savedMode) ? 2 * round + p1 : round;
+    *var = at < BSUBWAY_TRAINER_NOS ? (u16)w->trainerNos[at] : 0;
+    break;
+  }
+  case 354: case 355: *var = StateBit(w, BSWSTATE_FREE12, sub == 354, p1); break;
+  case 356: *var = (u16)BSubwayPlayData_GetData(play, BSWPLAY_OWN_PARTY, nullptr); break;
+  case 357:
+    BSubwayPlayData_IncRound(play);
+    BsubwayScr_IncWinCount(w);
+    *var = (u16)Capped(w->winCount);
+    break;
+  case 358: *var = (u16)Capped(w->winCount); break;
+  case 359:
+    if (!BSubwayScoreData_HasStage(w->scoreData, savedMode)) {
+      BSubwayScoreData_StartStage(w->scoreData, savedMode);
+      BSubwayPlayData_ResetRound(play);
+      BsubwayScr_ClearWinCount(w);
+    }
+    break;
+  case 409: {
+    u32 code;
+    std::memcpy(&code, w->irParam + IR_RESULT_AT, 4);
+    *var = code == 11 ? 0 : code == 12 ? 1 : code == 13 ? 2 : 1;
+    break;
+  }
+  default: break;
+  }
+}
+
+u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *env) {
+  const u16 sub = VM_Read16(vm);
+  const u16 p1 = ScriptReadAny(vm, env);
+  ScriptReadAny(vm, env);
+  u16 *var = ScriptReadVar(vm, env);
+  GameSystem *system = FieldScriptEnv_GetGameSystem(env);
+  GameData *gd = GSYS_GetGameData(system);
+  BSubwayScrWork *w = Work(gd);
+  if (sub > LAST_SUB) return SCRCMD_CONTINUE;
+  if (sub < FIRST_WORK_SUB) FacilitySub(sub, p1, var, system, gd, w);
+  else if (w) ChallengeSub(sub, p1, var, system, w);
+  return SCRCMD_CONTINUE;
+}
+
+QZ_MACHDATA VMCmdFunc BSUBWAY_SCRIPT_COMMANDS[4] = {
+    Scrcmd_Bsubway_ClearWork, Scrcmd_Bsubway_CreateWork, Scrcmd_Bsubway_FreeWork, Scrcmd_Bsubway_Tool,
+};
+
+} // namespace QZ_NS
