@@ -1219,7 +1219,9 @@ std::vector<Table> SubwayTables() {
   // Trainer ranges: normal stages from 1, 21 and 41, twenty wide, their last
   // rounds 100-109 and 110-119; super stages from 120 + 15 s, fifteen wide, their last
   // rounds 180 + 5 s, five wide.
-  Bytes normal, normalLast, super, superLast;
+  Bytes normal, normalLast, super, superLast, warps;
+  // Departure halls: zone 300 + m, at tile (m, 0, 2 m).
+  for (uint32_t m = 0; m < 9; m++) for (uint32_t v : {m << 16, 0u, (2 * m) << 16}) Add32(warps, v);
   for (uint16_t s = 0; s < 3; s++) for (uint16_t v : {uint16_t(1 + 20 * s), uint16_t(20 + 20 * s)}) Add16(normal, v);
   for (uint16_t s = 0; s < 2; s++) for (uint16_t v : {uint16_t(100 + 10 * s), uint16_t(109 + 10 * s)}) Add16(normalLast, v);
   for (uint16_t s = 0; s < 4; s++) {
@@ -1232,7 +1234,9 @@ std::vector<Table> SubwayTables() {
           {"bsubway_trainer_sNormalLastTrainerRanges", "u16*2", normalLast},
           {"bsubway_trainer_sSuperTrainerRanges", "u16*2", super},
           {"bsubway_trainer_sSuperLastTrainerRanges", "u16*2", superLast},
-          {"scrcmd_bsubway_sTable701a", "u16", U16s({2, 3, 4, 11, 5, 6, 7, 8, 9})}};
+          {"scrcmd_bsubway_sTable701a", "u16", U16s({2, 3, 4, 11, 5, 6, 7, 8, 9})},
+          {"scrcmd_bsubway_sWarpZones", "u32", Words({300, 301, 302, 303, 304, 305, 306, 307, 308})},
+          {"scrcmd_bsubway_sWarpPositions", "u32*3", warps}};
 }
 
 // The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,

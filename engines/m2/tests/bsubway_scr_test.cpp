@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "m2/bsubway_scr.h"
+#include "m2/event_work.h"
+#include "m2/zone_data.h"
 #include "m2/scr_plugin.h"
 #include "m2/script_env.h"
 #include "m2/script_work.h"
@@ -475,6 +477,57 @@ TEST_F(SubwayCommands, TheRoundsTrainerAndTheInfraredAnswer) {
     Tool(sub, 0);
     EXPECT_EQ(Tool((u16)(sub + 1)), 0) << sub;
   }
+}
+
+TEST_F(SubwayCommands, TheReturnPointAndTheDepartureHallBecomeTheNextZone) {
+  EventWork *events = GameData_GetEventWork(gd_);
+  PlayerState *player = GameData_GetPlayerState(gd_);
+  player->zoneId = 69;
+  player->pos = {3 << 16, 1 << 16, 7 << 16};
+  player->rotation = 0x4000;  // facing direction 2
+  Tool(4);
+  const ZoneSpawnInfo *next = GameData_GetNextZone(gd_);
+  EXPECT_EQ(next->zone, 69);
+  EXPECT_EQ(next->direction, 3);
+  EXPECT_EQ(next->pos.z, 7 << 16);
+  EXPECT_TRUE(EventWork_FlagGet(events, 2405));
+  Tool(5);
+  EXPECT_FALSE(EventWork_FlagGet(events, 2405));
+
+  Tool(45);  // zone 69 is the double line's
+  EXPECT_EQ(next->zone, 301);
+  EXPECT_EQ(next->direction, 4);
+  EXPECT_EQ(next->pos.x, 1 << 16);
+  EXPECT_EQ(next->pos.z, 2 << 16);
+  EXPECT_TRUE(EventWork_FlagGet(events, 2405));
+
+  Run(Scrcmd_Bsubway_CreateWork, {0, 7});
+  Tool(322);
+  EXPECT_EQ(next->zone, 307);
+  const u8 past = 12;  // the saved mode has four bits
+  BSubwayPlayData_SetData(play_, BSWPLAY_MODE, &past);
+  Tool(322);
+  EXPECT_EQ(next->zone, 307);
+}
+
+TEST_F(SubwayCommands, LinkWaitsSuspendTheScriptAndWriteTheirAnswer) {
+  Run(Scrcmd_Bsubway_CreateWork, {0, 3});
+  Var() = 0xBEEF;
+  EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {402, 9, 0, kVar}), 1u);
+  ASSERT_NE(vm_->nativeCallback, nullptr);
+  EXPECT_EQ(Ride()->timingNo, 9);
+  EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
+  EXPECT_EQ(Var(), 1) << "synchronised";
+
+  Var() = 0xBEEF;
+  EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {406, 1, 0, kVar}), 1u);
+  VMNativeFunc recv = vm_->nativeCallback;
+  EXPECT_EQ(recv(vm_, env_), 0) << "nothing received yet";
+  EXPECT_EQ(Var(), 0xBEEF);
+  Ride()->recvCount = 1;
+  Ride()->recvResult = 5;
+  EXPECT_EQ(recv(vm_, env_), 1);
+  EXPECT_EQ(Var(), 5);
 }
 
 } // namespace

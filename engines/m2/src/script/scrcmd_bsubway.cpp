@@ -9,15 +9,20 @@
 #include <cstring>
 
 #include "m2/bsubway_scr.h"
+#include "m2/bsubway_comm.h"
 #include "m2/btl_setup.h"
 #include "m2/event_work.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/player_save.h"
 #include "m2/save_control.h"
 #include "m2/script_env.h"
+#include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/vm.h"
 #include "m2/vsk.h"
+#include "m2/zone_data.h"
 
 namespace QZ_NS {
 
@@ -25,8 +30,18 @@ namespace QZ_NS {
 QZ_MACHDATA static u16 sTable701a[BSUBWAY_MODES];
 QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sTable701a", sTable701a, "u16")
 
+// The departure hall of each line, and where in it the player arrives.
+struct WarpPosition {
+  u32 x, y, z;
+};
+QZ_MACHDATA static u32 sWarpZones[BSUBWAY_MODES];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sWarpZones", sWarpZones, "u32")
+QZ_MACHDATA static WarpPosition sWarpPositions[BSUBWAY_MODES];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sWarpPositions", sWarpPositions, "u32*3")
+
 enum : u32 {
   FLAG_RETURN_POINT = 2405,
+  WARP_DIRECTION = 4,
   SCORE_FLAG_NONE = 11,
   SCORE_FLAG_ONLINE_SEEN = 1,
   SCORE_FLAG_10 = 10,
@@ -51,6 +66,16 @@ u32 BSubway_GetZonePlayMode(GameData *gd) {
 u32 BSubway_GetModeRegulation(u32 mode) {
   if (mode == 1 || mode == 6) return 21;
   return BsubwayScr_IsMultiMode(mode) ? 22 : 20;
+}
+
+// The next zone is the line's departure hall.
+static void WarpToHall(GameData *gd, u32 mode) {
+  if (mode >= BSUBWAY_MODES) return;
+  const WarpPosition &p = sWarpPositions[mode];
+  ZoneSpawnInfo next{};
+  CreateZoneChangeData(&next, (u16)sWarpZones[mode], WARP_DIRECTION, (FX_fx32)p.x, (FX_fx32)p.y, (FX_fx32)p.z);
+  GameData_SetNextZone(gd, &next);
+  EventWork_FlagSet(GameData_GetEventWork(gd), FLAG_RETURN_POINT);
 }
 
 static u32 Capped(u32 v) { return v > SHOWN_MAX ? SHOWN_MAX : v; }
@@ -93,6 +118,16 @@ static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData 
   case 0: *var = (u16)BSubway_GetZonePlayMode(gd); break;
   case 2: BSubwayPlayData_Init(play); break;
   case 3: *var = (u16)BSubwayPlayData_GetSaveFlag(play); break;
+  case 4: {
+    PlayerState *player = GameData_GetPlayerState(gd);
+    const u32 facing = PlayerState_CalcDirection(player);
+    ZoneSpawnInfo back{};
+    CreateZoneChangeData(&back, player->zoneId, (u16)(facing < 4 ? facing + 1 : 0), player->pos.x, player->pos.y,
+                         player->pos.z);
+    GameData_SetNextZone(gd, &back);
+    EventWork_FlagSet(events, FLAG_RETURN_POINT);
+    break;
+  }
   case 5: EventWork_FlagReset(events, FLAG_RETURN_POINT); break;
   case 6: *var = (u16)Capped(BSubwayScoreData_GetStreak(score, p1)); break;
   case 7: *var = (u16)BsubwayScr_ResetSavedPlay(system); break;
@@ -123,6 +158,7 @@ static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData 
     if (leaders) QJL_HeapFree(leaders);
     break;
   }
+  case 45: WarpToHall(gd, BSubway_GetZonePlayMode(gd)); break;
   case 100: BSubwayScoreData_SetFlag(score, SCORE_FLAG_ONLINE_SEEN, p1 ? 1 : 2); break;
   case 101: *var = (u16)BSubwayScoreData_SetFlag(score, SCORE_FLAG_ONLINE_SEEN, 0); break;
   case 106: *var = (u16)BSubwayWifiData_GetPlayerRank(wifi); break;
@@ -141,7 +177,42 @@ static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData 
 }
 
 // The ride's sub-commands.
-static void ChallengeSub(u32 sub, u32 p1, u16 *var, GameSystem *system, BSubwayScrWork *w) {
+// Writes the value to the script variable a link wait keeps.
+static void WriteKeptVar(FieldScriptEnv *env, BSubwayScrWork *w, u16 value) {
+  u16 *var = ScriptWork_GetWkAddr(FieldScriptEnv_GetScriptWork(env), w->gameData, w->resultVarId);
+  if (var) *var = value;
+}
+
+static BSubwayScrWork *EnvWork(FieldScriptEnv *env) { return Work(FieldScriptEnv_GetGameData(env)); }
+
+static int ScriptNative_BSubwayTimingWait(VM *, FieldScriptEnv *env) {
+  BSubwayScrWork *w = EnvWork(env);
+  if (!w) return 1;
+  if (QJL_NetErrCheck()) {
+    WriteKeptVar(env, w, 0);
+    return 1;
+  }
+  if (!BSubwayComm_IsTimingRecv(w->timingNo)) return 0;
+  WriteKeptVar(env, w, 1);
+  return 1;
+}
+
+static int ScriptNative_BSubwaySendWait(VM *, FieldScriptEnv *env) {
+  BSubwayScrWork *w = EnvWork(env);
+  return !w || BSubwayComm_Send(w) ? 1 : 0;
+}
+
+static int ScriptNative_BSubwayRecvWait(VM *, FieldScriptEnv *env) {
+  BSubwayScrWork *w = EnvWork(env);
+  if (!w) return 1;
+  u16 value = 0;
+  if (!BSubwayComm_CheckRecv(w, &value)) return 0;
+  WriteKeptVar(env, w, value);
+  return 1;
+}
+
+// The ride's sub-commands; true when the script waits.
+static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, GameSystem *system, BSubwayScrWork *w) {
   BSubwayPlayData *play = w->playData;
   const u32 savedMode = BSubwayPlayData_GetData(play, BSWPLAY_MODE, nullptr);
   const u32 round = BSubwayPlayData_GetRound(play);
@@ -217,6 +288,28 @@ static void ChallengeSub(u32 sub, u32 p1, u16 *var, GameSystem *system, BSubwayS
       BsubwayScr_ClearWinCount(w);
     }
     break;
+  case 322:
+    if (savedMode < BSUBWAY_MODES) WarpToHall(w->gameData, savedMode);
+    break;
+  case 400:
+    if (w->flags & BSWSTATE_LINK_COMMANDS) BSubwayComm_AddCommands(w);
+    else BSubwayComm_InitNet(w);
+    break;
+  case 402:
+    w->timingNo = (u8)p1;
+    w->resultVarId = varId;
+    BSubwayComm_SendTiming(p1);
+    VM_SetNativeCallback(vm, ScriptNative_BSubwayTimingWait);
+    return true;
+  case 405:
+    BSubwayComm_SetSendData(w, p1, p2);
+    VM_SetNativeCallback(vm, ScriptNative_BSubwaySendWait);
+    return true;
+  case 406:
+    BSubwayComm_SetRecvMode(w, p1);
+    w->resultVarId = varId;
+    VM_SetNativeCallback(vm, ScriptNative_BSubwayRecvWait);
+    return true;
   case 409: {
     u32 code;
     std::memcpy(&code, w->irParam + IR_RESULT_AT, 4);
@@ -225,19 +318,23 @@ static void ChallengeSub(u32 sub, u32 p1, u16 *var, GameSystem *system, BSubwayS
   }
   default: break;
   }
+  return false;
 }
 
 u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *env) {
   const u16 sub = VM_Read16(vm);
   const u16 p1 = ScriptReadAny(vm, env);
-  ScriptReadAny(vm, env);
-  u16 *var = ScriptReadVar(vm, env);
+  const u16 p2 = ScriptReadAny(vm, env);
+  const u16 varId = VM_Read16(vm);
   GameSystem *system = FieldScriptEnv_GetGameSystem(env);
   GameData *gd = GSYS_GetGameData(system);
+  u16 *var = ScriptWork_GetWkAddr(FieldScriptEnv_GetScriptWork(env), gd, varId);
+  u16 none = 0;
+  if (!var) var = &none;
   BSubwayScrWork *w = Work(gd);
   if (sub > LAST_SUB) return SCRCMD_CONTINUE;
   if (sub < FIRST_WORK_SUB) FacilitySub(sub, p1, var, system, gd, w);
-  else if (w) ChallengeSub(sub, p1, var, system, w);
+  else if (w && ChallengeSub(sub, p1, p2, varId, var, vm, system, w)) return SCRCMD_WAIT;
   return SCRCMD_CONTINUE;
 }
 
