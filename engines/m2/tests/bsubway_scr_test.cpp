@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "m2/bsubway_scr.h"
+#include "m2/btl_setup.h"
 #include "m2/event_work.h"
 #include "m2/zone_data.h"
 #include "m2/scr_plugin.h"
@@ -528,6 +529,31 @@ TEST_F(SubwayCommands, LinkWaitsSuspendTheScriptAndWriteTheirAnswer) {
   Ride()->recvResult = 5;
   EXPECT_EQ(recv(vm_, env_), 1);
   EXPECT_EQ(Var(), 5);
+}
+
+TEST_F(SubwayCommands, AnOnlineBattleAddsItsStatisticsAndDamage) {
+  Run(Scrcmd_Bsubway_CreateWork, {0, 4});
+  Tool(353);  // no battle held: nothing
+  EXPECT_EQ(play_->wifiTurns, 0);
+  BtlSetup setup{};
+  setup.parties[0] = GameData_GetParty(gd_);
+  setup.resultStats[0] = 5;
+  setup.resultStats[9] = 2;
+  PartyVsk *first = VoskParty_GetVsk(setup.parties[0], 0);
+  u32 hp = VoskParty_GetParam(first, 160, nullptr) - 7;
+  VoskParty_SetParam(first, 160, &hp);
+  Ride()->setup = &setup;
+  Tool(353);
+  Tool(353);
+  Ride()->setup = nullptr;
+  EXPECT_EQ(play_->wifiFainted, 4);
+  EXPECT_EQ(play_->wifiTurns, 10);
+  EXPECT_EQ(play_->wifiHpLost, 14);
+}
+
+TEST_F(SubwayCommands, ActorQueriesWithoutTheActorAnswerNone) {
+  EXPECT_EQ(Tool(25, 3), 0);
+  EXPECT_EQ(Tool(26, 3), 0);
 }
 
 } // namespace

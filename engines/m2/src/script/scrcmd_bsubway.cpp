@@ -12,9 +12,12 @@
 #include "m2/bsubway_comm.h"
 #include "m2/btl_setup.h"
 #include "m2/event_work.h"
+#include "m2/field_actor.h"
+#include "m2/field_player.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/player_info.h"
 #include "m2/player_save.h"
 #include "m2/save_control.h"
 #include "m2/script_env.h"
@@ -49,6 +52,8 @@ enum : u32 {
   FIRST_WORK_SUB = 300,
   LAST_SUB = 501,
   IR_RESULT_AT = 52,
+  VP_HP = 160,
+  VP_MAX_HP = 161,
 };
 
 u32 BSubway_GetZonePlayMode(GameData *gd) {
@@ -106,12 +111,15 @@ u32 Scrcmd_Bsubway_FreeWork(VM *, FieldScriptEnv *env) {
 }
 
 // The sub-commands that need no work.
-static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData *gd, BSubwayScrWork *w) {
+static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData *gd, FldActSys *actors,
+                        BSubwayScrWork *w) {
   SaveControl *save = GameData_GetSaveControl(gd);
   auto *play = (BSubwayPlayData *)SaveControl_GetBlockPtr(save, 56);
   auto *score = (BSubwayScoreData *)SaveControl_GetBlockPtr(save, 57);
   auto *wifi = (BSubwayWifiData *)SaveControl_GetBlockPtr(save, 58);
   EventWork *events = GameData_GetEventWork(gd);
+  FieldActor *actor = actors ? FindFieldActor(actors, p1) : nullptr;
+  const u32 sex = getTrainerGender(GetGameDataPlayerInfo(gd));
   const u32 savedMode = BSubwayPlayData_GetData(play, BSWPLAY_MODE, nullptr);
   const u32 flagNo = p1 < BSUBWAY_MODES ? sTable701a[p1] : (u32)SCORE_FLAG_NONE;
   switch (sub) {
@@ -134,6 +142,7 @@ static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData 
   case 8: *var = (u16)(BSubwayPlayData_GetRound(play) + 1); break;
   // Reads the ride's round: without a ride it writes 0.
   case 11: *var = w ? (u16)(BSubwayPlayData_GetRound(w->playData) + 1) : 0; break;
+  case 12: *var = FieldPlayer_GetObjCodeByForme(sex, 0); break;
   case 14: *var = flagNo == SCORE_FLAG_NONE ? 1 : (u16)BSubwayScoreData_SetFlag(score, flagNo, 0); break;
   case 15:
     if (flagNo != SCORE_FLAG_NONE) BSubwayScoreData_SetFlag(score, flagNo, 1);
@@ -142,6 +151,8 @@ static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData 
   case 17: BSubwayScoreData_SetFlag(score, SCORE_FLAG_10, 1); break;
   case 21: *var = (u16)savedMode; break;
   case 22: *var = BsubwayScr_IsMultiMode(p1) ? 1 : 0; break;
+  case 25: *var = actor ? 1 : 0; break;
+  case 26: *var = actor ? (u16)GetActorUserParam(actor, 1) : 0; break;
   case 27: {
     const u32 rank = BSubwayScoreData_GetWifiRank(score);
     *var = (u16)(rank ? rank : 1);
@@ -150,6 +161,7 @@ static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData 
   case 28: *var = (u16)BsubwayScr_UpdateStageRank(score, system, 3); break;
   case 29: *var = (u16)BsubwayScr_UpdateStageRank(score, system, 4); break;
   case 30: *var = (u16)BSubwayScoreData_GetStage(score, p1); break;
+  case 31: *var = FieldPlayer_GetObjCodeByExState(sex ^ 1, 0); break;
   case 33: case 200: case 203: *var = 0; break;
   case 38: *var = (u16)BSubwayScoreData_HasStage(score, p1); break;
   case 43: {
@@ -273,6 +285,19 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
     *var = at < BSUBWAY_TRAINER_NOS ? (u16)w->trainerNos[at] : 0;
     break;
   }
+  case 353: {
+    if (!w->setup) break;
+    u32 hp = 0, maxHp = 0;
+    if (VoskParty *party = w->setup->parties[0]) {
+      for (u32 i = 0; i < VoskParty_GetVskCount(party); i++) {
+        PartyVsk *c = VoskParty_GetVsk(party, i);
+        hp += VoskParty_GetParam(c, VP_HP, nullptr);
+        maxHp += VoskParty_GetParam(c, VP_MAX_HP, nullptr);
+      }
+    }
+    BSubwayPlayData_AddWifiRecord(play, w->setup->resultStats[9], w->setup->resultStats[0], maxHp - hp);
+    break;
+  }
   case 354: case 355: *var = StateBit(w, BSWSTATE_FREE12, sub == 354, p1); break;
   case 356: *var = (u16)BSubwayPlayData_GetData(play, BSWPLAY_OWN_PARTY, nullptr); break;
   case 357:
@@ -333,7 +358,7 @@ u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *env) {
   if (!var) var = &none;
   BSubwayScrWork *w = Work(gd);
   if (sub > LAST_SUB) return SCRCMD_CONTINUE;
-  if (sub < FIRST_WORK_SUB) FacilitySub(sub, p1, var, system, gd, w);
+  if (sub < FIRST_WORK_SUB) FacilitySub(sub, p1, var, system, gd, GetScrEnvActorSys(env), w);
   else if (w && ChallengeSub(sub, p1, p2, varId, var, vm, system, w)) return SCRCMD_WAIT;
   return SCRCMD_CONTINUE;
 }
