@@ -556,4 +556,18 @@ TEST_F(SubwayCommands, ActorQueriesWithoutTheActorAnswerNone) {
   EXPECT_EQ(Tool(26, 3), 0);
 }
 
+TEST_F(SubwayCommands, ABattleKeepsItsSetUpUntilReleased) {
+  Run(Scrcmd_Bsubway_CreateWork, {0, 0});
+  const u8 members[4] = {0, 1, 2, 255};
+  std::memcpy(Ride()->memberPos, members, 4);
+  EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {309, 0, 0, kVar}), 1u) << "the script waits for the battle";
+  ASSERT_NE(Ride()->setup, nullptr);
+  EXPECT_EQ(VoskParty_GetVskCount(Ride()->setup->parties[0]), 3u);
+  Ride()->setup->result = 1;
+  EXPECT_EQ(Tool(332), 1);
+  Tool(347);
+  EXPECT_EQ(Ride()->setup, nullptr);
+  EXPECT_EQ(Tool(332), 0);
+}
+
 } // namespace

@@ -10,7 +10,11 @@
 
 #include "m2/bsubway_scr.h"
 #include "m2/bsubway_comm.h"
+#include "m2/btl_inst_event.h"
 #include "m2/btl_setup.h"
+#include "m2/event_battle.h"
+#include "m2/event_wifi.h"
+#include "m2/script_event.h"
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
 #include "m2/field_player.h"
@@ -346,6 +350,23 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
   return false;
 }
 
+// The sub-commands that hand the script an event; none for the others.
+static GameEvent *StartEvent(u32 sub, u32 p1, u32 p2, u16 *var, GameSystem *system, BSubwayScrWork *w) {
+  switch (sub) {
+  case 103: case 104: case 105: return EventWifiBSubway_Create(system, sub - 103, var);
+  default: break;
+  }
+  if (!w) return nullptr;
+  switch (sub) {
+  case 309:
+    if (w->setup) BtlSetup_Free(w->setup);
+    w->setup = BsubwayScr_CreateBtlSetup(w, system);
+    return w->setup ? EventBSubwayBattleCall_Create(system, GSYS_GetField(system), w->setup) : nullptr;
+  case 320: case 352: return EventBtlInstTrainerMsg_Create(system, w->opponents, p1, p2);
+  default: return nullptr;
+  }
+}
+
 u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *env) {
   const u16 sub = VM_Read16(vm);
   const u16 p1 = ScriptReadAny(vm, env);
@@ -358,6 +379,10 @@ u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *env) {
   if (!var) var = &none;
   BSubwayScrWork *w = Work(gd);
   if (sub > LAST_SUB) return SCRCMD_CONTINUE;
+  if (GameEvent *event = StartEvent(sub, p1, p2, var, system, w)) {
+    ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), event);
+    return SCRCMD_WAIT;
+  }
   if (sub < FIRST_WORK_SUB) FacilitySub(sub, p1, var, system, gd, GetScrEnvActorSys(env), w);
   else if (w && ChallengeSub(sub, p1, p2, varId, var, vm, system, w)) return SCRCMD_WAIT;
   return SCRCMD_CONTINUE;
