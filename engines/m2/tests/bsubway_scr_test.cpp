@@ -6,6 +6,7 @@
 
 #include "m2/bsubway_scr.h"
 #include "m2/btl_setup.h"
+#include "m2/player_info.h"
 #include "m2/event_work.h"
 #include "m2/zone_data.h"
 #include "m2/scr_plugin.h"
@@ -568,6 +569,28 @@ TEST_F(SubwayCommands, ABattleKeepsItsSetUpUntilReleased) {
   Tool(347);
   EXPECT_EQ(Ride()->setup, nullptr);
   EXPECT_EQ(Tool(332), 0);
+}
+
+TEST_F(SubwayCommands, LinkedPlayersShowTheirEditionsModels) {
+  struct Case {
+    u8 version, sex;
+    u16 code;
+  } cases[] = {{22, 0, 231}, {23, 1, 240}, {21, 0, 1}, {20, 1, 4}};
+  for (const Case &c : cases) {
+    PlayerInfo info{};
+    info.version = c.version;
+    info.sex = c.sex;
+    EXPECT_EQ(BSubway_GetPlayerObjCode(&info), c.code) << (int)c.version;
+  }
+  Run(Scrcmd_Bsubway_CreateWork, {0, 3});
+  PlayerInfo partner{};
+  partner.version = 20;
+  partner.sex = 1;
+  std::memcpy(Ride()->partnerInfo, &partner, sizeof partner);
+  const u16 own = (u16)BSubway_GetPlayerObjCode(GetGameDataPlayerInfo(gd_));
+  ASSERT_EQ(GameData_GetNetID(gd_), 0u);
+  EXPECT_EQ(Tool(411), own) << "the parent sees itself first";
+  EXPECT_EQ(Tool(412), 4);
 }
 
 } // namespace

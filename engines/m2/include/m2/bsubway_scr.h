@@ -13,6 +13,7 @@ struct GameSystem;
 struct VoskParty;
 struct PartyVsk;
 struct BtlSetup;
+struct PlayerInfo;
 
 enum : u32 {
   BSUBWAY_WORK_CHECK = 0x12345678,
@@ -143,6 +144,8 @@ BOOL BsubwayScr_IsSuperMode(u32 mode);
 // The line of the player's zone, and a line's regulation.
 u32 BSubway_GetZonePlayMode(GameData *gd);
 u32 BSubway_GetModeRegulation(u32 mode);
+// The field model code of a linked player.
+u32 BSubway_GetPlayerObjCode(const PlayerInfo *info);
 
 // ---- the trainers of the ride
 void BsubwayScr_DrawTrainerNos(BSubwayScrWork *work);

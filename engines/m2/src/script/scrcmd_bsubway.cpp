@@ -21,6 +21,9 @@
 #include "m2/field_script.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/battle_proc.h"
+#include "m2/hollow_rival.h"
+#include "m2/misc_save.h"
 #include "m2/player_info.h"
 #include "m2/player_save.h"
 #include "m2/save_control.h"
@@ -85,6 +88,12 @@ static void WarpToHall(GameData *gd, u32 mode) {
   CreateZoneChangeData(&next, (u16)sWarpZones[mode], WARP_DIRECTION, (FX_fx32)p.x, (FX_fx32)p.y, (FX_fx32)p.z);
   GameData_SetNextZone(gd, &next);
   EventWork_FlagSet(GameData_GetEventWork(gd), FLAG_RETURN_POINT);
+}
+
+u32 BSubway_GetPlayerObjCode(const PlayerInfo *info) {
+  const bool female = info->sex != 0;
+  if (info->version == 22 || info->version == 23) return female ? 240 : 231;
+  return female ? 4 : 1;
 }
 
 static u32 Capped(u32 v) { return v > SHOWN_MAX ? SHOWN_MAX : v; }
@@ -339,6 +348,23 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
     w->resultVarId = varId;
     VM_SetNativeCallback(vm, ScriptNative_BSubwayRecvWait);
     return true;
+  case 407: *var = (u16)GameData_GetNetID(w->gameData); break;
+  case 410: {
+    PlayerInfo partner;
+    std::memcpy(&partner, w->partnerInfo, sizeof partner);
+    Misc_AddMetTrainer((MiscBlock *)getHollow_RivalData(GameData_GetSaveControl(w->gameData)), getTrainerID(&partner));
+    break;
+  }
+  case 411: case 412: {
+    PlayerInfo partner;
+    std::memcpy(&partner, w->partnerInfo, sizeof partner);
+    const bool partnerFirst = (GameData_GetNetID(w->gameData) != 0) == (sub == 411);
+    *var = (u16)BSubway_GetPlayerObjCode(partnerFirst ? &partner : GetGameDataPlayerInfo(w->gameData));
+    break;
+  }
+  case 413: QJL_NetErrMarkShown(); break;
+  case 414: GSYS_SetNetErrorPending(system, TRUE); break;
+  case 415: *var = QJL_NetErrCheck() ? 1 : 0; break;
   case 409: {
     u32 code;
     std::memcpy(&code, w->irParam + IR_RESULT_AT, 4);
