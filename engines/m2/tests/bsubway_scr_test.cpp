@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "m2/bsubway_scr.h"
+#include "m2/battle_box.h"
 #include "m2/btl_setup.h"
 #include "m2/player_info.h"
 #include "m2/event_work.h"
@@ -555,6 +556,13 @@ TEST_F(SubwayCommands, AnOnlineBattleAddsItsStatisticsAndDamage) {
 TEST_F(SubwayCommands, ActorQueriesWithoutTheActorAnswerNone) {
   EXPECT_EQ(Tool(25, 3), 0);
   EXPECT_EQ(Tool(26, 3), 0);
+}
+
+TEST_F(SubwayCommands, TheBattleBoxCountsOnlyWithACreature) {
+  EXPECT_EQ(Tool(32), 0);
+  BattleBoxSave *box = getBattleBox(GameData_GetSaveControl(gd_));
+  QVL_CreateVsk(&box->slots[4], 25, 10, 1, 0, 0);
+  EXPECT_EQ(Tool(32), 1);
 }
 
 TEST_F(SubwayCommands, ABattleKeepsItsSetUpUntilReleased) {

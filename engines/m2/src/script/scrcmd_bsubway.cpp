@@ -10,6 +10,7 @@
 
 #include "m2/bsubway_scr.h"
 #include "m2/bsubway_comm.h"
+#include "m2/battle_box.h"
 #include "m2/btl_inst_event.h"
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
@@ -26,6 +27,7 @@
 #include "m2/misc_save.h"
 #include "m2/player_info.h"
 #include "m2/player_save.h"
+#include "m2/regulation.h"
 #include "m2/save_control.h"
 #include "m2/script_env.h"
 #include "m2/script_work.h"
@@ -59,6 +61,7 @@ enum : u32 {
   FIRST_WORK_SUB = 300,
   LAST_SUB = 501,
   IR_RESULT_AT = 52,
+  VP_SPECIES = 5,
   VP_HP = 160,
   VP_MAX_HP = 161,
 };
@@ -175,6 +178,14 @@ static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData 
   case 29: *var = (u16)BsubwayScr_UpdateStageRank(score, system, 4); break;
   case 30: *var = (u16)BSubwayScoreData_GetStage(score, p1); break;
   case 31: *var = FieldPlayer_GetObjCodeByExState(sex ^ 1, 0); break;
+  case 32: {
+    BattleBoxSave *box = getBattleBox(save);
+    u16 any = 0;
+    for (u32 i = 0; i < BATTLE_BOX_SLOTS && !any; i++)
+      any = QVL_VskGetParam(&box->slots[i], VP_SPECIES, nullptr) != 0 ? 1 : 0;
+    *var = any;
+    break;
+  }
   case 33: case 200: case 203: *var = 0; break;
   case 38: *var = (u16)BSubwayScoreData_HasStage(score, p1); break;
   case 43: {
@@ -277,6 +288,17 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
   case 335: BsubwayScr_CreatePartners(w, w->playerSex == 0); break;
   case 336: *var = p1 < 4 ? w->memberSpecies[p1] : p1 < 8 ? w->memberItems[p1 - 4] : 0; break;
   case 337: case 338: *var = StateBit(w, BSWSTATE_LINK_COMMANDS, sub == 337, p1); break;
+  case 339: {
+    Regulation *regulation = VoskRegulation_LoadNew(BSubway_GetModeRegulation(savedMode), BSUBWAY_WORK_HEAP);
+    const bool fromBox = BSubwayPlayData_GetData(play, BSWPLAY_OWN_PARTY, nullptr) != 0;
+    VoskParty *party = fromBox ? convertBoxedVoskSetToParty(getBattleBox(GameData_GetSaveControl(w->gameData)),
+                                                            BSUBWAY_WORK_HEAP)
+                               : GameData_GetParty(w->gameData);
+    *var = regulation && party && VoskRegulation_CheckPartyCanEnter(regulation, party) < 2 ? 1 : 0;
+    if (fromBox && party) QJL_HeapFree(party);
+    if (regulation) QJL_HeapFree(regulation);
+    break;
+  }
   case 340: BsubwayScr_LoadPartyCopy(w); break;
   case 341: *var = (u16)BSubway_GetModeRegulation(savedMode); break;
   case 342: *var = (u16)BsubwayScr_GetMemberNum(savedMode); break;
