@@ -9,6 +9,7 @@
 #include "m2/btl_setup.h"
 #include "m2/player_info.h"
 #include "m2/event_work.h"
+#include "m2/field_actor.h"
 #include "m2/zone_data.h"
 #include "m2/scr_plugin.h"
 #include "m2/script_env.h"
@@ -556,6 +557,39 @@ TEST_F(SubwayCommands, AnOnlineBattleAddsItsStatisticsAndDamage) {
 TEST_F(SubwayCommands, ActorQueriesWithoutTheActorAnswerNone) {
   EXPECT_EQ(Tool(25, 3), 0);
   EXPECT_EQ(Tool(26, 3), 0);
+}
+
+TEST_F(SubwayCommands, ActorSubCommandsMoveHideAndTurnTheirActor) {
+  UseKitArchive("a/0/4/7");
+  FldActSys *actors = GameData_GetActorSystem(gd_);
+  FldActSys_AttachField(actors, 0, gd_, nullptr, nullptr, nullptr, nullptr);
+  FieldActor *a = CreateNewActorByParam(actors, 4, 6, 1, 9, 3, 0, 0);
+  ASSERT_NE(a, nullptr);
+  SetActorUserParam(a, 77, 1);
+  ScriptSubwork sub{};
+  sub.actorSys = actors;
+  env_->subwork = &sub;
+  EXPECT_EQ(Tool(25, 9), 1);
+  EXPECT_EQ(Tool(26, 9), 77);
+  Tool(13, 9, 1);
+  EXPECT_TRUE(IsActorHidden(a));
+  Tool(13, 9, 0);
+  EXPECT_FALSE(IsActorHidden(a));
+  VEC_Vec before;
+  CopyActorWPos(a, &before);
+  Tool(23, 9, 3);
+  VEC_Vec after;
+  CopyActorWPos(a, &after);
+  EXPECT_EQ(after.y, 3 << 16);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.z, before.z);
+  EXPECT_TRUE(FldAct_IsHeightCalcDisabled(a));
+  Tool(24, 9);
+  EXPECT_FALSE(FldAct_IsHeightCalcDisabled(a));
+  Tool(35, 9, 2);
+  EXPECT_EQ(GetActorFaceDir(a), 2u);
+  Tool(13, 8, 1);  // nobody: nothing
+  env_->subwork = nullptr;
 }
 
 TEST_F(SubwayCommands, TheBattleBoxCountsOnlyWithACreature) {

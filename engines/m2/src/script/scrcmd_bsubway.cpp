@@ -127,7 +127,7 @@ u32 Scrcmd_Bsubway_FreeWork(VM *, FieldScriptEnv *env) {
 }
 
 // The sub-commands that need no work.
-static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData *gd, FldActSys *actors,
+static void FacilitySub(u32 sub, u32 p1, u32 p2, u16 *var, GameSystem *system, GameData *gd, FldActSys *actors,
                         BSubwayScrWork *w) {
   SaveControl *save = GameData_GetSaveControl(gd);
   auto *play = (BSubwayPlayData *)SaveControl_GetBlockPtr(save, 56);
@@ -159,6 +159,9 @@ static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData 
   // Reads the ride's round: without a ride it writes 0.
   case 11: *var = w ? (u16)(BSubwayPlayData_GetRound(w->playData) + 1) : 0; break;
   case 12: *var = FieldPlayer_GetObjCodeByForme(sex, 0); break;
+  case 13:
+    if (actor) SetActorHidden(actor, p2 != 0);
+    break;
   case 14: *var = flagNo == SCORE_FLAG_NONE ? 1 : (u16)BSubwayScoreData_SetFlag(score, flagNo, 0); break;
   case 15:
     if (flagNo != SCORE_FLAG_NONE) BSubwayScoreData_SetFlag(score, flagNo, 1);
@@ -167,6 +170,18 @@ static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData 
   case 17: BSubwayScoreData_SetFlag(score, SCORE_FLAG_10, 1); break;
   case 21: *var = (u16)savedMode; break;
   case 22: *var = BsubwayScr_IsMultiMode(p1) ? 1 : 0; break;
+  case 23:
+    if (actor) {
+      VEC_Vec pos;
+      CopyActorWPos(actor, &pos);
+      pos.y = (FX_fx32)(p2 << 16);
+      SetActorWPosAll(actor, &pos, GetActorFaceDir(actor));
+      FldAct_SetHeightCalcDisabled(actor, 1);
+    }
+    break;
+  case 24:
+    if (actor) FldAct_SetHeightCalcDisabled(actor, 0);
+    break;
   case 25: *var = actor ? 1 : 0; break;
   case 26: *var = actor ? (u16)GetActorUserParam(actor, 1) : 0; break;
   case 27: {
@@ -187,6 +202,9 @@ static void FacilitySub(u32 sub, u32 p1, u16 *var, GameSystem *system, GameData 
     break;
   }
   case 33: case 200: case 203: *var = 0; break;
+  case 35:
+    if (actor) CheckSetActorFaceDir(actor, (s32)p2);
+    break;
   case 38: *var = (u16)BSubwayScoreData_HasStage(score, p1); break;
   case 43: {
     void *leaders = BSubwayWifiData_AllocLeaders(wifi, BSUBWAY_WORK_HEAP);
@@ -431,7 +449,7 @@ u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *env) {
     ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), event);
     return SCRCMD_WAIT;
   }
-  if (sub < FIRST_WORK_SUB) FacilitySub(sub, p1, var, system, gd, GetScrEnvActorSys(env), w);
+  if (sub < FIRST_WORK_SUB) FacilitySub(sub, p1, p2, var, system, gd, GetScrEnvActorSys(env), w);
   else if (w && ChallengeSub(sub, p1, p2, varId, var, vm, system, w)) return SCRCMD_WAIT;
   return SCRCMD_CONTINUE;
 }
