@@ -1220,6 +1220,13 @@ std::vector<Table> SubwayTables() {
   // rounds 100-109 and 110-119; super stages from 120 + 15 s, fifteen wide, their last
   // rounds 180 + 5 s, five wide.
   Bytes normal, normalLast, super, superLast, warps;
+  // Passengers: entry j of group j % 3 + 1 (stages 0, 1, 3) at tile (j, 2 j),
+  // model 10 + j, values j, 2 j and j % 2 (odd entries offer one).
+  Bytes passengers;
+  for (uint16_t j = 0; j < 5; j++)
+    for (uint16_t v : {uint16_t(10 + j), uint16_t(j % 3 + 1), j, uint16_t(0), uint16_t(2 * j), j, uint16_t(2 * j), uint16_t(j % 2)})
+      Add16(passengers, v);
+  for (uint16_t v : {0xFFFF, 0, 0, 0, 0, 0, 0, 0}) Add16(passengers, v);
   // Departure halls: zone 300 + m, at tile (m, 0, 2 m).
   for (uint32_t m = 0; m < 9; m++) for (uint32_t v : {m << 16, 0u, (2 * m) << 16}) Add32(warps, v);
   for (uint16_t s = 0; s < 3; s++) for (uint16_t v : {uint16_t(1 + 20 * s), uint16_t(20 + 20 * s)}) Add16(normal, v);
@@ -1236,7 +1243,9 @@ std::vector<Table> SubwayTables() {
           {"bsubway_trainer_sSuperLastTrainerRanges", "u16*2", superLast},
           {"scrcmd_bsubway_sTable701a", "u16", U16s({2, 3, 4, 11, 5, 6, 7, 8, 9})},
           {"scrcmd_bsubway_sWarpZones", "u32", Words({300, 301, 302, 303, 304, 305, 306, 307, 308})},
-          {"scrcmd_bsubway_sWarpPositions", "u32*3", warps}};
+          {"scrcmd_bsubway_sWarpPositions", "u32*3", warps},
+          {"scrcmd_bsubway_sActors", "u16*8", passengers},
+          {"scrcmd_bsubway_sStages", "u32", Words({0, 1, 3})}};
 }
 
 // The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,

@@ -592,6 +592,41 @@ TEST_F(SubwayCommands, ActorSubCommandsMoveHideAndTurnTheirActor) {
   env_->subwork = nullptr;
 }
 
+TEST_F(SubwayCommands, PassengersOfTheStageBoardAndOfferTheirEntries) {
+  UseKitArchive("a/0/4/7");
+  FldActSys *actors = GameData_GetActorSystem(gd_);
+  FldActSys_AttachField(actors, 0, gd_, nullptr, nullptr, nullptr, nullptr);
+  ScriptSubwork sub{};
+  sub.actorSys = actors;
+  env_->subwork = &sub;
+  EXPECT_EQ(Tool(39, 128), 0) << "no ride";
+  SetStageCounter(0, 2);  // stage 1: group 2
+  Run(Scrcmd_Bsubway_CreateWork, {0, 0});
+  Tool(329);
+  FieldActor *first = FindFieldActor(actors, 128), *second = FindFieldActor(actors, 129);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(FindFieldActor(actors, 130), nullptr);
+  EXPECT_EQ(GetGPosX(first), 1);
+  EXPECT_EQ(GetGPosZ(second), 8);
+  EXPECT_EQ(FldAct_GetObjCode(second), 14);
+  EXPECT_EQ(FldAct_GetSCRID(first), 5);
+  EXPECT_EQ(GetActorUserParam(second, 0), 4);
+  EXPECT_EQ(GetActorUserParam(second, 1), 4);
+  struct Case {
+    u16 actor, mode;
+    u16 offers, a, b, c;
+  } cases[] = {{128, 0, 1, 1, 2, 1}, {129, 0, 0, 0, 0, 4}, {128, 4, 0, 0, 0, 4}, {200, 0, 0, 0, 0, 4}};
+  for (const Case &c : cases) {
+    Ride()->mode = (u8)c.mode;
+    EXPECT_EQ(Tool(39, c.actor), c.offers) << c.actor;
+    EXPECT_EQ(Tool(40, c.actor), c.a);
+    EXPECT_EQ(Tool(41, c.actor), c.b);
+    EXPECT_EQ(Tool(42, c.actor), c.c);
+  }
+  env_->subwork = nullptr;
+}
+
 TEST_F(SubwayCommands, TheBattleBoxCountsOnlyWithACreature) {
   EXPECT_EQ(Tool(32), 0);
   BattleBoxSave *box = getBattleBox(GameData_GetSaveControl(gd_));

@@ -144,6 +144,9 @@ BOOL BsubwayScr_IsSuperMode(u32 mode);
 // The line of the player's zone, and a line's regulation.
 u32 BSubway_GetZonePlayMode(GameData *gd);
 u32 BSubway_GetModeRegulation(u32 mode);
+struct FldActSys;
+struct Field;
+void BSubway_PlacePassengers(BSubwayScrWork *work, GameData *gd, FldActSys *actors, Field *field);
 // The field model code of a linked player.
 u32 BSubway_GetPlayerObjCode(const PlayerInfo *info);
 

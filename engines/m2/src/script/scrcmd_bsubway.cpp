@@ -51,6 +51,22 @@ QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sWarpZones", sWarpZones, "u32")
 QZ_MACHDATA static WarpPosition sWarpPositions[BSUBWAY_MODES];
 QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sWarpPositions", sWarpPositions, "u32*3")
 
+// The train's passengers: model, stage group (1-based into sStages), place
+// and the three values of the entry a passenger offers (third 0: none).
+struct PassengerEntry {
+  u16 objCode;
+  u16 stageGroup;
+  u16 x;
+  u16 unused;
+  u16 z;
+  u16 values[3];
+};
+enum : u32 { PASSENGER_ENTRIES = 81, STAGE_GROUPS = 22, PASSENGER_END = 0xFFFF };
+QZ_MACHDATA static PassengerEntry sActors[PASSENGER_ENTRIES];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sActors", sActors, "u16*8")
+QZ_MACHDATA static u32 sStages[STAGE_GROUPS];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sStages", sStages, "u32")
+
 enum : u32 {
   FLAG_RETURN_POINT = 2405,
   WARP_DIRECTION = 4,
@@ -91,6 +107,35 @@ static void WarpToHall(GameData *gd, u32 mode) {
   CreateZoneChangeData(&next, (u16)sWarpZones[mode], WARP_DIRECTION, (FX_fx32)p.x, (FX_fx32)p.y, (FX_fx32)p.z);
   GameData_SetNextZone(gd, &next);
   EventWork_FlagSet(GameData_GetEventWork(gd), FLAG_RETURN_POINT);
+}
+
+// The entry actor p1's passenger offers, or none (its user parameter 0
+// past the table or at its end).
+static const PassengerEntry *PassengerOf(FieldActor *actor) {
+  if (!actor) return nullptr;
+  const u32 j = (u32)GetActorUserParam(actor, 0);
+  for (u32 i = 0; i < PASSENGER_ENTRIES && i <= j; i++)
+    if (sActors[i].objCode == PASSENGER_END) return nullptr;
+  return j < PASSENGER_ENTRIES ? &sActors[j] : nullptr;
+}
+
+void BSubway_PlacePassengers(BSubwayScrWork *work, GameData *gd, FldActSys *actors, Field *) {
+  if (!actors || work->mode == 4) return;
+  s32 stage = (s32)BSubwayScoreData_GetStage(work->scoreData, work->mode);
+  if (BsubwayScr_IsSuperMode(work->mode)) stage += 3;
+  const u32 zone = GameData_GetPlayerState(gd)->zoneId;
+  u32 id = 128;
+  for (u32 j = 0; j < PASSENGER_ENTRIES && sActors[j].objCode != PASSENGER_END; j++) {
+    const PassengerEntry &e = sActors[j];
+    if (e.stageGroup == 0 || e.stageGroup > STAGE_GROUPS || (s32)sStages[e.stageGroup - 1] != stage) continue;
+    FieldActor *a = CreateNewActorByParam(actors, e.x, e.z, j % 4, id, e.objCode, 2, zone);
+    if (a) {
+      SetActorSCRID(a, 5);
+      SetActorUserParam(a, (s32)j, 0);
+      SetActorUserParam(a, e.values[0], 1);
+    }
+    if (id < 255) id++;
+  }
 }
 
 u32 BSubway_GetPlayerObjCode(const PlayerInfo *info) {
@@ -206,6 +251,15 @@ static void FacilitySub(u32 sub, u32 p1, u32 p2, u16 *var, GameSystem *system, G
     if (actor) CheckSetActorFaceDir(actor, (s32)p2);
     break;
   case 38: *var = (u16)BSubwayScoreData_HasStage(score, p1); break;
+  case 39: case 40: case 41: case 42: {
+    // They read the ride's mode: without a ride they write 0.
+    const PassengerEntry *e = w ? PassengerOf(actor) : nullptr;
+    const bool offers = e && e->values[2] != 0 && w->mode != 4;
+    if (!w) *var = 0;
+    else if (sub == 39) *var = offers ? 1 : 0;
+    else *var = offers ? e->values[sub - 40] : sub == 42 ? 4 : 0;
+    break;
+  }
   case 43: {
     void *leaders = BSubwayWifiData_AllocLeaders(wifi, BSUBWAY_WORK_HEAP);
     *var = leaders ? (u16)BSubwayWifiLeader_CountList(leaders) : 0;
@@ -266,7 +320,8 @@ static int ScriptNative_BSubwayRecvWait(VM *, FieldScriptEnv *env) {
 }
 
 // The ride's sub-commands; true when the script waits.
-static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, GameSystem *system, BSubwayScrWork *w) {
+static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, GameSystem *system, FldActSys *actors,
+                         BSubwayScrWork *w) {
   BSubwayPlayData *play = w->playData;
   const u32 savedMode = BSubwayPlayData_GetData(play, BSWPLAY_MODE, nullptr);
   const u32 round = BSubwayPlayData_GetRound(play);
@@ -300,6 +355,7 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
   }
   case 325: BsubwayScr_ChangeCommMultiMode(w); break;
   case 326: *var = savedMode >= 5 && savedMode <= 8 ? 1 : 0; break;
+  case 329: BSubway_PlacePassengers(w, w->gameData, actors, GSYS_GetField(system)); break;
   case 330: case 331: *var = StateBit(w, BSWSTATE_FREE8, sub == 330, p1); break;
   case 332: *var = w->setup && w->setup->result == 1 ? 1 : 0; break;
   case 333: BsubwayScr_ClearStateBits(w); break;
@@ -450,7 +506,7 @@ u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *env) {
     return SCRCMD_WAIT;
   }
   if (sub < FIRST_WORK_SUB) FacilitySub(sub, p1, p2, var, system, gd, GetScrEnvActorSys(env), w);
-  else if (w && ChallengeSub(sub, p1, p2, varId, var, vm, system, w)) return SCRCMD_WAIT;
+  else if (w && ChallengeSub(sub, p1, p2, varId, var, vm, system, GetScrEnvActorSys(env), w)) return SCRCMD_WAIT;
   return SCRCMD_CONTINUE;
 }
 
