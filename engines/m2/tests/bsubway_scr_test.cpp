@@ -627,6 +627,18 @@ TEST_F(SubwayCommands, PassengersOfTheStageBoardAndOfferTheirEntries) {
   env_->subwork = nullptr;
 }
 
+TEST_F(SubwayCommands, TheRecordingStateMovesFromCheckedToSaving) {
+  Run(Scrcmd_Bsubway_CreateWork, {0, 0});
+  Tool(343);
+  EXPECT_EQ(Tool(344), 0) << "the slot is empty";
+  Tool(343);
+  EXPECT_EQ((Ride()->flags >> 10) & 3, 1) << "checked once";
+  EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {346, 12000, 0, kVar}), 1u);
+  EXPECT_NE(vm_->nativeCallback, nullptr);
+  EXPECT_EQ(Ride()->recValue, 12000);
+  EXPECT_EQ(Tool(344), 1);
+}
+
 TEST_F(SubwayCommands, TheBattleBoxCountsOnlyWithACreature) {
   EXPECT_EQ(Tool(32), 0);
   BattleBoxSave *box = getBattleBox(GameData_GetSaveControl(gd_));

@@ -11,6 +11,7 @@
 #include "m2/bsubway_scr.h"
 #include "m2/bsubway_comm.h"
 #include "m2/battle_box.h"
+#include "m2/battle_rec.h"
 #include "m2/btl_inst_event.h"
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
@@ -319,6 +320,18 @@ static int ScriptNative_BSubwayRecvWait(VM *, FieldScriptEnv *env) {
   return 1;
 }
 
+static int ScriptNative_BSubwayBattleRecSaveWait(VM *, FieldScriptEnv *env) {
+  BSubwayScrWork *w = EnvWork(env);
+  if (!w) return 1;
+  const u32 r = BattleRec_FinishAndSaveSlot(w->gameData, BSUBWAY_WORK_HEAP, BSubway_GetModeRegulation(w->mode),
+                                            Capped(w->recValue), 0, &w->recSaveWords[0], &w->recSaveWords[1]);
+  return r == 2 || r == 3 ? 1 : 0;
+}
+
+static void SetRecState(BSubwayScrWork *w, u32 state) {
+  w->flags = (u16)((w->flags & ~BSWSTATE_REC_MASK) | (state << BSWSTATE_REC_SHIFT & BSWSTATE_REC_MASK));
+}
+
 // The ride's sub-commands; true when the script waits.
 static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, GameSystem *system, FldActSys *actors,
                          BSubwayScrWork *w) {
@@ -376,6 +389,18 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
   case 340: BsubwayScr_LoadPartyCopy(w); break;
   case 341: *var = (u16)BSubway_GetModeRegulation(savedMode); break;
   case 342: *var = (u16)BsubwayScr_GetMemberNum(savedMode); break;
+  case 343:
+    if (!(w->flags & BSWSTATE_REC_MASK)) {
+      u32 result = 0;
+      SetRecState(w, BattleRec_IsSlotValid(GameData_GetSaveControl(w->gameData), BSUBWAY_WORK_HEAP, &result, 0) ? 2 : 1);
+    }
+    break;
+  case 346:
+    w->recSaveWords[0] = w->recSaveWords[1] = 0;
+    w->recValue = (u16)p1;
+    SetRecState(w, 2);
+    VM_SetNativeCallback(vm, ScriptNative_BSubwayBattleRecSaveWait);
+    return true;
   case 344: *var = (w->flags & BSWSTATE_REC_MASK) >> BSWSTATE_REC_SHIFT == 1 ? 0 : 1; break;
   case 347:
     if (w->setup) {
