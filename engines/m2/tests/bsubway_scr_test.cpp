@@ -639,6 +639,12 @@ TEST_F(SubwayCommands, TheRecordingStateMovesFromCheckedToSaving) {
   EXPECT_EQ(Tool(344), 1);
 }
 
+TEST_F(SubwayCommands, TheLinkEndEventEndsOnceTheConnectionHasClosed) {
+  Run(Scrcmd_Bsubway_CreateWork, {0, 3});
+  Ride()->flags |= 0x0200;
+  EXPECT_TRUE(RunEvent(EventBSubwayCommEnd_Create(&sys_, Ride()), 10));
+}
+
 TEST_F(SubwayCommands, TheBattleBoxCountsOnlyWithACreature) {
   EXPECT_EQ(Tool(32), 0);
   BattleBoxSave *box = getBattleBox(GameData_GetSaveControl(gd_));

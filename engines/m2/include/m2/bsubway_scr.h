@@ -147,6 +147,8 @@ u32 BSubway_GetModeRegulation(u32 mode);
 struct FldActSys;
 struct Field;
 void BSubway_PlacePassengers(BSubwayScrWork *work, GameData *gd, FldActSys *actors, Field *field);
+struct GameEvent;
+GameEvent *EventBSubwayCommEnd_Create(GameSystem *system, BSubwayScrWork *work);
 // The field model code of a linked player.
 u32 BSubway_GetPlayerObjCode(const PlayerInfo *info);
 

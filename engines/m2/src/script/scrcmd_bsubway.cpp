@@ -15,7 +15,9 @@
 #include "m2/btl_inst_event.h"
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
+#include "m2/event_irc.h"
 #include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
 #include "m2/script_event.h"
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
@@ -497,6 +499,34 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
   return false;
 }
 
+struct CommEndWork {
+  BSubwayScrWork *work;
+};
+
+// Ends the link: the parent waits for the child to leave first.
+static BOOL EventBSubwayCommEnd_Callback(GameEvent *, int *seq, void *data) {
+  BSubwayScrWork *w = ((CommEndWork *)data)->work;
+  switch (*seq) {
+  case 0:
+    if (QJL_NetIsParent()) QJL_NetSetDisconnectError(FALSE);
+    if (w->flags & BSWSTATE_LINK_COMMANDS) BSubwayComm_RemoveCommands(w);
+    *seq = 1;
+    return FALSE;
+  case 1:
+    if (QJL_NetIsParent() && QJL_NetGetNegotiatedCount() > 1) return FALSE;
+    QJL_NetExit(nullptr);
+    *seq = 2;
+    return FALSE;
+  default: return QJL_NetIsEnded();
+  }
+}
+
+GameEvent *EventBSubwayCommEnd_Create(GameSystem *system, BSubwayScrWork *work) {
+  GameEvent *event = GameEvent_Create(system, nullptr, EventBSubwayCommEnd_Callback, sizeof(CommEndWork));
+  ((CommEndWork *)GameEvent_GetData(event))->work = work;
+  return event;
+}
+
 // The sub-commands that hand the script an event; none for the others.
 static GameEvent *StartEvent(u32 sub, u32 p1, u32 p2, u16 *var, GameSystem *system, BSubwayScrWork *w) {
   switch (sub) {
@@ -509,6 +539,7 @@ static GameEvent *StartEvent(u32 sub, u32 p1, u32 p2, u16 *var, GameSystem *syst
     if (w->setup) BtlSetup_Free(w->setup);
     w->setup = BsubwayScr_CreateBtlSetup(w, system);
     return w->setup ? EventBSubwayBattleCall_Create(system, GSYS_GetField(system), w->setup) : nullptr;
+  case 401: return EventBSubwayCommEnd_Create(system, w);
   case 320: case 352: return EventBtlInstTrainerMsg_Create(system, w->opponents, p1, p2);
   default: return nullptr;
   }
