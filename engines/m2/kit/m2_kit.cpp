@@ -1209,6 +1209,45 @@ std::vector<Table> ScriptPluginTables() {
   return t;
 }
 
+// The subway's rewards: row r column c gives 10 r + c + 1, but row 0
+// column 1 is 0; loss limits 2 a rank. Script flag indexes 0-8 name score
+// flags 2-9, index 3 none.
+std::vector<Table> SubwayTables() {
+  Bytes rewards;
+  for (uint32_t r = 0; r < 7; r++)
+    for (uint32_t c = 0; c < 10; c++) rewards.push_back((uint8_t)(r == 0 && c == 1 ? 0 : 10 * r + c + 1));
+  // Trainer ranges: normal stages from 1, 21 and 41, twenty wide, their last
+  // rounds 100-109 and 110-119; super stages from 120 + 15 s, fifteen wide, their last
+  // rounds 180 + 5 s, five wide.
+  Bytes normal, normalLast, super, superLast, warps;
+  // Passengers: entry j of group j % 3 + 1 (stages 0, 1, 3) at tile (j, 2 j),
+  // model 10 + j, values j, 2 j and j % 2 (odd entries offer one).
+  Bytes passengers;
+  for (uint16_t j = 0; j < 5; j++)
+    for (uint16_t v : {uint16_t(10 + j), uint16_t(j % 3 + 1), j, uint16_t(0), uint16_t(2 * j), j, uint16_t(2 * j), uint16_t(j % 2)})
+      Add16(passengers, v);
+  for (uint16_t v : {0xFFFF, 0, 0, 0, 0, 0, 0, 0}) Add16(passengers, v);
+  // Departure halls: zone 300 + m, at tile (m, 0, 2 m).
+  for (uint32_t m = 0; m < 9; m++) for (uint32_t v : {m << 16, 0u, (2 * m) << 16}) Add32(warps, v);
+  for (uint16_t s = 0; s < 3; s++) for (uint16_t v : {uint16_t(1 + 20 * s), uint16_t(20 + 20 * s)}) Add16(normal, v);
+  for (uint16_t s = 0; s < 2; s++) for (uint16_t v : {uint16_t(100 + 10 * s), uint16_t(109 + 10 * s)}) Add16(normalLast, v);
+  for (uint16_t s = 0; s < 4; s++) {
+    for (uint16_t v : {uint16_t(120 + 15 * s), uint16_t(134 + 15 * s)}) Add16(super, v);
+    for (uint16_t v : {uint16_t(180 + 5 * s), uint16_t(184 + 5 * s)}) Add16(superLast, v);
+  }
+  return {{"bsubway_scr_sBattlePointRewards", "u8", rewards},
+          {"bsubway_scr_sWifiRankLoseLimits", "u8", Bytes(10, 2)},
+          {"bsubway_trainer_sNormalTrainerRanges", "u16*2", normal},
+          {"bsubway_trainer_sNormalLastTrainerRanges", "u16*2", normalLast},
+          {"bsubway_trainer_sSuperTrainerRanges", "u16*2", super},
+          {"bsubway_trainer_sSuperLastTrainerRanges", "u16*2", superLast},
+          {"scrcmd_bsubway_sTable701a", "u16", U16s({2, 3, 4, 11, 5, 6, 7, 8, 9})},
+          {"scrcmd_bsubway_sWarpZones", "u32", Words({300, 301, 302, 303, 304, 305, 306, 307, 308})},
+          {"scrcmd_bsubway_sWarpPositions", "u32*3", warps},
+          {"scrcmd_bsubway_sActors", "u16*8", passengers},
+          {"scrcmd_bsubway_sStages", "u32", Words({0, 1, 3})}};
+}
+
 // The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,
 // 7, 9 for 6, 8, 10; rails in zones 400-411 (rail i for zone 400 + i, and
 // zones 460-475 with rails 12-27); tower zones 430-439, lobbies 440-443,
@@ -2320,6 +2359,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
   for (Table &z : ScriptPluginTables()) t.push_back(z);
+  for (Table &z : SubwayTables()) t.push_back(z);
   t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
   t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
   t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});

@@ -486,10 +486,6 @@ void NetCommand_RemoveTable(u32) {}
 BOOL QJL_NetInit(const void *, void (*)(void *), void *) { return FALSE; }
 // Stands in for QJL_NetSendCommand: with the layer down nothing is sent.
 BOOL QJL_NetSendCommand(void *, u32, u32, const void *) { return FALSE; }
-// Stands in for BsubwayScr_GetParty: the game data's party.
-VoskParty *BsubwayScr_GetParty(BSubwayScrWork *work) { return work->gameData ? GameData_GetParty(work->gameData) : nullptr; }
-// Stands in for BsubwayScr_GetStageNo: no wins yet, the first stage.
-u32 BsubwayScr_GetStageNo(BSubwayScrWork *) { return 0; }
 // Stands in for QJL_NetStartScan: no beacons to scan for.
 void QJL_NetStartScan(void) {}
 // Stands in for NetWhpipe_GetBeaconData: no beacon in any slot.
@@ -925,15 +921,6 @@ void DupFitting_Free(void *) {}
 void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
 u32 StaActing_Main(void *) { return 1; }
 void StaActing_Term(void *) {}
-// The battle train's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Bsubway_ClearWork(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Bsubway_CreateWork(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Bsubway_FreeWork(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc BSUBWAY_SCRIPT_COMMANDS[4] = {
-    Scrcmd_Bsubway_ClearWork, Scrcmd_Bsubway_CreateWork, Scrcmd_Bsubway_FreeWork, Scrcmd_Bsubway_Tool,
-};
-
 // Stand in for the cruise ship's own record: made cleared with its set-up
 // value; it answers 0 and its clock and trainers stay as they are.
 PleasureBoat *PleasureBoat_Create(u16 setup) {

@@ -68,7 +68,7 @@ class SubwayLink : public M2Test {
     return b;
   }
   GameData *gd_ = nullptr;
-  BSubwayScrWork w_;
+  BSubwayScrWork w_{};
 };
 
 TEST_F(SubwayLink, MembersTellWhichOfOurSpeciesThePartnerAlsoBrings) {
@@ -107,7 +107,7 @@ TEST_F(SubwayLink, EachCommandsEffectFromThePartner) {
   ASSERT_TRUE(BSubwayComm_CheckRecv(&w_, &out));
   EXPECT_EQ(out, 1);
   // Play mode: the same as ours or not.
-  w_.playMode = 2;
+  w_.mode = 2;
   const std::vector<u8> two = Values({2});
   BSubwayComm_RecvPlayMode(1, 70, two.data(), &w_, nullptr);
   ASSERT_TRUE(BSubwayComm_CheckRecv(&w_, &out));

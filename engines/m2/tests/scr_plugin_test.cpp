@@ -109,9 +109,9 @@ TEST_F(ScrPlugin, MachinesKeepThePlugInOfTheirBuild) {
   VM *vm = Build(gd_);
   UnloadScrPluginOverlays(gd_);
   SetScrPluginByZone(gd_, 302);
-  // 1003 reads its four operands and goes on; 1004 is past the battle
-  // train's four commands and ends the script.
-  u8 script[] = {0xEB, 0x03, 1, 0, 2, 0, 3, 0, 4, 0, 0xEC, 0x03, 0xEB, 0x03};
+  // 1004 is past the battle train's four commands and ends the script; the
+  // boat's table, loaded now, would have run it.
+  u8 script[] = {0xEC, 0x03, 0xEB, 0x03};
   VM_LoadScript(vm, script);
   vm->scriptData = script;
   vm->scriptSize = sizeof script;

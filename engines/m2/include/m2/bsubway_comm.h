@@ -4,6 +4,7 @@
 // two find each other.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/bsubway_scr.h"
 
 namespace QZ_NS {
 
@@ -22,26 +23,6 @@ enum : u32 {
   BSUBWAY_PARTNER_SHIFT = 5,
 };
 
-// The parts of the subway's script work that the link uses.
-struct BSubwayScrWork {
-  GameData *gameData;
-  u16 pendingCommand;
-  u8 sendBuffer[BSUBWAY_COMM_SEND_SIZE];
-  u8 recvCount;
-  u8 recvMode;
-  u16 recvResult;
-  u8 flags;  // bit 3 retiring, bits 5-7 the partner's index
-  u16 partnerSex;
-  u16 partnerSpecies[2];
-  u16 partnerStage;
-  u8 memberPos[2];  // the two selected members' party positions
-  u16 memberSpecies[2];
-  u8 partnerInfo[32];
-  u16 playMode;
-  u16 beaconTag;
-  u8 trainers[BSUBWAY_COMM_TRAINER_BYTES];  // the round's opponents
-  u8 beacon[BSUBWAY_COMM_BEACON_SIZE];
-};
 
 void BSubwayComm_InitNet(BSubwayScrWork *work);
 void BSubwayComm_AddCommands(BSubwayScrWork *work);
@@ -67,9 +48,5 @@ void BSubwayComm_RecvPlayMode(s32 netId, s32 size, const void *data, void *work,
 void BSubwayComm_RecvCommand5(s32 netId, s32 size, const void *data, void *work, void *handle);
 void BSubwayComm_RecvCommand6(s32 netId, s32 size, const void *data, void *work, void *handle);
 void BSubwayComm_RecvCommand7(s32 netId, s32 size, const void *data, void *work, void *handle);
-
-// ---- services of other units the link calls
-VoskParty *BsubwayScr_GetParty(BSubwayScrWork *work);
-u32 BsubwayScr_GetStageNo(BSubwayScrWork *work);
 
 } // namespace QZ_NS

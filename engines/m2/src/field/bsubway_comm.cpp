@@ -92,16 +92,16 @@ void BSubwayComm_SetSendData(BSubwayScrWork *w, u32 kind, u32 value) {
     Put16(b, 0, getTrainerGender(GetGameDataPlayerInfo(w->gameData)));
     Put16(b, 2, w->memberSpecies[0]);
     Put16(b, 4, w->memberSpecies[1]);
-    Put16(b, 6, BsubwayScr_GetStageNo(w));
+    Put16(b, 6, BsubwayScr_GetStageNo(w->winCount));
     break;
   }
   case 1: std::memcpy(b, w->trainers, BSUBWAY_COMM_TRAINER_BYTES); break;
   case 2:
     Put16(b, 0, value);
-    w->flags = (u8)((w->flags & ~BSUBWAY_FLAG_RETIRE) | (value ? (u32)BSUBWAY_FLAG_RETIRE : 0u));
+    w->flags = (u16)((w->flags & ~BSUBWAY_FLAG_RETIRE) | (value ? (u32)BSUBWAY_FLAG_RETIRE : 0u));
     break;
   case 3: std::memcpy(b, GetGameDataPlayerInfo(w->gameData), PLAYER_INFO_BYTES); break;
-  case 4: Put16(b, 0, w->playMode); break;
+  case 4: Put16(b, 0, w->mode); break;
   default: Put16(b, 0, value); break;
   }
 }
@@ -135,7 +135,7 @@ void BSubwayComm_RecvMembers(s32 netId, s32 size, const void *data, void *work, 
   w->partnerSpecies[0] = (u16)Get16(d, 2);
   w->partnerSpecies[1] = (u16)Get16(d, 4);
   w->partnerStage = (u16)Get16(d, 6);
-  w->flags = (u8)((w->flags & 0x1F) | ((w->partnerSex - 3) & 7) << BSUBWAY_PARTNER_SHIFT);
+  w->flags = (u16)((w->flags & 0x1F) | ((w->partnerSex - 3) & 7) << BSUBWAY_PARTNER_SHIFT);
   u16 result = 0;
   for (u32 i = 0; i < 2; i++)
     if (w->memberSpecies[i] == w->partnerSpecies[0] || w->memberSpecies[i] == w->partnerSpecies[1])
@@ -163,7 +163,7 @@ void BSubwayComm_RecvPlayerInfo(s32 netId, s32 size, const void *data, void *wor
 
 void BSubwayComm_RecvPlayMode(s32 netId, s32 size, const void *data, void *work, void *) {
   BSubwayScrWork *w = FromPartner(netId, size, work, 2);
-  if (w) w->recvResult = Get16((const u8 *)data, 0) == w->playMode ? 1 : 0;
+  if (w) w->recvResult = Get16((const u8 *)data, 0) == w->mode ? 1 : 0;
 }
 
 static void RecvValue(s32 netId, s32 size, const void *data, void *work) {
