@@ -32,6 +32,8 @@
 #include "m2/field_async_proc.h"
 #include "m2/fade.h"
 #include "m2/services.h"
+#include "m2/script_helpers.h"
+#include "m2/field_trade.h"
 #include "m2/shortcut.h"
 #include "m2/vsk_util.h"
 #include "m2/vsk.h"
@@ -1440,9 +1442,6 @@ u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_FldWipe3dobj_FieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallGameManual(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthGetVisitorCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVosk_StezhoGimmickWaitAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PlaceName_CallPlaceNameDisp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Mapchange_MapChangeRail(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1454,8 +1453,6 @@ u32 Scrcmd_Gym_GymElecReapplyProgress(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_Gym_GymElecSetFollower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymElecSetProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Gym_GymElecSetStage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_HollowRival_HollowRivalSetValue(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_HollowRival_HollowRivalSetFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRivalCheckFlagTotal(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallVoCarindSecret(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalGetCounter(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1526,7 +1523,6 @@ u32 Scrcmd_ProcFld_CallHappyPhraseInput(VM *vm, FieldScriptEnv *) { return Pendi
 u32 Scrcmd_DideDovuviStore_ZuridovuGetLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_VoskZuvCheckHabitatList(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_KeyInfoGetMyCityProgress(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_HollowRival_HollowRivalGetValue(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_ZalnIsTrainerBeaten(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_GetWifiHistoryCountryCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_MarkPartnerCandidate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -2080,13 +2076,6 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
   u32 friendship = 255;
   VoskParty_SetParam(creature, 9, &friendship);
 }
-// Stands in for the move reminder's list: nothing to remember.
-u16 *VoskParty_GetRememberableMoves(PartyVsk *, HeapID heap) {
-  u16 *moves = (u16 *)QJL_HeapAlloc(heap, 26 * sizeof(u16), TRUE);
-  moves[0] = 0xFFFF;
-  return moves;
-}
-BOOL doesVskHaveLevelMoveToLearn(const u16 *moves) { return moves && moves[0] != 0xFFFF; }
 
 // Stands in for the phenomenon spots: none is active, so no item.
 u32 EffectEncount_GetItemId(EncSys *) { return 0; }
@@ -2239,23 +2228,10 @@ GameEvent *EventEggDemo_Create(GameSystem *system, void *) { return CreatureEven
 GameEvent *EventVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
 GameEvent *EventVoskMoveReplace_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
 GameEvent *EventMoveTutorVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
-GameEvent *EventFieldTrade_Create(GameSystem *system, u32, u32) { return CreatureEventEnds(system); }
-// Stand in for the in-game trades' data: every trade offers species 0 and
-// wants species 0 of any sex.
-struct FieldTradeInput {
-  u32 species;
-  u32 wantedSpecies;
-  u32 wantedSex;
-};
-FieldTradeInput *FieldTradeInput_Create(HeapID heap, u32) {
-  FieldTradeInput *trade = (FieldTradeInput *)QJL_HeapAlloc(heap, sizeof(FieldTradeInput), TRUE);
-  trade->wantedSex = 2;
-  return trade;
-}
-u32 FieldTradeInput_GetSpecies(FieldTradeInput *trade) { return trade->species; }
-u32 FieldTradeInput_GetWantedSpecies(FieldTradeInput *trade) { return trade->wantedSpecies; }
-u32 FieldTradeInput_GetWantedSex(FieldTradeInput *trade) { return trade->wantedSex; }
-void FieldTradeInput_Free(FieldTradeInput *trade) { QJL_HeapFree(trade); }
+// Stand in for the town's special-creature gimmick: no model plays, and
+// waiting for it ends at once.
+void GimmickStezho_PlayModel(Field *) {}
+GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEventEnds(system); }
 
 // Stand in for the companion world's delivery list: the list ends at once;
 // a slot's items are received when the bag has room for them.
