@@ -34,6 +34,7 @@
 #include "m2/services.h"
 #include "m2/script_helpers.h"
 #include "m2/field_trade.h"
+#include "m2/field_ui_events.h"
 #include "m2/shortcut.h"
 #include "m2/vsk_util.h"
 #include "m2/vsk.h"
@@ -806,8 +807,6 @@ u32 FieldSubscreen_GetIDForChange(FieldSubscreen *, u32) { return 0; }
 u32 FieldSubscreen_GetReturnSubscreen(FieldSubscreen *) { return SUBSCREEN_RETURN_CLOSED; }
 // Stands in for clearing the lower screen's return code.
 void FieldSubscreen_ResetReturnSubscreen(FieldSubscreen *) {}
-// Stands in for the return from the field menu: none, the menu just ends.
-GameEvent *EventFieldMenuReturn_Create(GameSystem *, Field *, s32) { return nullptr; }
 // Stand in for the shortcut pop-up list: none is made, so nothing is offered.
 ShortcutMenu *ShortcutMenu_Create(GameData *, u32, u8 *, u32, u32) { return nullptr; }
 void ShortcutMenu_Delete(ShortcutMenu *) {}
@@ -2128,9 +2127,7 @@ BOOL GetVelkrathRuinsDiveZoneID(Field *, u16 *zone) {
   return FALSE;
 }
 BOOL IsZoneVelkrathRuinsInside(u32) { return FALSE; }
-// Stand in for the communication error event and the lower screen's own
-// events and hub: none.
-GameEvent *EventCommError_Create(GameSystem *, Field *) { return nullptr; }
+// Stand in for the lower screen's own events and hub: none.
 GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullptr; }
 void *FieldSubscreen_GetHalox(FieldSubscreen *) { return nullptr; }
 BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
@@ -2233,30 +2230,14 @@ GameEvent *EventMoveTutorVoskSelect_Create(GameSystem *system, void *) { return 
 void GimmickStezho_PlayModel(Field *) {}
 GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEventEnds(system); }
 
-// Stand in for the companion world's delivery list: the list ends at once;
-// a slot's items are received when the bag has room for them.
+// Stands in for the companion world's delivery list window: it ends at once.
 GameEvent *VswPostman_CreateListEvent(GameSystem *system) { return CreatureEventEnds(system); }
-void VswPostman_ReceiveItems(GameData *gd, HeapID, SomnarWorldSave *block) {
-  for (u32 i = 0; i < SOMNAR_ITEMS; i++) {
-    const u32 item = SomnarWorldSave_GetItem(block, i), count = SomnarWorldSave_GetItemCount(block, i);
-    if (item != 0 && count != 0 && BagSave_AddItem(GameData_GetBag(gd), (u16)item, (u16)count))
-      SomnarWorldSave_ClearItem(block, i);
-  }
-}
-static BOOL SomnarSlotFails(GameData *gd, SomnarWorldSave *block, u32 i) {
-  const u32 item = SomnarWorldSave_GetItem(block, i), count = SomnarWorldSave_GetItemCount(block, i);
-  return item != 0 && count != 0 && !BagSave_CheckAvailItemSpace(GameData_GetBag(gd), (u16)item, (u16)count);
-}
-u32 VswPostman_CountUnreceivable(GameData *gd, HeapID, SomnarWorldSave *block) {
-  u32 n = 0;
-  for (u32 i = 0; i < SOMNAR_ITEMS; i++) n += SomnarSlotFails(gd, block, i) ? 1 : 0;
-  return n;
-}
-u32 VswPostman_GetUnreceivableItem(GameData *gd, HeapID, SomnarWorldSave *block, u32 n) {
-  for (u32 i = 0; i < SOMNAR_ITEMS; i++)
-    if (SomnarSlotFails(gd, block, i) && n-- == 0) return SomnarWorldSave_GetItem(block, i);
-  return 0;
-}
+// Stand in for the game manual application: it ends at once with result 0.
+int Manual_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int Manual_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int Manual_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for the beacon search's wait after a restarted communication.
+void GameBeaconSearch_StartType35Wait(void *) {}
 
 // Stand in for the shop screen and what the shop command asks of other
 // units: the screen is left at once with what its record holds; no alpha
