@@ -2294,6 +2294,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The furniture scripts, a row per tile test (direction, script): the
   // PC, the unused tile and the TV answer from below (facing up), the rest
   // from any side; the scripts are 3000 + the row.
+  // The sunken ruins' step scripts; the slope classes 200-203, unused by
+  // the kit's zones.
+  t.push_back({"field_cruise_ruins_VELKRATH_RUINS_DULL_SOUND_SCRIPTS", "u16*2",
+               U16s({10, 10470, 50, 10471, 100, 10472, 600, 10473, 700, 10474})});
+  t.push_back({"field_cruise_ruins_SLOPE_SLIP_TILES", "u16*4",
+               U16s({200, 1, 2, 3, 201, 4, 5, 6, 202, 7, 8, 9, 203, 10, 11, 12})});
   t.push_back({"field_step_events_SPECIAL_TILE_SCRIPTS", "u16*2",
                U16s({0, 3000, 0, 3001, 0, 3002, 9, 3003, 9, 3004, 9, 3005, 9, 3006, 9, 3007, 9, 3008, 9, 3009, 9,
                      3010, 9, 3011, 9, 3012})});

@@ -35,6 +35,7 @@
 #include "m2/script_helpers.h"
 #include "m2/field_trade.h"
 #include "m2/field_ui_events.h"
+#include "m2/field_cruise_ruins.h"
 #include "m2/shortcut.h"
 #include "m2/vsk_util.h"
 #include "m2/vsk.h"
@@ -838,11 +839,8 @@ int Demo3D_Init(QJL_Proc *, int *, void *param, void *) {
 }
 int Demo3D_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int Demo3D_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stand in for the ship's passenger reads: no passenger.
-u32 PleasureBoat_GetPassengerParam(PleasureBoat *, u32) { return 0; }
-u32 PleasureBoat_GetPassengerType(PleasureBoat *, u32) { return 0; }
-u32 PleasureBoat_GetPassengerExtra(PleasureBoat *, u32, u32) { return 0; }
-u32 PleasureBoat_GetPassengerOccupied(PleasureBoat *, u32) { return 0; }
+// Stands in for the cruise's cabin set-up: every cabin stays empty.
+void PleasureBoat_SetUpRooms(PleasureBoat *, u32) {}
 
 // Stands in for GetDazozaDodeveEntranceParam: every value of an entrance reads 0.
 u32 GetDazozaDodeveEntranceParam(u32, u32) { return 0; }
@@ -2002,8 +2000,6 @@ u32 GameCommSys_GetLastCommNo(GameCommSys *) { return 0; }
 BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone) { return zone == 478 || zone == 479; }
 // Stands in for the tournament season: 0.
 u32 GetQWTSeason(void *) { return 0; }
-// Stands in for the boat's event acknowledgement: nothing pending.
-void PleasureBoat_AckEvent(void *) {}
 // Stands in for the party list's facility choice: the regulation, the mode
 // and where the list writes its choice, kept in the list's own part after
 // its results.
@@ -2110,9 +2106,6 @@ void EncountSystem_CancelPhenomenon(EncSys *) {}
 void EncSys_Update(EncSys *, BOOL, BOOL) {}
 GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
 void UpdatePhenomenon(EncSys *) {}
-// Stand in for the pleasure boat's clock and the undersea ruins' step script: nothing due.
-GameEvent *PleasureBoat_Update(GameSystem *, PleasureBoat *) { return nullptr; }
-GameEvent *CheckVelkrathRuinsStepEvent(GameSystem *, Field *) { return nullptr; }
 // Stand in for the gym and ride gimmicks the checks ask: none start.
 GameEvent *GymDruzhuthou_CheckStep(GameSystem *) { return nullptr; }
 GameEvent *FlapegliskGym_CheckPadEvent(GameSystem *) { return nullptr; }
@@ -2140,7 +2133,6 @@ void PlaceName_Cancel(FieldPlaceName *) {}
 GameEvent *EventMapChangeWarp_CreateFromEntity(GameSystem *, Field *, ZoneWarp *, u32) { return nullptr; }
 GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
 GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
-BOOL IsTileSlopeSlip_(u32) { return FALSE; }
 BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
