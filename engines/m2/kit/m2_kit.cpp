@@ -2294,6 +2294,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The furniture scripts, a row per tile test (direction, script): the
   // PC, the unused tile and the TV answer from below (facing up), the rest
   // from any side; the scripts are 3000 + the row.
+  // The phrase inputs' maximum lengths for kinds 5-15.
+  t.push_back({"field_ui_events_sMaxLengths", "u8", Bytes{8, 8, 16, 10, 10, 10, 10, 10, 10, 8, 8}});
   // The sunken ruins' step scripts; the slope classes 200-203, unused by
   // the kit's zones.
   t.push_back({"field_cruise_ruins_VELKRATH_RUINS_DULL_SOUND_SCRIPTS", "u16*2",

@@ -2228,6 +2228,15 @@ GameEvent *VswPostman_CreateListEvent(GameSystem *system) { return CreatureEvent
 int Manual_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int Manual_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int Manual_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stand in for the name entry application: it ends at once, its text
+// unchanged and not cancelled.
+int NameEntry_ProcInit(QJL_Proc *, int *, void *, void *) { return 1; }
+int NameEntry_ProcMain(QJL_Proc *, int *, void *, void *) { return 1; }
+int NameEntry_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stand in for the beacon's greeting and phrase: nothing is sent.
+void GameBeaconSys_UpdateGreeting(GameData *) {}
+void GameBeacon_BroadcastPhrase(const QJL_StrBuf *) {}
+void BeaconStatus_SetGreeting(BeaconStatus *, const QJL_StrBuf *) {}
 // Stands in for the beacon search's wait after a restarted communication.
 void GameBeaconSearch_StartType35Wait(void *) {}
 

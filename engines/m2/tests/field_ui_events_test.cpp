@@ -1,5 +1,7 @@
 // The companion world's postman over the bag and the save block, and the
 // small field events run frame by frame on a stand-in field.
+#include <vector>
+
 #include "m2_test.h"
 #include "m2/bag_save.h"
 #include "m2/field_menu.h"
@@ -9,7 +11,10 @@
 #include "m2/save_control.h"
 #include "m2/scrcmd_gift.h"
 #include "m2/services.h"
+#include "m2/script_helpers.h"
 #include "m2/somnar_world.h"
+#include "m2/strbuf.h"
+#include "m2/trainer_card.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -108,6 +113,54 @@ TEST_F(FieldUiEvents, TheErrorScreenClearsThePendingErrorAndTheEventEndsOnALoade
   if (screen && screen != event) GameEvent_Free(screen);
   GSYS_SetNowEvent(&sys_, nullptr);
   GameEvent_Free(event);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<u16> Chars(const u16 *text, u32 max) {
+  std::vector<u16> out;
+  for (u32 i = 0; i < max && text[i] != 0xFFFF; i++) out.push_back(text[i]);
+  return out;
+}
+
+TEST_F(FieldUiEvents, PhraseLengthsComeFromTheTableButForTheShortKinds) {
+  struct Case {
+    s32 kind;
+    u32 length;
+  } cases[] = {{5, 8}, {7, 16}, {14, 8}, {15, 8}, {4, 0}, {16, 0}, {99, 0}};
+  for (const Case &c : cases) EXPECT_EQ(PhraseInput_MaxLength(c.kind), c.length) << c.kind;
+}
+
+TEST_F(FieldUiEvents, AGreetingIsStoredUnlessCancelled) {
+  TrainerGameInfo *card = getTrainerGameInfoAddress(GameData_GetSaveControl(gd_));
+  const u16 old[] = {'H', 'i', 0xFFFF};
+  TrainerGameInfo_SetGreeting(card, old);
+  struct Case {
+    s32 cancelled;
+    u16 result;
+    std::vector<u16> greeting;
+  } cases[] = {{1, 0, {'H', 'i'}}, {0, 1, {'Y', 'o'}}};
+  for (const Case &c : cases) {
+    u16 result = 7;
+    GameEvent *event = EventPhraseInput_Create(&sys_, &standInField_, nullptr, 5, &result);
+    auto *w = (PhraseInputWork *)GameEvent_GetData(event);
+    // The input starts from the current greeting.
+    u16 start[16];
+    for (u16 &ch : start) ch = 0xFFFF;
+    QJL_StrBufStoreString(w->param->name, start, 16);
+    EXPECT_EQ(Chars(start, 16), (std::vector<u16>{'H', 'i'}));
+    const u16 typed[] = {'Y', 'o', 0xFFFF};
+    QJL_StrBufCopyString(w->param->name, typed, 3);
+    w->param->cancelled = c.cancelled;
+    EventPhraseInput_StoreResult(w);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(Chars(TrainerGameInfo_GetGreeting(card), 9), c.greeting);
+    TrainerGameInfo_SetGreeting(card, old);
+    NameEntryParam_Free(w->param);
+    GameEvent_Free(event);
+  }
 }
 
 } // namespace

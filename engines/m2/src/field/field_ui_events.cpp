@@ -17,6 +17,11 @@
 #include "m2/scrcmd_gift.h"
 #include "m2/services.h"
 #include "m2/somnar_world.h"
+#include "m2/script_helpers.h"
+#include "m2/strbuf.h"
+#include "m2/trainer_card.h"
+#include "host/asset.h"
+#include "m2/halox_save.h"
 
 namespace QZ_NS {
 
@@ -56,6 +61,106 @@ static BOOL EventHaloxShutdown_Callback(GameEvent *event, int *state, void *) {
 
 GameEvent *EventHaloxShutdown_Create(GameSystem *system) {
   return GameEvent_Create(system, nullptr, EventHaloxShutdown_Callback, 0);
+}
+
+// ---------------------------------------------------------------- phrase input
+
+enum : u32 {
+  PHRASE_GREETING = 5,
+  PHRASE_THANKS = 6,
+  PHRASE_BEACON = 7,
+  PHRASE_BEACON_2 = 14,
+  PHRASE_HALOX_NAME = 15,
+  PHRASE_FIRST_KIND = 5,
+  PHRASE_KINDS = 11,
+  PHRASE_SHORT_LENGTH = 8,
+  NAME_ENTRY_OVERLAY = 280,
+};
+
+QZ_MACHDATA static u8 sMaxLengths[PHRASE_KINDS];
+QZ_ASSET(QZ_GAME_CODE, "field_ui_events_sMaxLengths", sMaxLengths, "u8")
+
+QZ_MACHDATA static PROC_FUNCTIONS sNameEntryProc = {NameEntry_ProcInit, NameEntry_ProcMain, NameEntry_ProcExit};
+
+
+u32 PhraseInput_MaxLength(s32 kind) {
+  if (kind == (s32)PHRASE_BEACON_2 || kind == (s32)PHRASE_HALOX_NAME) return PHRASE_SHORT_LENGTH;
+  // A kind the table doesn't hold takes no text.
+  const s32 row = kind - (s32)PHRASE_FIRST_KIND;
+  return row >= 0 && row < (s32)PHRASE_KINDS ? sMaxLengths[row] : 0;
+}
+
+static void LoadText(QJL_StrBuf *buf, const u16 *text, u32 max) {
+  u32 n = 0;
+  while (n < max && text[n] != 0xFFFF) n++;
+  u16 tmp[CARD_TEXT_CHARS + 1];
+  for (u32 i = 0; i < n && i < CARD_TEXT_CHARS; i++) tmp[i] = text[i];
+  const u32 m = n < CARD_TEXT_CHARS ? n : CARD_TEXT_CHARS;
+  tmp[m] = 0xFFFF;
+  QJL_StrBufCopyString(buf, tmp, m + 1);
+}
+
+void EventPhraseInput_StoreResult(PhraseInputWork *w) {
+  NameEntryParam *p = w->param;
+  if (w->result) *w->result = NameEntryParam_IsCanceled(p) ? 0 : 1;
+  if (NameEntryParam_IsCanceled(p)) return;
+  u16 text[CARD_TEXT_CHARS];
+  for (u16 &c : text) c = 0xFFFF;
+  QJL_StrBufStoreString(p->name, text, CARD_TEXT_CHARS);
+  switch (w->kind) {
+  case PHRASE_GREETING:
+    TrainerGameInfo_SetGreeting(w->card, text);
+    GameBeaconSys_UpdateGreeting(w->gd);
+    break;
+  case PHRASE_THANKS: TrainerGameInfo_SetThanks(w->card, text); break;
+  case PHRASE_BEACON:
+  case PHRASE_BEACON_2:
+    BeaconStatus_SetGreeting(GameData_GetBeaconStatus(w->gd), p->name);
+    GameBeacon_BroadcastPhrase(p->name);
+    break;
+  case PHRASE_HALOX_NAME: HaloxName_Set(w->haloxName, p->name); break;
+  default: break;
+  }
+}
+
+BOOL EventPhraseInput_Callback(GameEvent *event, int *state, void *work) {
+  auto *w = (PhraseInputWork *)work;
+  if (*state == 0) {
+    GameEvent_ChainNext(event, EventFieldSubprocessTransition_Create(w->system, w->field, NAME_ENTRY_OVERLAY,
+                                                                     &sNameEntryProc, w->param));
+    *state = 1;
+    return FALSE;
+  }
+  EventPhraseInput_StoreResult(w);
+  NameEntryParam_Free(w->param);
+  w->param = nullptr;
+  return TRUE;
+}
+
+GameEvent *EventPhraseInput_Create(GameSystem *system, Field *field, GameEvent *parent, s32 kind, u16 *result) {
+  GameEvent *event = GameEvent_Create(system, parent, EventPhraseInput_Callback, sizeof(PhraseInputWork));
+  auto *w = (PhraseInputWork *)GameEvent_GetData(event);
+  w->system = system;
+  w->gd = GSYS_GetGameData(system);
+  SaveControl *save = GameData_GetSaveControl(w->gd);
+  w->card = getTrainerGameInfoAddress(save);
+  w->haloxName = HaloxName_GetFromSave(save);
+  w->field = field;
+  w->result = result;
+  w->kind = kind;
+  w->heap = UI_EVENT_HEAP;
+  auto *p = (NameEntryParam *)QJL_HeapAlloc(UI_EVENT_HEAP, sizeof(NameEntryParam), TRUE);
+  p->mode = (u32)kind;
+  p->formGender = (u16)(getTrainerGender(GetGameDataPlayerInfo(w->gd)) << 8);
+  p->maxLength = PhraseInput_MaxLength(kind);
+  p->name = QJL_StrBufCreate(p->maxLength + 1, UI_EVENT_HEAP);
+  if (kind == (s32)PHRASE_GREETING) LoadText(p->name, TrainerGameInfo_GetGreeting(w->card), p->maxLength);
+  else if (kind == (s32)PHRASE_THANKS) LoadText(p->name, TrainerGameInfo_GetThanks(w->card), p->maxLength);
+  else if (kind == (s32)PHRASE_HALOX_NAME) LoadText(p->name, HaloxName_Get(w->haloxName), p->maxLength);
+  p->trainerInfo = w->card;
+  p->extraData = w->haloxName;
+  w->param = p;
+  return event;
 }
 
 // ---------------------------------------------------------------- postman
