@@ -839,6 +839,8 @@ int Demo3D_Init(QJL_Proc *, int *, void *param, void *) {
 }
 int Demo3D_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int Demo3D_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for the special creature's appearance: none.
+GameEvent *SpVoskEvent_CreateAppear(GameSystem *, const VEC_Vec *, u32, u32) { return nullptr; }
 // Stands in for the cruise's cabin set-up: every cabin stays empty.
 void PleasureBoat_SetUpRooms(PleasureBoat *, u32) {}
 
@@ -1435,7 +1437,6 @@ u32 Scrcmd_Enceff_StartCountOtherOtIdsTask(VM *vm, FieldScriptEnv *) { return Pe
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FldWipe3dobj_FieldEffect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_ProcFld_CallGameManual(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Leaves_OskarthGetVisitorCountry(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }

@@ -1,6 +1,7 @@
 // The cruise's clock and its passengers' records.
 #pragma once
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
 
 namespace QZ_NS {
 
@@ -23,6 +24,9 @@ void PleasureBoat_SetTrainerDefeated(PleasureBoat *boat, u32 i, u32 value);
 void PleasureBoat_StopClock(PleasureBoat *boat);
 // The cabins' set-up of the overlay.
 void PleasureBoat_SetUpRooms(PleasureBoat *boat, u32 a);
+
+// The special creature's appearance at an actor: an event, or none.
+GameEvent *SpVoskEvent_CreateAppear(GameSystem *system, const VEC_Vec *pos, u32 actor, u32 value);
 
 // A slope tile class and the slide's configuration.
 struct SlopeSlipTile {

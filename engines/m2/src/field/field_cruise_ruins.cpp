@@ -5,7 +5,10 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "m2/field_actor.h"
 #include "m2/field_event_check.h"
+#include "m2/field_script.h"
+#include "m2/scrcmd.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -133,5 +136,19 @@ const SlopeSlipTile *GetSlopeSlipTileConfig(u32 tileClass) {
 }
 
 BOOL IsTileSlopeSlip_(u32 tileClass) { return GetSlopeSlipTileConfig(tileClass) != nullptr; }
+
+// ---------------------------------------------------------------- swap creature
+
+u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *env) {
+  const u16 id = ScriptReadAny(vm, env);
+  const u16 value = ScriptReadAny(vm, env);
+  FieldActor *actor = FindFieldActor(GetScrEnvActorSys(env), id);
+  if (actor == nullptr) return SCRCMD_WAIT;
+  VEC_Vec pos;
+  CopyActorWPos(actor, &pos);
+  if (GameEvent *event = SpVoskEvent_CreateAppear(FieldScriptEnv_GetGameSystem(env), &pos, id, value))
+    ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), event);
+  return SCRCMD_WAIT;
+}
 
 } // namespace QZ_NS
