@@ -425,6 +425,8 @@ Bytes MessageArchive() {
   members.push_back(romfix::MessageFile({{Text("Nones"), Text("Balls")}}));
   // The texts of the scripts of ids 2000-2999 (file 200).
   members[200] = romfix::MessageFile({{Text("Hello from a script"), Text("Goodbye")}});
+  // The in-game trades' nicknames and owners' names (file 37).
+  members[37] = romfix::MessageFile({{Text("Nicky"), Text("Olga"), Text("Tradey"), Text("Tom")}});
   members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
   LinkRecordMessages(&members);
   return romfix::Varc(members);
@@ -901,6 +903,22 @@ Bytes LearnsetArchive() {
   members[2] = list({{1, 10}, {7, 11}});
   members[3] = list({{1, 2}, {7, 2}});
   return romfix::Varc(members);
+}
+
+// In-game trades: trade 0 offers species 1 at level 20 (form 0) with
+// fixed individual values 31, 0, 31, 0, 31, 0, the hidden ability, nature
+// 7, item 1, owner id 4321 (a woman), nickname 0 and owner name 1 of the
+// trade texts, and wants species 2 of any sex; trade 1 leaves every
+// optional value as generated and wants species 3 of sex 1.
+Bytes TradeArchive() {
+  auto record = [](std::initializer_list<int32_t> values) {
+    Bytes m;
+    for (int32_t v : values) Add32(m, (uint32_t)v);
+    return m;
+  };
+  return romfix::Varc({record({0, 1, 0, 20, 31, 0, 31, 0, 31, 0, 2, 7, 255, 4321, 1, 2, 3, 4, 5, 1, 1, 0, 2, 2, 2, 0, 1}),
+                       record({0, 2, 0, 9, 255, 255, 255, 255, 255, 255, 0, 255, 255, 99, 0, 0, 0, 0, 0, 0, 0, 0, 2,
+                               3, 1, 2, 3})});
 }
 
 // Move m: type m % 17, power 5m % 150, accuracy 100, power points
@@ -2414,6 +2432,14 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The furniture scripts, a row per tile test (direction, script): the
   // PC, the unused tile and the TV answer from below (facing up), the rest
   // from any side; the scripts are 3000 + the row.
+  // The phrase inputs' maximum lengths for kinds 5-15.
+  t.push_back({"field_ui_events_sMaxLengths", "u8", Bytes{8, 8, 16, 10, 10, 10, 10, 10, 10, 8, 8}});
+  // The sunken ruins' step scripts; the slope classes 200-203, unused by
+  // the kit's zones.
+  t.push_back({"field_cruise_ruins_VELKRATH_RUINS_DULL_SOUND_SCRIPTS", "u16*2",
+               U16s({10, 10470, 50, 10471, 100, 10472, 600, 10473, 700, 10474})});
+  t.push_back({"field_cruise_ruins_SLOPE_SLIP_TILES", "u16*4",
+               U16s({200, 1, 2, 3, 201, 4, 5, 6, 202, 7, 8, 9, 203, 10, 11, 12})});
   t.push_back({"field_step_events_SPECIAL_TILE_SCRIPTS", "u16*2",
                U16s({0, 3000, 0, 3001, 0, 3002, 9, 3003, 9, 3004, 9, 3005, 9, 3006, 9, 3007, 9, 3008, 9, 3009, 9,
                      3010, 9, 3011, 9, 3012})});
@@ -3183,6 +3209,7 @@ void Build(const fs::path &out) {
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
+    s.files.push_back({ArchivePath(163), TradeArchive()});
     s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});

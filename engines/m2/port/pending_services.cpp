@@ -35,6 +35,10 @@
 #include "m2/field_async_proc.h"
 #include "m2/fade.h"
 #include "m2/services.h"
+#include "m2/script_helpers.h"
+#include "m2/field_trade.h"
+#include "m2/field_ui_events.h"
+#include "m2/field_cruise_ruins.h"
 #include "m2/shortcut.h"
 #include "m2/vsk_util.h"
 #include "m2/vsk.h"
@@ -712,18 +716,8 @@ void GameBeacon_BroadcastVoskzuvComplete(void) {}
 void GimmickState_SetFerrowickFlags(GameSystem *, u16, u16) {}
 void GimmickState_SetFerrowickGym(GameSystem *, u16) {}
 void GimmickState_ResetKeslaeka(GameSystem *) {}
-// Stand in for the move tutor's data: a cleared record, freed whole.
-MoveReminderProcessData *MoveReminderProcessData_Create(HeapID heap) {
-  return (MoveReminderProcessData *)QJL_HeapAlloc(heap, 48, TRUE);
-}
-void MoveReminderProcessData_Free(MoveReminderProcessData *data) {
-  if (data) QJL_HeapFree(data);
-}
 // Stands in for dropping the close-up talk display: none shown.
 void FaceUp_FreeNow(Field *) {}
-// Stand in for the input and manual events: none started, nothing written.
-GameEvent *EventPhraseInput_Create(GameSystem *, u32, u16 *) { return nullptr; }
-GameEvent *EventGameManual_Create(GameSystem *, u16 *) { return nullptr; }
 GameEvent *EventVoskNameWordSetInput_Create(GameSystem *, FieldScriptEnv *, u16, u16, u16 *) { return nullptr; }
 GameEvent *RivalNameEntry_Create(GameSystem *, u16 *) { return nullptr; }
 // Stand in for the surf and waterfall rides: no task, over at once.
@@ -835,8 +829,6 @@ u32 FieldSubscreen_GetIDForChange(FieldSubscreen *, u32) { return 0; }
 u32 FieldSubscreen_GetReturnSubscreen(FieldSubscreen *) { return SUBSCREEN_RETURN_CLOSED; }
 // Stands in for clearing the lower screen's return code.
 void FieldSubscreen_ResetReturnSubscreen(FieldSubscreen *) {}
-// Stands in for the return from the field menu: none, the menu just ends.
-GameEvent *EventFieldMenuReturn_Create(GameSystem *, Field *, s32) { return nullptr; }
 // Stand in for the shortcut pop-up list: none is made, so nothing is offered.
 ShortcutMenu *ShortcutMenu_Create(GameData *, u32, u8 *, u32, u32) { return nullptr; }
 void ShortcutMenu_Delete(ShortcutMenu *) {}
@@ -868,11 +860,11 @@ int Demo3D_Init(QJL_Proc *, int *, void *param, void *) {
 }
 int Demo3D_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int Demo3D_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stand in for the ship's passenger reads: no passenger.
-u32 PleasureBoat_GetPassengerParam(PleasureBoat *, u32) { return 0; }
-u32 PleasureBoat_GetPassengerType(PleasureBoat *, u32) { return 0; }
-u32 PleasureBoat_GetPassengerExtra(PleasureBoat *, u32, u32) { return 0; }
-u32 PleasureBoat_GetPassengerOccupied(PleasureBoat *, u32) { return 0; }
+// Stands in for the special creature's appearance: none.
+GameEvent *SpVoskEvent_CreateAppear(GameSystem *, const VEC_Vec *, u32, u32) { return nullptr; }
+// Stands in for the cruise's cabin set-up: every cabin stays empty; the
+// set-up value is kept.
+void PleasureBoat_SetUpRooms(PleasureBoat *boat, u32 setup) { boat->value = (u16)setup; }
 
 // Stands in for GetDazozaDodeveEntranceParam: every value of an entrance reads 0.
 u32 GetDazozaDodeveEntranceParam(u32, u32) { return 0; }
@@ -921,17 +913,6 @@ void DupFitting_Free(void *) {}
 void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
 u32 StaActing_Main(void *) { return 1; }
 void StaActing_Term(void *) {}
-// Stand in for the cruise ship's own record: made cleared with its set-up
-// value; it answers 0 and its clock and trainers stay as they are.
-PleasureBoat *PleasureBoat_Create(u16 setup) {
-  auto *boat = (PleasureBoat *)QJL_HeapAlloc(5, sizeof(PleasureBoat), TRUE);
-  boat->value = setup;
-  return boat;
-}
-u32 PleasureBoat_GetInfo(PleasureBoat *, u32) { return 0; }
-void PleasureBoat_AdvanceClock(PleasureBoat *, u32, u32) {}
-void PleasureBoat_SetTrainerDefeated(PleasureBoat *, u32, BOOL) {}
-void PleasureBoat_StopClock(PleasureBoat *) {}
 
 // Stand in for the league rooms' gimmicks: nothing plays and no event is made.
 void GimmickBryslyzul_PlayGroup(GameSystem *, u16) {}
@@ -1247,15 +1228,9 @@ u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { retu
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_StartSwapNpcEvent(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVosk_StezhoGimmickSetVisible(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVosk_StezhoGimmickPlay(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVosk_StezhoGimmickWaitAnim(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_HollowRival_HollowRivalSetValue(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_HollowRival_HollowRivalSetFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRivalCheckFlagTotal(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalGetCounter(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetMet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1295,7 +1270,6 @@ u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return 
 u32 Scrcmd_DideDovuviStore_DideDovuviStoreStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_DideDovuviStoreEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_ZuridovuGetLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_HollowRival_HollowRivalGetValue(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DideDovuviStore_LensFlareRequest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCreateEvents(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1769,8 +1743,6 @@ u32 GameCommSys_GetLastCommNo(GameCommSys *) { return 0; }
 BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone) { return zone == 478 || zone == 479; }
 // Stands in for the tournament season: 0.
 u32 GetQWTSeason(void *) { return 0; }
-// Stands in for the boat's event acknowledgement: nothing pending.
-void PleasureBoat_AckEvent(void *) {}
 // Stands in for the party list's facility choice: the regulation, the mode
 // and where the list writes its choice, kept in the list's own part after
 // its results.
@@ -1840,13 +1812,6 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
   u32 friendship = 255;
   VoskParty_SetParam(creature, 9, &friendship);
 }
-// Stands in for the move reminder's list: nothing to remember.
-u16 *VoskParty_GetRememberableMoves(PartyVsk *, HeapID heap) {
-  u16 *moves = (u16 *)QJL_HeapAlloc(heap, 26 * sizeof(u16), TRUE);
-  moves[0] = 0xFFFF;
-  return moves;
-}
-BOOL doesVskHaveLevelMoveToLearn(const u16 *moves) { return moves && moves[0] != 0xFFFF; }
 
 // Stands in for the phenomenon spots: none is active, so no item.
 u32 EffectEncount_GetItemId(EncSys *) { return 0; }
@@ -1875,9 +1840,6 @@ void EncountSystem_CancelPhenomenon(EncSys *) {}
 void EncSys_Update(EncSys *, BOOL, BOOL) {}
 GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
 void UpdatePhenomenon(EncSys *) {}
-// Stand in for the pleasure boat's clock and the undersea ruins' step script: nothing due.
-GameEvent *PleasureBoat_Update(GameSystem *, PleasureBoat *) { return nullptr; }
-GameEvent *CheckVelkrathRuinsStepEvent(GameSystem *, Field *) { return nullptr; }
 // Stand in for the gym and ride gimmicks the checks ask: none start.
 GameEvent *GymDruzhuthou_CheckStep(GameSystem *) { return nullptr; }
 GameEvent *FlapegliskGym_CheckPadEvent(GameSystem *) { return nullptr; }
@@ -1892,9 +1854,7 @@ BOOL GetVelkrathRuinsDiveZoneID(Field *, u16 *zone) {
   return FALSE;
 }
 BOOL IsZoneVelkrathRuinsInside(u32) { return FALSE; }
-// Stand in for the communication error event and the lower screen's own
-// events and hub: none.
-GameEvent *EventCommError_Create(GameSystem *, Field *) { return nullptr; }
+// Stand in for the lower screen's own events and hub: none.
 GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullptr; }
 void *FieldSubscreen_GetHalox(FieldSubscreen *) { return nullptr; }
 BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
@@ -1906,7 +1866,6 @@ void PlaceName_Cancel(FieldPlaceName *) {}
 // Stand in for the map changes and pushes the checks start: none yet.
 GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
 GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
-BOOL IsTileSlopeSlip_(u32) { return FALSE; }
 BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
@@ -1986,48 +1945,28 @@ GameEvent *EventEggDemo_Create(GameSystem *system, void *) { return CreatureEven
 GameEvent *EventVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
 GameEvent *EventVoskMoveReplace_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
 GameEvent *EventMoveTutorVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
-GameEvent *EventFieldTrade_Create(GameSystem *system, u32, u32) { return CreatureEventEnds(system); }
-// Stand in for the in-game trades' data: every trade offers species 0 and
-// wants species 0 of any sex.
-struct FieldTradeInput {
-  u32 species;
-  u32 wantedSpecies;
-  u32 wantedSex;
-};
-FieldTradeInput *FieldTradeInput_Create(HeapID heap, u32) {
-  FieldTradeInput *trade = (FieldTradeInput *)QJL_HeapAlloc(heap, sizeof(FieldTradeInput), TRUE);
-  trade->wantedSex = 2;
-  return trade;
-}
-u32 FieldTradeInput_GetSpecies(FieldTradeInput *trade) { return trade->species; }
-u32 FieldTradeInput_GetWantedSpecies(FieldTradeInput *trade) { return trade->wantedSpecies; }
-u32 FieldTradeInput_GetWantedSex(FieldTradeInput *trade) { return trade->wantedSex; }
-void FieldTradeInput_Free(FieldTradeInput *trade) { QJL_HeapFree(trade); }
+// Stand in for the town's special-creature gimmick: no model plays, and
+// waiting for it ends at once.
+void GimmickStezho_PlayModel(Field *) {}
+GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEventEnds(system); }
 
-// Stand in for the companion world's delivery list: the list ends at once;
-// a slot's items are received when the bag has room for them.
+// Stands in for the companion world's delivery list window: it ends at once.
 GameEvent *VswPostman_CreateListEvent(GameSystem *system) { return CreatureEventEnds(system); }
-void VswPostman_ReceiveItems(GameData *gd, HeapID, SomnarWorldSave *block) {
-  for (u32 i = 0; i < SOMNAR_ITEMS; i++) {
-    const u32 item = SomnarWorldSave_GetItem(block, i), count = SomnarWorldSave_GetItemCount(block, i);
-    if (item != 0 && count != 0 && BagSave_AddItem(GameData_GetBag(gd), (u16)item, (u16)count))
-      SomnarWorldSave_ClearItem(block, i);
-  }
-}
-static BOOL SomnarSlotFails(GameData *gd, SomnarWorldSave *block, u32 i) {
-  const u32 item = SomnarWorldSave_GetItem(block, i), count = SomnarWorldSave_GetItemCount(block, i);
-  return item != 0 && count != 0 && !BagSave_CheckAvailItemSpace(GameData_GetBag(gd), (u16)item, (u16)count);
-}
-u32 VswPostman_CountUnreceivable(GameData *gd, HeapID, SomnarWorldSave *block) {
-  u32 n = 0;
-  for (u32 i = 0; i < SOMNAR_ITEMS; i++) n += SomnarSlotFails(gd, block, i) ? 1 : 0;
-  return n;
-}
-u32 VswPostman_GetUnreceivableItem(GameData *gd, HeapID, SomnarWorldSave *block, u32 n) {
-  for (u32 i = 0; i < SOMNAR_ITEMS; i++)
-    if (SomnarSlotFails(gd, block, i) && n-- == 0) return SomnarWorldSave_GetItem(block, i);
-  return 0;
-}
+// Stand in for the game manual application: it ends at once with result 0.
+int Manual_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int Manual_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int Manual_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stand in for the name entry application: it ends at once, its text
+// unchanged and not cancelled.
+int NameEntry_ProcInit(QJL_Proc *, int *, void *, void *) { return 1; }
+int NameEntry_ProcMain(QJL_Proc *, int *, void *, void *) { return 1; }
+int NameEntry_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stand in for the beacon's greeting and phrase: nothing is sent.
+void GameBeaconSys_UpdateGreeting(GameData *) {}
+void GameBeacon_BroadcastPhrase(const QJL_StrBuf *) {}
+void BeaconStatus_SetGreeting(BeaconStatus *, const QJL_StrBuf *) {}
+// Stands in for the beacon search's wait after a restarted communication.
+void GameBeaconSearch_StartType35Wait(void *) {}
 
 // Stand in for the shop screen and what the shop command asks of other
 // units: the screen is left at once with what its record holds; no alpha

@@ -2,6 +2,7 @@
 // the ship clock, the progress through the view and the cabins.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/field_cruise_ruins.h"
 #include "m2/field_script.h"
 
 namespace QZ_NS {
@@ -47,11 +48,6 @@ GameEvent *EventRoyalVelmora_Create(GameSystem *system, PleasureBoat *boat, u16 
 BOOL EventRoyalVelmora_Callback(GameEvent *event, int *seq, void *work);
 
 // ---- the ship's own code
-PleasureBoat *PleasureBoat_Create(u16 setup);
-u32 PleasureBoat_GetInfo(PleasureBoat *boat, u32 kind);
-void PleasureBoat_AdvanceClock(PleasureBoat *boat, u32 amount, u32 flag);
-void PleasureBoat_SetTrainerDefeated(PleasureBoat *boat, u32 trainer, BOOL defeated);
-void PleasureBoat_StopClock(PleasureBoat *boat);
 u32 PleasureBoat_GetPassengerParam(PleasureBoat *boat, u32 cabin);
 u32 PleasureBoat_GetPassengerType(PleasureBoat *boat, u32 cabin);
 u32 PleasureBoat_GetPassengerExtra(PleasureBoat *boat, u32 cabin, u32 n);

@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "m2/field_events.h"
 #include "m2/game_system.h"
+#include "m2/script_helpers.h"
 #include "m2/strbuf.h"
 
 namespace QZ_NS {
@@ -44,33 +45,7 @@ struct MailboxParam {
   GameData *gameData;
   u32 result;
 };
-// The move tutor's data (48 bytes).
-struct MoveReminderProcessData {
-  PartyVsk *creature;
-  void *playerInfo;
-  void *unused;
-  GameSystem *gameSystem;
-  u16 *moves;
-  u8 mode;
-  u8 result;
-};
-static_assert(sizeof(MoveReminderProcessData) <= 48, "the move tutor data");
 
-// The name entry's parameter (96 bytes on the caller's heap).
-struct NameEntryParam {
-  u32 mode;
-  u16 number;
-  u16 formAndGender;
-  PartyVsk *creature;
-  void *defaultText;
-  void *extraData;
-  u32 extraValue;
-  u32 maxLength;
-  QJL_StrBuf *name;
-  void *gameInfo;
-  u32 flags;
-};
-static_assert(sizeof(NameEntryParam) <= 96, "the name entry parameter");
 enum : u32 { NAME_ENTRY_BUFFER = 11, NAME_ENTRY_MODE_CREATURE = 1, NAME_ENTRY_MODE_FLAGGED = 12 };
 
 NameEntryParam *setupNameEntry(HeapID heap, u32 mode, u16 number, u16 formAndGender, u32 maxLength,
@@ -151,10 +126,7 @@ void BeginForcePlaceNameDisp(FieldPlaceName *placeName, u16 zone);
 void GimmickState_SetFerrowickFlags(GameSystem *gameSystem, u16 first, u16 second);
 void GimmickState_SetFerrowickGym(GameSystem *gameSystem, u16 value);
 void GimmickState_ResetKeslaeka(GameSystem *gameSystem);
-MoveReminderProcessData *MoveReminderProcessData_Create(HeapID heap);
-void MoveReminderProcessData_Free(MoveReminderProcessData *data);
 void FaceUp_FreeNow(Field *field);
-GameEvent *EventPhraseInput_Create(GameSystem *gameSystem, u32 kind, u16 *resultVar);
 GameEvent *EventGameManual_Create(GameSystem *gameSystem, u16 *resultVar);
 GameEvent *EventVoskNameWordSetInput_Create(GameSystem *gameSystem, FieldScriptEnv *env, u16 creature, u16 wordSlot,
                                             u16 *resultVar);

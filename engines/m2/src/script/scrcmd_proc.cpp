@@ -28,6 +28,7 @@
 #include "m2/save_control.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_proc.h"
+#include "m2/field_ui_events.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/trainer_card.h"
@@ -477,11 +478,6 @@ NameEntryParam *voskelNameEntry(HeapID heap, PartyVsk *creature, u32 maxLength, 
   return p;
 }
 
-void NameEntryParam_Free(NameEntryParam *param) {
-  if (!param) return;
-  if (param->name) QJL_StrBufFree(param->name);
-  QJL_HeapFree(param);
-}
 
 // ---------------------------------------------------------------- the evolution demo's parameter
 
@@ -654,7 +650,7 @@ u32 Scrcmd_ProcFld_HaloxPowerOn(VM *vm, FieldScriptEnv *env) {
 
 static u32 PhraseInput(VM *vm, FieldScriptEnv *env, u32 kind) {
   u16 *result = ScriptReadVar(vm, env);
-  return CallEvent(env, EventPhraseInput_Create(GS(env), kind, result));
+  return CallEvent(env, EventPhraseInput_Create(GS(env), FieldOf(env), nullptr, (s32)kind, result));
 }
 u32 Scrcmd_ProcFld_CallGreetingPhraseInput(VM *vm, FieldScriptEnv *env) {
   return PhraseInput(vm, env, PHRASE_INPUT_GREETING);
