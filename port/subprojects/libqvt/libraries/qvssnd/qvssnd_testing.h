@@ -2,7 +2,9 @@
 // for the whole program, and a runner on the sound tag that answers every
 // list at once and records its commands in place of the driver.
 #pragma once
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "os/os_thread.h"
@@ -48,8 +50,15 @@ inline bool UseRunner() {
   return true;
 }
 
-// Lists go to the driver path again.
+// Lists go to the driver path again, once the runner has answered every
+// list it was sent: an answer coming later would land in the next case's
+// machine memory and free a list twice there.
 inline void UseDriver() {
+  for (int i = 0; i < 2000 && SNDi_SharedWork && SIM_sndCaptureHook && SND_CountWaitingCommand() > 0; i++) {
+    while (SND_RecvCommandReply(SND_COMMAND_NOBLOCK)) {
+    }
+    if (SND_CountWaitingCommand() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   SIM_sndCaptureHook = nullptr;
   SIM_soundBackendOn = 0;
 }
