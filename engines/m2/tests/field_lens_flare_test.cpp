@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "game_system_fixture.h"
+#include "g3d/g3d_res.h"
+#include "g3d_vram_fix.h"
+#include "m2/field_exp_obj.h"
+#include "m2/g3d_camera.h"
+#include "m2/g3d_sys.h"
 #include "m2/field_lens_flare.h"
 #include "m2/game_data.h"
 #include "m2/arc.h"
@@ -126,6 +131,79 @@ TEST_F(FieldLensFlareTest, WaitsForTheGreenLightPlaysOnceAndCancels) {
   FieldLensFlare_Update(flare, nullptr);
   EXPECT_EQ(flare->state, 0) << "a green light without a new start request does nothing";
   FieldLensFlare_Free(flare);
+}
+
+// With the flares' models and animations in archive 232 (the animation of
+// resource place n runs 3n frames): the flare is hidden until started,
+// shown frozen until the green light, played once, then hidden again; it
+// stands 60 units in front of the camera.
+TEST_F(FieldLensFlareTest, PlaysItsSceneOnceInFrontOfTheCamera) {
+  m2test::StartG3DWithTexVram(7);
+  g3dfix::TexData d;
+  d.images.assign(64, 0x11);
+  d.palettes.assign(32, 0x22);
+  d.paletteNames = {{"warm", 0, 0}};
+  std::vector<romfix::Bytes> members;
+  for (u32 m = 0; m < 80; m++)
+    members.push_back(m % 10 == 0 || m == 31
+                          ? g3dfix::Bmd0({g3dfix::Model("a", {"root"})}, {{"wood", 0x1C000004, 8 | 8 << 11}}, d)
+                          : g3dfix::AnimFile(G3D_SIG_BMA0, {{"lift", 'M', 0, (u16)(3 * (m % 10))}}));
+  std::filesystem::create_directories("a/2/3");
+  ASSERT_TRUE(romfix::WriteFile("a/2/3/2", romfix::Varc(members)));
+  FieldExpObj *objs = FieldExpObj_Create(7, 60, 96);
+  GameData_SetLensFlareEntry(gd_, 0);
+  FieldLensFlare *flare = FieldLensFlare_Create(&sys_, gd_, objs, 0, 0, 7);
+  ASSERT_EQ(flare->loaded, 1);
+  ASSERT_TRUE(objs->slots[LENS_FLARE_SCENE_SLOT].used);
+  EXPECT_TRUE(FieldExpObj_IsActorHidden(objs, LENS_FLARE_SCENE_SLOT, 0));
+  // Flare 3 lacks resources 0 and 3: model 31, animations 32 and 34.
+  const u32 last = 12;
+  const u32 anms = flare->lensFlareId == 3 ? 2 : 4;
+  EXPECT_EQ(objs->slots[LENS_FLARE_SCENE_SLOT].anmSets[0].count, anms);
+
+  QJL_G3DCamera camera{};
+  const VEC_Vec pos = {0, 0, 0}, target = {0, 0, -100 << 12};
+  QJL_G3DCameraSetLookatPos(&camera, &pos);
+  QJL_G3DCameraSetLookatTarget(&camera, &target);
+  FieldLensFlare_CalcPos(flare, &camera);
+  const QJL_G3DObjStatus *t = FieldExpObj_GetActorMatrixPtr(objs, LENS_FLARE_SCENE_SLOT, 0);
+  EXPECT_EQ(t->trans.x, 0);
+  EXPECT_EQ(t->trans.z, -0x3C000);
+
+  FieldLensFlare_RequestStart(flare);
+  for (int i = 0; i < 4; i++) FieldLensFlare_Update(flare, nullptr);
+  EXPECT_FALSE(FieldExpObj_IsActorHidden(objs, LENS_FLARE_SCENE_SLOT, 0));
+  for (u32 a = 0; a < anms; a++)
+    EXPECT_EQ(FieldExpObj_GetAnmFrame(objs, LENS_FLARE_SCENE_SLOT, 0, a), 0) << "frozen on the first frame";
+  FieldLensFlare_GreenlightStart(flare);
+  u32 frames = 0;
+  while (flare->state != 4 && frames < 100) {
+    FieldLensFlare_Update(flare, nullptr);
+    frames++;
+    if (flare->state == 3) {
+      EXPECT_FALSE(FieldExpObj_IsActorHidden(objs, LENS_FLARE_SCENE_SLOT, 0));
+    }
+  }
+  EXPECT_GE(frames, last) << "ends with its longest animation";
+  EXPECT_LE(frames, last + 3);
+  EXPECT_TRUE(FieldExpObj_IsActorHidden(objs, LENS_FLARE_SCENE_SLOT, 0));
+  FieldLensFlare_Update(flare, nullptr);
+  EXPECT_EQ(flare->running, 0);
+
+  FieldLensFlare_Free(flare);
+  EXPECT_FALSE(objs->slots[LENS_FLARE_SCENE_SLOT].used);
+
+  // A model member that holds no model: the flare plays through unseen.
+  for (u32 m : {0u, 31u, 50u}) members[m] = members[1];
+  ASSERT_TRUE(romfix::WriteFile("a/2/3/2", romfix::Varc(members)));
+  flare = FieldLensFlare_Create(&sys_, gd_, objs, 0, 0, 7);
+  FieldLensFlare_RequestStart(flare);
+  FieldLensFlare_GreenlightStart(flare);
+  for (int i = 0; i < 6; i++) FieldLensFlare_Update(flare, nullptr);
+  EXPECT_EQ(flare->running, 0);
+  FieldLensFlare_Free(flare);
+  FieldExpObj_Free(objs);
+  QJL_G3DSysFree();
 }
 
 }  // namespace

@@ -192,7 +192,8 @@ void FieldLensFlare_Update(FieldLensFlare *flare, FieldCamera *camera) {
   const u32 slot = LENS_FLARE_SCENE_SLOT;
   switch (flare->state) {
     case 0:
-      for (u32 i = 0; i < LENS_FLARE_ANIMATIONS; i++) {
+      // A model that did not build has nothing to bind its animations to.
+      for (u32 i = 0; FieldExpObj_GetActor(objs, slot, 0) && i < LENS_FLARE_ANIMATIONS; i++) {
         if (FieldExpObjAnm *a = FieldExpObj_SetAnm(objs, slot, 0, i, TRUE)) {
           FieldExpObjAnm_SetPaused(a, TRUE);
           FieldExpObjAnm_SetLooped(a, FALSE);
