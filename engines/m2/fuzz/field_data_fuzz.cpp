@@ -1,7 +1,8 @@
 // Fuzz entry of the field's data files: the input is member 0 of every
 // archive (the field creature table, the object-code records, a light
 // table, also run as the time-of-day light, a material preset, an evolution file) and the raw area data file; then the input as
-// both members of the calendar, its zone table and its weather bytes.
+// both members of the calendar, its zone table and its weather bytes; and
+// the input as the lens flare's zone transit table.
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "m2/calendar.h"
 #include "m2/evolution.h"
 #include "m2/billboard_actor.h"
+#include "m2/field_lens_flare.h"
 #include "m2/field_light.h"
 #include "m2/fld_act_mat_color.h"
 #include "m2/game_data.h"
@@ -70,5 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (u32 month : {0u, 1u, 12u, 13u, 255u})
       for (u32 day : {0u, 1u, 31u, 200u}) Calendar_ReadWeatherValue(c, z.zone, month, day);
   Calendar_Free(c);
+
+  // The input as the lens flare's zone transit table.
+  FieldLensFlareData flares{(u32)size, const_cast<u8 *>(data)};
+  const u32 entries = FieldLensFlareData_BytesToEntryCount(flares.length);
+  FieldLensFlareData_GetIdxForZoneTransit(&flares, 128, 0);
+  for (u32 entry : {0u, entries ? entries - 1 : 0u, entries})
+    for (u32 season : {0u, 3u, 4u})
+      for (u32 part : {0u, 2u, 3u}) {
+        const u32 set = FieldLensFlare_GetEffectSetID(&flares, entry, season, part);
+        const u32 n = FieldLensFlareData_GetEffectSetSize(&flares, set);
+        const u32 id = FieldLensFlareData_GetLensFlareID(&flares, set, n ? n - 1 : 0);
+        for (u32 r = 0; r < 6; r++) FieldLensFlareData_GetResDatID(&flares, id, r);
+      }
   return 0;
 }

@@ -1599,6 +1599,15 @@ std::vector<uint8_t> PluginZoneScripts() {
   s.Raw(1004).Cmd("WorkSetConst", {0x4032, 2}).Cmd("VMHalt");
   return m2kit::ScriptFile({s});
 }
+// The lens flare's zone transits (destination, zone left, then the effect
+// set for season s and day part p at s * 3 + p): 0 into the open zone 128
+// plays set 0, season 3's evening set 2; 1 into 128 has set 1, whose first
+// place is none; 0 into the rainy open zone 129 set 0.
+Bytes LensFlareArchive() {
+  return romfix::Varc({U16s({128, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2,  //
+                              128, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  //
+                              129, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+}
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
   for (uint32_t z = 0; z < 615; z++) {
@@ -1623,7 +1632,8 @@ std::vector<romfix::File> ZoneArchives() {
     put16(22, z == 8 ? 3 : z ? z % 2 : 2);
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
-    put16(30, 0x5400 | (z % 32));
+    // Zones 128 and 129 are open air (flying allowed): clear and rainy.
+    put16(30, 0x5400 | (z % 32) | (z == 128 || z == 129 ? 0x2000 : 0));
     put16(32, z);
     put16(34, z | (z % 8) << 13);
     for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, z + i);
@@ -2438,6 +2448,21 @@ std::vector<Table> TablesOf(const Edition &e) {
   // the kit's zones.
   t.push_back({"field_cruise_ruins_VELKRATH_RUINS_DULL_SOUND_SCRIPTS", "u16*2",
                U16s({10, 10470, 50, 10471, 100, 10472, 600, 10473, 700, 10474})});
+  // The lens flare's effect sets (8 ends a set) and each flare's model and
+  // animations in archive 232 (-1 none; flare 3 lacks its first and fourth).
+  t.push_back({"field_lens_flare_LENS_FLARE_IDS", "u16*4",
+               U16s({3, 5, 8, 8, 8, 2, 8, 8, 0, 1, 2, 7, 4, 8, 8, 8, 4, 8, 8, 8, 4, 8, 8, 8, 4, 8, 8, 8,
+                     4, 8, 8, 8, 4, 8, 8, 8, 4, 8, 8, 8})});
+  {
+    Bytes res;
+    for (uint32_t f = 0; f < 8; f++)
+      for (uint32_t n = 0; n < 6; n++) {
+        const uint32_t v = n == 5 ? 0 : f == 3 && (n == 0 || n == 3) ? 0xFFFF : 10 * f + n;
+        res.push_back((uint8_t)v);
+        res.push_back((uint8_t)(v >> 8));
+      }
+    t.push_back({"field_lens_flare_LENS_FLARE_RESOURCE_IDS", "s16*6", res});
+  }
   t.push_back({"field_cruise_ruins_SLOPE_SLIP_TILES", "u16*4",
                U16s({200, 1, 2, 3, 201, 4, 5, 6, 202, 7, 8, 9, 203, 10, 11, 12})});
   t.push_back({"field_step_events_SPECIAL_TILE_SCRIPTS", "u16*2",
@@ -3221,6 +3246,7 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(173), romfix::Varc({Bytes(36, 0)})});
     s.files.push_back({ArchivePath(14), romfix::Varc({Bytes()})});
     s.files.push_back({ArchivePath(235), MedalArchive()});
+    s.files.push_back({ArchivePath(241), LensFlareArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

@@ -1622,16 +1622,6 @@ GameEvent *EventCinevraSave_Create(GameSystem *system, u16 *result) {
 }
 // Stands in for the friend list's own user data: none.
 const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
-// Stands in for the lens flare: none.
-FieldLensFlare *FieldLensFlare_Create(GameSystem *, GameData *, FieldExpObj *, u32, u32, HeapID) { return nullptr; }
-void FieldLensFlare_Free(FieldLensFlare *) {}
-void FieldLensFlare_Update(FieldLensFlare *, FieldCamera *) {}
-// Stands in for the lens flare's transition hooks: nothing to cancel or start.
-void FieldLensFlare_Cancel(FieldLensFlare *) {}
-void FieldLensFlare_GreenlightStart(FieldLensFlare *) {}
-// Stands in for the lens flare's zone-transit decision and start: none.
-void FieldLensFlare_DecideForZoneTransit(FieldLensFlare *, u32, u32, u32) {}
-void FieldLensFlare_RequestStart(FieldLensFlare *) {}
 // Stands in for pausing the special encounters' effects: nothing to pause.
 void EffectEncount_SetEffectPaused(EncSys *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
