@@ -55,6 +55,12 @@ const StadiumTrainer *Trainers(FieldScriptEnv *env) {
   return (const StadiumTrainer *)ScriptWork_GetStadiumTrainers(Work(env));
 }
 
+// The entry with both keys, entry 0 for keys no entry carries; none before the load.
+const StadiumTrainer *TrainerByKeys(FieldScriptEnv *env, u16 firstKey, u16 secondKey) {
+  const StadiumTrainer *table = Trainers(env);
+  return table ? &table[FindStadiumTrainerIndex(table, firstKey, secondKey)] : nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the link
@@ -172,12 +178,11 @@ u32 Scrcmd_Stadium_StadiumSetupActorsDouble(VM *vm, FieldScriptEnv *env) {
   const u16 first = ScriptReadAny(vm, env);
   const u16 second = ScriptReadAny(vm, env);
   const u16 secondKey = ScriptReadAny(vm, env);
-  const StadiumTrainer *table = Trainers(env);
-  if (table == nullptr) return SCRCMD_CONTINUE;
-  const StadiumTrainer &t = table[FindStadiumTrainerIndex(table, firstKey, secondKey)];
+  const StadiumTrainer *t = TrainerByKeys(env, firstKey, secondKey);
+  if (t == nullptr) return SCRCMD_CONTINUE;
   EventData *ed = GameData_GetEventData(Data(env));
-  SetZoneNPCSCRID(ed, first, (u16)GetNormalSCRIDFromTrainerID(t.trainer));
-  SetZoneNPCSCRID(ed, second, (u16)GetPairMember2SCRIDFromTrainerID(t.trainer));
+  SetZoneNPCSCRID(ed, first, (u16)GetNormalSCRIDFromTrainerID(t->trainer));
+  SetZoneNPCSCRID(ed, second, (u16)GetPairMember2SCRIDFromTrainerID(t->trainer));
   return SCRCMD_CONTINUE;
 }
 
@@ -185,10 +190,8 @@ u32 Scrcmd_Stadium_StadiumSetupActorSingle(VM *vm, FieldScriptEnv *env) {
   const u16 firstKey = ScriptReadAny(vm, env);
   const u16 person = ScriptReadAny(vm, env);
   const u16 secondKey = ScriptReadAny(vm, env);
-  const StadiumTrainer *table = Trainers(env);
-  if (table == nullptr) return SCRCMD_CONTINUE;
-  const StadiumTrainer &t = table[FindStadiumTrainerIndex(table, firstKey, secondKey)];
-  SetZoneNPCSCRID(GameData_GetEventData(Data(env)), person, (u16)GetNormalSCRIDFromTrainerID(t.trainer));
+  const StadiumTrainer *t = TrainerByKeys(env, firstKey, secondKey);
+  if (t) SetZoneNPCSCRID(GameData_GetEventData(Data(env)), person, (u16)GetNormalSCRIDFromTrainerID(t->trainer));
   return SCRCMD_CONTINUE;
 }
 
