@@ -4,6 +4,7 @@
 #include <set>
 
 #include "plugin_script_fix.h"
+#include "m2/event_data.h"
 #include "m2/event_work.h"
 #include "m2/main.h"
 #include "m2/scrcmd_network.h"
@@ -79,7 +80,8 @@ TEST_F(Network, SixDistinctValuesFromEightyToOneThirtyOne) {
   }
 }
 
-TEST_F(Network, StadiumTableLoadsFindsByBothKeysAndClearsEveryFlag) {
+// Entries 0, 3, 7 (a later duplicate of 3's keys) and 131, written as archive 206.
+romfix::Bytes WriteStadiumTable() {
   romfix::Bytes plain(STADIUM_TRAINER_COUNT * 8, 0);
   auto put = [&](u32 i, u16 a, u16 b, u16 model, u16 trainer) {
     const u16 v[4] = {a, b, model, trainer};
@@ -87,10 +89,15 @@ TEST_F(Network, StadiumTableLoadsFindsByBothKeysAndClearsEveryFlag) {
   };
   put(0, 9, 9, 1, 10);
   put(3, 4, 5, 2, 11);
-  put(7, 4, 5, 3, 12);  // a later duplicate is never chosen
+  put(7, 4, 5, 3, 12);
   put(131, 6, 6, 4, 13);
   std::filesystem::create_directories("a/2/0");
-  ASSERT_TRUE(romfix::WriteFile("a/2/0/6", romfix::Varc({LzLiteral(plain)})));
+  EXPECT_TRUE(romfix::WriteFile("a/2/0/6", romfix::Varc({LzLiteral(plain)})));
+  return plain;
+}
+
+TEST_F(Network, StadiumTableLoadsFindsByBothKeysAndClearsEveryFlag) {
+  const romfix::Bytes plain = WriteStadiumTable();
   EventWork *work = GameData_GetEventWork(gd_);
   for (u16 t : {10, 11, 12, 13}) EventWork_FlagSet(work, 1520 + t);
   const u32 freeBefore = QJL_HeapGetFreeSize(4);
@@ -108,6 +115,44 @@ TEST_F(Network, StadiumTableLoadsFindsByBothKeysAndClearsEveryFlag) {
   EXPECT_EQ(FindStadiumTrainerIndex(table.data(), 4, 5), 3u);
   EXPECT_EQ(FindStadiumTrainerIndex(table.data(), 6, 6), 131u);
   EXPECT_EQ(FindStadiumTrainerIndex(table.data(), 5, 4), 0u) << "keys in the other order match nothing";
+}
+
+TEST_F(Network, StadiumPeopleGetTheirEntrysModelAndScripts) {
+  WriteStadiumTable();
+  EventData *ed = GameData_GetEventData(gd_);
+  PersonEntity people[4] = {};
+  PersonEntity *savedPersons = ed->persons;
+  const u16 savedCount = ed->personCount;
+  ed->persons = people;
+  ed->personCount = 4;
+  const bool ended = Run(Script()
+                             .Cmd("StadiumLoadTrainerTable")
+                             .Cmd("StadiumSetupActorsDouble", {9, 0, 1, 9})
+                             .Cmd("StadiumSetupActorSingle", {4, 2, 5})
+                             .Cmd("StadiumSetupActorSingle", {1, 3, 1})  // no such keys: entry 0
+                             .Cmd("StadiumFreeTrainerTable")
+                             .Cmd("VMHalt"));
+  struct Want { u16 model, script; };
+  const Want afterSetup[4] = {{0, 3010}, {0, 5010}, {0, 3011}, {0, 3010}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(people[i].script, afterSetup[i].script) << i;
+    EXPECT_EQ(people[i].objCode, afterSetup[i].model) << i;
+  }
+  // Entry numbers past the table read entry 0.
+  const bool tripleEnded = Run(Script()
+                                   .Cmd("StadiumLoadTrainerTable")
+                                   .Cmd("StadiumSetupActorsTriple", {0, 1, 3, 3, 131, 200})
+                                   .Cmd("StadiumFreeTrainerTable")
+                                   .Cmd("VMHalt"));
+  const Want afterTriple[4] = {{2, 3011}, {4, 3013}, {0, 3011}, {1, 3010}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(people[i].script, afterTriple[i].script) << i;
+    EXPECT_EQ(people[i].objCode, afterTriple[i].model) << i;
+  }
+  ed->persons = savedPersons;
+  ed->personCount = savedCount;
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(tripleEnded);
 }
 
 }  // namespace
