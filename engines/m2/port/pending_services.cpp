@@ -125,6 +125,7 @@
 #include "m2/pleasure_boat.h"
 #include "m2/scrcmd_plugin_places.h"
 #include "m2/scrcmd_gates_centres.h"
+#include "m2/scrcmd_map_events.h"
 #include "m2/rtc_cache.h"
 #include "m2/ruder_edazu_floor.h"
 #include "m2/symbol_map.h"
@@ -809,8 +810,6 @@ void FieldSubscreen_ReqChangeEx(FieldSubscreen *, u32, FieldSubscreenCallback ca
 }
 // Stands in for the lost-battle beacon: no beacons yet.
 void GameBeacon_BroadcastBattleLostMission(void) {}
-// Stands in for the return location check: a healing place outside the league.
-BOOL IsReturnLocationNonLeagueVoskCen(GameData *) { return TRUE; }
 
 
 // ---------------------------------------------------------------- field menu's neighbours
@@ -1103,54 +1102,31 @@ u32 CorvixFrigate_GetPasswordIndex(PlayerInfo *) { return 0; }
 u32 Scrcmd_VoskelCenter_Medal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_VoskelCenter_FindEarnedMedal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 
-// The map events 14's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Plugin14_StartRoglifeSeasonAnimations(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Plugin14_ShowGC6Model(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin14_PlayGC6Model(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin14_StartActorHover(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin14_PlayGC6Model23(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin14_HideGC6Model3(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Plugin14_ShiftActor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin14_ResetLCDToBlack(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Plugin14_StartLeagueCenterAnimations(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Plugin14_FadeOutSeq(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin14_LoadRoglifeBG3Picture(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Plugin14_CallDT9ReleaseEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Plugin14_CallDT9ThrowEvent(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin14_PlayDT9Thrown(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin14_CallDT9WaitThrownDoneEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Plugin14_CallDT9WaitFifthFrameEvent(VM *, FieldScriptEnv *) { return 0; }
-QZ_MACHDATA VMCmdFunc PLUGIN_14_SCRIPT_COMMANDS[17] = {
-    Scrcmd_Plugin14_StartRoglifeSeasonAnimations, Scrcmd_Plugin14_ShowGC6Model, Scrcmd_Plugin14_PlayGC6Model,
-    Scrcmd_Plugin14_StartActorHover, Scrcmd_Plugin14_PlayGC6Model23, Scrcmd_Plugin14_HideGC6Model3,
-    Scrcmd_Plugin14_ShiftActor, Scrcmd_Plugin14_ResetLCDToBlack, nullptr,
-    Scrcmd_Plugin14_StartLeagueCenterAnimations, Scrcmd_Plugin14_FadeOutSeq,
-    Scrcmd_Plugin14_LoadRoglifeBG3Picture, Scrcmd_Plugin14_CallDT9ReleaseEvent,
-    Scrcmd_Plugin14_CallDT9ThrowEvent, Scrcmd_Plugin14_PlayDT9Thrown,
-    Scrcmd_Plugin14_CallDT9WaitThrownDoneEvent, Scrcmd_Plugin14_CallDT9WaitFifthFrameEvent,
-};
-
-// The map events 15's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Plugin15_ShowSplash(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin15_JumpActorOut(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc PLUGIN_15_SCRIPT_COMMANDS[2] = {
-    Scrcmd_Plugin15_ShowSplash, Scrcmd_Plugin15_JumpActorOut,
-};
-
-// The map events 16's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Plugin16_ShowRuinsModel(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin16_SetRuinsAnimFrame(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin16_PlayRuinsAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin16_CallFormEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Plugin16_HideActor2(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Plugin16_StartChase(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Plugin16_WaitChase(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Plugin16_DropActor(VM *, FieldScriptEnv *) { return 0; }
-QZ_MACHDATA VMCmdFunc PLUGIN_16_SCRIPT_COMMANDS[8] = {
-    Scrcmd_Plugin16_ShowRuinsModel, Scrcmd_Plugin16_SetRuinsAnimFrame, Scrcmd_Plugin16_PlayRuinsAnim,
-    Scrcmd_Plugin16_CallFormEvent, Scrcmd_Plugin16_HideActor2, Scrcmd_Plugin16_StartChase,
-    Scrcmd_Plugin16_WaitChase, Scrcmd_Plugin16_DropActor,
-};
+// Stand in for the story maps' gimmicks: nothing plays, no event is made,
+// the chase is done at once.
+void RoglifeCity_PlaySeasonModel(GameSystem *) {}
+void RoglifeCity_RequestBG(GameSystem *) {}
+void GimmickGC6_ShowModel01(GameSystem *, u16) {}
+void GimmickGC6_PlayModel01(GameSystem *, u16) {}
+void GimmickGC6_CallStartHover(GameSystem *, u16) {}
+void GimmickGC6_PlayModel23(GameSystem *, BOOL) {}
+void GimmickGC6_HideModel3(GameSystem *) {}
+void LeagueCenter_PlayModel(GameSystem *) {}
+GameEvent *GimmickDT9_CreateReleaseEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickDT9_CreateThrowEvent(GameSystem *, const VEC_Vec *, const VEC_Vec *, FX_fx32, u16) { return nullptr; }
+void GimmickDT9_PlayThrown(GameSystem *, const VEC_Vec *) {}
+GameEvent *GimmickDT9_CreateWaitThrownDoneEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickDT9_CreateWaitFifthFrameEvent(GameSystem *) { return nullptr; }
+void GimmickNaskiar_ShowSplash(GameSystem *, u16, u16, u16) {}
+GameEvent *GimmickNaskiar_CreateJumpEvent(GameSystem *, u16, u16, u16) { return nullptr; }
+void UndergroundRuins_ShowModel(GameSystem *, u16) {}
+void UndergroundRuins_SetAnmEnd(GameSystem *, u16) {}
+void UndergroundRuins_PlayAnm(GameSystem *, u16) {}
+GameEvent *SpVoskGimmick_CallFormEvent(GameSystem *) { return nullptr; }
+void SpVoskGimmick_HideActor2(GameSystem *) {}
+void SpVoskGimmick_StartChase(Field *, u16) {}
+BOOL SpVoskGimmick_IsChaseDone(Field *) { return TRUE; }
+void SpVoskGimmick_DropActor(Field *) {}
 
 // ---------------------------------------------------------------- the base commands still to come
 
@@ -1165,11 +1141,6 @@ u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallCut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Network_GameCommTryBoot(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Network_GameCommPause(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Network_GameCommResume(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1188,13 +1159,6 @@ u32 Scrcmd_SpVoskGimmick_ReadSaveByte(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Oskarth_RuderEdazuGetTrainerClass(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Stadium_StadiumSetupActorsDouble(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Stadium_StadiumLoadTrainerTable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Stadium_StadiumFreeTrainerTable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Stadium_StadiumSetupActorSingle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Stadium_StadiumSetupActorsTriple(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Stadium_StadiumResetTrainerFlags(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1228,9 +1192,6 @@ u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { retu
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Stadium_GetRandomDistinctSix(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Network_FieldSubscreenIsEnabled(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Network_FieldSubscreenDisable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRivalCheckFlagTotal(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalGetCounter(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_HollowRival_HollowRivalSetMet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1292,7 +1253,6 @@ static BOOL ClosesAtOnce(u32 kind) {
 BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
 BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
 BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
-BOOL GameCommPause_Finish(void *, u32 *) { return ClosesAtOnce(11); }
 // Stands in for the festival missions on zone entry: none running.
 void FestMission_OnZoneEnter(GameSystem *, u32) {}
 
