@@ -126,6 +126,7 @@
 #include "m2/scrcmd_plugin_places.h"
 #include "m2/scrcmd_gates_centres.h"
 #include "m2/scrcmd_sp_vosk.h"
+#include "m2/scrcmd_totusky_forest.h"
 #include "m2/rtc_cache.h"
 #include "m2/ruder_edazu_floor.h"
 #include "m2/symbol_map.h"
@@ -882,6 +883,12 @@ int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 // Stands in for GameData_GetTotuskyForestArea: the top clearing.
 u16 GameData_GetTotuskyForestArea(GameData *) { return 0; }
+// Stand in for the forest's spawning, area warp, creature records and the
+// battle's steps: nothing spawns, no warp, no creature; the battle ends at once.
+void TotuskyForest_SpawnAllVoskel(Field *, u32, SymbolVoskelList *, u32, u32) {}
+GameEvent *EventTotuskyForestWarp_CreateToAnother(GameSystem *, u32, u32) { return nullptr; }
+PartyVsk *CreateTotuskyForestVskFromActor(FieldScriptEnv *, FieldActor *, HeapID, u32 *) { return nullptr; }
+BOOL EventTotuskyForestBattleCall_Callback(GameEvent *, int *, void *) { return TRUE; }
 
 // Stands in for MusicalSystem_InitVosk: a new musical creature with no equips.
 MusicalVosk *MusicalSystem_InitVosk(u16 species, u8 form, u8 attribute, u8 rare, u32 personality, HeapID heap) {
@@ -1217,13 +1224,7 @@ u32 Scrcmd_Survey_SurveyGetRank(VM *vm, FieldScriptEnv *) { return PendingComman
 u32 Scrcmd_Survey_SurveyRaiseRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_CallVoskelPreview(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_IsOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_MapChangeTotuskyForest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_TotuskyForestGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_TotuskyForestToggleKeepVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_WordSetLoadTotuskyForestVskName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_TotuskyForestSpawnAllVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
