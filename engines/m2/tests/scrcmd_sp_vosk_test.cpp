@@ -81,13 +81,17 @@ TEST_F(SpecialCreatureCommands, OnlyTheTransferKindsAreMarkedUsed) {
 
 TEST_F(SpecialCreatureCommands, AnActorRisesInEqualStepsRoundedTowardZero) {
   struct Case {
+    s32 start;
     u16 frames;
     std::vector<s32> heights;
-  } cases[] = {{3, {0x2AAA, 0x5555, 0x8000}}, {1, {0x8000}}, {0, {0x8000}}};
+  } cases[] = {{0, 3, {0x2AAA, 0x5555, 0x8000}},
+               {0x10000, 3, {0x10000 - 0x2AAA, 0x10000 - 0x5555, 0x8000}},  // down, toward zero too
+               {0, 1, {0x8000}},
+               {0, 0, {0x8000}}};
   for (const Case &c : cases) {
     FieldActor *a = CreateNewActorByParam(actors_, 3, 3, 1, 7, 3, 0, 0);
     ASSERT_NE(a, nullptr);
-    VEC_Vec at{0x31000, 0, 0x31000};
+    VEC_Vec at{0x31000, c.start, 0x31000};
     SetActorWPosValue(a, &at);
     std::vector<s32> seen;
     Run(Script().Cmd("ActorMoveToHeight", {7, 1, c.frames}).Cmd("VMHalt"), 1);
@@ -101,7 +105,7 @@ TEST_F(SpecialCreatureCommands, AnActorRisesInEqualStepsRoundedTowardZero) {
     VEC_Vec end;
     CopyActorWPos(a, &end);
     if (seen.empty() || seen.back() != end.y) seen.push_back(end.y);
-    if (!seen.empty() && seen.front() == 0) seen.erase(seen.begin());
+    if (!seen.empty() && seen.front() == c.start) seen.erase(seen.begin());
     EXPECT_EQ(seen, c.heights) << c.frames << " frames";
     EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr);
     DeleteActor(a);

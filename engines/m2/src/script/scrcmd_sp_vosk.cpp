@@ -100,7 +100,9 @@ BOOL EventActorMoveHeight_Callback(GameEvent *, int *, void *work) {
   HeightWork *w = (HeightWork *)work;
   w->done++;
   VEC_Vec pos = w->start;
-  pos.y = w->start.y + (s32)(w->change * (s32)w->done) / (s32)w->frames;
+  // The handheld's 32-bit product, wrapping as it does, then a signed division.
+  const s32 product = (s32)((u32)w->change * (u32)w->done);
+  pos.y = w->start.y + product / (s32)w->frames;
   SetActorWPosValue(w->actor, &pos);
   return w->done >= w->frames;
 }
