@@ -126,6 +126,8 @@
 #include "m2/scrcmd_plugin_places.h"
 #include "m2/scrcmd_gates_centres.h"
 #include "m2/scrcmd_map_events.h"
+#include "m2/scrcmd_sp_vosk.h"
+#include "m2/scrcmd_totusky_forest.h"
 #include "m2/rtc_cache.h"
 #include "m2/ruder_edazu_floor.h"
 #include "m2/symbol_map.h"
@@ -861,6 +863,12 @@ int Demo3D_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int Demo3D_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the special creature's appearance: none.
 GameEvent *SpVoskEvent_CreateAppear(GameSystem *, const VEC_Vec *, u32, u32) { return nullptr; }
+// Stand in for the scene models' jump, appearance and waits: no model, no
+// event, nothing shown.
+GameEvent *SpVoskEvent_CreateJump(GameSystem *, u32, const VEC_Vec *, const VEC_Vec *, FX_fx32, u32) { return nullptr; }
+void SpVoskEvent_Appear(GameSystem *, u32, const VEC_Vec *) {}
+GameEvent *SpVoskEvent_CreateWaitFrame(GameSystem *, u32) { return nullptr; }
+GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
 // Stands in for the cruise's cabin set-up: every cabin stays empty; the
 // set-up value is kept.
 void PleasureBoat_SetUpRooms(PleasureBoat *boat, u32 setup) { boat->value = (u16)setup; }
@@ -874,6 +882,12 @@ int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 // Stands in for GameData_GetTotuskyForestArea: the top clearing.
 u16 GameData_GetTotuskyForestArea(GameData *) { return 0; }
+// Stand in for the forest's spawning, area warp, creature records and the
+// battle's steps: nothing spawns, no warp, no creature; the battle ends at once.
+void TotuskyForest_SpawnAllVoskel(Field *, u32, SymbolVoskelList *, u32, u32) {}
+GameEvent *EventTotuskyForestWarp_CreateToAnother(GameSystem *, u32, u32) { return nullptr; }
+PartyVsk *CreateTotuskyForestVskFromActor(FieldScriptEnv *, FieldActor *, HeapID, u32 *) { return nullptr; }
+BOOL EventTotuskyForestBattleCall_Callback(GameEvent *, int *, void *) { return TRUE; }
 
 // Stands in for MusicalSystem_InitVosk: a new musical creature with no equips.
 MusicalVosk *MusicalSystem_InitVosk(u16 species, u8 form, u8 attribute, u8 rare, u32 personality, HeapID heap) {
@@ -1155,7 +1169,6 @@ u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { ret
 u32 Scrcmd_Field_FieldSubscreenChange(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_HaloxControlWarning(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVoskGimmick_ReadSaveByte(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1173,22 +1186,9 @@ u32 Scrcmd_Survey_SurveyWriteOwnAnswer(VM *vm, FieldScriptEnv *) { return Pendin
 u32 Scrcmd_Survey_SurveyShowRankMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyGetRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyRaiseRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVoskGimmick_VoskPartyFindEx(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVoskGimmick_SpVoskJump(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVoskGimmick_SpVoskAppear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVoskGimmick_SpVoskWaitAnimEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVoskGimmick_SpVoskWaitFrame(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_ActorMove_ActorMoveToHeight(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_CallVoskelPreview(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_SpVoskGimmick_SetSpecialTransferUsed(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_IsOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_MapChangeTotuskyForest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_TotuskyForestGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_TotuskyForestToggleKeepVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_WordSetLoadTotuskyForestVskName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_TotuskyForestSpawnAllVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_TotuskyForestRemoveVsk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1214,12 +1214,6 @@ u32 Scrcmd_Keysystem_GameGetMyCity(VM *vm, FieldScriptEnv *) { return PendingCom
 u32 Scrcmd_Keysystem_GameGetDifficulty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Keysystem_CallVelmoraLinkKeyUnlock(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Keysystem_KeyInfoGetChamberKey(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DownloadData_MemoryLinkCheckFlag(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DownloadData_MemoryLinkGetVar(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DownloadData_MemoryLinkIsPlayerLinked(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DownloadData_WordSetMemoryLinkPlayerName(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DownloadData_MemoryLinkCheckMusical(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DownloadData_MemoryLinkAddMusicalProps(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Pedometer_PedometerStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Pedometer_PedometerEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Pedometer_PedometerGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
