@@ -105,6 +105,7 @@
 #include "m2/respawn.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
+#include "m2/field_move_event.h"
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
 #include "m2/actor_terrain_effect.h"
@@ -726,6 +727,14 @@ BOOL FieldSurfTCB_CheckEnd(void *) { return TRUE; }
 void FieldSurfTCB_Free(void *) {}
 BOOL FieldWaterfallTCB_CheckEnd(void *) { return TRUE; }
 void FieldWaterfallTCB_Free(void *) {}
+// The waterfall climb task: none yet, so the climb ends at once.
+void *FieldWaterfallTCB_Create(void *, u16, u16, u16) { return nullptr; }
+// The cut effect: nothing to show yet.
+FldEffTask *FldeffCut_Start(FieldActor *, FieldEffects *) { return nullptr; }
+// The rail slip-down controller: none yet, so the slide is done at once.
+RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { return nullptr; }
+BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
+void RailSlipdown_Delete(RailSlipdown *) {}
 void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
 // Stand in for the field effects, the league lift, the pass power flash and
 // the leaf pile: no event made.
@@ -1162,9 +1171,6 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldMove_CallCut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommDisconnect(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommCheckVQHyWiFi(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Network_GameCommTryBoot(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1878,8 +1884,6 @@ void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
-GameEvent *EventRailSlipdown_CreatePlayer(GameSystem *, Field *, u32) { return nullptr; }
-GameEvent *EventRailSlipdown_CreateActor(GameSystem *, Field *, FieldActor *) { return nullptr; }
 // Stand in for the union room: no exit event, nobody at the counter, never
 // idle, no pending command; guests are the uids from 32.
 BOOL UnionMain_GetAtCounter(void *) { return FALSE; }

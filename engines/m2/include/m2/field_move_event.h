@@ -1,0 +1,43 @@
+// The overworld effects of the field moves: the waterfall, cut and diving
+// script commands, the dive-in and dive-out events of the sunken ruins and
+// the rail slip-down event.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+struct Field;
+struct FieldActor;
+struct FieldEffects;
+struct FldEffTask;
+struct GameEvent;
+struct GameSystem;
+struct RailSlipdown;
+
+struct DiveEventWork {
+  GameSystem *gameSystem;
+  Field *field;
+  u32 mode;  // dive-out only: nonzero = spin up and animate the fog
+  s32 counter;
+};
+
+struct RailSlipdownEventWork {
+  RailSlipdown *slipdown;
+};
+
+void *PortWaterfall_Create(void *player, u16 direction, u16 value, u16 heap);
+
+GameEvent *EventDiveIn_Create(GameSystem *system, Field *field);
+GameEvent *CreateDiveOutEvent(GameSystem *system, Field *field, u32 mode);
+BOOL EventDiveIn_Callback(GameEvent *event, int *seq, void *work);
+BOOL EventDiveOut_Callback(GameEvent *event, int *seq, void *work);
+BOOL EventRailSlipdown_Callback(GameEvent *event, int *seq, void *work);
+
+// ---- services of other units these events call
+void *FieldWaterfallTCB_Create(void *player, u16 direction, u16 value, u16 heap);
+FldEffTask *FldeffCut_Start(FieldActor *actor, FieldEffects *effects);
+RailSlipdown *RailSlipdown_Create(GameSystem *system, Field *field, FieldActor *actor, u32 isPlayer);
+BOOL RailSlipdown_IsDone(RailSlipdown *slipdown);
+void RailSlipdown_Delete(RailSlipdown *slipdown);
+
+} // namespace QZ_NS

@@ -1,0 +1,205 @@
+// The overworld effects of the field moves: the waterfall climb, cut and
+// diving commands, the dive-in and dive-out events of the sunken ruins and
+// the rail slip-down event.
+#include "m2/field_move_event.h"
+
+#include <cstring>
+
+#include "base/machine_mem.h"
+#include "m2/event_mapchange.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_task.h"
+#include "m2/field_event_check.h"
+#include "m2/field_fog.h"
+#include "m2/field_move.h"
+#include "m2/field_player.h"
+#include "m2/field_script.h"
+#include "m2/field_task.h"
+#include "m2/fieldmap.h"
+#include "m2/game_system.h"
+#include "m2/ovl.h"
+#include "m2/scrcmd.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/script_env.h"
+#include "m2/script_work.h"
+#include "m2/services.h"
+#include "m2/snd.h"
+#include "m2/vm.h"
+
+namespace QZ_NS {
+
+enum : u32 {
+  SE_DIVE = 1596,
+  DIVE_IN_FRAMES = 8,
+  DIVE_OUT_FRAMES = 24,
+  DIVE_SINK_FRAMES = 40,
+  ACMD_WALK_UP = 8,
+  SPECIAL_STATE_DIVE_OUT = 2,
+  SPECIAL_STATE_DIVE_IN = 3,
+  OVL_RAIL_SLIPDOWN = 131,
+};
+
+static Field *ScriptField(FieldScriptEnv *env) {
+  GameSystem *gs = FieldScriptEnv_GetGameSystem(env);
+  return gs ? GSYS_GetField(gs) : nullptr;
+}
+
+// ---------------------------------------------------------------- script commands
+
+void *PortWaterfall_Create(void *player, u16 direction, u16 value, u16 heap) {
+  PortTransition_waterfall = 1;
+  return FieldWaterfallTCB_Create(player, direction, value, heap);
+}
+
+u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *env) {
+  const u16 value = VM_Read16(vm);
+  Field *field = ScriptField(env);
+  FieldPlayer *player = field ? Field_GetPlayer(field) : nullptr;
+  if (!player) return SCRCMD_CONTINUE;
+  void *task = PortWaterfall_Create(player, (u16)FieldPlayer_GetFaceDir(player), value, FieldScriptEnv_GetHeapID(env));
+  FieldScriptEnv_SetPlayerGridEventTCB(env, task);
+  VM_SetNativeCallback(vm, ScriptNative_WaterfallTCBWait);
+  return SCRCMD_WAIT;
+}
+
+u32 Scrcmd_FieldMove_CallCut(VM *, FieldScriptEnv *env) {
+  Field *field = ScriptField(env);
+  FieldPlayer *player = field ? Field_GetPlayer(field) : nullptr;
+  if (player) FldeffCut_Start(FieldPlayer_GetActor(player), Field_GetFieldEffects(field));
+  return SCRCMD_CONTINUE;
+}
+
+u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *env) {
+  const u16 kind = VM_Read16(vm);
+  GameSystem *gs = FieldScriptEnv_GetGameSystem(env);
+  Field *field = ScriptField(env);
+  if (!gs || !field) return SCRCMD_CONTINUE;
+  GameEvent *event = kind == 0 ? EventDiveIn_Create(gs, field) : CreateDiveOutEvent(gs, field, kind != 1);
+  ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), event);
+  return SCRCMD_WAIT;
+}
+
+// ---------------------------------------------------------------- diving
+
+static GameEvent *MakeDiveEvent(GameSystem *system, Field *field, u32 mode, GameEventFunc step) {
+  GameEvent *event = GameEvent_Create(system, nullptr, step, sizeof(DiveEventWork));
+  DiveEventWork *w = (DiveEventWork *)GameEvent_GetData(event);
+  std::memset(w, 0, sizeof *w);
+  w->gameSystem = system;
+  w->field = field;
+  w->mode = mode;
+  return event;
+}
+
+GameEvent *EventDiveIn_Create(GameSystem *system, Field *field) {
+  return MakeDiveEvent(system, field, 0, EventDiveIn_Callback);
+}
+
+GameEvent *CreateDiveOutEvent(GameSystem *system, Field *field, u32 mode) {
+  return MakeDiveEvent(system, field, mode, EventDiveOut_Callback);
+}
+
+static FieldActor *PlayerActor(Field *field) {
+  FieldPlayer *player = field ? Field_GetPlayer(field) : nullptr;
+  return player ? FieldPlayer_GetActor(player) : nullptr;
+}
+
+BOOL EventDiveIn_Callback(GameEvent *event, int *seq, void *work) {
+  DiveEventWork *w = (DiveEventWork *)work;
+  switch (*seq) {
+  case 0: {
+    const VEC_Vec sink{0, -0x40000, 0};
+    FieldTask *task = FieldActorMoveTask_CreatePlayer(w->field, DIVE_SINK_FRAMES, &sink);
+    FieldTaskManager_AddTask(Field_GetTaskManager(w->field), task, nullptr);
+    w->counter = DIVE_IN_FRAMES;
+    *seq = 1;
+    break;
+  }
+  case 1:
+    if (--w->counter > 0) break;
+    QJL_SndSEPlay(SE_DIVE);
+    *seq = 2;
+    break;
+  case 2: {
+    if (QJL_SndIsPlaying(SE_DIVE)) break;
+    if (FieldPlayer *player = Field_GetPlayer(w->field)) FieldPlayer_SetSpecialState(player, SPECIAL_STATE_DIVE_IN);
+    u16 zone = 0;
+    GetZaredivRuinsDiveZoneID(w->field, &zone);
+    GameEvent_ChainNext(event, EventMapChangeDiveIn_Create(w->gameSystem, zone));
+    *seq = 3;
+    break;
+  }
+  case 3:
+    // The field is the new zone's now.
+    if (FieldActor *actor = PlayerActor(GSYS_GetField(w->gameSystem))) FldAct_SetAcmd(actor, ACMD_WALK_UP);
+    *seq = 4;
+    break;
+  default: {
+    FieldActor *actor = PlayerActor(GSYS_GetField(w->gameSystem));
+    return !actor || FldAct_EndAcmd(actor);
+  }
+  }
+  return FALSE;
+}
+
+BOOL EventDiveOut_Callback(GameEvent *event, int *seq, void *work) {
+  DiveEventWork *w = (DiveEventWork *)work;
+  switch (*seq) {
+  case 0:
+    QJL_SndSEPlay(SE_DIVE);
+    w->counter = DIVE_OUT_FRAMES;
+    if (w->mode) {
+      FieldTask *accel = FieldActorSpinTask_CreatePlayerAccel(w->field, 20, 3);
+      FieldTask *spin = FieldActorSpinTask_CreatePlayer(w->field, 12, 3);
+      FieldTaskManager *tasks = Field_GetTaskManager(w->field);
+      FieldTaskManager_AddTask(tasks, accel, nullptr);
+      FieldTaskManager_AddTask(tasks, spin, accel);
+      if (FieldFog *fog = Field_GetFog(w->field)) FieldFog_Animate(fog, 0x7F0F, (s32)FieldFog_GetDepthShift(fog), 26);
+    }
+    *seq = 1;
+    break;
+  case 1:
+    if (FieldPlayer *player = Field_GetPlayer(w->field)) FieldPlayer_SetSpecialState(player, SPECIAL_STATE_DIVE_OUT);
+    *seq = 2;
+    break;
+  case 2:
+    if (--w->counter > 0) break;
+    GameEvent_ChainNext(event, EventMapChangeDiveOut_Create(w->gameSystem));
+    *seq = 3;
+    break;
+  default:
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// ---------------------------------------------------------------- rail slip-down
+
+static GameEvent *MakeSlipdownEvent(GameSystem *system, Field *field, FieldActor *actor, u32 isPlayer) {
+  QJL_OvlLoad(OVL_RAIL_SLIPDOWN);
+  GameEvent *event = GameEvent_Create(system, nullptr, EventRailSlipdown_Callback, sizeof(RailSlipdownEventWork));
+  RailSlipdownEventWork *w = (RailSlipdownEventWork *)GameEvent_GetData(event);
+  w->slipdown = RailSlipdown_Create(system, field, actor, isPlayer);
+  return event;
+}
+
+GameEvent *EventRailSlipdown_CreatePlayer(GameSystem *system, Field *field, u32 direction) {
+  FieldPlayer *player = field ? Field_GetPlayer(field) : nullptr;
+  if (player) FieldPlayer_SetDirection(player, direction);
+  return MakeSlipdownEvent(system, field, player ? FieldPlayer_GetActor(player) : nullptr, 1);
+}
+
+GameEvent *EventRailSlipdown_CreateActor(GameSystem *system, Field *field, FieldActor *actor) {
+  return MakeSlipdownEvent(system, field, actor, 0);
+}
+
+BOOL EventRailSlipdown_Callback(GameEvent *, int *, void *work) {
+  RailSlipdownEventWork *w = (RailSlipdownEventWork *)work;
+  if (w->slipdown && !RailSlipdown_IsDone(w->slipdown)) return FALSE;
+  if (w->slipdown) RailSlipdown_Delete(w->slipdown);
+  w->slipdown = nullptr;
+  QJL_OvlUnload(OVL_RAIL_SLIPDOWN);
+  return TRUE;
+}
+
+} // namespace QZ_NS
