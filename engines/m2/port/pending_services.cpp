@@ -218,13 +218,10 @@ void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stand in for the lower screen's mode: mode 0, kept.
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
-// Stand in for the field events the common events start: none yet.
-GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
 // Stand in for the map changes and events the field moves start: none yet.
 GameEvent *EventFly_CreateMapChangeEvent(GameSystem *, Field *, u32) { return nullptr; }
-GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }

@@ -1,5 +1,6 @@
 // The field moves' script commands and the diving and rail slip-down
 // events on the kit's zone, frame by frame.
+#include <algorithm>
 #include <vector>
 
 #include "kit_field_fixture.h"
@@ -8,6 +9,7 @@
 #include "m2/event_mapchange.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_task.h"
+#include "m2/field_disp_control.h"
 #include "m2/field_event_check.h"
 #include "m2/field_move_event.h"
 #include "m2/field_player.h"
@@ -143,6 +145,67 @@ TEST_F(FieldMoveEvents, ThePlayersSlipDownTurnsHimAndEndsWhenTheSlideIsDone) {
   GameEvent *event = EventRailSlipdown_CreatePlayer(&sys_, field_, 2);
   EXPECT_EQ(FieldPlayer_GetFaceDir(player), 2u);
   EXPECT_TRUE(event->callback(event, &event->seq, event->work));
+  GameEvent_Free(event);
+}
+
+TEST_F(FieldMoveEvents, TheHazeRisesIn24FramesHolds31AndFallsIn24) {
+  GameEvent *parent = GameEvent_Create(&sys_, nullptr, ParentStep, 0);
+  GSYS_SetNowEvent(&sys_, parent);
+  EventSweetScent_StartFade(parent, &sys_, field_);
+  GameEvent *haze = GSYS_GetNowEvent(&sys_);
+  ASSERT_EQ(haze->callback, EventSweetScent_FadeMain);
+  SweetScentFadeWork *w = (SweetScentFadeWork *)haze->work;
+  EXPECT_EQ(w->frame, 3);
+  EXPECT_EQ(w->step, 2);
+  EXPECT_EQ(w->dispControl, FieldG2D_GetDispControl(field_));
+  auto step = [&] { return haze->callback(haze, &haze->seq, haze->work); };
+  EXPECT_FALSE(step());  // set-up
+  int frames = 0;
+  u8 top = 0;
+  while (haze->seq == 1 && frames < 100) {
+    EXPECT_FALSE(step());
+    frames++;
+    top = std::max(top, w->level);
+  }
+  EXPECT_EQ(frames, 24);
+  EXPECT_EQ(top, 8);
+  for (frames = 0; haze->seq == 2 && frames < 100; frames++) EXPECT_FALSE(step());
+  EXPECT_EQ(frames, 31);
+  for (frames = 0; haze->seq == 3 && frames < 100; frames++) EXPECT_FALSE(step());
+  EXPECT_EQ(frames, 24);
+  EXPECT_EQ(w->level, 0);
+  EXPECT_FALSE(step());  // blending off
+  EXPECT_TRUE(step());   // clean-up
+  GameEvent_Free(haze);
+  GameEvent_Free(parent);
+}
+
+TEST_F(FieldMoveEvents, SweetScentWithoutASlotGoesStraightToTheHazeAndEndsWithActorsFree) {
+  GameEvent *event = EventSweetScent_Create(field_, &sys_);
+  SweetScentWork *w = (SweetScentWork *)event->work;
+  EXPECT_EQ(w->partySlot, 255);
+  GSYS_SetNowEvent(&sys_, event);
+  auto step = [&] { return event->callback(event, &event->seq, event->work); };
+  EXPECT_FALSE(step());
+  EXPECT_EQ(event->seq, 5) << "no form change, no cut-in";
+  EXPECT_FALSE(step());
+  GameEvent *haze = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(haze, event) << "clear weather: the haze";
+  EXPECT_EQ(haze->callback, EventSweetScent_FadeMain);
+  GameEvent_Free(haze);
+  GSYS_SetNowEvent(&sys_, event);
+  FldActSys *actors = Field_GetActorSystem(field_);
+  DisableAllActorsMovement(actors);
+  BOOL done = FALSE;
+  for (int n = 0; n < 4 && !done; n++) {
+    done = step();
+    if (GameEvent *sub = GSYS_GetNowEvent(&sys_); sub != event) {  // the battle or the script
+      GameEvent_Free(sub);
+      GSYS_SetNowEvent(&sys_, event);
+    }
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(actors->flags & FLDACTSYS_MOVE_DISABLED, 0u);
   GameEvent_Free(event);
 }
 

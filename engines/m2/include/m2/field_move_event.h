@@ -21,11 +21,40 @@ struct DiveEventWork {
   s32 counter;
 };
 
+struct FieldPlayer;
+struct GameData;
+struct FieldDispControl;
+
+struct SweetScentWork {
+  int partySlot;  // 255 = no animation
+  GameSystem *gameSystem;
+  GameData *gameData;
+  Field *field;
+  FieldPlayer *player;
+};
+
+struct SweetScentFadeWork {
+  u8 frame;    // always main background 3
+  u8 level;    // 0-8
+  u8 step;     // frames per level step minus one
+  u8 counter;
+  FieldDispControl *dispControl;
+};
+
 struct RailSlipdownEventWork {
   RailSlipdown *slipdown;
 };
 
 void *PortWaterfall_Create(void *player, u16 direction, u16 value, u16 heap);
+
+GameEvent *EventSweetScent_Create(Field *field, GameSystem *system);
+GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *system, Field *field, u32 slot);
+BOOL EventSweetScent_CheckWeatherClear(SweetScentWork *work);
+void EventSweetScent_StartFade(GameEvent *event, GameSystem *system, Field *field);
+BOOL EventSweetScent_Callback(GameEvent *event, int *seq, void *work);
+BOOL EventSweetScent_FadeMain(GameEvent *event, int *seq, void *work);
+void EventSweetScent_FadeSetup(SweetScentFadeWork *work);
+void EventSweetScent_FadeCleanup(SweetScentFadeWork *work);
 
 GameEvent *EventDiveIn_Create(GameSystem *system, Field *field);
 GameEvent *CreateDiveOutEvent(GameSystem *system, Field *field, u32 mode);

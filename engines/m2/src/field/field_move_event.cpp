@@ -6,7 +6,11 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "m2/bg_sys.h"
 #include "m2/event_mapchange.h"
+#include "m2/field_action.h"
+#include "m2/field_battle_setup.h"
+#include "m2/field_disp_control.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_task.h"
 #include "m2/field_event_check.h"
@@ -20,7 +24,9 @@
 #include "m2/ovl.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_proc.h"
+#include "m2/scrcmd_fldeff.h"
 #include "m2/script_env.h"
+#include "m2/script_event.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/snd.h"
@@ -77,6 +83,184 @@ u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *env) {
   GameEvent *event = kind == 0 ? EventDiveIn_Create(gs, field) : CreateDiveOutEvent(gs, field, kind != 1);
   ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), event);
   return SCRCMD_WAIT;
+}
+
+// ---------------------------------------------------------------- sweet scent
+
+enum : u32 {
+  NO_PARTY_SLOT = 255,
+  LAST_PARTY_SLOT = 5,
+  SEQ_DRAW_FORM_9 = 0x80,
+  SEQ_RESTORE_MODEL = 0x08,
+  ACMD_STAY_8_FRAMES = 162,
+  WILD_KIND_SWEET_SCENT = 2,
+  SCRIPT_SCENT_NO_ENCOUNTER = 10131,
+  SCRIPT_SCENT_BAD_WEATHER = 10132,
+  SE_SWEET_SCENT = 1667,
+  HAZE_FRAME = 3,
+  HAZE_PLANE = 0x08,
+  HAZE_UNDER = 0x37,
+  HAZE_STEP = 2,
+  HAZE_TOP = 8,
+  HAZE_HOLD = 30,
+  HAZE_PALETTE = 1,
+  HAZE_CHAR = 256,
+  HAZE_PINK = 0x5D5F,
+};
+
+GameEvent *EventSweetScent_Create(Field *field, GameSystem *system) {
+  return EventSweetScent_CreateFromPartySlot(system, field, NO_PARTY_SLOT);
+}
+
+GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *system, Field *field, u32 slot) {
+  GameEvent *event = GameEvent_Create(system, nullptr, EventSweetScent_Callback, sizeof(SweetScentWork));
+  SweetScentWork *w = (SweetScentWork *)GameEvent_GetData(event);
+  std::memset(w, 0, sizeof *w);
+  w->partySlot = (int)slot;
+  w->gameSystem = system;
+  w->gameData = GSYS_GetGameData(system);
+  w->field = field;
+  w->player = field ? Field_GetPlayer(field) : nullptr;
+  return event;
+}
+
+BOOL EventSweetScent_CheckWeatherClear(SweetScentWork *work) { return FieldWeather_GetWeatherID(work->field) == 0; }
+
+void EventSweetScent_StartFade(GameEvent *event, GameSystem *system, Field *field) {
+  GameEvent *fade = GameEvent_Create(system, nullptr, EventSweetScent_FadeMain, sizeof(SweetScentFadeWork));
+  SweetScentFadeWork *w = (SweetScentFadeWork *)GameEvent_GetData(fade);
+  std::memset(w, 0, sizeof *w);
+  w->frame = HAZE_FRAME;
+  w->step = HAZE_STEP;
+  w->dispControl = FieldG2D_GetDispControl(field);
+  GameEvent_ChainNext(event, fade);
+}
+
+static void ChainIf(GameEvent *event, GameEvent *sub) {
+  if (sub) GameEvent_ChainNext(event, sub);
+}
+
+BOOL EventSweetScent_Callback(GameEvent *event, int *seq, void *work) {
+  SweetScentWork *w = (SweetScentWork *)work;
+  FieldActor *actor = w->player ? FieldPlayer_GetActor(w->player) : nullptr;
+  switch (*seq) {
+  case 0:
+    if (w->partySlot > (int)LAST_PARTY_SLOT || !w->player) {
+      *seq = 5;
+      return FALSE;
+    }
+    FieldPlayer_SetSpecialSeq(w->player, SEQ_DRAW_FORM_9);
+    *seq = 1;
+    [[fallthrough]];
+  case 1:
+    if (!FieldPlayer_StepFormChange(w->player)) return FALSE;
+    if (actor) FldAct_SetAcmd(actor, ACMD_STAY_8_FRAMES);
+    *seq = 2;
+    return FALSE;
+  case 2:
+    if (actor && !FldAct_EndAcmd(actor)) return FALSE;
+    ChainIf(event, EventFieldEffect_CreateVoskSprite(w->gameSystem, Field_Get3DCi(w->field), (u16)w->partySlot));
+    *seq = 3;
+    return FALSE;
+  case 3:
+    FieldPlayer_SetSpecialSeq(w->player, SEQ_RESTORE_MODEL);
+    *seq = 4;
+    [[fallthrough]];
+  case 4:
+    if (!FieldPlayer_StepFormChange(w->player)) return FALSE;
+    *seq = 5;
+    return FALSE;
+  case 5:
+    if (EventSweetScent_CheckWeatherClear(w)) {
+      EventSweetScent_StartFade(event, w->gameSystem, w->field);
+      *seq = 6;
+    } else {
+      *seq = 8;
+    }
+    return FALSE;
+  case 6:
+    if (GameEvent *battle = EventWildBattleCall_CreateRandom(Field_GetEncountSystem(w->field), WILD_KIND_SWEET_SCENT)) {
+      GameEvent_ChainNext(event, battle);
+      *seq = 9;
+    } else {
+      *seq = 7;
+    }
+    return FALSE;
+  case 7:
+    EventScriptCall_Start(event, SCRIPT_SCENT_NO_ENCOUNTER, nullptr);
+    *seq = 9;
+    return FALSE;
+  case 8:
+    EventScriptCall_Start(event, SCRIPT_SCENT_BAD_WEATHER, nullptr);
+    *seq = 9;
+    return FALSE;
+  default:
+    if (FldActSys *actors = Field_GetActorSystem(w->field)) EnableAllActorsMovement(actors);
+    return TRUE;
+  }
+}
+
+void EventSweetScent_FadeSetup(SweetScentFadeWork *w) {
+  QJL_BGSysSetBGEnabled(w->frame, 0);
+  const u16 colours[2] = {0x0000, HAZE_PINK};
+  QJL_BGSysUploadStdPalette(w->frame, colours, sizeof colours, HAZE_PALETTE * 32);
+  QJL_BGSysFillChar(w->frame, 1, 1, HAZE_CHAR);
+  QJL_BGSysFillScrArea(w->frame, HAZE_CHAR, 0, 0, 32, 32, HAZE_PALETTE);
+  QJL_BGSysLoadScr(w->frame);
+  FieldDispControl_ReqSetAlphaA(w->dispControl, HAZE_PLANE, HAZE_UNDER, w->level, 16 - w->level);
+  FieldDispControl_ReqSetBGEnabled(w->dispControl, w->frame, TRUE);
+}
+
+void EventSweetScent_FadeCleanup(SweetScentFadeWork *w) {
+  const u16 black[16] = {};
+  QJL_BGSysUploadStdPalette(w->frame, black, sizeof black, HAZE_PALETTE * 32);
+  QJL_BGSysClearScr(w->frame);
+  QJL_BGSysLoadScr(w->frame);
+  QJL_BGSysFreeFilledChar(w->frame, 1, HAZE_CHAR);
+}
+
+// One level step every (step + 1) frames; true when the step was taken.
+static BOOL HazeTick(SweetScentFadeWork *w, int delta) {
+  if (w->counter++ < w->step) return FALSE;
+  w->counter = 0;
+  w->level = (u8)(w->level + delta);
+  FieldDispControl_ReqAdjustAlphaA(w->dispControl, w->level, 16 - w->level);
+  return TRUE;
+}
+
+BOOL EventSweetScent_FadeMain(GameEvent *, int *seq, void *work) {
+  SweetScentFadeWork *w = (SweetScentFadeWork *)work;
+  switch (*seq) {
+  case 0:
+    EventSweetScent_FadeSetup(w);
+    QJL_SndSEPlay(SE_SWEET_SCENT);
+    *seq = 1;
+    break;
+  case 1:
+    if (HazeTick(w, 1) && w->level >= HAZE_TOP) {
+      w->counter = 0;
+      *seq = 2;
+    }
+    break;
+  case 2:
+    if (w->counter++ == HAZE_HOLD) {
+      w->counter = 0;
+      *seq = 3;
+    }
+    break;
+  case 3:
+    if (HazeTick(w, -1) && w->level == 0) *seq = 4;
+    break;
+  case 4:
+    FieldDispControl_ReqSetAlphaA(w->dispControl, 0, 0, 0, 31);
+    FieldDispControl_ReqSetBGEnabled(w->dispControl, w->frame, FALSE);
+    *seq = 5;
+    break;
+  default:
+    EventSweetScent_FadeCleanup(w);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 // ---------------------------------------------------------------- diving
