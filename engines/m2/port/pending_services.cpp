@@ -221,7 +221,6 @@ void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
 // Stand in for the map changes and events the field moves start: none yet.
-GameEvent *EventFly_CreateMapChangeEvent(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
@@ -732,6 +731,8 @@ FldEffTask *FldeffCut_Start(FieldActor *, FieldEffects *) { return nullptr; }
 RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { return nullptr; }
 BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
 void RailSlipdown_Delete(RailSlipdown *) {}
+// The place name shown on arrival by air: nothing shown yet.
+void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
 // Stand in for the field effects, the league lift, the pass power flash and
 // the leaf pile: no event made.

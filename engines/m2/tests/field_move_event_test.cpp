@@ -9,6 +9,9 @@
 #include "m2/event_mapchange.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_task.h"
+#include "m2/field_camera.h"
+#include "m2/field_camera_anim.h"
+#include "m2/player_info.h"
 #include "m2/field_disp_control.h"
 #include "m2/field_event_check.h"
 #include "m2/field_move_event.h"
@@ -207,6 +210,40 @@ TEST_F(FieldMoveEvents, SweetScentWithoutASlotGoesStraightToTheHazeAndEndsWithAc
   EXPECT_TRUE(done);
   EXPECT_EQ(actors->flags & FLDACTSYS_MOVE_DISABLED, 0u);
   GameEvent_Free(event);
+}
+
+TEST_F(FieldMoveEvents, FlyPicksTheCutInsByTheTrainersGender) {
+  struct Case {
+    u8 gender;
+    u32 depart, arrive;
+  } cases[] = {{0, 11, 12}, {1, 31, 32}};
+  for (const Case &c : cases) {
+    setTrainerGender(GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)), c.gender);
+    GameEvent *event = EventFly_CreateMapChangeEvent(&sys_, field_, 0);
+    FlyWork *w = (FlyWork *)event->work;
+    EXPECT_EQ(w->departKind, c.depart);
+    EXPECT_EQ(w->arriveKind, c.arrive);
+    EXPECT_EQ(w->zone, 0u);
+    GameEvent_Free(event);
+  }
+}
+
+TEST_F(FieldMoveEvents, FlyWaitsForTheCameraDelayOnlyWhenTheCameraWasBound) {
+  ASSERT_EQ(GSYS_GetField(&sys_), field_);
+  FieldCamera *camera = Field_GetCameraSystem(field_);
+  ASSERT_NE(camera, nullptr);
+  const VEC_Vec *bind = FieldCamera_GetBind(camera);
+  FieldCamera_ClearBind(camera);
+  GameEvent *event = EventFly_CreateMapChangeEvent(&sys_, field_, 0);
+  GSYS_SetNowEvent(&sys_, event);
+  EXPECT_FALSE(event->callback(event, &event->seq, event->work));
+  EXPECT_EQ(((FlyWork *)event->work)->bind, nullptr);
+  EXPECT_FALSE(FieldCamera_IsUseBoundaryEnable(camera));
+  EXPECT_FALSE(event->callback(event, &event->seq, event->work));
+  EXPECT_EQ(event->seq, 2) << "no bind: the camera move starts at once";
+  EXPECT_TRUE(FieldCamera_IsAnimating(camera));
+  GameEvent_Free(event);
+  if (bind) FieldCamera_SetBind(camera, bind);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the rail slip-down event.
 #pragma once
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
+#include "m2/zone_data.h"
 
 namespace QZ_NS {
 
@@ -41,6 +43,17 @@ struct SweetScentFadeWork {
   FieldDispControl *dispControl;
 };
 
+struct FieldPlaceName;
+
+struct FlyWork {
+  GameSystem *gameSystem;
+  const VEC_Vec *bind;  // null when the camera was not bound
+  u32 zone;
+  ZoneSpawnInfo location;
+  u32 departKind;
+  u32 arriveKind;
+};
+
 struct RailSlipdownEventWork {
   RailSlipdown *slipdown;
 };
@@ -56,6 +69,10 @@ BOOL EventSweetScent_FadeMain(GameEvent *event, int *seq, void *work);
 void EventSweetScent_FadeSetup(SweetScentFadeWork *work);
 void EventSweetScent_FadeCleanup(SweetScentFadeWork *work);
 
+GameEvent *EventFly_CreateMapChangeEvent(GameSystem *system, Field *field, u32 zone);
+BOOL EventFly_Callback(GameEvent *event, int *seq, void *work);
+BOOL EventFly_FadeOutEventMain(GameEvent *event, int *seq, void *work);
+
 GameEvent *EventDiveIn_Create(GameSystem *system, Field *field);
 GameEvent *CreateDiveOutEvent(GameSystem *system, Field *field, u32 mode);
 BOOL EventDiveIn_Callback(GameEvent *event, int *seq, void *work);
@@ -68,5 +85,6 @@ FldEffTask *FldeffCut_Start(FieldActor *actor, FieldEffects *effects);
 RailSlipdown *RailSlipdown_Create(GameSystem *system, Field *field, FieldActor *actor, u32 isPlayer);
 BOOL RailSlipdown_IsDone(RailSlipdown *slipdown);
 void RailSlipdown_Delete(RailSlipdown *slipdown);
+void PlaceName_ShowForZone(FieldPlaceName *placeName, u32 zone);
 
 } // namespace QZ_NS

@@ -8,6 +8,14 @@
 #include "base/machine_mem.h"
 #include "m2/bg_sys.h"
 #include "m2/event_mapchange.h"
+#include "m2/fade.h"
+#include "m2/field_camera.h"
+#include "m2/field_camera_anim.h"
+#include "m2/field_event_check.h"
+#include "m2/field_g3d.h"
+#include "m2/field_nogrid_mapper.h"
+#include "m2/field_transition.h"
+#include "m2/player_info.h"
 #include "m2/field_action.h"
 #include "m2/field_battle_setup.h"
 #include "m2/field_disp_control.h"
@@ -48,6 +56,11 @@ enum : u32 {
 static Field *ScriptField(FieldScriptEnv *env) {
   GameSystem *gs = FieldScriptEnv_GetGameSystem(env);
   return gs ? GSYS_GetField(gs) : nullptr;
+}
+
+static FieldActor *PlayerActor(Field *field) {
+  FieldPlayer *player = field ? Field_GetPlayer(field) : nullptr;
+  return player ? FieldPlayer_GetActor(player) : nullptr;
 }
 
 // ---------------------------------------------------------------- script commands
@@ -263,6 +276,154 @@ BOOL EventSweetScent_FadeMain(GameEvent *, int *seq, void *work) {
   return FALSE;
 }
 
+// ---------------------------------------------------------------- fly
+
+enum : u32 {
+  FLY_CUTIN_DEPART = 11,
+  FLY_CUTIN_ARRIVE = 12,
+  FLY_CUTIN_DEPART_F = 31,
+  FLY_CUTIN_ARRIVE_F = 32,
+  FLY_CAMERA_FRAMES = 10,
+  FLY_ARRIVE_FACE = 1,
+  FLY_LAST_STATE = 10,
+};
+
+QZ_MACHDATA u32 FLY_CAMERA_ENABLES[CAMERA_ANM_COMPONENTS] = {1, 1, 0, 1, 1, 1};
+
+GameEvent *EventFly_CreateMapChangeEvent(GameSystem *system, Field *field, u32 zone) {
+  GameEvent *event = GameEvent_Create(system, nullptr, EventFly_Callback, sizeof(FlyWork));
+  FlyWork *w = (FlyWork *)GameEvent_GetData(event);
+  std::memset(w, 0, sizeof *w);
+  w->gameSystem = system;
+  w->zone = zone;
+  LoadZoneSpawnInfoCheckRail(&w->location, zone);
+  const BOOL female = getTrainerGender(GetGameDataPlayerInfo(GSYS_GetGameData(system))) != 0;
+  w->departKind = female ? FLY_CUTIN_DEPART_F : FLY_CUTIN_DEPART;
+  w->arriveKind = female ? FLY_CUTIN_ARRIVE_F : FLY_CUTIN_ARRIVE;
+  return event;
+}
+
+// The camera's move toward the player for the cut-ins.
+static void StartFlyCamera(FieldCamera *camera, Field *field, u16 frames) {
+  FieldCameraEventAnim anim;
+  std::memset(&anim, 0, sizeof anim);
+  if (FieldPlayer *player = Field_GetPlayer(field)) FieldPlayer_GetWPos(player, &anim.end.target);
+  anim.end.targetOffset = {0, 0x4000, 0};
+  anim.end.pitch = 0x25D8;
+  anim.end.zoom = 0xED000;
+  anim.end.fov = 0xE38;
+  std::memcpy(anim.enables, FLY_CAMERA_ENABLES, sizeof anim.enables);
+  FieldCameraAnm_SetAnimation(camera, &anim, frames);
+}
+
+static void SetPlayerHidden(Field *field, u32 on) {
+  if (FieldActor *actor = PlayerActor(field)) SetActorHidden(actor, on);
+}
+
+static void SetMovement(Field *field, BOOL on) {
+  FldActSys *actors = Field_GetActorSystem(field);
+  if (on) EnableAllActorsMovement(actors);
+  else DisableAllActorsMovement(actors);
+}
+
+static GameEvent *MakeFlyFade(GameSystem *system) {
+  return GameEvent_Create(system, nullptr, EventFly_FadeOutEventMain, 0);
+}
+
+BOOL EventFly_FadeOutEventMain(GameEvent *, int *seq, void *) {
+  if (*seq == 0) {
+    QJL_FadeSet(3, 16, 0, 0);
+    *seq = 1;
+    return FALSE;
+  }
+  return !QJL_FadeIsRunning();
+}
+
+BOOL EventFly_Callback(GameEvent *event, int *seq, void *work) {
+  FlyWork *w = (FlyWork *)work;
+  Field *field = GSYS_GetField(w->gameSystem);  // the new zone's from state 5 on
+  FieldCamera *camera = field ? Field_GetCameraSystem(field) : nullptr;
+  if (!camera && *seq <= (int)FLY_LAST_STATE && *seq != 4) return TRUE;
+  switch (*seq) {
+  case 0:
+  case 5:
+    if (*seq == 5) PlaceName_Cancel(Field_GetPlaceName(field));
+    else FieldCamera_SetUseBoundaryEnable(camera, FALSE);
+    w->bind = FieldCamera_GetBind(camera);
+    FieldCamera_FinishDelay(camera);
+    ++*seq;
+    return FALSE;
+  case 1:
+  case 6:
+    if (w->bind && FieldCamera_IsDelayActive(camera)) return FALSE;
+    FieldNoGridMapper_SetCameraAreaEnabled(Field_GetNoGridMapper(field), FALSE);
+    FieldCamera_ClearBind(camera);
+    if (*seq == 1) {
+      FieldCamera_EVCameraInit(camera);
+    } else {
+      FieldCameraAnm_EnsureInitDone(camera);
+      FieldCamera_SetUseBoundaryEnable(camera, FALSE);
+    }
+    StartFlyCamera(camera, field, *seq == 1 ? (u16)FLY_CAMERA_FRAMES : (u16)1);
+    ++*seq;
+    [[fallthrough]];
+  case 2:
+  case 7:
+    if (FieldCamera_IsAnimating(camera)) return FALSE;
+    if (*seq == 2) {
+      SetMovement(field, FALSE);
+      ChainIf(event, EventFieldEffect_Create(w->gameSystem, Field_Get3DCi(field), (u8)w->departKind));
+    } else {
+      SetPlayerHidden(field, 1);
+      const u32 shown = QJL_BGSysGetEnabledBGsA();
+      FieldG2D_SetLCDConfig();
+      QJL_BGSysSetEnabledBGsA(shown);
+      FieldG2D_Prepare3DSurface(field);
+    }
+    ++*seq;
+    return FALSE;
+  case 3:
+    SetMovement(field, TRUE);
+    SetPlayerHidden(field, 1);
+    FieldCameraAnm_EVCameraEnd(camera);
+    GameEvent_ChainNext(event, EventGameTransition_CreateFadeOutEvent(w->gameSystem, field, 0, 0));
+    *seq = 4;
+    return FALSE;
+  case 4:
+    GameEvent_ChainNext(event, EventMapChange_CreateForFly(w->gameSystem, field, w->zone, &w->location, 1));
+    *seq = 5;
+    return FALSE;
+  case 8: {
+    SetMovement(field, FALSE);
+    GameEvent *cutIn = EventFieldEffect_Create(w->gameSystem, Field_Get3DCi(field), (u8)w->arriveKind);
+    if (!cutIn) {
+      SetPlayerHidden(field, 0);
+      if (FieldPlayer *player = Field_GetPlayer(field)) FieldPlayer_SetDirection(player, FLY_ARRIVE_FACE);
+      cutIn = MakeFlyFade(w->gameSystem);
+    }
+    GameEvent_ChainNext(event, cutIn);
+    *seq = 9;
+    return FALSE;
+  }
+  case 9:
+    SetMovement(field, TRUE);
+    PlaceName_ShowForZone(Field_GetPlaceName(field), w->zone);
+    FieldCameraAnm_SetReturnAnimation(camera, FLY_CAMERA_ENABLES, FLY_CAMERA_FRAMES);
+    *seq = 10;
+    [[fallthrough]];
+  case 10:
+    if (FieldCamera_IsAnimating(camera)) return FALSE;
+    if (w->bind) FieldCamera_SetBind(camera, w->bind);
+    FieldCamera_EnableDelay(camera);
+    FieldNoGridMapper_SetCameraAreaEnabled(Field_GetNoGridMapper(field), TRUE);
+    FieldCameraAnm_EVCameraEnd(camera);
+    FieldCamera_SetUseBoundaryEnable(camera, TRUE);
+    return TRUE;
+  default:
+    return FALSE;
+  }
+}
+
 // ---------------------------------------------------------------- diving
 
 static GameEvent *MakeDiveEvent(GameSystem *system, Field *field, u32 mode, GameEventFunc step) {
@@ -281,11 +442,6 @@ GameEvent *EventDiveIn_Create(GameSystem *system, Field *field) {
 
 GameEvent *CreateDiveOutEvent(GameSystem *system, Field *field, u32 mode) {
   return MakeDiveEvent(system, field, mode, EventDiveOut_Callback);
-}
-
-static FieldActor *PlayerActor(Field *field) {
-  FieldPlayer *player = field ? Field_GetPlayer(field) : nullptr;
-  return player ? FieldPlayer_GetActor(player) : nullptr;
 }
 
 BOOL EventDiveIn_Callback(GameEvent *event, int *seq, void *work) {
