@@ -246,4 +246,29 @@ TEST_F(FieldMoveEvents, FlyWaitsForTheCameraDelayOnlyWhenTheCameraWasBound) {
   if (bind) FieldCamera_SetBind(camera, bind);
 }
 
+TEST_F(FieldMoveEvents, FlysDepartureMovesTheCameraHidesThePlayerAndChangesTheMap) {
+  GameEvent *event = EventFly_CreateMapChangeEvent(&sys_, field_, 0);
+  GSYS_SetNowEvent(&sys_, event);
+  FieldActor *actor = FieldPlayer_GetActor(Field_GetPlayer(field_));
+  std::vector<GameEventFunc> chained;
+  for (int n = 0; n < 60 && event->seq < 5; n++) {
+    event->callback(event, &event->seq, event->work);
+    if (GameEvent *sub = GSYS_GetNowEvent(&sys_); sub != event) {
+      EXPECT_EQ(sub->returnEvent, event);
+      chained.push_back(sub->callback);
+      GameEvent_Free(sub);
+      GSYS_SetNowEvent(&sys_, event);
+    }
+    Frame(0);  // the camera's animation runs in the field's frame
+  }
+  ASSERT_EQ(event->seq, 5);
+  EXPECT_TRUE(IsActorHidden(actor));
+  EXPECT_EQ(Field_GetActorSystem(field_)->flags & FLDACTSYS_MOVE_DISABLED, 0u);
+  ASSERT_GE(chained.size(), 2u) << "the fade-out and the map change at least";
+  GameEvent *change = EventMapChange_CreateForFly(&sys_, field_, 0, &((FlyWork *)event->work)->location, 1);
+  EXPECT_EQ(chained.back(), change->callback);
+  GameEvent_Free(change);
+  GameEvent_Free(event);
+}
+
 }  // namespace
