@@ -271,4 +271,34 @@ TEST_F(FieldMoveEvents, FlysDepartureMovesTheCameraHidesThePlayerAndChangesTheMa
   GameEvent_Free(event);
 }
 
+TEST_F(FieldMoveEvents, FlysArrivalWithoutACutInFadesInAndGivesTheCameraBack) {
+  FieldCamera *camera = Field_GetCameraSystem(field_);
+  const VEC_Vec *bind = FieldCamera_GetBind(camera);
+  ASSERT_NE(bind, nullptr);
+  FieldActor *actor = FieldPlayer_GetActor(Field_GetPlayer(field_));
+  SetActorHidden(actor, 1);
+  GameEvent *event = EventFly_CreateMapChangeEvent(&sys_, field_, 0);
+  event->seq = 5;  // on the new map
+  GSYS_SetNowEvent(&sys_, event);
+  int fades = 0;
+  BOOL done = FALSE;
+  for (int n = 0; n < 120 && !done; n++) {
+    done = event->callback(event, &event->seq, event->work);
+    if (GameEvent *sub = GSYS_GetNowEvent(&sys_); sub != event) {
+      EXPECT_EQ(sub->callback, EventFly_FadeOutEventMain) << "no cut-in could be made";
+      fades++;
+      EXPECT_FALSE(IsActorHidden(actor));
+      EXPECT_EQ(FieldPlayer_GetFaceDir(Field_GetPlayer(field_)), 1u);
+      GameEvent_Free(sub);
+      GSYS_SetNowEvent(&sys_, event);
+    }
+    Frame(0);
+  }
+  ASSERT_TRUE(done);
+  EXPECT_EQ(fades, 1);
+  EXPECT_EQ(FieldCamera_GetBind(camera), bind);
+  EXPECT_TRUE(FieldCamera_IsUseBoundaryEnable(camera));
+  GameEvent_Free(event);
+}
+
 }  // namespace
