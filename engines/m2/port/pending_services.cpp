@@ -105,6 +105,7 @@
 #include "m2/respawn.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
+#include "m2/field_move_event.h"
 #include "m2/demo3d_event.h"
 #include "m2/actor_event.h"
 #include "m2/actor_terrain_effect.h"
@@ -220,13 +221,9 @@ void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stand in for the lower screen's mode: mode 0, kept.
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
-// Stand in for the field events the common events start: none yet.
-GameEvent *EventSweetScent_Create(Field *, GameSystem *) { return nullptr; }
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
 // Stand in for the map changes and events the field moves start: none yet.
-GameEvent *EventFly_CreateMapChangeEvent(GameSystem *, Field *, u32) { return nullptr; }
-GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *, Field *, u32) { return nullptr; }
 GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
@@ -729,6 +726,16 @@ BOOL FieldSurfTCB_CheckEnd(void *) { return TRUE; }
 void FieldSurfTCB_Free(void *) {}
 BOOL FieldWaterfallTCB_CheckEnd(void *) { return TRUE; }
 void FieldWaterfallTCB_Free(void *) {}
+// The waterfall climb task: none yet, so the climb ends at once.
+void *FieldWaterfallTCB_Create(void *, u16, u16, u16) { return nullptr; }
+// The cut effect: nothing to show yet.
+FldEffTask *FldeffCut_Start(FieldActor *, FieldEffects *) { return nullptr; }
+// The rail slip-down controller: none yet, so the slide is done at once.
+RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { return nullptr; }
+BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
+void RailSlipdown_Delete(RailSlipdown *) {}
+// The place name shown on arrival by air: nothing shown yet.
+void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
 // Stand in for the field effects, the league lift, the pass power flash and
 // the leaf pile: no event made.
@@ -1152,9 +1159,6 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldMove_CallWaterfall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldMove_CallCut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_FieldMove_CallDiving(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1822,8 +1826,6 @@ void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
-GameEvent *EventRailSlipdown_CreatePlayer(GameSystem *, Field *, u32) { return nullptr; }
-GameEvent *EventRailSlipdown_CreateActor(GameSystem *, Field *, FieldActor *) { return nullptr; }
 // Stand in for the union room: no exit event, nobody at the counter, never
 // idle, no pending command; guests are the uids from 32.
 BOOL UnionMain_GetAtCounter(void *) { return FALSE; }
