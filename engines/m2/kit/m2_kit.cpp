@@ -3242,6 +3242,21 @@ void Build(const fs::path &out) {
     // table, 24 empty actor model caches, one plain material colour preset
     // and a map texture archive without the area's set.
     s.files.push_back({ArchivePath(289), romfix::Varc({Bytes()})});
+    // The terrain animations' two archives, without animations: a map
+    // loads with its terrain still.
+    s.files.push_back({ArchivePath(66), romfix::Varc(std::vector<Bytes>(8))});
+    s.files.push_back({ArchivePath(67), romfix::Varc(std::vector<Bytes>(8))});
+    // The season banner's pictures (archive 150): palette, characters and
+    // screen for each of the four seasons, all plain.
+    {
+      std::vector<Bytes> banner;
+      for (int season = 0; season < 4; season++) {
+        banner.push_back(romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0))}));
+        banner.push_back(romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0))}));
+        banner.push_back(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 0))}));
+      }
+      s.files.push_back({ArchivePath(150), romfix::Varc(banner)});
+    }
     s.files.push_back({ArchivePath(57), romfix::Varc(std::vector<Bytes>(24))});
     s.files.push_back({ArchivePath(173), romfix::Varc({Bytes(36, 0)})});
     s.files.push_back({ArchivePath(14), romfix::Varc({Bytes()})});

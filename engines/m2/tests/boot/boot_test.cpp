@@ -147,12 +147,15 @@ TEST(BootStartUp, TheLoopAndTheSkipToTheContinueScreen) {
         for (size_t i = 0; i < save.size(); i += 7) save[i] ^= 0x5A;
       ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
     }
-    std::vector<std::string> env = {"QZPORT_EXIT_FRAME=40", "QZPORT_OVL_LOG=1", "QZPORT_DIR=" + tmp};
+    const bool continues = c.skip && !c.broken;
+    // A continued game shows the season banner (about 210 frames) before its
+    // field comes up.
+    std::vector<std::string> env = {continues ? "QZPORT_EXIT_FRAME=300" : "QZPORT_EXIT_FRAME=40", "QZPORT_OVL_LOG=1",
+                                    "QZPORT_DIR=" + tmp};
     if (c.skip) env.push_back("QZPORT_SKIPMENU=1");
     ChildResult r = RunProgram(QZPORT_KIT, env, tmp);
     const std::string &out = r.out;
     EXPECT_EQ(r.Code(), 0) << out;
-    const bool continues = c.skip && !c.broken;
     EXPECT_EQ(out.find("qzport: skipmenu: CONTINUE at V-blank") != std::string::npos, continues) << out;
     if (c.broken) {
       EXPECT_NE(out.find("skipmenu: no save to continue"), std::string::npos) << out;
