@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "scrcmd_fix.h"
 #include "m2/battle_box.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
@@ -29,41 +30,19 @@ namespace {
 constexpr u16 kVar = 0x8000;
 constexpr u16 kVar2 = 0x8001;
 
-class TrialHouseWork : public M2Test {
+class TrialHouseWork : public m2test::ScriptCommandTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     QJL_HeapCreateChild(1, QUIRROW_HEAP, 0x8000);
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, 0);
-    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(0, &vp);
+    StartScriptRun();
   }
   void TearDown() override {
     QuirrowWorkDelete(&sys_, GetQuirrowWkPPtr(gd_));
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    GameData_Free(gd_);
-    SaveControl_Free();
+    EndScriptRun();
     M2Test::TearDown();
-  }
-  u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
-    code_.clear();
-    for (u16 v : operands) {
-      code_.push_back((u8)v);
-      code_.push_back((u8)(v >> 8));
-    }
-    code_.resize(code_.size() + 8);
-    vm_->scriptData = code_.data();
-    vm_->scriptSize = (u32)code_.size();
-    VM_LoadScript(vm_, code_.data());
-    return cmd(vm_, env_);
   }
   u16 &Var(u16 id = kVar) { return *ScriptWork_GetLocalWork(work_, id); }
   QuirrowWk *Work() { return (QuirrowWk *)*GetQuirrowWkPPtr(gd_); }
@@ -96,12 +75,6 @@ class TrialHouseWork : public M2Test {
       QJL_HeapFree(c);
     }
   }
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  ScriptWork *work_ = nullptr;
-  FieldScriptEnv *env_ = nullptr;
-  VM *vm_ = nullptr;
-  std::vector<u8> code_;
 };
 
 TEST_F(TrialHouseWork, TheWorkIsMadeOnceAndFreedWithItsParts) {

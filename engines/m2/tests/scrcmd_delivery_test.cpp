@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "scrcmd_fix.h"
 #include "hid_frames.h"
 #include "script_builder.h"
 #include "m2/event_work.h"
@@ -92,7 +93,7 @@ std::string Ascii(const QJL_StrBuf *s) {
   return out;
 }
 
-class ScrcmdDelivery : public M2Test {
+class ScrcmdDelivery : public m2test::ScriptCommandTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
@@ -102,35 +103,13 @@ class ScrcmdDelivery : public M2Test {
     UseKitArchive("a/1/0/6");
     QVL_SpeciesNamesResidentInit(0);
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, 0);
-    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(0, &vp);
+    StartScriptRun();
     gShoppingBeacons = 0;
   }
   void TearDown() override {
     if (standInField_.dayCare) FieldDayCare_Free(standInField_.dayCare);
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    GameData_Free(gd_);
-    SaveControl_Free();
+    EndScriptRun();
     M2Test::TearDown();
-  }
-  u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
-    code_.clear();
-    for (u16 v : operands) {
-      code_.push_back((u8)v);
-      code_.push_back((u8)(v >> 8));
-    }
-    code_.resize(code_.size() + 8);
-    vm_->scriptData = code_.data();
-    vm_->scriptSize = (u32)code_.size();
-    VM_LoadScript(vm_, code_.data());
-    return cmd(vm_, env_);
   }
   void OpenField() {
     standInField_.dayCare = FieldDayCare_Create(getDaycareBlockAddress(Save()), 0);
@@ -164,12 +143,6 @@ class ScrcmdDelivery : public M2Test {
   std::string Word(u32 slot) { return Ascii(ScriptWork_GetWordSet(work_)->slots[slot].text); }
   TrainerGameInfo *Card() { return getTrainerCardData_wrapper(Save()); }
 
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  ScriptWork *work_ = nullptr;
-  FieldScriptEnv *env_ = nullptr;
-  VM *vm_ = nullptr;
-  std::vector<u8> code_;
 };
 
 // ---- creature events, tutors and trades

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "scrcmd_fix.h"
 #include "m2/bag_save.h"
 #include "m2/box_save.h"
 #include "m2/config.h"
@@ -31,7 +32,7 @@ constexpr u16 kVar = 0x8000;  // local work values the cases read back
 constexpr u16 kVar2 = 0x8001;
 constexpr u16 kVar3 = 0x8002;
 
-class ScrcmdState : public M2Test {
+class ScrcmdState : public m2test::ScriptCommandTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
@@ -39,35 +40,13 @@ class ScrcmdState : public M2Test {
     UseKitArchive("a/0/0/3");
     UseKitArchive("a/2/0/5");
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, 0);
-    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(0, &vp);
+    StartScriptRun();
   }
   void TearDown() override {
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    GameData_Free(gd_);
-    SaveControl_Free();
+    EndScriptRun();
     M2Test::TearDown();
   }
   // Runs one command on 16-bit operands.
-  u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
-    code_.clear();
-    for (u16 v : operands) {
-      code_.push_back((u8)v);
-      code_.push_back((u8)(v >> 8));
-    }
-    code_.resize(code_.size() + 8);
-    vm_->scriptData = code_.data();
-    vm_->scriptSize = (u32)code_.size();
-    VM_LoadScript(vm_, code_.data());
-    return cmd(vm_, env_);
-  }
   u16 &Var(u16 id = kVar) { return *ScriptWork_GetLocalWork(work_, id); }
   VoskParty *Party() { return GameData_GetParty(gd_); }
   PartyVsk *Member(u32 slot) { return VoskParty_GetVsk(Party(), slot); }
@@ -81,12 +60,6 @@ class ScrcmdState : public M2Test {
   }
   TrainerGameInfo *Card() { return getTrainerCardData_wrapper(GameData_GetSaveControl(gd_)); }
 
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  ScriptWork *work_ = nullptr;
-  FieldScriptEnv *env_ = nullptr;
-  VM *vm_ = nullptr;
-  std::vector<u8> code_;
 };
 
 // ---- game state

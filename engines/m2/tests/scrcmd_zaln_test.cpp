@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "scrcmd_fix.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -29,27 +30,17 @@ namespace {
 constexpr u16 kVar = 0x8000;
 constexpr u16 kKeep = 0xBEEF;
 
-class Tournament : public M2Test {
+class Tournament : public m2test::ScriptCommandTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, 0);
-    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(0, &vp);
+    StartScriptRun();
   }
   void TearDown() override {
     Cmd(1001, {});
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    GameData_Free(gd_);
-    SaveControl_Free();
+    EndScriptRun();
     M2Test::TearDown();
   }
   // Runs plug-in command `number` on its 16-bit operands.
@@ -75,12 +66,6 @@ class Tournament : public M2Test {
   }
   u16 &Var() { return *ScriptWork_GetLocalWork(work_, kVar); }
   ZalnSave *Counters() { return QuirrowSave_GetZalnSave(GameData_GetSaveControl(gd_)); }
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  ScriptWork *work_ = nullptr;
-  FieldScriptEnv *env_ = nullptr;
-  VM *vm_ = nullptr;
-  std::vector<u8> code_;
 };
 
 TEST_F(Tournament, TheSystemIsMadeKeptAndFreedWithItsValues) {

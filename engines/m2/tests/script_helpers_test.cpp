@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "scrcmd_fix.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/gimmick_state.h"
@@ -29,39 +30,17 @@ namespace {
 
 constexpr u16 kVar = 0x8000;
 
-class ScriptHelpers : public M2Test {
+class ScriptHelpers : public m2test::ScriptCommandTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, 0);
-    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(0, &vp);
+    StartScriptRun();
   }
   void TearDown() override {
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    GameData_Free(gd_);
-    SaveControl_Free();
+    EndScriptRun();
     M2Test::TearDown();
-  }
-  u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
-    code_.clear();
-    for (u16 v : operands) {
-      code_.push_back((u8)v);
-      code_.push_back((u8)(v >> 8));
-    }
-    code_.resize(code_.size() + 8);
-    vm_->scriptData = code_.data();
-    vm_->scriptSize = (u32)code_.size();
-    VM_LoadScript(vm_, code_.data());
-    return cmd(vm_, env_);
   }
   u16 &Var() { return *ScriptWork_GetLocalWork(work_, kVar); }
   // The creature's remembered moves up to the end marker.
@@ -79,12 +58,6 @@ class ScriptHelpers : public M2Test {
     return out;
   }
 
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  ScriptWork *work_ = nullptr;
-  FieldScriptEnv *env_ = nullptr;
-  VM *vm_ = nullptr;
-  std::vector<u8> code_;
 };
 
 TEST_F(ScriptHelpers, TheRemindersListSkipsKnownRepeatedAndHigherMoves) {
