@@ -1186,8 +1186,6 @@ u32 Scrcmd_Musical_MusicalComm(VM *vm, FieldScriptEnv *) { return PendingCommand
 u32 Scrcmd_Musical_MusicalAddProp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalClearAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_HasPassPower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_IsFestMissionAvailable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenChange(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }

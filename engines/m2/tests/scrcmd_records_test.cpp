@@ -12,6 +12,7 @@
 #include "m2/key_data_save.h"
 #include "m2/medal_box.h"
 #include "m2/misc_save.h"
+#include "m2/pass_power.h"
 #include "m2/player_save.h"
 #include "m2/ruder_edazu_floor.h"
 #include "m2/save_control.h"
@@ -218,6 +219,15 @@ TEST_F(RecordCmds, PopularOptionTakesTheFirstLargestSum) {
 TEST_F(RecordCmds, OwnAnswerIsStored) {
   Run(Scrcmd_Survey_SurveyWriteOwnAnswer, {4, 1});
   EXPECT_EQ(SurveySave_ReadAnswer(SurveySave_GetOwnAnswers(SurveySave_Get(Save())), 4), 1u);
+}
+
+TEST_F(RecordCmds, PassPowerAndMissionWithoutAFestival) {
+  RudaRoziSave *link = getRudaRoziBlockAddress(Save());
+  RudaRoziSave_SetPassPower(link, PASSPOWER_NONE, 0);
+  EXPECT_EQ(Get(Scrcmd_Rotada_HasPassPower), 0);
+  RudaRoziSave_SetPassPower(link, 5, 0);
+  EXPECT_EQ(Get(Scrcmd_Rotada_HasPassPower), 1);
+  EXPECT_EQ(Get(Scrcmd_Rotada_IsFestMissionAvailable), 0);
 }
 
 } // namespace
