@@ -2151,6 +2151,11 @@ std::vector<Table> TablesOf(const Edition &e) {
   }
   t.push_back({"field_exp_obj_GIMMICK_OVERLAY_INFO", "u32,ptr*3", gimmicks});
   t.push_back({"scrcmd_voskel_league_sRoomCameras", "u32", Words({3, 4, 5, 6})});
+  // Grove exits: grove n leaves to zone 100 + n at grid (n, 0, 2n).
+  Bytes hollowExits;
+  for (uint32_t n = 0; n < 20; n++)
+    for (uint32_t v : {100 + n, n, 0u, 2 * n}) Add32(hollowExits, v);
+  t.push_back({"scrcmd_hollow_rival_HIDDEN_HOLLOW_ENTRANCES", "u32*4", hollowExits});
   // Medal kinds 0-26 fall in categories 1-5 by kind % 5 + 1; the categories
   // are compared in the order 3, 1, 2, 4, 5.
   Bytes medalCategories;

@@ -443,6 +443,16 @@ void GameBeaconSys_SetNotice(u32) {}
 void GameBeaconSys_SetMedalCount(u32) {}
 // Stands in for clearing a beacon system notice.
 void GameBeaconSys_ClearNotice(u32) {}
+// The survey rank in the beacon: nothing sent yet.
+void GameBeaconSys_SetSurveyRank(u32) {}
+// The own survey answers in the beacon: nothing sent yet.
+void GameBeaconSys_SetSurveyAnswers(const u8 *) {}
+// Stands in for the survey's running time: no hours have passed.
+u32 detectLengthSinceLastSession(SaveControl *) { return 0; }
+// Stands in for the rank message's work: nothing to set up.
+void SurveyTextWork_Init(void *, GameSystem *) {}
+// Stands in for the rank message: it ends at once.
+BOOL SurveyTextEvent_Run(GameEvent *, int *, void *) { return TRUE; }
 // Whether a beacon announces a festival mission: its kind at 48 is 60-103.
 BOOL GameBeacon_IsMissionType(const void *beacon) {
   u16 kind;
@@ -880,8 +890,6 @@ GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
 // set-up value is kept.
 void PleasureBoat_SetUpRooms(PleasureBoat *boat, u32 setup) { boat->value = (u16)setup; }
 
-// Stands in for GetDazozaDodeveEntranceParam: every value of an entrance reads 0.
-u32 GetDazozaDodeveEntranceParam(u32, u32) { return 0; }
 // Stand in for the floor selection screen: it ends at once without a choice.
 int UnSelect_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int UnSelect_Main(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -1167,8 +1175,6 @@ u32 Scrcmd_Musical_MusicalComm(VM *vm, FieldScriptEnv *) { return PendingCommand
 u32 Scrcmd_Musical_MusicalAddProp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalClearAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_HasPassPower(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_IsFestMissionAvailable(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenChange(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_FieldSubscreenReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1178,27 +1184,14 @@ u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyClear(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyGetCurrentQuestionID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyGetCurrentAnswerIDs(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyGetPopularOptionMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyGetQuestionState(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Survey_SurveyGetCurrentRemaining(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyGetTime(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyWriteOwnAnswer(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyShowRankMessage(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyGetRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyRaiseRank(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_CallVoskelPreview(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_IsOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_HollowRivalCheckFlagTotal(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_HollowRival_HollowRivalGetCounter(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_HollowRival_HollowRivalSetMet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaMissionStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaMissionBroadcast(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1214,22 +1207,9 @@ u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { retur
 u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Keysystem_GameGetMyCity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Keysystem_GameGetDifficulty(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Keysystem_CallVelmoraLinkKeyUnlock(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Keysystem_KeyInfoGetChamberKey(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Pedometer_PedometerStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Pedometer_PedometerEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Pedometer_PedometerGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVCheckCommercial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenCommercialMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_HollowRival_HollowRivalSetSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveSetPeriod(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DideDovuviStore_DideDovuviStoreStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DideDovuviStore_DideDovuviStoreEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DideDovuviStore_ZuridovuGetLevel(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DideDovuviStore_LensFlareRequest(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_DazozaDodeve_DazozaDodeveCreateEvents(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalIsPropOwned(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }

@@ -395,7 +395,7 @@ TEST_F(FieldFeatures, TheFloorChoiceOrItsCancelReachTheThreeVariables) {
 
 TEST_F(FieldFeatures, TheTownMapMarksTheZoneByItsParent) {
   EventWork *ew = GameData_GetEventWork(gd_);
-  gParents = {{600, 552}, {601, 422}, {602, 478}, {603, 518}, {604, 40}, {70, 71}, {0, 3}};
+  gParents = {{600, 552}, {601, 422}, {602, 478}, {603, 518}, {604, 40}, {70, 71}, {0, 3}, {100, 3}};  // the kit's grove 0 leaves to zone 100
   GameData_GetNextZone(gd_)->zone = 70;
   EXPECT_EQ(TownMap_GetMapZone(gd_, 601), 71u) << "the parent of the next zone";
   EXPECT_EQ(TownMap_GetMapZone(gd_, 603), 3u) << "the parent of the hollow's entrance";

@@ -227,6 +227,15 @@ void GameBeaconSys_SetNotice(u32 notice);
 // The medal count sent in beacons.
 void GameBeaconSys_SetMedalCount(u32 count);
 void GameBeaconSys_ClearNotice(u32 notice);
+// The survey rank and the player's own survey answers sent in beacons.
+void GameBeaconSys_SetSurveyRank(u32 rank);
+void GameBeaconSys_SetSurveyAnswers(const u8 *ownAnswers);
+// Hours since the running survey question started, at most 24.
+u32 detectLengthSinceLastSession(SaveControl *save);
+// The survey rank message event.
+GameEvent *SurveyTextEvent_Create(GameSystem *system);
+void SurveyTextWork_Init(void *work, GameSystem *system);
+BOOL SurveyTextEvent_Run(GameEvent *event, int *seq, void *work);
 BOOL GameBeacon_IsMissionType(const void *beacon);
 BOOL GameBeacon_HasMissionInfo(const void *beacon);
 struct GameCommSys;
