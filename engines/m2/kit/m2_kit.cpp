@@ -2438,6 +2438,16 @@ std::vector<Table> TablesOf(const Edition &e) {
   // the kit's zones.
   t.push_back({"field_cruise_ruins_VELKRATH_RUINS_DULL_SOUND_SCRIPTS", "u16*2",
                U16s({10, 10470, 50, 10471, 100, 10472, 600, 10473, 700, 10474})});
+  // The survey questions (type, answer count, answers, threshold, hours):
+  // 1 counted to 5 over answers 1-3, 2 timed for 12 hours over answers 4
+  // and 5, 3 of a type never done; the rest counted with no answers.
+  t.push_back({"survey_SURVEY_QUESTIONS", "u8*7", [] {
+                 Bytes b(48 * 7, 0);
+                 const uint8_t rows[3][7] = {{0, 3, 1, 2, 3, 5, 0}, {1, 2, 4, 5, 0, 0, 12}, {2, 1, 6, 0, 0, 1, 1}};
+                 for (int r = 0; r < 3; r++)
+                   for (int i = 0; i < 7; i++) b[(r + 1) * 7 + i] = rows[r][i];
+                 return b;
+               }()});
   t.push_back({"field_cruise_ruins_SLOPE_SLIP_TILES", "u16*4",
                U16s({200, 1, 2, 3, 201, 4, 5, 6, 202, 7, 8, 9, 203, 10, 11, 12})});
   t.push_back({"field_step_events_SPECIAL_TILE_SCRIPTS", "u16*2",
