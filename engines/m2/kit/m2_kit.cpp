@@ -2438,6 +2438,17 @@ std::vector<Table> TablesOf(const Edition &e) {
   // the kit's zones.
   t.push_back({"field_cruise_ruins_VELKRATH_RUINS_DULL_SOUND_SCRIPTS", "u16*2",
                U16s({10, 10470, 50, 10471, 100, 10472, 600, 10473, 700, 10474})});
+  // The card's record sums: row 0 adds records 1-3, row 1 record 4 alone,
+  // row 2 starts with its end mark, row 7 adds records 5 and 6.
+  t.push_back({"trainer_card_sys_TRCARD_RECORD_SUMS", "u16*7", [] {
+                 Bytes b(9 * 7 * 2, 0);
+                 auto put = [&](int row, int col, uint16_t v) {
+                   b[(row * 7 + col) * 2] = (uint8_t)v;
+                   b[(row * 7 + col) * 2 + 1] = (uint8_t)(v >> 8);
+                 };
+                 put(0, 0, 1), put(0, 1, 2), put(0, 2, 3), put(1, 0, 4), put(2, 1, 4), put(7, 0, 5), put(7, 1, 6);
+                 return b;
+               }()});
   // The survey questions (type, answer count, answers, threshold, hours):
   // 1 counted to 5 over answers 1-3, 2 timed for 12 hours over answers 4
   // and 5, 3 of a type never done; the rest counted with no answers.
