@@ -2468,6 +2468,27 @@ std::vector<Table> TablesOf(const Edition &e) {
       }
     t.push_back({"field_lens_flare_LENS_FLARE_RESOURCE_IDS", "s16*6", res});
   }
+  // The card's record sums: row 0 adds records 1-3, row 1 record 4 alone,
+  // row 2 starts with its end mark, row 7 adds records 5 and 6.
+  t.push_back({"trainer_card_sys_TRCARD_RECORD_SUMS", "u16*7", [] {
+                 Bytes b(9 * 7 * 2, 0);
+                 auto put = [&](int row, int col, uint16_t v) {
+                   b[(row * 7 + col) * 2] = (uint8_t)v;
+                   b[(row * 7 + col) * 2 + 1] = (uint8_t)(v >> 8);
+                 };
+                 put(0, 0, 1), put(0, 1, 2), put(0, 2, 3), put(1, 0, 4), put(2, 1, 4), put(7, 0, 5), put(7, 1, 6);
+                 return b;
+               }()});
+  // The survey questions (type, answer count, answers, threshold, hours):
+  // 1 counted to 5 over answers 1-3, 2 timed for 12 hours over answers 4
+  // and 5, 3 of a type never done; the rest counted with no answers.
+  t.push_back({"survey_SURVEY_QUESTIONS", "u8*7", [] {
+                 Bytes b(48 * 7, 0);
+                 const uint8_t rows[3][7] = {{0, 3, 1, 2, 3, 5, 0}, {1, 2, 4, 5, 0, 0, 12}, {2, 1, 6, 0, 0, 1, 1}};
+                 for (int r = 0; r < 3; r++)
+                   for (int i = 0; i < 7; i++) b[(r + 1) * 7 + i] = rows[r][i];
+                 return b;
+               }()});
   t.push_back({"field_cruise_ruins_SLOPE_SLIP_TILES", "u16*4",
                U16s({200, 1, 2, 3, 201, 4, 5, 6, 202, 7, 8, 9, 203, 10, 11, 12})});
   t.push_back({"field_step_events_SPECIAL_TILE_SCRIPTS", "u16*2",

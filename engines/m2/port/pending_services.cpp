@@ -152,6 +152,7 @@
 #include "m2/warp_sequence.h"
 #include "m2/field_warp_effect.h"
 #include "m2/zaln.h"
+#include "m2/trainer_card_sys.h"
 
 namespace QZ_NS {
 
@@ -447,8 +448,6 @@ void GameBeaconSys_ClearNotice(u32) {}
 void GameBeaconSys_SetSurveyRank(u32) {}
 // The own survey answers in the beacon: nothing sent yet.
 void GameBeaconSys_SetSurveyAnswers(const u8 *) {}
-// Stands in for the survey's running time: no hours have passed.
-u32 detectLengthSinceLastSession(SaveControl *) { return 0; }
 // Stands in for the rank message's work: nothing to set up.
 void SurveyTextWork_Init(void *, GameSystem *) {}
 // Stands in for the rank message: it ends at once.
@@ -651,7 +650,13 @@ static int AppEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 // parameter left as built (no choice, cancelled).
 QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS BAG_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS TRCARD_SYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS TRCARD_SCREEN_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS QMS_SELECT_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS BADGE_VIEW_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS MedalInfo_ProcFunctions = {AppEnds, AppEnds, AppEnds};
+// Stand in for the beacon's greeting sentence and union room appearance: nothing sent.
+void GameBeaconSys_SetHaloxRecord(const void *) {}
+void GameBeaconSys_SetTrainerView(u32) {}
 QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS TOWNMAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS WIFI_NOTE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
@@ -679,14 +684,6 @@ u16 BagParam_GetItem(void *bagParam) {
 u32 BagParam_GetSubMode(void *bagParam) { return ((BagParam *)bagParam)->results[1]; }
 // Stands in for the bag's start pocket: the last result byte.
 void BagParam_SetPocket(void *bagParam, u32 pocket) { ((BagParam *)bagParam)->results[11] = (u8)pocket; }
-// Stands in for the trainer card's parameter: {full flag, start value, end value}.
-void *TrainerCardParam_Create(GameData *, HeapID heap, BOOL full) {
-  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
-  p[0] = full;
-  return p;
-}
-void TrainerCardParam_SetStart(void *cardParam, s32 start) { ((s32 *)cardParam)[1] = start; }
-s32 TrainerCardParam_GetEndValue(void *cardParam) { return ((s32 *)cardParam)[2]; }
 // Stand in for the mail application's parameter: {written, item, writing}.
 void *MailSysParam_CreateWrite(GameData *, u16 item, HeapID heap) {
   s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
@@ -1184,8 +1181,6 @@ u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyGetQuestionState(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Survey_SurveyGetCurrentRemaining(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_CallVoskelPreview(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_IsOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1731,7 +1726,6 @@ void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
 
 // Stands in for the trainer card's stars: none.
-u32 TrainerCard_CountStars(GameData *) { return 0; }
 
 // Stands in for the story character's creature: a level-given record of the
 // species with friendship 255.
