@@ -40,6 +40,7 @@
 #include "m2/fade.h"
 #include "m2/field_actor_grid.h"
 #include "m2/map_matrix.h"
+#include "m2/snd.h"
 #include "m2/field_events.h"
 #include "m2/fieldmap.h"
 #include "m2/field_map_control.h"
@@ -74,6 +75,7 @@
 #include "m2/vm.h"
 #include "script_builder.h"
 #include "gx/gx_hw.h"
+#include "sim/host_services.h"
 #include "sim/sim_frame.h"
 
 using namespace QZ_NS;
@@ -689,6 +691,8 @@ void DoorWarp(benchmark::State &state) {
       GSYS_Update(sys);
       QJL_WipeMain();
       QJL_FadeUpdate();
+      QJL_SndUpdate();
+      PORT_Sleep(0);  // as the frame's wait does: a music change loads on the loader thread
       frames++;
     }
     return frames;
