@@ -51,7 +51,7 @@ class ScriptCommandTest : public M2Test {
     QZ_NS::GameData_Free(gd_);
     QZ_NS::SaveControl_Free();
   }
-  u32 Run(QZ_NS::VMCmdFunc cmd, std::initializer_list<u16> operands) {
+  u32 Run(QZ_NS::VMCmdFunc cmd, std::initializer_list<u16> operands = {}) {
     return RunCommand(vm_, env_, code_, cmd, operands);
   }
   QZ_NS::GameData *gd_ = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "scrcmd_fix.h"
 #include "m2/country.h"
 #include "m2/field_script.h"
 #include "m2/fieldmap.h"
@@ -30,26 +31,16 @@ namespace {
 
 constexpr u16 kVar = 0x8000;
 
-class Leaves : public M2Test {
+class Leaves : public m2test::ScriptCommandTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, 0);
-    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(0, &vp);
+    StartScriptRun();
   }
   void TearDown() override {
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    GameData_Free(gd_);
-    SaveControl_Free();
+    EndScriptRun();
     M2Test::TearDown();
   }
   u16 Read(VMCmdFunc cmd, std::vector<u16> operands) {
@@ -79,11 +70,6 @@ class Leaves : public M2Test {
     QJL_HeapFree(c);
     return VoskParty_GetVsk(party, VoskParty_GetVskCount(party) - 1);
   }
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  ScriptWork *work_ = nullptr;
-  FieldScriptEnv *env_ = nullptr;
-  VM *vm_ = nullptr;
 };
 
 TEST_F(Leaves, TheTowerCommandsReadTheSurveyAndCounters) {

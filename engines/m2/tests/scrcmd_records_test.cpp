@@ -32,30 +32,17 @@ namespace {
 
 constexpr u16 kVar = 0x8000;
 
-class RecordCmds : public M2Test {
+class RecordCmds : public m2test::ScriptCommandTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    work_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, 0);
-    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(0, &vp);
+    StartScriptRun();
   }
   void TearDown() override {
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    GameData_Free(gd_);
-    SaveControl_Free();
+    EndScriptRun();
     M2Test::TearDown();
-  }
-  u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands = {}) {
-    return m2test::RunCommand(vm_, env_, code_, cmd, operands);
   }
   // Runs a command whose only variable is kVar (first operand) and reads it.
   u16 Get(VMCmdFunc cmd, std::initializer_list<u16> operands = {kVar}) {
@@ -65,13 +52,6 @@ class RecordCmds : public M2Test {
   }
   SaveControl *Save() { return GameData_GetSaveControl(gd_); }
   HollowRivalState *Rival() { return getHollow_RivalBlk(Save()); }
-
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  ScriptWork *work_ = nullptr;
-  FieldScriptEnv *env_ = nullptr;
-  VM *vm_ = nullptr;
-  std::vector<u8> code_;
 };
 
 TEST_F(RecordCmds, StepCounterKeepsItsFirstStartAndReadsZeroWhenOff) {
