@@ -1569,8 +1569,6 @@ void GameCommSys_ClearCounter(GameCommSys *) {}
 void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the union room's start: nothing runs there.
 void UnionMain_Boot(GameSystem *) {}
-// Stands in for the dungeon sound's zone pair: never kept across a warp.
-BOOL EventWarpSequenceOut_CheckISSPersist(GameSystem *, u32, u32) { return FALSE; }
 // Stands in for the door and stair entrance effects: none shown.
 GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
 GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
