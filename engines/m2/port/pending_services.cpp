@@ -153,6 +153,7 @@
 #include "m2/field_warp_effect.h"
 #include "m2/zaln.h"
 #include "m2/trainer_card_sys.h"
+#include "m2/league_lift.h"
 
 namespace QZ_NS {
 
@@ -749,7 +750,6 @@ void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
 GameEvent *EventFieldEffect_Create(GameSystem *, Fld3DCi *, u8) { return nullptr; }
 GameEvent *EventFieldEffect_CreateVoskSprite(GameSystem *, Fld3DCi *, u16) { return nullptr; }
 GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *, Fld3DCi *, u16) { return nullptr; }
-GameEvent *EventLeagueLiftWarp_Create(GameSystem *, Field *) { return nullptr; }
 GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
 // Stand in for the game beacons the scripts send: none sent.
 void GameBeacon_BroadcastFoundItem(u16) {}
@@ -2061,5 +2061,13 @@ void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
 void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
 void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
 GameEvent *ZalnScreen_CreateBattle(GameSystem *, ZalnSystem *) { return nullptr; }
+
+// Stand in for the league lift gimmick's models: nothing plays, so both are done.
+void GimmickLeagueLift_PlayLiftAnim(Field *) {}
+void GimmickLeagueLift_StopLiftAnim(Field *) {}
+BOOL GimmickLeagueLift_IsLiftAnimDone(Field *) { return TRUE; }
+void GimmickLeagueLift_PlayArrivalModel(Field *) {}
+void GimmickLeagueLift_HideArrivalModel(Field *) {}
+BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
 
 } // namespace QZ_NS
