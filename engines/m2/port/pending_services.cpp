@@ -1231,19 +1231,6 @@ void FestMission_OnZoneEnter(GameSystem *, u32) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 
-// Stands in for the linked players' actor system: a non-null handle, no actors.
-FldCommActSys *FldCommActSys_Create(HeapID, Field *, u32, u32) {
-  QZ_MACHBSS static u8 handle;
-  return (FldCommActSys *)&handle;
-}
-// Stands in for freeing the linked players' actor system.
-void FldCommActSys_Free(FldCommActSys *) {}
-// Stands in for creating a linked player's actor: none.
-void FldCommActSys_CreateActor(FldCommActSys *, u32, u16, u32, const u16 *, const VEC_Vec *) {}
-// Stands in for deleting a linked player's actor.
-void FldCommActSys_DeleteActor(FldCommActSys *, u32) {}
-// Stands in for finding a linked player at a grid position: nobody there.
-BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FALSE; }
 // Stands in for the emotion bubble effect: finished.
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
 // Stands in for the position in front of the current entrance: the origin.
@@ -1454,12 +1441,6 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stand in for the linked player's actor's movement code record: it
-// behaves as code 0 (no own movement) under its own number.
-#define QZ_PENDING_MOVECODE(name, code) \
-  QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
-QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
-#undef QZ_PENDING_MOVECODE
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stands in for the drawing kinds' table: the billboard draws and the
