@@ -154,6 +154,7 @@
 #include "m2/zaln.h"
 #include "m2/trainer_card_sys.h"
 #include "m2/league_lift.h"
+#include "m2/event_triar_record.h"
 
 namespace QZ_NS {
 
@@ -225,8 +226,6 @@ u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
-// Stand in for the map changes and events the field moves start: none yet.
-GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
@@ -2050,5 +2049,15 @@ BOOL GimmickLeagueLift_IsLiftAnimDone(Field *) { return TRUE; }
 void GimmickLeagueLift_PlayArrivalModel(Field *) {}
 void GimmickLeagueLift_HideArrivalModel(Field *) {}
 BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
+
+// Stand in for the field's system window: nothing is drawn and a text is
+// printed at once.
+SysWin *MsgBGPrinter_CreateBottomSysWin(MsgBGPrinter *, QJL_MsgData *) { return (SysWin *)&sPendingWindow; }
+void MsgBGPrinter_SysWinPrintMsg(SysWin *, u16, u16, u32) {}
+void MsgBGPrinter_SysWinPrintStr(SysWin *, u16, u16, const QJL_StrBuf *) {}
+BOOL MsgBGPrinter_SysWinMain(SysWin *) { return TRUE; }
+void MsgBGPrinter_ClearSysWin(SysWin *) {}
+BmpWin *MsgBGPrinter_GetSysWinBmpWin(SysWin *) { return nullptr; }
+void MsgBGPrinter_DeleteSysWin(SysWin *) {}
 
 } // namespace QZ_NS
