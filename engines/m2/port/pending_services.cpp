@@ -968,9 +968,8 @@ QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds,
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
 
-// The avenue's people, services, texts, records and medal commands: each
-// reads its operands and goes on.
-u32 Scrcmd_Resort_ShowRecords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+// The avenue's people, services and texts commands: each reads its
+// operands and goes on.
 u32 Scrcmd_Resort_RecreatePeople(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_RemovePerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_AddShopExperience(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
@@ -996,7 +995,6 @@ u32 Scrcmd_Resort_SetOccupantWords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM
 u32 Scrcmd_Resort_SetNPCWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_GetGoodsValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_DescribeOccupant(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Medalinfo_ShowMedalInfo(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Resort_StartSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_IsSceneAnimDone(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_EndSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
@@ -1379,6 +1377,12 @@ MsgWin *FieldMsgBG_CreateMoneyWin(MsgBGPrinter *, QJL_MsgData *, u16, u16, u16, 
 void MsgBGPrinter_MsgWinPrintStr(MsgWin *, u16, u16, const QJL_StrBuf *) {}
 void MsgBGPrinter_ClearMsgWin(MsgWin *) {}
 void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
+// Stand in for the avenue's records window: made, its pages printed
+// nowhere, its text on screen at once.
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return (MsgWin *)&sPendingWindow; }
+void ResortRecords_PrintPage(DideDovuviOccupants *, MsgWin *, QJL_WordSet *, GameData *, u32, HeapID) {}
+BOOL MsgBGPrinter_IsMsgWinTransferDone(MsgWin *) { return TRUE; }
+void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
 // Stand in for the sign window: its text done at once.
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
 BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }

@@ -1,12 +1,22 @@
 // The avenue's plug-in commands from scripts in its row, over avenue map 0
 // with one talking person: talk, the value selectors, own values, data
 // making and the table's end.
+#include <cstring>
 #include <vector>
 
+#include "hid_frames.h"
+#include "game_system_fixture.h"
 #include "plugin_script_fix.h"
 #include "m2/dide_dovuvi.h"
 #include "m2/misc_save.h"
+#include "m2/field_script.h"
+#include "m2/proc.h"
+#include "m2/script_event.h"
+#include "m2/trainer_card_sys.h"
+#include "m2/wipe.h"
+#include "m2/fade.h"
 #include "m2/resort_sys.h"
+#include "m2/scrcmd_resort.h"
 
 using namespace QZ_NS;
 using m2kit::Script;
@@ -277,6 +287,157 @@ TEST_F(AvenuePlugin, MakeDataMarksThePersonInEveryMode) {
 
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "SaveShopId").Cmd("VMHalt")));
   EXPECT_EQ(Param(19), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The windows: the records window pages by keys and answers on closing;
+// the medal information runs as the field's application.
+class AvenueWindows : public AvenuePlugin {
+ protected:
+  void SetUp() override {
+    AvenuePlugin::SetUp();
+    hid_ = m2test::QuietInput();
+  }
+  void Start(const Script &s) {
+    std::vector<romfix::Bytes> members(1235);
+    members[1234] = m2kit::ScriptFile({s});
+    std::filesystem::create_directories("a/0/5");
+    ASSERT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
+    script_ = EventScriptCall_Create(&sys_, 2000, parent_);
+    GSYS_SetNowEvent(&sys_, script_);
+  }
+  // Runs frames with `keys` newly pressed in the first; true once the script has ended.
+  bool Frames(int n, u32 keys = 0) {
+    for (int i = 0; i < n && GSYS_GetNowEvent(&sys_); i++) {
+      QJL_HIDSetPressedKeys(hid_, i == 0 ? keys : 0, i == 0 ? keys : 0);
+      GSYS_UpdateEvents_game(&sys_);
+    }
+    QJL_HIDSetPressedKeys(hid_, 0, 0);
+    return GSYS_GetNowEvent(&sys_) == nullptr;
+  }
+  ResortRecordsWork *Records() {
+    ScriptWork *w = GSYS_GetNowEvent(&sys_) ? EventScriptCall_GetWork(script_) : nullptr;
+    return w ? (ResortRecordsWork *)ScriptWork_GetUserHeap(w) : nullptr;
+  }
+  QJL_HID *hid_ = nullptr;
+  GameEvent *script_ = nullptr;
+};
+
+TEST_F(AvenueWindows, RecordsPagesWrapBothWaysAndAnswerOnClosing) {
+  Wk(0x4001) = 0xBEEF;
+  Start(Script().PluginCmd(kAvenue, "ShowRecords", {8, 0x4001}).Cmd("VMHalt"));
+  ASSERT_FALSE(Frames(6));
+  ASSERT_NE(Records(), nullptr);
+  EXPECT_EQ(Records()->page, 8);
+  EXPECT_EQ(Wk(0x4001), 0xBEEF) << "nothing written while open";
+
+  ASSERT_FALSE(Frames(4, KEY_RIGHT));
+  EXPECT_EQ(Records()->page, 0) << "right on page 8";
+  ASSERT_FALSE(Frames(4, KEY_LEFT));
+  EXPECT_EQ(Records()->page, 8) << "left on page 0";
+  ASSERT_FALSE(Frames(4, KEY_LEFT));
+  EXPECT_EQ(Records()->page, 7);
+  ASSERT_FALSE(Frames(4, KEY_X));
+  EXPECT_EQ(Records()->page, 7) << "other keys do nothing";
+
+  EXPECT_TRUE(Frames(8, KEY_B));
+  EXPECT_EQ(Wk(0x4001), 7);
+}
+
+TEST_F(AvenueWindows, ARecordsStartPagePastTheNineIsOneOfThem) {
+  Start(Script().PluginCmd(kAvenue, "ShowRecords", {12, 0x4001}).Cmd("VMHalt"));
+  ASSERT_FALSE(Frames(6));
+  ASSERT_NE(Records(), nullptr);
+  EXPECT_EQ(Records()->page, 3);
+  EXPECT_TRUE(Frames(8, KEY_A));
+  EXPECT_EQ(Wk(0x4001), 3);
+}
+
+// The medal information from a running game system: the application sees
+// the resident's medal values, and its parameters are gone at its end.
+MedalInfoParam gSeenMedal;
+bool gSawMedal = false;
+int SeeMedal(QJL_Proc *, int *, void *param, void *) {
+  auto *m = (MedalInfoParam *)param;
+  gSeenMedal = *m;
+  gSawMedal = m->name == m->ownedName && QJL_StrBufGetCharCount(m->name) == 1;
+  return 1;
+}
+int MedalEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+BOOL HoldScript(GameEvent *, int *, void *) { return FALSE; }
+
+class AvenueMedal : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    saved_ = MedalInfo_ProcFunctions;
+    MedalInfo_ProcFunctions = {SeeMedal, MedalEnds, MedalEnds};
+    holder_ = GameEvent_Create(&sys_, nullptr, HoldScript, sizeof(EventScriptCallWork));
+    std::memset(GameEvent_GetData(holder_), 0, sizeof(EventScriptCallWork));
+    GSYS_SetNowEvent(&sys_, holder_);
+    work_ = ScriptWork_Create(GAMESYS_EVENT_HEAP, &sys_, holder_, 5, 0);
+    ScriptWork_SetParentActor(work_, (FieldActor *)&actorTag_);
+    FieldScriptEnvInit init{1, 5, 0, 0, work_};
+    env_ = CreateFieldScriptEnv(&init, GAMESYS_EVENT_HEAP);
+    DideDovuviPerson_Clear(&resident_);
+    resident_.profile.name[0] = 'M';
+    resident_.profile.name[1] = 0xFFFF;
+    resident_.profile.version = 22;
+    data_.person = &resident_;
+    person_.data = &data_;
+    person_.actor = (FieldActor *)&actorTag_;
+    people_ = {1, &person_};
+    avenue_ = {nullptr, &people_, nullptr};
+    standInField_.gimmick.owner = 1;
+    standInField_.gimmick.block = &avenue_;
+  }
+  void TearDown() override {
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
+    MedalInfo_ProcFunctions = saved_;
+    CreatureGameSystemTest::TearDown();
+  }
+  bool AwaitEvents(int frames = 300) {
+    for (int n = 0; n < frames; n++) {
+      if (GSYS_GetNowEvent(&sys_) == holder_) return true;
+      GSYS_Update(&sys_);
+      QJL_WipeMain();
+      QJL_FadeUpdate();
+    }
+    return false;
+  }
+  PROC_FUNCTIONS saved_{};
+  GameEvent *holder_ = nullptr;
+  ScriptWork *work_ = nullptr;
+  FieldScriptEnv *env_ = nullptr;
+  DideDovuviPerson resident_{};
+  ResortData data_{};
+  ResortPerson person_{};
+  ResortPeople people_{};
+  ResortFieldWork avenue_{};
+  int actorTag_ = 0;
+};
+
+TEST_F(AvenueMedal, TheApplicationGetsTheResidentsMedalsAndItsParametersGo) {
+  DideDovuviPerson_SetParam(&resident_, 42, (12u << 9) | (7u << 5) | 30u);
+  const u32 blocks = QJL_HeapGetAllocationCount(4);
+  gSawMedal = false;
+  EXPECT_EQ(Scrcmd_Medalinfo_ShowMedalInfo(nullptr, env_), SCRCMD_WAIT);
+  ASSERT_TRUE(AwaitEvents());
+  EXPECT_TRUE(gSawMedal) << "the name string, one letter, is the owned one";
+  EXPECT_EQ(gSeenMedal.one, 1u);
+  EXPECT_EQ(gSeenMedal.year, 12u);
+  EXPECT_EQ(gSeenMedal.month, 7u);
+  EXPECT_EQ(gSeenMedal.day, 30u);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(4), blocks) << "the parameters and the name are freed";
+
+  // A person without a resident record shows nothing.
+  data_.person = nullptr;
+  EXPECT_EQ(Scrcmd_Medalinfo_ShowMedalInfo(nullptr, env_), SCRCMD_CONTINUE);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), holder_);
 }
 
 }  // namespace

@@ -8,16 +8,25 @@
 #include "m2/edition.h"
 #include "m2/ev_time.h"
 #include "m2/field_actor.h"
+#include "m2/field_events.h"
 #include "m2/field_player.h"
 #include "m2/field_script.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/key.h"
 #include "m2/player_info.h"
+#include "m2/scrcmd_resort.h"
 #include "m2/resort_sys.h"
 #include "m2/save_control.h"
+#include "m2/snd.h"
+#include "m2/strbuf.h"
+#include "m2/trainer_card_sys.h"
 #include "m2/scr_plugin.h"
 #include "m2/script_env.h"
+#include "m2/script_msg.h"
+#include "m2/script_event.h"
 #include "m2/script_work.h"
 #include "m2/vm.h"
 
@@ -389,6 +398,134 @@ u32 Scrcmd_Resort_GetOwnValue(VM *vm, FieldScriptEnv *env) {
     default: break;
   }
   return SCRCMD_CONTINUE;
+}
+
+// ---------------------------------------------------------------- records window
+
+namespace {
+
+enum : u32 {
+  RECORD_PAGES = 9,
+  SE_RECORDS_CLOSE = 1361,
+  SE_RECORDS_PAGE = 1352,
+  MEDAL_INFO_OVERLAY = 187,
+  MEDAL_INFO_HEAP = 4,
+  MEDAL_NAME_CHARS = 8,
+};
+
+enum : u16 {
+  RECORDS_CREATE,
+  RECORDS_PRINT,
+  RECORDS_SHOW,
+  RECORDS_INPUT,
+  RECORDS_CLOSE,
+  RECORDS_END,
+};
+
+}  // namespace
+
+int ResortCmd_UpdateRecords(VM *, FieldScriptEnv *env) {
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  auto *w = (ResortRecordsWork *)ScriptWork_GetUserHeap(work);
+  if (!w) return 1;
+  GameData *gd = Data(env);
+  switch (w->step) {
+    case RECORDS_CREATE:
+      w->window = ResortRecords_CreateWindow(FieldScriptEnv_GetMsgBGSys(env), FieldHeap(env));
+      w->step = RECORDS_PRINT;
+      break;
+    case RECORDS_PRINT:
+      ResortWork_UpdateRecords(GameData_GetResortWork(gd), GameData_GetSaveControl(gd));
+      ResortRecords_PrintPage(getAddressOfBeginningOfOccupants(AvenueSave(env)), w->window,
+                              ScriptWork_GetWordSet(work), gd, (u32)w->page, FieldHeap(env));
+      w->step = RECORDS_SHOW;
+      break;
+    case RECORDS_SHOW:
+      if (MsgBGPrinter_IsMsgWinTransferDone(w->window)) {
+        MsgBGPrinter_QueueMsgWinScreen(w->window);
+        w->step = RECORDS_INPUT;
+      }
+      break;
+    case RECORDS_INPUT: {
+      const u32 keys = GCTX_HIDGetPressedKeys();
+      if (keys & (KEY_A | KEY_B)) {
+        QJL_SndSEPlay(SE_RECORDS_CLOSE);
+        w->step = RECORDS_CLOSE;
+      } else if (keys & KEY_RIGHT) {
+        QJL_SndSEPlay(SE_RECORDS_PAGE);
+        w->page = (s16)((w->page + 1) % RECORD_PAGES);
+        w->step = RECORDS_PRINT;
+      } else if (keys & KEY_LEFT) {
+        QJL_SndSEPlay(SE_RECORDS_PAGE);
+        w->page = (s16)(w->page - 1 < 0 ? RECORD_PAGES - 1 : w->page - 1);
+        w->step = RECORDS_PRINT;
+      }
+      break;
+    }
+    case RECORDS_CLOSE:
+      MsgBGPrinter_ClearMsgWin(w->window);
+      MsgBGPrinter_QueueMsgWinScreen(w->window);
+      MsgBGPrinter_DeleteMsgWin(w->window);
+      w->window = nullptr;
+      w->step = RECORDS_END;
+      break;
+    default:
+      Store(w->result, (u16)w->page);
+      QJL_HeapFree(w);
+      *ScriptWork_GetUserHeapPtr(work) = nullptr;
+      return 1;
+  }
+  return 0;
+}
+
+u32 Scrcmd_Resort_ShowRecords(VM *vm, FieldScriptEnv *env) {
+  const u16 page = ScriptReadAny(vm, env);
+  u16 *result = ScriptReadVar(vm, env);
+  auto *w = (ResortRecordsWork *)QJL_HeapAlloc(FieldHeap(env), sizeof(ResortRecordsWork), TRUE);
+  // The nine pages are 0-8; another start page is taken as its place among them.
+  w->page = (s16)(page % RECORD_PAGES);
+  w->result = result;
+  *ScriptWork_GetUserHeapPtr(FieldScriptEnv_GetScriptWork(env)) = w;
+  VM_SetNativeCallback(vm, ResortCmd_UpdateRecords);
+  return SCRCMD_WAIT;
+}
+
+// ---------------------------------------------------------------- medal information
+
+// The talking person among the people of the map that is on.
+ResortPerson *ResortCmd_GetMedalPerson(FieldScriptEnv *env) { return Talker(env); }
+
+void ResortCmd_FreeMedalInfo(void *work) {
+  auto *param = (MedalInfoParam *)work;
+  if (param->ownedName) QJL_StrBufFree(param->ownedName);
+  QJL_HeapFree(param);
+}
+
+u32 Scrcmd_Medalinfo_ShowMedalInfo(VM *, FieldScriptEnv *env) {
+  ResortPerson *person = ResortCmd_GetMedalPerson(env);
+  DideDovuviPerson *resident = person ? ResortPerson_GetDideDovuviPerson(person) : nullptr;
+  if (!resident) return SCRCMD_CONTINUE;
+  GameSystem *system = FieldScriptEnv_GetGameSystem(env);
+  auto *param = (MedalInfoParam *)QJL_HeapAlloc(MEDAL_INFO_HEAP, sizeof(MedalInfoParam), TRUE);
+  param->zero = 0;
+  param->one = 1;
+  param->ownedName = QJL_StrBufCreate(MEDAL_NAME_CHARS, MEDAL_INFO_HEAP);
+  joinAveTextHandler(resident, 4, param->ownedName);
+  param->name = param->ownedName;
+  param->lastMedal = (u16)joinAveTextHandler(resident, 41, nullptr);
+  param->medalCount = (u16)joinAveTextHandler(resident, 43, nullptr);
+  param->rank = (u8)joinAveTextHandler(resident, 40, nullptr);
+  const u32 date = (u32)joinAveTextHandler(resident, 42, nullptr);
+  param->year = date >> 9 & 0x7F;
+  param->month = date >> 5 & 0xF;
+  param->day = date & 0x1F;
+  param->gameSystem = system;
+  param->gameData = Data(env);
+  GameEvent *event = EventFieldSubprocessCall_CreateWithCallback(system, GSYS_GetField(system), MEDAL_INFO_OVERLAY,
+                                                                 &MedalInfo_ProcFunctions, param,
+                                                                 ResortCmd_FreeMedalInfo, param);
+  ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), event);
+  return SCRCMD_WAIT;
 }
 
 // Slot 40 is the table's end: 1040 and 1041 end a script that names them.
