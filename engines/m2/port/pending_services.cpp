@@ -1074,6 +1074,39 @@ ResortNPC *ResortField0_GetNPC(Field *field) {
 void ResortField_RefreshPeople(Field *) {}
 void ResortField_EnterEventMode(Field *) {}
 void ResortField_SetBubblesActive(Field *, BOOL) {}
+// Stand in for the avenue's shop window: the map's people, every step done
+// at once, and the run frees its work and ends.
+ResortPeople *ResortShop_GetPeople(Field *field) {
+  ResortPeople *people = ResortField_GetPeople(field);
+  return people ? people : ResortField0_GetPeople(field);
+}
+ResortNPC *ResortShop_GetNPC(Field *field) {
+  ResortNPC *npc = ResortField_GetNPC(field);
+  return npc ? npc : ResortField0_GetNPC(field);
+}
+BOOL ResortShop_FadeIn(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_FadeOut(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateShop(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateRecords(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateOrder(ResortShopWork *) { return TRUE; }
+void ResortShop_PrintPrice(ResortShopWork *, u32) {}
+BOOL ResortShop_RecordList(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_PersonList(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_ItemList(ResortShopWork *) { return TRUE; }
+void ResortShop_SwapRecords(ResortShopWork *, u32) {}
+void ResortShop_ApplyRecords(ResortShopWork *, u32) {}
+void ResortShop_SwapPersons(ResortShopWork *, u32) {}
+void ResortShop_ApplyPersons(ResortShopWork *, u32) {}
+void ResortShop_ModelCursor(ResortShopWork *, u32) {}
+void ResortShop_OrderCursor(ResortShopWork *, u32) {}
+void ResortShop_ItemCursor(ResortShopWork *, u32) {}
+int ResortShop_Run(VM *, FieldScriptEnv *env) {
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  if (void *w = ScriptWork_GetUserHeap(work)) QJL_HeapFree(w);
+  *ScriptWork_GetUserHeapPtr(work) = nullptr;
+  return 1;
+}
+void GameBeacon_BroadcastDideDovuviShopping(void) {}
 
 // The tower dungeon's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_MorvaneTower_CreateWalls(VM *, FieldScriptEnv *) { return 0; }
