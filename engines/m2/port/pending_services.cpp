@@ -78,6 +78,7 @@
 #include "m2/pass_power.h"
 #include "m2/game_sync_settings.h"
 #include "m2/qdz_profile.h"
+#include "m2/resort_sys.h"
 #include "m2/zuridovu_save.h"
 #include "m2/field_proc_link.h"
 #include "m2/scrcmd_fldeff.h"
@@ -966,19 +967,12 @@ QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds,
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
 
-// The avenue's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Resort_StartTalk(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_EndTalk(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_GetValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetScriptValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ShowRecords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_MakeData(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+// The avenue's people, services and texts commands: each reads its
+// operands and goes on.
 u32 Scrcmd_Resort_RecreatePeople(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_RemovePerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_AddShopExperience(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_AddPopularity(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SaveShopId(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Resort_SetOccupantsLocked(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_HideActors(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_RaffleShopItem(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
@@ -996,31 +990,122 @@ u32 Scrcmd_Resort_MarkRaffled(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Resort_AddRecordPerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_AddEntryOrRecord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_GetNPCValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetOwnValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetOwnValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_SetOccupantWords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_SetNPCWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_GetGoodsValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_DescribeOccupant(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ShowMedalInfo(VM *, FieldScriptEnv *) { return 0; }
 u32 Scrcmd_Resort_StartSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_IsSceneAnimDone(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_EndSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc RESORT_SCRIPT_COMMANDS[40] = {
-    Scrcmd_Resort_StartTalk, Scrcmd_Resort_EndTalk, Scrcmd_Resort_GetValue, Scrcmd_Resort_GetScriptValue,
-    Scrcmd_Resort_ShowRecords, Scrcmd_Resort_MakeData, Scrcmd_Resort_RecreatePeople, Scrcmd_Resort_SetWord,
-    Scrcmd_Resort_RemovePerson, Scrcmd_Resort_AddShopExperience, Scrcmd_Resort_AddPopularity,
-    Scrcmd_Resort_StartTalk, Scrcmd_Resort_SaveShopId, Scrcmd_Resort_SetOccupantsLocked,
-    Scrcmd_Resort_HideActors, Scrcmd_Resort_RaffleShopItem, Scrcmd_Resort_SetFriendship,
-    Scrcmd_Resort_RaiseLevel, Scrcmd_Resort_ChangeEffortValue, Scrcmd_Resort_ShortenEggSteps,
-    Scrcmd_Resort_SetShopFlag, Scrcmd_Resort_PayAndSetShopFlag, Scrcmd_Resort_GetPersonVisit,
-    Scrcmd_Resort_NameEntry, Scrcmd_Resort_Visit, Scrcmd_Resort_CheckRank100Unlock, Scrcmd_Resort_MarkRaffled,
-    Scrcmd_Resort_AddRecordPerson, Scrcmd_Resort_AddEntryOrRecord, Scrcmd_Resort_GetNPCValue,
-    Scrcmd_Resort_SetOwnValue, Scrcmd_Resort_GetOwnValue, Scrcmd_Resort_SetOccupantWords,
-    Scrcmd_Resort_SetNPCWord, Scrcmd_Resort_GetGoodsValue, Scrcmd_Resort_DescribeOccupant,
-    Scrcmd_Resort_ShowMedalInfo, Scrcmd_Resort_StartSceneAnim, Scrcmd_Resort_IsSceneAnimDone,
-    Scrcmd_Resort_EndSceneAnim,
-};
+
+// Stand in for the avenue's field side: the avenue maps' gimmick work holds
+// the system, the people and the fixed people; the people's records answer
+// from their data, and the system's own rules answer none.
+static ResortFieldWork *AvenueWork(Field *field, s32 map) {
+  return field ? (ResortFieldWork *)Field_GetGimmickWorkBlock(field, map) : nullptr;
+}
+ResortSys *ResortSys_Get(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  if (!w) w = AvenueWork(field, 1);
+  return w ? w->sys : nullptr;
+}
+DideDovuviInfo *ResortSys_GetInfo(ResortSys *sys) { return sys ? sys->info : nullptr; }
+DideDovuviOccupants *ResortSys_GetOccupants(ResortSys *sys) { return sys ? sys->occupants : nullptr; }
+ResortDatas *ResortSys_GetDatas(ResortSys *sys) { return sys ? sys->datas : nullptr; }
+ResortShopData *ResortSys_GetShopData(ResortSys *sys) { return sys ? sys->shopData : nullptr; }
+ResortBinary *ResortSys_GetRaffles(ResortSys *sys) { return sys ? sys->raffles : nullptr; }
+ResortBinary *ResortSys_GetRanks(ResortSys *sys) { return sys ? sys->ranks : nullptr; }
+ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *people) {
+  FieldActor *actor = ScriptWork_GetParentActor(FieldScriptEnv_GetScriptWork(env));
+  for (u32 i = 0; people && actor && i < people->count; i++)
+    if (people->persons[i].actor == actor) return &people->persons[i];
+  return nullptr;
+}
+u16 ResortSys_GetScriptValue(u32, ResortSys *, ResortData *, GameData *, QJL_WordSet *, HeapID) { return 0; }
+void ResortSys_SetScriptWord(u32, u32, u32, u32, ResortSys *, ResortPerson *, QJL_WordSet *, GameData *, HeapID) {}
+u16 ResortSys_MakeData(ResortSys *, ResortData *, u32) { return 0; }
+BOOL ResortSys_HasShopKind(ResortSys *, u32) { return FALSE; }
+BOOL ResortSys_IsFull(ResortSys *sys) {
+  return sys && sys->occupants && DideDovuviOccupants_CountPeople(sys->occupants) == DIDE_PERSONS;
+}
+BOOL ResortSys_AreAllShopsMaxLevel(ResortSys *) { return FALSE; }
+u32 ResortSys_GetInfoFlag1b(ResortSys *sys) { return sys && sys->info ? DideDovuvi_GetParam(sys->info, 27, nullptr) : 0; }
+u32 ResortSys_GetUnlock(ResortSys *) { return 0; }
+u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
+u32 ResortData_GetParam(ResortData *data, u32 param) { return data && param < RESORT_DATA_PARAMS ? data->params[param] : 0; }
+void ResortData_SetParam(ResortData *data, u32 param, u32 value) {
+  if (data && param < RESORT_DATA_PARAMS) data->params[param] = value;
+}
+u32 ResortData_GetType(ResortData *data) { return data ? data->type : 0; }
+u32 ResortData_GetIndex(ResortData *data) { return data ? data->index : 0; }
+u32 ResortData_RaffleShopItem(ResortData *, ResortBinary *, ResortBinary *, DideDovuviInfo *) { return 0; }
+u32 ResortPerson_GetParam(ResortPerson *person, u32 param) { return ResortData_GetParam(person->data, param); }
+void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value) { ResortData_SetParam(person->data, param, value); }
+u32 ResortPerson_GetAttr(ResortPerson *person, u32 attr) { return attr < RESORT_PERSON_ATTRS ? person->attrs[attr] : 0; }
+void ResortPerson_SetTalking(ResortPerson *person, BOOL on) { person->talking = on; }
+ResortData *ResortPerson_GetData(ResortPerson *person) { return person->data; }
+DideDovuviShop *ResortPerson_GetShop(ResortPerson *person) { return person->shop; }
+DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *person) {
+  return person->data ? person->data->person : nullptr;
+}
+void ResortPerson_MoveToHome(ResortPerson *person) { person->atHome = TRUE; }
+void ResortPerson_GetFacingPos(ResortPerson *person, s32 *x, s32 *z, u32 *dir) {
+  *x = person->facingX;
+  *z = person->facingZ;
+  *dir = person->facingDir;
+}
+ResortPeople *ResortField_GetPeople(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 1);
+  return w ? w->people : nullptr;
+}
+ResortPeople *ResortField0_GetPeople(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  return w ? w->people : nullptr;
+}
+ResortNPC *ResortField_GetNPC(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 1);
+  return w ? w->npc : nullptr;
+}
+ResortNPC *ResortField0_GetNPC(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  return w ? w->npc : nullptr;
+}
+void ResortField_RefreshPeople(Field *) {}
+void ResortField_EnterEventMode(Field *) {}
+void ResortField_SetBubblesActive(Field *, BOOL) {}
+// Stand in for the avenue's shop window: the map's people, every step done
+// at once, and the run frees its work and ends.
+ResortPeople *ResortShop_GetPeople(Field *field) {
+  ResortPeople *people = ResortField_GetPeople(field);
+  return people ? people : ResortField0_GetPeople(field);
+}
+ResortNPC *ResortShop_GetNPC(Field *field) {
+  ResortNPC *npc = ResortField_GetNPC(field);
+  return npc ? npc : ResortField0_GetNPC(field);
+}
+BOOL ResortShop_FadeIn(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_FadeOut(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateShop(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateRecords(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateOrder(ResortShopWork *) { return TRUE; }
+void ResortShop_PrintPrice(ResortShopWork *, u32) {}
+BOOL ResortShop_RecordList(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_PersonList(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_ItemList(ResortShopWork *) { return TRUE; }
+void ResortShop_SwapRecords(ResortShopWork *, u32) {}
+void ResortShop_ApplyRecords(ResortShopWork *, u32) {}
+void ResortShop_SwapPersons(ResortShopWork *, u32) {}
+void ResortShop_ApplyPersons(ResortShopWork *, u32) {}
+void ResortShop_ModelCursor(ResortShopWork *, u32) {}
+void ResortShop_OrderCursor(ResortShopWork *, u32) {}
+void ResortShop_ItemCursor(ResortShopWork *, u32) {}
+int ResortShop_Run(VM *, FieldScriptEnv *env) {
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  if (void *w = ScriptWork_GetUserHeap(work)) QJL_HeapFree(w);
+  *ScriptWork_GetUserHeapPtr(work) = nullptr;
+  return 1;
+}
+void GameBeacon_BroadcastDideDovuviShopping(void) {}
 
 // The tower dungeon's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_MorvaneTower_CreateWalls(VM *, FieldScriptEnv *) { return 0; }
@@ -1311,6 +1396,12 @@ MsgWin *FieldMsgBG_CreateMoneyWin(MsgBGPrinter *, QJL_MsgData *, u16, u16, u16, 
 void MsgBGPrinter_MsgWinPrintStr(MsgWin *, u16, u16, const QJL_StrBuf *) {}
 void MsgBGPrinter_ClearMsgWin(MsgWin *) {}
 void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
+// Stand in for the avenue's records window: made, its pages printed
+// nowhere, its text on screen at once.
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return (MsgWin *)&sPendingWindow; }
+void ResortRecords_PrintPage(DideDovuviOccupants *, MsgWin *, QJL_WordSet *, GameData *, u32, HeapID) {}
+BOOL MsgBGPrinter_IsMsgWinTransferDone(MsgWin *) { return TRUE; }
+void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
 // Stand in for the sign window: its text done at once.
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
 BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
