@@ -665,8 +665,6 @@ QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS VOCARIND_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-// Stands in for the save report's step: the player declines at once.
-s32 EventSave_Update(void *) { return 1; }
 // Stands in for the infinite dungeon's retire event: none, nothing written.
 GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
 // Stands in for the party list's results and choices: its own part, from
@@ -1612,6 +1610,9 @@ void FieldSubscreen_Report_InitSave(FieldSubscreen *) {}
 void FieldSubscreen_Report_StartBar(FieldSubscreen *) {}
 void FieldSubscreen_Report_StopBar(FieldSubscreen *) {}
 BOOL FieldSubscreen_Report_IsBarFull(FieldSubscreen *) { return TRUE; }
+BOOL FieldSubscreen_Report_IsReady(FieldSubscreen *) { return TRUE; }
+BOOL FieldSubscreen_Report_IsLargeSave(FieldSubscreen *) { return FALSE; }
+void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
 // Stands in for the film studio's system in the game data: not loaded.
 void *GameData_GetCinevraSystemPtr(GameData *) { return nullptr; }
 // Stands in for the film studio's save: nothing saved, the result 0.
