@@ -174,7 +174,6 @@ void FreeWaitIcon(ReportRes *r) {
 } // namespace
 
 void BmpWin_Transfer(BmpWin *window) {
-  if (!window) return;
   BmpWin_FlushChar(window);
   BmpWin_FlushMap(window);
 }
@@ -230,11 +229,6 @@ void Report_PrintMessage(EventSaveWork *w, u32 index) {
 void Report_StartStream(EventSaveWork *w) {
   ReportRes *r = w->res;
   if (r->stream) PrintStream_Delete(r->stream);
-  r->stream = nullptr;
-  r->keyLatch = FALSE;
-  // The text window lives on the lower screen's report layer; without it
-  // nothing is shown and the message counts as read.
-  if (!r->window) return;
   QJL_BitmapFill(BmpWin_GetBitmap(r->window), CLEAR_COLOUR);
   BmpWin_DrawFrame(r->window, FALSE, FRAME_CHAR, FRAME_PALETTE);
   r->stream = PrintStream_Create(r->window, 0, 0, r->str, Font(w), TextSpeed_GetCurrentWait(), r->tasks,
@@ -309,7 +303,6 @@ s32 Report_UpdateYesNoMenu(EventSaveWork *w) {
 void Report_PrintMessageInstant(EventSaveWork *w, u32 index) {
   ReportRes *r = w->res;
   QJL_MsgDataLoadStrbuf(r->msg, index, r->str);
-  if (!r->window) return;
   QJL_BitmapFill(BmpWin_GetBitmap(r->window), CLEAR_COLOUR);
   BmpWin_DrawFrame(r->window, FALSE, FRAME_CHAR, FRAME_PALETTE);
   PrintQueue_Print(r->queue, BmpWin_GetBitmap(r->window), 0, 0, r->str, Font(w));
@@ -320,7 +313,7 @@ void Report_PrintMessageInstant(EventSaveWork *w, u32 index) {
 BOOL Report_UpdatePrintQueue(EventSaveWork *w) {
   ReportRes *r = w->res;
   PrintQueue_Main(r->queue);
-  if (r->pendingFlush && r->window && !PrintQueue_IsBitmapPending(r->queue, BmpWin_GetBitmap(r->window))) {
+  if (r->pendingFlush && !PrintQueue_IsBitmapPending(r->queue, BmpWin_GetBitmap(r->window))) {
     BmpWin_FlushChar(r->window);
     r->pendingFlush = FALSE;
   }
@@ -396,7 +389,9 @@ s32 EventSave_Update(EventSaveWork *w, int *seq) {
       r->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, REPORT_MSG_ARC, REPORT_MSG_FILE, w->heap);
       Report_CreateWindow(w);
       Report_CreateYesNoRes(w);
-      *seq = 2;
+      // The text window and the menu live on the lower screen's report
+      // layer; without it there is nothing to ask with, as if declined.
+      *seq = r->window ? 2 : 17;
       break;
     case 2:
       Report_PrintMessage(w, REPORT_MSG_QUESTION);
@@ -416,7 +411,7 @@ s32 EventSave_Update(EventSaveWork *w, int *seq) {
         Report_PrintMessage(w, REPORT_MSG_OVERWRITE);
         *seq = 14;
       } else {
-        if (r->window) BmpWin_ClearFrame(r->window, TRUE);
+        BmpWin_ClearFrame(r->window, TRUE);
         *seq = 5;
       }
       break;
@@ -438,8 +433,7 @@ s32 EventSave_Update(EventSaveWork *w, int *seq) {
       break;
     case 8:
       if (!Report_IsAvatarReady(w)) break;
-      if (r->window)
-        r->waitIcon = WaitIcon_Create(QJL_VBlankGetTCBMgr(), r->window, REPORT_WAIT_FILL, REPORT_WAIT_FRAMES, w->heap);
+      r->waitIcon = WaitIcon_Create(QJL_VBlankGetTCBMgr(), r->window, REPORT_WAIT_FILL, REPORT_WAIT_FRAMES, w->heap);
       FieldSubscreen_Report_StartBar(Subscreen(w));
       Report_StartSaveIcon(w);
       GameData_StartSave(gd);
