@@ -84,6 +84,7 @@
 #include "m2/scrcmd_gym.h"
 #include "m2/scrcmd_proc.h"
 #include "m2/field_waterfall.h"
+#include "m2/hidden_grove.h"
 #include "m2/event_game_clear.h"
 #include "m2/field_menu.h"
 #include "m2/encount.h"
@@ -1198,15 +1199,9 @@ u32 Scrcmd_Rotada_RotadaGetVoskelQuizInfo(VM *vm, FieldScriptEnv *) { return Pen
 u32 Scrcmd_Rotada_RotadaGetVoskelQuizSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_RotadaGetVoskelQuizBogusSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Rotada_CallTessariWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVCheckCommercial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenCommercialMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveCreateEvents(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalIsPropOwned(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalGetOwnedPropCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 // ---------------------------------------------------------------- end of the base commands still to come
@@ -1449,6 +1444,12 @@ u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
 }
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
+// Stand in for the festival's grove mission: no mission names a grove.
+BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
+RivalSelectEntry *RivalSelect_GetEntry(FesGimmick *, u32) { return nullptr; }
+BOOL RivalSelect_IsSelectedAndActive(FesGimmick *, u32) { return FALSE; }
+void RivalSelect_SetActive(FesGimmick *, u32) {}
+void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
 
 // ---------------------------------------------------------------- the field camera as the rail camera sets it
 
