@@ -2195,6 +2195,16 @@ std::vector<Table> TablesOf(const Edition &e) {
   Bytes missionLevels;
   for (uint32_t n = 0; n < 32; n++) missionLevels.push_back((uint8_t)(30 + n));
   t.push_back({"scrcmd_hollow_HOLLOW_MISSION_LEVELS", "u8", missionLevels});
+  // The scripted lower-screen modes; the ambient sounds 1400 + i, looped
+  // for odd i, but 1421's flag is 2; the quiz's answers 600 + i.
+  t.push_back({"scrcmd_subscreen_SCRIPTED_SUBSCREEN_LUT", "u32", Words({3, 7, 9, 12})});
+  Bytes ambient;
+  for (uint32_t i = 0; i < 22; i++)
+    for (uint32_t v : {1400 + i, i == 21 ? 2 : i % 2}) Add32(ambient, v);
+  t.push_back({"scrcmd_subscreen_FIELD_AMBIENT_SOUNDS", "u32*2", ambient});
+  Bytes answers;
+  for (uint32_t i = 0; i < 31; i++) Add16(answers, (uint16_t)(600 + i));
+  t.push_back({"scrcmd_subscreen_PEP_QUIZ_ANSWERS", "u16", answers});
   // Medal kinds 0-26 fall in categories 1-5 by kind % 5 + 1; the categories
   // are compared in the order 3, 1, 2, 4, 5.
   Bytes medalCategories;
