@@ -56,6 +56,13 @@ void RivalSelect_SelectOtherRandom(FesGimmick *gimmick, u32 grove);
 // The creature record of a slot (0-2) of this edition in a grove file, or
 // none for a slot without one.
 const u8 *getSlotFilePtr(const u8 *file, u32 slot);
+// A grove's file whole into a cleared buffer of HOLLOW_FILE_SIZE bytes.
+void DazozaDodeve_LoadFile(u32 grove, u8 *file);
+// What a file says for parameter selector 0-5 of a slot, group and sex
+// value (selector 1: the lowest level), and how many levels above the
+// lowest one may be drawn (0: none).
+u32 DazozaDodeve_FileValue(const u8 *file, u32 slot, u32 group, u32 sexValue, u32 selector);
+u32 DazozaDodeve_LevelSpan(const u8 *file, u32 slot, u32 group);
 GameEvent *EventDazozaDodeveWarpIn_Create(GameSystem *system, u32 grove);
 GameEvent *EventDazozaDodeveWarpOut_Create(GameSystem *system);
 BOOL EventDazozaDodeveWarpIn_Callback(GameEvent *event, int *seq, void *work);

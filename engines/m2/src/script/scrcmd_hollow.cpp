@@ -77,7 +77,7 @@ QZ_ASSET(QZ_GAME_CODE, "scrcmd_hollow_HOLLOW_MISSION_LEVELS", HOLLOW_MISSION_LEV
 
 // The whole member into a cleared buffer; what the member doesn't hold reads
 // as zero and what lies past the buffer is not read.
-static void LoadGroveFile(u32 grove, u8 *file) {
+void DazozaDodeve_LoadFile(u32 grove, u8 *file) {
   std::memset(file, 0, HOLLOW_FILE_SIZE);
   if (grove >= QJL_ArcSysGetDataMax(HOLLOW_ARCHIVE)) return;
   const u32 length = QJL_ArcSysGetDataLength(HOLLOW_ARCHIVE, grove);
@@ -106,6 +106,25 @@ static u32 SlotSpecies(const u8 *file, u32 slot, u32 group) {
 static u32 ListItem(const u8 *file, u32 offset, u32 index) {
   const u32 at = offset + 2 * index;
   return at + 2 <= HOLLOW_FILE_SIZE ? (u32)(file[at] | file[at + 1] << 8) : 0;
+}
+
+u32 DazozaDodeve_FileValue(const u8 *file, u32 slot, u32 group, u32 sexValue, u32 selector) {
+  switch (selector) {
+  case 0: return SlotSpecies(file, slot, group);
+  case 1: return SlotByte(file, slot, R_LOWEST_LEVEL, group);
+  case 2: return SlotByte(file, slot, R_FORM, group);
+  case 3: return sexValue < SlotByte(file, slot, R_SEX_THRESHOLD, group) ? 1 : 0;
+  case 4: return slot >= 3 && slot <= 10 ? ListItem(file, ITEM_LIST, (slot - 3) * 4 + group) : 0;
+  case 5: return slot >= 7 && slot <= 10 ? ListItem(file, HIDDEN_ITEM_LIST, (slot - 7) * 4 + group) : 0;
+  default: return 0;
+  }
+}
+
+u32 DazozaDodeve_LevelSpan(const u8 *file, u32 slot, u32 group) {
+  const u32 lowest = SlotByte(file, slot, R_LOWEST_LEVEL, group);
+  const u32 bound = SlotByte(file, slot, R_LEVEL_BOUND, group);
+  // A bound not above the lowest level leaves nothing to draw from.
+  return bound > lowest ? (u8)(bound - lowest) : 0;
 }
 
 // ---------------------------------------------------------------- common
@@ -273,30 +292,17 @@ static BOOL GroveParam(FieldScriptEnv *env, u32 selector, u32 *out) {
     default: *out = 0; return TRUE;
     }
   }
-  u8 file[HOLLOW_FILE_SIZE];
-  switch (selector) {
-  case 0: LoadGroveFile(grove, file); *out = SlotSpecies(file, slot, group); return TRUE;
-  case 1: {
-    LoadGroveFile(grove, file);
-    const u32 lowest = SlotByte(file, slot, R_LOWEST_LEVEL, group);
-    const u32 bound = SlotByte(file, slot, R_LEVEL_BOUND, group);
-    // A bound not above the lowest level leaves nothing to draw from.
-    *out = bound > lowest ? lowest + QJL_RandomLC((u8)(bound - lowest)) : lowest;
+  if (selector <= 5) {
+    u8 file[HOLLOW_FILE_SIZE];
+    DazozaDodeve_LoadFile(grove, file);
+    *out = DazozaDodeve_FileValue(file, slot, group, getHollowGender(groves, grove), selector);
+    if (selector == 1) {
+      const u32 span = DazozaDodeve_LevelSpan(file, slot, group);
+      if (span) *out += QJL_RandomLC(span);
+    }
     return TRUE;
   }
-  case 2: LoadGroveFile(grove, file); *out = SlotByte(file, slot, R_FORM, group); return TRUE;
-  case 3:
-    LoadGroveFile(grove, file);
-    *out = getHollowGender(groves, grove) < SlotByte(file, slot, R_SEX_THRESHOLD, group) ? 1 : 0;
-    return TRUE;
-  case 4:
-    LoadGroveFile(grove, file);
-    *out = slot >= 3 && slot <= 10 ? ListItem(file, ITEM_LIST, (slot - 3) * 4 + group) : 0;
-    return TRUE;
-  case 5:
-    LoadGroveFile(grove, file);
-    *out = slot >= 7 && slot <= 10 ? ListItem(file, HIDDEN_ITEM_LIST, (slot - 7) * 4 + group) : 0;
-    return TRUE;
+  switch (selector) {
   case 6: *out = getTypeOfFilledSlot(groves, grove) == KIND_HIDDEN_ITEM ? 1 : 0; return TRUE;
   case 7: *out = grove; return TRUE;
   default: return FALSE;
@@ -354,9 +360,9 @@ void SetupDazozaDodeveEvents(GameSystem *system, FldActSys *actors) {
   switch (getTypeOfFilledSlot(groves, grove)) {
   case KIND_CREATURE: {
     u8 file[HOLLOW_FILE_SIZE];
-    LoadGroveFile(grove, file);
+    DazozaDodeve_LoadFile(grove, file);
     const u32 slot = getSlotNumber(groves, grove), group = getGroupNumber(groves, grove);
-    const u32 female = getHollowGender(groves, grove) < SlotByte(file, slot, R_SEX_THRESHOLD, group) ? 1 : 0;
+    const u32 female = DazozaDodeve_FileValue(file, slot, group, getHollowGender(groves, grove), 3);
     AddGroveActor(actors, ObjCodeOf(SlotSpecies(file, slot, group), female, SlotByte(file, slot, R_FORM, group)),
                   SCRIPT_CREATURE);
     EventWork_FlagReset(flags, HOLLOW_ITEM_FLAG);
