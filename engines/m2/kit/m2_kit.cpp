@@ -1352,6 +1352,41 @@ Bytes MapReplaceEvents() {
   return b;
 }
 
+// A grove's file: creature slots 0-2 of the edition Lunvane 2, then of
+// Morvane 2, then the item and hidden-item lists (entries 500 + i and
+// 700 + i). Morvane 2's slot 0: species 25, 29, 3, 590, levels 10-14, 20
+// with bound 20, 9 with bound 5 and 25-29, sex thresholds 1, 101, 0, 50,
+// forms 0, 0, 1, 0; slot 1: 591, then 29 with threshold 255; slot 2:
+// species 7-10 at level 3. Lunvane 2's species are 100 higher.
+Bytes GroveFile() {
+  Bytes b;
+  for (uint32_t lunvane : {100u, 0u}) {
+    const uint32_t species[3][4] = {{25, 29, 3, 590}, {591, 29, 25, 25}, {7, 8, 9, 10}};
+    const uint8_t bound[3][4] = {{15, 20, 5, 30}, {10, 10, 10, 10}, {4, 4, 4, 4}};
+    const uint8_t lowest[3][4] = {{10, 20, 9, 25}, {5, 5, 5, 5}, {3, 3, 3, 3}};
+    const uint8_t threshold[3][4] = {{1, 101, 0, 50}, {0, 255, 0, 0}, {0, 0, 0, 0}};
+    const uint8_t form[3][4] = {{0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    for (int slot = 0; slot < 3; slot++) {
+      for (int g = 0; g < 4; g++) Add16(b, (uint16_t)(species[slot][g] + lunvane));
+      for (const auto *col : {bound, lowest, threshold, form})
+        for (int g = 0; g < 4; g++) b.push_back(col[slot][g]);
+      Add16(b, 0);
+    }
+  }
+  for (uint32_t i = 0; i < 16; i++) Add16(b, (uint16_t)(500 + i));
+  for (uint32_t i = 0; i < 16; i++) Add16(b, (uint16_t)(700 + i));
+  return b;
+}
+
+// The grove files (archive 273), one per grove; grove 1's is cut after 100
+// bytes and grove 2's runs 80 bytes of 0xFF past the file's end.
+Bytes GroveArchive() {
+  std::vector<Bytes> members(20, GroveFile());
+  members[1].resize(100);
+  members[2].resize(300, 0xFF);
+  return romfix::Varc(members);
+}
+
 // The medal data: 255 records of 12 bytes; kind (byte 9) = medal % 27,
 // hint (byte 10) 1 for medals 0-9, 2 for 10-14, else none. Medals 250-254
 // are of kind 26 only.
@@ -2156,6 +2191,20 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (uint32_t n = 0; n < 20; n++)
     for (uint32_t v : {100 + n, n, 0u, 2 * n}) Add32(hollowExits, v);
   t.push_back({"scrcmd_hollow_rival_HIDDEN_HOLLOW_ENTRANCES", "u32*4", hollowExits});
+  // A mission's creature in grove n is at level 30 + n.
+  Bytes missionLevels;
+  for (uint32_t n = 0; n < 32; n++) missionLevels.push_back((uint8_t)(30 + n));
+  t.push_back({"scrcmd_hollow_HOLLOW_MISSION_LEVELS", "u8", missionLevels});
+  // The scripted lower-screen modes; the ambient sounds 1400 + i, looped
+  // for odd i, but 1421's flag is 2; the quiz's answers 600 + i.
+  t.push_back({"scrcmd_subscreen_SCRIPTED_SUBSCREEN_LUT", "u32", Words({3, 7, 9, 12})});
+  Bytes ambient;
+  for (uint32_t i = 0; i < 22; i++)
+    for (uint32_t v : {1400 + i, i == 21 ? 2 : i % 2}) Add32(ambient, v);
+  t.push_back({"scrcmd_subscreen_FIELD_AMBIENT_SOUNDS", "u32*2", ambient});
+  Bytes answers;
+  for (uint32_t i = 0; i < 31; i++) Add16(answers, (uint16_t)(600 + i));
+  t.push_back({"scrcmd_subscreen_PEP_QUIZ_ANSWERS", "u16", answers});
   // Medal kinds 0-26 fall in categories 1-5 by kind % 5 + 1; the categories
   // are compared in the order 3, 1, 2, 4, 5.
   Bytes medalCategories;
@@ -3293,6 +3342,7 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(173), romfix::Varc({Bytes(36, 0)})});
     s.files.push_back({ArchivePath(14), romfix::Varc({Bytes()})});
     s.files.push_back({ArchivePath(235), MedalArchive()});
+    s.files.push_back({ArchivePath(273), GroveArchive()});
     s.files.push_back({ArchivePath(241), LensFlareArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
