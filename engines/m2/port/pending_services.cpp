@@ -1193,12 +1193,6 @@ u32 Scrcmd_Musical_MusicalIsPropOwned(VM *vm, FieldScriptEnv *) { return Pending
 u32 Scrcmd_Musical_MusicalGetOwnedPropCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 // ---------------------------------------------------------------- end of the base commands still to come
 
-// Stands in for a festival mission's text in a word slot: the slot is emptied.
-void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32, u32) {
-  QJL_StrBuf *none = QJL_StrBufCreate(1, (HeapID)set->heapId);
-  QJL_WordSetSetStrbuf(set, slot, none, 0, TRUE);
-  QJL_StrBufFree(none);
-}
 // Stand in for the close functions of the sub-events' own commands: each
 // kind closes at once and its mark is cleared.
 static BOOL ClosesAtOnce(u32 kind) {

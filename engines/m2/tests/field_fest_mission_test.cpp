@@ -18,6 +18,7 @@
 #include "m2/msgdata.h"
 #include "m2/strbuf.h"
 #include "m2/vsk.h"
+#include "m2/wordset.h"
 #include "m2/zone_data.h"
 
 using namespace QZ_NS;
@@ -202,6 +203,23 @@ TEST_F(FestMissionTest, TheMissionTextsNameTheTargetAndTheGoal) {
   c.kind[0] = 0;  // a type without a target word
   FestMission_GetMessage(text, out, &c, 0);
   EXPECT_EQ(Ascii(out), "Find  x41");
+  // A mission's text in a word slot: variants past 3 read as 0, missions
+  // past the records leave the slot empty.
+  QJL_WordSet *set = QJL_WordSetSystemCreate(2, 64, 0);
+  struct Case {
+    u32 mission, variant;
+    const char *expect;
+  } cases[] = {{7, 1, "Find S25 x41"}, {7, 9, "Find S25 x40"}, {55, 0, ""}};
+  for (const Case &k : cases) {
+    WordSet_LoadFestivalMission(set, 1, k.mission, k.variant);
+    QJL_StrBuf *msg = QJL_StrBufCreate(8, 0);
+    const u16 slot1[] = {0xF000, 0x0100, 1, 1, 0xFFFF};
+    QJL_StrBufLoadFixedString(msg, slot1, 5);
+    QJL_WordSetFormatStrbuf(set, out, msg);
+    EXPECT_EQ(Ascii(out), k.expect) << k.mission << " " << k.variant;
+    QJL_StrBufFree(msg);
+  }
+  QJL_WordSetSystemFree(set);
   QJL_StrBufFree(out);
   FestivalText_Free(text);
   QJL_MsgDataFree(g_QVLSpeciesNamesResident);

@@ -9,7 +9,9 @@
 #include "game_system_fixture.h"
 #include "scrcmd_fix.h"
 #include "m2/event_mapchange.h"
+#include "m2/field_events.h"
 #include "m2/field_fest_mission.h"
+#include "m2/field_transition.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -93,37 +95,49 @@ TEST_F(RotadaCommands, TheMissionStartAndTheWarpOutAreTheScriptsEvents) {
 
 // ---------------------------------------------------------------- the start event
 
-class RotadaMissionEvent : public m2test::CreatureGameSystemTest {};
+class RotadaMissionEvent : public m2test::CreatureGameSystemTest {
+ protected:
+  // The callbacks of the sub-events an event hands on, frame by frame, until
+  // it ends; the sub-events themselves are not run.
+  std::vector<std::pair<int, GameEventFunc>> Drive(GameEvent *ev, GameEventFunc callback, int limit = 200) {
+    GSYS_SetNowEvent(&sys_, ev);
+    int seq = 0;
+    std::vector<std::pair<int, GameEventFunc>> chained;
+    BOOL done = FALSE;
+    for (int frame = 1; frame <= limit && !done; frame++) {
+      done = callback(ev, &seq, ev->work);
+      GameEvent *now = GSYS_GetNowEvent(&sys_);
+      if (now != ev) {
+        chained.push_back({frame, now->callback});
+        GameEvent_Free(now);
+        GSYS_SetNowEvent(&sys_, ev);
+      }
+    }
+    EXPECT_TRUE(done);
+    GameEvent_Free(ev);
+    GSYS_SetNowEvent(&sys_, nullptr);
+    return chained;
+  }
+  LinkFestival *StartMission() {
+    sRTCCache.date = {10, 5, 20, 0};
+    sRTCCache.time = {12, 0, 0};
+    LinkFestival *fest = GSYS_GetLinkFestival(&sys_);
+    FestMissionConfig mission;
+    ClearFesMissionCfg(&mission);
+    mission.mission = 3;
+    LinkFestival_StartMission(fest, &mission, FALSE);
+    return fest;
+  }
+};
 
 // The event's frames by hand: the sub-events it hands on, by frame.
 TEST_F(RotadaMissionEvent, TheLeaveEffectComesOnThe71stFrameAndTheWarpOut31FramesLater) {
-  sRTCCache.date = {10, 5, 20, 0};
-  sRTCCache.time = {12, 0, 0};
-  LinkFestival *fest = GSYS_GetLinkFestival(&sys_);
-  ASSERT_NE(fest, nullptr);
-  FestMissionConfig mission;
-  ClearFesMissionCfg(&mission);
-  mission.mission = 3;
-  LinkFestival_StartMission(fest, &mission, FALSE);
+  LinkFestival *fest = StartMission();
   PlayerState *guest = GameData_GetPlayerStateByNetID(GSYS_GetGameData(&sys_), 1);
   const VEC_Vec away = {5 << 12, 0, 7 << 12};
   PlayerState_SetWPos(guest, &away);
 
-  GameEvent *ev = EventRotadaMission_Create(&sys_);
-  GSYS_SetNowEvent(&sys_, ev);
-  int seq = 0;
-  std::vector<std::pair<int, GameEventFunc>> chained;
-  BOOL done = FALSE;
-  for (int frame = 1; frame <= 200 && !done; frame++) {
-    done = EventRotadaMission_Callback(ev, &seq, ev->work);
-    GameEvent *now = GSYS_GetNowEvent(&sys_);
-    if (now != ev) {
-      chained.push_back({frame, now->callback});
-      GameEvent_Free(now);
-      GSYS_SetNowEvent(&sys_, ev);
-    }
-  }
-  ASSERT_TRUE(done);
+  auto chained = Drive(EventRotadaMission_Create(&sys_), EventRotadaMission_Callback);
   ASSERT_EQ(chained.size(), 2u);
   EXPECT_EQ(chained[0].first, 1) << "the mission start through its overlay";
   // Frame 2 the start effect, 3 the map is loaded, 4-74 the 71 frames to the
@@ -132,8 +146,26 @@ TEST_F(RotadaMissionEvent, TheLeaveEffectComesOnThe71stFrameAndTheWarpOut31Frame
   EXPECT_EQ(chained[1].second, EventTessariWarp_Callback);
   EXPECT_EQ(PlayerState_GetWPos(guest)->x, 0) << "the guests' places cleared without the forest link";
   EXPECT_NE(GetFestMissionCfg(fest)->start, -1) << "the mission timer runs";
-  GameEvent_Free(ev);
-  GSYS_SetNowEvent(&sys_, nullptr);
+}
+
+// The application between the field's close and open; after a finished
+// mission (mode 1) the mission ends and the field comes back with an
+// incoming transition, from the missions' list (mode 0) without one.
+TEST_F(RotadaMissionEvent, TheFestivalApplicationRunsBetweenCloseAndOpen) {
+  for (u32 mode : {0u, 1u}) {
+    LinkFestival *fest = StartMission();
+    GameEvent *in = CallFieldMapEntranceInTransition(&sys_, &standInField_, 1, 0, 1, 0, 0);
+    const GameEventFunc inCallback = in->callback;
+    GameEvent_Free(in);
+    auto chained = Drive(EventFestival_Create(&sys_, &mode), EventFestival_Callback);
+    ASSERT_EQ(chained.size(), mode ? 4u : 3u) << mode;
+    EXPECT_EQ(chained[1].second, EventFieldClose_Callback) << mode;
+    EXPECT_EQ(chained[2].second, EventFieldOpen_Callback) << mode;
+    if (mode) {
+      EXPECT_EQ(chained[3].second, inCallback);
+    }
+    EXPECT_EQ(isFesMissionAvailable(GetFestMissionCfg(fest)), mode == 0) << "only a finished mission ends";
+  }
 }
 
 }  // namespace

@@ -271,6 +271,22 @@ void FestMission_GetResultMessage(FestMissionText *t, QJL_StrBuf *out, void *con
   FormatMission(t, out, c, heap, c->extra >> 24, RESULT_CHARS, 5);
 }
 
+// A mission's text into a word slot; missions past the records, or whose
+// record does not load, empty it.
+void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32 mission, u32 variant) {
+  const HeapID tail = (HeapID)(set->heapId | HEAPID_TAIL);
+  QJL_StrBuf *text = QJL_StrBufCreate(MISSION_CHARS, tail);
+  if (mission < FEST_MISSIONS) {
+    FestMissionText *t = getTextFileForFestMissions(tail);
+    FestMissionConfig c;
+    FestivalText_LoadMission(t, mission, variant < FEST_LEVELS ? variant : 0, &c);
+    if (isFesMissionAvailable(&c)) FestMission_GetMessage(t, text, &c, tail);
+    FestivalText_Free(t);
+  }
+  QJL_WordSetSetStrbuf(set, slot, text, 0, TRUE);
+  QJL_StrBufFree(text);
+}
+
 // ---------------------------------------------------------------- the random places
 
 u32 FestMission_GetMissionZone(u32 zone) {
@@ -492,6 +508,7 @@ void FesMissionPeople_PlaceActors(FestPeopleWork *w, const FestMissionConfig *c,
   if (!actors || !person) return;
   const FestPeopleHistory *h = FesMissionPeople_GetZone(w, w->zone);
   const u32 count = w->chosenCount < FEST_PEOPLE ? w->chosenCount : (u32)FEST_PEOPLE;
+  std::memset(w->actors, 0, sizeof w->actors);
   for (u32 i = 0; i < count; i++) {
     if (h->done[i] || w->chosen[i] >= w->candidateCount) continue;
     const BGEntity &proxy = w->candidates[w->chosen[i]];
