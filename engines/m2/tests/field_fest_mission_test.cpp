@@ -14,6 +14,8 @@
 #include "m2/field_actor.h"
 #include "m2/field_fest_mission.h"
 #include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/link_festival.h"
 #include "m2/heap.h"
 #include "m2/msgdata.h"
 #include "m2/strbuf.h"
@@ -426,6 +428,44 @@ TEST_F(FestMissionTest, ASpeciesListShorterThanThePeoplePlacesAsManyAsItHolds) {
   FesMissionPeople_ChooseInZone(&w, &c, &ed_, 0);
   EXPECT_EQ(w.chosenCount, 0);
   QJL_ArcToolFree(arc);
+}
+
+// Zone entry places what the running mission's type asks for, in the
+// festival's mission work and the game's actors.
+TEST_F(FestMissionTest, ZoneEntryPlacesTheRunningMissionsSpotsOrPeople) {
+  GameSystem sys{};
+  sys.gameData = gd_;
+  sys.festival = CreateLinkFestival(0, &sys);
+  EventData *ed = GameData_GetEventData(gd_);
+  BGEntity proxies[3] = {};
+  for (BGEntity &p : proxies) p.kind = 5;
+  BGEntity *oldBgs = ed->bgs;
+  const u16 oldCount = ed->bgCount;
+  ed->bgs = proxies;
+  ed->bgCount = 3;
+  u8 *work = LinkFestival_GetMissionWork(sys.festival);
+
+  FestMission_OnZoneEnter(&sys, 0);
+  EXPECT_EQ(((FestPeopleWork *)work)->chosenCount, 0) << "no mission running";
+
+  FestMissionConfig people = Mission(FEST_TYPE_PEOPLE, 4, 0, 1, 8);
+  LinkFestival_StartMission(sys.festival, &people, TRUE);
+  FestMission_OnZoneEnter(&sys, 0);
+  EXPECT_EQ(((FestPeopleWork *)work)->festival, sys.festival);
+  EXPECT_EQ(((FestPeopleWork *)work)->chosenCount, 2);
+  EXPECT_NE(FindFieldActor(actors_, 236), nullptr);
+  EXPECT_NE(FindFieldActor(actors_, 237), nullptr);
+
+  for (BGEntity &p : proxies) p.kind = 4;
+  FestMissionConfig spots = Mission(FEST_TYPE_SPOTS, 0, 0, 1, 8);
+  LinkFestival_StartMission(sys.festival, &spots, TRUE);
+  FestMission_OnZoneEnter(&sys, 0);
+  EXPECT_EQ(((FestSparkleWork *)work)->chosenCount, 3);
+  EXPECT_EQ(((FestSparkleWork *)work)->historyCount, 1);
+
+  ed->bgs = oldBgs;
+  ed->bgCount = oldCount;
+  FreeLinkFestival(sys.festival);
 }
 
 // ---------------------------------------------------------------- hidden people
