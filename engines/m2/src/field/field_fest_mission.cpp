@@ -201,6 +201,7 @@ BOOL FestMission_FromRecord(const u8 *header, const u8 *r, u32 mission, u32 leve
   out->second = w1;
   out->extra = (u32)small | (u32)r[6] << 16 | (u32)r[7] << 24;
   std::memcpy(out->kind, header, sizeof out->kind);
+  out->start = -1;  // its timer not started
   return TRUE;
 }
 
