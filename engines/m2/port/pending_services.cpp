@@ -154,6 +154,7 @@
 #include "m2/field_warp_effect.h"
 #include "m2/zaln.h"
 #include "m2/trainer_card_sys.h"
+#include "m2/league_lift.h"
 
 namespace QZ_NS {
 
@@ -742,7 +743,6 @@ void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
 GameEvent *EventFieldEffect_Create(GameSystem *, Fld3DCi *, u8) { return nullptr; }
 GameEvent *EventFieldEffect_CreateVoskSprite(GameSystem *, Fld3DCi *, u16) { return nullptr; }
 GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *, Fld3DCi *, u16) { return nullptr; }
-GameEvent *EventLeagueLiftWarp_Create(GameSystem *, Field *) { return nullptr; }
 GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
 // Stand in for the game beacons the scripts send: none sent.
 void GameBeacon_BroadcastFoundItem(u16) {}
@@ -1205,19 +1205,6 @@ BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
 
 // ---------------------------------------------------------------- the linked players' actors
 
-// Stands in for the linked players' actor system: a non-null handle, no actors.
-FldCommActSys *FldCommActSys_Create(HeapID, Field *, u32, u32) {
-  QZ_MACHBSS static u8 handle;
-  return (FldCommActSys *)&handle;
-}
-// Stands in for freeing the linked players' actor system.
-void FldCommActSys_Free(FldCommActSys *) {}
-// Stands in for creating a linked player's actor: none.
-void FldCommActSys_CreateActor(FldCommActSys *, u32, u16, u32, const u16 *, const VEC_Vec *) {}
-// Stands in for deleting a linked player's actor.
-void FldCommActSys_DeleteActor(FldCommActSys *, u32) {}
-// Stands in for finding a linked player at a grid position: nobody there.
-BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FALSE; }
 // Stands in for the emotion bubble effect: finished.
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
 // Stands in for the position in front of the current entrance: the origin.
@@ -1428,12 +1415,6 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stand in for the linked player's actor's movement code record: it
-// behaves as code 0 (no own movement) under its own number.
-#define QZ_PENDING_MOVECODE(name, code) \
-  QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
-QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
-#undef QZ_PENDING_MOVECODE
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stands in for the drawing kinds' table: the billboard draws and the
@@ -1543,8 +1524,6 @@ void GameCommSys_ClearCounter(GameCommSys *) {}
 void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the union room's start: nothing runs there.
 void UnionMain_Boot(GameSystem *) {}
-// Stands in for the dungeon sound's zone pair: never kept across a warp.
-BOOL EventWarpSequenceOut_CheckISSPersist(GameSystem *, u32, u32) { return FALSE; }
 // Stands in for the door and stair entrance effects: none shown.
 GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
 GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
@@ -2071,5 +2050,13 @@ void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
 void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
 void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
 GameEvent *ZalnScreen_CreateBattle(GameSystem *, ZalnSystem *) { return nullptr; }
+
+// Stand in for the league lift gimmick's models: nothing plays, so both are done.
+void GimmickLeagueLift_PlayLiftAnim(Field *) {}
+void GimmickLeagueLift_StopLiftAnim(Field *) {}
+BOOL GimmickLeagueLift_IsLiftAnimDone(Field *) { return TRUE; }
+void GimmickLeagueLift_PlayArrivalModel(Field *) {}
+void GimmickLeagueLift_HideArrivalModel(Field *) {}
+BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
 
 } // namespace QZ_NS
