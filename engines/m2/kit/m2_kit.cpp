@@ -402,6 +402,18 @@ Bytes MessageArchive() {
   members[90] = romfix::MessageFile({species});
   story[92] = Text("Quorv");
   members[380] = romfix::MessageFile({story});
+  // The festival missions' texts (file 36): "Find <target> x<goal>" and
+  // "Done <goal>".
+  {
+    const std::vector<uint16_t> w0 = {0xF000, 0x0100, 1, 0}, w1 = {0xF000, 0x0100, 1, 1};
+    std::vector<uint16_t> find = Text("Find "), done = Text("Done ");
+    find.insert(find.end(), w0.begin(), w0.end());
+    find.push_back(' ');
+    find.push_back('x');
+    find.insert(find.end(), w1.begin(), w1.end());
+    done.insert(done.end(), w1.begin(), w1.end());
+    members[36] = romfix::MessageFile({{find, done}});
+  }
   members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
   std::vector<std::vector<uint16_t>> avenueName(122);
@@ -2243,6 +2255,77 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (uint8_t k = 0; k < 46; k++) categories.push_back(k % 7);
   t.push_back({"fest_mission_FestMission_LogCategories", "u8", categories});
   t.push_back({"fest_mission_FestMission_Kind5Max", "u16", U16s({3, 0, 5, 5, 5, 5, 5, 5, 5})});
+  // The festival's places: zones 300 and 301 share mission zone 5; level
+  // rows of spot counts 1, 3, 8, 12 (past the eight a zone holds), none,
+  // 2, 2 and of people counts 1, 2, 4, 6 (past four), none, 3, 3.
+  {
+    Bytes zones = U16s({300, 5, 301, 5});
+    for (int i = 2; i < 10; i++) zones.insert(zones.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+    t.push_back({"field_fest_mission_FEST_MISSION_ZONES", "u16*2", zones});
+    Bytes spots, people;
+    for (uint8_t n : {1, 3, 8, 12, 0, 2, 2}) spots.insert(spots.end(), 8, n);
+    for (uint8_t n : {1, 2, 4, 6, 0, 3, 3}) people.insert(people.end(), 8, n);
+    t.push_back({"field_fest_mission_sSparkleCounts", "u8", spots});
+    t.push_back({"field_fest_mission_sActorCounts", "u8", people});
+    // Species row r: 10r + 10 + i, weights 50, 30, 20 (row 1: all 0).
+    Bytes species;
+    for (uint32_t r = 0; r < 17; r++)
+      for (uint32_t i = 0; i < 6; i++) {
+        const uint32_t weight = r == 1 || i > 2 ? 0 : (i == 0 ? 50 : i == 1 ? 30 : 20);
+        Bytes e = U16s({10 * r + 10 + i, weight});
+        species.insert(species.end(), e.begin(), e.end());
+      }
+    t.push_back({"field_fest_mission_sSpecies", "u16*2", species});
+    Bytes random, shop, battle, weighted, persons, sets, hollow, answers;
+    for (uint32_t i = 0; i < 30; i++) {
+      Bytes e = U16s({100 + i});
+      random.insert(random.end(), e.begin(), e.end());
+    }
+    t.push_back({"field_fest_mission_sRandomParams", "u16", random});
+    Bytes shopWeights(16, 0);
+    shopWeights[0] = shopWeights[1] = 50;
+    t.push_back({"field_fest_mission_sShopWeights", "u8", shopWeights});
+    for (uint32_t r = 0; r < 5; r++)
+      for (uint32_t d = 0; d < 16; d++) {
+        Bytes e = U16s({100 * r + d, 1000 + 100 * r + d});
+        shop.insert(shop.end(), e.begin(), e.end());
+      }
+    t.push_back({"field_fest_mission_sShopItems", "u16*2", shop});
+    for (uint32_t r = 0; r < 3; r++)
+      for (uint32_t c = 0; c < 6; c++) {
+        Bytes e = U16s({10 * r + c + 1});
+        battle.insert(battle.end(), e.begin(), e.end());
+      }
+    t.push_back({"field_fest_mission_sBattleParams", "u16", battle});
+    for (uint32_t r = 0; r < 2; r++)
+      for (uint32_t k = 0; k < 6; k++) {
+        Bytes e = U16s({100 * (r + 1) + k, k == 1 ? 100u : 0u});
+        weighted.insert(weighted.end(), e.begin(), e.end());
+      }
+    t.push_back({"field_fest_mission_sWeightedParams", "u16*2", weighted});
+    // People 200 + i, every other one selling.
+    for (uint32_t i = 0; i < 20; i++) {
+      Bytes e = U16s({200 + i, i % 2});
+      persons.insert(persons.end(), e.begin(), e.end());
+    }
+    t.push_back({"field_fest_mission_sTargetPeople", "u16*2", persons});
+    for (uint32_t n : {1, 1, 6, 5, 1, 1, 3, 1, 1}) {
+      Bytes e = Words({n, 0});
+      sets.insert(sets.end(), e.begin(), e.end());
+    }
+    t.push_back({"field_fest_mission_sPeopleSets", "u32,ptr", sets});
+    for (uint32_t r = 0; r < 27; r++) {
+      Bytes e = U16s({600 + r, r % 3});
+      hollow.insert(hollow.end(), e.begin(), e.end());
+    }
+    t.push_back({"field_fest_mission_sFesMissionHollowPeople", "u16,u8*2", hollow});
+    t.push_back({"field_fest_mission_data_ov027_021711c0", "u8", Bytes{0, 1, 2, 0, 0, 0, 0}});
+    for (uint32_t i = 0; i < 72; i++) {
+      Bytes e = U16s({i});
+      answers.insert(answers.end(), e.begin(), e.end());
+    }
+    t.push_back({"field_fest_mission_FesMissionPeople_Answers", "u16", answers});
+  }
   t.push_back({"friendship_sFriendshipDeltas", "s8", FriendshipDeltas()});
   t.push_back({"friendship_ITEM_GRAPHICS_CHARS_AND_PALETTES", "u16*2", FilePairs(640, 1021)});
   t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});

@@ -22,6 +22,7 @@
 #include "m2/event_data.h"
 #include "m2/season_banner.h"
 #include "m2/field_events.h"
+#include "m2/field_fest_mission.h"
 #include "m2/field_save.h"
 #include "m2/leaf_pile.h"
 #include "m2/game_data.h"
@@ -250,14 +251,6 @@ u32 NetSystem_GetNetId(void) { return 0; }
 
 // ---------------------------------------------------------------- game system
 
-// The festival mission texts: none.
-FestMissionText *getTextFileForFestMissions(HeapID) { return nullptr; }
-// Mission data: nothing to load.
-void FestMission_Load(void *, u32, u32, void *) {}
-// A mission's text: no strings yet.
-void FestMission_GetMessage(FestMissionText *, QJL_StrBuf *, void *, HeapID) {}
-// Freeing the mission texts: nothing to free.
-void FestivalText_Free(FestMissionText *) {}
 
 // ---------------------------------------------------------------- game system's neighbours
 
@@ -1257,27 +1250,10 @@ u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnd
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaMissionStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaMissionBroadcast(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaBGMReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetGenericInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetItemExchangeInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetItemSaleInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetVoskelQuizInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetVoskelQuizSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetVoskelQuizBogusSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_CallTessariWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalIsPropOwned(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Musical_MusicalGetOwnedPropCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 // ---------------------------------------------------------------- end of the base commands still to come
 
-// Stands in for a festival mission's text in a word slot: the slot is emptied.
-void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32, u32) {
-  QJL_StrBuf *none = QJL_StrBufCreate(1, (HeapID)set->heapId);
-  QJL_WordSetSetStrbuf(set, slot, none, 0, TRUE);
-  QJL_StrBufFree(none);
-}
 // Stand in for the close functions of the sub-events' own commands: each
 // kind closes at once and its mark is cleared.
 static BOOL ClosesAtOnce(u32 kind) {
@@ -1286,8 +1262,6 @@ static BOOL ClosesAtOnce(u32 kind) {
 }
 BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
 BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
-// Stands in for the festival missions on zone entry: none running.
-void FestMission_OnZoneEnter(GameSystem *, u32) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 
@@ -1655,6 +1629,40 @@ void FieldFMissionInfo_Update(FieldFMissionInfo *) {}
 void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
 // Stands in for the festival gimmick: none.
 FesGimmick *FesGimmick_Create(GameSystem *, Field *, HeapID) { return nullptr; }
+// Stands in for the gimmick's mission end: nothing ran.
+u32 FesGimmick_EndMission(FesGimmick *) { return 0; }
+// Stands in for the festival gimmick's current kind: no mission part.
+BOOL FesGimmick_IsCurrent(FesGimmick *, u32) { return FALSE; }
+// Stands in for the people mission's person removal: nobody to remove.
+void DeleteRotadaActor(FesGimmick *, u32, u32) {}
+// Stands in for the people mission's person queries: the answers outside a mission.
+void FesMissionGimmick_GetItemExchangeInfo(FesGimmick *, FieldActor *, u32, u32, u16 *item, u16 *other) {
+  if (item) *item = 17;
+  if (other) *other = 17;
+}
+void FesMissionGimmick_GetItemSaleInfo(FesGimmick *, FieldActor *, u16 *item, u16 *price) {
+  if (item) *item = 17;
+  if (price) *price = 9999;
+}
+void FesMissionGimmick_MakeVoskelQuiz(FesGimmick *, u16 *first, u16 *second, u16 *third) {
+  if (first) *first = 1;
+  if (second) *second = 0;
+  if (third) *third = 0;
+}
+u16 FesMissionGimmick_GetQuizSpecies(FesGimmick *, u32 index) { return (u16)(504 + index); }
+u16 FesMissionGimmick_GetQuizChoice(FesGimmick *, u32 index) { return (u16)(504 + index); }
+// Stands in for the festival mission application: ends at once.
+QZ_MACHDATA PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the wireless search's pause: nothing searches.
+void NetWhpipe_SetSearchPaused(BOOL) {}
+// Stands in for the mission start of the hub's festival: an event that ends
+// at once (the overlay delegate runs whatever it is given).
+GameEvent *EventFestMissionStart_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, GimmickEventEnds, 0);
+}
+// Stands in for the hub's festival start and leave effects: none shown.
+void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
+void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
 void FesGimmick_Free(FesGimmick *) {}
 void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
 void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
