@@ -1728,8 +1728,10 @@ void *MusComm_GetNetInitData(GameData *) { return nullptr; }
 void MusComm_RegisterCommands(void *) {}
 // Stands in for the musical's rules of entry: any party creature may join.
 BOOL MusicalSystem_CanJoin(PartyVsk *creature) { return creature != nullptr; }
-// Stands in for the musical participant chooser: no event is made.
-GameEvent *EventMusicalVoskSelect_Create(GameSystem *, void *) { return nullptr; }
+// Stands in for the musical participant chooser: it ends at once, choosing nothing.
+GameEvent *EventMusicalVoskSelect_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, GimmickEventEnds, 4);
+}
 // Stands in for the link entry menu: no menu, and it answers 2 at once.
 CommEntryMenu *CommEntryMenu_Create(PlayerInfo *, Field *, u32, u32, HeapID, u32, u32, void *) { return nullptr; }
 u32 CommEntryMenu_Update(CommEntryMenu *) { return 2; }
