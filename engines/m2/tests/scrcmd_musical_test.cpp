@@ -8,6 +8,7 @@
 
 #include "game_system_fixture.h"
 #include "host/ovl.h"
+#include "plugin_script_fix.h"
 #include "scrcmd_fix.h"
 #include "script_builder.h"
 #include "m2/game_data.h"
@@ -462,3 +463,27 @@ TEST_F(MusicalDressUp, TheRoomGetsTheParticipantAndTheSaveAndLeavesNothingBehind
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the show from a script
+
+class MusicalShowCall : public m2test::PluginScriptTest {};
+
+TEST_F(MusicalShowCall, TheShowEndsTheScriptAndStartsAfterIt) {
+  Wk(kVar) = 0xBEEF;
+  ASSERT_TRUE(Run(m2kit::Script()
+                      .Cmd("MusicalComm", {0, 0, 0, kVar})
+                      .Cmd("MusicalCall", {0, 0})
+                      .Cmd("MusicalGetInfo", {0, 0, kVar})
+                      .Cmd("VMHalt"),
+                  3) == false);
+  EXPECT_EQ(Wk(kVar), 0xBEEF) << "no command after the show runs";
+  GameEvent *call = GSYS_GetNowEvent(&sys_);
+  while (call && call->callback != MusicalCallEvent_Callback) call = GameEvent_GetReturnEvent(call);
+  ASSERT_NE(call, nullptr) << "the show's call event replaced the script";
+  EXPECT_EQ(GameEvent_GetReturnEvent(call), nullptr);
+  MusicalCallEventWork *w = (MusicalCallEventWork *)GameEvent_GetData(call);
+  EXPECT_EQ(w->work, GameData_GetMusicalCommWork(gd_));
+  EXPECT_EQ(w->linked, 0u);
+  EXPECT_EQ(((MusicalCommWork *)w->work)->link.event, GameEvent_GetData(w->show)) << "the work knows its show";
+  MusicalCommWork_Free(gd_, w->work);
+}
