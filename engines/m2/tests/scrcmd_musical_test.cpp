@@ -3,6 +3,7 @@
 // props, the photo viewer and dress-up room events; the link command's
 // work, its waits, the partners' editions, the menus and the match.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "plugin_script_fix.h"
 #include "scrcmd_fix.h"
 #include "script_builder.h"
+#include "m2/fade.h"
 #include "m2/game_data.h"
 #include "m2/musical_event.h"
 #include "m2/musical_program.h"
@@ -19,8 +21,10 @@
 #include "m2/player_info.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_musical.h"
+#include "m2/script_event.h"
 #include "m2/script_work.h"
 #include "m2/vsk.h"
+#include "m2/wipe.h"
 #include "m2/wordset.h"
 
 using namespace QZ_NS;
@@ -393,73 +397,147 @@ TEST_F(MusicalCommands, TheLeaderMenusWriteTheirAnswers) {
   }
 }
 
-TEST_F(MusicalCommands, TheInfraredMatchSetsItsParameterAndReadsTheOutcomeBack) {
-  Comm(0);
-  MusicalCommWork *work = Work();
-  work->match.errorMark = 1;
-  EXPECT_EQ(Comm(18, 1), 1u);
-  EXPECT_EQ(work->match.call.gameData, gd_);
-  EXPECT_EQ(work->match.call.mode, 10u);
-  EXPECT_EQ(work->match.errorMark, 0u);
-  EXPECT_EQ(work->result, &Var());
-  struct {
-    FieldScriptEnv *env;
-    MusicalCommWork *work;
-  } record{env_, work};
-  for (u32 mode : {12u, 13u, 9u}) {
-    Var() = 0xBEEF;
-    work->match.call.mode = mode;
-    MusicalIrcMatch_OnReturn(&record);
-    EXPECT_EQ(Var(), mode == 9 ? 1 : 0) << "mode " << mode;
-  }
-  EXPECT_EQ(gL.registered, 1) << "the commands are registered after a match only";
-}
+// ---------------------------------------------------------------- the applications
 
-// ---------------------------------------------------------------- the dress-up room
-
-void *gDressUpParam;
-int gDressUpFrames;
-int DressUpInit(QJL_Proc *, int *, void *param, void *) {
-  gDressUpParam = param;
+void *gAppParam;
+int gAppFrames;
+u32 gMatchAnswer;  // the match mode the match application leaves, 0 to leave it
+int AppInit(QJL_Proc *, int *, void *param, void *) {
+  gAppParam = param;
+  if (gMatchAnswer) ((IrcMatchCall *)param)->mode = gMatchAnswer;
   return 1;
 }
-int DressUpMain(QJL_Proc *, int *, void *, void *) { return ++gDressUpFrames >= 3; }
-int DressUpExit(QJL_Proc *, int *, void *, void *) { return 1; }
+int AppMain(QJL_Proc *, int *, void *, void *) { return ++gAppFrames >= 3; }
+int AppExit(QJL_Proc *, int *, void *, void *) { return 1; }
+BOOL gRelease;
+BOOL HolderEnds(GameEvent *, int *, void *) { return gRelease; }
 
-class MusicalDressUp : public m2test::CreatureGameSystemTest {
+// The applications the commands start, run by the game system under a
+// script run's event that holds them.
+class MusicalApps : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
-    saved_ = MUSICAL_DRESSUP_PROC_FUNCTIONS;
-    MUSICAL_DRESSUP_PROC_FUNCTIONS = {DressUpInit, DressUpMain, DressUpExit};
-    gDressUpParam = nullptr;
-    gDressUpFrames = 0;
+    gd_ = GSYS_GetGameData(&sys_);
+    for (PROC_FUNCTIONS *f : Apps()) {
+      saved_.push_back(*f);
+      *f = {AppInit, AppMain, AppExit};
+    }
+    gAppParam = nullptr;
+    gAppFrames = 0;
+    gMatchAnswer = 0;
+    gL = LinkFakes{};
+    gL.on = true;
+    parent_ = GameEvent_Create(&sys_, nullptr, HolderEnds, sizeof(EventScriptCallWork));
+    std::memset(GameEvent_GetData(parent_), 0, sizeof(EventScriptCallWork));
+    GSYS_SetNowEvent(&sys_, parent_);
+    work_ = ScriptWork_Create(GAMESYS_EVENT_HEAP, &sys_, parent_, 5, 0);
+    FieldScriptEnvInit init{1, 5, 0, 0, work_};
+    env_ = CreateFieldScriptEnv(&init, GAMESYS_EVENT_HEAP);
+    VMInitParam vp{64, 8, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(GAMESYS_EVENT_HEAP, &vp);
+    PartyVsk *c = VoskParty_NewVsk(25, 20, 1, 0, 0, 0);
+    VoskParty_AddVsk(GameData_GetParty(gd_), c);
+    QJL_HeapFree(c);
   }
   void TearDown() override {
-    MUSICAL_DRESSUP_PROC_FUNCTIONS = saved_;
+    gL.on = false;
+    if (MusicalCommWork *w = (MusicalCommWork *)GameData_GetMusicalCommWork(gd_)) MusicalCommWork_Free(gd_, w);
+    VM_Free(vm_);
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
+    gRelease = TRUE;
+    for (int n = 0; n < 600 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
+    gRelease = FALSE;
+    u32 i = 0;
+    for (PROC_FUNCTIONS *f : Apps()) *f = saved_[i++];
     CreatureGameSystemTest::TearDown();
   }
-  PROC_FUNCTIONS saved_{};
+  static std::vector<PROC_FUNCTIONS *> Apps() {
+    return {&MUSICAL_DRESSUP_PROC_FUNCTIONS, &MUSICAL_SHOT_PROC_FUNCTIONS, &IRCBATTLEMATCH_PROC_FUNCTIONS};
+  }
+  u32 Exec(VMCmdFunc cmd, const char *name, std::vector<m2kit::ScriptArg> args) {
+    const std::vector<uint8_t> bytes = m2kit::Script().Cmd(name, args).Bytes();
+    return m2test::RunCommandBytes(vm_, env_, code_, cmd, std::vector<u8>(bytes.begin() + 2, bytes.end()));
+  }
+  // Frames until every event the command started has ended; `frame` looks on after each.
+  bool AwaitEvents(const std::function<void()> &frame = [] {}) {
+    for (int n = 0; n < 300; n++) {
+      if (GSYS_GetNowEvent(&sys_) == parent_) return true;
+      GSYS_Update(&sys_);
+      QJL_WipeMain();  // the transitions' fades and wipes run on
+      QJL_FadeUpdate();
+      frame();
+    }
+    return false;
+  }
+  u16 &Var() { return *ScriptWork_GetWkAddr(work_, gd_, kVar); }
+  GameData *gd_ = nullptr;
+  GameEvent *parent_ = nullptr;
+  ScriptWork *work_ = nullptr;
+  FieldScriptEnv *env_ = nullptr;
+  VM *vm_ = nullptr;
+  std::vector<u8> code_;
+  std::vector<PROC_FUNCTIONS> saved_;
 };
 
-TEST_F(MusicalDressUp, TheRoomGetsTheParticipantAndTheSaveAndLeavesNothingBehind) {
-  GameData *gd = GSYS_GetGameData(&sys_);
-  PartyVsk *c = VoskParty_NewVsk(25, 20, 1, 0, 0, 0);
-  VoskParty_AddVsk(GameData_GetParty(gd), c);
-  QJL_HeapFree(c);
+TEST_F(MusicalApps, TheDressUpRoomGetsTheParticipantAndTheSaveAndLeavesNothingBehind) {
   const u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
-  MusicalDressUpParam *param = MusicalDressUpParam_Create(
-      GAMESYS_EVENT_HEAP, MusicalSystem_InitVoskFromVsk(VoskParty_GetVsk(GameData_GetParty(gd), 0), GAMESYS_EVENT_HEAP),
-      GameData_GetSaveControl(gd));
-  GameEvent *event = GameEvent_Create(&sys_, nullptr, MusicalDressUpEvent_Callback, sizeof(void *));
-  *(MusicalDressUpParam **)GameEvent_GetData(event) = param;
-  ASSERT_TRUE(RunEvent(event));
-  EXPECT_EQ(gDressUpParam, param);
-  EXPECT_EQ(param->comm, nullptr);
-  EXPECT_EQ(param->save, getAddressOfMusicalDataInfo(GameData_GetSaveControl(gd)));
-  EXPECT_EQ(gDressUpFrames, 3) << "the event waits for the room";
+  void *save = nullptr, *comm = &save;
+  Exec(Scrcmd_Musical_MusicalCallDressUp, "MusicalCallDressUp", {0});
+  ASSERT_TRUE(AwaitEvents([&] {
+    if (gAppParam && !save) {
+      save = ((MusicalDressUpParam *)gAppParam)->save;
+      comm = ((MusicalDressUpParam *)gAppParam)->comm;
+    }
+  }));
+  EXPECT_EQ(save, getAddressOfMusicalDataInfo(GameData_GetSaveControl(gd_)));
+  EXPECT_EQ(comm, nullptr);
+  EXPECT_EQ(gAppFrames, 3) << "the event waits for the room";
   EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before) << "the participant and the parameter are freed";
   EXPECT_EQ(GSYS_GetField(&sys_), &standInField_) << "the field stays";
+  gAppParam = nullptr;
+  Exec(Scrcmd_Musical_MusicalCallDressUp, "MusicalCallDressUp", {1});
+  EXPECT_TRUE(AwaitEvents());
+  EXPECT_EQ(gAppParam, nullptr) << "a slot past the party opens no room";
+}
+
+TEST_F(MusicalApps, ThePhotoViewerShowsTheSavedPhotoAndFreesItsParameter) {
+  const u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
+  MusicalShotCall seen{};
+  seen.mode = 0xFF;
+  Exec(Scrcmd_Musical_MusicalCall, "MusicalCall", {0, 2});
+  ASSERT_TRUE(AwaitEvents([&] {
+    if (gAppParam && seen.mode == 0xFF) seen = *(const MusicalShotCall *)gAppParam;
+  }));
+  EXPECT_EQ(seen.mode, 0u);
+  EXPECT_EQ(seen.zero[0], 1u);
+  EXPECT_EQ(seen.zero[1], 1u);
+  EXPECT_EQ((void *)seen.shot, MusicalSave_GetShot(getAddressOfMusicalDataInfo(GameData_GetSaveControl(gd_))));
+  EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before) << "the parameter and its holder are freed";
+}
+
+TEST_F(MusicalApps, TheInfraredMatchAnswersByTheModeTheApplicationLeaves) {
+  for (u32 answer : {12u, 13u, 0u}) {
+    Exec(Scrcmd_Musical_MusicalComm, "MusicalComm", {0, 0, 0, kVar});
+    MusicalCommWork *work = (MusicalCommWork *)GameData_GetMusicalCommWork(gd_);
+    work->match.errorMark = 1;
+    gMatchAnswer = answer;
+    gL.registered = 0;
+    gAppParam = nullptr;
+    Var() = 0xBEEF;
+    const u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
+    Exec(Scrcmd_Musical_MusicalComm, "MusicalComm", {18, 1, 0, kVar});
+    EXPECT_EQ(work->match.call.gameData, gd_);
+    EXPECT_EQ(work->match.call.mode, 10u) << "value 1 asks for mode 10";
+    EXPECT_EQ(work->match.errorMark, 0u);
+    ASSERT_TRUE(AwaitEvents());
+    EXPECT_EQ(gAppParam, &work->match);
+    EXPECT_EQ(Var(), answer ? 0 : 1) << "left in mode " << answer;
+    EXPECT_EQ(gL.registered, answer ? 0 : 1) << "the commands are registered after a match only";
+    EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before) << "the read-back record is freed";
+    Exec(Scrcmd_Musical_MusicalComm, "MusicalComm", {1, 0, 0, kVar});
+  }
 }
 
 }  // namespace
