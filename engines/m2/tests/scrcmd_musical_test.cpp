@@ -73,6 +73,21 @@ extern "C" void __wrap__ZN3kav24MusComm_RegisterCommandsEPv(void *comm) {
   else __real__ZN3kav24MusComm_RegisterCommandsEPv(comm);
 }
 
+// The participant chooser's arguments as the command hands them over, and
+// whether its overlay was loaded then.
+namespace {
+MusicalVoskSelectArgs gSelectArgs;
+bool gSelectOverlay;
+}  // namespace
+extern "C" GameEvent *__real__ZN3kav29EventMusicalVoskSelect_CreateEPNS_10GameSystemEPv(GameSystem *, void *);
+extern "C" GameEvent *__wrap__ZN3kav29EventMusicalVoskSelect_CreateEPNS_10GameSystemEPv(GameSystem *system, void *args) {
+  if (gL.on) {
+    gSelectArgs = *(MusicalVoskSelectArgs *)args;
+    gSelectOverlay = PortOvl_IsLoaded(20);
+  }
+  return __real__ZN3kav29EventMusicalVoskSelect_CreateEPNS_10GameSystemEPv(system, args);
+}
+
 namespace {
 
 constexpr u16 kVar = 0x4000;
@@ -515,6 +530,16 @@ TEST_F(MusicalApps, ThePhotoViewerShowsTheSavedPhotoAndFreesItsParameter) {
   EXPECT_EQ(seen.zero[1], 1u);
   EXPECT_EQ((void *)seen.shot, MusicalSave_GetShot(getAddressOfMusicalDataInfo(GameData_GetSaveControl(gd_))));
   EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before) << "the parameter and its holder are freed";
+}
+
+TEST_F(MusicalApps, TheParticipantChooserGetsBothVariablesAndTheScriptWorkInItsOverlay) {
+  Exec(Scrcmd_Musical_MusicalSelectVosk, "MusicalSelectVosk", {kVar, kVar + 1});
+  EXPECT_EQ(gSelectArgs.first, &Var());
+  EXPECT_EQ(gSelectArgs.second, ScriptWork_GetWkAddr(work_, gd_, kVar + 1));
+  EXPECT_EQ(gSelectArgs.scriptWork, work_);
+  EXPECT_TRUE(gSelectOverlay);
+  ASSERT_TRUE(AwaitEvents());
+  EXPECT_FALSE(PortOvl_IsLoaded(20)) << "the overlay goes with the event";
 }
 
 TEST_F(MusicalApps, TheInfraredMatchAnswersByTheModeTheApplicationLeaves) {
