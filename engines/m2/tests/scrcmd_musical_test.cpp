@@ -316,6 +316,16 @@ TEST_F(MusicalCommands, TheShowCallEventQuitsAndFreesTheLinkWork) {
     GameEvent_Free(call);
   }
   EXPECT_FALSE(PortOvl_IsLoaded(MUSICAL_COMM_OVL_FIRST));
+  // A show started without a link work ends the same way, with nothing to free.
+  GameEvent *show = GameEvent_Create(&sys_, nullptr, ShowEnds, 4);
+  GameEvent *call = GameEvent_Create(&sys_, nullptr, MusicalCallEvent_Callback, sizeof(MusicalCallEventWork));
+  MusicalCallEventWork *w = (MusicalCallEventWork *)GameEvent_GetData(call);
+  *w = {show, nullptr, 0};
+  int seq = 0, calls = 1;
+  while (!MusicalCallEvent_Callback(call, &seq, w) && calls < 10) calls++;
+  EXPECT_EQ(calls, 4);
+  GameEvent_Free(show);
+  GameEvent_Free(call);
 }
 
 // ---------------------------------------------------------------- the link
