@@ -147,6 +147,7 @@
 #include "m2/fld_act_mat_color.h"
 #include "m2/btl_inst_event.h"
 #include "m2/musical_event.h"
+#include "m2/scrcmd_musical.h"
 #include "m2/field_scene_area.h"
 #include "m2/entrance_camera.h"
 #include "m2/scrcmd_actor.h"
@@ -1236,22 +1237,11 @@ static u32 PendingCommandEnds(VM *vm) {
   VM_Halt(vm);
   return 0;
 }
-u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalGetAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalComm(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalAddProp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalClearAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalIsPropOwned(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalGetOwnedPropCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 // ---------------------------------------------------------------- end of the base commands still to come
 
 // Stand in for the close functions of the sub-events' own commands: each
@@ -1791,6 +1781,28 @@ u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
 u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
+// Stand in for the musical's link as the script commands drive it: it
+// boots, quits and sends nothing; every timing, script and participant
+// has arrived; no start data.
+void MusComm_Boot(HeapID, GameSystem *, GameCommSys *, u32) {}
+void MusComm_Quit(void *) {}
+void MusComm_UpdateRole(void *) {}
+void MusComm_SendTiming(void *, u32) {}
+BOOL MusComm_IsTimingReached(void *, u32) { return TRUE; }
+BOOL MusComm_IsScriptReceived(void *) { return TRUE; }
+BOOL MusComm_AreAllVosksReceived(void *) { return TRUE; }
+void *MusComm_GetNetInitData(GameData *) { return nullptr; }
+void MusComm_RegisterCommands(void *) {}
+// Stands in for the musical's rules of entry: any party creature may join.
+BOOL MusicalSystem_CanJoin(PartyVsk *creature) { return creature != nullptr; }
+// Stands in for the musical participant chooser: it ends at once, choosing nothing.
+GameEvent *EventMusicalVoskSelect_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, GimmickEventEnds, 4);
+}
+// Stands in for the link entry menu: no menu, and it answers 2 at once.
+CommEntryMenu *CommEntryMenu_Create(PlayerInfo *, Field *, u32, u32, HeapID, u32, u32, void *) { return nullptr; }
+u32 CommEntryMenu_Update(CommEntryMenu *) { return 2; }
+void CommEntryMenu_Free(CommEntryMenu *) {}
 
 // Stands in for the trainer card's stars: none.
 
