@@ -153,6 +153,8 @@
 #include "m2/field_warp_effect.h"
 #include "m2/zaln.h"
 #include "m2/trainer_card_sys.h"
+#include "m2/resort_field.h"
+#include "m2/scrcmd_avenue.h"
 
 namespace QZ_NS {
 
@@ -974,39 +976,11 @@ u32 Scrcmd_Resort_GetValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(
 u32 Scrcmd_Resort_GetScriptValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_ShowRecords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_MakeData(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RecreatePeople(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_SetWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RemovePerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddShopExperience(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddPopularity(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_SaveShopId(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_SetOccupantsLocked(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_HideActors(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RaffleShopItem(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetFriendship(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RaiseLevel(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ChangeEffortValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ShortenEggSteps(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetShopFlag(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_PayAndSetShopFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetPersonVisit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_NameEntry(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_Visit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_CheckRank100Unlock(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_MarkRaffled(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_AddRecordPerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddEntryOrRecord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetNPCValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_SetOwnValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_GetOwnValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetOccupantWords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetNPCWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetGoodsValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_DescribeOccupant(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Resort_ShowMedalInfo(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_StartSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_IsSceneAnimDone(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_EndSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
 QZ_MACHDATA VMCmdFunc RESORT_SCRIPT_COMMANDS[40] = {
     Scrcmd_Resort_StartTalk, Scrcmd_Resort_EndTalk, Scrcmd_Resort_GetValue, Scrcmd_Resort_GetScriptValue,
     Scrcmd_Resort_ShowRecords, Scrcmd_Resort_MakeData, Scrcmd_Resort_RecreatePeople, Scrcmd_Resort_SetWord,
@@ -1508,6 +1482,107 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
                                HeapID) {
   return propCount;
 }
+// ---------------------------------------------------------------- the avenue's field side
+
+// Stands in for the avenue system: none, so its commands find no avenue.
+ResortSys *ResortSys_Get(Field *) { return nullptr; }
+// Stands in for the avenue system's tables: none.
+DideDovuviInfo *ResortSys_GetInfo(ResortSys *) { return nullptr; }
+DideDovuviOccupants *ResortSys_GetOccupants(ResortSys *) { return nullptr; }
+ResortDatas *ResortSys_GetDatas(ResortSys *) { return nullptr; }
+ResortShopData *ResortSys_GetShopData(ResortSys *) { return nullptr; }
+ResortBinary *ResortSys_GetRaffles(ResortSys *) { return nullptr; }
+ResortBinary *ResortSys_GetRanks(ResortSys *) { return nullptr; }
+ResortBinary *ResortSys_GetTexts(ResortSys *) { return nullptr; }
+ResortWork *ResortSys_GetWork(ResortSys *) { return nullptr; }
+ResortSlots *ResortSys_GetSlots(ResortSys *) { return nullptr; }
+// Stands in for finding the script's avenue person: none.
+ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *, ResortPeople *) { return nullptr; }
+// Stands in for adding shop experience: nothing gained.
+u32 ResortSys_AddShopExperience(u32, ResortSys *, u32, u16 *extra) {
+  if (extra) *extra = 0;
+  return 0;
+}
+// Stands in for adding popularity: nothing gained.
+u32 ResortSys_AddPopularity(ResortSys *, GameData *, u32, u16 *extra) {
+  if (extra) *extra = 0;
+  return 0;
+}
+// Stands in for a person's visit: none.
+u32 ResortSys_GetPersonVisit(ResortData *, u32, ResortSys *, u16 *a, u16 *b, u16 *c) {
+  for (u16 *v : {a, b, c})
+    if (v) *v = 0;
+  return 0;
+}
+// Stands in for picking whom a resident meets: nobody.
+BOOL ResortSys_PickPersonToMeet(ResortSys *, ResortData *, ResortData *, u16 *) { return FALSE; }
+// Stands in for a resident's visit score and points: 0.
+u32 ResortSys_GetVisitScore(ResortSys *, ResortData *) { return 0; }
+u32 ResortSys_GetVisitPoints(ResortSys *, ResortData *) { return 0; }
+// Stands in for choosing a visit group: no group.
+void ResortSys_ChooseVisitGroup(ResortSys *, ResortData *, ResortData *) {}
+// Stands in for marking a resident as met: nothing kept.
+void ResortSys_MarkMet(ResortSys *, ResortData *, u32) {}
+// Stands in for adding an entry or a record: nothing added.
+void ResortSys_AddEntryOrRecord(ResortSys *, PlayerInfo *, u32, u32, HeapID) {}
+// Stands in for hiding the actors that overlap the avenue's people: none hidden.
+void ResortSys_HideOverlappingActors(ResortPeople *, ResortNPC *, Field *, ResortPerson *, u32) {}
+// Stands in for whether all eight residents are present: no.
+BOOL ResortSys_IsFull(ResortSys *) { return FALSE; }
+// Stands in for the shop a rank unlocks: none.
+u32 ResortSys_GetUnlockForRank(ResortSys *, GameData *, u32) { return 0; }
+// Stands in for a trainer-type text column: 0.
+u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
+// Stands in for the avenue's data entries: none.
+ResortData *ResortDatas_Get(ResortDatas *, u32, u32) { return nullptr; }
+ResortData *ResortDatas_GetByScript(ResortDatas *, u32, u32) { return nullptr; }
+// Stands in for a data entry's values: 0, and nothing kept.
+u32 ResortData_GetParam(ResortData *, u32) { return 0; }
+void ResortData_SetParam(ResortData *, u32, u32) {}
+u32 ResortData_GetType(ResortData *) { return 0; }
+DideDovuviPerson *ResortData_GetPerson(ResortData *) { return nullptr; }
+void ResortData_Clear(ResortData *) {}
+// Stands in for the seeded draws: always 0.
+u32 ResortData_Roll(ResortData *, u32, u32) { return 0; }
+u32 ResortData_RollPair(ResortData *, ResortData *, u32, u32) { return 0; }
+// Stands in for the avenue maps' people and fixed people: none.
+ResortPeople *ResortField_GetPeople(Field *) { return nullptr; }
+ResortPeople *ResortField0_GetPeople(Field *) { return nullptr; }
+ResortNPC *ResortField_GetNPC(Field *) { return nullptr; }
+ResortNPC *ResortField0_GetNPC(Field *) { return nullptr; }
+// Stands in for the avenue map's walkers: nothing walks.
+void ResortField_RemoveWalker(Field *, ResortPerson *) {}
+void ResortField_MarkPeopleChanged(Field *) {}
+// Stands in for the avenue map's scene animations: none plays, so each is done.
+void ResortField_StartSceneAnim(Field *, u32) {}
+BOOL ResortField_IsSceneAnimDone(Field *, u32) { return TRUE; }
+void ResortField_EndSceneAnim(Field *, u32) {}
+// Stands in for the fixed people's texts: 0.
+u32 ResortNPC_GetTextEntry(ResortNPC *, u32, u32) { return 0; }
+u32 ResortNPC_GetTextRow(ResortNPC *, u32) { return 0; }
+// Stands in for showing the fixed people: nothing drawn.
+void ResortNPC_SetVisible(ResortNPC *, BOOL) {}
+// Stands in for the persons on the avenue map: none.
+ResortPerson *ResortPeople_FindByData(ResortPeople *, ResortData *) { return nullptr; }
+ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *, DideDovuviPerson *) { return nullptr; }
+ResortPerson *ResortPeople_GetByIndex(ResortPeople *, u32) { return nullptr; }
+u32 ResortPeople_GetCount(ResortPeople *) { return 0; }
+ResortPerson *ResortPeople_AddAtEmptySlot(ResortPeople *, ResortData *, u32) { return nullptr; }
+void ResortPeople_Delete(ResortPeople *, ResortPerson *) {}
+void ResortPeople_Recreate(ResortPeople *, ResortPerson *) {}
+void ResortPeople_ApplyVisibility(ResortPeople *) {}
+// Stands in for filling the avenue map's slots: nothing placed.
+void ResortSlots_Fill(ResortSlots *) {}
+// Stands in for an avenue person's values: 0, and nothing kept.
+u32 ResortPerson_GetParam(ResortPerson *, u32) { return 0; }
+void ResortPerson_SetParam(ResortPerson *, u32, u32) {}
+u32 ResortPerson_GetAttr(ResortPerson *, u32) { return 0; }
+ResortData *ResortPerson_GetData(ResortPerson *) { return nullptr; }
+DideDovuviShop *ResortPerson_GetShop(ResortPerson *) { return nullptr; }
+DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *) { return nullptr; }
+// Stands in for the avenue's name entry: no event.
+GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return nullptr; }
+
 // ---------------------------------------------------------------- the field routine's neighbours
 
 void FldActSys_WakeAllActors(FldActSys *) {}
