@@ -2393,6 +2393,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : ZoneTables()) t.push_back(z);
   for (Table &z : ScriptPluginTables()) t.push_back(z);
   for (Table &z : SubwayTables()) t.push_back(z);
+  // The avenue's own shop ids: entry i names shop 100 + i.
+  {
+    Bytes ids;
+    for (uint16_t i = 0; i < 24; i++) Add16(ids, (uint16_t)(100 + i));
+    t.push_back({"scrcmd_resort_sOwnShopIds", "u16", ids});
+  }
   t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
   t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
   t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});

@@ -78,6 +78,7 @@
 #include "m2/pass_power.h"
 #include "m2/game_sync_settings.h"
 #include "m2/qdz_profile.h"
+#include "m2/resort_sys.h"
 #include "m2/zuridovu_save.h"
 #include "m2/field_proc_link.h"
 #include "m2/scrcmd_fldeff.h"
@@ -969,33 +970,81 @@ QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds,
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
 
-// The avenue's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Resort_StartTalk(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_EndTalk(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_GetValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetScriptValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ShowRecords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_MakeData(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SaveShopId(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_SetOwnValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetOwnValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ShowMedalInfo(VM *, FieldScriptEnv *) { return 0; }
-QZ_MACHDATA VMCmdFunc RESORT_SCRIPT_COMMANDS[40] = {
-    Scrcmd_Resort_StartTalk, Scrcmd_Resort_EndTalk, Scrcmd_Resort_GetValue, Scrcmd_Resort_GetScriptValue,
-    Scrcmd_Resort_ShowRecords, Scrcmd_Resort_MakeData, Scrcmd_Resort_RecreatePeople, Scrcmd_Resort_SetWord,
-    Scrcmd_Resort_RemovePerson, Scrcmd_Resort_AddShopExperience, Scrcmd_Resort_AddPopularity,
-    Scrcmd_Resort_StartTalk, Scrcmd_Resort_SaveShopId, Scrcmd_Resort_SetOccupantsLocked,
-    Scrcmd_Resort_HideActors, Scrcmd_Resort_RaffleShopItem, Scrcmd_Resort_SetFriendship,
-    Scrcmd_Resort_RaiseLevel, Scrcmd_Resort_ChangeEffortValue, Scrcmd_Resort_ShortenEggSteps,
-    Scrcmd_Resort_SetShopFlag, Scrcmd_Resort_PayAndSetShopFlag, Scrcmd_Resort_GetPersonVisit,
-    Scrcmd_Resort_NameEntry, Scrcmd_Resort_Visit, Scrcmd_Resort_CheckRank100Unlock, Scrcmd_Resort_MarkRaffled,
-    Scrcmd_Resort_AddRecordPerson, Scrcmd_Resort_AddEntryOrRecord, Scrcmd_Resort_GetNPCValue,
-    Scrcmd_Resort_SetOwnValue, Scrcmd_Resort_GetOwnValue, Scrcmd_Resort_SetOccupantWords,
-    Scrcmd_Resort_SetNPCWord, Scrcmd_Resort_GetGoodsValue, Scrcmd_Resort_DescribeOccupant,
-    Scrcmd_Resort_ShowMedalInfo, Scrcmd_Resort_StartSceneAnim, Scrcmd_Resort_IsSceneAnimDone,
-    Scrcmd_Resort_EndSceneAnim,
-};
+// Stand in for the avenue's field side: the avenue maps' gimmick work holds
+// the system, the people and the fixed people; the people's records answer
+// from their data, and the system's own rules answer none.
+static ResortFieldWork *AvenueWork(Field *field, s32 map) {
+  return field ? (ResortFieldWork *)Field_GetGimmickWorkBlock(field, map) : nullptr;
+}
+ResortSys *ResortSys_Get(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  if (!w) w = AvenueWork(field, 1);
+  return w ? w->sys : nullptr;
+}
+DideDovuviInfo *ResortSys_GetInfo(ResortSys *sys) { return sys ? sys->info : nullptr; }
+DideDovuviOccupants *ResortSys_GetOccupants(ResortSys *sys) { return sys ? sys->occupants : nullptr; }
+ResortDatas *ResortSys_GetDatas(ResortSys *sys) { return sys ? sys->datas : nullptr; }
+ResortShopData *ResortSys_GetShopData(ResortSys *sys) { return sys ? sys->shopData : nullptr; }
+ResortBinary *ResortSys_GetRaffles(ResortSys *sys) { return sys ? sys->raffles : nullptr; }
+ResortBinary *ResortSys_GetRanks(ResortSys *sys) { return sys ? sys->ranks : nullptr; }
+ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *people) {
+  FieldActor *actor = ScriptWork_GetParentActor(FieldScriptEnv_GetScriptWork(env));
+  for (u32 i = 0; people && actor && i < people->count; i++)
+    if (people->persons[i].actor == actor) return &people->persons[i];
+  return nullptr;
+}
+u16 ResortSys_GetScriptValue(u32, ResortSys *, ResortData *, GameData *, QJL_WordSet *, HeapID) { return 0; }
+void ResortSys_SetScriptWord(u32, u32, u32, u32, ResortSys *, ResortPerson *, QJL_WordSet *, GameData *, HeapID) {}
+u16 ResortSys_MakeData(ResortSys *, ResortData *, u32) { return 0; }
+BOOL ResortSys_HasShopKind(ResortSys *, u32) { return FALSE; }
+BOOL ResortSys_IsFull(ResortSys *sys) {
+  return sys && sys->occupants && DideDovuviOccupants_CountPeople(sys->occupants) == DIDE_PERSONS;
+}
+BOOL ResortSys_AreAllShopsMaxLevel(ResortSys *) { return FALSE; }
+u32 ResortSys_GetInfoFlag1b(ResortSys *sys) { return sys && sys->info ? DideDovuvi_GetParam(sys->info, 27, nullptr) : 0; }
+u32 ResortSys_GetUnlock(ResortSys *) { return 0; }
+u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
+u32 ResortData_GetParam(ResortData *data, u32 param) { return data && param < RESORT_DATA_PARAMS ? data->params[param] : 0; }
+void ResortData_SetParam(ResortData *data, u32 param, u32 value) {
+  if (data && param < RESORT_DATA_PARAMS) data->params[param] = value;
+}
+u32 ResortData_GetType(ResortData *data) { return data ? data->type : 0; }
+u32 ResortData_GetIndex(ResortData *data) { return data ? data->index : 0; }
+u32 ResortData_RaffleShopItem(ResortData *, ResortBinary *, ResortBinary *, DideDovuviInfo *) { return 0; }
+u32 ResortPerson_GetParam(ResortPerson *person, u32 param) { return ResortData_GetParam(person->data, param); }
+void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value) { ResortData_SetParam(person->data, param, value); }
+u32 ResortPerson_GetAttr(ResortPerson *person, u32 attr) { return attr < RESORT_PERSON_ATTRS ? person->attrs[attr] : 0; }
+void ResortPerson_SetTalking(ResortPerson *person, BOOL on) { person->talking = on; }
+ResortData *ResortPerson_GetData(ResortPerson *person) { return person->data; }
+DideDovuviShop *ResortPerson_GetShop(ResortPerson *person) { return person->shop; }
+DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *person) {
+  return person->data ? person->data->person : nullptr;
+}
+void ResortPerson_MoveToHome(ResortPerson *person) { person->atHome = TRUE; }
+void ResortPerson_GetFacingPos(ResortPerson *person, s32 *x, s32 *z, u32 *dir) {
+  *x = person->facingX;
+  *z = person->facingZ;
+  *dir = person->facingDir;
+}
+ResortPeople *ResortField_GetPeople(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 1);
+  return w ? w->people : nullptr;
+}
+ResortPeople *ResortField0_GetPeople(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  return w ? w->people : nullptr;
+}
+ResortNPC *ResortField_GetNPC(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 1);
+  return w ? w->npc : nullptr;
+}
+ResortNPC *ResortField0_GetNPC(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  return w ? w->npc : nullptr;
+}
+void ResortField_RefreshPeople(Field *) {}
+void ResortField_EnterEventMode(Field *) {}
+void ResortField_SetBubblesActive(Field *, BOOL) {}
 
 // The tower dungeon's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_MorvaneTower_CreateWalls(VM *, FieldScriptEnv *) { return 0; }
@@ -1299,6 +1348,12 @@ MsgWin *FieldMsgBG_CreateMoneyWin(MsgBGPrinter *, QJL_MsgData *, u16, u16, u16, 
 void MsgBGPrinter_MsgWinPrintStr(MsgWin *, u16, u16, const QJL_StrBuf *) {}
 void MsgBGPrinter_ClearMsgWin(MsgWin *) {}
 void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
+// Stand in for the avenue's records window: made, its pages printed
+// nowhere, its text on screen at once.
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return (MsgWin *)&sPendingWindow; }
+void ResortRecords_PrintPage(DideDovuviOccupants *, MsgWin *, QJL_WordSet *, GameData *, u32, HeapID) {}
+BOOL MsgBGPrinter_IsMsgWinTransferDone(MsgWin *) { return TRUE; }
+void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
 // Stand in for the sign window: its text done at once.
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
 BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
@@ -1484,102 +1539,79 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
 }
 // ---------------------------------------------------------------- the avenue's field side
 
-// Stands in for the avenue system: none, so its commands find no avenue.
-ResortSys *ResortSys_Get(Field *) { return nullptr; }
-// Stands in for the avenue system's tables: none.
-DideDovuviInfo *ResortSys_GetInfo(ResortSys *) { return nullptr; }
-DideDovuviOccupants *ResortSys_GetOccupants(ResortSys *) { return nullptr; }
-ResortDatas *ResortSys_GetDatas(ResortSys *) { return nullptr; }
-ResortShopData *ResortSys_GetShopData(ResortSys *) { return nullptr; }
-ResortBinary *ResortSys_GetRaffles(ResortSys *) { return nullptr; }
-ResortBinary *ResortSys_GetRanks(ResortSys *) { return nullptr; }
-ResortBinary *ResortSys_GetTexts(ResortSys *) { return nullptr; }
-ResortWork *ResortSys_GetWork(ResortSys *) { return nullptr; }
-ResortSlots *ResortSys_GetSlots(ResortSys *) { return nullptr; }
-// Stands in for finding the script's avenue person: none.
-ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *, ResortPeople *) { return nullptr; }
-// Stands in for adding shop experience: nothing gained.
+// Stands in for the rest of the avenue's field side: the tables and the data
+// list answer from the system's record, the persons from the map's people;
+// the system's rules for shops, visits and records answer none.
+ResortBinary *ResortSys_GetTexts(ResortSys *sys) { return sys ? sys->texts : nullptr; }
+ResortWork *ResortSys_GetWork(ResortSys *sys) { return sys ? sys->work : nullptr; }
+ResortSlots *ResortSys_GetSlots(ResortSys *sys) { return sys ? (ResortSlots *)sys->slots : nullptr; }
 u32 ResortSys_AddShopExperience(u32, ResortSys *, u32, u16 *extra) {
   if (extra) *extra = 0;
   return 0;
 }
-// Stands in for adding popularity: nothing gained.
 u32 ResortSys_AddPopularity(ResortSys *, GameData *, u32, u16 *extra) {
   if (extra) *extra = 0;
   return 0;
 }
-// Stands in for a person's visit: none.
 u32 ResortSys_GetPersonVisit(ResortData *, u32, ResortSys *, u16 *a, u16 *b, u16 *c) {
   for (u16 *v : {a, b, c})
     if (v) *v = 0;
   return 0;
 }
-// Stands in for picking whom a resident meets: nobody.
 BOOL ResortSys_PickPersonToMeet(ResortSys *, ResortData *, ResortData *, u16 *) { return FALSE; }
-// Stands in for a resident's visit score and points: 0.
 u32 ResortSys_GetVisitScore(ResortSys *, ResortData *) { return 0; }
 u32 ResortSys_GetVisitPoints(ResortSys *, ResortData *) { return 0; }
-// Stands in for choosing a visit group: no group.
 void ResortSys_ChooseVisitGroup(ResortSys *, ResortData *, ResortData *) {}
-// Stands in for marking a resident as met: nothing kept.
 void ResortSys_MarkMet(ResortSys *, ResortData *, u32) {}
-// Stands in for adding an entry or a record: nothing added.
 void ResortSys_AddEntryOrRecord(ResortSys *, PlayerInfo *, u32, u32, HeapID) {}
-// Stands in for hiding the actors that overlap the avenue's people: none hidden.
 void ResortSys_HideOverlappingActors(ResortPeople *, ResortNPC *, Field *, ResortPerson *, u32) {}
-// Stands in for whether all eight residents are present: no.
-BOOL ResortSys_IsFull(ResortSys *) { return FALSE; }
-// Stands in for the shop a rank unlocks: none.
 u32 ResortSys_GetUnlockForRank(ResortSys *, GameData *, u32) { return 0; }
-// Stands in for a trainer-type text column: 0.
-u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
-// Stands in for the avenue's data entries: none.
-ResortData *ResortDatas_Get(ResortDatas *, u32, u32) { return nullptr; }
-ResortData *ResortDatas_GetByScript(ResortDatas *, u32, u32) { return nullptr; }
-// Stands in for a data entry's values: 0, and nothing kept.
-u32 ResortData_GetParam(ResortData *, u32) { return 0; }
-void ResortData_SetParam(ResortData *, u32, u32) {}
-u32 ResortData_GetType(ResortData *) { return 0; }
-DideDovuviPerson *ResortData_GetPerson(ResortData *) { return nullptr; }
-void ResortData_Clear(ResortData *) {}
-// Stands in for the seeded draws: always 0.
-u32 ResortData_Roll(ResortData *, u32, u32) { return 0; }
-u32 ResortData_RollPair(ResortData *, ResortData *, u32, u32) { return 0; }
-// Stands in for the avenue maps' people and fixed people: none.
-ResortPeople *ResortField_GetPeople(Field *) { return nullptr; }
-ResortPeople *ResortField0_GetPeople(Field *) { return nullptr; }
-ResortNPC *ResortField_GetNPC(Field *) { return nullptr; }
-ResortNPC *ResortField0_GetNPC(Field *) { return nullptr; }
-// Stands in for the avenue map's walkers: nothing walks.
+ResortData *ResortDatas_Get(ResortDatas *datas, u32 kind, u32 index) {
+  if (!datas || kind >= RESORT_DATA_KINDS || index >= datas->counts[kind] || !datas->entries[kind]) return nullptr;
+  return &datas->entries[kind][index];
+}
+ResortData *ResortDatas_GetByScript(ResortDatas *datas, u32 kind, u32 index) {
+  return ResortDatas_Get(datas, kind, index);
+}
+DideDovuviPerson *ResortData_GetPerson(ResortData *data) { return data ? data->person : nullptr; }
+void ResortData_Clear(ResortData *data) {
+  if (data) std::memset(data->params, 0, sizeof data->params);
+}
+// Draws from the entry's seed, its value 7.
+u32 ResortData_Roll(ResortData *data, u32 roll, u32 n) {
+  return DideDovuvi_RandomFromSeed(ResortData_GetParam(data, 7), roll, n);
+}
+u32 ResortData_RollPair(ResortData *a, ResortData *b, u32 roll, u32 n) {
+  return DideDovuvi_RandomFromSeed(ResortData_GetParam(a, 7) + ResortData_GetParam(b, 7), roll, n);
+}
 void ResortField_RemoveWalker(Field *, ResortPerson *) {}
 void ResortField_MarkPeopleChanged(Field *) {}
-// Stands in for the avenue map's scene animations: none plays, so each is done.
+// No scene animation plays, so each is done.
 void ResortField_StartSceneAnim(Field *, u32) {}
 BOOL ResortField_IsSceneAnimDone(Field *, u32) { return TRUE; }
 void ResortField_EndSceneAnim(Field *, u32) {}
-// Stands in for the fixed people's texts: 0.
 u32 ResortNPC_GetTextEntry(ResortNPC *, u32, u32) { return 0; }
 u32 ResortNPC_GetTextRow(ResortNPC *, u32) { return 0; }
-// Stands in for showing the fixed people: nothing drawn.
 void ResortNPC_SetVisible(ResortNPC *, BOOL) {}
-// Stands in for the persons on the avenue map: none.
-ResortPerson *ResortPeople_FindByData(ResortPeople *, ResortData *) { return nullptr; }
-ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *, DideDovuviPerson *) { return nullptr; }
-ResortPerson *ResortPeople_GetByIndex(ResortPeople *, u32) { return nullptr; }
-u32 ResortPeople_GetCount(ResortPeople *) { return 0; }
+ResortPerson *ResortPeople_GetByIndex(ResortPeople *people, u32 i) {
+  return people && i < people->count ? &people->persons[i] : nullptr;
+}
+u32 ResortPeople_GetCount(ResortPeople *people) { return people ? people->count : 0; }
+ResortPerson *ResortPeople_FindByData(ResortPeople *people, ResortData *data) {
+  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
+    if (people->persons[i].data == data) return &people->persons[i];
+  return nullptr;
+}
+ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *people, DideDovuviPerson *resident) {
+  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
+    if (people->persons[i].data && people->persons[i].data->person == resident) return &people->persons[i];
+  return nullptr;
+}
 ResortPerson *ResortPeople_AddAtEmptySlot(ResortPeople *, ResortData *, u32) { return nullptr; }
 void ResortPeople_Delete(ResortPeople *, ResortPerson *) {}
 void ResortPeople_Recreate(ResortPeople *, ResortPerson *) {}
 void ResortPeople_ApplyVisibility(ResortPeople *) {}
-// Stands in for filling the avenue map's slots: nothing placed.
 void ResortSlots_Fill(ResortSlots *) {}
-// Stands in for an avenue person's values: 0, and nothing kept.
-u32 ResortPerson_GetParam(ResortPerson *, u32) { return 0; }
-void ResortPerson_SetParam(ResortPerson *, u32, u32) {}
-u32 ResortPerson_GetAttr(ResortPerson *, u32) { return 0; }
-ResortData *ResortPerson_GetData(ResortPerson *) { return nullptr; }
-DideDovuviShop *ResortPerson_GetShop(ResortPerson *) { return nullptr; }
-DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *) { return nullptr; }
 // Stands in for the avenue's name entry: no event.
 GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return nullptr; }
 

@@ -1,12 +1,13 @@
-// The avenue's field side as its script commands see it: the avenue system
-// of the field and its tables, the persons standing on the avenue maps with
-// their data, the fixed people and their texts, and the map's walkers and
-// scene animations.
+// More of the avenue's field side for its people, services and visits: the
+// data list, the system's rules for shops, visits and records, the persons
+// put on and off the map, the fixed people's texts, and the map's walkers
+// and scene animations.
 #pragma once
 #include "base/qz_types.h"
 #include "m2/dide_dovuvi.h"
 #include "m2/heap.h"
 #include "m2/resort.h"
+#include "m2/resort_sys.h"
 
 namespace QZ_NS {
 
@@ -15,27 +16,19 @@ struct GameData;
 struct PlayerInfo;
 struct FieldScriptEnv;
 
-struct ResortSys;
-struct ResortPeople;
-struct ResortPerson;
-struct ResortData;
-struct ResortDatas;
-struct ResortNPC;
 struct ResortSlots;
 
-// The avenue system and its tables (none off the avenue).
-ResortSys *ResortSys_Get(Field *field);
-DideDovuviInfo *ResortSys_GetInfo(ResortSys *sys);
-DideDovuviOccupants *ResortSys_GetOccupants(ResortSys *sys);
-ResortDatas *ResortSys_GetDatas(ResortSys *sys);
-ResortShopData *ResortSys_GetShopData(ResortSys *sys);
-ResortBinary *ResortSys_GetRaffles(ResortSys *sys);
-ResortBinary *ResortSys_GetRanks(ResortSys *sys);
+// The avenue's data list: its entries by kind (0 residents, 1 record slots,
+// 2 and 3 the others).
+enum : u32 { RESORT_DATA_KINDS = 4 };
+struct ResortDatas {
+  ResortData *entries[RESORT_DATA_KINDS];
+  u32 counts[RESORT_DATA_KINDS];
+};
+
 ResortBinary *ResortSys_GetTexts(ResortSys *sys);
 ResortWork *ResortSys_GetWork(ResortSys *sys);
 ResortSlots *ResortSys_GetSlots(ResortSys *sys);
-// The person whose actor is the script's parent actor, or none.
-ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *people);
 
 u32 ResortSys_AddShopExperience(u32 resident, ResortSys *sys, u32 amount, u16 *extra);
 u32 ResortSys_AddPopularity(ResortSys *sys, GameData *gd, u32 amount, u16 *extra);
@@ -49,28 +42,18 @@ void ResortSys_AddEntryOrRecord(ResortSys *sys, PlayerInfo *info, u32 a, u32 kin
 // Hides the actors that overlap the avenue's people; keep stays visible.
 void ResortSys_HideOverlappingActors(ResortPeople *people, ResortNPC *npc, Field *field, ResortPerson *keep,
                                      u32 mode);
-BOOL ResortSys_IsFull(ResortSys *sys);
 // The shop that a rank unlocks, 0 for none.
 u32 ResortSys_GetUnlockForRank(ResortSys *sys, GameData *gd, u32 rank);
-u32 ResortSys_GetTrainerTypeText(ResortSys *sys, ResortData *data, u32 column);
 
 // Data entries by kind and index.
 ResortData *ResortDatas_Get(ResortDatas *datas, u32 kind, u32 index);
 ResortData *ResortDatas_GetByScript(ResortDatas *datas, u32 kind, u32 index);
-u32 ResortData_GetParam(ResortData *data, u32 param);
-void ResortData_SetParam(ResortData *data, u32 param, u32 value);
-u32 ResortData_GetType(ResortData *data);
 DideDovuviPerson *ResortData_GetPerson(ResortData *data);
 void ResortData_Clear(ResortData *data);
 // Seeded draws below n: the same entry always gives the same draw for a roll.
 u32 ResortData_Roll(ResortData *data, u32 roll, u32 n);
 u32 ResortData_RollPair(ResortData *a, ResortData *b, u32 roll, u32 n);
 
-// The persons on the current avenue map.
-ResortPeople *ResortField_GetPeople(Field *field);
-ResortPeople *ResortField0_GetPeople(Field *field);
-ResortNPC *ResortField_GetNPC(Field *field);
-ResortNPC *ResortField0_GetNPC(Field *field);
 void ResortField_RemoveWalker(Field *field, ResortPerson *person);
 void ResortField_MarkPeopleChanged(Field *field);
 void ResortField_StartSceneAnim(Field *field, u32 anim);
@@ -81,6 +64,7 @@ u32 ResortNPC_GetTextEntry(ResortNPC *npc, u32 person, u32 column);
 u32 ResortNPC_GetTextRow(ResortNPC *npc, u32 person);
 void ResortNPC_SetVisible(ResortNPC *npc, BOOL visible);
 
+// The persons on the current avenue map.
 ResortPerson *ResortPeople_FindByData(ResortPeople *people, ResortData *data);
 ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *people, DideDovuviPerson *resident);
 ResortPerson *ResortPeople_GetByIndex(ResortPeople *people, u32 i);
@@ -90,12 +74,5 @@ void ResortPeople_Delete(ResortPeople *people, ResortPerson *person);
 void ResortPeople_Recreate(ResortPeople *people, ResortPerson *person);
 void ResortPeople_ApplyVisibility(ResortPeople *people);
 void ResortSlots_Fill(ResortSlots *slots);
-
-u32 ResortPerson_GetParam(ResortPerson *person, u32 param);
-void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value);
-u32 ResortPerson_GetAttr(ResortPerson *person, u32 attr);
-ResortData *ResortPerson_GetData(ResortPerson *person);
-DideDovuviShop *ResortPerson_GetShop(ResortPerson *person);
-DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *person);
 
 } // namespace QZ_NS
