@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "plugin_script_fix.h"
 #include "scrcmd_fix.h"
 #include "m2/dide_dovuvi.h"
 #include "m2/game_data.h"
+#include "m2/misc_save.h"
+#include "m2/resort.h"
+#include "m2/resort_field.h"
 #include "m2/record.h"
 #include "m2/save_control.h"
 #include "m2/scr_plugin.h"
@@ -15,10 +19,12 @@
 #include "m2/script_work.h"
 #include "m2/trainer_card.h"
 #include "m2/vsk.h"
+#include "m2/vsk_data.h"
 #include "m2/wordset.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
+using m2kit::Script;
 
 namespace {
 
@@ -312,6 +318,196 @@ TEST_F(AvenueServices, OffTheAvenueTheCommandsFindNobody) {
     Run(w.cmd, {1, 1, kVar, kVar, kVar});
     EXPECT_EQ((u32)(vm_->pc - code_.data()), w.bytes);
   }
+}
+
+// ---------------------------------------------------------------- on the avenue map
+
+constexpr const char *kAvenue = "RESORT_SCRIPT_COMMANDS";
+constexpr u32 kAvenueRow = 8;
+constexpr u32 kSeed = 0x1234567;
+
+// Avenue map 0 with one talking person, resident 2, whose shop 1 sells goods
+// row 1 (price 120, or 90, raffle row 1); the raffle's ten weights are the
+// case's.
+class AvenueOnTheMap : public m2test::PluginScriptTest {
+ protected:
+  void SetUp() override {
+    PluginScriptTest::SetUp();
+    UsePlugin(kAvenueRow);
+    save_ = SaveControl_GetDideDovuvi(GameData_GetSaveControl(gd_));
+    residents_ = getAddressOfBeginningOfOccupants(save_);
+    shopRows_.assign(2 * RESORT_SHOP_COLUMNS, 0);
+    shopRows_[RESORT_SHOP_COLUMNS + 9] = 1;  // its goods 0
+    shopTable_ = {RESORT_SHOP_COLUMNS, (u32)shopRows_.size() * 2, shopRows_.data(), 0};
+    goodsRows_.assign(2 * RESORT_GOODS_COLUMNS, 0);
+    goodsRows_[RESORT_GOODS_COLUMNS + 6] = 1;
+    goodsRows_[RESORT_GOODS_COLUMNS + 8] = 120;
+    goodsRows_[RESORT_GOODS_COLUMNS + 9] = 90;
+    goodsTable_ = {RESORT_GOODS_COLUMNS, (u32)goodsRows_.size() * 2, goodsRows_.data(), 0};
+    shops_ = {&shopTable_, &goodsTable_};
+    raffleRows_.assign(2 * kRaffleColumns, 0);
+    raffles_ = {kRaffleColumns, (u32)raffleRows_.size() * 2, raffleRows_.data(), 0};
+    resident_ = DideDovuviOccupants_GetPerson(residents_, 2);
+    resident_->profile.name[0] = 'A';
+    resident_->profile.version = DIDE_VERSION_M2_A;
+    DideDovuviShop_SetField(DideDovuviPerson_GetShop(resident_), 0, 1);
+    for (u32 i = 0; i < 3; i++) residentData_[i].person = DideDovuviOccupants_GetPerson(residents_, i);
+    datas_.entries[0] = residentData_;
+    datas_.counts[0] = 3;
+    talking_ = &residentData_[2];
+    talking_->params[7] = kSeed;
+    person_.data = talking_;
+    person_.actor = (FieldActor *)&actorTag_;
+    person_.shop = DideDovuviPerson_GetShop(resident_);
+    people_ = {1, &person_};
+    sysAvenue_ = {DideDovuvi_GetInfo(save_), residents_, &datas_, &shops_, &raffles_, nullptr, nullptr, &work_,
+                  nullptr};
+    fieldWork_ = {&sysAvenue_, &people_, nullptr};
+    standInField_.gimmick.owner = 0;
+    standInField_.gimmick.block = &fieldWork_;
+    parent_ = &actorTag_;
+  }
+  static constexpr u32 kRaffleColumns = 2 + 2 * RESORT_RAFFLE_PAIRS;
+  void Raffle(u16 total, std::initializer_list<u16> weights) {
+    u16 *row = &raffleRows_[kRaffleColumns];
+    row[0] = total;
+    u32 i = 0;
+    for (u16 w : weights) {
+      row[2 + 2 * i] = w;
+      row[3 + 2 * i] = (u16)(70 + i);  // entry i's prize
+      i++;
+    }
+  }
+  bool Cmd(const char *name, std::vector<m2kit::ScriptArg> args = {}) {
+    return Run(Script().PluginCmd(kAvenue, name, args).Cmd("VMHalt"));
+  }
+  PartyVsk *Add(u16 species = 1) {
+    VoskParty *party = GameData_GetParty(gd_);
+    PartyVsk *c = VoskParty_NewVsk(species, 10, 1, 0, 0, 0);
+    VoskParty_AddVsk(party, c);
+    QJL_HeapFree(c);
+    return VoskParty_GetVsk(party, VoskParty_GetVskCount(party) - 1);
+  }
+
+  DideDovuviSave *save_ = nullptr;
+  DideDovuviOccupants *residents_ = nullptr;
+  DideDovuviPerson *resident_ = nullptr;
+  std::vector<u16> shopRows_, goodsRows_, raffleRows_;
+  ResortBinary shopTable_{}, goodsTable_{}, raffles_{};
+  ResortShopData shops_{};
+  ResortData residentData_[3]{};
+  ResortData *talking_ = nullptr;
+  ResortDatas datas_{};
+  ResortWork work_{};
+  ResortPerson person_{};
+  ResortPeople people_{};
+  ResortSys sysAvenue_{};
+  ResortFieldWork fieldWork_{};
+  int actorTag_ = 0;
+};
+
+TEST_F(AvenueOnTheMap, RaffleDrawsFromThePersonsSeedAndTheGoodsRow) {
+  // A draw past ten small weights wins nothing: entry 11, the prize kept.
+  const u32 roll = DideDovuvi_RandomFromSeed(kSeed, 0 + 5, 1000);
+  ASSERT_GE(roll, 100u);
+  Raffle(1000, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10});
+  Wk(0x4000) = kKeep;
+  Wk(0x4001) = kKeep;
+  ASSERT_TRUE(Cmd("RaffleShopItem", {0, 0x4000, 0x4001}));
+  EXPECT_EQ(Wk(0x4001), 11);
+  EXPECT_EQ(Wk(0x4000), kKeep);
+  // Entries 0-2 weigh nothing: entry 3 takes every draw and gives its prize.
+  Raffle(1000, {0, 0, 0, 1000});
+  ASSERT_TRUE(Cmd("RaffleShopItem", {0, 0x4000, 0x4001}));
+  EXPECT_EQ(Wk(0x4001), 4);
+  EXPECT_EQ(Wk(0x4000), 73);
+}
+
+TEST_F(AvenueOnTheMap, EggStepsShrinkByThePrizeShareOfTheSpeciesSteps) {
+  PartyVsk *egg = Add(292);
+  u32 v = 1;
+  VoskParty_SetParam(egg, 76, &v);
+  v = 250;
+  VoskParty_SetParam(egg, 9, &v);
+  Raffle(1000, {0, 0, 0, 1000});  // reduction 73
+  const u32 steps = QVL_PersonalGetParamSingle(292, 0, 21);
+  ASSERT_GT(steps * 73 / 100, 0u) << "the kit gives the species egg steps";
+  const u32 cut = 73 * steps / 100;
+  ASSERT_TRUE(Cmd("ShortenEggSteps", {0, 0, 0x4000}));
+  const u32 expect = cut >= 250 ? 0 : 250 - cut;
+  EXPECT_EQ(Wk(0x4000), expect);
+  EXPECT_EQ(VoskParty_GetParam(egg, 9, nullptr), expect);
+}
+
+TEST_F(AvenueOnTheMap, GoodsPriceFollowsThePersonsSecondValue) {
+  Wk(0x4000) = kKeep;
+  ASSERT_TRUE(Cmd("GetGoodsValue", {0, 1, 0x4000}));
+  EXPECT_EQ(Wk(0x4000), kKeep) << "only kind 0 answers";
+  ASSERT_TRUE(Cmd("GetGoodsValue", {0, 0, 0x4000}));
+  EXPECT_EQ(Wk(0x4000), 120);
+  talking_->params[2] = 1;
+  ASSERT_TRUE(Cmd("GetGoodsValue", {0, 0, 0x4000}));
+  EXPECT_EQ(Wk(0x4000), 90);
+}
+
+TEST_F(AvenueOnTheMap, VisitSubCommands) {
+  work_.values[10] = 3;
+  Wk(0x4000) = kKeep;
+  Wk(0x4001) = kKeep;
+  ASSERT_TRUE(Cmd("Visit", {6, 1, 0x4000, 0x4001}));
+  EXPECT_EQ(Wk(0x4000), (3 + 5) * 6 >> 2);
+  ASSERT_TRUE(Cmd("Visit", {0, 2, 0x4000, 0x4001}));
+  EXPECT_EQ(Wk(0x4000), DideDovuvi_RandomFromSeed(kSeed, 26, 100) < 85 ? 1 : 0);
+
+  // Texts: a plain visitor's fixed numbers.
+  ASSERT_TRUE(Cmd("Visit", {1, 3, 0x4000, 0x4001}));
+  EXPECT_EQ(Wk(0x4000), 253);
+  ASSERT_TRUE(Cmd("Visit", {0, 3, 0x4000, 0x4001}));
+  EXPECT_EQ(Wk(0x4000), 256);
+  talking_->params[2] = 1;
+  ASSERT_TRUE(Cmd("Visit", {0, 3, 0x4000, 0x4001}));
+  EXPECT_EQ(Wk(0x4000), 257);
+
+  // A day has passed: nobody meets, the partner stays.
+  getSaveAdventureTimeBlock(GameData_GetSaveControl(gd_))->dayCountdown = 1;
+  Wk(0x4000) = kKeep;
+  ASSERT_TRUE(Cmd("Visit", {1, 0, 0x4000, 0x4001}));
+  EXPECT_EQ(Wk(0x4000), 1);
+  EXPECT_EQ(Wk(0x4001), kKeep);
+}
+
+TEST_F(AvenueOnTheMap, RemovePersonKeepsOrClearsItsData) {
+  talking_->params[0] = 4;
+  talking_->params[1] = 5;
+  talking_->params[9] = 6;
+  ASSERT_TRUE(Cmd("RemovePerson", {1, 255, 0}));
+  EXPECT_EQ(talking_->params[0], 0u);
+  EXPECT_EQ(talking_->params[1], 0u);
+  EXPECT_EQ(talking_->params[9], 6u);
+  // By kind and index: resident 1's data is cleared whole.
+  residentData_[1].params[9] = 8;
+  ASSERT_TRUE(Cmd("RemovePerson", {0, 0, 1}));
+  EXPECT_EQ(residentData_[1].params[9], 0u);
+  // Kinds 4-254 name nobody.
+  talking_->params[9] = 6;
+  ASSERT_TRUE(Cmd("RemovePerson", {0, 7, 2}));
+  EXPECT_EQ(talking_->params[9], 6u);
+}
+
+TEST_F(AvenueOnTheMap, ShopFlagsRaffleMarkAndLock) {
+  DideDovuviShop *shop = person_.shop;
+  ASSERT_TRUE(Cmd("SetShopFlag"));
+  EXPECT_TRUE(DideDovuviShop_GetFlag(shop, 0));
+  ASSERT_TRUE(Cmd("PayAndSetShopFlag", {0, 3}));
+  EXPECT_TRUE(DideDovuviShop_GetFlag(shop, 3));
+  ASSERT_TRUE(Cmd("MarkRaffled"));
+  EXPECT_EQ(talking_->params[20], 1u);
+  ASSERT_TRUE(Cmd("SetOccupantsLocked", {1}));
+  EXPECT_EQ(residents_->locked, 1u);
+  // The words about a resident come from the saved residents.
+  DideDovuviPerson_SetParam(resident_, 11, 42);
+  ASSERT_TRUE(Cmd("DescribeOccupant", {2, 2, 0x4000}));
+  EXPECT_EQ(Wk(0x4000), 1728);
 }
 
 }  // namespace
