@@ -1590,8 +1590,13 @@ void ResortField_MarkPeopleChanged(Field *) {}
 void ResortField_StartSceneAnim(Field *, u32) {}
 BOOL ResortField_IsSceneAnimDone(Field *, u32) { return TRUE; }
 void ResortField_EndSceneAnim(Field *, u32) {}
-u32 ResortNPC_GetTextEntry(ResortNPC *, u32, u32) { return 0; }
-u32 ResortNPC_GetTextRow(ResortNPC *, u32) { return 0; }
+u32 ResortNPC_GetTextEntry(ResortNPC *npc, u32 person, u32 column) {
+  if (!npc || !npc->texts || person >= npc->persons || column >= npc->columns) return 0;
+  return npc->texts[person * npc->columns + column];
+}
+u32 ResortNPC_GetTextRow(ResortNPC *npc, u32 person) {
+  return npc && npc->rows && person < npc->persons ? npc->rows[person] : 0;
+}
 void ResortNPC_SetVisible(ResortNPC *, BOOL) {}
 ResortPerson *ResortPeople_GetByIndex(ResortPeople *people, u32 i) {
   return people && i < people->count ? &people->persons[i] : nullptr;

@@ -510,4 +510,25 @@ TEST_F(AvenueOnTheMap, ShopFlagsRaffleMarkAndLock) {
   EXPECT_EQ(Wk(0x4000), 1728);
 }
 
+TEST_F(AvenueOnTheMap, FixedPeopleValuesReadTheirTextColumns) {
+  // Fixed person 1 (actor 149): text column c holds 100 + c, its row is 7.
+  std::vector<u16> texts(2 * 20);
+  for (u32 c = 0; c < 20; c++) texts[20 + c] = (u16)(100 + c);
+  const u16 rows[2] = {3, 7};
+  ResortNPC npc{texts.data(), rows, 2, 20};
+  fieldWork_.npc = &npc;
+  struct Case {
+    u16 selector, expect;
+  } cases[] = {{2, 105},  {3, 106},  {4, 107},       {15, 118},      {16, 107 + 59},
+               {27, 118 + 59}, {28, 100}, {32, 104}, {33, 7}};
+  for (const Case &c : cases) {
+    Wk(0x4000) = kKeep;
+    ASSERT_TRUE(Cmd("GetNPCValue", {149, c.selector, 0x4000}));
+    EXPECT_EQ(Wk(0x4000), c.expect) << c.selector;
+  }
+  Wk(0x4000) = kKeep;
+  ASSERT_TRUE(Cmd("GetNPCValue", {149, 34, 0x4000}));
+  EXPECT_EQ(Wk(0x4000), kKeep) << "past 33 nothing is written";
+}
+
 }  // namespace

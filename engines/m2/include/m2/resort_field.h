@@ -60,6 +60,14 @@ void ResortField_StartSceneAnim(Field *field, u32 anim);
 BOOL ResortField_IsSceneAnimDone(Field *field, u32 anim);
 void ResortField_EndSceneAnim(Field *field, u32 anim);
 
+// The fixed people's text table: a row of text numbers per person.
+struct ResortNPC {
+  const u16 *texts;  // persons × columns
+  const u16 *rows;   // each person's row number
+  u32 persons;
+  u32 columns;
+};
+
 u32 ResortNPC_GetTextEntry(ResortNPC *npc, u32 person, u32 column);
 u32 ResortNPC_GetTextRow(ResortNPC *npc, u32 person);
 void ResortNPC_SetVisible(ResortNPC *npc, BOOL visible);

@@ -228,14 +228,10 @@ u32 Scrcmd_Resort_GetNPCValue(VM *vm, FieldScriptEnv *env) {
   const u32 selector = ScriptReadAny(vm, env);
   u16 *result = ScriptReadVar(vm, env);
   const u32 d = actor - AVENUE_FIXED_PERSON_FIRST;
-  FieldActor *parent = Work(env) ? (FieldActor *)ScriptWork_GetParentActor(Work(env)) : nullptr;
-  const u32 uid = parent ? GetActorUID(parent) : 0;
-  if (selector == 0) {
-    Store(result, uid);
-    return SCRCMD_CONTINUE;
-  }
-  if (selector == 1) {
-    Store(result, uid - AVENUE_FIXED_PERSON_FIRST);
+  if (selector <= 1) {
+    FieldActor *parent = Work(env) ? (FieldActor *)ScriptWork_GetParentActor(Work(env)) : nullptr;
+    const u32 uid = parent ? GetActorUID(parent) : 0;
+    Store(result, selector == 0 ? uid : uid - AVENUE_FIXED_PERSON_FIRST);
     return SCRCMD_CONTINUE;
   }
   ResortNPC *npc = FieldOf(env) ? ResortCmd_GetNPC(FieldOf(env)) : nullptr;
