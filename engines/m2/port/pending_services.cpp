@@ -154,6 +154,8 @@
 #include "m2/field_warp_effect.h"
 #include "m2/zaln.h"
 #include "m2/trainer_card_sys.h"
+#include "m2/league_lift.h"
+#include "m2/event_triar_record.h"
 #include "m2/resort_field.h"
 #include "m2/scrcmd_avenue.h"
 
@@ -227,8 +229,6 @@ u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
-// Stand in for the map changes and events the field moves start: none yet.
-GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
@@ -752,7 +752,6 @@ void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
 GameEvent *EventFieldEffect_Create(GameSystem *, Fld3DCi *, u8) { return nullptr; }
 GameEvent *EventFieldEffect_CreateVoskSprite(GameSystem *, Fld3DCi *, u16) { return nullptr; }
 GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *, Fld3DCi *, u16) { return nullptr; }
-GameEvent *EventLeagueLiftWarp_Create(GameSystem *, Field *) { return nullptr; }
 GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
 // Stand in for the game beacons the scripts send: none sent.
 void GameBeacon_BroadcastFoundItem(u16) {}
@@ -1045,6 +1044,39 @@ ResortNPC *ResortField0_GetNPC(Field *field) {
 void ResortField_RefreshPeople(Field *) {}
 void ResortField_EnterEventMode(Field *) {}
 void ResortField_SetBubblesActive(Field *, BOOL) {}
+// Stand in for the avenue's shop window: the map's people, every step done
+// at once, and the run frees its work and ends.
+ResortPeople *ResortShop_GetPeople(Field *field) {
+  ResortPeople *people = ResortField_GetPeople(field);
+  return people ? people : ResortField0_GetPeople(field);
+}
+ResortNPC *ResortShop_GetNPC(Field *field) {
+  ResortNPC *npc = ResortField_GetNPC(field);
+  return npc ? npc : ResortField0_GetNPC(field);
+}
+BOOL ResortShop_FadeIn(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_FadeOut(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateShop(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateRecords(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateOrder(ResortShopWork *) { return TRUE; }
+void ResortShop_PrintPrice(ResortShopWork *, u32) {}
+BOOL ResortShop_RecordList(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_PersonList(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_ItemList(ResortShopWork *) { return TRUE; }
+void ResortShop_SwapRecords(ResortShopWork *, u32) {}
+void ResortShop_ApplyRecords(ResortShopWork *, u32) {}
+void ResortShop_SwapPersons(ResortShopWork *, u32) {}
+void ResortShop_ApplyPersons(ResortShopWork *, u32) {}
+void ResortShop_ModelCursor(ResortShopWork *, u32) {}
+void ResortShop_OrderCursor(ResortShopWork *, u32) {}
+void ResortShop_ItemCursor(ResortShopWork *, u32) {}
+int ResortShop_Run(VM *, FieldScriptEnv *env) {
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  if (void *w = ScriptWork_GetUserHeap(work)) QJL_HeapFree(w);
+  *ScriptWork_GetUserHeapPtr(work) = nullptr;
+  return 1;
+}
+void GameBeacon_BroadcastDideDovuviShopping(void) {}
 
 // The tower dungeon's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_MorvaneTower_CreateWalls(VM *, FieldScriptEnv *) { return 0; }
@@ -1254,19 +1286,6 @@ void FestMission_OnZoneEnter(GameSystem *, u32) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 
-// Stands in for the linked players' actor system: a non-null handle, no actors.
-FldCommActSys *FldCommActSys_Create(HeapID, Field *, u32, u32) {
-  QZ_MACHBSS static u8 handle;
-  return (FldCommActSys *)&handle;
-}
-// Stands in for freeing the linked players' actor system.
-void FldCommActSys_Free(FldCommActSys *) {}
-// Stands in for creating a linked player's actor: none.
-void FldCommActSys_CreateActor(FldCommActSys *, u32, u16, u32, const u16 *, const VEC_Vec *) {}
-// Stands in for deleting a linked player's actor.
-void FldCommActSys_DeleteActor(FldCommActSys *, u32) {}
-// Stands in for finding a linked player at a grid position: nobody there.
-BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FALSE; }
 // Stands in for the emotion bubble effect: finished.
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
 // Stands in for the position in front of the current entrance: the origin.
@@ -1483,12 +1502,6 @@ BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stand in for the linked player's actor's movement code record: it
-// behaves as code 0 (no own movement) under its own number.
-#define QZ_PENDING_MOVECODE(name, code) \
-  QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
-QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
-#undef QZ_PENDING_MOVECODE
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stands in for the drawing kinds' table: the billboard draws and the
@@ -1681,8 +1694,6 @@ void GameCommSys_ClearCounter(GameCommSys *) {}
 void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the union room's start: nothing runs there.
 void UnionMain_Boot(GameSystem *) {}
-// Stands in for the dungeon sound's zone pair: never kept across a warp.
-BOOL EventWarpSequenceOut_CheckISSPersist(GameSystem *, u32, u32) { return FALSE; }
 // Stands in for the door and stair entrance effects: none shown.
 GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
 GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
@@ -2175,5 +2186,23 @@ void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
 void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
 void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
 GameEvent *ZalnScreen_CreateBattle(GameSystem *, ZalnSystem *) { return nullptr; }
+
+// Stand in for the league lift gimmick's models: nothing plays, so both are done.
+void GimmickLeagueLift_PlayLiftAnim(Field *) {}
+void GimmickLeagueLift_StopLiftAnim(Field *) {}
+BOOL GimmickLeagueLift_IsLiftAnimDone(Field *) { return TRUE; }
+void GimmickLeagueLift_PlayArrivalModel(Field *) {}
+void GimmickLeagueLift_HideArrivalModel(Field *) {}
+BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
+
+// Stand in for the field's system window: nothing is drawn and a text is
+// printed at once.
+SysWin *MsgBGPrinter_CreateBottomSysWin(MsgBGPrinter *, QJL_MsgData *) { return (SysWin *)&sPendingWindow; }
+void MsgBGPrinter_SysWinPrintMsg(SysWin *, u16, u16, u32) {}
+void MsgBGPrinter_SysWinPrintStr(SysWin *, u16, u16, const QJL_StrBuf *) {}
+BOOL MsgBGPrinter_SysWinMain(SysWin *) { return TRUE; }
+void MsgBGPrinter_ClearSysWin(SysWin *) {}
+BmpWin *MsgBGPrinter_GetSysWinBmpWin(SysWin *) { return nullptr; }
+void MsgBGPrinter_DeleteSysWin(SysWin *) {}
 
 } // namespace QZ_NS

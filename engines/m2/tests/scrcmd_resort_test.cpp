@@ -7,6 +7,7 @@
 #include "hid_frames.h"
 #include "game_system_fixture.h"
 #include "plugin_script_fix.h"
+#include "scrcmd_fix.h"
 #include "m2/dide_dovuvi.h"
 #include "m2/misc_save.h"
 #include "m2/field_script.h"
@@ -440,4 +441,86 @@ TEST_F(AvenueMedal, TheApplicationGetsTheResidentsMedalsAndItsParametersGo) {
   EXPECT_EQ(GSYS_GetNowEvent(&sys_), holder_);
 }
 
+
+// The shop window, called directly: each mode's functions and messages, its
+// stored mode and sub-kind, and the run that frees the work.
+class AvenueShop : public AvenueMedal {
+ protected:
+  void SetUp() override {
+    AvenueMedal::SetUp();
+    DideDovuviInfo_Init(&info_);
+    DideDovuviInfo_SetParam(&info_, 13, 1);
+    sysAvenue_.info = &info_;
+    avenue_.sys = &sysAvenue_;
+    data_.params[2] = 6;
+    VMInitParam vp{64, 8, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(GAMESYS_EVENT_HEAP, &vp);
+  }
+  void TearDown() override {
+    VM_Free(vm_);
+    AvenueMedal::TearDown();
+  }
+  u32 Open(u16 mode, u16 subKind) {
+    *ScriptWork_GetLocalWork(work_, 0x8000) = 0xBEEF;
+    return m2test::RunCommand(vm_, env_, code_, Scrcmd_ResortShop_Open,
+                              {mode, subKind, 9, 0x8000, 0x8001, 0x8002, 0x8003, 0x8004});
+  }
+  DideDovuviInfo info_{};
+  ResortSys sysAvenue_{};
+  VM *vm_ = nullptr;
+  std::vector<u8> code_;
+};
+
+TEST_F(AvenueShop, EachModeGetsItsFunctionsAndMessages) {
+  struct Case {
+    u16 mode, subKind;
+    ResortShopStep update, list;
+    ResortShopHook swap, cursor, printPrice;
+    u16 messages[3];
+    u8 storedSubKind;
+  } cases[] = {
+      {1, 1, ResortShop_UpdateRecords, ResortShop_RecordList, nullptr, ResortShop_ModelCursor, nullptr, {50, 51, 0}, 1},
+      {1, 2, ResortShop_UpdateRecords, ResortShop_PersonList, nullptr, ResortShop_ModelCursor, nullptr, {54, 55, 0}, 2},
+      {1, 3, ResortShop_UpdateRecords, ResortShop_PersonList, nullptr, ResortShop_ModelCursor, nullptr, {56, 57, 0}, 3},
+      {1, 7, ResortShop_UpdateRecords, ResortShop_RecordList, nullptr, ResortShop_ModelCursor, nullptr, {52, 53, 0}, 7},
+      {2, 0, ResortShop_UpdateOrder, ResortShop_RecordList, ResortShop_SwapRecords, ResortShop_OrderCursor, nullptr,
+       {67, 59, 68}, 0},
+      {2, 1, ResortShop_UpdateOrder, ResortShop_PersonList, ResortShop_SwapPersons, ResortShop_OrderCursor, nullptr,
+       {58, 59, 60}, 1},
+      {0, 5, ResortShop_UpdateShop, ResortShop_ItemList, nullptr, ResortShop_ItemCursor, ResortShop_PrintPrice,
+       {0, 0, 0}, 0},
+  };
+  for (const Case &c : cases) {
+    ASSERT_EQ(Open(c.mode, c.subKind), SCRCMD_WAIT) << c.mode << "/" << c.subKind;
+    EXPECT_EQ(*ScriptWork_GetLocalWork(work_, 0x8000), 0) << "r1 at once";
+    auto *w = (ResortShopWork *)ScriptWork_GetUserHeap(work_);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->funcs.update, c.update);
+    EXPECT_EQ(w->funcs.list, c.list);
+    EXPECT_EQ(w->funcs.swap, c.swap);
+    EXPECT_EQ(w->funcs.cursor, c.cursor);
+    EXPECT_EQ(w->funcs.printPrice, c.printPrice);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(w->messages[i], c.messages[i]) << c.mode << "/" << c.subKind << " " << i;
+    EXPECT_EQ(w->mode, c.mode);
+    EXPECT_EQ(w->subKind, c.storedSubKind);
+    EXPECT_EQ(w->value, 9);
+    EXPECT_EQ(w->value21, 21u);
+    EXPECT_EQ(w->kind5Open, 1);
+    EXPECT_EQ(w->personParam2, 6u);
+    EXPECT_EQ(w->person, &person_);
+    EXPECT_EQ(w->results[4], ScriptWork_GetLocalWork(work_, 0x8004));
+    EXPECT_EQ(w->personShop, c.mode == 0 ? DideDovuviPerson_GetShop(&resident_) : nullptr);
+    ASSERT_EQ(vm_->nativeCallback, ResortShop_Run);
+    EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
+    EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
+  }
+}
+
+TEST_F(AvenueShop, AnOrderWithoutListsOpensNothing) {
+  const u32 blocks = QJL_HeapGetAllocationCount(4);
+  EXPECT_EQ(Open(2, 2), SCRCMD_CONTINUE);
+  EXPECT_EQ(*ScriptWork_GetLocalWork(work_, 0x8000), 0);
+  EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(4), blocks);
+}
 }  // namespace

@@ -18,6 +18,10 @@ struct MsgBGPrinter;
 struct MsgWin;
 struct QJL_WordSet;
 struct SaveControl;
+struct BagSaveData;
+struct QJL_Font;
+struct TrainerGameInfo;
+struct VM;
 
 enum : u32 { RESORT_DATA_PARAMS = 96, RESORT_PERSON_ATTRS = 2 };
 
@@ -125,5 +129,76 @@ void ResortRecords_PrintPage(DideDovuviOccupants *occupants, MsgWin *window, QJL
 // Whether the window's text has reached its bitmap; queues its screen.
 BOOL MsgBGPrinter_IsMsgWinTransferDone(MsgWin *window);
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *window);
+
+// The avenue's shop window: the work the shop command fills, the mode's
+// functions and the wait that runs the window.
+struct ResortShopWork;
+typedef BOOL (*ResortShopStep)(ResortShopWork *work);
+typedef void (*ResortShopHook)(ResortShopWork *work, u32 index);
+
+enum : u32 { RESORT_SHOP_RESULTS = 5, RESORT_SHOP_MESSAGES = 3 };
+
+struct ResortShopFuncs {
+  ResortShopStep update;
+  ResortShopStep list;
+  ResortShopHook swap;
+  ResortShopHook apply;
+  ResortShopHook cursor;
+  ResortShopHook printPrice;
+};
+
+struct ResortShopWork {
+  QJL_Font *font;
+  TrainerGameInfo *trainerCard;
+  u32 value21;
+  BagSaveData *bag;
+  void *records;
+  u16 *results[RESORT_SHOP_RESULTS];
+  ResortShopData *shopData;
+  ResortBinary *raffles;
+  DideDovuviOccupants *residents;
+  ResortDatas *datas;
+  DideDovuviInfo *info;
+  ResortSys *sys;
+  u16 value;
+  ResortPeople *people;
+  ResortNPC *npc;
+  GameSystem *gameSystem;
+  ResortPerson *person;
+  u8 kind5Open;
+  ResortShopStep fadeIn;
+  ResortShopStep fadeOut;
+  u32 personParam2;
+  u8 mode;
+  u8 subKind;
+  ResortShopFuncs funcs;
+  u16 messages[RESORT_SHOP_MESSAGES];
+  // The talking person's shop and its entry of the shop data, in shop mode.
+  DideDovuviShop *personShop;
+  const u16 *shopEntry;
+};
+
+ResortPeople *ResortShop_GetPeople(Field *field);
+ResortNPC *ResortShop_GetNPC(Field *field);
+BOOL ResortShop_FadeIn(ResortShopWork *work);
+BOOL ResortShop_FadeOut(ResortShopWork *work);
+BOOL ResortShop_UpdateShop(ResortShopWork *work);
+BOOL ResortShop_UpdateRecords(ResortShopWork *work);
+BOOL ResortShop_UpdateOrder(ResortShopWork *work);
+void ResortShop_PrintPrice(ResortShopWork *work, u32 index);
+BOOL ResortShop_RecordList(ResortShopWork *work);
+BOOL ResortShop_PersonList(ResortShopWork *work);
+BOOL ResortShop_ItemList(ResortShopWork *work);
+void ResortShop_SwapRecords(ResortShopWork *work, u32 index);
+void ResortShop_ApplyRecords(ResortShopWork *work, u32 index);
+void ResortShop_SwapPersons(ResortShopWork *work, u32 index);
+void ResortShop_ApplyPersons(ResortShopWork *work, u32 index);
+void ResortShop_ModelCursor(ResortShopWork *work, u32 index);
+void ResortShop_OrderCursor(ResortShopWork *work, u32 index);
+void ResortShop_ItemCursor(ResortShopWork *work, u32 index);
+// Fades in, runs the mode's update until it is done, fades out and frees
+// the work; 1 once it has.
+int ResortShop_Run(VM *vm, FieldScriptEnv *env);
+void GameBeacon_BroadcastDideDovuviShopping(void);
 
 }  // namespace QZ_NS

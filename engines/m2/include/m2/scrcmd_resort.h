@@ -40,5 +40,7 @@ struct MedalInfoParam {
 int ResortCmd_UpdateRecords(VM *vm, FieldScriptEnv *env);
 ResortPerson *ResortCmd_GetMedalPerson(FieldScriptEnv *env);
 void ResortCmd_FreeMedalInfo(void *param);
+// The shop window; no command table holds it yet.
+u32 Scrcmd_ResortShop_Open(VM *vm, FieldScriptEnv *env);
 
 }  // namespace QZ_NS
