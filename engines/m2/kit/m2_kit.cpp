@@ -834,7 +834,7 @@ struct KitSpecies {
 // The kit's species: 1 an ordinary one (ratio 31, growth 0, abilities 65,
 // hidden 34), 2 with two abilities and always male, 3 with forms in records
 // 700-701 and no sex, 29 always female, 32 always male, 292 with one hit
-// point; 700 and 701 are species 3's forms 1 and 2. Archive 302's records
+// point and 20 egg cycles; 700 and 701 are species 3's forms 1 and 2. Archive 302's records
 // (the earlier editions) differ by one point of base hit points.
 const KitSpecies kSpecies[] = {
     {1, {45, 49, 49, 45, 65, 65}, 31, 0, 65, 0, 34, 0, 1, 0x5},
@@ -873,6 +873,7 @@ Bytes PersonalArchive(uint32_t hpDelta) {
   Put16(members[3], 30, 5);
   members[412][32] = 3;
   Put16(members[412], 30, 7);
+  members[292][19] = 20;  // egg cycles
   members[412][33] = 0x80;
   // Move tutors: species 1 learns from tutor entries 3 and 6 and the paid
   // lesson 5 of set 3; species 2 from entries 0 and 4.

@@ -160,6 +160,8 @@
 #include "m2/trainer_card_sys.h"
 #include "m2/league_lift.h"
 #include "m2/event_triar_record.h"
+#include "m2/resort_field.h"
+#include "m2/scrcmd_avenue.h"
 
 namespace QZ_NS {
 
@@ -957,37 +959,6 @@ QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds,
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
 
-// The avenue's people, services and texts commands: each reads its
-// operands and goes on.
-u32 Scrcmd_Resort_RecreatePeople(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RemovePerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddShopExperience(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddPopularity(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetOccupantsLocked(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_HideActors(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RaffleShopItem(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetFriendship(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RaiseLevel(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ChangeEffortValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ShortenEggSteps(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetShopFlag(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_PayAndSetShopFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetPersonVisit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_NameEntry(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_Visit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_CheckRank100Unlock(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_MarkRaffled(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_AddRecordPerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddEntryOrRecord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetNPCValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetOccupantWords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetNPCWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetGoodsValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_DescribeOccupant(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_StartSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_IsSceneAnimDone(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_EndSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-
 // Stand in for the avenue's field side: the avenue maps' gimmick work holds
 // the system, the people and the fixed people; the people's records answer
 // from their data, and the system's own rules answer none.
@@ -1530,6 +1501,89 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
                                HeapID) {
   return propCount;
 }
+// ---------------------------------------------------------------- the avenue's field side
+
+// Stands in for the rest of the avenue's field side: the tables and the data
+// list answer from the system's record, the persons from the map's people;
+// the system's rules for shops, visits and records answer none.
+ResortBinary *ResortSys_GetTexts(ResortSys *sys) { return sys ? sys->texts : nullptr; }
+ResortWork *ResortSys_GetWork(ResortSys *sys) { return sys ? sys->work : nullptr; }
+ResortSlots *ResortSys_GetSlots(ResortSys *sys) { return sys ? (ResortSlots *)sys->slots : nullptr; }
+u32 ResortSys_AddShopExperience(u32, ResortSys *, u32, u16 *extra) {
+  if (extra) *extra = 0;
+  return 0;
+}
+u32 ResortSys_AddPopularity(ResortSys *, GameData *, u32, u16 *extra) {
+  if (extra) *extra = 0;
+  return 0;
+}
+u32 ResortSys_GetPersonVisit(ResortData *, u32, ResortSys *, u16 *a, u16 *b, u16 *c) {
+  for (u16 *v : {a, b, c})
+    if (v) *v = 0;
+  return 0;
+}
+BOOL ResortSys_PickPersonToMeet(ResortSys *, ResortData *, ResortData *, u16 *) { return FALSE; }
+u32 ResortSys_GetVisitScore(ResortSys *, ResortData *) { return 0; }
+u32 ResortSys_GetVisitPoints(ResortSys *, ResortData *) { return 0; }
+void ResortSys_ChooseVisitGroup(ResortSys *, ResortData *, ResortData *) {}
+void ResortSys_MarkMet(ResortSys *, ResortData *, u32) {}
+void ResortSys_AddEntryOrRecord(ResortSys *, PlayerInfo *, u32, u32, HeapID) {}
+void ResortSys_HideOverlappingActors(ResortPeople *, ResortNPC *, Field *, ResortPerson *, u32) {}
+u32 ResortSys_GetUnlockForRank(ResortSys *, GameData *, u32) { return 0; }
+ResortData *ResortDatas_Get(ResortDatas *datas, u32 kind, u32 index) {
+  if (!datas || kind >= RESORT_DATA_KINDS || index >= datas->counts[kind] || !datas->entries[kind]) return nullptr;
+  return &datas->entries[kind][index];
+}
+ResortData *ResortDatas_GetByScript(ResortDatas *datas, u32 kind, u32 index) {
+  return ResortDatas_Get(datas, kind, index);
+}
+DideDovuviPerson *ResortData_GetPerson(ResortData *data) { return data ? data->person : nullptr; }
+void ResortData_Clear(ResortData *data) {
+  if (data) std::memset(data->params, 0, sizeof data->params);
+}
+// Draws from the entry's seed, its value 7.
+u32 ResortData_Roll(ResortData *data, u32 roll, u32 n) {
+  return DideDovuvi_RandomFromSeed(ResortData_GetParam(data, 7), roll, n);
+}
+u32 ResortData_RollPair(ResortData *a, ResortData *b, u32 roll, u32 n) {
+  return DideDovuvi_RandomFromSeed(ResortData_GetParam(a, 7) + ResortData_GetParam(b, 7), roll, n);
+}
+void ResortField_RemoveWalker(Field *, ResortPerson *) {}
+void ResortField_MarkPeopleChanged(Field *) {}
+// No scene animation plays, so each is done.
+void ResortField_StartSceneAnim(Field *, u32) {}
+BOOL ResortField_IsSceneAnimDone(Field *, u32) { return TRUE; }
+void ResortField_EndSceneAnim(Field *, u32) {}
+u32 ResortNPC_GetTextEntry(ResortNPC *npc, u32 person, u32 column) {
+  if (!npc || !npc->texts || person >= npc->persons || column >= npc->columns) return 0;
+  return npc->texts[person * npc->columns + column];
+}
+u32 ResortNPC_GetTextRow(ResortNPC *npc, u32 person) {
+  return npc && npc->rows && person < npc->persons ? npc->rows[person] : 0;
+}
+void ResortNPC_SetVisible(ResortNPC *, BOOL) {}
+ResortPerson *ResortPeople_GetByIndex(ResortPeople *people, u32 i) {
+  return people && i < people->count ? &people->persons[i] : nullptr;
+}
+u32 ResortPeople_GetCount(ResortPeople *people) { return people ? people->count : 0; }
+ResortPerson *ResortPeople_FindByData(ResortPeople *people, ResortData *data) {
+  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
+    if (people->persons[i].data == data) return &people->persons[i];
+  return nullptr;
+}
+ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *people, DideDovuviPerson *resident) {
+  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
+    if (people->persons[i].data && people->persons[i].data->person == resident) return &people->persons[i];
+  return nullptr;
+}
+ResortPerson *ResortPeople_AddAtEmptySlot(ResortPeople *, ResortData *, u32) { return nullptr; }
+void ResortPeople_Delete(ResortPeople *, ResortPerson *) {}
+void ResortPeople_Recreate(ResortPeople *, ResortPerson *) {}
+void ResortPeople_ApplyVisibility(ResortPeople *) {}
+void ResortSlots_Fill(ResortSlots *) {}
+// Stands in for the avenue's name entry: no event.
+GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return nullptr; }
+
 // ---------------------------------------------------------------- the field routine's neighbours
 
 void FldActSys_WakeAllActors(FldActSys *) {}
