@@ -1437,11 +1437,6 @@ u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
 }
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
-// Stand in for the creature picture: no window or picture, and the event
-// ends at once.
-void EventFieldVoskDisp_InitBmpWin(FieldVoskDispWork *) {}
-void EventFieldVoskDisp_InitClAct(FieldVoskDispWork *, u32, u32, u32, u32, u32) {}
-BOOL EventFieldVoskDisp_Callback(GameEvent *, int *, void *) { return TRUE; }
 // Stand in for the festival's grove mission: no mission names a grove.
 BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 RivalSelectEntry *RivalSelect_GetEntry(FesGimmick *, u32) { return nullptr; }

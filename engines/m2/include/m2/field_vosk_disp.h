@@ -23,6 +23,9 @@ struct FieldVoskDispWork {
 void EventFieldVoskDisp_InitBmpWin(FieldVoskDispWork *work);
 void EventFieldVoskDisp_InitClAct(FieldVoskDispWork *work, u32 species, u32 form, u32 sex, u32 rare, u32 zero);
 BOOL EventFieldVoskDisp_Callback(GameEvent *event, int *seq, void *work);
+// Deletes the picture and its resources; clears the window's frame.
+void EventFieldVoskDisp_UpdateClAct(FieldVoskDispWork *work);
+void EventFieldVoskDisp_UpdateBmpWin(FieldVoskDispWork *work);
 
 struct SubscreenChangeWork {
   FieldSubscreen *subscreen;
