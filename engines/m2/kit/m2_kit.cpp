@@ -321,10 +321,12 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
 // the greeting at 337 is longer than the card keeps, the thanks at 345).
 Bytes ScriptMessageArchive() {
   std::vector<romfix::Bytes> members(52);
-  std::vector<std::vector<uint16_t>> card(375);
+  std::vector<std::vector<uint16_t>> card(383);
   card[337] = Text("Hello there!");
   card[345] = Text("Thanks");
   card[374] = Text("Lakeside");  // the hub's default name
+  // The survey rank messages "Rank<k>" of ranks 0-5.
+  for (int k = 0; k < 6; k++) card[377 + k] = Text(("Rank" + std::to_string(k)).c_str());
   members[51] = romfix::MessageFile({card});
   // The avenue's texts (file 609): its second name at 172, default lines
   // by trainer id "M1-<k>" (1770), "M2-<k>" (1840) and a greeting longer

@@ -443,10 +443,6 @@ void GameBeaconSys_ClearNotice(u32) {}
 void GameBeaconSys_SetSurveyRank(u32) {}
 // The own survey answers in the beacon: nothing sent yet.
 void GameBeaconSys_SetSurveyAnswers(const u8 *) {}
-// Stands in for the rank message's work: nothing to set up.
-void SurveyTextWork_Init(void *, GameSystem *) {}
-// Stands in for the rank message: it ends at once.
-BOOL SurveyTextEvent_Run(GameEvent *, int *, void *) { return TRUE; }
 // Whether a beacon announces a festival mission: its kind at 48 is 60-103.
 BOOL GameBeacon_IsMissionType(const void *beacon) {
   u16 kind;
@@ -1311,7 +1307,7 @@ void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
 // nowhere, its text on screen at once.
 MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return (MsgWin *)&sPendingWindow; }
 void ResortRecords_PrintPage(DideDovuviOccupants *, MsgWin *, QJL_WordSet *, GameData *, u32, HeapID) {}
-BOOL MsgBGPrinter_IsMsgWinTransferDone(MsgWin *) { return TRUE; }
+BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *) { return TRUE; }
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
 // Stand in for the sign window: its text done at once.
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }

@@ -127,8 +127,6 @@ MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *printer, HeapID heap);
 void ResortRecords_PrintPage(DideDovuviOccupants *occupants, MsgWin *window, QJL_WordSet *words, GameData *gd,
                              u32 page, HeapID heap);
 // Whether the window's text has reached its bitmap; queues its screen.
-BOOL MsgBGPrinter_IsMsgWinTransferDone(MsgWin *window);
-void MsgBGPrinter_QueueMsgWinScreen(MsgWin *window);
 
 // The avenue's shop window: the work the shop command fills, the mode's
 // functions and the wait that runs the window.

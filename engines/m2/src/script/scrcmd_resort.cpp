@@ -437,7 +437,7 @@ int ResortCmd_UpdateRecords(VM *, FieldScriptEnv *env) {
       w->step = RECORDS_SHOW;
       break;
     case RECORDS_SHOW:
-      if (MsgBGPrinter_IsMsgWinTransferDone(w->window)) {
+      if (MsgBGPrinter_IsMsgWinTransDone(w->window)) {
         MsgBGPrinter_QueueMsgWinScreen(w->window);
         w->step = RECORDS_INPUT;
       }
