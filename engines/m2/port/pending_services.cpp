@@ -1309,6 +1309,7 @@ MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return (MsgWin *)&s
 void ResortRecords_PrintPage(DideDovuviOccupants *, MsgWin *, QJL_WordSet *, GameData *, u32, HeapID) {}
 BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *) { return TRUE; }
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
+BmpWin *MsgBGPrinter_GetMsgWinBmpWin(MsgWin *) { return nullptr; }
 // Stand in for the sign window: its text done at once.
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
 BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
@@ -1994,8 +1995,6 @@ GameEvent *EventMoveTutorVoskSelect_Create(GameSystem *system, void *) { return 
 void GimmickStezho_PlayModel(Field *) {}
 GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEventEnds(system); }
 
-// Stands in for the companion world's delivery list window: it ends at once.
-GameEvent *VswPostman_CreateListEvent(GameSystem *system) { return CreatureEventEnds(system); }
 // Stand in for the game manual application: it ends at once with result 0.
 int Manual_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int Manual_Main(QJL_Proc *, int *, void *, void *) { return 1; }

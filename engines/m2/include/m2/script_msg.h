@@ -134,6 +134,7 @@ void MsgBGPrinter_MsgWinPrintStr(MsgWin *window, u16 x, u16 y, const QJL_StrBuf 
 void MsgBGPrinter_ClearMsgWin(MsgWin *window);
 BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *window);
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *window);
+BmpWin *MsgBGPrinter_GetMsgWinBmpWin(MsgWin *window);
 void MsgBGPrinter_DeleteMsgWin(MsgWin *window);
 
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *printer, u16 style);
