@@ -2147,6 +2147,21 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (uint32_t i = 0; i < 21; i++) Add32(unlockKeys, 0x4B390000u + i * 0x01010101u);
   t.push_back({"key_data_save_sUnlockKeys", "u32", unlockKeys});
   t.push_back({"key_data_save_sAreaFloorCounts", "u8", Bytes(10, 5)});
+  Bytes towerPairs, towerPairsOwn;  // row r: (100 + r, 200 + r) and (300 + r, 400 + r)
+  for (uint32_t r = 0; r < 11; r++) {
+    Add32(towerPairs, 100 + r);
+    Add32(towerPairs, 200 + r);
+    Add32(towerPairsOwn, 300 + r);
+    Add32(towerPairsOwn, 400 + r);
+  }
+  t.push_back({"scrcmd_morvane_tower_sUnkPairs", "s32", towerPairs});
+  Bytes tessariZones;  // zones 290-314 of the shared forest, flags 2400-2424
+  for (uint16_t i = 0; i < 25; i++) {
+    Add16(tessariZones, (uint16_t)(290 + i));
+    Add16(tessariZones, (uint16_t)(2400 + i));
+  }
+  t.push_back({"field_palace_resort_TESSARI_WORLD_ZONES", "u16*2", tessariZones});
+  t.push_back({"scrcmd_morvane_tower_sUnkPairsMorvane2", "s32", towerPairsOwn});
   Bytes memoryConditions, memoryWorks;  // flags 0-5, supplier 0 linked, flag 9
   for (uint32_t p : {0u, 1u, 2u, 3u, 4u, 5u, 0u, 9u}) Add32(memoryConditions, p);
   for (uint16_t n = 0; n < 8; n++) Add16(memoryWorks, (uint16_t)(0x4100 + n));

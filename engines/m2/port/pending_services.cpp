@@ -65,6 +65,8 @@
 #include "m2/calendar.h"
 #include "m2/ev_time.h"
 #include "m2/battle_proc.h"
+#include "m2/infinity_dungeon.h"
+#include "m2/land_data_patch.h"
 #include "m2/colosseum_battle.h"
 #include "m2/event_irc.h"
 #include "m2/start_menu.h"
@@ -1064,54 +1066,6 @@ int ResortShop_Run(VM *, FieldScriptEnv *env) {
 }
 void GameBeacon_BroadcastDideDovuviShopping(void) {}
 
-// The tower dungeon's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_MorvaneTower_CreateWalls(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_MorvaneTower_ChangeRoom(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_StartRun(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_MorvaneTower_GetFloorInArea(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_ChangeFloor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetArea(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_CallBattleEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_MorvaneTower_GetAreaPairFirst(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_SetTrainerDefeated(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetAreaPairSecond(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_IsTrainerDefeated(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetNpcScript(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetSpeakerKind(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetSpecialTrainerFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_SetSpecialTrainerFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_CallDoorEvent(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetGoalFloor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetTrainerClass(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_SetProgress(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_IsInChallenge(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_SetInChallenge(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetTrainerId(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetVersion(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetInfo(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_CallMachineEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_MorvaneTower_IsTargetSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetNpcScriptByResult(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_GetRoomNpcCount(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_HasEarnedMoney(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_MorvaneTower_CallLiftEvent(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_MorvaneTower_TakeEarnedMoney(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc MORVANE_TOWER_SCRIPT_COMMANDS[32] = {
-    Scrcmd_MorvaneTower_CreateWalls, Scrcmd_MorvaneTower_ChangeRoom, nullptr, Scrcmd_MorvaneTower_StartRun,
-    Scrcmd_MorvaneTower_GetFloorInArea, Scrcmd_MorvaneTower_ChangeFloor, Scrcmd_MorvaneTower_GetArea,
-    Scrcmd_MorvaneTower_CallBattleEvent, Scrcmd_MorvaneTower_GetAreaPairFirst,
-    Scrcmd_MorvaneTower_SetTrainerDefeated, Scrcmd_MorvaneTower_GetAreaPairSecond,
-    Scrcmd_MorvaneTower_IsTrainerDefeated, Scrcmd_MorvaneTower_GetNpcScript,
-    Scrcmd_MorvaneTower_GetSpeakerKind, Scrcmd_MorvaneTower_GetSpecialTrainerFlag,
-    Scrcmd_MorvaneTower_SetSpecialTrainerFlag, Scrcmd_MorvaneTower_CallDoorEvent,
-    Scrcmd_MorvaneTower_GetGoalFloor, Scrcmd_MorvaneTower_GetTrainerClass, Scrcmd_MorvaneTower_SetProgress,
-    Scrcmd_MorvaneTower_IsInChallenge, Scrcmd_MorvaneTower_SetInChallenge, Scrcmd_MorvaneTower_GetTrainerId,
-    Scrcmd_MorvaneTower_GetVersion, Scrcmd_MorvaneTower_GetInfo, Scrcmd_MorvaneTower_CallMachineEvent,
-    Scrcmd_MorvaneTower_IsTargetSlot, Scrcmd_MorvaneTower_GetNpcScriptByResult,
-    Scrcmd_MorvaneTower_GetRoomNpcCount, Scrcmd_MorvaneTower_HasEarnedMoney,
-    Scrcmd_MorvaneTower_CallLiftEvent, Scrcmd_MorvaneTower_TakeEarnedMoney,
-};
-
 // The film studio's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_Zuridovu_Film(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
 u32 Scrcmd_Zuridovu_WatchSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
@@ -1474,24 +1428,13 @@ FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL
 void FieldEffects_DeleteObject(FldEffTask *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stands in for the city and forest work: none.
-FieldKZRT *FieldKZRT_Create(HeapID) { return nullptr; }
-// Stands in for freeing the city and forest work.
-void FieldKZRT_Free(FieldKZRT *) {}
-// Stands in for setting up the city and forest work.
-void FieldKZRT_Setup(FieldKZRT *, u16 *, BOOL, HeapID) {}
-// Stands in for the avenue map patcher: none.
-ResortMapCreate *ResortMapCreate_Create(HeapID) { return nullptr; }
-// Stands in for freeing the avenue map patcher.
-void ResortMapCreate_Free(ResortMapCreate *) {}
-// Stands in for setting up the avenue map patcher.
-void ResortMapCreate_Setup(ResortMapCreate *, u32, DideDovuviInfo *, DideDovuviOccupants *) {}
-// Stands in for moving the avenue's shop signs.
-void ResortMapCreate_MoveShopEntities(ResortMapCreate *, EventData *) {}
-// Stands in for the avenue's chunk patches: the chunk's props unchanged.
-u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, FieldChunk *, u32 propCount, u32,
-                               HeapID) {
-  return propCount;
+// Stand in for the avenue shops' land patches: none is read, so the
+// avenue's chunks keep their own ground and buildings.
+LandDataPatch *ReadLandDataPatchA154Data(u32, HeapID) { return nullptr; }
+void FreeLandDataPatch(LandDataPatch *) {}
+void LandDataPatch_OverwriteAttr(LandDataPatch *, void *, u32, u32, u32, u32, u32, u32) {}
+u32 LoadLandDataPatchBuildings(LandDataPatch *, FieldPropSystem *, FieldChunk *, u32 firstIndex, u32, u32) {
+  return firstIndex;
 }
 // ---------------------------------------------------------------- the avenue's field side
 
@@ -1583,10 +1526,6 @@ void FldActSys_WakeAllActors(FldActSys *) {}
 void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
 // Stands in for the field camera's pitch: level.
 u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
-// Stands in for the palace system: none, no luminance table.
-FieldPalaceSys *FieldPalaceSys_Create(HeapID, u32) { return nullptr; }
-void FieldPalaceSys_Free(FieldPalaceSys *) {}
-const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *) { return nullptr; }
 // Stand in for the city crowd's process routines: nothing to run.
 void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
@@ -2068,8 +2007,47 @@ void GameBeacon_BroadcastLowPP(u32, QJL_StrBuf *) {}
 void GameBeacon_BroadcastStatusCondition(QJL_StrBuf *) {}
 // Stands in for the festival's level boost: the levels stay.
 void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
-// Stands in for the endless dungeon's stored edition: none.
-u32 InfinityDungeon_GetVersion(GameData *) { return 0; }
+// Stands in for the tower dungeon gimmick: a map's dungeon record that
+// holds nothing yet; every query answers 0 and no event is made.
+struct InfinityDungeon {
+  u32 unused;
+};
+QZ_MACHBSS static InfinityDungeon sPendingDungeon;
+InfinityDungeon *InfinityDungeonGimmick_GetDungeon(Field *field) { return field ? &sPendingDungeon : nullptr; }
+// Stands in for the dungeon's stored edition: none.
+u32 InfinityDungeon_GetVersion(InfinityDungeon *) { return 0; }
+// Stands in for the current floor's walls: none built.
+void InfinityDungeon_CreateCurrentWalls(InfinityDungeon *) {}
+// Stands in for the dungeon's goal floor: 0.
+u32 InfinityDungeon_GetGoalFloor(InfinityDungeon *) { return 0; }
+// Stands in for the goal test: not below the goal.
+BOOL InfinityDungeon_IsBelowGoal(InfinityDungeon *) { return FALSE; }
+// Stands in for the current floor's trainer count: none.
+u32 InfinityDungeon_CountTrainers(InfinityDungeon *) { return 0; }
+// Stands in for a place's trainer id: 0.
+u32 InfinityDungeon_GetTrainerId(InfinityDungeon *, u8) { return 0; }
+// Stands in for the floor's target place: none is.
+BOOL InfinityDungeon_IsTargetSlot(InfinityDungeon *, u8) { return FALSE; }
+// Stands in for the current room's kind: 0.
+u32 InfinityDungeon_GetCurrentRoomKind(InfinityDungeon *) { return 0; }
+// Stands in for the people of a room kind: none.
+u32 InfinityDungeon_GetRoomNpcCount(u32) { return 0; }
+// Stands in for a person's scripts: 0.
+u16 InfinityDungeon_GetNpcScript(InfinityDungeon *, u16, u8) { return 0; }
+u16 InfinityDungeon_GetNpcScriptByResult(InfinityDungeon *, u16, u16) { return 0; }
+// Stands in for a special trainer's flag number: flag 0.
+u32 InfinityDungeon_FindSpecialTrainer(u16) { return 0; }
+// Stands in for the dungeon's two run values: 0.
+u16 InfinityDungeon_GetRunValue(InfinityDungeon *, u32) { return 0; }
+// Stand in for the room and floor changes: nothing is called, the script
+// goes on after its frame.
+void InfinityDungeonGimmick_CallRoomChange(ScriptWork *, GameSystem *, InfinityDungeon *, u16, u16, u16) {}
+void InfinityDungeonGimmick_CallFloorChange(ScriptWork *, GameSystem *, InfinityDungeon *, u16) {}
+// Stand in for the door, machine, lift and trainer battle events: none.
+GameEvent *InfinityDungeonGimmick_CreateDoorEvent(GameSystem *, Field *, u16, u16) { return nullptr; }
+GameEvent *InfinityDungeonGimmick_CreateMachineEvent(GameSystem *, Field *) { return nullptr; }
+GameEvent *InfinityDungeonGimmick_CreateLiftEvent(GameSystem *, Field *) { return nullptr; }
+GameEvent *InfinityDungeon_CreateBattleEvent(GameSystem *, InfinityDungeon *, u8) { return nullptr; }
 // Stands in for the encounter cut-in: none plays.
 void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
 // Stands in for marking a mass outbreak caught: no outbreak kept.

@@ -9,6 +9,7 @@
 #include "m2/arc.h"
 #include "m2/field_chunk.h"
 #include "m2/field_chunk_accessor.h"
+#include "m2/field_palace_resort.h"
 #include "m2/g3d_camera.h"
 #include "m2/g3d_object.h"
 #include "m2/heap.h"
@@ -193,14 +194,5 @@ FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerra
 void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *state, QJL_G3DRes *mdlRes,
                                             QJL_G3DRes *texRes, QVS_G3dRenderObj *renderObj);
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *state);
-FieldKZRT *FieldKZRT_Create(HeapID heap);
-void FieldKZRT_Free(FieldKZRT *kzrt);
-void FieldKZRT_Setup(FieldKZRT *kzrt, u16 *cityState, BOOL linked, HeapID heap);
-ResortMapCreate *ResortMapCreate_Create(HeapID heap);
-void ResortMapCreate_Free(ResortMapCreate *map);
-void ResortMapCreate_Setup(ResortMapCreate *map, u32 zone, DideDovuviInfo *info, DideDovuviOccupants *occupants);
-void ResortMapCreate_MoveShopEntities(ResortMapCreate *map, EventData *events);
-u32 ResortMapCreate_PatchChunk(ResortMapCreate *map, void *heightMap, FieldPropSystem *props, FieldChunk *chunk,
-                               u32 propCount, u32 chunkIndex, HeapID heap);
 
 } // namespace QZ_NS

@@ -338,9 +338,6 @@ FieldNoGridMapper *FieldNoGridMapper_Create(HeapID heap, FieldCamera *camera, Fi
 void FieldNoGridMapper_Free(FieldNoGridMapper *mapper);
 void FieldNoGridMapper_LoadByHeader(FieldNoGridMapper *mapper, u32 rail, HeapID heap);
 void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *mapper);
-FieldPalaceSys *FieldPalaceSys_Create(HeapID heap, u32 zone);
-void FieldPalaceSys_Free(FieldPalaceSys *palace);
-const u8 *FieldPalaceSys_GetLuminanceTable(FieldPalaceSys *palace);
 FieldAsyncProcManager *FieldAsyncProcManager_Create(Field *field, HeapID heap, u32 slots);
 void FieldAsyncProcManager_Free(FieldAsyncProcManager *manager);
 void FieldAsyncProcManager_Update(FieldAsyncProcManager *manager);

@@ -25,6 +25,7 @@
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/infinity_dungeon.h"
 #include "m2/key_data_save.h"
 #include "m2/map_tile.h"
 #include "m2/quirrow.h"
@@ -456,7 +457,8 @@ GameEvent *EventTrainerBattleCall_Create(GameSystem *system, Field *field, u32 r
   if (flags & TRAINER_CALL_FEST_BOOST) FesGimmick_BoostPartyLevels(gd, BtlSetup_GetParty(setup, 1));
   if ((flags & TRAINER_CALL_DUNGEON) && AreaData_IsInfinityDungeon(ZoneData_GetAreaID(zone))) {
     setup->fieldStatus.background = KeyDataSave_GetArea(getKeyDataBlkAddress(GameData_GetSaveControl(gd)));
-    setup->fieldStatus.ground = InfinityDungeon_GetVersion(gd) == DUNGEON_EDITION ? 18 : 19;
+    InfinityDungeon *dungeon = InfinityDungeonGimmick_GetDungeon(field);
+    setup->fieldStatus.ground = dungeon && InfinityDungeon_GetVersion(dungeon) == DUNGEON_EDITION ? 18 : 19;
     setup->miscBits |= BTL_OPT_NO_BAG | BTL_OPT_NO_INDEX;
   }
   EventBattleCall_DecideEnvTrainer(trainer1, field, &w->encountEffect, &setup->battleBgm);

@@ -30,6 +30,7 @@
 #include "m2/ev_time.h"
 #include "m2/field_disp_control.h"
 #include "m2/field_g3d.h"
+#include "m2/field_palace_resort.h"
 #include "m2/field_scene_area.h"
 #include "m2/field_status.h"
 #include "m2/font.h"
@@ -248,7 +249,7 @@ void MapLoadStep1(Field *field) {
   GameData *gd = field->gameData;
   HeapID heap = field->heapId;
   field->noGridMapper = FieldNoGridMapper_Create(heap, field->camera, field->sceneArea, field->sceneAreaLoader);
-  field->palace = FieldPalaceSys_Create(heap, field->zoneId);
+  field->palace = FieldPalaceSys_Create(heap, field->gameSystem, field, field->zoneId);
   FieldColorPostFX_Set(&field->colorPostFX, FieldPalaceSys_GetLuminanceTable(field->palace),
                        IsZoneFlashbackMemoryPostFX(field->zoneId));
   SetupLoadZoneMapTypeData(field->zoneId, field->areaData, &field->mapSetup, GameData_GetMMSys(gd));
