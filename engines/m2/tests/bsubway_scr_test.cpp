@@ -26,6 +26,15 @@
 #include "m2/scrcmd_proc.h"
 #include "yes_no_answers.h"
 
+// The entry menu's outcome, when a test chooses one.
+namespace {
+int gEntryOutcome = -1;
+}
+extern "C" u32 __real__ZN3kav20CommEntryMenu_UpdateEPv(void *);
+extern "C" u32 __wrap__ZN3kav20CommEntryMenu_UpdateEPv(void *menu) {
+  return gEntryOutcome >= 0 ? (u32)gEntryOutcome : __real__ZN3kav20CommEntryMenu_UpdateEPv(menu);
+}
+
 namespace {
 using namespace QZ_NS;
 
@@ -836,14 +845,24 @@ TEST_F(SubwayCommands, TheFacilitysQuestionWritesZeroOnlyForYes) {
 
 TEST_F(SubwayCommands, TheEntryMenuAndTheOnlineEventKeepTheScriptsOwnVariable) {
   Run(Scrcmd_Bsubway_CreateWork, {0, 3});
-  for (u16 sub : {403, 404}) {
+  struct Case {
+    u16 sub;
+    int outcome;
+    u16 written;
+  } cases[] = {{403, 1, 0}, {403, 2, 1}, {403, 3, 2}, {404, 1, 0}, {404, 2, 1}, {404, 3, 1}};
+  for (const Case &c : cases) {
     Var() = 0xBEEF;
-    EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {sub, 0, 0, kVar}), 1u) << sub;
+    EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {c.sub, 0, 0, kVar}), 1u) << c.sub;
     ASSERT_NE(vm_->nativeCallback, nullptr);
+    gEntryOutcome = 0;
+    EXPECT_EQ(vm_->nativeCallback(vm_, env_), 0) << "the menu still runs";
+    EXPECT_EQ(Var(), 0xBEEF);
+    gEntryOutcome = c.outcome;
     EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
-    EXPECT_EQ(Var(), 0) << "the menu's first outcome";
+    EXPECT_EQ(Var(), c.written) << c.sub << " " << c.outcome;
     EXPECT_EQ(Ride()->entryResult, nullptr);
   }
+  gEntryOutcome = -1;
   // Without a variable the online event gets none, not a stand-in that
   // is gone once the command returns.
   GameEvent *event = Started(103, 0, 0);
