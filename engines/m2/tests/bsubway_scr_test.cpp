@@ -588,6 +588,9 @@ TEST_F(SubwayCommands, ActorQueriesWithoutTheActorAnswerNone) {
   EXPECT_EQ(Tool(25, 3), 0);
   EXPECT_EQ(Tool(26, 3), 0);
   EXPECT_EQ(Tool(37, 3), 0xBEEF) << "no leader to greet: the script goes on";
+  Run(Scrcmd_Bsubway_CreateWork, {0, 0});
+  EXPECT_EQ(Tool(320, 2, 9), 0xBEEF) << "the work holds two opponents";
+  EXPECT_EQ(Tool(352, 7, 9), 0xBEEF);
   Tool(36, 3);
 }
 

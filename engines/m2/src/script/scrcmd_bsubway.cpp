@@ -724,7 +724,8 @@ static GameEvent *StartEvent(u32 sub, u32 p1, u32 p2, u16 *var, FieldScriptEnv *
     w->setup = BsubwayScr_CreateBtlSetup(w, system);
     return w->setup ? EventBSubwayBattleCall_Create(system, GSYS_GetField(system), w->setup) : nullptr;
   case 401: return EventBSubwayCommEnd_Create(system, w);
-  case 320: case 352: return EventBtlInstTrainerMsg_Create(system, w->opponents, p1, p2);
+  // A script's opponent past the two the work holds has nothing to say.
+  case 320: case 352: return p1 < 2 ? EventBtlInstTrainerMsg_Create(system, w->opponents, p1, p2) : nullptr;
   default: return nullptr;
   }
 }
