@@ -23,6 +23,7 @@
 #include "m2/event_irc.h"
 #include "m2/event_wifi.h"
 #include "m2/iss.h"
+#include "m2/ovl.h"
 #include "m2/scrcmd_proc.h"
 #include "yes_no_answers.h"
 
@@ -37,6 +38,14 @@ extern "C" u32 __wrap__ZN3kav20CommEntryMenu_UpdateEPv(void *menu) {
 
 namespace {
 using namespace QZ_NS;
+
+bool OverlayLoaded(s32 id) {
+  const u32 region = QJL_OvlGetMemoryRegion(id);
+  const QJL_OvlSlot *slots = QJL_OvlGetList(region);
+  for (u32 i = 0; slots && i < QJL_OvlGetListCount(region); i++)
+    if (slots[i].id == id && slots[i].loaded) return true;
+  return false;
+}
 
 class SubwayWork : public m2test::CreatureGameSystemTest {
  protected:
@@ -868,10 +877,16 @@ TEST_F(SubwayCommands, TheEntryMenuAndTheOnlineEventKeepTheScriptsOwnVariable) {
   gEntryOutcome = -1;
   // Without a variable the online event gets none, not a stand-in that
   // is gone once the command returns.
-  GameEvent *event = Started(103, 0, 0);
-  ASSERT_NE(event, nullptr);
+  GameEvent *delegate = Started(103, 0, 0);
+  ASSERT_NE(delegate, nullptr);
+  EXPECT_TRUE(OverlayLoaded(9)) << "the online event's overlay";
+  GSYS_SetNowEvent(&sys_, delegate);
+  GSYS_Update(&sys_);
+  GameEvent *event = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(event, delegate);
   EXPECT_EQ(((WifiBSubwayEventWork *)GameEvent_GetData(event))->answer, nullptr);
   EXPECT_TRUE(RunEvent(event, 50));
+  EXPECT_FALSE(OverlayLoaded(9));
 }
 
 TEST_F(SubwayCommands, ASoftResetIsAskedOfTheHost) {

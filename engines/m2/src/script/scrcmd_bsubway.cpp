@@ -109,6 +109,7 @@ enum : u32 {
   FIRST_WORK_SUB = 300,
   LAST_SUB = 501,
   IR_RESULT_AT = 52,
+  WIFI_EVENT_OVERLAY = 9,
   VP_SPECIES = 5,
   VP_HP = 160,
   VP_MAX_HP = 161,
@@ -711,7 +712,10 @@ static GameEvent *StartEvent(u32 sub, u32 p1, u32 p2, u16 *var, FieldScriptEnv *
     return actor ? EventBSubwayLeaderMsg_Create(system, (u32)GetActorUserParam(actor, 0), p1) : nullptr;
   }
   case 44: return EventBSubwayMsgWindow_Create(system, env, p1 == 1, var);
-  case 103: case 104: case 105: return EventWifiBSubway_Create(system, sub - 103, var);
+  case 103: case 104: case 105: {
+    WifiBSubwayArgs args{sub - 103u, var};
+    return GameEvent_CreateOverlayDelegate(system, WIFI_EVENT_OVERLAY, EventWifiBSubway_CreateFromArgs, &args);
+  }
   case 111: return EventBSubwayRecords_Create(system);
   default: break;
   }
