@@ -22,6 +22,7 @@
 #include "m2/event_data.h"
 #include "m2/season_banner.h"
 #include "m2/field_events.h"
+#include "m2/field_fest_mission.h"
 #include "m2/field_save.h"
 #include "m2/leaf_pile.h"
 #include "m2/game_data.h"
@@ -85,6 +86,8 @@
 #include "m2/scrcmd_gym.h"
 #include "m2/scrcmd_proc.h"
 #include "m2/field_waterfall.h"
+#include "m2/hidden_grove.h"
+#include "m2/field_vosk_disp.h"
 #include "m2/event_game_clear.h"
 #include "m2/field_menu.h"
 #include "m2/encount.h"
@@ -144,6 +147,7 @@
 #include "m2/fld_act_mat_color.h"
 #include "m2/btl_inst_event.h"
 #include "m2/musical_event.h"
+#include "m2/scrcmd_musical.h"
 #include "m2/field_scene_area.h"
 #include "m2/entrance_camera.h"
 #include "m2/scrcmd_actor.h"
@@ -156,6 +160,8 @@
 #include "m2/trainer_card_sys.h"
 #include "m2/league_lift.h"
 #include "m2/event_triar_record.h"
+#include "m2/resort_field.h"
+#include "m2/scrcmd_avenue.h"
 
 namespace QZ_NS {
 
@@ -248,14 +254,6 @@ u32 NetSystem_GetNetId(void) { return 0; }
 
 // ---------------------------------------------------------------- game system
 
-// The festival mission texts: none.
-FestMissionText *getTextFileForFestMissions(HeapID) { return nullptr; }
-// Mission data: nothing to load.
-void FestMission_Load(void *, u32, u32, void *) {}
-// A mission's text: no strings yet.
-void FestMission_GetMessage(FestMissionText *, QJL_StrBuf *, void *, HeapID) {}
-// Freeing the mission texts: nothing to free.
-void FestivalText_Free(FestMissionText *) {}
 
 // ---------------------------------------------------------------- game system's neighbours
 
@@ -332,10 +330,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"M2", nullptr, nullptr, nullptr
 
 // ---------------------------------------------------------------- field scripts and UI
 
-// Ambience sounds: none known.
-BOOL FieldAmbience_CheckSoundID(u32) { return FALSE; }
-// Looped ambience: none.
-BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
 // A tournament type name: no strings yet.
 void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
@@ -665,8 +659,6 @@ QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS VOCARIND_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-// Stands in for the save report's step: the player declines at once.
-s32 EventSave_Update(void *) { return 1; }
 // Stands in for the infinite dungeon's retire event: none, nothing written.
 GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
 // Stands in for the party list's results and choices: its own part, from
@@ -967,37 +959,6 @@ QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds,
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
 
-// The avenue's people, services and texts commands: each reads its
-// operands and goes on.
-u32 Scrcmd_Resort_RecreatePeople(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RemovePerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddShopExperience(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddPopularity(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetOccupantsLocked(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_HideActors(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RaffleShopItem(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetFriendship(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RaiseLevel(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ChangeEffortValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ShortenEggSteps(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetShopFlag(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_PayAndSetShopFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetPersonVisit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_NameEntry(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_Visit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_CheckRank100Unlock(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_MarkRaffled(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_AddRecordPerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddEntryOrRecord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetNPCValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetOccupantWords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetNPCWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetGoodsValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_DescribeOccupant(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_StartSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_IsSceneAnimDone(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_EndSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-
 // Stand in for the avenue's field side: the avenue maps' gimmick work holds
 // the system, the people and the fixed people; the people's records answer
 // from their data, and the system's own rules answer none.
@@ -1247,60 +1208,13 @@ static u32 PendingCommandEnds(VM *vm) {
   VM_Halt(vm);
   return 0;
 }
-u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalGetAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalComm(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalAddProp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalClearAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Field_FieldSubscreenChange(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Field_FieldSubscreenReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_HaloxControlWarning(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_CallVoskelPreview(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_IsOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaMissionStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaMissionBroadcast(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaBGMReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetGenericInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetItemExchangeInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetItemSaleInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetVoskelQuizInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetVoskelQuizSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetVoskelQuizBogusSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_CallTessariWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_TVCheckCommercial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_TVGenCommercialMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveCreateEvents(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalIsPropOwned(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalGetOwnedPropCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 // ---------------------------------------------------------------- end of the base commands still to come
 
-// Stands in for a festival mission's text in a word slot: the slot is emptied.
-void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32, u32) {
-  QJL_StrBuf *none = QJL_StrBufCreate(1, (HeapID)set->heapId);
-  QJL_WordSetSetStrbuf(set, slot, none, 0, TRUE);
-  QJL_StrBufFree(none);
-}
 // Stand in for the close functions of the sub-events' own commands: each
 // kind closes at once and its mark is cleared.
 static BOOL ClosesAtOnce(u32 kind) {
@@ -1308,10 +1222,7 @@ static BOOL ClosesAtOnce(u32 kind) {
   return TRUE;
 }
 BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
-BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
 BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
-// Stands in for the festival missions on zone entry: none running.
-void FestMission_OnZoneEnter(GameSystem *, u32) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 
@@ -1526,6 +1437,12 @@ u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
 }
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
+// Stand in for the festival's grove mission: no mission names a grove.
+BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
+RivalSelectEntry *RivalSelect_GetEntry(FesGimmick *, u32) { return nullptr; }
+BOOL RivalSelect_IsSelectedAndActive(FesGimmick *, u32) { return FALSE; }
+void RivalSelect_SetActive(FesGimmick *, u32) {}
+void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
 
 // ---------------------------------------------------------------- the field camera as the rail camera sets it
 
@@ -1579,6 +1496,89 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
                                HeapID) {
   return propCount;
 }
+// ---------------------------------------------------------------- the avenue's field side
+
+// Stands in for the rest of the avenue's field side: the tables and the data
+// list answer from the system's record, the persons from the map's people;
+// the system's rules for shops, visits and records answer none.
+ResortBinary *ResortSys_GetTexts(ResortSys *sys) { return sys ? sys->texts : nullptr; }
+ResortWork *ResortSys_GetWork(ResortSys *sys) { return sys ? sys->work : nullptr; }
+ResortSlots *ResortSys_GetSlots(ResortSys *sys) { return sys ? (ResortSlots *)sys->slots : nullptr; }
+u32 ResortSys_AddShopExperience(u32, ResortSys *, u32, u16 *extra) {
+  if (extra) *extra = 0;
+  return 0;
+}
+u32 ResortSys_AddPopularity(ResortSys *, GameData *, u32, u16 *extra) {
+  if (extra) *extra = 0;
+  return 0;
+}
+u32 ResortSys_GetPersonVisit(ResortData *, u32, ResortSys *, u16 *a, u16 *b, u16 *c) {
+  for (u16 *v : {a, b, c})
+    if (v) *v = 0;
+  return 0;
+}
+BOOL ResortSys_PickPersonToMeet(ResortSys *, ResortData *, ResortData *, u16 *) { return FALSE; }
+u32 ResortSys_GetVisitScore(ResortSys *, ResortData *) { return 0; }
+u32 ResortSys_GetVisitPoints(ResortSys *, ResortData *) { return 0; }
+void ResortSys_ChooseVisitGroup(ResortSys *, ResortData *, ResortData *) {}
+void ResortSys_MarkMet(ResortSys *, ResortData *, u32) {}
+void ResortSys_AddEntryOrRecord(ResortSys *, PlayerInfo *, u32, u32, HeapID) {}
+void ResortSys_HideOverlappingActors(ResortPeople *, ResortNPC *, Field *, ResortPerson *, u32) {}
+u32 ResortSys_GetUnlockForRank(ResortSys *, GameData *, u32) { return 0; }
+ResortData *ResortDatas_Get(ResortDatas *datas, u32 kind, u32 index) {
+  if (!datas || kind >= RESORT_DATA_KINDS || index >= datas->counts[kind] || !datas->entries[kind]) return nullptr;
+  return &datas->entries[kind][index];
+}
+ResortData *ResortDatas_GetByScript(ResortDatas *datas, u32 kind, u32 index) {
+  return ResortDatas_Get(datas, kind, index);
+}
+DideDovuviPerson *ResortData_GetPerson(ResortData *data) { return data ? data->person : nullptr; }
+void ResortData_Clear(ResortData *data) {
+  if (data) std::memset(data->params, 0, sizeof data->params);
+}
+// Draws from the entry's seed, its value 7.
+u32 ResortData_Roll(ResortData *data, u32 roll, u32 n) {
+  return DideDovuvi_RandomFromSeed(ResortData_GetParam(data, 7), roll, n);
+}
+u32 ResortData_RollPair(ResortData *a, ResortData *b, u32 roll, u32 n) {
+  return DideDovuvi_RandomFromSeed(ResortData_GetParam(a, 7) + ResortData_GetParam(b, 7), roll, n);
+}
+void ResortField_RemoveWalker(Field *, ResortPerson *) {}
+void ResortField_MarkPeopleChanged(Field *) {}
+// No scene animation plays, so each is done.
+void ResortField_StartSceneAnim(Field *, u32) {}
+BOOL ResortField_IsSceneAnimDone(Field *, u32) { return TRUE; }
+void ResortField_EndSceneAnim(Field *, u32) {}
+u32 ResortNPC_GetTextEntry(ResortNPC *npc, u32 person, u32 column) {
+  if (!npc || !npc->texts || person >= npc->persons || column >= npc->columns) return 0;
+  return npc->texts[person * npc->columns + column];
+}
+u32 ResortNPC_GetTextRow(ResortNPC *npc, u32 person) {
+  return npc && npc->rows && person < npc->persons ? npc->rows[person] : 0;
+}
+void ResortNPC_SetVisible(ResortNPC *, BOOL) {}
+ResortPerson *ResortPeople_GetByIndex(ResortPeople *people, u32 i) {
+  return people && i < people->count ? &people->persons[i] : nullptr;
+}
+u32 ResortPeople_GetCount(ResortPeople *people) { return people ? people->count : 0; }
+ResortPerson *ResortPeople_FindByData(ResortPeople *people, ResortData *data) {
+  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
+    if (people->persons[i].data == data) return &people->persons[i];
+  return nullptr;
+}
+ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *people, DideDovuviPerson *resident) {
+  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
+    if (people->persons[i].data && people->persons[i].data->person == resident) return &people->persons[i];
+  return nullptr;
+}
+ResortPerson *ResortPeople_AddAtEmptySlot(ResortPeople *, ResortData *, u32) { return nullptr; }
+void ResortPeople_Delete(ResortPeople *, ResortPerson *) {}
+void ResortPeople_Recreate(ResortPeople *, ResortPerson *) {}
+void ResortPeople_ApplyVisibility(ResortPeople *) {}
+void ResortSlots_Fill(ResortSlots *) {}
+// Stands in for the avenue's name entry: no event.
+GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return nullptr; }
+
 // ---------------------------------------------------------------- the field routine's neighbours
 
 void FldActSys_WakeAllActors(FldActSys *) {}
@@ -1612,6 +1612,9 @@ void FieldSubscreen_Report_InitSave(FieldSubscreen *) {}
 void FieldSubscreen_Report_StartBar(FieldSubscreen *) {}
 void FieldSubscreen_Report_StopBar(FieldSubscreen *) {}
 BOOL FieldSubscreen_Report_IsBarFull(FieldSubscreen *) { return TRUE; }
+BOOL FieldSubscreen_Report_IsReady(FieldSubscreen *) { return TRUE; }
+BOOL FieldSubscreen_Report_IsLargeSave(FieldSubscreen *) { return FALSE; }
+void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
 // Stands in for the film studio's system in the game data: not loaded.
 void *GameData_GetCinevraSystemPtr(GameData *) { return nullptr; }
 // Stands in for the film studio's save: nothing saved, the result 0.
@@ -1665,6 +1668,40 @@ void FieldFMissionInfo_Update(FieldFMissionInfo *) {}
 void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
 // Stands in for the festival gimmick: none.
 FesGimmick *FesGimmick_Create(GameSystem *, Field *, HeapID) { return nullptr; }
+// Stands in for the gimmick's mission end: nothing ran.
+u32 FesGimmick_EndMission(FesGimmick *) { return 0; }
+// Stands in for the festival gimmick's current kind: no mission part.
+BOOL FesGimmick_IsCurrent(FesGimmick *, u32) { return FALSE; }
+// Stands in for the people mission's person removal: nobody to remove.
+void DeleteRotadaActor(FesGimmick *, u32, u32) {}
+// Stands in for the people mission's person queries: the answers outside a mission.
+void FesMissionGimmick_GetItemExchangeInfo(FesGimmick *, FieldActor *, u32, u32, u16 *item, u16 *other) {
+  if (item) *item = 17;
+  if (other) *other = 17;
+}
+void FesMissionGimmick_GetItemSaleInfo(FesGimmick *, FieldActor *, u16 *item, u16 *price) {
+  if (item) *item = 17;
+  if (price) *price = 9999;
+}
+void FesMissionGimmick_MakeVoskelQuiz(FesGimmick *, u16 *first, u16 *second, u16 *third) {
+  if (first) *first = 1;
+  if (second) *second = 0;
+  if (third) *third = 0;
+}
+u16 FesMissionGimmick_GetQuizSpecies(FesGimmick *, u32 index) { return (u16)(504 + index); }
+u16 FesMissionGimmick_GetQuizChoice(FesGimmick *, u32 index) { return (u16)(504 + index); }
+// Stands in for the festival mission application: ends at once.
+QZ_MACHDATA PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the wireless search's pause: nothing searches.
+void NetWhpipe_SetSearchPaused(BOOL) {}
+// Stands in for the mission start of the hub's festival: an event that ends
+// at once (the overlay delegate runs whatever it is given).
+GameEvent *EventFestMissionStart_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, GimmickEventEnds, 0);
+}
+// Stands in for the hub's festival start and leave effects: none shown.
+void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
+void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
 void FesGimmick_Free(FesGimmick *) {}
 void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
 void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
@@ -1793,6 +1830,28 @@ u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
 u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
+// Stand in for the musical's link as the script commands drive it: it
+// boots, quits and sends nothing; every timing, script and participant
+// has arrived; no start data.
+void MusComm_Boot(HeapID, GameSystem *, GameCommSys *, u32) {}
+void MusComm_Quit(void *) {}
+void MusComm_UpdateRole(void *) {}
+void MusComm_SendTiming(void *, u32) {}
+BOOL MusComm_IsTimingReached(void *, u32) { return TRUE; }
+BOOL MusComm_IsScriptReceived(void *) { return TRUE; }
+BOOL MusComm_AreAllVosksReceived(void *) { return TRUE; }
+void *MusComm_GetNetInitData(GameData *) { return nullptr; }
+void MusComm_RegisterCommands(void *) {}
+// Stands in for the musical's rules of entry: any party creature may join.
+BOOL MusicalSystem_CanJoin(PartyVsk *creature) { return creature != nullptr; }
+// Stands in for the musical participant chooser: it ends at once, choosing nothing.
+GameEvent *EventMusicalVoskSelect_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, GimmickEventEnds, 4);
+}
+// Stands in for the link entry menu: no menu, and it answers 2 at once.
+CommEntryMenu *CommEntryMenu_Create(PlayerInfo *, Field *, u32, u32, HeapID, u32, u32, void *) { return nullptr; }
+u32 CommEntryMenu_Update(CommEntryMenu *) { return 2; }
+void CommEntryMenu_Free(CommEntryMenu *) {}
 
 // Stands in for the trainer card's stars: none.
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit_field_fixture.h"
-#include "yes_no_answers.h"
+#include "shared_fakes.h"
 
 #include "m2/event_triar_record.h"
 #include "m2/field_actor.h"

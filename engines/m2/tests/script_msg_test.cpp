@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "m2_test.h"
-#include "yes_no_answers.h"
+#include "shared_fakes.h"
 #include "m2/bmp_menu_list.h"
 #include "m2/event_mapchange.h"
 #include "m2/game_data.h"

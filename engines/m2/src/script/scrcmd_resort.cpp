@@ -18,6 +18,7 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/player_info.h"
+#include "m2/scrcmd_avenue.h"
 #include "m2/scrcmd_resort.h"
 #include "m2/resort_sys.h"
 #include "m2/save_control.h"
@@ -81,20 +82,13 @@ void Store(u16 *var, u32 value) {
   if (var) *var = (u16)value;
 }
 
-// The people of the avenue map that is on, none elsewhere.
-ResortPeople *GetPeople(Field *field) {
-  if (OnMap(field, MAP_0)) return ResortField0_GetPeople(field);
-  if (OnMap(field, MAP_1)) return ResortField_GetPeople(field);
-  return nullptr;
-}
-
 ResortSys *Sys(FieldScriptEnv *env) {
   Field *field = FieldOf(env);
   return field ? ResortSys_Get(field) : nullptr;
 }
 
 ResortPerson *Talker(FieldScriptEnv *env) {
-  ResortPeople *people = GetPeople(FieldOf(env));
+  ResortPeople *people = ResortCmd_GetPeople(FieldOf(env));
   return people ? ResortSys_GetScriptPerson(env, people) : nullptr;
 }
 
