@@ -2210,9 +2210,9 @@ void MsgBGPrinter_ClearSysWin(SysWin *) {}
 BmpWin *MsgBGPrinter_GetSysWinBmpWin(SysWin *) { return nullptr; }
 void MsgBGPrinter_DeleteSysWin(SysWin *) {}
 
-// The battle train's events, train effect and link entry menu: the member
-// list, the leader's greeting and the records screen make no event; no
-// train effect runs; the entry menu ends at once with its first outcome.
+// The battle train's events and train effect: the member list, the
+// leader's greeting and the records screen make no event; no train effect
+// runs.
 GameEvent *EventBSubwayVoskSelect_Create(BSubwayScrWork *, GameSystem *, u32) { return nullptr; }
 GameEvent *EventBSubwayLeaderMsg_Create(GameSystem *, u32, u32) { return nullptr; }
 GameEvent *EventBSubwayRecords_Create(GameSystem *) { return nullptr; }
@@ -2221,8 +2221,5 @@ FldeffBtrain *FieldGimmickBSubway_GetTrainEffect(Field *) { return nullptr; }
 void FieldGimmickBSubway_StopShake(Field *) {}
 void FldeffBtrain_SetAnime(FldeffBtrain *, u32) {}
 void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
-void *CommEntryMenu_Create(PlayerInfo *, Field *, u32, u32, HeapID, u32, u32, void *) { return nullptr; }
-u32 CommEntryMenu_Update(void *) { return 1; }
-void CommEntryMenu_Free(void *) {}
 
 } // namespace QZ_NS

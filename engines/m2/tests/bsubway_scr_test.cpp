@@ -25,16 +25,7 @@
 #include "m2/iss.h"
 #include "m2/ovl.h"
 #include "m2/scrcmd_proc.h"
-#include "yes_no_answers.h"
-
-// The entry menu's outcome, when a test chooses one.
-namespace {
-int gEntryOutcome = -1;
-}
-extern "C" u32 __real__ZN3kav20CommEntryMenu_UpdateEPv(void *);
-extern "C" u32 __wrap__ZN3kav20CommEntryMenu_UpdateEPv(void *menu) {
-  return gEntryOutcome >= 0 ? (u32)gEntryOutcome : __real__ZN3kav20CommEntryMenu_UpdateEPv(menu);
-}
+#include "shared_fakes.h"
 
 namespace {
 using namespace QZ_NS;
@@ -866,15 +857,15 @@ TEST_F(SubwayCommands, TheEntryMenuAndTheOnlineEventKeepTheScriptsOwnVariable) {
     Var() = 0xBEEF;
     EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {c.sub, 0, 0, kVar}), 1u) << c.sub;
     ASSERT_NE(vm_->nativeCallback, nullptr);
-    gEntryOutcome = 0;
+    m2test::gEntryMenuOutcome = 0;
     EXPECT_EQ(vm_->nativeCallback(vm_, env_), 0) << "the menu still runs";
     EXPECT_EQ(Var(), 0xBEEF);
-    gEntryOutcome = c.outcome;
+    m2test::gEntryMenuOutcome = c.outcome;
     EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
     EXPECT_EQ(Var(), c.written) << c.sub << " " << c.outcome;
     EXPECT_EQ(Ride()->entryResult, nullptr);
   }
-  gEntryOutcome = -1;
+  m2test::gEntryMenuOutcome = -1;
   // Without a variable the online event gets none, not a stand-in that
   // is gone once the command returns.
   GameEvent *delegate = Started(103, 0, 0);

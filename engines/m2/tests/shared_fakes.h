@@ -1,7 +1,7 @@
 // What some wrapped operations answer or record outside the cases that own
 // their wraps: the field's yes/no menu answers (0 yes, 1 no), first in
-// first out, keeping its own answer when none is queued; and the lower
-// screen modes asked for.
+// first out, keeping its own answer when none is queued; the lower
+// screen modes asked for; and the link entry menu's outcome (-1: its own).
 #pragma once
 #include <deque>
 #include <vector>
@@ -11,4 +11,5 @@
 namespace m2test {
 extern std::deque<u32> gYesNoAnswers;
 extern std::vector<u32> gSubscreenAsks;
+extern int gEntryMenuOutcome;
 } // namespace m2test

@@ -15,6 +15,7 @@ struct PartyVsk;
 struct BtlSetup;
 struct PlayerInfo;
 struct FieldScriptEnv;
+struct CommEntryMenu;
 
 enum : u32 {
   BSUBWAY_WORK_CHECK = 0x12345678,
@@ -82,7 +83,7 @@ struct BSubwayScrWork {
   // the link area
   u8 sendBuffer[BSUBWAY_LINK_BUFFER];
   u8 recvBuffer[BSUBWAY_LINK_BUFFER];
-  void *entryMenu;
+  CommEntryMenu *entryMenu;
   u16 *entryResult;
   u8 recvCount;
   u8 recvMode;
@@ -182,8 +183,5 @@ FldeffBtrain *FieldGimmickBSubway_GetTrainEffect(Field *field);
 void FieldGimmickBSubway_StopShake(Field *field);
 void FldeffBtrain_SetAnime(FldeffBtrain *effect, u32 anime);
 void FldeffBtrain_SetHidden(FldeffBtrain *effect, u32 hidden);
-void *CommEntryMenu_Create(PlayerInfo *info, Field *field, u32 a, u32 b, HeapID heap, u32 child, u32 c, void *callback);
-u32 CommEntryMenu_Update(void *menu);
-void CommEntryMenu_Free(void *menu);
 
 } // namespace QZ_NS

@@ -39,6 +39,7 @@
 #include "m2/script_env.h"
 #include "m2/script_msg.h"
 #include "m2/scrcmd_proc.h"
+#include "m2/scrcmd_musical.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/vm.h"
