@@ -1264,6 +1264,12 @@ std::vector<Table> SubwayTables() {
     for (uint16_t v : {uint16_t(10 + j), uint16_t(j % 3 + 1), j, uint16_t(0), uint16_t(2 * j), j, uint16_t(2 * j), uint16_t(j % 2)})
       Add16(passengers, v);
   for (uint16_t v : {0xFFFF, 0, 0, 0, 0, 0, 0, 0}) Add16(passengers, v);
+  // Online leaders: place k at tile (20 + k, 30 + k); models 50 + id mod
+  // 10, or 60 + id mod 10 for flagged leaders; effects of kind 100 + i,
+  // parameters {1, 2, 3} and {4, 5, 6}; viewer values 70 + mode.
+  Bytes leaders;
+  for (uint16_t k = 0; k < 5; k++)
+    for (uint16_t v : {uint16_t(20 + k), uint16_t(0), uint16_t(30 + k), uint16_t(0)}) Add16(leaders, v);
   // Departure halls: zone 300 + m, at tile (m, 0, 2 m).
   for (uint32_t m = 0; m < 9; m++) for (uint32_t v : {m << 16, 0u, (2 * m) << 16}) Add32(warps, v);
   for (uint16_t s = 0; s < 3; s++) for (uint16_t v : {uint16_t(1 + 20 * s), uint16_t(20 + 20 * s)}) Add16(normal, v);
@@ -1282,7 +1288,13 @@ std::vector<Table> SubwayTables() {
           {"scrcmd_bsubway_sWarpZones", "u32", Words({300, 301, 302, 303, 304, 305, 306, 307, 308})},
           {"scrcmd_bsubway_sWarpPositions", "u32*3", warps},
           {"scrcmd_bsubway_sActors", "u16*8", passengers},
-          {"scrcmd_bsubway_sStages", "u32", Words({0, 1, 3})}};
+          {"scrcmd_bsubway_sStages", "u32", Words({0, 1, 3})},
+          {"scrcmd_bsubway_sActorPositions", "u16*4", leaders},
+          {"scrcmd_bsubway_sTable702c", "u16", U16s({50, 51, 52, 53, 54, 55, 56, 57, 58, 59})},
+          {"scrcmd_bsubway_sTable7040", "u16", U16s({60, 61, 62, 63, 64, 65, 66, 67, 68, 69})},
+          {"scrcmd_bsubway_sTable706c", "u32", Words({100, 101, 102, 103, 104, 105, 106, 107, 108})},
+          {"scrcmd_bsubway_sTable7054", "u32*3", Words({1, 2, 3, 4, 5, 6})},
+          {"bsubway_scr_sTable7008", "u16", U16s({70, 71, 72, 73, 74, 75, 76, 77, 78})}};
 }
 
 // The zone tables: the edition's zones 10-12 stand for 20-22 and areas 5,

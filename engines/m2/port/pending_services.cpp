@@ -2183,4 +2183,16 @@ void MsgBGPrinter_ClearSysWin(SysWin *) {}
 BmpWin *MsgBGPrinter_GetSysWinBmpWin(SysWin *) { return nullptr; }
 void MsgBGPrinter_DeleteSysWin(SysWin *) {}
 
+// The battle train's events and train effect: the member list, the
+// leader's greeting and the records screen make no event; no train effect
+// runs.
+GameEvent *EventBSubwayVoskSelect_Create(BSubwayScrWork *, GameSystem *, u32) { return nullptr; }
+GameEvent *EventBSubwayLeaderMsg_Create(GameSystem *, u32, u32) { return nullptr; }
+GameEvent *EventBSubwayRecords_Create(GameSystem *) { return nullptr; }
+void FieldGimmickBSubway_StartTrainEffect(Field *, u32, const void *) {}
+FldeffBtrain *FieldGimmickBSubway_GetTrainEffect(Field *) { return nullptr; }
+void FieldGimmickBSubway_StopShake(Field *) {}
+void FldeffBtrain_SetAnime(FldeffBtrain *, u32) {}
+void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
+
 } // namespace QZ_NS

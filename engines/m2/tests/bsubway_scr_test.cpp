@@ -18,9 +18,25 @@
 #include "m2/game_data.h"
 #include "m2/record.h"
 #include "m2/vsk.h"
+#include "m2/battle_proc.h"
+#include "m2/battle_rec.h"
+#include "m2/event_irc.h"
+#include "m2/event_wifi.h"
+#include "m2/iss.h"
+#include "m2/ovl.h"
+#include "m2/scrcmd_proc.h"
+#include "shared_fakes.h"
 
 namespace {
 using namespace QZ_NS;
+
+bool OverlayLoaded(s32 id) {
+  const u32 region = QJL_OvlGetMemoryRegion(id);
+  const QJL_OvlSlot *slots = QJL_OvlGetList(region);
+  for (u32 i = 0; slots && i < QJL_OvlGetListCount(region); i++)
+    if (slots[i].id == id && slots[i].loaded) return true;
+  return false;
+}
 
 class SubwayWork : public m2test::CreatureGameSystemTest {
  protected:
@@ -369,6 +385,20 @@ class SubwayCommands : public SubwayWork {
     return Var();
   }
   u16 &Var() { return *ScriptWork_GetLocalWork(script_, kVar); }
+  // The event a sub-command hands the script, caught under a stand-in
+  // running event; none when it handed none.
+  GameEvent *Started(u16 sub, u16 p1, u16 varId) {
+    GameEvent *host = GameEvent_Create(&sys_, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 4);
+    script_->event = host;
+    EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {sub, p1, 0, varId}), 1u) << sub;
+    script_->event = nullptr;
+    GameEvent *started = GSYS_GetNowEvent(&sys_);
+    GSYS_SetNowEvent(&sys_, nullptr);
+    GameEvent_Free(host);
+    if (started == host) return nullptr;
+    started->returnEvent = nullptr;
+    return started;
+  }
   BSubwayScrWork *Ride() { return (BSubwayScrWork *)GameData_GetBSubwayScrWork(gd_); }
   ScriptWork *script_ = nullptr;
   FieldScriptEnv *env_ = nullptr;
@@ -557,6 +587,11 @@ TEST_F(SubwayCommands, AnOnlineBattleAddsItsStatisticsAndDamage) {
 TEST_F(SubwayCommands, ActorQueriesWithoutTheActorAnswerNone) {
   EXPECT_EQ(Tool(25, 3), 0);
   EXPECT_EQ(Tool(26, 3), 0);
+  EXPECT_EQ(Tool(37, 3), 0xBEEF) << "no leader to greet: the script goes on";
+  Run(Scrcmd_Bsubway_CreateWork, {0, 0});
+  EXPECT_EQ(Tool(320, 2, 9), 0xBEEF) << "the work holds two opponents";
+  EXPECT_EQ(Tool(352, 7, 9), 0xBEEF);
+  Tool(36, 3);
 }
 
 TEST_F(SubwayCommands, ActorSubCommandsMoveHideAndTurnTheirActor) {
@@ -588,6 +623,8 @@ TEST_F(SubwayCommands, ActorSubCommandsMoveHideAndTurnTheirActor) {
   EXPECT_FALSE(FldAct_IsHeightCalcDisabled(a));
   Tool(35, 9, 2);
   EXPECT_EQ(GetActorFaceDir(a), 2u);
+  Tool(36, 9);
+  EXPECT_TRUE(IsActorMovementDisabled(a));
   Tool(13, 8, 1);  // nobody: nothing
   env_->subwork = nullptr;
 }
@@ -686,6 +723,165 @@ TEST_F(SubwayCommands, LinkedPlayersShowTheirEditionsModels) {
   ASSERT_EQ(GameData_GetNetID(gd_), 0u);
   EXPECT_EQ(Tool(411), own) << "the parent sees itself first";
   EXPECT_EQ(Tool(412), 4);
+}
+
+TEST_F(SubwayCommands, TheOnlineLineShowsItsLastFiveLeaders) {
+  UseKitArchive("a/0/4/7");
+  FldActSys *actors = GameData_GetActorSystem(gd_);
+  FldActSys_AttachField(actors, 0, gd_, nullptr, nullptr, nullptr, nullptr);
+  auto *wifi = (BSubwayWifiData *)SaveControl_GetBlockPtr(GameData_GetSaveControl(gd_), 58);
+  for (u8 i = 0; i < 7; i++) {
+    u8 *leader = wifi->leaders[i];
+    leader[0] = (u8)('A' + i);
+    leader[20] = (u8)(10 + i);   // ids 10-16
+    leader[24] = i == 5 ? 0x02 : 0x01;  // leader 5 wears the other model
+  }
+  Run(Scrcmd_Bsubway_CreateWork, {0, 4});
+  Tool(329);
+  struct Case {
+    u16 actor;
+    s32 index;
+    u16 code;
+  } cases[] = {{128, 6, 56}, {129, 5, 65}, {130, 4, 54}, {131, 3, 53}, {132, 2, 52}};
+  for (const Case &c : cases) {
+    FieldActor *a = FindFieldActor(actors, c.actor);
+    ASSERT_NE(a, nullptr) << c.actor;
+    const u32 k = c.actor - 128u;
+    EXPECT_EQ(GetActorUserParam(a, 0), c.index) << c.actor;
+    EXPECT_EQ(FldAct_GetObjCode(a), c.code) << c.actor;
+    EXPECT_EQ(GetGPosX(a), (s32)(20 + k));
+    EXPECT_EQ(GetGPosZ(a), (s32)(30 + k));
+    EXPECT_EQ(FldAct_GetSCRID(a), 5);
+  }
+  EXPECT_EQ(FindFieldActor(actors, 133), nullptr) << "at most five";
+  EXPECT_EQ(FindFieldActor(actors, 129) ? GetActorFaceDir(FindFieldActor(actors, 129)) : 9u, 1u);
+}
+
+TEST_F(SubwayCommands, TheViewerAndTheInfraredMatchOpenWithTheirParameters) {
+  Run(Scrcmd_Bsubway_CreateWork, {0, 7});
+  Ride()->winCount = 12000;
+  EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {348, 0, 0, kVar}), 1u);
+  EXPECT_EQ(vm_->nativeCallback, &WaitScrCmdOverlayProcess);
+  const auto *viewer = (const BattleRecSelectCall *)Ride()->viewerParam;
+  EXPECT_EQ(viewer->gameData, gd_);
+  EXPECT_EQ(viewer->canSave, 1u);
+  EXPECT_EQ(viewer->one0, 0u);
+  EXPECT_EQ(viewer->one1, 1u);
+  EXPECT_EQ(viewer->battleMode, 77u) << "the line's viewer value";
+  EXPECT_EQ(viewer->secondMode, 9999u);
+  ScriptWork_FreeUserHeap(script_);
+
+  std::memset(Ride()->irParam, 0xEE, sizeof Ride()->irParam);
+  EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {408, 0, 0, kVar}), 1u);
+  const auto *ir = (const IrcMatchCall *)Ride()->irParam;
+  EXPECT_EQ(ir->gameData, gd_);
+  EXPECT_EQ(ir->party, nullptr);
+  EXPECT_EQ(Tool(409), 0) << "left without a match";
+  ScriptWork_FreeUserHeap(script_);
+}
+
+TEST_F(SubwayCommands, TheTrainMusicFadesInOneTrackARoundUpToEight) {
+  ISSSwitchSys *switches = ISS_GetSwitchSys(GameSystem_GetISS(&sys_));
+  ISSSwitchSet *set = ISSSwitchSet_Create(GAMESYS_HEAP);
+  ISSSwitchSet *was = switches->current;
+  switches->current = set;
+  Run(Scrcmd_Bsubway_CreateWork, {0, 0});
+  Tool(334);
+  for (ISSSwitch *sw : set->switches) EXPECT_EQ(sw->state, ISS_SWITCH_OFF) << "round 0 changes nothing";
+  play_->round = 3;
+  Tool(334);
+  for (u32 j = 0; j < 9; j++)
+    EXPECT_EQ(set->switches[j]->state, j >= 1 && j <= 3 ? ISS_SWITCH_FADE_IN : ISS_SWITCH_OFF) << j;
+  play_->round = 12;
+  Tool(334);
+  for (u32 j = 0; j < 9; j++)
+    EXPECT_EQ(set->switches[j]->state, j >= 1 && j <= 8 ? ISS_SWITCH_FADE_IN : ISS_SWITCH_OFF) << j;
+  switches->current = was;
+  ISSSwitchSet_Free(set);
+}
+
+TEST_F(SubwayCommands, ARecordingIsJudgedByItsSetUpsVersionAndReleasedWithIt) {
+  Run(Scrcmd_Bsubway_CreateWork, {0, 0});
+  EXPECT_EQ(Tool(416), 0) << "no battle held";
+  Tool(345);  // nothing to store
+  BtlSetup *setup = (BtlSetup *)QJL_HeapAlloc(BSUBWAY_WORK_HEAP, sizeof(BtlSetup), TRUE);
+  Ride()->setup = setup;
+  struct Case {
+    u8 version;
+    u16 supported;
+  } cases[] = {{0, 1}, {100, 1}, {101, 0}};
+  for (const Case &c : cases) {
+    setup->commonVersion = c.version;
+    EXPECT_EQ(Tool(416), c.supported) << (int)c.version;
+  }
+  BattleRec_Init(BSUBWAY_WORK_HEAP);
+  ASSERT_NE(getVSPlayerAllocation(), nullptr);
+  Ride()->setup = nullptr;
+  QJL_HeapFree(setup);
+  Tool(347);
+  EXPECT_NE(getVSPlayerAllocation(), nullptr) << "no set-up: nothing released";
+  Ride()->setup = BtlSetup_Create(BSUBWAY_WORK_HEAP);
+  Tool(347);
+  EXPECT_EQ(Ride()->setup, nullptr);
+  EXPECT_EQ(getVSPlayerAllocation(), nullptr);
+}
+
+TEST_F(SubwayCommands, TheFacilitysQuestionWritesZeroOnlyForYes) {
+  ScriptSubwork sub{};
+  env_->subwork = &sub;
+  struct Case {
+    u32 answer;
+    u16 written;
+  } cases[] = {{0, 0}, {1, 1}, {4, 1}};
+  for (const Case &c : cases) {
+    Var() = 0xBEEF;
+    m2test::gYesNoAnswers = {2, c.answer};
+    GameEvent *event = Started(44, 1, kVar);
+    ASSERT_NE(event, nullptr);
+    EXPECT_TRUE(RunEvent(event, 10));
+    EXPECT_EQ(Var(), c.written) << c.answer;
+    EXPECT_TRUE(m2test::gYesNoAnswers.empty());
+  }
+  m2test::gYesNoAnswers.clear();
+  env_->subwork = nullptr;
+}
+
+TEST_F(SubwayCommands, TheEntryMenuAndTheOnlineEventKeepTheScriptsOwnVariable) {
+  Run(Scrcmd_Bsubway_CreateWork, {0, 3});
+  struct Case {
+    u16 sub;
+    int outcome;
+    u16 written;
+  } cases[] = {{403, 1, 0}, {403, 2, 1}, {403, 3, 2}, {404, 1, 0}, {404, 2, 1}, {404, 3, 1}};
+  for (const Case &c : cases) {
+    Var() = 0xBEEF;
+    EXPECT_EQ(Run(Scrcmd_Bsubway_Tool, {c.sub, 0, 0, kVar}), 1u) << c.sub;
+    ASSERT_NE(vm_->nativeCallback, nullptr);
+    m2test::gEntryMenuOutcome = 0;
+    EXPECT_EQ(vm_->nativeCallback(vm_, env_), 0) << "the menu still runs";
+    EXPECT_EQ(Var(), 0xBEEF);
+    m2test::gEntryMenuOutcome = c.outcome;
+    EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
+    EXPECT_EQ(Var(), c.written) << c.sub << " " << c.outcome;
+    EXPECT_EQ(Ride()->entryResult, nullptr);
+  }
+  m2test::gEntryMenuOutcome = -1;
+  // Without a variable the online event gets none, not a stand-in that
+  // is gone once the command returns.
+  GameEvent *delegate = Started(103, 0, 0);
+  ASSERT_NE(delegate, nullptr);
+  EXPECT_TRUE(OverlayLoaded(9)) << "the online event's overlay";
+  GSYS_SetNowEvent(&sys_, delegate);
+  GSYS_Update(&sys_);
+  GameEvent *event = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(event, delegate);
+  EXPECT_EQ(((WifiBSubwayEventWork *)GameEvent_GetData(event))->answer, nullptr);
+  EXPECT_TRUE(RunEvent(event, 50));
+  EXPECT_FALSE(OverlayLoaded(9));
+}
+
+TEST_F(SubwayCommands, ASoftResetIsAskedOfTheHost) {
+  EXPECT_THROW(Run(Scrcmd_Bsubway_Tool, {1, 0, 0, kVar}), m2test::Terminated);
 }
 
 } // namespace

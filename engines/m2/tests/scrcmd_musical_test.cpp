@@ -26,8 +26,13 @@
 #include "m2/vsk.h"
 #include "m2/wipe.h"
 #include "m2/wordset.h"
+#include "shared_fakes.h"
 
 using namespace QZ_NS;
+
+namespace m2test {
+int gEntryMenuOutcome = -1;
+} // namespace m2test
 
 namespace {
 
@@ -65,6 +70,7 @@ extern "C" void __wrap__ZN3kav18MusComm_UpdateRoleEPv(void *comm) {
 }
 extern "C" u32 __real__ZN3kav20CommEntryMenu_UpdateEPNS_13CommEntryMenuE(CommEntryMenu *);
 extern "C" u32 __wrap__ZN3kav20CommEntryMenu_UpdateEPNS_13CommEntryMenuE(CommEntryMenu *menu) {
+  if (m2test::gEntryMenuOutcome >= 0) return (u32)m2test::gEntryMenuOutcome;
   return gL.on ? gL.menuAnswer : __real__ZN3kav20CommEntryMenu_UpdateEPNS_13CommEntryMenuE(menu);
 }
 extern "C" void __real__ZN3kav24MusComm_RegisterCommandsEPv(void *);

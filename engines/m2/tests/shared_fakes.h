@@ -1,8 +1,8 @@
 // What some wrapped operations answer or record outside the cases that own
 // their wraps: the field's yes/no menu answers (0 yes, 1 no), first in
-// first out, keeping its own answer when none is queued; and the lower
-// screen modes asked for; the field's framed message windows made and the
-// texts printed into them.
+// first out, keeping its own answer when none is queued; the lower screen
+// modes asked for; the field's framed message windows made and the texts
+// printed into them; and the link entry menu's outcome (-1: its own).
 #pragma once
 #include <deque>
 #include <string>
@@ -18,4 +18,5 @@ struct WinRect {
 };
 extern std::vector<WinRect> gMoneyWins;
 extern std::vector<std::string> gPrinted;
+extern int gEntryMenuOutcome;
 } // namespace m2test

@@ -14,6 +14,8 @@ struct VoskParty;
 struct PartyVsk;
 struct BtlSetup;
 struct PlayerInfo;
+struct FieldScriptEnv;
+struct CommEntryMenu;
 
 enum : u32 {
   BSUBWAY_WORK_CHECK = 0x12345678,
@@ -81,7 +83,7 @@ struct BSubwayScrWork {
   // the link area
   u8 sendBuffer[BSUBWAY_LINK_BUFFER];
   u8 recvBuffer[BSUBWAY_LINK_BUFFER];
-  void *entryMenu;
+  CommEntryMenu *entryMenu;
   u16 *entryResult;
   u8 recvCount;
   u8 recvMode;
@@ -166,5 +168,20 @@ u32 BsubwayScr_CreateTrainer(BSubwayScrWork *work, BtlInstTrainer *record, u32 t
 void BsubwayScr_CreatePartnerVrens(BSubwayScrWork *work, BtlInstTrainer *record, u32 trainerNo, u32 relaxed,
                                    const u8 *summary, HeapID heap);
 u32 BsubwayScr_GetVrenIv(u32 trainerNo);
+
+// The value each line hands the recording viewer.
+extern u16 sTable7008[BSUBWAY_MODES];
+
+// ---- services of other units the ride's commands call
+struct FldeffBtrain;
+GameEvent *EventBSubwayVoskSelect_Create(BSubwayScrWork *work, GameSystem *system, u32 fromBattleBox);
+GameEvent *EventBSubwayLeaderMsg_Create(GameSystem *system, u32 leaderIndex, u32 actorId);
+GameEvent *EventBSubwayRecords_Create(GameSystem *system);
+GameEvent *EventBSubwayMsgWindow_Create(GameSystem *system, FieldScriptEnv *env, u32 option, u16 *result);
+void FieldGimmickBSubway_StartTrainEffect(Field *field, u32 kind, const void *param);
+FldeffBtrain *FieldGimmickBSubway_GetTrainEffect(Field *field);
+void FieldGimmickBSubway_StopShake(Field *field);
+void FldeffBtrain_SetAnime(FldeffBtrain *effect, u32 anime);
+void FldeffBtrain_SetHidden(FldeffBtrain *effect, u32 hidden);
 
 } // namespace QZ_NS

@@ -25,6 +25,8 @@ QZ_ASSET(QZ_GAME_CODE, "bsubway_scr_sBattlePointRewards", sBattlePointRewards, "
 // Consecutive online losses that cost a rank, by rank - 1.
 QZ_MACHDATA static u8 sWifiRankLoseLimits[BSUBWAY_RANKS];
 QZ_ASSET(QZ_GAME_CODE, "bsubway_scr_sWifiRankLoseLimits", sWifiRankLoseLimits, "u8")
+QZ_MACHDATA u16 sTable7008[BSUBWAY_MODES];
+QZ_ASSET(QZ_GAME_CODE, "bsubway_scr_sTable7008", sTable7008, "u16")
 
 enum : u32 {
   BLOCK_SUBWAY_PLAY = 56,

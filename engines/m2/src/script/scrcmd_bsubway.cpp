@@ -5,8 +5,11 @@
 
 #include "host/asset.h"
 #include "base/machine_mem.h"
+#include "sim/host_services.h"
 
+#include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "m2/bsubway_scr.h"
 #include "m2/bsubway_comm.h"
@@ -27,12 +30,16 @@
 #include "m2/game_system.h"
 #include "m2/battle_proc.h"
 #include "m2/hollow_rival.h"
+#include "m2/iss.h"
 #include "m2/misc_save.h"
 #include "m2/player_info.h"
 #include "m2/player_save.h"
 #include "m2/regulation.h"
 #include "m2/save_control.h"
 #include "m2/script_env.h"
+#include "m2/script_msg.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/scrcmd_musical.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/vm.h"
@@ -70,6 +77,29 @@ QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sActors", sActors, "u16*8")
 QZ_MACHDATA static u32 sStages[STAGE_GROUPS];
 QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sStages", sStages, "u32")
 
+// Where the online line's leaders stand, and their models by id mod 10
+// (the second table for leaders whose flag byte has bit 1).
+struct LeaderPosition {
+  u16 x, unusedY, z, unused;
+};
+enum : u32 { LEADER_PLACES = 5, LEADER_MODELS = 10, LEADER_FLAGS_AT = 24, LEADER_FLAG_ALT_MODEL = 0x02 };
+QZ_MACHDATA static LeaderPosition sActorPositions[LEADER_PLACES];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sActorPositions", sActorPositions, "u16*4")
+QZ_MACHDATA static u16 sTable702c[LEADER_MODELS];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sTable702c", sTable702c, "u16")
+QZ_MACHDATA static u16 sTable7040[LEADER_MODELS];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sTable7040", sTable7040, "u16")
+
+// The train effect's kind per script index, and its two parameter records.
+enum : u32 { TRAIN_EFFECT_KINDS = 9, TRAIN_EFFECT_PARAMS = 2, TRAIN_EFFECT_DEFAULT_KIND = 7 };
+struct TrainEffectParam {
+  u32 values[3];
+};
+QZ_MACHDATA static u32 sTable706c[TRAIN_EFFECT_KINDS];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sTable706c", sTable706c, "u32")
+QZ_MACHDATA static TrainEffectParam sTable7054[TRAIN_EFFECT_PARAMS];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_bsubway_sTable7054", sTable7054, "u32*3")
+
 enum : u32 {
   FLAG_RETURN_POINT = 2405,
   WARP_DIRECTION = 4,
@@ -80,6 +110,7 @@ enum : u32 {
   FIRST_WORK_SUB = 300,
   LAST_SUB = 501,
   IR_RESULT_AT = 52,
+  WIFI_EVENT_OVERLAY = 9,
   VP_SPECIES = 5,
   VP_HP = 160,
   VP_MAX_HP = 161,
@@ -122,8 +153,32 @@ static const PassengerEntry *PassengerOf(FieldActor *actor) {
   return j < PASSENGER_ENTRIES ? &sActors[j] : nullptr;
 }
 
+// The online line shows its last five leaders in the saved list.
+static void PlaceLeaders(BSubwayScrWork *work, u32 zone, FldActSys *actors) {
+  u8 *list = (u8 *)BSubwayWifiData_AllocLeaders(work->wifiData, BSUBWAY_WORK_HEAP);
+  if (!list) return;
+  const u32 count = BSubwayWifiLeader_CountList(list);
+  for (u32 k = 0; k < LEADER_PLACES && k < count; k++) {
+    const u32 index = count - 1 - k;
+    const u8 *leader = list + index * BSUBWAY_LEADER_SIZE;
+    const u32 model = BSubwayWifiLeader_GetID(leader) % LEADER_MODELS;
+    const u16 code = leader[LEADER_FLAGS_AT] & LEADER_FLAG_ALT_MODEL ? sTable7040[model] : sTable702c[model];
+    const LeaderPosition &at = sActorPositions[k];
+    FieldActor *a = CreateNewActorByParam(actors, at.x, at.z, k % 4, 128 + k, code, 2, zone);
+    if (a) {
+      SetActorSCRID(a, 5);
+      SetActorUserParam(a, (s32)index, 0);
+    }
+  }
+  QJL_HeapFree(list);
+}
+
 void BSubway_PlacePassengers(BSubwayScrWork *work, GameData *gd, FldActSys *actors, Field *) {
-  if (!actors || work->mode == 4) return;
+  if (!actors) return;
+  if (work->mode == 4) {
+    PlaceLeaders(work, GameData_GetPlayerState(gd)->zoneId, actors);
+    return;
+  }
   s32 stage = (s32)BSubwayScoreData_GetStage(work->scoreData, work->mode);
   if (BsubwayScr_IsSuperMode(work->mode)) stage += 3;
   const u32 zone = GameData_GetPlayerState(gd)->zoneId;
@@ -186,8 +241,10 @@ static void FacilitySub(u32 sub, u32 p1, u32 p2, u16 *var, GameSystem *system, G
   const u32 sex = getTrainerGender(GetGameDataPlayerInfo(gd));
   const u32 savedMode = BSubwayPlayData_GetData(play, BSWPLAY_MODE, nullptr);
   const u32 flagNo = p1 < BSUBWAY_MODES ? sTable701a[p1] : (u32)SCORE_FLAG_NONE;
+  Field *field = GSYS_GetField(system);
   switch (sub) {
   case 0: *var = (u16)BSubway_GetZonePlayMode(gd); break;
+  case 1: PORT_ResetSystem(0, "BSubwayTool"); break;
   case 2: BSubwayPlayData_Init(play); break;
   case 3: *var = (u16)BSubwayPlayData_GetSaveFlag(play); break;
   case 4: {
@@ -216,6 +273,17 @@ static void FacilitySub(u32 sub, u32 p1, u32 p2, u16 *var, GameSystem *system, G
     break;
   case 16: *var = (u16)BSubwayScoreData_SetFlag(score, SCORE_FLAG_10, 0); break;
   case 17: BSubwayScoreData_SetFlag(score, SCORE_FLAG_10, 1); break;
+  // An index past the tables starts nothing.
+  case 18:
+    if (field && p1 < TRAIN_EFFECT_KINDS && p2 < TRAIN_EFFECT_PARAMS)
+      FieldGimmickBSubway_StartTrainEffect(field, sTable706c[p1], &sTable7054[p2]);
+    break;
+  case 19:
+    if (field) FldeffBtrain_SetAnime(FieldGimmickBSubway_GetTrainEffect(field), p1);
+    break;
+  case 20:
+    if (field) FldeffBtrain_SetHidden(FieldGimmickBSubway_GetTrainEffect(field), p1 != 0);
+    break;
   case 21: *var = (u16)savedMode; break;
   case 22: *var = BsubwayScr_IsMultiMode(p1) ? 1 : 0; break;
   case 23:
@@ -250,8 +318,14 @@ static void FacilitySub(u32 sub, u32 p1, u32 p2, u16 *var, GameSystem *system, G
     break;
   }
   case 33: case 200: case 203: *var = 0; break;
+  case 34:
+    if (field) FieldGimmickBSubway_StartTrainEffect(field, TRAIN_EFFECT_DEFAULT_KIND, &sTable7054[0]);
+    break;
   case 35:
     if (actor) CheckSetActorFaceDir(actor, (s32)p2);
+    break;
+  case 36:
+    if (actor) DisableActorMovement(actor);
     break;
   case 38: *var = (u16)BSubwayScoreData_HasStage(score, p1); break;
   case 39: case 40: case 41: case 42: {
@@ -330,13 +404,38 @@ static int ScriptNative_BSubwayBattleRecSaveWait(VM *, FieldScriptEnv *env) {
   return r == 2 || r == 3 ? 1 : 0;
 }
 
+// The entry menus: the parent answers 0, 1 or 2, the child 0 or 1.
+static int EntryMenuWait(FieldScriptEnv *env, bool child) {
+  BSubwayScrWork *w = EnvWork(env);
+  if (!w) return 1;
+  const u32 r = CommEntryMenu_Update(w->entryMenu);
+  if (r == 0) return 0;
+  CommEntryMenu_Free(w->entryMenu);
+  w->entryMenu = nullptr;
+  if (w->entryResult) *w->entryResult = r == 1 ? 0 : child || r == 2 ? 1 : 2;
+  w->entryResult = nullptr;
+  return 1;
+}
+
+static int ScriptNative_BSubwayParentEntryMenuWait(VM *, FieldScriptEnv *env) { return EntryMenuWait(env, false); }
+static int ScriptNative_BSubwayChildEntryMenuWait(VM *, FieldScriptEnv *env) { return EntryMenuWait(env, true); }
+
+// The applications' parameters live in the work: nothing to free on return.
+static void KeepParam(ScrCmdOverlayWait *) {}
+
+static_assert(sizeof(BattleRecSelectCall) <= BSUBWAY_VIEWER_PARAM, "the viewer parameter");
+static_assert(offsetof(BSubwayScrWork, viewerParam) % alignof(BattleRecSelectCall) == 0, "the viewer parameter");
+static_assert(sizeof(IrcMatchCall) <= BSUBWAY_IR_PARAM && offsetof(IrcMatchCall, mode) == IR_RESULT_AT,
+              "the infrared parameter");
+static_assert(offsetof(BSubwayScrWork, irParam) % alignof(IrcMatchCall) == 0, "the infrared parameter");
+
 static void SetRecState(BSubwayScrWork *w, u32 state) {
   w->flags = (u16)((w->flags & ~BSWSTATE_REC_MASK) | (state << BSWSTATE_REC_SHIFT & BSWSTATE_REC_MASK));
 }
 
 // The ride's sub-commands; true when the script waits.
-static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, GameSystem *system, FldActSys *actors,
-                         BSubwayScrWork *w) {
+static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, u16 *scriptVar, VM *vm, FieldScriptEnv *env,
+                         GameSystem *system, FldActSys *actors, BSubwayScrWork *w) {
   BSubwayPlayData *play = w->playData;
   const u32 savedMode = BSubwayPlayData_GetData(play, BSWPLAY_MODE, nullptr);
   const u32 round = BSubwayPlayData_GetRound(play);
@@ -374,6 +473,12 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
   case 330: case 331: *var = StateBit(w, BSWSTATE_FREE8, sub == 330, p1); break;
   case 332: *var = w->setup && w->setup->result == 1 ? 1 : 0; break;
   case 333: BsubwayScr_ClearStateBits(w); break;
+  case 334: {
+    ISS *iss = GameSystem_GetISS(system);
+    ISSSwitchSys *switches = iss ? ISS_GetSwitchSys(iss) : nullptr;
+    for (u32 j = 1; switches && j <= round && j <= 8; j++) ISSSwitchSys_ReqSwitchFadeIn(switches, j);
+    break;
+  }
   case 335: BsubwayScr_CreatePartners(w, w->playerSex == 0); break;
   case 336: *var = p1 < 4 ? w->memberSpecies[p1] : p1 < 8 ? w->memberItems[p1 - 4] : 0; break;
   case 337: case 338: *var = StateBit(w, BSWSTATE_LINK_COMMANDS, sub == 337, p1); break;
@@ -404,12 +509,27 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
     VM_SetNativeCallback(vm, ScriptNative_BSubwayBattleRecSaveWait);
     return true;
   case 344: *var = (w->flags & BSWSTATE_REC_MASK) >> BSWSTATE_REC_SHIFT == 1 ? 0 : 1; break;
+  case 345:
+    if (w->setup) {
+      BattleRec_LoadToolOverlay();
+      BattleRecTool_StoreSetup(w->setup);
+      BattleRec_UnloadToolOverlay();
+    }
+    break;
   case 347:
     if (w->setup) {
+      freeVSPlayerBlkClearPtr();
       BtlSetup_Free(w->setup);
       w->setup = nullptr;
     }
     break;
+  case 348: {
+    auto *param = new (w->viewerParam) BattleRecSelectCall{
+        w->gameData, 1, 0, 1, savedMode < BSUBWAY_MODES ? sTable7008[savedMode] : 0u, Capped(w->winCount)};
+    CreateScrCmdOverlayProcess(vm, env, BATTLE_REC_SELECT_OVERLAY, &BtlRecSelProcFunctions, param, KeepParam, nullptr);
+    return true;
+  }
+  case 350: FieldGimmickBSubway_StopShake(GSYS_GetField(system)); break;
   case 349: {
     const u8 zero = 0;
     BSubwayPlayData_SetData(play, BSWPLAY_ROUND, &zero);
@@ -471,7 +591,21 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
     w->resultVarId = varId;
     VM_SetNativeCallback(vm, ScriptNative_BSubwayRecvWait);
     return true;
+  case 403: case 404:
+    w->entryResult = scriptVar;
+    w->entryMenu = CommEntryMenu_Create(GetGameDataPlayerInfo(w->gameData), GSYS_GetField(system), 2, 2,
+                                        BSUBWAY_WORK_HEAP, sub == 404, 2, nullptr);
+    VM_SetNativeCallback(vm, sub == 403 ? ScriptNative_BSubwayParentEntryMenuWait : ScriptNative_BSubwayChildEntryMenuWait);
+    return true;
   case 407: *var = (u16)GameData_GetNetID(w->gameData); break;
+  case 408: {
+    std::memset(w->irParam, 0, sizeof w->irParam);
+    auto *param = new (w->irParam) IrcMatchCall{};
+    param->gameData = w->gameData;
+    param->mode = 11;
+    CreateScrCmdOverlayProcess(vm, env, IRC_MATCH_OVERLAY, &IRCBATTLEMATCH_PROC_FUNCTIONS, param, KeepParam, nullptr);
+    return true;
+  }
   case 410: {
     PlayerInfo partner;
     std::memcpy(&partner, w->partnerInfo, sizeof partner);
@@ -485,6 +619,7 @@ static bool ChallengeSub(u32 sub, u32 p1, u32 p2, u16 varId, u16 *var, VM *vm, G
     *var = (u16)BSubway_GetPlayerObjCode(partnerFirst ? &partner : GetGameDataPlayerInfo(w->gameData));
     break;
   }
+  case 416: *var = w->setup && BattleRec_IsVersionSupported(w->setup->commonVersion) ? 1 : 0; break;
   case 413: QJL_NetErrMarkShown(); break;
   case 414: GSYS_SetNetErrorPending(system, TRUE); break;
   case 415: *var = QJL_NetErrCheck() ? 1 : 0; break;
@@ -527,20 +662,75 @@ GameEvent *EventBSubwayCommEnd_Create(GameSystem *system, BSubwayScrWork *work) 
   return event;
 }
 
+struct MsgWindowWork {
+  FieldScriptEnv *env;
+  u16 *result;
+  ListMenuUI *menu;
+  u32 option;
+};
+
+// The facility's yes/no question: a frame's pause, then the menu until it
+// is answered (0 yes, 1 anything else).
+static BOOL EventBSubwayMsgWindow_Callback(GameEvent *, int *seq, void *data) {
+  auto *w = (MsgWindowWork *)data;
+  switch (*seq) {
+  case 0:
+    FieldScriptEnv_SetWaitCounter(w->env, 1);
+    *seq = 1;
+    return FALSE;
+  case 1:
+    if (!FieldScriptEnv_UpdateWaitCounter(w->env)) return FALSE;
+    w->menu = MsgBGPrinter_CreateYesNoMenu(FieldScriptEnv_GetMsgBGSys(w->env), w->option);
+    *seq = 2;
+    return FALSE;
+  default: {
+    const u32 answer = MsgBGPrinter_YesNoMenuMain(w->menu);
+    if (answer == 2) return FALSE;
+    if (w->result) *w->result = answer != 0 ? 1 : 0;
+    MsgBGPrinter_DeleteMenuFunc(w->menu);
+    w->menu = nullptr;
+    return TRUE;
+  }
+  }
+}
+
+GameEvent *EventBSubwayMsgWindow_Create(GameSystem *system, FieldScriptEnv *env, u32 option, u16 *result) {
+  GameEvent *event = GameEvent_Create(system, nullptr, EventBSubwayMsgWindow_Callback, sizeof(MsgWindowWork));
+  auto *w = (MsgWindowWork *)GameEvent_GetData(event);
+  w->env = env;
+  w->result = result;
+  w->option = option;
+  return event;
+}
+
 // The sub-commands that hand the script an event; none for the others.
-static GameEvent *StartEvent(u32 sub, u32 p1, u32 p2, u16 *var, GameSystem *system, BSubwayScrWork *w) {
+static GameEvent *StartEvent(u32 sub, u32 p1, u32 p2, u16 *var, FieldScriptEnv *env, GameSystem *system,
+                             FldActSys *actors, BSubwayScrWork *w) {
   switch (sub) {
-  case 103: case 104: case 105: return EventWifiBSubway_Create(system, sub - 103, var);
+  case 37: {
+    // The greeting needs its leader's actor: without it nothing is said.
+    FieldActor *actor = actors ? FindFieldActor(actors, p1) : nullptr;
+    return actor ? EventBSubwayLeaderMsg_Create(system, (u32)GetActorUserParam(actor, 0), p1) : nullptr;
+  }
+  case 44: return EventBSubwayMsgWindow_Create(system, env, p1 == 1, var);
+  case 103: case 104: case 105: {
+    WifiBSubwayArgs args{sub - 103u, var};
+    return GameEvent_CreateOverlayDelegate(system, WIFI_EVENT_OVERLAY, EventWifiBSubway_CreateFromArgs, &args);
+  }
+  case 111: return EventBSubwayRecords_Create(system);
   default: break;
   }
-  if (!w) return nullptr;
+  if (!w || sub < FIRST_WORK_SUB) return nullptr;
   switch (sub) {
+  case 300:
+    return EventBSubwayVoskSelect_Create(w, system, BSubwayPlayData_GetData(w->playData, BSWPLAY_OWN_PARTY, nullptr));
   case 309:
     if (w->setup) BtlSetup_Free(w->setup);
     w->setup = BsubwayScr_CreateBtlSetup(w, system);
     return w->setup ? EventBSubwayBattleCall_Create(system, GSYS_GetField(system), w->setup) : nullptr;
   case 401: return EventBSubwayCommEnd_Create(system, w);
-  case 320: case 352: return EventBtlInstTrainerMsg_Create(system, w->opponents, p1, p2);
+  // A script's opponent past the two the work holds has nothing to say.
+  case 320: case 352: return p1 < 2 ? EventBtlInstTrainerMsg_Create(system, w->opponents, p1, p2) : nullptr;
   default: return nullptr;
   }
 }
@@ -552,17 +742,20 @@ u32 Scrcmd_Bsubway_Tool(VM *vm, FieldScriptEnv *env) {
   const u16 varId = VM_Read16(vm);
   GameSystem *system = FieldScriptEnv_GetGameSystem(env);
   GameData *gd = GSYS_GetGameData(system);
-  u16 *var = ScriptWork_GetWkAddr(FieldScriptEnv_GetScriptWork(env), gd, varId);
+  // Events and waits that answer later keep the script's own variable (or
+  // none); the immediate answers may go to a local stand-in.
+  u16 *scriptVar = ScriptWork_GetWkAddr(FieldScriptEnv_GetScriptWork(env), gd, varId);
   u16 none = 0;
-  if (!var) var = &none;
+  u16 *var = scriptVar ? scriptVar : &none;
   BSubwayScrWork *w = Work(gd);
+  FldActSys *actors = GetScrEnvActorSys(env);
   if (sub > LAST_SUB) return SCRCMD_CONTINUE;
-  if (GameEvent *event = StartEvent(sub, p1, p2, var, system, w)) {
+  if (GameEvent *event = StartEvent(sub, p1, p2, scriptVar, env, system, actors, w)) {
     ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), event);
     return SCRCMD_WAIT;
   }
-  if (sub < FIRST_WORK_SUB) FacilitySub(sub, p1, p2, var, system, gd, GetScrEnvActorSys(env), w);
-  else if (w && ChallengeSub(sub, p1, p2, varId, var, vm, system, GetScrEnvActorSys(env), w)) return SCRCMD_WAIT;
+  if (sub < FIRST_WORK_SUB) FacilitySub(sub, p1, p2, var, system, gd, actors, w);
+  else if (w && ChallengeSub(sub, p1, p2, varId, var, scriptVar, vm, env, system, actors, w)) return SCRCMD_WAIT;
   return SCRCMD_CONTINUE;
 }
 
