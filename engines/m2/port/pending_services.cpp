@@ -142,6 +142,8 @@
 #include "m2/field_nogrid_mapper.h"
 #include "m2/fld_act_mat_color.h"
 #include "m2/btl_inst_event.h"
+#include "m2/event_bsubway.h"
+#include "m2/totusky_forest.h"
 #include "m2/musical_event.h"
 #include "m2/field_scene_area.h"
 #include "m2/entrance_camera.h"
@@ -892,14 +894,8 @@ int UnSelect_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int UnSelect_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
-// Stands in for GameData_GetTotuskyForestArea: the top clearing.
-u16 GameData_GetTotuskyForestArea(GameData *) { return 0; }
-// Stand in for the forest's spawning, area warp, creature records and the
-// battle's steps: nothing spawns, no warp, no creature; the battle ends at once.
-void TotuskyForest_SpawnAllVoskel(Field *, u32, SymbolVoskelList *, u32, u32) {}
-GameEvent *EventTotuskyForestWarp_CreateToAnother(GameSystem *, u32, u32) { return nullptr; }
-PartyVsk *CreateTotuskyForestVskFromActor(FieldScriptEnv *, FieldActor *, HeapID, u32 *) { return nullptr; }
-BOOL EventTotuskyForestBattleCall_Callback(GameEvent *, int *, void *) { return TRUE; }
+// Stands in for GameData_GetTotuskyForestArea: the area the forest warp stored.
+u16 GameData_GetTotuskyForestArea(GameData *gd) { return (u16)GameData_GetForestArea(gd); }
 
 // Stands in for MusicalSystem_InitVosk: a new musical creature with no equips.
 MusicalVosk *MusicalSystem_InitVosk(u16 species, u8 form, u8 attribute, u8 rare, u32 personality, HeapID heap) {
@@ -1183,7 +1179,6 @@ u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingComm
 u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_CallVoskelPreview(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_IsOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
@@ -1559,8 +1554,6 @@ const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 void EffectEncount_SetEffectPaused(EncSys *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
 FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *, FieldActor *, u32, u32) { return nullptr; }
-// Stands in for the forest link's entry rules: entry allowed.
-BOOL EventTessariWarpIn_CheckAllowed(GameSystem *) { return TRUE; }
 // Stands in for counting the link block's play seconds: not counted.
 void OstrevelSave_CountPlaySeconds(void *, void *, u32) {}
 // Stands in for clearing the communication counter: there is none.
@@ -1781,8 +1774,6 @@ GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullp
 void *FieldSubscreen_GetHalox(FieldSubscreen *) { return nullptr; }
 BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
-// Stands in for the forest gate's first warp: none.
-GameEvent *CheckTessariForestFirstWarpEvent(Field *, GameSystem *, FieldPlayer *) { return nullptr; }
 // Stands in for cancelling the place name: nothing shown.
 void PlaceName_Cancel(FieldPlaceName *) {}
 // Stand in for the map changes and pushes the checks start: none yet.
@@ -1855,16 +1846,13 @@ u32 DayCare_CalcLevelGain(FieldDayCare *, u32) { return 0; }
 u32 DayCare_CalcWithdrawCost(FieldDayCare *dayCare, u32 slot) { return DayCare_CalcLevelGain(dayCare, slot) * 100 + 100; }
 
 // Stand in for the events the creature commands start (naming, hatching,
-// the selections, move replacement, the in-game trade): each ends at once
+// the in-game trade): each ends at once
 // and answers nothing.
 static GameEvent *CreatureEventEnds(GameSystem *system) {
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
 }
 GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { return CreatureEventEnds(system); }
 GameEvent *EventEggDemo_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
-GameEvent *EventVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
-GameEvent *EventVoskMoveReplace_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
-GameEvent *EventMoveTutorVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
 // Stand in for the town's special-creature gimmick: no model plays, and
 // waiting for it ends at once.
 void GimmickStezho_PlayModel(Field *) {}
@@ -2063,5 +2051,56 @@ void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
 void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
 void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
 GameEvent *ZalnScreen_CreateBattle(GameSystem *, ZalnSystem *) { return nullptr; }
+
+// ---- the subway, selection and tournament events' neighbours
+// Stands in for the records screen of the subway's online leaders: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS BSUBWAY_RECORDS_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the tournament's trainer list: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the tournament's win record screen: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the tournament download list: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS T_DOWNLOAD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for a balloon's offset from its speaker for the camera: none.
+void ActorMsgWin_GetBalloonOffset(FieldCamera *, u32, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for the balloon kind's tail: the plain one.
+u32 ActorMsgWin_GetBalloonTail(u32) { return 0; }
+// Stands in for the talk window's wait cursor: nothing drawn.
+void MsgBGPrinter_TalkWinDrawCursor(void *) {}
+// Stands in for the party list's move to teach: not kept.
+void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
+// Stands in for the tournament's party list set-up: the player's party in mode 22.
+void ZalnMakeMatch_SetupVoskList(ZalnSystem *, GameData *gd, VoskListParam *list) {
+  VoskListParam_Setup(list, gd, 22, GameData_GetParty(gd));
+}
+// Stands in for the tournament's status screen set-up: nothing filled.
+void ZalnMakeMatch_SetupVStatus(ZalnSystem *, GameData *, VStatusParam *) {}
+// Stands in for reading the tournament's picks: none kept.
+void ZalnMakeMatch_ReadPick(ZalnSystem *, VoskListParam *) {}
+// Stands in for the tournament battle's set-up: no battle.
+BtlSetup *ZalnBattle_SetupBattle(ZalnSystem *, GameSystem *) { return nullptr; }
+// Stands in for the tournament's result bookkeeping: nothing recorded.
+void ZalnBattle_EndBattle(ZalnSystem *, GameData *, BtlSetup *) {}
+// Stands in for freeing the tournament battle: the set-up only.
+void ZalnBattle_FreeBattle(ZalnSystem *, BtlSetup *setup) {
+  if (setup) BtlSetup_Free(setup);
+}
+// Stands in for the trainer list set-up's transition flag: none.
+u32 ZalnSetup_UsesTransition(void *) { return 0; }
+// Stand in for freeing the tournament screens' parameters.
+void ZalnSetup_Free(void *setup) {
+  if (setup) QJL_HeapFree(setup);
+}
+void ZalnSetup_FreeWinRecordParam(void *param) {
+  if (param) QJL_HeapFree(param);
+}
+void ZalnSetup_FreeDownloadParam(void *param) {
+  if (param) QJL_HeapFree(param);
+}
+
+// Stands in for the catch process: nothing caught.
+QZ_MACHDATA PROC_FUNCTIONS VSC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the screen after a forest catch: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 } // namespace QZ_NS

@@ -5,6 +5,7 @@
 #include "m2/field_actor.h"
 #include "m2/random.h"
 #include "m2/scrcmd_totusky_forest.h"
+#include "m2/totusky_forest.h"
 #include "m2/services.h"
 #include "m2/vsk.h"
 
@@ -63,8 +64,11 @@ TEST_F(ForestCommands, AMissingActorKeepsNothingAndTheExitNeedsTheEntranceArea) 
   EXPECT_EQ(Wk(0x4000), 0);
   EXPECT_EQ(Wk(0x4001), 0xBEEF);
   // Direction 1 from the top area is a move to the next area, not the exit's
-  // map change: the script goes on at once.
-  ASSERT_TRUE(Run(Script().Cmd("MapChangeTotuskyForest", {1}).Cmd("VMHalt")));
+  // map change: the script waits on the forest's own warp.
+  EXPECT_FALSE(Run(Script().Cmd("MapChangeTotuskyForest", {1}).Cmd("VMHalt"), 1));
+  GameEvent *now = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->callback, EventTotuskyForestWarp_Callback);
 }
 
 TEST_F(ForestCommands, ABattleWithACreatureNoLongerInTheForestUsesTheStandInSpecies) {

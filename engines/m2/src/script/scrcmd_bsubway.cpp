@@ -15,12 +15,14 @@
 #include "m2/btl_inst_event.h"
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
+#include "m2/event_bsubway.h"
 #include "m2/event_irc.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
 #include "m2/script_event.h"
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
+#include "m2/fieldmap.h"
 #include "m2/field_player.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
@@ -531,16 +533,24 @@ GameEvent *EventBSubwayCommEnd_Create(GameSystem *system, BSubwayScrWork *work) 
 static GameEvent *StartEvent(u32 sub, u32 p1, u32 p2, u16 *var, GameSystem *system, BSubwayScrWork *w) {
   switch (sub) {
   case 103: case 104: case 105: return EventWifiBSubway_Create(system, sub - 103, var);
+  case 111: return EventBSubwayRecords_Create(system);
+  case 37: {
+    Field *field = GSYS_GetField(system);
+    FieldActor *actor = field ? FindFieldActor(Field_GetActorSystem(field), p1) : nullptr;
+    return actor ? EventBSubwayLeaderMsg_Create(system, (u32)GetActorUserParam(actor, 0), p1) : nullptr;
+  }
   default: break;
   }
   if (!w) return nullptr;
   switch (sub) {
-  case 309:
-    if (w->setup) BtlSetup_Free(w->setup);
-    w->setup = BsubwayScr_CreateBtlSetup(w, system);
-    return w->setup ? EventBSubwayBattleCall_Create(system, GSYS_GetField(system), w->setup) : nullptr;
+  case 300: {
+    BSubwayPlayData *play = w->playData;
+    return EventBSubwayVoskSelect_Create(w, system, play && BSubwayPlayData_GetData(play, BSWPLAY_OWN_PARTY, nullptr));
+  }
+  case 309: return EventBSubwayBattle_Create(w, system, GSYS_GetField(system));
   case 401: return EventBSubwayCommEnd_Create(system, w);
-  case 320: case 352: return EventBtlInstTrainerMsg_Create(system, w->opponents, p1, p2);
+  case 320: return EventBSubwayTrainerMsg_Create(w, system, p1, p2, 5);
+  case 352: return EventBSubwayTrainerMsg_Create(w, system, p1, p2, 6);
   default: return nullptr;
   }
 }
