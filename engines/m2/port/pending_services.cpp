@@ -2012,10 +2012,6 @@ void *ZalnSetup_Create(HeapID, GameSystem *) { return nullptr; }
 void ZalnSetup_Load(GameSystem *, ZalnSystem *, void *) {}
 void *ZalnSetup_CreateDownloadParam(HeapID, GameSystem *, u32, u16 *, u16 *) { return nullptr; }
 void *ZalnSetup_CreateWinRecordParam(HeapID, GameSystem *, u16 *) { return nullptr; }
-GameEvent *ZalnScreen_CreateTrainerList(GameSystem *, void *) { return nullptr; }
-GameEvent *ZalnScreen_CreateVoskSelect(GameSystem *, ZalnSystem *) { return nullptr; }
-GameEvent *ZalnScreen_CreateDownloads(GameSystem *, void *) { return nullptr; }
-GameEvent *ZalnScreen_CreateWinRecord(GameSystem *, void *) { return nullptr; }
 GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
 
 // Stand in for the stadium: no party list, picks, opponent or arena; the
@@ -2050,7 +2046,6 @@ void ZalnStadiumGimmick_PlayIntro(Field *) {}
 void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
 void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
 void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
-GameEvent *ZalnScreen_CreateBattle(GameSystem *, ZalnSystem *) { return nullptr; }
 
 // ---- the subway, selection and tournament events' neighbours
 // Stands in for the records screen of the subway's online leaders: it ends at once.

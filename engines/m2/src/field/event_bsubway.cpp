@@ -34,6 +34,7 @@
 #include "m2/subway_save.h"
 #include "m2/vsk.h"
 #include "m2/voskzuv.h"
+#include "m2/zaln.h"
 
 namespace QZ_NS {
 
@@ -639,6 +640,24 @@ GameEvent *EventZalnWinRecord_Create(GameSystem *system, void *param) {
 }
 GameEvent *EventZalnDownload_Create(GameSystem *system, void *param) {
   return NewApp(system, EventZalnDownload_Callback, param);
+}
+
+// The tournament's screens as its script commands start them: each event
+// lives in the tournament's overlay.
+GameEvent *ZalnScreen_CreateTrainerList(GameSystem *gameSystem, void *setup) {
+  return GameEvent_CreateOverlayDelegate(gameSystem, ZALN_OVL_SCREENS, EventZalnList_Create, setup);
+}
+GameEvent *ZalnScreen_CreateVoskSelect(GameSystem *gameSystem, ZalnSystem *system) {
+  return GameEvent_CreateOverlayDelegate(gameSystem, ZALN_OVL_SCREENS, EventZalnVoskSelect_Create, system);
+}
+GameEvent *ZalnScreen_CreateDownloads(GameSystem *gameSystem, void *param) {
+  return GameEvent_CreateOverlayDelegate(gameSystem, ZALN_OVL_SCREENS, EventZalnDownload_Create, param);
+}
+GameEvent *ZalnScreen_CreateWinRecord(GameSystem *gameSystem, void *param) {
+  return GameEvent_CreateOverlayDelegate(gameSystem, ZALN_OVL_SCREENS, EventZalnWinRecord_Create, param);
+}
+GameEvent *ZalnScreen_CreateBattle(GameSystem *gameSystem, ZalnSystem *system) {
+  return GameEvent_CreateOverlayDelegate(gameSystem, ZALN_OVL_SCREENS, EventZalnBattle_Create, system);
 }
 
 } // namespace QZ_NS

@@ -270,7 +270,7 @@ PartyVsk *TotuskyForest_CreateSymbolVren(HeapID heap, GameData *gd, u32 symbol) 
   const u32 level = levels && species < length ? levels[species] : 0;
   if (levels) QJL_HeapFree(levels);
   if (level == 0) return nullptr;
-  const u32 trainerId = GetGameDataPlayerInfo(gd)->id;
+  const u32 trainerId = getIDAsUInt(GetGameDataPlayerInfo(gd));
   const u32 pid = QVL_GenPID(trainerId, species, form, ForestSymbol_Gender(symbol), 0, 0);
   PartyVsk *c = VoskParty_NewVsk((u16)species, (u16)level, trainerId, VSK_IVS_RANDOM, pid, heap);
   if (!c) return nullptr;
