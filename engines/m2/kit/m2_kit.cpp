@@ -2253,6 +2253,18 @@ std::vector<Table> TablesOf(const Edition &e) {
     t.push_back({"totusky_forest_sWarpPos", "s32*3", Words({0x88000, 0, 0x1E8000})});
     t.push_back({"totusky_forest_sWarpInPos", "s32*3", Words({0x1F8000, 0, 0x168000})});
   }
+  // The pass power chances: row r is of category r % 6 from link level
+  // 5 (r / 6), always taken; category 0's first two rows can't be chosen.
+  {
+    Bytes rows;
+    for (int r = 0; r < 224; r++) {
+      rows.push_back((uint8_t)(r % 6));
+      rows.push_back((uint8_t)(r / 6 * 5));
+      rows.push_back(100);
+      rows.push_back(r == 0 || r == 6 ? 0 : 4);
+    }
+    t.push_back({"subscreen_events_sProbabilities_raw", "u8*4", rows});
+  }
   t.push_back({"g3d_text_draw_TEX_DIM_LUT", "s32*3",
                Words({8, 0, 0, 16, 1, 1, 32, 2, 2, 64, 3, 3, 128, 4, 4, 256, 5, 5, 512, 6, 6})});
   t.push_back({"blink_pal_anm_sBlinkPattern", "u8", Bytes{1, 0, 0, 1}});  // on, off, off, on

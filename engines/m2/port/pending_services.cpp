@@ -144,6 +144,7 @@
 #include "m2/btl_inst_event.h"
 #include "m2/event_bsubway.h"
 #include "m2/totusky_forest.h"
+#include "m2/subscreen_events.h"
 #include "m2/musical_event.h"
 #include "m2/field_scene_area.h"
 #include "m2/entrance_camera.h"
@@ -471,9 +472,6 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 // ---------------------------------------------------------------- the field records' neighbours
 
-// Stands in for the festival mission draw of one position: no mission
-// table yet, so the position keeps its choice.
-void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
 // ---------------------------------------------------------------- the game clock's neighbours
 
 
@@ -1845,14 +1843,13 @@ u32 DayCare_CalcNewLevel(FieldDayCare *dayCare, u32 slot) {
 u32 DayCare_CalcLevelGain(FieldDayCare *, u32) { return 0; }
 u32 DayCare_CalcWithdrawCost(FieldDayCare *dayCare, u32 slot) { return DayCare_CalcLevelGain(dayCare, slot) * 100 + 100; }
 
-// Stand in for the events the creature commands start (naming, hatching,
-// the in-game trade): each ends at once
+// Stand in for the events the creature commands start (naming, the
+// in-game trade): each ends at once
 // and answers nothing.
 static GameEvent *CreatureEventEnds(GameSystem *system) {
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
 }
 GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { return CreatureEventEnds(system); }
-GameEvent *EventEggDemo_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
 // Stand in for the town's special-creature gimmick: no model plays, and
 // waiting for it ends at once.
 void GimmickStezho_PlayModel(Field *) {}
@@ -2097,5 +2094,22 @@ void ZalnSetup_FreeDownloadParam(void *param) {
 QZ_MACHDATA PROC_FUNCTIONS VSC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for the screen after a forest catch: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---- the lower screen's applications
+// Stand in for the beacon log's detail and medal views, the pass power
+// screen, the egg demo, the video-call device and the research radar: each
+// ends at once with no answer.
+QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS MedalInfoBeacon_ProcFunctions = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS GPOWER_APP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS EGG_DEMO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_FIELD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS RESEARCH_RADAR_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for activating a chosen pass power: it ends at once.
+GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+// Stands in for the beacon's hatched-egg news: nothing sent.
+void GameBeacon_BroadcastEggHatched(u32) {}
 
 } // namespace QZ_NS
