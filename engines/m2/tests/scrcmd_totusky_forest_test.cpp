@@ -87,4 +87,22 @@ TEST_F(ForestCommands, ABattleWithACreatureNoLongerInTheForestUsesTheStandInSpec
   GameEvent_Free(e);
 }
 
+// The catch needs an actor whose word builds a creature; without one the
+// script only yields.
+TEST_F(ForestCommands, TheCatchStartsOnlyForAnActorWithACreature) {
+  UseKitArchive("a/2/2/3");  // the forest levels
+  ASSERT_TRUE(Run(Script().Cmd("TotuskyForestStartBattle", {40, 0x4000}).Cmd("VMHalt")));
+  FieldActor *a = CreateNewActorByParam(actors_, 3, 3, 1, 12, 3, 0, 0);
+  ASSERT_NE(a, nullptr);
+  SetActorUserParam(a, 4, 1);  // species 4
+  SetActorUserParam(a, 0, 2);
+  EXPECT_FALSE(Run(Script().Cmd("TotuskyForestStartBattle", {12, 0x4000}).Cmd("VMHalt"), 1));
+  GameEvent *now = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(now, nullptr);
+  ASSERT_EQ(now->callback, EventTotuskyForestBattleCall_Callback);
+  auto *w = (TotuskyForestBattleCall *)GameEvent_GetData(now);
+  EXPECT_EQ(VoskParty_GetParam(w->creature, 5, nullptr), 4u);
+  EXPECT_EQ(w->resultVar, &Wk(0x4000));
+}
+
 }  // namespace

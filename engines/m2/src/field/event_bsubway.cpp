@@ -172,6 +172,9 @@ BSubwayMsgWork *NewMsg(GameSystem *system, GameEvent **event, GameEventFunc call
   return w;
 }
 
+// Balloons below their speaker use the second window slot.
+u32 BalloonSlot(u32 side) { return side == 2 || side == 4 ? 1 : 0; }
+
 QJL_StrBuf *Sentence(const u8 *bytes) {
   QMSData sentence;
   std::memcpy(&sentence, bytes, sizeof sentence);
@@ -504,8 +507,8 @@ GameEvent *EventBSubwayTrainerMsg_Create(BSubwayScrWork *work, GameSystem *syste
   w->pos.x += offset.x;
   w->pos.y += offset.y;
   w->pos.z += offset.z;
-  w->talk = ActorMsgWin_CheckAndCreate(field ? Field_GetMsgBGSys(field) : nullptr, kind, &w->pos, w->text, 0,
-                                       ActorMsgWin_GetBalloonTail(kind));
+  w->talk = ActorMsgWin_CheckAndCreate(field ? Field_GetMsgBGSys(field) : nullptr, BalloonSlot(kind), &w->pos, w->text,
+                                       0, ActorMsgWin_GetBalloonTail(kind));
   return event;
 }
 
@@ -522,7 +525,8 @@ GameEvent *EventBSubwayLeaderMsg_Create(GameSystem *system, u32 index, u32 actor
   const u32 at = (index < BSUBWAY_WIFI_LEADERS ? index : 0) * BSUBWAY_LEADER_SIZE + BSUBWAY_LEADER_SENTENCE_AT;
   w->text = leaders ? Sentence(leaders + at) : QJL_StrBufCreate(BSUBWAY_MSG_CHARS, BSUBWAY_EVENT_HEAP);
   if (leaders) QJL_HeapFree((void *)leaders);
-  w->talk = ActorMsgWin_CheckAndCreate(field ? Field_GetMsgBGSys(field) : nullptr, side, &w->pos, w->text, 0, 0);
+  w->talk = ActorMsgWin_CheckAndCreate(field ? Field_GetMsgBGSys(field) : nullptr, BalloonSlot(side), &w->pos, w->text,
+                                       0, 0);
   return event;
 }
 
