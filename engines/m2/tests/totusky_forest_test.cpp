@@ -1,23 +1,36 @@
 // The forest behind the linked hub on an open field: the hub's gates, the
 // area warp's arrival, the creatures placed in an area, a creature built
 // from its symbol word, and whether the warp into the hub may start.
+#include <string>
 #include <vector>
 
 #include "game_system_fixture.h"
+#include "qvssnd/qvssnd_testing.h"
 #include "m2_test.h"
+#include "m2/bag_save.h"
+#include "m2/save_control.h"
+#include "m2/save_data.h"
+#include "m2/survey_save.h"
+#include "m2/key.h"
+#include "m2/vsk_data.h"
 #include "m2/field_actor.h"
 #include "m2/field_events.h"
 #include "m2/field_player.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/player_info.h"
+#include "m2/scrcmd_totusky_forest.h"
 #include "m2/script_event.h"
 #include "m2/services.h"
 #include "m2/symbol_map.h"
 #include "m2/totusky_forest.h"
+#include "m2/snd.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
 #include "m2/zone_data.h"
+
+void PORT_GameLock(void);
+void PORT_GameUnlock(void);
 
 using namespace QZ_NS;
 
@@ -182,5 +195,66 @@ TEST_F(Forest, TheHubWarpIsRefusedByTheZoneOrWhileSurfing) {
   EXPECT_FALSE(EventTessariWarpIn_CheckAllowed(&sys_)) << "surfing";
   GSYS_GetPlayerState(&sys_)->exState = 0;
 }
+
+} // namespace
+
+namespace {
+
+int gCaught = 0;
+int Catches(QJL_Proc *, int *, void *param, void *) {
+  ((VscCatchParam *)param)->caught = 1;
+  gCaught++;
+  return 1;
+}
+int StepEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+
+// A catch of the creature of this word with the saved forest holding
+// species 4 with move 33: the result variable, or 99 when the catch did not
+// run. The catch item is lent for the catch only.
+class ForestCatch : public Forest {
+ protected:
+  u16 CatchWith(u32 word) {
+    for (const char *a : {"a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/1", "a/2/2/3"}) UseKitArchive(a);
+    QVL_PersonalInit(0);
+    VSC_PROC_FUNCTIONS = {Catches, StepEnds, StepEnds};
+    gCaught = 0;
+    EXPECT_TRUE(qvssndtest::UseRunner());  // the catch plays its music
+    UseKitArchive("snd/sound.bin");
+    PORT_GameLock();
+    QJL_SndInit();
+    u16 result = 99;
+    if (Open()) {
+      SaveControl *save = GameData_GetSaveControl(gd_);
+      SymbolSave_AddVoskel(getAreaNPCData(save), 4, 33, 0, 0, 0, 0);
+      QJL_HIDInit(0, 0);
+      SaveControl_StartSave(save);
+      for (u32 n = 0; n < 10000; n++) {
+        const u32 r = SaveControl_ContinueSave(save);
+        if (r == SAVE_STEP_DONE || r == SAVE_STEP_FAILED) break;
+      }
+      if (PartyVsk *creature = TotuskyForest_CreateSymbolVren(FOREST_HEAP, gd_, word)) {
+        // The last music wait may outlast the case: its music is not this case's.
+        Run(EventTotuskyForestBattleCall_Create(&sys_, GSYS_GetField(&sys_), creature, word, &result, FOREST_HEAP));
+        for (GameEvent *e = GSYS_GetNowEvent(&sys_); e;) {
+          GameEvent *up = e->returnEvent;
+          GameEvent_Free(e);
+          e = up;
+        }
+        GSYS_SetNowEvent(&sys_, nullptr);
+        EXPECT_EQ(gCaught, 1);
+        EXPECT_EQ(BagSave_GetItemCountByID(GameData_GetBag(gd_), FOREST_CATCH_ITEM), 0u);
+        EXPECT_NE(GSYS_GetField(&sys_), nullptr) << "the field is open again";
+      }
+    }
+    StopLoadThread();
+    PORT_GameUnlock();
+    qvssndtest::UseDriver();
+    return result;
+  }
+};
+
+TEST_F(ForestCatch, TheWholeWordSavedCounts) { EXPECT_EQ(CatchWith(33u << 11 | 4), 1); }
+TEST_F(ForestCatch, TheSpeciesSavedWithAnotherMoveDoesNotCount) { EXPECT_EQ(CatchWith(34u << 11 | 4), 0); }
+TEST_F(ForestCatch, ASpeciesNotSavedDoesNotCount) { EXPECT_EQ(CatchWith(33u << 11 | 7), 0); }
 
 } // namespace
