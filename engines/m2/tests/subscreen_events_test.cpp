@@ -10,6 +10,8 @@
 #include "m2/pass_power.h"
 #include "m2/save_control.h"
 #include "m2/subscreen_events.h"
+#include "m2/event_wifi_club.h"
+#include "m2/totusky_forest.h"
 #include "m2/vsk.h"
 
 using namespace QZ_NS;
@@ -57,6 +59,16 @@ int Medal(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
+s32 gDeviceAnswer = 0;
+int gCalls = 0;
+int Device(QJL_Proc *, int *, void *param, void *) {
+  ((CommVrdWork *)param)->deviceAnswer = gDeviceAnswer;
+  return 1;
+}
+int Call(QJL_Proc *, int *, void *, void *) {
+  gCalls++;
+  return 1;
+}
 
 class HubEvents : public m2test::CreatureGameSystemTest {
  protected:
@@ -69,6 +81,27 @@ class HubEvents : public m2test::CreatureGameSystemTest {
     BeaconDetail_ProcFunctions = {Detail, Ends, Ends};
     MedalInfoBeacon_ProcFunctions = {Medal, Ends, Ends};
     gd_ = GSYS_GetGameData(&sys_);
+    COMM_VRD_FIELD_PROC_FUNCTIONS = {Device, Ends, Ends};
+    COMM_VRD_PROC_FUNCTIONS = {Call, Ends, Ends};
+    gCalls = 0;
+  }
+  // Runs the event until it ends (false) or hands over to the return to the
+  // hub (true), which is dropped before it runs.
+  bool EndsInTheHubReturn(GameEvent *event) {
+    GSYS_SetNowEvent(&sys_, event);
+    for (int n = 0; n < 300; n++) {
+      GSYS_Update(&sys_);
+      QJL_FadeUpdate();
+      GameEvent *now = GSYS_GetNowEvent(&sys_);
+      if (!now) return false;
+      if (now->callback == EventTessariWarpReturn_Callback) {
+        GSYS_SetNowEvent(&sys_, now->returnEvent);
+        GameEvent_Free(now);
+        return !GSYS_GetNowEvent(&sys_);
+      }
+    }
+    ADD_FAILURE() << "the event did not end";
+    return false;
   }
   void TearDown() override {
     PassPower_Init();
@@ -105,14 +138,26 @@ TEST_F(HubEvents, ThePassPowerScreenListsTenRunningPowersShortestFirst) {
   for (u32 i = 1; i < 10; i++) EXPECT_LE(p.running[i - 1].seconds, p.running[i].seconds);
 }
 
+// Answer 2 goes back to the hub in place of the event; the others end it.
 TEST_F(HubEvents, ThePassPowerAnswerDecidesWhatFollows) {
-  for (s32 answer : {0, 1, 3}) {
+  for (s32 answer : {0, 1, 2, 3}) {
     gSeen.answer = answer;
     gSeen.chosen = 12;
     s32 request = 1;
-    ASSERT_TRUE(RunEvent(EventPassPower_Create(&sys_, &request))) << answer;
+    EXPECT_EQ(EndsInTheHubReturn(EventPassPower_Create(&sys_, &request)), answer == 2) << answer;
     EXPECT_EQ(gSeen.passPowerScreens, 1);
     gSeen.passPowerScreens = 0;
+  }
+}
+
+// The call is made when the device screen answers call (1) or take (2);
+// otherwise the event goes back to the hub.
+TEST_F(HubEvents, TheVideoCallIsMadeOnTheDevicesAnswer) {
+  for (s32 answer : {0, 1, 2}) {
+    gDeviceAnswer = answer;
+    gCalls = 0;
+    EXPECT_EQ(EndsInTheHubReturn(EventCommVrd_Create(&sys_, nullptr)), answer == 0) << answer;
+    EXPECT_EQ(gCalls, answer ? 1 : 0) << answer;
   }
 }
 
