@@ -14,6 +14,7 @@
 #include "m2/btl_inst_event.h"
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
+#include "m2/field_app_event.h"
 #include "m2/field_events.h"
 #include "m2/field_proc_link.h"
 #include "m2/field_snd_event.h"
@@ -47,28 +48,16 @@ namespace {
 
 enum : u32 { MSG_ARCHIVE_TEXT = 2, BATTLE_PROC_WORK = 16 };
 
-void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-
-BOOL Idle(GameSystem *system) { return GSYS_GetProcMgrState(system) == 0; }
-
-GameEvent *OutTransition(GameSystem *system) {
-  return CallFieldMapEntranceOutTransitionDefault(system, GSYS_GetField(system), 0, 0);
-}
-GameEvent *InTransition(GameSystem *system) {
-  return CallFieldMapEntranceInTransition(system, GSYS_GetField(system), 0, 0, 1, 0, 0);
-}
 
 // Steps 0-4 that every selection shares: out, close, the application, open
 // headless, in. Answers true when step 4 has just been taken.
 bool CloseRunOpen(GameEvent *event, int *seq, GameSystem *system, GameEvent *(*app)(GameEvent *, void *), void *w) {
   switch (*seq) {
-  case 0: Chain(event, OutTransition(system)); break;
-  case 1: Chain(event, CreateFieldCloseEvent(system, GSYS_GetField(system))); break;
-  case 2: Chain(event, app(event, w)); break;
-  case 3: Chain(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 4: Chain(event, InTransition(system)); break;
+  case 0: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
+  case 1: FieldApp_Chain(event, CreateFieldCloseEvent(system, GSYS_GetField(system))); break;
+  case 2: FieldApp_Chain(event, app(event, w)); break;
+  case 3: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 4: FieldApp_Chain(event, FieldApp_InTransition(system)); break;
   default: return false;
   }
   return ++*seq == 5;
@@ -121,7 +110,7 @@ BOOL EventBSubwayCommBattleProc_Callback(GameEvent *, int *seq, void *work) {
     *seq = 1;
     return WAIT;
   }
-  return Idle(w->system) ? END : WAIT;
+  return FieldApp_ProcIdle(w->system) ? END : WAIT;
 }
 
 struct CommBattleProcWork {
@@ -282,7 +271,7 @@ BOOL EventZalnList_Callback(GameEvent *event, int *seq, void *work) {
   if (*seq == 0) {
     QJL_SndPlayerSetVolume(ZALN_LIST_SOUND_PLAYER, ZALN_LIST_VOLUME_LOW);
     Field *field = GSYS_GetField(system);
-    Chain(event, ZalnSetup_UsesTransition(w->param)
+    FieldApp_Chain(event, ZalnSetup_UsesTransition(w->param)
                      ? EventFieldSubprocessTransition_Create(system, field, ZALN_LIST_OVERLAY,
                                                              &ZALN_LIST_PROC_FUNCTIONS, w->param)
                      : EventFieldSubprocessCall_Create(system, field, ZALN_LIST_OVERLAY, &ZALN_LIST_PROC_FUNCTIONS,
@@ -305,7 +294,7 @@ BOOL EventZalnBattle_Callback(GameEvent *event, int *seq, void *work) {
   ZalnBattleWork *w = (ZalnBattleWork *)work;
   if (*seq == 0) {
     w->setup = ZalnBattle_SetupBattle(w->zaln, w->system);
-    if (w->setup) Chain(event, EventZalnBattleCall_Create(w->system, GSYS_GetField(w->system), w->setup));
+    if (w->setup) FieldApp_Chain(event, EventZalnBattleCall_Create(w->system, GSYS_GetField(w->system), w->setup));
     *seq = 1;
     return WAIT;
   }
@@ -319,7 +308,7 @@ BOOL EventZalnBattle_Callback(GameEvent *event, int *seq, void *work) {
 BOOL ZalnRecordApp(GameEvent *event, int *seq, void *work, void (*release)(void *), const PROC_FUNCTIONS *funcs) {
   ZalnAppWork *w = (ZalnAppWork *)work;
   if (*seq == 0) {
-    Chain(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), ZALN_RECORD_OVERLAY, funcs,
+    FieldApp_Chain(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), ZALN_RECORD_OVERLAY, funcs,
                                                        w->param));
     *seq = 1;
     return WAIT;
@@ -356,18 +345,18 @@ BOOL EventBSubwayCommBattle_Callback(GameEvent *event, int *seq, void *work) {
   GameSystem *system = w->system;
   Field *field = GSYS_GetField(system);
   switch (*seq) {
-  case 0: Chain(event, CallEventPrepareResidentActorsForZoneChange(system, field)); break;
-  case 1: Chain(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm)); break;
+  case 0: FieldApp_Chain(event, CallEventPrepareResidentActorsForZoneChange(system, field)); break;
+  case 1: FieldApp_Chain(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm)); break;
   case 2:
     EffectEncount_ConsumeSpot(field ? Field_GetEncountSystem(field) : nullptr);
     EncEff_StartEvent(field ? Field_GetEncEff(field) : nullptr, event, BSUBWAY_COMM_ENCEFF);
     break;
-  case 3: Chain(event, CreateFieldCloseEvent(system, field)); break;
-  case 4: Chain(event, EventBSubwayCommBattleProc_Create(system, w->setup, w->extra)); break;
-  case 5: Chain(event, EventBGMFadePop_Create(system)); break;
-  case 6: Chain(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 7: Chain(event, EventBGMFadeWait_Create(system)); break;
-  case 8: Chain(event, InTransition(system)); break;
+  case 3: FieldApp_Chain(event, CreateFieldCloseEvent(system, field)); break;
+  case 4: FieldApp_Chain(event, EventBSubwayCommBattleProc_Create(system, w->setup, w->extra)); break;
+  case 5: FieldApp_Chain(event, EventBGMFadePop_Create(system)); break;
+  case 6: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 7: FieldApp_Chain(event, EventBGMFadeWait_Create(system)); break;
+  case 8: FieldApp_Chain(event, FieldApp_InTransition(system)); break;
   default: return END;
   }
   ++*seq;
@@ -539,7 +528,7 @@ BOOL EventBSubwayRecords_Callback(GameEvent *event, int *seq, void *work) {
     GameData *gd = GSYS_GetGameData(w->system);
     const BSubwayWifiData *wifi = (const BSubwayWifiData *)GameData_GetBSubwayWifiData(gd);
     w->param = {gd, (u16)BSubwayWifiData_GetLeaderRank(wifi), (u16)BSubwayWifiData_GetLeaderRoom(wifi)};
-    Chain(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), BSUBWAY_RECORDS_OVERLAY,
+    FieldApp_Chain(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), BSUBWAY_RECORDS_OVERLAY,
                                                        &BSUBWAY_RECORDS_PROC_FUNCTIONS, &w->param));
     *seq = 1;
     return WAIT;

@@ -12,6 +12,7 @@
 #include "m2/bag_save.h"
 #include "m2/event_game_clear.h"
 #include "m2/event_wifi_club.h"
+#include "m2/field_app_event.h"
 #include "m2/field_events.h"
 #include "m2/field_snd_event.h"
 #include "m2/fieldmap.h"
@@ -33,16 +34,6 @@ namespace {
 
 enum : BOOL { WAIT = 0, END = 1 };
 
-void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-BOOL Idle(GameSystem *system) { return GSYS_GetProcMgrState(system) == 0; }
-GameEvent *Out(GameSystem *system) {
-  return CallFieldMapEntranceOutTransitionDefault(system, GSYS_GetField(system), 0, 0);
-}
-GameEvent *In(GameSystem *system) {
-  return CallFieldMapEntranceInTransition(system, GSYS_GetField(system), 0, 0, 1, 0, 0);
-}
 GameEvent *Close(GameSystem *system) { return CreateFieldCloseEvent(system, GSYS_GetField(system)); }
 
 void LowerScreenToHub(GameSystem *system) {
@@ -67,10 +58,10 @@ struct BeaconWork {
 BOOL BeaconSteps(GameEvent *event, int *seq, BeaconWork *w, bool medal) {
   GameSystem *system = w->system;
   switch (*seq) {
-  case 0: Chain(event, Out(system)); break;
-  case 1: Chain(event, Close(system)); break;
+  case 0: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
+  case 1: FieldApp_Chain(event, Close(system)); break;
   case 2:
-    Chain(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
+    FieldApp_Chain(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
     *seq = 3;
     [[fallthrough]];
   case 3:
@@ -84,15 +75,15 @@ BOOL BeaconSteps(GameEvent *event, int *seq, BeaconWork *w, bool medal) {
     }
     break;
   case 4:
-    if (!Idle(system)) return WAIT;
-    Chain(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
+    if (!FieldApp_ProcIdle(system)) return WAIT;
+    FieldApp_Chain(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
     break;
-  case 5: Chain(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 5: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
   case 6:
     if (medal ? w->param.medal.answer : w->param.detail.answer) LowerScreenToHub(system);
-    Chain(event, In(system));
+    FieldApp_Chain(event, FieldApp_InTransition(system));
     break;
-  case 7: Chain(event, EventBGMFadeWait_Create(system)); break;
+  case 7: FieldApp_Chain(event, EventBGMFadeWait_Create(system)); break;
   default: return END;
   }
   ++*seq;
@@ -100,11 +91,9 @@ BOOL BeaconSteps(GameEvent *event, int *seq, BeaconWork *w, bool medal) {
 }
 
 GameEvent *NewBeacon(GameSystem *system, GameEventFunc callback, void *request) {
-  GameEvent *event = GameEvent_Create(system, nullptr, callback, sizeof(BeaconWork));
-  BeaconWork *w = (BeaconWork *)GameEvent_GetData(event);
-  std::memset(w, 0, sizeof *w);
+  BeaconWork *w;
+  GameEvent *event = FieldApp_NewEvent(system, callback, &w);
   const u32 word = request ? *(const u32 *)request : 0;
-  w->system = system;
   w->gameData = GSYS_GetGameData(system);
   w->save = GameData_GetSaveControl(w->gameData);
   w->entry = (u8)word;
@@ -193,10 +182,10 @@ BOOL EventPassPower_Callback(GameEvent *event, int *seq, void *work) {
   PassPowerWork *w = (PassPowerWork *)work;
   GameSystem *system = w->system;
   switch (*seq) {
-  case 0: Chain(event, Out(system)); break;
-  case 1: Chain(event, Close(system)); break;
+  case 0: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
+  case 1: FieldApp_Chain(event, Close(system)); break;
   case 2:
-    Chain(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
+    FieldApp_Chain(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
     *seq = 3;
     [[fallthrough]];
   case 3:
@@ -204,16 +193,16 @@ BOOL EventPassPower_Callback(GameEvent *event, int *seq, void *work) {
     GSYS_QueueProc(system, GPOWER_APP_OVERLAY, &GPOWER_APP_PROC_FUNCTIONS, &w->param);
     break;
   case 4:
-    if (!Idle(system)) return WAIT;
-    Chain(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
+    if (!FieldApp_ProcIdle(system)) return WAIT;
+    FieldApp_Chain(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
     break;
-  case 5: Chain(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 5: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
   case 6:
     if (w->param.answer == PASS_POWER_ANSWER_RESET) LowerScreenToHub(system);
-    Chain(event, In(system));
+    FieldApp_Chain(event, FieldApp_InTransition(system));
     break;
   case 7:
-    Chain(event, EventBGMFadeWait_Create(system));
+    FieldApp_Chain(event, EventBGMFadeWait_Create(system));
     *seq = w->param.answer == PASS_POWER_ANSWER_ACTIVATE ? 8 : w->param.answer == PASS_POWER_ANSWER_HUB ? 9 : 10;
     return WAIT;
   case 8: {
@@ -230,10 +219,8 @@ BOOL EventPassPower_Callback(GameEvent *event, int *seq, void *work) {
 }
 
 GameEvent *EventPassPower_Create(GameSystem *system, void *request) {
-  GameEvent *event = GameEvent_Create(system, nullptr, EventPassPower_Callback, sizeof(PassPowerWork));
-  PassPowerWork *w = (PassPowerWork *)GameEvent_GetData(event);
-  std::memset(w, 0, sizeof *w);
-  w->system = system;
+  PassPowerWork *w;
+  GameEvent *event = FieldApp_NewEvent(system, EventPassPower_Callback, &w);
   w->gameData = GSYS_GetGameData(system);
   w->request = request ? *(const s32 *)request : 0;
   return event;
@@ -268,12 +255,12 @@ BOOL EventEggDemo_Callback(GameEvent *event, int *seq, void *work) {
       return END;
     break;
   case 1: w->param = {w->gameData, w->creature}; break;
-  case 2: Chain(event, Out(system)); break;
-  case 3: Chain(event, Close(system)); break;
+  case 2: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
+  case 3: FieldApp_Chain(event, Close(system)); break;
   case 4: GSYS_QueueProc(system, EGG_DEMO_APP_OVERLAY, &EGG_DEMO_PROC_FUNCTIONS, &w->param); break;
-  case 5: Chain(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 5: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
   case 6:
-    Chain(event, In(system));
+    FieldApp_Chain(event, FieldApp_InTransition(system));
     GameBeacon_BroadcastEggHatched(VoskParty_GetParam(w->creature, 5, nullptr));
     break;
   default: return END;
@@ -283,10 +270,8 @@ BOOL EventEggDemo_Callback(GameEvent *event, int *seq, void *work) {
 }
 
 GameEvent *EventEggDemo_Create(GameSystem *system, void *creature) {
-  GameEvent *event = GameEvent_Create(system, nullptr, EventEggDemo_Callback, sizeof(EggDemoWork));
-  EggDemoWork *w = (EggDemoWork *)GameEvent_GetData(event);
-  std::memset(w, 0, sizeof *w);
-  w->system = system;
+  EggDemoWork *w;
+  GameEvent *event = FieldApp_NewEvent(system, EventEggDemo_Callback, &w);
   w->gameData = GSYS_GetGameData(system);
   w->field = GSYS_GetField(system);
   w->creature = (PartyVsk *)creature;
@@ -297,14 +282,14 @@ BOOL EventCommVrd_Callback(GameEvent *event, int *seq, void *work) {
   CommVrdWork *w = (CommVrdWork *)work;
   GameSystem *system = w->system;
   switch (*seq) {
-  case 0: Chain(event, Out(system)); break;
-  case 1: Chain(event, Close(system)); break;
+  case 0: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
+  case 1: FieldApp_Chain(event, Close(system)); break;
   case 2:
     *seq = 3;
     [[fallthrough]];
   case 3: GSYS_QueueProc(system, COMM_VRD_FIELD_OVERLAY, &COMM_VRD_FIELD_PROC_FUNCTIONS, w); break;
   case 4:
-    if (!Idle(system)) return WAIT;
+    if (!FieldApp_ProcIdle(system)) return WAIT;
     // The device screen answers 1 to call and 2 to take a call; either
     // makes the call, 0 goes back to the hub.
     w->callFlag = w->deviceAnswer == 1 || w->deviceAnswer == 2 ? 1 : 0;
@@ -316,13 +301,13 @@ BOOL EventCommVrd_Callback(GameEvent *event, int *seq, void *work) {
     GSYS_QueueProcAsEvent(event, COMM_VRD_OVERLAY, &COMM_VRD_PROC_FUNCTIONS, &w->call);
     break;
   case 5:
-    if (!Idle(system)) return WAIT;
+    if (!FieldApp_ProcIdle(system)) return WAIT;
     QJL_SndBGMPlay((u16)w->savedMusic, 0xFFFF);
     QJL_SndBGMFadeIn(HUB_APP_FADE_IN);
     break;
   case 6: w->afterCall = 0; break;
-  case 7: Chain(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 8: Chain(event, In(system)); break;
+  case 7: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 8: FieldApp_Chain(event, FieldApp_InTransition(system)); break;
   case 9:
     if (w->callFlag != 0) return END;
     GameEvent_Replace(event, EventTessariWarpReturn_Create(system, w->returnPointer));
@@ -334,10 +319,8 @@ BOOL EventCommVrd_Callback(GameEvent *event, int *seq, void *work) {
 }
 
 GameEvent *EventCommVrd_Create(GameSystem *system, void *) {
-  GameEvent *event = GameEvent_Create(system, nullptr, EventCommVrd_Callback, sizeof(CommVrdWork));
-  CommVrdWork *w = (CommVrdWork *)GameEvent_GetData(event);
-  std::memset(w, 0, sizeof *w);
-  w->system = system;
+  CommVrdWork *w;
+  GameEvent *event = FieldApp_NewEvent(system, EventCommVrd_Callback, &w);
   w->gameData = GSYS_GetGameData(system);
   w->save = GameData_GetSaveControl(w->gameData);
   return event;
@@ -347,11 +330,11 @@ BOOL EventResearchRadar_Callback(GameEvent *event, int *seq, void *work) {
   RadarWork *w = (RadarWork *)work;
   GameSystem *system = w->system;
   switch (*seq) {
-  case 0: Chain(event, Out(system)); break;
-  case 1: Chain(event, Close(system)); break;
+  case 0: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
+  case 1: FieldApp_Chain(event, Close(system)); break;
   case 2: GSYS_QueueProc(system, RESEARCH_RADAR_OVERLAY, &RESEARCH_RADAR_PROC_FUNCTIONS, w->param); break;
-  case 3: Chain(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 4: Chain(event, In(system)); break;
+  case 3: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 4: FieldApp_Chain(event, FieldApp_InTransition(system)); break;
   default:
     QJL_HeapFree(w->param);
     w->param = nullptr;
@@ -362,9 +345,8 @@ BOOL EventResearchRadar_Callback(GameEvent *event, int *seq, void *work) {
 }
 
 GameEvent *EventResearchRadar_Create(GameSystem *system, void *field) {
-  GameEvent *event = GameEvent_Create(system, nullptr, EventResearchRadar_Callback, sizeof(RadarWork));
-  RadarWork *w = (RadarWork *)GameEvent_GetData(event);
-  w->system = system;
+  RadarWork *w;
+  GameEvent *event = FieldApp_NewEvent(system, EventResearchRadar_Callback, &w);
   w->field = (Field *)field;
   w->param = (RadarParam *)QJL_HeapAlloc(GAMESYS_EVENT_HEAP, sizeof(RadarParam), TRUE);
   w->param->system = system;
