@@ -3149,13 +3149,15 @@ std::vector<romfix::File> LightArchives() {
 
 // The field creature table (archive 208): species 25 either sex, 29 female
 // and male apart, 3's form 1; the object-code records (archive 47): code
-// 4100's record is a huge billboard, code 300's a small one; and the
-// billboard resources.
+// 4100's record is a huge billboard, code 300's a small one, code 360's
+// collision box one cell; and the billboard resources.
 std::vector<romfix::File> FieldCreatureArchives() {
   Bytes table = U16s({25, 2, 0, 4100, 29, 1, 0, 4101, 29, 0, 0, 8195, 3, 2, 1, 300});
   Bytes records(4 + 1008 * 28, 0);
   records[4 + 381 * 28 + 7] = 2;
   records[4 + 300 * 28 + 7] = 1;
+  records[4 + 360 * 28 + 11] = 1;  // code 360 takes one cell
+  records[4 + 360 * 28 + 12] = 1;
   // The billboard resources (archive 48): member 0, the one every record
   // names, a 32 x 32 sixteen-colour texture with its palette.
   g3dfix::TexData tex;

@@ -2,6 +2,7 @@
 // creature selections and move replacement.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
@@ -173,9 +174,28 @@ TEST_F(SubwayEvents, AnOpponentWithoutASentenceSpeaksANumberedMessage) {
     GSYS_SetNowEvent(&sys_, event);
     for (int n = 0; n < 5; n++) Frame(0);
     EXPECT_TRUE(GSYS_CheckNowEvent(&sys_)) << "the balloon waits for a key";
+    m2test::gSounds.clear();
     Frame(KEY_A);
+    EXPECT_EQ(m2test::gSounds, std::vector<u16>({BSUBWAY_SE_NEXT}));
     for (int n = 0; n < 3 && GSYS_CheckNowEvent(&sys_); n++) Frame(0);
     EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  }
+}
+
+// A leader's balloon ends on A or B without a sound; an index past the 30
+// leaders reads the first.
+TEST_F(SubwayEvents, ALeadersBalloonEndsQuietly) {
+  for (u32 index : {3u, 40u}) {
+    GameEvent *event = EventBSubwayLeaderMsg_Create(&sys_, index, 3);
+    ASSERT_NE(((BSubwayMsgWork *)GameEvent_GetData(event))->text, nullptr);
+    GSYS_SetNowEvent(&sys_, event);
+    for (int n = 0; n < 3; n++) Frame(0);
+    EXPECT_TRUE(GSYS_CheckNowEvent(&sys_));
+    m2test::gSounds.clear();
+    Frame(KEY_B);
+    for (int n = 0; n < 3 && GSYS_CheckNowEvent(&sys_); n++) Frame(0);
+    EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+    EXPECT_TRUE(m2test::gSounds.empty());
   }
 }
 

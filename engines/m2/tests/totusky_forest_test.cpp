@@ -7,6 +7,7 @@
 #include "game_system_fixture.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "m2_test.h"
+#include "m2/arc.h"
 #include "m2/bag_save.h"
 #include "m2/save_control.h"
 #include "m2/save_data.h"
@@ -186,6 +187,7 @@ TEST_F(Forest, ACreatureIsBuiltFromItsSymbolWord) {
 }
 
 TEST_F(Forest, TheHubWarpIsRefusedByTheZoneOrWhileSurfing) {
+  UseKitArchive("a/0/4/7");  // the model infos
   ASSERT_NE(Open(), nullptr);
   EXPECT_TRUE(EventTessariWarpIn_CheckAllowed(&sys_));
   GSYS_GetPlayerState(&sys_)->zoneId = 5;
@@ -194,6 +196,34 @@ TEST_F(Forest, TheHubWarpIsRefusedByTheZoneOrWhileSurfing) {
   GSYS_GetPlayerState(&sys_)->exState = 2;
   EXPECT_FALSE(EventTessariWarpIn_CheckAllowed(&sys_)) << "surfing";
   GSYS_GetPlayerState(&sys_)->exState = 0;
+  // A person whose collision box covers the player's cell: its x to x + width,
+  // and from its z back by its height.
+  EventData *ed = GameData_GetEventData(gd_);
+  PersonEntity person = sVoskelNPC;
+  PersonEntity *p = &person;
+  p->form = 0;
+  p->objCode = 360;  // a one-cell collision box
+  PersonEntity *savedPersons = ed->persons;
+  const u16 savedCount = ed->personCount;
+  ed->persons = p;
+  ed->personCount = 1;
+  s32 x, y, z;
+  FieldPlayer_GetGPos(Player(), &x, &y, &z);
+  struct Case {
+    s32 dx, dz;
+    bool allowed;
+  } cases[] = {{0, 0, false}, {1, 0, true}, {0, -1, true}, {0, 1, true}};
+  // The actor system was made before the archives' paths were known.
+  FldActSys *actors = Field_GetActorSystem(GSYS_GetField(&sys_));
+  if (actors->mdlArc) QJL_ArcToolFree(actors->mdlArc);
+  actors->mdlArc = QJL_ArcSysCreateFileHandle(47, actors->heapId);
+  for (const Case &c : cases) {
+    p->x = (u16)(x - c.dx);
+    p->z = (u16)(z - c.dz);
+    EXPECT_EQ(EventTessariWarpIn_CheckAllowed(&sys_), c.allowed) << c.dx << " " << c.dz;
+  }
+  ed->persons = savedPersons;
+  ed->personCount = savedCount;
 }
 
 } // namespace
