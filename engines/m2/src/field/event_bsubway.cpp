@@ -88,7 +88,7 @@ BOOL EventBSubwayVoskSelect_Callback(GameEvent *event, int *seq, void *work) {
       std::memcpy(w->scr->listChosen, w->answer.chosen, sizeof w->scr->listChosen);
       w->scr->listEndCode = (u16)w->answer.endMode;
       w->scr->listCancel = (u16)w->answer.second;
-      QJL_HeapFree(w->regulation);
+      if (w->regulation) QJL_HeapFree(w->regulation);
       w->regulation = nullptr;
     }
     return WAIT;
