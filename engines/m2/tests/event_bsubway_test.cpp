@@ -14,6 +14,7 @@
 #include "m2/field_proc_link.h"
 #include "m2/game_data.h"
 #include "m2/play_time.h"
+#include "m2/scrcmd_musical.h"
 #include "m2/scrcmd_voskel_misc.h"
 #include "m2/vsk.h"
 
@@ -85,10 +86,11 @@ TEST_F(SubwayEvents, SelectionsAnswerTheChosenPositionOrNone) {
     u16 result = 99, position = 99;
     VoskSelectRecord plain{&result, &position, 3};
     MoveTutorSelectRecord tutor{&result, &position, 0x3, 15};
+    MusicalVoskSelectArgs musical{&result, &position, nullptr};
     const u32 before = QJL_HeapGetFreeSize(VOSK_SELECT_HEAP);
     GameEvent *event = c.kind == 0   ? EventVoskSelect_Create(&sys_, &plain)
                        : c.kind == 1 ? EventMoveTutorVoskSelect_Create(&sys_, &tutor)
-                                     : EventMusicalVoskSelect_Create(&sys_, &plain);
+                                     : EventMusicalVoskSelect_Create(&sys_, &musical);
     ASSERT_TRUE(RunEvent(event)) << c.kind;
     EXPECT_EQ(gListMode, c.mode);
     EXPECT_EQ(result, c.result) << c.kind << " " << c.pos;

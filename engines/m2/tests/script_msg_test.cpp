@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "shared_fakes.h"
 #include "m2/bmp_menu_list.h"
 #include "m2/event_mapchange.h"
 #include "m2/game_data.h"
@@ -25,6 +26,10 @@
 
 using namespace QZ_NS;
 using m2test::M2Test;
+
+namespace m2test {
+std::deque<u32> gYesNoAnswers;
+} // namespace m2test
 
 namespace {
 
@@ -94,8 +99,14 @@ WRAP(BOOL, _ZN3kav23SetupActorMessageWindowEPNS_14FieldScriptEnvEPKNS_10QJL_StrB
 WRAP(ListMenuUI *, _ZN3kav28MsgBGPrinter_CreateYesNoMenuEPNS_12MsgBGPrinterEj, (MsgBGPrinter * p, u32 c), (p, c),
      gP.yesNoMade++;
      return __real__ZN3kav28MsgBGPrinter_CreateYesNoMenuEPNS_12MsgBGPrinterEj(p, c))
-WRAP(u32, _ZN3kav26MsgBGPrinter_YesNoMenuMainEPNS_10ListMenuUIE, (ListMenuUI * m), (m),
-     if (gP.yesNo.empty()) return 2; u32 a = gP.yesNo.front(); gP.yesNo.pop_front(); return a)
+u32 __real__ZN3kav26MsgBGPrinter_YesNoMenuMainEPNS_10ListMenuUIE(ListMenuUI *m);
+u32 __wrap__ZN3kav26MsgBGPrinter_YesNoMenuMainEPNS_10ListMenuUIE(ListMenuUI *m) {
+  std::deque<u32> &queue = gP.on ? gP.yesNo : m2test::gYesNoAnswers;
+  if (queue.empty()) return gP.on ? 2 : __real__ZN3kav26MsgBGPrinter_YesNoMenuMainEPNS_10ListMenuUIE(m);
+  const u32 a = queue.front();
+  queue.pop_front();
+  return a;
+}
 WRAP(u32, _ZN3kav17CalcListMenuWidthEPNS_12MsgBGPrinterEPKNS_14ListMenuOptionEj,
      (MsgBGPrinter * p, const ListMenuOption *o, u32 s), (p, o, s), return gP.listWidth)
 WRAP(ListMenuUI *,

@@ -28,6 +28,7 @@
 #include "m2/play_time.h"
 #include "m2/qms_data.h"
 #include "m2/regulation.h"
+#include "m2/scrcmd_musical.h"
 #include "m2/scrcmd_voskel_misc.h"
 #include "m2/script_msg.h"
 #include "m2/services.h"
@@ -211,7 +212,7 @@ GameEvent *NewSelect(GameSystem *system, SelectKind kind, void *request) {
     break;
   }
   case SELECT_MUSICAL: {
-    const VoskSelectRecord *r = (const VoskSelectRecord *)request;
+    const MusicalVoskSelectArgs *r = (const MusicalVoskSelectArgs *)request;
     w->result = r->first;
     w->position = r->second;
     w->list = VoskListParam_Create(gd, VOSK_LIST_MODE_MUSICAL, party, VOSK_SELECT_HEAP);
