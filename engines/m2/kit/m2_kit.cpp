@@ -1699,7 +1699,8 @@ std::vector<romfix::File> ZoneArchives() {
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
     // Zones 128 and 129 are open air (flying allowed): clear and rainy.
-    put16(30, 0x5400 | (z % 32) | (z == 128 || z == 129 ? 0x2000 : 0));
+    // Zone 4 lets the player warp into the linked hub.
+    put16(30, 0x5400 | (z % 32) | (z == 128 || z == 129 ? 0x2000 : 0) | (z == 4 ? 0x8000 : 0));
     put16(32, z);
     put16(34, z | (z % 8) << 13);
     for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, z + i);
@@ -2387,6 +2388,49 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"season_banner_sScoreboardPalettes", "u16*4",
                U16s({0x001F, 0x0010, 0x0008, 0, 0x03E0, 0x0200, 0x0100, 0, 0x7C00, 0x4000, 0x2000, 0,
                      0x7FFF, 0x4210, 0x2108, 0})});
+  // The forest: eight creature looks (style 1 wanders), the creatures'
+  // cells of the top, upper-row and lower areas on a two-cell lattice, the
+  // creature actor's template (a grid person facing down) and the arrival
+  // points of the gate warp and of the return to the hub.
+  {
+    Bytes looks;
+    for (int i = 0; i < 8; i++) {
+      Add16(looks, i == 1 ? 3 : 0);
+      looks.push_back((uint8_t)(i == 1 ? 2 : 1));
+      looks.push_back((uint8_t)(i == 1 ? 2 : 1));
+    }
+    t.push_back({"totusky_forest_sActorAppearances", "u16,u8*2", looks});
+    auto cells = [](int n) {
+      Bytes b;
+      for (int i = 0; i < n; i++) {
+        b.push_back((uint8_t)(4 + i % 5 * 2));
+        b.push_back((uint8_t)(4 + i / 5 * 2));
+      }
+      return b;
+    };
+    t.push_back({"totusky_forest_sVoskelPositions0", "u8*2", cells(20)});
+    t.push_back({"totusky_forest_sVoskelPositions1", "u8*2", cells(10)});
+    t.push_back({"totusky_forest_sVoskelPositions2", "u8*2", cells(20)});
+    Bytes npc = U16s({0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
+    Add32(npc, 0);
+    for (uint16_t v : {0, 0}) Add16(npc, v);
+    Add32(npc, 0);
+    t.push_back({"totusky_forest_sVoskelNPC", "u16*12,u32,u16*2,s32", npc});
+    t.push_back({"totusky_forest_sWarpPos", "s32*3", Words({0x88000, 0, 0x1E8000})});
+    t.push_back({"totusky_forest_sWarpInPos", "s32*3", Words({0x1F8000, 0, 0x168000})});
+  }
+  // The pass power chances: row r is of category r % 6 from link level
+  // 5 (r / 6), always taken; category 0's first two rows can't be chosen.
+  {
+    Bytes rows;
+    for (int r = 0; r < 224; r++) {
+      rows.push_back((uint8_t)(r % 6));
+      rows.push_back((uint8_t)(r / 6 * 5));
+      rows.push_back(100);
+      rows.push_back(r == 0 || r == 6 ? 0 : 4);
+    }
+    t.push_back({"subscreen_events_sProbabilities_raw", "u8*4", rows});
+  }
   t.push_back({"g3d_text_draw_TEX_DIM_LUT", "s32*3",
                Words({8, 0, 0, 16, 1, 1, 32, 2, 2, 64, 3, 3, 128, 4, 4, 256, 5, 5, 512, 6, 6})});
   t.push_back({"blink_pal_anm_sBlinkPattern", "u8", Bytes{1, 0, 0, 1}});  // on, off, off, on
@@ -3277,13 +3321,15 @@ std::vector<romfix::File> LightArchives() {
 
 // The field creature table (archive 208): species 25 either sex, 29 female
 // and male apart, 3's form 1; the object-code records (archive 47): code
-// 4100's record is a huge billboard, code 300's a small one; and the
-// billboard resources.
+// 4100's record is a huge billboard, code 300's a small one, code 360's
+// collision box one cell; and the billboard resources.
 std::vector<romfix::File> FieldCreatureArchives() {
   Bytes table = U16s({25, 2, 0, 4100, 29, 1, 0, 4101, 29, 0, 0, 8195, 3, 2, 1, 300});
   Bytes records(4 + 1008 * 28, 0);
   records[4 + 381 * 28 + 7] = 2;
   records[4 + 300 * 28 + 7] = 1;
+  records[4 + 360 * 28 + 11] = 1;  // code 360 takes one cell
+  records[4 + 360 * 28 + 12] = 1;
   // The billboard resources (archive 48): member 0, the one every record
   // names, a 32 x 32 sixteen-colour texture with its palette.
   g3dfix::TexData tex;
@@ -3461,6 +3507,12 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(235), MedalArchive()});
     s.files.push_back({ArchivePath(273), GroveArchive()});
     s.files.push_back({ArchivePath(241), LensFlareArchive()});
+    // The forest creatures' levels by species (archive 223): 20, species 4 at 15.
+    {
+      Bytes levels(700, 20);
+      levels[4] = 15;
+      s.files.push_back({ArchivePath(223), romfix::Varc({LzLiterals(levels)})});
+    }
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))

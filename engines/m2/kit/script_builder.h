@@ -514,7 +514,7 @@ inline const ScriptOp kBaseScriptOps[] = {
     {537, "TotuskyForestToggleKeepVsk", "any var"},
     {538, "WordSetLoadTotuskyForestVskName", "any any"},
     {539, "TotuskyForestSpawnAllVsk", ""},
-    {540, "TotuskyForestStartBattle", ""},
+    {540, "TotuskyForestStartBattle", "any var"},
     {541, "TotuskyForestRemoveVsk", "any"},
     {542, "FishingChallengeGetRandomVsk", "var"},
     {543, "SeasonTrainerGetObjCode", "any var"},

@@ -148,6 +148,9 @@
 #include "m2/field_nogrid_mapper.h"
 #include "m2/fld_act_mat_color.h"
 #include "m2/btl_inst_event.h"
+#include "m2/event_bsubway.h"
+#include "m2/totusky_forest.h"
+#include "m2/subscreen_events.h"
 #include "m2/musical_event.h"
 #include "m2/scrcmd_musical.h"
 #include "m2/field_scene_area.h"
@@ -462,9 +465,6 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 // ---------------------------------------------------------------- the field records' neighbours
 
-// Stands in for the festival mission draw of one position: no mission
-// table yet, so the position keeps its choice.
-void insideProbabilityLoop(u8 *levels, u32 position) { levels[6 + position] = 0; }
 // ---------------------------------------------------------------- the game clock's neighbours
 
 
@@ -882,14 +882,8 @@ int UnSelect_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int UnSelect_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
-// Stands in for GameData_GetTotuskyForestArea: the top clearing.
-u16 GameData_GetTotuskyForestArea(GameData *) { return 0; }
-// Stand in for the forest's spawning, area warp, creature records and the
-// battle's steps: nothing spawns, no warp, no creature; the battle ends at once.
-void TotuskyForest_SpawnAllVoskel(Field *, u32, SymbolVoskelList *, u32, u32) {}
-GameEvent *EventTotuskyForestWarp_CreateToAnother(GameSystem *, u32, u32) { return nullptr; }
-PartyVsk *CreateTotuskyForestVskFromActor(FieldScriptEnv *, FieldActor *, HeapID, u32 *) { return nullptr; }
-BOOL EventTotuskyForestBattleCall_Callback(GameEvent *, int *, void *) { return TRUE; }
+// Stands in for GameData_GetTotuskyForestArea: the area the forest warp stored.
+u16 GameData_GetTotuskyForestArea(GameData *gd) { return (u16)GameData_GetForestArea(gd); }
 
 // Stands in for MusicalSystem_InitVosk: a new musical creature with no equips.
 MusicalVosk *MusicalSystem_InitVosk(u16 species, u8 form, u8 attribute, u8 rare, u32 personality, HeapID heap) {
@@ -1162,7 +1156,6 @@ u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { ret
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 // ---------------------------------------------------------------- end of the base commands still to come
 
 // Stand in for the close functions of the sub-events' own commands: each
@@ -1569,8 +1562,6 @@ const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 void EffectEncount_SetEffectPaused(EncSys *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
 FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *, FieldActor *, u32, u32) { return nullptr; }
-// Stands in for the forest link's entry rules: entry allowed.
-BOOL EventTessariWarpIn_CheckAllowed(GameSystem *) { return TRUE; }
 // Stands in for counting the link block's play seconds: not counted.
 void OstrevelSave_CountPlaySeconds(void *, void *, u32) {}
 // Stands in for clearing the communication counter: there is none.
@@ -1780,10 +1771,6 @@ void *MusComm_GetNetInitData(GameData *) { return nullptr; }
 void MusComm_RegisterCommands(void *) {}
 // Stands in for the musical's rules of entry: any party creature may join.
 BOOL MusicalSystem_CanJoin(PartyVsk *creature) { return creature != nullptr; }
-// Stands in for the musical participant chooser: it ends at once, choosing nothing.
-GameEvent *EventMusicalVoskSelect_Create(GameSystem *system, void *) {
-  return GameEvent_Create(system, nullptr, GimmickEventEnds, 4);
-}
 // Stands in for the link entry menu: no menu, and it answers 2 at once.
 CommEntryMenu *CommEntryMenu_Create(PlayerInfo *, Field *, u32, u32, HeapID, u32, u32, void *) { return nullptr; }
 u32 CommEntryMenu_Update(CommEntryMenu *) { return 2; }
@@ -1845,8 +1832,6 @@ GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullp
 void *FieldSubscreen_GetHalox(FieldSubscreen *) { return nullptr; }
 BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
-// Stands in for the forest gate's first warp: none.
-GameEvent *CheckTessariForestFirstWarpEvent(Field *, GameSystem *, FieldPlayer *) { return nullptr; }
 // Stands in for cancelling the place name: nothing shown.
 void PlaceName_Cancel(FieldPlaceName *) {}
 // Stand in for the map changes and pushes the checks start: none yet.
@@ -1918,17 +1903,13 @@ u32 DayCare_CalcNewLevel(FieldDayCare *dayCare, u32 slot) {
 u32 DayCare_CalcLevelGain(FieldDayCare *, u32) { return 0; }
 u32 DayCare_CalcWithdrawCost(FieldDayCare *dayCare, u32 slot) { return DayCare_CalcLevelGain(dayCare, slot) * 100 + 100; }
 
-// Stand in for the events the creature commands start (naming, hatching,
-// the selections, move replacement, the in-game trade): each ends at once
+// Stand in for the events the creature commands start (naming, the
+// in-game trade): each ends at once
 // and answers nothing.
 static GameEvent *CreatureEventEnds(GameSystem *system) {
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
 }
 GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { return CreatureEventEnds(system); }
-GameEvent *EventEggDemo_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
-GameEvent *EventVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
-GameEvent *EventVoskMoveReplace_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
-GameEvent *EventMoveTutorVoskSelect_Create(GameSystem *system, void *) { return CreatureEventEnds(system); }
 // Stand in for the town's special-creature gimmick: no model plays, and
 // waiting for it ends at once.
 void GimmickStezho_PlayModel(Field *) {}
@@ -2125,10 +2106,6 @@ void *ZalnSetup_Create(HeapID, GameSystem *) { return nullptr; }
 void ZalnSetup_Load(GameSystem *, ZalnSystem *, void *) {}
 void *ZalnSetup_CreateDownloadParam(HeapID, GameSystem *, u32, u16 *, u16 *) { return nullptr; }
 void *ZalnSetup_CreateWinRecordParam(HeapID, GameSystem *, u16 *) { return nullptr; }
-GameEvent *ZalnScreen_CreateTrainerList(GameSystem *, void *) { return nullptr; }
-GameEvent *ZalnScreen_CreateVoskSelect(GameSystem *, ZalnSystem *) { return nullptr; }
-GameEvent *ZalnScreen_CreateDownloads(GameSystem *, void *) { return nullptr; }
-GameEvent *ZalnScreen_CreateWinRecord(GameSystem *, void *) { return nullptr; }
 GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
 
 // Stand in for the stadium: no party list, picks, opponent or arena; the
@@ -2163,7 +2140,74 @@ void ZalnStadiumGimmick_PlayIntro(Field *) {}
 void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
 void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
 void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
-GameEvent *ZalnScreen_CreateBattle(GameSystem *, ZalnSystem *) { return nullptr; }
+
+// ---- the subway, selection and tournament events' neighbours
+// Stands in for the records screen of the subway's online leaders: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS BSUBWAY_RECORDS_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the tournament's trainer list: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the tournament's win record screen: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the tournament download list: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS T_DOWNLOAD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for a balloon's offset from its speaker for the camera: none.
+void ActorMsgWin_GetBalloonOffset(FieldCamera *, u32, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for the balloon kind's tail: the plain one.
+u32 ActorMsgWin_GetBalloonTail(u32) { return 0; }
+// Stands in for the talk window's wait cursor: nothing drawn.
+void MsgBGPrinter_TalkWinDrawCursor(void *) {}
+// Stands in for the party list's move to teach: not kept.
+void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
+// Stands in for the tournament's party list set-up: the player's party in mode 22.
+void ZalnMakeMatch_SetupVoskList(ZalnSystem *, GameData *gd, VoskListParam *list) {
+  VoskListParam_Setup(list, gd, 22, GameData_GetParty(gd));
+}
+// Stands in for the tournament's status screen set-up: nothing filled.
+void ZalnMakeMatch_SetupVStatus(ZalnSystem *, GameData *, VStatusParam *) {}
+// Stands in for reading the tournament's picks: none kept.
+void ZalnMakeMatch_ReadPick(ZalnSystem *, VoskListParam *) {}
+// Stands in for the tournament battle's set-up: no battle.
+BtlSetup *ZalnBattle_SetupBattle(ZalnSystem *, GameSystem *) { return nullptr; }
+// Stands in for the tournament's result bookkeeping: nothing recorded.
+void ZalnBattle_EndBattle(ZalnSystem *, GameData *, BtlSetup *) {}
+// Stands in for freeing the tournament battle: the set-up only.
+void ZalnBattle_FreeBattle(ZalnSystem *, BtlSetup *setup) {
+  if (setup) BtlSetup_Free(setup);
+}
+// Stands in for the trainer list set-up's transition flag: none.
+u32 ZalnSetup_UsesTransition(void *) { return 0; }
+// Stand in for freeing the tournament screens' parameters.
+void ZalnSetup_Free(void *setup) {
+  if (setup) QJL_HeapFree(setup);
+}
+void ZalnSetup_FreeWinRecordParam(void *param) {
+  if (param) QJL_HeapFree(param);
+}
+void ZalnSetup_FreeDownloadParam(void *param) {
+  if (param) QJL_HeapFree(param);
+}
+
+// Stands in for the catch process: nothing caught.
+QZ_MACHDATA PROC_FUNCTIONS VSC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the screen after a forest catch: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---- the lower screen's applications
+// Stand in for the beacon log's detail and medal views, the pass power
+// screen, the egg demo, the video-call device and the research radar: each
+// ends at once with no answer.
+QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS MedalInfoBeacon_ProcFunctions = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS GPOWER_APP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS EGG_DEMO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_FIELD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS RESEARCH_RADAR_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for activating a chosen pass power: it ends at once.
+GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+// Stands in for the beacon's hatched-egg news: nothing sent.
+void GameBeacon_BroadcastEggHatched(u32) {}
 
 // Stand in for the league lift gimmick's models: nothing plays, so both are done.
 void GimmickLeagueLift_PlayLiftAnim(Field *) {}
@@ -2183,12 +2227,7 @@ void MsgBGPrinter_ClearSysWin(SysWin *) {}
 BmpWin *MsgBGPrinter_GetSysWinBmpWin(SysWin *) { return nullptr; }
 void MsgBGPrinter_DeleteSysWin(SysWin *) {}
 
-// The battle train's events and train effect: the member list, the
-// leader's greeting and the records screen make no event; no train effect
-// runs.
-GameEvent *EventBSubwayVoskSelect_Create(BSubwayScrWork *, GameSystem *, u32) { return nullptr; }
-GameEvent *EventBSubwayLeaderMsg_Create(GameSystem *, u32, u32) { return nullptr; }
-GameEvent *EventBSubwayRecords_Create(GameSystem *) { return nullptr; }
+// The battle train's effect: none runs.
 void FieldGimmickBSubway_StartTrainEffect(Field *, u32, const void *) {}
 FldeffBtrain *FieldGimmickBSubway_GetTrainEffect(Field *) { return nullptr; }
 void FieldGimmickBSubway_StopShake(Field *) {}

@@ -8,6 +8,7 @@
 #include "m2/battle_proc.h"
 #include "m2/battle_rec.h"
 #include "m2/btl_setup.h"
+#include "m2/event_bsubway.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -254,6 +255,33 @@ TEST_F(LinkedBattle, TheBattleCallEvent) {
   EXPECT_EQ(gSeen.recSelect.secondMode, 4u);
   GameEvent_Free(e);
   QJL_ProcMgrFree(sys.procMgr);
+}
+
+} // namespace
+
+namespace {
+
+// The subway's linked battle waits for both sides before its battle; a
+// link lost before then skips the battle. Either way its heap and command
+// table are gone at the end.
+TEST_F(LinkedBattle, TheSubwayLinkBattleSynchronisesFirst) {
+  for (u32 error : {0u, 3u}) {
+    gSeen = {};
+    gNet = {};
+    gNet.error = error;
+    BSubwayCommBattleParam param{gd_, &setup_, nullptr};
+    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+    QJL_ProcMgrQueueProc(mgr, -1, &BSUBWAY_COMM_BATTLE_PROC_FUNCTIONS, &param);
+    int frames = 0;
+    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 100) {
+    }
+    QJL_ProcMgrFree(mgr);
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(gSeen.battles, error ? 0 : 1) << error;
+    EXPECT_EQ(gNet.timings, std::vector<u32>({200}));
+    EXPECT_EQ(QJL_HeapGetBase(BATTLE_PROC_HEAP), nullptr);
+  }
+  gNet = {};
 }
 
 } // namespace

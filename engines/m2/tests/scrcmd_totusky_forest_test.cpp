@@ -5,6 +5,7 @@
 #include "m2/field_actor.h"
 #include "m2/random.h"
 #include "m2/scrcmd_totusky_forest.h"
+#include "m2/totusky_forest.h"
 #include "m2/services.h"
 #include "m2/vsk.h"
 
@@ -63,8 +64,11 @@ TEST_F(ForestCommands, AMissingActorKeepsNothingAndTheExitNeedsTheEntranceArea) 
   EXPECT_EQ(Wk(0x4000), 0);
   EXPECT_EQ(Wk(0x4001), 0xBEEF);
   // Direction 1 from the top area is a move to the next area, not the exit's
-  // map change: the script goes on at once.
-  ASSERT_TRUE(Run(Script().Cmd("MapChangeTotuskyForest", {1}).Cmd("VMHalt")));
+  // map change: the script waits on the forest's own warp.
+  EXPECT_FALSE(Run(Script().Cmd("MapChangeTotuskyForest", {1}).Cmd("VMHalt"), 1));
+  GameEvent *now = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->callback, EventTotuskyForestWarp_Callback);
 }
 
 TEST_F(ForestCommands, ABattleWithACreatureNoLongerInTheForestUsesTheStandInSpecies) {
@@ -81,6 +85,24 @@ TEST_F(ForestCommands, ABattleWithACreatureNoLongerInTheForestUsesTheStandInSpec
   EXPECT_EQ(w->creature, &creature);
   EXPECT_EQ(w->crc, getCRC16(&creature, VoskParty_GetVskRawSize()));
   GameEvent_Free(e);
+}
+
+// The catch needs an actor whose word builds a creature; without one the
+// script only yields.
+TEST_F(ForestCommands, TheCatchStartsOnlyForAnActorWithACreature) {
+  UseKitArchive("a/2/2/3");  // the forest levels
+  ASSERT_TRUE(Run(Script().Cmd("TotuskyForestStartBattle", {40, 0x4000}).Cmd("VMHalt")));
+  FieldActor *a = CreateNewActorByParam(actors_, 3, 3, 1, 12, 3, 0, 0);
+  ASSERT_NE(a, nullptr);
+  SetActorUserParam(a, 4, 1);  // species 4
+  SetActorUserParam(a, 0, 2);
+  EXPECT_FALSE(Run(Script().Cmd("TotuskyForestStartBattle", {12, 0x4000}).Cmd("VMHalt"), 1));
+  GameEvent *now = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(now, nullptr);
+  ASSERT_EQ(now->callback, EventTotuskyForestBattleCall_Callback);
+  auto *w = (TotuskyForestBattleCall *)GameEvent_GetData(now);
+  EXPECT_EQ(VoskParty_GetParam(w->creature, 5, nullptr), 4u);
+  EXPECT_EQ(w->resultVar, &Wk(0x4000));
 }
 
 }  // namespace

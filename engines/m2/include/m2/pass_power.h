@@ -103,7 +103,8 @@ void RudaRoziSave_GetSpecialFlags(const RudaRoziSave *block, u8 *out);
 s64 RudaRoziSave_CountPlaySeconds(RudaRoziSave *block, const void *playTime, u32 mode);
 
 // Of other units: the festival mission draw and the play time's fields.
-void insideProbabilityLoop(u8 *levels, u32 position);
+void probabilityLoop(u8 *levels);
+void insideProbabilityLoop(u8 *levels, u32 category);
 u32 PlayTime_GetSeconds(const void *playTime);
 
 } // namespace QZ_NS

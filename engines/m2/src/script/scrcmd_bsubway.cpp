@@ -18,12 +18,14 @@
 #include "m2/btl_inst_event.h"
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
+#include "m2/event_bsubway.h"
 #include "m2/event_irc.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
 #include "m2/script_event.h"
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
+#include "m2/fieldmap.h"
 #include "m2/field_player.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
@@ -722,15 +724,15 @@ static GameEvent *StartEvent(u32 sub, u32 p1, u32 p2, u16 *var, FieldScriptEnv *
   }
   if (!w || sub < FIRST_WORK_SUB) return nullptr;
   switch (sub) {
-  case 300:
-    return EventBSubwayVoskSelect_Create(w, system, BSubwayPlayData_GetData(w->playData, BSWPLAY_OWN_PARTY, nullptr));
-  case 309:
-    if (w->setup) BtlSetup_Free(w->setup);
-    w->setup = BsubwayScr_CreateBtlSetup(w, system);
-    return w->setup ? EventBSubwayBattleCall_Create(system, GSYS_GetField(system), w->setup) : nullptr;
+  case 300: {
+    BSubwayPlayData *play = w->playData;
+    return EventBSubwayVoskSelect_Create(w, system, play && BSubwayPlayData_GetData(play, BSWPLAY_OWN_PARTY, nullptr));
+  }
+  case 309: return EventBSubwayBattle_Create(w, system, GSYS_GetField(system));
   case 401: return EventBSubwayCommEnd_Create(system, w);
   // A script's opponent past the two the work holds has nothing to say.
-  case 320: case 352: return p1 < 2 ? EventBtlInstTrainerMsg_Create(system, w->opponents, p1, p2) : nullptr;
+  case 320: return p1 < 2 ? EventBSubwayTrainerMsg_Create(w, system, p1, p2, 5) : nullptr;
+  case 352: return p1 < 2 ? EventBSubwayTrainerMsg_Create(w, system, p1, p2, 6) : nullptr;
   default: return nullptr;
   }
 }

@@ -243,10 +243,7 @@ RudaRoziSave *getRudaRoziBlockAddress(SaveControl *control) {
 
 void setupProbabilityTable(u8 *levels) {
   std::memset(levels, 0, PASS_POWER_LEVELS_SIZE);
-  for (u32 p = 0; p < 6; p++) {
-    levels[6 + p] = 0;
-    insideProbabilityLoop(levels, p);
-  }
+  probabilityLoop(levels);
 }
 
 void RudaRoziSave_GetLevels(void *block, u8 *levels) { std::memcpy(levels, ((RudaRoziSave *)block)->levels, PASS_POWER_LEVELS_SIZE); }

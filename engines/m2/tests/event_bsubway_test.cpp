@@ -1,0 +1,204 @@
+// The subway's member choice, battle choice and balloons, the scripts'
+// creature selections and move replacement.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "m2/bsubway_scr.h"
+#include "m2/btl_inst_event.h"
+#include "m2/btl_setup.h"
+#include "m2/event_bsubway.h"
+#include "m2/field_events.h"
+#include "m2/field_proc_link.h"
+#include "m2/game_data.h"
+#include "m2/play_time.h"
+#include "m2/scrcmd_musical.h"
+#include "m2/scrcmd_voskel_misc.h"
+#include "m2/vsk.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+// What the party list answers this case.
+struct ListAnswer {
+  u32 pos;
+  VoskListSelection selection;
+} gList;
+u32 gListMode = 99;
+int AnswerList(QJL_Proc *, int *, void *param, void *) {
+  VoskListParam *list = (VoskListParam *)param;
+  gListMode = list->mode;
+  *VoskListParam_GetChosenPos(list) = gList.pos;
+  if (VoskListSelection *out = VoskListParam_GetSelection(list)) *out = gList.selection;
+  return 1;
+}
+// What the status screen answers: how it ended and the move slot.
+u8 gStatusEnd, gStatusSlot, gStatusMode;
+int AnswerStatus(QJL_Proc *, int *, void *param, void *) {
+  VStatusParam *s = (VStatusParam *)param;
+  gStatusMode = s->mode;
+  s->endCode = gStatusEnd;
+  s->slot = gStatusSlot;
+  return 1;
+}
+int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
+
+class SubwayEvents : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    hid_ = m2test::QuietInput();
+    VOSKLIST_PROC_FUNCTIONS = {AnswerList, Ends, Ends};
+    VSTATUS_PROC_FUNCTIONS = {AnswerStatus, Ends, Ends};
+    gd_ = GSYS_GetGameData(&sys_);
+    VoskParty *party = GameData_GetParty(gd_);
+    for (u16 species : {1, 4}) {
+      PartyVsk *c = VoskParty_NewVsk(species, 30, 1, 0, 0, 0);
+      VoskParty_AddVsk(party, c);
+      QJL_HeapFree(c);
+    }
+  }
+  void Frame(u32 keys) {
+    m2test::HoldKeys(keys);
+    QJL_HIDUpdate(hid_);
+    GSYS_Update(&sys_);
+  }
+  QJL_HID *hid_ = nullptr;
+  GameData *gd_ = nullptr;
+};
+
+// A position of 6 or more is no choice: both variables 0 for every kind of
+// selection; the parameters are given back either way.
+TEST_F(SubwayEvents, SelectionsAnswerTheChosenPositionOrNone) {
+  struct Case {
+    int kind;  // 0 plain, 1 tutor, 2 musical
+    u32 pos;
+    u16 result, position;
+    u32 mode;
+  } cases[] = {
+      {0, 1, 1, 1, 3}, {0, 6, 0, 0, 3}, {1, 0, 1, 0, 24}, {1, 7, 0, 0, 24}, {2, 1, 1, 1, 25}, {2, 6, 0, 0, 25},
+  };
+  for (const Case &c : cases) {
+    gList = {c.pos, {}};
+    u16 result = 99, position = 99;
+    VoskSelectRecord plain{&result, &position, 3};
+    MoveTutorSelectRecord tutor{&result, &position, 0x3, 15};
+    MusicalVoskSelectArgs musical{&result, &position, nullptr};
+    const u32 before = QJL_HeapGetFreeSize(VOSK_SELECT_HEAP);
+    GameEvent *event = c.kind == 0   ? EventVoskSelect_Create(&sys_, &plain)
+                       : c.kind == 1 ? EventMoveTutorVoskSelect_Create(&sys_, &tutor)
+                                     : EventMusicalVoskSelect_Create(&sys_, &musical);
+    ASSERT_TRUE(RunEvent(event)) << c.kind;
+    EXPECT_EQ(gListMode, c.mode);
+    EXPECT_EQ(result, c.result) << c.kind << " " << c.pos;
+    EXPECT_EQ(position, c.position) << c.kind << " " << c.pos;
+    EXPECT_EQ(QJL_HeapGetFreeSize(VOSK_SELECT_HEAP), before);
+  }
+}
+
+TEST_F(SubwayEvents, MoveReplacementAnswersTheSlotUnlessCancelled) {
+  struct Case {
+    u16 move;
+    u8 end, slot;
+    u16 result, answer;
+    u8 page;
+  } cases[] = {{33, 0, 2, 1, 2, 2}, {33, 1, 2, 0, 0, 2}, {0, 0, 3, 1, 3, 3}};
+  for (const Case &c : cases) {
+    gStatusEnd = c.end;
+    gStatusSlot = c.slot;
+    u16 result = 99, slot = 99;
+    VoskMoveReplaceRecord r{&result, &slot, 1, c.move, c.move == 0 ? 1u : 0u};
+    ASSERT_TRUE(RunEvent(EventVoskMoveReplace_Create(&sys_, &r)));
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(slot, c.answer);
+    EXPECT_EQ(gStatusMode, c.page) << "page 3 when no move is given";
+  }
+}
+
+// The subway's choice lands in its work as 16-bit answers; the regulation
+// loaded for it is given back.
+TEST_F(SubwayEvents, TheSubwayChoiceLandsInTheWork) {
+  for (u8 mode : {0, 1, 2, 3, 8}) {
+    BSubwayScrWork work{};
+    work.mode = mode;
+    gList = {0, {{2, 1, 0, 0, 0, 0}, 4, 1}};
+    const u32 before = QJL_HeapGetFreeSize(BSUBWAY_EVENT_HEAP);
+    ASSERT_TRUE(RunEvent(EventBSubwayVoskSelect_Create(&work, &sys_, 0)));
+    EXPECT_EQ(gListMode, (u32)BSUBWAY_LIST_MODE);
+    EXPECT_EQ(work.listChosen[0], 2);
+    EXPECT_EQ(work.listChosen[1], 1);
+    EXPECT_EQ(work.listEndCode, 4);
+    EXPECT_EQ(work.listCancel, 1);
+    EXPECT_EQ(QJL_HeapGetFreeSize(BSUBWAY_EVENT_HEAP), before) << (int)mode;
+  }
+}
+
+// Modes 3 and 8 are played by two linked machines; the others call the
+// facility battle.
+TEST_F(SubwayEvents, LinkedModesTakeTheLinkedBattle) {
+  for (u8 mode : {2, 3, 8}) {
+    BSubwayScrWork work{};
+    work.mode = mode;
+    work.heapId = BSUBWAY_EVENT_HEAP;
+    work.gameData = gd_;
+    GameEvent *event = EventBSubwayBattle_Create(&work, &sys_, GSYS_GetField(&sys_));
+    ASSERT_NE(event, nullptr);
+    ASSERT_NE(work.setup, nullptr) << "the setup stays in the work";
+    EXPECT_EQ(event->callback == EventBSubwayCommBattle_Callback, mode != 2) << (int)mode;
+    GameEvent_Free(event);
+    BtlSetup_Free(work.setup);
+  }
+}
+
+std::string Text(QJL_StrBuf *s) {
+  std::string out;
+  for (const u16 *c = QJL_StrBufGetStringPtr(s); *c != 0xFFFF; c++) out += (char)*c;
+  return out;
+}
+
+// A sentence starting 0xFFFF names a message; one past the file's count is
+// message 0. The balloon waits for A or B.
+TEST_F(SubwayEvents, AnOpponentWithoutASentenceSpeaksANumberedMessage) {
+  struct Case {
+    u16 id;
+    const char *text;
+  } cases[] = {{2, "Line two"}, {942, "Line zero"}, {3, "Line three"}};
+  for (const Case &c : cases) {
+    BSubwayScrWork work{};
+    work.opponents[1].sentences[0][0] = BSUBWAY_SENTENCE_NONE;
+    work.opponents[1].sentences[0][1] = c.id;
+    GameEvent *event = EventBSubwayTrainerMsg_Create(&work, &sys_, 1, 3, 5);
+    BSubwayMsgWork *w = (BSubwayMsgWork *)GameEvent_GetData(event);
+    EXPECT_EQ(Text(w->text), c.text);
+    GSYS_SetNowEvent(&sys_, event);
+    for (int n = 0; n < 5; n++) Frame(0);
+    EXPECT_TRUE(GSYS_CheckNowEvent(&sys_)) << "the balloon waits for a key";
+    m2test::gSounds.clear();
+    Frame(KEY_A);
+    EXPECT_EQ(m2test::gSounds, std::vector<u16>({BSUBWAY_SE_NEXT}));
+    for (int n = 0; n < 3 && GSYS_CheckNowEvent(&sys_); n++) Frame(0);
+    EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  }
+}
+
+// A leader's balloon ends on A or B without a sound; an index past the 30
+// leaders reads the first.
+TEST_F(SubwayEvents, ALeadersBalloonEndsQuietly) {
+  for (u32 index : {3u, 40u}) {
+    GameEvent *event = EventBSubwayLeaderMsg_Create(&sys_, index, 3);
+    ASSERT_NE(((BSubwayMsgWork *)GameEvent_GetData(event))->text, nullptr);
+    GSYS_SetNowEvent(&sys_, event);
+    for (int n = 0; n < 3; n++) Frame(0);
+    EXPECT_TRUE(GSYS_CheckNowEvent(&sys_));
+    m2test::gSounds.clear();
+    Frame(KEY_B);
+    for (int n = 0; n < 3 && GSYS_CheckNowEvent(&sys_); n++) Frame(0);
+    EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+    EXPECT_TRUE(m2test::gSounds.empty());
+  }
+}
+
+} // namespace
