@@ -1209,6 +1209,51 @@ Bytes VmCmpTable() {
 // and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
 // rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
 // 58 and 59, rows 9-16 61-68.
+// The film studio: cast look-up pairs 10 + i -> 100 + i; five entries 500
+// to 504; reward columns (row + column) % 4; reward values 1000 / 2000 +
+// 10 * row + column; reward rows i % 5, entries 7 and 21 none (255). Film
+// unlocks: 0 none (open from the start), 1 by film 0's success, 2 the
+// studio flag, 3 level 2, 4 the audience, 5 all completed, 6 the first
+// showing, 7 film 3 completed and the flag; films 8-39 by the film before.
+// Slot values n % 7 + 10; grade ticks 100 + 10 * level plus below 5.
+std::vector<Table> FilmStudioTables() {
+  std::vector<Table> t;
+  Bytes pairs, five, columns, valuesA, valuesB, rows, unlocks, slots, ticks;
+  for (uint32_t i = 0; i < 15; i++) {
+    Add16(pairs, (uint16_t)(10 + i));
+    Add16(pairs, (uint16_t)(100 + i));
+  }
+  for (uint32_t i = 0; i < 5; i++) Add16(five, (uint16_t)(500 + i));
+  for (uint32_t r = 0; r < 4; r++)
+    for (uint32_t c = 0; c < 3; c++) Add16(columns, (uint16_t)((r + c) % 4));
+  for (uint32_t r = 0; r < 5; r++)
+    for (uint32_t c = 0; c < 4; c++) {
+      Add16(valuesA, (uint16_t)(1000 + 10 * r + c));
+      Add16(valuesB, (uint16_t)(2000 + 10 * r + c));
+    }
+  for (uint32_t i = 0; i < 22; i++) Add16(rows, (uint16_t)(i == 7 || i == 21 ? 255 : i % 5));
+  static const uint8_t kUnlocks[8][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 0}, {6, 0}, {7, 3}};
+  for (uint32_t n = 0; n < 40; n++) {
+    unlocks.push_back(n < 8 ? kUnlocks[n][0] : 1);
+    unlocks.push_back(n < 8 ? kUnlocks[n][1] : (uint8_t)(n - 1));
+  }
+  for (uint32_t n = 0; n < 44; n++) slots.push_back((uint8_t)(n % 7 + 10));
+  for (uint32_t l = 0; l < 5; l++) {
+    Add32(ticks, 100 + 10 * l);
+    Add32(ticks, 5);
+  }
+  t.push_back({"scrcmd_zuridovu_sCastPairs", "u16*2", pairs});
+  t.push_back({"scrcmd_zuridovu_sCastFive", "u16", five});
+  t.push_back({"scrcmd_zuridovu_sRewardColumns", "u16*3", columns});
+  t.push_back({"scrcmd_zuridovu_sRewardValuesA", "u16*4", valuesA});
+  t.push_back({"scrcmd_zuridovu_sRewardValuesB", "u16*4", valuesB});
+  t.push_back({"scrcmd_zuridovu_sRewardRows", "u16", rows});
+  t.push_back({"event_cinevra_sMovieUnlocks", "u8*2", unlocks});
+  t.push_back({"event_cinevra_sSlotInfo", "u8", slots});
+  t.push_back({"event_cinevra_sGradeTicks", "u32*2", ticks});
+  return t;
+}
+
 std::vector<Table> ScriptPluginTables() {
   static const char *const kLists[16] = {"50", "51", "52", "53", "54", "55_56", "55_57", "58_59",
                                          "61", "62", "63", "64", "65", "66", "67", "68"};
@@ -2392,6 +2437,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
   for (Table &z : ScriptPluginTables()) t.push_back(z);
+  for (Table &z : FilmStudioTables()) t.push_back(z);
   for (Table &z : SubwayTables()) t.push_back(z);
   t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
   t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
