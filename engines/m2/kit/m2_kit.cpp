@@ -1216,6 +1216,67 @@ Bytes VmCmpTable() {
 // studio flag, 3 level 2, 4 the audience, 5 all completed, 6 the first
 // showing, 7 film 3 completed and the flag; films 8-39 by the film before.
 // Slot values n % 7 + 10; grade ticks 100 + 10 * level plus below 5.
+// The film studio's film data (archive 269): film f's co-star and recorded
+// opponent classes 30 + f and 40 + f (gender 0), 50 + f and 60 + f (gender
+// 1), recorded class 70 + f, showing music 1300 + f and 1400 + f, values 7
+// and 9; member 41 (the shipped movie) is empty.
+Bytes FilmDataArchive() {
+  std::vector<Bytes> members(44);
+  for (uint32_t f = 0; f < 44; f++) {
+    if (f == 41) continue;
+    Bytes &m = members[f];
+    m.assign(46, 0);
+    Put16(m, 24, 30 + f);
+    Put16(m, 26, 40 + f);
+    Put16(m, 28, 50 + f);
+    Put16(m, 30, 60 + f);
+    Put16(m, 34, 70 + f);
+    Put16(m, 38, 1300 + f);
+    Put16(m, 40, 1400 + f);
+    Put16(m, 42, 7);
+    Put16(m, 44, 9);
+  }
+  return romfix::Varc(members);
+}
+
+// The film casts (archive 272): film 0 has none; film 1 one creature of its
+// own (species 1, level 10, nature 3, item 17, moves 33 and 45, individual
+// values 5j and effort 10j) and two opponents (species 2 shown as 652 at
+// level 12, species 3 shown as 3 at level 14); film 2 claims 2 and 3 but
+// holds three records.
+Bytes CastArchive() {
+  auto record = [](uint32_t species, uint32_t shown, uint32_t level, uint32_t nature, uint32_t item,
+                   std::initializer_list<uint32_t> moves) {
+    Bytes r(48, 0);
+    Put16(r, 0, species);
+    Put16(r, 2, shown);
+    Put16(r, 4, level);
+    Put16(r, 10, nature);
+    Put16(r, 14, item);
+    uint32_t at = 16;
+    for (uint32_t mv : moves) {
+      Put16(r, at, mv);
+      at += 2;
+    }
+    for (uint32_t j = 0; j < 6; j++) {
+      Put16(r, 24 + 4 * j, 5 * j);
+      Put16(r, 26 + 4 * j, 10 * j);
+    }
+    return r;
+  };
+  auto cast = [](uint32_t own, uint32_t opponents, std::initializer_list<Bytes> records) {
+    Bytes m;
+    Add16(m, (uint16_t)own);
+    Add16(m, (uint16_t)opponents);
+    for (const Bytes &r : records) m.insert(m.end(), r.begin(), r.end());
+    return m;
+  };
+  const Bytes own = record(1, 0, 10, 3, 17, {33, 45});
+  const Bytes a = record(2, 652, 12, 5, 0, {10});
+  const Bytes b = record(3, 3, 14, 7, 0, {10});
+  return romfix::Varc({cast(0, 0, {}), cast(1, 2, {own, a, b}), cast(2, 3, {own, own, a})});
+}
+
 std::vector<Table> FilmStudioTables() {
   std::vector<Table> t;
   Bytes pairs, five, columns, valuesA, valuesB, rows, unlocks, slots, ticks;
@@ -3314,6 +3375,8 @@ void Build(const fs::path &out) {
     // table, 24 empty actor model caches, one plain material colour preset
     // and a map texture archive without the area's set.
     s.files.push_back({ArchivePath(289), romfix::Varc({Bytes()})});
+    s.files.push_back({ArchivePath(269), FilmDataArchive()});
+    s.files.push_back({ArchivePath(272), CastArchive()});
     // The terrain animations' two archives, without animations: a map
     // loads with its terrain still.
     s.files.push_back({ArchivePath(66), romfix::Varc(std::vector<Bytes>(8))});

@@ -1121,14 +1121,18 @@ ZuridovuRecordMonitorParam *ZuridovuSetup_CreateRecordMonitorParam(HeapID heap, 
 void ZuridovuSetup_FreeRecordMonitorParam(ZuridovuRecordMonitorParam *param) { QJL_HeapFree(param); }
 // Stands in for the films' values by kind: none known.
 u32 Zuridovu_GetMovieField(u32, u32) { return 0; }
-// Stand in for the studio's events: none made.
-GameEvent *EventCinevra_CreateFilmEvent(GameSystem *, void *) { return nullptr; }
-GameEvent *EventCinevra_CreateWatchSlotEvent(GameSystem *, void *) { return nullptr; }
-GameEvent *EventCinevra_CreateWatchBlockEvent(GameSystem *, void *) { return nullptr; }
-GameEvent *EventCinevra_CreateMoviePickerEvent(GameSystem *, void *) { return nullptr; }
-GameEvent *EventCinevra_CreateMenuEvent(GameSystem *, void *) { return nullptr; }
-GameEvent *EventCinevra_CreateCastSelectEvent(GameSystem *, void *) { return nullptr; }
-GameEvent *EventCinevra_CreateScreenEvent(GameSystem *, void *) { return nullptr; }
+// Stand in for the studio's screens: each ends at once, the book with no
+// choice made and the briefing neither chosen nor skipped.
+QZ_MACHDATA PROC_FUNCTIONS VSKW_BOOK_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_SELECTSCREEN_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_COUNT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for filling a setup from the loaded recording: it stays as made.
+void BattleRecTool_LoadSetup(BtlSetup *, u32, HeapID) {}
+// Stands in for the beacon's watching notice: none sent.
+void GameBeacon_BroadcastVoskstarWatching(u32) {}
 
 // Stand in for the gates' and the frigate's gimmicks and the frigate's word
 // entry: no event is made, nothing plays, the index is 0.

@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/heap.h"
+#include "m2/proc.h"
 
 namespace QZ_NS {
 
@@ -17,6 +18,7 @@ struct ZuridovuSystem;
 struct BtlSetup;
 struct PlayerInfo;
 struct VoskParty;
+struct QJL_StrBuf;
 
 enum : u32 {
   ZURIDOVU_EVENT_OVERLAY = 23,
@@ -37,6 +39,47 @@ struct ZuridovuRecordMonitorParam {
   u32 value0;
   u32 value1;
 };
+
+// What the showing's title count, briefing and credits screens take.
+struct CinevraTitleParam {
+  u32 film;
+  u32 gender;
+  QJL_StrBuf *title;
+};
+
+struct CinevraBriefingParam {
+  u32 film;
+  u32 ticks;
+  BtlSetup *setup;
+  PlayerInfo *player;
+  u32 firstShowing;
+  u32 choice;  // written by the briefing
+  u32 skip;    // non-zero: the showing skips the battle
+};
+
+struct CinevraResultParam {
+  u32 film;
+  u32 ticks;
+  u32 choice;
+  BtlSetup *setup;
+  PlayerInfo *player;
+  SaveControl *save;
+  GameData *gameData;
+  u32 firstShowing;
+};
+
+// The studio's screens (the avenue, studio and musical subsystem's).
+extern PROC_FUNCTIONS VSKW_BOOK_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS VSKW_SELECTSCREEN_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS VSKW_COUNT_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS VSKW_BRIEFING_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS;
+
+// Filling a showing's setup from the loaded recording, and the beacon's
+// notice that a received film is being watched.
+void BattleRecTool_LoadSetup(BtlSetup *setup, u32 kind, HeapID heap);
+void GameBeacon_BroadcastVoskstarWatching(u32 film);
 
 // The studio system (the avenue, studio and musical subsystem's).
 ZuridovuSystem *ZuridovuSystem_Create(HeapID heap);
@@ -84,6 +127,13 @@ GameEvent *EventCinevra_CreateMoviePickerEvent(GameSystem *system, void *param);
 GameEvent *EventCinevra_CreateMenuEvent(GameSystem *system, void *param);
 GameEvent *EventCinevra_CreateCastSelectEvent(GameSystem *system, void *studio);  // ZuridovuSystem
 GameEvent *EventCinevra_CreateScreenEvent(GameSystem *system, void *param);       // ZuridovuRecordMonitorParam
+struct CinevraMovieWork;
+GameEvent *EventCinevra_CreateRunEvent(GameSystem *system, CinevraMovieWork *movie);
+BOOL EventCinevra_RunMovie(GameEvent *event, int *seq, void *work);
+BOOL EventCinevra_RunFilm(GameEvent *event, int *seq, void *work);
+BOOL EventCinevra_RunWatch(GameEvent *event, int *seq, void *work);
+void EventCinevra_CreateCastParty(PlayerInfo *player, VoskParty *out, HeapID heap, u32 film, u32 cast);
+void EventCinevra_CreateCastPartyFromSave(PlayerInfo *player, VoskParty *out, HeapID heap, u32 film, u32 cast);
 void EventCinevra_UnlockMovies(ZuridovuSave *save, GameData *gd, u32 film, u32 outcome, s32 audience);
 u32 EventCinevra_GetUnlockKind(u32 film);
 
