@@ -1099,6 +1099,7 @@ void CinevraSystem_CopyCast(ZuridovuSystem *, VoskParty *) {}
 void CinevraSystem_SetupVoskList(ZuridovuSystem *, GameData *, HeapID) {}
 void CinevraSystem_SetupVStatus(ZuridovuSystem *, GameData *, HeapID) {}
 void *CinevraSystem_GetVoskListParam(ZuridovuSystem *) { return nullptr; }
+void *CinevraSystem_GetVStatusParam(ZuridovuSystem *) { return nullptr; }
 void CinevraSystem_SetCastFromVoskList(ZuridovuSystem *) {}
 void CinevraSystem_SetRecord(ZuridovuSystem *, BtlSetup *, u32) {}
 void CinevraSystem_SetSlotInfo(ZuridovuSystem *, const u8 *) {}

@@ -309,4 +309,31 @@ TEST_F(FilmEvents, WatchingLeavesTheStudioAlone) {
   EXPECT_TRUE(gScreens.run.empty());
 }
 
+// The book's "none" becomes 41; the record monitor runs on its own copy of
+// the values, so the caller's may go at once.
+TEST_F(FilmEvents, TheScreensRun) {
+  Studio();
+  u16 choice = 0xFFFF;
+  ZuridovuBookParam book{nullptr, 0, (s16 *)&choice};
+  ASSERT_TRUE(Play(EventCinevra_CreateMoviePickerEvent(&sys_, &book)));
+  EXPECT_EQ(choice, 41);
+  choice = 5;
+  ASSERT_TRUE(Play(EventCinevra_CreateMoviePickerEvent(&sys_, &book)));
+  EXPECT_EQ(choice, 5);
+
+  auto *values = (ZuridovuRecordMonitorParam *)QJL_HeapAlloc(GAMESYS_EVENT_HEAP, sizeof(ZuridovuRecordMonitorParam), TRUE);
+  GameEvent *monitor = EventCinevra_CreateScreenEvent(&sys_, values);
+  QJL_HeapFree(values);
+  ASSERT_TRUE(Play(monitor));
+
+  ASSERT_TRUE(Play(EventCinevra_CreateCastSelectEvent(&sys_, Studio())));
+
+  // The studio's own film has not been recorded: nothing to show.
+  gScreens = Screens{};
+  result_ = 77;
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchBlockEvent(&sys_, nullptr)));
+  EXPECT_EQ(result_, 0);
+  EXPECT_TRUE(gScreens.run.empty());
+}
+
 }  // namespace

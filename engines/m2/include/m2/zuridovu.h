@@ -94,6 +94,7 @@ void CinevraSystem_CopyCast(ZuridovuSystem *sys, VoskParty *party);
 void CinevraSystem_SetupVoskList(ZuridovuSystem *sys, GameData *gd, HeapID heap);
 void CinevraSystem_SetupVStatus(ZuridovuSystem *sys, GameData *gd, HeapID heap);
 void *CinevraSystem_GetVoskListParam(ZuridovuSystem *sys);
+void *CinevraSystem_GetVStatusParam(ZuridovuSystem *sys);
 void CinevraSystem_SetCastFromVoskList(ZuridovuSystem *sys);
 void CinevraSystem_SetRecord(ZuridovuSystem *sys, BtlSetup *setup, u32 film);
 void CinevraSystem_SetSlotInfo(ZuridovuSystem *sys, const u8 *slots);
@@ -132,6 +133,8 @@ GameEvent *EventCinevra_CreateRunEvent(GameSystem *system, CinevraMovieWork *mov
 BOOL EventCinevra_RunMovie(GameEvent *event, int *seq, void *work);
 BOOL EventCinevra_RunFilm(GameEvent *event, int *seq, void *work);
 BOOL EventCinevra_RunWatch(GameEvent *event, int *seq, void *work);
+BOOL EventCinevra_GetCastRange(const u8 *file, u32 length, u32 cast, u32 *first, u32 *count);
+const u8 *EventCinevra_GetCastRecord(const u8 *file, u32 index);
 void EventCinevra_CreateCastParty(PlayerInfo *player, VoskParty *out, HeapID heap, u32 film, u32 cast);
 void EventCinevra_CreateCastPartyFromSave(PlayerInfo *player, VoskParty *out, HeapID heap, u32 film, u32 cast);
 void EventCinevra_UnlockMovies(ZuridovuSave *save, GameData *gd, u32 film, u32 outcome, s32 audience);

@@ -52,6 +52,7 @@ enum : u32 {
 
   FILM_DATA_ARC = 269,
   CAST_ARC = 272,
+  CAST_HEADER_SIZE = 4,
   CAST_RECORD_SIZE = 48,
   FILM_DATA_CLASSES_AT = 24,
   FILM_DATA_RECORDED_CLASS_AT = 34,
@@ -206,23 +207,37 @@ void SetU32(PartyVsk *c, u32 parameter, u32 value) { VoskParty_SetParam(c, param
 }  // namespace
 
 // The cast file is the ROM's: its counts are checked against its length, so a
-// short file builds only the records it holds.
+// short file gives only the records it holds, and a cast holds a party's
+// worth at most.
+BOOL EventCinevra_GetCastRange(const u8 *file, u32 length, u32 cast, u32 *first, u32 *count) {
+  *first = *count = 0;
+  if (!file || length < CAST_HEADER_SIZE) return FALSE;
+  const u32 counts[2] = {Read16(file), Read16(file + 2)};
+  const u32 held = (length - CAST_HEADER_SIZE) / CAST_RECORD_SIZE;
+  const u32 start = cast == 0 ? 0 : counts[0];
+  if (start >= held) return FALSE;
+  u32 n = counts[cast == 0 ? 0 : 1];
+  if (n > held - start) n = held - start;
+  if (n > PARTY_SLOTS) n = PARTY_SLOTS;
+  *first = start;
+  *count = n;
+  return n != 0;
+}
+
+const u8 *EventCinevra_GetCastRecord(const u8 *file, u32 index) {
+  return file + CAST_HEADER_SIZE + index * CAST_RECORD_SIZE;
+}
+
 void EventCinevra_CreateCastParty(PlayerInfo *player, VoskParty *out, HeapID heap, u32 film, u32 cast) {
   const u32 length = QJL_ArcSysGetDataLength((ARCID)CAST_ARC, film);
   VoskParty *party = VoskParty_Create(heap);
-  if (length >= 4) {
-    u8 *file = (u8 *)QJL_ArcSysReadHeapNew((ARCID)CAST_ARC, film, heap);
-    const u32 counts[2] = {Read16(file), Read16(file + 2)};
-    const u32 first = cast == 0 ? 0 : counts[0];
-    const u32 held = (length - 4) / CAST_RECORD_SIZE;
-    u32 count = counts[cast == 0 ? 0 : 1];
-    if (first >= held) count = 0;
-    else if (count > held - first) count = held - first;
-    if (count > PARTY_SLOTS) count = PARTY_SLOTS;
+  u8 *file = length ? (u8 *)QJL_ArcSysReadHeapNew((ARCID)CAST_ARC, film, heap) : nullptr;
+  u32 first, count;
+  if (EventCinevra_GetCastRange(file, length, cast, &first, &count)) {
     PartyVsk *c = (PartyVsk *)QJL_HeapAlloc(heap, sizeof(PartyVsk), TRUE);
     const u32 id = getIDAsUInt(player);
     for (u32 i = 0; i < count; i++) {
-      const u8 *r = file + 4 + (first + i) * CAST_RECORD_SIZE;
+      const u8 *r = EventCinevra_GetCastRecord(file, first + i);
       const u16 species = Read16(r);
       VoskParty_ClearVsk(c);
       const u32 pid = makeSpecialPID(id, species, Read16(r + 6), Read16(r + 8), Read16(r + 12), 0);
@@ -239,8 +254,8 @@ void EventCinevra_CreateCastParty(PlayerInfo *player, VoskParty *out, HeapID hea
       VoskParty_AddVsk(party, c);
     }
     QJL_HeapFree(c);
-    QJL_HeapFree(file);
   }
+  if (file) QJL_HeapFree(file);
   VoskParty_Copy(party, out);
   QJL_HeapFree(party);
 }
@@ -253,14 +268,14 @@ void EventCinevra_CreateCastPartyFromSave(PlayerInfo *player, VoskParty *out, He
 // names for the film species) when their species is the record's.
 static void EventCinevra_ShowCastNames(VoskParty *party, u32 film, HeapID heap) {
   const u32 length = QJL_ArcSysGetDataLength((ARCID)CAST_ARC, film);
-  if (length < 4) return;
+  if (length == 0) return;
   u8 *file = (u8 *)QJL_ArcSysReadHeapNew((ARCID)CAST_ARC, film, heap);
-  const u32 first = Read16(file);
-  const u32 held = (length - 4) / CAST_RECORD_SIZE;
+  u32 first, held;
+  EventCinevra_GetCastRange(file, length, 1, &first, &held);
   QJL_StrBuf *name = QJL_StrBufCreate(NAME_CHARS, heap);
   const u32 count = VoskParty_GetVskCount(party);
-  for (u32 i = 0; i < count && first + i < held; i++) {
-    const u8 *r = file + 4 + (first + i) * CAST_RECORD_SIZE;
+  for (u32 i = 0; i < count && i < held; i++) {
+    const u8 *r = EventCinevra_GetCastRecord(file, first + i);
     PartyVsk *c = VoskParty_GetVsk(party, i);
     if (!VoskParty_GetParam(c, P_SHOWN_SPECIES, nullptr) || VoskParty_GetParam(c, P_SPECIES, nullptr) != Read16(r))
       continue;
@@ -708,8 +723,10 @@ BOOL RunCastSelect(GameEvent *event, int *seq, void *work) {
       Chain(event, CreateFieldCloseEvent(system, GSYS_GetField(system)));
       break;
     case 2:
-      Chain(event, EventVoskList_Create(system, GSYS_GetField(system), CinevraSystem_GetVoskListParam(w->studio),
-                                        nullptr));
+      // Without the studio's list parameter there is no list to show.
+      if (void *list = CinevraSystem_GetVoskListParam(w->studio))
+        Chain(event, EventVoskList_Create(system, GSYS_GetField(system), list,
+                                          CinevraSystem_GetVStatusParam(w->studio)));
       break;
     case 3:
       Chain(event, EventFieldOpen_CreateHeadless(system));
