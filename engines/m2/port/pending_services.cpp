@@ -1107,15 +1107,21 @@ void CinevraSystem_SetResultFlag(ZuridovuSystem *, u32, u32) {}
 void CinevraSystem_AddGradePoints(ZuridovuSystem *, u32, s32) {}
 void Cinevra_CheckMedals(ZuridovuSystem *, GameData *) {}
 // Stand in for the studio screens' parameter blocks: the book's choice is
-// the script's variable, the menu's block is empty, the monitor's values 0.
+// the script's variable, the menu's holds its kind and variable, the
+// monitor's values are 0.
 ZuridovuBookParam *ZuridovuSetup_CreateBookParam(HeapID heap, GameSystem *, u16 *result) {
   auto *p = (ZuridovuBookParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuBookParam), TRUE);
   p->choice = (s16 *)result;
   return p;
 }
 void ZuridovuSetup_FreeBookParam(ZuridovuBookParam *param) { QJL_HeapFree(param); }
-void *ZuridovuSetup_CreateMenuParam(HeapID heap, GameSystem *, u32, u16 *) { return QJL_HeapAlloc(heap, 4, TRUE); }
-void ZuridovuSetup_FreeMenuParam(void *param) { QJL_HeapFree(param); }
+ZuridovuMenuParam *ZuridovuSetup_CreateMenuParam(HeapID heap, GameSystem *, u32 kind, u16 *result) {
+  auto *p = (ZuridovuMenuParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuMenuParam), TRUE);
+  p->kind = kind;
+  p->result = result;
+  return p;
+}
+void ZuridovuSetup_FreeMenuParam(ZuridovuMenuParam *param) { QJL_HeapFree(param); }
 ZuridovuRecordMonitorParam *ZuridovuSetup_CreateRecordMonitorParam(HeapID heap, GameSystem *) {
   return (ZuridovuRecordMonitorParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuRecordMonitorParam), TRUE);
 }

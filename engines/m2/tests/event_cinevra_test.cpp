@@ -309,8 +309,8 @@ TEST_F(FilmEvents, WatchingLeavesTheStudioAlone) {
   EXPECT_TRUE(gScreens.run.empty());
 }
 
-// The book's "none" becomes 41; the record monitor runs on its own copy of
-// the values, so the caller's may go at once.
+// The book's "none" becomes 41; the menu and the record monitor run on
+// their own copies of the parameters, so the caller's may go at once.
 TEST_F(FilmEvents, TheScreensRun) {
   Studio();
   u16 choice = 0xFFFF;
@@ -325,6 +325,11 @@ TEST_F(FilmEvents, TheScreensRun) {
   GameEvent *monitor = EventCinevra_CreateScreenEvent(&sys_, values);
   QJL_HeapFree(values);
   ASSERT_TRUE(Play(monitor));
+
+  ZuridovuMenuParam *menu = ZuridovuSetup_CreateMenuParam(GAMESYS_EVENT_HEAP, &sys_, 2, &result_);
+  GameEvent *menuEvent = EventCinevra_CreateMenuEvent(&sys_, menu);
+  ZuridovuSetup_FreeMenuParam(menu);
+  ASSERT_TRUE(Play(menuEvent));
 
   ASSERT_TRUE(Play(EventCinevra_CreateCastSelectEvent(&sys_, Studio())));
 

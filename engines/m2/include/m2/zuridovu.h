@@ -34,6 +34,12 @@ struct ZuridovuBookParam {
   s16 *choice;
 };
 
+// The studio menu's kind and the script variable it answers in.
+struct ZuridovuMenuParam {
+  u32 kind;
+  u16 *result;
+};
+
 // The record monitor's two values.
 struct ZuridovuRecordMonitorParam {
   u32 value0;
@@ -105,8 +111,8 @@ void Cinevra_CheckMedals(ZuridovuSystem *sys, GameData *gd);
 // The screens' parameter blocks.
 ZuridovuBookParam *ZuridovuSetup_CreateBookParam(HeapID heap, GameSystem *system, u16 *result);
 void ZuridovuSetup_FreeBookParam(ZuridovuBookParam *param);
-void *ZuridovuSetup_CreateMenuParam(HeapID heap, GameSystem *system, u32 kind, u16 *result);
-void ZuridovuSetup_FreeMenuParam(void *param);
+ZuridovuMenuParam *ZuridovuSetup_CreateMenuParam(HeapID heap, GameSystem *system, u32 kind, u16 *result);
+void ZuridovuSetup_FreeMenuParam(ZuridovuMenuParam *param);
 ZuridovuRecordMonitorParam *ZuridovuSetup_CreateRecordMonitorParam(HeapID heap, GameSystem *system);
 void ZuridovuSetup_FreeRecordMonitorParam(ZuridovuRecordMonitorParam *param);
 
@@ -125,7 +131,7 @@ GameEvent *EventCinevra_CreateFilmEvent(GameSystem *system, void *request);     
 GameEvent *EventCinevra_CreateWatchSlotEvent(GameSystem *system, void *slot);   // s32
 GameEvent *EventCinevra_CreateWatchBlockEvent(GameSystem *system, void *unused);
 GameEvent *EventCinevra_CreateMoviePickerEvent(GameSystem *system, void *param);  // ZuridovuBookParam
-GameEvent *EventCinevra_CreateMenuEvent(GameSystem *system, void *param);
+GameEvent *EventCinevra_CreateMenuEvent(GameSystem *system, void *param);            // ZuridovuMenuParam
 GameEvent *EventCinevra_CreateCastSelectEvent(GameSystem *system, void *studio);  // ZuridovuSystem
 GameEvent *EventCinevra_CreateScreenEvent(GameSystem *system, void *param);       // ZuridovuRecordMonitorParam
 struct CinevraMovieWork;

@@ -677,6 +677,26 @@ GameEvent *EventCinevra_CreateWatchBlockEvent(GameSystem *system, void *) {
 
 namespace {
 
+// A screen event whose work starts with the game system and keeps its own
+// copy of the caller's parameter (which may go right after).
+template <class Work, class Param>
+GameEvent *NewScreenEvent(GameSystem *system, GameEventFunc run, const void *param) {
+  GameEvent *event = GameEvent_Create(system, nullptr, run, sizeof(Work));
+  Work *w = (Work *)GameEvent_GetData(event);
+  w->system = system;
+  w->param = *(const Param *)param;
+  return event;
+}
+
+// One step: the screen with field transitions, then the end.
+BOOL RunOneScreen(GameEvent *event, int *seq, GameSystem *system, s32 ovl, const PROC_FUNCTIONS *funcs,
+                  void *param) {
+  if (*seq != 0) return TRUE;
+  Chain(event, EventFieldSubprocessTransition_Create(system, GSYS_GetField(system), ovl, funcs, param));
+  *seq = 1;
+  return FALSE;
+}
+
 struct PickerWork {
   GameSystem *system;
   ZuridovuBookParam param;
@@ -686,10 +706,7 @@ BOOL RunPicker(GameEvent *event, int *seq, void *work) {
   PickerWork *w = (PickerWork *)work;
   switch (*seq) {
     case 0:
-      Chain(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), BOOK_OVERLAY,
-                                                         &VSKW_BOOK_PROC_FUNCTIONS, w->param.book));
-      *seq = 1;
-      return FALSE;
+      return RunOneScreen(event, seq, w->system, BOOK_OVERLAY, &VSKW_BOOK_PROC_FUNCTIONS, w->param.book);
     default:
       if (s16 *choice = w->param.choice) {
         if (*choice == -1) *choice = PICKER_NONE_CHOICE;
@@ -704,19 +721,35 @@ struct ScreenWork {
   ZuridovuRecordMonitorParam param;
 };
 
+struct MenuWork {
+  GameSystem *system;
+  ZuridovuMenuParam param;
+};
+
 struct CastSelectWork {
   GameSystem *system;
-  ZuridovuSystem *studio;
+  ZuridovuSystem *param;
 };
+
+BOOL RunMenu(GameEvent *event, int *seq, void *work) {
+  MenuWork *w = (MenuWork *)work;
+  return RunOneScreen(event, seq, w->system, SELECTSCREEN_OVERLAY, &VSKW_SELECTSCREEN_PROC_FUNCTIONS, &w->param);
+}
+
+BOOL RunScreen(GameEvent *event, int *seq, void *work) {
+  ScreenWork *w = (ScreenWork *)work;
+  return RunOneScreen(event, seq, w->system, RECORD_MONITOR_OVERLAY, &VSKW_RECORD_MONITOR_PROC_FUNCTIONS, &w->param);
+}
 
 BOOL RunCastSelect(GameEvent *event, int *seq, void *work) {
   CastSelectWork *w = (CastSelectWork *)work;
+  ZuridovuSystem *studio = w->param;
   GameSystem *system = w->system;
   GameData *gd = GSYS_GetGameData(system);
   switch (*seq) {
     case 0:
-      CinevraSystem_SetupVoskList(w->studio, gd, STUDIO_HEAP);
-      CinevraSystem_SetupVStatus(w->studio, gd, STUDIO_HEAP);
+      CinevraSystem_SetupVoskList(studio, gd, STUDIO_HEAP);
+      CinevraSystem_SetupVStatus(studio, gd, STUDIO_HEAP);
       Chain(event, CallFieldMapEntranceOutTransitionDefault(system, GSYS_GetField(system), 0, 0));
       break;
     case 1:
@@ -724,9 +757,9 @@ BOOL RunCastSelect(GameEvent *event, int *seq, void *work) {
       break;
     case 2:
       // Without the studio's list parameter there is no list to show.
-      if (void *list = CinevraSystem_GetVoskListParam(w->studio))
+      if (void *list = CinevraSystem_GetVoskListParam(studio))
         Chain(event, EventVoskList_Create(system, GSYS_GetField(system), list,
-                                          CinevraSystem_GetVStatusParam(w->studio)));
+                                          CinevraSystem_GetVStatusParam(studio)));
       break;
     case 3:
       Chain(event, EventFieldOpen_CreateHeadless(system));
@@ -735,7 +768,7 @@ BOOL RunCastSelect(GameEvent *event, int *seq, void *work) {
       Chain(event, CallFieldMapEntranceInTransition(system, GSYS_GetField(system), 0, 0, 1, 0, 0));
       break;
     default:
-      CinevraSystem_SetCastFromVoskList(w->studio);
+      CinevraSystem_SetCastFromVoskList(studio);
       return TRUE;
   }
   ++*seq;
@@ -745,42 +778,22 @@ BOOL RunCastSelect(GameEvent *event, int *seq, void *work) {
 }  // namespace
 
 GameEvent *EventCinevra_CreateMoviePickerEvent(GameSystem *system, void *param) {
-  GameEvent *event = GameEvent_Create(system, nullptr, RunPicker, sizeof(PickerWork));
-  PickerWork *w = (PickerWork *)GameEvent_GetData(event);
-  w->system = system;
-  w->param = *(const ZuridovuBookParam *)param;
-  return event;
+  return NewScreenEvent<PickerWork, ZuridovuBookParam>(system, RunPicker, param);
 }
 
 GameEvent *EventCinevra_CreateMenuEvent(GameSystem *system, void *param) {
-  return EventFieldSubprocessTransition_Create(system, GSYS_GetField(system), SELECTSCREEN_OVERLAY,
-                                               &VSKW_SELECTSCREEN_PROC_FUNCTIONS, param);
-}
-
-static BOOL RunScreen(GameEvent *event, int *seq, void *work) {
-  ScreenWork *w = (ScreenWork *)work;
-  if (*seq == 0) {
-    Chain(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), RECORD_MONITOR_OVERLAY,
-                                                       &VSKW_RECORD_MONITOR_PROC_FUNCTIONS, &w->param));
-    *seq = 1;
-    return FALSE;
-  }
-  return TRUE;
+  return NewScreenEvent<MenuWork, ZuridovuMenuParam>(system, RunMenu, param);
 }
 
 GameEvent *EventCinevra_CreateScreenEvent(GameSystem *system, void *param) {
-  GameEvent *event = GameEvent_Create(system, nullptr, RunScreen, sizeof(ScreenWork));
-  ScreenWork *w = (ScreenWork *)GameEvent_GetData(event);
-  w->system = system;
-  w->param = *(const ZuridovuRecordMonitorParam *)param;
-  return event;
+  return NewScreenEvent<ScreenWork, ZuridovuRecordMonitorParam>(system, RunScreen, param);
 }
 
 GameEvent *EventCinevra_CreateCastSelectEvent(GameSystem *system, void *studio) {
   GameEvent *event = GameEvent_Create(system, nullptr, RunCastSelect, sizeof(CastSelectWork));
   CastSelectWork *w = (CastSelectWork *)GameEvent_GetData(event);
   w->system = system;
-  w->studio = (ZuridovuSystem *)studio;
+  w->param = (ZuridovuSystem *)studio;
   return event;
 }
 

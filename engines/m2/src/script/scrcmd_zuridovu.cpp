@@ -163,7 +163,7 @@ u32 Scrcmd_Zuridovu_PickMovie(VM *vm, FieldScriptEnv *env) {
 u32 Scrcmd_Zuridovu_OpenMenu(VM *vm, FieldScriptEnv *env) {
   const u16 kind = ScriptReadAny(vm, env);
   u16 *result = ScriptReadVar(vm, env);
-  void *param = ZuridovuSetup_CreateMenuParam(Heap(env), GS(env), kind, result);
+  ZuridovuMenuParam *param = ZuridovuSetup_CreateMenuParam(Heap(env), GS(env), kind, result);
   const u32 ret = CallStudioEvent(env, EventCinevra_CreateMenuEvent, param);
   ZuridovuSetup_FreeMenuParam(param);
   return ret;
