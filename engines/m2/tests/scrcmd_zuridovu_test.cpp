@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "plugin_script_fix.h"
 #include "scrcmd_fix.h"
 #include "m2/event_work.h"
 #include "m2/field_script.h"
@@ -215,6 +216,42 @@ TEST_F(ZuridovuCommands, SystemLifeAndResultVariable) {
   Run(Scrcmd_Zuridovu_Free);
   EXPECT_EQ(*GameData_GetZuridovuSystemPtr(gd_), nullptr);
   Run(Scrcmd_Zuridovu_Free);  // twice is harmless
+}
+
+}  // namespace
+
+namespace {
+
+using m2kit::Script;
+
+constexpr const char *kStudio = "ZURIDOVU_SCRIPT_COMMANDS";
+using ZuridovuScripts = m2test::PluginScriptTest;
+
+// From a script in the studio's row: the system made and freed, the flags
+// read back, and the two switches waiting a frame each.
+TEST_F(ZuridovuScripts, TheStudiosCommandsByNumber) {
+  ASSERT_TRUE(Run(Script().Cmd("VMHalt")));
+  const int bare = frames_;
+  UsePlugin(10);
+  ASSERT_TRUE(Run(Script()
+                      .PluginCmd(kStudio, "Create")
+                      .PluginCmd(kStudio, "SetMovieFlag", {2, 5})
+                      .PluginCmd(kStudio, "GetMovieFlag", {2, 5, 0x4000})
+                      .PluginCmd(kStudio, "CountMovieFlags", {2, 0x4001})
+                      .PluginCmd(kStudio, "TestAndSetLevelBit", {0x4002})
+                      .PluginCmd(kStudio, "SetSaveSlot", {3})
+                      .PluginCmd(kStudio, "SetUsePlayerCast", {1})
+                      .Cmd("VMHalt"),
+                  10));
+  EXPECT_EQ(frames_, bare + 2);
+  EXPECT_EQ(Wk(0x4000), 1);
+  EXPECT_EQ(Wk(0x4001), 1);
+  EXPECT_EQ(Wk(0x4002), 1) << "level 0's bit is set from the start";
+  auto *sys = (ZuridovuSystem *)*GameData_GetZuridovuSystemPtr(gd_);
+  ASSERT_NE(sys, nullptr);
+  EXPECT_TRUE(CinevraSystem_GetUsePlayerCast(sys));
+  ASSERT_TRUE(Run(Script().PluginCmd(kStudio, "Free").Cmd("VMHalt")));
+  EXPECT_EQ(*GameData_GetZuridovuSystemPtr(gd_), nullptr);
 }
 
 }  // namespace
