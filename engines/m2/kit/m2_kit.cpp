@@ -428,6 +428,13 @@ Bytes MessageArchive() {
   // The in-game trades' nicknames and owners' names (file 37).
   members[37] = romfix::MessageFile({{Text("Nicky"), Text("Olga"), Text("Tradey"), Text("Tom")}});
   members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
+  // The film studio: names "N<i>" (file 180, the trainers and film species)
+  // and the studio's lines "M<i>" (file 354).
+  std::vector<std::vector<uint16_t>> filmNames, studioLines;
+  for (int i = 0; i < 200; i++) filmNames.push_back(Text(("N" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 84; i++) studioLines.push_back(Text(("M" + std::to_string(i)).c_str()));
+  members[180] = romfix::MessageFile({filmNames});
+  members[354] = romfix::MessageFile({studioLines});
   LinkRecordMessages(&members);
   return romfix::Varc(members);
 }

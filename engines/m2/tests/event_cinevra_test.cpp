@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game_system_fixture.h"
@@ -13,6 +14,7 @@
 #include "m2/field_snd.h"
 #include "m2/game_data.h"
 #include "m2/player_info.h"
+#include "m2/strbuf.h"
 #include "m2/trainer_data.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
@@ -35,7 +37,16 @@ struct Screens {
   BtlSetup stored_{};
   u32 storedClasses[2] = {};
   u32 storedCounts[2] = {};
+  std::string costar;               // the acted film's co-star
+  u32 opponentSpecies[2] = {};      // a showing's first two opponents
+  std::string opponentName;         // and the first one's name
 } gScreens;
+
+std::string Ascii(const QJL_StrBuf *s) {
+  std::string out;
+  for (u32 i = 0; s && i < s->length && s->chars[i] != 0xFFFF; i++) out += s->chars[i] < 128 ? (char)s->chars[i] : '?';
+  return out;
+}
 
 }  // namespace
 
@@ -51,6 +62,17 @@ extern "C" void __wrap__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PRO
     s->studioResult = gScreens.outcome;
     s->studioScore = gScreens.audience;
     s->studioReplayQuit = gScreens.quit;
+    if ((s->miscBits & 0x18) == 0x10 && s->parties[1] && VoskParty_GetVskCount(s->parties[1]) >= 2) {
+      for (u32 i = 0; i < 2; i++)
+        gScreens.opponentSpecies[i] = VoskParty_GetParam(VoskParty_GetVsk(s->parties[1], i), 5, nullptr);
+      u16 name[11];
+      VoskParty_GetParam(VoskParty_GetVsk(s->parties[1], 0), 116, name);
+      gScreens.opponentName.clear();
+      for (u16 ch : name) {
+        if (ch == 0xFFFF) break;
+        gScreens.opponentName += ch < 128 ? (char)ch : '?';
+      }
+    }
   } else if (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS) {
     ((CinevraBriefingParam *)param)->skip = gScreens.skip;
     ((CinevraBriefingParam *)param)->choice = 2;
@@ -79,6 +101,7 @@ extern "C" void __wrap__ZN3kav24BattleRecTool_StoreSetupEPNS_8BtlSetupE(BtlSetup
     gScreens.storedClasses[i] = setup->trainers[i] ? setup->trainers[i]->trainerClass : 0;
     gScreens.storedCounts[i] = setup->parties[i] ? VoskParty_GetVskCount(setup->parties[i]) : 0;
   }
+  gScreens.costar = setup->trainers[1] ? Ascii(setup->trainers[1]->name) : "";
 }
 
 namespace {
@@ -227,6 +250,7 @@ TEST_F(FilmEvents, ActingRecordsTheFilm) {
   EXPECT_EQ(s.fieldStatus.ground, 14u);
   EXPECT_NE(s.texts[1], nullptr);
   EXPECT_EQ(gScreens.storedClasses[1], 31u);  // the co-star, gender 0
+  EXPECT_EQ(gScreens.costar, "N1");
   EXPECT_EQ(gScreens.storedClasses[0], 71u);  // the recorded class
   EXPECT_EQ(gScreens.storedCounts[0], 1u);
   EXPECT_EQ(gScreens.storedCounts[1], 2u);
@@ -259,6 +283,18 @@ TEST_F(FilmEvents, WatchingAReceivedFilm) {
   EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 4));  // the audience
   EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 6));  // the first showing
   EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before);
+}
+
+// Film 1's first opponent shows as film species 652 with its film name; the
+// second shows its own species.
+TEST_F(FilmEvents, AShowingsCastTakesTheFilmsSpecies) {
+  Studio();
+  Download(2, 1);
+  s32 slot = 2;
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+  EXPECT_EQ(gScreens.opponentSpecies[0], 652u);
+  EXPECT_EQ(gScreens.opponentName, "N164");
+  EXPECT_EQ(gScreens.opponentSpecies[1], 3u);
 }
 
 TEST_F(FilmEvents, WatchingWithoutABattleOrCredits) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "plugin_script_fix.h"
 #include "scrcmd_fix.h"
@@ -16,6 +17,7 @@
 #include "m2/save_control.h"
 #include "m2/scr_plugin.h"
 #include "m2/services.h"
+#include "m2/strbuf.h"
 #include "m2/zuridovu.h"
 #include "m2/zuridovu_save.h"
 
@@ -111,6 +113,15 @@ TEST_F(ZuridovuCommands, NewUnlocksReportOnce) {
   Run(Scrcmd_Zuridovu_GetNewUnlockKind, {9, 0x8000, 0x8001});  // still locked
   EXPECT_EQ(Var(1), 0);
   EXPECT_FALSE(ZuridovuSave_CheckFlag(save_, 3, 9));
+}
+
+// Word slot 1 gets line 3 + 42 of the studio's file (the kit's "M<i>").
+TEST_F(ZuridovuCommands, MessageWordFromTheStudiosFile) {
+  Run(Scrcmd_Zuridovu_SetMessageWord, {0x0301, 0x0000});  // u8 slot 1, n 3
+  const QJL_StrBuf *alt = ScriptWork_GetAltStrBuf(work_);
+  std::string text;
+  for (u32 i = 0; i < alt->length; i++) text += (char)alt->chars[i];
+  EXPECT_EQ(text, "M45");
 }
 
 TEST_F(ZuridovuCommands, LevelBitOldThenSet) {
