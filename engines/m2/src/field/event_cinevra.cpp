@@ -403,6 +403,8 @@ BtlSetup *LoadWatchSetup(MovieWork *w) {
   GameData *gd = GD(w);
   SaveControl *save = GameData_GetSaveControl(gd);
   if (w->slot == (s32)ZURIDOVU_WATCH_OWN_SLOT) {
+    // The own film is the held block; nothing of an earlier film stays.
+    std::memset(getZuridovuBlock(), 0, ZURIDOVU_BUFFER_SIZE);
     saveZuridovuBlk(getZuridovuBlock());
   } else {
     if (w->slot < 0 || w->slot >= (s32)ZURIDOVU_SLOTS) return nullptr;
