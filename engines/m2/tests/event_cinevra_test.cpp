@@ -257,6 +257,16 @@ TEST_F(FilmEvents, ActingRecordsTheFilm) {
   EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before);
 }
 
+// With the player's own cast the studio system gives party 0.
+TEST_F(FilmEvents, ActingWithThePlayersCast) {
+  ZuridovuSystem_SetUsePlayerCast(Studio(), 1);
+  s32 request[2] = {0, 1};
+  ASSERT_TRUE(Play(EventCinevra_CreateFilmEvent(&sys_, request)));
+  ASSERT_TRUE(gScreens.stored);
+  EXPECT_EQ(gScreens.stored_.studioCastSource, 0);
+  EXPECT_EQ(gScreens.storedCounts[1], 2u);
+}
+
 TEST_F(FilmEvents, ActingRunAwayStoresNothing) {
   Studio();
   gScreens.battleResult = 3;
