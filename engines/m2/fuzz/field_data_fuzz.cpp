@@ -1,5 +1,5 @@
 // Fuzz entry of the field's data files: the input is member 0 of every
-// archive (the field creature table, the object-code records, a light
+// archive (a grove file, the field creature table, the object-code records, a light
 // table, also run as the time-of-day light, a material preset, an evolution file) and the raw area data file; then the input as
 // both members of the calendar, its zone table and its weather bytes; and
 // the input as the lens flare's zone transit table.
@@ -15,15 +15,25 @@
 #include "m2/field_light.h"
 #include "m2/fld_act_mat_color.h"
 #include "m2/game_data.h"
+#include "m2/hidden_grove.h"
 #include "m2/tvosk_data.h"
 
 using namespace QZ_NS;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!m2fuzz::LoadInput(data, size)) return 0;
-  static const char *paths[ARC_TVOSK_TABLE + 1];
+  static const char *paths[HOLLOW_ARCHIVE + 1];
   for (const char *&p : paths) p = m2fuzz::ScratchArchive();
-  QJL_ArcSysInit(paths, ARC_TVOSK_TABLE + 1);
+  QJL_ArcSysInit(paths, HOLLOW_ARCHIVE + 1);
+
+  // The grove file in every slot, group and selector.
+  u8 grove[HOLLOW_FILE_SIZE];
+  DazozaDodeve_LoadFile(0, grove);
+  for (u32 slot = 0; slot < 16; slot++)
+    for (u32 group = 0; group < 8; group++) {
+      DazozaDodeve_LevelSpan(grove, slot, group);
+      for (u32 selector = 0; selector < 8; selector++) DazozaDodeve_FileValue(grove, slot, group, 100, selector);
+    }
 
   TVoskData *t = LoadTVoskData(0);
   for (u32 s : {0u, 25u, 0xFFFFu})

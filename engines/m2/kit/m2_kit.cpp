@@ -321,10 +321,12 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
 // the greeting at 337 is longer than the card keeps, the thanks at 345).
 Bytes ScriptMessageArchive() {
   std::vector<romfix::Bytes> members(52);
-  std::vector<std::vector<uint16_t>> card(375);
+  std::vector<std::vector<uint16_t>> card(383);
   card[337] = Text("Hello there!");
   card[345] = Text("Thanks");
   card[374] = Text("Lakeside");  // the hub's default name
+  // The survey rank messages "Rank<k>" of ranks 0-5.
+  for (int k = 0; k < 6; k++) card[377 + k] = Text(("Rank" + std::to_string(k)).c_str());
   members[51] = romfix::MessageFile({card});
   // The avenue's texts (file 609): its second name at 172, default lines
   // by trainer id "M1-<k>" (1770), "M2-<k>" (1840) and a greeting longer
@@ -402,6 +404,18 @@ Bytes MessageArchive() {
   members[90] = romfix::MessageFile({species});
   story[92] = Text("Quorv");
   members[380] = romfix::MessageFile({story});
+  // The festival missions' texts (file 36): "Find <target> x<goal>" and
+  // "Done <goal>".
+  {
+    const std::vector<uint16_t> w0 = {0xF000, 0x0100, 1, 0}, w1 = {0xF000, 0x0100, 1, 1};
+    std::vector<uint16_t> find = Text("Find "), done = Text("Done ");
+    find.insert(find.end(), w0.begin(), w0.end());
+    find.push_back(' ');
+    find.push_back('x');
+    find.insert(find.end(), w1.begin(), w1.end());
+    done.insert(done.end(), w1.begin(), w1.end());
+    members[36] = romfix::MessageFile({{find, done}});
+  }
   members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
   std::vector<std::vector<uint16_t>> avenueName(122);
@@ -412,6 +426,10 @@ Bytes MessageArchive() {
   members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});
   members[97] = romfix::MessageFile({{Text("Ada"), Text("Bram"), Text("Cleo"), Text("Dov")}});
   members[98] = romfix::MessageFile({{Text("Pip"), Text("Rue"), Text("Sol"), Text("Tam")}});
+  // The musical's prop kinds and their ranking words (file 96): "K<n>".
+  std::vector<std::vector<uint16_t>> kinds;
+  for (int n = 0; n < 10; n++) kinds.push_back(Text(("K" + std::to_string(n)).c_str()));
+  members[96] = romfix::MessageFile({kinds});
   members.resize(kConfirmFile);  // files the kit leaves empty
   members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
   members.resize(kMonthFile);
@@ -825,7 +843,7 @@ struct KitSpecies {
 // The kit's species: 1 an ordinary one (ratio 31, growth 0, abilities 65,
 // hidden 34), 2 with two abilities and always male, 3 with forms in records
 // 700-701 and no sex, 29 always female, 32 always male, 292 with one hit
-// point; 700 and 701 are species 3's forms 1 and 2. Archive 302's records
+// point and 20 egg cycles; 700 and 701 are species 3's forms 1 and 2. Archive 302's records
 // (the earlier editions) differ by one point of base hit points.
 const KitSpecies kSpecies[] = {
     {1, {45, 49, 49, 45, 65, 65}, 31, 0, 65, 0, 34, 0, 1, 0x5},
@@ -864,6 +882,7 @@ Bytes PersonalArchive(uint32_t hpDelta) {
   Put16(members[3], 30, 5);
   members[412][32] = 3;
   Put16(members[412], 30, 7);
+  members[292][19] = 20;  // egg cycles
   members[412][33] = 0x80;
   // Move tutors: species 1 learns from tutor entries 3 and 6 and the paid
   // lesson 5 of set 3; species 2 from entries 0 and 4.
@@ -1463,6 +1482,41 @@ Bytes MapReplaceEvents() {
     Add16(b, (uint16_t)(1 + i));
   }
   return b;
+}
+
+// A grove's file: creature slots 0-2 of the edition Lunvane 2, then of
+// Morvane 2, then the item and hidden-item lists (entries 500 + i and
+// 700 + i). Morvane 2's slot 0: species 25, 29, 3, 590, levels 10-14, 20
+// with bound 20, 9 with bound 5 and 25-29, sex thresholds 1, 101, 0, 50,
+// forms 0, 0, 1, 0; slot 1: 591, then 29 with threshold 255; slot 2:
+// species 7-10 at level 3. Lunvane 2's species are 100 higher.
+Bytes GroveFile() {
+  Bytes b;
+  for (uint32_t lunvane : {100u, 0u}) {
+    const uint32_t species[3][4] = {{25, 29, 3, 590}, {591, 29, 25, 25}, {7, 8, 9, 10}};
+    const uint8_t bound[3][4] = {{15, 20, 5, 30}, {10, 10, 10, 10}, {4, 4, 4, 4}};
+    const uint8_t lowest[3][4] = {{10, 20, 9, 25}, {5, 5, 5, 5}, {3, 3, 3, 3}};
+    const uint8_t threshold[3][4] = {{1, 101, 0, 50}, {0, 255, 0, 0}, {0, 0, 0, 0}};
+    const uint8_t form[3][4] = {{0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    for (int slot = 0; slot < 3; slot++) {
+      for (int g = 0; g < 4; g++) Add16(b, (uint16_t)(species[slot][g] + lunvane));
+      for (const auto *col : {bound, lowest, threshold, form})
+        for (int g = 0; g < 4; g++) b.push_back(col[slot][g]);
+      Add16(b, 0);
+    }
+  }
+  for (uint32_t i = 0; i < 16; i++) Add16(b, (uint16_t)(500 + i));
+  for (uint32_t i = 0; i < 16; i++) Add16(b, (uint16_t)(700 + i));
+  return b;
+}
+
+// The grove files (archive 273), one per grove; grove 1's is cut after 100
+// bytes and grove 2's runs 80 bytes of 0xFF past the file's end.
+Bytes GroveArchive() {
+  std::vector<Bytes> members(20, GroveFile());
+  members[1].resize(100);
+  members[2].resize(300, 0xFF);
+  return romfix::Varc(members);
 }
 
 // The medal data: 255 records of 12 bytes; kind (byte 9) = medal % 27,
@@ -2269,6 +2323,20 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (uint32_t n = 0; n < 20; n++)
     for (uint32_t v : {100 + n, n, 0u, 2 * n}) Add32(hollowExits, v);
   t.push_back({"scrcmd_hollow_rival_HIDDEN_HOLLOW_ENTRANCES", "u32*4", hollowExits});
+  // A mission's creature in grove n is at level 30 + n.
+  Bytes missionLevels;
+  for (uint32_t n = 0; n < 32; n++) missionLevels.push_back((uint8_t)(30 + n));
+  t.push_back({"scrcmd_hollow_HOLLOW_MISSION_LEVELS", "u8", missionLevels});
+  // The scripted lower-screen modes; the ambient sounds 1400 + i, looped
+  // for odd i, but 1421's flag is 2; the quiz's answers 600 + i.
+  t.push_back({"scrcmd_subscreen_SCRIPTED_SUBSCREEN_LUT", "u32", Words({3, 7, 9, 12})});
+  Bytes ambient;
+  for (uint32_t i = 0; i < 22; i++)
+    for (uint32_t v : {1400 + i, i == 21 ? 2 : i % 2}) Add32(ambient, v);
+  t.push_back({"scrcmd_subscreen_FIELD_AMBIENT_SOUNDS", "u32*2", ambient});
+  Bytes answers;
+  for (uint32_t i = 0; i < 31; i++) Add16(answers, (uint16_t)(600 + i));
+  t.push_back({"scrcmd_subscreen_PEP_QUIZ_ANSWERS", "u16", answers});
   // Medal kinds 0-26 fall in categories 1-5 by kind % 5 + 1; the categories
   // are compared in the order 3, 1, 2, 4, 5.
   Bytes medalCategories;
@@ -2307,6 +2375,77 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (uint8_t k = 0; k < 46; k++) categories.push_back(k % 7);
   t.push_back({"fest_mission_FestMission_LogCategories", "u8", categories});
   t.push_back({"fest_mission_FestMission_Kind5Max", "u16", U16s({3, 0, 5, 5, 5, 5, 5, 5, 5})});
+  // The festival's places: zones 300 and 301 share mission zone 5; level
+  // rows of spot counts 1, 3, 8, 12 (past the eight a zone holds), none,
+  // 2, 2 and of people counts 1, 2, 4, 6 (past four), none, 3, 3.
+  {
+    Bytes zones = U16s({300, 5, 301, 5});
+    for (int i = 2; i < 10; i++) zones.insert(zones.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+    t.push_back({"field_fest_mission_FEST_MISSION_ZONES", "u16*2", zones});
+    Bytes spots, people;
+    for (uint8_t n : {1, 3, 8, 12, 0, 2, 2}) spots.insert(spots.end(), 8, n);
+    for (uint8_t n : {1, 2, 4, 6, 0, 3, 3}) people.insert(people.end(), 8, n);
+    t.push_back({"field_fest_mission_sSparkleCounts", "u8", spots});
+    t.push_back({"field_fest_mission_sActorCounts", "u8", people});
+    // Species row r: 10r + 10 + i, weights 50, 30, 20 (row 1: all 0).
+    Bytes species;
+    for (uint32_t r = 0; r < 17; r++)
+      for (uint32_t i = 0; i < 6; i++) {
+        const uint32_t weight = r == 1 || i > 2 ? 0 : (i == 0 ? 50 : i == 1 ? 30 : 20);
+        Bytes e = U16s({10 * r + 10 + i, weight});
+        species.insert(species.end(), e.begin(), e.end());
+      }
+    t.push_back({"field_fest_mission_sSpecies", "u16*2", species});
+    Bytes random, shop, battle, weighted, persons, sets, hollow, answers;
+    for (uint32_t i = 0; i < 30; i++) {
+      Bytes e = U16s({100 + i});
+      random.insert(random.end(), e.begin(), e.end());
+    }
+    t.push_back({"field_fest_mission_sRandomParams", "u16", random});
+    Bytes shopWeights(16, 0);
+    shopWeights[0] = shopWeights[1] = 50;
+    t.push_back({"field_fest_mission_sShopWeights", "u8", shopWeights});
+    for (uint32_t r = 0; r < 5; r++)
+      for (uint32_t d = 0; d < 16; d++) {
+        Bytes e = U16s({100 * r + d, 1000 + 100 * r + d});
+        shop.insert(shop.end(), e.begin(), e.end());
+      }
+    t.push_back({"field_fest_mission_sShopItems", "u16*2", shop});
+    for (uint32_t r = 0; r < 3; r++)
+      for (uint32_t c = 0; c < 6; c++) {
+        Bytes e = U16s({10 * r + c + 1});
+        battle.insert(battle.end(), e.begin(), e.end());
+      }
+    t.push_back({"field_fest_mission_sBattleParams", "u16", battle});
+    for (uint32_t r = 0; r < 2; r++)
+      for (uint32_t k = 0; k < 6; k++) {
+        Bytes e = U16s({100 * (r + 1) + k, k == 1 ? 100u : 0u});
+        weighted.insert(weighted.end(), e.begin(), e.end());
+      }
+    t.push_back({"field_fest_mission_sWeightedParams", "u16*2", weighted});
+    // People 200 + i, every other one selling.
+    for (uint32_t i = 0; i < 20; i++) {
+      Bytes e = U16s({200 + i, i % 2});
+      persons.insert(persons.end(), e.begin(), e.end());
+    }
+    t.push_back({"field_fest_mission_sTargetPeople", "u16*2", persons});
+    for (uint32_t n : {1, 1, 6, 5, 1, 1, 3, 1, 1}) {
+      Bytes e = Words({n, 0});
+      sets.insert(sets.end(), e.begin(), e.end());
+    }
+    t.push_back({"field_fest_mission_sPeopleSets", "u32,ptr", sets});
+    for (uint32_t r = 0; r < 27; r++) {
+      Bytes e = U16s({600 + r, r % 3});
+      hollow.insert(hollow.end(), e.begin(), e.end());
+    }
+    t.push_back({"field_fest_mission_sFesMissionHollowPeople", "u16,u8*2", hollow});
+    t.push_back({"field_fest_mission_data_ov027_021711c0", "u8", Bytes{0, 1, 2, 0, 0, 0, 0}});
+    for (uint32_t i = 0; i < 72; i++) {
+      Bytes e = U16s({i});
+      answers.insert(answers.end(), e.begin(), e.end());
+    }
+    t.push_back({"field_fest_mission_FesMissionPeople_Answers", "u16", answers});
+  }
   t.push_back({"friendship_sFriendshipDeltas", "s8", FriendshipDeltas()});
   t.push_back({"friendship_ITEM_GRAPHICS_CHARS_AND_PALETTES", "u16*2", FilePairs(640, 1021)});
   t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});
@@ -2507,6 +2646,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &z : ScriptPluginTables()) t.push_back(z);
   for (Table &z : FilmStudioTables()) t.push_back(z);
   for (Table &z : SubwayTables()) t.push_back(z);
+  // The avenue's own shop ids: entry i names shop 100 + i.
+  {
+    Bytes ids;
+    for (uint16_t i = 0; i < 24; i++) Add16(ids, (uint16_t)(100 + i));
+    t.push_back({"scrcmd_resort_sOwnShopIds", "u16", ids});
+  }
   t.push_back({"script_work_GLOBAL_SCRIPT_TABLE", "u16*5", GlobalScriptTable()});
   t.push_back({"script_supervisor_EVCMD_PERM_TABLE", "u8", EvcmdPermTable()});
   t.push_back({"script_supervisor_EVCMD_MAX", "u32", Words({755})});
@@ -3403,6 +3548,7 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(173), romfix::Varc({Bytes(36, 0)})});
     s.files.push_back({ArchivePath(14), romfix::Varc({Bytes()})});
     s.files.push_back({ArchivePath(235), MedalArchive()});
+    s.files.push_back({ArchivePath(273), GroveArchive()});
     s.files.push_back({ArchivePath(241), LensFlareArchive()});
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;

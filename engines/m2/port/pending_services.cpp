@@ -22,6 +22,7 @@
 #include "m2/event_data.h"
 #include "m2/season_banner.h"
 #include "m2/field_events.h"
+#include "m2/field_fest_mission.h"
 #include "m2/field_save.h"
 #include "m2/leaf_pile.h"
 #include "m2/game_data.h"
@@ -79,12 +80,15 @@
 #include "m2/game_sync_settings.h"
 #include "m2/qdz_profile.h"
 #include "m2/zuridovu.h"
+#include "m2/resort_sys.h"
 #include "m2/zuridovu_save.h"
 #include "m2/field_proc_link.h"
 #include "m2/scrcmd_fldeff.h"
 #include "m2/scrcmd_gym.h"
 #include "m2/scrcmd_proc.h"
 #include "m2/field_waterfall.h"
+#include "m2/hidden_grove.h"
+#include "m2/field_vosk_disp.h"
 #include "m2/event_game_clear.h"
 #include "m2/field_menu.h"
 #include "m2/encount.h"
@@ -144,6 +148,7 @@
 #include "m2/fld_act_mat_color.h"
 #include "m2/btl_inst_event.h"
 #include "m2/musical_event.h"
+#include "m2/scrcmd_musical.h"
 #include "m2/field_scene_area.h"
 #include "m2/entrance_camera.h"
 #include "m2/scrcmd_actor.h"
@@ -154,6 +159,10 @@
 #include "m2/field_warp_effect.h"
 #include "m2/zaln.h"
 #include "m2/trainer_card_sys.h"
+#include "m2/league_lift.h"
+#include "m2/event_triar_record.h"
+#include "m2/resort_field.h"
+#include "m2/scrcmd_avenue.h"
 
 namespace QZ_NS {
 
@@ -225,8 +234,6 @@ u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
-// Stand in for the map changes and events the field moves start: none yet.
-GameEvent *EventTriarRecord_Create(GameSystem *, Field *, u32) { return nullptr; }
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
@@ -248,14 +255,6 @@ u32 NetSystem_GetNetId(void) { return 0; }
 
 // ---------------------------------------------------------------- game system
 
-// The festival mission texts: none.
-FestMissionText *getTextFileForFestMissions(HeapID) { return nullptr; }
-// Mission data: nothing to load.
-void FestMission_Load(void *, u32, u32, void *) {}
-// A mission's text: no strings yet.
-void FestMission_GetMessage(FestMissionText *, QJL_StrBuf *, void *, HeapID) {}
-// Freeing the mission texts: nothing to free.
-void FestivalText_Free(FestMissionText *) {}
 
 // ---------------------------------------------------------------- game system's neighbours
 
@@ -332,10 +331,6 @@ QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"M2", nullptr, nullptr, nullptr
 
 // ---------------------------------------------------------------- field scripts and UI
 
-// Ambience sounds: none known.
-BOOL FieldAmbience_CheckSoundID(u32) { return FALSE; }
-// Looped ambience: none.
-BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
 // A tournament type name: no strings yet.
 void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
@@ -449,10 +444,6 @@ void GameBeaconSys_ClearNotice(u32) {}
 void GameBeaconSys_SetSurveyRank(u32) {}
 // The own survey answers in the beacon: nothing sent yet.
 void GameBeaconSys_SetSurveyAnswers(const u8 *) {}
-// Stands in for the rank message's work: nothing to set up.
-void SurveyTextWork_Init(void *, GameSystem *) {}
-// Stands in for the rank message: it ends at once.
-BOOL SurveyTextEvent_Run(GameEvent *, int *, void *) { return TRUE; }
 // Whether a beacon announces a festival mission: its kind at 48 is 60-103.
 BOOL GameBeacon_IsMissionType(const void *beacon) {
   u16 kind;
@@ -665,8 +656,6 @@ QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS VOCARIND_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-// Stands in for the save report's step: the player declines at once.
-s32 EventSave_Update(void *) { return 1; }
 // Stands in for the infinite dungeon's retire event: none, nothing written.
 GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
 // Stands in for the party list's results and choices: its own part, from
@@ -750,7 +739,6 @@ void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
 GameEvent *EventFieldEffect_Create(GameSystem *, Fld3DCi *, u8) { return nullptr; }
 GameEvent *EventFieldEffect_CreateVoskSprite(GameSystem *, Fld3DCi *, u16) { return nullptr; }
 GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *, Fld3DCi *, u16) { return nullptr; }
-GameEvent *EventLeagueLiftWarp_Create(GameSystem *, Field *) { return nullptr; }
 GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
 // Stand in for the game beacons the scripts send: none sent.
 void GameBeacon_BroadcastFoundItem(u16) {}
@@ -968,61 +956,114 @@ QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds,
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
 
-// The avenue's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Resort_StartTalk(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_EndTalk(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_GetValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetScriptValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ShowRecords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_MakeData(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RecreatePeople(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RemovePerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddShopExperience(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddPopularity(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SaveShopId(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_SetOccupantsLocked(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_HideActors(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RaffleShopItem(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetFriendship(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_RaiseLevel(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ChangeEffortValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ShortenEggSteps(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetShopFlag(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_PayAndSetShopFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetPersonVisit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_NameEntry(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_Visit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_CheckRank100Unlock(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_MarkRaffled(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_AddRecordPerson(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_AddEntryOrRecord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetNPCValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetOwnValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetOwnValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetOccupantWords(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_SetNPCWord(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_GetGoodsValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_DescribeOccupant(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_ShowMedalInfo(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Resort_StartSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_IsSceneAnimDone(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Resort_EndSceneAnim(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-QZ_MACHDATA VMCmdFunc RESORT_SCRIPT_COMMANDS[40] = {
-    Scrcmd_Resort_StartTalk, Scrcmd_Resort_EndTalk, Scrcmd_Resort_GetValue, Scrcmd_Resort_GetScriptValue,
-    Scrcmd_Resort_ShowRecords, Scrcmd_Resort_MakeData, Scrcmd_Resort_RecreatePeople, Scrcmd_Resort_SetWord,
-    Scrcmd_Resort_RemovePerson, Scrcmd_Resort_AddShopExperience, Scrcmd_Resort_AddPopularity,
-    Scrcmd_Resort_StartTalk, Scrcmd_Resort_SaveShopId, Scrcmd_Resort_SetOccupantsLocked,
-    Scrcmd_Resort_HideActors, Scrcmd_Resort_RaffleShopItem, Scrcmd_Resort_SetFriendship,
-    Scrcmd_Resort_RaiseLevel, Scrcmd_Resort_ChangeEffortValue, Scrcmd_Resort_ShortenEggSteps,
-    Scrcmd_Resort_SetShopFlag, Scrcmd_Resort_PayAndSetShopFlag, Scrcmd_Resort_GetPersonVisit,
-    Scrcmd_Resort_NameEntry, Scrcmd_Resort_Visit, Scrcmd_Resort_CheckRank100Unlock, Scrcmd_Resort_MarkRaffled,
-    Scrcmd_Resort_AddRecordPerson, Scrcmd_Resort_AddEntryOrRecord, Scrcmd_Resort_GetNPCValue,
-    Scrcmd_Resort_SetOwnValue, Scrcmd_Resort_GetOwnValue, Scrcmd_Resort_SetOccupantWords,
-    Scrcmd_Resort_SetNPCWord, Scrcmd_Resort_GetGoodsValue, Scrcmd_Resort_DescribeOccupant,
-    Scrcmd_Resort_ShowMedalInfo, Scrcmd_Resort_StartSceneAnim, Scrcmd_Resort_IsSceneAnimDone,
-    Scrcmd_Resort_EndSceneAnim,
-};
+// Stand in for the avenue's field side: the avenue maps' gimmick work holds
+// the system, the people and the fixed people; the people's records answer
+// from their data, and the system's own rules answer none.
+static ResortFieldWork *AvenueWork(Field *field, s32 map) {
+  return field ? (ResortFieldWork *)Field_GetGimmickWorkBlock(field, map) : nullptr;
+}
+ResortSys *ResortSys_Get(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  if (!w) w = AvenueWork(field, 1);
+  return w ? w->sys : nullptr;
+}
+DideDovuviInfo *ResortSys_GetInfo(ResortSys *sys) { return sys ? sys->info : nullptr; }
+DideDovuviOccupants *ResortSys_GetOccupants(ResortSys *sys) { return sys ? sys->occupants : nullptr; }
+ResortDatas *ResortSys_GetDatas(ResortSys *sys) { return sys ? sys->datas : nullptr; }
+ResortShopData *ResortSys_GetShopData(ResortSys *sys) { return sys ? sys->shopData : nullptr; }
+ResortBinary *ResortSys_GetRaffles(ResortSys *sys) { return sys ? sys->raffles : nullptr; }
+ResortBinary *ResortSys_GetRanks(ResortSys *sys) { return sys ? sys->ranks : nullptr; }
+ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *people) {
+  FieldActor *actor = ScriptWork_GetParentActor(FieldScriptEnv_GetScriptWork(env));
+  for (u32 i = 0; people && actor && i < people->count; i++)
+    if (people->persons[i].actor == actor) return &people->persons[i];
+  return nullptr;
+}
+u16 ResortSys_GetScriptValue(u32, ResortSys *, ResortData *, GameData *, QJL_WordSet *, HeapID) { return 0; }
+void ResortSys_SetScriptWord(u32, u32, u32, u32, ResortSys *, ResortPerson *, QJL_WordSet *, GameData *, HeapID) {}
+u16 ResortSys_MakeData(ResortSys *, ResortData *, u32) { return 0; }
+BOOL ResortSys_HasShopKind(ResortSys *, u32) { return FALSE; }
+BOOL ResortSys_IsFull(ResortSys *sys) {
+  return sys && sys->occupants && DideDovuviOccupants_CountPeople(sys->occupants) == DIDE_PERSONS;
+}
+BOOL ResortSys_AreAllShopsMaxLevel(ResortSys *) { return FALSE; }
+u32 ResortSys_GetInfoFlag1b(ResortSys *sys) { return sys && sys->info ? DideDovuvi_GetParam(sys->info, 27, nullptr) : 0; }
+u32 ResortSys_GetUnlock(ResortSys *) { return 0; }
+u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
+u32 ResortData_GetParam(ResortData *data, u32 param) { return data && param < RESORT_DATA_PARAMS ? data->params[param] : 0; }
+void ResortData_SetParam(ResortData *data, u32 param, u32 value) {
+  if (data && param < RESORT_DATA_PARAMS) data->params[param] = value;
+}
+u32 ResortData_GetType(ResortData *data) { return data ? data->type : 0; }
+u32 ResortData_GetIndex(ResortData *data) { return data ? data->index : 0; }
+u32 ResortData_RaffleShopItem(ResortData *, ResortBinary *, ResortBinary *, DideDovuviInfo *) { return 0; }
+u32 ResortPerson_GetParam(ResortPerson *person, u32 param) { return ResortData_GetParam(person->data, param); }
+void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value) { ResortData_SetParam(person->data, param, value); }
+u32 ResortPerson_GetAttr(ResortPerson *person, u32 attr) { return attr < RESORT_PERSON_ATTRS ? person->attrs[attr] : 0; }
+void ResortPerson_SetTalking(ResortPerson *person, BOOL on) { person->talking = on; }
+ResortData *ResortPerson_GetData(ResortPerson *person) { return person->data; }
+DideDovuviShop *ResortPerson_GetShop(ResortPerson *person) { return person->shop; }
+DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *person) {
+  return person->data ? person->data->person : nullptr;
+}
+void ResortPerson_MoveToHome(ResortPerson *person) { person->atHome = TRUE; }
+void ResortPerson_GetFacingPos(ResortPerson *person, s32 *x, s32 *z, u32 *dir) {
+  *x = person->facingX;
+  *z = person->facingZ;
+  *dir = person->facingDir;
+}
+ResortPeople *ResortField_GetPeople(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 1);
+  return w ? w->people : nullptr;
+}
+ResortPeople *ResortField0_GetPeople(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  return w ? w->people : nullptr;
+}
+ResortNPC *ResortField_GetNPC(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 1);
+  return w ? w->npc : nullptr;
+}
+ResortNPC *ResortField0_GetNPC(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  return w ? w->npc : nullptr;
+}
+void ResortField_RefreshPeople(Field *) {}
+void ResortField_EnterEventMode(Field *) {}
+void ResortField_SetBubblesActive(Field *, BOOL) {}
+// Stand in for the avenue's shop window: the map's people, every step done
+// at once, and the run frees its work and ends.
+ResortPeople *ResortShop_GetPeople(Field *field) {
+  ResortPeople *people = ResortField_GetPeople(field);
+  return people ? people : ResortField0_GetPeople(field);
+}
+ResortNPC *ResortShop_GetNPC(Field *field) {
+  ResortNPC *npc = ResortField_GetNPC(field);
+  return npc ? npc : ResortField0_GetNPC(field);
+}
+BOOL ResortShop_FadeIn(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_FadeOut(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateShop(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateRecords(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateOrder(ResortShopWork *) { return TRUE; }
+void ResortShop_PrintPrice(ResortShopWork *, u32) {}
+BOOL ResortShop_RecordList(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_PersonList(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_ItemList(ResortShopWork *) { return TRUE; }
+void ResortShop_SwapRecords(ResortShopWork *, u32) {}
+void ResortShop_ApplyRecords(ResortShopWork *, u32) {}
+void ResortShop_SwapPersons(ResortShopWork *, u32) {}
+void ResortShop_ApplyPersons(ResortShopWork *, u32) {}
+void ResortShop_ModelCursor(ResortShopWork *, u32) {}
+void ResortShop_OrderCursor(ResortShopWork *, u32) {}
+void ResortShop_ItemCursor(ResortShopWork *, u32) {}
+int ResortShop_Run(VM *, FieldScriptEnv *env) {
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  if (void *w = ScriptWork_GetUserHeap(work)) QJL_HeapFree(w);
+  *ScriptWork_GetUserHeapPtr(work) = nullptr;
+  return 1;
+}
+void GameBeacon_BroadcastDideDovuviShopping(void) {}
 
 // The tower dungeon's plug-in commands: each reads its operands and goes on.
 u32 Scrcmd_MorvaneTower_CreateWalls(VM *, FieldScriptEnv *) { return 0; }
@@ -1193,60 +1234,13 @@ static u32 PendingCommandEnds(VM *vm) {
   VM_Halt(vm);
   return 0;
 }
-u32 Scrcmd_Musical_WordSetMusicalInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalCallDressUp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalGetInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalGetAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalComm(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalAddProp(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalClearAudienceGift(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalSelectVosk(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Field_FieldSubscreenChange(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Field_FieldSubscreenReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_HaloxControlWarning(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Field_CheckQmsWordPair(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_PepQuiz_PepQuizGenerate(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_CallVoskelPreview(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_IsOneShotVZObtained(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 u32 Scrcmd_TotuskyForest_TotuskyForestStartBattle(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_RecordAdd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_RecordGet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_TVGenProgramMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaMissionStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaMissionBroadcast(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaActorDelete(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaBGMReturn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetGenericInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetItemExchangeInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetItemSaleInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetVoskelQuizInfo(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetVoskelQuizSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_RotadaGetVoskelQuizBogusSpecies(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Rotada_CallTessariWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpIn(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveGetParam(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveReset(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveCallWarpOut(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_TVCheckCommercial(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_TVGenCommercialMsgID(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_VoskDisp_DideDovuviRecordActivity(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveSet(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_DazozaDodeve_DazozaDodeveCreateEvents(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalIsPropOwned(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Musical_MusicalGetOwnedPropCount(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 // ---------------------------------------------------------------- end of the base commands still to come
 
-// Stands in for a festival mission's text in a word slot: the slot is emptied.
-void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32, u32) {
-  QJL_StrBuf *none = QJL_StrBufCreate(1, (HeapID)set->heapId);
-  QJL_WordSetSetStrbuf(set, slot, none, 0, TRUE);
-  QJL_StrBufFree(none);
-}
 // Stand in for the close functions of the sub-events' own commands: each
 // kind closes at once and its mark is cleared.
 static BOOL ClosesAtOnce(u32 kind) {
@@ -1254,26 +1248,10 @@ static BOOL ClosesAtOnce(u32 kind) {
   return TRUE;
 }
 BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
-BOOL FieldScriptSubEventFinish_Subscreen(void *, u32 *) { return ClosesAtOnce(8); }
 BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
-// Stands in for the festival missions on zone entry: none running.
-void FestMission_OnZoneEnter(GameSystem *, u32) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 
-// Stands in for the linked players' actor system: a non-null handle, no actors.
-FldCommActSys *FldCommActSys_Create(HeapID, Field *, u32, u32) {
-  QZ_MACHBSS static u8 handle;
-  return (FldCommActSys *)&handle;
-}
-// Stands in for freeing the linked players' actor system.
-void FldCommActSys_Free(FldCommActSys *) {}
-// Stands in for creating a linked player's actor: none.
-void FldCommActSys_CreateActor(FldCommActSys *, u32, u16, u32, const u16 *, const VEC_Vec *) {}
-// Stands in for deleting a linked player's actor.
-void FldCommActSys_DeleteActor(FldCommActSys *, u32) {}
-// Stands in for finding a linked player at a grid position: nobody there.
-BOOL FldCommActSys_FindActor(FldCommActSys *, s32, s32, s32, u32 *) { return FALSE; }
 // Stands in for the emotion bubble effect: finished.
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
 // Stands in for the position in front of the current entrance: the origin.
@@ -1355,6 +1333,13 @@ MsgWin *FieldMsgBG_CreateMoneyWin(MsgBGPrinter *, QJL_MsgData *, u16, u16, u16, 
 void MsgBGPrinter_MsgWinPrintStr(MsgWin *, u16, u16, const QJL_StrBuf *) {}
 void MsgBGPrinter_ClearMsgWin(MsgWin *) {}
 void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
+// Stand in for the avenue's records window: made, its pages printed
+// nowhere, its text on screen at once.
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return (MsgWin *)&sPendingWindow; }
+void ResortRecords_PrintPage(DideDovuviOccupants *, MsgWin *, QJL_WordSet *, GameData *, u32, HeapID) {}
+BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *) { return TRUE; }
+void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
+BmpWin *MsgBGPrinter_GetMsgWinBmpWin(MsgWin *) { return nullptr; }
 // Stand in for the sign window: its text done at once.
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
 BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
@@ -1479,17 +1464,17 @@ u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
 }
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
+// Stand in for the festival's grove mission: no mission names a grove.
+BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
+RivalSelectEntry *RivalSelect_GetEntry(FesGimmick *, u32) { return nullptr; }
+BOOL RivalSelect_IsSelectedAndActive(FesGimmick *, u32) { return FALSE; }
+void RivalSelect_SetActive(FesGimmick *, u32) {}
+void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
 
 // ---------------------------------------------------------------- the field camera as the rail camera sets it
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stand in for the linked player's actor's movement code record: it
-// behaves as code 0 (no own movement) under its own number.
-#define QZ_PENDING_MOVECODE(name, code) \
-  QZ_MACHDATA MoveCodeFuncs name = {code, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete, MoveCodeNone_Return};
-QZ_PENDING_MOVECODE(sMoveCodeCommActor, 68)
-#undef QZ_PENDING_MOVECODE
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 // Stands in for the drawing kinds' table: the billboard draws and the
@@ -1538,6 +1523,89 @@ u32 ResortMapCreate_PatchChunk(ResortMapCreate *, void *, FieldPropSystem *, Fie
                                HeapID) {
   return propCount;
 }
+// ---------------------------------------------------------------- the avenue's field side
+
+// Stands in for the rest of the avenue's field side: the tables and the data
+// list answer from the system's record, the persons from the map's people;
+// the system's rules for shops, visits and records answer none.
+ResortBinary *ResortSys_GetTexts(ResortSys *sys) { return sys ? sys->texts : nullptr; }
+ResortWork *ResortSys_GetWork(ResortSys *sys) { return sys ? sys->work : nullptr; }
+ResortSlots *ResortSys_GetSlots(ResortSys *sys) { return sys ? (ResortSlots *)sys->slots : nullptr; }
+u32 ResortSys_AddShopExperience(u32, ResortSys *, u32, u16 *extra) {
+  if (extra) *extra = 0;
+  return 0;
+}
+u32 ResortSys_AddPopularity(ResortSys *, GameData *, u32, u16 *extra) {
+  if (extra) *extra = 0;
+  return 0;
+}
+u32 ResortSys_GetPersonVisit(ResortData *, u32, ResortSys *, u16 *a, u16 *b, u16 *c) {
+  for (u16 *v : {a, b, c})
+    if (v) *v = 0;
+  return 0;
+}
+BOOL ResortSys_PickPersonToMeet(ResortSys *, ResortData *, ResortData *, u16 *) { return FALSE; }
+u32 ResortSys_GetVisitScore(ResortSys *, ResortData *) { return 0; }
+u32 ResortSys_GetVisitPoints(ResortSys *, ResortData *) { return 0; }
+void ResortSys_ChooseVisitGroup(ResortSys *, ResortData *, ResortData *) {}
+void ResortSys_MarkMet(ResortSys *, ResortData *, u32) {}
+void ResortSys_AddEntryOrRecord(ResortSys *, PlayerInfo *, u32, u32, HeapID) {}
+void ResortSys_HideOverlappingActors(ResortPeople *, ResortNPC *, Field *, ResortPerson *, u32) {}
+u32 ResortSys_GetUnlockForRank(ResortSys *, GameData *, u32) { return 0; }
+ResortData *ResortDatas_Get(ResortDatas *datas, u32 kind, u32 index) {
+  if (!datas || kind >= RESORT_DATA_KINDS || index >= datas->counts[kind] || !datas->entries[kind]) return nullptr;
+  return &datas->entries[kind][index];
+}
+ResortData *ResortDatas_GetByScript(ResortDatas *datas, u32 kind, u32 index) {
+  return ResortDatas_Get(datas, kind, index);
+}
+DideDovuviPerson *ResortData_GetPerson(ResortData *data) { return data ? data->person : nullptr; }
+void ResortData_Clear(ResortData *data) {
+  if (data) std::memset(data->params, 0, sizeof data->params);
+}
+// Draws from the entry's seed, its value 7.
+u32 ResortData_Roll(ResortData *data, u32 roll, u32 n) {
+  return DideDovuvi_RandomFromSeed(ResortData_GetParam(data, 7), roll, n);
+}
+u32 ResortData_RollPair(ResortData *a, ResortData *b, u32 roll, u32 n) {
+  return DideDovuvi_RandomFromSeed(ResortData_GetParam(a, 7) + ResortData_GetParam(b, 7), roll, n);
+}
+void ResortField_RemoveWalker(Field *, ResortPerson *) {}
+void ResortField_MarkPeopleChanged(Field *) {}
+// No scene animation plays, so each is done.
+void ResortField_StartSceneAnim(Field *, u32) {}
+BOOL ResortField_IsSceneAnimDone(Field *, u32) { return TRUE; }
+void ResortField_EndSceneAnim(Field *, u32) {}
+u32 ResortNPC_GetTextEntry(ResortNPC *npc, u32 person, u32 column) {
+  if (!npc || !npc->texts || person >= npc->persons || column >= npc->columns) return 0;
+  return npc->texts[person * npc->columns + column];
+}
+u32 ResortNPC_GetTextRow(ResortNPC *npc, u32 person) {
+  return npc && npc->rows && person < npc->persons ? npc->rows[person] : 0;
+}
+void ResortNPC_SetVisible(ResortNPC *, BOOL) {}
+ResortPerson *ResortPeople_GetByIndex(ResortPeople *people, u32 i) {
+  return people && i < people->count ? &people->persons[i] : nullptr;
+}
+u32 ResortPeople_GetCount(ResortPeople *people) { return people ? people->count : 0; }
+ResortPerson *ResortPeople_FindByData(ResortPeople *people, ResortData *data) {
+  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
+    if (people->persons[i].data == data) return &people->persons[i];
+  return nullptr;
+}
+ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *people, DideDovuviPerson *resident) {
+  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
+    if (people->persons[i].data && people->persons[i].data->person == resident) return &people->persons[i];
+  return nullptr;
+}
+ResortPerson *ResortPeople_AddAtEmptySlot(ResortPeople *, ResortData *, u32) { return nullptr; }
+void ResortPeople_Delete(ResortPeople *, ResortPerson *) {}
+void ResortPeople_Recreate(ResortPeople *, ResortPerson *) {}
+void ResortPeople_ApplyVisibility(ResortPeople *) {}
+void ResortSlots_Fill(ResortSlots *) {}
+// Stands in for the avenue's name entry: no event.
+GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return nullptr; }
+
 // ---------------------------------------------------------------- the field routine's neighbours
 
 void FldActSys_WakeAllActors(FldActSys *) {}
@@ -1571,6 +1639,9 @@ void FieldSubscreen_Report_InitSave(FieldSubscreen *) {}
 void FieldSubscreen_Report_StartBar(FieldSubscreen *) {}
 void FieldSubscreen_Report_StopBar(FieldSubscreen *) {}
 BOOL FieldSubscreen_Report_IsBarFull(FieldSubscreen *) { return TRUE; }
+BOOL FieldSubscreen_Report_IsReady(FieldSubscreen *) { return TRUE; }
+BOOL FieldSubscreen_Report_IsLargeSave(FieldSubscreen *) { return FALSE; }
+void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
 // Stands in for the film studio's system in the game data: not loaded.
 void *GameData_GetCinevraSystemPtr(GameData *) { return nullptr; }
 // Stands in for the film studio's save: nothing saved, the result 0.
@@ -1599,8 +1670,6 @@ void GameCommSys_ClearCounter(GameCommSys *) {}
 void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the union room's start: nothing runs there.
 void UnionMain_Boot(GameSystem *) {}
-// Stands in for the dungeon sound's zone pair: never kept across a warp.
-BOOL EventWarpSequenceOut_CheckISSPersist(GameSystem *, u32, u32) { return FALSE; }
 // Stands in for the door and stair entrance effects: none shown.
 GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
 GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
@@ -1626,6 +1695,40 @@ void FieldFMissionInfo_Update(FieldFMissionInfo *) {}
 void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
 // Stands in for the festival gimmick: none.
 FesGimmick *FesGimmick_Create(GameSystem *, Field *, HeapID) { return nullptr; }
+// Stands in for the gimmick's mission end: nothing ran.
+u32 FesGimmick_EndMission(FesGimmick *) { return 0; }
+// Stands in for the festival gimmick's current kind: no mission part.
+BOOL FesGimmick_IsCurrent(FesGimmick *, u32) { return FALSE; }
+// Stands in for the people mission's person removal: nobody to remove.
+void DeleteRotadaActor(FesGimmick *, u32, u32) {}
+// Stands in for the people mission's person queries: the answers outside a mission.
+void FesMissionGimmick_GetItemExchangeInfo(FesGimmick *, FieldActor *, u32, u32, u16 *item, u16 *other) {
+  if (item) *item = 17;
+  if (other) *other = 17;
+}
+void FesMissionGimmick_GetItemSaleInfo(FesGimmick *, FieldActor *, u16 *item, u16 *price) {
+  if (item) *item = 17;
+  if (price) *price = 9999;
+}
+void FesMissionGimmick_MakeVoskelQuiz(FesGimmick *, u16 *first, u16 *second, u16 *third) {
+  if (first) *first = 1;
+  if (second) *second = 0;
+  if (third) *third = 0;
+}
+u16 FesMissionGimmick_GetQuizSpecies(FesGimmick *, u32 index) { return (u16)(504 + index); }
+u16 FesMissionGimmick_GetQuizChoice(FesGimmick *, u32 index) { return (u16)(504 + index); }
+// Stands in for the festival mission application: ends at once.
+QZ_MACHDATA PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the wireless search's pause: nothing searches.
+void NetWhpipe_SetSearchPaused(BOOL) {}
+// Stands in for the mission start of the hub's festival: an event that ends
+// at once (the overlay delegate runs whatever it is given).
+GameEvent *EventFestMissionStart_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, GimmickEventEnds, 0);
+}
+// Stands in for the hub's festival start and leave effects: none shown.
+void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
+void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
 void FesGimmick_Free(FesGimmick *) {}
 void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
 void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
@@ -1754,6 +1857,28 @@ u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
 u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
 void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
+// Stand in for the musical's link as the script commands drive it: it
+// boots, quits and sends nothing; every timing, script and participant
+// has arrived; no start data.
+void MusComm_Boot(HeapID, GameSystem *, GameCommSys *, u32) {}
+void MusComm_Quit(void *) {}
+void MusComm_UpdateRole(void *) {}
+void MusComm_SendTiming(void *, u32) {}
+BOOL MusComm_IsTimingReached(void *, u32) { return TRUE; }
+BOOL MusComm_IsScriptReceived(void *) { return TRUE; }
+BOOL MusComm_AreAllVosksReceived(void *) { return TRUE; }
+void *MusComm_GetNetInitData(GameData *) { return nullptr; }
+void MusComm_RegisterCommands(void *) {}
+// Stands in for the musical's rules of entry: any party creature may join.
+BOOL MusicalSystem_CanJoin(PartyVsk *creature) { return creature != nullptr; }
+// Stands in for the musical participant chooser: it ends at once, choosing nothing.
+GameEvent *EventMusicalVoskSelect_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, GimmickEventEnds, 4);
+}
+// Stands in for the link entry menu: no menu, and it answers 2 at once.
+CommEntryMenu *CommEntryMenu_Create(PlayerInfo *, Field *, u32, u32, HeapID, u32, u32, void *) { return nullptr; }
+u32 CommEntryMenu_Update(CommEntryMenu *) { return 2; }
+void CommEntryMenu_Free(CommEntryMenu *) {}
 
 // Stands in for the trainer card's stars: none.
 
@@ -1900,8 +2025,6 @@ GameEvent *EventMoveTutorVoskSelect_Create(GameSystem *system, void *) { return 
 void GimmickStezho_PlayModel(Field *) {}
 GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEventEnds(system); }
 
-// Stands in for the companion world's delivery list window: it ends at once.
-GameEvent *VswPostman_CreateListEvent(GameSystem *system) { return CreatureEventEnds(system); }
 // Stand in for the game manual application: it ends at once with result 0.
 int Manual_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int Manual_Main(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -2093,5 +2216,23 @@ void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
 void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
 void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
 GameEvent *ZalnScreen_CreateBattle(GameSystem *, ZalnSystem *) { return nullptr; }
+
+// Stand in for the league lift gimmick's models: nothing plays, so both are done.
+void GimmickLeagueLift_PlayLiftAnim(Field *) {}
+void GimmickLeagueLift_StopLiftAnim(Field *) {}
+BOOL GimmickLeagueLift_IsLiftAnimDone(Field *) { return TRUE; }
+void GimmickLeagueLift_PlayArrivalModel(Field *) {}
+void GimmickLeagueLift_HideArrivalModel(Field *) {}
+BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
+
+// Stand in for the field's system window: nothing is drawn and a text is
+// printed at once.
+SysWin *MsgBGPrinter_CreateBottomSysWin(MsgBGPrinter *, QJL_MsgData *) { return (SysWin *)&sPendingWindow; }
+void MsgBGPrinter_SysWinPrintMsg(SysWin *, u16, u16, u32) {}
+void MsgBGPrinter_SysWinPrintStr(SysWin *, u16, u16, const QJL_StrBuf *) {}
+BOOL MsgBGPrinter_SysWinMain(SysWin *) { return TRUE; }
+void MsgBGPrinter_ClearSysWin(SysWin *) {}
+BmpWin *MsgBGPrinter_GetSysWinBmpWin(SysWin *) { return nullptr; }
+void MsgBGPrinter_DeleteSysWin(SysWin *) {}
 
 } // namespace QZ_NS

@@ -20,7 +20,7 @@ namespace {
 struct Created {
   u32 index;
   u16 objCode;
-  u32 exState;
+  const s32 *hidden;
   u16 dir;
   VEC_Vec pos;
 };
@@ -47,9 +47,10 @@ void CountAssert(const char *, int, const char *) { gAsserts++; }
     if (!gC.on) return __real_##name args;           \
     fake;                                            \
   }
-WRAP(void, _ZN3kav25FldCommActSys_CreateActorEPNS_13FldCommActSysEjtjPKtPK7VEC_Vec,
-     (FldCommActSys * s, u32 i, u16 o, u32 e, const u16 *d, const VEC_Vec *p), (s, i, o, e, d, p),
-     gC.created.push_back({i, o, e, *d, *p}))
+WRAP(FldCommActEntry *, _ZN3kav25FldCommActSys_CreateActorEPNS_13FldCommActSysEjtPKsPK7VEC_VecPKi,
+     (FldCommActSys * s, u32 i, u16 o, const s16 *d, const VEC_Vec *p, const s32 *h), (s, i, o, d, p, h),
+     gC.created.push_back({i, o, h, (u16)*d, *p});
+     return nullptr)
 WRAP(void, _ZN3kav25FldCommActSys_DeleteActorEPNS_13FldCommActSysEj, (FldCommActSys * s, u32 i), (s, i),
      gC.deleted.push_back(i))
 WRAP(void, _ZN3kav18FldCommActSys_FreeEPNS_13FldCommActSysE, (FldCommActSys * s), (s), gC.frees++)
@@ -71,6 +72,8 @@ WRAP(BOOL, _ZN3kav30FldeffEmotionBubble_IsFinishedEPNS_10FldEffTaskE, (FldEffTas
 WRAP(BOOL, _ZN3kav26Field_CheckMapLoadFinishedEPNS_5FieldE, (Field * f), (f), return gC.loaded)
 
 namespace {
+
+u32 State(const CommPlayer *cp, u32 i) { return (cp->members[i].flags >> COMM_PLAYER_STATE_SHIFT) & COMM_PLAYER_STATE_MASK; }
 
 class CommPlayers : public GameSystemTest {
  protected:
@@ -110,7 +113,8 @@ TEST_F(CommPlayers, MembersNeedTheActorSystemAndAreAddedOnce) {
   CommPlayer_Add(cp, 0, 88, &b);  // already present: unchanged
   ASSERT_EQ(gC.created.size(), 1u);
   EXPECT_EQ(gC.created[0].objCode, 77);
-  EXPECT_EQ(gC.created[0].exState, 1u);
+  EXPECT_EQ(State(cp, 0), 1u);
+  EXPECT_EQ(gC.created[0].hidden, (const s32 *)&cp->members[0].busy);
   EXPECT_EQ(cp->members[0].pos.x, 10);
   EXPECT_EQ(cp->members[0].objCode, 77);
   EXPECT_TRUE(CommPlayer_IsActive(cp, 0));
@@ -158,11 +162,11 @@ TEST_F(CommPlayers, HidingAndRestoringKeepsTheLastStatusOfPresentMembersOnly) {
   ASSERT_EQ(gC.created.size(), 2u);
   EXPECT_EQ(gC.created[0].index, 1u);
   EXPECT_EQ(gC.created[0].objCode, 100);
-  EXPECT_EQ(gC.created[0].exState, 1u);  // the state it was added with
+  EXPECT_EQ(State(cp, 1), 1u);  // the state it was added with
   EXPECT_EQ(gC.created[0].dir, 0);
   EXPECT_EQ(gC.created[0].pos.x, 30);
   EXPECT_EQ(gC.created[1].index, 3u);
-  EXPECT_EQ(gC.created[1].exState, 3u);
+  EXPECT_EQ(State(cp, 3), 3u);
   EXPECT_EQ(gC.created[1].pos.z, 60);
   EXPECT_EQ(cp->members[1].busy, 0u);
   EXPECT_TRUE(CommPlayer_IsActive(cp, 1));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "shared_fakes.h"
 #include "m2/script_event.h"
 #include "m2/event_work.h"
 #include "m2/field_action.h"
@@ -20,6 +21,10 @@
 
 using namespace QZ_NS;
 using m2test::M2Test;
+
+namespace m2test {
+std::vector<u32> gSubscreenAsks;
+} // namespace m2test
 
 namespace {
 
@@ -63,8 +68,15 @@ WRAP(BOOL, _ZN3kav19Field_ToggleCyclingEPNS_5FieldE, (Field * f), (f), gF.toggle
 WRAP(BOOL, _ZN3kav26FieldPlayer_StepFormChangeEPNS_11FieldPlayerE, (FieldPlayer * p), (p), return gF.formDone)
 WRAP(BOOL, _ZN3kav26FieldPlayer_WaitModelReadyEPNS_11FieldPlayerE, (FieldPlayer * p), (p), return gF.modelReady)
 WRAP(u32, _ZN3kav26FieldSubscreen_GetScreenIDEPNS_14FieldSubscreenE, (FieldSubscreen * s), (s), return gF.screen)
-WRAP(void, _ZN3kav24FieldSubscreen_ReqChangeEPNS_14FieldSubscreenEj, (FieldSubscreen * s, u32 m), (s, m),
-     gF.screenAsks.push_back(m))
+void __real__ZN3kav24FieldSubscreen_ReqChangeEPNS_14FieldSubscreenEj(FieldSubscreen *s, u32 m);
+void __wrap__ZN3kav24FieldSubscreen_ReqChangeEPNS_14FieldSubscreenEj(FieldSubscreen *s, u32 m) {
+  if (gF.on) {
+    gF.screenAsks.push_back(m);
+    return;
+  }
+  m2test::gSubscreenAsks.push_back(m);
+  __real__ZN3kav24FieldSubscreen_ReqChangeEPNS_14FieldSubscreenEj(s, m);
+}
 WRAP(GameEvent *, _ZN3kav25EventTessariWarpIn_CreateEPNS_10GameSystemEjPK7VEC_Vecj,
      (GameSystem * s, u32 z, const VEC_Vec *p, u32 o), (s, z, p, o),
      gF.warpZone = z; gF.warpPos = *p; gF.warpOption = o; return nullptr)

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "hid_frames.h"
+#include "shared_fakes.h"
+#include "m2/key.h"
 #include "m2/bag_save.h"
 #include "m2/field_menu.h"
 #include "m2/field_ui_events.h"
@@ -77,6 +80,29 @@ TEST_F(FieldUiEvents, ItemsWithoutRoomStayInTheirSlotsAndAreNotListed) {
   EXPECT_EQ(SomnarWorldSave_GetItem(block_, 7), 77u);
   EXPECT_EQ(SomnarWorldSave_GetItem(block_, 9), 0u);
   EXPECT_EQ(BagSave_GetItemCountByID(GameData_GetBag(gd_), 1), 2u);
+}
+
+TEST_F(FieldUiEvents, TheDeliveryListShowsSevenItemsAPageEachUntilAKey) {
+  QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);  // no field open: the game system's heap
+  QJL_HIDInit(0, 0);
+  for (u32 i = 0; i < 9; i++) SomnarWorldSave_SetItem(block_, i, 1 + i, 2);
+  m2test::gMoneyWins.clear();
+  m2test::gPrinted.clear();
+  GameEvent *event = VswPostman_CreateListEvent(&sys_);
+  int frames = 0, presses = 0;
+  for (; frames < 100 && !GameEvent_RunCallback(event); frames++) {
+    const bool press = frames % 5 == 4;
+    presses += press;
+    m2test::HoldKeys(press ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+  }
+  ASSERT_LT(frames, 100);
+  ASSERT_EQ(m2test::gMoneyWins.size(), 2u);
+  EXPECT_EQ(m2test::gMoneyWins[0].h, 13);  // 7 lines of 14 pixels
+  EXPECT_EQ(m2test::gMoneyWins[1].h, 4);   // the last 2
+  EXPECT_EQ(m2test::gPrinted.size(), 18u);  // a name and a count a line
+  EXPECT_EQ(presses, 2);
+  GameEvent_Free(event);
 }
 
 TEST_F(FieldUiEvents, TheManualAnswersItsResultAndTheMenuReturnStoresTheMode) {

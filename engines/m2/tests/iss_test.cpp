@@ -9,6 +9,8 @@
 #include "romfix/romfix.h"
 #include "m2/game_data.h"
 #include "m2/iss.h"
+#include "m2/game_system.h"
+#include "m2/warp_sequence.h"
 #include "m2/save_control.h"
 
 using namespace QZ_NS;
@@ -175,6 +177,21 @@ TEST_F(IssTest, AZoneChangeReachesTheParts) {
   EXPECT_EQ(iss->dungeon->requestedZone, 30);
   EXPECT_FALSE(ISS3DSoundSys_IsUnitEnabled(iss->sound3d, 3));
   ISS_Free(iss);
+}
+
+TEST_F(IssTest, TheDungeonMusicCarriesOverAWarpOnlyBetweenItsOwnZonesWhileItRuns) {
+  GameSystem sys{};
+  sys.iss = ISS_Create(Data(), kHeap);
+  WarpSequenceParam seq{};
+  seq.system = &sys;
+  seq.srcZone = 30;
+  seq.dest.zone = 31;
+  EXPECT_FALSE(EventWarpSequenceOut_CheckISSPersist(&seq));
+  ISSDungeonSys_Enable(ISS_GetDungeonSys(sys.iss));
+  EXPECT_TRUE(EventWarpSequenceOut_CheckISSPersist(&seq));
+  seq.dest.zone = 32;
+  EXPECT_FALSE(EventWarpSequenceOut_CheckISSPersist(&seq));
+  ISS_Free(sys.iss);
 }
 
 // ---------------------------------------------------------------- switch sets

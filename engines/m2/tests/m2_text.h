@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "gx/gx_vram.h"
+#include "mi/mi_compress.h"
+#include "romfix/romfix.h"
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
@@ -40,8 +42,8 @@ inline void KitTextRenderer() {
 }
 
 // Banks A and C for the engines' backgrounds, the BG system on heap 0 with
-// a 256 x 256 text layer 0 (screen at 31, characters at 16 KB), windows.
-inline void TextLayerZero() {
+// a 256 x 256 text layer (screen at 31, characters at 16 KB), windows.
+inline void TextLayer(u32 layer) {
   using namespace QZ_NS;
   QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
   QJL_BGSysSetVRAMBanks(&banks);
@@ -53,7 +55,21 @@ inline void TextLayerZero() {
   h.screenBase = 31;
   h.charBase = 1;
   h.charAreaSize = 0x4000;
-  QJL_BGSysCreateBG(0, &h, BG_MODE_TEXT);
+  QJL_BGSysCreateBG(layer, &h, BG_MODE_TEXT);
+}
+inline void TextLayerZero() { TextLayer(0); }
+
+// Archive 195's member 0, the wait icon: eight 16 x 16 frames, frame f all
+// colour f + 1, stored compressed as the game keeps it.
+inline bool WriteWaitIconArchive() {
+  romfix::Bytes pixels;
+  for (u32 f = 0; f < 8; f++)
+    for (u32 i = 0; i < 4 * 32; i++) pixels.push_back((u8)((f + 1) * 0x11));
+  const romfix::Bytes plain = romfix::G2dFile({romfix::G2dChar(16, 2, 3, pixels)});
+  romfix::Bytes packed(plain.size() * 2 + 16);
+  packed.resize(MI_CompressLZImpl(plain.data(), (u32)plain.size(), packed.data(), 0));
+  std::filesystem::create_directories("a/1/9");
+  return romfix::WriteFile("a/1/9/5", romfix::Varc({packed}));
 }
 
 } // namespace m2test

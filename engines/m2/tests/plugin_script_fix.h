@@ -55,7 +55,7 @@ class PluginScriptTest : public m2test::M2Test {
     members[1234] = m2kit::ScriptFile({s});
     std::filesystem::create_directories("a/0/5");
     EXPECT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
-    GameEvent *script = EventScriptCall_Create(&sys_, 2000, nullptr);
+    GameEvent *script = EventScriptCall_Create(&sys_, 2000, parent_);
     GSYS_SetNowEvent(&sys_, script);
     for (frames_ = 0; frames_ < frames && GSYS_GetNowEvent(&sys_); frames_++) GSYS_UpdateEvents_game(&sys_);
     return GSYS_GetNowEvent(&sys_) == nullptr;
@@ -70,6 +70,7 @@ class PluginScriptTest : public m2test::M2Test {
   GameData *gd_ = nullptr;
   int frames_ = 0;  // the last run's
   u32 row_ = 0;
+  void *parent_ = nullptr;  // the script's parent actor
   GameSystem sys_{};
   FieldRailSystem *rails_ = nullptr;
   FieldNoGridMapper mapper_{};

@@ -16,19 +16,26 @@
 
 namespace m2test {
 
-inline u32 RunCommand(QZ_NS::VM *vm, QZ_NS::FieldScriptEnv *env, std::vector<u8> &code,
-                             QZ_NS::VMCmdFunc cmd, std::initializer_list<u16> operands) {
-  code.clear();
-  for (u16 v : operands) {
-    code.push_back((u8)v);
-    code.push_back((u8)(v >> 8));
-  }
+// Runs one command on operand bytes as given.
+inline u32 RunCommandBytes(QZ_NS::VM *vm, QZ_NS::FieldScriptEnv *env, std::vector<u8> &code, QZ_NS::VMCmdFunc cmd,
+                           const std::vector<u8> &operands) {
+  code = operands;
   code.resize(code.size() + 8);
   vm->scriptData = code.data();
   vm->scriptSize = (u32)code.size();
   QZ_NS::VM_LoadScript(vm, code.data());
   vm->nativeCallback = nullptr;
   return cmd(vm, env);
+}
+
+inline u32 RunCommand(QZ_NS::VM *vm, QZ_NS::FieldScriptEnv *env, std::vector<u8> &code,
+                             QZ_NS::VMCmdFunc cmd, std::initializer_list<u16> operands) {
+  std::vector<u8> bytes;
+  for (u16 v : operands) {
+    bytes.push_back((u8)v);
+    bytes.push_back((u8)(v >> 8));
+  }
+  return RunCommandBytes(vm, env, code, cmd, bytes);
 }
 
 // A new game's data with a script work, its environment and a machine on

@@ -4,6 +4,11 @@
 
 #include "m2_test.h"
 #include "scrcmd_fix.h"
+#include "hid_frames.h"
+#include "shared_fakes.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/services.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -176,6 +181,37 @@ TEST_F(RecordCmds, SurveyStartClearAndRank) {
 
   for (int i = 0; i < 4; i++) Run(Scrcmd_Survey_SurveyRaiseRank);
   EXPECT_EQ(Get(Scrcmd_Survey_SurveyGetRank), 5);
+}
+
+TEST_F(RecordCmds, TheRankMessageFitsItsWindowToTheRankAndClosesOnAKey) {
+  UseKitArchive(VARC_PATH_LIST[3]);
+  QJL_HIDInit(0, 0);
+  QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);  // no field open: the game system's heap
+  TrainerGameInfo *info = getTrainerGameInfoAddress(Save());
+  struct Case {
+    u32 rank;
+    u16 height;
+    const char *text;
+  } cases[] = {{0, 4, "Rank0"}, {3, 8, "Rank3"}, {6, 8, "Rank5"}};  // past the top reads the top
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.rank);
+    info->surveyRank = (u8)c.rank;
+    m2test::gMoneyWins.clear();
+    m2test::gPrinted.clear();
+    GameEvent *ev = SurveyTextEvent_Create(&sys_);
+    int frames = 0;
+    for (; frames < 10 && !ev->callback(ev, &ev->seq, ev->work); frames++) {
+      m2test::HoldKeys(frames == 4 ? (u32)KEY_B : 0u);
+      GCTX_HIDUpdate();
+    }
+    EXPECT_EQ(frames, 6);  // the key pressed after the fifth frame closes it
+    ASSERT_EQ(m2test::gMoneyWins.size(), 1u);
+    EXPECT_EQ(m2test::gMoneyWins[0].w, 30);
+    EXPECT_EQ(m2test::gMoneyWins[0].h, c.height);
+    ASSERT_EQ(m2test::gPrinted.size(), 1u);
+    EXPECT_EQ(m2test::gPrinted[0], c.text);
+    GameEvent_Free(ev);
+  }
 }
 
 TEST_F(RecordCmds, PopularOptionTakesTheFirstLargestSum) {

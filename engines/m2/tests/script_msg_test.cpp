@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "shared_fakes.h"
 #include "m2/bmp_menu_list.h"
 #include "m2/event_mapchange.h"
 #include "m2/game_data.h"
@@ -25,6 +26,12 @@
 
 using namespace QZ_NS;
 using m2test::M2Test;
+
+namespace m2test {
+std::deque<u32> gYesNoAnswers;
+std::vector<WinRect> gMoneyWins;
+std::vector<std::string> gPrinted;
+} // namespace m2test
 
 namespace {
 
@@ -78,12 +85,27 @@ WRAP(void, _ZN3kav28MsgBGPrinter_AddSubMsgWinStrEPNS_12MsgBGPrinterEPKNS_10QJL_S
      (MsgBGPrinter * p, const QJL_StrBuf *s, u16 n, u16 x, u16 y, u16 w, u16 h), (p, s, n, x, y, w, h),
      gP.subWins.push_back({x, y, w, h});
      __real__ZN3kav28MsgBGPrinter_AddSubMsgWinStrEPNS_12MsgBGPrinterEPKNS_10QJL_StrBufEttttt(p, s, n, x, y, w, h))
-WRAP(MsgWin *, _ZN3kav25FieldMsgBG_CreateMoneyWinEPNS_12MsgBGPrinterEPNS_11QJL_MsgDataEtttt,
-     (MsgBGPrinter * p, QJL_MsgData *m, u16 x, u16 y, u16 w, u16 h), (p, m, x, y, w, h),
-     gP.moneyWins.push_back({x, y, w, h});
-     return __real__ZN3kav25FieldMsgBG_CreateMoneyWinEPNS_12MsgBGPrinterEPNS_11QJL_MsgDataEtttt(p, m, x, y, w, h))
-WRAP(void, _ZN3kav27MsgBGPrinter_MsgWinPrintStrEPNS_6MsgWinEttPKNS_10QJL_StrBufE,
-     (MsgWin * w, u16 x, u16 y, const QJL_StrBuf *s), (w, x, y, s), gP.printed.push_back(Ascii(s)))
+MsgWin *__real__ZN3kav25FieldMsgBG_CreateMoneyWinEPNS_12MsgBGPrinterEPNS_11QJL_MsgDataEtttt(MsgBGPrinter *p,
+                                                                                         QJL_MsgData *m, u16 x,
+                                                                                         u16 y, u16 w, u16 h);
+MsgWin *__wrap__ZN3kav25FieldMsgBG_CreateMoneyWinEPNS_12MsgBGPrinterEPNS_11QJL_MsgDataEtttt(MsgBGPrinter *p,
+                                                                                         QJL_MsgData *m, u16 x,
+                                                                                         u16 y, u16 w, u16 h) {
+  if (gP.on) gP.moneyWins.push_back({x, y, w, h});
+  else m2test::gMoneyWins.push_back({x, y, w, h});
+  return __real__ZN3kav25FieldMsgBG_CreateMoneyWinEPNS_12MsgBGPrinterEPNS_11QJL_MsgDataEtttt(p, m, x, y, w, h);
+}
+void __real__ZN3kav27MsgBGPrinter_MsgWinPrintStrEPNS_6MsgWinEttPKNS_10QJL_StrBufE(MsgWin *w, u16 x, u16 y,
+                                                                                const QJL_StrBuf *s);
+void __wrap__ZN3kav27MsgBGPrinter_MsgWinPrintStrEPNS_6MsgWinEttPKNS_10QJL_StrBufE(MsgWin *w, u16 x, u16 y,
+                                                                                const QJL_StrBuf *s) {
+  if (gP.on) {
+    gP.printed.push_back(Ascii(s));
+    return;
+  }
+  m2test::gPrinted.push_back(Ascii(s));
+  __real__ZN3kav27MsgBGPrinter_MsgWinPrintStrEPNS_6MsgWinEttPKNS_10QJL_StrBufE(w, x, y, s);
+}
 WRAP(void, _ZN3kav34MsgBGPrinter_InfoSysWinPrintStrNowEPNS_10InfoSysWinEttPKNS_10QJL_StrBufE,
      (InfoSysWin * w, u16 x, u16 y, const QJL_StrBuf *s), (w, x, y, s), gP.printed.push_back(Ascii(s)))
 WRAP(BOOL, _ZN3kav23SetupActorMessageWindowEPNS_14FieldScriptEnvEPKNS_10QJL_StrBufEttt,
@@ -94,8 +116,14 @@ WRAP(BOOL, _ZN3kav23SetupActorMessageWindowEPNS_14FieldScriptEnvEPKNS_10QJL_StrB
 WRAP(ListMenuUI *, _ZN3kav28MsgBGPrinter_CreateYesNoMenuEPNS_12MsgBGPrinterEj, (MsgBGPrinter * p, u32 c), (p, c),
      gP.yesNoMade++;
      return __real__ZN3kav28MsgBGPrinter_CreateYesNoMenuEPNS_12MsgBGPrinterEj(p, c))
-WRAP(u32, _ZN3kav26MsgBGPrinter_YesNoMenuMainEPNS_10ListMenuUIE, (ListMenuUI * m), (m),
-     if (gP.yesNo.empty()) return 2; u32 a = gP.yesNo.front(); gP.yesNo.pop_front(); return a)
+u32 __real__ZN3kav26MsgBGPrinter_YesNoMenuMainEPNS_10ListMenuUIE(ListMenuUI *m);
+u32 __wrap__ZN3kav26MsgBGPrinter_YesNoMenuMainEPNS_10ListMenuUIE(ListMenuUI *m) {
+  std::deque<u32> &queue = gP.on ? gP.yesNo : m2test::gYesNoAnswers;
+  if (queue.empty()) return gP.on ? 2 : __real__ZN3kav26MsgBGPrinter_YesNoMenuMainEPNS_10ListMenuUIE(m);
+  const u32 a = queue.front();
+  queue.pop_front();
+  return a;
+}
 WRAP(u32, _ZN3kav17CalcListMenuWidthEPNS_12MsgBGPrinterEPKNS_14ListMenuOptionEj,
      (MsgBGPrinter * p, const ListMenuOption *o, u32 s), (p, o, s), return gP.listWidth)
 WRAP(ListMenuUI *,

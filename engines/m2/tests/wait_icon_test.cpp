@@ -25,15 +25,7 @@ class Icon : public M2Test {
     initTableArea(0);
     sWork = &work_;
     QJL_RandomInit();
-    // Archive 195's member 0: eight 16 x 16 frames, frame f all colour f + 1.
-    romfix::Bytes pixels;
-    for (u32 f = 0; f < 8; f++)
-      for (u32 i = 0; i < 4 * 32; i++) pixels.push_back((u8)((f + 1) * 0x11));
-    const romfix::Bytes plain = romfix::G2dFile({romfix::G2dChar(16, 2, 3, pixels)});
-    romfix::Bytes packed(plain.size() * 2 + 16);
-    packed.resize(MI_CompressLZImpl(plain.data(), (u32)plain.size(), packed.data(), 0));
-    std::filesystem::create_directories("a/1/9");
-    ASSERT_TRUE(romfix::WriteFile("a/1/9/5", romfix::Varc({packed})));
+    ASSERT_TRUE(m2test::WriteWaitIconArchive());
     static std::vector<std::string> names(196, "a/0/0/0");
     static const char *paths[196];
     names[195] = "a/1/9/5";

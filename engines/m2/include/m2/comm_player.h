@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "fx/fx_vec.h"
 #include "m2/heap.h"
+#include "m2/field_comm_actor.h"
 
 namespace QZ_NS {
 
@@ -80,12 +81,6 @@ BOOL CommPlayer_FindActor(CommPlayer *sys, s32 x, s32 y, s32 z, u32 *index);
 BOOL CommPlayer_GetMyStatus(CommPlayerSendWork *work, CommPlayerStatus *out);
 
 // What this asks of the field's actors.
-FldCommActSys *FldCommActSys_Create(HeapID heap, Field *field, u32 capacity, u32 parameter);
-void FldCommActSys_Free(FldCommActSys *sys);
-void FldCommActSys_CreateActor(FldCommActSys *sys, u32 index, u16 objCode, u32 exState, const u16 *dir,
-                               const VEC_Vec *pos);
-void FldCommActSys_DeleteActor(FldCommActSys *sys, u32 index);
-BOOL FldCommActSys_FindActor(FldCommActSys *sys, s32 x, s32 y, s32 z, u32 *index);
 BOOL FldeffEmotionBubble_IsFinished(FldEffTask *bubble);
 FieldActor *FieldPlayer_GetActor(FieldPlayer *player);
 u32 FieldPlayer_DeriveExState(FieldPlayer *player);

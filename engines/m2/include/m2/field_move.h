@@ -123,6 +123,5 @@ GameEvent *EventFly_CreateMapChangeEvent(GameSystem *system, Field *field, u32 l
 GameEvent *EventMapChangeDig_Create(GameSystem *system);
 GameEvent *EventMapChangeTeleport_Create(GameSystem *system);
 GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *system, Field *field, u32 slot);
-GameEvent *EventTriarRecord_Create(GameSystem *system, Field *field, u32 slot);
 
 } // namespace QZ_NS

@@ -196,6 +196,8 @@ u32 FieldPlayer_GetSex(FieldPlayer *player);
 u32 FieldPlayer_GetMoveStatus(FieldPlayer *player);
 u32 FieldPlayer_GetMoveObserveStatus(FieldPlayer *player);
 u32 FieldPlayer_GetExState(FieldPlayer *player);
+// Not surfing or diving.
+BOOL FieldPlayer_CheckNotWaterForm(FieldPlayer *player);
 void FieldPlayer_SetSpecialState(FieldPlayer *player, u32 state);
 void FieldPlayer_ForceObjCode(FieldPlayer *player, u32 code);
 void FieldPlayer_ClearObjCode(FieldPlayer *player);

@@ -206,7 +206,6 @@ void FieldProcLink_FreeParam(void *param);
 
 // ---- services of other units the chain calls
 void *Field_GetMessagePrinter(Field *field);
-s32 EventSave_Update(void *work);
 GameEvent *InfDungeonRetire_CreateEvent(GameSystem *system, Field *field, s32 lowerScreenMode, s32 *result);
 void FieldG2D_SetLCDConfig(void);
 void FieldG2D_Prepare3DSurface(Field *field);

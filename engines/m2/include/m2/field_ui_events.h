@@ -9,6 +9,8 @@
 
 namespace QZ_NS {
 
+struct MsgWin;
+
 struct Field;
 struct GameData;
 struct GameEvent;
@@ -46,6 +48,10 @@ struct VswPostmanEntry {
 };
 // The slots whose items fit the bag; the caller frees the list.
 VswPostmanEntry *VswPostman_CreateReceivableList(GameData *gd, HeapID heap, SomnarWorldSave *block, u32 *count);
+BOOL VswPostman_ListEvent(GameEvent *event, int *seq, void *work);
+MsgWin *VswPostman_CreateListWin(Field *field, u32 entries, u32 lines);
+void VswPostman_PrintListWin(MsgWin *window, const VswPostmanEntry *entries, u32 lines, HeapID heap);
+void VswPostman_DeleteListWin(MsgWin *window);
 
 GameEvent *EventGameManual_Create(GameSystem *system, u16 *result);
 

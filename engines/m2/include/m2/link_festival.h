@@ -27,7 +27,7 @@ enum : u32 {
   FEST_PASS_NONE = 48,
   FEST_SLOTS = 99,
   FEST_BEACON_INTERVAL = 600,
-  FEST_MISSION_WORK_SIZE = 1792,
+  FEST_MISSION_WORK_SIZE = 1808,  // the people mission's zone work with the host's references
   FEST_MISSION_ARCHIVE = 289,
   FEST_BGM = 1227,
   FEST_NAME_CHARS = 8,
@@ -136,7 +136,7 @@ struct LinkFestival {
   FestMissionLog viewLog;
   FestMissionPassPowers passPowers;
   FestMissionOffers offers;
-  u8 missionWork[FEST_MISSION_WORK_SIZE];
+  alignas(8) u8 missionWork[FEST_MISSION_WORK_SIZE];
 };
 
 enum : u8 {

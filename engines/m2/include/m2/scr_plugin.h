@@ -173,7 +173,7 @@ u32 Scrcmd_Resort_SetOccupantWords(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Resort_SetNPCWord(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Resort_GetGoodsValue(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Resort_DescribeOccupant(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Resort_ShowMedalInfo(VM *vm, FieldScriptEnv *env);
+u32 Scrcmd_Medalinfo_ShowMedalInfo(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Resort_StartSceneAnim(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Resort_IsSceneAnimDone(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Resort_EndSceneAnim(VM *vm, FieldScriptEnv *env);

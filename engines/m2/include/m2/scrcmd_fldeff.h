@@ -36,7 +36,6 @@ BOOL EventEvCameraShake_Callback(GameEvent *event, int *seq, void *data);
 GameEvent *EventFieldEffect_Create(GameSystem *gameSystem, Fld3DCi *cutIn, u8 effect);
 GameEvent *EventFieldEffect_CreateVoskSprite(GameSystem *gameSystem, Fld3DCi *cutIn, u16 partyIndex);
 GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *gameSystem, Fld3DCi *cutIn, u16 value);
-GameEvent *EventLeagueLiftWarp_Create(GameSystem *gameSystem, Field *field);
 GameEvent *EventPassPowerFlash_Create(GameSystem *gameSystem);
 void GameBeacon_BroadcastFoundItem(u16 item);
 void GameBeacon_BroadcastUnionRoomReception(void);

@@ -132,6 +132,9 @@ BOOL MsgBGPrinter_ExistsSubMsgWin(MsgBGPrinter *printer);
 MsgWin *FieldMsgBG_CreateMoneyWin(MsgBGPrinter *printer, QJL_MsgData *msg, u16 x, u16 y, u16 width, u16 height);
 void MsgBGPrinter_MsgWinPrintStr(MsgWin *window, u16 x, u16 y, const QJL_StrBuf *string);
 void MsgBGPrinter_ClearMsgWin(MsgWin *window);
+BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *window);
+void MsgBGPrinter_QueueMsgWinScreen(MsgWin *window);
+BmpWin *MsgBGPrinter_GetMsgWinBmpWin(MsgWin *window);
 void MsgBGPrinter_DeleteMsgWin(MsgWin *window);
 
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *printer, u16 style);

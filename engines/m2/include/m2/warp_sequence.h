@@ -52,7 +52,8 @@ void EventWarpSequence_StartWalkTask(WarpSequenceParam *param);
 BOOL EventWarpSequence_UpdateTCB(WarpSequenceParam *param);
 
 // ---- services of other units these events call
-BOOL EventWarpSequenceOut_CheckISSPersist(GameSystem *system, u32 srcZone, u32 destZone);
+BOOL EventWarpSequenceOut_CheckISSPersist(WarpSequenceParam *seq);
+u32 EventWarpSequenceOut_GetPlayerExState(WarpSequenceParam *seq);
 void TryRespawnFollowActor(GameData *gd, BOOL placeBehind);
 GameEvent *EntranceEffect_CreateA(WarpSequenceParam *param);
 GameEvent *EntranceEffect_CreateB(WarpSequenceParam *param);

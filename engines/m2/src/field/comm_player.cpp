@@ -43,7 +43,7 @@ void CommPlayer_Exit(GameSystem *system, CommPlayer *sys) {
 void CommPlayer_CreateActSysIfReady(CommPlayer *sys) {
   Field *field = GSYS_GetField(sys->system);
   if (sys->actSys || !field || !Field_CheckMapLoadFinished(field)) return;
-  sys->actSys = FldCommActSys_Create(sys->heap, field, sys->capacity, sys->parameter);
+  sys->actSys = FldCommActSys_Create(sys->capacity, Field_GetActorSystem(field), sys->heap, sys->parameter);
 }
 
 void CommPlayer_Update(GameSystem *system, CommPlayer *sys) {
@@ -61,8 +61,8 @@ static void StoreStatus(CommPlayerMember *m, const CommPlayerStatus *status) {
 
 static void CreateActor(CommPlayer *sys, u32 index) {
   CommPlayerMember *m = &sys->members[index];
-  const u32 exState = (m->flags >> COMM_PLAYER_STATE_SHIFT) & COMM_PLAYER_STATE_MASK;
-  FldCommActSys_CreateActor(sys->actSys, index, m->objCode, exState, &m->dir, &m->pos);
+  // The busy flag is the record's visibility: a linked player inside an event is hidden.
+  FldCommActSys_CreateActor(sys->actSys, index, m->objCode, (const s16 *)&m->dir, &m->pos, (const s32 *)&m->busy);
 }
 
 void CommPlayer_Add(CommPlayer *sys, u32 index, u16 objCode, const CommPlayerStatus *status) {
@@ -106,7 +106,9 @@ void CommPlayer_HideActors(CommPlayer *sys) {
 }
 
 void CommPlayer_RestoreActors(CommPlayer *sys) {
-  if (!sys->actSys) sys->actSys = FldCommActSys_Create(sys->heap, GSYS_GetField(sys->system), sys->capacity, sys->parameter);
+  if (!sys->actSys)
+    sys->actSys = FldCommActSys_Create(sys->capacity, Field_GetActorSystem(GSYS_GetField(sys->system)), sys->heap,
+                                       sys->parameter);
   for (u32 i = 0; i < COMM_PLAYER_MAX; i++) {
     CommPlayerMember *m = &sys->members[i];
     if (!(m->flags & COMM_PLAYER_HIDDEN)) continue;
@@ -119,7 +121,8 @@ void CommPlayer_RestoreActors(CommPlayer *sys) {
 
 BOOL CommPlayer_FindActor(CommPlayer *sys, s32 x, s32 y, s32 z, u32 *index) {
   if (!sys->actSys) return FALSE;
-  return FldCommActSys_FindActor(sys->actSys, x, y, z, index);
+  u32 cursor = 0;
+  return FldCommActSys_FindActor(sys->actSys, x, y, z, index, &cursor);
 }
 
 BOOL CommPlayer_GetMyStatus(CommPlayerSendWork *work, CommPlayerStatus *out) {

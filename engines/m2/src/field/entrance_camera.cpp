@@ -11,6 +11,9 @@
 #include "m2/field_move.h"
 #include "m2/fieldmap.h"
 #include "m2/heap.h"
+#include "m2/iss.h"
+#include "m2/game_system.h"
+#include "m2/warp_sequence.h"
 
 namespace QZ_NS {
 
@@ -170,6 +173,19 @@ void FieldCamera_ChangeRefPos(FieldCamera *camera, const VEC_Vec *pos) {
   FieldCamera_CoordsSetTarget(camera, pos);
   FieldCamera_CalcTransform(camera, 0);
   FieldCamera_ResetBind(camera);
+}
+
+// The dungeon music carries on across a warp only when it runs and knows both zones.
+BOOL EventWarpSequenceOut_CheckISSPersist(WarpSequenceParam *seq) {
+  ISS *iss = GameSystem_GetISS(seq->system);
+  ISSDungeonSys *dungeon = iss ? ISS_GetDungeonSys(iss) : nullptr;
+  if (!dungeon || !ISSDungeonSys_IsEnabled(dungeon)) return FALSE;
+  return ISSDungeonSys_IsZoneRegist(dungeon, (u16)seq->srcZone) && ISSDungeonSys_IsZoneRegist(dungeon, seq->dest.zone);
+}
+
+u32 EventWarpSequenceOut_GetPlayerExState(WarpSequenceParam *seq) {
+  FieldPlayer *player = Field_GetPlayer(seq->field);
+  return player ? FieldPlayer_GetExState(player) : 0;
 }
 
 } // namespace QZ_NS

@@ -2,6 +2,7 @@
 // the check each answers for the party list, and the events that run them,
 // with the undersea ruins' own strength and flash.
 #include "m2/field_move.h"
+#include "m2/event_triar_record.h"
 
 #include <cstdlib>
 #include <cstring>

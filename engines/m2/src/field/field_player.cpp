@@ -161,6 +161,10 @@ u32 FieldPlayer_GetSex(FieldPlayer *p) { return FieldPlayerCore_GetSex(p->core);
 u32 FieldPlayer_GetMoveStatus(FieldPlayer *p) { return FieldPlayerCore_GetMoveStatus(p->core); }
 u32 FieldPlayer_GetMoveObserveStatus(FieldPlayer *p) { return FieldPlayerCore_GetMoveObserveStatus(p->core); }
 u32 FieldPlayer_GetExState(FieldPlayer *p) { return FieldPlayerCore_GetExState(p->core); }
+BOOL FieldPlayer_CheckNotWaterForm(FieldPlayer *p) {
+  const u32 state = FieldPlayer_GetExState(p);
+  return state != PLAYER_EX_SURF && state != PLAYER_EX_DIVE;
+}
 void FieldPlayer_SetSpecialState(FieldPlayer *p, u32 state) { FieldPlayerCore_SetExState(p->core, state); }
 void FieldPlayer_ForceObjCode(FieldPlayer *p, u32 code) { FieldPlayerCore_ForceObjCode(p->core, code); }
 void FieldPlayer_ClearObjCode(FieldPlayer *p) { FieldPlayerCore_ClearObjCode(p->core); }

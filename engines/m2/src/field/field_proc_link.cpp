@@ -16,6 +16,8 @@
 #include "m2/voskzuv.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
+#include "m2/field_save.h"
+#include "m2/save_control.h"
 
 namespace QZ_NS {
 
@@ -73,21 +75,11 @@ void FieldProcLink_FreeParam(void *param) { QJL_HeapFree(param); }
 
 // ---------------------------------------------------------------- the save report
 
-struct EventSaveWork {
-  GameSystem *system;
-  Field *field;
-  void *printer;
-  s32 *result;
-  s32 heapId;
-  s32 lowerScreenMode;
-  u8 report[32];
-};
-
-BOOL EventSave_Callback(GameEvent *, int *, void *work) {
+BOOL EventSave_Callback(GameEvent *, int *seq, void *work) {
   EventSaveWork *w = (EventSaveWork *)work;
-  s32 step = EventSave_Update(w);
-  if (step == 2) return WAIT;
-  *w->result = step == 0 ? 1 : 0;
+  const s32 step = EventSave_Update(w, seq);
+  if (step == REPORT_CONTINUE) return WAIT;
+  *w->result = step == REPORT_ENDED ? 1 : 0;
   return END;
 }
 
@@ -95,11 +87,13 @@ GameEvent *EventSave_Create(GameSystem *system, Field *field, HeapID heap, void 
                             s32 *result) {
   GameEvent *event = GameEvent_Create(system, nullptr, EventSave_Callback, sizeof(EventSaveWork));
   EventSaveWork *w = (EventSaveWork *)GameEvent_GetData(event);
+  std::memset(w, 0, sizeof *w);
+  w->save = SaveControl_GetInstance();
   w->system = system;
   w->field = field;
   w->printer = printer;
   w->result = result;
-  w->heapId = heap;
+  w->heap = heap;
   w->lowerScreenMode = lowerScreenMode;
   return event;
 }

@@ -3,7 +3,16 @@
 #include "m2/field_ui_events.h"
 
 #include "base/machine_mem.h"
+#include <cstring>
+
 #include "m2/bag_save.h"
+#include "m2/bmpwin.h"
+#include "m2/key.h"
+#include "m2/key_cursor.h"
+#include "m2/msgdata.h"
+#include "m2/script_msg.h"
+#include "m2/snd.h"
+#include "m2/wordset.h"
 #include "m2/colosseum_battle.h"
 #include "m2/battle_proc.h"
 #include "m2/event_irc.h"
@@ -206,6 +215,134 @@ u32 VswPostman_GetUnreceivableItem(GameData *gd, HeapID, SomnarWorldSave *block,
   for (u32 i = 0; i < SOMNAR_ITEMS; i++)
     if (Unreceivable(gd, block, i) && n-- == 0) return SomnarWorldSave_GetItem(block, i);
   return 0;
+}
+
+// The delivery list: the receivable items seven to a page, each page shown
+// until A or B.
+namespace {
+
+enum : u32 {
+  POSTMAN_LINES_PER_PAGE = 7,
+  POSTMAN_LINE_PIXELS = 14,
+  POSTMAN_WIN_X = 1,
+  POSTMAN_WIN_Y = 1,
+  POSTMAN_WIN_WIDTH = 20,
+  POSTMAN_COUNT_X = 108,
+  POSTMAN_NAME_ARC = 2,
+  POSTMAN_NAME_FILE = 64,
+  POSTMAN_COUNT_FILE = 480,
+  POSTMAN_COUNT_MSG = 5,
+  POSTMAN_CURSOR_COLOUR = 15,
+  POSTMAN_TEXT_CHARS = 64,
+  KEYS_AB = 0x0003,
+};
+enum : u16 { SE_POSTMAN_PAGE = 1351 };
+
+struct VswPostmanListWork {
+  GameSystem *system;
+  Field *field;
+  HeapID heap;
+  VswPostmanEntry *list;
+  u32 count;
+  u32 pageStart;
+  u32 lines;
+  MsgWin *window;
+  KeyCursor *cursor;
+};
+
+} // namespace
+
+MsgWin *VswPostman_CreateListWin(Field *field, u32 entries, u32 lines) {
+  (void)entries;
+  const u16 height = (u16)((lines * POSTMAN_LINE_PIXELS + 7) / 8);
+  return FieldMsgBG_CreateMoneyWin(Field_GetMsgBGSys(field), nullptr, POSTMAN_WIN_X, POSTMAN_WIN_Y, POSTMAN_WIN_WIDTH,
+                                   height);
+}
+
+static void PrintListWin(VswPostmanListWork *w) { VswPostman_PrintListWin(w->window, w->list + w->pageStart, w->lines, w->heap); }
+
+void VswPostman_PrintListWin(MsgWin *window, const VswPostmanEntry *entries, u32 lines, HeapID heap) {
+  QJL_MsgData *names = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, POSTMAN_NAME_ARC, POSTMAN_NAME_FILE, heap);
+  QJL_MsgData *texts = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, POSTMAN_NAME_ARC, POSTMAN_COUNT_FILE, heap);
+  QJL_WordSet *words = QJL_WordSetSystemCreateDefault(heap);
+  QJL_StrBuf *raw = QJL_StrBufCreate(POSTMAN_TEXT_CHARS, heap);
+  QJL_StrBuf *text = QJL_StrBufCreate(POSTMAN_TEXT_CHARS, heap);
+  for (u32 i = 0; i < lines; i++) {
+    const u16 y = (u16)(POSTMAN_LINE_PIXELS * i);
+    QJL_MsgDataLoadStrbuf(names, entries[i].item, text);
+    MsgBGPrinter_MsgWinPrintStr(window, 0, y, text);
+    WordSetNumber(words, 0, entries[i].count, 2, 0, TRUE);
+    QJL_MsgDataLoadStrbuf(texts, POSTMAN_COUNT_MSG, raw);
+    QJL_WordSetFormatStrbuf(words, text, raw);
+    MsgBGPrinter_MsgWinPrintStr(window, POSTMAN_COUNT_X, y, text);
+  }
+  QJL_StrBufFree(text);
+  QJL_StrBufFree(raw);
+  QJL_WordSetSystemFree(words);
+  QJL_MsgDataFree(texts);
+  QJL_MsgDataFree(names);
+  MsgBGPrinter_QueueMsgWinScreen(window);
+}
+
+void VswPostman_DeleteListWin(MsgWin *window) {
+  MsgBGPrinter_ClearMsgWin(window);
+  MsgBGPrinter_DeleteMsgWin(window);
+}
+
+BOOL VswPostman_ListEvent(GameEvent *, int *seq, void *work) {
+  VswPostmanListWork *w = (VswPostmanListWork *)work;
+  switch (*seq) {
+    case 0: {
+      const u32 left = w->count > w->pageStart ? w->count - w->pageStart : 0;
+      w->lines = left < POSTMAN_LINES_PER_PAGE ? left : (u32)POSTMAN_LINES_PER_PAGE;
+      w->window = VswPostman_CreateListWin(w->field, w->count, w->lines);
+      PrintListWin(w);
+      w->cursor = KeyCursor_Create(POSTMAN_CURSOR_COLOUR, TRUE, FALSE, w->heap);
+      *seq = 1;
+      return FALSE;
+    }
+    case 1:
+      if (MsgBGPrinter_IsMsgWinTransDone(w->window)) *seq = 2;
+      return FALSE;
+    case 2:
+      if (BmpWin *bitmap = MsgBGPrinter_GetMsgWinBmpWin(w->window)) {
+        KeyCursor_UpdateWait(w->cursor, bitmap);
+        BmpWin_FlushChar(bitmap);
+      }
+      if (!(GCTX_HIDGetPressedKeys() & KEYS_AB)) return FALSE;
+      QJL_SndSEPlay(SE_POSTMAN_PAGE);
+      *seq = 3;
+      return FALSE;
+    case 3:
+      KeyCursor_Free(w->cursor);
+      w->cursor = nullptr;
+      VswPostman_DeleteListWin(w->window);
+      w->window = nullptr;
+      *seq = 4;
+      return FALSE;
+    default:
+      if (w->pageStart + POSTMAN_LINES_PER_PAGE < w->count) {
+        w->pageStart += POSTMAN_LINES_PER_PAGE;
+        *seq = 0;
+        return FALSE;
+      }
+      QJL_HeapFree(w->list);
+      w->list = nullptr;
+      return TRUE;
+  }
+}
+
+GameEvent *VswPostman_CreateListEvent(GameSystem *system) {
+  GameEvent *event = GameEvent_Create(system, nullptr, VswPostman_ListEvent, sizeof(VswPostmanListWork));
+  VswPostmanListWork *w = (VswPostmanListWork *)GameEvent_GetData(event);
+  std::memset(w, 0, sizeof *w);
+  GameData *gd = GSYS_GetGameData(system);
+  w->system = system;
+  w->field = GSYS_GetField(system);
+  w->heap = w->field ? Field_GetHeapID(w->field) : (HeapID)GAMESYS_HEAP;
+  w->list = VswPostman_CreateReceivableList(gd, w->heap, getSomnarWorldStuffAddress(GameData_GetSaveControl(gd)),
+                                            &w->count);
+  return event;
 }
 
 // ---------------------------------------------------------------- game manual

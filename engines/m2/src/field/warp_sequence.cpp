@@ -92,7 +92,7 @@ void EventWarpSequenceOut_ChangeToZoneBGM(WarpSequenceParam *p) {
 }
 
 BOOL EventWarpSequenceOut_ShouldKeepBGM(WarpSequenceParam *p) {
-  if (!EventWarpSequenceOut_CheckISSPersist(p->system, (u16)p->srcZone, p->dest.zone)) return FALSE;
+  if (!EventWarpSequenceOut_CheckISSPersist(p)) return FALSE;
   if (GameData_IsZoneBGMOverriden(p->gameData, p->dest.zone)) return FALSE;
   const BOOL cycling = FieldPlayerState_GetExState(GameData_GetPlayerState(p->gameData)) == PLAYER_EX_STATE_CYCLE;
   return !(cycling && FieldSnd_GetNowBGM(Sound(p)) == (s32)BGM_SURF_OVERRIDE);

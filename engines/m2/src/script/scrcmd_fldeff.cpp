@@ -22,6 +22,7 @@
 #include "m2/save_control.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_fldeff.h"
+#include "m2/league_lift.h"
 #include "m2/leaf_pile.h"
 #include "m2/services.h"
 #include "m2/vsk.h"

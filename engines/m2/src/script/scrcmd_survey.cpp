@@ -1,7 +1,14 @@
 // The survey commands: the running question and its answers in the trainer
 // record, the player's own answers in the survey block, the survey rank,
 // and what of them goes out in the beacon.
+#include <cstring>
+
 #include "m2/field_script.h"
+#include "m2/fieldmap.h"
+#include "m2/key.h"
+#include "m2/msgdata.h"
+#include "m2/script_msg.h"
+#include "m2/strbuf.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/rtc_cache.h"
@@ -35,6 +42,93 @@ GameEvent *SurveyTextEvent_Create(GameSystem *system) {
   GameEvent *event = GameEvent_Create(system, nullptr, SurveyTextEvent_Run, SURVEY_TEXT_WORK_SIZE);
   if (event) SurveyTextWork_Init(event->work, system);
   return event;
+}
+
+// ---------------------------------------------------------------- the rank message
+
+namespace {
+
+enum : u32 {
+  RANK_MSG_ARC = 3,
+  RANK_MSG_FILE = 51,
+  RANK_MSG_FIRST = 377,
+  RANK_WIN_X = 1,
+  RANK_WIN_Y = 1,
+  RANK_WIN_WIDTH = 30,
+  RANK_WIN_HEIGHT_PLAIN = 4,
+  RANK_WIN_HEIGHT_RANKED = 8,
+  RANK_TEXT_X = 8,
+  RANK_TEXT_CHARS = 256,
+  RANK_COUNT_DIGITS = 5,
+  RANK_CLOSE_KEYS = 0xF3,
+};
+
+struct SurveyTextWork {
+  HeapID heap;
+  GameSystem *system;
+  GameData *gameData;
+  Field *field;
+  MsgBGPrinter *printer;
+  MsgWin *window;
+  QJL_MsgData *msg;
+  QJL_WordSet *words;
+};
+static_assert(sizeof(SurveyTextWork) <= SURVEY_TEXT_WORK_SIZE, "the rank message's work");
+
+} // namespace
+
+void SurveyTextWork_Init(void *work, GameSystem *system) {
+  SurveyTextWork *w = (SurveyTextWork *)work;
+  std::memset(w, 0, sizeof *w);
+  w->system = system;
+  w->gameData = GSYS_GetGameData(system);
+  w->field = GSYS_GetField(system);
+  w->heap = w->field ? Field_GetHeapID(w->field) : (HeapID)GAMESYS_HEAP;
+  w->printer = Field_GetMsgBGSys(w->field);
+}
+
+BOOL SurveyTextEvent_Run(GameEvent *, int *seq, void *work) {
+  SurveyTextWork *w = (SurveyTextWork *)work;
+  switch (*seq) {
+    case 0: {
+      TrainerGameInfo *info = getTrainerGameInfoAddress(GameData_GetSaveControl(w->gameData));
+      u32 rank = TrainerGameInfo_GetSurveyRank(info);
+      if (rank > SURVEY_RANK_MAX) rank = SURVEY_RANK_MAX;  // past the table reads the top rank
+      w->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, RANK_MSG_ARC, RANK_MSG_FILE, w->heap);
+      w->window = FieldMsgBG_CreateMoneyWin(w->printer, w->msg, RANK_WIN_X, RANK_WIN_Y, RANK_WIN_WIDTH,
+                                            rank == 0 ? RANK_WIN_HEIGHT_PLAIN : RANK_WIN_HEIGHT_RANKED);
+      w->words = QJL_WordSetSystemCreateDefault(w->heap);
+      copyVarForText(w->words, 0, GetGameDataPlayerInfo(w->gameData)->name);
+      WordSetNumber(w->words, 1, (s32)info->passersBy, RANK_COUNT_DIGITS, 0, TRUE);
+      WordSetNumber(w->words, 2, (s32)TrainerCard_GetThankedCount(info), RANK_COUNT_DIGITS, 0, TRUE);
+      QJL_StrBuf *raw = QJL_StrBufCreate(RANK_TEXT_CHARS, w->heap);
+      QJL_StrBuf *text = QJL_StrBufCreate(RANK_TEXT_CHARS, w->heap);
+      QJL_MsgDataLoadStrbuf(w->msg, RANK_MSG_FIRST + rank, raw);
+      QJL_WordSetFormatStrbuf(w->words, text, raw);
+      MsgBGPrinter_MsgWinPrintStr(w->window, RANK_TEXT_X, 0, text);
+      QJL_StrBufFree(text);
+      QJL_StrBufFree(raw);
+      MsgBGPrinter_QueueMsgWinScreen(w->window);
+      *seq = 1;
+      return FALSE;
+    }
+    case 1:
+      if (MsgBGPrinter_IsMsgWinTransDone(w->window)) *seq = 2;
+      return FALSE;
+    case 2:
+      if (GCTX_HIDGetPressedKeys() & RANK_CLOSE_KEYS) *seq = 3;
+      return FALSE;
+    default:
+      MsgBGPrinter_ClearMsgWin(w->window);
+      MsgBGPrinter_QueueMsgWinScreen(w->window);
+      QJL_WordSetSystemFree(w->words);
+      MsgBGPrinter_DeleteMsgWin(w->window);
+      QJL_MsgDataFree(w->msg);
+      w->words = nullptr;
+      w->window = nullptr;
+      w->msg = nullptr;
+      return TRUE;
+  }
 }
 
 // The answer given most, by the total and today's counts together; the

@@ -1,0 +1,526 @@
+// The avenue's plug-in commands from scripts in its row, over avenue map 0
+// with one talking person: talk, the value selectors, own values, data
+// making and the table's end.
+#include <cstring>
+#include <vector>
+
+#include "hid_frames.h"
+#include "game_system_fixture.h"
+#include "plugin_script_fix.h"
+#include "scrcmd_fix.h"
+#include "m2/dide_dovuvi.h"
+#include "m2/misc_save.h"
+#include "m2/field_script.h"
+#include "m2/proc.h"
+#include "m2/script_event.h"
+#include "m2/trainer_card_sys.h"
+#include "m2/wipe.h"
+#include "m2/fade.h"
+#include "m2/resort_sys.h"
+#include "m2/scrcmd_resort.h"
+
+using namespace QZ_NS;
+using m2kit::Script;
+
+namespace {
+
+constexpr const char *kAvenue = "RESORT_SCRIPT_COMMANDS";
+constexpr u32 kAvenueRow = 8;
+
+void Fill(DideDovuviPerson *p, u16 letter) {
+  DideDovuviPerson_Clear(p);
+  p->profile.name[0] = letter;
+  p->profile.version = 22;
+}
+
+class AvenuePlugin : public m2test::PluginScriptTest {
+ protected:
+  void SetUp() override {
+    PluginScriptTest::SetUp();
+    UsePlugin(kAvenueRow);
+    save_ = SaveControl_GetDideDovuvi(GameData_GetSaveControl(gd_));
+    residents_ = getAddressOfBeginningOfOccupants(save_);
+    // Shops 1-3 of kinds 2, 5 and 2; shop 1's column 5 is 44.
+    shopRows_.assign(4 * RESORT_SHOP_COLUMNS, 0);
+    shopRows_[1 * RESORT_SHOP_COLUMNS + 0] = 2;
+    shopRows_[1 * RESORT_SHOP_COLUMNS + 5] = 44;
+    shopRows_[2 * RESORT_SHOP_COLUMNS + 0] = 5;
+    shopRows_[3 * RESORT_SHOP_COLUMNS + 0] = 2;
+    shopTable_ = {RESORT_SHOP_COLUMNS, (u32)shopRows_.size() * 2, shopRows_.data(), 0};
+    shops_ = {&shopTable_, nullptr};
+    // Ranks 0-9 and 10-99, twelve columns: column 6 gives 1760 + row,
+    // column 11 gives 70 + row.
+    rankRows_.assign(2 * 12, 0);
+    for (u16 r = 0; r < 2; r++) {
+      rankRows_[r * 12 + 0] = r == 0 ? 0 : 10;
+      rankRows_[r * 12 + 1] = r == 0 ? 9 : 99;
+      rankRows_[r * 12 + 6] = (u16)(1760 + r);
+      rankRows_[r * 12 + 11] = (u16)(70 + r);
+    }
+    ranks_ = {12, (u32)rankRows_.size() * 2, rankRows_.data(), 0};
+    sys_avenue_ = {DideDovuvi_GetInfo(save_), residents_, nullptr, &shops_, nullptr, &ranks_, nullptr, nullptr, nullptr};
+    // The talking person is resident 2, running shop 1.
+    Fill(DideDovuviOccupants_GetPerson(residents_, 2), 'A');
+    resident_ = DideDovuviOccupants_GetPerson(residents_, 2);
+    DideDovuviShop_SetField(DideDovuviPerson_GetShop(resident_), 0, 1);
+    data_.person = resident_;
+    person_.data = &data_;
+    person_.actor = (FieldActor *)&actorTag_;
+    person_.shop = DideDovuviPerson_GetShop(resident_);
+    people_ = {1, &person_};
+    work_ = {&sys_avenue_, &people_, nullptr};
+    OnMap(0);
+    parent_ = &actorTag_;
+  }
+  void OnMap(s32 map) {
+    standInField_.gimmick.owner = map;
+    standInField_.gimmick.block = &work_;
+  }
+  u32 Param(u32 n) { return data_.params[n]; }
+  // Runs one selector of GetValue into 0x4000, which holds 0xBEEF before.
+  u16 GetValue(u32 selector) {
+    Wk(0x4000) = 0xBEEF;
+    EXPECT_TRUE(Run(Script().PluginCmd(kAvenue, "GetValue", {selector, 0x4000}).Cmd("VMHalt")));
+    return Wk(0x4000);
+  }
+
+  DideDovuviSave *save_ = nullptr;
+  DideDovuviOccupants *residents_ = nullptr;
+  DideDovuviPerson *resident_ = nullptr;
+  std::vector<u16> shopRows_, rankRows_;
+  ResortBinary shopTable_{}, ranks_{};
+  ResortShopData shops_{};
+  ResortSys sys_avenue_{};
+  ResortData data_{};
+  ResortPerson person_{};
+  ResortPeople people_{};
+  ResortFieldWork work_{};
+  int actorTag_ = 0;
+};
+
+TEST_F(AvenuePlugin, BothTalkNumbersMarkThePersonAndTheDayResetsItsShop) {
+  DideDovuviShop *shop = person_.shop;
+  DideDovuviShop_SetField(shop, 3, 5);
+  ASSERT_TRUE(Run(Script().Raw(1011).Cmd("VMHalt")));
+  EXPECT_EQ(Param(27), 1u);
+  EXPECT_TRUE(person_.talking);
+  EXPECT_EQ(DideDovuviShop_GetField(shop, 3), 5u) << "no day has passed";
+
+  ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "EndTalk").Cmd("VMHalt")));
+  EXPECT_EQ(Param(27), 0u);
+  EXPECT_FALSE(person_.talking);
+
+  getSaveAdventureTimeBlock(GameData_GetSaveControl(gd_))->dayCountdown = 1;
+  person_.attrs[0] = 1;
+  ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "StartTalk").Cmd("VMHalt")));
+  EXPECT_EQ(DideDovuviShop_GetField(shop, 3), 5u) << "only role 0 runs the daily shop";
+  person_.attrs[0] = 0;
+  ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "StartTalk").Cmd("VMHalt")));
+  EXPECT_EQ(DideDovuviShop_GetField(shop, 3), 0xFFFFFFFFu);
+
+  // A script whose actor is nobody on the avenue changes nothing.
+  int other = 0;
+  parent_ = &other;
+  ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "EndTalk").Cmd("VMHalt")));
+  EXPECT_EQ(Param(27), 1u);
+  EXPECT_TRUE(person_.talking);
+}
+
+TEST_F(AvenuePlugin, TheTableEndsAt1040AndWorksOnlyOnAnAvenueMap) {
+  Wk(0x4001) = 7;
+  ASSERT_TRUE(Run(Script().Raw(1040).PluginCmd(kAvenue, "GetValue", {64, 0x4001}).Cmd("VMHalt")));
+  EXPECT_EQ(Wk(0x4001), 7) << "1040 ends the script";
+
+  standInField_.gimmick.owner = 5;  // another gimmick: no people
+  ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "StartTalk").PluginCmd(kAvenue, "GetValue", {7, 0x4001}).Cmd("VMHalt")));
+  EXPECT_EQ(Param(27), 0u);
+  EXPECT_EQ(Wk(0x4001), 0) << "no talking person reads 0";
+
+  OnMap(1);
+  ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "StartTalk").Cmd("VMHalt")));
+  EXPECT_EQ(Param(27), 1u) << "map 1 has the same people here";
+}
+
+TEST_F(AvenuePlugin, ValueSelectors) {
+  DideDovuviInfo *info = DideDovuvi_GetInfo(save_);
+  Fill(DideDovuviOccupants_GetPerson(residents_, 0), 'B');
+  DideDovuviPerson_SetParam(DideDovuviOccupants_GetPerson(residents_, 0), 0, 9);  // text field 0
+  DideDovuviInfo_SetParam(info, 2, 12);                                            // rank 12
+  data_.params[0] = 4;
+  data_.params[17] = 20;
+  data_.params[31] = 5;
+  data_.params[32] = 6;
+  data_.type = 1;
+  data_.index = 3;
+  person_.attrs[0] = 2;
+  struct Case {
+    u32 selector;
+    u16 value;
+  } cases[] = {
+      {0, 84},           // message base + 80
+      {6, 0},            // residents present
+      {7, 6},  {8, 5},
+      {10, 0},           // not all eight
+      {11, 2},           // the person's shop kind
+      {16, 1},           // rank 12 below 20
+      {25, 1}, {26, 0}, {27, 1}, {32, 0},
+      {35, 0}, {36, 0},  // no record slot
+      {37, 0xBEEF}, {38, 0xBEEF},
+      {40, 3}, {41, 2},
+      {44, 89}, {45, 80},
+      {54, 44}, {52, 0},  // resident 2's shop column 5; resident 0's shop 0 has none
+      {60, 1},
+      {61, 71}, {63, 8},  // rank row 1
+      {64, 2},
+      {4, 0xBEEF}, {5, 0xBEEF}, {12, 0xBEEF}, {14, 0xBEEF}, {42, 0xBEEF}, {43, 0xBEEF}, {65, 0xBEEF},
+  };
+  for (const Case &c : cases) EXPECT_EQ(GetValue(c.selector), c.value) << "selector " << c.selector;
+
+  data_.params[17] = 0;
+  EXPECT_EQ(GetValue(16), 2) << "no rank asked";
+  data_.params[17] = 12;
+  EXPECT_EQ(GetValue(16), 0) << "the rank reached";
+}
+
+TEST_F(AvenuePlugin, RecordSlotsAndResidentExtras) {
+  DideDovuviInfo *info = DideDovuvi_GetInfo(save_);
+  // Records 1 (kind 2) and 3 (kind 0); slots 0 and 2 stay empty.
+  for (u32 i : {1u, 3u}) {
+    DideDovuviRecord *r = DideDovuviOccupants_GetRecord(residents_, i);
+    r->profile.name[0] = 'R';
+    r->profile.version = 22;
+    r->profile.sex = (u8)((i + 4) << 4);
+    DideDovuviRecord_SetParam(r, 31, i == 1 ? 2 : 0);
+  }
+  EXPECT_EQ(GetValue(35), 7);
+  EXPECT_EQ(GetValue(36), 5);
+  EXPECT_EQ(GetValue(37), 3);
+  EXPECT_EQ(GetValue(38), 1);
+  DideDovuviInfo_SetParam(info, 12, 1);
+  EXPECT_EQ(GetValue(1), 0) << "two slots still empty";
+  for (u32 i : {0u, 2u}) {
+    DideDovuviRecord *r = DideDovuviOccupants_GetRecord(residents_, i);
+    r->profile.name[0] = 'S';
+    r->profile.version = 22;
+  }
+  EXPECT_EQ(GetValue(1), 1);
+
+  // Extra data 4: the counters 80-83 that are set.
+  data_.params[80] = 1;
+  data_.params[82] = 3;
+  EXPECT_EQ(GetValue(15), 0);
+  resident_->bits |= 1u << 4;
+  EXPECT_EQ(GetValue(15), 2);
+  data_.params[41] = 255;
+  resident_->bits |= 1u << 0;
+  EXPECT_EQ(GetValue(13), 0) << "parameter 41 of 255 is no value";
+  data_.params[41] = 3;
+  EXPECT_EQ(GetValue(13), 1);
+
+  for (u32 i = 0; i < DIDE_PERSONS; i++) Fill(DideDovuviOccupants_GetPerson(residents_, i), (u16)('C' + i));
+  EXPECT_EQ(GetValue(10), 1);
+  EXPECT_EQ(GetValue(64), 8);
+}
+
+TEST_F(AvenuePlugin, ShopChangeAndRaffleFlag) {
+  // The chosen shop 3 has the kind of shop 1: no change.
+  data_.params[19] = 3;
+  data_.params[18] = 1;
+  EXPECT_EQ(GetValue(2), 0);
+  // Shop 2 is of kind 5, open only with information parameter 13.
+  data_.params[19] = 2;
+  DideDovuviInfo_SetParam(DideDovuvi_GetInfo(save_), 13, 1);
+  EXPECT_EQ(GetValue(2), 1);
+  data_.params[37] = 1;
+  EXPECT_EQ(GetValue(2), 0) << "the person's data is made";
+
+  EXPECT_EQ(GetValue(3), 0);
+  EXPECT_EQ(Param(20), 1u) << "the raffle is done";
+}
+
+TEST_F(AvenuePlugin, OwnValuesRoundTrip) {
+  DideDovuviInfo *info = DideDovuvi_GetInfo(save_);
+  ASSERT_TRUE(Run(Script()
+                      .PluginCmd(kAvenue, "SetOwnValue", {3, 9})
+                      .PluginCmd(kAvenue, "GetOwnValue", {3, 0x4001})
+                      .PluginCmd(kAvenue, "SetOwnValue", {16, 3})
+                      .PluginCmd(kAvenue, "GetOwnValue", {16, 0x4002})
+                      .PluginCmd(kAvenue, "SetOwnValue", {16, 24})
+                      .PluginCmd(kAvenue, "SetOwnValue", {17, 2})
+                      .PluginCmd(kAvenue, "GetOwnValue", {17, 0x4003})
+                      .PluginCmd(kAvenue, "SetOwnValue", {21, 2})
+                      .PluginCmd(kAvenue, "SetOwnValue", {22, 1})
+                      .PluginCmd(kAvenue, "GetOwnValue", {22, 0x4004})
+                      .Cmd("VMHalt")));
+  EXPECT_EQ(Wk(0x4001), 9);
+  EXPECT_EQ(Wk(0x4002), 103) << "entry 3 of the shop ids; 24 is past the table";
+  EXPECT_EQ(Wk(0x4003), 2);
+  EXPECT_EQ(Wk(0x4004), 1);
+  EXPECT_EQ(DideDovuvi_GetParam(info, 17, nullptr), 0u);
+  EXPECT_EQ(DideDovuvi_GetParam(info, 9, nullptr), 1u);
+
+  // Set-only selectors read nothing; 27 asks whether all eight are there.
+  Wk(0x4005) = 0xBEEF;
+  Wk(0x4006) = 0xBEEF;
+  ASSERT_TRUE(Run(Script()
+                      .PluginCmd(kAvenue, "GetOwnValue", {18, 0x4005})
+                      .PluginCmd(kAvenue, "GetOwnValue", {27, 0x4006})
+                      .Cmd("VMHalt")));
+  EXPECT_EQ(Wk(0x4005), 0xBEEF);
+  EXPECT_EQ(Wk(0x4006), 0);
+
+  // 26 with no such actor leaves the script without a parent: no talker.
+  ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "SetOwnValue", {26, 77}).PluginCmd(kAvenue, "StartTalk").Cmd("VMHalt")));
+  EXPECT_EQ(Param(27), 0u);
+}
+
+TEST_F(AvenuePlugin, MakeDataMarksThePersonInEveryMode) {
+  Wk(0x4001) = 0xBEEF;
+  Wk(0x4002) = 0xBEEF;
+  ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "MakeData", {7, 0x4001}).Cmd("VMHalt")));
+  EXPECT_EQ(Wk(0x4001), 0xBEEF) << "mode 7 writes nothing";
+  EXPECT_EQ(Param(37), 1u);
+  data_.params[37] = 0;
+  ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "MakeData", {2, 0x4002}).Cmd("VMHalt")));
+  EXPECT_EQ(Wk(0x4002), 0);
+  EXPECT_TRUE(person_.atHome);
+  EXPECT_EQ(Param(37), 1u);
+
+  ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "SaveShopId").Cmd("VMHalt")));
+  EXPECT_EQ(Param(19), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The windows: the records window pages by keys and answers on closing;
+// the medal information runs as the field's application.
+class AvenueWindows : public AvenuePlugin {
+ protected:
+  void SetUp() override {
+    AvenuePlugin::SetUp();
+    hid_ = m2test::QuietInput();
+  }
+  void Start(const Script &s) {
+    std::vector<romfix::Bytes> members(1235);
+    members[1234] = m2kit::ScriptFile({s});
+    std::filesystem::create_directories("a/0/5");
+    ASSERT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
+    script_ = EventScriptCall_Create(&sys_, 2000, parent_);
+    GSYS_SetNowEvent(&sys_, script_);
+  }
+  // Runs frames with `keys` newly pressed in the first; true once the script has ended.
+  bool Frames(int n, u32 keys = 0) {
+    for (int i = 0; i < n && GSYS_GetNowEvent(&sys_); i++) {
+      QJL_HIDSetPressedKeys(hid_, i == 0 ? keys : 0, i == 0 ? keys : 0);
+      GSYS_UpdateEvents_game(&sys_);
+    }
+    QJL_HIDSetPressedKeys(hid_, 0, 0);
+    return GSYS_GetNowEvent(&sys_) == nullptr;
+  }
+  ResortRecordsWork *Records() {
+    ScriptWork *w = GSYS_GetNowEvent(&sys_) ? EventScriptCall_GetWork(script_) : nullptr;
+    return w ? (ResortRecordsWork *)ScriptWork_GetUserHeap(w) : nullptr;
+  }
+  QJL_HID *hid_ = nullptr;
+  GameEvent *script_ = nullptr;
+};
+
+TEST_F(AvenueWindows, RecordsPagesWrapBothWaysAndAnswerOnClosing) {
+  Wk(0x4001) = 0xBEEF;
+  Start(Script().PluginCmd(kAvenue, "ShowRecords", {8, 0x4001}).Cmd("VMHalt"));
+  ASSERT_FALSE(Frames(6));
+  ASSERT_NE(Records(), nullptr);
+  EXPECT_EQ(Records()->page, 8);
+  EXPECT_EQ(Wk(0x4001), 0xBEEF) << "nothing written while open";
+
+  ASSERT_FALSE(Frames(4, KEY_RIGHT));
+  EXPECT_EQ(Records()->page, 0) << "right on page 8";
+  ASSERT_FALSE(Frames(4, KEY_LEFT));
+  EXPECT_EQ(Records()->page, 8) << "left on page 0";
+  ASSERT_FALSE(Frames(4, KEY_LEFT));
+  EXPECT_EQ(Records()->page, 7);
+  ASSERT_FALSE(Frames(4, KEY_X));
+  EXPECT_EQ(Records()->page, 7) << "other keys do nothing";
+
+  EXPECT_TRUE(Frames(8, KEY_B));
+  EXPECT_EQ(Wk(0x4001), 7);
+}
+
+TEST_F(AvenueWindows, ARecordsStartPagePastTheNineIsOneOfThem) {
+  Start(Script().PluginCmd(kAvenue, "ShowRecords", {12, 0x4001}).Cmd("VMHalt"));
+  ASSERT_FALSE(Frames(6));
+  ASSERT_NE(Records(), nullptr);
+  EXPECT_EQ(Records()->page, 3);
+  EXPECT_TRUE(Frames(8, KEY_A));
+  EXPECT_EQ(Wk(0x4001), 3);
+}
+
+// The medal information from a running game system: the application sees
+// the resident's medal values, and its parameters are gone at its end.
+MedalInfoParam gSeenMedal;
+bool gSawMedal = false;
+int SeeMedal(QJL_Proc *, int *, void *param, void *) {
+  auto *m = (MedalInfoParam *)param;
+  gSeenMedal = *m;
+  gSawMedal = m->name == m->ownedName && QJL_StrBufGetCharCount(m->name) == 1;
+  return 1;
+}
+int MedalEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+BOOL HoldScript(GameEvent *, int *, void *) { return FALSE; }
+
+class AvenueMedal : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    saved_ = MedalInfo_ProcFunctions;
+    MedalInfo_ProcFunctions = {SeeMedal, MedalEnds, MedalEnds};
+    holder_ = GameEvent_Create(&sys_, nullptr, HoldScript, sizeof(EventScriptCallWork));
+    std::memset(GameEvent_GetData(holder_), 0, sizeof(EventScriptCallWork));
+    GSYS_SetNowEvent(&sys_, holder_);
+    work_ = ScriptWork_Create(GAMESYS_EVENT_HEAP, &sys_, holder_, 5, 0);
+    ScriptWork_SetParentActor(work_, (FieldActor *)&actorTag_);
+    FieldScriptEnvInit init{1, 5, 0, 0, work_};
+    env_ = CreateFieldScriptEnv(&init, GAMESYS_EVENT_HEAP);
+    DideDovuviPerson_Clear(&resident_);
+    resident_.profile.name[0] = 'M';
+    resident_.profile.name[1] = 0xFFFF;
+    resident_.profile.version = 22;
+    data_.person = &resident_;
+    person_.data = &data_;
+    person_.actor = (FieldActor *)&actorTag_;
+    people_ = {1, &person_};
+    avenue_ = {nullptr, &people_, nullptr};
+    standInField_.gimmick.owner = 1;
+    standInField_.gimmick.block = &avenue_;
+  }
+  void TearDown() override {
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
+    MedalInfo_ProcFunctions = saved_;
+    CreatureGameSystemTest::TearDown();
+  }
+  bool AwaitEvents(int frames = 300) {
+    for (int n = 0; n < frames; n++) {
+      if (GSYS_GetNowEvent(&sys_) == holder_) return true;
+      GSYS_Update(&sys_);
+      QJL_WipeMain();
+      QJL_FadeUpdate();
+    }
+    return false;
+  }
+  PROC_FUNCTIONS saved_{};
+  GameEvent *holder_ = nullptr;
+  ScriptWork *work_ = nullptr;
+  FieldScriptEnv *env_ = nullptr;
+  DideDovuviPerson resident_{};
+  ResortData data_{};
+  ResortPerson person_{};
+  ResortPeople people_{};
+  ResortFieldWork avenue_{};
+  int actorTag_ = 0;
+};
+
+TEST_F(AvenueMedal, TheApplicationGetsTheResidentsMedalsAndItsParametersGo) {
+  DideDovuviPerson_SetParam(&resident_, 42, (12u << 9) | (7u << 5) | 30u);
+  const u32 blocks = QJL_HeapGetAllocationCount(4);
+  gSawMedal = false;
+  EXPECT_EQ(Scrcmd_Medalinfo_ShowMedalInfo(nullptr, env_), SCRCMD_WAIT);
+  ASSERT_TRUE(AwaitEvents());
+  EXPECT_TRUE(gSawMedal) << "the name string, one letter, is the owned one";
+  EXPECT_EQ(gSeenMedal.one, 1u);
+  EXPECT_EQ(gSeenMedal.year, 12u);
+  EXPECT_EQ(gSeenMedal.month, 7u);
+  EXPECT_EQ(gSeenMedal.day, 30u);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(4), blocks) << "the parameters and the name are freed";
+
+  // A person without a resident record shows nothing.
+  data_.person = nullptr;
+  EXPECT_EQ(Scrcmd_Medalinfo_ShowMedalInfo(nullptr, env_), SCRCMD_CONTINUE);
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), holder_);
+}
+
+
+// The shop window, called directly: each mode's functions and messages, its
+// stored mode and sub-kind, and the run that frees the work.
+class AvenueShop : public AvenueMedal {
+ protected:
+  void SetUp() override {
+    AvenueMedal::SetUp();
+    DideDovuviInfo_Init(&info_);
+    DideDovuviInfo_SetParam(&info_, 13, 1);
+    sysAvenue_.info = &info_;
+    avenue_.sys = &sysAvenue_;
+    data_.params[2] = 6;
+    VMInitParam vp{64, 8, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(GAMESYS_EVENT_HEAP, &vp);
+  }
+  void TearDown() override {
+    VM_Free(vm_);
+    AvenueMedal::TearDown();
+  }
+  u32 Open(u16 mode, u16 subKind) {
+    *ScriptWork_GetLocalWork(work_, 0x8000) = 0xBEEF;
+    return m2test::RunCommand(vm_, env_, code_, Scrcmd_ResortShop_Open,
+                              {mode, subKind, 9, 0x8000, 0x8001, 0x8002, 0x8003, 0x8004});
+  }
+  DideDovuviInfo info_{};
+  ResortSys sysAvenue_{};
+  VM *vm_ = nullptr;
+  std::vector<u8> code_;
+};
+
+TEST_F(AvenueShop, EachModeGetsItsFunctionsAndMessages) {
+  struct Case {
+    u16 mode, subKind;
+    ResortShopStep update, list;
+    ResortShopHook swap, cursor, printPrice;
+    u16 messages[3];
+    u8 storedSubKind;
+  } cases[] = {
+      {1, 1, ResortShop_UpdateRecords, ResortShop_RecordList, nullptr, ResortShop_ModelCursor, nullptr, {50, 51, 0}, 1},
+      {1, 2, ResortShop_UpdateRecords, ResortShop_PersonList, nullptr, ResortShop_ModelCursor, nullptr, {54, 55, 0}, 2},
+      {1, 3, ResortShop_UpdateRecords, ResortShop_PersonList, nullptr, ResortShop_ModelCursor, nullptr, {56, 57, 0}, 3},
+      {1, 7, ResortShop_UpdateRecords, ResortShop_RecordList, nullptr, ResortShop_ModelCursor, nullptr, {52, 53, 0}, 7},
+      {2, 0, ResortShop_UpdateOrder, ResortShop_RecordList, ResortShop_SwapRecords, ResortShop_OrderCursor, nullptr,
+       {67, 59, 68}, 0},
+      {2, 1, ResortShop_UpdateOrder, ResortShop_PersonList, ResortShop_SwapPersons, ResortShop_OrderCursor, nullptr,
+       {58, 59, 60}, 1},
+      {0, 5, ResortShop_UpdateShop, ResortShop_ItemList, nullptr, ResortShop_ItemCursor, ResortShop_PrintPrice,
+       {0, 0, 0}, 0},
+  };
+  for (const Case &c : cases) {
+    ASSERT_EQ(Open(c.mode, c.subKind), SCRCMD_WAIT) << c.mode << "/" << c.subKind;
+    EXPECT_EQ(*ScriptWork_GetLocalWork(work_, 0x8000), 0) << "r1 at once";
+    auto *w = (ResortShopWork *)ScriptWork_GetUserHeap(work_);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->funcs.update, c.update);
+    EXPECT_EQ(w->funcs.list, c.list);
+    EXPECT_EQ(w->funcs.swap, c.swap);
+    EXPECT_EQ(w->funcs.cursor, c.cursor);
+    EXPECT_EQ(w->funcs.printPrice, c.printPrice);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(w->messages[i], c.messages[i]) << c.mode << "/" << c.subKind << " " << i;
+    EXPECT_EQ(w->mode, c.mode);
+    EXPECT_EQ(w->subKind, c.storedSubKind);
+    EXPECT_EQ(w->value, 9);
+    EXPECT_EQ(w->value21, 21u);
+    EXPECT_EQ(w->kind5Open, 1);
+    EXPECT_EQ(w->personParam2, 6u);
+    EXPECT_EQ(w->person, &person_);
+    EXPECT_EQ(w->results[4], ScriptWork_GetLocalWork(work_, 0x8004));
+    EXPECT_EQ(w->personShop, c.mode == 0 ? DideDovuviPerson_GetShop(&resident_) : nullptr);
+    ASSERT_EQ(vm_->nativeCallback, ResortShop_Run);
+    EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
+    EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
+  }
+}
+
+TEST_F(AvenueShop, AnOrderWithoutListsOpensNothing) {
+  const u32 blocks = QJL_HeapGetAllocationCount(4);
+  EXPECT_EQ(Open(2, 2), SCRCMD_CONTINUE);
+  EXPECT_EQ(*ScriptWork_GetLocalWork(work_, 0x8000), 0);
+  EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(4), blocks);
+}
+}  // namespace

@@ -1,0 +1,21 @@
+// What some wrapped operations answer or record outside the cases that own
+// their wraps: the field's yes/no menu answers (0 yes, 1 no), first in
+// first out, keeping its own answer when none is queued; and the lower
+// screen modes asked for; the field's framed message windows made and the
+// texts printed into them.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "base/qz_types.h"
+
+namespace m2test {
+extern std::deque<u32> gYesNoAnswers;
+extern std::vector<u32> gSubscreenAsks;
+struct WinRect {
+  u16 x, y, w, h;
+};
+extern std::vector<WinRect> gMoneyWins;
+extern std::vector<std::string> gPrinted;
+} // namespace m2test
