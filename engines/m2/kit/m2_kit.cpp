@@ -446,6 +446,13 @@ Bytes MessageArchive() {
   // The in-game trades' nicknames and owners' names (file 37).
   members[37] = romfix::MessageFile({{Text("Nicky"), Text("Olga"), Text("Tradey"), Text("Tom")}});
   members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
+  // The film studio: names "N<i>" (file 180, the trainers and film species)
+  // and the studio's lines "M<i>" (file 354).
+  std::vector<std::vector<uint16_t>> filmNames, studioLines;
+  for (int i = 0; i < 200; i++) filmNames.push_back(Text(("N" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 84; i++) studioLines.push_back(Text(("M" + std::to_string(i)).c_str()));
+  members[180] = romfix::MessageFile({filmNames});
+  members[354] = romfix::MessageFile({studioLines});
   LinkRecordMessages(&members);
   return romfix::Varc(members);
 }
@@ -1228,6 +1235,112 @@ Bytes VmCmpTable() {
 // and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
 // rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
 // 58 and 59, rows 9-16 61-68.
+// The film studio: cast look-up pairs 10 + i -> 100 + i; five entries 500
+// to 504; reward columns (row + column) % 4; reward values 1000 / 2000 +
+// 10 * row + column; reward rows i % 5, entries 7 and 21 none (255). Film
+// unlocks: 0 none (open from the start), 1 by film 0's success, 2 the
+// studio flag, 3 level 2, 4 the audience, 5 all completed, 6 the first
+// showing, 7 film 3 completed and the flag; films 8-39 by the film before.
+// Slot values n % 7 + 10; grade ticks 100 + 10 * level plus below 5.
+// The film studio's film data (archive 269): film f's co-star and recorded
+// opponent classes 30 + f and 40 + f (gender 0), 50 + f and 60 + f (gender
+// 1), recorded class 70 + f, showing music 1300 + f and 1400 + f, values 7
+// and 9; member 41 (the shipped movie) is empty.
+Bytes FilmDataArchive() {
+  std::vector<Bytes> members(44);
+  for (uint32_t f = 0; f < 44; f++) {
+    if (f == 41) continue;
+    Bytes &m = members[f];
+    m.assign(46, 0);
+    Put16(m, 24, 30 + f);
+    Put16(m, 26, 40 + f);
+    Put16(m, 28, 50 + f);
+    Put16(m, 30, 60 + f);
+    Put16(m, 34, 70 + f);
+    Put16(m, 38, 1300 + f);
+    Put16(m, 40, 1400 + f);
+    Put16(m, 42, 7);
+    Put16(m, 44, 9);
+  }
+  return romfix::Varc(members);
+}
+
+// The film casts (archive 272): film 0 has none; film 1 one creature of its
+// own (species 1, level 10, nature 3, item 17, moves 33 and 45, individual
+// values 5j and effort 10j) and two opponents (species 2 shown as 652 at
+// level 12, species 3 shown as 3 at level 14); film 2 claims 2 and 3 but
+// holds three records.
+Bytes CastArchive() {
+  auto record = [](uint32_t species, uint32_t shown, uint32_t level, uint32_t nature, uint32_t item,
+                   std::initializer_list<uint32_t> moves) {
+    Bytes r(48, 0);
+    Put16(r, 0, species);
+    Put16(r, 2, shown);
+    Put16(r, 4, level);
+    Put16(r, 10, nature);
+    Put16(r, 14, item);
+    uint32_t at = 16;
+    for (uint32_t mv : moves) {
+      Put16(r, at, mv);
+      at += 2;
+    }
+    for (uint32_t j = 0; j < 6; j++) {
+      Put16(r, 24 + 4 * j, 5 * j);
+      Put16(r, 26 + 4 * j, 10 * j);
+    }
+    return r;
+  };
+  auto cast = [](uint32_t own, uint32_t opponents, std::initializer_list<Bytes> records) {
+    Bytes m;
+    Add16(m, (uint16_t)own);
+    Add16(m, (uint16_t)opponents);
+    for (const Bytes &r : records) m.insert(m.end(), r.begin(), r.end());
+    return m;
+  };
+  const Bytes own = record(1, 0, 10, 3, 17, {33, 45});
+  const Bytes a = record(2, 652, 12, 5, 0, {10});
+  const Bytes b = record(3, 3, 14, 7, 0, {10});
+  return romfix::Varc({cast(0, 0, {}), cast(1, 2, {own, a, b}), cast(2, 3, {own, own, a})});
+}
+
+std::vector<Table> FilmStudioTables() {
+  std::vector<Table> t;
+  Bytes pairs, five, columns, valuesA, valuesB, rows, unlocks, slots, ticks;
+  for (uint32_t i = 0; i < 15; i++) {
+    Add16(pairs, (uint16_t)(10 + i));
+    Add16(pairs, (uint16_t)(100 + i));
+  }
+  for (uint32_t i = 0; i < 5; i++) Add16(five, (uint16_t)(500 + i));
+  for (uint32_t r = 0; r < 4; r++)
+    for (uint32_t c = 0; c < 3; c++) Add16(columns, (uint16_t)((r + c) % 4));
+  for (uint32_t r = 0; r < 5; r++)
+    for (uint32_t c = 0; c < 4; c++) {
+      Add16(valuesA, (uint16_t)(1000 + 10 * r + c));
+      Add16(valuesB, (uint16_t)(2000 + 10 * r + c));
+    }
+  for (uint32_t i = 0; i < 22; i++) Add16(rows, (uint16_t)(i == 7 || i == 21 ? 255 : i % 5));
+  static const uint8_t kUnlocks[8][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 0}, {6, 0}, {7, 3}};
+  for (uint32_t n = 0; n < 40; n++) {
+    unlocks.push_back(n < 8 ? kUnlocks[n][0] : 1);
+    unlocks.push_back(n < 8 ? kUnlocks[n][1] : (uint8_t)(n - 1));
+  }
+  for (uint32_t n = 0; n < 44; n++) slots.push_back((uint8_t)(n % 7 + 10));
+  for (uint32_t l = 0; l < 5; l++) {
+    Add32(ticks, 100 + 10 * l);
+    Add32(ticks, 5);
+  }
+  t.push_back({"scrcmd_zuridovu_sCastPairs", "u16*2", pairs});
+  t.push_back({"scrcmd_zuridovu_sCastFive", "u16", five});
+  t.push_back({"scrcmd_zuridovu_sRewardColumns", "u16*3", columns});
+  t.push_back({"scrcmd_zuridovu_sRewardValuesA", "u16*4", valuesA});
+  t.push_back({"scrcmd_zuridovu_sRewardValuesB", "u16*4", valuesB});
+  t.push_back({"scrcmd_zuridovu_sRewardRows", "u16", rows});
+  t.push_back({"event_cinevra_sMovieUnlocks", "u8*2", unlocks});
+  t.push_back({"event_cinevra_sSlotInfo", "u8", slots});
+  t.push_back({"event_cinevra_sGradeTicks", "u32*2", ticks});
+  return t;
+}
+
 std::vector<Table> ScriptPluginTables() {
   static const char *const kLists[16] = {"50", "51", "52", "53", "54", "55_56", "55_57", "58_59",
                                          "61", "62", "63", "64", "65", "66", "67", "68"};
@@ -2602,6 +2715,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : SeasonTables()) t.push_back(b);
   for (Table &z : ZoneTables()) t.push_back(z);
   for (Table &z : ScriptPluginTables()) t.push_back(z);
+  for (Table &z : FilmStudioTables()) t.push_back(z);
   for (Table &z : SubwayTables()) t.push_back(z);
   // The avenue's own shop ids: entry i names shop 100 + i.
   {
@@ -3486,6 +3600,8 @@ void Build(const fs::path &out) {
     // table, 24 empty actor model caches, one plain material colour preset
     // and a map texture archive without the area's set.
     s.files.push_back({ArchivePath(289), romfix::Varc({Bytes()})});
+    s.files.push_back({ArchivePath(269), FilmDataArchive()});
+    s.files.push_back({ArchivePath(272), CastArchive()});
     // The terrain animations' two archives, without animations: a map
     // loads with its terrain still.
     s.files.push_back({ArchivePath(66), romfix::Varc(std::vector<Bytes>(8))});

@@ -81,6 +81,7 @@
 #include "m2/pass_power.h"
 #include "m2/game_sync_settings.h"
 #include "m2/qdz_profile.h"
+#include "m2/zuridovu.h"
 #include "m2/resort_sys.h"
 #include "m2/zuridovu_save.h"
 #include "m2/field_proc_link.h"
@@ -1060,45 +1061,74 @@ int ResortShop_Run(VM *, FieldScriptEnv *env) {
 }
 void GameBeacon_BroadcastDideDovuviShopping(void) {}
 
-// The film studio's plug-in commands: each reads its operands and goes on.
-u32 Scrcmd_Zuridovu_Film(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_WatchSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_PickMovie(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_OpenMenu(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_SetSaveSlot(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_SetMessageWord(VM *vm, FieldScriptEnv *) { VM_Read8(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_GetMovieFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_SetMovieFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_CountDownloadedMovies(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_CheckDownloadedMovie(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_GetDownloadedMovieResult(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_Create(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zuridovu_Free(VM *, FieldScriptEnv *) { return 0; }
-u32 Scrcmd_Zuridovu_SelectCast(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_SetUsePlayerCast(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_GetNewUnlockKind(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_TestAndSetLevelBit(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_GetSlotFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_GetDownloadedMovieValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_GetMovieCastValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_GetMovieValue(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_AreAllMoviesFlagged(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_SetSlotFlag(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_OpenRecordMonitor(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_GetDownloadedMovieReward(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_CountMovieFlags(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
-u32 Scrcmd_Zuridovu_WatchBlock(VM *, FieldScriptEnv *) { return 0; }
-QZ_MACHDATA VMCmdFunc ZURIDOVU_SCRIPT_COMMANDS[27] = {
-    Scrcmd_Zuridovu_Film, Scrcmd_Zuridovu_WatchSlot, Scrcmd_Zuridovu_PickMovie, Scrcmd_Zuridovu_OpenMenu,
-    Scrcmd_Zuridovu_SetSaveSlot, Scrcmd_Zuridovu_SetMessageWord, Scrcmd_Zuridovu_GetMovieFlag,
-    Scrcmd_Zuridovu_SetMovieFlag, Scrcmd_Zuridovu_CountDownloadedMovies, Scrcmd_Zuridovu_CheckDownloadedMovie,
-    Scrcmd_Zuridovu_GetDownloadedMovieResult, Scrcmd_Zuridovu_Create, Scrcmd_Zuridovu_Free,
-    Scrcmd_Zuridovu_SelectCast, Scrcmd_Zuridovu_SetUsePlayerCast, Scrcmd_Zuridovu_GetNewUnlockKind,
-    Scrcmd_Zuridovu_TestAndSetLevelBit, Scrcmd_Zuridovu_GetSlotFlag, Scrcmd_Zuridovu_GetDownloadedMovieValue,
-    Scrcmd_Zuridovu_GetMovieCastValue, Scrcmd_Zuridovu_GetMovieValue, Scrcmd_Zuridovu_AreAllMoviesFlagged,
-    Scrcmd_Zuridovu_SetSlotFlag, Scrcmd_Zuridovu_OpenRecordMonitor, Scrcmd_Zuridovu_GetDownloadedMovieReward,
-    Scrcmd_Zuridovu_CountMovieFlags, Scrcmd_Zuridovu_WatchBlock,
+// Stands in for the film studio's system: it keeps what the scripts and
+// events hand it (result variable, save slot, cast switch, film) and does
+// no more.
+struct ZuridovuSystem {
+  u16 *resultVar;
+  u32 saveSlot;
+  u32 usePlayerCast;
+  u32 film;
 };
+ZuridovuSystem *ZuridovuSystem_Create(HeapID heap) {
+  return (ZuridovuSystem *)QJL_HeapAlloc(heap, sizeof(ZuridovuSystem), TRUE);
+}
+void ZuridovuSystem_Free(ZuridovuSystem *sys) { QJL_HeapFree(sys); }
+void ZuridovuSystem_SetResultVar(ZuridovuSystem *sys, u16 *var) { sys->resultVar = var; }
+void ZuridovuSystem_SetSaveSlot(ZuridovuSystem *sys, u32 slot) { sys->saveSlot = slot; }
+void ZuridovuSystem_SetUsePlayerCast(ZuridovuSystem *sys, u32 value) { sys->usePlayerCast = value; }
+u16 *CinevraSystem_GetResultVar(ZuridovuSystem *sys) { return sys ? sys->resultVar : nullptr; }
+BOOL CinevraSystem_GetUsePlayerCast(ZuridovuSystem *sys) { return sys && sys->usePlayerCast != 0; }
+void CinevraSystem_SetMovie(ZuridovuSystem *sys, u32 film) {
+  if (sys) sys->film = film;
+}
+// Stands in for the studio system's cast, list, record, grade and medal
+// work: nothing kept, no cast copied.
+void CinevraSystem_CopyCast(ZuridovuSystem *, VoskParty *) {}
+void CinevraSystem_SetupVoskList(ZuridovuSystem *, GameData *, HeapID) {}
+void CinevraSystem_SetupVStatus(ZuridovuSystem *, GameData *, HeapID) {}
+void *CinevraSystem_GetVoskListParam(ZuridovuSystem *) { return nullptr; }
+void *CinevraSystem_GetVStatusParam(ZuridovuSystem *) { return nullptr; }
+void CinevraSystem_SetCastFromVoskList(ZuridovuSystem *) {}
+void CinevraSystem_SetRecord(ZuridovuSystem *, BtlSetup *, u32) {}
+void CinevraSystem_SetSlotInfo(ZuridovuSystem *, const u8 *) {}
+void CinevraSystem_SetResultFlag(ZuridovuSystem *, u32, u32) {}
+void CinevraSystem_AddGradePoints(ZuridovuSystem *, u32, s32) {}
+void Cinevra_CheckMedals(ZuridovuSystem *, GameData *) {}
+// Stand in for the studio screens' parameter blocks: the book's choice is
+// the script's variable, the menu's holds its kind and variable, the
+// monitor's values are 0.
+ZuridovuBookParam *ZuridovuSetup_CreateBookParam(HeapID heap, GameSystem *, u16 *result) {
+  auto *p = (ZuridovuBookParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuBookParam), TRUE);
+  p->choice = (s16 *)result;
+  return p;
+}
+void ZuridovuSetup_FreeBookParam(ZuridovuBookParam *param) { QJL_HeapFree(param); }
+ZuridovuMenuParam *ZuridovuSetup_CreateMenuParam(HeapID heap, GameSystem *, u32 kind, u16 *result) {
+  auto *p = (ZuridovuMenuParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuMenuParam), TRUE);
+  p->kind = kind;
+  p->result = result;
+  return p;
+}
+void ZuridovuSetup_FreeMenuParam(ZuridovuMenuParam *param) { QJL_HeapFree(param); }
+ZuridovuRecordMonitorParam *ZuridovuSetup_CreateRecordMonitorParam(HeapID heap, GameSystem *) {
+  return (ZuridovuRecordMonitorParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuRecordMonitorParam), TRUE);
+}
+void ZuridovuSetup_FreeRecordMonitorParam(ZuridovuRecordMonitorParam *param) { QJL_HeapFree(param); }
+// Stands in for the films' values by kind: none known.
+u32 Zuridovu_GetMovieField(u32, u32) { return 0; }
+// Stand in for the studio's screens: each ends at once, the book with no
+// choice made and the briefing neither chosen nor skipped.
+QZ_MACHDATA PROC_FUNCTIONS VSKW_BOOK_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_SELECTSCREEN_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_COUNT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for filling a setup from the loaded recording: it stays as made.
+void BattleRecTool_LoadSetup(BtlSetup *, u32, HeapID) {}
+// Stands in for the beacon's watching notice: none sent.
+void GameBeacon_BroadcastVoskstarWatching(u32) {}
 
 // Stand in for the gates' and the frigate's gimmicks and the frigate's word
 // entry: no event is made, nothing plays, the index is 0.

@@ -1,0 +1,390 @@
+// The film studio's events: the unlock rules, the casts built from the cast
+// file, and acting and watching films run to their ends on the game system.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game_system_fixture.h"
+#include "m2/battle_proc.h"
+#include "m2/btl_setup.h"
+#include "m2/event_work.h"
+#include "m2/fade.h"
+#include "m2/field_snd.h"
+#include "m2/game_data.h"
+#include "m2/player_info.h"
+#include "m2/strbuf.h"
+#include "m2/trainer_data.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
+#include "m2/zuridovu.h"
+#include "m2/zuridovu_save.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+// What the battle and the briefing answer, and what was run and recorded.
+struct Screens {
+  s32 battleResult = 1;
+  u32 outcome = 1;
+  s32 audience = 0;
+  u32 quit = 0;
+  u32 skip = 0;
+  std::vector<const PROC_FUNCTIONS *> run;
+  bool stored = false;
+  BtlSetup stored_{};
+  u32 storedClasses[2] = {};
+  u32 storedCounts[2] = {};
+  std::string costar;               // the acted film's co-star
+  u32 opponentSpecies[2] = {};      // a showing's first two opponents
+  std::string opponentName;         // and the first one's name
+} gScreens;
+
+std::string Ascii(const QJL_StrBuf *s) {
+  std::string out;
+  for (u32 i = 0; s && i < s->length && s->chars[i] != 0xFFFF; i++) out += s->chars[i] < 128 ? (char)s->chars[i] : '?';
+  return out;
+}
+
+}  // namespace
+
+extern "C" void __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(GameEvent *, s32,
+                                                                                               const PROC_FUNCTIONS *,
+                                                                                               void *);
+extern "C" void __wrap__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(
+    GameEvent *event, s32 ovl, const PROC_FUNCTIONS *funcs, void *param) {
+  gScreens.run.push_back(funcs);
+  if (funcs == &BATTLE_PROC_FUNCTIONS) {
+    BtlSetup *s = (BtlSetup *)param;
+    s->result = gScreens.battleResult;
+    s->studioResult = gScreens.outcome;
+    s->studioScore = gScreens.audience;
+    s->studioReplayQuit = gScreens.quit;
+    if ((s->miscBits & 0x18) == 0x10 && s->parties[1] && VoskParty_GetVskCount(s->parties[1]) >= 2) {
+      for (u32 i = 0; i < 2; i++)
+        gScreens.opponentSpecies[i] = VoskParty_GetParam(VoskParty_GetVsk(s->parties[1], i), 5, nullptr);
+      u16 name[11];
+      VoskParty_GetParam(VoskParty_GetVsk(s->parties[1], 0), 116, name);
+      gScreens.opponentName.clear();
+      for (u16 ch : name) {
+        if (ch == 0xFFFF) break;
+        gScreens.opponentName += ch < 128 ? (char)ch : '?';
+      }
+    }
+  } else if (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS) {
+    ((CinevraBriefingParam *)param)->skip = gScreens.skip;
+    ((CinevraBriefingParam *)param)->choice = 2;
+  }
+  __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(event, ovl, funcs, param);
+}
+
+// Without a sound driver a music fade never ends and a change cannot load:
+// these cases neither wait for one nor change the music.
+bool gNoMusicWait = false;
+extern "C" GameEvent *__real__ZN3kav23EventBGMFadeWait_CreateEPNS_10GameSystemE(GameSystem *);
+extern "C" GameEvent *__wrap__ZN3kav23EventBGMFadeWait_CreateEPNS_10GameSystemE(GameSystem *system) {
+  return gNoMusicWait ? nullptr : __real__ZN3kav23EventBGMFadeWait_CreateEPNS_10GameSystemE(system);
+}
+
+extern "C" GameEvent *__real__ZN3kav21EventBGMChange_CreateEPNS_10GameSystemEitt(GameSystem *, s32, u16, u16);
+extern "C" GameEvent *__wrap__ZN3kav21EventBGMChange_CreateEPNS_10GameSystemEitt(GameSystem *system, s32 bgm, u16 out,
+                                                                                 u16 in) {
+  return gNoMusicWait ? nullptr : __real__ZN3kav21EventBGMChange_CreateEPNS_10GameSystemEitt(system, bgm, out, in);
+}
+
+extern "C" void __wrap__ZN3kav24BattleRecTool_StoreSetupEPNS_8BtlSetupE(BtlSetup *setup) {
+  gScreens.stored = true;
+  gScreens.stored_ = *setup;
+  for (u32 i = 0; i < 2; i++) {
+    gScreens.storedClasses[i] = setup->trainers[i] ? setup->trainers[i]->trainerClass : 0;
+    gScreens.storedCounts[i] = setup->parties[i] ? VoskParty_GetVskCount(setup->parties[i]) : 0;
+  }
+  gScreens.costar = setup->trainers[1] ? Ascii(setup->trainers[1]->name) : "";
+}
+
+namespace {
+
+class FilmEvents : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    UseKitArchive("a/2/6/9");
+    UseKitArchive("a/2/7/2");
+    gScreens = Screens{};
+    gNoMusicWait = true;
+    gd_ = GSYS_GetGameData(&sys_);
+    save_ = ZuridovuSave_Get(gd_);
+  }
+  void TearDown() override {
+    void **slot = GameData_GetZuridovuSystemPtr(gd_);
+    if (*slot) ZuridovuSystem_Free((ZuridovuSystem *)*slot);
+    *slot = nullptr;
+    gNoMusicWait = false;
+    CreatureGameSystemTest::TearDown();
+  }
+  ZuridovuSystem *Studio() {
+    void **slot = GameData_GetZuridovuSystemPtr(gd_);
+    if (!*slot) *slot = ZuridovuSystem_Create(GAMESYS_EVENT_HEAP);
+    ZuridovuSystem_SetResultVar((ZuridovuSystem *)*slot, &result_);
+    return (ZuridovuSystem *)*slot;
+  }
+  void Download(u32 slot, u32 film) {
+    u8 *m = (u8 *)getZuridovuBlock();
+    std::memset(m, 0, ZURIDOVU_BUFFER_SIZE);
+    std::memcpy(m + 52, &film, 4);
+    m[100] = 1;
+    u32 step = 0, r = 0;
+    for (int i = 0; i < 2000 && (i == 0 || (r != 2 && r != 3)); i++) r = Zuridovu_SaveDownloadedMovie(gd_, 0, slot, &step);
+    ASSERT_EQ(r, 2u);
+  }
+  // Runs the event with the sound's frame too, as the main loop does; false
+  // when it did not end.
+  bool Play(GameEvent *event) {
+    GSYS_SetNowEvent(&sys_, event);
+    for (int n = 0; n < 600; n++) {
+      GSYS_Update(&sys_);
+      QJL_FadeUpdate();
+      if (!GSYS_CheckNowEvent(&sys_)) return true;
+    }
+    return false;
+  }
+  bool Ran(const PROC_FUNCTIONS *funcs) {
+    for (const PROC_FUNCTIONS *f : gScreens.run)
+      if (f == funcs) return true;
+    return false;
+  }
+  GameData *gd_ = nullptr;
+  ZuridovuSave *save_ = nullptr;
+  u16 result_ = 77;
+};
+
+// The kit's films 1-7 carry rules 1-7 (rule 3 asks level 2, rule 7 film 3).
+TEST_F(FilmEvents, UnlockRules) {
+  EventWork *ew = GameData_GetEventWork(gd_);
+  EventCinevra_UnlockMovies(save_, gd_, 0, 0, 4999);
+  for (u32 n = 1; n < 8; n++) EXPECT_FALSE(ZuridovuSave_IsMovieUnlocked(save_, n)) << n;
+
+  EventCinevra_UnlockMovies(save_, gd_, 0, 1, 5000);  // film 0's success, the audience
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 1));
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 4));
+  EXPECT_FALSE(ZuridovuSave_IsMovieUnlocked(save_, 2));
+
+  save_->levelPoints = 40;               // level 2
+  ZuridovuSave_SetFlag(save_, 5, 0);     // the first showing
+  ZuridovuSave_SetFlag(save_, 2, 3);     // film 3 completed, but no flag 2400
+  EventCinevra_UnlockMovies(save_, gd_, 9, 1, -1);
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 3));
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 6));
+  EXPECT_FALSE(ZuridovuSave_IsMovieUnlocked(save_, 7));
+  EXPECT_FALSE(ZuridovuSave_IsMovieUnlocked(save_, 5));
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 10));  // film 9's success
+  EXPECT_FALSE(ZuridovuSave_IsMovieUnlocked(save_, 11));
+
+  EventWork_FlagSet(ew, 2400);
+  for (u32 n = 0; n < 39; n++) ZuridovuSave_SetFlag(save_, 2, n);
+  EventCinevra_UnlockMovies(save_, gd_, 0, 0, 0);
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 2));
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 5));
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 7));
+
+  EXPECT_EQ(EventCinevra_GetUnlockKind(7), 7u);
+  EXPECT_EQ(EventCinevra_GetUnlockKind(40), 0u);  // past the films
+}
+
+TEST_F(FilmEvents, CastsFromTheCastFile) {
+  PlayerInfo *me = GetGameDataPlayerInfo(gd_);
+  VoskParty *party = VoskParty_Create(GAMESYS_EVENT_HEAP);
+  EventCinevra_CreateCastParty(me, party, GAMESYS_EVENT_HEAP, 1, 0);
+  ASSERT_EQ(VoskParty_GetVskCount(party), 1u);
+  PartyVsk *c = VoskParty_GetVsk(party, 0);
+  EXPECT_EQ(VoskParty_GetParam(c, 5, nullptr), 1u);     // species
+  EXPECT_EQ(VoskParty_GetParam(c, 158, nullptr), 10u);  // level
+  EXPECT_EQ(VoskParty_GetParam(c, 6, nullptr), 17u);    // held item
+  EXPECT_EQ(VoskParty_GetParam(c, 112, nullptr), 3u);   // nature
+  EXPECT_EQ(VoskParty_GetParam(c, 54, nullptr), 33u);
+  EXPECT_EQ(VoskParty_GetParam(c, 55, nullptr), 45u);
+  for (u32 j = 0; j < 6; j++) {
+    EXPECT_EQ(VoskParty_GetParam(c, 70 + j, nullptr), 5 * j) << j;
+    EXPECT_EQ(VoskParty_GetParam(c, 13 + j, nullptr), 10 * j) << j;
+  }
+  EXPECT_EQ(VoskParty_GetParam(c, 7, nullptr), getIDAsUInt(me));
+
+  // The opponents follow the player's side.
+  EventCinevra_CreateCastParty(me, party, GAMESYS_EVENT_HEAP, 1, 1);
+  ASSERT_EQ(VoskParty_GetVskCount(party), 2u);
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(party, 0), 5, nullptr), 2u);
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(party, 1), 5, nullptr), 3u);
+
+  // Counts past the records build what the file holds; no file, no cast.
+  EventCinevra_CreateCastParty(me, party, GAMESYS_EVENT_HEAP, 2, 1);
+  EXPECT_EQ(VoskParty_GetVskCount(party), 1u);
+  EventCinevra_CreateCastParty(me, party, GAMESYS_EVENT_HEAP, 0, 0);
+  EXPECT_EQ(VoskParty_GetVskCount(party), 0u);
+  EventCinevra_CreateCastParty(me, party, GAMESYS_EVENT_HEAP, 30, 0);
+  EXPECT_EQ(VoskParty_GetVskCount(party), 0u);
+  QJL_HeapFree(party);
+}
+
+TEST_F(FilmEvents, ActingRecordsTheFilm) {
+  Studio();
+  save_->levelPoints = 45;  // level 2
+  setTrainerGender(GetGameDataPlayerInfo(gd_), 0);
+  const u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
+  s32 request[2] = {5, 0x101};  // film 1
+  ASSERT_TRUE(Play(EventCinevra_CreateFilmEvent(&sys_, request)));
+  EXPECT_EQ(result_, 1);
+  ASSERT_TRUE(gScreens.stored);
+  const BtlSetup &s = gScreens.stored_;
+  EXPECT_EQ(s.miscBits & 0x18, 0x08);
+  EXPECT_EQ(s.studioDataId, 1);
+  EXPECT_EQ(s.studioCastSource, 1);
+  EXPECT_EQ(s.studioLevel, 2);
+  EXPECT_GE(s.studioRating, 120);  // the kit's level 2: 120 and below 5 more
+  EXPECT_LT(s.studioRating, 125);
+  EXPECT_EQ(s.battleBgm, 1204);
+  EXPECT_EQ(s.winBgm, 1148);
+  EXPECT_EQ(s.badgeCount, 8);
+  EXPECT_EQ(s.fieldStatus.background, 9u);
+  EXPECT_EQ(s.fieldStatus.ground, 14u);
+  EXPECT_NE(s.texts[1], nullptr);
+  EXPECT_EQ(gScreens.storedClasses[1], 31u);  // the co-star, gender 0
+  EXPECT_EQ(gScreens.costar, "N1");
+  EXPECT_EQ(gScreens.storedClasses[0], 71u);  // the recorded class
+  EXPECT_EQ(gScreens.storedCounts[0], 1u);
+  EXPECT_EQ(gScreens.storedCounts[1], 2u);
+  EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before);
+}
+
+// With the player's own cast the studio system gives party 0.
+TEST_F(FilmEvents, ActingWithThePlayersCast) {
+  ZuridovuSystem_SetUsePlayerCast(Studio(), 1);
+  s32 request[2] = {0, 1};
+  ASSERT_TRUE(Play(EventCinevra_CreateFilmEvent(&sys_, request)));
+  ASSERT_TRUE(gScreens.stored);
+  EXPECT_EQ(gScreens.stored_.studioCastSource, 0);
+  EXPECT_EQ(gScreens.storedCounts[1], 2u);
+}
+
+TEST_F(FilmEvents, ActingRunAwayStoresNothing) {
+  Studio();
+  gScreens.battleResult = 3;
+  s32 request[2] = {0, 1};
+  ASSERT_TRUE(Play(EventCinevra_CreateFilmEvent(&sys_, request)));
+  EXPECT_EQ(result_, 0);
+  EXPECT_FALSE(gScreens.stored);
+  EXPECT_TRUE(Ran(&BATTLE_PROC_FUNCTIONS));
+}
+
+TEST_F(FilmEvents, WatchingAReceivedFilm) {
+  Studio();
+  Download(2, 0);
+  gScreens.audience = 6000;
+  s32 slot = 2;
+  const u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+  EXPECT_EQ(result_, 1);
+  const std::vector<const PROC_FUNCTIONS *> want = {&VSKW_COUNT_PROC_FUNCTIONS, &VSKW_BRIEFING_PROC_FUNCTIONS,
+                                                    &BATTLE_PROC_FUNCTIONS, &VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS};
+  EXPECT_EQ(gScreens.run, want);
+  EXPECT_TRUE(ZuridovuSave_CheckFlag(save_, 5, 0));
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 1));  // film 0's success
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 4));  // the audience
+  EXPECT_TRUE(ZuridovuSave_IsMovieUnlocked(save_, 6));  // the first showing
+  EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before);
+}
+
+// Film 1's first opponent shows as film species 652 with its film name; the
+// second shows its own species.
+TEST_F(FilmEvents, AShowingsCastTakesTheFilmsSpecies) {
+  Studio();
+  Download(2, 1);
+  s32 slot = 2;
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+  EXPECT_EQ(gScreens.opponentSpecies[0], 652u);
+  EXPECT_EQ(gScreens.opponentName, "N164");
+  EXPECT_EQ(gScreens.opponentSpecies[1], 3u);
+}
+
+TEST_F(FilmEvents, WatchingWithoutABattleOrCredits) {
+  Studio();
+  Download(2, 0);
+  s32 slot = 2;
+  gScreens.skip = 1;  // the briefing goes straight to the field
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+  EXPECT_FALSE(Ran(&BATTLE_PROC_FUNCTIONS));
+  EXPECT_FALSE(Ran(&VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS));
+
+  gScreens = Screens{};
+  gScreens.quit = 1;  // stopped during the battle: no credits
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+  EXPECT_TRUE(Ran(&BATTLE_PROC_FUNCTIONS));
+  EXPECT_FALSE(Ran(&VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS));
+}
+
+TEST_F(FilmEvents, WatchingLeavesTheStudioAlone) {
+  Studio();
+  // An empty slot shows nothing and reports 0.
+  s32 slot = 3;
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+  EXPECT_EQ(result_, 0);
+  EXPECT_TRUE(gScreens.run.empty());
+
+  // A film past the studio's own is shown without touching its flags.
+  result_ = 77;
+  Download(2, 41);
+  slot = 2;
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+  EXPECT_TRUE(Ran(&BATTLE_PROC_FUNCTIONS));
+  EXPECT_EQ(result_, 77);
+  EXPECT_FALSE(ZuridovuSave_CheckFlag(save_, 5, 41));
+
+  // Run away from a showing: result 0, no flags.
+  Download(2, 0);
+  gScreens = Screens{};
+  gScreens.battleResult = 3;
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+  EXPECT_EQ(result_, 0);
+  EXPECT_FALSE(ZuridovuSave_CheckFlag(save_, 5, 0));
+
+  // A film number past the slot values holds no film.
+  Download(2, 44);
+  gScreens = Screens{};
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+  EXPECT_TRUE(gScreens.run.empty());
+}
+
+// The book's "none" becomes 41; the menu and the record monitor run on
+// their own copies of the parameters, so the caller's may go at once.
+TEST_F(FilmEvents, TheScreensRun) {
+  Studio();
+  u16 choice = 0xFFFF;
+  ZuridovuBookParam book{nullptr, 0, (s16 *)&choice};
+  ASSERT_TRUE(Play(EventCinevra_CreateMoviePickerEvent(&sys_, &book)));
+  EXPECT_EQ(choice, 41);
+  choice = 5;
+  ASSERT_TRUE(Play(EventCinevra_CreateMoviePickerEvent(&sys_, &book)));
+  EXPECT_EQ(choice, 5);
+
+  auto *values = (ZuridovuRecordMonitorParam *)QJL_HeapAlloc(GAMESYS_EVENT_HEAP, sizeof(ZuridovuRecordMonitorParam), TRUE);
+  GameEvent *monitor = EventCinevra_CreateScreenEvent(&sys_, values);
+  QJL_HeapFree(values);
+  ASSERT_TRUE(Play(monitor));
+
+  ZuridovuMenuParam *menu = ZuridovuSetup_CreateMenuParam(GAMESYS_EVENT_HEAP, &sys_, 2, &result_);
+  GameEvent *menuEvent = EventCinevra_CreateMenuEvent(&sys_, menu);
+  ZuridovuSetup_FreeMenuParam(menu);
+  ASSERT_TRUE(Play(menuEvent));
+
+  ASSERT_TRUE(Play(EventCinevra_CreateCastSelectEvent(&sys_, Studio())));
+
+  // The studio's own film has not been recorded: nothing to show.
+  gScreens = Screens{};
+  result_ = 77;
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchBlockEvent(&sys_, nullptr)));
+  EXPECT_EQ(result_, 0);
+  EXPECT_TRUE(gScreens.run.empty());
+}
+
+}  // namespace
