@@ -163,6 +163,7 @@
 #include "m2/resort_field.h"
 #include "m2/scrcmd_avenue.h"
 #include "m2/field_effect_cutin.h"
+#include "m2/fldeff_leaves.h"
 
 namespace QZ_NS {
 
@@ -1467,7 +1468,6 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
 u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
 void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
 void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
-void FldeffLeaves_Start(FieldEffects *, FieldActor *) {}
 void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
 // Stand in for the field effects rail actors start: none appears.
 void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
@@ -1715,6 +1715,15 @@ void FieldEffects_Free(FieldEffects *) {}
 void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
 void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
 void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
+// Stand in for the field-effect context's services: no field, archive or
+// handle; no task made. The leaves task's functions: none yet.
+Field *FieldEffects_GetFieldMapData(FieldEffects *) { return nullptr; }
+QJL_ArcTool *FieldEffects_GetArc(FieldEffects *) { return nullptr; }
+void *FieldEffects_GetHandleData(FieldEffects *, u32) { return nullptr; }
+FldEffTask *FieldEffects_TCBCreate(FieldEffects *, const FldEffTaskVTable *, const void *, u32, void *, u32) {
+  return nullptr;
+}
+QZ_MACHDATA FldEffTaskVTable LEAVES_TASK_VTABLE;
 void FieldEffects_Update(FieldEffects *) {}
 void FieldEffects_Draw(FieldEffects *) {}
 // Stands in for the union-room effect and main step: none.
