@@ -119,7 +119,7 @@ TEST_F(FieldCutin, NoRoomOnTheHeapOrNoCutinSystemMakesNoEvent) {
   GameEvent_Free(ev);
 }
 
-TEST_F(FieldCutin, TheFlyingCharacterRemovesItsActorAndTheFieldActorsStopWhenAsked) {
+TEST_F(FieldCutin, TheFlyingCharacterRemovesItsActorAndPassesOverAMissingOne) {
   FldActSys *actors = Field_GetActorSystem(field_);
   ASSERT_NE(CreateNewActorByParam(actors, 5, 5, DIR_DOWN, 77, 1, 0, 0), nullptr);
   GameEvent *ev = EventFieldEffect_CreateVaetheFly(&sys_, &cutIn_, 77);
@@ -156,6 +156,25 @@ TEST_F(FieldCutin, ABattleCutinHasASubEventOnlyWhenItsKindConvertsOrWrites) {
   ASSERT_TRUE(Play(EventFieldEffect_CreateBattleCutin(&sys_, &cutIn_, 9, 1)));
   EXPECT_TRUE(Chained(EventFieldEffectCutinSub_Callback));
   EXPECT_EQ(cutIn_.controlStep, 2u);
+}
+
+TEST_F(FieldCutin, TheTextIsDrawnOnlyIntoALoadedSceneAndLeavesNoBlockBehind) {
+  cutIn_.heapId = kFieldHeap;
+  for (u32 index : {0u, 14u, 3u}) {
+    const u16 before = QJL_HeapGetAllocationCount(kFieldHeap);
+    EXPECT_FALSE(EventFieldEffectCutinSub_DrawStrToTexture(nullptr, nullptr, &cutIn_, "cutin_text0", "cutin_text0_pl",
+                                                           index, 0x7FFF, 0, TRUE))
+        << "no scene resource to draw into";
+    EXPECT_EQ(QJL_HeapGetAllocationCount(kFieldHeap), before) << index;
+  }
+}
+
+TEST(FieldCutinPicture, AnAlignedTextEndsSixtyPixelsInAndNeverStartsLeftOfZero) {
+  const struct {
+    u32 width;
+    s32 x;
+  } cases[] = {{0, 60}, {24, 36}, {59, 1}, {60, 0}, {200, 0}};
+  for (const auto &c : cases) EXPECT_EQ(Fld3DCi_AlignedTextX(c.width), c.x) << c.width;
 }
 
 TEST(FieldCutinPicture, DimmingHalvesEachComponentAndKeepsTheTopBit) {

@@ -13,6 +13,7 @@ namespace QZ_NS {
 struct Field;
 struct PlayerInfo;
 struct QJL_Bitmap;
+struct QJL_G3DRes;
 
 enum : u32 {
   FLD3DCI_KINDS = 117,
@@ -170,6 +171,19 @@ void EventFieldEffectVoskSpriteSub_ConvertSprite(Fld3DCi *system);
 void Fld3DCi_CopySpriteCharacters(const u8 *source, u8 *bitmap);
 BOOL EventFieldEffectCutinSub_Callback(GameEvent *event, int *seq, void *work);
 BOOL EventFieldEffectCutinSub_ControlEffect(Fld3DCi *system);
+// Draws message `index` of the cut-in texts (0 with the player's name, 14
+// with the rival's) into the named texture; aligned, it ends 60 pixels in.
+BOOL EventFieldEffectCutinSub_DrawStrToTexture(PlayerInfo *player, void *rival, Fld3DCi *system,
+                                               const char *textureName, const char *paletteName, u32 index,
+                                               u16 colour1, u16 colour2, BOOL align);
+s32 Fld3DCi_AlignedTextX(u32 width);
+
+// The names of the cut-in's two text textures and their palettes.
+enum : u32 { FLD3DCI_TEXTS = 2, FLD3DCI_RES_NAME = 16 };
+struct Fld3DCiTextNames {
+  char texture[FLD3DCI_RES_NAME];
+  char palette[FLD3DCI_RES_NAME];
+};
 
 // ---- the cut-in system's own operations
 void Fld3DCi_LoadG3DSceneTemplate(Fld3DCiSceneTemplate *scene, u8 kind, HeapID heap);
@@ -188,8 +202,7 @@ void Fld3DCi_ConvG2DToG3D(Fld3DCi *system, u32 textureSlot, u32 paletteSlot, u32
                           u32 width, u32 height, u32 second);
 BOOL EventFld3DCiBitmapConv_Callback(GameEvent *event, int *seq, void *work);
 BattleCutinParam BattleCutinDB_GetParam(u32 id);
-void EventFieldEffectCutinSub_DrawStrToTexture(PlayerInfo *player, void *rival, Fld3DCi *system, u32 textureSlot,
-                                               u32 index, u16 colour1, u16 colour2, BOOL align);
+QJL_G3DRes *Fld3DCi_GetSceneResource(Fld3DCi *system, u32 index);
 void MsgBGPrinter_ReloadBg(void *printer);
 void FieldPlaceName_RestoreWindow(void *placeName);
 void Field_RequestSystemFrame(Field *field);

@@ -25,6 +25,13 @@
 #include "m2/field_light.h"
 #include "m2/field_player.h"
 #include "m2/fieldmap.h"
+#include "m2/font.h"
+#include "m2/g2d_io.h"
+#include "m2/g3d_text_draw.h"
+#include "m2/misc_save.h"
+#include "m2/msgdata.h"
+#include "m2/strbuf.h"
+#include "m2/wordset.h"
 #include "m2/game_data.h"
 #include "m2/main.h"
 #include "m2/ovl.h"
@@ -53,6 +60,16 @@ enum : u32 {
   CLEAR_ALPHA = 31,
   CLEAR_DEPTH = 0x7FFF,
   CRY_VOLUME = 64,
+  ARC_CUTIN_MESSAGES = 2,
+  CUTIN_MESSAGE_FILE = 368,
+  CUTIN_MSG_PLAYER = 0,
+  CUTIN_MSG_RIVAL = 14,
+  CUTIN_NAME_TEXT = 8,
+  CUTIN_LONG_TEXT = 16,
+  ARC_CUTIN_FONT = 23,
+  CUTIN_PALETTE_FILE = 5,
+  CUTIN_PRINT_COLOUR = 1088,
+  TEXT_RIGHT = 60,
 };
 enum : s32 { WHITE_FADE_SPEED = -1 };
 
@@ -335,8 +352,13 @@ BOOL EventFieldEffect_Callback(GameEvent *event, int *seq, void *work) {
     QJL_BGSysSetBGEnabledA(PLANE_BG2, TRUE);
     QJL_BGSysSetBGEnabledA(PLANE_BG0, TRUE);
     if (field) Field_SetRenderMode(field, 1);
-    if (w->scene.dimCapture)
+    if (w->scene.dimCapture) {
+      // The CPU reaches the captured picture only while bank D is the LCD's.
+      const GX_Bank bg = GX_GetBankForBG();
+      GX_SetBankForLCDC(GX_VRAM_D);
       EventFieldEffect_DimCaptureColor((u16 *)(s_HW_LCDC_VRAM + BANK_D_LCDC_OFFSET), CAPTURE_COLOURS);
+      GX_SetBankForBG(bg);
+    }
     *seq = 7;
     return FALSE;
   case 7:
@@ -485,6 +507,63 @@ BOOL EventFieldEffectVoskSpriteSub_ControlEffect(Fld3DCi *system) {
 
 // ---- the battle cut-in
 
+QZ_MACHDATA static Fld3DCiTextNames sCutinTextNames[FLD3DCI_TEXTS];
+QZ_ASSET(QZ_GAME_CODE, "field_effect_cutin_sCutinTextNames", sCutinTextNames, "u8")
+
+s32 Fld3DCi_AlignedTextX(u32 width) { return width >= TEXT_RIGHT ? 0 : (s32)(TEXT_RIGHT - width); }
+
+// A name from the save is read no further than its own field holds.
+static void NameText(QJL_MsgData *msg, u32 index, const u16 *name, u32 chars, QJL_StrBuf *out, HeapID heap) {
+  QJL_WordSet *set = QJL_WordSetSystemCreateDefault(heap);
+  QJL_StrBuf *nameBuf = QJL_StrBufCreate(chars + 1, heap);
+  if (name) QJL_StrBufLoadFixedString(nameBuf, name, chars);
+  QJL_WordSetSetStrbuf(set, 0, nameBuf, 0, TRUE);
+  QJL_StrBuf *message = QJL_MsgDataLoadStrbufNew(msg, index);
+  QJL_WordSetFormatStrbuf(set, out, message);
+  QJL_StrBufFree(message);
+  QJL_StrBufFree(nameBuf);
+  QJL_WordSetSystemFree(set);
+}
+
+BOOL EventFieldEffectCutinSub_DrawStrToTexture(PlayerInfo *player, void *rival, Fld3DCi *system,
+                                               const char *textureName, const char *paletteName, u32 index,
+                                               u16 colour1, u16 colour2, BOOL align) {
+  const HeapID heap = system->heapId;
+  QJL_MsgData *msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, ARC_CUTIN_MESSAGES, CUTIN_MESSAGE_FILE, heap);
+  QJL_StrBuf *text = nullptr;
+  if (index == CUTIN_MSG_PLAYER) {
+    text = QJL_StrBufCreate(CUTIN_NAME_TEXT, heap);
+    NameText(msg, index, player ? GetPlayerName(player) : nullptr, PLAYER_NAME_CHARS, text, heap);
+  } else if (index == CUTIN_MSG_RIVAL) {
+    text = QJL_StrBufCreate(CUTIN_LONG_TEXT, heap);
+    NameText(msg, index, rival ? getPtrToRivalName((MiscBlock *)rival) : nullptr, VSK_TRAINER_CHARS, text, heap);
+  } else {
+    text = QJL_StrBufCreate(CUTIN_LONG_TEXT, heap);
+    QJL_StrBuf *message = QJL_MsgDataLoadStrbufNew(msg, index);
+    QJL_StrBufCopy(text, message);
+    QJL_StrBufFree(message);
+  }
+  QJL_MsgDataFree(msg);
+  s32 x = 0;
+  if (align) {
+    QJL_Font *font = QJL_FontCreate(ARC_CUTIN_FONT, 0, FONT_CACHED, FALSE, heap);
+    x = Fld3DCi_AlignedTextX(QJL_FontGetBlockWidth(text, font, 0));
+    QJL_FontFree(font);
+  }
+  G2dPaletteData *palette = nullptr;
+  void *file = QJL_G2DIOReadVCLR(ARC_CUTIN_FONT, CUTIN_PALETTE_FILE, &palette, heap);
+  void *colours = palette ? palette->pRawData : nullptr;
+  if (colours && palette->szByte >= 3 * sizeof(u16)) {
+    ((u16 *)colours)[1] = colour1;
+    ((u16 *)colours)[2] = colour2;
+  }
+  const BOOL drawn = G3DTextDraw_CreateResource(Fld3DCi_GetSceneResource(system, 0), textureName, colours,
+                                                paletteName, text, x, 0, CUTIN_PRINT_COLOUR, heap, nullptr);
+  if (file) QJL_HeapFree(file);
+  QJL_StrBufFree(text);
+  return drawn;
+}
+
 BOOL EventFieldEffectCutinSub_Callback(GameEvent *event, int *seq, void *) {
   GameSystem *gs = GameEvent_GetGameSystem(event);
   Fld3DCi *sys = Field_Get3DCi(GSYS_GetField(gs));
@@ -495,8 +574,9 @@ BOOL EventFieldEffectCutinSub_Callback(GameEvent *event, int *seq, void *) {
   const BOOL male = getTrainerGender(player) == 0;
   switch (*seq) {
   case 0:
-    EventFieldEffectCutinSub_DrawStrToTexture(player, getHollow_RivalData(GameData_GetSaveControl(gd)), sys, 0,
-                                              p.msgIndex, p.colour1, p.colour2, FALSE);
+    EventFieldEffectCutinSub_DrawStrToTexture(player, getHollow_RivalData(GameData_GetSaveControl(gd)), sys,
+                                              sCutinTextNames[0].texture, sCutinTextNames[0].palette, p.msgIndex,
+                                              p.colour1, p.colour2, FALSE);
     *seq = 1;
     return FALSE;
   case 1:
@@ -521,8 +601,9 @@ BOOL EventFieldEffectCutinSub_Callback(GameEvent *event, int *seq, void *) {
     return FALSE;
   case 3:
     FreeConversion(sys);
-    EventFieldEffectCutinSub_DrawStrToTexture(player, getHollow_RivalData(GameData_GetSaveControl(gd)), sys, 1, 0,
-                                              p.colour1, p.colour2, TRUE);
+    EventFieldEffectCutinSub_DrawStrToTexture(player, getHollow_RivalData(GameData_GetSaveControl(gd)), sys,
+                                              sCutinTextNames[1].texture, sCutinTextNames[1].palette, 0, p.colour1,
+                                              p.colour2, TRUE);
     *seq = 4;
     return FALSE;
   default:
