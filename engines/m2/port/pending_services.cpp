@@ -1789,8 +1789,6 @@ void Fld3DCi_ConvG2DToG3D(Fld3DCi *, u32, u32, u32, u32, u32, u32, u32) {}
 BOOL EventFld3DCiBitmapConv_Callback(GameEvent *, int *, void *) { return TRUE; }
 // Stand in for the battle cut-in table: kind 0 with no text.
 BattleCutinParam BattleCutinDB_GetParam(u32) { return {}; }
-// Stand in for the cut-in's creature picture: nothing drawn.
-void EventFieldEffectVoskSpriteSub_ConvertSprite(Fld3DCi *) {}
 // Stand in for the cut-in scene's resources: none loaded.
 QJL_G3DRes *Fld3DCi_GetSceneResource(Fld3DCi *, u32) { return nullptr; }
 // Stand in for the field's message layers, place-name window and system

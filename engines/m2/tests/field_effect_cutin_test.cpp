@@ -158,6 +158,19 @@ TEST_F(FieldCutin, ABattleCutinHasASubEventOnlyWhenItsKindConvertsOrWrites) {
   EXPECT_EQ(cutIn_.controlStep, 2u);
 }
 
+TEST_F(FieldCutin, TheCreatureSpritePlaysItsSubEventAndFreesWhatItConverted) {
+  const u16 before = QJL_HeapGetAllocationCount(FLD3DCI_HEAP);
+  GameEvent *ev = EventFieldEffect_CreateVoskSpriteCore(&sys_, &cutIn_, 25, 0, 0, 0, 0);
+  ASSERT_NE(ev, nullptr);
+  EXPECT_EQ(cutIn_.param.vosk.cryCountdown, FLD3DCI_CRY_DELAY);
+  ASSERT_TRUE(Play(ev));
+  EXPECT_TRUE(Chained(EventFieldEffectVoskSpriteSub_Callback));
+  EXPECT_EQ(cutIn_.bitmap, nullptr);
+  EXPECT_EQ(cutIn_.blocks[0], nullptr);
+  EXPECT_EQ(cutIn_.blocks[1], nullptr);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(FLD3DCI_HEAP), before);
+}
+
 TEST_F(FieldCutin, TheTextIsDrawnOnlyIntoALoadedSceneAndLeavesNoBlockBehind) {
   cutIn_.heapId = kFieldHeap;
   for (u32 index : {0u, 14u, 3u}) {

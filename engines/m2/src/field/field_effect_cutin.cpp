@@ -14,6 +14,7 @@
 #include "host/asset.h"
 #include "m2/arc.h"
 #include "m2/bitmap.h"
+#include "g2d/g2d_data.h"
 #include "m2/g3d_sys.h"
 #include "m2/hollow_rival.h"
 #include "m2/player_info.h"
@@ -27,7 +28,10 @@
 #include "m2/fieldmap.h"
 #include "m2/font.h"
 #include "m2/g2d_io.h"
+#include "m2/g3d_object.h"
 #include "m2/g3d_text_draw.h"
+#include "m2/voskgra.h"
+#include "gx/gx_tex.h"
 #include "m2/misc_save.h"
 #include "m2/msgdata.h"
 #include "m2/strbuf.h"
@@ -70,6 +74,11 @@ enum : u32 {
   CUTIN_PALETTE_FILE = 5,
   CUTIN_PRINT_COLOUR = 1088,
   TEXT_RIGHT = 60,
+  SPRITE_CHARS = 16,
+  SPRITE_CHAR_BYTES = 32,
+  SPRITE_PIXEL_BYTES = 8192,
+  SPRITE_PALETTE_BYTES = 32,
+  SPRITE_FRONT = 0,
 };
 enum : s32 { WHITE_FADE_SPEED = -1 };
 
@@ -459,6 +468,53 @@ static void FreeConversion(Fld3DCi *sys) {
   }
   if (sys->bitmap) QJL_BitmapFree(sys->bitmap);
   sys->bitmap = nullptr;
+}
+
+// The converted picture and its palette go to the scene's first texture
+// in the next V-blank, before the sub-event frees them.
+struct SpriteTransfer {
+  const void *pixels;
+  const void *palette;
+  u32 texAddress;
+  u32 plttAddress;
+};
+QZ_MACHBSS static SpriteTransfer sSpriteTransfer;
+
+static void SpriteTransferTask(QJL_TCB *task, void *work) {
+  const SpriteTransfer *t = (const SpriteTransfer *)work;
+  GX_BeginLoadTex();
+  GX_LoadTex(t->pixels, t->texAddress, SPRITE_PIXEL_BYTES);
+  GX_EndLoadTex();
+  GX_BeginLoadTexPltt();
+  GX_LoadTexPltt(t->palette, t->plttAddress, SPRITE_PALETTE_BYTES);
+  GX_EndLoadTexPltt();
+  QJL_TCBRemove(task);
+}
+
+void EventFieldEffectVoskSpriteSub_ConvertSprite(Fld3DCi *sys) {
+  const Fld3DCiVoskSpriteParam &p = sys->param.vosk;
+  const HeapID heap = sys->heapId;
+  sys->bitmap = QJL_BitmapCreate(SPRITE_CHARS, SPRITE_CHARS, SPRITE_CHAR_BYTES, heap);
+  const u32 arc = GetVoskelGraphicsARCID();
+  G2dCharacterData *chars = nullptr;
+  G2dPaletteData *palette = nullptr;
+  sys->blocks[0] = QJL_G2DIOReadOBJVCGR(
+      arc, GetVoskelSingleCellCharacterDataNo(arc, p.species, p.form, p.sex, p.rare, SPRITE_FRONT, p.egg), FALSE,
+      &chars, heap);
+  sys->blocks[1] = QJL_G2DIOReadVCLR(
+      arc, GetVoskelPaletteDataNo(arc, p.species, p.form, p.sex, p.rare, SPRITE_FRONT, p.egg), &palette, heap);
+  u8 *pixels = QJL_BitmapGetPixelData(sys->bitmap);
+  memset(pixels, 0, SPRITE_PIXEL_BYTES);
+  // A picture shorter than its 12 x 12 characters is left out.
+  if (chars && chars->pRawData && chars->szByte >= VOSKGRA_PICTURE_BYTES)
+    Fld3DCi_CopySpriteCharacters((const u8 *)chars->pRawData, pixels);
+  QJL_BitmapMakeLinear(sys->bitmap, FALSE, heap);
+  QJL_G3DRes *res = Fld3DCi_GetSceneResource(sys, 0);
+  G3dTextureBlock *tex = res ? QJL_G3DResGetTexData(res) : nullptr;
+  if (!tex || !palette || !palette->pRawData || palette->szByte < SPRITE_PALETTE_BYTES) return;
+  sSpriteTransfer = {QJL_BitmapGetPixelData(sys->bitmap), palette->pRawData, (tex->texKey & 0xFFFF) << 3,
+                     (tex->plttKey & 0xFFFF) << 3};
+  QJL_VBlankTCBAdd(SpriteTransferTask, &sSpriteTransfer, CAPTURE_TASK_PRIORITY);
 }
 
 BOOL EventFieldEffectVoskSpriteSub_Callback(GameEvent *event, int *seq, void *) {
