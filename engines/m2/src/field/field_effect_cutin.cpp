@@ -337,7 +337,7 @@ BOOL EventFieldEffect_Callback(GameEvent *event, int *seq, void *work) {
     QJL_BGSysSetLCDConfig(&none);
     G2i_Set16(BG2_CONTROL, (u32)~BG2_KEEP & 0xFFFF, BG2_CAPTURE_BITMAP);
     GX_SetBankForBG(GX_VRAM_D);
-    G2_SetBlendAlpha(PLANE_BG0, PLANE_BG2, 0, 0);
+    G2_SetBlendAlpha(0, PLANE_BG2, 0, 0);  // nothing blends over the capture
     QJL_BGSysSetBGEnabledA(PLANE_BG2, TRUE);
     FieldFog *fog = field ? Field_GetFog(field) : nullptr;
     w->fogWasEnabled = fog && FieldFog_IsEnabled(fog);
@@ -445,13 +445,14 @@ BOOL EventFieldEffect_Callback(GameEvent *event, int *seq, void *work) {
 
 // The 12 x 12 characters of the picture go to character (2, 2) of a
 // 16 x 16-character bitmap, taken in four blocks as the picture stores them.
+struct SpriteBlock {
+  u32 x, y, w, h;
+};
+static constexpr SpriteBlock kSpriteBlocks[] = {{0, 0, 8, 8}, {8, 0, 4, 8}, {0, 8, 8, 4}, {8, 8, 4, 4}};
+
 void Fld3DCi_CopySpriteCharacters(const u8 *source, u8 *bitmap) {
   enum : u32 { CHAR_BYTES = 32, BITMAP_CHARS = 16, OFFSET = 2 };
-  struct Block {
-    u32 x, y, w, h;
-  };
-  static constexpr Block kBlocks[] = {{0, 0, 8, 8}, {8, 0, 4, 8}, {0, 8, 8, 4}, {8, 8, 4, 4}};
-  for (const Block &b : kBlocks)
+  for (const SpriteBlock &b : kSpriteBlocks)
     for (u32 y = 0; y < b.h; y++)
       for (u32 x = 0; x < b.w; x++) {
         const u32 to = (b.y + y + OFFSET) * BITMAP_CHARS + (b.x + x + OFFSET);
