@@ -16,6 +16,7 @@
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
 #include "m2/field_effect_cutin.h"
+#include "m2/field_fog.h"
 #include "m2/field_player.h"
 #include "m2/fieldmap.h"
 #include "m2/main.h"
@@ -54,6 +55,7 @@ class FieldCutin : public m2test::KitFieldTest {
       GameEvent *now = GSYS_GetNowEvent(&sys_);
       if (now && now != event) chained_.insert(now->callback);
       if (field_->effectRunning) runningFrames_++;
+      if (Field_GetFog(field_) && !FieldFog_IsEnabled(Field_GetFog(field_))) fogOffFrames_++;
       QJL_VBlankUpdate();
       if (!now) return true;
     }
@@ -64,6 +66,7 @@ class FieldCutin : public m2test::KitFieldTest {
   FieldActor *actor_ = nullptr;
   std::set<GameEventFunc> chained_;
   int runningFrames_ = 0;
+  int fogOffFrames_ = 0;
 };
 
 TEST_F(FieldCutin, TheKindChoosesTheFadesAndWhatHappensToThePlayer) {
@@ -87,7 +90,9 @@ TEST_F(FieldCutin, TheKindChoosesTheFadesAndWhatHappensToThePlayer) {
     QJL_BGSysSetBGPriority(1, 2);
     const u32 layers = QJL_BGSysGetEnabledBGsA();
     chained_.clear();
-    runningFrames_ = 0;
+    runningFrames_ = fogOffFrames_ = 0;
+    ASSERT_NE(Field_GetFog(field_), nullptr);
+    FieldFog_SetEnabled(Field_GetFog(field_), TRUE);
     GameEvent *ev = EventFieldEffect_Create(&sys_, &cutIn_, c.kind);
     ASSERT_NE(ev, nullptr) << (int)c.kind;
     ASSERT_TRUE(Play(ev)) << (int)c.kind;
@@ -102,6 +107,8 @@ TEST_F(FieldCutin, TheKindChoosesTheFadesAndWhatHappensToThePlayer) {
     EXPECT_EQ(QJL_BGSysGetBGPriority(1), 2u) << "priorities restored for " << (int)c.kind;
     EXPECT_EQ(QJL_BGSysGetEnabledBGsA(), layers) << "layers restored for " << (int)c.kind;
     EXPECT_EQ(cutIn_.fade, nullptr) << (int)c.kind;
+    EXPECT_GT(fogOffFrames_, 0) << "no fog over the cut-in " << (int)c.kind;
+    EXPECT_TRUE(FieldFog_IsEnabled(Field_GetFog(field_))) << "the fog back after " << (int)c.kind;
   }
 }
 
