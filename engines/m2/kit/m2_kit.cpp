@@ -3249,6 +3249,20 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"scrcmd_shop_sCameraTargetOffsets", "fx32*3",
                Words({0, 0, 0xFFFF0000u, 0, 0, 0x10000, 0xFFFF0000u, 0, 0, 0x10000, 0, 0})});
   t.push_back({"scrcmd_item_ITEM_COLLECTOR_FILES", "u16", U16s({0, 1, 0, 1, 0, 1, 0, 1})});
+  // The heap each cut-in kind needs: a page, except kind 116, which no heap
+  // of the tests can hold.
+  {
+    Bytes heaps;
+    for (uint32_t kind = 0; kind < 117; kind++) Add32(heaps, kind == 116 ? 0x7FFFFFFF : 0x1000);
+    t.push_back({"field_effect_cutin_FIELD_EFFECT_HEAP_SIZE", "u32", heaps});
+  }
+  // The cut-in's two text textures and their palettes, 16 bytes a name.
+  {
+    Bytes names;
+    for (const char *n : {"cutin_text0", "cutin_text0_pl", "cutin_text1", "cutin_text1_pl"})
+      for (size_t i = 0; i < 16; i++) names.push_back(i < std::strlen(n) ? (uint8_t)n[i] : 0);
+    t.push_back({"field_effect_cutin_sCutinTextNames", "u8", names});
+  }
   // Script values 100 (twice: the first row wins) and 101, whose effect
   // number keeps only its low 8 bits; the other rows are empty.
   t.push_back({"scrcmd_fldeff_FIELD_EFFECT_SCRIPT_ENTRIES", "u16*2", U16s({100, 3, 100, 7, 101, 261, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});

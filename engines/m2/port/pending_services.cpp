@@ -168,6 +168,8 @@
 #include "m2/event_triar_record.h"
 #include "m2/resort_field.h"
 #include "m2/scrcmd_avenue.h"
+#include "m2/field_effect_cutin.h"
+#include "m2/fldeff_leaves.h"
 
 namespace QZ_NS {
 
@@ -736,11 +738,7 @@ void RailSlipdown_Delete(RailSlipdown *) {}
 // The place name shown on arrival by air: nothing shown yet.
 void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
-// Stand in for the field effects, the league lift, the pass power flash and
-// the leaf pile: no event made.
-GameEvent *EventFieldEffect_Create(GameSystem *, Fld3DCi *, u8) { return nullptr; }
-GameEvent *EventFieldEffect_CreateVoskSprite(GameSystem *, Fld3DCi *, u16) { return nullptr; }
-GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *, Fld3DCi *, u16) { return nullptr; }
+// Stand in for the pass power flash: no event made.
 GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
 // Stand in for the game beacons the scripts send: none sent.
 void GameBeacon_BroadcastFoundItem(u16) {}
@@ -1439,7 +1437,6 @@ QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] =
 u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
 void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
 void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
-void FldeffLeaves_Start(FieldEffects *, FieldActor *) {}
 void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
 // Stand in for the field effects rail actors start: none appears.
 void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
@@ -1670,6 +1667,15 @@ void FieldEffects_Free(FieldEffects *) {}
 void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
 void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
 void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
+// Stand in for the field-effect context's services: no field, archive or
+// handle; no task made. The leaves task's functions: none yet.
+Field *FieldEffects_GetFieldMapData(FieldEffects *) { return nullptr; }
+QJL_ArcTool *FieldEffects_GetArc(FieldEffects *) { return nullptr; }
+void *FieldEffects_GetHandleData(FieldEffects *, u32) { return nullptr; }
+FldEffTask *FieldEffects_TCBCreate(FieldEffects *, const FldEffTaskVTable *, const void *, u32, void *, u32) {
+  return nullptr;
+}
+QZ_MACHDATA FldEffTaskVTable LEAVES_TASK_VTABLE;
 void FieldEffects_Update(FieldEffects *) {}
 void FieldEffects_Draw(FieldEffects *) {}
 // Stands in for the union-room effect and main step: none.
@@ -1713,6 +1719,35 @@ void FieldParticle_DrawAndUpdateAll(void) {}
 Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
 void Fld3DCi_Free(Fld3DCi *) {}
 void Fld3DCi_Draw(Fld3DCi *) {}
+// Stand in for the cut-in's scene: no template, no scene, no particles, and
+// each part is over at once; sound and fade tables play nothing.
+void Fld3DCi_LoadG3DSceneTemplate(Fld3DCiSceneTemplate *scene, u8, HeapID) {
+  *scene = {};
+  scene->particleId = 0xFFFF;
+}
+void Fld3DCi_LoadG3DScene(Fld3DCi *, Fld3DCiSceneTemplate *) {}
+void Fld3DCi_LoadParticleResource(Fld3DCi *, u16) {}
+u32 Fld3DCi_GetEmitterCount(Fld3DCi *) { return 0; }
+void Fld3DCi_BindAnimations(Fld3DCi *) {}
+BOOL Fld3DCi_UpdateParticles(Fld3DCi *) { return TRUE; }
+BOOL Fld3DCi_UpdateActor1(Fld3DCi *) { return TRUE; }
+BOOL Fld3DCi_UpdateActor2(Fld3DCi *) { return TRUE; }
+void Fld3DCi_UpdateSound(Fld3DCi *, u32) {}
+void Fld3DCi_UpdateFade(Fld3DCi *, u32) {}
+void Fld3DCi_AllFadeTCB(QJL_TCB *, void *) {}
+void Fld3DCi_FreeG3D(Fld3DCi *) {}
+// Stand in for the picture conversions: nothing converted, done at once.
+void Fld3DCi_ConvG2DToG3D(Fld3DCi *, u32, u32, u32, u32, u32, u32, u32) {}
+BOOL EventFld3DCiBitmapConv_Callback(GameEvent *, int *, void *) { return TRUE; }
+// Stand in for the battle cut-in table: kind 0 with no text.
+BattleCutinParam BattleCutinDB_GetParam(u32) { return {}; }
+// Stand in for the cut-in scene's resources: none loaded.
+QJL_G3DRes *Fld3DCi_GetSceneResource(Fld3DCi *, u32) { return nullptr; }
+// Stand in for the field's message layers, place-name window and system
+// frame after a cut-in: nothing to restore.
+void MsgBGPrinter_ReloadBg(void *) {}
+void FieldPlaceName_RestoreWindow(void *) {}
+void Field_RequestSystemFrame(Field *) {}
 // Stands in for the encounter effect: none.
 EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
 void EncEff_Free(EncEff *) {}

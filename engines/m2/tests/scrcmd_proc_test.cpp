@@ -56,8 +56,13 @@ extern "C" GameEvent *__wrap__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameS
   return nullptr;
 }
 
-extern "C" GameEvent *__wrap__ZN3kav23EventFieldEffect_CreateEPNS_10GameSystemEPNS_7Fld3DCiEh(GameSystem *, Fld3DCi *,
+static bool gWatchEffects;  // while these cases run; the real effect otherwise
+extern "C" GameEvent *__real__ZN3kav23EventFieldEffect_CreateEPNS_10GameSystemEPNS_7Fld3DCiEh(GameSystem *, Fld3DCi *,
+                                                                                               u8);
+extern "C" GameEvent *__wrap__ZN3kav23EventFieldEffect_CreateEPNS_10GameSystemEPNS_7Fld3DCiEh(GameSystem *gs,
+                                                                                               Fld3DCi *cutIn,
                                                                                                u8 effect) {
+  if (!gWatchEffects) return __real__ZN3kav23EventFieldEffect_CreateEPNS_10GameSystemEPNS_7Fld3DCiEh(gs, cutIn, effect);
   gEffects.push_back(effect);
   return nullptr;
 }
@@ -117,6 +122,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    gWatchEffects = true;
     gd_ = GSYS_GetGameData(&sys_);
     savedBag_ = BAG_PROC_FUNCTIONS;
     savedMailbox_ = MAILBOX_PROC_FUNCTIONS;
@@ -134,6 +140,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     MAILBOX_PROC_FUNCTIONS = savedMailbox_;
     QMS_INPUT_PROC_FUNCTIONS = savedPhrase_;
     BOX2_PROC_FUNCTIONS = savedBox_;
+    gWatchEffects = false;
     CreatureGameSystemTest::TearDown();
   }
   // A script run whose event holds the events the commands start.

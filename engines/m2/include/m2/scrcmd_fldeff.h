@@ -2,6 +2,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/field_camera_task.h"
+#include "m2/field_effect_cutin.h"
 #include "m2/field_task.h"
 #include "m2/game_system.h"
 
@@ -33,9 +34,6 @@ GameEvent *EventEvCameraShake_Create(GameSystem *gameSystem, FieldCameraShakePar
 BOOL EventEvCameraShake_Callback(GameEvent *event, int *seq, void *data);
 
 // ---- services of other units these commands call
-GameEvent *EventFieldEffect_Create(GameSystem *gameSystem, Fld3DCi *cutIn, u8 effect);
-GameEvent *EventFieldEffect_CreateVoskSprite(GameSystem *gameSystem, Fld3DCi *cutIn, u16 partyIndex);
-GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *gameSystem, Fld3DCi *cutIn, u16 value);
 GameEvent *EventPassPowerFlash_Create(GameSystem *gameSystem);
 void GameBeacon_BroadcastFoundItem(u16 item);
 void GameBeacon_BroadcastUnionRoomReception(void);
