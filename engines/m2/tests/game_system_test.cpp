@@ -231,6 +231,16 @@ TEST_F(GameSys, AnOverlayDelegateUnloadsOnlyAfterItsEventEnded) {
   EXPECT_FALSE(PortOvl_IsLoaded(40));
 }
 
+TEST_F(GameSys, AnOverlayDelegateWhoseCreatorMadeNoEventJustUnloads) {
+  GameEvent *d = GameEvent_CreateOverlayDelegate(&sys_, 40, [](GameSystem *, void *) -> GameEvent * { return nullptr; },
+                                                 nullptr);
+  GSYS_SetNowEvent(&sys_, d);
+  BOOL done = FALSE;
+  for (int frames = 0; !done && frames < 10; frames++) done = GSYS_UpdateEvents_game(&sys_);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(PortOvl_IsLoaded(40));
+}
+
 TEST_F(GameSys, HostLinesComeOnChangeOnly) {
   GameData *gd = GSYS_GetGameData(&sys_);
   testing::internal::CaptureStderr();

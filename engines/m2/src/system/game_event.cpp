@@ -197,7 +197,8 @@ BOOL EventCallOverlayDelegateEvent_Callback(GameEvent *event, int *seq, void *wo
   OverlayDelegateWork *w = (OverlayDelegateWork *)work;
   switch (*seq) {
   case 0:
-    GameEvent_ChainNext(event, w->delegated);
+    // A creator that made no event leaves nothing to wait for.
+    if (w->delegated) GameEvent_ChainNext(event, w->delegated);
     *seq = 1;
     return EVENT_WAIT;
   default:
