@@ -42,11 +42,8 @@ class TriarRecord : public m2test::KitFieldTest {
     std::vector<int> states;
     for (int frame = 0; frame < 2000; frame++) {
       if (states.empty() || states.back() != ev->seq) states.push_back(ev->seq);
-      GSYS_SetNowEvent(&sys_, ev);
       const int before = ev->seq;
-      const BOOL done = ev->callback(ev, &ev->seq, ev->work);
-      if (GSYS_GetNowEvent(&sys_) != ev) GameEvent_Free(GSYS_GetNowEvent(&sys_));
-      GSYS_SetNowEvent(&sys_, nullptr);
+      const BOOL done = StepEvent(ev);
       if (done) break;
       if (before == 8 && ev->seq == 8) hopFrames_++;
       // The microphone's buffer fills at once here.

@@ -68,10 +68,7 @@ class Report : public m2test::KitFieldTest {
       // The saving pose holds its last frame once shown.
       if (seq == 8) SetActorFlag(FieldPlayer_GetActor(Field_GetPlayer(field_)), FLDACT_ANIME_PAUSED);
       EXPECT_FALSE(Frame(keys));
-      GSYS_SetNowEvent(&sys_, ev);
-      const BOOL done = ev->callback(ev, &ev->seq, ev->work);
-      GSYS_SetNowEvent(&sys_, nullptr);
-      if (done) break;
+      if (StepEvent(ev)) break;
     }
     GameEvent_Free(ev);
     result_ = result;

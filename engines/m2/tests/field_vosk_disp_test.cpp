@@ -35,8 +35,8 @@ TEST_F(VoskDisp, KeysDuringTheFirstSixteenFramesAreIgnoredAndThenOnePressCloses)
   EXPECT_TRUE(done);
   EXPECT_GE(frame, 17);  // 16 held, then the next press and the close
   EXPECT_LE(frame, 19);
-  EXPECT_EQ(w.actor, nullptr);
-  EXPECT_EQ(w.unit, nullptr);
+  EXPECT_EQ(w.picture.actor, nullptr);
+  EXPECT_EQ(w.picture.unit, nullptr);
   EXPECT_EQ(w.window, nullptr);
 }
 

@@ -41,6 +41,19 @@ class GameSystemTest : public M2Test {
     sWork = nullptr;
     M2Test::TearDown();
   }
+  // One step of the event as the game system's current one; an event it
+  // chains is dropped and counted in `chained`.
+  BOOL StepEvent(QZ_NS::GameEvent *event, int *chained = nullptr) {
+    using namespace QZ_NS;
+    GSYS_SetNowEvent(&sys_, event);
+    const BOOL done = event->callback(event, &event->seq, event->work);
+    if (GameEvent *sub = GSYS_GetNowEvent(&sys_); sub && sub != event) {
+      GameEvent_Free(sub);
+      if (chained) ++*chained;
+    }
+    GSYS_SetNowEvent(&sys_, nullptr);
+    return done;
+  }
   QZ_NS::GameSystem sys_{};
   QZ_NS::GameSysProcData *param_ = nullptr;
   QZ_NS::QJL_FrameWork frame_{};

@@ -56,17 +56,7 @@ class LeagueLift : public m2test::KitFieldTest {
     if (field_) Field_GetExpObjSystem(field_)->slots[0] = saved_;
     KitFieldTest::TearDown();
   }
-  // One step of the event; whatever it chains is dropped.
-  BOOL Step(GameEvent *ev) {
-    GSYS_SetNowEvent(&sys_, ev);
-    const BOOL done = ev->callback(ev, &ev->seq, ev->work);
-    if (!done && GSYS_GetNowEvent(&sys_) != ev) {
-      GameEvent_Free(GSYS_GetNowEvent(&sys_));
-      chained_++;
-    }
-    GSYS_SetNowEvent(&sys_, nullptr);
-    return done;
-  }
+  BOOL Step(GameEvent *ev) { return StepEvent(ev, &chained_); }
   FX_fx32 PlayerY() { return GetActorPosY(actor_); }
   FieldActor *actor_ = nullptr;
   FieldExpObjActorState lift_{};

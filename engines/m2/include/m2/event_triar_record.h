@@ -3,12 +3,11 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/heap.h"
+#include "m2/voskgra.h"
 
 namespace QZ_NS {
 
 struct BmpWin;
-struct ClActor;
-struct ClActUnit;
 struct Field;
 struct FieldPlayer;
 struct GameData;
@@ -50,9 +49,7 @@ struct TriarRecordWork {
   QJL_StrBuf *str;
   BmpWin *iconWin;
   WaitIcon *waitIcon;
-  ClActUnit *iconUnit;
-  ClActor *icon;
-  s32 charRes, plttRes, cellRes;
+  VoskGraPictureActor icon;
   s8 hopStep;
   u8 hopCount;
   u32 voice;

@@ -1,6 +1,6 @@
-// What the events that run an application in place of the field share: a
-// chained step, the plain transitions out of and into the field, and a new
-// event with its work.
+// What the events that run an application in place of the field share: the
+// plain transitions out of and into the field, and a new event with its
+// work.
 #pragma once
 #include "base/qz_types.h"
 #include "m2/field_events.h"
@@ -8,9 +8,6 @@
 
 namespace QZ_NS {
 
-inline void FieldApp_Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
 inline BOOL FieldApp_ProcIdle(GameSystem *system) { return GSYS_GetProcMgrState(system) == 0; }
 inline GameEvent *FieldApp_OutTransition(GameSystem *system) {
   return CallFieldMapEntranceOutTransitionDefault(system, GSYS_GetField(system), 0, 0);

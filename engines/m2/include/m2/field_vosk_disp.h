@@ -2,21 +2,18 @@
 // dismisses it, and the event that changes the lower screen's mode.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/voskgra.h"
 
 namespace QZ_NS {
 
 struct BmpWin;
-struct ClActUnit;
-struct ClActor;
 struct FieldSubscreen;
 struct GameEvent;
 struct GameSystem;
 
 struct FieldVoskDispWork {
   BmpWin *window;
-  ClActUnit *unit;
-  ClActor *actor;
-  u32 resources[3];  // characters, palette, cell animations
+  VoskGraPictureActor picture;
   s32 frames;
 };
 

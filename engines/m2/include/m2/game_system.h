@@ -118,6 +118,7 @@ void GSYS_UICallback(void *system);
 BOOL GSYS_SleepCheckCallback(void *system);
 
 // ---- the event stack
+// A null sub chains nothing.
 void GameEvent_ChainNext(GameEvent *event, GameEvent *sub);
 void GameEvent_Replace(GameEvent *event, GameEvent *next);
 void GameEvent_Transplant(GameEvent *event, GameEventFunc callback, u32 workSize);

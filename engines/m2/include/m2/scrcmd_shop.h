@@ -72,10 +72,9 @@ int ScriptNative_UpdateShopUI(VM *vm, FieldScriptEnv *env);
 void StartShopCameraAnime(ShopWork *shop, Field *field, FieldCamera *camera);
 
 // Of other units: the shop screen (1 once the shop was left), the field's
-// alpha blending, the shopping beacon and the message printer's font.
+// alpha blending and the shopping beacon.
 BOOL ShopUI_Update(GameSystem *system, ShopUIWork *screen, u32 kind, u32 number);
 void setAlphaBlend_wrapper(BOOL on);
 void GameBeacon_BroadcastShopping(void);
-QJL_Font *MsgBGPrinter_GetFont(MsgBGPrinter *printer);
 
 } // namespace QZ_NS

@@ -108,6 +108,7 @@ BOOL ListMenuEvent_Callback(GameEvent *event, int *step, void *data);
 // ---- the field's message printer
 
 MsgBGPrinter *Field_GetMsgBGSys(Field *field);
+QJL_Font *MsgBGPrinter_GetFont(MsgBGPrinter *printer);
 MsgWin *Field_GetMoneyWin(Field *field);
 void Field_SetMoneyWin(Field *field, MsgWin *window);
 

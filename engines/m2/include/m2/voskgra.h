@@ -12,6 +12,8 @@ struct G2dCharacterData;
 namespace QZ_NS {
 
 struct BoxVsk;
+struct ClActor;
+struct ClActUnit;
 struct PartyVsk;
 
 enum : u32 {
@@ -80,6 +82,18 @@ s32 VoskGra_LoadClActPaletteByBoxData(QJL_ArcTool *handle, BoxVsk *creature, u32
 s32 VoskGra_LoadClActCharsByBoxData(QJL_ArcTool *handle, BoxVsk *creature, u32 direction, u32 screen, HeapID heap);
 s32 VoskGra_LoadClActCellAnimsByBoxData(BoxVsk *creature, u32 cellKind, HeapID heap);
 void *LoadSingleCellTorofeGraphicsByBoxData(G2dCharacterData **out, BoxVsk *creature, u32 direction, HeapID heap);
+// A creature's front picture as the one actor of its own cell-actor unit,
+// its palette at the given offset; no actor when a file is missing.
+struct VoskGraPictureActor {
+  ClActUnit *unit;
+  ClActor *actor;
+  s32 chars, pltt, cells;  // -1: not loaded
+};
+void VoskGraPictureActor_Create(VoskGraPictureActor *picture, u32 species, u32 form, u32 sex, u32 rare, u32 direction,
+                                u32 paletteOffset, s16 x, s16 y, HeapID heap);
+void VoskGraPictureActor_CreateByBoxData(VoskGraPictureActor *picture, BoxVsk *creature, u32 paletteOffset, s16 x,
+                                         s16 y, HeapID heap);
+void VoskGraPictureActor_Delete(VoskGraPictureActor *picture);
 QJL_ArcTool *MakeTrGraArcHandle(HeapID heap);
 s32 TrGra_LoadClActPalette(QJL_ArcTool *handle, u32 trainerClass, u32 screen, u32 position, HeapID heap);
 s32 TrGra_LoadClActChars(QJL_ArcTool *handle, u32 trainerClass, u32 screen, HeapID heap);

@@ -92,10 +92,6 @@ QZ_MACHDATA static PROC_FUNCTIONS sBattleReturnProc = {EventBattleReturn_Init, E
                                                        EventBattleReturn_Exit};
 
 // A sub-event that could not be made is skipped: the sequence goes on.
-static void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-
 // This event becomes the defeat; without one it just ends.
 static BOOL HandOverDefeat(GameEvent *event, GameSystem *system) {
   GameEvent *lose = EventBattleLose_Create(system);
@@ -319,10 +315,10 @@ BOOL EventBattleCall_Callback(GameEvent *event, int *seq, void *work) {
   Field *field = GSYS_GetField(system);
   switch (*seq) {
   case 0:
-    Chain(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm));
+    GameEvent_ChainNext(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm));
     break;
   case 1: EncEff_StartEvent(field ? Field_GetEncEff(field) : nullptr, event, w->encountEffect); break;
-  case 2: Chain(event, CreateFieldCloseEvent(system, field)); break;
+  case 2: GameEvent_ChainNext(event, CreateFieldCloseEvent(system, field)); break;
   case 3:
     FieldStatus_SetBusyFlag(GameData_GetFieldStatus(gd), 1);
     CommPlayerSupport_Init(GameData_GetCommPlayerSupport(gd));
@@ -344,21 +340,21 @@ BOOL EventBattleCall_Callback(GameEvent *event, int *seq, void *work) {
     }
     break;
   case 7:
-    Chain(event, Survives(w) ? EventBGMFadePop_Create(system) : EventBGMFadeStop_Create(system, FADE_OUT_FRAMES));
+    GameEvent_ChainNext(event, Survives(w) ? EventBGMFadePop_Create(system) : EventBGMFadeStop_Create(system, FADE_OUT_FRAMES));
     break;
   case 8:
     if (Survives(w)) {
       if (GameData_CheckPairFlag(gd)) VoskParty_RecoverAll(GameData_GetParty(gd));
-      Chain(event, EventFieldOpen_CreateHeadless(system));
+      GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system));
       break;
     }
     EventBattleCall_ReleaseBtlSetup(w);
     if (w->callerHandlesDefeat) return END;
     return HandOverDefeat(event, system);
-  case 9: Chain(event, EventBGMFadeWait_Create(system)); break;
+  case 9: GameEvent_ChainNext(event, EventBGMFadeWait_Create(system)); break;
   case 10:
     if (!w->callerHandlesDefeat)
-      Chain(event, CallFieldMapEntranceInTransition(system, field, 0, 0, 1, 0, 0));
+      GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(system, field, 0, 0, 1, 0, 0));
     break;
   default: EventBattleCall_ReleaseBtlSetup(w); return END;
   }
@@ -402,7 +398,7 @@ BOOL EventWildBattleCall_Callback(GameEvent *event, int *seq, void *work) {
     PartyVsk *c = FirstOpponent(w->setup);
     EventBattleCall_DecideEnvWild(c ? Param(c, P_SPECIES) : 0, c ? Param(c, P_FORM) : 0, w->kind,
                                   w->setup->battleStyle == 1, field, &call->encountEffect, &w->setup->battleBgm);
-    Chain(event, sub);
+    GameEvent_ChainNext(event, sub);
     *seq = 1;
     return WAIT;
   }
@@ -423,7 +419,7 @@ BOOL EventWildBattleCall_Callback(GameEvent *event, int *seq, void *work) {
       CommPlayerSupport_Init(GameData_GetCommPlayerSupport(gd));
       return HandOverDefeat(event, system);
     }
-    Chain(event, CallFieldMapEntranceInTransition(system, field, 0, 0, 1, 0, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(system, field, 0, 0, 1, 0, 0));
     *seq = 2;
     return WAIT;
   }
@@ -578,7 +574,7 @@ struct RestoreLCDWork {
 static BOOL EventFieldOpenRestoreLCD_Callback(GameEvent *event, int *seq, void *work) {
   RestoreLCDWork *w = (RestoreLCDWork *)work;
   switch (*seq) {
-  case 0: Chain(event, EventFieldOpen_CreateHeadless(w->system)); break;
+  case 0: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(w->system)); break;
   case 1: FieldG3D_RestoreSurface(GSYS_GetField(w->system)); break;
   default: return END;
   }

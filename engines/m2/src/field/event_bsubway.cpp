@@ -54,11 +54,11 @@ enum : u32 { MSG_ARCHIVE_TEXT = 2, BATTLE_PROC_WORK = 16 };
 // headless, in. Answers true when step 4 has just been taken.
 bool CloseRunOpen(GameEvent *event, int *seq, GameSystem *system, GameEvent *(*app)(GameEvent *, void *), void *w) {
   switch (*seq) {
-  case 0: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
-  case 1: FieldApp_Chain(event, CreateFieldCloseEvent(system, GSYS_GetField(system))); break;
-  case 2: FieldApp_Chain(event, app(event, w)); break;
-  case 3: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 4: FieldApp_Chain(event, FieldApp_InTransition(system)); break;
+  case 0: GameEvent_ChainNext(event, FieldApp_OutTransition(system)); break;
+  case 1: GameEvent_ChainNext(event, CreateFieldCloseEvent(system, GSYS_GetField(system))); break;
+  case 2: GameEvent_ChainNext(event, app(event, w)); break;
+  case 3: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 4: GameEvent_ChainNext(event, FieldApp_InTransition(system)); break;
   default: return false;
   }
   return ++*seq == 5;
@@ -272,7 +272,7 @@ BOOL EventZalnList_Callback(GameEvent *event, int *seq, void *work) {
   if (*seq == 0) {
     QJL_SndPlayerSetVolume(ZALN_LIST_SOUND_PLAYER, ZALN_LIST_VOLUME_LOW);
     Field *field = GSYS_GetField(system);
-    FieldApp_Chain(event, ZalnSetup_UsesTransition(w->param)
+    GameEvent_ChainNext(event, ZalnSetup_UsesTransition(w->param)
                      ? EventFieldSubprocessTransition_Create(system, field, ZALN_LIST_OVERLAY,
                                                              &ZALN_LIST_PROC_FUNCTIONS, w->param)
                      : EventFieldSubprocessCall_Create(system, field, ZALN_LIST_OVERLAY, &ZALN_LIST_PROC_FUNCTIONS,
@@ -295,7 +295,7 @@ BOOL EventZalnBattle_Callback(GameEvent *event, int *seq, void *work) {
   ZalnBattleWork *w = (ZalnBattleWork *)work;
   if (*seq == 0) {
     w->setup = ZalnBattle_SetupBattle(w->zaln, w->system);
-    if (w->setup) FieldApp_Chain(event, EventZalnBattleCall_Create(w->system, GSYS_GetField(w->system), w->setup));
+    if (w->setup) GameEvent_ChainNext(event, EventZalnBattleCall_Create(w->system, GSYS_GetField(w->system), w->setup));
     *seq = 1;
     return WAIT;
   }
@@ -309,7 +309,7 @@ BOOL EventZalnBattle_Callback(GameEvent *event, int *seq, void *work) {
 BOOL ZalnRecordApp(GameEvent *event, int *seq, void *work, void (*release)(void *), const PROC_FUNCTIONS *funcs) {
   ZalnAppWork *w = (ZalnAppWork *)work;
   if (*seq == 0) {
-    FieldApp_Chain(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), ZALN_RECORD_OVERLAY, funcs,
+    GameEvent_ChainNext(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), ZALN_RECORD_OVERLAY, funcs,
                                                        w->param));
     *seq = 1;
     return WAIT;
@@ -346,18 +346,18 @@ BOOL EventBSubwayCommBattle_Callback(GameEvent *event, int *seq, void *work) {
   GameSystem *system = w->system;
   Field *field = GSYS_GetField(system);
   switch (*seq) {
-  case 0: FieldApp_Chain(event, CallEventPrepareResidentActorsForZoneChange(system, field)); break;
-  case 1: FieldApp_Chain(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm)); break;
+  case 0: GameEvent_ChainNext(event, CallEventPrepareResidentActorsForZoneChange(system, field)); break;
+  case 1: GameEvent_ChainNext(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm)); break;
   case 2:
     EffectEncount_ConsumeSpot(field ? Field_GetEncountSystem(field) : nullptr);
     EncEff_StartEvent(field ? Field_GetEncEff(field) : nullptr, event, BSUBWAY_COMM_ENCEFF);
     break;
-  case 3: FieldApp_Chain(event, CreateFieldCloseEvent(system, field)); break;
-  case 4: FieldApp_Chain(event, EventBSubwayCommBattleProc_Create(system, w->setup, w->extra)); break;
-  case 5: FieldApp_Chain(event, EventBGMFadePop_Create(system)); break;
-  case 6: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 7: FieldApp_Chain(event, EventBGMFadeWait_Create(system)); break;
-  case 8: FieldApp_Chain(event, FieldApp_InTransition(system)); break;
+  case 3: GameEvent_ChainNext(event, CreateFieldCloseEvent(system, field)); break;
+  case 4: GameEvent_ChainNext(event, EventBSubwayCommBattleProc_Create(system, w->setup, w->extra)); break;
+  case 5: GameEvent_ChainNext(event, EventBGMFadePop_Create(system)); break;
+  case 6: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 7: GameEvent_ChainNext(event, EventBGMFadeWait_Create(system)); break;
+  case 8: GameEvent_ChainNext(event, FieldApp_InTransition(system)); break;
   default: return END;
   }
   ++*seq;
@@ -529,7 +529,7 @@ BOOL EventBSubwayRecords_Callback(GameEvent *event, int *seq, void *work) {
     GameData *gd = GSYS_GetGameData(w->system);
     const BSubwayWifiData *wifi = (const BSubwayWifiData *)GameData_GetBSubwayWifiData(gd);
     w->param = {gd, (u16)BSubwayWifiData_GetLeaderRank(wifi), (u16)BSubwayWifiData_GetLeaderRoom(wifi)};
-    FieldApp_Chain(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), BSUBWAY_RECORDS_OVERLAY,
+    GameEvent_ChainNext(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), BSUBWAY_RECORDS_OVERLAY,
                                                        &BSUBWAY_RECORDS_PROC_FUNCTIONS, &w->param));
     *seq = 1;
     return WAIT;

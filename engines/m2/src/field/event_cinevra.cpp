@@ -313,10 +313,6 @@ namespace {
 GameData *GD(MovieWork *w) { return GSYS_GetGameData(w->system); }
 ZuridovuSystem *Studio(MovieWork *w) { return Zuridovu_GetSystem(GD(w)); }
 
-void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-
 void SetupMovieTrainer(BtlSetup *setup, u32 index, u32 kind, u32 film, u32 gender, HeapID heap) {
   const FilmData d = ReadFilmData(film);
   TrainerBattleSetup *t = setup->trainers[index];
@@ -474,13 +470,13 @@ BOOL EventCinevra_RunFilm(GameEvent *event, int *seq, void *work) {
   switch (*seq) {
     case 0:
       w->setup = CreateFilmSetup(w);
-      Chain(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm));
+      GameEvent_ChainNext(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm));
       break;
     case 1:
       EncEff_StartEvent(field ? Field_GetEncEff(field) : nullptr, event, FILM_ENCOUNT_EFFECT);
       break;
     case 2:
-      Chain(event, CreateFieldCloseEvent(system, field));
+      GameEvent_ChainNext(event, CreateFieldCloseEvent(system, field));
       break;
     case 3:
       FieldSnd_SetPlayerVolumeFade(GameData_GetFieldSoundSystem(GD(w)), 127, 0);
@@ -493,16 +489,16 @@ BOOL EventCinevra_RunFilm(GameEvent *event, int *seq, void *work) {
       }
       break;
     case 5:
-      Chain(event, EventBGMFadePop_Create(system));
+      GameEvent_ChainNext(event, EventBGMFadePop_Create(system));
       break;
     case 6:
-      Chain(event, EventFieldOpen_CreateHeadless(system));
+      GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system));
       break;
     case 7:
-      Chain(event, EventBGMFadeWait_Create(system));
+      GameEvent_ChainNext(event, EventBGMFadeWait_Create(system));
       break;
     case 8:
-      Chain(event, CallFieldMapEntranceInTransition(system, GSYS_GetField(system), 0, 0, 1, 0, 0));
+      GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(system, GSYS_GetField(system), 0, 0, 1, 0, 0));
       break;
     case 9: {
       FreeIntro(w);
@@ -540,10 +536,10 @@ BOOL EventCinevra_RunWatch(GameEvent *event, int *seq, void *work) {
         ReportResult(w, TRUE);
         return TRUE;
       }
-      Chain(event, EventBGMFadeOut_Create(system, WATCH_FADE_OUT));
+      GameEvent_ChainNext(event, EventBGMFadeOut_Create(system, WATCH_FADE_OUT));
       break;
     case 1:
-      Chain(event, CreateFieldCloseEvent(system, GSYS_GetField(system)));
+      GameEvent_ChainNext(event, CreateFieldCloseEvent(system, GSYS_GetField(system)));
       break;
     case 2: {
       PlayerInfo *player = GetGameDataPlayerInfo(gd);
@@ -575,7 +571,7 @@ BOOL EventCinevra_RunWatch(GameEvent *event, int *seq, void *work) {
       *seq = w->briefing.skip ? WATCH_FIELD_OPEN : WATCH_MUSIC;
       return FALSE;
     case WATCH_MUSIC:
-      Chain(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm));
+      GameEvent_ChainNext(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm));
       break;
     case WATCH_BATTLE:
       GSYS_QueueProcAsEvent(event, BATTLE_OVERLAY, &BATTLE_PROC_FUNCTIONS, w->setup);
@@ -589,11 +585,11 @@ BOOL EventCinevra_RunWatch(GameEvent *event, int *seq, void *work) {
       }
       break;
     case WATCH_FIELD_OPEN:
-      Chain(event, EventFieldOpen_CreateHeadless(system));
+      GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system));
       break;
     case WATCH_FIELD_MUSIC: {
       const s32 bgm = GetMapBGMIDByPlayerState2(gd, GameData_GetPlayerState(gd)->zoneId, GameData_GetSeason(gd));
-      Chain(event, EventBGMChange_Create(system, bgm, FIELD_BGM_FADE_OUT, FIELD_BGM_FADE_IN));
+      GameEvent_ChainNext(event, EventBGMChange_Create(system, bgm, FIELD_BGM_FADE_OUT, FIELD_BGM_FADE_IN));
       FieldSnd_ResumeAmbience(GameData_GetFieldSoundSystem(gd), FIELD_SND_AMBIENCE);
       break;
     }
@@ -632,7 +628,7 @@ BOOL EventCinevra_RunMovie(GameEvent *event, int *seq, void *work) {
   switch (*seq) {
     case 0:
       allocateZuridovuBlk(STUDIO_HEAP);
-      Chain(event, EventCinevra_CreateRunEvent(w->system, w));
+      GameEvent_ChainNext(event, EventCinevra_CreateRunEvent(w->system, w));
       *seq = 1;
       return FALSE;
     default:
@@ -694,7 +690,7 @@ GameEvent *NewScreenEvent(GameSystem *system, GameEventFunc run, const void *par
 BOOL RunOneScreen(GameEvent *event, int *seq, GameSystem *system, s32 ovl, const PROC_FUNCTIONS *funcs,
                   void *param) {
   if (*seq != 0) return TRUE;
-  Chain(event, EventFieldSubprocessTransition_Create(system, GSYS_GetField(system), ovl, funcs, param));
+  GameEvent_ChainNext(event, EventFieldSubprocessTransition_Create(system, GSYS_GetField(system), ovl, funcs, param));
   *seq = 1;
   return FALSE;
 }
@@ -752,22 +748,22 @@ BOOL RunCastSelect(GameEvent *event, int *seq, void *work) {
     case 0:
       CinevraSystem_SetupVoskList(studio, gd, STUDIO_HEAP);
       CinevraSystem_SetupVStatus(studio, gd, STUDIO_HEAP);
-      Chain(event, CallFieldMapEntranceOutTransitionDefault(system, GSYS_GetField(system), 0, 0));
+      GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(system, GSYS_GetField(system), 0, 0));
       break;
     case 1:
-      Chain(event, CreateFieldCloseEvent(system, GSYS_GetField(system)));
+      GameEvent_ChainNext(event, CreateFieldCloseEvent(system, GSYS_GetField(system)));
       break;
     case 2:
       // Without the studio's list parameter there is no list to show.
       if (void *list = CinevraSystem_GetVoskListParam(studio))
-        Chain(event, EventVoskList_Create(system, GSYS_GetField(system), list,
+        GameEvent_ChainNext(event, EventVoskList_Create(system, GSYS_GetField(system), list,
                                           CinevraSystem_GetVStatusParam(studio)));
       break;
     case 3:
-      Chain(event, EventFieldOpen_CreateHeadless(system));
+      GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system));
       break;
     case 4:
-      Chain(event, CallFieldMapEntranceInTransition(system, GSYS_GetField(system), 0, 0, 1, 0, 0));
+      GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(system, GSYS_GetField(system), 0, 0, 1, 0, 0));
       break;
     default:
       CinevraSystem_SetCastFromVoskList(studio);

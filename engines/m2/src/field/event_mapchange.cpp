@@ -85,10 +85,6 @@ enum : s32 { UNION_ROOM_X = 0xB8000, UNION_ROOM_Z = 0xF8000, TESSARI_FADE_SPEED 
 static MapChangeParam *P(void *work) { return (MapChangeParam *)work; }
 
 // A sub-event that could not be made is skipped.
-static void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-
 // Steps that chain run on in the next frame after the sub-event; steps
 // that only work wait one frame.
 static BOOL Next(int *seq) {
@@ -213,7 +209,7 @@ BOOL EventMapChangeCore_Callback(GameEvent *event, int *seq, void *work) {
     FieldStatus_SetBusyFlag(GameData_GetFieldStatus(gd), FIELD_BUSY_MAP_CHANGE);
     FieldLensFlare_DecideForZoneTransit(Field_GetLensFlare(p->field), p->dest.zone, (u16)p->srcZone,
                                         GetZoneFogIndexAll(p->field, p->dest.zone));
-    Chain(event, EventFieldCloseKeepSound_Create(system, p->field));
+    GameEvent_ChainNext(event, EventFieldCloseKeepSound_Create(system, p->field));
     return Next(seq);
   case 1: {
     const u32 boot = comm ? (u32)GameCommSys_BootCheck(comm) : 0;
@@ -233,7 +229,7 @@ BOOL EventMapChangeCore_Callback(GameEvent *event, int *seq, void *work) {
     SwapZone(p);
     return Next(seq);
   case 4:
-    Chain(event, EventFieldOpen_Create(system));
+    GameEvent_ChainNext(event, EventFieldOpen_Create(system));
     return Next(seq);
   case 5:
     // The field is a new one from here on.
@@ -244,7 +240,7 @@ BOOL EventMapChangeCore_Callback(GameEvent *event, int *seq, void *work) {
     }
     if (!p->lensFlareSuppressed) FieldLensFlare_RequestStart(Field_GetLensFlare(p->field));
     GameData_InitEncountTerrain(gd, p->field);
-    Chain(event, EventWaitFieldSound_Create(system));
+    GameEvent_ChainNext(event, EventWaitFieldSound_Create(system));
     return Next(seq);
   default: return END;
   }
@@ -253,7 +249,7 @@ BOOL EventMapChangeCore_Callback(GameEvent *event, int *seq, void *work) {
 // ---------------------------------------------------------------- presentation steps
 
 static void Prepare(GameEvent *event, MapChangeParam *p) {
-  Chain(event, CallEventPrepareResidentActorsForZoneChange(p->system, GSYS_GetField(p->system)));
+  GameEvent_ChainNext(event, CallEventPrepareResidentActorsForZoneChange(p->system, GSYS_GetField(p->system)));
 }
 
 static void Music(MapChangeParam *p) {
@@ -262,7 +258,7 @@ static void Music(MapChangeParam *p) {
   FieldSnd_FadeInImmediate(sound, p->gameData);
 }
 
-static void Core(GameEvent *event, MapChangeParam *p, u8 kind) { Chain(event, EventMapChangeCore_Create(p, kind)); }
+static void Core(GameEvent *event, MapChangeParam *p, u8 kind) { GameEvent_ChainNext(event, EventMapChangeCore_Create(p, kind)); }
 
 static void ShowPlaceName(MapChangeParam *p) {
   PlaceName_OnZoneChange(Field_GetPlaceName(GSYS_GetField(p->system)), p->dest.zone);
@@ -501,12 +497,12 @@ BOOL EventMapChangeFakeWarp_Callback(GameEvent *event, int *seq, void *work) {
     Prepare(event, p);
     return Next(seq);
   case 1:
-    Chain(event, CallFieldMapEntranceOutTransitionDefault(p->system, NowField(p),
+    GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(p->system, NowField(p),
                                                           GetOutTransitionTypeBetweenZones(src, p->dest.zone), 0));
     return Next(seq);
   case 2: Core(event, p, p->changeKind); return Next(seq);
   case 3:
-    Chain(event, CallFieldMapEntranceInTransition(p->system, NowField(p), GetInTransitionTypeBetweenZones(src, p->dest.zone),
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(p->system, NowField(p), GetInTransitionTypeBetweenZones(src, p->dest.zone),
                                                   0, 1, 0, 0));
     return Next(seq);
   default: return END;
@@ -517,10 +513,10 @@ BOOL EventMapChangeQuicksand_Callback(GameEvent *event, int *seq, void *work) {
   MapChangeParam *p = P(work);
   switch (*seq) {
   case 0: Prepare(event, p); return Next(seq);
-  case 1: Chain(event, EventQuicksandDrawIn_Create(event, p->system, NowField(p), &p->sandCentre)); return Next(seq);
+  case 1: GameEvent_ChainNext(event, EventQuicksandDrawIn_Create(event, p->system, NowField(p), &p->sandCentre)); return Next(seq);
   case 2: Music(p); return Next(seq);
   case 3: Core(event, p, MAP_CHANGE_ORDINARY); return Next(seq);
-  case 4: Chain(event, EventQuicksandArrive_Create(event, p->system, NowField(p))); return Next(seq);
+  case 4: GameEvent_ChainNext(event, EventQuicksandArrive_Create(event, p->system, NowField(p))); return Next(seq);
   default: return END;
   }
 }
@@ -532,7 +528,7 @@ static BOOL EscapeSteps(GameEvent *event, int *seq, MapChangeParam *p, BOOL dig)
     Prepare(event, p);
     return Next(seq);
   case 1:
-    Chain(event, dig ? EventDig_Create(event, p->system, NowField(p), p->seasonChanged)
+    GameEvent_ChainNext(event, dig ? EventDig_Create(event, p->system, NowField(p), p->seasonChanged)
                      : EventEscapeRope_Create(event, p->system, NowField(p), p->seasonChanged));
     return Next(seq);
   case 2:
@@ -541,7 +537,7 @@ static BOOL EscapeSteps(GameEvent *event, int *seq, MapChangeParam *p, BOOL dig)
     return Next(seq);
   case 3: Core(event, p, MAP_CHANGE_ESCAPE); return Next(seq);
   case 4:
-    Chain(event, dig ? EventQuicksandArrive_CreateSpinZoomAlt(event, p->system, NowField(p), p->seasonChanged,
+    GameEvent_ChainNext(event, dig ? EventQuicksandArrive_CreateSpinZoomAlt(event, p->system, NowField(p), p->seasonChanged,
                                                               p->oldSeason, p->newSeason)
                      : EventQuicksandArrive_CreateSpinZoom(event, p->system, NowField(p), p->seasonChanged,
                                                            p->oldSeason, p->newSeason));
@@ -559,13 +555,13 @@ BOOL EventMapChangeTeleport_Callback(GameEvent *event, int *seq, void *work) {
   MapChangeParam *p = P(work);
   switch (*seq) {
   case 0: Prepare(event, p); return Next(seq);
-  case 1: Chain(event, EventTeleportEffect_Create(event, p->system, NowField(p), 1)); return Next(seq);
+  case 1: GameEvent_ChainNext(event, EventTeleportEffect_Create(event, p->system, NowField(p), 1)); return Next(seq);
   case 2:
     SetPlayerSpecialState(GameData_GetPlayerState(p->gameData), PLAYER_SPECIAL_NONE);
     Music(p);
     return Next(seq);
   case 3: Core(event, p, MAP_CHANGE_TELEPORT); return Next(seq);
-  case 4: Chain(event, EventQuicksandArrive_CreateSpinZoomSmoke(event, p->system, NowField(p))); return Next(seq);
+  case 4: GameEvent_ChainNext(event, EventQuicksandArrive_CreateSpinZoomSmoke(event, p->system, NowField(p))); return Next(seq);
   default: ShowPlaceName(p); return END;
   }
 }
@@ -573,13 +569,13 @@ BOOL EventMapChangeTeleport_Callback(GameEvent *event, int *seq, void *work) {
 BOOL EventMapChangeDiveOut_Callback(GameEvent *event, int *seq, void *work) {
   MapChangeParam *p = P(work);
   switch (*seq) {
-  case 0: Chain(event, CallFieldMapEntranceOutTransitionDefault(p->system, NowField(p), 1, 0)); return Next(seq);
+  case 0: GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(p->system, NowField(p), 1, 0)); return Next(seq);
   case 1:
     if (!FieldTaskManager_IsIdle(Field_GetTaskManager(NowField(p)))) return WAIT;
     Prepare(event, p);
     return Next(seq);
   case 2: Core(event, p, MAP_CHANGE_ORDINARY); return Next(seq);
-  case 3: Chain(event, CallFieldMapEntranceInTransition(p->system, NowField(p), 1, 0, 1, 0, 0)); return Next(seq);
+  case 3: GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(p->system, NowField(p), 1, 0, 1, 0, 0)); return Next(seq);
   default: ShowPlaceName(p); return END;
   }
 }
@@ -588,14 +584,14 @@ BOOL EventMapChangeDiveIn_Callback(GameEvent *event, int *seq, void *work) {
   MapChangeParam *p = P(work);
   switch (*seq) {
   case 0: Prepare(event, p); return Next(seq);
-  case 1: Chain(event, CallFieldMapEntranceOutTransitionDefault(p->system, NowField(p), 0, 0)); return Next(seq);
+  case 1: GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(p->system, NowField(p), 0, 0)); return Next(seq);
   case 2: {
     GameEvent *plain = GameEvent_Create(p->system, nullptr, EventMapChange_Callback, sizeof(MapChangeParam));
     std::memcpy(GameEvent_GetData(plain), p, sizeof(MapChangeParam));
-    Chain(event, plain);
+    GameEvent_ChainNext(event, plain);
     return Next(seq);
   }
-  case 3: Chain(event, CallFieldMapEntranceInTransition(p->system, NowField(p), 0, 0, 1, 0, 0)); return Next(seq);
+  case 3: GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(p->system, NowField(p), 0, 0, 1, 0, 0)); return Next(seq);
   default: ShowPlaceName(p); return END;
   }
 }
@@ -604,12 +600,12 @@ BOOL EventMapChangeWarpPad_Callback(GameEvent *event, int *seq, void *work) {
   MapChangeParam *p = P(work);
   switch (*seq) {
   case 0: Prepare(event, p); return Next(seq);
-  case 1: Chain(event, EventDig_CreateRisingSpin(event, p->system, NowField(p))); return Next(seq);
+  case 1: GameEvent_ChainNext(event, EventDig_CreateRisingSpin(event, p->system, NowField(p))); return Next(seq);
   case 2:
     Music(p);
     Core(event, p, MAP_CHANGE_ORDINARY);
     return Next(seq);
-  case 3: Chain(event, EventPlayerSpinDown_Create(event, p->system, NowField(p))); return Next(seq);
+  case 3: GameEvent_ChainNext(event, EventPlayerSpinDown_Create(event, p->system, NowField(p))); return Next(seq);
   default: ShowPlaceName(p); return END;
   }
 }
@@ -628,7 +624,7 @@ BOOL EventUnionRoomWarp_Callback(GameEvent *event, int *seq, void *work) {
     Core(event, p, MAP_CHANGE_UNION);
     return Next(seq);
   case 2: UnionMain_Boot(p->system); return Next(seq);
-  case 3: Chain(event, EventQuicksandArrive_CreateMoveAnime(event, p->system, NowField(p))); return Next(seq);
+  case 3: GameEvent_ChainNext(event, EventQuicksandArrive_CreateMoveAnime(event, p->system, NowField(p))); return Next(seq);
   default: return END;
   }
 }
@@ -636,7 +632,7 @@ BOOL EventUnionRoomWarp_Callback(GameEvent *event, int *seq, void *work) {
 BOOL EventMapChangeUnionRoomExit_Callback(GameEvent *event, int *seq, void *work) {
   MapChangeParam *p = P(work);
   switch (*seq) {
-  case 0: Chain(event, EventTeleportEffect_Create(event, p->system, NowField(p), 0)); return Next(seq);
+  case 0: GameEvent_ChainNext(event, EventTeleportEffect_Create(event, p->system, NowField(p), 0)); return Next(seq);
   case 1: Core(event, p, MAP_CHANGE_ORDINARY); return Next(seq);
   case 2:
     QJL_OvlUnload(OVL_UNION_ROOM);
@@ -690,11 +686,11 @@ BOOL EventMapChangeBlackout_Callback(GameEvent *event, int *seq, void *work) {
     SetPlayerSpecialState(GameData_GetPlayerState(w->gameData), PLAYER_SPECIAL_NONE);
     ISSSwitchSys_ResetSwitches(ISS_GetSwitchSys(GameSystem_GetISS(w->system)));
     const u32 zone = PlayerState_GetZoneID(GameData_GetPlayerState(w->gameData));
-    Chain(event, EventBGMChange_Create(w->system, GetMapBGMIDByPlayerState2(w->gameData, zone, GameData_GetSeason(w->gameData)),
+    GameEvent_ChainNext(event, EventBGMChange_Create(w->system, GetMapBGMIDByPlayerState2(w->gameData, zone, GameData_GetSeason(w->gameData)),
                                        0, BLACKOUT_BGM_FADE_IN));
     return Next(seq);
   }
-  case 2: Chain(event, EventFieldOpen_Create(w->system)); return Next(seq);
+  case 2: GameEvent_ChainNext(event, EventFieldOpen_Create(w->system)); return Next(seq);
   default: return END;
   }
 }
@@ -768,7 +764,7 @@ BOOL EventTessariWarpIn_Callback(GameEvent *event, int *seq, void *work) {
     if (comm) GameCommSys_ClearCounter(comm);
     GameData_SetSeasonSync(w->gameData, 1);
     GameData_SetNetID(w->gameData, NetSystem_GetNetId());
-    Chain(event, EventTessariWarp_Create(w->system, GSYS_GetField(w->system), &w->dest));
+    GameEvent_ChainNext(event, EventTessariWarp_Create(w->system, GSYS_GetField(w->system), &w->dest));
     *seq = 2;
     return WAIT;
   default: return END;
@@ -814,18 +810,18 @@ BOOL EventTessariWarp_Callback(GameEvent *event, int *seq, void *work) {
   case 0:
     PlaceName_Cancel(Field_GetPlaceName(field));
     QJL_SndSEPlay(SE_TESSARI_WARP);
-    if (w->missionStatus) Chain(event, CallFieldMapEntranceOutTransition(w->system, field, 1, 0, TESSARI_FADE_SPEED));
+    if (w->missionStatus) GameEvent_ChainNext(event, CallFieldMapEntranceOutTransition(w->system, field, 1, 0, TESSARI_FADE_SPEED));
     else EncEff_StartEvent(Field_GetEncEff(field), event, TESSARI_ENCOUNTER_EFFECT);
     return Next(seq);
   case 1: {
     MapChangeParam *p;
     GameEvent *plain = MakeEvent(w->system, EventMapChange_Callback, &p);
     p->dest = w->dest;
-    Chain(event, plain);
+    GameEvent_ChainNext(event, plain);
     return Next(seq);
   }
   case 2:
-    Chain(event, EventGameTransition_CreateFadeInEventWithBgRestore(w->system, field, w->missionStatus ? 1 : 0, 0, 2));
+    GameEvent_ChainNext(event, EventGameTransition_CreateFadeInEventWithBgRestore(w->system, field, w->missionStatus ? 1 : 0, 0, 2));
     return Next(seq);
   default:
     BeginForcePlaceNameDisp(Field_GetPlaceName(field), w->dest.zone);

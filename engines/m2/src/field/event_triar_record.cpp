@@ -48,14 +48,12 @@ enum : u32 {
 };
 constexpr s8 kHopStart = -4, kHopTop = 3;
 
-QJL_WordSet *Words(TriarRecordWork *w) { return w->words; }
-
 // The message with the creature's nickname in slot 0.
 void PrintWithNickname(TriarRecordWork *w, u32 index) {
   QJL_StrBuf *raw = QJL_StrBufCreate(1024, TRIAR_HEAP);
   QJL_MsgDataLoadStrbuf(w->msg, index, raw);
-  if (w->creature) loadVoskelNicknameToStrbuf(Words(w), 0, w->creature);
-  QJL_WordSetFormatStrbuf(Words(w), w->str, raw);
+  if (w->creature) loadVoskelNicknameToStrbuf(w->words, 0, w->creature);
+  QJL_WordSetFormatStrbuf(w->words, w->str, raw);
   QJL_StrBufFree(raw);
   MsgBGPrinter_SysWinPrintStr(w->sysWin, 0, 0, w->str);
 }
@@ -64,15 +62,11 @@ void Print(TriarRecordWork *w, u32 index) { MsgBGPrinter_SysWinPrintMsg(w->sysWi
 
 BOOL Printed(TriarRecordWork *w) { return MsgBGPrinter_SysWinMain(w->sysWin); }
 
-void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-
 // The microphone is given back and the field music returns.
 void EndMic(GameEvent *event, TriarRecordWork *w) {
   ampOffFreeBlocks();
   GCTX_HIDUnblockSleep(TRIAR_SLEEP_BLOCK);
-  Chain(event, EventPushBGMFinish_Create(w->system, 0, BGM_RETURN_FRAMES));
+  GameEvent_ChainNext(event, EventPushBGMFinish_Create(w->system, 0, BGM_RETURN_FRAMES));
 }
 
 } // namespace
@@ -88,7 +82,7 @@ GameEvent *EventTriarRecord_Create(GameSystem *system, Field *field, u32 slot) {
   w->player = Field_GetPlayer(field);
   w->slot = (u16)slot;
   w->creature = VoskParty_GetVsk(GameData_GetParty(w->gameData), slot);
-  w->charRes = w->plttRes = w->cellRes = -1;
+  w->icon.chars = w->icon.pltt = w->icon.cells = -1;
   return event;
 }
 
@@ -108,49 +102,24 @@ void EventTriarRecord_SetupWindow(TriarRecordWork *w) {
 }
 
 void EventTriarRecord_CreateVoskIcon(TriarRecordWork *w) {
-  if (!w->creature) return;
-  w->iconUnit = ClActUnit_Create(1, 0, TRIAR_HEAP);
-  BoxVsk *box = VoskParty_GetBoxVsk(w->creature);
-  // The stored record is read open and sealed again.
-  const BOOL token = QVL_VskDecrypt(box);
-  QJL_ArcTool *arc = MakeVoskGraArcHandle(TRIAR_HEAP);
-  if (arc) {
-    w->charRes = VoskGra_LoadClActCharsByBoxData(arc, box, 0, CLACT_VRAM_MAIN, TRIAR_HEAP);
-    w->plttRes = VoskGra_LoadClActPaletteByBoxData(arc, box, 0, CLACT_VRAM_MAIN, ICON_PALETTE_OFFSET, TRIAR_HEAP);
-    QJL_ArcToolFree(arc);
-  }
-  w->cellRes = VoskGra_LoadClActCellAnimsByBoxData(box, 0, TRIAR_HEAP);
-  QVL_VskReEncrypt(box, token);
-  if (!w->iconUnit || w->charRes < 0 || w->plttRes < 0 || w->cellRes < 0) return;
-  ClActorSetup setup{};
-  w->icon = ClActor_Create(w->iconUnit, (u16)w->charRes, (u16)w->plttRes, (u16)w->cellRes, &setup, CLACT_VRAM_MAIN,
-                           TRIAR_HEAP);
+  if (w->creature)
+    VoskGraPictureActor_CreateByBoxData(&w->icon, VoskParty_GetBoxVsk(w->creature), ICON_PALETTE_OFFSET, 0, 0,
+                                        TRIAR_HEAP);
 }
 
-void EventTriarRecord_DeleteVoskIcon(TriarRecordWork *w) {
-  if (w->icon) ClActor_Delete(w->icon);
-  w->icon = nullptr;
-  if (w->charRes >= 0) ClActSys_FreeChars((u32)w->charRes);
-  if (w->plttRes >= 0) ClActSys_FreePltt((u32)w->plttRes);
-  if (w->cellRes >= 0) ClActSys_FreeCellAnims((u32)w->cellRes);
-  w->charRes = w->plttRes = w->cellRes = -1;
-  if (w->iconUnit) ClActUnit_Delete(w->iconUnit);
-  w->iconUnit = nullptr;
-}
+void EventTriarRecord_DeleteVoskIcon(TriarRecordWork *w) { VoskGraPictureActor_Delete(&w->icon); }
 
 BOOL EventTriarRecord_HopVoskIcon(TriarRecordWork *w) {
-  if (w->hopCount == 0 && w->hopStep == 0) {
-    w->hopStep = kHopStart;
-    w->hopCount = 0;
-  }
+  // The first call starts the first hop.
+  if (w->hopCount == 0 && w->hopStep == 0) w->hopStep = kHopStart;
   if (w->hopStep == kHopStart) {
     w->hopStep = kHopTop;
     if (++w->hopCount > HOPS) return FALSE;
   }
-  if (w->icon) {
+  if (ClActor *icon = w->icon.actor) {
     s16 x, y;
-    ClActor_GetPos(w->icon, &x, &y);
-    ClActor_SetPos(w->icon, x, (s16)(y - w->hopStep));
+    ClActor_GetPos(icon, &x, &y);
+    ClActor_SetPos(icon, x, (s16)(y - w->hopStep));
   }
   w->hopStep--;
   return TRUE;
@@ -230,7 +199,7 @@ BOOL EventTriarRecord_Main(GameEvent *event, int *seq, void *work) {
       w->waitIcon = nullptr;
       MsgBGPrinter_ClearSysWin(w->sysWin);
       Print(w, TRIAR_MSG_RECORDING);
-      Chain(event, EventBGMPushWait_Create(w->system, BGM_PUSH_FRAMES));
+      GameEvent_ChainNext(event, EventBGMPushWait_Create(w->system, BGM_PUSH_FRAMES));
       *seq = 6;
       break;
     case 6:

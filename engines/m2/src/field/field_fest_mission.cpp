@@ -617,9 +617,6 @@ enum : u32 {
 
 enum : BOOL { WAIT = 0, END = 1 };
 
-void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
 BOOL Next(int *seq) {
   ++*seq;
   return WAIT;
@@ -659,7 +656,7 @@ BOOL EventFestival_Callback(GameEvent *event, int *seq, void *work) {
   const u32 effect = w->mode != 0 ? 1 : 0;
   switch (*seq) {
   case 0:
-    Chain(event, CallFieldMapEntranceOutTransitionDefault(w->system, field, effect, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(w->system, field, effect, 0));
     if (QJL_NetIsInitialized() && w->comm && Field_GetCommKind(w->comm) == COMM_KIND_SEARCHING &&
         !GameCommSys_IsTransitioning(w->comm)) {
       NetWhpipe_SetSearchPaused(TRUE);
@@ -668,7 +665,7 @@ BOOL EventFestival_Callback(GameEvent *event, int *seq, void *work) {
     return Next(seq);
   case 1:
     if (w->mode == 1) FesGimmick_EndMission(Field_GetFesGimmick(field));
-    Chain(event, CreateFieldCloseEvent(w->system, field));
+    GameEvent_ChainNext(event, CreateFieldCloseEvent(w->system, field));
     return Next(seq);
   case 2: {
     FieldSnd_DuckVolume(GameData_GetFieldSoundSystem(w->gameData), GameSystem_GetISS(w->system));
@@ -683,17 +680,17 @@ BOOL EventFestival_Callback(GameEvent *event, int *seq, void *work) {
     if (w->mode == 1) {
       LinkFestival *fest = GSYS_GetLinkFestival(w->system);
       const s32 bgm = fest ? LinkFestival_GetNormalChangeBGMID(fest) : -1;
-      if (bgm != -1) Chain(event, EventBGMPlay_Create(w->system, bgm));
+      if (bgm != -1) GameEvent_ChainNext(event, EventBGMPlay_Create(w->system, bgm));
     }
     return Next(seq);
   case 5:
     FieldSnd_RestoreVolume(GameData_GetFieldSoundSystem(w->gameData), GameSystem_GetISS(w->system));
-    Chain(event, EventFieldOpen_CreateHeadless(w->system));
+    GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(w->system));
     return Next(seq);
   case 6:
     if (w->mode != 0) {
       FieldSubscreen_ChangeImm(Field_GetSubscreen(field), SUBSCREEN_HUB);
-      Chain(event, CallFieldMapEntranceInTransition(w->system, field, effect, 0, 1, 0, 0));
+      GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(w->system, field, effect, 0, 1, 0, 0));
     }
     return Next(seq);
   default:
@@ -723,7 +720,7 @@ BOOL EventRotadaMission_Callback(GameEvent *event, int *seq, void *work) {
     DisableAllActorsMovement(GameData_GetActorSystem(gd));
     u8 request[sizeof(FestMissionConfig) + sizeof(u32)] = {};
     if (fest) std::memcpy(request, GetFestMissionCfg(fest), sizeof(FestMissionConfig));
-    Chain(event, GameEvent_CreateOverlayDelegate(system, OVL_FEST_MISSION_START, EventFestMissionStart_Create, request));
+    GameEvent_ChainNext(event, GameEvent_CreateOverlayDelegate(system, OVL_FEST_MISSION_START, EventFestMissionStart_Create, request));
     return Next(seq);
   }
   case 1: {
@@ -747,7 +744,7 @@ BOOL EventRotadaMission_Callback(GameEvent *event, int *seq, void *work) {
     return Next(seq);
   case 4:
     if (++w->frames <= (s32)WARP_FRAMES) return WAIT;
-    Chain(event, EventTessariWarp_CreateOut(system));
+    GameEvent_ChainNext(event, EventTessariWarp_CreateOut(system));
     return Next(seq);
   default:
     if (fest) LinkFestival_StartTimer(fest);

@@ -149,10 +149,6 @@ void EventSweetScent_StartFade(GameEvent *event, GameSystem *system, Field *fiel
   GameEvent_ChainNext(event, fade);
 }
 
-static void ChainIf(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-
 BOOL EventSweetScent_Callback(GameEvent *event, int *seq, void *work) {
   SweetScentWork *w = (SweetScentWork *)work;
   FieldActor *actor = w->player ? FieldPlayer_GetActor(w->player) : nullptr;
@@ -172,7 +168,7 @@ BOOL EventSweetScent_Callback(GameEvent *event, int *seq, void *work) {
     return FALSE;
   case 2:
     if (actor && !FldAct_EndAcmd(actor)) return FALSE;
-    ChainIf(event, EventFieldEffect_CreateVoskSprite(w->gameSystem, Field_Get3DCi(w->field), (u16)w->partySlot));
+    GameEvent_ChainNext(event, EventFieldEffect_CreateVoskSprite(w->gameSystem, Field_Get3DCi(w->field), (u16)w->partySlot));
     *seq = 3;
     return FALSE;
   case 3:
@@ -372,7 +368,7 @@ BOOL EventFly_Callback(GameEvent *event, int *seq, void *work) {
     if (FieldCamera_IsAnimating(camera)) return FALSE;
     if (*seq == 2) {
       SetMovement(field, FALSE);
-      ChainIf(event, EventFieldEffect_Create(w->gameSystem, Field_Get3DCi(field), (u8)w->departKind));
+      GameEvent_ChainNext(event, EventFieldEffect_Create(w->gameSystem, Field_Get3DCi(field), (u8)w->departKind));
     } else {
       SetPlayerHidden(field, 1);
       const u32 shown = QJL_BGSysGetEnabledBGsA();

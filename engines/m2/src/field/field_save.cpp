@@ -20,7 +20,7 @@
 #include "m2/print_queue.h"
 #include "m2/print_stream.h"
 #include "m2/save_control.h"
-#include "m2/scrcmd_shop.h"
+#include "m2/script_msg.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/tcb.h"

@@ -3,11 +3,9 @@
 
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
-#include "m2/cl_act.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/services.h"
-#include "m2/voskgra.h"
 #include "m2/win_frame.h"
 
 namespace QZ_NS {
@@ -24,13 +22,10 @@ enum : u32 {
   DISP_FRAME_CHAR = 1,
   DISP_PALETTE_OFFSET = 192,
   DISP_HOLD_FRAMES = 16,
-  RES_NONE = 0xFFFFFFFFu,
   KEYS_AB = 0x0003,
 };
 constexpr HeapID kDispHeap = (HeapID)(21 | HEAPID_TAIL);
 constexpr s16 kPictureX = 128, kPictureY = 72;
-
-u32 Res(s32 id) { return id < 0 ? RES_NONE : (u32)id; }
 
 } // namespace
 
@@ -43,35 +38,11 @@ void EventFieldVoskDisp_InitBmpWin(FieldVoskDispWork *w) {
 }
 
 void EventFieldVoskDisp_InitClAct(FieldVoskDispWork *w, u32 species, u32 form, u32 sex, u32 rare, u32 direction) {
-  w->resources[0] = w->resources[1] = w->resources[2] = RES_NONE;
-  w->unit = ClActUnit_Create(1, 0, kDispHeap);
-  if (QJL_ArcTool *arc = MakeVoskGraArcHandle(kDispHeap)) {
-    w->resources[0] =
-        Res(VoskGra_LoadClActChars(arc, species, form, sex, rare, direction, FALSE, 0, CLACT_VRAM_MAIN, kDispHeap));
-    w->resources[1] = Res(VoskGra_LoadClActPalette(arc, species, form, sex, rare, direction, FALSE, CLACT_VRAM_MAIN,
-                                                   DISP_PALETTE_OFFSET, kDispHeap));
-    QJL_ArcToolFree(arc);
-  }
-  w->resources[2] = Res(VoskGra_LoadClActCellAnims(0, kDispHeap));
-  // A picture whose files are missing is not shown.
-  if (!w->unit || w->resources[0] == RES_NONE || w->resources[1] == RES_NONE || w->resources[2] == RES_NONE) return;
-  ClActorSetup setup{};
-  setup.x = kPictureX;
-  setup.y = kPictureY;
-  w->actor = ClActor_Create(w->unit, (u16)w->resources[0], (u16)w->resources[1], (u16)w->resources[2], &setup,
-                            CLACT_VRAM_MAIN, kDispHeap);
+  VoskGraPictureActor_Create(&w->picture, species, form, sex, rare, direction, DISP_PALETTE_OFFSET, kPictureX,
+                             kPictureY, kDispHeap);
 }
 
-void EventFieldVoskDisp_UpdateClAct(FieldVoskDispWork *w) {
-  if (w->actor) ClActor_Delete(w->actor);
-  w->actor = nullptr;
-  if (w->resources[0] != RES_NONE) ClActSys_FreeChars(w->resources[0]);
-  if (w->resources[1] != RES_NONE) ClActSys_FreePltt(w->resources[1]);
-  if (w->resources[2] != RES_NONE) ClActSys_FreeCellAnims(w->resources[2]);
-  w->resources[0] = w->resources[1] = w->resources[2] = RES_NONE;
-  if (w->unit) ClActUnit_Delete(w->unit);
-  w->unit = nullptr;
-}
+void EventFieldVoskDisp_UpdateClAct(FieldVoskDispWork *w) { VoskGraPictureActor_Delete(&w->picture); }
 
 void EventFieldVoskDisp_UpdateBmpWin(FieldVoskDispWork *w) {
   if (w->window) BmpWin_ClearFrame(w->window, TRUE);

@@ -55,9 +55,6 @@ enum : s32 {
 QZ_MACHDATA static VEC_Vec sQuicksandArriveOffset;
 QZ_ASSET(QZ_GAME_CODE, "field_warp_effect_sQuicksandArriveOffset", sQuicksandArriveOffset, "fx32*3")
 
-static void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
 static BOOL Next(int *seq) {
   ++*seq;
   return WAIT;
@@ -209,7 +206,7 @@ static BOOL EscapeSteps(GameEvent *event, int *seq, EscapeRopeWork *w, BOOL dig)
     return Next(seq);
   case 1:
     if (++w->frames <= ESCAPE_EXIT_FRAME) return WAIT;
-    Chain(event, CallFieldMapEntranceOutTransitionDefault(w->system, w->field,
+    GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(w->system, w->field,
                                                           w->seasonChanged ? TRANSITION_FADE : TRANSITION_FADE_WHITE, 0));
     return Next(seq);
   case 2:
@@ -421,7 +418,7 @@ BOOL EventQuicksandArrive_Callback(GameEvent *event, int *seq, void *work) {
       SetActorWPosOffset(actor, &sQuicksandArriveOffset);
       FldAct_SetAcmd(actor, ACMD_FACE_DOWN);
     }
-    Chain(event, CallFieldMapEntranceInTransition(w->system, w->field, TRANSITION_FADE, 1, 1, 0, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(w->system, w->field, TRANSITION_FADE, 1, 1, 0, 0));
     Add(w->field, FieldActorFallTask_Create(w->field, PlayerActor(w->field), FALL_FRAMES, FALL_HEIGHT));
     return Next(seq);
   case 1:
@@ -484,10 +481,10 @@ static BOOL SpinZoomSteps(GameEvent *event, int *seq, WarpArriveWork *w) {
     return Next(seq);
   case 3:
     if (w->seasonChanged)
-      Chain(event, EventGameTransition_CreateSeasonFadeInEventWithCallback(
+      GameEvent_ChainNext(event, EventGameTransition_CreateSeasonFadeInEventWithCallback(
                        w->system, w->field, w->firstSeason, w->lastSeason, EventQuicksandArrive_OnScoreboardEnd, w));
     else
-      Chain(event, CallFieldMapEntranceInTransition(w->system, w->field, TRANSITION_FADE_WHITE, 1, 1, 0, 0));
+      GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(w->system, w->field, TRANSITION_FADE_WHITE, 1, 1, 0, 0));
     return Next(seq);
   case 4:
     if (!Idle(w->field)) return WAIT;
@@ -510,7 +507,7 @@ BOOL EventQuicksandArrive_RunSpinZoomSmoke(GameEvent *event, int *seq, void *wor
   case 1: return FinishDelay(seq, w);
   case 2: StartArrivalSpin(w); return Next(seq);
   case 3:
-    Chain(event, CallFieldMapEntranceInTransition(w->system, w->field, TRANSITION_FADE, 1, 1, 0, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(w->system, w->field, TRANSITION_FADE, 1, 1, 0, 0));
     return Next(seq);
   case 4:
     if (!Idle(w->field)) return WAIT;
@@ -531,7 +528,7 @@ BOOL EventQuicksandArrive_RunMoveAnime(GameEvent *event, int *seq, void *work) {
   case 0:
     w->savedTransform = SaveTransform(w->field);
     if (actor) FldAct_SetAcmd(actor, ACMD_FALL_START);
-    Chain(event, CallFieldMapEntranceInTransition(w->system, w->field, TRANSITION_FADE, 1, 1, 0, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(w->system, w->field, TRANSITION_FADE, 1, 1, 0, 0));
     return Next(seq);
   case 1:
     if (actor && !FldAct_CheckAcmdEnd(actor)) return WAIT;
@@ -553,7 +550,7 @@ BOOL EventPlayerSpinDown_Callback(GameEvent *event, int *seq, void *work) {
     w->savedTransform = SaveTransform(w->field);
     const VEC_Vec lift = {0, SPIN_DOWN_LIFT, 0};
     if (FieldActor *actor = PlayerActor(w->field)) SetActorWPosOffset(actor, &lift);
-    Chain(event, CallFieldMapEntranceInTransition(w->system, w->field, TRANSITION_FADE, 1, 1, 0, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(w->system, w->field, TRANSITION_FADE, 1, 1, 0, 0));
     Add(w->field, FieldActorSpinTask_CreatePlayer(w->field, RISE_FRAMES, 3));
     const VEC_Vec up = {0, RISE_HEIGHT, 0};
     Add(w->field, FieldActorMoveTask_CreatePlayer(w->field, -(s32)RISE_FRAMES, &up));

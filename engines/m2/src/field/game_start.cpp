@@ -58,10 +58,6 @@ enum : u32 {
 
 enum : BOOL { WAIT = 0, END = 1 };
 
-void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-
 void SetupCity(GameSystem *system) {
   GameData *gd = GSYS_GetGameData(system);
   u16 *city = GameData_GetMyCityState(gd);
@@ -125,11 +121,11 @@ BOOL EventGameOpening_Callback(GameEvent *event, int *seq, void *work) {
   case 1: {
     const u32 season = Season_GetRealTime();
     Season_Set(gd, season);
-    Chain(event, EventSeasonBanner_CreateStandalone(w->system, season, season));
+    GameEvent_ChainNext(event, EventSeasonBanner_CreateStandalone(w->system, season, season));
     break;
   }
   case 2:
-    Chain(event, Event3DDemo_Create(w->system, event, INTRO_DEMO, 0, TRUE));
+    GameEvent_ChainNext(event, Event3DDemo_Create(w->system, event, INTRO_DEMO, 0, TRUE));
     break;
   default:
     // The first start takes this event's place; the mode still says opening.
@@ -176,10 +172,10 @@ BOOL EventFieldFirst_Callback(GameEvent *event, int *seq, void *work) {
     GameBeacon_SetZone(w->spawn.zone, gd);
     break;
   case 1:
-    Chain(event, ZoneMusic(system, gd, w->spawn.zone));
+    GameEvent_ChainNext(event, ZoneMusic(system, gd, w->spawn.zone));
     break;
   case 2:
-    Chain(event, EventFieldOpen_Create(system));
+    GameEvent_ChainNext(event, EventFieldOpen_Create(system));
     break;
   case 3: {
     Field *field = GSYS_GetField(system);
@@ -190,7 +186,7 @@ BOOL EventFieldFirst_Callback(GameEvent *event, int *seq, void *work) {
     break;
   }
   case 4:
-    Chain(event, CallFieldMapEntranceInTransition(system, GSYS_GetField(system), ENTRANCE_FADE, 0, 1, 0, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(system, GSYS_GetField(system), ENTRANCE_FADE, 0, 1, 0, 0));
     break;
   case 5:
     EventScriptCall_Start(event, SCRIPT_FIRST_START_END, nullptr);
@@ -257,16 +253,16 @@ BOOL EventFieldContinue_Callback(GameEvent *event, int *seq, void *work) {
     }
     break;
   case 1:
-    Chain(event, ZoneMusic(system, gd, w->zone));
+    GameEvent_ChainNext(event, ZoneMusic(system, gd, w->zone));
     break;
   case 2:
-    Chain(event, EventFieldOpen_Create(system));
+    GameEvent_ChainNext(event, EventFieldOpen_Create(system));
     break;
   case 3:
     if (w->respawn && *EventWork_GetWkPtr(GameData_GetEventWork(gd), WORK_RESPAWN_SCRIPT) != 0)
       EventScriptCall_Start(event, SCRIPT_RESPAWN_CONTINUE, nullptr);
     else
-      Chain(event, SeasonBannerEntrance(system, gd));
+      GameEvent_ChainNext(event, SeasonBannerEntrance(system, gd));
     break;
   default: {
     Field *field = GSYS_GetField(system);

@@ -74,10 +74,6 @@ void SetPlayerHeight(Field *field, FX_fx32 y) {
 // The centre of the 16-unit cell holding v.
 FX_fx32 CellCentre(FX_fx32 v) { return (((v >> 12) / 16) << 16) + 0x8000; }
 
-void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-
 } // namespace
 
 GameEvent *EventLeagueLiftWarp_Create(GameSystem *gameSystem, Field *field) {
@@ -132,12 +128,12 @@ BOOL EventLeagueLiftWarp_Callback(GameEvent *event, int *seq, void *work) {
       break;
     }
     case 4:
-      Chain(event, CallFieldMapEntranceOutTransitionDefault(w->system, w->field, 0, 0));
+      GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(w->system, w->field, 0, 0));
       *seq = 5;
       break;
     case 5: {
       const VEC_Vec origin{0, 0, 0};
-      Chain(event, EventMapChange_CreateGridDefault(w->system, w->field, LEAGUE_LIFT_DEST_ZONE, &origin, 1));
+      GameEvent_ChainNext(event, EventMapChange_CreateGridDefault(w->system, w->field, LEAGUE_LIFT_DEST_ZONE, &origin, 1));
       *seq = 6;
       break;
     }
@@ -190,7 +186,7 @@ BOOL EventLeagueLiftArrival_Callback(GameEvent *event, int *seq, void *work) {
     case 2:
       GimmickLeagueLift_PlayLiftAnim(w->field);
       GimmickLeagueLift_PlayArrivalModel(w->field);
-      Chain(event, CallFieldMapEntranceInTransition(w->system, w->field, 0, 0, 1, 0, 0));
+      GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(w->system, w->field, 0, 0, 1, 0, 0));
       *seq = 3;
       break;
     case 3: {
@@ -210,7 +206,7 @@ BOOL EventLeagueLiftArrival_Callback(GameEvent *event, int *seq, void *work) {
       shake.decayFrames = 2;
       shake.cyclesAtStart = 2;
       shake.cycleFrames = 3;
-      Chain(event, EventEvCameraShake_Create(w->system, &shake));
+      GameEvent_ChainNext(event, EventEvCameraShake_Create(w->system, &shake));
       *seq = 4;
       break;
     }

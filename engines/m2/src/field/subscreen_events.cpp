@@ -58,10 +58,10 @@ struct BeaconWork {
 BOOL BeaconSteps(GameEvent *event, int *seq, BeaconWork *w, bool medal) {
   GameSystem *system = w->system;
   switch (*seq) {
-  case 0: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
-  case 1: FieldApp_Chain(event, Close(system)); break;
+  case 0: GameEvent_ChainNext(event, FieldApp_OutTransition(system)); break;
+  case 1: GameEvent_ChainNext(event, Close(system)); break;
   case 2:
-    FieldApp_Chain(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
+    GameEvent_ChainNext(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
     *seq = 3;
     [[fallthrough]];
   case 3:
@@ -76,14 +76,14 @@ BOOL BeaconSteps(GameEvent *event, int *seq, BeaconWork *w, bool medal) {
     break;
   case 4:
     if (!FieldApp_ProcIdle(system)) return WAIT;
-    FieldApp_Chain(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
+    GameEvent_ChainNext(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
     break;
-  case 5: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 5: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
   case 6:
     if (medal ? w->param.medal.answer : w->param.detail.answer) LowerScreenToHub(system);
-    FieldApp_Chain(event, FieldApp_InTransition(system));
+    GameEvent_ChainNext(event, FieldApp_InTransition(system));
     break;
-  case 7: FieldApp_Chain(event, EventBGMFadeWait_Create(system)); break;
+  case 7: GameEvent_ChainNext(event, EventBGMFadeWait_Create(system)); break;
   default: return END;
   }
   ++*seq;
@@ -182,10 +182,10 @@ BOOL EventPassPower_Callback(GameEvent *event, int *seq, void *work) {
   PassPowerWork *w = (PassPowerWork *)work;
   GameSystem *system = w->system;
   switch (*seq) {
-  case 0: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
-  case 1: FieldApp_Chain(event, Close(system)); break;
+  case 0: GameEvent_ChainNext(event, FieldApp_OutTransition(system)); break;
+  case 1: GameEvent_ChainNext(event, Close(system)); break;
   case 2:
-    FieldApp_Chain(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
+    GameEvent_ChainNext(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
     *seq = 3;
     [[fallthrough]];
   case 3:
@@ -194,15 +194,15 @@ BOOL EventPassPower_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case 4:
     if (!FieldApp_ProcIdle(system)) return WAIT;
-    FieldApp_Chain(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
+    GameEvent_ChainNext(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
     break;
-  case 5: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 5: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
   case 6:
     if (w->param.answer == PASS_POWER_ANSWER_RESET) LowerScreenToHub(system);
-    FieldApp_Chain(event, FieldApp_InTransition(system));
+    GameEvent_ChainNext(event, FieldApp_InTransition(system));
     break;
   case 7:
-    FieldApp_Chain(event, EventBGMFadeWait_Create(system));
+    GameEvent_ChainNext(event, EventBGMFadeWait_Create(system));
     *seq = w->param.answer == PASS_POWER_ANSWER_ACTIVATE ? 8 : w->param.answer == PASS_POWER_ANSWER_HUB ? 9 : 10;
     return WAIT;
   case 8: {
@@ -255,12 +255,12 @@ BOOL EventEggDemo_Callback(GameEvent *event, int *seq, void *work) {
       return END;
     break;
   case 1: w->param = {w->gameData, w->creature}; break;
-  case 2: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
-  case 3: FieldApp_Chain(event, Close(system)); break;
+  case 2: GameEvent_ChainNext(event, FieldApp_OutTransition(system)); break;
+  case 3: GameEvent_ChainNext(event, Close(system)); break;
   case 4: GSYS_QueueProc(system, EGG_DEMO_APP_OVERLAY, &EGG_DEMO_PROC_FUNCTIONS, &w->param); break;
-  case 5: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 5: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
   case 6:
-    FieldApp_Chain(event, FieldApp_InTransition(system));
+    GameEvent_ChainNext(event, FieldApp_InTransition(system));
     GameBeacon_BroadcastEggHatched(VoskParty_GetParam(w->creature, 5, nullptr));
     break;
   default: return END;
@@ -282,8 +282,8 @@ BOOL EventCommVrd_Callback(GameEvent *event, int *seq, void *work) {
   CommVrdWork *w = (CommVrdWork *)work;
   GameSystem *system = w->system;
   switch (*seq) {
-  case 0: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
-  case 1: FieldApp_Chain(event, Close(system)); break;
+  case 0: GameEvent_ChainNext(event, FieldApp_OutTransition(system)); break;
+  case 1: GameEvent_ChainNext(event, Close(system)); break;
   case 2:
     *seq = 3;
     [[fallthrough]];
@@ -306,8 +306,8 @@ BOOL EventCommVrd_Callback(GameEvent *event, int *seq, void *work) {
     QJL_SndBGMFadeIn(HUB_APP_FADE_IN);
     break;
   case 6: w->afterCall = 0; break;
-  case 7: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 8: FieldApp_Chain(event, FieldApp_InTransition(system)); break;
+  case 7: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 8: GameEvent_ChainNext(event, FieldApp_InTransition(system)); break;
   case 9:
     if (w->callFlag != 0) return END;
     GameEvent_Replace(event, EventTessariWarpReturn_Create(system, w->returnPointer));
@@ -330,11 +330,11 @@ BOOL EventResearchRadar_Callback(GameEvent *event, int *seq, void *work) {
   RadarWork *w = (RadarWork *)work;
   GameSystem *system = w->system;
   switch (*seq) {
-  case 0: FieldApp_Chain(event, FieldApp_OutTransition(system)); break;
-  case 1: FieldApp_Chain(event, Close(system)); break;
+  case 0: GameEvent_ChainNext(event, FieldApp_OutTransition(system)); break;
+  case 1: GameEvent_ChainNext(event, Close(system)); break;
   case 2: GSYS_QueueProc(system, RESEARCH_RADAR_OVERLAY, &RESEARCH_RADAR_PROC_FUNCTIONS, w->param); break;
-  case 3: FieldApp_Chain(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 4: FieldApp_Chain(event, FieldApp_InTransition(system)); break;
+  case 3: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 4: GameEvent_ChainNext(event, FieldApp_InTransition(system)); break;
   default:
     QJL_HeapFree(w->param);
     w->param = nullptr;

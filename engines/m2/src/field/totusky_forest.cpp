@@ -75,10 +75,6 @@ enum : u32 {
   ARRIVE_X_RIGHT = 0x58000,
 };
 
-void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-
 FldActSys *Actors(GameSystem *system) {
   Field *field = GSYS_GetField(system);
   return field ? Field_GetActorSystem(field) : nullptr;
@@ -189,16 +185,16 @@ BOOL EventTotuskyForestWarp_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case 1:
     if (w->playSound) QJL_SndSEPlay(FOREST_WARP_SE);
-    Chain(event, CallFieldMapEntranceOutTransitionDefault(system, field, FOREST_WIPE_EFFECT, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(system, field, FOREST_WIPE_EFFECT, 0));
     break;
   case 2:
     w->zone = (u16)SymbolMap_GetZone(system, w->area);
     GameData_SetForestArea(GSYS_GetGameData(system), w->area);
-    Chain(event, EventMapChange_CreateGridDefault(system, field, w->zone, &w->pos, w->direction));
+    GameEvent_ChainNext(event, EventMapChange_CreateGridDefault(system, field, w->zone, &w->pos, w->direction));
     break;
   case 3:
     if (FldActSys *actors = Actors(system); actors && FldActSys_IsAsyncLoadPending(actors)) return WAIT;
-    Chain(event, CallFieldMapEntranceInTransition(system, field, FOREST_WIPE_EFFECT, 0, 0, 0, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(system, field, FOREST_WIPE_EFFECT, 0, 0, 0, 0));
     break;
   case 4:
     if (w->done) *w->done = 1;
@@ -323,7 +319,7 @@ BOOL EventTotuskyForestBattleCall_Callback(GameEvent *event, int *seq, void *wor
   SaveControl *save = GameData_GetSaveControl(gd);
   const HeapID heap = (HeapID)w->slot;
   switch (*seq) {
-  case 0: Chain(event, EventBattleBGMPlay_Create(system, FOREST_CATCH_MUSIC)); break;
+  case 0: GameEvent_ChainNext(event, EventBattleBGMPlay_Create(system, FOREST_CATCH_MUSIC)); break;
   case 1: {
     if (!SymbolSave_HasVoskel(save, SpeciesFormWord(w->creature), heap, SYMBOL_MATCH_SPECIES_FORM))
       w->packedEntry = (w->packedEntry & ~(0x3Fu << 23)) | FOREST_UNKNOWN_FORM << 23;
@@ -332,7 +328,7 @@ BOOL EventTotuskyForestBattleCall_Callback(GameEvent *event, int *seq, void *wor
     break;
   }
   case 2: break;
-  case 3: Chain(event, CreateFieldCloseEvent(system, GSYS_GetField(system))); break;
+  case 3: GameEvent_ChainNext(event, CreateFieldCloseEvent(system, GSYS_GetField(system))); break;
   case 4: {
     BagSaveData *bag = GameData_GetBag(gd);
     BagSave_AddItemAsFirst(bag, FOREST_CATCH_ITEM, 1);
@@ -369,10 +365,10 @@ BOOL EventTotuskyForestBattleCall_Callback(GameEvent *event, int *seq, void *wor
     QJL_HeapFree(s->returnParam);
     s->returnParam = nullptr;
     QJL_OvlUnload(FOREST_RETURN_OVERLAY);
-    Chain(event, EventBGMFadePop_Create(system));
+    GameEvent_ChainNext(event, EventBGMFadePop_Create(system));
     break;
-  case 7: Chain(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 8: Chain(event, EventBGMFadeWait_Create(system)); break;
+  case 7: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 8: GameEvent_ChainNext(event, EventBGMFadeWait_Create(system)); break;
   default:
     QJL_HeapFree(w->creature);
     w->creature = nullptr;
@@ -408,7 +404,7 @@ BOOL EventTessariWarpReturn_Callback(GameEvent *event, int *seq, void *work) {
     GameCommSys_ExitReq(comm);
     return WAIT;
   }
-  Chain(event, EventTessariWarpIn_Create(w->system, FOREST_HUB_ZONE, &sWarpInPos, 0));
+  GameEvent_ChainNext(event, EventTessariWarpIn_Create(w->system, FOREST_HUB_ZONE, &sWarpInPos, 0));
   *seq = 1;
   return WAIT;
 }

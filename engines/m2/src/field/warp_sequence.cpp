@@ -74,9 +74,6 @@ GameEvent *EventWarpSequence_CreateIn(WarpSequenceParam *param) {
 static WarpSequenceParam *OutParam(void *work) { return ((OutWork *)work)->param; }
 static WarpSequenceParam *InParam(void *work) { return ((InWork *)work)->param; }
 
-static void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
 static BOOL Next(int *seq) {
   ++*seq;
   return WAIT;
@@ -99,26 +96,26 @@ BOOL EventWarpSequenceOut_ShouldKeepBGM(WarpSequenceParam *p) {
 }
 
 void EventWarpSequenceOut_FadeOutBGM(GameEvent *event, WarpSequenceParam *p) {
-  Chain(event, EventBGMFadeOut_Create(p->system, BGM_FADE_OUT_FRAMES));
+  GameEvent_ChainNext(event, EventBGMFadeOut_Create(p->system, BGM_FADE_OUT_FRAMES));
   p->musicFadeOut = 1;
 }
 
 void EventWarpSequenceOut_PlayTransition(GameEvent *event, WarpSequenceParam *p) {
-  Chain(event, CallFieldMapEntranceOutTransitionDefault(p->system, p->field, p->seasonChange ? 0 : p->exitEffect, 0));
+  GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(p->system, p->field, p->seasonChange ? 0 : p->exitEffect, 0));
 }
 
 void EventWarpSequenceIn_PlayTransition(GameEvent *event, WarpSequenceParam *p) {
   if (p->seasonChange)
-    Chain(event, CallFieldMapEntranceInTransition(p->system, p->field, TRANSITION_SEASON, 0, 0, p->firstSeason,
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(p->system, p->field, TRANSITION_SEASON, 0, 0, p->firstSeason,
                                                   p->newSeason));
   else
-    Chain(event, CallFieldMapEntranceInTransition(p->system, p->field, p->entranceEffect, 0, 1, 0, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(p->system, p->field, p->entranceEffect, 0, 1, 0, 0));
 }
 
 void EventWarpSequenceIn_FadeInBGM(WarpSequenceParam *p) { FieldSnd_FadeInImmediate(Sound(p), p->gameData); }
 
 void EventWarpSequenceIn_ChainBGMFadeIn(GameEvent *event, WarpSequenceParam *p) {
-  Chain(event, EventBGMFadeIn_Create(p->system, BGM_FADE_IN_FRAMES));
+  GameEvent_ChainNext(event, EventBGMFadeIn_Create(p->system, BGM_FADE_IN_FRAMES));
 }
 
 void EventWarpSequenceIn_ShowPlaceName(WarpSequenceParam *p) {
@@ -178,7 +175,7 @@ BOOL EventWarpSequenceOut_RunPlain(GameEvent *event, int *seq, void *work) {
 
 BOOL EventWarpSequenceOut_RunGroundAnime(GameEvent *event, int *seq, void *work) {
   if (*seq != 0) return END;
-  Chain(event, EntranceEffect_CreateB(OutParam(work)));
+  GameEvent_ChainNext(event, EntranceEffect_CreateB(OutParam(work)));
   return Next(seq);
 }
 
@@ -202,7 +199,7 @@ BOOL EventWarpSequenceOut_RunObjectAnime(GameEvent *event, int *seq, void *work)
 BOOL EventWarpSequenceOut_RunAppear(GameEvent *event, int *seq, void *work) {
   WarpSequenceParam *p = OutParam(work);
   if (*seq != 0) return END;
-  Chain(event, EventDig_CreateRisingSpin(event, p->system, p->field));
+  GameEvent_ChainNext(event, EventDig_CreateRisingSpin(event, p->system, p->field));
   return Next(seq);
 }
 
@@ -240,7 +237,7 @@ BOOL EventWarpSequenceOut_RunFadeSe(GameEvent *event, int *seq, void *work) {
   if (*seq != 0) return END;
   EventWarpSequenceOut_ChangeToZoneBGM(p);
   QJL_SndSEPlay(SE_WARP_FADE);
-  Chain(event, CallFieldMapEntranceOutTransitionDefault(p->system, p->field, TRANSITION_BUILDING, 0));
+  GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(p->system, p->field, TRANSITION_BUILDING, 0));
   return Next(seq);
 }
 
@@ -260,7 +257,7 @@ BOOL EventWarpSequenceIn_RunPlain(GameEvent *event, int *seq, void *work) {
 BOOL EventWarpSequenceIn_RunGroundAnime(GameEvent *event, int *seq, void *work) {
   WarpSequenceParam *p = InParam(work);
   if (*seq == 0) {
-    Chain(event, EntranceEffect_CreateA(p));
+    GameEvent_ChainNext(event, EntranceEffect_CreateA(p));
     return Next(seq);
   }
   EventWarpSequenceIn_ShowPlaceName(p);
@@ -275,7 +272,7 @@ BOOL EventWarpSequenceIn_RunObjectAnime(GameEvent *event, int *seq, void *work) 
     if (p->musicChanged) EventWarpSequenceIn_FadeInBGM(p);
     else if (p->musicFadeOut) EventWarpSequenceIn_ChainBGMFadeIn(event, p);
     return Next(seq);
-  case 2: Chain(event, CallMoveOneTileFrontEvent(p->system, p->field)); return Next(seq);
+  case 2: GameEvent_ChainNext(event, CallMoveOneTileFrontEvent(p->system, p->field)); return Next(seq);
   default: EventWarpSequenceIn_ShowPlaceName(p); return END;
   }
 }
@@ -283,7 +280,7 @@ BOOL EventWarpSequenceIn_RunObjectAnime(GameEvent *event, int *seq, void *work) 
 BOOL EventWarpSequence_CallbackSpinDown(GameEvent *event, int *seq, void *work) {
   WarpSequenceParam *p = InParam(work);
   if (*seq == 0) {
-    Chain(event, EventPlayerSpinDown_Create(event, p->system, p->field));
+    GameEvent_ChainNext(event, EventPlayerSpinDown_Create(event, p->system, p->field));
     return Next(seq);
   }
   EventWarpSequenceIn_ShowPlaceName(p);
@@ -301,7 +298,7 @@ BOOL EventWarpSequenceIn_RunFadeSe(GameEvent *event, int *seq, void *work) {
     if (p->musicChanged) EventWarpSequenceIn_FadeInBGM(p);
     return Next(seq);
   case 1:
-    Chain(event, CallFieldMapEntranceInTransition(p->system, p->field, TRANSITION_BUILDING, 0, 0, 0, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(p->system, p->field, TRANSITION_BUILDING, 0, 0, 0, 0));
     return Next(seq);
   default: EventWarpSequenceIn_ShowPlaceName(p); return END;
   }

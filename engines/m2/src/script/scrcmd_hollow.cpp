@@ -172,10 +172,6 @@ static VEC_Vec CellCentre(u32 x, u32 y, u32 z) {
 static Field *NowField(GroveWarpWork *w) { return GSYS_GetField(w->system); }
 static FldActSys *Actors(GroveWarpWork *w) { return GameData_GetActorSystem(GSYS_GetGameData(w->system)); }
 
-static void Chain(GameEvent *event, GameEvent *sub) {
-  if (sub) GameEvent_ChainNext(event, sub);
-}
-
 static GroveWarpWork *NewWarp(GameSystem *system, GameEventFunc callback, GameEvent **out) {
   *out = GameEvent_Create(system, nullptr, callback, sizeof(GroveWarpWork));
   auto *w = (GroveWarpWork *)GameEvent_GetData(*out);
@@ -192,7 +188,7 @@ static GroveWarpWork *NewWarp(GameSystem *system, GameEventFunc callback, GameEv
 static BOOL Arrive(GameEvent *event, int *seq, GroveWarpWork *w, u32 inEffect) {
   if (*seq == 2) {
     if (FldActSys_IsAsyncLoadPending(Actors(w))) return EV_WAIT;
-    Chain(event, CallFieldMapEntranceInTransition(w->system, NowField(w), inEffect, 1, 1, 0, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(w->system, NowField(w), inEffect, 1, 1, 0, 0));
     ++*seq;
     return EV_WAIT;
   }
@@ -225,12 +221,12 @@ BOOL EventDazozaDodeveWarpIn_Callback(GameEvent *event, int *seq, void *work) {
     FesGimmick *gimmick = Gimmick(w->system);
     if (hollowFesMissions(gimmick, w->grove)) RivalSelect_SetActive(gimmick, w->grove);
     DisableAllActorsMovement(Actors(w));
-    Chain(event, CallFieldMapEntranceOutTransitionDefault(w->system, NowField(w), WARP_IN_OUT_EFFECT, 0));
+    GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(w->system, NowField(w), WARP_IN_OUT_EFFECT, 0));
     break;
   }
   case 1: {
     const VEC_Vec pos = CellCentre(ENTRY_X, ENTRY_Y, ENTRY_Z);
-    Chain(event, EventMapChange_CreateGridDefault(w->system, NowField(w), HOLLOW_ZONE, &pos, ENTRY_DIR));
+    GameEvent_ChainNext(event, EventMapChange_CreateGridDefault(w->system, NowField(w), HOLLOW_ZONE, &pos, ENTRY_DIR));
     break;
   }
   default: return Arrive(event, seq, w, 0);
@@ -244,13 +240,13 @@ BOOL EventDazozaDodeveWarpOut_Callback(GameEvent *event, int *seq, void *work) {
   switch (*seq) {
   case 0:
     DisableAllActorsMovement(Actors(w));
-    Chain(event, CallFieldMapEntranceOutTransitionDefault(w->system, NowField(w), WARP_OUT_OUT_EFFECT, FLAG_WAIT));
+    GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(w->system, NowField(w), WARP_OUT_OUT_EFFECT, FLAG_WAIT));
     break;
   case 1: {
     const u32 zone = GetDazozaDodeveEntranceParam(w->grove, 0);
     const VEC_Vec pos = CellCentre(GetDazozaDodeveEntranceParam(w->grove, 1), GetDazozaDodeveEntranceParam(w->grove, 2),
                                    GetDazozaDodeveEntranceParam(w->grove, 3));
-    Chain(event, EventMapChange_CreateGridDefault(w->system, NowField(w), zone, &pos, EXIT_DIR));
+    GameEvent_ChainNext(event, EventMapChange_CreateGridDefault(w->system, NowField(w), zone, &pos, EXIT_DIR));
     break;
   }
   default: return Arrive(event, seq, w, 1);

@@ -28,7 +28,7 @@
 #include "m2/ruder_edazu_floor.h"
 #include "m2/save_control.h"
 #include "m2/scrcmd.h"
-#include "m2/scrcmd_shop.h"
+#include "m2/script_msg.h"
 #include "m2/script_env.h"
 #include "m2/script_event.h"
 #include "m2/script_work.h"

@@ -47,7 +47,9 @@ GameEvent *GameEvent_Create(GameSystem *system, GameEvent *parent, GameEventFunc
   return event;
 }
 
+// A creator that made no event chains nothing, so the caller goes on.
 void GameEvent_ChainNext(GameEvent *event, GameEvent *sub) {
+  if (!sub) return;
   sub->returnEvent = event;
   GSYS_SetNowEvent(event->system, sub);
 }
@@ -197,8 +199,7 @@ BOOL EventCallOverlayDelegateEvent_Callback(GameEvent *event, int *seq, void *wo
   OverlayDelegateWork *w = (OverlayDelegateWork *)work;
   switch (*seq) {
   case 0:
-    // A creator that made no event leaves nothing to wait for.
-    if (w->delegated) GameEvent_ChainNext(event, w->delegated);
+    GameEvent_ChainNext(event, w->delegated);
     *seq = 1;
     return EVENT_WAIT;
   default:

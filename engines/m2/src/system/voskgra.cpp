@@ -301,6 +301,47 @@ void *LoadSingleCellTorofeGraphicsByBoxData(G2dCharacterData **out, BoxVsk *crea
   return LoadSingleCellTorofeGraphics(out, l.species, l.form, l.sex, l.rare, direction, l.egg, l.personality, heap);
 }
 
+static void CreatePictureActor(VoskGraPictureActor *p, const Looks &l, u32 direction, u32 paletteOffset, s16 x,
+                               s16 y, HeapID heap) {
+  p->chars = p->pltt = p->cells = -1;
+  p->actor = nullptr;
+  p->unit = ClActUnit_Create(1, 0, heap);
+  if (QJL_ArcTool *arc = MakeVoskGraArcHandle(heap)) {
+    p->chars = VoskGra_LoadClActChars(arc, l.species, l.form, l.sex, l.rare, direction, l.egg, l.personality,
+                                      CLACT_VRAM_MAIN, heap);
+    p->pltt = VoskGra_LoadClActPalette(arc, l.species, l.form, l.sex, l.rare, direction, l.egg, CLACT_VRAM_MAIN,
+                                       paletteOffset, heap);
+    QJL_ArcToolFree(arc);
+  }
+  p->cells = VoskGra_LoadClActCellAnims(0, heap);
+  if (!p->unit || p->chars < 0 || p->pltt < 0 || p->cells < 0) return;
+  ClActorSetup setup{};
+  setup.x = x;
+  setup.y = y;
+  p->actor = ClActor_Create(p->unit, (u16)p->chars, (u16)p->pltt, (u16)p->cells, &setup, CLACT_VRAM_MAIN, heap);
+}
+
+void VoskGraPictureActor_Create(VoskGraPictureActor *picture, u32 species, u32 form, u32 sex, u32 rare, u32 direction,
+                                u32 paletteOffset, s16 x, s16 y, HeapID heap) {
+  CreatePictureActor(picture, Looks{species, form, sex, rare, FALSE, 0}, direction, paletteOffset, x, y, heap);
+}
+
+void VoskGraPictureActor_CreateByBoxData(VoskGraPictureActor *picture, BoxVsk *creature, u32 paletteOffset, s16 x,
+                                         s16 y, HeapID heap) {
+  CreatePictureActor(picture, LooksOf(creature), 0, paletteOffset, x, y, heap);
+}
+
+void VoskGraPictureActor_Delete(VoskGraPictureActor *p) {
+  if (p->actor) ClActor_Delete(p->actor);
+  if (p->chars >= 0) ClActSys_FreeChars((u32)p->chars);
+  if (p->pltt >= 0) ClActSys_FreePltt((u32)p->pltt);
+  if (p->cells >= 0) ClActSys_FreeCellAnims((u32)p->cells);
+  if (p->unit) ClActUnit_Delete(p->unit);
+  p->actor = nullptr;
+  p->unit = nullptr;
+  p->chars = p->pltt = p->cells = -1;
+}
+
 QJL_ArcTool *MakeTrGraArcHandle(HeapID heap) { return QJL_ArcSysCreateFileHandle(ARC_TRAINER_FRONT, heap); }
 
 s32 TrGra_LoadClActPalette(QJL_ArcTool *handle, u32 trainerClass, u32 screen, u32 position, HeapID heap) {
