@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ lld pkg-config binutils
       libsdl2-dev libenet-dev libstb-dev libimgui-dev libinih-dev
       libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev libunwind-dev libxxhash-dev libssl-dev openssl
-      xvfb xauth libgl1-mesa-dri fonts-dejavu-core)
+      xvfb xauth libgl1-mesa-dri fonts-dejavu-core ccache)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -5,7 +5,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release -DQZPORT_WERROR=ON
+ccache_stats() {
+  [ -x "$(command -v ccache)" ] || return 0
+  CCACHE_DIR=/var/cache/qzport/ccache ccache --print-stats 2>/dev/null || true
+}
+ccache_stats > build/release/ccache-before.txt
 cmake --build --preset release
+ccache_stats > build/release/ccache-after.txt
+# How much of this build the compiler cache served.
+awk -F'\t' 'FNR == NR { b[$1] = $2; next }
+             { d[$1] = $2 - b[$1] }
+             END { hit = d["direct_cache_hit"] + d["preprocessed_cache_hit"]
+                   n = hit + d["cache_miss"]
+                   if (n > 0) printf "Compiler cache: %d of %d compilations hit (%.1f %%)\n", hit, n, 100 * hit / n }' \
+  build/release/ccache-before.txt build/release/ccache-after.txt
 bash scripts/slowest-units.sh build/release 10
 # The tests write below a fresh temporary folder and must leave it empty.
 tmp=$(mktemp -d)
