@@ -23,10 +23,16 @@ bash scripts/slowest-units.sh build/release 10
 # The tests write below a fresh temporary folder and must leave it empty.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-TMPDIR="$tmp" ctest --preset release -j "$(nproc)" -LE gl
-# Every GL test under one virtual X server.
-TMPDIR="$tmp" SDL_AUDIODRIVER=dummy QZPORT_NOPAUSE=1 QZPORT_HIDDEN=1 \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" ctest --preset release -L gl
+# Audio goes to SDL's dummy driver unless a test asks for another: the
+# system's sound server would leave its runtime folder in TMPDIR.
+TMPDIR="$tmp" SDL_AUDIODRIVER=dummy ctest --preset release -j "$(nproc)" --output-on-failure -LE gl
+# Every GL test under one virtual X server, several at a time: the software
+# rasteriser gets two threads per test so that jobs times threads fits the
+# cores.
+jobs=$(( $(nproc) / 2 )); [ "$jobs" -ge 1 ] || jobs=1
+TMPDIR="$tmp" SDL_AUDIODRIVER=dummy QZPORT_NOPAUSE=1 QZPORT_HIDDEN=1 LP_NUM_THREADS=2 \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+  ctest --preset release -j "$jobs" --output-on-failure -L gl
 left=$(find "$tmp" -mindepth 1 -maxdepth 2)
 if [ -n "$left" ]; then
   echo "the tests left these in the temporary folder:"
