@@ -2,10 +2,14 @@
 # LLVMFuzzerTestOneInput beside the library it tests, with a small corpus of
 # seeds and of the inputs that once found a fault.
 #
-# In the normal build each target is linked with a replay main and CTest runs
-# it over its corpus (label unit), so a fault found once stays mended. With
-# clang and QZPORT_LIBFUZZER=ON (preset "fuzz") the whole tree is built with
-# ASan and UBSan and each target is a libFuzzer program:
+# In the normal build the targets of one library share one replay program,
+# fuzz_replay_<library>, the library being the first word of the target's
+# name (m2_arc: engine M2, fs_open_path: the fs family); CTest runs it over
+# each target's corpus as fuzz_<name> (label unit), so a fault found once
+# stays mended. One program per library links the library, and an engine its
+# whole copy, once rather than once per target. With clang and
+# QZPORT_LIBFUZZER=ON (preset "fuzz") the whole tree is built with ASan and
+# UBSan and each target is a libFuzzer program of its own:
 #   build/fuzz/.../fuzz_<name> -max_total_time=180 <corpus>
 option(QZPORT_LIBFUZZER "Build the fuzz targets as libFuzzer programs (clang), everything with ASan and UBSan" OFF)
 
@@ -18,24 +22,122 @@ if(QZPORT_LIBFUZZER)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-#   qz_fuzz_target(<name> SOURCES <sources...> CORPUS <dir> [LIBS <libs...>])
+#   qz_fuzz_target(<name> SOURCES <sources...> CORPUS <dir> [LIBS <libs...>]
+#                  [INCLUDE_DIRS <dirs...>] [DEFINITIONS <defs...>] [LINK_OPTIONS <opts...>])
+# The first source holds the entry points (LLVMFuzzerTestOneInput and, if
+# it has one, LLVMFuzzerInitialize); the others are helpers, which go into a
+# replay program once however many of its targets list them. In a replay
+# program the libraries, include folders, definitions and link options of
+# each target apply to all of the library's targets, so a --wrap hands the
+# real function to the targets that don't ask for the stand-in.
 function(qz_fuzz_target name)
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;INCLUDE_DIRS;DEFINITIONS;LINK_OPTIONS" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
-  set(exe fuzz_${name})
-  get_filename_component(corpus ${F_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-  add_executable(${exe} ${F_SOURCES})
-  target_link_libraries(${exe} PRIVATE ${F_LIBS} qzruntime qzromfix qztestsupport)
-  qz_test_executable(${exe})
-  if(QZPORT_LIBFUZZER)
-    target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
-    # -runs=0: only the corpus, as the normal build's replay does.
-    add_test(NAME ${exe} COMMAND ${exe} -runs=0 ${corpus})
-  else()
-    target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/port/testsupport/fuzz_replay_main.cpp)
-    add_test(NAME ${exe} COMMAND ${exe} ${corpus})
+  if(NOT name MATCHES "^([a-z][a-z0-9]*)_[a-z0-9_]+$")
+    message(FATAL_ERROR "qz_fuzz_target: \"${name}\" is not <library>_<input> in lower case")
   endif()
-  set_tests_properties(${exe} PROPERTIES LABELS unit)
+  set(lib ${CMAKE_MATCH_1})
+  if(NOT F_SOURCES OR NOT F_CORPUS)
+    message(FATAL_ERROR "qz_fuzz_target(${name}): SOURCES and CORPUS are needed")
+  endif()
+  get_filename_component(corpus ${F_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(test fuzz_${name})
+  if(QZPORT_LIBFUZZER)
+    add_executable(${test} ${F_SOURCES})
+    target_link_libraries(${test} PRIVATE ${F_LIBS} qzruntime qzromfix qztestsupport)
+    target_include_directories(${test} PRIVATE ${F_INCLUDE_DIRS})
+    target_compile_definitions(${test} PRIVATE ${F_DEFINITIONS})
+    target_link_options(${test} PRIVATE ${F_LINK_OPTIONS} -fsanitize=fuzzer)
+    qz_test_executable(${test})
+    # -runs=0: only the corpus, as the normal build's replay does.
+    add_test(NAME ${test} COMMAND ${test} -runs=0 ${corpus})
+  else()
+    set(exe fuzz_replay_${lib})
+    if(NOT TARGET ${exe})
+      _qz_fuzz_replay_program(${exe})
+    endif()
+    get_property(names TARGET ${exe} PROPERTY QZ_FUZZ_TARGETS)
+    if(name IN_LIST names)
+      message(FATAL_ERROR "qz_fuzz_target: ${name} is declared twice")
+    endif()
+    set_property(TARGET ${exe} APPEND PROPERTY QZ_FUZZ_TARGETS ${name})
+    # The entry points under the target's own names, which the program's
+    # table lists.
+    set(sources "")
+    foreach(s IN LISTS F_SOURCES)
+      get_filename_component(s ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND sources ${s})
+    endforeach()
+    set(helpers ${sources})
+    list(POP_FRONT helpers entry)
+    set_property(SOURCE ${entry} TARGET_DIRECTORY ${exe} APPEND PROPERTY COMPILE_DEFINITIONS
+                 LLVMFuzzerTestOneInput=qzfuzz_${name}_TestOneInput LLVMFuzzerInitialize=qzfuzz_${name}_Initialize)
+    target_sources(${exe} PRIVATE ${entry})
+    _qz_fuzz_once(${exe} SOURCES ${helpers})
+    _qz_fuzz_once(${exe} LIBS ${F_LIBS})
+    _qz_fuzz_once(${exe} INCLUDE_DIRS ${F_INCLUDE_DIRS})
+    _qz_fuzz_once(${exe} DEFINITIONS ${F_DEFINITIONS})
+    _qz_fuzz_once(${exe} LINK_OPTIONS ${F_LINK_OPTIONS})
+    add_test(NAME ${test} COMMAND ${exe} ${name} ${corpus})
+    # Once in the build: a corpus folder that isn't there (renamed, say)
+    # fails its entry and says so, rather than replaying nothing.
+    get_property(checked GLOBAL PROPERTY QZ_FUZZ_MISSING_CORPUS_TEST)
+    if(NOT checked)
+      set_property(GLOBAL PROPERTY QZ_FUZZ_MISSING_CORPUS_TEST ON)
+      add_test(NAME fuzz_replay_missing_corpus COMMAND sh -c
+               [[out=$("$@" 2>&1); st=$?; echo "$out"; [ $st -eq 1 ] && echo "$out" | grep -q 'no corpus folder or file']]
+               sh $<TARGET_FILE:${exe}> ${name} ${corpus}.missing)
+      set_tests_properties(fuzz_replay_missing_corpus PROPERTIES LABELS unit)
+    endif()
+  endif()
+  set_tests_properties(${test} PROPERTIES LABELS unit)
+endfunction()
+
+# A library's replay program: the replay main and a table of its targets'
+# entry points, written when the build is generated, once every target of
+# the library is known.
+function(_qz_fuzz_replay_program exe)
+  set(table ${CMAKE_CURRENT_BINARY_DIR}/${exe}_table.cpp)
+  set(each "$<JOIN:$<TARGET_PROPERTY:${exe},QZ_FUZZ_TARGETS>,) X(>")
+  file(GENERATE OUTPUT ${table} CONTENT
+"// The fuzz targets of ${exe}, written by qz_fuzz_target.
+#include \"testsupport/fuzz_replay.h\"
+
+#define QZ_FUZZ_EACH(X) X(${each})
+QZ_FUZZ_EACH(QZ_FUZZ_DECLARE)
+const QzFuzzTarget kQzFuzzTargets[] = {QZ_FUZZ_EACH(QZ_FUZZ_ENTRY)};
+const size_t kQzFuzzTargetCount = sizeof kQzFuzzTargets / sizeof kQzFuzzTargets[0];
+")
+  add_executable(${exe} ${PROJECT_SOURCE_DIR}/port/testsupport/fuzz_replay_main.cpp ${table})
+  target_link_libraries(${exe} PRIVATE qzruntime qzromfix qztestsupport)
+  qz_test_executable(${exe})
+endfunction()
+
+# Adds to a replay program the items of one setting it doesn't have yet:
+# the library's targets mostly name the same libraries and flags.
+function(_qz_fuzz_once exe kind)
+  get_property(seen TARGET ${exe} PROPERTY QZ_FUZZ_SEEN_${kind})
+  set(new "")
+  foreach(item IN LISTS ARGN)
+    if(NOT item IN_LIST seen AND NOT item IN_LIST new)
+      list(APPEND new "${item}")
+    endif()
+  endforeach()
+  if(NOT new)
+    return()
+  endif()
+  set_property(TARGET ${exe} APPEND PROPERTY QZ_FUZZ_SEEN_${kind} "${new}")
+  if(kind STREQUAL "SOURCES")
+    target_sources(${exe} PRIVATE ${new})
+  elseif(kind STREQUAL "LIBS")
+    target_link_libraries(${exe} PRIVATE ${new})
+  elseif(kind STREQUAL "INCLUDE_DIRS")
+    target_include_directories(${exe} PRIVATE ${new})
+  elseif(kind STREQUAL "DEFINITIONS")
+    target_compile_definitions(${exe} PRIVATE ${new})
+  else()
+    target_link_options(${exe} PRIVATE ${new})
+  endif()
 endfunction()

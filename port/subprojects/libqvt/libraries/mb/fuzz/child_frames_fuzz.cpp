@@ -5,20 +5,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "mb/fuzz/fake_mp.h"
 #include "mb/mb_private.h"
 #include "mb/tests/mb_fixture.h"
 #include "testsupport/fuzz_check.h"
 
-extern "C" {
-u16 __wrap_WM_SetMPDataToPortEx(WMCallbackFunc, void *, const void *, u16 size, u16 dest, u16, u16) {
+namespace {
+
+void CheckSend(u16 size, u16 dest) {
   QZ_FUZZ_CHECK(size <= 256);
   QZ_FUZZ_CHECK(dest == 0xFFFF || (dest & 1) == 0);
-  return WM_ERRCODE_OPERATING;
 }
-const void *__wrap_WM_ReadMPData(const void *recvBuf, u16 aid) { return WMi_FindMPRecord(recvBuf, aid); }
-}
-
-namespace {
 
 alignas(32) u8 work[MB_SYSTEM_BUF_SIZE];
 u8 image[700];
@@ -50,6 +47,7 @@ void Feed(u16 id, u16 code, u16 state, u16 aid, void *ptr) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  mbfuzz::FakeMp(CheckSend);
   Start();
   static u8 buf[1024];
   for (size_t at = 0; at + 10 <= size; at += 10) {

@@ -7,18 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "mb/fuzz/fake_mp.h"
 #include "mb/mb_private.h"
 #include "testsupport/fuzz_check.h"
 
-extern "C" {
-u16 __wrap_WM_SetMPDataToPortEx(WMCallbackFunc, void *, const void *, u16 size, u16 dest, u16, u16) {
-  QZ_FUZZ_CHECK(size == 8 && dest == 1);
-  return WM_ERRCODE_OPERATING;
-}
-const void *__wrap_WM_ReadMPData(const void *recvBuf, u16 aid) { return WMi_FindMPRecord(recvBuf, aid); }
-}
-
 namespace {
+void CheckSend(u16 size, u16 dest) { QZ_FUZZ_CHECK(size == 8 && dest == 1); }
+
 alignas(32) u8 work[MB_CHILD_SYSTEM_BUF_SIZE + MB_SYSTEM_BUF_SIZE];
 u8 frame[2048];
 
@@ -26,6 +21,7 @@ void OnChild(u32 state, void *) { QZ_FUZZ_CHECK(state >= 1 && state <= 19 && sta
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  mbfuzz::FakeMp(CheckSend);
   if (size < 1) return 0;
   static const MbUserInfo owner{};
   if (mbc) MBi_CommChildCallback(MB_EV_ENDED, nullptr);
