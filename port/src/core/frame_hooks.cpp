@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/pending.h"
+#include "sim/sim_speed.h"
 #include "core/port_run.h"
 #include "core/keys.h"
 #include "core/machine.h"

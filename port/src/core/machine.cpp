@@ -21,7 +21,7 @@
 #include "os/os_alarm.h"
 #include "os/os_thread.h"
 #include "host/ovl.h"
-#include "core/pending.h"
+#include "sim/sim_frontend.h"
 #include "core/sound_core.h"
 #include "sim/sim_audio.h"
 #include "sim/sim_hw.h"

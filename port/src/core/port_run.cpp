@@ -16,7 +16,6 @@
 #include "card/card.h"
 #include "launcher/launcher_core.h"
 #include "core/machine.h"
-#include "core/pending.h"
 #include "host/qzgame.h"
 #include "core/sim_config.h"
 #include "sim/sim_hw.h"

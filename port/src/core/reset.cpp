@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "core/pending.h"
+#include "sim/sim_frontend.h"
 #include "core/sound_core.h"
 #include "core/machine.h"
 #include "os/os_tick.h"

@@ -12,7 +12,6 @@
 
 #include "fs/fs_file.h"
 #include "diag/heapcheck.h"
-#include "core/pending.h"
 #include "core/sound_core.h"
 #include "launcher/launcher_core.h"
 #include "os/os_tick.h"

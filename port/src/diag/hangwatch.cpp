@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/pending.h"
+#include "sim/sim_frontend.h"
 #include "os/os_tick.h"
 #include "core/port_run.h"
 

@@ -53,6 +53,8 @@ s64 SIM_GetRenderWorkTime(void);
 s64 SIM_GetRenderFrameTime(void);
 s64 SIM_GetRealFrameTime(void);
 s64 SIM_GetFullFrameTime(void);
+// Pictures presented per second, as last measured (0 before the first).
+float SIM_PresentRate(void);
 extern u32 g_v_blank_count;
 extern u8 s_mosaicTable[16][256];
 // Entry [s][x] is x mod (s + 1): the mosaic of size s + 1.
