@@ -3450,7 +3450,8 @@ std::vector<romfix::File> LightArchives() {
 // The field creature table (archive 208): species 25 either sex, 29 female
 // and male apart, 3's form 1; the object-code records (archive 47): code
 // 4100's record is a huge billboard, code 300's a small one, code 360's
-// collision box one cell; and the billboard resources.
+// collision box one cell, the people and the player drawn as billboards;
+// and the billboard resources.
 std::vector<romfix::File> FieldCreatureArchives() {
   Bytes table = U16s({25, 2, 0, 4100, 29, 1, 0, 4101, 29, 0, 0, 8195, 3, 2, 1, 300});
   Bytes records(4 + 1008 * 28, 0);
@@ -3458,6 +3459,9 @@ std::vector<romfix::File> FieldCreatureArchives() {
   records[4 + 300 * 28 + 7] = 1;
   records[4 + 360 * 28 + 11] = 1;  // code 360 takes one cell
   records[4 + 360 * 28 + 12] = 1;
+  // The people's code 3 and the player's walking codes 231 and 240 are
+  // drawn as billboards that turn with their facing (drawing kind 1).
+  for (uint32_t code : {3u, 231u, 240u}) records[4 + code * 28 + 3] = 1;
   // The billboard resources (archive 48): member 0, the one every record
   // names, a 32 x 32 sixteen-colour texture with its palette.
   g3dfix::TexData tex;

@@ -431,7 +431,7 @@ inline const ScriptOp kBaseScriptOps[] = {
     {454, "VoskZuvGiveNational", ""},
     {455, "VoskZuvHaveNational", "var"},
     {456, "VoskZuvEnable", ""},
-    {457, "NDemoStart", ""},
+    {457, "NDemoStart", "any any any"},
     {458, "NDemoEnd", ""},
     {459, "NDemoReadyTalkMotion", ""},
     {460, "ElevatorGetMysteryEntryCount", "var"},

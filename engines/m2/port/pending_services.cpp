@@ -737,7 +737,6 @@ BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
 void RailSlipdown_Delete(RailSlipdown *) {}
 // The place name shown on arrival by air: nothing shown yet.
 void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
-void BeginForcePlaceNameDisp(FieldPlaceName *, u16) {}
 // Stand in for the pass power flash: no event made.
 GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
 // Stand in for the game beacons the scripts send: none sent.
@@ -880,9 +879,6 @@ void PleasureBoat_SetUpRooms(PleasureBoat *boat, u32 setup) { boat->value = (u16
 int UnSelect_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int UnSelect_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
-
-// Stands in for GameData_GetTotuskyForestArea: the area the forest warp stored.
-u16 GameData_GetTotuskyForestArea(GameData *gd) { return (u16)GameData_GetForestArea(gd); }
 
 // Stands in for MusicalSystem_InitVosk: a new musical creature with no equips.
 MusicalVosk *MusicalSystem_InitVosk(u16 species, u8 form, u8 attribute, u8 rare, u32 personality, HeapID heap) {
@@ -1181,9 +1177,6 @@ static u32 PendingCommandEnds(VM *vm) {
   return 0;
 }
 u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
 // ---------------------------------------------------------------- end of the base commands still to come
 
 // Stand in for the close functions of the sub-events' own commands: each
@@ -1422,16 +1415,6 @@ void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
 
 // Stands in for the hide effect: none starts.
 FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
-// Stands in for the drawing kinds' table: the billboard draws and the
-// 3D object draw.
-QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
-    &FIELD_ACTOR_VTABLE_VANISH,           &FIELD_ACTOR_VTABLE_DIR_ANIME_1,     &FIELD_ACTOR_VTABLE_DIR_ANIME_B,
-    &FIELD_ACTOR_VTABLE_DIR_ANIME_3,      &FIELD_ACTOR_VTABLE_DIR_ANIME_MOVING, &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,
-    &FIELD_ACTOR_VTABLE_TWO_FRAME,        &FIELD_ACTOR_VTABLE_THREE_FRAME,     &FIELD_ACTOR_VTABLE_POSITION_ONLY,
-    &FIELD_ACTOR_VTABLE_WALK_ANIME,       &FIELD_ACTOR_VTABLE_WALKING,         &FIELD_ACTOR_VTABLE_WALKING,
-    &FIELD_ACTOR_VTABLE_G3D_OBJ,          &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
-    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,  &FIELD_ACTOR_VTABLE_MULTI_PATTERN,   &FIELD_ACTOR_VTABLE_TWO_PATTERN,
-    &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
 // Stand in for the field effects the actors' tiles start: none appears,
 // and the season is spring.
 u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
@@ -1541,11 +1524,6 @@ GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return n
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-void FldActSys_WakeAllActors(FldActSys *) {}
-// Stands in for starting the actors' 3D drawing: nothing drawn.
-void FieldActorG3DSystem_StartDraw(FldActSys *, const u16 *) {}
-// Stands in for the field camera's pitch: level.
-u16 FieldCamera_GetViewPitch(FieldCamera *) { return 0; }
 // Stand in for the city crowd's process routines: nothing to run.
 void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
@@ -1760,8 +1738,6 @@ void FieldDayCare_Free(FieldDayCare *) {}
 void GameCommSys_FieldCreate(GameCommSys *, Field *) {}
 void GameCommSys_FieldDelete(GameCommSys *, Field *) {}
 u32 GameCommSys_GetLastCommNo(GameCommSys *) { return 0; }
-// Stands in for the first floors of the two towers: zones 478 and 479.
-BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone) { return zone == 478 || zone == 479; }
 // Stands in for the tournament season: 0.
 u32 GetQWTSeason(void *) { return 0; }
 // Stands in for the party list's facility choice: the regulation, the mode
@@ -1788,13 +1764,9 @@ void VoskListParam_SetSelection(VoskListParam *param, const Regulation *regulati
 // Stands in for where the party list writes its facility choice.
 VoskListSelection *VoskListParam_GetSelection(VoskListParam *param) { return SelectOf(param)->out; }
 // Stands in for a speech bubble over an actor: none made.
-void *ActorMsgWin_CheckAndCreate(MsgBGPrinter *, u32, const VEC_Vec *, QJL_StrBuf *, u32, u32) { return nullptr; }
-// Stands in for a talk window's printing: done at once.
-u32 MsgBGPrinter_TalkWinMain(void *) { return 1; }
-// Stands in for closing a talk window.
-void MsgBGPrinter_DeleteTalkWin(void *) {}
-// Stands in for the talk window's closing: closed at once.
-u32 MsgBGPrinter_WaitTalkWinClose(void *) { return 1; }
+TalkMsgWinSlot *ActorMsgWin_CheckAndCreate(MsgBGPrinter *, u32, const VEC_Vec *, QJL_StrBuf *, u32, u32) {
+  return nullptr;
+}
 
 // Stands in for the photograph application: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
@@ -2220,7 +2192,7 @@ void ActorMsgWin_GetBalloonOffset(FieldCamera *, u32, VEC_Vec *out) { *out = VEC
 // Stands in for the balloon kind's tail: the plain one.
 u32 ActorMsgWin_GetBalloonTail(u32) { return 0; }
 // Stands in for the talk window's wait cursor: nothing drawn.
-void MsgBGPrinter_TalkWinDrawCursor(void *) {}
+void MsgBGPrinter_TalkWinDrawCursor(TalkMsgWinSlot *) {}
 // Stands in for the party list's move to teach: not kept.
 void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
 // Stands in for the tournament's party list set-up: the player's party in mode 22.

@@ -335,7 +335,9 @@ TEST_F(ActorSys, SixtyFifthActorIsRefused) {
 }
 
 TEST_F(ActorSys, SuspendAndWakeKeepsTheOrderOfReturnAndDrawing) {
-  FIELD_ACTOR_MAIN_VTABLES[0] = &gLogDraws;
+  NPCMdlInfo people;  // the drawing kind of code 3, whose sets the log stands for
+  GetNPCMdlInfoForOBJCODE(sys_, 3, &people);
+  FIELD_ACTOR_MAIN_VTABLES[people.bytes[3]] = &gLogDraws;
   ACTOR_MOVE_CODE_FUNCTION_TABLES[2] = &gLogMoves;
   ACTOR_MOVE_CODE_FUNCTION_TABLES[MOVE_CODE_HIDE_LEAVES] = &gLogMoves;
   Attach();

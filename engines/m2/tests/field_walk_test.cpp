@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game_system_fixture.h"
+#include "kit_field_fixture.h"
 #include "hid_frames.h"
 
 #include "m2/field_action.h"
@@ -63,6 +63,7 @@ class KitZone : public m2test::GameSystemTest {
     EventData *ed = GameData_GetEventData(GSYS_GetGameData(&sys_));
     QJL_ArcToolFree(ed->entityArc);
     ed->entityArc = QJL_ArcSysCreateFileHandle(126, GAMESYS_HEAP);
+    m2test::KitFieldTest::UseKitActorModels(GSYS_GetGameData(&sys_));
     m2test::HoldKeys(0);
     PlayerState *state = GSYS_GetPlayerState(&sys_);
     state->zoneId = 0;

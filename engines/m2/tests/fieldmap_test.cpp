@@ -4,6 +4,7 @@
 #include "game_system_fixture.h"
 
 #include "m2/area_data.h"
+#include "m2/field_camera.h"
 #include "m2/field_events.h"
 #include "m2/field_g3d.h"
 #include "m2/field_status.h"
@@ -30,8 +31,7 @@ struct BillboardDraw {
   FX_fx32 depth;
 };
 bool gWatchDraws;
-s32 gPitch = -1;
-s32 gLoaderRuns = -1;  // the sound loader thread, while a case sets it  // the camera's pitch while a case sets it
+s32 gLoaderRuns = -1;  // the sound loader thread, while a case sets it
 std::vector<BillboardDraw> gDraws;
 
 } // namespace
@@ -42,10 +42,6 @@ void __real__ZN3kav22BillboardActorSys_DrawEPNS_17BillboardActorSysEPKNS_13QJL_G
 BOOL __real__ZN3kav26QJL_SndIsLoadThreadRunningEv(void);
 BOOL __wrap__ZN3kav26QJL_SndIsLoadThreadRunningEv(void) {
   return gLoaderRuns >= 0 ? gLoaderRuns > 0 : __real__ZN3kav26QJL_SndIsLoadThreadRunningEv();
-}
-u16 __real__ZN3kav24FieldCamera_GetViewPitchEPNS_11FieldCameraE(FieldCamera *camera);
-u16 __wrap__ZN3kav24FieldCamera_GetViewPitchEPNS_11FieldCameraE(FieldCamera *camera) {
-  return gPitch >= 0 ? (u16)gPitch : __real__ZN3kav24FieldCamera_GetViewPitchEPNS_11FieldCameraE(camera);
 }
 void __wrap__ZN3kav22BillboardActorSys_DrawEPNS_17BillboardActorSysEPKNS_13QJL_G3DCameraEPKNS_12QJL_G3DLightE(
     BillboardActorSys *sys, const QJL_G3DCamera *camera, const QJL_G3DLight *light) {
@@ -417,10 +413,12 @@ TEST_F(FieldRoutine, BillboardsAreDrawnWithTheDepthOffsetAndEffectsWithHalfOfIt)
   CloseAndFree();
 }
 
+// The offset reads the camera's view pitch where the camera keeps it.
 TEST_F(FieldRoutine, TheActorYOffsetFollowsTheCameraPitchDownToMinusTwo) {
   Open(0);
+  ToRunning();
   struct {
-    s32 pitch;
+    u16 pitch;
     FX_fx32 offset;
   } cases[] = {
       {0, 0},                                    // level: none
@@ -430,10 +428,10 @@ TEST_F(FieldRoutine, TheActorYOffsetFollowsTheCameraPitchDownToMinusTwo) {
       {0xC000, -0x2000},
   };
   for (auto &c : cases) {
-    gPitch = c.pitch;
+    field_->camera->viewPitch = c.pitch;
     EXPECT_EQ(Field_CalcActorYOffset(field_), c.offset) << std::hex << c.pitch;
   }
-  gPitch = -1;
+  CloseAndFree();
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 
+#include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
+#include "m2/game_data.h"
 #include "m2/field_map_control.h"
 #include "m2/fieldmap.h"
 #include "m2/zone_data.h"
@@ -28,6 +30,15 @@ class KitFieldTest : public GameSystemTest {
     FreeZoneDataSystem();
     InitZoneDataSystem(GAMESYS_HEAP);
   }
+  // The actors' model records, opened again now that they are here: the
+  // game data's actor system opened them before the archives were copied,
+  // and without them every actor would take the vanishing drawing.
+  static void UseKitActorModels(QZ_NS::GameData *gd) {
+    using namespace QZ_NS;
+    FldActSys *actors = GameData_GetActorSystem(gd);
+    QJL_ArcToolFree(actors->mdlArc);
+    actors->mdlArc = QJL_ArcSysCreateFileHandle(NPC_MDL_ARCHIVE, actors->heapId);
+  }
 
  protected:
   static constexpr QZ_NS::HeapID kFieldHeap = 32;
@@ -38,6 +49,7 @@ class KitFieldTest : public GameSystemTest {
     QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
     QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
     UseKitFieldArchives();
+    UseKitActorModels(GSYS_GetGameData(&sys_));
     HoldKeys(0);
   }
   void TearDown() override {

@@ -8,6 +8,7 @@
 #include "m2_test.h"
 #include "hid_frames.h"
 #include "script_builder.h"
+#include "m2/calendar.h"
 #include "m2/event_data.h"
 #include "m2/event_work.h"
 #include "m2/field_snd.h"
@@ -137,6 +138,30 @@ TEST_F(ScriptCommands, TheOpcodeListMatchesTheTableAndItsEmptySlots) {
   EXPECT_EQ(empty, 95u);
   EXPECT_EQ(EVCMD_TABLE[2], Scrcmd_Vm_VMHalt);
   EXPECT_EQ(EVCMD_TABLE[330], Scrcmd_Proc_FieldOpen);
+}
+
+// Commands 457-459 run the close-up through the table: the script goes on
+// past them, holding sub-event 7 and overlay 155 from the start to the end.
+TEST_F(ScriptCommands, TheCloseUpCommandsRunFromTheTable) {
+  Script s;
+  s.Cmd("NDemoStart", {1, 2, 3});
+  Put(s, 0, 1);
+  s.Cmd("NDemoReadyTalkMotion");
+  Put(s, 1, 1);
+  s.Cmd("NDemoEnd");
+  Put(s, 2, 1);
+  s.Cmd("VMHalt");
+  Scripts({s});
+  Start();
+  ASSERT_FALSE(Frame());
+  EXPECT_TRUE(FieldScriptSubEvent_IsRegistered(FACE_UP_SUB_EVENT));
+  EXPECT_TRUE(PortOvl_IsLoaded(FACE_UP_OVERLAY));
+  EXPECT_GT(RunToEnd(), 0);
+  EXPECT_EQ(Wk(0x4000), 1) << "the start waits a frame and goes on";
+  EXPECT_EQ(Wk(0x4001), 1);
+  EXPECT_EQ(Wk(0x4002), 1) << "the end's event has run";
+  EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(FACE_UP_SUB_EVENT));
+  EXPECT_FALSE(PortOvl_IsLoaded(FACE_UP_OVERLAY));
 }
 
 TEST_F(ScriptCommands, ThePlugInOpcodeListsMatchTheirTables) {

@@ -15,6 +15,7 @@ struct Field;
 struct GameEvent;
 struct GameSystem;
 struct MsgBGPrinter;
+struct TalkMsgWinSlot;
 struct VoskParty;
 
 enum : u32 {
@@ -37,7 +38,7 @@ struct VoskListSelection {
 struct BtlInstTrainerMsgWork {
   GameSystem *system;
   VEC_Vec pos;
-  void *talk;
+  TalkMsgWinSlot *talk;
   QJL_StrBuf *text;
 };
 
@@ -51,10 +52,5 @@ BOOL EventBtlInstTrainerMsg_Callback(GameEvent *event, int *seq, void *work);
 void VoskListParam_SetSelection(VoskListParam *param, const Regulation *regulation, u32 mode, VoskListSelection *out);
 VoskListSelection *VoskListParam_GetSelection(VoskListParam *param);
 MsgBGPrinter *Field_GetMsgBGSys(Field *field);
-void *ActorMsgWin_CheckAndCreate(MsgBGPrinter *printer, u32 slot, const VEC_Vec *target, QJL_StrBuf *text, u32 style,
-                                 u32 tail);
-u32 MsgBGPrinter_TalkWinMain(void *slot);
-void MsgBGPrinter_DeleteTalkWin(void *slot);
-u32 MsgBGPrinter_WaitTalkWinClose(void *slot);
 
 } // namespace QZ_NS

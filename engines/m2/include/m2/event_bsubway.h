@@ -19,6 +19,7 @@ struct GameData;
 struct GameEvent;
 struct GameSystem;
 struct MsgBGPrinter;
+struct TalkMsgWinSlot;
 struct QJL_StrBuf;
 struct VoskListParam;
 struct VStatusParam;
@@ -65,7 +66,7 @@ struct BSubwayRecordsParam {
 struct BSubwayMsgWork {
   GameSystem *system;
   VEC_Vec pos;
-  void *talk;
+  TalkMsgWinSlot *talk;
   u32 actorId;
   QJL_StrBuf *text;
 };
@@ -108,7 +109,6 @@ extern PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS T_DOWNLOAD_PROC_FUNCTIONS;
 void ActorMsgWin_GetBalloonOffset(FieldCamera *camera, u32 kind, VEC_Vec *out);
 u32 ActorMsgWin_GetBalloonTail(u32 kind);
-void MsgBGPrinter_TalkWinDrawCursor(void *talk);
 void VoskListParam_SetTeachMove(VoskListParam *list, u32 mask, u32 move);
 void ZalnMakeMatch_SetupVoskList(ZalnSystem *system, GameData *gd, VoskListParam *list);
 void ZalnMakeMatch_SetupVStatus(ZalnSystem *system, GameData *gd, VStatusParam *status);

@@ -268,6 +268,7 @@ u32 Field_GetCommKind(GameCommSys *comm);
 BOOL Field_CheckCommExit(GameCommSys *comm);
 BOOL IsZoneTwoPassLoad(u32 zone);
 BOOL IsZoneShadowsEnabled(u32 zone);
+BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone);
 u32 GetFieldmapZoneHeapSize(u32 zone);
 BOOL CityState_IsCityValid(const u16 *state);
 BOOL CityState_IsSet(const u16 *state);
@@ -310,10 +311,8 @@ void FldActSys_FinishAsyncMatLoad(FldActSys *sys);
 void FldActSys_FinishAsyncMatLoadSafe(FldActSys *sys);
 BOOL FldActSys_IsAsyncLoadPending(FldActSys *sys);
 void FldActSys_SuspendAllActors(FldActSys *sys);
-void FldActSys_WakeAllActors(FldActSys *sys);
 void FldActSys_SetShadowsEnabled(FldActSys *sys, BOOL on);
 void FieldActorG3DSystem_Create(FldActSys *sys, FieldG3DObjSystem *objects);
-void FieldActorG3DSystem_StartDraw(FldActSys *sys, const u16 *viewYaw);
 
 FieldPlayer *FieldPlayer_Create(PlayerState *state, Field *field, const VEC_Vec *pos, u32 sex, HeapID heap);
 // Holds the grid map's player still (1) or lets it move again (0).
@@ -327,7 +326,6 @@ u16 FieldPlayer_GetObjCodeByExState(u32 sex, u32 exState);
 
 void FieldCamera_Free(FieldCamera *camera);
 void FieldCamera_CalcTransform(FieldCamera *camera, u32 heldKeys);
-u16 FieldCamera_GetViewPitch(FieldCamera *camera);
 void Field_LoadSceneArea(Field *field, u32 zone);
 void FieldCameraBoundary_ChangeZone(Field *field, u32 zone, HeapID heap);
 BOOL Field_CheckDoRealTimeLoad(Field *field);
@@ -443,7 +441,6 @@ GameEvent *FieldEventProvider_UnionRoom(GameSystem *system, void *field);
 void GameCommSys_FieldCreate(GameCommSys *comm, Field *field);
 void GameCommSys_FieldDelete(GameCommSys *comm, Field *field);
 u32 GameCommSys_GetLastCommNo(GameCommSys *comm);
-BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone);
 u32 GetQWTSeason(void *tournament);
 void PleasureBoat_AckEvent(void *boat);
 void CheckResetTrutreOrdinaryForme(GameSystem *system);

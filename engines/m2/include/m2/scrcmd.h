@@ -583,10 +583,6 @@ u32 Scrcmd_SpVoskGimmick_SpVoskAppear(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_SpVoskGimmick_SpVoskWaitAnimEnd(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_SpVoskGimmick_SpVoskWaitFrame(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_SpVoskGimmick_SetSpecialTransferUsed(VM *vm, FieldScriptEnv *env);
-// Ndemo
-u32 Scrcmd_Ndemo_NDemoStart(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Ndemo_NDemoEnd(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Ndemo_NDemoReadyTalkMotion(VM *vm, FieldScriptEnv *env);
 // Oskarth
 u32 Scrcmd_Oskarth_RuderEdazuGetTrainerClass(VM *vm, FieldScriptEnv *env);
 // PhraseSelect

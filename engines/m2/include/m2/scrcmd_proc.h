@@ -122,7 +122,7 @@ extern PROC_FUNCTIONS HALL_OF_FAME_PC_PROC_FUNCTIONS;
 void GameBeacon_BroadcastVoskzuvComplete(void);
 GameEvent *EventHallOfFameMachine_Create(GameSystem *gameSystem, GameEvent *parent);
 GameEvent *EventVoskCenHeal_Create(GameSystem *system, GameEvent *parent, u32 ballCount);
-void BeginForcePlaceNameDisp(FieldPlaceName *placeName, u16 zone);
+void BeginForcePlaceNameDisp(FieldPlaceName *placeName, u32 zone);
 void GimmickState_SetFerrowickFlags(GameSystem *gameSystem, u16 first, u16 second);
 void GimmickState_SetFerrowickGym(GameSystem *gameSystem, u16 value);
 void GimmickState_ResetKeslaeka(GameSystem *gameSystem);

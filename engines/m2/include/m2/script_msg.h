@@ -156,7 +156,11 @@ u8 ActorMsgWin_CalcWinPosAuto(FieldActor *player, const VEC_Vec *speaker);
 void ActorMsgWin_CalcAttachmentPos(FieldScriptEnv *env, BOOL force);
 void ActorMsgWin_CreateWindow(FieldScriptEnv *env, MsgBGPrinter *printer, u16 slot, const VEC_Vec *attach,
                               const QJL_StrBuf *string, u16 type, u16 tail);
+// A talk window in the printer's slot, none when the slot is taken or past the three.
+TalkMsgWinSlot *ActorMsgWin_CheckAndCreate(MsgBGPrinter *printer, u32 slot, const VEC_Vec *target, QJL_StrBuf *text,
+                                           u32 style, u32 tail);
 BOOL MsgBGPrinter_TalkWinMain(TalkMsgWinSlot *slot);
+void MsgBGPrinter_TalkWinDrawCursor(TalkMsgWinSlot *slot);
 void MsgBGPrinter_DeleteTalkWin(TalkMsgWinSlot *slot);
 BOOL MsgBGPrinter_WaitTalkWinClose(TalkMsgWinSlot *slot);
 void MsgBGPrinter_ClearTalkWin(TalkMsgWinSlot *slot);

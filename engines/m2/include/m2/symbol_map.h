@@ -60,6 +60,5 @@ u32 SymbolSave_FindFreeSlot(SymbolSave *block, u32 kind);
 u32 SymbolSave_GetKindOfSlot(u32 slot);
 void SymbolSave_RemoveSlot(SymbolSave *block, u32 slot);
 void SymbolSave_UpdateDeepestArea(SymbolSave *block, u32 slot);
-u16 GameData_GetTotuskyForestArea(GameData *gd);
 
 } // namespace QZ_NS

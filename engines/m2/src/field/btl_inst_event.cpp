@@ -15,6 +15,7 @@
 #include "m2/msgdata.h"
 #include "m2/qms_data.h"
 #include "m2/save_control.h"
+#include "m2/script_msg.h"
 #include "m2/services.h"
 #include "m2/vsk.h"
 #include "m2/voskzuv.h"

@@ -14,8 +14,10 @@
 
 #include "m2/actor_save.h"
 #include "m2/event_work.h"
+#include "m2/field_actor_g3d.h"
 #include "m2/field_actor_grid.h"
 #include "m2/main.h"
+#include "m2/rail_actor_anim.h"
 #include "m2/save_blocks.h"
 
 namespace QZ_NS {
@@ -23,6 +25,16 @@ namespace QZ_NS {
 QZ_MACHDATA ReloadableStrengthRock RELOADABLE_STRENGTH_ROCKS[RELOADABLE_STRENGTH_ROCK_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "field_actor_RELOADABLE_STRENGTH_ROCKS", RELOADABLE_STRENGTH_ROCKS, "u16*2,u32")
 
+// The drawing kinds' sets, by model info byte 3: the billboard kinds, the
+// vanish kind and the 3D object kind.
+QZ_MACHDATA const FldActDrawFuncs *FIELD_ACTOR_MAIN_VTABLES[FLDACT_DRAW_KINDS] = {
+    &FIELD_ACTOR_VTABLE_VANISH,           &FIELD_ACTOR_VTABLE_DIR_ANIME_1,     &FIELD_ACTOR_VTABLE_DIR_ANIME_B,
+    &FIELD_ACTOR_VTABLE_DIR_ANIME_3,      &FIELD_ACTOR_VTABLE_DIR_ANIME_MOVING, &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,
+    &FIELD_ACTOR_VTABLE_TWO_FRAME,        &FIELD_ACTOR_VTABLE_THREE_FRAME,     &FIELD_ACTOR_VTABLE_POSITION_ONLY,
+    &FIELD_ACTOR_VTABLE_WALK_ANIME,       &FIELD_ACTOR_VTABLE_WALKING,         &FIELD_ACTOR_VTABLE_WALKING,
+    &FIELD_ACTOR_VTABLE_G3D_OBJ,          &FIELD_ACTOR_VTABLE_BILLBOARD_OFFSET, &FIELD_ACTOR_VTABLE_STATIC,
+    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED,  &FIELD_ACTOR_VTABLE_MULTI_PATTERN,   &FIELD_ACTOR_VTABLE_TWO_PATTERN,
+    &FIELD_ACTOR_VTABLE_THREE_PATTERN,    &FIELD_ACTOR_VTABLE_WALK_ANIME_B,    &FIELD_ACTOR_VTABLE_DIR_ANIME_SIZED};
 QZ_MACHDATA MoveCodeFuncs sMoveCodeNone = {0, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete,
                                                  MoveCodeNone_Return};
 

@@ -263,7 +263,7 @@ void FieldG3D_RenderPhase2(Field *field) {
 }
 
 FX_fx32 Field_CalcActorYOffset(Field *field) {
-  FX_fx32 c = FX_CosIdx(FieldCamera_GetViewPitch(field->camera));
+  FX_fx32 c = FX_CosIdx(*FieldCamera_GetViewPitchPtr(field->camera));
   if (c < 0) c = -c;
   FX_fx32 v = FX_Mul(c, 0x4000) - 0x4000;
   return v < -0x2000 ? -0x2000 : v;

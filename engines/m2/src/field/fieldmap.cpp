@@ -364,8 +364,8 @@ void Field_InitActorSystem(Field *field) {
   FldActSys_LoadStaticBillboardActor(actors, FieldPlayer_GetObjCodeByExState(sex, EXSTATE_WALK));
   FesGimmick_BindActorSystem(field->fesGimmick, actors);
   FieldActorG3DSystem_Create(actors, field->g3dObjSys);
-  FieldActorG3DSystem_StartDraw(actors, FieldCamera_GetViewYawPtr(field->camera));
-  FldActSys_WakeAllActors(actors);
+  FldActSys_InitDraw(actors, FieldCamera_GetViewYawPtr(field->camera));
+  FldActSys_WakeUpAllActors(actors);
   FldActSys_SetShadowsEnabled(actors, IsZoneShadowsEnabled(field->zoneId));
 }
 
@@ -715,6 +715,8 @@ BOOL IsZoneShadowsEnabled(u32 zone) {
   return !(zone >= 241 && zone <= 244);
 }
 
+// The first floor of either edition's endless tower.
+BOOL IsZoneFirstMorvaneTowerOrLunvaneTreehollow(u32 zone) { return zone == 478 || zone == 479; }
 
 BOOL CityState_IsCityValid(const u16 *state) { return !(state[0] == 1 && state[1] > 1); }
 

@@ -189,7 +189,7 @@ BOOL EventTotuskyForestWarp_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case 2:
     w->zone = (u16)SymbolMap_GetZone(system, w->area);
-    GameData_SetForestArea(GSYS_GetGameData(system), w->area);
+    GameData_SetTotuskyForestArea(GSYS_GetGameData(system), w->area);
     GameEvent_ChainNext(event, EventMapChange_CreateGridDefault(system, field, w->zone, &w->pos, w->direction));
     break;
   case 3:

@@ -2,6 +2,7 @@
 #include "m2/script_vm.h"
 
 #include "base/machine_mem.h"
+#include "m2/calendar.h"
 #include "m2/pleasure_boat.h"
 #include "m2/ruder_edazu_floor.h"
 #include "m2/scrcmd.h"
@@ -468,9 +469,9 @@ QZ_MACHDATA VMCmdFunc EVCMD_TABLE[EVCMD_TABLE_SIZE] = {
     /* 454 */ Scrcmd_GameState_VoskZuvGiveNational,
     /* 455 */ Scrcmd_GameState_VoskZuvHaveNational,
     /* 456 */ Scrcmd_GameState_VoskZuvEnable,
-    /* 457 */ Scrcmd_Ndemo_NDemoStart,
-    /* 458 */ Scrcmd_Ndemo_NDemoEnd,
-    /* 459 */ Scrcmd_Ndemo_NDemoReadyTalkMotion,
+    /* 457 */ Scrcmd_Quorvdemo_QuorvDemoStart,
+    /* 458 */ Scrcmd_Quorvdemo_QuorvDemoEnd,
+    /* 459 */ Scrcmd_Quorvdemo_QuorvDemoReadyTalkMotion,
     /* 460 */ Scrcmd_Misc_ElevatorGetMysteryEntryCount,
     /* 461 */ Scrcmd_Misc_ElevatorRegisterBirthdayEntry,
     /* 462 */ Scrcmd_Oskarth_RuderEdazuGetTrainerClass,

@@ -359,8 +359,8 @@ u32 GameData_GetSeasonSync(GameData *gd) { return gd->seasonSync; }
 void GameData_SetSeasonSync(GameData *gd, u32 on) { gd->seasonSync = (u8)on; }
 u32 GameData_GetBeaconNetID(GameData *gd) { return gd->beaconNetId; }
 void GameData_SetBeaconNetID(GameData *gd, u32 id) { gd->beaconNetId = (u8)id; }
-u32 GameData_GetForestArea(GameData *gd) { return gd->forestArea; }
-void GameData_SetForestArea(GameData *gd, u32 area) { gd->forestArea = (u8)area; }
+u16 GameData_GetTotuskyForestArea(GameData *gd) { return gd->forestArea; }
+void GameData_SetTotuskyForestArea(GameData *gd, u32 area) { gd->forestArea = (u8)area; }
 u32 getCurrentStepTotal(GameData *gd) { return gd->stepTotal; }
 void setCurrentStepTotal(GameData *gd, u32 steps) { gd->stepTotal = steps; }
 u32 GetScrPluginNo(GameData *gd) { return gd->scrPluginNo; }
