@@ -1044,10 +1044,6 @@ Bytes ItemArchive() {
   return romfix::Varc(members);
 }
 
-// Trainer classes: class c has front sprite c % 200, is female when odd,
-// and meets the player with music 1000 + c; classes 0, 2, ..., 62 have back
-// sprite 0x300 + c / 2; classes 10-38 are special, with music group
-// (c - 10) % 16 and pedestal c - 10; class 145 fights on background 77.
 // The battle calls' tables. Results by row (0 none, 1 won, 2 lost, 3 ran,
 // 4 fled, 5 caught, 6 drawn) and battle type by column: 0 marks a defeat;
 // a drawn trainer battle is one, and every result of type 4 would be.
@@ -1072,6 +1068,10 @@ std::vector<Table> BattleCallTables() {
           {"fozo_form_FOZO_FORMS", "u16*2", fozo}};
 }
 
+// Trainer classes: class c has front sprite c % 200, is female when odd,
+// and meets the player with music 1000 + c; classes 0, 2, ..., 62 have back
+// sprite 0x300 + c / 2; classes 10-38 are special, with music group
+// (c - 10) % 16 and pedestal c - 10; class 145 fights on background 77.
 std::vector<Table> TrainerClassTables() {
   Bytes res, back, special;
   for (uint32_t c = 0; c < 236; c++) {
@@ -1231,17 +1231,6 @@ Bytes VmCmpTable() {
   return b;
 }
 
-// The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
-// and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
-// rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
-// 58 and 59, rows 9-16 61-68.
-// The film studio: cast look-up pairs 10 + i -> 100 + i; five entries 500
-// to 504; reward columns (row + column) % 4; reward values 1000 / 2000 +
-// 10 * row + column; reward rows i % 5, entries 7 and 21 none (255). Film
-// unlocks: 0 none (open from the start), 1 by film 0's success, 2 the
-// studio flag, 3 level 2, 4 the audience, 5 all completed, 6 the first
-// showing, 7 film 3 completed and the flag; films 8-39 by the film before.
-// Slot values n % 7 + 10; grade ticks 100 + 10 * level plus below 5.
 // The film studio's film data (archive 269): film f's co-star and recorded
 // opponent classes 30 + f and 40 + f (gender 0), 50 + f and 60 + f (gender
 // 1), recorded class 70 + f, showing music 1300 + f and 1400 + f, values 7
@@ -1303,6 +1292,13 @@ Bytes CastArchive() {
   return romfix::Varc({cast(0, 0, {}), cast(1, 2, {own, a, b}), cast(2, 3, {own, own, a})});
 }
 
+// The film studio: cast look-up pairs 10 + i -> 100 + i; five entries 500
+// to 504; reward columns (row + column) % 4; reward values 1000 / 2000 +
+// 10 * row + column; reward rows i % 5, entries 7 and 21 none (255). Film
+// unlocks: 0 none (open from the start), 1 by film 0's success, 2 the
+// studio flag, 3 level 2, 4 the audience, 5 all completed, 6 the first
+// showing, 7 film 3 completed and the flag; films 8-39 by the film before.
+// Slot values n % 7 + 10; grade ticks 100 + 10 * level plus below 5.
 std::vector<Table> FilmStudioTables() {
   std::vector<Table> t;
   Bytes pairs, five, columns, valuesA, valuesB, rows, unlocks, slots, ticks;
@@ -1341,6 +1337,10 @@ std::vector<Table> FilmStudioTables() {
   return t;
 }
 
+// The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
+// and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
+// rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
+// 58 and 59, rows 9-16 61-68.
 std::vector<Table> ScriptPluginTables() {
   static const char *const kLists[16] = {"50", "51", "52", "53", "54", "55_56", "55_57", "58_59",
                                          "61", "62", "63", "64", "65", "66", "67", "68"};
@@ -1445,9 +1445,6 @@ Bytes TileBattleTerrains() {
   return b;
 }
 
-// Chunk heights: slope 0 level, slope 1 rising half a unit a unit along x,
-// slope 2 along z (its z stored negated); offset 1 lifts a plane 16 units.
-// Chunk kinds GC, NG and RD by their letters, the end mark -1.
 // The map configurations: every map type a window of 2 x 2 chunk slots of
 // 512 units over the zone's matrix, chunk files in archive 65 with 32 KiB
 // buffers, the area's textures, one early-drawn chunk and a 256 KiB field
@@ -1467,6 +1464,9 @@ Bytes MapConfigs() {
   return rows;
 }
 
+// Chunk heights: slope 0 level, slope 1 rising half a unit a unit along x,
+// slope 2 along z (its z stored negated); offset 1 lifts a plane 16 units.
+// Chunk kinds GC, NG and RD by their letters, the end mark -1.
 std::vector<Table> ChunkTerrainTables() {
   Bytes slopes, offsets;
   for (uint32_t i = 0; i < 317; i++) {
@@ -1543,16 +1543,6 @@ Bytes MedalArchive() {
   return romfix::Varc({records});
 }
 
-// Map matrices (archive 9) and the map replacement table (archive 10).
-// Matrix 0 is the 2 x 2 grid zone: chunks 10, 11, 12 and none, zones 3-6.
-// Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
-// chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
-// Matrix 4 is matrix 0's grid without zones, for zones that must stay
-// themselves wherever the player walks (the walk zone 0, the set-up zone 8).
-// Replacements: on matrix 1, chunk 100 by season (100 + 10s),
-// then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
-// chunk 200 by edition (201 where the edition has seasons); on matrix 3,
-// chunk 300 by edition and season (310 + s), and an entry of kind 7.
 // The field camera's files. Defaults (archive 59): record 0 follows at
 // zoom 100, pitch 0x1000, 8 units over the player; record 1 looks at the
 // fixed point (64, 0, 64) from zoom 50. Boundaries (109): file 0 keeps the
@@ -1595,6 +1585,16 @@ std::vector<romfix::File> CameraArchives() {
           {ArchivePath(113), romfix::Varc({rect})}};
 }
 
+// Map matrices (archive 9) and the map replacement table (archive 10).
+// Matrix 0 is the 2 x 2 grid zone: chunks 10, 11, 12 and none, zones 3-6.
+// Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
+// chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
+// Matrix 4 is matrix 0's grid without zones, for zones that must stay
+// themselves wherever the player walks (the walk zone 0, the set-up zone 8).
+// Replacements: on matrix 1, chunk 100 by season (100 + 10s),
+// then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
+// chunk 200 by edition (201 where the edition has seasons); on matrix 3,
+// chunk 300 by edition and season (310 + s), and an entry of kind 7.
 std::vector<romfix::File> MapMatrixArchives() {
   auto matrix = [](uint16_t layout, uint16_t w, uint16_t h, std::initializer_list<uint32_t> chunks,
                    std::initializer_list<uint32_t> zones) {
@@ -1735,17 +1735,6 @@ romfix::Bytes EdgeColorArchive() {
   return romfix::Varc({ramp, cut});
 }
 
-// Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
-// z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
-// encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
-// place name z % 1024 shown as type 1, weather z % 64, the flags word
-// 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
-// position (z, z + 1, z + 2); the start town, zone 427, is a grid zone on
-// matrix 0 where a new game begins, its fly position on tile (4, 4). The kit's zones 3 and 4 have fog 7 and 8,
-// zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
-// warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
-// warp. Zone 8 is the set-up zone (entity file 3, below, on matrix 4);
-// zone 301, the plug-in zone of row 1, lies on matrix 0 like zone 0.
 // The set-up zone's scripts (file 1008, ids 1-4): the new load and the
 // reload (level 1) count themselves in 0x4031 and 0x4030; the scene change
 // (level 0) answers 0x4010 = 1, sets it to 2, shows the zone's message 0
@@ -1787,6 +1776,17 @@ Bytes LensFlareArchive() {
                               128, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  //
                               129, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
 }
+// Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
+// z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
+// encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
+// place name z % 1024 shown as type 1, weather z % 64, the flags word
+// 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
+// position (z, z + 1, z + 2); the start town, zone 427, is a grid zone on
+// matrix 0 where a new game begins, its fly position on tile (4, 4). The kit's zones 3 and 4 have fog 7 and 8,
+// zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
+// warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
+// warp. Zone 8 is the set-up zone (entity file 3, on matrix 4);
+// zone 301, the plug-in zone of row 1, lies on matrix 0 like zone 0.
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
   for (uint32_t z = 0; z < 615; z++) {
@@ -1959,12 +1959,7 @@ std::vector<Table> ZuvTables() {
 // The roaming creatures' zones, one per zone clock: 400 up.
 Bytes RoamingZones() { return U16Run(17, 400); }
 
-// The encounter tables (archive 127), 232 bytes a record: member 0 one for
-// all seasons, member 1 one per season, members 2 and 3 of the wrong
-// counts. Byte 0 numbers the record, byte 7 carries a low bit of its own.
-// The item collectors' price lists (archive 205), each an LZ stream of
-// literal blocks: group 0 lists items 50-52, one price above 65535; group 1
-// lists item 60 twice, the first entry counting.
+// An LZ stream of literal blocks only.
 Bytes LzLiterals(const Bytes &plain) {
   Bytes out{0x10, (uint8_t)plain.size(), (uint8_t)(plain.size() >> 8), (uint8_t)(plain.size() >> 16)};
   for (size_t i = 0; i < plain.size(); i += 8) {
@@ -2025,10 +2020,16 @@ Bytes RailZoneFile() {
   return f;
 }
 
+// The item collectors' price lists (archive 205), each an LZ stream of
+// literal blocks: group 0 lists items 50-52, one price above 65535; group 1
+// lists item 60 twice, the first entry counting.
 Bytes ItemCollectorArchive() {
   return romfix::Varc({LzLiterals(Words({50, 1000, 51, 70000, 52, 300})), LzLiterals(Words({60, 500, 60, 900}))});
 }
 
+// The encounter tables (archive 127), 232 bytes a record: member 0 one for
+// all seasons, member 1 one per season, members 2 and 3 of the wrong
+// counts. Byte 0 numbers the record, byte 7 carries a low bit of its own.
 Bytes EncounterArchive() {
   std::vector<Bytes> members;
   for (uint32_t records : {1u, 4u, 2u, 3u}) {
@@ -2100,12 +2101,12 @@ Bytes HiddenItems() {
   return b;
 }
 
+constexpr const char *kSndArcPath = "snd/sound.bin";
 // The sound archive: music 1 and 2 (and 1227, 1's twin) on player 0, each with its own bank and
 // wave archive (2's wave archive the larger); effects on a square-only bank:
 // 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu sounds
 // 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
 // (the resident sounds) holds effect 1351.
-constexpr const char *kSndArcPath = "snd/sound.bin";
 Bytes SoundArchive() {
   romfix::SndArcSpec s;
   const uint32_t count = 2416;
@@ -2478,7 +2479,6 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"friendship_ITEM_GRAPHICS_CHARS_AND_PALETTES", "u16*2", FilePairs(640, 1021)});
   t.push_back({"friendship_LIST_ITEM_GRAPHICS", "u16*2", FilePairs(46, 3000)});
   t.push_back({"g3d_curve_sCameraConstants", "u32*3,fx32*6", CurveCameraConstants()});
-  // Texture sizes 8 to 512 with their size codes 0 to 6.
   // The season banner: brightness from -16 by 16 over a fade in both
   // forms; its own screen on banks A and C, 2D layers, a 256 x 256 text
   // layer 3 (screen at 31, characters at 16 KB). Scoreboard palettes of
@@ -2544,6 +2544,7 @@ std::vector<Table> TablesOf(const Edition &e) {
     }
     t.push_back({"subscreen_events_sProbabilities_raw", "u8*4", rows});
   }
+  // Texture sizes 8 to 512 with their size codes 0 to 6.
   t.push_back({"g3d_text_draw_TEX_DIM_LUT", "s32*3",
                Words({8, 0, 0, 16, 1, 1, 32, 2, 2, 64, 3, 3, 128, 4, 4, 256, 5, 5, 512, 6, 6})});
   t.push_back({"blink_pal_anm_sBlinkPattern", "u8", Bytes{1, 0, 0, 1}});  // on, off, off, on
@@ -2621,7 +2622,6 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"respawn_sRebattleTrainers", "u16", U16s({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})});
   for (Table &b : BattleCallTables()) t.push_back(b);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
-  // The calendar's days per month, with none before January.
   // The infrared multi battle: positions 0-3 are clients 0, 2, 1, 3; the
   // other side's positions come after the own side's, and the two-player
   // child swaps them.
@@ -2652,6 +2652,7 @@ std::vector<Table> TablesOf(const Edition &e) {
     }
     t.push_back({"event_wifi_club_sWifiClubModes", "u8*2,u16", modes});
   }
+  // The calendar's days per month, with none before January.
   t.push_back({"calendar_sCalendarMonthDays", "u8", Bytes{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}});
   // Weather w's light is member 20 + w of the weather light tables.
   t.push_back({"field_light_sWeatherLightIds", "u32", Words({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})});
@@ -2692,9 +2693,6 @@ std::vector<Table> TablesOf(const Edition &e) {
     objCodes.insert(objCodes.end(), row.begin(), row.end());
   }
   t.push_back({"btl_inst_sTrainerClassObjCodes", "u16*2", objCodes});
-  // The musical's audience: 10 gifts from 450 points down to 1 from 10; list
-  // n offers props 10n to 10n + 9, the rest of its row none; the dressing
-  // room at (64, 0, 96) and the hall at (128, 0, 160) or (192, 0, 224).
   // The field camera's up vector and the reference direction of its round
   // boundaries (+z).
   t.push_back({"field_camera_sViewUpVector", "s32*3", Words({0, 4096, 0})});
@@ -2702,6 +2700,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The camera areas' archives (rail maps, zones) and both function tables whole.
   t.push_back({"field_scene_area_FIELD_CAMERA_ARCIDS", "u32", Words({112, 113})});
   t.push_back({"field_scene_area_CAM_FUNC_COUNTS", "u16", U16s({2, 8})});
+  // The musical's audience: 10 gifts from 450 points down to 1 from 10; list
+  // n offers props 10n to 10n + 9, the rest of its row none; the dressing
+  // room at (64, 0, 96) and the hall at (128, 0, 160) or (192, 0, 224).
   t.push_back({"musical_event_sGiftCountPoints", "u16", U16s({450, 400, 350, 300, 250, 200, 150, 100, 50, 10})});
   {
     Bytes rows(7 * 40, 255);
@@ -2742,9 +2743,6 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_prop_FIELD_PROP_TYPE_CONV", "u8", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0}});
   t.push_back({"field_g3d_mapper_MAP_CONFIGS", "s32,u32,u16*2,u32*2,u16*2,u32,ptr,u32*6,u8,ptr,u32*2", MapConfigs()});
   t.push_back({"map_tile_TILE_CLASS_BATTLE_TERRAINS", "u8*2", TileBattleTerrains()});
-  // Directions up, down, left, right: their grid steps, inverses and angles;
-  // the sixteenths of the circle by quarter, each quarter centred on its
-  // direction's angle (0xE000-0x1FFF up), and each quarter's direction.
   for (Table &f : FieldmapTables()) t.push_back(f);
   // The player's looks, a row per sex: the plain walking codes 231 and 240
   // in slot 0, then cycling, surfing, diving and the poses, each keyed by
@@ -2774,9 +2772,6 @@ std::vector<Table> TablesOf(const Edition &e) {
     classes.insert(classes.end(), {3, 4, (uint8_t)(i == 11 ? 2 : 4), 0});
   }
   t.push_back({"field_player_grid_TILE_CLASS_SFX_LAY1", "u16,s8*2,u8*2", classes});
-  // The furniture scripts, a row per tile test (direction, script): the
-  // PC, the unused tile and the TV answer from below (facing up), the rest
-  // from any side; the scripts are 3000 + the row.
   // The phrase inputs' maximum lengths for kinds 5-15.
   t.push_back({"field_ui_events_sMaxLengths", "u8", Bytes{8, 8, 16, 10, 10, 10, 10, 10, 10, 8, 8}});
   // The sunken ruins' step scripts; the slope classes 200-203, unused by
@@ -2821,9 +2816,15 @@ std::vector<Table> TablesOf(const Edition &e) {
                }()});
   t.push_back({"field_cruise_ruins_SLOPE_SLIP_TILES", "u16*4",
                U16s({200, 1, 2, 3, 201, 4, 5, 6, 202, 7, 8, 9, 203, 10, 11, 12})});
+  // The furniture scripts, a row per tile test (direction, script): the
+  // PC, the unused tile and the TV answer from below (facing up), the rest
+  // from any side; the scripts are 3000 + the row.
   t.push_back({"field_step_events_SPECIAL_TILE_SCRIPTS", "u16*2",
                U16s({0, 3000, 0, 3001, 0, 3002, 9, 3003, 9, 3004, 9, 3005, 9, 3006, 9, 3007, 9, 3008, 9, 3009, 9,
                      3010, 9, 3011, 9, 3012})});
+  // Directions up, down, left, right: their grid steps, inverses and angles;
+  // the sixteenths of the circle by quarter, each quarter centred on its
+  // direction's angle (0xE000-0x1FFF up), and each quarter's direction.
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "s32", Words({0, 0, (uint32_t)-1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "s32", Words({(uint32_t)-1, 1, 0, 0})});
   t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", Words({1, 0, 3, 2})});
@@ -2960,10 +2961,6 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"scrcmd_other_CHALLENGE_FISHING_ZONES", "u16", U16Run(6, 500)});
   // Rail steps: speeds 0-3 take 16, 8, 4 and 2 frames a grid step, 4 one frame.
   t.push_back({"field_rail_sPendingSteps", "u8", Bytes{1, 2, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16}});
-  // Rail people: their pauses, the direction lists (up 0, down 1, left 2,
-  // right 3, each ending with 9), the facing turn from a line's key (rail up,
-  // right, down, left) to a grid direction, its angles, and the codes of the
-  // movement-code rows 69-84 (each row's own number).
   // A rail actor's direction by the sixteenth of the circle from its facing:
   // ahead up, then left, behind down, right.
   t.push_back({"field_rail_actor_move_FACE_DIRS_BY_ANGLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
@@ -2975,6 +2972,10 @@ std::vector<Table> TablesOf(const Edition &e) {
   t.push_back({"field_terrain_anim_TEX_FMT_PIXELS_PER_BYTE", "u8", Bytes{0, 1, 4, 2, 1, 0, 1, 1}});
   // Deep sand sinks an actor four units.
   t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "fx32", Words({0, (uint32_t)-0x4000, 0})});
+  // Rail people: their pauses, the direction lists (up 0, down 1, left 2,
+  // right 3, each ending with 9), the facing turn from a line's key (rail up,
+  // right, down, left) to a grid direction, its angles, and the codes of the
+  // movement-code rows 69-84 (each row's own number).
   t.push_back({"field_rail_actor_WAIT_TIMES", "s32", Words({16, 24, 32, 48, 64, 80, 96, 0xFFFFFFFFu})});
   {
     const struct {
@@ -3073,8 +3074,6 @@ std::vector<Table> TablesOf(const Edition &e) {
   // The field menu's buttons: party list, index, bag, trainer card, save,
   // options, Wi-Fi notes, medal box and the town map.
   t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
-  // The overlays of the applications the field calls, by table entry; the
-  // save and the dungeon retire run no application.
   // The two ending positions (x, y, z) and the medal each of the 17 types earns.
   t.push_back({"event_game_clear_sEndingPositions", "fx32*3",
                Words({0x100000, 0, 0x200000, 0x180000, 0x8000, 0x80000})});
@@ -3083,6 +3082,8 @@ std::vector<Table> TablesOf(const Edition &e) {
     for (uint16_t ty = 0; ty < 17; ty++) Add16(medals, uint16_t(120 + ty));
     t.push_back({"event_game_clear_sTypeMedals", "u16", medals});
   }
+  // The overlays of the applications the field calls, by table entry; the
+  // save and the dungeon retire run no application.
   t.push_back({"field_proc_link_sOverlayIds", "s32",
                Words({165, 170, 171, 172, 0xFFFFFFFFu, 173, 0xFFFFFFFFu, 207, 174, 175, 176, 177, 178, 179, 180})});
   t.push_back({"cl_act_gClActSysSetupSplitScreens", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
