@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -37,6 +38,33 @@ TEST(TempFolder, AForkedChildLeavesItToItsMaker) {
   ChildResult c = RunChild([] { std::exit(0); });
   EXPECT_TRUE(c.Exited(0));
   EXPECT_TRUE(fs::exists(path));
+}
+
+TEST(PictureFolder, KeptWhereTheVariableSaysElseTemporary) {
+  const char *was = std::getenv("QZPORT_TEST_PICTURES");
+  const std::string before = was ? was : "";
+  unsetenv("QZPORT_TEST_PICTURES");
+  const std::string temp = PictureFolder("tstest");
+  EXPECT_EQ(temp.rfind(TempRoot() + "/qzpictures-tstest-", 0), 0u) << temp;
+  EXPECT_TRUE(fs::is_directory(temp));
+  EXPECT_EQ(PictureFolder("tstest"), temp) << "one folder a group";
+  TempFolder keep("tstest");
+  setenv("QZPORT_TEST_PICTURES", (keep / "shots").c_str(), 1);
+  EXPECT_EQ(PictureFolder("tstest"), keep / "shots/tstest");
+  EXPECT_TRUE(fs::is_directory(keep / "shots/tstest"));
+  if (was) setenv("QZPORT_TEST_PICTURES", before.c_str(), 1);
+  else unsetenv("QZPORT_TEST_PICTURES");
+}
+
+TEST(PictureFolder, AFileInTheWaySaysWhichFolder) {
+  TempFolder keep("tstest");
+  std::ofstream(keep / "f") << "x";
+  EXPECT_EXIT(
+      {
+        setenv("QZPORT_TEST_PICTURES", (keep / "f").c_str(), 1);
+        PictureFolder("tstest");
+      },
+      ::testing::ExitedWithCode(2), "QZPORT_TEST_PICTURES: cannot make the folder .*/f/tstest: ");
 }
 
 TEST(RunChild, CollectsBothStreamsAndHowItEnded) {
