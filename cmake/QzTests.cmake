@@ -16,6 +16,15 @@ function(qz_test_executable target)
   qz_machine_executable(${target})
 endfunction()
 
+# Names a file the build makes (a kit, a program) to a test program's units
+# by its path from the program, which BuildFile (testsupport/build_files.h)
+# follows at run time: the units then compile the same in every checkout
+# and a fresh clone hits the compiler cache.
+#   qz_test_path(<target> <definition> <path>)
+function(qz_test_path target def path)
+  target_compile_definitions(${target} PRIVATE "${def}=\"$<PATH:RELATIVE_PATH,${path},$<TARGET_FILE_DIR:${target}>>\"")
+endfunction()
+
 # A runtime library: the host's and the SDK's libraries call each other, so
 # they hold no link dependencies on each other; programs link them all as one
 # group through qzruntime.

@@ -358,7 +358,7 @@ TEST_F(GameDataTest, AnExtraImageWithAStaleCountIsReportedAndItsMarkerCleared) {
 
 TEST_F(GameDataTest, TheKitsSavedGameLoads) {
   SaveControl_Free();
-  std::filesystem::copy_file(M2_KIT_DIR "/KXCO-saved.bin", "save.bin", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(m2test::Kit("/KXCO-saved.bin"), "save.bin", std::filesystem::copy_options::overwrite_existing);
   save_ = SaveControl_Create(kHeap);
   EXPECT_EQ(SaveControl_GetStatus(save_), 0u);
   EXPECT_EQ(SaveControl_GetErrors(save_), 0u);

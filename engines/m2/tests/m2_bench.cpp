@@ -77,6 +77,7 @@
 #include "gx/gx_hw.h"
 #include "sim/host_services.h"
 #include "sim/sim_frame.h"
+#include "m2_kit.h"
 
 using namespace QZ_NS;
 
@@ -105,12 +106,12 @@ void Prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  PORT_AssetSetRom("KXCO", M2_KIT_DIR "/KXCO.vhx");
+  PORT_AssetSetRom("KXCO", m2test::Kit("/KXCO.vhx").c_str());
   PORT_SetGame("KXCO");
   if (PORT_AssetsLoad("KXCO") != 1) std::abort();
   static char t[] = "/tmp/qzm2bench.XXXXXX";
   if (!mkdtemp(t)) std::abort();
-  std::filesystem::copy(M2_KIT_DIR "/game/KXCO", t, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(m2test::Kit("/game/KXCO"), t, std::filesystem::copy_options::recursive);
   std::filesystem::current_path(t);
   std::atexit([] {
     std::error_code ec;
