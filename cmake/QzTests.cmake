@@ -185,15 +185,17 @@ function(qz_link_wraps name)
   target_compile_definitions(${name}_wrapped PRIVATE $<TARGET_PROPERTY:${first},COMPILE_DEFINITIONS>)
   # One section per entry: each holds the one relocation that names it.
   target_compile_options(${name}_wrapped PRIVATE -fdata-sections)
-  set(outs ${dir}/wraps.names)
+  # A program's response file is rewritten only when its wraps change (a
+  # byproduct, so the other programs are not linked again).
+  set(rsps "")
   foreach(p IN LISTS W_PROGRAMS)
-    list(APPEND outs ${dir}/${p}.wraps)
+    list(APPEND rsps ${dir}/${p}.wraps)
   endforeach()
-  add_custom_command(OUTPUT ${outs}
+  add_custom_command(OUTPUT ${dir}/wraps.names BYPRODUCTS ${rsps}
     COMMAND bash ${tool} names ${W_LIST} $<TARGET_OBJECTS:${name}_wrapped> ${dir}
     DEPENDS ${name}_wrapped $<TARGET_OBJECTS:${name}_wrapped> ${W_LIST} ${tool}
     COMMENT "Naming the wraps of ${shown}" VERBATIM)
-  add_custom_target(${name}_wraps DEPENDS ${outs})
+  add_custom_target(${name}_wraps DEPENDS ${dir}/wraps.names)
   set(files "")
   foreach(p IN LISTS W_PROGRAMS)
     add_dependencies(${p} ${name}_wraps)

@@ -66,7 +66,7 @@ source)
     done
     echo "}  // namespace $ns"
   } >"$out.tmp"
-  mv "$out.tmp" "$out"
+  if cmp -s "$out.tmp" "$out"; then rm "$out.tmp"; else mv "$out.tmp" "$out"; fi
   ;;
 names)
   list=$2 object=$3 outdir=$4
