@@ -39,7 +39,11 @@ extern "C" void __wrap__ZN3kav27SaveControl_LoadPlayerStateEPNS_11SaveControlEPN
   gMirrorLoads++;
   __real__ZN3kav27SaveControl_LoadPlayerStateEPNS_11SaveControlEPNS_11PlayerStateE(save, state);
 }
-extern "C" void __wrap__ZN3kav19RuderEdazuSave_LoadEPvPh(void *, u8 *) { gMirrorLoads++; }
+extern "C" void __real__ZN3kav19RuderEdazuSave_LoadEPvPh(void *, u8 *);
+extern "C" void __wrap__ZN3kav19RuderEdazuSave_LoadEPvPh(void *block, u8 *copy) {
+  gMirrorLoads++;
+  __real__ZN3kav19RuderEdazuSave_LoadEPvPh(block, copy);
+}
 
 // Whether the outside stores' overlay is in when they are read.
 extern "C" SaveOutside *__wrap__ZN3kav16SaveOutside_LoadEt(HeapID) {
