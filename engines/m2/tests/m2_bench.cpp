@@ -78,6 +78,7 @@
 #include "gx/gx_hw.h"
 #include "sim/host_services.h"
 #include "sim/sim_frame.h"
+#include "m2_kit.h"
 
 using namespace QZ_NS;
 
@@ -106,11 +107,11 @@ void Prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  PORT_AssetSetRom("KXCO", M2_KIT_DIR "/KXCO.vhx");
+  PORT_AssetSetRom("KXCO", m2test::Kit("/KXCO.vhx").c_str());
   PORT_SetGame("KXCO");
   if (PORT_AssetsLoad("KXCO") != 1) std::abort();
   const std::string t = NewTempDir("qzm2bench");
-  std::filesystem::copy(M2_KIT_DIR "/game/KXCO", t, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(m2test::Kit("/game/KXCO"), t, std::filesystem::copy_options::recursive);
   std::filesystem::current_path(t);
   CARD_Enable(TRUE);
   // No key held, the lid open.

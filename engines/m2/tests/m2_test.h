@@ -31,6 +31,7 @@
 #include "m2/save_data.h"
 #include "m2/tcb.h"
 #include "m2/vsk_data.h"
+#include "m2_kit.h"
 
 namespace m2test {
 
@@ -73,7 +74,7 @@ inline void FillOnce() {
   static bool filled = false;
   if (filled) return;
   filled = true;
-  PORT_AssetSetRom("KXCO", M2_KIT_DIR "/KXCO.vhx");
+  PORT_AssetSetRom("KXCO", m2test::Kit("/KXCO.vhx").c_str());
   PORT_SetGame("KXCO");
   ASSERT_EQ(PORT_AssetsLoad("KXCO"), 1);
 }
@@ -92,7 +93,7 @@ class M2Test : public MachineMemoryTest {
     standInField_.mapState = QZ_NS::FIELD_MAP_LOADED;
     dir_.emplace("qzm2");
     // A game folder: files missing from it are missing, nothing asks for a ROM.
-    std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/header.bin", "header.bin");
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/header.bin"), "header.bin");
     // The card, as the host's start-up leaves it.
     CARD_Enable(TRUE);
     cardi_common.lock_owner = CARD_LOCK_FREE;
@@ -101,7 +102,7 @@ class M2Test : public MachineMemoryTest {
   // Copies an archive of the kit's game folder into the case's folder.
   static void UseKitArchive(const char *path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::filesystem::copy_file(std::string(M2_KIT_DIR "/game/KXCO/") + path, path);
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/") + path, path);
   }
   // The game started, with the kit's creature, move, item and trainer data
   // and the texts in the case's folder and the personal data open.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acore_fixture.h"
+#include "testsupport/build_files.h"
 #include "testsupport/temp_folder.h"
 
 namespace {
@@ -208,7 +209,7 @@ TEST(AcoreRender, WritesTheReplayOrSaysWhyNot) {
     fclose(f);
   };
   auto run = [&] {
-    const std::string cmd = std::string(ACORE_RENDER) + " " + in + " " + out + " 2>" + err;
+    const std::string cmd = BuildFile(ACORE_RENDER, "the offline renderer (acore_render)") + " " + in + " " + out + " 2>" + err;
     const int rc = system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   };

@@ -1,5 +1,6 @@
 // The test support itself: folders leave nothing, children report how they
-// ended, captures hold what was written, shapes reject what they should.
+// ended, captures hold what was written, shapes reject what they should,
+// the build's files are found beside the program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testsupport/build_files.h"
 #include "testsupport/capture.h"
 #include "testsupport/child_process.h"
 #include "testsupport/temp_folder.h"
@@ -81,6 +83,15 @@ TEST(RunChild, CollectsBothStreamsAndHowItEnded) {
   EXPECT_EQ(killed.Code(), -SIGABRT);
   ChildResult prog = RunProgram("/bin/sh", {}, TempRoot());
   EXPECT_TRUE(prog.Exited(0)) << prog.out;  // no script on standard input: ends at once
+}
+
+TEST(BuildFile, IsFoundFromTheProgramsFolderAndNamedWhenMissing) {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(BuildFile(("nowhere/../" + self.filename().string()).c_str(), "this program"), self.string());
+  ChildResult missing = RunChild([] { BuildFile("no-such-kit", "the kit"); });
+  EXPECT_TRUE(missing.Exited(2));
+  const std::string says = "the kit is missing: nothing at " + (self.parent_path() / "no-such-kit").string();
+  EXPECT_NE(missing.err.find(says), std::string::npos) << missing.err;
 }
 
 TEST(Capture, HoldsDescriptorAndStdioWrites) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pilot_toy.h"
+#include "testsupport/build_files.h"
 #include "testsupport/temp_folder.h"
 #include "text_map.h"
 
@@ -76,7 +77,7 @@ std::string DumpIn(const TempFolder &dir, const char *full, const char *why = "m
   return dir.path();
 }
 
-std::string Golden(const char *name) { return Slurp(std::string(QZPORT_PILOT_DATA) + "/" + name); }
+std::string Golden(const char *name) { return Slurp(BuildFile(QZPORT_PILOT_DATA, "the pilot's expected dumps") + "/" + name); }
 
 // Dumps count from 01 in each process: every case dumps in a child.
 void InChild(const std::function<void()> &body) {
