@@ -16,6 +16,15 @@ function(qz_test_executable target)
   qz_machine_executable(${target})
 endfunction()
 
+# Names a file the build makes (a kit, a program) to a test program's units
+# by its path from the program, which BuildFile (testsupport/build_files.h)
+# follows at run time: the units then compile the same in every checkout
+# and a fresh clone hits the compiler cache.
+#   qz_test_path(<target> <definition> <path>)
+function(qz_test_path target def path)
+  target_compile_definitions(${target} PRIVATE "${def}=\"$<PATH:RELATIVE_PATH,${path},$<TARGET_FILE_DIR:${target}>>\"")
+endfunction()
+
 # A runtime library: the host's and the SDK's libraries call each other, so
 # they hold no link dependencies on each other; programs link them all as one
 # group through qzruntime.
@@ -150,4 +159,50 @@ function(qz_sdk_family fam)
   if(BUILD_TESTING AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     qz_test_program(${fam} DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests ${F_TEST_OPTIONS})
   endif()
+endfunction()
+
+# Linker wraps of test programs from one list (tools/link_wraps.sh describes
+# it), each entry a function as its header declares it. The compiler names
+# the symbols: a unit compiled like <first program>'s takes each entry's
+# address, and its object's relocations give the names of the response file
+# each program links with. A signature change then fails the build at the
+# entry's line instead of silently leaving the real function in place, and
+# the test <name>_wraps_bind fails when a wrap no longer binds in a program.
+#   qz_link_wraps(<name> LIST <file> NAMESPACE <ns> COPY <library> PROGRAMS <targets...>)
+function(qz_link_wraps name)
+  cmake_parse_arguments(W "" "LIST;NAMESPACE;COPY" "PROGRAMS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_wraps)
+  set(tool ${PROJECT_SOURCE_DIR}/tools/link_wraps.sh)
+  # Messages name the list from the checkout, so the unit is the same in
+  # every checkout (and hits the compiler cache).
+  file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${W_LIST})
+  add_custom_command(OUTPUT ${dir}/wraps.cpp
+    COMMAND bash ${tool} source ${W_LIST} ${W_NAMESPACE} ${shown} ${dir}/wraps.cpp
+    DEPENDS ${W_LIST} ${tool} COMMENT "Writing the wraps of ${shown}" VERBATIM)
+  list(GET W_PROGRAMS 0 first)
+  add_library(${name}_wrapped OBJECT ${dir}/wraps.cpp)
+  target_include_directories(${name}_wrapped PRIVATE $<TARGET_PROPERTY:${first},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${name}_wrapped PRIVATE $<TARGET_PROPERTY:${first},COMPILE_DEFINITIONS>)
+  # One section per entry: each holds the one relocation that names it.
+  target_compile_options(${name}_wrapped PRIVATE -fdata-sections)
+  # A program's response file is rewritten only when its wraps change (a
+  # byproduct, so the other programs are not linked again).
+  set(rsps "")
+  foreach(p IN LISTS W_PROGRAMS)
+    list(APPEND rsps ${dir}/${p}.wraps)
+  endforeach()
+  add_custom_command(OUTPUT ${dir}/wraps.names BYPRODUCTS ${rsps}
+    COMMAND bash ${tool} names ${W_LIST} $<TARGET_OBJECTS:${name}_wrapped> ${dir}
+    DEPENDS ${name}_wrapped $<TARGET_OBJECTS:${name}_wrapped> ${W_LIST} ${tool}
+    COMMENT "Naming the wraps of ${shown}" VERBATIM)
+  add_custom_target(${name}_wraps DEPENDS ${dir}/wraps.names)
+  set(files "")
+  foreach(p IN LISTS W_PROGRAMS)
+    add_dependencies(${p} ${name}_wraps)
+    target_link_options(${p} PRIVATE "LINKER:@${dir}/${p}.wraps")
+    set_property(TARGET ${p} APPEND PROPERTY LINK_DEPENDS ${dir}/${p}.wraps)
+    list(APPEND files $<TARGET_FILE:${p}>)
+  endforeach()
+  add_test(NAME ${name}_wraps_bind COMMAND bash ${tool} check ${dir}/wraps.names $<TARGET_FILE:${W_COPY}> ${files})
+  set_tests_properties(${name}_wraps_bind PROPERTIES LABELS unit)
 endfunction()

@@ -1,8 +1,6 @@
 // Fuzz entry of the 3D curve reader: the input is a curve member, placed in
 // an archive of a scratch game folder, loaded whole, streamed and into a
 // caller's buffer, and played through.
-#include <unistd.h>  // mkdtemp
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "romfix/romfix.h"
 #include "m2/arc.h"
 #include "m2/g3d_curve.h"
+#include "testsupport/temp_folder.h"
 
 using namespace QZ_NS;
 
@@ -40,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The scratch folder is the working directory only while an input runs.
   static std::filesystem::path folder;
   if (folder.empty()) {
-    char t[] = "/tmp/qzcurvefuzz.XXXXXX";
-    if (!mkdtemp(t)) std::abort();
-    folder = t;
+    folder = NewTempDir("qzcurvefuzz");
     std::filesystem::create_directories(folder / "a/0/0");
   }
   const std::filesystem::path back = std::filesystem::current_path();

@@ -13,6 +13,7 @@
 #include "os/os_reset.h"
 
 #include "romfix/romfix.h"
+#include "testsupport/temp_folder.h"
 #include "m2/arc.h"
 #include "m2/heap.h"
 
@@ -34,22 +35,13 @@ inline void Heaps() {
   QZ_NS::QJL_MemInit(rows, 2, 193, 0);
 }
 
-inline std::filesystem::path gScratchDir;
-
-inline void RemoveScratch() {
-  std::error_code ec;
-  std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-  std::filesystem::remove_all(gScratchDir, ec);
-}
-
 // Each input becomes an archive in a game folder of this process's own,
 // made once in the temporary folder and worked in.
 inline const char *ScratchArchive() {
-  if (gScratchDir.empty()) {
-    gScratchDir = std::filesystem::temp_directory_path() / ("qz_m2_fuzz_" + std::to_string(getpid()));
-    std::filesystem::create_directories(gScratchDir);
-    std::filesystem::current_path(gScratchDir);
-    std::atexit(RemoveScratch);
+  static bool made = false;
+  if (!made) {
+    made = true;
+    std::filesystem::current_path(NewTempDir("qz_m2_fuzz"));
     romfix::WriteFile("header.bin", romfix::Bytes(0x200, 0));
   }
   return "input.varc";

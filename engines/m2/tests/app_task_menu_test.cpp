@@ -37,7 +37,7 @@ class TaskMenu : public M2Test {
     std::filesystem::create_directories("a/0/8");
     std::filesystem::create_directories("a/0/2");
     ASSERT_TRUE(romfix::WriteFile("a/0/8/2", romfix::Varc(ui)));
-    std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/2/3", "a/0/2/3");
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/2/3"), "a/0/2/3");
     static const char *paths[83];
     for (u32 i = 0; i < 83; i++) paths[i] = i == 82 ? "a/0/8/2" : i == 23 ? "a/0/2/3" : "a/0/0/0";
     QJL_ArcSysInit(paths, 83);

@@ -30,7 +30,6 @@ struct Fakes {
   std::vector<Created> created;
   std::vector<u32> deleted;
   int frees = 0;
-  BOOL loaded = TRUE;
   BOOL bubbleDone = FALSE;
   u32 derived = 0;
   VEC_Vec wpos{}, actorPos{};
@@ -69,7 +68,6 @@ extern "C" u32 __wrap__ZN3kav22FieldPlayer_GetFaceDirEPNS_11FieldPlayerE(FieldPl
 WRAP(void, _ZN3kav18CopyActorPosAllAddEPNS_10FieldActorEP7VEC_Vec, (FieldActor * a, VEC_Vec *v), (a, v),
      *v = gC.actorPos)
 WRAP(BOOL, _ZN3kav30FldeffEmotionBubble_IsFinishedEPNS_10FldEffTaskE, (FldEffTask * b), (b), return gC.bubbleDone)
-WRAP(BOOL, _ZN3kav26Field_CheckMapLoadFinishedEPNS_5FieldE, (Field * f), (f), return gC.loaded)
 
 namespace {
 
@@ -101,11 +99,11 @@ TEST_F(CommPlayers, MembersNeedTheActorSystemAndAreAddedOnce) {
   CommPlayerStatus a = Status(10, 2, 1), b = Status(50, 3, 2);
   CommPlayer_Add(cp, 0, 77, &a);  // no map yet: nothing
   EXPECT_FALSE(CommPlayer_IsActive(cp, 0));
-  gC.loaded = FALSE;
+  standInField_.mapState = FIELD_MAP_LOADING;
   OpenField();
   CommPlayer_Update(&sys_, cp);
   EXPECT_EQ(cp->actSys, nullptr);  // the map is still loading
-  gC.loaded = TRUE;
+  standInField_.mapState = FIELD_MAP_LOADED;
   CommPlayer_Update(&sys_, cp);
   ASSERT_NE(cp->actSys, nullptr);
 

@@ -40,7 +40,6 @@ struct Fakes {
   VEC_Vec warpPos{};
   // The field moves' ground.
   std::set<u32> noFly;
-  GameSystem *system = nullptr;
   u32 ex = 0, code = 0, flashState = 3;
   FieldActor *front = nullptr;
   bool rockMoved = false, waterfall = false, dive = false, seasonSync = false;
@@ -81,7 +80,6 @@ WRAP(GameEvent *, _ZN3kav25EventTessariWarpIn_CreateEPNS_10GameSystemEjPK7VEC_Ve
      (GameSystem * s, u32 z, const VEC_Vec *p, u32 o), (s, z, p, o),
      gF.warpZone = z; gF.warpPos = *p; gF.warpOption = o; return nullptr)
 WRAP(BOOL, _ZN3kav25GetZoneFlagsEnableFlyFromEj, (u32 z), (z), return !gF.noFly.count(z))
-WRAP(GameSystem *, _ZN3kav19Field_GetGameSystemEPNS_5FieldE, (Field * f), (f), return gF.system)
 WRAP(u32, _ZN3kav22FieldPlayer_GetExStateEPNS_11FieldPlayerE, (FieldPlayer * p), (p), return gF.ex)
 WRAP(FieldActor *, _ZN3kav27FieldPlayer_GetActorInFrontEPNS_11FieldPlayerE, (FieldPlayer * p), (p), return gF.front)
 WRAP(u16, _ZN3kav17FldAct_GetObjCodeEPNS_10FieldActorE, (FieldActor * a), (a), return (u16)gF.code)
@@ -134,7 +132,7 @@ class FieldAction : public M2Test {
     sys_.gameData = gd_;
     sys_.field = field_;
     state_ = GameData_GetPlayerState(gd_);
-    gF.system = &sys_;
+    standInField_.gameSystem = &sys_;
     Place(20, 0);
   }
   void TearDown() override {

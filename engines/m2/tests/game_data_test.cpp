@@ -39,7 +39,11 @@ extern "C" void __wrap__ZN3kav27SaveControl_LoadPlayerStateEPNS_11SaveControlEPN
   gMirrorLoads++;
   __real__ZN3kav27SaveControl_LoadPlayerStateEPNS_11SaveControlEPNS_11PlayerStateE(save, state);
 }
-extern "C" void __wrap__ZN3kav19RuderEdazuSave_LoadEPvPh(void *, u8 *) { gMirrorLoads++; }
+extern "C" void __real__ZN3kav19RuderEdazuSave_LoadEPvPh(void *, u8 *);
+extern "C" void __wrap__ZN3kav19RuderEdazuSave_LoadEPvPh(void *block, u8 *copy) {
+  gMirrorLoads++;
+  __real__ZN3kav19RuderEdazuSave_LoadEPvPh(block, copy);
+}
 
 // Whether the outside stores' overlay is in when they are read.
 extern "C" SaveOutside *__wrap__ZN3kav16SaveOutside_LoadEt(HeapID) {
@@ -358,7 +362,7 @@ TEST_F(GameDataTest, AnExtraImageWithAStaleCountIsReportedAndItsMarkerCleared) {
 
 TEST_F(GameDataTest, TheKitsSavedGameLoads) {
   SaveControl_Free();
-  std::filesystem::copy_file(M2_KIT_DIR "/KXCO-saved.bin", "save.bin", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(m2test::Kit("/KXCO-saved.bin"), "save.bin", std::filesystem::copy_options::overwrite_existing);
   save_ = SaveControl_Create(kHeap);
   EXPECT_EQ(SaveControl_GetStatus(save_), 0u);
   EXPECT_EQ(SaveControl_GetErrors(save_), 0u);

@@ -30,6 +30,7 @@
 #include "romfix/romfix.h"
 #include "gx/gx_vram.h"
 #include "sim/sim_hw.h"
+#include "testsupport/temp_folder.h"
 
 #include "m2/arc.h"
 #include "m2/assert.h"
@@ -77,6 +78,7 @@
 #include "gx/gx_hw.h"
 #include "sim/host_services.h"
 #include "sim/sim_frame.h"
+#include "m2_kit.h"
 
 using namespace QZ_NS;
 
@@ -105,17 +107,12 @@ void Prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  PORT_AssetSetRom("KXCO", M2_KIT_DIR "/KXCO.vhx");
+  PORT_AssetSetRom("KXCO", m2test::Kit("/KXCO.vhx").c_str());
   PORT_SetGame("KXCO");
   if (PORT_AssetsLoad("KXCO") != 1) std::abort();
-  static char t[] = "/tmp/qzm2bench.XXXXXX";
-  if (!mkdtemp(t)) std::abort();
-  std::filesystem::copy(M2_KIT_DIR "/game/KXCO", t, std::filesystem::copy_options::recursive);
+  const std::string t = NewTempDir("qzm2bench");
+  std::filesystem::copy(m2test::Kit("/game/KXCO"), t, std::filesystem::copy_options::recursive);
   std::filesystem::current_path(t);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(t, ec);
-  });
   CARD_Enable(TRUE);
   // No key held, the lid open.
   SIM_Write<u16>(s_ioreg9, 0x130, 0x03FF);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "os/os_arena.h"
 #include "os/os_reset.h"
 #include "testsupport/machine_fixture.h"
+#include "testsupport/temp_folder.h"
 #include "romfix/romfix.h"
 #include "m2/arc.h"
 
@@ -29,6 +31,7 @@
 #include "m2/save_data.h"
 #include "m2/tcb.h"
 #include "m2/vsk_data.h"
+#include "m2_kit.h"
 
 namespace m2test {
 
@@ -71,7 +74,7 @@ inline void FillOnce() {
   static bool filled = false;
   if (filled) return;
   filled = true;
-  PORT_AssetSetRom("KXCO", M2_KIT_DIR "/KXCO.vhx");
+  PORT_AssetSetRom("KXCO", m2test::Kit("/KXCO.vhx").c_str());
   PORT_SetGame("KXCO");
   ASSERT_EQ(PORT_AssetsLoad("KXCO"), 1);
 }
@@ -88,13 +91,9 @@ class M2Test : public MachineMemoryTest {
     MachineMemoryTest::SetUp();
     PortOvl_Reset();
     standInField_.mapState = QZ_NS::FIELD_MAP_LOADED;
-    char t[] = "/tmp/qzm2.XXXXXX";
-    ASSERT_NE(mkdtemp(t), nullptr);
-    dir_ = t;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    dir_.emplace("qzm2");
     // A game folder: files missing from it are missing, nothing asks for a ROM.
-    std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/header.bin", "header.bin");
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/header.bin"), "header.bin");
     // The card, as the host's start-up leaves it.
     CARD_Enable(TRUE);
     cardi_common.lock_owner = CARD_LOCK_FREE;
@@ -103,7 +102,7 @@ class M2Test : public MachineMemoryTest {
   // Copies an archive of the kit's game folder into the case's folder.
   static void UseKitArchive(const char *path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::filesystem::copy_file(std::string(M2_KIT_DIR "/game/KXCO/") + path, path);
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/") + path, path);
   }
   // The game started, with the kit's creature, move, item and trainer data
   // and the texts in the case's folder and the personal data open.
@@ -116,11 +115,7 @@ class M2Test : public MachineMemoryTest {
       UseKitArchive(a);
     QZ_NS::QVL_PersonalInit(0);
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { dir_.reset(); }
   // The arenas and the heap tree as start-up leaves them: roots 0 and 1 from
   // the kit's setup table, heap 7 and the DTCM heap.
   // A new game's save control and game data on heap 0, made as the game
@@ -150,8 +145,7 @@ class M2Test : public MachineMemoryTest {
     ASSERT_TRUE(romfix::WriteFile(paths[0], romfix::Varc(members)));
     QZ_NS::QJL_ArcSysInit(paths, 1);
   }
-  std::string dir_;
-  std::filesystem::path old_;
+  std::optional<TempWorkDir> dir_;
 };
 
 } // namespace m2test

@@ -11,6 +11,7 @@
 #include "m2/bmpwin.h"
 #include "m2/font.h"
 #include "m2/text_rnd.h"
+#include "m2_kit.h"
 
 namespace m2test {
 
@@ -28,8 +29,8 @@ inline void KitTextArchives() {
   static const char *paths[24];
   std::filesystem::create_directories("a/0/2");
   std::filesystem::create_directories("a/0/0");
-  std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/2/3", "a/0/2/3");
-  std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/0/2", "a/0/0/2");
+  std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/2/3"), "a/0/2/3");
+  std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/0/2"), "a/0/0/2");
   for (u32 i = 0; i < 24; i++) paths[i] = i == 23 ? "a/0/2/3" : i == 2 ? "a/0/0/2" : "a/0/0/0";
   QZ_NS::QJL_ArcSysInit(paths, 24);
 }

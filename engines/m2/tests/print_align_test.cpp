@@ -38,7 +38,7 @@ class PrintAlign : public M2Test {
     std::filesystem::create_directories("a/0/0");
     std::filesystem::create_directories("a/0/2");
     ASSERT_TRUE(romfix::WriteFile("a/0/0/2", romfix::Varc(members)));
-    std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/2/3", "a/0/2/3");
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/2/3"), "a/0/2/3");
     static const char *paths[24];
     for (u32 i = 0; i < 24; i++) paths[i] = i == 23 ? "a/0/2/3" : i == 2 ? "a/0/0/2" : "a/0/0/0";
     QJL_ArcSysInit(paths, 24);

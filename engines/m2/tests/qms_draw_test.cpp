@@ -84,7 +84,7 @@ class Sentence : public M2Test {
     std::filesystem::create_directories("a/0/4");
     std::filesystem::create_directories("a/0/2");
     ASSERT_TRUE(WriteFile("a/0/4/2", Varc(icons)));
-    std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/2/3", "a/0/2/3");
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/2/3"), "a/0/2/3");
     static const char *paths[43];
     for (u32 i = 0; i < 43; i++) paths[i] = i == 42 ? "a/0/4/2" : i == 23 ? "a/0/2/3" : "a/0/0/0";
     QJL_ArcSysInit(paths, 43);

@@ -153,7 +153,7 @@ class Messages : public Strings {
   void SetUp() override {
     Strings::SetUp();
     std::filesystem::create_directories("a/0/0");
-    std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/0/2", "a/0/0/2");
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/0/2"), "a/0/0/2");
     QJL_ArcSysInit(kPaths, 3);
   }
 };

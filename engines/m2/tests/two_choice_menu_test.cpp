@@ -44,7 +44,7 @@ class TwoChoice : public M2Test {
     std::filesystem::create_directories("a/0/2");
     ASSERT_TRUE(WriteFile("a/0/8/2", Varc(ui)));
     ASSERT_TRUE(WriteFile("a/0/1/1", Varc(sprites)));
-    std::filesystem::copy_file(M2_KIT_DIR "/game/KXCO/a/0/2/3", "a/0/2/3");
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/2/3"), "a/0/2/3");
     static const char *paths[83];
     for (u32 i = 0; i < 83; i++)
       paths[i] = i == 82 ? "a/0/8/2" : i == 11 ? "a/0/1/1" : i == 23 ? "a/0/2/3" : "a/0/0/0";

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "acore_fixture.h"
+#include "testsupport/build_files.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -198,15 +200,8 @@ TEST_F(Replay, AReplayedSceneEqualsTheLiveRun) {
 
 // The offline tool: exit 1 with the load's message, or a WAV of the frames.
 TEST(AcoreRender, WritesTheReplayOrSaysWhyNot) {
-  const std::string dir = testing::TempDir();
-  const std::string in = dir + "/render_in.acs", out = dir + "/render_out.wav", err = dir + "/render_err.txt";
-  // The temporary folder must be left as it was found.
-  struct Gone {
-    const std::string *paths[3];
-    ~Gone() {
-      for (const std::string *p : paths) remove(p->c_str());
-    }
-  } gone{{&in, &out, &err}};
+  const TempFolder dir("acore_render");
+  const std::string in = dir / "render_in.acs", out = dir / "render_out.wav", err = dir / "render_err.txt";
   auto write = [](const std::string &path, const Bytes &b) {
     FILE *f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -214,7 +209,7 @@ TEST(AcoreRender, WritesTheReplayOrSaysWhyNot) {
     fclose(f);
   };
   auto run = [&] {
-    const std::string cmd = std::string(ACORE_RENDER) + " " + in + " " + out + " 2>" + err;
+    const std::string cmd = BuildFile(ACORE_RENDER, "the offline renderer (acore_render)") + " " + in + " " + out + " 2>" + err;
     const int rc = system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   };

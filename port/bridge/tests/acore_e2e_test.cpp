@@ -22,6 +22,7 @@
 #include "sim/sim_pxi_testing.h"
 #include "sim7/snd7_testing.h"
 #include "snd/snd.h"
+#include "testsupport/build_files.h"
 #include "testsupport/capture.h"
 #include "testsupport/temp_folder.h"
 #include "testsupport/wait.h"
@@ -123,7 +124,7 @@ TEST(AcoreEndToEnd, ASequencePlaysLiveAndReplaysToTheSameFrames) {
   for (s16 v : live) loud += v != 0;
   EXPECT_GT(loud, 1000u) << "the note sounds";
 
-  const std::string cmd = std::string(ACORE_RENDER) + " " + acs + " " + replay;
+  const std::string cmd = BuildFile(ACORE_RENDER, "the offline renderer (acore_render)") + " " + acs + " " + replay;
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::vector<s16> off = WavFrames(replay);
   const size_t n = std::min(live.size(), off.size());

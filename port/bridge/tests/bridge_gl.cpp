@@ -18,6 +18,7 @@
 #include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/gl_table.h"
 #include "sim/src/vcore/vcore.h"
+#include "testsupport/temp_folder.h"
 
 
 using namespace bridgescene;
@@ -66,7 +67,8 @@ u32 PicAt(int x, int y) {
 
 // The back buffer, top row first, as a picture for a developer.
 void SaveWindow(const std::string &name) {
-  ASSERT_EQ(vcore_write_png(name.c_str(), gltest::TopRowFirst(sBack, sW, sH).data(), sW, sH), 0);
+  const std::string path = PictureFolder("bridge") + "/" + name;
+  ASSERT_EQ(vcore_write_png(path.c_str(), gltest::TopRowFirst(sBack, sW, sH).data(), sW, sH), 0);
 }
 
 void VBlank() {

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "bridge/vcore_bridge.h"
 #include "bridge_scene.h"
 #include "fake_frontend.h"
+#include "testsupport/temp_folder.h"
 
 using namespace bridgescene;
 using fakefe::hooks;
@@ -57,13 +59,12 @@ std::string slurp(const fs::path &p) {
 }
 
 struct BridgeInterp : ::testing::Test {
+  std::optional<TempFolder> temp;
   fs::path dir;
   void SetUp() override {
     const char *pipe = getenv("QZPORT_VCORE_PIPE");
     if (pipe && pipe[0] == '0') GTEST_SKIP() << "in-between pictures are drawn by the worker only";
-    dir = fs::path(::testing::TempDir()) / ("bridge_interp_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = temp.emplace("bridge_interp").path();
     settings = fakefe::Settings{};
     settings.slots = 4;
     hooks.idle[1]();
@@ -72,7 +73,7 @@ struct BridgeInterp : ::testing::Test {
   void TearDown() override {
     hooks.idle[1]();
     unsetenv("QZPORT_INTERP_REPORT");
-    if (!dir.empty()) fs::remove_all(dir);
+    temp.reset();
   }
 };
 

@@ -15,6 +15,7 @@
 #include "fake_frontend.h"
 #include "testsupport/capture.h"
 #include "testsupport/child_process.h"
+#include "testsupport/temp_folder.h"
 
 using namespace bridgescene;
 using fakefe::hooks;
@@ -298,8 +299,7 @@ TEST(BridgeEnd, WorkerAndThreadsGiveTheSamePictures) {
 TEST(BridgeEnd, LongRunPictures) {
   // 1,200 frames at scale 2 with a moving triangle: the lag holds, the skip
   // lines come, and a few pictures are written for a developer to look at.
-  namespace fs = std::filesystem;
-  fs::create_directories("bridge_pictures");
+  const std::string pictures = PictureFolder("bridge");
   settings = fakefe::Settings{};
   settings.scale = 2;
   Scene();
@@ -318,7 +318,7 @@ TEST(BridgeEnd, LongRunPictures) {
     }
     prevColour = colour;
     if (i == 30 || i == 1199) {
-      const std::string name = "bridge_pictures/frame" + std::to_string(i) + ".png";
+      const std::string name = pictures + "/frame" + std::to_string(i) + ".png";
       EXPECT_EQ(vcore_write_png(name.c_str(), p.p, p.w, p.h), 0);
     }
   }

@@ -10,10 +10,12 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "testsupport/capture.h"
+#include "testsupport/temp_folder.h"
 #include "bridge/diag_rec.h"
 #include "bridge_scene.h"
 #include "fake_frontend.h"
@@ -65,17 +67,14 @@ struct Video {
 class DiagRec : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/diagrecXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = temp.emplace("diagrec").path();
     setenv("QZPORT_DIAGREC_DIR", dir.c_str(), 1);
     sDone.clear();
     sDoneCalls = 0;
   }
   void TearDown() override {
     qzport_diagrec_flush();
-    for (const std::string &f : Files()) std::remove((dir + "/" + f).c_str());
-    rmdir(dir.c_str());
+    temp.reset();
     unsetenv("QZPORT_DIAGREC_DIR");
   }
   std::vector<std::string> Files() const {
@@ -97,6 +96,7 @@ class DiagRec : public ::testing::Test {
     EXPECT_EQ(qzport_diagrec_state(), 2);
     return now + 1000000000ull;
   }
+  std::optional<TempFolder> temp;
   std::string dir;
 };
 

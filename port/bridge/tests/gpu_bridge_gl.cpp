@@ -34,6 +34,7 @@
 #include "sim/src/vcore/vcore.h"
 #include "sim/tests/gl_window.h"
 #include "testsupport/capture.h"
+#include "testsupport/temp_folder.h"
 
 using namespace bridgescene;
 
@@ -144,7 +145,8 @@ std::vector<u8> ThreeFrames() {
 }
 
 void Save(const std::string &name, const std::vector<u8> &back) {
-  ASSERT_EQ(vcore_write_png(name.c_str(), gltest::TopRowFirst(back, sW, sH).data(), sW, sH), 0);
+  const std::string path = PictureFolder("bridge") + "/" + name;
+  ASSERT_EQ(vcore_write_png(path.c_str(), gltest::TopRowFirst(back, sW, sH).data(), sW, sH), 0);
 }
 
 // Pixels where a colour channel differs by more than `slack`.
@@ -612,9 +614,8 @@ TEST_F(GpuBridgeGl, TheFastRendererIsTakenWhereItsSetUpPasses) {
 // While the recorder records, each keyframe of a tick with in-betweens
 // gives it a keyframe and a tick summary.
 TEST_F(GpuBridgeGl, TheRecorderGetsAKeyframeAndATickForEachKeyframe) {
-  char tmpl[] = "/tmp/gpudiagXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  const TempFolder temp("gpudiag");
+  const std::string &dir = temp.path();
   setenv("QZPORT_DIAGREC_DIR", dir.c_str(), 1);
   s_SIM_config.Resolution = 1;
   s_SIM_config.Renderer = 2;
@@ -646,8 +647,6 @@ TEST_F(GpuBridgeGl, TheRecorderGetsAKeyframeAndATickForEachKeyframe) {
   std::stringstream all;
   all << in.rdbuf();
   const std::string text = all.str();
-  std::remove(file.c_str());
-  rmdir(dir.c_str());
   unsetenv("QZPORT_DIAGREC_DIR");
   const auto field = [&](const char *name) {
     const size_t at = text.find(std::string("\n") + name + "=");

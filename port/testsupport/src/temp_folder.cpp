@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -55,4 +56,27 @@ std::string NewTempDir(const char *tag) {
   static std::vector<std::unique_ptr<TempFolder>> made;
   made.push_back(std::make_unique<TempFolder>(tag));
   return made.back()->path();
+}
+
+std::string PictureFolder(const char *group) {
+  static std::map<std::string, std::string> made;
+  const char *keep = std::getenv("QZPORT_TEST_PICTURES");
+  const std::string key = std::string(keep && *keep ? keep : "") + "\n" + group;
+  auto at = made.find(key);
+  if (at != made.end()) return at->second;
+  std::string dir;
+  if (keep && *keep) {
+    std::error_code ec;
+    const fs::path p = fs::absolute(fs::path(keep) / group, ec);
+    if (!ec) fs::create_directories(p, ec);
+    if (ec || !fs::is_directory(p)) {
+      std::fprintf(stderr, "testsupport: QZPORT_TEST_PICTURES: cannot make the folder %s: %s\n",
+                   (fs::path(keep) / group).c_str(), ec ? ec.message().c_str() : "a file is in the way");
+      std::exit(2);
+    }
+    dir = p.string();
+  } else {
+    dir = NewTempDir((std::string("qzpictures-") + group).c_str());
+  }
+  return made[key] = dir;
 }

@@ -1,14 +1,17 @@
 // The test support itself: folders leave nothing, children report how they
-// ended, captures hold what was written, shapes reject what they should.
+// ended, captures hold what was written, shapes reject what they should,
+// the build's files are found beside the program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "testsupport/build_files.h"
 #include "testsupport/capture.h"
 #include "testsupport/child_process.h"
 #include "testsupport/temp_folder.h"
@@ -39,6 +42,33 @@ TEST(TempFolder, AForkedChildLeavesItToItsMaker) {
   EXPECT_TRUE(fs::exists(path));
 }
 
+TEST(PictureFolder, KeptWhereTheVariableSaysElseTemporary) {
+  const char *was = std::getenv("QZPORT_TEST_PICTURES");
+  const std::string before = was ? was : "";
+  unsetenv("QZPORT_TEST_PICTURES");
+  const std::string temp = PictureFolder("tstest");
+  EXPECT_EQ(temp.rfind(TempRoot() + "/qzpictures-tstest-", 0), 0u) << temp;
+  EXPECT_TRUE(fs::is_directory(temp));
+  EXPECT_EQ(PictureFolder("tstest"), temp) << "one folder a group";
+  TempFolder keep("tstest");
+  setenv("QZPORT_TEST_PICTURES", (keep / "shots").c_str(), 1);
+  EXPECT_EQ(PictureFolder("tstest"), keep / "shots/tstest");
+  EXPECT_TRUE(fs::is_directory(keep / "shots/tstest"));
+  if (was) setenv("QZPORT_TEST_PICTURES", before.c_str(), 1);
+  else unsetenv("QZPORT_TEST_PICTURES");
+}
+
+TEST(PictureFolder, AFileInTheWaySaysWhichFolder) {
+  TempFolder keep("tstest");
+  std::ofstream(keep / "f") << "x";
+  EXPECT_EXIT(
+      {
+        setenv("QZPORT_TEST_PICTURES", (keep / "f").c_str(), 1);
+        PictureFolder("tstest");
+      },
+      ::testing::ExitedWithCode(2), "QZPORT_TEST_PICTURES: cannot make the folder .*/f/tstest: ");
+}
+
 TEST(RunChild, CollectsBothStreamsAndHowItEnded) {
   ChildResult ok = RunChild([] {
     std::printf("out");
@@ -53,6 +83,15 @@ TEST(RunChild, CollectsBothStreamsAndHowItEnded) {
   EXPECT_EQ(killed.Code(), -SIGABRT);
   ChildResult prog = RunProgram("/bin/sh", {}, TempRoot());
   EXPECT_TRUE(prog.Exited(0)) << prog.out;  // no script on standard input: ends at once
+}
+
+TEST(BuildFile, IsFoundFromTheProgramsFolderAndNamedWhenMissing) {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(BuildFile(("nowhere/../" + self.filename().string()).c_str(), "this program"), self.string());
+  ChildResult missing = RunChild([] { BuildFile("no-such-kit", "the kit"); });
+  EXPECT_TRUE(missing.Exited(2));
+  const std::string says = "the kit is missing: nothing at " + (self.parent_path() / "no-such-kit").string();
+  EXPECT_NE(missing.err.find(says), std::string::npos) << missing.err;
 }
 
 TEST(Capture, HoldsDescriptorAndStdioWrites) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "m2_kit.h"
+#include "testsupport/build_files.h"
 #include "testsupport/child_process.h"
 #include "testsupport/host_folder.h"
 #include "testsupport/temp_folder.h"
@@ -15,6 +17,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The kit program, which the build names KIT_PROGRAM by its path from here.
+const std::string &KitProgram() {
+  static const std::string path = BuildFile(KIT_PROGRAM, "the kit program (qzport_kit)");
+  return path;
+}
 
 struct Case {
   const char *name;
@@ -33,7 +41,7 @@ const Case kCases[] = {
 
 // The tables the kit's map gives an edition: every one of them is filled.
 size_t KitTables(const char *code) {
-  std::ifstream map(std::string(M2_KIT_DIR "/") + code + ".map");
+  std::ifstream map(m2test::Kit("/") + code + ".map");
   size_t n = 0;
   for (std::string line; std::getline(map, line);) n += line.rfind("row ", 0) == 0;
   return n;
@@ -56,17 +64,17 @@ TEST_P(Boot, RunsTheFramesAndLeavesAnErasedSave) {
   std::string game;  // the folder the game runs in
   std::vector<std::string> env = {"QZPORT_EXIT_FRAME=120", "QZPORT_OVL_LOG=1"};
   if (c.root) {
-    fs::copy(M2_KIT_DIR "/root", tmp, fs::copy_options::recursive);
+    fs::copy(m2test::Kit("/root"), tmp, fs::copy_options::recursive);
     game = tmp + "/" + c.title;
     env.push_back("QZPORT_ROOT=" + tmp);
     env.push_back(std::string("QZPORT_GAME=") + c.code);
   } else {
-    fs::copy(std::string(M2_KIT_DIR "/game/") + c.code, tmp, fs::copy_options::recursive);
+    fs::copy(m2test::Kit("/game/") + c.code, tmp, fs::copy_options::recursive);
     game = tmp;
     env.push_back("QZPORT_DIR=" + tmp);
   }
   if (c.keys) env.push_back(std::string("QZPORT_KEYS=") + c.keys);
-  ChildResult r = RunProgram(QZPORT_KIT, env, tmp);
+  ChildResult r = RunProgram(KitProgram(), env, tmp);
   const std::string &out = r.out;
   EXPECT_EQ(r.Code(), 0) << out;
   EXPECT_NE(out.find(std::string("assets: ") + c.code + ": " + std::to_string(KitTables(c.code)) + " tables"),
@@ -112,12 +120,12 @@ TEST(BootWithASave, LoadingLeavesTheFileAsItWas) {
   for (bool broken : {false, true}) {
     std::string tmp = NewTempDir("qzm2save");
     ASSERT_FALSE(tmp.empty());
-    fs::copy(M2_KIT_DIR "/game/KXCO", tmp, fs::copy_options::recursive);
-    romfix::Bytes save = HostReadFile(M2_KIT_DIR "/KXCO-saved.bin");
+    fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+    romfix::Bytes save = HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str());
     ASSERT_EQ(save.size(), 524288u);
     if (broken) save[0x1FF00 + 3] ^= 0x5A;  // the event work block's data, copy 1
     ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
-    ChildResult r = RunProgram(QZPORT_KIT, {"QZPORT_EXIT_FRAME=60", "QZPORT_DIR=" + tmp}, tmp);
+    ChildResult r = RunProgram(KitProgram(), {"QZPORT_EXIT_FRAME=60", "QZPORT_DIR=" + tmp}, tmp);
     EXPECT_EQ(r.Code(), 0) << r.out;
     EXPECT_NE(r.out.find("qzport: exit-frame 60\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("save error"), std::string::npos) << r.out;
@@ -140,9 +148,9 @@ TEST(BootStartUp, TheLoopAndTheSkipToTheContinueScreen) {
     SCOPED_TRACE(c.what);
     std::string tmp = NewTempDir("qzm2start");
     ASSERT_FALSE(tmp.empty());
-    fs::copy(M2_KIT_DIR "/game/KXCO", tmp, fs::copy_options::recursive);
+    fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
     if (c.save) {
-      romfix::Bytes save = HostReadFile(M2_KIT_DIR "/KXCO-saved.bin");
+      romfix::Bytes save = HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str());
       if (c.broken)
         for (size_t i = 0; i < save.size(); i += 7) save[i] ^= 0x5A;
       ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
@@ -153,7 +161,7 @@ TEST(BootStartUp, TheLoopAndTheSkipToTheContinueScreen) {
     std::vector<std::string> env = {continues ? "QZPORT_EXIT_FRAME=300" : "QZPORT_EXIT_FRAME=40", "QZPORT_OVL_LOG=1",
                                     "QZPORT_DIR=" + tmp};
     if (c.skip) env.push_back("QZPORT_SKIPMENU=1");
-    ChildResult r = RunProgram(QZPORT_KIT, env, tmp);
+    ChildResult r = RunProgram(KitProgram(), env, tmp);
     const std::string &out = r.out;
     EXPECT_EQ(r.Code(), 0) << out;
     EXPECT_EQ(out.find("qzport: skipmenu: CONTINUE at V-blank") != std::string::npos, continues) << out;
@@ -204,19 +212,19 @@ TEST(BootIntoTheField, AContinuedGameBringsItsFieldUp) {
     std::string game;
     std::vector<std::string> env = {"QZPORT_EXIT_FRAME=300", "QZPORT_OVL_LOG=1", "QZPORT_SKIPMENU=1"};
     if (c.root) {
-      fs::copy(M2_KIT_DIR "/root", tmp, fs::copy_options::recursive);
+      fs::copy(m2test::Kit("/root"), tmp, fs::copy_options::recursive);
       game = tmp + "/" + c.title;
       env.push_back("QZPORT_ROOT=" + tmp);
       env.push_back(std::string("QZPORT_GAME=") + c.code);
     } else {
-      fs::copy(std::string(M2_KIT_DIR "/game/") + c.code, tmp, fs::copy_options::recursive);
+      fs::copy(m2test::Kit("/game/") + c.code, tmp, fs::copy_options::recursive);
       game = tmp;
       env.push_back("QZPORT_DIR=" + tmp);
     }
-    romfix::Bytes save = HostReadFile((std::string(M2_KIT_DIR "/") + c.code + "-saved.bin").c_str());
+    romfix::Bytes save = HostReadFile((m2test::Kit("/") + c.code + "-saved.bin").c_str());
     ASSERT_EQ(save.size(), 524288u);
     ASSERT_TRUE(romfix::WriteFile(game + "/save.bin", save));
-    ChildResult r = RunProgram(QZPORT_KIT, env, tmp);
+    ChildResult r = RunProgram(KitProgram(), env, tmp);
     const std::string &out = r.out;
     EXPECT_EQ(r.Code(), 0) << out;
     EXPECT_NE(out.find("qzport: skipmenu: CONTINUE at V-blank"), std::string::npos) << out;

@@ -11,6 +11,7 @@
 #include "romfix/sndfix.h"
 #include "qvssnd/qvssnd.h"
 #include "sim7/snd7.h"
+#include "m2_kit.h"
 
 namespace kav {
 u32 ZoneData_GetAreaID(u32 zone);
@@ -55,8 +56,8 @@ std::string Bytes(const char *code, const char *name) {
 }
 
 void RomsOfTheKit() {
-  PORT_AssetSetRom("KXCO", M2_KIT_DIR "/KXCO.vhx");
-  PORT_AssetSetRom("KXDO", M2_KIT_DIR "/KXDO.vhx");
+  PORT_AssetSetRom("KXCO", m2test::Kit("/KXCO.vhx").c_str());
+  PORT_AssetSetRom("KXDO", m2test::Kit("/KXDO.vhx").c_str());
 }
 
 TEST(Copies, EachEditionsFillReachesOnlyItsOwnCopy) {

@@ -140,10 +140,19 @@ std::string FirstDiff(const std::vector<uint8_t> &a, const std::vector<uint8_t> 
   return "";
 }
 
-void Png(const char *name, const std::vector<uint8_t> &px, int n) {
+// Where the pictures go: QZPORT_COMPOSE_PNG, else with the kept test
+// pictures; nowhere when neither is set.
+std::string PictureDir() {
   const char *dir = getenv("QZPORT_COMPOSE_PNG");
-  if (!dir || !*dir) return;
-  const std::string path = std::string(dir) + "/" + name + ".png";
+  if (dir && *dir) return dir;
+  const char *kept = getenv("QZPORT_TEST_PICTURES");
+  return kept && *kept ? PictureFolder("gpu") : "";
+}
+
+void Png(const char *name, const std::vector<uint8_t> &px, int n) {
+  const std::string dir = PictureDir();
+  if (dir.empty()) return;
+  const std::string path = dir + "/" + name + ".png";
   vcore_write_png(path.c_str(), px.data(), 256 * n, 384 * n);
 }
 
@@ -500,8 +509,7 @@ TEST_F(Compose, AStyleWhoseTextDoesNotBuildIsAnnouncedOnceAndDrawsOff) {
 }
 
 TEST_F(Compose, PicturesToLookAt) {
-  const char *dir = getenv("QZPORT_COMPOSE_PNG");
-  if (!dir || !*dir) GTEST_SKIP() << "QZPORT_COMPOSE_PNG names no folder";
+  if (PictureDir().empty()) GTEST_SKIP() << "neither QZPORT_COMPOSE_PNG nor QZPORT_TEST_PICTURES names a folder";
   romfix::VcsState s = Base();
   s.hdma.clear();
   s.Reg32(0, 0, vcreg::rd32(s.io.data(), 0) | 8);

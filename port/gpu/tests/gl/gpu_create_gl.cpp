@@ -71,7 +71,7 @@ void Save(const char *name, const std::vector<uint8_t> &pic, int w, int h) {
     for (int k = 0; k < 3; k++) rgba[i + k] = (uint8_t)(pic[i + k] << 2 | pic[i + k] >> 4);
     rgba[i + 3] = 255;
   }
-  vcore_write_png(name, rgba.data(), w, h);
+  vcore_write_png((PictureFolder("gpu") + "/" + name).c_str(), rgba.data(), w, h);
 }
 
 // Points QZPORT_GPU_SHADERS at dir, where `name` does not compile.

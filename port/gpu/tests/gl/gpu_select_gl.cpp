@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/sim_frontend.h"
+#include "testsupport/build_files.h"
 #include "testsupport/capture.h"
 #include "testsupport/child_process.h"
 #include "testsupport/temp_folder.h"
@@ -18,6 +19,9 @@
 namespace {
 
 const char kSystemLine[] = "qzport: GL: system: llvmpipe";
+
+// The program, which the build names QZPORT_PROGRAM by its path from here.
+std::string Program() { return BuildFile(QZPORT_PROGRAM, "the program (qzport)"); }
 
 ChildResult RunQz(const std::string &program, std::vector<std::string> env, const std::string &dir) {
   env.push_back("QZPORT_DIR=" + dir);
@@ -30,7 +34,7 @@ bool Has(const std::string &s, const std::string &part) { return s.find(part) !=
 
 TEST(GpuSelect, TheSystemsSoftwareGlIsTakenWithoutMesa) {
   TempFolder dir;
-  const ChildResult r = RunQz(QZPORT_PROGRAM, {}, dir.path());
+  const ChildResult r = RunQz(Program(), {}, dir.path());
   EXPECT_TRUE(Has(r.out, std::string(kSystemLine))) << r.out;
   EXPECT_TRUE(Has(r.out, "(Mesa/X.org), software\n")) << r.out;
   EXPECT_TRUE(Has(r.out, "(Mesa/X.org): software\n")) << r.out;
@@ -39,16 +43,16 @@ TEST(GpuSelect, TheSystemsSoftwareGlIsTakenWithoutMesa) {
 
 TEST(GpuSelect, SystemAskedForAndAnUnknownValue) {
   TempFolder dir;
-  ChildResult r = RunQz(QZPORT_PROGRAM, {"QZPORT_GL=system"}, dir.path());
+  ChildResult r = RunQz(Program(), {"QZPORT_GL=system"}, dir.path());
   EXPECT_TRUE(Has(r.out, ", software, QZPORT_GL=system\n")) << r.out;
-  r = RunQz(QZPORT_PROGRAM, {"QZPORT_GL=vulkan"}, dir.path());
+  r = RunQz(Program(), {"QZPORT_GL=vulkan"}, dir.path());
   EXPECT_TRUE(Has(r.out, "qzport: GL: QZPORT_GL=vulkan is not system, mesa, zink or d3d12; ignored\n")) << r.out;
   EXPECT_TRUE(Has(r.out, kSystemLine)) << r.out;
 }
 
 TEST(GpuSelect, MesaAskedForButMissingEndsTheProgram) {
   TempFolder dir;
-  const ChildResult r = RunQz(QZPORT_PROGRAM, {"QZPORT_GL=mesa"}, dir.path());
+  const ChildResult r = RunQz(Program(), {"QZPORT_GL=mesa"}, dir.path());
   EXPECT_TRUE(r.Exited(1)) << r.Code();
   EXPECT_TRUE(Has(r.out, "qzport: GL: No usable OpenGL (QZPORT_GL=mesa), and the bundled Mesa (mesa/libGL.so.1 next "
                          "to the exe) is missing."))
@@ -70,7 +74,7 @@ TEST(GpuSelect, TheBundledMesaBesideACopyOfTheProgram) {
   if (access(dri, R_OK) != 0) GTEST_SKIP() << "no " << dri;
   ASSERT_EQ(symlink(dri, (bin + "/mesa/swrast_dri.so").c_str()), 0);
   {
-    std::ifstream in(QZPORT_PROGRAM, std::ios::binary);
+    std::ifstream in(Program(), std::ios::binary);
     std::ofstream out(bin + "/qzport", std::ios::binary);
     out << in.rdbuf();
   }

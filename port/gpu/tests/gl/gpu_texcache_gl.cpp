@@ -16,6 +16,7 @@
 #include "sim/src/vcore/vcore3d.h"
 #include "sim/tests/vcore3d_states.h"
 #include "testsupport/capture.h"
+#include "testsupport/temp_folder.h"
 #include "gl_context.h"
 
 namespace {
@@ -118,7 +119,7 @@ void Png(const char *name, const std::vector<u32> &words) {
     rgba[4 * i] = (u8)((v & 63) << 2), rgba[4 * i + 1] = (u8)(((v >> 8) & 63) << 2);
     rgba[4 * i + 2] = (u8)(((v >> 16) & 63) << 2), rgba[4 * i + 3] = 255;
   }
-  vcore_write_png(name, rgba.data(), VC_W, VC_H);
+  vcore_write_png((PictureFolder("gpu") + "/" + name).c_str(), rgba.data(), VC_W, VC_H);
 }
 
 TEST_F(GpuTexCacheGl, ExactCacheIsWordEqualToTheSlots) {
@@ -350,7 +351,7 @@ TEST_F(GpuTexCacheGl, BilinearFromTheSlotsAtTwoTimes) {
     rgba[4 * i] = (u8)((v & 63) << 2), rgba[4 * i + 1] = (u8)(((v >> 8) & 63) << 2);
     rgba[4 * i + 2] = (u8)(((v >> 16) & 63) << 2), rgba[4 * i + 3] = 255;
   }
-  vcore_write_png("gpu_filtered_2x.png", rgba.data(), 2 * VC_W, 2 * VC_H);
+  vcore_write_png((PictureFolder("gpu") + "/gpu_filtered_2x.png").c_str(), rgba.data(), 2 * VC_W, 2 * VC_H);
   // Untextured: the filter changes nothing.
   vcstates::Ctx u = vcstates::make();
   vcstates::full_load(u.get(), 0);

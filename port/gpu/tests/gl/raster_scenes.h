@@ -2,11 +2,13 @@
 // triangles and quads in handheld pixels, the registers and the scenes.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "sim/src/vcore/vcore.h"
 #include "sim/src/vcore/vcore3d.h"
 #include "sim/tests/vcore3d_states.h"
+#include "testsupport/temp_folder.h"
 
 namespace gpuscenes {
 using vcstates::Gx;
@@ -74,7 +76,7 @@ inline void Png(const char *name, const std::vector<u32> &words, int w, int h) {
     rgba[4 * i] = (u8)((v & 63) << 2), rgba[4 * i + 1] = (u8)(((v >> 8) & 63) << 2);
     rgba[4 * i + 2] = (u8)(((v >> 16) & 63) << 2), rgba[4 * i + 3] = 255;
   }
-  vcore_write_png(name, rgba.data(), w, h);
+  vcore_write_png((PictureFolder("gpu") + "/" + name).c_str(), rgba.data(), w, h);
 }
 
 inline const std::vector<Scene> &Scenes() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/asset_rom.h"
+#include "testsupport/build_files.h"
 #include "testsupport/child_process.h"
 #include "testsupport/host_folder.h"
 
@@ -33,9 +34,9 @@ std::string Hex(const u8 *p, size_t n) {
 class FakeHost : public testing::Test {
 protected:
   void SetUp() override {
-    rom = HostReadFile(FIXTURE);
+    rom = HostReadFile(BuildFile(FIXTURE, "the fixture ROM").c_str());
     ASSERT_GT(rom.size(), 0x4000u);
-    ASSERT_TRUE(QzRom_Open(&reader, FIXTURE));
+    ASSERT_TRUE(QzRom_Open(&reader, BuildFile(FIXTURE, "the fixture ROM").c_str()));
     main9 = Module(&reader, -1, &addr9, &size9);
     main7 = Module(&reader, -2, &addr7, &size7);
     ovl1 = Module(&reader, 1, &addrOvl, &sizeOvl);
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(FakeHost, FillsTheTablesFromTheRomAndEntersTheGame) {
   std::string dir = HostGameFolder(rom, "qzfake");
-  ChildResult r = RunProgram(FAKEHOST, {"QZPORT_DIR=" + dir}, dir);
+  ChildResult r = RunProgram(BuildFile(FAKEHOST, "the fake host program"), {"QZPORT_DIR=" + dir}, dir);
   EXPECT_EQ(r.Code(), 0) << r.out;
   EXPECT_NE(r.out.find(Expected()), std::string::npos) << r.out << "\nexpected:\n" << Expected();
   EXPECT_NE(r.out.find("assets: KXAO: 3 tables, 81 bytes, the image's data 32 bytes in 2 copies, from fixture.vhx in "),
@@ -102,7 +103,7 @@ TEST_F(FakeHost, AOneByteChangeInTheRomEndsTheStart) {
     ASSERT_NE(it, bad.end()) << "the fixture must store these bytes plainly";
     *it ^= 0x5A;
     std::string dir = HostGameFolder(bad, "qzfake");
-    ChildResult r = RunProgram(FAKEHOST, {"QZPORT_DIR=" + dir}, dir);
+    ChildResult r = RunProgram(BuildFile(FAKEHOST, "the fake host program"), {"QZPORT_DIR=" + dir}, dir);
     EXPECT_EQ(r.Code(), 1) << r.out;
     EXPECT_NE(r.out.find(f.message), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("fake: entry"), std::string::npos) << r.out;
@@ -111,7 +112,7 @@ TEST_F(FakeHost, AOneByteChangeInTheRomEndsTheStart) {
 
 TEST(RealProgram, WritesTheDefaultSettingsFileAndRunsTheLauncherScript) {
   std::string root = NewTempDir("qzfake");
-  ChildResult r = RunProgram(QZPORT_BIN, {"QZPORT_ROOT=" + root, "QZPORT_LCTEST=list"}, root);
+  ChildResult r = RunProgram(BuildFile(QZPORT_BIN, "the program (qzport)"), {"QZPORT_ROOT=" + root, "QZPORT_LCTEST=list"}, root);
   EXPECT_EQ(r.Code(), 0) << r.out;
   EXPECT_NE(r.out.find("lctest: 0 failed\n"), std::string::npos) << r.out;
   std::ifstream f(root + "/sim_config.ini");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/build_files.h"
 #include "testsupport/child_process.h"
 #include "testsupport/host_folder.h"
 
@@ -12,10 +13,10 @@ namespace {
 ChildResult RunHost(const std::vector<std::string> &env, const std::string &dir) {
   std::vector<std::string> all = {"QZPORT_DIR=" + dir};
   all.insert(all.end(), env.begin(), env.end());
-  return RunProgram(RESETHOST, all, dir);
+  return RunProgram(BuildFile(RESETHOST, "the reset host program"), all, dir);
 }
 
-std::string GameFolder() { return HostGameFolder(HostReadFile(FIXTURE), "qzreset"); }
+std::string GameFolder() { return HostGameFolder(HostReadFile(BuildFile(FIXTURE, "the reset fixture ROM").c_str()), "qzreset"); }
 
 [[maybe_unused]] std::vector<std::string> LogLines(const std::string &path, char kind) {
   std::vector<std::string> out;

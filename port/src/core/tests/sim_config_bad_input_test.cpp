@@ -6,11 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "core/sim_config.h"
 #include "sim/sim_hw.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -50,21 +52,19 @@ std::string Slurp(const fs::path &p) {
 class SettingsCut : public ::testing::TestWithParam<CutCase> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/sim_config_cut.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    std::snprintf(qzport_sim_config_path, sizeof qzport_sim_config_path, "%s/sim_config.ini", tmpl);
+    dir.emplace("sim_config_cut");
+    std::snprintf(qzport_sim_config_path, sizeof qzport_sim_config_path, "%s/sim_config.ini", dir->path().c_str());
     s_SIM_configNoSave = 0;
   }
   void TearDown() override {
     std::snprintf(qzport_sim_config_path, sizeof qzport_sim_config_path, "./sim_config.ini");
-    fs::remove_all(dir);
+    dir.reset();
   }
   static void Load(SIM_Config *c) {
     SIM_Config_LoadDefaults(c);
     SIM_Config_LoadConfigFile(c);
   }
-  fs::path dir;
+  std::optional<TempFolder> dir;
 };
 
 TEST_P(SettingsCut, SaveAndReloadGiveTheSameValue) {

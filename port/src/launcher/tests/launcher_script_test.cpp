@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/port_run.h"
+#include "testsupport/build_files.h"
 #include "testsupport/capture.h"
 
 using namespace lctest;
@@ -125,7 +126,10 @@ TEST_F(LauncherScript, TheStartUpEndsWithTheScriptsVerdict) {
 
 // The program itself: the script at start-up with QZPORT_ROOT, and the
 // extraction before main with QZPORT_DIR and QZPORT_ROM.
-std::string Program() { return fs::exists(QZPORT_BIN) ? QZPORT_BIN : ""; }
+std::string Program() {
+  const std::string program = BesideProgram(QZPORT_BIN);
+  return fs::exists(program) ? program : "";
+}
 
 TEST_F(LauncherScript, TheProgramRunsScriptsAndExtractsBeforeMain) {
   const std::string program = Program();

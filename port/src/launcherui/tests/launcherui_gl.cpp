@@ -21,6 +21,7 @@
 #include "fs/fs_internal.h"
 #include "sim/src/ui/ui.h"
 #include "sim/tests/gl_window.h"
+#include "testsupport/temp_folder.h"
 #include "ui_doubles.h"
 
 
@@ -168,12 +169,14 @@ class LauncherGl : public lctest::Library {
     Keep();
     return r;
   }
-  // Copies the run's screenshots beside the test program, to look at.
+  // Copies the run's screenshots to the kept pictures, to look at.
   void Keep() const {
+    if (!std::getenv("QZPORT_TEST_PICTURES")) return;
+    const fs::path to = PictureFolder("launcherui");
     std::error_code ec;
     for (const auto &e : fs::directory_iterator(root, ec))
       if (e.path().extension() == ".png")
-        fs::copy_file(e.path(), "launcherui_" + e.path().filename().string(), fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing, ec);
   }
   bool Has(const std::string &line) const { return log.find(line + "\n") != std::string::npos; }
   std::string log;

@@ -68,17 +68,14 @@ struct Pki {
   EVP_PKEY *caKey = EVP_EC_gen("P-256"), *serverKey = EVP_EC_gen("P-256");
   X509 *ca = MakeCert(caKey, caKey, nullptr, "qzport test CA", true);
   X509 *server = MakeCert(serverKey, caKey, ca, "127.0.0.1", false);
-  std::string caFile;
+  TempFolder dir{"qzport-ca"};
+  std::string caFile = dir / "ca.pem";
   Pki() {
-    std::string name = TempRoot() + "/qzport-ca-XXXXXX";
-    int fd = mkstemp(name.data());
-    FILE *f = fdopen(fd, "w");
+    FILE *f = std::fopen(caFile.c_str(), "w");
     PEM_write_X509(f, ca);
     std::fclose(f);
-    caFile = name;
   }
   ~Pki() {
-    std::remove(caFile.c_str());
     X509_free(server);
     X509_free(ca);
     EVP_PKEY_free(serverKey);

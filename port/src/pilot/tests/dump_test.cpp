@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pilot_toy.h"
+#include "testsupport/build_files.h"
 #include "testsupport/temp_folder.h"
 #include "text_map.h"
 
@@ -76,7 +77,7 @@ std::string DumpIn(const TempFolder &dir, const char *full, const char *why = "m
   return dir.path();
 }
 
-std::string Golden(const char *name) { return Slurp(std::string(QZPORT_PILOT_DATA) + "/" + name); }
+std::string Golden(const char *name) { return Slurp(BuildFile(QZPORT_PILOT_DATA, "the pilot's expected dumps") + "/" + name); }
 
 // Dumps count from 01 in each process: every case dumps in a child.
 void InChild(const std::function<void()> &body) {
@@ -135,11 +136,11 @@ TEST(Dump, TheFolderComesFromTheShotsWithoutASlash) {
 }
 
 TEST(Dump, FailuresWriteNothingAndSaySo) {
-  ChildResult r = RunChild([] {
+  const std::string longFolder = TempRoot() + "/" + std::string(600, 'x');
+  ChildResult r = RunChild([&] {
     Fixture();
     setenv("QZPORT_MAPDUMP", "/nonexistent/folder", 1);
     int a = ZuraRizorMap_Dump("KAV", "md", 1);
-    std::string longFolder = "/tmp/" + std::string(600, 'x');
     setenv("QZPORT_MAPDUMP", longFolder.c_str(), 1);
     int b = ZuraRizorMap_Dump("KAV", "md", 1);
     ZuraRizorMap_SetAdapter(nullptr);
@@ -148,7 +149,7 @@ TEST(Dump, FailuresWriteNothingAndSaySo) {
   });
   EXPECT_TRUE(r.Exited(0)) << r.err;
   EXPECT_EQ(r.err, "pilot: map dump: cannot write /nonexistent/folder/mapdump-01-md.txt\n"
-                   "pilot: map dump: cannot write /tmp/" + std::string(600, 'x') + "\n"
+                   "pilot: map dump: cannot write " + longFolder + "\n"
                    "pilot: map dump (hang): no field\n");
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testsupport/fuzz_check.h"
+#include "testsupport/temp_folder.h"
 
 namespace fuzzfolder {
 
@@ -27,20 +28,9 @@ struct Folders {
   fs::path root, game, rom;
 };
 
-// A new folder /tmp/qzfuzz-<tag>.XXXXXX, removed when the program ends.
-inline std::string TempDir(const char *tag) {
-  static std::vector<std::string> dirs;
-  static const bool once = (std::atexit([] {
-                              std::error_code ec;
-                              for (const std::string &d : dirs) fs::remove_all(d, ec);
-                            }),
-                            true);
-  (void)once;
-  std::string t = "/tmp/qzfuzz-" + std::string(tag) + ".XXXXXX";
-  QZ_FUZZ_CHECK(mkdtemp(t.data()));
-  dirs.push_back(t);
-  return t;
-}
+// A new folder qzfuzz-<tag>-XXXXXX in the temporary folder, removed when
+// the program ends.
+inline std::string TempDir(const char *tag) { return NewTempDir(("qzfuzz-" + std::string(tag)).c_str()); }
 
 inline std::string Slurp(const fs::path &p) {
   std::ifstream in(p, std::ios::binary);

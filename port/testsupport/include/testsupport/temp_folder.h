@@ -1,5 +1,6 @@
 // Temporary folders for tests, made under $TMPDIR (or /tmp) and removed with
-// everything in them, whether the test passed or not.
+// everything in them, whether the test passed or not; and the folder for the
+// pictures tests write for people to look at.
 #pragma once
 #include <string>
 #include <sys/types.h>
@@ -38,3 +39,9 @@ class TempWorkDir : public TempFolder {
 // A fresh folder removed when the test program ends, for helpers that hand
 // out paths (each CTest case is a program run of its own).
 std::string NewTempDir(const char *tag = "qztest");
+
+// Where a test writes the pictures it makes for people to look at:
+// $QZPORT_TEST_PICTURES/<group> when that variable is set (made if missing,
+// and kept), else a temporary folder removed when the test program ends.
+// Never the working directory, which may be the source tree.
+std::string PictureFolder(const char *group);

@@ -14,6 +14,7 @@
 #include "sim/src/vcore/vcore.h"
 #include "sim/tests/vcore_frame_testing.h"
 #include "testsupport/machine_fixture.h"
+#include "testsupport/temp_folder.h"
 
 using namespace g2dfix;
 
@@ -105,8 +106,7 @@ TEST_F(G2dEndToEnd, FilesToOamPaletteAndObjVram) {
   // The same state as the frame capture hands it to a renderer.
   const std::vector<u8> rgba = vcoretest::CapturedFrameRgba();
   ASSERT_EQ(rgba.size(), VC_PIXELS * 8u);
-  std::filesystem::create_directories("g2d_pictures");
-  ASSERT_EQ(vcore_write_png("g2d_pictures/e2e_cell.png", rgba.data(), 256, 384), 0);
+  ASSERT_EQ(vcore_write_png((PictureFolder("g2d") + "/e2e_cell.png").c_str(), rgba.data(), 256, 384), 0);
 
   // The upper screen: the backdrop, and the 16x16 object at (120, 88) made of
   // the four characters in 1D order, low nibble first; index 0 is clear and

@@ -12,6 +12,7 @@
 #include "g3d_resfix.h"
 #include "gx/g3x.h"
 #include "testsupport/machine_fixture.h"
+#include "testsupport/temp_folder.h"
 #include "g3d_drawfix.h"
 #include "gfd/gfd_vram.h"
 #include "gx/gx_tex.h"
@@ -170,8 +171,7 @@ TEST_F(G3dModelEndToEnd, SetupThenDrawGivesTheExpectedWords) {
 
   const std::vector<u8> rgba = vcoretest::CapturedFrameRgba();
   ASSERT_EQ(rgba.size(), VC_PIXELS * 8u);
-  std::filesystem::create_directories("g3d_pictures");
-  ASSERT_EQ(vcore_write_png("g3d_pictures/e2e_model.png", rgba.data(), 256, 384), 0);
+  ASSERT_EQ(vcore_write_png((PictureFolder("g3d") + "/e2e_model.png").c_str(), rgba.data(), 256, 384), 0);
 
   // The root's triangle (0,0)-(1,0)-(0,1) under identity matrices covers
   // (128,96)-(256,96)-(128,0); the billboard's copy one unit along x lies

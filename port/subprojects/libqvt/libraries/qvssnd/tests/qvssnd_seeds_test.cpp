@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qvssnd_tests.h"
+#include "testsupport/build_files.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::vector<std::pair<std::string, Bytes>> Seeds() {
 TEST(FuzzSeeds, AreTheFixtureArchives) {
   const bool write = std::getenv("QZPORT_WRITE_SEEDS") != nullptr;
   for (const auto &[name, bytes] : Seeds()) {
-    const std::string path = std::string(QVSSND_FUZZ_SEEDS) + "/" + name;
+    const std::string path = BuildFile(QVSSND_FUZZ_SEEDS, "the archive fuzz seeds") + "/" + name;
     if (write) {
       ASSERT_TRUE(romfix::WriteFile(path, bytes)) << path;
     }

@@ -25,6 +25,7 @@
 #include "sim/src/frontend/pace.h"
 #include "sim/src/vcore/vcore.h"
 #include "testsupport/child_process.h"
+#include "testsupport/temp_folder.h"
 #include "tp/tp.h"
 
 
@@ -60,7 +61,9 @@ namespace {
 // A pixel at window point (x, y), origin top left.
 const u8 *At(int x, int y) { return &sBack[((size_t)(sH - 1 - y) * sW + x) * 4]; }
 
-void SavePng(const char *name) { vcore_write_png(name, gltest::TopRowFirst(sBack, sW, sH).data(), sW, sH); }
+void SavePng(const char *name) {
+  vcore_write_png((PictureFolder("sim") + "/" + name).c_str(), gltest::TopRowFirst(sBack, sW, sH).data(), sW, sH);
+}
 
 void Frame() {
   SIM_PreRenderVBlank();

@@ -19,6 +19,7 @@
 #include "sim/src/frontend/touch.h"
 #include "sim/src/ui/ui.h"
 #include "sim/src/vcore/vcore.h"
+#include "testsupport/temp_folder.h"
 #include "tp/tp.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST_F(TouchGl, TheForcedWindowShowsTheScreensControlsAndOverlay) {
             std::string::npos) << sStart;
   Grab();
   ASSERT_EQ(sW, 390);
-  vcore_write_png("touch_portrait.png", sPix.data(), sW, sH);
+  vcore_write_png((PictureFolder("sim") + "/touch_portrait.png").c_str(), sPix.data(), sW, sH);
   const float *s = L().screens;
   // Top screen red, bottom blue, under the box.
   EXPECT_TRUE(Near(At(s[0] + s[2] / 2, s[1] + s[3] / 4), 255, 0, 0));
@@ -114,7 +115,7 @@ TEST_F(TouchGl, TheForcedWindowShowsTheScreensControlsAndOverlay) {
   EXPECT_TRUE(right.lines == 6 || right.lines == 9) << right.lines;
   EXPECT_FLOAT_EQ(right.h, right.lines * 9.5f + (right.lines - 1) * 2 + 10);
   Grab();
-  vcore_write_png("touch_overlay_detailed.png", sPix.data(), sW, sH);
+  vcore_write_png((PictureFolder("sim") + "/touch_overlay_detailed.png").c_str(), sPix.data(), sW, sH);
   s_SIM_config.OverlayCorner = 0;
   s_SIM_config.OverlayDetail = 0;
 }
@@ -124,7 +125,7 @@ TEST_F(TouchGl, AFingerOnAPressesItAndTheFaceLightsUp) {
   Push(SDL_FINGERDOWN, 1, Cx(a), Cy(a));
   Grab();
   EXPECT_EQ(KeyReg() & 1, 0);
-  vcore_write_png("touch_pressed_a.png", sPix.data(), sW, sH);
+  vcore_write_png((PictureFolder("sim") + "/touch_pressed_a.png").c_str(), sPix.data(), sW, sH);
   EXPECT_TRUE(Near(At(Cx(a) + a.w * 0.35f, Cy(a)), 215, 165, 54));  // pressed face, alpha 215 over black
   Push(SDL_FINGERUP, 1, Cx(a), Cy(a));
   for (int i = 0; i < 4; i++) Frame();

@@ -21,6 +21,7 @@
 #include "sim/src/frontend/gl_table.h"
 #include "sim/src/ui/ui.h"
 #include "sim/src/vcore/vcore.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 void Frame() {
@@ -44,7 +45,7 @@ void GrabFront() {
   sPix = gltest::TopRowFirst(sBack, sW, sH);
 }
 const u8 *At(int x, int y) { return &sPix[((size_t)y * sW + x) * 4]; }
-void Save(const char *name) { vcore_write_png(name, sPix.data(), sW, sH); }
+void Save(const char *name) { vcore_write_png((PictureFolder("sim") + "/" + name).c_str(), sPix.data(), sW, sH); }
 
 std::string Rects() {
   char buf[2048];

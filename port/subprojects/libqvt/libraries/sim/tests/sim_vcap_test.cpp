@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "testsupport/capture.h"
+#include "testsupport/temp_folder.h"
 #include "gx/g3_dl.h"
 #include "sim/src/g3_handler/g3sim.h"
 #include "gx/gx_hw.h"
@@ -482,8 +483,7 @@ TEST(VCapFiles, TwoFrameSceneRoundTrip) {
   EXPECT_EQ(shown, 0x3F3F3Fu) << "display mode 0 shows white";
   std::vector<u8> rgba(256 * 384 * 4);
   vcore_frame_rgba(vc, rgba.data());
-  fs::create_directories("vcap_pictures");
-  EXPECT_EQ(vcore_write_png("vcap_pictures/two_frame_f3.png", rgba.data(), 256, 384), 0);
+  EXPECT_EQ(vcore_write_png((PictureFolder("vcap") + "/two_frame_f3.png").c_str(), rgba.data(), 256, 384), 0);
   ASSERT_EQ(vcore_load_vcs(vc, (dir + "/f000001.vcs").c_str(), msg, sizeof msg), 0) << msg;
   vcore_render(vc);
   EXPECT_EQ(vc->swapSeen, 0u);

@@ -6,11 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "testsupport/capture.h"
 #include "romfix/romfix.h"
 #include "sim/sim_vhx.h"
+#include "testsupport/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +26,8 @@ std::string Read(const fs::path &p) {
 // naming sim_config.ini at its top writes nothing over the user's file, and
 // none of the host's own names is written when absent either.
 TEST(SimVhxOwnFiles, TheUsersSettingsStayAndOwnNamesAreRefused) {
-  std::string top = (fs::temp_directory_path() / "vhxown-XXXXXX").string();
-  ASSERT_NE(mkdtemp(top.data()), nullptr);
+  const TempFolder temp("vhxown");
+  const std::string &top = temp.path();
   const fs::path dir = fs::path(top) / "qzdir";
   fs::create_directories(dir);
   romfix::Spec s = romfix::Newer();
@@ -52,8 +51,6 @@ TEST(SimVhxOwnFiles, TheUsersSettingsStayAndOwnNamesAreRefused) {
     EXPECT_FALSE(fs::exists(dir / name)) << name;
   EXPECT_NE(log.find("[E]  Skipping the file \"sim_config.ini\" in "), std::string::npos) << log;
   for (const auto &[path, data] : img.files) EXPECT_EQ(Read(dir / path), std::string(data.begin(), data.end())) << path;
-  std::error_code ec;
-  fs::remove_all(top, ec);
 }
 
 }  // namespace

@@ -6,11 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "testsupport/capture.h"
 #include "romfix/romfix.h"
 #include "sim/sim_vhx.h"
+#include "testsupport/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +21,8 @@ TEST(SimVhxSharedList, DirectoriesSharingOneListWriteEachFileOnce) {
   romfix::Spec s = romfix::Newer();
   s.sharedList = true;
   const romfix::Image img = romfix::Build(s);
-  std::string top = (fs::temp_directory_path() / "vhxshare-XXXXXX").string();
-  ASSERT_NE(mkdtemp(top.data()), nullptr);
+  const TempFolder temp("vhxshare");
+  const std::string &top = temp.path();
   const fs::path out = fs::path(top) / "game";
   fs::create_directories(out);
   ASSERT_TRUE(romfix::WriteFile(top + "/image.vhx", img.rom));
@@ -44,8 +43,6 @@ TEST(SimVhxSharedList, DirectoriesSharingOneListWriteEachFileOnce) {
   EXPECT_TRUE(fs::is_directory(out / "twin"));
   EXPECT_TRUE(fs::is_empty(out / "twin")) << log;
   EXPECT_NE(log.find("of a file already written, skipping it"), std::string::npos) << log;
-  std::error_code ec;
-  fs::remove_all(top, ec);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "base/qz_sanitize.h"
 #include "vcore3d_states.h"
+#include "testsupport/temp_folder.h"
 
 using namespace vcstates;
 
@@ -804,14 +805,12 @@ TEST(Vcore3dFrame, DriverRules) {
 }
 
 TEST(Vcore3dFrame, PicturesOfThreeDScenes) {
-  namespace fs = std::filesystem;
-  fs::create_directories("vcore_pictures");
   Ctx c = make();
   full_load(c.get());
   vcore_render(c.get());
   std::vector<u8> rgba(VC_PIXELS * 8);
   vcore_frame_rgba(c.get(), rgba.data());
-  EXPECT_EQ(vcore_write_png("vcore_pictures/full_load.png", rgba.data(), 256, 384), 0);
+  EXPECT_EQ(vcore_write_png((PictureFolder("vcore") + "/full_load.png").c_str(), rgba.data(), 256, 384), 0);
 }
 
 namespace {
@@ -836,10 +835,9 @@ Ctx render_scene(const romfix::VcsState &s, const Gx &g, const char *name) {
   char msg[128] = "";
   EXPECT_EQ(vcore_load_vcs_mem(c.get(), b.data(), b.size(), msg, sizeof msg), 0) << msg;
   vcore_render(c.get());
-  std::filesystem::create_directories("vcore_pictures");
   std::vector<u8> rgba(VC_PIXELS * 8);
   vcore_frame_rgba(c.get(), rgba.data());
-  EXPECT_EQ(vcore_write_png((std::string("vcore_pictures/3d_") + name + ".png").c_str(), rgba.data(), 256, 384), 0);
+  EXPECT_EQ(vcore_write_png((PictureFolder("vcore") + "/3d_" + name + ".png").c_str(), rgba.data(), 256, 384), 0);
   return c;
 }
 

@@ -2,18 +2,15 @@
 // each beside a plain-copy peer of the same bytes.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "testsupport/temp_folder.h"
 #include "vcore_states.h"
 
-namespace fs = std::filesystem;
 using namespace vcstates;
 
 namespace {
@@ -34,12 +31,6 @@ Ctx loaded() {
   const romfix::Bytes &b = full_capture();
   if (!c || vcore_load_vcs_mem(c.get(), b.data(), b.size(), nullptr, 0) != 0) std::abort();
   return c;
-}
-
-std::string temp_dir() {
-  std::string t = (fs::temp_directory_path() / "vcorebench-XXXXXX").string();
-  if (!mkdtemp(t.data())) std::abort();
-  return t;
 }
 
 } // namespace
@@ -99,28 +90,26 @@ static void BM_FrameRgbaPeer(benchmark::State &state) {
 BENCHMARK(BM_FrameRgbaPeer)->Unit(benchmark::kMicrosecond);
 
 static void BM_WritePng(benchmark::State &state) {
-  const std::string dir = temp_dir();
-  const std::string p = dir + "/shot.png";
+  const TempFolder dir("vcorebench");
+  const std::string p = dir / "shot.png";
   std::vector<u8> px(VC_PIXELS * 8);
   Ctx c = loaded();
   vcore_render(c.get());
   vcore_frame_rgba(c.get(), px.data());
   for (auto _ : state)
     if (vcore_write_png(p.c_str(), px.data(), 256, 384) != 0) state.SkipWithError("write failed");
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_WritePng)->Unit(benchmark::kMicrosecond);
 
 // Peer: the same file size written with one fwrite.
 static void BM_WritePngPeer(benchmark::State &state) {
-  const std::string dir = temp_dir();
-  const std::string p = dir + "/raw.bin";
+  const TempFolder dir("vcorebench");
+  const std::string p = dir / "raw.bin";
   std::vector<u8> bytes(393698, 0x5A);
   for (auto _ : state) {
     FILE *f = fopen(p.c_str(), "wb");
     if (!f || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) state.SkipWithError("write failed");
     if (f) fclose(f);
   }
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_WritePngPeer)->Unit(benchmark::kMicrosecond);

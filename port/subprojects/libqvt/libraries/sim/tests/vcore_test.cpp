@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "vcore_states.h"
+#include "testsupport/temp_folder.h"
 
 namespace fs = std::filesystem;
 using romfix::Bytes;
@@ -37,11 +38,7 @@ Bytes file_bytes(const std::string &p) {
 
 u32 be(const Bytes &b, size_t at) { return (u32)b[at] << 24 | (u32)b[at + 1] << 16 | (u32)b[at + 2] << 8 | b[at + 3]; }
 
-std::string temp_dir() {
-  std::string t = (fs::temp_directory_path() / "vcoretest-XXXXXX").string();
-  if (!mkdtemp(t.data())) ADD_FAILURE() << "no temp dir";
-  return t;
-}
+std::string temp_dir() { return NewTempDir("vcoretest"); }
 
 // A context with banks mapped and views built, for line-level cases.
 struct Line : ::testing::Test {
@@ -346,7 +343,6 @@ TEST(VcoreLoad, Files) {
   ASSERT_EQ(truncate(big.c_str(), ((off_t)256 << 20) + 1), 0);
   EXPECT_EQ(vcore_load_vcs(c.get(), big.c_str(), msg, sizeof msg), -1);
   EXPECT_STREQ(msg, "can't read the file");
-  fs::remove_all(dir);
 }
 
 // ---- PNG writer ----
@@ -394,7 +390,6 @@ TEST(VcorePng, LayoutOfStoredBlocks) {
   EXPECT_EQ(last, 390u);
   EXPECT_TRUE(pixelsMatch);
   EXPECT_EQ(Bytes(f.end() - 12, f.end()), (Bytes{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
-  fs::remove_all(dir);
 }
 
 TEST(VcorePng, SmallAndEmptyPictures) {
@@ -411,7 +406,6 @@ TEST(VcorePng, SmallAndEmptyPictures) {
   f = file_bytes(dir + "/0.png");
   ASSERT_EQ(f.size(), 68u);
   EXPECT_EQ(Bytes(f.begin() + 43, f.begin() + 52), (Bytes{1, 0, 0, 0xFF, 0xFF, 0, 0, 0, 1}));
-  fs::remove_all(dir);
 }
 
 TEST(VcorePng, FailuresLeaveNoFile) {
@@ -435,7 +429,6 @@ TEST(VcorePng, FailuresLeaveNoFile) {
   size_t n = 0;
   for (auto &e : fs::directory_iterator(dir)) n += e.path().filename() != "taken.png";
   EXPECT_EQ(n, 0u);
-  fs::remove_all(dir);
 }
 
 // ---- VRAM views ----
@@ -1164,8 +1157,7 @@ u8 c8(u32 c5) {
 } // namespace
 
 TEST(VcoreEndToEnd, CaptureFileToPicture) {
-  fs::create_directories("vcore_pictures");
-  const std::string vcs = "vcore_pictures/scene.vcs";
+  const std::string vcs = temp_dir() + "/scene.vcs";
   ASSERT_TRUE(romfix::WriteFile(vcs, romfix::VcsFromState(scene())));
   Ctx c = make();
   char msg[64] = "";
@@ -1175,7 +1167,7 @@ TEST(VcoreEndToEnd, CaptureFileToPicture) {
   vcore_render(c.get());
   std::vector<u8> f(VC_PIXELS * 8);
   vcore_frame_rgba(c.get(), f.data());
-  ASSERT_EQ(vcore_write_png("vcore_pictures/scene.png", f.data(), 256, 384), 0);
+  ASSERT_EQ(vcore_write_png((PictureFolder("vcore") + "/scene.png").c_str(), f.data(), 256, 384), 0);
 
   using P = std::vector<u8>;
   const u8 R = c8(31);
@@ -1263,15 +1255,15 @@ TEST(VcoreEndToEnd, AffineMosaicAndBrightness) {
   s.oam[g + 16] = (u8)c45, s.oam[g + 17] = 0;
   s.oam[g + 24] = (u8)c45, s.oam[g + 25] = 0;
 
-  fs::create_directories("vcore_pictures");
-  ASSERT_TRUE(romfix::WriteFile("vcore_pictures/affine.vcs", romfix::VcsFromState(s)));
+  const std::string vcs = temp_dir() + "/affine.vcs";
+  ASSERT_TRUE(romfix::WriteFile(vcs, romfix::VcsFromState(s)));
   Ctx c = make();
   char msg[64] = "";
-  ASSERT_EQ(vcore_load_vcs(c.get(), "vcore_pictures/affine.vcs", msg, sizeof msg), 0) << msg;
+  ASSERT_EQ(vcore_load_vcs(c.get(), vcs.c_str(), msg, sizeof msg), 0) << msg;
   vcore_render(c.get());
   std::vector<u8> f(VC_PIXELS * 8);
   vcore_frame_rgba(c.get(), f.data());
-  ASSERT_EQ(vcore_write_png("vcore_pictures/affine.png", f.data(), 256, 384), 0);
+  ASSERT_EQ(vcore_write_png((PictureFolder("vcore") + "/affine.png").c_str(), f.data(), 256, 384), 0);
 
   // The texel of the map and tiles above at a background position.
   auto texel = [&](int tx, int ty) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vcore3d_states.h"
+#include "testsupport/temp_folder.h"
 
 using namespace vcstates;
 
@@ -426,8 +427,7 @@ TEST(VcoreNPicture, ScrollWrapsAtTwiceTheLayer) {
 
 TEST(VcoreNFrame, FullLoadPictures) {
   // The full 3D load at N = 4 and at 2 x 2 supersampling, as PNG pictures.
-  namespace fs = std::filesystem;
-  fs::create_directories("vcore_pictures");
+  const std::string pictures = PictureFolder("vcore");
   Ctx n1 = make();
   full_load(n1.get());
   vcore_render(n1.get());
@@ -450,7 +450,8 @@ TEST(VcoreNFrame, FullLoadPictures) {
     int drawn = 0;
     for (int i = 0; i < w * 192 * d; i += 7) drawn += p[i] != p[0];
     EXPECT_GT(drawn, w * 192 * d / 7 / 4);
-    const std::string name = "vcore_pictures/full_load_n" + std::to_string(scale * aa) + "_k" + std::to_string(aa) + ".png";
+    const std::string name =
+        pictures + "/full_load_n" + std::to_string(scale * aa) + "_k" + std::to_string(aa) + ".png";
     EXPECT_EQ(vcore_write_png(name.c_str(), (const u8 *)p, w, h), 0);
   }
 }

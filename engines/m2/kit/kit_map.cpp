@@ -1,0 +1,555 @@
+// Engine M2's kit: the field's files: zones and their scripts' places,
+// maps, cameras, lights, encounters, groves and the field's creatures.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "g3d_resfix.h"
+#include "m2_kit.h"
+
+namespace m2kit {
+namespace {
+
+// A grove's file: creature slots 0-2 of the edition Lunvane 2, then of
+// Morvane 2, then the item and hidden-item lists (entries 500 + i and
+// 700 + i). Morvane 2's slot 0: species 25, 29, 3, 590, levels 10-14, 20
+// with bound 20, 9 with bound 5 and 25-29, sex thresholds 1, 101, 0, 50,
+// forms 0, 0, 1, 0; slot 1: 591, then 29 with threshold 255; slot 2:
+// species 7-10 at level 3. Lunvane 2's species are 100 higher.
+Bytes GroveFile() {
+  Bytes b;
+  for (uint32_t lunvane : {100u, 0u}) {
+    const uint32_t species[3][4] = {{25, 29, 3, 590}, {591, 29, 25, 25}, {7, 8, 9, 10}};
+    const uint8_t bound[3][4] = {{15, 20, 5, 30}, {10, 10, 10, 10}, {4, 4, 4, 4}};
+    const uint8_t lowest[3][4] = {{10, 20, 9, 25}, {5, 5, 5, 5}, {3, 3, 3, 3}};
+    const uint8_t threshold[3][4] = {{1, 101, 0, 50}, {0, 255, 0, 0}, {0, 0, 0, 0}};
+    const uint8_t form[3][4] = {{0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    for (int slot = 0; slot < 3; slot++) {
+      for (int g = 0; g < 4; g++) Add16(b, (uint16_t)(species[slot][g] + lunvane));
+      for (const auto *col : {bound, lowest, threshold, form})
+        for (int g = 0; g < 4; g++) b.push_back(col[slot][g]);
+      Add16(b, 0);
+    }
+  }
+  for (uint32_t i = 0; i < 16; i++) Add16(b, (uint16_t)(500 + i));
+  for (uint32_t i = 0; i < 16; i++) Add16(b, (uint16_t)(700 + i));
+  return b;
+}
+
+// The walking ground of chunk 10's layer 0, tile (column, row) from its
+// north-west corner, around the start tile (4, 4): a wall two tiles east,
+// a ledge dropping south below (5, 4) with ice under it that slides into a
+// wall, grass to the west, water to the north and a catwalk entry and body
+// further west. Every other tile is plain ground, attribute 0.
+uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
+  switch (column << 8 | row) {
+    case 6 << 8 | 4: return 0x0001u << 16;         // wall
+    case 5 << 8 | 5: return 0x0001u << 16 | 117;   // ledge, down
+    case 5 << 8 | 7:
+    case 5 << 8 | 8: return 16;                     // ice
+    case 5 << 8 | 9: return 0x0001u << 16;         // wall ending the slide
+    case 3 << 8 | 4: return 0x0024u << 16 | 4;     // grass with encounters
+    case 4 << 8 | 3: return 0x0002u << 16 | 61;    // water
+    case 2 << 8 | 4: return 191;                    // catwalk entry
+    case 1 << 8 | 4: return 190;                    // catwalk body
+    case 10 << 8 | 12:                               // boulder holes: a full one and
+    case 10 << 8 | 16: return 0x0001u << 16 | 29;    // the left half of a wide one
+    case 10 << 8 | 14: return 0x0001u << 16;         // wall beside a boulder
+    case 2 << 8 | 1: return 163;                    // jump start onto the hybrid tests' rail
+    case 2 << 8 | 0: return 0x0001u << 16;         // wall above it
+    default: return 0;
+  }
+}
+
+// Map blocks (archive 65) for matrix 0's chunks 10-12: GC files of 32 x 32
+// level tiles, layer 0 plain (attribute 0) but chunk 10's walking ground,
+// layer 1 of the invalid class 255, each with a one-model section; chunk
+// 10 places prop 5 (which brings its door, 7) at its centre. Members 0-9
+// are empty.
+Bytes MapBlockFile(bool prop) {
+  auto put32 = [](Bytes &b, uint32_t v) {
+    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+  };
+  auto set32 = [](Bytes &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  Bytes f = {'G', 'C', 0, 0};
+  f.resize(24, 0);
+  for (uint32_t layer = 0; layer < 2; layer++) {
+    set32(f, 8 + 4 * layer, (uint32_t)f.size());
+    Add16(f, 32);
+    Add16(f, 32);
+    for (uint32_t t = 0; t < 32 * 32; t++) {
+      Add16(f, 1);
+      Add16(f, 0);
+      put32(f, layer ? 0xFF : prop ? WalkTileAttr(t % 32, t / 32) : 0);
+    }
+  }
+  set32(f, 16, (uint32_t)f.size());
+  if (prop) {
+    put32(f, 1);
+    for (uint32_t v : {0u, 0u, 0u}) put32(f, v);
+    Add16(f, 0);
+    f.push_back(0);
+    f.push_back(5);
+  }
+  set32(f, 20, (uint32_t)f.size());
+  while (f.size() & 3) f.push_back(0);
+  set32(f, 4, (uint32_t)f.size());
+  const Bytes model = g3dfix::Bmd0({g3dfix::Model("blk", {"root"})});
+  f.insert(f.end(), model.begin(), model.end());
+  return f;
+}
+
+// A prop bundle: the area kind's default resource (21 exterior, 20
+// interior), resource 5 with door 7 one unit right, and the door; static,
+// each with a one-model section.
+Bytes PropBundle(uint16_t defaultId) {
+  auto set32 = [](Bytes &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  const uint16_t rows[3][3] = {{defaultId, 1, 0xFFFF}, {5, 3, 7}, {7, 2, 0xFFFF}};
+  Bytes b = {0, 0, 6, 0};
+  b.resize(4 + 8 * 3, 0);
+  for (uint32_t i = 0; i < 3; i++) {
+    set32(b, 4 + 4 * i, (uint32_t)b.size());
+    Bytes r = U16s({rows[i][0], rows[i][1], rows[i][2], i == 1 ? 1u : 0u, 0, 0, 0, 0});
+    r.insert(r.end(), {0, 0, 0, 0});
+    for (int k = 0; k < 4; k++) r.insert(r.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  const Bytes model = g3dfix::Bmd0({g3dfix::Model("prop", {"root"})});
+  for (uint32_t i = 0; i < 3; i++) {
+    set32(b, 4 + 4 * (3 + i), (uint32_t)b.size());
+    b.insert(b.end(), model.begin(), model.end());
+    while (b.size() & 3) b.push_back(0);
+  }
+  return b;
+}
+
+// Its entity file: no entities, then the set-up list: the scene-change
+// record (its table 24 bytes on), init 4, new load 1, reload 2, the end,
+// and the table {0x4010 = 1: script 3}.
+Bytes SetupZoneEntities() {
+  Bytes f = {4, 0, 0, 0, 0, 0, 0, 0};
+  Bytes list = U16s({1, 24, 0, 2, 4, 0, 3, 1, 0, 4, 2, 0, 0, 0, 0, 0x4010, 1, 3, 0, 0, 0});
+  f.insert(f.end(), list.begin(), list.end());
+  return f;
+}
+
+// A light table: entries ending at the given minutes after the light
+// change at midnight (every change index 4), colour k of entry e being base + 10e + k
+// and further colour k base + 10e + 5 + k, each direction (0, -2048, 0).
+Bytes LightTable(uint32_t base, std::initializer_list<int32_t> ends) {
+  Bytes b;
+  uint32_t e = 0;
+  for (int32_t minutes : ends) {
+    Bytes entry = U16s({4, (uint32_t)(uint16_t)(int16_t)minutes, 0, 0});
+    for (uint32_t k = 0; k < 4; k++) Add16(entry, base + 10 * e + k);
+    for (uint32_t k = 0; k < 4; k++) {
+      Bytes d = U16s({0, (uint32_t)(uint16_t)(int16_t)-2048, 0});
+      entry.insert(entry.end(), d.begin(), d.end());
+    }
+    for (uint32_t k = 0; k < 4; k++) Add16(entry, base + 10 * e + 5 + k);
+    entry.resize(52, 0);
+    b.insert(b.end(), entry.begin(), entry.end());
+    e++;
+  }
+  return b;
+}
+
+} // namespace
+
+// The grove files (archive 273), one per grove; grove 1's is cut after 100
+// bytes and grove 2's runs 80 bytes of 0xFF past the file's end.
+Bytes GroveArchive() {
+  std::vector<Bytes> members(20, GroveFile());
+  members[1].resize(100);
+  members[2].resize(300, 0xFF);
+  return romfix::Varc(members);
+}
+
+// The medal data: 255 records of 12 bytes; kind (byte 9) = medal % 27,
+// hint (byte 10) 1 for medals 0-9, 2 for 10-14, else none. Medals 250-254
+// are of kind 26 only.
+Bytes MedalArchive() {
+  Bytes records(255 * 12, 0);
+  for (uint32_t m = 0; m < 255; m++) {
+    records[m * 12 + 9] = (uint8_t)(m >= 250 ? 26 : m % 27);
+    records[m * 12 + 10] = (uint8_t)(m < 10 ? 1 : m < 15 ? 2 : 0);
+  }
+  return romfix::Varc({records});
+}
+
+// The field camera's files. Defaults (archive 59): record 0 follows at
+// zoom 100, pitch 0x1000, 8 units over the player; record 1 looks at the
+// fixed point (64, 0, 64) from zoom 50. Boundaries (109): file 0 keeps the
+// target within x 0-512, z 0-512. Camera areas (110 rails, 111 zones): zone
+// file 0 holds one rectangle along x from tile 8, 4 tiles long and 4 across,
+// pitch 0x1000 to 0x2000, the other values kept.
+std::vector<romfix::File> CameraArchives() {
+  auto defaults = [](uint32_t zoom, uint16_t pitch, uint32_t follow, std::initializer_list<uint32_t> v) {
+    Bytes r(44, 0);
+    std::memcpy(&r[0], &zoom, 4);
+    std::memcpy(&r[4], &pitch, 2);
+    r[17] = 0;
+    const uint16_t fov = 0x1000;
+    std::memcpy(&r[18], &fov, 2);
+    Bytes clip = Words({4096, 0x400 * 4096, follow});
+    std::copy(clip.begin(), clip.end(), r.begin() + 20);
+    Bytes vec = Words(v);
+    std::copy(vec.begin(), vec.end(), r.begin() + 32);
+    return r;
+  };
+  Bytes records = defaults(100, 0x1000, 1, {0, 8 * 4096, 0});
+  Bytes fixed = defaults(50, 0x800, 0, {64 * 4096, 0, 64 * 4096});
+  records.insert(records.end(), fixed.begin(), fixed.end());
+  Bytes bounds = Words({1, 1, 0, 0, 512, 0, 512});
+  Bytes rect(72, 0);
+  Bytes head = U16s({8, 0, 1, 4, 4, 0, 0x1000, 0});
+  std::copy(head.begin(), head.end(), rect.begin());
+  Bytes zoom = Words({100 * 4096});
+  std::copy(zoom.begin(), zoom.end(), rect.begin() + 16);
+  Bytes end = U16s({0x2000, 0});
+  std::copy(end.begin(), end.end(), rect.begin() + 20);
+  std::copy(zoom.begin(), zoom.end(), rect.begin() + 24);
+  Bytes fovs = U16s({0x1000, 0x1000, 0, 0, 1, 2, 2, 2});
+  std::copy(fovs.begin(), fovs.end(), rect.begin() + 56);
+  // Boundary sets 0-7: the zones of matrix 0 (3-6) each find theirs.
+  std::vector<Bytes> boundSets(8, bounds);
+  return {{ArchivePath(59), romfix::Varc({records})},
+          {ArchivePath(109), romfix::Varc(boundSets)},
+          {ArchivePath(112), romfix::Varc({Bytes{}})},
+          {ArchivePath(113), romfix::Varc({rect})}};
+}
+
+// Map matrices (archive 9) and the map replacement table (archive 10).
+// Matrix 0 is the 2 x 2 grid zone: chunks 10, 11, 12 and none, zones 3-6.
+// Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
+// chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
+// Matrix 4 is matrix 0's grid without zones, for zones that must stay
+// themselves wherever the player walks (the walk zone 0, the set-up zone 8).
+// Replacements: on matrix 1, chunk 100 by season (100 + 10s),
+// then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
+// chunk 200 by edition (201 where the edition has seasons); on matrix 3,
+// chunk 300 by edition and season (310 + s), and an entry of kind 7.
+std::vector<romfix::File> MapMatrixArchives() {
+  auto matrix = [](uint16_t layout, uint16_t w, uint16_t h, std::initializer_list<uint32_t> chunks,
+                   std::initializer_list<uint32_t> zones) {
+    Bytes b = U16s({layout, 0, w, h});
+    Bytes c = Words(chunks), z = Words(zones);
+    b.insert(b.end(), c.begin(), c.end());
+    b.insert(b.end(), z.begin(), z.end());
+    return b;
+  };
+  std::vector<Bytes> matrices = {matrix(1, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {3, 4, 5, 6}),
+                                 matrix(0, 3, 1, {100, 101, 100}, {}), matrix(0, 1, 1, {200}, {}),
+                                 matrix(1, 2, 1, {300, 301}, {10, 30}),
+                                 matrix(0, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {})};
+  Bytes table;
+  auto entry = [&table](uint16_t key, uint8_t kind, uint8_t cond, std::initializer_list<uint32_t> ids) {
+    Add16(table, key);
+    table.push_back(kind);
+    table.push_back(cond);
+    Bytes b = U16s(ids);
+    b.resize(12, 0);
+    table.insert(table.end(), b.begin(), b.end());
+  };
+  entry(1, 0, 0, {100, 110, 120, 130});
+  entry(1, 1, 3, {1, 2});
+  entry(1, 0, 0, {101, 111, 121, 131});
+  entry(2, 0, 1, {200, 201});
+  entry(3, 0, 2, {300, 310, 311, 312, 313});
+  entry(3, 7, 4, {301, 999});
+  return {{ArchivePath(9), romfix::Varc(matrices)}, {ArchivePath(10), romfix::Varc({table})}};
+}
+
+std::vector<romfix::File> MapBlockArchives() {
+  std::vector<Bytes> blocks(10);
+  for (uint32_t id = 10; id <= 12; id++) blocks.push_back(MapBlockFile(id == 10));
+  return {{ArchivePath(65), romfix::Varc(blocks)},
+          {ArchivePath(174), romfix::Varc({})},
+          {ArchivePath(175), romfix::Varc({})},
+          {ArchivePath(225), romfix::Varc({PropBundle(21)})},
+          {ArchivePath(226), romfix::Varc({PropBundle(20)})}};
+}
+
+// The areas' edge colour tables: table 0 a ramp of eight colours, table 1
+// cut short after two.
+romfix::Bytes EdgeColorArchive() {
+  Bytes ramp = U16s({0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008});
+  Bytes cut = U16s({0x7C00, 0x03E0});
+  return romfix::Varc({ramp, cut});
+}
+
+// The lens flare's zone transits (destination, zone left, then the effect
+// set for season s and day part p at s * 3 + p): 0 into the open zone 128
+// plays set 0, season 3's evening set 2; 1 into 128 has set 1, whose first
+// place is none; 0 into the rainy open zone 129 set 0.
+Bytes LensFlareArchive() {
+  return romfix::Varc({U16s({128, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2,  //
+                              128, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  //
+                              129, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+}
+
+// Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
+// z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
+// encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
+// place name z % 1024 shown as type 1, weather z % 64, the flags word
+// 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
+// position (z, z + 1, z + 2); the start town, zone 427, is a grid zone on
+// matrix 0 where a new game begins, its fly position on tile (4, 4). The kit's zones 3 and 4 have fog 7 and 8,
+// zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
+// warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
+// warp. Zone 8 is the set-up zone (entity file 3, on matrix 4);
+// zone 301, the plug-in zone of row 1, lies on matrix 0 like zone 0.
+std::vector<romfix::File> ZoneArchives() {
+  Bytes headers;
+  for (uint32_t z = 0; z < 615; z++) {
+    Bytes h(48, 0);
+    const bool startTown = z == 427;
+    h[0] = (uint8_t)(startTown ? 0 : z % 5);
+    h[1] = (uint8_t)(z % 3);
+    auto put16 = [&h](uint32_t at, uint32_t v) {
+      h[at] = (uint8_t)v;
+      h[at + 1] = (uint8_t)(v >> 8);
+    };
+    auto put32 = [&](uint32_t at, uint32_t v) {
+      put16(at, v & 0xFFFF);
+      put16(at + 2, v >> 16);
+    };
+    put16(2, z);
+    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 ? 4 : z % 4);
+    put16(6, 1000 + z);
+    put16(10, 2000 + z);
+    for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
+    put16(20, z | (z % 8) << 13);
+    put16(22, z == 8 ? 3 : z ? z % 2 : 2);
+    put16(24, z / 2);
+    put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
+    // Zones 128 and 129 are open air (flying allowed): clear and rainy.
+    // Zone 4 lets the player warp into the linked hub.
+    put16(30, 0x5400 | (z % 32) | (z == 128 || z == 129 ? 0x2000 : 0) | (z == 4 ? 0x8000 : 0));
+    put16(32, z);
+    put16(34, z | (z % 8) << 13);
+    for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, z + i);
+    if (startTown)
+      for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, i == 1 ? 0 : 4);  // on tile (4, 4)
+    headers.insert(headers.end(), h.begin(), h.end());
+  }
+  Bytes none = {0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes one = {0, 0, 0, 0, 0, 0, 1, 1};
+  Bytes warp = U16s({5, 0, 0x0101, 0, 24, 0, 40, 1, 1, 0});  // zone 5 warp 0, side 1 stepped on, at (24, 0, 40)
+  Bytes trigger = U16s({77, 0, 0, 0, 0, 2, 3, 1, 1, 0, 0});   // script 77 on tile (2, 3), any direction
+  one.insert(one.end(), warp.begin(), warp.end());
+  one.insert(one.end(), trigger.begin(), trigger.end());
+  // Zone 0's people around its start tile (4, 4): a talker at (3, 5)
+  // facing east with script 2010, a trainer at (20, 1) looking north, a
+  // boulder at (8, 8); and a step-on warp to zone 3 at (4, 17).
+  Bytes zone0 = {0, 0, 0, 0, 0, 3, 1, 0};
+  auto person = [&zone0](uint16_t id, uint16_t code, uint16_t type, uint16_t script, uint16_t dir, uint16_t x,
+                         uint16_t z) {
+    Bytes p = U16s({id, code, 0, type, 0, script, dir, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, x, z, 0, 0});
+    zone0.insert(zone0.end(), p.begin(), p.end());
+  };
+  person(1, 3, 0, 2010, 3, 3, 5);
+  person(2, 3, 1, 3010, 0, 20, 1);
+  person(3, 109, 0, 0xFFFF, 1, 8, 8);
+  Bytes step = U16s({3, 0, 0x0000, 0, 4 * 16 + 8, 0, 17 * 16 + 8, 1, 1, 0});
+  zone0.insert(zone0.end(), step.begin(), step.end());
+  std::vector<Bytes> fog(29);
+  fog.push_back(U16s({3, 7, 4, 8}));
+  std::vector<Bytes> scripts(1302);
+  scripts[1008] = SetupZoneScripts();
+  scripts[1301] = PluginZoneScripts();
+  return {{ArchivePath(12), romfix::Varc({headers})},
+          {ArchivePath(80), romfix::Varc(fog)},
+          {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
+          {ArchivePath(126), romfix::Varc({none, one, zone0, SetupZoneEntities()})},
+          {ArchivePath(56), romfix::Varc(scripts)}};
+}
+
+// An LZ stream of literal blocks only.
+Bytes LzLiterals(const Bytes &plain) {
+  Bytes out{0x10, (uint8_t)plain.size(), (uint8_t)(plain.size() >> 8), (uint8_t)(plain.size() >> 16)};
+  for (size_t i = 0; i < plain.size(); i += 8) {
+    out.push_back(0);
+    for (size_t k = i; k < i + 8 && k < plain.size(); k++) out.push_back(plain[k]);
+  }
+  while (out.size() % 4) out.push_back(0);
+  return out;
+}
+
+// The rail zone's network (archive 78, rail file 0, stored compressed; its
+// tile map, member 1, empty), a grid step 16 units: line 0 runs right from
+// P0 (0, 0, 0) four steps to the crossing P1 (64, 0, 0); there line 1 bends
+// right and round to P2 (128, 0, 64), six steps of a quarter circle about
+// (64, 0, 64); line 3 comes up from P4 (64, 0, 64) and line 2 goes on up
+// to P3 (64, 0, -64), four steps each (the chain running from point A to
+// point B through the crossing, as line 0 into line 1); line 3 is the one
+// the rail tests disable. Every line is two steps wide on each side.
+Bytes RailZoneFile() {
+  struct Point {
+    std::vector<std::pair<uint32_t, uint32_t>> slots;  // line, direction it leaves in
+    int32_t x, z;
+  };
+  enum : uint32_t { UP = 1, RIGHT = 2, DOWN = 3, LEFT = 4, NONE = 0xFFFF };
+  constexpr int32_t STEP = 16 << 12;
+  const Point points[] = {{{{0, RIGHT}}, 0, 0},
+                          {{{0, LEFT}, {1, RIGHT}, {2, UP}, {3, DOWN}}, 4 * STEP, 0},
+                          {{{1, LEFT}}, 8 * STEP, 4 * STEP},
+                          {{{2, DOWN}}, 4 * STEP, -4 * STEP},
+                          {{{3, UP}}, 4 * STEP, 4 * STEP}};
+  const uint32_t lines[4][4] = {{0, 1, RIGHT, 4}, {1, 2, RIGHT, 6}, {1, 3, UP, 4}, {4, 1, UP, 4}};  // a, b, key, steps
+  Bytes body;
+  Add32(body, 4096);  // the unit width
+  const uint32_t pointsAt = 28 + 4;
+  for (const Point &p : points) {
+    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].first : NONE);
+    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].second : 0);
+    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? 32 : 0);
+    for (int32_t v : {p.x, 0, p.z}) Add32(body, (uint32_t)v);
+    Add32(body, NONE);  // no camera
+    body.resize(body.size() + 48, 0);
+  }
+  const uint32_t linesAt = pointsAt + (uint32_t)std::size(points) * 112;
+  for (uint32_t l = 0; l < 4; l++) {
+    for (uint32_t v : {lines[l][0], lines[l][1], lines[l][2], l == 1 ? 1u : 0u, (uint32_t)NONE, lines[l][3]}) Add32(body, v);
+    body.resize(body.size() + 48, 0);
+  }
+  const uint32_t curvesAt = linesAt + 4 * 72;  // no cameras
+  // Curve 0 straight, curve 1 the bend's arc in the ground plane.
+  for (uint32_t kind : {0u, 1u}) {
+    for (uint32_t v : {kind, kind ? (uint32_t)(4 * STEP) : 0u, 0u, kind ? (uint32_t)(4 * STEP) : 0u}) Add32(body, v);
+    body.resize(body.size() + 20, 0);
+  }
+  const uint32_t end = curvesAt + 2 * 36;
+  Bytes f;
+  for (uint32_t v : {0u, 28u, pointsAt, linesAt, curvesAt, curvesAt, end}) Add32(f, v);
+  f.insert(f.end(), body.begin(), body.end());
+  return f;
+}
+
+// The item collectors' price lists (archive 205), each an LZ stream of
+// literal blocks: group 0 lists items 50-52, one price above 65535; group 1
+// lists item 60 twice, the first entry counting.
+Bytes ItemCollectorArchive() {
+  return romfix::Varc({LzLiterals(Words({50, 1000, 51, 70000, 52, 300})), LzLiterals(Words({60, 500, 60, 900}))});
+}
+
+// The encounter tables (archive 127), 232 bytes a record: member 0 one for
+// all seasons, member 1 one per season, members 2 and 3 of the wrong
+// counts. Byte 0 numbers the record, byte 7 carries a low bit of its own.
+Bytes EncounterArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t records : {1u, 4u, 2u, 3u}) {
+    Bytes m;
+    for (uint32_t r = 0; r < records; r++) {
+      Bytes rec(232, 0);
+      rec[0] = (uint8_t)(r + 1);
+      rec[7] = 0x05;
+      rec[231] = 0xEE;
+      m.insert(m.end(), rec.begin(), rec.end());
+    }
+    members.push_back(m);
+  }
+  // The fishing challenge's zones 500-505: fishing (rate at 5, slots at
+  // 192) and special-spot fishing (rate at 6, slots at 212), the species in
+  // a slot's low 11 bits. 500 fishes 10-14 (its spots, rate 0, would give
+  // 90); 501's spots give 15, 10, 16, 16, 17 (its fishing, rate 0, 20);
+  // 502 fishes 10 and 0x800 | 18; 503 fishes 30 + season, a record a
+  // season; 504 has no record and 505 fishes nothing.
+  members.resize(506);
+  auto record = [](uint8_t rate, uint8_t spotRate, std::vector<uint16_t> fish, std::vector<uint16_t> spots) {
+    Bytes rec(232, 0);
+    rec[5] = rate;
+    rec[6] = spotRate;
+    for (size_t i = 0; i < 5; i++) {
+      Put16(rec, 192 + 4 * (uint32_t)i, i < fish.size() ? fish[i] : fish.back());
+      Put16(rec, 212 + 4 * (uint32_t)i, i < spots.size() ? spots[i] : spots.back());
+    }
+    return rec;
+  };
+  members[500] = record(10, 0, {10, 11, 12, 13, 14}, {90});
+  members[501] = record(0, 5, {20}, {15, 10, 16, 16, 17});
+  members[502] = record(5, 0, {10, 0x800 | 18}, {90});
+  for (uint16_t season = 0; season < 4; season++) {
+    Bytes rec = record(7, 0, {(uint16_t)(30 + season)}, {90});
+    members[503].insert(members[503].end(), rec.begin(), rec.end());
+  }
+  members[505] = record(0, 0, {40}, {41});
+  return romfix::Varc(members);
+}
+
+// The calendar (archive 96): zone 40's weather from byte 0 and zone 41's
+// from byte 366 of member 0, a byte a day (1 + day % 7 and 10 + day % 5);
+// member 1 lists them after its two leading bytes, the other 22 entries
+// naming no zone.
+Bytes CalendarArchive() {
+  Bytes weather;
+  for (uint32_t d = 0; d < 366; d++) weather.push_back((uint8_t)(1 + d % 7));
+  for (uint32_t d = 0; d < 366; d++) weather.push_back((uint8_t)(10 + d % 5));
+  Bytes zones{0, 0};
+  for (uint32_t z : {40u, 0u, 41u, 366u}) Add16(zones, (uint16_t)z);
+  for (uint32_t i = 2; i < 24; i++) Add32(zones, 0x0000FFFFu);
+  return romfix::Varc({weather, zones});
+}
+
+// The area data file (archive 13, a flat array of 409 records): record i
+// has props i, textures 1000 + i, animations i % 200 (record 5: 255 and
+// 254), outdoors for odd i, lights i % 7, edges i % 5, actor colours i % 3.
+Bytes AreaDataFile() {
+  Bytes b;
+  for (uint32_t i = 0; i < 409; i++) {
+    Bytes r = U16s({i, 1000 + i});
+    r.push_back(i == 5 ? 255 : (uint8_t)(i % 200));
+    r.push_back(i == 5 ? 254 : (uint8_t)(i % 200));
+    for (uint32_t v : {i % 2, i % 7, i % 5, i % 3}) r.push_back((uint8_t)v);
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  return b;
+}
+
+// Light tables by area (archive 60: lights id m, entries ending at 14:00,
+// 19:00 and midnight when the light changes at midnight; m = 1 ends at
+// 10:00 and 20:00), by weather (61: member 20 + w) and static (81: 3 and
+// 9). Member 1 of 81 is the zone data's static light list: zone 3 uses 9.
+std::vector<romfix::File> LightArchives() {
+  std::vector<Bytes> area, weather(40, Bytes{}), fixed(10, Bytes{});
+  for (uint32_t m = 0; m < 7; m++)
+    area.push_back(m == 1 ? LightTable(100, {-840, -240}) : LightTable(100 * m, {-600, -300, 0}));
+  for (uint32_t w = 0; w < 15; w++) weather[20 + w] = LightTable(6000 + 100 * w, {0});
+  fixed[3] = LightTable(8000, {0});
+  fixed[9] = fixed[3];
+  fixed[1] = U16s({3, 9});
+  return {{ArchivePath(60), romfix::Varc(area)}, {ArchivePath(61), romfix::Varc(weather)},
+          {ArchivePath(81), romfix::Varc(fixed)}};
+}
+
+// The field creature table (archive 208): species 25 either sex, 29 female
+// and male apart, 3's form 1; the object-code records (archive 47): code
+// 4100's record is a huge billboard, code 300's a small one, code 360's
+// collision box one cell, the people and the player drawn as billboards;
+// and the billboard resources.
+std::vector<romfix::File> FieldCreatureArchives() {
+  Bytes table = U16s({25, 2, 0, 4100, 29, 1, 0, 4101, 29, 0, 0, 8195, 3, 2, 1, 300});
+  Bytes records(4 + 1008 * 28, 0);
+  records[4 + 381 * 28 + 7] = 2;
+  records[4 + 300 * 28 + 7] = 1;
+  records[4 + 360 * 28 + 11] = 1;  // code 360 takes one cell
+  records[4 + 360 * 28 + 12] = 1;
+  // The people's code 3 and the player's walking codes 231 and 240 are
+  // drawn as billboards that turn with their facing (drawing kind 1).
+  for (uint32_t code : {3u, 231u, 240u}) records[4 + code * 28 + 3] = 1;
+  // The billboard resources (archive 48): member 0, the one every record
+  // names, a 32 x 32 sixteen-colour texture with its palette.
+  g3dfix::TexData tex;
+  tex.images.assign(512, 0x11);
+  tex.palettes.assign(32, 0x22);
+  tex.paletteNames = {{"p", 0, 0}};
+  return {{ArchivePath(208), romfix::Varc({table})},
+          {ArchivePath(47), romfix::Varc({records})},
+          {ArchivePath(48), romfix::Varc({g3dfix::Btx0({{"t", 0, 0}}, tex)})}};
+}
+
+} // namespace m2kit

@@ -1,0 +1,263 @@
+// Engine M2's kit: the sound archive, the sound driver's and middleware's
+// tables and the sound's ROM tables.
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "m2_kit.h"
+#include "romfix/sndfix.h"
+
+namespace m2kit {
+namespace {
+
+constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
+
+// The field sound's request tables. States by the requests they take (1
+// fade in, 2 fade out, 3 push, 4 pop, 5 change, 6 prepare, 7 play): Init the
+// pop, change, prepare and play; Playing all; Idle the fade-in and play;
+// ChangeOut and ChangeIn a push or a change; ChangeFinish a change; the rest
+// none. Any request may follow any other.
+Bytes FieldSndStateTable() {
+  Bytes b(15 * 8, 0);
+  auto allow = [&](int state, std::initializer_list<int> types) {
+    for (int t : types) b[size_t(state * 8 + t)] = 1;
+  };
+  allow(0, {4, 5, 6, 7});
+  allow(1, {1, 2, 3, 4, 5, 6, 7});
+  allow(2, {1, 7});
+  allow(8, {3, 5});
+  allow(9, {3, 5});
+  allow(10, {5});
+  return b;
+}
+
+Bytes FieldSndSuccessorTable() {
+  Bytes b(8 * 8, 0);
+  for (int r = 1; r < 8; r++)
+    for (int c = 1; c < 8; c++) b[size_t(r * 8 + c)] = 1;
+  return b;
+}
+
+// Zone 5 plays music 2 while flag 100 is set; the other rows name no zone.
+Bytes ZoneWorkBGM() {
+  Bytes b;
+  for (int i = 0; i < 14; i++) {
+    Add16(b, i ? 0 : 100);
+    Add16(b, i ? 0xFFFF : 5);
+    Add32(b, i ? 0 : 2);
+  }
+  return b;
+}
+
+Bytes SoundArchivePath() {
+  Bytes b(32, 0);
+  std::memcpy(b.data(), kSndArcPath, std::strlen(kSndArcPath));
+  return b;
+}
+
+} // namespace
+
+// The sound archive: music 1 and 2 (and 1227, 1's twin) on player 0, each with its own bank and
+// wave archive (2's wave archive the larger); effects on a square-only bank:
+// 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu sounds
+// 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
+// (the resident sounds) holds effect 1351.
+Bytes SoundArchive() {
+  romfix::SndArcSpec s;
+  const uint32_t count = 2416;
+  s.seqs.resize(count);
+  for (auto &q : s.seqs) q.absent = true;
+  auto seq = [&](uint32_t n, uint32_t file, uint16_t bank, uint8_t player) {
+    s.seqs[n] = {file, bank, 100, 64, 64, player, false};
+  };
+  seq(1, 0, 0, 0);
+  seq(2, 3, 1, 0);
+  seq(1349, 6, 2, 5);
+  seq(1350, 6, 2, 3);
+  seq(2414, 6, 2, 4);
+  seq(2415, 6, 2, 5);
+  for (uint32_t n : {1351u, 1352u, 1356u, 1357u, 1361u, 1362u, 1605u}) seq(n, 6, 2, 1);
+  seq(1634, 6, 2, 5);  // the ringtone
+  seq(1227, 0, 0, 0);  // the festival's music, as music 1
+  romfix::SndArcSpec::Bank b0, b1, b2;
+  b0.file = 1;
+  b0.waveArcs = {0, 0xFFFF, 0xFFFF, 0xFFFF};
+  b1.file = 4;
+  b1.waveArcs = {1, 0xFFFF, 0xFFFF, 0xFFFF};
+  b2.file = 7;
+  s.banks = {b0, b1, b2};
+  // The cries' wave archives, by species: 1 the music's, 2 too large for
+  // the cry buffer, 25 five samples at 8000 per second, 652 its own.
+  s.waveArcs.resize(685);
+  for (auto &w : s.waveArcs) w.absent = true;
+  s.waveArcs[0] = {2, false, false};
+  s.waveArcs[1] = {5, false, false};
+  s.waveArcs[2] = {8, false, false};
+  s.waveArcs[25] = {9, false, false};
+  s.waveArcs[652] = {10, false, false};
+  s.players.resize(7);
+  for (auto &pl : s.players) pl = {1, 0xFFFF, 0, false};
+  s.players[0].seqMax = 6;
+  s.groups = {{{0, 0xFF, 1351}}};
+  romfix::SndInst square;
+  square.kind = 2;
+  square.def.wave = 3;
+  romfix::SndInst pcm;
+  pcm.kind = 1;
+  const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
+  const Bytes pcmNotes = {0x81, 1, 0x3C, 127, 0x7F, 0xFF};
+  auto waves = [](size_t n) {
+    Bytes samples(n);
+    for (size_t i = 0; i < n; i++) samples[i] = uint8_t(i * 13);
+    return romfix::SndWaveArcFile({{romfix::SndWave(0, true, 512, 0, uint32_t(n / 4), samples)}});
+  };
+  s.files = {romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(64),
+             romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(4096),
+             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0}),
+             waves(30000),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 2, {1, 2, 3, 4, 5}, 8000)}}),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 1, {9, 8, 7, 6}, 16000)}})};
+  return romfix::SndArchive(s);
+}
+
+// The cries' parameters, one 4-byte member per species 0-684: byte 2 the
+// volume, 20 + species % 100.
+Bytes CryParamArchive() {
+  std::vector<Bytes> members;
+  for (uint32_t n = 0; n <= 684; n++) members.push_back(Bytes{0, 0, uint8_t(20 + n % 100), 0});
+  return romfix::Varc(members);
+}
+
+// The interactive sound parts' table: part numbers equal to the rows, the
+// operations the program's.
+Bytes IssSubsystemRows() {
+  Bytes b;
+  for (uint32_t i = 0; i < 9; i++) Add32(b, i), Add32(b, 0), Add32(b, 0);
+  return b;
+}
+
+// The second processor driver's tables, which the host's driver reads from
+// machine data: placed in the second program, copied by the fill.
+std::string DriverTables(Bytes *arm7) {
+  const Bytes b = romfix::SndDriverTableBytes(romfix::SndSyntheticTables());
+  std::memcpy(arm7->data() + kDriverTablesAt, b.data(), b.size());
+  struct Item {
+    const char *symbol;
+    uint32_t size;
+  };
+  static const Item kItems[] = {{"SNDi_DecibelSquareTable", 256}, {"SNDi_VolumeTable", 724}, {"SNDi_SinTable", 33},
+                                {"SNDi_AttackTable", 19},         {"SNDi_ChannelAllocOrder", 16}, {"SNDi_RandomSeed", 4}};
+  std::string map;
+  uint32_t at = kDriverTablesAt;
+  for (const Item &i : kItems) {
+    char row[160];
+    std::snprintf(row, sizeof row, "copy %s %u -2 0x%X\n", i.symbol, i.size, at);
+    map += row;
+    at += i.size;
+  }
+  if (at != kDriverTablesAt + b.size()) throw std::runtime_error("the driver tables' layout changed");
+  return map;
+}
+
+// The sound middleware's decibel table, which it reads from machine data:
+// placed in the main program, copied by the fill.
+std::string MiddlewareTables(Bytes *arm9) {
+  const romfix::SndTables t = romfix::SndSyntheticTables();
+  for (size_t i = 0; i < t.decibel.size(); i++) {
+    const uint16_t v = (uint16_t)t.decibel[i];
+    (*arm9)[kMiddlewareAt + 2 * i] = (uint8_t)v;
+    (*arm9)[kMiddlewareAt + 2 * i + 1] = (uint8_t)(v >> 8);
+  }
+  char row[80];
+  std::snprintf(row, sizeof row, "copy SNDi_DecibelTable %u -1 0x%X\n", (unsigned)(2 * t.decibel.size()), kMiddlewareAt);
+  return row;
+}
+
+// The interactive sound archives. Music 1001 and 1009 use the road part,
+// 1002 the city, 1003 the 3D sources, 1004 the dungeon, 1005 and 1007 the
+// switch sets, 1006 the zone part; 1008 is listed with part 0.
+std::vector<romfix::File> IssArchives() {
+  Bytes info{8};
+  for (auto [bgm, part] : {std::pair{1001, 2}, {1002, 3}, {1003, 4}, {1004, 5}, {1005, 7}, {1006, 8}, {1007, 7},
+                           {1009, 2}}) {
+    Add16(info, (uint16_t)bgm);
+    info.push_back((uint8_t)part);
+  }
+  // City units: zone 10 about (0, 0, 0), zone 11 about (100, 0, 0); key
+  // distances farthest first, the nearest 2 so that the very centre lies
+  // below every key.
+  auto city = [](uint16_t zone, int32_t x) {
+    Bytes b;
+    Add16(b, zone);
+    Add16(b, 0);
+    Add32(b, (uint32_t)x), Add32(b, 0), Add32(b, 0);
+    for (uint8_t v : {0, 20, 50, 80, 110, 127}) b.push_back(v);
+    for (int axis = 0; axis < 3; axis++)
+      for (uint8_t d : {40, 32, 24, 16, 8, 2}) b.push_back(d);
+    return b;
+  };
+  // Zone descriptions: zone, tracks on, tracks off, fade frames.
+  auto zone = [](uint16_t z, uint16_t on, uint16_t off, uint16_t frames) {
+    Bytes b;
+    for (uint16_t v : {z, on, off, frames}) Add16(b, v);
+    return b;
+  };
+  // Dungeon entries: zone, pitch and tempo by season.
+  auto dungeon = [](uint16_t z, std::initializer_list<int16_t> pitch, std::initializer_list<uint16_t> tempo) {
+    Bytes b;
+    Add16(b, z);
+    Add16(b, 0);
+    for (int16_t v : pitch) Add16(b, (uint16_t)v);
+    for (uint16_t v : tempo) Add16(b, v);
+    while (b.size() < 28) Add16(b, 0);
+    return b;
+  };
+  // Switch sets: music, nine track masks, the fade length, the zones.
+  auto set = [](uint32_t bgm, uint16_t fade, std::initializer_list<uint16_t> zones) {
+    Bytes b;
+    Add32(b, bgm);
+    for (uint32_t i = 0; i < 9; i++) Add16(b, (uint16_t)(1u << i));
+    Add16(b, fade);
+    b.push_back((uint8_t)zones.size());
+    for (uint16_t z : zones) Add16(b, z);
+    return b;
+  };
+  Bytes sound3d = Words({1003});
+  Add16(sound3d, 0x00F0);
+  Add16(sound3d, 0);
+  return {{ArchivePath(86), romfix::Varc({info})},
+          {ArchivePath(133), romfix::Varc({city(10, 0), city(11, 100)})},
+          {ArchivePath(136), romfix::Varc({zone(20, 0x00FF, 0xFF00, 4), zone(21, 0x0F0F, 0xF0F0, 4),
+                                           zone(22, 0x00FF, 0xFF00, 8)})},
+          {ArchivePath(146), romfix::Varc({dungeon(30, {0, 64, -64, 128}, {256, 240, 272, 200}),
+                                           dungeon(31, {8, 16, 24, 32}, {250, 260, 270, 280})})},
+          {ArchivePath(147), romfix::Varc({set(1005, 10, {40, 41}), set(1007, 0, {42})})},
+          {ArchivePath(182), romfix::Varc({sound3d})}};
+}
+
+// The sound's tables: the archive's path, the field sound's requests and
+// songs, cries, the microphone and the ringtone.
+void SoundTables(std::vector<Table> &t) {
+  t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
+  t.push_back({"field_snd_FIELD_SND_STATE_ALLOWS_COMMAND", "u8", FieldSndStateTable()});
+  t.push_back({"field_snd_FIELD_SND_COMMAND_ALLOWS_SUCCESSOR", "u8", FieldSndSuccessorTable()});
+  Bytes songs = U16s({1351, 1352, 1356, 1357, 1361, 1362, 1605, 2});
+  songs.resize(37 * 2, 0);
+  t.push_back({"field_snd_song_list", "u16", songs});
+  t.push_back({"field_snd_ZONE_WK_BGM_MAP", "u16*2,u32", ZoneWorkBGM()});
+  t.push_back({"field_snd_sRotadaBGMExcludedParentZones", "u16", U16s({40, 41})});
+  t.push_back({"field_snd_sRotadaBGMExcludedZones", "u16", U16s({50, 51, 52, 53, 54, 55})});
+  t.push_back({"vosk_voice_VOSK_VOICE_DEFAULT_CHANNEL_LIST", "u16", U16s({8, 9, 10, 11, 12, 13})});
+  // {species, form, wave archive}: 652's row never applies (652 on have
+  // their own), 25 form 1 cries with archive 1, 30 with 25's.
+  t.push_back({"vosk_voice_VOSK_VOICE_EXTRA_ENTRIES", "u16",
+               U16s({652, 0, 25, 25, 1, 1, 30, 0, 25, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"snd_mic_sMicFilter", "u8", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}});
+  // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
+  // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
+  t.push_back({"ringtone_sRingtoneStateTransitions", "u8",
+               Bytes{0, 1, 0, 0, 0, 1, 1, 3, 2, 3, 0, 2, 2, 3, 1, 3}});
+}
+
+} // namespace m2kit

@@ -1,0 +1,355 @@
+// Engine M2's kit: the message archives, the fonts, and the tables of the
+// strings, the text printer and the word sets.
+#include <cstring>
+#include <stdexcept>
+
+#include "m2_kit.h"
+
+namespace m2kit {
+namespace {
+
+constexpr uint32_t kMonthFile = 480;
+constexpr uint32_t kConfirmFile = 440;  // the yes/no dialog's two options
+
+// The message archive's files: 0 in two languages, 1 and 5 in one, the
+// month names at 480; the files between are empty.
+std::vector<uint16_t> Text(const char *ascii) { return std::vector<uint16_t>(ascii, ascii + std::strlen(ascii)); }
+
+// Trainer texts: names "Name<id>" (file 382), lines (file 381: string n is
+// line record n of archive 89), and the facility trainers' two kinds of
+// line (files 51 and 50, by id - 1280).
+void TrainerMessages(std::vector<romfix::Bytes> *members) {
+  auto file = [](const std::vector<std::string> &texts) {
+    std::vector<std::vector<uint16_t>> t;
+    for (const std::string &s : texts) t.push_back(Text(s.c_str()));
+    return romfix::MessageFile({t});
+  };
+  std::vector<std::string> names, facility0, facility1;
+  for (int i = 0; i < 10; i++) {
+    names.push_back("Name" + std::to_string(i));
+    facility0.push_back("Win" + std::to_string(i));
+    facility1.push_back("Lose" + std::to_string(i));
+  }
+  (*members)[382] = file(names);
+  (*members)[381] = file({"T1 start", "T1 two", "T2 one", "T4 zero"});
+  (*members)[51] = file(facility0);
+  (*members)[50] = file(facility1);
+}
+
+// The link records' texts: the battle box's name (file 13, string 6) and the
+// default box names after it, the
+// rules screen (356: titles 0-5 "R<n>", texts 6-23 "M<n>" and a level
+// number), the rule sets' names (357), the sentence word categories
+// ("W<word>") and the sentences ("T<type>S<n>", with their word slots).
+void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
+  auto file = [](const std::vector<std::vector<uint16_t>> &texts) { return romfix::MessageFile({texts}); };
+  const std::vector<uint16_t> slot0 = {0xF000, 0x0100, 1, 0}, slot1 = {0xF000, 0x0100, 1, 1};
+  std::vector<std::vector<uint16_t>> box(7), rules, types;
+  box[6] = Text("Battle Box");
+  // Strings 6-29 are also the default box names: box 1 reads string 6.
+  for (int i = 2; i <= 24; i++) box.push_back(Text(("Box " + std::to_string(i)).c_str()));
+  (*members)[13] = file(box);
+  for (uint32_t i = 0; i < 24; i++) {
+    std::vector<uint16_t> line = Text(((i < 6 ? "R" : "M") + std::to_string(i)).c_str());
+    if (i == 7 || i == 11) line.insert(line.end(), slot0.begin(), slot0.end());
+    rules.push_back(line);
+  }
+  (*members)[356] = file(rules);
+  for (const char *n : {"Single", "Double", "Triple", "Rotation", "Multi", "Free", "Flat"}) types.push_back(Text(n));
+  (*members)[357] = file(types);
+  if (members->size() < kSentenceFile + kSentenceTypes) members->resize(kSentenceFile + kSentenceTypes);
+  uint32_t first = 0;
+  for (uint32_t c = 0; c < kWordCategories; c++) {
+    std::vector<std::vector<uint16_t>> words;
+    for (uint32_t k = 0; k < WordCategorySize(c); k++) words.push_back(Text(("W" + std::to_string(first + k)).c_str()));
+    (*members)[kWordFile + c] = file(words);
+    first += WordCategorySize(c);
+  }
+  for (uint32_t t = 0; t < kSentenceTypes; t++) {
+    std::vector<std::vector<uint16_t>> sentences;
+    for (uint32_t n = 0; n < kSentences; n++) {
+      std::vector<uint16_t> text = Text(("T" + std::to_string(t) + "S" + std::to_string(n) + " ").c_str());
+      if (n % 3 >= 1) text.insert(text.end(), slot0.begin(), slot0.end());
+      if (n % 3 == 2) text.push_back(' '), text.insert(text.end(), slot1.begin(), slot1.end());
+      sentences.push_back(text);
+    }
+    (*members)[kSentenceFile + t] = file(sentences);
+  }
+}
+
+} // namespace
+
+// The unaccented letter of each code 0xC0-0xFF (the Latin-1 letters), 0
+// where there is none.
+Bytes AccentTable() {
+  const char *plain = "AAAAAA\0CEEEEIIII\0NOOOOO\0\0UUUUY\0\0aaaaaa\0ceeeeiiii\0nooooo\0\0uuuuy\0y";
+  Bytes b(plain, plain + 64);
+  return b;
+}
+
+// The characters of packed codes 0x100-0x131.
+Bytes PackedCharTable() {
+  Bytes b;
+  for (uint32_t i = 0; i < 50; i++) {
+    b.push_back((uint8_t)(0x10 + i));
+    b.push_back(0x30);
+  }
+  return b;
+}
+
+// The trainer card's default texts (file 51 of the script message archive:
+// the greeting at 337 is longer than the card keeps, the thanks at 345).
+Bytes ScriptMessageArchive() {
+  std::vector<romfix::Bytes> members(52);
+  std::vector<std::vector<uint16_t>> card(383);
+  card[337] = Text("Hello there!");
+  card[345] = Text("Thanks");
+  card[374] = Text("Lakeside");  // the hub's default name
+  // The survey rank messages "Rank<k>" of ranks 0-5.
+  for (int k = 0; k < 6; k++) card[377 + k] = Text(("Rank" + std::to_string(k)).c_str());
+  members[51] = romfix::MessageFile({card});
+  // The avenue's texts (file 609): its second name at 172, default lines
+  // by trainer id "M1-<k>" (1770), "M2-<k>" (1840) and a greeting longer
+  // than a person keeps, "G<k>-abcdefgh" (1910).
+  std::vector<std::vector<uint16_t>> avenue(1974);
+  avenue[172] = Text("Second");
+  for (int k = 0; k < 64; k++) {
+    avenue[1770 + k] = Text(("M1-" + std::to_string(k)).c_str());
+    avenue[1840 + k] = Text(("M2-" + std::to_string(k)).c_str());
+    avenue[1910 + k] = Text(("G" + std::to_string(k) + "-abcdefgh").c_str());
+  }
+  members.resize(610);
+  members[609] = romfix::MessageFile({avenue});
+  // The message command tests' own file (52): "M<k>" for k < 16, then
+  // "Hi " with word 0 and "$" with word 2.
+  const std::vector<uint16_t> word0 = {0xF000, 0x0100, 1, 0}, word2 = {0xF000, 0x0100, 1, 2};
+  std::vector<std::vector<uint16_t>> own;
+  for (int k = 0; k < 16; k++) own.push_back(Text(("M" + std::to_string(k)).c_str()));
+  own.push_back(Text("Hi "));
+  own.back().insert(own.back().end(), word0.begin(), word0.end());
+  members[52] = romfix::MessageFile({own});
+  // The money window's text (message 1 of file 208) and the list menu's
+  // default entries (file 410).
+  std::vector<std::vector<uint16_t>> money = {Text("Money"), Text("$")};
+  money[1].insert(money[1].end(), word2.begin(), word2.end());
+  members[208] = romfix::MessageFile({money});
+  members[410] = romfix::MessageFile({{Text("Common0"), Text("Common1"), Text("About")}});
+  // The set-up zone's texts (zone 8's file, 2008).
+  members.resize(2009);
+  members[2008] = romfix::MessageFile({{Text("Welcome to zone 8")}});
+  return romfix::Varc(members);
+}
+
+// The regulations: rule set 1 (level rule 2 at 50, three of at least one,
+// the shooter off), and a member shorter than a record.
+Bytes RegulationArchive() {
+  Bytes full(188, 0);
+  full[0] = 1;
+  full[2] = 1;
+  full[3] = 3;
+  full[4] = 50;
+  full[5] = 2;
+  full[8] = 1;
+  full[181] = 1;
+  // Members 19-23: one creature of any level, one of each held item.
+  // Member 24: species 1-40 marked.
+  Bytes oneEach(188, 0);
+  oneEach[2] = 1;
+  oneEach[3] = 1;
+  oneEach[8] = 1;
+  Bytes marked(188, 0);
+  marked[10] = 0xFE;
+  for (int i = 11; i < 15; i++) marked[i] = 0xFF;
+  marked[15] = 0x01;
+  std::vector<Bytes> members = {full, Bytes{2, 0, 2, 6}};
+  members.resize(19);
+  for (int i = 19; i < 24; i++) members.push_back(oneEach);
+  members.push_back(marked);
+  return romfix::Varc(members);
+}
+
+Bytes MessageArchive() {
+  std::vector<std::vector<uint16_t>> first = {Text("Hello"), {0x48, 0xFFFE, 0x49}, {}, Text("Hello"),
+                                               Text("0123456789A")};
+  std::vector<std::vector<uint16_t>> second = {Text("Salut"), Text("L2"), {}, Text("Salut"), Text("9876543210Z")};
+  std::vector<romfix::Bytes> members = {romfix::MessageFile({first, second}),
+                                        romfix::MessageFile({{Text("Only"), Text("One")}})};
+  members.resize(kMonthFile);  // files the kit leaves empty
+  members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
+  TrainerMessages(&members);
+  // Species names "S<n>" (file 90) and the story character's name (file
+  // 380, entry 92).
+  std::vector<std::vector<uint16_t>> species, story(93, Text("Nobody"));
+  for (int n = 0; n < 652; n++) species.push_back(Text(("S" + std::to_string(n)).c_str()));
+  members[90] = romfix::MessageFile({species});
+  story[92] = Text("Quorv");
+  members[380] = romfix::MessageFile({story});
+  // The festival missions' texts (file 36): "Find <target> x<goal>" and
+  // "Done <goal>".
+  {
+    const std::vector<uint16_t> w0 = {0xF000, 0x0100, 1, 0}, w1 = {0xF000, 0x0100, 1, 1};
+    std::vector<uint16_t> find = Text("Find "), done = Text("Done ");
+    find.insert(find.end(), w0.begin(), w0.end());
+    find.push_back(' ');
+    find.push_back('x');
+    find.insert(find.end(), w1.begin(), w1.end());
+    done.insert(done.end(), w1.begin(), w1.end());
+    members[36] = romfix::MessageFile({{find, done}});
+  }
+  members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
+  members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
+  std::vector<std::vector<uint16_t>> avenueName(122);
+  avenueName[121] = Text("Main Street");
+  members[109] = romfix::MessageFile({avenueName});  // the avenue's name
+  // The facility trainers' lines (file 376), and the musical's computer
+  // performers: their trainers' names (97) and their creatures' (98).
+  members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});
+  members[97] = romfix::MessageFile({{Text("Ada"), Text("Bram"), Text("Cleo"), Text("Dov")}});
+  members[98] = romfix::MessageFile({{Text("Pip"), Text("Rue"), Text("Sol"), Text("Tam")}});
+  // The musical's prop kinds and their ranking words (file 96): "K<n>".
+  std::vector<std::vector<uint16_t>> kinds;
+  for (int n = 0; n < 10; n++) kinds.push_back(Text(("K" + std::to_string(n)).c_str()));
+  members[96] = romfix::MessageFile({kinds});
+  members.resize(kConfirmFile);  // files the kit leaves empty
+  members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
+  members.resize(kMonthFile);
+  std::vector<std::vector<uint16_t>> months;
+  for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+    months.push_back(Text(m));
+  members.push_back(romfix::MessageFile({months}));
+  // Item names with their article (file 481) and plural (482); the medal
+  // ranks (84).
+  members.push_back(romfix::MessageFile({{Text("no None"), Text("a Ball")}}));
+  members.push_back(romfix::MessageFile({{Text("Nones"), Text("Balls")}}));
+  // The texts of the scripts of ids 2000-2999 (file 200).
+  members[200] = romfix::MessageFile({{Text("Hello from a script"), Text("Goodbye")}});
+  // The in-game trades' nicknames and owners' names (file 37).
+  members[37] = romfix::MessageFile({{Text("Nicky"), Text("Olga"), Text("Tradey"), Text("Tom")}});
+  members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
+  // The film studio: names "N<i>" (file 180, the trainers and film species)
+  // and the studio's lines "M<i>" (file 354).
+  std::vector<std::vector<uint16_t>> filmNames, studioLines;
+  for (int i = 0; i < 200; i++) filmNames.push_back(Text(("N" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 84; i++) studioLines.push_back(Text(("M" + std::to_string(i)).c_str()));
+  members[180] = romfix::MessageFile({filmNames});
+  members[354] = romfix::MessageFile({studioLines});
+  LinkRecordMessages(&members);
+  return romfix::Varc(members);
+}
+
+// The built-in system font: 288 glyphs of 8 rows after a 16-byte header
+// (glyphs at 16, widths after them, height 8 at byte 13). Glyph g has a
+// bar over its top row (0xFC), 0x84 in rows 1-6 and g's low byte in row 7;
+// it is 6 pixels wide, glyph 0 is 8.
+Bytes SystemFont() {
+  constexpr uint32_t kGlyphs = 288, kAt = 16;
+  Bytes b(kAt + 9 * kGlyphs, 0);
+  b[0] = kAt;
+  b[4] = (uint8_t)(kAt + 8 * kGlyphs);
+  b[5] = (uint8_t)((kAt + 8 * kGlyphs) >> 8);
+  b[13] = 8;
+  for (uint32_t g = 0; g < kGlyphs; g++) {
+    for (uint32_t r = 0; r < 8; r++) b[kAt + 8 * g + r] = r == 0 ? 0xFC : r == 7 ? (uint8_t)g : 0x84;
+    b[kAt + 8 * kGlyphs + g] = g == 0 ? 8 : 6;
+  }
+  if (b.size() != 2608) throw std::runtime_error("the system font's size changed");
+  return b;
+}
+
+// ASCII characters outside the printer's ranges: {character, print code}
+// with a pad byte; line break, tab, half tab, then glyphs.
+Bytes SpecialChars() {
+  static const struct {
+    uint8_t ch;
+    uint16_t code;
+  } kRows[16] = {{'\n', 1}, {'\t', 2}, {' ', 3},    {':', 259}, {';', 260}, {'<', 261}, {'=', 262}, {'>', 263},
+                 {'?', 264}, {'@', 265}, {'[', 266}, {']', 267}, {'_', 268}, {'~', 269}, {'|', 270}, {'^', 271}};
+  Bytes b;
+  for (const auto &r : kRows) {
+    b.push_back(r.ch);
+    b.push_back(0);
+    b.push_back((uint8_t)r.code);
+    b.push_back((uint8_t)(r.code >> 8));
+  }
+  return b;
+}
+
+// Four 2-bit pixels (leftmost on top) as four 4-bit ones (leftmost lowest)
+// in the start-up colours: 1 letter, 2 shadow, 0 background.
+Bytes ColourShuffle() {
+  const uint8_t colour[4] = {0, 1, 2, 0};
+  Bytes b;
+  for (uint32_t v = 0; v < 256; v++) {
+    uint32_t e = 0;
+    for (uint32_t px = 0; px < 4; px++) e |= (uint32_t)colour[(v >> (6 - 2 * px)) & 3] << (4 * px);
+    b.push_back((uint8_t)e);
+    b.push_back((uint8_t)(e >> 8));
+  }
+  return b;
+}
+
+// The kit's font, member 0 of the font archive: cells of 8 x 16, line
+// height 16. Glyph 0 is blank, glyphs 1-95 are ASCII 0x20-0x7E, 96 and 97
+// the scan map's 0x110 and 0x120 (the scan map runs 0x100-0x1FF), 98 and 99
+// the table map's 0x3000-0x3001. Pixel (x, y) of glyph g is (g + x + y) % 4;
+// glyph 41 ('H') instead has a letter-coloured top row and a shadow column
+// on its left. Its advance comes from its class g % 4: classes 0-2 advance
+// 5, 6 and 7; class 3 has 9 from the hash when g % 8 is 3, and otherwise
+// the first overflow group, which holds 10 for g % 16 == 7 and nothing for
+// the rest (the default advance 8).
+romfix::Bytes KitFont() {
+  romfix::FontSpec f;
+  f.lineHeight = 16;
+  f.defaultAdvance = 8;
+  f.cellWidth = 8;
+  f.cellHeight = 16;
+  f.common[0] = 5;
+  f.common[1] = 6;
+  f.common[2] = 7;
+  f.groups.resize(1);
+  for (uint32_t g = 0; g < 100; g++) {
+    romfix::FontGlyph glyph;
+    glyph.left = (uint8_t)(g % 2);
+    glyph.width = 6;
+    glyph.advance = g % 4 < 3 ? f.common[g % 4] : g % 8 == 3 ? 9 : g % 16 == 7 ? 10 : 8;  // as the table
+    for (uint32_t y = 0; y < 16; y++)
+      for (uint32_t x = 0; x < 8; x++)
+        glyph.pixels.push_back(g == 0 ? 0 : g == 41 ? (y == 0 ? 1 : x == 0 ? 2 : 0) : (uint8_t)((g + x + y) % 4));
+    f.glyphs.push_back(glyph);
+    f.classes.push_back((uint8_t)(g % 4));
+    if (g % 4 == 3) f.hash[g] = g % 8 == 3 ? 9 : -1;
+    if (g % 16 == 7) f.groups[0].push_back({(uint16_t)g, 10});
+  }
+  f.maps.push_back({0x20, 0x7E, 0, {1}});
+  f.maps.push_back({0x100, 0x1FF, 2, {2, 0x110, 96, 0x120, 97}});
+  f.maps.push_back({0x3000, 0x3001, 1, {98, 99}});
+  return romfix::Font(f);
+}
+
+// Number formatting: the full-width digit row (0xA2-0xAB, overflow 0xE2),
+// the ASCII row (overflow '?'), the place values by digit count; the
+// questionnaire's answer counts and message ids.
+std::vector<Table> WordSetTables() {
+  Bytes mono, ascii, tens, counts, ids;
+  for (uint32_t i = 0; i < 16; i++) {
+    uint16_t m = i < 10 ? (uint16_t)(0xA2 + i) : i == 10 ? 0xE2 : 0;
+    uint16_t a = i < 10 ? (uint16_t)('0' + i) : i == 10 ? '?' : 0;
+    mono.push_back((uint8_t)m);
+    mono.push_back((uint8_t)(m >> 8));
+    ascii.push_back((uint8_t)a);
+    ascii.push_back((uint8_t)(a >> 8));
+  }
+  uint32_t p = 0;
+  for (uint32_t d = 0; d < 11; d++, p = p ? p * 10 : 1) Add32(tens, p);
+  for (uint32_t q = 0; q < 30; q++) {
+    counts.push_back((uint8_t)(q % 5 + 2));
+    for (uint32_t a = 0; a < 17; a++) ids.push_back((uint8_t)(q * 17 + a));
+  }
+  return {{"wordset_mono_0_9_Q", "u16", mono},
+          {"wordset_ascii_0_9_Q", "u16", ascii},
+          {"wordset_tenExponents", "u32", tens},
+          {"wordset_sAnswerMsgIdCounts", "u8", counts},
+          {"wordset_sAnswerMsgIds", "u8", ids}};
+}
+
+} // namespace m2kit

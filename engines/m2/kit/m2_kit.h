@@ -1,0 +1,120 @@
+// Engine M2's kit, one unit per area of the program: each kit_<area>.cpp
+// holds that area's ROM tables and files, m2_kit.cpp lays the tables out in
+// the main program and builds the images. What more than one unit needs is
+// here: the editions, the table record, the byte writers and each unit's
+// tables and files.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace m2kit {
+
+using romfix::Bytes;
+
+struct Edition {
+  const char *code;
+  const char *title;
+  const char *folder;  // the launcher's folder name
+  uint32_t seed;
+  uint32_t heapQvt[2], heapQvw[2];  // root sizes, doubled by the engine
+  uint32_t battleOvls[3];           // the row's last battle overlay, the two non-battle ones
+};
+
+struct Table {
+  std::string name;
+  std::string layout;
+  Bytes bytes;
+};
+
+constexpr uint32_t kMiddlewareAt = 0x7F00;  // the sound middleware's decibel table in the main program
+constexpr const char *kSndArcPath = "snd/sound.bin";
+// The link records' words and sentences in the message archive.
+constexpr uint32_t kWordFile = 490, kSentenceFile = 510, kSentenceTypes = 7, kSentences = 16, kWordCategories = 13;
+inline uint32_t WordCategorySize(uint32_t c) { return c == kWordCategories - 1 ? 200 : 130; }
+
+// Archive n's path: a/<n/100>/<(n/10)%10>/<n%10>.
+std::string ArchivePath(uint32_t n);
+
+// Little-endian values (m2_kit.cpp).
+void Add32(Bytes &b, uint32_t v);
+Bytes Words(std::initializer_list<uint32_t> values);
+void Add16(Bytes &b, uint16_t v);
+void Put16(Bytes &b, uint32_t at, uint32_t v);
+Bytes U16s(std::initializer_list<uint32_t> values);
+Bytes U16Run(uint32_t count, uint32_t first);  // first, first + 1, ...
+Bytes Vec(int32_t x, int32_t y, int32_t z);
+
+// The main program's tables run by run, each appending in layout order.
+void SystemTables(const Edition &e, std::vector<Table> &t);  // kit_system.cpp
+void EventTables(std::vector<Table> &t);                      // kit_events.cpp
+void GraphicsTables(std::vector<Table> &t);                   // kit_graphics.cpp
+void CreatureTables(std::vector<Table> &t);                   // kit_creature.cpp
+void ScriptTables(std::vector<Table> &t);                     // kit_script.cpp
+void FieldTables(std::vector<Table> &t);                      // kit_field.cpp
+void ActorTables(std::vector<Table> &t);                      // kit_actor.cpp
+void CellActorTables(std::vector<Table> &t);                  // kit_graphics.cpp
+void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
+void UiTables(std::vector<Table> &t);                         // kit_ui.cpp
+void ScriptCommandTables(std::vector<Table> &t);              // kit_script.cpp
+
+// kit_system.cpp
+Bytes SavedNewGame(uint8_t edition);
+
+// kit_text.cpp
+Bytes MessageArchive();
+Bytes ScriptMessageArchive();
+Bytes RegulationArchive();
+Bytes KitFont();
+Bytes SystemFont();
+Bytes SpecialChars();
+Bytes ColourShuffle();
+Bytes AccentTable();
+Bytes PackedCharTable();
+std::vector<Table> WordSetTables();
+
+// kit_graphics.cpp
+Bytes ClActSetup(int16_t subY);
+Bytes G3DSysLight();
+
+// kit_creature.cpp
+std::vector<romfix::File> CreatureArchives();
+std::vector<romfix::File> TrainerArchives();
+Bytes TradeArchive();
+
+// kit_script.cpp
+Bytes FilmDataArchive();
+Bytes CastArchive();
+std::vector<uint8_t> SetupZoneScripts();
+std::vector<uint8_t> PluginZoneScripts();
+
+// kit_map.cpp
+std::vector<romfix::File> ZoneArchives();
+std::vector<romfix::File> MapMatrixArchives();
+std::vector<romfix::File> MapBlockArchives();
+std::vector<romfix::File> CameraArchives();
+std::vector<romfix::File> LightArchives();
+std::vector<romfix::File> FieldCreatureArchives();
+Bytes AreaDataFile();
+Bytes CalendarArchive();
+Bytes EncounterArchive();
+Bytes RailZoneFile();
+Bytes ItemCollectorArchive();
+Bytes EdgeColorArchive();
+Bytes MedalArchive();
+Bytes GroveArchive();
+Bytes LensFlareArchive();
+Bytes LzLiterals(const Bytes &plain);
+
+// kit_sound.cpp
+Bytes SoundArchive();
+Bytes CryParamArchive();
+std::vector<romfix::File> IssArchives();
+Bytes IssSubsystemRows();
+std::string DriverTables(Bytes *arm7);
+std::string MiddlewareTables(Bytes *arm9);
+
+} // namespace m2kit
