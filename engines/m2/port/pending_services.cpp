@@ -818,8 +818,6 @@ void GameBeacon_BroadcastBattleLostMission(void) {}
 
 // ---------------------------------------------------------------- field menu's neighbours
 
-// Stands in for the forced season synchronisation: off.
-BOOL GameData_IsForceSeasonSync(GameData *) { return FALSE; }
 // Stands in for restoring the menu's selected button on the lower screen.
 void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
 // Stands in for the lower screen's menu button: the first.
@@ -1549,8 +1547,6 @@ BOOL FieldSubscreen_Report_IsBarFull(FieldSubscreen *) { return TRUE; }
 BOOL FieldSubscreen_Report_IsReady(FieldSubscreen *) { return TRUE; }
 BOOL FieldSubscreen_Report_IsLargeSave(FieldSubscreen *) { return FALSE; }
 void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
-// Stands in for the film studio's system in the game data: not loaded.
-void *GameData_GetCinevraSystemPtr(GameData *) { return nullptr; }
 // Stands in for the film studio's save: nothing saved, the result 0.
 static BOOL PendingCinevraSave(GameEvent *, int *, void *work) {
   if (u16 *result = *(u16 **)work) *result = 0;

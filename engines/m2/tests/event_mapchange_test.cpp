@@ -150,11 +150,13 @@ TEST_F(MapChange, TheForestLinkGoesInAndComesBack) {
   CreateZoneChangeData(&forest, kZone, WARP_DIR_UP, 2 << 16, 0, 3 << 16);
   ASSERT_GT(Run(EventTessariWarpIn_CreateCore(&sys_, GSYS_GetField(&sys_), &forest, 0, 0)), 0);
   EXPECT_EQ(GameData_GetSeasonSync(gd_), 1u);
+  EXPECT_TRUE(GameData_IsForceSeasonSync(gd_)) << "the field sees the season forced";
   EXPECT_EQ(PlayerState_GetWPos(Player())->x >> 16, 2);
   EXPECT_EQ(PlayerState_GetWPos(Player())->z >> 16, 3);
   GameData_SetPlayerCount(gd_, 3);
   ASSERT_GT(Run(EventTessariWarp_CreateOut(&sys_)), 0);
   EXPECT_EQ(GameData_GetSeasonSync(gd_), 0u);
+  EXPECT_FALSE(GameData_IsForceSeasonSync(gd_));
   EXPECT_EQ(GameData_GetPlayerCount(gd_), 1u);
   EXPECT_EQ(back.pos.x, start.x) << "the player's own place";
   EXPECT_EQ(PlayerState_GetWPos(Player())->x >> 16, start.x >> 16);

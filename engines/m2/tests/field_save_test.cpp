@@ -7,6 +7,7 @@
 #include "m2/game_system.h"
 #include "m2/record.h"
 #include "m2/save_control.h"
+#include "m2/zuridovu.h"
 
 using namespace QZ_NS;
 
@@ -46,6 +47,26 @@ TEST_F(FieldSave, AScriptWithoutAnAnswerSlotStillSaves) {
   EXPECT_TRUE(done);
   EXPECT_GT(SaveControl_GetBytesWritten(SaveControlWork), 0u);
   GameEvent_Free(ev);
+}
+
+// While a film runs, the game data holds the studio's system: the studio
+// saves, as a sub-event, in place of the plain write.
+TEST_F(FieldSave, WhileAFilmRunsTheStudiosSaveTakesThePlainWritesPlace) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  *GameData_GetZuridovuSystemPtr(gd) = ZuridovuSystem_Create(GAMESYS_EVENT_HEAP);
+  u16 result = 0xAAAA;
+  GameEvent *ev = EventSaveData_Create(&sys_, &result);
+  GSYS_SetNowEvent(&sys_, ev);
+  EXPECT_FALSE(ev->callback(ev, &ev->seq, ev->work));
+  EXPECT_EQ(ev->seq, 2) << "past the write";
+  GameEvent *studio = GSYS_GetNowEvent(&sys_);
+  EXPECT_NE(studio, ev) << "the studio's save runs first";
+  GSYS_SetNowEvent(&sys_, nullptr);
+  if (studio != ev) GameEvent_Free(studio);
+  GameEvent_Free(ev);
+  EXPECT_EQ(SaveControl_GetBytesWritten(SaveControlWork), 0u);
+  ZuridovuSystem_Free((ZuridovuSystem *)*GameData_GetZuridovuSystemPtr(gd));
+  *GameData_GetZuridovuSystemPtr(gd) = nullptr;
 }
 
 } // namespace

@@ -357,6 +357,8 @@ u32 GameData_GetNetID(GameData *gd) { return gd->netId; }
 void GameData_SetNetID(GameData *gd, u32 id) { gd->netId = (u8)id; }
 u32 GameData_GetSeasonSync(GameData *gd) { return gd->seasonSync; }
 void GameData_SetSeasonSync(GameData *gd, u32 on) { gd->seasonSync = (u8)on; }
+// The season sync flag as the field asks it: the season follows a linked game.
+BOOL GameData_IsForceSeasonSync(GameData *gd) { return gd->seasonSync; }
 u32 GameData_GetBeaconNetID(GameData *gd) { return gd->beaconNetId; }
 void GameData_SetBeaconNetID(GameData *gd, u32 id) { gd->beaconNetId = (u8)id; }
 u16 GameData_GetTotuskyForestArea(GameData *gd) { return gd->forestArea; }
@@ -380,6 +382,8 @@ void **GameData_GetPleasureBoatPtr(GameData *gd) { return &gd->pleasureBoat; }
 void **GetQuirrowWkPPtr(GameData *gd) { return &gd->trialHouse; }
 void **GameData_GetZalnSystemPtr(GameData *gd) { return &gd->tournament; }
 void **GameData_GetZuridovuSystemPtr(GameData *gd) { return &gd->filmStudio; }
+// The studio system itself, none while no film runs.
+void *GameData_GetCinevraSystemPtr(GameData *gd) { return gd->filmStudio; }
 void **GameData_GetDideDovuviPersonListPtr(GameData *gd) { return &gd->avenuePersonList; }
 ResortWork *GameData_GetResortWork(GameData *gd) { return gd->avenueWork; }
 void *GameData_GetBSubwayScrWork(GameData *gd) { return gd->subwayScrWork; }
