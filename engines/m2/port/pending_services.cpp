@@ -1668,14 +1668,17 @@ void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
 void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
 void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
 // Stand in for the field-effect context's services: no field, archive or
-// handle; no task made. The leaves task's functions: none yet.
+// handle; no task made.
 Field *FieldEffects_GetFieldMapData(FieldEffects *) { return nullptr; }
 QJL_ArcTool *FieldEffects_GetArc(FieldEffects *) { return nullptr; }
 void *FieldEffects_GetHandleData(FieldEffects *, u32) { return nullptr; }
 FldEffTask *FieldEffects_TCBCreate(FieldEffects *, const FldEffTaskVTable *, const void *, u32, void *, u32) {
   return nullptr;
 }
-QZ_MACHDATA FldEffTaskVTable LEAVES_TASK_VTABLE;
+// Stand in for an effect object's parameters and position: none, at the origin.
+void *FieldEffects_GetObjectParam(FldEffTask *) { return nullptr; }
+void FieldEffects_GetObjectPos(FldEffTask *, VEC_Vec *out) { *out = {}; }
+void FieldEffects_SetObjectPos(FldEffTask *, const VEC_Vec *) {}
 void FieldEffects_Update(FieldEffects *) {}
 void FieldEffects_Draw(FieldEffects *) {}
 // Stands in for the union-room effect and main step: none.
