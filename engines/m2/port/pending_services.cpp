@@ -1714,10 +1714,13 @@ EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID hea
 void EncSys_Free(EncSys *s) {
   if (s) QJL_HeapFree(s);
 }
-// Stands in for the field particles: none.
+// Stands in for the field particles: none, no system and no resource.
 FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
 void FieldParticle_Free(FieldParticle *) {}
 void FieldParticle_DrawAndUpdateAll(void) {}
+Particle *FieldParticle_CreateSystem(FieldParticle *) { return nullptr; }
+void *FieldParticle_LoadResource(FieldParticle *, ARCID, u32) { return nullptr; }
+void FieldParticle_SetResource(FieldParticle *, void *, u32, QJL_TCBMgr *) {}
 // Stands in for the 3D cut-in: none.
 Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
 void Fld3DCi_Free(Fld3DCi *) {}
@@ -1729,8 +1732,6 @@ void Fld3DCi_LoadG3DSceneTemplate(Fld3DCiSceneTemplate *scene, u8, HeapID) {
   scene->particleId = 0xFFFF;
 }
 void Fld3DCi_LoadG3DScene(Fld3DCi *, Fld3DCiSceneTemplate *) {}
-void Fld3DCi_LoadParticleResource(Fld3DCi *, u16) {}
-u32 Fld3DCi_GetEmitterCount(Fld3DCi *) { return 0; }
 void Fld3DCi_BindAnimations(Fld3DCi *) {}
 BOOL Fld3DCi_UpdateParticles(Fld3DCi *) { return TRUE; }
 BOOL Fld3DCi_UpdateActor1(Fld3DCi *) { return TRUE; }
