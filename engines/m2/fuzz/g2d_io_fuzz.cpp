@@ -1,12 +1,14 @@
 // Fuzz entry of the 2D resource loaders: the input is a 2D file, member 0
 // of an archive, read by every kept-file reader and loaded as palettes of
-// every type, as characters and as a shifted screen.
+// every type, into a palette fade's buffers, as characters and as a shifted
+// screen.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "m2_fuzz.h"
 #include "m2/g2d_io.h"
+#include "m2/palette_fade.h"
 
 using namespace QZ_NS;
 
@@ -37,6 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       continue;  // their banks are not mapped here
     QJL_G2DIOLoadVCLR(0, 0, type, type * 8, 0, 0, 0);
   }
+  // Two palettes' room: the file's own size, an offset, a size past it.
+  PaletteFade *fade = PaletteFade_Create(0);
+  PaletteFade_AllocBuffer(fade, 0, 64, 0);
+  PaletteFade_LoadVCLR(fade, 0, 0, 0, 0, 0, 0);
+  PaletteFade_LoadVCLREx(fade, 0, 0, 0, 0, 0, 8, 4);
+  PaletteFade_LoadVCLREx(fade, 0, 0, 0, 0, 64, 0, 16);
+  PaletteFade_FreeBuffer(fade, 0);
+  PaletteFade_Free(fade);
   QJL_BGSysLoadVCGRStatic(0, 0, 0, 0, 0, FALSE, 0);
   loadBGScrToVramByVarcNoReserve(0, 0, 0, 0, 0x40, 0, FALSE, 0);
   if (QJL_HeapGetAllocationCount(0) != 0) {

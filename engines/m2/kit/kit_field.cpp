@@ -130,6 +130,10 @@ void FieldTables(std::vector<Table> &t) {
   t.push_back({"field_player_PLAYER_SPRITE_MAP", "u16*2",
                U16s({231, 0, 251, 1, 252, 2, 253, 3, 254, 4, 255, 5, 256, 6, 257, 7, 258, 8, 259, 9,
                      240, 0, 261, 1, 262, 2, 263, 3, 264, 4, 265, 5, 266, 6, 267, 7, 268, 8, 269, 9})});
+  // The leaves turned by the facing they start with: up, down and left
+  // about y alone, right about all three axes.
+  t.push_back({"leaf_pile_sLeavesRotations", "u16*3",
+               U16s({0, 0, 0, 0, 0x8000, 0, 0, 0x4000, 0, 0x1000, 0x2000, 0x3000})});
   // Hopping off a catwalk tries the facing, then turns clockwise.
   t.push_back({"field_player_grid_CATWALK_FALL_DIR_NEXT", "u8", Bytes{3, 2, 0, 1}});
   // The player's rail header: actor 255 with the rail standing code 69 on the

@@ -221,6 +221,12 @@ Bytes MessageArchive() {
   // ranks (84).
   members.push_back(romfix::MessageFile({{Text("no None"), Text("a Ball")}}));
   members.push_back(romfix::MessageFile({{Text("Nones"), Text("Balls")}}));
+  // Species names as running text (file 483): "the S<n>".
+  {
+    std::vector<std::vector<uint16_t>> speciesText;
+    for (int n = 0; n < 30; n++) speciesText.push_back(Text(("the S" + std::to_string(n)).c_str()));
+    members.push_back(romfix::MessageFile({speciesText}));
+  }
   // The texts of the scripts of ids 2000-2999 (file 200).
   members[200] = romfix::MessageFile({{Text("Hello from a script"), Text("Goodbye")}});
   // The in-game trades' nicknames and owners' names (file 37).

@@ -1642,14 +1642,17 @@ void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
 void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
 void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
 // Stand in for the field-effect context's services: no field, archive or
-// handle; no task made. The leaves task's functions: none yet.
+// handle; no task made.
 Field *FieldEffects_GetFieldMapData(FieldEffects *) { return nullptr; }
 QJL_ArcTool *FieldEffects_GetArc(FieldEffects *) { return nullptr; }
 void *FieldEffects_GetHandleData(FieldEffects *, u32) { return nullptr; }
 FldEffTask *FieldEffects_TCBCreate(FieldEffects *, const FldEffTaskVTable *, const void *, u32, void *, u32) {
   return nullptr;
 }
-QZ_MACHDATA FldEffTaskVTable LEAVES_TASK_VTABLE;
+// Stand in for an effect object's parameters and position: none, at the origin.
+void *FieldEffects_GetObjectParam(FldEffTask *) { return nullptr; }
+void FieldEffects_GetObjectPos(FldEffTask *, VEC_Vec *out) { *out = {}; }
+void FieldEffects_SetObjectPos(FldEffTask *, const VEC_Vec *) {}
 void FieldEffects_Update(FieldEffects *) {}
 void FieldEffects_Draw(FieldEffects *) {}
 // Stands in for the union-room effect and main step: none.
@@ -1685,10 +1688,13 @@ EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID hea
 void EncSys_Free(EncSys *s) {
   if (s) QJL_HeapFree(s);
 }
-// Stands in for the field particles: none.
+// Stands in for the field particles: none, no system and no resource.
 FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
 void FieldParticle_Free(FieldParticle *) {}
 void FieldParticle_DrawAndUpdateAll(void) {}
+Particle *FieldParticle_CreateSystem(FieldParticle *) { return nullptr; }
+void *FieldParticle_LoadResource(FieldParticle *, ARCID, u32) { return nullptr; }
+void FieldParticle_SetResource(FieldParticle *, void *, u32, QJL_TCBMgr *) {}
 // Stands in for the 3D cut-in: none.
 Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
 void Fld3DCi_Free(Fld3DCi *) {}
@@ -1700,8 +1706,6 @@ void Fld3DCi_LoadG3DSceneTemplate(Fld3DCiSceneTemplate *scene, u8, HeapID) {
   scene->particleId = 0xFFFF;
 }
 void Fld3DCi_LoadG3DScene(Fld3DCi *, Fld3DCiSceneTemplate *) {}
-void Fld3DCi_LoadParticleResource(Fld3DCi *, u16) {}
-u32 Fld3DCi_GetEmitterCount(Fld3DCi *) { return 0; }
 void Fld3DCi_BindAnimations(Fld3DCi *) {}
 BOOL Fld3DCi_UpdateParticles(Fld3DCi *) { return TRUE; }
 BOOL Fld3DCi_UpdateActor1(Fld3DCi *) { return TRUE; }

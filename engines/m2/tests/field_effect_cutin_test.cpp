@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "kit_field_fixture.h"
@@ -27,6 +28,54 @@ using namespace QZ_NS;
 
 namespace {
 
+// What the graphics cases give the cut-in and see of the field's particle
+// holder: the scene's particle file and the resource read for it.
+bool gParticles;
+u16 gParticleId;
+romfix::Bytes gResource;  // empty: the read fails
+struct HolderCall {
+  char what;  // 'c' create the system, 'l' load a resource, 's' set it
+  FieldParticle *holder;
+  u32 a, b;
+  void *resource;
+};
+std::vector<HolderCall> gHolderCalls;
+u8 gHolder;  // stands for the field's holder: only passed through
+
+} // namespace
+
+extern "C" void __real__ZN3kav28Fld3DCi_LoadG3DSceneTemplateEPNS_20Fld3DCiSceneTemplateEht(Fld3DCiSceneTemplate *,
+                                                                                            u8, HeapID);
+extern "C" void __wrap__ZN3kav28Fld3DCi_LoadG3DSceneTemplateEPNS_20Fld3DCiSceneTemplateEht(Fld3DCiSceneTemplate *t,
+                                                                                            u8 kind, HeapID heap) {
+  __real__ZN3kav28Fld3DCi_LoadG3DSceneTemplateEPNS_20Fld3DCiSceneTemplateEht(t, kind, heap);
+  if (gParticles) t->particleId = gParticleId;
+}
+extern "C" Particle *__real__ZN3kav26FieldParticle_CreateSystemEPNS_13FieldParticleE(FieldParticle *);
+extern "C" Particle *__wrap__ZN3kav26FieldParticle_CreateSystemEPNS_13FieldParticleE(FieldParticle *h) {
+  if (gParticles) gHolderCalls.push_back({'c', h, 0, 0, nullptr});
+  return __real__ZN3kav26FieldParticle_CreateSystemEPNS_13FieldParticleE(h);
+}
+extern "C" void *__real__ZN3kav26FieldParticle_LoadResourceEPNS_13FieldParticleEjj(FieldParticle *, ARCID, u32);
+extern "C" void *__wrap__ZN3kav26FieldParticle_LoadResourceEPNS_13FieldParticleEjj(FieldParticle *h, ARCID arc,
+                                                                                   u32 file) {
+  if (!gParticles) return __real__ZN3kav26FieldParticle_LoadResourceEPNS_13FieldParticleEjj(h, arc, file);
+  gHolderCalls.push_back({'l', h, arc, file, nullptr});
+  return gResource.empty() ? nullptr : gResource.data();
+}
+extern "C" void __real__ZN3kav25FieldParticle_SetResourceEPNS_13FieldParticleEPvjPNS_10QJL_TCBMgrE(FieldParticle *,
+                                                                                                   void *, u32,
+                                                                                                   QJL_TCBMgr *);
+extern "C" void __wrap__ZN3kav25FieldParticle_SetResourceEPNS_13FieldParticleEPvjPNS_10QJL_TCBMgrE(
+    FieldParticle *h, void *resource, u32 option, QJL_TCBMgr *tasks) {
+  if (!gParticles)
+    return __real__ZN3kav25FieldParticle_SetResourceEPNS_13FieldParticleEPvjPNS_10QJL_TCBMgrE(h, resource, option,
+                                                                                             tasks);
+  gHolderCalls.push_back({'s', h, option, tasks != nullptr, resource});
+}
+
+namespace {
+
 class FieldCutin : public m2test::KitFieldTest {
  protected:
   void SetUp() override {
@@ -38,6 +87,8 @@ class FieldCutin : public m2test::KitFieldTest {
     field_->cutIn = &cutIn_;
   }
   void TearDown() override {
+    gParticles = false;
+    gHolderCalls.clear();
     if (field_) field_->cutIn = nullptr;
     KitFieldTest::TearDown();
   }
@@ -124,6 +175,51 @@ TEST_F(FieldCutin, NoRoomOnTheHeapOrNoCutinSystemMakesNoEvent) {
   EXPECT_EQ(cutIn_.subEvent, nullptr);
   EXPECT_EQ(cutIn_.control, nullptr);
   GameEvent_Free(ev);
+}
+
+TEST_F(FieldCutin, TheGraphicsMakeTheParticleSystemAndCountTheResourcesEmitters) {
+  // A resource's header with its emitter count at byte 8.
+  auto resource = [](u16 emitters) {
+    romfix::Bytes r(16, 0);
+    r[8] = (u8)emitters;
+    return r;
+  };
+  struct Case {
+    u16 particleId;
+    romfix::Bytes resource;
+    const char *calls;
+    u8 first, second;  // emitters that count as made from the start
+  } cases[] = {{0xFFFF, resource(2), "c", 1, 1},
+               {7, {}, "cl", 1, 1},  // the read failed: nothing to set
+               {7, resource(0), "cls", 1, 1},
+               {7, resource(1), "cls", 0, 1},
+               {7, resource(2), "cls", 0, 0},
+               {7, resource(3), "cls", 1, 1}};
+  cutIn_.particles = (FieldParticle *)&gHolder;
+  gParticles = true;
+  for (const Case &c : cases) {
+    gParticleId = c.particleId;
+    gResource = c.resource;
+    gHolderCalls.clear();
+    ASSERT_TRUE(Play(EventFieldEffect_Create(&sys_, &cutIn_, FLD3DCI_KIND_NO_FADE_OUT)));
+    std::string calls;
+    for (const HolderCall &h : gHolderCalls) {
+      calls += h.what;
+      EXPECT_EQ(h.holder, cutIn_.particles) << h.what;
+      if (h.what == 'l') {
+        EXPECT_EQ(h.a, (u32)ARC_FLD3DCI_PARTICLES);
+        EXPECT_EQ(h.b, 7u);
+      }
+      if (h.what == 's') {
+        EXPECT_EQ(h.resource, (void *)gResource.data());
+        EXPECT_EQ(h.a, 1u) << "uploaded at once";
+        EXPECT_EQ(h.b, 0u) << "with no task manager";
+      }
+    }
+    EXPECT_EQ(calls, c.calls) << "the system first, then its resource";
+    EXPECT_EQ(cutIn_.emitterFlags[0], c.first) << c.resource.size();
+    EXPECT_EQ(cutIn_.emitterFlags[1], c.second) << c.resource.size();
+  }
 }
 
 TEST_F(FieldCutin, TheFlyingCharacterRemovesItsActorAndPassesOverAMissingOne) {

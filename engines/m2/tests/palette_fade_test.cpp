@@ -5,6 +5,9 @@
 
 #include "gx/gx_hw.h"
 #include "m2_test.h"
+#include "romfix/romfix.h"
+#include "testsupport/capture.h"
+#include "m2/arc.h"
 #include "m2/palette_fade.h"
 
 using namespace QZ_NS;
@@ -91,6 +94,55 @@ TEST_F(PaletteFadeTest, BlendsAndFilters) {
   u16 grey = 0x7FFF;
   ColorFilter_ApplyLUT(&grey, 1, table);
   EXPECT_EQ(grey, 0);
+}
+
+TEST_F(PaletteFadeTest, PaletteFilesLoadIntoBothBuffersWithinTheFileAndTheSlot) {
+  // Member 0: three 16-colour palettes of colours 0x100 + i.
+  std::vector<u16> ramp;
+  for (u16 i = 0; i < 48; i++) ramp.push_back((u16)(0x100 + i));
+  OneArchive({romfix::G2dFile({romfix::G2dPltt(3, ramp)})});
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(0, 0);
+  PaletteFade_AllocBuffer(fade_, 0, 128, 0);  // 64 colours
+  PaletteFade_AllocBuffer(fade_, 4, 32, 0);   // 16 colours
+  const u16 blocks = QJL_HeapGetAllocationCount(0);
+  auto both = [&](u32 slot, u32 colour) {
+    const u16 u = PaletteFade_GetColor(fade_, slot, 1, colour), f = PaletteFade_GetColor(fade_, slot, 0, colour);
+    EXPECT_EQ(u, f) << "slot " << slot << " colour " << colour;
+    return u;
+  };
+  struct Case {
+    bool open;  // through the open archive
+    u32 slot, size, first, source;
+    std::vector<std::pair<u32, u16>> colours;  // colour, value after the load
+  } cases[] = {
+      // Size 0: the file's palette size, all 48 colours.
+      {false, 0, 0, 16, 0, {{15, 0xEEEE}, {16, 0x100}, {63, 0x12F}}},
+      {false, 0, 8, 2, 40, {{1, 0xEEEE}, {2, 0x128}, {5, 0x12B}, {6, 0xEEEE}}},
+      {true, 0, 4, 0, 1, {{0, 0x101}, {1, 0x102}, {2, 0xEEEE}}},
+      {true, 0, 0, 0, 0, {{0, 0x100}, {47, 0x12F}, {48, 0xEEEE}}},
+      // Only what the slot's buffers hold.
+      {false, 4, 0, 4, 0, {{3, 0xEEEE}, {4, 0x100}, {15, 0x10B}}},
+  };
+  for (const Case &c : cases) {
+    std::memset(fade_->slots[c.slot].unfaded, 0xEE, fade_->slots[c.slot].size);
+    std::memset(fade_->slots[c.slot].faded, 0xEE, fade_->slots[c.slot].size);
+    if (c.open && c.source) PaletteFade_LoadArcVCLREx(fade_, arc, 0, 0, c.slot, c.size, c.first, c.source);
+    else if (c.open) PaletteFade_LoadArcVCLR(fade_, arc, 0, 0, c.slot, c.size, c.first);
+    else if (c.source) PaletteFade_LoadVCLREx(fade_, 0, 0, 0, c.slot, c.size, c.first, c.source);
+    else PaletteFade_LoadVCLR(fade_, 0, 0, 0, c.slot, c.size, c.first);
+    for (auto [colour, value] : c.colours) EXPECT_EQ(both(c.slot, colour), value) << c.size << "/" << c.first;
+    EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks) << "the file is freed";
+  }
+  // A size past the file's colours takes the colours it has, with a line.
+  std::memset(fade_->slots[0].unfaded, 0xEE, 128);
+  CaptureStderr();
+  PaletteFade_LoadVCLREx(fade_, 0, 0, 0, 0, 32, 0, 40);
+  const std::string err = CapturedStderr();
+  EXPECT_EQ(both(0, 7), 0x12F);
+  EXPECT_EQ(PaletteFade_GetColor(fade_, 0, 1, 8), 0xEEEE);
+  EXPECT_NE(err.find("palette file (archive 0, member 0): fewer colours than the fade loads"), std::string::npos)
+      << err;
+  QJL_ArcToolFree(arc);
 }
 
 } // namespace

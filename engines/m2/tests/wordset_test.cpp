@@ -5,6 +5,7 @@
 
 #include "m2_test.h"
 #include "m2_text.h"
+#include "m2/vsk.h"
 #include "m2/wordset.h"
 
 using namespace QZ_NS;
@@ -100,6 +101,60 @@ TEST_F(WordSet, SlotsFromTheMessageArchive) {
   EXPECT_EQ(GetSurveyAnswerMsgID(2, 4), 38);
   QJL_WordSetClearAll(set_);
   EXPECT_EQ(set_->slots[0].text->length, 0);
+}
+
+// Creatures' names through the creature library over the kit's message
+// archive: species from a stored or a party record, nicknames of both.
+class WordSetCreature : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QVL_SpeciesNamesResidentInit(0);
+    set_ = QJL_WordSetSystemCreateDefault(0);
+  }
+  void TearDown() override {
+    QJL_WordSetSystemFree(set_);
+    M2Test::TearDown();
+  }
+  static void Nickname(BoxVsk *c, const char *name) {
+    QJL_StrBuf *b = QJL_StrBufCreate(16, 0);
+    for (const char *p = name; *p; p++) QJL_StrBufAppend(b, (u16)*p);
+    QVL_VskSetParam(c, 115, b);
+    QJL_StrBufFree(b);
+  }
+  std::vector<u16> Slot(u32 slot) const { return Chars(set_->slots[slot].text); }
+  QJL_WordSet *set_ = nullptr;
+};
+
+TEST_F(WordSetCreature, SpeciesAndNicknamesOfStoredAndPartyCreatures) {
+  PartyVsk party;
+  VoskParty_CreateVsk(&party, 25, 5, 0xBEEF, 0, 0x12345678);
+  Nickname(VoskParty_GetBoxVsk(&party), "Zap");
+  BoxVsk stored;
+  QVL_CreateVsk(&stored, 7, 5, 0xBEEF, 0, 0x1234);
+  Nickname(&stored, "Shell");
+  QJL_StrBuf *marked = QJL_StrBufCreate(8, 0);
+  QJL_StrBufAppend(marked, 'q');
+  for (u32 slot = 0; slot < 4; slot++) QJL_WordSetSetStrbuf(set_, slot, marked, 5, FALSE);
+
+  setBoxVoskelSpeciesNameToStrbuf(set_, 0, &stored);
+  loadVoskelSpeciesTextNameToStrbuf(set_, 1, &party);
+  loadBoxVoskelNameToStrbuf(set_, 2, &stored);
+  loadVoskelNicknameToStrbuf(set_, 3, &party);
+  EXPECT_EQ(Slot(0), Ascii("S7")) << "the resident species names";
+  EXPECT_EQ(Slot(1), Ascii("the S25")) << "file 483";
+  EXPECT_EQ(Slot(2), Ascii("Shell"));
+  EXPECT_EQ(Slot(3), Ascii("Zap"));
+  for (u32 slot = 0; slot < 4; slot++) EXPECT_EQ(set_->slots[slot].attributes[3], 0) << slot;
+
+  // A slot past the set is ignored: no file is opened for it.
+  const u16 blocks = QJL_HeapGetAllocationCount(0);
+  setBoxVoskelSpeciesNameToStrbuf(set_, 8, &stored);
+  loadVoskelSpeciesTextNameToStrbuf(set_, 8, &party);
+  loadBoxVoskelNameToStrbuf(set_, 8, &stored);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks);
+  QJL_StrBufFree(marked);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx_vec.h"
+#include "m2/arc.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/tcb.h"
@@ -11,6 +12,8 @@
 namespace QZ_NS {
 
 struct Field;
+struct FieldParticle;
+struct Particle;
 struct PlayerInfo;
 struct QJL_Bitmap;
 struct QJL_G3DRes;
@@ -34,6 +37,8 @@ enum : u32 {
   FLD3DCI_CAPTURE_VALUE = 0x81330010,
   FLD3DCI_CUTIN_OVERLAY = 147,
   ARC_FLD3DCI_KIND_DATA = 268,
+  ARC_FLD3DCI_PARTICLES = 116,
+  FLD3DCI_PARTICLE_UPLOAD = 1,
 };
 
 struct Fld3DCi;
@@ -70,6 +75,7 @@ struct Fld3DCiCutinParam {
 
 // The parts of the field's cut-in system the event sets and reads.
 struct Fld3DCi {
+  FieldParticle *particles;  // the field's, given at creation
   u8 kind;
   u8 mode;
   HeapID heapId;
@@ -188,8 +194,6 @@ struct Fld3DCiTextNames {
 // ---- the cut-in system's own operations
 void Fld3DCi_LoadG3DSceneTemplate(Fld3DCiSceneTemplate *scene, u8 kind, HeapID heap);
 void Fld3DCi_LoadG3DScene(Fld3DCi *system, Fld3DCiSceneTemplate *scene);
-void Fld3DCi_LoadParticleResource(Fld3DCi *system, u16 particleId);
-u32 Fld3DCi_GetEmitterCount(Fld3DCi *system);
 void Fld3DCi_BindAnimations(Fld3DCi *system);
 BOOL Fld3DCi_UpdateParticles(Fld3DCi *system);
 BOOL Fld3DCi_UpdateActor1(Fld3DCi *system);
@@ -206,5 +210,10 @@ QJL_G3DRes *Fld3DCi_GetSceneResource(Fld3DCi *system, u32 index);
 void MsgBGPrinter_ReloadBg(void *printer);
 void FieldPlaceName_RestoreWindow(void *placeName);
 void Field_RequestSystemFrame(Field *field);
+
+// ---- the field's particle holder
+Particle *FieldParticle_CreateSystem(FieldParticle *holder);
+void *FieldParticle_LoadResource(FieldParticle *holder, ARCID arc, u32 file);
+void FieldParticle_SetResource(FieldParticle *holder, void *resource, u32 option, QJL_TCBMgr *taskManager);
 
 } // namespace QZ_NS

@@ -52,5 +52,11 @@ QJL_ArcTool *FieldEffects_GetArc(FieldEffects *effects);
 void *FieldEffects_GetHandleData(FieldEffects *effects, u32 id);
 FldEffTask *FieldEffects_TCBCreate(FieldEffects *effects, const FldEffTaskVTable *vtable, const void *params,
                                    u32 paramSize, void *handle, u32 flag);
+// ---- an effect object's own: its start parameters (while its init runs),
+// its position, and its end
+void *FieldEffects_GetObjectParam(FldEffTask *effect);
+void FieldEffects_GetObjectPos(FldEffTask *effect, VEC_Vec *out);
+void FieldEffects_SetObjectPos(FldEffTask *effect, const VEC_Vec *position);
+void FieldEffects_DeleteObject(FldEffTask *effect);
 
 } // namespace QZ_NS

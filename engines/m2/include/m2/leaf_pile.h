@@ -6,7 +6,10 @@
 namespace QZ_NS {
 
 struct Field;
+struct FieldG3DObjSystem;
 struct FieldPlayer;
+struct FldEffTask;
+struct FldeffLeavesRes;
 struct GameEvent;
 struct GameSystem;
 struct QJL_TCB;
@@ -24,5 +27,19 @@ GameEvent *EventLeafPileStuck_Create(GameEvent *parent, GameSystem *system);
 BOOL EventLeafPileStuck_Callback(GameEvent *event, int *seq, void *work);
 // The leaf-pile model and its sound at the player's position.
 QJL_TCB *LeavesEffect_Start(void *work);
+
+// The leaves effect object: one 3D object of the leaves resource group,
+// played once where the effect started and turned by its kind.
+enum : u32 { LEAVES_KINDS = 4, LEAVES_ANGLES = 3 };
+struct FldeffLeavesWork {
+  FldeffLeavesRes *owner;
+  FieldG3DObjSystem *objSys;
+  u16 objId;
+  u16 kind;  // the facing it started with
+};
+void FldeffLeaves_Init(FldEffTask *effect, void *work);
+void FldeffLeaves_Exit(FldEffTask *effect, void *work);
+void FldeffLeaves_Update(FldEffTask *effect, void *work);
+void FldeffLeaves_Draw(FldEffTask *effect, void *work);
 
 } // namespace QZ_NS

@@ -3,6 +3,7 @@
 // blends and the grey and sepia colour filters.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/arc.h"
 #include "m2/heap.h"
 #include "m2/tcb.h"
 
@@ -50,6 +51,17 @@ void PaletteFade_AllocBuffer(PaletteFade *fade, u32 slot, u32 size, HeapID heap)
 void PaletteFade_FreeBuffer(PaletteFade *fade, u32 slot);
 void PaletteFade_LoadData(PaletteFade *fade, const void *source, u32 slot, u32 firstColour, u32 size);
 void PaletteFade_LoadFromVRAM(PaletteFade *fade, u32 slot, u32 firstColour, u32 size);
+// A palette file read from the back of the heap: size bytes (0: the file's
+// palette size) from its colour sourceColour into both buffers at
+// firstColour. The plain forms start at the file's first colour.
+void PaletteFade_LoadVCLREx(PaletteFade *fade, ARCID arc, u32 fileIndex, HeapID heap, u32 slot, u32 size,
+                            u32 firstColour, u32 sourceColour);
+void PaletteFade_LoadVCLR(PaletteFade *fade, ARCID arc, u32 fileIndex, HeapID heap, u32 slot, u32 size,
+                          u32 firstColour);
+void PaletteFade_LoadArcVCLREx(PaletteFade *fade, QJL_ArcTool *handle, u32 fileIndex, HeapID heap, u32 slot,
+                               u32 size, u32 firstColour, u32 sourceColour);
+void PaletteFade_LoadArcVCLR(PaletteFade *fade, QJL_ArcTool *handle, u32 fileIndex, HeapID heap, u32 slot, u32 size,
+                             u32 firstColour);
 u16 *PaletteFade_GetUnfadedBuffer(PaletteFade *fade, u32 slot);
 u16 *PaletteFade_GetFadedBuffer(PaletteFade *fade, u32 slot);
 u16 PaletteFade_GetColor(const PaletteFade *fade, u32 slot, u32 which, u32 index);

@@ -62,7 +62,11 @@ void loadVoskelTextNameToStrbuf(QJL_WordSet *set, u32 slot, u32 species);
 // Species names from the resident name file the creature data keeps open.
 void WordSet_LoadSpeciesName(QJL_WordSet *set, u32 slot, u32 species);
 void setPartyVoskelSpeciesNameToStrbuf(QJL_WordSet *set, u32 slot, PartyVsk *creature);
+void setBoxVoskelSpeciesNameToStrbuf(QJL_WordSet *set, u32 slot, BoxVsk *creature);
+// The species' name as running text (message file 483).
+void loadVoskelSpeciesTextNameToStrbuf(QJL_WordSet *set, u32 slot, PartyVsk *creature);
 void loadVoskelNicknameToStrbuf(QJL_WordSet *set, u32 slot, PartyVsk *creature);
+void loadBoxVoskelNameToStrbuf(QJL_WordSet *set, u32 slot, BoxVsk *creature);
 // A festival mission's text, missions 0-54 and parts 0-3; else emptied.
 void WordSet_LoadFestivalMission(QJL_WordSet *set, u32 slot, u32 mission, u32 part);
 void loadBoxNameForDisplay(QJL_WordSet *set, u32 slot, BoxSaveAccessor *boxes, s32 box);

@@ -34,6 +34,7 @@
 #include "gx/gx_tex.h"
 #include "m2/misc_save.h"
 #include "m2/msgdata.h"
+#include "m2/particle.h"
 #include "m2/strbuf.h"
 #include "m2/wordset.h"
 #include "m2/game_data.h"
@@ -273,12 +274,19 @@ static void Chain(GameEvent *event, GameEventFunc callback) {
 // ---- graphics
 
 void EventFieldEffect_LoadGraphics(GameEvent *event, Fld3DCi *system, Fld3DCiSceneTemplate *scene, u8 kind) {
+  FieldParticle_CreateSystem(system->particles);
   Fld3DCi_LoadG3DSceneTemplate(scene, kind, system->heapId);
   Fld3DCi_LoadG3DScene(system, scene);
-  if (scene->particleId != 0xFFFF) Fld3DCi_LoadParticleResource(system, scene->particleId);
+  u32 emitters = 0;  // without a resource, none
+  if (scene->particleId != 0xFFFF) {
+    if (void *resource = FieldParticle_LoadResource(system->particles, ARC_FLD3DCI_PARTICLES, scene->particleId)) {
+      // Counted before the hand-over: the system may let a refused file go.
+      emitters = Particle_GetResourceEmitterCount(resource);
+      FieldParticle_SetResource(system->particles, resource, FLD3DCI_PARTICLE_UPLOAD, nullptr);
+    }
+  }
   Fld3DCi_BindAnimations(system);
   memcpy(system->sceneValues, scene->sceneValues, sizeof(system->sceneValues));
-  const u32 emitters = Fld3DCi_GetEmitterCount(system);
   if (emitters == 2) {
     system->emitterFlags[0] = system->emitterFlags[1] = 0;
   } else {

@@ -2,11 +2,17 @@
 // and hops out.
 #include "m2/leaf_pile.h"
 
+#include "host/asset.h"
+#include "base/machine_mem.h"
+
 #include "m2/field_actor.h"
+#include "m2/field_g3d_obj.h"
 #include "m2/field_player.h"
 #include "m2/fieldmap.h"
+#include "m2/fldeff_leaves.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
+#include "m2/math.h"
 #include "m2/services.h"
 
 namespace QZ_NS {
@@ -90,6 +96,54 @@ GameEvent *EventLeafPileStuck_Create(GameEvent *parent, GameSystem *system) {
   w->target = pos.y - SINK_DEPTH;
   w->fallStep = SINK_STEP;
   return ev;
+}
+
+// ---- the leaves effect object
+
+enum : FX_fx32 { LEAVES_ANM_STEP = 0x1000 };
+
+// The turn of the leaves per kind: x, y and z angles.
+QZ_MACHDATA static u16 sLeavesRotations[LEAVES_KINDS][LEAVES_ANGLES];
+QZ_ASSET(QZ_GAME_CODE, "leaf_pile_sLeavesRotations", sLeavesRotations, "u16*3")
+
+QZ_MACHDATA FldEffTaskVTable LEAVES_TASK_VTABLE = {sizeof(FldeffLeavesWork), FldeffLeaves_Init, FldeffLeaves_Exit,
+                                                   FldeffLeaves_Update, FldeffLeaves_Draw};
+
+void FldeffLeaves_Init(FldEffTask *effect, void *work) {
+  FldeffLeavesWork *w = (FldeffLeavesWork *)work;
+  const FldeffLeavesStartParam *p = (const FldeffLeavesStartParam *)FieldEffects_GetObjectParam(effect);
+  if (!p) return;
+  w->owner = (FldeffLeavesRes *)p->handle;
+  w->kind = (u16)p->dir;
+  FieldEffects_SetObjectPos(effect, &p->pos);
+  Field *field = w->owner ? FieldEffects_GetFieldMapData(w->owner->effects) : nullptr;
+  w->objSys = field ? Field_GetG3DObjSys(field) : nullptr;
+  if (!w->objSys) return;
+  w->objId = FieldG3DObjSystem_AddObj(w->objSys, w->owner->resGroup, 0, &p->pos);
+  FieldG3DObjSystem_SetObjectManualDraw(w->objSys, w->objId, TRUE);
+}
+
+void FldeffLeaves_Exit(FldEffTask *, void *work) {
+  FldeffLeavesWork *w = (FldeffLeavesWork *)work;
+  if (w->objSys) FieldG3DObjSystem_FreeObj(w->objSys, w->objId);
+}
+
+void FldeffLeaves_Update(FldEffTask *effect, void *work) {
+  FldeffLeavesWork *w = (FldeffLeavesWork *)work;
+  if (!w->objSys || !FieldG3DObjSystem_StepObjAnm(w->objSys, w->objId, LEAVES_ANM_STEP))
+    FieldEffects_DeleteObject(effect);
+}
+
+void FldeffLeaves_Draw(FldEffTask *effect, void *work) {
+  FldeffLeavesWork *w = (FldeffLeavesWork *)work;
+  QJL_G3DObjStatus *t = w->objSys ? FieldG3DObjSystem_GetObjTransform(w->objSys, w->objId) : nullptr;
+  if (!t) return;
+  // A kind past the table stands unturned.
+  static constexpr u16 kUnturned[LEAVES_ANGLES] = {};
+  const u16 *r = w->kind < LEAVES_KINDS ? sLeavesRotations[w->kind] : kUnturned;
+  MAT3_RotationEulerZYX(r[0], r[1], r[2], &t->rotate);
+  FieldEffects_GetObjectPos(effect, &t->trans);
+  FieldG3DObjSystem_DrawObj(w->objSys, w->objId);
 }
 
 } // namespace QZ_NS

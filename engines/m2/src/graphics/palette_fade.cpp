@@ -2,12 +2,18 @@
 // the faded copies uploaded at the vertical blank.
 #include "m2/palette_fade.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+#include "g2d/g2d_data.h"
 
 #include "gx/gx_hw.h"
 #include "gx/gx_load.h"
 #include "os/os_init.h"
 #include "base/machine_mem.h"
+
+#include "m2/g2d_io.h"
 
 namespace QZ_NS {
 
@@ -56,6 +62,54 @@ void PaletteFade_LoadFromVRAM(PaletteFade *f, u32 slot, u32 firstColour, u32 siz
   if (slot >= kStd) return;
   const u8 *mem[kStd] = {s_HW_BG_PLTT, s_HW_DB_BG_PLTT, s_HW_OBJ_PLTT, s_HW_DB_OBJ_PLTT};
   PaletteFade_LoadData(f, mem[slot] + firstColour * 2, slot, firstColour, size);
+}
+
+// A palette file's colours from sourceColour on into both buffers of the
+// slot at firstColour: size bytes, or with 0 the file's palette size. Only
+// colours the file holds are taken (a size past them gets a line), and only
+// as many as the buffers hold.
+static void LoadFile(PaletteFade *f, ARCID arc, QJL_ArcTool *handle, u32 fileIndex, HeapID heap, u32 slot, u32 size,
+                     u32 firstColour, u32 sourceColour) {
+  if (slot >= PFADE_SLOTS) return;
+  G2dPaletteData *p = nullptr;
+  const HeapID tail = (HeapID)(heap | HEAPID_TAIL);
+  void *file = handle ? QJL_G2DIOReadVCLRArc(handle, fileIndex, &p, tail) : QJL_G2DIOReadVCLR(arc, fileIndex, &p, tail);
+  if (!file) return;
+  const u64 want = size ? size : (u16)p->szByte;
+  const u64 from = (u64)sourceColour * 2;
+  u64 n = std::min<u64>(want, p->szByte > from ? p->szByte - from : 0);
+  if (size && n < want) {
+    if (handle)
+      std::fprintf(stderr, "qzport: palette file (open archive, member %u): fewer colours than the fade loads\n",
+                   fileIndex);
+    else
+      std::fprintf(stderr, "qzport: palette file (archive %u, member %u): fewer colours than the fade loads\n", arc,
+                   fileIndex);
+  }
+  const PaletteFadeSlot &s = f->slots[slot];
+  const u64 at = (u64)firstColour * 2;
+  n = std::min<u64>(n, s.size > at ? s.size - at : 0);
+  if (n) PaletteFade_LoadData(f, (const u8 *)p->pRawData + from, slot, firstColour, (u32)n);
+  QJL_HeapFree(file);
+}
+
+void PaletteFade_LoadVCLREx(PaletteFade *f, ARCID arc, u32 fileIndex, HeapID heap, u32 slot, u32 size, u32 firstColour,
+                            u32 sourceColour) {
+  LoadFile(f, arc, nullptr, fileIndex, heap, slot, size, firstColour, sourceColour);
+}
+
+void PaletteFade_LoadVCLR(PaletteFade *f, ARCID arc, u32 fileIndex, HeapID heap, u32 slot, u32 size, u32 firstColour) {
+  LoadFile(f, arc, nullptr, fileIndex, heap, slot, size, firstColour, 0);
+}
+
+void PaletteFade_LoadArcVCLREx(PaletteFade *f, QJL_ArcTool *handle, u32 fileIndex, HeapID heap, u32 slot, u32 size,
+                               u32 firstColour, u32 sourceColour) {
+  if (handle) LoadFile(f, 0, handle, fileIndex, heap, slot, size, firstColour, sourceColour);
+}
+
+void PaletteFade_LoadArcVCLR(PaletteFade *f, QJL_ArcTool *handle, u32 fileIndex, HeapID heap, u32 slot, u32 size,
+                             u32 firstColour) {
+  if (handle) LoadFile(f, 0, handle, fileIndex, heap, slot, size, firstColour, 0);
 }
 
 u16 *PaletteFade_GetUnfadedBuffer(PaletteFade *f, u32 slot) { return f->slots[slot].unfaded; }

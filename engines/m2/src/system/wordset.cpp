@@ -199,9 +199,23 @@ void setPartyVoskelSpeciesNameToStrbuf(QJL_WordSet *set, u32 slot, PartyVsk *cre
   WordSet_LoadSpeciesName(set, slot, VoskParty_GetParam(creature, VSK_PARAM_SPECIES, nullptr));
 }
 
+void setBoxVoskelSpeciesNameToStrbuf(QJL_WordSet *set, u32 slot, BoxVsk *creature) {
+  WordSet_LoadSpeciesName(set, slot, QVL_VskGetParam(creature, VSK_PARAM_SPECIES, nullptr));
+}
+
+void loadVoskelSpeciesTextNameToStrbuf(QJL_WordSet *set, u32 slot, PartyVsk *creature) {
+  loadVoskelTextNameToStrbuf(set, slot, VoskParty_GetParam(creature, VSK_PARAM_SPECIES, nullptr));
+}
+
 void loadVoskelNicknameToStrbuf(QJL_WordSet *set, u32 slot, PartyVsk *creature) {
   if (!Slot(set, slot)) return;
   VoskParty_GetParam(creature, VSK_PARAM_NICKNAME_STRBUF, set->work);
+  Store(set, slot, set->work);
+}
+
+void loadBoxVoskelNameToStrbuf(QJL_WordSet *set, u32 slot, BoxVsk *creature) {
+  if (!Slot(set, slot)) return;
+  QVL_VskGetParam(creature, VSK_PARAM_NICKNAME_STRBUF, set->work);
   Store(set, slot, set->work);
 }
 
