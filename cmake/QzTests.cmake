@@ -1,12 +1,37 @@
 include(GoogleTest)
 
-# What every GL test runs with: under the address sanitizer, no leak report,
-# since the system's GL driver and desktop bus leave allocations behind in
-# code already unloaded at exit, which no suppression can name.
+# What every GL test runs with: under the address sanitizer, the leaks the
+# system's GL stack and desktop bus leave at exit suppressed by the system
+# library that made them (tools/lsan_gl.supp), and the system shader
+# compiler's mismatched allocation calls let through.
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
-  set(QZ_GL_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
+  set(QZ_GL_TEST_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan_gl.supp"
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:alloc_dealloc_mismatch=0")
 else()
   set(QZ_GL_TEST_ENV "QZPORT_GL_TEST=1")
+endif()
+
+# What the one case that needs a failed allocation to return null runs with
+# (the sanitizers end the program instead unless told): the test preset's
+# options and that one.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+  set(QZ_NULL_ALLOC_ENV "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1")
+elseif(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*thread")
+  set(QZ_NULL_ALLOC_ENV
+      "TSAN_OPTIONS=second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/tools/tsan.supp:allocator_may_return_null=1")
+else()
+  set(QZ_NULL_ALLOC_ENV "QZPORT_NULL_ALLOC_TEST=1")
+endif()
+
+# In a sanitizer build the test run ends with the entries that skipped
+# because of the sanitizer, and why: each such case notes itself in the file
+# the test preset names (testsupport/sanitizer_skip.h).
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  set(log ${CMAKE_BINARY_DIR}/Testing/sanitizer_skips.log)
+  set(cmd "${CMAKE_COMMAND} -DLOG=${log}")
+  set(script ${CMAKE_SOURCE_DIR}/tools/sanitizer_skips.cmake)
+  file(WRITE ${CMAKE_BINARY_DIR}/CTestCustom.cmake "set(CTEST_CUSTOM_PRE_TEST \"${cmd} -DSTEP=start -P ${script}\")\n"
+       "set(CTEST_CUSTOM_POST_TEST \"${cmd} -DSTEP=end -P ${script}\")\n")
 endif()
 
 # A test or benchmark program: line tables are all the debug information its

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const char *&p : paths) p = m2fuzz::ScratchArchive();
   QJL_ArcSysInit(paths, NPC_MDL_CACHE_ARCHIVE + 1);
   std::vector<uint8_t> block(ACTOR_SAVE_RECORDS * ACTOR_SAVE_RECORD_SIZE, 0);
-  std::memcpy(block.data(), data, size < block.size() ? size : block.size());
+  if (size) std::memcpy(block.data(), data, size < block.size() ? size : block.size());
   std::vector<s16> rocks(240, 0x7FFF);
   FldActSys *sys = FldActSys_Create(0, FLDACT_LIMIT, rocks.data());
   LoadMModelSystemInfoCache(sys, 0);

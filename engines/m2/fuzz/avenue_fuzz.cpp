@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::memset(beacon, 0, sizeof beacon);
   std::memset(&newcomer, 0, sizeof newcomer);
   size_t n = size < sizeof block ? size : sizeof block;
-  std::memcpy(&block, data, n);
+  if (n) std::memcpy(&block, data, n);
   data += n, size -= n;
   n = size < kBeacon ? size : kBeacon;
-  std::memcpy(beacon, data, n);
+  if (n) std::memcpy(beacon, data, n);
   data += n, size -= n;
-  std::memcpy(&newcomer, data, size < sizeof newcomer ? size : sizeof newcomer);
+  if (size) std::memcpy(&newcomer, data, size < sizeof newcomer ? size : sizeof newcomer);
 
   QJL_StrBuf *text = QJL_StrBufCreate(32, 0);
   DideDovuviVisitor visitor;

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (u8 *all = FestMissionData_LoadAll(arc, 0)) QJL_HeapFree(all);
   if (void *headers = FestMissionData_LoadHeaders(arc, 0)) QJL_HeapFree(headers);
   std::memset(&c, 0, sizeof c);
-  std::memcpy(&c, data, size < sizeof c ? size : sizeof c);
+  if (size) std::memcpy(&c, data, size < sizeof c ? size : sizeof c);
   Place(&c, &ed, arc);
   if (arc) QJL_ArcToolFree(arc);
   return 0;

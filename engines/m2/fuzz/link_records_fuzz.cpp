@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   MATH_InitRand32(&frame.lc, 1);
   static Input in;
   std::memset(&in, 0, sizeof in);
-  std::memcpy(&in, data, size < sizeof in ? size : sizeof in);
+  if (size) std::memcpy(&in, data, size < sizeof in ? size : sizeof in);
 
   Regulation *r = &in.regulation;
   for (u32 p = 0; p < 25; p++) Regulation_GetParam(r, p);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   };
   static Input in;
   std::memset(&in, 0, sizeof in);
-  std::memcpy(&in, data, size < sizeof in ? size : sizeof in);
+  if (size) std::memcpy(&in, data, size < sizeof in ? size : sizeof in);
   PlayerInfo *partners[MUSICAL_PARTNERS];
   for (u32 p = 0; p < MUSICAL_PARTNERS; p++) partners[p] = in.present >> p & 1 ? &in.players[p] : nullptr;
   MusicalComm_PartnersBlockTiming(partners, in.timing);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   initTableArea(0);
   static Input in;
   std::memset(&in, 0, sizeof in);
-  std::memcpy(&in, data, size < sizeof in ? size : sizeof in);
+  if (size) std::memcpy(&in, data, size < sizeof in ? size : sizeof in);
 
   u32 words[SOMNAR_RADAR_WORDS];
   ValidateSomnarRadarSave(&in.radar);

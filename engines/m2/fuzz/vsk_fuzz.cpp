@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   initTableArea(0);
   VoskParty party;
   std::memset(&party, 0, sizeof party);
-  std::memcpy(&party, data, size < sizeof party ? size : sizeof party);
+  if (size) std::memcpy(&party, data, size < sizeof party ? size : sizeof party);
   u8 buffer[64];
   for (u32 i = 0; i < PARTY_SLOTS + 1; i++) {
     PartyVsk *c = VoskParty_GetVsk(&party, i);

@@ -313,12 +313,15 @@ static int StandInContinueExit(QJL_Proc *, int *, void *, void *) {
   return 1;
 }
 QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInContinueExit};
-// Stands in for the party list's end code: the first word of its parameter.
-u32 VoskListParam_GetEndCode(void *listParam) { return ((u32 *)listParam)[0]; }
-// Stands in for the party list's chosen position: the second word of its parameter.
-u32 *VoskListParam_GetChosenPos(void *listParam) { return (u32 *)listParam + 1; }
-// Stands in for the status screen's current position: the first byte of its parameter.
-u8 *VStatusParam_GetCurrentPos(void *statusParam) { return (u8 *)statusParam; }
+// Stands in for the party list's end code and chosen position: those of the
+// list's own part, where its results are (the parameter's first words are
+// its party).
+u32 VoskListParam_GetEndCode(void *listParam) {
+  return VoskListParam_GetLink((VoskListParam *)listParam)->endCode;
+}
+u32 *VoskListParam_GetChosenPos(void *listParam) { return &VoskListParam_GetLink((VoskListParam *)listParam)->pos; }
+// Stands in for the status screen's current position: its parameter's position.
+u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)statusParam)->pos; }
 // Stands in for the pilot's save-first hook: no save asked for.
 void PortSaveFirst_Frame(GameSystem *) {}
 // Stands in for the pilot's save detection: no save event on the stack, and a

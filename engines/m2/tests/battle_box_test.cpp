@@ -138,7 +138,7 @@ TEST_F(BattleBox, AMatchTimesOutAfterAnHour) {
   RecordSave_SetMatchInProgress(r);
   EXPECT_TRUE(RecordSave_IsMatchInProgress(r));
   const s64 now = RTC_ConvertSecondsCached() - OS_GetOwnerRtcOffset();
-  EXPECT_EQ(r->seconds, now);
+  EXPECT_EQ(s64{r->seconds}, now);  // a copy: the field is packed
   r->seconds = now - 3600;
   EXPECT_FALSE(RecordSave_IsMatchTimedOut(r));
   r->seconds = now - 3601;

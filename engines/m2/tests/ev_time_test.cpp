@@ -149,7 +149,7 @@ TEST_F(GameClock, TheStoredDateAndTimeAndTheCountdown) {
   EXPECT_FALSE(checkForMidnight(gd_));
   Clock(1, 2, 3, 4, 6);
   setCurrentSeconds(gd_);
-  EXPECT_EQ(Time()->startSeconds, RTC_ConvertSecondsCached());
+  EXPECT_EQ(s64{Time()->startSeconds}, RTC_ConvertSecondsCached());  // a copy: the field is packed
   EXPECT_EQ(GameData_GetMonth(gd_), 8u);  // the date stays the update's
 }
 

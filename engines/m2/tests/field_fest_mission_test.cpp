@@ -166,7 +166,7 @@ TEST_F(FestMissionTest, ALevelOfAMissionFillsTheConfigurationFromHeaderAndRecord
   EXPECT_EQ(c.kind[0], 1);
   EXPECT_EQ(c.kind[1], 9);
   EXPECT_EQ(c.instance, 0u);  // the seed is the festival's to set
-  EXPECT_EQ(c.start, -1) << "no timer yet";
+  EXPECT_EQ(s64{c.start}, -1) << "no timer yet";  // a copy: the field is packed
   QJL_ArcToolFree(arc);
 }
 

@@ -45,6 +45,9 @@ struct Queued {
 };
 std::vector<Queued> gQueued;
 std::vector<u32> gChoices;  // one end code or end value per application, in order
+// Only while this file's cases run: the other programs' cases see the real
+// ones, and their applications' parameters are theirs alone.
+bool gWatch;
 
 void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
   u32 code = gChoices.empty() ? 0 : gChoices.front();
@@ -77,9 +80,11 @@ extern "C" void __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUN
 extern "C" void __wrap__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(GameSystem *sys, s32 ovl,
                                                                                           const PROC_FUNCTIONS *funcs,
                                                                                           void *param) {
-  Queued q{ovl, funcs, 0, 0, 0, PortOvl_IsLoaded(OVL_FIELD_GLUE) != 0};
-  Choose(funcs, param, q);
-  gQueued.push_back(q);
+  if (gWatch) {
+    Queued q{ovl, funcs, 0, 0, 0, PortOvl_IsLoaded(OVL_FIELD_GLUE) != 0};
+    Choose(funcs, param, q);
+    gQueued.push_back(q);
+  }
   __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(sys, ovl, funcs, param);
 }
 
@@ -91,8 +96,6 @@ extern "C" BOOL __real__ZN3kav18QJL_SndBGMIsFadingEv(void);
 extern "C" BOOL __wrap__ZN3kav18QJL_SndBGMIsFadingEv(void) {
   return gFadeSet ? gFading : __real__ZN3kav18QJL_SndBGMIsFadingEv();
 }
-// Only while this file's cases run: the other programs' cases see the real ones.
-bool gWatch;
 u8 gPermsBlocked;  // what every action's permission answers
 extern "C" u8 *__real__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *, u32);
 extern "C" u8 *__wrap__ZN3kav17EventWork_FlagSetEPNS_9EventWorkEj(EventWork *w, u32 flag) {

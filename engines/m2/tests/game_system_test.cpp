@@ -9,11 +9,13 @@
 #include "sim/sim_speed.h"
 #include "host/ovl.h"
 #include "m2/field_events.h"
+#include "m2/field_proc_link.h"
 #include "m2/game_system.h"
 #include "m2/fieldmap.h"
 #include "m2/halox_save.h"
 #include "m2/key.h"
 #include "m2/ovl.h"
+#include "m2/play_time.h"
 #include "m2/random.h"
 
 using namespace QZ_NS;
@@ -511,25 +513,34 @@ TEST_F(GameSys, WithCallbackEventsRunTheCallbackAndFreeTheWork) {
 }
 
 TEST_F(GameSys, ThePartyListLoopReturnsToTheListOnTheCreatureLastShown) {
-  u32 list[2] = {1, 3};  // end code "status", chosen position 3
-  u8 status[4] = {};
-  GSYS_SetNowEvent(&sys_, EventVoskList_Create(&sys_, nullptr, list, status));
+  // The records the applications get: the list ends on "status" at position
+  // 3; the party pointers before the results stay as they were.
+  VoskListParam list{};
+  VStatusParam status{};
+  list.party = status.party = (VoskParty *)&sys_;
+  VoskListLink *link = VoskListParam_GetLink(&list);
+  link->endCode = VOSK_LIST_END_STATUS;
+  link->pos = 3;
+  GSYS_SetNowEvent(&sys_, EventVoskList_Create(&sys_, nullptr, &list, &status));
   std::vector<int> seqs;
   for (int n = 0; n < 40 && GSYS_CheckNowEvent(&sys_); n++) {
     int seq = *GameEvent_GetStatePtr(GSYS_GetNowEvent(&sys_));
     if (seq == 3) {
-      EXPECT_EQ(status[0], 3);
+      EXPECT_EQ(status.pos, 3);
     }
-    if (seq == 4 && n > 0) status[0] = 5;  // the player pages on
+    if (seq == 4 && n > 0) status.pos = 5;  // the player pages on
     if (seq == 0 && n > 0) {
-      EXPECT_EQ(list[1], 5u);
-      list[0] = 0;  // and leaves the list
+      EXPECT_EQ(link->pos, 5u);
+      link->endCode = 0;  // and leaves the list
     }
     seqs.push_back(seq);
     GSYS_Update(&sys_);
   }
   EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_NE(std::find(seqs.begin(), seqs.end(), 3), seqs.end()) << "the status screen was shown";
   EXPECT_NE(std::find(seqs.begin(), seqs.end(), 5), seqs.end());
+  EXPECT_EQ(list.party, (VoskParty *)&sys_);
+  EXPECT_EQ(status.party, (VoskParty *)&sys_);
 }
 
 } // namespace

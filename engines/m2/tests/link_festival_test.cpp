@@ -120,7 +120,7 @@ TEST(FestMissionConfig, ScoresAndSecondsAreCapped) {
   FestMissionConfig cleared;
   ClearFesMissionCfg(&cleared);
   EXPECT_FALSE(isFesMissionAvailable(&cleared));
-  EXPECT_EQ(cleared.start, -1);
+  EXPECT_EQ(s64{cleared.start}, -1);  // a copy: the field is packed
   EXPECT_FALSE(FestMissionConfig_AddScore(&cleared, 40, 0, 1));
 }
 

@@ -42,7 +42,7 @@ TEST_F(SmallBlocks, TheAdventureTimeComesFromTheClockCache) {
   RTC_Date d = {9, 4, 5, 2};
   RTC_Time t = {1, 2, 3};
   EXPECT_EQ(a.time.startDay, (u32)RTC_ConvertDateToDay(&d));
-  EXPECT_EQ(a.time.startSeconds, RTC_ConvertDateTimeToSecond(&d, &t));
+  EXPECT_EQ(s64{a.time.startSeconds}, RTC_ConvertDateTimeToSecond(&d, &t));  // a copy: the field is packed
   EXPECT_EQ(a.time.dayCountdown, 0u);
   for (u8 b : a.reserved) EXPECT_EQ(b, 0);
   QJL_OvlManagerInit(0, 20, 4, 4);  // the outside stores load their overlay

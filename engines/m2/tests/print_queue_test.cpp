@@ -101,6 +101,8 @@ TEST_F(Queue, AJobThatDoesNotFitIsDropped) {
     PrintQueue_Print(q, a_, 0, 16, Hs(1 + round), font_);
     PrintQueue_Print(q, b_, 0, 16, Hs(2 + round), font_);
     PrintQueue_Main(q);
+    // Each job's renderer record is used where it lies in the ring.
+    EXPECT_EQ((uintptr_t)q->currentJob % alignof(QJL_TextRnd), 0u) << round;
     PrintQueue_Print(q, b_, 0, 16, Hs(3), font_);
     while (!PrintQueue_Main(q)) NextFrame();
   }

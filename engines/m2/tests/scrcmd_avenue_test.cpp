@@ -8,6 +8,7 @@
 #include "plugin_script_fix.h"
 #include "scrcmd_fix.h"
 #include "m2/dide_dovuvi.h"
+#include "m2/field_actor.h"
 #include "m2/game_data.h"
 #include "m2/misc_save.h"
 #include "m2/resort.h"
@@ -357,7 +358,7 @@ class AvenueOnTheMap : public m2test::PluginScriptTest {
     talking_ = &residentData_[2];
     talking_->params[7] = kSeed;
     person_.data = talking_;
-    person_.actor = (FieldActor *)&actorTag_;
+    person_.actor = &actor_;
     person_.shop = DideDovuviPerson_GetShop(resident_);
     people_ = {1, &person_};
     sysAvenue_ = {DideDovuvi_GetInfo(save_), residents_, &datas_, &shops_, &raffles_, nullptr, nullptr, &work_,
@@ -365,7 +366,7 @@ class AvenueOnTheMap : public m2test::PluginScriptTest {
     fieldWork_ = {&sysAvenue_, &people_, nullptr};
     standInField_.gimmick.owner = 0;
     standInField_.gimmick.block = &fieldWork_;
-    parent_ = &actorTag_;
+    parent_ = &actor_;
   }
   static constexpr u32 kRaffleColumns = 2 + 2 * RESORT_RAFFLE_PAIRS;
   void Raffle(u16 total, std::initializer_list<u16> weights) {
@@ -403,7 +404,7 @@ class AvenueOnTheMap : public m2test::PluginScriptTest {
   ResortPeople people_{};
   ResortSys sysAvenue_{};
   ResortFieldWork fieldWork_{};
-  int actorTag_ = 0;
+  FieldActor actor_{};  // the talking person's actor, and the script's parent
 };
 
 TEST_F(AvenueOnTheMap, RaffleDrawsFromThePersonsSeedAndTheGoodsRow) {
@@ -517,10 +518,11 @@ TEST_F(AvenueOnTheMap, FixedPeopleValuesReadTheirTextColumns) {
   const u16 rows[2] = {3, 7};
   ResortNPC npc{texts.data(), rows, 2, 20};
   fieldWork_.npc = &npc;
+  actor_.id = 149;  // selectors 0 and 1 name the script's parent actor
   struct Case {
     u16 selector, expect;
-  } cases[] = {{2, 105},  {3, 106},  {4, 107},       {15, 118},      {16, 107 + 59},
-               {27, 118 + 59}, {28, 100}, {32, 104}, {33, 7}};
+  } cases[] = {{0, 149}, {1, 1}, {2, 105}, {3, 106}, {4, 107}, {15, 118},
+               {16, 107 + 59}, {27, 118 + 59}, {28, 100}, {32, 104}, {33, 7}};
   for (const Case &c : cases) {
     Wk(0x4000) = kKeep;
     ASSERT_TRUE(Cmd("GetNPCValue", {149, c.selector, 0x4000}));

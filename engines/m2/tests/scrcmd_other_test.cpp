@@ -150,7 +150,9 @@ TEST_F(OtherCommands, TheBirthdayEntryNamesTheNearestLoggedTrainer) {
   OS_OwnerInfo owner;
   OS_GetOwnerInfo(&owner);
   const u32 value = TrainerLog_GetBirthdayValue(owner.birthdayMonth, owner.birthdayDay, getAddressAdventureTimeBlk(gd_));
-  const u16 far[] = {'F', 'a', 'r', 0xFFFF}, near[] = {'N', 'e', 'a', 'r', 'e', 's', 't', 'X', 'Y', 0xFFFF};
+  // Names are whole buffers of eight, whatever their length.
+  const u16 far[TRAINER_LOG_NAME_CHARS] = {'F', 'a', 'r', 0xFFFF},
+            near[] = {'N', 'e', 'a', 'r', 'e', 's', 't', 'X', 'Y', 0xFFFF};
   TrainerLogSave_AddTrainer(log, far, value + 30, TRUE, 0, 0, 1, 1, 0, 0, FALSE);
   TrainerLogSave_AddTrainer(log, near, value + 1, FALSE, 0, 0, 2, 1, 0, 0, FALSE);
   Script s;

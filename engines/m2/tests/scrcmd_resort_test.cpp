@@ -9,6 +9,7 @@
 #include "plugin_script_fix.h"
 #include "scrcmd_fix.h"
 #include "m2/dide_dovuvi.h"
+#include "m2/field_actor.h"
 #include "m2/misc_save.h"
 #include "m2/field_script.h"
 #include "m2/proc.h"
@@ -65,12 +66,12 @@ class AvenuePlugin : public m2test::PluginScriptTest {
     DideDovuviShop_SetField(DideDovuviPerson_GetShop(resident_), 0, 1);
     data_.person = resident_;
     person_.data = &data_;
-    person_.actor = (FieldActor *)&actorTag_;
+    person_.actor = &actor_;
     person_.shop = DideDovuviPerson_GetShop(resident_);
     people_ = {1, &person_};
     work_ = {&sys_avenue_, &people_, nullptr};
     OnMap(0);
-    parent_ = &actorTag_;
+    parent_ = &actor_;
   }
   void OnMap(s32 map) {
     standInField_.gimmick.owner = map;
@@ -95,7 +96,7 @@ class AvenuePlugin : public m2test::PluginScriptTest {
   ResortPerson person_{};
   ResortPeople people_{};
   ResortFieldWork work_{};
-  int actorTag_ = 0;
+  FieldActor actor_{};  // the talking person's actor, and the script's parent
 };
 
 TEST_F(AvenuePlugin, BothTalkNumbersMarkThePersonAndTheDayResetsItsShop) {
@@ -119,7 +120,7 @@ TEST_F(AvenuePlugin, BothTalkNumbersMarkThePersonAndTheDayResetsItsShop) {
   EXPECT_EQ(DideDovuviShop_GetField(shop, 3), 0xFFFFFFFFu);
 
   // A script whose actor is nobody on the avenue changes nothing.
-  int other = 0;
+  FieldActor other{};
   parent_ = &other;
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "EndTalk").Cmd("VMHalt")));
   EXPECT_EQ(Param(27), 1u);
@@ -380,7 +381,7 @@ class AvenueMedal : public m2test::CreatureGameSystemTest {
     std::memset(GameEvent_GetData(holder_), 0, sizeof(EventScriptCallWork));
     GSYS_SetNowEvent(&sys_, holder_);
     work_ = ScriptWork_Create(GAMESYS_EVENT_HEAP, &sys_, holder_, 5, 0);
-    ScriptWork_SetParentActor(work_, (FieldActor *)&actorTag_);
+    ScriptWork_SetParentActor(work_, &actor_);
     FieldScriptEnvInit init{1, 5, 0, 0, work_};
     env_ = CreateFieldScriptEnv(&init, GAMESYS_EVENT_HEAP);
     DideDovuviPerson_Clear(&resident_);
@@ -389,7 +390,7 @@ class AvenueMedal : public m2test::CreatureGameSystemTest {
     resident_.profile.version = 22;
     data_.person = &resident_;
     person_.data = &data_;
-    person_.actor = (FieldActor *)&actorTag_;
+    person_.actor = &actor_;
     people_ = {1, &person_};
     avenue_ = {nullptr, &people_, nullptr};
     standInField_.gimmick.owner = 1;
@@ -419,7 +420,7 @@ class AvenueMedal : public m2test::CreatureGameSystemTest {
   ResortPerson person_{};
   ResortPeople people_{};
   ResortFieldWork avenue_{};
-  int actorTag_ = 0;
+  FieldActor actor_{};  // the talking person's actor, and the script's parent
 };
 
 TEST_F(AvenueMedal, TheApplicationGetsTheResidentsMedalsAndItsParametersGo) {

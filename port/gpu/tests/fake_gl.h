@@ -81,6 +81,15 @@ inline GLint APIENTRY GetUniformLocation(GLuint, const GLchar *) { return S().un
 inline void APIENTRY BindBuffer(GLenum, GLuint) {}
 inline void APIENTRY BufferData(GLenum, GLsizeiptr, const void *, GLenum) {}
 inline void APIENTRY BindBufferBase(GLenum, GLuint, GLuint) {}
+// Shaders are made, and none compiles (with an empty log).
+inline GLuint APIENTRY CreateShader(GLenum) { return S().nextName++; }
+inline void APIENTRY ShaderSource(GLuint, GLsizei, const GLchar *const *, const GLint *) {}
+inline void APIENTRY CompileShader(GLuint) {}
+inline void APIENTRY GetShaderiv(GLuint, GLenum, GLint *v) { *v = 0; }
+inline void APIENTRY GetShaderInfoLog(GLuint, GLsizei size, GLsizei *length, GLchar *log) {
+  if (size > 0) log[0] = 0;
+  if (length) *length = 0;
+}
 inline void APIENTRY Other() {}
 
 inline void *Loader(const char *name) {
@@ -98,7 +107,10 @@ inline void *Loader(const char *name) {
       {"glTexSubImage2D", (void *)TexSubImage2D}, {"glGetString", (void *)GetString},
       {"glGetIntegerv", (void *)GetIntegerv},  {"glGetStringi", (void *)GetStringi},
       {"glGetError", (void *)GetError},        {"glBindBuffer", (void *)BindBuffer},
-      {"glBufferData", (void *)BufferData},    {"glBindBufferBase", (void *)BindBufferBase},        {"glGetUniformLocation", (void *)GetUniformLocation},
+      {"glBufferData", (void *)BufferData},    {"glBindBufferBase", (void *)BindBufferBase},
+      {"glGetUniformLocation", (void *)GetUniformLocation}, {"glCreateShader", (void *)CreateShader},
+      {"glShaderSource", (void *)ShaderSource}, {"glCompileShader", (void *)CompileShader},
+      {"glGetShaderiv", (void *)GetShaderiv},  {"glGetShaderInfoLog", (void *)GetShaderInfoLog},
   };
   auto it = known.find(name);
   return it != known.end() ? it->second : (void *)Other; // never called by the paths under test

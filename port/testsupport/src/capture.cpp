@@ -3,12 +3,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "testsupport/temp_folder.h"
 
+// The sanitizers' runtime, when the program has one.
+extern "C" void __sanitizer_set_report_fd(void *fd) __attribute__((weak));
+
 namespace {
+
+// A sanitizer's report goes to the real standard error while a case
+// captures it: the case may never read its capture back.
+void ReportTo(int fd) {
+  if (__sanitizer_set_report_fd) __sanitizer_set_report_fd(reinterpret_cast<void *>(static_cast<intptr_t>(fd)));
+}
 
 struct Capture {
   int fd;            // the descriptor captured
@@ -36,6 +46,7 @@ void Start(Capture &c) {
   }
   std::fflush(c.stream);
   c.saved = dup(c.fd);
+  if (c.fd == 2) ReportTo(c.saved);
   dup2(fd, c.fd);
   c.file = fd;
 }
@@ -62,6 +73,7 @@ std::string End(Capture &c) {
   if (c.file < 0) return "";
   std::fflush(c.stream);
   dup2(c.saved, c.fd);
+  if (c.fd == 2) ReportTo(2);
   close(c.saved);
   std::string text = ReadAll(c.file);
   close(c.file);

@@ -106,6 +106,22 @@ TEST(Capture, HoldsDescriptorAndStdioWrites) {
   EXPECT_EQ(CapturedStdout(), "out");
 }
 
+// A sanitizer's report line, as its runtime prints one, when it has one.
+extern "C" void __sanitizer_report_error_summary(const char *summary) __attribute__((weak));
+
+TEST(Capture, LetsASanitizerReportReachTheRealStandardError) {
+  if (!__sanitizer_report_error_summary) GTEST_SKIP() << "a build without a sanitizer's runtime";
+  ChildResult c = RunChild([] {
+    CaptureStderr();
+    __sanitizer_report_error_summary("qz report probe");
+    std::fputs("captured", stderr);
+    std::printf("[%s]", CapturedStderr().c_str());
+  });
+  EXPECT_TRUE(c.Exited(0));
+  EXPECT_NE(c.err.find("qz report probe"), std::string::npos) << c.err;
+  EXPECT_EQ(c.out, "[captured]") << "the capture holds the case's own text only";
+}
+
 TEST(HasShape, NumbersVaryTheRestMustMatch) {
   EXPECT_TRUE(HasShape("x reset 1 done in 2.5 ms\n", "done in # ms"));
   EXPECT_TRUE(HasShape("sys: cpu 12 cores\n", "\nsys: cpu # cores"));

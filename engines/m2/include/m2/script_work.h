@@ -60,8 +60,9 @@ struct ScriptWork {
   void *signFont;
   void *userHeap;
   u8 seBits;
-  // The trainers that spotted the player.
-  u8 trainerState[SCRIPT_TRAINER_STATES][SCRIPT_TRAINER_STATE_BYTES];
+  // The trainers that spotted the player: each slot a sighting record and its
+  // eye data's pointer, so aligned for pointers.
+  alignas(void *) u8 trainerState[SCRIPT_TRAINER_STATES][SCRIPT_TRAINER_STATE_BYTES];
   u16 local[SCRIPT_LOCAL_COUNT];
   void *actorAnmProc;
   void *stadiumTrainers;

@@ -135,7 +135,7 @@ static BOOL TakeFile(EventData *ed, u32 length) {
 }
 
 BOOL EventData_SetEntityFile(EventData *ed, const void *file, u32 length) {
-  if (length <= ENTITY_FILE_MAX) std::memcpy(ed->file, file, length);
+  if (length != 0 && length <= ENTITY_FILE_MAX) std::memcpy(ed->file, file, length);
   return TakeFile(ed, length);
 }
 

@@ -140,6 +140,9 @@ Field *ScriptWork_GetFieldWork(ScriptWork *work) {
 }
 
 static_assert((u32)SCRIPT_TRAINER_STATE_BYTES == (u32)TRAINER_SLOT_BYTES, "a trainer slot as the trainer commands fill it");
+static_assert(offsetof(ScriptWork, trainerState) % alignof(void *) == 0 &&
+                  SCRIPT_TRAINER_STATE_BYTES % alignof(void *) == 0 && TRAINER_SIGHTING_BYTES % alignof(void *) == 0,
+              "every trainer slot and its eye data's pointer aligned for pointers");
 
 u8 *ScriptWork_GetTrainerState(void *work, u32 slot) {
   ScriptWork *w = (ScriptWork *)work;

@@ -12,10 +12,21 @@
 
 namespace QZ_NS {
 
-enum : u32 { RND_BYTES = sizeof(QJL_TextRnd), LINK_BYTES = sizeof(QJL_TextRnd *), QUEUE_ALWAYS = 0xF0 };
+enum : u32 {
+  RND_BYTES = sizeof(QJL_TextRnd),
+  LINK_BYTES = sizeof(QJL_TextRnd *),
+  // Every piece starts on the renderer record's alignment: a text's bytes are
+  // rounded up to it and the ring is a whole number of it, so the records
+  // and links that follow a text (or a wrap to 0) are used in place.
+  PIECE_ALIGN = alignof(QJL_TextRnd),
+  QUEUE_ALWAYS = 0xF0,
+};
+static_assert(RND_BYTES % PIECE_ALIGN == 0 && LINK_BYTES % PIECE_ALIGN == 0 && alignof(QJL_TextRnd *) <= PIECE_ALIGN,
+              "a renderer record and its link keep the pieces aligned");
 
 PrintQueue *PrintQueue_Create(u32 size, HeapID heap) {
   PrintQueue *q = (PrintQueue *)QJL_HeapAlloc(heap, sizeof(PrintQueue), TRUE);
+  size &= ~(PIECE_ALIGN - 1);
   q->size = (u16)size;
   q->writeOffset = 0;
   q->readLimit = (u16)size;
@@ -73,7 +84,7 @@ static void StartJob(PrintQueue *q, QJL_TextRnd *rnd, u32 textAt) {
 }
 
 static void Queue(PrintQueue *q, const QJL_TextRnd *rnd, const QJL_StrBuf *str) {
-  u32 textBytes = ((str->length + 1u) * 2 + 3) & ~3u;
+  u32 textBytes = ((str->length + 1u) * 2 + PIECE_ALIGN - 1) & ~(PIECE_ALIGN - 1);
   // A job that would fill the ring to its read limit is dropped too: a
   // full ring would read as an empty one.
   if (FreeSpace(q) <= textBytes + RND_BYTES + LINK_BYTES) return;

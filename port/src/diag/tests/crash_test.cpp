@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/child_process.h"
+#include "testsupport/sanitizer_skip.h"
 #include "host/divzero.h"
 
 namespace {
@@ -43,7 +44,7 @@ __attribute__((noinline)) int Recurse(int depth) {
 class Crash : public testing::Test {
 protected:
   void SetUp() override {
-    if (!PORT_SignalHandlersWanted()) GTEST_SKIP() << "sanitizer build";
+    if (!PORT_SignalHandlersWanted()) QZ_SANITIZER_SKIP("the sanitizer keeps its own signal handlers");
   }
 };
 

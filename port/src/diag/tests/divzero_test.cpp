@@ -12,6 +12,7 @@
 
 #include "diag/crash.h"
 #include "testsupport/capture.h"
+#include "testsupport/sanitizer_skip.h"
 
 // A zero divisor that the test addresses relative to the instruction.
 extern "C" int qz_div_test_zero;
@@ -37,7 +38,7 @@ Regs Idiv32(long a, long divisor) {
 
 
 TEST_F(DivZero, RegisterAndMemoryFormsGiveTheDividend) {
-  if (!PORT_SignalHandlersWanted()) GTEST_SKIP() << "sanitizer build";
+  if (!PORT_SignalHandlersWanted()) QZ_SANITIZER_SKIP("the sanitizer keeps its own signal handlers");
   Regs r = Idiv32(7, 0);
   EXPECT_EQ(r.a, 7u);
   EXPECT_EQ(r.d, 0u);
@@ -95,7 +96,7 @@ static void CountLogLines() {
 }
 
 TEST_F(DivZero, LogsTheFirstEightOnly) {
-  if (!PORT_SignalHandlersWanted()) GTEST_SKIP() << "sanitizer build";
+  if (!PORT_SignalHandlersWanted()) QZ_SANITIZER_SKIP("the sanitizer keeps its own signal handlers");
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(CountLogLines(), testing::ExitedWithCode(8), "");
 }

@@ -23,7 +23,14 @@ QZ_MACHBSS static u8 bsendBuff[MB_BEACON_SIZE] __attribute__((aligned(32)));
 QZ_MACHBSS static MbVolatCallback sSendVolatCallback;
 QZ_MACHBSS static u32 sSendVolatCallbackTimming;
 
-static u8 *&Next(u8 *info) { return *(u8 **)(info + MB_GI_NEXT); }
+// The link to the next record sits in the record's bytes, which need not be
+// aligned for a pointer: read and written as copies.
+static u8 *Next(const u8 *info) {
+  u8 *next;
+  std::memcpy(&next, info + MB_GI_NEXT, sizeof next);
+  return next;
+}
+static void SetNext(u8 *info, u8 *next) { std::memcpy(info + MB_GI_NEXT, &next, sizeof next); }
 
 u16 MBi_calc_cksum(const u8 *data, u32 length) {
   u32 sum = 0;
@@ -72,17 +79,24 @@ void MB_InitSendGameInfoStatus(void) {
 
 void MB_AddGameInfo(u8 *info) {
   MbLock lock;
-  Next(info) = nullptr;
-  u8 **link = &mbss.head;
-  while (*link) link = &Next(*link);
-  *link = info;
+  SetNext(info, nullptr);
+  if (!mbss.head) {
+    mbss.head = info;
+    return;
+  }
+  u8 *last = mbss.head;
+  while (Next(last)) last = Next(last);
+  SetNext(last, info);
 }
 
 BOOL MB_DeleteGameInfo(u8 *info) {
   MbLock lock;
-  for (u8 **link = &mbss.head; *link; link = &Next(*link)) {
-    if (*link != info) continue;
-    *link = Next(info);
+  for (u8 *prev = nullptr, *p = mbss.head; p; prev = p, p = Next(p)) {
+    if (p != info) continue;
+    if (prev)
+      SetNext(prev, Next(info));
+    else
+      mbss.head = Next(info);
     if (mbss.current == info) {
       mbss.current = nullptr;
       mbss.state = 1;

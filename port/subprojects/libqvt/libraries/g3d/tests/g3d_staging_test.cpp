@@ -14,6 +14,7 @@
 #include "sim/src/g3_handler/g3sim.h"
 #include "testsupport/child_process.h"
 #include "testsupport/machine_fixture.h"
+#include "testsupport/sanitizer_skip.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(Staging, DirectCommandsAndReadsComeAfterStagedWords) {
 // Out of memory is an orderly stop, never a write through a failed growth.
 TEST(StagingOutOfMemory, StopsWithAMessage) {
 #ifdef QZ_SANITIZED
-  GTEST_SKIP() << "sanitizer build: its shadow memory does not fit under an address-space limit";
+  QZ_SANITIZER_SKIP("its shadow memory does not fit under an address-space limit");
 #endif
   ChildResult r = RunChild([] {
     rlimit lim = {512u << 20, 512u << 20};

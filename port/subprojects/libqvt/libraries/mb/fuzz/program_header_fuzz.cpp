@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)fs;
   u8 *copy = s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER;
   std::memset(copy, 0, 352);
-  std::memcpy(copy, data, size < 352 ? size : 352);
+  if (size) std::memcpy(copy, data, size < 352 ? size : 352);
   const u32 running = MB_GetSegmentLength(nullptr);
   QZ_FUZZ_CHECK(running == 0 || running >= 0x10000);
   std::fill(buf.begin(), buf.end(), 0xA5);

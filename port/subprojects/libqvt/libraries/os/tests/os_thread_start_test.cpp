@@ -13,8 +13,6 @@
 
 #include "base/qz_sanitize.h"
 
-// The sanitizers reserve more address space than the limit below leaves.
-#ifndef QZ_SANITIZED
 namespace {
 
 std::atomic<int> sRan;
@@ -59,4 +57,3 @@ TEST(ThreadStart, AThreadThatCannotStartIsReportedAndEnded) {
 }
 
 }  // namespace
-#endif

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/qz_sanitize.h"
+#include "testsupport/sanitizer_skip.h"
 #include "vcore3d_states.h"
 #include "testsupport/temp_folder.h"
 
@@ -671,7 +672,7 @@ TEST(Vcore3dTasks, PoolReusesTheLastFinishedWorker) {
 
 TEST(Vcore3dTasks, ForkedChildStartsAfresh) {
 #if defined(QZ_TSAN)
-  GTEST_SKIP() << "the thread sanitizer can't start threads in the child of a process that has threads";
+  QZ_SANITIZER_SKIP("the thread sanitizer can't start threads in the child of a process that has threads");
 #endif
   vcore_task t;
   static std::atomic<int> ran{0};

@@ -513,8 +513,11 @@ int vc_geo_replay(vcore *c) {
     if (same && t.complete && !g.hasSwap && g.endPolygons <= t.keptPolygonCount && g.endVertices <= t.keptVertexCount &&
         c->polygonCount + segPolys <= VC_MAX_POLYGONS && c->vertexCount + segVerts <= VC_MAX_VERTICES) {
       const s32 shift = (s32)c->vertexCount - (s32)g.startVertices;
-      memcpy(c->vertices + c->vertexCount, t.keptVertices + g.startVertices, segVerts * sizeof *c->vertices);
-      memcpy(c->polygons + c->polygonCount, t.keptPolygons + g.startPolygons, segPolys * sizeof *c->polygons);
+      // An empty segment may come from a tape that kept nothing (no arrays).
+      if (segVerts)
+        memcpy(c->vertices + c->vertexCount, t.keptVertices + g.startVertices, segVerts * sizeof *c->vertices);
+      if (segPolys)
+        memcpy(c->polygons + c->polygonCount, t.keptPolygons + g.startPolygons, segPolys * sizeof *c->polygons);
       // In place (the usual case) the copies already hold their indices.
       if (shift != 0 || c->polygonCount != g.startPolygons)
         for (u32 k = 0; k < segPolys; k++) {
