@@ -319,7 +319,7 @@ int qzport_diagrec_start(double seconds, void (*done)(const char *)) {
   std::memset(D.shown, 0, sizeof D.shown);
   D.extra[0][0] = D.extra[1][0] = 0;
   const double s = D.seconds;
-  const bool ok = Alloc(D.ticks, 300 * s + 1024) & Alloc(D.presents, 600 * s + 2048) & Alloc(D.keys, 130 * s + 256) &&
+  const bool ok = Alloc(D.ticks, 300 * s + 1024) && Alloc(D.presents, 600 * s + 2048) && Alloc(D.keys, 130 * s + 256) &&
                   (D.ref = (u8 *)std::malloc(kQzDiagVram)) != nullptr;
   if (!ok) {
     FreeAll();

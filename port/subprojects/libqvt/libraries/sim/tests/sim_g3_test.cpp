@@ -243,10 +243,10 @@ TEST(G3Geometry, BoxTestAndTheAttributesLatchedAtBegin) {
 TEST(G3Geometry, PushTranslatePopInModeTwo) {
   ResetMatrices();
   G3_MtxMode(0);
-  const MTX_Mtx44 proj = {{{One, 0, 0, 0, 0, 2 * One, 0, 0, 0, 0, One, 0, 0, 0, 0, One}}};
+  const MTX_Mtx44 proj = {{.a = {One, 0, 0, 0, 0, 2 * One, 0, 0, 0, 0, One, 0, 0, 0, 0, One}}};
   G3_LoadMtx44(&proj);
   G3_MtxMode(2);
-  const MTX_Mtx43 m = {{{One, 0, 0, 0, One, 0, 0, 0, One, 5 * One, 6 * One, 7 * One}}};
+  const MTX_Mtx43 m = {{.a = {One, 0, 0, 0, One, 0, 0, 0, One, 5 * One, 6 * One, 7 * One}}};
   G3_LoadMtx43(&m);
   const auto loaded = Clip();
   G3_PushMtx();
@@ -262,7 +262,7 @@ TEST(G3Geometry, PushTranslatePopInModeTwo) {
 TEST(G3Geometry, MultiplyThreeByThreeKeepsTheTranslation) {
   ResetMatrices();
   G3_Translate(One, 2 * One, 3 * One);
-  const MTX_Mtx33 r = {{{0, One, 0, -One, 0, 0, 0, 0, One}}};
+  const MTX_Mtx33 r = {{.a = {0, One, 0, -One, 0, 0, 0, 0, One}}};
   G3_MultMtx33(&r);
   const auto c = Clip();
   EXPECT_EQ((std::vector<s32>(c.begin() + 12, c.end())), (std::vector<s32>{One, 2 * One, 3 * One, One}));
@@ -273,7 +273,7 @@ TEST(G3Geometry, MultiplyThreeByThreeKeepsTheTranslation) {
 TEST(G3Geometry, StacksStayInsideThemselves) {
   ResetMatrices();
   G3_MtxMode(0);
-  const MTX_Mtx44 proj = {{{2 * One, 0, 0, 0, 0, One, 0, 0, 0, 0, One, 0, 0, 0, 0, One}}};
+  const MTX_Mtx44 proj = {{.a = {2 * One, 0, 0, 0, 0, One, 0, 0, 0, 0, One, 0, 0, 0, 0, One}}};
   G3_LoadMtx44(&proj);
   G3_MtxMode(1);
   // 33 pushes: the last one lands on entry 0 again.
@@ -331,9 +331,9 @@ struct Row {
 };
 
 TEST(G3ListTable, ListsMatchImmediateCalls) {
-  static const MTX_Mtx44 m44 = {{{One, 1, 2, 3, 4, One, 6, 7, 8, 9, One, 11, 100, 200, 300, One}}};
-  static const MTX_Mtx43 m43 = {{{One, 1, 2, 3, One, 5, 6, 7, One, 900, 800, 700}}};
-  static const MTX_Mtx33 m33 = {{{0, One, 0, -One, 0, 0, 0, 0, One}}};
+  static const MTX_Mtx44 m44 = {{.a = {One, 1, 2, 3, 4, One, 6, 7, 8, 9, One, 11, 100, 200, 300, One}}};
+  static const MTX_Mtx43 m43 = {{.a = {One, 1, 2, 3, One, 5, 6, 7, One, 900, 800, 700}}};
+  static const MTX_Mtx33 m33 = {{.a = {0, One, 0, -One, 0, 0, 0, 0, One}}};
   static const VEC_Vec t = {One, -One, 2 * One};
   static u32 shin[32];
   for (u32 i = 0; i < 32; i++) shin[i] = 0x01010101u * i;
@@ -380,7 +380,7 @@ TEST(G3ListTable, ListsMatchImmediateCalls) {
   const auto setup = [] {
     ResetMatrices();
     G3_MtxMode(0);
-    const MTX_Mtx44 proj = {{{One, 0, 0, 0, 0, One, 0, 0, 0, 0, -One, -One, 0, 0, -One / 4, 0}}};
+    const MTX_Mtx44 proj = {{.a = {One, 0, 0, 0, 0, One, 0, 0, 0, 0, -One, -One, 0, 0, -One / 4, 0}}};
     G3_LoadMtx44(&proj);
     G3_MtxMode(2);
     G3_Translate(One / 8, One / 4, -2 * One);

@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "base/qz_sanitize.h"
 #include "sim/host_services.h"
 #include "sim/sim_gui.h"
 #include "sim/src/ui/bar.h"
@@ -24,7 +25,9 @@ std::atomic<u64> sNews;
 }  // namespace
 
 // The counting operator new of this program frees with free(), as it
-// allocated with malloc().
+// allocated with malloc(). The thread sanitizer's runtime brings allocation
+// operators of its own: under it nothing is counted.
+#if !defined(QZ_TSAN)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void *operator new(size_t n) {
   sNews.fetch_add(1, std::memory_order_relaxed);
@@ -33,6 +36,7 @@ void *operator new(size_t n) {
 }
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete(void *p, size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 using namespace SIM::GUI;
