@@ -14,6 +14,7 @@
 
 #include "base/qz_sanitize.h"
 #include "sim/host_services.h"
+#include "sim/sim_audio.h"
 #include "sim/sim_gui.h"
 #include "sim/src/ui/bar.h"
 #include "sim/src/ui/metrics.h"
@@ -43,7 +44,11 @@ using namespace SIM::GUI;
 
 void Context() {
   static bool done = [] {
+    // The audio device an earlier benchmark opened reads the settings on
+    // its own thread, under the audio lock.
+    SIM_Audio_Lock();
     SIM_Config_LoadDefaults(&s_SIM_config);
+    SIM_Audio_Unlock();
     InitHeadless();
     return true;
   }();
