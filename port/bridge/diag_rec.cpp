@@ -73,6 +73,9 @@ struct Rec {
 
 Rec D;
 std::atomic<int> sState;
+// Writers not yet back from the done callback: idle comes before it, and a
+// quit waits for it too.
+std::atomic<int> sWriters;
 char sMsg[512];
 int sLastPages = -1;
 
@@ -195,6 +198,7 @@ int Claim(const char *dir, const char *stem, char *path, size_t size) {
 }
 
 void Write() {
+  sWriters.fetch_add(1);
   while (D.busy.load() != 0) std::this_thread::yield();
   const char *env = std::getenv("QZPORT_DIAGREC_DIR");
   const char *dir = env && *env ? env : ".";
@@ -238,6 +242,7 @@ void Write() {
   void (*done)(const char *) = D.done;
   sState.store(0);
   if (done) done(ok ? path : nullptr);
+  sWriters.fetch_sub(1);
 }
 
 void WriteSoon() {
@@ -362,7 +367,7 @@ void qzport_diagrec_flush(void) {
     Write();
     return;
   }
-  for (int i = 0; i < 5000 && sState.load() == 3; i++) usleep(1000);
+  for (int i = 0; i < 5000 && (sState.load() == 3 || sWriters.load() != 0); i++) usleep(1000);
 }
 
 void qzport_diagrec_tick(const QzDiagTick *tick) {

@@ -97,7 +97,7 @@ class AcoreGlue : public ::testing::Test {
   }
   void Live() {
     ASSERT_TRUE(acglue_backend()->Start(32768));
-    ASSERT_NE(SIM_sndCaptureHook, nullptr);
+    ASSERT_NE(SIM_sndCaptureHook.load(), nullptr);
   }
   std::string Capture(const std::string &suffix = "") {
     const std::string path = dir / "a.acs";
@@ -105,7 +105,7 @@ class AcoreGlue : public ::testing::Test {
     acapture_init_from_env();
     return path;
   }
-  static void Send(List &l) { SIM_sndCaptureHook(l.Head()); }
+  static void Send(List &l) { SIM_sndCaptureHook.load()(l.Head()); }
 };
 
 TEST_F(AcoreGlue, ListsBeyondTheQueueWaitAndMoveOnInOrder) {
@@ -289,7 +289,7 @@ TEST_F(AcoreGlue, AnUnwritableCaptureOnlySaysSo) {
   CaptureStderr();
   acapture_init_from_env();
   EXPECT_EQ(CapturedStderr(), "acapture: cannot write /nonexistent/dir/a.acs\n");
-  EXPECT_EQ(SIM_sndCaptureHook, nullptr);
+  EXPECT_EQ(SIM_sndCaptureHook.load(), nullptr);
 }
 
 TEST_F(AcoreGlue, AnEmptyCaptureIsHeaderInfoAndEnd) {
@@ -314,7 +314,7 @@ TEST_F(AcoreGlue, ARangedCaptureKeepsTheSettingsSentBeforeItsStart) {
   List early;
   early.Add(SND_COMMAND_MASTER_VOLUME, 90).Add(SND_COMMAND_STOP_SEQ, 1);
   Send(early);
-  SIM_sndCaptureHook(0);  // a wake before the start writes nothing
+  SIM_sndCaptureHook.load()(0);  // a wake before the start writes nothing
   SetFrame(110);
   List late;
   late.Add(SND_COMMAND_STOP_SEQ, 2);

@@ -169,6 +169,8 @@ class GpuBridgeGl : public ::testing::Test {
     setenv("QZPORT_CAPLOG", "1", 1);  // read once: the capture background's lines
     SIM_RenderInit(nullptr);
   }
+  // As a quit does: the renderer's worker ends before the process does.
+  static void TearDownTestSuite() { simfe::Idle(2); }
 };
 
 // Runs first: nothing of the GPU path exists yet.

@@ -75,9 +75,16 @@ void MBi_ReloadCache(MbTaskInfo *task) {
 
 void MBi_InitTaskInfo(MbTaskInfo *task) { std::memset(task, 0, sizeof *task); }
 
-BOOL MBi_IsTaskAvailable(void) { return mbi_task_work != nullptr; }
+// Both are set under the lock by the task thread and its callers.
+BOOL MBi_IsTaskAvailable(void) {
+  MbLock lock;
+  return mbi_task_work != nullptr;
+}
 
-BOOL MBi_IsTaskBusy(const MbTaskInfo *task) { return (task->flags & 1) != 0; }
+BOOL MBi_IsTaskBusy(const MbTaskInfo *task) {
+  MbLock lock;
+  return (task->flags & 1) != 0;
+}
 
 static u32 Priority(const MbTaskInfo *t) { return t->flags >> 1; }
 

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cinttypes>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gx/gx_disp.h"
@@ -48,6 +51,61 @@ static void Lock() { SDL_LockMutex(AlarmLock()); }
 static void Unlock() { SDL_UnlockMutex(AlarmLock()); }
 
 static OSIrqFunction AsFunction(void (*f)(void)) { return f; }
+
+// Handlers run outside the alarm lock. A cancel waits until its alarm's
+// handler has returned, so the owner may free the record or the frame its
+// argument points into; a handler that cancels its own alarm does not wait.
+struct Running {
+  const OS_Alarm *alarm;
+  std::thread::id on;
+};
+struct Runs {
+  std::mutex mx;
+  std::condition_variable cv;
+  std::vector<Running> list;
+};
+// Never destroyed: SDL's timer thread may return from a handler while the
+// process exits.
+static Runs &TheRuns() {
+  static Runs *r = new Runs;
+  return *r;
+}
+
+// Under the alarm lock, in the same hold that took the handler.
+static void NoteRunning(const OS_Alarm *a) {
+  Runs &r = TheRuns();
+  std::lock_guard<std::mutex> g(r.mx);
+  r.list.push_back({a, std::this_thread::get_id()});
+}
+
+static void NoteReturned(const OS_Alarm *a) {
+  Runs &r = TheRuns();
+  {
+    std::lock_guard<std::mutex> g(r.mx);
+    const std::thread::id self = std::this_thread::get_id();
+    for (size_t i = 0; i < r.list.size(); i++) {
+      if (r.list[i].alarm == a && r.list[i].on == self) {
+        r.list.erase(r.list.begin() + (long)i);
+        break;
+      }
+    }
+  }
+  r.cv.notify_all();
+}
+
+// Outside the alarm lock, which the handlers may take: waits for the
+// handlers of the alarms `pick` selects that run on other threads.
+template <class Pick>
+static void WaitReturned(Pick pick) {
+  const std::thread::id self = std::this_thread::get_id();
+  Runs &r = TheRuns();
+  std::unique_lock<std::mutex> g(r.mx);
+  r.cv.wait(g, [&] {
+    for (const Running &run : r.list)
+      if (run.on != self && pick(run.alarm)) return false;
+    return true;
+  });
+}
 
 // ---------------------------------------------------------------- queue
 
@@ -151,8 +209,10 @@ static Uint32 OS_SDLTimerCallback(Uint32, void *param) {
     // 0 would end the SDL timer while the alarm stays queued.
     again = live->periodMs ? live->periodMs : 1;
   }
+  NoteRunning(a);
   Unlock();
   handler(arg);
+  NoteReturned(a);
   return again;
 }
 
@@ -176,6 +236,41 @@ static void CancelEach(Queue &queue, Pick pick, void (*cancel)(Alarm *)) {
     if (pick(a)) cancel(a);
   }
   Unlock();
+}
+
+// Under the alarm lock: unqueues the alarm; the host timer to remove, or 0.
+static SDL_TimerID CancelLocked(OS_Alarm *a, bool pinned) {
+  if (!a->handler) return 0;
+  bool wasHead = OSi_AlarmQueue.head == a;
+  Unlink(a);
+  a->handler = nullptr;
+  a->period = 0;
+  SDL_TimerID id = 0;
+  if (!pinned) {
+    if (wasHead && OSi_AlarmQueue.head) SetTimer(OSi_AlarmQueue.head, OS_GetTick());
+    id = a->timerId;
+    a->timerId = 0;
+    if (id) ForgetLive(id);
+  }
+  return id;
+}
+
+// Cancels every alarm that `pick` selects, then waits for their handlers,
+// those of one-shots already taken from the queue too.
+template <class Pick>
+static void CancelAlarmsWhere(Pick pick) {
+  OS_DisableInterrupts();
+  const bool pinned = OSi_AlarmPinned();
+  std::vector<std::pair<OS_Alarm *, SDL_TimerID>> gone;
+  Lock();
+  for (OS_Alarm *a = OSi_AlarmQueue.head, *next; a; a = next) {
+    next = a->next;
+    if (pick(a)) gone.push_back({a, CancelLocked(a, pinned)});
+  }
+  Unlock();
+  for (const auto &[a, id] : gone)
+    if (id) SDL_RemoveTimer(id);
+  WaitReturned(pick);
 }
 
 extern "C" {
@@ -272,25 +367,13 @@ void OS_SetPeriodicAlarm(OS_Alarm *a, OSTick start, OSTick period, OSAlarmHandle
 void OS_CancelAlarm(OS_Alarm *a) {
   if (!a) return;
   OS_DisableInterrupts();
-  bool pinned = OSi_AlarmPinned();
+  const bool pinned = OSi_AlarmPinned();
   Lock();
-  if (!a->handler) {
-    Unlock();
-    return;
-  }
-  bool wasHead = OSi_AlarmQueue.head == a;
-  Unlink(a);
-  a->handler = nullptr;
-  a->period = 0;
-  SDL_TimerID id = 0;
-  if (!pinned) {
-    if (wasHead && OSi_AlarmQueue.head) SetTimer(OSi_AlarmQueue.head, OS_GetTick());
-    id = a->timerId;
-    a->timerId = 0;
-    if (id) ForgetLive(id);
-  }
+  const SDL_TimerID id = CancelLocked(a, pinned);
   Unlock();
   if (id) SDL_RemoveTimer(id);
+  // A one-shot's handler may still run with the record already free.
+  WaitReturned([a](const OS_Alarm *r) { return r == a; });
 }
 
 void OS_SetAlarmTag(OS_Alarm *alarm, u32 tag) {
@@ -299,11 +382,11 @@ void OS_SetAlarmTag(OS_Alarm *alarm, u32 tag) {
 
 void OS_CancelAlarms(u32 tag) {
   if (!tag) return;
-  CancelEach(OSi_AlarmQueue, [tag](OS_Alarm *a) { return a->tag == tag; }, OS_CancelAlarm);
+  CancelAlarmsWhere([tag](const OS_Alarm *a) { return a->tag == tag; });
 }
 
 void OS_CancelAllAlarms(void) {
-  CancelEach(OSi_AlarmQueue, [](OS_Alarm *) { return true; }, OS_CancelAlarm);
+  CancelAlarmsWhere([](const OS_Alarm *) { return true; });
 }
 
 OSAlarmQueue *OSi_GetAlarmQueue(void) { return &OSi_AlarmQueue; }
@@ -346,8 +429,10 @@ void OSi_PinnedAlarmsRun(void) {
     } else {
       due->handler = nullptr;
     }
+    NoteRunning(due);
     Unlock();
     handler(arg);
+    NoteReturned(due);
   }
 }
 

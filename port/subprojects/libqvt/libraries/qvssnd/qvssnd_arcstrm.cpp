@@ -115,6 +115,14 @@ u32 Rate(const QVS_SndArcStrmPlayer *p) { return (u32)p->header[28] | (u32)p->he
 u32 Timer(const QVS_SndArcStrmPlayer *p) { return (u32)p->header[30] | (u32)p->header[31] << 8; }
 u32 H32(const QVS_SndArcStrmPlayer *p, int at) { return Get32(p->header + at); }
 
+// The flags change on the game thread and on the refill thread: each change
+// is one atomic step, so that neither loses the other's bits.
+bool Has(const QVS_SndArcStrmPlayer *p, u8 f) { return (__atomic_load_n(&p->flags, __ATOMIC_ACQUIRE) & f) != 0; }
+void Set(QVS_SndArcStrmPlayer *p, u8 f) { __atomic_fetch_or(&p->flags, f, __ATOMIC_ACQ_REL); }
+void Clear(QVS_SndArcStrmPlayer *p, u8 f) { __atomic_fetch_and(&p->flags, (u8)~f, __ATOMIC_ACQ_REL); }
+// The refill thread moves the position; the game thread reads it.
+void SetPosition(QVS_SndArcStrmPlayer *p, u32 v) { __atomic_store_n(&p->position, v, __ATOMIC_RELEASE); }
+
 void FreeCommand(Command *c) {
   c->next = sFreeCommandList;
   sFreeCommandList = c;
@@ -211,13 +219,13 @@ void FreeChannel(QVS_SndArcStrmPlayer *p) {
 void FreePlayer(QVS_SndArcStrmPlayer *p) {
   if (p->handle) p->handle->player = nullptr;
   p->handle = nullptr;
-  p->flags &= (u8) ~(kAllocated | kStarted | kStartRequested);
+  Clear(p, kAllocated | kStarted | kStartRequested);
 }
 
 void ForceStopStrm(QVS_SndArcStrmPlayer *p) {
   PORT_LockMutex(&sThreadMutex);
-  if (p->flags & kStarted) QVS_SndStrmStop(&p->stream);
-  if (p->flags & kAllocated) {
+  if (Has(p, kStarted)) QVS_SndStrmStop(&p->stream);
+  if (Has(p, kAllocated)) {
     p->cancel(p);
     // A set-up stream that never started still holds its alarm.
     QVS_SndStrmStop(&p->stream);
@@ -245,12 +253,12 @@ QVS_SndArcStrmPlayer *AllocPlayer(QVS_SndStrmHandle *h, u32 playerNo, u32 priori
   if (QVS_SndStrmHandleIsValid(h)) QVS_SndStrmHandleRelease(h);
   QVS_SndArcStrmPlayer *p = &sStrmPlayer[playerNo];
   if (!p->buffer) return nullptr;
-  if (p->flags & kAllocated) {
+  if (Has(p, kAllocated)) {
     if (priority < p->prio) return nullptr;
     ForceStopStrm(p);
   }
   p->prio = priority;
-  p->flags |= kAllocated;
+  Set(p, kAllocated);
   p->handle = h;
   h->player = p;
   return p;
@@ -332,28 +340,28 @@ void OnDataEnd(QVS_SndArcStrmPlayer *p) {
   if (!p->open(p, info->fileId)) return;
   if (Rate(p) != oldRate || (WaveType(p) == 0) != (oldType == 0)) return;
   p->strmNo = next.strmNo;
-  p->position = (u32)((u64)Rate(p) * next.offsetMs / 1000);
+  SetPosition(p, (u32)((u64)Rate(p) * next.offsetMs / 1000));
   if (p->position != 0 && WaveType(p) == 2)
-    p->flags |= kAdpcmSeek;
+    Set(p, kAdpcmSeek);
   else
-    p->flags &= (u8)~kAdpcmSeek;
-  p->flags &= (u8)~kDataEnd;
+    Clear(p, kAdpcmSeek);
+  Clear(p, kDataEnd);
 }
 
 void MakeWaveData(Command *cmd) {
   QVS_SndArcStrmPlayer *p = cmd->player;
-  if ((p->flags & kDataEnd) && p->remaining > 0) p->remaining--;
+  if (Has(p, kDataEnd) && p->remaining > 0) __atomic_store_n(&p->remaining, p->remaining - 1, __ATOMIC_RELEASE);
   u32 out = 0, left = cmd->length;
   int idle = 0;
   while (left > 0) {
-    if (p->flags & kDataEnd) {
+    if (Has(p, kDataEnd)) {
       for (int i = 0; i < cmd->count; i++) std::memset(cmd->blocks[i] + out, 0, left);
       break;
     }
     const u8 type = WaveType(p);
     const u32 hch = p->header[26], blockCount = H32(p, 44), blockSize = H32(p, 48), spb = H32(p, 52);
     if (spb == 0 || blockCount == 0 || type > 2) {
-      p->flags |= kDataEnd;
+      Set(p, kDataEnd);
       continue;
     }
     const u32 b = p->position / spb;
@@ -361,18 +369,18 @@ void MakeWaveData(Command *cmd) {
     const bool last = b >= blockCount - 1;
     const u32 bb = last ? H32(p, 56) : blockSize, bs = last ? H32(p, 60) : spb;
     if (b >= blockCount || o >= bs) {  // past the data
-      p->flags |= kDataEnd;
+      Set(p, kDataEnd);
       continue;
     }
-    if (p->flags & kAdpcmSeek) {
-      p->flags &= (u8)~kAdpcmSeek;
+    if (Has(p, kAdpcmSeek)) {
+      Clear(p, kAdpcmSeek);
       if (o != 0) {
         // The start of the block only brings each state to the seek point.
         const u64 base = (u64)H32(p, 40) + (u64)b * hch * blockSize;
         for (u32 i = 0; i < (u32)cmd->count && i < hch; i++) {
           const u64 at = base + (u64)i * bb;
           if (at > 0xFFFFFFFF || !AdpcmSeekPass(p, (int)i, (u32)at, o)) {
-            p->flags |= kDataEnd;
+            Set(p, kDataEnd);
             break;
           }
         }
@@ -387,7 +395,7 @@ void MakeWaveData(Command *cmd) {
         if (p->header[25])
           loopJump = true;
         else
-          p->flags |= kDataEnd;
+          Set(p, kDataEnd);
       }
     }
     u32 readOff, readLen, outLen;
@@ -408,7 +416,7 @@ void MakeWaveData(Command *cmd) {
     for (int i = 0; i < cmd->count; i++) {
       u8 *dst = cmd->blocks[i] + out;
       if ((u32)i >= hch) {
-        if (p->flags & kMono)
+        if (Has(p, kMono))
           std::memset(dst, 0, outLen);
         else
           std::memcpy(dst, cmd->blocks[0] + out, outLen);
@@ -436,17 +444,17 @@ void MakeWaveData(Command *cmd) {
         outLen = 0;
         n = 0;
         loopJump = false;
-        p->flags |= kDataEnd;
+        Set(p, kDataEnd);
         break;
       }
     }
-    p->position = loopJump ? H32(p, 32) : p->position + n;
+    SetPosition(p, loopJump ? H32(p, 32) : p->position + n);
     out += outLen;
     left -= outLen < left ? outLen : left;
     // A loop start past the data gives nothing: end rather than spin.
     idle = outLen ? 0 : idle + 1;
-    if (idle > 2) p->flags |= kDataEnd;
-    if ((p->flags & kDataEnd) && p->endCallback) OnDataEnd(p);
+    if (idle > 2) Set(p, kDataEnd);
+    if (Has(p, kDataEnd) && p->endCallback) OnDataEnd(p);
   }
   if (p->dataCallback)
     p->dataCallback(cmd->status, cmd->count, (void **)cmd->blocks, cmd->length, WaveType(p) != 0, p->dataArg);
@@ -529,7 +537,7 @@ void QVS_SndArcStrmInit(u32 priority, QVS_SndHeap heap) {
     OS_InitMutex(&sDecodeBufferMutex);
     for (u32 i = 0; i < kPlayers; i++) {
       QVS_SndArcStrmPlayer *p = &sStrmPlayer[i];
-      p->flags = 0;
+      __atomic_store_n(&p->flags, (u8)0, __ATOMIC_RELEASE);
       FS_InitFile(&p->file);
       QVS_SndStrmInit(&p->stream);
       p->playerNo = i;
@@ -578,7 +586,7 @@ BOOL QVS_SndArcStrmSetupPlayer(QVS_SndHeap heap) {
 BOOL QVS_SndArcStrmAllocChannel(int playerNo) {
   if ((u32)playerNo >= kPlayers) return FALSE;
   QVS_SndArcStrmPlayer *p = &sStrmPlayer[playerNo];
-  if (p->flags & kAllocated) return FALSE;
+  if (Has(p, kAllocated)) return FALSE;
   return AllocChannel(p, p->numChannels, p->chNo) ? TRUE : FALSE;
 }
 
@@ -609,8 +617,8 @@ BOOL QVSi_SndArcStrmPrepareStrm(QVS_SndStrmHandle *h, int strmNo, u32 offsetMs,
     return FALSE;
   }
   p->position = (u32)((u64)Rate(p) * offsetMs / 1000);
-  p->flags &= (u8) ~(kAdpcmSeek | kDataEnd | kStarted | kStartRequested | kFading | kMono);
-  if (p->position != 0 && WaveType(p) == 2) p->flags |= kAdpcmSeek;
+  Clear(p, kAdpcmSeek | kDataEnd | kStarted | kStartRequested | kFading | kMono);
+  if (p->position != 0 && WaveType(p) == 2) Set(p, kAdpcmSeek);
   p->remaining = 4;
   p->ready = 0;
   p->pending = 0;
@@ -628,7 +636,7 @@ BOOL QVSi_SndArcStrmPrepareStrm(QVS_SndStrmHandle *h, int strmNo, u32 offsetMs,
   int count = p->header[26];
   if (info->flags & 1) count = 2;
   if (count > p->numChannels) count = p->numChannels;
-  if (count == 1) p->flags |= kMono;
+  if (count == 1) Set(p, kMono);
   if (count <= 0 || !AllocChannel(p, count, p->chNo)) {
     p->close(p);
     FreePlayer(p);
@@ -653,7 +661,7 @@ BOOL QVS_SndArcStrmPrepare(QVS_SndStrmHandle *h, int strmNo, u32 offsetMs) {
 }
 
 void QVS_SndArcStrmStartPrepared(QVS_SndStrmHandle *h) {
-  if (h->player) h->player->flags |= kStartRequested;
+  if (h->player) Set(h->player, kStartRequested);
 }
 
 BOOL QVS_SndArcStrmStart(QVS_SndStrmHandle *h, int strmNo, u32 offsetMs) {
@@ -665,12 +673,12 @@ BOOL QVS_SndArcStrmStart(QVS_SndStrmHandle *h, int strmNo, u32 offsetMs) {
 void QVS_SndArcStrmStop(QVS_SndStrmHandle *h, int fadeFrames) {
   QVS_SndArcStrmPlayer *p = h->player;
   if (!p) return;
-  if (!(p->flags & kStarted) || fadeFrames == 0) {
+  if (!Has(p, kStarted) || fadeFrames == 0) {
     ForceStopStrm(p);
     return;
   }
   QVSi_SndFaderSet(&p->fader, 0, fadeFrames);
-  p->flags |= kFading;
+  Set(p, kFading);
   p->prio = 0;
 }
 
@@ -684,17 +692,17 @@ void QVSi_SndArcStrmMain(void) {
   if (!sInitialized) return;
   for (QVS_SndArcStrmPlayer &pl : sStrmPlayer) {
     QVS_SndArcStrmPlayer *p = &pl;
-    if (!(p->flags & kAllocated)) continue;
+    if (!Has(p, kAllocated)) continue;
     if (__atomic_load_n(&p->remaining, __ATOMIC_ACQUIRE) == 0) {  // played out after the data end
       ForceStopStrm(p);
       continue;
     }
-    if ((p->flags & kStartRequested) && __atomic_load_n(&p->ready, __ATOMIC_ACQUIRE)) {
+    if (Has(p, kStartRequested) && __atomic_load_n(&p->ready, __ATOMIC_ACQUIRE)) {
       QVS_SndStrmStart(&p->stream);
-      p->flags |= kStarted;
-      p->flags &= (u8)~kStartRequested;
+      Set(p, kStarted);
+      Clear(p, kStartRequested);
     }
-    if (!(p->flags & kStarted)) continue;
+    if (!Has(p, kStarted)) continue;
     QVSi_SndFaderUpdate(&p->fader);
     const int v = SND_CalcDecibel(QVSi_SndFaderGet(&p->fader) / 256) + SND_CalcDecibel((int)p->strmVolume) +
                   SND_CalcDecibel((int)p->volume);
@@ -702,7 +710,7 @@ void QVSi_SndArcStrmMain(void) {
       QVS_SndStrmSetVolume(&p->stream, v);
       p->lastVolume = v;
     }
-    if ((p->flags & kFading) && QVSi_SndFaderIsFinished(&p->fader)) ForceStopStrm(p);
+    if (Has(p, kFading) && QVSi_SndFaderIsFinished(&p->fader)) ForceStopStrm(p);
   }
 }
 

@@ -20,10 +20,11 @@
 #include "sim/sim_blip.h"
 #include "sim/sim_pxi.h"
 #include "sim/sim_snd.h"
+#include "sim/src/frontend/speed.h"
 #include "sim7/snd7.h"
 
 const SIM_SoundBackend *SIM_soundBackend;
-int SIM_soundBackendOn;
+std::atomic<int> SIM_soundBackendOn;
 
 namespace {
 
@@ -459,7 +460,8 @@ void FrameClockCallback(s16 *out, int n) {
   SqInit();
   const SIM_Config *cfg = SIM_GetConfigPtr();
   const double step = kSoundRate / s_devRate * (1 + sRate.rateAdj);
-  const float vol = cfg->MasterVolume > 126 ? 1.0f : cfg->MasterVolume / 127.0f;
+  const u8 master = simfe::CfgLoad(cfg->MasterVolume);  // the interface sets it meanwhile
+  const float vol = master > 126 ? 1.0f : master / 127.0f;
   if (!s_ringPrimed) {
     if (s_ringWr - s_ringRd <= 819) {
       RingSilence(out, 0, n);
@@ -508,8 +510,9 @@ void FrameClockCallback(s16 *out, int n) {
 
 void DeviceClockCallback(s16 *out, int n) {
   const SIM_Config *cfg = SIM_GetConfigPtr();
+  const u8 master = simfe::CfgLoad(cfg->MasterVolume);  // the interface sets it meanwhile
   if (SIM_soundBackendOn && SIM_soundBackend && SIM_soundBackend->Mix) {
-    SIM_soundBackend->Mix(out, n, cfg->MasterVolume);
+    SIM_soundBackend->Mix(out, n, master);
     return;
   }
   if (!sBlipL || !sBlipR) {
@@ -523,8 +526,8 @@ void DeviceClockCallback(s16 *out, int n) {
     sStepTime += 512;
     s64 l, r;
     SIM_Audio_MixRaw(&l, &r);
-    l = ((l * cfg->MasterVolume) >> 7) >> 8;
-    r = ((r * cfg->MasterVolume) >> 7) >> 8;
+    l = ((l * master) >> 7) >> 8;
+    r = ((r * master) >> 7) >> 8;
     if (l != sLastL) SIM_BlipAddDelta(sBlipL, sStepTime, (int)(l - sLastL)), sLastL = l;
     if (r != sLastR) SIM_BlipAddDelta(sBlipR, sStepTime, (int)(r - sLastR)), sLastR = r;
     if (sStepTime >= 65536) {
@@ -849,8 +852,12 @@ void SIM_Audio_Init(int rate) {
     }
   std::printf("audio: sound clock %s\n", s_frameClock ? "follows the game's frames" : "is the audio device's");
   OpenDevice(rate);
-  for (SIM_Blip *b : {sBlipL, sBlipR})
-    if (b) SIM_BlipSetRates(b, 16756991.0, s_devRate);
+  {
+    // The device's callback runs already and steps the buffers.
+    std::lock_guard<std::recursive_mutex> g(sAudioMx);
+    for (SIM_Blip *b : {sBlipL, sBlipR})
+      if (b) SIM_BlipSetRates(b, 16756991.0, s_devRate);
+  }
   std::fflush(stdout);
 }
 

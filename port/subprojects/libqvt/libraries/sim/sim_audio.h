@@ -2,6 +2,8 @@
 // frame of sound at each frame tick, the output ring with its resampler,
 // the rate control, the reply-wait pump and the WAV dumps.
 #pragma once
+#include <atomic>
+
 #include "base/qz_types.h"
 
 enum : u32 {
@@ -50,7 +52,7 @@ extern "C" {
 // The front end's fast forward: nonzero while the game runs unpaced.
 int SIM_FastForwarding(void);
 extern const SIM_SoundBackend *SIM_soundBackend;
-extern int SIM_soundBackendOn;
+extern std::atomic<int> SIM_soundBackendOn;  // read by "PXI" and the device callback too
 
 void SIM_Audio_Init(int rate);
 void SIM_Audio_Quit(void);

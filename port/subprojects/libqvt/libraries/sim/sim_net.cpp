@@ -592,7 +592,12 @@ u8 SIM_Net_GetAID(void) {
   Lock g(net.mx);
   return net.me.aid;
 }
-const SIM_NetPlayer *SIM_Net_GetPlayerList(void) { return net.players; }
+int SIM_Net_GetPlayerList(SIM_NetPlayer *out) {
+  if (!net.mx || !out) return 0;
+  Lock g(net.mx);
+  std::memcpy(out, net.players, sizeof net.players);
+  return 1;
+}
 
 void SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length) {
   if (!net.mx) return;

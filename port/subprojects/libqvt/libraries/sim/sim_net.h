@@ -75,7 +75,10 @@ u32 SIM_Net_GetCurrentState(void);
 u32 SIM_Net_GetPlayerCount(void);
 u32 SIM_Net_GetCurrentPlayerID(void);
 u8 SIM_Net_GetAID(void);
-const SIM_NetPlayer *SIM_Net_GetPlayerList(void);
+// Copies the SIM_NET_MAX_PLAYERS records of the player list, which the
+// network thread rewrites, under its lock; 0 (nothing copied) before the
+// link is made.
+int SIM_Net_GetPlayerList(SIM_NetPlayer *out);
 
 // For the radio side.
 void SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length);

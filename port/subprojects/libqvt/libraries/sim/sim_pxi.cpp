@@ -20,7 +20,7 @@
 SIM_Queue *pxiQueuePtr;
 SIM_Queue *pxi7to9QueuePtr;
 SIM_Queue *SIM_drawQueue;
-void (*SIM_sndCaptureHook)(u64 data);
+std::atomic<void (*)(u64 data)> SIM_sndCaptureHook;
 SND7_Alarm win_snd_alarms[SND7_ALARMS];
 void *win_SNDi_SharedWork;
 
@@ -105,7 +105,7 @@ static void ServeOnSecondSide(const SIM_PxiMessage *m) {
     if (((u32)m->data >> 8) == 16) std::printf("Reset command\n");
     break;
   case PXI_FIFO_TAG_SOUND:
-    if (SIM_sndCaptureHook) SIM_sndCaptureHook(m->data);
+    if (void (*hook)(u64) = SIM_sndCaptureHook.load()) hook(m->data);
     if (m->data == 0)
       SIM_PxiRunPending(0, 1);
     else if (!SIM_soundBackendOn)

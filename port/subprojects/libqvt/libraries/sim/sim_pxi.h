@@ -3,6 +3,8 @@
 // sends; "PXI7to9" delivers what the second side sends to the game side's
 // callbacks.
 #pragma once
+#include <atomic>
+
 #include "base/qz_types.h"
 
 struct SNDCommand;
@@ -25,8 +27,8 @@ extern "C" {
 extern SIM_Queue *pxiQueuePtr;      // game side to the second side
 extern SIM_Queue *pxi7to9QueuePtr;  // second side to the game side
 extern SIM_Queue *SIM_drawQueue;    // made with the others, unused
-// Installed by the sound capture: sees every tag-7 word first.
-extern void (*SIM_sndCaptureHook)(u64 data);
+// Installed by the sound capture: sees every tag-7 word first, on "PXI".
+extern std::atomic<void (*)(u64 data)> SIM_sndCaptureHook;
 
 // Creates the rings and semaphores; once, before the threads start.
 void SIM_pxiInit(void);

@@ -271,7 +271,8 @@ TEST_F(Queue, NonBlockingCommandsRunOneAfterTheOther) {
   // The second read ran on the thread that ended the first, which then
   // found the queue empty.
   EXPECT_NE(gReadThread.load(), SDL_ThreadID());
-  WaitUntil([&] { return !(arc.flag & FS_ARCHIVE_FLAG_RUNNING); });
+  // The completer thread clears the flag with an atomic step.
+  WaitUntil([&] { return !(__atomic_load_n(&arc.flag, __ATOMIC_ACQUIRE) & FS_ARCHIVE_FLAG_RUNNING); });
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Activate", "Read A", "Read B", "Idle"}));
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<bool> release{false};
 std::atomic<bool> ended{false};
+std::atomic<OS_Thread *> taskThread{nullptr};  // set by the end task, which runs on it
 std::mutex om;
 std::vector<u32> ran;
 
@@ -27,7 +28,17 @@ void Note(MbTaskInfo *t) {
   std::lock_guard<std::mutex> g(om);
   ran.push_back((u32)(uintptr_t)t->param[0]);
 }
-void OnEnd(MbTaskInfo *) { ended = true; }
+void OnEnd(MbTaskInfo *) {
+  taskThread = OS_GetCurrentThread();
+  ended = true;
+}
+
+// Every thread a case starts ends joined.
+void EndAndJoin() {
+  for (int i = 0; i < 3000 && !ended; i++) SDL_Delay(1);
+  ASSERT_TRUE(ended);
+  OS_JoinThread(taskThread);
+}
 
 TEST(MbTask, QueueOrderAndEnd) {
   OS_InitThread();
@@ -49,8 +60,7 @@ TEST(MbTask, QueueOrderAndEnd) {
   MBi_SetTask(&late, Note, nullptr, 0);
   EXPECT_FALSE(MBi_IsTaskBusy(&late));
   release = true;
-  for (int i = 0; i < 3000 && !ended; i++) SDL_Delay(1);
-  ASSERT_TRUE(ended);
+  EndAndJoin();
   std::lock_guard<std::mutex> g(om);
   EXPECT_EQ(ran, (std::vector<u32>{21, 33, 40, 42}));
 }
@@ -123,5 +133,7 @@ TEST(MbTask, PagedProgramReloads) {
   EXPECT_EQ(e->state, 2u);
   EXPECT_TRUE(MBi_ReadFromCache(s.cacheList, 0, got, 100));
   EXPECT_EQ(0, std::memcmp(got, buf.data(), 100));
-  MBi_EndTaskThread(nullptr);
+  ended = false;
+  MBi_EndTaskThread(OnEnd);
+  EndAndJoin();
 }

@@ -73,8 +73,9 @@ int Watch(int ms) {
   int beacons = 0, offers = 0, expectIdx = -1;
   for (int t = 0; t < ms; t += 16) {
     SDL_Delay(16);
-    const SIM_NetPlayer *list = SIM_Net_GetPlayerList();
-    for (u32 i = 0; list && i < SIM_NET_MAX_PLAYERS; i++) {
+    SIM_NetPlayer list[SIM_NET_MAX_PLAYERS];
+    const bool linked = SIM_Net_GetPlayerList(list);
+    for (u32 i = 0; linked && i < SIM_NET_MAX_PLAYERS; i++) {
       const SIM_NetPlayer &p = list[i];
       if (p.status != SIM_NET_STATUS_HOST || p.ggid != 0x00400318) continue;
       if (std::memcmp(last, p.userInfo, sizeof last) == 0) continue;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "gx/gx_disp.h"
 #include "os/os_alarm.h"
@@ -130,6 +132,9 @@ TEST_F(Alarms, ATimerOnAClearedOrQuiescedRecordDoesNothing) {
   OS_SetAlarm(&a, 10 * kMs, Count, &f);
   OS_Alarm *head = OSi_AlarmQueue.head;
   a.handler = nullptr;
+  // Still queued; taking the alarm lock orders the change before the timer
+  // thread's look at the record.
+  EXPECT_EQ(OS_GetNumberOfAlarm(), 1);
   ASSERT_TRUE(PassHostTimers(30));
   EXPECT_EQ(f.n, 0);
   EXPECT_EQ(head, &a);
@@ -145,6 +150,71 @@ TEST_F(Alarms, HardwareTimerOneIsProgrammedForTheHead) {
   EXPECT_EQ(SIM_Read<u16>(s_ioreg9, OS_REG_TIMER_BASE + 6), 0xC1);
   EXPECT_TRUE(OSi_IsTimerReserved(1));
   WaitFor(f.n, 1);
+}
+
+// A handler that is still running when its alarm is cancelled. Its
+// argument lives in the canceller's frame, so the cancel must not return
+// before the handler does.
+struct Slow {
+  std::atomic<bool> in{false}, out{false};
+};
+
+void SlowHandler(void *arg) {
+  Slow *s = (Slow *)arg;
+  s->in = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  s->out = true;
+}
+
+TEST_F(Alarms, ACancelReturnsOnlyOnceARunningHandlerHas) {
+  enum How { ByRecord, ByTag, All };
+  const struct {
+    const char *name;
+    bool periodic;
+    How how;
+  } cases[] = {
+      {"one-shot by record", false, ByRecord}, {"periodic by record", true, ByRecord},
+      {"one-shot by tag", false, ByTag},       {"periodic by tag", true, ByTag},
+      {"one-shot, all", false, All},           {"periodic, all", true, All},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Slow s;
+    OS_CreateAlarm(&a);
+    OS_SetAlarmTag(&a, 5);
+    if (c.periodic) OS_SetPeriodicAlarm(&a, OS_GetTick() + kMs, 2000 * kMs, SlowHandler, &s);
+    else OS_SetAlarm(&a, kMs, SlowHandler, &s);
+    ASSERT_TRUE(WaitUntil([&] { return s.in.load(); }));
+    if (c.how == ByRecord) OS_CancelAlarm(&a);
+    else if (c.how == ByTag) OS_CancelAlarms(5);
+    else OS_CancelAllAlarms();
+    EXPECT_TRUE(s.out) << "the cancel returned while the handler still ran";
+    EXPECT_EQ(a.handler, nullptr);
+  }
+}
+
+struct SelfCancel {
+  OS_Alarm *alarm;
+  std::atomic<int> n{0};
+};
+
+void CancelOwnAlarm(void *arg) {
+  SelfCancel *c = (SelfCancel *)arg;
+  OS_CancelAlarm(c->alarm);
+  OS_CancelAlarms(6);
+  c->n++;
+}
+
+TEST_F(Alarms, AHandlerCancellingItsOwnAlarmDoesNotWaitForItself) {
+  SelfCancel c{&a};
+  OS_CreateAlarm(&a);
+  OS_SetAlarmTag(&a, 6);
+  OS_SetPeriodicAlarm(&a, OS_GetTick(), 100, CancelOwnAlarm, &c);
+  ASSERT_TRUE(WaitFor(c.n, 1));
+  ASSERT_TRUE(PassHostTimers(20));
+  EXPECT_EQ(c.n, 1) << "a periodic alarm cancelled by its own handler fires no more";
+  EXPECT_EQ(a.handler, nullptr);
+  EXPECT_EQ(OS_GetNumberOfAlarm(), 0);
 }
 
 TEST(AlarmMode, BenchClockCountsAsSetWhateverItsValue) {

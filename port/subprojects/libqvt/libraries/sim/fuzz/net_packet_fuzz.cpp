@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const int slot = data[1] % 17 == 16 ? -1 : data[1] % 17;
   SIM_Net_HandlePacketForTest(slot, (data[0] & 2) ? 1 : 0, data + 2, size - 2);
   QZ_FUZZ_CHECK(SIM_Net_GetPlayerCount() <= SIM_NET_MAX_PLAYERS);
-  const SIM_NetPlayer *list = SIM_Net_GetPlayerList();
+  SIM_NetPlayer list[SIM_NET_MAX_PLAYERS];
+  QZ_FUZZ_CHECK(SIM_Net_GetPlayerList(list));
   for (u32 i = 0; i < SIM_NET_MAX_PLAYERS; i++) {
     QZ_FUZZ_CHECK(list[i].name[sizeof list[i].name - 1] == 0);
     QZ_FUZZ_CHECK((list[i].userInfoLength & 0xFF) <= WM_GAMEINFO_USER_MAX);

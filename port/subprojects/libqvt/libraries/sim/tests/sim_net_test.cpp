@@ -70,6 +70,13 @@ struct Raw {
   }
 };
 
+// A copy of one record of the link's player list.
+SIM_NetPlayer Player(u32 slot) {
+  SIM_NetPlayer list[SIM_NET_MAX_PLAYERS] = {};
+  EXPECT_TRUE(SIM_Net_GetPlayerList(list));
+  return list[slot];
+}
+
 // Services both ends until `done` holds.
 template <class F>
 bool Until(Raw &r, F done) {
@@ -145,14 +152,14 @@ TEST_F(SimNet, TheSlotOfferAndTheListAreLaidOutByteForByte) {
   EXPECT_EQ(client.name[10], 0);
   EXPECT_EQ(client.userInfoLength, 112u);
   EXPECT_EQ(SIM_Net_GetPlayerCount(), 2u);
-  EXPECT_EQ(SIM_Net_GetPlayerList()[0].status, 2u);
+  EXPECT_EQ(Player(0).status, 2u);
 }
 
 TEST_F(SimNet, MalformedPacketsAreIgnoredAndUnknownKindsReported) {
   ASSERT_EQ(SIM_Net_StartHost(), 1);
   Raw r;
   Join(r, "one");
-  const SIM_NetPlayer before = SIM_Net_GetPlayerList()[1];
+  const SIM_NetPlayer before = Player(1);
   std::vector<u8> shortOne(7, 'Q');
   std::vector<u8> wrongHeader = Pkt(SIM_NET_MGMT_PLAYER, SIM_NET_PLAYER_INFO_SIZE);
   wrongHeader[3] = '1';
@@ -176,7 +183,8 @@ TEST_F(SimNet, MalformedPacketsAreIgnoredAndUnknownKindsReported) {
   const std::string out = CapturedStdout();
   EXPECT_NE(out.find("NET: Unknown MGMT packet received. ID: 9"), std::string::npos) << out;
   EXPECT_EQ(out.find("[RECV]"), std::string::npos) << out;
-  EXPECT_EQ(0, std::memcmp(&before, &SIM_Net_GetPlayerList()[1], sizeof before));
+  const SIM_NetPlayer after = Player(1);
+  EXPECT_EQ(0, std::memcmp(&before, &after, sizeof before));
   EXPECT_EQ(SIM_Net_GetPlayerCount(), 2u);
 }
 
@@ -193,11 +201,11 @@ TEST_F(SimNet, ALeavingClientFreesItsSlotForTheNext) {
     SIM_Net_Process();
     return SIM_Net_GetPlayerCount() == 1;
   }, 3000));
-  EXPECT_EQ(SIM_Net_GetPlayerList()[1].status, 0u);
+  EXPECT_EQ(Player(1).status, 0u);
   Raw b;
   Join(b, "second");
-  EXPECT_EQ(SIM_Net_GetPlayerList()[1].status, 1u);
-  EXPECT_EQ(std::string(SIM_Net_GetPlayerList()[1].name), "second");
+  EXPECT_EQ(Player(1).status, 1u);
+  EXPECT_EQ(std::string(Player(1).name), "second");
 }
 
 TEST_F(SimNet, AParentGivesAidsByTheSenderAndDropsPosingPackets) {
@@ -232,7 +240,7 @@ TEST_F(SimNet, AParentGivesAidsByTheSenderAndDropsPosingPackets) {
   std::memcpy(mp.data() + 16, &two, 4);
   b.Send(1, mp);
   // A record that claims AID 1 keeps the AID the parent gave.
-  SIM_NetPlayer claim = SIM_Net_GetPlayerList()[2];
+  SIM_NetPlayer claim = Player(2);
   claim.aid = 1;
   std::vector<u8> info = Pkt(SIM_NET_MGMT_PLAYER, SIM_NET_PLAYER_INFO_SIZE);
   std::memcpy(info.data() + 12, &claim, sizeof claim);
@@ -240,15 +248,15 @@ TEST_F(SimNet, AParentGivesAidsByTheSenderAndDropsPosingPackets) {
   // Then a's own disconnect is taken.
   bye[12] = 1;
   a.Send(1, bye);
-  ASSERT_TRUE(Until(a, [] { return SIM_Net_GetPlayerList()[1].aid == 0; }));
+  ASSERT_TRUE(Until(a, [] { return Player(1).aid == 0; }));
   const std::string out = CapturedStdout();
   EXPECT_NE(out.find("NET: Received join request. Assigning AID 1."), std::string::npos) << out;
   EXPECT_NE(out.find("NET: Received join request. Assigning AID 2."), std::string::npos) << out;
   EXPECT_EQ(out.find("[RECV]"), std::string::npos) << out;
   EXPECT_EQ(out.find("Assigning AID 3"), std::string::npos) << out;
   EXPECT_NE(out.find("NET: Parent received disconnect from AID 1"), std::string::npos) << out;
-  EXPECT_EQ(SIM_Net_GetPlayerList()[2].aid, 2);
-  EXPECT_EQ(SIM_Net_GetPlayerList()[2].mpState, (u32)SIM_NET_MP_CHILD);
+  EXPECT_EQ(Player(2).aid, 2);
+  EXPECT_EQ(Player(2).mpState, (u32)SIM_NET_MP_CHILD);
 }
 
 TEST_F(SimNet, AParentWithEveryAidGivenDropsTheNextJoin) {
@@ -265,7 +273,7 @@ TEST_F(SimNet, AParentWithEveryAidGivenDropsTheNextJoin) {
   const std::string out = CapturedStdout();
   EXPECT_NE(out.find("Assigning AID 15."), std::string::npos) << out;
   EXPECT_EQ(out.find("Assigning AID 16"), std::string::npos) << out;
-  EXPECT_EQ(SIM_Net_GetPlayerList()[1].aid, 1);
+  EXPECT_EQ(Player(1).aid, 1);
 }
 
 // A raw host on 2009 that offers slot 1, then sends what the case wants.
@@ -327,11 +335,11 @@ TEST_F(SimNet, AClientClampsTheListItReceives) {
   // The slot offer and the list come after the connection, in the host's time.
   ASSERT_TRUE(WaitUntil([] {
     SIM_Net_Process();
-    return SIM_Net_GetCurrentPlayerID() == 1u && SIM_Net_GetPlayerList()[0].status == SIM_NET_STATUS_HOST;
+    return SIM_Net_GetCurrentPlayerID() == 1u && Player(0).status == SIM_NET_STATUS_HOST;
   }));
   EXPECT_EQ(SIM_Net_GetPlayerCount(), 16u);
-  EXPECT_EQ(SIM_Net_GetPlayerList()[0].userInfoLength, 112u);
-  EXPECT_EQ(SIM_Net_GetPlayerList()[1].status, (u32)SIM_NET_STATUS_CLIENT);  // the own record
+  EXPECT_EQ(Player(0).userInfoLength, 112u);
+  EXPECT_EQ(Player(1).status, (u32)SIM_NET_STATUS_CLIENT);  // the own record
   // The scan shows the host's parent with its address, GGID and TGID.
   alignas(8) u8 desc[SIM_NET_MAX_PLAYERS][WM_BSS_DESC_SIZE] = {};
   ASSERT_EQ(SIM_Net_Scan(desc), 1);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sim/host_services.h"
+#include "sim/sim_audio.h"
 #include "sim/sim_speed.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
@@ -20,7 +21,11 @@ const char *const kChain[] = {"renderer",  "resolution", "antialias",   "exp_inn
                               "hidetouch", "haptics",    "present",     "presentnow",   "active",     "scale"};
 
 void Get(benchmark::State &state, const char *key) {
+  // The audio device an earlier benchmark opened reads the settings on its
+  // own thread, under the audio lock.
+  SIM_Audio_Lock();
   SIM_Config_LoadDefaults(&s_SIM_config);
+  SIM_Audio_Unlock();
   for (auto _ : state) {
     benchmark::DoNotOptimize(key);
     benchmark::DoNotOptimize(SIM_UISettingGet(key));

@@ -12,7 +12,9 @@
 #include <new>
 #include <vector>
 
+#include "base/qz_sanitize.h"
 #include "sim/host_services.h"
+#include "sim/sim_audio.h"
 #include "sim/sim_gui.h"
 #include "sim/src/ui/bar.h"
 #include "sim/src/ui/metrics.h"
@@ -24,7 +26,9 @@ std::atomic<u64> sNews;
 }  // namespace
 
 // The counting operator new of this program frees with free(), as it
-// allocated with malloc().
+// allocated with malloc(). The thread sanitizer's runtime brings allocation
+// operators of its own: under it nothing is counted.
+#if !defined(QZ_TSAN)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void *operator new(size_t n) {
   sNews.fetch_add(1, std::memory_order_relaxed);
@@ -33,13 +37,18 @@ void *operator new(size_t n) {
 }
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete(void *p, size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 using namespace SIM::GUI;
 
 void Context() {
   static bool done = [] {
+    // The audio device an earlier benchmark opened reads the settings on
+    // its own thread, under the audio lock.
+    SIM_Audio_Lock();
     SIM_Config_LoadDefaults(&s_SIM_config);
+    SIM_Audio_Unlock();
     InitHeadless();
     return true;
   }();

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -57,8 +58,10 @@ struct LagCounters {
   int maxIn, maxInBench;
 };
 LagCounters sLc, sLcSnap;
-float sLagMean, sLagMaxMs;
-int sLagMaxIn;
+// The last second's figures: the interface and the diagnostic recorder's
+// writer read them on their own threads.
+std::atomic<float> sLagMean, sLagMaxMs;
+std::atomic<int> sLagMaxIn;
 
 u64 sShownQ[16];
 int sShownI;
@@ -69,8 +72,8 @@ struct ShownCounters {
   int maxWait;
 };
 ShownCounters sSc, sScSnap;
-float sShownMean;
-int sShownMaxWait;
+std::atomic<float> sShownMean;
+std::atomic<int> sShownMaxWait;
 
 LogBudget sLateBudget, sDropBudget, sStallBudget, sAnomBudget;
 int sLagSlow;
@@ -438,20 +441,23 @@ void LagForget() {
 
 void LagSecond(double seconds) {
   const u64 dn = sLc.count - sLcSnap.count;
-  sLagMean = dn ? (float)((double)(sLc.sum - sLcSnap.sum) / (double)dn / 1e6) : 0.0f;
-  sLagMaxMs = (float)(sLc.max / 1e6);
-  sLagMaxIn = sLc.maxIn;
+  const float lagMean = dn ? (float)((double)(sLc.sum - sLcSnap.sum) / (double)dn / 1e6) : 0.0f;
+  const float lagMaxMs = (float)(sLc.max / 1e6);
+  sLagMean.store(lagMean, std::memory_order_relaxed);
+  sLagMaxMs.store(lagMaxMs, std::memory_order_relaxed);
+  sLagMaxIn.store(sLc.maxIn, std::memory_order_relaxed);
   const u64 sn = sSc.count - sScSnap.count;
-  sShownMean = sn ? (float)((double)(sSc.sum - sScSnap.sum) / (double)sn / 1e6) : 0.0f;
-  sShownMaxWait = sSc.maxWait;
+  const float shownMean = sn ? (float)((double)(sSc.sum - sScSnap.sum) / (double)sn / 1e6) : 0.0f;
+  sShownMean.store(shownMean, std::memory_order_relaxed);
+  sShownMaxWait.store(sSc.maxWait, std::memory_order_relaxed);
   const u64 dropped = sSc.dropped - sScSnap.dropped;
   if (PaceLogOn()) {
     if (sLagInit)
-      std::printf("pace gpu lag %.1f ms mean, %.1f max, %d in flight max, bound wait %.1f ms\n", sLagMean,
-                  sLagMaxMs, sLagMaxIn, (double)(sLc.boundWait - sLcSnap.boundWait) / 1e6);
+      std::printf("pace gpu lag %.1f ms mean, %.1f max, %d in flight max, bound wait %.1f ms\n", lagMean,
+                  lagMaxMs, sLc.maxIn, (double)(sLc.boundWait - sLcSnap.boundWait) / 1e6);
     if (sVsPeriod)
       std::printf("pace panel %.1f Hz, shown lag %.1f ms mean (est.), %.1f max, %d waiting max, %llu dropped\n",
-                  1e9 / (double)sVsPeriod, sShownMean, sSc.max / 1e6, sShownMaxWait, (unsigned long long)dropped);
+                  1e9 / (double)sVsPeriod, shownMean, sSc.max / 1e6, sSc.maxWait, (unsigned long long)dropped);
   } else if (dropped) {
     int supp = 0;
     if (LogBudgetOk(&sDropBudget, 6, &supp)) {
@@ -527,15 +533,15 @@ void LagResetForTests() {
 
 extern "C" {
 float SIM_DisplayLag(int *maxInFlight, float *maxMs) {
-  if (maxInFlight) *maxInFlight = sLagMaxIn;
-  if (maxMs) *maxMs = sLagMaxMs;
-  return sLagMean;
+  if (maxInFlight) *maxInFlight = sLagMaxIn.load(std::memory_order_relaxed);
+  if (maxMs) *maxMs = sLagMaxMs.load(std::memory_order_relaxed);
+  return sLagMean.load(std::memory_order_relaxed);
 }
 
 float SIM_DisplayShown(int *maxWaiting, int *panelHz) {
-  if (maxWaiting) *maxWaiting = sShownMaxWait;
+  if (maxWaiting) *maxWaiting = sShownMaxWait.load(std::memory_order_relaxed);
   if (panelHz) *panelHz = PanelHz();
-  return sShownMean;
+  return sShownMean.load(std::memory_order_relaxed);
 }
 
 void SIM_Anomaly(const char *format, ...) {

@@ -13,6 +13,7 @@
 
 #include "sim/sim_frontend.h"
 #include "sim/src/frontend/later.h"
+#include "sim/src/frontend/speed.h"
 #include "sim/src/ui/restart.h"
 #include "sim/src/ui/ui.h"
 
@@ -228,7 +229,7 @@ void SoundMenu() {
   ImGui::SetNextItemWidth(160 * sUiScale);
   if (ImGui::SliderInt("Volume", &p, 0, 100, "%d%%")) {
     p = p < 0 ? 0 : p > 100 ? 100 : p;
-    c.MasterVolume = (u8)((p * 127 + 50) / 100);
+    simfe::CfgStore(c.MasterVolume, (p * 127 + 50) / 100);  // the audio device's thread reads it
     MarkDirty();
   }
   PickInto(c.SoundQuality, MenuPick("Sound quality", SoundQualityNames, 2, c.SoundQuality));

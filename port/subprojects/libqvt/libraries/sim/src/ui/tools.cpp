@@ -218,9 +218,9 @@ void AppNetMain(bool *open) {
   ImGui::Text("State: %s", state < 4 ? kStates[state] : kStates[0]);
   if (state != 0 && state < 4) {
     ImGui::Text("Players: %u", SIM_Net_GetPlayerCount());
-    const SIM_NetPlayer *list = SIM_Net_GetPlayerList();
+    SIM_NetPlayer list[SIM_NET_MAX_PLAYERS];
     const u32 me = SIM_Net_GetCurrentPlayerID();
-    if (list && ImGui::BeginTable("playersTable", 6, ImGuiTableFlags_SizingStretchSame, ImVec2(400, 800))) {
+    if (SIM_Net_GetPlayerList(list) && ImGui::BeginTable("playersTable", 6, ImGuiTableFlags_SizingStretchSame, ImVec2(400, 800))) {
       ImGui::TableSetupColumn("ID", 0, 0.1f);
       ImGui::TableSetupColumn("Status", 0, 0.2f);
       ImGui::TableSetupColumn("Username", 0, 0.5f);

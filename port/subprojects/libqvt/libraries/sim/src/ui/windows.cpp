@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/sim_frontend.h"
+#include "sim/src/frontend/speed.h"
 #include "sim/src/ui/ui.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
@@ -279,7 +280,7 @@ void AudioWindow() {
     int p = (c.MasterVolume * 100 + 63) / 127;
     if (ImGui::SliderInt("##vol", &p, 0, 100, "%d%%")) {
       p = p < 0 ? 0 : p > 100 ? 100 : p;
-      c.MasterVolume = (u8)((p * 127 + 50) / 100);
+      simfe::CfgStore(c.MasterVolume, (p * 127 + 50) / 100);  // the audio device's thread reads it
       MarkDirty();
     }
     FormRow("Sound quality",
