@@ -147,7 +147,8 @@ int ExifOrientationOf(const u8 *d, size_t n) {
   if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return 1;
   size_t at = 2;
   while (true) {
-    if (n - at < 4) return 1;
+    // A segment's length can carry the walk past the end of the bytes read.
+    if (at > n || n - at < 4) return 1;
     if (d[at] != 0xFF) return 1;
     const u8 marker = d[at + 1];
     const size_t length = (size_t)d[at + 2] << 8 | d[at + 3];

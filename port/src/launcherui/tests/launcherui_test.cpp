@@ -204,6 +204,9 @@ TEST(UiPictures, ExifOrientation) {
   EXPECT_EQ(ExifOrientationOf(nine.data(), nine.size()), 1);
   std::vector<u8> six = ExifJpeg(6, true);
   EXPECT_EQ(ExifOrientationOf(six.data(), 30), 1);
+  // A segment longer than the bytes read ends the walk there.
+  const std::vector<u8> past = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xE1, 0xFF, 0xF0, 'E', 'x', 'i', 'f', 0, 0};
+  EXPECT_EQ(ExifOrientationOf(past.data(), past.size()), 1);
   const u8 png[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
   EXPECT_EQ(ExifOrientationOf(png, sizeof png), 1);
 }
