@@ -35,9 +35,13 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
 endif()
 
 # A test or benchmark program: line tables are all the debug information its
-# stack traces and failures need, and they compile a quarter faster.
+# stack traces and failures need, and they compile a quarter faster. Its own
+# units compile at -O1 (after the configuration's -O2, so it wins): they call
+# into the product libraries, which keep their flags, and spend their time
+# there. A debug build stays at -O0.
+set(QZ_TEST_COMPILE_OPTIONS -g1 $<$<NOT:$<CONFIG:Debug>>:-O1>)
 function(qz_test_executable target)
-  target_compile_options(${target} PRIVATE -g1)
+  target_compile_options(${target} PRIVATE ${QZ_TEST_COMPILE_OPTIONS})
   qz_machine_executable(${target})
 endfunction()
 
@@ -48,6 +52,72 @@ endfunction()
 #   qz_test_path(<target> <definition> <path>)
 function(qz_test_path target def path)
   target_compile_definitions(${target} PRIVATE "${def}=\"$<PATH:RELATIVE_PATH,${path},$<TARGET_FILE_DIR:${target}>>\"")
+endfunction()
+
+# Precompiled headers: every test unit would otherwise parse the whole test
+# framework. One header per kind of test program is built once, by a small
+# object library (qzpch_<kind>_tests, qzpch_<kind>_bench), and reused by
+# every program of that kind. gcc takes a precompiled header only from a
+# compilation with the same options and the same definitions of the macros
+# it saw (-Winvalid-pch, an error under QZPORT_WERROR; a different -O even
+# crashes gcc 12), so a kind is a set of programs with the same flags: the
+# object library takes the test programs' options and usage requirements.
+# Programs without a test framework (the fuzz replays, the wireless peer,
+# the sound core's render tool) take none: the framework is what it saves.
+#
+# Entries are named in <...> form: CMake writes a plain file entry as an
+# absolute path into the generated header, which would give every checkout
+# a different header and the compiler cache different keys.
+# The standard headers the tests commonly include.
+set(QZ_TEST_PCH_STD <algorithm> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+    <functional> <iterator> <map> <memory> <mutex> <set> <sstream> <string> <thread> <utility> <vector>)
+# The test support headers the tests share; host_folder.h (four users) would
+# bring the ROM fixer's folder, death.h has one user, and seen.h's Seen is a
+# name many tests give their own records.
+set(QZ_TEST_PCH_SUPPORT <testsupport/capture.h> <testsupport/child_process.h> <testsupport/temp_folder.h>
+    <testsupport/wait.h> <testsupport/text_shape.h>)
+
+# gcc before 13 keeps no diagnostic pragma in a precompiled header, so the
+# warnings libstdc++ turns off around its own inlined string copies come
+# back, wrongly, in the units that use one.
+set(QZ_TEST_PCH_OPTIONS "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(QZ_TEST_PCH_OPTIONS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
+
+# Makes the precompiled headers of one kind of test program.
+#   qz_test_pch_kind(<kind> [DEFINES <defs...>])
+# DEFINES: compile definitions every unit of the kind's programs carries.
+function(qz_test_pch_kind kind)
+  cmake_parse_arguments(K "" "" "DEFINES" ${ARGN})
+  set(stub ${CMAKE_BINARY_DIR}/qz_pch_stub.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// The unit the test programs' precompiled headers are built beside.\n")
+  endif()
+  foreach(fw tests bench)
+    set(t qzpch_${kind}_${fw})
+    add_library(${t} OBJECT ${stub})
+    target_compile_definitions(${t} PRIVATE ${K_DEFINES})
+    target_compile_options(${t} PRIVATE ${QZ_TEST_COMPILE_OPTIONS} ${QZ_TEST_PCH_OPTIONS})
+    # clang stamps the header's time into it, which the compiler cache would
+    # see as a new header at every build.
+    target_compile_options(${t} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+  endforeach()
+  # The test programs' libraries give them these flags (qzruntime: the SDL
+  # flags; the framework: its thread setting).
+  target_link_libraries(qzpch_${kind}_tests PRIVATE qzruntime qztestsupport GTest::gtest GTest::gmock)
+  target_precompile_headers(qzpch_${kind}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${QZ_TEST_PCH_STD}
+                            ${QZ_TEST_PCH_SUPPORT} <testsupport/machine_fixture.h>)
+  target_link_libraries(qzpch_${kind}_bench PRIVATE qzruntime qztestsupport benchmark::benchmark)
+  target_precompile_headers(qzpch_${kind}_bench PRIVATE <benchmark/benchmark.h> ${QZ_TEST_PCH_STD} ${QZ_TEST_PCH_SUPPORT})
+endfunction()
+
+# Gives a test program the precompiled header of its kind: <kind>_tests for
+# a GoogleTest program, <kind>_bench for a benchmark program.
+#   qz_test_pch(<target> <kind>_tests|<kind>_bench)
+function(qz_test_pch target kind)
+  target_precompile_headers(${target} REUSE_FROM qzpch_${kind})
+  target_compile_options(${target} PRIVATE ${QZ_TEST_PCH_OPTIONS})
 endfunction()
 
 # A runtime library: the host's and the SDK's libraries call each other, so
@@ -79,11 +149,16 @@ endfunction()
 #   qz_test_program(<name> DIR <dir> [LIBS <libs...>] [LINK_OPTIONS <opts...>]
 #                   [ENV_CASES <case...>] [ENV_RUNS <case...>] [BENCH_ENV_CASES <case...>]
 #                   [SOURCES <files...>] [BENCH_SOURCES <files...>] [BENCH_LINK_OPTIONS <opts...>]
-#                   [LOCK_CASES <case...>] [NO_LAUNCHER])
+#                   [LOCK_CASES <case...>] [NO_LAUNCHER] [PCH <kind>])
 # LOCK_CASES entries ("<filter>|<lock>") run holding a CTest resource lock,
 # for cases that need a resource of the machine alone (a fixed port).
+# PCH names the programs' kind of precompiled header (qz_test_pch_kind; host
+# unless said).
 function(qz_test_program name)
-  cmake_parse_arguments(T "NO_LAUNCHER" "DIR" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES;BENCH_SOURCES;BENCH_LINK_OPTIONS;LOCK_CASES" ${ARGN})
+  cmake_parse_arguments(T "NO_LAUNCHER" "DIR;PCH" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES;BENCH_SOURCES;BENCH_LINK_OPTIONS;LOCK_CASES" ${ARGN})
+  if(NOT T_PCH)
+    set(T_PCH host)
+  endif()
   set(runtime qzruntime)
   if(T_NO_LAUNCHER)
     set(runtime qzruntime_nolauncher)
@@ -97,6 +172,7 @@ function(qz_test_program name)
       target_link_options(${exe} PRIVATE ${T_LINK_OPTIONS})
     endif()
     qz_test_executable(${exe})
+    qz_test_pch(${exe} ${T_PCH}_tests)
     set(excluded "")
     foreach(c IN LISTS T_ENV_CASES)
       string(FIND "${c}" "|" bar REVERSE)
@@ -146,6 +222,7 @@ function(qz_test_program name)
     endif()
     target_link_libraries(${exe} PRIVATE ${T_LIBS} ${runtime} qzromfix qzfl_write qztestsupport benchmark::benchmark benchmark::benchmark_main)
     qz_test_executable(${exe})
+    qz_test_pch(${exe} ${T_PCH}_bench)
     set(excluded "")
     set(i 0)
     foreach(c IN LISTS T_BENCH_ENV_CASES)
