@@ -120,6 +120,23 @@ function(qz_test_pch target kind)
   target_compile_options(${target} PRIVATE ${QZ_TEST_PCH_OPTIONS})
 endfunction()
 
+# A CTest entry that runs a GoogleTest program whole, once, in one process,
+# over the cases its case-by-case entries run: cases must leave nothing
+# behind for the next one.
+#   qz_whole_test(<exe> [FILTER <gtest filter>] [LABEL unit|gl] [PROPERTIES <props...>])
+function(qz_whole_test exe)
+  cmake_parse_arguments(W "" "FILTER;LABEL" "PROPERTIES" ${ARGN})
+  if(NOT W_LABEL)
+    set(W_LABEL unit)
+  endif()
+  set(args "")
+  if(W_FILTER)
+    set(args "--gtest_filter=${W_FILTER}")
+  endif()
+  add_test(NAME ${exe}_whole COMMAND ${exe} ${args})
+  set_tests_properties(${exe}_whole PROPERTIES LABELS "${W_LABEL};whole" ${W_PROPERTIES})
+endfunction()
+
 # A runtime library: the host's and the SDK's libraries call each other, so
 # they hold no link dependencies on each other; programs link them all as one
 # group through qzruntime.
@@ -152,8 +169,9 @@ endfunction()
 #                   [LOCK_CASES <case...>] [NO_LAUNCHER] [PCH <kind>])
 # LOCK_CASES entries ("<filter>|<lock>") run holding a CTest resource lock,
 # for cases that need a resource of the machine alone (a fixed port).
-# PCH names the programs' kind of precompiled header (qz_test_pch_kind; host
-# unless said).
+# <name>_tests_whole runs the program once over the cases that run without
+# an environment of their own. PCH names the programs' kind of precompiled
+# header (qz_test_pch_kind; host unless said).
 function(qz_test_program name)
   cmake_parse_arguments(T "NO_LAUNCHER" "DIR;PCH" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES;BENCH_SOURCES;BENCH_LINK_OPTIONS;LOCK_CASES" ${ARGN})
   if(NOT T_PCH)
@@ -207,11 +225,14 @@ function(qz_test_program name)
                            DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit ENVIRONMENT "${env}")
     endforeach()
     set(filter "")
+    set(whole "")
     if(excluded)
       list(JOIN excluded ":" neg)
       set(filter TEST_FILTER "-${neg}")
+      set(whole FILTER "-${neg}")
     endif()
     gtest_discover_tests(${exe} ${filter} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+    qz_whole_test(${exe} ${whole})
   endif()
   file(GLOB benches CONFIGURE_DEPENDS ${T_DIR}/*_bench.cpp)
   if(benches)
