@@ -85,7 +85,7 @@ bool sReportFailed;
 struct IpSwitches {
   s32 texhold;
   bool reuse, verify;
-  const char *dumpDir;
+  std::string dumpDir;  // empty: no dumps
   u64 graceNs;
 };
 IpSwitches sSw;
@@ -102,7 +102,8 @@ const IpSwitches &switches() {
   v = getenv("QZPORT_INTERP_REUSE");
   sSw.reuse = v && strcmp(v, "1") == 0;
   sSw.verify = getenv("QZPORT_INTERP_VERIFY") != nullptr;
-  sSw.dumpDir = getenv("QZPORT_INTERP_DUMP");
+  v = getenv("QZPORT_INTERP_DUMP");
+  sSw.dumpDir = v ? v : "";
   v = getenv("QZPORT_INTERP_GRACE_US");
   const long long grace = v ? strtoll(v, nullptr, 10) : 0;
   sSw.graceNs = grace > 0 ? (u64)grace * 1000 : 0;
@@ -168,12 +169,12 @@ void IpRender(VcoreSlot *r, bool first) {
 
 // logPic: the in-between log's picture number of this slot.
 void dump(const u8 *pixels, int w, int h, u64 logPic) {
-  const char *dir = switches().dumpDir;
+  const std::string &dir = switches().dumpDir;
   const u64 n = sDumpPic++;
-  if (!dir || !*dir || sDumpFailed) return;
+  if (dir.empty() || sDumpFailed) return;
   const u64 number = sCl.f ? logPic : n;
   char path[4096];
-  snprintf(path, sizeof path, "%s/%06llu.png", dir, (unsigned long long)number);
+  snprintf(path, sizeof path, "%s/%06llu.png", dir.c_str(), (unsigned long long)number);
   if (vcore_write_png(path, pixels, w, h / 2) != 0) {
     fprintf(stderr, "qzport: interp: cannot write QZPORT_INTERP_DUMP \"%s\"; it stays off\n", path);
     sDumpFailed = true;
