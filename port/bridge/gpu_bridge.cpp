@@ -1165,7 +1165,8 @@ int RenderTc(GpuSlot &s, const GpuPrep *prep, bool mid) {
   r = gpu_render_prepared(sCore, s.ctx, prep);
   if (r != 0) return r;
   gpu_read_3d(sCore, sTcB, nullptr);
-  const size_t n = (size_t)sOut * sOut * kW * kH;
+  // The 3D picture is one screen's: the rest of the buffers holds nothing read.
+  const size_t n = (size_t)sOut * sOut * kW * (kH / 2);
   u64 px = 0;
   for (size_t i = 0; i < n; i++) px += sTcA[i] != sTcB[i];
   const int polys = gpu_tc_last_polys(sCore);

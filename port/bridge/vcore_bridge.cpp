@@ -385,4 +385,18 @@ void qzport_vcore_forked(void) {
   for (VcoreSlot &s : sSlot) vcore_forked(s.ctx);
 }
 
+void qzport_vcore_forget_for_test(void) {
+  BridgeIdle();
+  IpForgetForTest();
+  qzport_last_rgba = nullptr;
+  qzport_last_rgba_count = 0;
+  sForce = 0;
+  sPipe = sSkip = -1;
+  sSkipCheck = 0;
+  sSkipB = sSkipN = sSkipBad = 0;
+  sFrames = 0;
+  sWorkerAsked = sWorkerLate = 0;
+  vc_threads = 1;
+}
+
 } // extern "C"

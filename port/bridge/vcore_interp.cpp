@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -76,16 +78,40 @@ u64 sDumpPic;
 bool sDumpFailed;
 u32 sStatFrame;
 bool sOomSaid;
+bool sReportFailed;
 
-s32 texhold_threshold() {
-  static const s32 t = [] {
-    const char *v = getenv("QZPORT_INTERP_TEXHOLD");
-    if (!v || !*v) return 128;
-    const long n = strtol(v, nullptr, 10);
-    return n == 0 ? 0x40000000 : (s32)n;
-  }();
-  return t;
+// The switches, read from the environment at their first use: by the worker
+// and the front end's thread alike.
+struct IpSwitches {
+  s32 texhold;
+  bool reuse, verify;
+  std::string dumpDir;  // empty: no dumps
+  u64 graceNs;
+};
+IpSwitches sSw;
+std::atomic<bool> sSwRead;
+std::mutex sSwM;
+
+const IpSwitches &switches() {
+  if (sSwRead.load(std::memory_order_acquire)) return sSw;
+  std::lock_guard<std::mutex> g(sSwM);
+  if (sSwRead.load(std::memory_order_relaxed)) return sSw;
+  const char *v = getenv("QZPORT_INTERP_TEXHOLD");
+  const long hold = v && *v ? strtol(v, nullptr, 10) : 128;
+  sSw.texhold = hold == 0 ? 0x40000000 : (s32)hold;
+  v = getenv("QZPORT_INTERP_REUSE");
+  sSw.reuse = v && strcmp(v, "1") == 0;
+  sSw.verify = getenv("QZPORT_INTERP_VERIFY") != nullptr;
+  v = getenv("QZPORT_INTERP_DUMP");
+  sSw.dumpDir = v ? v : "";
+  v = getenv("QZPORT_INTERP_GRACE_US");
+  const long long grace = v ? strtoll(v, nullptr, 10) : 0;
+  sSw.graceNs = grace > 0 ? (u64)grace * 1000 : 0;
+  sSwRead.store(true, std::memory_order_release);
+  return sSw;
 }
+
+s32 texhold_threshold() { return switches().texhold; }
 
 bool same_frame(const IpRecord &a, const IpRecord &b) {
   if (a.listCount != b.listCount || a.vertexCount != b.vertexCount || a.swapped != b.swapped) return false;
@@ -118,11 +144,7 @@ void take_picture(VcoreSlot *r) {
 }
 
 void IpRender(VcoreSlot *r, bool first) {
-  static const bool reuse = [] {
-    const char *v = getenv("QZPORT_INTERP_REUSE");
-    return v && strcmp(v, "1") == 0;
-  }();
-  static const bool verify = getenv("QZPORT_INTERP_VERIFY") != nullptr;
+  const bool reuse = switches().reuse, verify = switches().verify;
   vcore *c = r->ctx;
   if (first || !reuse) {
     vcore_forget_2d(c);
@@ -147,12 +169,12 @@ void IpRender(VcoreSlot *r, bool first) {
 
 // logPic: the in-between log's picture number of this slot.
 void dump(const u8 *pixels, int w, int h, u64 logPic) {
-  static const char *dir = getenv("QZPORT_INTERP_DUMP");
+  const std::string &dir = switches().dumpDir;
   const u64 n = sDumpPic++;
-  if (!dir || !*dir || sDumpFailed) return;
+  if (dir.empty() || sDumpFailed) return;
   const u64 number = sCl.f ? logPic : n;
   char path[4096];
-  snprintf(path, sizeof path, "%s/%06llu.png", dir, (unsigned long long)number);
+  snprintf(path, sizeof path, "%s/%06llu.png", dir.c_str(), (unsigned long long)number);
   if (vcore_write_png(path, pixels, w, h / 2) != 0) {
     fprintf(stderr, "qzport: interp: cannot write QZPORT_INTERP_DUMP \"%s\"; it stays off\n", path);
     sDumpFailed = true;
@@ -475,11 +497,7 @@ const u8 *InterpPicture(int index, int *width, int *height) {
   MidPicture &m = r->mids[index];
   int st = m.state.load(std::memory_order_acquire);
   if (st == 0) {
-    static const u64 grace = [] {
-      const char *v = getenv("QZPORT_INTERP_GRACE_US");
-      const long long n = v ? strtoll(v, nullptr, 10) : 0;
-      return n > 0 ? (u64)n * 1000 : 0;
-    }();
+    const u64 grace = switches().graceNs;
     const u64 until = now_ns() + grace;
     while (grace && (st = m.state.load(std::memory_order_acquire)) == 0 && now_ns() < until) {
     }
@@ -501,9 +519,8 @@ const u8 *InterpPicture(int index, int *width, int *height) {
 
 void IpReport() {
   const char *path = getenv("QZPORT_INTERP_REPORT");
-  static bool failed;
   const u64 calls = get(sIc.calls);
-  if (!path || !*path || !calls || failed) return;
+  if (!path || !*path || !calls || sReportFailed) return;
   std::string tmp = std::string(path) + ".tmp";
   FILE *f = fopen(tmp.c_str(), "w");
   auto pct = [](u64 a, u64 b) { return b ? 100.0 * (double)a / (double)b : 0.0; };
@@ -546,7 +563,7 @@ void IpReport() {
   if (f && fclose(f) != 0) f = nullptr;
   if (!f || !ok || rename(tmp.c_str(), path) != 0) {
     remove(tmp.c_str());
-    failed = true;
+    sReportFailed = true;
     fprintf(stderr, "qzport: interp: cannot write QZPORT_INTERP_REPORT \"%s\"; it stays off\n", path);
   }
 }
@@ -554,6 +571,20 @@ void IpReport() {
 void IpForget() {
   sIp.carried = sIp.valid = sIp.curPresent = sIp.prevPresent = false;
   sIp.savedAvail = false;
+}
+
+void IpForgetForTest() {
+  IpForget();
+  new (&sIc) IpCounters{};
+  for (DiagFile *d : {&sIpLog, &sCl}) {
+    if (d->f) fclose(d->f);
+    d->f = nullptr;
+    d->tried = false;
+  }
+  sClPic = sDumpPic = 0;
+  sDumpFailed = sOomSaid = sReportFailed = false;
+  sStatFrame = 0;
+  sSwRead.store(false, std::memory_order_release);
 }
 
 }  // namespace vbridge

@@ -94,5 +94,8 @@ const u8 *InterpPicture(int index, int *width, int *height);
 void IpReport();
 // The next keyframe starts without a previous one.
 void IpForget();
+// Tests only, with no frame drawing: the counters at zero, the diagnostic
+// files closed and the switches read again at their next use.
+void IpForgetForTest();
 
 }  // namespace vbridge

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "launcher/launcher_core.h"
@@ -65,6 +67,12 @@ romfix::Bytes ReadSave() {
 class GameDataTest : public M2Test {
  protected:
   void SetUp() override {
+    // A save stamps the trainer data block (27) with the clock's minute: one
+    // instant for every save of a case, so a block changes only by what the
+    // case did, however long the case takes.
+    const char *clock = std::getenv("QZPORT_BENCH_CLOCK");
+    savedClock_ = clock ? std::optional<std::string>(clock) : std::nullopt;
+    setenv("QZPORT_BENCH_CLOCK", "2010-09-18T12:00:30", 1);
     M2Test::SetUp();
     Heaps();
     QJL_HeapCreateChild(1, kGameHeap, 0xC000);
@@ -80,7 +88,10 @@ class GameDataTest : public M2Test {
     SaveControl_Free();
     sWork = nullptr;
     M2Test::TearDown();
+    if (savedClock_) setenv("QZPORT_BENCH_CLOCK", savedClock_->c_str(), 1);
+    else unsetenv("QZPORT_BENCH_CLOCK");
   }
+  std::optional<std::string> savedClock_;
   // Saves to the end through the game data, one step a frame.
   static u32 SaveAll(GameData *gd, u32 *frames);
   std::vector<uint32_t> Sizes() const {

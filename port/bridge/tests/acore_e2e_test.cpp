@@ -24,6 +24,7 @@
 #include "snd/snd.h"
 #include "testsupport/build_files.h"
 #include "testsupport/capture.h"
+#include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 #include "testsupport/wait.h"
 
@@ -114,7 +115,13 @@ void PlayLive(int speed, const std::string &ring, const std::string &capture) {
   EXPECT_NE(summary.find("acapture: 2 lists,"), std::string::npos) << summary;
 }
 
-TEST(AcoreEndToEnd, ASequencePlaysLiveAndReplaysToTheSameFrames) {
+// Each case starts the game's sound side as a program starts it: SND_Init
+// and QVS_SndInit run once a program and keep their state (the command
+// tags, the shared work the fresh core must be sent, the frame count) in
+// machine memory, which is put back before every case.
+class AcoreEndToEnd : public MachineMemoryTest {};
+
+TEST_F(AcoreEndToEnd, ASequencePlaysLiveAndReplaysToTheSameFrames) {
   TempFolder dir;
   const std::string ring = dir / "ring.wav", acs = dir / "play.acs", replay = dir / "replay.wav";
   ASSERT_NO_FATAL_FAILURE(PlayLive(1, ring, acs + ",120"));
@@ -152,7 +159,7 @@ double Pitch(const std::vector<s16> &frames) {
 
 // At three times the game's speed the sound takes a third of the time, at
 // the same pitch.
-TEST(AcoreEndToEnd, AtGameSpeed3TheSoundIsAThirdAsLongAtTheSamePitch) {
+TEST_F(AcoreEndToEnd, AtGameSpeed3TheSoundIsAThirdAsLongAtTheSamePitch) {
   TempFolder dir;
   const std::string normal = dir / "normal.wav", fast = dir / "fast.wav";
   ASSERT_NO_FATAL_FAILURE(PlayLive(1, normal, ""));
@@ -189,7 +196,7 @@ void OnPart(void *left, void *, u32 length, int, void *arg) {
 
 // The capture effect on the sound core: its alarm fires on the core's
 // schedule and the parts go round the buffer on the effect's thread.
-TEST(AcoreEndToEnd, TheCaptureEffectsPartsComeFromTheCoresAlarm) {
+TEST_F(AcoreEndToEnd, TheCaptureEffectsPartsComeFromTheCoresAlarm) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   Prepare(1);
   acglue_install();

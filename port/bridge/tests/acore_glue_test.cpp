@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "snd/snd.h"
 #include "testsupport/capture.h"
 #include "testsupport/temp_folder.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -196,20 +198,35 @@ TEST_F(AcoreGlue, AStuckWaitIsReleasedOnlyWithNothingQueued) {
   ab_unlock();
 }
 
+std::mutex sWordsM;
+std::vector<u64> sWords;  // the sound words the game side's callback got
+void KeepSoundWord(PXIFifoTag tag, u64 data, int) {
+  std::lock_guard<std::mutex> g(sWordsM);
+  if (tag == PXI_FIFO_TAG_SOUND) sWords.push_back(data);
+}
+
+// The words are taken as the game side's callback gets them: served by this
+// case, or by the link thread an earlier case of the program started.
 TEST_F(AcoreGlue, AlarmFiringsGoToTheGameSide) {
   SIM_pxiInit();
+  const PXIFifoCallback game = PXI_WIN_GetCallback(PXI_FIFO_TAG_SOUND);
+  PXI_SetFifoRecvCallback(PXI_FIFO_TAG_SOUND, KeepSoundWord);
+  sWords.clear();
   Live();
   const u32 cmds[] = {SND_COMMAND_SETUP_ALARM, 2, 10, 5, 9, SND_COMMAND_START_TIMER, 0, 0, 0x4, 0};
   acglue_cmds(cmds, 2);
   s16 out[2048 * 2];
   acglue_backend()->Run(1, out, 2048);
   acglue_backend()->Run(1300, out, 2048);
-  std::vector<u64> words;
-  while (SIM_PxiMessage *m = (SIM_PxiMessage *)SIM_queue_read(pxi7to9QueuePtr)) {
-    if (m->tag == PXI_FIFO_TAG_SOUND) words.push_back(m->data);
-    std::free(m);
-  }
-  EXPECT_EQ(words, (std::vector<u64>{2 | 9 << 8, 2 | 9 << 8, 2 | 9 << 8})) << "at 640, 960 and 1280";
+  WaitUntil([] {
+    SIM_procPXI7to9();
+    std::lock_guard<std::mutex> g(sWordsM);
+    return sWords.size() >= 3;
+  });
+  SIM_procPXI7to9();
+  PXI_SetFifoRecvCallback(PXI_FIFO_TAG_SOUND, game);
+  std::lock_guard<std::mutex> g(sWordsM);
+  EXPECT_EQ(sWords, (std::vector<u64>{2 | 9 << 8, 2 | 9 << 8, 2 | 9 << 8})) << "at 640, 960 and 1280";
 }
 
 TEST_F(AcoreGlue, AStreamDecodedOutsideTheLockPlaysInTheCore) {

@@ -67,12 +67,15 @@ struct BridgeInterp : ::testing::Test {
     dir = temp.emplace("bridge_interp").path();
     settings = fakefe::Settings{};
     settings.slots = 4;
-    hooks.idle[1]();
+    qzport_vcore_forget_for_test();
     Scene();
   }
+  // The bridge reads its switches afresh for the next case.
   void TearDown() override {
-    hooks.idle[1]();
-    unsetenv("QZPORT_INTERP_REPORT");
+    for (const char *v : {"QZPORT_INTERP_REPORT", "QZPORT_INTERP_DUMP", "QZPORT_INTERP_STATS", "QZPORT_INTERP_CHARLOG",
+                          "QZPORT_INTERP_GRACE_US", "QZPORT_INTERP_REUSE", "QZPORT_INTERP_VERIFY"})
+      unsetenv(v);
+    qzport_vcore_forget_for_test();
     temp.reset();
   }
 };

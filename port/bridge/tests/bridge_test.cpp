@@ -47,14 +47,16 @@ u32 at(const Pic &p, int x, int y) {
   return v;
 }
 
+// Each case finds the bridge as the program starts it and leaves it so.
 struct Bridge : ::testing::Test {
   void SetUp() override {
     settings = fakefe::Settings{};
-    hooks.idle[1]();
+    qzport_vcore_forget_for_test();
     Scene();
   }
-  void TearDown() override { hooks.idle[1](); }
+  void TearDown() override { qzport_vcore_forget_for_test(); }
 };
+using BridgeSkip = Bridge;
 
 bool pipe_on() {
   const char *p = getenv("QZPORT_VCORE_PIPE");
@@ -207,7 +209,7 @@ TEST_F(Bridge, CaptureLandsInItsLcdcBank) {
   }
 }
 
-TEST(BridgeSkip, SkipsAStaticEngineB) {
+TEST_F(BridgeSkip, SkipsAStaticEngineB) {
   // 1,200 frames of a static engine B: 599 skipped of the first 600 (the
   // first frame has nothing to compare with), then all.
   settings = fakefe::Settings{};
@@ -231,7 +233,7 @@ TEST(BridgeSkip, SkipsAStaticEngineB) {
   hooks.idle[1]();
 }
 
-TEST(BridgeSkip, ChangedEngineBIsDrawn) {
+TEST_F(BridgeSkip, ChangedEngineBIsDrawn) {
   settings = fakefe::Settings{};
   Scene();
   for (int i = 0; i < 4; i++) {
@@ -246,6 +248,12 @@ TEST(BridgeSkip, ChangedEngineBIsDrawn) {
 }
 
 namespace {
+
+int Threads() {
+  int n = 0;
+  for (const auto &e : std::filesystem::directory_iterator("/proc/self/task")) n += e.is_directory();
+  return n;
+}
 
 // One run of frames in a child, each returned picture's hash on a line.
 std::vector<std::string> HashRun(const char *name, const char *value, int scale) {
@@ -278,8 +286,9 @@ std::vector<std::string> HashRun(const char *name, const char *value, int scale)
 
 TEST(BridgeEnd, WorkerAndThreadsGiveTheSamePictures) {
   // Each run reads the switches at its first frame, in a child of a parent
-  // that has not used the bridge.
-  if (qzport_last_rgba_count) GTEST_SKIP() << "needs a process of its own (CTest runs it so)";
+  // that has not used the bridge and has no other thread a fork could catch
+  // holding a lock.
+  if (qzport_last_rgba_count || Threads() > 1) GTEST_SKIP() << "needs a process of its own (CTest runs it so)";
   for (int scale : {1, 2}) {
     const std::vector<std::string> worker = HashRun(nullptr, nullptr, scale);
     const std::vector<std::string> inCall = HashRun("QZPORT_VCORE_PIPE", "0", scale);

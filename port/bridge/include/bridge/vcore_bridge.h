@@ -12,4 +12,8 @@ const u8 *qzport_render_now(void);
 // Before the process is duplicated, and in the duplicate.
 void qzport_vcore_fork_prepare(void);
 void qzport_vcore_forked(void);
+// For tests that run many cases in one process: the bridge as a program
+// finds it at its start, its slots released, its counters at zero and its
+// switches read again from the environment at the next frame.
+void qzport_vcore_forget_for_test(void);
 }

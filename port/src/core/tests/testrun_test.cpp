@@ -33,7 +33,21 @@ std::string Captured(void (*f)()) {
   return CapturedStderr();
 }
 
-TEST(SaveFirst, AReportNineFramesOldIsRefused) {
+// Each case ends its helper threads before the next begins. A waiter that
+// outlives its request (cancelled while it slept, say) would serve the next
+// case's request with its own start frame; a restart press holds the keys
+// until five frames have passed, or a second, and would refuse the next
+// case's press: the frames move on past it, as in a running game.
+struct SaveFirst : ::testing::Test {
+  void TearDown() override {
+    EXPECT_TRUE(WaitUntil([] {
+      if (ThreadsNamed("restart press")) SetFrame(SIM_ReadLive<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT) + 6);
+      return ThreadsNamed("save first") + ThreadsNamed("restart press") == 0;
+    })) << "the helper threads end";
+  }
+};
+
+TEST_F(SaveFirst, AReportNineFramesOldIsRefused) {
   SetFrame(100);
   std::string err = Captured([] { PortSaveFirst_Can(1); });
   EXPECT_EQ(err, "qzport: save first: possible (frame 100)\n");
@@ -46,7 +60,7 @@ TEST(SaveFirst, AReportNineFramesOldIsRefused) {
   EXPECT_EQ(qzport_save_first_state(), 3) << "not saved";
 }
 
-TEST(SaveFirst, ARequestTheGameNeverTakesIsNothingSavedAfter181Frames) {
+TEST_F(SaveFirst, ARequestTheGameNeverTakesIsNothingSavedAfter181Frames) {
   SetFrame(1000);
   PortSaveFirst_Can(1);
   CaptureStderr();
@@ -64,7 +78,7 @@ TEST(SaveFirst, ARequestTheGameNeverTakesIsNothingSavedAfter181Frames) {
       << "one waiter only";
 }
 
-TEST(SaveFirst, AReportOfNotPossibleDuringTheSaveLeavesTheRequestAlone) {
+TEST_F(SaveFirst, AReportOfNotPossibleDuringTheSaveLeavesTheRequestAlone) {
   SetFrame(2000);
   PortSaveFirst_Can(1);
   PORT_SetLauncherWanted(0);
@@ -93,7 +107,7 @@ TEST(SaveFirst, AReportOfNotPossibleDuringTheSaveLeavesTheRequestAlone) {
   PORT_SetLauncherWanted(0);
 }
 
-TEST(SaveFirst, ACancelGoesBackToIdleAndAFailedSaveSaysWhy) {
+TEST_F(SaveFirst, ACancelGoesBackToIdleAndAFailedSaveSaysWhy) {
   SetFrame(3000);
   PortSaveFirst_Can(1);
   CaptureStderr();
@@ -115,7 +129,7 @@ TEST(SaveFirst, ACancelGoesBackToIdleAndAFailedSaveSaysWhy) {
 
 // setenv on another thread races every getenv: the waiter hands the launcher
 // wish to the main thread, which sets QZPORT_GAMES at its next frame hook.
-TEST(SaveFirst, TheWaiterLeavesTheEnvironmentToTheMainThread) {
+TEST_F(SaveFirst, TheWaiterLeavesTheEnvironmentToTheMainThread) {
   PORT_RuntimeInit();  // this thread is the main one
   PORT_GameUnlock();
   unsetenv("QZPORT_GAMES");

@@ -10,6 +10,7 @@
 
 #include "fs/fs_file.h"
 #include "mb/mb_private.h"
+#include "mb/tests/mb_fixture.h"
 #include "os/os_thread.h"
 #include "testsupport/fuzz_folder.h"
 
@@ -40,7 +41,15 @@ void EndAndJoin() {
   OS_JoinThread(taskThread);
 }
 
-TEST(MbTask, QueueOrderAndEnd) {
+// Cases that initialise download play end it, whatever they got to.
+class MbTask : public ::testing::Test {
+ protected:
+  void TearDown() override { MbEndLeftOver(); }
+};
+
+TEST_F(MbTask, QueueOrderAndEnd) {
+  release = ended = false;
+  ran.clear();
   OS_InitThread();
   alignas(8) static u8 area[2048];
   MbTaskInfo block{}, t[4]{}, late{};
@@ -72,7 +81,7 @@ std::vector<std::vector<u8>> frames;
 
 // A paged program: blocks past the three pages miss, a reload runs on the
 // task thread from the file, and the block then goes out.
-TEST(MbTask, PagedProgramReloads) {
+TEST_F(MbTask, PagedProgramReloads) {
   OS_InitThread();
   ASSERT_EQ(chdir(fuzzfolder::TempDir("mbpage").c_str()), 0);
   std::vector<u8> f(0x400 + 0x20000 + 0x8000 + 136);
@@ -133,7 +142,5 @@ TEST(MbTask, PagedProgramReloads) {
   EXPECT_EQ(e->state, 2u);
   EXPECT_TRUE(MBi_ReadFromCache(s.cacheList, 0, got, 100));
   EXPECT_EQ(0, std::memcmp(got, buf.data(), 100));
-  ended = false;
-  MBi_EndTaskThread(OnEnd);
-  EndAndJoin();
+  MbEndTaskThread();
 }

@@ -1,7 +1,12 @@
 // A program placed straight into a slot of a started parent, its images
 // already in the cache: the unit tests' and the fuzz target's fixture.
 #pragma once
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "mb/mb_private.h"
+#include "os/os_thread.h"
 #include "romfix/mbfix.h"
 
 // The ROM tables download play reads, filled as the start-up fill would.
@@ -34,4 +39,32 @@ inline bool MbFixtureSlot(const MbGameRegistry *reg, u32 arm9, u32 arm7, MbCache
   s.cacheInfo = cacheInfo;
   mbc->fileCount = 1;
   return true;
+}
+
+// Ends the task thread, if it takes tasks, and joins it: a new one can
+// only start then.
+inline void MbEndTaskThread() {
+  static std::atomic<OS_Thread *> ending;
+  if (!MBi_IsTaskAvailable()) return;
+  ending = nullptr;
+  MBi_EndTaskThread([](MbTaskInfo *) { ending = OS_GetCurrentThread(); });
+  for (int i = 0; i < 3000 && !ending; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Joined, so no case leaves a thread behind.
+  if (ending) OS_JoinThread(ending);
+}
+
+// Ends whatever a case left of download play, so the next MB_Init finds it
+// ended: the task thread goes; one never started only clears; a started one
+// gets the manager's end record, which the radio side would send had there
+// been one.
+inline void MbEndLeftOver() {
+  MbEndTaskThread();
+  if (!mbc || !mbc->initialized || !p_mbi_param) return;
+  if (!p_mbi_param->started) {
+    MB_End();
+    return;
+  }
+  alignas(8) u8 rec[WM_RESULT_SIZE] = {};
+  wm_set<u16>(rec, 0, WM_APIID_END);
+  p_mbi_param->systemCallback(rec);
 }

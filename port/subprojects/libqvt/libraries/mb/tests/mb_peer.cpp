@@ -2,6 +2,7 @@
 #include "mb_peer.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -27,7 +28,7 @@ bool WaitFor(F done, int ms) {
 }
 }  // namespace
 
-int RunParent(const char *programFile, int ms) {
+int RunParent(const char *programFile, int ms, const char *until) {
   MbFillRomTables();
   alignas(32) static u8 work[MB_SYSTEM_BUF_SIZE];
   static const MbUserInfo owner{0x02, 3, {'P', 'a', 'r'}};
@@ -61,7 +62,7 @@ int RunParent(const char *programFile, int ms) {
   }
   std::printf("mb_peer: announcing ggid %08x tgid %04x\n", reg.ggid, MB_GetTgid());
   std::fflush(stdout);
-  SDL_Delay(ms);
+  WaitFor([until] { return until && access(until, F_OK) == 0; }, ms);
   MB_End();
   if (!WaitFor([] { return ended.load(); }, 3000)) return 1;
   std::printf("mb_peer: ended\n");

@@ -4,8 +4,10 @@
 #pragma once
 
 namespace mbpeer {
-// MB start, the program registered, beacons for `ms`, then MB end. 0 on success.
-int RunParent(const char *programFile, int ms);
+// MB start, the program registered, beacons until the file `until` exists
+// (the watcher is done; null: none) or `ms` went by, then MB end. 0 on
+// success.
+int RunParent(const char *programFile, int ms, const char *until);
 // Reads the player list every frame until two whole offers went by. 0 on success.
 int Watch(int ms);
 }  // namespace mbpeer

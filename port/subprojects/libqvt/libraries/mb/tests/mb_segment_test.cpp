@@ -26,6 +26,12 @@ const auto *const kRomTables = ::testing::AddGlobalTestEnvironment(new RomTables
 
 alignas(32) u8 work[MB_SYSTEM_BUF_SIZE];
 
+// Cases that initialise download play end it, whatever they got to.
+class MbSegment : public ::testing::Test {
+ protected:
+  void TearDown() override { MbEndLeftOver(); }
+};
+
 // A program file: header at 0, the ARM9 image at 0x400, the ARM7 image after it.
 std::vector<u8> Program(u32 arm9, u32 arm7, u32 used = 0x200) {
   std::vector<u8> f(0x400 + (size_t)arm9 + arm7 + 136);
@@ -62,7 +68,7 @@ struct Open {
   ~Open() { FS_CloseFile(&f); }
 };
 
-TEST(MbSegment, Lengths) {
+TEST_F(MbSegment, Lengths) {
   const struct { std::vector<u8> file; u32 length; } cases[] = {
       {Program(0x20000, 0x8000), 0x28290}, {Program(0x1000, 0x800), 0x10000}, {std::vector<u8>(95), 0},
   };
@@ -74,7 +80,7 @@ TEST(MbSegment, Lengths) {
   EXPECT_EQ(MB_GetSegmentLength(nullptr), 0x10000u);
 }
 
-TEST(MbSegment, HostileHeaders) {
+TEST_F(MbSegment, HostileHeaders) {
   struct Case { const char *what; u32 off, value; } cases[] = {
       {"sizes past 4 GiB", 0x2C, 0xFFFFFF00}, {"ARM9 beyond the file", 0x20, 0x100000}, {"ARM7 size", 0x3C, 0x90000},
   };
@@ -94,7 +100,7 @@ TEST(MbSegment, HostileHeaders) {
   EXPECT_EQ(buf[0x10000], 0xCD);
 }
 
-TEST(MbSegment, WholeAndPaged) {
+TEST_F(MbSegment, WholeAndPaged) {
   const std::vector<u8> small = Program(0x8000, 0x4000);
   std::vector<u8> buf(0x10000);
   {
@@ -127,7 +133,7 @@ TEST(MbSegment, WholeAndPaged) {
 
 // The running program: header copy, ARM9 image at 0x4000 loaded at
 // M + 0x4000, ARM7 image after it, the ROM readable through "rom".
-TEST(MbSegment, TheRunningProgramWithItsSecureAreaFromMemory) {
+TEST_F(MbSegment, TheRunningProgramWithItsSecureAreaFromMemory) {
   std::vector<u8> rom = Program(0x8000, 0x2000, 0xE000);
   auto put = [&](u32 off, u32 v) { std::memcpy(rom.data() + off, &v, 4); };
   rom.resize(0x4000 + 0x8000 + 0x2000 + 136);
@@ -175,7 +181,7 @@ TEST(MbSegment, TheRunningProgramWithItsSecureAreaFromMemory) {
   std::remove("header.bin");
 }
 
-TEST(MbSegment, Windows) {
+TEST_F(MbSegment, Windows) {
   u8 h[352] = {};
   auto arm7 = [&](u32 load, u32 size) {
     std::memcpy(h + 0x38, &load, 4);
@@ -201,7 +207,7 @@ TEST(MbSegment, Windows) {
   EXPECT_FALSE(MBi_IsAbleToRecv(0, MB_ADDR_H, 353));
 }
 
-TEST(MbSegment, Register) {
+TEST_F(MbSegment, Register) {
   static const MbUserInfo owner{};
   ASSERT_EQ(MB_Init(work, &owner, 0xA1, 1, 0), 0);
   MbGameRegistry reg{};

@@ -14,6 +14,7 @@
 
 #include "mb/mb_private.h"
 #include "os/os_system.h"
+#include "sim7/wmsp.h"
 #include "mb/tests/mb_fixture.h"
 #include "wm/tests/peer/wm_harness.h"
 
@@ -145,6 +146,14 @@ u32 Last(u16 aid) {
   return 0;
 }
 
+// Cases that initialise download play end it, whatever they got to.
+class MbEnds : public ::testing::Test {
+ protected:
+  void TearDown() override { MbEndLeftOver(); }
+};
+using MbParam = MbEnds;
+using MbFrame = MbEnds;
+
 class MbParent : public ::testing::Test {
  protected:
   MbGameRegistry reg{};
@@ -177,7 +186,7 @@ class MbParent : public ::testing::Test {
   }
 };
 
-TEST(MbParam, SizesAndStart) {
+TEST_F(MbParam, SizesAndStart) {
   ASSERT_EQ(MB_Init(work, &owner, 1, 0xFFFF, 0), 0);
   EXPECT_EQ(MB_GetTgid(), 0xFFFF);
   EXPECT_EQ(MB_Init(work, &owner, 1, 5, 0), MB_NOT_INITIALIZED_OR_BUSY);  // still initialised
@@ -197,21 +206,21 @@ TEST(MbParam, SizesAndStart) {
   EXPECT_EQ(MBi_GetAttribute(), 8);
 }
 
-TEST(MbParam, EndBeforeStartOnlyClears) {
+TEST_F(MbParam, EndBeforeStartOnlyClears) {
   ASSERT_EQ(MB_Init(work, &owner, 1, 2, 0), 0);
   MB_End();
   EXPECT_FALSE(MBi_IsStarted());
   EXPECT_EQ(MB_Init(work, &owner, 1, 2, 0), 0);
 }
 
-TEST(MbFrame, BlockChoice) {
+TEST_F(MbFrame, BlockChoice) {
   const struct { u16 c, r; BOOL req; u16 next; } cases[] = {
       {5, 3, TRUE, 6}, {5, 2, TRUE, 2}, {5, 9, TRUE, 9}, {3, 8, TRUE, 8}, {5, 5, TRUE, 6}, {5, 3, FALSE, 5},
   };
   for (auto &c : cases) EXPECT_EQ(MBi_calc_sendblock(c.c, c.r, c.req), c.next) << c.c << "," << c.r;
 }
 
-TEST(MbFrame, PiecesAndFrames) {
+TEST_F(MbFrame, PiecesAndFrames) {
   static u8 area[15 * 32 + 60];
   MBi_SetChildMPMaxSize(8);
   EXPECT_EQ(req_data_piece.pieceSize, 6);
@@ -256,7 +265,7 @@ TEST(MbFrame, PiecesAndFrames) {
   EXPECT_EQ(out[0], 9);
 }
 
-TEST(MbFrame, BlockNumbering) {
+TEST_F(MbFrame, BlockNumbering) {
   ASSERT_EQ(MB_Init(work, &owner, 1, 2, 0), 0);
   ASSERT_EQ(MB_StartParentFromIdle(1), 0);
   u8 info[MB_DOWNLOAD_FILE_INFO_SIZE] = {};
@@ -896,8 +905,29 @@ class MbRadio : public ::testing::Test {
  protected:
   void SetUp() override {
     fakeMp = false;
-    wmpeer::BringUpLocal();
+    static const bool up = (wmpeer::BringUpLocal(), true);  // its threads serve every case
+    (void)up;
+    std::lock_guard<std::mutex> g(m);
     states.clear();
+    errors.clear();
+  }
+  // Download play, then the manager, ended as a program ends them: the next
+  // case initialises both afresh.
+  void TearDown() override {
+    MbEndLeftOver();
+    static std::atomic<int> done;
+    auto request = [](u16 (*call)(WMCallbackFunc)) {
+      done = 0;
+      if (call([](void *) { done = 1; }) != WM_ERRCODE_OPERATING) return;
+      for (int i = 0; i < 600 && !done; i++) SDL_Delay(5);
+    };
+    if (WMi_CheckInitialized() == 0) {
+      request(WM_Reset);
+      request(WM_End);
+      EXPECT_NE(WMi_CheckInitialized(), 0) << "the manager did not end";
+    }
+    // The request thread marks its last buffer free after the result.
+    for (int i = 0; i < 1000 && __atomic_load_n(&SIM_wmRequestsPending, __ATOMIC_ACQUIRE) > 0; i++) SDL_Delay(1);
   }
 };
 
@@ -918,7 +948,8 @@ TEST_F(MbRadio, StartAndEnd) {
 
 TEST_F(MbRadio, StartFromIdleAndEndToIdle) {
   alignas(32) static u8 wmWork[WM_SYSTEM_BUF_SIZE];
-  static std::atomic<int> ready{0};
+  static std::atomic<int> ready;
+  ready = 0;
   ASSERT_EQ(WM_Initialize(wmWork, [](void *) { ready = 1; }, 0), WM_ERRCODE_OPERATING);
   for (int i = 0; i < 600 && !ready; i++) SDL_Delay(5);
   ASSERT_TRUE(ready);

@@ -1,6 +1,9 @@
 #!/bin/sh
 # A download-play parent announcing a small program over the link, and a
 # second instance that must see its beacons in the host's player record.
+# Each step waits on the other's progress, never on the clock: the watcher
+# starts once the parent announces, and the parent announces until the
+# watcher is done (their time-outs only guard against a hang).
 peer="$1"
 out="${2:-.}"
 dir=$(mktemp -d)
@@ -13,11 +16,18 @@ trap 'rm -rf "$dir"' EXIT
   head -c 1728 /dev/zero
 } > "$dir/demo.bin"
 : > "$dir/header.bin"
-(cd "$dir" && exec "$peer" --net-host --quiet --mb-parent demo.bin --timeout 4000) > "$out/mb_peer_host.log" 2>&1 &
+(cd "$dir" && exec "$peer" --net-host --quiet --mb-parent demo.bin --mb-until "$dir/done" --timeout 15000) \
+  > "$out/mb_peer_host.log" 2>&1 &
 host=$!
-sleep 0.3
+i=0
+while ! grep -q "^mb_peer: announcing" "$out/mb_peer_host.log" 2>/dev/null && kill -0 $host 2>/dev/null &&
+  [ $i -lt 1500 ]; do
+  sleep 0.01
+  i=$((i + 1))
+done
 "$peer" --net-client --quiet --mb-watch --timeout 6000 > "$out/mb_peer_client.log" 2>&1
 client=$?
+: > "$dir/done"
 wait $host
 parent=$?
 cat "$out/mb_peer_host.log" "$out/mb_peer_client.log"

@@ -12,12 +12,15 @@
 #include "pxi/pxi.h"
 #include "sim/sim_hw.h"
 #include "testsupport/capture.h"
+#include "thread_list.h"
 
 namespace {
 
+using OsInit = KeepsThreadList;
+
 std::vector<std::string> gSteps;
 
-TEST(OsInit, StepsRunInTheirOrder) {
+TEST_F(OsInit, StepsRunInTheirOrder) {
   OSi_InitStepHook = [](const char *step) { gSteps.push_back(step); };
   OS_Init();
   OSi_InitStepHook = nullptr;
@@ -42,7 +45,7 @@ TEST(OsInit, StepsRunInTheirOrder) {
 int gCtrl;
 void Ctrl() { gCtrl++; }
 
-TEST(OsInit, WordLocks) {
+TEST_F(OsInit, WordLocks) {
   OSLockWord lock = {};
   gCtrl = 0;
   EXPECT_EQ(OS_TryLockByWord(5, &lock, Ctrl), 0);
@@ -75,7 +78,7 @@ TEST(OsInit, WordLocks) {
   EXPECT_EQ(byte, 2);
 }
 
-TEST(OsInit, OnlyOneThreadTakesAFreeWord) {
+TEST_F(OsInit, OnlyOneThreadTakesAFreeWord) {
   OSLockWord lock = {};
   std::atomic<int> winners{0};
   std::vector<std::thread> threads;
@@ -87,7 +90,7 @@ TEST(OsInit, OnlyOneThreadTakesAFreeWord) {
   EXPECT_EQ(winners, 1);
 }
 
-TEST(OsInit, VramBanksAreHeldPerOwner) {
+TEST_F(OsInit, VramBanksAreHeldPerOwner) {
   OSi_InitVramExclusive();
   EXPECT_EQ(OSi_TryLockVram(0x3, 1), 1);
   EXPECT_EQ(OSi_TryLockVram(0x2, 2), 0);
@@ -101,7 +104,7 @@ TEST(OsInit, VramBanksAreHeldPerOwner) {
   EXPECT_EQ(OSi_vramExclusive, 0x106u);
 }
 
-TEST(OsInit, FirmwareCpuSetAndCrc) {
+TEST_F(OsInit, FirmwareCpuSetAndCrc) {
   u16 src16[8] = {0xABCD, 2, 3, 4, 5, 6, 7, 8}, dst16[8] = {};
   SVC_CpuSet(src16, dst16, 0x01000004);
   for (int i = 0; i < 4; i++) EXPECT_EQ(dst16[i], 0xABCD) << i;
@@ -127,7 +130,7 @@ TEST(OsInit, FirmwareCpuSetAndCrc) {
   EXPECT_EQ(SVC_GetCRC16(0x1FFFF, frame, 7), 0xCDC5);  // low 16 bits of the start, even length
 }
 
-TEST(OsInit, HostHasNoCachesOrPartner) {
+TEST_F(OsInit, HostHasNoCachesOrPartner) {
   EXPECT_EQ(DC_Enable(), 0u);
   EXPECT_EQ(OS_GetProtectionRegion3(), 0u);
   EXPECT_EQ(OSi_CalcPRParam(0x02345678, 0x2B, 0xFFFFF000), 0x0234502Bu);

@@ -10,8 +10,11 @@
 #include "testsupport/capture.h"
 #include "testsupport/wait.h"
 #include "testsupport/seen.h"
+#include "thread_list.h"
 
 namespace {
+
+using StopThreads = KeepsThreadList;
 
 struct Rec {
   OS_Thread t{};
@@ -49,7 +52,7 @@ void Idler(void *) {
 }
 
 
-TEST(StopThreads, EndsMachineThreadsAtTheirSleepAndGivesUpOnAStuckOne) {
+TEST_F(StopThreads, EndsMachineThreadsAtTheirSleepAndGivesUpOnAStuckOne) {
   OS_InitThread();
   OS_InitMessageQueue(&sQueue, sSlots, 2);
   Rec early, sleeper, stuck;

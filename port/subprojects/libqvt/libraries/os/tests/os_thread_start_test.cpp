@@ -26,6 +26,9 @@ struct Rec {
 bool InList(OS_Thread *t) { return OS_IsThreadInList(t); }
 
 TEST(ThreadStart, AThreadThatCannotStartIsReportedAndEnded) {
+  const ::testing::UnitTest &u = *::testing::UnitTest::GetInstance();
+  if (u.successful_test_count() + u.failed_test_count() + u.skipped_test_count() > 0)
+    GTEST_SKIP() << "needs a process of its own (CTest runs it so)";
   OS_InitThread();
   // Leave too little address space for an 8 MB stack.
   long pages = 0;

@@ -26,6 +26,13 @@ extern "C" void __wrap_SIM_HandleG3Command(draw_msg *msg) {
 
 namespace {
 
+using G3Message = RoadCase;
+using G3Handler = RoadCase;
+using G3Geometry = RoadCase;
+using G3ListTable = RoadCase;
+using G3Tags = RoadCase;
+using G3TagsEnv = RoadCase;
+
 constexpr FX_fx32 One = 4096;
 
 std::vector<s32> Regs(u32 offset, u32 n) {
@@ -66,7 +73,7 @@ void Box(s16 x, s16 y, s16 z, s16 w, s16 h, s16 d) {
   SIM_HandleG3Command(&m);
 }
 
-TEST(G3Message, Vtx10AndVtxBuildTheSameMessage) {
+TEST_F(G3Message, Vtx10AndVtxBuildTheSameMessage) {
   sSent.clear();
   G3_Vtx(0x1234, -5, 0x7FFF);
   G3_Vtx10(0x1234, -5, 0x7FFF);
@@ -76,7 +83,7 @@ TEST(G3Message, Vtx10AndVtxBuildTheSameMessage) {
   EXPECT_EQ(std::memcmp((u8 *)&sSent[0] + 8, (u8 *)&sSent[1] + 8, 6), 0);
 }
 
-TEST(G3Handler, OpcodesAboveTheTableBecomeNoCommand) {
+TEST_F(G3Handler, OpcodesAboveTheTableBecomeNoCommand) {
   ResetMatrices();
   G3_Translate(One, 0, 0);
   for (u64 op : {0x115ull, 0x100000015ull, 0x99ull}) {
@@ -99,7 +106,7 @@ TEST(G3Handler, OpcodesAboveTheTableBecomeNoCommand) {
   EXPECT_EQ(Clip(), Identity16());
 }
 
-TEST(G3Handler, WideVertexTakesItsSlotsAndEndsAsAVertex) {
+TEST_F(G3Handler, WideVertexTakesItsSlotsAndEndsAsAVertex) {
   draw_msg m{};
   m.type = 2;
   m.params[0] = 0x23;
@@ -117,7 +124,7 @@ TEST(G3Handler, WideVertexTakesItsSlotsAndEndsAsAVertex) {
   EXPECT_EQ(SIM_Read<s16>((u8 *)&d, 12), 0x7FF);
 }
 
-TEST(G3Handler, RelativeVerticesStartFromTheLastVertexOrPositionTest) {
+TEST_F(G3Handler, RelativeVerticesStartFromTheLastVertexOrPositionTest) {
   // Before any absolute vertex the relative forms start from zero.
   draw_msg first = Msg(27, {1u | (0x3FFu << 10)});
   SIM_HandleG3Command(&first);
@@ -152,7 +159,7 @@ TEST(G3Handler, RelativeVerticesStartFromTheLastVertexOrPositionTest) {
 int sHookCalls;
 void CountHook() { sHookCalls++; }
 
-TEST(G3Handler, PendingHookRunsBeforeEachCommandAndRewrite) {
+TEST_F(G3Handler, PendingHookRunsBeforeEachCommandAndRewrite) {
   sHookCalls = 0;
   SIM_G3PendingHook = CountHook;
   G3_Identity();
@@ -166,7 +173,7 @@ TEST(G3Handler, PendingHookRunsBeforeEachCommandAndRewrite) {
   SIM_G3PendingHook = nullptr;
 }
 
-TEST(G3Handler, ListsRunWholeWordsAndCutCommandsWithZeros) {
+TEST_F(G3Handler, ListsRunWholeWordsAndCutCommandsWithZeros) {
   ResetMatrices();
   G3_MtxMode(2);
   // Length 0, a null block and four zero bytes run nothing.
@@ -187,7 +194,7 @@ TEST(G3Handler, ListsRunWholeWordsAndCutCommandsWithZeros) {
   EXPECT_EQ(VecMtx()[0], 2 * One);
 }
 
-TEST(G3Handler, SingleCommandsByOpcodeRunAsShortLists) {
+TEST_F(G3Handler, SingleCommandsByOpcodeRunAsShortLists) {
   draw_msg m{};
   m.type = 3;
   *((u8 *)&m + 8) = 0x23;
@@ -201,7 +208,7 @@ TEST(G3Handler, SingleCommandsByOpcodeRunAsShortLists) {
   EXPECT_EQ(SIM_Read<s16>((u8 *)&d, 12), 3);
 }
 
-TEST(G3Geometry, IdentityAndTests) {
+TEST_F(G3Geometry, IdentityAndTests) {
   G3_MtxMode(0);
   G3_Identity();
   G3_MtxMode(1);
@@ -219,7 +226,7 @@ TEST(G3Geometry, IdentityAndTests) {
   EXPECT_EQ(SIM_Read<s16>(s_ioreg9, G3_REG_VECTEST + 2), 0);
 }
 
-TEST(G3Geometry, BoxTestAndTheAttributesLatchedAtBegin) {
+TEST_F(G3Geometry, BoxTestAndTheAttributesLatchedAtBegin) {
   ResetMatrices();
   G3_PolygonAttr(0, 0, 0, 0, 31, 0);
   G3_Begin(0);
@@ -240,7 +247,7 @@ TEST(G3Geometry, BoxTestAndTheAttributesLatchedAtBegin) {
   EXPECT_TRUE(BoxInside());
 }
 
-TEST(G3Geometry, PushTranslatePopInModeTwo) {
+TEST_F(G3Geometry, PushTranslatePopInModeTwo) {
   ResetMatrices();
   G3_MtxMode(0);
   const MTX_Mtx44 proj = {{{{One, 0, 0, 0}, {0, 2 * One, 0, 0}, {0, 0, One, 0}, {0, 0, 0, One}}}};
@@ -259,7 +266,7 @@ TEST(G3Geometry, PushTranslatePopInModeTwo) {
   EXPECT_EQ(VecMtx()[0], 3 * One) << "scale in mode 2 reaches the vector matrix";
 }
 
-TEST(G3Geometry, MultiplyThreeByThreeKeepsTheTranslation) {
+TEST_F(G3Geometry, MultiplyThreeByThreeKeepsTheTranslation) {
   ResetMatrices();
   G3_Translate(One, 2 * One, 3 * One);
   const MTX_Mtx33 r = {{{{0, One, 0}, {-One, 0, 0}, {0, 0, One}}}};
@@ -270,7 +277,7 @@ TEST(G3Geometry, MultiplyThreeByThreeKeepsTheTranslation) {
   EXPECT_EQ(c[1], One);
 }
 
-TEST(G3Geometry, StacksStayInsideThemselves) {
+TEST_F(G3Geometry, StacksStayInsideThemselves) {
   ResetMatrices();
   G3_MtxMode(0);
   const MTX_Mtx44 proj = {{{{2 * One, 0, 0, 0}, {0, One, 0, 0}, {0, 0, One, 0}, {0, 0, 0, One}}}};
@@ -297,7 +304,7 @@ TEST(G3Geometry, StacksStayInsideThemselves) {
   EXPECT_EQ(Clip()[0], 2 * One) << "the projection survived";
 }
 
-TEST(G3Geometry, InvalidModeIsStoredAndChangesNothing) {
+TEST_F(G3Geometry, InvalidModeIsStoredAndChangesNothing) {
   ResetMatrices();
   G3_Translate(One, 0, 0);
   const auto before = Clip();
@@ -312,7 +319,7 @@ TEST(G3Geometry, InvalidModeIsStoredAndChangesNothing) {
   EXPECT_EQ(Clip(), before);
 }
 
-TEST(G3Geometry, SwapFlagIsSetOnceAndReset) {
+TEST_F(G3Geometry, SwapFlagIsSetOnceAndReset) {
   G3SIM_ResetSwapBuffersCall();
   EXPECT_FALSE(G3SIM_SwapBuffersCalledThisFrame());
   G3_SwapBuffers(0, 1);
@@ -330,7 +337,7 @@ struct Row {
   std::function<void()> now;
 };
 
-TEST(G3ListTable, ListsMatchImmediateCalls) {
+TEST_F(G3ListTable, ListsMatchImmediateCalls) {
   static const MTX_Mtx44 m44 = {{{{One, 1, 2, 3}, {4, One, 6, 7}, {8, 9, One, 11}, {100, 200, 300, One}}}};
   static const MTX_Mtx43 m43 = {{{{One, 1, 2}, {3, One, 5}, {6, 7, One}, {900, 800, 700}}}};
   static const MTX_Mtx33 m33 = {{{{0, One, 0}, {-One, 0, 0}, {0, 0, One}}}};
@@ -426,7 +433,7 @@ TEST(G3ListTable, ListsMatchImmediateCalls) {
   }
 }
 
-TEST(G3Tags, IdsStayPerAddressAndWrap) {
+TEST_F(G3Tags, IdsStayPerAddressAndWrap) {
   SIM_G3TagEnable(0);
   int a, b;
   EXPECT_EQ(SIM_G3TagId(&a), 0u) << "off";
@@ -446,7 +453,7 @@ TEST(G3Tags, IdsStayPerAddressAndWrap) {
   SIM_G3TagEnable(0);
 }
 
-TEST(G3Tags, TagsReachTheCaptureOnlyWhenOn) {
+TEST_F(G3Tags, TagsReachTheCaptureOnlyWhenOn) {
   SIM_G3TagEnable(0);
   const auto off = RecordedBy([] { SIM_G3Tag(1, 2, 3); });
   EXPECT_TRUE(off.empty());
@@ -457,7 +464,7 @@ TEST(G3Tags, TagsReachTheCaptureOnlyWhenOn) {
   SIM_G3TagEnable(0);
 }
 
-TEST(G3TagsEnv, TaggingFromTheEnvironmentStaysOn) {
+TEST_F(G3TagsEnv, TaggingFromTheEnvironmentStaysOn) {
   VCAP_NEEDS_ENV("QZPORT_VCAPTURE_TAGS", "1");
   EXPECT_EQ(SIM_G3TagOn, 1u);
   EXPECT_EQ(SIM_G3TagEnable(0), 1u);
@@ -465,7 +472,7 @@ TEST(G3TagsEnv, TaggingFromTheEnvironmentStaysOn) {
   EXPECT_EQ(SIM_G3TagId(&a), 1u);
 }
 
-TEST(G3TagsEnv, OnlyAWholeNumberAboveZeroTurnsTaggingOn) {
+TEST_F(G3TagsEnv, OnlyAWholeNumberAboveZeroTurnsTaggingOn) {
   const char *v = std::getenv("QZPORT_VCAPTURE_TAGS");
   if (!v || std::string(v) == "1") GTEST_SKIP() << "needs QZPORT_VCAPTURE_TAGS other than 1";
   EXPECT_EQ(SIM_G3TagOn, 0u) << v;

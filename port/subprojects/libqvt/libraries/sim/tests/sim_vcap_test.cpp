@@ -32,6 +32,13 @@ static const int kEnv = setenv("QZPORT_VCAPTURE", "caps", 0);
 
 namespace {
 
+using VCapWords = RoadCase;
+using VCapStreams = RoadCase;
+using VCapPrologue = RoadCase;
+using VCapGather = RoadCase;
+using VCapFiles = RoadCase;
+using VCapHDma = RoadCase;
+
 constexpr FX_fx32 One = 4096;
 
 std::vector<u32> Words(const std::vector<Cmd> &cmds) {
@@ -43,7 +50,7 @@ std::vector<u32> Words(const std::vector<Cmd> &cmds) {
   return w;
 }
 
-TEST(VCapWords, MessagesListsAndTagsAsConsoleWords) {
+TEST_F(VCapWords, MessagesListsAndTagsAsConsoleWords) {
   EXPECT_EQ(Words(RecordedBy([] { G3_MtxMode(1); })), (std::vector<u32>{0x00000110, 1}));
   const u32 list[] = {0x00001510, 2};
   EXPECT_EQ(Words(RecordedBy([&] { SendList(list, sizeof list); })),
@@ -52,7 +59,7 @@ TEST(VCapWords, MessagesListsAndTagsAsConsoleWords) {
   EXPECT_EQ(Words(RecordedBy([] { G3_Vtx(1, 2, -1); })), (std::vector<u32>{0x00000223, 0x00020001, 0xFFFF}));
 }
 
-TEST(VCapWords, ShortVerticesOnceAndCatchUpBeforeTheNextVertex) {
+TEST_F(VCapWords, ShortVerticesOnceAndCatchUpBeforeTheNextVertex) {
   draw_msg diff{};
   diff.type = 27;
   const auto once = RecordedBy([&] { SIM_HandleG3Command(&diff); });
@@ -75,7 +82,7 @@ TEST(VCapWords, ShortVerticesOnceAndCatchUpBeforeTheNextVertex) {
   EXPECT_EQ(caught[1].c, 0x23u);
 }
 
-TEST(VCapStreams, SwapInsideAListSplitsTheStreams) {
+TEST_F(VCapStreams, SwapInsideAListSplitsTheStreams) {
   u32 swaps, done, vb;
   SIM_VCapSwapInfo(&swaps, &done, &vb);
   EXPECT_EQ(swaps, 0u);
@@ -93,7 +100,7 @@ TEST(VCapStreams, SwapInsideAListSplitsTheStreams) {
   EXPECT_EQ(Words(DoneCommands()), (std::vector<u32>{0x00020110, 1, 0x00000150, 0}));
 }
 
-TEST(VCapStreams, CutShortListCommandKeepsTheWordsThatRemain) {
+TEST_F(VCapStreams, CutShortListCommandKeepsTheWordsThatRemain) {
   // translate with one of three words, then a vertex that lacks both and an
   // identity that needs none.
   const u32 list[] = {0x0015231C, 7};
@@ -104,7 +111,7 @@ TEST(VCapStreams, CutShortListCommandKeepsTheWordsThatRemain) {
   EXPECT_EQ(cmds[2], (Cmd{0x15, 0x02, {}}));
 }
 
-TEST(VCapPrologue, ResetStateBeforeTheFirstSwap) {
+TEST_F(VCapPrologue, ResetStateBeforeTheFirstSwap) {
   const Gathered g = Gather();
   ASSERT_EQ(g.words.size(), 122u);
   const auto cmds = Split(g.words.data(), g.words.size());
@@ -117,7 +124,7 @@ TEST(VCapPrologue, ResetStateBeforeTheFirstSwap) {
                                    0x1002, 0x16, 0x1001, 0x16, 0x1000}));
 }
 
-TEST(VCapPrologue, RebuildsStackLevelsStoredEntriesAndTheNormal) {
+TEST_F(VCapPrologue, RebuildsStackLevelsStoredEntriesAndTheNormal) {
   G3_MtxMode(1);
   for (int i = 0; i < 3; i++) {
     G3_Translate(One, 0, 0);
@@ -161,7 +168,7 @@ std::vector<Cmd> PrologueAfter(const std::function<void()> &f) {
   return out;
 }
 
-TEST(VCapPrologue, LightsAndMaterialComeFirstInTheirOrder) {
+TEST_F(VCapPrologue, LightsAndMaterialComeFirstInTheirOrder) {
   const auto cmds = PrologueAfter([] {
     G3_MtxMode(2);
     G3_Translate(3 * One, 0, 0);
@@ -182,7 +189,7 @@ TEST(VCapPrologue, LightsAndMaterialComeFirstInTheirOrder) {
   EXPECT_EQ(cmds[7].p[0], 0x43219234u) << "then as kept, to set the vertex colour";
 }
 
-TEST(VCapPrologue, StackLevelsFollowSignedPopsAndEntry31IsNotRestored) {
+TEST_F(VCapPrologue, StackLevelsFollowSignedPopsAndEntry31IsNotRestored) {
   const auto cmds = PrologueAfter([] {
     G3_MtxMode(1);
     for (int i = 0; i < 5; i++) G3_PushMtx();
@@ -200,7 +207,7 @@ TEST(VCapPrologue, StackLevelsFollowSignedPopsAndEntry31IsNotRestored) {
   EXPECT_EQ(stored, (std::vector<u32>{0, 0, 0, 1, 2, 3, 4}));
 }
 
-TEST(VCapPrologue, RestartsAStreamThatNeverSwaps) {
+TEST_F(VCapPrologue, RestartsAStreamThatNeverSwaps) {
   for (u32 i = 0; i < (0x1000000 / 4) + 2; i++) SIM_VCapTag(i, 0, 0);
   G3_MtxMode(1);
   G3_SwapBuffers(0, 0);
@@ -210,7 +217,7 @@ TEST(VCapPrologue, RestartsAStreamThatNeverSwaps) {
 }
 
 // Gather
-TEST(VCapGather, FillsOnlyTheListedRegisters) {
+TEST_F(VCapGather, FillsOnlyTheListedRegisters) {
   std::memset(s_ioreg9, 0xAB, SIM_IOREG9_SIZE);
   const Gathered g = Gather();
   const std::vector<std::pair<u32, u32>> a = {{0x000, 6},  {0x008, 0x50 - 0x08 + 6}, {0x060, 2},  {0x064, 4},
@@ -229,7 +236,7 @@ TEST(VCapGather, FillsOnlyTheListedRegisters) {
   EXPECT_EQ(g.io9b, wantB);
 }
 
-TEST(VCapGather, CompareModeWritesOnlyTheBlocksThatDiffer) {
+TEST_F(VCapGather, CompareModeWritesOnlyTheBlocksThatDiffer) {
   const char *mode = std::getenv("QZPORT_VCAPGATHER");
   if (mode && std::string(mode) == "copy") GTEST_SKIP() << "compare mode only";
   const size_t size = VCAP_VRAM_SIZE;
@@ -255,7 +262,7 @@ TEST(VCapGather, CompareModeWritesOnlyTheBlocksThatDiffer) {
   munmap(vram, size);
 }
 
-TEST(VCapGather, CopyModeCopiesEverything) {
+TEST_F(VCapGather, CopyModeCopiesEverything) {
   VCAP_NEEDS_ENV("QZPORT_VCAPGATHER", "copy");
   std::memset(SIM_VCapBankHome(8), 0x5A, 0x4000);
   G3_SwapBuffers(0, 0);
@@ -265,7 +272,7 @@ TEST(VCapGather, CopyModeCopiesEverything) {
   EXPECT_EQ(Split(g.words.data(), g.words.size()).back().c, 0x50u);
 }
 
-TEST(VCapGather, OtherModesCompareWithOneLine) {
+TEST_F(VCapGather, OtherModesCompareWithOneLine) {
   VCAP_NEEDS_ENV("QZPORT_VCAPGATHER", "copies");
   CaptureStderr();
   Gather();
@@ -305,7 +312,7 @@ std::vector<std::string> Listing(const std::string &dir) {
   return out;
 }
 
-TEST(VCapFiles, ChosenFramesAreWritten) {
+TEST_F(VCapFiles, ChosenFramesAreWritten) {
   const std::string dir = EntryDir(",100-110/5,300");
   if (dir.empty()) GTEST_SKIP() << "needs the ranges entry";
   fs::create_directories(dir);
@@ -319,7 +326,7 @@ TEST(VCapFiles, ChosenFramesAreWritten) {
                                                     "f000300.vcs"}));
 }
 
-TEST(VCapFiles, CapsAloneRecordsAndWritesNothing) {
+TEST_F(VCapFiles, CapsAloneRecordsAndWritesNothing) {
   VCAP_NEEDS_ENV("QZPORT_VCAPTURE", "caps");
   CaptureStderr();
   Frame(0);
@@ -328,7 +335,7 @@ TEST(VCapFiles, CapsAloneRecordsAndWritesNothing) {
   EXPECT_EQ(Words(RecordedBy([] { G3_Identity(); })), (std::vector<u32>{0x15}));
 }
 
-TEST(VCapFiles, AFileInPlaceOfTheFolderLosesOnlyThatFrame) {
+TEST_F(VCapFiles, AFileInPlaceOfTheFolderLosesOnlyThatFrame) {
   const std::string dir = EntryDir("notdir");
   if (dir.empty()) GTEST_SKIP() << "needs the notdir entry";
   std::ofstream(dir) << "a file";
@@ -342,7 +349,7 @@ TEST(VCapFiles, AFileInPlaceOfTheFolderLosesOnlyThatFrame) {
   EXPECT_EQ(Listing(dir), (std::vector<std::string>{"f000001.vcs"})) << "later frames try again";
 }
 
-TEST(VCapFiles, AFolderTooLongForThePathIsAFailure) {
+TEST_F(VCapFiles, AFolderTooLongForThePathIsAFailure) {
   const std::string dir = EntryDir("aaaaaaaaaaaaaaaa");
   if (dir.empty()) GTEST_SKIP() << "needs the long entry";
   CaptureStderr();
@@ -351,7 +358,7 @@ TEST(VCapFiles, AFolderTooLongForThePathIsAFailure) {
   EXPECT_NE(err.find("qzport: QZPORT_VCAPTURE: can't write " + dir + "/f000001.vcs\n"), std::string::npos);
 }
 
-TEST(VCapFiles, AShortWriteLeavesNoFile) {
+TEST_F(VCapFiles, AShortWriteLeavesNoFile) {
   const std::string dir = EntryDir("fsize");
   if (dir.empty()) GTEST_SKIP() << "needs the fsize entry";
   fs::create_directories(dir);
@@ -370,7 +377,7 @@ TEST(VCapFiles, AShortWriteLeavesNoFile) {
   EXPECT_TRUE(Listing(dir).empty());
 }
 
-TEST(VCapFiles, TwoFrameSceneRoundTrip) {
+TEST_F(VCapFiles, TwoFrameSceneRoundTrip) {
   const std::string dir = EntryDir("scene");
   if (dir.empty()) GTEST_SKIP() << "needs the scene entry";
   fs::create_directories(dir);
@@ -499,7 +506,7 @@ struct HDmaStop {
   }
 };
 
-TEST(VCapHDma, RegisterLinesAndTheLastLineWrittenBack) {
+TEST_F(VCapHDma, RegisterLinesAndTheLastLineWrittenBack) {
   HDmaStop stop;
   static u32 src[192];
   for (u32 i = 0; i < 192; i++) src[i] = 0x01000000u + i;
@@ -525,7 +532,7 @@ TEST(VCapHDma, RegisterLinesAndTheLastLineWrittenBack) {
   EXPECT_EQ(GXi_Reg32(GX_REG_BG0OFS), src[191]);
 }
 
-TEST(VCapHDma, ClipAtMasterBrightAndMemoryDestinations) {
+TEST_F(VCapHDma, ClipAtMasterBrightAndMemoryDestinations) {
   HDmaStop stop;
   static u8 src[192 * 8];
   for (u32 i = 0; i < sizeof src; i++) src[i] = (u8)i;
@@ -550,7 +557,7 @@ TEST(VCapHDma, ClipAtMasterBrightAndMemoryDestinations) {
   EXPECT_EQ(SIM_Read<u16>(s_ioreg9, GX_REG_MASTER_BRIGHT + 2), SIM_Read<u16>(src, 191 * 2));
 }
 
-TEST(VCapHDma, AtMostEightKindsAreLogged) {
+TEST_F(VCapHDma, AtMostEightKindsAreLogged) {
   HDmaStop stop;
   static u8 src[192 * 16];
   CaptureStderr();
@@ -563,7 +570,7 @@ TEST(VCapHDma, AtMostEightKindsAreLogged) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 8);
 }
 
-TEST(VCapHDma, NoChannelChangesNothing) {
+TEST_F(VCapHDma, NoChannelChangesNothing) {
   std::vector<u8> before(s_ioreg9, s_ioreg9 + SIM_IOREG9_SIZE);
   CaptureStderr();
   SIM_HDmaFrameDone();

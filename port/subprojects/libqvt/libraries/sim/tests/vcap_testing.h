@@ -12,8 +12,20 @@
 #include "gx/g3.h"
 #include "sim/sim_hw.h"
 #include "sim/src/vcap/vcap.h"
+#include "testsupport/machine_fixture.h"
 
 namespace vcaptest {
+
+// A case of the 3D road or the capture as the program starts it: the machine
+// memory put back (the geometry registers, the handler's last vertex) and
+// the capture's streams forgotten, its switches read again.
+class RoadCase : public MachineMemoryTest {
+ protected:
+  void SetUp() override {
+    MachineMemoryTest::SetUp();
+    SIM_VCapForgetForTest();
+  }
+};
 
 inline void SetVBlank(u32 v) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT, v); }
 

@@ -9,6 +9,7 @@
 #include "sim/sim_pxi_testing.h"
 #include "sim/sim_snd.h"
 #include "snd/snd.h"
+#include "testsupport/machine_fixture.h"
 
 namespace {
 
@@ -17,9 +18,12 @@ struct Sent {
   u64 arg[4];
 };
 
-class SndMusic : public ::testing::Test {
+// Which driver player carries music and its tempo ratio live in machine
+// memory: put back as the program started before every case.
+class SndMusic : public MachineMemoryTest {
  protected:
   void SetUp() override {
+    MachineMemoryTest::SetUp();
     SIM_pxiInit();
     SIM_PxiTakeSent();
     SND_CommandInit();

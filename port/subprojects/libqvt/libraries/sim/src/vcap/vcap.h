@@ -25,6 +25,9 @@ void SIM_VCapList(const u32 *words, u32 length);
 int SIM_VCapSuppress(int delta);
 void SIM_VCapTag(u32 a, u32 b, u32 c);
 void SIM_VCapSwapInfo(u32 *swaps, u32 *doneSwapVBlank, u32 *vblank);
+// For test programs that run many cases in one process: the capture as the
+// program starts it, nothing recorded and its switches read again.
+void SIM_VCapForgetForTest(void);
 
 // Fills the five blocks and the frame's 3D words (growing *words when it must);
 // returns the number of words, 0 when the buffer cannot grow.

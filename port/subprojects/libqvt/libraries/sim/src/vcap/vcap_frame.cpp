@@ -313,6 +313,16 @@ u32 SIM_VCapGather(u8 *io9, u8 *io9b, u8 *vram, u8 *pltt, u8 *oam, u32 **words, 
   return (u32)total;
 }
 
+void SIM_VCapForgetForTest(void) {
+  StreamsForgetForTest();
+  HDmaForgetForTest();
+  sDir.clear();
+  sFrames.clear();
+  sOld = -1;
+  sWords.clear();
+  sSnap = Snapshot{};
+}
+
 void SIM_VCapFrameBegin(void) {
   ParseEnvOnce();
   sSnap.armed = false;

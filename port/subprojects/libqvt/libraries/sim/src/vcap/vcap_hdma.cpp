@@ -68,6 +68,8 @@ u32 nseen;
 
 }  // namespace
 
+void vcap::HDmaForgetForTest() { nseen = 0; }
+
 extern "C" {
 
 int SIM_VCapHDma(u32 ch, int *engine, u32 *offset, u32 *n, u8 *lines, u32 stride) {

@@ -44,6 +44,9 @@ const u32 *DoneWords(u32 *count);
 // Reads the environment once; the stream side resets its shadow then.
 void ParseEnv();
 void StreamsStart();  // the live shadow reset and copied into the current stream
+// Tests only: the streams and the H-blank DMA log as at the program's start.
+void StreamsForgetForTest();
+void HDmaForgetForTest();
 extern int sEnabled;
 extern bool sFollow;
 inline void ParseEnvOnce() {

@@ -436,6 +436,21 @@ void StreamsStart() {
   sCur.start = sG3;
 }
 
+void StreamsForgetForTest() {
+  for (Stream *s : {&sCur, &sDone}) {
+    std::free(s->words);
+    *s = Stream{};
+  }
+  sDoneValid = false;
+  sSwaps = 0;
+  sLastNormal = sLastTexcoord = 0;
+  sSkipVtx16 = false;
+  sSuppress = 0;
+  sEnabled = -1;
+  sFollow = false;
+  StreamsStart();
+}
+
 bool Fill3D(std::vector<u32> &words, u32 *prologueCount, u32 *commandCount, u32 *swapVBlank) {
   words.clear();
   *prologueCount = 0;

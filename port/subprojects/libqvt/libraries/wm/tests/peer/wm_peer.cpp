@@ -2,8 +2,9 @@
 // window: "--net-host" runs a parent that echoes port 3 until its child
 // leaves, "--net-client" a child that sends "hello" and waits for the echo.
 // "--quiet" turns the hex lines off. "--mb-parent FILE" makes the parent a
-// download-play parent announcing FILE; "--mb-watch" makes the other side
-// check its beacons in the host's player record. The exit code is 0 when the whole
+// download-play parent announcing FILE (until the file "--mb-until" names
+// exists, if given); "--mb-watch" makes the other side check its beacons in
+// the host's player record. The exit code is 0 when the whole
 // session went through.
 #include <unistd.h>
 
@@ -18,22 +19,24 @@
 static int Run(int argc, char **argv) {
   bool host = false, client = false;
   int timeoutMs = 8000;
-  const char *mbFile = nullptr;
+  const char *mbFile = nullptr, *mbUntil = nullptr;
   bool mbWatch = false;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--net-host") == 0) host = true;
     else if (std::strcmp(argv[i], "--net-client") == 0) client = true;
     else if (std::strcmp(argv[i], "--quiet") == 0) SIM_Net_SetHexLog(0);
     else if (std::strcmp(argv[i], "--mb-parent") == 0 && i + 1 < argc) mbFile = argv[++i];
+    else if (std::strcmp(argv[i], "--mb-until") == 0 && i + 1 < argc) mbUntil = argv[++i];
     else if (std::strcmp(argv[i], "--mb-watch") == 0) mbWatch = true;
     else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
   }
   if (host == client) {
-    std::printf("usage: wm_peer --net-host [--mb-parent FILE]|--net-client [--mb-watch] [--quiet] [--timeout ms]\n");
+    std::printf("usage: wm_peer --net-host [--mb-parent FILE [--mb-until FILE]]|--net-client [--mb-watch] [--quiet] "
+                "[--timeout ms]\n");
     return 2;
   }
   if (!wmpeer::BringUp(host, "127.0.0.1")) return 1;
-  if (host && mbFile) return mbpeer::RunParent(mbFile, timeoutMs);
+  if (host && mbFile) return mbpeer::RunParent(mbFile, timeoutMs, mbUntil);
   if (!host && mbWatch) return mbpeer::Watch(timeoutMs);
   if (host) return wmpeer::RunParent(timeoutMs);
   if (int rc = wmpeer::ChildConnect(timeoutMs)) return rc;

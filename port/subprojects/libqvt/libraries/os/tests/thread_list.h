@@ -1,0 +1,29 @@
+// Cases whose threads outlive them in the SDK's thread list (the task
+// threads a start-up begins, the records a reset's stop leaves): the threads
+// a case added are ended and taken out of the list when it ends, so the next
+// case finds the list as this one did.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "os/os_thread.h"
+
+class KeepsThreadList : public ::testing::Test {
+ protected:
+  void SetUp() override { before_ = Listed(); }
+  void TearDown() override {
+    for (OS_Thread *t : Listed())
+      if (t != &OSi_LauncherThread && t != &OSi_IdleThread && std::find(before_.begin(), before_.end(), t) == before_.end())
+        OS_DestroyThread(t);
+  }
+
+ private:
+  static std::vector<OS_Thread *> Listed() {
+    std::vector<OS_Thread *> v;
+    for (OS_Thread *t = OS_GetThreadInfo()->list; t; t = t->next) v.push_back(t);
+    return v;
+  }
+  std::vector<OS_Thread *> before_;
+};
