@@ -1,6 +1,6 @@
 // The pilot's map adapter filling its model from the kit's zone 0 opened by
 // the field process: the start tile's neighbours (wall, ledge, water,
-// grass), the ledge hop, the people and the zone matrix.
+// grass), the ledge hop, the people, the warp and the zone matrix.
 #include <memory>
 
 #include "kit_field_process.h"
@@ -70,6 +70,17 @@ TEST_F(KitFieldProcess, TheMapAdapterFillsTheWindowFromTheRunningField) {
     EXPECT_EQ(a.onRail, 0);
   }
   EXPECT_TRUE(talker);
+
+  // The step-on warp to zone 3, stored in sixteenths of a tile.
+  ASSERT_EQ(map->nWarps, 1);
+  const ZuraRizorWarp &w = map->warps[0];
+  EXPECT_EQ(w.onRail, 0);
+  EXPECT_EQ(w.x, 4);
+  EXPECT_EQ(w.z, 17);
+  EXPECT_EQ(w.w, 1);
+  EXPECT_EQ(w.h, 1);
+  EXPECT_EQ(w.destZone, 3);
+  EXPECT_EQ(w.destWarp, 0);
 
   // The zone lookup bounds what it takes to the matrix.
   EXPECT_EQ(PortMap_ZoneAt(4, 4), 0);

@@ -8,6 +8,7 @@
 #include "m2/pilot_map.h"
 
 #include "m2/comm_player.h"
+#include "m2/event_data.h"
 #include "m2/field_actor.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/field_move.h"
@@ -32,6 +33,7 @@ enum : s32 {
   SURFING_STATE = 2,
   ACTOR_ON_RAIL = 0x2000,
   ACTOR_NO_COLLISION = 0x80,
+  FORM_RAIL = 1,
 };
 
 QZ_MACHBSS GameSystem *sPortMapGsys;
@@ -266,6 +268,79 @@ static void FillActors(ZuraRizorMap *map, FieldActor *player) {
   }
 }
 
+// The zone's warps, triggers and background events, as its event data holds
+// them; each list stops at the model's 64.
+static void FillEvents(ZuraRizorMap *map, GameData *gd) {
+  map->nWarps = map->nTriggers = map->nBgs = 0;
+  EventData *ed = gd ? GameData_GetEventData(gd) : nullptr;
+  if (!ed) return;
+  for (u32 i = 0; map->nWarps < LIST_MAX; i++) {
+    const ZoneWarp *w = GetZoneWarpByID(ed, i);
+    if (!w) break;
+    ZuraRizorWarp &o = map->warps[map->nWarps++];
+    std::memset(&o, 0, sizeof o);
+    if (w->form == FORM_RAIL) {
+      o.onRail = 1;
+      o.railLine = static_cast<u16>(w->x);
+      o.x = w->height;
+      o.z = w->z;
+    } else {
+      o.x = w->x / 16;
+      o.z = w->z / 16;
+    }
+    o.w = w->width;
+    o.h = w->depth;
+    o.destZone = w->destZone;
+    o.destWarp = w->destWarp;
+    o.arriveFacing = w->side + 1;
+    o.type = w->transition;
+  }
+  const u32 nTriggers = ed->triggers ? ed->triggerCount : 0;
+  for (u32 i = 0; i < nTriggers && map->nTriggers < LIST_MAX; i++) {
+    const ZoneTrigger &t = ed->triggers[i];
+    ZuraRizorTrigger &o = map->triggers[map->nTriggers++];
+    const s32 live = o.live;
+    std::memset(&o, 0, sizeof o);
+    o.live = live;
+    if (t.form == FORM_RAIL) {
+      o.onRail = 1;
+      o.railLine = t.x;
+      o.x = t.z;
+      o.z = static_cast<s16>(t.width);
+      o.w = t.depth;
+      o.h = t.height;
+    } else {
+      o.x = t.x;
+      o.z = t.z;
+      o.w = t.width;
+      o.h = t.depth;
+    }
+    o.script = t.script;
+    o.work = t.work;
+    o.value = t.value;
+    o.type = t.kind;
+  }
+  u32 nBgs = 0;
+  const BGEntity *bgs = GetZoneProxiesAndCount(ed, &nBgs);
+  for (u32 i = 0; bgs && i < nBgs && map->nBgs < LIST_MAX; i++) {
+    const BGEntity &b = bgs[i];
+    ZuraRizorBg &o = map->bgs[map->nBgs++];
+    std::memset(&o, 0, sizeof o);
+    if (b.form == FORM_RAIL) {
+      o.onRail = 1;
+      o.railLine = static_cast<s16>(b.a & 0xFFFF);
+      o.x = static_cast<s16>(static_cast<u32>(b.a) >> 16);
+      o.z = static_cast<s16>(b.b & 0xFFFF);
+    } else {
+      o.x = b.a;
+      o.z = b.b;
+    }
+    o.script = b.script;
+    o.dir = b.facing;
+    o.kind = b.kind;
+  }
+}
+
 void PortMap_Fill(ZuraRizorMap *map) {
   map->ok = 0;
   Field *field = sPortMapGsys ? GSYS_GetField(sPortMapGsys) : nullptr;
@@ -319,7 +394,7 @@ void PortMap_Fill(ZuraRizorMap *map) {
   for (int row = 0; row < WIN; ++row)
     for (int col = 0; col < WIN; ++col) FillCell(map, mapper, col, row, chunkSeen);
   PortMap_OpenUnloaded(map);
-  map->nWarps = map->nTriggers = map->nBgs = 0;
+  FillEvents(map, gd);
   FillActors(map, actor);
   map->ok = 1;
 }
