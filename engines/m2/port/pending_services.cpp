@@ -335,9 +335,6 @@ BOOL PortSave_InChain(GameSystem *system, s32 *step) {
 void PortStory_Hook(GameSystem *) {}
 // Stands in for the pilot's sweep hook.
 void PortQzSweep_Frame(GameSystem *) {}
-// Stands in for this engine's map adapter: no capabilities yet.
-QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"M2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // ---------------------------------------------------------------- field scripts and UI
 

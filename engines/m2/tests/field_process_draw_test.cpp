@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "kit_field_fixture.h"
+#include "kit_field_process.h"
 
 #include "m2/billboard_actor.h"
 #include "m2/event_data.h"
@@ -22,55 +22,12 @@
 
 using namespace QZ_NS;
 
+using m2test::KitFieldProcess;
+
 namespace {
 
 constexpr u16 kTalker = 1;  // the kit's talker in zone 0, at (3, 5)
 enum : u32 { MULT_TRANS_MSG = 16, BEGIN_MSG = 35, VTX_MSG = 23, END_MSG = 36 };
-
-class KitFieldProcess : public m2test::GameSystemTest {
- protected:
-  void SetUp() override {
-    GameSystemTest::SetUp();
-    m2test::KitFieldTest::UseKitFieldArchives();
-    if (!std::filesystem::exists("a/1/2/6")) UseKitArchive("a/1/2/6");  // the zones' people
-    GameData *gd = GSYS_GetGameData(&sys_);
-    EventData *ed = GameData_GetEventData(gd);
-    QJL_ArcToolFree(ed->entityArc);
-    ed->entityArc = QJL_ArcSysCreateFileHandle(126, GAMESYS_HEAP);
-    m2test::KitFieldTest::UseKitActorModels(gd);
-    m2test::HoldKeys(0);
-  }
-  // Frames of the game system until the event has ended; the frames taken.
-  int Run(GameEvent *event) {
-    GSYS_SetNowEvent(&sys_, event);
-    int frames = 0;
-    while (GSYS_CheckNowEvent(&sys_) && frames < 100) {
-      GSYS_Update(&sys_);
-      frames++;
-    }
-    return frames;
-  }
-  // Zone 0 with the player on its start tile, entered as a map change does
-  // (its matrix, people and init scripts), then the field open event.
-  Field *Enter() {
-    FieldMapControl_LoadZone(&sys_, 0);
-    ZoneSpawnInfo request{};
-    request.kind = 1;
-    request.zone = 0;
-    request.direction = 1;
-    request.pos = {(4 << 16) + (8 << 12), 0, (4 << 16) + (8 << 12)};
-    FieldMapControl_InitSpawn(&sys_, &request);
-    LoadFieldGlueOverlay();
-    EXPECT_LT(Run(EventFieldOpen_Create(&sys_)), 100);
-    Field *field = GSYS_GetField(&sys_);
-    EXPECT_NE(field, nullptr);
-    if (field) {
-      EXPECT_TRUE(Field_CheckMapLoadFinished(field));
-    }
-    return field;
-  }
-  void Leave(Field *field) { EXPECT_LT(Run(CreateFieldCloseEvent(&sys_, field)), 100); }
-};
 
 // Whether the recorded messages draw one quad at the billboard actor's
 // place: its translation (the position over the scene's scale), then a

@@ -11,6 +11,7 @@
 #include "m2/edition.h"
 #include "m2/game_system.h"
 #include "m2/ovl.h"
+#include "m2/pilot_map.h"
 #include "m2/print_stream.h"
 
 namespace QZ_NS {
@@ -156,6 +157,7 @@ static void PilotHooks(GameSystem *system, s32 step) {
   st.text = ZuraRizor_TextPrinting() ? 1 : 0;
   st.fx = pos->x >> WORLD_UNIT_SHIFT;
   st.fz = pos->z >> WORLD_UNIT_SHIFT;
+  sPortMapGsys = system;
   ZuraRizorMap_SetAdapter(&kZuraRizorGen5);
   PortStory_Hook(system);
   PortQzSweep_Frame(system);

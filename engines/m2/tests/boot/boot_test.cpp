@@ -245,4 +245,37 @@ TEST(BootIntoTheField, AContinuedGameBringsItsFieldUp) {
   }
 }
 
+// The pilot driving the kit's Morvane from a continued save through the
+// field: a walk planned on the map adapter's fill ends at its tile; an
+// unknown token ends the run with 2, a tile behind the zone's wall with 1,
+// each with the pilot's one line.
+TEST(BootPilot, WalksTheKitsZoneAndEndsBadRunsWithTheirStatus) {
+  struct Run {
+    const char *script;
+    int code;
+    const char *line;
+  } runs[] = {
+      {"G:4,6", 0, "pilot: G:4,6 done at 4,6 zone 0"},
+      {"Zq", 2, "pilot: unknown token Zq"},
+      {"G:6,4", 1, "pilot: stuck: no path"},
+  };
+  const romfix::Bytes save = HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str());
+  ASSERT_EQ(save.size(), 524288u);
+  for (const Run &c : runs) {
+    SCOPED_TRACE(c.script);
+    std::string tmp = NewTempDir("qzm2pilot");
+    ASSERT_FALSE(tmp.empty());
+    fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+    ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
+    ChildResult r = RunProgram(KitProgram(),
+                               {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=900",
+                                std::string("QZPORT_PILOT=") + c.script},
+                               tmp);
+    EXPECT_EQ(r.Code(), c.code) << r.out;
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+    std::error_code ec;
+    fs::remove_all(tmp, ec);
+  }
+}
+
 } // namespace
