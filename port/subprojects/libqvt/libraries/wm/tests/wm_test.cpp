@@ -90,6 +90,8 @@ class Wm : public ::testing::Test {
     ASSERT_EQ(WM_Initialize(work, Keep, 0), WM_ERRCODE_OPERATING);
     ASSERT_EQ(Code(Wait(from, WM_APIID_INITIALIZE)), 0);
     ASSERT_EQ(wm_get<u16>(St(), WM_ST_STATE), WM_STATE_IDLE);
+    // Every case starts with all command buffers free.
+    RequestsDone();
   }
   void TearDown() override {
     if (WMi_CheckInitialized() == 0) {
@@ -99,9 +101,13 @@ class Wm : public ::testing::Test {
       if (WM_End(OnEnd) == WM_ERRCODE_OPERATING) Wait(from, WM_APIID_END);
       EXPECT_NE(WMi_CheckInitialized(), 0);
     }
-    // The request thread marks the last buffer free after its result: let it
-    // finish before the next case clears the work.
-    for (int i = 0; i < 1000 && __atomic_load_n(&SIM_wmRequestsPending, __ATOMIC_ACQUIRE) > 0; i++) SDL_Delay(1);
+    // Before the next case clears the work.
+    RequestsDone();
+  }
+  // The request thread marks a buffer free after the request's result, so a
+  // result seen does not yet mean its buffer is back: wait for that.
+  static void RequestsDone() {
+    for (int i = 0; i < 5000 && __atomic_load_n(&SIM_wmRequestsPending, __ATOMIC_ACQUIRE) > 0; i++) SDL_Delay(1);
   }
   // A request and its first result.
   template <class F>
