@@ -156,6 +156,20 @@ function(qz_runtime_finish)
   target_link_libraries(qzruntime_nolauncher INTERFACE "$<LINK_GROUP:RESCAN,${nolauncher}>")
 endfunction()
 
+# The environment a run of cases is named by: a long value (a path) is cut,
+# with a digest of the whole, since CTest pads every line of its report to
+# the longest name.
+function(_qz_env_label out env)
+  string(LENGTH "${env}" n)
+  if(n GREATER 60)
+    string(SUBSTRING "${env}" 0 40 head)
+    string(MD5 h "${env}")
+    string(SUBSTRING "${h}" 0 8 h)
+    set(env "${head}... ${h}")
+  endif()
+  set(${out} "${env}" PARENT_SCOPE)
+endfunction()
+
 # One library's test program and benchmark program: every *_test.cpp in
 # <dir> goes into <name>_tests, every *_bench.cpp into <name>_bench, which CI
 # runs briefly to prove it works. A case that needs its own environment is
@@ -200,7 +214,8 @@ function(qz_test_program name)
       # A filter run under several environments: each run's names say which.
       set(suffix "")
       if("${filter}" IN_LIST excluded)
-        set(suffix TEST_SUFFIX " [${env}]")
+        _qz_env_label(label "${env}")
+        set(suffix TEST_SUFFIX " [${label}]")
       endif()
       gtest_discover_tests(${exe} TEST_FILTER "${filter}" ${suffix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                            PROPERTIES LABELS unit ENVIRONMENT "${env}")
@@ -221,7 +236,8 @@ function(qz_test_program name)
       string(SUBSTRING "${c}" 0 ${bar} filter)
       math(EXPR from "${bar} + 1")
       string(SUBSTRING "${c}" ${from} -1 env)
-      gtest_discover_tests(${exe} TEST_FILTER "${filter}" TEST_SUFFIX " [${env}]" DISCOVERY_MODE PRE_TEST
+      _qz_env_label(label "${env}")
+      gtest_discover_tests(${exe} TEST_FILTER "${filter}" TEST_SUFFIX " [${label}]" DISCOVERY_MODE PRE_TEST
                            DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit ENVIRONMENT "${env}")
     endforeach()
     set(filter "")
