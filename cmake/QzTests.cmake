@@ -123,9 +123,11 @@ endfunction()
 # A CTest entry that runs a GoogleTest program whole, once, in one process,
 # over the cases its case-by-case entries run: cases must leave nothing
 # behind for the next one.
-#   qz_whole_test(<exe> [FILTER <gtest filter>] [LABEL unit|gl] [PROPERTIES <props...>])
+#   qz_whole_test(<exe> [FILTER <gtest filter>] [LABEL unit|gl] [ENVIRONMENT <var=value...>]
+#                 [PROPERTIES <props...>])
+# ENVIRONMENT takes a list as it is (a sanitizer's GL options are two).
 function(qz_whole_test exe)
-  cmake_parse_arguments(W "" "FILTER;LABEL" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(W "" "FILTER;LABEL" "PROPERTIES;ENVIRONMENT" ${ARGN})
   if(NOT W_LABEL)
     set(W_LABEL unit)
   endif()
@@ -135,6 +137,9 @@ function(qz_whole_test exe)
   endif()
   add_test(NAME ${exe}_whole COMMAND ${exe} ${args})
   set_tests_properties(${exe}_whole PROPERTIES LABELS "${W_LABEL};whole" ${W_PROPERTIES})
+  if(W_ENVIRONMENT)
+    set_tests_properties(${exe}_whole PROPERTIES ENVIRONMENT "${W_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # A runtime library: the host's and the SDK's libraries call each other, so
@@ -338,7 +343,9 @@ function(qz_link_wraps name)
   set(files "")
   foreach(p IN LISTS W_PROGRAMS)
     add_dependencies(${p} ${name}_wraps)
-    target_link_options(${p} PRIVATE "LINKER:@${dir}/${p}.wraps")
+    # -Wl, not -Xlinker: clang expands a response file that stands as an
+    # argument of its own, which would hand the wraps to the driver.
+    target_link_options(${p} PRIVATE "-Wl,@${dir}/${p}.wraps")
     set_property(TARGET ${p} APPEND PROPERTY LINK_DEPENDS ${dir}/${p}.wraps)
     list(APPEND files $<TARGET_FILE:${p}>)
   endforeach()
