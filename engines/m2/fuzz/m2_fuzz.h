@@ -16,6 +16,8 @@
 #include "testsupport/temp_folder.h"
 #include "m2/arc.h"
 #include "m2/heap.h"
+#include "m2/main.h"
+#include "m2/random.h"
 
 namespace m2fuzz {
 
@@ -55,6 +57,44 @@ inline bool LoadInput(const uint8_t *data, size_t size) {
   if (!romfix::WriteFile(paths[0], romfix::Varc({romfix::Bytes(data, data + size)}))) return false;
   QZ_NS::QJL_ArcSysInit(paths, 1);
   return true;
+}
+
+// Fresh heaps, and the input, an archive file, standing for archives 0 to
+// count - 1; false when it can't be written.
+inline bool InputAsEveryArchive(const uint8_t *data, size_t size, uint32_t count) {
+  Heaps();
+  ScratchArchive();
+  static const char *paths[400];
+  if (count > 400) count = 400;
+  for (uint32_t i = 0; i < count; i++) paths[i] = "input.varc";
+  if (!romfix::WriteFile(paths[0], romfix::Bytes(data, data + size))) return false;
+  QZ_NS::QJL_ArcSysInit(paths, count);
+  return true;
+}
+
+// Runs f with the game's stop (a missing member, a failed allocation)
+// caught, as on the handheld it ends the run; false when it stopped.
+template <class F> bool UntilStopped(F f) {
+  OSi_SetTerminateCallback(ThrowTerminated, nullptr);
+  bool done = true;
+  try {
+    f();
+  } catch (const Terminated &) {
+    done = false;
+  }
+  OSi_SetTerminateCallback(nullptr, nullptr);
+  return done;
+}
+
+// The application frame's work, its generator pinned so that every run
+// draws the same numbers, and the CRC tables: what creatures, checksums and
+// draws of the game need.
+inline void GameFrame() {
+  static QZ_NS::QJL_FrameWork frame;
+  frame = QZ_NS::QJL_FrameWork{};
+  QZ_NS::sWork = &frame;
+  QZ_NS::PortGame_PinLC();
+  QZ_NS::initTableArea(0);
 }
 
 } // namespace m2fuzz
