@@ -193,11 +193,15 @@ void QJL_BitmapConvFromCHAR(QJL_Bitmap *b, const G2dCharacterData *chars, HeapID
 
 QJL_Bitmap *QJL_G2DIOLoadBitmap(ARCID arc, u32 fileIndex, BOOL compressed, HeapID heap) {
   QJL_Bitmap *b = (QJL_Bitmap *)QJL_HeapAlloc(heap, sizeof(QJL_Bitmap), FALSE);
-  // Through the checked reader: the blocks, and the pixels inside the file.
+  // Through the checked reader: the blocks, and the pixels inside the file;
+  // then the pixels must fill the tiles the bitmap will claim, in 16 or 256
+  // colours, or its drawing would run past them.
   G2dCharacterData *chars = nullptr;
   void *file = QJL_G2DIOReadBGVCGR(arc, fileIndex, compressed, &chars, (HeapID)(heap | HEAPID_TAIL));
-  if (!file || !chars) {
-    std::fprintf(stderr, "qzport: member %u of archive %u holds no character data\n", fileIndex, arc);
+  const u32 tileBytes = !chars ? 0 : chars->pixelFmt == 3 ? 32 : chars->pixelFmt == 4 ? 64 : 0;
+  if (!file || !tileBytes || (u64)chars->W * chars->H * tileBytes > chars->szByte) {
+    std::fprintf(stderr, "qzport: member %u of archive %u holds no character data that fill its tiles\n", fileIndex,
+                 arc);
     OS_Terminate();
   }
   QJL_BitmapConvFromCHAR(b, chars, heap);

@@ -292,7 +292,11 @@ BOOL QJL_G3DResCheckType(const QJL_G3DRes *res, u32 test) {
 
 void *QJL_G3DResGetResData(const QJL_G3DRes *res) { return res->fileData; }
 
+// Only a file that says it holds textures has a texture block: the check
+// looked at no other kind's.
 G3dTextureBlock *QJL_G3DResGetTexData(const QJL_G3DRes *res) {
+  const u16 kind = FileKind(res);
+  if (kind != QJL_G3D_RES_KIND_MDL_TEX && kind != QJL_G3D_RES_KIND_TEX) return nullptr;
   return QVS_G3dGetTex((const G3dRes *)res->fileData);
 }
 
