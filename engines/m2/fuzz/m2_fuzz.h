@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fs/fs_file.h"
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "os/os_reset.h"
@@ -24,8 +25,10 @@ namespace m2fuzz {
 struct Terminated {};
 inline void ThrowTerminated(void *) { throw Terminated{}; }
 
-// The heaps afresh: the main arena's low end put back first.
+// The heaps afresh: the main arena's low end put back first, and the files
+// a run stopped midway left open closed, as the machine's reset does.
 inline void Heaps() {
+  FS_PortCloseAll();
   static void *lo = nullptr;
   if (!lo) {
     OS_InitArena();
