@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fs/fs_file.h"
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "os/os_reset.h"
@@ -16,14 +17,18 @@
 #include "testsupport/temp_folder.h"
 #include "m2/arc.h"
 #include "m2/heap.h"
+#include "m2/main.h"
+#include "m2/random.h"
 
 namespace m2fuzz {
 
 struct Terminated {};
 inline void ThrowTerminated(void *) { throw Terminated{}; }
 
-// The heaps afresh: the main arena's low end put back first.
+// The heaps afresh: the main arena's low end put back first, and the files
+// a run stopped midway left open closed, as the machine's reset does.
 inline void Heaps() {
+  FS_PortCloseAll();
   static void *lo = nullptr;
   if (!lo) {
     OS_InitArena();
@@ -55,6 +60,44 @@ inline bool LoadInput(const uint8_t *data, size_t size) {
   if (!romfix::WriteFile(paths[0], romfix::Varc({romfix::Bytes(data, data + size)}))) return false;
   QZ_NS::QJL_ArcSysInit(paths, 1);
   return true;
+}
+
+// Fresh heaps, and the input, an archive file, standing for archives 0 to
+// count - 1; false when it can't be written.
+inline bool InputAsEveryArchive(const uint8_t *data, size_t size, uint32_t count) {
+  Heaps();
+  ScratchArchive();
+  static const char *paths[400];
+  if (count > 400) count = 400;
+  for (uint32_t i = 0; i < count; i++) paths[i] = "input.varc";
+  if (!romfix::WriteFile(paths[0], romfix::Bytes(data, data + size))) return false;
+  QZ_NS::QJL_ArcSysInit(paths, count);
+  return true;
+}
+
+// Runs f with the game's stop (a missing member, a failed allocation)
+// caught, as on the handheld it ends the run; false when it stopped.
+template <class F> bool UntilStopped(F f) {
+  OSi_SetTerminateCallback(ThrowTerminated, nullptr);
+  bool done = true;
+  try {
+    f();
+  } catch (const Terminated &) {
+    done = false;
+  }
+  OSi_SetTerminateCallback(nullptr, nullptr);
+  return done;
+}
+
+// The application frame's work, its generator pinned so that every run
+// draws the same numbers, and the CRC tables: what creatures, checksums and
+// draws of the game need.
+inline void GameFrame() {
+  static QZ_NS::QJL_FrameWork frame;
+  frame = QZ_NS::QJL_FrameWork{};
+  QZ_NS::sWork = &frame;
+  QZ_NS::PortGame_PinLC();
+  QZ_NS::initTableArea(0);
 }
 
 } // namespace m2fuzz

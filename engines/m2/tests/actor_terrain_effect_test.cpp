@@ -1,15 +1,22 @@
 // The effects an actor's tiles start as it is set down, steps and jumps,
-// watched through the field effects they call, over a small fake terrain.
+// watched through the field effects they call, over a small fake terrain;
+// and those of rail actors, whose frame runs them, over a rail line's tiles.
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "m2_test.h"
+#include "rail_net_fix.h"
 #include "m2/actor_terrain_effect.h"
+#include "m2/field_acmd.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
 #include "m2/field_chunk_accessor.h"
+#include "m2/field_nogrid_mapper.h"
+#include "m2/field_rail_actor.h"
+#include "m2/field_rail_tilemap.h"
+#include "m2/game_data.h"
 #include "m2/map_tile.h"
 
 using namespace QZ_NS;
@@ -65,6 +72,9 @@ WRAP(_ZN3kav16FldeffDust_StartEPNS_10FieldActorEPNS_12FieldEffectsE,
 WRAP(_ZN3kav22D06Electric_StartSparkEPNS_10FieldActorEPNS_12FieldEffectsE,
      (FieldActor *a, FieldEffects *e), (a, e),
      Call("spark"))
+WRAP(_ZN3kav22FldeffDust_StartFacingEPNS_10FieldActorEPNS_12FieldEffectsE,
+     (FieldActor *a, FieldEffects *e), (a, e),
+     Call("dust facing"))
 WRAP(_ZN3kav18FldeffShadow_StartEPNS_10FieldActorEPNS_12FieldEffectsE,
      (FieldActor *a, FieldEffects *e), (a, e),
      Call("shadow"))
@@ -288,6 +298,131 @@ TEST_F(TerrainEffect, NothingBeforeTheDrawingOrTheTile) {
   ActorTerrainEffect_ApplyOnSet(&a_);
   EXPECT_EQ(Take(), std::vector<std::string>{"splash"});
   EXPECT_EQ(GetCachedTileUnderActor(&a_), 23u) << "the tiles are cached again";
+}
+
+// ---------------------------------------------------------------- rails
+
+// Rail actors on the rail tests' line 0, whose tiles (five across, nine
+// along) the case writes; their frame runs the effects of the step or the
+// jump under way.
+class RailTerrainEffect : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    UseKitArchive("a/0/4/7");
+    GameData *gd = StartGameData();
+    sys_ = GameData_GetActorSystem(gd);
+    mapper_ = FieldNoGridMapper_Create(0, nullptr, nullptr, nullptr);
+    FieldRailSystem_Load(FieldNoGridMapper_GetRailSystem(mapper_), &net_.handle);
+    FldActSys_AttachField(sys_, 0, gd, nullptr, nullptr, mapper_, nullptr);
+  }
+  void TearDown() override {
+    Remove();
+    mapper_->tiles->grids = nullptr;
+    mapper_->tiles->gridCount = 0;
+    FldActSys_DeleteAllActors(sys_);
+    FldActSys_DetachField(sys_);
+    FieldNoGridMapper_Free(mapper_);
+    M2Test::TearDown();
+  }
+  // A person standing at `front` on the middle of line 0, facing right,
+  // drawn, with its tiles read.
+  void Place(s16 front) {
+    ZoneNPC e{};
+    e.id = 1;
+    e.objCode = 3;
+    e.movement = 69;
+    e.direction = DIR_RIGHT;
+    e.areaWidth = e.areaHeight = 0xFFFF;
+    e.script = 0xFFFF;
+    ZoneNPC_SetRailPos(&e, 0, (u16)front, 0);
+    a_ = CreateNewActorByEntityNoWKOBJCODE(sys_, &e, 10);
+    ASSERT_NE(a_, nullptr);
+    grid_.assign(4 + 4 * 5 * 9, 0);
+    grid_[0] = 5, grid_[2] = 9;
+    rows_ = grid_.data();
+    mapper_->tiles->grids = &rows_;
+    mapper_->tiles->gridCount = 1;
+    sys_->flags |= FLDACTSYS_DRAW_INITED;
+    a_->moveBits |= FLDACT_MV_DRAW_CREATED;
+    // Only the bits a case sets: creation leaves a set-down to run.
+    a_->moveBits &= ~(FLDACT_MV_SHADOW | FLDACT_MV_REFLECTING | FLDACT_MV_ATTR_INVALID | FLDACT_MV_START |
+                      FLDACT_MV_END | FLDACT_MV_JUMP_START | FLDACT_MV_JUMP_END);
+    gCalls.clear();
+    gWatch = true;
+  }
+  // The actor gone again; it and the system only claimed to be drawn.
+  void Remove() {
+    gWatch = false;
+    sys_->flags &= ~FLDACTSYS_DRAW_INITED;
+    if (!a_) return;
+    a_->moveBits &= ~FLDACT_MV_DRAW_CREATED;
+    DeleteActor(a_);
+    a_ = nullptr;
+  }
+  void Tile(s16 front, u32 word) {
+    for (int i = 0; i < 4; i++) grid_[4 + 4 * (front * 5 + 2) + i] = (u8)(word >> 8 * i);
+  }
+  std::vector<std::string> Frame() {
+    RailActor_UpdateMove(a_);
+    return std::exchange(gCalls, {});
+  }
+  railfix::Network net_{false};
+  FldActSys *sys_ = nullptr;
+  FieldNoGridMapper *mapper_ = nullptr;
+  FieldActor *a_ = nullptr;
+  std::vector<u8> grid_;
+  const u8 *rows_ = nullptr;
+};
+
+// The movement bits a frame finds, the tile under the actor, and what its
+// effects are; the frame clears the bits it handled.
+TEST_F(RailTerrainEffect, TheFrameRunsTheEffectsOfItsMovementBits) {
+  constexpr u32 kBits = FLDACT_MV_START | FLDACT_MV_END | FLDACT_MV_JUMP_START | FLDACT_MV_JUMP_END;
+  const struct Row {
+    const char *what;
+    u32 bits, tile;
+    bool tilesOff, drawn;
+    std::vector<std::string> want;
+    u32 shadowGroup;
+  } rows[] = {
+      {"tiles found again: a step's first half", FLDACT_MV_ATTR_INVALID, kGrass, false, true, {"grass0/0", "shadow"}, 0},
+      {"a step's first half", FLDACT_MV_START, kGrass | kShade, false, true, {"grass0/0", "shadow"}, 0},
+      {"a step's end", FLDACT_MV_END, kGrass | (TILE_FLAG_SHADOW_GROUP << 16), false, true, {}, 1},
+      {"a landing, over water too", FLDACT_MV_JUMP_END, kWater | kGrass, false, true, {"grass1/0", "dust facing"}, 0},
+      {"a landing before a step's end", FLDACT_MV_JUMP_END | FLDACT_MV_END, kWater, false, true, {"dust facing"}, 0},
+      {"no tiles", FLDACT_MV_JUMP_END, kGrass, true, true, {}, 0},
+      {"no drawing yet", FLDACT_MV_JUMP_END, kGrass, false, false, {}, 0},
+  };
+  for (const Row &r : rows) {
+    Place(4);
+    DisableActorMovement(a_);
+    Tile(4, r.tile);
+    FldAct_SetMapAttrDisabled(a_, r.tilesOff ? 1 : 0);
+    if (!r.drawn) a_->moveBits &= ~FLDACT_MV_DRAW_CREATED;
+    SetActorMovementFlag(a_, r.bits);
+    EXPECT_EQ(Frame(), r.want) << r.what;
+    EXPECT_FALSE(CheckActorMovementFlag(a_, kBits)) << r.what;
+    EXPECT_EQ(FldAct_GetShadowGroup(a_), r.shadowGroup) << r.what;
+    Remove();
+  }
+}
+
+// A walk command's first frame runs the step's second half on the tiles of
+// the step (grass where it goes, footprints where it leaves); nothing more
+// until its end, where the destination's shadow group is taken.
+TEST_F(RailTerrainEffect, AWalkStirsItsTilesOnItsFirstFrame) {
+  Place(2);
+  Tile(2, kFoot);
+  Tile(3, kGrass | (TILE_FLAG_SHADOW_GROUP << 16));
+  FldAct_SetAcmd(a_, 11);  // 16 frames to the right
+  std::vector<std::vector<std::string>> frames;
+  while (!FldAct_CheckAcmdEnd(a_) && frames.size() < 40) frames.push_back(Frame());
+  ASSERT_EQ(frames.size(), 16u);
+  EXPECT_EQ(frames[0], (std::vector<std::string>{"grass1/0", "foot0", "shadow"}));
+  for (size_t f = 1; f < frames.size(); f++) EXPECT_EQ(frames[f], std::vector<std::string>{}) << f;
+  EXPECT_EQ(FldAct_GetShadowGroup(a_), 1u);
 }
 
 } // namespace

@@ -203,6 +203,24 @@ TEST_F(BtlInst, ARomTrainerCarriesItsMarkerClassAndValues) {
   for (const auto &c : ivs) EXPECT_EQ(BtlInst_GetTrainerIV(c.index), c.iv) << c.index;
 }
 
+// A candidate member longer than its record gives the record and nothing
+// more; a shorter one gives none.
+TEST_F(BtlInst, ACandidateIsReadAsItsRecordOnly) {
+  Archives({{5, 11, 0, 0}}, {{0}});
+  Bytes b;
+  Add16(b, 77);
+  b.resize(sizeof(BtlInstCandidate) + 16, 0x5A);
+  ASSERT_TRUE(romfix::WriteFile("a/2/1/1", romfix::Varc({b, Bytes(8, 1)})));
+  BtlInstCandidate c[2];
+  std::memset(c, 0xEE, sizeof c);
+  BtlInst_ReadVoskelData(BTL_INST_ARC_VOSKELS, &c[0], 0);
+  EXPECT_EQ(c[0].species, 77);
+  const std::vector<u8> after((const u8 *)&c[1], (const u8 *)&c[1] + sizeof c[1]);
+  EXPECT_EQ(after, std::vector<u8>(sizeof c[1], 0xEE)) << "past the record";
+  BtlInst_ReadVoskelData(BTL_INST_ARC_VOSKELS, &c[0], 1);
+  EXPECT_EQ(c[0].species, 0) << "a short member reads as none";
+}
+
 TEST_F(BtlInst, ARecordBecomesTheSameCreature) {
   BtlInstVoskel r;
   std::memset(&r, 0, sizeof r);

@@ -1266,6 +1266,27 @@ TEST_F(MoveCodes, RoutesKeepTheirLegWithinFourWhenTheLastLegMeetsTheEdge) {
   EXPECT_EQ(FldAct_GetAcmd(a), 12 + DIR_UP);
 }
 
+// A trigger walker's counter, granted by a press of B beside it: byte 5 of
+// a plain route's work, byte 6 of a reversing route's (whose byte 5 is its
+// reverse flag).
+TEST_F(MoveCodes, RouteWorksKeepTheTriggerCounterWhereTheirLayoutsSay) {
+  At(FLDACT_PLAYER_ID, 3, 4);
+  const struct {
+    u32 code, at;
+  } cases[] = {{21, 5}, {36, 5}, {37, 6}, {44, 6}};
+  for (auto c : cases) {
+    FieldActor *a = Person(1, 3, 3, c.code, 12);
+    SetActorUserParam(a, 3, 1);
+    Keys(KEY_B, KEY_B);
+    FldActSys_Update(sys_);
+    Keys(0, 0);
+    const u8 *w = GetNPCRailPosPtrAddr(a);
+    EXPECT_EQ(w[c.at], 2) << c.code;
+    EXPECT_EQ(w[c.at == 5 ? 6 : 5], 0) << c.code;
+    DeleteActor(a);
+  }
+}
+
 TEST_F(MoveCodes, TurnersWithThePlayerAllFaceItsMotion) {
   FieldActor *p = At(FLDACT_PLAYER_ID, 6, 6);
   for (u32 code = 55; code <= 62; code++) {

@@ -252,15 +252,21 @@ TEST_F(FieldCameraTest, TheHeightFollowsSixFramesLateAndTheRestAtOnce) {
 TEST_F(FieldCameraTest, AnglesDerivedFromADirectionComeBackClose) {
   struct Case {
     u16 yaw, pitch;
-  } cases[] = {{0, 0x1000}, {0x2345, 0x0800}, {0x6000, 0x1800}, {0x9000, 0xF000}, {0xE123, 0x2000}};
+    s32 within;
+  } cases[] = {{0, 0x1000, 96}, {0x2345, 0x0800, 96}, {0x6000, 0x1800, 96}, {0x9000, 0xF000, 96},
+               {0xE123, 0x2000, 96},
+               // Directions the table arctangent alone misses by 36 or more
+               // in one angle: only the refinement comes within 16.
+               {0x2345, 0x0800, 16}, {0xE123, 0x2000, 16}, {0x1111, 0x0123, 16}, {0xB000, 0x0400, 16},
+               {0xC321, 0xF555, 16}};
   for (const Case &k : cases) {
     const VEC_Vec d = {FX_Mul(FX_SinIdx(k.yaw), FX_CosIdx(k.pitch)) * 64, FX_SinIdx(k.pitch) * 64,
                        FX_Mul(FX_CosIdx(k.yaw), FX_CosIdx(k.pitch)) * 64};
     u16 pitch, yaw;
     FX_fx32 length;
     FieldCamera_CoordsDerive(&d, &pitch, &yaw, &length);
-    EXPECT_LE(std::abs((s16)(u16)(yaw - k.yaw)), 96) << k.yaw;
-    EXPECT_LE(std::abs((s16)(u16)(pitch - k.pitch)), 96) << k.pitch;
+    EXPECT_LE(std::abs((s16)(u16)(yaw - k.yaw)), k.within) << k.yaw;
+    EXPECT_LE(std::abs((s16)(u16)(pitch - k.pitch)), k.within) << k.pitch;
     EXPECT_NEAR(length, 64 * kUnit, 256);
   }
   // Straight up still keeps a little of the yaw's direction.

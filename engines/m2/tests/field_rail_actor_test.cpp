@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "host/asset.h"
 #include "m2_test.h"
 #include "rail_net_fix.h"
 #include "m2/field_acmd.h"
@@ -144,6 +145,30 @@ TEST_F(RailActors, FacingVectorFollowsTheLine) {
     EXPECT_NEAR(v.x, c.x * 4096, 8) << c.dir;
     EXPECT_NEAR(v.z, c.z * 4096, 8) << c.dir;
     EXPECT_EQ(v.y, 0) << c.dir;
+  }
+}
+
+// The direction an angle names: the angle from the facing's line direction
+// to the given one, in sixteenths of a turn, looks up the table (filled
+// here with each sixteenth's own number).
+TEST_F(RailActors, AnAngleNamesTheDirectionOfItsSixteenth) {
+  u32 size = 0;
+  u8 *table = (u8 *)PORT_AssetTestFind("KXCO", "field_rail_actor_move_FACE_DIRS_BY_ANGLE", &size);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(size, 16u);
+  for (u8 i = 0; i < 16; i++) table[i] = i;
+  FieldActor *a = Person(1, 69, 2);
+  // The facings' line directions: right 0x4000, up 0x8000, left 0xC000,
+  // down 0.
+  const struct {
+    u32 face;
+    u16 angle;
+    u32 sixteenth;
+  } cases[] = {{DIR_RIGHT, 0x0100, 3}, {DIR_RIGHT, 0x4100, 15}, {DIR_RIGHT, 0x3F00, 0}, {DIR_UP, 0x1100, 6},
+               {DIR_LEFT, 0x0F00, 11},  {DIR_DOWN, 0x8100, 7},   {DIR_DOWN, 0x7F00, 8}};
+  for (auto c : cases) {
+    SetActorFaceDir(a, (s32)c.face);
+    EXPECT_EQ(RailActor_GetDirByAngle(a, c.angle), c.sixteenth) << c.face << " " << c.angle;
   }
 }
 

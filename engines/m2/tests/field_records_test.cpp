@@ -157,6 +157,24 @@ TEST_F(FieldRecords, EggsAndBadSpeciesChangeNoByteOfTheIndex) {
   EXPECT_FALSE(VoskZuv_IsSeen(&z, 650));
 }
 
+// A catch sets one language bit: 7 per species from species 1, slot id - 1
+// for ids 1-5 and id - 2 for ids 7 and 8.
+TEST_F(FieldRecords, ACatchSetsItsLanguagesBit) {
+  const struct {
+    u16 species;
+    u32 language, bit;
+  } cases[] = {{1, 1, 0}, {1, 5, 4}, {1, 7, 5}, {1, 8, 6}, {2, 7, 12}, {29, 8, 202}, {100, 3, 695}, {493, 8, 3450}};
+  for (auto c : cases) {
+    VoskZuvSave z;
+    initVoskzuv(&z);
+    BoxVsk b = Make(c.species, false, 0, c.language);
+    addVskToZuv(&z, &b);
+    u8 want[sizeof z.languageBits] = {};
+    want[c.bit / 8] = (u8)(1u << (c.bit % 8));
+    EXPECT_EQ(std::memcmp(z.languageBits, want, sizeof want), 0) << c.species << " in " << c.language;
+  }
+}
+
 TEST_F(FieldRecords, SeenAndCaughtVariantsFormsAndLanguages) {
   VoskZuvSave z;
   initVoskzuv(&z);

@@ -1,6 +1,7 @@
 // The message wait cursor's bounce, erasing and redrawing by the stream's
 // state, and the message advance's presses, releases and speed-up.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "hid_frames.h"
@@ -60,16 +61,19 @@ class WaitCursor : public M2Test {
 TEST_F(WaitCursor, BouncesThroughThreeRowsEightFramesEach) {
   KeyCursor *c = KeyCursor_Create(0, TRUE, FALSE, 0);
   QJL_BitmapFill(window_.bitmap, 0);
-  std::vector<u32> firsts;
-  for (int f = 0; f < 8 * 3 + 1; f++) {
+  // The arrow's top row in each frame, as runs of (row, frames).
+  std::vector<std::pair<u32, u32>> runs;
+  for (int f = 0; f < 7 + 8 * 3 + 1; f++) {
     KeyCursor_Draw(c, window_.bitmap, 0);
     const std::vector<u32> rows = ArrowRows();
     ASSERT_FALSE(rows.empty());
-    if (firsts.empty() || firsts.back() != rows.front()) firsts.push_back(rows.front());
+    if (runs.empty() || runs.back().first != rows.front()) runs.push_back({rows.front(), 0});
+    runs.back().second++;
   }
-  // The arrow's top row is row 55 of the 55-61 area, then one and two
-  // rows lower, then back.
-  EXPECT_EQ(firsts, (std::vector<u32>{55, 56, 57, 55}));
+  // Row 55 of the 55-61 area, then one and two rows lower, then back, a
+  // step every 8 draws; the first draw counts, so the first run is 7.
+  const std::vector<std::pair<u32, u32>> want = {{55, 7}, {56, 8}, {57, 8}, {55, 8}, {56, 1}};
+  EXPECT_EQ(runs, want);
   KeyCursor_Erase(c, window_.bitmap, 0);
   EXPECT_TRUE(ArrowRows().empty());
   KeyCursor_Free(c);

@@ -207,6 +207,269 @@ TEST_F(Spl, AnEvenCircleAndTheMotionRules) {
   EXPECT_EQ(Particles(a128), 1u);
 }
 
+// How many draws of the generator lead from state `from` to the current
+// one (-1: more than eight).
+int DrawsSince(u32 from) {
+  const u32 now = *SPLRandom_State();
+  int n = 0;
+  for (; n < 8 && from != now; n++) {
+    *SPLRandom_State() = from;
+    SPLRandom_Next();
+    from = *SPLRandom_State();
+  }
+  *SPLRandom_State() = now;
+  return from == now ? n : -1;
+}
+
+constexpr FX_fx32 kRadius = 3 * 4096, kLength = 2 * 4096;
+FX_fx32 MulFx(s64 a, s64 b) { return (FX_fx32)((a * b) >> 12); }
+// A scale from -1.0 to just under 1.0, and the hemisphere volume's 0 to 1.0.
+FX_fx32 SignedScale() { return (FX_fx32)((SPLRandom_Next() >> 23) * 16) - 4096; }
+FX_fx32 UnsignedScale() { return (FX_fx32)((SPLRandom_Next() >> 23) * 8); }
+FX_fx32 CylinderZ() { return (FX_fx32)(((s64)kLength * (SPLRandom_Next() >> 23) - (s64)kLength * 256) >> 8); }
+// The plane of the X reference axis: a flat (x, y, z) lies at (z, -y, x).
+VEC_Vec Tilt(FX_fx32 x, FX_fx32 y, FX_fx32 z) { return {z, -y, x}; }
+VEC_Vec OnSphere(FX_fx32 r) {
+  VEC_Vec v;
+  SPLRandom_VecFx32(&v);
+  return {MulFx(v.x, r), MulFx(v.y, r), MulFx(v.z, r)};
+}
+
+// Six particles of each shape at radius 3 and length 2 on the plane of the
+// X reference axis, whose axes are (0, 0, 1) and (0, -1, 0). Each particle draws its shape's numbers,
+// then four more (its two speeds, its scale and its life). The positions
+// are worked out from the same generator ahead of the emission.
+TEST_F(Spl, EveryShapePlacesItsParticlesFromTheGenerator) {
+  constexpr FX_fx32 R = kRadius;
+  struct Shape {
+    u32 shape;
+    FX_fx32 speedAway;
+    VEC_Vec (*place)(VEC_Vec *direction);  // the position; the direction of a cylinder
+  };
+  const Shape shapes[] = {
+      {1, 0, [](VEC_Vec *) { return OnSphere(R); }},
+      {1, 4096, [](VEC_Vec *) { return OnSphere(R); }},  // moving away along its own direction
+      {2, 0, [](VEC_Vec *) {
+         VEC_Vec v;
+         SPLRandom_VecFx32_XY(&v);
+         return Tilt(MulFx(v.x, R), MulFx(v.y, R), 0);
+       }},
+      {4, 0, [](VEC_Vec *) {
+         VEC_Vec v;
+         SPLRandom_VecFx32(&v);
+         const FX_fx32 x = MulFx(MulFx(v.x, R), SignedScale()), y = MulFx(MulFx(v.y, R), SignedScale());
+         return VEC_Vec{x, y, MulFx(MulFx(v.z, R), SignedScale())};
+       }},
+      {5, 0, [](VEC_Vec *) {
+         VEC_Vec v;
+         SPLRandom_VecFx32_XY(&v);
+         const FX_fx32 x = MulFx(MulFx(v.x, R), SignedScale());
+         return Tilt(x, MulFx(MulFx(v.y, R), SignedScale()), 0);
+       }},
+      {6, 4096, [](VEC_Vec *dir) {  // moving away across its axis only
+         VEC_Vec u;
+         SPLRandom_VecFx32_XY(&u);
+         const VEC_Vec across = {0, -u.y, u.x};
+         VEC_Normalize(&across, dir);
+         return Tilt(MulFx(u.x, R), MulFx(u.y, R), CylinderZ());
+       }},
+      {7, 0, [](VEC_Vec *) {
+         VEC_Vec u;
+         SPLRandom_VecFx32_XY(&u);
+         const FX_fx32 x = MulFx(MulFx(u.x, R), SignedScale()), y = MulFx(MulFx(u.y, R), SignedScale());
+         return Tilt(x, y, CylinderZ());
+       }},
+      {8, 0, [](VEC_Vec *) {  // the side of the plane's normal (1, 0, 0)
+         VEC_Vec v = OnSphere(4096);
+         if (v.x <= 0) v = {-v.x, -v.y, -v.z};
+         return VEC_Vec{MulFx(v.x, R), MulFx(v.y, R), MulFx(v.z, R)};
+       }},
+      {9, 0, [](VEC_Vec *) {
+         VEC_Vec v;
+         SPLRandom_VecFx32(&v);
+         if (v.x < 0) v = {-v.x, -v.y, -v.z};
+         const FX_fx32 x = MulFx(MulFx(v.x, R), UnsignedScale()), y = MulFx(MulFx(v.y, R), UnsignedScale());
+         return VEC_Vec{x, y, MulFx(MulFx(v.z, R), UnsignedScale())};
+       }},
+  };
+  std::vector<SplEmitterDef> defs;
+  for (const Shape &sh : shapes) {
+    SplEmitterDef d;
+    d.flags = sh.shape | 2u << 6;
+    d.radius = kRadius;
+    d.length = kLength;
+    d.emissionCount = 6 * 4096;
+    d.emitterLife = 1;
+    d.particleLife = 100;
+    d.speedAway = sh.speedAway;
+    defs.push_back(d);
+  }
+  SPLManager *m = Manager(defs);
+  for (u32 row = 0; row < defs.size(); row++) {
+    const Shape &sh = shapes[row];
+    SPLManager_DeleteAllEmitters(m);
+    const VEC_Vec at = {0, 0, 0};
+    SPLEmitter *e = SPLManager_CreateEmitter(m, row, &at);
+    const u32 seed = 0x2468ACE1u + sh.shape + (u32)sh.speedAway;
+    *SPLRandom_State() = seed;
+    std::vector<VEC_Vec> positions, velocities;
+    for (int i = 0; i < 6; i++) {
+      VEC_Vec dir = {0, 0, 0};
+      const VEC_Vec p = sh.place(&dir);
+      for (int k = 0; k < 4; k++) SPLRandom_Next();
+      if (sh.shape != 6) VEC_Normalize(&p, &dir);
+      // No speed randomness: 255/256 of the speed, with no speed along the axis.
+      const FX_fx32 away = (FX_fx32)(((s64)sh.speedAway * 255) >> 8);
+      const VEC_Vec v = {MulFx(dir.x, away), MulFx(dir.y, away), MulFx(dir.z, away)};
+      positions.push_back({p.x + v.x, p.y + v.y, p.z + v.z});  // moved once in the emitting step
+      velocities.push_back(v);
+    }
+    const u32 after = *SPLRandom_State();
+    *SPLRandom_State() = seed;
+    SPLManager_Update(m);
+    EXPECT_EQ(*SPLRandom_State(), after) << "shape " << sh.shape << ": the draws";
+    ASSERT_EQ(Particles(e), 6u) << sh.shape;
+    int i = 5;  // newest first
+    for (SPLNode *n = e->particles.first; n; n = n->next, i--) {
+      const SPLParticle *pt = (const SPLParticle *)n;
+      EXPECT_NEAR(pt->position.x, positions[i].x, 2) << "shape " << sh.shape << ", particle " << i;
+      EXPECT_NEAR(pt->position.y, positions[i].y, 2) << "shape " << sh.shape << ", particle " << i;
+      EXPECT_NEAR(pt->position.z, positions[i].z, 2) << "shape " << sh.shape << ", particle " << i;
+      EXPECT_NEAR(pt->velocity.x, velocities[i].x, 2) << "shape " << sh.shape << ", particle " << i;
+      EXPECT_NEAR(pt->velocity.y, velocities[i].y, 2) << "shape " << sh.shape << ", particle " << i;
+      EXPECT_NEAR(pt->velocity.z, velocities[i].z, 2) << "shape " << sh.shape << ", particle " << i;
+    }
+  }
+}
+
+// The behaviours on one particle, and the animations at given rates: what
+// each changes, and how many numbers it draws.
+TEST_F(Spl, BehavioursAndAnimationsOfOneParticle) {
+  struct Behaviour {
+    const char *what;
+    void (*apply)(const u8 *, SPLParticle *, VEC_Vec *, SPLEmitter *);
+    Bytes params;
+    VEC_Vec position, velocity;
+    u16 age;
+    VEC_Vec wantPosition, wantAcc;
+    int draws;  // -1: the random kicks, worked out from the generator
+  };
+  const auto hword = [](std::initializer_list<u16> h, size_t size) {
+    Bytes b;
+    for (u16 v : h) b.push_back((u8)v), b.push_back((u8)(v >> 8));
+    b.resize(size, 0);
+    return b;
+  };
+  const Bytes magnet = [&] {
+    Bytes b = Block({4096, (u32)-8192, 0}, 16);
+    b[12] = 0x00, b[13] = 0x08;  // force 0.5
+    return b;
+  }();
+  const Bytes convergence = [&] {
+    Bytes b = Block({8192, 0, (u32)-4096}, 16);
+    b[12] = 0x00, b[13] = 0x04;  // force 0.25
+    return b;
+  }();
+  const VEC_Vec p0 = {100, 200, 300};
+  const Behaviour behaviours[] = {
+      {"random kicks on an age the interval divides", SPLBehavior_ApplyRandom,
+       hword({4096, (u16)-2048, 1000, 2}, 8), p0, {}, 4, p0, {}, -1},
+      {"no kick between", SPLBehavior_ApplyRandom, hword({4096, (u16)-2048, 1000, 2}, 8), p0, {}, 3, p0, {}, 0},
+      // acc += force x (target - position - velocity)
+      {"magnet", SPLBehavior_ApplyMagnet, magnet, {1024, 0, 512}, {0, 100, 0}, 0, {1024, 0, 512},
+       {1536, -4146, -256}, 0},
+      // Rotations by a quarter turn: the row vector times the matrix.
+      {"spin about x", SPLBehavior_ApplySpin, hword({0x4000, 0}, 8), p0, {}, 0, {100, -300, 200}, {}, 0},
+      {"spin about y", SPLBehavior_ApplySpin, hword({0x4000, 1}, 8), p0, {}, 0, {300, 200, -100}, {}, 0},
+      {"spin about z", SPLBehavior_ApplySpin, hword({0x4000, 2}, 8), p0, {}, 0, {-200, 100, 300}, {}, 0},
+      {"spin about no axis", SPLBehavior_ApplySpin, hword({0x4000, 3}, 8), p0, {}, 0, {0, 0, 0}, {}, 0},
+      // position += force x (target - position)
+      {"convergence", SPLBehavior_ApplyConvergence, convergence, {0, 4096, 0}, {}, 0, {2048, 3072, -1024}, {}, 0},
+  };
+  for (const Behaviour &b : behaviours) {
+    SPLParticle pt{};
+    pt.position = b.position;
+    pt.velocity = b.velocity;
+    pt.age = b.age;
+    VEC_Vec acc = {10, 20, 30}, want = {10 + b.wantAcc.x, 20 + b.wantAcc.y, 30 + b.wantAcc.z};
+    const u32 seed = *SPLRandom_State();
+    if (b.draws < 0) {
+      // Each component in turn: (a x (r >> 23) - a x 256) >> 8.
+      const s64 a[3] = {4096, -2048, 1000};
+      FX_fx32 *w[3] = {&want.x, &want.y, &want.z};
+      for (int k = 0; k < 3; k++) *w[k] += (FX_fx32)((a[k] * (SPLRandom_Next() >> 23) - a[k] * 256) >> 8);
+      *SPLRandom_State() = seed;
+    }
+    b.apply(b.params.data(), &pt, &acc, nullptr);
+    EXPECT_EQ(DrawsSince(seed), b.draws < 0 ? 3 : b.draws) << b.what;
+    EXPECT_EQ(pt.position.x, b.wantPosition.x) << b.what;
+    EXPECT_EQ(pt.position.y, b.wantPosition.y) << b.what;
+    EXPECT_EQ(pt.position.z, b.wantPosition.z) << b.what;
+    EXPECT_EQ(acc.x, want.x) << b.what;
+    EXPECT_EQ(acc.y, want.y) << b.what;
+    EXPECT_EQ(acc.z, want.z) << b.what;
+  }
+
+  // The header colour (blue) is the base between the colour block's start
+  // (red) and end (green): rise to 10, peak to 30, fall to 50.
+  Bytes header(80, 0);
+  header[34] = 0x00, header[35] = 0x7C;
+  const Bytes lerp = {0x1F, 0x00, 0xE0, 0x03, 10, 30, 50, 0, 4, 0}, steps = {0x1F, 0x00, 0xE0, 0x03, 10, 30, 50, 0, 0, 0};
+  // Alpha: start 4, middle 31, end 8, rising to 20 and falling from 200;
+  // the flicker in bits 16-23.
+  const auto alpha = [](u32 flicker) {
+    Bytes b = Block({4u | 31u << 5 | 8u << 10 | flicker << 16}, 8);
+    b[4] = 20, b[5] = 200;
+    return b;
+  };
+  // Textures 7, 3 and 5, forty rate units each.
+  const Bytes tex = {7, 3, 5, 1, 1, 1, 1, 1, 3, 40, 0, 0};
+  struct Animation {
+    const char *what;
+    void (*apply)(SPLParticle *, const SPLResource *, u32);
+    Bytes block;
+    u32 rate;
+    u32 nextRandom;  // 0: any
+    u32 want;        // the colour, the animation alpha or the texture index
+    int draws;
+  };
+  const Animation animations[] = {
+      {"colour before its rise", SPLAnim_Color, lerp, 5, 0, 0x001F, 0},
+      {"colour rising, blended", SPLAnim_Color, lerp, 20, 0, 16 | 15u << 10, 0},
+      {"colour rising, unblended", SPLAnim_Color, steps, 20, 0, 0x7C00, 0},
+      {"colour at its peak's end", SPLAnim_Color, lerp, 30, 0, 0x7C00, 0},
+      {"colour falling, blended", SPLAnim_Color, lerp, 40, 0, 15u << 5 | 16u << 10, 0},
+      {"colour falling, unblended", SPLAnim_Color, steps, 40, 0, 0x03E0, 0},
+      {"colour past its fall", SPLAnim_Color, lerp, 50, 0, 0x03E0, 0},
+      // (x x (255 - ((flicker x b) >> 8))) >> 8, one number drawn each time.
+      {"alpha rising", SPLAnim_Alpha, alpha(0), 10, 0, 16, 1},
+      {"alpha held", SPLAnim_Alpha, alpha(0), 100, 0, 30, 1},
+      {"alpha falling", SPLAnim_Alpha, alpha(0), 230, 0, 17, 1},
+      {"alpha at the end", SPLAnim_Alpha, alpha(0), 255, 0, 7, 1},
+      {"alpha held, flickering", SPLAnim_Alpha, alpha(255), 100, 0x80000000u, 15, 1},
+      {"texture of the first step", SPLAnim_Texture, tex, 39, 0, 7, 0},
+      {"texture of the second step", SPLAnim_Texture, tex, 40, 0, 3, 0},
+      {"texture of the third step", SPLAnim_Texture, tex, 119, 0, 5, 0},
+      {"texture past the steps", SPLAnim_Texture, tex, 120, 0, 9, 0},
+  };
+  for (const Animation &a : animations) {
+    SPLResource r{};
+    r.header = header.data();
+    r.colorAnm = r.alphaAnm = r.texAnm = a.block.data();
+    SPLParticle pt{};
+    pt.alpha = 21 | 5u << 5;
+    pt.color = 0x1234;
+    pt.texIndex = 9;
+    if (a.nextRandom) *SPLRandom_State() = (a.nextRandom - 0x1B0CB173u) * Inverse(0x5EEDF715u);
+    const u32 seed = *SPLRandom_State();
+    a.apply(&pt, &r, a.rate);
+    EXPECT_EQ(DrawsSince(seed), a.draws) << a.what;
+    const u32 got = a.apply == SPLAnim_Color ? pt.color : a.apply == SPLAnim_Alpha ? (pt.alpha >> 5) & 31u : pt.texIndex;
+    EXPECT_EQ(got, a.want) << a.what;
+    EXPECT_EQ(pt.alpha & 31, 21) << a.what << ": the particle's own alpha";
+  }
+}
+
 TEST_F(Spl, QuadsTagsAndTextures) {
   SplEmitterDef bill, clear, wide, dir;
   bill.emissionCount = 3 * 4096;

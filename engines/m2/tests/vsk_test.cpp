@@ -385,9 +385,11 @@ TEST_F(Vsk, LearningAndForgettingMoves) {
   cursor = 0;
   EXPECT_EQ(VoskParty_LearnNextLevelMove(&p, &cursor, 0), 11u);
   EXPECT_EQ(GetP(&p, P_MOVE + 1), 11u);
-  EXPECT_EQ(QVL_ItemGetVraediaPlateType(298), 9u);
-  EXPECT_EQ(QVL_ItemGetVraediaPlateType(313), 8u);
-  EXPECT_EQ(QVL_ItemGetVraediaPlateType(314), 0u);
+  // The whole plate table, and the items on either side of it.
+  const u32 plates[][2] = {{297, 0},  {298, 9},  {299, 10}, {300, 12}, {301, 11}, {302, 14}, {303, 1},
+                           {304, 3},  {305, 4},  {306, 2},  {307, 13}, {308, 6},  {309, 5},  {310, 7},
+                           {311, 15}, {312, 16}, {313, 8},  {314, 0}};
+  for (const auto &pl : plates) EXPECT_EQ(QVL_ItemGetVraediaPlateType(pl[0]), pl[1]) << pl[0];
   EXPECT_EQ(QVL_ItemGetSkazhiaDriveForme(117), 2u);
 }
 

@@ -149,6 +149,20 @@ TEST_F(Wipe, ARectangleInAppliesAtOnceAndTurnsTheWindowsOffAtTheEnd) {
   EXPECT_TRUE(QJL_WipeIsFinished());
 }
 
+// A heap id that asks for the tail still gives the kinds' work records from
+// the head end: below a block then taken from the tail.
+TEST_F(Wipe, WorkRecordsComeFromTheHeadEndOfTheHeap) {
+  QJL_WipeSet(0, WIPE_BRIGHTNESS_OUT, WIPE_SHRINK_LEFT_OUT, WIPE_BLACK, 2, 1, (HeapID)(0 | HEAPID_TAIL));
+  const QJL_Wipe *w = QJL_WipeGet();
+  void *tail = QJL_HeapAlloc((HeapID)(0 | HEAPID_TAIL), 16, TRUE);
+  for (const WipeScreen &s : w->screens) {
+    ASSERT_NE(s.work, nullptr) << s.screen;
+    EXPECT_LT((uintptr_t)s.work, (uintptr_t)tail) << s.screen;
+  }
+  QJL_HeapFree(tail);
+  Run();
+}
+
 TEST_F(Wipe, DeferredWindowRequests) {
   WipeWndRequests r{};
   WipeWnd_SetPositionAtVBlank(&r, 1, 2, 3, 4, 0, 0);

@@ -136,7 +136,9 @@ void *BtlInst_MakeRomTrainer(BtlInstTrainer *out, u32 archive, u32 index, u32 me
 
 void BtlInst_ReadVoskelData(u32 archive, BtlInstCandidate *out, u32 candidate) {
   std::memset(out, 0, sizeof *out);
-  if (QJL_ArcSysGetDataLength((ARCID)archive, candidate) >= sizeof *out) QJL_ArcSysRead(out, (ARCID)archive, candidate);
+  // The record only: a longer member must not run past it.
+  if (QJL_ArcSysGetDataLength((ARCID)archive, candidate) >= sizeof *out)
+    QJL_ArcSysReadRange(out, (ARCID)archive, candidate, 0, sizeof *out);
 }
 
 u32 BtlInst_MakeRomVoskel(BtlInstVoskel *out, u32 archive, u32 candidate, u32 trainerId, u32 pid, u32 iv,

@@ -4,6 +4,7 @@
 // walkers.
 #include "m2/field_actor_movecode.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "host/asset.h"
@@ -117,43 +118,59 @@ static void FieldActorMovecode_MoveBackForth(FieldActor *a) {
 
 // ---------------------------------------------------------------- routes
 
+// The two route works differ after the set: a plain route keeps its
+// trigger counter in byte 5, a reversing one its reverse flag there and the
+// counter in byte 6; saved actors keep these bytes.
 struct RouteWork {
   u8 state;
   u8 leg;
   u8 turningLeg;
   u8 axis;
   u8 set;
-  u8 reverse;  // the reversing routes': always 0
+  u8 trigger;
+  u8 pad[2];
+  MoveCodeMirrorWork mirror;
+};
+
+struct SwapRouteWork {
+  u8 state;
+  u8 leg;
+  u8 turningLeg;
+  u8 axis;
+  u8 set;
+  u8 reverse;  // always 0
   u8 trigger;
   u8 pad;
   MoveCodeMirrorWork mirror;
 };
+static_assert(offsetof(RouteWork, trigger) == 5 && offsetof(SwapRouteWork, trigger) == 6);
+static_assert(offsetof(RouteWork, mirror) == 8 && offsetof(SwapRouteWork, mirror) == 8);
 
-static void InitRoute(FieldActor *a, u32 turningLeg, u32 axis, u32 set) {
-  RouteWork *w = MoveCodeClearWork<RouteWork>(a);
+template <class W> static void InitRoute(FieldActor *a, u32 turningLeg, u32 axis, u32 set) {
+  W *w = MoveCodeClearWork<W>(a);
   w->turningLeg = (u8)turningLeg;
   w->axis = (u8)axis;
   w->set = (u8)set;
   if (FieldActorMovecode_IsMirrorEventType(a)) FieldActorMovecode_InitMirrorSide(a, &w->mirror);
 }
 void FieldActorMovecode_InitRoutePatrol(FieldActor *a, u32 turningLeg, u32 axis, u32 set) {
-  InitRoute(a, turningLeg, axis, set);
+  InitRoute<RouteWork>(a, turningLeg, axis, set);
 }
 void FieldActorMovecode_InitRoutePatrolSwap(FieldActor *a, u32 turningLeg, u32 axis, u32 set) {
-  InitRoute(a, turningLeg, axis, set);
+  InitRoute<SwapRouteWork>(a, turningLeg, axis, set);
 }
 
 // A leg past the fourth starts the route again: a walk area whose edge the
 // fourth leg meets before home would otherwise run off the set.
 static u8 NextLeg(u32 leg) { return (u8)((leg + 1) % ROUTE_LEGS); }
 
-static u32 LegDir(RouteWork *w) {
+template <class W> static u32 LegDir(W *w) {
   const u32 *set = FieldActorMovecode_GetDirSet(w->set);
   return set ? set[w->leg % ROUTE_LEGS] : (u32)MOVECODE_DIR_NONE;
 }
 
 // One step of the route; FALSE while the trigger wait holds it.
-static BOOL RouteStep(FieldActor *a, RouteWork *w) {
+template <class W> static BOOL RouteStep(FieldActor *a, W *w) {
   if (!FieldActorMovecode_UpdateTriggerWait(a, &w->trigger)) return FALSE;
   if (w->leg == w->turningLeg &&
       (w->axis == AXIS_X ? GetGPosX(a) == GetActorDefaultGPosX(a) : GetGPosZ(a) == GetActorDefaultGPosZ(a)))
@@ -192,7 +209,7 @@ static void FieldActorMovecode_MoveRoutePatrol(FieldActor *a) {
 
 // The reversing routes: a trainer of type 10 who sees the player hops and
 // walks its paired route from the matching leg.
-static BOOL SwapLook(FieldActor *a, RouteWork *w) {
+static BOOL SwapLook(FieldActor *a, SwapRouteWork *w) {
   const u32 facing = (u32)GetActorFaceDir(a);
   if (GetActorEvType(a) == 10 &&
       EventTrainerEyeSub_GetPlayerDistance(a, facing, GetActorUserParam(a, 0), nullptr) != -1) {
@@ -204,7 +221,7 @@ static BOOL SwapLook(FieldActor *a, RouteWork *w) {
   }
   return TRUE;
 }
-static BOOL SwapHop(FieldActor *a, RouteWork *w) {
+static BOOL SwapHop(FieldActor *a, SwapRouteWork *w) {
   if (!FieldAcmdTCB_Update(a)) return FALSE;
   FldAct_ClearMoving(a);
   w->state = 2;
@@ -214,27 +231,27 @@ static BOOL SwapHop(FieldActor *a, RouteWork *w) {
     if (pair[0] != code && pair[1] != code) continue;
     const u32 leg = w->leg;
     ChangeActorMoveCodeSeq(a, pair[0] == code ? pair[1] : pair[0]);
-    RouteWork *n = MoveCodeWork<RouteWork>(a);
+    SwapRouteWork *n = MoveCodeWork<SwapRouteWork>(a);
     n->leg = (u8)(ROUTE_LEGS - 1 - leg % ROUTE_LEGS);
     n->state = 2;
     return FALSE;
   }
   return TRUE;
 }
-static BOOL SwapStep(FieldActor *a, RouteWork *w) {
+static BOOL SwapStep(FieldActor *a, SwapRouteWork *w) {
   if (!RouteStep(a, w)) return FALSE;
   w->state = 3;
   return TRUE;
 }
-static BOOL SwapWait(FieldActor *a, RouteWork *w) {
+static BOOL SwapWait(FieldActor *a, SwapRouteWork *w) {
   if (!EndPatternStep(a, &w->mirror)) return FALSE;
   w->state = 0;
   return FALSE;
 }
-QZ_MACHDATA static BOOL (*sRoutePatrolSwapSteps[])(FieldActor *, RouteWork *) = {SwapLook, SwapHop, SwapStep,
-                                                                                 SwapWait};
+QZ_MACHDATA static BOOL (*sRoutePatrolSwapSteps[])(FieldActor *, SwapRouteWork *) = {SwapLook, SwapHop, SwapStep,
+                                                                                     SwapWait};
 static void FieldActorMovecode_MoveRoutePatrolSwap(FieldActor *a) {
-  MoveCodeRunSteps(a, MoveCodeWork<RouteWork>(a), sRoutePatrolSwapSteps, 4);
+  MoveCodeRunSteps(a, MoveCodeWork<SwapRouteWork>(a), sRoutePatrolSwapSteps, 4);
 }
 
 // ---------------------------------------------------------------- following

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "g3d/g3d_res.h"
 #include "host/asset.h"
 #include "base/machine_mem.h"
 #include "m2/field_chunk.h"
@@ -209,6 +210,11 @@ static void BindModelSection(FieldChunk *chunk, u32 length) {
   }
   if (const char *why = QJL_G3DResCheckFile(chunk->buffer + at, length - at)) {
     std::fprintf(stderr, "qzport: map block %u: model section: %s; not drawn\n", chunk->datId, why);
+    return;
+  }
+  // Checked as what it says it is: only a model file is read as one.
+  if (Read32(chunk->buffer + at) != G3D_SIG_BMD0) {
+    std::fprintf(stderr, "qzport: map block %u: model section holds no model; not drawn\n", chunk->datId);
     return;
   }
   FieldChunk_BindModel(chunk, chunk->buffer + at);

@@ -10,6 +10,8 @@
 #include "mi/mi_memory.h"
 #include "os/os_reset.h"
 
+#include "m2/g2d_io.h"
+
 namespace QZ_NS {
 
 static QJL_Bitmap *Record(void *pixels, u32 w, u32 h, u32 bpt, u16 kind, HeapID heap) {
@@ -191,14 +193,15 @@ void QJL_BitmapConvFromCHAR(QJL_Bitmap *b, const G2dCharacterData *chars, HeapID
 
 QJL_Bitmap *QJL_G2DIOLoadBitmap(ARCID arc, u32 fileIndex, BOOL compressed, HeapID heap) {
   QJL_Bitmap *b = (QJL_Bitmap *)QJL_HeapAlloc(heap, sizeof(QJL_Bitmap), FALSE);
-  u32 length = 0;
-  u8 *file = (u8 *)QJL_ArcSysReadHeapNewLZGetLen(arc, fileIndex, compressed, heap | HEAPID_TAIL, &length);
+  // Through the checked reader: the blocks, and the pixels inside the file;
+  // then the pixels must fill the tiles the bitmap will claim, in 16 or 256
+  // colours, or its drawing would run past them.
   G2dCharacterData *chars = nullptr;
-  bool ok = file && QVS_G2dGetUnpackedBGCharacterData(file, &chars);
-  // The pixels must lie inside the file, and fill the tiles they claim.
-  ok = ok && (u8 *)chars->pRawData >= file && (u64)((u8 *)chars->pRawData - file) + chars->szByte <= length;
-  if (!ok) {
-    std::fprintf(stderr, "qzport: member %u of archive %u holds no character data\n", fileIndex, arc);
+  void *file = QJL_G2DIOReadBGVCGR(arc, fileIndex, compressed, &chars, (HeapID)(heap | HEAPID_TAIL));
+  const u32 tileBytes = !chars ? 0 : chars->pixelFmt == 3 ? 32 : chars->pixelFmt == 4 ? 64 : 0;
+  if (!file || !tileBytes || (u64)chars->W * chars->H * tileBytes > chars->szByte) {
+    std::fprintf(stderr, "qzport: member %u of archive %u holds no character data that fill its tiles\n", fileIndex,
+                 arc);
     OS_Terminate();
   }
   QJL_BitmapConvFromCHAR(b, chars, heap);

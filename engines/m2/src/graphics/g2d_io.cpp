@@ -3,6 +3,7 @@
 // member, and the pixels, entries or colours a record points at inside it.
 #include "m2/g2d_io.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -305,11 +306,14 @@ void QJL_G2DIOLoadArcVCLRDefault(QJL_ArcTool *handle, u32 fileIndex, u32 type, u
 enum Kind : u32 { K_BG_CHAR, K_OBJ_CHAR, K_SCREEN, K_PALETTE, K_CELLS, K_ANIM, K_MULTI, K_MULTI_ANIM };
 
 // A block's data, for checking the offsets inside it before the
-// middleware follows them.
+// middleware follows them. What the middleware reads in place must also lie
+// at the alignment of its record, as the handheld needed: elsewhere it is
+// as damaged as past the end.
 struct Span {
   const u8 *b = nullptr;
   u64 n = 0;
   bool Has(u64 at, u64 len) const { return at <= n && len <= n - at; }
+  bool Holds(u64 at, u64 len, u64 align) const { return Has(at, len) && ((uintptr_t)b + at) % align == 0; }
   u32 R16(u64 at) const { return Rd16(b + at); }
   u32 R32(u64 at) const { return Rd32(b + at); }
 };
@@ -331,7 +335,7 @@ static bool UserAttrsFit(const Span &d, u64 x) {
   const u64 items = d.R16(bank), words = d.R16(bank + 2), table = bank + d.R32(bank + 4);
   if (!d.Has(table, items * 4)) return false;
   for (u64 i = 0; i < items; i++)
-    if (!d.Has(bank + d.R32(table + i * 4), words * 4)) return false;
+    if (!d.Holds(bank + d.R32(table + i * 4), words * 4, alignof(u32))) return false;
   return true;
 }
 
@@ -344,11 +348,11 @@ static bool CellBankFits(const Span &d) {
   const u64 objects = cells + n * rec;
   for (u64 i = 0; i < n; i++) {
     const u64 c = cells + i * rec;
-    if (!d.Has(objects + d.R32(c + 4), d.R16(c) * 6ull)) return false;
+    if (!d.Holds(objects + d.R32(c + 4), d.R16(c) * 6ull, alignof(u16))) return false;
     if (rec == 8 && (d.R16(c + 2) & 0x800)) return false;  // a rectangle the bank doesn't hold
   }
   if (u64 v = d.R32(12)) {
-    if (!d.Has(v, 8) || !d.Has(v + d.R32(v + 4), n * 8)) return false;
+    if (!d.Has(v, 8) || !d.Holds(v + d.R32(v + 4), n * 8, alignof(G2dCellVramTransferData))) return false;
   }
   return UserAttrsFit(d, d.R32(20));
 }
@@ -359,7 +363,8 @@ static bool MultiCellBankFits(const Span &d) {
   const u64 n = d.R16(0), mcs = d.R32(4), nodes = d.R32(8);
   if (!d.Has(mcs, n * 8)) return false;
   for (u64 i = 0; i < n; i++)
-    if (!d.Has(nodes + d.R32(mcs + i * 8 + 4), d.R16(mcs + i * 8) * 8ull)) return false;
+    if (!d.Holds(nodes + d.R32(mcs + i * 8 + 4), d.R16(mcs + i * 8) * 8ull, alignof(G2dMultiCellHierarchyData)))
+      return false;
   return UserAttrsFit(d, d.R32(16));
 }
 
@@ -373,11 +378,14 @@ static bool AnimBankFits(const Span &d) {
     const u64 s = seqs + i * 16, nf = d.R16(s);
     const u32 kind = d.R32(s + 4) & 0xFF;
     const u64 elem = kind == G2D_ANIMELEMENT_INDEX ? 2 : kind == G2D_ANIMELEMENT_INDEX_T ? 8 : 16;
+    const u64 align = kind == G2D_ANIMELEMENT_INDEX     ? alignof(G2dAnimDataIdx)
+                      : kind == G2D_ANIMELEMENT_INDEX_T ? alignof(G2dAnimDataT)
+                                                        : alignof(G2dAnimDataSRT);
     if (nf == 0 || d.R16(s + 2) >= nf) return false;
     const u64 f = frames + d.R32(s + 12);
     if (!d.Has(f, nf * 8)) return false;
     for (u64 j = 0; j < nf; j++)
-      if (!d.Has(elems + d.R32(f + j * 8), elem)) return false;
+      if (!d.Holds(elems + d.R32(f + j * 8), elem, align)) return false;
   }
   if (u64 x = d.R32(20)) {
     const u64 bank = x + 8;
@@ -386,9 +394,9 @@ static bool AnimBankFits(const Span &d) {
     if (!d.Has(sa, ns * 12)) return false;
     for (u64 i = 0; i < ns; i++) {
       const u64 s = sa + i * 12, nf = d.R16(s), fa = bank + d.R32(s + 8);
-      if (!d.Has(bank + d.R32(s + 4), words * 4) || !d.Has(fa, nf * 4)) return false;
+      if (!d.Holds(bank + d.R32(s + 4), words * 4, alignof(u32)) || !d.Has(fa, nf * 4)) return false;
       for (u64 j = 0; j < nf; j++)
-        if (!d.Has(bank + d.R32(fa + j * 4), (words ? words : 1) * 4)) return false;
+        if (!d.Holds(bank + d.R32(fa + j * 4), (words ? words : 1) * 4, alignof(u32))) return false;
     }
   }
   return true;
@@ -407,8 +415,9 @@ static bool UnpackPaletteEx(const Source &s, u8 *file, u32 length, G2dPaletteDat
     *info = nullptr;
     return false;
   }
+  // The number table is read in place as u16s.
   if (Inside(file, length, (*info)->pPlttIdxTbl, (*info)->numPalette * 2ull) &&
-      (*info)->numPalette * size <= (*out)->szByte)
+      (uintptr_t)(*info)->pPlttIdxTbl % alignof(u16) == 0 && (*info)->numPalette * size <= (*out)->szByte)
     return true;
   Report(s, "its palette numbers run past the file's end");
   *out = nullptr;

@@ -4,6 +4,8 @@
 // file that fails reads as no resource, with one line naming it.
 #include "m2/g3d_object.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -48,13 +50,18 @@ struct FileView {
   const u8 *p;
   u64 size;
   bool Has(u64 at, u64 n) const { return at <= size && n <= size - at; }
+  // The middleware reads its records in place, as the handheld did, which
+  // could only read them at their natural alignment: a record elsewhere is
+  // as damaged as one past the end.
+  bool Aligned(u64 at, u64 align) const { return ((uintptr_t)p + at) % align == 0; }
+  bool Holds(u64 at, u64 n, u64 align) const { return Has(at, n) && Aligned(at, align); }
 };
 
 // A name dictionary at `at` whose entries are at least entryMin bytes: its
 // tree, entries and names lie inside the file, and every tree link names a
 // node of the tree.
 bool DictOk(const FileView &f, u64 at, u32 entryMin) {
-  if (!f.Has(at, DICT_HEADER)) return false;
+  if (!f.Holds(at, DICT_HEADER, alignof(G3dNameDict))) return false;
   const u32 n = f.p[at + 1];
   if (!f.Has(at + DICT_HEADER, 4 * (u64)(n + 1))) return false;
   for (u32 i = 0; i <= n; i++) {
@@ -81,11 +88,11 @@ u16 DictHalf(const FileView &f, u64 at, u32 i, u32 ofs) {
 }
 
 // A dictionary whose entries are u32 offsets, from base, of records of at
-// least recordMin bytes.
-bool OffsetDictOk(const FileView &f, u64 at, u64 base, u32 recordMin) {
+// least recordMin bytes, each at the alignment its structure needs.
+bool OffsetDictOk(const FileView &f, u64 at, u64 base, u32 recordMin, u64 align) {
   if (!DictOk(f, at, 4)) return false;
   for (u32 i = 0; i < DictCount(f, at); i++)
-    if (!f.Has(base + DictWord(f, at, i), recordMin)) return false;
+    if (!f.Holds(base + DictWord(f, at, i), recordMin, align)) return false;
   return true;
 }
 
@@ -104,13 +111,15 @@ bool BindDictOk(const FileView &f, u64 block, u64 at, u32 materials) {
 }
 
 const char *ModelCheck(const FileView &f, u64 m) {
-  if (!f.Has(m, MODEL_HEADER + DICT_HEADER)) return "a model lies past the file's end";
+  if (!f.Holds(m, MODEL_HEADER + DICT_HEADER, alignof(G3dModel))) return "a model lies past the file's end";
   const u32 ofs[4] = {Rd32(f.p, m + 4), Rd32(f.p, m + 8), Rd32(f.p, m + 12), Rd32(f.p, m + 16)};
   if (!f.Has(m + ofs[0], 1)) return "a model's byte code lies past the file's end";
-  if (!OffsetDictOk(f, m + MODEL_HEADER, m + MODEL_HEADER, 4)) return "a model's node table is damaged";
+  if (!OffsetDictOk(f, m + MODEL_HEADER, m + MODEL_HEADER, 4, 1)) return "a model's node table is damaged";
   if (ofs[1]) {
     const u64 mb = m + ofs[1];
-    if (!f.Has(mb, 4) || !OffsetDictOk(f, mb + 4, mb, MATERIAL_BYTES)) return "a model's materials are damaged";
+    if (!f.Holds(mb, 4, alignof(G3dMaterialBlock)) ||
+        !OffsetDictOk(f, mb + 4, mb, MATERIAL_BYTES, alignof(G3dMaterialData)))
+      return "a model's materials are damaged";
     const u32 count = DictCount(f, mb + 4);
     const u16 tex = Rd16(f.p, mb), pltt = Rd16(f.p, mb + 2);
     if ((tex && !BindDictOk(f, mb, mb + tex, count)) || (pltt && !BindDictOk(f, mb, mb + pltt, count)))
@@ -118,7 +127,8 @@ const char *ModelCheck(const FileView &f, u64 m) {
   }
   if (ofs[2]) {
     const u64 sb = m + ofs[2];
-    if (!OffsetDictOk(f, sb, sb, SHAPE_BYTES)) return "a model's shapes are damaged";
+    if (!f.Aligned(sb, alignof(G3dShapeBlock)) || !OffsetDictOk(f, sb, sb, SHAPE_BYTES, alignof(G3dShapeData)))
+      return "a model's shapes are damaged";
     for (u32 i = 0; i < DictCount(f, sb); i++) {
       const u64 s = sb + DictWord(f, sb, i);
       if (!f.Has(s + Rd32(f.p, s + 8), Rd32(f.p, s + 12))) return "a shape's display list lies past the file's end";
@@ -128,7 +138,8 @@ const char *ModelCheck(const FileView &f, u64 m) {
 }
 
 const char *TextureCheck(const FileView &f, u64 t) {
-  if (!f.Has(t, TEX_BLOCK_HEADER + DICT_HEADER)) return "the texture block lies past the file's end";
+  if (!f.Holds(t, TEX_BLOCK_HEADER + DICT_HEADER, alignof(G3dTextureBlock)))
+    return "the texture block lies past the file's end";
   const u64 texSize = 8 * (u64)Rd16(f.p, t + 12), tex4Size = 8 * (u64)Rd16(f.p, t + 28);
   const u64 plttSize = 8 * (u64)Rd16(f.p, t + 48);
   if (!f.Has(t + Rd32(f.p, t + 20), texSize) || !f.Has(t + Rd32(f.p, t + 36), tex4Size) ||
@@ -142,16 +153,24 @@ const char *TextureCheck(const FileView &f, u64 t) {
 
 const char *FileCheck(const FileView &f) {
   if (!f.Has(0, FILE_HEADER)) return "shorter than a 3D file's header";
+  if (!f.Aligned(0, alignof(G3dRes))) return "it doesn't start on a word";
   const u32 sig = Rd32(f.p, 0);
   if (Rd32(f.p, FILE_SIZE_AT) > f.size) return "its size word runs past the member's end";
   const u64 table = Rd16(f.p, 12);
   const u32 blocks = Rd16(f.p, 14);
   if (blocks == 0 || !f.Has(table, 4 * (u64)blocks)) return "its block table is damaged";
-  for (u32 i = 0; i < blocks; i++)
-    if (!f.Has(Rd32(f.p, table + 4 * i), BLOCK_HEADER)) return "a block lies past the file's end";
+  // A block's header lies clear of the file's header and block table: an
+  // upload writes into a texture block, which must not move the blocks.
+  const u64 tableEnd = table + 4 * (u64)blocks;
+  for (u32 i = 0; i < blocks; i++) {
+    const u64 at = Rd32(f.p, table + 4 * i);
+    if (!f.Has(at, BLOCK_HEADER)) return "a block lies past the file's end";
+    if (at < FILE_HEADER || (at < tableEnd && at + TEX_BLOCK_HEADER > table)) return "a block lies in the file's header";
+  }
   const u64 b0 = Rd32(f.p, table);
   if (sig == G3D_SIG_BMD0) {
-    if (!OffsetDictOk(f, b0 + 8, b0, MODEL_HEADER)) return "its model table is damaged";
+    if (!f.Aligned(b0, alignof(G3dModelSet)) || !OffsetDictOk(f, b0 + 8, b0, MODEL_HEADER, alignof(G3dModel)))
+      return "its model table is damaged";
     for (u32 i = 0; i < DictCount(f, b0 + 8); i++)
       if (const char *why = ModelCheck(f, b0 + DictWord(f, b0 + 8, i))) return why;
     return blocks > 1 ? TextureCheck(f, Rd32(f.p, table + 4)) : nullptr;
@@ -159,7 +178,8 @@ const char *FileCheck(const FileView &f) {
   if (sig == G3D_SIG_BTX0) return TextureCheck(f, b0);
   if (sig == G3D_SIG_BCA0 || sig == G3D_SIG_BMA0 || sig == G3D_SIG_BTA0 || sig == G3D_SIG_BVA0 ||
       sig == G3D_SIG_BTP0) {
-    if (!OffsetDictOk(f, b0 + 8, b0, ANIM_HEADER)) return "its animation table is damaged";
+    if (!f.Aligned(b0, alignof(G3dAnimSet)) || !OffsetDictOk(f, b0 + 8, b0, ANIM_HEADER, alignof(G3dAnimHeader)))
+      return "its animation table is damaged";
     return nullptr;
   }
   return nullptr;  // an unknown kind: kept, never interpreted
@@ -167,7 +187,7 @@ const char *FileCheck(const FileView &f) {
 
 u16 KindOf(void *fileData) {
   const G3dRes *r = (const G3dRes *)fileData;
-  switch (r->signature) {
+  switch (Rd32((const u8 *)fileData, 0)) {
   case G3D_SIG_BMD0:
     return QVS_G3dGetTex(r) ? QJL_G3D_RES_KIND_MDL_TEX : QJL_G3D_RES_KIND_MDL;
   case G3D_SIG_BTX0:
@@ -189,6 +209,10 @@ u32 BlockBytes(const void *block) {
 }
 
 bool Valid(const QJL_G3DRes *res) { return res && res->check == QJL_G3D_RES_CHECK; }
+
+// What the file itself says it is: a resource bound to a block under
+// another kind was checked as what it says, not as what it is used as.
+u16 FileKind(const QJL_G3DRes *res) { return KindOf(res->fileData); }
 
 } // namespace
 
@@ -268,7 +292,11 @@ BOOL QJL_G3DResCheckType(const QJL_G3DRes *res, u32 test) {
 
 void *QJL_G3DResGetResData(const QJL_G3DRes *res) { return res->fileData; }
 
+// Only a file that says it holds textures has a texture block: the check
+// looked at no other kind's.
 G3dTextureBlock *QJL_G3DResGetTexData(const QJL_G3DRes *res) {
+  const u16 kind = FileKind(res);
+  if (kind != QJL_G3D_RES_KIND_MDL_TEX && kind != QJL_G3D_RES_KIND_TEX) return nullptr;
   return QVS_G3dGetTex((const G3dRes *)res->fileData);
 }
 
@@ -363,8 +391,10 @@ u32 QJL_G3DResGetPltVRAMHandle(const QJL_G3DRes *res) {
 
 QJL_G3DMdl *QJL_G3DMdlCreate(QJL_G3DRes *mdlRes, u32 modelIndex, QJL_G3DRes *texRes) {
   if (!Valid(mdlRes) || !QJL_G3DResCheckType(mdlRes, QJL_G3D_RES_CHKTYPE_MDL)) return nullptr;
+  const u16 fileKind = FileKind(mdlRes);
+  if (fileKind != QJL_G3D_RES_KIND_MDL && fileKind != QJL_G3D_RES_KIND_MDL_TEX) return nullptr;
   const G3dModelSet *set = QVS_G3dGetMdlSet((const G3dRes *)mdlRes->fileData);
-  if (modelIndex >= set->dict.numEntry) return nullptr;
+  if (modelIndex >= ((const u8 *)set)[offsetof(G3dModelSet, dict) + offsetof(G3dNameDict, numEntry)]) return nullptr;
   G3dModel *model = QVS_G3dGetMdlByIdx(set, modelIndex);
   G3dTextureBlock *tex = Valid(texRes) ? QJL_G3DResGetTexData(texRes) : nullptr;
   QJL_G3DMdl *mdl = (QJL_G3DMdl *)QJL_HeapAlloc(QJL_G3DSysGetHeapID(), sizeof(QJL_G3DMdl), FALSE);
@@ -394,7 +424,7 @@ QVS_G3dRenderObj *QJL_G3DMdlGetEngineModel(const QJL_G3DMdl *mdl) { return mdl->
 // ---------------------------------------------------------------- animations
 
 QJL_G3DAnm *QJL_G3DAnmCreate(QJL_G3DMdl *mdl, QJL_G3DRes *anmRes, u32 anmIndex) {
-  if (!mdl || !Valid(anmRes)) return nullptr;
+  if (!mdl || !Valid(anmRes) || FileKind(anmRes) != QJL_G3D_RES_KIND_ANM) return nullptr;
   void *anim = QVS_G3dGetAnmByIdx((const G3dRes *)anmRes->fileData, anmIndex);
   if (!anim) return nullptr;
   const G3dModel *model = mdl->renderObj->resMdl;

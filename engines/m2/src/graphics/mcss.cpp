@@ -133,8 +133,12 @@ struct Texels {
   u8 *p;
   u32 limit;  // bytes that may be read and written
   u32 rowBytes;
+  s64 Width() const { return 2 * (s64)rowBytes; }
+  s64 Rows() const { return ((s64)limit + rowBytes - 1) / rowBytes; }
+  // A texel left or right of the texture's rows, or past the limit, is
+  // none of its texels.
   bool At(s64 x, s64 y, u64 *byte) const {
-    if (x < 0 || y < 0) return false;
+    if (x < 0 || y < 0 || x >= Width()) return false;
     *byte = (u64)y * rowBytes + (u64)x / 2;
     return *byte < limit;
   }
@@ -150,9 +154,14 @@ struct Texels {
   }
 };
 
+// The first block of a region starting at `from` that reaches texel 0.
+s64 FirstBlock(s64 from, u32 block) { return from < 0 ? -from / block * block : 0; }
+
+// Blocks from the region's corner; only those that meet the texture are
+// visited, so a file's huge width or height costs nothing.
 void MosaicRegion(const Texels &t, s64 s0, s64 t0, s64 w, s64 h, u32 block) {
-  for (s64 by = 0; by < h; by += block)
-    for (s64 bx = 0; bx < w; bx += block) {
+  for (s64 by = FirstBlock(t0, block); by < h && t0 + by < t.Rows(); by += block)
+    for (s64 bx = FirstBlock(s0, block); bx < w && s0 + bx < t.Width(); bx += block) {
       const s64 ex = bx + block < w ? bx + block : w, ey = by + block < h ? by + block : h;
       u32 colour = 0;
       for (s64 y = by; y < ey && !colour; y++)

@@ -187,6 +187,9 @@ static void SetResource(Particle *system, void *file, u32 uploadMode, QJL_TCBMgr
   if (!file) return;
   if (SPLi_TableBytes(file) > (u64)(system->workEnd - system->workCursor)) {
     std::fprintf(stderr, "qzport: particle resource's tables don't fit the system's work block; not used\n");
+    // The file was handed over with the call: refused, it is freed here,
+    // as the system would have freed it; an external one stays the caller's.
+    if (!external) QJL_HeapFree(file);
     return;
   }
   if (external) system->flags |= PARTICLE_RES_EXTERNAL;

@@ -62,6 +62,10 @@ static void ApplyLevel(QJL_TCB *, void *work) {
   setBrightnessForEngine((u32)w->screen, w->level);
 }
 
+// Work records come from the head end of the screen's heap, whatever its
+// id asks for.
+static HeapID WorkHeap(const WipeScreen *s) { return (HeapID)(s->heapId & HEAPID_MASK); }
+
 static u32 Brightness(WipeScreen *s, bool out) {
   BrightnessWork *w = (BrightnessWork *)s->work;
   switch (s->state) {
@@ -71,7 +75,7 @@ static u32 Brightness(WipeScreen *s, bool out) {
       const s32 cover = s->colour == WIPE_WHITE ? COVER : -COVER;
       const s32 start = out ? 0 : cover, end = out ? cover : 0;
       setBrightnessForEngine((u32)s->screen, start);
-      w = (BrightnessWork *)QJL_HeapAlloc((HeapID)s->heapId, sizeof(BrightnessWork), TRUE);
+      w = (BrightnessWork *)QJL_HeapAlloc(WorkHeap(s), sizeof(BrightnessWork), TRUE);
       s->work = w;
       w->remaining = s->stepCount;
       w->framesPerStep = s->framesPerStep;
@@ -127,7 +131,7 @@ static u32 Rect(WipeScreen *s, const WipeRectParam &p, bool out) {
   switch (s->state) {
     case WIPE_SETUP: {
       Wipe_SetBackdropColor(s->colour);
-      w = (RectWork *)QJL_HeapAlloc((HeapID)s->heapId, sizeof(RectWork), TRUE);
+      w = (RectWork *)QJL_HeapAlloc(WorkHeap(s), sizeof(RectWork), TRUE);
       s->work = w;
       for (u32 i = 0; i < 4; i++) {
         w->current[i] = p.start[i] * FRAC;

@@ -36,6 +36,7 @@ static void ReadAt(QJL_MsgData *m, u32 offset, u32 size, void *buffer) {
 // fit the member or the buffer loads nothing.
 static void LoadBlock(QJL_MsgData *m) {
   m->blockBytes = 0;
+  if (LangCount(m) == 0) return;  // no offset table to read
   if (!m->arcHandle) {
     m->block = m->header + LangOffset(m, m->language);
     m->blockBytes = Get32(m->block);

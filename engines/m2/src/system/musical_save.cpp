@@ -120,11 +120,13 @@ void MusicalDist_InitBlock(void *) {}
 static u32 Get32(const u8 *p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
 
 // Whether a message file image of `size` bytes holds all its language
-// blocks: the in-memory reader trusts the image's own numbers.
+// blocks: the in-memory reader trusts the image's own numbers. One without
+// a language is no message file (the reader would take the first
+// language's offset from past its table).
 static bool MessageFileFits(const u8 *image, u32 size) {
   if (size < MSG_HEADER) return false;
   const u32 languages = (u32)(image[0] | image[1] << 8);
-  if ((u64)MSG_HEADER + 4ull * languages > size) return false;
+  if (languages == 0 || (u64)MSG_HEADER + 4ull * languages > size) return false;
   for (u32 l = 0; l < languages; l++) {
     const u32 at = Get32(image + MSG_HEADER + 4 * l);
     if ((u64)at + 4 > size || (u64)at + Get32(image + at) > size) return false;

@@ -2,6 +2,7 @@
 // form, and the volume (or the player's recording) of each cry.
 #include "m2/vosk_voice.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -111,12 +112,15 @@ BOOL VoskVoice_ReadFirstWave(const u8 *file, u32 size, u32 *samplesAt, s32 *coun
   u16 waveRate, timer;
   std::memcpy(&waveRate, file + first + 2, 2);
   std::memcpy(&timer, file + first + 4, 2);
-  // A rate or timer of 0 names no speed.
+  // A rate or timer of 0 names no speed, nor does a quotient past the
+  // channel's signed 32-bit speed (a rate times timer below 256).
   if (waveRate == 0 || timer == 0) return FALSE;
+  const u64 quotient = kSpeedNumerator / waveRate / timer;
+  if (quotient > (u64)INT32_MAX) return FALSE;
   *samplesAt = first + WAVE_HEADER_SIZE;
   *count = (s32)(size - first - WAVE_HEADER_SIZE);
   *rate = waveRate;
-  *speed = (s32)(kSpeedNumerator / waveRate / timer);
+  *speed = (s32)quotient;
   return TRUE;
 }
 

@@ -41,12 +41,15 @@ void Reset(G2dAnimController *c, s32 *budget) {
   Tick(c, 0, budget);
 }
 
-// Steps over a sequence whose frames all last 0 frames are bounded by one
-// pass per tick; any other sequence runs out of time by itself.
+// Steps over a sequence whose looped frames (the loop start's on, which a
+// loop or a ping-pong replays) all last 0 frames are bounded by one pass
+// over the sequence and two over the loop per tick, so the resets that
+// restart the loop stay few; any other sequence runs out of time by itself.
 s32 Budget(const G2dAnimController *c) {
   const G2dAnimSequence *s = c->pAnimSequence;
-  if (QVS_G2dCalcAnimSequenceTotalVideoFrames(s) != 0) return -1;
-  return 2 * (s32)s->numFrames;
+  for (u32 i = s->loopStartFrameIdx; i < s->numFrames; i++)
+    if (s->pAnmFrameArray[i].frames != 0) return -1;
+  return (s32)s->numFrames + 2 * (s32)(s->numFrames - s->loopStartFrameIdx);
 }
 
 BOOL Tick(G2dAnimController *c, FX_fx32 frames, s32 *budget) {

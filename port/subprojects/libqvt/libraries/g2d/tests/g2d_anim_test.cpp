@@ -119,6 +119,13 @@ TEST(G2dAnimCtrl, AnAllZeroLoopingSequenceStaysPut) {
   QVS_G2dBindAnimCtrl(&c, &p.seq);
   QVS_G2dTickAnimCtrl(&c, 4096);
   EXPECT_LT(QVS_G2dGetAnimCtrlCurrentFrame(&c), 2);
+  // A shown frame before the loop does not make the loop's empty frames
+  // safe: they are stepped within the same bound.
+  SeqFix r({5, 0, 0}, G2D_ANIMPLAY_FORWARD_LOOP, 1);
+  QVS_G2dBindAnimCtrl(&c, &r.seq);
+  QVS_G2dTickAnimCtrl(&c, 5 * 4096);
+  EXPECT_TRUE(c.bActive);
+  EXPECT_GE(QVS_G2dGetAnimCtrlCurrentFrame(&c), 1);
 }
 
 TEST(G2dAnimCtrl, SetFrameAndFrameCallbacks) {
