@@ -55,7 +55,9 @@ void Idler(void *) {
 TEST_F(StopThreads, EndsMachineThreadsAtTheirSleepAndGivesUpOnAStuckOne) {
   OS_InitThread();
   OS_InitMessageQueue(&sQueue, sSlots, 2);
-  Rec early, sleeper, stuck;
+  // Static: the records stay in the thread list past the case's body, until
+  // its tear-down takes them out.
+  static Rec early, sleeper, stuck;
   Create(early, Idler, nullptr, "before the snapshot");
   SIM_OsMarkSnapshot();
 
