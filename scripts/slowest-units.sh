@@ -25,8 +25,7 @@ printf '%s\n' "$units" | awk -F'\t' '
     if (o ~ /^tools\//) return "tools"
     return "product"
   }
-  { split($2, p, "/"); top = p[1]; if (top == "port" && p[2] == "subprojects") top = "port/subprojects"
-    else if (top == "port" || top == "engines") top = top "/" p[2]
+  { split($2, p, "/"); top = p[1]; if (top == "port" || top == "engines") top = top "/" p[2]
     f[top] += $1; k[kind($2)] += $1; all += $1 }
   END {
     printf "Compile time per folder (seconds, %.0f in all):\n", all

@@ -2,7 +2,7 @@
 """Writes the Shift-JIS <-> UTF-16 tables of the SDK's string library.
 
 Run once; the output is checked in:
-    tools/sjis/gen_sjis_tables.py port/subprojects/libqvt/libraries/std/std_sjis_tables.cpp
+    tools/sjis/gen_sjis_tables.py port/sdk/std/std_sjis_tables.cpp
 
 Forward table: one row of 192 entries (trail bytes 0x40-0xFF) for each lead
 byte 0x81-0x9F and 0xE0-0xFC, as code page 932 maps them (Python's "cp932"

@@ -1,4 +1,4 @@
-#include "m1/m1_offline.h"
+#include "nonmatching/m1_offline.h"
 
 #include <cstring>
 #include <string>

@@ -4,7 +4,7 @@
 // forward to it. State that only engine M1 keeps lives here, per copy.
 #include <cstring>
 
-#include "m1/m1_offline.h"
+#include "nonmatching/m1_offline.h"
 #include "base/machine_mem.h"
 #include "os/os_system.h"
 #include "xnc/xnc_offline.h"
