@@ -40,8 +40,22 @@ endif()
 # into the product libraries, which keep their flags, and spend their time
 # there. A debug build stays at -O0.
 set(QZ_TEST_COMPILE_OPTIONS -g1 $<$<NOT:$<CONFIG:Debug>>:-O1>)
+#
+# A test program's units compile in batches of eight, one compilation each
+# (CMake's unity build): what a unit costs is mostly the framework's and the
+# standard library's templates and inline functions, made once per batch
+# instead of once per file, and the precompiled header, loaded once. A batch
+# is one translation unit, so the names a test file declares outside any
+# namespace of its own meet those of the others: a file whose names clash
+# puts its whole body in a namespace named after it, and a file that
+# defines a macro undefines it at its end.
+set(QZ_TEST_UNITY_BATCH 8 CACHE STRING "Test units compiled together as one (0: each alone)")
 function(qz_test_executable target)
   target_compile_options(${target} PRIVATE ${QZ_TEST_COMPILE_OPTIONS})
+  if(QZ_TEST_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QZ_TEST_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   qz_machine_executable(${target})
 endfunction()
 
