@@ -21,6 +21,8 @@
 #include "fake_frontend.h"
 #include "sim/src/frontend/pace.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace diag_rec_test {
 namespace {
 struct Chunk {
   std::string tag;
@@ -258,3 +260,4 @@ TEST_F(DiagRec, TheEndAtAPresentWritesOnItsOwnThreadAndAQuitWaitsForIt) {
   EXPECT_EQ(c.size(), 22u);
 }
 }  // namespace
+}  // namespace diag_rec_test

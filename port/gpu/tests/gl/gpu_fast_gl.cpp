@@ -21,6 +21,8 @@
 #include "gl_context.h"
 #include "raster_scenes.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gpu_fast_gl {
 namespace {
 
 using namespace gpuscenes;
@@ -284,3 +286,4 @@ TEST_F(GpuFastGl, AFilteredProgramThatDoesNotBuildIsSaidOnce) {
   gpu_destroy(g);
 }
 }  // namespace
+}  // namespace gpu_fast_gl

@@ -24,6 +24,8 @@
 #include "gl_context.h"
 #include "raster_scenes.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gpu_raster_gl {
 namespace {
 
 using vcstates::Gx;
@@ -834,3 +836,4 @@ TEST_F(GpuRaster, TheMemoKeepsPicturesExact) {
     }
   }
 }
+}  // namespace gpu_raster_gl

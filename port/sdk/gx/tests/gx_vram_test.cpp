@@ -7,6 +7,8 @@
 #include "gx/gx_vram.h"
 #include "os/os_init.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gx_vram_test {
 namespace {
 
 class GxVram : public MachineMemoryTest {};
@@ -316,3 +318,4 @@ TEST_F(GxVram, UnmovedBankKeepsItsArea) {
 }
 
 }  // namespace
+}  // namespace gx_vram_test

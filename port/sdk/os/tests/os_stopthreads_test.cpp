@@ -12,6 +12,8 @@
 #include "testsupport/seen.h"
 #include "thread_list.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace os_stopthreads_test {
 namespace {
 
 using StopThreads = KeepsThreadList;
@@ -104,3 +106,4 @@ TEST_F(StopThreads, EndsMachineThreadsAtTheirSleepAndGivesUpOnAStuckOne) {
 }
 
 }  // namespace
+}  // namespace os_stopthreads_test

@@ -20,6 +20,8 @@
 
 using namespace vcstates;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace vcore3d_test {
 namespace {
 
 u32 six(u32 c) { return (c & 0x1F) << 1 | ((c >> 5) & 0x1F) << 9 | ((c >> 10) & 0x1F) << 17; }
@@ -936,3 +938,4 @@ TEST(Vcore3dEndToEnd, FixtureScenes) {
     EXPECT_EQ(px(c.get(), 80, 50), rgb6(2 * 11 + 1, 2 * 6 + 1, 0)) << "column 88, row 50";
   }
 }
+}  // namespace vcore3d_test
