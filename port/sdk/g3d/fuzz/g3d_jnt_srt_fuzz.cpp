@@ -3,8 +3,8 @@
 // is copied into a block of exactly its size, so a read past it is one past
 // the block). Byte 0 picks the kind and the node's rest flags, byte 1 the
 // frame. A joint member is the rest of the input; a texture SRT member is a
-// valid header and dictionary of one material whose entry's ten words, and
-// the sample data after them, are the rest of the input.
+// valid header and dictionary of one material whose entry's ten words are
+// the next 40 bytes of the input, the sample data the rest after it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,20 +28,17 @@ struct Fixture {
   }
 };
 
-void Put16(std::vector<u8> &b, size_t at, u16 v) { std::memcpy(&b[at], &v, 2); }
-
 // The texture SRT member: 'M', the dictionary at 8 with one 40-byte entry
-// for "skin", then the input.
+// for "skin" holding the input's first 40 bytes, then the rest of the input.
 std::vector<u8> SrtMember(const uint8_t *data, size_t size) {
   std::vector<u8> b(8, 0);
   b[0] = 'M';
-  g3dfix::Bytes d = g3dfix::Dict({"skin"}, 40, {});
+  const g3dfix::Bytes d = g3dfix::Dict({"skin"}, 40, {});
   const u16 ofs = (u16)(d[6] | d[7] << 8);
-  const size_t entry = 8 + ofs + 4;
   b.insert(b.end(), d.begin(), d.end());
-  b.resize(entry, 0);
-  b.insert(b.end(), data, data + size);
-  Put16(b, 8 + ofs, 40);  // the entry size, as the dictionary gives it
+  const size_t head = size < 40 ? size : 40;
+  if (head) std::memcpy(&b[8 + ofs + 4], data, head);
+  b.insert(b.end(), data + head, data + size);
   return b;
 }
 
@@ -53,10 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const bool joint = !(data[0] & 1);
   const u32 frame = data[1];
   std::vector<u8> bytes = joint ? std::vector<u8>(data + 2, data + size) : SrtMember(data + 2, size - 2);
+  if (bytes.empty()) return 0;  // a length of 0 records nothing
   // The member in a block of its own size, so that the sanitizer sees a
   // read past its end.
-  std::unique_ptr<u8[]> member(new u8[bytes.size() ? bytes.size() : 1]);
-  if (!bytes.empty()) std::memcpy(member.get(), bytes.data(), bytes.size());
+  std::unique_ptr<u8[]> member(new u8[bytes.size()]);
+  std::memcpy(member.get(), bytes.data(), bytes.size());
   QVS_G3dAnmSetMemberLength(member.get(), (u32)bytes.size());
   alignas(8) u8 store[48 + 2 * 256] = {};
   QVS_G3dAnmObj *anm = (QVS_G3dAnmObj *)store;
