@@ -74,15 +74,20 @@ int LC_ListBackups(const LC_Game *row, LC_Backup *out, int max) {
   return n;
 }
 
-static void Prune(const LC_Game *row) {
+// `made` is the copy just written, if any: it stays whatever the time in its
+// name (a clock set back would otherwise make it the oldest) and counts as
+// the newest copy before a change.
+static void Prune(const LC_Game *row, const char *made = nullptr) {
   static LC_Backup sList[kListMax];
   static bool sKeep[kListMax];
   const int n = LC_ListBackups(row, sList, kListMax);
   const time_t now = Now();
   int befores = 0;
+  for (int i = 0; i < n; i++)
+    if (made && sList[i].kind == 0 && std::strcmp(sList[i].name, made) == 0) befores = 1;
   for (int i = 0; i < n; i++) {
     const LC_Backup &b = sList[i];
-    if (b.kind == 2) {
+    if (b.kind == 2 || (made && std::strcmp(b.name, made) == 0)) {
       sKeep[i] = true;
     } else if (b.kind == 0) {
       sKeep[i] = ++befores <= kBeforesKept;
@@ -131,7 +136,8 @@ static int Backup(const LC_Game *row, const char *suffix, char *message, size_t 
     return -1;
   }
   std::fprintf(stderr, "qzport: launcher: backup %s\n", path);
-  Prune(row);
+  const char *slash = std::strrchr(path, '/');
+  Prune(row, slash ? slash + 1 : path);
   return 0;
 }
 

@@ -284,6 +284,7 @@ struct Window {
 
 struct WalkState {
   RomWalk *walk;
+  u8 said[32];  // left-out entries logged in this walk, by kind
   Window windows[2];  // the name table's, the allocation table's
 };
 
@@ -307,8 +308,18 @@ bool TableRead(void *ctx, int table, u64 offset, void *out, size_t n) {
 const char *What(const SIM_RomTreeEntry &e) { return e.isDir ? "the directory" : "the file"; }
 
 // The walk's entries to the launcher's callback; what is left out is logged.
+// Each kind of left-out entry is logged for its first 16 entries of a walk
+// only: a damaged image can list the same fault for thousands of entries
+// (the walk's count of entries that failed still counts them all).
 int Visit(void *ctx, const SIM_RomTreeEntry &e) {
-  RomWalk *w = ((WalkState *)ctx)->walk;
+  enum { kSaidMax = 16 };
+  WalkState *st = (WalkState *)ctx;
+  RomWalk *w = st->walk;
+  if (e.event != SIM_ROMTREE_FILE && e.event != SIM_ROMTREE_DIR && e.event != SIM_ROMTREE_DIR_END) {
+    u8 &said = st->said[(u32)e.event & 31];
+    if (said >= kSaidMax) return 0;
+    said++;
+  }
   switch (e.event) {
     case SIM_ROMTREE_FILE: return w->callback(w, e.path, 0, e.start, e.end, e.depth) < 0 ? -1 : 0;
     case SIM_ROMTREE_DIR: return w->callback(w, e.path, 1, 0, 0, e.depth);
@@ -356,6 +367,7 @@ int Walk_(RomWalk *walk, const char *romPath) {
   walk->romSize = RegularSize(walk->rom);
   static WalkState s;  // one walk at a time (the copy buffer is shared too)
   s.walk = walk;
+  std::memset(s.said, 0, sizeof s.said);
   s.windows[0].len = s.windows[1].len = 0;
   const SIM_RomTreeSource source{TableRead, &s, Read32(walk->rom, 64), Read32(walk->rom, 68), Read32(walk->rom, 72)};
   int r = -1;

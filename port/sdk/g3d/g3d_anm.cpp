@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "g3d/g3d_draw.h"
 #include "g3d/g3d_draw_i.h"
+#include "g3d/g3d_member.h"
 
 extern "C" {
 QZ_MACHDATA u8 QVS_COMPACT_ROT_LUT_CA[48];
@@ -15,8 +16,6 @@ using namespace g3di;
 
 namespace {
 
-const u8 *B(const void *p) { return (const u8 *)p; }
-
 void ClearMap(QVS_G3dAnmObj *anm, u32 n) {
   anm->numMapData = (u8)n;
   std::memset(anm->mapData, 0, n * sizeof(u16));
@@ -25,7 +24,7 @@ void ClearMap(QVS_G3dAnmObj *anm, u32 n) {
 // ---- joint animations ----
 
 struct Jnt {
-  const u8 *a;
+  g3dm::Member a;  // the animation member, read within its length
   u32 numFrame, flags;
   u32 c, f, frame;
   bool interp;
@@ -62,9 +61,9 @@ Lerp LerpOf(const Jnt &j, const Track &t) {
 
 // A translation (pair 0) or one member of a scale pair.
 s32 Sample(const Jnt &j, const Track &t, bool pair, u32 member, u32 k) {
-  const u8 *s = j.a + t.ofs;
-  if (t.is16()) return G3dRdS16(s + (pair ? 4 * k + 2 * member : 2 * k));
-  return (s32)G3dRd32(s + (pair ? 8 * k + 4 * member : 4 * k));
+  const u64 s = t.ofs;
+  if (t.is16()) return j.a.RdS16(s + (pair ? 4 * (u64)k + 2 * member : 2 * (u64)k));
+  return (s32)j.a.Rd32(s + (pair ? 8 * (u64)k + 4 * member : 4 * (u64)k));
 }
 
 s32 Value(const Jnt &j, const Track &t, bool pair, u32 member) {
@@ -85,12 +84,12 @@ s32 Value(const Jnt &j, const Track &t, bool pair, u32 member) {
 }
 
 // A rotation index into the pivot or the row table; true for the row table.
-bool DecodeRot(const u8 *a, u32 idx, MTX_Mtx33 *m) {
+bool DecodeRot(const g3dm::Member &a, u32 idx, MTX_Mtx33 *m) {
   std::memset(m, 0, sizeof *m);
   if (idx & 0x8000) {
-    const u8 *e = a + G3dRd32(a + 12) + 6 * (idx & 0x7FFF);
-    const u32 info = G3dRd16(e);
-    const FX_fx32 A = G3dRdS16(e + 2), Bv = G3dRdS16(e + 4);
+    const u64 e = (u64)a.Rd32(12) + 6 * (u64)(idx & 0x7FFF);
+    const u32 info = a.Rd16(e);
+    const FX_fx32 A = a.RdS16(e + 2), Bv = a.RdS16(e + 4);
     const u32 pivot = info & 15;
     if (pivot < 9) {
       m->a[pivot] = (info & 0x10) ? -4096 : 4096;
@@ -101,9 +100,9 @@ bool DecodeRot(const u8 *a, u32 idx, MTX_Mtx33 *m) {
     }
     return false;
   }
-  const u8 *e = a + G3dRd32(a + 16) + 10 * idx;
+  const u64 e = (u64)a.Rd32(16) + 10 * (u64)idx;
   s16 p[5];
-  for (int i = 0; i < 5; i++) p[i] = G3dRdS16(e + 2 * i);
+  for (int i = 0; i < 5; i++) p[i] = a.RdS16(e + 2 * i);
   m->m[0][0] = p[0] >> 3;
   m->m[0][1] = p[1] >> 3;
   m->m[0][2] = p[2] >> 3;
@@ -164,7 +163,7 @@ void Mix(MTX_Mtx33 &out, const MTX_Mtx33 &a, bool ra, const MTX_Mtx33 &b, bool r
 }
 
 void RotTrack(const Jnt &j, const Track &t, MTX_Mtx33 *out) {
-  auto idx = [&](u32 k) { return (u32)G3dRd16(j.a + t.ofs + 2 * k); };
+  auto idx = [&](u32 k) { return (u32)j.a.Rd16((u64)t.ofs + 2 * (u64)k); };
   MTX_Mtx33 ra, rb;
   const u32 c = j.c, st = t.step(), last = t.last();
   if (!j.interp) {
@@ -198,20 +197,20 @@ extern "C" {
 
 void QVSi_G3dAnmObjInitVsBca(QVS_G3dAnmObj *anm, void *resAnm, const G3dModel *mdl) {
   anm->funcAnm = (QVS_G3dFuncAnm)QVS_G3dFuncAnmJntVsBcaDefault;
-  const u32 nodes = mdl->info.numNode, tracks = G3dRd16(B(resAnm) + 6);
+  const g3dm::Member a(resAnm, "joint animation");
+  const u32 nodes = mdl->info.numNode, tracks = a.Rd16(6);
   ClearMap(anm, nodes);
   // More tracks than nodes: the map ends at the model's node count.
   for (u32 i = 0; i < tracks && i < nodes; i++) {
-    const u8 *tag = B(resAnm) + G3dRd16(B(resAnm) + 20 + 2 * i);
-    anm->mapData[i] = (u16)(tag[3] | QVS_G3DANMOBJ_MAPDATA_EXIST);
+    const u64 tag = a.Rd16(20 + 2 * (u64)i);
+    anm->mapData[i] = (u16)(a.Rd8(tag + 3) | QVS_G3DANMOBJ_MAPDATA_EXIST);
   }
 }
 
 void QVSi_G3dAnmCalcVsBca(G3dJointResult *res, const QVS_G3dAnmObj *anm, u32 track) {
-  Jnt j;
-  j.a = B(anm->resAnm);
-  j.numFrame = G3dRd16(j.a + 4);
-  j.flags = G3dRd32(j.a + 8);
+  Jnt j{g3dm::Member(anm->resAnm, "joint animation"), 0, 0, 0, 0, 0, false};
+  j.numFrame = j.a.Rd16(4);
+  j.flags = j.a.Rd32(8);
   s32 frame = anm->frame;
   const s32 top = (s32)(j.numFrame << 12) - 1;
   if (frame > top) frame = top;
@@ -225,14 +224,14 @@ void QVSi_G3dAnmCalcVsBca(G3dJointResult *res, const QVS_G3dAnmObj *anm, u32 tra
   const FX_fx32 zero[6] = {};
   res->flag = 0;
   // A track the animation does not have counts as not animated.
-  if (track >= G3dRd16(j.a + 6)) {
+  if (track >= j.a.Rd16(6)) {
     res->flag = G3D_JNTRES_SCALE_ONE | G3D_JNTRES_ROT_ZERO | G3D_JNTRES_TRANS_ZERO;
     rs->funcJntScale(res, zero, cmd, 4);
     return;
   }
-  const u8 *tag = j.a + G3dRd16(j.a + 20 + 2 * track);
-  const u32 tf = G3dRd32(tag);
-  const u8 *p = tag + 4;
+  const u64 tag = j.a.Rd16(20 + 2 * (u64)track);
+  const u32 tf = j.a.Rd32(tag);
+  u64 p = tag + 4;
   if (tf & 1) {
     res->flag = G3D_JNTRES_SCALE_ONE | G3D_JNTRES_ROT_ZERO | G3D_JNTRES_TRANS_ZERO;
     rs->funcJntScale(res, zero, cmd, 4);
@@ -249,10 +248,10 @@ void QVSi_G3dAnmCalcVsBca(G3dJointResult *res, const QVS_G3dAnmObj *anm, u32 tra
     FX_fx32 *t = &res->trans.x;
     for (int i = 0; i < 3; i++) {
       if (tf & (8u << i)) {
-        t[i] = (FX_fx32)G3dRd32(p);
+        t[i] = (FX_fx32)j.a.Rd32(p);
         p += 4;
       } else {
-        t[i] = Value(j, {G3dRd32(p), G3dRd32(p + 4)}, false, 0);
+        t[i] = Value(j, {j.a.Rd32(p), j.a.Rd32(p + 4)}, false, 0);
         p += 8;
       }
     }
@@ -264,11 +263,11 @@ void QVSi_G3dAnmCalcVsBca(G3dJointResult *res, const QVS_G3dAnmObj *anm, u32 tra
     if (nd) RestParts(nd, res, QVS_COMPACT_ROT_LUT_CA, 2);
     else res->flag |= G3D_JNTRES_ROT_ZERO;
   } else if (tf & 0x100) {
-    const bool row = DecodeRot(j.a, G3dRd32(p) & 0xFFFF, &res->rot);
+    const bool row = DecodeRot(j.a, j.a.Rd32(p) & 0xFFFF, &res->rot);
     if (row) Cross32(res->rot);
     p += 4;
   } else {
-    RotTrack(j, {G3dRd32(p), G3dRd32(p + 4)}, &res->rot);
+    RotTrack(j, {j.a.Rd32(p), j.a.Rd32(p + 4)}, &res->rot);
     p += 8;
   }
   // Scale.
@@ -285,10 +284,10 @@ void QVSi_G3dAnmCalcVsBca(G3dJointResult *res, const QVS_G3dAnmObj *anm, u32 tra
   } else {
     for (int i = 0; i < 3; i++) {
       if (tf & (0x800u << i)) {
-        sc[i] = (FX_fx32)G3dRd32(p);
-        sc[3 + i] = (FX_fx32)G3dRd32(p + 4);
+        sc[i] = (FX_fx32)j.a.Rd32(p);
+        sc[3 + i] = (FX_fx32)j.a.Rd32(p + 4);
       } else {
-        const Track t{G3dRd32(p), G3dRd32(p + 4)};
+        const Track t{j.a.Rd32(p), j.a.Rd32(p + 4)};
         sc[i] = Value(j, t, true, 0);
         sc[3 + i] = Value(j, t, true, 1);
       }

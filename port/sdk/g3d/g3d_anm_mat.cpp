@@ -5,6 +5,7 @@
 
 #include "g3d/g3d_draw.h"
 #include "g3d/g3d_draw_i.h"
+#include "g3d/g3d_member.h"
 
 using namespace g3di;
 
@@ -52,23 +53,24 @@ u32 ColourChannel(const u8 *a, u32 w, u32 c, bool alpha) {
 
 // One texture SRT channel (info, value or offset) at frame c; rotation packs
 // sine and cosine in one word.
-u32 SrtChannel(const u8 *a, const u8 *pair, u32 c, bool rot) {
-  const u32 info = G3dRd32(pair), w1 = G3dRd32(pair + 4);
+u32 SrtChannel(const g3dm::Member &a, u64 pair, u32 c, bool rot) {
+  const u32 info = a.Rd32(pair), w1 = a.Rd32(pair + 4);
   if (info & (1u << 29)) return w1;
-  const u8 *s = a + w1;
+  const u64 s = w1;
   const u32 last = info & 0xFFFF;
   const bool fx16 = (info >> 28) & 1;
   if (rot) {
     auto half = [](u32 w, int i) { return (s32)(s16)(w >> (16 * i)); };
     auto pack = [](s32 lo, s32 hi) { return ((u32)hi << 16) | ((u32)lo & 0xFFFF); };
-    return Stepped(StepOf(info), c, last, [&](u32 k) { return G3dRd32(s + 4 * k); },
+    return Stepped(StepOf(info), c, last, [&](u32 k) { return a.Rd32(s + 4 * (u64)k); },
                    [&](u32 x, u32 y) { return pack((half(x, 0) + half(y, 0)) >> 1, (half(x, 1) + half(y, 1)) >> 1); },
                    [&](u32 x, u32 y) {
                      return pack((3 * half(x, 0) + half(y, 0)) >> 2, (3 * half(x, 1) + half(y, 1)) >> 2);
                    });
   }
   return (u32)Stepped(
-      StepOf(info), c, last, [&](u32 k) { return fx16 ? (s32)G3dRdS16(s + 2 * k) : (s32)G3dRd32(s + 4 * k); },
+      StepOf(info), c, last,
+      [&](u32 k) { return fx16 ? (s32)a.RdS16(s + 2 * (u64)k) : (s32)a.Rd32(s + 4 * (u64)k); },
       [](s32 x, s32 y) { return (s32)(((s64)x + y) >> 1); }, [](s32 x, s32 y) { return (s32)((3 * (s64)x + y) >> 2); });
 }
 
@@ -113,13 +115,15 @@ void QVSi_G3dAnmCalcVsBma(G3dMaterialResult *r, const QVS_G3dAnmObj *anm, u32 en
 }
 
 void QVSi_G3dAnmCalcVsBta(G3dMaterialResult *r, const QVS_G3dAnmObj *anm, u32 entry) {
-  const u8 *a = B(anm->resAnm);
-  const u8 *e = (const u8 *)QVS_G3dGetResDataByIdx(MatDict(a), entry);
-  if (!e) return;
+  const g3dm::Member a(anm->resAnm, "texture SRT animation");
+  const u8 *e = (const u8 *)QVS_G3dGetResDataByIdx(MatDict(a.Base()), entry);
+  // The entry's five channel pairs lie in the member.
+  if (!e || e < a.Base() || !a.Has(a.At(e), 40)) return;
+  const u64 at = a.At(e);
   const u32 c = Frame(anm);
-  const s32 sS = (s32)SrtChannel(a, e, c, false), sT = (s32)SrtChannel(a, e + 8, c, false);
-  const u32 rot = SrtChannel(a, e + 16, c, true);
-  const s32 tS = (s32)SrtChannel(a, e + 24, c, false), tT = (s32)SrtChannel(a, e + 32, c, false);
+  const s32 sS = (s32)SrtChannel(a, at, c, false), sT = (s32)SrtChannel(a, at + 8, c, false);
+  const u32 rot = SrtChannel(a, at + 16, c, true);
+  const s32 tS = (s32)SrtChannel(a, at + 24, c, false), tT = (s32)SrtChannel(a, at + 32, c, false);
   if (tS || tT) {
     r->transS = tS;
     r->transT = tT;

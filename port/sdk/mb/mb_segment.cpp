@@ -161,7 +161,8 @@ BOOL ReadProgram(FS_File *file, u8 *buffer, u32 length, bool running) {
   }
   const Header h = Fields(buffer);
   BOOL ok = FALSE;
-  if (Sound(h, fileLen > p ? fileLen - p : 0)) {
+  // A header the length refuses is refused here too: one answer for both.
+  if (Length(h, fileLen > p ? fileLen - p : 0) != 0) {
     const u64 a = UsedSize(buffer);
     if (r >= 136) {
       ReadAt(file, p + a, buffer + 352, 136);  // an early end leaves the record unfilled

@@ -260,6 +260,9 @@ int QVSi_SndArcLoadWaveArc(int waveArcNo, u32 flags, QVS_SndHeap heap, BOOL reg,
 int QVSi_SndArcLoadSeqArc(int seqArcNo, u32 flags, QVS_SndHeap heap, BOOL reg, void **outSeqArc);
 int QVSi_SndArcLoadGroup(int groupNo, QVS_SndHeap heap);
 void *QVSi_SndArcLoadFile(u32 fileId, QVS_SndHeapDisposeCallback callback, void *archive, u32 id, QVS_SndHeap heap);
+// Drops what the loader knew of the blocks in [start, end): a heap made there
+// anew holds none of them.
+void QVSi_SndLoaderForget(const void *start, const void *end);
 
 // Sound heaps.
 QVS_SndHeap QVS_SndHeapCreate(void *start, u32 size);

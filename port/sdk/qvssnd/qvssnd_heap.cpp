@@ -48,6 +48,7 @@ QVS_SndHeap QVS_SndHeapCreate(void *start, u32 size) {
   const uintptr_t at = (begin + 3) & ~(uintptr_t)3;
   if (end < at || end - at < QVS_SND_HEAP_RECORD) return nullptr;
   auto *heap = (QVS_SndHeap)at;
+  QVSi_SndLoaderForget((const void *)at, (const void *)end);
   FndHeapHandle frm = QVS_FndCreateFrmHeapEx((u8 *)at + QVS_SND_HEAP_RECORD, (u32)(end - at - QVS_SND_HEAP_RECORD), 0);
   if (!frm) return nullptr;
   QVS_FndInitList(&heap->sections, offsetof(QVS_SndHeapSection, link));

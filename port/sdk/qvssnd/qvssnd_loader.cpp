@@ -1,6 +1,7 @@
 // Loading sequences, banks, wave archives and groups of the current archive
 // into a sound heap, in the order they depend on each other, and telling the
 // driver to forget them when their memory is freed.
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -28,6 +29,54 @@ enum : u32 {
 
 QZ_MACHBSS u8 sWaveArcHeader[ARC_HEADER];
 
+enum Kind : u8 { NONE, SEQ, BANK, WAVEARC, SEQARC, WAVETABLE };
+
+// The blocks this loader made and the kind each holds: a member file that
+// an archive names as two kinds (a wave archive that is also a bank, say)
+// is used as the kind it was loaded as and refused as the other, so that
+// no clean-up walks links the loader never wrote.
+enum { MADE_MAX = 2048 };
+struct Made {
+  const void *block;
+  Kind kind;
+};
+QZ_MACHBSS Made sMade[MADE_MAX];
+QZ_MACHBSS bool sMadeFullSaid;
+
+Kind KindOf(const void *block) {
+  for (const Made &m : sMade)
+    if (m.block == block) return m.kind;
+  return NONE;
+}
+
+void Remember(const void *block, Kind kind) {
+  for (Made &m : sMade)
+    if (!m.block) {
+      m = Made{block, kind};
+      return;
+    }
+  if (!sMadeFullSaid) {
+    sMadeFullSaid = true;
+    std::fprintf(stderr, "audio: more than %d sound files loaded at once; their kinds are no longer checked\n",
+                 (int)MADE_MAX);
+  }
+}
+
+void Forget(const void *block) {
+  for (Made &m : sMade)
+    if (m.block == block) m = Made{};
+}
+
+// A recorded file used as `kind`: the loader's own blocks only as the kind
+// they were loaded as; memory the game recorded itself as it says.
+void *Reuse(const void *recorded, Kind kind) {
+  const Kind k = KindOf(recorded);
+  return k == NONE || k == kind ? (void *)recorded : nullptr;
+}
+
+// A table of `count` words at `at` lies inside a member of `size` bytes.
+bool TableFits(u32 size, u32 at, u32 count) { return size >= at && count <= (size - at) / 4; }
+
 // Links in a block come from nothing the file said.
 void ClearBankLinks(u8 *bank, u32 blockSize) {
   if (blockSize > BANK_LINKS) std::memset(bank + BANK_LINKS, 0, (blockSize < BANK_LINKS_END ? blockSize : BANK_LINKS_END) - BANK_LINKS);
@@ -35,6 +84,7 @@ void ClearBankLinks(u8 *bank, u32 blockSize) {
 void ClearArcHead(u8 *arc) { std::memset(arc + ARC_HEAD, 0, 8); }
 
 void DisposeCallback(void *block, void *archive, u32 fileId) {
+  Forget(block);
   if (!archive) return;
   OSIntrMode e = OS_DisableInterrupts();
   QVS_SndArc *old = QVS_SndArcSetCurrent((QVS_SndArc *)archive);
@@ -100,13 +150,11 @@ u8 *LoadInto(u32 fileId, QVS_SndHeapDisposeCallback callback, void *archive, u32
   return b;
 }
 
-enum Kind { SEQ, BANK, WAVEARC, SEQARC };
-
 // A whole file of a kind, from memory when it is recorded; registered loads
 // are recorded. A failed bank or wave archive read still gets empty links.
 void *LoadWhole(Kind kind, u32 fileId, QVS_SndHeap heap, BOOL reg) {
-  if (void *a = QVS_SndArcGetFileAddress(fileId)) return a;
-  static QVS_SndHeapDisposeCallback const kCallbacks[] = {SeqDisposeCallback, BankDisposeCallback,
+  if (void *a = QVS_SndArcGetFileAddress(fileId)) return Reuse(a, kind);
+  static QVS_SndHeapDisposeCallback const kCallbacks[] = {nullptr, SeqDisposeCallback, BankDisposeCallback,
                                                           WaveArcDisposeCallback, SeqDisposeCallback};
   QVS_SndArc *arc = reg ? QVS_SndArcGetCurrent() : nullptr;
   u32 blockSize = 0;
@@ -115,6 +163,7 @@ void *LoadWhole(Kind kind, u32 fileId, QVS_SndHeap heap, BOOL reg) {
   if (!b) return nullptr;
   if (kind == BANK) ClearBankLinks(b, BANK_LINKS_END);
   if (kind == WAVEARC) ClearArcHead(b);
+  Remember(b, kind);
   if (blockSize == 0) return nullptr;
   if (reg) {
     QVS_SndArcSetFileAddress(fileId, b);
@@ -125,7 +174,7 @@ void *LoadWhole(Kind kind, u32 fileId, QVS_SndHeap heap, BOOL reg) {
 
 // The table of a wave archive whose waves are loaded one by one.
 void *LoadWaveArcTable(u32 fileId, QVS_SndHeap heap, BOOL reg) {
-  if (void *a = QVS_SndArcGetFileAddress(fileId)) return a;
+  if (void *a = QVS_SndArcGetFileAddress(fileId)) return Reuse(a, WAVETABLE);
   if (QVS_SndArcReadFile(fileId, sWaveArcHeader, ARC_HEADER, 0) != (int)ARC_HEADER) return nullptr;
   const u64 n = Get32(sWaveArcHeader + ARC_COUNT);
   const u32 fileSize = QVS_SndArcGetFileSize(fileId);
@@ -137,6 +186,7 @@ void *LoadWaveArcTable(u32 fileId, QVS_SndHeap heap, BOOL reg) {
   if (!b) return nullptr;
   const int got = QVS_SndArcReadFile(fileId, b, (u32)(4 * n + 64), 0);
   ClearArcHead(b);
+  Remember(b, WAVETABLE);
   if (got != (int)(4 * n + 64)) return nullptr;
   std::memcpy(b + ARC_TABLE + 4 * n, b + ARC_TABLE, 4 * n);
   std::memset(b + ARC_TABLE, 0, 4 * n);
@@ -167,8 +217,10 @@ bool LoadSingleWave(u8 *waveArc, int index, u32 fileId, QVS_SndHeap heap) {
 }
 
 // The waves that the bank's instruments of one slot play.
-bool LoadSingleWaves(u8 *waveArc, const void *bank, int slot, u32 fileId, QVS_SndHeap heap) {
-  if (!bank || !waveArc) return false;
+// The bank's instruments are counted within its file (count at 56, table
+// from 60 in the file's form), else the walk is refused.
+bool LoadSingleWaves(u8 *waveArc, const void *bank, u32 bankSize, int slot, u32 fileId, QVS_SndHeap heap) {
+  if (!bank || !waveArc || !TableFits(bankSize, 60, Get32((const u8 *)bank + BANK_LINKS_END))) return false;
   SNDInstPos pos = SND_GetFirstInstDataPos(bank);
   SNDInstData inst;
   while (SND_GetNextInstData(bank, &inst, &pos))
@@ -183,6 +235,11 @@ void Give(void **out, void *v) {
 }  // namespace
 
 extern "C" {
+
+void QVSi_SndLoaderForget(const void *start, const void *end) {
+  for (Made &m : sMade)
+    if (m.block >= start && m.block < end) m = Made{};
+}
 
 void *QVSi_SndArcLoadFile(u32 fileId, QVS_SndHeapDisposeCallback callback, void *archive, u32 id, QVS_SndHeap heap) {
   u32 blockSize = 0;
@@ -222,7 +279,7 @@ int QVSi_SndArcLoadBank(int bankNo, u32 flags, QVS_SndHeap heap, BOOL reg, void 
     void *waveArc = nullptr;
     if (int r = QVSi_SndArcLoadWaveArc(no, flags, heap, reg, &waveArc)) return r;
     if ((wa->word >> 24 & 1) && (flags & QVS_SND_ARC_LOAD_WAVE) &&
-        !LoadSingleWaves((u8 *)waveArc, bank, slot, wa->word & 0xFFFFFF, heap))
+        !LoadSingleWaves((u8 *)waveArc, bank, QVS_SndArcGetFileSize(info->fileId), slot, wa->word & 0xFFFFFF, heap))
       return QVS_SND_ARC_WAVE_FAILED;
     if (bank && waveArc) SND_AssignWaveArc(bank, slot, waveArc);
   }

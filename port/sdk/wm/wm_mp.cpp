@@ -444,7 +444,10 @@ void *WM_GetSharedDataAddress(void *info, void *receiveSet, u16 aid) {
   const u8 *s = (const u8 *)receiveSet;
   const u16 group = wm_get<u16>(s, 0), received = wm_get<u16>(s, 2), bit = (u16)(1u << aid);
   if (!(group & bit) || !(received & bit)) return nullptr;
-  return (u8 *)receiveSet + 4 + Below(group, aid) * wm_get<u16>(info, DS_DLEN);
+  // The group word came from a peer: a block it places past the set is none.
+  const u32 dlen = wm_get<u16>(info, DS_DLEN), at = 4 + Below(group, aid) * dlen;
+  if (at + dlen > WM_DS_SET_SIZE) return nullptr;
+  return (u8 *)receiveSet + at;
 }
 
 }  // extern "C"

@@ -48,6 +48,48 @@ TEST_F(LauncherBackup, TheTwentyNewestCopiesBeforeAChangeStay) {
   EXPECT_TRUE(fs::exists(GameDir("KXEE") / "backups/notes.txt")) << "other files are ignored";
 }
 
+// Whatever the launcher clock says against the existing copies' names (set
+// back, the same second, ahead), the save a change replaces or deletes can
+// be had back from the copy made just before it.
+TEST_F(LauncherBackup, TheCopyBeforeAChangeStaysWhateverTheClock) {
+  const LC_Game *g = Row("KXAO");
+  const fs::path dir = GameDir("KXAO") / "backups", save = GameDir("KXAO") / "save.bin";
+  const fs::path incoming = fs::path(root) / "incoming.sav";
+  const time_t newest = kJan1Noon + 60 * 30;  // the existing copies: one a minute up to 12:30
+  const struct { const char *clock; time_t now; } clocks[] = {
+      {"behind", newest - 86400}, {"equal", newest}, {"ahead", newest + 86400}};
+  int change = 0;
+  for (const auto &c : clocks)
+    for (int existing : {19, 20, 21})
+      for (bool del : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.clock << ", " << existing << " copies, " << (del ? "delete" : "import"));
+        fs::remove_all(dir);
+        for (int i = 0; i < existing; i++) {
+          char name[64];
+          const time_t t = newest - 60 * (existing - 1 - i);
+          struct tm tm;
+          gmtime_r(&t, &tm);
+          std::strftime(name, sizeof name, "save-%Y-%m-%d-%H%M%S-before.bin", &tm);
+          Put(dir / name, OlderSave(g));
+        }
+        romfix::Bytes current = NewerSave(g);
+        romfix::Put32(current, LC_SAVE_SIZE - 4, (u32)++change);  // this round's save
+        Put(save, current);
+        Put(incoming, NewerSave(g));
+        LC_SetClock(c.now);
+        if (del) ASSERT_EQ(LC_DeleteSave(g, msg, sizeof msg), 0) << msg;
+        else ASSERT_EQ(LC_ImportSave(g, incoming.string().c_str(), msg, sizeof msg), 0) << msg;
+        int copies = 0;
+        bool recoverable = false;
+        for (const std::string &n : Names(g)) {
+          copies++;
+          recoverable = recoverable || Slurp(dir / n) == current;
+        }
+        EXPECT_TRUE(recoverable) << "the replaced save is in no backup";
+        EXPECT_EQ(copies, 20) << "the twenty copies before a change, the new one among them";
+      }
+}
+
 TEST_F(LauncherBackup, KeptCopiesThinIntoDayWeekAndMonthTiers) {
   const LC_Game *g = Row("KXAO");
   const fs::path save = GameDir("KXAO") / "save.bin";

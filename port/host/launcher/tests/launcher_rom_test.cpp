@@ -139,6 +139,24 @@ TEST_F(LauncherRom, RemoveKeepsTheSaveAndBackups) {
                "Voskel Morvane's ROM copy is not there, so its file list can't be read: nothing was removed.");
 }
 
+// An image that lists one fault for many entries logs the first 16 of them;
+// the count of entries left out still has them all.
+TEST_F(LauncherRom, OneKindOfLeftOutEntryLogsAtMostSixteenLines) {
+  romfix::Spec s = romfix::Newer();
+  for (int i = 0; i < 40; i++) s.rawNames.push_back({"bad\\" + std::to_string(i), romfix::Noise(7, 4)});
+  const romfix::Image img = romfix::Build(s);
+  const fs::path game = GameDir("KXAO");
+  Put(game / "Voskel Morvane.vhx", img.rom);
+  CaptureStderr();
+  EXPECT_GT(LC_ExtractRom((game / "Voskel Morvane.vhx").c_str(), game.c_str()), 0);
+  const std::string log = CapturedStderr();
+  size_t lines = 0;
+  for (size_t at = log.find("skipped: not a name"); at != std::string::npos; at = log.find("skipped: not a name", at + 1))
+    lines++;
+  EXPECT_EQ(lines, 16u) << log;
+  EXPECT_NE(log.find("qzport: extracting: 40 entries failed: no marker\n"), std::string::npos) << log;
+}
+
 TEST_F(LauncherRom, HostileNamesNeverLeaveTheGameFolder) {
   // The library sits in a sentinel folder: nothing may appear beside it.
   const std::string top = root;

@@ -3,7 +3,9 @@
 // visibility, from animations built byte by byte.
 #include <gtest/gtest.h>
 
+#include "g3d/g3d_member.h"
 #include "g3d_drawfix.h"
+#include "testsupport/capture.h"
 
 namespace {
 
@@ -279,6 +281,40 @@ TEST_F(G3dAnm, TextureSrtStepTwoPastLastTakesTheNextSample) {
   EXPECT_EQ(r.scaleS, 13);
   EXPECT_EQ(r.flag, (u32)(G3D_MATRES_ROT_ZERO | G3D_MATRES_TRANS_ZERO | G3D_MATRES_TEXMTX_SET));
   EXPECT_EQ(r.prmTexImage >> 30, 1u);
+}
+
+// Members with a recorded length: a track or a sample table placed past it
+// reads as 0, with one line for the member, however often it is decoded.
+TEST_F(G3dAnm, JointAndSrtTracksStayInsideTheirMember) {
+  Bytes joint = JointAnim(4, 0, 0, {5, 6, 7, 8});
+  QVS_G3dAnmSetMemberLength(joint.data(), (u32)joint.size());
+  EXPECT_EQ(Decode(joint, 4096).trans.x, 6) << "inside: as before";
+  Put32(joint, 32, 0x7FFFFFF0);  // the track's samples, far past the member
+  CaptureStderr();
+  EXPECT_EQ(Decode(joint, 0).trans.x, 0);
+  EXPECT_EQ(Decode(joint, 8192).trans.x, 0);
+  std::string log = CapturedStderr();
+  EXPECT_EQ(log.find("qzport: g3d: the joint animation at "), 0u) << log;
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;
+  QVS_G3dAnmSetMemberLength(joint.data(), 0);
+
+  const u32 k = 1u << 29;
+  Bytes srt = MatAnim("skin", {(1u << 30) | 5, 0, k, 4096, k, 0x10000000, k, 0, k, 0});
+  Put32(srt, 8 + G3dRd16(&srt[8 + 6]) + 4 + 4, 0x7FFFFF00);
+  Words(srt, {10, 11, 12, 13, 14});
+  QVS_G3dAnmSetMemberLength(srt.data(), (u32)srt.size());
+  Obj o;
+  o->resAnm = srt.data();
+  o->frame = 7 * 4096;
+  G3dMaterialResult r{};
+  CaptureStderr();
+  QVSi_G3dAnmCalcVsBta(&r, o.get(), 0);
+  QVSi_G3dAnmCalcVsBta(&r, o.get(), 0);
+  log = CapturedStderr();
+  EXPECT_EQ(r.scaleS, 0);
+  EXPECT_EQ(log.find("qzport: g3d: the texture SRT animation at "), 0u) << log;
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;
+  QVS_G3dAnmSetMemberLength(srt.data(), 0);
 }
 
 // A pattern animation: keys at frames 0, 10 and 20 on textures 0, 1, 2.

@@ -179,6 +179,13 @@ TEST_F(MbSegment, TheRunningProgramWithItsSecureAreaFromMemory) {
   std::memcpy(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER + 0x30, &far, 4);
   EXPECT_EQ(MB_GetSegmentLength(nullptr), 0u);
   EXPECT_FALSE(MB_ReadSegment(nullptr, buf.data(), 0x10000));
+  // Each image inside a used size near 4 GiB, both together past it: no
+  // length, and no program either.
+  for (const auto &[off, v] : {std::pair<u32, u32>{0x80, 0xFFFFFF00}, {0x20, 0}, {0x2C, 0xFF000000}, {0x30, 0},
+                               {0x3C, 0xFF000000}})
+    std::memcpy(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER + off, &v, 4);
+  EXPECT_EQ(MB_GetSegmentLength(nullptr), 0u);
+  EXPECT_FALSE(MB_ReadSegment(nullptr, buf.data(), 0x10000));
   std::memset(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER, 0, 352);
   std::remove("header.bin");
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fs/fs.h"
 #include "qvssnd/qvssnd.h"
 #include "qvssnd_fuzz.h"
 #include "qvssnd/qvssnd_testing.h"
@@ -69,5 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QVS_SndMain();
   }
   QVS_SndHeapDestroy(heap);
+  // The archive keeps its file open, as a game's does for its run: each
+  // input's is closed here, as the machine's reset would close it.
+  if (arc.fileOpen) FS_CloseFile(&arc.file);
+  arc.fileOpen = 0;
   return 0;
 }

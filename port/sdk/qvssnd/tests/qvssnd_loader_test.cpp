@@ -212,6 +212,35 @@ TEST_F(Loader, DamagedMemberFiles) {
   }
 }
 
+// A bank whose instrument count passes its file has no single waves loaded
+// for it: the walk over its instruments is refused before it starts.
+TEST_F(Loader, ABanksCountStaysInsideItsFile) {
+  SndArcSpec s = SingleSpec();
+  romfix::Put32(s.files[1], 56, 0x40000000);
+  ASSERT_TRUE(Open(s));
+  EXPECT_EQ(QVSi_SndArcLoadBank(0, 255, heap, TRUE, nullptr), QVS_SND_ARC_WAVE_FAILED);
+}
+
+// One member file that the archive names as a wave archive and as a bank is
+// used as what it was first loaded as; the other use is refused, and the
+// clean-up then walks only links the loader wrote.
+TEST_F(Loader, OneFileIsOneKind) {
+  SndArcSpec s = SmallSpec(Notes(0, 48));
+  s.banks[0].file = 2;  // the wave archive's file
+  ASSERT_TRUE(Open(s));
+  ASSERT_EQ(QVS_SndHeapSaveState(heap), 1);
+  ASSERT_EQ(QVSi_SndArcLoadWaveArc(0, 255, heap, TRUE, nullptr), 0);
+  EXPECT_EQ(QVSi_SndArcLoadBank(0, 255, heap, TRUE, nullptr), QVS_SND_ARC_BANK_FAILED);
+  const u8 *waveArc = (const u8 *)Addr(2);
+  for (int i = 24; i < 32; i++) EXPECT_EQ(waveArc[i], 0) << "no bank is linked into it, byte " << i;
+  EXPECT_TRUE(QVS_SndHeapLoadState(heap, 1));
+  EXPECT_EQ(Addr(2), nullptr);
+  // The other way round: first a bank, then the same file as a wave archive.
+  ASSERT_TRUE(Open(s));
+  EXPECT_EQ(QVSi_SndArcLoadBank(0, 255, heap, TRUE, nullptr), QVS_SND_ARC_WAVE_FAILED);
+  EXPECT_TRUE(QVS_SndHeapLoadState(heap, 1));
+}
+
 TEST_F(Loader, AFullAddressTableRecordsNothing) {
   SndArcSpec s = SmallSpec(Notes(0, 48));
   s.files.resize(QVS_SND_ARC_MAX_FILES + 1, romfix::Bytes(4, 1));

@@ -97,6 +97,23 @@ TEST(PadScript, StepsRunAtTheirFramesAndAMalformedOneEndsTheScript) {
   simfe::InputResetForTests();
 }
 
+// "key" names buttons 0-11 through its value's low four bits: 12-15, which
+// a negative value also gives, press nothing.
+TEST(PadScript, AKeyPastTheTwelveButtonsPressesNothing) {
+  simfe::InputResetForTests();
+  const u16 before = SIM_Read<u16>(s_ioreg9, 0x130);
+  CaptureStderr();
+  simfe::PadScriptSet("f0:key-4 f0:key12 f0:key15 f0:key-1 f1:key3");
+  simfe::PadTestScript(0);
+  EXPECT_EQ(simfe::PadSrc(0), 0u);
+  EXPECT_EQ(SIM_Read<u16>(s_ioreg9, 0x130), before);
+  simfe::PadTestScript(1);
+  EXPECT_EQ(simfe::PadSrc(0), 1u << 3);
+  CapturedStderr();
+  simfe::PadScriptResetForTests();
+  simfe::InputResetForTests();
+}
+
 TEST(PadScriptNone, ATextThatIsNoStepIsIgnored) {
   CaptureStderr();
   for (u32 f = 0; f < 300; f += 50) simfe::PadTestScript(f);

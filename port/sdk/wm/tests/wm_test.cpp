@@ -396,6 +396,13 @@ TEST_F(Wm, DataSharingChecksItsSizesAndPlacesEachMembersBlock) {
   EXPECT_EQ(WM_GetSharedDataAddress(ds, set, 1), nullptr);
   wm_set<u16>(set, 2, 0x05);  // AID 5's block did not arrive
   EXPECT_EQ(WM_GetSharedDataAddress(ds, set, 5), nullptr);
+  // A peer's group word with more members than the set holds: the blocks
+  // it would put past the 512 bytes are none, the last that fits is given.
+  wm_set<u16>(set, 0, 0x6F6F);
+  wm_set<u16>(set, 2, 0x6F6F);
+  EXPECT_EQ(WM_GetSharedDataAddress(ds, set, 14), nullptr) << "4 + 11 x 100";
+  EXPECT_EQ(WM_GetSharedDataAddress(ds, set, 6), nullptr) << "4 + 5 x 100, and its 100 bytes";
+  EXPECT_EQ(WM_GetSharedDataAddress(ds, set, 5), set + 404);
 }
 
 TEST_F(Wm, AParentSharesDataInLockStepWithItsChild) {

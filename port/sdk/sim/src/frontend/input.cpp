@@ -89,6 +89,7 @@ u64 (*NowNs)() = PerfNowNs;
 u32 PadSrc(int src) { return sPadSrc[src]; }
 
 void PadSrcSet(int src, int index, bool down) {
+  if (index < 0 || index >= (int)sizeof padBit) return;  // no such button
   if (down) sPadSrc[src] |= 1u << index;
   else sPadSrc[src] &= ~(1u << index);
   const bool held = ((sPadSrc[0] | sPadSrc[1] | sPadSrc[2] | sPadSrc[3]) >> index) & 1;
