@@ -242,7 +242,10 @@ static int RunChannel(int ticks, int c) {
     step(c);
   }
   cnt = s_SIM_sndcnt[c];
-  return (int)(cnt & 0x7F) * ((r.cur << 3) >> ((cnt >> 8) & 3));
+  // Divider 3 divides by 16, as the volume table's attenuation steps assume:
+  // with an eighth there a quieter note would come out louder.
+  static const int kDividerShift[4] = {0, 1, 2, 4};
+  return (int)(cnt & 0x7F) * ((r.cur << 3) >> kDividerShift[(cnt >> 8) & 3]);
 }
 
 int SIM_Audio_RunChannel(int ticks, int c) {

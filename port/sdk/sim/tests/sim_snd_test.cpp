@@ -74,10 +74,29 @@ TEST_F(SndRender, SquareDutiesAndDividers) {
   EXPECT_EQ(high, 8);
   Start(10, 3, 0, 0, 0, 100, 0, 64, 7);
   Start(11, 3, 0, 0, 0, 100, 3, 64, 7);
-  EXPECT_EQ(SIM_Audio_RunChannel(512, 10), 8 * SIM_Audio_RunChannel(512, 11));
+  EXPECT_EQ(SIM_Audio_RunChannel(512, 10), 100 * (-32767 << 3));
+  EXPECT_EQ(SIM_Audio_RunChannel(512, 11), 100 * ((-32767 << 3) >> 4));  // a sixteenth of divider 0
   Start(14, 3, 0, 0, 0);
   SIM_Audio_RunChannel(512, 14);
   EXPECT_EQ(Cur(14), -32767);  // bit 0 of 0x7FFF is set
+}
+
+// The driver's channel volume word of every attenuation, played: the level
+// never rises as the attenuation grows, across each divider step too.
+TEST_F(SndRender, LevelNeverRisesAsTheAttenuationGrows) {
+  Snd7FillTables();
+  int last = 0, lastAt = 1;
+  for (int at = 0; at >= -723; at--) {
+    const u16 word = SND_CalcChannelVolume(at);
+    Start(8, 3, 0, 0, 0, word & 0x7F, (word >> 8) & 3, 64, 7);
+    const int level = -SIM_Audio_RunChannel(512, 8);
+    if (lastAt <= 0) {
+      EXPECT_LE(level, last) << "attenuation " << at << " against " << lastAt;
+    }
+    last = level;
+    lastAt = at;
+  }
+  EXPECT_EQ(last, 0);
 }
 
 TEST_F(SndRender, PanWeights) {
