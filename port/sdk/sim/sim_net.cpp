@@ -38,6 +38,11 @@ struct Net {
 static Net net;
 static SDL_mutex *s_enetMx;
 static bool s_hexLog = true;
+static u16 s_port = SIM_NET_PORT;
+
+// The largest packet a peer may send: MP data with the largest payload a
+// length field can name. ENet reassembles nothing larger.
+static constexpr size_t kMaxPacket = SIM_NET_MP_HEADER + SIM_NET_MP_PAYLOAD_LIMIT;
 
 static const u8 kMagic[4] = {'Q', 'V', 'T', '0'};
 
@@ -182,6 +187,11 @@ static void DeliverMP(int slot, const u8 *d, size_t n) {
   u32 len;
   std::memcpy(&len, d + 16, 4);
   if (len > n - SIM_NET_MP_HEADER) return;
+  if (len > WM_SIZE_MP_DATA_MAX) {
+    std::printf("NET: MP data of %u bytes from AID %d dropped (at most %u)\n", len, aid, (u32)WM_SIZE_MP_DATA_MAX);
+    std::fflush(stdout);
+    return;
+  }
   PrintHex("[RECV] ", d + SIM_NET_MP_HEADER, len);
   // The port notice points at this copy; it is freed once the game's port
   // callback has returned (the result buffer is free again).
@@ -200,6 +210,8 @@ static void ParentTraffic(int slot, ENetPeer *peer, const u8 *d, size_t n) {
     u16 aid = 0;
     {
       Lock g(net.mx);
+      // A peer that asks again keeps the AID it has: one peer, one AID.
+      aid = net.givenAid[slot];
       for (u16 a = 1; a < 16 && !aid; a++)
         if (!(net.aidBitmap & (1u << a))) aid = a;
       if (!aid) return;  // all taken: the child's join times out
@@ -367,10 +379,30 @@ static void HostConnect(ENetPeer *peer) {
   Attach(peer, slot);
 }
 
+// A child whose parent's peer went away without a word (killed, cut off)
+// is left as a parent's disconnect leaves it, and its game is told. True
+// when the slot was that parent.
+static bool ParentLost(int slot) {
+  {
+    Lock g(net.mx);
+    if (net.me.mpState != SIM_NET_MP_CHILD || net.players[slot].mpState != SIM_NET_MP_PARENT) return false;
+    net.me.aid = 0;
+    net.me.mpState = SIM_NET_MP_OFF;
+  }
+  std::printf("NET: The parent is gone. Setting MP state to OFF.\n");
+  std::fflush(stdout);
+  Indicate(SIM_NET_IND_DEAUTH, 0, 0, nullptr, 0);
+  return true;
+}
+
 static void HostDisconnect(ENetPeer *peer) {
   const int slot = SlotOf(peer);
   if (slot < 0) return;
   peer->data = nullptr;
+  if (ParentLost(slot)) {
+    Lock g(net.mx);
+    net.players[net.me.id % SIM_NET_MAX_PLAYERS] = net.me;
+  }
   u16 lostAid = 0;
   {
     Lock g(net.mx);
@@ -410,9 +442,15 @@ static void ClientDisconnect(ENetPeer *peer) {
   const int slot = SlotOf(peer);
   if (slot < 0) return;
   peer->data = nullptr;
-  Lock g(net.mx);
-  net.peers[slot] = nullptr;
-  net.players[slot].status = SIM_NET_STATUS_GONE;
+  bool hostGone;
+  {
+    Lock g(net.mx);
+    net.peers[slot] = nullptr;
+    hostGone = net.players[slot].status == SIM_NET_STATUS_HOST;
+    net.players[slot].status = SIM_NET_STATUS_GONE;
+  }
+  // The host is told of the own record's change; a gone host cannot be.
+  if (ParentLost(slot) && !hostGone) SendMyPlayer();
 }
 
 static void HandleEvent(const ENetEvent &ev) {
@@ -475,11 +513,12 @@ int SIM_Net_StartHost(void) {
   if (State() != SIM_NET_STATE_IDLE) return 0;
   ENetAddress a;
   a.host = ENET_HOST_ANY;  // every address: LAN play needs it
-  a.port = SIM_NET_PORT;
+  a.port = s_port;
   ENetHost *h;
   {
     Lock g(EnetMx());
     h = enet_host_create(&a, SIM_NET_MAX_PLAYERS, 2, 0, 0);
+    if (h) h->maximumPacketSize = kMaxPacket;
   }
   if (!h) return 0;
   FillOwnRecord();
@@ -504,13 +543,14 @@ int SIM_Net_StartClient(const char *address) {
   Lock g(EnetMx());
   ENetHost *h = enet_host_create(nullptr, SIM_NET_MAX_PLAYERS, 2, 0, 0);
   if (!h) return 0;
+  h->maximumPacketSize = kMaxPacket;
   ENetAddress a;
   if (!address || enet_address_set_host(&a, address) != 0) {
     std::printf("NET: Cannot resolve the server address \"%s\".\n", address ? address : "");
     enet_host_destroy(h);
     return 0;
   }
-  a.port = SIM_NET_PORT;
+  a.port = s_port;
   ENetPeer *server = enet_host_connect(h, &a, 2, 0);
   if (!server) {
     enet_host_destroy(h);
@@ -723,6 +763,12 @@ int SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected) {
 
 int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length) {
   if (!net.mx || (!data && length)) return 0;
+  // Refused whole, never cut: a peer drops more than an MP packet holds.
+  if (length > WM_SIZE_MP_DATA_MAX) {
+    std::printf("NET: MP data of %u bytes refused (at most %u)\n", length, (u32)WM_SIZE_MP_DATA_MAX);
+    std::fflush(stdout);
+    return 0;
+  }
   std::vector<u8> p = Packet(SIM_NET_MP_DATA, SIM_NET_MP_HEADER + length);
   {
     Lock g(net.mx);
@@ -754,6 +800,8 @@ void SIM_Net_HandlePacketForTest(int slot, u8 channel, const u8 *data, size_t le
 }
 
 void SIM_Net_SetStateForTest(u32 state) { SetState(state); }
+
+void SIM_Net_SetPortForTest(u16 port) { s_port = port ? port : (u16)SIM_NET_PORT; }
 
 void SIM_Net_SetPlayerForTest(u32 slot, const SIM_NetPlayer *record) {
   if (slot >= SIM_NET_MAX_PLAYERS || !record || !net.mx) return;

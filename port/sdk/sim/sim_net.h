@@ -36,6 +36,7 @@ enum : u32 {
   SIM_NET_JOIN_REQUEST_SIZE = 40,
   SIM_NET_SHORT_SIZE = 16,
   SIM_NET_MP_HEADER = 20,
+  SIM_NET_MP_PAYLOAD_LIMIT = 65535,  // what the radio side's 16-bit lengths can carry
   SIM_NET_JOIN_WAIT_MS = 5000,
 
   SIM_NET_STATE_NONE = 0,
@@ -98,6 +99,9 @@ void SIM_Net_HandlePacketForTest(int slot, u8 channel, const u8 *data, size_t le
 // Tests and the fuzz target: the link's state with no ENet host (nothing is
 // sent), and a slot's record as if its peer had joined.
 void SIM_Net_SetStateForTest(u32 state);
+// The UDP port of the next start (0: the usual one), so that tests keep off
+// a port another run may hold.
+void SIM_Net_SetPortForTest(u16 port);
 void SIM_Net_SetPlayerForTest(u32 slot, const SIM_NetPlayer *record);
 // Tests: back to the state before SIM_Net_Init, host destroyed.
 void SIM_Net_ShutdownForTest(void);

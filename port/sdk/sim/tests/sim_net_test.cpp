@@ -5,6 +5,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -274,6 +275,57 @@ TEST_F(SimNet, AParentWithEveryAidGivenDropsTheNextJoin) {
   EXPECT_NE(out.find("Assigning AID 15."), std::string::npos) << out;
   EXPECT_EQ(out.find("Assigning AID 16"), std::string::npos) << out;
   EXPECT_EQ(Player(1).aid, 1);
+}
+
+TEST_F(SimNet, APeerThatJoinsAgainKeepsItsOneAid) {
+  ASSERT_EQ(SIM_Net_StartHost(), 1);
+  SIM_Net_SetMPState(SIM_NET_MP_PARENT);
+  std::vector<u8> j = Pkt(SIM_NET_MP_JOIN, SIM_NET_JOIN_REQUEST_SIZE);
+  auto join = [&](u8 slot) {
+    j[12] = slot;
+    SIM_Net_HandlePacketForTest(slot, 1, j.data(), j.size());
+  };
+  CaptureStdout();
+  for (int i = 0; i < 20; i++) join(1);
+  EXPECT_EQ(Player(1).aid, 1);
+  join(2);
+  EXPECT_EQ(Player(2).aid, 2);  // the other 14 are still free
+  std::vector<u8> bye = Pkt(SIM_NET_MP_DISCONNECT, 16);
+  bye[12] = 1;
+  SIM_Net_HandlePacketForTest(1, 1, bye.data(), bye.size());
+  join(3);
+  EXPECT_EQ(Player(3).aid, 1);  // the leaver held one AID, now free again
+  const std::string out = CapturedStdout();
+  EXPECT_EQ(out.find("Assigning AID 3"), std::string::npos) << out;
+}
+
+// Payloads past what an MP packet holds go neither out nor to the game, and
+// each refusal is one short line.
+TEST_F(SimNet, MPDataPastThePacketLimitIsRefusedWithOneLine) {
+  ASSERT_EQ(SIM_Net_StartHost(), 1);
+  SIM_Net_SetMPState(SIM_NET_MP_PARENT);
+  std::vector<u8> j = Pkt(SIM_NET_MP_JOIN, SIM_NET_JOIN_REQUEST_SIZE);
+  j[12] = 1;
+  SIM_Net_HandlePacketForTest(1, 1, j.data(), j.size());
+  ASSERT_EQ(Player(1).aid, 1);
+  CaptureStdout();
+  for (u32 len : {513u, 65536u + 4, 1u << 20}) {
+    std::vector<u8> mp = Pkt(SIM_NET_MP_DATA, SIM_NET_MP_HEADER + len);
+    mp[12] = 1;
+    mp[14] = 3;
+    std::memcpy(mp.data() + 16, &len, 4);
+    SIM_Net_HandlePacketForTest(1, 1, mp.data(), mp.size());
+  }
+  std::vector<u8> big(70000, 0x5A);
+  EXPECT_EQ(SIM_Net_SendMPData(2, 3, big.data(), (u32)big.size()), 0);
+  EXPECT_EQ(SIM_Net_SendMPData(2, 3, big.data(), 513), 0);
+  const std::string out = CapturedStdout();
+  EXPECT_EQ(out.find("[RECV]"), std::string::npos);
+  EXPECT_EQ(out.find("[SEND]"), std::string::npos);
+  EXPECT_NE(out.find("NET: MP data of 1048576 bytes from AID 1 dropped"), std::string::npos) << out;
+  EXPECT_NE(out.find("NET: MP data of 70000 bytes refused"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << out;
+  EXPECT_LT(out.size(), 500u);
 }
 
 // A raw host on 2009 that offers slot 1, then sends what the case wants.

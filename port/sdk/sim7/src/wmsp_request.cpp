@@ -209,10 +209,14 @@ static void WMSP_StartMP(u8 *) {
 static void WMSP_SetMPData(u8 *req) {
   u8 *st = St();
   const void *data = SlotPtr(req, 0);
-  const u16 length = (u16)Slot(req, 1), port = (u16)Slot(req, 3);
+  // A length past what an MP packet holds is refused whole, not cut to 16 bits.
+  const u64 asked = Slot(req, 1);
+  const u16 length = asked > WM_SIZE_MP_DATA_MAX ? 0 : (u16)asked, port = (u16)Slot(req, 3);
   const u16 dest = wm_get<u16>(st, WM_ST_AID) != 0 ? 1 : (u16)Slot(req, 2);
   u16 code = WM_ERRCODE_ILLEGAL_STATE;
-  if (wm_get<u32>(st, WM_ST_MP_FLAG) != 0) {
+  if (asked > WM_SIZE_MP_DATA_MAX) {
+    code = WM_ERRCODE_INVALID_PARAM;
+  } else if (wm_get<u32>(st, WM_ST_MP_FLAG) != 0) {
     code = WM_ERRCODE_SUCCESS;
     const u16 to = (u16)(dest & wm_get<u16>(st, WM_ST_CHILD_BITMAP));
     if (to && !SIM_Net_SendMPData(to, (u8)port, data, length)) std::printf("SIM_Net_SendMPData failed!\n");

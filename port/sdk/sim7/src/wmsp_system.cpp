@@ -212,6 +212,7 @@ void WMSP_Indicate(const SIM_NetIndication *ind) {
     break;
   }
   case SIM_NET_IND_MP_DATA: {
+    if (ind->length > WM_SIZE_MP_DATA_MAX) return;  // the link drops these; a 16-bit length would cut it
     u8 *r = WMSP_GetBuffer4Callback2Wm9();
     if (!r) return;
     wm_set<u16>(r, 0, WM_APIID_PORT_RECV);
