@@ -15,6 +15,7 @@ class SndRender : public ::testing::Test {
     std::memset(heap, 0, sizeof heap);
     std::memset(&win_snd_channel_bufs, 0, sizeof win_snd_channel_bufs);
     Snd7UseHeap(heap, sizeof heap);
+    Snd7FillTables();
   }
   // Channel c set up and started; timer 0xFE00 steps once every 512 ticks.
   void Start(int c, u32 format, u32 repeat, u32 loopStart, u32 loopLen, u32 vol = 127, u32 div = 0, u32 pan = 64,
@@ -84,7 +85,6 @@ TEST_F(SndRender, SquareDutiesAndDividers) {
 // The driver's channel volume word of every attenuation, played: the level
 // never rises as the attenuation grows, across each divider step too.
 TEST_F(SndRender, LevelNeverRisesAsTheAttenuationGrows) {
-  Snd7FillTables();
   int last = 0, lastAt = 1;
   for (int at = 0; at >= -723; at--) {
     const u16 word = SND_CalcChannelVolume(at);
