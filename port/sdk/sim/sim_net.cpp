@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <enet/enet.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,11 @@ struct Net {
   // record may not name another.
   u8 givenAid[SIM_NET_MAX_PLAYERS];
   SDL_sem *joinSem;
+  // What this instance's scans last reported of each slot's parent.
+  struct Seen {
+    u32 digest;
+    u64 at;
+  } seen[SIM_NET_MAX_PLAYERS];
 };
 }  // namespace
 
@@ -108,6 +114,9 @@ static void Sanitise(SIM_NetPlayer &p) {
   p.name[sizeof p.name - 1] = 0;
   if ((p.userInfoLength & 0xFF) > WM_GAMEINFO_USER_MAX) p.userInfoLength = WM_GAMEINFO_USER_MAX;
   p.userInfoLength &= 0xFF;
+  p.attribute &= 0x0E;
+  if (p.parentMaxSize > WM_SIZE_MP_DATA_MAX) p.parentMaxSize = WM_SIZE_MP_DATA_MAX;
+  if (p.childMaxSize > WM_SIZE_MP_DATA_MAX) p.childMaxSize = WM_SIZE_MP_DATA_MAX;
 }
 
 static void FillOwnRecord() {
@@ -654,6 +663,14 @@ void SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length) {
   SendMyPlayer();
 }
 
+void SIM_Net_SetBeaconParams(u8 attribute, u16 parentMaxSize, u16 childMaxSize) {
+  if (!net.mx) return;
+  Lock g(net.mx);
+  net.me.attribute = attribute & 0x0E;
+  net.me.parentMaxSize = parentMaxSize > WM_SIZE_MP_DATA_MAX ? (u16)WM_SIZE_MP_DATA_MAX : parentMaxSize;
+  net.me.childMaxSize = childMaxSize > WM_SIZE_MP_DATA_MAX ? (u16)WM_SIZE_MP_DATA_MAX : childMaxSize;
+}
+
 void SIM_Net_SetMPState(u32 state) {
   if (!net.mx) return;
   {
@@ -663,14 +680,40 @@ void SIM_Net_SetMPState(u32 state) {
   SendMyPlayer();
 }
 
+// A digest of what a parent's beacon carries.
+static u32 BeaconDigest(const SIM_NetPlayer &p) {
+  u32 h = 2166136261u;
+  auto mix = [&h](const void *d, size_t n) {
+    for (size_t i = 0; i < n; i++) h = (h ^ ((const u8 *)d)[i]) * 16777619u;
+  };
+  mix(&p.ggid, 4);
+  mix(&p.tgid, 4);
+  mix(&p.attribute, 1);
+  mix(p.userInfo, sizeof p.userInfo);
+  mix(&p.userInfoLength, 4);
+  return h;
+}
+
 int SIM_Net_Scan(void *descBuffer) {
   if (!net.mx || !descBuffer) return 0;
   u8 *out = (u8 *)descBuffer;
   int n = 0;
+  // A scan takes 1 ms where the radio listens for a beacon period: each
+  // beacon is seen once, and an unchanged one again only after a beacon
+  // period, so a receiver does not take a parent that scans faster than
+  // it sends for one that stopped.
+  const u64 now = (u64)std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch()).count() + 1;
   Lock g(net.mx);
-  for (const SIM_NetPlayer &p : net.players) {
+  for (u32 s = 0; s < SIM_NET_MAX_PLAYERS; s++) {
+    const SIM_NetPlayer &p = net.players[s];
     if ((p.status != SIM_NET_STATUS_CLIENT && p.status != SIM_NET_STATUS_HOST) || p.mpState != SIM_NET_MP_PARENT)
       continue;
+    const u32 digest = BeaconDigest(p);
+    Net::Seen &seen = net.seen[s];
+    if (seen.at && seen.digest == digest && now - seen.at < SIM_NET_BEACON_PERIOD_MS) continue;
+    seen.digest = digest;
+    seen.at = now;
     u8 *d = out + (size_t)n * WM_BSS_DESC_SIZE;
     std::memcpy(d + WM_BSS_BSSID, p.mac, 6);
     wm_set<u16>(d, WM_BSS_GINFO_LEN, 16);
@@ -682,7 +725,9 @@ int SIM_Net_Scan(void *descBuffer) {
     u8 len = (u8)(p.userInfoLength & 0xFF);
     if (len > WM_GAMEINFO_USER_MAX) len = WM_GAMEINFO_USER_MAX;
     gi[WM_GI_USER_LEN] = len;
-    gi[WM_GI_ATTR] = 1;
+    gi[WM_GI_ATTR] = (u8)(1 | (p.attribute & 0x0E));  // entry always allowed, as before
+    wm_set<u16>(gi, WM_GI_PARENT_MAX, p.parentMaxSize);
+    wm_set<u16>(gi, WM_GI_CHILD_MAX, p.childMaxSize);
     std::memcpy(gi + WM_GI_USER, p.userInfo, len);
     n++;
   }

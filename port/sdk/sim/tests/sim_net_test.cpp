@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -326,6 +327,35 @@ TEST_F(SimNet, MPDataPastThePacketLimitIsRefusedWithOneLine) {
   EXPECT_NE(out.find("NET: MP data of 70000 bytes refused"), std::string::npos) << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << out;
   EXPECT_LT(out.size(), 500u);
+}
+
+// A download-play parent's scan entry carries its attribute bits and MP
+// sizes; a beacon is seen once, not once per 1 ms scan.
+TEST_F(SimNet, TheScanShowsEachBeaconOnceWithTheParentsAttributeAndSizes) {
+  SIM_NetPlayer parent = {};
+  parent.status = SIM_NET_STATUS_HOST;
+  parent.mpState = SIM_NET_MP_PARENT;
+  parent.ggid = 0x00400318;
+  parent.attribute = 2;  // download play
+  parent.parentMaxSize = 256;
+  parent.childMaxSize = 8;
+  parent.userInfoLength = 4;
+  SIM_Net_SetPlayerForTest(0, &parent);
+  alignas(8) u8 desc[SIM_NET_MAX_PLAYERS][WM_BSS_DESC_SIZE] = {};
+  const auto first = std::chrono::steady_clock::now();
+  ASSERT_EQ(SIM_Net_Scan(desc), 1);
+  const u8 *gi = desc[0] + WM_BSS_GINFO;
+  EXPECT_EQ(gi[WM_GI_ATTR], 3);  // entry allowed, as always, and download play
+  EXPECT_EQ(wm_get<u16>(gi, WM_GI_PARENT_MAX), 256);
+  EXPECT_EQ(wm_get<u16>(gi, WM_GI_CHILD_MAX), 8);
+  const int again = SIM_Net_Scan(desc);
+  if (std::chrono::steady_clock::now() - first < std::chrono::milliseconds(SIM_NET_BEACON_PERIOD_MS)) {
+    EXPECT_EQ(again, 0);
+  }
+  parent.userInfo[0] = 7;  // the next beacon
+  SIM_Net_SetPlayerForTest(0, &parent);
+  EXPECT_EQ(SIM_Net_Scan(desc), 1);
+  EXPECT_EQ(desc[0][WM_BSS_GINFO + WM_GI_USER], 7);
 }
 
 // A raw host on 2009 that offers slot 1, then sends what the case wants.

@@ -107,6 +107,14 @@ static void WMSP_RequestThread(void *) {
   }
 }
 
+static u8 *sMpRecvBuf;
+static u32 sMpRecvSize;
+
+void WMSP_SetMPRecvBuffer(void *buffer, u32 size) {
+  sMpRecvBuf = (u8 *)buffer;
+  sMpRecvSize = buffer ? size : 0;
+}
+
 extern "C" {
 
 void WM_sp_SIM_init(void) {
@@ -159,6 +167,32 @@ void WMSP_Wait4Wm9(void) {
   while ((__atomic_load_n(&WMi_SharedFlag, __ATOMIC_ACQUIRE) & WM_RESULT_BUSY) &&
          PXI_IsCallbackReady(PXI_FIFO_TAG_WM, PXI_PROC_ARM9))
     SDL_Delay(0);
+}
+
+
+
+// A child's packet as the one record of the parent's MP receive buffer (the
+// layout WM_ReadMPData walks: count at 4, stride at 6, records from 10, each
+// with its length at 0, the sender's AID at 4 and the data from 10), and the
+// MP cycle notice that hands the buffer to the game.
+static void ParentMPCycle(const SIM_NetIndication *ind) {
+  u8 *b = sMpRecvBuf;
+  const u32 stride = 10 + ((ind->length + 1) & ~1u);
+  if (!b || !ind->length || WMSP_State() != WM_STATE_MP_PARENT || 10 + stride > sMpRecvSize) return;
+  // Taken first: the game has read the buffer of the previous cycle by then.
+  u8 *res = WMSP_GetBuffer4Callback2Wm9();
+  if (!res) return;
+  std::memset(b, 0, 10 + stride);
+  wm_set<u16>(b, 4, 1);
+  wm_set<u16>(b, 6, (u16)stride);
+  u8 *r = b + 10;
+  wm_set<u16>(r, 0, (u16)ind->length);
+  wm_set<u16>(r, 4, (u16)(ind->aid & 15));
+  std::memcpy(r + 10, ind->data, ind->length);
+  wm_set<u16>(res, 0, WM_APIID_START_MP);
+  wm_set<u16>(res, 4, WM_STATECODE_MPEND_IND);
+  wm_set<void *>(res, 8, b);
+  WMSP_ReturnResult2Wm9(res);
 }
 
 void WMSP_Indicate(const SIM_NetIndication *ind) {
@@ -225,6 +259,7 @@ void WMSP_Indicate(const SIM_NetIndication *ind) {
     wm_set<u16>(r, WM_PN_SEQ, 0);
     WMSP_PutMaxSizes(r, WM_PN_SEND_MAX, WM_PN_RECV_MAX);
     WMSP_ReturnResult2Wm9(r);
+    ParentMPCycle(ind);
     break;
   }
   default:
