@@ -114,6 +114,7 @@ static void Sanitise(SIM_NetPlayer &p) {
   p.name[sizeof p.name - 1] = 0;
   if ((p.userInfoLength & 0xFF) > WM_GAMEINFO_USER_MAX) p.userInfoLength = WM_GAMEINFO_USER_MAX;
   p.userInfoLength &= 0xFF;
+  if (p.aid > 15) p.aid = 0;
   p.attribute &= 0x0E;
   if (p.parentMaxSize > WM_SIZE_MP_DATA_MAX) p.parentMaxSize = WM_SIZE_MP_DATA_MAX;
   if (p.childMaxSize > WM_SIZE_MP_DATA_MAX) p.childMaxSize = WM_SIZE_MP_DATA_MAX;
@@ -186,7 +187,7 @@ static int SenderAid(int slot) {
   Lock g(net.mx);
   const SIM_NetPlayer &p = net.players[slot];
   if (p.mpState == SIM_NET_MP_PARENT) return 0;
-  return p.aid;
+  return p.aid <= 15 ? p.aid : -1;  // a host's list may name any
 }
 
 static void DeliverMP(int slot, const u8 *d, size_t n) {

@@ -300,6 +300,40 @@ TEST_F(SimNet, APeerThatJoinsAgainKeepsItsOneAid) {
   EXPECT_EQ(out.find("Assigning AID 3"), std::string::npos) << out;
 }
 
+// A host's list may give a record any AID; a disconnect in that record's name
+// frees no AID that another child holds.
+TEST_F(SimNet, AListedAidPastFifteenFreesNoOtherChildsAid) {
+  SIM_Net_SetStateForTest(SIM_NET_STATE_CLIENT);
+  SIM_Net_SetMPState(SIM_NET_MP_PARENT);
+  std::vector<u8> j = Pkt(SIM_NET_MP_JOIN, SIM_NET_JOIN_REQUEST_SIZE);
+  CaptureStdout();
+  for (u8 slot = 1; slot <= 9; slot++) {
+    j[12] = slot;
+    SIM_Net_HandlePacketForTest(slot, 1, j.data(), j.size());
+  }
+  ASSERT_EQ(Player(9).aid, 9);
+  std::vector<u8> list = Pkt(SIM_NET_MGMT_LIST, SIM_NET_PLAYER_LIST_SIZE);
+  list[12] = 11;
+  for (u32 slot = 0; slot <= 10; slot++) {
+    SIM_NetPlayer p = Player(slot);
+    p.status = slot ? SIM_NET_STATUS_CLIENT : SIM_NET_STATUS_HOST;
+    if (slot == 10) {
+      p.mpState = SIM_NET_MP_CHILD;
+      p.aid = 41;  // 41 mod 32 is 9
+    }
+    std::memcpy(list.data() + 16 + slot * sizeof p, &p, sizeof p);
+  }
+  SIM_Net_HandlePacketForTest(0, 0, list.data(), list.size());
+  std::vector<u8> bye = Pkt(SIM_NET_MP_DISCONNECT, 16);
+  bye[12] = 41;
+  SIM_Net_HandlePacketForTest(10, 1, bye.data(), bye.size());
+  j[12] = 11;
+  SIM_Net_HandlePacketForTest(11, 1, j.data(), j.size());
+  const std::string out = CapturedStdout();
+  EXPECT_EQ(Player(11).aid, 10) << out;
+  EXPECT_EQ(out.find("Assigning AID 9.\nNET: Parent received"), std::string::npos) << out;
+}
+
 // Payloads past what an MP packet holds go neither out nor to the game, and
 // each refusal is one short line.
 TEST_F(SimNet, MPDataPastThePacketLimitIsRefusedWithOneLine) {
