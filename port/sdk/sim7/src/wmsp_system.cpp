@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "base/sim_assert.h"
+#include "os/os_arena.h"
 #include "os/os_sync.h"
 #include "os/os_thread.h"
 #include "os/os_tick.h"
@@ -42,6 +43,10 @@ alignas(8) static u8 s_requestStack[REQUEST_STACK];
 alignas(8) static u8 s_provisionalStatus[WM_STATUS_SIZE];
 static u32 requestNo;
 int SIM_wmRequestsPending;
+// The six priorities WM_sp_init stores: start, low and high pairs of the
+// request and indication threads.
+static u32 s_priorities[6];
+static bool s_started;
 
 u8 *WMSP_Status(void) { return __atomic_load_n(&wmspW.status, __ATOMIC_ACQUIRE); }
 u8 *WMSP_SParam(void) { return __atomic_load_n(&wmspW.sparam, __ATOMIC_ACQUIRE); }
@@ -118,6 +123,7 @@ void WMSP_SetMPRecvBuffer(void *buffer, u32 size) {
 extern "C" {
 
 void WM_sp_SIM_init(void) {
+  s_started = true;
   wmspW.sparam = nullptr;
   wmspW.status = s_provisionalStatus;
   OS_InitMessageQueue(&wmspW.q[0], wmspW.q0, 2);
@@ -294,6 +300,32 @@ void SIM_WmStep(void) {
          SDL_GetTicks64() - start < STEP_WAIT_MS)
     SDL_Delay(0);
 }
+
+void WM_sp_init(WMSP_InitParam *param, const WMSP_Config *config) {
+  if (!s_started) WM_sp_SIM_init();
+  if (config) {
+    const u32 p[6] = {config->requestPriority,    config->indicatePriority,    config->requestPriorityLow,
+                      config->indicatePriorityLow, config->requestPriorityHigh, config->indicatePriorityHigh};
+    std::memcpy(s_priorities, p, sizeof p);
+    OS_SetThreadPriority(&wmspRequestThread, s_priorities[0]);
+  }
+  if (param) {
+    param->requestQueue = &wmspW.q[3];
+    param->indicateQueue = &wmspW.q[0];
+  }
+  // The indication thread record is never given a thread here: nothing on
+  // this side indicates through a queue, so it is not woken.
+}
+
+static void SetPriorities(u32 request) {
+  OS_DisableScheduler();
+  OS_SetThreadPriority(&wmspRequestThread, s_priorities[request]);
+  OS_EnableScheduler();
+}
+void WMSP_SetThreadPriorityLow(void) { SetPriorities(2); }
+void WMSP_SetThreadPriorityHigh(void) { SetPriorities(4); }
+
+s32 WMSP_CheckWLHeap(void) { return OS_CheckHeap(OS_ARENA_WRAM_SUBPRIV, -1); }
 
 void *WMSP_GetSystemWork(void) { return &wmspW; }
 u8 *WMSP_GetStatusStructure(void) { return WMSP_Status(); }
