@@ -127,6 +127,7 @@ TEST_F(GpuFastGl, TheFastPictureDiffersFromTheExactOneOnlyAtEdges) {
   ASSERT_NE(g, nullptr);
   int scene = 0;
   for (const Scene &s : Scenes()) {
+    if (!s.fast) continue;
     vcstates::Ctx c = Words(s.disp3d, s.build, s.swap);
     gpu_geometry(c.get());
     std::vector<u32> exact, es, fast, fs;

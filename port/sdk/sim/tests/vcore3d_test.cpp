@@ -753,6 +753,23 @@ TEST(Vcore3dFrame, ThreadsAndBandsGiveIdenticalScreens) {
       if (!first) first = h;
       EXPECT_EQ(h, first) << threads << " threads, " << bands << " bands";
     }
+  // The clear, post and 2D steps on the band pools: the 3D layer and both
+  // screens as one band draws them, with 3D on BG0 and without it.
+  for (bool bg0 : {true, false}) {
+    std::vector<u32> layer, screens;
+    for (int bands : {1, 2, 8, 16}) {
+      Ctx c = make();
+      full_load(c.get());
+      if (!bg0) c->io[0] &= ~8u;
+      vc_bands = bands;
+      vcore_render(c.get());
+      std::vector<u32> l(c->f3.out, c->f3.out + VC_PIXELS), sc(c->screen[0], c->screen[0] + 2 * VC_PIXELS);
+      if (layer.empty()) layer = l, screens = sc;
+      EXPECT_TRUE(l == layer) << bands << " bands, 3D on BG0 " << bg0;
+      EXPECT_TRUE(sc == screens) << bands << " bands, 3D on BG0 " << bg0;
+      EXPECT_EQ(c->kept2d, bg0 ? 1 : 0) << bands << " bands";
+    }
+  }
   vc_threads = 1;
   vc_bands = 4;
   Ctx c = make();
