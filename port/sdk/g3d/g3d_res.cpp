@@ -9,11 +9,8 @@ namespace g3di {
 
 namespace {
 thread_local bool tRefused;
-}
-
-namespace {
 bool Aligned(const void *p, size_t align) { return ((uintptr_t)p & (align - 1)) == 0; }
-}
+}  // namespace
 
 bool In(const void *base, const void *p, u64 n, const char *what, size_t align) {
   const qvsres::Extent e = qvsres::Holding(base);
