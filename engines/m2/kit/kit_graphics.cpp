@@ -1,5 +1,6 @@
 // Engine M2's kit: the 2D and 3D graphics' tables.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "m2_kit.h"
@@ -280,3 +281,38 @@ void CellActorTables(std::vector<Table> &t) {
 }
 
 } // namespace m2kit
+
+namespace m2kit {
+
+std::string G3dTables(Bytes *arm9, uint32_t at) {
+  std::string rows;
+  auto put = [&](const char *name, const Bytes &b) {
+    std::memcpy(arm9->data() + at, b.data(), b.size());
+    char row[96];
+    std::snprintf(row, sizeof row, "copy %s %u -1 0x%X\n", name, (unsigned)b.size(), at);
+    rows += row;
+    at += ((uint32_t)b.size() + 3) & ~3u;
+  };
+  // Pivot rows: for pivot p (row-major 0-8), the four positions outside its
+  // row and column, in order.
+  Bytes lut;
+  for (uint32_t p = 0; p < 9; p++)
+    for (uint32_t i = 0; i < 9; i++)
+      if (i / 3 != p / 3 && i % 3 != p % 3) lut.push_back((uint8_t)i);
+  put("QVS_COMPACT_ROT_LUT", lut);
+  put("QVS_COMPACT_ROT_LUT_CA", lut);
+  // The billboard blocks: MTX_POP, MTX_MODE, MTX_LOAD_4x3, MTX_SCALE packed
+  // in word 0; pop one, the position-and-vector mode, an identity rotation;
+  // the translation and scale words are written before each use.
+  const Bytes bb = Words({0x1B171012, 1, 2, 4096, 0, 0, 0, 4096, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0});
+  put("sBBCmd", bb);
+  put("sBBYCmd", bb);
+  // TEXIMAGE_PARAM and its run-time parameter.
+  put("sEnvMapCmd", Words({0x2A, 0}));
+  put("sPrjMapCmd", Words({0x2A, 0}));
+  // Zero but m22 and m33; m00, m11, m30 and m31 are written before each use.
+  put("g_QVSTextureSpaceConvMatrix", Words({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 4096}));
+  return rows;
+}
+
+}  // namespace m2kit

@@ -26,6 +26,7 @@ constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
 constexpr uint32_t kAtanAt = 0xC000;  // the SDK's arctangent table, after the sine and cosine
 constexpr uint32_t kMoreTablesAt = 0xC200;  // where tables go on past the SDK's tables
+constexpr uint32_t kG3dAt = 0x13C00;        // the 3D middleware's constant tables, after all the others
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kMessageArchive = 2;
 constexpr uint32_t kFontArchive = 23;
@@ -133,10 +134,11 @@ void Build(const fs::path &out) {
     map += DriverTables(&s.arm7);
     map += MiddlewareTables(&s.arm9);
     map += SinCosTable(&s.arm9);
+    map += G3dTables(&s.arm9, kG3dAt);
     uint32_t at = kTablesAt;
     for (const Table &t : TablesOf(e)) {
       if (at < kMoreTablesAt && at + t.bytes.size() > kMiddlewareAt) at = kMoreTablesAt;
-      if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
+      if (at + t.bytes.size() > kG3dAt) throw std::runtime_error("the tables don't fit the main program");
       std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());
       char row[200];
       std::snprintf(row, sizeof row, "row %s -1 0x%08X 0x%08X %s\n", t.name.c_str(), kMainLoad + at,
