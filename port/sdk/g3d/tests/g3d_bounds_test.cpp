@@ -10,6 +10,8 @@
 #include "g3d_drawfix.h"
 #include "testsupport/capture.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace g3d_bounds_test {
 namespace {
 
 using namespace g3dfix;
@@ -149,3 +151,4 @@ TEST_F(G3dBounds, AnEntryStrideTimesTheIndexPastTheFileFindsNothing) {
 }
 
 }  // namespace
+}  // namespace g3d_bounds_test
