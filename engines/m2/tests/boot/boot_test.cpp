@@ -342,15 +342,18 @@ TEST(BootIntoTheField, TheWindowShowsTheBannerThenTheFieldAndThePlayerWalking) {
   ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str())));
   const std::string shots = tmp + "/shots";
   fs::create_directories(shots);
+  // A picture a second for as long as a slow run may take: the last one
+  // comes less than a second before the exit, whatever the frame rate.
+  constexpr int kSeconds = 50;
   std::string times;
-  for (int t = 1; t <= 16; t++) times += "," + std::to_string(t);
+  for (int t = 1; t <= kSeconds; t++) times += "," + std::to_string(t);
   ChildResult r = RunProgram(KitProgram(),
                              {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_EXIT_FRAME=800",
                               "QZPORT_KEYS=right*f6@f480,right*f6@f540,right*f6@f600", "QZPORT_SHOTS=" + shots + times},
                              tmp);
   ASSERT_EQ(r.Code(), 0) << r.out;
   std::vector<Scene> seen;
-  for (int t = 1; t <= 16; t++) {
+  for (int t = 1; t <= kSeconds; t++) {
     char name[16];
     std::snprintf(name, sizeof name, "/s%03d.png", t);
     Picture p;
