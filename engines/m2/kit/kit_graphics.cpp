@@ -87,7 +87,8 @@ Bytes CaptureBanks() {
 
 // The billboard actors' tables: texture formats by index (format 3, 16
 // colours, at index 0); size codes by exponent; quad corners by geometry
-// origin (row 0 a unit quad round the position); and the default scene.
+// origin (row 0 a unit quad round the position, row 2 one standing on it);
+// and the default scene.
 std::vector<Table> BillboardTables() {
   Bytes formats, sizes, quads, config;
   for (uint32_t f : {3u, 2u, 4u, 1u, 6u, 7u, 3u, 3u}) Add32(formats, f);
@@ -96,7 +97,8 @@ std::vector<Table> BillboardTables() {
     Add32(sizes, n);
   }
   for (int row = 0; row < 9; row++) {
-    const int16_t v[4] = {4096, -4096, -4096, 4096};
+    int16_t v[4] = {4096, -4096, -4096, 4096};
+    if (row == 2) v[0] = 8192, v[1] = 0;  // the field actors' origin: standing on their place
     for (int16_t x : v) {
       quads.push_back((uint8_t)x);
       quads.push_back((uint8_t)(x >> 8));

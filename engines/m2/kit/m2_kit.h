@@ -99,6 +99,7 @@ std::vector<romfix::File> CameraArchives();
 std::vector<romfix::File> LightArchives();
 std::vector<romfix::File> FieldCreatureArchives();
 Bytes AreaDataFile();
+Bytes MapTextureArchive();
 Bytes CalendarArchive();
 Bytes EncounterArchive();
 Bytes RailZoneFile();
