@@ -55,6 +55,7 @@ void GraphicsTables(std::vector<Table> &t);                   // kit_graphics.cp
 void CreatureTables(std::vector<Table> &t);                   // kit_creature.cpp
 void ScriptTables(std::vector<Table> &t);                     // kit_script.cpp
 void FieldTables(std::vector<Table> &t);                      // kit_field.cpp
+void PilotPlaceTables(std::vector<Table> &t);                 // kit_field.cpp
 void ActorTables(std::vector<Table> &t);                      // kit_actor.cpp
 void CellActorTables(std::vector<Table> &t);                  // kit_graphics.cpp
 void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
