@@ -130,9 +130,11 @@ TEST_F(PilotRails, AZoneWithoutGimmicksHasNoRidesPadsLeversOrWind) {
   EXPECT_EQ(map->onRail, 0);
 }
 
-// Each spot's car is the one whose paths' stations list it; a spot is open
-// while its car's switch sets a path through it.
-TEST(PilotCoaster, ASpotIsOnItsCarsPathByTheCarsSavedSwitch) {
+// Each spot's car is the one whose paths' stations (the kit's table) list
+// it; a spot is open while its car's switch sets a path through it.
+class PilotCoaster : public m2test::M2Test {};
+
+TEST_F(PilotCoaster, ASpotIsOnItsCarsPathByTheCarsSavedSwitch) {
   u8 user[32] = {};
   const struct {
     s32 spot;
