@@ -286,43 +286,55 @@ namespace {
 // walks to the talker the map adapter lists, talks (the talker's script
 // sets its work value, which the story log reports), and takes the warp to
 // zone 3; a script with an unknown token ends with 2 and one whose step is
-// a wall with 1, each with the pilot's line, after the talk.
-TEST(BootPilotEndToEnd, TalksToTheTalkerAndTakesTheWarp) {
-  struct Run {
-    const char *script;
-    int code;
-    std::vector<const char *> lines;  // in this order
-  } runs[] = {
-      {"G:npc:1 G:warp:3",
-       0,
-       {"pilot: G: at 2,5, facing the target (dir 3)", "pilot: G: A facing 3 at 2,5", "story: work 0x4036 0 -> 1",
-        "pilot: G:npc:1 done at 2,5 zone 0", "pilot: G: at 3,17, into the warp (dir 3)",
-        "pilot: G:warp:3 done at 1,2 zone 3", "pilot: script done"}},
-      {"G:npc:1 Zq", 2, {"story: work 0x4036 0 -> 1", "pilot: unknown token Zq"}},
-      {"G:npc:1 G:6,4", 1, {"story: work 0x4036 0 -> 1", "pilot: stuck: no path"}},
-  };
+// a wall with 1, each with the pilot's line, after the talk. One run a
+// case: each is a whole game.
+struct EndToEnd {
+  const char *name, *script;
+  int code;
+  std::vector<const char *> lines;  // in this order
+};
+
+void PrintTo(const EndToEnd &c, std::ostream *os) { *os << c.name; }
+
+const EndToEnd kEndToEnd[] = {
+    {"TalksAndTakesTheWarp",
+     "G:npc:1 G:warp:3",
+     0,
+     {"pilot: G: at 2,5, facing the target (dir 3)", "pilot: G: A facing 3 at 2,5", "story: work 0x4036 0 -> 1",
+      "pilot: G:npc:1 done at 2,5 zone 0", "pilot: G: at 3,17, into the warp (dir 3)",
+      "pilot: G:warp:3 done at 1,2 zone 3", "pilot: script done"}},
+    {"AnUnknownTokenEndsWithTwo", "G:npc:1 Zq", 2, {"story: work 0x4036 0 -> 1", "pilot: unknown token Zq"}},
+    {"AWallEndsWithOne", "G:npc:1 G:6,4", 1, {"story: work 0x4036 0 -> 1", "pilot: stuck: no path"}},
+};
+
+class BootPilotEndToEnd : public testing::TestWithParam<EndToEnd> {};
+
+TEST_P(BootPilotEndToEnd, TalksToTheTalkerAndTakesTheWarp) {
+  const EndToEnd &c = GetParam();
   const romfix::Bytes save = HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str());
   ASSERT_EQ(save.size(), 524288u);
-  for (const Run &c : runs) {
-    SCOPED_TRACE(c.script);
-    std::string tmp = NewTempDir("qzm2e2e");
-    ASSERT_FALSE(tmp.empty());
-    fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
-    ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
-    ChildResult r = RunProgram(KitProgram(),
-                               {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
-                                "QZPORT_STORYLOG=1", std::string("QZPORT_PILOT=") + c.script},
-                               tmp);
-    EXPECT_EQ(r.Code(), c.code) << r.out;
-    size_t at = 0;
-    for (const char *line : c.lines) {
-      const size_t found = r.out.find(line, at);
-      ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << r.out;
-      at = found;
-    }
-    std::error_code ec;
-    fs::remove_all(tmp, ec);
+  std::string tmp = NewTempDir("qzm2e2e");
+  ASSERT_FALSE(tmp.empty());
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
+  // Unpaced, and three frames in four not drawn: the run is some 700 frames.
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
+                              "QZPORT_STORYLOG=1", "QZPORT_FRAMERATE=unlimited", "QZPORT_FRAMESKIP=4",
+                              std::string("QZPORT_PILOT=") + c.script},
+                             tmp);
+  EXPECT_EQ(r.Code(), c.code) << r.out;
+  size_t at = 0;
+  for (const char *line : c.lines) {
+    const size_t found = r.out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << r.out;
+    at = found;
   }
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kit, BootPilotEndToEnd, testing::ValuesIn(kEndToEnd),
+                         [](const testing::TestParamInfo<EndToEnd> &i) { return std::string(i.param.name); });
 
 } // namespace
