@@ -18,7 +18,6 @@
 #include "m2/key.h"
 #include "m2/random.h"
 #include "m2/g3d_sys.h"
-#include "host/pilot.h"
 #include "m2/event_data.h"
 #include "m2/season_banner.h"
 #include "m2/field_events.h"
