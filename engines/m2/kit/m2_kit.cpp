@@ -189,7 +189,14 @@ void Build(const fs::path &out) {
       s.files.push_back({ArchivePath(150), romfix::Varc(banner)});
     }
     s.files.push_back({ArchivePath(57), romfix::Varc(std::vector<Bytes>(24))});
-    s.files.push_back({ArchivePath(173), romfix::Varc({Bytes(36, 0)})});
+    // The actors' material colours: white diffuse and emission, so the
+    // billboards show their texture's colours, even under black lights.
+    {
+      Bytes preset = Words({0, 0, 0x1000});
+      Bytes colours = U16s({31, 31, 31, 0, 0, 0, 0, 0, 0, 31, 31, 31});
+      preset.insert(preset.end(), colours.begin(), colours.end());
+      s.files.push_back({ArchivePath(173), romfix::Varc({preset})});
+    }
     s.files.push_back({ArchivePath(14), romfix::Varc({Bytes()})});
     s.files.push_back({ArchivePath(235), MedalArchive()});
     s.files.push_back({ArchivePath(273), GroveArchive()});

@@ -3,6 +3,8 @@
 // reset held early starts the game again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -336,5 +338,80 @@ TEST_P(BootPilotEndToEnd, TalksToTheTalkerAndTakesTheWarp) {
 
 INSTANTIATE_TEST_SUITE_P(Kit, BootPilotEndToEnd, testing::ValuesIn(kEndToEnd),
                          [](const testing::TestParamInfo<EndToEnd> &i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+// One chunk of a video-state capture, empty when the file has none.
+romfix::Bytes VcsChunk(const romfix::Bytes &file, const char *tag) {
+  for (size_t at = 8; at + 8 <= file.size();) {
+    const uint32_t n = file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 | (uint32_t)file[at + 7] << 24;
+    if (at + 8 + n > file.size()) break;
+    if (std::memcmp(&file[at], tag, 4) == 0) return romfix::Bytes(file.begin() + at + 8, file.begin() + at + 8 + n);
+    at += 8 + n + (4 - n % 4) % 4;
+  }
+  return {};
+}
+
+struct Blob {
+  int n = 0, x0 = 999, x1 = -1, y0 = 999, y1 = -1;
+};
+
+// The continued game's field drawn by the software renderer while the
+// pilot walks the player to 2,4, next to the talker at 3,5: the only things
+// on the top screen's backdrop are the player's and the talker's
+// billboards, two separate spots, the talker's below and to the right of
+// the player's.
+TEST(BootDrawing, ThePlayerAndTheTalkerStandOutFromTheBackdrop) {
+  std::string tmp = NewTempDir("qzm2draw");
+  ASSERT_FALSE(tmp.empty());
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str())));
+  const std::string shots = tmp + "/vcs";
+  fs::create_directories(shots);
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:2,4",
+                              "QZPORT_FRAMERATE=unlimited", "QZPORT_VCAPTURE=" + shots + ",330"},
+                             tmp);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  const romfix::Bytes file = HostReadFile((shots + "/f000330.vcs").c_str());
+  const romfix::Bytes shot = VcsChunk(file, "LSHT");
+  ASSERT_EQ(shot.size(), 256u * 384 * 4) << r.out;
+  // The top screen's pixels that differ from the backdrop, in blobs of
+  // touching pixels.
+  auto differs = [&](int x, int y) {
+    return std::memcmp(&shot[(y * 256 + x) * 4], &shot[0], 3) != 0;
+  };
+  std::vector<int> seen(256 * 192, 0);
+  std::vector<Blob> blobs;
+  for (int y = 0; y < 192; y++)
+    for (int x = 0; x < 256; x++) {
+      if (seen[y * 256 + x] || !differs(x, y)) continue;
+      Blob b;
+      std::vector<std::pair<int, int>> todo = {{x, y}};
+      seen[y * 256 + x] = 1;
+      while (!todo.empty()) {
+        auto [px, py] = todo.back();
+        todo.pop_back();
+        b.n++;
+        b.x0 = std::min(b.x0, px), b.x1 = std::max(b.x1, px), b.y0 = std::min(b.y0, py), b.y1 = std::max(b.y1, py);
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int qx = px + dx, qy = py + dy;
+          if (qx < 0 || qy < 0 || qx >= 256 || qy >= 192 || seen[qy * 256 + qx] || !differs(qx, qy)) continue;
+          seen[qy * 256 + qx] = 1;
+          todo.push_back({qx, qy});
+        }
+      }
+      blobs.push_back(b);
+    }
+  ASSERT_EQ(blobs.size(), 2u) << "the player and the talker";
+  std::sort(blobs.begin(), blobs.end(), [](const Blob &a, const Blob &b) { return a.x0 < b.x0; });
+  const Blob &player = blobs[0], &talker = blobs[1];
+  EXPECT_GT(talker.x0, player.x1) << "the talker stands to the right";
+  EXPECT_GT(talker.y0, player.y1) << "and nearer the camera, lower on the screen";
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
 
 } // namespace
