@@ -310,7 +310,7 @@ static void PortMap_KeslaekaLifts(Field *field, ZuraRizorMap *map) {
     const int h2 = d == 0 ? h + 1 : d == 1 ? h - 1 : h;
     const int s2 = d == 2 ? (s == 2 ? 0 : 2) : d == 3 ? (s == 2 ? 1 : 2) : s;
     if (h2 < 0 || h2 >= KESLAEKA_HUBS || kKeslaekaHub[h2][s2][0] < 0) continue;
-    AddLever(map, tr.x, tr.z, -1, kKeslaekaHub[h][s][0], kKeslaekaHub[h][s][1], h * 3 + s, h2 * 3 + s2);
+    AddLever(map, tr.x, tr.z, -1, kKeslaekaHub[h2][s2][0], kKeslaekaHub[h2][s2][1], h * 3 + s, h2 * 3 + s2);
   }
 }
 
