@@ -522,6 +522,9 @@ Bytes LensFlareArchive() {
 // warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
 // warp. Zone 8 is the set-up zone (entity file 3, on matrix 4);
 // zone 301, the plug-in zone of row 1, lies on matrix 0 like zone 0.
+const KitPerson kZone0People[3] = {
+    {1, 3, 0, 2010, 3, 3, 5}, {2, 3, 1, 3010, 0, 20, 1}, {3, 109, 0, 0xFFFF, 1, 8, 8}};
+
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
   for (uint32_t z = 0; z < 615; z++) {
@@ -566,26 +569,24 @@ std::vector<romfix::File> ZoneArchives() {
   // facing east with script 2010, a trainer at (20, 1) looking north, a
   // boulder at (8, 8); and a step-on warp to zone 3 at (4, 17).
   Bytes zone0 = {0, 0, 0, 0, 0, 3, 1, 0};
-  auto person = [&zone0](uint16_t id, uint16_t code, uint16_t type, uint16_t script, uint16_t dir, uint16_t x,
-                         uint16_t z) {
-    Bytes p = U16s({id, code, 0, type, 0, script, dir, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, x, z, 0, 0});
+  for (const KitPerson &k : kZone0People) {
+    Bytes p = U16s({k.id, k.code, 0, k.type, 0, k.script, k.dir, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, k.x, k.z, 0, 0});
     zone0.insert(zone0.end(), p.begin(), p.end());
-  };
-  person(1, 3, 0, 2010, 3, 3, 5);
-  person(2, 3, 1, 3010, 0, 20, 1);
-  person(3, 109, 0, 0xFFFF, 1, 8, 8);
+  }
   Bytes step = U16s({3, 0, 0x0000, 0, 4 * 16 + 8, 0, 17 * 16 + 8, 1, 1, 0});
   zone0.insert(zone0.end(), step.begin(), step.end());
   std::vector<Bytes> fog(29);
   fog.push_back(U16s({3, 7, 4, 8}));
   std::vector<Bytes> scripts(1302);
   scripts[1008] = SetupZoneScripts();
+  scripts[1234] = TalkerScripts();
   scripts[1301] = PluginZoneScripts();
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
           {ArchivePath(126), romfix::Varc({none, one, zone0, SetupZoneEntities()})},
-          {ArchivePath(56), romfix::Varc(scripts)}};
+          {ArchivePath(56), romfix::Varc(scripts)},
+          {ArchivePath(102), romfix::Varc({Bytes{}})}};  // the zones' gimmicks: none
 }
 
 // An LZ stream of literal blocks only.

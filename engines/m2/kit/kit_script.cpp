@@ -293,6 +293,16 @@ std::vector<uint8_t> SetupZoneScripts() {
   return m2kit::ScriptFile({newLoad, reload, sceneChange, init});
 }
 
+// The global file 1234 (ids 2000-2999): entry 10 is zone 0's talker, who
+// talks for half a second and sets his work value; the entries before it
+// only halt.
+std::vector<uint8_t> TalkerScripts() {
+  std::vector<m2kit::Script> entries(11);
+  for (m2kit::Script &s : entries) s.Cmd("VMHalt");
+  entries[10] = m2kit::Script().Cmd("VMSleep", {30}).Cmd("WorkSetConst", {m2kit::kTalkerWork, 1}).Cmd("VMHalt");
+  return m2kit::ScriptFile(entries);
+}
+
 // The plug-in zone's script (file 1301, id 1): a battle-train command,
 // 0x4032 = 1, then 1004, past that plug-in's four commands, which ends it
 // before 0x4032 = 2.

@@ -111,13 +111,34 @@ const std::vector<uint32_t> kMainBlocks = {
 
 } // namespace
 
-// A new game saved once: both copies whole in an otherwise erased file,
-// the trainer record's region and edition set, every other block zero.
+// Zone 0's people as the field's actor block (41) keeps them: 80-byte
+// records of a person standing on its tile, its collision one cell.
+static Bytes SavedPeople() {
+  Bytes block(kMainBlocks[41], 0);
+  uint32_t at = 0;
+  for (const KitPerson &p : kZone0People) {
+    uint8_t *r = block.data() + at;
+    r[0] = 1;  // in use
+    r[4] = r[5] = r[12] = (uint8_t)p.dir;
+    r[8] = (uint8_t)p.id;
+    r[10] = r[11] = 0xFF;  // no walking area
+    r[13] = r[14] = 1;
+    Bytes fields = U16s({0, p.code, p.type, 0, p.script, 0, 0, 0, p.x, 0, p.z, p.x, 0, p.z});
+    std::copy(fields.begin(), fields.end(), block.begin() + at + 16);
+    at += 80;
+  }
+  return block;
+}
+
+// A new game saved once in zone 0: both copies whole in an otherwise erased
+// file, the trainer record's region and edition set, the zone's people
+// kept, every other block zero.
 Bytes SavedNewGame(uint8_t edition) {
   std::vector<Bytes> blocks(kMainBlocks.size());
   blocks[27] = Bytes(176, 0);
   blocks[27][4 + 26] = 2;
   blocks[27][4 + 27] = edition;
+  blocks[41] = SavedPeople();
   Bytes file(0x80000, 0xFF);
   const Bytes copy = romfix::SaveCopy(kMainBlocks, blocks, 0x31053527, 1);
   if (copy.size() != 0x25FA4) throw std::runtime_error("the main image's used size changed");

@@ -55,11 +55,21 @@ void GraphicsTables(std::vector<Table> &t);                   // kit_graphics.cp
 void CreatureTables(std::vector<Table> &t);                   // kit_creature.cpp
 void ScriptTables(std::vector<Table> &t);                     // kit_script.cpp
 void FieldTables(std::vector<Table> &t);                      // kit_field.cpp
+void PilotPlaceTables(std::vector<Table> &t);                 // kit_field.cpp
 void ActorTables(std::vector<Table> &t);                      // kit_actor.cpp
 void CellActorTables(std::vector<Table> &t);                  // kit_graphics.cpp
 void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
 void UiTables(std::vector<Table> &t);                         // kit_ui.cpp
 void ScriptCommandTables(std::vector<Table> &t);              // kit_script.cpp
+
+// Zone 0's people, as its entity file lists them and a game saved there
+// keeps them: grid persons facing dir, standing on (x, z).
+struct KitPerson {
+  uint16_t id, code, type, script, dir, x, z;
+};
+extern const KitPerson kZone0People[3];
+// The talker's script (2010: entry 10 of file 1234) sets this work value.
+constexpr uint16_t kTalkerWork = 0x4036;
 
 // kit_system.cpp
 Bytes SavedNewGame(uint8_t edition);
@@ -89,6 +99,7 @@ Bytes TradeArchive();
 Bytes FilmDataArchive();
 Bytes CastArchive();
 std::vector<uint8_t> SetupZoneScripts();
+std::vector<uint8_t> TalkerScripts();
 std::vector<uint8_t> PluginZoneScripts();
 
 // kit_map.cpp

@@ -18,7 +18,6 @@
 #include "m2/key.h"
 #include "m2/random.h"
 #include "m2/g3d_sys.h"
-#include "host/pilot.h"
 #include "m2/event_data.h"
 #include "m2/season_banner.h"
 #include "m2/field_events.h"
@@ -322,21 +321,11 @@ u32 VoskListParam_GetEndCode(void *listParam) {
 u32 *VoskListParam_GetChosenPos(void *listParam) { return &VoskListParam_GetLink((VoskListParam *)listParam)->pos; }
 // Stands in for the status screen's current position: its parameter's position.
 u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)statusParam)->pos; }
-// Stands in for the pilot's save-first hook: no save asked for.
-void PortSaveFirst_Frame(GameSystem *) {}
-// Stands in for the pilot's save detection: no save event on the stack, and a
-// save is written while the game data pauses events.
-BOOL PortSave_InChain(GameSystem *system, s32 *step) {
-  *step = -1;
-  GameData *gd = GSYS_GetGameData(system);
-  return gd && GameData_CheckEventsPaused(gd);
-}
-// Stands in for the pilot's story hook.
-void PortStory_Hook(GameSystem *) {}
-// Stands in for the pilot's sweep hook.
-void PortQzSweep_Frame(GameSystem *) {}
 
 // ---------------------------------------------------------------- field scripts and UI
+
+// Stands in for the field menu's kind: the ordinary menu, which saves.
+u32 FieldMenu_GetMenuType(GameData *, EventWork *, u32) { return 0; }
 
 // A tournament type name: no strings yet.
 void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}

@@ -71,6 +71,9 @@ BOOL ShortcutMenu_GetActionFromKeyItem(u32 kind, u32 *action, BOOL *unlisted);
 s8 ShortcutMenu_GetBlockCode(GameData *gd, void *perms, u32 kind);
 void ShortcutMenu_GetRefusalArgs(GameData *gd, u32 kind, s32 code, u32 *a, u32 *b);
 BOOL CheckAnyRibbon(VoskParty *party);
+// The kind of field menu a zone shows: 1 the link rooms, 4 the pleasure
+// boat, 5 a forced season sync, 2, 3 and 6 the early and tower menus, else 0.
+u32 FieldMenu_GetMenuType(GameData *gd, EventWork *work, u32 zone);
 
 // ---- services of other units these call
 BOOL GameData_IsForceSeasonSync(GameData *gd);

@@ -8,6 +8,11 @@
 namespace QZ_NS {
 
 struct FieldG3DMapper;
+struct FieldNoGridMapper;
+struct FieldRailSystem;
+struct FieldActor;
+struct Field;
+struct RailLocation;
 
 // Set by the event update every field frame; the adapter reaches the field
 // only through it.
@@ -26,5 +31,36 @@ int PortMap_LedgeDir(u32 cls);
 BOOL PortMap_ExitBlocked(int dir, u32 cls);
 BOOL PortMap_EnterBlocked(int dir, u32 cls);
 s32 PortMap_Abs(s32 v);
+// The height the last fill reached (x, z) at: 0 outside its window or when
+// the flood did not reach the tile.
+int PortMap_WindowHeight(s32 x, s32 z, s32 *height);
+
+// Rails and the grid-rail hand-off.
+void PortRail_From(const RailLocation *loc, PortRailPos *out);
+FieldRailSystem *PortRail_System(FieldActor **actor, FieldNoGridMapper **railMapper);
+FieldRailSystem *PortHybrid_Rail(FieldNoGridMapper **railMapper, FieldG3DMapper **gridMapper);
+s32 PortRail_At(PortRailPos *out);
+s32 PortRail_Step(const PortRailPos *at, s32 dir, PortRailPos *out);
+BOOL PortHybrid_TryStep(FieldRailSystem *rail, const RailLocation *loc, int dir, RailLocation *out);
+s32 PortHybrid_ToGridAt(const PortRailPos *at, s32 dir, s32 *x, s32 *z);
+s32 PortHybrid_ToGrid(const PortRailPos *at, s32 dir);
+s32 PortHybrid_Land(const PortRailPos *at, s32 dir, s32 *x, s32 *z);
+s32 PortHybrid_RailUnder(s32 x, s32 z, s32 dir, PortRailPos *out, int strict);
+s32 PortHybrid_ToRail(s32 x, s32 z, s32 dir, PortRailPos *out);
+
+// The field hooks' events and the story hook's parts.
+BOOL PortSaveFirst_Callback(GameEvent *event, int *step, void *work);
+BOOL PortQzSweep_Event(GameEvent *event, int *step, void *work);
+void PortStory_Fill(ZuraRizorStoryData *record, int withLists);
+void PortStory_Cheat(GameSystem *gsys);
+
+// Rides and special places.
+s32 PortMap_Ride(u32 zone, s32 n, s32 *x, s32 *z, s32 *y, s32 *dir);
+s32 PortMap_RideState(u32 zone, s32 n);
+const char *PortMap_RideWhy(u32 zone, s32 n);
+void PortMap_GridSwitches(ZuraRizorMap *map, s32 on, u32 mask);
+void PortMap_Switches(Field *field, ZuraRizorMap *map);
+void PortMap_Wind(Field *field, ZuraRizorMap *map);
+u8 PortMap_PadAt(Field *field, s32 x, s32 z);
 
 }  // namespace QZ_NS

@@ -44,6 +44,7 @@ struct HallOfFameMachineWork {
 };
 
 GameEvent *EventVoskCenHeal_Create(GameSystem *system, GameEvent *parent, u32 ballCount);
+BOOL EventVoskCenHeal_Callback(GameEvent *event, int *seq, void *work);
 void EventVoskCenHeal_Init(VoskCenHealWork *work, GameSystem *system, u32 ballCount);
 void EventVoskCenHeal_SpawnVrensBall(VoskCenHealWork *work);
 void EventVoskCenHeal_ChangeState(VoskCenHealWork *work, int *seq, int state);

@@ -829,25 +829,6 @@ BOOL EventTessariWarp_Callback(GameEvent *event, int *seq, void *work) {
   }
 }
 
-// ---------------------------------------------------------------- the host's transition detection
-
-// The callbacks whose events make a frame a screen transition.
-QZ_MACHDATA static GameEventFunc sTransitionCallbacks[] = {
-    EventMapChangeCore_Callback,       EventMapChangeWarp_Callback,        EventMapChange_Callback,
-    EventMapChangeFakeWarp_Callback,   EventMapChangeQuicksand_Callback,   EventMapChangeEscapeRope_Callback,
-    EventMapChangeDig_Callback,        EventMapChangeTeleport_Callback,    EventMapChangeDiveOut_Callback,
-    EventMapChangeDiveIn_Callback,     EventMapChangeWarpPad_Callback,     EventMapChangeUnionRoomExit_Callback,
-    EventUnionRoomWarp_Callback,       EventMapChangeBlackout_Callback,    EventTessariWarp_Callback,
-    EventTessariWarpIn_Callback,
-};
-
-BOOL PortTransition_InChain(GameSystem *system) {
-  for (GameEvent *e = GSYS_GetNowEvent(system); e; e = GameEvent_GetReturnEvent(e))
-    for (GameEventFunc f : sTransitionCallbacks)
-      if (e->callback == f) return TRUE;
-  return FALSE;
-}
-
 // ---------------------------------------------------------------- the zone change's game data
 
 void AdjustEscapeRopeSpawn(GameData *gd, ZoneSpawnInfo *spawn) {

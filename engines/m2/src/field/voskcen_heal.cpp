@@ -113,7 +113,7 @@ void EventVoskCenHeal_End(VoskCenHealWork *w) {
   }
 }
 
-static BOOL EventVoskCenHeal_Callback(GameEvent *ev, int *seq, void *data) {
+BOOL EventVoskCenHeal_Callback(GameEvent *ev, int *seq, void *data) {
   VoskCenHealWork *w = (VoskCenHealWork *)data;
   switch (*seq) {
   case 0:

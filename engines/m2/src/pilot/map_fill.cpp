@@ -11,7 +11,9 @@
 #include "m2/event_data.h"
 #include "m2/field_actor.h"
 #include "m2/field_g3d_mapper.h"
+#include "m2/field_event_check.h"
 #include "m2/field_move.h"
+#include "m2/field_rail.h"
 #include "m2/field_rail_tilemap.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
@@ -27,6 +29,7 @@ enum : s32 {
   LAYER_GAP = 0x14000,
   CHUNK_TILES = 32,
   LIST_MAX = 64,
+  RAIL_LINES_MAX = 128,
   FLAG_BLOCK = 1u << 16,
   FLAG_WATER = 1u << 17,
   FLAG_GRASS = 1u << 18,
@@ -192,7 +195,7 @@ u8 PortMap_Pass(int col, int row, u32 a, s32 h, char kind) {
   return bits;
 }
 
-static void FillCell(ZuraRizorMap *map, FieldG3DMapper *mapper, int col, int row, const u8 *chunkSeen) {
+static void FillCell(ZuraRizorMap *map, Field *field, FieldG3DMapper *mapper, int col, int row, const u8 *chunkSeen) {
   const int i = row * WIN + col;
   const s32 x = map->originX + col, z = map->originZ + row;
   ZuraRizorCell &c = map->cells[i];
@@ -215,7 +218,14 @@ static void FillCell(ZuraRizorMap *map, FieldG3DMapper *mapper, int col, int row
   const u32 a = sPortMapType[i], cls = GetTileClass(a);
   const s32 h = sPortMapH[i];
   c.tileClass = static_cast<u16>(cls);
-  if (IsTileSlidingIce(cls)) c.special = 1;
+  if (IsTileSlidingIce(cls)) {
+    c.special = 1;
+  } else if (IsTileSlopeSlip_(cls)) {
+    c.special = cls == 0x76 ? 5 : cls == 0x77 ? 4 : cls == 0x78 ? 2 : 3;
+  } else {
+    c.special = PortMap_PadAt(field, x, z);
+    if (!c.special) c.special = static_cast<u8>(PortMap_CannonAt(field, x, z));
+  }
   u16 flags = 0;
   if (MapTile_IsReceptionCounter(cls)) flags |= 0x1;
   if (sPortMapRom[i]) flags |= 0x80;
@@ -341,6 +351,30 @@ static void FillEvents(ZuraRizorMap *map, GameData *gd) {
   }
 }
 
+int PortMap_WindowHeight(s32 x, s32 z, s32 *height) {
+  const int col = x - sPortMapX0, row = z - sPortMapZ0;
+  if (!Inside(col, row) || sPortMapHave[row * WIN + col] != 2) return 0;
+  *height = sPortMapH[row * WIN + col];
+  return 1;
+}
+
+// The rail points' tiles that have open terrain at the point's height join
+// the flood, so the grid beyond a hand-off is reached from the rails.
+static int SeedRailPoints(FieldG3DMapper *mapper, ZuraRizorMap *map, int tail) {
+  FieldRailSystem *rail = PortHybrid_Rail(nullptr, nullptr);
+  if (!rail) return tail;
+  for (u32 i = 0; i < rail->data.pointCount; i++) {
+    const VEC_Vec &p = rail->data.points[i].pos;
+    const int col = (p.x >> 16) - map->originX, row = (p.z >> 16) - map->originZ;
+    MapTerrainBuf s;
+    if (!Inside(col, row) || !PortMap_Terrain(mapper, map->originX + col, map->originZ + row, p.y, &s) ||
+        Blocks(s.attr))
+      continue;
+    tail = PortMap_Reach(col, row, &s, tail);
+  }
+  return tail;
+}
+
 void PortMap_Fill(ZuraRizorMap *map) {
   map->ok = 0;
   Field *field = sPortMapGsys ? GSYS_GetField(sPortMapGsys) : nullptr;
@@ -361,9 +395,15 @@ void PortMap_Fill(ZuraRizorMap *map) {
   map->originX = map->x - WIN / 2;
   map->originZ = map->z - WIN / 2;
   map->zone = Field_GetPlayerStateZoneID(field);
-  map->onRail = 0;
+  map->onRail = PortRail_At(&map->rail);
   map->surfing = FieldPlayer_GetExState(player) == SURFING_STATE ? 1 : 0;
   map->nRailLines = 0;
+  if (FieldRailSystem *rail = PortRail_System(nullptr, nullptr))
+    for (u32 i = 0; i < rail->data.lineCount && map->nRailLines < RAIL_LINES_MAX; i++) {
+      const RailLine &l = rail->data.lines[i];
+      map->railLines[map->nRailLines++] = {static_cast<s32>(l.pointA), static_cast<s32>(l.pointB),
+                                           static_cast<s32>(l.length)};
+    }
   GameData *gd = GSYS_GetGameData(sPortMapGsys);
   const MapMatrix *matrix = gd ? GetMapMatrixSystem(gd) : nullptr;
   map->matrixW = matrix ? GetMapMatrixWidth(matrix) : 0;
@@ -377,7 +417,8 @@ void PortMap_Fill(ZuraRizorMap *map) {
   int tail = 0;
   MapTerrainBuf s;
   if (PortMap_Terrain(mapper, map->x, map->z, w.y, &s)) tail = PortMap_Reach(WIN / 2, WIN / 2, &s, tail);
-  tail = PortMap_Flood(mapper, map, 0, tail);
+  const int firstEnd = PortMap_Flood(mapper, map, 0, tail);
+  tail = PortMap_Flood(mapper, map, firstEnd, SeedRailPoints(mapper, map, firstEnd));
 
   // The window spans at most five 32-tile chunks each way.
   u8 chunkSeen[25] = {};
@@ -392,15 +433,31 @@ void PortMap_Fill(ZuraRizorMap *map) {
       if (sPortMapHave[i]) chunkSeen[((row + (map->originZ & 31)) / 32) * 5 + (col + (map->originX & 31)) / 32] = 1;
     }
   for (int row = 0; row < WIN; ++row)
-    for (int col = 0; col < WIN; ++col) FillCell(map, mapper, col, row, chunkSeen);
+    for (int col = 0; col < WIN; ++col) FillCell(map, field, mapper, col, row, chunkSeen);
   PortMap_OpenUnloaded(map);
   FillEvents(map, gd);
   FillActors(map, actor);
+  PortMap_Switches(field, map);
+  PortMap_Wind(field, map);
   map->ok = 1;
 }
 
-QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5",  PortMap_Fill, PortMap_ZoneAt, nullptr, nullptr, nullptr,
-                                                 nullptr, PortMap_PassActor, nullptr, nullptr, nullptr, nullptr,
-                                                 PortMap_RailSwitches, nullptr, nullptr, nullptr, nullptr};
+QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5",
+                                                 PortMap_Fill,
+                                                 PortMap_ZoneAt,
+                                                 PortRail_At,
+                                                 PortRail_Step,
+                                                 PortHybrid_ToGrid,
+                                                 PortHybrid_ToRail,
+                                                 PortMap_PassActor,
+                                                 PortMap_Ride,
+                                                 PortMap_RideState,
+                                                 PortMap_RideWhy,
+                                                 PortHybrid_Land,
+                                                 PortMap_RailSwitches,
+                                                 PortMap_GridSwitches,
+                                                 nullptr,
+                                                 nullptr,
+                                                 nullptr};
 
 }  // namespace QZ_NS

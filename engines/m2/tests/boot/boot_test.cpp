@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -376,6 +377,140 @@ TEST(BootIntoTheField, TheWindowShowsTheBannerThenTheFieldAndThePlayerWalking) {
   EXPECT_LT(wallGapAfter, wallGap - 20) << "the player walked toward the wall";
   EXPECT_GT(wallGapAfter, 0) << "and stopped before it";
   EXPECT_GT(edgeGapAfter, edgeGap + 20) << "away from the map's west edge";
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+} // namespace
+
+namespace {
+
+// The pilot plays the kit's Morvane end to end from a continued save: it
+// walks to the talker the map adapter lists, talks (the talker's script
+// sets its work value, which the story log reports), and takes the warp to
+// zone 3; a script with an unknown token ends with 2 and one whose step is
+// a wall with 1, each with the pilot's line, after the talk. One run a
+// case: each is a whole game.
+struct EndToEnd {
+  const char *name, *script;
+  int code;
+  std::vector<const char *> lines;  // in this order
+};
+
+void PrintTo(const EndToEnd &c, std::ostream *os) { *os << c.name; }
+
+const EndToEnd kEndToEnd[] = {
+    {"TalksAndTakesTheWarp",
+     "G:npc:1 G:warp:3",
+     0,
+     {"pilot: G: at 2,5, facing the target (dir 3)", "pilot: G: A facing 3 at 2,5", "story: work 0x4036 0 -> 1",
+      "pilot: G:npc:1 done at 2,5 zone 0", "pilot: G: at 3,17, into the warp (dir 3)",
+      "pilot: G:warp:3 done at 1,2 zone 3", "pilot: script done"}},
+    {"AnUnknownTokenEndsWithTwo", "G:npc:1 Zq", 2, {"story: work 0x4036 0 -> 1", "pilot: unknown token Zq"}},
+    {"AWallEndsWithOne", "G:npc:1 G:6,4", 1, {"story: work 0x4036 0 -> 1", "pilot: stuck: no path"}},
+};
+
+class BootPilotEndToEnd : public testing::TestWithParam<EndToEnd> {};
+
+TEST_P(BootPilotEndToEnd, TalksToTheTalkerAndTakesTheWarp) {
+  const EndToEnd &c = GetParam();
+  const romfix::Bytes save = HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str());
+  ASSERT_EQ(save.size(), 524288u);
+  std::string tmp = NewTempDir("qzm2e2e");
+  ASSERT_FALSE(tmp.empty());
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
+  // Unpaced, and three frames in four not drawn: the run is some 700 frames.
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
+                              "QZPORT_STORYLOG=1", "QZPORT_FRAMERATE=unlimited", "QZPORT_FRAMESKIP=4",
+                              std::string("QZPORT_PILOT=") + c.script},
+                             tmp);
+  EXPECT_EQ(r.Code(), c.code) << r.out;
+  size_t at = 0;
+  for (const char *line : c.lines) {
+    const size_t found = r.out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << r.out;
+    at = found;
+  }
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, BootPilotEndToEnd, testing::ValuesIn(kEndToEnd),
+                         [](const testing::TestParamInfo<EndToEnd> &i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+// One chunk of a video-state capture, empty when the file has none.
+romfix::Bytes VcsChunk(const romfix::Bytes &file, const char *tag) {
+  for (size_t at = 8; at + 8 <= file.size();) {
+    const uint32_t n = file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 | (uint32_t)file[at + 7] << 24;
+    if (at + 8 + n > file.size()) break;
+    if (std::memcmp(&file[at], tag, 4) == 0) return romfix::Bytes(file.begin() + at + 8, file.begin() + at + 8 + n);
+    at += 8 + n + (4 - n % 4) % 4;
+  }
+  return {};
+}
+
+struct Blob {
+  int n = 0, x0 = 999, x1 = -1, y0 = 999, y1 = -1;
+};
+
+// The continued game's field drawn by the software renderer while the
+// pilot walks the player to 2,4, next to the talker at 3,5: the only things
+// on the top screen's backdrop are the player's and the talker's
+// billboards, two separate spots, the talker's below and to the right of
+// the player's.
+TEST(BootDrawing, ThePlayerAndTheTalkerStandOutFromTheBackdrop) {
+  std::string tmp = NewTempDir("qzm2draw");
+  ASSERT_FALSE(tmp.empty());
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str())));
+  const std::string shots = tmp + "/vcs";
+  fs::create_directories(shots);
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:2,4",
+                              "QZPORT_FRAMERATE=unlimited", "QZPORT_VCAPTURE=" + shots + ",330"},
+                             tmp);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  const romfix::Bytes file = HostReadFile((shots + "/f000330.vcs").c_str());
+  const romfix::Bytes shot = VcsChunk(file, "LSHT");
+  ASSERT_EQ(shot.size(), 256u * 384 * 4) << r.out;
+  // The top screen's pixels that differ from the backdrop, in blobs of
+  // touching pixels.
+  auto differs = [&](int x, int y) {
+    return std::memcmp(&shot[(y * 256 + x) * 4], &shot[0], 3) != 0;
+  };
+  std::vector<int> seen(256 * 192, 0);
+  std::vector<Blob> blobs;
+  for (int y = 0; y < 192; y++)
+    for (int x = 0; x < 256; x++) {
+      if (seen[y * 256 + x] || !differs(x, y)) continue;
+      Blob b;
+      std::vector<std::pair<int, int>> todo = {{x, y}};
+      seen[y * 256 + x] = 1;
+      while (!todo.empty()) {
+        auto [px, py] = todo.back();
+        todo.pop_back();
+        b.n++;
+        b.x0 = std::min(b.x0, px), b.x1 = std::max(b.x1, px), b.y0 = std::min(b.y0, py), b.y1 = std::max(b.y1, py);
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int qx = px + dx, qy = py + dy;
+          if (qx < 0 || qy < 0 || qx >= 256 || qy >= 192 || seen[qy * 256 + qx] || !differs(qx, qy)) continue;
+          seen[qy * 256 + qx] = 1;
+          todo.push_back({qx, qy});
+        }
+      }
+      blobs.push_back(b);
+    }
+  ASSERT_EQ(blobs.size(), 2u) << "the player and the talker";
+  std::sort(blobs.begin(), blobs.end(), [](const Blob &a, const Blob &b) { return a.x0 < b.x0; });
+  const Blob &player = blobs[0], &talker = blobs[1];
+  EXPECT_GT(talker.x0, player.x1) << "the talker stands to the right";
+  EXPECT_GT(talker.y0, player.y1) << "and nearer the camera, lower on the screen";
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }
