@@ -12,6 +12,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace qms_data_test {
 namespace {
 
 std::string Ascii(const QJL_StrBuf *s) {
@@ -178,3 +180,4 @@ TEST_F(Sentences, TheWordSave) {
 }
 
 } // namespace
+}  // namespace qms_data_test

@@ -16,6 +16,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace regulation_test {
 namespace {
 
 std::string Ascii(const QJL_StrBuf *s) {
@@ -294,3 +296,4 @@ TEST_F(Regulations, LoadedFromTheArchiveAndPrinted) {
 }
 
 } // namespace
+}  // namespace regulation_test

@@ -16,6 +16,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace vsbtx_to_clwk_test {
 namespace {
 
 constexpr HeapID kHeap = 7;
@@ -134,3 +136,4 @@ TEST_F(VsbtxToClwk, AFileThatLiesChangesNothing) {
 }
 
 } // namespace
+}  // namespace vsbtx_to_clwk_test
