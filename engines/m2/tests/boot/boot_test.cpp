@@ -460,10 +460,10 @@ struct Blob {
 };
 
 // The continued game's field drawn by the software renderer while the
-// pilot walks the player to 2,4, next to the talker at 3,5: the only things
-// on the top screen's backdrop are the player's and the talker's
-// billboards, two separate spots, the talker's below and to the right of
-// the player's.
+// pilot walks the player to 2,4, next to the talker at 3,5: over the grass
+// and the wall stand the player's and the talker's billboards, whose faces
+// are the only skin-coloured patches on the top screen, two of them, the
+// talker's below and to the right of the player's.
 TEST(BootDrawing, ThePlayerAndTheTalkerStandOutFromTheBackdrop) {
   std::string tmp = NewTempDir("qzm2draw");
   ASSERT_FALSE(tmp.empty());
@@ -479,10 +479,11 @@ TEST(BootDrawing, ThePlayerAndTheTalkerStandOutFromTheBackdrop) {
   const romfix::Bytes file = HostReadFile((shots + "/f000330.vcs").c_str());
   const romfix::Bytes shot = VcsChunk(file, "LSHT");
   ASSERT_EQ(shot.size(), 256u * 384 * 4) << r.out;
-  // The top screen's pixels that differ from the backdrop, in blobs of
-  // touching pixels.
+  // The top screen's skin-coloured pixels (neither grass, brick, mortar nor
+  // backdrop), in blobs of touching pixels.
   auto differs = [&](int x, int y) {
-    return std::memcmp(&shot[(y * 256 + x) * 4], &shot[0], 3) != 0;
+    const uint8_t *c = &shot[(y * 256 + x) * 4];
+    return c[0] > 150 && c[1] > 110 && c[2] > 70 && c[0] > c[2] + 50;
   };
   std::vector<int> seen(256 * 192, 0);
   std::vector<Blob> blobs;
@@ -506,6 +507,8 @@ TEST(BootDrawing, ThePlayerAndTheTalkerStandOutFromTheBackdrop) {
       }
       blobs.push_back(b);
     }
+  // The faces; the hands are specks of a few pixels.
+  std::erase_if(blobs, [](const Blob &b) { return b.n < 50; });
   ASSERT_EQ(blobs.size(), 2u) << "the player and the talker";
   std::sort(blobs.begin(), blobs.end(), [](const Blob &a, const Blob &b) { return a.x0 < b.x0; });
   const Blob &player = blobs[0], &talker = blobs[1];
