@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fs/fs_file.h"
 #include "qvssnd/qvssnd.h"
 #include "qvssnd_fuzz.h"
 #include "qvssnd/qvssnd_testing.h"
@@ -68,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QVS_SndPlayerStopSeqAll(0);
     QVS_SndMain();
   }
+  // A game opens its archive once and keeps it; each input here opens one.
+  if (arc.fileOpen) FS_CloseFile(&arc.file);
+  arc.fileOpen = 0;
   QVS_SndHeapDestroy(heap);
   return 0;
 }
