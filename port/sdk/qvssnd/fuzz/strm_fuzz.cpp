@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fs/fs_file.h"
 #include "qvssnd/qvssnd.h"
 #include "qvssnd_fuzz.h"
 #include "qvssnd/qvssnd_testing.h"
@@ -94,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     Alarm();
   }
+  // A game opens its archive once and keeps it; each input here opens one.
+  if (arc.fileOpen) FS_CloseFile(&arc.file);
+  arc.fileOpen = 0;
   for (u32 i = 0; i < 4096; i++) QZ_FUZZ_CHECK(sBuffer[kHeap + i] == 0x5A);
   QVS_FndDestroyFrmHeap(heap->frmHeap);
   return 0;
