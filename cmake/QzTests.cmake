@@ -40,8 +40,84 @@ endif()
 # into the product libraries, which keep their flags, and spend their time
 # there. A debug build stays at -O0.
 set(QZ_TEST_COMPILE_OPTIONS -g1 $<$<NOT:$<CONFIG:Debug>>:-O1>)
+
+# A test program's units compile in batches of eight, one compilation each:
+# what a unit costs is mostly the framework's and the standard library's
+# templates and inline functions, made once per batch instead of once per
+# file, and the precompiled header, loaded once. A batch is one translation
+# unit, so the names a test file declares outside any namespace of its own
+# meet those of the others: a file whose names clash puts its whole body in
+# a namespace named after it, and a file that defines a macro undefines it
+# at its end. The batch files include their units by a path relative to
+# themselves (CMake's own unity build writes absolute ones), so that a clone
+# in another folder compiles the same text and hits the compiler cache.
+# A unit with flags of its own, or one the build generates, stays alone.
+set(QZ_TEST_UNITY_BATCH 8 CACHE STRING "Test units compiled together as one (0: each alone)")
+function(_qz_test_batches target)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(sdir ${target} SOURCE_DIR)
+  get_target_property(bdir ${target} BINARY_DIR)
+  set(out ${bdir}/${target}.batches)
+  set(keep "")
+  set(batch "")
+  set(made "")
+  set(i 0)
+  foreach(s IN LISTS srcs)
+    set(alone FALSE)
+    if(NOT s MATCHES "\\.cpp$" OR s MATCHES "^\\$<")
+      set(alone TRUE)
+    else()
+      cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${sdir} NORMALIZE OUTPUT_VARIABLE abs)
+      foreach(prop COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES GENERATED)
+        get_source_file_property(v ${abs} TARGET_DIRECTORY ${target} ${prop})
+        if(v)
+          set(alone TRUE)
+        endif()
+      endforeach()
+    endif()
+    if(alone)
+      list(APPEND keep ${s})
+      continue()
+    endif()
+    list(APPEND batch ${abs})
+    list(LENGTH batch n)
+    if(n EQUAL QZ_TEST_UNITY_BATCH)
+      _qz_write_batch(${out} ${i} "${batch}" file)
+      list(APPEND made ${file})
+      math(EXPR i "${i} + 1")
+      set(batch "")
+    endif()
+  endforeach()
+  list(LENGTH batch n)
+  if(n GREATER 1)
+    _qz_write_batch(${out} ${i} "${batch}" file)
+    list(APPEND made ${file})
+  else()
+    list(APPEND keep ${batch})
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${keep} ${made})
+endfunction()
+# Writes batch <i> of a program (only when its text changes, so that a new
+# configure doesn't rebuild it); <var> gets its path.
+function(_qz_write_batch out i units var)
+  set(text "// Made by the build: a batch of a test program's units.\n")
+  foreach(u IN LISTS units)
+    file(RELATIVE_PATH rel ${out} ${u})
+    string(APPEND text "#include \"${rel}\"\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${out}/batch_${i}.cpp CONTENT "${text}")
+  set(${var} ${out}/batch_${i}.cpp PARENT_SCOPE)
+endfunction()
 function(qz_test_executable target)
   target_compile_options(${target} PRIVATE ${QZ_TEST_COMPILE_OPTIONS})
+  if(QZ_TEST_UNITY_BATCH GREATER 1)
+    # Batched once every directory has added its sources and their flags.
+    # (a deferred call reads its arguments when it runs: the name goes in now)
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _qz_test_batches [[${target}]])")
+    # gcc takes a batch's units for headers, and a case's class derived from
+    # a fixture in the file's unnamed namespace would then warn.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   qz_machine_executable(${target})
 endfunction()
 

@@ -43,10 +43,8 @@ void FillTables(acore *a, bool force) {
   std::memcpy(t.sine, SNDi_SinTable, sizeof t.sine);
   std::memcpy(t.attack, SNDi_AttackTable, sizeof t.attack);
   std::memcpy(t.alloc_order, SNDi_ChannelAllocOrder, sizeof t.alloc_order);
-  const s32 *step = SIM_SndAdpcmSteps();
-  const s32 *index = SIM_SndAdpcmIndexes();
-  for (int i = 0; i < 89; i++) t.adpcm_step[i] = (uint16_t)step[i];
-  for (int i = 0; i < 8; i++) t.adpcm_index[i] = (int8_t)index[i];
+  std::memcpy(t.adpcm_step, SIM_SndAdpcmSteps(), sizeof t.adpcm_step);
+  std::memcpy(t.adpcm_index, SIM_SndAdpcmIndexes(), sizeof t.adpcm_index);
   const uint8_t shift[4] = {0, 1, 2, 4};
   std::memcpy(t.divider_shift, shift, sizeof shift);
   if (!force && std::memcmp(&t, &sTables, sizeof t) == 0) return;

@@ -14,6 +14,7 @@
 #include "bridge/vcore_bridge.h"
 #include "vcore_slot.h"
 #include "sim/sim_frontend.h"
+#include "sim/src/frontend/pace.h"
 #include "sim/src/g3_handler/g3sim.h"
 #include "sim/src/vcap/vcap.h"
 #include "sim/src/vcore/vcore3d.h"
@@ -87,18 +88,49 @@ constexpr bool Same(u32 a, u32 b) { return a == b; }
 static_assert(Same(VC_IO_SIZE, kQzDiagIo9) && Same(VC_IOB_SIZE, kQzDiagIo9b) && Same(VC_PLTT_SIZE, kQzDiagPltt) &&
               Same(VC_OAM_SIZE, kQzDiagOam) && Same(VC_VRAM_SIZE, kQzDiagVram));
 
+// The SWAP_BUFFERS of the gathered words: seen, and its flags.
+void SwapOf(const vcore *c, u32 *flags, u32 *seen) {
+  *flags = *seen = 0;
+  const u32 n = c->gx ? c->gxCount : 0;
+  for (u32 i = 0; i < n;) {
+    const u32 h = c->gx[i];
+    u32 cnt = (h >> 8) & 0xFF;
+    if (cnt > n - i - 1) cnt = n - i - 1;
+    if ((h & 0xFF) == 0x50) *seen = 1, *flags = cnt ? c->gx[i + 1] & 3 : 0;
+    i += 1 + cnt;
+  }
+}
+
 // While the recorder records: a keyframe of the gathered video state, which
-// continues the last, and the tick that names it (the picture serial).
-void RecordTick(const vcore *c) {
+// continues the last, and the tick's summary, its times on the pacing clock
+// the recorder's own times are on, with the schedule of its in-between slots.
+void RecordTick(VcoreSlot *r) {
+  const vcore *c = r->ctx;
   const QzDiagVideo v{c->io, c->iob, c->pltt, c->oam, c->vram, c->gx, c->gxCount};
   const u32 serial = sFrames + 1;
   qzport_diagrec_key(&v, serial, 0, 0, 0, 1);
   QzDiagTick t{};
-  t.nominalNs = now_ns();
+  const u64 due = SIM_TickNominal();
+  t.nominalNs = r->midCount > 0 ? r->tickNs : due ? due : SIM_PaceNowNs();
   t.serial = serial;
   t.id = serial;
   t.frame = serial;
+  SwapOf(c, &t.swaps, &t.swapFrame);
   t.valid = 1;
+  if (IpPlanAhead(r)) {
+    const IpSchedule &plan = r->plan;
+    t.gapNs = (s64)plan.gapNs;
+    t.workNs = (s64)plan.analysisNs;
+    t.ipN = r->midCount < 8 ? r->midCount : 8;
+    t.why = plan.outcome;
+    t.nl = (s32)plan.lists;
+    t.nv = (s32)plan.vertices;
+    t.valid = plan.valid ? 1 : 0;
+    for (int i = 1; i <= t.ipN; i++) {
+      t.blend[i - 1] = (float)plan.d[i];
+      if (plan.mid[i]) t.blendBits |= 1u << (i - 1);
+    }
+  }
   qzport_diagrec_tick(&t);
 }
 
@@ -219,7 +251,6 @@ const u8 *FrameSized(int *w, int *h) {
   vcore_set_filter(c, SIM_GLRendererOption(3));
 
   Gather(c, &r->wordCap);
-  if (qzport_diagrec_state() == 2) RecordTick(c);
 
   const u64 t1 = now_ns();
   r->midCount = 0;
@@ -244,6 +275,9 @@ const u8 *FrameSized(int *w, int *h) {
     SIM_FrameLogExtra(6, sWorkerLate);
     PerfReport(prev);
   }
+  // After the join: the analysis the summary needs is the worker's to make.
+  r->planned = 0;
+  if (qzport_diagrec_state() == 2) RecordTick(r);
 
   if (sSkip < 0) {
     sSkip = !starts("QZPORT_2D_SKIP", '0');

@@ -422,6 +422,14 @@ void IpAnalyse(vcore *c, u64 paceOrigin, u64 tickNs, u64 tickPeriodNs, const s64
   }
 }
 
+bool IpPlanAhead(VcoreSlot *r) {
+  r->planned = 0;
+  if (r->midCount < 1 || sIpLog.get()) return false;
+  IpAnalyse(r->ctx, r->paceOrigin, r->tickNs, r->tickPeriodNs, r->slotNs, r->nextNs, r->midCount, &r->plan);
+  r->planned = 1;
+  return true;
+}
+
 void DrawFrame(VcoreSlot *r) {
   vcore *c = r->ctx;
   const u64 start = now_ns();
@@ -449,7 +457,9 @@ void DrawFrame(VcoreSlot *r) {
     return;
   }
   IpSchedule plan;
-  IpAnalyse(c, r->paceOrigin, r->tickNs, r->tickPeriodNs, r->slotNs, r->nextNs, r->midCount, &plan);
+  if (r->planned) plan = r->plan;
+  else IpAnalyse(c, r->paceOrigin, r->tickNs, r->tickPeriodNs, r->slotNs, r->nextNs, r->midCount, &plan);
+  r->planned = 0;
   bool first = true;
   for (int i = 1; i <= r->midCount; i++) {
     const bool mid = plan.mid[i];

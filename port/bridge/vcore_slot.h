@@ -17,44 +17,6 @@ struct MidPicture {
   std::atomic<int> state;
 };
 
-struct VcoreSlot {
-  vcore *ctx;
-  u32 wordCap;
-  u8 own[kPicW * kPicH * 4];
-  const u8 *picture;
-  s32 width, height;
-  u64 drawNs;
-  s32 perf;
-  s32 done;
-  const u32 *skipRef;
-  double stageNs[12];
-  s32 midCount;
-  u64 paceOrigin, tickNs, tickPeriodNs;
-  s64 slotNs[8];
-  s64 nextNs;
-  MidPicture mids[8];
-  // Set by the draw, taken by the frame thread once the draw is joined.
-  s32 timed;
-  s32 skipMismatch;
-};
-
-// The slot whose tick the front end is showing now, or null.
-extern VcoreSlot *sIpTick;
-
-u64 now_ns();
-
-// The interpolation counters; the workers and the front end's thread add
-// to them.
-struct IpCounters {
-  std::atomic<u64> calls, keyframes, repeats, pairsValid, noPair, cut, midsDrawn, shown, late, none, nextIn, nextPlain,
-      lists, pairedLists, newLists, kept, vertices, pairedVertices, gapClamped, recordNs, midNs, plainNs, wholeNs,
-      glHalfNs, waits, waitNs, longestWaitNs, waitCpuNs, glCpuNs, wallNs, held;
-  std::atomic<u64> hist[10];
-  std::atomic<u64> verified, verifyDiffer;
-};
-IpCounters &IpStats();
-inline void IpAdd(std::atomic<u64> &c, u64 v = 1) { c.fetch_add(v, std::memory_order_relaxed); }
-
 // A keyframe's display slots 1..midCount: the fraction of the way from the
 // keyframe before, whether the slot is an in-between, its weight (4096 the
 // keyframe before) and when it shows on the game's clock.
@@ -75,12 +37,58 @@ struct IpSchedule {
   bool prevPresent;
   u64 analysisNs;
 };
+
+struct VcoreSlot {
+  vcore *ctx;
+  u32 wordCap;
+  u8 own[kPicW * kPicH * 4];
+  const u8 *picture;
+  s32 width, height;
+  u64 drawNs;
+  s32 perf;
+  s32 done;
+  const u32 *skipRef;
+  double stageNs[12];
+  s32 midCount;
+  u64 paceOrigin, tickNs, tickPeriodNs;
+  s64 slotNs[8];
+  s64 nextNs;
+  MidPicture mids[8];
+  // Set by the draw, taken by the frame thread once the draw is joined.
+  s32 timed;
+  s32 skipMismatch;
+  // While the recorder records, the frame thread analyses the tick before
+  // the draw (its summary needs the schedule) and the draw takes it.
+  IpSchedule plan;
+  s32 planned;
+};
+
+// The slot whose tick the front end is showing now, or null.
+extern VcoreSlot *sIpTick;
+
+u64 now_ns();
+
+// The interpolation counters; the workers and the front end's thread add
+// to them.
+struct IpCounters {
+  std::atomic<u64> calls, keyframes, repeats, pairsValid, noPair, cut, midsDrawn, shown, late, none, nextIn, nextPlain,
+      lists, pairedLists, newLists, kept, vertices, pairedVertices, gapClamped, recordNs, midNs, plainNs, wholeNs,
+      glHalfNs, waits, waitNs, longestWaitNs, waitCpuNs, glCpuNs, wallNs, held;
+  std::atomic<u64> hist[10];
+  std::atomic<u64> verified, verifyDiffer;
+};
+IpCounters &IpStats();
+inline void IpAdd(std::atomic<u64> &c, u64 v = 1) { c.fetch_add(v, std::memory_order_relaxed); }
+
 // The keyframe analysis of the frame in c (its 3D recorded from the command
 // stream) against the keyframe before, and the schedule of its slots.
 void IpAnalyse(vcore *c, u64 paceOrigin, u64 tickNs, u64 tickPeriodNs, const s64 *slotNs, s64 nextNs, int midCount,
                IpSchedule *plan);
 // Puts c in apply mode at weight w: the next geometry draws the in-between.
 void IpApply(vcore *c, s32 w);
+// The analysis the draw of r would make, made now into r->plan; false when
+// the draw makes none (no in-between slots, or the statistics log).
+bool IpPlanAhead(VcoreSlot *r);
 
 // Both bridges' gather of a frame into a context, and the write of a 1x
 // display capture back into the bank's own memory.

@@ -73,6 +73,13 @@ Bytes SndDriverTableBytes(const SndTables &t) {
   return b;
 }
 
+Bytes SndAdpcmTableBytes(const SndTables &t) {
+  Bytes b(2 * t.adpcmStep.size() + t.adpcmIndex.size(), 0);
+  for (size_t i = 0; i < t.adpcmStep.size(); i++) put16(b, 2 * i, t.adpcmStep[i]);
+  std::memcpy(b.data() + 2 * t.adpcmStep.size(), t.adpcmIndex.data(), t.adpcmIndex.size());
+  return b;
+}
+
 Bytes SndWave(uint8_t format, bool loop, uint16_t timer, uint16_t loopStartWords, uint32_t lengthWords,
               const Bytes &samples, uint16_t rate) {
   Bytes b(12, 0);

@@ -28,6 +28,9 @@ SndTables SndSyntheticTables();
 // The driver's tables as they lie in its program, one after the other:
 // decibel square, volume, sine, attack, allocation order, random seed.
 Bytes SndDriverTableBytes(const SndTables &t);
+// The sound unit's ADPCM tables as they lie in the driver's program: the 89
+// step sizes (u16), then the 8 index steps (s8).
+Bytes SndAdpcmTableBytes(const SndTables &t);
 
 // A wave: the 12-byte header, then the samples.
 Bytes SndWave(uint8_t format, bool loop, uint16_t timer, uint16_t loopStartWords, uint32_t lengthWords,

@@ -207,14 +207,15 @@ void ActorTables(std::vector<Table> &t) {
   t.push_back({"field_rail_math_sRailSpaceArcAxis", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"field_rail_math_sRailSegmentAxis", "fx32*3", Vec(0, 4096, 0)});
   // The field's billboards: three size classes (normal, large, small) with
-  // their scales and frame sizes, one texture size code for every format,
-  // a unit scene scale. Set 1 has 48 animations, sets 2 to 33 eight; a
+  // their scales and frame sizes, one texture size code for every format
+  // (64 x 64, four frames of the normal class), a scene scale of 8 (a
+  // normal actor one tile wide). Set 1 has 48 animations, sets 2 to 33 eight; a
   // written animation a shows frames 2a and 2a + 1 for 8 frames each and
   // loops.
   t.push_back({"field_billboard_actor_BILLBOARD_SCALES", "fx16*2", U16s({4096, 4096, 8192, 8192, 2048, 2048})});
   t.push_back({"field_billboard_actor_ACTOR_BILLBOARD_SIZES_INT", "s16*2", U16s({32, 32, 64, 64, 16, 16})});
   t.push_back({"field_billboard_actor_ACTOR_TEXTURE_ATLAS_SIZE_BITS", "u8", Bytes(128, 0x33)});
-  t.push_back({"field_billboard_actor_BILLBOARD_ACTOR_SCENE_SCALE", "fx32*3", Vec(4096, 4096, 4096)});
+  t.push_back({"field_billboard_actor_BILLBOARD_ACTOR_SCENE_SCALE", "fx32*3", Vec(8 << 12, 8 << 12, 8 << 12)});
   {
     Bytes sets;
     for (uint32_t n = 0; n < 34; n++) {

@@ -1,5 +1,6 @@
 // Engine M2's kit: the 2D and 3D graphics' tables.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "m2_kit.h"
@@ -86,7 +87,8 @@ Bytes CaptureBanks() {
 
 // The billboard actors' tables: texture formats by index (format 3, 16
 // colours, at index 0); size codes by exponent; quad corners by geometry
-// origin (row 0 a unit quad round the position); and the default scene.
+// origin (row 0 a unit quad round the position, row 2 one standing on it);
+// and the default scene.
 std::vector<Table> BillboardTables() {
   Bytes formats, sizes, quads, config;
   for (uint32_t f : {3u, 2u, 4u, 1u, 6u, 7u, 3u, 3u}) Add32(formats, f);
@@ -95,7 +97,8 @@ std::vector<Table> BillboardTables() {
     Add32(sizes, n);
   }
   for (int row = 0; row < 9; row++) {
-    const int16_t v[4] = {4096, -4096, -4096, 4096};
+    int16_t v[4] = {4096, -4096, -4096, 4096};
+    if (row == 2) v[0] = 8192, v[1] = 0;  // the field actors' origin: standing on their place
     for (int16_t x : v) {
       quads.push_back((uint8_t)x);
       quads.push_back((uint8_t)(x >> 8));
@@ -280,3 +283,38 @@ void CellActorTables(std::vector<Table> &t) {
 }
 
 } // namespace m2kit
+
+namespace m2kit {
+
+std::string G3dTables(Bytes *arm9, uint32_t at) {
+  std::string rows;
+  auto put = [&](const char *name, const Bytes &b) {
+    std::memcpy(arm9->data() + at, b.data(), b.size());
+    char row[96];
+    std::snprintf(row, sizeof row, "copy %s %u -1 0x%X\n", name, (unsigned)b.size(), at);
+    rows += row;
+    at += ((uint32_t)b.size() + 3) & ~3u;
+  };
+  // Pivot rows: for pivot p (row-major 0-8), the four positions outside its
+  // row and column, in order.
+  Bytes lut;
+  for (uint32_t p = 0; p < 9; p++)
+    for (uint32_t i = 0; i < 9; i++)
+      if (i / 3 != p / 3 && i % 3 != p % 3) lut.push_back((uint8_t)i);
+  put("QVS_COMPACT_ROT_LUT", lut);
+  put("QVS_COMPACT_ROT_LUT_CA", lut);
+  // The billboard blocks: MTX_POP, MTX_MODE, MTX_LOAD_4x3, MTX_SCALE packed
+  // in word 0; pop one, the position-and-vector mode, an identity rotation;
+  // the translation and scale words are written before each use.
+  const Bytes bb = Words({0x1B171012, 1, 2, 4096, 0, 0, 0, 4096, 0, 0, 0, 4096, 0, 0, 0, 0, 0, 0});
+  put("sBBCmd", bb);
+  put("sBBYCmd", bb);
+  // TEXIMAGE_PARAM and its run-time parameter.
+  put("sEnvMapCmd", Words({0x2A, 0}));
+  put("sPrjMapCmd", Words({0x2A, 0}));
+  // Zero but m22 and m33; m00, m11, m30 and m31 are written before each use.
+  put("g_QVSTextureSpaceConvMatrix", Words({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 4096}));
+  return rows;
+}
+
+}  // namespace m2kit

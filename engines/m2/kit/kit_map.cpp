@@ -61,10 +61,176 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
   }
 }
 
+// The map's pictures. A chunk's model is drawn at the chunk's centre in
+// units of 128 (its position scale), so a tile of 16 is 0.125 and the
+// chunk runs from -2 to 2 on x and z, row 0 to the north (-z).
+constexpr uint32_t kWalkArea = 296;  // the walk zone's area, whose textures are set 0
+constexpr uint8_t kDaylight = 7;      // its lights
+
+constexpr int32_t kMapScale = 128 << 12, kTile = 512, kHalfChunk = 16 * kTile;
+constexpr int32_t kWallHeight = 768;  // 24 units
+
+// A display list: up to four commands a word, their parameters after it.
+struct DisplayList {
+  std::vector<std::pair<uint8_t, std::vector<uint32_t>>> commands;
+  void Add(uint8_t cmd, std::vector<uint32_t> params = {}) { commands.push_back({cmd, std::move(params)}); }
+  void TexCoord(int32_t s, int32_t t) { Add(0x22, {(uint32_t)(uint16_t)(s * 16) | (uint32_t)(t * 16) << 16}); }
+  void Vertex(int32_t x, int32_t y, int32_t z) {
+    Add(0x23, {(uint32_t)(uint16_t)x | (uint32_t)(uint16_t)y << 16, (uint32_t)(uint16_t)z});
+  }
+  // A quad of four corners, with texel coordinates for each.
+  void Quad(const int32_t (&v)[4][3], const int32_t (&st)[4][2]) {
+    for (int i = 0; i < 4; i++) {
+      TexCoord(st[i][0], st[i][1]);
+      Vertex(v[i][0], v[i][1], v[i][2]);
+    }
+    quads++;
+  }
+  std::vector<uint32_t> Words() const {
+    std::vector<uint32_t> w;
+    for (size_t i = 0; i < commands.size(); i += 4) {
+      uint32_t packed = 0;
+      for (size_t k = 0; k < 4 && i + k < commands.size(); k++) packed |= (uint32_t)commands[i + k].first << (8 * k);
+      w.push_back(packed);
+      for (size_t k = 0; k < 4 && i + k < commands.size(); k++)
+        w.insert(w.end(), commands[i + k].second.begin(), commands[i + k].second.end());
+    }
+    return w;
+  }
+  uint32_t quads = 0;
+};
+
+// The ground of a chunk: 8 x 8 quads of 4 x 4 tiles, one texture per tile.
+DisplayList GroundList() {
+  DisplayList d;
+  d.Add(0x40, {1});  // quads
+  constexpr int32_t step = 4 * kTile;
+  for (int32_t z = -kHalfChunk; z < kHalfChunk; z += step)
+    for (int32_t x = -kHalfChunk; x < kHalfChunk; x += step)
+      d.Quad({{x, 0, z}, {x, 0, z + step}, {x + step, 0, z + step}, {x + step, 0, z}},
+             {{0, 0}, {0, 64}, {64, 64}, {64, 0}});
+  d.Add(0x41);
+  return d;
+}
+
+// A wall block on each tile whose attribute is a plain wall: four sides
+// and a top, one tile of texture each.
+DisplayList WallList(bool walkingGround) {
+  DisplayList d;
+  d.Add(0x40, {1});
+  for (uint32_t row = 0; walkingGround && row < 32; row++)
+    for (uint32_t column = 0; column < 32; column++) {
+      if (WalkTileAttr(column, row) != 0x0001u << 16) continue;
+      const int32_t x0 = -kHalfChunk + (int32_t)column * kTile, x1 = x0 + kTile;
+      const int32_t z0 = -kHalfChunk + (int32_t)row * kTile, z1 = z0 + kTile, h = kWallHeight;
+      const int32_t side[4][2] = {{0, 0}, {0, 24}, {16, 24}, {16, 0}};
+      d.Quad({{x0, h, z1}, {x0, 0, z1}, {x1, 0, z1}, {x1, h, z1}}, side);  // south
+      d.Quad({{x1, h, z0}, {x1, 0, z0}, {x0, 0, z0}, {x0, h, z0}}, side);  // north
+      d.Quad({{x1, h, z1}, {x1, 0, z1}, {x1, 0, z0}, {x1, h, z0}}, side);  // east
+      d.Quad({{x0, h, z0}, {x0, 0, z0}, {x0, 0, z1}, {x0, h, z1}}, side);  // west
+      d.Quad({{x0, h, z0}, {x0, h, z1}, {x1, h, z1}, {x1, h, z0}}, {{0, 0}, {0, 16}, {16, 16}, {16, 0}});
+    }
+  d.Add(0x41);
+  return d;
+}
+
+// The map's textures (archive 14, set 0): 16 x 16 texels of 16 colours,
+// a grass tile with a darker edge and a brick wall, each with its palette.
+uint16_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (uint16_t)(r | g << 5 | b << 10); }
+constexpr uint32_t kTexels16 = 3u << 26 | 1u << 20 | 1u << 23;  // 16 colours, 16 x 16
+constexpr uint32_t kTexSize16 = 16 | 16 << 11;
+
+Bytes MapTextureSet() {
+  Bytes images(256, 0);
+  auto put = [&images](uint32_t base, uint32_t x, uint32_t y, uint8_t index) {
+    uint8_t &b = images[base + (y * 16 + x) / 2];
+    b = (uint8_t)(x & 1 ? (b & 0x0F) | index << 4 : (b & 0xF0) | index);
+  };
+  for (uint32_t y = 0; y < 16; y++)
+    for (uint32_t x = 0; x < 16; x++) {
+      const bool edge = x == 0 || y == 0 || x == 15 || y == 15;
+      put(0, x, y, edge ? 2 : (x * 7 + y * 3) % 5 == 0 ? 3 : 1);
+      const bool mortar = y % 8 == 0 || x == (y < 8 ? 0u : 8u);
+      put(128, x, y, mortar ? 2 : 1);
+    }
+  g3dfix::TexData data;
+  data.images = images;
+  std::vector<uint16_t> colours(32, 0);
+  colours[1] = Rgb(6, 20, 5), colours[2] = Rgb(3, 12, 3), colours[3] = Rgb(12, 25, 8);  // grass
+  colours[16 + 1] = Rgb(22, 9, 5), colours[16 + 2] = Rgb(25, 24, 21);                    // brick, mortar
+  for (uint16_t c : colours) Add16(data.palettes, c);
+  data.paletteNames = {{"ground_pl", 0}, {"wall_pl", 4}};
+  return g3dfix::Btx0({{"ground", kTexels16, kTexSize16}, {"wall", kTexels16 | 16, kTexSize16}}, data);
+}
+
+// A chunk's model: the textured ground and, on the walking ground, the
+// walls; its box the chunk's square up to the walls' height.
+Bytes ChunkModel(bool walkingGround) {
+  g3dfix::Model m("blk", {"root"});
+  for (const char *name : {"ground", "wall"}) {
+    g3dfix::Material mat(name);
+    mat.diffAmb = 0x7FFF8000u | 0x7FFF;  // white, set as the vertex colour
+    mat.specEmi = 0;
+    mat.polyAttr = 0x001F00C0;  // opaque, both faces
+    mat.texImageParam = 0x00030000;  // repeated on s and t
+    mat.origWidth = mat.origHeight = 16;
+    m.materials.push_back(mat);
+  }
+  m.texBinds = {{"ground", {0}}, {"wall", {1}}};
+  m.plttBinds = {{"ground_pl", {0}}, {"wall_pl", {1}}};
+  const DisplayList ground = GroundList(), walls = WallList(walkingGround);
+  m.shapes = {{"ground", ground.Words()}, {"wall", walls.Words()}};
+  m.sbc = {2, 0, 1, 0x0B, 4, 0, 5, 0, 4, 1, 5, 1, 1};  // node 0 shown, position scale, two materials and shapes
+  m.posScale = kMapScale;
+  m.invPosScale = (1 << 12) / 128;
+  m.numQuad = m.numPolygon = (uint16_t)(ground.quads + walls.quads);
+  m.numVertex = (uint16_t)(4 * m.numQuad);
+  // The box in units of 128: x and z from -2 to 2, y from 0 to a quarter.
+  m.box[0] = m.box[2] = -8192;
+  m.box[3] = m.box[5] = 16384;
+  m.box[4] = 1024;
+  m.boxPosScale = 128 << 12;
+  m.boxInvPosScale = (1 << 12) / 128;
+  return g3dfix::Bmd0({m});
+}
+
+// A prop's model: a blue pillar one tile square and two high, untextured.
+Bytes PropModel() {
+  g3dfix::Model m("prop", {"root"});
+  g3dfix::Material mat("pillar");
+  mat.diffAmb = 0x7FFF8000u | Rgb(8, 12, 28);
+  mat.specEmi = 0;
+  mat.polyAttr = 0x001F00C0;
+  m.materials = {mat};
+  DisplayList d;
+  d.Add(0x40, {1});
+  const int32_t a = -kTile / 2, b = kTile / 2, h = 2 * kTile;
+  const int32_t none[4][2] = {};
+  d.Quad({{a, h, b}, {a, 0, b}, {b, 0, b}, {b, h, b}}, none);
+  d.Quad({{b, h, a}, {b, 0, a}, {a, 0, a}, {a, h, a}}, none);
+  d.Quad({{b, h, b}, {b, 0, b}, {b, 0, a}, {b, h, a}}, none);
+  d.Quad({{a, h, a}, {a, 0, a}, {a, 0, b}, {a, h, b}}, none);
+  d.Quad({{a, h, a}, {a, h, b}, {b, h, b}, {b, h, a}}, none);
+  d.Add(0x41);
+  m.shapes = {{"pillar", d.Words()}};
+  m.sbc = {2, 0, 1, 0x0B, 4, 0, 5, 0, 1};
+  m.posScale = kMapScale;
+  m.invPosScale = (1 << 12) / 128;
+  m.numQuad = m.numPolygon = (uint16_t)d.quads;
+  m.numVertex = (uint16_t)(4 * d.quads);
+  // Half a tile each way on x and z, two tiles up.
+  m.box[0] = m.box[2] = -kTile / 2;
+  m.box[3] = m.box[5] = kTile;
+  m.box[4] = 2 * kTile;
+  m.boxPosScale = kMapScale;
+  m.boxInvPosScale = (1 << 12) / 128;
+  return g3dfix::Bmd0({m});
+}
+
 // Map blocks (archive 65) for matrix 0's chunks 10-12: GC files of 32 x 32
 // level tiles, layer 0 plain (attribute 0) but chunk 10's walking ground,
-// layer 1 of the invalid class 255, each with a one-model section; chunk
-// 10 places prop 5 (which brings its door, 7) at its centre. Members 0-9
+// layer 1 of the invalid class 255, each with its model (the ground, and
+// on chunk 10 the walls of its walking ground); chunk 10 places prop 5 (which brings its door, 7) at its centre. Members 0-9
 // are empty.
 Bytes MapBlockFile(bool prop) {
   auto put32 = [](Bytes &b, uint32_t v) {
@@ -96,14 +262,14 @@ Bytes MapBlockFile(bool prop) {
   set32(f, 20, (uint32_t)f.size());
   while (f.size() & 3) f.push_back(0);
   set32(f, 4, (uint32_t)f.size());
-  const Bytes model = g3dfix::Bmd0({g3dfix::Model("blk", {"root"})});
+  const Bytes model = ChunkModel(prop);
   f.insert(f.end(), model.begin(), model.end());
   return f;
 }
 
 // A prop bundle: the area kind's default resource (21 exterior, 20
 // interior), resource 5 with door 7 one unit right, and the door; static,
-// each with a one-model section.
+// each a pillar.
 Bytes PropBundle(uint16_t defaultId) {
   auto set32 = [](Bytes &b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
@@ -118,7 +284,7 @@ Bytes PropBundle(uint16_t defaultId) {
     for (int k = 0; k < 4; k++) r.insert(r.end(), {0xFF, 0xFF, 0xFF, 0xFF});
     b.insert(b.end(), r.begin(), r.end());
   }
-  const Bytes model = g3dfix::Bmd0({g3dfix::Model("prop", {"root"})});
+  const Bytes model = PropModel();
   for (uint32_t i = 0; i < 3; i++) {
     set32(b, 4 + 4 * (3 + i), (uint32_t)b.size());
     b.insert(b.end(), model.begin(), model.end());
@@ -156,6 +322,56 @@ Bytes LightTable(uint32_t base, std::initializer_list<int32_t> ends) {
     e++;
   }
   return b;
+}
+
+// Daylight for the walk zone's area: one entry the whole day, a white
+// light from above, light grey diffuse and mid grey ambient, no specular
+// or emission.
+Bytes DaylightTable() {
+  Bytes entry = U16s({4, 0, 0, 0, 0x7FFF, 0, 0, 0});
+  for (uint32_t k = 0; k < 4; k++) {
+    Bytes d = U16s({0, (uint32_t)(uint16_t)(int16_t)-2048, 0});
+    entry.insert(entry.end(), d.begin(), d.end());
+  }
+  Bytes colours = U16s({0x6318, 0x4210, 0, 0});
+  entry.insert(entry.end(), colours.begin(), colours.end());
+  entry.resize(52, 0);
+  return entry;
+}
+
+// An actor's billboard: a figure seen from the front, in a cap and shirt of
+// the given colour, over transparent colour 0; all four frames alike.
+Bytes ActorSprite(uint16_t wear) {
+  // One frame, a row a string: . clear, o outline, s skin, w wear, d dark
+  // trousers, e eyes; 16 columns drawn twice as wide.
+  static const char *const kFigure[16] = {
+      "................", ".....oooooo.....", "....owwwwwwo....", "...owwwwwwwwo...",
+      "...oooooooooo...", "...osssssssso...", "...osessssesso..", "...ossssssssso..",
+      "....osssssso....", "...owwwwwwwwo...", "..owwwwwwwwwwo..", "..osowwwwwwoso..",
+      "...oodddddddo...", "....odddoddo....", "....odddoddo....", "....ooo..ooo...."};
+  auto index = [](char c) -> uint8_t {
+    switch (c) {
+    case 'o': case 'e': return 1;
+    case 's': return 2;
+    case 'w': return 3;
+    case 'd': return 4;
+    default: return 0;
+    }
+  };
+  Bytes images(64 * 64 / 2, 0);
+  for (uint32_t y = 0; y < 64; y++)
+    for (uint32_t x = 0; x < 64; x++) {
+      const char c = kFigure[(y % 32) / 2][(x % 32) / 2];
+      const uint8_t i = index(c);
+      uint8_t &b = images[(y * 64 + x) / 2];
+      b = (uint8_t)(x & 1 ? (b & 0x0F) | i << 4 : (b & 0xF0) | i);
+    }
+  g3dfix::TexData tex;
+  tex.images = images;
+  for (uint16_t c : {uint16_t(0), Rgb(2, 2, 4), Rgb(31, 24, 18), wear, Rgb(6, 6, 12)}) Add16(tex.palettes, c);
+  tex.palettes.resize(32, 0);
+  tex.paletteNames = {{"p", 0, 0}};
+  return g3dfix::Btx0({{"t", 3u << 26 | 3u << 20 | 3u << 23, 64 | 64 << 11}}, tex);
 }
 
 } // namespace
@@ -264,6 +480,8 @@ std::vector<romfix::File> MapMatrixArchives() {
   return {{ArchivePath(9), romfix::Varc(matrices)}, {ArchivePath(10), romfix::Varc({table})}};
 }
 
+Bytes MapTextureArchive() { return romfix::Varc({MapTextureSet()}); }
+
 std::vector<romfix::File> MapBlockArchives() {
   std::vector<Bytes> blocks(10);
   for (uint32_t id = 10; id <= 12; id++) blocks.push_back(MapBlockFile(id == 10));
@@ -292,7 +510,8 @@ Bytes LensFlareArchive() {
                               129, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
 }
 
-// Zone headers for all 615 zones: zone z has map type z % 5, area z, matrix
+// Zone headers for all 615 zones: zone z has map type z % 5, area z (zone
+// 0 area 296, which has the map textures), matrix
 // z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
 // encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
 // place name z % 1024 shown as type 1, weather z % 64, the flags word
@@ -318,7 +537,7 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at, v & 0xFFFF);
       put16(at + 2, v >> 16);
     };
-    put16(2, z);
+    put16(2, z ? z : kWalkArea);
     put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 ? 4 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
@@ -497,10 +716,19 @@ Bytes CalendarArchive() {
 
 // The area data file (archive 13, a flat array of 409 records): record i
 // has props i, textures 1000 + i, animations i % 200 (record 5: 255 and
-// 254), outdoors for odd i, lights i % 7, edges i % 5, actor colours i % 3.
+// 254), outdoors for odd i, lights i % 7, edges i % 5, actor colours i % 3;
+// record 296 (the walk zone's) is record 0 with the kit's texture set 0
+// and the daylight.
 Bytes AreaDataFile() {
   Bytes b;
   for (uint32_t i = 0; i < 409; i++) {
+    if (i == kWalkArea) {
+      Bytes r = U16s({0, 0});
+      r.resize(10, 0);
+      r[7] = kDaylight;
+      b.insert(b.end(), r.begin(), r.end());
+      continue;
+    }
     Bytes r = U16s({i, 1000 + i});
     r.push_back(i == 5 ? 255 : (uint8_t)(i % 200));
     r.push_back(i == 5 ? 254 : (uint8_t)(i % 200));
@@ -512,12 +740,13 @@ Bytes AreaDataFile() {
 
 // Light tables by area (archive 60: lights id m, entries ending at 14:00,
 // 19:00 and midnight when the light changes at midnight; m = 1 ends at
-// 10:00 and 20:00), by weather (61: member 20 + w) and static (81: 3 and
+// 10:00 and 20:00; 7 is the walk zone's daylight), by weather (61: member 20 + w) and static (81: 3 and
 // 9). Member 1 of 81 is the zone data's static light list: zone 3 uses 9.
 std::vector<romfix::File> LightArchives() {
   std::vector<Bytes> area, weather(40, Bytes{}), fixed(10, Bytes{});
   for (uint32_t m = 0; m < 7; m++)
     area.push_back(m == 1 ? LightTable(100, {-840, -240}) : LightTable(100 * m, {-600, -300, 0}));
+  area.push_back(DaylightTable());
   for (uint32_t w = 0; w < 15; w++) weather[20 + w] = LightTable(6000 + 100 * w, {0});
   fixed[3] = LightTable(8000, {0});
   fixed[9] = fixed[3];
@@ -539,17 +768,20 @@ std::vector<romfix::File> FieldCreatureArchives() {
   records[4 + 360 * 28 + 11] = 1;  // code 360 takes one cell
   records[4 + 360 * 28 + 12] = 1;
   // The people's code 3 and the player's walking codes 231 and 240 are
-  // drawn as billboards that turn with their facing (drawing kind 1).
-  for (uint32_t code : {3u, 231u, 240u}) records[4 + code * 28 + 3] = 1;
-  // The billboard resources (archive 48): member 0, the one every record
-  // names, a 32 x 32 sixteen-colour texture with its palette.
-  g3dfix::TexData tex;
-  tex.images.assign(512, 0x11);
-  tex.palettes.assign(32, 0x22);
-  tex.paletteNames = {{"p", 0, 0}};
+  // drawn as billboards that turn with their facing (drawing kind 1), each
+  // code its own: the people wear resource 1, the player resource 0.
+  for (uint32_t code : {3u, 231u, 240u}) {
+    uint8_t *r = &records[4 + code * 28];
+    r[0] = (uint8_t)code, r[1] = (uint8_t)(code >> 8);
+    r[3] = 1;
+    r[16] = code == 3 ? 1 : 0;
+  }
+  // The billboard resources (archive 48): member 0 the player, member 1 a
+  // person, each four frames of 32 x 32 in a 64 x 64 sixteen-colour texture
+  // with its palette; every other record names member 0.
   return {{ArchivePath(208), romfix::Varc({table})},
           {ArchivePath(47), romfix::Varc({records})},
-          {ArchivePath(48), romfix::Varc({g3dfix::Btx0({{"t", 0, 0}}, tex)})}};
+          {ArchivePath(48), romfix::Varc({ActorSprite(Rgb(28, 4, 4)), ActorSprite(Rgb(4, 22, 8))})}};
 }
 
 } // namespace m2kit

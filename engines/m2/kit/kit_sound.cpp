@@ -12,6 +12,7 @@ namespace m2kit {
 namespace {
 
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
+constexpr uint32_t kAdpcmTablesAt = 0x600;    // and the sound unit's ADPCM tables
 
 // The field sound's request tables. States by the requests they take (1
 // fade in, 2 fade out, 3 push, 4 pop, 5 change, 6 prepare, 7 play): Init the
@@ -157,6 +158,14 @@ std::string DriverTables(Bytes *arm7) {
     at += i.size;
   }
   if (at != kDriverTablesAt + b.size()) throw std::runtime_error("the driver tables' layout changed");
+  const Bytes adpcm = romfix::SndAdpcmTableBytes(romfix::SndSyntheticTables());
+  if (at > kAdpcmTablesAt || kAdpcmTablesAt + adpcm.size() > arm7->size())
+    throw std::runtime_error("the ADPCM tables don't fit the second program");
+  std::memcpy(arm7->data() + kAdpcmTablesAt, adpcm.data(), adpcm.size());
+  char row[160];
+  std::snprintf(row, sizeof row, "copy SNDi_AdpcmStepTable 178 -2 0x%X\ncopy SNDi_AdpcmIndexTable 8 -2 0x%X\n",
+                kAdpcmTablesAt, kAdpcmTablesAt + 178);
+  map += row;
   return map;
 }
 

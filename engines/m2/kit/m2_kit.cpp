@@ -26,6 +26,7 @@ constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
 constexpr uint32_t kAtanAt = 0xC000;  // the SDK's arctangent table, after the sine and cosine
 constexpr uint32_t kMoreTablesAt = 0xC200;  // where tables go on past the SDK's tables
+constexpr uint32_t kG3dAt = 0x13C00;        // the 3D middleware's constant tables, after all the others
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kMessageArchive = 2;
 constexpr uint32_t kFontArchive = 23;
@@ -133,10 +134,11 @@ void Build(const fs::path &out) {
     map += DriverTables(&s.arm7);
     map += MiddlewareTables(&s.arm9);
     map += SinCosTable(&s.arm9);
+    map += G3dTables(&s.arm9, kG3dAt);
     uint32_t at = kTablesAt;
     for (const Table &t : TablesOf(e)) {
       if (at < kMoreTablesAt && at + t.bytes.size() > kMiddlewareAt) at = kMoreTablesAt;
-      if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
+      if (at + t.bytes.size() > kG3dAt) throw std::runtime_error("the tables don't fit the main program");
       std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());
       char row[200];
       std::snprintf(row, sizeof row, "row %s -1 0x%08X 0x%08X %s\n", t.name.c_str(), kMainLoad + at,
@@ -168,8 +170,9 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     // What a continued game's field reads besides: an empty festival mission
-    // table, 24 empty actor model caches, one plain material colour preset
-    // and a map texture archive without the area's set.
+    // table, 24 empty actor model caches, one material colour preset and the
+    // map textures (set 0 only: the areas' own sets 1000 + i are
+    // missing).
     s.files.push_back({ArchivePath(289), romfix::Varc({Bytes()})});
     s.files.push_back({ArchivePath(269), FilmDataArchive()});
     s.files.push_back({ArchivePath(272), CastArchive()});
@@ -178,19 +181,35 @@ void Build(const fs::path &out) {
     s.files.push_back({ArchivePath(66), romfix::Varc(std::vector<Bytes>(8))});
     s.files.push_back({ArchivePath(67), romfix::Varc(std::vector<Bytes>(8))});
     // The season banner's pictures (archive 150): palette, characters and
-    // screen for each of the four seasons, all plain.
+    // screen for each of the four seasons. Each palette has the season's dark
+    // backdrop, its colour and white; the screen is a band of the season's
+    // colour edged in white across rows 9-14, the rest clear.
     {
+      const uint16_t dark[4] = {0x240A, 0x0140, 0x0049, 0x2884}, colour[4] = {0x5E5F, 0x1F48, 0x029F, 0x7F6C};
+      Bytes chars(32, 0);  // tile 0 clear
+      for (uint8_t fill : {0x11, 0x22}) chars.insert(chars.end(), 32, fill);
+      std::vector<uint16_t> screen(32 * 24, 0);
+      for (uint32_t row = 9; row <= 14; row++)
+        for (uint32_t column = 0; column < 32; column++) screen[row * 32 + column] = row == 9 || row == 14 ? 2 : 1;
       std::vector<Bytes> banner;
       for (int season = 0; season < 4; season++) {
-        banner.push_back(romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0))}));
-        banner.push_back(romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0))}));
-        banner.push_back(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 0))}));
+        std::vector<uint16_t> palette(16, 0);
+        palette[0] = dark[season], palette[1] = colour[season], palette[2] = 0x7FFF;
+        banner.push_back(romfix::G2dFile({romfix::G2dPltt(3, palette)}));
+        banner.push_back(romfix::G2dFile({romfix::G2dChar(1, 3, 3, chars)}));
+        banner.push_back(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, screen)}));
       }
       s.files.push_back({ArchivePath(150), romfix::Varc(banner)});
     }
     s.files.push_back({ArchivePath(57), romfix::Varc(std::vector<Bytes>(24))});
-    s.files.push_back({ArchivePath(173), romfix::Varc({Bytes(36, 0)})});
-    s.files.push_back({ArchivePath(14), romfix::Varc({Bytes()})});
+    // The actors' material colours: lit from above (normal up and toward the
+    // viewer), light grey diffuse, mid grey ambient, a little emission.
+    {
+      Bytes preset = Words({0, 0x1000, 0x800});
+      for (uint32_t c : {24u, 24u, 24u, 16u, 16u, 16u, 0u, 0u, 0u, 8u, 8u, 8u}) Add16(preset, (uint16_t)c);
+      s.files.push_back({ArchivePath(173), romfix::Varc({preset})});
+    }
+    s.files.push_back({ArchivePath(14), MapTextureArchive()});
     s.files.push_back({ArchivePath(235), MedalArchive()});
     s.files.push_back({ArchivePath(273), GroveArchive()});
     s.files.push_back({ArchivePath(241), LensFlareArchive()});

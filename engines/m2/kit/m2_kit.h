@@ -99,6 +99,7 @@ std::vector<romfix::File> CameraArchives();
 std::vector<romfix::File> LightArchives();
 std::vector<romfix::File> FieldCreatureArchives();
 Bytes AreaDataFile();
+Bytes MapTextureArchive();
 Bytes CalendarArchive();
 Bytes EncounterArchive();
 Bytes RailZoneFile();
@@ -116,5 +117,9 @@ std::vector<romfix::File> IssArchives();
 Bytes IssSubsystemRows();
 std::string DriverTables(Bytes *arm7);
 std::string MiddlewareTables(Bytes *arm9);
+// The 3D middleware's constant tables (the draw's command blocks, the
+// texture-space matrix and the pivot position tables) at `at` of the main
+// program, and their rows.
+std::string G3dTables(Bytes *arm9, uint32_t at);
 
 } // namespace m2kit

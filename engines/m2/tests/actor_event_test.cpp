@@ -255,3 +255,4 @@ TEST_F(ActorEvent, AScriptsMoveTasksPastEightAreKeptAndRemovedWithItsEnvironment
 }
 
 } // namespace
+#undef WRAP

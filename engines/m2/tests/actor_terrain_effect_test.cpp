@@ -25,6 +25,8 @@ namespace m2test {
 extern BOOL (*gTerrainHook)(const VEC_Vec *pos, MapTerrainBuf *out);
 }
 
+// Its own scope: the cases of a test program compile in batches.
+namespace actor_terrain_effect_test {
 namespace {
 
 std::map<std::pair<s32, s32>, u32> gTiles;  // (x, z) -> tile word; absent: plain ground
@@ -426,3 +428,5 @@ TEST_F(RailTerrainEffect, AWalkStirsItsTilesOnItsFirstFrame) {
 }
 
 } // namespace
+}  // namespace actor_terrain_effect_test
+#undef WRAP

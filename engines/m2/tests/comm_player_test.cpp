@@ -15,6 +15,8 @@
 using namespace QZ_NS;
 using m2test::GameSystemTest;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace comm_player_test {
 namespace {
 
 struct Created {
@@ -237,3 +239,5 @@ TEST_F(CommPlayers, TheLocalStatusIsSentOnlyWhenItChanged) {
 }
 
 } // namespace
+}  // namespace comm_player_test
+#undef WRAP

@@ -14,6 +14,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace creature_test {
 namespace {
 
 // A creature record: its parameters by number.
@@ -282,3 +284,5 @@ TEST_F(Creatures, ItemIconFiles) {
 }
 
 } // namespace
+}  // namespace creature_test
+#undef REAL

@@ -13,6 +13,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace entrance_camera_test {
 namespace {
 
 constexpr HeapID kHeap = 7;
@@ -177,3 +179,4 @@ TEST_F(EntranceCameraTest, RecordsAreReadByKindLessSevenAndShortOnesAreNotUsed) 
 }
 
 } // namespace
+}  // namespace entrance_camera_test

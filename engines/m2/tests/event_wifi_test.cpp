@@ -21,6 +21,8 @@ void PORT_GameUnlock(void);
 
 using namespace QZ_NS;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace event_wifi_test {
 namespace {
 
 // Every application these events run starts here: its name goes to the log
@@ -281,3 +283,4 @@ TEST_F(OnlineEvents, TheSimpleEventsRunTheirApplicationBetweenFieldCloseAndOpen)
 }
 
 }  // namespace
+}  // namespace event_wifi_test

@@ -15,6 +15,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_actor_task_test {
 namespace {
 
 constexpr FX_fx32 kUnit = 4096;
@@ -164,3 +166,4 @@ TEST_F(FieldActorTaskTest, AFallDropsOnAParabolaAndWaitsCountTheirFrames) {
 }
 
 } // namespace
+}  // namespace field_actor_task_test

@@ -10,6 +10,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_async_proc_test {
 namespace {
 
 std::string gLog;
@@ -93,3 +95,4 @@ TEST_F(AsyncProc, AFullManagerLoadsAndAllocatesNothing) {
 }
 
 } // namespace
+}  // namespace field_async_proc_test

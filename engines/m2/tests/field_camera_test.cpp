@@ -15,6 +15,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_camera_test {
 namespace {
 
 constexpr HeapID kHeap = 7;
@@ -377,3 +379,4 @@ TEST_F(FieldCameraTest, ReturnAndDefaultsAnimationsNeedEventModeAndFrames) {
 }
 
 } // namespace
+}  // namespace field_camera_test

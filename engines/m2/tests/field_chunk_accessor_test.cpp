@@ -11,6 +11,8 @@ using namespace QZ_NS;
 using m2test::M2Test;
 using romfix::Bytes;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_chunk_accessor_test {
 namespace {
 
 constexpr FX_fx32 kUnit = 4096;
@@ -185,3 +187,4 @@ TEST_F(ChunkTerrain, FilesThatDontHoldWhatTheyClaim) {
 }
 
 }  // namespace
+}  // namespace field_chunk_accessor_test

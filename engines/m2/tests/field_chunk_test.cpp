@@ -14,6 +14,8 @@ using mapfix::Block;
 using mapfix::BlockFile;
 using romfix::Bytes;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_chunk_test {
 namespace {
 
 constexpr FX_fx32 kUnit = 4096;
@@ -191,3 +193,4 @@ TEST_F(FieldChunkTest, PropSlotsOutsideTheCapacityAreIgnored) {
 }
 
 } // namespace
+}  // namespace field_chunk_test

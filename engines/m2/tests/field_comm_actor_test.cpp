@@ -9,6 +9,8 @@
 
 using namespace QZ_NS;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_comm_actor_test {
 namespace {
 
 constexpr FX_fx32 kUnit = 4096;
@@ -118,3 +120,4 @@ TEST_F(CommActors, AnActorTheActorSystemDeletedIsNotDeletedAgain) {
 }
 
 } // namespace
+}  // namespace field_comm_actor_test

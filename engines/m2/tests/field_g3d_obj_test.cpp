@@ -23,6 +23,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_g3d_obj_test {
 namespace {
 
 constexpr HeapID kHeap = 7;
@@ -283,3 +285,4 @@ TEST_F(ActorG3DDraw, TheObjectFollowsTheActorHiddenOrNotAndLoopsUnlessPaused) {
 }
 
 } // namespace
+}  // namespace field_g3d_obj_test

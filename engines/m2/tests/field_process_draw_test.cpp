@@ -1,7 +1,9 @@
 // The kit's zone 0 entered as a map change enters it and opened by the game
 // system's field process: the talker's and the player's drawings are made
-// and their billboards' quads reach the geometry recorder; the actors'
-// height offset follows the zone camera's pitch.
+// and their billboards' quads reach the geometry recorder; the map chunk
+// under the player is in view and drawn; the actors' height offset follows
+// the zone camera's pitch.
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "m2/field_actor.h"
 #include "m2/field_billboard_actor.h"
 #include "m2/field_camera.h"
+#include "m2/field_chunk.h"
+#include "m2/field_g3d_mapper.h"
 #include "m2/field_events.h"
 #include "m2/field_map_control.h"
 #include "m2/field_player.h"
@@ -19,6 +23,7 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "fx/fx.h"
+#include "g3d/g3d_res.h"
 
 using namespace QZ_NS;
 
@@ -75,6 +80,29 @@ TEST_F(KitFieldProcess, TheTalkerAndThePlayerAreDrawnAsBillboards) {
     EXPECT_TRUE(BillboardActorSys_IsActorVisible(field->actorBillboards, (u16)index));
     EXPECT_TRUE(QuadAt(seen, field->actorBillboards, (u16)index)) << "its quad reached the recorder";
   }
+  Leave(field);
+}
+
+// The chunk under the player (the kit's chunk 10) has a model with shapes
+// and a box: the frame's box test finds it in view and the map is drawn;
+// its counts name the ground's 64 quads and the walls' 4 blocks of 5.
+TEST_F(KitFieldProcess, TheMapChunkUnderThePlayerIsInViewAndDrawn) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  for (int n = 0; n < 2; n++) GSYS_Update(&sys_);
+  FieldG3DMapper *mapper = field->g3dMapper;
+  FieldChunk *chunk = nullptr;
+  for (u32 i = 0; i < mapper->slotCount; i++)
+    if (FieldChunk_GetDatID(mapper->slots[i].chunk) == 10) chunk = mapper->slots[i].chunk;
+  ASSERT_NE(chunk, nullptr);
+  G3dModel *model = FieldChunk_GetFirstMdl(chunk->mdlRes);
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(QVS_G3dGetShp(model), nullptr) << "the model has shapes";
+  EXPECT_EQ(QVS_G3dGetShp(model)->dict.numEntry, 2u);
+  u16 quads;
+  std::memcpy(&quads, model->info.reserved16 + 6, 2);
+  EXPECT_EQ(quads, 64u + 4 * 5);
+  EXPECT_TRUE(FieldChunk_RenderMap(chunk)) << "its box is in view";
   Leave(field);
 }
 

@@ -16,6 +16,8 @@ using namespace QZ_NS;
 using m2test::M2Test;
 using romfix::Bytes;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_rail_test {
 namespace {
 
 constexpr FX_fx32 kStep = 16 << 12;  // a grid step of world units, the sub-unit 1.0
@@ -514,3 +516,4 @@ TEST_F(RailMapper, AnotherZonesPositionComesFromItsOwnRails) {
 }
 
 } // namespace
+}  // namespace field_rail_test

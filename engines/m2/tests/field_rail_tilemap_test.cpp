@@ -11,6 +11,8 @@ using namespace QZ_NS;
 using m2test::M2Test;
 using romfix::Bytes;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_rail_tilemap_test {
 namespace {
 
 void Put32(Bytes &b, u32 v) {
@@ -111,3 +113,4 @@ TEST_F(RailTilemap, TrainSpecialDates) {
 }
 
 }  // namespace
+}  // namespace field_rail_tilemap_test

@@ -22,6 +22,8 @@ using namespace QZ_NS;
 using m2test::M2Test;
 using romfix::Bytes;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_terrain_anim_test {
 namespace {
 
 constexpr HeapID kHeap = 7;
@@ -265,3 +267,4 @@ TEST_F(TerrainAnim, TheMapperBindsEachLoadedChunk) {
 }
 
 } // namespace
+}  // namespace field_terrain_anim_test

@@ -24,6 +24,8 @@
 
 using namespace QZ_NS;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace field_waterfall_test {
 namespace {
 
 constexpr s32 kStartX = 4, kStartZ = 4;
@@ -313,3 +315,4 @@ TEST_F(ZoneBuildings, SurfingStartsFromTheFacedTileWaterOrNot) {
 }
 
 }  // namespace
+}  // namespace field_waterfall_test

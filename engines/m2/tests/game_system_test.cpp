@@ -21,6 +21,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace game_system_test {
 namespace {
 
 BOOL gSoundBusy, gBooted, gTransition;
@@ -578,3 +580,4 @@ TEST_F(M2Test, TheGameSystemProcessEndsInAReset) {
 }
 
 } // namespace
+}  // namespace game_system_test

@@ -12,16 +12,20 @@
 #include <vector>
 
 #include "card/card.h"
+#include "core/threads.h"
 #include "host/asset.h"
 #include "m2/fieldmap.h"
 #include "host/machine.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
+#include "os/os_alarm.h"
 #include "os/os_arena.h"
 #include "os/os_reset.h"
+#include "os/os_thread.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 #include "romfix/romfix.h"
+#include "sim/sim_pxi.h"
 #include "m2/arc.h"
 
 #include "m2/game_data.h"
@@ -69,11 +73,14 @@ inline void ThrowTerminated(void *) { throw Terminated{}; }
   } while (0)
 
 // The kit's image of Morvane 2 fills its tables, once, before the first
-// case saves the machine memory.
+// case saves the machine memory; the host's pool of game threads starts
+// then too, as the program starts it before its snapshot, so that it
+// outlives the cases as it outlives a reset.
 inline void FillOnce() {
   static bool filled = false;
   if (filled) return;
   filled = true;
+  PORT_ThreadsPrestart();
   PORT_AssetSetRom("KXCO", m2test::Kit("/KXCO.vhx").c_str());
   PORT_SetGame("KXCO");
   ASSERT_EQ(PORT_AssetsLoad("KXCO"), 1);
@@ -89,6 +96,9 @@ class M2Test : public MachineMemoryTest {
   static void SetUpTestSuite() { FillOnce(); }
   void SetUp() override {
     MachineMemoryTest::SetUp();
+    // Threads the case starts (the card's and the cartridge's task threads
+    // among them) are the machine's: its tear-down ends them.
+    SIM_OsMarkSnapshot();
     PortOvl_Reset();
     standInField_.mapState = QZ_NS::FIELD_MAP_LOADED;
     dir_.emplace("qzm2");
@@ -115,7 +125,16 @@ class M2Test : public MachineMemoryTest {
       UseKitArchive(a);
     QZ_NS::QVL_PersonalInit(0);
   }
-  void TearDown() override { dir_.reset(); }
+  // What runs beside the game settles as a reset's quiesce step settles it,
+  // before the next case puts the machine memory back under it: the
+  // processor link serves what it was sent, the case's threads end at their
+  // next sleep and are joined, and no host timer is left to fire.
+  void TearDown() override {
+    SIM_PxiQuiesce();
+    SIM_OsStopThreads();
+    SIM_OsStopAlarms();
+    dir_.reset();
+  }
   // The arenas and the heap tree as start-up leaves them: roots 0 and 1 from
   // the kit's setup table, heap 7 and the DTCM heap.
   // A new game's save control and game data on heap 0, made as the game

@@ -16,6 +16,8 @@ using m2test::M2Test;
 using romfix::Bytes;
 
 // The edition the replacements see, when a case sets one.
+// Its own scope: the cases of a test program compile in batches.
+namespace map_matrix_test {
 namespace {
 u32 gOrigin;
 }  // namespace
@@ -206,3 +208,4 @@ TEST_F(MapMatrixTest, ResolveReportsBothIds) {
 }
 
 }  // namespace
+}  // namespace map_matrix_test

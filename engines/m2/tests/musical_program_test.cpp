@@ -15,6 +15,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace musical_program_test {
 namespace {
 MusicalStageParam *gActed;
 }  // namespace
@@ -213,3 +215,4 @@ TEST_F(MusicalProgramTest, TheStageAndDressingProcessesRunTheirApplicationAndLea
 }
 
 }  // namespace
+}  // namespace musical_program_test

@@ -49,6 +49,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace scrcmd_delivery_test {
 namespace {
 
 int gShoppingBeacons = 0;
@@ -854,3 +856,4 @@ TEST_F(DeliveryScripts, TheShopAndTheTeamSelectionHoldTheScriptUntilTheyEnd) {
 }
 
 }  // namespace
+}  // namespace scrcmd_delivery_test

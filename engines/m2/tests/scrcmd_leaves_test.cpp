@@ -27,6 +27,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace scrcmd_leaves_test {
 namespace {
 
 constexpr u16 kVar = 0x8000;
@@ -219,3 +221,4 @@ TEST_F(Leaves, OnlyAResoluteTrutreWithoutItsMoveTurnsOrdinary) {
 }
 
 }  // namespace
+}  // namespace scrcmd_leaves_test

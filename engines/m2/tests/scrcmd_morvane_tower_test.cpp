@@ -24,6 +24,8 @@
 
 using namespace QZ_NS;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace scrcmd_morvane_tower_test {
 namespace {
 
 // The dungeon's answers a case sets; off, the stand-in answers.
@@ -288,3 +290,4 @@ TEST_F(MorvaneTowerPlugin, TheRowsCommandsRunFromAScript) {
 }
 
 }  // namespace
+}  // namespace scrcmd_morvane_tower_test

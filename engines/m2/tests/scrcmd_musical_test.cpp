@@ -34,6 +34,8 @@ namespace m2test {
 int gEntryMenuOutcome = -1;
 } // namespace m2test
 
+// Its own scope: the cases of a test program compile in batches.
+namespace scrcmd_musical_test {
 namespace {
 
 struct LinkFakes {
@@ -606,3 +608,4 @@ TEST_F(MusicalShowCall, TheShowEndsTheScriptAndStartsAfterIt) {
   EXPECT_EQ(((MusicalCommWork *)w->work)->link.event, GameEvent_GetData(w->show)) << "the work knows its show";
   MusicalCommWork_Free(gd_, w->work);
 }
+}  // namespace scrcmd_musical_test

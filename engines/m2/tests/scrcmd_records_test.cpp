@@ -33,6 +33,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace scrcmd_records_test {
 namespace {
 
 constexpr u16 kVar = 0x8000;
@@ -247,3 +249,4 @@ TEST_F(RecordCmds, PassPowerAndMissionWithoutAFestival) {
 }
 
 } // namespace
+}  // namespace scrcmd_records_test

@@ -24,6 +24,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace scrcmd_rotada_test {
 namespace {
 
 constexpr u16 kVar = 0x8000;
@@ -169,3 +171,4 @@ TEST_F(RotadaMissionEvent, TheFestivalApplicationRunsBetweenCloseAndOpen) {
 }
 
 }  // namespace
+}  // namespace scrcmd_rotada_test

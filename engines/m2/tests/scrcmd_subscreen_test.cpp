@@ -40,6 +40,8 @@ using m2test::M2Test;
 extern "C" BOOL __real__ZN3kav26FieldAmbience_CheckSoundIDEj(u32);
 extern "C" BOOL __real__ZN3kav22FieldAmbience_IsLoopedEj(u32);
 
+// Its own scope: the cases of a test program compile in batches.
+namespace scrcmd_subscreen_test {
 namespace {
 
 constexpr u16 kVar = 0x8000, kVar2 = 0x8001, kVar3 = 0x8002;
@@ -264,3 +266,4 @@ TEST_F(SmallCmds, TheWarningFillsBackgroundTwoAndIsClearedAgain) {
 }
 
 } // namespace
+}  // namespace scrcmd_subscreen_test

@@ -25,6 +25,8 @@ namespace QZ_NS {
 extern u32 gZalnRoundRemaining;  // the stand-in module's remaining count
 }
 
+// Its own scope: the cases of a test program compile in batches.
+namespace scrcmd_zaln_test {
 namespace {
 
 constexpr u16 kVar = 0x8000;
@@ -160,3 +162,4 @@ TEST_F(Tournament, StadiumCommandsWithoutTheirSystemOrListDoNothing) {
 }
 
 }  // namespace
+}  // namespace scrcmd_zaln_test

@@ -8,6 +8,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace script_supervisor_test {
 namespace {
 
 std::vector<u32> gRan;  // the slot marks of the commands run
@@ -104,3 +106,4 @@ TEST_F(Supervisor, PermissionsByLevelFromTheTable) {
 }
 
 } // namespace
+}  // namespace script_supervisor_test

@@ -16,6 +16,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace small_records_test {
 namespace {
 
 class SmallRecords : public M2Test {
@@ -159,3 +161,4 @@ TEST_F(SmallRecords, TextBecomesShiftJis) {
 }
 
 } // namespace
+}  // namespace small_records_test

@@ -16,6 +16,8 @@
 
 using namespace QZ_NS;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace subscreen_events_test {
 namespace {
 
 struct Seen {
@@ -212,3 +214,4 @@ TEST_F(HubEvents, ALinkLevelOffersTheFirstChoosableRowOfEachCategory) {
 }
 
 } // namespace
+}  // namespace subscreen_events_test

@@ -16,6 +16,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace win_frame_test {
 namespace {
 
 constexpr HeapID kHeap = 7;
@@ -202,3 +204,4 @@ TEST_F(WinFrame, SystemMessageBoxFromArchiveFive) {
 }
 
 }  // namespace
+}  // namespace win_frame_test

@@ -130,3 +130,23 @@ TEST_F(CoreTest, AOneShotCaptureStopsAfterItsLength) {
   EXPECT_EQ(ac_mem_r32(a, dest + 8), 0x0C0B0A09u);
   EXPECT_EQ(ac_mem_r32(a, dest + 12), 0u);
 }
+
+// The core's volume word of every attenuation, mixed: the level never rises
+// as the attenuation grows, across each divider step too.
+TEST_F(CoreTest, LevelNeverRisesAsTheAttenuationGrows) {
+  int32_t s[16] = {};
+  s[0] = 0x4000;
+  int64_t last = 0;
+  for (int at = 0; at >= -723; at--) {
+    const uint16_t word = ac_calc_volume(a, at);
+    hw_apply(a, 0x400, Control(word & 0x7F, 64, 1, 1, (word >> 8) & 3), 4);
+    int64_t mix[2];
+    int16_t f[2];
+    ac_mix(a, s, mix, f);
+    if (at < 0) {
+      EXPECT_LE(mix[0], last) << "attenuation " << at;
+    }
+    last = mix[0];
+  }
+  EXPECT_EQ(last, 0);
+}

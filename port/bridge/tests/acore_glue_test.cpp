@@ -22,6 +22,8 @@
 #include "testsupport/temp_folder.h"
 #include "testsupport/wait.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace acore_glue_test {
 namespace {
 
 constexpr u64 kFrame = 560190;
@@ -410,3 +412,4 @@ TEST_F(AcoreGlue, MemoryIsCopiedOnceAndWavesAreMappedOrRefused) {
 }
 
 }  // namespace
+}  // namespace acore_glue_test

@@ -21,6 +21,8 @@ using namespace bridgescene;
 using fakefe::hooks;
 using fakefe::settings;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace bridge_test {
 namespace {
 
 #define NEEDS_ENV(name, value)                                                        \
@@ -336,3 +338,5 @@ TEST(BridgeEnd, LongRunPictures) {
   EXPECT_NE(out.find("2D skipped B 100% of the last 600 frames"), std::string::npos) << out;
   hooks.idle[1]();
 }
+}  // namespace bridge_test
+#undef NEEDS_ENV

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include "fake_frontend.h"
 #include "sim/src/frontend/pace.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace diag_rec_test {
 namespace {
 struct Chunk {
   std::string tag;
@@ -210,6 +213,45 @@ TEST_F(DiagRec, TheBridgeFeedsAKeyAndATickForEachPicture) {
   EXPECT_EQ(ticks, 3u) << log;
 }
 
+// The software bridge's tick lines: the nominal time on the recorder's own
+// pacing clock (a tick 5 ms after the start reads 5000 us) and the schedule
+// of the tick's in-between slots.
+TEST_F(DiagRec, TheBridgesTicksAreOnThePacingClockWithTheirSchedule) {
+  fakefe::settings = fakefe::Settings{};
+  fakefe::hooks.idle[1]();
+  bridgescene::Scene();
+  const u64 t0 = Record(5);
+  fakefe::settings.slots = 2;
+  fakefe::settings.tickNs = t0 + 5000000;
+  fakefe::settings.periodNs = 16000000;
+  for (int i = 0; i < 3; i++) {
+    bridgescene::Frame(i & 1 ? bridgescene::kRed : bridgescene::kGreen);
+    int w = 0, h = 0;
+    fakefe::frame(&w, &h);
+  }
+  qzport_diagrec_flush();
+  fakefe::hooks.idle[1]();
+  std::vector<Chunk> c;
+  ASSERT_TRUE(Walk(sDone, &c));
+  ASSERT_GE(c.size(), 2u);
+  const std::string log(c[1].data.begin(), c[1].data.end());
+  std::vector<std::vector<long long>> ticks;
+  for (size_t at = log.find("\nT "); at != std::string::npos; at = log.find("\nT ", at + 1)) {
+    std::vector<long long> f(9);
+    ASSERT_EQ(std::sscanf(log.c_str() + at + 3, "%lld %lld %lld %lld %lld %lld %lld %lld", &f[0], &f[1], &f[2], &f[3],
+                          &f[4], &f[5], &f[6], &f[7]),
+              8)
+        << log;
+    ticks.push_back(f);
+  }
+  ASSERT_EQ(ticks.size(), 3u) << log;
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(ticks[i][2], 5000 + 16000 * i) << "nominal, tick " << i << ":\n" << log;
+    EXPECT_EQ(ticks[i][7], 2) << "ipN, tick " << i;
+  }
+  EXPECT_EQ(ticks[0][6], 1) << "the scene's frames end in a swap";
+}
+
 TEST_F(DiagRec, TwoRecordingsInOneSecondGiveTwoFiles) {
   Record(1);
   qzport_diagrec_flush();
@@ -258,3 +300,4 @@ TEST_F(DiagRec, TheEndAtAPresentWritesOnItsOwnThreadAndAQuitWaitsForIt) {
   EXPECT_EQ(c.size(), 22u);
 }
 }  // namespace
+}  // namespace diag_rec_test

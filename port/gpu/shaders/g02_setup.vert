@@ -37,56 +37,6 @@ flat out uvec4 s11;
 #define SU_FLATBOT 16
 #define SU_FINEZ 32
 
-// Every rounding happens as written: the XOR with uZero (always 0) keeps
-// the compiler from fusing or reordering.
-float nz(float x) { return uintBitsToFloat(floatBitsToUint(x) ^ uZero); }
-
-vec2 two_sum(float a, float b) {
-  float s = nz(a + b);
-  float bb = nz(s - a);
-  return vec2(s, nz(nz(a - nz(s - bb)) + nz(b - bb)));
-}
-vec2 quick_sum(float a, float b) {
-  float s = nz(a + b);
-  return vec2(s, nz(b - nz(s - a)));
-}
-vec2 split(float a) {
-  float t = nz(4097.0 * a);
-  float h = nz(t - nz(t - a));
-  return vec2(h, nz(a - h));
-}
-vec2 two_prod(float a, float b) {
-  float p = nz(a * b);
-  vec2 x = split(a), y = split(b);
-  float e = nz(nz(nz(nz(x.x * y.x) - p) + nz(x.x * y.y)) + nz(x.y * y.x));
-  return vec2(p, nz(e + nz(x.y * y.y)));
-}
-vec2 ff_add(vec2 a, vec2 b) {
-  vec2 s = two_sum(a.x, b.x), t = two_sum(a.y, b.y);
-  s = quick_sum(s.x, nz(s.y + t.x));
-  return quick_sum(s.x, nz(s.y + t.y));
-}
-vec2 ff_sub(vec2 a, vec2 b) { return ff_add(a, -b); }
-vec2 ff_mul(vec2 a, vec2 b) {
-  vec2 p = two_prod(a.x, b.x);
-  return quick_sum(p.x, nz(p.y + nz(nz(a.x * b.y) + nz(a.y * b.x))));
-}
-// Three quotient digits, each from the exact remainder.
-vec2 ff_div(vec2 a, vec2 b) {
-  float q1 = nz(a.x / b.x);
-  vec2 r = ff_sub(a, ff_mul(b, vec2(q1, 0.0)));
-  float q2 = nz(r.x / b.x);
-  r = ff_sub(r, ff_mul(b, vec2(q2, 0.0)));
-  float q3 = nz(r.x / b.x);
-  return ff_add(quick_sum(q1, q2), vec2(q3, 0.0));
-}
-// A whole number enters exactly as its two 16-bit halves.
-vec2 ff_int(int v) { return two_sum(float((v >> 16) << 16), float(v & 0xFFFF)); }
-float ff_floor(vec2 a) {
-  float h = floor(a.x);
-  return h == a.x ? nz(h + floor(a.y)) : h;
-}
-bool ff_less(vec2 a, vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
 // 32 x 32 -> 64 bits unsigned, as (hi, lo).
 uvec2 mul64(uint a, uint b) {
@@ -275,7 +225,6 @@ struct Attr {
   vec2 w, z, s, t;
   float r, g, b;
 };
-const vec2 kTiny = vec2(9.99999997e-07, 2.52475725e-15); // 0.000001 as hi + lo
 float chan_at(float a, float b, vec2 q) {
   return ff_floor(ff_add(ff_add(vec2(a, 0.0), ff_mul(q, vec2(nz(b - a), 0.0))), kTiny));
 }
@@ -320,6 +269,14 @@ vec2 fine_z(int e, int j, vec2 z) {
   vec2 za = ff_int(vtx_a(etop[e]).y), zb = ff_int(vtx_a(ebot[e]).y);
   int t = clamp(j - ya, 0, yb - ya);
   return ff_add(za, ff_div(ff_mul(ff_sub(zb, za), ff_int(t)), ff_int(yb - ya)));
+}
+
+// The low part of an end's w as a 16-bit fraction of 2^-24 of its high
+// part (record word 39).
+uint w_lo16(vec2 w) {
+  if (w.x == 0.0) return 0u;
+  float r = nz(nz(w.y / w.x) * 16777216.0);
+  return uint(clamp(int(floor(nz(r * 32767.0) + 0.5)), -32767, 32767)) & 0xFFFFu;
 }
 
 // The row, as the CPU's span row gives it.
@@ -537,10 +494,7 @@ void pack(int m, uint extra) {
     T[6] = uvec4(fi(pLo[2]), fi(pHi[2]), fi(pLo[3]), fi(pHi[3]));
     T[7] = uvec4(fi(pLo[4]), fi(pHi[4]), fi(pLo[5]), fi(pHi[5]));
   }
-  int dz = rDenZ * m;
-  int dq = 0;
-  if (dz >= 1 && dz < 65536) dq = floordiv(int(floor(rR.z.x)) - int(floor(rL.z.x)), dz);
-  T[9].w = fi(dq);
+  T[9].w = w_lo16(rL.w) | w_lo16(rR.w) << 16;
   int inLo = pHi[0] + 1, inHi = pLo[1] - 1;
   if (rAa) {
     int mm = m > 1 ? m : 1;

@@ -51,31 +51,45 @@ int g3_lerp(float ah, float al, float bh, float bl, int n, int d, float off) {
 
 bool g3_exact(int n, int d) { return d >= 1 && d < 65536 && abs(n) < 65536; }
 
-uint g3_depth24(float v) {
-  v = g3_keep(v + 0.5);
-  if (!(v > 0.0)) return 0u;
-  if (v >= 16777215.0) return 0xFFFFFFu;
-  return uint(v);
+// An end's w as a float pair: the high part and, in record word 39, its
+// low part as a 16-bit fraction of 2^-24 of it.
+vec2 g3_wpair(uint hi, uint lo16) {
+  float h = g3_f(hi), r = float(int(lo16 << 16) >> 16) / 32767.0;
+  return quick_sum(h, nz(nz(h * r) * (1.0 / 16777216.0)));
 }
 
-// The perspective weight of fraction f between the ends' w.
-float g3_q(float f, float lw, float rw) {
-  if (lw == rw) return f;
-  float a = g3_keep(f / rw);
-  float den = g3_keep(a + g3_keep(g3_keep(1.0 - f) / lw));
-  return g3_keep(a / den);
+// The perspective division of a row at n of den_f, as the software core
+// does it in doubles: the weight q and w at the fraction n / den_f.
+void g3_persp(float n, float df, vec2 lw, vec2 rw, out vec2 q, out vec2 w) {
+  vec2 f = ff_div(vec2(n, 0.0), vec2(df, 0.0));
+  if (lw == rw) {
+    q = f;
+    w = lw;
+    return;
+  }
+  vec2 a = ff_div(f, rw);
+  vec2 den = ff_add(a, ff_div(ff_sub(vec2(1.0, 0.0), f), lw));
+  q = ff_div(a, den);
+  w = ff_div(vec2(1.0, 0.0), den);
+}
+
+uint g3_depth24ff(vec2 w) {
+  vec2 v = ff_add(w, vec2(0.5, 0.0));
+  if (!(v.x > 0.0)) return 0u;
+  if (v.x >= 16777215.0) return 0xFFFFFFu;
+  return uint(ff_floor(v));
 }
 
 // The sample's depth on record r at column x (t0, t1 of the record given).
 uint g3_depth(int r, uvec4 t0, uvec4 t1, float x0, bool aa, int x, bool wbuf) {
   float n = float(x) - x0;
   if (wbuf) {
-    float df = g3_f(t0.z), lw = g3_f(t1.x), rw = g3_f(t1.y);
-    float f = g3_keep(n / df);
-    if (aa) f = clamp(f, 0.0, 1.0);
-    if (lw == rw) return g3_depth24(lw);
-    float den = g3_keep(g3_keep(f / rw) + g3_keep(g3_keep(1.0 - f) / lw));
-    return g3_depth24(g3_keep(1.0 / den));
+    float df = g3_f(t0.z);
+    if (aa) n = clamp(n, 0.0, df);
+    uint lo = g3_rec(r, 9).w;
+    vec2 q, w;
+    g3_persp(n, df, g3_wpair(t1.x, lo & 0xFFFFu), g3_wpair(t1.y, lo >> 16), q, w);
+    return g3_depth24ff(w);
   }
   int d = g3_i(t0.w);
   uvec4 t10 = g3_rec(r, 10);
@@ -141,8 +155,8 @@ void g3_shade(int r, int x, bool clampf, out uvec3 col, out ivec2 st) {
   uvec4 t11 = g3_rec(r, 11);
   float df = g3_f(t0.z), n = float(x) - g3_f(t4.w);
   if (clampf) n = clamp(n, 0.0, df);
-  float f = g3_keep(n / df);
-  float lw = g3_f(t1.x), rw = g3_f(t1.y);
+  uint wlo = g3_rec(r, 9).w;
+  vec2 lw = g3_wpair(t1.x, wlo & 0xFFFFu), rw = g3_wpair(t1.y, wlo >> 16);
   vec3 lc = vec3(g3_f(t2.x), g3_f(t2.y), g3_f(t2.z)), rc = vec3(g3_f(t3.x), g3_f(t3.y), g3_f(t3.z));
   vec2 lh = vec2(g3_f(t2.w), g3_f(t4.x)), rh = vec2(g3_f(t3.w), g3_f(t4.y));
   vec2 ll = vec2(g3_f(t11.z), g3_f(t11.x)), rl = vec2(g3_f(t11.w), g3_f(t11.y));
@@ -154,13 +168,15 @@ void g3_shade(int r, int x, bool clampf, out uvec3 col, out ivec2 st) {
               li.z + g3_fdiv((ri.z - li.z) * ni, d));
     st = ivec2(g3_lerp(lh.x, ll.x, rh.x, rl.x, ni, d, 0.000001), g3_lerp(lh.y, ll.y, rh.y, rl.y, ni, d, 0.000001));
   } else {
-    float q = g3_q(f, lw, rw);
-    for (int i = 0; i < 3; i++) c[i] = int(floor(g3_keep(g3_keep(lc[i] + g3_keep(g3_keep(rc[i] - lc[i]) * q)) + 0.0001)));
+    // In float pairs, as the software core rounds in doubles: floor(a + q
+    // (b - a) + 0.000001).
+    vec2 q, w;
+    g3_persp(n, df, lw, rw, q, w);
+    for (int i = 0; i < 3; i++)
+      c[i] = int(ff_floor(ff_add(ff_add(vec2(lc[i], 0.0), ff_mul(q, vec2(nz(rc[i] - lc[i]), 0.0))), kTiny)));
     for (int i = 0; i < 2; i++) {
-      float a = floor(lh[i]);
-      float d = g3_keep(g3_keep(rh[i] - lh[i]) + g3_keep(rl[i] - ll[i]));
-      float v = g3_keep(g3_keep(g3_keep(lh[i] - a) + ll[i]) + g3_keep(d * q));
-      st[i] = int(a) + int(floor(g3_keep(v + 0.00001)));
+      vec2 a = vec2(lh[i], ll[i]), b = vec2(rh[i], rl[i]);
+      st[i] = int(ff_floor(ff_add(ff_add(a, ff_mul(q, ff_sub(b, a))), kTiny)));
     }
   }
   col = uvec3(clamp(c >> 3, ivec3(0), ivec3(63)));

@@ -10,12 +10,14 @@ uniform highp usampler2D uMark;
 uniform highp usampler2D uAaNb;
 #endif
 
+// A fog shift of 11 or more makes the step 0: below the offset entry 0,
+// from it on entry 31.
 int p_density(uint d15) {
-  int st = max(0x400 >> ((uDisp3d >> 8) & 15u), 1);
+  int st = 0x400 >> ((uDisp3d >> 8) & 15u);
   int off = int(uFogOffset), d = int(d15), D;
   if (d < off + st) {
     D = int(uFogTab[0]);
-  } else if (d >= off + 32 * st) {
+  } else if (st == 0 || d >= off + 32 * st) {
     D = int(uFogTab[31]);
   } else {
     int n = (d - off) / st, a = int(uFogTab[n - 1]), b = int(uFogTab[n]);
@@ -28,11 +30,11 @@ int p_density(uint d15) {
 
 // Fog "smooth": the density at the unrounded 15-bit depth, in floats.
 float p_density_f(uint depth) {
-  float st = float(max(0x400 >> ((uDisp3d >> 8) & 15u), 1)), off = float(uFogOffset), d = float(depth) / 512.0;
+  float st = float(0x400 >> ((uDisp3d >> 8) & 15u)), off = float(uFogOffset), d = float(depth) / 512.0;
   float D;
   if (d < off + st) {
     D = float(uFogTab[0]);
-  } else if (d >= off + 32.0 * st) {
+  } else if (st == 0.0 || d >= off + 32.0 * st) {
     D = float(uFogTab[31]);
   } else {
     float u = (d - off) / st;

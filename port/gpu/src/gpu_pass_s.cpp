@@ -282,12 +282,12 @@ const char *const kField[48] = {
     "xs",     "xe",     "den_f",  "den_z",  "L.w",    "R.w",    "L.z",   "R.z",   "L.c0",   "L.c1",   "L.c2",   "L.s",
     "R.c0",   "R.c1",   "R.c2",   "R.s",    "L.t",    "R.t",    "flags", "x0",    "run0.lo", "run0.hi", "run1.lo",
     "run1.hi", "t6.x",  "t6.y",   "t6.z",   "t6.w",   "t7.x",   "t7.y",  "t7.z",  "t7.w",   "t8.x",   "t8.y",
-    "t8.z",   "t8.w",   "t9.x",   "t9.y",   "t9.z",   "dq",     "lo L.z", "lo R.z", "in.lo", "in.hi", "lo L.t",
+    "t8.z",   "t8.w",   "t9.x",   "t9.y",   "t9.z",   "lo w",   "lo L.z", "lo R.z", "in.lo", "in.hi", "lo L.t",
     "lo R.t", "lo L.s", "lo R.s"};
 
 // 0 integer field, 1 attribute hi part, 2 attribute lo part.
 int Kind(int w) {
-  if (w < 4 || w == 18 || w == 19 || (w >= 20 && w < 40) || w == 42 || w == 43) return 0;
+  if (w < 4 || w == 18 || w == 19 || (w >= 20 && w < 39) || w == 42 || w == 43) return 0;
   if (w < 18) return 1;
   return 2;
 }

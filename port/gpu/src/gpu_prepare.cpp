@@ -29,6 +29,16 @@ void Split(double v, uint32_t *hi, uint32_t *lo) {
   *lo = Bits((float)(v - (double)h));
 }
 
+// The low part of a row end's w, which the pixel's perspective division
+// needs as the software core has it in doubles: a 16-bit fraction of 2^-24
+// of the high part.
+uint32_t WLo16(double v) {
+  const float h = (float)v;
+  if (h == 0) return 0;
+  const long q = lround((v - (double)h) / h * 16777216.0 * 32767.0);
+  return (uint32_t)(uint16_t)(int16_t)(q < -32767 ? -32767 : q > 32767 ? 32767 : q);
+}
+
 uint16_t Reg16(const vcore *c, uint32_t off) { return (uint16_t)(c->io[off] | c->io[off + 1] << 8); }
 
 const VC_Vertex &Vtx(const vcore *c, const VC_Poly *p, int i) { return c->vertices[p->vtx[i] % VC_MAX_VERTICES]; }
@@ -405,9 +415,7 @@ void gpu_span_pack(GpuSpan *rec, const VC_SpanRow *row, int m, uint32_t extra, i
   } else {
     for (int i = 2; i < 6; i++) w[20 + 2 * i] = f(runs[i][0]), w[21 + 2 * i] = f(runs[i][1]);
   }
-  const float lz = (float)row->L.depth, rz = (float)row->R.depth;
-  const int32_t dz = row->den_z * m;
-  w[39] = f(dz >= 1 && dz < 65536 ? floor((floor(rz) - floor(lz)) / dz) : 0.0);
+  w[39] = WLo16(row->L.w) | WLo16(row->R.w) << 16;
   int32_t inLo = runs[0][1] + 1, inHi = runs[1][0] - 1;
   if (aa) {
     const int mm = m > 1 ? m : 1;

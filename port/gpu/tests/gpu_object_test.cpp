@@ -17,6 +17,8 @@
 #include "gpu/gpu_texdata.h"
 #include "sim/src/vcore/vcore.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gpu_object_test {
 namespace {
 
 TEST(GpuOptionsEnv, Defaults) {
@@ -279,3 +281,4 @@ TEST(GpuGeometry, ReplayCutsAnOverlongParameterCount) {
 }
 
 } // namespace
+}  // namespace gpu_object_test

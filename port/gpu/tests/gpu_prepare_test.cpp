@@ -17,6 +17,8 @@
 #include "sim/tests/vcore3d_states.h"
 #include "testsupport/capture.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gpu_prepare_test {
 namespace {
 
 using vcstates::Gx;
@@ -495,3 +497,4 @@ TEST(GpuS32, EdgeRulesMatchTheSoftwareCore) {
 }
 
 } // namespace
+}  // namespace gpu_prepare_test

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include "base/qz_types.h"
+#include "sim/host_services.h"  // PORT_SignalStackThread, which the SDK's threads call too
 
 // Makes standard output and standard error unbuffered, installs the crash
 // and abort handlers and, with QZPORT_TRACE_EXIT set, the exit trace.
@@ -22,11 +23,6 @@ void PortExitTrace(void);
 // The stack from a signal context, or from the caller when it is null.
 void PrintStack(const void *ucontext);
 void PrintFrame(int index, u64 address);
-
-// Gives the calling thread its own alternate signal stack, so that a stack
-// overflow still reports; freed when the thread ends. Threads that want
-// crash reports on overflow call it once when they start.
-void PORT_SignalStackThread(void);
 
 // False in sanitizer builds, which keep their own fatal-signal handlers.
 bool PORT_SignalHandlersWanted(void);

@@ -81,10 +81,6 @@ QZ_TRAP(IrcLink_Reset)
 QZ_TRAP(IrcLink_Send)
 QZ_TRAP(IrcLink_SetRecvCallback)
 
-// Display-list sending by the new DMA.
-QZ_TRAP(MI_SendNDmaGXCommandAsync)
-QZ_TRAP(MI_SendNDmaGXCommandAsyncFast)
-
 // HTTP library.
 QZ_TRAP(QHTTPAddHeaderField)
 QZ_TRAP(QHTTPCleanup)

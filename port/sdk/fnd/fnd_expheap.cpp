@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fnd/fnd_reslen.h"
 #include "sim/host_services.h"
 
 // Drops the host-layout copies of 2D resources made from [start, end).
@@ -311,6 +312,7 @@ u32 QVS_FndResizeForMBlockExpHeap(FndHeapHandle heap, void *memBlock, u32 size) 
 __attribute__((noinline)) void QVS_FndFreeToExpHeap(FndHeapHandle heap, void *memBlock) {
   void *caller = __builtin_return_address(0);
   WIN_G2dFreeUnpacked(memBlock, (u8 *)memBlock + Block(memBlock)->size);
+  QVS_ResForgetRange(memBlock, (u8 *)memBlock + Block(memBlock)->size);
   if (!HeapCheckOn()) {
     QVS_FndFreeToExpHeap_qvs(heap, memBlock);
     return;

@@ -11,6 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include <algorithm>
+#include <string>
+
+#include "fnd/fnd_reslen.h"
 #include "g2d/g2d_data.h"
 #include "os/os_reset.h"
 
@@ -107,18 +111,31 @@ inline u16 Rd16(const u8 *p) {
 }
 
 // Records are taken from an arena; with a null base nothing is written and
-// the used size is the measure.
+// the used size is the measure. Every read of the file goes through Has,
+// which bounds it by [lo, hi) (the block, or the file for a font's chains):
+// a read outside marks the build bad and reads nothing, so the measuring
+// pass finds a damaged block before anything is built.
 struct Arena {
   u8 *base;
   size_t used;
+  const u8 *lo = nullptr, *hi = nullptr;  // no bound when lo is null
+  bool bad = false;
   void *Take(size_t n) {
     void *p = base ? base + used : nullptr;
     used += (n + 7) & ~size_t(7);
     return p;
   }
+  bool Has(const u8 *p, u64 n) {
+    if (!lo || (p >= lo && p <= hi && n <= (u64)(hi - p))) return true;
+    bad = true;
+    return false;
+  }
+  u32 R32(const u8 *p) { return Has(p, 4) ? Rd32(p) : 0; }
+  u16 R16(const u8 *p) { return Has(p, 2) ? Rd16(p) : 0; }
 };
 
-void Conv(const Desc &d, const u8 *src, void *dst, const u8 *outer) {
+void Conv(Arena &a, const Desc &d, const u8 *src, void *dst, const u8 *outer) {
+  if (!a.Has(src, d.srcSize)) return;
   if (!dst) return;
   u8 *out = (u8 *)dst;
   std::memset(out, 0, d.dstSize);
@@ -133,9 +150,10 @@ void Conv(const Desc &d, const u8 *src, void *dst, const u8 *outer) {
   }
 }
 
-void ConvN(const Desc &d, const u8 *src, void *dst, const u8 *outer, u32 n) {
+void ConvN(Arena &a, const Desc &d, const u8 *src, void *dst, const u8 *outer, u32 n) {
+  if (!a.Has(src, (u64)d.srcSize * n)) return;
   if (!dst) return;
-  for (u32 i = 0; i < n; i++) Conv(d, src + (size_t)d.srcSize * i, (u8 *)dst + (size_t)d.dstSize * i, outer);
+  for (u32 i = 0; i < n; i++) Conv(a, d, src + (size_t)d.srcSize * i, (u8 *)dst + (size_t)d.dstSize * i, outer);
 }
 
 template <class T>
@@ -147,88 +165,88 @@ typedef void *(*Builder)(Arena &a, const u8 *src, const u8 *file);
 
 void *BuildChar(Arena &a, const u8 *src, const u8 *) {
   void *r = a.Take(dChar.dstSize);
-  Conv(dChar, src, r, src);
+  Conv(a, dChar, src, r, src);
   return r;
 }
 void *BuildPltt(Arena &a, const u8 *src, const u8 *) {
   void *r = a.Take(dPltt.dstSize);
-  Conv(dPltt, src, r, src);
+  Conv(a, dPltt, src, r, src);
   return r;
 }
 void *BuildPlttCmp(Arena &a, const u8 *src, const u8 *) {
   void *r = a.Take(dPlttCmp.dstSize);
-  Conv(dPlttCmp, src, r, src);
+  Conv(a, dPlttCmp, src, r, src);
   return r;
 }
 
 // The user attribute block of cells and multi-cells.
 void *BuildCellAttrs(Arena &a, const u8 *src) {
   void *r = a.Take(sizeof(G2dExtendedData));
-  Conv(dUdBlk, src, r, src);
+  Conv(a, dUdBlk, src, r, src);
   const u8 *bank = src + 8;
-  Conv(dCellAttrBank, bank, r ? (u8 *)r + offsetof(G2dExtendedData, attrBank) : nullptr, bank);
-  u16 n = Rd16(bank);
+  Conv(a, dCellAttrBank, bank, r ? (u8 *)r + offsetof(G2dExtendedData, attrBank) : nullptr, bank);
+  u16 n = a.R16(bank);
   void *items = a.Take((size_t)dCellAttr.dstSize * n);
-  ConvN(dCellAttr, bank + Rd32(bank + 4), items, bank, n);
+  ConvN(a, dCellAttr, bank + a.R32(bank + 4), items, bank, n);
   SetPtr(r, offsetof(G2dExtendedData, attrBank) + offsetof(G2dUserExCellAttrBank, pCellAttrArray), items);
   return r;
 }
 
 void *BuildCellBank(Arena &a, const u8 *src, const u8 *) {
   void *r = a.Take(dCellBank.dstSize);
-  Conv(dCellBank, src, r, src);
-  u16 n = Rd16(src);
-  const Desc &dc = (Rd16(src + 2) & 1) ? dCellBR : dCell;
-  const u8 *cells = src + Rd32(src + 4);
+  Conv(a, dCellBank, src, r, src);
+  u16 n = a.R16(src);
+  const Desc &dc = (a.R16(src + 2) & 1) ? dCellBR : dCell;
+  const u8 *cells = src + a.R32(src + 4);
   void *hostCells = a.Take((size_t)dc.dstSize * n);
-  ConvN(dc, cells, hostCells, cells + (size_t)dc.srcSize * n, n);
+  ConvN(a, dc, cells, hostCells, cells + (size_t)dc.srcSize * n, n);
   SetPtr(r, offsetof(G2dCellDataBank, pCellDataArrayHead), (G2dCellData *)hostCells);
-  if (u32 off = Rd32(src + 12)) {
+  if (u32 off = a.R32(src + 12)) {
     void *v = a.Take(dVram.dstSize);
-    Conv(dVram, src + off, v, src + off);
+    Conv(a, dVram, src + off, v, src + off);
     SetPtr(r, offsetof(G2dCellDataBank, pVramTransferData), (G2dVramTransferData *)v);
   }
-  if (u32 off = Rd32(src + 20)) SetPtr(r, offsetof(G2dCellDataBank, pExtendedData), BuildCellAttrs(a, src + off));
+  if (u32 off = a.R32(src + 20)) SetPtr(r, offsetof(G2dCellDataBank, pExtendedData), BuildCellAttrs(a, src + off));
   return r;
 }
 
 void *BuildAnimBank(Arena &a, const u8 *src, const u8 *) {
   void *r = a.Take(dAnimBank.dstSize);
-  Conv(dAnimBank, src, r, src);
-  u16 n = Rd16(src);
-  const u8 *seqs = src + Rd32(src + 4);
-  const u8 *frames = src + Rd32(src + 8);
-  const u8 *elems = src + Rd32(src + 12);
+  Conv(a, dAnimBank, src, r, src);
+  u16 n = a.R16(src);
+  const u8 *seqs = src + a.R32(src + 4);
+  const u8 *frames = src + a.R32(src + 8);
+  const u8 *elems = src + a.R32(src + 12);
   u8 *hostSeqs = (u8 *)a.Take((size_t)dAnimSeq.dstSize * n);
   void *firstFrames = a.Take(0);  // the frame run starts here, also with no sequences
   for (u16 i = 0; i < n; i++) {
     const u8 *s = seqs + 16 * (size_t)i;
     u8 *hs = hostSeqs ? hostSeqs + (size_t)dAnimSeq.dstSize * i : nullptr;
-    Conv(dAnimSeq, s, hs, src);
-    u16 nf = Rd16(s);
+    Conv(a, dAnimSeq, s, hs, src);
+    u16 nf = a.R16(s);
     void *hf = a.Take((size_t)dAnimFrame.dstSize * nf);
-    ConvN(dAnimFrame, frames + Rd32(s + 12), hf, elems, nf);
+    ConvN(a, dAnimFrame, frames + a.R32(s + 12), hf, elems, nf);
     SetPtr(hs, offsetof(G2dAnimSequence, pAnmFrameArray), (G2dAnimFrame *)hf);
   }
   SetPtr(r, offsetof(G2dAnimBank, pSequenceArrayHead), (G2dAnimSequence *)hostSeqs);
   SetPtr(r, offsetof(G2dAnimBank, pFrameArray), (G2dAnimFrame *)firstFrames);
-  if (u32 off = Rd32(src + 20)) {
+  if (u32 off = a.R32(src + 20)) {
     const u8 *ud = src + off;
     void *x = a.Take(sizeof(G2dAnimExtendedData));
-    Conv(dUdBlk, ud, x, ud);
+    Conv(a, dUdBlk, ud, x, ud);
     const u8 *bank = ud + 8;
     u8 *hb = x ? (u8 *)x + offsetof(G2dAnimExtendedData, attrBank) : nullptr;
-    Conv(dAnimAttrBank, bank, hb, bank);
-    u16 ns = Rd16(bank);
-    const u8 *sa = bank + Rd32(bank + 4);
+    Conv(a, dAnimAttrBank, bank, hb, bank);
+    u16 ns = a.R16(bank);
+    const u8 *sa = bank + a.R32(bank + 4);
     u8 *hsa = (u8 *)a.Take((size_t)dAnimSeqAttr.dstSize * ns);
     for (u16 i = 0; i < ns; i++) {
       const u8 *s = sa + 12 * (size_t)i;
       u8 *hs = hsa ? hsa + (size_t)dAnimSeqAttr.dstSize * i : nullptr;
-      Conv(dAnimSeqAttr, s, hs, bank);
-      u16 nf = Rd16(s);
+      Conv(a, dAnimSeqAttr, s, hs, bank);
+      u16 nf = a.R16(s);
       void *hf = a.Take((size_t)dAnimFrmAttr.dstSize * nf);
-      ConvN(dAnimFrmAttr, bank + Rd32(s + 8), hf, bank, nf);
+      ConvN(a, dAnimFrmAttr, bank + a.R32(s + 8), hf, bank, nf);
       SetPtr(hs, offsetof(G2dUserExAnimSequenceAttr, pAnmFrmAttrArray), (G2dUserExAnimFrameAttr *)hf);
     }
     SetPtr(hb, offsetof(G2dUserExAnimAttrBank, pAnmSeqAttrArray), (G2dUserExAnimSequenceAttr *)hsa);
@@ -239,46 +257,60 @@ void *BuildAnimBank(Arena &a, const u8 *src, const u8 *) {
 
 void *BuildMCBank(Arena &a, const u8 *src, const u8 *) {
   void *r = a.Take(dMCBank.dstSize);
-  Conv(dMCBank, src, r, src);
-  u16 n = Rd16(src);
+  Conv(a, dMCBank, src, r, src);
+  u16 n = a.R16(src);
   void *mcs = a.Take((size_t)dMC.dstSize * n);
-  ConvN(dMC, src + Rd32(src + 4), mcs, src + Rd32(src + 8), n);
+  ConvN(a, dMC, src + a.R32(src + 4), mcs, src + a.R32(src + 8), n);
   SetPtr(r, offsetof(G2dMultiCellDataBank, pMultiCellDataArray), (G2dMultiCellData *)mcs);
-  if (u32 off = Rd32(src + 16)) SetPtr(r, offsetof(G2dMultiCellDataBank, pExtendedData), BuildCellAttrs(a, src + off));
+  if (u32 off = a.R32(src + 16)) SetPtr(r, offsetof(G2dMultiCellDataBank, pExtendedData), BuildCellAttrs(a, src + off));
   return r;
 }
 
-// A chain block's bytes after its fixed part, from the size of its block.
-size_t TailLength(const u8 *data, size_t fixed) {
+// A chain block's bytes after its fixed part, from the size of its block
+// (whose 8-byte header stands before data); 0 when that block lies outside.
+size_t TailLength(Arena &a, const u8 *data, size_t fixed) {
+  if (!a.Has(data - 8, 8)) return 0;
   u32 size = Rd32(data - 4);
-  return size < fixed + 8 ? 0 : size - 8 - fixed;
+  size_t tail = size < fixed + 8 ? 0 : size - 8 - fixed;
+  return a.Has(data + fixed, tail) ? tail : 0;
 }
 
+// The chains are bounded by the file ([a.lo, a.hi) when known); each link is
+// a block of the file, so a chain longer than the file's block count loops.
 void *BuildFont(Arena &a, const u8 *, const u8 *file) {
   G2dBinaryBlockHeader *h = QVS_G2dFindBinaryBlock((void *)file, G2D_BLK_FINF);
+  if (!h) {
+    a.bad = true;
+    return nullptr;
+  }
   const u8 *src = (const u8 *)h + 8;
+  const u32 maxLinks = Rd16(file + 14);
   void *r = a.Take(dFontInfo.dstSize);
-  Conv(dFontInfo, src, r, file);
+  Conv(a, dFontInfo, src, r, file);
   void *prev = r;
   size_t link = offsetof(G2dFontInfo, pWidth);
-  for (u32 off = Rd32(src + 12); off; off = Rd32(file + off + 4)) {
+  u32 links = 0;
+  for (u32 off = a.R32(src + 12); off && !a.bad; off = a.R32(file + off + 4)) {
+    if (++links > maxLinks) a.bad = true;
     const u8 *d = file + off;
-    size_t tail = TailLength(d, 8);
+    size_t tail = TailLength(a, d, 8);
     void *w = a.Take(dFontWidth.dstSize + tail);
-    Conv(dFontWidth, d, w, file);
-    if (w) std::memcpy((u8 *)w + dFontWidth.dstSize, d + 8, tail);
+    Conv(a, dFontWidth, d, w, file);
+    if (w && !a.bad) std::memcpy((u8 *)w + dFontWidth.dstSize, d + 8, tail);
     SetPtr(prev, link, (G2dFontWidth *)w);
     prev = w;
     link = offsetof(G2dFontWidth, pNext);
   }
   prev = r;
   link = offsetof(G2dFontInfo, pMap);
-  for (u32 off = Rd32(src + 16); off; off = Rd32(file + off + 8)) {
+  links = 0;
+  for (u32 off = a.R32(src + 16); off && !a.bad; off = a.R32(file + off + 8)) {
+    if (++links > maxLinks) a.bad = true;
     const u8 *d = file + off;
-    size_t tail = TailLength(d, 12);
+    size_t tail = TailLength(a, d, 12);
     void *m = a.Take(dFontMap.dstSize + tail);
-    Conv(dFontMap, d, m, file);
-    if (m) std::memcpy((u8 *)m + dFontMap.dstSize, d + 12, tail);
+    Conv(a, dFontMap, d, m, file);
+    if (m && !a.bad) std::memcpy((u8 *)m + dFontMap.dstSize, d + 12, tail);
     SetPtr(prev, link, (G2dFontMap *)m);
     prev = m;
     link = offsetof(G2dFontMap, pNext);
@@ -355,9 +387,11 @@ void Release(void *buffer) {
   sFreeDelayIdx = (sFreeDelayIdx + 1) % 64;
 }
 
-void *Unpack(const void *file, u32 kind, const u8 *src, Builder build) {
-  Arena measure{nullptr, 0};
+// Builds into the cache, or refuses when a read leaves [lo, hi).
+void *Unpack(const void *file, u32 kind, const u8 *src, Builder build, const u8 *lo, const u8 *hi, bool &bad) {
+  Arena measure{nullptr, 0, lo, hi};
   build(measure, src, (const u8 *)file);
+  if ((bad = measure.bad)) return nullptr;
   size_t need = measure.used;
   std::unique_lock<std::mutex> lock(sLock);
   u32 n = sNumUnpacked.load(std::memory_order_relaxed);
@@ -386,18 +420,36 @@ void *Unpack(const void *file, u32 kind, const u8 *src, Builder build) {
     e = &sUnpacked[n];
     sNumUnpacked.store(n + 1, std::memory_order_relaxed);
   }
-  Arena fill{(u8 *)e->buffer, 0};
+  Arena fill{(u8 *)e->buffer, 0, lo, hi};
   return build(fill, src, (const u8 *)file);
+}
+
+// The file's length: the recorded one, else its header's size word at 8.
+qvsres::Extent FileOf(const void *file) { return qvsres::AtFile(file, 8); }
+
+std::string KindName(u32 kind) {
+  char k[5] = {(char)(kind >> 24), (char)(kind >> 16), (char)(kind >> 8), (char)kind, 0};
+  return k;
 }
 
 template <class T>
 BOOL GetUnpacked(void *file, u32 kind, Builder build, T **out) {
+  *out = nullptr;
   G2dBinaryBlockHeader *h = QVS_G2dFindBinaryBlock(file, kind);
-  if (!h) {
-    *out = nullptr;
+  if (!h) return FALSE;
+  // A block's records lie within its size; a font's chains within the file.
+  const qvsres::Extent f = FileOf(file);
+  const u8 *data = (const u8 *)h + 8;
+  const u8 *lo = data, *hi = (const u8 *)h + std::max<u32>(Rd32((const u8 *)h + 4), 8);
+  if (kind == G2D_BLK_FINF) lo = f.lo, hi = f.hi;
+  bool bad = false;
+  T *r = (T *)Unpack(file, kind, data, build, lo, hi, bad);
+  if (bad) {
+    const std::string what = "its " + KindName(kind) + " block's offsets or counts run outside it; not unpacked";
+    qvsres::Refuse(f, "2D", what.c_str());
     return FALSE;
   }
-  *out = (T *)Unpack(file, kind, (const u8 *)h + 8, build);
+  *out = r;
   return TRUE;
 }
 
@@ -412,11 +464,24 @@ extern "C" {
 
 G2dBinaryBlockHeader *QVS_G2dFindBinaryBlock(void *file, u32 kind) {
   u8 *f = (u8 *)file;
+  const qvsres::Extent e = FileOf(file);
+  if (!e.Holds(f, 16)) {
+    qvsres::Refuse(e, "2D", "shorter than a 2D file's header");
+    return nullptr;
+  }
   u8 *b = f + Rd16(f + 12);
   u16 n = Rd16(f + 14);
   for (u16 i = 0; i < n; i++) {
+    if (!e.Holds(b, 8)) {
+      qvsres::Refuse(e, "2D", "its blocks run past its end");
+      return nullptr;
+    }
     u32 size = Rd32(b + 4);
-    if (Rd32(b) == kind) return (G2dBinaryBlockHeader *)b;
+    if (Rd32(b) == kind) {
+      if (e.Holds(b, size)) return (G2dBinaryBlockHeader *)b;
+      qvsres::Refuse(e, "2D", ("its " + KindName(kind) + " block runs past its end").c_str());
+      return nullptr;
+    }
     if (size < 8) break;  // the walk would stand still or run backward
     b += size;
   }
@@ -470,7 +535,10 @@ BOOL QVSi_G2dGetUnpackedFont(void *file, G2dFontInfo **out) {
     clearByte7 = true;
   }
   BOOL ok = GetUnpacked(file, G2D_BLK_FINF, BuildFont, out);
-  if (ok && clearByte7) ((u8 *)(*out)->pGlyph)[7] = 0;
+  if (ok && clearByte7) {
+    u8 *glyph = (u8 *)(*out)->pGlyph;
+    if (FileOf(file).Holds(glyph, 8)) glyph[7] = 0;
+  }
   return ok;
 }
 

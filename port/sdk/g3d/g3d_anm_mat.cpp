@@ -22,15 +22,23 @@ void MapMaterials(QVS_G3dAnmObj *anm, const G3dNameDict *dict, const G3dModel *m
   std::memset(anm->mapData, 0, n * sizeof(u16));
   const G3dMaterialBlock *mb = QVS_G3dGetMat(mdl);
   if (!mb) return;
-  for (u32 i = 0; i < dict->numEntry; i++) {
-    const G3dResName name = NameAt(QVS_G3dGetResNameByIdx(dict, i));
+  for (u32 i = 0; dict && i < dict->numEntry; i++) {
+    const G3dResName *stored = QVS_G3dGetResNameByIdx(dict, i);
+    if (!stored) return;
+    const G3dResName name = NameAt(stored);
     const int m = QVS_G3dGetResDictIdxByName(&mb->dict, &name);
     if (m >= 0 && (u32)m < n) anm->mapData[m] = (u16)(i | QVS_G3DANMOBJ_MAPDATA_EXIST);
   }
 }
 
-const G3dNameDict *MatDict(const void *anm) { return (const G3dNameDict *)(B(anm) + 8); }
-const G3dNameDict *PatDict(const void *anm) { return (const G3dNameDict *)(B(anm) + 12); }
+// The animation's dictionary, when its header lies in the file.
+const G3dNameDict *DictAt(const void *anm, u32 at) {
+  return g3di::In(anm, B(anm) + at, 8, "an animation's dictionary lies past its end", alignof(G3dNameDict))
+             ? (const G3dNameDict *)(B(anm) + at)
+             : nullptr;
+}
+const G3dNameDict *MatDict(const void *anm) { return DictAt(anm, 8); }
+const G3dNameDict *PatDict(const void *anm) { return DictAt(anm, 12); }
 
 u32 ColourMix(u32 a, u32 b) {
   return ((((a & 0x7C1F) + (b & 0x7C1F)) >> 1) & 0x7C1F) | ((((a & 0x03E0) + (b & 0x03E0)) >> 1) & 0x03E0);

@@ -86,8 +86,16 @@ u32 ColorMask(u32 k) {
 }  // namespace g3di
 
 using namespace g3di;
+using g3di::In;
 
 namespace {
+
+// A shape's display list, when it lies in the file.
+void SendShape(const G3dShapeData *shp) {
+  const u8 *dl = (const u8 *)shp + G3dRd32(&shp->ofsDL);
+  const u32 size = G3dRd32(&shp->sizeDL);
+  if (In(shp, dl, size, "a display list lies past its end", 4)) QVS_G3dGeSendDL(dl, size);
+}
 
 bool Visible(const G3dRenderState *rs) { return (rs->flag & G3D_RS_NODE_VISIBLE) != 0; }
 bool SkipDraw(const G3dRenderState *rs) { return (rs->flag & G3D_RS_OPT_SKIP_SBCDRAW) != 0; }
@@ -101,13 +109,35 @@ void RebuildHints(u32 *hint, const QVS_G3dAnmObj *list) {
       if (p->mapData[i] & QVS_G3DANMOBJ_MAPDATA_EXIST) G3dBitSet(hint, i);
 }
 
+// The bytes of the op at c, from its opcode (and for a node mix its count,
+// which the first 3 bytes hold). Ops the table lacks count one byte.
+u32 OpLength(const u8 *c) {
+  const u32 op = c[0] & 0x1F, opt = c[0] & 0xE0;
+  const u32 idx = opt == 0x60 ? 2 : opt ? 1 : 0;
+  switch (op) {
+  case 2: return 3;
+  case 3: case 4: case 5: return 2;
+  case 6: return 4 + idx;
+  case 7: case 8: return 2 + idx;
+  case 9: return In(c, c, 3, "its draw program runs past its end") ? 3 + 3 * (u32)c[2] : 3;
+  case 10: return 9;
+  case 12: case 13: return 3;
+  default: return 1;
+  }
+}
+
 void DrawWith(G3dRenderState *rs, QVS_G3dRenderObj *obj) {
   std::memset(rs, 0, sizeof *rs);
   rs->isScaleCacheOne[0] = 1;
   rs->flag = G3D_RS_NODE_VISIBLE;
   G3dModel *mdl = obj->resMdl;
   rs->pMatAnmResult = &rs->tmpMatAnmResult;
+  // A file refused once draws nothing.
+  if (g3di::FileRefused(mdl)) return;
+  ClearRefusedNow();
   rs->c = obj->ptrUserSbc ? (u8 *)obj->ptrUserSbc : (u8 *)mdl + mdl->ofsSbc;
+  const u8 *sbc = rs->c;
+  if (!obj->ptrUserSbc && !In(mdl, sbc, 1, "its draw program lies past its end")) return;
   rs->pRenderObj = obj;
   rs->pResNodeInfo = &mdl->nodeInfo;
   rs->pResMat = QVS_G3dGetMat(mdl);
@@ -135,6 +165,9 @@ void DrawWith(G3dRenderState *rs, QVS_G3dRenderObj *obj) {
   if (obj->cbInitFunc) obj->cbInitFunc(rs);
   do {
     rs->flag &= ~G3D_RS_SKIP;
+    if (!In(sbc, rs->c, 1, "its draw program runs past its end") ||
+        !In(sbc, rs->c, OpLength(rs->c), "its draw program runs past its end"))
+      break;
     const u8 op = *rs->c;
     QVS_G3dFuncSbc f = QVS_G3dFuncSbcTable[op & 0x1F];
     if (!f) {
@@ -143,7 +176,7 @@ void DrawWith(G3dRenderState *rs, QVS_G3dRenderObj *obj) {
       break;
     }
     f(rs, op & 0xE0u);
-  } while (!(rs->flag & G3D_RS_RETURN));
+  } while (!(rs->flag & G3D_RS_RETURN) && !RefusedNow());
   obj->flag &= ~QVS_G3DRENDEROBJ_FLAG_RECORD;
 }
 
@@ -242,7 +275,11 @@ void QVSi_G3dFuncSbc_SHP(G3dRenderState *rs, u32 opt) {
 
 void QVSi_G3dFuncSbc_CALLDL(G3dRenderState *rs, u32) {
   u32 t = QVSi_CheckPossibilityOfCallBack(rs, 10);
-  if (!Point(rs, 10, t, 1) && !NoGe(rs)) QVS_G3dGeSendDL(rs->c + G3dRd32(rs->c + 1), G3dRd32(rs->c + 5));
+  if (!Point(rs, 10, t, 1) && !NoGe(rs)) {
+    const u8 *dl = rs->c + G3dRd32(rs->c + 1);
+    const u32 size = G3dRd32(rs->c + 5);
+    if (In(rs->c, dl, size, "a display list lies past its end", 4)) QVS_G3dGeSendDL(dl, size);
+  }
   Point(rs, 10, t, 3);
   rs->c += 9;
 }
@@ -278,7 +315,7 @@ void QVSi_G3dFuncSbc_MAT_InternalDefault(G3dRenderState *rs, u32 opt, const G3dM
       } else {
         res = &rs->tmpMatAnmResult;
       }
-      const u16 f = G3dRd16(&mat->flag);
+      u16 f = G3dRd16(&mat->flag);
       res->flag = (f & 0x20) ? (u32)G3D_MATRES_WIREFRAME : 0u;
       const u32 m1 = MAT_COLOR_MASKS[(f >> 6) & 7], m2 = MAT_COLOR_MASKS[(f >> 9) & 7];
       const u32 pmask = G3dRd32(&mat->polyAttrMask);
@@ -289,6 +326,8 @@ void QVSi_G3dFuncSbc_MAT_InternalDefault(G3dRenderState *rs, u32 opt, const G3dM
       res->prmTexPltt = G3dRd16(&mat->texPlttBase);
       if (f & 1) {
         const u8 *p = (const u8 *)mat + sizeof(G3dMaterialData);
+        const u32 parts = ((f & 2) ? 0 : 8) + ((f & 4) ? 0 : 4) + ((f & 8) ? 0 : 8);
+        if (!In(mat, p, parts, "a material's texture matrix lies past its end")) f = (u16)(f | 0xE);
         if (f & 2) {
           res->flag |= G3D_MATRES_SCALE_ONE;
         } else {
@@ -342,16 +381,15 @@ void QVSi_G3dFuncSbc_MAT_InternalDefault(G3dRenderState *rs, u32 opt, const G3dM
 
 void QVSi_G3dFuncSbc_SHP_InternalDefault(G3dRenderState *rs, u32, const G3dShapeData *shp, u32) {
   u32 t = QVSi_CheckPossibilityOfCallBack(rs, 5);
-  if (!Point(rs, 5, t, 1) && !NoGe(rs))
-    QVS_G3dGeSendDL((const u8 *)shp + G3dRd32(&shp->ofsDL), G3dRd32(&shp->sizeDL));
+  if (!Point(rs, 5, t, 1) && !NoGe(rs)) SendShape(shp);
   Point(rs, 5, t, 2);
   Point(rs, 5, t, 3);
 }
 
 void QVS_G3dDraw1Mat1Shp(const G3dModel *mdl, u32 matID, u32 shpID, BOOL sendMat) {
   const G3dMaterialBlock *mb = QVS_G3dGetMat(mdl);
-  if (sendMat && mb && matID < mb->dict.numEntry) {
-    const G3dMaterialData *mat = QVS_G3dGetMatDataByIdx(mb, matID);
+  const G3dMaterialData *mat = sendMat && mb && matID < mb->dict.numEntry ? QVS_G3dGetMatDataByIdx(mb, matID) : nullptr;
+  if (mat) {
     const u16 f = G3dRd16(&mat->flag);
     const u32 m1 = ColorMask((f >> 6) & 7), m2 = ColorMask((f >> 9) & 7), pmask = G3dRd32(&mat->polyAttrMask);
     const u32 w[6] = {(QVS_G3dGlb.prmMatColor0 & ~m1) | (G3dRd32(&mat->diffAmb) & m1),
@@ -363,10 +401,8 @@ void QVS_G3dDraw1Mat1Shp(const G3dModel *mdl, u32 matID, u32 shpID, BOOL sendMat
   const FX_fx32 ps = mdl->info.posScale, ips = mdl->info.invPosScale;
   if (ps != 4096) QVS_G3dGeScale(ps, ps, ps);
   const G3dShapeBlock *sb = QVS_G3dGetShp(mdl);
-  if (sb && shpID < sb->dict.numEntry) {
-    const G3dShapeData *shp = QVS_G3dGetShpDataByIdx(sb, shpID);
-    QVS_G3dGeSendDL((const u8 *)shp + G3dRd32(&shp->ofsDL), G3dRd32(&shp->sizeDL));
-  }
+  if (sb && shpID < sb->dict.numEntry)
+    if (const G3dShapeData *shp = QVS_G3dGetShpDataByIdx(sb, shpID)) SendShape(shp);
   if (ps != 4096) QVS_G3dGeScale(ips, ips, ips);
 }
 

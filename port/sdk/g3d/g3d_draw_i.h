@@ -18,6 +18,11 @@ u32 ColorMask(u32 k);
 // Reads a node's rest pose: want bit 0 the translation, bit 1 the rotation
 // (pivot rows from lut). Gives the node's scale data.
 const u8 *RestParts(const u8 *nd, G3dJointResult *res, const u8 *lut, u32 want);
+// The bytes a node's rest pose holds from its flags: u16 flags, m00, then
+// its translation, rotation and (unless bit 2) the scale data.
+inline u32 RestLength(u16 f) {
+  return 4 + ((f & 1) ? 0 : 12) + ((f & 2) ? 0 : (f & 8) ? 4 : 16) + ((f & 4) ? 0 : 24);
+}
 // Hands the node's scale data to the draw's joint scale function.
 void RestScale(G3dRenderState *rs, G3dJointResult *res, const u8 *nd, const u8 *scale, const u8 *cmd);
 // The value a thinned track gives at integer frame c without interpolation;

@@ -155,8 +155,6 @@ void QVS_G3dGeSendDL(const void *list, u32 size) {
     const u32 ch = (u32)GXi_DmaId - 4;
     if (fast) MI_SendNDmaGXCommandAsyncFast(ch, list, size, DmaDone, nullptr);
     else MI_SendNDmaGXCommandAsync(ch, list, size, DmaDone, nullptr);
-    // These transfers are not carried: a trap that returns never calls back.
-    QVS_G3dFlagGXDmaAsync = 0;
     return;
   }
   if (fast) MI_SendGXCommandAsyncFast((u32)GXi_DmaId, list, size, DmaDone, nullptr);

@@ -164,6 +164,22 @@ static_assert(offsetof(G3dTextureBlock, texFlag) == 16 && offsetof(G3dTextureBlo
               offsetof(G3dTextureBlock, ofsPlttData) == 56 && offsetof(G3dTextureBlock, dict) == 60);
 static_assert(offsetof(G3dAnimSet, dict) == 8 && sizeof(G3dAnimHeader) == 4);
 
+namespace g3di {
+// n bytes at p lie in the file that holds base (or base lies in no recorded
+// file), and p is a multiple of align, as the structure read there needs.
+// Else the file is refused: one line names it, it draws nothing from then
+// on, and the draw under way stops.
+bool In(const void *base, const void *p, u64 n, const char *what, size_t align = 1);
+// A read refused on this thread since the last Clear.
+bool RefusedNow();
+void ClearRefusedNow();
+// The file holding p was refused.
+bool FileRefused(const void *p);
+// n bytes at p lie in the file res: its recorded length, else its header's
+// size word. Else the file is refused as by In.
+bool InFile(const G3dRes *res, const void *p, u64 n, const char *what, size_t align = 1);
+}  // namespace g3di
+
 extern "C" {
 G3dModelSet *QVS_G3dGetMdlSet(const G3dRes *res);
 G3dTextureBlock *QVS_G3dGetTex(const G3dRes *res);

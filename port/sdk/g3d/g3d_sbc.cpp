@@ -18,11 +18,19 @@ QZ_MACHDATA MTX_Mtx44 g_QVSTextureSpaceConvMatrix;
 }
 
 using namespace g3di;
+using g3di::In;
 
 namespace g3di {
 
 const u8 *RestParts(const u8 *nd, G3dJointResult *res, const u8 *lut, u32 want) {
   const u16 f = G3dRd16(nd);
+  if (!In(nd, nd, RestLength(f), "a node's rest pose runs past its end")) {
+    // Nothing of it is read: no move, no turn, and a zero scale that shows nothing.
+    static const u8 kNone[24] = {};
+    if (want & 1) res->flag |= G3D_JNTRES_TRANS_ZERO;
+    if (want & 2) res->flag |= G3D_JNTRES_ROT_ZERO;
+    return kNone;
+  }
   const u8 *p = nd + 4;
   if (f & 1) {
     if (want & 1) res->flag |= G3D_JNTRES_TRANS_ZERO;
@@ -166,6 +174,7 @@ void EffectMtx(const G3dRenderState *rs, u32 m) {
   if (!(f & 2)) p += 8;
   if (!(f & 4)) p += 4;
   if (!(f & 8)) p += 8;
+  if (!In(mat, p, sizeof(MTX_Mtx44), "a material's effect matrix lies past its end")) return;
   MTX_Mtx44 e;
   std::memcpy(&e, p, sizeof e);
   QVS_G3dGeMultMtx44(&e);
@@ -255,6 +264,7 @@ void QVSi_G3dFuncSbc_NODEMIX(G3dRenderState *rs, u32) {
     const u32 r = c[3 + 3 * i], k = c[4 + 3 * i], w = c[5 + 3 * i];
     // The envelope table has one entry per node: a node past it adds nothing.
     if (k >= mdl->info.numNode) continue;
+    if (!In(mdl, evp + 84 * k, 84, "an envelope lies past its end")) break;
     const bool cached = G3dBitTest(rs->isEnvCached, k);
     Env *e = k < 64 ? (Env *)&QVS_G3dRSOnGlb.envCache[k] : &scratch[i & 1];
     if (!cached) {

@@ -17,14 +17,40 @@ struct BindEntry {
   u8 flag;
 };
 
+using g3di::In;
+
+// A dictionary at ofs from base, when its header lies in the file.
+G3dNameDict *DictAt(const void *base, u32 ofs, const char *what) {
+  u8 *d = (u8 *)base + ofs;
+  return In(base, d, 8, what, alignof(G3dNameDict)) ? (G3dNameDict *)d : nullptr;
+}
 G3dNameDict *TexToMat(const G3dMaterialBlock *mb) {
-  return mb ? (G3dNameDict *)((u8 *)mb + mb->ofsDictTexToMatList) : nullptr;
+  return mb ? DictAt(mb, mb->ofsDictTexToMatList, "its texture bindings lie past its end") : nullptr;
 }
 G3dNameDict *PlttToMat(const G3dMaterialBlock *mb) {
-  return mb ? (G3dNameDict *)((u8 *)mb + mb->ofsDictPlttToMatList) : nullptr;
+  return mb ? DictAt(mb, mb->ofsDictPlttToMatList, "its palette bindings lie past its end") : nullptr;
 }
 G3dNameDict *PlttDict(const G3dTextureBlock *tex) {
-  return tex && tex->ofsPlttDict ? (G3dNameDict *)((u8 *)tex + tex->ofsPlttDict) : nullptr;
+  return tex && tex->ofsPlttDict ? DictAt(tex, tex->ofsPlttDict, "its palette names lie past its end") : nullptr;
+}
+
+// A binding's list of material indices, when it lies in the file.
+const u8 *BindList(const G3dMaterialBlock *mb, const BindEntry *e) {
+  const u8 *list = (const u8 *)mb + e->ofsList;
+  return In(mb, list, e->num, "a binding's material list lies past its end") ? list : nullptr;
+}
+
+// The binding entry idx (4 bytes), when it lies in the file.
+BindEntry *BindAt(G3dNameDict *d, u32 i) {
+  void *e = QVS_G3dGetResDataByIdx(d, i);
+  return e && In(d, e, sizeof(BindEntry), "a binding lies past its end", alignof(BindEntry)) ? (BindEntry *)e
+                                                                                              : nullptr;
+}
+
+// size bytes at ofs from the texture block, when they lie in the file.
+const u8 *TexBytes(const G3dTextureBlock *tex, u32 ofs, u32 size) {
+  const u8 *p = (const u8 *)tex + ofs;
+  return In(tex, p, size, "its texture images lie past its end") ? p : nullptr;
 }
 
 FX_fx32 Mag(u32 size, u16 nominal) { return size == nominal ? 4096 : FX_Div((FX_fx32)(size << 12), (FX_fx32)nominal << 12); }
@@ -33,7 +59,8 @@ FX_fx32 Mag(u32 size, u16 nominal) { return size == nominal ? 4096 : FX_Div((FX_
 void BindTex(G3dMaterialBlock *mb, BindEntry *e, const G3dTextureBlock *tex, const u8 *texEntry) {
   const u32 w0 = G3dRd32(texEntry), w1 = G3dRd32(texEntry + 4);
   const u32 a = KeyAddr(((w0 >> 26) & 7) == 5 ? tex->tex4x4Key : tex->texKey);
-  const u8 *list = (const u8 *)mb + e->ofsList;
+  const u8 *list = BindList(mb, e);
+  if (!list) return;
   for (u32 j = 0; j < e->num; j++) {
     G3dMaterialData *mat = QVS_G3dGetMatDataByIdx(mb, list[j]);
     if (!mat) continue;
@@ -46,7 +73,8 @@ void BindTex(G3dMaterialBlock *mb, BindEntry *e, const G3dTextureBlock *tex, con
 
 void BindPltt(G3dMaterialBlock *mb, BindEntry *e, const G3dTextureBlock *tex, const u8 *plttEntry) {
   const u16 base = (u16)QVSi_G3dPlttBase(tex->plttKey, G3dRd16(plttEntry), G3dRd16(plttEntry + 2));
-  const u8 *list = (const u8 *)mb + e->ofsList;
+  const u8 *list = BindList(mb, e);
+  if (!list) return;
   for (u32 j = 0; j < e->num; j++)
     if (G3dMaterialData *mat = QVS_G3dGetMatDataByIdx(mb, list[j])) mat->texPlttBase = base;
   e->flag |= 1;
@@ -96,16 +124,17 @@ void QVS_G3dPlttSetPlttKey(G3dTextureBlock *tex, u32 plttKey) { tex->plttKey = p
 
 void QVS_G3dTexLoad(G3dTextureBlock *tex, BOOL wrap) {
   if (wrap) GX_BeginLoadTex();
-  const u8 *b = (const u8 *)tex;
   if (tex->texSize) {
-    GX_LoadTex(b + tex->ofsTex, KeyAddr(tex->texKey), (u32)tex->texSize << 3);
+    const u32 size = (u32)tex->texSize << 3;
+    if (const u8 *p = TexBytes(tex, tex->ofsTex, size)) GX_LoadTex(p, KeyAddr(tex->texKey), size);
     tex->texFlag |= 1;
   }
   if (tex->tex4x4Size) {
     const u32 a = KeyAddr(tex->tex4x4Key), size = (u32)tex->tex4x4Size << 3;
-    GX_LoadTex(b + tex->ofsTex4x4, a, size);
+    if (const u8 *p = TexBytes(tex, tex->ofsTex4x4, size)) GX_LoadTex(p, a, size);
     // Index data of slot 0 goes to the first half of slot 1, of slot 2 to its second half.
-    GX_LoadTex(b + tex->ofsTex4x4Info, 0x20000 + ((a & 0x1FFFF) >> 1) + ((a & 0x40000) >> 2), size >> 1);
+    if (const u8 *p = TexBytes(tex, tex->ofsTex4x4Info, size >> 1))
+      GX_LoadTex(p, 0x20000 + ((a & 0x1FFFF) >> 1) + ((a & 0x40000) >> 2), size >> 1);
     tex->tex4x4Flag |= 1;
   }
   if (wrap) GX_EndLoadTex();
@@ -114,7 +143,8 @@ void QVS_G3dTexLoad(G3dTextureBlock *tex, BOOL wrap) {
 void QVS_G3dPlttLoad(G3dTextureBlock *tex, BOOL wrap) {
   if (wrap) GX_BeginLoadTexPltt();
   if (tex->plttSize)
-    GX_LoadTexPltt((const u8 *)tex + tex->ofsPlttData, KeyAddr(tex->plttKey), (u32)tex->plttSize << 3);
+    if (const u8 *p = TexBytes(tex, tex->ofsPlttData, (u32)tex->plttSize << 3))
+      GX_LoadTexPltt(p, KeyAddr(tex->plttKey), (u32)tex->plttSize << 3);
   tex->plttFlag |= 1;
   if (wrap) GX_EndLoadTexPltt();
 }
@@ -145,9 +175,11 @@ BOOL QVS_G3dBindMdlTex(G3dModel *mdl, const G3dTextureBlock *tex) {
   if (!d) return 1;
   BOOL all = 1;
   for (u32 i = 0; i < d->numEntry; i++) {
-    BindEntry *e = (BindEntry *)QVS_G3dGetResDataByIdx(d, i);
+    BindEntry *e = BindAt(d, i);
+    const G3dResName *stored = QVS_G3dGetResNameByIdx(d, i);
+    if (!e || !stored) return 0;
     if (e->flag & 1) continue;
-    const G3dResName name = g3di::NameAt(QVS_G3dGetResNameByIdx(d, i));
+    const G3dResName name = g3di::NameAt(stored);
     const u8 *t = tex ? (const u8 *)QVS_G3dGetTexDataByName(tex, &name) : nullptr;
     if (!t) {
       all = 0;
@@ -165,9 +197,11 @@ BOOL QVS_G3dBindMdlPltt(G3dModel *mdl, const G3dTextureBlock *tex) {
   const G3dNameDict *pd = PlttDict(tex);
   BOOL all = 1;
   for (u32 i = 0; i < d->numEntry; i++) {
-    BindEntry *e = (BindEntry *)QVS_G3dGetResDataByIdx(d, i);
+    BindEntry *e = BindAt(d, i);
+    const G3dResName *stored = QVS_G3dGetResNameByIdx(d, i);
+    if (!e || !stored) return 0;
     if (e->flag & 1) continue;
-    const G3dResName name = g3di::NameAt(QVS_G3dGetResNameByIdx(d, i));
+    const G3dResName name = g3di::NameAt(stored);
     const u8 *p = pd ? (const u8 *)QVS_G3dGetResDataByName(pd, &name) : nullptr;
     if (!p) {
       all = 0;
@@ -181,7 +215,7 @@ BOOL QVS_G3dBindMdlPltt(G3dModel *mdl, const G3dTextureBlock *tex) {
 BOOL QVS_G3dForceBindMdlTex(G3dModel *mdl, const G3dTextureBlock *tex, u32 idxBind, u32 idxTex) {
   G3dMaterialBlock *mb = QVS_G3dGetMat(mdl);
   G3dNameDict *d = TexToMat(mb);
-  BindEntry *e = d ? (BindEntry *)QVS_G3dGetResDataByIdx(d, idxBind) : nullptr;
+  BindEntry *e = d ? BindAt(d, idxBind) : nullptr;
   const u8 *t = tex ? (const u8 *)QVS_G3dGetTexDataByIdx(tex, idxTex) : nullptr;
   if (!e || !t || (e->flag & 1)) return 0;
   BindTex(mb, e, tex, t);
@@ -191,7 +225,7 @@ BOOL QVS_G3dForceBindMdlTex(G3dModel *mdl, const G3dTextureBlock *tex, u32 idxBi
 BOOL QVS_G3dForceBindMdlPltt(G3dModel *mdl, const G3dTextureBlock *tex, u32 idxBind, u32 idxPltt) {
   G3dMaterialBlock *mb = QVS_G3dGetMat(mdl);
   G3dNameDict *d = PlttToMat(mb);
-  BindEntry *e = d ? (BindEntry *)QVS_G3dGetResDataByIdx(d, idxBind) : nullptr;
+  BindEntry *e = d ? BindAt(d, idxBind) : nullptr;
   const G3dNameDict *pd = PlttDict(tex);
   const u8 *p = pd ? (const u8 *)QVS_G3dGetResDataByIdx(pd, idxPltt) : nullptr;
   if (!e || !p || (e->flag & 1)) return 0;
@@ -204,10 +238,11 @@ void QVS_G3dReleaseMdlTex(G3dModel *mdl) {
   G3dNameDict *d = TexToMat(mb);
   if (!d) return;
   for (u32 i = 0; i < d->numEntry; i++) {
-    BindEntry *e = (BindEntry *)QVS_G3dGetResDataByIdx(d, i);
+    BindEntry *e = BindAt(d, i);
+    if (!e) return;
     if (!(e->flag & 1)) continue;
-    const u8 *list = (const u8 *)mb + e->ofsList;
-    for (u32 j = 0; j < e->num; j++)
+    const u8 *list = BindList(mb, e);
+    for (u32 j = 0; list && j < e->num; j++)
       if (G3dMaterialData *mat = QVS_G3dGetMatDataByIdx(mb, list[j])) mat->texImageParam &= 0xC00F0000u;
     e->flag &= (u8)~1u;
   }
@@ -216,13 +251,15 @@ void QVS_G3dReleaseMdlTex(G3dModel *mdl) {
 void QVS_G3dReleaseMdlPltt(G3dModel *mdl) {
   G3dNameDict *d = PlttToMat(QVS_G3dGetMat(mdl));
   if (!d) return;
-  for (u32 i = 0; i < d->numEntry; i++) ((BindEntry *)QVS_G3dGetResDataByIdx(d, i))->flag &= (u8)~1u;
+  for (u32 i = 0; i < d->numEntry; i++)
+    if (BindEntry *e = BindAt(d, i)) e->flag &= (u8)~1u;
 }
 
 BOOL QVS_G3dBindMdlSet(G3dModelSet *set, const G3dTextureBlock *tex) {
   BOOL all = 1;
   for (u32 i = 0; i < set->dict.numEntry; i++) {
     G3dModel *m = QVS_G3dGetMdlByIdx(set, i);
+    if (!m) return 0;
     if (!QVS_G3dBindMdlTex(m, tex)) all = 0;
     if (!QVS_G3dBindMdlPltt(m, tex)) all = 0;
   }
@@ -232,6 +269,7 @@ BOOL QVS_G3dBindMdlSet(G3dModelSet *set, const G3dTextureBlock *tex) {
 void QVS_G3dReleaseMdlSet(G3dModelSet *set) {
   for (u32 i = 0; i < set->dict.numEntry; i++) {
     G3dModel *m = QVS_G3dGetMdlByIdx(set, i);
+    if (!m) return;
     QVS_G3dReleaseMdlTex(m);
     QVS_G3dReleaseMdlPltt(m);
   }
@@ -239,11 +277,12 @@ void QVS_G3dReleaseMdlSet(G3dModelSet *set) {
 
 BOOL QVS_G3dResDefaultSetup(void *res) {
   const G3dRes *r = (const G3dRes *)res;
+  if (!g3di::InFile(r, r, sizeof(G3dRes), "shorter than a 3D file's header")) return 0;
   switch (r->signature) {
   case G3D_SIG_BMD0: {
     G3dTextureBlock *tex = QVS_G3dGetTex(r);
     if (!SetupTexBlock(tex)) return 0;
-    if (tex) (void)QVS_G3dBindMdlSet(QVS_G3dGetMdlSet(r), tex);
+    if (G3dModelSet *set = tex ? QVS_G3dGetMdlSet(r) : nullptr) (void)QVS_G3dBindMdlSet(set, tex);
     return 1;
   }
   case G3D_SIG_BCA0:

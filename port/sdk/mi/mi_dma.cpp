@@ -332,9 +332,8 @@ int MIi_PortHDmaGet(u32 dmaNo, const void **src, void **dest, u32 *size) {
 
 // ---- 3D command lists ----
 
-void MI_SendGXCommand(u32 dmaNo, const void *src, u32 size) {
-  if (size == 0) return;
-  MIi_CheckDma0SourceAddress(dmaNo, src, size, MIi_DMA_SRC_UP);
+namespace {
+void SendListMessage(const void *src, u32 size) {
   u8 *msg = (u8 *)std::calloc(1, DRAW_MSG_SIZE);
   void *list = msg ? std::malloc(size) : nullptr;
   if (!list) {
@@ -350,6 +349,13 @@ void MI_SendGXCommand(u32 dmaNo, const void *src, u32 size) {
   SIM_HandleG3Command((draw_msg *)msg);  // takes the list
   std::free(msg);
 }
+}  // namespace
+
+void MI_SendGXCommand(u32 dmaNo, const void *src, u32 size) {
+  if (size == 0) return;
+  MIi_CheckDma0SourceAddress(dmaNo, src, size, MIi_DMA_SRC_UP);
+  SendListMessage(src, size);
+}
 
 void MI_SendGXCommandAsync(u32 dmaNo, const void *src, u32 size, MIDmaCallback callback, void *arg) {
   if (size) MI_SendGXCommand(dmaNo, src, size);
@@ -363,6 +369,18 @@ void MI_SendGXCommandAsyncFast(u32 dmaNo, const void *src, u32 size, MIDmaCallba
 // The console streams the list through the 3D FIFO timing; the host has no
 // FIFO, so it goes as one message like the others.
 void MI_SendGXCommandFast(u32 dmaNo, const void *src, u32 size) { MI_SendGXCommand(dmaNo, src, size); }
+
+// The successor model's channels: the host has no DMA, so the same words go
+// as one message, and the callback comes at once.
+void MI_SendNDmaGXCommandAsync(u32 ndmaNo, const void *src, u32 size, MINDmaCallback callback, void *arg) {
+  (void)ndmaNo;
+  if (size) SendListMessage(src, size);
+  if (callback) callback(arg);
+}
+
+void MI_SendNDmaGXCommandAsyncFast(u32 ndmaNo, const void *src, u32 size, MINDmaCallback callback, void *arg) {
+  MI_SendNDmaGXCommandAsync(ndmaNo, src, size, callback, arg);
+}
 
 // ---- New DMA ----
 

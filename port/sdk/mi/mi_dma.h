@@ -109,8 +109,7 @@ void MI_SendGXCommand(u32 dmaNo, const void *src, u32 size);
 void MI_SendGXCommandAsync(u32 dmaNo, const void *src, u32 size, MIDmaCallback callback, void *arg);
 void MI_SendGXCommandAsyncFast(u32 dmaNo, const void *src, u32 size, MIDmaCallback callback, void *arg);
 void MI_SendGXCommandFast(u32 dmaNo, const void *src, u32 size);
-// The successor model's new-DMA forms are not carried: they are traps that
-// report the call (and, when told to return, return without calling back).
+// The successor model's new-DMA forms: the same words, sent the same way.
 void MI_SendNDmaGXCommandAsync(u32 ndmaNo, const void *src, u32 size, MINDmaCallback callback, void *arg);
 void MI_SendNDmaGXCommandAsyncFast(u32 ndmaNo, const void *src, u32 size, MINDmaCallback callback, void *arg);
 

@@ -282,8 +282,8 @@ void DisposeCallback(void *block, u32, void *data, u32) {
 // ---------------------------------------------------------------- decoding
 
 s16 DecodeAdpcm(AdpcmState *s, int nibble) {
-  static const s32 *steps = SIM_SndAdpcmSteps();
-  static const s32 *indexes = SIM_SndAdpcmIndexes();
+  static const u16 *steps = SIM_SndAdpcmSteps();
+  static const s8 *indexes = SIM_SndAdpcmIndexes();
   const s32 step = steps[s->index];
   s32 diff = step >> 3;
   if (nibble & 4) diff += step;

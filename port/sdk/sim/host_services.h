@@ -48,13 +48,9 @@ void PORT_HeapCheckAllocated(FndHeapHandle heap, void *memBlock, u32 asked, void
 void PORT_HeapCheckResized(FndHeapHandle heap, void *memBlock, u32 asked, u32 result);
 void PORT_HeapCheckBeforeFree(FndHeapHandle heap, void *memBlock, void *caller);
 
-// Gives the calling thread its own alternate signal stack, so that a stack
-// overflow on a render thread still reports.
-void PORT_SignalStackThread(void);
-
-
-// Every host thread the SDK starts calls this first, so that the crash
-// report can walk its stack.
+// Gives the calling thread its own alternate signal stack, freed when the
+// thread ends, so that a stack overflow on it still reports and the crash
+// report can walk its stack. Every host thread the SDK starts calls it first.
 void PORT_SignalStackThread(void);
 // The current edition's sound heap (null and 0 when it has none): sound
 // data is read only inside it.

@@ -145,6 +145,8 @@ int SIM_InterpPace(u64 *origin, u64 *tick, u64 *period, int maxSlots, s64 *slotT
 int SIM_InterpLeadOn(void);
 void SIM_InterpLate(void);
 u64 SIM_FrameLogNow(void);
+// 1 when the frame log (QZPORT_FRAMELOG) is on.
+int SIM_FrameLogOn(void);
 void SIM_FrameLogExtra(int index, u64 value);
 int SIM_PerfOn(void);
 // 1 when the GL has working timer queries.

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <enet/enet.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,12 +33,22 @@ struct Net {
   // record may not name another.
   u8 givenAid[SIM_NET_MAX_PLAYERS];
   SDL_sem *joinSem;
+  // What this instance's scans last reported of each slot's parent.
+  struct Seen {
+    u32 digest;
+    u64 at;
+  } seen[SIM_NET_MAX_PLAYERS];
 };
 }  // namespace
 
 static Net net;
 static SDL_mutex *s_enetMx;
 static bool s_hexLog = true;
+static u16 s_port = SIM_NET_PORT;
+
+// The largest packet a peer may send: MP data with the largest payload a
+// length field can name. ENet reassembles nothing larger.
+static constexpr size_t kMaxPacket = SIM_NET_MP_HEADER + SIM_NET_MP_PAYLOAD_LIMIT;
 
 static const u8 kMagic[4] = {'Q', 'V', 'T', '0'};
 
@@ -103,6 +114,10 @@ static void Sanitise(SIM_NetPlayer &p) {
   p.name[sizeof p.name - 1] = 0;
   if ((p.userInfoLength & 0xFF) > WM_GAMEINFO_USER_MAX) p.userInfoLength = WM_GAMEINFO_USER_MAX;
   p.userInfoLength &= 0xFF;
+  if (p.aid > 15) p.aid = 0;
+  p.attribute &= 0x0E;
+  if (p.parentMaxSize > WM_SIZE_MP_DATA_MAX) p.parentMaxSize = WM_SIZE_MP_DATA_MAX;
+  if (p.childMaxSize > WM_SIZE_MP_DATA_MAX) p.childMaxSize = WM_SIZE_MP_DATA_MAX;
 }
 
 static void FillOwnRecord() {
@@ -172,7 +187,7 @@ static int SenderAid(int slot) {
   Lock g(net.mx);
   const SIM_NetPlayer &p = net.players[slot];
   if (p.mpState == SIM_NET_MP_PARENT) return 0;
-  return p.aid;
+  return p.aid <= 15 ? p.aid : -1;  // a host's list may name any
 }
 
 static void DeliverMP(int slot, const u8 *d, size_t n) {
@@ -182,6 +197,11 @@ static void DeliverMP(int slot, const u8 *d, size_t n) {
   u32 len;
   std::memcpy(&len, d + 16, 4);
   if (len > n - SIM_NET_MP_HEADER) return;
+  if (len > WM_SIZE_MP_DATA_MAX) {
+    std::printf("NET: MP data of %u bytes from AID %d dropped (at most %u)\n", len, aid, (u32)WM_SIZE_MP_DATA_MAX);
+    std::fflush(stdout);
+    return;
+  }
   PrintHex("[RECV] ", d + SIM_NET_MP_HEADER, len);
   // The port notice points at this copy; it is freed once the game's port
   // callback has returned (the result buffer is free again).
@@ -200,6 +220,8 @@ static void ParentTraffic(int slot, ENetPeer *peer, const u8 *d, size_t n) {
     u16 aid = 0;
     {
       Lock g(net.mx);
+      // A peer that asks again keeps the AID it has: one peer, one AID.
+      aid = net.givenAid[slot];
       for (u16 a = 1; a < 16 && !aid; a++)
         if (!(net.aidBitmap & (1u << a))) aid = a;
       if (!aid) return;  // all taken: the child's join times out
@@ -367,10 +389,30 @@ static void HostConnect(ENetPeer *peer) {
   Attach(peer, slot);
 }
 
+// A child whose parent's peer went away without a word (killed, cut off)
+// is left as a parent's disconnect leaves it, and its game is told. True
+// when the slot was that parent.
+static bool ParentLost(int slot) {
+  {
+    Lock g(net.mx);
+    if (net.me.mpState != SIM_NET_MP_CHILD || net.players[slot].mpState != SIM_NET_MP_PARENT) return false;
+    net.me.aid = 0;
+    net.me.mpState = SIM_NET_MP_OFF;
+  }
+  std::printf("NET: The parent is gone. Setting MP state to OFF.\n");
+  std::fflush(stdout);
+  Indicate(SIM_NET_IND_DEAUTH, 0, 0, nullptr, 0);
+  return true;
+}
+
 static void HostDisconnect(ENetPeer *peer) {
   const int slot = SlotOf(peer);
   if (slot < 0) return;
   peer->data = nullptr;
+  if (ParentLost(slot)) {
+    Lock g(net.mx);
+    net.players[net.me.id % SIM_NET_MAX_PLAYERS] = net.me;
+  }
   u16 lostAid = 0;
   {
     Lock g(net.mx);
@@ -410,9 +452,15 @@ static void ClientDisconnect(ENetPeer *peer) {
   const int slot = SlotOf(peer);
   if (slot < 0) return;
   peer->data = nullptr;
-  Lock g(net.mx);
-  net.peers[slot] = nullptr;
-  net.players[slot].status = SIM_NET_STATUS_GONE;
+  bool hostGone;
+  {
+    Lock g(net.mx);
+    net.peers[slot] = nullptr;
+    hostGone = net.players[slot].status == SIM_NET_STATUS_HOST;
+    net.players[slot].status = SIM_NET_STATUS_GONE;
+  }
+  // The host is told of the own record's change; a gone host cannot be.
+  if (ParentLost(slot) && !hostGone) SendMyPlayer();
 }
 
 static void HandleEvent(const ENetEvent &ev) {
@@ -475,11 +523,12 @@ int SIM_Net_StartHost(void) {
   if (State() != SIM_NET_STATE_IDLE) return 0;
   ENetAddress a;
   a.host = ENET_HOST_ANY;  // every address: LAN play needs it
-  a.port = SIM_NET_PORT;
+  a.port = s_port;
   ENetHost *h;
   {
     Lock g(EnetMx());
     h = enet_host_create(&a, SIM_NET_MAX_PLAYERS, 2, 0, 0);
+    if (h) h->maximumPacketSize = kMaxPacket;
   }
   if (!h) return 0;
   FillOwnRecord();
@@ -504,13 +553,14 @@ int SIM_Net_StartClient(const char *address) {
   Lock g(EnetMx());
   ENetHost *h = enet_host_create(nullptr, SIM_NET_MAX_PLAYERS, 2, 0, 0);
   if (!h) return 0;
+  h->maximumPacketSize = kMaxPacket;
   ENetAddress a;
   if (!address || enet_address_set_host(&a, address) != 0) {
     std::printf("NET: Cannot resolve the server address \"%s\".\n", address ? address : "");
     enet_host_destroy(h);
     return 0;
   }
-  a.port = SIM_NET_PORT;
+  a.port = s_port;
   ENetPeer *server = enet_host_connect(h, &a, 2, 0);
   if (!server) {
     enet_host_destroy(h);
@@ -614,6 +664,14 @@ void SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length) {
   SendMyPlayer();
 }
 
+void SIM_Net_SetBeaconParams(u8 attribute, u16 parentMaxSize, u16 childMaxSize) {
+  if (!net.mx) return;
+  Lock g(net.mx);
+  net.me.attribute = attribute & 0x0E;
+  net.me.parentMaxSize = parentMaxSize > WM_SIZE_MP_DATA_MAX ? (u16)WM_SIZE_MP_DATA_MAX : parentMaxSize;
+  net.me.childMaxSize = childMaxSize > WM_SIZE_MP_DATA_MAX ? (u16)WM_SIZE_MP_DATA_MAX : childMaxSize;
+}
+
 void SIM_Net_SetMPState(u32 state) {
   if (!net.mx) return;
   {
@@ -623,14 +681,40 @@ void SIM_Net_SetMPState(u32 state) {
   SendMyPlayer();
 }
 
+// A digest of what a parent's beacon carries.
+static u32 BeaconDigest(const SIM_NetPlayer &p) {
+  u32 h = 2166136261u;
+  auto mix = [&h](const void *d, size_t n) {
+    for (size_t i = 0; i < n; i++) h = (h ^ ((const u8 *)d)[i]) * 16777619u;
+  };
+  mix(&p.ggid, 4);
+  mix(&p.tgid, 4);
+  mix(&p.attribute, 1);
+  mix(p.userInfo, sizeof p.userInfo);
+  mix(&p.userInfoLength, 4);
+  return h;
+}
+
 int SIM_Net_Scan(void *descBuffer) {
   if (!net.mx || !descBuffer) return 0;
   u8 *out = (u8 *)descBuffer;
   int n = 0;
+  // A scan takes 1 ms where the radio listens for a beacon period: each
+  // beacon is seen once, and an unchanged one again only after a beacon
+  // period, so a receiver does not take a parent that scans faster than
+  // it sends for one that stopped.
+  const u64 now = (u64)std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch()).count() + 1;
   Lock g(net.mx);
-  for (const SIM_NetPlayer &p : net.players) {
+  for (u32 s = 0; s < SIM_NET_MAX_PLAYERS; s++) {
+    const SIM_NetPlayer &p = net.players[s];
     if ((p.status != SIM_NET_STATUS_CLIENT && p.status != SIM_NET_STATUS_HOST) || p.mpState != SIM_NET_MP_PARENT)
       continue;
+    const u32 digest = BeaconDigest(p);
+    Net::Seen &seen = net.seen[s];
+    if (seen.at && seen.digest == digest && now - seen.at < SIM_NET_BEACON_PERIOD_MS) continue;
+    seen.digest = digest;
+    seen.at = now;
     u8 *d = out + (size_t)n * WM_BSS_DESC_SIZE;
     std::memcpy(d + WM_BSS_BSSID, p.mac, 6);
     wm_set<u16>(d, WM_BSS_GINFO_LEN, 16);
@@ -642,7 +726,9 @@ int SIM_Net_Scan(void *descBuffer) {
     u8 len = (u8)(p.userInfoLength & 0xFF);
     if (len > WM_GAMEINFO_USER_MAX) len = WM_GAMEINFO_USER_MAX;
     gi[WM_GI_USER_LEN] = len;
-    gi[WM_GI_ATTR] = 1;
+    gi[WM_GI_ATTR] = (u8)(1 | (p.attribute & 0x0E));  // entry always allowed, as before
+    wm_set<u16>(gi, WM_GI_PARENT_MAX, p.parentMaxSize);
+    wm_set<u16>(gi, WM_GI_CHILD_MAX, p.childMaxSize);
     std::memcpy(gi + WM_GI_USER, p.userInfo, len);
     n++;
   }
@@ -723,6 +809,12 @@ int SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected) {
 
 int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length) {
   if (!net.mx || (!data && length)) return 0;
+  // Refused whole, never cut: a peer drops more than an MP packet holds.
+  if (length > WM_SIZE_MP_DATA_MAX) {
+    std::printf("NET: MP data of %u bytes refused (at most %u)\n", length, (u32)WM_SIZE_MP_DATA_MAX);
+    std::fflush(stdout);
+    return 0;
+  }
   std::vector<u8> p = Packet(SIM_NET_MP_DATA, SIM_NET_MP_HEADER + length);
   {
     Lock g(net.mx);
@@ -754,6 +846,8 @@ void SIM_Net_HandlePacketForTest(int slot, u8 channel, const u8 *data, size_t le
 }
 
 void SIM_Net_SetStateForTest(u32 state) { SetState(state); }
+
+void SIM_Net_SetPortForTest(u16 port) { s_port = port ? port : (u16)SIM_NET_PORT; }
 
 void SIM_Net_SetPlayerForTest(u32 slot, const SIM_NetPlayer *record) {
   if (slot >= SIM_NET_MAX_PLAYERS || !record || !net.mx) return;

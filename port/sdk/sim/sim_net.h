@@ -15,10 +15,12 @@ struct SIM_NetPlayer {
   u32 address;
   char name[11];
   u8 mac[6];
-  u8 pad[3];
-  u32 mpState;  // 0 off, 1 parent, 2 child
+  u8 attribute;       // a parent's beacon attribute bits above bit 0 (download play and the rest)
+  u16 parentMaxSize;  // a parent's MP sizes, as its beacons announce them
+  u32 mpState;        // 0 off, 1 parent, 2 child
   u8 aid;
-  u8 pad2[3];
+  u8 pad;
+  u16 childMaxSize;
   u32 ggid;
   u32 tgid;
   u8 userInfo[112];
@@ -36,7 +38,9 @@ enum : u32 {
   SIM_NET_JOIN_REQUEST_SIZE = 40,
   SIM_NET_SHORT_SIZE = 16,
   SIM_NET_MP_HEADER = 20,
+  SIM_NET_MP_PAYLOAD_LIMIT = 65535,  // what the radio side's 16-bit lengths can carry
   SIM_NET_JOIN_WAIT_MS = 5000,
+  SIM_NET_BEACON_PERIOD_MS = 200,  // an unchanged beacon is seen again after this
 
   SIM_NET_STATE_NONE = 0,
   SIM_NET_STATE_IDLE = 1,
@@ -83,6 +87,9 @@ int SIM_Net_GetPlayerList(SIM_NetPlayer *out);
 // For the radio side.
 void SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length);
 void SIM_Net_SetMPState(u32 state);
+// What a parent's beacons announce besides its game information: the
+// attribute bits and the MP sizes. Sent with the next game information.
+void SIM_Net_SetBeaconParams(u8 attribute, u16 parentMaxSize, u16 childMaxSize);
 int SIM_Net_Scan(void *descBuffer);
 int SIM_Net_JoinMP(const u8 *bssid, const u8 *ssid);
 int SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected);
@@ -98,6 +105,9 @@ void SIM_Net_HandlePacketForTest(int slot, u8 channel, const u8 *data, size_t le
 // Tests and the fuzz target: the link's state with no ENet host (nothing is
 // sent), and a slot's record as if its peer had joined.
 void SIM_Net_SetStateForTest(u32 state);
+// The UDP port of the next start (0: the usual one), so that tests keep off
+// a port another run may hold.
+void SIM_Net_SetPortForTest(u16 port);
 void SIM_Net_SetPlayerForTest(u32 slot, const SIM_NetPlayer *record);
 // Tests: back to the state before SIM_Net_Init, host destroyed.
 void SIM_Net_ShutdownForTest(void);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/machine_mem.h"
 #include "sim/host_services.h"
 #include "sim7/snd7.h"
 
@@ -25,14 +26,10 @@ static const s32 s_PSGTable[8][8] = {
     {-32767, -32767, -32767, -32767, -32767, -32767, -32767, -32767},
 };
 
-static const s32 s_ADPCMTable[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-static const s32 s_ADPCMIndexTable[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+// Filled from the ROM image: the unit's IMA ADPCM step sizes and the index
+// steps by a nibble's low three bits.
+QZ_MACHDATA u16 SNDi_AdpcmStepTable[89];
+QZ_MACHDATA s8 SNDi_AdpcmIndexTable[8];
 
 static SIM_SndRender &R(int c) { return win_snd_channel_bufs.r[c]; }
 
@@ -66,8 +63,8 @@ static u32 End(int c) { return (u32)s_SIM_sndpnt[c] + s_SIM_sndlen[c]; }
 
 extern "C" {
 
-const s32 *SIM_SndAdpcmSteps(void) { return s_ADPCMTable; }
-const s32 *SIM_SndAdpcmIndexes(void) { return s_ADPCMIndexTable; }
+const u16 *SIM_SndAdpcmSteps(void) { return SNDi_AdpcmStepTable; }
+const s8 *SIM_SndAdpcmIndexes(void) { return SNDi_AdpcmIndexTable; }
 
 void SIM_SndHeap(const u8 **base, u32 *size) {
   u8 *b = nullptr;
@@ -184,7 +181,7 @@ void SIM_Audio_NextSampleADPCM(int c) {
   } else {
     nibble = r.byte >> 4;
   }
-  s32 step = s_ADPCMTable[r.index];
+  s32 step = SNDi_AdpcmStepTable[r.index];
   s32 diff = step / 8;
   if (nibble & 1) diff += step / 4;
   if (nibble & 2) diff += step / 2;
@@ -196,7 +193,7 @@ void SIM_Audio_NextSampleADPCM(int c) {
     r.pred += diff;
     if (r.pred > 32767) r.pred = 32767;
   }
-  r.index += s_ADPCMIndexTable[nibble & 7];
+  r.index += SNDi_AdpcmIndexTable[nibble & 7];
   r.index = r.index < 0 ? 0 : r.index > 88 ? 88 : r.index;
   if ((u32)r.pos == 2u * s_SIM_sndpnt[c]) {
     r.loopPred = r.pred;
@@ -242,7 +239,10 @@ static int RunChannel(int ticks, int c) {
     step(c);
   }
   cnt = s_SIM_sndcnt[c];
-  return (int)(cnt & 0x7F) * ((r.cur << 3) >> ((cnt >> 8) & 3));
+  // Divider 3 divides by 16, as the volume table's attenuation steps assume:
+  // with an eighth there a quieter note would come out louder.
+  static const int kDividerShift[4] = {0, 1, 2, 4};
+  return (int)(cnt & 0x7F) * ((r.cur << 3) >> kDividerShift[(cnt >> 8) & 3]);
 }
 
 int SIM_Audio_RunChannel(int ticks, int c) {

@@ -55,9 +55,12 @@ u32 SIM_SndRead32(const u8 *p);
 u64 SIM_SndRead64(const u8 *p);
 // The heap window [base, base + size); both null/0 when the game has none.
 void SIM_SndHeap(const u8 **base, u32 *size);
-// The unit's ADPCM step (89) and index (8) tables, for the sound core.
-const s32 *SIM_SndAdpcmSteps(void);
-const s32 *SIM_SndAdpcmIndexes(void);
+// The unit's ADPCM step (89) and index (8) tables, filled from the ROM
+// image like the driver's; for the sound core and the stream decoder too.
+extern u16 SNDi_AdpcmStepTable[89];
+extern s8 SNDi_AdpcmIndexTable[8];
+const u16 *SIM_SndAdpcmSteps(void);
+const s8 *SIM_SndAdpcmIndexes(void);
 // Records which logical player of the middleware a driver player serves.
 void SIM_Snd_SeqPlayerAssign(int driverPlayer, int playerNo);
 // The music players: one bit per middleware player (QZPORT_MUSICPLAYERS, hex).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "base/spin_lock.h"
 #include "os/os_thread.h"
 #include "os/os_tick.h"
 #include "pxi/pxi.h"
@@ -27,6 +28,10 @@ QZ_MACHBSS int sWaitingCommandListQueueWrite, sWaitingCommandListQueueRead, sWai
 QZ_MACHBSS u32 sCurrentTag, sFinishedTag;
 QZ_MACHBSS SNDSharedWork sSharedWork;
 QZ_MACHBSS AlarmEntry sCallbackTable[SND_ALARM_NUM];
+// The alarm firings come in on the link's game-side thread while the game
+// sets and stops alarms: the table is read and written under this lock,
+// and a handler runs outside it.
+QzSpinLock sAlarmLock;
 QZ_MACHBSS BOOL sInited;
 
 u32 FinishTag() { return SNDi_SharedWork ? __atomic_load_n(&SNDi_SharedWork->finishCommandTag, __ATOMIC_ACQUIRE) : 0; }
@@ -88,7 +93,9 @@ void SND_CommandInit(void) {
 }
 
 void SND_AlarmInit(void) {
+  sAlarmLock.lock();
   for (AlarmEntry &e : sCallbackTable) e = AlarmEntry{nullptr, nullptr, 0};
+  sAlarmLock.unlock();
 }
 
 SNDCommand *SND_AllocCommand(u32 flags) {
@@ -339,20 +346,28 @@ void SND_ReadDriverInfo(void *info) { Push(SND_COMMAND_READ_DRIVER_INFO, Ptr(inf
 
 u8 SNDi_SetAlarmHandler(int alarm, SNDAlarmHandler handler, void *arg) {
   if ((u32)alarm >= SND_ALARM_NUM) return 0;
+  sAlarmLock.lock();
   AlarmEntry &e = sCallbackTable[alarm];
   e.handler = handler;
   e.arg = arg;
-  return ++e.id;
+  const u8 id = ++e.id;
+  sAlarmLock.unlock();
+  return id;
 }
 
 void SNDi_IncAlarmId(int alarm) {
-  if ((u32)alarm < SND_ALARM_NUM) sCallbackTable[alarm].id++;
+  if ((u32)alarm >= SND_ALARM_NUM) return;
+  sAlarmLock.lock();
+  sCallbackTable[alarm].id++;
+  sAlarmLock.unlock();
 }
 
 void SNDi_CallAlarmHandler(int word) {
   const u32 n = (u32)word & 0xFF;
   if (n >= SND_ALARM_NUM) return;
-  const AlarmEntry &e = sCallbackTable[n];
+  sAlarmLock.lock();
+  const AlarmEntry e = sCallbackTable[n];
+  sAlarmLock.unlock();
   if ((((u32)word >> 8) & 0xFF) == e.id && e.handler) e.handler(e.arg);
 }
 

@@ -19,7 +19,6 @@ struct GameCommSys;
 struct EventData;
 struct ZoneWarp;
 struct VoskParty;
-struct RTC_Date;
 struct RailLocation;
 struct FieldEffects;
 struct FieldActor;

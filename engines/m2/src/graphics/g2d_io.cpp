@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fnd/fnd_reslen.h"
 #include "g2d/g2d_anim.h"
 #include "gx/gx_load.h"
 #include "os/os_init.h"
@@ -60,10 +61,14 @@ static u8 *Read(const Source &s, BOOL compressed, HeapID heap, u32 *length) {
   return (u8 *)f;
 }
 
-// The file's blocks fit it; else one line, and false.
+// The file's blocks fit it; else one line, and false. A file that fits goes
+// on record with its length, which bounds the SDK's unpacking of it.
 static bool Fits(const Source &s, const u8 *file, u32 length) {
   if (!file) return false;
-  if (ChainFits(file, length)) return true;
+  if (ChainFits(file, length)) {
+    QVS_ResSetLength(file, length, nullptr);
+    return true;
+  }
   Report(s, "its blocks run past the file's end");
   return false;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "fnd/fnd_expheap.h"
+#include "fnd/fnd_reslen.h"
 #include "g3d/g3d_draw.h"
 #include "g3d/g3d_res.h"
 #include "gfd/gfd_vram.h"
@@ -216,8 +217,12 @@ u16 FileKind(const QJL_G3DRes *res) { return KindOf(res->fileData); }
 
 } // namespace
 
+// A file that passes goes on record with its length, which the SDK's 3D
+// readers bound every later read by.
 const char *QJL_G3DResCheckFile(const void *fileData, u32 size) {
-  return FileCheck(FileView{(const u8 *)fileData, size});
+  const char *why = FileCheck(FileView{(const u8 *)fileData, size});
+  if (!why) QVS_ResSetLength(fileData, size, nullptr);
+  return why;
 }
 
 QJL_G3DRes *QJL_G3DResAdopt(void *file, HeapID heap, const char *where) {
@@ -226,6 +231,7 @@ QJL_G3DRes *QJL_G3DResAdopt(void *file, HeapID heap, const char *where) {
     QJL_HeapFree(file);
     return nullptr;
   }
+  QVS_ResSetLength(file, BlockBytes(file), where);  // the same length, and the name for log lines
   QJL_G3DRes *res = (QJL_G3DRes *)QJL_HeapAlloc(heap, sizeof(QJL_G3DRes), FALSE);
   QJL_G3DResSetup(res, file);
   return res;

@@ -1,8 +1,12 @@
 // The boot milestone: the kit program starts each edition from the kit's
 // folders, by both roads, runs 120 frames and leaves an erased save; a soft
-// reset held early starts the game again.
+// reset held early starts the game again; a continued game's field is seen
+// in the window's own pictures.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -276,6 +280,104 @@ TEST(BootPilot, WalksTheKitsZoneAndEndsBadRunsWithTheirStatus) {
     std::error_code ec;
     fs::remove_all(tmp, ec);
   }
+}
+
+} // namespace
+
+namespace {
+
+// The window's own pictures of a continued kit game: the season banner's
+// backdrop, then the field's textured ground, the brick wall two tiles east
+// of the player's start (0, 0) and the player; three presses of Right walk
+// one tile (the wall stops the rest), so the wall comes a tile nearer the
+// player and the map's west edge a tile further from him.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  bool Load(const std::string &path) {
+    int n = 0;
+    uint8_t *p = stbi_load(path.c_str(), &width, &height, &n, 3);
+    if (!p) return false;
+    rgb.assign(p, p + (size_t)width * height * 3);
+    stbi_image_free(p);
+    return true;
+  }
+};
+
+// What a picture shows left of the side panel: pixel counts and the spans
+// of the grass, the bricks and the player's red clothes.
+struct Scene {
+  size_t grass = 0, brick = 0, player = 0, backdrop = 0;
+  int grassLeft = 1 << 30, brickLeft = 1 << 30, playerLeft = 1 << 30, playerRight = -1;
+  double PlayerX() const { return (playerLeft + playerRight) / 2.0; }
+};
+
+Scene Look(const Picture &p) {
+  Scene s;
+  for (int y = 0; y < p.height; y++)
+    for (int x = 0; x < p.width / 2; x++) {
+      const uint8_t *c = &p.rgb[((size_t)y * p.width + x) * 3];
+      const int r = c[0], g = c[1], b = c[2];
+      if (g > r + 40 && g > b + 40) {
+        s.grass++;
+        s.grassLeft = std::min(s.grassLeft, x);
+      } else if (r > 110 && r < 170 && g > 40 && g < 90 && b < 60) {
+        s.brick++;
+        s.brickLeft = std::min(s.brickLeft, x);
+      } else if (r > 160 && g < 50 && b < 50) {
+        s.player++;
+        s.playerLeft = std::min(s.playerLeft, x);
+        s.playerRight = std::max(s.playerRight, x);
+      } else if (r >> 3 == 10 && g >> 3 == 0 && b >> 3 == 9) {
+        s.backdrop++;  // spring's banner backdrop, 0x240A
+      }
+    }
+  return s;
+}
+
+TEST(BootIntoTheField, TheWindowShowsTheBannerThenTheFieldAndThePlayerWalking) {
+  std::string tmp = NewTempDir("qzm2shots");
+  ASSERT_FALSE(tmp.empty());
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str())));
+  const std::string shots = tmp + "/shots";
+  fs::create_directories(shots);
+  // A picture a second for as long as a slow run may take: the last one
+  // comes less than a second before the exit, whatever the frame rate.
+  constexpr int kSeconds = 50;
+  std::string times;
+  for (int t = 1; t <= kSeconds; t++) times += "," + std::to_string(t);
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_EXIT_FRAME=800",
+                              "QZPORT_KEYS=right*f6@f480,right*f6@f540,right*f6@f600", "QZPORT_SHOTS=" + shots + times},
+                             tmp);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  std::vector<Scene> seen;
+  for (int t = 1; t <= kSeconds; t++) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/s%03d.png", t);
+    Picture p;
+    if (p.Load(shots + name)) seen.push_back(Look(p));
+  }
+  ASSERT_GE(seen.size(), 4u) << r.out;
+  bool banner = false;
+  for (const Scene &s : seen) banner |= s.backdrop > 20000;
+  EXPECT_TRUE(banner) << "the banner's season backdrop fills the upper screen";
+  // The first picture with the whole field, and the last one.
+  auto whole = [](const Scene &s) { return s.grass > 5000 && s.brick > 2000 && s.player > 200; };
+  size_t first = 0;
+  while (first < seen.size() && !whole(seen[first])) first++;
+  ASSERT_LT(first + 1, seen.size()) << "the field shows its ground, a wall and the player before the walk";
+  const Scene &before = seen[first], &after = seen.back();
+  ASSERT_TRUE(whole(after));
+  EXPECT_LT(before.playerRight, before.brickLeft) << "the wall stands east of the player";
+  const double wallGap = before.brickLeft - before.PlayerX(), wallGapAfter = after.brickLeft - after.PlayerX();
+  const double edgeGap = before.PlayerX() - before.grassLeft, edgeGapAfter = after.PlayerX() - after.grassLeft;
+  EXPECT_LT(wallGapAfter, wallGap - 20) << "the player walked toward the wall";
+  EXPECT_GT(wallGapAfter, 0) << "and stopped before it";
+  EXPECT_GT(edgeGapAfter, edgeGap + 20) << "away from the map's west edge";
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "base/machine_mem.h"
 #include "romfix/sndfix.h"
 #include "qvssnd/qvssnd.h"
+#include "sim/sim_snd.h"
 #include "sim7/snd7.h"
 #include "m2_kit.h"
 
@@ -97,7 +98,10 @@ TEST(Copies, TheSoundDriversTablesComeFromTheImage) {
   EXPECT_EQ(std::memcmp(SNDi_ChannelAllocOrder, t.allocOrder.data(), sizeof SNDi_ChannelAllocOrder), 0);
   EXPECT_EQ(SNDi_RandomSeed, t.randomSeed);
   EXPECT_EQ(std::memcmp(SNDi_DecibelTable, t.decibel.data(), sizeof SNDi_DecibelTable), 0);
-  for (const u8 *p : {(const u8 *)SNDi_DecibelSquareTable, (const u8 *)&SNDi_RandomSeed, (const u8 *)SNDi_DecibelTable})
+  EXPECT_EQ(std::memcmp(SNDi_AdpcmStepTable, t.adpcmStep.data(), sizeof SNDi_AdpcmStepTable), 0);
+  EXPECT_EQ(std::memcmp(SNDi_AdpcmIndexTable, t.adpcmIndex.data(), sizeof SNDi_AdpcmIndexTable), 0);
+  for (const u8 *p : {(const u8 *)SNDi_DecibelSquareTable, (const u8 *)&SNDi_RandomSeed, (const u8 *)SNDi_DecibelTable,
+                      (const u8 *)SNDi_AdpcmStepTable, (const u8 *)SNDi_AdpcmIndexTable})
     EXPECT_TRUE(p >= __qz_machdata_start && p < __qz_machdata_end);
 }
 

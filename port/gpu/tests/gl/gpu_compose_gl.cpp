@@ -23,6 +23,8 @@
 #include "testsupport/temp_folder.h"
 #include "gl_context.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gpu_compose_gl {
 namespace {
 
 SDL_Window *sWin;
@@ -947,3 +949,4 @@ TEST_F(Compose, ACapturedBankShownAsBg2ReplacesItsColoursAtNx) {
     EXPECT_EQ(px[((size_t)60 * 512 + 40) * 4], 0) << k;
   }
 }
+}  // namespace gpu_compose_gl

@@ -20,6 +20,8 @@
 #include "testsupport/temp_folder.h"
 #include "gl_context.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gpu_create_gl {
 namespace {
 
 SDL_Window *sWin;
@@ -476,3 +478,4 @@ TEST_F(GpuGl, ALostContextReleasesWithoutGlAndANewOneDrawsTheSame) {
 }
 
 } // namespace
+}  // namespace gpu_create_gl

@@ -21,6 +21,8 @@
 #include "gl_context.h"
 #include "raster_scenes.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gpu_fast_gl {
 namespace {
 
 using namespace gpuscenes;
@@ -125,6 +127,7 @@ TEST_F(GpuFastGl, TheFastPictureDiffersFromTheExactOneOnlyAtEdges) {
   ASSERT_NE(g, nullptr);
   int scene = 0;
   for (const Scene &s : Scenes()) {
+    if (!s.fast) continue;
     vcstates::Ctx c = Words(s.disp3d, s.build, s.swap);
     gpu_geometry(c.get());
     std::vector<u32> exact, es, fast, fs;
@@ -284,3 +287,4 @@ TEST_F(GpuFastGl, AFilteredProgramThatDoesNotBuildIsSaidOnce) {
   gpu_destroy(g);
 }
 }  // namespace
+}  // namespace gpu_fast_gl

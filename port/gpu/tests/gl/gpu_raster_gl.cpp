@@ -24,6 +24,8 @@
 #include "gl_context.h"
 #include "raster_scenes.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gpu_raster_gl {
 namespace {
 
 using vcstates::Gx;
@@ -60,7 +62,7 @@ using namespace gpuscenes;
 
 
 // Draws a scene both ways; returns the differing 3D-layer words.
-int Compare(Gpu *g, const Scene &s, bool checkCov, std::string *first) {
+int Compare(Gpu *g, const Scene &s, bool checkCov, std::string *first, std::vector<u32> *layer = nullptr) {
   vcstates::Ctx c = Words(s.disp3d, s.build, s.swap);
   vc_vram_map(c.get());
   vc_3d_frame(c.get());
@@ -68,6 +70,7 @@ int Compare(Gpu *g, const Scene &s, bool checkCov, std::string *first) {
   EXPECT_EQ(gpu_render_3d(g, c.get()), 0) << s.name;
   gpu_read_3d(g, out.data(), samp.data());
   const VC_Frame3D &f = c->f3;
+  if (layer) layer->assign(f.out, f.out + VC_PIXELS);
   int drawn = 0;
   for (u32 i = 0; i < VC_PIXELS; i++) drawn += (f.flags[i] & VC_F3_WRITTEN) != 0;
   EXPECT_EQ(drawn > 0, c->polygonCount > 0) << s.name;
@@ -125,7 +128,9 @@ TEST_F(GpuRaster, MatchesTheSoftwareCoreAtOneTimes) {
   ASSERT_NE(g, nullptr);
   for (const Scene &s : Scenes()) {
     std::string first;
-    EXPECT_EQ(Compare(g, s, (s.disp3d & 0x10) != 0, &first), 0) << s.name << ": " << first;
+    std::vector<u32> cpu;
+    EXPECT_EQ(Compare(g, s, (s.disp3d & 0x10) != 0, &first, &cpu), 0) << s.name << ": " << first;
+    Png(("r1_" + std::string(s.name) + ".png").c_str(), cpu, VC_W, VC_H);
   }
 }
 
@@ -834,3 +839,4 @@ TEST_F(GpuRaster, TheMemoKeepsPicturesExact) {
     }
   }
 }
+}  // namespace gpu_raster_gl

@@ -19,6 +19,8 @@
 #include "testsupport/temp_folder.h"
 #include "gl_context.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gpu_texcache_gl {
 namespace {
 
 using vcstates::Gx;
@@ -366,3 +368,4 @@ TEST_F(GpuTexCacheGl, BilinearFromTheSlotsAtTwoTimes) {
 }
 
 } // namespace
+}  // namespace gpu_texcache_gl

@@ -1,8 +1,10 @@
 // The synthetic 3D frames the GL tests draw: an orthographic set-up,
 // triangles and quads in handheld pixels, the registers and the scenes.
 #pragma once
+#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/src/vcore/vcore.h"
@@ -43,6 +45,9 @@ struct Scene {
   u32 disp3d;
   std::function<void(Gx &)> build;
   u32 swap = 0; // SWAP_BUFFERS: 1 manual sort, 2 w-buffer
+  // The fast renderer's approximate depth and w suit the scene: not for
+  // scenes built on a rounding rule or a depth threshold.
+  bool fast = true;
 };
 
 inline void Registers(vcore *c, u32 d3) {
@@ -77,6 +82,44 @@ inline void Png(const char *name, const std::vector<u32> &words, int w, int h) {
     rgba[4 * i + 2] = (u8)(((v >> 16) & 63) << 2), rgba[4 * i + 3] = 255;
   }
   vcore_write_png((PictureFolder("gpu") + "/" + name).c_str(), rgba.data(), w, h);
+}
+
+// A floor of gouraud triangles seen in perspective (w = 3 - z), turned a step
+// further each frame: the row ends' w differ, so colours and depth run
+// through the perspective division.
+inline void Floor(Gx &g, int frame) {
+  g.op(0x10, {0}).op(0x16, {(u32)One, 0, 0, 0, 0, (u32)One, 0, 0, 0, 0, (u32)One, (u32)-One, 0, 0, 0,
+                            (u32)(3 * One)});
+  const double a = 0.15 + 0.19 * frame, ca = std::cos(a), sa = std::sin(a);
+  const auto at = [&](int i, int j) {
+    const double x = -3.0 + i * 1.0, z = -3.0 + j * 1.0;
+    return std::pair<s32, s32>{(s32)std::lround((x * ca - z * sa) * One), (s32)std::lround((x * sa + z * ca - 3.0) * One)};
+  };
+  for (int j = 0; j < 6; j++)
+    for (int i = 0; i < 6; i++) {
+      g.attr(31, (u32)(1 + (i + j) % 7));
+      g.op(0x40, {0});
+      const int ci[6][2] = {{i, j}, {i, j + 1}, {i + 1, j + 1}, {i, j}, {i + 1, j + 1}, {i + 1, j}};
+      for (int k = 0; k < 6; k++) {
+        const auto [x, z] = at(ci[k][0], ci[k][1]);
+        const u32 c = (u32)(((ci[k][0] * 7 + ci[k][1] * 3 + frame) % 32) | ((ci[k][1] * 11 + k * 5) % 32) << 5 |
+                            ((ci[k][0] * 13 + ci[k][1] * 17 + 3 * frame) % 32) << 10);
+        g.op(0x20, {c}).vtx(x, -3 * One / 2, z);
+      }
+      g.op(0x41);
+    }
+}
+
+// Quads whose depth runs across the fog offset (0x7800) in a few pixels.
+inline void FogRamp(Gx &g) {
+  g.attr(31, 8, 0x8000);
+  for (int r = 0; r < 4; r++) {
+    const int y0 = 10 + 45 * r, y1 = y0 + 40;
+    const s32 zl = 3550 + 6 * r, zr = 3610 + 6 * r;
+    g.op(0x40, {1}).op(0x20, {0x7FFF});
+    g.vtx(X(10), Y(y0), zl).vtx(X(10), Y(y1), zl).vtx(X(246), Y(y1), zr).vtx(X(246), Y(y0), zr);
+    g.op(0x41);
+  }
 }
 
 inline const std::vector<Scene> &Scenes() {
@@ -175,6 +218,16 @@ inline const std::vector<Scene> &Scenes() {
          g.op(0x41);
        },
        3},
+      {"perspective floor 0", 0x8, [](Gx &g) { Floor(g, 0); }, 0, false},
+      {"perspective floor 1", 0x8, [](Gx &g) { Floor(g, 1); }, 2, false},
+      {"perspective floor 2", 0x8, [](Gx &g) { Floor(g, 2); }, 0, false},
+      {"perspective floor 3", 0x8, [](Gx &g) { Floor(g, 3); }, 2, false},
+      {"perspective floor 4", 0x8, [](Gx &g) { Floor(g, 4); }, 0, false},
+      {"perspective floor 5", 0x8, [](Gx &g) { Floor(g, 5); }, 2, false},
+      {"perspective floor 6", 0x8, [](Gx &g) { Floor(g, 6); }, 0, false},
+      {"perspective floor 7", 0x8, [](Gx &g) { Floor(g, 7); }, 2, false},
+      {"fog shift 11", 0x80 | 11 << 8, FogRamp, 0, false},
+      {"fog shift 15", 0x80 | 15 << 8, FogRamp, 0, false},
   };
   return scenes;
 }

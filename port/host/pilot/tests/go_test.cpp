@@ -9,6 +9,8 @@
 #include "testsupport/temp_folder.h"
 #include "text_map.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace go_test {
 namespace {
 
 bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
@@ -184,3 +186,4 @@ TEST(FieldMove, APushOfNTilesEndsWhenTheActorIsThere) {
 }
 
 }  // namespace
+}  // namespace go_test

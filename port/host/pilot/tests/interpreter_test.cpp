@@ -8,6 +8,8 @@
 #include "pilot_toy.h"
 #include "rtc/rtc.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace interpreter_test {
 namespace {
 
 bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
@@ -293,3 +295,4 @@ TEST(PilotTrace, TraceAndPositionLines) {
 }
 
 }  // namespace
+}  // namespace interpreter_test

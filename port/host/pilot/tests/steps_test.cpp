@@ -9,6 +9,8 @@
 #include "pilot/pilot.h"
 #include "pilot_toy.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace steps_test {
 namespace {
 
 bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
@@ -506,3 +508,4 @@ TEST(Teach, TheMemberAndItsMovesAreCheckedBeforeTheMenu) {
 }
 
 }  // namespace
+}  // namespace steps_test

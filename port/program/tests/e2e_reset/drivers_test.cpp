@@ -10,6 +10,8 @@
 
 #include "resethost_run.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace drivers_test {
 namespace {
 bool Has(const std::string &s, const std::string &what) { return s.find(what) != std::string::npos; }
 
@@ -110,3 +112,4 @@ TEST(DriversE2e, TouchModeForcesItsWindowAndLaysOutTheControls) {
       << r.out;
 }
 }  // namespace
+}  // namespace drivers_test

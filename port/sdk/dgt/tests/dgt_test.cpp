@@ -6,6 +6,8 @@
 
 #include "dgt/dgt.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace dgt_test {
 namespace {
 
 std::string Hex(const u8 *d) {
@@ -122,3 +124,4 @@ TEST(Dgt, OverlayTableModeAndItsBlockProcessor) {
 }
 
 }  // namespace
+}  // namespace dgt_test

@@ -11,6 +11,8 @@
 #include "fs/fs_internal.h"
 #include "fs_testing.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace fs_bad_input_test {
 namespace {
 
 ::testing::Environment *const sSdl = ::testing::AddGlobalTestEnvironment(new fstest::Sdl);
@@ -175,3 +177,4 @@ INSTANTIATE_TEST_SUITE_P(BadInput, NameTables, ::testing::ValuesIn(kTableCases),
                          });
 
 }  // namespace
+}  // namespace fs_bad_input_test

@@ -7,6 +7,8 @@
 #include "fs/fs.h"
 #include "fs_testing.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace fs_ops_test {
 namespace {
 
 ::testing::Environment *const sSdl = ::testing::AddGlobalTestEnvironment(new fstest::Sdl);
@@ -228,3 +230,4 @@ TEST_F(Operations, RenamesStayInOneArchive) {
 }
 
 }  // namespace
+}  // namespace fs_ops_test

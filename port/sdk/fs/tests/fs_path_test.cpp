@@ -9,6 +9,8 @@
 #include "testsupport/wait.h"
 #include "testsupport/seen.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace fs_path_test {
 namespace {
 
 ::testing::Environment *const sSdl = ::testing::AddGlobalTestEnvironment(new fstest::Sdl);
@@ -216,3 +218,4 @@ TEST_F(Paths, TheFifthBufferWaitsForARelease) {
 }
 
 }  // namespace
+}  // namespace fs_path_test

@@ -8,6 +8,8 @@
 #include "fs/fs.h"
 #include "fs_testing.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace fs_port_test {
 namespace {
 
 ::testing::Environment *const sSdl = ::testing::AddGlobalTestEnvironment(new fstest::Sdl);
@@ -262,3 +264,4 @@ TEST_F(PortFiles, RomOffsetsReadFromHeaderBin) {
 }
 
 }  // namespace
+}  // namespace fs_port_test

@@ -7,6 +7,8 @@
 #include "fs/fs_internal.h"
 #include "fs_testing.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace fs_romfat_test {
 namespace {
 
 ::testing::Environment *const sSdl = ::testing::AddGlobalTestEnvironment(new fstest::Sdl);
@@ -288,3 +290,4 @@ TEST_F(RomFat, TheRomArchiveIsEmpty) {
 }
 
 }  // namespace
+}  // namespace fs_romfat_test

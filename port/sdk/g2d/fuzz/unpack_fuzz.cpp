@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fnd/fnd_reslen.h"
 #include "g2d/g2d_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<u32> words((size + 3) / 4);
   std::memcpy(words.data(), data, size);
   void *file = words.data();
+  QVS_ResSetLength(file, (u32)size, "the fuzz input");
   G2dCharacterData *chr;
   G2dPaletteData *pltt;
   G2dPaletteCompressInfo *cmp;
@@ -37,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QVSi_G2dGetUnpackedFont(file, &font);
   }
   WIN_G2dFreeUnpacked(file, (u8 *)file + size);
+  QVS_ResForgetRange(file, (u8 *)file + size);
   return 0;
 }

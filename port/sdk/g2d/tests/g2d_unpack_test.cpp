@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <functional>
+#include <string>
 #include <thread>
 
+#include "fnd/fnd_reslen.h"
 #include "testsupport/capture.h"
 #include "g2d/g2d_anim.h"
 #include "g2d_fixture.h"
@@ -323,6 +327,111 @@ TEST_F(G2dUnpack, UnpackAgainstFreeOnTwoThreads) {
     }
   stop = true;
   freer.join();
+}
+
+}  // namespace
+
+namespace {
+
+// Records read within their block, blocks within the file's recorded
+// length: a damaged file unpacks to nothing, and one line says which.
+class G2dUnpackBounds : public G2dUnpack {
+ protected:
+  void TearDown() override {
+    QVS_ResForgetRange(f_.data(), f_.bytes() + f_.size);
+    G2dUnpack::TearDown();
+  }
+  void Load(File f) {
+    f_ = std::move(f);
+    QVS_ResSetLength(f_.data(), (u32)f_.size, "res.bin");
+  }
+  File f_;
+};
+
+void Put32(u8 *f, size_t at, u32 v) { std::memcpy(f + at, &v, 4); }
+void Put16(u8 *f, size_t at, u16 v) { std::memcpy(f + at, &v, 2); }
+
+constexpr size_t kData = 24;  // the first block's data: after the 16-byte header and its own 8
+
+File Cells() {
+  CellBankOpts o;
+  o.userAttrs = {{7}};
+  return Build({Cebk({{0, {{1, 2, 3}}}}, o)});
+}
+File Anims() { return Build({Abnk({{1, 0, 0, {{Idx(0), 4}}}})}); }
+BOOL UnpackCells(void *f) {
+  G2dCellDataBank *b = (G2dCellDataBank *)1;
+  const BOOL ok = QVS_G2dGetUnpackedCellBank(f, &b);
+  EXPECT_EQ(ok != 0, b != nullptr);
+  return ok;
+}
+BOOL UnpackAnims(void *f) {
+  G2dAnimBank *b = (G2dAnimBank *)1;
+  const BOOL ok = QVS_G2dGetUnpackedAnimBank(f, &b);
+  EXPECT_EQ(ok != 0, b != nullptr);
+  return ok;
+}
+BOOL UnpackFont(void *f) {
+  G2dFontInfo *i = (G2dFontInfo *)1;
+  const BOOL ok = QVSi_G2dGetUnpackedFont(f, &i);
+  EXPECT_EQ(ok != 0, i != nullptr);
+  return ok;
+}
+
+TEST_F(G2dUnpackBounds, AnOffsetOrCountOutsideItsBlockOrFileUnpacksNothing) {
+  struct Case {
+    const char *name;
+    File (*file)();
+    std::function<void(u8 *)> damage;
+    BOOL (*unpack)(void *);
+    const char *line;
+  };
+  const char *cebk = "its CEBK block's offsets or counts run outside it; not unpacked";
+  const char *abnk = "its ABNK block's offsets or counts run outside it; not unpacked";
+  const char *finf = "its FINF block's offsets or counts run outside it; not unpacked";
+  const Case cases[] = {
+      {"cell array offset", Cells, [](u8 *f) { Put32(f, kData + 4, 0x1000); }, UnpackCells, cebk},
+      {"number of cells", Cells, [](u8 *f) { Put16(f, kData, 0xFFFF); }, UnpackCells, cebk},
+      {"cell attribute offset", Cells, [](u8 *f) { Put32(f, kData + 20, 0x1000); }, UnpackCells, cebk},
+      {"sequence offset", Anims, [](u8 *f) { Put32(f, kData + 4, 0x1000); }, UnpackAnims, abnk},
+      {"frame offset", Anims, [](u8 *f) { Put32(f, kData + 8, 0x7FFFFFFF); }, UnpackAnims, abnk},
+      {"number of sequences", Anims, [](u8 *f) { Put16(f, kData, 0x8000); }, UnpackAnims, abnk},
+      {"block size", Cells, [](u8 *f) { Put32(f, 16 + 4, 0x1000); }, UnpackCells,
+       "its CEBK block runs past its end"},
+      {"first block offset", Cells, [](u8 *f) { Put16(f, 12, 0xFFFF); }, UnpackCells,
+       "its blocks run past its end"},
+      // The font's first width block (data at 76) and its enclosing size word.
+      {"width block size", [] { return Font(0x0102); }, [](u8 *f) { Put32(f, 76 - 4, 0x1000); },
+       UnpackFont, finf},
+      {"width chain loop", [] { return Font(0x0102); }, [](u8 *f) { Put32(f, 96 + 4, 96); }, UnpackFont,
+       finf},
+      {"width chain offset", [] { return Font(0x0102); }, [](u8 *f) { Put32(f, 76 + 4, 0xFFFFFF00); },
+       UnpackFont, finf},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.file());
+    ASSERT_TRUE(c.unpack(f_.data()));
+    c.damage(f_.bytes());
+    CaptureStdout();
+    EXPECT_FALSE(c.unpack(f_.data()));
+    EXPECT_FALSE(c.unpack(f_.data()));  // said once
+    EXPECT_EQ(CapturedStdout(), "qzport: 2D file res.bin (" + std::to_string(f_.size) + " bytes): " + c.line + "\n");
+    QVS_ResForgetRange(f_.data(), f_.bytes() + f_.size);
+  }
+}
+
+// A file its loader gave no length for is bounded by its header's size
+// word; a word of 0 bounds nothing.
+TEST_F(G2dUnpackBounds, AFileNobodyRecordedIsBoundedByItsHeaderSizeWord) {
+  File f = Cells();
+  std::memcpy(f.bytes() + 8, &f.size, 4);
+  EXPECT_TRUE(UnpackCells(f.data()));
+  const u32 shorter = 20;  // the block's header ends at 24
+  std::memcpy(f.bytes() + 8, &shorter, 4);
+  CaptureStdout();
+  EXPECT_FALSE(UnpackCells(f.data()));
+  EXPECT_NE(CapturedStdout().find("(20 bytes): its blocks run past its end"), std::string::npos);
 }
 
 }  // namespace

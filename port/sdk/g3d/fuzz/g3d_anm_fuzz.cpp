@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../tests/g3d_resfix.h"
+#include "fnd/fnd_reslen.h"
 #include "g3d/g3d_draw.h"
 
 namespace {
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const u32 frame = data[1];
   std::vector<u8> area(kind == 2 ? std::max(kArea, kVisArea) : kArea, 0);
   std::memcpy(area.data(), data + 2, size - 2);
+  // The area is the file the decoders read: its length bounds them.
+  QVS_ResSetLength(area.data(), (u32)area.size(), "the fuzz input");
   alignas(8) u8 store[48 + 2 * 256] = {};
   QVS_G3dAnmObj *anm = (QVS_G3dAnmObj *)store;
   QVS_G3dAnmObjInit(anm, area.data(), fix.mdl, fix.block);
@@ -70,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     (void)QVSi_G3dAnmBlendVis(&vis, anm, 2);
     break;
   }
+  QVS_ResForgetRange(area.data(), area.data() + area.size());
   return 0;
 }

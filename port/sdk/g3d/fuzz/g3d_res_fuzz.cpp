@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const G3dNameDict *dict = (const G3dNameDict *)area.data();
   for (u32 i = 0; i < dict->numEntry; i++) {
     const G3dResName *stored = QVS_G3dGetResNameByIdx(dict, i);
+    if (!stored) break;  // past the length the header gives
     G3dResName n;
     std::memcpy(&n, stored, sizeof n);
     Lookup(dict, n);

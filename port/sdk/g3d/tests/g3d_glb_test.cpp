@@ -256,20 +256,24 @@ TEST_F(G3dGlb, DisplayListsGoWordByWordOrByTransfer) {
   EXPECT_TRUE(Sent().empty());
 }
 
-// The successor model's channels are not carried: the trap returns without
-// calling back, and the pending flag is cleared all the same.
-TEST_F(G3dGlb, AnExtendedChannelTransferLeavesNoFlagPending) {
-  ChildResult r = RunChild([] {
-    setenv("QZPORT_UNDEFINED", "return0", 1);
-    s_HW_PRV_WRAM[0xFFC8] = 1 << 2;  // the successor model's mode
-    GXi_DmaId = 5;
-    std::vector<u32> list(64, 0);
+// The successor model's channels send the same words as one list, and the
+// transfer's end clears the pending flag.
+TEST_F(G3dGlb, AnExtendedChannelTransferSendsTheListAndLeavesNoFlagPending) {
+  const auto mode = s_HW_PRV_WRAM[0xFFC8];
+  s_HW_PRV_WRAM[0xFFC8] = 1 << 2;  // the successor model's mode
+  GXi_DmaId = 5;
+  std::vector<u32> list(64);
+  for (u32 i = 0; i < 64; i++) list[i] = i << 8;  // no-op command words
+  for (u32 fast : {0u, 1u}) {
+    QVS_G3dFlagUseFastDma = fast;
     QVS_G3dGeSendDL(list.data(), 256);
     QVS_G3dGeWaitSendDL();
-    _exit(QVS_G3dFlagGXDmaAsync == 0 ? 7 : 8);
-  });
-  EXPECT_TRUE(r.Exited(7)) << r.status << r.err;
-  EXPECT_NE(r.err.find("MI_SendNDmaGXCommandAsync"), std::string::npos) << r.err;
+    EXPECT_EQ(QVS_G3dFlagGXDmaAsync, 0u);
+    ASSERT_EQ(G3dSeenMessages().size(), 1u) << "fast " << fast;
+    EXPECT_EQ(G3dSeenMessages()[0].words, list);
+    G3dSeenClear();
+  }
+  s_HW_PRV_WRAM[0xFFC8] = mode;
 }
 
 }  // namespace

@@ -136,6 +136,13 @@ Bytes OneModel(const Model &m) {
   Put8(b, 20 + 4, (u8)nm);
   Put32(b, 20 + 8, (u32)m.posScale);
   Put32(b, 20 + 12, (u32)m.invPosScale);
+  Put16(b, 20 + 16, m.numVertex);
+  Put16(b, 20 + 18, m.numPolygon);
+  Put16(b, 20 + 20, m.numTriangle);
+  Put16(b, 20 + 22, m.numQuad);
+  for (int i = 0; i < 6; i++) Put16(b, 20 + 24 + 2 * (size_t)i, (u16)m.box[i]);
+  Put32(b, 20 + 36, (u32)m.boxPosScale);
+  Put32(b, 20 + 40, (u32)m.boxInvPosScale);
   // Nodes: the dictionary at 64, then the node records.
   std::vector<Bytes> recs;
   for (size_t i = 0; i < nn; i++) {

@@ -65,6 +65,11 @@ struct Model {
   std::vector<u32> envelopes;
   u8 scalingRule = 0, texMtxMode = 0;
   s32 posScale = 4096, invPosScale = 4096;
+  // The info block's counts and its bounding box (x, y, z, width, height,
+  // depth), whose values the box scale multiplies.
+  u16 numVertex = 0, numPolygon = 0, numTriangle = 0, numQuad = 0;
+  s16 box[6] = {};
+  s32 boxPosScale = 0, boxInvPosScale = 0;
 };
 
 // Images and palettes of a texture block.

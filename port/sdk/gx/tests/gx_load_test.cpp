@@ -103,6 +103,39 @@ TEST_F(Gx2D, BlendRegisters) {
   EXPECT_EQ(GXi_Reg16(GX_REG_BLDALPHA), 16);
 }
 
+// The text and affine control forms of BG2 and BG3 on both engines pack
+// their fields, keep the priority and mosaic bits, and read back through
+// every getter form.
+TEST_F(Gx2D, ExtendedBackgroundControlForms) {
+  struct Case {
+    const char *name;
+    u32 reg;
+    void (*set)();
+    u16 (*get)();
+    u16 want;
+  };
+  const u32 bg2 = GX_REG_BG0CNT + 4, bg3 = GX_REG_BG0CNT + 6, sub = GX_REG_SUB;
+  const Case cases[] = {
+      {"G2_SetBG2ControlText", bg2, [] { G2_SetBG2ControlText(2, 1, 0x1F, 3); }, G2_GetBG2ControlText,
+       2 << 14 | 0x80 | 0x1F << 8 | 3 << 2},
+      {"G2_SetBG2ControlAffine", bg2, [] { G2_SetBG2ControlAffine(3, 1, 4, 2); }, G2_GetBG2ControlAffine,
+       3 << 14 | 1 << 13 | 4 << 8 | 2 << 2},
+      {"G2_SetBG2Control256x16Affine", bg2, [] { G2_SetBG2Control256x16Affine(1, 0, 5, 1); },
+       G2_GetBG2Control256x16Affine, 1 << 14 | 5 << 8 | 1 << 2},
+      {"G2S_SetBG3Control256x16Affine", sub + bg3, [] { G2S_SetBG3Control256x16Affine(2, 1, 6, 0); },
+       G2S_GetBG3Control256x16Pltt, 2 << 14 | 1 << 13 | 6 << 8},
+      {"G2S_SetBG3ControlText", sub + bg3, [] { G2S_SetBG3ControlText(1, 0, 7, 2); }, G2S_GetBG3ControlText,
+       1 << 14 | 7 << 8 | 2 << 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    GXi_Reg16(c.reg) = 0xFFFF;  // every bit set: the form clears what it owns, bit 7 included
+    c.set();
+    EXPECT_EQ(c.get(), 0x43 | c.want);
+    EXPECT_EQ(GXi_Reg16(c.reg), 0x43 | c.want);
+  }
+}
+
 TEST_F(Gx2D, BackgroundWindowAndMosaicRegisters) {
   GXi_Reg16(GX_REG_BG0CNT) = 0xFFFF;
   G2_SetBG0Control(2, 1, 0x1F, 3, 1);

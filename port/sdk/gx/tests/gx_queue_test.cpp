@@ -11,6 +11,8 @@
 #include "testsupport/machine_fixture.h"
 #include "gx/gx_vram.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gx_queue_test {
 namespace {
 
 class GxQueue : public MachineMemoryTest {};
@@ -192,3 +194,4 @@ TEST_F(GxQueue, EngineStart) {
 }
 
 }  // namespace
+}  // namespace gx_queue_test

@@ -7,6 +7,8 @@
 #include "testsupport/machine_fixture.h"
 #include "gx/gx_vram.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gx_tex_test {
 namespace {
 
 class GxTex : public MachineMemoryTest {};
@@ -161,3 +163,4 @@ TEST_F(GxTex, AddressTablesAreBuiltIn) {
 }
 
 }  // namespace
+}  // namespace gx_tex_test

@@ -1,5 +1,6 @@
 // VRAM banks: control bytes, bookkeeping and the bytes that follow a bank.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "gx/gx_disp.h"
@@ -7,6 +8,8 @@
 #include "gx/gx_vram.h"
 #include "os/os_init.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace gx_vram_test {
 namespace {
 
 class GxVram : public MachineMemoryTest {};
@@ -173,6 +176,37 @@ TEST_F(GxVram, UseSwitchBits) {
   EXPECT_EQ(s_ioreg9[0x245], 0);
 }
 
+// Each use reports the banks it was given.
+TEST_F(GxVram, EveryUseReportsItsBanks) {
+  const std::pair<u32, GX_Bank (*)()> getters[] = {
+      {GX_USE_BG, GX_GetBankForBG},
+      {GX_USE_OBJ, GX_GetBankForOBJ},
+      {GX_USE_BGEXTPLTT, GX_GetBankForBGExtPltt},
+      {GX_USE_OBJEXTPLTT, GX_GetBankForOBJExtPltt},
+      {GX_USE_TEX, GX_GetBankForTex},
+      {GX_USE_TEXPLTT, GX_GetBankForTexPltt},
+      {GX_USE_CLEARIMAGE, GX_GetBankForClearImage},
+      {GX_USE_ARM7, GX_GetBankForARM7},
+      {GX_USE_LCDC, GX_GetBankForLCDC},
+      {GX_USE_SUBBG, GX_GetBankForSubBG},
+      {GX_USE_SUBOBJ, GX_GetBankForSubOBJ},
+      {GX_USE_SUBBGEXTPLTT, GX_GetBankForSubBGExtPltt},
+      {GX_USE_SUBOBJEXTPLTT, GX_GetBankForSubOBJExtPltt},
+  };
+  for (const CntCase &c : kCntCases) {
+    SetUp();
+    SCOPED_TRACE(testing::Message() << c.fns.name << " set 0x" << std::hex << c.set);
+    c.fns.set(c.set);
+    bool found = false;
+    for (const auto &[use, get] : getters)
+      if (use == c.fns.use) {
+        found = true;
+        EXPECT_EQ(get(), (GX_Bank)(c.set & GX_VRAM_ALL));
+      }
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST_F(GxVram, ResetAndDisable) {
   GX_SetBankForSubOBJ(kD);
   EXPECT_EQ(GX_ResetBankForSubOBJ(), kD);
@@ -316,3 +350,4 @@ TEST_F(GxVram, UnmovedBankKeepsItsArea) {
 }
 
 }  // namespace
+}  // namespace gx_vram_test

@@ -10,4 +10,8 @@ namespace mbpeer {
 int RunParent(const char *programFile, int ms, const char *until);
 // Reads the player list every frame until two whole offers went by. 0 on success.
 int Watch(int ms);
+// A download-play child: scans for the parent's offer, joins, takes the
+// program and its segments, checks them against `programFile` (the file the
+// parent announces), and waits for the boot order. 0 on success.
+int RunChild(const char *programFile, int ms);
 }  // namespace mbpeer

@@ -16,6 +16,8 @@
 #include "testsupport/capture.h"
 #include "testsupport/fuzz_folder.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace mb_segment_test {
 namespace {
 
 // The ROM tables, as the start-up fill leaves them.
@@ -260,3 +262,4 @@ TEST_F(MbSegment, Register) {
 }
 
 }  // namespace
+}  // namespace mb_segment_test

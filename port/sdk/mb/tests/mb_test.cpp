@@ -18,6 +18,8 @@
 #include "mb/tests/mb_fixture.h"
 #include "wm/tests/peer/wm_harness.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace mb_test {
 namespace {
 
 struct Sent {
@@ -978,3 +980,4 @@ TEST_F(MbRadio, MismatchedEndStillEnds) {
 }
 
 }  // namespace
+}  // namespace mb_test

@@ -12,6 +12,8 @@
 #include "testsupport/seen.h"
 #include "thread_list.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace os_stopthreads_test {
 namespace {
 
 using StopThreads = KeepsThreadList;
@@ -55,8 +57,8 @@ void Idler(void *) {
 TEST_F(StopThreads, EndsMachineThreadsAtTheirSleepAndGivesUpOnAStuckOne) {
   OS_InitThread();
   OS_InitMessageQueue(&sQueue, sSlots, 2);
-  // Static: the records stay in the thread list past the case's body, until
-  // its tear-down takes them out.
+  // Static: the records stay in the thread list until the case takes them
+  // out.
   static Rec early, sleeper, stuck;
   Create(early, Idler, nullptr, "before the snapshot");
   SIM_OsMarkSnapshot();
@@ -101,6 +103,13 @@ TEST_F(StopThreads, EndsMachineThreadsAtTheirSleepAndGivesUpOnAStuckOne) {
   EXPECT_GT(sBeforeSnapshotSleeps, sleeps);
   sStop = true;
   OS_JoinThread(&early.t);
+
+  // A reset leaves the records of the threads it ended listed, with no host
+  // thread behind them: they are taken out here, not left to the tear-down
+  // that waits for a destroyed thread to end.
+  OS_DestroyThread(&sleeper.t);
+  OS_DestroyThread(&stuck.t);
 }
 
 }  // namespace
+}  // namespace os_stopthreads_test

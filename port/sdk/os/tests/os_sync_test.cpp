@@ -8,6 +8,8 @@
 #include "testsupport/wait.h"
 #include "testsupport/seen.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace os_sync_test {
 namespace {
 
 struct Sdl : ::testing::Environment {
@@ -251,3 +253,4 @@ TEST(Event, AWaiterIsWokenBySignal) {
 }
 
 }  // namespace
+}  // namespace os_sync_test

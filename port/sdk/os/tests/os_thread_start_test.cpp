@@ -13,6 +13,8 @@
 
 #include "base/qz_sanitize.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace os_thread_start_test {
 namespace {
 
 std::atomic<int> sRan;
@@ -60,3 +62,4 @@ TEST(ThreadStart, AThreadThatCannotStartIsReportedAndEnded) {
 }
 
 }  // namespace
+}  // namespace os_thread_start_test

@@ -5,6 +5,8 @@
 #include "os/os_tick.h"
 #include "sim/sim_hw.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace os_tick_test {
 namespace {
 
 u16 Count(u32 n) { return SIM_Read<u16>(s_ioreg9, OS_REG_TIMER_BASE + 4 * n); }
@@ -86,3 +88,4 @@ TEST(Tick, TimerRegistersAreWrittenAsTheConsoleWould) {
 }
 
 }  // namespace
+}  // namespace os_tick_test

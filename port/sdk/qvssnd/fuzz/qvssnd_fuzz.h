@@ -21,6 +21,7 @@ inline void Setup(const char *name, u8 *heap, u32 size) {
   QZ_FUZZ_CHECK(chdir(game.c_str()) == 0);
   QZ_FUZZ_CHECK(romfix::WriteFile("header.bin", romfix::Bytes(352, 0)));
   Snd7UseHeap(heap, size);
+  Snd7FillTables();  // the ROM tables, the stream decoder's ADPCM ones among them
   QZ_FUZZ_CHECK(qvssndtest::UseRunner());
   QVS_SndInit();
 }

@@ -82,7 +82,8 @@ struct Adpcm {
   }
   // The samples as decoded from each block's start.
   std::vector<s16> Decoded() const {
-    const s32 *steps = SIM_SndAdpcmSteps(), *index = SIM_SndAdpcmIndexes();
+    const u16 *steps = SIM_SndAdpcmSteps();
+    const s8 *index = SIM_SndAdpcmIndexes();
     std::vector<s16> out;
     s32 v = 0, x = 0;
     for (size_t i = 0; i < nibbles.size(); i++) {

@@ -40,6 +40,7 @@ class Lib : public ::testing::Test {
     Snd7UseHeap(Buffer(), kBufferSize);
     const romfix::SndTables t = romfix::SndSyntheticTables();
     std::memcpy(SNDi_DecibelTable, t.decibel.data(), sizeof SNDi_DecibelTable);
+    Snd7FillTables();
     ASSERT_TRUE(UseRunner());
     QVS_SndInit();
     Idle();

@@ -26,6 +26,8 @@
 #include "testsupport/temp_folder.h"
 #include "testsupport/wait.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace sim_audio_test {
 namespace {
 
 class Audio : public ::testing::Test {
@@ -490,3 +492,4 @@ TEST_F(Stretch, TheMusicBusIsAddedFrameByFrame) {
 }
 
 }  // namespace
+}  // namespace sim_audio_test

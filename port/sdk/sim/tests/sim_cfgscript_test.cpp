@@ -7,6 +7,7 @@
 
 #include "testsupport/capture.h"
 #include "sim/host_services.h"
+#include "sim/sim_frontend.h"
 #include "sim/sim_hw.h"
 #include "sim/src/frontend/cfgscript.h"
 #include "sim/src/frontend/pace.h"
@@ -80,6 +81,42 @@ TEST_F(CfgScript, ABenchmarkWritesItsRowAndTheRestoreItsTable) {
   // The table was emptied: a second restore prints none.
   SIM_CfgScriptLoad("f8:restore=1");
   EXPECT_EQ(Step(8).find("bench: table"), std::string::npos);
+}
+
+// With pass timing on, a step's row is followed by the mean pass times of
+// the frames timed; with simulated drawables, by their waits.
+TEST_F(CfgScript, ABenchmarkStepReportsItsPassesAndDrawables) {
+  SIM_CfgScriptLoad("f1:passes=1,bench=timed");
+  Step(1);
+  SIM_PassCpu(1.0, 2.0, 3.0);
+  SIM_PassCpu(3.0, 4.0, 5.0);
+  SIM_PassGpu(0.5, 1.5, 0.25, 0, 2.0);
+  SIM_Pass2DSkip(1);
+  SIM_Pass2DSkip(3);
+  SIM_Pass2DSkip(0);
+  SIM_Pass2DSkip(0);
+  sNow += 4'000'000'000ull;
+  const std::string row = Step(2);
+  EXPECT_NE(row.find("\npasses: timed                1 frames: CPU half geometry 2.00, span records 3.00, 2D 4.00 "
+                     "(skipped A 50%, B 25%); GPU (glFinish after each) uploads 0.50, R 1.50, E+P 0.25, SMAA 0.00, "
+                     "compose 2.00 ms\n"),
+            std::string::npos)
+      << row;
+  EXPECT_EQ(row.find("drawables:"), std::string::npos) << "none simulated: " << row;
+  SIM_PassTimingSet(0);
+}
+
+// Its own process with QZPORT_PANELHZ (the drawable count is read once).
+class CfgScriptDrawables : public CfgScript {};
+TEST_F(CfgScriptDrawables, AStepReportsTheDrawablesWaits) {
+  if (!getenv("QZPORT_PANELHZ")) GTEST_SKIP() << "needs its own process with QZPORT_PANELHZ=60";
+  setenv("QZPORT_DRAWABLES", "3", 1);
+  SIM_CfgScriptLoad("f1:bench=shown");
+  Step(1);
+  sNow += 4'000'000'000ull;
+  const std::string row = Step(2);
+  EXPECT_NE(row.find("\ndrawables: shown                3, waits 0.0/s, 0.0 ms/s\n"), std::string::npos) << row;
+  EXPECT_EQ(row.find("passes:"), std::string::npos) << "pass timing off: " << row;
 }
 
 TEST_F(CfgScript, ALoadWhileStepsArePendingRunsBeforeTheRest) {

@@ -18,6 +18,8 @@
 #include "sim/sim_hw.h"
 #include "sim/src/frontend/diag.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace sim_diag_gl {
 namespace {
 std::vector<u8> sPic(256 * 384 * 4);
 const u8 *Bridge() {
@@ -89,3 +91,4 @@ TEST_F(DiagGl, TimedAndRequestedShotsAndTheRateLine) {
   EXPECT_NE(err.find(" ms/frame\n"), std::string::npos) << err;
 }
 }  // namespace
+}  // namespace sim_diag_gl

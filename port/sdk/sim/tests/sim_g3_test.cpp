@@ -24,6 +24,8 @@ extern "C" void __wrap_SIM_HandleG3Command(draw_msg *msg) {
   __real_SIM_HandleG3Command(msg);
 }
 
+// Its own scope: the cases of a test program compile in batches.
+namespace sim_g3_test {
 namespace {
 
 using G3Message = RoadCase;
@@ -480,3 +482,4 @@ TEST_F(G3TagsEnv, OnlyAWholeNumberAboveZeroTurnsTaggingOn) {
 }
 
 }  // namespace
+}  // namespace sim_g3_test

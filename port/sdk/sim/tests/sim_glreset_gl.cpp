@@ -15,6 +15,8 @@
 #include "sim/sim_frontend.h"
 #include "sim/sim_hw.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace sim_glreset_gl {
 namespace {
 using gltest::Frame;
 u32 Blanks() { return SIM_Read<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT); }
@@ -59,3 +61,4 @@ TEST(GlResetGl, TheContextIsRecreatedAtTheBlanksAskedForAndThePictureComesBack) 
   EXPECT_EQ(bottom[2], 255);
 }
 }  // namespace
+}  // namespace sim_glreset_gl

@@ -12,6 +12,8 @@
 #include "sim/src/frontend/pace.h"
 #include "testsupport/capture.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace sim_lag_test {
 namespace {
 u64 sVNow;
 u64 VNow() { return sVNow += 1000; }
@@ -242,3 +244,4 @@ TEST_F(Lag, AStallOfFiftyMillisecondsIsLogged) {
   EXPECT_EQ(CapturedStderr().rfind("stall: tick 20: 50 ms (game 1, events 0", 0), 0u);
 }
 }  // namespace
+}  // namespace sim_lag_test

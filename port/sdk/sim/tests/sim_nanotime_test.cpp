@@ -3,6 +3,8 @@
 
 #include "sim/include/nanotime.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace sim_nanotime_test {
 namespace {
 uint64_t sNow;
 uint64_t sSleepCost;
@@ -56,3 +58,4 @@ TEST(Nanotime, RealSleepSleeps) {
   EXPECT_GE(nanotime_now() - a, 200000u);
 }
 }  // namespace
+}  // namespace sim_nanotime_test

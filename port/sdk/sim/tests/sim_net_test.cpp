@@ -5,7 +5,9 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -274,6 +276,120 @@ TEST_F(SimNet, AParentWithEveryAidGivenDropsTheNextJoin) {
   EXPECT_NE(out.find("Assigning AID 15."), std::string::npos) << out;
   EXPECT_EQ(out.find("Assigning AID 16"), std::string::npos) << out;
   EXPECT_EQ(Player(1).aid, 1);
+}
+
+TEST_F(SimNet, APeerThatJoinsAgainKeepsItsOneAid) {
+  ASSERT_EQ(SIM_Net_StartHost(), 1);
+  SIM_Net_SetMPState(SIM_NET_MP_PARENT);
+  std::vector<u8> j = Pkt(SIM_NET_MP_JOIN, SIM_NET_JOIN_REQUEST_SIZE);
+  auto join = [&](u8 slot) {
+    j[12] = slot;
+    SIM_Net_HandlePacketForTest(slot, 1, j.data(), j.size());
+  };
+  CaptureStdout();
+  for (int i = 0; i < 20; i++) join(1);
+  EXPECT_EQ(Player(1).aid, 1);
+  join(2);
+  EXPECT_EQ(Player(2).aid, 2);  // the other 14 are still free
+  std::vector<u8> bye = Pkt(SIM_NET_MP_DISCONNECT, 16);
+  bye[12] = 1;
+  SIM_Net_HandlePacketForTest(1, 1, bye.data(), bye.size());
+  join(3);
+  EXPECT_EQ(Player(3).aid, 1);  // the leaver held one AID, now free again
+  const std::string out = CapturedStdout();
+  EXPECT_EQ(out.find("Assigning AID 3"), std::string::npos) << out;
+}
+
+// A host's list may give a record any AID; a disconnect in that record's name
+// frees no AID that another child holds.
+TEST_F(SimNet, AListedAidPastFifteenFreesNoOtherChildsAid) {
+  SIM_Net_SetStateForTest(SIM_NET_STATE_CLIENT);
+  SIM_Net_SetMPState(SIM_NET_MP_PARENT);
+  std::vector<u8> j = Pkt(SIM_NET_MP_JOIN, SIM_NET_JOIN_REQUEST_SIZE);
+  CaptureStdout();
+  for (u8 slot = 1; slot <= 9; slot++) {
+    j[12] = slot;
+    SIM_Net_HandlePacketForTest(slot, 1, j.data(), j.size());
+  }
+  ASSERT_EQ(Player(9).aid, 9);
+  std::vector<u8> list = Pkt(SIM_NET_MGMT_LIST, SIM_NET_PLAYER_LIST_SIZE);
+  list[12] = 11;
+  for (u32 slot = 0; slot <= 10; slot++) {
+    SIM_NetPlayer p = Player(slot);
+    p.status = slot ? SIM_NET_STATUS_CLIENT : SIM_NET_STATUS_HOST;
+    if (slot == 10) {
+      p.mpState = SIM_NET_MP_CHILD;
+      p.aid = 41;  // 41 mod 32 is 9
+    }
+    std::memcpy(list.data() + 16 + slot * sizeof p, &p, sizeof p);
+  }
+  SIM_Net_HandlePacketForTest(0, 0, list.data(), list.size());
+  std::vector<u8> bye = Pkt(SIM_NET_MP_DISCONNECT, 16);
+  bye[12] = 41;
+  SIM_Net_HandlePacketForTest(10, 1, bye.data(), bye.size());
+  j[12] = 11;
+  SIM_Net_HandlePacketForTest(11, 1, j.data(), j.size());
+  const std::string out = CapturedStdout();
+  EXPECT_EQ(Player(11).aid, 10) << out;
+  EXPECT_EQ(out.find("Assigning AID 9.\nNET: Parent received"), std::string::npos) << out;
+}
+
+// Payloads past what an MP packet holds go neither out nor to the game, and
+// each refusal is one short line.
+TEST_F(SimNet, MPDataPastThePacketLimitIsRefusedWithOneLine) {
+  ASSERT_EQ(SIM_Net_StartHost(), 1);
+  SIM_Net_SetMPState(SIM_NET_MP_PARENT);
+  std::vector<u8> j = Pkt(SIM_NET_MP_JOIN, SIM_NET_JOIN_REQUEST_SIZE);
+  j[12] = 1;
+  SIM_Net_HandlePacketForTest(1, 1, j.data(), j.size());
+  ASSERT_EQ(Player(1).aid, 1);
+  CaptureStdout();
+  for (u32 len : {513u, 65536u + 4, 1u << 20}) {
+    std::vector<u8> mp = Pkt(SIM_NET_MP_DATA, SIM_NET_MP_HEADER + len);
+    mp[12] = 1;
+    mp[14] = 3;
+    std::memcpy(mp.data() + 16, &len, 4);
+    SIM_Net_HandlePacketForTest(1, 1, mp.data(), mp.size());
+  }
+  std::vector<u8> big(70000, 0x5A);
+  EXPECT_EQ(SIM_Net_SendMPData(2, 3, big.data(), (u32)big.size()), 0);
+  EXPECT_EQ(SIM_Net_SendMPData(2, 3, big.data(), 513), 0);
+  const std::string out = CapturedStdout();
+  EXPECT_EQ(out.find("[RECV]"), std::string::npos);
+  EXPECT_EQ(out.find("[SEND]"), std::string::npos);
+  EXPECT_NE(out.find("NET: MP data of 1048576 bytes from AID 1 dropped"), std::string::npos) << out;
+  EXPECT_NE(out.find("NET: MP data of 70000 bytes refused"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << out;
+  EXPECT_LT(out.size(), 500u);
+}
+
+// A download-play parent's scan entry carries its attribute bits and MP
+// sizes; a beacon is seen once, not once per 1 ms scan.
+TEST_F(SimNet, TheScanShowsEachBeaconOnceWithTheParentsAttributeAndSizes) {
+  SIM_NetPlayer parent = {};
+  parent.status = SIM_NET_STATUS_HOST;
+  parent.mpState = SIM_NET_MP_PARENT;
+  parent.ggid = 0x00400318;
+  parent.attribute = 2;  // download play
+  parent.parentMaxSize = 256;
+  parent.childMaxSize = 8;
+  parent.userInfoLength = 4;
+  SIM_Net_SetPlayerForTest(0, &parent);
+  alignas(8) u8 desc[SIM_NET_MAX_PLAYERS][WM_BSS_DESC_SIZE] = {};
+  const auto first = std::chrono::steady_clock::now();
+  ASSERT_EQ(SIM_Net_Scan(desc), 1);
+  const u8 *gi = desc[0] + WM_BSS_GINFO;
+  EXPECT_EQ(gi[WM_GI_ATTR], 3);  // entry allowed, as always, and download play
+  EXPECT_EQ(wm_get<u16>(gi, WM_GI_PARENT_MAX), 256);
+  EXPECT_EQ(wm_get<u16>(gi, WM_GI_CHILD_MAX), 8);
+  const int again = SIM_Net_Scan(desc);
+  if (std::chrono::steady_clock::now() - first < std::chrono::milliseconds(SIM_NET_BEACON_PERIOD_MS)) {
+    EXPECT_EQ(again, 0);
+  }
+  parent.userInfo[0] = 7;  // the next beacon
+  SIM_Net_SetPlayerForTest(0, &parent);
+  EXPECT_EQ(SIM_Net_Scan(desc), 1);
+  EXPECT_EQ(desc[0][WM_BSS_GINFO + WM_GI_USER], 7);
 }
 
 // A raw host on 2009 that offers slot 1, then sends what the case wants.

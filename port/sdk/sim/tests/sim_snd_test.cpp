@@ -15,6 +15,7 @@ class SndRender : public ::testing::Test {
     std::memset(heap, 0, sizeof heap);
     std::memset(&win_snd_channel_bufs, 0, sizeof win_snd_channel_bufs);
     Snd7UseHeap(heap, sizeof heap);
+    Snd7FillTables();
   }
   // Channel c set up and started; timer 0xFE00 steps once every 512 ticks.
   void Start(int c, u32 format, u32 repeat, u32 loopStart, u32 loopLen, u32 vol = 127, u32 div = 0, u32 pan = 64,
@@ -74,10 +75,28 @@ TEST_F(SndRender, SquareDutiesAndDividers) {
   EXPECT_EQ(high, 8);
   Start(10, 3, 0, 0, 0, 100, 0, 64, 7);
   Start(11, 3, 0, 0, 0, 100, 3, 64, 7);
-  EXPECT_EQ(SIM_Audio_RunChannel(512, 10), 8 * SIM_Audio_RunChannel(512, 11));
+  EXPECT_EQ(SIM_Audio_RunChannel(512, 10), 100 * (-32767 << 3));
+  EXPECT_EQ(SIM_Audio_RunChannel(512, 11), 100 * ((-32767 << 3) >> 4));  // a sixteenth of divider 0
   Start(14, 3, 0, 0, 0);
   SIM_Audio_RunChannel(512, 14);
   EXPECT_EQ(Cur(14), -32767);  // bit 0 of 0x7FFF is set
+}
+
+// The driver's channel volume word of every attenuation, played: the level
+// never rises as the attenuation grows, across each divider step too.
+TEST_F(SndRender, LevelNeverRisesAsTheAttenuationGrows) {
+  int last = 0, lastAt = 1;
+  for (int at = 0; at >= -723; at--) {
+    const u16 word = SND_CalcChannelVolume(at);
+    Start(8, 3, 0, 0, 0, word & 0x7F, (word >> 8) & 3, 64, 7);
+    const int level = -SIM_Audio_RunChannel(512, 8);
+    if (lastAt <= 0) {
+      EXPECT_LE(level, last) << "attenuation " << at << " against " << lastAt;
+    }
+    last = level;
+    lastAt = at;
+  }
+  EXPECT_EQ(last, 0);
 }
 
 TEST_F(SndRender, PanWeights) {

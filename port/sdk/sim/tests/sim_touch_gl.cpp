@@ -22,6 +22,8 @@
 #include "testsupport/temp_folder.h"
 #include "tp/tp.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace sim_touch_gl {
 namespace {
 std::vector<u8> sPix;
 int sW, sH;
@@ -189,3 +191,4 @@ TEST_F(TouchGl, TheBackgroundPausesUntilTheAppReturns) {
   Push(SDL_FINGERUP, 4, Cx(b), Cy(b));
 }
 }  // namespace
+}  // namespace sim_touch_gl

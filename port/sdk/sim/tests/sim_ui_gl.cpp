@@ -23,6 +23,8 @@
 #include "sim/src/vcore/vcore.h"
 #include "testsupport/temp_folder.h"
 
+// Its own scope: the cases of a test program compile in batches.
+namespace sim_ui_gl {
 namespace {
 void Frame() {
   SIM_PreRenderVBlank();
@@ -206,3 +208,4 @@ TEST_F(UiGlPerf, TheLogIsWrittenAfterFiveSecondsOfFrames) {
   EXPECT_NE(log.find("\nframe period"), std::string::npos);
 }
 }  // namespace
+}  // namespace sim_ui_gl

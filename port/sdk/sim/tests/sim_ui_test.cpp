@@ -16,7 +16,9 @@
 #include <string>
 
 #include "sim/host_services.h"
+#include "sim/sim_frontend.h"
 #include "sim/sim_gui.h"
+#include "sim/src/frontend/frontend.h"
 #include "sim/src/ui/bar.h"
 #include "sim/src/ui/file_picker.h"
 #include "sim/src/ui/metrics.h"
@@ -722,6 +724,38 @@ TEST_F(Perf, TheLogWritesFiveSecondsOfFrames) {
   EXPECT_NE(out.find("qzport: perf log: perf_log.txt, 304 frames in 5.02 s\n"), std::string::npos) << out;
   EXPECT_NE(err.find("stages: " + path + " frame ms a frame (mean of 304): game logic 2.000"), std::string::npos) << err;
   EXPECT_STREQ(sLogMsg, "perf_log.txt written: 304 frames, 60.6 fps");
+}
+
+// A renderer's stage reaches the log through SIM_PerfStage while the host
+// frame collects, and nothing is added while it does not.
+TEST_F(Perf, ARenderersStageReachesTheLog) {
+  simfe::sPerfOn = false;
+  EXPECT_EQ(SIM_PerfOn(), 0);
+  SIM_PerfStage("3D raster", 2, 1.25);
+  EXPECT_EQ(sPerfN, 0);
+  EXPECT_EQ(SIM_FrameLogOn(), 0);  // no QZPORT_FRAMELOG here
+  TempFolder t;
+  const std::string path = t / "perf_log.txt";
+  PerfLogStartNamed(path.c_str());
+  simfe::sPerfOn = PerfWanted();
+  EXPECT_EQ(SIM_PerfOn(), 1);
+  CaptureStdout();
+  CaptureStderr();
+  for (int frames = 0; PerfLogBusy() && frames < 1000; frames++) {
+    if (SIM_PerfOn()) SIM_PerfStage("3D raster", 2, 1.25);
+    PerfFrameEnd(16.5);
+  }
+  CapturedStdout();
+  const std::string err = CapturedStderr();
+  simfe::sPerfOn = false;
+  std::ifstream f(path);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  const std::string log = ss.str();
+  EXPECT_NE(log.find("  worker 3D raster                                1.250     1.250\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("frame period worker:3D_raster\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\n303 16.500 1.250\n"), std::string::npos);
+  EXPECT_NE(err.find("worker ms a frame (mean of 304): 3D raster 1.250"), std::string::npos) << err;
 }
 
 TEST_F(Perf, AnUnwritableLogSaysSo) {

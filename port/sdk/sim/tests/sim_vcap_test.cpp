@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 
 static const int kEnv = setenv("QZPORT_VCAPTURE", "caps", 0);
 
+// Its own scope: the cases of a test program compile in batches.
+namespace sim_vcap_test {
 namespace {
 
 using VCapWords = RoadCase;
@@ -579,3 +581,4 @@ TEST_F(VCapHDma, NoChannelChangesNothing) {
 }
 
 }  // namespace
+}  // namespace sim_vcap_test

@@ -20,6 +20,8 @@
 
 using namespace vcstates;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace vcore3d_test {
 namespace {
 
 u32 six(u32 c) { return (c & 0x1F) << 1 | ((c >> 5) & 0x1F) << 9 | ((c >> 10) & 0x1F) << 17; }
@@ -751,6 +753,23 @@ TEST(Vcore3dFrame, ThreadsAndBandsGiveIdenticalScreens) {
       if (!first) first = h;
       EXPECT_EQ(h, first) << threads << " threads, " << bands << " bands";
     }
+  // The clear, post and 2D steps on the band pools: the 3D layer and both
+  // screens as one band draws them, with 3D on BG0 and without it.
+  for (bool bg0 : {true, false}) {
+    std::vector<u32> layer, screens;
+    for (int bands : {1, 2, 8, 16}) {
+      Ctx c = make();
+      full_load(c.get());
+      if (!bg0) c->io[0] &= ~8u;
+      vc_bands = bands;
+      vcore_render(c.get());
+      std::vector<u32> l(c->f3.out, c->f3.out + VC_PIXELS), sc(c->screen[0], c->screen[0] + 2 * VC_PIXELS);
+      if (layer.empty()) layer = l, screens = sc;
+      EXPECT_TRUE(l == layer) << bands << " bands, 3D on BG0 " << bg0;
+      EXPECT_TRUE(sc == screens) << bands << " bands, 3D on BG0 " << bg0;
+      EXPECT_EQ(c->kept2d, bg0 ? 1 : 0) << bands << " bands";
+    }
+  }
   vc_threads = 1;
   vc_bands = 4;
   Ctx c = make();
@@ -936,3 +955,4 @@ TEST(Vcore3dEndToEnd, FixtureScenes) {
     EXPECT_EQ(px(c.get(), 80, 50), rgb6(2 * 11 + 1, 2 * 6 + 1, 0)) << "column 88, row 50";
   }
 }
+}  // namespace vcore3d_test

@@ -39,6 +39,7 @@ static void WMSP_Initialize(u8 *req) {
 }
 
 static void WMSP_Reset(u8 *) {
+  WMSP_SetMPRecvBuffer(nullptr, 0);
   WMSP_SetState(WM_STATE_IDLE);
   wm_set<u16>(St(), WM_ST_MP_PHASE, 0);
   wm_set<u32>(St(), WM_ST_MP_FLAG, 0);
@@ -68,6 +69,9 @@ static void WMSP_SetParentParam(u8 *req) {
   const u8 *pp = (const u8 *)SlotPtr(req, 0);
   if (pp) {
     std::memcpy(St() + WM_ST_PPARAM, pp, WM_PARENT_PARAM_SIZE);
+    const u8 attr = (u8)((wm_get<u16>(pp, WM_PP_ENTRY) & 1) | (wm_get<u16>(pp, WM_PP_MB) & 1) << 1 |
+                         (wm_get<u16>(pp, WM_PP_KS) & 1) << 2 | (wm_get<u16>(pp, WM_PP_CS) & 1) << 3);
+    SIM_Net_SetBeaconParams(attr, wm_get<u16>(pp, WM_PP_PARENT_MAX), wm_get<u16>(pp, WM_PP_CHILD_MAX));
     SIM_Net_SetGameInfo(wm_get<u32>(pp, WM_PP_GGID), wm_get<u16>(pp, WM_PP_TGID), wm_ptr(pp, WM_PP_INFO),
                         wm_get<u16>(pp, WM_PP_INFO_LEN));
   }
@@ -194,13 +198,16 @@ static void WMSP_Disconnect(u8 *req) {
   WMSP_Result(WM_APIID_DISCONNECT, WM_ERRCODE_SUCCESS, {{8, bitmap}, {10, disconnected}});
 }
 
-static void WMSP_StartMP(u8 *) {
+static void WMSP_StartMP(u8 *req) {
   const u16 s = WMSP_State();
   if (s == WM_STATE_CHILD) {
     WMSP_SetState(WM_STATE_MP_CHILD);
     SIM_Net_SetMPState(SIM_NET_MP_CHILD);
   } else if (s == WM_STATE_PARENT) {
     WMSP_SetState(WM_STATE_MP_PARENT);
+    // A parent that reads its children's frames from the MP receive buffer
+    // (download play) gets them there as well as on their ports.
+    WMSP_SetMPRecvBuffer(SlotPtr(req, 0), 2 * wm_get<u32>(req, 16));
   }
   wm_set<u32>(St(), WM_ST_MP_FLAG, 1);
   WMSP_Result(WM_APIID_START_MP, WM_ERRCODE_SUCCESS, {{4, WM_STATECODE_MP_START}});
@@ -209,10 +216,14 @@ static void WMSP_StartMP(u8 *) {
 static void WMSP_SetMPData(u8 *req) {
   u8 *st = St();
   const void *data = SlotPtr(req, 0);
-  const u16 length = (u16)Slot(req, 1), port = (u16)Slot(req, 3);
+  // A length past what an MP packet holds is refused whole, not cut to 16 bits.
+  const u64 asked = Slot(req, 1);
+  const u16 length = asked > WM_SIZE_MP_DATA_MAX ? 0 : (u16)asked, port = (u16)Slot(req, 3);
   const u16 dest = wm_get<u16>(st, WM_ST_AID) != 0 ? 1 : (u16)Slot(req, 2);
   u16 code = WM_ERRCODE_ILLEGAL_STATE;
-  if (wm_get<u32>(st, WM_ST_MP_FLAG) != 0) {
+  if (asked > WM_SIZE_MP_DATA_MAX) {
+    code = WM_ERRCODE_INVALID_PARAM;
+  } else if (wm_get<u32>(st, WM_ST_MP_FLAG) != 0) {
     code = WM_ERRCODE_SUCCESS;
     const u16 to = (u16)(dest & wm_get<u16>(st, WM_ST_CHILD_BITMAP));
     if (to && !SIM_Net_SendMPData(to, (u8)port, data, length)) std::printf("SIM_Net_SendMPData failed!\n");
@@ -236,6 +247,7 @@ static void WMSP_SetMPData(u8 *req) {
 static void WMSP_EndMP(u8 *) {
   const u16 s = WMSP_State();
   if (s != WM_STATE_MP_PARENT && s != WM_STATE_MP_CHILD) return Done(WM_APIID_END_MP, WM_ERRCODE_ILLEGAL_STATE);
+  WMSP_SetMPRecvBuffer(nullptr, 0);
   WMSP_SetState(s == WM_STATE_MP_CHILD ? WM_STATE_CHILD : WM_STATE_PARENT);
   wm_set<u16>(St(), WM_ST_MP_PHASE, 0);
   wm_set<u32>(St(), WM_ST_MP_FLAG, 0);
@@ -257,6 +269,8 @@ static void WMSP_SetGameInfo(u8 *req) {
   wm_set<u16>(st, WM_ST_PP_MB, (attr >> 1) & 1);
   wm_set<u16>(st, WM_ST_PP_KS, (attr >> 2) & 1);
   wm_set<u16>(st, WM_ST_PP_CS, (attr >> 3) & 1);
+  SIM_Net_SetBeaconParams(attr, wm_get<u16>(st + WM_ST_PPARAM, WM_PP_PARENT_MAX),
+                          wm_get<u16>(st + WM_ST_PPARAM, WM_PP_CHILD_MAX));
   SIM_Net_SetGameInfo(ggid, tgid, info, length);
   Done(WM_APIID_SET_GAMEINFO);
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "base/sim_assert.h"
+#include "os/os_arena.h"
 #include "os/os_sync.h"
 #include "os/os_thread.h"
 #include "os/os_tick.h"
@@ -42,6 +43,10 @@ alignas(8) static u8 s_requestStack[REQUEST_STACK];
 alignas(8) static u8 s_provisionalStatus[WM_STATUS_SIZE];
 static u32 requestNo;
 int SIM_wmRequestsPending;
+// The six priorities WM_sp_init stores: start, low and high pairs of the
+// request and indication threads.
+static u32 s_priorities[6];
+static bool s_started;
 
 u8 *WMSP_Status(void) { return __atomic_load_n(&wmspW.status, __ATOMIC_ACQUIRE); }
 u8 *WMSP_SParam(void) { return __atomic_load_n(&wmspW.sparam, __ATOMIC_ACQUIRE); }
@@ -107,9 +112,18 @@ static void WMSP_RequestThread(void *) {
   }
 }
 
+static u8 *sMpRecvBuf;
+static u32 sMpRecvSize;
+
+void WMSP_SetMPRecvBuffer(void *buffer, u32 size) {
+  sMpRecvBuf = (u8 *)buffer;
+  sMpRecvSize = buffer ? size : 0;
+}
+
 extern "C" {
 
 void WM_sp_SIM_init(void) {
+  s_started = true;
   wmspW.sparam = nullptr;
   wmspW.status = s_provisionalStatus;
   OS_InitMessageQueue(&wmspW.q[0], wmspW.q0, 2);
@@ -159,6 +173,32 @@ void WMSP_Wait4Wm9(void) {
   while ((__atomic_load_n(&WMi_SharedFlag, __ATOMIC_ACQUIRE) & WM_RESULT_BUSY) &&
          PXI_IsCallbackReady(PXI_FIFO_TAG_WM, PXI_PROC_ARM9))
     SDL_Delay(0);
+}
+
+
+
+// A child's packet as the one record of the parent's MP receive buffer (the
+// layout WM_ReadMPData walks: count at 4, stride at 6, records from 10, each
+// with its length at 0, the sender's AID at 4 and the data from 10), and the
+// MP cycle notice that hands the buffer to the game.
+static void ParentMPCycle(const SIM_NetIndication *ind) {
+  u8 *b = sMpRecvBuf;
+  const u32 stride = 10 + ((ind->length + 1) & ~1u);
+  if (!b || !ind->length || WMSP_State() != WM_STATE_MP_PARENT || 10 + stride > sMpRecvSize) return;
+  // Taken first: the game has read the buffer of the previous cycle by then.
+  u8 *res = WMSP_GetBuffer4Callback2Wm9();
+  if (!res) return;
+  std::memset(b, 0, 10 + stride);
+  wm_set<u16>(b, 4, 1);
+  wm_set<u16>(b, 6, (u16)stride);
+  u8 *r = b + 10;
+  wm_set<u16>(r, 0, (u16)ind->length);
+  wm_set<u16>(r, 4, (u16)(ind->aid & 15));
+  std::memcpy(r + 10, ind->data, ind->length);
+  wm_set<u16>(res, 0, WM_APIID_START_MP);
+  wm_set<u16>(res, 4, WM_STATECODE_MPEND_IND);
+  wm_set<void *>(res, 8, b);
+  WMSP_ReturnResult2Wm9(res);
 }
 
 void WMSP_Indicate(const SIM_NetIndication *ind) {
@@ -212,6 +252,7 @@ void WMSP_Indicate(const SIM_NetIndication *ind) {
     break;
   }
   case SIM_NET_IND_MP_DATA: {
+    if (ind->length > WM_SIZE_MP_DATA_MAX) return;  // the link drops these; a 16-bit length would cut it
     u8 *r = WMSP_GetBuffer4Callback2Wm9();
     if (!r) return;
     wm_set<u16>(r, 0, WM_APIID_PORT_RECV);
@@ -224,6 +265,7 @@ void WMSP_Indicate(const SIM_NetIndication *ind) {
     wm_set<u16>(r, WM_PN_SEQ, 0);
     WMSP_PutMaxSizes(r, WM_PN_SEND_MAX, WM_PN_RECV_MAX);
     WMSP_ReturnResult2Wm9(r);
+    ParentMPCycle(ind);
     break;
   }
   default:
@@ -258,6 +300,32 @@ void SIM_WmStep(void) {
          SDL_GetTicks64() - start < STEP_WAIT_MS)
     SDL_Delay(0);
 }
+
+void WM_sp_init(WMSP_InitParam *param, const WMSP_Config *config) {
+  if (!s_started) WM_sp_SIM_init();
+  if (config) {
+    const u32 p[6] = {config->requestPriority,    config->indicatePriority,    config->requestPriorityLow,
+                      config->indicatePriorityLow, config->requestPriorityHigh, config->indicatePriorityHigh};
+    std::memcpy(s_priorities, p, sizeof p);
+    OS_SetThreadPriority(&wmspRequestThread, s_priorities[0]);
+  }
+  if (param) {
+    param->requestQueue = &wmspW.q[3];
+    param->indicateQueue = &wmspW.q[0];
+  }
+  // The indication thread record is never given a thread here: nothing on
+  // this side indicates through a queue, so it is not woken.
+}
+
+static void SetPriorities(u32 request) {
+  OS_DisableScheduler();
+  OS_SetThreadPriority(&wmspRequestThread, s_priorities[request]);
+  OS_EnableScheduler();
+}
+void WMSP_SetThreadPriorityLow(void) { SetPriorities(2); }
+void WMSP_SetThreadPriorityHigh(void) { SetPriorities(4); }
+
+s32 WMSP_CheckWLHeap(void) { return OS_CheckHeap(OS_ARENA_WRAM_SUBPRIV, -1); }
 
 void *WMSP_GetSystemWork(void) { return &wmspW; }
 u8 *WMSP_GetStatusStructure(void) { return WMSP_Status(); }

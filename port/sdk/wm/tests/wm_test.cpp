@@ -505,3 +505,29 @@ TEST(WmUtil, PeriodsChannelsElementsAndTheRadioDriver) {
 }
 
 }  // namespace
+
+// The start-up with a configuration: on the radio side already up, it sets
+// the request thread's priority and hands back the queues; the low and high
+// pairs follow.
+TEST(WmRadioStart, TheConfiguredStartAndThePriorityPairs) {
+  BringUpOnce();
+  WMSP_InitParam param{};
+  const WMSP_Config config{20, 21, 30, 31, 10, 11};
+  WM_sp_init(&param, &config);
+  OS_Thread *t = WMSP_GetRequestThread();
+  EXPECT_EQ(OS_GetThreadPriority(t), 20u);
+  EXPECT_NE(param.requestQueue, nullptr);
+  EXPECT_NE(param.indicateQueue, nullptr);
+  EXPECT_NE(param.requestQueue, param.indicateQueue);
+  WMSP_SetThreadPriorityLow();
+  EXPECT_EQ(OS_GetThreadPriority(t), 30u);
+  WMSP_SetThreadPriorityHigh();
+  EXPECT_EQ(OS_GetThreadPriority(t), 10u);
+  const WMSP_Config back{0, 0, 0, 0, 0, 0};
+  WM_sp_init(nullptr, &back);
+  EXPECT_EQ(OS_GetThreadPriority(t), 0u);
+  // No heap on the second processor's side: the check says so.
+  CaptureStdout();
+  EXPECT_EQ(WMSP_CheckWLHeap(), -1);
+  EXPECT_NE(CapturedStdout().find("OS_CheckHeap: Failed"), std::string::npos);
+}

@@ -6,6 +6,7 @@
 #include "sim/host_services.h"
 #include "sim/sim_frontend.h"
 #include "sim/src/frontend/cfgscript.h"
+#include "sim/src/frontend/frontend.h"
 #include "sim/src/frontend/interp.h"
 #include "sim/src/frontend/lag.h"
 #include "sim/src/frontend/pace.h"
@@ -19,6 +20,7 @@ struct Bench {
   BenchPace pace;
   BenchLag lag;
   IpCounters ip;
+  BenchDrawables dr;
   char name[40];
   std::string table;
 } sBench;
@@ -44,6 +46,7 @@ void SIM_BenchBegin(const char *name, u64 startNs) {
   sBench.pace = BenchPaceTake(true);
   sBench.lag = BenchLagTake(true);
   sBench.ip = gIp;
+  sBench.dr = BenchDrawablesTake();
   std::snprintf(sBench.name, sizeof sBench.name, "%s", name);
 }
 
@@ -80,6 +83,24 @@ void SIM_BenchEnd(u64 nowNs) {
                 (double)(i.midDropped - o.midDropped) / T, (double)(i.midLateGpu - o.midLateGpu) / T);
   std::fputs(row, stderr);
   sBench.table += row;
+  const PassTotals pt = PassTotalsTake();
+  if (SIM_PassTiming() && (pt.cpuN || pt.gpuN)) {
+    const double cn = pt.cpuN ? (double)pt.cpuN : 1, gn = pt.gpuN ? (double)pt.gpuN : 1;
+    char skip[64] = "";
+    if (pt.skip[0])
+      std::snprintf(skip, sizeof skip, " (skipped A %d%%, B %d%%)", (int)(pt.skip[1] * 100 / pt.skip[0]),
+                    (int)(pt.skip[2] * 100 / pt.skip[0]));
+    std::fprintf(stderr,
+                 "passes: %-20s %llu frames: CPU half geometry %.2f, span records %.2f, 2D %.2f%s; GPU (%s) uploads "
+                 "%.2f, R %.2f, E+P %.2f, SMAA %.2f, compose %.2f ms%s\n",
+                 sBench.name, (unsigned long long)pt.gpuN, pt.cpu[0] / cn, pt.cpu[1] / cn, pt.cpu[2] / cn, skip,
+                 "glFinish after each", pt.gpu[0] / gn, pt.gpu[1] / gn, pt.gpu[2] / gn, pt.gpu[3] / gn,
+                 pt.gpu[4] / gn, "");
+  }
+  const BenchDrawables d = BenchDrawablesTake();
+  if (d.count)
+    std::fprintf(stderr, "drawables: %-20s %d, waits %.1f/s, %.1f ms/s\n", sBench.name, d.count,
+                 (double)(d.waits - sBench.dr.waits) / T, (double)(d.waitNs - sBench.dr.waitNs) / 1e6 / T);
 }
 
 void SIM_BenchReportEnd(void) {

@@ -182,6 +182,15 @@ void DiagResetForTests() {
 extern "C" {
 u64 SIM_FrameLogNow(void) { return DiagOn() ? NowNs() : 0; }
 
+int SIM_FrameLogOn(void) { return FrameLogOn() ? 1 : 0; }
+
+// The frame's collection switch, as the host frame took it at its start.
+int SIM_PerfOn(void) { return sPerfOn ? 1 : 0; }
+
+void SIM_PerfStage(const char *name, int kind, double ms) {
+  if (sPerfOn) SIM::GUI::PerfAdd(name, kind, ms);
+}
+
 void SIM_FrameLogExtra(int index, u64 value) {
   if (index >= 0 && index < 8 && FrameLogOn()) sExtra[index] = value;
 }

@@ -64,4 +64,12 @@ void ToggleFullScreen();
 void FastForwardKey(bool down);
 // The quit that waits for a save write in progress.
 void WaitForSaveWrite();
+// The pass-timing sums since pass timing was switched on: the three CPU
+// passes, the five GPU passes, their call counts and the 2D-skip counts
+// (calls, engine A, engine B).
+struct PassTotals {
+  double cpu[3] = {}, gpu[5] = {};
+  u64 cpuN = 0, gpuN = 0, skip[3] = {};
+};
+PassTotals PassTotalsTake();
 }  // namespace simfe

@@ -260,6 +260,16 @@ void SIM_RendererPoll(void) {
 int SIM_PresentMetal(void) { return 0; }
 
 namespace simfe {
+PassTotals PassTotalsTake() {
+  PassTotals t;
+  for (int i = 0; i < 3; i++) t.cpu[i] = sCpu[i], t.skip[i] = s2D[i];
+  for (int i = 0; i < 5; i++) t.gpu[i] = sGpu[i];
+  t.cpuN = sCpuN, t.gpuN = sGpuN;
+  return t;
+}
+}  // namespace simfe
+
+namespace simfe {
 void Idle(int which) {
   if (sIdleHook[which]) sIdleHook[which]();
 }

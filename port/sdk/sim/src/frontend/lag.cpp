@@ -311,6 +311,8 @@ void DrPresented() {
   sDrCnt++;
 }
 
+BenchDrawables BenchDrawablesTake() { return {DrawablesWanted(), sDrWaits, sDrWaitNs}; }
+
 void SpDrawable() {
   if (!DrawablesWanted() || !LagReady()) return;
   while (sDrCnt >= sDrN) {

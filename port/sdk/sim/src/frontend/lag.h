@@ -71,6 +71,12 @@ void InputProbesPresented(u64 now, u64 tick);
 // The simulated display buffers (QZPORT_DRAWABLES with QZPORT_PANELHZ):
 // each present lends one out; before a picture is drawn, wait for one back.
 void DrPresented();
+// The drawable count and the waits for one so far, for the benchmark.
+struct BenchDrawables {
+  int count;
+  u64 waits, waitNs;
+};
+BenchDrawables BenchDrawablesTake();
 void SpDrawable();
 // The bound and whether the start-up line was printed (tests).
 int LagBound();

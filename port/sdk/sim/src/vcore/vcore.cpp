@@ -83,7 +83,7 @@ void vcore_forget_2d(vcore *c) { c->kept2d = 0; }
 
 void vcore_forked(vcore *c) {
   // The pool's threads do not exist in the child.
-  if (c) c->pool = nullptr;
+  if (c) c->pool = c->pool2d = nullptr;
 }
 
 u32 *vcore_screen(vcore *c, int screen) { return c->screen[screen ? 1 : 0]; }

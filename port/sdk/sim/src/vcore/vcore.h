@@ -296,6 +296,7 @@ struct vcore {
   s32 kept2d;          // 0 nothing, 1 native lines kept, 2 N x path
   vc_line jobLine;     // the engine B job's line buffer
   vc_pool *pool;
+  vc_pool *pool2d;     // the caller's band pool for the 2D lines
   const u32 *picB;     // supplied engine B picture (caller owned) or null
 
   // Scale and options.
@@ -362,6 +363,7 @@ bool vc_p21_active(const vcore *ctx);
 void vc_render_line_ln(vcore *ctx, int engine, int line, vc_line *lb);
 void vc_render_line(vcore *ctx, int engine, int line);
 void vc_render_line_a2(vcore *ctx, int line, vc_line *lb);
+void vc_keep_layers_line(vcore *ctx, int line);
 void vc_3d_plot(vcore *ctx, const VC_Poly *poly, int x, int y, u32 depth, u32 color, int edge);
 void vc_p20_destroy(vcore *ctx);
 void vc_p21_destroy(vcore *ctx);

@@ -300,13 +300,18 @@ void vc_cmd_swap(vcore *ctx, const u32 *params, int present);
 void sort_by_y(const VC_Poly *polys, u16 *idx, u32 count);
 int vc_p18_is_translucent(const u8 *io, const VC_Poly *poly);
 void vc_3d_clear(vcore *ctx);
+void vc_3d_clear_rows(vcore *ctx, int a, int b);
 int vc_p19_fog_density(const vcore *ctx, u32 depth15);
 void vc_3d_post(vcore *ctx);
+void vc_3d_post_rows(vcore *ctx, int pass, int a, int b, u8 *marked, u32 *copy);
 
 // The frame.
 void vc_3d_frame(vcore *ctx);
 int geometry_stream(vcore *ctx);
 void raster_all(vcore *ctx);
+void clear_all(vcore *ctx);
+void post_all(vcore *ctx);
+int lines_2d(vcore *ctx, int mode);
 vc_pool *pool_get(vcore *ctx, int n);
 void pool_free(vc_pool *pool);
 vc_pool *rows_n(vcore *ctx, u32 kind);

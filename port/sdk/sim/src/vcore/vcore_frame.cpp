@@ -61,14 +61,7 @@ void *job_2d(void *p) {
 
 // Engine A's layers of every line into the kept buffers, 3D left for later.
 void engine_a_layers(vcore *c) {
-  for (int line = 0; line < (int)VC_H; line++) {
-    vc_line *lb = &c->keep[line];
-    memset(lb, 0, sizeof *lb);
-    memset(lb->win, 0x3F, sizeof lb->win);
-    vc_obj_line(c, 0, line, lb);
-    for (int bg = 0; bg < 4; bg++) bg_line(c, 0, bg, line, lb, true);
-    vc_window_line(c, 0, line, lb);
-  }
+  for (int line = 0; line < (int)VC_H; line++) vc_keep_layers_line(c, line);
 }
 
 void engine_b(vcore *c, bool started, vcore_task *t) {
@@ -80,6 +73,37 @@ void engine_b(vcore *c, bool started, vcore_task *t) {
   if (c->picB) memcpy(c->pic[1], c->picB, sizeof c->pic[1]);
   else
     for (int line = 0; line < (int)VC_H; line++) vc_render_line_ln(c, 1, line, &c->line);
+}
+
+// One 2D step of lines_2d's modes over all lines: on the 2D pool, or here.
+void lines(vcore *c, int mode) {
+  if (lines_2d(c, mode)) return;
+  for (int line = 0; line < (int)VC_H; line++) switch (mode) {
+    case 0: vc_keep_layers_line(c, line); break;
+    case 1: vc_render_line_a2(c, line, &c->keep[line]); break;
+    default: vc_render_line_ln(c, mode == 2 ? 0 : 1, line, &c->line); break;
+    }
+}
+
+// Both engines' 2D lines on the caller's band pool, engine B's while the 3D
+// task runs; false with fewer than two bands (the serial steps then).
+bool frame_2d_pool(vcore *c, bool s3, vcore_task *t3) {
+  if (vc_band_count(0, 0) < 2) return false;
+  const bool keep = s3 && bg0_3d(c);
+  if (keep) {
+    Stage s(&vc_stage_ns[5]);
+    lines(c, 0);
+  }
+  {
+    Stage s(&vc_stage_ns[6]);
+    if (c->picB) memcpy(c->pic[1], c->picB, sizeof c->pic[1]);
+    else lines(c, 3);
+  }
+  if (s3) vcore_task_join(t3);
+  Stage s(&vc_stage_ns[5]);
+  lines(c, keep ? 1 : 2);
+  if (keep) c->kept2d = 1;
+  return true;
 }
 
 } // namespace
@@ -106,14 +130,14 @@ void vc_3d_frame(vcore *c) {
   if (!geometry_stream(c)) return;
   {
     Stage s(&vc_stage_ns[2]);
-    vc_3d_clear(c);
+    clear_all(c);
   }
   {
     Stage s(&vc_stage_ns[3]);
     raster_all(c);
   }
   Stage s(&vc_stage_ns[4]);
-  vc_3d_post(c);
+  post_all(c);
 }
 
 void render_engine(vcore *c, int e, vc_line *lb) {
@@ -135,6 +159,11 @@ void vc_render_frame(vcore *c) {
   vcore_task t3, tb;
   const bool s3 = vc_threads && vcore_task_start(&t3, job_3d, &j3);
   if (!s3) vc_3d_frame(c);
+  if (!cap && frame_2d_pool(c, s3, &t3)) {
+    vc_capture_end(c);
+    place_screens(c);
+    return;
+  }
   const bool sb = vc_threads && !cap && !c->picB && vcore_task_start(&tb, job_2d, &jb);
   if (s3 && bg0_3d(c)) {
     {
@@ -282,6 +311,15 @@ void vc_render_line_ln(vcore *c, int e, int line, vc_line *lb) {
 }
 
 void vc_render_line(vcore *c, int e, int line) { vc_render_line_ln(c, e, line, &c->line); }
+
+void vc_keep_layers_line(vcore *c, int line) {
+  vc_line *lb = &c->keep[line];
+  memset(lb, 0, sizeof *lb);
+  memset(lb->win, 0x3F, sizeof lb->win);
+  vc_obj_line(c, 0, line, lb);
+  for (int bg = 0; bg < 4; bg++) bg_line(c, 0, bg, line, lb, true);
+  vc_window_line(c, 0, line, lb);
+}
 
 void vc_render_line_a2(vcore *c, int line, vc_line *lb) {
   if (lb->has3d) vc_3d_layer_line(c, line, lb);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "sim/host_services.h"
@@ -17,7 +18,7 @@ struct vc_pool {
   s32 asked; // threads wanted when it was made; fewer may exist
   u32 quit;
   u32 dispatch;
-  u32 busy;
+  std::atomic<s32> finished; // strips of the current dispatch done
   pthread_mutex_t m;
   pthread_cond_t start, finish;
   vcore *c;
@@ -26,8 +27,10 @@ struct vc_pool {
   u32 screen;
   s32 strips;
   s32 bound[33];
-  std::atomic<s32> next;
+  std::atomic<u64> next; // dispatch number << 32 | next strip
   s16 first[VC_MAX_POLYGONS], last[VC_MAX_POLYGONS];
+  u8 *marked; // kind 6: the post pass's scratch planes
+  u32 *copy;
 };
 
 extern "C" {
@@ -71,15 +74,42 @@ void run_strip(vc_pool *p, int a, int b) {
   case 1: vc_n_raster_rows(c, a, b); break;
   case 2: vc_n_picture_rows(c, (int)p->screen, a, b); break;
   case 3: vc_n_clear_rows(c, a, b); break;
-  default: vc_n_post_rows(c, p->pass, a, b); break;
+  case 4: vc_n_post_rows(c, p->pass, a, b); break;
+  case 5: vc_3d_clear_rows(c, a, b); break;
+  case 6: vc_3d_post_rows(c, p->pass, a, b, p->marked, p->copy); break;
+  default: {
+    // 2D lines; each worker its own line buffer where none is kept.
+    vc_line lb;
+    for (int line = a; line < b; line++) switch (p->screen) {
+      case 0: vc_keep_layers_line(c, line); break;
+      case 1: vc_render_line_a2(c, line, &c->keep[line]); break;
+      default: vc_render_line_ln(c, p->screen == 2 ? 0 : 1, line, &lb); break;
+      }
+    break;
+  }
   }
 }
 
-void work_strips(vc_pool *p) {
+// Takes strips of dispatch `gen` until none is left. A thread that wakes
+// late finds its dispatch over and takes nothing from the next one, so the
+// caller waits for the strips, never for sleeping threads.
+void work_strips(vc_pool *p, u32 gen) {
   for (;;) {
-    const s32 i = p->next.fetch_add(1);
-    if (i >= p->strips) return;
+    u64 v = p->next.load(std::memory_order_acquire);
+    s32 n;
+    for (;;) {
+      if ((u32)(v >> 32) != gen) return;
+      n = p->strips;
+      if ((s32)(u32)v >= n) return;
+      if (p->next.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) break;
+    }
+    const s32 i = (s32)(u32)v;
     run_strip(p, p->bound[i], p->bound[i + 1]);
+    if (p->finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n) {
+      pthread_mutex_lock(&p->m);
+      pthread_cond_signal(&p->finish);
+      pthread_mutex_unlock(&p->m);
+    }
   }
 }
 
@@ -89,35 +119,37 @@ void *pool_main(void *arg) {
   pthread_mutex_lock(&p->m);
   u32 done = 0;
   for (;;) {
+    if (p->quit) break;
     if (p->dispatch == done) {
-      if (p->quit) break;
       pthread_cond_wait(&p->start, &p->m);
       continue;
     }
-    if (p->quit) break;
-    pthread_mutex_unlock(&p->m);
-    work_strips(p);
-    pthread_mutex_lock(&p->m);
-    if (--p->busy == 0) pthread_cond_signal(&p->finish);
     done = p->dispatch;
+    pthread_mutex_unlock(&p->m);
+    work_strips(p, done);
+    pthread_mutex_lock(&p->m);
   }
   pthread_mutex_unlock(&p->m);
   return nullptr;
 }
 
 void pool_go(vc_pool *p) {
-  p->next.store(0);
+  if (p->strips <= 0) return;
+  const u32 gen = p->dispatch + 1;
+  p->finished.store(0);
+  p->next.store((u64)gen << 32, std::memory_order_release);
   if (p->threads) {
     pthread_mutex_lock(&p->m);
-    p->busy = (u32)p->threads;
-    p->dispatch++;
+    p->dispatch = gen;
     pthread_cond_broadcast(&p->start);
     pthread_mutex_unlock(&p->m);
+  } else {
+    p->dispatch = gen;
   }
-  work_strips(p);
+  work_strips(p, gen);
   if (p->threads) {
     pthread_mutex_lock(&p->m);
-    while (p->busy) pthread_cond_wait(&p->finish, &p->m);
+    while (p->finished.load(std::memory_order_acquire) < p->strips) pthread_cond_wait(&p->finish, &p->m);
     pthread_mutex_unlock(&p->m);
   }
 }
@@ -135,11 +167,11 @@ int vc_band_count(int nx, int n) {
   return b < 16 ? b : 16;
 }
 
-vc_pool *pool_get(vcore *c, int n) {
+static vc_pool *pool_in(vc_pool **slot, int n) {
   if (n > 16) n = 16;
-  if (c->pool && c->pool->asked >= n - 1) return c->pool;
-  pool_free(c->pool);
-  c->pool = nullptr;
+  if (*slot && (*slot)->asked >= n - 1) return *slot;
+  pool_free(*slot);
+  *slot = nullptr;
   vc_pool *p = new (std::nothrow) vc_pool();
   if (!p) return nullptr;
   pthread_mutex_init(&p->m, nullptr);
@@ -154,9 +186,11 @@ vc_pool *pool_get(vcore *c, int n) {
     pthread_attr_destroy(&at);
     if (ok) p->threads++;
   }
-  c->pool = p;
+  *slot = p;
   return p;
 }
+
+vc_pool *pool_get(vcore *c, int n) { return pool_in(&c->pool, n); }
 
 void pool_free(vc_pool *p) {
   if (!p) return;
@@ -173,7 +207,8 @@ void pool_free(vc_pool *p) {
 
 void vc_p20_destroy(vcore *c) {
   pool_free(c->pool);
-  c->pool = nullptr;
+  pool_free(c->pool2d);
+  c->pool = c->pool2d = nullptr;
 }
 
 void vc_p21_destroy(vcore *c) {
@@ -238,6 +273,59 @@ void raster_all(vcore *c) {
   p->c = c;
   p->kind = 0;
   pool_go(p);
+}
+
+namespace {
+
+// Equal strips over the 192 native rows, two a worker.
+void native_rows(vc_pool *p, vcore *c, u32 kind, int workers) {
+  const int strips = 2 * workers;
+  p->strips = strips;
+  for (int i = 0; i <= strips; i++) p->bound[i] = i * (int)VC_H / strips;
+  p->c = c;
+  p->kind = kind;
+}
+
+} // namespace
+
+void clear_all(vcore *c) {
+  const int bands = vc_band_count(0, 0);
+  vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
+  if (!p) return vc_3d_clear(c);
+  native_rows(p, c, 5, bands);
+  pool_go(p);
+}
+
+void post_all(vcore *c) {
+  const int bands = vc_band_count(0, 0);
+  vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
+  if (!p) return vc_3d_post(c);
+  std::unique_ptr<u8[]> marked(new u8[VC_PIXELS]);
+  std::unique_ptr<u32[]> copy(new u32[VC_PIXELS]);
+  native_rows(p, c, 6, bands);
+  p->marked = marked.get();
+  p->copy = copy.get();
+  for (s32 pass = 0; pass < 2; pass++) {
+    p->pass = pass;
+    pool_go(p);
+  }
+  p->marked = nullptr;
+  p->copy = nullptr;
+}
+
+// The 192 lines of a 2D step on the caller's 2D pool: mode 0 engine A's
+// layers into the kept lines, 1 engine A's kept lines finished with the
+// 3D layer, 2 engine A's whole lines, 3 engine B's. Lines are independent
+// while display capture is off (capture writes VRAM line by line). 0: no
+// pool, the caller does the lines itself.
+int lines_2d(vcore *c, int mode) {
+  const int bands = vc_band_count(0, 0);
+  vc_pool *p = bands >= 2 ? pool_in(&c->pool2d, bands) : nullptr;
+  if (!p) return 0;
+  native_rows(p, c, 7, bands);
+  p->screen = (u32)mode;
+  pool_go(p);
+  return 1;
 }
 
 vc_pool *rows_n(vcore *c, u32 kind) {

@@ -100,27 +100,28 @@ void vc_cmd_swap(vcore *c, const u32 *p, int present) {
   memcpy(c->order + no, trans, nt * sizeof *trans);
 }
 
-void vc_3d_clear(vcore *c) {
+void vc_3d_clear_rows(vcore *c, int a, int b) {
   VC_Frame3D &f = c->f3;
   const u32 cc = reg32(c, 0, 0x350);
   const u32 cd = expand(reg16(c, 0, 0x354) & 0x7FFF);
   const u8 id = (cc >> 24) & 63;
-  memset(f.opaque_id, id, sizeof f.opaque_id);
-  memset(f.trans_id, 255, sizeof f.trans_id);
-  memset(f.cov, 0, sizeof f.cov);
+  const u32 i0 = (u32)a * VC_W, n = (u32)(b - a) * VC_W;
+  memset(f.opaque_id + i0, id, n);
+  memset(f.trans_id + i0, 255, n);
+  memset(f.cov + i0, 0, n);
   if (!(reg16(c, 0, 0x60) & 0x4000)) {
     const u32 col = rgb555_to_px(cc & 0x7FFF, (cc >> 16) & 31);
-    for (u32 i = 0; i < VC_PIXELS; i++) {
+    for (u32 i = i0; i < i0 + n; i++) {
       f.color[i] = f.out[i] = col;
       f.depth[i] = cd;
     }
-    memset(f.flags, (cc & 0x8000) ? VC_F3_FOG : 0, sizeof f.flags);
+    memset(f.flags + i0, (cc & 0x8000) ? VC_F3_FOG : 0, n);
     return;
   }
   const u16 off = reg16(c, 0, 0x356);
   const u32 xo = off & 0xFF, yo = off >> 8;
   const vc_vram_view *v = &c->views[VC_VIEW_TEX];
-  for (u32 y = 0; y < VC_H; y++)
+  for (u32 y = (u32)a; y < (u32)b; y++)
     for (u32 x = 0; x < VC_W; x++) {
       const u32 o = (((y + yo) & 255) * 256 + ((x + xo) & 255)) * 2;
       const u16 cv = v->pages ? vcreg::v16(v, 0x40000 + o) : 0;
@@ -132,66 +133,81 @@ void vc_3d_clear(vcore *c) {
     }
 }
 
+void vc_3d_clear(vcore *c) { vc_3d_clear_rows(c, 0, (int)VC_H); }
+
 int vc_p19_fog_density(const vcore *c, u32 z) { return Fog(c).density(z); }
 
-void vc_3d_post(vcore *c) {
+// Pass 0 over rows a .. b - 1: the layer from the colour, edge marks and
+// fog, and the copy the anti-aliasing reads; pass 1: the anti-aliasing,
+// which reads the copy's neighbouring rows, so every row of pass 0 must be
+// done first.
+void vc_3d_post_rows(vcore *c, int pass, int a, int b, u8 *marked, u32 *copy) {
   VC_Frame3D &f = c->f3;
-  memcpy(f.out, f.color, sizeof f.out);
   const u32 d3 = reg16(c, 0, 0x60);
-  std::unique_ptr<u8[]> marked(new u8[VC_PIXELS]());
-  if (d3 & 0x20) {
-    const u8 clearId = (reg32(c, 0, 0x350) >> 24) & 63;
-    for (int y = 0; y < (int)VC_H; y++)
-      for (int x = 0; x < (int)VC_W; x++) {
-        const u32 i = (u32)y * VC_W + (u32)x;
-        if (!(f.flags[i] & VC_F3_EDGE)) continue;
-        const u8 id = f.opaque_id[i];
-        const u32 d = f.depth[i];
-        bool mark = false;
-        const int nx[4] = {x, x, x - 1, x + 1}, ny[4] = {y - 1, y + 1, y, y};
-        for (int k = 0; k < 4 && !mark; k++) {
-          if (nx[k] < 0 || nx[k] >= (int)VC_W || ny[k] < 0 || ny[k] >= (int)VC_H) {
-            mark = id != clearId;
-            continue;
+  const u32 i0 = (u32)a * VC_W, n = (u32)(b - a) * VC_W;
+  if (pass == 0) {
+    memcpy(f.out + i0, f.color + i0, n * sizeof *f.out);
+    memset(marked + i0, 0, n);
+    if (d3 & 0x20) {
+      const u8 clearId = (reg32(c, 0, 0x350) >> 24) & 63;
+      for (int y = a; y < b; y++)
+        for (int x = 0; x < (int)VC_W; x++) {
+          const u32 i = (u32)y * VC_W + (u32)x;
+          if (!(f.flags[i] & VC_F3_EDGE)) continue;
+          const u8 id = f.opaque_id[i];
+          const u32 d = f.depth[i];
+          bool mark = false;
+          const int nx[4] = {x, x, x - 1, x + 1}, ny[4] = {y - 1, y + 1, y, y};
+          for (int k = 0; k < 4 && !mark; k++) {
+            if (nx[k] < 0 || nx[k] >= (int)VC_W || ny[k] < 0 || ny[k] >= (int)VC_H) {
+              mark = id != clearId;
+              continue;
+            }
+            const u32 j = (u32)ny[k] * VC_W + (u32)nx[k];
+            mark = f.opaque_id[j] != id && f.depth[j] > d;
           }
-          const u32 j = (u32)ny[k] * VC_W + (u32)nx[k];
-          mark = f.opaque_id[j] != id && f.depth[j] > d;
+          if (mark) {
+            f.out[i] = rgb555_to_px(reg16(c, 0, 0x330 + 2 * (id >> 3)), 31);
+            marked[i] = 1;
+          }
         }
-        if (mark) {
-          f.out[i] = rgb555_to_px(reg16(c, 0, 0x330 + 2 * (id >> 3)), 31);
-          marked[i] = 1;
-        }
-      }
-  }
-  if (d3 & 0x80) {
-    const u32 fc = reg32(c, 0, 0x358);
-    const u32 F = rgb555_to_px(fc & 0x7FFF, 0), Fa = (fc >> 16) & 31;
-    const Fog fog(c);
-    for (u32 i = 0; i < VC_PIXELS; i++) {
-      if (!(f.flags[i] & VC_F3_FOG)) continue;
-      const u32 b = (u32)fog.density(f.depth[i] >> 9);
-      f.out[i] = vc_fog_mix(f.out[i], F, Fa, b, d3 & 0x40);
     }
-  }
-  if (d3 & 0x10) {
-    std::unique_ptr<u32[]> copy(new u32[VC_PIXELS]);
-    memcpy(copy.get(), f.out, sizeof f.out);
-    for (int y = 0; y < (int)VC_H; y++)
-      for (int x = 0; x < (int)VC_W; x++) {
-        const u32 i = (u32)y * VC_W + (u32)x;
-        if ((f.flags[i] & (VC_F3_EDGE | VC_F3_TRANS)) != VC_F3_EDGE) continue;
-        u32 g = marked[i] ? 16 : f.cov[i];
-        if (g > 31) g = 31;
-        const int nx[4] = {x, x, x - 1, x + 1}, ny[4] = {y - 1, y + 1, y, y};
-        u32 best = f.depth[i], behind = 0;
-        for (int k = 0; k < 4; k++) {
-          if (nx[k] < 0 || nx[k] >= (int)VC_W || ny[k] < 0 || ny[k] >= (int)VC_H) continue;
-          const u32 j = (u32)ny[k] * VC_W + (u32)nx[k];
-          if (f.depth[j] > best) best = f.depth[j], behind = copy[j];
-        }
-        f.out[i] = vc_aa_mix(copy[i], behind, g);
+    if (d3 & 0x80) {
+      const u32 fc = reg32(c, 0, 0x358);
+      const u32 F = rgb555_to_px(fc & 0x7FFF, 0), Fa = (fc >> 16) & 31;
+      const Fog fog(c);
+      for (u32 i = i0; i < i0 + n; i++) {
+        if (!(f.flags[i] & VC_F3_FOG)) continue;
+        const u32 b = (u32)fog.density(f.depth[i] >> 9);
+        f.out[i] = vc_fog_mix(f.out[i], F, Fa, b, d3 & 0x40);
       }
+    }
+    if (d3 & 0x10) memcpy(copy + i0, f.out + i0, n * sizeof *copy);
+    return;
   }
+  if (!(d3 & 0x10)) return;
+  for (int y = a; y < b; y++)
+    for (int x = 0; x < (int)VC_W; x++) {
+      const u32 i = (u32)y * VC_W + (u32)x;
+      if ((f.flags[i] & (VC_F3_EDGE | VC_F3_TRANS)) != VC_F3_EDGE) continue;
+      u32 g = marked[i] ? 16 : f.cov[i];
+      if (g > 31) g = 31;
+      const int nx[4] = {x, x, x - 1, x + 1}, ny[4] = {y - 1, y + 1, y, y};
+      u32 best = f.depth[i], behind = 0;
+      for (int k = 0; k < 4; k++) {
+        if (nx[k] < 0 || nx[k] >= (int)VC_W || ny[k] < 0 || ny[k] >= (int)VC_H) continue;
+        const u32 j = (u32)ny[k] * VC_W + (u32)nx[k];
+        if (f.depth[j] > best) best = f.depth[j], behind = copy[j];
+      }
+      f.out[i] = vc_aa_mix(copy[i], behind, g);
+    }
+}
+
+void vc_3d_post(vcore *c) {
+  std::unique_ptr<u8[]> marked(new u8[VC_PIXELS]);
+  std::unique_ptr<u32[]> copy(new u32[VC_PIXELS]);
+  vc_3d_post_rows(c, 0, 0, (int)VC_H, marked.get(), copy.get());
+  vc_3d_post_rows(c, 1, 0, (int)VC_H, marked.get(), copy.get());
 }
 
 } // extern "C"

@@ -203,7 +203,7 @@ extern u8 SNDi_AttackTable[19];
 extern u8 SNDi_ChannelAllocOrder[16];
 extern u32 SNDi_RandomSeed;
 
-// 8.102: banks and wave archives (layouts in the loaded form).
+// Banks and wave archives (layouts in the loaded form).
 struct SNDInstData {
   u8 type;
   u8 pad;
@@ -233,7 +233,7 @@ BOOL SND_NoteOn(SND7_ExChannel *channel, int key, int velocity, s32 length, cons
 const u8 *SND_DecodeWaveEntry(const void *waveArc, u32 entry);
 u32 SND_EncodeWaveAddress(const void *address);
 
-// 8.103: the sequence player.
+// The sequence player.
 void SND_SeqInit(void);
 void SND_SeqMain(BOOL advance);
 void SND_PrepareSeq7(int player, const void *seq, u32 offset, const void *bank);
@@ -251,7 +251,7 @@ void SND_InvalidateBank7(const void *start, const void *end);
 void SND_MmlPrintEnable(BOOL flag);
 u16 SND_CalcRandom(void);
 
-// 8.104: extended channels.
+// Extended channels.
 void SND_ExChannelInit(void);
 void SND_ExChannelMain(BOOL advance);
 void SND_UpdateExChannel(void);
@@ -284,7 +284,7 @@ s32 SND_GetLfoValue(const SND7_Lfo *lfo);
 u16 SND7_DecayStep(int value);
 u8 SND7_AttackFactor(int value);
 
-// 8.108: the channel set-up layer.
+// The channel set-up layer.
 void SND_SetupChannelPcm7(int channel, const void *data, int format, int repeat, int loopBegin, int loopLength,
                           int volume, int shift, int timer, int pan);
 void SND_SetupChannelPsg7(int channel, int duty, int volume, int shift, int timer, int pan);

@@ -15,6 +15,8 @@ inline void Snd7FillTables() {
   std::memcpy(SNDi_SinTable, t.sine.data(), sizeof SNDi_SinTable);
   std::memcpy(SNDi_AttackTable, t.attack.data(), sizeof SNDi_AttackTable);
   std::memcpy(SNDi_ChannelAllocOrder, t.allocOrder.data(), sizeof SNDi_ChannelAllocOrder);
+  std::memcpy(SNDi_AdpcmStepTable, t.adpcmStep.data(), sizeof SNDi_AdpcmStepTable);
+  std::memcpy(SNDi_AdpcmIndexTable, t.adpcmIndex.data(), sizeof SNDi_AdpcmIndexTable);
 }
 
 // Makes `heap` the current edition's sound heap.

@@ -6,6 +6,7 @@
 #include "base/qz_types.h"
 
 struct OS_Thread;
+struct OS_MessageQueue;
 
 // What the network link hands the radio side.
 enum : u32 {
@@ -66,6 +67,25 @@ void WMSP_SetParentSize(u16 size);
 void WMSP_SetChildSize(u16 size);
 void *WMSP_GetInternalRequestBuf(void);
 void WMSP_Wait4Wm9(void);
+// The start-up with a configuration, which the host does not use: the
+// radio side as WM_sp_SIM_init starts it, the request thread at the
+// configuration's priority; the request queue's and the indication queue's
+// addresses are written back into the parameter record.
+struct WMSP_InitParam {
+  OS_MessageQueue *requestQueue;
+  OS_MessageQueue *indicateQueue;
+};
+struct WMSP_Config {
+  u32 requestPriority, indicatePriority;            // at start
+  u32 requestPriorityLow, indicatePriorityLow;      // WMSP_SetThreadPriorityLow
+  u32 requestPriorityHigh, indicatePriorityHigh;    // WMSP_SetThreadPriorityHigh
+};
+void WM_sp_init(WMSP_InitParam *param, const WMSP_Config *config);
+void WMSP_SetThreadPriorityLow(void);
+void WMSP_SetThreadPriorityHigh(void);
+// The radio side's heap checked (OS_CheckHeap over the second processor's
+// private work RAM and its current heap): its free bytes, or -1.
+s32 WMSP_CheckWLHeap(void);
 // Tests only: the random pool the link levels feed.
 u16 WMSP_GetRandomPoolForTest(void);
 }

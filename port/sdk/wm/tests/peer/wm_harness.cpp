@@ -258,6 +258,30 @@ long long ChildFirstRoundTrip(const void *data, u16 size) {
   return us;
 }
 
+int ChildAwaitParentLoss(int timeoutMs) {
+  const size_t from = 0;
+  if (!WaitFor(timeoutMs, [&] {
+        for (size_t i = from; i < events.size(); i++)
+          if (events[i].id == WM_APIID_START_CONNECT && events[i].state == WM_STATECODE_DISCONNECTED) return true;
+        return false;
+      })) {
+    std::printf("wm_peer: no notice of the lost parent\n");
+    return 1;
+  }
+  static const char kLate[] = "late";
+  const u16 rc = WM_SetMPDataToPortEx(nullptr, nullptr, kLate, 4, 1, PORT, 1);
+  if (rc == WM_ERRCODE_OPERATING || rc == WM_ERRCODE_SUCCESS) {
+    std::printf("wm_peer: a send after the loss was taken (%u)\n", rc);
+    return 1;
+  }
+  if (SIM_Net_GetAID() != 0) {
+    std::printf("wm_peer: the link's AID outlived the parent\n");
+    return 1;
+  }
+  std::printf("wm_peer: parent lost, a send answers %u\n", rc);
+  return 0;
+}
+
 int ChildLeave(int timeoutMs) {
   if (!Do(WM_APIID_DISCONNECT, timeoutMs, [] { return WM_Disconnect(OnResult, 0); })) return 1;
   if (!Do(WM_APIID_END, timeoutMs, [] { return WM_End(OnResult); })) return 1;

@@ -24,6 +24,9 @@ long long ChildRoundTrip(const void *data, u16 size, int timeoutMs);
 // The same, sent again until the parent, which may still be starting MP,
 // echoes it.
 long long ChildFirstRoundTrip(const void *data, u16 size);
+// The child, its parent gone without a word: waits for the lost-parent
+// notice, then its sends must be refused. 0 on success.
+int ChildAwaitParentLoss(int timeoutMs);
 // The child leaves and ends its session. 0 on success.
 int ChildLeave(int timeoutMs);
 }  // namespace wmpeer
