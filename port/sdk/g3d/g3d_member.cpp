@@ -64,13 +64,22 @@ extern "C" void QVS_G3dAnmSetMemberLength(const void *member, u32 length) {
 namespace g3dm {
 
 Member::Member(const void *member, const char *kind) : a_((const u8 *)member), len_(UINT64_MAX), kind_(kind) {
-  if (const Slot *s = member ? Find(member, false) : nullptr) len_ = s->length;
+  if (const Slot *s = member ? Find(member, false) : nullptr) {
+    len_ = s->length;
+  } else if (member && (file_ = qvsres::Holding(member))) {
+    len_ = (u64)(file_.hi - a_);
+  }
 }
 
 bool Member::Fits(u64 at, u64 n) const { return len_ == UINT64_MAX || (at <= len_ && n <= len_ - at); }
 
 bool Member::Has(u64 at, u64 n) const {
   if (Fits(at, n)) return true;
+  if (file_) {
+    qvsres::Refuse(file_, "g3d", kind_[0] == 'j' ? "a joint animation reads past the file's end"
+                                                 : "a texture SRT animation reads past the file's end");
+    return false;
+  }
   Slot *s = Find(a_, false);
   const u32 bit = KindBit(kind_);
   if (s && !(s->said & bit)) {

@@ -2,9 +2,10 @@
 // member's address only, and a file from the game folder can be damaged or
 // crafted: the code that found a member gives its length here, and the joint
 // and texture SRT decoders read nothing past it. A member nobody gave a
-// length is read as before.
+// length is bounded by the recorded file that holds it, if any.
 #pragma once
 #include "base/qz_types.h"
+#include "fnd/fnd_reslen.h"
 
 extern "C" {
 // Records (or, with 0, forgets) the length of the member at `member`.
@@ -32,6 +33,7 @@ class Member {
   const u8 *a_;
   u64 len_;  // UINT64_MAX: not recorded
   const char *kind_;
+  qvsres::Extent file_;  // the file that bounds it when no length was given
 };
 
 }  // namespace g3dm

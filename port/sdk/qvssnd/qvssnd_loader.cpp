@@ -256,7 +256,7 @@ int QVSi_SndArcLoadSeq(int seqNo, u32 flags, QVS_SndHeap heap, BOOL reg, void **
   if (flags & QVS_SND_ARC_LOAD_SEQ) {
     if (!(seq = LoadWhole(SEQ, fileId, heap, reg))) return QVS_SND_ARC_SEQ_FAILED;
   } else {
-    seq = QVS_SndArcGetFileAddress(fileId);
+    seq = Reuse(QVS_SndArcGetFileAddress(fileId), SEQ);
   }
   Give(outSeq, seq);
   return QVS_SND_ARC_LOAD_OK;
@@ -269,7 +269,7 @@ int QVSi_SndArcLoadBank(int bankNo, u32 flags, QVS_SndHeap heap, BOOL reg, void 
   if (flags & QVS_SND_ARC_LOAD_BANK) {
     if (!(bank = LoadWhole(BANK, info->fileId, heap, reg))) return QVS_SND_ARC_BANK_FAILED;
   } else {
-    bank = QVS_SndArcGetFileAddress(info->fileId);
+    bank = Reuse(QVS_SndArcGetFileAddress(info->fileId), BANK);
   }
   for (int slot = 0; slot < 4; slot++) {
     const u16 no = info->waveArcNo[slot];
@@ -296,7 +296,7 @@ int QVSi_SndArcLoadWaveArc(int waveArcNo, u32 flags, QVS_SndHeap heap, BOOL reg,
     arc = (info->word >> 24 & 1) ? LoadWaveArcTable(fileId, heap, reg) : LoadWhole(WAVEARC, fileId, heap, reg);
     if (!arc) return QVS_SND_ARC_WAVE_FAILED;
   } else {
-    arc = QVS_SndArcGetFileAddress(fileId);
+    arc = Reuse(QVS_SndArcGetFileAddress(fileId), (info->word >> 24 & 1) ? WAVETABLE : WAVEARC);
   }
   Give(outWaveArc, arc);
   return QVS_SND_ARC_LOAD_OK;
@@ -309,7 +309,7 @@ int QVSi_SndArcLoadSeqArc(int seqArcNo, u32 flags, QVS_SndHeap heap, BOOL reg, v
   if (flags & QVS_SND_ARC_LOAD_SEQARC) {
     if (!(arc = LoadWhole(SEQARC, info->fileId, heap, reg))) return QVS_SND_ARC_SEQARC_FAILED;
   } else {
-    arc = QVS_SndArcGetFileAddress(info->fileId);
+    arc = Reuse(QVS_SndArcGetFileAddress(info->fileId), SEQARC);
   }
   Give(outSeqArc, arc);
   return QVS_SND_ARC_LOAD_OK;

@@ -315,6 +315,20 @@ TEST_F(G3dAnm, JointAndSrtTracksStayInsideTheirMember) {
   EXPECT_EQ(log.find("qzport: g3d: the texture SRT animation at "), 0u) << log;
   EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;
   QVS_G3dAnmSetMemberLength(srt.data(), 0);
+
+  // No member length given: the file its loader recorded bounds it, and the
+  // file's one line names it.
+  Bytes file = JointAnim(4, 0, 0, {5, 6, 7, 8});
+  QVS_ResSetLength(file.data(), (u32)file.size(), "walk.bca");
+  EXPECT_EQ(Decode(file, 4096).trans.x, 6);
+  Put32(file, 32, 0x7FFFFFF0);
+  CaptureStdout();
+  EXPECT_EQ(Decode(file, 0).trans.x, 0);
+  EXPECT_EQ(Decode(file, 8192).trans.x, 0);
+  log = CapturedStdout();
+  EXPECT_EQ(log, "qzport: g3d file walk.bca (" + std::to_string(file.size()) +
+                     " bytes): a joint animation reads past the file's end\n");
+  QVS_ResForgetRange(file.data(), file.data() + file.size());
 }
 
 // A pattern animation: keys at frames 0, 10 and 20 on textures 0, 1, 2.

@@ -239,6 +239,14 @@ TEST_F(Loader, OneFileIsOneKind) {
   ASSERT_TRUE(Open(s));
   EXPECT_EQ(QVSi_SndArcLoadBank(0, 255, heap, TRUE, nullptr), QVS_SND_ARC_WAVE_FAILED);
   EXPECT_TRUE(QVS_SndHeapLoadState(heap, 1));
+  // The bank alone, its wave archive taken only if it is in memory: the
+  // bank's own block is not its wave archive.
+  ASSERT_TRUE(Open(s));
+  EXPECT_EQ(QVSi_SndArcLoadBank(0, QVS_SND_ARC_LOAD_BANK, heap, TRUE, nullptr), 0);
+  const u8 *bank = (const u8 *)Addr(2);
+  ASSERT_NE(bank, nullptr);
+  for (int i = 24; i < 88; i++) EXPECT_EQ(bank[i], 0) << "no link into itself, byte " << i;
+  EXPECT_TRUE(QVS_SndHeapLoadState(heap, 1));
 }
 
 TEST_F(Loader, AFullAddressTableRecordsNothing) {
