@@ -65,6 +65,7 @@ void run_strip(vc_pool *p, int a, int b) {
   vcore *c = p->c;
   switch (p->kind) {
   case 0:
+    if (p->pass) vc_3d_clear_rows(c, a, b);
     for (u32 i = 0; i < c->polygonCount; i++) {
       const u16 k = c->order[i];
       if (k >= c->polygonCount) continue;
@@ -75,7 +76,6 @@ void run_strip(vc_pool *p, int a, int b) {
   case 2: vc_n_picture_rows(c, (int)p->screen, a, b); break;
   case 3: vc_n_clear_rows(c, a, b); break;
   case 4: vc_n_post_rows(c, p->pass, a, b); break;
-  case 5: vc_3d_clear_rows(c, a, b); break;
   case 6: vc_3d_post_rows(c, p->pass, a, b, p->marked, p->copy); break;
   default: {
     // 2D lines; each worker its own line buffer where none is kept.
@@ -223,10 +223,15 @@ const s32 *vc_pool_bounds(const vc_pool *p, int *strips) {
   return p ? p->bound : nullptr;
 }
 
-void raster_all(vcore *c) {
+void raster_all(vcore *c) { clear_raster_all(c, 0); }
+
+// With `clear`, each strip clears its own rows before it draws them: the
+// clear rides on the raster's dispatch instead of one of its own.
+void clear_raster_all(vcore *c, int clear) {
   const int bands = vc_band_count(0, 0);
   vc_pool *p = bands >= 2 && c->plot == vc_3d_plot ? pool_get(c, bands) : nullptr;
   if (!p) {
+    if (clear) vc_3d_clear(c);
     for (u32 i = 0; i < c->polygonCount; i++)
       if (c->order[i] < c->polygonCount) vc_raster_band(c, &c->polygons[c->order[i]], 0, VC_H);
     return;
@@ -272,6 +277,7 @@ void raster_all(vcore *c) {
   }
   p->c = c;
   p->kind = 0;
+  p->pass = clear;
   pool_go(p);
 }
 
@@ -287,14 +293,6 @@ void native_rows(vc_pool *p, vcore *c, u32 kind, int workers) {
 }
 
 } // namespace
-
-void clear_all(vcore *c) {
-  const int bands = vc_band_count(0, 0);
-  vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
-  if (!p) return vc_3d_clear(c);
-  native_rows(p, c, 5, bands);
-  pool_go(p);
-}
 
 void post_all(vcore *c) {
   const int bands = vc_band_count(0, 0);
