@@ -27,7 +27,7 @@ struct vc_pool {
   u32 screen;
   s32 strips;
   s32 bound[33];
-  std::atomic<u64> next; // dispatch number << 32 | next strip
+  std::atomic<u64> next; // dispatch number << 32 | strip count << 16 | next strip
   s16 first[VC_MAX_POLYGONS], last[VC_MAX_POLYGONS];
   u8 *marked; // kind 6: the post pass's scratch planes
   u32 *copy;
@@ -92,18 +92,20 @@ void run_strip(vc_pool *p, int a, int b) {
 
 // Takes strips of dispatch `gen` until none is left. A thread that wakes
 // late finds its dispatch over and takes nothing from the next one, so the
-// caller waits for the strips, never for sleeping threads.
+// caller waits for the strips, never for sleeping threads. The strip count
+// travels in the same word: a late thread must not judge its old dispatch
+// by the count the caller is already setting up for the next.
 void work_strips(vc_pool *p, u32 gen) {
   for (;;) {
     u64 v = p->next.load(std::memory_order_acquire);
     s32 n;
     for (;;) {
       if ((u32)(v >> 32) != gen) return;
-      n = p->strips;
-      if ((s32)(u32)v >= n) return;
+      n = (s32)((v >> 16) & 0xFFFF);
+      if ((s32)(v & 0xFFFF) >= n) return;
       if (p->next.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) break;
     }
-    const s32 i = (s32)(u32)v;
+    const s32 i = (s32)(v & 0xFFFF);
     run_strip(p, p->bound[i], p->bound[i + 1]);
     if (p->finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n) {
       pthread_mutex_lock(&p->m);
@@ -137,7 +139,7 @@ void pool_go(vc_pool *p) {
   if (p->strips <= 0) return;
   const u32 gen = p->dispatch + 1;
   p->finished.store(0);
-  p->next.store((u64)gen << 32, std::memory_order_release);
+  p->next.store((u64)gen << 32 | (u64)(u32)p->strips << 16, std::memory_order_release);
   if (p->threads) {
     pthread_mutex_lock(&p->m);
     p->dispatch = gen;
