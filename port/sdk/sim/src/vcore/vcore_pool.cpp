@@ -204,6 +204,8 @@ void pool_free(vc_pool *p) {
   pthread_mutex_destroy(&p->m);
   pthread_cond_destroy(&p->start);
   pthread_cond_destroy(&p->finish);
+  delete[] p->marked;
+  delete[] p->copy;
   delete p;
 }
 
@@ -300,17 +302,17 @@ void post_all(vcore *c) {
   const int bands = vc_band_count(0, 0);
   vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
   if (!p) return vc_3d_post(c);
-  std::unique_ptr<u8[]> marked(new u8[VC_PIXELS]);
-  std::unique_ptr<u32[]> copy(new u32[VC_PIXELS]);
+  // The scratch planes stay with the pool: a fresh 192 KiB a frame would
+  // cost its page faults every frame.
+  if (!p->marked) p->marked = new (std::nothrow) u8[VC_PIXELS];
+  if (!p->copy) p->copy = new (std::nothrow) u32[VC_PIXELS];
+  if (!p->marked || !p->copy) return vc_3d_post(c);
   native_rows(p, c, 6, bands);
-  p->marked = marked.get();
-  p->copy = copy.get();
-  for (s32 pass = 0; pass < 2; pass++) {
-    p->pass = pass;
-    pool_go(p);
-  }
-  p->marked = nullptr;
-  p->copy = nullptr;
+  p->pass = 0;
+  pool_go(p);
+  if (!(vcreg::reg16(c, 0, 0x60) & 0x10)) return;
+  p->pass = 1;
+  pool_go(p);
 }
 
 // The 192 lines of a 2D step on the caller's 2D pool: mode 0 engine A's
