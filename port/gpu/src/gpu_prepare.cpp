@@ -505,6 +505,43 @@ void Remember(GpuSpans *s, GpuMemo *e, const uint32_t *key, int keyLen, const Gp
 
 } // namespace
 
+namespace {
+
+// The texture cache's planes of a textured polygon of 3 to 10 vertices, from
+// the three vertices with the largest cross product; none below 0.25.
+void TcPlanes(const vcore *c, const VC_Poly *p, int S, float out[9]) {
+  for (int i = 0; i < 9; i++) out[i] = 0;
+  if (!((p->texParam >> 26) & 7) || p->count < 3 || p->count > 10) return;
+  double x[10], y[10], v[3][10];
+  const s32 w0 = Vtx(c, p, 0).w < 1 ? 1 : Vtx(c, p, 0).w;
+  for (int i = 0; i < p->count; i++) {
+    const VC_Vertex &vt = Vtx(c, p, i);
+    int32_t px, py;
+    gpu_vertex_pos(c, p, i, S, &px, &py);
+    x[i] = px, y[i] = py;
+    const double q = (double)w0 / (double)(vt.w < 1 ? 1 : vt.w);
+    v[0][i] = vt.s / 16.0 * q, v[1][i] = vt.t / 16.0 * q, v[2][i] = q;
+  }
+  int bi = -1, bj = 0, bl = 0;
+  double best = 0;
+  for (int i = 0; i < p->count; i++)
+    for (int j = i + 1; j < p->count; j++)
+      for (int l = j + 1; l < p->count; l++) {
+        const double cr = std::fabs((x[j] - x[i]) * (y[l] - y[i]) - (x[l] - x[i]) * (y[j] - y[i]));
+        if (cr > best) best = cr, bi = i, bj = j, bl = l;
+      }
+  if (bi < 0 || best < 0.25) return;
+  const double dx1 = x[bj] - x[bi], dy1 = y[bj] - y[bi], dx2 = x[bl] - x[bi], dy2 = y[bl] - y[bi];
+  const double cr = dx1 * dy2 - dx2 * dy1;
+  for (int k = 0; k < 3; k++) {
+    const double d1 = v[k][bj] - v[k][bi], d2 = v[k][bl] - v[k][bi];
+    const double a = (d1 * dy2 - d2 * dy1) / cr, b = (dx1 * d2 - dx2 * d1) / cr;
+    out[3 * k] = (float)a, out[3 * k + 1] = (float)b, out[3 * k + 2] = (float)(v[k][bi] - a * x[bi] - b * y[bi]);
+  }
+}
+
+} // namespace
+
 void gpu_spans_build(GpuSpans *s, const vcore *c, int S) {
   if (!s->optionsSet) {
     GpuOptions o;
@@ -544,6 +581,7 @@ void gpu_spans_build(GpuSpans *s, const vcore *c, int S) {
     const VC_Poly *p = &c->polygons[c->order[i] % VC_MAX_POLYGONS];
     GpuPolyRec *r = &s->poly[i];
     gpu_poly_fill(c, p, c->swapFlags, r);
+    if (s->tcPlanes) TcPlanes(c, p, S, s->tcPlane[i]);
     s->memoOf[i] = -1;
     if (p->count == 0 || p->count > 10) continue;
     GpuMemo *e = nullptr;

@@ -751,9 +751,19 @@ void g12_destroy(G12Core *c) {
   free(c);
 }
 
+namespace {
+// Whether [b, e) of the texture slots meets a 16 KiB block whose bit is set
+// in a capture mask (bit k: bytes k x 16 KiB up to the next block).
+bool MaskMeets(uint32_t mask, uint32_t b, uint32_t e) {
+  if (!mask || b >= e) return false;
+  for (uint32_t k = b >> 14; k <= (e - 1) >> 14 && k < 32; k++)
+    if ((mask >> k) & 1) return true;
+  return false;
+}
+} // namespace
+
 void g12_frame(G12Core *c, const uint8_t *tb, const uint8_t *pbytes, const G12Poly *polys, int count, uint32_t mask,
                FILE *checkOut) {
-  (void)mask;
   memset(&c->stats, 0, sizeof c->stats);
   c->frame++;
   c->uploadCount = 0;
@@ -807,6 +817,7 @@ void g12_frame(G12Core *c, const uint8_t *tb, const uint8_t *pbytes, const G12Po
       g12_tc_ranges(x.texparam, x.pltt, c->tex, &r);
       x.pal0 = r.pal[0], x.pal1 = r.pal[1];
     }
+    if (MaskMeets(mask, x.tex0, x.tex1) || MaskMeets(mask, x.tex2, x.tex3)) s.cap++;
     Meet(c, e, m, checkOut);
   }
   // Step 10: every polygon's result from its entry's state at the end.

@@ -194,6 +194,11 @@ int g12_gl_prepare(G12Gl *gl, GpuTexCache *tc, const GpuTcFrame *f, const GpuPre
     t[1] = (uint32_t)g12_tc_width(tp);
     t[2] = (uint32_t)g12_tc_height(tp);
     t[3] = Bits(1.0f / (float)(32 << b));
+    if (gl->filtered && s.tcPlanes) {
+      for (int k = 0; k < 3; k++)
+        for (int j = 0; j < 3; j++) t[4 + 4 * k + j] = Bits(s.tcPlane[i][3 * k + j]);
+      t[11] = s.poly[i].t[8], t[15] = s.poly[i].t[9];
+    }
     served++;
   }
   gpu_gl_data_tex(&gl->polyRing[ring % 3], GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 16, gl->buf, count * 4);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "gpu/gpu.h"
@@ -161,6 +162,49 @@ TEST(GpuPrepare, RunsOnAnotherThread) {
   ASSERT_EQ(there->spans.recordCount, here->spans.recordCount);
   EXPECT_EQ(memcmp(there->spans.records, here->spans.records, sizeof(GpuSpan) * (size_t)here->spans.recordCount), 0);
   EXPECT_EQ(memcmp(there->bin, here->bin, sizeof here->bin), 0);
+}
+
+// The texture cache's set-up planes: texels a span-grid pixel on each axis
+// (here 64 texels over 128 pixels, times the scale), 0 for untextured
+// polygons and when the cache does not filter.
+TEST(GpuPrepare, TextureCachePlanesGiveTexelsAPixel) {
+  vcstates::Ctx c = vcstates::make();
+  Gx g;
+  g.op(0x10, {0}).op(0x15).op(0x10, {2}).op(0x15);
+  g.attr(31, 1).op(0x2A, {3u << 26 | 3 << 20 | 3 << 23}).op(0x40, {1}).op(0x20, {0x7FFF});
+  const int corner[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  for (const auto &k : corner)
+    g.op(0x22, {(u32)(u16)(k[0] * 1024) | (u32)(u16)(k[1] * 512) << 16}).vtx(X(k[0] ? 138 : 10), Y(k[1] ? 74 : 10), 0);
+  g.op(0x41);
+  g.attr(31, 2).op(0x2A, {0}).op(0x40, {1});
+  g.vtx(X(150), Y(100), 0).vtx(X(150), Y(120), 0).vtx(X(170), Y(120), 0).vtx(X(170), Y(100), 0);
+  g.op(0x41).op(0x50, {0});
+  vcstates::set_words(c.get(), g.w);
+  gpu_geometry(c.get());
+  for (int texcache : {1, 2})
+    for (int scale : {1, 2}) {
+      Prep p(gpu_prep_create(scale));
+      GpuOptions o;
+      gpu_options_from_env(&o);
+      o.texcache = texcache;
+      gpu_prep_set_options(p.get(), &o);
+      gpu_prepare(p.get(), c.get());
+      ASSERT_EQ(p->spans.polyCount, 2);
+      EXPECT_EQ(p->spans.tcPlanes, texcache == 2 ? 1 : 0);
+      if (texcache != 2) continue;
+      const float *a = p->spans.tcPlane[0], *b = p->spans.tcPlane[1];
+      const bool first = (p->spans.poly[0].t[1] >> 26) != 0;
+      if (!first) std::swap(a, b);
+      EXPECT_NEAR(a[0], 0.5 / scale, 1e-6) << scale;  // s along x
+      EXPECT_NEAR(a[1], 0.0, 1e-6);
+      EXPECT_NEAR(a[3], 0.0, 1e-6);
+      EXPECT_NEAR(a[4], 0.5 / scale, 1e-6);  // t along y: 32 texels over 64 pixels
+      EXPECT_NEAR(a[6], 0.0, 1e-6);          // q is flat: w is the same everywhere
+      EXPECT_NEAR(a[7], 0.0, 1e-6);
+      EXPECT_NEAR(a[8], 1.0, 1e-6);
+      EXPECT_NEAR(a[0] * 10 * scale + a[2], 0.0, 0.5) << "s is 0 at the left edge";
+      for (int i = 0; i < 9; i++) EXPECT_EQ(b[i], 0.0f) << "untextured, " << i;
+    }
 }
 
 // Packing one row: the edge-flag runs kept, the capped count, the empty

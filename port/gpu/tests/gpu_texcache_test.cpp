@@ -200,6 +200,26 @@ TEST(GpuTexCacheFrame, VolatileAfterEightChanges) {
   EXPECT_EQ(c->result[0].status, 0);
 }
 
+// Textures whose bytes meet a captured 16 KiB block are counted once a
+// frame, however many polygons use them.
+TEST(GpuTexCacheFrame, TexturesUnderTheCaptureMaskAreCounted) {
+  Core c = MakeCore();
+  Slots m;
+  // 64 x 64 at 8 bits: 0x3000 .. 0x4000 (block 0); 0x7F00 .. 0x8F00 crosses into block 2.
+  const G12Poly p[3] = {{Tp(0x3000, 4, 3, 3), 0}, {Tp(0x3000, 4, 3, 3), 0}, {Tp(0x7F00, 4, 3, 3), 0}};
+  const struct {
+    uint32_t mask, counted;
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {4, 1}, {8, 0}, {1 | 4, 2}, {0xFFFFFFFFu, 2}};
+  for (const auto &k : cases) {
+    g12_frame(c.get(), m.tex.data(), m.pal.data(), p, 3, k.mask, stderr);
+    EXPECT_EQ(c->stats.cap, k.counted) << std::hex << k.mask;
+  }
+  char line[512];
+  g12_frame(c.get(), m.tex.data(), m.pal.data(), p, 3, 4, stderr);
+  g12_log_line(c.get(), line, sizeof line);
+  EXPECT_NE(std::string(line).find(" cap 1;"), std::string::npos) << line;
+}
+
 TEST(GpuTexCacheFrame, SmallPalettesAreComparedDirectly) {
   Core c = MakeCore();
   Slots m;

@@ -75,6 +75,10 @@ struct GpuSpans {
   int32_t capped;
   int32_t k;
   int32_t tcPlanes;
+  // With tcPlanes, per polygon of the table: the planes a x + b y + c over
+  // the span grid of s / 16 q, t / 16 q and q (q = w of the first vertex / w
+  // of the vertex), as (a, b, c) each; all 0 for a polygon without them.
+  float tcPlane[GPU_MAX_POLYS][9];
   // Records the arrays may hold at most (0: no limit); tests use it to make
   // a growth fail. setupLimit likewise bounds the setup texels.
   int32_t recordLimit;

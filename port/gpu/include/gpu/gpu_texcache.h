@@ -166,7 +166,8 @@ void g12_destroy(G12Core *core);
 void g12_reset(G12Core *core);
 void g12_restart(GpuTexCache *cache);
 void g12_queue_clear(GpuTexCache *cache);
-// One frame over raw slot copies; mask: capture bits of the texture slots (0 none).
+// One frame over raw slot copies; mask: capture bits of the texture slots, bit
+// k for the 16 KiB block from k x 16 KiB (0 none), counted in the statistics.
 void g12_frame(G12Core *core, const uint8_t *texture_bytes, const uint8_t *palette_bytes, const G12Poly *polys,
                int count, uint32_t mask, FILE *check_out);
 int g12_log_line(const G12Core *core, char *out, size_t size);

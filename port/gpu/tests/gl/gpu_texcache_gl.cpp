@@ -193,6 +193,70 @@ TEST_F(GpuTexCacheGl, FilteredNearestEqualsAndBilinearBlends) {
   Png("gpu_texcache_bilinear.png", bilinear);
 }
 
+// One 64 x 64 texture drawn twice: magnified (half a texel a pixel) and
+// minified (four texels a pixel). w differs by a step between the corners,
+// so that neither quad is drawn as a billboard (always from the slots).
+vcstates::Ctx MagnifiedAndMinified() {
+  vcstates::Ctx c = vcstates::make();
+  vcstates::full_load(c.get(), 0);
+  const auto X = [](int px) { return (s32)((px - 128) * One / 128); };
+  const auto Y = [](int py) { return (s32)((96 - py) * One / 96); };
+  Gx g;
+  g.op(0x10, {0}).op(0x16, {(u32)One, 0, 0, 0, 0, (u32)One, 0, 0, 0, 0, (u32)One, (u32)-16, 0, 0, 0, (u32)One});
+  g.op(0x10, {2}).op(0x15);
+  g.op(0x2B, {0});
+  g.op(0x2A, {3u << 26 | 1 << 16 | 1 << 17 | 3 << 20 | 3 << 23 | (0x4000 >> 3)});
+  const int quads[2][4] = {{10, 10, 138, 138}, {170, 40, 186, 56}};
+  for (int q = 0; q < 2; q++) {
+    g.attr(31, (u32)q + 1, 0);
+    g.op(0x40, {1});
+    const int x0 = quads[q][0], y0 = quads[q][1], x1 = quads[q][2], y1 = quads[q][3];
+    const int corner[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const auto &k : corner) {
+      g.op(0x20, {0x7FFF});
+      g.op(0x22, {(u32)(u16)(k[0] * 1024) | (u32)(u16)(k[1] * 1024) << 16});
+      g.vtx(X(k[0] ? x1 : x0), Y(k[1] ? y1 : y0), k[0] * 256);
+    }
+    g.op(0x41);
+  }
+  g.op(0x50, {0});
+  vcstates::set_words(c.get(), g.w);
+  vc_vram_map(c.get());
+  vc_3d_frame(c.get());
+  return c;
+}
+
+// With mips, the set-up planes' gradients decide: a magnified texture keeps
+// the handheld's texels (the software core's picture), a minified one is
+// filtered from its smaller levels.
+TEST_F(GpuTexCacheGl, TheGradientsChooseTheTexelOrTheMips) {
+  char msg[1024] = {};
+  Gpu *g = gpu_create(Loader, 1, 1, 1, msg, sizeof msg);
+  ASSERT_NE(g, nullptr) << msg;
+  GpuOptions o = g->options;
+  o.texmips = 1;
+  gpu_set_options(g, &o);
+  vcstates::Ctx c = MagnifiedAndMinified();
+  std::vector<u32> out;
+  for (int frame = 0; frame < 3; frame++) out = Draw(g, c.get(), 2);
+  EXPECT_EQ(gpu_tc_last_polys(g), 2);
+  const VC_Frame3D &f = c->f3;
+  int mag = 0, magDiffer = 0, min = 0, minDiffer = 0;
+  for (u32 i = 0; i < VC_PIXELS; i++) {
+    if (!(f.flags[i] & VC_F3_WRITTEN)) continue;
+    const bool second = f.opaque_id[i] == 2;
+    (second ? min : mag)++;
+    if (out[i] != f.out[i]) (second ? minDiffer : magDiffer)++;
+  }
+  printf("magnified: %d of %d pixels differ; minified: %d of %d\n", magDiffer, mag, minDiffer, min);
+  EXPECT_GT(mag, 16000);
+  EXPECT_GT(min, 200);
+  EXPECT_EQ(magDiffer, 0);
+  EXPECT_GT(minDiffer, min / 4);
+  Png("gpu_texcache_mips.png", out);
+  gpu_destroy(g);
+}
+
 TEST_F(GpuTexCacheGl, AStaleFrameDrawsFromTheSlots) {
   Gpu *g = Renderer(1);
   ASSERT_NE(g, nullptr);

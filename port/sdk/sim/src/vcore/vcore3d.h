@@ -309,7 +309,7 @@ void vc_3d_post_rows(vcore *ctx, int pass, int a, int b, u8 *marked, u32 *copy);
 void vc_3d_frame(vcore *ctx);
 int geometry_stream(vcore *ctx);
 void raster_all(vcore *ctx);
-void clear_all(vcore *ctx);
+void clear_raster_all(vcore *ctx, int clear);
 void post_all(vcore *ctx);
 int lines_2d(vcore *ctx, int mode);
 vc_pool *pool_get(vcore *ctx, int n);

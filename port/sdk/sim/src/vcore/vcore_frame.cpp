@@ -128,11 +128,16 @@ int geometry_stream(vcore *c) {
 
 void vc_3d_frame(vcore *c) {
   if (!geometry_stream(c)) return;
-  {
-    Stage s(&vc_stage_ns[2]);
-    clear_all(c);
-  }
-  {
+  if (vc_band_count(0, 0) >= 2 && c->plot == vc_3d_plot) {
+    // On bands the clear is each raster strip's first step: its time
+    // counts as the raster's.
+    Stage s(&vc_stage_ns[3]);
+    clear_raster_all(c, 1);
+  } else {
+    {
+      Stage s(&vc_stage_ns[2]);
+      vc_3d_clear(c);
+    }
     Stage s(&vc_stage_ns[3]);
     raster_all(c);
   }

@@ -27,7 +27,7 @@ struct vc_pool {
   u32 screen;
   s32 strips;
   s32 bound[33];
-  std::atomic<u64> next; // dispatch number << 32 | next strip
+  std::atomic<u64> next; // dispatch number << 32 | strip count << 16 | next strip
   s16 first[VC_MAX_POLYGONS], last[VC_MAX_POLYGONS];
   u8 *marked; // kind 6: the post pass's scratch planes
   u32 *copy;
@@ -65,6 +65,7 @@ void run_strip(vc_pool *p, int a, int b) {
   vcore *c = p->c;
   switch (p->kind) {
   case 0:
+    if (p->pass) vc_3d_clear_rows(c, a, b);
     for (u32 i = 0; i < c->polygonCount; i++) {
       const u16 k = c->order[i];
       if (k >= c->polygonCount) continue;
@@ -75,7 +76,6 @@ void run_strip(vc_pool *p, int a, int b) {
   case 2: vc_n_picture_rows(c, (int)p->screen, a, b); break;
   case 3: vc_n_clear_rows(c, a, b); break;
   case 4: vc_n_post_rows(c, p->pass, a, b); break;
-  case 5: vc_3d_clear_rows(c, a, b); break;
   case 6: vc_3d_post_rows(c, p->pass, a, b, p->marked, p->copy); break;
   default: {
     // 2D lines; each worker its own line buffer where none is kept.
@@ -92,18 +92,20 @@ void run_strip(vc_pool *p, int a, int b) {
 
 // Takes strips of dispatch `gen` until none is left. A thread that wakes
 // late finds its dispatch over and takes nothing from the next one, so the
-// caller waits for the strips, never for sleeping threads.
+// caller waits for the strips, never for sleeping threads. The strip count
+// travels in the same word: a late thread must not judge its old dispatch
+// by the count the caller is already setting up for the next.
 void work_strips(vc_pool *p, u32 gen) {
   for (;;) {
     u64 v = p->next.load(std::memory_order_acquire);
     s32 n;
     for (;;) {
       if ((u32)(v >> 32) != gen) return;
-      n = p->strips;
-      if ((s32)(u32)v >= n) return;
+      n = (s32)((v >> 16) & 0xFFFF);
+      if ((s32)(v & 0xFFFF) >= n) return;
       if (p->next.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) break;
     }
-    const s32 i = (s32)(u32)v;
+    const s32 i = (s32)(v & 0xFFFF);
     run_strip(p, p->bound[i], p->bound[i + 1]);
     if (p->finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n) {
       pthread_mutex_lock(&p->m);
@@ -137,7 +139,7 @@ void pool_go(vc_pool *p) {
   if (p->strips <= 0) return;
   const u32 gen = p->dispatch + 1;
   p->finished.store(0);
-  p->next.store((u64)gen << 32, std::memory_order_release);
+  p->next.store((u64)gen << 32 | (u64)(u32)p->strips << 16, std::memory_order_release);
   if (p->threads) {
     pthread_mutex_lock(&p->m);
     p->dispatch = gen;
@@ -202,6 +204,8 @@ void pool_free(vc_pool *p) {
   pthread_mutex_destroy(&p->m);
   pthread_cond_destroy(&p->start);
   pthread_cond_destroy(&p->finish);
+  delete[] p->marked;
+  delete[] p->copy;
   delete p;
 }
 
@@ -223,10 +227,15 @@ const s32 *vc_pool_bounds(const vc_pool *p, int *strips) {
   return p ? p->bound : nullptr;
 }
 
-void raster_all(vcore *c) {
+void raster_all(vcore *c) { clear_raster_all(c, 0); }
+
+// With `clear`, each strip clears its own rows before it draws them: the
+// clear rides on the raster's dispatch instead of one of its own.
+void clear_raster_all(vcore *c, int clear) {
   const int bands = vc_band_count(0, 0);
   vc_pool *p = bands >= 2 && c->plot == vc_3d_plot ? pool_get(c, bands) : nullptr;
   if (!p) {
+    if (clear) vc_3d_clear(c);
     for (u32 i = 0; i < c->polygonCount; i++)
       if (c->order[i] < c->polygonCount) vc_raster_band(c, &c->polygons[c->order[i]], 0, VC_H);
     return;
@@ -272,6 +281,7 @@ void raster_all(vcore *c) {
   }
   p->c = c;
   p->kind = 0;
+  p->pass = clear;
   pool_go(p);
 }
 
@@ -288,29 +298,21 @@ void native_rows(vc_pool *p, vcore *c, u32 kind, int workers) {
 
 } // namespace
 
-void clear_all(vcore *c) {
-  const int bands = vc_band_count(0, 0);
-  vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
-  if (!p) return vc_3d_clear(c);
-  native_rows(p, c, 5, bands);
-  pool_go(p);
-}
-
 void post_all(vcore *c) {
   const int bands = vc_band_count(0, 0);
   vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
   if (!p) return vc_3d_post(c);
-  std::unique_ptr<u8[]> marked(new u8[VC_PIXELS]);
-  std::unique_ptr<u32[]> copy(new u32[VC_PIXELS]);
+  // The scratch planes stay with the pool: a fresh 192 KiB a frame would
+  // cost its page faults every frame.
+  if (!p->marked) p->marked = new (std::nothrow) u8[VC_PIXELS];
+  if (!p->copy) p->copy = new (std::nothrow) u32[VC_PIXELS];
+  if (!p->marked || !p->copy) return vc_3d_post(c);
   native_rows(p, c, 6, bands);
-  p->marked = marked.get();
-  p->copy = copy.get();
-  for (s32 pass = 0; pass < 2; pass++) {
-    p->pass = pass;
-    pool_go(p);
-  }
-  p->marked = nullptr;
-  p->copy = nullptr;
+  p->pass = 0;
+  pool_go(p);
+  if (!(vcreg::reg16(c, 0, 0x60) & 0x10)) return;
+  p->pass = 1;
+  pool_go(p);
 }
 
 // The 192 lines of a 2D step on the caller's 2D pool: mode 0 engine A's

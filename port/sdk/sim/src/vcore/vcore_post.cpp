@@ -204,10 +204,11 @@ void vc_3d_post_rows(vcore *c, int pass, int a, int b, u8 *marked, u32 *copy) {
 }
 
 void vc_3d_post(vcore *c) {
+  const bool aa = reg16(c, 0, 0x60) & 0x10;
   std::unique_ptr<u8[]> marked(new u8[VC_PIXELS]);
-  std::unique_ptr<u32[]> copy(new u32[VC_PIXELS]);
+  std::unique_ptr<u32[]> copy(aa ? new u32[VC_PIXELS] : nullptr);
   vc_3d_post_rows(c, 0, 0, (int)VC_H, marked.get(), copy.get());
-  vc_3d_post_rows(c, 1, 0, (int)VC_H, marked.get(), copy.get());
+  if (aa) vc_3d_post_rows(c, 1, 0, (int)VC_H, marked.get(), copy.get());
 }
 
 } // extern "C"
