@@ -547,8 +547,9 @@ static void WriteConfig(FILE *f, const SIM_Config *c) {
   Put(f, "Color", c->Color ? "full" : "vqh");
   Put(f, "Renderer3D", c->Renderer3D ? "fast" : "exact");
   PutD(f, "PerfExperiments", c->PerfExperiments);
-  // A speed imposed for battles is not the user's own.
-  u8 speed = c == &s_SIM_config ? SIM_SpeedForFile(c->GameSpeed) : c->GameSpeed;
+  // A speed imposed for battles is not the user's own, in whatever record the
+  // writer hands over (they hand over copies).
+  u8 speed = SIM_SpeedForFile(c->GameSpeed);
   PutD(f, "GameSpeed", Clamp(speed, 1, 4));
   Put(f, "TextSpeed", kTextSpeeds[c->TextSpeed < 4 ? c->TextSpeed : 0]);
   Put(f, "FadeSpeed", kFadeSpeeds[c->FadeSpeed < 4 ? c->FadeSpeed : 0]);
