@@ -290,6 +290,8 @@ void PORT_RunLauncher(void) {
   Reload();
   const char *steps = std::getenv(sTimes == 1 ? "QZPORT_LAUNCHER_TEST" : "QZPORT_LAUNCHER_AGAIN");
   StartSteps(steps, SDL_GetTicks() + 1500);
+  SIM_GuiSetLauncher(Draw);
+  std::fprintf(stderr, "qzport: launcher: up (%d), %zu games\n", sTimes, sGames.size());
   // Dear ImGui dims behind a modal at the end of the frame, with the style
   // of that moment: the dialogs' dimming holds for the whole run.
   ImVec4 dim{};
@@ -298,8 +300,6 @@ void PORT_RunLauncher(void) {
     dim = ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg];
     ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0.45f);
   }
-  SIM_GuiSetLauncher(Draw);
-  std::fprintf(stderr, "qzport: launcher: up (%d), %zu games\n", sTimes, sGames.size());
   if (const LC_Game *row = PORT_LauncherAutoPlay())
     if (Game *g = Find(row)) Play(*g);
   u32 serial = SIM_RendererSerial();

@@ -258,6 +258,34 @@ TEST_F(LauncherGl, AGameWithOnlyItsRomIsExtractedThenEntered) {
   EXPECT_TRUE(fs::exists(dir / "header.bin"));
 }
 
+// "up" is said as soon as the steps are timed, before the fonts load: the
+// log's stream notes how many fonts the atlas held when the line went out.
+int gFontsBefore;
+ssize_t NoteUp(void *, const char *buf, size_t n) {
+  if (std::string(buf, n).find("qzport: launcher: up ") != std::string::npos) {
+    char note[80];
+    int k = std::snprintf(note, sizeof note, "test: fonts %d before, %d at up\n", gFontsBefore,
+                          ImGui::GetIO().Fonts->Fonts.Size);
+    if (write(2, note, (size_t)k) < 0) return -1;
+  }
+  return write(2, buf, n);
+}
+
+TEST_F(LauncherGl, UpIsLoggedBeforeTheFontsLoad) {
+  const ChildResult r = Run("quit", [] {
+    gFontsBefore = ImGui::GetIO().Fonts->Fonts.Size;
+    stderr = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, NoteUp, nullptr, nullptr});
+    setvbuf(stderr, nullptr, _IONBF, 0);
+  });
+  ASSERT_TRUE(r.Exited(0)) << r.Code() << log;
+  int was = -1, at = -1;
+  const size_t p = log.find("test: fonts ");
+  ASSERT_NE(p, std::string::npos) << log;
+  ASSERT_EQ(std::sscanf(log.c_str() + p, "test: fonts %d before, %d at up", &was, &at), 2) << log;
+  EXPECT_EQ(at, was) << log;
+  EXPECT_TRUE(Has("qzport: launcher: up (1), 2 games")) << log;
+}
+
 TEST_F(LauncherGl, AnEmptyLibrary) {
   for (const char *code : {"KXAO", "KXEE"}) fs::remove_all(GameDir(code));
   const ChildResult r = Run("shot=empty;importsave=/x;layout=tabs;shot=emptytabs;quit");
