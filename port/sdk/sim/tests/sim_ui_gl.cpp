@@ -116,6 +116,25 @@ TEST_F(UiGl, TheMenuBarTakesItsRowAndAMenuOpensOnAClick) {
   Click(5, sH - 5);  // away from the menu closes it
 }
 
+// Escape closes a menu opened by a click, and the press goes no further.
+TEST_F(UiGl, EscapeClosesAMenuOpenedByAClick) {
+  int x, y;
+  ASSERT_TRUE(Centre("mview", &x, &y)) << Rects();
+  Click(x, y);
+  Frame();
+  ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  e.key.windowID = SDL_GetWindowID(SIM_GetSDLWindow());
+  EXPECT_TRUE(SIM::GUI::ProcessEvent(&e)) << "the press closes the menu and goes no further";
+  Frame();
+  Frame();
+  EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  EXPECT_FALSE(SIM::GUI::WantMouseAt((float)x, 60.0f));
+}
+
 TEST_F(UiGl, ADisplaySettingsWindowOpensByName) {
   SIM::GUI::OpenSettingsNamed("display");
   for (int i = 0; i < 3; i++) Frame();

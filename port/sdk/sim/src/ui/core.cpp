@@ -264,12 +264,35 @@ void StartCapture(i32 *binding, bool joy) {
   sCapJoy = joy;
 }
 
+namespace {
+// Dear ImGui closes a menu on Escape only under keyboard navigation, which
+// this interface leaves off; so a menu opened by a click is closed here, at
+// the start of the next frame (the popup stack is the frame's). Modal
+// dialogs and what lies under them stay: they answer Escape themselves.
+bool sCloseMenus;
+
+int MenusFrom() {
+  const ImGuiContext &g = *sImguiContext;
+  int level = g.OpenPopupStack.Size;
+  while (level > 0) {
+    const ImGuiWindow *w = g.OpenPopupStack[level - 1].Window;
+    if (w && (w->Flags & ImGuiWindowFlags_Modal)) break;
+    level--;
+  }
+  return level;
+}
+}  // namespace
+
 bool ProcessEvent(const SDL_Event *event) {
   if (!sImguiContext) return false;
   const SDL_Event &e = *event;
   if (sCap && CaptureEvent(e)) return true;
   if (e.type == SDL_KEYDOWN) {
     const SDL_Keycode k = e.key.keysym.sym;
+    if (k == SDLK_ESCAPE && !e.key.repeat && !sCap && MenusFrom() < sImguiContext->OpenPopupStack.Size) {
+      sCloseMenus = true;
+      return true;
+    }
     if (k == SDLK_ESCAPE && !e.key.repeat && !sCap) {
       const int w = HighestOpen();
       if (w >= 0) {
@@ -366,6 +389,11 @@ void NewFrame() {
     if (sEvPos && !ImGui::IsMousePosValid(&io.MousePos)) io.MousePos = ImVec2(sEvX, sEvY);
   }
   ImGui::NewFrame();
+  if (sCloseMenus) {
+    sCloseMenus = false;
+    const int level = MenusFrom();
+    if (level < sImguiContext->OpenPopupStack.Size) ImGui::ClosePopupToLevel(level, true);
+  }
 }
 
 namespace {
