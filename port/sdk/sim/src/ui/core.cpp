@@ -56,7 +56,7 @@ bool sEvPos;
 float sEvX, sEvY;
 
 const char *const kRectNames[kRectCount] = {"qr",   "qres", "joy",   "mgame", "mview",  "mvideo", "vmet",
-                                            "vfsmb", "qaa", "qrate", "qspeed", "qmusic", "qsmooth"};
+                                            "vfsmb", "qaa", "qrate", "qspeed", "qmusic", "qsmooth", "mdebug"};
 
 float EnvScale() {
   const char *s = std::getenv("QZPORT_UISCALE");
@@ -251,6 +251,17 @@ int InitialBarHeight() {
   if (TouchMode() || !c.ShowMenuBar || (c.FullScreen && !c.FullscreenMenuBar)) return 0;
   const float s = c.UiScale >= 50 ? c.UiScale / 100.0f : DisplayScale();
   return (int)std::ceil(15 * s) + 2 * (int)std::floor(4 * s);
+}
+
+float sBarNatural;
+
+bool UiScaleOffered(int percent) {
+  if (percent == 0 || sBarNatural <= 0) return true;
+  SIM_Config d{};
+  d.ShowInputPanel = 1;
+  int w = 0, h = 0;
+  SIM_WindowSizeFor(&d, DisplayScale(), 0, &w, &h);
+  return sBarNatural * (float)percent / 100.0f <= (float)w;
 }
 
 void SetUiScale(int percent) {
