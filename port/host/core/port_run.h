@@ -9,6 +9,9 @@ struct LC_Game;
 void PortStart(void);
 int LauncherStart(void);
 int PORT_EnterGame(const LC_Game *game);
+// 1 when the working folder holds a whole extraction (made now from its
+// ROM when needed), 0 when there is neither files nor a ROM, -1 when the
+// ROM failed to extract.
 int PORT_ExtractRomIfMissing(void);
 int PORT_LauncherWanted(void);
 void PORT_SetLauncherWanted(int on);

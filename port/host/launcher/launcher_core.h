@@ -51,7 +51,12 @@ void LC_SetClock(time_t time);
 int LC_GameDir(const LC_Game *row, char *out, size_t size);
 int LC_GameWorkDir(const LC_Game *row, char *out, size_t size);
 int LC_HasRom(const LC_Game *row);
+// A folder holding a whole extraction: header.bin and the marker the
+// extraction writes last (or, from other extractors, a/0/0/0).
 int LC_HasFilesIn(const char *folder);
+// Whether `folder` holds a whole extraction of the image at `rom`: its
+// marker names the image's digest.
+int LC_HasFilesOf(const char *folder, const char *rom);
 int LC_HasFiles(const LC_Game *row);
 int LC_HasSave(const LC_Game *row);
 // Rows whose game folder exists, in table order, at most `max`.
@@ -60,7 +65,9 @@ int LC_Scan(const LC_Game **rows, int max);
 // ROM import: 0 (and the row), -1 unreadable, -2 refused by its header,
 // -3 copying, verifying, placing or extracting failed.
 int LC_ImportRom(const char *path, const LC_Game **row, char *message, size_t size);
-// Extracts the image's file tree into `folder`; the number of files written.
+// Extracts the image's file tree into a temporary folder inside `folder`,
+// moves it into place whole and writes the marker last; the number of files
+// written, 0 when any entry failed (nothing is put in place then).
 int LC_ExtractRom(const char *path, const char *folder);
 // Removes the extracted files and the ROM copy; the save and backups stay.
 // 0, -1 no ROM copy, -2 files left, -3 the ROM copy left.

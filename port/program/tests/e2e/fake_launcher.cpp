@@ -45,6 +45,7 @@ const LC_Game *LC_GameByCode(const char *code) {
 int LC_HasRom(const LC_Game *) { return gFakeLc.hasRom; }
 int LC_HasFiles(const LC_Game *) { return gFakeLc.hasFiles; }
 int LC_HasFilesIn(const char *) { return gFakeLc.hasFiles; }
+int LC_HasFilesOf(const char *, const char *) { return gFakeLc.hasFiles; }
 int LC_ImportRom(const char *, const LC_Game **, char *, size_t) {
   gFakeLc.imports++;
   return -1;

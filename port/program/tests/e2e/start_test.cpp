@@ -92,8 +92,6 @@ FakeLc FailedMigration() {
 }
 
 const StartCase kCases[] = {
-    {"DirMissing", Lc(0, 0, 1), {"QZPORT_DIR=/nonexistent/qz"}, false,
-     "qzport: can't enter QZPORT_DIR /nonexistent/qz\n.*state: wanted=0 autoplay=- games=unset inits=0"},
     {"GamesVariable", Lc(0, 1, 1), {"QZPORT_GAMES=1"}, false,
      "qzport: launcher: Game > Games...: the launcher first\n.*state: wanted=1 autoplay=- games=empty inits=1 "
      "imports=0 cwd=<root> "},
@@ -115,6 +113,64 @@ const StartCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartDecision, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<StartCase> &i) { return std::string(i.param.name); });
+
+// A start that can't go on names what it looked for and where, ends with 1
+// and writes nothing into the folder it was started from.
+TEST(StartUp, AStartThatCantGoOnSaysWhyAndWritesNothing) {
+  struct Case {
+    const char *name;
+    const char *env[3];
+    bool vhx;  // a file named game.vhx that is no ROM, in the root
+    const char *expect;
+  } cases[] = {
+      {"DirMissing", {"QZPORT_DIR=/nonexistent/qz"}, false,
+       "qzport: can't enter QZPORT_DIR /nonexistent/qz \\(No such file or directory\\)\n"},
+      {"DirEmpty", {"QZPORT_DIR="}, false, "qzport: QZPORT_DIR is set but empty: "},
+      {"RootMissing", {"QZPORT_ROOT=/nonexistent/qzroot"}, false,
+       "qzport: can't enter QZPORT_ROOT /nonexistent/qzroot \\(No such file or directory\\)\n"},
+      {"NoGameHere", {"QZPORT_DIR=<root>"}, false,
+       "qzport: no game in .*: no extracted files there \\(header.bin with .qzport-extracted or a/0/0/0\\) and "
+       "no ROM image \\(.vhx, or QZPORT_ROM\\) to extract\n"},
+      {"AFileNamedVhx", {"QZPORT_DIR=<root>"}, true,
+       "qzport: the ROM ./game.vhx couldn't be extracted into .*: nothing starts\n.*qzport: no game starts: "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string root = NewRoot();
+    ASSERT_FALSE(root.empty());
+    const std::string start = NewRoot();
+    ASSERT_FALSE(start.empty());
+    if (c.vhx) {
+      FILE *f = std::fopen((root + "/game.vhx").c_str(), "wb");
+      ASSERT_TRUE(f);
+      std::fputs("no ROM", f);
+      std::fclose(f);
+    }
+    EXPECT_EXIT(
+        {
+          if (chdir(start.c_str()) != 0) std::exit(98);
+          for (const char *v : {"QZPORT_DIR", "QZPORT_ROOT", "QZPORT_ROM", "QZPORT_GAME", "QZPORT_LCTEST"}) unsetenv(v);
+          setenv("QZPORT_ROOT", root.c_str(), 1);
+          for (const char *e : c.env) {
+            if (!e) continue;
+            std::string v = e;
+            const size_t eq = v.find('=');
+            std::string value = v.substr(eq + 1);
+            if (value == "<root>") value = root;
+            setenv(v.substr(0, eq).c_str(), value.c_str(), 1);
+          }
+          gFakeLc = Lc(0, 0, 0);
+          PortStart();
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), c.expect);
+    for (const char *name : {"sim_config.ini", "DbgLog.txt", "run"}) {
+      FILE *f = std::fopen((start + "/" + name).c_str(), "rb");
+      EXPECT_EQ(f, nullptr) << name << " written in the start folder";
+      if (f) std::fclose(f);
+    }
+  }
+}
 
 [[noreturn]] void RunLcTest(int failures) {
   unsetenv("QZPORT_DIR");
