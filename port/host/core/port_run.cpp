@@ -121,6 +121,20 @@ int PORT_ExtractRomIfMissing(void) {
   return LC_HasFilesIn(".") ? 1 : 0;
 }
 
+int PORT_Playable(const LC_Game *row, char *why, size_t size) {
+  char part[400] = "";
+  const qzgame *g = row ? PORT_GameByCode(row->code) : nullptr;
+  if (!row) std::snprintf(part, sizeof part, "it is no edition this program knows");
+  else if (!g || !g->entry) std::snprintf(part, sizeof part, "this build has no game engine for it");
+  else PORT_AssetsCanLoad(row->code, part, sizeof part);
+  if (why && size) {
+    if (part[0]) std::snprintf(why, size, "%s can't be played in this build: %s.", row ? row->title : "This game",
+                               part);
+    else why[0] = 0;
+  }
+  return part[0] == 0;
+}
+
 int PORT_EnterGame(const LC_Game *game) {
   char dir[1200], work[1200], rom[PORT_ROM_PATH_MAX];
   if ((size_t)LC_GameDir(game, dir, sizeof dir) >= sizeof dir ||
@@ -212,6 +226,13 @@ int LauncherStart(void) {
     sWantLauncher = 1;
     return 1;
   }
+  // A game this build can't play is never entered: the launcher says why on its card.
+  char why[600];
+  if (!PORT_Playable(game, why, sizeof why)) {
+    std::fprintf(stderr, "qzport: launcher: %s the launcher first\n", why);
+    sWantLauncher = 1;
+    return 1;
+  }
   if (hasFiles) return PORT_EnterGame(game);
   std::fprintf(stderr, "qzport: launcher: %s's files are missing: the launcher extracts them\n", game->title);
   sWantLauncher = 1;
@@ -269,6 +290,10 @@ void PortStart(void) {
                  "image (.vhx, or QZPORT_ROM) to extract",
                  where);
     GameFromHeader();
+    // The folder's game, judged as the launcher judges it.
+    char why[600];
+    const LC_Game *row = PORT_Game ? LC_GameByCode(PORT_Game->code) : nullptr;
+    if (row && !PORT_Playable(row, why, sizeof why)) StartFails("%s", why);
   }
   CARD_Enable(1);
   PORT_RuntimeInit();

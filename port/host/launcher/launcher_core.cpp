@@ -274,6 +274,12 @@ void LC_Edition(const LC_Game *row, char *buffer, size_t size) {
   buffer[o.n] = 0;
 }
 
+int LC_HasDigests(void) {
+  for (const LC_Game &g : sGames)
+    if (g.sha1[0] && *g.sha1[0]) return 1;
+  return 0;
+}
+
 void LC_PlayableNames(char *buffer, size_t size) {
   if (!buffer || !size) return;
   Out o{buffer, size};

@@ -110,7 +110,13 @@ static const LC_Game *CheckHeader(FILE *file, long long fileSize, long long *cap
   *capacity = 131072LL << (h[20] & 15);
   if (const LC_Game *row = LC_GameByCode(code)) {
     if (!Playable(row)) {
-      Say(message, size, "%s (%s) is not playable in this build yet.", row->title, code);
+      // A build that knows no digest at all says so, not that the ROM is wrong.
+      if (!LC_HasDigests())
+        Say(message, size,
+            "%s (%s) can't be added: this build was made without the digests of the supported ROM dumps: see the "
+            "README.",
+            row->title, code);
+      else Say(message, size, "%s (%s) is not playable in this build yet.", row->title, code);
       return nullptr;
     }
     if (*capacity < fileSize) {
@@ -479,6 +485,8 @@ static int MarkerText(const ImageId &id, int files, char *out, size_t size) {
   return std::snprintf(out, size, "%d files\nsha1 %s\nimage %lld bytes, time %lld\n", files, id.sha1, id.size,
                        id.mtime);
 }
+
+const char *LC_ExtractFailure(void) { return sExtractFailure; }
 
 int LC_HasFilesOf(const char *folder, const char *rom) {
   char path[kPathMax], text[256] = {0};

@@ -96,8 +96,17 @@ TEST_F(LauncherRom, RefusalsChangeNothing) {
   EXPECT_EQ(LC_ImportRom((root + "/none.vhx").c_str(), nullptr, msg, sizeof msg), -1);
   EXPECT_STREQ(msg, "That file couldn't be read.");
   LC_SetTestDigest("KXAO", "");
+  LC_SetTestDigest("KXEE", "0123456789abcdef0123456789abcdef01234567");  // a build that knows some digests
   EXPECT_EQ(LC_ImportRom((root + "/rev.vhx").c_str(), nullptr, msg, sizeof msg), -2);
   EXPECT_STREQ(msg, "Voskel Morvane (KXAO) is not playable in this build yet.");
+  // A build without any digest names that as the cause.
+  int count = 0;
+  const LC_Game *games = LC_Games(&count);
+  for (int i = 0; i < count; i++) LC_SetTestDigest(games[i].code, "");
+  EXPECT_FALSE(LC_HasDigests());
+  EXPECT_EQ(LC_ImportRom((root + "/rev.vhx").c_str(), nullptr, msg, sizeof msg), -2);
+  EXPECT_STREQ(msg, "Voskel Morvane (KXAO) can't be added: this build was made without the digests of the supported "
+                    "ROM dumps: see the README.");
   EXPECT_EQ(Tree(root), before);
 }
 

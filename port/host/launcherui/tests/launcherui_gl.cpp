@@ -231,7 +231,10 @@ TEST_F(LauncherGl, NotesQuestionsDropsAndRefusedImports) {
   // Ferrion is made unplayable: Play only shows the note naming the others.
   const ChildResult r = Run("game=1;play;shot=note;alert=ok;drop=/nowhere/notes.txt;alert=ok;importrom=/nowhere/x.vhx;"
                             "idle;alert=ok;remove;alert=cancel;importsave=/nowhere/s.sav;alert=ok;game=7;importsave=x;quit",
-                            [] { LC_SetTestDigest("KXEE", ""); });
+                            [] {
+                              uitest::gWhyNot[LC_GameByCode("KXEE")] =
+                                  "Voskel Ferrion can't be played in this build: this build has no game engine for it.";
+                            });
   ASSERT_TRUE(r.Exited(0)) << r.Code() << log;
   for (const char *line : {"launchertest: play", "qzport: launcher: dropped /nowhere/notes.txt",
                            "qzport: launcher: import ROM /nowhere/x.vhx",
@@ -374,7 +377,8 @@ TEST_F(LauncherGl, EscapeAnswersAQuestionWithNothingEnterClosesOnlyANote) {
   // Escape cancels the removal; Enter leaves the next question open (the
   // test's cancel answers it); Enter closes the note.
   const ChildResult r = Run("remove;wait=1.5;alert=ok;remove;wait=1.5;alert=cancel;game=1;play;wait=1.5;alert=ok;quit", [] {
-    LC_SetTestDigest("KXEE", "");
+    uitest::gWhyNot[LC_GameByCode("KXEE")] =
+        "Voskel Ferrion can't be played in this build: this build has no game engine for it.";
     sKeys = {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN};
   });
   ASSERT_TRUE(r.Exited(0)) << r.Code() << log;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "fake_launcher.h"
+#include "host/asset.h"
 #include "launcher/launcher_core.h"
 #include "core/port_run.h"
 #include "host/qzgame.h"
@@ -46,6 +47,9 @@ std::string NewRoot() { return NewTempDir("qzstart"); }
     if (f) std::fclose(f);
   }
   gFakeLc = c.lc;
+  // The fake engines' tables need no game data: each edition is playable
+  // but for what the case says.
+  if (!c.lc.noGameData) PORT_AssetTestReset(nullptr, nullptr, 0);
   PortStart();
   char cwd[2048];
   if (!getcwd(cwd, sizeof cwd)) cwd[0] = 0;
@@ -84,6 +88,16 @@ FakeLc WithStart(FakeLc l, int mode) {
   return l;
 }
 
+FakeLc NoGameData(FakeLc l) {
+  l.noGameData = 1;
+  return l;
+}
+
+FakeLc NoDigests(FakeLc l) {
+  l.noDigests = 1;
+  return l;
+}
+
 FakeLc FailedMigration() {
   FakeLc l = Lc(0, 0, 1);
   l.flat = 1;
@@ -107,6 +121,12 @@ const StartCase kCases[] = {
      "qzport: launcher: no game: the launcher first\n.*state: wanted=1 autoplay=- games=empty inits=1 imports=1 "},
     {"GameVariablePicks", Lc(0, 0, 1), {"QZPORT_GAME=KXEE"}, false,
      "qzport: launcher: Voskel Ferrion, in .*/Voskel Ferrion\n.*cwd=<root>/Voskel Ferrion "},
+    {"UnplayableFallsBackToTheLauncher", NoGameData(Lc(0, 1, 1)), {}, false,
+     "qzport: launcher: Voskel Morvane can't be played in this build: this build was made without its ROM, so it "
+     "carries none of its game data \\(see the README's ROM section\\). the launcher first\n.*state: wanted=1 "
+     "autoplay=- "},
+    {"ADigestlessBuildStillPlaysItsLibrary", NoDigests(Lc(0, 1, 1)), {}, false,
+     "qzport: launcher: Voskel Morvane, in .*/Voskel Morvane\n.*state: wanted=0 "},
     {"FailedMigrationDecidesNothing", FailedMigration(), {}, false,
      "state: wanted=0 autoplay=- games=unset inits=1 imports=0 cwd=<root> config=./sim_config.ini"},
 };
