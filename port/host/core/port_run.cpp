@@ -285,10 +285,12 @@ void PortStart(void) {
     char where[1100];
     if (!getcwd(where, sizeof where)) std::strcpy(where, ".");
     if (files < 0) StartFails("no game starts: the ROM in %s couldn't be extracted", where);
+    // Without either the game asks for a ROM (the extraction dialog).
     if (files == 0)
-      StartFails("no game in %s: no extracted files there (header.bin with .qzport-extracted or a/0/0/0) and no ROM "
-                 "image (.vhx, or QZPORT_ROM) to extract",
-                 where);
+      std::fprintf(stderr,
+                   "qzport: no extracted ROM in %s (header.bin with .qzport-extracted or a/0/0/0) and no ROM to "
+                   "extract: set QZPORT_ROM or put the .vhx there (else the game asks for one)\n",
+                   where);
     GameFromHeader();
     // The folder's game, judged as the launcher judges it.
     char why[600];

@@ -148,9 +148,6 @@ TEST(StartUp, AStartThatCantGoOnSaysWhyAndWritesNothing) {
       {"DirEmpty", {"QZPORT_DIR="}, false, "qzport: QZPORT_DIR is set but empty: "},
       {"RootMissing", {"QZPORT_ROOT=/nonexistent/qzroot"}, false,
        "qzport: can't enter QZPORT_ROOT /nonexistent/qzroot \\(No such file or directory\\)\n"},
-      {"NoGameHere", {"QZPORT_DIR=<root>"}, false,
-       "qzport: no game in .*: no extracted files there \\(header.bin with .qzport-extracted or a/0/0/0\\) and "
-       "no ROM image \\(.vhx, or QZPORT_ROM\\) to extract\n"},
       {"AFileNamedVhx", {"QZPORT_DIR=<root>"}, true,
        "qzport: the ROM ./game.vhx couldn't be extracted into .*: nothing starts\n.*qzport: no game starts: "},
   };
