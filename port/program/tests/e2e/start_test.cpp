@@ -189,6 +189,22 @@ TEST(StartUp, AStartThatCantGoOnSaysWhyAndWritesNothing) {
   }
 }
 
+// With QZPORT_ROOT set the library is there: no run/ is made beside the program.
+TEST(StartUp, ALibraryRootMakesNoRunFolderBesideTheProgram) {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  ASSERT_GT(n, 0);
+  exe[n] = 0;
+  std::string run = exe;
+  run = run.substr(0, run.rfind('/')) + "/run";
+  rmdir(run.c_str());
+  const std::string root = NewRoot();
+  ASSERT_FALSE(root.empty());
+  const StartCase c{"Root", Lc(0, 0, 1), {}, false, ""};
+  EXPECT_EXIT(RunCase(c, root), testing::ExitedWithCode(0), "state: ");
+  EXPECT_NE(access(run.c_str(), F_OK), 0) << run;
+}
+
 [[noreturn]] void RunLcTest(int failures) {
   unsetenv("QZPORT_DIR");
   std::string root = NewRoot();
