@@ -197,7 +197,8 @@ TEST(StartUp, ALibraryRootMakesNoRunFolderBesideTheProgram) {
   exe[n] = 0;
   std::string run = exe;
   run = run.substr(0, run.rfind('/')) + "/run";
-  rmdir(run.c_str());
+  rmdir(run.c_str());  // an empty one left by another run
+  if (access(run.c_str(), F_OK) == 0) GTEST_SKIP() << run << " is there already and holds files";
   const std::string root = NewRoot();
   ASSERT_FALSE(root.empty());
   const StartCase c{"Root", Lc(0, 0, 1), {}, false, ""};
