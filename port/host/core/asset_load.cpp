@@ -315,6 +315,31 @@ static void Dump(const char *code, const PORT_Asset &a, const char *layout) {
   fclose(f);
 }
 
+int PORT_AssetsCanLoad(const char *code, char *why, size_t size) {
+  if (why && size) why[0] = 0;
+  if (!code) return 1;
+  const u32 c = Code4(code);
+  int first = -1;
+  for (int i = 0; i < sNReg && first < 0; i++)
+    if (Code4(sReg[i].code) == c) first = i;
+  const int record = FillHasGame(code);
+  if (FillGameCount() > 0 && !record) {
+    if (why) std::snprintf(why, size, "this build's game data was filled from other games' ROMs only, not this one's");
+    return 0;
+  }
+  if (first < 0 && !record) return 1;
+  const QzAssetGame *rows = nullptr;
+  for (const QzAssetGame *g = sGames; g->code && !rows; g++)
+    if (Code4(g->code) == c) rows = g;
+  if (first >= 0 && !rows) {
+    if (why)
+      std::snprintf(why, size, "this build was made without its ROM, so it carries none of its game data (see the "
+                               "README's ROM section)");
+    return 0;
+  }
+  return 1;
+}
+
 int PORT_AssetsLoad(const char *code) {
   ReadSwitches();
   if (!code) return 0;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,20 +102,37 @@ static bool RomToUse(char *out, size_t size) {
 }
 
 int PORT_ExtractRomIfMissing(void) {
-  if (LC_HasFilesIn(".")) return 1;
   char path[PORT_ROM_PATH_MAX];
   if (RomToUse(path, sizeof path)) {
     if (FILE *f = std::fopen(path, "rb")) {
       std::fclose(f);
-      return LC_ExtractRom(path, ".") > 0;
+      // The files are this image's only when its extraction finished here.
+      if (LC_HasFilesOf(".", path)) return 1;
+      if (LC_ExtractRom(path, ".") > 0) return 1;
+      char where[1100];
+      if (!getcwd(where, sizeof where)) std::strcpy(where, ".");
+      std::fprintf(stderr, "qzport: the ROM %s couldn't be extracted into %s (the line above names the file): "
+                   "nothing starts\n", path, where);
+      return -1;
     }
   } else if (const char *rom = std::getenv("QZPORT_ROM"); rom && std::strlen(rom) >= sizeof path) {
     return 0;  // said above: not a missing ROM
   }
-  std::fprintf(stderr,
-               "qzport: no extracted ROM here (a/0/0/0, header.bin) and no ROM to extract: set QZPORT_ROM or "
-               "put the .vhx in the working directory (else the game asks for one)\n");
-  return 0;
+  return LC_HasFilesIn(".") ? 1 : 0;
+}
+
+int PORT_Playable(const LC_Game *row, char *why, size_t size) {
+  char part[400] = "";
+  const qzgame *g = row ? PORT_GameByCode(row->code) : nullptr;
+  if (!row) std::snprintf(part, sizeof part, "it is no edition this program knows");
+  else if (!g || !g->entry) std::snprintf(part, sizeof part, "this build has no game engine for it");
+  else PORT_AssetsCanLoad(row->code, part, sizeof part);
+  if (why && size) {
+    if (part[0]) std::snprintf(why, size, "%s can't be played in this build: %s.", row ? row->title : "This game",
+                               part);
+    else why[0] = 0;
+  }
+  return part[0] == 0;
 }
 
 int PORT_EnterGame(const LC_Game *game) {
@@ -208,6 +226,13 @@ int LauncherStart(void) {
     sWantLauncher = 1;
     return 1;
   }
+  // A game this build can't play is never entered: the launcher says why on its card.
+  char why[600];
+  if (!PORT_Playable(game, why, sizeof why)) {
+    std::fprintf(stderr, "qzport: launcher: %s the launcher first\n", why);
+    sWantLauncher = 1;
+    return 1;
+  }
   if (hasFiles) return PORT_EnterGame(game);
   std::fprintf(stderr, "qzport: launcher: %s's files are missing: the launcher extracts them\n", game->title);
   sWantLauncher = 1;
@@ -215,33 +240,62 @@ int LauncherStart(void) {
   return 1;
 }
 
+// A start that can't go on: the cause, and nothing written anywhere.
+[[noreturn]] __attribute__((format(printf, 1, 2))) static void StartFails(const char *format, ...) {
+  char m[2400];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(m, sizeof m, format, ap);
+  va_end(ap);
+  Fail(m);
+}
+
 void PortStart(void) {
   const char *dirEnv = std::getenv("QZPORT_DIR");
-  bool unset = dirEnv == nullptr;
-  char run[1024];
-  const char *enter = dirEnv;
-  if (unset) {
-    enter = nullptr;
-    if (char *base = SDL_GetBasePath()) {
-      if (std::strlen(base) + 4 < sizeof run) {
-        std::snprintf(run, sizeof run, "%srun", base);
-        mkdir(run, 0755);
-        enter = run;
-      }
-      SDL_free(base);
-    }
-  }
-  if (enter && chdir(enter) != 0) std::fprintf(stderr, "qzport: can't enter QZPORT_DIR %s\n", enter);
-  if (unset && EnvSet("QZPORT_ROOT")) {
+  const bool unset = dirEnv == nullptr;
+  // The chosen folder is entered before anything is written, and a folder
+  // that can't be entered ends the start: the settings and the log never
+  // land in the folder the program was started from.
+  if (!unset) {
+    if (!*dirEnv) StartFails("QZPORT_DIR is set but empty: set it to a game folder, or unset it for the library");
+    if (chdir(dirEnv) != 0) StartFails("can't enter QZPORT_DIR %s (%s)", dirEnv, std::strerror(errno));
+  } else if (EnvSet("QZPORT_ROOT")) {
     const char *root = std::getenv("QZPORT_ROOT");
-    if (chdir(root) != 0) std::fprintf(stderr, "qzport: can't enter QZPORT_ROOT %s\n", root);
+    if (chdir(root) != 0) StartFails("can't enter QZPORT_ROOT %s (%s)", root, std::strerror(errno));
+  } else {
+    char run[1024];
+    char *base = SDL_GetBasePath();
+    if (!base) StartFails("the program's own folder can't be found (%s): set QZPORT_ROOT to a library folder",
+                          SDL_GetError());
+    const bool fits = std::strlen(base) + 4 < sizeof run;
+    if (fits) std::snprintf(run, sizeof run, "%srun", base);
+    SDL_free(base);
+    if (!fits) StartFails("the program's folder path is too long for its library: set QZPORT_ROOT");
+    if (mkdir(run, 0755) != 0 && errno != EEXIST)
+      StartFails("can't make the library folder %s beside the program (%s): set QZPORT_ROOT to a folder you can "
+                 "write",
+                 run, std::strerror(errno));
+    if (chdir(run) != 0) StartFails("can't enter the library folder %s (%s)", run, std::strerror(errno));
   }
   WriteDefaultConfig();
   if (unset) LauncherStart();
   PORT_LogSettings();
   if (!sWantLauncher) {
-    PORT_ExtractRomIfMissing();
+    const int files = PORT_ExtractRomIfMissing();
+    char where[1100];
+    if (!getcwd(where, sizeof where)) std::strcpy(where, ".");
+    if (files < 0) StartFails("no game starts: the ROM in %s couldn't be extracted", where);
+    // Without either the game asks for a ROM (the extraction dialog).
+    if (files == 0)
+      std::fprintf(stderr,
+                   "qzport: no extracted ROM in %s (header.bin with .qzport-extracted or a/0/0/0) and no ROM to "
+                   "extract: set QZPORT_ROM or put the .vhx there (else the game asks for one)\n",
+                   where);
     GameFromHeader();
+    // The folder's game, judged as the launcher judges it.
+    char why[600];
+    const LC_Game *row = PORT_Game ? LC_GameByCode(PORT_Game->code) : nullptr;
+    if (row && !PORT_Playable(row, why, sizeof why)) StartFails("%s", why);
   }
   CARD_Enable(1);
   PORT_RuntimeInit();

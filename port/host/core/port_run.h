@@ -1,6 +1,7 @@
 // Start-up before main, game entry and the run sequence.
 #pragma once
 #include <csetjmp>
+#include <cstddef>
 
 struct LC_Game;
 
@@ -9,6 +10,13 @@ struct LC_Game;
 void PortStart(void);
 int LauncherStart(void);
 int PORT_EnterGame(const LC_Game *game);
+// Whether this build can play the edition: its engine and its game data
+// (the digests only decide which ROMs can be added). When not, a whole
+// sentence saying why goes into `why`.
+int PORT_Playable(const LC_Game *row, char *why, size_t size);
+// 1 when the working folder holds a whole extraction (made now from its
+// ROM when needed), 0 when there is neither files nor a ROM, -1 when the
+// ROM failed to extract.
 int PORT_ExtractRomIfMissing(void);
 int PORT_LauncherWanted(void);
 void PORT_SetLauncherWanted(int on);

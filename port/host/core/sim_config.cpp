@@ -6,13 +6,16 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <initializer_list>
 
 #include "base/line_read.h"
@@ -341,10 +344,225 @@ static void ReadOwner(SIM_OwnerBlock *o, const char *k, const char *v) {
   else if (Is(k, "Option_RTCOffset")) o->Option_RTCOffset = std::strtoll(v, nullptr, 10);
 }
 
-// Called by inih once per key. Never stops the parse: unknown sections and
-// keys are ignored.
+// ---- what the file may say ----
+
+// The values a key takes: alternatives separated by '|', each a word (a
+// leading '~' folds the value's case), a whole-number range "lo..hi", "#"
+// any whole number, "real" a number above 0, "mac" twelve hexadecimal digits
+// or "*" any text. A value outside them is out of range: the key's default
+// is read in its place, so a typing slip never ends up at a maximum or
+// unbinds a key.
+struct Rule {
+  const char *section, *key, *forms;
+  const char *what;  // how the log names the range; null: the forms
+  const char *def;   // the default's text; null: as written for the defaults
+};
+
+#define KEYS_1_4 "1..4"
+static const char kJoy[] = "-1..255|65537|65538|65540|65544|131072..131327|262144..262399";
+static const char kRate[] = "60|120|monitor|unlimited|off|0..100000";
+static const char kBool[] = "true|false";
+static const char kOnOff[] = "on|off|0|1";
+static const Rule kRules[] = {
+  {"General", "WindowHeight", "0..65535", nullptr, nullptr},
+  {"General", "WindowWidth", "0..65535", nullptr, nullptr},
+  {"General", "FullScreen", kBool, nullptr, nullptr},
+  {"General", "Fullscreen", kBool, nullptr, "false"},
+  {"General", "IntegerScale", kBool, nullptr, nullptr},
+  {"General", "MasterVolume", "0..127", nullptr, nullptr},
+  {"General", "ScreenLayout", "vertical|horizontal|large|Vertical", nullptr, nullptr},
+  {"General", "SwapScreens", kBool, nullptr, nullptr},
+  {"General", "VsyncInterval", "0..8", nullptr, nullptr},
+  {"General", "ShowInputPanel", kBool, nullptr, nullptr},
+  {"General", "ShowMetrics", kBool, nullptr, nullptr},
+  {"General", "ShowMenuBar", kBool, nullptr, nullptr},
+  {"General", "FullscreenMenuBar", "always|autohide|1|0|true|false", nullptr, nullptr},
+  {"General", "MetricsRefresh", "real", "seconds above 0", nullptr},
+  {"General", "GraphPeriod", "0..100000", nullptr, nullptr},
+  {"General", "UiScale", "auto|0|50..255", nullptr, nullptr},
+  {"General", "Sound", "acore|libqvt", nullptr, nullptr},
+  {"General", "Renderer", "auto|vcore|gpu|libqvt", nullptr, nullptr},
+  {"General", "Resolution", "1..8", nullptr, nullptr},
+  {"General", "Scale", "1..8", nullptr, "1"},
+  {"General", "Antialiasing", "off|4 samples|SMAA|smaa|Smooth edges|edges|4 samples (lite)|lite|0..5", nullptr, nullptr},
+  {"General", "Dot", "fine|block", nullptr, nullptr},
+  {"General", "Line", "thin|wide", nullptr, nullptr},
+  {"General", "Edge", "fine|vqh", nullptr, nullptr},
+  {"General", "TextureSmoothing", "mips|bilinear|off", nullptr, nullptr},
+  // "nearest" changes nothing, as the key's absence would.
+  {"General", "Filter", "bilinear|nearest", nullptr, "nearest"},
+  {"General", "Filter2D", "mmpx|scale2x|off", nullptr, nullptr},
+  {"General", "Fog", "smooth|vqh", nullptr, nullptr},
+  {"General", "Color", "full|vqh", nullptr, nullptr},
+  {"General", "Renderer3D", "fast|exact", nullptr, nullptr},
+  {"General", "PerfExperiments", "0..15", nullptr, nullptr},
+  {"General", "GameSpeed", KEYS_1_4, nullptr, nullptr},
+  {"General", "TextSpeed", "~game|~faster|~fastest|~instant|0..3", nullptr, nullptr},
+  {"General", "FadeSpeed", "1|2|4|~instant|0|3", nullptr, nullptr},
+  {"General", "WalkSpeed", KEYS_1_4, nullptr, nullptr},
+  {"General", "RunSpeed", KEYS_1_4, nullptr, nullptr},
+  {"General", "SurfSpeed", KEYS_1_4, nullptr, nullptr},
+  {"General", "SaveSpeed", KEYS_1_4, nullptr, nullptr},
+  {"General", "BattleSpeed", KEYS_1_4, nullptr, nullptr},
+  {"General", "FastForwardSpeed", "2..4|max|Max", nullptr, nullptr},
+  {"General", "SoundQuality", "enhanced|vqh|exact|0|1", nullptr, nullptr},
+  {"General", "MusicNormalSpeed", kOnOff, nullptr, nullptr},
+  {"General", "Overlay", kOnOff, nullptr, nullptr},
+  {"General", "OverlayCorner", "left|right", nullptr, nullptr},
+  {"General", "HideTouchWithController", kOnOff, nullptr, nullptr},
+  {"General", "Haptics", kOnOff, nullptr, nullptr},
+  {"General", "PresentSkip", kOnOff, nullptr, "on"},
+  {"General", "OverlayDetail", "compact|detailed", nullptr, nullptr},
+  {"General", "SmoothMotion", "on|off|0|1|true|false", nullptr, nullptr},
+  {"General", "FrameRate", kRate, nullptr, nullptr},
+  {"General", "FrameRateRestore", kRate, nullptr, nullptr},
+  {"General", "FrameSkip", "auto|0..60", nullptr, nullptr},
+  {"General", "Present", "metal|gl", nullptr, "gl"},
+  {"General", "AudioRate", "0|8000..384000", nullptr, "0"},
+  {"General", "MacAddr", "mac", "twelve hexadecimal digits", nullptr},
+  {"General", "Speed", KEYS_1_4, nullptr, "1"},
+  {"General", "CapFrameRate", kBool, nullptr, "true"},
+  {"General", "DisplayCap", kRate, nullptr, "60"},
+  {"General", "Interpolation", "on|off|0|1|true|false", nullptr, "off"},
+  {"PAD", "JoyAxisDeadzone", "0..32767", nullptr, nullptr},
+  {"LAN", "ServerIp", "*", nullptr, nullptr},
+  {"Net", "ServerIp", "*", nullptr, "127.0.0.1"},
+};
+#undef KEYS_1_4
+
+static const char *const kOwnerText[] = {"Owner_Nickname", "Owner_Comment", "Alarm_Enabled", "Option_AutoBootFlag",
+                                         "Option_FavoriteColorSet", "Option_TouchPanelCalibrated",
+                                         "Option_LanguageSet", "Option_RTCSet", "Option_NicknameSet"};
+static const char *const kOwnerNumbers[] = {
+  "Owner_FavoriteColor", "Owner_BirthdayMonth", "Owner_BirthdayDay", "Alarm_Hour", "Alarm_Minute", "Alarm_Second",
+  "Alarm_DaysOfWeek", "TP_RawX1", "TP_RawY1", "TP_dx1", "TP_dy1", "TP_RawX2", "TP_RawY2", "TP_dx2", "TP_dy2",
+  "Option_Language", "Option_ZUPLCD", "Option_PullOutCardFlag", "Option_PullOutCtrdgFlag", "Option_Timezone",
+  "Option_RTCClockAdjust", "Option_RTCOffset"};
+
+// The rule of a key, in a rule of its own for the key tables; false when the
+// file's key is not a setting.
+static bool RuleOf(const char *section, const char *key, Rule *out) {
+  for (const Rule &r : kRules)
+    if (Is(section, r.section) && Is(key, r.key)) return *out = r, true;
+  if (Is(section, "PAD"))
+    for (const PadKey &p : kPadKeys)
+      if (Is(key, p.key)) {
+        const bool joy = std::strstr(p.key, "Joy") && !Is(p.key, "JoyAxisDeadzone");
+        *out = {section, key, joy ? kJoy : "1..2147483647", joy ? "a controller input" : "a key code", nullptr};
+        return true;
+      }
+  if (Is(section, "OSNVRAM")) {
+    for (const char *k : kOwnerText)
+      if (Is(key, k)) return *out = {section, key, "*", nullptr, nullptr}, true;
+    for (const char *k : kOwnerNumbers)
+      if (Is(key, k)) return *out = {section, key, "#", "a whole number", nullptr}, true;
+  }
+  return false;
+}
+
+static bool WholeNumber(const char *v, long long *n) {
+  char *end;
+  errno = 0;
+  *n = std::strtoll(v, &end, 10);
+  return end != v && !*end && errno == 0;
+}
+
+static bool FoldedIs(const char *a, const char *b) {
+  for (; *a && *b; a++, b++)
+    if (std::tolower((unsigned char)*a) != std::tolower((unsigned char)*b)) return false;
+  return !*a && !*b;
+}
+
+static bool Fits(const char *v, const char *forms) {
+  const char *p = forms;
+  char alt[40];
+  while (*p) {
+    size_t n = std::strcspn(p, "|");
+    std::snprintf(alt, sizeof alt, "%.*s", (int)n, p);
+    p += n + (p[n] == '|');
+    long long num, lo, hi;
+    const char *dots = std::strstr(alt, "..");
+    if (Is(alt, "*")) return true;
+    if (Is(alt, "#")) {
+      if (WholeNumber(v, &num)) return true;
+    } else if (Is(alt, "real")) {
+      char *end;
+      double d = std::strtod(v, &end);
+      if (end != v && !*end && d > 0) return true;
+    } else if (Is(alt, "mac")) {
+      if (std::strlen(v) == 12 && std::strspn(v, "0123456789abcdefABCDEF") == 12) return true;
+    } else if (dots && std::sscanf(alt, "%lld..%lld", &lo, &hi) == 2) {
+      if (WholeNumber(v, &num) && num >= lo && num <= hi) return true;
+    } else if (alt[0] == '~' ? FoldedIs(v, alt + 1) : Is(v, alt)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+static void WriteConfig(FILE *f, const SIM_Config *c);
+
+// The text the writer gives a key of the default record.
+static std::string DefaultText(const char *section, const char *key) {
+  static std::string sText;
+  if (sText.empty()) {
+    SIM_Config d;
+    SIM_Config_LoadDefaults(&d);
+    char *buf = nullptr;
+    size_t len = 0;
+    if (FILE *f = open_memstream(&buf, &len)) {
+      WriteConfig(f, &d);
+      std::fclose(f);
+      sText.assign(buf ? buf : "", len);
+    }
+    std::free(buf);
+  }
+  const std::string head = std::string("[") + section + "]\n", at = std::string("\n") + key + "=";
+  size_t from = sText.find(head);
+  if (from == std::string::npos) return "";
+  size_t end = sText.find("\n[", from + 1);
+  size_t k = sText.find(at, from);
+  if (k == std::string::npos || (end != std::string::npos && k > end)) return "";
+  k += at.size();
+  return sText.substr(k, sText.find('\n', k) - k);
+}
+
+// A line of the file that names no setting, or a value out of its range:
+// one line each, with what is used instead.
+static void Complain(const char *section, const char *name, const char *value, const char *instead) {
+  std::fprintf(stderr, "qzport: sim_config.ini: [%s] %s=%s %s\n", section, name, value, instead);
+}
+
+static void ReadKey(SIM_Config *c, const char *section, const char *name, const char *value);
+
+// Called by inih once per key. Never stops the parse.
 static int IniHandler(void *user, const char *section, const char *name, const char *value) {
   SIM_Config *c = static_cast<SIM_Config *>(user);
+  Rule r;
+  if (!RuleOf(section, name, &r)) {
+    Complain(section, name, value, "is not a setting: ignored");
+    return 1;
+  }
+  if (Fits(value, r.forms)) {
+    ReadKey(c, section, name, value);
+    return 1;
+  }
+  if (Is(name, "MacAddr")) {
+    Complain(section, name, value, "is not twelve hexadecimal digits: a new address is used");
+    return 1;
+  }
+  const std::string def = r.def ? r.def : DefaultText(section, name);
+  char instead[160];
+  std::string forms = r.what ? r.what : r.forms;
+  forms.erase(std::remove(forms.begin(), forms.end(), '~'), forms.end());
+  std::snprintf(instead, sizeof instead, "is out of its range (%s): the default %s is used", forms.c_str(),
+                def.c_str());
+  Complain(section, name, value, instead);
+  ReadKey(c, section, name, def.c_str());
+  return 1;
+}
+
+static void ReadKey(SIM_Config *c, const char *section, const char *name, const char *value) {
   if (Is(section, "General")) {
     ReadGeneral(c, name, value);
   } else if (Is(section, "PAD")) {
@@ -358,14 +576,26 @@ static int IniHandler(void *user, const char *section, const char *name, const c
     if (std::strlen(value) >= sizeof c->ServerIp)
       for (size_t n = std::strlen(c->ServerIp); n > 0 && IsBlank((u8)c->ServerIp[n - 1]);) c->ServerIp[--n] = 0;
   }
-  return 1;
 }
 
 // inih's line buffer is 200 bytes; given more, it would hand the tail of a
 // long line over as a line of its own, which could set a key. So each line
 // is cut at 199 characters here and the rest of it dropped.
+// The reader also names each line that is neither a key, a section, a
+// comment nor a continuation: inih skips such a line without a word.
+static int sLine;
 static char *ReadLine(char *str, int num, void *stream) {
-  return QzReadLineCut(str, num < 200 ? num : 200, static_cast<FILE *>(stream));
+  char *got = QzReadLineCut(str, num < 200 ? num : 200, static_cast<FILE *>(stream));
+  if (!got) return got;
+  const char *p = str;
+  if (++sLine == 1 && std::strncmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
+  if (*p == ' ' || *p == '\t') return got;
+  const char c = *p;
+  if (c != 0 && c != '\n' && c != '\r' && c != ';' && c != '#' && c != '[' && !std::strpbrk(p, "=:")) {
+    const size_t n = std::strcspn(p, "\r\n");
+    std::fprintf(stderr, "qzport: sim_config.ini: line %d (%.*s) is not a setting: ignored\n", sLine, (int)n, p);
+  }
+  return got;
 }
 
 // ---- after the parse ----
@@ -547,8 +777,9 @@ static void WriteConfig(FILE *f, const SIM_Config *c) {
   Put(f, "Color", c->Color ? "full" : "vqh");
   Put(f, "Renderer3D", c->Renderer3D ? "fast" : "exact");
   PutD(f, "PerfExperiments", c->PerfExperiments);
-  // A speed imposed for battles is not the user's own.
-  u8 speed = c == &s_SIM_config ? SIM_SpeedForFile(c->GameSpeed) : c->GameSpeed;
+  // A speed imposed for battles is not the user's own, in whatever record the
+  // writer hands over (they hand over copies).
+  u8 speed = SIM_SpeedForFile(c->GameSpeed);
   PutD(f, "GameSpeed", Clamp(speed, 1, 4));
   Put(f, "TextSpeed", kTextSpeeds[c->TextSpeed < 4 ? c->TextSpeed : 0]);
   Put(f, "FadeSpeed", kFadeSpeeds[c->FadeSpeed < 4 ? c->FadeSpeed : 0]);
@@ -703,7 +934,8 @@ int SIM_Config_LoadConfigFile(SIM_Config *c) {
   int opened = 0;
   if (FILE *f = std::fopen(qzport_sim_config_path, "r")) {
     opened = 1;
-    // Bad lines are skipped and over-long ones cut; neither fails the load.
+    // Bad lines are named and skipped, over-long ones cut; neither fails the load.
+    sLine = 0;
     ini_parse_stream(ReadLine, f, IniHandler, c);
     std::fclose(f);
     // Keep the drawn address from now on.

@@ -274,6 +274,12 @@ void LC_Edition(const LC_Game *row, char *buffer, size_t size) {
   buffer[o.n] = 0;
 }
 
+int LC_HasDigests(void) {
+  for (const LC_Game &g : sGames)
+    if (g.sha1[0] && *g.sha1[0]) return 1;
+  return 0;
+}
+
 void LC_PlayableNames(char *buffer, size_t size) {
   if (!buffer || !size) return;
   Out o{buffer, size};
@@ -323,8 +329,13 @@ int LC_HasFilesIn(const char *folder) {
 }
 
 int LC_HasFiles(const LC_Game *row) {
-  char dir[kPathMax];
-  return QZ_PathJoin(dir, sizeof dir, sWork, row->folder) && LC_HasFilesIn(dir);
+  char dir[kPathMax], rom[kPathMax];
+  if (!QZ_PathJoin(dir, sizeof dir, sWork, row->folder)) return 0;
+  // With its ROM copy there, a folder holds the game's files only when the
+  // copy's extraction finished in it.
+  if (PathOf(rom, sizeof rom, "%s/%s/%s.vhx", sRoot, row->folder, row->folder) && IsFile(rom))
+    return LC_HasFilesOf(dir, rom);
+  return LC_HasFilesIn(dir);
 }
 
 int LC_HasSave(const LC_Game *row) {

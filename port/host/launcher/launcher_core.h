@@ -40,6 +40,9 @@ const LC_Game *LC_GameByCode(const char *code);
 void LC_Edition(const LC_Game *row, char *buffer, size_t size);
 // The short names of the playable rows as one phrase ("A, B and C").
 void LC_PlayableNames(char *buffer, size_t size);
+// Whether the build knows the digest of any supported dump (a build made
+// without the digests file knows none).
+int LC_HasDigests(void);
 
 // The library root (game folders, launcher.ini) and the work root (the
 // extracted files); absent `work` means `root`.
@@ -51,17 +54,29 @@ void LC_SetClock(time_t time);
 int LC_GameDir(const LC_Game *row, char *out, size_t size);
 int LC_GameWorkDir(const LC_Game *row, char *out, size_t size);
 int LC_HasRom(const LC_Game *row);
+// A folder holding a whole extraction: header.bin and the marker the
+// extraction writes last (or, from other extractors, a/0/0/0).
 int LC_HasFilesIn(const char *folder);
+// Whether `folder` holds a whole extraction of the image at `rom`: its
+// marker names the image's digest.
+int LC_HasFilesOf(const char *folder, const char *rom);
 int LC_HasFiles(const LC_Game *row);
 int LC_HasSave(const LC_Game *row);
+// Whether the save holds anything the game wrote: 0 when there is none or
+// every byte is still erased (a backup the game only opened).
+int LC_SaveWritten(const LC_Game *row);
 // Rows whose game folder exists, in table order, at most `max`.
 int LC_Scan(const LC_Game **rows, int max);
 
 // ROM import: 0 (and the row), -1 unreadable, -2 refused by its header,
 // -3 copying, verifying, placing or extracting failed.
 int LC_ImportRom(const char *path, const LC_Game **row, char *message, size_t size);
-// Extracts the image's file tree into `folder`; the number of files written.
+// Extracts the image's file tree into a temporary folder inside `folder`,
+// moves it into place whole and writes the marker last; the number of files
+// written, 0 when any entry failed (nothing is put in place then).
 int LC_ExtractRom(const char *path, const char *folder);
+// What made the last extraction fail ("" when it was no entry of the image).
+const char *LC_ExtractFailure(void);
 // Removes the extracted files and the ROM copy; the save and backups stay.
 // 0, -1 no ROM copy, -2 files left, -3 the ROM copy left.
 int LC_RemoveRom(const LC_Game *row, char *message, size_t size);

@@ -293,8 +293,10 @@ int LC_Migrate(char *message, size_t size) {
 
   // 10. The extracted files.
   bool incomplete = false;
-  static const char *const kPieces[] = {"header.bin", "arm9.bin", "banner.bin", "overlay9", "overlay7"};
-  for (int i = 0; i < sRootCount + 5; i++) {
+  // The marker goes with the files it vouches for.
+  static const char *const kPieces[] = {"header.bin", "arm9.bin", "banner.bin", "overlay9", "overlay7",
+                                        ".qzport-extracted"};
+  for (int i = 0; i < sRootCount + 6; i++) {
     const char *name = i < sRootCount ? sRootList[i] : kPieces[i - sRootCount];
     if (!QZ_PathJoin(path, sizeof path, Work(), name) || !QZ_PathJoin(target, sizeof target, workDir, name))
       return failure(true);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@ using namespace lc;
 static std::atomic<int> sCopyPercent;
 static std::atomic<long long> sRomSize, sExtractBytes;
 static long sSlowUs;
+// What made the last extraction fail, for the import's message ("" when no entry did).
+static char sExtractFailure[640];
 
 int LC_CopyPercent(void) { return sCopyPercent.load(std::memory_order_relaxed); }
 
@@ -107,7 +110,13 @@ static const LC_Game *CheckHeader(FILE *file, long long fileSize, long long *cap
   *capacity = 131072LL << (h[20] & 15);
   if (const LC_Game *row = LC_GameByCode(code)) {
     if (!Playable(row)) {
-      Say(message, size, "%s (%s) is not playable in this build yet.", row->title, code);
+      // A build that knows no digest at all says so, not that the ROM is wrong.
+      if (!LC_HasDigests())
+        Say(message, size,
+            "%s (%s) can't be added: this build was made without the digests of the supported ROM dumps: see the "
+            "README.",
+            row->title, code);
+      else Say(message, size, "%s (%s) is not playable in this build yet.", row->title, code);
       return nullptr;
     }
     if (*capacity < fileSize) {
@@ -198,7 +207,6 @@ int LC_ImportRom(const char *path, const LC_Game **rowOut, char *message, size_t
   bool madeGame = false, madeWork = false;
   if (paths && !IsDir(gameDir)) madeGame = mkdir(gameDir, 0755) == 0;
   if (paths && std::strcmp(gameDir, workDir) != 0 && !IsDir(workDir)) madeWork = mkdir(workDir, 0755) == 0;
-  const bool hadFiles = LC_HasFiles(row);
 
   FILE *out = paths ? std::fopen(tmp, "wb") : nullptr;
   u8 *buf = (u8 *)std::malloc(1 << 20);
@@ -250,11 +258,13 @@ int LC_ImportRom(const char *path, const LC_Game **rowOut, char *message, size_t
     ok = false;
     Say(message, size, "The ROM couldn't be put in place (%s).", ErrorText());
   }
-  if (ok && !hadFiles && LC_ExtractRom(romCopy, workDir) == 0) {
+  // Files extracted whole from this same image stay; any others are extracted again.
+  if (ok && !LC_HasFilesOf(workDir, romCopy) && LC_ExtractRom(romCopy, workDir) == 0) {
     RemoveFiles(romCopy, workDir);
     std::remove(romCopy);
     ok = false;
-    Say(message, size, "The ROM's files couldn't be extracted (is the disk full?).");
+    if (sExtractFailure[0]) Say(message, size, "The ROM's files couldn't be extracted: %s.", sExtractFailure);
+    else Say(message, size, "The ROM's files couldn't be extracted (is the disk full?).");
   }
   if (ok) {
     if (rowOut) *rowOut = row;
@@ -315,6 +325,11 @@ int Visit(void *ctx, const SIM_RomTreeEntry &e) {
   enum { kSaidMax = 16 };
   WalkState *st = (WalkState *)ctx;
   RomWalk *w = st->walk;
+  // A name the folder can't take is left out by design (the image still
+  // extracts); any other entry left out leaves the extraction unfinished.
+  if (e.event == SIM_ROMTREE_BAD_NAME) w->refused++;
+  else if (e.event != SIM_ROMTREE_FILE && e.event != SIM_ROMTREE_DIR && e.event != SIM_ROMTREE_DIR_END)
+    NoteBad(w, e.path && *e.path ? e.path : "the name table");
   if (e.event != SIM_ROMTREE_FILE && e.event != SIM_ROMTREE_DIR && e.event != SIM_ROMTREE_DIR_END) {
     u8 &said = st->said[(u32)e.event & 31];
     if (said >= kSaidMax) return 0;
@@ -361,6 +376,10 @@ int Visit(void *ctx, const SIM_RomTreeEntry &e) {
 
 namespace lc {
 
+void NoteBad(RomWalk *walk, const char *path) {
+  if (!walk->firstBad[0]) std::snprintf(walk->firstBad, sizeof walk->firstBad, "%s", path);
+}
+
 int Walk_(RomWalk *walk, const char *romPath) {
   walk->rom = std::fopen(romPath, "rb");
   if (!walk->rom) return -1;
@@ -372,7 +391,8 @@ int Walk_(RomWalk *walk, const char *romPath) {
   const SIM_RomTreeSource source{TableRead, &s, Read32(walk->rom, 64), Read32(walk->rom, 68), Read32(walk->rom, 72)};
   int r = -1;
   if (walk->romSize >= 0) {
-    const int leftOut = SIM_RomTreeWalk(source, SIM_FolderName(walk->folder ? walk->folder : "."), Visit, &s);
+    const char *named = walk->nameFolder ? walk->nameFolder : walk->folder ? walk->folder : ".";
+    const int leftOut = SIM_RomTreeWalk(source, SIM_FolderName(named), Visit, &s);
     if (leftOut >= 0) walk->skipped += leftOut, r = 0;
   }
   std::fclose(walk->rom);
@@ -431,11 +451,114 @@ static int ExtractFn(RomWalk *w, const char *path, int kind, u32 start, u32 end,
     if (mkdir(full, 0755) == 0 || (errno == EEXIST && IsDir(full))) return 0;
     std::fprintf(stderr, "qzport: extracting: can't make %s (%s)\n", full, ErrorText());
     w->failed++;
+    NoteBad(w, path);
     return 1;
   }
-  if (CopyOut(w, full, start, end)) w->done++;
-  else w->failed++;
+  if (CopyOut(w, full, start, end)) {
+    w->done++;
+  } else {
+    w->failed++;
+    NoteBad(w, path);
+  }
   return 0;
+}
+
+// The marker's identity of an image: its plain SHA-1, and the size and time
+// under which that digest was taken (so a folder is checked without reading
+// the image again while the image stays the same file).
+struct ImageId {
+  char sha1[41];
+  long long size, mtime;
+};
+
+static bool StatId(const char *rom, ImageId *id) {
+  struct stat st;
+  if (stat(rom, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  id->size = (long long)st.st_size;
+  id->mtime = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  return true;
+}
+
+static bool DigestOf(const char *rom, char out[41]) {
+  FILE *f = std::fopen(rom, "rb");
+  if (!f) return false;
+  static u8 buf[1 << 20];
+  Sha1 sha;
+  Sha1Init(&sha);
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) Sha1Update(&sha, buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (ok) Sha1Hex(&sha, out);
+  return ok;
+}
+
+static int MarkerText(const ImageId &id, int files, char *out, size_t size) {
+  return std::snprintf(out, size, "%d files\nsha1 %s\nimage %lld bytes, time %lld\n", files, id.sha1, id.size,
+                       id.mtime);
+}
+
+const char *LC_ExtractFailure(void) { return sExtractFailure; }
+
+int LC_HasFilesOf(const char *folder, const char *rom) {
+  char path[kPathMax], text[256] = {0};
+  if (!QZ_PathJoin(path, sizeof path, folder, "header.bin") || !IsFile(path)) return 0;
+  if (!QZ_PathJoin(path, sizeof path, folder, ".qzport-extracted")) return 0;
+  const long long n = ReadAll(path, text, sizeof text - 1);
+  if (n < 0 || n >= (long long)sizeof text - 1) return 0;
+  text[n] = 0;
+  ImageId id{};
+  int files = 0;
+  if (std::sscanf(text, "%d files\nsha1 %40s\nimage %lld bytes, time %lld", &files, id.sha1, &id.size, &id.mtime) !=
+      4)
+    return 0;
+  ImageId now{};
+  if (!StatId(rom, &now)) return 0;
+  if (now.size == id.size && now.mtime == id.mtime) return 1;
+  return now.size == id.size && DigestOf(rom, now.sha1) && std::strcmp(now.sha1, id.sha1) == 0;
+}
+
+// Empties and removes a folder tree; what can't go is left.
+static void RemoveTree(const char *path) {
+  struct stat st;
+  if (lstat(path, &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) {
+    if (DIR *d = opendir(path)) {
+      char sub[kPathMax];
+      while (struct dirent *e = readdir(d)) {
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+        if (QZ_PathJoin(sub, sizeof sub, path, e->d_name)) RemoveTree(sub);
+      }
+      closedir(d);
+    }
+    rmdir(path);
+  } else {
+    unlink(path);
+  }
+}
+
+// Moves each entry of the finished temporary folder over its place in the
+// folder; false (after a line) when one can't be moved.
+static bool MoveIntoPlace(const char *tmp, const char *folder, const char *last) {
+  DIR *d = opendir(tmp);
+  if (!d) return false;
+  bool ok = true;
+  char from[kPathMax], to[kPathMax];
+  while (struct dirent *e = readdir(d)) {
+    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..") || !std::strcmp(e->d_name, last)) continue;
+    if (!QZ_PathJoin(from, sizeof from, tmp, e->d_name) || !QZ_PathJoin(to, sizeof to, folder, e->d_name)) {
+      ok = false;
+      break;
+    }
+    RemoveTree(to);  // an earlier extraction's part
+    if (rename(from, to) != 0) {
+      std::fprintf(stderr, "qzport: extracting: can't move %s into %s (%s)\n", e->d_name, folder, ErrorText());
+      ok = false;
+      break;
+    }
+  }
+  closedir(d);
+  return ok;
 }
 
 int LC_ExtractRom(const char *path, const char *folder) {
@@ -450,27 +573,76 @@ int LC_ExtractRom(const char *path, const char *folder) {
   long ms = slow ? std::strtol(slow, nullptr, 10) : 0;
   sSlowUs = ms > 0 && ms < 60000 ? ms * 1000 : 0;
 
+  // The tree goes into a temporary folder and into place only whole, and
+  // the marker comes last: a folder is never taken for a whole extraction
+  // when it is not one.
+  char tmp[kPathMax], marker[kPathMax], target[kPathMax];
+  if (!QZ_PathJoin(tmp, sizeof tmp, folder, ".qzport-extracting") ||
+      !QZ_PathJoin(marker, sizeof marker, folder, ".qzport-extracted")) {
+    std::fprintf(stderr, "qzport: extracting: %s: the path is too long\n", folder);
+    return 0;
+  }
+  RemoveTree(tmp);
+  if (mkdir(tmp, 0755) != 0) {
+    std::fprintf(stderr, "qzport: extracting: can't make %s (%s)\n", tmp, ErrorText());
+    return 0;
+  }
   RomWalk w{};
   w.callback = ExtractFn;
-  w.folder = folder;
-  if (Walk_(&w, path) == 0 && w.done > 0) {
-    char target[kPathMax];
-    if (!PathOf(target, sizeof target, "%s/header.bin", folder) || !(w.rom = std::fopen(path, "rb"))) {
+  w.folder = tmp;
+  w.nameFolder = folder;
+  const bool walked = Walk_(&w, path) == 0;
+  if (walked && w.done > 0) {
+    if (!PathOf(target, sizeof target, "%s/header.bin", tmp) || !(w.rom = std::fopen(path, "rb"))) {
       w.failed++;
+      NoteBad(&w, "header.bin");
     } else {
-      if (!CopyOut(&w, target, 0, 512)) w.failed++;
+      w.romSize = RegularSize(w.rom);
+      if (!CopyOut(&w, target, 0, 512)) {
+        w.failed++;
+        NoteBad(&w, "header.bin");
+      }
       std::fclose(w.rom);
       w.rom = nullptr;
     }
-    if (w.failed == 0 && w.skipped == 0) {
-      char text[32];
-      int n = std::snprintf(text, sizeof text, "%d files\n", w.done);
-      if (!PathOf(target, sizeof target, "%s/.qzport-extracted", folder) || WriteVerified(target, text, (size_t)n, 1))
-        std::fprintf(stderr, "qzport: extracting: the marker %s couldn't be written\n", target);
-    } else {
-      std::fprintf(stderr, "qzport: extracting: %d entries failed: no marker\n", w.failed + w.skipped);
-    }
   }
+  ImageId id{};
+  bool ok = walked && w.done > 0 && w.failed == 0 && w.skipped <= w.refused;
+  if (ok && !(StatId(path, &id) && DigestOf(path, id.sha1))) {
+    std::fprintf(stderr, "qzport: extracting: %s can't be read again for its digest\n", path);
+    ok = false;
+  }
+  sExtractFailure[0] = 0;
+  if (!ok) {
+    RemoveTree(tmp);
+    const int bad = w.failed + w.skipped - w.refused;
+    if (bad > 0)
+      std::snprintf(sExtractFailure, sizeof sExtractFailure, "%s failed (%d entries in all)",
+                    w.firstBad[0] ? w.firstBad : "an entry", bad);
+    if (!walked) std::fprintf(stderr, "qzport: extracting %s failed: its file system can't be read\n", path);
+    else if (bad == 0) std::fprintf(stderr, "qzport: extracting %s failed: it holds no file\n", path);
+    else
+      std::fprintf(stderr, "qzport: extracting %s failed at %s (%d entries in all): nothing was put in place\n", path,
+                   w.firstBad[0] ? w.firstBad : "an entry", bad);
+    return 0;
+  }
+  // The marker waits in the temporary folder (a name the tree can't take)
+  // and goes into place last.
+  char text[160], waiting[kPathMax];
+  const int n = MarkerText(id, w.done, text, sizeof text);
+  std::remove(marker);
+  if (n < 0 || !QZ_PathJoin(waiting, sizeof waiting, tmp, ".qzport-extracted") ||
+      WriteVerified(waiting, text, (size_t)n, 1) != 0) {
+    std::fprintf(stderr, "qzport: extracting: the marker %s couldn't be written\n", marker);
+    RemoveTree(tmp);
+    return 0;
+  }
+  if (!MoveIntoPlace(tmp, folder, ".qzport-extracted") || rename(waiting, marker) != 0) {
+    std::fprintf(stderr, "qzport: extracting: %s couldn't be put in place whole\n", folder);
+    RemoveTree(tmp);
+    return 0;
+  }
+  rmdir(tmp);
   std::fprintf(stderr, "qzport: %d files extracted\n", w.done);
   return w.done;
 }

@@ -102,18 +102,26 @@ int PutSave(const LC_Game *row, const u8 *image, char *message, size_t size) {
 
 }  // namespace lc
 
+// The length to judge a read file by: a file longer than what is read of
+// it is named by its real size.
+static size_t LengthOf(const char *path, long long n) {
+  struct stat st;
+  if (n > kTkzLimit && stat(path, &st) == 0) return (size_t)st.st_size;
+  return (size_t)n;
+}
+
 int LC_CheckSaveFile(const LC_Game *row, const char *path, char *message, size_t size) {
   static u8 sBuf[kTkzLimit];
   long long n = ReadSaveFile(path, sBuf, kTkzLimit, message, size);
   if (n < 0) return -1;
-  return LC_CheckSave(row, sBuf, (size_t)n, message, size);
+  return LC_CheckSave(row, sBuf, LengthOf(path, n), message, size);
 }
 
 int LC_ImportSave(const LC_Game *row, const char *path, char *message, size_t size) {
   static u8 sBuf[kTkzLimit];
   long long n = ReadSaveFile(path, sBuf, kTkzLimit, message, size);
   if (n < 0) return -1;
-  int check = LC_CheckSave(row, sBuf, (size_t)n, message, size);
+  int check = LC_CheckSave(row, sBuf, LengthOf(path, n), message, size);
   if (check < 0) return -2;
   // No save is replaced without a backup.
   if (LC_BackupBefore(row, message, size) != 0 || PutSave(row, sBuf, message, size) != 0) return -3;
@@ -149,6 +157,19 @@ int LC_DeleteSave(const LC_Game *row, char *message, size_t size) {
   }
   std::fprintf(stderr, "qzport: launcher: deleted %s's save (a backup was made)\n", row->title);
   return 0;
+}
+
+int LC_SaveWritten(const LC_Game *row) {
+  char path[kPathMax];
+  if (SavePath(row, path, sizeof path) != 0 || !IsFile(path)) return 0;
+  FILE *f = std::fopen(path, "rb");
+  if (!f) return 1;  // there, unreadable: not taken for an empty one
+  static u8 buf[1 << 16];
+  bool erased = true;
+  for (size_t n; erased && (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+    for (size_t i = 0; i < n && erased; i++) erased = buf[i] == 0xFF;
+  std::fclose(f);
+  return erased ? 0 : 1;
 }
 
 int LC_SaveFileInfo(const LC_Game *row, const char *path, long *played, time_t *saved) {

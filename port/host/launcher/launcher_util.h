@@ -60,10 +60,15 @@ struct RomWalk {
   long long romSize;
   WalkFn callback;
   const char *folder;
+  const char *nameFolder;  // the folder whose own names the tree may not take; null: `folder`
   int done;
   int failed;
   int skipped;  // entries the walk left out: unusable names, unreadable entries
+  int refused;  // of those, names the folder can't take
+  char firstBad[512];  // the first entry that failed or was left out
 };
+// Notes the first entry that failed or was left out, to name it at the end.
+void NoteBad(RomWalk *walk, const char *path);
 int Walk_(RomWalk *walk, const char *romPath);
 int RomIs(const char *path, const LC_Game *row);
 int RemoveFiles(const char *romPath, const char *folder);

@@ -56,6 +56,7 @@ struct Game {
   const LC_Game *row = nullptr;
   std::string title, shortName;
   bool hasSave = false, playable = false, dark = true;
+  std::string why;  // why the game can't be played in this build, as a sentence
   int playSeconds = -1;
   long long savedAt = 0;
   Col accent, base, glow;

@@ -35,11 +35,17 @@ void Empty(ImVec2 p0, ImVec2 p1, bool dark) {
   const ImU32 head = dark ? 0xfff7f5f5 : 0xff1e1c1c, text = dark ? 0xffa8a0a0 : 0xff736e6e;
   const ImVec2 hs = TextSize(sBold, 26, "No games yet");
   Centred(sBold, 26, cx, cy - hs.y - 56 * s, head, "No games yet");
-  Centred(sFont, 15, cx, cy - 46 * s, text, "Add your own ROM of a game this build plays:");
-  char names[160];
-  LC_PlayableNames(names, sizeof names);
-  const std::string line = std::string("Voskel ") + names + " (a .vhx file).";
-  Centred(sFont, 15, cx, cy - 24 * s, text, line.c_str());
+  if (LC_HasDigests()) {
+    Centred(sFont, 15, cx, cy - 46 * s, text, "Add your own ROM of a game this build plays:");
+    char names[160];
+    LC_PlayableNames(names, sizeof names);
+    const std::string line = std::string("Voskel ") + names + " (a .vhx file).";
+    Centred(sFont, 15, cx, cy - 24 * s, text, line.c_str());
+  } else {
+    // The one cause every import would meet.
+    Centred(sFont, 15, cx, cy - 46 * s, text, "This build was made without the digests of the supported ROM dumps,");
+    Centred(sFont, 15, cx, cy - 24 * s, text, "so it can't add a game: see the README.");
+  }
   if (Pill("##addempty", ImVec2(cx - 100 * s, cy + 8 * s), ImVec2(cx + 100 * s, cy + 54 * s), U32(Hex(0x3D8BFF), 1),
            0xffffffff, "Add Game...", sBold, 17, Plus))
     OpenPicker(PickRom, nullptr);
@@ -87,7 +93,8 @@ void Library(ImVec2 p0, ImVec2 p1) {
         DL()->AddRectFilled(b0, b1, g.dark ? 0xc8322a28 : 0xd7ffffff, 14 * s);
         DL()->AddRect(b0, b1, g.dark ? 0x1effffff : 0x12000000, 14 * s, 0, 1);
         Text(sBold, 20, ImVec2(b0.x + 12 * s, b0.y + 10 * s), g.dark ? 0xffffffff : 0xff161414, g.shortName.c_str());
-        const std::string summary = Summary(g);
+        // A game this build can't play says why in place of its save.
+        const std::string summary = g.playable ? Summary(g) : g.why;
         DL()->PushClipRect(b0, b1, true);
         Text(sFont, 13, ImVec2(b0.x + 12 * s, b0.y + 38 * s), g.dark ? 0xdcd2c8c8 : 0xff605a5a, summary.c_str(),
              b1.x - b0.x - 24 * s);

@@ -72,7 +72,9 @@ void Reload() {
     g.row = row;
     g.title = row->title;
     g.shortName = row->shortName;
-    g.playable = row->sha1[0] && row->sha1[0][0];
+    char why[600];
+    g.playable = PORT_Playable(row, why, sizeof why);
+    g.why = why;
     Theme(g);
     ReadSave(g);
     g.icon = BannerIcon(RomPath(row).c_str());
@@ -97,7 +99,7 @@ Game *Find(const LC_Game *row) {
 Game *Selected() { return sSelected >= 0 && sSelected < (int)sGames.size() ? &sGames[sSelected] : nullptr; }
 
 void ReadSave(Game &g) {
-  g.hasSave = LC_HasSave(g.row) != 0;
+  g.hasSave = LC_HasSave(g.row) != 0 && LC_SaveWritten(g.row) != 0;
   g.playSeconds = -1;
   g.savedAt = 0;
   if (!g.hasSave) return;
@@ -157,9 +159,7 @@ std::string Summary(const Game &g) {
 
 void Play(Game &g) {
   if (!g.playable) {
-    char names[160];
-    LC_PlayableNames(names, sizeof names);
-    Note(g.title, g.title + " is not playable in this build. It plays " + names + ".");
+    Note(g.title, g.why);
     return;
   }
   if (LC_HasFiles(g.row)) {
@@ -182,6 +182,8 @@ void Play(Game &g) {
           std::fprintf(stderr, "qzport: launcher: extracted %d files of %s\n", sFiles, row->title);
           Game *again = Find(row);
           if (sFiles > 0 && again) Enter(*again);
+          else if (*LC_ExtractFailure())
+            Note(row->title, std::string("The ROM's files couldn't be extracted: ") + LC_ExtractFailure() + ".");
           else Note(row->title, "The ROM's files couldn't be extracted (is the disk full?).");
         });
     return;
@@ -290,6 +292,8 @@ void PORT_RunLauncher(void) {
   Reload();
   const char *steps = std::getenv(sTimes == 1 ? "QZPORT_LAUNCHER_TEST" : "QZPORT_LAUNCHER_AGAIN");
   StartSteps(steps, SDL_GetTicks() + 1500);
+  SIM_GuiSetLauncher(Draw);
+  std::fprintf(stderr, "qzport: launcher: up (%d), %zu games\n", sTimes, sGames.size());
   // Dear ImGui dims behind a modal at the end of the frame, with the style
   // of that moment: the dialogs' dimming holds for the whole run.
   ImVec4 dim{};
@@ -298,8 +302,6 @@ void PORT_RunLauncher(void) {
     dim = ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg];
     ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0.45f);
   }
-  SIM_GuiSetLauncher(Draw);
-  std::fprintf(stderr, "qzport: launcher: up (%d), %zu games\n", sTimes, sGames.size());
   if (const LC_Game *row = PORT_LauncherAutoPlay())
     if (Game *g = Find(row)) Play(*g);
   u32 serial = SIM_RendererSerial();

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -117,10 +118,16 @@ void Tabs(ImVec2 p0, ImVec2 p1) {
   const std::string summary = Summary(G);
   Text(sFont, 16, ImVec2(IX, y), SC, summary.c_str(), IW);
   y += 26 * s;
-  char edition[96] = "Not supported yet";
-  if (G.playable) LC_Edition(G.row, edition, sizeof edition);
-  Text(sFont, 14, ImVec2(IX, y), EC, edition);
-  y += 36 * s;
+  if (G.playable) {
+    char edition[96];
+    LC_Edition(G.row, edition, sizeof edition);
+    Text(sFont, 14, ImVec2(IX, y), EC, edition);
+    y += 36 * s;
+  } else {
+    // Why it can't be played, whole.
+    Text(sFont, 14, ImVec2(IX, y), EC, G.why.c_str(), IW);
+    y += sFont->CalcTextSizeA(14 * s, FLT_MAX, IW, G.why.c_str()).y + 18 * s;
+  }
   const float PW = std::min(IW, 420 * s);
   const bool play = Pill("##play", ImVec2(IX, y), ImVec2(IX + PW, y + 54 * s), U32(G.accent, 1), 0xffffffff,
                          G.hasSave ? "Continue" : "Play", sBold, 20, Triangle);

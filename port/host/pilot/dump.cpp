@@ -480,7 +480,9 @@ int ZuraRizorMap_Dump(const char *label, const char *why, u32 vblank) {
   static Window w;
   const ZuraRizorMap &m = *ZuraRizorMap_Get();
   if (!m.ok) {
-    std::fprintf(stderr, "pilot: map dump (%s): no field\n", why);
+    const ZuraRizorAdapter *built = ZuraRizorMap_Adapter();
+    std::fprintf(stderr, "pilot: map dump (%s): %s\n", why,
+                 built && built->fill ? "no field" : "no map adapter for this engine");
     return 0;
   }
   const char *md = pilot::Env("QZPORT_MAPDUMP"), *shots = pilot::Env("QZPORT_SHOTS");

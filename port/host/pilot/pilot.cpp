@@ -358,10 +358,17 @@ static void RunScript(const ZuraRizorStatus &status) {
   }
 }
 
+static void Unknown(const char *t, int len) {
+  std::fprintf(stderr, "pilot: unknown token %.*s\n", len, t);
+  Quit(2);
+}
+
 static void Hold(void) {
   const char *t = Tok(), *p;
   u32 keys = KeyBits(t + 1, &p);
   const char *end = NextTok(t);
+  // A hold of no key is a typing slip, not a wait: a wait has its own tokens.
+  if (keys == 0) return Unknown(t, (int)(end - t));
   int n = *p == ':' ? Num(p + 1, end, nullptr) : 0;
   SetKeys(keys);
   if (n <= 1) {
@@ -631,8 +638,7 @@ static void Pilot(const ZuraRizorStatus &status) {
   }
   if (t[0] == 'W') return Idle(status);
   if (WalkLike(t)) return Walk(status);
-  std::fprintf(stderr, "pilot: unknown token %.*s\n", len, t);
-  Quit(2);
+  Unknown(t, len);
 }
 
 static void Trace(const ZuraRizorStatus &s) {

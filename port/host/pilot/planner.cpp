@@ -546,7 +546,8 @@ int PlanNext(const ZuraRizorStatus &status, const ZuraRizorGoal &g, ZuraRizorPla
   std::memset(plan, 0, sizeof *plan);
   plan->face = -1;
   if (!m.ok) {
-    Say(plan, "no field");
+    const ZuraRizorAdapter *built = ZuraRizorMap_Adapter();
+    Say(plan, built && built->fill ? "no field" : "no map adapter for this engine");
     return 0;
   }
   sSurf = m.surfing;

@@ -35,6 +35,9 @@ void PORT_AssetSetRom(const char *code, const char *path);
 int PORT_AssetRomPathTooLong(const char *code);
 // Fills and verifies one edition's tables; see the implementation.
 int PORT_AssetsLoad(const char *code);
+// Whether PORT_AssetsLoad can fill the game's tables in this build; when not,
+// why (the rest of a sentence) into `why`.
+int PORT_AssetsCanLoad(const char *code, char *why, size_t size);
 // A ROM image whose header carries `code`.
 int FindRom(const char *code, char *out, size_t size);
 int RomHasCode(const char *path, const char *code);

@@ -1,14 +1,20 @@
 #include "card/card_backup.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "os/os_reset.h"
 #include "os/os_thread.h"
 
 const char CARDi_SaveFileName[] = "save.bin";
+FILE *(*CARDi_PortOpenSave)(const char *path, const char *mode) = std::fopen;
 
 // The padding block of identification.
 static const u8 erased[256] = {
@@ -65,16 +71,68 @@ void CARDi_IdentifyBackupCore2(u32 type) {
   SetResult(CARD_RESULT_INVALID_PARAM);
 }
 
+// A save.bin shorter than the backup is copied whole into backups/ beside
+// it before it is padded: the pad would hide that it was cut. False when the
+// copy can't be made (the file is then left as it is).
+static bool KeepShort(FILE *f, u64 length, u32 size) {
+  char real[PATH_MAX];
+  std::string dir = realpath(CARDi_SaveFileName, real) ? std::string(real) : std::string(CARDi_SaveFileName);
+  const size_t slash = dir.rfind('/');
+  dir = slash == std::string::npos ? std::string("backups") : dir.substr(0, slash) + "/backups";
+  mkdir(dir.c_str(), 0755);
+  char name[96];
+  std::snprintf(name, sizeof name, "/save-%llu-bytes-before-padding.bin", (unsigned long long)length);
+  const std::string to = dir + name, tmp = to + ".tmp";
+  FILE *out = CARDi_PortOpenSave(tmp.c_str(), "wb");
+  bool ok = out != nullptr && std::fseek(f, 0, SEEK_SET) == 0;
+  char buf[4096];
+  for (size_t n; ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) ok = std::fwrite(buf, 1, n, out) == n;
+  ok = ok && !std::ferror(f);
+  if (out) ok = std::fclose(out) == 0 && ok;
+  ok = ok && std::rename(tmp.c_str(), to.c_str()) == 0;
+  if (!ok) {
+    std::remove(tmp.c_str());
+    std::fprintf(stderr, "qzport: save.bin: %llu bytes, shorter than the card's %u, and no copy of it could be kept in "
+                 "%s: it is left as it is\n", (unsigned long long)length, size, dir.c_str());
+    return false;
+  }
+  std::fprintf(stderr, "qzport: save.bin: %llu bytes, shorter than the card's %u: kept as %s, then padded with "
+               "erased bytes\n", (unsigned long long)length, size, to.c_str());
+  return std::fseek(f, 0, SEEK_END) == 0;
+}
+
+static u64 LengthOf(FILE *f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+  long end = std::ftell(f);
+  return end < 0 ? 0 : (u64)end;
+}
+
 // An existing file that failed to open for another reason (permissions) is
-// never replaced: only a missing one is created.
+// never replaced: only a missing one is created. One that can be read but
+// not written is played from: the game's saves then fail with the card's
+// error, which it shows.
 BOOL CARDi_PortPrepareBackupFile(u32 size) {
-  FILE *f = std::fopen(CARDi_SaveFileName, "rb+");
-  if (!f && errno == ENOENT) f = std::fopen(CARDi_SaveFileName, "wb+x");
+  FILE *f = CARDi_PortOpenSave(CARDi_SaveFileName, "rb+");
+  if (!f && errno == ENOENT) f = CARDi_PortOpenSave(CARDi_SaveFileName, "wb+x");
+  if (!f && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    const int why = errno;
+    FILE *r = CARDi_PortOpenSave(CARDi_SaveFileName, "rb");
+    if (!r) return FALSE;
+    const u64 length = LengthOf(r);
+    std::fclose(r);
+    if (length < size) return FALSE;
+    static bool said;
+    if (!said)
+      std::fprintf(stderr, "qzport: save.bin can't be written (%s): the game is played from it, and its saves fail\n",
+                   std::strerror(why));
+    said = true;
+    return TRUE;
+  }
   if (!f) return FALSE;
-  u64 length = 0;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long end = std::ftell(f);
-    length = end < 0 ? 0 : (u64)end;
+  u64 length = LengthOf(f);
+  if (length > 0 && length < size && !KeepShort(f, length, size)) {
+    std::fclose(f);
+    return FALSE;
   }
   while (length < size) {
     size_t n = size - length < sizeof erased ? (size_t)(size - length) : sizeof erased;
@@ -114,12 +172,12 @@ void CARD_CancelBackupAsync(void) {
 }
 
 BOOL CARDi_PortReadBackup(u32 offset, void *buffer, u32 length) {
-  FILE *f = std::fopen(CARDi_SaveFileName, "rb");
+  FILE *f = CARDi_PortOpenSave(CARDi_SaveFileName, "rb");
   if (!f && errno == ENOENT) {
     // Never-written memory is erased; an identified backup gets its file
     // at full size now.
     u32 total = cardi_arg.total_size;
-    if (total != 0 && CARDi_PortPrepareBackupFile(total)) f = std::fopen(CARDi_SaveFileName, "rb");
+    if (total != 0 && CARDi_PortPrepareBackupFile(total)) f = CARDi_PortOpenSave(CARDi_SaveFileName, "rb");
     if (!f) {
       std::memset(buffer, CARD_BACKUP_ERASED, length);
       return TRUE;
@@ -157,7 +215,7 @@ BOOL CARDi_PortWriteBackup(u32 offset, const void *data, u32 length) {
     Busy() { sWritesInProgress++; }
     ~Busy() { sWritesInProgress--; }
   } busy;
-  FILE *f = std::fopen(CARDi_SaveFileName, "rb+");
+  FILE *f = CARDi_PortOpenSave(CARDi_SaveFileName, "rb+");
   if (!f) {
     std::fprintf(stderr, "qzport: save.bin: cannot open for writing\n");
     SetResult(CARD_RESULT_NO_RESPONSE);

@@ -3,6 +3,7 @@
 // and write rules that every engine's own backup access functions call.
 // Memory that was never written reads 0xFF, the erased state.
 #pragma once
+#include <cstdio>
 #include "card/card.h"
 
 enum : u32 {
@@ -17,6 +18,9 @@ enum : u32 {
 extern "C" {
 // The file's name, relative to the working directory (the game folder).
 extern const char CARDi_SaveFileName[];
+// Opens the save and the files beside it (std::fopen; a test stands in for
+// a folder that can't be written).
+extern FILE *(*CARDi_PortOpenSave)(const char *path, const char *mode);
 
 BOOL CARD_IdentifyBackup(u32 type);
 // Records the geometry of `type` in cardi_arg; result 3 when unsupported.

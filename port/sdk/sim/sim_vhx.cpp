@@ -73,7 +73,8 @@ bool SIM_VHXEntryNameOk(std::string_view name, int depth, std::string_view folde
   // written through.
   static const char *const kOwn[] = {"save.bin",    "backups",        "header.bin",   ".qzport-extracted",
                                      "cover.jpg",   "cover.txt",      "artwork.jpg",  "import.tmp",
-                                     "cover.download", "sim_config.ini", "launcher.ini", "DbgLog.txt"};
+                                     "cover.download", "sim_config.ini", "launcher.ini", "DbgLog.txt",
+                                     ".qzport-extracting"};
   std::string_view base = name;
   if (base.ends_with(".tmp")) base.remove_suffix(4);
   for (const char *own : kOwn)

@@ -113,10 +113,10 @@ const LoadCase kLoadCases[] = {
      EXPECT_EQ(c.GameSpeed, 1);
      EXPECT_EQ(c.FastForwardSpeed, 2);
    }},
-  {"fast forward max and clamp", "[General]\nFastForwardSpeed=Max\nBattleSpeed=9\n", {},
+  {"fast forward max, and a speed out of range is the default", "[General]\nFastForwardSpeed=Max\nBattleSpeed=9\n", {},
    [](const SIM_Config &c) {
      EXPECT_EQ(c.FastForwardSpeed, 5);
-     EXPECT_EQ(c.BattleSpeed, 4);
+     EXPECT_EQ(c.BattleSpeed, 1);
    }},
   {"fixed frame skip becomes automatic", "[General]\nFrameSkip=7\n", {},
    [](const SIM_Config &c) { EXPECT_EQ(c.FrameSkip, 255); }},
@@ -153,14 +153,14 @@ const LoadCase kLoadCases[] = {
    }},
   {"Scale after Resolution is ignored", "[General]\nResolution=2\nScale=4\n", {},
    [](const SIM_Config &c) { EXPECT_EQ(c.Resolution, 2); }},
-  {"UiScale below 50", "[General]\nUiScale=10\n", {},
-   [](const SIM_Config &c) { EXPECT_EQ(c.UiScale, 50); }},
-  {"UiScale above 255", "[General]\nUiScale=300\n", {},
-   [](const SIM_Config &c) { EXPECT_EQ(c.UiScale, 255); }},
+  {"UiScale below 50 is the default", "[General]\nUiScale=10\n", {},
+   [](const SIM_Config &c) { EXPECT_EQ(c.UiScale, 0); }},
+  {"UiScale above 255 is the default", "[General]\nUiScale=300\n", {},
+   [](const SIM_Config &c) { EXPECT_EQ(c.UiScale, 0); }},
   {"MasterVolume", "[General]\nMasterVolume=200\n", {},
    [](const SIM_Config &c) { EXPECT_EQ(c.MasterVolume, 127); }},
-  {"MasterVolume keeps the low byte", "[General]\nMasterVolume=257\n", {},
-   [](const SIM_Config &c) { EXPECT_EQ(c.MasterVolume, 1); }},
+  {"MasterVolume out of range is the default", "[General]\nMasterVolume=257\n", {},
+   [](const SIM_Config &c) { EXPECT_EQ(c.MasterVolume, 127); }},
   {"Antialiasing lite", "[General]\nAntialiasing=4 samples (lite)\n", {},
    [](const SIM_Config &c) { EXPECT_EQ(c.Antialiasing, 5); }},
   {"Antialiasing off", "[General]\nAntialiasing=off\n", {},
@@ -178,7 +178,7 @@ const LoadCase kLoadCases[] = {
      EXPECT_EQ(c.FadeSpeed, 3);
      EXPECT_EQ(c.TextSpeed, 2);
      EXPECT_EQ(c.WalkSpeed, 2);
-     EXPECT_EQ(c.RunSpeed, 4);
+     EXPECT_EQ(c.RunSpeed, 1);  // 9: out of range, the default
      EXPECT_EQ(c.SurfSpeed, 1);
    }},
   {"speed names that match nothing", "[General]\nTextSpeed=7\nFadeSpeed=slow\n", {},
@@ -237,7 +237,7 @@ const LoadCase kLoadCases[] = {
    [](const SIM_Config &c) {
      EXPECT_EQ(c.Renderer, 0);
      EXPECT_EQ(c.Resolution, 2);
-     EXPECT_EQ(c.Sound, 0);
+     EXPECT_EQ(c.Sound, 1);  // the cut value names no engine: the default
      EXPECT_EQ(c.SwapScreens, 1u);
    }},
   {"renderer overrides",
@@ -298,6 +298,53 @@ TEST_F(SimConfig, LoadCases) {
     ClearEnv();
     k.check(c);
   }
+}
+
+// A junk file: every line that is no setting, and every value out of its
+// range, is named once with what is used instead, and the value used is the
+// default (a key stays bound, the resolution stays 1).
+TEST_F(SimConfig, BadLinesAreNamedAndTakeTheDefault) {
+  SIM_Config c;
+  CaptureStderr();
+  Load("[General]\nResolution=99\nGameSpeed=junk\nRendrer=gpu\nhello there\nDot=fine\nTextSpeed=Fastest\n"
+       "MacAddr=0123456789ab\n[PAD]\nAKey=junk\nBJoyKey=0x10\nUpJoyKey=65540\n[Sound]\nVolume=3\n"
+       "[OSNVRAM]\nAlarm_Hour=seven\nOwner_Nickname=Ann\n",
+       &c);
+  EXPECT_EQ(CapturedStderr(),
+            "qzport: sim_config.ini: [General] Resolution=99 is out of its range (1..8): the default 1 is used\n"
+            "qzport: sim_config.ini: [General] GameSpeed=junk is out of its range (1..4): the default 1 is used\n"
+            "qzport: sim_config.ini: [General] Rendrer=gpu is not a setting: ignored\n"
+            "qzport: sim_config.ini: line 5 (hello there) is not a setting: ignored\n"
+            "qzport: sim_config.ini: [PAD] AKey=junk is out of its range (a key code): the default 122 is used\n"
+            "qzport: sim_config.ini: [PAD] BJoyKey=0x10 is out of its range (a controller input): the default 1 is "
+            "used\n"
+            "qzport: sim_config.ini: [Sound] Volume=3 is not a setting: ignored\n"
+            "qzport: sim_config.ini: [OSNVRAM] Alarm_Hour=seven is out of its range (a whole number): the default 0 "
+            "is used\n");
+  EXPECT_EQ(c.Resolution, 1);
+  EXPECT_EQ(c.AKey, 122);
+  EXPECT_EQ(c.BJoyKey, 1);
+  EXPECT_EQ(c.UpJoyKey, 65540);
+  EXPECT_EQ(c.Dot, 1);
+  EXPECT_EQ(c.TextSpeed, 2);
+  EXPECT_EQ(c.Owner.Owner_NicknameLength, 3);
+
+  // What the program writes itself reads back without a word.
+  SIM_Config_LoadDefaults(&c);
+  c.UiScale = 150;
+  c.FastForwardSpeed = 5;
+  SIM_Config_SaveConfigFile(&c);
+  CaptureStderr();
+  ASSERT_EQ(SIM_Config_LoadConfigFile(&c), 1);
+  EXPECT_EQ(CapturedStderr(), "");
+  fs::remove(path);
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  WriteDefaultConfig();
+  fs::current_path(cwd);
+  CaptureStderr();
+  ASSERT_EQ(SIM_Config_LoadConfigFile(&c), 1);
+  EXPECT_EQ(CapturedStderr(), "");
 }
 
 TEST_F(SimConfig, MissingFileKeepsDefaultsUnderOverrides) {

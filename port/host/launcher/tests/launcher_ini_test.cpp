@@ -81,7 +81,7 @@ TEST_F(Migration, MovesTheFlatLayoutIntoItsFolder) {
   ASSERT_EQ(LC_Migrate(msg, sizeof msg), 0) << msg;
   const std::string log = CapturedStderr();
   const fs::path game = GameDir("KXAO");
-  EXPECT_NE(log.find("qzport: launcher: migration: done: 7 moves into " + game.string() + "\n"), std::string::npos)
+  EXPECT_NE(log.find("qzport: launcher: migration: done: 8 moves into " + game.string() + "\n"), std::string::npos)
       << log;
   EXPECT_EQ(Slurp(game / "Voskel Morvane.vhx"), img.rom);
   EXPECT_EQ(Slurp(game / "save.bin"), save);

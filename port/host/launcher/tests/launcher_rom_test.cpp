@@ -34,8 +34,10 @@ TEST_F(LauncherRom, ImportCopiesVerifiesAndExtracts) {
   EXPECT_EQ(Slurp(game / "Voskel Morvane.vhx"), img.rom);
   for (const auto &[path, data] : img.files) EXPECT_EQ(Slurp(game / path), data) << path;
   EXPECT_EQ(Slurp(game / "header.bin"), img.headerBin);
-  EXPECT_EQ(Text(game / ".qzport-extracted"), "3 files\n");
+  // The marker names the image it was extracted from.
+  EXPECT_EQ(Text(game / ".qzport-extracted").rfind("3 files\nsha1 ", 0), 0u) << Text(game / ".qzport-extracted");
   EXPECT_FALSE(fs::exists(game / "import.tmp"));
+  EXPECT_FALSE(fs::exists(game / ".qzport-extracting"));
   EXPECT_TRUE(LC_HasRom(row) && LC_HasFiles(row));
   EXPECT_EQ(LC_CopyPercent(), 100);
   EXPECT_GT(PORT_ExtractPercent(), 0);
@@ -94,8 +96,17 @@ TEST_F(LauncherRom, RefusalsChangeNothing) {
   EXPECT_EQ(LC_ImportRom((root + "/none.vhx").c_str(), nullptr, msg, sizeof msg), -1);
   EXPECT_STREQ(msg, "That file couldn't be read.");
   LC_SetTestDigest("KXAO", "");
+  LC_SetTestDigest("KXEE", "0123456789abcdef0123456789abcdef01234567");  // a build that knows some digests
   EXPECT_EQ(LC_ImportRom((root + "/rev.vhx").c_str(), nullptr, msg, sizeof msg), -2);
   EXPECT_STREQ(msg, "Voskel Morvane (KXAO) is not playable in this build yet.");
+  // A build without any digest names that as the cause.
+  int count = 0;
+  const LC_Game *games = LC_Games(&count);
+  for (int i = 0; i < count; i++) LC_SetTestDigest(games[i].code, "");
+  EXPECT_FALSE(LC_HasDigests());
+  EXPECT_EQ(LC_ImportRom((root + "/rev.vhx").c_str(), nullptr, msg, sizeof msg), -2);
+  EXPECT_STREQ(msg, "Voskel Morvane (KXAO) can't be added: this build was made without the digests of the supported "
+                    "ROM dumps: see the README.");
   EXPECT_EQ(Tree(root), before);
 }
 
@@ -176,27 +187,36 @@ TEST_F(LauncherRom, HostileNamesNeverLeaveTheGameFolder) {
   CaptureStderr();
   const int done = LC_ExtractRom((game / "Voskel Morvane.vhx").c_str(), game.c_str());
   const std::string log = CapturedStderr();
-  EXPECT_GT(done, 0);
+  // Entries that can't be extracted leave the extraction unfinished: nothing
+  // of it is put in place.
+  EXPECT_EQ(done, 0);
   for (const auto &e : fs::directory_iterator(top)) EXPECT_EQ(e.path(), fs::path(root));
   for (const auto &e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), game);
   EXPECT_EQ(Text(game / "save.bin"), "the player's save");
   EXPECT_EQ(Text(game / "cover.jpg"), "a cover");
   EXPECT_EQ(Slurp(game / "Voskel Morvane.vhx"), img.rom);
-  for (const char *bad : {"x", "a\\b", "c:d", "backups", "cover.txt", "artwork.jpg", "import.tmp", "cover.download"})
-    EXPECT_FALSE(fs::exists(fs::symlink_status(game / bad))) << bad;
-  for (const auto &[path, data] : img.files) EXPECT_EQ(Slurp(game / path), data) << path;
-  EXPECT_EQ(Slurp(game / "header.bin"), img.headerBin);
-  EXPECT_FALSE(fs::exists(game / ".qzport-extracted")) << "files failed: no marker";
+  EXPECT_EQ(Tree(game), (std::set<std::string>{"Voskel Morvane.vhx", "save.bin", "cover.jpg"}));
   EXPECT_NE(log.find("the file \"../x\" in \"\" skipped"), std::string::npos) << log;
   EXPECT_NE(log.find("is listed again: skipped"), std::string::npos) << log;
   EXPECT_NE(log.find("end_before_start: bytes"), std::string::npos) << log;
-  EXPECT_FALSE(fs::exists(game / "end_before_start"));
-  EXPECT_FALSE(fs::exists(game / "beyond_image"));
-  // Sixteen levels are walked: n17 is entered, nothing below it.
+  EXPECT_NE(log.find(" failed at "), std::string::npos) << log;
+  EXPECT_NE(log.find(": nothing was put in place\n"), std::string::npos) << log;
+
+  // Sixteen levels are walked: n17 is entered, nothing below it (an image
+  // whose only fault is its depth).
+  romfix::Spec d = romfix::Newer();
+  d.nestDepth = 20;
+  const romfix::Image deepImg = romfix::Build(d);
+  const fs::path other = fs::path(root) / "deep";
+  fs::create_directories(other);
+  Put(fs::path(top) / "deep.vhx", deepImg.rom);
+  EXPECT_GT(LC_ExtractRom((fs::path(top) / "deep.vhx").c_str(), other.c_str()), 0);
   std::string deep = "n1";
   for (int i = 2; i <= 17; i++) deep += "/n" + std::to_string(i);
-  EXPECT_TRUE(fs::is_directory(game / deep));
-  EXPECT_TRUE(fs::is_empty(game / deep));
+  EXPECT_TRUE(fs::is_directory(other / deep));
+  EXPECT_TRUE(fs::is_empty(other / deep));
+  fs::remove_all(other);
+  fs::remove(fs::path(top) / "deep.vhx");
 
   EXPECT_EQ(LC_RemoveRom(Row("KXAO"), msg, sizeof msg), 0) << msg;
   EXPECT_EQ(Tree(game), (std::set<std::string>{"save.bin", "cover.jpg"}));
@@ -205,28 +225,64 @@ TEST_F(LauncherRom, HostileNamesNeverLeaveTheGameFolder) {
   root = top;  // removed whole after the test
 }
 
-TEST_F(LauncherRom, AFileThatCantBeWrittenLeavesNoMarker) {
+// Extraction can't half-finish: it goes into a temporary folder that is
+// moved into place whole, the marker last. A folder in the way of a file is
+// replaced with the rest; an image cut inside a file's bytes puts nothing in
+// place and names the file; a folder whose marker names another image is
+// extracted again.
+TEST_F(LauncherRom, AnExtractionIsPutInPlaceWholeOrNotAtAll) {
   const romfix::Image img = Rom(romfix::Newer(), "in.vhx");
   const fs::path work = fs::path(root) / "work";
-  fs::create_directories(work / "a/0/0/0");  // a folder where a file must go
+  fs::create_directories(work / "a/0/0/0");  // an earlier, broken tree
+  Put(work / "save.bin", "the player's save");
   CaptureStderr();
-  EXPECT_EQ(LC_ExtractRom((root + "/in.vhx").c_str(), work.c_str()), 2);
-  const std::string log = CapturedStderr();
-  EXPECT_NE(log.find("qzport: extracting: can't write " + (work / "a/0/0/0").string()), std::string::npos) << log;
-  EXPECT_FALSE(fs::exists(work / ".qzport-extracted"));
-  EXPECT_EQ(Slurp(work / "a/0/0/1"), img.files.at("a/0/0/1"));
+  EXPECT_EQ(LC_ExtractRom((root + "/in.vhx").c_str(), work.c_str()), 3);
+  CapturedStderr();
+  for (const auto &[path, data] : img.files) EXPECT_EQ(Slurp(work / path), data) << path;
+  EXPECT_TRUE(fs::exists(work / ".qzport-extracted"));
+  EXPECT_FALSE(fs::exists(work / ".qzport-extracting"));
+  EXPECT_EQ(Text(work / "save.bin"), "the player's save");
+  EXPECT_TRUE(LC_HasFilesOf(work.c_str(), (root + "/in.vhx").c_str()));
 
-  // An image cut inside a file's bytes: that file and the later ones are not written at all.
+  // An image cut inside a file's bytes.
   romfix::Bytes cut = img.rom;
   const u32 fat = romfix::Get32(cut, 0x48);
   cut.resize(romfix::Get32(cut, fat + 8 * 3 + 4) - 1);  // a/0/0/1's last byte (ids 0, 1: overlays)
   Put(fs::path(root) / "cut.vhx", cut);
   const fs::path w2 = fs::path(root) / "w2";
   fs::create_directories(w2);
-  EXPECT_EQ(LC_ExtractRom((root + "/cut.vhx").c_str(), w2.c_str()), 1);  // a/0/0/0 only
-  EXPECT_FALSE(fs::exists(w2 / "a/0/0/1"));
-  EXPECT_FALSE(fs::exists(w2 / ".qzport-extracted"));
+  CaptureStderr();
+  EXPECT_EQ(LC_ExtractRom((root + "/cut.vhx").c_str(), w2.c_str()), 0);
+  const std::string log = CapturedStderr();
+  EXPECT_NE(log.find("qzport: extracting " + root + "/cut.vhx failed at a/0/0/1 ("), std::string::npos) << log;
+  EXPECT_TRUE(fs::is_empty(w2)) << "nothing in place, no marker, no temporary folder";
+  EXPECT_FALSE(LC_HasFilesOf(w2.c_str(), (root + "/cut.vhx").c_str()));
   EXPECT_EQ(LC_ExtractRom((root + "/none.vhx").c_str(), w2.c_str()), 0);
+
+  // The good folder is not the cut image's, nor a changed image's.
+  EXPECT_FALSE(LC_HasFilesOf(work.c_str(), (root + "/cut.vhx").c_str()));
+  romfix::Bytes changed = img.rom;
+  changed[0x200] ^= 1;
+  Put(fs::path(root) / "in.vhx", changed);
+  EXPECT_FALSE(LC_HasFilesOf(work.c_str(), (root + "/in.vhx").c_str()));
+  Put(fs::path(root) / "in.vhx", img.rom);  // the same bytes, a new file time: the digest decides
+  EXPECT_TRUE(LC_HasFilesOf(work.c_str(), (root + "/in.vhx").c_str()));
+  fs::remove(work / ".qzport-extracted");
+  EXPECT_FALSE(LC_HasFilesOf(work.c_str(), (root + "/in.vhx").c_str()));
+}
+
+// A game folder whose extraction stopped half-way (no marker) is extracted
+// again from its ROM copy by the next import of a good image.
+TEST_F(LauncherRom, AHalfExtractedGameIsExtractedAgain) {
+  const romfix::Image img = Rom(romfix::Newer(), "in.vhx");
+  const fs::path game = GameDir("KXAO");
+  Put(game / "a/0/0/0", "a part");
+  Put(game / "header.bin", "x");
+  Put(game / "Voskel Morvane.vhx", "a cut copy");
+  EXPECT_FALSE(LC_HasFiles(Row("KXAO"))) << "header.bin and a/0/0/0 without the marker are no whole extraction";
+  ASSERT_EQ(LC_ImportRom((root + "/in.vhx").c_str(), nullptr, msg, sizeof msg), 0) << msg;
+  EXPECT_TRUE(LC_HasFiles(Row("KXAO")));
+  for (const auto &[path, data] : img.files) EXPECT_EQ(Slurp(game / path), data) << path;
 }
 
 }  // namespace

@@ -53,9 +53,13 @@ TEST_F(LauncherSave, CheckTellsBlankValidForeignAndWrongSizes) {
     EXPECT_STREQ(msg, c.text) << c.what;
   }
   // A file longer than a save and its longest footer.
+  // A file longer than a save and its longest footer, named by its real size.
   Put(fs::path(root) / "huge.sav", romfix::Bytes(528384 + 100, 0xFF));
   EXPECT_EQ(LC_CheckSaveFile(kxao, (root + "/huge.sav").c_str(), msg, sizeof msg), -1);
-  EXPECT_STREQ(msg, "A VQH save is 524288 bytes; this file is 528384.");
+  EXPECT_STREQ(msg, "A VQH save is 524288 bytes; this file is 528484.");
+  Put(fs::path(root) / "mib.sav", romfix::Bytes(1048576, 0));
+  EXPECT_EQ(LC_ImportSave(kxao, (root + "/mib.sav").c_str(), msg, sizeof msg), -2);
+  EXPECT_STREQ(msg, "A VQH save is 524288 bytes; this file is 1048576.");
   EXPECT_EQ(LC_CheckSaveFile(kxao, (root + "/none.sav").c_str(), msg, sizeof msg), -1);
   EXPECT_STREQ(msg, "That file couldn't be read.");
 }
@@ -119,6 +123,20 @@ TEST_F(LauncherSave, ExportAndDelete) {
   EXPECT_FALSE(fs::exists(GameDir("KXEE") / "save.bin"));
   EXPECT_EQ(Slurp(GameDir("KXEE") / "backups/save-2023-11-14-221320-before.bin"), save);
   EXPECT_EQ(LC_DeleteSave(g, msg, sizeof msg), 0);
+}
+
+// A save the game only opened (every byte erased) is no save yet: the card
+// says "No save yet", not "Saved just now".
+TEST_F(LauncherSave, AnErasedSaveIsNoSaveYet) {
+  const LC_Game *g = Row("KXAO");
+  EXPECT_EQ(LC_SaveWritten(g), 0);
+  Put(GameDir("KXAO") / "save.bin", romfix::Bytes(LC_SAVE_SIZE, 0xFF));
+  EXPECT_TRUE(LC_HasSave(g));
+  EXPECT_EQ(LC_SaveWritten(g), 0);
+  romfix::Bytes one(LC_SAVE_SIZE, 0xFF);
+  one[LC_SAVE_SIZE - 1] = 0;
+  Put(GameDir("KXAO") / "save.bin", one);
+  EXPECT_EQ(LC_SaveWritten(g), 1);
 }
 
 TEST_F(LauncherSave, PlayTimeOfTheNewestCopy) {

@@ -151,7 +151,7 @@ TEST_F(LauncherScript, TheProgramRunsScriptsAndExtractsBeforeMain) {
   r = RunProgram(program, {"QZPORT_DIR=" + dir.string(), "QZPORT_ROM=" + root + "/any.vhx"}, root);
   EXPECT_NE(r.out.find("qzport: 3 files extracted\n"), std::string::npos) << r.out;
   for (const auto &[path, data] : img.files) EXPECT_EQ(Slurp(dir / path), data) << path;
-  EXPECT_EQ(Text(dir / ".qzport-extracted"), "3 files\n");
+  EXPECT_EQ(Text(dir / ".qzport-extracted").rfind("3 files\nsha1 ", 0), 0u);
 }
 
 }  // namespace

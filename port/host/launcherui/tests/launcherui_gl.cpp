@@ -231,7 +231,10 @@ TEST_F(LauncherGl, NotesQuestionsDropsAndRefusedImports) {
   // Ferrion is made unplayable: Play only shows the note naming the others.
   const ChildResult r = Run("game=1;play;shot=note;alert=ok;drop=/nowhere/notes.txt;alert=ok;importrom=/nowhere/x.vhx;"
                             "idle;alert=ok;remove;alert=cancel;importsave=/nowhere/s.sav;alert=ok;game=7;importsave=x;quit",
-                            [] { LC_SetTestDigest("KXEE", ""); });
+                            [] {
+                              uitest::gWhyNot[LC_GameByCode("KXEE")] =
+                                  "Voskel Ferrion can't be played in this build: this build has no game engine for it.";
+                            });
   ASSERT_TRUE(r.Exited(0)) << r.Code() << log;
   for (const char *line : {"launchertest: play", "qzport: launcher: dropped /nowhere/notes.txt",
                            "qzport: launcher: import ROM /nowhere/x.vhx",
@@ -256,6 +259,34 @@ TEST_F(LauncherGl, AGameWithOnlyItsRomIsExtractedThenEntered) {
   EXPECT_NE(log.find(" files of Voskel Morvane\n"), std::string::npos) << log;
   EXPECT_TRUE(Has("qzport: launcher: play Voskel Morvane")) << log;
   EXPECT_TRUE(fs::exists(dir / "header.bin"));
+}
+
+// "up" is said as soon as the steps are timed, before the fonts load: the
+// log's stream notes how many fonts the atlas held when the line went out.
+int gFontsBefore;
+ssize_t NoteUp(void *, const char *buf, size_t n) {
+  if (std::string(buf, n).find("qzport: launcher: up ") != std::string::npos) {
+    char note[80];
+    int k = std::snprintf(note, sizeof note, "test: fonts %d before, %d at up\n", gFontsBefore,
+                          ImGui::GetIO().Fonts->Fonts.Size);
+    if (write(2, note, (size_t)k) < 0) return -1;
+  }
+  return write(2, buf, n);
+}
+
+TEST_F(LauncherGl, UpIsLoggedBeforeTheFontsLoad) {
+  const ChildResult r = Run("quit", [] {
+    gFontsBefore = ImGui::GetIO().Fonts->Fonts.Size;
+    stderr = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, NoteUp, nullptr, nullptr});
+    setvbuf(stderr, nullptr, _IONBF, 0);
+  });
+  ASSERT_TRUE(r.Exited(0)) << r.Code() << log;
+  int was = -1, at = -1;
+  const size_t p = log.find("test: fonts ");
+  ASSERT_NE(p, std::string::npos) << log;
+  ASSERT_EQ(std::sscanf(log.c_str() + p, "test: fonts %d before, %d at up", &was, &at), 2) << log;
+  EXPECT_EQ(at, was) << log;
+  EXPECT_TRUE(Has("qzport: launcher: up (1), 2 games")) << log;
 }
 
 TEST_F(LauncherGl, AnEmptyLibrary) {
@@ -346,7 +377,8 @@ TEST_F(LauncherGl, EscapeAnswersAQuestionWithNothingEnterClosesOnlyANote) {
   // Escape cancels the removal; Enter leaves the next question open (the
   // test's cancel answers it); Enter closes the note.
   const ChildResult r = Run("remove;wait=1.5;alert=ok;remove;wait=1.5;alert=cancel;game=1;play;wait=1.5;alert=ok;quit", [] {
-    LC_SetTestDigest("KXEE", "");
+    uitest::gWhyNot[LC_GameByCode("KXEE")] =
+        "Voskel Ferrion can't be played in this build: this build has no game engine for it.";
     sKeys = {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN};
   });
   ASSERT_TRUE(r.Exited(0)) << r.Code() << log;

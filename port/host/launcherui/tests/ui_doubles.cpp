@@ -6,6 +6,7 @@ namespace uitest {
 Downloads gDownloads;
 std::vector<const LC_Game *> gEntered;
 int gEnterResult = 1;
+std::map<const LC_Game *, std::string> gWhyNot;
 
 std::vector<std::string> Asked() {
   std::lock_guard<std::mutex> hold(gDownloads.lock);
@@ -36,6 +37,15 @@ extern "C" int __wrap__Z12PORT_HttpGetPKcS0_Pci(const char *url, const char *pat
   std::fwrite(a.body.data(), 1, a.body.size(), f);
   std::fclose(f);
   return 0;
+}
+
+// int PORT_Playable(const LC_Game *, char *, size_t): the window's tests
+// carry no engine; a game is playable unless a case names why not.
+extern "C" int __wrap__Z13PORT_PlayablePK7LC_GamePcm(const LC_Game *row, char *why, size_t size) {
+  const auto it = uitest::gWhyNot.find(row);
+  const std::string text = it == uitest::gWhyNot.end() ? "" : it->second;
+  if (why && size) std::snprintf(why, size, "%s", text.c_str());
+  return text.empty();
 }
 
 // int PORT_EnterGame(const LC_Game *)

@@ -23,6 +23,8 @@ struct Downloads {
 extern Downloads gDownloads;
 extern std::vector<const LC_Game *> gEntered;
 extern int gEnterResult;
+// Why a game can't be played in this build, by row; absent: playable.
+extern std::map<const LC_Game *, std::string> gWhyNot;
 std::vector<std::string> Asked();
 void ClearDownloads();
 }  // namespace uitest

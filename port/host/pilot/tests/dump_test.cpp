@@ -150,7 +150,7 @@ TEST(Dump, FailuresWriteNothingAndSaySo) {
   EXPECT_TRUE(r.Exited(0)) << r.err;
   EXPECT_EQ(r.err, "pilot: map dump: cannot write /nonexistent/folder/mapdump-01-md.txt\n"
                    "pilot: map dump: cannot write " + longFolder + "\n"
-                   "pilot: map dump (hang): no field\n");
+                   "pilot: map dump (hang): no map adapter for this engine\n");
 }
 
 TEST(Dump, TheMdTokenAndTheEndOfAFailedRunWriteDumps) {

@@ -173,6 +173,13 @@ TEST_F(Planner, ReasonsWhyThereIsNoWay) {
   EXPECT_STREQ(plan.text, "ride:1: no such ride here (the adapter's ride table)");
   ZuraRizorMap_SetAdapter(nullptr);
   EXPECT_EQ(Plan("G:1,0"), 0);
+  EXPECT_STREQ(plan.text, "no map adapter for this engine");
+  // An adapter that is built but finds no field (a menu, a battle) says so.
+  static const ZuraRizorAdapter offField = {"off", [](ZuraRizorMap *m) { m->ok = 0; }, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr};
+  ZuraRizorMap_SetAdapter(&offField);
+  EXPECT_EQ(Plan("G:1,0"), 0);
   EXPECT_STREQ(plan.text, "no field");
 }
 

@@ -8,7 +8,7 @@
 
 FakeLc gFakeLc;
 
-static const LC_Game sRows[7] = {
+static LC_Game sRows[7] = {
     {"KXAO", "Voskel Morvane", "Morvane", "Voskel Morvane", {"", ""}, "", 0, 0, 0, 0, 0, {0, 0, 0}, 0},
     {"KXBO", "Voskel Lunvane", "Lunvane", "Voskel Lunvane", {"", ""}, "", 0, 0, 0, 0, 0, {0, 0, 0}, 0},
     {"KXCO", "Voskel Morvane 2", "Morvane 2", "Voskel Morvane 2", {"", ""}, "", 0, 0, 0, 0, 0, {0, 0, 0}, 0},
@@ -19,8 +19,11 @@ static const LC_Game sRows[7] = {
 };
 static char sRoot[1100] = ".";
 
+static const char kDigest[] = "0123456789abcdef0123456789abcdef01234567";
+
 void LC_Init(const char *root, const char *) {
   gFakeLc.inits++;
+  for (LC_Game &g : sRows) g.sha1[0] = gFakeLc.noDigests ? "" : kDigest;
   std::snprintf(sRoot, sizeof sRoot, "%s", root);
 }
 int LC_TestScript(const char *) { return gFakeLc.testFailures; }
@@ -45,6 +48,9 @@ const LC_Game *LC_GameByCode(const char *code) {
 int LC_HasRom(const LC_Game *) { return gFakeLc.hasRom; }
 int LC_HasFiles(const LC_Game *) { return gFakeLc.hasFiles; }
 int LC_HasFilesIn(const char *) { return gFakeLc.hasFiles; }
+int LC_HasFilesOf(const char *, const char *) { return gFakeLc.hasFiles; }
+const char *LC_ExtractFailure(void) { return ""; }
+int LC_HasDigests(void) { return !gFakeLc.noDigests; }
 int LC_ImportRom(const char *, const LC_Game **, char *, size_t) {
   gFakeLc.imports++;
   return -1;

@@ -11,5 +11,7 @@ struct FakeLc {
   int testFailures = 0;
   int inits = 0;         // LC_Init calls
   int imports = 0;       // LC_ImportRom calls
+  int noDigests = 0;     // the rows carry no digest (a build made without them)
+  int noGameData = 0;    // the engines' tables find no rows (a build made without the ROMs)
 };
 extern FakeLc gFakeLc;

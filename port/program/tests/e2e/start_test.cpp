@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "fake_launcher.h"
+#include "host/asset.h"
 #include "launcher/launcher_core.h"
 #include "core/port_run.h"
 #include "host/qzgame.h"
@@ -46,6 +47,9 @@ std::string NewRoot() { return NewTempDir("qzstart"); }
     if (f) std::fclose(f);
   }
   gFakeLc = c.lc;
+  // The fake engines' tables need no game data: each edition is playable
+  // but for what the case says.
+  if (!c.lc.noGameData) PORT_AssetTestReset(nullptr, nullptr, 0);
   PortStart();
   char cwd[2048];
   if (!getcwd(cwd, sizeof cwd)) cwd[0] = 0;
@@ -84,6 +88,16 @@ FakeLc WithStart(FakeLc l, int mode) {
   return l;
 }
 
+FakeLc NoGameData(FakeLc l) {
+  l.noGameData = 1;
+  return l;
+}
+
+FakeLc NoDigests(FakeLc l) {
+  l.noDigests = 1;
+  return l;
+}
+
 FakeLc FailedMigration() {
   FakeLc l = Lc(0, 0, 1);
   l.flat = 1;
@@ -92,8 +106,6 @@ FakeLc FailedMigration() {
 }
 
 const StartCase kCases[] = {
-    {"DirMissing", Lc(0, 0, 1), {"QZPORT_DIR=/nonexistent/qz"}, false,
-     "qzport: can't enter QZPORT_DIR /nonexistent/qz\n.*state: wanted=0 autoplay=- games=unset inits=0"},
     {"GamesVariable", Lc(0, 1, 1), {"QZPORT_GAMES=1"}, false,
      "qzport: launcher: Game > Games...: the launcher first\n.*state: wanted=1 autoplay=- games=empty inits=1 "
      "imports=0 cwd=<root> "},
@@ -109,12 +121,90 @@ const StartCase kCases[] = {
      "qzport: launcher: no game: the launcher first\n.*state: wanted=1 autoplay=- games=empty inits=1 imports=1 "},
     {"GameVariablePicks", Lc(0, 0, 1), {"QZPORT_GAME=KXEE"}, false,
      "qzport: launcher: Voskel Ferrion, in .*/Voskel Ferrion\n.*cwd=<root>/Voskel Ferrion "},
+    {"UnplayableFallsBackToTheLauncher", NoGameData(Lc(0, 1, 1)), {}, false,
+     "qzport: launcher: Voskel Morvane can't be played in this build: this build was made without its ROM, so it "
+     "carries none of its game data \\(see the README's ROM section\\). the launcher first\n.*state: wanted=1 "
+     "autoplay=- "},
+    {"ADigestlessBuildStillPlaysItsLibrary", NoDigests(Lc(0, 1, 1)), {}, false,
+     "qzport: launcher: Voskel Morvane, in .*/Voskel Morvane\n.*state: wanted=0 "},
     {"FailedMigrationDecidesNothing", FailedMigration(), {}, false,
      "state: wanted=0 autoplay=- games=unset inits=1 imports=0 cwd=<root> config=./sim_config.ini"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartDecision, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<StartCase> &i) { return std::string(i.param.name); });
+
+// A start that can't go on names what it looked for and where, ends with 1
+// and writes nothing into the folder it was started from.
+TEST(StartUp, AStartThatCantGoOnSaysWhyAndWritesNothing) {
+  struct Case {
+    const char *name;
+    const char *env[3];
+    bool vhx;  // a file named game.vhx that is no ROM, in the root
+    const char *expect;
+  } cases[] = {
+      {"DirMissing", {"QZPORT_DIR=/nonexistent/qz"}, false,
+       "qzport: can't enter QZPORT_DIR /nonexistent/qz \\(No such file or directory\\)\n"},
+      {"DirEmpty", {"QZPORT_DIR="}, false, "qzport: QZPORT_DIR is set but empty: "},
+      {"RootMissing", {"QZPORT_ROOT=/nonexistent/qzroot"}, false,
+       "qzport: can't enter QZPORT_ROOT /nonexistent/qzroot \\(No such file or directory\\)\n"},
+      {"AFileNamedVhx", {"QZPORT_DIR=<root>"}, true,
+       "qzport: the ROM ./game.vhx couldn't be extracted into .*: nothing starts\n.*qzport: no game starts: "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string root = NewRoot();
+    ASSERT_FALSE(root.empty());
+    const std::string start = NewRoot();
+    ASSERT_FALSE(start.empty());
+    if (c.vhx) {
+      FILE *f = std::fopen((root + "/game.vhx").c_str(), "wb");
+      ASSERT_TRUE(f);
+      std::fputs("no ROM", f);
+      std::fclose(f);
+    }
+    EXPECT_EXIT(
+        {
+          if (chdir(start.c_str()) != 0) std::exit(98);
+          for (const char *v : {"QZPORT_DIR", "QZPORT_ROOT", "QZPORT_ROM", "QZPORT_GAME", "QZPORT_LCTEST"}) unsetenv(v);
+          setenv("QZPORT_ROOT", root.c_str(), 1);
+          for (const char *e : c.env) {
+            if (!e) continue;
+            std::string v = e;
+            const size_t eq = v.find('=');
+            std::string value = v.substr(eq + 1);
+            if (value == "<root>") value = root;
+            setenv(v.substr(0, eq).c_str(), value.c_str(), 1);
+          }
+          gFakeLc = Lc(0, 0, 0);
+          PortStart();
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), c.expect);
+    for (const char *name : {"sim_config.ini", "DbgLog.txt", "run"}) {
+      FILE *f = std::fopen((start + "/" + name).c_str(), "rb");
+      EXPECT_EQ(f, nullptr) << name << " written in the start folder";
+      if (f) std::fclose(f);
+    }
+  }
+}
+
+// With QZPORT_ROOT set the library is there: no run/ is made beside the program.
+TEST(StartUp, ALibraryRootMakesNoRunFolderBesideTheProgram) {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  ASSERT_GT(n, 0);
+  exe[n] = 0;
+  std::string run = exe;
+  run = run.substr(0, run.rfind('/')) + "/run";
+  rmdir(run.c_str());  // an empty one left by another run
+  if (access(run.c_str(), F_OK) == 0) GTEST_SKIP() << run << " is there already and holds files";
+  const std::string root = NewRoot();
+  ASSERT_FALSE(root.empty());
+  const StartCase c{"Root", Lc(0, 0, 1), {}, false, ""};
+  EXPECT_EXIT(RunCase(c, root), testing::ExitedWithCode(0), "state: ");
+  EXPECT_NE(access(run.c_str(), F_OK), 0) << run;
+}
 
 [[noreturn]] void RunLcTest(int failures) {
   unsetenv("QZPORT_DIR");

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -220,6 +221,63 @@ TEST_F(Backup, FileWithoutPermissionIsNeverTruncated) {
   EXPECT_EQ(CARD_GetResultCode(), 6u);
   ASSERT_EQ(chmod("save.bin", 0600), 0);
   EXPECT_EQ(fs::file_size("save.bin"), 1000u);
+}
+
+// A save.bin shorter than the backup is kept whole in backups/ before it is
+// padded, and that is said once.
+TEST_F(Backup, AShortSaveIsKeptBeforeItIsPadded) {
+  Put(std::vector<u8>(1000, 0x77));
+  CaptureStderr();
+  EXPECT_TRUE(CARD_IdentifyBackup(0x1302));
+  EXPECT_TRUE(CARD_IdentifyBackup(0x1302));
+  const std::string log = CapturedStderr();
+  const u32 total = CARD_GetBackupTotalSize();
+  EXPECT_EQ(fs::file_size("save.bin"), total);
+  std::ifstream in("backups/save-1000-bytes-before-padding.bin", std::ios::binary);
+  const std::vector<u8> kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, std::vector<u8>(1000, 0x77));
+  const std::string line = "qzport: save.bin: 1000 bytes, shorter than the card's " + std::to_string(total) + ": kept as ";
+  EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(File().size(), total);
+  EXPECT_EQ(File()[999], 0x77);
+  EXPECT_EQ(File()[1000], 0xFF);
+}
+
+// A folder that can't be written (simulated: root ignores mode bits): a
+// whole save is played from, and a save then fails with the card's error.
+FILE *ReadOnlyOpen(const char *path, const char *mode) {
+  if (std::strpbrk(mode, "wa+")) {
+    errno = EROFS;
+    return nullptr;
+  }
+  return std::fopen(path, mode);
+}
+
+TEST_F(Backup, AReadOnlySaveIsPlayedFromAndItsWritesFail) {
+  Put(std::vector<u8>(1000, 0x77));
+  ASSERT_TRUE(CARD_IdentifyBackup(0x1302));  // padded while writable
+  CARDi_PortOpenSave = ReadOnlyOpen;
+  CaptureStderr();
+  EXPECT_TRUE(CARD_IdentifyBackup(0x1302));
+  u8 buf[4] = {};
+  EXPECT_TRUE(CARDi_PortReadBackup(0, buf, 4));
+  EXPECT_EQ(buf[0], 0x77);
+  EXPECT_FALSE(CARDi_PortWriteBackup(0, buf, 4));
+  EXPECT_EQ(CARD_GetResultCode(), 6u);
+  const std::string log = CapturedStderr();
+  EXPECT_NE(log.find("qzport: save.bin can't be written (Read-only file system): the game is played from it"),
+            std::string::npos)
+      << log;
+  // A short one can't be padded: the card answers no more than before.
+  CARDi_PortOpenSave = std::fopen;
+  Put(std::vector<u8>(10, 0x77));
+  CARDi_PortOpenSave = ReadOnlyOpen;
+  cardi_arg.result = 0;
+  EXPECT_FALSE(CARD_IdentifyBackup(0x1302));
+  EXPECT_EQ(CARD_GetResultCode(), 6u);
+  CARDi_PortOpenSave = std::fopen;
+  EXPECT_EQ(File().size(), 10u);
 }
 
 TEST_F(Backup, WaitAndTestAnswerAtOnce) {

@@ -198,6 +198,40 @@ TEST_F(Speed, BattleClassOnAndOff) {
   EXPECT_EQ(c.GameSpeed, 4);
 }
 
+// A settings write during a battle (any record: the writers hand over copies)
+// stores the user's speed, not the battle's.
+TEST_F(Speed, ASettingWrittenInBattleKeepsTheUsersSpeedInTheFile) {
+  TempFolder dir;
+  const std::string file = dir / "sim_config.ini";
+  char saved[sizeof qzport_sim_config_path];
+  std::memcpy(saved, qzport_sim_config_path, sizeof saved);
+  std::snprintf(qzport_sim_config_path, sizeof qzport_sim_config_path, "%s", file.c_str());
+  s_SIM_configNoSave = 0;
+  c.BattleSpeed = 3;
+  SIM_SetBattle(5);
+  Tick();
+  ASSERT_EQ(c.GameSpeed, 3);
+  auto speedInFile = [&] {
+    FILE *f = std::fopen(file.c_str(), "r");
+    std::string found;
+    char buf[256];
+    while (f && std::fgets(buf, sizeof buf, f))
+      if (std::strncmp(buf, "GameSpeed=", 10) == 0) found = buf;
+    if (f) std::fclose(f);
+    return found;
+  };
+  SIM_Config_SaveConfigFile(&c);
+  EXPECT_EQ(speedInFile(), "GameSpeed=1\n");
+  SIM_Config copy = c;
+  copy.MasterVolume = 40;
+  SIM_Config_SaveConfigFile(&copy);
+  EXPECT_EQ(speedInFile(), "GameSpeed=1\n");
+  SIM_SetBattle(0);
+  Tick();
+  std::memcpy(qzport_sim_config_path, saved, sizeof saved);
+  s_SIM_configNoSave = 1;
+}
+
 TEST_F(Speed, TransitionAndSaveClasses) {
   SIM_SetTransition(2);
   SIM_SetSave(2);

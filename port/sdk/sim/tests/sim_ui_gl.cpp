@@ -118,6 +118,25 @@ TEST_F(UiGl, TheMenuBarTakesItsRowAndAMenuOpensOnAClick) {
   Click(5, sH - 5);  // away from the menu closes it
 }
 
+// Escape closes a menu opened by a click, and the press goes no further.
+TEST_F(UiGl, EscapeClosesAMenuOpenedByAClick) {
+  int x, y;
+  ASSERT_TRUE(Centre("mview", &x, &y)) << Rects();
+  Click(x, y);
+  Frame();
+  ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  e.key.windowID = SDL_GetWindowID(SIM_GetSDLWindow());
+  EXPECT_TRUE(SIM::GUI::ProcessEvent(&e)) << "the press closes the menu and goes no further";
+  Frame();
+  Frame();
+  EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  EXPECT_FALSE(SIM::GUI::WantMouseAt((float)x, 60.0f));
+}
+
 TEST_F(UiGl, ADisplaySettingsWindowOpensByName) {
   SIM::GUI::OpenSettingsNamed("display");
   for (int i = 0; i < 3; i++) Frame();
@@ -189,6 +208,40 @@ TEST_F(UiGl, TheDetailedMetricsShareTheStripWithThePicture) {
   EXPECT_LE(SIM::GUI::sMetricsContentH, R[3]);
   s_SIM_config.ShowMetrics = s_SIM_config.OverlayDetail = 0;
   Frame();
+}
+
+// Every interface size the menus offer keeps the whole bar, Debug last, in
+// the window the program opens for its default settings; 100 % is offered.
+// Last of the suite: it leaves the window at another size.
+TEST_F(UiGl, EveryOfferedUiSizeKeepsTheBarInTheFirstWindow) {
+  SIM_Config first{};
+  SIM_Config_LoadDefaults(&first);
+  int w = 0, h = 0;
+  SIM_WindowSizeFor(&first, SIM::GUI::DisplayScale(), 0, &w, &h);
+  SDL_Window *win = SIM_GetSDLWindow();
+  int w0, h0;
+  SDL_GetWindowSize(win, &w0, &h0);
+  SDL_SetWindowSize(win, w, h + 60);
+  s_SIM_configNoSave = 1;  // the sizes tried are not the user's
+  EXPECT_TRUE(SIM::GUI::UiScaleOffered(100));
+  int offered = 0;
+  for (int i = 1; i < 7; i++) {
+    if (!SIM::GUI::UiScaleOffered(SIM::GUI::UiScales[i])) continue;
+    offered++;
+    SIM::GUI::SetUiScale(SIM::GUI::UiScales[i]);
+    for (int f = 0; f < 3; f++) Frame();
+    const std::string r = Rects();
+    const size_t at = r.find(" mdebug ");
+    ASSERT_NE(at, std::string::npos) << r;
+    float a, b, c, d;
+    ASSERT_EQ(std::sscanf(r.c_str() + at + 8, "%f %f %f %f", &a, &b, &c, &d), 4);
+    EXPECT_LE(c, (float)w) << SIM::GUI::UiScales[i] << "%: " << r;
+  }
+  EXPECT_GE(offered, 3);
+  SIM::GUI::SetUiScale(100);
+  SDL_SetWindowSize(win, w0, h0);
+  for (int f = 0; f < 3; f++) Frame();
+  s_SIM_configNoSave = 0;
 }
 
 // "QZPORT_PERFLOG=1": a run of its own.

@@ -79,7 +79,8 @@ TEST(VCapGl, TheWindowPictureIsReadBackTopFirst) {
   const std::string info(chunks[0].data.begin(), chunks[0].data.end());
   EXPECT_EQ(InfoValue(info, "shot"), "libqvt window " + std::to_string(w) + "x" + std::to_string(h) +
                                           " (internal scale 1)");
-  EXPECT_EQ(InfoValue(info, "notes"), "no_swap_yet ");
+  EXPECT_EQ(InfoValue(info, "notes"), "no_swap_yet l3d_not_captured ");
+  for (auto &c : chunks) EXPECT_NE(c.tag, "L3D ") << "a layer that was never read is not written as zeros";
 }
 
 }  // namespace

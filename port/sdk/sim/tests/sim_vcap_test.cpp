@@ -428,8 +428,10 @@ TEST_F(VCapFiles, TwoFrameSceneRoundTrip) {
   }
   std::vector<std::string> tags;
   for (auto &c : chunks) tags.push_back(c.tag);
-  EXPECT_EQ(tags, (std::vector<std::string>{"INFO", "IO9 ", "IO9B", "VRAM", "PLTT", "OAM ", "GX3D", "LSHT", "L3D ",
-                                            "HDMA"}));
+  // No 3D layer is kept apart from the window's picture: its block is left
+  // out and the notes say so, rather than a block of zeros that reads as a
+  // blank layer.
+  EXPECT_EQ(tags, (std::vector<std::string>{"INFO", "IO9 ", "IO9B", "VRAM", "PLTT", "OAM ", "GX3D", "LSHT", "HDMA"}));
   const std::string info(chunks[0].data.begin(), chunks[0].data.end());
   const auto words = chunks[6].data;
   const u32 *w = (const u32 *)words.data();
@@ -440,7 +442,7 @@ TEST_F(VCapFiles, TwoFrameSceneRoundTrip) {
   EXPECT_EQ(InfoValue(info, "libqvt"), SIM_GetLibqvtGitHash());
   EXPECT_EQ(InfoValue(info, "shot"), "libqvt window 0x0 (internal scale 2)");
   EXPECT_EQ(InfoValue(info, "l3d_screen"), "top");
-  EXPECT_EQ(InfoValue(info, "notes"), "hblank_dma shot_not_read_metal_present ");
+  EXPECT_EQ(InfoValue(info, "notes"), "hblank_dma shot_not_read_metal_present l3d_not_captured ");
   u32 prologue = 0, tagsSeen = 0, listCmds = 0;
   for (const Cmd &c : cmds) {
     prologue += c.origin == 1;
@@ -452,7 +454,7 @@ TEST_F(VCapFiles, TwoFrameSceneRoundTrip) {
   EXPECT_EQ(listCmds, 10u);
   EXPECT_EQ(cmds.back().c, 0x50u);
   // The HDMA record: engine A, BG0 offset, 2 bytes a line, line 1 = source 0.
-  const auto &h = chunks[9].data;
+  const auto &h = chunks[8].data;
   ASSERT_EQ(h.size(), 4u + 192 * 2);
   EXPECT_EQ(h[0], 0);
   EXPECT_EQ(h[1], 0x10);
@@ -466,12 +468,12 @@ TEST_F(VCapFiles, TwoFrameSceneRoundTrip) {
   // The first frame: no swap yet, no HDMA chunk.
   chunks.clear();
   ASSERT_TRUE(ReadVcs(dir + "/f000001.vcs", &chunks, &why)) << why;
-  EXPECT_EQ(chunks.size(), 9u);
+  EXPECT_EQ(chunks.size(), 8u);
   const std::string info1(chunks[0].data.begin(), chunks[0].data.end());
   EXPECT_EQ(InfoValue(info1, "g3_commands"), "16");
   EXPECT_EQ(InfoValue(info1, "g3_prologue"), "16");
   EXPECT_EQ(InfoValue(info1, "g3_swap_frame"), "0");
-  EXPECT_EQ(InfoValue(info1, "notes"), "no_swap_yet shot_not_read_metal_present ");
+  EXPECT_EQ(InfoValue(info1, "notes"), "no_swap_yet shot_not_read_metal_present l3d_not_captured ");
   EXPECT_EQ(chunks[6].data.size(), 488u);
 
   // The files load and render: frame 3 holds frame 2's words, whose quad at

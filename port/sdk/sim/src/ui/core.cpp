@@ -56,7 +56,7 @@ bool sEvPos;
 float sEvX, sEvY;
 
 const char *const kRectNames[kRectCount] = {"qr",   "qres", "joy",   "mgame", "mview",  "mvideo", "vmet",
-                                            "vfsmb", "qaa", "qrate", "qspeed", "qmusic", "qsmooth"};
+                                            "vfsmb", "qaa", "qrate", "qspeed", "qmusic", "qsmooth", "mdebug"};
 
 float EnvScale() {
   const char *s = std::getenv("QZPORT_UISCALE");
@@ -253,6 +253,17 @@ int InitialBarHeight() {
   return (int)std::ceil(15 * s) + 2 * (int)std::floor(4 * s);
 }
 
+float sBarNatural;
+
+bool UiScaleOffered(int percent) {
+  if (percent == 0 || sBarNatural <= 0) return true;
+  SIM_Config d{};
+  d.ShowInputPanel = 1;
+  int w = 0, h = 0;
+  SIM_WindowSizeFor(&d, DisplayScale(), 0, &w, &h);
+  return sBarNatural * (float)percent / 100.0f <= (float)w;
+}
+
 void SetUiScale(int percent) {
   Cfg().UiScale = (u8)percent;
   if (sImguiContext) ApplyScale(ScaleSetting());
@@ -264,12 +275,35 @@ void StartCapture(i32 *binding, bool joy) {
   sCapJoy = joy;
 }
 
+namespace {
+// Dear ImGui closes a menu on Escape only under keyboard navigation, which
+// this interface leaves off; so a menu opened by a click is closed here, at
+// the start of the next frame (the popup stack is the frame's). Modal
+// dialogs and what lies under them stay: they answer Escape themselves.
+bool sCloseMenus;
+
+int MenusFrom() {
+  const ImGuiContext &g = *sImguiContext;
+  int level = g.OpenPopupStack.Size;
+  while (level > 0) {
+    const ImGuiWindow *w = g.OpenPopupStack[level - 1].Window;
+    if (w && (w->Flags & ImGuiWindowFlags_Modal)) break;
+    level--;
+  }
+  return level;
+}
+}  // namespace
+
 bool ProcessEvent(const SDL_Event *event) {
   if (!sImguiContext) return false;
   const SDL_Event &e = *event;
   if (sCap && CaptureEvent(e)) return true;
   if (e.type == SDL_KEYDOWN) {
     const SDL_Keycode k = e.key.keysym.sym;
+    if (k == SDLK_ESCAPE && !e.key.repeat && !sCap && MenusFrom() < sImguiContext->OpenPopupStack.Size) {
+      sCloseMenus = true;
+      return true;
+    }
     if (k == SDLK_ESCAPE && !e.key.repeat && !sCap) {
       const int w = HighestOpen();
       if (w >= 0) {
@@ -366,6 +400,11 @@ void NewFrame() {
     if (sEvPos && !ImGui::IsMousePosValid(&io.MousePos)) io.MousePos = ImVec2(sEvX, sEvY);
   }
   ImGui::NewFrame();
+  if (sCloseMenus) {
+    sCloseMenus = false;
+    const int level = MenusFrom();
+    if (level < sImguiContext->OpenPopupStack.Size) ImGui::ClosePopupToLevel(level, true);
+  }
 }
 
 namespace {

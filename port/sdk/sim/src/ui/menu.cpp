@@ -277,6 +277,7 @@ void DisplayMenu() {
   PickInto(c.FullscreenMenuBar, MenuPick("Menu bar in fullscreen", FsBarNames, 2, c.FullscreenMenuBar));
   if (ImGui::BeginMenu("UI size")) {
     for (int i = 0; i < 7; i++) {
+      if (!UiScaleOffered(UiScales[i]) && c.UiScale != UiScales[i]) continue;
       char label[16];
       if (i == 0) std::snprintf(label, sizeof label, "Auto");
       else std::snprintf(label, sizeof label, "%d%%", UiScales[i]);
@@ -306,7 +307,9 @@ void GameMenu() {
 }
 
 void DebugMenu() {
-  if (!ImGui::BeginMenu("Debug")) return;
+  const bool open = ImGui::BeginMenu("Debug");
+  StoreItemRect(kRectMdebug);
+  if (!open) return;
   if (ImGui::MenuItem("Debug tools...")) OpenWin(kWinDebug);
   if (ImGui::MenuItem(sLogOn ? "Save performance log (recording...)" : "Save performance log", nullptr, false, !sLogOn))
     PerfLogStart();
@@ -327,6 +330,7 @@ void MenuBar() {
   DisplayMenu();
   GameMenu();
   DebugMenu();
+  if (sItemRect[kRectMdebug][2] > 0 && sUiScale > 0) sBarNatural = sItemRect[kRectMdebug][2] / sUiScale;
   char status[96];
   std::snprintf(status, sizeof status, "%s%s %dx", sLogOn ? "recording perf log   " : "", RendererInUse(), SIM_RenderScale());
   const float x = ImGui::GetWindowWidth() - ImGui::CalcTextSize(status).x - ImGui::GetStyle().ItemSpacing.x - 12 * sUiScale;

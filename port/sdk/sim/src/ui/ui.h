@@ -37,8 +37,14 @@ extern bool sApiOpen, sGamesAsk;
 extern int sApiAsk;
 
 // The rectangles tests look for, by name.
-enum { kRectQr, kRectQres, kRectJoy, kRectMgame, kRectMview, kRectMvideo, kRectVmet, kRectVfsmb, kRectCount = 13 };
+enum { kRectQr, kRectQres, kRectJoy, kRectMgame, kRectMview, kRectMvideo, kRectVmet, kRectVfsmb, kRectMdebug = 13, kRectCount };
 extern float sItemRect[kRectCount][4];
+// The menu bar's width at 100 %, measured on the last frame that drew it.
+extern float sBarNatural;
+// Whether the menus offer this interface size: the bar at that size fits the
+// window the program opens for its default settings on this display, so no
+// size pushes a menu off it.
+bool UiScaleOffered(int percent);
 void StoreItemRect(int which);
 extern float sSideRect[4];
 extern int sSideMetrics, sSideController, sJoyClicks;

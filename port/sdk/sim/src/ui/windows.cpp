@@ -395,14 +395,16 @@ void DisplayWindow() {
     char autoName[24], names[6][8];
     std::snprintf(autoName, sizeof autoName, "Auto (%d%%)", (int)(DisplayScale() * 100 + 0.5f));
     const char *list[7] = {autoName};
-    int cur = 0;
+    int of[7] = {0}, n = 1, cur = 0;
     for (int i = 1; i < 7; i++) {
+      if (!UiScaleOffered(UiScales[i]) && c.UiScale != UiScales[i]) continue;
       std::snprintf(names[i - 1], sizeof names[0], "%d%%", UiScales[i]);
-      list[i] = names[i - 1];
-      if (c.UiScale == UiScales[i]) cur = i;
+      if (c.UiScale == UiScales[i]) cur = n;
+      of[n] = i;
+      list[n++] = names[i - 1];
     }
     int pick = cur;
-    if (ComboIndex("##uis", &pick, list, 7)) SetUiScale(UiScales[pick]);
+    if (ComboIndex("##uis", &pick, list, n)) SetUiScale(UiScales[of[pick]]);
     ImGui::EndTable();
   }
   ImGui::End();

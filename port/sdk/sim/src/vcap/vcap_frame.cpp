@@ -227,6 +227,10 @@ struct Writer {
 // Written under a temporary name and moved into place; nothing is left
 // behind when any step fails.
 void WriteFile(const u8 *lsht, int w, int h, int scale, bool aOnTop) {
+  // The 3D layer is not kept apart from the window's picture: its block is
+  // left out (a reader takes it as absent), not written as zeros that would
+  // read as a layer with nothing drawn.
+  sSnap.notes += "l3d_not_captured ";
   const Snapshot &s = sSnap;
   char path[4096], tmp[4096];
   const int pn = std::snprintf(path, sizeof path, "%s/f%06u.vcs", sDir.c_str(), s.frame);
@@ -259,8 +263,6 @@ void WriteFile(const u8 *lsht, int w, int h, int scale, bool aOnTop) {
     wr.Chunk("OAM ", s.oam.data(), VCAP_OAM_SIZE);
     wr.Chunk("GX3D", s.words.data(), (u32)(s.words.size() * 4));
     wr.Chunk("LSHT", lsht, VCAP_LSHT_SIZE);
-    static const std::vector<u8> l3d(VCAP_L3D_SIZE);
-    wr.Chunk("L3D ", l3d.data(), VCAP_L3D_SIZE);
     if (!s.hdma.empty()) wr.Chunk("HDMA", s.hdma.data(), (u32)s.hdma.size());
     const bool closed = std::fclose(f) == 0;
     ok = wr.ok && closed && std::rename(tmp, path) == 0;
