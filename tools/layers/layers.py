@@ -7,6 +7,13 @@ uses listed in the exceptions files beside it.
   layers.py calls    <source dir> <build dir> <exceptions> [--list]
   layers.py links    <source dir> <build dir> <exceptions> [--list] [--show prog...]
 
+An include is past the rule when it names a layer above its file's, a file
+in another library's private src/ folder, or another library's file by a
+path up and across instead of from a root. A call is a name a library leaves
+undefined that only a library of a higher layer defines. A link is a library
+of a higher layer in a program's link line (the test kit's libraries go
+anywhere).
+
 Each prints its count of uses past the rule (and, with --list, every one in
 the exceptions file's form) and fails on one the file doesn't list, or on an
 entry of the file no longer needed (so the file only shrinks as the tree is
@@ -32,6 +39,7 @@ class Layers:
         self.folders = []  # (folder, layer), longest first
         self.test_kit = set()
         self.test_code = []
+        self.lib_parents = []
         lines = []
         with open(path) as f:
             for n, line in enumerate(f, 1):
@@ -49,6 +57,8 @@ class Layers:
                     self.folders.append((d.rstrip('/'), words[1]))
             elif words[0] == 'testkit':
                 self.test_kit.update(d.rstrip('/') for d in words[1:])
+            elif words[0] == 'libraries':
+                self.lib_parents.extend(d.rstrip('/') for d in words[1:])
             elif words[0] == 'testcode':
                 self.test_code.extend(words[1:])
             else:
@@ -60,6 +70,17 @@ class Layers:
         for d, layer in self.folders:
             if rel == d or rel.startswith(d + '/'):
                 return layer
+        return None
+
+    def library(self, rel):
+        """The folder of the library a file belongs to: its layer's folder,
+        or the child of one that holds a library each."""
+        for d in sorted(self.lib_parents, key=len, reverse=True):
+            if rel.startswith(d + '/'):
+                return d + '/' + rel[len(d) + 1:].split('/', 1)[0]
+        for d, _ in self.folders:
+            if rel == d or rel.startswith(d + '/'):
+                return d
         return None
 
     def in_kit(self, rel):
@@ -144,7 +165,10 @@ def compile_flags(src, build):
     """Each compiled file's include directories; a test program's units take
     those of the batch that includes them."""
     flags = {}
-    with open(os.path.join(build, 'compile_commands.json')) as f:
+    db_path = os.path.join(build, 'compile_commands.json')
+    if not os.path.exists(db_path):
+        sys.exit(f'no {db_path}: the include check reads the compile commands CMake writes')
+    with open(db_path) as f:
         db = json.load(f)
     for e in db:
         cmd = e.get('command') or shlex.join(e['arguments'])
@@ -230,6 +254,9 @@ def check_includes(src, build, layers, exceptions, listing):
                     owner = private_owner(trel)
                     if owner and not (rel + '/').startswith(owner + '/'):
                         why = (why + ', ' if why else '') + f'reaches into {owner}/src'
+                    # Another library's file is named from its root.
+                    if '..' in spelled.split('/') and layers.library(trel) != layers.library(rel):
+                        why = (why + ', ' if why else '') + 'not through its root'
                     if why:
                         found.setdefault((rel, trel), (n, why))
     by_kind = defaultdict(int)
@@ -241,7 +268,9 @@ def check_includes(src, build, layers, exceptions, listing):
     reach = sum(v for k, v in by_kind.items() if k[0] == 'production' and k[1])
     up = sum(v for k, v in by_kind.items() if k[0] == 'production' and k[2])
     print(f'includes: production files {prod} (upward {up}, into a private src/ {reach}); '
-          f'test files {sum(by_kind.values()) - prod}')
+          f'test files {sum(by_kind.values()) - prod} (upward '
+          f'{sum(v for k, v in by_kind.items() if k[0] == "test" and k[2])}, into a private src/ '
+          f'{sum(v for k, v in by_kind.items() if k[0] == "test" and k[1])})')
     return judge('includes', found, exceptions, 2, listing,
                  lambda k: f'{k[0]}:{found[k][0]}: {found[k][1]}' if k in found else '')
 
@@ -251,7 +280,10 @@ def check_includes(src, build, layers, exceptions, listing):
 def ninja_builds(build):
     """The link statements of build.ninja: (rule, outputs, inputs, variables)."""
     out = []
-    with open(os.path.join(build, 'build.ninja')) as f:
+    path = os.path.join(build, 'build.ninja')
+    if not os.path.exists(path):
+        sys.exit(f'no {path}: the call and link checks read a Ninja build')
+    with open(path) as f:
         text = f.read().replace('$\n', '')
     cur = None
     for line in text.split('\n'):
@@ -358,7 +390,11 @@ def check_calls(src, build, layers, exceptions, listing):
     libs = libraries(build, layers)
     table = {}
     defines = defaultdict(list)
-    present = {n: e for n, e in libs.items() if e[1] is not None and os.path.exists(e[0])}
+    missing = sorted(n for n, e in libs.items() if e[1] is not None and not os.path.exists(e[0]))
+    if missing:
+        print(f'calls: not built: {" ".join(missing)}: build every library before the check')
+        return 1
+    present = {n: e for n, e in libs.items() if e[1] is not None}
     syms = symbols(sorted(e[0] for e in present.values()))
     for name, (path, layer, _) in sorted(present.items()):
         d, u = syms[path]
