@@ -165,7 +165,9 @@ TEST_F(LauncherRom, OneKindOfLeftOutEntryLogsAtMostSixteenLines) {
   for (size_t at = log.find("skipped: not a name"); at != std::string::npos; at = log.find("skipped: not a name", at + 1))
     lines++;
   EXPECT_EQ(lines, 16u) << log;
-  EXPECT_NE(log.find("qzport: extracting: 40 entries failed: no marker\n"), std::string::npos) << log;
+  // The names left out by design are all counted, logged or not, so the
+  // extraction still ends whole.
+  EXPECT_NE(log.find("qzport: 3 files extracted\n"), std::string::npos) << log;
 }
 
 TEST_F(LauncherRom, HostileNamesNeverLeaveTheGameFolder) {
