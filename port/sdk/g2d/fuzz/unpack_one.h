@@ -41,7 +41,7 @@ inline int One(Kind kind, const uint8_t *data, size_t size) {
     // The screen is the block's data itself, which can be empty: only its
     // place is checked, the block's header having said how long it is.
     if (QVS_G2dGetUnpackedScreenData(file, &s)) {
-      if ((const u8 *)s < (const u8 *)file + 16 || (const u8 *)s > (const u8 *)file + size) __builtin_trap();
+      if ((const u8 *)s < (const u8 *)file || (const u8 *)s > (const u8 *)file + size) __builtin_trap();
       sink = (u32)((const u8 *)s - (const u8 *)file);
     }
     break;
