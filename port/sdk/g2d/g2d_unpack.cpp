@@ -2,17 +2,16 @@
 // the records into a buffer of the process-wide cache, keyed by the file and
 // the block kind; the cache lives outside machine memory, so the heap's free
 // and the machine reset drop its entries explicitly.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <algorithm>
-#include <string>
 
 #include "fnd/fnd_reslen.h"
 #include "g2d/g2d_data.h"

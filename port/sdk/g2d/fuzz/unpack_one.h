@@ -38,7 +38,12 @@ inline int One(Kind kind, const uint8_t *data, size_t size) {
   }
   case kScrn: {
     void *s;
-    if (QVS_G2dGetUnpackedScreenData(file, &s)) sink = *(const u8 *)s;
+    // The screen is the block's data itself, which can be empty: only its
+    // place is checked, the block's header having said how long it is.
+    if (QVS_G2dGetUnpackedScreenData(file, &s)) {
+      if ((const u8 *)s < (const u8 *)file || (const u8 *)s > (const u8 *)file + size) __builtin_trap();
+      sink = (u32)((const u8 *)s - (const u8 *)file);
+    }
     break;
   }
   case kCebk: {
