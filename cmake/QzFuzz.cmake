@@ -1,6 +1,7 @@
 # Fuzz targets: every parser of outside input has an entry point
 # LLVMFuzzerTestOneInput beside the library it tests, with a small corpus of
-# seeds and of the inputs that once found a fault.
+# seeds and of the inputs that once found a fault. Every target is a row of
+# cmake/QzFuzzTargets.cmake, which its folder declares (qz_fuzz_targets below).
 #
 # In the normal build the targets of one library share one replay program,
 # fuzz_replay_<library>, the library being the first word of the target's
