@@ -71,3 +71,119 @@ function(qz_program target)
   qz_rom_data(${target} ${rom})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/port)
 endfunction()
+
+# An engine: its copies, their test programs, the least-body checks and the
+# fuzz targets, from the engine's folder.
+#   qz_engine(<engine> COPIES <ns|game code|edition id|pilot label>...
+#             SOURCES <files...> INCLUDES <dirs...> OVERLAYS <count>
+#             [KIT <folder>] [TESTS <folder>] [TEST_SOURCES <files...>]
+#             [TEST_INCLUDES <dirs...>] [WRAPS <file>] [COPIES_TESTS <folder>]
+#             [TEST_FOLDERS <folders...>] [COMMAND_TABLE <table> <slots> <empty> <later>])
+# The first copy carries the tests: the engine's test program <engine>_tests
+# (and <engine>_bench) links it whole, with the kit's ROM of its game code;
+# <engine>_copies_tests links every copy. The kit's folder sets
+# <ENGINE>_KIT_DIR and the target <engine>_kit. The fuzz targets are the
+# engine's rows of cmake/QzFuzzTargets.cmake, on the first copy.
+function(qz_engine engine)
+  cmake_parse_arguments(E "" "OVERLAYS;KIT;TESTS;WRAPS;COPIES_TESTS"
+    "COPIES;SOURCES;INCLUDES;TEST_SOURCES;TEST_INCLUDES;TEST_FOLDERS;COMMAND_TABLE" ${ARGN})
+  string(TOUPPER ${engine} ENGINE)
+  set(built "")
+  set(first "")
+  foreach(spec IN LISTS E_COPIES)
+    string(REPLACE "|" ";" f "${spec}")
+    list(GET f 0 ns)
+    list(GET f 1 code)
+    list(GET f 2 edition)
+    list(GET f 3 label)
+    if(NOT first)
+      set(first ${ns})
+    endif()
+    set(code_${ns} ${code})
+    qz_copy_wanted(${ns} wanted)
+    if(NOT wanted)
+      continue()
+    endif()
+    set(defs "QZ_GAME_CODE=\"${code}\"" QZ_EDITION=${edition} "QZ_LABEL=\"${label}\"")
+    qz_engine_copy(${ns} NAMESPACE ${ns} SOURCES ${E_SOURCES} INCLUDES ${E_INCLUDES} DEFINES ${defs})
+    target_compile_options(${ns} PRIVATE -Werror=missing-declarations)
+    qz_overlay_marks(${ns} OWNER ${ns} COUNT ${E_OVERLAYS})
+    qz_program_copies(${ns})
+    set(defs_${ns} QZ_NS=${ns} "QZ_NS_STR=\"${ns}\"" ${defs})
+    list(APPEND built ${ns})
+  endforeach()
+
+  if(E_KIT)
+    add_subdirectory(${E_KIT})
+  endif()
+  set(kit ${${ENGINE}_KIT_DIR})
+
+  if(BUILD_TESTING AND first IN_LIST built AND E_TESTS)
+    # The engine's tests run against the first copy, filled from the kit. Its
+    # units carry the copy's definitions, which the machine memory's header
+    # reads: a precompiled header of their own.
+    qz_test_pch_kind(${engine} DEFINES ${defs_${first}})
+    qz_test_program(${engine} DIR ${CMAKE_CURRENT_SOURCE_DIR}/${E_TESTS} PCH ${engine}
+      LIBS "$<LINK_LIBRARY:WHOLE_ARCHIVE,${first}>"
+      BENCH_SOURCES ${E_TEST_SOURCES}
+      SOURCES ${E_TEST_SOURCES})
+    foreach(t ${engine}_tests ${engine}_bench)
+      if(NOT TARGET ${t})
+        continue()
+      endif()
+      target_include_directories(${t} PRIVATE ${E_INCLUDES} ${E_TEST_INCLUDES})
+      target_compile_definitions(${t} PRIVATE ${defs_${first}})
+      qz_test_path(${t} ${ENGINE}_KIT ${kit})
+      add_dependencies(${t} ${engine}_kit)
+      qz_rom_data(${t} PAIRS ${kit}/${code_${first}}.map ${kit}/${code_${first}}.vhx)
+    endforeach()
+    if(E_WRAPS)
+      # The programs' linker wraps, each named as its header declares it.
+      qz_link_wraps(${engine} LIST ${CMAKE_CURRENT_SOURCE_DIR}/${E_WRAPS} NAMESPACE ${first} COPY ${first}
+                    PROGRAMS ${engine}_tests ${engine}_bench)
+    endif()
+    list(LENGTH built n)
+    list(LENGTH E_COPIES all)
+    if(E_COPIES_TESTS AND n EQUAL all AND n GREATER 1)
+      # A small program on every copy: each edition fills its own tables.
+      set(libs "")
+      set(pairs "")
+      foreach(ns IN LISTS built)
+        list(APPEND libs "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ns}>")
+        list(APPEND pairs ${kit}/${code_${ns}}.map ${kit}/${code_${ns}}.vhx)
+      endforeach()
+      qz_test_program(${engine}_copies DIR ${CMAKE_CURRENT_SOURCE_DIR}/${E_COPIES_TESTS} LIBS ${libs})
+      if(TARGET ${engine}_copies_tests)
+        target_include_directories(${engine}_copies_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${E_TESTS})
+        qz_test_path(${engine}_copies_tests ${ENGINE}_KIT ${kit})
+        add_dependencies(${engine}_copies_tests ${engine}_kit)
+        qz_rom_data(${engine}_copies_tests PAIRS ${pairs})
+      endif()
+    endif()
+  endif()
+
+  if(BUILD_TESTING)
+    foreach(folder IN LISTS E_TEST_FOLDERS)
+      add_subdirectory(${folder})
+    endforeach()
+  endif()
+
+  if(BUILD_TESTING AND first IN_LIST built AND E_COMMAND_TABLE)
+    # The base command table names no least body but in the slots of the
+    # commands a subsystem not built yet specifies; and the least bodies the
+    # built units call, each with its caller, listed in one report.
+    set(least ${PROJECT_SOURCE_DIR}/tools/check_least_bodies.sh)
+    list(POP_FRONT E_COMMAND_TABLE table)
+    add_test(NAME ${engine}_command_table_least_bodies
+      COMMAND bash ${least} table $<TARGET_FILE:${first}> ${first}::${table} ${E_COMMAND_TABLE})
+    add_test(NAME ${engine}_least_bodies_report
+      COMMAND bash ${least} report ${CMAKE_CURRENT_BINARY_DIR}/least_bodies_${first}.txt $<TARGET_FILE:${first}>)
+    set_tests_properties(${engine}_command_table_least_bodies ${engine}_least_bodies_report PROPERTIES LABELS unit)
+  endif()
+
+  if(BUILD_TESTING AND first IN_LIST built)
+    # The readers of outside input, on the first copy.
+    qz_fuzz_targets(LIBS "$<LINK_LIBRARY:WHOLE_ARCHIVE,${first}>" INCLUDE_DIRS ${E_INCLUDES}
+                    DEFINITIONS ${defs_${first}})
+  endif()
+endfunction()

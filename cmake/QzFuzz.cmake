@@ -1,6 +1,7 @@
 # Fuzz targets: every parser of outside input has an entry point
 # LLVMFuzzerTestOneInput beside the library it tests, with a small corpus of
-# seeds and of the inputs that once found a fault.
+# seeds and of the inputs that once found a fault. Every target is a row of
+# cmake/QzFuzzTargets.cmake, which its folder declares (qz_fuzz_targets below).
 #
 # In the normal build the targets of one library share one replay program,
 # fuzz_replay_<library>, the library being the first word of the target's
@@ -141,3 +142,47 @@ function(_qz_fuzz_once exe kind)
     target_link_options(${exe} PRIVATE ${new})
   endif()
 endfunction()
+
+# The targets are listed in one file, cmake/QzFuzzTargets.cmake, a row each:
+#   qz_fuzz_row(<folder> <name> <entry> <corpus> [HELPERS <sources...>] [<qz_fuzz_target options>...])
+# with the folder's paths relative to it. The folder's CMakeLists.txt
+# declares its rows with
+#   qz_fuzz_targets([LIBS <libs...>] [INCLUDE_DIRS <dirs...>] [DEFINITIONS <defs...>])
+# whose options apply to each of them.
+function(qz_fuzz_row folder name entry corpus)
+  get_property(rows GLOBAL PROPERTY QZ_FUZZ_ROWS)
+  if(name IN_LIST rows)
+    message(FATAL_ERROR "qz_fuzz_row: ${name} is listed twice")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QZ_FUZZ_ROWS ${name})
+  set_property(GLOBAL APPEND PROPERTY QZ_FUZZ_ROWS_IN_${folder} ${name})
+  set_property(GLOBAL PROPERTY QZ_FUZZ_ROW_${name} ${entry} ${corpus} ${ARGN})
+endfunction()
+
+function(qz_fuzz_targets)
+  set(keys HELPERS LIBS INCLUDE_DIRS DEFINITIONS LINK_OPTIONS)
+  cmake_parse_arguments(C "" "" "${keys}" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  get_property(names GLOBAL PROPERTY QZ_FUZZ_ROWS_IN_${folder})
+  if(NOT names)
+    message(FATAL_ERROR "qz_fuzz_targets: cmake/QzFuzzTargets.cmake lists no target in ${folder}")
+  endif()
+  foreach(name IN LISTS names)
+    get_property(row GLOBAL PROPERTY QZ_FUZZ_ROW_${name})
+    list(POP_FRONT row entry corpus)
+    cmake_parse_arguments(R "" "" "${keys}" ${row})
+    if(R_UNPARSED_ARGUMENTS)
+      message(FATAL_ERROR "qz_fuzz_row(${name}): unknown options ${R_UNPARSED_ARGUMENTS}")
+    endif()
+    set(dirs "")
+    foreach(d IN LISTS R_INCLUDE_DIRS)
+      get_filename_component(d ${d} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND dirs ${d})
+    endforeach()
+    qz_fuzz_target(${name} SOURCES ${entry} ${R_HELPERS} CORPUS ${corpus}
+      LIBS ${R_LIBS} ${C_LIBS} INCLUDE_DIRS ${dirs} ${C_INCLUDE_DIRS}
+      DEFINITIONS ${R_DEFINITIONS} ${C_DEFINITIONS} LINK_OPTIONS ${R_LINK_OPTIONS} ${C_LINK_OPTIONS})
+  endforeach()
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/QzFuzzTargets.cmake)

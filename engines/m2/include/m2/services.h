@@ -1,8 +1,8 @@
 // Services of later engine subsystems that the system library calls: the
 // save layer and game data, the game system, field scripts and UI, the
 // communication layer, and the library's own later Parts (fade, wipe, text,
-// sound, 3D). Their least forms are in port/pending_services.cpp until each
-// is built.
+// sound, 3D). Their least forms are in port/pending_*.cpp, a file per
+// subsystem that owns them, until each is built.
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx_vec.h"

@@ -1,0 +1,159 @@
+# Every fuzz target of the tree, one row each:
+#   qz_fuzz_row(<folder> <name> <entry> <corpus> [HELPERS <sources...>]
+#               [LIBS <libs...>] [INCLUDE_DIRS <dirs...>] [DEFINITIONS <defs...>]
+#               [LINK_OPTIONS <opts...>])
+# <name> is <library>_<input> (see cmake/QzFuzz.cmake); the paths are the
+# folder's own. The folder's CMakeLists.txt declares its rows where it calls
+# qz_fuzz_targets() (an engine's, through qz_engine()).
+
+# The audio core.
+qz_fuzz_row(port/acore acore_acs fuzz/acore_acs_fuzz.cpp fuzz/acore_acs LIBS qzacore INCLUDE_DIRS .)
+qz_fuzz_row(port/acore acore_driver fuzz/acore_driver_fuzz.cpp fuzz/acore_driver LIBS qzacore INCLUDE_DIRS .)
+
+# The host's outside inputs.
+qz_fuzz_row(port/host core_rom_image core/fuzz/rom_image_fuzz.cpp core/fuzz/rom_image LIBS qzfl_write)
+qz_fuzz_row(port/host core_blz core/fuzz/blz_fuzz.cpp core/fuzz/blz)
+qz_fuzz_row(port/host core_sim_config core/fuzz/sim_config_fuzz.cpp core/fuzz/sim_config)
+qz_fuzz_row(port/host pilot_tokens pilot/fuzz/tokens_fuzz.cpp pilot/fuzz/tokens)
+qz_fuzz_row(port/host pilot_goals pilot/fuzz/goals_fuzz.cpp pilot/fuzz/goals)
+qz_fuzz_row(port/host launcher_ini launcher/fuzz/launcher_ini_fuzz.cpp launcher/fuzz/launcher_ini)
+qz_fuzz_row(port/host launcherui_pictures launcherui/fuzz/pictures_fuzz.cpp launcherui/fuzz/pictures)
+qz_fuzz_row(port/host launcher_extract launcher/fuzz/extract_fuzz.cpp launcher/fuzz/extract)
+qz_fuzz_row(port/host launcher_saves launcher/fuzz/saves_fuzz.cpp launcher/fuzz/saves)
+qz_fuzz_row(port/host launcher_rom_import launcher/fuzz/rom_import_fuzz.cpp launcher/fuzz/rom_import)
+qz_fuzz_row(port/host launcher_migrate launcher/fuzz/migrate_fuzz.cpp launcher/fuzz/migrate)
+# The cover download is taken over by the target; the other targets download nothing.
+qz_fuzz_row(port/host launcher_cover_body launcher/fuzz/cover_body_fuzz.cpp launcher/fuzz/cover_body
+            LINK_OPTIONS LINKER:--wrap=_Z12PORT_HttpGetPKcS0_Pci)
+
+# The simulated machine.
+qz_fuzz_row(port/sdk/sim sim_vcs fuzz/vcs_fuzz.cpp fuzz/vcs)
+qz_fuzz_row(port/sdk/sim sim_vhx_extract fuzz/vhx_extract_fuzz.cpp fuzz/vhx_extract)
+qz_fuzz_row(port/sdk/sim sim_gx3d fuzz/gx3d_fuzz.cpp fuzz/gx3d)
+qz_fuzz_row(port/sdk/sim sim_diag_settings fuzz/diag_settings_fuzz.cpp fuzz/diag_settings)
+qz_fuzz_row(port/sdk/sim sim_net_packet fuzz/net_packet_fuzz.cpp fuzz/net_packet)
+qz_fuzz_row(port/sdk/sim sim_cfgscript fuzz/cfgscript_fuzz.cpp fuzz/cfgscript)
+qz_fuzz_row(port/sdk/sim sim_vpad fuzz/vpad_fuzz.cpp fuzz/vpad)
+qz_fuzz_row(port/sdk/sim7 sim7_seq fuzz/seq_fuzz.cpp fuzz/seq)
+
+# The SDK families.
+qz_fuzz_row(port/sdk/std std_scanf fuzz/scanf_fuzz.cpp fuzz/scanf)
+qz_fuzz_row(port/sdk/std std_sjis fuzz/sjis_fuzz.cpp fuzz/sjis)
+qz_fuzz_row(port/sdk/mi mi_compress fuzz/compress_fuzz.cpp fuzz/compress)
+qz_fuzz_row(port/sdk/fs fs_open_path fuzz/open_path_fuzz.cpp fuzz/open_path)
+qz_fuzz_row(port/sdk/fs fs_name_table fuzz/name_table_fuzz.cpp fuzz/name_table)
+# Data sharing fed by peers; its sends are taken in the target.
+qz_fuzz_row(port/sdk/wm wm_shared fuzz/shared_fuzz.cpp fuzz/shared LINK_OPTIONS LINKER:--wrap=WM_SetMPDataToPortEx)
+# The frame targets take the MP send and read calls over (fuzz/fake_mp.cpp).
+qz_fuzz_row(port/sdk/mb mb_child_frames fuzz/child_frames_fuzz.cpp fuzz/child_frames HELPERS fuzz/fake_mp.cpp
+            LINK_OPTIONS LINKER:--wrap=WM_SetMPDataToPortEx LINKER:--wrap=WM_ReadMPData)
+qz_fuzz_row(port/sdk/mb mb_program_header fuzz/program_header_fuzz.cpp fuzz/program_header)
+qz_fuzz_row(port/sdk/mb mb_beacons fuzz/beacons_fuzz.cpp fuzz/beacons)
+qz_fuzz_row(port/sdk/mb mb_parent_frames fuzz/parent_frames_fuzz.cpp fuzz/parent_frames HELPERS fuzz/fake_mp.cpp
+            LINK_OPTIONS LINKER:--wrap=WM_SetMPDataToPortEx LINKER:--wrap=WM_ReadMPData)
+qz_fuzz_row(port/sdk/g2d g2d_unpack fuzz/unpack_fuzz.cpp fuzz/g2d_unpack)
+# One target per whole resource kind, each walking the host records it gets.
+qz_fuzz_row(port/sdk/g2d g2d_char fuzz/unpack_char_fuzz.cpp fuzz/g2d_char)
+qz_fuzz_row(port/sdk/g2d g2d_pltt fuzz/unpack_pltt_fuzz.cpp fuzz/g2d_pltt)
+qz_fuzz_row(port/sdk/g2d g2d_pcmp fuzz/unpack_pcmp_fuzz.cpp fuzz/g2d_pcmp)
+qz_fuzz_row(port/sdk/g2d g2d_scrn fuzz/unpack_scrn_fuzz.cpp fuzz/g2d_scrn)
+qz_fuzz_row(port/sdk/g2d g2d_cebk fuzz/unpack_cebk_fuzz.cpp fuzz/g2d_cebk)
+qz_fuzz_row(port/sdk/g2d g2d_abnk fuzz/unpack_abnk_fuzz.cpp fuzz/g2d_abnk)
+qz_fuzz_row(port/sdk/g2d g2d_mcbk fuzz/unpack_mcbk_fuzz.cpp fuzz/g2d_mcbk)
+qz_fuzz_row(port/sdk/g2d g2d_font fuzz/unpack_font_fuzz.cpp fuzz/g2d_font)
+qz_fuzz_row(port/sdk/g3d g3d_res fuzz/g3d_res_fuzz.cpp fuzz/g3d_res)
+qz_fuzz_row(port/sdk/g3d g3d_anm fuzz/g3d_anm_fuzz.cpp fuzz/g3d_anm HELPERS tests/g3d_resfix.cpp)
+qz_fuzz_row(port/sdk/g3d g3d_model fuzz/g3d_model_fuzz.cpp fuzz/g3d_model HELPERS tests/g3d_resfix.cpp)
+qz_fuzz_row(port/sdk/g3d g3d_sbc fuzz/g3d_sbc_fuzz.cpp fuzz/g3d_sbc HELPERS tests/g3d_resfix.cpp)
+qz_fuzz_row(port/sdk/g3d g3d_jnt_srt fuzz/g3d_jnt_srt_fuzz.cpp fuzz/g3d_jnt_srt HELPERS tests/g3d_resfix.cpp)
+qz_fuzz_row(port/sdk/qvssnd qvssnd_arc fuzz/arc_fuzz.cpp fuzz/arc)
+qz_fuzz_row(port/sdk/qvssnd qvssnd_strm fuzz/strm_fuzz.cpp fuzz/strm)
+
+# Engine M2's readers of outside input, on its first copy: m2_<what> has its
+# entry in fuzz/<what>_fuzz.cpp and its corpus in fuzz/m2_<what>.
+# The side features' records from other machines.
+qz_fuzz_row(engines/m2 m2_received_records fuzz/received_records_fuzz.cpp fuzz/m2_received_records)
+# The film studio's cast files.
+qz_fuzz_row(engines/m2 m2_film_cast fuzz/film_cast_fuzz.cpp fuzz/m2_film_cast)
+# The musical's linked player records.
+qz_fuzz_row(engines/m2 m2_musical_link fuzz/musical_link_fuzz.cpp fuzz/m2_musical_link)
+# The habitat list files.
+qz_fuzz_row(engines/m2 m2_habitat fuzz/habitat_fuzz.cpp fuzz/m2_habitat)
+# The archive reader.
+qz_fuzz_row(engines/m2 m2_arc fuzz/arc_fuzz.cpp fuzz/m2_arc)
+# The script machine.
+qz_fuzz_row(engines/m2 m2_vm fuzz/vm_fuzz.cpp fuzz/m2_vm)
+# The message-file reader.
+qz_fuzz_row(engines/m2 m2_msg fuzz/msg_fuzz.cpp fuzz/m2_msg)
+# The font reader.
+qz_fuzz_row(engines/m2 m2_font fuzz/font_fuzz.cpp fuzz/m2_font)
+# The 3D curve reader.
+qz_fuzz_row(engines/m2 m2_curve fuzz/curve_fuzz.cpp fuzz/m2_curve)
+# The 3D resource reader.
+qz_fuzz_row(engines/m2 m2_g3d fuzz/g3d_fuzz.cpp fuzz/m2_g3d)
+# The particle resource reader.
+qz_fuzz_row(engines/m2 m2_spl fuzz/spl_fuzz.cpp fuzz/m2_spl)
+# The save-image reader.
+qz_fuzz_row(engines/m2 m2_save fuzz/save_fuzz.cpp fuzz/m2_save)
+# The 2D resource loaders.
+qz_fuzz_row(engines/m2 m2_g2d_io fuzz/g2d_io_fuzz.cpp fuzz/m2_g2d_io)
+# The creature records of a party block.
+qz_fuzz_row(engines/m2 m2_vsk fuzz/vsk_fuzz.cpp fuzz/m2_vsk)
+# The field's data files: creature objects, light tables, evolutions, areas.
+qz_fuzz_row(engines/m2 m2_field_data fuzz/field_data_fuzz.cpp fuzz/m2_field_data)
+# The cries' wave archives.
+qz_fuzz_row(engines/m2 m2_cry fuzz/cry_fuzz.cpp fuzz/m2_cry)
+# The zone headers and the zones' entity files.
+qz_fuzz_row(engines/m2 m2_zone fuzz/zone_fuzz.cpp fuzz/m2_zone)
+# The map matrix and its replacement table.
+qz_fuzz_row(engines/m2 m2_map_matrix fuzz/map_matrix_fuzz.cpp fuzz/m2_map_matrix)
+# The chunk files' height maps.
+qz_fuzz_row(engines/m2 m2_chunk_terrain fuzz/chunk_terrain_fuzz.cpp fuzz/m2_chunk_terrain)
+# The terrain pattern packs.
+qz_fuzz_row(engines/m2 m2_terrain_pattern fuzz/terrain_pattern_fuzz.cpp fuzz/m2_terrain_pattern)
+# The areas' prop bundles.
+qz_fuzz_row(engines/m2 m2_prop_bundle fuzz/prop_bundle_fuzz.cpp fuzz/m2_prop_bundle)
+# The zone gimmick table.
+qz_fuzz_row(engines/m2 m2_zone_gimmick fuzz/zone_gimmick_fuzz.cpp fuzz/m2_zone_gimmick)
+# The rail maps' attribute files.
+qz_fuzz_row(engines/m2 m2_rail_tilemap fuzz/rail_tilemap_fuzz.cpp fuzz/m2_rail_tilemap)
+# The rail zones' network files.
+qz_fuzz_row(engines/m2 m2_rail fuzz/rail_fuzz.cpp fuzz/m2_rail)
+# The field actors' saved records and model caches.
+qz_fuzz_row(engines/m2 m2_actor_save fuzz/actor_save_fuzz.cpp fuzz/m2_actor_save)
+# The field camera's defaults and boundary files.
+qz_fuzz_row(engines/m2 m2_field_camera fuzz/field_camera_fuzz.cpp fuzz/m2_field_camera)
+# The cell actors' resource files.
+qz_fuzz_row(engines/m2 m2_cl_act fuzz/cl_act_fuzz.cpp fuzz/m2_cl_act)
+# The multi-cell sprites' files.
+qz_fuzz_row(engines/m2 m2_mcss fuzz/mcss_fuzz.cpp fuzz/m2_mcss)
+# The avenue's records from other machines and damaged saves.
+qz_fuzz_row(engines/m2 m2_avenue fuzz/avenue_fuzz.cpp fuzz/m2_avenue)
+# The shared forest's luminance files, the avenue's layout and shop tables.
+qz_fuzz_row(engines/m2 m2_map_services fuzz/map_services_fuzz.cpp fuzz/m2_map_services)
+# The festival missions' beacons from other machines.
+qz_fuzz_row(engines/m2 m2_festival fuzz/festival_fuzz.cpp fuzz/m2_festival)
+# The festival mission archive, mission configurations from other machines.
+qz_fuzz_row(engines/m2 m2_fest_mission fuzz/fest_mission_fuzz.cpp fuzz/m2_fest_mission)
+# The gift receivers' and the subway link's records from other machines.
+qz_fuzz_row(engines/m2 m2_delivery fuzz/delivery_fuzz.cpp fuzz/m2_delivery)
+# The records another machine sends: regulations, entries, examinations, parties, sentences, mail, recordings and trainer records.
+qz_fuzz_row(engines/m2 m2_link_records fuzz/link_records_fuzz.cpp fuzz/m2_link_records)
+# The interactive sound archives.
+qz_fuzz_row(engines/m2 m2_iss fuzz/iss_fuzz.cpp fuzz/m2_iss)
+# The radar's transfer record, tournament downloads, the hall of fame, the companion world block.
+qz_fuzz_row(engines/m2 m2_side_records fuzz/side_records_fuzz.cpp fuzz/m2_side_records)
+# The trainer records, parties and lines, the facility trainers and their candidates.
+qz_fuzz_row(engines/m2 m2_trainers fuzz/trainers_fuzz.cpp fuzz/m2_trainers)
+# The personal records, growth tables, moves, level-up lists, items and pass powers.
+qz_fuzz_row(engines/m2 m2_creature_data fuzz/creature_data_fuzz.cpp fuzz/m2_creature_data)
+# The entrance camera, in-game trades, encounter tables, cut-in kinds and the shipped movie.
+qz_fuzz_row(engines/m2 m2_field_records fuzz/field_records_fuzz.cpp fuzz/m2_field_records)
+# The zone fog data.
+qz_fuzz_row(engines/m2 m2_field_fog fuzz/field_fog_fuzz.cpp fuzz/m2_field_fog)
+# The rail headers and the compressed rail files they name.
+qz_fuzz_row(engines/m2 m2_rail_loader fuzz/rail_loader_fuzz.cpp fuzz/m2_rail_loader)
+# The 3D textures put on cell actors.
+qz_fuzz_row(engines/m2 m2_vsbtx_to_clwk fuzz/vsbtx_to_clwk_fuzz.cpp fuzz/m2_vsbtx_to_clwk)
+# The bitmaps loaded from character files.
+qz_fuzz_row(engines/m2 m2_bitmap fuzz/bitmap_fuzz.cpp fuzz/m2_bitmap)

@@ -1,0 +1,550 @@
+// Least forms of the services of the avenue, the film studio and the musical
+// that the built units call, one per operation. Each does nothing, or the least
+// its callers rely on, until its own subsystem is built (its definition there
+// then replaces the entry here).
+#include <cstring>
+#include <initializer_list>
+
+#include "host/asset.h"
+#include "host/frame_hooks.h"
+#include "os/os_irq.h"
+#include "os/os_system.h"
+#include "base/machine_mem.h"
+
+#include "m2/main.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/random.h"
+#include "m2/g3d_sys.h"
+#include "m2/event_data.h"
+#include "m2/season_banner.h"
+#include "m2/field_events.h"
+#include "m2/field_fest_mission.h"
+#include "m2/field_save.h"
+#include "m2/leaf_pile.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/player_info.h"
+#include "m2/save_control.h"
+#include "m2/player_save.h"
+#include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/scrcmd_other.h"
+#include "m2/field_async_proc.h"
+#include "m2/services.h"
+#include "m2/script_helpers.h"
+#include "m2/field_trade.h"
+#include "m2/field_ui_events.h"
+#include "m2/field_cruise_ruins.h"
+#include "m2/shortcut.h"
+#include "m2/vsk_util.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
+#include "m2/msgdata.h"
+#include "m2/app_task_menu.h"
+#include "m2/script_msg.h"
+#include "m2/snd.h"
+#include "m2/app_params.h"
+#include "m2/battle_box.h"
+#include "m2/scrcmd_camera.h"
+#include "m2/field_actor_task.h"
+#include "m2/regulation.h"
+#include "m2/field_regulation.h"
+#include "m2/field_daycare.h"
+#include "m2/scrcmd_voskel_misc.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/scrcmd_shop.h"
+#include "m2/somnar_world.h"
+#include "m2/bag_save.h"
+#include "m2/daycare_save.h"
+#include "m2/calendar.h"
+#include "m2/ev_time.h"
+#include "m2/battle_proc.h"
+#include "m2/infinity_dungeon.h"
+#include "m2/colosseum_battle.h"
+#include "m2/event_irc.h"
+#include "m2/start_menu.h"
+#include "m2/field_snd.h"
+#include "m2/btl_setup.h"
+#include "m2/bsubway_comm.h"
+#include "m2/delivery.h"
+#include "m2/quirrow.h"
+#include "m2/gift_save.h"
+#include "m2/traded_save.h"
+#include "m2/halox_save.h"
+#include "m2/pass_power.h"
+#include "m2/game_sync_settings.h"
+#include "m2/qdz_profile.h"
+#include "m2/zuridovu.h"
+#include "m2/resort_sys.h"
+#include "m2/zuridovu_save.h"
+#include "m2/field_proc_link.h"
+#include "m2/scrcmd_fldeff.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/field_waterfall.h"
+#include "m2/hidden_grove.h"
+#include "m2/field_vosk_disp.h"
+#include "m2/event_game_clear.h"
+#include "m2/field_menu.h"
+#include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
+#include "m2/zone_change.h"
+#include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
+#include "m2/field_gimmick_league.h"
+#include "m2/scrcmd.h"
+#include "m2/wordset.h"
+#include "m2/script_event.h"
+#include "m2/script_work.h"
+#include "m2/respawn.h"
+#include "m2/field_action.h"
+#include "m2/field_move.h"
+#include "m2/field_move_event.h"
+#include "m2/demo3d_event.h"
+#include "m2/actor_event.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_g3d.h"
+#include "m2/field_actor_movecode.h"
+#include "m2/field_player.h"
+#include "m2/field_billboard_actor.h"
+#include "m2/rail_actor_anim.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_acmd.h"
+#include "m2/field_chunk_accessor.h"
+#include "m2/field_script.h"
+#include "m2/demo3d.h"
+#include "m2/pleasure_boat.h"
+#include "m2/scrcmd_gates_centres.h"
+#include "m2/scrcmd_map_events.h"
+#include "m2/scrcmd_sp_vosk.h"
+#include "m2/scrcmd_totusky_forest.h"
+#include "m2/rtc_cache.h"
+#include "m2/ruder_edazu_floor.h"
+#include "m2/symbol_map.h"
+#include "m2/musical_program.h"
+#include "m2/scr_plugin.h"
+#include "m2/field_map_control.h"
+#include "m2/halox_power_event.h"
+#include "m2/comm_player.h"
+#include "m2/field_rail.h"
+#include "m2/fld_act_mat_color.h"
+#include "m2/btl_inst_event.h"
+#include "m2/event_bsubway.h"
+#include "m2/totusky_forest.h"
+#include "m2/subscreen_events.h"
+#include "m2/musical_event.h"
+#include "m2/scrcmd_musical.h"
+#include "m2/field_scene_area.h"
+#include "m2/entrance_camera.h"
+#include "m2/scrcmd_actor.h"
+#include "m2/field_event_check.h"
+#include "m2/field_transition.h"
+#include "m2/event_mapchange.h"
+#include "m2/field_warp_effect.h"
+#include "m2/zaln.h"
+#include "m2/trainer_card_sys.h"
+#include "m2/league_lift.h"
+#include "m2/event_triar_record.h"
+#include "m2/resort_field.h"
+#include "m2/scrcmd_avenue.h"
+#include "m2/field_effect_cutin.h"
+#include "m2/fldeff_leaves.h"
+#include "pending_procs.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- the online events' neighbours
+
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- the script machine and the ship
+
+// Stands in for MusicalSystem_InitVosk: a new musical creature with no equips.
+MusicalVosk *MusicalSystem_InitVosk(u16 species, u8 form, u8 attribute, u8 rare, u32 personality, HeapID heap) {
+  MusicalVosk *v = (MusicalVosk *)QJL_HeapAlloc(heap, sizeof(MusicalVosk), TRUE);
+  v->kind = MUSICAL_VOSK_NEW;
+  v->species = species;
+  v->form = form;
+  v->attribute = attribute;
+  v->rare = rare;
+  v->personality = personality;
+  for (MusicalEquip &e : v->equips) e.prop = MUSICAL_NO_PROP;
+  return v;
+}
+// Stand in for the program data record: an empty header, which loading leaves as it is.
+MusicalProgramData *MusicalSystem_InitProgramData(HeapID heap) {
+  MusicalProgramData *d = (MusicalProgramData *)QJL_HeapAlloc(heap, sizeof(MusicalProgramData), TRUE);
+  d->header = (u8 *)QJL_HeapAlloc(heap, 12 + 6 * 44, TRUE);
+  return d;
+}
+void MusicalSystem_LoadProgramData(MusicalProgramData *, SaveControl *, void *, u32, HeapID) {}
+void MusicalSystem_FreeProgramData(MusicalProgramData *d) {
+  QJL_HeapFree(d->header);
+  QJL_HeapFree(d);
+}
+// Stand in for the musical item data: every prop is of kind 0.
+void *MusItemData_Init(HeapID heap) { return QJL_HeapAlloc(heap, 4, TRUE); }
+u32 MusItemData_GetKind(void *, u16) { return 0; }
+void MusItemData_Free(void *data) { QJL_HeapFree(data); }
+// Stand in for the linked musical: never the parent, no sound sent.
+BOOL MusComm_IsParent(void *) { return FALSE; }
+void MusComm_StartSendingSound(void *) {}
+// Stand in for the dressing room and the stage acting: each ends at once.
+void *DupFitting_Create(MusicalDressUpParam *param, HeapID) { return param; }
+u32 DupFitting_Main(void *) { return 1; }
+void DupFitting_Free(void *) {}
+void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
+u32 StaActing_Main(void *) { return 1; }
+void StaActing_Term(void *) {}
+
+// Stand in for the avenue's field side: the avenue maps' gimmick work holds
+// the system, the people and the fixed people; the people's records answer
+// from their data, and the system's own rules answer none.
+static ResortFieldWork *AvenueWork(Field *field, s32 map) {
+  return field ? (ResortFieldWork *)Field_GetGimmickWorkBlock(field, map) : nullptr;
+}
+ResortSys *ResortSys_Get(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  if (!w) w = AvenueWork(field, 1);
+  return w ? w->sys : nullptr;
+}
+DideDovuviInfo *ResortSys_GetInfo(ResortSys *sys) { return sys ? sys->info : nullptr; }
+DideDovuviOccupants *ResortSys_GetOccupants(ResortSys *sys) { return sys ? sys->occupants : nullptr; }
+ResortDatas *ResortSys_GetDatas(ResortSys *sys) { return sys ? sys->datas : nullptr; }
+ResortShopData *ResortSys_GetShopData(ResortSys *sys) { return sys ? sys->shopData : nullptr; }
+ResortBinary *ResortSys_GetRaffles(ResortSys *sys) { return sys ? sys->raffles : nullptr; }
+ResortBinary *ResortSys_GetRanks(ResortSys *sys) { return sys ? sys->ranks : nullptr; }
+ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *people) {
+  FieldActor *actor = ScriptWork_GetParentActor(FieldScriptEnv_GetScriptWork(env));
+  for (u32 i = 0; people && actor && i < people->count; i++)
+    if (people->persons[i].actor == actor) return &people->persons[i];
+  return nullptr;
+}
+u16 ResortSys_GetScriptValue(u32, ResortSys *, ResortData *, GameData *, QJL_WordSet *, HeapID) { return 0; }
+void ResortSys_SetScriptWord(u32, u32, u32, u32, ResortSys *, ResortPerson *, QJL_WordSet *, GameData *, HeapID) {}
+u16 ResortSys_MakeData(ResortSys *, ResortData *, u32) { return 0; }
+BOOL ResortSys_HasShopKind(ResortSys *, u32) { return FALSE; }
+BOOL ResortSys_IsFull(ResortSys *sys) {
+  return sys && sys->occupants && DideDovuviOccupants_CountPeople(sys->occupants) == DIDE_PERSONS;
+}
+BOOL ResortSys_AreAllShopsMaxLevel(ResortSys *) { return FALSE; }
+u32 ResortSys_GetInfoFlag1b(ResortSys *sys) { return sys && sys->info ? DideDovuvi_GetParam(sys->info, 27, nullptr) : 0; }
+u32 ResortSys_GetUnlock(ResortSys *) { return 0; }
+u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
+u32 ResortData_GetParam(ResortData *data, u32 param) { return data && param < RESORT_DATA_PARAMS ? data->params[param] : 0; }
+void ResortData_SetParam(ResortData *data, u32 param, u32 value) {
+  if (data && param < RESORT_DATA_PARAMS) data->params[param] = value;
+}
+u32 ResortData_GetType(ResortData *data) { return data ? data->type : 0; }
+u32 ResortData_GetIndex(ResortData *data) { return data ? data->index : 0; }
+u32 ResortData_RaffleShopItem(ResortData *, ResortBinary *, ResortBinary *, DideDovuviInfo *) { return 0; }
+u32 ResortPerson_GetParam(ResortPerson *person, u32 param) { return ResortData_GetParam(person->data, param); }
+void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value) { ResortData_SetParam(person->data, param, value); }
+u32 ResortPerson_GetAttr(ResortPerson *person, u32 attr) { return attr < RESORT_PERSON_ATTRS ? person->attrs[attr] : 0; }
+void ResortPerson_SetTalking(ResortPerson *person, BOOL on) { person->talking = on; }
+ResortData *ResortPerson_GetData(ResortPerson *person) { return person->data; }
+DideDovuviShop *ResortPerson_GetShop(ResortPerson *person) { return person->shop; }
+DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *person) {
+  return person->data ? person->data->person : nullptr;
+}
+void ResortPerson_MoveToHome(ResortPerson *person) { person->atHome = TRUE; }
+void ResortPerson_GetFacingPos(ResortPerson *person, s32 *x, s32 *z, u32 *dir) {
+  *x = person->facingX;
+  *z = person->facingZ;
+  *dir = person->facingDir;
+}
+ResortPeople *ResortField_GetPeople(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 1);
+  return w ? w->people : nullptr;
+}
+ResortPeople *ResortField0_GetPeople(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  return w ? w->people : nullptr;
+}
+ResortNPC *ResortField_GetNPC(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 1);
+  return w ? w->npc : nullptr;
+}
+ResortNPC *ResortField0_GetNPC(Field *field) {
+  ResortFieldWork *w = AvenueWork(field, 0);
+  return w ? w->npc : nullptr;
+}
+void ResortField_RefreshPeople(Field *) {}
+void ResortField_EnterEventMode(Field *) {}
+void ResortField_SetBubblesActive(Field *, BOOL) {}
+// Stand in for the avenue's shop window: the map's people, every step done
+// at once, and the run frees its work and ends.
+ResortPeople *ResortShop_GetPeople(Field *field) {
+  ResortPeople *people = ResortField_GetPeople(field);
+  return people ? people : ResortField0_GetPeople(field);
+}
+ResortNPC *ResortShop_GetNPC(Field *field) {
+  ResortNPC *npc = ResortField_GetNPC(field);
+  return npc ? npc : ResortField0_GetNPC(field);
+}
+BOOL ResortShop_FadeIn(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_FadeOut(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateShop(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateRecords(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_UpdateOrder(ResortShopWork *) { return TRUE; }
+void ResortShop_PrintPrice(ResortShopWork *, u32) {}
+BOOL ResortShop_RecordList(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_PersonList(ResortShopWork *) { return TRUE; }
+BOOL ResortShop_ItemList(ResortShopWork *) { return TRUE; }
+void ResortShop_SwapRecords(ResortShopWork *, u32) {}
+void ResortShop_ApplyRecords(ResortShopWork *, u32) {}
+void ResortShop_SwapPersons(ResortShopWork *, u32) {}
+void ResortShop_ApplyPersons(ResortShopWork *, u32) {}
+void ResortShop_ModelCursor(ResortShopWork *, u32) {}
+void ResortShop_OrderCursor(ResortShopWork *, u32) {}
+void ResortShop_ItemCursor(ResortShopWork *, u32) {}
+int ResortShop_Run(VM *, FieldScriptEnv *env) {
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  if (void *w = ScriptWork_GetUserHeap(work)) QJL_HeapFree(w);
+  *ScriptWork_GetUserHeapPtr(work) = nullptr;
+  return 1;
+}
+
+// Stands in for the film studio's system: it keeps what the scripts and
+// events hand it (result variable, save slot, cast switch, film) and does
+// no more.
+struct ZuridovuSystem {
+  u16 *resultVar;
+  u32 saveSlot;
+  u32 usePlayerCast;
+  u32 film;
+};
+ZuridovuSystem *ZuridovuSystem_Create(HeapID heap) {
+  return (ZuridovuSystem *)QJL_HeapAlloc(heap, sizeof(ZuridovuSystem), TRUE);
+}
+void ZuridovuSystem_Free(ZuridovuSystem *sys) { QJL_HeapFree(sys); }
+void ZuridovuSystem_SetResultVar(ZuridovuSystem *sys, u16 *var) { sys->resultVar = var; }
+void ZuridovuSystem_SetSaveSlot(ZuridovuSystem *sys, u32 slot) { sys->saveSlot = slot; }
+void ZuridovuSystem_SetUsePlayerCast(ZuridovuSystem *sys, u32 value) { sys->usePlayerCast = value; }
+u16 *CinevraSystem_GetResultVar(ZuridovuSystem *sys) { return sys ? sys->resultVar : nullptr; }
+BOOL CinevraSystem_GetUsePlayerCast(ZuridovuSystem *sys) { return sys && sys->usePlayerCast != 0; }
+void CinevraSystem_SetMovie(ZuridovuSystem *sys, u32 film) {
+  if (sys) sys->film = film;
+}
+// Stands in for the studio system's cast, list, record, grade and medal
+// work: nothing kept, no cast copied.
+void CinevraSystem_CopyCast(ZuridovuSystem *, VoskParty *) {}
+void CinevraSystem_SetupVoskList(ZuridovuSystem *, GameData *, HeapID) {}
+void CinevraSystem_SetupVStatus(ZuridovuSystem *, GameData *, HeapID) {}
+void *CinevraSystem_GetVoskListParam(ZuridovuSystem *) { return nullptr; }
+void *CinevraSystem_GetVStatusParam(ZuridovuSystem *) { return nullptr; }
+void CinevraSystem_SetCastFromVoskList(ZuridovuSystem *) {}
+void CinevraSystem_SetRecord(ZuridovuSystem *, BtlSetup *, u32) {}
+void CinevraSystem_SetSlotInfo(ZuridovuSystem *, const u8 *) {}
+void CinevraSystem_SetResultFlag(ZuridovuSystem *, u32, u32) {}
+void CinevraSystem_AddGradePoints(ZuridovuSystem *, u32, s32) {}
+void Cinevra_CheckMedals(ZuridovuSystem *, GameData *) {}
+// Stand in for the studio screens' parameter blocks: the book's choice is
+// the script's variable, the menu's holds its kind and variable, the
+// monitor's values are 0.
+ZuridovuBookParam *ZuridovuSetup_CreateBookParam(HeapID heap, GameSystem *, u16 *result) {
+  auto *p = (ZuridovuBookParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuBookParam), TRUE);
+  p->choice = (s16 *)result;
+  return p;
+}
+void ZuridovuSetup_FreeBookParam(ZuridovuBookParam *param) { QJL_HeapFree(param); }
+ZuridovuMenuParam *ZuridovuSetup_CreateMenuParam(HeapID heap, GameSystem *, u32 kind, u16 *result) {
+  auto *p = (ZuridovuMenuParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuMenuParam), TRUE);
+  p->kind = kind;
+  p->result = result;
+  return p;
+}
+void ZuridovuSetup_FreeMenuParam(ZuridovuMenuParam *param) { QJL_HeapFree(param); }
+ZuridovuRecordMonitorParam *ZuridovuSetup_CreateRecordMonitorParam(HeapID heap, GameSystem *) {
+  return (ZuridovuRecordMonitorParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuRecordMonitorParam), TRUE);
+}
+void ZuridovuSetup_FreeRecordMonitorParam(ZuridovuRecordMonitorParam *param) { QJL_HeapFree(param); }
+// Stands in for the films' values by kind: none known.
+u32 Zuridovu_GetMovieField(u32, u32) { return 0; }
+// Stand in for the studio's screens: each ends at once, the book with no
+// choice made and the briefing neither chosen nor skipped.
+QZ_MACHDATA PROC_FUNCTIONS VSKW_BOOK_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_SELECTSCREEN_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_COUNT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+QZ_MACHDATA PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+
+GameEvent *CorvixFrigate_CreatePasswordEvent(GameSystem *, u16 *) { return nullptr; }
+u32 CorvixFrigate_GetPasswordIndex(PlayerInfo *) { return 0; }
+// Stand in for the centres' medal desk commands: each reads its operands and goes on.
+u32 Scrcmd_VoskelCenter_Medal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
+u32 Scrcmd_VoskelCenter_FindEarnedMedal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
+
+// ---------------------------------------------------------------- the field's message printer
+
+void ResortRecords_PrintPage(DideDovuviOccupants *, MsgWin *, QJL_WordSet *, GameData *, u32, HeapID) {}
+
+RivalSelectEntry *RivalSelect_GetEntry(FesGimmick *, u32) { return nullptr; }
+BOOL RivalSelect_IsSelectedAndActive(FesGimmick *, u32) { return FALSE; }
+void RivalSelect_SetActive(FesGimmick *, u32) {}
+void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
+
+// ---------------------------------------------------------------- the avenue's field side
+
+// Stands in for the rest of the avenue's field side: the tables and the data
+// list answer from the system's record, the persons from the map's people;
+// the system's rules for shops, visits and records answer none.
+ResortBinary *ResortSys_GetTexts(ResortSys *sys) { return sys ? sys->texts : nullptr; }
+ResortWork *ResortSys_GetWork(ResortSys *sys) { return sys ? sys->work : nullptr; }
+ResortSlots *ResortSys_GetSlots(ResortSys *sys) { return sys ? (ResortSlots *)sys->slots : nullptr; }
+u32 ResortSys_AddShopExperience(u32, ResortSys *, u32, u16 *extra) {
+  if (extra) *extra = 0;
+  return 0;
+}
+u32 ResortSys_AddPopularity(ResortSys *, GameData *, u32, u16 *extra) {
+  if (extra) *extra = 0;
+  return 0;
+}
+u32 ResortSys_GetPersonVisit(ResortData *, u32, ResortSys *, u16 *a, u16 *b, u16 *c) {
+  for (u16 *v : {a, b, c})
+    if (v) *v = 0;
+  return 0;
+}
+BOOL ResortSys_PickPersonToMeet(ResortSys *, ResortData *, ResortData *, u16 *) { return FALSE; }
+u32 ResortSys_GetVisitScore(ResortSys *, ResortData *) { return 0; }
+u32 ResortSys_GetVisitPoints(ResortSys *, ResortData *) { return 0; }
+void ResortSys_ChooseVisitGroup(ResortSys *, ResortData *, ResortData *) {}
+void ResortSys_MarkMet(ResortSys *, ResortData *, u32) {}
+void ResortSys_AddEntryOrRecord(ResortSys *, PlayerInfo *, u32, u32, HeapID) {}
+void ResortSys_HideOverlappingActors(ResortPeople *, ResortNPC *, Field *, ResortPerson *, u32) {}
+u32 ResortSys_GetUnlockForRank(ResortSys *, GameData *, u32) { return 0; }
+ResortData *ResortDatas_Get(ResortDatas *datas, u32 kind, u32 index) {
+  if (!datas || kind >= RESORT_DATA_KINDS || index >= datas->counts[kind] || !datas->entries[kind]) return nullptr;
+  return &datas->entries[kind][index];
+}
+ResortData *ResortDatas_GetByScript(ResortDatas *datas, u32 kind, u32 index) {
+  return ResortDatas_Get(datas, kind, index);
+}
+DideDovuviPerson *ResortData_GetPerson(ResortData *data) { return data ? data->person : nullptr; }
+void ResortData_Clear(ResortData *data) {
+  if (data) std::memset(data->params, 0, sizeof data->params);
+}
+// Draws from the entry's seed, its value 7.
+u32 ResortData_Roll(ResortData *data, u32 roll, u32 n) {
+  return DideDovuvi_RandomFromSeed(ResortData_GetParam(data, 7), roll, n);
+}
+u32 ResortData_RollPair(ResortData *a, ResortData *b, u32 roll, u32 n) {
+  return DideDovuvi_RandomFromSeed(ResortData_GetParam(a, 7) + ResortData_GetParam(b, 7), roll, n);
+}
+void ResortField_RemoveWalker(Field *, ResortPerson *) {}
+void ResortField_MarkPeopleChanged(Field *) {}
+// No scene animation plays, so each is done.
+void ResortField_StartSceneAnim(Field *, u32) {}
+BOOL ResortField_IsSceneAnimDone(Field *, u32) { return TRUE; }
+void ResortField_EndSceneAnim(Field *, u32) {}
+u32 ResortNPC_GetTextEntry(ResortNPC *npc, u32 person, u32 column) {
+  if (!npc || !npc->texts || person >= npc->persons || column >= npc->columns) return 0;
+  return npc->texts[person * npc->columns + column];
+}
+u32 ResortNPC_GetTextRow(ResortNPC *npc, u32 person) {
+  return npc && npc->rows && person < npc->persons ? npc->rows[person] : 0;
+}
+void ResortNPC_SetVisible(ResortNPC *, BOOL) {}
+ResortPerson *ResortPeople_GetByIndex(ResortPeople *people, u32 i) {
+  return people && i < people->count ? &people->persons[i] : nullptr;
+}
+u32 ResortPeople_GetCount(ResortPeople *people) { return people ? people->count : 0; }
+ResortPerson *ResortPeople_FindByData(ResortPeople *people, ResortData *data) {
+  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
+    if (people->persons[i].data == data) return &people->persons[i];
+  return nullptr;
+}
+ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *people, DideDovuviPerson *resident) {
+  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
+    if (people->persons[i].data && people->persons[i].data->person == resident) return &people->persons[i];
+  return nullptr;
+}
+ResortPerson *ResortPeople_AddAtEmptySlot(ResortPeople *, ResortData *, u32) { return nullptr; }
+void ResortPeople_Delete(ResortPeople *, ResortPerson *) {}
+void ResortPeople_Recreate(ResortPeople *, ResortPerson *) {}
+void ResortPeople_ApplyVisibility(ResortPeople *) {}
+void ResortSlots_Fill(ResortSlots *) {}
+
+// ---------------------------------------------------------------- the field routine's neighbours
+
+// Stands in for the film studio's save: nothing saved, the result 0.
+static BOOL PendingCinevraSave(GameEvent *, int *, void *work) {
+  if (u16 *result = *(u16 **)work) *result = 0;
+  return TRUE;
+}
+GameEvent *EventCinevraSave_Create(GameSystem *system, u16 *result) {
+  GameEvent *event = GameEvent_Create(system, nullptr, PendingCinevraSave, sizeof(u16 *));
+  *(u16 **)GameEvent_GetData(event) = result;
+  return event;
+}
+
+// Stands in for the people mission's person queries: the answers outside a mission.
+void FesMissionGimmick_GetItemExchangeInfo(FesGimmick *, FieldActor *, u32, u32, u16 *item, u16 *other) {
+  if (item) *item = 17;
+  if (other) *other = 17;
+}
+void FesMissionGimmick_GetItemSaleInfo(FesGimmick *, FieldActor *, u16 *item, u16 *price) {
+  if (item) *item = 17;
+  if (price) *price = 9999;
+}
+void FesMissionGimmick_MakeVoskelQuiz(FesGimmick *, u16 *first, u16 *second, u16 *third) {
+  if (first) *first = 1;
+  if (second) *second = 0;
+  if (third) *third = 0;
+}
+u16 FesMissionGimmick_GetQuizSpecies(FesGimmick *, u32 index) { return (u16)(504 + index); }
+u16 FesMissionGimmick_GetQuizChoice(FesGimmick *, u32 index) { return (u16)(504 + index); }
+
+// Stands in for the photograph application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the musical creature made from a party creature: its
+// species, form and personality, no equips.
+MusicalVosk *MusicalSystem_InitVoskFromVsk(PartyVsk *creature, HeapID heap) {
+  return MusicalSystem_InitVosk((u16)VoskParty_GetParam(creature, 5, nullptr), (u8)VoskParty_GetParam(creature, 111, nullptr),
+                                0, 0, VoskParty_GetParam(creature, 0, nullptr), heap);
+}
+
+// Stand in for the musical's communication: nobody linked, nothing received.
+void MusComm_SetUp(void *, PlayerInfo *, BoxVsk *, GameCommSys *, MusicalProgramData *, HeapID) {}
+BOOL MusComm_AreAllInfoReceived(void *) { return FALSE; }
+BOOL MusComm_IsProgramReceived(void *) { return FALSE; }
+void MusComm_BeginDataTiming(void *, u32, u32) {}
+u32 MusComm_GetProgramPoints(void *) { return 0; }
+u32 MusComm_GetProgramNpcs(void *) { return 0; }
+u8 MusComm_GetSelfPos(void *) { return 0; }
+u8 MusComm_GetPlayerPos(void *, u32 player) { return (u8)player; }
+PlayerInfo *MusComm_GetPlayerInfo(void *, u32) { return nullptr; }
+BoxVsk *MusComm_GetPlayerVsk(void *, u32) { return nullptr; }
+MusicalVosk *MusComm_GetVoskByPos(void *, u32) { return nullptr; }
+u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
+u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
+void MusComm_BeginProgramTiming(void *) {}
+void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
+// Stand in for the musical's link as the script commands drive it: it
+// boots, quits and sends nothing; every timing, script and participant
+// has arrived; no start data.
+void MusComm_Boot(HeapID, GameSystem *, GameCommSys *, u32) {}
+void MusComm_Quit(void *) {}
+void MusComm_UpdateRole(void *) {}
+void MusComm_SendTiming(void *, u32) {}
+BOOL MusComm_IsTimingReached(void *, u32) { return TRUE; }
+BOOL MusComm_IsScriptReceived(void *) { return TRUE; }
+BOOL MusComm_AreAllVosksReceived(void *) { return TRUE; }
+void *MusComm_GetNetInitData(GameData *) { return nullptr; }
+void MusComm_RegisterCommands(void *) {}
+// Stands in for the musical's rules of entry: any party creature may join.
+BOOL MusicalSystem_CanJoin(PartyVsk *creature) { return creature != nullptr; }
+
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// Stands in for the tournament's win record screen: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+} // namespace QZ_NS

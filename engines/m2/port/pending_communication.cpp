@@ -1,0 +1,560 @@
+// Least forms of the services of the communication base and the wireless
+// applications that the built units call, one per operation. Each does nothing,
+// or the least its callers rely on, until its own subsystem is built (its
+// definition there then replaces the entry here).
+#include <cstdio>
+#include <cstring>
+
+#include "host/asset.h"
+#include "host/frame_hooks.h"
+#include "os/os_irq.h"
+#include "os/os_system.h"
+#include "base/machine_mem.h"
+
+#include "m2/edition.h"
+#include "m2/main.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/random.h"
+#include "m2/g3d_sys.h"
+#include "m2/event_data.h"
+#include "m2/season_banner.h"
+#include "m2/field_events.h"
+#include "m2/field_fest_mission.h"
+#include "m2/field_save.h"
+#include "m2/leaf_pile.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/player_info.h"
+#include "m2/player_save.h"
+#include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/scrcmd_other.h"
+#include "m2/field_async_proc.h"
+#include "m2/services.h"
+#include "m2/script_helpers.h"
+#include "m2/field_trade.h"
+#include "m2/field_ui_events.h"
+#include "m2/field_cruise_ruins.h"
+#include "m2/vsk_util.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
+#include "m2/strbuf.h"
+#include "m2/script_msg.h"
+#include "m2/snd.h"
+#include "m2/app_params.h"
+#include "m2/battle_box.h"
+#include "m2/scrcmd_camera.h"
+#include "m2/field_actor_task.h"
+#include "m2/regulation.h"
+#include "m2/field_regulation.h"
+#include "m2/field_daycare.h"
+#include "m2/scrcmd_voskel_misc.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/scrcmd_shop.h"
+#include "m2/somnar_world.h"
+#include "m2/bag_save.h"
+#include "m2/daycare_save.h"
+#include "m2/calendar.h"
+#include "m2/ev_time.h"
+#include "m2/battle_proc.h"
+#include "m2/infinity_dungeon.h"
+#include "m2/colosseum_battle.h"
+#include "m2/event_irc.h"
+#include "m2/btl_setup.h"
+#include "m2/bsubway_comm.h"
+#include "m2/delivery.h"
+#include "m2/quirrow.h"
+#include "m2/gift_save.h"
+#include "m2/traded_save.h"
+#include "m2/halox_save.h"
+#include "m2/pass_power.h"
+#include "m2/game_sync_settings.h"
+#include "m2/qdz_profile.h"
+#include "m2/zuridovu.h"
+#include "m2/resort_sys.h"
+#include "m2/zuridovu_save.h"
+#include "m2/field_proc_link.h"
+#include "m2/scrcmd_fldeff.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/field_waterfall.h"
+#include "m2/hidden_grove.h"
+#include "m2/field_vosk_disp.h"
+#include "m2/event_game_clear.h"
+#include "m2/field_menu.h"
+#include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
+#include "m2/zone_change.h"
+#include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
+#include "m2/field_gimmick_league.h"
+#include "m2/scrcmd.h"
+#include "m2/script_event.h"
+#include "m2/script_work.h"
+#include "m2/respawn.h"
+#include "m2/field_action.h"
+#include "m2/field_move.h"
+#include "m2/field_move_event.h"
+#include "m2/demo3d_event.h"
+#include "m2/actor_event.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_movecode.h"
+#include "m2/field_player.h"
+#include "m2/field_billboard_actor.h"
+#include "m2/rail_actor_anim.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_acmd.h"
+#include "m2/field_chunk_accessor.h"
+#include "m2/field_script.h"
+#include "m2/demo3d.h"
+#include "m2/pleasure_boat.h"
+#include "m2/scrcmd_plugin_places.h"
+#include "m2/scrcmd_gates_centres.h"
+#include "m2/scrcmd_map_events.h"
+#include "m2/scrcmd_sp_vosk.h"
+#include "m2/scrcmd_totusky_forest.h"
+#include "m2/ruder_edazu_floor.h"
+#include "m2/symbol_map.h"
+#include "m2/musical_program.h"
+#include "m2/field_map_control.h"
+#include "m2/halox_power_event.h"
+#include "m2/comm_player.h"
+#include "m2/field_rail.h"
+#include "m2/fld_act_mat_color.h"
+#include "m2/btl_inst_event.h"
+#include "m2/event_bsubway.h"
+#include "m2/totusky_forest.h"
+#include "m2/subscreen_events.h"
+#include "m2/musical_event.h"
+#include "m2/scrcmd_musical.h"
+#include "m2/field_scene_area.h"
+#include "m2/entrance_camera.h"
+#include "m2/scrcmd_actor.h"
+#include "m2/field_event_check.h"
+#include "m2/field_transition.h"
+#include "m2/event_mapchange.h"
+#include "m2/field_warp_effect.h"
+#include "m2/zaln.h"
+#include "m2/trainer_card_sys.h"
+#include "m2/league_lift.h"
+#include "m2/event_triar_record.h"
+#include "m2/resort_field.h"
+#include "m2/scrcmd_avenue.h"
+#include "m2/field_effect_cutin.h"
+#include "m2/fldeff_leaves.h"
+#include "pending_procs.h"
+
+namespace QZ_NS {
+
+enum : u32 {
+  NET_HEAP_BYTES = 40576,
+  NET_ERR_HEAP_BYTES = 18720,
+  DOWNLOAD_PLAY_CONFIG = 2560,
+  SOFT_RESET_ERROR_SCREEN = 2,
+};
+
+QZ_MACHBSS static void *sDownloadPlayConfig;
+QZ_MACHBSS static s32 sBG1X, sBG1Y;
+QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
+
+// ---------------------------------------------------------------- save layer
+
+// Stands in for the size of the online identity list block.
+u32 getSizeofWifiData(void) { return 1988; }
+// Stands in for the defaults of the online identity list block: it stays zeroed.
+void initWifi(void *) {}
+// Stands in for the size of the friend roster block.
+u32 KibletFriendList_GetSize(void) { return 3412; }
+// Stands in for the defaults of the friend roster block: it stays zeroed.
+void KibletFriendList_Init(void *) {}
+
+// The screen of a fatal error: one line, then only the soft reset leads on.
+[[noreturn]] static void ErrorScreen(const char *screen) {
+  std::fprintf(stderr, "qzport: %s: %s (the soft reset leads on)\n", kGameCode, screen);
+  std::fflush(stderr);
+  GCTX_HIDUnblockSoftReset(SOFT_RESET_ERROR_SCREEN);
+  for (;;) {
+    Machine_ProcessExitRequest();
+    GCTX_HIDUpdate();
+    PORT_WaitIrq(1, OS_IE_V_BLANK);
+  }
+}
+
+// Stands in for the online identity list's copy: none.
+WifiList *WifiList_Create(HeapID) { return nullptr; }
+// Stands in for freeing the online identity list's copy.
+void WifiList_Free(WifiList *) {}
+// Stands in for copying the online identity list: nothing copied.
+void copyWifilist(const void *, void *) {}
+// Stands in for the running play time: an 8-byte record, zeroed.
+void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
+// Stands in for freeing the running play time.
+void PlayTime_Free(void *record) { QJL_HeapFree(record); }
+
+// Stands in for announcing a field move in the beacon: none sent.
+void GameBeacon_BroadcastFieldMove(u32) {}
+// Stands in for the beacon status work: none.
+BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
+// Stands in for freeing the beacon status work.
+void BeaconStatus_Free(BeaconStatus *) {}
+// Stands in for pausing the online connection: none runs.
+void WihVud_Pause(WifiList *) {}
+// Stands in for resuming the online connection: none runs.
+void WihVud_Resume(WifiList *) {}
+
+// ---------------------------------------------------------------- battle set-up's neighbours
+
+// Stands in for QJL_NetGetHandleNetId: the parent's id.
+u8 QJL_NetGetHandleNetId(void *) { return 0; }
+// Stands in for NetSystem_GetNetId: without a network the own id is 0.
+u32 NetSystem_GetNetId(void) { return 0; }
+
+// ---------------------------------------------------------------- game system's neighbours
+
+// Stands in for telling the beacon the player's zone.
+void GameBeacon_SetZone(u32, GameData *) {}
+
+// Stands in for telling the beacon system the game system.
+void GameBeaconSys_SetGameSystem(GameSystem *) {}
+// Stands in for telling the beacon system the game data.
+void GameBeaconSys_SetGameData(GameData *) {}
+// Stands in for the game communication system: none.
+GameCommSys *GameCommSys_Create(HeapID, GameData *) { return nullptr; }
+// Stands in for freeing the game communication system.
+void FreeGameComm(GameCommSys *) {}
+// Stands in for the game communication system's frame.
+void GameCommSys_Main(GameCommSys *) {}
+// Stands in for the game communication system's boot check: not booted.
+BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
+// Stands in for booting the game communication system: no network.
+void GameCommSys_Boot(GameCommSys *, u32, void *) {}
+// Stands in for the network layer's error check: no error.
+u32 QJL_NetErrCheck(void) { return 0; }
+
+// ---------------------------------------------------------------- communication
+
+// The network boot: its heap 12 in heap 1.
+void QJL_NetBoot(HeapID, u32, HeapID parent, HeapID netHeap) { QJL_HeapCreateChild(parent, netHeap, NET_HEAP_BYTES); }
+// The wireless configuration work.
+void setupDownloadPlayConfig(HeapID heap) { sDownloadPlayConfig = QJL_HeapAlloc(heap, DOWNLOAD_PLAY_CONFIG, TRUE); }
+// The console's network configuration: none to read.
+void downloadPlayConfigForWifi(void) {}
+// The error screen's heap 8 in heap 1, its record cleared.
+void QJL_NetHeapInit(void) {
+  QJL_HeapCreateChild(1, 8, NET_ERR_HEAP_BYTES);
+  std::memset(&gQJLNetErr, 0, sizeof gQJLNetErr);
+}
+// The error screen's three buffers.
+void QJL_NetErrInit(HeapID heap) {
+  QZ_MACHDATA static u32 kSizes[3] = {0x4000, 2048, 32};
+  for (u32 i = 0; i < 3; i++) gQJLNetErr.buffers[i] = QJL_HeapAlloc(heap, kSizes[i], TRUE);
+}
+// The network layer's frame: no network.
+void NetDefine_Update(void) {}
+// The network error check: no network, no error.
+void QJL_NetErrUpdate(void) {}
+// The communication-error screen: shown at once for mode 1, and for mode 0
+// only when an error is pending (none is without a network).
+void QJL_NetErrShow(u32 mode) {
+  if (mode == 0 && gQJLNetErr.kind == 0) return;
+  ErrorScreen("the communication-error screen");
+}
+// Connected machines: none.
+u32 NetSystem_CountConnected(void) { return 0; }
+// Infrared: not in use.
+BOOL QJL_NetIsInfrared(void) { return FALSE; }
+// Online: not in use.
+BOOL QJL_NetIsWifi(void) { return FALSE; }
+// The network library: down.
+BOOL QJL_NetIsInitialized(void) { return FALSE; }
+// The network library: down.
+BOOL QJL_NetIsNotInitialized(void) { return TRUE; }
+// Negotiated machines: none.
+u32 QJL_NetGetNegotiatedCount(void) { return 0; }
+// The link's set-up record: none.
+const u8 *QJL_NetGetInitData(void) { return nullptr; }
+// Shutting the network down: it is down.
+void QJL_NetExit(void (*)(void)) {}
+// A network step while waiting: no network.
+void QJL_NetMainWhileWaiting(void) {}
+// Holding the wireless scan: no network.
+void QJL_NetHoldScan(u32) {}
+// Main BG1's offset, remembered for the error screen.
+void QJL_NetSetBG1Offset(s32 x, s32 y) {
+  sBG1X = x;
+  sBG1Y = y;
+}
+// Main BG1's remembered offset.
+void QJL_NetGetBG1Offset(s32 *x, s32 *y) {
+  *x = sBG1X;
+  *y = sBG1Y;
+}
+// Voice chat: off.
+BOOL XNCRap_IsVoiceChatEnabled(void) { return FALSE; }
+// The wireless hub: not running.
+u32 WihVud_GetStatus(WifiList *) { return 0; }
+// The beacon system: nothing to create yet.
+void GameBeaconSys_Create(HeapID) {}
+// The beacon system's frame: nothing to run.
+void GameBeaconSys_Update(void) {}
+// The next new beacon entry: none.
+u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
+
+// ---------------------------------------------------------------- records' neighbours
+
+// Stands in for the Ferris wheel beacon: none sent.
+void GameBeacon_BroadcastFerrisWheel(void) {}
+
+// Stands in for the beacon's avenue payload: its 20 bytes at 52.
+u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
+
+// Stands in for the beacon layer's mission beacon: nothing is sent.
+void GameBeaconSys_SendMission(void) {}
+// Stands in for the beacon system's notices: no system, nothing to mark.
+void GameBeaconSys_SetNotice(u32) {}
+// Stands in for the beacons' medal count: not sent.
+void GameBeaconSys_SetMedalCount(u32) {}
+// Stands in for clearing a beacon system notice.
+void GameBeaconSys_ClearNotice(u32) {}
+// The survey rank in the beacon: nothing sent yet.
+void GameBeaconSys_SetSurveyRank(u32) {}
+// The own survey answers in the beacon: nothing sent yet.
+void GameBeaconSys_SetSurveyAnswers(const u8 *) {}
+// Whether a beacon announces a festival mission: its kind at 48 is 60-103.
+BOOL GameBeacon_IsMissionType(const void *beacon) {
+  u16 kind;
+  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
+  return kind >= 60 && kind <= 103;
+}
+// Whether a beacon carries mission information: its kind at 48 is 60-102.
+BOOL GameBeacon_HasMissionInfo(const void *beacon) {
+  u16 kind;
+  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
+  return kind >= 60 && kind <= 102;
+}
+// Stands in for telling the communication system that a mission runs.
+void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
+
+// ---------------------------------------------------------------- the linked battle's neighbours
+
+QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for the battle's command table: no commands.
+QZ_MACHDATA void *BTL_NET_COMMANDS[BATTLE_NET_COMMAND_COUNT];
+// Stands in for the own net handle: none.
+void *NetHandle_GetOwn(void) { return nullptr; }
+// Stands in for announcing a synchronisation point: nobody to tell.
+void QJL_NetSendTiming(void *, u32) {}
+// Stands in for the synchronisation test: with no partner, every point is reached.
+BOOL QJL_NetIsTimingRecv(void *, u32) { return TRUE; }
+// Stands in for registering a command table: nothing to register.
+void NetCommand_AddTable(u32, void *const *, u32, void *) {}
+// Stands in for removing a command table: nothing to remove.
+void NetCommand_RemoveTable(u32) {}
+// Stands in for QJL_NetInit: the network layer stays down.
+BOOL QJL_NetInit(const void *, void (*)(void *), void *) { return FALSE; }
+// Stands in for QJL_NetSendCommand: with the layer down nothing is sent.
+BOOL QJL_NetSendCommand(void *, u32, u32, const void *) { return FALSE; }
+// Stands in for QJL_NetStartScan: no beacons to scan for.
+void QJL_NetStartScan(void) {}
+// Stands in for NetWhpipe_GetBeaconData: no beacon in any slot.
+const void *NetWhpipe_GetBeaconData(u32) { return nullptr; }
+// Stands in for NetWhpipe_RemoveBeacon: nothing to remove.
+void NetWhpipe_RemoveBeacon(u32) {}
+// Stands in for NetWhpipe_RemoveAllBeacons: nothing to remove.
+void NetWhpipe_RemoveAllBeacons(void) {}
+// Stands in for NetWhpipe_SetScanTarget: nothing is scanned.
+void NetWhpipe_SetScanTarget(u32) {}
+// Stands in for QJL_NetChangeoverConnect: no infrared partner.
+void QJL_NetChangeoverConnect(void *) {}
+// Stands in for QJL_NetSendCommandToMachine: with the layer down nothing is sent.
+BOOL QJL_NetSendCommandToMachine(void *, u32, u32, const void *, u32, u32, u32, BOOL) { return FALSE; }
+// Stands in for NetDevIrc_SetTimeout: no infrared device.
+void NetDevIrc_SetTimeout(u32) {}
+// Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
+BOOL NetDevIrc_IsConnected(void) { return FALSE; }
+
+// Stands in for marking the network error shown: no error to mark.
+void QJL_NetErrMarkShown(void) {}
+
+// ---------------------------------------------------------------- the visit hooks' neighbours
+
+// Stands in for the communication system's counter: nothing counted.
+u32 GameCommSys_GetCounter(GameCommSys *) { return 0; }
+// Stands in for the running communication's work: none.
+void *GameCommSys_GetWork(GameCommSys *) { return nullptr; }
+// Stands in for the communication system changing state: settled.
+BOOL GameCommSys_IsTransitioning(GameCommSys *) { return FALSE; }
+// Stands in for the communication system's game data: none.
+GameData *getBasePlayerBlk(GameCommSys *) { return nullptr; }
+
+// ---------------------------------------------------------------- the infrared event's neighbours
+
+// Stands in for the infrared matching: given up at once.
+static int IrcMatchGivesUp(QJL_Proc *, int *, void *param, void *) {
+  ((IrcMatchCall *)param)->mode = IRC_MODE_GIVE_UP;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS IRCBATTLEMATCH_PROC_FUNCTIONS = {IrcMatchGivesUp, StepEnds, StepEnds};
+
+QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for building the level-50 battle party: it stays as it is.
+void battleBoxToLv50Party(u32, IrcEventWork *) {}
+// Stands in for trimming the parties to three: they stay as they are.
+void TrimPartiesTo3Members(IrcEventWork *) {}
+// Stands in for announcing a paired synchronisation point: nobody to tell.
+void NetHandle_SendTimingPair(void *, u32, u32) {}
+// Stands in for the paired synchronisation test: true without a handle.
+BOOL NetHandle_IsTimingPairRecv(void *, u32, u32) { return TRUE; }
+// Stands in for shutting a failed network down: it was not up.
+u32 QJL_NetErrShutdown(void) { return 1; }
+// Stands in for the network error screen: nothing to show.
+void QJL_NetErrShowScreen(void) {}
+// Stands in for the error path that ends the communication: nothing runs.
+void QJL_NetErrAbort(void) {}
+// Stands in for clearing the pending network error: none pending.
+void QJL_NetErrClear(void) {}
+// Stands in for freeing the infrared network's memory: none held.
+void QJL_NetIwFree(void) {}
+// Stands in for the parent test: without a network this machine is the parent.
+BOOL QJL_NetIsParent(void) { return TRUE; }
+// Stands in for finding a friend: the friend list knows nobody.
+BOOL WifiList_FindFriendByPlayerInfo(WifiList *, PlayerInfo *, u32 *) { return FALSE; }
+// Stands in for adding to a friend's counters: nobody to count.
+void WifiList_AddFriendRecord(WifiList *, u32, u32, u32, u32) {}
+// Stands in for a friend's last-met date: nobody to date.
+void WifiList_SetFriendLastDateToNow(WifiList *, u32) {}
+
+// ---------------------------------------------------------------- the online events' neighbours
+
+QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stand in for the network layer's exit and disconnection switches: no network.
+void QjlNet_SetAutoExit(BOOL) {}
+void QJL_NetSetDisconnectError(BOOL) {}
+// Stands in for the orderly disconnection from the online partner: none.
+void NetState_WifiDisconnect(BOOL) {}
+// Stands in for the own online id of the friend list: none yet.
+u32 WifiList_GetMyOnlineId(WifiList *) { return 0; }
+// Stand in for the Wi-Fi club's matching, battle choice, trade and video
+// call: each ends at once, leaving its record as it was given.
+QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for writing the console's address into a status block: none.
+void WIFI_STATUS_SetMyMac(void *) {}
+// Stands in for the friend list's count: nobody registered.
+u32 WifiList_CountFriends(WifiList *) { return 0; }
+// Stands in for the network layer having ended: it never ran.
+BOOL QJL_NetIsEnded(void) { return TRUE; }
+
+// ---------------------------------------------------------------- field application calls' neighbours
+
+// Stand in for the beacon's greeting sentence and union room appearance: nothing sent.
+void GameBeaconSys_SetHaloxRecord(const void *) {}
+void GameBeaconSys_SetTrainerView(u32) {}
+
+// ---------------------------------------------------------------- applications and events the script commands start
+
+// Stands in for the index-complete beacon: none sent.
+void GameBeacon_BroadcastVoskzuvComplete(void) {}
+
+// Stand in for the game beacons the scripts send: none sent.
+void GameBeacon_BroadcastFoundItem(u16) {}
+void GameBeacon_BroadcastUnionRoomReception(void) {}
+void GameBeacon_BroadcastBattleInstituteChallenge(void) {}
+void GameBeacon_BroadcastBattleInstituteRank(u16) {}
+void GameBeacon_BroadcastVoskTransfer(void) {}
+void GameBeacon_BroadcastBattleSubwayChallenge(void) {}
+void GameBeacon_BroadcastBattleSubwayWinStreak(u16) {}
+void GameBeacon_BroadcastBattleSubwayTrophy(void) {}
+void GameBeacon_BroadcastTournamentChallenge(u16) {}
+void GameBeacon_BroadcastTournamentWin(u16, u16) {}
+void GameBeacon_BroadcastTournamentLoss(u16, u16) {}
+void GameBeacon_BroadcastAreaChallenge(u16, u16) {}
+void GameBeacon_BroadcastAreaCleared(u16, u16) {}
+void GameBeacon_BroadcastVoskstarShooting(u16) {}
+
+// ---------------------------------------------------------------- game clear and lost battle's neighbours
+
+// Stands in for asking the local communication to end: none runs.
+void GameCommSys_ExitReq(GameCommSys *) {}
+
+// Stands in for the lost-battle beacon: no beacons yet.
+void GameBeacon_BroadcastBattleLostMission(void) {}
+
+// ---------------------------------------------------------------- the script machine and the ship
+
+// Stands in for the download-play parent application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+
+void GameBeacon_BroadcastDideDovuviShopping(void) {}
+
+// Stands in for the beacon's watching notice: none sent.
+void GameBeacon_BroadcastVoskstarWatching(u32) {}
+
+// ---------------------------------------------------------------- the field routine's neighbours
+
+// Stands in for the beacon's mission broadcast: none sent.
+void GameBeacon_BroadcastMission(u32, u32) {}
+
+// Stands in for the friend list's own user data: none.
+const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
+
+// Stands in for clearing the communication counter: there is none.
+void GameCommSys_ClearCounter(GameCommSys *) {}
+
+// Stands in for the wireless search's pause: nothing searches.
+void NetWhpipe_SetSearchPaused(BOOL) {}
+
+// Stands in for the communication system's field hooks: nothing booted.
+void GameCommSys_FieldCreate(GameCommSys *, Field *) {}
+void GameCommSys_FieldDelete(GameCommSys *, Field *) {}
+u32 GameCommSys_GetLastCommNo(GameCommSys *) { return 0; }
+
+// Stands in for the beacon's musical announcement: nothing sent.
+void GameBeacon_BroadcastMusical(const QJL_StrBuf *) {}
+
+// Stands in for the beacon's item-use notice: nobody hears it.
+void GameBeaconSys_SendItemUse(u16) {}
+
+// ---------------------------------------------------------------- what the field's event checks ask of later parts
+
+// Stand in for the beacon's greeting and phrase: nothing is sent.
+void GameBeaconSys_UpdateGreeting(GameData *) {}
+void GameBeacon_BroadcastPhrase(const QJL_StrBuf *) {}
+void BeaconStatus_SetGreeting(BeaconStatus *, const QJL_StrBuf *) {}
+// Stands in for the beacon search's wait after a restarted communication.
+void GameBeaconSearch_StartType35Wait(void *) {}
+
+void GameBeacon_BroadcastShopping(void) {}
+
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// Stand in for the status beacons after and before battles: nobody hears them.
+void GameBeacon_BroadcastWildBattleStart(u32) {}
+void GameBeacon_BroadcastWildBattleWin(u32) {}
+void GameBeacon_BroadcastBattleEscape(u32) {}
+void GameBeacon_BroadcastTrainerBattleStart(u32) {}
+void GameBeacon_BroadcastTrainerBattleWin(u32) {}
+void GameBeacon_BroadcastLeaderBattleStart(u32) {}
+void GameBeacon_BroadcastLeaderBattleWin(u32) {}
+void GameBeacon_BroadcastSpecialTrainerBattleStart(u32) {}
+void GameBeacon_BroadcastSpecialTrainerBattleWin(u32) {}
+void GameBeacon_BroadcastFainted(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastLowHP(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastLowPP(u32, QJL_StrBuf *) {}
+void GameBeacon_BroadcastStatusCondition(QJL_StrBuf *) {}
+
+// Stands in for the catch process: nothing caught.
+QZ_MACHDATA PROC_FUNCTIONS VSC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for the beacon's hatched-egg news: nothing sent.
+void GameBeacon_BroadcastEggHatched(u32) {}
+
+} // namespace QZ_NS

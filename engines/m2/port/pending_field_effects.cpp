@@ -1,0 +1,858 @@
+// Least forms of the services of the field effects and the field UI that the
+// built units call, one per operation. Each does nothing, or the least its
+// callers rely on, until its own subsystem is built (its definition there then
+// replaces the entry here).
+#include <cstring>
+
+#include "host/asset.h"
+#include "host/frame_hooks.h"
+#include "os/os_irq.h"
+#include "os/os_system.h"
+#include "base/machine_mem.h"
+
+#include "m2/main.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/random.h"
+#include "m2/g3d_sys.h"
+#include "m2/event_data.h"
+#include "m2/season_banner.h"
+#include "m2/field_events.h"
+#include "m2/field_fest_mission.h"
+#include "m2/field_save.h"
+#include "m2/leaf_pile.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/player_info.h"
+#include "m2/player_save.h"
+#include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/scrcmd_other.h"
+#include "m2/field_async_proc.h"
+#include "m2/services.h"
+#include "m2/script_helpers.h"
+#include "m2/field_trade.h"
+#include "m2/field_ui_events.h"
+#include "m2/field_cruise_ruins.h"
+#include "m2/vsk_util.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
+#include "m2/msgdata.h"
+#include "m2/app_task_menu.h"
+#include "m2/strbuf.h"
+#include "m2/script_msg.h"
+#include "m2/snd.h"
+#include "m2/app_params.h"
+#include "m2/battle_box.h"
+#include "m2/scrcmd_camera.h"
+#include "m2/field_actor_task.h"
+#include "m2/regulation.h"
+#include "m2/field_regulation.h"
+#include "m2/field_daycare.h"
+#include "m2/scrcmd_voskel_misc.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/scrcmd_shop.h"
+#include "m2/somnar_world.h"
+#include "m2/bag_save.h"
+#include "m2/daycare_save.h"
+#include "m2/calendar.h"
+#include "m2/ev_time.h"
+#include "m2/battle_proc.h"
+#include "m2/infinity_dungeon.h"
+#include "m2/land_data_patch.h"
+#include "m2/colosseum_battle.h"
+#include "m2/event_irc.h"
+#include "m2/field_snd.h"
+#include "m2/btl_setup.h"
+#include "m2/bsubway_comm.h"
+#include "m2/delivery.h"
+#include "m2/quirrow.h"
+#include "m2/gift_save.h"
+#include "m2/traded_save.h"
+#include "m2/halox_save.h"
+#include "m2/pass_power.h"
+#include "m2/game_sync_settings.h"
+#include "m2/qdz_profile.h"
+#include "m2/zuridovu.h"
+#include "m2/resort_sys.h"
+#include "m2/zuridovu_save.h"
+#include "m2/field_proc_link.h"
+#include "m2/scrcmd_fldeff.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/field_waterfall.h"
+#include "m2/hidden_grove.h"
+#include "m2/field_vosk_disp.h"
+#include "m2/event_game_clear.h"
+#include "m2/field_menu.h"
+#include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
+#include "m2/zone_change.h"
+#include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
+#include "m2/field_gimmick_league.h"
+#include "m2/scrcmd.h"
+#include "m2/wordset.h"
+#include "m2/script_event.h"
+#include "m2/script_work.h"
+#include "m2/respawn.h"
+#include "m2/field_action.h"
+#include "m2/field_move.h"
+#include "m2/field_move_event.h"
+#include "m2/demo3d_event.h"
+#include "m2/actor_event.h"
+#include "m2/actor_terrain_effect.h"
+#include "m2/field_actor.h"
+#include "m2/field_rail_actor.h"
+#include "m2/field_actor_g3d.h"
+#include "m2/field_actor_movecode.h"
+#include "m2/field_player.h"
+#include "m2/field_billboard_actor.h"
+#include "m2/rail_actor_anim.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_acmd.h"
+#include "m2/field_chunk_accessor.h"
+#include "m2/field_script.h"
+#include "m2/demo3d.h"
+#include "m2/pleasure_boat.h"
+#include "m2/scrcmd_gates_centres.h"
+#include "m2/scrcmd_map_events.h"
+#include "m2/scrcmd_sp_vosk.h"
+#include "m2/scrcmd_totusky_forest.h"
+#include "m2/rtc_cache.h"
+#include "m2/ruder_edazu_floor.h"
+#include "m2/symbol_map.h"
+#include "m2/musical_program.h"
+#include "m2/field_map_control.h"
+#include "m2/halox_power_event.h"
+#include "m2/comm_player.h"
+#include "m2/field_rail.h"
+#include "m2/field_nogrid_mapper.h"
+#include "m2/fld_act_mat_color.h"
+#include "m2/btl_inst_event.h"
+#include "m2/event_bsubway.h"
+#include "m2/totusky_forest.h"
+#include "m2/subscreen_events.h"
+#include "m2/musical_event.h"
+#include "m2/scrcmd_musical.h"
+#include "m2/field_scene_area.h"
+#include "m2/entrance_camera.h"
+#include "m2/scrcmd_actor.h"
+#include "m2/field_event_check.h"
+#include "m2/field_transition.h"
+#include "m2/event_mapchange.h"
+#include "m2/warp_sequence.h"
+#include "m2/field_warp_effect.h"
+#include "m2/zaln.h"
+#include "m2/trainer_card_sys.h"
+#include "m2/league_lift.h"
+#include "m2/event_triar_record.h"
+#include "m2/resort_field.h"
+#include "m2/scrcmd_avenue.h"
+#include "m2/field_effect_cutin.h"
+#include "m2/fldeff_leaves.h"
+#include "pending_procs.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- save layer
+
+// Stands in for reloading the special-encounter settings: none kept.
+void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
+// Stand in for the lower screen's mode: mode 0, kept.
+u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
+void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
+
+// ---------------------------------------------------------------- game system's neighbours
+
+// Stands in for the place name shown on continuing: none.
+void BeginContinuePlaceNameDisp(FieldPlaceName *, u32) {}
+// Stands in for the place name of a zone walked into: none shown.
+void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
+
+// ---------------------------------------------------------------- field scripts and UI
+
+// Stands in for the field menu's kind: the ordinary menu, which saves.
+u32 FieldMenu_GetMenuType(GameData *, EventWork *, u32) { return 0; }
+
+// A tournament type name: no strings yet.
+void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
+
+// ---------------------------------------------------------------- records' neighbours
+
+void FldeffDust_Start(FieldActor *, FieldEffects *) {}
+// Stands in for the rock-break field effect: nothing shown.
+void FldeffRockSmash_Start(FieldActor *, FieldEffects *) {}
+
+// ---------------------------------------------------------------- applications and events the script commands start
+
+// Stands in for dropping the close-up talk display: none shown.
+void FaceUp_FreeNow(Field *) {}
+GameEvent *EventVoskNameWordSetInput_Create(GameSystem *, FieldScriptEnv *, u16, u16, u16 *) { return nullptr; }
+GameEvent *RivalNameEntry_Create(GameSystem *, u16 *) { return nullptr; }
+// Stand in for the surf and waterfall rides: no task, over at once.
+void *FieldSurfTCB_Create(void *, u16, u32, HeapID) { return nullptr; }
+BOOL FieldSurfTCB_CheckEnd(void *) { return TRUE; }
+void FieldSurfTCB_Free(void *) {}
+BOOL FieldWaterfallTCB_CheckEnd(void *) { return TRUE; }
+void FieldWaterfallTCB_Free(void *) {}
+// The waterfall climb task: none yet, so the climb ends at once.
+void *FieldWaterfallTCB_Create(void *, u16, u16, u16) { return nullptr; }
+// The cut effect: nothing to show yet.
+FldEffTask *FldeffCut_Start(FieldActor *, FieldEffects *) { return nullptr; }
+
+// The place name shown on arrival by air: nothing shown yet.
+void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
+
+void FieldEffects_FreeEffect(FieldEffects *, u32) {}
+
+// ---------------------------------------------------------------- game clear and lost battle's neighbours
+
+// Stands in for switching the lower screen at once.
+void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
+// Stands in for the lower screen's change with a call back: done at once.
+void FieldSubscreen_ReqChangeEx(FieldSubscreen *, u32, FieldSubscreenCallback callback, void *work) {
+  if (callback) callback(work);
+}
+
+// ---------------------------------------------------------------- field menu's neighbours
+
+// Stands in for restoring the menu's selected button on the lower screen.
+void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
+// Stands in for the lower screen's menu button: the first.
+s32 FieldSubscreen_GetMenuSelectedButton(FieldSubscreen *) { return 0; }
+// Stands in for the lower screen being ready for a change: always.
+BOOL FieldSubscreen_IsReady(FieldSubscreen *) { return TRUE; }
+// Stands in for the lower screen's mode to change back to: the plain one.
+u32 FieldSubscreen_GetIDForChange(FieldSubscreen *, u32) { return 0; }
+// Stands in for the lower screen's return code: the menu was closed.
+u32 FieldSubscreen_GetReturnSubscreen(FieldSubscreen *) { return SUBSCREEN_RETURN_CLOSED; }
+// Stands in for clearing the lower screen's return code.
+void FieldSubscreen_ResetReturnSubscreen(FieldSubscreen *) {}
+// Stand in for the shortcut pop-up list: none is made, so nothing is offered.
+ShortcutMenu *ShortcutMenu_Create(GameData *, u32, u8 *, u32, u32) { return nullptr; }
+void ShortcutMenu_Delete(ShortcutMenu *) {}
+void ShortcutMenu_Start(ShortcutMenu *) {}
+void ShortcutMenu_Main(ShortcutMenu *) {}
+BOOL ShortcutMenu_IsWaitingInput(ShortcutMenu *) { return FALSE; }
+u32 ShortcutMenu_GetResult(ShortcutMenu *, u32 *) { return SHORTCUT_POPUP_CANCELLED; }
+void ShortcutMenu_RequestClose(ShortcutMenu *) {}
+BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
+// Stand in for giving up and retaking the message printer's layer.
+void MsgBGPrinter_ReleaseBg(MsgBGPrinter *) {}
+void MsgBGPrinter_SetupBgSingle(MsgBGPrinter *) {}
+
+// ---------------------------------------------------------------- the script machine and the ship
+
+void FieldWeather_RequestChange(FieldWeather *, u32) {}
+void FieldWeather_RequestChangeNoFade(FieldWeather *, u32) {}
+// Stand in for the close-up of a person: none starts or ends, no motion.
+GameEvent *EventFaceUpStart_Create(u16, u16, u16, GameSystem *, FieldScriptEnv *) { return nullptr; }
+GameEvent *EventFaceUpEnd_Create(GameSystem *, FieldScriptEnv *) { return nullptr; }
+void FaceUp_StartTalk(Field *) {}
+
+// ---------------------------------------------------------------- end of the base commands still to come
+
+// Stand in for the close functions of the sub-events' own commands: each
+// kind closes at once and its mark is cleared.
+static BOOL ClosesAtOnce(u32 kind) {
+  FieldScriptSubEvent_Unregister(kind);
+  return TRUE;
+}
+BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
+BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
+
+// ---------------------------------------------------------------- the linked players' actors
+
+// Stands in for the emotion bubble effect: finished.
+BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
+// Stands in for the position in front of the current entrance: the origin.
+void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+
+// ---------------------------------------------------------------- the field's message printer
+
+// The windows stand-ins hand out: one mark each kind, never drawn.
+QZ_MACHBSS static u8 sPendingWindow;
+QZ_MACHBSS static u8 sPendingYesNo;
+// Numbered windows by slot (0: free, else number + 1).
+QZ_MACHBSS static u32 sPendingSubWins[8];
+
+// Stand in for the system and information windows: made at once, printed at once.
+InfoSysWin *MsgBGPrinter_CreateInfoSysWin(MsgBGPrinter *, QJL_MsgData *, u16) { return (InfoSysWin *)&sPendingWindow; }
+void MsgBGPrinter_InfoSysWinPrintStrNow(InfoSysWin *, u16, u16, const QJL_StrBuf *) {}
+BOOL MsgBGPrinter_InfoSysWinMain(InfoSysWin *) { return TRUE; }
+void MsgBGPrinter_ClearInfoSysWin(InfoSysWin *) {}
+BmpWin *MsgBGPrinter_GetInfoSysWinBmpWin(InfoSysWin *) { return nullptr; }
+void MsgBGPrinter_DeleteInfoSysWin(InfoSysWin *) {}
+// Stands in for opening the system window: reused when open, else at the
+// top (row 1) or the bottom (row 19) by the position or the last talk window.
+void SystemMsgWin_Open(FieldScriptEnv *env, u16 position) {
+  if (FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG)) {
+    MsgBGPrinter_ClearInfoSysWin((InfoSysWin *)getMapDisplayInfoPtr(env));
+    return;
+  }
+  u8 code = position == 1 ? 1 : 2;
+  if (position == 0) {
+    const u8 last = ActorMsgWin_GetPosActual(env);
+    code = last == 1 || last == 3 || last == 5 ? 1 : 2;
+  }
+  ActorMsgWin_SetPosActual(env, code);
+  setMapDisplayInfoPtr(env, MsgBGPrinter_CreateInfoSysWin(FieldScriptEnv_GetMsgBGSys(env), GetFieldScriptMsgData(env),
+                                                          code == 1 ? 1 : 19));
+  FieldScriptSubEvent_Register(SCRIPT_SE_SYSTEM_MSG);
+}
+// Stands in for the script's message load: the message through the word set
+// into the main buffer.
+QJL_StrBuf *LoadFieldScriptMessage(FieldScriptEnv *env, u32 file, u32 id) {
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  return setupFormattedTextBuffer(env, work ? ScriptWork_GetMainStrBuf(work) : nullptr, file, id);
+}
+// Stands in for the script's information window: opened or reused, printed at once.
+u32 loadMsgBox(VM *vm, FieldScriptEnv *env, const QJL_StrBuf *, u32, u32) {
+  if (!FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG)) setMapDisplayInfoPtr(env, &sPendingWindow);
+  FieldScriptSubEvent_Register(SCRIPT_SE_INFO_MSG);
+  VM_SetNativeCallback(vm, ScriptNative_InfoMsgWinWait);
+  return 1;
+}
+BOOL MsgBGPrinter_PlainWinMain(PlainWin *) { return TRUE; }
+void MsgBGPrinter_DeletePlainWin(PlainWin *) {}
+// Stand in for the numbered windows: no font to measure with, eight slots.
+void CalcMsgWindowDimensions(MsgBGPrinter *, const QJL_StrBuf *, u16 *, u16 *) {}
+void MsgBGPrinter_AddSubMsgWinStr(MsgBGPrinter *, const QJL_StrBuf *, u16 number, u16, u16, u16, u16) {
+  for (u32 &slot : sPendingSubWins)
+    if (slot == 0) {
+      slot = number + 1u;
+      return;
+    }
+}
+void MsgBGPrinter_DeleteSubMsgWin(MsgBGPrinter *, u16 number) {
+  for (u32 &slot : sPendingSubWins)
+    if (slot == number + 1u) {
+      slot = 0;
+      return;
+    }
+}
+void MsgBGPrinter_DeleteAllSubMsgWin(MsgBGPrinter *) { std::memset(sPendingSubWins, 0, sizeof(sPendingSubWins)); }
+BOOL MsgBGPrinter_ExistsSubMsgWin(MsgBGPrinter *) {
+  for (u32 slot : sPendingSubWins)
+    if (slot) return TRUE;
+  return FALSE;
+}
+// Stand in for the money window: made, never drawn.
+MsgWin *FieldMsgBG_CreateMoneyWin(MsgBGPrinter *, QJL_MsgData *, u16, u16, u16, u16) { return (MsgWin *)&sPendingWindow; }
+void MsgBGPrinter_MsgWinPrintStr(MsgWin *, u16, u16, const QJL_StrBuf *) {}
+void MsgBGPrinter_ClearMsgWin(MsgWin *) {}
+void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
+// Stand in for the avenue's records window: made, its pages printed
+// nowhere, its text on screen at once.
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return (MsgWin *)&sPendingWindow; }
+
+BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *) { return TRUE; }
+void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
+BmpWin *MsgBGPrinter_GetMsgWinBmpWin(MsgWin *) { return nullptr; }
+// Stand in for the sign window: its text done at once.
+BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
+BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
+BOOL MsgBGPrinter_BgWinMain(BgWin *, const QJL_StrBuf *) { return TRUE; }
+void MsgBGPrinter_DeleteBgWin(BgWin *) {}
+// Stand in for the checker window: one tile each way, closed by the first frame.
+u16 CheckerMsgWin_CalcWidth(MsgBGPrinter *, const QJL_StrBuf *, u16) { return 1; }
+u16 CheckerMsgWin_CalcHeight(MsgBGPrinter *, const QJL_StrBuf *, u16) { return 1; }
+CheckerMsgWin *CheckerMsgWin_Create(MsgBGPrinter *, u16, u16, u16, u16, u16) { return (CheckerMsgWin *)&sPendingWindow; }
+void CheckerMsgWin_PrintStrBuf(CheckerMsgWin *, u16, u16, const QJL_StrBuf *) {}
+BOOL CheckerMsgWin_Update(CheckerMsgWin *) { return TRUE; }
+void CheckerMsgWin_Free(CheckerMsgWin *) {}
+// Stands in for the talk window set-up: a speaker on the map gets the one
+// balloon, at the position asked or above or below the player.
+BOOL SetupActorMessageWindow(FieldScriptEnv *env, const QJL_StrBuf *string, u16 actor, u16 position, u16 type) {
+  FldActSys *actors = GetScrEnvActorSys(env);
+  FieldActor *speaker = FindFieldActor(actors, actor);
+  if (speaker == nullptr) return FALSE;
+  if (FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG)) return TRUE;
+  ActorMsgWinWork *talk = GetFieldScriptActorWk(env);
+  *talk = ActorMsgWinWork{};
+  talk->actorId = actor;
+  u8 code = (u8)position;
+  if (code == 0) {
+    VEC_Vec where{0, 0, 0};
+    CopyActorWPos(speaker, &where);
+    code = ActorMsgWin_CalcWinPosAuto(FindFieldActor(actors, PLAYER_ACTOR_ID), &where);
+  }
+  talk->slot = code == 2 || code == 4 ? 1 : 0;
+  ActorMsgWin_SetPosActual(env, code);
+  ActorMsgWin_SetPos(env, (u8)position);
+  ActorMsgWin_CreateWindow(env, FieldScriptEnv_GetMsgBGSys(env), talk->slot, &talk->attach, string, type, 0);
+  return TRUE;
+}
+// Stands in for the automatic position: above the player's line is the top.
+u8 ActorMsgWin_CalcWinPosAuto(FieldActor *player, const VEC_Vec *speaker) {
+  VEC_Vec at{0, 0, 0};
+  if (player) CopyActorWPos(player, &at);
+  return speaker->z < at.z ? 1 : 2;
+}
+void ActorMsgWin_CalcAttachmentPos(FieldScriptEnv *, BOOL) {}
+// Stands in for the balloon's creation: it becomes the open talk window.
+void ActorMsgWin_CreateWindow(FieldScriptEnv *env, MsgBGPrinter *, u16, const VEC_Vec *, const QJL_StrBuf *, u16, u16) {
+  setMapDisplayInfoPtr(env, &sPendingWindow);
+  FieldScriptSubEvent_Register(SCRIPT_SE_ACTOR_MSG);
+}
+BOOL MsgBGPrinter_TalkWinMain(TalkMsgWinSlot *) { return TRUE; }
+void MsgBGPrinter_DeleteTalkWin(TalkMsgWinSlot *) {}
+BOOL MsgBGPrinter_WaitTalkWinClose(TalkMsgWinSlot *) { return TRUE; }
+void MsgBGPrinter_ClearTalkWin(TalkMsgWinSlot *) {}
+// Stand in for the printer's option lists: the bitmap list's own.
+ListMenuCore *InitListMenuOptionHeap(u32 capacity, HeapID heap) { return ListMenuCore_CreateOptionList(capacity, heap); }
+void AppendListMenuOption(ListMenuCore *options, const QJL_StrBuf *string, s32 value, HeapID heap) {
+  ListMenuCore_AppendStrBufOption(options, string, value, heap);
+}
+u32 ListMenuCore_GetOptionCount(const ListMenuCore *options) { return ListMenuCore_GetFirstFreeIndex(options); }
+// Stands in for the menu width: options of no width.
+u32 CalcListMenuWidth(MsgBGPrinter *, const ListMenuCore *, u32 spacing) { return (spacing + 16 + 7) / 8; }
+// Stands in for the menu height: lines of at least 15 pixels, a tile more
+// for the scroll marks when fewer than 6 pixels are left under the last line.
+u32 CalcListMenuHeight(u32 lines, u32 lineHeight, u32 lineSpacing, BOOL scrolls) {
+  const u32 pitch = lineHeight + lineSpacing;
+  const u32 total = lines * pitch + (pitch < 15 ? 15 - pitch : 0);
+  u32 tiles = (total + 7) / 8;
+  if (scrolls && tiles * 8 - total < 6) tiles++;
+  return tiles;
+}
+// Stand in for the printer's menus: a list menu is its option list and
+// chooses its first option at once; the yes/no menu answers yes at once.
+ListMenuUI *ListMenuUI_Create(MsgBGPrinter *, const ListMenuRequest *, ListMenuCore *options, BmpMenuListMoveFn, void *,
+                              u16, u16, BOOL) {
+  return (ListMenuUI *)options;
+}
+s32 ListMenuUI_Update(ListMenuUI *menu) {
+  const ListMenuCore *options = (const ListMenuCore *)menu;
+  return ListMenuCore_GetFirstFreeIndex(options) ? options[0].value : LISTMENU_CANCEL;
+}
+ListMenuUI *MsgBGPrinter_CreateYesNoMenu(MsgBGPrinter *, u32) { return (ListMenuUI *)&sPendingYesNo; }
+u32 MsgBGPrinter_YesNoMenuMain(ListMenuUI *) { return 0; }
+void MsgBGPrinter_DeleteMenuFunc(ListMenuUI *menu) {
+  if (menu && menu != (ListMenuUI *)&sPendingYesNo) ListMenuCore_FreeOptionList((ListMenuCore *)menu);
+}
+// Stand in for the printer's own message commands.
+// Automatic page advance: only its mark.
+u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *) {
+  if (VM_Read16(vm)) FieldScriptSubEvent_Register(9);
+  else FieldScriptSubEvent_Unregister(9);
+  return 0;
+}
+// The system window with its text, waited on until printed.
+u32 Scrcmd_Msg_SystemMsg(VM *vm, FieldScriptEnv *env) {
+  const u16 msg = ScriptReadAny(vm, env);
+  const u16 position = VM_Read16(vm);
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  if (work == nullptr || ScriptWork_GetWordSet(work) == nullptr) return 0;
+  SystemMsgWin_Open(env, position);
+  LoadFieldScriptMessage(env, SCRIPT_MSG_OWN_FILE, msg);
+  VM_SetNativeCallback(vm, ScriptNative_SystemMsgWinWait);
+  return 1;
+}
+// Every open window closed; the talk window's balloon is waited for.
+u32 Scrcmd_Msg_MsgWinCloseAll(VM *vm, FieldScriptEnv *env) {
+  SystemMsgWin_Close(env);
+  InfoMsgWin_Close(env);
+  SignMsgWin_Close(env);
+  CheckerMsgWin_Close(env);
+  return Scrcmd_Msg_ActorMsgClose(vm, env);
+}
+// A or B ends the wait with its sound; with no system, information or talk
+// window open it ends at once.
+static int AdvanceMessages(VM *, FieldScriptEnv *) {
+  if (GCTX_HIDGetPressedKeys() & (KEY_A | KEY_B)) {
+    QJL_SndSEPlay(1351);
+    return 1;
+  }
+  return !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG) &&
+         !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG) && !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG);
+}
+u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
+  VM_SetNativeCallback(vm, AdvanceMessages);
+  return 1;
+}
+// Stands in for the festival's sale: none runs.
+BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
+// Stand in for the festival's grove mission: no mission names a grove.
+BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
+
+// ---------------------------------------------------------------- the actors' neighbours
+
+// Stand in for the field effects the actors' tiles start: none appears,
+// and the season is spring.
+u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
+void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
+void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
+void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
+// Stand in for the field effects rail actors start: none appears.
+void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
+void Footmark_SetActor(FieldActor *, FieldEffects *, u32) {}
+void FldeffShadow_Start(FieldActor *, FieldEffects *) {}
+void ReflectTask_SetActor(FldActSys *, FieldActor *, FieldEffects *, u32) {}
+void FldeffDust_StartFacing(FieldActor *, FieldEffects *) {}
+FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
+void FieldEffects_DeleteObject(FldEffTask *) {}
+void HideTask_RequestEnd(FldEffTask *) {}
+BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
+// Stand in for the avenue shops' land patches: none is read, so the
+// avenue's chunks keep their own ground and buildings.
+LandDataPatch *ReadLandDataPatchA154Data(u32, HeapID) { return nullptr; }
+void FreeLandDataPatch(LandDataPatch *) {}
+void LandDataPatch_OverwriteAttr(LandDataPatch *, void *, u32, u32, u32, u32, u32, u32) {}
+u32 LoadLandDataPatchBuildings(LandDataPatch *, FieldPropSystem *, FieldChunk *, u32 firstIndex, u32, u32) {
+  return firstIndex;
+}
+
+// ---------------------------------------------------------------- the avenue's field side
+
+// Stands in for the avenue's name entry: no event.
+GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return nullptr; }
+
+// ---------------------------------------------------------------- the field routine's neighbours
+
+// Stand in for the fishing line: none drawn.
+FldeffFishing *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
+void FldeffFishing_SetAnimeSpeed(FldeffFishing *, u32) {}
+void FldeffFishing_Delete(FldeffFishing *) {}
+
+// Stands in for the leaf-pile model: none shown, no task.
+QJL_TCB *LeavesEffect_Start(void *) { return nullptr; }
+// Stand in for the lower screen's saving figure: none drawn.
+FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
+void FieldSaveanime_Start(FieldSaveanime *) {}
+void FieldSaveanime_Stop(FieldSaveanime *) {}
+void FieldSaveanime_Delete(FieldSaveanime *) {}
+// Stand in for the report screen's save display: no bar, so it reads full.
+void FieldSubscreen_Report_InitSave(FieldSubscreen *) {}
+void FieldSubscreen_Report_StartBar(FieldSubscreen *) {}
+void FieldSubscreen_Report_StopBar(FieldSubscreen *) {}
+BOOL FieldSubscreen_Report_IsBarFull(FieldSubscreen *) { return TRUE; }
+BOOL FieldSubscreen_Report_IsReady(FieldSubscreen *) { return TRUE; }
+BOOL FieldSubscreen_Report_IsLargeSave(FieldSubscreen *) { return FALSE; }
+void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
+
+// Stands in for pausing the special encounters' effects: nothing to pause.
+void EffectEncount_SetEffectPaused(EncSys *, u32) {}
+// Stands in for the held emotion bubble over an actor: none shown.
+FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *, FieldActor *, u32, u32) { return nullptr; }
+
+// Stands in for the forced place-name banner: none shown.
+void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
+
+// Stands in for the door and stair entrance effects: none shown.
+GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
+GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
+// Stands in for the field printer's set-up: done, its window graphics loaded.
+BOOL MsgBGPrinter_IsSetupDone(MsgBGPrinter *) { return TRUE; }
+void MsgBGPrinter_LoadWindowGraphicsStep(MsgBGPrinter *, u32) {}
+// Stands in for the field message windows: none.
+MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
+void MsgBGPrinter_Delete(MsgBGPrinter *) {}
+void MsgBGPrinter_Main(MsgBGPrinter *) {}
+void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *) {}
+void MsgBGPrinter_SetupBg(MsgBGPrinter *) {}
+void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *) {}
+// Stands in for the place-name display: none.
+FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
+void FieldPlaceName_Free(FieldPlaceName *) {}
+void PlaceName_Main(FieldPlaceName *) {}
+void PlaceName_Draw(FieldPlaceName *) {}
+// Stands in for the mission info display: none.
+FieldFMissionInfo *FieldFMissionInfo_Create(Field *, HeapID) { return nullptr; }
+void FieldFMissionInfo_Free(FieldFMissionInfo *) {}
+void FieldFMissionInfo_Update(FieldFMissionInfo *) {}
+void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
+// Stands in for the festival gimmick: none.
+FesGimmick *FesGimmick_Create(GameSystem *, Field *, HeapID) { return nullptr; }
+// Stands in for the gimmick's mission end: nothing ran.
+u32 FesGimmick_EndMission(FesGimmick *) { return 0; }
+// Stands in for the festival gimmick's current kind: no mission part.
+BOOL FesGimmick_IsCurrent(FesGimmick *, u32) { return FALSE; }
+// Stands in for the people mission's person removal: nobody to remove.
+void DeleteRotadaActor(FesGimmick *, u32, u32) {}
+
+void FesGimmick_Free(FesGimmick *) {}
+void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
+void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
+void FesGimmick_OnZoneEnter(FesGimmick *) {}
+void FesGimmick_DeleteSparkles(FesGimmick *) {}
+// Stands in for the field effects: none.
+FieldEffects *FieldEffects_Create(Field *, u32, HeapID) { return nullptr; }
+void FieldEffects_Free(FieldEffects *) {}
+void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
+void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
+void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
+// Stand in for the field-effect context's services: no field, archive or
+// handle; no task made.
+Field *FieldEffects_GetFieldMapData(FieldEffects *) { return nullptr; }
+QJL_ArcTool *FieldEffects_GetArc(FieldEffects *) { return nullptr; }
+void *FieldEffects_GetHandleData(FieldEffects *, u32) { return nullptr; }
+FldEffTask *FieldEffects_TCBCreate(FieldEffects *, const FldEffTaskVTable *, const void *, u32, void *, u32) {
+  return nullptr;
+}
+// Stand in for an effect object's parameters and position: none, at the origin.
+void *FieldEffects_GetObjectParam(FldEffTask *) { return nullptr; }
+void FieldEffects_GetObjectPos(FldEffTask *, VEC_Vec *out) { *out = {}; }
+void FieldEffects_SetObjectPos(FldEffTask *, const VEC_Vec *) {}
+void FieldEffects_Update(FieldEffects *) {}
+void FieldEffects_Draw(FieldEffects *) {}
+
+// Stands in for the field weather: none, never busy.
+FieldWeather *FieldWeather_Create(FieldCamera *, FieldLight *, FieldFog *, FieldFogCtrl *, FieldSnd *, u32, HeapID) { return nullptr; }
+void FieldWeather_Delete(FieldWeather *) {}
+BOOL FieldWeather_IsTaskActive(FieldWeather *) { return FALSE; }
+void FieldWeather_Update(FieldWeather *, HeapID) {}
+void FieldWeather_Draw(FieldWeather *) {}
+void SetWeatherInit(FieldWeather *, u32) {}
+// Stands in for the field's lower screen: none, mode 0.
+FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
+u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
+void FieldSubscreen_Update(FieldSubscreen *) {}
+void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
+// Stands in for the encounter system's record: the field, game system and
+// game data it was made for; no encounter table, so no wild creature.
+struct EncSys {
+  Field *field;
+  GameSystem *system;
+  GameData *gameData;
+};
+EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID heap) {
+  EncSys *s = (EncSys *)QJL_HeapAlloc(heap, sizeof(EncSys), TRUE);
+  *s = {field, system, gd};
+  return s;
+}
+void EncSys_Free(EncSys *s) {
+  if (s) QJL_HeapFree(s);
+}
+// Stands in for the field particles: none, no system and no resource.
+FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
+void FieldParticle_Free(FieldParticle *) {}
+void FieldParticle_DrawAndUpdateAll(void) {}
+Particle *FieldParticle_CreateSystem(FieldParticle *) { return nullptr; }
+void *FieldParticle_LoadResource(FieldParticle *, ARCID, u32) { return nullptr; }
+void FieldParticle_SetResource(FieldParticle *, void *, u32, QJL_TCBMgr *) {}
+// Stands in for the 3D cut-in: none.
+Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
+void Fld3DCi_Free(Fld3DCi *) {}
+void Fld3DCi_Draw(Fld3DCi *) {}
+// Stand in for the cut-in's scene: no template, no scene, no particles, and
+// each part is over at once; sound and fade tables play nothing.
+void Fld3DCi_LoadG3DSceneTemplate(Fld3DCiSceneTemplate *scene, u8, HeapID) {
+  *scene = {};
+  scene->particleId = 0xFFFF;
+}
+void Fld3DCi_LoadG3DScene(Fld3DCi *, Fld3DCiSceneTemplate *) {}
+void Fld3DCi_BindAnimations(Fld3DCi *) {}
+BOOL Fld3DCi_UpdateParticles(Fld3DCi *) { return TRUE; }
+BOOL Fld3DCi_UpdateActor1(Fld3DCi *) { return TRUE; }
+BOOL Fld3DCi_UpdateActor2(Fld3DCi *) { return TRUE; }
+void Fld3DCi_UpdateSound(Fld3DCi *, u32) {}
+void Fld3DCi_UpdateFade(Fld3DCi *, u32) {}
+void Fld3DCi_AllFadeTCB(QJL_TCB *, void *) {}
+void Fld3DCi_FreeG3D(Fld3DCi *) {}
+// Stand in for the picture conversions: nothing converted, done at once.
+void Fld3DCi_ConvG2DToG3D(Fld3DCi *, u32, u32, u32, u32, u32, u32, u32) {}
+BOOL EventFld3DCiBitmapConv_Callback(GameEvent *, int *, void *) { return TRUE; }
+// Stand in for the battle cut-in table: kind 0 with no text.
+BattleCutinParam BattleCutinDB_GetParam(u32) { return {}; }
+// Stand in for the cut-in scene's resources: none loaded.
+QJL_G3DRes *Fld3DCi_GetSceneResource(Fld3DCi *, u32) { return nullptr; }
+// Stand in for the field's message layers, place-name window and system
+// frame after a cut-in: nothing to restore.
+void MsgBGPrinter_ReloadBg(void *) {}
+void FieldPlaceName_RestoreWindow(void *) {}
+void Field_RequestSystemFrame(Field *) {}
+// Stands in for the encounter effect: none.
+EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
+void EncEff_Free(EncEff *) {}
+void EncEff_CallRenderFunc(EncEff *) {}
+// Stands in for the field day care: the day care block itself, read and
+// changed as it is kept (no growth, no eggs).
+FieldDayCare *FieldDayCare_Create(void *dayCareSave, HeapID) { return (FieldDayCare *)dayCareSave; }
+void FieldDayCare_Free(FieldDayCare *) {}
+
+// Stands in for the tournament season: 0.
+u32 GetQWTSeason(void *) { return 0; }
+
+// Stands in for a speech bubble over an actor: none made.
+TalkMsgWinSlot *ActorMsgWin_CheckAndCreate(MsgBGPrinter *, u32, const VEC_Vec *, QJL_StrBuf *, u32, u32) {
+  return nullptr;
+}
+
+// Stands in for the trainer card's stars: none.
+
+// Stands in for the story character's creature: a level-given record of the
+// species with friendship 255.
+void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
+  VoskParty_CreateVsk(creature, request->species, request->level, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM);
+  u32 friendship = 255;
+  VoskParty_SetParam(creature, 9, &friendship);
+}
+
+// Stands in for the phenomenon spots: none is active, so no item.
+u32 EffectEncount_GetItemId(EncSys *) { return 0; }
+
+// Stands in for the field fade event: it ends at once.
+BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
+
+// ---------------------------------------------------------------- what the field player asks of its neighbours
+
+// Stands in for the grid mover's contact events: none.
+// Stand in for the surfing creature and the diving bubbles: none.
+FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
+void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
+FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
+
+// ---------------------------------------------------------------- what the field's event checks ask of later parts
+
+// Stand in for the encounter phenomena and the per-step encounter state:
+// none run, nothing to cancel or advance, no random battle.
+void EncountSystem_CancelPhenomenonIfActorHit(EncSys *) {}
+void EncountSystem_CancelPhenomenon(EncSys *) {}
+void EncSys_Update(EncSys *, BOOL, BOOL) {}
+GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
+void UpdatePhenomenon(EncSys *) {}
+
+// Stand in for the lower screen's own events and hub: none.
+GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullptr; }
+void *FieldSubscreen_GetHalox(FieldSubscreen *) { return nullptr; }
+BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
+void Halox_StopRinging(void *) {}
+// Stands in for cancelling the place name: nothing shown.
+void PlaceName_Cancel(FieldPlaceName *) {}
+// Stand in for the map changes and pushes the checks start: none yet.
+GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
+GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
+BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
+// Stand in for the festival pick-ups: none lie here.
+GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
+GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
+// Stands in for the day care's step: no egg made.
+void DayCare_Update(FieldDayCare *) {}
+// Stands in for the surfing creature's follow mode: none to set.
+void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
+
+// Stands in for the team-selection list: ends at once, the player taking the
+// party when it passes, else the battle box.
+GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16 *result, HeapID) {
+  *result = partyFails ? 1 : 0;
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+
+// Stand in for the day care's rules, on the block the stand-in day care is:
+// a deposit and a withdrawal move the record as it is, nothing grows, no
+// egg is found and none is bred.
+static DayCareSave *DayCareBlock(FieldDayCare *dayCare) { return (DayCareSave *)dayCare; }
+u32 DayCare_CheckSpawnFlag(FieldDayCare *dayCare) { return DayCareSave_CheckSpawnFlag(DayCareBlock(dayCare)) ? 1 : 0; }
+void DayCare_Breed(FieldDayCare *, VoskParty *) {}
+void DayCare_CheckResetSeed(FieldDayCare *dayCare) {
+  if (DayCareSave_CheckSpawnFlag(DayCareBlock(dayCare))) DayCareSave_ResetSeed(DayCareBlock(dayCare));
+}
+u32 DayCare_GetVskCount(FieldDayCare *dayCare) { return DayCareSave_GetRuvCount(DayCareBlock(dayCare)); }
+u32 DayCare_CalcEggSpawnChance(FieldDayCare *) { return 0; }
+void DayCare_AddVsk(FieldDayCare *dayCare, VoskParty *party, u32 partySlot) {
+  DayCareSave *block = DayCareBlock(dayCare);
+  if (partySlot >= VoskParty_GetVskCount(party)) return;
+  for (s32 s = 0; s < (s32)DAYCARE_SLOTS; s++)
+    if (DayCareSave_GetRuvStatus(block, s) == 0) {
+      DayCareSave_AddRuv(block, s, VoskParty_GetVsk(party, partySlot));
+      VoskParty_RemoveVsk(party, partySlot);
+      return;
+    }
+}
+void DayCare_RemoveVsk(FieldDayCare *dayCare, u32 slot, VoskParty *party) {
+  DayCareSave *block = DayCareBlock(dayCare);
+  if (slot >= DAYCARE_SLOTS || DayCareSave_GetRuvStatus(block, (s32)slot) == 0) return;
+  VoskParty_AddVsk(party, DayCareSave_GetRuv(block, (s32)slot));
+  DayCareSave_DisableRuvStatus(block, (s32)slot);
+  if (slot == 0) DayCareSave_SwapSlots(block, 0, 1);
+}
+PartyVsk *DayCare_GetVsk(FieldDayCare *dayCare, u32 slot) { return DayCareSave_GetRuv(DayCareBlock(dayCare), (s32)slot); }
+u32 DayCare_CalcNewLevel(FieldDayCare *dayCare, u32 slot) {
+  DayCareSave *block = DayCareBlock(dayCare);
+  if (slot >= DAYCARE_SLOTS || DayCareSave_GetRuvStatus(block, (s32)slot) == 0) return 1;
+  return VoskParty_GetParam(DayCareSave_GetRuv(block, (s32)slot), 158, nullptr);
+}
+u32 DayCare_CalcLevelGain(FieldDayCare *, u32) { return 0; }
+u32 DayCare_CalcWithdrawCost(FieldDayCare *dayCare, u32 slot) { return DayCare_CalcLevelGain(dayCare, slot) * 100 + 100; }
+
+GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { return CreatureEventEnds(system); }
+
+// Stand in for the shop screen and what the shop command asks of other
+// units: the screen is left at once with what its record holds; no alpha
+// blending, beacon, font or camera animation.
+BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
+void setAlphaBlend_wrapper(BOOL) {}
+
+QJL_Font *MsgBGPrinter_GetFont(MsgBGPrinter *) { return nullptr; }
+
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// Stands in for the phenomenon spots on a tile: none, so nothing hides the
+// player from a trainer.
+BOOL EncountState_CheckSpecialEncountPos(EncountState *, s32, s32) { return FALSE; }
+
+// The encounter system's record as its stand-in below keeps it.
+GameSystem *EncSys_GetGameSystem(EncSys *s) { return s ? s->system : nullptr; }
+Field *EncSys_GetField(EncSys *s) { return s ? s->field : nullptr; }
+GameData *EncSys_GetGameData(EncSys *s) { return s ? s->gameData : nullptr; }
+const u8 *EncSys_GetEncountData(EncSys *) { return nullptr; }
+BOOL EncSys_IsActive(EncSys *, u32) { return FALSE; }
+// Stands in for consuming the phenomenon spot: none is active.
+void EffectEncount_ConsumeSpot(EncSys *) {}
+// Stand in for the encounter rolls and the wild creatures: nothing is met;
+// a set-up asked for gets the player's party and surroundings only.
+u32 FieldEncount_DecideTypeByTerrain(u32, u32) { return 255; }
+void CreateEncountManager(EncountManager *m, GameData *gd, u32 type, u32 kind, u32) {
+  m->gameData = gd;
+  m->kind = type;
+  m->callKind = kind;
+  m->wildCount = 1;
+}
+u32 FieldEncount_CalcEncountRate(EncountManager *, GameData *, u32 rate) { return rate; }
+BOOL EncSys_CheckRNGEncounter(EncSys *, EncountState *, u32, u32) { return FALSE; }
+void *FieldEncount_RndCheckRoaming(EncountManager *, u32) { return nullptr; }
+u32 FieldEncount_RndCheckNVosk(EncountManager *, u32) { return 255; }
+void FieldEncount_SetupRoaming(EncSys *, EncountManager *, BtlSetup *, HeapID, void *) {}
+u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskParam *) { return 0; }
+void FieldEncount_SetupNormal(EncSys *, EncountManager *, BtlSetup *, HeapID, WildVoskParam *) {}
+void FieldEncount_SetupNVosk(EncSys *, EncountManager *, BtlSetup *, HeapID, u32) {}
+void EncountState_SyncToPlayer(EncountState *, FieldPlayer *) {}
+// Stands in for the field weather's current id: clear.
+u32 FieldWeather_GetWeatherID(Field *) { return 0; }
+
+// Stands in for the festival's level boost: the levels stay.
+void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
+
+// Stands in for the encounter cut-in: none plays.
+void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
+
+// Stands in for a balloon's offset from its speaker for the camera: none.
+void ActorMsgWin_GetBalloonOffset(FieldCamera *, u32, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for the balloon kind's tail: the plain one.
+u32 ActorMsgWin_GetBalloonTail(u32) { return 0; }
+// Stands in for the talk window's wait cursor: nothing drawn.
+void MsgBGPrinter_TalkWinDrawCursor(TalkMsgWinSlot *) {}
+// Stands in for the party list's move to teach: not kept.
+void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
+
+// Stand in for the field's system window: nothing is drawn and a text is
+// printed at once.
+SysWin *MsgBGPrinter_CreateBottomSysWin(MsgBGPrinter *, QJL_MsgData *) { return (SysWin *)&sPendingWindow; }
+void MsgBGPrinter_SysWinPrintMsg(SysWin *, u16, u16, u32) {}
+void MsgBGPrinter_SysWinPrintStr(SysWin *, u16, u16, const QJL_StrBuf *) {}
+BOOL MsgBGPrinter_SysWinMain(SysWin *) { return TRUE; }
+void MsgBGPrinter_ClearSysWin(SysWin *) {}
+BmpWin *MsgBGPrinter_GetSysWinBmpWin(SysWin *) { return nullptr; }
+void MsgBGPrinter_DeleteSysWin(SysWin *) {}
+
+void FldeffBtrain_SetAnime(FldeffBtrain *, u32) {}
+void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
+
+} // namespace QZ_NS

@@ -1,0 +1,103 @@
+// Least forms of the services of the field map and its actors that the built
+// units call, one per operation. Each does nothing, or the least its callers
+// rely on, until its own subsystem is built (its definition there then replaces
+// the entry here).
+
+#include "m2/event_data.h"
+#include "m2/season_banner.h"
+#include "m2/field_fest_mission.h"
+#include "m2/field_save.h"
+#include "m2/leaf_pile.h"
+#include "m2/game_system.h"
+#include "m2/save_data.h"
+#include "m2/scrcmd_other.h"
+#include "m2/field_async_proc.h"
+#include "m2/services.h"
+#include "m2/script_helpers.h"
+#include "m2/field_ui_events.h"
+#include "m2/vsk.h"
+#include "m2/script_msg.h"
+#include "m2/snd.h"
+#include "m2/scrcmd_camera.h"
+#include "m2/field_actor_task.h"
+#include "m2/field_daycare.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/scrcmd_shop.h"
+#include "m2/calendar.h"
+#include "m2/infinity_dungeon.h"
+#include "m2/colosseum_battle.h"
+#include "m2/event_irc.h"
+#include "m2/btl_setup.h"
+#include "m2/quirrow.h"
+#include "m2/resort_sys.h"
+#include "m2/field_proc_link.h"
+#include "m2/field_waterfall.h"
+#include "m2/hidden_grove.h"
+#include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
+#include "m2/zone_change.h"
+#include "m2/event_wifi.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
+#include "m2/field_gimmick_league.h"
+#include "m2/script_event.h"
+#include "m2/script_work.h"
+#include "m2/respawn.h"
+#include "m2/field_action.h"
+#include "m2/field_move.h"
+#include "m2/field_move_event.h"
+#include "m2/actor_event.h"
+#include "m2/actor_terrain_effect.h"
+#include "m2/field_actor.h"
+#include "m2/field_rail_actor.h"
+#include "m2/field_actor_movecode.h"
+#include "m2/field_player.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_acmd.h"
+#include "m2/field_script.h"
+#include "m2/scrcmd_map_events.h"
+#include "m2/scrcmd_totusky_forest.h"
+#include "m2/comm_player.h"
+#include "m2/field_rail.h"
+#include "m2/fld_act_mat_color.h"
+#include "m2/btl_inst_event.h"
+#include "m2/event_bsubway.h"
+#include "m2/totusky_forest.h"
+#include "m2/subscreen_events.h"
+#include "m2/musical_event.h"
+#include "m2/scrcmd_musical.h"
+#include "m2/field_scene_area.h"
+#include "m2/entrance_camera.h"
+#include "m2/scrcmd_actor.h"
+#include "m2/field_event_check.h"
+#include "m2/field_transition.h"
+#include "m2/event_mapchange.h"
+#include "m2/field_warp_effect.h"
+#include "m2/zaln.h"
+#include "m2/league_lift.h"
+#include "m2/event_triar_record.h"
+#include "m2/resort_field.h"
+#include "m2/scrcmd_avenue.h"
+#include "m2/field_effect_cutin.h"
+#include "m2/fldeff_leaves.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- the actors' neighbours
+
+// Stands in for the hide effect: none starts.
+FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
+
+// ---------------------------------------------------------------- what the field's event checks ask of later parts
+
+// Stand in for the undersea ruins: no zone inside them, no dive spot.
+BOOL GetVelkrathRuinsDiveZoneID(Field *, u16 *zone) {
+  *zone = 0;
+  return FALSE;
+}
+
+} // namespace QZ_NS

@@ -1,0 +1,85 @@
+// Least forms of the services of the game system and the field events that the
+// built units call, one per operation. Each does nothing, or the least its
+// callers rely on, until its own subsystem is built (its definition there then
+// replaces the entry here).
+
+#include "host/frame_hooks.h"
+#include "os/os_irq.h"
+#include "base/machine_mem.h"
+
+#include "m2/main.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/g3d_sys.h"
+#include "m2/season_banner.h"
+#include "m2/field_events.h"
+#include "m2/game_system.h"
+#include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/field_async_proc.h"
+#include "m2/services.h"
+#include "m2/vsk.h"
+#include "m2/snd.h"
+#include "m2/quirrow.h"
+#include "m2/resort_sys.h"
+#include "m2/field_proc_link.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/event_game_clear.h"
+#include "m2/fieldmap.h"
+#include "m2/script_event.h"
+#include "m2/demo3d_event.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_movecode.h"
+#include "m2/field_player.h"
+#include "m2/field_billboard_actor.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_acmd.h"
+#include "m2/halox_power_event.h"
+#include "m2/field_rail.h"
+#include "m2/field_scene_area.h"
+#include "m2/field_transition.h"
+#include "m2/field_effect_cutin.h"
+#include "m2/fldeff_leaves.h"
+#include "pending_procs.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- game system's neighbours
+
+// Stands in for the infrared and wireless layer: not running.
+BOOL NetIw_IsRunning(void) { return FALSE; }
+
+// ---------------------------------------------------------------- records' neighbours
+
+// Stands in for the 3D demo application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- the linked battle's neighbours
+
+// Stand in for the award screen's process: it ends at once.
+int KwAward_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int KwAward_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int KwAward_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+
+// ---------------------------------------------------------------- field application calls' neighbours
+
+// Stand in for the applications the field calls: each ends at once, its
+// parameter left as built (no choice, cancelled).
+QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+QZ_MACHDATA PROC_FUNCTIONS WIFI_NOTE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+// Stands in for the mail parameter's release.
+void FieldAppCall_FreeMailParam(void *mailParam) { QJL_HeapFree(mailParam); }
+
+// ---------------------------------------------------------------- game clear and lost battle's neighbours
+
+// Stand in for the applications of the game clear and the lost battle: each ends at once.
+QZ_MACHDATA PROC_FUNCTIONS HALL_OF_FAME_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS STAFF_ROLL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+QZ_MACHDATA PROC_FUNCTIONS GAME_CLEAR_SAVE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+} // namespace QZ_NS

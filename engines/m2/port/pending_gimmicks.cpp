@@ -1,0 +1,505 @@
+// Least forms of the services of the gimmicks and the world tournament that the
+// built units call, one per operation. Each does nothing, or the least its
+// callers rely on, until its own subsystem is built (its definition there then
+// replaces the entry here).
+
+#include "host/asset.h"
+#include "host/frame_hooks.h"
+#include "os/os_irq.h"
+#include "os/os_system.h"
+#include "base/machine_mem.h"
+
+#include "m2/main.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/random.h"
+#include "m2/g3d_sys.h"
+#include "m2/event_data.h"
+#include "m2/season_banner.h"
+#include "m2/field_events.h"
+#include "m2/field_fest_mission.h"
+#include "m2/field_save.h"
+#include "m2/leaf_pile.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/player_info.h"
+#include "m2/player_save.h"
+#include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/scrcmd_other.h"
+#include "m2/field_async_proc.h"
+#include "m2/services.h"
+#include "m2/script_helpers.h"
+#include "m2/field_trade.h"
+#include "m2/field_ui_events.h"
+#include "m2/field_cruise_ruins.h"
+#include "m2/vsk_util.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
+#include "m2/app_task_menu.h"
+#include "m2/strbuf.h"
+#include "m2/script_msg.h"
+#include "m2/snd.h"
+#include "m2/app_params.h"
+#include "m2/battle_box.h"
+#include "m2/scrcmd_camera.h"
+#include "m2/field_actor_task.h"
+#include "m2/regulation.h"
+#include "m2/field_regulation.h"
+#include "m2/field_daycare.h"
+#include "m2/scrcmd_voskel_misc.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/scrcmd_shop.h"
+#include "m2/somnar_world.h"
+#include "m2/bag_save.h"
+#include "m2/daycare_save.h"
+#include "m2/calendar.h"
+#include "m2/ev_time.h"
+#include "m2/battle_proc.h"
+#include "m2/infinity_dungeon.h"
+#include "m2/colosseum_battle.h"
+#include "m2/event_irc.h"
+#include "m2/field_snd.h"
+#include "m2/btl_setup.h"
+#include "m2/bsubway_comm.h"
+#include "m2/delivery.h"
+#include "m2/quirrow.h"
+#include "m2/gift_save.h"
+#include "m2/traded_save.h"
+#include "m2/halox_save.h"
+#include "m2/pass_power.h"
+#include "m2/game_sync_settings.h"
+#include "m2/qdz_profile.h"
+#include "m2/zuridovu.h"
+#include "m2/resort_sys.h"
+#include "m2/zuridovu_save.h"
+#include "m2/field_proc_link.h"
+#include "m2/scrcmd_fldeff.h"
+#include "m2/scrcmd_gym.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/field_waterfall.h"
+#include "m2/hidden_grove.h"
+#include "m2/field_vosk_disp.h"
+#include "m2/event_game_clear.h"
+#include "m2/field_menu.h"
+#include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
+#include "m2/zone_change.h"
+#include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
+#include "m2/field_gimmick_league.h"
+#include "m2/scrcmd.h"
+#include "m2/script_event.h"
+#include "m2/script_work.h"
+#include "m2/respawn.h"
+#include "m2/field_action.h"
+#include "m2/field_move.h"
+#include "m2/field_move_event.h"
+#include "m2/demo3d_event.h"
+#include "m2/actor_event.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_movecode.h"
+#include "m2/field_player.h"
+#include "m2/field_billboard_actor.h"
+#include "m2/rail_actor_anim.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_acmd.h"
+#include "m2/field_chunk_accessor.h"
+#include "m2/field_script.h"
+#include "m2/demo3d.h"
+#include "m2/pleasure_boat.h"
+#include "m2/scrcmd_plugin_places.h"
+#include "m2/scrcmd_gates_centres.h"
+#include "m2/scrcmd_map_events.h"
+#include "m2/scrcmd_sp_vosk.h"
+#include "m2/scrcmd_totusky_forest.h"
+#include "m2/ruder_edazu_floor.h"
+#include "m2/symbol_map.h"
+#include "m2/musical_program.h"
+#include "m2/field_map_control.h"
+#include "m2/halox_power_event.h"
+#include "m2/comm_player.h"
+#include "m2/field_rail.h"
+#include "m2/fld_act_mat_color.h"
+#include "m2/btl_inst_event.h"
+#include "m2/event_bsubway.h"
+#include "m2/totusky_forest.h"
+#include "m2/subscreen_events.h"
+#include "m2/musical_event.h"
+#include "m2/scrcmd_musical.h"
+#include "m2/field_scene_area.h"
+#include "m2/entrance_camera.h"
+#include "m2/scrcmd_actor.h"
+#include "m2/field_event_check.h"
+#include "m2/field_transition.h"
+#include "m2/event_mapchange.h"
+#include "m2/field_warp_effect.h"
+#include "m2/zaln.h"
+#include "m2/trainer_card_sys.h"
+#include "m2/league_lift.h"
+#include "m2/event_triar_record.h"
+#include "m2/resort_field.h"
+#include "m2/scrcmd_avenue.h"
+#include "m2/field_effect_cutin.h"
+#include "m2/fldeff_leaves.h"
+#include "pending_procs.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- field application calls' neighbours
+
+// Stands in for the infinite dungeon's retire event: none, nothing written.
+GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
+
+// ---------------------------------------------------------------- applications and events the script commands start
+
+// Stand in for the zone gimmick overlay's state writers: nothing stored.
+void GimmickState_SetFerrowickFlags(GameSystem *, u16, u16) {}
+void GimmickState_SetFerrowickGym(GameSystem *, u16) {}
+void GimmickState_ResetKeslaeka(GameSystem *) {}
+
+// The rail slip-down controller: none yet, so the slide is done at once.
+RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { return nullptr; }
+BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
+void RailSlipdown_Delete(RailSlipdown *) {}
+
+GameEvent *RollerCoaster_CreateSwitchEvent(GameSystem *, u16) { return nullptr; }
+void RollerCoaster_SetCarIntroSeen(GameSystem *, u16) {}
+void RollerCoaster_StartAmbience(GameSystem *) {}
+void FlapegliskGym_PrepareFreight(GameSystem *) {}
+void FlapegliskLift_PlaceAtBottom(GameSystem *, u16) {}
+GameEvent *FlapegliskGym_CreateElevatorEvent(GameSystem *, u16, u16) { return nullptr; }
+GameEvent *FlapegliskGym_CreateFreightEvent(GameSystem *, u32, u32) { return nullptr; }
+GameEvent *FlapegliskLift_CreateMoveEvent(GameSystem *, u32, u32) { return nullptr; }
+GameEvent *GymVeiska_CreateSwitchAnimEvent(GameSystem *, u16) { return nullptr; }
+GameEvent *GymVeiska_CreateFlipSwitchEvent(GameSystem *, u16) { return nullptr; }
+void GymVeiska_ToggleMovementAtPlace(GameSystem *, u16) {}
+void GymElec_ReapplyProgress(Field *) {}
+void GymElec_SetFollower(Field *, u16, u16, u16) {}
+GameEvent *GymElec_SetProgress(GameSystem *system, u16 progress) {
+  const u8 stored = (u8)progress;
+  return stored >= 1 && stored <= 3 ? GameEvent_Create(system, nullptr, GimmickEventEnds, 4) : nullptr;
+}
+void GymElec_SetEffectsMode(Field *, u32) {}
+void GymElec_ShowModel(Field *, u32) {}
+void GymElec_FadeInStageObject(Field *, u32, u32) {}
+void GymElec_PlayStageObject(Field *, u32) {}
+void GymInsect_PlayObject(Field *, u16) {}
+void GymInsect_ShowEffect(Field *) {}
+GameEvent *GymDruzhuthou_StartCannon(GameSystem *, u16) { return nullptr; }
+void GymGafabrouv_StopModelAnimations(Field *, u16) {}
+void GymGafabrouv_SetActorFlag(Field *, u16) {}
+void GymNaskiar_PlayLeaderSplash(Field *) {}
+void GymNaskiar_PlayLeaderWaves(Field *) {}
+GameEvent *GymKeslaeka_CreateMoveEvent(GameSystem *, u16) { return nullptr; }
+void GymKeslaeka_RefreshVars(GameSystem *) {}
+GameEvent *GymKeslaeka_CreateButtonEvent(GameSystem *, u16) { return nullptr; }
+void GymKeslaeka_FreeHeap(GameSystem *) {}
+void GymKeslaeka_CreateHeap(GameSystem *) {}
+FldEffTask *FldeffWaterfallSplash_Start(FldEffTask *, u32) { return nullptr; }
+BOOL FldeffWaterfallSplash_IsFinished(FldEffTask *) { return TRUE; }
+
+// ---------------------------------------------------------------- the script machine and the ship
+
+// Stands in for the special creature's appearance: none.
+GameEvent *SpVoskEvent_CreateAppear(GameSystem *, const VEC_Vec *, u32, u32) { return nullptr; }
+// Stand in for the scene models' jump, appearance and waits: no model, no
+// event, nothing shown.
+GameEvent *SpVoskEvent_CreateJump(GameSystem *, u32, const VEC_Vec *, const VEC_Vec *, FX_fx32, u32) { return nullptr; }
+void SpVoskEvent_Appear(GameSystem *, u32, const VEC_Vec *) {}
+GameEvent *SpVoskEvent_CreateWaitFrame(GameSystem *, u32) { return nullptr; }
+GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
+// Stands in for the cruise's cabin set-up: every cabin stays empty; the
+// set-up value is kept.
+void PleasureBoat_SetUpRooms(PleasureBoat *boat, u32 setup) { boat->value = (u16)setup; }
+
+// Stand in for the league rooms' gimmicks: nothing plays and no event is made.
+void GimmickBryslyzul_PlayGroup(GameSystem *, u16) {}
+void GimmickBryslyzul_PlayModel0Animation(GameSystem *, u16) {}
+void GimmickKrybrern_PlayModels34Or5(GameSystem *, u16) {}
+GameEvent *GimmickKrybrern_CreateModel1Event(GameSystem *) { return nullptr; }
+void GimmickKrybrern_CallPlayModel0(GameSystem *) {}
+void GimmickKrybrern_DropActor(GameSystem *, u16, u16) {}
+GameEvent *GimmickKiabria_CallModel8Event(GameSystem *) { return nullptr; }
+void GimmickKiabria_PlayModelFromIndex(GameSystem *, u16) {}
+GameEvent *GimmickKiabria_CallRoomChangeEvent(GameSystem *, u16) { return nullptr; }
+GameEvent *GimmickKiabria_CallModels6And9Event(GameSystem *) { return nullptr; }
+void DorvekRoom_PlayModel0Anims(GameSystem *) {}
+void DorvekRoom_PlayModel3Anim(GameSystem *, u16) {}
+void DorvekRoom_PlayModel1Anims(GameSystem *) {}
+GameEvent *DorvekRoom_LowerPlatform(GameSystem *) { return nullptr; }
+GameEvent *GimmickChampion_CallChangeEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickChampion_CallOpenEvent(GameSystem *) { return nullptr; }
+void GimmickChampion_HideActorShadow(GameSystem *, u16) {}
+void GimmickChampion_ShowActorShadow(GameSystem *, u16) {}
+void GimmickChampion_CallSetOpen(GameSystem *) {}
+
+// Stands in for the ruins' underwater screen effect: a process that does
+// nothing.
+QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
+
+// Stand in for the gates' and the frigate's gimmicks and the frigate's word
+// entry: no event is made, nothing plays, the index is 0.
+GameEvent *BadgeGate_CreateCheckEvent(GameSystem *, u16) { return nullptr; }
+GameEvent *BadgeGate_CreateLastGateEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickCorvixFrigate_CallSwitchEvent(GameSystem *, u16) { return nullptr; }
+void GimmickCorvixFrigate_SetLightsState(GameSystem *, u16, BOOL) {}
+void GimmickCorvixFrigate_CallPlayGroupASecond(GameSystem *, u16) {}
+void GimmickCorvixFrigate_CallPlayGroupBSecond(GameSystem *, u16) {}
+void CorvixFrigateLights_ShowSwitchState(GameSystem *, u16, BOOL) {}
+void CorvixFrigateLights_PlaySwitchAnim(GameSystem *, u16) {}
+void CorvixFrigateLights_PlayLightAnim(GameSystem *, u16) {}
+
+// Stand in for the story maps' gimmicks: nothing plays, no event is made,
+// the chase is done at once.
+void RoglifeCity_PlaySeasonModel(GameSystem *) {}
+void RoglifeCity_RequestBG(GameSystem *) {}
+void GimmickGC6_ShowModel01(GameSystem *, u16) {}
+void GimmickGC6_PlayModel01(GameSystem *, u16) {}
+void GimmickGC6_CallStartHover(GameSystem *, u16) {}
+void GimmickGC6_PlayModel23(GameSystem *, BOOL) {}
+void GimmickGC6_HideModel3(GameSystem *) {}
+void LeagueCenter_PlayModel(GameSystem *) {}
+GameEvent *GimmickDT9_CreateReleaseEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickDT9_CreateThrowEvent(GameSystem *, const VEC_Vec *, const VEC_Vec *, FX_fx32, u16) { return nullptr; }
+void GimmickDT9_PlayThrown(GameSystem *, const VEC_Vec *) {}
+GameEvent *GimmickDT9_CreateWaitThrownDoneEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickDT9_CreateWaitFifthFrameEvent(GameSystem *) { return nullptr; }
+void GimmickNaskiar_ShowSplash(GameSystem *, u16, u16, u16) {}
+GameEvent *GimmickNaskiar_CreateJumpEvent(GameSystem *, u16, u16, u16) { return nullptr; }
+void UndergroundRuins_ShowModel(GameSystem *, u16) {}
+void UndergroundRuins_SetAnmEnd(GameSystem *, u16) {}
+void UndergroundRuins_PlayAnm(GameSystem *, u16) {}
+GameEvent *SpVoskGimmick_CallFormEvent(GameSystem *) { return nullptr; }
+void SpVoskGimmick_HideActor2(GameSystem *) {}
+void SpVoskGimmick_StartChase(Field *, u16) {}
+BOOL SpVoskGimmick_IsChaseDone(Field *) { return TRUE; }
+void SpVoskGimmick_DropActor(Field *) {}
+
+// ---------------------------------------------------------------- the field routine's neighbours
+
+// Stand in for the city crowd's process routines: nothing to run.
+void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
+void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
+void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
+
+// Stands in for the hub's festival start and leave effects: none shown.
+void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
+void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
+
+// ---------------------------------------------------------------- what the field player asks of its neighbours
+
+// Stands in for the insect gym's rides: none ahead.
+BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
+
+// ---------------------------------------------------------------- what the field's event checks ask of later parts
+
+// Stand in for the gym and ride gimmicks the checks ask: none start.
+GameEvent *GymDruzhuthou_CheckStep(GameSystem *) { return nullptr; }
+GameEvent *FlapegliskGym_CheckPadEvent(GameSystem *) { return nullptr; }
+GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
+GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
+GameEvent *GymNaskiar_CheckRide(GameSystem *) { return nullptr; }
+GameEvent *RollerCoaster_CheckRide(GameSystem *) { return nullptr; }
+void QuentaraRush_ClearBalloons(void *) {}
+
+// Stand in for the town's special-creature gimmick: no model plays, and
+// waiting for it ends at once.
+void GimmickStezho_PlayModel(Field *) {}
+GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEventEnds(system); }
+
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// Stands in for the tower dungeon gimmick: a map's dungeon record that
+// holds nothing yet; every query answers 0 and no event is made.
+struct InfinityDungeon {
+  u32 unused;
+};
+QZ_MACHBSS static InfinityDungeon sPendingDungeon;
+InfinityDungeon *InfinityDungeonGimmick_GetDungeon(Field *field) { return field ? &sPendingDungeon : nullptr; }
+// Stands in for the dungeon's stored edition: none.
+u32 InfinityDungeon_GetVersion(InfinityDungeon *) { return 0; }
+// Stands in for the current floor's walls: none built.
+void InfinityDungeon_CreateCurrentWalls(InfinityDungeon *) {}
+// Stands in for the dungeon's goal floor: 0.
+u32 InfinityDungeon_GetGoalFloor(InfinityDungeon *) { return 0; }
+// Stands in for the goal test: not below the goal.
+BOOL InfinityDungeon_IsBelowGoal(InfinityDungeon *) { return FALSE; }
+// Stands in for the current floor's trainer count: none.
+u32 InfinityDungeon_CountTrainers(InfinityDungeon *) { return 0; }
+// Stands in for a place's trainer id: 0.
+u32 InfinityDungeon_GetTrainerId(InfinityDungeon *, u8) { return 0; }
+// Stands in for the floor's target place: none is.
+BOOL InfinityDungeon_IsTargetSlot(InfinityDungeon *, u8) { return FALSE; }
+// Stands in for the current room's kind: 0.
+u32 InfinityDungeon_GetCurrentRoomKind(InfinityDungeon *) { return 0; }
+// Stands in for the people of a room kind: none.
+u32 InfinityDungeon_GetRoomNpcCount(u32) { return 0; }
+// Stands in for a person's scripts: 0.
+u16 InfinityDungeon_GetNpcScript(InfinityDungeon *, u16, u8) { return 0; }
+u16 InfinityDungeon_GetNpcScriptByResult(InfinityDungeon *, u16, u16) { return 0; }
+// Stands in for a special trainer's flag number: flag 0.
+u32 InfinityDungeon_FindSpecialTrainer(u16) { return 0; }
+// Stands in for the dungeon's two run values: 0.
+u16 InfinityDungeon_GetRunValue(InfinityDungeon *, u32) { return 0; }
+// Stand in for the room and floor changes: nothing is called, the script
+// goes on after its frame.
+void InfinityDungeonGimmick_CallRoomChange(ScriptWork *, GameSystem *, InfinityDungeon *, u16, u16, u16) {}
+void InfinityDungeonGimmick_CallFloorChange(ScriptWork *, GameSystem *, InfinityDungeon *, u16) {}
+// Stand in for the door, machine, lift and trainer battle events: none.
+GameEvent *InfinityDungeonGimmick_CreateDoorEvent(GameSystem *, Field *, u16, u16) { return nullptr; }
+GameEvent *InfinityDungeonGimmick_CreateMachineEvent(GameSystem *, Field *) { return nullptr; }
+GameEvent *InfinityDungeonGimmick_CreateLiftEvent(GameSystem *, Field *) { return nullptr; }
+GameEvent *InfinityDungeon_CreateBattleEvent(GameSystem *, InfinityDungeon *, u8) { return nullptr; }
+
+// Stands in for the tournament system: a record of the values the scripts
+// set and read back, no bracket, parties or downloads.
+struct ZalnSystem {
+  HeapID heap;
+  u32 flag, round, style, tournament, type, category, downloadSlot, useBox, rentalMode;
+  u16 *resultVar;
+};
+ZalnSystem *ZalnSystem_Create(HeapID heap, u32 flag) {
+  ZalnSystem *s = (ZalnSystem *)QJL_HeapAlloc(heap, sizeof(ZalnSystem), TRUE);
+  s->heap = heap;
+  s->flag = flag;
+  return s;
+}
+void ZalnSystem_Free(ZalnSystem *system) { QJL_HeapFree(system); }
+void ZalnSystem_SetRound(ZalnSystem *s, u32 v) { s->round = v; }
+u32 ZalnSystem_GetRound(ZalnSystem *s) { return s->round; }
+void ZalnSystem_SetStyle(ZalnSystem *s, u32 v) { s->style = v; }
+u32 ZalnSystem_GetStyle(ZalnSystem *s) { return s->style; }
+void ZalnSystem_SetTournament(ZalnSystem *s, u32 v) { s->tournament = v; }
+u32 ZalnSystem_GetTournament(ZalnSystem *s) { return s->tournament; }
+void ZalnSystem_SetType(ZalnSystem *s, u32 v) { s->type = v & 0xFF; }
+u32 ZalnSystem_GetType(ZalnSystem *s) { return s->type; }
+void ZalnSystem_SetCategory(ZalnSystem *s, u32 v) { s->category = v; }
+u32 ZalnSystem_GetCategory(ZalnSystem *s) { return s->category; }
+void ZalnSystem_SetDownloadSlot(ZalnSystem *s, u32 v) { s->downloadSlot = v & 0xFF; }
+u32 ZalnSystem_GetDownloadSlot(ZalnSystem *s) { return s->downloadSlot; }
+void ZalnSystem_SetUseBattleBox(ZalnSystem *s, BOOL flag) { s->useBox = flag ? 1 : 0; }
+void ZalnSystem_SetRentalMode(ZalnSystem *s, u32 mode) { s->rentalMode = mode; }
+void ZalnSystem_SetResultVar(ZalnSystem *s, u16 *var) { s->resultVar = var; }
+// Stands in for the style's entry count: three creatures.
+u32 ZalnSystem_GetEntryCount(ZalnSystem *) { return 3; }
+// Stands in for the tournament's regulation: none (the checks pass it on).
+Regulation *ZalnSystem_GetRegulation(ZalnSystem *) { return nullptr; }
+// Stands in for the regulation id: the tournament's type.
+u32 ZalnSystem_GetRegulationId(ZalnSystem *s) { return s->type; }
+// Stands in for the tournament names: empty.
+void ZalnSystem_LoadTournamentName(ZalnSystem *, u32, QJL_StrBuf *out) { QJL_StrBufClear(out); }
+// Stand in for the match maker: no parties, bracket, points or downloads.
+void ZalnSystem_SetPickedParty(ZalnSystem *, GameData *) {}
+void ZalnMakeMatch_LoadBattleBoxParty(ZalnSystem *, GameData *) {}
+VoskParty *ZalnMakeMatch_GetParty(ZalnSystem *, GameData *gd) { return GameData_GetParty(gd); }
+void ZalnMakeMatch_Make(ZalnSystem *, GameData *) {}
+u32 ZalnMakeMatch_GetBattlePoints(ZalnSystem *) { return 0; }
+u32 ZalnMakeMatch_CountDownloads(ZalnSystem *, GameData *) { return 0; }
+void ZalnMakeMatch_LoadDownload(ZalnSystem *, GameData *) {}
+void ZalnParty_MakeRentalParty(ZalnSystem *, u32, PlayerInfo *, u32) {}
+// Stands in for the tournament table: tournament k keeps record k, the
+// type itself for tournament 2; every tournament is open in every category.
+u32 ZalnTournament_GetRecord(u32 tournament, u32 type) { return tournament == 2 ? type : tournament; }
+BOOL ZalnTournament_IsInCategory(u32, u32) { return TRUE; }
+BOOL ZalnTournament_IsOpen(GameData *, u32) { return TRUE; }
+u32 ZalnTournament_WouldOpen(GameData *, u32, u32) { return 0; }
+// Stands in for the tournament trainer list: none loads.
+ZalnTrainers *ZalnTrainers_Load(HeapID) { return nullptr; }
+void ZalnTrainers_Free(ZalnTrainers *) {}
+BOOL ZalnTrainers_IsValid(ZalnTrainers *, u32) { return FALSE; }
+u32 ZalnTrainers_GetObjCode(ZalnTrainers *, u32) { return 0; }
+u32 ZalnTrainers_GetRank(ZalnTrainers *, u32) { return 0; }
+// Stand in for the tournament screens' records and screens: no record, no
+// screen (the commands go on).
+void *ZalnSetup_Create(HeapID, GameSystem *) { return nullptr; }
+void ZalnSetup_Load(GameSystem *, ZalnSystem *, void *) {}
+void *ZalnSetup_CreateDownloadParam(HeapID, GameSystem *, u32, u16 *, u16 *) { return nullptr; }
+void *ZalnSetup_CreateWinRecordParam(HeapID, GameSystem *, u16 *) { return nullptr; }
+GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
+
+// Stand in for the stadium: no party list, picks, opponent or arena; the
+// remaining count is the round's stand-in value the tests set.
+QZ_MACHBSS u32 gZalnRoundRemaining;
+ZalnPartyList *ZalnBattle_CreatePartyList(FieldScriptEnv *, ZalnSystem *) { return nullptr; }
+void ZalnBattle_ShowPartyList(ZalnPartyList *) {}
+void ZalnBattle_ClosePartyList(ZalnPartyList *) {}
+void ZalnBattle_FreePartyList(ZalnPartyList *) {}
+void ZalnSystem_SetPartyList(ZalnSystem *, ZalnPartyList *) {}
+ZalnPartyList *ZalnSystem_GetPartyList(ZalnSystem *) { return nullptr; }
+u32 ZalnBattle_GetRoundRemaining(ZalnSystem *, u32) { return gZalnRoundRemaining; }
+void ZalnBattle_ResetPicks(ZalnSystem *) {}
+void ZalnBattle_RandomPick(ZalnSystem *, u32) {}
+void ZalnBattle_SetPick(ZalnSystem *, u32, u32) {}
+u32 ZalnBattle_GetPick(ZalnSystem *, u32) { return 255; }
+void ZalnBattle_SwapPickedVoskel(ZalnSystem *) {}
+VoskParty *ZalnSystem_GetPlayerParty(ZalnSystem *) { return nullptr; }
+VoskParty *ZalnSystem_GetOpponentParty(ZalnSystem *) { return nullptr; }
+ZalnEntrant *ZalnSystem_GetPlayerEntrant(ZalnSystem *) { return nullptr; }
+ZalnEntrant *ZalnBattle_GetOpponent(ZalnSystem *) { return nullptr; }
+u32 ZalnBattle_GetOpponentObjCode(ZalnSystem *) { return 0; }
+void ZalnBattle_GetOpponentName(ZalnSystem *, QJL_StrBuf *out) { QJL_StrBufClear(out); }
+u32 ZalnBattle_GetOpponentFlag(ZalnSystem *) { return 0; }
+void ZalnBattle_LoadOpponentLine(ZalnSystem *, u32, QJL_StrBuf *out) { QJL_StrBufClear(out); }
+
+void ZalnParty_MakeOpponentParty(ZalnSystem *) {}
+u32 ZalnEntrant_GetTrainerClass(ZalnEntrant *) { return 0; }
+void ZalnStadiumGimmick_ShowPortraits(Field *, u32) {}
+void ZalnStadiumGimmick_LoadPortraitScene(Field *, u32, u32) {}
+void ZalnStadiumGimmick_PlayIntro(Field *) {}
+void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
+void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
+void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
+
+// Stands in for the tournament's trainer list: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for the tournament's party list set-up: the player's party in mode 22.
+void ZalnMakeMatch_SetupVoskList(ZalnSystem *, GameData *gd, VoskListParam *list) {
+  VoskListParam_Setup(list, gd, 22, GameData_GetParty(gd));
+}
+// Stands in for the tournament's status screen set-up: nothing filled.
+void ZalnMakeMatch_SetupVStatus(ZalnSystem *, GameData *, VStatusParam *) {}
+// Stands in for reading the tournament's picks: none kept.
+void ZalnMakeMatch_ReadPick(ZalnSystem *, VoskListParam *) {}
+// Stands in for the tournament battle's set-up: no battle.
+BtlSetup *ZalnBattle_SetupBattle(ZalnSystem *, GameSystem *) { return nullptr; }
+// Stands in for the tournament's result bookkeeping: nothing recorded.
+void ZalnBattle_EndBattle(ZalnSystem *, GameData *, BtlSetup *) {}
+// Stands in for freeing the tournament battle: the set-up only.
+void ZalnBattle_FreeBattle(ZalnSystem *, BtlSetup *setup) {
+  if (setup) BtlSetup_Free(setup);
+}
+// Stands in for the trainer list set-up's transition flag: none.
+u32 ZalnSetup_UsesTransition(void *) { return 0; }
+// Stand in for freeing the tournament screens' parameters.
+void ZalnSetup_Free(void *setup) {
+  if (setup) QJL_HeapFree(setup);
+}
+void ZalnSetup_FreeWinRecordParam(void *param) {
+  if (param) QJL_HeapFree(param);
+}
+void ZalnSetup_FreeDownloadParam(void *param) {
+  if (param) QJL_HeapFree(param);
+}
+
+// Stand in for the league lift gimmick's models: nothing plays, so both are done.
+void GimmickLeagueLift_PlayLiftAnim(Field *) {}
+void GimmickLeagueLift_StopLiftAnim(Field *) {}
+BOOL GimmickLeagueLift_IsLiftAnimDone(Field *) { return TRUE; }
+void GimmickLeagueLift_PlayArrivalModel(Field *) {}
+void GimmickLeagueLift_HideArrivalModel(Field *) {}
+BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
+
+// The battle train's effect: none runs.
+void FieldGimmickBSubway_StartTrainEffect(Field *, u32, const void *) {}
+FldeffBtrain *FieldGimmickBSubway_GetTrainEffect(Field *) { return nullptr; }
+void FieldGimmickBSubway_StopShake(Field *) {}
+
+} // namespace QZ_NS

@@ -1,0 +1,196 @@
+// Least forms of the services of the local communication features that the
+// built units call, one per operation. Each does nothing, or the least its
+// callers rely on, until its own subsystem is built (its definition there then
+// replaces the entry here).
+
+#include "host/frame_hooks.h"
+#include "os/os_irq.h"
+#include "base/machine_mem.h"
+
+#include "m2/main.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/g3d_sys.h"
+#include "m2/season_banner.h"
+#include "m2/field_events.h"
+#include "m2/field_fest_mission.h"
+#include "m2/field_save.h"
+#include "m2/leaf_pile.h"
+#include "m2/game_system.h"
+#include "m2/player_info.h"
+#include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/scrcmd_other.h"
+#include "m2/field_async_proc.h"
+#include "m2/services.h"
+#include "m2/script_helpers.h"
+#include "m2/field_trade.h"
+#include "m2/field_ui_events.h"
+#include "m2/field_cruise_ruins.h"
+#include "m2/vsk.h"
+#include "m2/script_msg.h"
+#include "m2/snd.h"
+#include "m2/app_params.h"
+#include "m2/scrcmd_camera.h"
+#include "m2/field_actor_task.h"
+#include "m2/field_regulation.h"
+#include "m2/field_daycare.h"
+#include "m2/scrcmd_voskel_misc.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/scrcmd_shop.h"
+#include "m2/calendar.h"
+#include "m2/battle_proc.h"
+#include "m2/infinity_dungeon.h"
+#include "m2/colosseum_battle.h"
+#include "m2/event_irc.h"
+#include "m2/btl_setup.h"
+#include "m2/quirrow.h"
+#include "m2/zuridovu.h"
+#include "m2/resort_sys.h"
+#include "m2/field_proc_link.h"
+#include "m2/scrcmd_fldeff.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/field_waterfall.h"
+#include "m2/hidden_grove.h"
+#include "m2/field_vosk_disp.h"
+#include "m2/event_game_clear.h"
+#include "m2/field_menu.h"
+#include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
+#include "m2/zone_change.h"
+#include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/fieldmap.h"
+#include "m2/game_start.h"
+#include "m2/field_seamless.h"
+#include "m2/field_gimmick_league.h"
+#include "m2/script_event.h"
+#include "m2/script_work.h"
+#include "m2/respawn.h"
+#include "m2/field_action.h"
+#include "m2/field_move.h"
+#include "m2/field_move_event.h"
+#include "m2/demo3d_event.h"
+#include "m2/actor_event.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_movecode.h"
+#include "m2/field_player.h"
+#include "m2/field_billboard_actor.h"
+#include "m2/rail_actor_anim.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_acmd.h"
+#include "m2/field_script.h"
+#include "m2/demo3d.h"
+#include "m2/pleasure_boat.h"
+#include "m2/scrcmd_gates_centres.h"
+#include "m2/scrcmd_map_events.h"
+#include "m2/scrcmd_sp_vosk.h"
+#include "m2/scrcmd_totusky_forest.h"
+#include "m2/ruder_edazu_floor.h"
+#include "m2/symbol_map.h"
+#include "m2/field_map_control.h"
+#include "m2/halox_power_event.h"
+#include "m2/comm_player.h"
+#include "m2/field_rail.h"
+#include "m2/fld_act_mat_color.h"
+#include "m2/btl_inst_event.h"
+#include "m2/event_bsubway.h"
+#include "m2/totusky_forest.h"
+#include "m2/subscreen_events.h"
+#include "m2/musical_event.h"
+#include "m2/scrcmd_musical.h"
+#include "m2/field_scene_area.h"
+#include "m2/entrance_camera.h"
+#include "m2/scrcmd_actor.h"
+#include "m2/field_event_check.h"
+#include "m2/field_transition.h"
+#include "m2/event_mapchange.h"
+#include "m2/field_warp_effect.h"
+#include "m2/zaln.h"
+#include "m2/trainer_card_sys.h"
+#include "m2/league_lift.h"
+#include "m2/event_triar_record.h"
+#include "m2/resort_field.h"
+#include "m2/scrcmd_avenue.h"
+#include "m2/field_effect_cutin.h"
+#include "m2/fldeff_leaves.h"
+#include "pending_procs.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- the infrared event's neighbours
+
+// Stands in for the infrared menu: the player leaves at once.
+static int IrcMenuLeaves(QJL_Proc *, int *, void *param, void *) {
+  EventIRC_SetMode((IrcEventWork *)param, IRC_MODE_LEAVE);
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS IRC_MENU_PROC = {IrcMenuLeaves, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- the online events' neighbours
+
+QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- applications and events the script commands start
+
+// Stand in for the pass power flash: no event made.
+GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
+
+// ---------------------------------------------------------------- the field routine's neighbours
+
+// Stands in for the union room's start: nothing runs there.
+void UnionMain_Boot(GameSystem *) {}
+
+// Stands in for the festival mission application: ends at once.
+QZ_MACHDATA PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+
+// Stands in for the mission start of the hub's festival: an event that ends
+// at once (the overlay delegate runs whatever it is given).
+GameEvent *EventFestMissionStart_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, GimmickEventEnds, 0);
+}
+
+// Stands in for the union-room effect and main step: none.
+UnionEff *UnionEff_Create(Field *, HeapID) { return nullptr; }
+void UnionEff_Free(UnionEff *) {}
+void UnionEff_Update(UnionEff *) {}
+void UnionEff_Draw(UnionEff *) {}
+void UnionMain_Update(Field *) {}
+
+// Stands in for the link entry menu: no menu, and it answers 2 at once.
+CommEntryMenu *CommEntryMenu_Create(PlayerInfo *, Field *, u32, u32, HeapID, u32, u32, void *) { return nullptr; }
+u32 CommEntryMenu_Update(CommEntryMenu *) { return 2; }
+void CommEntryMenu_Free(CommEntryMenu *) {}
+
+// ---------------------------------------------------------------- what the field's event checks ask of later parts
+
+// Stand in for the festival mission and pass power events: they end at once.
+GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
+GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
+GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
+// Stand in for the union room: no exit event, nobody at the counter, never
+// idle, no pending command; guests are the uids from 32.
+BOOL UnionMain_GetAtCounter(void *) { return FALSE; }
+BOOL UnionMain_GetExiting(void *) { return FALSE; }
+BOOL UnionMain_IsIdle(GameSystem *) { return FALSE; }
+GameEvent *UnionOneself_CreateCommandEvent(GameSystem *, Field *) { return nullptr; }
+GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
+BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
+
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// ---- the lower screen's applications
+// Stand in for the beacon log's detail and medal views, the pass power
+// screen, the egg demo, the video-call device and the research radar: each
+// ends at once with no answer.
+QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for activating a chosen pass power: it ends at once.
+GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+
+} // namespace QZ_NS

@@ -1,0 +1,245 @@
+// Least forms of the services of the menu applications that the built units
+// call, one per operation. Each does nothing, or the least its callers rely on,
+// until its own subsystem is built (its definition there then replaces the
+// entry here).
+#include <cstring>
+
+#include "host/asset.h"
+#include "host/frame_hooks.h"
+#include "os/os_irq.h"
+#include "os/os_system.h"
+#include "base/machine_mem.h"
+
+#include "m2/main.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/random.h"
+#include "m2/g3d_sys.h"
+#include "m2/event_data.h"
+#include "m2/season_banner.h"
+#include "m2/field_events.h"
+#include "m2/field_fest_mission.h"
+#include "m2/field_save.h"
+#include "m2/leaf_pile.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/player_info.h"
+#include "m2/save_control.h"
+#include "m2/player_save.h"
+#include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/field_async_proc.h"
+#include "m2/services.h"
+#include "m2/script_helpers.h"
+#include "m2/field_trade.h"
+#include "m2/field_ui_events.h"
+#include "m2/shortcut.h"
+#include "m2/vsk_util.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
+#include "m2/script_msg.h"
+#include "m2/snd.h"
+#include "m2/app_params.h"
+#include "m2/battle_box.h"
+#include "m2/regulation.h"
+#include "m2/field_regulation.h"
+#include "m2/field_daycare.h"
+#include "m2/scrcmd_voskel_misc.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/scrcmd_shop.h"
+#include "m2/somnar_world.h"
+#include "m2/bag_save.h"
+#include "m2/daycare_save.h"
+#include "m2/calendar.h"
+#include "m2/ev_time.h"
+#include "m2/battle_proc.h"
+#include "m2/colosseum_battle.h"
+#include "m2/event_irc.h"
+#include "m2/start_menu.h"
+#include "m2/btl_setup.h"
+#include "m2/bsubway_comm.h"
+#include "m2/delivery.h"
+#include "m2/quirrow.h"
+#include "m2/gift_save.h"
+#include "m2/traded_save.h"
+#include "m2/halox_save.h"
+#include "m2/pass_power.h"
+#include "m2/game_sync_settings.h"
+#include "m2/qdz_profile.h"
+#include "m2/zuridovu.h"
+#include "m2/resort_sys.h"
+#include "m2/zuridovu_save.h"
+#include "m2/field_proc_link.h"
+#include "m2/scrcmd_fldeff.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/field_waterfall.h"
+#include "m2/hidden_grove.h"
+#include "m2/field_vosk_disp.h"
+#include "m2/event_game_clear.h"
+#include "m2/field_menu.h"
+#include "m2/encount.h"
+#include "m2/trainer_eye.h"
+#include "m2/event_battle.h"
+#include "m2/field_battle_setup.h"
+#include "m2/zone_change.h"
+#include "m2/event_wifi.h"
+#include "m2/event_wifi_club.h"
+#include "m2/field_g3d_mapper.h"
+#include "m2/fieldmap.h"
+#include "m2/field_seamless.h"
+#include "m2/scrcmd.h"
+#include "m2/script_event.h"
+#include "m2/respawn.h"
+#include "m2/field_action.h"
+#include "m2/field_move.h"
+#include "m2/field_move_event.h"
+#include "m2/demo3d_event.h"
+#include "m2/actor_event.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_movecode.h"
+#include "m2/field_player.h"
+#include "m2/field_billboard_actor.h"
+#include "m2/field_actor_grid.h"
+#include "m2/field_acmd.h"
+#include "m2/field_chunk_accessor.h"
+#include "m2/field_script.h"
+#include "m2/demo3d.h"
+#include "m2/pleasure_boat.h"
+#include "m2/scrcmd_sp_vosk.h"
+#include "m2/scrcmd_totusky_forest.h"
+#include "m2/ruder_edazu_floor.h"
+#include "m2/symbol_map.h"
+#include "m2/field_map_control.h"
+#include "m2/halox_power_event.h"
+#include "m2/comm_player.h"
+#include "m2/field_rail.h"
+#include "m2/fld_act_mat_color.h"
+#include "m2/btl_inst_event.h"
+#include "m2/event_bsubway.h"
+#include "m2/totusky_forest.h"
+#include "m2/subscreen_events.h"
+#include "m2/musical_event.h"
+#include "m2/scrcmd_musical.h"
+#include "m2/field_scene_area.h"
+#include "m2/entrance_camera.h"
+#include "m2/field_event_check.h"
+#include "m2/field_transition.h"
+#include "m2/field_warp_effect.h"
+#include "m2/zaln.h"
+#include "m2/trainer_card_sys.h"
+#include "m2/event_triar_record.h"
+#include "m2/resort_field.h"
+#include "m2/field_effect_cutin.h"
+#include "m2/fldeff_leaves.h"
+#include "pending_procs.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- game system's neighbours
+
+// Stands in for the party list application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+
+// Stands in for the boot screens, the intro demo, the title and the
+// continue screen: each ends at once, the title without a choice.
+QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+
+QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the continue screen's exit: the saved game goes on at the
+// saved place, in the game system's process.
+static int StandInContinueExit(QJL_Proc *, int *, void *, void *) {
+  const PlayerSave *player = SaveControl_GetPlayerSave(SaveControlWork);
+  const VEC_Vec pos = player->pos;
+  GCTX_ProcMgrReplaceProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(1, player->zoneId, &pos, player->rotation));
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInContinueExit};
+// Stands in for the party list's end code and chosen position: those of the
+// list's own part, where its results are (the parameter's first words are
+// its party).
+u32 VoskListParam_GetEndCode(void *listParam) {
+  return VoskListParam_GetLink((VoskListParam *)listParam)->endCode;
+}
+u32 *VoskListParam_GetChosenPos(void *listParam) { return &VoskListParam_GetLink((VoskListParam *)listParam)->pos; }
+// Stands in for the status screen's current position: its parameter's position.
+u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)statusParam)->pos; }
+
+// ---------------------------------------------------------------- field application calls' neighbours
+
+QZ_MACHDATA PROC_FUNCTIONS BAG_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS TOWNMAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+// Stands in for the party list's results and choices: its own part, from
+// the first word boundary on.
+VoskListLink *VoskListParam_GetLink(VoskListParam *listParam) {
+  static_assert(sizeof(VoskListLink) + 2 <= sizeof listParam->app, "the list's results fit its own part");
+  return (VoskListLink *)(listParam->app + 2);
+}
+// Stand in for the bag's results: end code, item and sub-mode in its result bytes.
+u32 BagParam_GetEndCode(void *bagParam) { return ((BagParam *)bagParam)->results[0]; }
+u16 BagParam_GetItem(void *bagParam) {
+  u16 item;
+  std::memcpy(&item, ((BagParam *)bagParam)->results + 2, 2);
+  return item;
+}
+u32 BagParam_GetSubMode(void *bagParam) { return ((BagParam *)bagParam)->results[1]; }
+// Stands in for the bag's start pocket: the last result byte.
+void BagParam_SetPocket(void *bagParam, u32 pocket) { ((BagParam *)bagParam)->results[11] = (u8)pocket; }
+// Stand in for the mail application's parameter: {written, item, writing}.
+void *MailSysParam_CreateWrite(GameData *, u16 item, HeapID heap) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[1] = item;
+  p[2] = 1;
+  return p;
+}
+void *MailSysParam_CreateView(GameData *, PartyVsk *, u16 item, HeapID heap) {
+  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
+  p[1] = item;
+  return p;
+}
+BOOL MailSysParam_IsWritten(void *mailParam) { return ((s32 *)mailParam)[0] != 0; }
+// Stands in for handing a written mail to a creature: nothing is stored yet.
+void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
+
+// ---------------------------------------------------------------- applications and events the script commands start
+
+QZ_MACHDATA PROC_FUNCTIONS MONOLITH_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+// ---------------------------------------------------------------- the field routine's neighbours
+
+// Stands in for the party list's facility choice: the regulation, the mode
+// and where the list writes its choice, kept in the list's own part after
+// its results.
+namespace {
+struct VoskListSelect {
+  const Regulation *regulation;
+  u32 mode;
+  VoskListSelection *out;
+};
+VoskListSelect *SelectOf(VoskListParam *param) {
+  constexpr u32 at = (sizeof(VoskListLink) + 2 + 7) & ~7u;
+  static_assert(at + sizeof(VoskListSelect) + 2 <= sizeof param->app, "the choice fits the list's own part");
+  return (VoskListSelect *)(param->app + 2 + at);
+}
+} // namespace
+void VoskListParam_SetSelection(VoskListParam *param, const Regulation *regulation, u32 mode, VoskListSelection *out) {
+  VoskListSelect *s = SelectOf(param);
+  s->regulation = regulation;
+  s->mode = mode;
+  s->out = out;
+}
+// Stands in for where the party list writes its facility choice.
+VoskListSelection *VoskListParam_GetSelection(VoskListParam *param) { return SelectOf(param)->out; }
+
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// ---- the subway, selection and tournament events' neighbours
+// Stands in for the records screen of the subway's online leaders: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS BSUBWAY_RECORDS_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+} // namespace QZ_NS

@@ -1,0 +1,117 @@
+// Least forms of the services of the other applications that the built units
+// call, one per operation. Each does nothing, or the least its callers rely on,
+// until its own subsystem is built (its definition there then replaces the
+// entry here).
+
+#include "host/frame_hooks.h"
+#include "os/os_irq.h"
+#include "base/machine_mem.h"
+
+#include "m2/main.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/g3d_sys.h"
+#include "m2/season_banner.h"
+#include "m2/field_events.h"
+#include "m2/save_control.h"
+#include "m2/proc.h"
+#include "m2/save_data.h"
+#include "m2/field_async_proc.h"
+#include "m2/services.h"
+#include "m2/field_ui_events.h"
+#include "m2/scrcmd_gift.h"
+#include "m2/quirrow.h"
+#include "m2/gift_save.h"
+#include "m2/resort_sys.h"
+#include "m2/field_proc_link.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/event_game_clear.h"
+#include "m2/event_wifi.h"
+#include "m2/fieldmap.h"
+#include "m2/field_move.h"
+#include "m2/field_actor.h"
+#include "m2/field_actor_movecode.h"
+#include "m2/field_billboard_actor.h"
+#include "m2/field_script.h"
+#include "m2/ruder_edazu_floor.h"
+#include "m2/halox_power_event.h"
+#include "m2/field_rail.h"
+#include "m2/event_bsubway.h"
+#include "m2/totusky_forest.h"
+#include "m2/subscreen_events.h"
+#include "m2/field_scene_area.h"
+#include "m2/field_transition.h"
+#include "m2/fldeff_leaves.h"
+#include "pending_procs.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- save layer
+
+// Stands in for reading the outside stores: none read.
+SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
+// Stands in for the outside store's flags.
+u32 SaveOutside_IsGiftsLoaded(SaveOutside *) { return 0; }
+// Stands in for the outside store's flags.
+u32 SaveOutside_IsGiftsBroken(SaveOutside *) { return 0; }
+// Stands in for the outside store's flags.
+u32 SaveOutside_IsKeysLoaded(SaveOutside *) { return 0; }
+// Stands in for the outside store's flags.
+u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
+// Stands in for the outside store's key data.
+void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
+// Stands in for freeing the outside store.
+void SaveOutside_Free(SaveOutside *) {}
+
+// ---------------------------------------------------------------- the online events' neighbours
+
+QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for the outside store's gift area: none.
+void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
+// Stands in for starting to write the outside store: nothing to write.
+void SaveOutside_StartSave(SaveOutside *) {}
+// Stands in for a step of writing the outside store: finished.
+u32 SaveOutside_Save(SaveOutside *) { return 1; }
+
+// ---------------------------------------------------------------- applications and events the script commands start
+
+QZ_MACHDATA PROC_FUNCTIONS REGIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS NATIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS SUBWAY_MAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS OSZWICK_BOARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS VselProcFunctions = {AppEnds, AppEnds, AppEnds};
+
+QZ_MACHDATA PROC_FUNCTIONS NYTHIAV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+// ---------------------------------------------------------------- game clear and lost battle's neighbours
+
+QZ_MACHDATA PROC_FUNCTIONS VELMORA_LINK_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+// ---------------------------------------------------------------- the script machine and the ship
+
+// Stand in for the floor selection screen: it ends at once without a choice.
+int UnSelect_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int UnSelect_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+
+// ---------------------------------------------------------------- what the field's event checks ask of later parts
+
+// Stand in for the game manual application: it ends at once with result 0.
+int Manual_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+int Manual_Main(QJL_Proc *, int *, void *, void *) { return 1; }
+int Manual_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
+
+// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
+
+// Stands in for the tournament download list: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS T_DOWNLOAD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for the screen after a forest catch: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+QZ_MACHDATA PROC_FUNCTIONS GPOWER_APP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+QZ_MACHDATA PROC_FUNCTIONS RESEARCH_RADAR_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+} // namespace QZ_NS

@@ -1,0 +1,37 @@
+# The graphics area's units, in link order (engines/m2/CMakeLists.txt).
+set(M2_GRAPHICS
+  src/graphics/bg_setup.cpp
+  src/graphics/bg_sys.cpp
+  src/graphics/bg_edit.cpp
+  src/graphics/bitmap.cpp
+  src/graphics/bmpwin.cpp
+  src/graphics/vram_man.cpp
+  src/graphics/brightness.cpp
+  src/graphics/fade.cpp
+  src/graphics/palette_fade.cpp
+  src/graphics/g3d_curve.cpp
+  src/graphics/g3d_camera.cpp
+  src/graphics/g2d_io.cpp
+  src/graphics/blink_pal_anm.cpp
+  src/graphics/g3d_sys.cpp
+  src/graphics/g3d_object.cpp
+  src/graphics/g3d_mgr.cpp
+  src/graphics/g3d_dual.cpp
+  src/graphics/spl_manager.cpp
+  src/graphics/spl_emitter.cpp
+  src/graphics/spl_draw.cpp
+  src/graphics/particle.cpp
+  src/graphics/billboard_actor.cpp
+  src/graphics/billboard_sys.cpp
+  src/graphics/cl_act.cpp
+  src/graphics/cl_act_res.cpp
+  src/graphics/cl_act_anim.cpp
+  src/graphics/cl_act_render.cpp
+  src/graphics/vsbtx_to_clwk.cpp
+  src/graphics/mcss.cpp
+  src/graphics/mcss_draw.cpp
+  src/graphics/mcss_tool.cpp
+  src/graphics/wipe.cpp
+  src/graphics/wipe_wnd.cpp
+  src/graphics/wipe_rect.cpp
+  src/graphics/wipe_line.cpp)

@@ -1,0 +1,154 @@
+# The system area's units, in runs: engines/m2/CMakeLists.txt links the runs
+# in the order that places the engine's data in machine memory; a new unit
+# goes at the end of its run.
+
+# The system: memory, processes, files, text, menus and sound.
+set(M2_SYSTEM_BASE
+  src/system/main.cpp
+  src/system/heap.cpp
+  src/system/proc.cpp
+  src/system/ovl.cpp
+  src/system/tcb.cpp
+  src/system/arc.cpp
+  src/system/key.cpp
+  src/system/random.cpp
+  src/system/assert.cpp
+  src/system/backup.cpp
+  src/system/rtc_cache.cpp
+  src/system/area_man.cpp
+  src/system/math.cpp
+  src/system/strbuf.cpp
+  src/system/msgdata.cpp
+  src/system/wordset.cpp
+  src/system/font.cpp
+  src/system/text_rnd.cpp
+  src/system/print_queue.cpp
+  src/system/print_stream.cpp
+  src/system/text_print.cpp
+  src/system/debug_print.cpp
+  src/system/text_speed.cpp
+  src/system/bmn.cpp
+  src/system/vsk_util.cpp
+  src/system/record.cpp
+  src/system/misc_save.cpp
+  src/system/dide_dovuvi.cpp
+  src/system/resort.cpp
+  src/system/fest_mission.cpp
+  src/system/link_festival.cpp
+  src/system/regulation.cpp
+  src/system/vsk_regulation.cpp
+  src/system/battle_box.cpp
+  src/system/app_params.cpp
+  src/system/battle_rec.cpp
+  src/system/qms_data.cpp
+  src/system/mail.cpp
+  src/system/trainer_card.cpp
+  src/system/trainer_log.cpp
+  src/system/friendship.cpp
+  src/system/field_status.cpp
+  src/system/gauge.cpp
+  src/system/cursor_move.cpp
+  src/system/qms_iparam.cpp
+  src/system/win_frame.cpp
+  src/system/bmp_menu_list.cpp
+  src/system/key_cursor.cpp
+  src/system/confirm_dialog.cpp
+  src/system/print_align.cpp
+  src/system/info_win.cpp
+  src/system/app_task_menu.cpp
+  src/system/touch_bar.cpp
+  src/system/two_choice_menu.cpp
+  src/system/qms_draw.cpp
+  src/system/snd.cpp
+  src/system/snd_bgm.cpp
+  src/system/player_volume_fader.cpp
+  src/system/ringtone.cpp
+  src/system/actor_tool.cpp
+  src/system/bmp_oam.cpp
+  src/system/ui_scene.cpp
+  src/system/app_menu_common.cpp
+  src/system/wm_icon.cpp
+  src/system/frame_list.cpp
+  src/system/snd_mic.cpp
+  src/system/vosk_voice.cpp
+  src/system/field_snd.cpp
+  src/system/field_snd_event.cpp
+  src/system/iss.cpp
+  src/system/iss_switch.cpp
+  src/system/iss_city.cpp
+  src/system/iss_road.cpp
+  src/system/iss_dungeon.cpp
+  src/system/iss_zone.cpp
+  src/system/iss_3d.cpp)
+
+# The save data and the game data over it.
+set(M2_SYSTEM_SAVE
+  src/system/save_data.cpp
+  src/system/save_blocks.cpp
+  src/system/save_control.cpp
+  src/system/player_info.cpp
+  src/system/game_data.cpp
+  src/system/event_work.cpp
+  src/system/bag_save.cpp
+  src/system/player_save.cpp
+  src/system/config.cpp
+  src/system/play_time.cpp
+  src/system/box_save.cpp
+  src/system/season.cpp
+  src/system/shortcut.cpp
+  src/system/zone_data.cpp
+  src/system/save_error.cpp
+  src/system/game_event.cpp)
+
+# The game system.
+set(M2_SYSTEM_GAME
+  src/system/game_system.cpp)
+
+# The creatures' and the side features' data.
+set(M2_SYSTEM_DATA
+  src/system/vsk.cpp
+  src/system/personal.cpp
+  src/system/party.cpp
+  src/system/move_data.cpp
+  src/system/vsk_moves.cpp
+  src/system/qvl_item.cpp
+  src/system/trainer_data.cpp
+  src/system/btl_setup.cpp
+  src/system/encount_save.cpp
+  src/system/daycare_save.cpp
+  src/system/gift_save.cpp
+  src/system/subway_save.cpp
+  src/system/traded_save.cpp
+  src/system/halox_save.cpp
+  src/system/live_match.cpp
+  src/system/fest_records.cpp
+  src/system/key_data_save.cpp
+  src/system/musical_save.cpp
+  src/system/ruder_edazu_survey.cpp
+  src/system/memory_link.cpp
+  src/system/pass_power.cpp
+  src/system/survey_save.cpp
+  src/system/voskzuv_savedata.cpp
+  src/system/medal_box.cpp
+  src/system/voskzuv_habitat.cpp
+  src/system/hall_of_fame.cpp
+  src/system/gimmick_state.cpp
+  src/system/hollow_rival.cpp
+  src/system/zaln_save.cpp
+  src/system/world_trade_data.cpp
+  src/system/time_sig_save.cpp
+  src/system/extra_blocks.cpp
+  src/system/somnar_world.cpp
+  src/system/zuridovu_save.cpp
+  src/system/country.cpp
+  src/system/qdz_profile.cpp
+  src/system/game_sync_settings.cpp
+  src/system/actor_save.cpp
+  src/system/vsk_met.cpp
+  src/system/evolution.cpp
+  src/system/voskgra.cpp
+  src/system/vosk_icon.cpp
+  src/system/area_data.cpp
+  src/system/tvosk_data.cpp
+  src/system/field_light.cpp
+  src/system/weather.cpp)
