@@ -163,12 +163,15 @@ int DrawSlot(VcoreSlot *r) {
 
 int DrawSlotTimed(VcoreSlot *r) {
   if (!r->perf) return DrawSlot(r);
+  // Other renderers add into the stage times meanwhile: they are read as
+  // they are written, atomically.
+  auto stage = [](double &ns) { return std::atomic_ref<double>(ns).load(std::memory_order_relaxed); };
   double before[12];
-  for (int i = 0; i < 7; i++) before[i] = vc_stage_ns[i];
-  for (int i = 0; i < 5; i++) before[7 + i] = vc_nwall_ns[i];
+  for (int i = 0; i < 7; i++) before[i] = stage(vc_stage_ns[i]);
+  for (int i = 0; i < 5; i++) before[7 + i] = stage(vc_nwall_ns[i]);
   const int res = DrawSlot(r);
-  for (int i = 0; i < 7; i++) r->stageNs[i] = vc_stage_ns[i] - before[i];
-  for (int i = 0; i < 5; i++) r->stageNs[7 + i] = vc_nwall_ns[i] - before[7 + i];
+  for (int i = 0; i < 7; i++) r->stageNs[i] = stage(vc_stage_ns[i]) - before[i];
+  for (int i = 0; i < 5; i++) r->stageNs[7 + i] = stage(vc_nwall_ns[i]) - before[7 + i];
   return res;
 }
 

@@ -1,7 +1,7 @@
 // Cases whose threads outlive them in the SDK's thread list (the task
-// threads a start-up begins, the records a reset's stop leaves): the threads
-// a case added are ended and taken out of the list when it ends, so the next
-// case finds the list as this one did, and their host threads are joined.
+// threads a start-up begins): the threads a case added are ended, taken out
+// of the list and joined when it ends, so the next case finds the list as
+// this one did and no host thread is left behind.
 #pragma once
 #include <gtest/gtest.h>
 

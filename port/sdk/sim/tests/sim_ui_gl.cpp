@@ -257,7 +257,17 @@ TEST_F(UiGlPerf, TheLogIsWrittenAfterFiveSecondsOfFrames) {
   EXPECT_EQ(log.rfind("# qz-port performance log (Debug > Save performance log), ", 0), 0u);
   // The settings of the log's first frame, before the first picture.
   EXPECT_NE(log.find("\n# Renderer: starting, Resolution 1"), std::string::npos) << log.substr(0, 600);
-  EXPECT_NE(log.find(" frames in 5."), std::string::npos);
+  // Five seconds of frames at least: the frame that crosses the mark ends
+  // the log, however long it took.
+  size_t frames = 0;
+  double seconds = 0;
+  const size_t line = log.find(" frames in ");
+  ASSERT_NE(line, std::string::npos) << log.substr(0, 600);
+  const size_t start = log.rfind("\n# ", line);
+  ASSERT_EQ(std::sscanf(log.c_str() + start, "\n# %zu frames in %lf s", &frames, &seconds), 2)
+      << log.substr(start, 200);
+  EXPECT_GT(frames, 0u);
+  EXPECT_GE(seconds, 5.0);
   EXPECT_NE(log.find("\nframe period"), std::string::npos);
 }
 }  // namespace

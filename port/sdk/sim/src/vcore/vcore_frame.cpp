@@ -3,6 +3,7 @@
 // screens; and the 3D rendered again over engine A's kept lines.
 #include <time.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,11 +28,13 @@ inline double now_ns() {
   return (double)t.tv_sec * 1e9 + (double)t.tv_nsec;
 }
 
+// The stage times are the process's: several renderers (the picture's and
+// a check's, each with its tasks) add into them at once.
 struct Stage {
   double *slot;
   double t0 = now_ns();
   explicit Stage(double *s) : slot(s) {}
-  ~Stage() { *slot += now_ns() - t0; }
+  ~Stage() { std::atomic_ref<double>(*slot).fetch_add(now_ns() - t0, std::memory_order_relaxed); }
 };
 
 
