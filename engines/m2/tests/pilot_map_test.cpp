@@ -2,12 +2,9 @@
 // the field process: the start tile's neighbours (wall, ledge, water,
 // grass), the ledge hop, the people, the warp and the zone matrix.
 #include <memory>
-#include <utility>
 
 #include "kit_field_process.h"
 
-#include "m2/field_g3d_mapper.h"
-#include "m2/fieldmap.h"
 #include "m2/pilot_map.h"
 
 using m2test::KitFieldProcess;
@@ -92,39 +89,6 @@ TEST_F(KitFieldProcess, TheMapAdapterFillsTheWindowFromTheRunningField) {
   EXPECT_EQ(PortMap_ZoneAt((s32)map->matrixW * 32, 4), -1);
   EXPECT_EQ(PortMap_ZoneAt(4, (s32)map->matrixH * 32), -1);
   sPortMapGsys = nullptr;
-  Leave(field);
-}
-
-// A block's terrain read from the map's archive, as for a block the engine
-// has not loaded, matches what the loaded block answers; the member is read
-// once and then found in the cache; a point off the map has none.
-TEST_F(KitFieldProcess, TheRomFallbackReadsTheTerrainTheLoadedBlockHas) {
-  Field *field = Enter();
-  ASSERT_NE(field, nullptr);
-  FieldG3DMapper *mapper = Field_GetG3DMapper(field);
-  ASSERT_NE(mapper, nullptr);
-  for (const auto &[x, z] : {std::pair{4, 4}, {6, 4}, {5, 5}, {4, 3}, {3, 4}}) {
-    SCOPED_TRACE(testing::Message() << x << "," << z);
-    const VEC_Vec pos = {x * 0x10000 + 0x8000, 0, z * 0x10000 + 0x8000};
-    MapTerrainBuf live, rom;
-    ASSERT_TRUE(FieldG3DMapper_GetTerrain(mapper, &pos, &live));
-    ASSERT_EQ(PortMap_RomTerrain(mapper, &pos, &rom), 1);
-    EXPECT_EQ(rom.attr, live.attr);
-    EXPECT_EQ(rom.height, live.height);
-  }
-  const u32 member = mapper->chunkIds[0];
-  u32 first = 0, again = 0;
-  const u8 *bytes = PortMap_RomChunk((s32)mapper->arcId, (s32)member, &first);
-  ASSERT_NE(bytes, nullptr);
-  EXPECT_EQ(PortMap_RomChunk((s32)mapper->arcId, (s32)member, &again), bytes);
-  EXPECT_EQ(again, first);
-  EXPECT_EQ(PortMap_RomChunk((s32)mapper->arcId, -1, &again), nullptr);
-  MapTerrainBuf none;
-  for (const VEC_Vec &off : {VEC_Vec{-1, 0, 0x8000}, VEC_Vec{0x8000, 0, -1},
-                             VEC_Vec{(s32)mapper->width * mapper->chunkSize, 0, 0x8000},
-                             VEC_Vec{0x8000, 0, (s32)mapper->height * mapper->chunkSize}})
-    EXPECT_EQ(PortMap_RomTerrain(mapper, &off, &none), 0);
-  PortMap_RomForget();
   Leave(field);
 }
 

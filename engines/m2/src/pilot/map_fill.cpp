@@ -7,12 +7,9 @@
 
 #include "m2/pilot_map.h"
 
-#include "m2/arc.h"
 #include "m2/comm_player.h"
 #include "m2/event_data.h"
 #include "m2/field_actor.h"
-#include "m2/field_chunk.h"
-#include "m2/field_chunk_accessor.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/field_event_check.h"
 #include "m2/field_move.h"
@@ -53,20 +50,6 @@ QZ_MACHBSS static u32 sPortMapType2[WIN * WIN];
 QZ_MACHBSS static u8 sPortMapRom[WIN * WIN];
 QZ_MACHBSS static u16 sPortMapQ[2 * WIN * WIN];
 QZ_MACHBSS static s32 sPortMapX0, sPortMapZ0, sPortRomX0, sPortRomZ0;
-
-// The members the ROM fallback read, least recently used replaced first.
-// Their bytes are host memory: a reset empties the slots with the rest of
-// machine memory, so the next edition never reads the last one's (what the
-// slots held then stays allocated: at most 32 members).
-struct PortRomSlot {
-  s32 archive, member;
-  u32 age;
-  u8 *bytes;
-  u32 length;
-};
-enum : u32 { ROM_SLOTS = 32, ROM_MEMBER_MIN = 16, ROM_MEMBER_MAX = 0x800000, ROM_CANDIDATES = 16 };
-QZ_MACHBSS static PortRomSlot sPortRomChunk[ROM_SLOTS];
-QZ_MACHBSS static u32 sPortRomAge;
 
 static_assert(WIN == 128, "queue entries pack 7-bit columns and rows");
 
@@ -121,101 +104,12 @@ int PortMap_Terrain(FieldG3DMapper *mapper, s32 x, s32 z, s32 y, MapTerrainBuf *
     return 1;
   }
   if (noRom < 0) noRom = std::getenv("QZPORT_ROUTE_NOROM") ? 1 : 0;
-  if (noRom || !PortMap_RomTerrain(mapper, &pos, s)) return 0;
-  const s32 col = x - sPortRomX0, row = z - sPortRomZ0;
-  if (Inside(col, row)) sPortMapRom[row * WIN + col] = 1;
-  return 1;
-}
-
-const u8 *PortMap_RomChunk(s32 archive, s32 member, u32 *length) {
-  int victim = -1;
-  for (u32 i = 0; i < ROM_SLOTS; i++) {
-    PortRomSlot &slot = sPortRomChunk[i];
-    if (slot.bytes && slot.archive == archive && slot.member == member) {
-      slot.age = ++sPortRomAge;
-      *length = slot.length;
-      return slot.bytes;
-    }
-    if (!slot.bytes) victim = (int)i;
-  }
-  if (victim < 0) {
-    victim = 0;
-    for (u32 i = 1; i < ROM_SLOTS; i++)
-      if (sPortRomChunk[i].age < sPortRomChunk[victim].age) victim = (int)i;
-  }
-  if (archive < 0 || member < 0) return nullptr;
-  const u32 n = QJL_ArcSysGetDataLength((ARCID)archive, (u32)member);
-  if (n < ROM_MEMBER_MIN || n > ROM_MEMBER_MAX) return nullptr;
-  u8 *bytes = static_cast<u8 *>(std::malloc(n));
-  if (!bytes) return nullptr;
-  PortRomSlot &slot = sPortRomChunk[victim];
-  std::free(slot.bytes);
-  QJL_ArcSysRead(bytes, (ARCID)archive, (u32)member);
-  slot = {archive, member, ++sPortRomAge, bytes, n};
-  *length = n;
-  return bytes;
-}
-
-void PortMap_RomForget(void) {
-  for (PortRomSlot &slot : sPortRomChunk) {
-    std::free(slot.bytes);
-    slot = {};
-  }
-}
-
-int PortMap_RomTerrain(FieldG3DMapper *mapper, const VEC_Vec *pos, MapTerrainBuf *s) {
-  if (!mapper || !mapper->chunkIds || mapper->chunkSize <= 0 || !mapper->width || !mapper->height || pos->x < 0 ||
-      pos->z < 0)
-    return 0;
-  const s32 size = mapper->chunkSize;
-  const s32 column = pos->x / size, row = pos->z / size;
-  if (column >= mapper->width || row >= mapper->height) return 0;
-  const FieldChunkLoaderRow *rows = FieldChunkAccessor_GetLoaderTable();
-  MapTerrainBuf found[ROM_CANDIDATES];
-  u32 count = 0;
-  const u32 plane = (u32)mapper->width * mapper->height;
-  for (u32 layer = 0; count < ROM_CANDIDATES; layer++) {
-    const u64 index = (u64)layer * plane + (u32)row * mapper->width + (u32)column;
-    if (index >= mapper->chunkCount) break;
-    const u32 member = mapper->chunkIds[index];
-    if (member == 0xFFFFFFFFu) continue;
-    u32 length = 0;
-    const u8 *file = PortMap_RomChunk((s32)mapper->arcId, (s32)member, &length);
-    if (!file) continue;
-    const u16 tag = (u16)(file[0] | file[1] << 8);
-    FieldChunkTerrainFunc reader = nullptr;
-    for (const FieldChunkLoaderRow *r = rows; r->signature != FIELD_CHUNK_END_MARK; r++)
-      if (r->signature == tag) {
-        reader = r->getTerrain;
-        break;
-      }
-    if (!reader) continue;
-    const FX_fx32 base = (FX_fx32)((s64)layer * mapper->layerHeight);
-    const VEC_Vec at = {pos->x - (size / 2 + column * size), pos->y - base, pos->z - (size / 2 + row * size)};
-    MapTerrainSamplerOutput answer;
-    std::memset(&answer, 0, sizeof answer);
-    reader(&answer, file, length, &at, size, base);
-    for (s32 i = 0; i < answer.count && i < (s32)MAP_TERRAIN_MAX_LAYERS && count < ROM_CANDIDATES; i++)
-      found[count++] = answer.layers[i];
-  }
-  if (!count) return 0;
-  u32 best = 0;
-  if (count > 1) {
-    s64 bound = 0xFFF000;
-    bool any = false;
-    for (u32 i = 0; i < count; i++) {
-      if (!MapTile_IsValid(found[i].attr)) continue;
-      const s64 gap = PortMap_Abs(found[i].height - pos->y);
-      if (gap < bound) {
-        bound = gap;
-        best = i;
-        any = true;
-      }
-    }
-    if (!any) best = 0;
-  }
-  *s = found[best];
-  return 1;
+  // Blocks the engine has not loaded give no terrain: the archive reader is
+  // not part of this unit yet, so the tile stays unseen.
+  (void)sPortMapRom;
+  (void)sPortRomX0;
+  (void)sPortRomZ0;
+  return 0;
 }
 
 int PortMap_Reach(int col, int row, const MapTerrainBuf *s, int tail) {
