@@ -763,7 +763,8 @@ TEST(Vcore3dFrame, ThreadsAndBandsGiveIdenticalScreens) {
       if (!bg0) c->io[0] &= ~8u;
       vc_bands = bands;
       vcore_render(c.get());
-      std::vector<u32> l(c->f3.out, c->f3.out + VC_PIXELS), sc(c->screen[0], c->screen[0] + 2 * VC_PIXELS);
+      std::vector<u32> l(c->f3.out, c->f3.out + VC_PIXELS), sc(c->screen[0], c->screen[0] + VC_PIXELS);
+      sc.insert(sc.end(), c->screen[1], c->screen[1] + VC_PIXELS);
       if (layer.empty()) layer = l, screens = sc;
       EXPECT_TRUE(l == layer) << bands << " bands, 3D on BG0 " << bg0;
       EXPECT_TRUE(sc == screens) << bands << " bands, 3D on BG0 " << bg0;
