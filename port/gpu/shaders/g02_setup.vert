@@ -464,10 +464,13 @@ void pack(int m, uint extra) {
   if (!placed) put_run(rXe * m, rXe * m + m - 1);
   int n = pN;
   int keep = rAa ? 2 : 6;
-  if (n > keep) n = keep;
+  uint flags = extra;
+  if (n > keep) {
+    n = keep;
+    flags |= 128u; // capped: the count of such rows is taken from the span texture
+  }
   for (int i = 0; i < 6; i++)
     if (i >= n) pLo[i] = 1, pHi[i] = 0;
-  uint flags = extra;
   if (rWire) flags |= 2u;
   if (rAa) flags |= 4u;
   if (rAllEdge) flags |= 1u;

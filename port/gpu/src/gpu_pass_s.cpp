@@ -28,6 +28,9 @@ struct GpuG02 {
   int fragRows;
   int maxTex;
   int limitsSaid;
+  // The capped rows' count: its program, single-pixel target and query.
+  GLuint progCount, countTex, countFbo, countQuery;
+  int countFailed, countPending;
 };
 
 namespace {
@@ -184,6 +187,49 @@ void Feedback(Gpu *g, GpuG02 *st, int32_t n, GLuint spanTex, int rows, GpuU *u) 
   if (st->queryOn) gpu_gl.GetQueryObjectuiv(st->query, GL_QUERY_RESULT, &st->written);
 }
 
+// The capped rows of the records pass S just wrote: a point per record that
+// only a capped one keeps inside a single pixel, under a samples-passed
+// query read when someone asks (gpu_last_capped).
+void Count(Gpu *g, GpuG02 *st, int32_t n, GLuint spanTex) {
+  g->lastCapped = -1;
+  st->countPending = 0;
+  if (!gpu_gl.desktop) return;
+  if (!st->progCount && !st->countFailed) {
+    char msg[2048] = {};
+    st->progCount = gpu_gl_program("g02_capped.vert", "g02_capped.frag", msg, sizeof msg);
+    if (!st->progCount) {
+      fprintf(stderr, "gpu: pass S's capped rows are not counted: %s\n", msg);
+      st->countFailed = 1;
+    }
+  }
+  if (!st->progCount) return;
+  if (!st->countFbo) {
+    gpu_gl.GenTextures(1, &st->countTex);
+    gpu_gl.BindTexture(GL_TEXTURE_2D, st->countTex);
+    gpu_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gpu_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gpu_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    gpu_gl.GenFramebuffers(1, &st->countFbo);
+    gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, st->countFbo);
+    gpu_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, st->countTex, 0);
+    gpu_gl.GenQueries(1, &st->countQuery);
+  }
+  gpu_gl.BindFramebuffer(GL_FRAMEBUFFER, st->countFbo);
+  static const GLenum buf0 = GL_COLOR_ATTACHMENT0;
+  gpu_gl.DrawBuffers(1, &buf0);
+  gpu_gl.Viewport(0, 0, 1, 1);
+  gpu_gl.Disable(GL_DEPTH_TEST);
+  gpu_gl.Disable(GL_STENCIL_TEST);
+  gpu_gl.Disable(GL_BLEND);
+  gpu_gl.UseProgram(st->progCount);
+  Unit(st->progCount, 0, "uSpan", spanTex);
+  gpu_gl.BindVertexArray(g->vao);
+  gpu_gl.BeginQuery(GL_SAMPLES_PASSED, st->countQuery);
+  gpu_gl.DrawArrays(GL_POINTS, 0, n);
+  gpu_gl.EndQuery(GL_SAMPLES_PASSED);
+  st->countPending = 1;
+}
+
 } // namespace
 
 GpuG02 *gpu_g02_init(Gpu *) {
@@ -219,10 +265,15 @@ void gpu_g02_release(GpuG02 *st) {
   if (st->query) gpu_gl.DeleteQueries(1, &st->query);
   if (st->fragFbo) gpu_gl.DeleteFramebuffers(1, &st->fragFbo);
   if (st->spanFbo) gpu_gl.DeleteFramebuffers(1, &st->spanFbo);
+  gpu_gl_program_done(st->progCount);
+  if (st->countTex) gpu_gl.DeleteTextures(1, &st->countTex);
+  if (st->countFbo) gpu_gl.DeleteFramebuffers(1, &st->countFbo);
+  if (st->countQuery) gpu_gl.DeleteQueries(1, &st->countQuery);
   free(st);
 }
 
 void gpu_pass_s_off(Gpu *g) {
+  if (g->g02 && g->g02->countPending) g->lastCapped = -1;
   gpu_pass_s_allow(-1);
   gpu_g02_release(g->g02);
   g->g02 = nullptr;
@@ -243,7 +294,10 @@ int gpu_g02_records(Gpu *g, GpuSpans *s, const vcore *c, int S) {
   GLuint &tex = g->spanRing[g->spanCursor];
   if (gpu_g02_on(g, s)) {
     gpu_gl_data_tex(&tex, GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 16, nullptr, 12 * s->recordCount);
-    if (!s->recordCount) return 0;
+    if (!s->recordCount) {
+      gpu_capped_known(g, 0);
+      return 0;
+    }
     gpu_gl_data_tex(&st->setupTex, GL_RGBA32I, GL_RGBA_INTEGER, GL_INT, 16, s->setup, s->setupCount);
     gpu_gl_data_tex(&st->findTex, GL_RG32I, GL_RG_INTEGER, GL_INT, 8, s->find, s->findCount);
     GpuU u;
@@ -257,6 +311,7 @@ int gpu_g02_records(Gpu *g, GpuSpans *s, const vcore *c, int S) {
     } else {
       Feedback(g, st, s->recordCount, tex, rows, &u);
     }
+    if (!r) Count(g, st, s->recordCount, tex);
     gpu_gl.BindTexture(GL_TEXTURE_2D, 0);
     if (!r) return 0;
   }
@@ -273,7 +328,24 @@ int gpu_g02_records(Gpu *g, GpuSpans *s, const vcore *c, int S) {
     src = side;
   }
   gpu_gl_data_tex(&tex, GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 16, src->records, 12 * src->recordCount);
+  gpu_capped_known(g, src->capped);
   return 0;
+}
+
+void gpu_capped_known(Gpu *g, int32_t n) {
+  if (g->g02) g->g02->countPending = 0;
+  g->lastCapped = n;
+}
+
+int gpu_last_capped(Gpu *g) {
+  GpuG02 *st = g->g02;
+  if (st && st->countPending) {
+    GLuint n = 0;
+    gpu_gl.GetQueryObjectuiv(st->countQuery, GL_QUERY_RESULT, &n);
+    st->countPending = 0;
+    g->lastCapped = (int32_t)n;
+  }
+  return g->lastCapped;
 }
 
 namespace {

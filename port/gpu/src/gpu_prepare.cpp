@@ -373,12 +373,13 @@ void gpu_span_pack(GpuSpan *rec, const VC_SpanRow *row, int m, uint32_t extra, i
   }
   if (!placed) put(row->xe * m, row->xe * m + m - 1);
   const int keep = aa ? 2 : 6;
+  uint32_t flags = extra;
   if (n > keep) {
     n = keep;
     (*capped)++;
+    flags |= GPU_ROW_CAPPED;
   }
   for (int i = n; i < 6; i++) runs[i][0] = 1, runs[i][1] = 0;
-  uint32_t flags = extra;
   if (row->flags & VC_ROW_WIRE) flags |= GPU_ROW_WIRE;
   if (aa) flags |= GPU_ROW_AA;
   if (row->flags & VC_ROW_ALLEDGE) flags |= GPU_ROW_ALLEDGE;

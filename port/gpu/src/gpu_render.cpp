@@ -256,6 +256,7 @@ int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
   gpu_gl_data_tex(&g->polyRing[r], GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 16, s.poly, 3 * s.polyCount);
   // The fast renderer's frame has triangles instead of span records and bins.
   const bool passS = !fast && gpu_g02_on(g, &s);
+  if (fast) gpu_capped_known(g, 0);
   if (!fast) {
     if (!passS && gpu_g02_records(g, const_cast<GpuSpans *>(&s), c, g->grid)) {
       gpu_pass(0, 0);

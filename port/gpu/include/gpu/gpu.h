@@ -98,6 +98,7 @@ struct Gpu {
   int32_t spanCursor;
   double lastCpu, lastTotal, lastUploads, lastS, lastSR, lastEP, lastSmaa;
   GpuFastGl *fastGl;
+  int32_t lastCapped; // the last frame's capped rows when the CPU built them
 };
 
 enum { GPU_MAX_SCALE = 8, GPU_BANDS = 24 };
@@ -141,6 +142,12 @@ void gpu_pass_s_off(Gpu *gpu);
 // with pass S off.
 int gpu_spans_check(Gpu *gpu, const vcore *frame, FILE *out);
 int gpu_g02_records(Gpu *gpu, GpuSpans *spans, const vcore *frame, int scale);
+// The span records of the last frame whose edge-flag runs were cut to the
+// record's room, however they were built; pass S's count waits for the GPU.
+// -1 when it could not be counted (OpenGL ES counts no samples).
+int gpu_last_capped(Gpu *gpu);
+// A frame whose count is known without the GPU (CPU records; none at all).
+void gpu_capped_known(Gpu *gpu, int32_t capped);
 // The span check's comparison of the CPU records with pass S's (48 words
 // a record): the integer fields that differ; the first comparison also
 // names the differing records and fields.

@@ -27,6 +27,8 @@ enum : uint32_t {
   GPU_ROW_COV0 = 16,
   GPU_ROW_DSGRID = 32,
   GPU_ROW_MASK2 = 64,
+  // Edge-flag runs were dropped for want of room (the capped-row count).
+  GPU_ROW_CAPPED = 128,
 };
 
 enum : int32_t {

@@ -761,6 +761,58 @@ TEST_F(GpuRaster, PassRReadsPassSsRecords) {
   EXPECT_EQ(bad, 0) << "the unmoved quad against the software core";
 }
 
+// Darts (concave quads): the rows above the notch cross four edges, more
+// edge-flag runs than an anti-aliased record holds (two); a plain record
+// holds six. Pass S counts the capped rows as the CPU's records from the
+// software core's span rows do, at every scale and sample count.
+TEST_F(GpuRaster, PassSCountsTheCappedRowsAsTheCpu) {
+  const auto darts = [](Gx &g) {
+    g.attr(31, 1);
+    g.op(0x40, {1}).op(0x20, {0x7C1F});
+    g.vtx(X(10), Y(10), 0).vtx(X(70), Y(60), 0).vtx(X(130), Y(10), 0).vtx(X(70), Y(120), 0);
+    g.op(0x41);
+    g.attr(31, 2);
+    g.op(0x40, {1}).op(0x20, {0x03FF});
+    g.vtx(X(140), Y(20), -300).vtx(X(250), Y(40), -300).vtx(X(140), Y(180), -300).vtx(X(190), Y(60), -300);
+    g.op(0x41);
+    g.attr(31, 3);
+    Tri(g, 20, 130, 120, 140, 60, 185, 200, 0x001F, 0x03E0, 0x7C00);
+  };
+  struct Want {
+    u32 d3;
+    bool capped;
+  } wants[] = {{0x8, false}, {0x10, true}, {0x30, true}};
+  for (auto na : {std::pair<int, int>{1, 1}, {2, 1}, {1, 2}, {2, 2}})
+    for (const Want &w : wants) {
+      Gpu *g = Renderer(na.first, na.second);
+      ASSERT_NE(g, nullptr);
+      const std::string at = "DISP3DCNT " + std::to_string(w.d3) + " at " + std::to_string(na.first) + "x, " +
+                             std::to_string(na.second);
+      vcstates::Ctx c = Words(w.d3, darts);
+      vc_vram_map(c.get());
+      vc_3d_frame(c.get());
+      GpuPrep *p = gpu_prep_create(g->grid);
+      gpu_prep_set_options(p, &g->options);
+      p->keepCpu = 1;
+      gpu_prepare(p, c.get());
+      const int cpu = p->spans.capped;
+      gpu_prep_destroy(p);
+      ASSERT_EQ(gpu_render_3d(g, c.get()), 0) << at;
+      const int gpu = gpu_last_capped(g);
+      EXPECT_EQ(gpu, cpu) << at;
+      EXPECT_EQ(cpu > 0, w.capped) << at << ": " << cpu;
+      int differ = -1;
+      if (na.first == 1 && na.second == 1) {
+        std::vector<u32> out(VC_PIXELS);
+        gpu_read_3d(g, out.data(), nullptr);
+        differ = 0;
+        for (u32 i = 0; i < VC_PIXELS; i++) differ += out[i] != c->f3.out[i];
+      }
+      printf("%s: %d capped rows; %d pixels differ from the software core (-1: not compared)\n", at.c_str(), gpu,
+             differ);
+    }
+}
+
 // A copy from the feedback buffer that never reaches the span texture.
 PFNGLTEXSUBIMAGE2DPROC sTexSub;
 void APIENTRY LostCopy(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
