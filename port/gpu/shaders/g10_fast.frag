@@ -117,6 +117,10 @@ bool g10_main(inout uvec4 s) {
     return true;
   }
   uvec2 stRange = texelFetch(uPoly, g_at(int(pi) * 3 + 2), 0).xy;
+#ifdef G12_HW
+  g12Dx = vec2(dcx.a, dtx) / 16.0;
+  g12Dy = vec2(dcy.a, dty) / 16.0;
+#endif
   uvec4 col = g_texture(attr, q0.y, q0.z, sti, uvec4(vc, q1.w), pi, q0.w, stRange);
   if (!g_plot(px, attr, col, depth, edge)) return false;
   px.cov = cov;

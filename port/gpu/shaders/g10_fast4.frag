@@ -125,10 +125,17 @@ bool g10_main(inout uvec4 s[4]) {
   q = q != 0.0 ? q : 1.0;
   vec3 cv = vec3(g10_at(vR, r0), g10_at(vGr, r0), g10_at(vBl, r0)) / q;
   uvec3 vc = uvec3(clamp(floor((cv + 0.001) / 8.0), 0.0, 63.0));
-  ivec2 sti = ivec2(floor(vec2(g10_at(vS, r0), g10_at(vT, r0)) / q + 0.001));
+  vec2 st = vec2(g10_at(vS, r0), g10_at(vT, r0)) / q;
+  ivec2 sti = ivec2(floor(st + 0.001));
   uvec4 col = uvec4(63u, 63u, 63u, 31u);
   if (uFlat == 0u) {
     uvec2 stRange = texelFetch(uPoly, g_at(int(pi) * 3 + 2), 0).xy;
+#ifdef G12_HW
+    // Texel steps an output pixel (four units of the planes' grid) at
+    // sample 0, where s and t were taken.
+    g12Dx = vec2(vS.y - st.x * vQ.y, vT.y - st.y * vQ.y) * (4.0 / (16.0 * q));
+    g12Dy = vec2(vS.z - st.x * vQ.z, vT.z - st.y * vQ.z) * (4.0 / (16.0 * q));
+#endif
     col = g_texture(attr, q0.y, q0.z, sti, uvec4(vc, q1.w), pi, q0.w, stRange);
   }
   bool changed = false;

@@ -2,6 +2,11 @@
 // read exactly (the handheld's texel) or filtered.
 uniform highp usampler2D uTcPoly; // 4 texels per polygon
 uniform highp sampler2DArray uTc0, uTc1, uTc2, uTc3, uTc4;
+#ifdef G12_HW
+// The fast renderer's texel steps a pixel along x and y, set before each
+// g_texture from the GPU's own interpolation.
+vec2 g12Dx, g12Dy;
+#endif
 
 // A layer texel (exact) or the level-0 bilinear sample at p; arrays of
 // samplers take only constant indices, hence the chain.
@@ -42,11 +47,16 @@ bool g12_sample(uint pi, uint tp, ivec2 st, out uvec4 tx) {
     float inv = uintBitsToFloat(t0.w);
     vec2 dx = vec2(0.0), dy = vec2(0.0);
     float W = 0.0;
-#ifndef G12_HW
+    uvec4 p2 = texelFetch(uTcPoly, g_at(int(pi) * 4 + 2), 0), p3 = texelFetch(uTcPoly, g_at(int(pi) * 4 + 3), 0);
+#ifdef G12_HW
+    // Perspective is the interpolation's own: a fragment's w is above 0.
+    dx = g12Dx * inv;
+    dy = g12Dy * inv;
+    W = 1.0;
+#else
     // The screen gradients from the set-up planes at the pixel's centre, in
     // layer units a pixel.
-    uvec4 p1 = texelFetch(uTcPoly, g_at(int(pi) * 4 + 1), 0), p2 = texelFetch(uTcPoly, g_at(int(pi) * 4 + 2), 0);
-    uvec4 p3 = texelFetch(uTcPoly, g_at(int(pi) * 4 + 3), 0);
+    uvec4 p1 = texelFetch(uTcPoly, g_at(int(pi) * 4 + 1), 0);
     vec3 As = uintBitsToFloat(p1.xyz), At = uintBitsToFloat(p2.xyz), Aq = uintBitsToFloat(p3.xyz);
     vec3 pc = vec3(vec2(ivec2(gl_FragCoord.xy) * G_K) + float(G_K) * 0.5, 1.0);
     W = dot(Aq, pc);
@@ -62,7 +72,6 @@ bool g12_sample(uint pi, uint tp, ivec2 st, out uvec4 tx) {
       int ey = g4_axis(st.y >> 4, h, rt, (tp & 0x80000u) != 0u);
       v = g12_read(b, vec3(ex, ey, layer), true);
     } else {
-#ifndef G12_HW
       // Held half a footprint (at least half a texel) inside the polygon's
       // own s and t range on repeating axes, so that the filters do not
       // reach texels the polygon never shows.
@@ -77,7 +86,6 @@ bool g12_sample(uint pi, uint tp, ivec2 st, out uvec4 tx) {
           c[a] = hi - lo < 2.0 * hf ? (lo + hi) * 0.5 : clamp(c[a], lo + hf, hi - hf);
         }
       }
-#endif
       v = g12_grad(b, vec3(c * inv, float(layer)), dx, dy);
     }
   }

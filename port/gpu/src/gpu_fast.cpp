@@ -721,6 +721,8 @@ int gpu_fast_build(GpuFast *f, GpuSpans *s, const vcore *c, int S) {
   for (int i = 0; i < W; i++) {
     const VC_Poly *p = &c->polygons[c->order[i] % VC_MAX_POLYGONS];
     gpu_poly_fill(c, p, c->swapFlags, &s->poly[i]);
+    // No planes: the fast renderer's texel steps come from the GPU.
+    if (s->tcPlanes) memset(s->tcPlane[i], 0, sizeof s->tcPlane[i]);
     const int n = p->count;
     if (n == 0 || n > 10) continue;
     if (!Room(f, f->nverts + 60)) return -1;

@@ -257,6 +257,63 @@ TEST_F(GpuTexCacheGl, TheGradientsChooseTheTexelOrTheMips) {
   gpu_destroy(g);
 }
 
+// The fast renderer takes its texel steps from the GPU's interpolation:
+// with mips the magnified quad keeps the texel the direct fetch gives (its
+// own picture drawn from the slots), the minified one is filtered; one
+// and four samples.
+TEST_F(GpuTexCacheGl, TheFastRenderersGradientsChooseTheTexelOrTheMips) {
+  for (int aa = 1; aa <= 2; aa++) {
+    char msg[1024] = {};
+    Gpu *g = gpu_create(Loader, 1, 1, aa, msg, sizeof msg);
+    ASSERT_NE(g, nullptr) << msg;
+    GpuOptions o = g->options;
+    o.texmips = 1;
+    o.fast = 1;
+    gpu_set_options(g, &o);
+    ASSERT_EQ(g->options.fast, 1) << gpu_fast_how(g);
+    vcstates::Ctx c = MagnifiedAndMinified();
+    const std::vector<u32> slots = Draw(g, c.get(), 0);
+    std::vector<u32> out;
+    for (int frame = 0; frame < 3; frame++) out = Draw(g, c.get(), 2);
+    EXPECT_EQ(gpu_tc_last_polys(g), 2);
+    const VC_Frame3D &f = c->f3;
+    int mag = 0, magDiffer = 0, min = 0, minDiffer = 0;
+    for (u32 i = 0; i < VC_PIXELS; i++) {
+      if (!(f.flags[i] & VC_F3_WRITTEN)) continue;
+      const bool second = f.opaque_id[i] == 2;
+      (second ? min : mag)++;
+      if (out[i] != slots[i]) (second ? minDiffer : magDiffer)++;
+    }
+    printf("fast, %d sample(s): magnified: %d of %d pixels differ from the direct fetch; minified: %d of %d\n",
+           aa == 1 ? 1 : 4, magDiffer, mag, minDiffer, min);
+    EXPECT_GT(mag, 16000);
+    EXPECT_GT(min, 200);
+    EXPECT_EQ(magDiffer, 0) << "aa " << aa;
+    EXPECT_GT(minDiffer, min / 4) << "aa " << aa;
+    Png(aa == 1 ? "gpu_texcache_fast_mips.png" : "gpu_texcache_fast4_mips.png", out);
+    // Beside the exact renderer's gradients from the set-up planes.
+    o.fast = 0;
+    gpu_set_options(g, &o);
+    const std::vector<u32> exactSlots = Draw(g, c.get(), 0);
+    std::vector<u32> exact;
+    for (int frame = 0; frame < 2; frame++) exact = Draw(g, c.get(), 2);
+    int apart = 0, apartSlots = 0, most = 0;
+    for (u32 i = 0; i < VC_PIXELS; i++) {
+      if (!(f.flags[i] & VC_F3_WRITTEN) || f.opaque_id[i] != 2) continue;
+      apart += out[i] != exact[i];
+      apartSlots += slots[i] != exactSlots[i];
+      for (int ch = 0; ch < 3; ch++) {
+        const int d = abs((int)((out[i] >> (8 * ch)) & 63) - (int)((exact[i] >> (8 * ch)) & 63));
+        most = d > most ? d : most;
+      }
+    }
+    printf("fast, %d sample(s): %d of the %d minified pixels differ from the exact renderer's (by at most %d of 63 in "
+           "a channel), %d drawn from the slots\n",
+           aa == 1 ? 1 : 4, apart, min, most, apartSlots);
+    gpu_destroy(g);
+  }
+}
+
 TEST_F(GpuTexCacheGl, AStaleFrameDrawsFromTheSlots) {
   Gpu *g = Renderer(1);
   ASSERT_NE(g, nullptr);
