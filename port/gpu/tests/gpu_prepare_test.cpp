@@ -232,6 +232,7 @@ TEST(GpuSpanPack, EdgeFlagRuns) {
     EXPECT_EQ(capped, k.capped);
     const uint32_t flags = (uint32_t)F(r.w[18]);
     EXPECT_EQ((flags & GPU_ROW_MASK2) != 0, k.kept > 2);
+    EXPECT_EQ((flags & GPU_ROW_CAPPED) != 0, k.capped > 0) << "the record says it was counted";
     EXPECT_EQ(flags >> 8, k.m > 1 ? (uint32_t)k.m : 0u);
     EXPECT_EQ(F(r.w[22]), 10.0f * k.m);
     EXPECT_EQ(F(r.w[23]), 10.0f * k.m + k.m - 1);

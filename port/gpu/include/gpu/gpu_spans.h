@@ -74,7 +74,7 @@ struct GpuSpans {
   int32_t polyCount;
   int32_t dotGrid, lineGrid;
   int32_t optionsSet;
-  int32_t capped;
+  int32_t capped; // of the records the CPU built; pass S's: gpu_last_capped
   int32_t k;
   int32_t tcPlanes;
   // With tcPlanes, per polygon of the table: the planes a x + b y + c over
