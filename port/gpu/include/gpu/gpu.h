@@ -98,7 +98,7 @@ struct Gpu {
   int32_t spanCursor;
   double lastCpu, lastTotal, lastUploads, lastS, lastSR, lastEP, lastSmaa;
   GpuFastGl *fastGl;
-  int32_t lastCapped; // the last frame's capped rows when the CPU built them
+  int32_t lastCapped; // the last frame's capped rows: known, or pass S's once read; -1 uncounted
 };
 
 enum { GPU_MAX_SCALE = 8, GPU_BANDS = 24 };
