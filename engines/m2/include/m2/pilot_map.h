@@ -27,6 +27,9 @@ int PortMap_Terrain(FieldG3DMapper *mapper, s32 x, s32 z, s32 y, MapTerrainBuf *
 // The terrain of a block the engine has not loaded, read from the map's
 // archive: 1 with the sample nearest in height to pos->y, else 0.
 int PortMap_RomTerrain(FieldG3DMapper *mapper, const VEC_Vec *pos, MapTerrainBuf *s);
+// What a member read into the field's heap leaves free there, so that the
+// pilot never takes the bytes the field asks for next.
+enum : u32 { PORTMAP_ROM_HEAP_SPARE = 0x4000 };
 // A member of an archive, read whole into the heap of the mapper last given
 // to PortMap_RomTerrain and kept in a cache of 32 (the least recently used
 // goes): its bytes and length, or null.

@@ -70,9 +70,6 @@ enum : u32 {
   ROM_MEMBER_MIN = 16,
   ROM_MEMBER_MAX = 0x800000,
   ROM_CANDIDATES = 16,
-  // What a member leaves free in the field's heap, so that the pilot's reads
-  // never take the bytes the field asks for next.
-  ROM_HEAP_SPARE = 0x4000,
 };
 QZ_MACHBSS static PortRomSlot sPortRomChunk[ROM_SLOTS];
 QZ_MACHBSS static u32 sPortRomAge;
@@ -180,7 +177,7 @@ const u8 *PortMap_RomChunk(s32 archive, s32 member, u32 *length) {
   if (n < ROM_MEMBER_MIN || n > ROM_MEMBER_MAX) return nullptr;
   // The victim's bytes go first, so that they count toward the room; while
   // there is too little, the least recently used of the others go too.
-  const u64 need = (u64)n + sizeof(QJL_HeapBlockHeader) + ROM_HEAP_SPARE;
+  const u64 need = (u64)n + sizeof(QJL_HeapBlockHeader) + PORTMAP_ROM_HEAP_SPARE;
   PortRomSlot *slot = &sPortRomChunk[victim];
   for (;;) {
     if (slot->bytes) QJL_HeapFree(slot->bytes);
