@@ -66,7 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     sRows[i].bss = Get32(data + 9) & 0xFFFFF;
   }
   size -= IDS * 13;
-  Overlay_ResetSlots();
   bool loaded[IDS] = {};
   for (size_t k = 0; k < size; k++) {
     const s32 id = data[k] & 15;
@@ -90,5 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           Fail("two overlays loaded in one region overlap");
     }
   }
+  // Every slot freed again (an overlay holds at most one) for the next input.
+  for (s32 id = 0; id < (s32)IDS; id++) Overlay_UnloadByID(id);
   return 0;
 }

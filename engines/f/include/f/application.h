@@ -41,7 +41,5 @@ BOOL Overlay_LoadByID(s32 overlayId, u32 mode);
 void Overlay_UnloadByID(s32 overlayId);
 // The region of its load address.
 u32 Overlay_GetLoadDestination(s32 overlayId);
-// Forgets every loaded overlay.
-void Overlay_ResetSlots(void);
 
 } // namespace QZ_NS

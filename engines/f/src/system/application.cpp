@@ -2,8 +2,6 @@
 // at a time; and the overlay regions' bookkeeping.
 #include "f/application.h"
 
-#include <cstring>
-
 #include "fs/fs_archive.h"
 #include "fs/fs_file.h"
 #include "fs/fs_romfat.h"
@@ -133,7 +131,5 @@ void Overlay_UnloadByID(s32 overlayId) {
     return;
   }
 }
-
-void Overlay_ResetSlots(void) { std::memset(sOverlaySlots, 0, sizeof sOverlaySlots); }
 
 } // namespace QZ_NS
