@@ -4,4 +4,10 @@ set(F_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   src/system/application.cpp
-  src/system/main.cpp)
+  src/system/heap.cpp
+  src/system/main.cpp
+  src/system/math_util.cpp
+  src/system/rtc.cpp
+  src/system/sys_task.cpp
+  src/system/system.cpp
+  src/system/varc.cpp)
