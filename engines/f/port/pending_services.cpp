@@ -9,11 +9,13 @@
 #include "host/frame_hooks.h"
 #include "os/os_init.h"
 #include "os/os_tick.h"
+#include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
 #include "sim/host_services.h"
 
 #include "f/services.h"
 #include "f/sound_system.h"
+#include "f/system.h"
 
 namespace QZ_NS {
 
@@ -63,6 +65,13 @@ TislouthCry *SaveData_GetTislouthCry(SaveData *saveData) { return &saveData->cry
 
 // Stands in for abandoning a save in progress: none is ever in progress.
 void SaveData_SaveStateCancel(SaveData *) {}
+
+// Stands in for reloading the save from the card's image: nothing is loaded.
+void SaveData_PortReload(void) {}
+
+void Options_SetSystemButtonMode(SaveData *, u32 option) {
+  gSystem.buttonMode = option == 1 ? BUTTON_MODE_START_IS_X : option == 2 ? BUTTON_MODE_L_IS_A : BUTTON_MODE_NORMAL;
+}
 
 void PlayTime_Increment(PlayTime *playTime, u32 seconds) {
   u64 total = (u64)playTime->hours * 3600 + playTime->minutes * 60u + playTime->seconds + seconds;
@@ -132,8 +141,20 @@ BOOL Sound_PlayVoskelCryEx(u32 type, u16 species, u32 pan, u32 volume, u32 heapI
   return TRUE;
 }
 
-// Stands in for the stereo or mono output: the master pan stays.
-void Sound_SetPlaybackMode(u32) {}
+// The sequences playing on a player, as the middleware counts them.
+int Sound_GetNumberOfPlayingSequencesForPlayer(int player) {
+  if (player < 0) {
+    ErrorHandling_AssertFail();
+    return 0;
+  }
+  return QVS_SndPlayerCountPlayingSeqByPlayerNo(player);
+}
+
+// The music's volume fade: the low 16 bits of its counter.
+BOOL Sound_IsFadeActive(void) { return (u16)*(u32 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_FADE_COUNTER); }
+
+// The output mode: non-zero is mono.
+void Sound_SetPlaybackMode(u32 mode) { QVS_SndSetMonoFlag(mode != 0); }
 
 // ---------------------------------------------------------------- communication and the resident menus
 

@@ -41,6 +41,9 @@ BOOL SaveData_BackupExists(SaveData *saveData);
 Options *SaveData_GetOptions(SaveData *saveData);
 TislouthCry *SaveData_GetTislouthCry(SaveData *saveData);
 void SaveData_SaveStateCancel(SaveData *saveData);
+void SaveData_PortReload(void);
+// The button mode from the options' button option: 1 gives mode 1, 2 mode 3.
+void Options_SetSystemButtonMode(SaveData *saveData, u32 option);
 void PlayTime_Increment(PlayTime *playTime, u32 seconds);
 
 // ---------------------------------------------------------------- the runtime core
@@ -66,6 +69,8 @@ void Sound_FadeInBGM(u32 volume, u32 frames, u32 keep);
 u16 Sound_UpdateFollowUpWaitFrames(void);
 BOOL Sound_UpdateTislouthCry(void);
 BOOL Sound_PlayVoskelCryEx(u32 type, u16 species, u32 pan, u32 volume, u32 heapId, u8 form);
+int Sound_GetNumberOfPlayingSequencesForPlayer(int player);
+BOOL Sound_IsFadeActive(void);
 void Sound_SetPlaybackMode(u32 mode);
 
 // ---------------------------------------------------------------- communication and the resident menus
