@@ -105,6 +105,10 @@ TEST_F(Heap, FreesThatWouldCorruptAHeapFreeNothing) {
   EXPECT_NE(err.find("another heap"), std::string::npos) << err;
   Heap_FreeExplicit(1, q);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(1), freed);
+  Heap_Free(nullptr);  // no block: nothing to read or free
+  Heap_FreeExplicit(1, nullptr);
+  Heap_Realloc(nullptr, 4);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(1), freed);
 }
 
 TEST_F(Heap, AFreeFromADestroyedHeapFreesNothing) {
