@@ -42,6 +42,14 @@ TEST_F(Heap, ChildHeapTakesTwiceItsSizeFromItsParent) {
   EXPECT_GT(HeapExp_FndGetTotalFreeSize(116), 0x50000u - 256);
   EXPECT_FALSE(Heap_Create(3, 116, 0x100));  // the id has a heap already
   EXPECT_FALSE(Heap_Create(50, 117, 0x100)); // the parent has none
+  // Carved from the parent's high end: above the parent's own blocks.
+  ASSERT_TRUE(Heap_CreateAtEnd(3, 117, 0x100));
+  u8 *parent = (u8 *)Heap_Alloc(3, 4), *child = (u8 *)Heap_Alloc(117, 4);
+  ASSERT_NE(child, nullptr);
+  EXPECT_GT(child, parent);
+  Heap_Free(parent);
+  Heap_Free(child);
+  Heap_Destroy(117);
   Heap_Destroy(116);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(3), before);
   EXPECT_EQ(Heap_Alloc(116, 4), nullptr);
@@ -104,6 +112,10 @@ TEST_F(Heap, FreesThatWouldCorruptAHeapFreeNothing) {
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(2), before2);
   EXPECT_NE(err.find("another heap"), std::string::npos) << err;
   Heap_FreeExplicit(1, q);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(1), freed);
+  Heap_Free(nullptr);  // no block: nothing to read or free
+  Heap_FreeExplicit(1, nullptr);
+  Heap_Realloc(nullptr, 4);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(1), freed);
 }
 

@@ -134,6 +134,8 @@ TEST_F(Input, ASecondHBlankCallbackIsRefused) {
   EXPECT_FALSE(SetHBlankCallback(OtherHBlank, nullptr));
   EXPECT_EQ(gSystem.hBlankCallback, CountHBlank);
   EXPECT_EQ(gSystem.hBlankCallbackData, &one);
+  OS_IRQTable[1]();  // the host's H-blank
+  EXPECT_EQ(gHBlanks, 1);
   EXPECT_TRUE(SetHBlankCallback(nullptr, nullptr));
   EXPECT_EQ(gSystem.hBlankCallback, nullptr);
   EXPECT_TRUE(SetHBlankCallback(OtherHBlank, nullptr));

@@ -220,6 +220,11 @@ void *Heap_Alloc(u32 heapId, u32 size) { return Allocate(heapId, size, 4); }
 void *Heap_AllocAtEnd(u32 heapId, u32 size) { return Allocate(heapId, size, -4); }
 
 void Heap_Free(void *ptr) {
+  // No block has no header to read.
+  if (!ptr) {
+    ErrorHandling_AssertFail();
+    return;
+  }
   u8 *block = BlockOf(ptr);
   u32 heapId = HeaderId(block);
   if (heapId >= sHeapInfo.maxHeaps) {
@@ -245,7 +250,7 @@ void Heap_Free(void *ptr) {
 
 void Heap_FreeExplicit(u32 heapId, void *ptr) {
   if (InInterrupt()) ErrorHandling_AssertFail();
-  if (heapId >= sHeapInfo.maxHeaps) {
+  if (heapId >= sHeapInfo.maxHeaps || !ptr) {
     ErrorHandling_AssertFail();
     return;
   }
@@ -270,6 +275,10 @@ void Heap_FreeExplicit(u32 heapId, void *ptr) {
 
 void Heap_Realloc(void *ptr, u32 newSize) {
   if (InInterrupt()) ErrorHandling_AssertFail();
+  if (!ptr) {
+    ErrorHandling_AssertFail();
+    return;
+  }
   u8 *block = BlockOf(ptr);
   u32 want = newSize + HEAP_BLOCK_HEADER;
   if (QVS_FndGetSizeForMBlockExpHeap(block) < want) {
