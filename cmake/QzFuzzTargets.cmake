@@ -164,3 +164,5 @@ qz_fuzz_row(engines/f f_overlays fuzz/overlays_fuzz.cpp fuzz/f_overlays
             LINK_OPTIONS LINKER:--wrap=FS_LoadOverlayInfo LINKER:--wrap=FS_LoadOverlay LINKER:--wrap=FS_UnloadOverlay
                          LINKER:--wrap=FS_LoadOverlayImage LINKER:--wrap=FS_LoadOverlayImageAsync
                          LINKER:--wrap=FS_StartOverlay)
+# The archive reads over any archive file.
+qz_fuzz_row(engines/f f_varc fuzz/varc_fuzz.cpp fuzz/f_varc)

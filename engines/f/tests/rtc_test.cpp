@@ -1,5 +1,7 @@
 // The clock's cache: reads every eleventh update, day numbers, times of
 // day, elapsed time across the wrap; and the play time.
+#include "os/os_tick.h"
+
 #include "f/rtc.h"
 #include "f/services.h"
 #include "system_fixture.h"
@@ -67,14 +69,14 @@ TEST_F(Clock, PlayTimeCountsWholeSecondsFromItsStart) {
   PlayTime_IncrementTimer();
   EXPECT_EQ(p.seconds, 58);
   PlayTime_Start(&p);
-  u64 start = Timer_GetCurrentTimestamp();
-  // Wait for three seconds of ticks to pass in one frame.
-  while (Timer_TicksToSeconds(Timer_GetCurrentTimestamp() - start) < 3) OS_Sleep(50);
+  // One long frame: 3.5 seconds of ticks pass at once.
+  OSi_SetTickAheadForTest(3500);
   PlayTime_IncrementTimer();
   u32 total = p.hours * 3600 + p.minutes * 60 + p.seconds;
-  EXPECT_GE(total, 1u * 3600 + 59 * 60 + 58 + 3);
+  OSi_SetTickAheadForTest(0);
+  EXPECT_EQ(total, 1u * 3600 + 59 * 60 + 58 + 3);
   EXPECT_EQ(p.hours, 2);
-  PlayTime_IncrementTimer();  // nothing new yet
+  PlayTime_IncrementTimer();  // the clock is back behind: nothing more
   EXPECT_EQ(p.hours * 3600u + p.minutes * 60 + p.seconds, total);
 }
 
