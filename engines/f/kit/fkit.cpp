@@ -57,18 +57,6 @@ romfix::Overlay OverlayOf(uint32_t id) {
   return o;
 }
 
-// The SDK's sine and cosine table, 4096 pairs with 12 fraction bits.
-std::string SinCosTable(Bytes *arm9) {
-  for (uint32_t i = 0; i < 4096; i++) {
-    double a = i * 2 * M_PI / 4096;
-    int16_t v[2] = {(int16_t)std::trunc(std::sin(a) * 4096), (int16_t)std::trunc(std::cos(a) * 4096)};
-    std::memcpy(arm9->data() + kSinCosAt + 4 * i, v, 4);
-  }
-  char row[96];
-  std::snprintf(row, sizeof row, "copy FX_SinCosTable_ %u -1 0x%X\n", 4096u * 4, kSinCosAt);
-  return row;
-}
-
 // The sound driver's and the sound unit's tables in the second program, and
 // the middleware's decibel table in the main program.
 std::string SoundTables(Bytes *arm9, Bytes *arm7) {
@@ -123,6 +111,19 @@ void WriteFolder(const fs::path &dir, const romfix::Image &img, const std::strin
     throw std::runtime_error("can't write into " + dir.string());
 }
 
+// The SDK's sine table, 4096 pairs of sine and cosine with 12 fraction
+// bits: the wipes' tangents read it.
+std::string SinCosTable(romfix::Bytes *arm9) {
+  for (uint32_t i = 0; i < 4096; i++) {
+    const double a = i * 2 * M_PI / 4096;
+    const int16_t v[2] = {(int16_t)std::trunc(std::sin(a) * 4096), (int16_t)std::trunc(std::cos(a) * 4096)};
+    std::memcpy(arm9->data() + kSinCosAt + 4 * i, v, 4);
+  }
+  char row[96];
+  std::snprintf(row, sizeof row, "copy FX_SinCosTable_ %u -1 0x%X\n", 4096u * 4, kSinCosAt);
+  return row;
+}
+
 void Build(const fs::path &out) {
   romfix::Spec s;
   s.title = kTitle;
@@ -133,10 +134,8 @@ void Build(const fs::path &out) {
   s.arm7 = romfix::Noise(kSeed + 1, kSubSize);
   std::string map = std::string("# Engine F's kit: the ROM tables of ") + kCode + "\ngame " + kCode + "\n";
   map += SoundTables(&s.arm9, &s.arm7);
-  map += SinCosTable(&s.arm9);
   uint32_t at = kTablesAt;
   for (const Table &t : Tables()) {
-    if (at < kSinCosAt && at + t.bytes.size() > kSinCosAt) at = kDecibelAt + 0x1000;
     if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
     std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());
     char row[200];
@@ -145,6 +144,8 @@ void Build(const fs::path &out) {
     map += row;
     at = (at + (uint32_t)t.bytes.size() + 15) & ~15u;
   }
+  if (at > kSinCosAt) throw std::runtime_error("the tables run into the sine table");
+  map += SinCosTable(&s.arm9);
   for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id));
   for (const romfix::File &f : Files()) s.files.push_back(f);
   romfix::Image img = romfix::Build(s);
