@@ -10,8 +10,8 @@
 
 #include "bridge/acore_bridge.h"
 #include "os/os_tick.h"
-#include "sim/sim_pxi.h"
-#include "sim/sim_snd.h"
+#include "hw/sim_pxi.h"
+#include "hw/sim_snd.h"
 #include "sim7/snd7.h"
 #include "snd/snd.h"
 

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "acore/acore.h"
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 #include "sim7/snd7.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "bridge/acore_bridge.h"
 #include "pxi/pxi.h"
-#include "sim/sim_audio.h"
+#include "frontend/sim_audio.h"
 #include "snd/snd.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include <string>
 #include <thread>
 
-#include "sim/host_services.h"
-#include "sim/sim_gui.h"
-#include "sim/src/frontend/lag.h"
-#include "sim/src/frontend/pace.h"
+#include "host/host_services.h"
+#include "frontend/sim_gui.h"
+#include "frontend/lag.h"
+#include "frontend/pace.h"
 
 namespace {
 struct TickRec {

@@ -9,7 +9,7 @@
 #include "gpu/gpu.h"
 #include "gpu/gpu_compose.h"
 #include "gpu_fail.h"
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 namespace gbridge {
 

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 
 namespace gbridge {
 

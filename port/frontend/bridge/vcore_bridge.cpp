@@ -13,11 +13,11 @@
 #include "bridge/diag_rec.h"
 #include "bridge/vcore_bridge.h"
 #include "vcore_slot.h"
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/pace.h"
-#include "sim/src/g3_handler/g3sim.h"
-#include "sim/src/vcap/vcap.h"
-#include "sim/src/vcore/vcore3d.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/pace.h"
+#include "hw/g3sim.h"
+#include "hw/vcap.h"
+#include "vcore/vcore3d.h"
 
 extern "C" {
 const u8 *qzport_last_rgba = nullptr;

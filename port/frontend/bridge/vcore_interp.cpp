@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 #include "vcore_slot.h"
 
 namespace vbridge {

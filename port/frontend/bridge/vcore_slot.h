@@ -3,7 +3,7 @@
 #pragma once
 #include <atomic>
 
-#include "sim/src/vcore/vcore_ip.h"
+#include "vcore/vcore_ip.h"
 
 namespace vbridge {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "sim/src/frontend/cfgscript.h"
+#include "cfgscript.h"
 #include "testsupport/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "sim/host_services.h"
-#include "sim/sim_gui.h"
+#include "host/host_services.h"
+#include "frontend/sim_gui.h"
 #include "testsupport/fuzz_check.h"
 #include "testsupport/temp_folder.h"
 

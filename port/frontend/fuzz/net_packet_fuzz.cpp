@@ -4,7 +4,7 @@
 // packet. The list stays within its bounds whatever arrives.
 #include <cstring>
 
-#include "sim/sim_net.h"
+#include "frontend/sim_net.h"
 #include "testsupport/capture.h"
 #include "testsupport/fuzz_check.h"
 #include "wm/wm.h"

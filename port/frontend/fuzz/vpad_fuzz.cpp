@@ -2,8 +2,8 @@
 // consumed only forwards, and by the last frame all of it is.
 #include <string>
 
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/perftest.h"
+#include "frontend.h"
+#include "perftest.h"
 #include "testsupport/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/cfgscript.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/interp.h"
-#include "sim/src/frontend/lag.h"
-#include "sim/src/frontend/pace.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "cfgscript.h"
+#include "frontend.h"
+#include "frontend/interp.h"
+#include "frontend/lag.h"
+#include "frontend/pace.h"
 
 using namespace simfe;
 

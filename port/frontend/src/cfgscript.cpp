@@ -1,7 +1,7 @@
 // The configuration script: timed steps from QZPORT_CFGSCRIPT (or loaded by
 // the performance test) that set live settings, open windows, start logs and
 // benchmarks, take shots and end the program, run at the end of each frame.
-#include "sim/src/frontend/cfgscript.h"
+#include "cfgscript.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "sim/host_services.h"
-#include "sim/sim_gui.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/diag.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/pace.h"
-#include "sim/src/frontend/perftest.h"
-#include "sim/src/frontend/speed.h"
-#include "sim/src/vcap/vcap.h"
+#include "host/host_services.h"
+#include "frontend/sim_gui.h"
+#include "hw/sim_hw.h"
+#include "diag.h"
+#include "frontend.h"
+#include "frontend/pace.h"
+#include "perftest.h"
+#include "speed.h"
+#include "hw/vcap.h"
 
 using namespace simfe;
 

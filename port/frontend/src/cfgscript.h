@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 extern "C" {
 // Runs the due steps; at the end of every host frame.

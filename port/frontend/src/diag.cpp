@@ -1,7 +1,7 @@
 // What the host frame can write about itself: the frame log, the
 // frames-per-second line, the stage report for the performance view, the
 // touch layout log and screenshots. All off unless asked for.
-#include "sim/src/frontend/diag.h"
+#include "diag.h"
 
 #include <SDL.h>
 
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "sim/host_services.h"
-#include "sim/sim_gui.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/src/vcore/vcore.h"
+#include "host/host_services.h"
+#include "frontend/sim_gui.h"
+#include "frontend.h"
+#include "frontend/gl_table.h"
+#include "vcore/vcore.h"
 
 using namespace simfe;
 

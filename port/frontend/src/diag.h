@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "base/qz_types.h"
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 
 extern "C" {
 // The next timed shot in seconds after the first present (1e30: none).

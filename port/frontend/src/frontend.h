@@ -1,6 +1,6 @@
 // What the front end's units share among themselves.
 #pragma once
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 
 #include <SDL.h>
 

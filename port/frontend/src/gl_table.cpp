@@ -1,4 +1,4 @@
-#include "sim/src/frontend/gl_table.h"
+#include "frontend/gl_table.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // The GL-reset test: the context thrown away at chosen V-blanks, the new
 // one optionally filled with unrelated objects first, so that a renderer
 // reusing an old object name draws with the wrong object and shows it.
-#include "sim/src/frontend/glreset.h"
+#include "glreset.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/gl_table.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
+#include "frontend.h"
+#include "frontend/gl_table.h"
 
 using namespace simfe;
 

@@ -7,16 +7,16 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/cfgscript.h"
-#include "sim/src/frontend/diag.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/src/frontend/later.h"
-#include "sim/src/frontend/looktest.h"
-#include "sim/src/frontend/switchtest.h"
-#include "sim/src/frontend/pace.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
+#include "cfgscript.h"
+#include "diag.h"
+#include "frontend.h"
+#include "frontend/gl_table.h"
+#include "frontend/later.h"
+#include "looktest.h"
+#include "switchtest.h"
+#include "frontend/pace.h"
 
 namespace simfe {
 SIM_HookFn sGLLostHook;

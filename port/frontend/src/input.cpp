@@ -9,19 +9,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/lag.h"
-#include "sim/src/frontend/later.h"
-#include "sim/src/frontend/pace.h"
-#include "sim/src/frontend/perftest.h"
-#include "sim/src/frontend/speed.h"
-#include "sim/src/frontend/touch.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
+#include "frontend.h"
+#include "frontend/lag.h"
+#include "frontend/later.h"
+#include "frontend/pace.h"
+#include "perftest.h"
+#include "speed.h"
+#include "touch.h"
 #include "tp/tp.h"
 
 namespace {
-enum : u32 { kKeyReg = 0x130, kXYWord = 0x3A8 };
+enum : u32 { kKeyReg = SIM_REG_KEYINPUT, kXYWord = 0x3A8 };
 const u8 padBit[12] = {0, 1, 255, 255, 9, 8, 3, 2, 6, 7, 5, 4};
 const char *const nm[12] = {"A", "B", "X", "Y", "L", "R", "Start", "Select", "Up", "Down", "Left", "Right"};
 // Configuration order of the bindings (A, B, X, Y, Up, Down, Left, Right, L,

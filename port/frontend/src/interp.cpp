@@ -1,6 +1,6 @@
 // The in-between slots' state: the game-behind rule, the holds after a late
 // picture (doubling up to 32 ticks), the warm-up allowance and the summaries.
-#include "sim/src/frontend/interp.h"
+#include "frontend/interp.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/host_services.h"
-#include "sim/src/frontend/cfgscript.h"
-#include "sim/src/frontend/pace.h"
-#include "sim/src/frontend/speed.h"
+#include "host/host_services.h"
+#include "cfgscript.h"
+#include "frontend/pace.h"
+#include "speed.h"
 
 namespace simfe {
 IpCounters gIp;

@@ -1,7 +1,7 @@
 // GPU lag: every present places a fence; retiring them measures the lag and
 // bounds how many frames may queue on the GPU. With a simulated panel the
 // retired fences also estimate when each picture reached the glass.
-#include "sim/src/frontend/lag.h"
+#include "frontend/lag.h"
 
 #include <SDL.h>
 
@@ -14,12 +14,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/src/frontend/interp.h"
-#include "sim/src/frontend/pace.h"
-#include "sim/src/frontend/speed.h"
+#include "frontend/sim_frontend.h"
+#include "frontend.h"
+#include "frontend/gl_table.h"
+#include "frontend/interp.h"
+#include "frontend/pace.h"
+#include "speed.h"
 
 namespace simfe {
 FenceCalls gFence;

@@ -1,7 +1,7 @@
 // The look test: one picture option at a time switched on and off at fixed
 // frames, the picture captured before, during and after, and the pixels
 // each option changed reported, optionally against a stored reference.
-#include "sim/src/frontend/looktest.h"
+#include "looktest.h"
 
 #include <unistd.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_hw.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "hw/sim_hw.h"
 
 namespace {
 const char *const kNames[4] = {"dot", "line", "edge", "filter"};

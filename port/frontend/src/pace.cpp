@@ -1,7 +1,7 @@
 // Present pacing. Ticks run on a grid of 16,715,000 ns divided by the game
 // speed; presents run on a grid of their own anchored at the same epoch. A
 // tick owns the present slots between its start and the next tick's start.
-#include "sim/src/frontend/pace.h"
+#include "frontend/pace.h"
 
 #include <SDL.h>
 #include <time.h>
@@ -16,13 +16,13 @@
 #include <new>
 #include <vector>
 
-#include "sim/host_services.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/src/frontend/interp.h"
-#include "sim/src/frontend/lag.h"
-#include "sim/src/frontend/later.h"
-#include "sim/src/frontend/speed.h"
+#include "host/host_services.h"
+#include "frontend.h"
+#include "frontend/gl_table.h"
+#include "frontend/interp.h"
+#include "frontend/lag.h"
+#include "frontend/later.h"
+#include "speed.h"
 
 
 namespace simfe {

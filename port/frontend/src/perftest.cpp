@@ -1,6 +1,6 @@
 // The performance test (a built-in script of benchmarks that puts the
 // user's settings back at the end) and the pad test script (QZPORT_VPAD).
-#include "sim/src/frontend/perftest.h"
+#include "perftest.h"
 
 #include <SDL.h>
 
@@ -10,12 +10,12 @@
 #include <cstring>
 #include <string>
 
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_speed.h"
-#include "sim/src/frontend/cfgscript.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/speed.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
+#include "frontend/sim_speed.h"
+#include "cfgscript.h"
+#include "frontend.h"
+#include "speed.h"
 
 using namespace simfe;
 
@@ -116,7 +116,7 @@ void PadTestScript(u32 f) {
       PadSrcSet(0, n & 15, n < 16);
     }
     std::fprintf(stderr, "qzport: vpad frame %u %s %d pad %04x srcs %03x %03x %03x\n", f, word, n,
-                 SIM_Read<u16>(s_ioreg9, 0x130), PadSrc(0), PadSrc(1), PadSrc(2));
+                 SIM_Read<u16>(s_ioreg9, SIM_REG_KEYINPUT), PadSrc(0), PadSrc(1), PadSrc(2));
   }
 }
 

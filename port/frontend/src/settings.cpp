@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/later.h"
-#include "sim/src/frontend/speed.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/later.h"
+#include "speed.h"
 
 namespace {
 using simfe::CfgLoad;

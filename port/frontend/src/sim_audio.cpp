@@ -3,7 +3,7 @@
 // resamples the ring to the device rate, with the rate trimmed so that the
 // ring stays near its target fill. With QZPORT_SOUNDCLOCK=device the
 // callback renders instead.
-#include "sim/sim_audio.h"
+#include "frontend/sim_audio.h"
 
 #include <SDL.h>
 
@@ -16,11 +16,11 @@
 #include <mutex>
 #include <thread>
 
-#include "sim/host_services.h"
-#include "sim/sim_blip.h"
-#include "sim/sim_pxi.h"
-#include "sim/sim_snd.h"
-#include "sim/src/frontend/speed.h"
+#include "host/host_services.h"
+#include "frontend/sim_blip.h"
+#include "hw/sim_pxi.h"
+#include "hw/sim_snd.h"
+#include "speed.h"
 #include "sim7/snd7.h"
 
 const SIM_SoundBackend *SIM_soundBackend;

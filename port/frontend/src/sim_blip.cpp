@@ -1,4 +1,4 @@
-#include "sim/sim_blip.h"
+#include "frontend/sim_blip.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The network link between instances over ENet. ENet is not thread-safe:
 // every call into it is made under one mutex. Packets are handled outside
 // that mutex, so a handler may send.
-#include "sim/sim_net.h"
+#include "frontend/sim_net.h"
 
 #include <SDL.h>
 #include <enet/enet.h>
@@ -15,7 +15,7 @@
 
 #include "base/sim_assert.h"
 #include "os/os_system.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 #include "sim7/wmsp.h"
 #include "wm/wm.h"
 

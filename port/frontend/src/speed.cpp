@@ -1,6 +1,6 @@
 // Which speed is in force each tick (the user's, a class the engines report,
 // fast forward, a test script) and whether the tick's picture is drawn.
-#include "sim/src/frontend/speed.h"
+#include "speed.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/diag.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "hw/sim_hw.h"
+#include "diag.h"
 
 namespace simfe {
 bool sFastForward;

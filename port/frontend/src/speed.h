@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "base/qz_types.h"
-#include "sim/sim_speed.h"
+#include "frontend/sim_speed.h"
 
 namespace simfe {
 // Settings bytes other threads read are loaded and stored whole.

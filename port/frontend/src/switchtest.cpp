@@ -2,7 +2,7 @@
 // number of frames each, each checked for a drawn, lit picture and for
 // render time, GL objects, texture and process memory that grew since the
 // same combination ran; the report ends the program with its verdict.
-#include "sim/src/frontend/switchtest.h"
+#include "switchtest.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/src/frontend/pace.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/gl_table.h"
+#include "frontend/pace.h"
 
 namespace simfe {
 // What the leak aid allocated, kept where no compiler can drop it.

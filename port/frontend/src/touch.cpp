@@ -1,7 +1,7 @@
 // The touch controls: layout, fingers, the button word with its short-tap
 // latch, the stylus, fast forward and menu buttons, release-latency lines
 // and the pause while the app is in the background.
-#include "sim/src/frontend/touch.h"
+#include "touch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/host_services.h"
-#include "sim/sim_audio.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/lag.h"
-#include "sim/src/frontend/pace.h"
+#include "host/host_services.h"
+#include "frontend/sim_audio.h"
+#include "frontend.h"
+#include "frontend/lag.h"
+#include "frontend/pace.h"
 
 using namespace simfe;
 

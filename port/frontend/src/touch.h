@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "base/qz_types.h"
-#include "sim/src/frontend/perftest.h"
+#include "perftest.h"
 
 extern "C" {
 int SimTouch_Active(void);

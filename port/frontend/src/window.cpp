@@ -10,13 +10,13 @@
 #include <thread>
 #include <unistd.h>
 
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/src/frontend/lag.h"
-#include "sim/src/frontend/later.h"
-#include "sim/src/frontend/touch.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
+#include "frontend.h"
+#include "frontend/gl_table.h"
+#include "frontend/lag.h"
+#include "frontend/later.h"
+#include "touch.h"
 
 namespace simfe {
 SDL_Window *window;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/qz_types.h"
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/gl_table.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/gl_table.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
 extern int s_SIM_configNoSave;

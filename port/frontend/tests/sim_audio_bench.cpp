@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/host_services.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_snd.h"
+#include "host/host_services.h"
+#include "frontend/sim_audio.h"
+#include "hw/sim_snd.h"
 #include "sim7/snd7.h"
 #include "sim7/snd7_testing.h"
 #include "snd/snd.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "pxi/pxi.h"
-#include "sim/host_services.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_pxi.h"
+#include "host/host_services.h"
+#include "frontend/sim_audio.h"
+#include "hw/sim_pxi.h"
 #include "sim7/snd7.h"
 #include "snd/snd.h"
 #include "testsupport/capture.h"

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "testsupport/capture.h"
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/cfgscript.h"
-#include "sim/src/frontend/pace.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "hw/sim_hw.h"
+#include "cfgscript.h"
+#include "frontend/pace.h"
 #include "testsupport/child_process.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);

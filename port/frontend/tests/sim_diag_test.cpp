@@ -2,12 +2,12 @@
 // frame-skip rule draw; a request with no name asks for nothing.
 #include <gtest/gtest.h>
 
-#include "sim/host_services.h"
+#include "host/host_services.h"
 #include <string>
 
-#include "sim/sim_frontend.h"
-#include "sim/sim_speed.h"
-#include "sim/src/frontend/diag.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/sim_speed.h"
+#include "diag.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
 extern int s_SIM_configNoSave;

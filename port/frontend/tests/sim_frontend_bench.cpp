@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_gui.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/tests/gl_window.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/sim_gui.h"
+#include "frontend/gl_table.h"
+#include "frontend/tests/gl_window.h"
 
 
 namespace {

@@ -10,12 +10,12 @@
 
 #include "testsupport/capture.h"
 #include "os/os_irq.h"
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_snd.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/speed.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "hw/sim_hw.h"
+#include "hw/sim_snd.h"
+#include "frontend.h"
+#include "speed.h"
 #include "tp/tp.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);

@@ -11,9 +11,9 @@
 
 #include "testsupport/capture.h"
 #include "gl_window.h"
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_hw.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "hw/sim_hw.h"
 
 // Its own scope: the cases of a test program compile in batches.
 namespace sim_glreset_gl {

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/src/frontend/interp.h"
-#include "sim/src/frontend/pace.h"
-#include "sim/src/frontend/speed.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "frontend.h"
+#include "frontend/gl_table.h"
+#include "frontend/interp.h"
+#include "frontend/pace.h"
+#include "speed.h"
 #include "testsupport/capture.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);

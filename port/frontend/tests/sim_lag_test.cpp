@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/lag.h"
-#include "sim/src/frontend/pace.h"
+#include "frontend/sim_frontend.h"
+#include "frontend.h"
+#include "frontend/lag.h"
+#include "frontend/pace.h"
 #include "testsupport/capture.h"
 
 // Its own scope: the cases of a test program compile in batches.

@@ -1,7 +1,7 @@
 // The clock's wrap-safe interval and the stepper in virtual time.
 #include <gtest/gtest.h>
 
-#include "sim/include/nanotime.h"
+#include "frontend/nanotime.h"
 
 // Its own scope: the cases of a test program compile in batches.
 namespace sim_nanotime_test {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "sim/sim_net.h"
+#include "frontend/sim_net.h"
 #include "testsupport/capture.h"
 #include "testsupport/wait.h"
 #include "wm/wm.h"

@@ -7,12 +7,12 @@
 #include <new>
 
 #include "base/qz_sanitize.h"
-#include "sim/host_services.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/src/frontend/pace.h"
-#include "sim/src/frontend/speed.h"
-#include "sim/sim_frontend.h"
+#include "host/host_services.h"
+#include "frontend.h"
+#include "frontend/gl_table.h"
+#include "frontend/pace.h"
+#include "speed.h"
+#include "frontend/sim_frontend.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
 extern int s_SIM_configNoSave;

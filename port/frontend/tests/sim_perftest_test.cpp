@@ -8,11 +8,11 @@
 #include <string>
 
 #include "testsupport/capture.h"
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/cfgscript.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/perftest.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
+#include "cfgscript.h"
+#include "frontend.h"
+#include "perftest.h"
 #include "testsupport/temp_folder.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);

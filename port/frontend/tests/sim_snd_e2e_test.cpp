@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "os/os_thread.h"
-#include "sim/host_services.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_pxi.h"
-#include "sim/sim_pxi_testing.h"
+#include "host/host_services.h"
+#include "frontend/sim_audio.h"
+#include "hw/sim_pxi.h"
+#include "hw/sim_pxi_testing.h"
 #include "sim7/snd7.h"
 #include "sim7/snd7_testing.h"
 #include "snd/snd.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "sim/host_services.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_speed.h"
+#include "host/host_services.h"
+#include "frontend/sim_audio.h"
+#include "frontend/sim_speed.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/speed.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
+#include "frontend.h"
+#include "speed.h"
 #include "testsupport/capture.h"
 #include "testsupport/temp_folder.h"
 

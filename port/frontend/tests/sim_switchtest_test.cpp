@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "sim/src/frontend/switchtest.h"
+#include "switchtest.h"
 
 namespace {
 TEST(SwMean, EveryThirdPixelGivesTheMeanChannelValue) {

@@ -13,12 +13,12 @@
 
 #include "testsupport/capture.h"
 #include "gl_window.h"
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/touch.h"
-#include "sim/src/ui/ui.h"
-#include "sim/src/vcore/vcore.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "hw/sim_hw.h"
+#include "touch.h"
+#include "ui/ui.h"
+#include "vcore/vcore.h"
 #include "testsupport/temp_folder.h"
 #include "tp/tp.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "testsupport/capture.h"
-#include "sim/host_services.h"
-#include "sim/src/frontend/cfgscript.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/touch.h"
+#include "host/host_services.h"
+#include "cfgscript.h"
+#include "frontend.h"
+#include "touch.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
 extern int s_SIM_configNoSave;

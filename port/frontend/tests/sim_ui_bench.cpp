@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "base/qz_sanitize.h"
-#include "sim/host_services.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_gui.h"
-#include "sim/src/ui/bar.h"
-#include "sim/src/ui/metrics.h"
-#include "sim/src/ui/perf.h"
-#include "sim/src/ui/ui.h"
+#include "host/host_services.h"
+#include "frontend/sim_audio.h"
+#include "frontend/sim_gui.h"
+#include "ui/bar.h"
+#include "ui/metrics.h"
+#include "ui/perf.h"
+#include "ui/ui.h"
 
 namespace {
 std::atomic<u64> sNews;

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "gl_window.h"
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_gui.h"
-#include "sim/sim_hw.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/src/ui/ui.h"
-#include "sim/src/vcore/vcore.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/sim_gui.h"
+#include "hw/sim_hw.h"
+#include "frontend/gl_table.h"
+#include "ui/ui.h"
+#include "vcore/vcore.h"
 #include "testsupport/temp_folder.h"
 
 // Its own scope: the cases of a test program compile in batches.

@@ -15,18 +15,18 @@
 #include <sstream>
 #include <string>
 
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_gui.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/ui/bar.h"
-#include "sim/src/ui/file_picker.h"
-#include "sim/src/ui/metrics.h"
-#include "sim/src/ui/perf.h"
-#include "sim/src/ui/side.h"
-#include "sim/src/ui/tools.h"
-#include "sim/src/ui/ui.h"
-#include "sim/src/ui/restart.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/sim_gui.h"
+#include "frontend.h"
+#include "ui/bar.h"
+#include "frontend/file_picker.h"
+#include "ui/metrics.h"
+#include "ui/perf.h"
+#include "ui/side.h"
+#include "ui/tools.h"
+#include "ui/ui.h"
+#include "ui/restart.h"
 #include "testsupport/capture.h"
 #include "testsupport/child_process.h"
 #include "testsupport/temp_folder.h"
@@ -508,7 +508,7 @@ TEST_F(Ui, PeerNamesAreBoundedAndShownAsUtf8) {
 TEST_F(Ui, RestartNowWritesTheSettingsAndStartsTheSameProgramWithoutAShell) {
   const std::vector<std::string> args = OwnArguments();
   ASSERT_FALSE(args.empty());
-  EXPECT_NE(args[0].find("sim_tests"), std::string::npos);
+  EXPECT_NE(args[0].find("frontend_tests"), std::string::npos);
   // The test switch shows what would start and starts nothing.
   const ChildResult r = RunChild([] {
     setenv("QZPORT_TEST_RESTART", "1", 1);
@@ -516,7 +516,7 @@ TEST_F(Ui, RestartNowWritesTheSettingsAndStartsTheSameProgramWithoutAShell) {
   });
   EXPECT_TRUE(r.Exited(0)) << r.err;
   EXPECT_NE(r.out.find("qzport: restart: "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("sim_tests with " + std::to_string(args.size()) + " arguments"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("frontend_tests with " + std::to_string(args.size()) + " arguments"), std::string::npos) << r.out;
 }
 
 // --- Metrics -------------------------------------------------------------------

@@ -10,7 +10,7 @@
 
 #include "diag/crash.h"
 #include "launcherui/launcher_ui.h"
-#include "sim/src/ui/file_picker.h"
+#include "frontend/file_picker.h"
 
 namespace lui {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "launcherui/launcher_ui.h"
-#include "sim/sim_gui.h"
+#include "frontend/sim_gui.h"
 
 namespace lui {
 

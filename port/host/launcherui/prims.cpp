@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "launcherui/launcher_ui.h"
-#include "sim/src/frontend/gl_table.h"
+#include "frontend/gl_table.h"
 
 namespace lui {
 

@@ -12,9 +12,9 @@
 
 #include "core/port_run.h"
 #include "launcherui/launcher_ui.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_gui.h"
-#include "sim/src/ui/imgui_backends.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/sim_gui.h"
+#include "frontend/imgui_backends.h"
 
 namespace lui {
 

@@ -11,8 +11,8 @@
 
 #include "core/port_run.h"
 #include "launcherui/launcher_ui.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_gui.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/sim_gui.h"
 
 
 namespace lui {

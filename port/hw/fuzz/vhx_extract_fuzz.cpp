@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "sim/sim_vhx.h"
+#include "hw/sim_vhx.h"
 #include "testsupport/fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -1,4 +1,4 @@
-#include "sim/sim_dbg.h"
+#include "hw/sim_dbg.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "base/machine_mem.h"
 
 alignas(4096) QZ_MACHBSS u8 s_HW_MAIN_MEM[SIM_MAIN_MEM_SIZE];

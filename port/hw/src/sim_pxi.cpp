@@ -1,4 +1,4 @@
-#include "sim/sim_pxi.h"
+#include "hw/sim_pxi.h"
 
 #include <SDL.h>
 #include <pthread.h>
@@ -12,8 +12,8 @@
 
 #include "base/spin_lock.h"
 #include "pxi/pxi.h"
-#include "sim/host_services.h"
-#include "sim/sim_audio.h"
+#include "host/host_services.h"
+#include "frontend/sim_audio.h"
 #include "sim7/snd7.h"
 #include "snd/snd.h"
 

@@ -1,4 +1,4 @@
-#include "sim/sim_romtree.h"
+#include "hw/sim_romtree.h"
 
 #include <bitset>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "sim/sim_vhx.h"
+#include "hw/sim_vhx.h"
 
 namespace {
 

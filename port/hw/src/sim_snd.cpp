@@ -1,11 +1,11 @@
 // The channel renderer: the five sample generators over the register block
 // and the 16-channel mix.
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 
 #include <cstring>
 
 #include "base/machine_mem.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 #include "sim7/snd7.h"
 
 SIM_SndChannelBufs win_snd_channel_bufs;

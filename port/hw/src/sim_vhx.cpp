@@ -1,9 +1,9 @@
 // ROM image extraction into the game folder's full layout. Every range taken
 // from the image is checked against it, and no name from the image can leave
 // the output folder.
-#include "sim/sim_vhx.h"
+#include "hw/sim_vhx.h"
 
-#include "sim/sim_romtree.h"
+#include "hw/sim_romtree.h"
 
 #include <cerrno>
 #include <cinttypes>

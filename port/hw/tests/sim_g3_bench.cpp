@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "gx/g3.h"
-#include "sim/src/vcap/vcap.h"
+#include "hw/vcap.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "testsupport/capture.h"
 #include "gx/g3_dl.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 #include "vcap_testing.h"
 
 using namespace vcaptest;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "romfix/romfix.h"
-#include "sim/sim_romtree.h"
+#include "hw/sim_romtree.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 #include "sim7/snd7_testing.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/src/vcap/vcap.h"
+#include "hw/vcap.h"
 
 namespace {
 

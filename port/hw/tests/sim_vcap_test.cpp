@@ -19,19 +19,18 @@
 #include "testsupport/capture.h"
 #include "testsupport/temp_folder.h"
 #include "gx/g3_dl.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 #include "gx/gx_hw.h"
 #include "mi/mi_dma.h"
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 #include "vcap_testing.h"
 
 using namespace vcaptest;
 namespace fs = std::filesystem;
 
-static const int kEnv = setenv("QZPORT_VCAPTURE", "caps", 0);
-
 // Its own scope: the cases of a test program compile in batches.
 namespace sim_vcap_test {
+static const int kEnv = setenv("QZPORT_VCAPTURE", "caps", 0);
 namespace {
 
 using VCapWords = RoadCase;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "romfix/romfix.h"
-#include "sim/sim_vhx.h"
+#include "hw/sim_vhx.h"
 #include "testsupport/capture.h"
 #include "testsupport/temp_folder.h"
 

@@ -8,7 +8,7 @@
 
 #include "testsupport/capture.h"
 #include "romfix/romfix.h"
-#include "sim/sim_vhx.h"
+#include "hw/sim_vhx.h"
 #include "testsupport/temp_folder.h"
 
 namespace fs = std::filesystem;

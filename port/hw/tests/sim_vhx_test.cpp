@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "romfix/romfix.h"
-#include "sim/sim_vhx.h"
+#include "hw/sim_vhx.h"
 #include "testsupport/temp_folder.h"
 #include "testsupport/capture.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gx/g3.h"
-#include "sim/sim_hw.h"
-#include "sim/src/vcap/vcap.h"
+#include "hw/sim_hw.h"
+#include "hw/vcap.h"
 #include "testsupport/machine_fixture.h"
 
 namespace vcaptest {

@@ -1,7 +1,7 @@
 # Writes the shader table: every file of SHADER_DIR as one {name, text} entry.
 file(GLOB files RELATIVE ${SHADER_DIR} ${SHADER_DIR}/*.glsl ${SHADER_DIR}/*.vert ${SHADER_DIR}/*.frag)
 list(SORT files)
-set(out "// Generated from port/gpu/shaders at build time.\n#include \"gpu/gpu_program.h\"\n\nconst GpuShaderSrc gpu_shader_src[] = {\n")
+set(out "// Generated from port/video/gpu/shaders at build time.\n#include \"gpu/gpu_program.h\"\n\nconst GpuShaderSrc gpu_shader_src[] = {\n")
 foreach(f IN LISTS files)
   file(READ ${SHADER_DIR}/${f} text)
   string(FIND "${text}" ")qzs\"" bad)

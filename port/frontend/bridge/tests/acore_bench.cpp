@@ -1,7 +1,7 @@
 // The frame tick with the sound core: ns per game frame at speed 1 and at
 // speed 3 (time stretch and music bus) in one run, and the longest hold of
 // the audio lock. The core plays nothing here, so the stretch's search
-// meets silence; BM_StBestMatchOneWindow (sim_bench) gives its cost.
+// meets silence; BM_StBestMatchOneWindow (frontend_bench) gives its cost.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bridge/acore_bridge.h"
-#include "sim/host_services.h"
-#include "sim/sim_audio.h"
+#include "host/host_services.h"
+#include "frontend/sim_audio.h"
 #include "romfix/sndfix.h"
 #include "sim7/snd7_testing.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bridge/acore_bridge.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_hw.h"
+#include "frontend/sim_audio.h"
+#include "hw/sim_hw.h"
 #include "pxi/pxi.h"
-#include "sim/sim_pxi.h"
+#include "hw/sim_pxi.h"
 #include "sim7/snd7_testing.h"
 #include "snd/snd.h"
 #include "testsupport/capture.h"

@@ -3,7 +3,7 @@
 // fades that keep the handle until the end, and no core, no stream.
 #include <gtest/gtest.h>
 
-#include "../../sdk/qvssnd/tests/qvssnd_tests.h"
+#include "sdk/qvssnd/tests/qvssnd_tests.h"
 #include "bridge/acore_bridge.h"
 #include "bridge/acore_strm.h"
 #include "testsupport/capture.h"

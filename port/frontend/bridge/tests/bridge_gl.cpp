@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "bridge_scene.h"
-#include "sim/tests/gl_window.h"
-#include "sim/host_services.h"
-#include "sim/sim_frame.h"
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/gl_table.h"
-#include "sim/src/vcore/vcore.h"
+#include "frontend/tests/gl_window.h"
+#include "host/host_services.h"
+#include "hw/sim_frame.h"
+#include "frontend/sim_frontend.h"
+#include "frontend.h"
+#include "frontend/gl_table.h"
+#include "vcore/vcore.h"
 #include "testsupport/temp_folder.h"
 
 

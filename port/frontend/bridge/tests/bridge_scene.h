@@ -5,9 +5,9 @@
 
 #include "gx/g3.h"
 #include "gx/gx_hw.h"
-#include "sim/sim_hw.h"
-#include "sim/src/vcap/vcap.h"
-#include "sim/src/vcore/vcore.h"
+#include "hw/sim_hw.h"
+#include "hw/vcap.h"
+#include "vcore/vcore.h"
 
 namespace bridgescene {
 

@@ -20,7 +20,7 @@
 #include "bridge/diag_rec.h"
 #include "bridge_scene.h"
 #include "fake_frontend.h"
-#include "sim/src/frontend/pace.h"
+#include "frontend/pace.h"
 
 // Its own scope: the cases of a test program compile in batches.
 namespace diag_rec_test {

@@ -1,6 +1,6 @@
 // The bridge tests' fake front end.
 #pragma once
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 
 namespace fakefe {
 struct Hooks {

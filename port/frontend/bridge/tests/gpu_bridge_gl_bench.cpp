@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "bridge_scene.h"
-#include "sim/host_services.h"
-#include "sim/sim_frame.h"
-#include "sim/sim_frontend.h"
-#include "sim/tests/gl_window.h"
+#include "host/host_services.h"
+#include "hw/sim_frame.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/tests/gl_window.h"
 
 using namespace bridgescene;
 

@@ -5,9 +5,9 @@
 #include <SDL.h>
 
 #include "base/qz_types.h"
-#include "sim/sim_gui.h"
-#include "sim/sim_net.h"
-#include "sim/sim_speed.h"
+#include "frontend/sim_gui.h"
+#include "frontend/sim_net.h"
+#include "frontend/sim_speed.h"
 
 namespace SIM::GUI {
 // The configuration-changed mark.

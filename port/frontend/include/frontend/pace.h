@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/qz_types.h"
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 
 extern "C" {
 u64 SIM_PaceNowNs(void);

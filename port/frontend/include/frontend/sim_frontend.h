@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
-#include "sim/sim_frame.h"
+#include "hw/sim_frame.h"
 
 struct SIM_Config;
 struct TP_Point;

@@ -1,13 +1,10 @@
 // Game speed, fast forward, frame skip and the settings by key: what the
-// engines, the host core and the interface call.
+// host core and the interface call (the engines' part is host/speed.h).
 #pragma once
 #include "base/qz_types.h"
+#include "host/speed.h"
 
 extern "C" {
-// Speed classes the engines report.
-int SIM_SetBattle(int flag);
-void SIM_SetTransition(int speed);
-void SIM_SetSave(int speed);
 // The user's own speed from the settings and the menu; returns the class speed in force.
 int SIM_SpeedSetUser(int speed);
 int SIM_FFOn(void);
@@ -20,9 +17,6 @@ int SIM_FastForwarding(void);
 int SIM_FrameSkipDecide(void);
 int SIM_FrameSkipping(void);
 void SIM_FrameSkipEnd(s64 busyNs);
-// Settings by key: -1 for an unknown key; Set returns non-zero for one.
-int SIM_UISettingGet(const char *key);
-int SIM_UISettingSet(const char *key, int value);
 const char *SIM_UIStatus(void);
 }
 

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/src/ui/imgui_backends.h"
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/frontend.h"
-#include "sim/src/frontend/later.h"
-#include "sim/src/ui/bar.h"
-#include "sim/src/ui/ui.h"
+#include "frontend/imgui_backends.h"
+#include "frontend/sim_frontend.h"
+#include "frontend.h"
+#include "frontend/later.h"
+#include "ui/bar.h"
+#include "ui/ui.h"
 
 // The interface font, compiled into the program.
 extern "C" const unsigned char qz_ui_font[];

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fs/fs_internal.h"
-#include "sim/sim_frame.h"
-#include "sim/sim_gui.h"
-#include "sim/sim_vhx.h"
+#include "hw/sim_frame.h"
+#include "frontend/sim_gui.h"
+#include "hw/sim_vhx.h"
 
 void SIM_ShowRomExtractionDialog(void) {
   SIM::GUI::Enable();

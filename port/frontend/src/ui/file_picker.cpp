@@ -1,6 +1,6 @@
 // The file picker and the interface's one picker instance ("Select VHX
 // ROM"), shown inside the debug window.
-#include "sim/src/ui/file_picker.h"
+#include "frontend/file_picker.h"
 
 #include <imgui.h>
 
@@ -12,8 +12,8 @@
 #include <cfloat>
 #include <cstdio>
 
-#include "sim/src/ui/tools.h"
-#include "sim/src/ui/ui.h"
+#include "ui/tools.h"
+#include "ui/ui.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include QZ_IMGUI_IMPL_SDL
 #include QZ_IMGUI_IMPL_OPENGL3
 
-#include "sim/src/ui/imgui_backends.h"
+#include "frontend/imgui_backends.h"
 
 // After a lost context: the old names mean nothing in the new one, and
 // deleting them would reach the dead context. Only forget them; the next

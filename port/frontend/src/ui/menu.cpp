@@ -11,11 +11,11 @@
 #include <cstring>
 #include <string>
 
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/later.h"
-#include "sim/src/frontend/speed.h"
-#include "sim/src/ui/restart.h"
-#include "sim/src/ui/ui.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/later.h"
+#include "speed.h"
+#include "ui/restart.h"
+#include "ui/ui.h"
 
 namespace SIM::GUI {
 const char *const RendererNames[3] = {"auto (the GPU when there is one, else vcore)", "vcore (the VQH video core on the CPU)",

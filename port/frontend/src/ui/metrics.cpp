@@ -1,6 +1,6 @@
 // The metrics panel: frame records, the refresh and period figures, the
 // frame-time graph and the breakdown of the stage times.
-#include "sim/src/ui/metrics.h"
+#include "ui/metrics.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -14,9 +14,9 @@
 #include <functional>
 #include <vector>
 
-#include "sim/sim_frontend.h"
-#include "sim/src/ui/perf.h"
-#include "sim/src/ui/ui.h"
+#include "frontend/sim_frontend.h"
+#include "ui/perf.h"
+#include "ui/ui.h"
 
 namespace SIM::GUI {
 RingEntry sRing[kRingN];

@@ -5,12 +5,12 @@
 #include <cfloat>
 #include <cstdio>
 
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/lag.h"
-#include "sim/src/frontend/later.h"
-#include "sim/src/frontend/pace.h"
-#include "sim/src/frontend/touch.h"
-#include "sim/src/ui/ui.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/lag.h"
+#include "frontend/later.h"
+#include "frontend/pace.h"
+#include "touch.h"
+#include "ui/ui.h"
 
 namespace SIM::GUI {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_frontend.h"
-#include "sim/src/ui/perf.h"
-#include "sim/src/ui/ui.h"
+#include "frontend/sim_frontend.h"
+#include "ui/perf.h"
+#include "ui/ui.h"
 
 namespace SIM::GUI {
 PerfRow sPerf[kPerfMax];

@@ -1,5 +1,5 @@
 // The restart of the "Graphics API" dialog.
-#include "sim/src/ui/restart.h"
+#include "ui/restart.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -13,8 +13,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "sim/sim_frontend.h"
-#include "sim/src/ui/ui.h"
+#include "frontend/sim_frontend.h"
+#include "ui/ui.h"
 
 
 namespace SIM::GUI {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "sim/src/ui/side.h"
-#include "sim/src/ui/ui.h"
+#include "ui/side.h"
+#include "ui/ui.h"
 
 namespace SIM::GUI {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/later.h"
-#include "sim/src/ui/tools.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/later.h"
+#include "ui/tools.h"
 #include <algorithm>
-#include "sim/src/ui/ui.h"
+#include "ui/ui.h"
 
 namespace SIM::GUI {
 namespace {

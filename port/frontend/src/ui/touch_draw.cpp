@@ -5,8 +5,8 @@
 #include <cfloat>
 #include <cstdio>
 
-#include "sim/src/frontend/touch.h"
-#include "sim/src/ui/ui.h"
+#include "touch.h"
+#include "ui/ui.h"
 
 using simfe::TouchButton;
 

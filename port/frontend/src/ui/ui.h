@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "sim/host_services.h"
-#include "sim/sim_gui.h"
-#include "sim/sim_speed.h"
+#include "host/host_services.h"
+#include "frontend/sim_gui.h"
+#include "frontend/sim_speed.h"
 
 namespace SIM::GUI {
 // Window slots.

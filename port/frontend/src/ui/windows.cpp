@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "sim/sim_frontend.h"
-#include "sim/src/frontend/speed.h"
-#include "sim/src/ui/ui.h"
+#include "frontend/sim_frontend.h"
+#include "speed.h"
+#include "ui/ui.h"
 
 void SIM_Config_LoadDefaults(SIM_Config *cfg);
 

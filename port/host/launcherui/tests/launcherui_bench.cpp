@@ -13,10 +13,10 @@
 
 #include "launcherui/launcher_ui.h"
 #include "launcherui/picture_data.h"
-#include "sim/host_services.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_gui.h"
-#include "sim/tests/gl_window.h"
+#include "host/host_services.h"
+#include "frontend/sim_frontend.h"
+#include "frontend/sim_gui.h"
+#include "frontend/tests/gl_window.h"
 
 
 namespace {

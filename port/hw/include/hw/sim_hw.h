@@ -9,6 +9,10 @@ enum : u32 {
   SIM_PRV_WRAM_SIZE = 0x10000,      // the second processor's private work RAM
   SIM_IOREG9_SIZE = 0x2000,         // the main processor's I/O registers
 
+  // The key-input register in s_ioreg9: u16, a bit per key, 0 while held.
+  // The front end's input writes it; everything else reads it.
+  SIM_REG_KEYINPUT = 0x130,
+
   // Offsets in the system area.
   SIM_SYS_VBLANK_COUNT = 0x3C,      // u32
   SIM_SYS_OWNER = 0x80,             // 128-byte owner settings

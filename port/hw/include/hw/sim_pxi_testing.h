@@ -6,7 +6,7 @@
 
 #include "os/os_thread.h"
 #include "pxi/pxi.h"
-#include "sim/sim_pxi.h"
+#include "hw/sim_pxi.h"
 
 inline std::vector<SIM_PxiMessage> SIM_PxiTakeSent(void) {
   std::vector<SIM_PxiMessage> out;

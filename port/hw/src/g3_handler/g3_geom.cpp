@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <cstring>
 
-#include "sim/src/g3_handler/g3sim.h"
-#include "sim/sim_hw.h"
+#include "hw/g3sim.h"
+#include "hw/sim_hw.h"
 
 SIM_PolygonAttrState s_curPolygonAttr = {1.0f};
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 #include "base/machine_mem.h"
-#include "sim/sim_hw.h"
-#include "sim/src/vcap/vcap.h"
+#include "hw/sim_hw.h"
+#include "hw/vcap.h"
 
 extern "C" {
 void (*SIM_G3PendingHook)(void) = nullptr;

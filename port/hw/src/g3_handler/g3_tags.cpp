@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "sim/src/g3_handler/g3sim.h"
-#include "sim/src/vcap/vcap.h"
+#include "hw/g3sim.h"
+#include "hw/vcap.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
-#include "sim/src/vcap/vcap.h"
-#include "sim/src/vcap/vcs_chunk.h"
-#include "sim/src/vcap/vcap_internal.h"
+#include "hw/vcap.h"
+#include "hw/vcs_chunk.h"
+#include "vcap/vcap_internal.h"
 
 namespace vcap {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "gx/gx_hw.h"
 #include "mi/mi_dma.h"
-#include "sim/src/vcap/vcap.h"
-#include "sim/src/vcap/vcap_internal.h"
+#include "hw/vcap.h"
+#include "vcap/vcap_internal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/qz_types.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 namespace vcap {
 

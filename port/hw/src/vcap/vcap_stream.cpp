@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "gx/g3.h"
-#include "sim/src/vcap/vcap.h"
-#include "sim/src/vcap/vcap_internal.h"
+#include "hw/vcap.h"
+#include "vcap/vcap_internal.h"
 
 extern "C" {
 int SIM_VCapTestOff = 0;

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "../platform/gl_platform.h"
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 
 namespace {
 

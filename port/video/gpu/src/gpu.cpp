@@ -10,8 +10,8 @@
 #include "gpu/gpu_program.h"
 #include "gpu/gpu_texdata.h"
 #include "gpu_compose_int.h"
-#include "sim/src/vcore/vcore.h"
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore.h"
+#include "vcore/vcore3d.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "gpu/gpu_data.h"
 #include "gpu_compose_int.h"
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 struct G07Pack {
   uint8_t b[G07_PACK_BYTES];

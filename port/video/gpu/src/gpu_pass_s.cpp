@@ -12,7 +12,7 @@
 #include "gpu/gpu.h"
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_program.h"
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 struct GpuG02 {
   GLuint prog;     // transform feedback

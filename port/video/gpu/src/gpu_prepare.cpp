@@ -11,8 +11,8 @@
 
 #include "gpu/gpu.h"
 #include "gpu/gpu_spans.h"
-#include "sim/src/vcore/vcore.h"
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore.h"
+#include "vcore/vcore3d.h"
 
 namespace {
 

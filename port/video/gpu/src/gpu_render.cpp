@@ -11,7 +11,7 @@
 #include "gpu/gpu_program.h"
 #include "gpu/gpu_texcache.h"
 #include "gpu/gpu_texdata.h"
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 namespace {
 

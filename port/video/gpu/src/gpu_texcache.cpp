@@ -12,7 +12,7 @@
 
 #include "gpu/gpu.h"
 #include "gpu/gpu_texdata.h"
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 namespace {
 

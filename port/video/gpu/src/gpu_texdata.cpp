@@ -7,7 +7,7 @@
 
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_program.h"
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "fake_gl.h"
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_texdata.h"
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "gpu/gpu_compose.h"
 #include "romfix/vcsfix.h"
-#include "sim/src/vcore/vcore.h"
-#include "sim/tests/vcore_states.h"
+#include "vcore/vcore.h"
+#include "video/soft/tests/vcore_states.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "gpu/gpu.h"
 #include "gpu/gpu_compose.h"
 #include "gpu/gpu_program.h"
-#include "sim/src/vcore/vcore.h"
-#include "sim/tests/vcore_states.h"
+#include "vcore/vcore.h"
+#include "video/soft/tests/vcore_states.h"
 #include "testsupport/capture.h"
 
 namespace {

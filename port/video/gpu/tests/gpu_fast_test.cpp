@@ -15,8 +15,8 @@
 #include "gpu/gpu.h"
 #include "testsupport/capture.h"
 #include "gpu/gpu_spans.h"
-#include "sim/src/vcore/vcore3d.h"
-#include "sim/tests/vcore3d_states.h"
+#include "vcore/vcore3d.h"
+#include "video/soft/tests/vcore3d_states.h"
 
 namespace {
 

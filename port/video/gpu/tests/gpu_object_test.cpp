@@ -15,7 +15,7 @@
 #include "gpu/gpu.h"
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_texdata.h"
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 // Its own scope: the cases of a test program compile in batches.
 namespace gpu_object_test {

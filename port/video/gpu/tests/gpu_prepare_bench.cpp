@@ -6,8 +6,8 @@
 #include <string.h>
 
 #include "gpu/gpu.h"
-#include "sim/src/vcore/vcore3d.h"
-#include "sim/tests/vcore3d_states.h"
+#include "vcore/vcore3d.h"
+#include "video/soft/tests/vcore3d_states.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The video core context: lifetime, the render entry points and the two
 // output screens.
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 #include <cstdlib>
 #include <cstring>

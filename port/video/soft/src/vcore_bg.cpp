@@ -2,7 +2,7 @@
 // background 0, mosaic, and the text, affine, extended and large kinds.
 #include <cstring>
 
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 using namespace vcreg;
 

@@ -2,7 +2,7 @@
 // brightness, and display capture into a VRAM bank.
 #include <cstring>
 
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 using namespace vcreg;
 

@@ -6,8 +6,8 @@
 // that is missing reads as 0.
 #include <cstring>
 
-#include "sim/src/vcore/vcore.h"
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore.h"
+#include "vcore/vcore3d.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Frame records and the command tape filled while a keyframe's 3D runs,
 // the blend of each list during an in-between picture, and the replay of
 // the tape that draws a keyframe again without the matrix work.
-#include "sim/src/vcore/vcore_ip.h"
+#include "vcore/vcore_ip.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/src/vcore/vcore_ip.h"
+#include "vcore/vcore_ip.h"
 
 namespace {
 

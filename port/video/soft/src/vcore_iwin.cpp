@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sim/src/vcore/vcore_ip.h"
+#include "vcore/vcore_ip.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore3d.h"
 
 namespace {
 

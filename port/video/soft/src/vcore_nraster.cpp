@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore3d.h"
 
 struct VC_NShade {
   vcore *c;

@@ -1,7 +1,7 @@
 // Object lines: the 128 OAM entries of an engine drawn into one line.
 #include <cstring>
 
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 using namespace vcreg;
 

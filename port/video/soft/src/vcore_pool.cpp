@@ -9,8 +9,8 @@
 #include <memory>
 #include <new>
 
-#include "sim/host_services.h"
-#include "sim/src/vcore/vcore3d.h"
+#include "host/host_services.h"
+#include "vcore/vcore3d.h"
 
 struct vc_pool {
   pthread_t th[15];

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore3d.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // alpha, shadow and translucency rules. A band writes only its own rows.
 #include <cmath>
 
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore3d.h"
 
 namespace {
 

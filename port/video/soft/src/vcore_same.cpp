@@ -2,7 +2,7 @@
 // states, so its last picture can be shown again.
 #include <cstring>
 
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore3d.h"
 
 extern "C" {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore3d.h"
 
 namespace {
 

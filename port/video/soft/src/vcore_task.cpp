@@ -8,8 +8,8 @@
 #include <atomic>
 #include <new>
 
-#include "sim/host_services.h"
-#include "sim/src/vcore/vcore3d.h"
+#include "host/host_services.h"
+#include "vcore/vcore3d.h"
 
 namespace {
 

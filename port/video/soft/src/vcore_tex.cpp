@@ -1,7 +1,7 @@
 // Texture sampling in the seven formats with wrap, mirror and clamp, and
 // the texture, toon and highlight blends. One decode serves the cached and
 // the uncached lookups, so both give the same texels.
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore3d.h"
 
 namespace {
 

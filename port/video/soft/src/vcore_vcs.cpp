@@ -7,7 +7,7 @@
 
 #include <sys/types.h>
 
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore3d.h"
 
 extern "C" {
 const u32 vc_bank_offset[9] = {0x00000, 0x20000, 0x40000, 0x60000, 0x80000, 0x90000, 0x94000, 0x98000, 0xA0000};

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore3d.h"
 #include "vcore_states.h"
 
 namespace vcstates {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "sim/src/vcap/vcap.h"
-#include "sim/src/vcore/vcore.h"
+#include "hw/vcap.h"
+#include "vcore/vcore.h"
 
 namespace vcoretest {
 

@@ -8,6 +8,8 @@
 
 using namespace iptest;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace vcore_ip_test {
 namespace {
 
 struct Ctx {
@@ -626,3 +628,4 @@ TEST(VcoreIpLog, StatisticsOfTwoFrames) {
 }
 
 } // namespace
+}  // namespace vcore_ip_test

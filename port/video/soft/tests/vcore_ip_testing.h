@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/src/vcore/vcore_ip.h"
+#include "vcore/vcore_ip.h"
 #include "vcore3d_states.h"
 
 namespace iptest {

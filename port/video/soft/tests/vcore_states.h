@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 #include "romfix/vcsfix.h"
 
 namespace vcstates {

@@ -15,7 +15,7 @@
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_program.h"
 #include "gpu/gpu_texdata.h"
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 #include "testsupport/capture.h"
 #include "testsupport/temp_folder.h"
 #include "gl_context.h"

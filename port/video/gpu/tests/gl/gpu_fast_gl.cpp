@@ -14,8 +14,8 @@
 
 #include "gpu/gpu.h"
 #include "gpu/gpu_program.h"
-#include "sim/src/vcore/vcore3d.h"
-#include "sim/tests/vcore3d_states.h"
+#include "vcore/vcore3d.h"
+#include "video/soft/tests/vcore3d_states.h"
 #include "testsupport/capture.h"
 #include "testsupport/temp_folder.h"
 #include "gl_context.h"

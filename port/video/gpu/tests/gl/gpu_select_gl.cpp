@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 #include "testsupport/build_files.h"
 #include "testsupport/capture.h"
 #include "testsupport/child_process.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "sim/src/vcore/vcore.h"
-#include "sim/src/vcore/vcore3d.h"
-#include "sim/tests/vcore3d_states.h"
+#include "vcore/vcore.h"
+#include "vcore/vcore3d.h"
+#include "video/soft/tests/vcore3d_states.h"
 #include "testsupport/temp_folder.h"
 
 namespace gpuscenes {

@@ -10,8 +10,8 @@
 #include "gpu/gpu.h"
 #include "gpu/gpu_program.h"
 #include "gpu/gpu_texdata.h"
-#include "sim/src/vcore/vcore.h"
-#include "sim/tests/vcore3d_states.h"
+#include "vcore/vcore.h"
+#include "video/soft/tests/vcore3d_states.h"
 
 namespace {
 

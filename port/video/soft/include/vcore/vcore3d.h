@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sim/src/vcore/vcore.h"
+#include "vcore/vcore.h"
 
 // The GPU renderer reads these records as they are laid out here.
 static_assert(sizeof(VC_Vertex) == 40 && offsetof(VC_Vertex, r) == 16 && offsetof(VC_Vertex, s) == 20 &&

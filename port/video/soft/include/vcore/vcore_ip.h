@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/src/vcore/vcore3d.h"
+#include "vcore/vcore3d.h"
 
 constexpr u32 IP_FNV_START = 2166136261u;
 inline u32 ip_fnv(u32 h, u32 w) { return (h ^ w) * 16777619u; }

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "sim/src/vcore/vcore_ip.h"
+#include "vcore/vcore_ip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static vcore *ctx = vcore_create();
