@@ -17,7 +17,6 @@ qz_fuzz_row(port/host core_sim_config core/fuzz/sim_config_fuzz.cpp core/fuzz/si
 qz_fuzz_row(port/host pilot_tokens pilot/fuzz/tokens_fuzz.cpp pilot/fuzz/tokens)
 qz_fuzz_row(port/host pilot_goals pilot/fuzz/goals_fuzz.cpp pilot/fuzz/goals)
 qz_fuzz_row(port/host launcher_ini launcher/fuzz/launcher_ini_fuzz.cpp launcher/fuzz/launcher_ini)
-qz_fuzz_row(port/host launcherui_pictures launcherui/fuzz/pictures_fuzz.cpp launcherui/fuzz/pictures)
 qz_fuzz_row(port/host launcher_extract launcher/fuzz/extract_fuzz.cpp launcher/fuzz/extract)
 qz_fuzz_row(port/host launcher_saves launcher/fuzz/saves_fuzz.cpp launcher/fuzz/saves)
 qz_fuzz_row(port/host launcher_rom_import launcher/fuzz/rom_import_fuzz.cpp launcher/fuzz/rom_import)
@@ -36,6 +35,7 @@ qz_fuzz_row(port/frontend frontend_diag_settings fuzz/diag_settings_fuzz.cpp fuz
 qz_fuzz_row(port/frontend frontend_net_packet fuzz/net_packet_fuzz.cpp fuzz/net_packet INCLUDE_DIRS src)
 qz_fuzz_row(port/frontend frontend_cfgscript fuzz/cfgscript_fuzz.cpp fuzz/cfgscript INCLUDE_DIRS src)
 qz_fuzz_row(port/frontend frontend_vpad fuzz/vpad_fuzz.cpp fuzz/vpad INCLUDE_DIRS src)
+qz_fuzz_row(port/frontend/launcherui launcherui_pictures fuzz/pictures_fuzz.cpp fuzz/pictures INCLUDE_DIRS .)
 qz_fuzz_row(port/sdk/sim7 sim7_seq fuzz/seq_fuzz.cpp fuzz/seq)
 
 # The SDK families.

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "diag/crash.h"
-#include "launcherui/launcher_ui.h"
+#include "launcher_ui.h"
 #include "frontend/file_picker.h"
 
 namespace lui {

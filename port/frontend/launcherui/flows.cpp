@@ -13,8 +13,8 @@
 #include <mutex>
 
 #include "diag/crash.h"
-#include "launcherui/launcher_ui.h"
-#include "launcherui/picture_data.h"
+#include "launcher_ui.h"
+#include "picture_data.h"
 
 namespace lui {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "launcherui/launcher_ui.h"
+#include "launcher_ui.h"
 
 namespace lui {
 

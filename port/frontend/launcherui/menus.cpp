@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "launcherui/launcher_ui.h"
+#include "launcher_ui.h"
 #include "frontend/sim_gui.h"
 
 namespace lui {

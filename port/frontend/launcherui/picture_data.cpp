@@ -1,5 +1,5 @@
 // Pictures as pixels: nothing here touches a window or a texture.
-#include "launcherui/picture_data.h"
+#include "picture_data.h"
 
 #include <imgui.h>
 #include <stb_image.h>

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "launcherui/launcher_ui.h"
-#include "launcherui/picture_data.h"
+#include "launcher_ui.h"
+#include "picture_data.h"
 
 namespace lui {
 

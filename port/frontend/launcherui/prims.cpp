@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "launcherui/launcher_ui.h"
+#include "launcher_ui.h"
 #include "frontend/gl_table.h"
 
 namespace lui {

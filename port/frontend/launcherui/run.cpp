@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "core/port_run.h"
-#include "launcherui/launcher_ui.h"
+#include "launcher_ui.h"
 #include "frontend/sim_frontend.h"
 #include "frontend/sim_gui.h"
 #include "frontend/imgui_backends.h"

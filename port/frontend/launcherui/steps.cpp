@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/port_run.h"
-#include "launcherui/launcher_ui.h"
+#include "launcher_ui.h"
 #include "frontend/sim_frontend.h"
 #include "frontend/sim_gui.h"
 

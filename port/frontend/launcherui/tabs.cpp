@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "launcherui/launcher_ui.h"
+#include "launcher_ui.h"
 
 namespace lui {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "launcherui/picture_data.h"
+#include "picture_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)lui::ExifOrientationOf(data, size);

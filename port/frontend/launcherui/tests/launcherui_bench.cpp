@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "launcherui/launcher_ui.h"
-#include "launcherui/picture_data.h"
+#include "launcher_ui.h"
+#include "picture_data.h"
 #include "host/host_services.h"
 #include "frontend/sim_frontend.h"
 #include "frontend/sim_gui.h"

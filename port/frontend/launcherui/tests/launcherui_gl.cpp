@@ -15,7 +15,7 @@
 
 #include "core/port_run.h"
 #include "launcher/tests/launcher_testing.h"
-#include "launcherui/launcher_ui.h"
+#include "launcher_ui.h"
 #include "frontend/sim_frontend.h"
 #include "frontend/sim_gui.h"
 #include "fs/fs_internal.h"

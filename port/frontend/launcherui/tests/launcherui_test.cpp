@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "launcher/tests/launcher_testing.h"
-#include "launcherui/launcher_ui.h"
-#include "launcherui/picture_data.h"
+#include "launcher_ui.h"
+#include "picture_data.h"
 #include "ui_doubles.h"
 
 namespace {
