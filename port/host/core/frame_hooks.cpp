@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "core/port_run.h"
 #include "core/keys.h"
 #include "core/machine.h"

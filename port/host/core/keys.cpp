@@ -10,10 +10,10 @@
 #include <mutex>
 
 #include "os/os_tick.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 enum : u32 {
-  KEY_REG = 0x130,      // the key-input register in the main processor's I/O block
+  KEY_REG = SIM_REG_KEYINPUT,
   XY_KEYS = 0x3A8,      // the X/Y key word of the system area
   REGISTER_KEYS = 10,
   KEY_X = 10,

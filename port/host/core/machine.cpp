@@ -21,11 +21,11 @@
 #include "os/os_alarm.h"
 #include "os/os_thread.h"
 #include "host/ovl.h"
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 #include "core/sound_core.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_pxi.h"
+#include "frontend/sim_audio.h"
+#include "hw/sim_hw.h"
+#include "hw/sim_pxi.h"
 #include "core/threads.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "host/asset.h"
 #include "fs/fs_archive.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "base/machine_mem.h"
 #include "os/os_tick.h"
 #include "host/qzgame.h"

@@ -19,7 +19,7 @@
 #include "core/machine.h"
 #include "host/qzgame.h"
 #include "core/sim_config.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "core/testrun.h"
 #include "core/threads.h"
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 #include "core/sound_core.h"
 #include "core/machine.h"
 #include "os/os_tick.h"

@@ -1,7 +1,7 @@
 // The game's soft resets and the host's restart triggers.
 #pragma once
 
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 extern "C" {
 // Holds the game's own soft-reset keys (L, R, Start, Select) for a few

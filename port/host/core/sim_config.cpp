@@ -19,8 +19,8 @@
 #include <initializer_list>
 
 #include "base/line_read.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_hw.h"
+#include "frontend/sim_frontend.h"
+#include "hw/sim_hw.h"
 
 SIM_Config s_SIM_config;
 int s_SIM_configNoSave;

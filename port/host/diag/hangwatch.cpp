@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 #include "os/os_tick.h"
 #include "core/port_run.h"
 

@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "fnd/fnd_expheap.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 i32 PORT_HeapCheckLevel = -1;
 

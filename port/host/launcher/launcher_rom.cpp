@@ -15,8 +15,8 @@
 #include "base/path_join.h"
 #include "launcher/launcher_util.h"
 #include "math/math_crc.h"
-#include "sim/sim_romtree.h"
-#include "sim/sim_vhx.h"
+#include "hw/sim_romtree.h"
+#include "hw/sim_vhx.h"
 
 using namespace lc;
 

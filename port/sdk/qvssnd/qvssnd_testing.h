@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "os/os_thread.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_pxi.h"
-#include "sim/sim_pxi_testing.h"
+#include "frontend/sim_audio.h"
+#include "hw/sim_pxi.h"
+#include "hw/sim_pxi_testing.h"
 #include "snd/snd.h"
 
 namespace qvssndtest {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "base/machine_mem.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_snd.h"
+#include "frontend/sim_audio.h"
+#include "hw/sim_snd.h"
 #include "snd/snd.h"
 
 namespace {

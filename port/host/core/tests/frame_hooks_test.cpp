@@ -8,7 +8,7 @@
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 #include "host/qzgame.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "core/threads.h"
 #include "testsupport/capture.h"
 

@@ -9,7 +9,7 @@
 #include "core/machine.h"
 #include "core/port_run.h"
 #include "core/reset.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "core/threads.h"
 #include "helper_rounds.h"
 #include "testsupport/capture.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/port_run.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "core/testrun.h"
 #include "core/threads.h"
 #include "helper_rounds.h"
