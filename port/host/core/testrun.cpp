@@ -72,12 +72,13 @@ int PortSaveFirst_Take(void) {
   return took;
 }
 
+// Said under the lock: the waiter, which says what follows, looks under it.
 void PortSaveFirst_Done(int ok, const char *message) {
   SDL_LockMutex(SaveLock());
   sState = ok ? SAVE_SAVED : SAVE_NOT_SAVED;
-  SDL_UnlockMutex(SaveLock());
   std::fprintf(stderr, "qzport: save first: %s%s (frame %u)\n", ok ? "saved" : "not saved: ",
                ok ? "" : (message ? message : ""), VBlank());
+  SDL_UnlockMutex(SaveLock());
 }
 
 static const char *ThenText(int games) { return games ? "the games list" : "restart to title"; }
