@@ -20,13 +20,15 @@ struct Command {
   u64 arg[4];
 };
 
+// The link thread runs the hook until the process ends: what it touches is
+// never destroyed.
 inline std::mutex &RunnerMutex() {
-  static std::mutex m;
-  return m;
+  static std::mutex *m = new std::mutex;
+  return *m;
 }
 inline std::vector<Command> &Recorded() {
-  static std::vector<Command> v;
-  return v;
+  static std::vector<Command> *v = new std::vector<Command>;
+  return *v;
 }
 
 inline void RunnerHook(u64 data) {

@@ -67,6 +67,7 @@ TEST(Reset, ThePressHoldsTheSoftResetKeysFor5FramesAndASecondPressDoesNothing) {
                  "qzport: restart to title: L+R+START+SELECT, frame 100\n");
   EXPECT_EQ(PORT_LauncherWanted(), 1);
   PORT_SetLauncherWanted(0);
+  qzport_press_stop();
 }
 
 } // namespace
