@@ -8,62 +8,99 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
+#include <new>
 
 #include "base/spin_lock.h"
 
 namespace {
 
 struct Slot {
-  unsigned gen = 0;           // the reset generation the value was read in
+  const char *name = nullptr;
+  unsigned gen = 0;              // the reset generation the value was read in
   const char *value = nullptr;
   const char *logged = nullptr;  // the value last logged, so each is logged once
 };
 
-std::atomic<unsigned> sGen{1};
+// An earlier value, still held by its readers.
+struct Replaced {
+  const char *value;
+  Replaced *next;
+};
 
-// Built on first use: options are read from static constructors too.
+std::atomic<unsigned> sGen{1};
+std::atomic<bool> sLog{true};
+
+// A fixed table: a reader on a frame's path must not allocate, not even on
+// its first read. Names and values are copied with malloc, once each.
 struct Table {
+  static constexpr unsigned kSlots = 1024;
   QzSpinLock lock;
-  std::unordered_map<std::string_view, Slot> slots;
-  std::vector<const char *> replaced;  // earlier values, still held by their readers
+  Slot slots[kSlots];
+  Replaced *replaced = nullptr;
   Table() {
     // A fork while another thread holds the lock would leave the child's
     // copy held for good.
     pthread_atfork([] { Get().lock.lock(); }, [] { Get().lock.unlock(); }, [] { Get().lock.unlock(); });
   }
   static Table &Get() {
-    static Table *t = new Table;  // never destroyed: read up to the last atexit handler
+    // In static storage and never destroyed: read up to the last atexit
+    // handler, and made without an allocation.
+    alignas(Table) static unsigned char place[sizeof(Table)];
+    static Table *t = new (place) Table;
     return *t;
+  }
+  void Keep(const char *old) {
+    if (!old) return;
+    auto *r = static_cast<Replaced *>(std::malloc(sizeof(Replaced)));
+    if (!r) return;
+    *r = {old, replaced};
+    replaced = r;
   }
 };
 
-// The slot for name, read again when the cache was reset. Values and names
-// are copied and never freed, so what a caller was handed stays valid.
-Slot &Find(Table &t, const char *name) {
-  auto it = t.slots.find(name);
-  if (it == t.slots.end()) it = t.slots.emplace(strdup(name), Slot{}).first;
-  Slot &s = it->second;
-  const unsigned gen = sGen.load(std::memory_order_acquire);
-  if (s.gen != gen) {
-    const char *v = std::getenv(name);
-    if (!v && s.value) t.replaced.push_back(s.value);
-    if (!v) s.value = nullptr;
-    else if (!s.value || std::strcmp(s.value, v) != 0) {
-      if (s.value) t.replaced.push_back(s.value);
-      s.value = strdup(v);
+unsigned Hash(const char *name) {
+  unsigned h = 2166136261u;
+  for (; *name; name++) h = (h ^ (unsigned char)*name) * 16777619u;
+  return h;
+}
+
+// The slot for name, read again when the cache was reset; null when the
+// table is full. Values and names are copied and never freed, so what a
+// caller was handed stays valid.
+Slot *Find(Table &t, const char *name) {
+  Slot *s = nullptr;
+  for (unsigned i = Hash(name), n = 0; n < Table::kSlots; i++, n++) {
+    Slot &c = t.slots[i % Table::kSlots];
+    if (!c.name) {
+      if (!(c.name = strdup(name))) return nullptr;
+      s = &c;
+      break;
     }
-    s.gen = gen;
+    if (std::strcmp(c.name, name) == 0) {
+      s = &c;
+      break;
+    }
+  }
+  if (!s) return nullptr;
+  const unsigned gen = sGen.load(std::memory_order_acquire);
+  if (s->gen != gen) {
+    const char *v = std::getenv(name);
+    if (!v) {
+      t.Keep(s->value);
+      s->value = nullptr;
+    } else if (!s->value || std::strcmp(s->value, v) != 0) {
+      t.Keep(s->value);
+      s->value = strdup(v);
+    }
+    s->gen = gen;
   }
   return s;
 }
 
-bool FirstUse(Slot &s) {
-  if (!s.value || s.logged == s.value) return false;
-  s.logged = s.value;
-  return true;
+bool FirstUse(Slot *s) {
+  if (!s || !s->value || s->logged == s->value) return false;
+  s->logged = s->value;
+  return sLog.load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -71,8 +108,8 @@ bool FirstUse(Slot &s) {
 const char *QzOptionText(const char *name) {
   Table &t = Table::Get();
   t.lock.lock();
-  Slot &s = Find(t, name);
-  const char *v = s.value;
+  Slot *s = Find(t, name);
+  const char *v = s ? s->value : std::getenv(name);
   const bool log = FirstUse(s);
   t.lock.unlock();
   if (log) std::fprintf(stderr, "qzport: option %s=%s\n", name, v);
@@ -82,15 +119,19 @@ const char *QzOptionText(const char *name) {
 long QzOptionInt(const char *name, long def, long lo, long hi) {
   Table &t = Table::Get();
   t.lock.lock();
-  Slot &s = Find(t, name);
-  const char *v = s.value;
+  Slot *s = Find(t, name);
+  const char *v = s ? s->value : std::getenv(name);
   const bool log = FirstUse(s);
   t.lock.unlock();
   if (!v) return def;
+  // Decimal, or hexadecimal after 0x; no octal: "010" is ten.
+  const char *d = v + (*v == '-');
+  const bool hex = d[0] == '0' && (d[1] == 'x' || d[1] == 'X');
+  const char *digits = hex ? d + 2 : d;
   char *end = nullptr;
   errno = 0;
-  const long n = std::strtol(v, &end, 0);
-  const bool number = end != v && *end == 0 && errno == 0;
+  const long n = *digits == '-' || *digits == '+' || *digits == ' ' ? 0 : std::strtol(v, &end, hex ? 16 : 10);
+  const bool number = end && end != digits && *end == 0 && errno == 0;
   if (number && n >= lo && n <= hi) {
     if (log) std::fprintf(stderr, "qzport: option %s=%ld\n", name, n);
     return n;
@@ -111,5 +152,7 @@ void QzOptionSet(const char *name, const char *value) {
   t.lock.unlock();
   QzOptionsReset();
 }
+
+void QzOptionsLog(bool on) { sLog.store(on, std::memory_order_relaxed); }
 
 void QzOptionsReset() { sGen.fetch_add(1, std::memory_order_acq_rel); }

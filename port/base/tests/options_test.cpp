@@ -18,9 +18,16 @@ void Put(const char *value) {
   if (value) setenv(kName, value, 1);
   else unsetenv(kName);
 }
+
+// The test support turns the options' lines off; these cases are about them.
+class Options : public ::testing::Test {
+ protected:
+  void SetUp() override { QzOptionsLog(true); }
+  void TearDown() override { QzOptionsLog(false); }
+};
 }  // namespace
 
-TEST(Options, TextAndFlagGiveTheValueAndLogItOnce) {
+TEST_F(Options, TextAndFlagGiveTheValueAndLogItOnce) {
   Put(nullptr);
   CaptureStderr();
   EXPECT_EQ(QzOptionText(kName), nullptr);
@@ -39,7 +46,7 @@ TEST(Options, TextAndFlagGiveTheValueAndLogItOnce) {
   Put(nullptr);
 }
 
-TEST(Options, IntegerInBoundsOrTheDefaultWithWhy) {
+TEST_F(Options, IntegerInBoundsOrTheDefaultWithWhy) {
   struct Case {
     const char *value;
     long want;
@@ -49,6 +56,9 @@ TEST(Options, IntegerInBoundsOrTheDefaultWithWhy) {
       {"3", 3, "qzport: option QZPORT_OPTIONS_TEST=3\n"},
       {"0x10", 16, "qzport: option QZPORT_OPTIONS_TEST=16\n"},
       {"-2", -2, "qzport: option QZPORT_OPTIONS_TEST=-2\n"},
+      {"010", 10, "qzport: option QZPORT_OPTIONS_TEST=10\n"},
+      {" 3", 7, "qzport: option QZPORT_OPTIONS_TEST= 3 is not a number: 7 is used\n"},
+      {"0x", 7, "qzport: option QZPORT_OPTIONS_TEST=0x is not a number: 7 is used\n"},
       {"", 7, "qzport: option QZPORT_OPTIONS_TEST= is not a number: 7 is used\n"},
       {"abc", 7, "qzport: option QZPORT_OPTIONS_TEST=abc is not a number: 7 is used\n"},
       {"4x", 7, "qzport: option QZPORT_OPTIONS_TEST=4x is not a number: 7 is used\n"},
@@ -66,7 +76,7 @@ TEST(Options, IntegerInBoundsOrTheDefaultWithWhy) {
   Put(nullptr);
 }
 
-TEST(Options, SetReachesTheEnvironmentAndTheReaders) {
+TEST_F(Options, SetReachesTheEnvironmentAndTheReaders) {
   QzOptionSet(kName, "5");
   EXPECT_STREQ(std::getenv(kName), "5");
   EXPECT_EQ(QzOptionInt(kName, 0, 0, 9), 5);
@@ -77,7 +87,7 @@ TEST(Options, SetReachesTheEnvironmentAndTheReaders) {
 
 // Readers on several threads while the cache is reset under them (the thread
 // sanitizer's case).
-TEST(Options, ReadersAndResetsOnManyThreads) {
+TEST_F(Options, ReadersAndResetsOnManyThreads) {
   Put("1");
   std::atomic<bool> stop{false};
   std::atomic<int> bad{0};

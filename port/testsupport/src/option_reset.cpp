@@ -2,7 +2,8 @@
 // (base/options.h), while test cases change the environment with setenv
 // between cases. A test program's own setenv, unsetenv and putenv forget the
 // kept values, so each case reads what it set. Compiled into each program
-// (not the archive), so that these are chosen over the C library's.
+// (not the archive), so that these are chosen over the C library's. The
+// options' own lines are off: the cases assert what the program writes.
 #include <dlfcn.h>
 
 #include "base/options.h"
@@ -12,6 +13,8 @@ template <typename F>
 F Next(const char *name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
+
+[[maybe_unused]] const bool sQuiet = (QzOptionsLog(false), true);
 }  // namespace
 
 extern "C" int setenv(const char *name, const char *value, int overwrite) {

@@ -19,6 +19,7 @@
 #include "m2/game_data.h"
 #include "m2/map_matrix.h"
 #include "m2/map_tile.h"
+#include "host/options.h"
 
 namespace QZ_NS {
 
@@ -103,7 +104,7 @@ int PortMap_Terrain(FieldG3DMapper *mapper, s32 x, s32 z, s32 y, MapTerrainBuf *
     }
     return 1;
   }
-  if (noRom < 0) noRom = std::getenv("QZPORT_ROUTE_NOROM") ? 1 : 0;
+  if (noRom < 0) noRom = QzOptionText("QZPORT_ROUTE_NOROM") ? 1 : 0;
   // Blocks the engine has not loaded give no terrain: the archive reader is
   // not part of this unit yet, so the tile stays unseen.
   (void)sPortMapRom;

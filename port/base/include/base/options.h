@@ -12,7 +12,7 @@ const char *QzOptionText(const char *name);
 // Whether the option is set at all; an empty value counts as set.
 inline bool QzOptionFlag(const char *name) { return QzOptionText(name) != nullptr; }
 
-// The option as a whole number (decimal, or 0x hexadecimal) in [lo, hi].
+// The option as a whole number (decimal, or hexadecimal after 0x) in [lo, hi].
 // Unset gives def; text that is not a number, or a number out of bounds,
 // gives def too, logged once with why.
 long QzOptionInt(const char *name, long def, long lo, long hi);
@@ -20,6 +20,10 @@ long QzOptionInt(const char *name, long def, long lo, long hi);
 // Sets the option for the rest of the run (null unsets it), in the
 // environment too, so child processes inherit it.
 void QzOptionSet(const char *name, const char *value);
+
+// Whether the options' lines are written (on unless turned off). The test
+// programs turn them off: their cases assert what the program writes.
+void QzOptionsLog(bool on);
 
 // Forgets every value read: the next query reads the environment again.
 // For tests that change the environment between cases; lock-free, so a
