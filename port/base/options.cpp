@@ -124,14 +124,12 @@ long QzOptionInt(const char *name, long def, long lo, long hi) {
   const bool log = FirstUse(s);
   t.lock.unlock();
   if (!v) return def;
-  // Decimal, or hexadecimal after 0x; no octal: "010" is ten.
-  const char *d = v + (*v == '-');
-  const bool hex = d[0] == '0' && (d[1] == 'x' || d[1] == 'X');
-  const char *digits = hex ? d + 2 : d;
+  // Decimal digits after an optional minus, nothing else: "010" is ten.
+  const char *digits = v + (*v == '-');
   char *end = nullptr;
   errno = 0;
-  const long n = *digits == '-' || *digits == '+' || *digits == ' ' ? 0 : std::strtol(v, &end, hex ? 16 : 10);
-  const bool number = end && end != digits && *end == 0 && errno == 0;
+  const long n = *digits >= '0' && *digits <= '9' ? std::strtol(v, &end, 10) : 0;
+  const bool number = end && *end == 0 && errno == 0;
   if (number && n >= lo && n <= hi) {
     if (log) std::fprintf(stderr, "qzport: option %s=%ld\n", name, n);
     return n;

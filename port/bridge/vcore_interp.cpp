@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,9 +106,7 @@ const IpSwitches &switches() {
   sSw.verify = QzOptionFlag("QZPORT_INTERP_VERIFY");
   v = QzOptionText("QZPORT_INTERP_DUMP");
   sSw.dumpDir = v ? v : "";
-  v = QzOptionText("QZPORT_INTERP_GRACE_US");
-  const long long grace = v ? strtoll(v, nullptr, 10) : 0;
-  sSw.graceNs = grace > 0 ? (u64)grace * 1000 : 0;
+  sSw.graceNs = (u64)QzOptionInt("QZPORT_INTERP_GRACE_US", 0, 1, LONG_MAX / 1000) * 1000;
   sSwRead.store(true, std::memory_order_release);
   return sSw;
 }

@@ -54,11 +54,11 @@ TEST_F(Options, IntegerInBoundsOrTheDefaultWithWhy) {
   } cases[] = {
       {nullptr, 7, ""},
       {"3", 3, "qzport: option QZPORT_OPTIONS_TEST=3\n"},
-      {"0x10", 16, "qzport: option QZPORT_OPTIONS_TEST=16\n"},
       {"-2", -2, "qzport: option QZPORT_OPTIONS_TEST=-2\n"},
       {"010", 10, "qzport: option QZPORT_OPTIONS_TEST=10\n"},
       {" 3", 7, "qzport: option QZPORT_OPTIONS_TEST= 3 is not a number: 7 is used\n"},
-      {"0x", 7, "qzport: option QZPORT_OPTIONS_TEST=0x is not a number: 7 is used\n"},
+      {"0x10", 7, "qzport: option QZPORT_OPTIONS_TEST=0x10 is not a number: 7 is used\n"},
+      {"+3", 7, "qzport: option QZPORT_OPTIONS_TEST=+3 is not a number: 7 is used\n"},
       {"", 7, "qzport: option QZPORT_OPTIONS_TEST= is not a number: 7 is used\n"},
       {"abc", 7, "qzport: option QZPORT_OPTIONS_TEST=abc is not a number: 7 is used\n"},
       {"4x", 7, "qzport: option QZPORT_OPTIONS_TEST=4x is not a number: 7 is used\n"},

@@ -364,12 +364,7 @@ void MachineCheckOpen(void) {
     sDumpDir[slash - sCheckPath] = 0;
     std::strcpy(sDumpAt, dump);
   }
-  const char *every = QzOptionText("QZPORT_MACHINE_CHECK_EVERY");
-  if (every) {
-    char *end;
-    long n = std::strtol(every, &end, 10);
-    if (end != every && n > 0) sCheckEvery = (u32)n;
-  }
+  sCheckEvery = (u32)QzOptionInt("QZPORT_MACHINE_CHECK_EVERY", sCheckEvery, 1, UINT32_MAX);
 }
 
 static void DumpRanges(u32 vblank) {

@@ -12,7 +12,7 @@ const char *QzOptionText(const char *name);
 // Whether the option is set at all; an empty value counts as set.
 inline bool QzOptionFlag(const char *name) { return QzOptionText(name) != nullptr; }
 
-// The option as a whole number (decimal, or hexadecimal after 0x) in [lo, hi].
+// The option as a whole decimal number in [lo, hi].
 // Unset gives def; text that is not a number, or a number out of bounds,
 // gives def too, logged once with why.
 long QzOptionInt(const char *name, long def, long lo, long hi);

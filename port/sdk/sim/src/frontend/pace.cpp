@@ -103,8 +103,7 @@ bool Number(const char *s, long &out) {
 
 int LinkJitterUs() {
   static const int v = [] {
-    long j = 0;
-    return Number(QzOptionText("QZPORT_LINKJITTER"), j) && j > 0 && j <= 1000000 ? (int)j : 0;
+    return (int)QzOptionInt("QZPORT_LINKJITTER", 0, 1, 1000000);
   }();
   return v;
 }
