@@ -14,6 +14,7 @@
 #include "hw/sim_snd.h"
 #include "sim7/snd7.h"
 #include "snd/snd.h"
+#include "base/options.h"
 
 namespace {
 
@@ -403,7 +404,7 @@ extern "C" {
 void acapture_hook_install(void) { SIM_sndCaptureHook = Hook; }
 
 void acapture_init_from_env(void) {
-  const char *v = std::getenv("QZPORT_ACAPTURE");
+  const char *v = QzOptionText("QZPORT_ACAPTURE");
   if (!v || !*v) return;
   char path[1024];
   std::snprintf(path, sizeof path, "%s", v);

@@ -12,6 +12,7 @@
 #include "acore/acore.h"
 #include "hw/sim_snd.h"
 #include "sim7/snd7.h"
+#include "base/options.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void WavCloseAtExit() {
 
 void WavOpen() {
   sWavAsked = true;
-  const char *path = std::getenv("QZPORT_AUDIO_WAV");
+  const char *path = QzOptionText("QZPORT_AUDIO_WAV");
   if (!path || !*path) return;
   sWav = std::fopen(path, "w+b");
   if (!sWav) {
@@ -123,9 +124,9 @@ void ab_unlock(void) { pthread_mutex_unlock(&sLock); }
 
 int ab_init(int rate) {
   if (sCore) return 1;
-  const char *solo = std::getenv("QZPORT_ACORE_SOLO");
+  const char *solo = QzOptionText("QZPORT_ACORE_SOLO");
   sSolo = !solo ? 0 : std::strcmp(solo, "music") == 0 ? 1 : std::strcmp(solo, "rest") == 0 ? 2 : 0;
-  const char *regs = std::getenv("QZPORT_ACORE_REGS");
+  const char *regs = QzOptionText("QZPORT_ACORE_REGS");
   if (regs && *regs && !sRegs) {
     sRegs = std::fopen(regs, "w");
     if (!sRegs) std::fprintf(stderr, "acore: cannot write %s\n", regs);

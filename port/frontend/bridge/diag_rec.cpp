@@ -22,6 +22,7 @@
 #include "frontend/sim_gui.h"
 #include "frontend/lag.h"
 #include "frontend/pace.h"
+#include "base/options.h"
 
 namespace {
 struct TickRec {
@@ -200,7 +201,7 @@ int Claim(const char *dir, const char *stem, char *path, size_t size) {
 void Write() {
   sWriters.fetch_add(1);
   while (D.busy.load() != 0) std::this_thread::yield();
-  const char *env = std::getenv("QZPORT_DIAGREC_DIR");
+  const char *env = QzOptionText("QZPORT_DIAGREC_DIR");
   const char *dir = env && *env ? env : ".";
   char stem[64];
   tm lt{};

@@ -33,6 +33,7 @@
 #include "vcore/vcore.h"
 #include "vcore/vcore3d.h"
 #include "vcore_slot.h"
+#include "base/options.h"
 
 using namespace gbridge;
 
@@ -173,10 +174,10 @@ int sSkip = -1, sSkipCheck;
 u32 sSkipN, sSkipA, sSkipB, sSkipCap, sSkipBad, sSkipFrame;
 
 bool Starts(const char *name, char c) {
-  const char *v = getenv(name);
+  const char *v = QzOptionText(name);
   return v && v[0] == c;
 }
-bool Set(const char *name) { return getenv(name) != nullptr; }
+bool Set(const char *name) { return QzOptionFlag(name); }
 
 double Ms(u64 from, u64 to) { return (double)(to - from) * 1e-6; }
 
@@ -215,7 +216,7 @@ int sR3RefId;
 // A reuse mode read once: "0..." off, "check" 2 (each with its line), else 1.
 void ReadMode(int *mode, const char *name, const char *checkText) {
   if (*mode >= 0) return;
-  const char *v = getenv(name);
+  const char *v = QzOptionText(name);
   *mode = 1;
   if (v && v[0] == '0') {
     *mode = 0;
@@ -600,7 +601,7 @@ bool ResolveGL() {
 #undef BGL_LOAD
   sPipe = !Starts("QZPORT_VCORE_PIPE", '0') && !Set("QZPORT_LSTEP");
   if (Starts("QZPORT_VCORE_THREADS", '0')) vc_threads = 0;
-  sCheckDir = getenv("QZPORT_GPU_CHECK");
+  sCheckDir = QzOptionText("QZPORT_GPU_CHECK");
   return true;
 }
 
@@ -671,7 +672,7 @@ void FillOptions(GpuSlot &s) {
   if (!sTcEnvRead) {
     sTcEnvRead = 1;
     gpu_options_from_env(&sTcEnv);
-    const char *ab = getenv("QZPORT_GPU_TCAB");
+    const char *ab = QzOptionText("QZPORT_GPU_TCAB");
     sTcAB = ab && *ab && strcmp(ab, "0") != 0;
   }
   GpuOptions &o = s.options;

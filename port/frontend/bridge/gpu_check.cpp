@@ -10,6 +10,7 @@
 #include "gpu/gpu_compose.h"
 #include "gpu_fail.h"
 #include "vcore/vcore.h"
+#include "base/options.h"
 
 namespace gbridge {
 
@@ -59,7 +60,7 @@ void CheckFrame(const char *dir, const vcore *frame, const u8 *gpu, Gpu *core) {
   if (core) gpu_read_3d(core, gl3d, nullptr);
   const bool aTop = frame->io[VC_REG_POWCNT + 1] & 0x80;
   const size_t offA = aTop ? 0 : (size_t)kHalf * 4, offB = aTop ? (size_t)kHalf * 4 : 0;
-  static const bool showPx = getenv("QZPORT_GPU_CHECK_PX") != nullptr;
+  static const bool showPx = QzOptionFlag("QZPORT_GPU_CHECK_PX");
   u32 diffA = 0, diffB = 0, free3d = 0, diff3d = 0, shown = 0;
   for (int i = 0; i < kHalf; i++) {
     const u8 *g = gpu + offA + (size_t)i * 4, *v = sRefRgba + offA + (size_t)i * 4;
@@ -121,7 +122,7 @@ Shots &ShotList() {
   static Shots s;
   if (s.read) return s;
   s.read = true;
-  const char *v = getenv("QZPORT_GPU_SHOTS");
+  const char *v = QzOptionText("QZPORT_GPU_SHOTS");
   if (!v) return s;
   const char *colon = strrchr(v, ':');
   if (!colon) {

@@ -18,6 +18,7 @@
 #include "hw/g3sim.h"
 #include "hw/vcap.h"
 #include "vcore/vcore3d.h"
+#include "base/options.h"
 
 extern "C" {
 const u8 *qzport_last_rgba = nullptr;
@@ -135,13 +136,13 @@ void RecordTick(VcoreSlot *r) {
 }
 
 bool starts(const char *name, char c) {
-  const char *v = getenv(name);
+  const char *v = QzOptionText(name);
   return v && v[0] == c;
 }
 
 // "QZPORT_VCORE_SCALE" when it holds a positive number (above 8: 8), else 0.
 int scale_env() {
-  const char *v = getenv("QZPORT_VCORE_SCALE");
+  const char *v = QzOptionText("QZPORT_VCORE_SCALE");
   if (!v) return 0;
   char *end = nullptr;
   const long n = strtol(v, &end, 10);
@@ -217,7 +218,7 @@ VcoreSlot *JoinWorker() {
 
 const u8 *FrameSized(int *w, int *h) {
   if (sPipe < 0) {
-    sPipe = !starts("QZPORT_VCORE_PIPE", '0') && !getenv("QZPORT_LSTEP");
+    sPipe = !starts("QZPORT_VCORE_PIPE", '0') && !QzOptionFlag("QZPORT_LSTEP");
     if (starts("QZPORT_VCORE_THREADS", '0')) vc_threads = 0;
   }
   const bool force = sForce;
@@ -237,7 +238,7 @@ const u8 *FrameSized(int *w, int *h) {
   if (!r->ctx) return nullptr;
   vcore *c = r->ctx;
 
-  const bool lstep = getenv("QZPORT_LSTEP") != nullptr;
+  const bool lstep = QzOptionFlag("QZPORT_LSTEP");
   int scale = 1;
   if (!lstep) {
     scale = scale_env();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "frontend/sim_frontend.h"
 #include "vcore_slot.h"
+#include "base/options.h"
 
 namespace vbridge {
 namespace {
@@ -59,7 +61,7 @@ struct DiagFile {
   FILE *get() {
     if (tried) return f;
     tried = true;
-    const char *path = getenv(var);
+    const char *path = QzOptionText(var);
     if (!path || !*path) return nullptr;
     f = fopen(path, "w");
     if (!f) fail(path);
@@ -96,17 +98,15 @@ const IpSwitches &switches() {
   if (sSwRead.load(std::memory_order_acquire)) return sSw;
   std::lock_guard<std::mutex> g(sSwM);
   if (sSwRead.load(std::memory_order_relaxed)) return sSw;
-  const char *v = getenv("QZPORT_INTERP_TEXHOLD");
+  const char *v = QzOptionText("QZPORT_INTERP_TEXHOLD");
   const long hold = v && *v ? strtol(v, nullptr, 10) : 128;
   sSw.texhold = hold == 0 ? 0x40000000 : (s32)hold;
-  v = getenv("QZPORT_INTERP_REUSE");
+  v = QzOptionText("QZPORT_INTERP_REUSE");
   sSw.reuse = v && strcmp(v, "1") == 0;
-  sSw.verify = getenv("QZPORT_INTERP_VERIFY") != nullptr;
-  v = getenv("QZPORT_INTERP_DUMP");
+  sSw.verify = QzOptionFlag("QZPORT_INTERP_VERIFY");
+  v = QzOptionText("QZPORT_INTERP_DUMP");
   sSw.dumpDir = v ? v : "";
-  v = getenv("QZPORT_INTERP_GRACE_US");
-  const long long grace = v ? strtoll(v, nullptr, 10) : 0;
-  sSw.graceNs = grace > 0 ? (u64)grace * 1000 : 0;
+  sSw.graceNs = (u64)QzOptionInt("QZPORT_INTERP_GRACE_US", 0, 1, LONG_MAX / 1000) * 1000;
   sSwRead.store(true, std::memory_order_release);
   return sSw;
 }
@@ -239,7 +239,7 @@ void log_slot(FILE *f, int i, double d, bool mid, s32 w) {
     fputc('\n', f);
   }
   if (sClPic % 64 == 0) fflush(f);
-  if (ferror(f)) sCl.fail(getenv(sCl.var));
+  if (ferror(f)) sCl.fail(QzOptionText(sCl.var));
 }
 
 // A picture into a mid record: the worker fills it, then publishes the state.
@@ -448,8 +448,8 @@ void DrawFrame(VcoreSlot *r) {
       t.valid = 0;
       t.opCount = t.tapeVertexCount = t.segmentCount = 0;
       t.segmentOpen = 0;
-      if (++sStatFrame % 64 == 0 && fflush(stats) != 0) sIpLog.fail(getenv(sIpLog.var));
-      if (ferror(stats)) sIpLog.fail(getenv(sIpLog.var));
+      if (++sStatFrame % 64 == 0 && fflush(stats) != 0) sIpLog.fail(QzOptionText(sIpLog.var));
+      if (ferror(stats)) sIpLog.fail(QzOptionText(sIpLog.var));
     } else {
       vcore_render(c);
     }
@@ -528,7 +528,7 @@ const u8 *InterpPicture(int index, int *width, int *height) {
 }
 
 void IpReport() {
-  const char *path = getenv("QZPORT_INTERP_REPORT");
+  const char *path = QzOptionText("QZPORT_INTERP_REPORT");
   const u64 calls = get(sIc.calls);
   if (!path || !*path || !calls || sReportFailed) return;
   std::string tmp = std::string(path) + ".tmp";

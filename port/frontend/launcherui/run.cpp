@@ -15,6 +15,7 @@
 #include "frontend/sim_frontend.h"
 #include "frontend/sim_gui.h"
 #include "frontend/imgui_backends.h"
+#include "base/options.h"
 
 namespace lui {
 
@@ -290,7 +291,7 @@ void PORT_RunLauncher(void) {
   sLayout = LC_Layout();
   sSelected = 0x100000;
   Reload();
-  const char *steps = std::getenv(sTimes == 1 ? "QZPORT_LAUNCHER_TEST" : "QZPORT_LAUNCHER_AGAIN");
+  const char *steps = QzOptionText(sTimes == 1 ? "QZPORT_LAUNCHER_TEST" : "QZPORT_LAUNCHER_AGAIN");
   StartSteps(steps, SDL_GetTicks() + 1500);
   SIM_GuiSetLauncher(Draw);
   std::fprintf(stderr, "qzport: launcher: up (%d), %zu games\n", sTimes, sGames.size());
@@ -326,6 +327,6 @@ void PORT_RunLauncher(void) {
   sAsks.clear();
   sBackupsOpen = false;
   Reap();
-  if (std::getenv("QZPORT_LAUNCHER_AGAIN")) PORT_SetLauncherWanted(1);
+  if (QzOptionText("QZPORT_LAUNCHER_AGAIN")) PORT_SetLauncherWanted(1);
   std::fprintf(stderr, "qzport: launcher: down after %.1f s\n", (SDL_GetTicks() - start) / 1000.0);
 }

@@ -22,6 +22,7 @@
 #include "perftest.h"
 #include "speed.h"
 #include "hw/vcap.h"
+#include "base/options.h"
 
 using namespace simfe;
 
@@ -246,7 +247,7 @@ void SIM_CfgScriptLoad(const char *text) {
 void SIM_CfgScript(void) {
   if (!sCfgRead) {
     sCfgRead = true;
-    const char *v = std::getenv("QZPORT_CFGSCRIPT");
+    const char *v = QzOptionText("QZPORT_CFGSCRIPT");
     if (v && *v) {
       SIM_CfgScriptLoad(v);
       sCfgMark = Frame();

@@ -17,6 +17,7 @@
 #include "frontend.h"
 #include "frontend/gl_table.h"
 #include "vcore/vcore.h"
+#include "base/options.h"
 
 using namespace simfe;
 
@@ -43,7 +44,7 @@ std::string sLastLayout;
 bool FrameLogOn() {
   if (sFLState == 0) {
     sFLState = 2;
-    const char *p = std::getenv("QZPORT_FRAMELOG");
+    const char *p = QzOptionText("QZPORT_FRAMELOG");
     if (p && *p && (sFL = std::fopen(p, "w"))) {
       setvbuf(sFL, nullptr, _IOFBF, 65536);
       std::fputs("# n t_ms period game events imgui_new render vblank imgui_render swap cap sound upload skip x0 x1 "
@@ -58,7 +59,7 @@ bool FrameLogOn() {
 void ShotsDecide() {
   if (sShotState) return;
   sShotState = 2;
-  const char *v = std::getenv("QZPORT_SHOTS");
+  const char *v = QzOptionText("QZPORT_SHOTS");
   if (!v || !*v) return;
   const char *comma = std::strchr(v, ',');
   const size_t n = comma ? (size_t)(comma - v) : std::strlen(v);
@@ -101,7 +102,7 @@ void DiagUpload(u64 ns) { sUploadNs += ns; }
 void DiagFrameEnd(s64 realNs, s64 gameNs, s64 renderFrameNs, bool drawn) {
   if (!sFpsDecided) {
     sFpsDecided = true;
-    sFpsOn = std::getenv("QZPORT_FPSLOG") != nullptr;
+    sFpsOn = QzOptionFlag("QZPORT_FPSLOG");
     sFpsStart = NowNs();
   }
   const bool on = DiagOn();

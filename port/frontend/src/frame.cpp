@@ -32,6 +32,7 @@
 #include "touch.h"
 #include "hw/g3sim.h"
 #include "hw/vcap.h"
+#include "base/options.h"
 
 #ifndef QZPORT_GIT_HASH
 #define QZPORT_GIT_HASH "00000000000"
@@ -179,7 +180,7 @@ void OneFrame() {
   StallStamp(2);
   if (TakeGLLost()) SIM_GLContextReset();
   sDrawNow = SIM_FrameSkipDecide();
-  static const bool uiEvery = std::getenv("QZPORT_UIEVERY") != nullptr;
+  static const bool uiEvery = QzOptionFlag("QZPORT_UIEVERY");
   const bool ui = presenting || uiEvery;
   if (ui) {
     SIM::GUI::NewFrame();
@@ -264,7 +265,7 @@ void OneFrame() {
 namespace simfe {
 bool NoPresent() {
   static const bool v = [] {
-    const char *s = std::getenv("QZPORT_NOPRESENT");
+    const char *s = QzOptionText("QZPORT_NOPRESENT");
     return s && *s && *s != '0';
   }();
   return v;
@@ -347,13 +348,13 @@ u16 *SIM_GetVCountReg(void) {
     return reg;
   }
   if (s_SIM_vcountPin < 0) {
-    const char *log = std::getenv("QZPORT_VCOUNTLOG");
+    const char *log = QzOptionText("QZPORT_VCOUNTLOG");
     if (log && *log) {
       sVcLog = true;
       sVcLogPrefix = log;
       std::atexit(SIM_VCountLogWrite);
     }
-    s_SIM_vcountPin = std::getenv("QZPORT_BENCH_CLOCK") ? 1 : 0;
+    s_SIM_vcountPin = QzOptionText("QZPORT_BENCH_CLOCK") ? 1 : 0;
   }
   const u32 reads = s_SIM_vcountReads.fetch_add(1) + 1;
   int line = 191;

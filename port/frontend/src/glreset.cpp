@@ -13,6 +13,7 @@
 #include "hw/sim_hw.h"
 #include "frontend.h"
 #include "frontend/gl_table.h"
+#include "base/options.h"
 
 using namespace simfe;
 
@@ -22,15 +23,15 @@ u32 sNext, sEvery;
 
 void Read() {
   sRead = true;
-  const char *v = std::getenv("QZPORT_GLRESET");
+  const char *v = QzOptionText("QZPORT_GLRESET");
   if (!v || !*v) return;
   char *end = nullptr;
   sNext = (u32)std::strtoul(v, &end, 10);
   if (end == v) return;
   sEvery = *end == ',' ? (u32)std::strtoul(end + 1, nullptr, 10) : 0;
   sOn = true;
-  sPoison = std::getenv("QZPORT_GLRESET_POISON") != nullptr;
-  sMid = std::getenv("QZPORT_GLRESET_MID") != nullptr;
+  sPoison = QzOptionFlag("QZPORT_GLRESET_POISON");
+  sMid = QzOptionFlag("QZPORT_GLRESET_MID");
 }
 
 void Poison() {

@@ -17,6 +17,7 @@
 #include "looktest.h"
 #include "switchtest.h"
 #include "frontend/pace.h"
+#include "base/options.h"
 
 namespace simfe {
 SIM_HookFn sGLLostHook;
@@ -147,7 +148,7 @@ void SIM_SetGLRendererOption(int kind, int value) {
 }
 int SIM_GpuPassesWanted(void) {
   static const int env = [] {
-    const char *v = std::getenv("QZPORT_GPUPASSES");
+    const char *v = QzOptionText("QZPORT_GPUPASSES");
     return v && *v ? (*v != '0' ? 1 : 0) : -1;
   }();
   if (env >= 0) return env;

@@ -19,6 +19,7 @@
 #include "speed.h"
 #include "touch.h"
 #include "tp/tp.h"
+#include "base/options.h"
 
 namespace {
 enum : u32 { kKeyReg = SIM_REG_KEYINPUT, kXYWord = 0x3A8 };
@@ -71,7 +72,7 @@ namespace simfe {
 FILE *TouchLogFile() {
   if (!sTouchLogDecided) {
     sTouchLogDecided = true;
-    const char *p = std::getenv("QZPORT_TOUCHLOG");
+    const char *p = QzOptionText("QZPORT_TOUCHLOG");
     if (p && *p) {
       sTouchLog = std::fopen(p, "a");
       if (sTouchLog) setvbuf(sTouchLog, nullptr, _IOLBF, 0);
@@ -157,7 +158,7 @@ void PadFirstFrame() {
   static bool done;
   if (done) return;
   done = true;
-  sPadUseGC = std::getenv("QZPORT_PAD_GC") != nullptr;
+  sPadUseGC = QzOptionFlag("QZPORT_PAD_GC");
   if (sPadUseGC) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   for (int i = 0; i < SDL_NumJoysticks(); i++) {
     const char *name = SDL_JoystickNameForIndex(i);
@@ -330,7 +331,7 @@ void DispatchEvent(const SDL_Event &e) {
     if (!InRect(e.button.x + 0.5f, e.button.y + 0.5f)) return;
     isMouseDown = true;
     s_tpData.touch = 1;
-    if (!std::getenv("QZPORT_TOUCH_NOLATCH")) {
+    if (!QzOptionFlag("QZPORT_TOUCH_NOLATCH")) {
       sTouchLatch = true;
       sTouchLatchAt = sTouchSamples.load();
       sTouchLatchFrames = 0;

@@ -12,6 +12,7 @@
 #include "cfgscript.h"
 #include "frontend/pace.h"
 #include "speed.h"
+#include "base/options.h"
 
 namespace simfe {
 IpCounters gIp;
@@ -46,7 +47,7 @@ u64 sIpLoggedLead = ~0ull, sIpLoggedPeriod = ~0ull;
 
 bool WarmOff() {
   static const bool v = [] {
-    const char *s = std::getenv("QZPORT_SMOOTHWARM");
+    const char *s = QzOptionText("QZPORT_SMOOTHWARM");
     return !(s && std::strcmp(s, "1") == 0);
   }();
   return v;
@@ -209,7 +210,7 @@ int SIM_InterpWanted(void) { return Smooth() ? 1 : 0; }
 
 int SIM_InterpLeadOn(void) {
   static const bool on = [] {
-    const char *s = std::getenv("QZPORT_INTERPLEAD");
+    const char *s = QzOptionText("QZPORT_INTERPLEAD");
     return !(s && *s && std::strtol(s, nullptr, 10) == 0);
   }();
   return on ? 1 : 0;

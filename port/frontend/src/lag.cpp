@@ -20,6 +20,7 @@
 #include "frontend/interp.h"
 #include "frontend/pace.h"
 #include "speed.h"
+#include "base/options.h"
 
 namespace simfe {
 FenceCalls gFence;
@@ -94,7 +95,7 @@ int sSlowW, sSlowH;
 u64 sStT[8];
 
 bool EnvSet(const char *name) {
-  const char *s = std::getenv(name);
+  const char *s = QzOptionText(name);
   return s && *s;
 }
 
@@ -105,7 +106,7 @@ bool PaceLogOn() {
 
 bool DropOn() {
   static const bool v = [] {
-    const char *s = std::getenv("QZPORT_PRESENTDROP");
+    const char *s = QzOptionText("QZPORT_PRESENTDROP");
     return !(s && *s && std::strtol(s, nullptr, 10) == 0);
   }();
   return v;
@@ -113,7 +114,7 @@ bool DropOn() {
 
 // A number from the environment, or false when unset or empty.
 bool EnvNumber(const char *name, long &out) {
-  const char *s = std::getenv(name);
+  const char *s = QzOptionText(name);
   if (!s || !*s) return false;
   errno = 0;
   out = std::strtol(s, nullptr, 10);
@@ -490,7 +491,7 @@ void StallStamp(int i) { sStT[i & 7] = PaceNow(); }
 
 void StallCheck(bool resumed, s64 frameNs, s64 gameNs, u64 frameEnd) {
   static const bool on = [] {
-    const char *s = std::getenv("QZPORT_STALLLOG");
+    const char *s = QzOptionText("QZPORT_STALLLOG");
     return s && *s && std::strtol(s, nullptr, 10) != 0;
   }();
   const s64 over = gStOver;

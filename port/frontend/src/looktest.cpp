@@ -14,6 +14,7 @@
 #include "host/host_services.h"
 #include "frontend/sim_frontend.h"
 #include "hw/sim_hw.h"
+#include "base/options.h"
 
 namespace {
 const char *const kNames[4] = {"dot", "line", "edge", "filter"};
@@ -32,7 +33,7 @@ u8 &OptionByte(int opt) {
 
 void Read() {
   sLookCall = -2;
-  const char *v = std::getenv("QZPORT_LOOK_TEST");
+  const char *v = QzOptionText("QZPORT_LOOK_TEST");
   if (!v || !*v) return;
   std::string all = v;
   size_t at = 0;
@@ -44,8 +45,8 @@ void Read() {
     sLookOpt[sLookN++] = w == "dot" ? 0 : w == "line" ? 1 : w == "edge" ? 2 : 3;
   }
   if (!sLookN) return;
-  if (const char *s = std::getenv("QZPORT_LOOK_START")) sLookStart = std::atoi(s);
-  sNoFlip = std::getenv("QZPORT_LOOK_NOFLIP") != nullptr;
+  if (const char *s = QzOptionText("QZPORT_LOOK_START")) sLookStart = std::atoi(s);
+  sNoFlip = QzOptionFlag("QZPORT_LOOK_NOFLIP");
   std::remove("look_test.txt");
   sLookCall = 0;
 }

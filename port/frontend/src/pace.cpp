@@ -23,6 +23,7 @@
 #include "frontend/lag.h"
 #include "frontend/later.h"
 #include "speed.h"
+#include "base/options.h"
 
 
 namespace simfe {
@@ -87,7 +88,7 @@ void RealSleepTo(u64 wake) {
 }
 
 bool EnvOn(const char *name) {
-  const char *s = std::getenv(name);
+  const char *s = QzOptionText(name);
   return s && *s;
 }
 
@@ -102,8 +103,7 @@ bool Number(const char *s, long &out) {
 
 int LinkJitterUs() {
   static const int v = [] {
-    long j = 0;
-    return Number(std::getenv("QZPORT_LINKJITTER"), j) && j > 0 && j <= 1000000 ? (int)j : 0;
+    return (int)QzOptionInt("QZPORT_LINKJITTER", 0, 1, 1000000);
   }();
   return v;
 }
@@ -111,7 +111,7 @@ int LinkJitterUs() {
 bool SlotChain() {
   static const bool v = [] {
     long n = 1;
-    return !(Number(std::getenv("QZPORT_SLOTCHAIN"), n) && n == 0);
+    return !(Number(QzOptionText("QZPORT_SLOTCHAIN"), n) && n == 0);
   }();
   return v;
 }
@@ -123,7 +123,7 @@ bool HashOn() {
 
 void OpenLog() {
   sLogTried = true;
-  const char *p = std::getenv("QZPORT_PRESENTLOG");
+  const char *p = QzOptionText("QZPORT_PRESENTLOG");
   if (!p || !*p) return;
   FILE *f = std::fopen(p, "w");
   if (!f) return;
@@ -415,7 +415,7 @@ s64 PeriodFromRefresh(int r) {
 
 int PanelHz() {
   static const int v = [] {
-    const char *s = std::getenv("QZPORT_PANELHZ");
+    const char *s = QzOptionText("QZPORT_PANELHZ");
     if (!s || !*s) return 0;
     long h = 0;
     if (Number(s, h) && h >= 1 && h <= 1000) return (int)h;

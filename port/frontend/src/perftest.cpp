@@ -16,6 +16,7 @@
 #include "cfgscript.h"
 #include "frontend.h"
 #include "speed.h"
+#include "base/options.h"
 
 using namespace simfe;
 
@@ -78,7 +79,7 @@ void PerfTestRowDone() {
 void PadTestScript(u32 f) {
   if (!sPad.read) {
     sPad.read = true;
-    const char *v = std::getenv("QZPORT_VPAD");
+    const char *v = QzOptionText("QZPORT_VPAD");
     sPad.script = v ? v : "";
   }
   while (sPad.pos < sPad.script.size()) {

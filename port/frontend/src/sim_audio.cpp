@@ -22,6 +22,7 @@
 #include "hw/sim_snd.h"
 #include "speed.h"
 #include "sim7/snd7.h"
+#include "base/options.h"
 
 const SIM_SoundBackend *SIM_soundBackend;
 std::atomic<int> SIM_soundBackendOn;
@@ -409,7 +410,7 @@ SpeedWish SpeedDecide(bool fastForward) {
   const SIM_Config *cfg = SIM_GetConfigPtr();
   const int speed = cfg->GameSpeed < 1 ? 1 : cfg->GameSpeed > 4 ? 4 : cfg->GameSpeed;
   if (sMusicBusSwitch < 0) {
-    const char *v = std::getenv("QZPORT_MUSICBUS");
+    const char *v = QzOptionText("QZPORT_MUSICBUS");
     sMusicBusSwitch = v && (std::strcmp(v, "off") == 0 || std::strcmp(v, "0") == 0) ? 0 : 1;
   }
   const bool usable = sMusicBusSwitch && SIM_soundBackendOn && SIM_soundBackend && SIM_soundBackend->BusRun &&
@@ -549,7 +550,7 @@ int BufferFrames(int rate) {
 }
 
 const char *Env(const char *name) {
-  const char *v = std::getenv(name);
+  const char *v = QzOptionText(name);
   return v && *v ? v : nullptr;
 }
 
@@ -829,13 +830,13 @@ void SIM_Audio_Init(int rate) {
     SIM_soundBackendOn = SIM_soundBackend && SIM_soundBackend->Start && SIM_soundBackend->Start(rate);
     std::printf("audio: Sound=acore %s\n", SIM_soundBackendOn ? "on" : "failed, libqvt's driver plays");
   }
-  const char *clock = std::getenv("QZPORT_SOUNDCLOCK");
+  const char *clock = QzOptionText("QZPORT_SOUNDCLOCK");
   s_frameClock = !(clock && std::strcmp(clock, "device") == 0);
   if (SIM_soundBackendOn && !SIM_soundBackend->Run) s_frameClock = false;
   if (const char *v = Env("QZPORT_SNDPHASE")) s_nextTick += (u64)std::strtoll(v, nullptr, 10);
   s_toneInc = ToneStep("QZPORT_AUDIO_TONE");
   s_tonePushInc = ToneStep("QZPORT_AUDIO_TONEPUSH");
-  sMute = std::getenv("QZPORT_AUDIO_MUTE") != nullptr;
+  sMute = QzOptionFlag("QZPORT_AUDIO_MUTE");
   if (const char *v = Env("QZPORT_AUDIO_SLOW")) sSlowPct = std::atof(v);
   if (s_frameClock) {
     if (const char *v = Env("QZPORT_AUDIO_OUT")) WavOpen(sOutWav, v, s_devRate);
@@ -926,7 +927,7 @@ void SIM_Audio_FrameTick(void) {
   SIM_PxiDrain();
   const SIM_Config *cfg = SIM_GetConfigPtr();
   const bool ff = SIM_FastForwarding() != 0;
-  if (sAudioLog < 0) sAudioLog = std::getenv("QZPORT_AUDIOLOG") != nullptr;
+  if (sAudioLog < 0) sAudioLog = QzOptionFlag("QZPORT_AUDIOLOG");
   const SpeedWish wish = SpeedDecide(ff);
   std::lock_guard<std::recursive_mutex> g(sAudioMx);
   SpeedTransit(wish);

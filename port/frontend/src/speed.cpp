@@ -12,6 +12,7 @@
 #include "frontend/sim_frontend.h"
 #include "hw/sim_hw.h"
 #include "diag.h"
+#include "base/options.h"
 
 namespace simfe {
 bool sFastForward;
@@ -69,7 +70,7 @@ bool Digits(const char *&p, u64 &out) {
 
 void ParseScript() {
   sScriptN = 0;
-  const char *p = std::getenv("QZPORT_SPEEDSCRIPT");
+  const char *p = QzOptionText("QZPORT_SPEEDSCRIPT");
   if (p == nullptr) return;
   while (sScriptN < 8) {
     u64 frame = 0, speed = 0;
@@ -257,7 +258,7 @@ void SIM_FrameSkipEnd(s64 busy) {
   const SIM_Config &c = Cfg();
   const int fs = CfgLoad(c.FrameSkip);
   if (fs == 255) sFSCredit = std::max(std::min(q, b + sFSCredit - busy), -3 * b);
-  static const bool log = std::getenv("QZPORT_FPSLOG") != nullptr && *std::getenv("QZPORT_FPSLOG") != 0;
+  static const bool log = QzOptionFlag("QZPORT_FPSLOG") && *QzOptionText("QZPORT_FPSLOG") != 0;
   if (!log || fs == 0) return;
   const u64 now = SDL_GetTicks64();
   if (!sFSLogStarted) {

@@ -20,6 +20,7 @@
 #include "frontend/sim_frontend.h"
 #include "frontend/gl_table.h"
 #include "frontend/pace.h"
+#include "base/options.h"
 
 namespace simfe {
 // What the leak aid allocated, kept where no compiler can drop it.
@@ -75,7 +76,7 @@ void SwApply(int i) {
   c.Renderer = (u8)s.renderer;
   c.Resolution = (u8)s.resolution;
   c.Antialiasing = (u8)s.aa;
-  if (const char *leak = std::getenv("QZPORT_SWITCH_LEAK")) {
+  if (const char *leak = QzOptionText("QZPORT_SWITCH_LEAK")) {
     const long mb = std::strtol(leak, nullptr, 10);
     if (mb > 0) {
       // A test aid: memory that is never given back, for the check to find.
@@ -92,7 +93,7 @@ void SwApply(int i) {
 
 void Setup() {
   sSwIdx = -3;
-  const char *v = std::getenv("QZPORT_SWITCH_TEST");
+  const char *v = QzOptionText("QZPORT_SWITCH_TEST");
   if (!v || !*v) return;
   std::string all = v;
   const size_t slash = all.rfind('/');
@@ -119,7 +120,7 @@ void Setup() {
     }
     sSwSteps.push_back(s);
   }
-  const char *start = std::getenv("QZPORT_SWITCH_START");
+  const char *start = QzOptionText("QZPORT_SWITCH_START");
   if (start && std::atoi(start) > 0) sSwStart = std::atoi(start);
   if (sSwSteps.empty()) return;
   std::remove("switch_test.txt");

@@ -15,6 +15,7 @@
 #include "frontend.h"
 #include "frontend/lag.h"
 #include "frontend/pace.h"
+#include "base/options.h"
 
 using namespace simfe;
 
@@ -67,7 +68,7 @@ const char *const kLabels[8] = {"A", "B", "X", "Y", "L", "R", "START", "SELECT"}
 const char *const kCentreNames[8] = {"A", "B", "X", "Y", "L", "R", "Start", "Select"};
 
 bool TouchLog() {
-  static const bool on = std::getenv("QZPORT_TOUCH_LOG") != nullptr;
+  static const bool on = QzOptionFlag("QZPORT_TOUCH_LOG");
   return on;
 }
 u64 Now() { return NowNs(); }
@@ -77,13 +78,13 @@ bool PerfTestRuns() { return SIM_PerfTestProgress(nullptr, nullptr) != 0; }
 
 void ReadActive() {
   sActive = 0;
-  const char *v = std::getenv("QZPORT_TOUCH");
+  const char *v = QzOptionText("QZPORT_TOUCH");
   int w = 0, h = 0;
   if (v && std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0) {
     sActive = 1;
     sForcedW = w, sForcedH = h;
   }
-  const char *s = std::getenv("QZPORT_TOUCH_SCALE");
+  const char *s = QzOptionText("QZPORT_TOUCH_SCALE");
   const double u = s ? std::atof(s) : 1;
   sU = u >= 0.5 && u <= 8 ? (float)u : 1;
 }
@@ -488,7 +489,7 @@ void SimTouch_Window(SDL_Window *) {
 void SimTouch_Layout(int W, int H, float *x, float *y, float *w, float *h) {
   SimTouch_Active();
   float ins[4] = {0, 0, 0, 0};
-  const char *v = std::getenv("QZPORT_TOUCH_INSETS");
+  const char *v = QzOptionText("QZPORT_TOUCH_INSETS");
   const bool set = v && std::sscanf(v, "%f,%f,%f,%f", &ins[0], &ins[1], &ins[2], &ins[3]) == 4;
   if (!set) ins[0] = ins[1] = ins[2] = ins[3] = 0;
   if (!sL.made || W != pw || H != ph || sU != pu || std::memcmp(ins, pins, sizeof ins) != 0) {

@@ -17,6 +17,7 @@
 #include "frontend/lag.h"
 #include "frontend/later.h"
 #include "touch.h"
+#include "base/options.h"
 
 namespace simfe {
 SDL_Window *window;
@@ -106,7 +107,7 @@ int GLLostWatch(void *, SDL_Event *e) {
 void APIENTRY MessageCallback(GLenum, GLenum, GLuint, GLenum, GLsizei, const GLchar *, const void *) {}
 
 bool EnvOn(const char *name) {
-  const char *v = std::getenv(name);
+  const char *v = QzOptionText(name);
   return v && *v && *v != '0';
 }
 
@@ -131,7 +132,7 @@ void StartSubsystems() {
   std::fprintf(stderr, "libqvt: no OpenGL 4.2 core context: %s\n", what);
   std::printf("libqvt: no OpenGL 4.2 core context: %s\n", what);
   std::fflush(stdout);
-  if (!std::getenv("QZPORT_NOPAUSE"))
+  if (!QzOptionFlag("QZPORT_NOPAUSE"))
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "libqvt",
                              "No OpenGL 4.2 core context could be created. Install or update the graphics driver.",
                              nullptr);
@@ -383,7 +384,7 @@ void SIM_GLContextReset(void) {
 int SIM_RenderInit(void *) {
   SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
   SimTouch_Hints();
-  if (std::getenv("QZPORT_VPAD")) SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+  if (QzOptionText("QZPORT_VPAD")) SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
   SDL_SetHint("SDL_ACCELEROMETER_AS_JOYSTICK", "0");
   SIM_Config *cfg = SIM_GetConfigPtr();
   // The driver choice writes the environment: before SDL starts threads of

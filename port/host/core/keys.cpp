@@ -11,6 +11,7 @@
 
 #include "os/os_tick.h"
 #include "hw/sim_hw.h"
+#include "base/options.h"
 
 enum : u32 {
   KEY_REG = SIM_REG_KEYINPUT,
@@ -346,7 +347,7 @@ static int ScriptThread(void *) {
 }
 
 void KeysScriptInit(void) {
-  const char *v = std::getenv("QZPORT_KEYS");
+  const char *v = QzOptionText("QZPORT_KEYS");
   if (!v || PORT_KeysLoad(v) == 0) return;
   if (SDL_Thread *t = SDL_CreateThread(ScriptThread, "qzport keys", nullptr)) SDL_DetachThread(t);
 }

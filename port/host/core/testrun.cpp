@@ -18,6 +18,7 @@
 #include "host/ovl.h"
 #include "core/port_run.h"
 #include "core/reset.h"
+#include "base/options.h"
 
 enum : int {
   SAVE_IDLE = 0,
@@ -195,7 +196,7 @@ void PORT_EndRun(int status) {
 
 // A positive decimal number, or 0 (off).
 static u32 EnvFrames(const char *name) {
-  const char *v = std::getenv(name);
+  const char *v = QzOptionText(name);
   if (!v || !*v) return 0;
   char *end;
   long n = std::strtol(v, &end, 10);
@@ -241,7 +242,7 @@ void PORT_OpenFilesFrame(void) {
                "openfiles: leak: %d host files open at frame %u (peak %d, bound %d): a game opens files and never "
                "closes them\n",
                open, VBlank(), peak, (int)OPEN_FILES_BOUND);
-  const char *hc = std::getenv("QZPORT_HEAPCHECK");
+  const char *hc = QzOptionText("QZPORT_HEAPCHECK");
   if (hc && *hc && *hc != '0') {
     std::fflush(nullptr);
     std::abort();
@@ -303,13 +304,13 @@ static int sArmed = -1;  // -1 not yet decided
 
 void PORT_SkipMenuArm(void) {
   sEntered++;
-  if (!(sEntered == 1 && std::getenv("QZPORT_RESET"))) sArmed = 1;
+  if (!(sEntered == 1 && QzOptionText("QZPORT_RESET"))) sArmed = 1;
 }
 
 int PORT_SkipMenu(int hasSave) {
-  const char *v = std::getenv("QZPORT_SKIPMENU");
+  const char *v = QzOptionText("QZPORT_SKIPMENU");
   bool wish = v && *v ? std::strtol(v, nullptr, 10) != 0 : LC_SkipMenu() != 0;
-  bool armed = sArmed >= 0 ? sArmed != 0 : std::getenv("QZPORT_RESET") == nullptr;
+  bool armed = sArmed >= 0 ? sArmed != 0 : QzOptionText("QZPORT_RESET") == nullptr;
   sArmed = 0;
   if (!wish || !armed) return 0;
   if (!hasSave) {

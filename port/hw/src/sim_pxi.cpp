@@ -16,6 +16,7 @@
 #include "frontend/sim_audio.h"
 #include "sim7/snd7.h"
 #include "snd/snd.h"
+#include "base/options.h"
 
 SIM_Queue *pxiQueuePtr;
 SIM_Queue *pxi7to9QueuePtr;
@@ -186,7 +187,7 @@ static void StartAlarm(u32 n) {
 
 static u64 PendDelay() {
   static const u64 delay = [] {
-    const char *v = std::getenv("QZPORT_SNDDELAY");
+    const char *v = QzOptionText("QZPORT_SNDDELAY");
     return v ? (u64)std::strtoull(v, nullptr, 10) : 0ull;
   }();
   return delay;

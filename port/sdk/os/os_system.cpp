@@ -9,6 +9,7 @@
 #include "host/host_services.h"
 #include "hw/sim_frame.h"
 #include "hw/sim_hw.h"
+#include "base/options.h"
 
 QZ_MACHDATA s32 OSi_ConsoleType = -1;
 QZ_MACHDATA s32 OSi_RunningConsoleType = -1;
@@ -171,7 +172,7 @@ int MB_IsMultiBootChild(void) { return OS_GetBootType() == 2; }
 
 // Read once, lazily; set with any value (also empty) pins every varying input.
 static bool BenchClock(void) {
-  static const bool on = std::getenv("QZPORT_BENCH_CLOCK") != nullptr;
+  static const bool on = QzOptionFlag("QZPORT_BENCH_CLOCK");
   return on;
 }
 

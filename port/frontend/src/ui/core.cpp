@@ -16,6 +16,7 @@
 #include "frontend/later.h"
 #include "ui/bar.h"
 #include "ui/ui.h"
+#include "base/options.h"
 
 // The interface font, compiled into the program.
 extern "C" const unsigned char qz_ui_font[];
@@ -59,7 +60,7 @@ const char *const kRectNames[kRectCount] = {"qr",   "qres", "joy",   "mgame", "m
                                             "vfsmb", "qaa", "qrate", "qspeed", "qmusic", "qsmooth", "mdebug"};
 
 float EnvScale() {
-  const char *s = std::getenv("QZPORT_UISCALE");
+  const char *s = QzOptionText("QZPORT_UISCALE");
   if (!s || !*s) return 0;
   char *end = nullptr;
   const double v = std::strtod(s, &end);
@@ -121,7 +122,7 @@ void LoadFont() {
 }
 
 void ReadUiOpen() {
-  const char *s = std::getenv("QZPORT_UIOPEN");
+  const char *s = QzOptionText("QZPORT_UIOPEN");
   if (!s || !*s) return;
   static const char *const kWords[] = {"video", "audio", "controls", "view", "debug"};
   for (int i = 0; i < 5; i++)

@@ -16,6 +16,7 @@
 #include "speed.h"
 #include "ui/restart.h"
 #include "ui/ui.h"
+#include "base/options.h"
 
 namespace SIM::GUI {
 const char *const RendererNames[3] = {"auto (the GPU when there is one, else vcore)", "vcore (the VQH video core on the CPU)",
@@ -453,7 +454,7 @@ void Dialogs() {
 
 void UiLog() {
   static FILE *f = [] {
-    const char *p = std::getenv("QZPORT_UILOG");
+    const char *p = QzOptionText("QZPORT_UILOG");
     return p && *p ? std::fopen(p, "a") : nullptr;
   }();
   if (!f) return;

@@ -17,6 +17,7 @@
 #include "frontend/sim_frontend.h"
 #include "ui/perf.h"
 #include "ui/ui.h"
+#include "base/options.h"
 
 namespace SIM::GUI {
 RingEntry sRing[kRingN];
@@ -61,7 +62,7 @@ struct Cost {
 
 void ReadHooks() {
   sSyn.read = true;
-  const char *s = std::getenv("QZPORT_FTTEST");
+  const char *s = QzOptionText("QZPORT_FTTEST");
   if (s && *s) {
     sSyn.on = true;
     double v[4] = {8, 30, 2, 1e9};
@@ -75,12 +76,12 @@ void ReadHooks() {
     if (n < 5 || per <= 0) per = 8;
     sSyn.base = v[0], sSyn.slow = v[1], sSyn.every = v[2], sSyn.until = v[3], sSyn.per = per;
     sSyn.nextSlow = sSyn.every;
-    const char *o = std::getenv("QZPORT_FTTEST_OUT");
+    const char *o = QzOptionText("QZPORT_FTTEST_OUT");
     if (o && *o) sSyn.out = std::fopen(o, "w");
   }
-  const char *h = std::getenv("QZPORT_FTTEST_HOVER");
+  const char *h = QzOptionText("QZPORT_FTTEST_HOVER");
   if (h && *h) sSyn.hover = std::strtoll(h, nullptr, 10);
-  const char *c = std::getenv("QZPORT_GRAPHCOST");
+  const char *c = QzOptionText("QZPORT_GRAPHCOST");
   if (c && *c) sCost.f = std::fopen(c, "a");
   sCost.read = true;
 }

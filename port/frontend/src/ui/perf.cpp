@@ -11,6 +11,7 @@
 #include "frontend/sim_frontend.h"
 #include "ui/perf.h"
 #include "ui/ui.h"
+#include "base/options.h"
 
 namespace SIM::GUI {
 PerfRow sPerf[kPerfMax];
@@ -36,9 +37,9 @@ std::string sGlVersion;
 
 void ReadEnv() {
   sPerfEnvRead = true;
-  const char *b = std::getenv("QZPORT_BREAKDOWN");
+  const char *b = QzOptionText("QZPORT_BREAKDOWN");
   sPerfOpenAtStart = b && *b && *b != '0';
-  const char *l = std::getenv("QZPORT_PERFLOG");
+  const char *l = QzOptionText("QZPORT_PERFLOG");
   if (l && *l) {
     const long long v = std::strtoll(l, nullptr, 10);
     sPerfLogAt = v < 0 ? -1 : v < 1 ? 1 : v;

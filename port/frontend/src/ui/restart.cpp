@@ -15,6 +15,7 @@
 
 #include "frontend/sim_frontend.h"
 #include "ui/ui.h"
+#include "base/options.h"
 
 
 namespace SIM::GUI {
@@ -66,7 +67,7 @@ void RestartNow() {
     if (argv.empty()) argv.push_back(exe);
     argv.push_back(nullptr);
     // Tests see what would start; nothing is started.
-    const char *dry = std::getenv("QZPORT_TEST_RESTART");
+    const char *dry = QzOptionText("QZPORT_TEST_RESTART");
     if (dry && *dry) {
       std::printf("qzport: restart: %s with %zu arguments\n", exe, argv.size() - 1);
     } else {

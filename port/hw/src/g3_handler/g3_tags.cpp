@@ -5,12 +5,13 @@
 
 #include "hw/g3sim.h"
 #include "hw/vcap.h"
+#include "base/options.h"
 
 namespace {
 
 // A whole decimal number above 0 in QZPORT_VCAPTURE_TAGS keeps tagging on.
 u8 ReadTagEnv() {
-  const char *v = std::getenv("QZPORT_VCAPTURE_TAGS");
+  const char *v = QzOptionText("QZPORT_VCAPTURE_TAGS");
   if (!v || !*v) return 0;
   char *end = nullptr;
   const unsigned long n = std::strtoul(v, &end, 10);

@@ -13,6 +13,7 @@
 #include "hw/vcap.h"
 #include "hw/vcs_chunk.h"
 #include "vcap/vcap_internal.h"
+#include "base/options.h"
 
 namespace vcap {
 namespace {
@@ -105,7 +106,7 @@ void ParseEnv() {
   sEnabled = 0;
   StreamsStart();
   sFollow = SIM_HasFrameRenderer() != 0;
-  const char *v = std::getenv("QZPORT_VCAPTURE");
+  const char *v = QzOptionText("QZPORT_VCAPTURE");
   if (!v || !*v) return;
   const std::string all = v;
   const size_t comma = all.find(',');
@@ -285,7 +286,7 @@ u8 *SIM_VCapBankHome(u32 bank) { return bank > 8 ? nullptr : GXi_SimVramBankHome
 
 u32 SIM_VCapGather(u8 *io9, u8 *io9b, u8 *vram, u8 *pltt, u8 *oam, u32 **words, u32 *capacity) {
   if (sOld == -1) {
-    const char *v = std::getenv("QZPORT_VCAPGATHER");
+    const char *v = QzOptionText("QZPORT_VCAPGATHER");
     sOld = v && !std::strcmp(v, "copy") ? 1 : 0;
     if (v && *v && !sOld) {
       std::fprintf(stderr, "qzport: QZPORT_VCAPGATHER=%s is not copy; comparing\n", v);

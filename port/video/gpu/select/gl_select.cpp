@@ -12,6 +12,7 @@
 
 #include "../platform/gl_platform.h"
 #include "frontend/sim_frontend.h"
+#include "base/options.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void SetEnv(const char *name, const char *value) { gpuplat::SetEnv(name, value);
 [[noreturn]] void Fatal(const char *message) {
   printf("qzport: GL: %s\n", message);
   fflush(stdout);
-  const char *np = getenv("QZPORT_NOPAUSE");
+  const char *np = QzOptionText("QZPORT_NOPAUSE");
   if (!(np && *np)) gpuplat::ErrorBox("Voskel Morvane (qzport)", message);
   fflush(stderr);
   _Exit(1);
@@ -293,7 +294,7 @@ void Select(bool softwareWanted) {
     printf("qzport: GL: SDL video: %s\n", SDL_GetError());
     return;
   }
-  const char *gl = getenv("QZPORT_GL");
+  const char *gl = QzOptionText("QZPORT_GL");
   if (gl && *gl && strcmp(gl, "system") && strcmp(gl, "mesa") && strcmp(gl, "zink") && strcmp(gl, "d3d12")) {
     printf("qzport: GL: QZPORT_GL=%s is not system, mesa, zink or d3d12; ignored\n", gl);
     gl = nullptr;

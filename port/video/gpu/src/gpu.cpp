@@ -12,16 +12,17 @@
 #include "gpu_compose_int.h"
 #include "vcore/vcore.h"
 #include "vcore/vcore3d.h"
+#include "base/options.h"
 
 namespace {
 
 bool Is(const char *name, const char *want) {
-  const char *v = getenv(name);
+  const char *v = QzOptionText(name);
   return v && strcmp(v, want) == 0;
 }
 
 long Num(const char *name, int base) {
-  const char *v = getenv(name);
+  const char *v = QzOptionText(name);
   return v && *v ? strtol(v, nullptr, base) : 0;
 }
 
@@ -112,7 +113,7 @@ void gpu_options_from_env(GpuOptions *o) {
   o->texcache_mb = mb <= 0 ? 0 : mb > 1 << 30 ? 1 << 30 : (int32_t)mb;
   o->fog = Is("QZPORT_GPU_FOG", "smooth");
   o->color = Is("QZPORT_GPU_COLOR", "full");
-  const int up = g07_up2d_parse(getenv("QZPORT_FILTER2D"));
+  const int up = g07_up2d_parse(QzOptionText("QZPORT_FILTER2D"));
   o->up2d = up < 0 ? 0 : up;
 }
 

@@ -13,6 +13,7 @@
 #include "gpu/gpu.h"
 #include "vcore/vcore.h"
 #include "vcore/vcore3d.h"
+#include "base/options.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ long Number(const char *name, const char *v, long unset, long mask) {
 Settings ReadSettings() {
   static int aids = -1;
   if (aids < 0) {
-    const int seam = (int)(Number("QZPORT_FAST_SEAM", getenv("QZPORT_FAST_SEAM"), 3, 3) & 3);
-    const long j0 = Number("QZPORT_FAST_JITTER", getenv("QZPORT_FAST_JITTER"), 0, -1);
+    const int seam = (int)(Number("QZPORT_FAST_SEAM", QzOptionText("QZPORT_FAST_SEAM"), 3, 3) & 3);
+    const long j0 = Number("QZPORT_FAST_JITTER", QzOptionText("QZPORT_FAST_JITTER"), 0, -1);
     const int J = j0 >= 2 ? (j0 > 256 ? 256 : (int)j0) : 0;
     aids = seam | (j0 != 0 ? 4 : 0) | J << 3;
   }

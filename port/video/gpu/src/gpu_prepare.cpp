@@ -13,6 +13,7 @@
 #include "gpu/gpu_spans.h"
 #include "vcore/vcore.h"
 #include "vcore/vcore3d.h"
+#include "base/options.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ GpuSpan *Append(GpuSpans *s) {
 
 bool SpriteOff() {
   static const int off = [] {
-    const char *v = getenv("QZPORT_GPU_SPRITE");
+    const char *v = QzOptionText("QZPORT_GPU_SPRITE");
     return v && v[0] == '0';
   }();
   return off;
@@ -286,7 +287,7 @@ void InnerCut(int32_t *lo, int32_t *hi, int32_t wlo, int32_t whi, int mm) {
 } // namespace
 
 double now_ms() {
-  static const clockid_t id = getenv("GPU_CPUTIME") ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC;
+  static const clockid_t id = QzOptionText("GPU_CPUTIME") ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC;
   timespec t;
   clock_gettime(id, &t);
   return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
@@ -452,7 +453,7 @@ struct MemoSwitches {
 };
 const MemoSwitches &Switches() {
   static const MemoSwitches m = [] {
-    const char *o = getenv("QZPORT_GPU_MEMO"), *c = getenv("QZPORT_GPU_MEMOCHECK");
+    const char *o = QzOptionText("QZPORT_GPU_MEMO"), *c = QzOptionText("QZPORT_GPU_MEMOCHECK");
     return MemoSwitches{o && o[0] == '0', c && c[0] == '1'};
   }();
   return m;
@@ -798,7 +799,7 @@ void gpu_prepare(GpuPrep *prep, const vcore *c) {
     }
     prep->listCount = total;
   }
-  if (getenv("GPU_STATS")) {
+  if (QzOptionText("GPU_STATS")) {
     double visits = 0, covered = 0;
     for (int i = 0; i < GPU_BINS; i++) visits += (double)bin[2 * i + 1] * colW * bandRows;
     if (s.cpuBuilt)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "base/options.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ GLuint sRing[GPU_UNIFORM_RING];
 int sRingCursor = -1;
 
 const char *Override() {
-  const char *d = getenv("QZPORT_GPU_SHADERS");
+  const char *d = QzOptionText("QZPORT_GPU_SHADERS");
   return d && *d ? d : nullptr;
 }
 

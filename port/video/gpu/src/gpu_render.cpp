@@ -12,6 +12,7 @@
 #include "gpu/gpu_texcache.h"
 #include "gpu/gpu_texdata.h"
 #include "vcore/vcore.h"
+#include "base/options.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ GLuint raster_prog(Gpu *g, int cached_polys) {
 
 int gpu_g02_env() {
   static const int env = [] {
-    const char *p = getenv("QZPORT_GPU_PASSS"), *s = getenv("QZPORT_GPU_SPANS");
+    const char *p = QzOptionText("QZPORT_GPU_PASSS"), *s = QzOptionText("QZPORT_GPU_SPANS");
     if ((p && !strcmp(p, "cpu")) || (s && !strcmp(s, "cpu"))) return 1;
     if (s && !strcmp(s, "nopass")) return 2;
     if (s && *s) fprintf(stderr, "gpu: QZPORT_GPU_SPANS=%s is not cpu or nopass; no effect\n", s);
@@ -156,7 +157,7 @@ int gpu_g02_env() {
 int gpu_g02_mode() {
   static const int mode = [] {
     static const char *const names[] = {"tf", "chunk", "range", "frag", "cpu"};
-    const char *v = getenv("QZPORT_GPU_PASSS");
+    const char *v = QzOptionText("QZPORT_GPU_PASSS");
     if (!v) return 0;
     for (int i = 0; i < 5; i++)
       if (!strcmp(v, names[i])) return i;
@@ -186,7 +187,7 @@ void gpu_uni_raster(GpuU *u, const Gpu *g, const vcore *c, const GpuPrep *prep) 
   u->uClearColor = Reg32(c, 0x350);
   u->uClearDepth = Reg16(c, 0x354);
   u->uAlphaRef = Reg16(c, 0x340) & 31;
-  u->uFlat = getenv("GPU_FLAT") ? 1 : 0;
+  u->uFlat = QzOptionText("GPU_FLAT") ? 1 : 0;
   u->uFilter = g->options.filter ? 1 : 0;
   u->uExp = (uint32_t)g->options.exp;
   gpu_g06_uni_raster(u, c);

@@ -9,6 +9,7 @@
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_program.h"
 #include "gpu_compose_int.h"
+#include "base/options.h"
 
 struct G08 {
   int width, height;
@@ -24,7 +25,7 @@ namespace {
 // The luma step an edge needs: QZPORT_SMAA_LUMA read as a number, 0.05 unset.
 float Luma() {
   static const float v = [] {
-    const char *t = getenv("QZPORT_SMAA_LUMA");
+    const char *t = QzOptionText("QZPORT_SMAA_LUMA");
     if (!t) return 0.05f;
     char *end = nullptr;
     const double d = strtod(t, &end);

@@ -13,6 +13,7 @@
 #include "gpu/gpu.h"
 #include "gpu/gpu_texdata.h"
 #include "vcore/vcore.h"
+#include "base/options.h"
 
 namespace {
 
@@ -871,7 +872,7 @@ namespace {
 
 // QZPORT_GPU_TCLOG as a decimal period; anything else is said once and is 0.
 uint32_t LogPeriod() {
-  const char *t = getenv("QZPORT_GPU_TCLOG");
+  const char *t = QzOptionText("QZPORT_GPU_TCLOG");
   if (!t || !*t) return 0;
   char *end = nullptr;
   const long v = strtol(t, &end, 10);
@@ -884,7 +885,7 @@ uint32_t LogPeriod() {
 }
 
 bool CheckOn() {
-  const char *t = getenv("QZPORT_GPU_TCCHECK");
+  const char *t = QzOptionText("QZPORT_GPU_TCCHECK");
   return t && *t && strcmp(t, "0") != 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "vcore/vcore3d.h"
+#include "base/options.h"
 
 extern "C" {
 s32 vc_threads = 1;
@@ -299,7 +300,7 @@ int vc_render_3d_again(vcore *c) {
 
 int vc_npath_env(void) {
   static const int on = [] {
-    const char *v = getenv("QZPORT_VCORE_NPATH");
+    const char *v = QzOptionText("QZPORT_VCORE_NPATH");
     return v && v[0] == '1' ? 1 : 0;
   }();
   return on;

@@ -11,6 +11,7 @@
 
 #include "host/host_services.h"
 #include "vcore/vcore3d.h"
+#include "base/options.h"
 
 struct vc_pool {
   pthread_t th[15];
@@ -41,7 +42,7 @@ u8 bands_env_set = 0;
 namespace {
 
 bool read_bands() {
-  const char *v = getenv("QZPORT_VCORE_BANDS");
+  const char *v = QzOptionText("QZPORT_VCORE_BANDS");
   if (!v) return false;
   const char *d = v + (*v == '-' || *v == '+');
   bool digits = *d != 0;

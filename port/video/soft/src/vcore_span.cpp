@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "vcore/vcore3d.h"
+#include "base/options.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ inline s64 floordiv(s64 a, s64 b) {
 inline s64 ceildiv(s64 a, s64 b) { return -floordiv(-a, b); }
 
 int read_bits() {
-  const char *v = getenv("VCN");
+  const char *v = QzOptionText("VCN");
   if (!v) return 18;
   char *end = nullptr;
   const long n = (*v >= '0' && *v <= '9') ? strtol(v, &end, 10) : 0;

@@ -10,6 +10,7 @@
 
 #include "host/host_services.h"
 #include "vcore/vcore3d.h"
+#include "base/options.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ extern "C" {
 
 int vcore_task_start(vcore_task *t, void *(*fn)(void *), void *arg) {
   if (sPool.load(std::memory_order_acquire) < 0) {
-    const char *v = getenv("QZPORT_VCORE_POOL");
+    const char *v = QzOptionText("QZPORT_VCORE_POOL");
     sPool.store((v && v[0] == '0') ? 0 : 1, std::memory_order_release);
   }
   t->done = 0;

@@ -6,13 +6,14 @@
 #include <cstdlib>
 
 #include "vcore/vcore3d.h"
+#include "base/options.h"
 
 constexpr u32 IP_FNV_START = 2166136261u;
 inline u32 ip_fnv(u32 h, u32 w) { return (h ^ w) * 16777619u; }
 
 // 1 when the environment variable's value begins with "0".
 inline bool ip_env_off(const char *name) {
-  const char *v = getenv(name);
+  const char *v = QzOptionText(name);
   return v && v[0] == '0';
 }
 
