@@ -159,3 +159,12 @@ qz_fuzz_row(engines/m2 m2_rail_loader fuzz/rail_loader_fuzz.cpp fuzz/m2_rail_loa
 qz_fuzz_row(engines/m2 m2_vsbtx_to_clwk fuzz/vsbtx_to_clwk_fuzz.cpp fuzz/m2_vsbtx_to_clwk)
 # The bitmaps loaded from character files.
 qz_fuzz_row(engines/m2 m2_bitmap fuzz/bitmap_fuzz.cpp fuzz/m2_bitmap)
+
+# Engine F.
+# The overlay regions' bookkeeping over the ROM's overlay table.
+qz_fuzz_row(engines/f f_overlays fuzz/overlays_fuzz.cpp fuzz/f_overlays
+            LINK_OPTIONS LINKER:--wrap=FS_LoadOverlayInfo LINKER:--wrap=FS_LoadOverlay LINKER:--wrap=FS_UnloadOverlay
+                         LINKER:--wrap=FS_LoadOverlayImage LINKER:--wrap=FS_LoadOverlayImageAsync
+                         LINKER:--wrap=FS_StartOverlay)
+# The archive reads over any archive file.
+qz_fuzz_row(engines/f f_varc fuzz/varc_fuzz.cpp fuzz/f_varc)

@@ -1,0 +1,45 @@
+// Applications: three step functions and an optional overlay, run one step
+// at a time by a manager, which may itself step further managers; and the
+// bookkeeping of the overlays loaded in each memory region.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+struct ApplicationManager;
+
+// A step: only a result of 1 ends it.
+typedef int (*ApplicationFunc)(ApplicationManager *manager, int *state);
+
+struct ApplicationManagerTemplate {
+  ApplicationFunc init;
+  ApplicationFunc main;
+  ApplicationFunc exit;
+  s32 overlayId;  // -1: none
+};
+
+enum : u32 {
+  OVERLAY_LOAD_NORMAL = 0,
+  OVERLAY_LOAD_NO_INIT = 1,
+  OVERLAY_LOAD_NO_INIT_ASYNC = 2,
+};
+
+// The overlay regions: main memory, the instruction and the data
+// tightly-coupled memories.
+enum : u32 {
+  OVERLAY_REGION_MAIN = 0,
+  OVERLAY_REGION_ITCM = 1,
+  OVERLAY_REGION_DTCM = 2,
+  OVERLAY_REGIONS = 3,
+  OVERLAY_SLOTS = 8,
+};
+
+// 1 when the overlay was loaded; 0 when refused (it overlaps a loaded one
+// of its region, the region is full, the mode is unknown) or the load failed.
+BOOL Overlay_LoadByID(s32 overlayId, u32 mode);
+// Unloads it when it is recorded as loaded; else nothing.
+void Overlay_UnloadByID(s32 overlayId);
+// The region of its load address.
+u32 Overlay_GetLoadDestination(s32 overlayId);
+
+} // namespace QZ_NS

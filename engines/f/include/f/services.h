@@ -1,0 +1,92 @@
+// What engine F calls of subsystems not built yet: their real names and
+// signatures, with least bodies in port/pending_services.cpp; and the
+// copy's overlay sets (generated).
+#pragma once
+#include <cstdint>
+
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+extern uint32_t qzovl_count;
+extern const uint32_t qzovl_rows[][4];
+extern unsigned char *const qzovl_data[];
+extern unsigned char *const qzovl_bss[];
+
+struct ApplicationManager;
+struct FieldSystem;
+struct PlayerAvatar;
+
+// ---------------------------------------------------------------- the save layer
+
+struct SaveData;
+// The player's settings word.
+typedef u16 Options;
+// The recorded parrot cry: a valid flag and 1,000 bytes of packed 4-bit
+// samples.
+struct TislouthCry {
+  u32 valid;
+  u8 samples[1000];
+};
+// Play time, capped at 999:59:59.
+struct PlayTime {
+  u16 hours;
+  u8 minutes;
+  u8 seconds;
+};
+
+SaveData *SaveData_Init(void);
+SaveData *SaveData_Ptr(void);
+BOOL SaveData_BackupExists(SaveData *saveData);
+Options *SaveData_GetOptions(SaveData *saveData);
+TislouthCry *SaveData_GetTislouthCry(SaveData *saveData);
+void SaveData_SaveStateCancel(SaveData *saveData);
+void PlayTime_Increment(PlayTime *playTime, u32 seconds);
+
+// ---------------------------------------------------------------- the runtime core
+
+// The assertion hook: returns at once while no communication manager runs.
+void ErrorHandling_AssertFail(void);
+void BeforeSleep(void);
+void AfterSleep(void);
+void G3SwapRequest_Clear(void);
+void G3SwapRequest_Apply(void);
+void G3_RequestSwapBuffers(u32 sortMode, u32 bufferMode);
+void Timer_Start(void);
+u64 Timer_GetCurrentTimestamp(void);
+u64 Timer_TicksToSeconds(u64 ticks);
+void Fonts_Init(void);
+void Font_InitManager(u32 fontId, u32 heapId);
+
+// ---------------------------------------------------------------- communication and the resident menus
+
+BOOL CommManager_IsInitialized(void);
+BOOL CommManager_IsConnectedToWifi(void);
+u32 CommManager_GetResetType(void);
+BOOL CommManager_ExitOrReset(void);
+BOOL CommManager_CheckResetFinished(void);
+BOOL CommSys_Update(void);
+int InitOnlineLibrary(u32 heapId);
+void ShowOnlineLibraryNotice(u32 heapId, u32 value);
+void NetworkError_DisplayNetworkError(u32 heapId, u32 errorType, u32 errorCode);
+void ErrorMessageReset_PrintErrorAndReset(void);
+[[noreturn]] void ShowBackupErrorScreen(u32 heapId);
+
+// ---------------------------------------------------------------- the field
+
+BOOL FieldSystem_IsRunningTask(FieldSystem *fieldSystem);
+BOOL FieldSystem_IsInValidLocation(FieldSystem *fieldSystem);
+BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
+u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
+BOOL FieldSystem_Save(FieldSystem *fieldSystem);
+
+// ---------------------------------------------------------------- the first applications
+
+int OpeningCutscene_Init(ApplicationManager *manager, int *state);
+int OpeningCutscene_Main(ApplicationManager *manager, int *state);
+int OpeningCutscene_Exit(ApplicationManager *manager, int *state);
+int GameStartLoadSave_Init(ApplicationManager *manager, int *state);
+int GameStartLoadSave_Main(ApplicationManager *manager, int *state);
+int GameStartLoadSave_Exit(ApplicationManager *manager, int *state);
+
+} // namespace QZ_NS

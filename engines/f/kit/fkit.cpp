@@ -1,0 +1,116 @@
+// The synthetic kit of engine F: a ROM image of Ferrion whose main program
+// holds every ROM table the engine registers, the map of those tables, a
+// game folder (header.bin, the extracted tree, the image) and a library
+// root with the edition's folder. The values live in kit_tables.cpp, by the
+// table's name.
+//   fkit <out-dir>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fkit.h"
+
+namespace fs = std::filesystem;
+
+namespace fkit {
+namespace {
+
+constexpr uint32_t kMainLoad = 0x02000000;
+constexpr uint32_t kMainSize = 0x20000;
+constexpr uint32_t kSubSize = 0x1000;
+constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main program
+constexpr uint32_t kOverlayBase = 0x02100000;
+constexpr uint32_t kOverlayStride = 0x1000;
+constexpr uint32_t kOverlaySize = 0x400;
+constexpr uint32_t kOverlayBss = 0x100;
+
+// Overlay addresses: one page each, except a few pairs that touch, overlap
+// or enclose one another for the region cases, and a few in the
+// instruction (region 1) and data (region 2) memories.
+romfix::Overlay OverlayOf(uint32_t id) {
+  romfix::Overlay o;
+  o.ramAddr = kOverlayBase + id * kOverlayStride;
+  o.ramSize = kOverlaySize;
+  o.bssSize = kOverlayBss;
+  o.data = romfix::Noise(kSeed + 0x100 + id, 16);
+  switch (id) {
+  case 1: o.ramAddr = kOverlayBase + 2 * kOverlayStride - kOverlaySize - kOverlayBss; break;  // ends where 2 begins
+  case 3: o.ramAddr = kOverlayBase + 4 * kOverlayStride - 0x80; break;                        // overlaps 4
+  case 5:  // encloses 6
+    o.ramAddr = kOverlayBase + 6 * kOverlayStride - 0x100;
+    o.ramSize = 0x800;
+    break;
+  case 7: o.ramAddr = 0x01FF8000; break;  // region 1
+  case 8: o.ramAddr = 0x01FF9000; break;  // region 1, after 7
+  case 9: o.ramAddr = 0x027E0000; break;  // region 2
+  default: break;
+  }
+  return o;
+}
+
+bool WriteText(const fs::path &p, const std::string &text) {
+  return romfix::WriteFile(p.string(), Bytes(text.begin(), text.end()));
+}
+
+// The extracted tree, header.bin and the image into a game folder.
+void WriteFolder(const fs::path &dir, const romfix::Image &img, const std::string &romName) {
+  fs::create_directories(dir);
+  for (const auto &[path, data] : img.files) {
+    fs::path p = dir / path;
+    fs::create_directories(p.parent_path());
+    if (!romfix::WriteFile(p.string(), data)) throw std::runtime_error("can't write " + p.string());
+  }
+  if (!romfix::WriteFile((dir / "header.bin").string(), img.headerBin) ||
+      !romfix::WriteFile((dir / romName).string(), img.rom))
+    throw std::runtime_error("can't write into " + dir.string());
+}
+
+void Build(const fs::path &out) {
+  romfix::Spec s;
+  s.title = kTitle;
+  s.code = kCode;
+  s.seed = kSeed;
+  s.arm9 = romfix::Noise(kSeed, kMainSize);
+  s.arm9Load = kMainLoad;
+  s.arm7 = romfix::Noise(kSeed + 1, kSubSize);
+  std::string map = std::string("# Engine F's kit: the ROM tables of ") + kCode + "\ngame " + kCode + "\n";
+  uint32_t at = kTablesAt;
+  for (const Table &t : Tables()) {
+    if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
+    std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());
+    char row[200];
+    std::snprintf(row, sizeof row, "row %s -1 0x%08X 0x%08X %s\n", t.name.c_str(), kMainLoad + at,
+                  kMainLoad + at + (uint32_t)t.bytes.size(), t.layout.c_str());
+    map += row;
+    at = (at + (uint32_t)t.bytes.size() + 15) & ~15u;
+  }
+  for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id));
+  for (const romfix::File &f : Files()) s.files.push_back(f);
+  romfix::Image img = romfix::Build(s);
+  const std::string code = kCode;
+  if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))
+    throw std::runtime_error("can't write into " + out.string());
+  WriteFolder(out / "game" / code, img, code + ".vhx");
+  WriteFolder(out / "root" / kFolder, img, std::string(kFolder) + ".vhx");
+}
+
+} // namespace
+} // namespace fkit
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fkit OUT-DIR\n");
+    return 1;
+  }
+  try {
+    fs::create_directories(argv[1]);
+    fkit::Build(argv[1]);
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "fkit: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

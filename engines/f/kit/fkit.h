@@ -1,0 +1,53 @@
+// Engine F's kit: the edition, the table record and the values of every ROM
+// table the engine registers, by the table's name (kit_tables.cpp); fkit.cpp
+// lays them out in the main program and builds the image and folders.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace fkit {
+
+using romfix::Bytes;
+
+struct Table {
+  std::string name;
+  std::string layout;
+  Bytes bytes;
+};
+
+constexpr const char *kCode = "KXEE";
+constexpr const char *kTitle = "SYNTH F KOV";
+constexpr const char *kFolder = "Voskel Ferrion";  // the launcher's folder name
+constexpr uint32_t kSeed = 0x4B4F5600;
+
+// Overlays: 225 ids; the opening (77) and the continue (57) applications'.
+constexpr uint32_t kOverlays = 225;
+constexpr uint32_t kOpeningOverlay = 77, kContinueOverlay = 57;
+// The row's five battle overlay ids: none of them is loaded by the boot.
+constexpr uint32_t kBattleOvls[5] = {200, 201, 202, 203, 204};
+
+// The four primary heaps {size, arena}: doubled, they fit the main arena
+// (arena 0) together.
+constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x100000, 0}};
+// The archives: 195 paths, archive n at ArchivePath(n); archive 0 exists.
+constexpr uint32_t kArchives = 195;
+constexpr uint32_t kArchivePathText = 8192;
+// The sound archive, at its 32-byte path.
+constexpr const char *kSoundArchivePath = "data/sound/sound_data.sdat";
+
+// The main program's tables in layout order, and the file tree.
+std::vector<Table> Tables();
+std::vector<romfix::File> Files();
+Bytes SoundArchive();
+
+// Archive n's path: a/<n/100>/<(n/10)%10>/<n%10>.
+std::string ArchivePath(uint32_t n);
+
+// Little-endian values.
+void Add32(Bytes &b, uint32_t v);
+void Add16(Bytes &b, uint16_t v);
+
+} // namespace fkit

@@ -1,0 +1,90 @@
+// Engine F's system units: heap blocks against the expanded heap's own, and
+// archive members by archive id against an open handle.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/asset.h"
+#include "host/machine.h"
+#include "host/qzgame.h"
+#include "os/os_arena.h"
+#include "testsupport/temp_folder.h"
+
+#include "f/heap.h"
+#include "f/varc.h"
+#include "f_kit.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+// The kit's tables, its game folder as the working directory, the heaps.
+void Prepare() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  PORT_AssetSetRom("KXEE", ftest::Kit("/KXEE.vhx").c_str());
+  PORT_SetGame("KXEE");
+  if (PORT_AssetsLoad("KXEE") != 1) std::abort();
+  const std::string t = NewTempDir("qzfbench");
+  std::filesystem::copy(ftest::Kit("/game/KXEE"), t, std::filesystem::copy_options::recursive);
+  std::filesystem::current_path(t);
+  OS_InitArena();
+  PortArena_Init();
+  InitHeapSystem();
+}
+
+void HeapBlocks(benchmark::State &state) {
+  Prepare();
+  std::vector<void *> live;
+  for (int i = 0; i < 1000; i++) live.push_back(Heap_Alloc(0, 64));
+  for (auto _ : state) {
+    void *b = Heap_Alloc(0, 64);
+    benchmark::DoNotOptimize(b);
+    Heap_Free(b);
+  }
+  for (void *b : live) Heap_Free(b);
+}
+BENCHMARK(HeapBlocks);
+
+void ExpandedHeapBlocks(benchmark::State &state) {
+  Prepare();
+  FndAllocator a;
+  HeapExp_FndInitAllocator(&a, 0, 8);
+  std::vector<void *> live;
+  for (int i = 0; i < 1000; i++) live.push_back(QVS_FndAllocFromAllocator(&a, 64 + HEAP_BLOCK_HEADER));
+  for (auto _ : state) {
+    void *b = QVS_FndAllocFromAllocator(&a, 64 + HEAP_BLOCK_HEADER);
+    benchmark::DoNotOptimize(b);
+    QVS_FndFreeToAllocator(&a, b);
+  }
+  for (void *b : live) QVS_FndFreeToAllocator(&a, b);
+}
+BENCHMARK(ExpandedHeapBlocks);
+
+void MemberByArchiveId(benchmark::State &state) {
+  Prepare();
+  u8 buf[100];
+  for (auto _ : state) {
+    VARC_ReadWholeMemberByIndexPair(buf, 0, 2);
+    benchmark::DoNotOptimize(buf);
+  }
+}
+BENCHMARK(MemberByArchiveId);
+
+void MemberThroughAHandle(benchmark::State &state) {
+  Prepare();
+  VARC *v = VARC_ctor(0, 0);
+  u8 buf[100];
+  for (auto _ : state) {
+    VARC_ReadWholeMember(v, 2, buf);
+    benchmark::DoNotOptimize(buf);
+  }
+  VARC_dtor(v);
+}
+BENCHMARK(MemberThroughAHandle);
+
+} // namespace

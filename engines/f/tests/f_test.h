@@ -1,0 +1,78 @@
+// Engine F's tests: the kit's tables filled once for Ferrion, the machine
+// memory put back before every case, a folder to work in, and the fatal
+// stops caught.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "core/threads.h"
+#include "host/asset.h"
+#include "host/ovl.h"
+#include "host/qzgame.h"
+#include "os/os_alarm.h"
+#include "os/os_reset.h"
+#include "os/os_thread.h"
+#include "sim/sim_pxi.h"
+#include "testsupport/machine_fixture.h"
+#include "testsupport/temp_folder.h"
+
+#include "f_kit.h"
+
+namespace ftest {
+
+// OS_Terminate throws this while a case expects the game to stop.
+struct Terminated {};
+inline void ThrowTerminated(void *) { throw Terminated{}; }
+
+#define F_EXPECT_STOPS(statement)                               \
+  do {                                                          \
+    OSi_SetTerminateCallback(ftest::ThrowTerminated, nullptr);  \
+    EXPECT_THROW(statement, ftest::Terminated);                 \
+    OSi_SetTerminateCallback(nullptr, nullptr);                 \
+  } while (0)
+
+// The kit's image of Ferrion fills its tables, once, before the first case
+// saves the machine memory; the host's pool of game threads starts then
+// too, as the program starts it before its snapshot.
+inline void FillOnce() {
+  static bool filled = false;
+  if (filled) return;
+  filled = true;
+  PORT_ThreadsPrestart();
+  PORT_AssetSetRom("KXEE", Kit("/KXEE.vhx").c_str());
+  PORT_SetGame("KXEE");
+  ASSERT_EQ(PORT_AssetsLoad("KXEE"), 1);
+}
+
+// A case in a fresh folder (the working directory while it lives) holding
+// the kit's header, with the machine memory as the program started.
+class FTest : public MachineMemoryTest {
+ protected:
+  static void SetUpTestSuite() { FillOnce(); }
+  void SetUp() override {
+    MachineMemoryTest::SetUp();
+    SIM_OsMarkSnapshot();
+    PortOvl_Reset();
+    dir_.emplace("qzf");
+    std::filesystem::copy_file(Kit("/game/KXEE/header.bin"), "header.bin");
+  }
+  // What runs beside the game settles before the next case puts the
+  // machine memory back under it.
+  void TearDown() override {
+    SIM_PxiQuiesce();
+    SIM_OsStopThreads();
+    SIM_OsStopAlarms();
+    dir_.reset();
+  }
+  // Copies a file of the kit's game folder into the case's folder.
+  static void UseKitFile(const char *path) {
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::filesystem::copy_file(Kit("/game/KXEE/") + path, path);
+  }
+  std::optional<TempWorkDir> dir_;
+};
+
+} // namespace ftest
