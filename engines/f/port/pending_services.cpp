@@ -10,7 +10,7 @@
 #include "os/os_init.h"
 #include "os/os_tick.h"
 #include "base/machine_mem.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 #include "f/services.h"
 

@@ -14,7 +14,7 @@
 #include "os/os_alarm.h"
 #include "os/os_reset.h"
 #include "os/os_thread.h"
-#include "sim/sim_pxi.h"
+#include "hw/sim_pxi.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 
