@@ -291,6 +291,9 @@ u32 vc_toon_blend(const vcore *ctx, const VC_Poly *poly, u32 v, u32 t);
 
 // The native rasteriser.
 void vc_raster_band(vcore *ctx, const VC_Poly *poly, int a, int b);
+// The same with the polygon's span polygon already built (vc_span_poly's
+// result `res`): it does not depend on the band.
+void vc_raster_band_sp(vcore *ctx, const VC_Poly *poly, const VC_SpanPoly *sp, int res, int a, int b);
 void vc_raster_poly(vcore *ctx, const VC_Poly *poly);
 int vc_3d_depth_test(const vcore *ctx, const VC_Poly *poly, int x, int y, u32 depth);
 void vc_p18_plot(vcore *ctx, const VC_Poly *poly, int x, int y, u32 depth, u32 color, int edge, int pass);

@@ -2,6 +2,8 @@
 // take row strips from a shared counter, the caller working as one more.
 // Native 3D strips are balanced by an estimate of each row's work.
 #include <pthread.h>
+#include <sched.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstdio>
@@ -31,6 +33,11 @@ struct vc_pool {
   s16 first[VC_MAX_POLYGONS], last[VC_MAX_POLYGONS];
   u8 *marked; // kind 6: the post pass's scratch planes
   u32 *copy;
+  // Kind 0: each polygon's span polygon, built by the first strip that
+  // reaches it and read by the others (state 0 none, 1 being built, 2 built).
+  VC_SpanPoly *span;
+  s8 spanRes[VC_MAX_POLYGONS];
+  std::atomic<u8> spanState[VC_MAX_POLYGONS];
 };
 
 extern "C" {
@@ -61,6 +68,31 @@ bool read_bands() {
 
 void env_once() { static const bool set = read_bands(); (void)set; }
 
+// A polygon on the strip [a, b) through the span polygon of the dispatch:
+// one strip builds it, the others reuse it; a strip that finds it still
+// being built builds its own rather than wait.
+void raster_cached(vc_pool *p, u16 k, int a, int b) {
+  vcore *c = p->c;
+  const VC_Poly *pl = &c->polygons[k];
+  if (!p->span) {
+    vc_raster_band(c, pl, a, b);
+    return;
+  }
+  u8 st = p->spanState[k].load(std::memory_order_acquire);
+  if (st == 0 && p->spanState[k].compare_exchange_strong(st, 1, std::memory_order_acq_rel)) {
+    p->spanRes[k] = (s8)vc_span_poly(&p->span[k], c, pl, nullptr, nullptr, VC_W, VC_H);
+    p->spanState[k].store(2, std::memory_order_release);
+    st = 2;
+  }
+  if (st == 2) {
+    vc_raster_band_sp(c, pl, &p->span[k], p->spanRes[k], a, b);
+    return;
+  }
+  VC_SpanPoly sp;
+  const int res = vc_span_poly(&sp, c, pl, nullptr, nullptr, VC_W, VC_H);
+  vc_raster_band_sp(c, pl, &sp, res, a, b);
+}
+
 void run_strip(vc_pool *p, int a, int b) {
   vcore *c = p->c;
   switch (p->kind) {
@@ -69,7 +101,7 @@ void run_strip(vc_pool *p, int a, int b) {
     for (u32 i = 0; i < c->polygonCount; i++) {
       const u16 k = c->order[i];
       if (k >= c->polygonCount) continue;
-      if (p->last[k] >= a && p->first[k] < b) vc_raster_band(c, &c->polygons[k], a, b);
+      if (p->last[k] >= a && p->first[k] < b) raster_cached(p, k, a, b);
     }
     break;
   case 1: vc_n_raster_rows(c, a, b); break;
@@ -115,23 +147,61 @@ void work_strips(vc_pool *p, u32 gen) {
   }
 }
 
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+inline u64 mono_ns() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (u64)t.tv_sec * 1000000000u + (u64)t.tv_nsec;
+}
+
+// How long a worker watches for the next dispatch before it sleeps. A
+// frame's dispatches follow each other within microseconds (raster and
+// post, the post's passes, the 2D steps); a worker woken through the
+// condition arrives tens of microseconds late, by when the caller has
+// taken most strips itself. The watch yields the processor between looks:
+// on a busy machine it must not hold a core others wait for.
+constexpr u64 kSpinNs = 100000;
+
+// The dispatch after `done`, watched without the lock for a while; 0 when
+// none came.
+u32 spin_for(const vc_pool *p, u32 done) {
+  const u64 t0 = mono_ns();
+  for (int i = 1;; i++) {
+    const u32 gen = (u32)(p->next.load(std::memory_order_acquire) >> 32);
+    if (gen != done) return gen;
+    if (i & 15) {
+      relax();
+      continue;
+    }
+    if (mono_ns() - t0 > kSpinNs) return 0;
+    sched_yield();
+  }
+}
+
 void *pool_main(void *arg) {
   PORT_SignalStackThread();
   vc_pool *p = (vc_pool *)arg;
-  pthread_mutex_lock(&p->m);
   u32 done = 0;
   for (;;) {
-    if (p->quit) break;
-    if (p->dispatch == done) {
-      pthread_cond_wait(&p->start, &p->m);
-      continue;
+    u32 gen = spin_for(p, done);
+    if (!gen) {
+      pthread_mutex_lock(&p->m);
+      while (!p->quit && p->dispatch == done) pthread_cond_wait(&p->start, &p->m);
+      const bool quit = p->quit;
+      gen = p->dispatch;
+      pthread_mutex_unlock(&p->m);
+      if (quit) break;
     }
-    done = p->dispatch;
-    pthread_mutex_unlock(&p->m);
-    work_strips(p, done);
-    pthread_mutex_lock(&p->m);
+    // A dispatch seen through the word may be older than p->dispatch or
+    // newer; work_strips takes strips of the word's dispatch only.
+    done = gen;
+    work_strips(p, gen);
   }
-  pthread_mutex_unlock(&p->m);
   return nullptr;
 }
 
@@ -150,6 +220,14 @@ void pool_go(vc_pool *p) {
   }
   work_strips(p, gen);
   if (p->threads) {
+    // The last strips end within microseconds of the caller's own; a look
+    // before sleeping saves the wake-up.
+    const u64 t0 = mono_ns();
+    for (int i = 1; p->finished.load(std::memory_order_acquire) < p->strips; i++) {
+      if (i & 15) relax();
+      else if (mono_ns() - t0 > kSpinNs) break;
+      else sched_yield();
+    }
     pthread_mutex_lock(&p->m);
     while (p->finished.load(std::memory_order_acquire) < p->strips) pthread_cond_wait(&p->finish, &p->m);
     pthread_mutex_unlock(&p->m);
@@ -206,6 +284,7 @@ void pool_free(vc_pool *p) {
   pthread_cond_destroy(&p->finish);
   delete[] p->marked;
   delete[] p->copy;
+  delete[] p->span;
   delete p;
 }
 
@@ -279,6 +358,8 @@ void clear_raster_all(vcore *c, int clear) {
     while (r < (int)VC_H && (run + cost[r]) * strips <= (s64)j * total) run += cost[r++];
     p->bound[j] = r;
   }
+  if (!p->span) p->span = new (std::nothrow) VC_SpanPoly[VC_MAX_POLYGONS];
+  for (u32 i = 0; i < c->polygonCount && i < VC_MAX_POLYGONS; i++) p->spanState[i].store(0, std::memory_order_relaxed);
   p->c = c;
   p->kind = 0;
   p->pass = clear;
