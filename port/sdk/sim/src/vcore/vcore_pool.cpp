@@ -18,11 +18,12 @@ struct vc_pool {
   pthread_t th[15];
   s32 threads;
   s32 asked; // threads wanted when it was made; fewer may exist
-  u32 quit;
-  u32 dispatch;
+  // Threads sleep on the dispatch number and the caller on the finished
+  // count, each a futex word: a condition variable would wake the threads
+  // one after another, each taking its mutex in turn.
+  std::atomic<u32> quit;
+  std::atomic<u32> dispatch;
   std::atomic<s32> finished; // strips of the current dispatch done
-  pthread_mutex_t m;
-  pthread_cond_t start, finish;
   vcore *c;
   u32 kind;
   s32 pass;
@@ -139,11 +140,7 @@ void work_strips(vc_pool *p, u32 gen) {
     }
     const s32 i = (s32)(v & 0xFFFF);
     run_strip(p, p->bound[i], p->bound[i + 1]);
-    if (p->finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n) {
-      pthread_mutex_lock(&p->m);
-      pthread_cond_signal(&p->finish);
-      pthread_mutex_unlock(&p->m);
-    }
+    if (p->finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n) p->finished.notify_all();
   }
 }
 
@@ -189,13 +186,11 @@ void *pool_main(void *arg) {
   u32 done = 0;
   for (;;) {
     u32 gen = spin_for(p, done);
-    if (!gen) {
-      pthread_mutex_lock(&p->m);
-      while (!p->quit && p->dispatch == done) pthread_cond_wait(&p->start, &p->m);
-      const bool quit = p->quit;
-      gen = p->dispatch;
-      pthread_mutex_unlock(&p->m);
-      if (quit) break;
+    while (!gen) {
+      if (p->quit.load(std::memory_order_acquire)) return nullptr;
+      const u32 d = p->dispatch.load(std::memory_order_acquire);
+      if (d != done) gen = d;
+      else p->dispatch.wait(done, std::memory_order_acquire);
     }
     // A dispatch seen through the word may be older than p->dispatch or
     // newer; work_strips takes strips of the word's dispatch only.
@@ -207,17 +202,11 @@ void *pool_main(void *arg) {
 
 void pool_go(vc_pool *p) {
   if (p->strips <= 0) return;
-  const u32 gen = p->dispatch + 1;
+  const u32 gen = p->dispatch.load(std::memory_order_relaxed) + 1;
   p->finished.store(0);
   p->next.store((u64)gen << 32 | (u64)(u32)p->strips << 16, std::memory_order_release);
-  if (p->threads) {
-    pthread_mutex_lock(&p->m);
-    p->dispatch = gen;
-    pthread_cond_broadcast(&p->start);
-    pthread_mutex_unlock(&p->m);
-  } else {
-    p->dispatch = gen;
-  }
+  p->dispatch.store(gen, std::memory_order_release);
+  if (p->threads) p->dispatch.notify_all();
   work_strips(p, gen);
   if (p->threads) {
     // The last strips end within microseconds of the caller's own; a look
@@ -228,9 +217,8 @@ void pool_go(vc_pool *p) {
       else if (mono_ns() - t0 > kSpinNs) break;
       else sched_yield();
     }
-    pthread_mutex_lock(&p->m);
-    while (p->finished.load(std::memory_order_acquire) < p->strips) pthread_cond_wait(&p->finish, &p->m);
-    pthread_mutex_unlock(&p->m);
+    for (s32 f; (f = p->finished.load(std::memory_order_acquire)) < p->strips;)
+      p->finished.wait(f, std::memory_order_acquire);
   }
 }
 
@@ -254,9 +242,6 @@ static vc_pool *pool_in(vc_pool **slot, int n) {
   *slot = nullptr;
   vc_pool *p = new (std::nothrow) vc_pool();
   if (!p) return nullptr;
-  pthread_mutex_init(&p->m, nullptr);
-  pthread_cond_init(&p->start, nullptr);
-  pthread_cond_init(&p->finish, nullptr);
   p->asked = n - 1;
   for (int i = 0; i < n - 1; i++) {
     pthread_attr_t at;
@@ -274,14 +259,10 @@ vc_pool *pool_get(vcore *c, int n) { return pool_in(&c->pool, n); }
 
 void pool_free(vc_pool *p) {
   if (!p) return;
-  pthread_mutex_lock(&p->m);
-  p->quit = 1;
-  pthread_cond_broadcast(&p->start);
-  pthread_mutex_unlock(&p->m);
+  p->quit.store(1, std::memory_order_release);
+  p->dispatch.fetch_add(1, std::memory_order_acq_rel);
+  p->dispatch.notify_all();
   for (int i = 0; i < p->threads; i++) pthread_join(p->th[i], nullptr);
-  pthread_mutex_destroy(&p->m);
-  pthread_cond_destroy(&p->start);
-  pthread_cond_destroy(&p->finish);
   delete[] p->marked;
   delete[] p->copy;
   delete[] p->span;
