@@ -78,7 +78,7 @@ void engine_b(vcore *c, bool started, vcore_task *t) {
     for (int line = 0; line < (int)VC_H; line++) vc_render_line_ln(c, 1, line, &c->line);
 }
 
-// One 2D step of lines_2d's modes over all lines: on the 2D pool, or here.
+// One 2D step of lines_2d's modes over all lines: on a band pool, or here.
 void lines(vcore *c, int mode) {
   if (lines_2d(c, mode)) return;
   for (int line = 0; line < (int)VC_H; line++) switch (mode) {

@@ -377,14 +377,17 @@ void post_all(vcore *c) {
   pool_go(p);
 }
 
-// The 192 lines of a 2D step on the caller's 2D pool: mode 0 engine A's
+// The 192 lines of a 2D step on a band pool: mode 0 engine A's
 // layers into the kept lines, 1 engine A's kept lines finished with the
 // 3D layer, 2 engine A's whole lines, 3 engine B's. Lines are independent
 // while display capture is off (capture writes VRAM line by line). 0: no
 // pool, the caller does the lines itself.
 int lines_2d(vcore *c, int mode) {
   const int bands = vc_band_count(0, 0);
-  vc_pool *p = bands >= 2 ? pool_in(&c->pool2d, bands) : nullptr;
+  // Engine A's finishing steps come after the 3D: they take the 3D's pool,
+  // whose threads are still awake from its post pass.
+  vc_pool **slot = mode == 1 || mode == 2 ? &c->pool : &c->pool2d;
+  vc_pool *p = bands >= 2 ? pool_in(slot, bands) : nullptr;
   if (!p) return 0;
   native_rows(p, c, 7, bands);
   p->screen = (u32)mode;
