@@ -102,6 +102,9 @@ bool frame_2d_pool(vcore *c, bool s3, vcore_task *t3) {
     if (c->picB) memcpy(c->pic[1], c->picB, sizeof c->pic[1]);
     else lines(c, 3);
   }
+  // The 3D's raster comes soon: its threads wake on this thread's time,
+  // not on the 3D's.
+  if (s3) vc_pool_wake(c->pool);
   if (s3) vcore_task_join(t3);
   Stage s(&vc_stage_ns[5]);
   lines(c, keep ? 1 : 2);
@@ -165,6 +168,9 @@ void vc_render_frame(vcore *c) {
   const bool cap = capture_on(c);
   Job j3{c, 0}, jb{c, 1};
   vcore_task t3, tb;
+  // The 3D's pool is made here, before its task, so that this thread may
+  // wake it while the task runs.
+  if (vc_threads && !cap && vc_band_count(0, 0) >= 2 && c->plot == vc_3d_plot) pool_get(c, vc_band_count(0, 0));
   const bool s3 = vc_threads && vcore_task_start(&t3, job_3d, &j3);
   if (!s3) vc_3d_frame(c);
   if (!cap && frame_2d_pool(c, s3, &t3)) {

@@ -18,11 +18,12 @@ struct vc_pool {
   pthread_t th[15];
   s32 threads;
   s32 asked; // threads wanted when it was made; fewer may exist
-  // Threads sleep on the dispatch number and the caller on the finished
-  // count, each a futex word: a condition variable would wake the threads
-  // one after another, each taking its mutex in turn.
+  // Threads sleep on the bell and the caller on the finished count, each a
+  // futex word: a condition variable would wake the threads one after
+  // another, each taking its mutex in turn.
   std::atomic<u32> quit;
   std::atomic<u32> dispatch;
+  std::atomic<u32> bell; // raised by every dispatch and by vc_pool_wake
   std::atomic<s32> finished; // strips of the current dispatch done
   vcore *c;
   u32 kind;
@@ -187,10 +188,15 @@ void *pool_main(void *arg) {
   for (;;) {
     u32 gen = spin_for(p, done);
     while (!gen) {
+      const u32 rung = p->bell.load(std::memory_order_acquire);
       if (p->quit.load(std::memory_order_acquire)) return nullptr;
       const u32 d = p->dispatch.load(std::memory_order_acquire);
-      if (d != done) gen = d;
-      else p->dispatch.wait(done, std::memory_order_acquire);
+      if (d != done) {
+        gen = d;
+        break;
+      }
+      p->bell.wait(rung, std::memory_order_acquire);
+      gen = spin_for(p, done); // woken ahead of a dispatch: watch for it
     }
     // A dispatch seen through the word may be older than p->dispatch or
     // newer; work_strips takes strips of the word's dispatch only.
@@ -206,7 +212,10 @@ void pool_go(vc_pool *p) {
   p->finished.store(0);
   p->next.store((u64)gen << 32 | (u64)(u32)p->strips << 16, std::memory_order_release);
   p->dispatch.store(gen, std::memory_order_release);
-  if (p->threads) p->dispatch.notify_all();
+  if (p->threads) {
+    p->bell.fetch_add(1, std::memory_order_acq_rel);
+    p->bell.notify_all();
+  }
   work_strips(p, gen);
   if (p->threads) {
     // The last strips end within microseconds of the caller's own; a look
@@ -257,11 +266,17 @@ static vc_pool *pool_in(vc_pool **slot, int n) {
 
 vc_pool *pool_get(vcore *c, int n) { return pool_in(&c->pool, n); }
 
+void vc_pool_wake(vc_pool *p) {
+  if (!p || !p->threads) return;
+  p->bell.fetch_add(1, std::memory_order_acq_rel);
+  p->bell.notify_all();
+}
+
 void pool_free(vc_pool *p) {
   if (!p) return;
   p->quit.store(1, std::memory_order_release);
-  p->dispatch.fetch_add(1, std::memory_order_acq_rel);
-  p->dispatch.notify_all();
+  p->bell.fetch_add(1, std::memory_order_acq_rel);
+  p->bell.notify_all();
   for (int i = 0; i < p->threads; i++) pthread_join(p->th[i], nullptr);
   delete[] p->marked;
   delete[] p->copy;
