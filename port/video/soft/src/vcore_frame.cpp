@@ -79,7 +79,7 @@ void engine_b(vcore *c, bool started, vcore_task *t) {
     for (int line = 0; line < (int)VC_H; line++) vc_render_line_ln(c, 1, line, &c->line);
 }
 
-// One 2D step of lines_2d's modes over all lines: on the 2D pool, or here.
+// One 2D step of lines_2d's modes over all lines: on a band pool, or here.
 void lines(vcore *c, int mode) {
   if (lines_2d(c, mode)) return;
   for (int line = 0; line < (int)VC_H; line++) switch (mode) {
@@ -103,6 +103,9 @@ bool frame_2d_pool(vcore *c, bool s3, vcore_task *t3) {
     if (c->picB) memcpy(c->pic[1], c->picB, sizeof c->pic[1]);
     else lines(c, 3);
   }
+  // The 3D's raster comes soon: its threads wake on this thread's time,
+  // not on the 3D's.
+  if (s3) vc_pool_wake(c->pool);
   if (s3) vcore_task_join(t3);
   Stage s(&vc_stage_ns[5]);
   lines(c, keep ? 1 : 2);
@@ -166,6 +169,9 @@ void vc_render_frame(vcore *c) {
   const bool cap = capture_on(c);
   Job j3{c, 0}, jb{c, 1};
   vcore_task t3, tb;
+  // The 3D's pool is made here, before its task, so that this thread may
+  // wake it while the task runs.
+  if (vc_threads && !cap && vc_band_count(0, 0) >= 2 && c->plot == vc_3d_plot) pool_get(c, vc_band_count(0, 0));
   const bool s3 = vc_threads && vcore_task_start(&t3, job_3d, &j3);
   if (!s3) vc_3d_frame(c);
   if (!cap && frame_2d_pool(c, s3, &t3)) {

@@ -2,6 +2,8 @@
 // take row strips from a shared counter, the caller working as one more.
 // Native 3D strips are balanced by an estimate of each row's work.
 #include <pthread.h>
+#include <sched.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstdio>
@@ -17,11 +19,13 @@ struct vc_pool {
   pthread_t th[15];
   s32 threads;
   s32 asked; // threads wanted when it was made; fewer may exist
-  u32 quit;
-  u32 dispatch;
+  // Threads sleep on the bell and the caller on the finished count, each a
+  // futex word: a condition variable would wake the threads one after
+  // another, each taking its mutex in turn.
+  std::atomic<u32> quit;
+  std::atomic<u32> dispatch;
+  std::atomic<u32> bell; // raised by every dispatch and by vc_pool_wake
   std::atomic<s32> finished; // strips of the current dispatch done
-  pthread_mutex_t m;
-  pthread_cond_t start, finish;
   vcore *c;
   u32 kind;
   s32 pass;
@@ -32,6 +36,11 @@ struct vc_pool {
   s16 first[VC_MAX_POLYGONS], last[VC_MAX_POLYGONS];
   u8 *marked; // kind 6: the post pass's scratch planes
   u32 *copy;
+  // Kind 0: each polygon's span polygon, built by the first strip that
+  // reaches it and read by the others (state 0 none, 1 being built, 2 built).
+  VC_SpanPoly *span;
+  s8 spanRes[VC_MAX_POLYGONS];
+  std::atomic<u8> spanState[VC_MAX_POLYGONS];
 };
 
 extern "C" {
@@ -62,6 +71,31 @@ bool read_bands() {
 
 void env_once() { static const bool set = read_bands(); (void)set; }
 
+// A polygon on the strip [a, b) through the span polygon of the dispatch:
+// one strip builds it, the others reuse it; a strip that finds it still
+// being built builds its own rather than wait.
+void raster_cached(vc_pool *p, u16 k, int a, int b) {
+  vcore *c = p->c;
+  const VC_Poly *pl = &c->polygons[k];
+  if (!p->span) {
+    vc_raster_band(c, pl, a, b);
+    return;
+  }
+  u8 st = p->spanState[k].load(std::memory_order_acquire);
+  if (st == 0 && p->spanState[k].compare_exchange_strong(st, 1, std::memory_order_acq_rel)) {
+    p->spanRes[k] = (s8)vc_span_poly(&p->span[k], c, pl, nullptr, nullptr, VC_W, VC_H);
+    p->spanState[k].store(2, std::memory_order_release);
+    st = 2;
+  }
+  if (st == 2) {
+    vc_raster_band_sp(c, pl, &p->span[k], p->spanRes[k], a, b);
+    return;
+  }
+  VC_SpanPoly sp;
+  const int res = vc_span_poly(&sp, c, pl, nullptr, nullptr, VC_W, VC_H);
+  vc_raster_band_sp(c, pl, &sp, res, a, b);
+}
+
 void run_strip(vc_pool *p, int a, int b) {
   vcore *c = p->c;
   switch (p->kind) {
@@ -70,7 +104,7 @@ void run_strip(vc_pool *p, int a, int b) {
     for (u32 i = 0; i < c->polygonCount; i++) {
       const u16 k = c->order[i];
       if (k >= c->polygonCount) continue;
-      if (p->last[k] >= a && p->first[k] < b) vc_raster_band(c, &c->polygons[k], a, b);
+      if (p->last[k] >= a && p->first[k] < b) raster_cached(p, k, a, b);
     }
     break;
   case 1: vc_n_raster_rows(c, a, b); break;
@@ -108,52 +142,93 @@ void work_strips(vc_pool *p, u32 gen) {
     }
     const s32 i = (s32)(v & 0xFFFF);
     run_strip(p, p->bound[i], p->bound[i + 1]);
-    if (p->finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n) {
-      pthread_mutex_lock(&p->m);
-      pthread_cond_signal(&p->finish);
-      pthread_mutex_unlock(&p->m);
+    if (p->finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n) p->finished.notify_all();
+  }
+}
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+inline u64 mono_ns() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (u64)t.tv_sec * 1000000000u + (u64)t.tv_nsec;
+}
+
+// How long a worker watches for the next dispatch before it sleeps. A
+// frame's dispatches follow each other within microseconds (raster and
+// post, the post's passes, the 2D steps); a worker woken through the
+// condition arrives tens of microseconds late, by when the caller has
+// taken most strips itself. The watch yields the processor between looks:
+// on a busy machine it must not hold a core others wait for.
+constexpr u64 kSpinNs = 100000;
+
+// The dispatch after `done`, watched without the lock for a while; 0 when
+// none came.
+u32 spin_for(const vc_pool *p, u32 done) {
+  const u64 t0 = mono_ns();
+  for (int i = 1;; i++) {
+    const u32 gen = (u32)(p->next.load(std::memory_order_acquire) >> 32);
+    if (gen != done) return gen;
+    if (i & 15) {
+      relax();
+      continue;
     }
+    if (mono_ns() - t0 > kSpinNs) return 0;
+    sched_yield();
   }
 }
 
 void *pool_main(void *arg) {
   PORT_SignalStackThread();
   vc_pool *p = (vc_pool *)arg;
-  pthread_mutex_lock(&p->m);
   u32 done = 0;
   for (;;) {
-    if (p->quit) break;
-    if (p->dispatch == done) {
-      pthread_cond_wait(&p->start, &p->m);
-      continue;
+    u32 gen = spin_for(p, done);
+    while (!gen) {
+      const u32 rung = p->bell.load(std::memory_order_acquire);
+      if (p->quit.load(std::memory_order_acquire)) return nullptr;
+      const u32 d = p->dispatch.load(std::memory_order_acquire);
+      if (d != done) {
+        gen = d;
+        break;
+      }
+      p->bell.wait(rung, std::memory_order_acquire);
+      gen = spin_for(p, done); // woken ahead of a dispatch: watch for it
     }
-    done = p->dispatch;
-    pthread_mutex_unlock(&p->m);
-    work_strips(p, done);
-    pthread_mutex_lock(&p->m);
+    // A dispatch seen through the word may be older than p->dispatch or
+    // newer; work_strips takes strips of the word's dispatch only.
+    done = gen;
+    work_strips(p, gen);
   }
-  pthread_mutex_unlock(&p->m);
   return nullptr;
 }
 
 void pool_go(vc_pool *p) {
   if (p->strips <= 0) return;
-  const u32 gen = p->dispatch + 1;
+  const u32 gen = p->dispatch.load(std::memory_order_relaxed) + 1;
   p->finished.store(0);
   p->next.store((u64)gen << 32 | (u64)(u32)p->strips << 16, std::memory_order_release);
+  p->dispatch.store(gen, std::memory_order_release);
   if (p->threads) {
-    pthread_mutex_lock(&p->m);
-    p->dispatch = gen;
-    pthread_cond_broadcast(&p->start);
-    pthread_mutex_unlock(&p->m);
-  } else {
-    p->dispatch = gen;
+    p->bell.fetch_add(1, std::memory_order_acq_rel);
+    p->bell.notify_all();
   }
   work_strips(p, gen);
   if (p->threads) {
-    pthread_mutex_lock(&p->m);
-    while (p->finished.load(std::memory_order_acquire) < p->strips) pthread_cond_wait(&p->finish, &p->m);
-    pthread_mutex_unlock(&p->m);
+    // The last strips end within microseconds of the caller's own; a look
+    // before sleeping saves the wake-up.
+    const u64 t0 = mono_ns();
+    for (int i = 1; p->finished.load(std::memory_order_acquire) < p->strips; i++) {
+      if (i & 15) relax();
+      else if (mono_ns() - t0 > kSpinNs) break;
+      else sched_yield();
+    }
+    for (s32 f; (f = p->finished.load(std::memory_order_acquire)) < p->strips;)
+      p->finished.wait(f, std::memory_order_acquire);
   }
 }
 
@@ -177,9 +252,6 @@ static vc_pool *pool_in(vc_pool **slot, int n) {
   *slot = nullptr;
   vc_pool *p = new (std::nothrow) vc_pool();
   if (!p) return nullptr;
-  pthread_mutex_init(&p->m, nullptr);
-  pthread_cond_init(&p->start, nullptr);
-  pthread_cond_init(&p->finish, nullptr);
   p->asked = n - 1;
   for (int i = 0; i < n - 1; i++) {
     pthread_attr_t at;
@@ -195,18 +267,21 @@ static vc_pool *pool_in(vc_pool **slot, int n) {
 
 vc_pool *pool_get(vcore *c, int n) { return pool_in(&c->pool, n); }
 
+void vc_pool_wake(vc_pool *p) {
+  if (!p || !p->threads) return;
+  p->bell.fetch_add(1, std::memory_order_acq_rel);
+  p->bell.notify_all();
+}
+
 void pool_free(vc_pool *p) {
   if (!p) return;
-  pthread_mutex_lock(&p->m);
-  p->quit = 1;
-  pthread_cond_broadcast(&p->start);
-  pthread_mutex_unlock(&p->m);
+  p->quit.store(1, std::memory_order_release);
+  p->bell.fetch_add(1, std::memory_order_acq_rel);
+  p->bell.notify_all();
   for (int i = 0; i < p->threads; i++) pthread_join(p->th[i], nullptr);
-  pthread_mutex_destroy(&p->m);
-  pthread_cond_destroy(&p->start);
-  pthread_cond_destroy(&p->finish);
   delete[] p->marked;
   delete[] p->copy;
+  delete[] p->span;
   delete p;
 }
 
@@ -280,6 +355,8 @@ void clear_raster_all(vcore *c, int clear) {
     while (r < (int)VC_H && (run + cost[r]) * strips <= (s64)j * total) run += cost[r++];
     p->bound[j] = r;
   }
+  if (!p->span) p->span = new (std::nothrow) VC_SpanPoly[VC_MAX_POLYGONS];
+  for (u32 i = 0; i < c->polygonCount && i < VC_MAX_POLYGONS; i++) p->spanState[i].store(0, std::memory_order_relaxed);
   p->c = c;
   p->kind = 0;
   p->pass = clear;
@@ -316,14 +393,17 @@ void post_all(vcore *c) {
   pool_go(p);
 }
 
-// The 192 lines of a 2D step on the caller's 2D pool: mode 0 engine A's
+// The 192 lines of a 2D step on a band pool: mode 0 engine A's
 // layers into the kept lines, 1 engine A's kept lines finished with the
 // 3D layer, 2 engine A's whole lines, 3 engine B's. Lines are independent
 // while display capture is off (capture writes VRAM line by line). 0: no
 // pool, the caller does the lines itself.
 int lines_2d(vcore *c, int mode) {
   const int bands = vc_band_count(0, 0);
-  vc_pool *p = bands >= 2 ? pool_in(&c->pool2d, bands) : nullptr;
+  // Engine A's finishing steps come after the 3D: they take the 3D's pool,
+  // whose threads are still awake from its post pass.
+  vc_pool **slot = mode == 1 || mode == 2 ? &c->pool : &c->pool2d;
+  vc_pool *p = bands >= 2 ? pool_in(slot, bands) : nullptr;
   if (!p) return 0;
   native_rows(p, c, 7, bands);
   p->screen = (u32)mode;

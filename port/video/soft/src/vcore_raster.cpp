@@ -84,6 +84,11 @@ void vc_3d_plot(vcore *c, const VC_Poly *p, int x, int y, u32 depth, u32 color, 
 void vc_raster_band(vcore *c, const VC_Poly *p, int a, int b) {
   VC_SpanPoly sp;
   const int res = vc_span_poly(&sp, c, p, nullptr, nullptr, VC_W, VC_H);
+  vc_raster_band_sp(c, p, &sp, res, a, b);
+}
+
+void vc_raster_band_sp(vcore *c, const VC_Poly *p, const VC_SpanPoly *spp, int res, int a, int b) {
+  const VC_SpanPoly &sp = *spp;
   if (!res || sp.ymax < a || sp.ymin >= b) return;
   const u32 alpha = sp.wire ? 31 : (p->polyAttr >> 16) & 31;
   VC_TexCtx texCtx;

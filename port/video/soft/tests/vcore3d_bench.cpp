@@ -1,5 +1,5 @@
 // The software 3D under a full load at 1x, by band count and with threads
-// off; and a task start and join on the pool against a thread per task.
+// off, and at 4x on 8 bands; and a task start and join on the pool against a thread per task.
 #include <benchmark/benchmark.h>
 
 #include <pthread.h>
@@ -15,11 +15,13 @@ namespace {
 void BM_Render3dFull(benchmark::State &st) {
   Ctx c = make();
   full_load(c.get(), 2048, 1);
+  vcore_set_scale(c.get(), (int)st.range(2));
   const int threads = vc_threads, bands = vc_bands;
   vc_threads = (int)st.range(0);
   vc_bands = (int)st.range(1);
-  double before[8];
+  double before[8], beforeN[5];
   memcpy(before, vc_stage_ns, sizeof before);
+  memcpy(beforeN, vc_nwall_ns, sizeof beforeN);
   for (auto _ : st) {
     vcore_render(c.get());
     benchmark::DoNotOptimize(c->screen[0][0]);
@@ -29,10 +31,23 @@ void BM_Render3dFull(benchmark::State &st) {
   static const char *const kStage[8] = {"map", "geo", "clear", "raster", "post", "2dA", "2dB", ""};
   for (int i = 1; i < 7; i++)
     st.counters[kStage[i]] = (vc_stage_ns[i] - before[i]) / 1000.0 / (double)st.iterations();
+  // Above 1x the 3D runs the N x stages: plan, clear, raster, post, picture.
+  static const char *const kStageN[5] = {"nplan", "nclear", "nraster", "npost", "npic"};
+  if (st.range(2) > 1)
+    for (int i = 0; i < 5; i++)
+      st.counters[kStageN[i]] = (vc_nwall_ns[i] - beforeN[i]) / 1000.0 / (double)st.iterations();
   vc_threads = threads;
   vc_bands = bands;
 }
-BENCHMARK(BM_Render3dFull)->Args({1, 8})->Args({1, 4})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: threads on, bands, scale.
+BENCHMARK(BM_Render3dFull)
+    ->Args({1, 8, 1})
+    ->Args({1, 4, 1})
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 1})
+    ->Args({1, 8, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void *nothing(void *) { return nullptr; }
 

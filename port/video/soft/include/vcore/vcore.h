@@ -296,7 +296,7 @@ struct vcore {
   s32 kept2d;          // 0 nothing, 1 native lines kept, 2 N x path
   vc_line jobLine;     // the engine B job's line buffer
   vc_pool *pool;
-  vc_pool *pool2d;     // the caller's band pool for the 2D lines
+  vc_pool *pool2d;     // the caller's band pool for the 2D lines beside the 3D
   const u32 *picB;     // supplied engine B picture (caller owned) or null
 
   // Scale and options.

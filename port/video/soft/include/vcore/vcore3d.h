@@ -291,6 +291,9 @@ u32 vc_toon_blend(const vcore *ctx, const VC_Poly *poly, u32 v, u32 t);
 
 // The native rasteriser.
 void vc_raster_band(vcore *ctx, const VC_Poly *poly, int a, int b);
+// The same with the polygon's span polygon already built (vc_span_poly's
+// result `res`): it does not depend on the band.
+void vc_raster_band_sp(vcore *ctx, const VC_Poly *poly, const VC_SpanPoly *sp, int res, int a, int b);
 void vc_raster_poly(vcore *ctx, const VC_Poly *poly);
 int vc_3d_depth_test(const vcore *ctx, const VC_Poly *poly, int x, int y, u32 depth);
 void vc_p18_plot(vcore *ctx, const VC_Poly *poly, int x, int y, u32 depth, u32 color, int edge, int pass);
@@ -320,6 +323,9 @@ int vc_band_count(int nx, int n);
 int vc_pool_threads(const vc_pool *pool);
 const s32 *vc_pool_bounds(const vc_pool *pool, int *strips);
 void vc_pool_run(vc_pool *pool, s32 pass);
+// Brings a pool's sleeping threads to watch for a dispatch about to come
+// (null is accepted); they sleep again when none comes soon.
+void vc_pool_wake(vc_pool *pool);
 s32 *vc_pool_plan(vc_pool *pool, vcore *ctx, u32 kind, int strips);
 void frame_3d_n(vcore *ctx, int native);
 void render_engine(vcore *ctx, int engine, vc_line *lb);
