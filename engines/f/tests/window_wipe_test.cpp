@@ -160,6 +160,17 @@ TEST_F(WindowWipe, WipesEndRevealedOrCoveredAndFreeTheirWork) {
   EXPECT_EQ(FramesToEnd(), 5);
 }
 
+TEST_F(WindowWipe, AWipeFinishedInTheFrameItStartedLeavesTheHBlankOff) {
+  const u32 before = HeapExp_FndGetTotalFreeSize(kHeap);
+  SetRecord(16, Cat(Le16({100, 0, 128, 96}), {0, 63, 32, 1}));
+  StartScreenFade(SCREEN_FADE_MODE_MAIN_ONLY, 16, 16, COLOR_BLACK, 4, 1, kHeap);
+  FinishScreenFade();
+  AfterVBlank();
+  EXPECT_TRUE(IsScreenFadeDone());
+  EXPECT_EQ(gSystem.hBlankCallback, nullptr);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kHeap), before);
+}
+
 TEST_F(WindowWipe, AWipeWithoutRoomForItsWorkEndsInItsEndState) {
   ASSERT_TRUE(Heap_Create(kHeap, 100, 256));
   CaptureStderr();
