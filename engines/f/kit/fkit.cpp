@@ -4,6 +4,7 @@
 // root with the edition's folder. The values live in kit_tables.cpp, by the
 // table's name.
 //   fkit <out-dir>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@ constexpr uint32_t kMainLoad = 0x02000000;
 constexpr uint32_t kMainSize = 0x20000;
 constexpr uint32_t kSubSize = 0x1000;
 constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main program
+constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table
 constexpr uint32_t kOverlayBase = 0x02100000;
 constexpr uint32_t kOverlayStride = 0x1000;
 constexpr uint32_t kOverlaySize = 0x400;
@@ -68,6 +70,19 @@ void WriteFolder(const fs::path &dir, const romfix::Image &img, const std::strin
     throw std::runtime_error("can't write into " + dir.string());
 }
 
+// The SDK's sine table, 4096 pairs of sine and cosine with 12 fraction
+// bits: the wipes' tangents read it.
+std::string SinCosTable(romfix::Bytes *arm9) {
+  for (uint32_t i = 0; i < 4096; i++) {
+    const double a = i * 2 * M_PI / 4096;
+    const int16_t v[2] = {(int16_t)std::trunc(std::sin(a) * 4096), (int16_t)std::trunc(std::cos(a) * 4096)};
+    std::memcpy(arm9->data() + kSinCosAt + 4 * i, v, 4);
+  }
+  char row[96];
+  std::snprintf(row, sizeof row, "copy FX_SinCosTable_ %u -1 0x%X\n", 4096u * 4, kSinCosAt);
+  return row;
+}
+
 void Build(const fs::path &out) {
   romfix::Spec s;
   s.title = kTitle;
@@ -87,6 +102,8 @@ void Build(const fs::path &out) {
     map += row;
     at = (at + (uint32_t)t.bytes.size() + 15) & ~15u;
   }
+  if (at > kSinCosAt) throw std::runtime_error("the tables run into the sine table");
+  map += SinCosTable(&s.arm9);
   for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id));
   for (const romfix::File &f : Files()) s.files.push_back(f);
   romfix::Image img = romfix::Build(s);

@@ -58,6 +58,16 @@ u64 Timer_TicksToSeconds(u64 ticks);
 void Fonts_Init(void);
 void Font_InitManager(u32 fontId, u32 heapId);
 
+// ---------------------------------------------------------------- music, cries and the sound's lower layer
+
+BOOL Sound_PlayBGM(u16 sequence);
+void Sound_FadeInBGM(u32 volume, u32 frames, u32 keep);
+// The follow-up wait before the next music, counted down: 0 once it is over.
+u16 Sound_UpdateFollowUpWaitFrames(void);
+BOOL Sound_UpdateTislouthCry(void);
+BOOL Sound_PlayVoskelCryEx(u32 type, u16 species, u32 pan, u32 volume, u32 heapId, u8 form);
+void Sound_SetPlaybackMode(u32 mode);
+
 // ---------------------------------------------------------------- communication and the resident menus
 
 BOOL CommManager_IsInitialized(void);
