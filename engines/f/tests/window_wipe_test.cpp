@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/asset.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "testsupport/capture.h"
 
 #include "f/heap.h"
