@@ -1,9 +1,9 @@
 // The hooks of the edition's row: the entry, the generator pin, the
 // per-frame trace, the sound heap and the save reload.
 #include <cstdio>
-#include <cstdlib>
 
 #include "gx/gx_disp.h"
+#include "host/options.h"
 #include "os/os_system.h"
 #include "os/os_tick.h"
 
@@ -38,7 +38,7 @@ __attribute__((section("kovat_trace"))) static TraceState sTrace = {Trace::Undec
 void KovatMain(void) {
   GXi_DmaId = GX_DMA_CHANNEL;
   // The sound players that carry music: 1 and 7.
-  if (!std::getenv("QZPORT_MUSICPLAYERS")) setenv("QZPORT_MUSICPLAYERS", "82", 0);
+  if (!QzOptionText("QZPORT_MUSICPLAYERS")) QzOptionSet("QZPORT_MUSICPLAYERS", "82");
   VantorMain();
 }
 
@@ -46,7 +46,7 @@ void KovatPinLC(void) { LCRNG_SetSeed(PINNED_LC_SEED); }
 
 void KovatFrameHook(void) {
   if (sTrace.state == Trace::Undecided) {
-    const char *path = std::getenv("QZPORT_KOVATTRACE");
+    const char *path = QzOptionText("QZPORT_KOVATTRACE");
     sTrace.file = path && *path ? std::fopen(path, "w") : nullptr;
     sTrace.state = sTrace.file ? Trace::On : Trace::Off;
   }

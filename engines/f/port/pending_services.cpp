@@ -11,7 +11,7 @@
 #include "os/os_tick.h"
 #include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 #include "f/services.h"
 #include "f/sound_system.h"

@@ -14,8 +14,8 @@
 #include "os/os_alarm.h"
 #include "os/os_reset.h"
 #include "os/os_thread.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_pxi.h"
+#include "hw/sim_hw.h"
+#include "hw/sim_pxi.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 

@@ -1,14 +1,14 @@
 // The row's hooks: the entry keeps a music-player mask it is given, the
 // generator pin, the sound heap the host reads, and a trace that decides
 // once whether it writes.
-#include <cstdlib>
 #include <filesystem>
 
 #include "f_frames.h"
 #include "system_fixture.h"
 
 #include "gx/gx_disp.h"
-#include "sim/host_services.h"
+#include "host/options.h"
+#include "host/host_services.h"
 
 #include "f/math_util.h"
 #include "f/port.h"
@@ -35,16 +35,16 @@ class Hooks : public SystemTest {
 };
 
 TEST_F(Hooks, TheEntrySetsTheMusicPlayersUnlessGiven) {
-  unsetenv("QZPORT_MUSICPLAYERS");
+  QzOptionSet("QZPORT_MUSICPLAYERS", nullptr);
   GXi_DmaId = 0;
   Enter();
-  EXPECT_STREQ(std::getenv("QZPORT_MUSICPLAYERS"), "82");
+  EXPECT_STREQ(QzOptionText("QZPORT_MUSICPLAYERS"), "82");
   EXPECT_EQ(GXi_DmaId, 3);
   SystemTest::SetUp();
-  setenv("QZPORT_MUSICPLAYERS", "3", 1);
+  QzOptionSet("QZPORT_MUSICPLAYERS", "3");
   Enter();
-  EXPECT_STREQ(std::getenv("QZPORT_MUSICPLAYERS"), "3");
-  unsetenv("QZPORT_MUSICPLAYERS");
+  EXPECT_STREQ(QzOptionText("QZPORT_MUSICPLAYERS"), "3");
+  QzOptionSet("QZPORT_MUSICPLAYERS", nullptr);
 }
 
 TEST_F(Hooks, ThePinSeedsTheLinearGenerator) {
@@ -73,13 +73,13 @@ TEST_F(Hooks, TheRowFindsTheSoundHeapInTheSoundRecord) {
 // given later is never opened.
 TEST_F(Hooks, AnUnopenableTracePathStaysOff) {
   const std::string later = std::filesystem::absolute("trace.txt").string();
-  setenv("QZPORT_KOVATTRACE", "/nonexistent-folder/trace.txt", 1);
+  QzOptionSet("QZPORT_KOVATTRACE", "/nonexistent-folder/trace.txt");
   KovatFrameHook();
-  setenv("QZPORT_KOVATTRACE", later.c_str(), 1);
+  QzOptionSet("QZPORT_KOVATTRACE", later.c_str());
   KovatFrameHook();
   KovatFrameHook();
   EXPECT_FALSE(std::filesystem::exists(later));
-  unsetenv("QZPORT_KOVATTRACE");
+  QzOptionSet("QZPORT_KOVATTRACE", nullptr);
 }
 
 } // namespace f_kovat_test

@@ -10,7 +10,7 @@
 #include "host/asset.h"
 #include "host/qzgame.h"
 #include "os/os_irq.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/temp_folder.h"
 
 #include "f/main.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_hw.h"
-#include "sim/sim_speed.h"
+#include "hw/sim_hw.h"
+#include "host/speed.h"
 #include "testsupport/capture.h"
 
 #include "f/port_speed.h"

@@ -3,7 +3,7 @@
 // the asks that would divide by zero or call past the kinds.
 #include <vector>
 
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "testsupport/capture.h"
 
 #include "f/heap.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
-#include "sim/sim_frame.h"
+#include "hw/sim_frame.h"
 
 #include "f/sys_task.h"
 #include "f/system.h"

@@ -7,7 +7,7 @@
 #include "gx/gx_hw.h"
 #include "os/os_irq.h"
 #include "romfix/romfix.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/capture.h"
 #include "tp/tp.h"
 

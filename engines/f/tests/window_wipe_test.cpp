@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/asset.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "testsupport/capture.h"
 
 #include "f/heap.h"
@@ -111,6 +111,11 @@ TEST_F(WindowWipe, ShapesReachTheWindowRegistersStepByStep) {
         {0, 136, {0, 0, 0, 192}},
         {0, 92, {89, 0, 167, 192}},
         {0, 100, {89, 0, 167, 192}}}},
+      {"bands, an earlier one over a later one",
+       29,
+       {10, 0, 20, 50, 30, 40, 60, 100, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 20, 50, 30, 40, 60, 100, 0, 0, 0, 0, 0, 0, 0, 0},
+       2,
+       {{0, 45, {10, 0, 20, 192}}, {0, 60, {30, 0, 60, 192}}, {0, 150, {0, 0, 0, 192}}}},
       {"fan at 45 degrees",
        21,
        Cat(Le16({8192, 8192}), {0, 63, 32, 0}),
@@ -133,6 +138,22 @@ TEST_F(WindowWipe, ShapesReachTheWindowRegistersStepByStep) {
     FinishScreenFade();
     AfterVBlank();
   }
+}
+
+TEST_F(WindowWipe, TwoRectanglesEndTogetherAndTheFirstDecidesTheEnd) {
+  SetRecord(15, {0, 0, 0, 192, 0, 0, 128, 192, 0, 63, 32, 1, 255, 0, 255, 192, 128, 0, 255, 192, 1, 63, 32, 0});
+  Start(15, 2);
+  EXPECT_EQ(VisibleWindows(0), 3u);
+  Frame();
+  EXPECT_EQ(WindowRect(0, 0), (Rect{0, 0, 64, 192}));
+  EXPECT_EQ(WindowRect(1, 0), (Rect{191, 0, 255, 192}));
+  Frame();
+  // Both done in this frame: the first record's flag covers the screen.
+  EXPECT_EQ(VisibleWindows(0), 1u);
+  EXPECT_EQ(WindowRect(0, 0), (Rect{0, 0, 0, 0}));
+  EXPECT_EQ(InsideMask(0, 0), 63u);
+  EXPECT_EQ(OutsideMask(0), 32u);
+  EXPECT_EQ(FramesToEnd(), 1);
 }
 
 TEST_F(WindowWipe, APinwheelPastAQuarterTurnFillsTheLowerLeftFromTheEdge) {
@@ -158,6 +179,17 @@ TEST_F(WindowWipe, WipesEndRevealedOrCoveredAndFreeTheirWork) {
   SetRecord(2, Cat(Le16({1, 1}), {0, 192, 1, 0}));
   Start(2, 3);
   EXPECT_EQ(FramesToEnd(), 5);
+}
+
+TEST_F(WindowWipe, AWipeFinishedInTheFrameItStartedLeavesTheHBlankOff) {
+  const u32 before = HeapExp_FndGetTotalFreeSize(kHeap);
+  SetRecord(16, Cat(Le16({100, 0, 128, 96}), {0, 63, 32, 1}));
+  StartScreenFade(SCREEN_FADE_MODE_MAIN_ONLY, 16, 16, COLOR_BLACK, 4, 1, kHeap);
+  FinishScreenFade();
+  AfterVBlank();
+  EXPECT_TRUE(IsScreenFadeDone());
+  EXPECT_EQ(gSystem.hBlankCallback, nullptr);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kHeap), before);
 }
 
 TEST_F(WindowWipe, AWipeWithoutRoomForItsWorkEndsInItsEndState) {

@@ -19,8 +19,9 @@
 #include <initializer_list>
 
 #include "base/line_read.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_hw.h"
+#include "frontend/sim_frontend.h"
+#include "hw/sim_hw.h"
+#include "base/options.h"
 
 SIM_Config s_SIM_config;
 int s_SIM_configNoSave;
@@ -622,7 +623,7 @@ static void SpeedModel(SIM_Config *c) {
 
 // The variable's value; null when it is unset or, with nonEmpty, empty.
 static const char *Env(const char *name, bool nonEmpty) {
-  const char *v = std::getenv(name);
+  const char *v = QzOptionText(name);
   return v && nonEmpty && !*v ? nullptr : v;
 }
 

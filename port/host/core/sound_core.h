@@ -1,5 +1,5 @@
 // What the machine reset and the run's end call of the sound core's bridge
-// (port/bridge): its lock, its reset and the close of its dumps.
+// (port/frontend/bridge): its lock, its reset and the close of its dumps.
 #pragma once
 
 extern "C" {

@@ -101,6 +101,7 @@ void RequestHardwareWindowMaskOutsidePlane(WindowRequestBlock *block, u32 mask, 
 void RequestHardwareWindowDimensions(WindowRequestBlock *block, u32 x1, u32 y1, u32 x2, u32 y2, u32 window,
                                      u32 screen);
 
+// Also drops the enable and disable requests still waiting for their task.
 void ClearHBlanks(ScreenHBlankSlots *slots);
 // A null callback stands for the empty one.
 void EnableScreenHBlank(ScreenHBlankSlots *slots, void *data, ScreenHBlankFunc callback, u32 index);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/machine_mem.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 
@@ -24,9 +25,15 @@ struct HBlankRequest {
   void *data;
   ScreenHBlankFunc callback;
   u32 index;
+  u32 epoch;
 };
 
 } // namespace
+
+// Counts the clearings of slots: a request still waiting for its task when
+// its slots were cleared (a fade finished at once) is dropped, since its
+// data may be gone.
+QZ_MACHBSS static u32 sHBlankEpoch;
 
 static u32 WindowSlot(u32 window, u32 screen) { return (screen ? 2u : 0u) + (window ? 1u : 0u); }
 
@@ -129,6 +136,7 @@ static void ClearSlot(ScreenHBlankSlot *s) {
 }
 
 void ClearHBlanks(ScreenHBlankSlots *slots) {
+  sHBlankEpoch++;
   ClearSlot(&slots->slot[0]);
   ClearSlot(&slots->slot[1]);
 }
@@ -159,14 +167,14 @@ void RunHBlankCallbacks(void *data) {
 
 static void Task_EnableHBlank(SysTask *task, void *param) {
   HBlankRequest *r = (HBlankRequest *)param;
-  EnableScreenHBlank(r->slots, r->data, r->callback, r->index);
+  if (r->epoch == sHBlankEpoch) EnableScreenHBlank(r->slots, r->data, r->callback, r->index);
   SysTask_Done(task);
   Heap_Free(r);
 }
 
 static void Task_DisableHBlank(SysTask *task, void *param) {
   HBlankRequest *r = (HBlankRequest *)param;
-  DisableScreenHBlank(r->slots, r->index);
+  if (r->epoch == sHBlankEpoch) DisableScreenHBlank(r->slots, r->index);
   SysTask_Done(task);
   Heap_Free(r);
 }
@@ -180,7 +188,7 @@ void RequestEnableScreenHBlank(ScreenHBlankSlots *slots, void *data, ScreenHBlan
     EnableScreenHBlank(slots, data, callback, index);
     return;
   }
-  *r = HBlankRequest{slots, data, callback, index};
+  *r = HBlankRequest{slots, data, callback, index, sHBlankEpoch};
   SysTask_ExecuteAfterVBlank(Task_EnableHBlank, r, HW_WINDOW_HBLANK_REQUEST_PRIORITY);
 }
 
@@ -191,7 +199,7 @@ void RequestDisableScreenHBlank(ScreenHBlankSlots *slots, u32 index, u32 heapId)
     DisableScreenHBlank(slots, index);
     return;
   }
-  *r = HBlankRequest{slots, nullptr, nullptr, index};
+  *r = HBlankRequest{slots, nullptr, nullptr, index, sHBlankEpoch};
   SysTask_ExecuteAfterVBlank(Task_DisableHBlank, r, HW_WINDOW_HBLANK_REQUEST_PRIORITY);
 }
 

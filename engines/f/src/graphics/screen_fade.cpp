@@ -313,6 +313,8 @@ void FinishScreenFade(void) {
   ScreenFadeManager *m = &sScreenFadeManager;
   for (u32 i = 0; i < 2; i++)
     if (m->hblanks.slot[i].enabled) DisableScreenHBlank(&m->hblanks, i);
+  // A slot asked for this frame must not come on over the freed work.
+  ClearHBlanks(&m->hblanks);
   if (m->mainRunning) {
     m->main.state = 2;
     CallScreenFadeFunc(&m->main);

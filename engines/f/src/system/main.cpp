@@ -13,8 +13,8 @@
 #include "os/os_reset.h"
 #include "pm/pm.h"
 #include "rtc/rtc.h"
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
 #include "base/machine_mem.h"
 
 #include "f/brightness.h"

@@ -7,9 +7,10 @@
 #include <cstdlib>
 
 #include "base/machine_mem.h"
+#include "host/options.h"
 #include "host/ovl.h"
+#include "host/speed.h"
 #include "os/os_tick.h"
-#include "sim/sim_speed.h"
 
 namespace QZ_NS {
 
@@ -150,7 +151,7 @@ void PortSpeed4_MoveLog(int tileX, int tileZ, int pixelX, int pixelZ, int follow
                         int followerPixelX, int followerPixelZ, int state, int moveState) {
   MoveLogState &m = sMoveLog;
   if (m.mode < 0) {
-    const char *env = std::getenv("QZPORT_MOVELOG4");
+    const char *env = QzOptionText("QZPORT_MOVELOG4");
     m.mode = env ? std::atoi(env) : 0;
     if (m.mode < 0) m.mode = 0;
   }

@@ -22,7 +22,7 @@
 #include "os/os_reset.h"
 #include "os/os_thread.h"
 #include "os/os_tick.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "tp/tp.h"
 #include "base/machine_mem.h"
 
@@ -36,7 +36,6 @@ namespace QZ_NS {
 namespace {
 enum : u32 {
   POWER_ALL = 0x20E,  // both 2D engines and the 3D engine
-  KEY_INPUT = 0x130,  // the key-input register (active-low)
   EXT_KEYS = 0x3A8,   // X, Y and the lid in the system area (active-low)
   LID_CLOSED = 0x8000,
   KEY_MASK = 0x2FFF,
@@ -163,7 +162,7 @@ void InitKeypadAndTouchpad(void) {
 
 // The engine's reads of the key registers: a pressed button reads 1.
 static u32 PAD_Read(void) {
-  u32 keys = SIM_ReadLive<u16>(s_ioreg9, KEY_INPUT) | SIM_ReadLive<u16>(s_HW_MAIN_MEM_SYSTEM, EXT_KEYS);
+  u32 keys = SIM_ReadLive<u16>(s_ioreg9, SIM_REG_KEYINPUT) | SIM_ReadLive<u16>(s_HW_MAIN_MEM_SYSTEM, EXT_KEYS);
   return (keys ^ KEY_MASK) & KEY_MASK;
 }
 static BOOL PAD_DetectFold(void) { return (SIM_ReadLive<u16>(s_HW_MAIN_MEM_SYSTEM, EXT_KEYS) & LID_CLOSED) != 0; }

@@ -23,6 +23,7 @@
 #include "m2/heap.h"
 #include "m2/map_matrix.h"
 #include "m2/map_tile.h"
+#include "host/options.h"
 
 namespace QZ_NS {
 
@@ -129,7 +130,7 @@ int PortMap_Terrain(FieldG3DMapper *mapper, s32 x, s32 z, s32 y, MapTerrainBuf *
     }
     return 1;
   }
-  if (noRom < 0) noRom = std::getenv("QZPORT_ROUTE_NOROM") ? 1 : 0;
+  if (noRom < 0) noRom = QzOptionText("QZPORT_ROUTE_NOROM") ? 1 : 0;
   if (noRom || !PortMap_RomTerrain(mapper, &pos, s)) return 0;
   const s32 col = x - sPortRomX0, row = z - sPortRomZ0;
   if (Inside(col, row)) sPortMapRom[row * WIN + col] = 1;
