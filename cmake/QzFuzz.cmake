@@ -47,7 +47,7 @@ function(qz_fuzz_target name)
   set(test fuzz_${name})
   if(QZPORT_LIBFUZZER)
     add_executable(${test} ${F_SOURCES})
-    target_link_libraries(${test} PRIVATE ${F_LIBS} qzruntime qzromfix qztestsupport)
+    target_link_libraries(${test} PRIVATE ${F_LIBS} qzruntime qzhostservices qzromfix qztestsupport)
     target_include_directories(${test} PRIVATE ${F_INCLUDE_DIRS})
     target_compile_definitions(${test} PRIVATE ${F_DEFINITIONS})
     target_link_options(${test} PRIVATE ${F_LINK_OPTIONS} -fsanitize=fuzzer)
@@ -112,7 +112,7 @@ const QzFuzzTarget kQzFuzzTargets[] = {QZ_FUZZ_EACH(QZ_FUZZ_ENTRY)};
 const size_t kQzFuzzTargetCount = sizeof kQzFuzzTargets / sizeof kQzFuzzTargets[0];
 ")
   add_executable(${exe} ${PROJECT_SOURCE_DIR}/port/testsupport/fuzz_replay_main.cpp ${table})
-  target_link_libraries(${exe} PRIVATE qzruntime qzromfix qztestsupport)
+  target_link_libraries(${exe} PRIVATE qzruntime qzhostservices qzromfix qztestsupport)
   qz_test_executable(${exe})
 endfunction()
 

@@ -12,6 +12,7 @@
 
 #include "core/port_run.h"
 #include "launcherui/launcher_ui.h"
+#include "launcherui/services.h"
 #include "sim/sim_frontend.h"
 #include "sim/sim_gui.h"
 #include "sim/src/ui/imgui_backends.h"
@@ -278,7 +279,7 @@ void Draw(float top) {
 
 using namespace lui;
 
-extern "C" void qzport_launcher_drop(const char *path) { sDropped = path ? path : ""; }
+void Host_qzport_launcher_drop(const char *path) { sDropped = path ? path : ""; }
 
 void PORT_RunLauncher(void) {
   const Uint32 start = SDL_GetTicks();
@@ -328,4 +329,9 @@ void PORT_RunLauncher(void) {
   Reap();
   if (std::getenv("QZPORT_LAUNCHER_AGAIN")) PORT_SetLauncherWanted(1);
   std::fprintf(stderr, "qzport: launcher: down after %.1f s\n", (SDL_GetTicks() - start) / 1000.0);
+}
+
+void PORT_FillLauncherServices(HostServices &s) {
+  s.RunLauncher = PORT_RunLauncher;
+  s.LauncherDrop = Host_qzport_launcher_drop;
 }

@@ -16,6 +16,7 @@
 #include "core/testrun.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
+#include "pilot/services.h"
 #include "os/os_tick.h"
 #include "rtc/rtc.h"
 
@@ -700,3 +701,5 @@ void ZuraRizor_PilotRebase(const char *text) {
   if (sNewTooLong) sNewText[0] = 0;
   sNewWaiting = true;
 }
+
+void PORT_FillPilotServices(HostServices &s) { s.PilotVBlank = ZuraRizor_VBlank; }
