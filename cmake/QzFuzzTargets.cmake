@@ -17,7 +17,6 @@ qz_fuzz_row(port/host core_sim_config core/fuzz/sim_config_fuzz.cpp core/fuzz/si
 qz_fuzz_row(port/host pilot_tokens pilot/fuzz/tokens_fuzz.cpp pilot/fuzz/tokens)
 qz_fuzz_row(port/host pilot_goals pilot/fuzz/goals_fuzz.cpp pilot/fuzz/goals)
 qz_fuzz_row(port/host launcher_ini launcher/fuzz/launcher_ini_fuzz.cpp launcher/fuzz/launcher_ini)
-qz_fuzz_row(port/host launcherui_pictures launcherui/fuzz/pictures_fuzz.cpp launcherui/fuzz/pictures)
 qz_fuzz_row(port/host launcher_extract launcher/fuzz/extract_fuzz.cpp launcher/fuzz/extract)
 qz_fuzz_row(port/host launcher_saves launcher/fuzz/saves_fuzz.cpp launcher/fuzz/saves)
 qz_fuzz_row(port/host launcher_rom_import launcher/fuzz/rom_import_fuzz.cpp launcher/fuzz/rom_import)
@@ -27,13 +26,16 @@ qz_fuzz_row(port/host launcher_cover_body launcher/fuzz/cover_body_fuzz.cpp laun
             LINK_OPTIONS LINKER:--wrap=_Z12PORT_HttpGetPKcS0_Pci)
 
 # The simulated machine.
-qz_fuzz_row(port/sdk/sim sim_vcs fuzz/vcs_fuzz.cpp fuzz/vcs)
-qz_fuzz_row(port/sdk/sim sim_vhx_extract fuzz/vhx_extract_fuzz.cpp fuzz/vhx_extract)
-qz_fuzz_row(port/sdk/sim sim_gx3d fuzz/gx3d_fuzz.cpp fuzz/gx3d)
-qz_fuzz_row(port/sdk/sim sim_diag_settings fuzz/diag_settings_fuzz.cpp fuzz/diag_settings)
-qz_fuzz_row(port/sdk/sim sim_net_packet fuzz/net_packet_fuzz.cpp fuzz/net_packet)
-qz_fuzz_row(port/sdk/sim sim_cfgscript fuzz/cfgscript_fuzz.cpp fuzz/cfgscript)
-qz_fuzz_row(port/sdk/sim sim_vpad fuzz/vpad_fuzz.cpp fuzz/vpad)
+qz_fuzz_row(port/hw hw_vhx_extract fuzz/vhx_extract_fuzz.cpp fuzz/vhx_extract)
+# The software video core: frame files and the 3D words.
+qz_fuzz_row(port/video/soft vcore_vcs fuzz/vcs_fuzz.cpp fuzz/vcs)
+qz_fuzz_row(port/video/soft vcore_gx3d fuzz/gx3d_fuzz.cpp fuzz/gx3d)
+# The front end's outside inputs.
+qz_fuzz_row(port/frontend frontend_diag_settings fuzz/diag_settings_fuzz.cpp fuzz/diag_settings INCLUDE_DIRS src)
+qz_fuzz_row(port/frontend frontend_net_packet fuzz/net_packet_fuzz.cpp fuzz/net_packet INCLUDE_DIRS src)
+qz_fuzz_row(port/frontend frontend_cfgscript fuzz/cfgscript_fuzz.cpp fuzz/cfgscript INCLUDE_DIRS src)
+qz_fuzz_row(port/frontend frontend_vpad fuzz/vpad_fuzz.cpp fuzz/vpad INCLUDE_DIRS src)
+qz_fuzz_row(port/frontend/launcherui launcherui_pictures fuzz/pictures_fuzz.cpp fuzz/pictures INCLUDE_DIRS .)
 qz_fuzz_row(port/sdk/sim7 sim7_seq fuzz/seq_fuzz.cpp fuzz/seq)
 
 # The SDK families.

@@ -10,13 +10,13 @@
 #include "gx/gx_hw.h"
 #include "gx/gx_tex.h"
 #include "os/os_thread.h"
-#include "sim/sim_dbg.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_net.h"
-#include "sim/sim_pxi.h"
-#include "sim/src/frontend/later.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/sim_dbg.h"
+#include "frontend/sim_frontend.h"
+#include "hw/sim_hw.h"
+#include "frontend/sim_net.h"
+#include "hw/sim_pxi.h"
+#include "frontend/later.h"
+#include "hw/g3sim.h"
 #include "sim7/wmsp.h"
 
 int main(int argc, char **argv) {
@@ -24,7 +24,7 @@ int main(int argc, char **argv) {
   SIM_Config_LoadDefaults(&s_SIM_config);
   if (!SIM_Config_LoadConfigFile(&s_SIM_config)) SIM_Config_SaveConfigFile(&s_SIM_config);
   // Power-on values: every key released, no sprites, no VRAM banks mapped.
-  SIM_Write<u16>(s_ioreg9, 0x130, 0x03FF);
+  SIM_Write<u16>(s_ioreg9, SIM_REG_KEYINPUT, 0x03FF);
   SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, 0x7C00);
   std::memset(s_HW_OAM, 0, sizeof s_HW_OAM);
   std::memset(s_HW_DB_OAM, 0, sizeof s_HW_DB_OAM);

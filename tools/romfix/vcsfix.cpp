@@ -1,6 +1,6 @@
 #include "romfix/vcsfix.h"
 
-#include "sim/src/vcap/vcs_chunk.h"
+#include "hw/vcs_chunk.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -10,7 +10,7 @@
 
 #include "gx/gx_vram.h"
 #include "m2_fuzz.h"
-#include "sim/sim_frame.h"
+#include "hw/sim_frame.h"
 #include "m2/main.h"
 #include "m2/mcss.h"
 #include "m2/tcb.h"

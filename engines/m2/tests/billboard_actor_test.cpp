@@ -8,7 +8,7 @@
 #include "g3d_resfix.h"
 #include "m2/billboard_actor.h"
 #include "m2/g3d_camera.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;

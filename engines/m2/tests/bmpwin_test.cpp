@@ -6,7 +6,7 @@
 #include "gx/gx_vram.h"
 #include "m2_test.h"
 #include "m2/ovl.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
 #include "m2/services.h"

@@ -7,7 +7,7 @@
 #include "m2_test.h"
 #include "m2/brightness.h"
 #include "m2/fade.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;

@@ -14,7 +14,7 @@
 #include "m2/g3d_sys.h"
 #include "m2/map_matrix.h"
 #include "os/os_tick.h"
-#include "sim/sim_frame.h"
+#include "hw/sim_frame.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;

@@ -18,7 +18,7 @@
 #include "m2/g3d_sys.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;

@@ -17,7 +17,7 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;

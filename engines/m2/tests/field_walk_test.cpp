@@ -29,7 +29,7 @@
 #include "m2/strength_rock_push.h"
 #include "m2/leaf_pile.h"
 #include "m2/voskcen_heal.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "m2/zone_data.h"
 
 using namespace QZ_NS;

@@ -13,7 +13,7 @@
 #include "g3d_resfix.h"
 #include "kit_field_fixture.h"
 #include "romfix/romfix.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"

@@ -6,7 +6,7 @@
 
 #include "m2_test.h"
 #include "host/pilot.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "host/ovl.h"
 #include "m2/field_events.h"
 #include "m2/field_proc_link.h"

@@ -1,7 +1,7 @@
 // Test frames of keys and touch: the key registers (active-low) and the
 // touch panel's sample, as the input layer reads them.
 #pragma once
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "tp/tp.h"
 
 #include "m2/key.h"

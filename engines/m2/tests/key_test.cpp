@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "m2_test.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "tp/tp.h"
 #include "m2/key.h"
 

@@ -29,7 +29,7 @@
 #include "os/os_arena.h"
 #include "romfix/romfix.h"
 #include "gx/gx_vram.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/temp_folder.h"
 
 #include "m2/arc.h"
@@ -76,8 +76,8 @@
 #include "m2/vm.h"
 #include "script_builder.h"
 #include "gx/gx_hw.h"
-#include "sim/host_services.h"
-#include "sim/sim_frame.h"
+#include "host/host_services.h"
+#include "hw/sim_frame.h"
 #include "m2_kit.h"
 
 using namespace QZ_NS;

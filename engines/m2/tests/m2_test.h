@@ -25,7 +25,7 @@
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 #include "romfix/romfix.h"
-#include "sim/sim_pxi.h"
+#include "hw/sim_pxi.h"
 #include "m2/arc.h"
 
 #include "m2/game_data.h"

@@ -13,7 +13,7 @@
 #include "m2/particle.h"
 #include "m2/spl.h"
 #include "romfix/splfix.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;

@@ -18,6 +18,8 @@
 extern "C" {
 int qzport_save_first(int thenGames);
 int qzport_save_first_state(void);
+void qzport_save_first_stop(void);
+void qzport_press_stop(void);
 }
 
 // The probe as built: the game system's tests wrap it.
@@ -80,6 +82,14 @@ TEST_F(KitFieldProcess, TheCentresHealDownTheChainIsATransition) {
 // A request is taken once the player stands still in the field with no
 // event running; the save-first event then writes the game and reports it.
 TEST_F(KitFieldProcess, SavingFirstWaitsForAFreeFieldAndWritesTheGame) {
+  // The host's waiter, and the restart press it starts once the game is
+  // saved, end with the case: they read the V-blank count and hold keys.
+  struct EndHelpers {
+    ~EndHelpers() {
+      qzport_save_first_stop();
+      qzport_press_stop();
+    }
+  } endHelpers;
   Field *field = Enter();
   ASSERT_NE(field, nullptr);
   PortSaveFirst_Frame(&sys_);  // reports that saving is possible

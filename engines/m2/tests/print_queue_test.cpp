@@ -6,7 +6,7 @@
 
 #include "m2_test.h"
 #include "m2_text.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "m2/print_queue.h"
 
 using namespace QZ_NS;

@@ -7,7 +7,7 @@
 #include "gx/gx_vram.h"
 #include "m2_test.h"
 #include "m2_text.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "m2/bg_sys.h"
 #include "m2/msgdata.h"
 #include "m2/print_stream.h"

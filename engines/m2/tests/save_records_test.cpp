@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "m2_test.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "m2/backup.h"
 #include "m2/bag_save.h"
 #include "m2/config.h"

@@ -7,7 +7,7 @@
 #include "m2_test.h"
 #include "testsupport/wait.h"
 #include "qvssnd/qvssnd_testing.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "sim7/snd7.h"
 #include "os/os_irq.h"
 #include "hid_frames.h"

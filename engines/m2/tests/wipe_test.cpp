@@ -9,8 +9,8 @@
 #include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
 #include "m2_test.h"
-#include "sim/sim_frame.h"
-#include "sim/sim_speed.h"
+#include "hw/sim_frame.h"
+#include "host/speed.h"
 #include "m2/main.h"
 #include "m2/wipe.h"
 

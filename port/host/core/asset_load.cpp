@@ -17,6 +17,7 @@
 #include "core/asset_rom.h"
 #include "core/machine.h"
 #include "host/ovl.h"
+#include "base/options.h"
 
 // A program built without ROM data has no row sets; the generated source
 // gives the real list.
@@ -55,8 +56,8 @@ static int On(const char *v) { return v && *v && strcmp(v, "0") != 0; }
 static void ReadSwitches(void) {
   if (sSwitchesRead) return;
   sSwitchesRead = 1;
-  sLog = On(getenv("QZPORT_ASSET_LOG"));
-  const char *d = getenv("QZPORT_ASSET_DUMP");
+  sLog = On(QzOptionText("QZPORT_ASSET_LOG"));
+  const char *d = QzOptionText("QZPORT_ASSET_DUMP");
   sDump = On(d) ? d : nullptr;
 }
 
@@ -153,7 +154,7 @@ int PORT_AssetRomPathTooLong(const char *code) {
   const u32 c = Code4(code);
   for (u32 slot : sRomTooLong)
     if (slot == c) return 1;
-  const char *env = getenv("QZPORT_ROM");
+  const char *env = QzOptionText("QZPORT_ROM");
   return env && strlen(env) >= ROM_PATH;
 }
 
@@ -161,7 +162,7 @@ int FindRom(const char *code, char *out, size_t size) {
   u32 c = Code4(code);
   for (int i = 0; i < ROM_SLOTS; i++)
     if (sRomFor[i] == c && Take(sRomPath[i], code, out, size)) return 1;
-  const char *env = getenv("QZPORT_ROM");
+  const char *env = QzOptionText("QZPORT_ROM");
   if (env && *env && Take(env, code, out, size)) return 1;
   DIR *d = opendir(".");
   if (!d) return 0;

@@ -1,9 +1,9 @@
 // What the host core calls above it, through the installed host services:
-// the sound core's bridge (its lock, its reset and the close of its dumps)
-// for the machine reset and the run's end, the launcher window and the
-// pilot's frame.
+// the sound core's bridge (port/frontend/bridge: its lock, its reset and the
+// close of its dumps) for the machine reset and the run's end, the launcher
+// window and the pilot's frame.
 #pragma once
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 #define QZ_CALL_UP(entry) PORT_HostEntry(&HostServices::entry, #entry)
 

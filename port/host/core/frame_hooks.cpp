@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "core/calls_up.h"
 #include "core/port_run.h"
 #include "core/keys.h"
@@ -14,6 +14,7 @@
 #include "core/testrun.h"
 #include "core/threads.h"
 #include "sim7/wmsp.h"
+#include "base/options.h"
 
 enum : u32 {
   BENCH_MT_SEED = 0x1234567,
@@ -21,7 +22,7 @@ enum : u32 {
   TICK_CALLS_MAX = 8751,         // a frame's calls never reach the next frame's value
 };
 
-static bool EnvHas(const char *name) { return std::getenv(name) != nullptr; }
+static bool EnvHas(const char *name) { return QzOptionFlag(name); }
 
 // The services every hook runs first, with the game lock held.
 static void FrameServices(bool editionHook) {
@@ -58,7 +59,7 @@ static u32 sSeedAt;
 void PORT_BenchFrame(void) {
   if (!sSeedRead) {
     sSeedRead = true;
-    const char *v = std::getenv("QZPORT_BENCH_SEED");
+    const char *v = QzOptionText("QZPORT_BENCH_SEED");
     sSeedOn = v && *v;
     sSeedAt = sSeedOn ? (u32)std::strtoul(v, nullptr, 10) : 0;
   }

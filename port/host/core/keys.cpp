@@ -10,10 +10,11 @@
 #include <mutex>
 
 #include "os/os_tick.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
+#include "base/options.h"
 
 enum : u32 {
-  KEY_REG = 0x130,      // the key-input register in the main processor's I/O block
+  KEY_REG = SIM_REG_KEYINPUT,
   XY_KEYS = 0x3A8,      // the X/Y key word of the system area
   REGISTER_KEYS = 10,
   KEY_X = 10,
@@ -343,7 +344,7 @@ static int ScriptThread(void *) {
 }
 
 void KeysScriptInit(void) {
-  const char *v = std::getenv("QZPORT_KEYS");
+  const char *v = QzOptionText("QZPORT_KEYS");
   if (!v || PORT_KeysLoad(v) == 0) return;
   if (SDL_Thread *t = SDL_CreateThread(ScriptThread, "qzport keys", nullptr)) SDL_DetachThread(t);
 }

@@ -21,12 +21,13 @@
 #include "os/os_alarm.h"
 #include "os/os_thread.h"
 #include "host/ovl.h"
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 #include "core/calls_up.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_pxi.h"
+#include "frontend/sim_audio.h"
+#include "hw/sim_hw.h"
+#include "hw/sim_pxi.h"
 #include "core/threads.h"
+#include "base/options.h"
 
 namespace {
 
@@ -346,7 +347,7 @@ u64 PORT_MachineRangeHash(int i) {
 }
 
 void MachineCheckEnv(void) {
-  const char *c = std::getenv("QZPORT_MACHINE_CHECK");
+  const char *c = QzOptionText("QZPORT_MACHINE_CHECK");
   sCheckPath = c && *c ? c : nullptr;
 }
 
@@ -355,7 +356,7 @@ void MachineCheckOpen(void) {
   sCheck = std::fopen(sCheckPath, "w");
   if (sCheck) setvbuf(sCheck, nullptr, _IOLBF, 0);
   else std::printf("machine: can't write the check file %s: no check lines\n", sCheckPath);
-  const char *dump = std::getenv("QZPORT_MACHINE_DUMP");
+  const char *dump = QzOptionText("QZPORT_MACHINE_DUMP");
   const char *slash = std::strrchr(sCheckPath, '/');
   if (dump && *dump && slash && (size_t)(slash - sCheckPath) < sizeof sDumpDir &&
       std::strlen(dump) < sizeof sDumpAt) {
@@ -363,12 +364,7 @@ void MachineCheckOpen(void) {
     sDumpDir[slash - sCheckPath] = 0;
     std::strcpy(sDumpAt, dump);
   }
-  const char *every = std::getenv("QZPORT_MACHINE_CHECK_EVERY");
-  if (every) {
-    char *end;
-    long n = std::strtol(every, &end, 10);
-    if (end != every && n > 0) sCheckEvery = (u32)n;
-  }
+  sCheckEvery = (u32)QzOptionInt("QZPORT_MACHINE_CHECK_EVERY", sCheckEvery, 1, UINT32_MAX);
 }
 
 static void DumpRanges(u32 vblank) {

@@ -10,10 +10,11 @@
 
 #include "host/asset.h"
 #include "fs/fs_archive.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "base/machine_mem.h"
 #include "os/os_tick.h"
 #include "host/qzgame.h"
+#include "base/options.h"
 
 enum : int { GAME_SLOTS = 8, SINIT_MAX = 64, ROM_OVL_TABLE = 80, ROM_HEAD = 88 };
 
@@ -46,7 +47,7 @@ static bool sInited;
 static const QzovRow *Rows(const QzovHeader *t) { return (const QzovRow *)(t + 1); }
 
 static bool Switch(const char *name) {
-  const char *v = std::getenv(name);
+  const char *v = QzOptionText(name);
   return v && *v && std::strcmp(v, "0") != 0;
 }
 

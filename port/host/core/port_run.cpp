@@ -20,9 +20,10 @@
 #include "core/machine.h"
 #include "host/qzgame.h"
 #include "core/sim_config.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "core/testrun.h"
 #include "core/threads.h"
+#include "base/options.h"
 
 static char sRoot[1100];
 // Set from the "save first" waiter's thread as well as the main one.
@@ -34,13 +35,13 @@ static const LC_Game *sAutoPlay;
 int PORT_LauncherUp;
 
 static bool EnvSet(const char *name) {
-  const char *v = std::getenv(name);
+  const char *v = QzOptionText(name);
   return v && *v;
 }
 
 int PORT_LauncherWanted(void) { return sWantLauncher.load(); }
 
-static void SetGamesEnv(int on) { setenv("QZPORT_GAMES", on ? "1" : "", 1); }
+static void SetGamesEnv(int on) { QzOptionSet("QZPORT_GAMES", on ? "1" : ""); }
 
 void Host_PORT_SetLauncherWanted(int on) {
   sWantLauncher.store(on);
@@ -90,7 +91,7 @@ static bool FirstVhxHere(char *out, size_t size) {
 // A ROM to import or extract: QZPORT_ROM when set (even empty), else the
 // first image of the working folder.
 static bool RomToUse(char *out, size_t size) {
-  if (const char *rom = std::getenv("QZPORT_ROM")) {
+  if (const char *rom = QzOptionText("QZPORT_ROM")) {
     if (std::strlen(rom) >= size) {
       std::fprintf(stderr, "qzport: QZPORT_ROM: path too long (%zu characters, %zu at most)\n", std::strlen(rom),
                    size - 1);
@@ -116,7 +117,7 @@ int PORT_ExtractRomIfMissing(void) {
                    "nothing starts\n", path, where);
       return -1;
     }
-  } else if (const char *rom = std::getenv("QZPORT_ROM"); rom && std::strlen(rom) >= sizeof path) {
+  } else if (const char *rom = QzOptionText("QZPORT_ROM"); rom && std::strlen(rom) >= sizeof path) {
     return 0;  // said above: not a missing ROM
   }
   return LC_HasFilesIn(".") ? 1 : 0;
@@ -178,9 +179,9 @@ int LauncherStart(void) {
     return 0;
   }
   LC_Init(sRoot, sRoot);
-  setenv("QZPORT_ROOT", sRoot, 1);
+  QzOptionSet("QZPORT_ROOT", sRoot);
 
-  if (const char *script = std::getenv("QZPORT_LCTEST")) {
+  if (const char *script = QzOptionText("QZPORT_LCTEST")) {
     int failed = LC_TestScript(script);
     std::fprintf(stderr, "lctest: %d failed\n", failed);
     std::fflush(stdout);
@@ -199,7 +200,7 @@ int LauncherStart(void) {
   for (int i = 0; i < n && !game; i++)
     if (found[i] == last) game = last;
   if (!game) game = n > 0 ? found[0] : LC_Games(nullptr);
-  if (const LC_Game *pick = LC_GameByCode(std::getenv("QZPORT_GAME"))) game = pick;
+  if (const LC_Game *pick = LC_GameByCode(QzOptionText("QZPORT_GAME"))) game = pick;
 
   if (!LC_HasRom(game) && !LC_HasFiles(game)) {
     char rom[PORT_ROM_PATH_MAX];
@@ -217,7 +218,7 @@ int LauncherStart(void) {
   PORT_LauncherWantedFrame();  // a request handed over since the last frame
   if (EnvSet("QZPORT_GAMES"))
     reason = "Game > Games...";
-  else if (LC_StartMode() == 1 && !std::getenv("QZPORT_RESET"))
+  else if (LC_StartMode() == 1 && !QzOptionFlag("QZPORT_RESET"))
     reason = "Start=launcher";
   else if (!hasRom && !hasFiles)
     reason = "no game";
@@ -252,7 +253,7 @@ int LauncherStart(void) {
 }
 
 void PortStart(void) {
-  const char *dirEnv = std::getenv("QZPORT_DIR");
+  const char *dirEnv = QzOptionText("QZPORT_DIR");
   const bool unset = dirEnv == nullptr;
   // The chosen folder is entered before anything is written, and a folder
   // that can't be entered ends the start: the settings and the log never
@@ -261,7 +262,7 @@ void PortStart(void) {
     if (!*dirEnv) StartFails("QZPORT_DIR is set but empty: set it to a game folder, or unset it for the library");
     if (chdir(dirEnv) != 0) StartFails("can't enter QZPORT_DIR %s (%s)", dirEnv, std::strerror(errno));
   } else if (EnvSet("QZPORT_ROOT")) {
-    const char *root = std::getenv("QZPORT_ROOT");
+    const char *root = QzOptionText("QZPORT_ROOT");
     if (chdir(root) != 0) StartFails("can't enter QZPORT_ROOT %s (%s)", root, std::strerror(errno));
   } else {
     char run[1024];

@@ -6,7 +6,7 @@
 
 #include "launcher/launcher_core.h"
 #include "host/ovl.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 // Table order; an absent edition's row has a null address.
 static const qzgame *const sBuilt[QZ_GAME_COUNT] = {

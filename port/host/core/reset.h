@@ -1,7 +1,7 @@
 // The game's soft resets and the host's restart triggers.
 #pragma once
 
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 extern "C" {
 // Holds the game's own soft-reset keys (L, R, Start, Select) for a few
@@ -9,6 +9,9 @@ extern "C" {
 // reset.
 void qzport_press_restart(void);
 void qzport_press_games(void);
-// At program quit: closes the audio capture and the sound core's dump.
+// Lets go of the keys at once if a press is under way, and joins its thread.
+void qzport_press_stop(void);
+// At program quit: ends the save-first waiter and the press, closes the
+// audio capture and the sound core's dump.
 void qzport_quit_flush(void);
 }

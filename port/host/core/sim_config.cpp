@@ -19,8 +19,9 @@
 #include <initializer_list>
 
 #include "base/line_read.h"
-#include "sim/sim_frontend.h"
-#include "sim/sim_hw.h"
+#include "frontend/sim_frontend.h"
+#include "hw/sim_hw.h"
+#include "base/options.h"
 
 // What the last load saw; reset at the start of each load.
 static int sSeenMacAddr, sSeenGameSpeed, sSeenFrameRate, sSeenRestore, sSeenSmooth, sSeenFFSpeed;
@@ -616,7 +617,7 @@ static void SpeedModel(SIM_Config *c) {
 
 // The variable's value; null when it is unset or, with nonEmpty, empty.
 static const char *Env(const char *name, bool nonEmpty) {
-  const char *v = std::getenv(name);
+  const char *v = QzOptionText(name);
   return v && nonEmpty && !*v ? nullptr : v;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 #include "base/qz_types.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 // While set, saving does nothing (the performance test's run).
 extern int s_SIM_configNoSave;

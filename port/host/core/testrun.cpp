@@ -18,6 +18,7 @@
 #include "host/ovl.h"
 #include "core/port_run.h"
 #include "core/reset.h"
+#include "base/options.h"
 
 enum : int {
   SAVE_IDLE = 0,
@@ -42,6 +43,14 @@ static SDL_mutex *SaveLock() {
 }
 static int sState;  // under SaveLock
 static int sThen;   // under SaveLock
+// The waiter of the last request, joined before the next one starts and by
+// a stop; under WaiterLock, which is taken before SaveLock.
+static SDL_mutex *WaiterLock() {
+  static SDL_mutex *m = SDL_CreateMutex();
+  return m;
+}
+static SDL_Thread *sWaiter;
+static std::atomic<bool> sWaiterStop;
 // Written by the game thread, read by the user interface.
 static std::atomic<int> sCan;
 static std::atomic<u32> sCanFrame;
@@ -64,12 +73,13 @@ int PortSaveFirst_Take(void) {
   return took;
 }
 
+// Said under the lock: the waiter, which says what follows, looks under it.
 void PortSaveFirst_Done(int ok, const char *message) {
   SDL_LockMutex(SaveLock());
   sState = ok ? SAVE_SAVED : SAVE_NOT_SAVED;
-  SDL_UnlockMutex(SaveLock());
   std::fprintf(stderr, "qzport: save first: %s%s (frame %u)\n", ok ? "saved" : "not saved: ",
                ok ? "" : (message ? message : ""), VBlank());
+  SDL_UnlockMutex(SaveLock());
 }
 
 static const char *ThenText(int games) { return games ? "the games list" : "restart to title"; }
@@ -79,6 +89,7 @@ static int SaveWaiter(void *arg) {
   u32 start = (u32)(uintptr_t)arg;
   int state, then;
   for (;;) {
+    if (sWaiterStop.load()) return 0;
     SDL_LockMutex(SaveLock());
     if (sState == SAVE_ASKED && VBlank() - start > ASK_TIMEOUT_FRAMES) sState = SAVE_NOT_SAVED;
     state = sState;
@@ -97,6 +108,12 @@ static int SaveWaiter(void *arg) {
   return 0;
 }
 
+// Under WaiterLock.
+static void JoinWaiter(void) {
+  if (sWaiter) SDL_WaitThread(sWaiter, nullptr);
+  sWaiter = nullptr;
+}
+
 extern "C" {
 
 int Host_qzport_save_first_possible(void) { return sCan.load() && VBlank() - sCanFrame.load() < CAN_FRESH_FRAMES; }
@@ -104,14 +121,22 @@ int Host_qzport_save_first_possible(void) { return sCan.load() && VBlank() - sCa
 // The lock is taken before anything changes, so that a request under way is
 // never wiped by a refusal.
 int Host_qzport_save_first(int thenGames) {
+  SDL_LockMutex(WaiterLock());
   SDL_LockMutex(SaveLock());
   if (sState == SAVE_ASKED || sState == SAVE_SAVING) {
     SDL_UnlockMutex(SaveLock());
+    SDL_UnlockMutex(WaiterLock());
     return 1;
   }
+  // The last waiter has an ended request to see, and nothing but this call
+  // asks again: it ends at its next look.
+  SDL_UnlockMutex(SaveLock());
+  JoinWaiter();
+  SDL_LockMutex(SaveLock());
   if (!qzport_save_first_possible()) {
     sState = SAVE_NOT_SAVED;
     SDL_UnlockMutex(SaveLock());
+    SDL_UnlockMutex(WaiterLock());
     std::fprintf(stderr, "qzport: save first: refused, the game can't save here now (frame %u)\n", VBlank());
     return 0;
   }
@@ -120,15 +145,26 @@ int Host_qzport_save_first(int thenGames) {
   SDL_UnlockMutex(SaveLock());
   u32 asked = VBlank();
   std::fprintf(stderr, "qzport: save first: asked, then %s (frame %u)\n", ThenText(thenGames), asked);
-  SDL_Thread *t = SDL_CreateThread(SaveWaiter, "save first", (void *)(uintptr_t)asked);
-  if (!t) {
+  sWaiter = SDL_CreateThread(SaveWaiter, "save first", (void *)(uintptr_t)asked);
+  const bool started = sWaiter != nullptr;
+  if (!started) {
     SDL_LockMutex(SaveLock());
     sState = SAVE_IDLE;
     SDL_UnlockMutex(SaveLock());
-    return 0;
   }
-  SDL_DetachThread(t);
-  return 1;
+  SDL_UnlockMutex(WaiterLock());
+  return started ? 1 : 0;
+}
+
+void qzport_save_first_stop(void) {
+  SDL_LockMutex(WaiterLock());
+  SDL_LockMutex(SaveLock());
+  if (sState == SAVE_ASKED) sState = SAVE_IDLE;
+  SDL_UnlockMutex(SaveLock());
+  sWaiterStop.store(true);
+  JoinWaiter();
+  sWaiterStop.store(false);
+  SDL_UnlockMutex(WaiterLock());
 }
 
 int Host_qzport_save_first_state(void) {
@@ -160,7 +196,7 @@ void PORT_EndRun(int status) {
 
 // A positive decimal number, or 0 (off).
 static u32 EnvFrames(const char *name) {
-  const char *v = std::getenv(name);
+  const char *v = QzOptionText(name);
   if (!v || !*v) return 0;
   char *end;
   long n = std::strtol(v, &end, 10);
@@ -206,7 +242,7 @@ void PORT_OpenFilesFrame(void) {
                "openfiles: leak: %d host files open at frame %u (peak %d, bound %d): a game opens files and never "
                "closes them\n",
                open, VBlank(), peak, (int)OPEN_FILES_BOUND);
-  const char *hc = std::getenv("QZPORT_HEAPCHECK");
+  const char *hc = QzOptionText("QZPORT_HEAPCHECK");
   if (hc && *hc && *hc != '0') {
     std::fflush(nullptr);
     std::abort();
@@ -268,13 +304,13 @@ static int sArmed = -1;  // -1 not yet decided
 
 void PORT_SkipMenuArm(void) {
   sEntered++;
-  if (!(sEntered == 1 && std::getenv("QZPORT_RESET"))) sArmed = 1;
+  if (!(sEntered == 1 && QzOptionText("QZPORT_RESET"))) sArmed = 1;
 }
 
 int PORT_SkipMenu(int hasSave) {
-  const char *v = std::getenv("QZPORT_SKIPMENU");
+  const char *v = QzOptionText("QZPORT_SKIPMENU");
   bool wish = v && *v ? std::strtol(v, nullptr, 10) != 0 : LC_SkipMenu() != 0;
-  bool armed = sArmed >= 0 ? sArmed != 0 : std::getenv("QZPORT_RESET") == nullptr;
+  bool armed = sArmed >= 0 ? sArmed != 0 : QzOptionText("QZPORT_RESET") == nullptr;
   sArmed = 0;
   if (!wish || !armed) return 0;
   if (!hasSave) {

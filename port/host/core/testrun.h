@@ -14,6 +14,8 @@ int qzport_save_first_possible(void);
 int qzport_save_first(int thenGames);
 int qzport_save_first_state(void);
 void qzport_save_first_cancel(void);
+// Ends the waiter now and joins it; a request not yet taken is dropped.
+void qzport_save_first_stop(void);
 }
 
 // Sweeps: numbered test cases with their V-blank counts.

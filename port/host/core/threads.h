@@ -8,7 +8,7 @@
 #include "os/os_irq.h"
 #include "os/os_sync.h"
 #include "os/os_thread.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 enum : int {
   PORT_POOL_THREADS = 16,

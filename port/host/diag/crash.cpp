@@ -15,6 +15,7 @@
 
 #include "base/qz_sanitize.h"
 #include "base/signal_write.h"
+#include "base/options.h"
 
 void SigLine::Flush() {
   size_t off = 0;
@@ -186,5 +187,5 @@ void PortConsoleInit(void) {
     sa.sa_sigaction = OnAbort;
     sigaction(SIGABRT, &sa, nullptr);
   }
-  if (std::getenv("QZPORT_TRACE_EXIT")) std::atexit(PortExitTrace);
+  if (QzOptionText("QZPORT_TRACE_EXIT")) std::atexit(PortExitTrace);
 }

@@ -5,7 +5,7 @@
 #include <signal.h>
 
 #include "base/qz_types.h"
-#include "sim/host_services.h"  // PORT_SignalStackThread, which the SDK's threads call too
+#include "host/host_services.h"  // PORT_SignalStackThread, which the SDK's threads call too
 
 // Makes standard output and standard error unbuffered, installs the crash
 // and abort handlers and, with QZPORT_TRACE_EXIT set, the exit trace.

@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 #include "os/os_tick.h"
 #include "core/port_run.h"
+#include "base/options.h"
 
 enum : int { DEFAULT_LIMIT = 10, UNWATCHED_FRAMES = 600, GRACE_CYCLES = 5, CYCLE_MS = 1000 };
 
@@ -68,7 +69,7 @@ static void HwSleep(void) { SDL_Delay(CYCLE_MS); }
 static void *HangThread(void *arg) { HangWatch((int)(intptr_t)arg); }
 
 void HangWatchInit(void) {
-  const char *v = std::getenv("QZPORT_HANGWATCH");
+  const char *v = QzOptionText("QZPORT_HANGWATCH");
   long limit = v && *v ? std::strtol(v, nullptr, 10) : (long)DEFAULT_LIMIT;
   if (limit <= 0 || sStarted.exchange(true)) return;
   pthread_t t;

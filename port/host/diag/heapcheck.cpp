@@ -12,7 +12,8 @@
 #include <mutex>
 
 #include "fnd/fnd_expheap.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
+#include "base/options.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void Host_PORT_HeapCheckUnlock(void) {
 void Host_PORT_HeapCheckInit(void) {
   static std::once_flag once;
   std::call_once(once, [] {
-    const char *v = std::getenv("QZPORT_HEAPCHECK");
+    const char *v = QzOptionText("QZPORT_HEAPCHECK");
     long level = v ? std::strtol(v, nullptr, 10) : 0;
     level = std::clamp(level, 0L, 2L);
     if (level > 0) std::fprintf(stderr, "heapcheck: on, level %d\n", (int)level);

@@ -6,7 +6,7 @@
 #pragma once
 #include "fnd/fnd_heap.h"
 #include "base/qz_types.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 // The per-frame walk of every registered heap; takes the lock itself.
 void PORT_HeapCheckFrame(void);

@@ -13,6 +13,7 @@
 #include <time.h>
 
 #include "base/qz_types.h"
+#include "base/options.h"
 
 int SIM_PresentMetal(void);
 
@@ -126,7 +127,7 @@ void qzport_sys_format(const QzSysFigures &f, int kind, char *text, unsigned siz
 void Host_qzport_sys_line(int kind, char *text, unsigned size) { qzport_sys_format(qzport_sys_figures(), kind, text, size); }
 
 static void SamplerThread(void) {
-  const double period = qzport_sys_period(std::getenv("QZPORT_SYSPERIOD"));
+  const double period = qzport_sys_period(QzOptionText("QZPORT_SYSPERIOD"));
   double prevT = Mono(), prevP = ProcessCpu(), prevG = GameCpu();
   double periodStart = prevT, sumP = 0, sumG = 0, sumO = 0;
   for (;;) {
@@ -195,7 +196,7 @@ int Host_qzport_sys_frame(void) {
   gSys.fps = (float)(gFrames / elapsed);
   gSecStart = now;
   static const bool burstFrames = [] {
-    const char *v = std::getenv("QZPORT_SYSBURST");
+    const char *v = QzOptionText("QZPORT_SYSBURST");
     return v && std::strcmp(v, "frames") == 0;
   }();
   if (!burstFrames) gCycle = std::max(gFrames, 30);

@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "diag/undefined.h"
+#include "base/options.h"
 
 void *qzport_undefined(const char *name, int *flag) {
-  const char *mode = std::getenv("QZPORT_UNDEFINED");
+  const char *mode = QzOptionText("QZPORT_UNDEFINED");
   if (!mode || std::strcmp(mode, "return0") != 0) {
     std::fprintf(stderr, "qzport: undefined function %s called\n", name);
     std::fflush(stderr);

@@ -13,6 +13,7 @@
 
 #include "launcher/launcher_util.h"
 #include "net/http_get.h"
+#include "base/options.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ int LC_FetchCover(const LC_Game *row, char *message, size_t size) {
   std::fprintf(stderr, "qzport: cover: fetching %s's (%s)\n", row->title, row->code);
   const char *regions[2];
   const int nRegions = RegionFolders(row->code, regions);
-  const char *fail = std::getenv("QZPORT_COVER_FAIL");
+  const char *fail = QzOptionText("QZPORT_COVER_FAIL");
   const bool offline = fail && std::strcmp(fail, "offline") == 0;
   const bool skipDb = fail && std::strcmp(fail, "gametdb") == 0;
   char dir[lc::kPathMax], download[lc::kPathMax], cover[lc::kPathMax], url[1024];

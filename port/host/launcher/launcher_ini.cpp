@@ -10,6 +10,7 @@
 #include "base/path_join.h"
 #include "base/line_read.h"
 #include "launcher/launcher_util.h"
+#include "base/options.h"
 
 using namespace lc;
 
@@ -193,7 +194,7 @@ bool CopyRomIn(const char *from, const char *to, const LC_Game *g) {
 }  // namespace
 
 int LC_Migrate(char *message, size_t size) {
-  if (std::getenv("QZPORT_DIR") || !LC_IsFlat()) return 1;
+  if (QzOptionText("QZPORT_DIR") || !LC_IsFlat()) return 1;
   const LC_Game *g = LC_Games(nullptr);
   std::fprintf(stderr, "qzport: launcher: migration: a flat layout at %s: moving %s's files into its folder\n", Root(),
                g->title);
@@ -202,7 +203,7 @@ int LC_Migrate(char *message, size_t size) {
   char rom[kPathMax];
   bool envRom = false;
   if (!FindRootRom(g, rom, sizeof rom)) {
-    const char *env = std::getenv("QZPORT_ROM");
+    const char *env = QzOptionText("QZPORT_ROM");
     if (env && PathOf(rom, sizeof rom, "%s", env) && IsFile(rom) && RomIs(rom, g) == 0) {
       envRom = true;
     } else {

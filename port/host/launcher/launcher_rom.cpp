@@ -15,8 +15,9 @@
 #include "base/path_join.h"
 #include "launcher/launcher_util.h"
 #include "math/math_crc.h"
-#include "sim/sim_romtree.h"
-#include "sim/sim_vhx.h"
+#include "hw/sim_romtree.h"
+#include "hw/sim_vhx.h"
+#include "base/options.h"
 
 using namespace lc;
 
@@ -569,9 +570,7 @@ int LC_ExtractRom(const char *path, const char *folder) {
   std::fprintf(stderr, "qzport: extracting %s\n", path);
   sRomSize.store(size > 0 ? size : 0, std::memory_order_relaxed);
   sExtractBytes.store(0, std::memory_order_relaxed);
-  const char *slow = std::getenv("QZPORT_EXTRACT_SLOW_MS");
-  long ms = slow ? std::strtol(slow, nullptr, 10) : 0;
-  sSlowUs = ms > 0 && ms < 60000 ? ms * 1000 : 0;
+  sSlowUs = QzOptionInt("QZPORT_EXTRACT_SLOW_MS", 0, 1, 59999) * 1000;
 
   // The tree goes into a temporary folder and into place only whole, and
   // the marker comes last: a folder is never taken for a whole extraction

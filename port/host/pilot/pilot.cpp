@@ -19,6 +19,7 @@
 #include "pilot/services.h"
 #include "os/os_tick.h"
 #include "rtc/rtc.h"
+#include "base/options.h"
 
 namespace pilot {
 
@@ -84,7 +85,7 @@ void DumpMap(const ZuraRizorStatus &status, const char *why) {
   ZuraRizorMap_Dump(status.game, why, VBlank());
 }
 
-const char *Env(const char *name) { return std::getenv(name); }
+const char *Env(const char *name) { return QzOptionText(name); }
 
 bool EnvOn(const char *name) {
   const char *v = Env(name);

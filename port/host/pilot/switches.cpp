@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pilot/pilot.h"
+#include "base/options.h"
 
 using pilot::EnvOn;
 
@@ -19,7 +20,7 @@ int ZuraRizor_NoEncounter(const char *label) {
 
 int ZuraRizor_CheatWin(const char *label) {
   static const bool on = [label] {
-    const char *v = std::getenv("QZPORT_TESTCHEAT");
+    const char *v = QzOptionText("QZPORT_TESTCHEAT");
     bool win = v && std::strcmp(v, "win") == 0;
     if (win)
       std::fprintf(stderr, "qzport: TESTCHEAT win on: player moves first, one-shots, takes no damage (%s)\n",

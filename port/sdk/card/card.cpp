@@ -6,8 +6,8 @@
 #include "os/os_init.h"
 #include "os/os_reset.h"
 #include "os/os_system.h"
-#include "sim/sim_hw.h"
-#include "sim/host_services.h"
+#include "hw/sim_hw.h"
+#include "host/host_services.h"
 
 // Machine memory: a reset brings the library back to its start state.
 QZ_MACHBSS CARDiCommon cardi_common;

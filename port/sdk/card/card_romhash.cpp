@@ -5,7 +5,7 @@
 #include "base/machine_mem.h"
 #include "os/os_reset.h"
 #include "os/os_system.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 // The comparison key. It guards nothing secret; the image builder uses the
 // same value.

@@ -9,8 +9,8 @@
 #include "os/os_init.h"
 #include "os/os_reset.h"
 #include "pxi/pxi.h"
-#include "sim/sim_hw.h"
-#include "sim/host_services.h"
+#include "hw/sim_hw.h"
+#include "host/host_services.h"
 
 QZ_MACHBSS u8 s_HW_CTRDG_ROM[CTRDG_ROM_SIZE];
 QZ_MACHBSS CTRDGiWork CTRDGi_Work;

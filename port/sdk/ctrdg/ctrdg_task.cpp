@@ -7,7 +7,7 @@
 #include "base/machine_mem.h"
 #include "os/os_init.h"
 #include "os/os_reset.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 QZ_MACHBSS CTRDGiTaskWork ctrdgi_task_work;
 QZ_MACHBSS u8 ctrdg_task_stack[CTRDG_TASK_STACK_SIZE];

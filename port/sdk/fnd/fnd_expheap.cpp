@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fnd/fnd_reslen.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 // Drops the host-layout copies of 2D resources made from [start, end).
 extern "C" void WIN_G2dFreeUnpacked(const void *start, const void *end);

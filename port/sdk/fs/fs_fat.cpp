@@ -14,7 +14,7 @@
 #include "os/os_init.h"
 #include "os/os_reset.h"
 #include "os/os_system.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 
 QZ_MACHBSS FSFATFSArchiveWork FSiFATFSDriveDefault[FS_FAT_DRIVE_MAX];

@@ -4,7 +4,7 @@
 // These are header inlines: every unit compiles its own copies.
 #pragma once
 #include "base/qz_types.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 enum : u32 {
   REG_DIVCNT_OFFSET = 0x280,     // u16: 0 = 32/32, 1 = 64/32, 2 = 64/64; bit 15 busy

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "mi/mi_memory.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // into each unit.
 #pragma once
 #include "gx/gx_hw.h"
-#include "sim/sim_frame.h"
+#include "hw/sim_frame.h"
 
 extern "C" {
 // -1 none (CPU copies), 0-3 a classic channel, 4 and up a new-style channel + 4.

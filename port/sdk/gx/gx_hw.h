@@ -2,7 +2,7 @@
 // s_ioreg9. Everything here is machine memory.
 #pragma once
 #include "base/qz_types.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 
 enum : u32 {

@@ -35,7 +35,10 @@ BOOL MB_CommResponseRequest(u16 aid, u32 type) {
   return TRUE;
 }
 
-u32 MB_CommGetParentState(u16 aid) { return mbc && ValidAid(aid) ? State(aid) : 0; }
+u32 MB_CommGetParentState(u16 aid) {
+  MbLock lock;
+  return mbc && ValidAid(aid) ? State(aid) : 0;
+}
 
 BOOL MB_CommIsBootable(u16 aid) { return MB_CommGetParentState(aid) == MB_PST_SEND_COMPLETE ? TRUE : FALSE; }
 

@@ -7,7 +7,7 @@
 #include "base/machine_mem.h"
 #include "fs/fs_file.h"
 #include "mb/mb_private.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 QZ_MACHDATA u32 MBi_defaultLoadSegList[MB_SEGMENTS];
 QZ_MACHDATA u32 mbi_seg_header_default[2 * MB_SEG_HEADER_PAIRS];

@@ -11,7 +11,7 @@
 #include "os/os_system.h"
 #include "os/os_thread.h"
 #include "base/sim_assert.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 // The video core's entry for 3D command messages (280-byte records).
 struct draw_msg;

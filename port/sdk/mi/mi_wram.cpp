@@ -10,7 +10,7 @@
 #include "pxi/pxi.h"
 #include "pxi/pxi_wait.h"
 #include "scfg/scfg.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 QZ_MACHBSS u32 MIi_PortWramMapSettings[MI_WRAM_BANK_COUNT];
 // The manager's lock word of the successor's system area (0x02FFF680).

@@ -5,7 +5,7 @@
 #include "base/machine_mem.h"
 #include "os/os_thread.h"
 #include "pxi/pxi.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 QZ_MACHBSS MICWork micWork;
 QZ_MACHBSS static BOOL micInitialized;

@@ -11,7 +11,7 @@
 #include "os/os_tick.h"
 #include "pxi/pxi.h"
 #include "pxi/pxi_wait.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 QZ_MACHBSS u32 NVRAMi_State;
 QZ_MACHBSS NVRAMiWork NVRAMi_Work;

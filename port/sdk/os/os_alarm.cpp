@@ -17,6 +17,7 @@
 #include "os/os_irq.h"
 #include "os/os_reset.h"
 #include "os/os_thread.h"
+#include "base/options.h"
 
 QZ_MACHBSS u16 OSi_UseAlarm;
 QZ_MACHBSS OSAlarmQueue OSi_AlarmQueue;
@@ -280,9 +281,9 @@ int OSi_AlarmPinned(void) {
   if (pin < 0) {
     Lock();
     if (OSi_AlarmPin < 0) {
-      const char *log = std::getenv("QZPORT_ALARMLOG");
+      const char *log = QzOptionText("QZPORT_ALARMLOG");
       OSi_AlarmLog = log && *log ? log : nullptr;
-      __atomic_store_n(&OSi_AlarmPin, std::getenv("QZPORT_BENCH_CLOCK") ? 1 : 0, __ATOMIC_RELEASE);
+      __atomic_store_n(&OSi_AlarmPin, QzOptionText("QZPORT_BENCH_CLOCK") ? 1 : 0, __ATOMIC_RELEASE);
     }
     pin = OSi_AlarmPin;
     Unlock();

@@ -7,7 +7,7 @@
 #include "base/machine_mem.h"
 #include "os/os_system.h"
 #include "os/os_thread.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 QZ_MACHBSS OSArenaInfo s_HW_ARENA_INFO_BUF;
 QZ_MACHBSS OSHeapInfo *OSiHeapInfo[OS_ARENA_MAX];

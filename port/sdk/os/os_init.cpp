@@ -14,7 +14,7 @@
 #include "os/os_system.h"
 #include "os/os_thread.h"
 #include "pxi/pxi.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 // Start-up steps of the card, cartridge, work-RAM, configuration and power
 // services.

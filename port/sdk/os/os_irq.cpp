@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "base/machine_mem.h"
-#include "sim/sim_frame.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_frame.h"
+#include "hw/sim_hw.h"
 
 // The table lives in machine memory, so a reset brings back the handlers of
 // the snapshot.

@@ -10,8 +10,8 @@
 #include "os/os_system.h"
 #include "os/os_thread.h"
 #include "pxi/pxi.h"
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
 
 extern "C" {
 void CARD_LockRom(u16 lockId);

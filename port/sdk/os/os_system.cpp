@@ -6,9 +6,10 @@
 
 #include "base/machine_mem.h"
 #include "os/os_tick.h"
-#include "sim/host_services.h"
-#include "sim/sim_frame.h"
-#include "sim/sim_hw.h"
+#include "host/host_services.h"
+#include "hw/sim_frame.h"
+#include "hw/sim_hw.h"
+#include "base/options.h"
 
 QZ_MACHDATA s32 OSi_ConsoleType = -1;
 QZ_MACHDATA s32 OSi_RunningConsoleType = -1;
@@ -171,7 +172,7 @@ int MB_IsMultiBootChild(void) { return OS_GetBootType() == 2; }
 
 // Read once, lazily; set with any value (also empty) pins every varying input.
 static bool BenchClock(void) {
-  static const bool on = std::getenv("QZPORT_BENCH_CLOCK") != nullptr;
+  static const bool on = QzOptionFlag("QZPORT_BENCH_CLOCK");
   return on;
 }
 
@@ -190,7 +191,7 @@ void OS_GetLowEntropyData(u32 buffer[OS_LOW_ENTROPY_DATA_SIZE / sizeof(u32)]) {
   buffer[4] = SIM_ReadLive<u32>(sys, 0x1EC);
   buffer[5] = (u32)SIM_ReadLive<u16>(sys, 0x394) << 16 ^ SIM_ReadLive<u32>(sys, 0x390);
   buffer[6] = (u32)SIM_ReadLive<u16>(sys, 0x3B2) << 16 | SIM_ReadLive<u16>(sys, 0x3B4);
-  buffer[7] = (u32)SIM_ReadLive<u16>(sys, 0x398) << 16 | SIM_ReadLive<u16>(s_ioreg9, 0x130) | SIM_ReadLive<u16>(sys, 0x3A8);
+  buffer[7] = (u32)SIM_ReadLive<u16>(sys, 0x398) << 16 | SIM_ReadLive<u16>(s_ioreg9, SIM_REG_KEYINPUT) | SIM_ReadLive<u16>(sys, 0x3A8);
 }
 
 // ---- The successor model's settings ----

@@ -14,7 +14,7 @@
 #include "base/machine_mem.h"
 #include "os/os_alarm.h"
 #include "os/os_sync.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 // Machine memory: a reset brings the scheduler's records back.
 QZ_MACHBSS OSThreadInfo OSi_ThreadInfo;

@@ -7,7 +7,7 @@
 #include "base/machine_mem.h"
 #include "os/os_irq.h"
 #include "os/os_thread.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 QZ_MACHBSS u16 OSi_UseTick;
 QZ_MACHBSS u64 OSi_TickCounter;

@@ -10,8 +10,8 @@
 #include "os/os_system.h"
 #include "os/os_tick.h"
 #include "pxi/pxi.h"
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
 
 // Neighbours: the front end's quit path and the cartridge slot.
 extern "C" {

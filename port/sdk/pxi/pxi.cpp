@@ -4,8 +4,8 @@
 
 #include "base/machine_mem.h"
 #include "os/os_irq.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_pxi.h"
+#include "hw/sim_hw.h"
+#include "hw/sim_pxi.h"
 
 // Machine memory: a reset brings back the callbacks of the snapshot.
 QZ_MACHBSS PXIFifoCallback FifoRecvCallbackTable[PXI_MAX_FIFO_TAG];

@@ -11,7 +11,7 @@
 #include "fnd/fnd_list.h"
 #include "fs/fs.h"
 #include "pm/pm.h"
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 #include "snd/snd.h"
 
 enum : u32 {

@@ -11,8 +11,8 @@
 #include "os/os_thread.h"
 #include "qvssnd/qvssnd.h"
 #include "qvssnd/qvssnd_internal.h"
-#include "sim/host_services.h"
-#include "sim/sim_snd.h"
+#include "host/host_services.h"
+#include "hw/sim_snd.h"
 #include "snd/snd.h"
 
 using qvssnd::Get32;

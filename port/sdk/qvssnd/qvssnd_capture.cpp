@@ -11,7 +11,7 @@
 #include "os/os_sync.h"
 #include "os/os_thread.h"
 #include "qvssnd/qvssnd.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 #include "snd/snd.h"
 
 namespace {

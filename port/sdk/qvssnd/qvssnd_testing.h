@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "os/os_thread.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_pxi.h"
-#include "sim/sim_pxi_testing.h"
+#include "frontend/sim_audio.h"
+#include "hw/sim_pxi.h"
+#include "hw/sim_pxi_testing.h"
 #include "snd/snd.h"
 
 namespace qvssndtest {
@@ -20,13 +20,15 @@ struct Command {
   u64 arg[4];
 };
 
+// The link thread runs the hook until the process ends: what it touches is
+// never destroyed.
 inline std::mutex &RunnerMutex() {
-  static std::mutex m;
-  return m;
+  static std::mutex *m = new std::mutex;
+  return *m;
 }
 inline std::vector<Command> &Recorded() {
-  static std::vector<Command> v;
-  return v;
+  static std::vector<Command> *v = new std::vector<Command>;
+  return *v;
 }
 
 inline void RunnerHook(u64 data) {

@@ -9,6 +9,7 @@
 #include "base/machine_mem.h"
 #include "os/os_tick.h"
 #include "pxi/pxi.h"
+#include "base/options.h"
 
 // The clock chip's command numbers (request kinds).
 enum : u32 {
@@ -77,7 +78,7 @@ static void getPCNow(struct tm *out) {
     *out = sHostFixed;
     return;
   }
-  const char *env = std::getenv("QZPORT_BENCH_CLOCK");
+  const char *env = QzOptionText("QZPORT_BENCH_CLOCK");
   if (!env) {
     sPcNowParsed[0] = 0;
     sPcNowPinned = 0;

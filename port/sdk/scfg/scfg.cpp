@@ -7,7 +7,7 @@
 #include "os/os_thread.h"
 #include "pxi/pxi.h"
 #include "pxi/pxi_wait.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 QZ_MACHBSS u8 SCFGi_PortRegs[SCFG_PORT_REG_SIZE];
 

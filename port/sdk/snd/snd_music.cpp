@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 #include "base/machine_mem.h"
-#include "sim/sim_audio.h"
-#include "sim/sim_snd.h"
+#include "host/host_services.h"
+#include "hw/sim_snd.h"
 #include "snd/snd.h"
+#include "base/options.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void SIM_Snd_SeqPlayerAssign(int driverPlayer, int playerNo) {
 
 u32 SIM_Snd_MusicPlayerMask(void) {
   static const u32 mask = [] {
-    const char *v = std::getenv("QZPORT_MUSICPLAYERS");
+    const char *v = QzOptionText("QZPORT_MUSICPLAYERS");
     return v && *v ? (u32)std::strtoul(v, nullptr, 16) : 0x41u;
   }();
   return mask;
@@ -62,7 +63,7 @@ void SIM_Snd_SetMusicSlow(int factor) {
 void SNDi_MusicBeforeStart(int player) { SIM_Audio_SlotMusic(player, CarriesMusic(player) ? 1 : 0); }
 
 void SNDi_MusicAfterStart(int player) {
-  static const bool log = std::getenv("QZPORT_SNDLOG") != nullptr;
+  static const bool log = QzOptionFlag("QZPORT_SNDLOG");
   const bool in = player >= 0 && player < kPlayers;
   if (log)
     std::fprintf(stderr, "snd: start slot %d qvs-player %d wav %llu\n", player, in ? sSlotPlayer[player] : -1,

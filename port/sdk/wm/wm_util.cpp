@@ -7,7 +7,7 @@
 #include "os/os_tick.h"
 #include "pxi/pxi.h"
 #include "rtc/rtc.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "wm/wm.h"
 #include "wm/wm_private.h"
 

@@ -1,7 +1,16 @@
 #include "testsupport/host_defaults.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
+
+#include "hw/sim_frame.h"
+#include "hw/sim_hw.h"
+
+namespace {
+std::atomic<int> sVCountPin{-1};
+std::recursive_mutex sAudioLock;
+} // namespace
 
 TestHostCalls &TestHost(void) {
   static TestHostCalls calls;
@@ -61,6 +70,24 @@ HostServices TestHostServices(void) {
   s.SoundCaptureClose = [] {};
   s.SoundWavClose = [] {};
   s.PilotVBlank = [] {};
+  // The V-count register reads the line a test pins, else what was last in it.
+  s.VCountReg = [] {
+    u16 *reg = (u16 *)(s_ioreg9 + SIM_REG_VCOUNT);
+    if (const int pin = sVCountPin.load(); pin >= 0) *reg = (u16)pin;
+    return reg;
+  };
+  s.VCountPin = [](int line) { sVCountPin.store(line); };
+  s.HasFrameRenderer = [] { return 0; };
+  s.FrameRendererActive = [] { return 0; };
+  s.BuildStamp = [] { return ""; };
+  s.GLGetProc = [](const char *) -> void * { return nullptr; };
+  s.AudioLock = [] { sAudioLock.lock(); };
+  s.AudioUnlock = [] { sAudioLock.unlock(); };
+  s.AudioNowCycle = []() -> u64 { return 0; };
+  s.AudioFrameClock = [] { return 0; };
+  s.AudioWaitPump = [](int) {};
+  s.AudioWavFrames = []() -> u64 { return 0; };
+  s.AudioSlotMusic = [](int, int) {};
   return s;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include "base/options.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +61,7 @@ std::string NewTempDir(const char *tag) {
 
 std::string PictureFolder(const char *group) {
   static std::map<std::string, std::string> made;
-  const char *keep = std::getenv("QZPORT_TEST_PICTURES");
+  const char *keep = QzOptionText("QZPORT_TEST_PICTURES");
   const std::string key = std::string(keep && *keep ? keep : "") + "\n" + group;
   auto at = made.find(key);
   if (at != made.end()) return at->second;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/machine_mem.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "xnc/xnc_services.h"
 
 namespace {

@@ -24,6 +24,19 @@ s32 PortMap_PassActor(u32 zone, const ZuraRizorActor *actor);
 void PortMap_RailSwitches(s32 on, u32 packed);
 s32 PortMap_CannonAt(void *field, s32 x, s32 z);
 int PortMap_Terrain(FieldG3DMapper *mapper, s32 x, s32 z, s32 y, MapTerrainBuf *s);
+// The terrain of a block the engine has not loaded, read from the map's
+// archive: 1 with the sample nearest in height to pos->y, else 0.
+int PortMap_RomTerrain(FieldG3DMapper *mapper, const VEC_Vec *pos, MapTerrainBuf *s);
+// What a member read into the field's heap leaves free there, so that the
+// pilot never takes the bytes the field asks for next.
+enum : u32 { PORTMAP_ROM_HEAP_SPARE = 0x4000 };
+// A member of an archive, read whole into the heap of the mapper last given
+// to PortMap_RomTerrain and kept in a cache of 32 (the least recently used
+// goes): its bytes and length, or null.
+const u8 *PortMap_RomChunk(s32 arc, s32 member, u32 *length);
+// Gives back the cache's members when they sit in this mapper's heap (any
+// mapper's when null); the mapper calls it as its map is freed.
+void PortMap_RomForget(const FieldG3DMapper *mapper);
 int PortMap_Reach(int col, int row, const MapTerrainBuf *s, int tail);
 int PortMap_Flood(FieldG3DMapper *mapper, ZuraRizorMap *map, int head, int tail);
 u8 PortMap_Pass(int col, int row, u32 a, s32 h, char kind);

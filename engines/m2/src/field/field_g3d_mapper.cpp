@@ -21,6 +21,7 @@
 #include "m2/field_terrain_anim.h"
 #include "m2/map_matrix.h"
 #include "m2/map_tile.h"
+#include "m2/pilot_map.h"
 #include "m2/zone_data.h"
 #include "os/os_tick.h"
 
@@ -183,6 +184,8 @@ static void ReleaseSlotAnimator(FieldG3DMapperSlot &s) {
 }
 
 void FieldG3DMapper_FreeMap(FieldG3DMapper *m) {
+  // The pilot's copies of this map's blocks live in the mapper's heap.
+  PortMap_RomForget(m);
   for (u32 i = 0; m->slots && i < m->slotCount; i++) {
     FieldG3DMapperSlot &s = m->slots[i];
     // The prop holders point into the chunk: they go before it does.

@@ -9,7 +9,7 @@
 #include "fx/fx_mtx.h"
 #include "m2/field_light.h"
 #include "m2/g3d_object.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 namespace QZ_NS {
 

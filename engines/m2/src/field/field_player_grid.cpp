@@ -26,6 +26,7 @@
 #include "m2/map_tile.h"
 #include "m2/services.h"
 #include "m2/snd.h"
+#include "host/options.h"
 
 namespace QZ_NS {
 
@@ -168,7 +169,7 @@ static void PortPlayer_SetAcmd(FieldActor *a, u32 code, const char *stepName) {
   } else if (is("FieldPlayerGrid_UpdateSurfTurn")) {
     code = PortAcmd_Faster(code, PortMoveSpeed_Surf());
   }
-  if (std::getenv("QZPORT_MOVELOG"))
+  if (QzOptionText("QZPORT_MOVELOG"))
     std::fprintf(stderr, "qzport: move f%u %s 0x%02x gpos %d,%d y\n", (unsigned)OS_GetVBlankCount(), stepName,
                  (unsigned)code, (int)GetGPosX(a), (int)GetGPosZ(a));
   FldAct_SetAcmd(a, (u16)code);

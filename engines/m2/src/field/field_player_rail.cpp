@@ -28,6 +28,7 @@
 #include "m2/map_tile.h"
 #include "m2/services.h"
 #include "m2/snd.h"
+#include "host/options.h"
 
 namespace QZ_NS {
 
@@ -118,7 +119,7 @@ void PortPlayerRail_SetAcmd(FieldActor *a, u32 code, const char *name) {
   } else if (is("FieldPlayerRail_StartRailStep")) {
     if (in(AC_WALK_4F)) code = PortAcmd_FasterRail(code, PortMoveSpeed_Surf());
   }
-  if (std::getenv("QZPORT_MOVELOG"))
+  if (QzOptionText("QZPORT_MOVELOG"))
     std::fprintf(stderr, "qzport: move f%u rail %s 0x%02x\n", (unsigned)OS_GetVBlankCount(), name, (unsigned)code);
   FldAct_SetAcmd(a, (u16)code);
 }

@@ -16,7 +16,7 @@
 #include "gx/g3x.h"
 #include "host/asset.h"
 #include "host/divzero.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 namespace QZ_NS {
 

@@ -2,7 +2,7 @@
 #include "m2/fade.h"
 
 #include "gx/gx_disp.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "base/machine_mem.h"
 
 namespace QZ_NS {

@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "gx/gx_disp.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 #include "m2/g2d_io.h"
 #include "m2/main.h"
 #include "m2/palette_fade.h"

@@ -14,7 +14,7 @@
 #include "gx/g3.h"
 #include "gx/g3x.h"
 #include "host/asset.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 #include "m2/mcss.h"
 
 namespace QZ_NS {

@@ -8,7 +8,7 @@
 #include "fx/fx.h"
 #include "fx/fx_trig.h"
 #include "gx/g3.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 namespace QZ_NS {
 

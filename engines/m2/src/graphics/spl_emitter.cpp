@@ -7,7 +7,7 @@
 
 #include "fx/fx_trig.h"
 #include "host/divzero.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 namespace QZ_NS {
 

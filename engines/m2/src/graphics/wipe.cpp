@@ -8,7 +8,7 @@
 
 #include "gx/gx_disp.h"
 #include "gx/gx_load.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 #include "base/machine_mem.h"
 
 #include "m2/fade.h"

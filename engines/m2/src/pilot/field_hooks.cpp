@@ -26,6 +26,7 @@
 #include "m2/services.h"
 #include "m2/voskcen_heal.h"
 #include "m2/wipe.h"
+#include "host/options.h"
 
 // The host's side of saving first and of the test sweeps.
 void PortSaveFirst_Can(int can);
@@ -155,7 +156,7 @@ BOOL PortQzSweep_Event(GameEvent *event, int *step, void *) {
 }
 
 void PortQzSweep_Frame(GameSystem *gsys) {
-  const char *spec = std::getenv("QZPORT_QZ_TESTBATTLE");
+  const char *spec = QzOptionText("QZPORT_QZ_TESTBATTLE");
   if (!spec || sQzSweepState == SWEEP_OVER) return;
   const BOOL busy = GSYS_CheckNowEvent(gsys);
   switch (sQzSweepState) {
@@ -182,8 +183,8 @@ void PortQzSweep_Frame(GameSystem *gsys) {
       sQzSweepState = SWEEP_OVER;
       std::fprintf(stderr, "test: battle over at V-blank %u\n", OS_GetVBlankCount());
       {
-        const bool exitAfter = std::getenv("QZPORT_QZ_TESTEXIT") != nullptr;
-        if (std::getenv("QZPORT_QZ_TESTLIST")) PORT_SweepEnd("battle", exitAfter ? 1 : 0);
+        const bool exitAfter = QzOptionFlag("QZPORT_QZ_TESTEXIT");
+        if (QzOptionText("QZPORT_QZ_TESTLIST")) PORT_SweepEnd("battle", exitAfter ? 1 : 0);
         if (exitAfter) {
           std::fflush(nullptr);
           std::_Exit(0);

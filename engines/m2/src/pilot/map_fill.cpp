@@ -1,5 +1,6 @@
 // The pilot's map adapter: the live field's terrain, player, people and zone
 // matrix turned into the pilot's 128 x 128 tile window.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,9 +8,11 @@
 
 #include "m2/pilot_map.h"
 
+#include "m2/arc.h"
 #include "m2/comm_player.h"
 #include "m2/event_data.h"
 #include "m2/field_actor.h"
+#include "m2/field_chunk.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/field_event_check.h"
 #include "m2/field_move.h"
@@ -17,8 +20,10 @@
 #include "m2/field_rail_tilemap.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
+#include "m2/heap.h"
 #include "m2/map_matrix.h"
 #include "m2/map_tile.h"
+#include "host/options.h"
 
 namespace QZ_NS {
 
@@ -50,6 +55,28 @@ QZ_MACHBSS static u32 sPortMapType2[WIN * WIN];
 QZ_MACHBSS static u8 sPortMapRom[WIN * WIN];
 QZ_MACHBSS static u16 sPortMapQ[2 * WIN * WIN];
 QZ_MACHBSS static s32 sPortMapX0, sPortMapZ0, sPortRomX0, sPortRomZ0;
+
+// The members the ROM fallback read, least recently used replaced first.
+// Their bytes come from the heap of the mapper that asked (its owner), so a
+// reset brings slots and bytes back together, and the mapper's map being
+// freed frees them: nothing of the cache outlives the field.
+struct PortRomSlot {
+  s32 archive, member;
+  u32 age;
+  u8 *bytes;
+  u32 length;
+};
+enum : u32 {
+  ROM_SLOTS = 32,
+  ROM_MEMBER_MIN = 16,
+  ROM_MEMBER_MAX = 0x800000,
+  ROM_CANDIDATES = 16,
+};
+QZ_MACHBSS static PortRomSlot sPortRomChunk[ROM_SLOTS];
+QZ_MACHBSS static u32 sPortRomAge;
+QZ_MACHBSS static const FieldG3DMapper *sPortRomOwner;
+QZ_MACHBSS static HeapID sPortRomHeap;
+QZ_MACHBSS static u8 sPortRomToldShort;  // the heap-too-small line, once per owner
 
 static_assert(WIN == 128, "queue entries pack 7-bit columns and rows");
 
@@ -103,13 +130,134 @@ int PortMap_Terrain(FieldG3DMapper *mapper, s32 x, s32 z, s32 y, MapTerrainBuf *
     }
     return 1;
   }
-  if (noRom < 0) noRom = std::getenv("QZPORT_ROUTE_NOROM") ? 1 : 0;
-  // Blocks the engine has not loaded give no terrain: the archive reader is
-  // not part of this unit yet, so the tile stays unseen.
-  (void)sPortMapRom;
-  (void)sPortRomX0;
-  (void)sPortRomZ0;
-  return 0;
+  if (noRom < 0) noRom = QzOptionText("QZPORT_ROUTE_NOROM") ? 1 : 0;
+  if (noRom || !PortMap_RomTerrain(mapper, &pos, s)) return 0;
+  const s32 col = x - sPortRomX0, row = z - sPortRomZ0;
+  if (Inside(col, row)) sPortMapRom[row * WIN + col] = 1;
+  return 1;
+}
+
+void PortMap_RomForget(const FieldG3DMapper *mapper) {
+  if (!sPortRomOwner || (mapper && mapper != sPortRomOwner)) return;
+  for (PortRomSlot &slot : sPortRomChunk) {
+    if (slot.bytes) QJL_HeapFree(slot.bytes);
+    slot = {};
+  }
+  sPortRomOwner = nullptr;
+  sPortRomHeap = 0;
+  sPortRomToldShort = 0;
+}
+
+// Members are read into the heap of the mapper whose map is being read; a
+// mapper other than the last one first gives the last one's members back.
+static void PortMap_RomOwn(const FieldG3DMapper *mapper) {
+  if (sPortRomOwner == mapper) return;
+  PortMap_RomForget(nullptr);
+  sPortRomOwner = mapper;
+  sPortRomHeap = (HeapID)((u16)mapper->heapId & HEAPID_MASK);
+}
+
+const u8 *PortMap_RomChunk(s32 archive, s32 member, u32 *length) {
+  if (!sPortRomOwner || archive < 0 || member < 0) return nullptr;
+  int victim = -1;
+  for (u32 i = 0; i < ROM_SLOTS; i++) {
+    PortRomSlot &slot = sPortRomChunk[i];
+    if (slot.bytes && slot.archive == archive && slot.member == member) {
+      slot.age = ++sPortRomAge;
+      *length = slot.length;
+      return slot.bytes;
+    }
+    if (!slot.bytes) victim = (int)i;
+  }
+  if (victim < 0) {
+    victim = 0;
+    for (u32 i = 1; i < ROM_SLOTS; i++)
+      if (sPortRomChunk[i].age < sPortRomChunk[victim].age) victim = (int)i;
+  }
+  const u32 n = QJL_ArcSysGetDataLength((ARCID)archive, (u32)member);
+  if (n < ROM_MEMBER_MIN || n > ROM_MEMBER_MAX) return nullptr;
+  // The victim's bytes go first, so that they count toward the room; while
+  // there is too little, the least recently used of the others go too.
+  const u64 need = (u64)n + sizeof(QJL_HeapBlockHeader) + PORTMAP_ROM_HEAP_SPARE;
+  PortRomSlot *slot = &sPortRomChunk[victim];
+  for (;;) {
+    if (slot->bytes) QJL_HeapFree(slot->bytes);
+    *slot = {};
+    if (QJL_HeapGetHighestAllocatableSize(sPortRomHeap) >= need) break;
+    PortRomSlot *oldest = nullptr;
+    for (PortRomSlot &other : sPortRomChunk)
+      if (other.bytes && (!oldest || other.age < oldest->age)) oldest = &other;
+    if (oldest) {
+      slot = oldest;
+      continue;
+    }
+    if (!sPortRomToldShort)
+      std::fprintf(stderr,
+                   "pilot: heap %u has no room for map block %d of archive %d (0x%x bytes); its tiles stay "
+                   "unseen\n",
+                   (unsigned)sPortRomHeap, (int)member, (int)archive, (unsigned)n);
+    sPortRomToldShort = 1;
+    return nullptr;
+  }
+  // From the heap's far end, away from what the field allocates.
+  u8 *bytes = static_cast<u8 *>(QJL_HeapAlloc((HeapID)(sPortRomHeap | HEAPID_TAIL), n, FALSE));
+  QJL_ArcSysRead(bytes, (ARCID)archive, (u32)member);
+  *slot = {archive, member, ++sPortRomAge, bytes, n};
+  *length = n;
+  return bytes;
+}
+
+int PortMap_RomTerrain(FieldG3DMapper *mapper, const VEC_Vec *pos, MapTerrainBuf *s) {
+  if (!mapper || !mapper->chunkIds || mapper->chunkSize <= 0 || !mapper->width || !mapper->height || pos->x < 0 ||
+      pos->z < 0)
+    return 0;
+  const s32 size = mapper->chunkSize;
+  const s32 column = pos->x / size, row = pos->z / size;
+  if (column >= mapper->width || row >= mapper->height) return 0;
+  PortMap_RomOwn(mapper);
+  const FieldChunkLoaderRow *rows = FieldChunkAccessor_GetLoaderTable();
+  MapTerrainBuf found[ROM_CANDIDATES];
+  u32 count = 0;
+  const u32 plane = (u32)mapper->width * mapper->height;
+  for (u32 layer = 0; count < ROM_CANDIDATES; layer++) {
+    const u64 index = (u64)layer * plane + (u32)row * mapper->width + (u32)column;
+    if (index >= mapper->chunkCount) break;
+    const u32 member = mapper->chunkIds[index];
+    if (member == 0xFFFFFFFFu) continue;
+    u32 length = 0;
+    const u8 *file = PortMap_RomChunk((s32)mapper->arcId, (s32)member, &length);
+    if (!file) continue;
+    const u16 tag = (u16)(file[0] | file[1] << 8);
+    FieldChunkTerrainFunc reader = nullptr;
+    for (const FieldChunkLoaderRow *r = rows; r->signature != FIELD_CHUNK_END_MARK; r++)
+      if (r->signature == tag) {
+        reader = r->getTerrain;
+        break;
+      }
+    if (!reader) continue;
+    const FX_fx32 base = (FX_fx32)((s64)layer * mapper->layerHeight);
+    const VEC_Vec at = {pos->x - (size / 2 + column * size), pos->y - base, pos->z - (size / 2 + row * size)};
+    MapTerrainSamplerOutput answer;
+    std::memset(&answer, 0, sizeof answer);
+    reader(&answer, file, length, &at, size, base);
+    for (s32 i = 0; i < answer.count && i < (s32)MAP_TERRAIN_MAX_LAYERS && count < ROM_CANDIDATES; i++)
+      found[count++] = answer.layers[i];
+  }
+  if (!count) return 0;
+  u32 best = 0;
+  if (count > 1) {
+    s64 bound = 0xFFF000;
+    for (u32 i = 0; i < count; i++) {
+      if (!MapTile_IsValid(found[i].attr)) continue;
+      const s64 gap = PortMap_Abs(found[i].height - pos->y);
+      if (gap < bound) {
+        bound = gap;
+        best = i;
+      }
+    }
+  }
+  *s = found[best];
+  return 1;
 }
 
 int PortMap_Reach(int col, int row, const MapTerrainBuf *s, int tail) {

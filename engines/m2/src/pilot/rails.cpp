@@ -18,6 +18,7 @@
 #include "m2/field_rail_actor.h"
 #include "m2/fieldmap.h"
 #include "m2/map_tile.h"
+#include "host/options.h"
 
 namespace QZ_NS {
 
@@ -129,7 +130,7 @@ s32 PortRail_Step(const PortRailPos *at, s32 dir, PortRailPos *out) {
     }
   }
   PortRail_From(&reached, out);
-  if (!ok && std::getenv("QZPORT_RAILDBG")) {
+  if (!ok && QzOptionText("QZPORT_RAILDBG")) {
     const u32 here = FieldNoGridMapper_GetTileAtPos(railMapper, &last);
     const u32 there = FieldNoGridMapper_GetTileAtPos(railMapper, &reached);
     std::fprintf(stderr,

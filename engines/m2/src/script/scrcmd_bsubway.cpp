@@ -5,7 +5,7 @@
 
 #include "host/asset.h"
 #include "base/machine_mem.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 #include <cstddef>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/pilot.h"
 #include "os/os_tick.h"
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 
 #include "m2/edition.h"
 #include "m2/game_system.h"

@@ -1,6 +1,6 @@
 // The game sync settings process.
 #include "base/machine_mem.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 #include "m2/game_sync_settings.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 #include "m2/game_system.h"
 #include "m2/halox_save.h"

@@ -11,6 +11,7 @@
 #include "os/os_reset.h"
 #include "os/os_thread.h"
 #include "base/machine_mem.h"
+#include "host/options.h"
 
 namespace QZ_NS {
 
@@ -465,7 +466,7 @@ int freeBlkFromDTCM(void *block) {
 
 BOOL PortHeap_LogOn(void) {
   if (sLogSwitch < 0) {
-    const char *v = std::getenv("QZPORT_HEAPLOG");
+    const char *v = QzOptionText("QZPORT_HEAPLOG");
     sLogSwitch = v && *v && *v != '0';
   }
   return sLogSwitch;
@@ -493,10 +494,10 @@ void PortHeap_ReportDelete(HeapID id) {
 
 void PortHeap_Check(HeapID id, const char *what, const char *file, u32 line, u32 size) {
   if (sBrokenReported || !PortHeap_LogOn()) return;
-  const char *v = std::getenv("QZPORT_HEAPLOG");
+  const char *v = QzOptionText("QZPORT_HEAPLOG");
   if (!v || *v != '2') return;
   if (sCheckedHeap < 0) {
-    const char *c = std::getenv("QZPORT_HEAPCHECK");
+    const char *c = QzOptionText("QZPORT_HEAPCHECK");
     sCheckedHeap = c ? (s32)std::strtol(c, nullptr, 10) : (s32)CHECKED_HEAP_DEFAULT;
   }
   u32 number = id & HEAPID_MASK;

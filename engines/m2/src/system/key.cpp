@@ -13,8 +13,8 @@
 #include "os/os_system.h"
 #include "os/os_tick.h"
 #include "pm/pm.h"
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
 #include "base/machine_mem.h"
 #include "m2/fade.h"
 #include "m2/services.h"
@@ -25,7 +25,7 @@ namespace QZ_NS {
 #define KEY_FILE "key.c"
 
 enum : u32 {
-  KEY_INPUT = 0x130,        // the key-input word in the I/O block (active-low)
+  KEY_INPUT = SIM_REG_KEYINPUT,
   EXT_KEYS = 0x3A8,         // the extended key word in the system area (active-low; bit 15 the lid)
   LID_CLOSED = 0x8000,
   REPEAT_INTERVAL = 8,

@@ -22,7 +22,7 @@
 #include "qvssnd/qvssnd.h"
 #include "rtc/rtc.h"
 #include "scfg/scfg.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "base/machine_mem.h"
 
 #include "m2/arc.h"

@@ -7,7 +7,7 @@
 #include "host/asset.h"
 #include "os/os_irq.h"
 #include "os/os_system.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "snd/sndex.h"
 #include "base/machine_mem.h"
 

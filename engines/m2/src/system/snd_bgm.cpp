@@ -3,7 +3,7 @@
 // on a background thread in two stages and fades it in.
 #include "m2/snd.h"
 
-#include "sim/host_services.h"
+#include "host/host_services.h"
 #include "sim7/snd7.h"
 #include "base/machine_mem.h"
 

@@ -2,7 +2,7 @@
 // "textspeed" setting.
 #include "m2/text_speed.h"
 
-#include "sim/sim_speed.h"
+#include "host/speed.h"
 
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"

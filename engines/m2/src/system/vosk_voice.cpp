@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "host/asset.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 #include "base/machine_mem.h"
 
 #include "m2/arc.h"

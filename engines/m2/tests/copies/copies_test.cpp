@@ -10,7 +10,7 @@
 #include "base/machine_mem.h"
 #include "romfix/sndfix.h"
 #include "qvssnd/qvssnd.h"
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 #include "sim7/snd7.h"
 #include "m2_kit.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/sim_config.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/fuzz_folder.h"
 
 namespace {

@@ -8,13 +8,12 @@
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 #include "host/qzgame.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "core/threads.h"
+#include "helper_rounds.h"
 #include "testsupport/capture.h"
 
 namespace {
-
-void SetFrame(u32 f) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT, f); }
 
 int gDepthInWait = -1, gHookDepth = -1, gPins, gSeeds;
 u32 gSeed;

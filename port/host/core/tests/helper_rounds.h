@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 // Waits until other threads have paused `n` more times.
 bool WaitHelperRounds(int n);

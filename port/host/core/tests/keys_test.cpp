@@ -10,7 +10,7 @@
 
 #include "core/keys.h"
 #include "helper_rounds.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/capture.h"
 
 namespace {

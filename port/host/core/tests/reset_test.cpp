@@ -9,7 +9,7 @@
 #include "core/machine.h"
 #include "core/port_run.h"
 #include "core/reset.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "core/threads.h"
 #include "helper_rounds.h"
 #include "testsupport/capture.h"
@@ -67,6 +67,7 @@ TEST(Reset, ThePressHoldsTheSoftResetKeysFor5FramesAndASecondPressDoesNothing) {
                  "qzport: restart to title: L+R+START+SELECT, frame 100\n");
   EXPECT_EQ(PORT_LauncherWanted(), 1);
   PORT_SetLauncherWanted(0);
+  qzport_press_stop();
 }
 
 } // namespace

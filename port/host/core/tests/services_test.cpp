@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ TEST(HostServices, AnUnsetEntryStopsTheProgramNamingIt) {
       {"DiagRecLeft", [] { (void)qzport_diagrec_left(); }},
       {"LauncherDrop", [] { qzport_launcher_drop("x"); }},
       {"SoundLock", [] { PORT_HostEntry(&HostServices::SoundLock, "SoundLock")(); }},
+      {"AudioLock", [] { SIM_Audio_Lock(); }},
   };
   for (const Unset &c : cases) {
     SCOPED_TRACE(c.entry);

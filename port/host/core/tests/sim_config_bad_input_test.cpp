@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/sim_config.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/temp_folder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The settings file: reading rules, retired keys, the speed model, the
 // environment overrides, writing, and the default file.
 #include "core/sim_config.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/capture.h"
 #include "testsupport/temp_folder.h"
 

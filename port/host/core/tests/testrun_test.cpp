@@ -7,7 +7,8 @@
 #include <string>
 
 #include "core/port_run.h"
-#include "sim/sim_hw.h"
+#include "core/reset.h"
+#include "hw/sim_hw.h"
 #include "core/testrun.h"
 #include "core/threads.h"
 #include "helper_rounds.h"
@@ -44,6 +45,8 @@ struct SaveFirst : ::testing::Test {
       if (ThreadsNamed("restart press")) SetFrame(SIM_ReadLive<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_VBLANK_COUNT) + 6);
       return ThreadsNamed("save first") + ThreadsNamed("restart press") == 0;
     })) << "the helper threads end";
+    qzport_save_first_stop();
+    qzport_press_stop();
   }
 };
 

@@ -9,7 +9,7 @@
 
 #include "fnd/tests/fnd_testing.h"
 #include "diag/heapcheck.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/capture.h"
 
 namespace {

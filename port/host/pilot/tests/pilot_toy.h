@@ -12,7 +12,7 @@
 
 #include "core/keys.h"
 #include "host/pilot.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/child_process.h"
 #include "testsupport/temp_folder.h"
 

@@ -12,7 +12,7 @@
 
 #include "fake_engine.h"
 #include "base/machine_mem.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The reset host has no video core bridge: this one shows a known picture.
 #include "fake_picture.h"
-#include "sim/sim_frontend.h"
+#include "frontend/sim_frontend.h"
 
 namespace {
 const u8 *Picture() {

@@ -16,7 +16,7 @@
 #include "host/ovl.h"
 #include "host/qzgame.h"
 #include "core/reset.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "core/testrun.h"
 #include "core/threads.h"
 

@@ -20,7 +20,7 @@
 
 #include "fake_picture.h"
 #include "resethost_run.h"
-#include "sim/src/frontend/pace.h"
+#include "frontend/pace.h"
 #include "testsupport/child_process.h"
 #include "testsupport/host_folder.h"
 #include "testsupport/text_shape.h"

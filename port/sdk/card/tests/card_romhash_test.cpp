@@ -6,7 +6,7 @@
 #include "fs/tests/fs_testing.h"
 #include "card/card_romhash.h"
 #include "os/os_reset.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "fs/fs.h"
 #include "os/os_init.h"
 #include "os/os_reset.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/wait.h"
 #include "testsupport/seen.h"
 

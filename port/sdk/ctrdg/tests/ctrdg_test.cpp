@@ -6,7 +6,7 @@
 
 #include "ctrdg/ctrdg.h"
 #include "os/os_thread.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "core/threads.h"
 
 namespace {

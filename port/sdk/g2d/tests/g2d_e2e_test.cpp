@@ -11,8 +11,8 @@
 #include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
-#include "sim/src/vcore/vcore.h"
-#include "sim/tests/vcore_frame_testing.h"
+#include "vcore/vcore.h"
+#include "video/soft/tests/vcore_frame_testing.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 

@@ -19,9 +19,9 @@
 #include "gx/gx_vram.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
-#include "sim/src/vcore/vcore.h"
-#include "sim/tests/vcore_frame_testing.h"
-#include "sim/sim_frontend.h"
+#include "vcore/vcore.h"
+#include "video/soft/tests/vcore_frame_testing.h"
+#include "frontend/sim_frontend.h"
 
 namespace {
 

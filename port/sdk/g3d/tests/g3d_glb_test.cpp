@@ -10,7 +10,7 @@
 #include "g3d_record.h"
 #include "gx/g3x.h"
 #include "gx/gx_disp.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/child_process.h"
 #include "testsupport/machine_fixture.h"
 

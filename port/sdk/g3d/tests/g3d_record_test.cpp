@@ -1,7 +1,7 @@
 // The recorder behind g3d_record.h.
 #include "g3d_record.h"
 
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 
 std::vector<G3dSeen> &G3dSeenMessages() {
   static std::vector<G3dSeen> seen;

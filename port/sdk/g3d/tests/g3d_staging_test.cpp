@@ -11,7 +11,7 @@
 #include "g3d/g3d_staging.h"
 #include "g3d_record.h"
 #include "gx/g3x.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 #include "testsupport/child_process.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/sanitizer_skip.h"

@@ -8,7 +8,7 @@
 
 #include "gx/g3x.h"
 #include "gx/gx_disp.h"
-#include "sim/src/g3_handler/g3sim.h"
+#include "hw/g3sim.h"
 #include "testsupport/machine_fixture.h"
 
 namespace {

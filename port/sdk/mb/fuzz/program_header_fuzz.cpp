@@ -18,7 +18,7 @@
 #include "fs/fs_file.h"
 #include "mb/mb_private.h"
 #include "mb/tests/mb_fixture.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/fuzz_check.h"
 #include "testsupport/fuzz_folder.h"
 

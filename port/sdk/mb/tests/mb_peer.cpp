@@ -12,7 +12,7 @@
 #include "fs/fs_file.h"
 #include "mb/mb_private.h"
 #include "mb_fixture.h"
-#include "sim/sim_net.h"
+#include "frontend/sim_net.h"
 
 namespace mbpeer {
 namespace {

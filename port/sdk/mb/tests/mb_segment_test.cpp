@@ -12,7 +12,7 @@
 #include "fs/fs_file.h"
 #include "mb/mb_private.h"
 #include "mb_fixture.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/capture.h"
 #include "testsupport/fuzz_folder.h"
 

@@ -10,7 +10,7 @@
 #include "mi/mi_memory.h"
 #include "os/os_irq.h"
 #include "os/os_reset.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/capture.h"
 
 // The test watches the 3D command messages on their way to the video core

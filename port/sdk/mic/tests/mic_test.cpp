@@ -7,8 +7,8 @@
 
 #include "mic/mic.h"
 #include "pxi/pxi.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_pxi_testing.h"
+#include "hw/sim_hw.h"
+#include "hw/sim_pxi_testing.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "nvram/nvram.h"
 #include "pxi/pxi.h"
 #include "pxi/pxi_wait.h"
-#include "sim/sim_pxi_testing.h"
+#include "hw/sim_pxi_testing.h"
 #include "testsupport/capture.h"
 #include "testsupport/wait.h"
 

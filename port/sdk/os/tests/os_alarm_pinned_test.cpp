@@ -13,7 +13,7 @@
 
 #include "os/os_alarm.h"
 #include "os/os_irq.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/temp_folder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "os/os_arena.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/capture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "os/os_arena.h"
 #include "os/os_init.h"
 #include "pxi/pxi.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/capture.h"
 #include "thread_list.h"
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "os/os_irq.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 #include "testsupport/wait.h"
 
 namespace {

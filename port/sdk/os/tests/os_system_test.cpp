@@ -5,7 +5,7 @@
 
 #include "os/os_system.h"
 #include "core/sim_config.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "os/os_irq.h"
 #include "os/os_tick.h"
-#include "sim/sim_hw.h"
+#include "hw/sim_hw.h"
 
 // Its own scope: the cases of a test program compile in batches.
 namespace os_tick_test {

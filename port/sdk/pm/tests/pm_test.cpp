@@ -7,8 +7,8 @@
 #include "os/os_irq.h"
 #include "os/os_tick.h"
 #include "pm/pm.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_pxi.h"
+#include "hw/sim_hw.h"
+#include "hw/sim_pxi.h"
 
 namespace {
 

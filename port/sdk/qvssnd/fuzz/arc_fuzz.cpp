@@ -74,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // input's is closed here, as the machine's reset would close it.
   if (arc.fileOpen) FS_CloseFile(&arc.file);
   arc.fileOpen = 0;
+  qvssndtest::TakeRecorded();  // nothing checks the commands: a long run must not keep them all
   return 0;
 }

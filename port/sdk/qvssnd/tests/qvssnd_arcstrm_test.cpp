@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "qvssnd_tests.h"
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 
 using namespace qvssndtest;
 using romfix::Bytes;

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "qvssnd_tests.h"
-#include "sim/host_services.h"
+#include "host/host_services.h"
 #include "testsupport/capture.h"
 
 namespace {

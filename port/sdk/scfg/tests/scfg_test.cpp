@@ -10,8 +10,8 @@
 #include "pxi/pxi.h"
 #include "pxi/pxi_wait.h"
 #include "scfg/scfg.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_pxi_testing.h"
+#include "hw/sim_hw.h"
+#include "hw/sim_pxi_testing.h"
 #include "testsupport/capture.h"
 #include "testsupport/wait.h"
 

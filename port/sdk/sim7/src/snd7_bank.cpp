@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 #include "sim7/snd7.h"
 
 enum : u32 {

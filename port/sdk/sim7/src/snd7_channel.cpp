@@ -1,7 +1,7 @@
 // The thin layer between the driver and the channel registers.
 #include <cstring>
 
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 #include "sim7/snd7.h"
 #include "snd/snd.h"
 

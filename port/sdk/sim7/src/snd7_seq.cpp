@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 #include "sim7/snd7.h"
 #include "snd/snd.h"
 

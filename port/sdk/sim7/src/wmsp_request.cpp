@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sim/sim_net.h"
+#include "frontend/sim_net.h"
 #include "sim7/wmsp.h"
 #include "wmsp_private.h"
 #include "wm/wm.h"

@@ -13,8 +13,8 @@
 #include "os/os_thread.h"
 #include "os/os_tick.h"
 #include "pxi/pxi.h"
-#include "sim/sim_net.h"
-#include "sim/sim_pxi.h"
+#include "frontend/sim_net.h"
+#include "hw/sim_pxi.h"
 #include "sim7/wmsp.h"
 #include "wmsp_private.h"
 #include "wm/wm.h"
@@ -112,10 +112,13 @@ static void WMSP_RequestThread(void *) {
   }
 }
 
+// Set by the request thread, filled by the network thread's MP cycle: under
+// the result lock, which the cycle holds while it writes into the buffer.
 static u8 *sMpRecvBuf;
 static u32 sMpRecvSize;
 
 void WMSP_SetMPRecvBuffer(void *buffer, u32 size) {
+  std::lock_guard<std::recursive_mutex> g(s_resultMx);
   sMpRecvBuf = (u8 *)buffer;
   sMpRecvSize = buffer ? size : 0;
 }
@@ -182,6 +185,7 @@ void WMSP_Wait4Wm9(void) {
 // with its length at 0, the sender's AID at 4 and the data from 10), and the
 // MP cycle notice that hands the buffer to the game.
 static void ParentMPCycle(const SIM_NetIndication *ind) {
+  std::lock_guard<std::recursive_mutex> g(s_resultMx);
   u8 *b = sMpRecvBuf;
   const u32 stride = 10 + ((ind->length + 1) & ~1u);
   if (!b || !ind->length || WMSP_State() != WM_STATE_MP_PARENT || 10 + stride > sMpRecvSize) return;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 #include "sim7/snd7.h"
 #include "sim7/snd7_testing.h"
 #include "snd/snd.h"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "sim/sim_pxi.h"
-#include "sim/sim_pxi_testing.h"
-#include "sim/sim_snd.h"
+#include "hw/sim_pxi.h"
+#include "hw/sim_pxi_testing.h"
+#include "hw/sim_snd.h"
 #include "snd/snd.h"
 #include "testsupport/machine_fixture.h"
 

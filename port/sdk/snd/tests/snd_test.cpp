@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "pxi/pxi.h"
-#include "sim/sim_pxi.h"
-#include "sim/sim_pxi_testing.h"
+#include "hw/sim_pxi.h"
+#include "hw/sim_pxi_testing.h"
 #include "snd/snd.h"
 #include "snd/sndex.h"
 

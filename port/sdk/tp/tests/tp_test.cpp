@@ -5,7 +5,7 @@
 
 #include "os/os_irq.h"
 #include "pxi/pxi.h"
-#include "sim/sim_pxi_testing.h"
+#include "hw/sim_pxi_testing.h"
 #include "tp/tp.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "peer/wm_harness.h"
-#include "sim/sim_net.h"
+#include "frontend/sim_net.h"
 
 extern char **environ;
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "os/os_thread.h"
-#include "sim/host_services.h"
-#include "sim/sim_hw.h"
-#include "sim/sim_net.h"
-#include "sim/sim_pxi.h"
+#include "host/host_services.h"
+#include "hw/sim_hw.h"
+#include "frontend/sim_net.h"
+#include "hw/sim_pxi.h"
 #include "sim7/wmsp.h"
 #include "testsupport/capture.h"
 #include "wm/wm.h"

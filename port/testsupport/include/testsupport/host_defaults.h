@@ -1,13 +1,15 @@
 // The host services an SDK family's test program runs with when it links no
-// host: no window (no launcher, no pilot), a null audio device (no sound
-// heap, nothing to lock or close), no heap checker, settings never written,
-// and a frame service that records what the renderers tell it. Sleeps sleep.
-// The threads, messages, resets and settings defaults stay unset: a family
-// whose tests need them installs the host's.
+// host and no front end: no window (no launcher, no pilot, no GL, no
+// renderer), a null audio device (no sound heap, a lock no one else takes,
+// no clock), no heap checker, settings never written, a V-count register
+// that reads the line a test pins, and a frame service that records what the
+// renderers tell it. Sleeps sleep. The threads, messages, resets, settings
+// defaults, the host frame and the quit stay unset: a family whose tests need
+// them installs the host's.
 #pragma once
 #include <atomic>
 
-#include "sim/host_services.h"
+#include "host/host_services.h"
 
 struct TestHostCalls {
   std::atomic<int> frames{0}, fences{0}, gpuEnds{0}, sleeps{0};

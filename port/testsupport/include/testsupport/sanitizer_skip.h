@@ -8,9 +8,10 @@
 
 #include <cstdlib>
 #include <string>
+#include "base/options.h"
 
 inline void NoteSanitizerSkip(const char *why) {
-  const char *path = std::getenv("QZPORT_SKIPLOG");
+  const char *path = QzOptionText("QZPORT_SKIPLOG");
   const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
   if (!path || !*path || !t) return;
   const std::string line = std::string(t->test_suite_name()) + "." + t->name() + ": " + why + "\n";

@@ -5,7 +5,7 @@
 
 #include "host/qzgame.h"
 #include "romfix/sndfix.h"
-#include "sim/sim_snd.h"
+#include "hw/sim_snd.h"
 #include "sim7/snd7.h"
 
 inline void Snd7FillTables() {

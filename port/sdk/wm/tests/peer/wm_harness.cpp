@@ -13,9 +13,9 @@
 
 #include "core/sim_config.h"
 #include "os/os_thread.h"
-#include "sim/host_services.h"
-#include "sim/sim_net.h"
-#include "sim/sim_pxi.h"
+#include "host/host_services.h"
+#include "frontend/sim_net.h"
+#include "hw/sim_pxi.h"
 #include "sim7/wmsp.h"
 #include "wm/wm.h"
 

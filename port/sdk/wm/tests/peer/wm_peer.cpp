@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/sim_net.h"
+#include "frontend/sim_net.h"
 #include "wm_harness.h"
 #include "mb/tests/mb_peer.h"
 

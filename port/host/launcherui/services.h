@@ -1,6 +1,0 @@
-// The launcher window's entries of the host services: the window itself and
-// the file drop.
-#pragma once
-#include "sim/host_services.h"
-
-void PORT_FillLauncherServices(HostServices &services);

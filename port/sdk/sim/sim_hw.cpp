@@ -1,9 +1,0 @@
-#include "sim/sim_hw.h"
-#include "base/machine_mem.h"
-
-alignas(4096) QZ_MACHBSS u8 s_HW_MAIN_MEM[SIM_MAIN_MEM_SIZE];
-alignas(32) QZ_MACHBSS u8 s_HW_MAIN_MEM_SYSTEM[SIM_SYSTEM_AREA_SIZE];
-alignas(4096) QZ_MACHBSS u8 s_HW_MAIN_MEM_SUB[SIM_MAIN_MEM_SUB_SIZE];
-alignas(4096) QZ_MACHBSS u8 s_HW_PRV_WRAM[SIM_PRV_WRAM_SIZE];
-alignas(32) QZ_MACHBSS u8 s_ioreg9[SIM_IOREG9_SIZE];
-QZ_MACHBSS u32 s_HW_INTR_CHECK_BUF;

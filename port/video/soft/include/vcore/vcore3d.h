@@ -1,0 +1,385 @@
+// The software core's 3D engine: geometry, row spans, textures, the
+// native rasteriser, the frame's order, clear and post pass; and the task
+// workers and band pool that run a frame's jobs on other threads.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+#include "vcore/vcore.h"
+
+// The GPU renderer reads these records as they are laid out here.
+static_assert(sizeof(VC_Vertex) == 40 && offsetof(VC_Vertex, r) == 16 && offsetof(VC_Vertex, s) == 20 &&
+                  offsetof(VC_Vertex, sx) == 24 && offsetof(VC_Vertex, depth) == 32 &&
+                  offsetof(VC_Vertex, clipped) == 36,
+              "VC_Vertex layout");
+static_assert(offsetof(VC_Poly, count) == 20 && offsetof(VC_Poly, polyAttr) == 24 && offsetof(VC_Poly, viewport) == 36 &&
+                  offsetof(VC_Poly, top) == 40 && offsetof(VC_Poly, index) == 48 && sizeof(VC_Poly) == 52,
+              "VC_Poly layout");
+
+// Screen coordinates the geometry hands on stay within this many pixels of
+// the origin; real geometry stays far inside.
+constexpr s64 VC_SCREEN_LIMIT = 4096;
+
+struct VC_Edge {
+  s32 x0, y0, x1, y1, dx, dy, top, bottom;
+};
+struct VC_Attr {
+  double w, depth, r, g, b, s, t;
+};
+struct VC_SpanPoly {
+  s32 count, edgeCount;
+  s32 W, H;
+  s32 wire, wholeEdge, aa;
+  s32 ymin, ymax, lastRow;
+  s32 xmin, xmax;
+  s32 flatBottom;
+  s32 x[10], y[10];
+  VC_Attr attr[10];
+  VC_Edge edge[10];
+};
+struct VC_AaWindow {
+  s32 first, last, lo, hi, cov, shift;
+};
+struct VC_SpanRow {
+  s32 y;
+  u32 flags;
+  s32 xs, xe, dxs, dxe;
+  s32 den_f, den_z;
+  s32 lastCol;
+  s32 Llo, Lhi, Rlo, Rhi;
+  s32 lx0, ly0, ldx, ldy, rx0, ry0, rdx, rdy;
+  s32 left, right;
+  VC_AaWindow lw, rw;
+  s32 runCount;
+  s32 run[12][2];
+  VC_Attr L, R;
+};
+enum : u32 {
+  VC_ROW_WIRE = 1,
+  VC_ROW_AA = 2,
+  VC_ROW_ALLEDGE = 4,
+  VC_ROW_LWIN = 8,
+  VC_ROW_RWIN = 0x10,
+  VC_ROW_LVERT = 0x20,
+};
+
+// Texture context of one polygon's rows in one band.
+struct VC_TexCtx {
+  const vcore *c;
+  const VC_Poly *poly;
+  const vc_vram_view *img, *pal;
+  u32 format, width, height, base, palBase, palLimit, pageMask;
+  u8 repS, repT, mirS, mirT, zeroClear, fast;
+  s32 lastX, lastY;
+  u32 last;
+  s32 lastBlock;
+  u32 block[4];
+  u32 cache[256];
+};
+
+// One drawing position's plan at N x: kind 0 nothing, 1 whole polygon,
+// 2 polygon on a coarser grid (each grid pixel m x m N x pixels), 3 block.
+struct VC_NPlan {
+  s32 kind;
+  s32 firstRow, lastRow;
+  s32 xStart, xEnd;
+  s32 bx, by, bsize;
+  s32 alpha;
+  s32 m;
+  VC_SpanPoly sp;
+};
+
+// The N x frame record: 3D planes at W x H = 256 N x 192 N, the plans and
+// the picture of both screens at d = N / k.
+struct vc_nframe {
+  s32 N, W, H, k, d, picW, screenH;
+  u32 count;
+  u32 *color, *depth, *out;
+  u32 *aa;
+  u8 *opaque_id, *trans_id, *flags, *cov;
+  u8 *marked, *thick, *weight;
+  VC_NPlan *plans;
+  u32 *picture;
+  s32 pictureValid, layerValid;
+  s32 disp3d, alphaRef;
+  u8 *fog;
+  s32 fogHash, fogValid;
+};
+
+// A rasterised pixel's depth (rounded, clamped to 24 bits), texel
+// coordinate and 6-bit colour channel.
+namespace vcpx {
+inline u32 depth_of(double d) {
+  d += 0.5;
+  if (!(d > 0)) return 0;
+  if (d >= 16777215.0) return 0xFFFFFF;
+  return (u32)d;
+}
+
+inline s32 floor_coord(double v) {
+  v = std::floor(v + 0.000001);
+  if (v < -2147483648.0) return INT32_MIN;
+  if (v > 2147483647.0) return INT32_MAX;
+  return (s32)v;
+}
+
+inline u32 chan(double c) {
+  double v = std::floor((c + 0.000001) / 8);
+  if (v < 0) v = 0;
+  if (v > 63) v = 63;
+  return (u32)v;
+}
+// Attributes at fraction f of a row, perspective by its ends.
+inline VC_Attr attr_at(const VC_SpanRow &r, double f, double lin) {
+  const VC_Attr &L = r.L, &R = r.R;
+  double q, w;
+  if (L.w != R.w) {
+    const double den = f / R.w + (1 - f) / L.w;
+    q = (f / R.w) / den;
+    w = 1 / den;
+  } else {
+    q = f;
+    w = L.w;
+  }
+  return {w, lin, L.r + q * (R.r - L.r), L.g + q * (R.g - L.g), L.b + q * (R.b - L.b), L.s + q * (R.s - L.s),
+          L.t + q * (R.t - L.t)};
+}
+
+} // namespace vcpx
+
+// Where the pixel rules write: the native planes or the N x ones.
+struct VC_PlotPlanes {
+  u32 *color, *depth;
+  u8 *opaque_id, *trans_id, *flags;
+};
+
+inline u32 vc_blend_px(u32 o, u32 n, u32 a) {
+  u32 r = 0;
+  for (int k = 0; k < 3; k++) {
+    const u32 nc = (n >> (8 * k)) & 63, oc = (o >> (8 * k)) & 63;
+    r |= (((a + 1) * nc + (31 - a) * oc) >> 5) << (8 * k);
+  }
+  const u32 oa = (o >> 24) & 31;
+  return r | (oa > a ? oa : a) << 24;
+}
+
+// The pixel rules of one pixel i: depth-test result `pass`, DISP3DCNT d3
+// and the alpha-test reference.
+inline void vc_plot_rules(const VC_PlotPlanes &f, u32 i, u32 attr, u32 d3, u32 aref, u32 depth, u32 color, int edge,
+                          int pass) {
+  u32 a = (color >> 24) & 31;
+  if (((attr >> 16) & 31) == 0) a = 31;
+  if (a == 0) return;
+  if ((d3 & 4) && a <= aref) return;
+  const u32 mode = (attr >> 4) & 3, id = (attr >> 24) & 63;
+  const auto translucent = [&](bool mayBlend) {
+    if ((f.flags[i] & VC_F3_TRANS) && f.trans_id[i] == id) return;
+    const u32 nc = (color & 0xFFFFFF) | a << 24;
+    if (mayBlend && (d3 & 8) && (f.color[i] >> 24) & 31) f.color[i] = vc_blend_px(f.color[i], nc, a);
+    else f.color[i] = nc;
+    if (!(attr & 0x8000)) f.flags[i] &= (u8)~VC_F3_FOG;
+    f.flags[i] |= VC_F3_TRANS | VC_F3_WRITTEN;
+    f.trans_id[i] = (u8)id;
+    if (attr & 0x800) f.depth[i] = depth;
+  };
+  if (mode != 3) {
+    if (!pass) return;
+    if (a == 31) {
+      f.color[i] = (color & 0xFFFFFF) | 31u << 24;
+      f.depth[i] = depth;
+      f.opaque_id[i] = (u8)id;
+      f.trans_id[i] = 255;
+      f.flags[i] = (u8)((f.flags[i] & VC_F3_STENCIL) | VC_F3_WRITTEN | ((attr & 0x8000) ? VC_F3_FOG : 0) |
+                        (edge ? VC_F3_EDGE : 0));
+      return;
+    }
+    translucent(true);
+    return;
+  }
+  if (id == 0) {
+    if (!pass) f.flags[i] |= VC_F3_STENCIL;
+    return;
+  }
+  const bool had = f.flags[i] & VC_F3_STENCIL;
+  f.flags[i] &= (u8)~VC_F3_STENCIL;
+  if (!had || !pass) return;
+  const u32 cur = (f.flags[i] & VC_F3_TRANS) ? f.trans_id[i] : f.opaque_id[i];
+  if (cur == id) return;
+  translucent(a < 31);
+}
+
+// Fog of one pixel: colour F and alpha Fa mixed in by density b (0-128).
+inline u32 vc_fog_mix(u32 o, u32 F, u32 Fa, u32 b, bool alphaOnly) {
+  u32 r = o & 0xFFFFFF;
+  if (!alphaOnly) {
+    r = 0;
+    for (int k = 0; k < 3; k++) r |= ((((F >> (8 * k)) & 63) * b + ((o >> (8 * k)) & 63) * (128 - b)) >> 7) << (8 * k);
+  }
+  const u32 a = (Fa * b + ((o >> 24) & 31) * (128 - b)) >> 7;
+  return r | a << 24;
+}
+
+// Edge anti-aliasing of one pixel: its colour over the one behind, weight g.
+inline u32 vc_aa_mix(u32 own, u32 behind, u32 g) {
+  const u32 ba = (behind >> 24) & 31;
+  if (!ba) return (own & 0xFFFFFF) | g << 24;
+  u32 r = 0;
+  for (int k = 0; k < 3; k++)
+    r |= ((((own >> (8 * k)) & 63) * (g + 1) + ((behind >> (8 * k)) & 63) * (31 - g)) >> 5) << (8 * k);
+  return r | (ba > g ? ba : g) << 24;
+}
+
+// A started task: done flag and, with the pool off, its own thread.
+struct vcore_task {
+  s32 done;
+  void *thread;
+};
+
+extern "C" {
+extern s32 vc_threads;
+extern double vc_stage_ns[8];
+extern double vc_nwall_ns[5];
+extern s32 vc_bands;
+extern u8 bands_env_set;
+
+// Geometry.
+void vc_gx_command(vcore *ctx, u32 cmd, const u32 *params, int count);
+void vc_mtx_reset(vcore *ctx);
+s32 *vc_mtx_clip(vcore *ctx);
+s32 *vc_mtx_pos(vcore *ctx);
+s32 *vc_mtx_vec(vcore *ctx);
+s32 *vc_mtx_tex(vcore *ctx);
+s32 *vc_mtx_proj(vcore *ctx);
+void vc_mtx_apply(const s32 *m, const s32 *v, s32 *r);
+void mtx_mul(const s32 *a, const s32 *b, s32 *r);
+void vc_cmd_mtx(vcore *ctx, u32 cmd, const u32 *params, int count);
+void vc_light_reset(vcore *ctx);
+void vc_cmd_light(vcore *ctx, u32 cmd, const u32 *params, int count);
+void vc_cmd_vtx(vcore *ctx, u32 cmd, const u32 *params, int count);
+void vc_vertex_attrs(vcore *ctx, const s32 *pos, VC_VertexRec *rec);
+void vc_poly_reset(vcore *ctx);
+void vc_cmd_poly(vcore *ctx, u32 cmd, const u32 *params, int count);
+int vc_p14_facing(const VC_Vertex *a, const VC_Vertex *b, const VC_Vertex *c);
+int vc_p14_clip(const VC_Vertex *in, int count, int far, VC_Vertex *out);
+void vc_p14_viewport(VC_VertexRec *rec, u32 x1, u32 y1, u32 x2, u32 y2);
+void vc_assemble(vcore *ctx, const VC_VertexRec *rec);
+
+// Spans.
+int vc_span_poly(VC_SpanPoly *sp, const vcore *ctx, const VC_Poly *poly, const s32 *xs, const s32 *ys, int W, int H);
+int vc_span_row(const VC_SpanPoly *sp, int y, VC_SpanRow *row);
+int vc_span_dot_visible(const vcore *ctx, const VC_Poly *poly);
+int vc_span_aa_cov(s32 x0, s32 y0, s32 dx, s32 dy, int y, int left, const VC_AaWindow *win, int x);
+int vc_span_t_edge_span(const VC_Edge *e, int y, s32 *lo, s32 *hi, s32 *rd);
+s32 vc_span_t_xmajor_q(const VC_Edge *e, int k);
+int vc_span_t_aa_edge(const VC_Edge *e, int y, int left, VC_AaWindow *win);
+int vc_span_t_aa_covx(const VC_Edge *e, int k, int x, int left);
+void vc_span_t_edge_mid(const VC_Edge *e, int y, s64 *num, s64 *den);
+int vc_span_bits(void);
+// A vertex on the grid at scale s through the VIEWPORT (s = 1: its screen
+// position); 1 when a polygon's 1x vertices lie on one line.
+void vc_scaled_pos(const VC_Vertex *v, u32 viewport, int s, s32 *x, s32 *y);
+int vc_collinear(const vcore *ctx, const VC_Poly *poly);
+
+// Textures.
+void vc_tex_ctx_init(VC_TexCtx *t, const vcore *ctx, const VC_Poly *poly);
+u32 vc_tex_sample_c(VC_TexCtx *t, s32 s, s32 tt);
+u32 tex_sample_slow(const vcore *ctx, const VC_Poly *poly, s32 s, s32 t);
+u32 vc_tex_sample(const vcore *ctx, const VC_Poly *poly, s32 s, s32 t);
+u32 rgb555_to_px(u32 c, u32 alpha);
+u32 vc_tex_blend(const vcore *ctx, const VC_Poly *poly, u32 v, u32 t);
+u32 vc_toon_blend(const vcore *ctx, const VC_Poly *poly, u32 v, u32 t);
+
+// The native rasteriser.
+void vc_raster_band(vcore *ctx, const VC_Poly *poly, int a, int b);
+void vc_raster_poly(vcore *ctx, const VC_Poly *poly);
+int vc_3d_depth_test(const vcore *ctx, const VC_Poly *poly, int x, int y, u32 depth);
+void vc_p18_plot(vcore *ctx, const VC_Poly *poly, int x, int y, u32 depth, u32 color, int edge, int pass);
+
+// Swap, clear, fog and post.
+void vc_cmd_swap(vcore *ctx, const u32 *params, int present);
+void sort_by_y(const VC_Poly *polys, u16 *idx, u32 count);
+int vc_p18_is_translucent(const u8 *io, const VC_Poly *poly);
+void vc_3d_clear(vcore *ctx);
+void vc_3d_clear_rows(vcore *ctx, int a, int b);
+int vc_p19_fog_density(const vcore *ctx, u32 depth15);
+void vc_3d_post(vcore *ctx);
+void vc_3d_post_rows(vcore *ctx, int pass, int a, int b, u8 *marked, u32 *copy);
+
+// The frame.
+void vc_3d_frame(vcore *ctx);
+int geometry_stream(vcore *ctx);
+void raster_all(vcore *ctx);
+void clear_raster_all(vcore *ctx, int clear);
+void post_all(vcore *ctx);
+int lines_2d(vcore *ctx, int mode);
+vc_pool *pool_get(vcore *ctx, int n);
+void pool_free(vc_pool *pool);
+vc_pool *rows_n(vcore *ctx, u32 kind);
+void picture_n(vcore *ctx, int screen);
+int vc_band_count(int nx, int n);
+int vc_pool_threads(const vc_pool *pool);
+const s32 *vc_pool_bounds(const vc_pool *pool, int *strips);
+void vc_pool_run(vc_pool *pool, s32 pass);
+s32 *vc_pool_plan(vc_pool *pool, vcore *ctx, u32 kind, int strips);
+void frame_3d_n(vcore *ctx, int native);
+void render_engine(vcore *ctx, int engine, vc_line *lb);
+
+// Task workers.
+int vcore_task_start(vcore_task *t, void *(*fn)(void *), void *arg);
+int vcore_task_done(vcore_task *t);
+void vcore_task_join(vcore_task *t);
+void vcore_task_forked(void);
+
+// In-between hooks.
+int vc_ip_reset(vcore *ctx);
+void vc_ip_tag(vcore *ctx, const u32 *words);
+void vc_ip_begin(vcore *ctx);
+void vc_ip_vertex(vcore *ctx, VC_VertexRec *v);
+u32 vc_ip_end(vcore *ctx);
+void vc_ip_tape_op(vcore *ctx, u32 op, u8 arg, u32 value);
+void vc_ip_tape_vtx(vcore *ctx, const VC_VertexRec *v);
+void vc_ip_draw_kept(vcore *ctx, int position);
+int vc_ip_tags_on(void);
+
+// The N x path's entry points that the drivers call.
+int vc_n_begin(vcore *ctx);
+void vc_n_none(vcore *ctx);
+void vc_n_plan(vcore *ctx);
+void vc_n_plan_strips(vcore *ctx, int strips, s32 *bounds);
+void vc_n_clear(vcore *ctx);
+void vc_n_clear_rows(vcore *ctx, int a, int b);
+void vc_n_raster_rows(vcore *ctx, int a, int b);
+int vc_n_post_begin(vcore *ctx);
+void vc_n_post(vcore *ctx);
+void vc_n_post_rows(vcore *ctx, int pass, int a, int b);
+void vc_n_picture_rows(vcore *ctx, int screen, int a, int b);
+vc_nframe *vc_n_picture_from_screens(vcore *ctx);
+vc_nframe *vc_n_picture_done(vcore *ctx);
+void nframe_free(vc_nframe *f);
+
+// Scale, anti-aliasing and options of the N x path.
+void vcore_set_scale(vcore *ctx, int scale);
+void vcore_set_aa(vcore *ctx, int aa);
+int vcore_get_scale(const vcore *ctx);
+int vcore_get_aa(const vcore *ctx);
+int vcore_aa_limit(int scale, int aa);
+void vcore_set_options(vcore *ctx, int dotFine, int lineThin, int edgeFine);
+void vcore_set_filter(vcore *ctx, int on);
+void vcore_set_edge_aa(vcore *ctx, int on);
+const u32 *vcore_picture(vcore *ctx, int *width, int *height);
+const u32 *vcore_layer_n(vcore *ctx, int *width, int *height);
+int vc_npath_env(void);
+
+// The N x rasteriser's pieces.
+struct VC_NShade;
+void span_pixels_n(VC_NShade *st, const VC_SpanRow *row, int m, int y, const VC_SpanRow *shadeRow);
+void put_n(VC_NShade *st, int x, int y, u32 depth, u32 color, int edge, int cov);
+u32 shade_n(VC_NShade *st, const VC_Attr *a, u32 alpha);
+
+// Bank places in the VRAM image.
+extern const u32 vc_bank_offset[9];
+extern const u32 vc_bank_size[9];
+
+// 1 when one engine's 2D input is the same in both states (a's views mapped).
+int vc_2d_same(const vcore *a, const vcore *b, int engine);
+}

@@ -1,0 +1,376 @@
+// The band pool of a context: threads that sleep between dispatches and
+// take row strips from a shared counter, the caller working as one more.
+// Native 3D strips are balanced by an estimate of each row's work.
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "host/host_services.h"
+#include "vcore/vcore3d.h"
+#include "base/options.h"
+
+struct vc_pool {
+  pthread_t th[15];
+  s32 threads;
+  s32 asked; // threads wanted when it was made; fewer may exist
+  u32 quit;
+  u32 dispatch;
+  std::atomic<s32> finished; // strips of the current dispatch done
+  pthread_mutex_t m;
+  pthread_cond_t start, finish;
+  vcore *c;
+  u32 kind;
+  s32 pass;
+  u32 screen;
+  s32 strips;
+  s32 bound[33];
+  std::atomic<u64> next; // dispatch number << 32 | strip count << 16 | next strip
+  s16 first[VC_MAX_POLYGONS], last[VC_MAX_POLYGONS];
+  u8 *marked; // kind 6: the post pass's scratch planes
+  u32 *copy;
+};
+
+extern "C" {
+s32 vc_bands = 4;
+u8 bands_env_set = 0;
+}
+
+namespace {
+
+bool read_bands() {
+  const char *v = QzOptionText("QZPORT_VCORE_BANDS");
+  if (!v) return false;
+  const char *d = v + (*v == '-' || *v == '+');
+  bool digits = *d != 0;
+  for (const char *q = d; *q; q++) digits &= *q >= '0' && *q <= '9';
+  if (!digits) {
+    fprintf(stderr, "qzport: QZPORT_VCORE_BANDS=%s is not a number; using 4\n", v);
+    fflush(stderr);
+    return false;
+  }
+  long n = strtol(v, nullptr, 10);
+  if (n > 1000) n = 1000;
+  if (n < -1000) n = -1000;
+  vc_bands = (s32)n;
+  bands_env_set = 1;
+  return true;
+}
+
+void env_once() { static const bool set = read_bands(); (void)set; }
+
+void run_strip(vc_pool *p, int a, int b) {
+  vcore *c = p->c;
+  switch (p->kind) {
+  case 0:
+    if (p->pass) vc_3d_clear_rows(c, a, b);
+    for (u32 i = 0; i < c->polygonCount; i++) {
+      const u16 k = c->order[i];
+      if (k >= c->polygonCount) continue;
+      if (p->last[k] >= a && p->first[k] < b) vc_raster_band(c, &c->polygons[k], a, b);
+    }
+    break;
+  case 1: vc_n_raster_rows(c, a, b); break;
+  case 2: vc_n_picture_rows(c, (int)p->screen, a, b); break;
+  case 3: vc_n_clear_rows(c, a, b); break;
+  case 4: vc_n_post_rows(c, p->pass, a, b); break;
+  case 6: vc_3d_post_rows(c, p->pass, a, b, p->marked, p->copy); break;
+  default: {
+    // 2D lines; each worker its own line buffer where none is kept.
+    vc_line lb;
+    for (int line = a; line < b; line++) switch (p->screen) {
+      case 0: vc_keep_layers_line(c, line); break;
+      case 1: vc_render_line_a2(c, line, &c->keep[line]); break;
+      default: vc_render_line_ln(c, p->screen == 2 ? 0 : 1, line, &lb); break;
+      }
+    break;
+  }
+  }
+}
+
+// Takes strips of dispatch `gen` until none is left. A thread that wakes
+// late finds its dispatch over and takes nothing from the next one, so the
+// caller waits for the strips, never for sleeping threads. The strip count
+// travels in the same word: a late thread must not judge its old dispatch
+// by the count the caller is already setting up for the next.
+void work_strips(vc_pool *p, u32 gen) {
+  for (;;) {
+    u64 v = p->next.load(std::memory_order_acquire);
+    s32 n;
+    for (;;) {
+      if ((u32)(v >> 32) != gen) return;
+      n = (s32)((v >> 16) & 0xFFFF);
+      if ((s32)(v & 0xFFFF) >= n) return;
+      if (p->next.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) break;
+    }
+    const s32 i = (s32)(v & 0xFFFF);
+    run_strip(p, p->bound[i], p->bound[i + 1]);
+    if (p->finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n) {
+      pthread_mutex_lock(&p->m);
+      pthread_cond_signal(&p->finish);
+      pthread_mutex_unlock(&p->m);
+    }
+  }
+}
+
+void *pool_main(void *arg) {
+  PORT_SignalStackThread();
+  vc_pool *p = (vc_pool *)arg;
+  pthread_mutex_lock(&p->m);
+  u32 done = 0;
+  for (;;) {
+    if (p->quit) break;
+    if (p->dispatch == done) {
+      pthread_cond_wait(&p->start, &p->m);
+      continue;
+    }
+    done = p->dispatch;
+    pthread_mutex_unlock(&p->m);
+    work_strips(p, done);
+    pthread_mutex_lock(&p->m);
+  }
+  pthread_mutex_unlock(&p->m);
+  return nullptr;
+}
+
+void pool_go(vc_pool *p) {
+  if (p->strips <= 0) return;
+  const u32 gen = p->dispatch + 1;
+  p->finished.store(0);
+  p->next.store((u64)gen << 32 | (u64)(u32)p->strips << 16, std::memory_order_release);
+  if (p->threads) {
+    pthread_mutex_lock(&p->m);
+    p->dispatch = gen;
+    pthread_cond_broadcast(&p->start);
+    pthread_mutex_unlock(&p->m);
+  } else {
+    p->dispatch = gen;
+  }
+  work_strips(p, gen);
+  if (p->threads) {
+    pthread_mutex_lock(&p->m);
+    while (p->finished.load(std::memory_order_acquire) < p->strips) pthread_cond_wait(&p->finish, &p->m);
+    pthread_mutex_unlock(&p->m);
+  }
+}
+
+} // namespace
+
+extern "C" {
+
+int vc_band_count(int nx, int n) {
+  env_once();
+  if (!vc_threads) return 1;
+  s32 b = vc_bands;
+  if (!nx) return b < 16 ? b : 16;
+  if (!bands_env_set && b >= 2 && n >= 2) b += 2 * n - 2;
+  return b < 16 ? b : 16;
+}
+
+static vc_pool *pool_in(vc_pool **slot, int n) {
+  if (n > 16) n = 16;
+  if (*slot && (*slot)->asked >= n - 1) return *slot;
+  pool_free(*slot);
+  *slot = nullptr;
+  vc_pool *p = new (std::nothrow) vc_pool();
+  if (!p) return nullptr;
+  pthread_mutex_init(&p->m, nullptr);
+  pthread_cond_init(&p->start, nullptr);
+  pthread_cond_init(&p->finish, nullptr);
+  p->asked = n - 1;
+  for (int i = 0; i < n - 1; i++) {
+    pthread_attr_t at;
+    if (pthread_attr_init(&at)) break;
+    pthread_attr_setstacksize(&at, 0x800000);
+    const bool ok = pthread_create(&p->th[p->threads], &at, pool_main, p) == 0;
+    pthread_attr_destroy(&at);
+    if (ok) p->threads++;
+  }
+  *slot = p;
+  return p;
+}
+
+vc_pool *pool_get(vcore *c, int n) { return pool_in(&c->pool, n); }
+
+void pool_free(vc_pool *p) {
+  if (!p) return;
+  pthread_mutex_lock(&p->m);
+  p->quit = 1;
+  pthread_cond_broadcast(&p->start);
+  pthread_mutex_unlock(&p->m);
+  for (int i = 0; i < p->threads; i++) pthread_join(p->th[i], nullptr);
+  pthread_mutex_destroy(&p->m);
+  pthread_cond_destroy(&p->start);
+  pthread_cond_destroy(&p->finish);
+  delete[] p->marked;
+  delete[] p->copy;
+  delete p;
+}
+
+void vc_p20_destroy(vcore *c) {
+  pool_free(c->pool);
+  pool_free(c->pool2d);
+  c->pool = c->pool2d = nullptr;
+}
+
+void vc_p21_destroy(vcore *c) {
+  nframe_free(c->nframe);
+  c->nframe = nullptr;
+}
+
+int vc_pool_threads(const vc_pool *p) { return p ? p->threads : 0; }
+
+const s32 *vc_pool_bounds(const vc_pool *p, int *strips) {
+  *strips = p ? p->strips : 0;
+  return p ? p->bound : nullptr;
+}
+
+void raster_all(vcore *c) { clear_raster_all(c, 0); }
+
+// With `clear`, each strip clears its own rows before it draws them: the
+// clear rides on the raster's dispatch instead of one of its own.
+void clear_raster_all(vcore *c, int clear) {
+  const int bands = vc_band_count(0, 0);
+  vc_pool *p = bands >= 2 && c->plot == vc_3d_plot ? pool_get(c, bands) : nullptr;
+  if (!p) {
+    if (clear) vc_3d_clear(c);
+    for (u32 i = 0; i < c->polygonCount; i++)
+      if (c->order[i] < c->polygonCount) vc_raster_band(c, &c->polygons[c->order[i]], 0, VC_H);
+    return;
+  }
+  // Row costs in halves: half the covered width plus six per polygon row, one per row.
+  s64 cost[VC_H];
+  for (s64 &v : cost) v = 2;
+  for (u32 i = 0; i < c->polygonCount; i++) {
+    const u16 k = c->order[i];
+    if (k >= c->polygonCount) continue;
+    const VC_Poly &pl = c->polygons[k];
+    s32 y0 = 0x40000000, y1 = -0x40000000, x0 = 0x40000000, x1 = -0x40000000;
+    if (pl.count >= 1 && pl.count <= 10)
+      for (int j = 0; j < pl.count; j++) {
+        const VC_Vertex &v = c->vertices[pl.vtx[j] % VC_MAX_VERTICES];
+        if (v.sy < y0) y0 = v.sy;
+        if (v.sy > y1) y1 = v.sy;
+        if (v.sx < x0) x0 = v.sx;
+        if (v.sx > x1) x1 = v.sx;
+      }
+    if (y1 < y0) {
+      p->first[k] = 0x4000, p->last[k] = -1;
+      continue;
+    }
+    p->first[k] = (s16)(y0 < -1 ? -1 : y0 > 192 ? 192 : y0);
+    p->last[k] = (s16)(y1 < -1 ? -1 : y1 > 192 ? 192 : y1);
+    const int r0 = y0 > 0 ? y0 : 0, r1 = y1 < 191 ? y1 : 191;
+    s64 w = (s64)(x1 < 256 ? x1 : 256) - (x0 > 0 ? x0 : 0);
+    if (w < 0) w = 0;
+    for (int r = r0; r <= r1; r++) cost[r] += w + 12;
+  }
+  s64 total = 0;
+  for (s64 v : cost) total += v;
+  const int strips = 2 * bands;
+  p->strips = strips;
+  p->bound[0] = 0;
+  p->bound[strips] = VC_H;
+  int r = 0;
+  s64 run = 0;
+  for (int j = 1; j < strips; j++) {
+    while (r < (int)VC_H && (run + cost[r]) * strips <= (s64)j * total) run += cost[r++];
+    p->bound[j] = r;
+  }
+  p->c = c;
+  p->kind = 0;
+  p->pass = clear;
+  pool_go(p);
+}
+
+namespace {
+
+// Equal strips over the 192 native rows, two a worker.
+void native_rows(vc_pool *p, vcore *c, u32 kind, int workers) {
+  const int strips = 2 * workers;
+  p->strips = strips;
+  for (int i = 0; i <= strips; i++) p->bound[i] = i * (int)VC_H / strips;
+  p->c = c;
+  p->kind = kind;
+}
+
+} // namespace
+
+void post_all(vcore *c) {
+  const int bands = vc_band_count(0, 0);
+  vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
+  if (!p) return vc_3d_post(c);
+  // The scratch planes stay with the pool: a fresh 192 KiB a frame would
+  // cost its page faults every frame.
+  if (!p->marked) p->marked = new (std::nothrow) u8[VC_PIXELS];
+  if (!p->copy) p->copy = new (std::nothrow) u32[VC_PIXELS];
+  if (!p->marked || !p->copy) return vc_3d_post(c);
+  native_rows(p, c, 6, bands);
+  p->pass = 0;
+  pool_go(p);
+  if (!(vcreg::reg16(c, 0, 0x60) & 0x10)) return;
+  p->pass = 1;
+  pool_go(p);
+}
+
+// The 192 lines of a 2D step on the caller's 2D pool: mode 0 engine A's
+// layers into the kept lines, 1 engine A's kept lines finished with the
+// 3D layer, 2 engine A's whole lines, 3 engine B's. Lines are independent
+// while display capture is off (capture writes VRAM line by line). 0: no
+// pool, the caller does the lines itself.
+int lines_2d(vcore *c, int mode) {
+  const int bands = vc_band_count(0, 0);
+  vc_pool *p = bands >= 2 ? pool_in(&c->pool2d, bands) : nullptr;
+  if (!p) return 0;
+  native_rows(p, c, 7, bands);
+  p->screen = (u32)mode;
+  pool_go(p);
+  return 1;
+}
+
+vc_pool *rows_n(vcore *c, u32 kind) {
+  const int bands = vc_band_count(1, c->nFactor);
+  if (bands < 2) return nullptr;
+  vc_pool *p = pool_get(c, bands);
+  if (!p) return nullptr;
+  const int workers = bands, R = (c->nFactor > 1 ? c->nFactor : 1) * (int)VC_H;
+  const int strips = 2 * workers < R ? 2 * workers : R;
+  p->strips = strips;
+  for (int i = 0; i <= strips; i++) p->bound[i] = (s32)((s64)i * R / strips);
+  p->c = c;
+  p->kind = kind;
+  return p;
+}
+
+s32 *vc_pool_plan(vc_pool *p, vcore *c, u32 kind, int strips) {
+  p->c = c;
+  p->kind = kind;
+  p->strips = strips > 32 ? 32 : strips;
+  return p->bound;
+}
+
+void vc_pool_run(vc_pool *p, s32 pass) {
+  p->pass = pass;
+  pool_go(p);
+}
+
+void picture_n(vcore *c, int screen) {
+  const int bands = vc_band_count(1, c->nFactor);
+  vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
+  if (!p) {
+    vc_n_picture_rows(c, screen, 0, VC_H);
+    return;
+  }
+  const int strips = 2 * bands;
+  p->strips = strips;
+  for (int i = 0; i <= strips; i++) p->bound[i] = i * (int)VC_H / strips;
+  p->c = c;
+  p->kind = 2;
+  p->screen = (u32)screen;
+  pool_go(p);
+}
+
+} // extern "C"

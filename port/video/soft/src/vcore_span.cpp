@@ -1,0 +1,418 @@
+// Polygon setup and row spans: integer edges stepped from the span polygon
+// alone, so rows can be drawn in any order on any thread; only the
+// attribute ends are doubles. The GPU renderer reproduces these rows.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "vcore/vcore3d.h"
+#include "base/options.h"
+
+namespace {
+
+constexpr s32 kCoordLimit = 1 << 15;
+
+inline s32 clampc(s32 v) { return v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v; }
+inline s64 iabs(s64 v) { return v < 0 ? -v : v; }
+inline s64 floordiv(s64 a, s64 b) {
+  s64 q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) q--;
+  return q;
+}
+inline s64 ceildiv(s64 a, s64 b) { return -floordiv(-a, b); }
+
+int read_bits() {
+  const char *v = QzOptionText("VCN");
+  if (!v) return 18;
+  char *end = nullptr;
+  const long n = (*v >= '0' && *v <= '9') ? strtol(v, &end, 10) : 0;
+  if (end && !*end && n >= 1 && n <= 30) return (int)n;
+  fprintf(stderr, "qzport: VCN=%s is not 1..30; using 18\n", v);
+  fflush(stderr);
+  return 18;
+}
+
+inline s64 slope(const VC_Edge &e, int bits) {
+  const s64 adx = iabs(e.dx);
+  return adx == e.dy ? (s64)1 << bits : adx * (((s64)1 << bits) / e.dy);
+}
+
+s64 xmajor_q(const VC_Edge &e, int k, int bits) {
+  const s64 adx = iabs(e.dx);
+  return (adx * (((s64)1 << bits) / e.dy) * (k + 1) + ((s64)1 << (bits - 1))) >> bits;
+}
+
+bool edge_span(const VC_Edge &e, int y, s32 *lo, s32 *hi, s32 *rd, int bits) {
+  if (y < e.y0 || y > e.y1) return false;
+  const s64 k = y - e.y0;
+  if (e.dy == 0) {
+    *lo = e.x0, *hi = e.x1, *rd = e.x1 - 1;
+    return true;
+  }
+  const s64 adx = iabs(e.dx);
+  if (adx <= e.dy) {
+    const s64 f = (slope(e, bits) * k) >> bits;
+    if (e.dx >= 0) {
+      *lo = (s32)(e.x0 + f);
+      *rd = *lo - 1;
+    } else {
+      *lo = (s32)(e.x0 - 1 - f);
+      *rd = k == 0 ? *lo : *lo - 1;
+    }
+    *hi = *lo;
+    return true;
+  }
+  if (y == e.y1) return false;
+  const s64 q = (slope(e, bits) * (k + 1) + ((s64)1 << (bits - 1))) >> bits;
+  *lo = *hi = (s32)(e.dx > 0 ? e.x0 + q : e.x0 - q);
+  *rd = *lo - 1;
+  return true;
+}
+
+void edge_run(const VC_Edge &e, int y, s32 *lo, s32 *hi, int bits) {
+  const int k = y - e.y0;
+  const s64 a = k == 0 ? 0 : xmajor_q(e, k - 1, bits), b = xmajor_q(e, k, bits);
+  if (e.dx > 0) *lo = (s32)(e.x0 + a), *hi = (s32)(e.x0 + b - 1);
+  else *lo = (s32)(e.x0 - b), *hi = (s32)(e.x0 - a - 1);
+}
+
+void mid_key(const VC_Edge &e, int y, s64 *n, s64 *d) {
+  if (e.dy == 0) *n = e.x0, *d = 1;
+  else if (y == e.y1) *n = e.x1, *d = 1;
+  else {
+    const s64 k = y - e.y0;
+    *n = 2 * (s64)e.x0 * e.dy + (s64)e.dx * (2 * k + 1);
+    *d = 2 * (s64)e.dy;
+  }
+}
+
+int cov_formula(const VC_Edge &e, int k, int x, int left, int sh) {
+  const s64 adx = iabs(e.dx);
+  if (!adx) return 31;
+  const s64 sg = e.dx > 0 ? 1 : -1;
+  const s64 ee = (s64)e.dy * (2 * ((s64)x - sh - e.x0) + 1) - sg * adx * (2 * (s64)k + 1);
+  s64 v = left ? ceildiv(16 * (adx + ee), adx) - 1 : floordiv(16 * (adx - ee), adx);
+  return (int)(v < 0 ? 0 : v > 31 ? 31 : v);
+}
+
+bool aa_edge(const VC_Edge &e, int y, int left, VC_AaWindow *w) {
+  w->cov = -1;
+  w->shift = 0;
+  w->first = w->last = 0;
+  w->lo = 1, w->hi = 0;
+  if (e.dy == 0 || e.dx == 0) return false;
+  const s64 k = y - e.y0, adx = iabs(e.dx), sg = e.dx > 0 ? 1 : -1;
+  if (e.dy < adx) {
+    const int sh = (!left && e.dx < 0 && y == e.y1 - 1) ? 1 : 0;
+    const s64 xc = floordiv((s64)e.x0 * e.dy + sg * (adx * k + adx / 2), e.dy) + sh;
+    const s64 half = adx / e.dy + 3;
+    w->lo = (s32)(xc - half), w->hi = (s32)(xc + half);
+    w->shift = sh;
+    // Coverage rises across a left edge's window and falls across a right
+    // edge's, so the search stops at the first covered pixel from its side.
+    s64 first = xc, last = xc;
+    if (left) {
+      for (s64 x = w->lo; x <= w->hi; x++)
+        if (cov_formula(e, (int)k, (int)x, 1, sh) > 0) {
+          first = x;
+          break;
+        }
+    } else {
+      for (s64 x = w->hi; x >= w->lo; x--)
+        if (cov_formula(e, (int)k, (int)x, 0, sh) > 0) {
+          last = x;
+          if (sh == 1 && x > w->lo && cov_formula(e, (int)k, (int)x - 1, 0, sh) > 0) last--;
+          break;
+        }
+    }
+    w->first = (s32)first;
+    w->last = (s32)last;
+    return true;
+  }
+  const s64 S = slope(e, 18), one = (s64)1 << 20;
+  const s64 E = (s64)e.x0 * one + 2 * sg * S * (2 * k + 1) + sg;
+  const s64 D = (s64)e.x0 * one + 4 * sg * S * k;
+  const s64 fl = floordiv(E, one);
+  if (left) {
+    const s64 cc = ceildiv(E, one);
+    if (D < fl * one || D > cc * one) {
+      w->first = (s32)((E + (one >> 1)) >> 20);
+    } else {
+      const s64 m = (cc * one - E) >> 15;
+      if (m > 0) {
+        w->lo = w->hi = (s32)(cc - 1);
+        w->cov = (s32)(m > 31 ? 31 : m);
+        w->first = (s32)(cc - 1);
+      } else {
+        w->first = (s32)cc;
+      }
+    }
+  } else {
+    if (D < fl * one || D > fl * one + one) {
+      w->last = (s32)(((E + (one >> 1)) >> 20) - 1);
+    } else {
+      const s64 m = (E >> 15) & 31;
+      if (m > 0) {
+        w->lo = w->hi = (s32)fl;
+        w->cov = (s32)m;
+        w->last = (s32)fl;
+      } else {
+        w->last = (s32)(fl - 1);
+      }
+    }
+  }
+  return true;
+}
+
+void edge_attr(VC_Attr *o, const VC_Edge &e, const VC_Attr *va, int x, int y, int right) {
+  double f = 0;
+  if (e.dy != 0 && e.dy >= iabs(e.dx)) f = (double)(y - e.y0) / e.dy;
+  else if (e.dx != 0) f = (double)(x - e.x0 + (right ? 1 : 0)) / e.dx;
+  if (f < 0) f = 0;
+  if (f > 1) f = 1;
+  const VC_Attr &a = va[e.top], &b = va[e.bottom];
+  double w, q;
+  if (a.w != b.w) {
+    const double den = (1 - f) / a.w + f / b.w;
+    w = 1 / den;
+    q = (f / b.w) / den;
+  } else {
+    w = a.w;
+    q = f;
+  }
+  o->w = w;
+  o->depth = a.depth + f * (b.depth - a.depth);
+  o->s = a.s + q * (b.s - a.s);
+  o->t = a.t + q * (b.t - a.t);
+  o->r = std::floor(a.r + q * (b.r - a.r) + 0.000001);
+  o->g = std::floor(a.g + q * (b.g - a.g) + 0.000001);
+  o->b = std::floor(a.b + q * (b.b - a.b) + 0.000001);
+}
+
+struct Runs {
+  s32 n = 0;
+  s32 r[12][2];
+  void add(s32 lo, s32 hi, s32 W) {
+    if (lo < 0) lo = 0;
+    if (hi > W - 1) hi = W - 1;
+    if (lo > hi || n >= 12) return;
+    r[n][0] = lo, r[n][1] = hi;
+    n++;
+  }
+};
+
+} // namespace
+
+extern "C" {
+
+int vc_span_bits(void) {
+  static const int bits = read_bits();
+  return bits;
+}
+
+int vc_span_dot_visible(const vcore *c, const VC_Poly *p) {
+  if (p->polyAttr & 0x2000) return 1;
+  const u32 lim = vcreg::reg16(c, 0, 0x610) & 0x7FFF;
+  const int n = p->count > 10 ? 10 : p->count;
+  for (int i = 0; i < n; i++) {
+    const s32 w = c->vertices[p->vtx[i] % VC_MAX_VERTICES].w;
+    if (w < 0 || (u32)(w >> 9) <= lim) return 1;
+  }
+  return 0;
+}
+
+int vc_span_poly(VC_SpanPoly *sp, const vcore *c, const VC_Poly *p, const s32 *xs, const s32 *ys, int W, int H) {
+  const int n = p->count;
+  if (n == 0 || n > 10) return 0;
+  memset(sp, 0, sizeof *sp);
+  sp->count = n;
+  sp->W = W, sp->H = H;
+  const u32 alpha = (p->polyAttr >> 16) & 31;
+  const u32 d3 = vcreg::reg16(c, 0, 0x60);
+  sp->wire = alpha == 0;
+  sp->wholeEdge = sp->wire ? 1 : ((d3 & 0x30) || ((d3 & 8) && alpha != 31)) ? 1 : 0;
+  sp->aa = (d3 >> 4) & 1;
+  const bool wbuf = c->swapFlags & 2;
+  s32 xmin = 0x40000000, xmax = -0x40000000, ymin = 0x40000000, ymax = -0x40000000;
+  for (int i = 0; i < n; i++) {
+    const VC_Vertex &v = c->vertices[p->vtx[i] % VC_MAX_VERTICES];
+    const s32 x = clampc(xs ? xs[i] : v.sx), y = clampc(ys ? ys[i] : v.sy);
+    sp->x[i] = x, sp->y[i] = y;
+    if (x < xmin) xmin = x;
+    if (x > xmax) xmax = x;
+    if (y < ymin) ymin = y;
+    if (y > ymax) ymax = y;
+    VC_Attr &a = sp->attr[i];
+    a.w = v.w > 0 ? v.w : 1;
+    a.depth = wbuf ? a.w : (double)(s32)v.depth;
+    a.r = v.r ? v.r * 16 + 15 : 0;
+    a.g = v.g ? v.g * 16 + 15 : 0;
+    a.b = v.b ? v.b * 16 + 15 : 0;
+    a.s = v.s;
+    a.t = v.t;
+  }
+  sp->xmin = xmin, sp->xmax = xmax, sp->ymin = ymin, sp->ymax = ymax;
+  if (xmin == xmax && ymin == ymax) {
+    sp->edgeCount = 0;
+    sp->flatBottom = 0;
+    sp->lastRow = ymax;
+    return 2;
+  }
+  int ne = 0;
+  for (int k = 0; k < n; k++) {
+    const int m = (k + 1) % n;
+    if (sp->x[k] == sp->x[m] && sp->y[k] == sp->y[m]) continue;
+    const bool kUp = sp->y[k] < sp->y[m] || (sp->y[k] == sp->y[m] && sp->x[k] < sp->x[m]);
+    const int u = kUp ? k : m, l = kUp ? m : k;
+    VC_Edge &e = sp->edge[ne++];
+    e.x0 = sp->x[u], e.y0 = sp->y[u], e.x1 = sp->x[l], e.y1 = sp->y[l];
+    e.dx = e.x1 - e.x0, e.dy = e.y1 - e.y0;
+    e.top = u, e.bottom = l;
+  }
+  sp->edgeCount = ne;
+  if (!ne) return 0;
+  sp->lastRow = ymin < ymax ? ymax - 1 : ymax;
+  if (ymin < ymax)
+    for (int i = 0; i < ne; i++)
+      if (sp->edge[i].dy == 0 && sp->edge[i].y0 == ymax) sp->flatBottom = 1;
+  return 1;
+}
+
+int vc_span_row(const VC_SpanPoly *sp, int y, VC_SpanRow *row) {
+  if (y < 0 || y >= sp->H) return 0;
+  const int bits = vc_span_bits();
+  const int W = sp->W;
+  bool flatrow = false, nonflat = false, anyStart = false;
+  s32 lo[10], hi[10], rd[10];
+  bool on[10];
+  for (int i = 0; i < sp->edgeCount; i++) {
+    const VC_Edge &e = sp->edge[i];
+    on[i] = edge_span(e, y, &lo[i], &hi[i], &rd[i], bits);
+    if (e.dy == 0 && e.y0 == y) flatrow = true;
+    if (e.dy != 0 && on[i]) nonflat = true;
+    if (e.dy != 0 && e.y0 == y) anyStart = true;
+  }
+  const bool first = y == sp->ymin && !flatrow;
+  int L = -1, R = -1;
+  s64 Ln = 0, Ld = 1, Rn = 0, Rd = 1;
+  s32 Llo = 0, Lhi = 0, Rlo = 0, Rhi = 0, Rrd = 0;
+  Runs runs;
+  for (int i = 0; i < sp->edgeCount; i++) {
+    if (!on[i]) continue;
+    const VC_Edge &e = sp->edge[i];
+    const bool sloped = e.dy != 0;
+    if (sloped && y == e.y1 && anyStart) continue;
+    s32 r = rd[i];
+    if (sloped && y == e.y0 && !first && r == lo[i]) r = lo[i] - 1;
+    if (!sloped && nonflat) {
+      runs.add(lo[i], hi[i], W);
+      continue;
+    }
+    s64 n, d;
+    mid_key(e, y, &n, &d);
+    if (L < 0 || n * Ld < Ln * d || (n * Ld == Ln * d && lo[i] < Llo)) {
+      L = i, Ln = n, Ld = d, Llo = lo[i], Lhi = hi[i];
+    }
+    if (R < 0 || n * Rd > Rn * d || (n * Rd == Rn * d && hi[i] > Rhi)) {
+      R = i, Rn = n, Rd = d, Rlo = lo[i], Rhi = hi[i], Rrd = r;
+    }
+    runs.add(lo[i], hi[i], W);
+  }
+  if (L < 0) return 0;
+  const VC_Edge &le = sp->edge[L], &re = sp->edge[R];
+  s32 xs = Llo;
+  bool hasRrun = false;
+  s32 Rrun = 0;
+  if (sp->wholeEdge) {
+    if (le.dy > 0 && iabs(le.dx) > le.dy && y >= le.y0 && y < le.y1) {
+      s32 a, b;
+      edge_run(le, y, &a, &b, bits);
+      if (a < xs) xs = a;
+      runs.add(a, b, W);
+    }
+    if (re.dy > 0 && iabs(re.dx) > re.dy && y >= re.y0 && y < re.y1) {
+      s32 a, b;
+      edge_run(re, y, &a, &b, bits);
+      hasRrun = true;
+      Rrun = b;
+      runs.add(a, b, W);
+    }
+  }
+  // Stable insertion sort by low x, then merge touching runs.
+  for (int i = 1; i < runs.n; i++) {
+    s32 a = runs.r[i][0], b = runs.r[i][1];
+    int j = i - 1;
+    while (j >= 0 && runs.r[j][0] > a) {
+      runs.r[j + 1][0] = runs.r[j][0], runs.r[j + 1][1] = runs.r[j][1];
+      j--;
+    }
+    runs.r[j + 1][0] = a, runs.r[j + 1][1] = b;
+  }
+  int m = 0;
+  for (int i = 0; i < runs.n; i++) {
+    if (m && runs.r[i][0] <= runs.r[m - 1][1] + 1) {
+      if (runs.r[i][1] > runs.r[m - 1][1]) runs.r[m - 1][1] = runs.r[i][1];
+    } else {
+      runs.r[m][0] = runs.r[i][0], runs.r[m][1] = runs.r[i][1];
+      m++;
+    }
+  }
+  memset(row, 0, sizeof *row);
+  row->y = y;
+  row->runCount = m;
+  memcpy(row->run, runs.r, sizeof(s32) * 2 * (size_t)m);
+  edge_attr(&row->L, le, sp->attr, Llo, y, 0);
+  edge_attr(&row->R, re, sp->attr, Rhi, y, 1);
+  row->lastCol = W - 1;
+  row->Llo = Llo, row->Lhi = Lhi, row->Rlo = Rlo, row->Rhi = Rhi;
+  row->lx0 = le.x0, row->ly0 = le.y0, row->ldx = le.dx, row->ldy = le.dy;
+  row->rx0 = re.x0, row->ry0 = re.y0, row->rdx = re.dx, row->rdy = re.dy;
+  row->left = L, row->right = R;
+  row->lw.lo = row->rw.lo = 1;
+  row->lw.cov = row->rw.cov = -1;
+  if (sp->wire) {
+    row->flags = VC_ROW_WIRE;
+    row->xs = row->dxs = Llo;
+    row->xe = row->dxe = Rhi;
+    row->den_f = row->den_z = Llo < Rhi ? Rhi - Llo : 1;
+    return 1;
+  }
+  const bool rvert = re.dx == 0 && re.dy != 0;
+  s32 xe = (sp->wholeEdge && !rvert) ? Rhi : Rrd;
+  if (hasRrun) xe = Rrun;
+  if (xe < Lhi && le.dx <= le.dy) xe = Lhi;
+  s32 dxs = xs, dxe = xe;
+  u32 flags = 0;
+  if (sp->aa) {
+    flags = VC_ROW_AA;
+    if (aa_edge(le, y, 1, &row->lw)) flags |= VC_ROW_LWIN, dxs = row->lw.first;
+    if (aa_edge(re, y, 0, &row->rw)) flags |= VC_ROW_RWIN, dxe = row->rw.last;
+  }
+  if (dxe < dxs) return 0;
+  if (le.dx == 0 && le.dy != 0) flags |= VC_ROW_LVERT;
+  if (sp->flatBottom && y == sp->lastRow) flags |= VC_ROW_ALLEDGE;
+  row->flags = flags;
+  row->xs = xs, row->xe = xe, row->dxs = dxs, row->dxe = dxe;
+  const s32 df = Rrd - xs + 1 + (rvert ? 0 : 1), dz = xe - xs + 2;
+  row->den_f = df > 1 ? df : 1;
+  row->den_z = dz > 1 ? dz : 1;
+  return 1;
+}
+
+int vc_span_aa_cov(s32 x0, s32 y0, s32 dx, s32 dy, int y, int left, const VC_AaWindow *w, int x) {
+  if (x < w->lo || x > w->hi) return 31;
+  if (w->cov >= 0) return w->cov;
+  const VC_Edge e = {x0, y0, 0, 0, dx, dy, 0, 0};
+  return cov_formula(e, y - y0, x, left, w->shift);
+}
+
+int vc_span_t_edge_span(const VC_Edge *e, int y, s32 *lo, s32 *hi, s32 *rd) {
+  return edge_span(*e, y, lo, hi, rd, vc_span_bits());
+}
+s32 vc_span_t_xmajor_q(const VC_Edge *e, int k) { return (s32)xmajor_q(*e, k, vc_span_bits()); }
+int vc_span_t_aa_edge(const VC_Edge *e, int y, int left, VC_AaWindow *w) { return aa_edge(*e, y, left, w); }
+int vc_span_t_aa_covx(const VC_Edge *e, int k, int x, int left) { return cov_formula(*e, k, x, left, 0); }
+void vc_span_t_edge_mid(const VC_Edge *e, int y, s64 *num, s64 *den) { mid_key(*e, y, num, den); }
+
+} // extern "C"
