@@ -16,6 +16,7 @@
 #include "os/os_thread.h"
 #include "hw/sim_hw.h"
 #include "hw/sim_pxi.h"
+#include "testsupport/kit_tests.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 
@@ -23,29 +24,9 @@
 
 namespace ftest {
 
-// OS_Terminate throws this while a case expects the game to stop.
-struct Terminated {};
-inline void ThrowTerminated(void *) { throw Terminated{}; }
-
-#define F_EXPECT_STOPS(statement)                               \
-  do {                                                          \
-    OSi_SetTerminateCallback(ftest::ThrowTerminated, nullptr);  \
-    EXPECT_THROW(statement, ftest::Terminated);                 \
-    OSi_SetTerminateCallback(nullptr, nullptr);                 \
-  } while (0)
-
 // The kit's image of Ferrion fills its tables, once, before the first case
-// saves the machine memory; the host's pool of game threads starts then
-// too, as the program starts it before its snapshot.
-inline void FillOnce() {
-  static bool filled = false;
-  if (filled) return;
-  filled = true;
-  PORT_ThreadsPrestart();
-  PORT_AssetSetRom("KXEE", Kit("/KXEE.vhx").c_str());
-  PORT_SetGame("KXEE");
-  ASSERT_EQ(PORT_AssetsLoad("KXEE"), 1);
-}
+// saves the machine memory.
+inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXEE", Kit("/KXEE.vhx")); }
 
 // A case in a fresh folder (the working directory while it lives) holding
 // the kit's header, with the machine memory as the program started.

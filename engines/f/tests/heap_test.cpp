@@ -185,7 +185,7 @@ TEST_F(HeapSetUp, TheStartOffsetShiftsTheHeaps) {
 TEST_F(HeapSetUp, APrimaryHeapTheArenaCantSupplyStopsTheGame) {
   HeapParam huge[2] = {{0x1000, 0}, {0x4000000, 0}};
   CaptureStderr();
-  F_EXPECT_STOPS(Heap_InitSystem(huge, 2, HEAP_ID_COUNT, 0));
+  EXPECT_STOPS(Heap_InitSystem(huge, 2, HEAP_ID_COUNT, 0));
   std::string err = CapturedStderr();
   EXPECT_NE(err.find("heap 1 needs 134217728 bytes, its arena has "), std::string::npos) << err;
 }

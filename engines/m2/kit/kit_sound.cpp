@@ -1,8 +1,5 @@
-// Engine M2's kit: the sound archive, the sound driver's and middleware's
-// tables and the sound's ROM tables.
-#include <cstdio>
+// Engine M2's kit: the sound archive and the sound's ROM tables.
 #include <cstring>
-#include <stdexcept>
 #include <utility>
 
 #include "m2_kit.h"
@@ -10,9 +7,6 @@
 
 namespace m2kit {
 namespace {
-
-constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
-constexpr uint32_t kAdpcmTablesAt = 0x600;    // and the sound unit's ADPCM tables
 
 // The field sound's request tables. States by the requests they take (1
 // fade in, 2 fade out, 3 push, 4 pop, 5 change, 6 prepare, 7 play): Init the
@@ -136,51 +130,6 @@ Bytes IssSubsystemRows() {
   Bytes b;
   for (uint32_t i = 0; i < 9; i++) Add32(b, i), Add32(b, 0), Add32(b, 0);
   return b;
-}
-
-// The second processor driver's tables, which the host's driver reads from
-// machine data: placed in the second program, copied by the fill.
-std::string DriverTables(Bytes *arm7) {
-  const Bytes b = romfix::SndDriverTableBytes(romfix::SndSyntheticTables());
-  std::memcpy(arm7->data() + kDriverTablesAt, b.data(), b.size());
-  struct Item {
-    const char *symbol;
-    uint32_t size;
-  };
-  static const Item kItems[] = {{"SNDi_DecibelSquareTable", 256}, {"SNDi_VolumeTable", 724}, {"SNDi_SinTable", 33},
-                                {"SNDi_AttackTable", 19},         {"SNDi_ChannelAllocOrder", 16}, {"SNDi_RandomSeed", 4}};
-  std::string map;
-  uint32_t at = kDriverTablesAt;
-  for (const Item &i : kItems) {
-    char row[160];
-    std::snprintf(row, sizeof row, "copy %s %u -2 0x%X\n", i.symbol, i.size, at);
-    map += row;
-    at += i.size;
-  }
-  if (at != kDriverTablesAt + b.size()) throw std::runtime_error("the driver tables' layout changed");
-  const Bytes adpcm = romfix::SndAdpcmTableBytes(romfix::SndSyntheticTables());
-  if (at > kAdpcmTablesAt || kAdpcmTablesAt + adpcm.size() > arm7->size())
-    throw std::runtime_error("the ADPCM tables don't fit the second program");
-  std::memcpy(arm7->data() + kAdpcmTablesAt, adpcm.data(), adpcm.size());
-  char row[160];
-  std::snprintf(row, sizeof row, "copy SNDi_AdpcmStepTable 178 -2 0x%X\ncopy SNDi_AdpcmIndexTable 8 -2 0x%X\n",
-                kAdpcmTablesAt, kAdpcmTablesAt + 178);
-  map += row;
-  return map;
-}
-
-// The sound middleware's decibel table, which it reads from machine data:
-// placed in the main program, copied by the fill.
-std::string MiddlewareTables(Bytes *arm9) {
-  const romfix::SndTables t = romfix::SndSyntheticTables();
-  for (size_t i = 0; i < t.decibel.size(); i++) {
-    const uint16_t v = (uint16_t)t.decibel[i];
-    (*arm9)[kMiddlewareAt + 2 * i] = (uint8_t)v;
-    (*arm9)[kMiddlewareAt + 2 * i + 1] = (uint8_t)(v >> 8);
-  }
-  char row[80];
-  std::snprintf(row, sizeof row, "copy SNDi_DecibelTable %u -1 0x%X\n", (unsigned)(2 * t.decibel.size()), kMiddlewareAt);
-  return row;
 }
 
 // The interactive sound archives. Music 1001 and 1009 use the road part,

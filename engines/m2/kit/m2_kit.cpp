@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "m2_kit.h"
+#include "romfix/kitfix.h"
 
 namespace fs = std::filesystem;
 
@@ -30,10 +31,8 @@ constexpr uint32_t kG3dAt = kMainSize - 0x400;  // the 3D middleware's constant 
 constexpr uint32_t kOverlays = 344;
 constexpr uint32_t kMessageArchive = 2;
 constexpr uint32_t kFontArchive = 23;
-constexpr uint32_t kOverlayBase = 0x02100000;
-constexpr uint32_t kOverlayStride = 0x1000;
-constexpr uint32_t kOverlaySize = 0x400;
-constexpr uint32_t kOverlayBss = 0x100;
+constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
+constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
 
 const Edition kEditions[] = {
     {"KXCO", "SYNTH M2 KAV", "Voskel Morvane 2", 0x4B415600, {0x80000, 0x100000}, {0x60000, 0xC0000}, {166, 300, 301}},
@@ -44,18 +43,8 @@ const Edition kEditions[] = {
 // or enclose one another for the collision cases, and one each in the
 // instruction and data tightly-coupled memories. 12 and 27 meet nothing.
 romfix::Overlay OverlayOf(uint32_t id, uint32_t seed) {
-  romfix::Overlay o;
-  o.ramAddr = kOverlayBase + id * kOverlayStride;
-  o.ramSize = kOverlaySize;
-  o.bssSize = kOverlayBss;
-  o.data = romfix::Noise(seed + id, 16);
+  romfix::Overlay o = romfix::KitOverlay(id, seed);
   switch (id) {
-  case 1: o.ramAddr = kOverlayBase + 2 * kOverlayStride - kOverlaySize - kOverlayBss; break;  // ends where 2 begins
-  case 3: o.ramAddr = kOverlayBase + 4 * kOverlayStride - 0x80; break;                        // overlaps 4
-  case 5:  // encloses 6
-    o.ramAddr = kOverlayBase + 6 * kOverlayStride - 0x100;
-    o.ramSize = 0x800;
-    break;
   case 7: o.ramAddr = 0x01FF8000; break;  // instruction memory
   case 8: o.ramAddr = 0x027E0000; break;  // data memory
   default: break;
@@ -81,22 +70,15 @@ std::vector<Table> TablesOf(const Edition &e) {
   return t;
 }
 
-// The SDK's sine table, 4096 pairs of sine and cosine with 12 fraction
-// bits, in the main program: the affine layers' matrices read it.
-std::string SinCosTable(Bytes *arm9) {
-  for (uint32_t i = 0; i < 4096; i++) {
-    double a = i * 2 * M_PI / 4096;
-    int16_t v[2] = {(int16_t)std::trunc(std::sin(a) * 4096), (int16_t)std::trunc(std::cos(a) * 4096)};
-    std::memcpy(arm9->data() + kSinCosAt + 4 * i, v, 4);
-  }
-  char row[96];
-  std::snprintf(row, sizeof row, "copy FX_SinCosTable_ %u -1 0x%X\n", 4096u * 4, kSinCosAt);
-  std::string rows = row;
-  // The arctangent table: 129 angles for ratios 0-1 in 128ths.
+// The SDK's sine table in the main program (the affine layers' matrices
+// read it), then its arctangent table: 129 angles for ratios 0-1 in 128ths.
+std::string SdkTables(Bytes *arm9) {
+  const std::string rows = romfix::SinCosTable(arm9, kSinCosAt);
   for (uint32_t i = 0; i <= 128; i++) {
     const int16_t v = (int16_t)std::lround(std::atan(i / 128.0) * 65536 / (2 * M_PI));
     std::memcpy(arm9->data() + kAtanAt + 2 * i, &v, 2);
   }
+  char row[96];
   std::snprintf(row, sizeof row, "copy FX_AtanIdxTable_ %u -1 0x%X\n", 129u * 2, kAtanAt);
   return rows + row;
 }
@@ -104,24 +86,8 @@ std::string SinCosTable(Bytes *arm9) {
 // Archive 0: a few members, so the game's folder has a file tree.
 Bytes ArchiveZero(uint32_t seed) { return romfix::Varc({romfix::Noise(seed, 64), {}, romfix::Noise(seed + 1, 100)}); }
 
-bool WriteText(const fs::path &p, const std::string &text) {
-  return romfix::WriteFile(p.string(), Bytes(text.begin(), text.end()));
-}
-
-// The extracted tree, header.bin and the image into a game folder.
-void WriteFolder(const fs::path &dir, const romfix::Image &img, const std::string &romName) {
-  fs::create_directories(dir);
-  for (const auto &[path, data] : img.files) {
-    fs::path p = dir / path;
-    fs::create_directories(p.parent_path());
-    if (!romfix::WriteFile(p.string(), data)) throw std::runtime_error("can't write " + p.string());
-  }
-  if (!romfix::WriteFile((dir / "header.bin").string(), img.headerBin) ||
-      !romfix::WriteFile((dir / romName).string(), img.rom))
-    throw std::runtime_error("can't write into " + dir.string());
-}
-
-void Build(const fs::path &out) {
+void Build(const std::string &outDir) {
+  const fs::path out(outDir);
   for (const Edition &e : kEditions) {
     romfix::Spec s;
     s.title = e.title;
@@ -131,20 +97,17 @@ void Build(const fs::path &out) {
     s.arm9Load = kMainLoad;
     s.arm7 = romfix::Noise(e.seed + 1, kSubSize);
     std::string map = std::string("# Engine M2's kit: the ROM tables of ") + e.code + "\ngame " + e.code + "\n";
-    map += DriverTables(&s.arm7);
-    map += MiddlewareTables(&s.arm9);
-    map += SinCosTable(&s.arm9);
+    // The sound driver's tables, which the host's driver reads from machine
+    // data, in the second program; the middleware's decibel table in the main.
+    map += romfix::SndDriverTableRows(&s.arm7, kDriverTablesAt, kAdpcmTablesAt);
+    map += romfix::SndDecibelTableRow(&s.arm9, kMiddlewareAt);
+    map += SdkTables(&s.arm9);
     map += G3dTables(&s.arm9, kG3dAt);
     uint32_t at = kTablesAt;
     for (const Table &t : TablesOf(e)) {
       if (at < kMoreTablesAt && at + t.bytes.size() > kMiddlewareAt) at = kMoreTablesAt;
       if (at + t.bytes.size() > kG3dAt) throw std::runtime_error("the tables don't fit the main program");
-      std::memcpy(s.arm9.data() + at, t.bytes.data(), t.bytes.size());
-      char row[200];
-      std::snprintf(row, sizeof row, "row %s -1 0x%08X 0x%08X %s\n", t.name.c_str(), kMainLoad + at,
-                    kMainLoad + at + (uint32_t)t.bytes.size(), t.layout.c_str());
-      map += row;
-      at = (at + (uint32_t)t.bytes.size() + 15) & ~15u;
+      at = romfix::PutTableRow(&s.arm9, kMainLoad, at, t.name, t.layout, t.bytes, &map);
     }
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
@@ -221,12 +184,13 @@ void Build(const fs::path &out) {
     }
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
-    if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) || !WriteText(out / (code + ".map"), map))
+    if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||
+        !romfix::WriteText((out / (code + ".map")).string(), map))
       throw std::runtime_error("can't write into " + out.string());
-    WriteFolder(out / "game" / code, img, code + ".vhx");
+    romfix::WriteGameFolder((out / "game" / code).string(), img, code + ".vhx");
     if (!romfix::WriteFile((out / (code + "-saved.bin")).string(), SavedNewGame(code == "KXCO" ? 23 : 22)))
       throw std::runtime_error("can't write the saved game");
-    WriteFolder(out / "root" / e.folder, img, std::string(e.folder) + ".vhx");
+    romfix::WriteGameFolder((out / "root" / e.folder).string(), img, std::string(e.folder) + ".vhx");
   }
 }
 
@@ -279,17 +243,4 @@ Bytes Vec(int32_t x, int32_t y, int32_t z) {
 
 } // namespace m2kit
 
-int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: m2kit OUT-DIR\n");
-    return 1;
-  }
-  try {
-    fs::create_directories(argv[1]);
-    m2kit::Build(argv[1]);
-  } catch (const std::exception &e) {
-    std::fprintf(stderr, "m2kit: %s\n", e.what());
-    return 1;
-  }
-  return 0;
-}
+int main(int argc, char **argv) { return romfix::KitMain(argc, argv, "m2kit", m2kit::Build); }

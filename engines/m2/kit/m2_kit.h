@@ -126,8 +126,6 @@ Bytes SoundArchive();
 Bytes CryParamArchive();
 std::vector<romfix::File> IssArchives();
 Bytes IssSubsystemRows();
-std::string DriverTables(Bytes *arm7);
-std::string MiddlewareTables(Bytes *arm9);
 // The 3D middleware's constant tables (the draw's command blocks, the
 // texture-space matrix and the pivot position tables) at `at` of the main
 // program, and their rows.

@@ -22,6 +22,7 @@
 #include "os/os_arena.h"
 #include "os/os_reset.h"
 #include "os/os_thread.h"
+#include "testsupport/kit_tests.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 #include "romfix/romfix.h"
@@ -62,29 +63,12 @@ extern u32 gCardResult;
 extern std::vector<u16> gSounds;
 
 // OS_Terminate throws this while a case expects the game to stop.
-struct Terminated {};
-inline void ThrowTerminated(void *) { throw Terminated{}; }
-
-#define EXPECT_STOPS(statement)                                  \
-  do {                                                           \
-    OSi_SetTerminateCallback(m2test::ThrowTerminated, nullptr);  \
-    EXPECT_THROW(statement, m2test::Terminated);                 \
-    OSi_SetTerminateCallback(nullptr, nullptr);                  \
-  } while (0)
+using qztest::Terminated;
 
 // The kit's image of Morvane 2 fills its tables, once, before the first
 // case saves the machine memory; the host's pool of game threads starts
-// then too, as the program starts it before its snapshot, so that it
-// outlives the cases as it outlives a reset.
-inline void FillOnce() {
-  static bool filled = false;
-  if (filled) return;
-  filled = true;
-  PORT_ThreadsPrestart();
-  PORT_AssetSetRom("KXCO", m2test::Kit("/KXCO.vhx").c_str());
-  PORT_SetGame("KXCO");
-  ASSERT_EQ(PORT_AssetsLoad("KXCO"), 1);
-}
+// then too, so that it outlives the cases as it outlives a reset.
+inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXCO", m2test::Kit("/KXCO.vhx")); }
 
 // A case in a fresh folder (the working directory while it lives), with
 // the machine memory as the program started.

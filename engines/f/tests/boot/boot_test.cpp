@@ -15,6 +15,7 @@
 #include "testsupport/build_files.h"
 #include "testsupport/child_process.h"
 #include "testsupport/host_folder.h"
+#include "testsupport/kit_tests.h"
 #include "testsupport/temp_folder.h"
 
 namespace {
@@ -42,20 +43,6 @@ const Case kCases[] = {
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
-// The tables the kit's map gives the edition: every one of them is filled.
-size_t KitTables() {
-  std::ifstream map(Kit("/KXEE.map"));
-  size_t n = 0;
-  for (std::string line; std::getline(map, line);) n += line.rfind("row ", 0) == 0;
-  return n;
-}
-
-size_t Count(const std::string &text, const std::string &what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
-
 // One trace line: V-blank count, frame counter, the loop's V-blank counter.
 struct TraceLine {
   unsigned vblank, frame, counter;
@@ -78,24 +65,14 @@ TEST_P(Boot, ComesUpToTheOpeningAndLeavesAnErasedSave) {
   const Case &c = GetParam();
   std::string tmp = NewTempDir("qzfboot");
   ASSERT_FALSE(tmp.empty());
-  std::string game;
   const std::string trace = tmp + "/trace.txt";
   std::vector<std::string> env = {"QZPORT_EXIT_FRAME=120", "QZPORT_OVL_LOG=1", "QZPORT_KOVATTRACE=" + trace};
-  if (c.root) {
-    fs::copy(Kit("/root"), tmp, fs::copy_options::recursive);
-    game = tmp + "/Voskel Ferrion";
-    env.push_back("QZPORT_ROOT=" + tmp);
-    env.push_back("QZPORT_GAME=KXEE");
-  } else {
-    fs::copy(Kit("/game/KXEE"), tmp, fs::copy_options::recursive);
-    game = tmp;
-    env.push_back("QZPORT_DIR=" + tmp);
-  }
+  const std::string game = qztest::CopyKitGame(Kit(""), "KXEE", "Voskel Ferrion", c.root, tmp, &env);
   if (c.keys) env.push_back(std::string("QZPORT_KEYS=") + c.keys);
   ChildResult r = RunProgram(KitProgram(), env, tmp);
   const std::string &out = r.out;
   EXPECT_EQ(r.Code(), 0) << out;
-  EXPECT_NE(out.find("assets: KXEE: " + std::to_string(KitTables()) + " tables"), std::string::npos) << out;
+  EXPECT_NE(out.find("assets: KXEE: " + std::to_string(qztest::KitTableRows(Kit("/KXEE.map"))) + " tables"), std::string::npos) << out;
   EXPECT_NE(out.find("qzport: game: Voskel Ferrion"), std::string::npos) << out;
   EXPECT_NE(out.find("qzport: state: frame=120 ovl=77\n"), std::string::npos) << out;
   EXPECT_NE(out.find("qzport: exit-frame 120\n"), std::string::npos) << out;
@@ -105,10 +82,10 @@ TEST_P(Boot, ComesUpToTheOpeningAndLeavesAnErasedSave) {
   if (c.keys) {
     EXPECT_NE(out.find("qzport: the game reset the system (from TrySystemReset): starting again"), std::string::npos)
         << out;
-    EXPECT_EQ(Count(out, "load ov077"), 2u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "load ov077"), 2u) << out;
   } else {
     EXPECT_EQ(out.find("reset the system"), std::string::npos) << out;
-    EXPECT_EQ(Count(out, "load ov077"), 1u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "load ov077"), 1u) << out;
   }
   romfix::Bytes save = HostReadFile((game + "/save.bin").c_str());
   ASSERT_EQ(save.size(), 524288u);

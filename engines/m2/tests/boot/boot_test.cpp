@@ -17,6 +17,7 @@
 #include "testsupport/build_files.h"
 #include "testsupport/child_process.h"
 #include "testsupport/host_folder.h"
+#include "testsupport/kit_tests.h"
 #include "testsupport/temp_folder.h"
 
 namespace {
@@ -44,45 +45,21 @@ const Case kCases[] = {
      "l*f10@f20#0,r*f10@f20#0,start*f10@f20#0,select*f10@f20#0"},
 };
 
-// The tables the kit's map gives an edition: every one of them is filled.
-size_t KitTables(const char *code) {
-  std::ifstream map(m2test::Kit("/") + code + ".map");
-  size_t n = 0;
-  for (std::string line; std::getline(map, line);) n += line.rfind("row ", 0) == 0;
-  return n;
-}
-
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
 class Boot : public testing::TestWithParam<Case> {};
-
-size_t Count(const std::string &text, const std::string &what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
 
 TEST_P(Boot, RunsTheFramesAndLeavesAnErasedSave) {
   const Case &c = GetParam();
   std::string tmp = NewTempDir("qzm2boot");
   ASSERT_FALSE(tmp.empty());
-  std::string game;  // the folder the game runs in
   std::vector<std::string> env = {"QZPORT_EXIT_FRAME=120", "QZPORT_OVL_LOG=1"};
-  if (c.root) {
-    fs::copy(m2test::Kit("/root"), tmp, fs::copy_options::recursive);
-    game = tmp + "/" + c.title;
-    env.push_back("QZPORT_ROOT=" + tmp);
-    env.push_back(std::string("QZPORT_GAME=") + c.code);
-  } else {
-    fs::copy(m2test::Kit("/game/") + c.code, tmp, fs::copy_options::recursive);
-    game = tmp;
-    env.push_back("QZPORT_DIR=" + tmp);
-  }
+  const std::string game = qztest::CopyKitGame(m2test::Kit(""), c.code, c.title, c.root, tmp, &env);
   if (c.keys) env.push_back(std::string("QZPORT_KEYS=") + c.keys);
   ChildResult r = RunProgram(KitProgram(), env, tmp);
   const std::string &out = r.out;
   EXPECT_EQ(r.Code(), 0) << out;
-  EXPECT_NE(out.find(std::string("assets: ") + c.code + ": " + std::to_string(KitTables(c.code)) + " tables"),
+  EXPECT_NE(out.find(std::string("assets: ") + c.code + ": " + std::to_string(qztest::KitTableRows(m2test::Kit("/") + c.code + ".map")) + " tables"),
             std::string::npos) << out;
   EXPECT_NE(out.find(std::string("qzport: game: ") + c.title), std::string::npos) << out;
   size_t ov12 = out.find("load ov012"), ov27 = out.find("load ov027");
@@ -98,7 +75,7 @@ TEST_P(Boot, RunsTheFramesAndLeavesAnErasedSave) {
   if (c.keys) {
     EXPECT_NE(out.find("qzport: the game reset the system (from QJL_HIDDoSoftRes): starting again"),
               std::string::npos) << out;
-    EXPECT_EQ(Count(out, "load ov012"), 2u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "load ov012"), 2u) << out;
   } else {
     EXPECT_EQ(out.find("reset the system"), std::string::npos) << out;
   }
@@ -214,18 +191,8 @@ TEST(BootIntoTheField, AContinuedGameBringsItsFieldUp) {
     SCOPED_TRACE(c.code);
     std::string tmp = NewTempDir("qzm2field");
     ASSERT_FALSE(tmp.empty());
-    std::string game;
     std::vector<std::string> env = {"QZPORT_EXIT_FRAME=300", "QZPORT_OVL_LOG=1", "QZPORT_SKIPMENU=1"};
-    if (c.root) {
-      fs::copy(m2test::Kit("/root"), tmp, fs::copy_options::recursive);
-      game = tmp + "/" + c.title;
-      env.push_back("QZPORT_ROOT=" + tmp);
-      env.push_back(std::string("QZPORT_GAME=") + c.code);
-    } else {
-      fs::copy(m2test::Kit("/game/") + c.code, tmp, fs::copy_options::recursive);
-      game = tmp;
-      env.push_back("QZPORT_DIR=" + tmp);
-    }
+    const std::string game = qztest::CopyKitGame(m2test::Kit(""), c.code, c.title, c.root, tmp, &env);
     romfix::Bytes save = HostReadFile((m2test::Kit("/") + c.code + "-saved.bin").c_str());
     ASSERT_EQ(save.size(), 524288u);
     ASSERT_TRUE(romfix::WriteFile(game + "/save.bin", save));

@@ -1,0 +1,128 @@
+// What every engine's synthetic kit writes alike.
+#include "romfix/kitfix.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include "romfix/sndfix.h"
+
+namespace fs = std::filesystem;
+
+namespace romfix {
+
+std::string SinCosTable(Bytes *arm9, uint32_t at) {
+  for (uint32_t i = 0; i < 4096; i++) {
+    const double a = i * 2 * M_PI / 4096;
+    const int16_t v[2] = {(int16_t)std::trunc(std::sin(a) * 4096), (int16_t)std::trunc(std::cos(a) * 4096)};
+    std::memcpy(arm9->data() + at + 4 * i, v, 4);
+  }
+  char row[96];
+  std::snprintf(row, sizeof row, "copy FX_SinCosTable_ %u -1 0x%X\n", 4096u * 4, at);
+  return row;
+}
+
+std::string SndDriverTableRows(Bytes *arm7, uint32_t driverAt, uint32_t adpcmAt) {
+  const SndTables t = SndSyntheticTables();
+  const Bytes b = SndDriverTableBytes(t);
+  std::memcpy(arm7->data() + driverAt, b.data(), b.size());
+  struct Item {
+    const char *symbol;
+    uint32_t size;
+  };
+  static const Item kItems[] = {{"SNDi_DecibelSquareTable", 256}, {"SNDi_VolumeTable", 724}, {"SNDi_SinTable", 33},
+                                {"SNDi_AttackTable", 19},         {"SNDi_ChannelAllocOrder", 16}, {"SNDi_RandomSeed", 4}};
+  std::string map;
+  uint32_t at = driverAt;
+  char row[160];
+  for (const Item &i : kItems) {
+    std::snprintf(row, sizeof row, "copy %s %u -2 0x%X\n", i.symbol, i.size, at);
+    map += row;
+    at += i.size;
+  }
+  if (at != driverAt + b.size()) throw std::runtime_error("the driver tables' layout changed");
+  const Bytes adpcm = SndAdpcmTableBytes(t);
+  if (at > adpcmAt || adpcmAt + adpcm.size() > arm7->size())
+    throw std::runtime_error("the ADPCM tables don't fit the second program");
+  std::memcpy(arm7->data() + adpcmAt, adpcm.data(), adpcm.size());
+  std::snprintf(row, sizeof row, "copy SNDi_AdpcmStepTable 178 -2 0x%X\ncopy SNDi_AdpcmIndexTable 8 -2 0x%X\n",
+                adpcmAt, adpcmAt + 178);
+  return map + row;
+}
+
+std::string SndDecibelTableRow(Bytes *arm9, uint32_t at) {
+  const SndTables t = SndSyntheticTables();
+  for (size_t i = 0; i < t.decibel.size(); i++) {
+    const uint16_t v = (uint16_t)t.decibel[i];
+    (*arm9)[at + 2 * i] = (uint8_t)v;
+    (*arm9)[at + 2 * i + 1] = (uint8_t)(v >> 8);
+  }
+  char row[96];
+  std::snprintf(row, sizeof row, "copy SNDi_DecibelTable %u -1 0x%X\n", (unsigned)(2 * t.decibel.size()), at);
+  return row;
+}
+
+uint32_t PutTableRow(Bytes *arm9, uint32_t load, uint32_t at, const std::string &name, const std::string &layout,
+                     const Bytes &bytes, std::string *map) {
+  std::memcpy(arm9->data() + at, bytes.data(), bytes.size());
+  char row[200];
+  std::snprintf(row, sizeof row, "row %s -1 0x%08X 0x%08X %s\n", name.c_str(), load + at,
+                load + at + (uint32_t)bytes.size(), layout.c_str());
+  *map += row;
+  return (at + (uint32_t)bytes.size() + 15) & ~15u;
+}
+
+Overlay KitOverlay(uint32_t id, uint32_t seed) {
+  constexpr uint32_t kBase = 0x02100000, kStride = 0x1000, kSize = 0x400, kBss = 0x100;
+  Overlay o;
+  o.ramAddr = kBase + id * kStride;
+  o.ramSize = kSize;
+  o.bssSize = kBss;
+  o.data = Noise(seed + id, 16);
+  switch (id) {
+  case 1: o.ramAddr = kBase + 2 * kStride - kSize - kBss; break;
+  case 3: o.ramAddr = kBase + 4 * kStride - 0x80; break;
+  case 5:
+    o.ramAddr = kBase + 6 * kStride - 0x100;
+    o.ramSize = 0x800;
+    break;
+  default: break;
+  }
+  return o;
+}
+
+bool WriteText(const std::string &path, const std::string &text) {
+  return WriteFile(path, Bytes(text.begin(), text.end()));
+}
+
+void WriteGameFolder(const std::string &dir, const Image &img, const std::string &romName) {
+  const fs::path d(dir);
+  fs::create_directories(d);
+  for (const auto &[path, data] : img.files) {
+    fs::path p = d / path;
+    fs::create_directories(p.parent_path());
+    if (!WriteFile(p.string(), data)) throw std::runtime_error("can't write " + p.string());
+  }
+  if (!WriteFile((d / "header.bin").string(), img.headerBin) || !WriteFile((d / romName).string(), img.rom))
+    throw std::runtime_error("can't write into " + dir);
+}
+
+int KitMain(int argc, char **argv, const char *name, void (*build)(const std::string &out)) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUT-DIR\n", name);
+    return 1;
+  }
+  try {
+    fs::create_directories(argv[1]);
+    build(argv[1]);
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "%s: %s\n", name, e.what());
+    return 1;
+  }
+  return 0;
+}
+
+} // namespace romfix

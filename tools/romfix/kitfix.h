@@ -1,0 +1,46 @@
+// What every engine's synthetic kit writes alike: the SDK's and the sound
+// driver's constant tables with their map rows, the engine's tables laid out
+// in the main program, the overlays' pages, the game folders and the kit
+// program's command line.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "romfix/romfix.h"
+
+namespace romfix {
+
+// The SDK's sine table at `at` of the main program, 4096 pairs of sine and
+// cosine with 12 fraction bits; returns its map row.
+std::string SinCosTable(Bytes *arm9, uint32_t at);
+
+// The sound driver's tables (SndSyntheticTables) at `driverAt` of the second
+// program and the sound unit's ADPCM tables at `adpcmAt`, which the host's
+// driver reads from machine data; returns their map rows. Throws
+// std::runtime_error when they overlap or don't fit.
+std::string SndDriverTableRows(Bytes *arm7, uint32_t driverAt, uint32_t adpcmAt);
+// The sound middleware's decibel table at `at` of the main program; returns
+// its map row.
+std::string SndDecibelTableRow(Bytes *arm9, uint32_t at);
+
+// A table's bytes at `at` of the main program loaded at `load`, and its row
+// appended to `map`; returns where the next table goes (16-aligned).
+uint32_t PutTableRow(Bytes *arm9, uint32_t load, uint32_t at, const std::string &name, const std::string &layout,
+                     const Bytes &bytes, std::string *map);
+
+// Overlay `id` on its own page of 0x400 bytes and 0x100 of BSS from
+// 0x02100000, its data seeded with seed + id; except 1, which ends where 2
+// begins, 3, which overlaps 4, and 5, which encloses 6.
+Overlay KitOverlay(uint32_t id, uint32_t seed);
+
+// Writes text to a file (temporary name, then moved); false on failure.
+bool WriteText(const std::string &path, const std::string &text);
+// The extracted tree, header.bin and the image (named romName) into a game
+// folder; throws std::runtime_error when it can't write.
+void WriteGameFolder(const std::string &dir, const Image &img, const std::string &romName);
+
+// A kit program's main: `<name> OUT-DIR` makes the folder and builds into it;
+// a failure is told on standard error and exits 1.
+int KitMain(int argc, char **argv, const char *name, void (*build)(const std::string &out));
+
+} // namespace romfix
