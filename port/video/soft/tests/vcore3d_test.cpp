@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +92,25 @@ TEST(Vcore3dGeometry, StacksAndMatrices) {
   a[0] = -1, b[0] = 1;
   mtx_mul(a, b, r);
   EXPECT_EQ(r[0], -1) << "the shift rounds toward minus infinity";
+}
+
+// The drawing order: by bottom row, then top row, keeping the list's order
+// among ties, over lengths around the sort's 16-wide runs and a full list.
+TEST(Vcore3dGeometry, SortByRowsIsStable) {
+  static VC_Poly polys[VC_MAX_POLYGONS];
+  u32 seed = 12345;
+  const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (u32 n : {0u, 1u, 15u, 16u, 17u, 33u, 100u, (u32)VC_MAX_POLYGONS}) {
+    for (u32 i = 0; i < n; i++) polys[i].top = (s32)(next() % 5), polys[i].bottom = (s32)(next() % 7) - 1;
+    std::vector<u16> idx(n), want(n);
+    for (u32 i = 0; i < n; i++) idx[i] = (u16)(n - 1 - i);
+    want = idx;
+    std::stable_sort(want.begin(), want.end(), [](u16 a, u16 b) {
+      return std::pair(polys[a].bottom, polys[a].top) < std::pair(polys[b].bottom, polys[b].top);
+    });
+    sort_by_y(polys, idx.data(), n);
+    EXPECT_EQ(idx, want) << n << " polygons";
+  }
 }
 
 TEST(Vcore3dGeometry, Lighting) {
