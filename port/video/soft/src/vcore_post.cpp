@@ -56,27 +56,40 @@ int vc_p18_is_translucent(const u8 *io, const VC_Poly *p) {
 
 void sort_by_y(const VC_Poly *polys, u16 *idx, u32 n) {
   if (!n) return;
+  if (n > VC_MAX_POLYGONS) n = VC_MAX_POLYGONS;
+  // Each key is read from its polygon once and moves with its index: the
+  // polygons are far apart in memory, the keys side by side.
+  s64 k[VC_MAX_POLYGONS];
+  for (u32 i = 0; i < n; i++) k[i] = key(polys[idx[i]]);
   for (u32 s = 0; s < n; s += 16) {
     const u32 e = s + 16 < n ? s + 16 : n;
     for (u32 i = s + 1; i < e; i++) {
       const u16 v = idx[i];
+      const s64 kv = k[i];
       u32 j = i;
-      while (j > s && key(polys[idx[j - 1]]) > key(polys[v])) {
+      while (j > s && k[j - 1] > kv) {
         idx[j] = idx[j - 1];
+        k[j] = k[j - 1];
         j--;
       }
       idx[j] = v;
+      k[j] = kv;
     }
   }
   u16 tmp[VC_MAX_POLYGONS];
+  s64 tk[VC_MAX_POLYGONS];
   for (u32 w = 16; w < n; w *= 2) {
     for (u32 s = 0; s < n; s += 2 * w) {
       const u32 m = s + w < n ? s + w : n, e = s + 2 * w < n ? s + 2 * w : n;
-      u32 i = s, j = m, k = 0;
-      while (i < m && j < e) tmp[k++] = key(polys[idx[j]]) < key(polys[idx[i]]) ? idx[j++] : idx[i++];
-      while (i < m) tmp[k++] = idx[i++];
-      while (j < e) tmp[k++] = idx[j++];
-      memcpy(idx + s, tmp, k * sizeof *tmp);
+      u32 i = s, j = m, q = 0;
+      while (i < m && j < e) {
+        const u32 from = k[j] < k[i] ? j++ : i++;
+        tmp[q] = idx[from], tk[q++] = k[from];
+      }
+      while (i < m) tmp[q] = idx[i], tk[q++] = k[i++];
+      while (j < e) tmp[q] = idx[j], tk[q++] = k[j++];
+      memcpy(idx + s, tmp, q * sizeof *tmp);
+      memcpy(k + s, tk, q * sizeof *tk);
     }
   }
 }

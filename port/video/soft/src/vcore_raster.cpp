@@ -121,13 +121,27 @@ void vc_raster_band_sp(vcore *c, const VC_Poly *p, const VC_SpanPoly *spp, int r
     const int x0 = r.dxs > 0 ? r.dxs : 0, x1 = r.dxe < 255 ? r.dxe : 255;
     const bool wire = r.flags & VC_ROW_WIRE, aa = r.flags & VC_ROW_AA;
     const VC_Attr &L = r.L, &R = r.R;
+    // The row's linear depths two at a time, each worked as the scalar
+    // would: the same operations in the same order, so the same doubles.
+    typedef double v2d __attribute__((vector_size(16)));
+    alignas(16) double lins[VC_W + 2];
+    {
+      const double dz = r.den_z, ld = L.depth, dd = R.depth - L.depth;
+      const v2d vdz = {dz, dz}, vld = {ld, ld}, vdd = {dd, dd};
+      for (int x = x0; x <= x1; x += 2) {
+        const v2d k = {(double)(x - r.xs), (double)(x + 1 - r.xs)};
+        *(v2d *)&lins[x - x0] = vld + k / vdz * vdd;
+      }
+    }
     for (int x = x0; x <= x1; x++) {
       if (wire && !in_runs(r, x)) continue;
+      const double lin = lins[x - x0];
+      // A Z-buffered pixel is tested before its attributes are worked out.
+      if (early && !wbuf && !vc_3d_depth_test(c, p, x, y, depth_of(lin))) continue;
       double f = (double)(x - r.xs) / r.den_f;
       if (aa) f = f < 0 ? 0 : f > 1 ? 1 : f;
-      const double lin = L.depth + (double)(x - r.xs) / r.den_z * (R.depth - L.depth);
       const Px px = vcpx::attr_at(r, f, lin);
-      if (early && !vc_3d_depth_test(c, p, x, y, depth_of(wbuf ? px.w : lin))) continue;
+      if (early && wbuf && !vc_3d_depth_test(c, p, x, y, depth_of(px.w))) continue;
       int edge, cov;
       if (wire) {
         edge = 1, cov = 31;

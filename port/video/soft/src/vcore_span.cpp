@@ -33,14 +33,21 @@ int read_bits() {
   return 18;
 }
 
+// (1 << bits) / dy; a positive dy divides in 32 bits, which is quicker and
+// gives the same quotient (bits is at most 30).
+inline s64 unit_step(s32 dy, int bits) {
+  if (dy > 0) return (s64)((1u << bits) / (u32)dy);
+  return ((s64)1 << bits) / dy;
+}
+
 inline s64 slope(const VC_Edge &e, int bits) {
   const s64 adx = iabs(e.dx);
-  return adx == e.dy ? (s64)1 << bits : adx * (((s64)1 << bits) / e.dy);
+  return adx == e.dy ? (s64)1 << bits : adx * unit_step(e.dy, bits);
 }
 
 s64 xmajor_q(const VC_Edge &e, int k, int bits) {
   const s64 adx = iabs(e.dx);
-  return (adx * (((s64)1 << bits) / e.dy) * (k + 1) + ((s64)1 << (bits - 1))) >> bits;
+  return (adx * unit_step(e.dy, bits) * (k + 1) + ((s64)1 << (bits - 1))) >> bits;
 }
 
 bool edge_span(const VC_Edge &e, int y, s32 *lo, s32 *hi, s32 *rd, int bits) {
@@ -111,18 +118,22 @@ bool aa_edge(const VC_Edge &e, int y, int left, VC_AaWindow *w) {
     w->shift = sh;
     // Coverage rises across a left edge's window and falls across a right
     // edge's, so the search stops at the first covered pixel from its side.
+    // cov_formula is above 0 exactly when 16 (adx + ee) > adx on the left
+    // and 16 (adx - ee) >= adx on the right: the search needs no division.
+    const s64 ek = sg * adx * (2 * k + 1), e2 = 2 * (s64)e.dy;
+    const auto ee = [&](s64 x) { return (s64)e.dy * (2 * (x - sh - e.x0) + 1) - ek; };
     s64 first = xc, last = xc;
     if (left) {
-      for (s64 x = w->lo; x <= w->hi; x++)
-        if (cov_formula(e, (int)k, (int)x, 1, sh) > 0) {
+      for (s64 x = w->lo, v = ee(x); x <= w->hi; x++, v += e2)
+        if (16 * (adx + v) > adx) {
           first = x;
           break;
         }
     } else {
-      for (s64 x = w->hi; x >= w->lo; x--)
-        if (cov_formula(e, (int)k, (int)x, 0, sh) > 0) {
+      for (s64 x = w->hi, v = ee(x); x >= w->lo; x--, v -= e2)
+        if (16 * (adx - v) >= adx) {
           last = x;
-          if (sh == 1 && x > w->lo && cov_formula(e, (int)k, (int)x - 1, 0, sh) > 0) last--;
+          if (sh == 1 && x > w->lo && 16 * (adx - (v - e2)) >= adx) last--;
           break;
         }
     }
@@ -165,29 +176,45 @@ bool aa_edge(const VC_Edge &e, int y, int left, VC_AaWindow *w) {
   return true;
 }
 
-void edge_attr(VC_Attr *o, const VC_Edge &e, const VC_Attr *va, int x, int y, int right) {
-  double f = 0;
-  if (e.dy != 0 && e.dy >= iabs(e.dx)) f = (double)(y - e.y0) / e.dy;
-  else if (e.dx != 0) f = (double)(x - e.x0 + (right ? 1 : 0)) / e.dx;
-  if (f < 0) f = 0;
-  if (f > 1) f = 1;
-  const VC_Attr &a = va[e.top], &b = va[e.bottom];
-  double w, q;
-  if (a.w != b.w) {
-    const double den = (1 - f) / a.w + f / b.w;
-    w = 1 / den;
-    q = (f / b.w) / den;
-  } else {
-    w = a.w;
-    q = f;
+// The attributes at a row's two ends, the left edge at x and the right edge
+// at x + 1, two lanes at a time: each lane does the scalar's operations in
+// the scalar's order, so the doubles are the same.
+void edge_attrs(VC_Attr *oL, const VC_Edge &le, int xl, VC_Attr *oR, const VC_Edge &re, int xr, const VC_Attr *va,
+                int y) {
+  typedef double v2d __attribute__((vector_size(16)));
+  const VC_Edge *es[2] = {&le, &re};
+  const int xs[2] = {xl, xr};
+  double num[2], den[2];
+  for (int i = 0; i < 2; i++) {
+    const VC_Edge &e = *es[i];
+    if (e.dy != 0 && e.dy >= iabs(e.dx)) num[i] = y - e.y0, den[i] = e.dy;
+    else if (e.dx != 0) num[i] = xs[i] - e.x0 + i, den[i] = e.dx;
+    else num[i] = 0, den[i] = 1;
   }
-  o->w = w;
-  o->depth = a.depth + f * (b.depth - a.depth);
-  o->s = a.s + q * (b.s - a.s);
-  o->t = a.t + q * (b.t - a.t);
-  o->r = std::floor(a.r + q * (b.r - a.r) + 0.000001);
-  o->g = std::floor(a.g + q * (b.g - a.g) + 0.000001);
-  o->b = std::floor(a.b + q * (b.b - a.b) + 0.000001);
+  v2d f = (v2d){num[0], num[1]} / (v2d){den[0], den[1]};
+  for (int i = 0; i < 2; i++) {
+    if (f[i] < 0) f[i] = 0;
+    if (f[i] > 1) f[i] = 1;
+  }
+  const VC_Attr &a0 = va[le.top], &b0 = va[le.bottom], &a1 = va[re.top], &b1 = va[re.bottom];
+  const v2d aw = {a0.w, a1.w}, bw = {b0.w, b1.w}, one = {1, 1};
+  const v2d fb = f / bw, dn = (one - f) / aw + fb;
+  const v2d wv = one / dn, qv = fb / dn;
+  const VC_Attr *as[2] = {&a0, &a1}, *bs[2] = {&b0, &b1};
+  VC_Attr *os[2] = {oL, oR};
+  for (int i = 0; i < 2; i++) {
+    const VC_Attr &a = *as[i], &b = *bs[i];
+    const bool persp = a.w != b.w;
+    const double w = persp ? wv[i] : a.w, q = persp ? qv[i] : f[i];
+    VC_Attr *o = os[i];
+    o->w = w;
+    o->depth = a.depth + f[i] * (b.depth - a.depth);
+    o->s = a.s + q * (b.s - a.s);
+    o->t = a.t + q * (b.t - a.t);
+    o->r = std::floor(a.r + q * (b.r - a.r) + 0.000001);
+    o->g = std::floor(a.g + q * (b.g - a.g) + 0.000001);
+    o->b = std::floor(a.b + q * (b.b - a.b) + 0.000001);
+  }
 }
 
 struct Runs {
@@ -358,19 +385,22 @@ int vc_span_row(const VC_SpanPoly *sp, int y, VC_SpanRow *row) {
       m++;
     }
   }
-  memset(row, 0, sizeof *row);
+  // Every field is written here or below (the runs past m and the fields
+  // a path leaves alone as zero): no string store over the whole row.
   row->y = y;
+  row->flags = 0;
+  row->xs = row->xe = row->dxs = row->dxe = 0;
+  row->den_f = row->den_z = 0;
+  row->lw = row->rw = VC_AaWindow{0, 0, 1, 0, -1, 0};
   row->runCount = m;
   memcpy(row->run, runs.r, sizeof(s32) * 2 * (size_t)m);
-  edge_attr(&row->L, le, sp->attr, Llo, y, 0);
-  edge_attr(&row->R, re, sp->attr, Rhi, y, 1);
+  memset(row->run + m, 0, sizeof(s32) * 2 * (size_t)(12 - m));
+  edge_attrs(&row->L, le, Llo, &row->R, re, Rhi, sp->attr, y);
   row->lastCol = W - 1;
   row->Llo = Llo, row->Lhi = Lhi, row->Rlo = Rlo, row->Rhi = Rhi;
   row->lx0 = le.x0, row->ly0 = le.y0, row->ldx = le.dx, row->ldy = le.dy;
   row->rx0 = re.x0, row->ry0 = re.y0, row->rdx = re.dx, row->rdy = re.dy;
   row->left = L, row->right = R;
-  row->lw.lo = row->rw.lo = 1;
-  row->lw.cov = row->rw.cov = -1;
   if (sp->wire) {
     row->flags = VC_ROW_WIRE;
     row->xs = row->dxs = Llo;

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,6 +92,25 @@ TEST(Vcore3dGeometry, StacksAndMatrices) {
   a[0] = -1, b[0] = 1;
   mtx_mul(a, b, r);
   EXPECT_EQ(r[0], -1) << "the shift rounds toward minus infinity";
+}
+
+// The drawing order: by bottom row, then top row, keeping the list's order
+// among ties, over lengths around the sort's 16-wide runs and a full list.
+TEST(Vcore3dGeometry, SortByRowsIsStable) {
+  static VC_Poly polys[VC_MAX_POLYGONS];
+  u32 seed = 12345;
+  const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (u32 n : {0u, 1u, 15u, 16u, 17u, 33u, 100u, (u32)VC_MAX_POLYGONS}) {
+    for (u32 i = 0; i < n; i++) polys[i].top = (s32)(next() % 5), polys[i].bottom = (s32)(next() % 7) - 1;
+    std::vector<u16> idx(n), want(n);
+    for (u32 i = 0; i < n; i++) idx[i] = (u16)(n - 1 - i);
+    want = idx;
+    std::stable_sort(want.begin(), want.end(), [](u16 a, u16 b) {
+      return std::pair(polys[a].bottom, polys[a].top) < std::pair(polys[b].bottom, polys[b].top);
+    });
+    sort_by_y(polys, idx.data(), n);
+    EXPECT_EQ(idx, want) << n << " polygons";
+  }
 }
 
 TEST(Vcore3dGeometry, Lighting) {
@@ -350,6 +371,63 @@ TEST(Vcore3dSpan, Examples) {
   EXPECT_EQ(vc_span_dot_visible(f.c.get(), &f.p), 0);
   f.p.polyAttr |= 0x2000;
   EXPECT_EQ(vc_span_dot_visible(f.c.get(), &f.p), 1);
+}
+
+// A row is the same whatever the buffer held before: no field is left over.
+TEST(Vcore3dSpan, RowsDoNotDependOnTheBuffer) {
+  SpanFix f;
+  VC_SpanPoly sp;
+  const std::vector<std::vector<std::pair<int, int>>> polys = {
+      {{3, 2}, {60, 9}, {20, 40}}, {{0, 5}, {10, 5}, {0, 5}}, {{100, 0}, {140, 3}, {141, 30}, {90, 20}}};
+  // Plain, anti-aliased, whole-edge, and a wire frame.
+  const struct { u16 d3; u32 attr; } modes[] = {{0, 31u << 16}, {0x10, 31u << 16}, {0x20, 31u << 16}, {0x10, 0}};
+  int rows = 0;
+  for (const auto &v : polys)
+    for (const auto &m : modes) {
+      w16(f.c->io, 0x60, m.d3);
+      f.poly(v, m.attr);
+      if (vc_span_poly(&sp, f.c.get(), &f.p, nullptr, nullptr, 256, 192) != 1) continue;
+      for (int y = sp.ymin; y <= sp.lastRow; y++) {
+        VC_SpanRow a, b;
+        memset(&a, 0, sizeof a);
+        memset(&b, 0xA5, sizeof b);
+        const int ra = vc_span_row(&sp, y, &a), rb = vc_span_row(&sp, y, &b);
+        ASSERT_EQ(ra, rb);
+        if (!ra) continue;
+        rows++;
+        EXPECT_EQ(memcmp(&a, &b, sizeof a), 0) << "row " << y << " mode " << m.d3;
+      }
+    }
+  w16(f.c->io, 0x60, 0);
+  EXPECT_GT(rows, 100);
+}
+
+// The window of an x-major edge ends on the first covered pixel from the
+// edge's side (one further in for a right edge leaning left on its last row).
+TEST(Vcore3dSpan, AaWindowEndsOnTheFirstCoveredPixel) {
+  int checked = 0;
+  for (int dy = 1; dy <= 9; dy += 2)
+    for (int dx : {-48, -37, -12, -dy - 1, dy + 1, 13, 32, 40})
+      for (int x0 : {-3, 0, 17})
+        for (int left = 0; left < 2; left++)
+          for (int k = 0; k < dy; k++) {
+            const VC_Edge e = {x0, 5, x0 + dx, 5 + dy, dx, dy, 0, 1};
+            VC_AaWindow w;
+            ASSERT_TRUE(vc_span_t_aa_edge(&e, 5 + k, left, &w));
+            const auto cov = [&](int x) { return vc_span_aa_cov(e.x0, e.y0, e.dx, e.dy, 5 + k, left, &w, x); };
+            int want = INT32_MIN;
+            if (left) {
+              for (int x = w.lo; x <= w.hi && want == INT32_MIN; x++)
+                if (cov(x) > 0) want = x;
+            } else {
+              for (int x = w.hi; x >= w.lo && want == INT32_MIN; x--)
+                if (cov(x) > 0) want = (w.shift == 1 && x > w.lo && cov(x - 1) > 0) ? x - 1 : x;
+            }
+            if (want == INT32_MIN) continue;
+            EXPECT_EQ(left ? w.first : w.last, want) << "dx " << dx << " dy " << dy << " x0 " << x0 << " k " << k;
+            checked++;
+          }
+  EXPECT_GT(checked, 500);
 }
 
 TEST(Vcore3dSpan, FarCoordinatesAreClippedToTheGrid) {
