@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "kit_field_process.h"
 #include "gx/gx_disp.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
+#include "m2/event_battle.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/pass_power.h"
@@ -266,6 +268,35 @@ TEST_F(BattleWork, PermissionsByBattleTypeAndSetUpFlags) {
   }
 }
 
+TEST_F(BattleWork, DimmedScreensGoDarkAtOnceOthersFadeInSixteenFrames) {
+  BtlSetup *s = Setup(BTL_KIND_TRAINER);
+  Make(s);
+  GX_SetMasterBrightness(-4);
+  GXS_SetMasterBrightness(0);
+  int seq = 0;
+  BtlMain_ProcExit(nullptr, &seq, s, &w_);
+  EXPECT_EQ(seq, 2) << "the fade is skipped";
+  EXPECT_EQ(GX_GetMasterBrightness(), -16);
+  EXPECT_EQ(GXS_GetMasterBrightness(), -16);
+
+  Make(s);
+  GX_SetMasterBrightness(0);
+  GXS_SetMasterBrightness(-8);
+  seq = 0;
+  BtlMain_ProcExit(nullptr, &seq, s, &w_);
+  ASSERT_EQ(seq, 1);
+  std::vector<s32> sub;
+  int frames = 0;
+  for (; seq == 1 && frames < 40; frames++) {
+    BtlMain_ProcExit(nullptr, &seq, s, &w_);
+    sub.push_back(GXS_GetMasterBrightness());
+  }
+  EXPECT_EQ(frames, 17) << "sixteen steps, then on";
+  EXPECT_EQ(GX_GetMasterBrightness(), -16);
+  EXPECT_EQ(sub[6], -8) << "a darker screen waits for the fade to reach it";
+  EXPECT_EQ(sub[8], -9);
+}
+
 TEST_F(BattleWork, APlayerOfAnotherEditionGetsTheVisitorClasses) {
   QJL_HeapCreateChild(1, BTL_HEAP_SYSTEM, BTL_HEAP_SYSTEM_SIZE);  // the names' heap
   PlayerInfo info{};
@@ -456,6 +487,48 @@ TEST_F(BattleContainers, AMultiBattleInModeFourHasNoClientTwo) {
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
   EXPECT_EQ(s->hpPercent[3], 25) << "client 3 reported in slot 3";
   EXPECT_EQ(s->hpPercent[2], 0) << "no client 2";
+}
+
+// ---------------------------------------------------------------- from the field
+
+class BattleFromTheField : public m2test::KitFieldProcess {
+ protected:
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    gFadeSet = true;
+    gFading = FALSE;
+  }
+  void TearDown() override {
+    gFadeSet = false;
+    KitFieldProcess::TearDown();
+  }
+};
+
+// The game system's trainer battle call closes the field, runs the battle
+// process on its set-up (its heaps there only meanwhile), takes the result
+// and opens the field again.
+TEST_F(BattleFromTheField, ATrainerBattleCallRunsTheProcessAndTheFieldResumes) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  RecordBlock *records = (RecordBlock *)GameData_GetRecords(gd);
+  const u32 battles = RecordGet(records, BTL_RECORD_BATTLES);
+  GSYS_SetNowEvent(&sys_, EventTrainerBattleCall_Create(&sys_, field, 0, 0, 1, 0, 0));
+  int frames = 0, battleFrames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < 600; frames++) {
+    GSYS_Update(&sys_);
+    if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM) && QJL_HeapStatusCheck(BTL_HEAP_VIEW) && QJL_HeapStatusCheck(BTL_HEAP_NET))
+      battleFrames++;
+  }
+  ASSERT_LT(frames, 600);
+  EXPECT_GT(battleFrames, 0) << "the battle process ran";
+  for (HeapID h : {BTL_HEAP_SYSTEM, BTL_HEAP_VIEW, BTL_HEAP_NET}) EXPECT_FALSE(QJL_HeapStatusCheck(h)) << h;
+  EXPECT_EQ(GameData_GetLastBattleResult(gd), (u32)BTL_RES_WIN);
+  EXPECT_EQ(RecordGet(records, BTL_RECORD_BATTLES), battles + 1);
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is back";
+  EXPECT_TRUE(Field_CheckMapLoadFinished(field));
+  Leave(field);
 }
 
 } // namespace
