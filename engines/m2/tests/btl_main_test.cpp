@@ -8,6 +8,7 @@
 #include "m2_test.h"
 #include "kit_field_process.h"
 #include "gx/gx_disp.h"
+#include "host/asset.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -106,7 +107,8 @@ TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
   EXPECT_EQ(Battles(), battles + 1);
   EXPECT_EQ(s->resultStats[7], 1) << "won";
   EXPECT_EQ(s->hpSum, 50);
-  EXPECT_EQ(s->resultStats[10], 1) << "the foe's fainted creature";
+  EXPECT_EQ(s->resultStats[8], 1) << "the foe's fainted creature";
+  EXPECT_EQ(s->resultStats[9], 0);
   const u8 own[6] = {0, 0, 0, 0, 0, 0}, foe[6] = {0, 2, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(s->creatureStates[0], own, 6), 0);
   EXPECT_EQ(std::memcmp(s->creatureStates[1], foe, 6), 0);
@@ -474,6 +476,19 @@ TEST_F(BattleContainers, IllusionTakesTheLastAbleCreatureAndTheWildOneItsCounter
   Set(VoskParty_GetVsk(s->parties[0], 1), P_SPECIES, 29);
   Build(s);
   EXPECT_FALSE(IsIllusionDisguised(GetVoskParam(&w_.serverCon, 12))) << "none of the three: no disguise";
+  Drop();
+}
+
+TEST_F(BattleContainers, AFirstIdPastTheTableGivesThatClientNoCreatures) {
+  u32 size = 0;
+  u8 *first = (u8 *)PORT_AssetTestFind("KXCO", "btl_pos_sClientFirstZuzIds", &size);
+  ASSERT_EQ(size, 4u);
+  first[1] = 19;
+  BtlSetup *s = Setup(BTL_KIND_TRAINER);
+  Build(s);
+  EXPECT_EQ(GetNumVrensInParty(Party(1)), 0u);
+  EXPECT_EQ(GetNumVrensInParty(Party(0)), 2u);
+  EXPECT_EQ(VrenIDToClientID(19), 3u) << "client 3's range, not client 1's";
   Drop();
 }
 

@@ -192,10 +192,10 @@ void BtlMain_StoreResultStats(BtlMainWork *work) {
     kinds += BattleVren_GetUsedMoveKindCount(v);
     hp += (u32)GetBattleVrenStat(v, BVS_HP);
   }
-  s[8] = (u8)kinds;
   setup->hpSum = (u16)hp;
+  s[8] = (u8)(FaintedCount(con, 1) + FaintedCount(con, 3));
   s[9] = (u8)FaintedCount(con, 0);
-  s[10] = (u8)(FaintedCount(con, 1) + FaintedCount(con, 3));
+  s[10] = (u8)kinds;
 }
 
 // Held items come back after a trainer battle: one the battle could not use
@@ -248,8 +248,8 @@ void BtlMain_StorePartiesToSetup(BtlMainWork *work) {
       hp += (u32)GetBattleVrenStat(v, BVS_HP);
       maxHp += (u32)GetBattleVrenStat(v, BVS_MAX_HP);
     }
-    // A party without any maximum HP counts as empty.
-    setup->hpPercent[slot] = (s32)_u32_div_f(hp * 100, maxHp);
+    // A party without any maximum HP reads 0 %.
+    setup->hpPercent[slot] = maxHp ? (s32)(u32)_u32_div_f(hp * 100, maxHp) : 0;
   }
 }
 

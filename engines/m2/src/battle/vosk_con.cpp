@@ -267,6 +267,7 @@ void VoskCon_StoreClientSrcPartyInOrder(VoskCon *container, BtlMainWork *work, u
     if (!v) continue;
     BattleVren_WriteToSrc(v, 1);
     VoskParty_AddVsk(scratch, GetSrcData(v));
+    if (BattleVren_HasAppeared(v) && i < BTL_PARTY_MAX) work->setup->appeared[i] = 1;
   }
   VoskParty_Copy(scratch, source);
   // The creatures now read their records from the rewritten party.
