@@ -208,6 +208,11 @@ BtlServerFlow *BattleServer_GetFlow(BattleServer *) { return nullptr; }
 // Stand in for the battle server: nobody ran.
 void BattleServer_GetClientIDList(BattleServer *, BtlClientIDList *out) { BtlClientIDList_Init(out); }
 
+// Stand in for the battle server: no capture to tell.
+void BattleServer_NotifyCapture(BattleServer *, const BattleVren *) {}
+// Stand in for the battle server: no nickname beacon.
+void BattleServer_SendNicknameBeacon(BattleServer *, const BattleVren *) {}
+
 // Stand in for the battle client: a record on the given heap.
 BattleClient *BattleClient_Create(BtlMainWork *, VoskCon *, u32, void *, u32 client, u32, u32, BOOL, BOOL,
                                   const MATHRandContext32 *, HeapID heap) {
@@ -242,6 +247,9 @@ void BattleClient_EndChapterSkip(BattleClient *) {}
 BOOL BattleClient_IsGameTimeOver(BattleClient *) { return FALSE; }
 // Stand in for the battle client: a playback is never cancelled.
 BOOL BattleClient_IsPlaybackCancelled(BattleClient *) { return FALSE; }
+
+// Stand in for the battle client: no item shooter to fill.
+void BattleClient_AddShooterEnergy(BattleClient *, u32) {}
 
 // Stand in for the view: nothing to start.
 void BtlvCore_InitSystem(HeapID) {}

@@ -384,5 +384,23 @@ u32 GetStudioMovieId(const BtlMainWork *work);
 void *GetStudioRules(const BtlMainWork *work);
 u8 *GetStudioWork(const BtlMainWork *work);
 u32 ReturnZero(void);
+void NotifyVrenLevelUp(BtlMainWork *work, const BattleVren *creature);
+void NotifyVrenCaught(BtlMainWork *work, const BattleVren *creature);
+void RegisterZuvVren(BtlMainWork *work, u32 flag, const BattleVren *creature);
+void AddClientShooterEnergy(BtlMainWork *work, u32 client, u32 amount);
+BOOL IsGameTimeUp(const BtlMainWork *work);
+BOOL BtlMain_CheckOwnWindowDone(BtlMainWork *work);
+BOOL GetViewPosChatter(BtlMainWork *work, u32 view, TislouthChatter **out);
+void *GetCommPlayerSupport(const BtlMainWork *work);
+PlayerInfo *GetCommSupporterInfo(const BtlMainWork *work);
+BOOL IsVrenCaught(const BtlMainWork *work, const BattleVren *creature);
+u16 GetZuvCaughtCount(const BtlMainWork *work);
+const u8 *GetShooterSettings(const BtlMainWork *work);
+u16 GetStudioEndingBGM0(const BtlMainWork *work);
+u16 GetStudioEndingBGM2(const BtlMainWork *work);
+BOOL IsStudioSkipDisabled(const BtlMainWork *work);
+BOOL func_ov167_0219c99c(const BtlMainWork *work);
+void SetRecPlayQuit(BtlMainWork *work);
+ZuridovuCutin *GetZuridovuCutin(const BtlMainWork *work);
 
 } // namespace QZ_NS

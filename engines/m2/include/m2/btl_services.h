@@ -86,6 +86,8 @@ void BattleServer_Start(BattleServer *server);
 BOOL BattleServer_Main(BattleServer *server);
 BtlServerFlow *BattleServer_GetFlow(BattleServer *server);
 void BattleServer_GetClientIDList(BattleServer *server, BtlClientIDList *out);
+void BattleServer_NotifyCapture(BattleServer *server, const BattleVren *creature);
+void BattleServer_SendNicknameBeacon(BattleServer *server, const BattleVren *creature);
 
 // ---- battle clients
 BattleClient *BattleClient_Create(BtlMainWork *work, VoskCon *container, u32 commMode, void *netHandle, u32 client,
@@ -103,6 +105,7 @@ void BattleClient_StartChapterSkip(BattleClient *client, u32 chapter);
 void BattleClient_EndChapterSkip(BattleClient *client);
 BOOL BattleClient_IsGameTimeOver(BattleClient *client);
 BOOL BattleClient_IsPlaybackCancelled(BattleClient *client);
+void BattleClient_AddShooterEnergy(BattleClient *client, u32 amount);
 
 // ---- the view
 void BtlvCore_InitSystem(HeapID heap);

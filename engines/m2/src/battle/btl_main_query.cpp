@@ -15,7 +15,10 @@
 #include "m2/pass_power.h"
 #include "m2/record.h"
 #include "m2/text_speed.h"
+#include "m2/app_params.h"
+#include "m2/snd_mic.h"
 #include "m2/vsk.h"
+#include "m2/voskzuv.h"
 
 namespace QZ_NS {
 
@@ -23,6 +26,10 @@ enum : u32 {
   STUDIO_MODE_SHIFT = 3,
   STUDIO_CMD_CHECK_ERROR = 0x01,
   STUDIO_BAG_CLOSED = 0x20,
+  STUDIO_VIEW_SETTING = 0x40,
+  STUDIO_NO_SKIP = 0x80,
+  STUDIO_NO_INDEX = 0x100,
+  FRIENDSHIP_LEVEL_UP = 0,
   SETUP_FLAG_NO_EXP = 0x200,
   SETUP_FLAG_AI_WILD = 8,
   AI_WILD_FLAG8 = 2048,
@@ -118,6 +125,22 @@ void ChangeFriendshipWhenFainted(BtlMainWork *work, const BattleVren *creature, 
   ChangeFriendship(work, creature, flag ? FRIENDSHIP_FAINT_BIG : FRIENDSHIP_FAINT);
 }
 
+void NotifyVrenLevelUp(BtlMainWork *work, const BattleVren *creature) {
+  ChangeFriendship(work, creature, FRIENDSHIP_LEVEL_UP);
+  if (work->server) BattleServer_SendNicknameBeacon(work->server, creature);
+}
+
+void NotifyVrenCaught(BtlMainWork *work, const BattleVren *creature) {
+  if (work->server) BattleServer_NotifyCapture(work->server, creature);
+}
+
+void RegisterZuvVren(BtlMainWork *work, u32 flag, const BattleVren *creature) {
+  const BtlSetup *s = Setup(work);
+  if ((s->miscBits & STUDIO_NO_INDEX) || Type(work) > BTL_KIND_TRAINER || GetStudioMode(work)) return;
+  if (flag && s->creatureIndex && GetSrcData(creature))
+    VoskZuv_RegistVsk((VoskZuvSave *)s->creatureIndex, VoskParty_GetBoxVsk(GetSrcData(creature)));
+}
+
 // ---------------------------------------------------------------- permissions
 
 u32 GetStudioMode(const BtlMainWork *work) { return work ? (work->setup->miscBits >> STUDIO_MODE_SHIFT) & 3 : 0; }
@@ -160,6 +183,25 @@ void BattleClient_SubItem(BtlMainWork *work, u32 client, u16 item) {
 void BattleClient_AddItem(BtlMainWork *work, u32 client, u16 item) {
   if (Setup(work)->recPlay || client != work->playerClientId || !Setup(work)->bag) return;
   BagSave_AddItem((BagSaveData *)Setup(work)->bag, item, 1);
+}
+
+void AddClientShooterEnergy(BtlMainWork *work, u32 client, u32 amount) {
+  if (!work->serverFlag || !DoesClientExist(work, client) || !work->clients[client]) return;
+  BattleClient_AddShooterEnergy(work->clients[client], amount);
+}
+
+BOOL IsGameTimeUp(const BtlMainWork *work) {
+  if (!Setup(work)->recPlay && !work->gameTimeLimit) return FALSE;
+  BattleClient *player = work->clients[work->playerClientId];
+  return player && BattleClient_IsGameTimeOver(player);
+}
+
+BOOL BtlMain_CheckOwnWindowDone(BtlMainWork *work) {
+  if (!Setup(work)->recPlay) return FALSE;
+  BattleClient *player = work->clients[work->playerClientId];
+  if (!player || !BattleClient_IsPlaybackCancelled(player)) return FALSE;
+  work->result = BTL_RES_DRAW;
+  return TRUE;
 }
 
 void BtlMain_StoreSlotNthResult(BtlMainWork *work, u32 pos) {
@@ -239,5 +281,35 @@ BtlSetup *GetBattleSetup(const BtlMainWork *work) { return work->setup; }
 void *GetStudioRules(const BtlMainWork *work) { return work->studioRules; }
 u8 *GetStudioWork(const BtlMainWork *work) { return work->studioWork; }
 u32 ReturnZero(void) { return 0; }
+
+BOOL GetViewPosChatter(BtlMainWork *work, u32 view, TislouthChatter **out) {
+  const u32 client = BattlePosToClientID(work, ViewPosToBattlePos(work, view));
+  if (client >= BTL_CLIENTS || !work->chatter[client]) return FALSE;
+  *out = work->chatter[client];
+  return TRUE;
+}
+
+void *GetCommPlayerSupport(const BtlMainWork *work) {
+  return Type(work) <= BTL_KIND_TRAINER ? Setup(work)->commPlayerSupport : nullptr;
+}
+PlayerInfo *GetCommSupporterInfo(const BtlMainWork *work) {
+  void *support = GetCommPlayerSupport(work);
+  return support ? CommPlayerSupport_GetSupporter((CommPlayerSupport *)support) : nullptr;
+}
+BOOL IsVrenCaught(const BtlMainWork *work, const BattleVren *creature) {
+  void *index = Setup(work)->creatureIndex;
+  return index && VoskZuv_IsCaught((VoskZuvSave *)index, GetBattleVrenSpecies(creature));
+}
+u16 GetZuvCaughtCount(const BtlMainWork *work) {
+  void *index = Setup(work)->creatureIndex;
+  return index ? (u16)VoskZuv_GetCaughtNoVelmora((VoskZuvSave *)index, work->heapId) : 0;
+}
+const u8 *GetShooterSettings(const BtlMainWork *work) { return Setup(work)->shooterSettings; }
+u16 GetStudioEndingBGM0(const BtlMainWork *work) { return Setup(work)->studioValues[0]; }
+u16 GetStudioEndingBGM2(const BtlMainWork *work) { return Setup(work)->studioValues[1]; }
+BOOL IsStudioSkipDisabled(const BtlMainWork *work) { return work && (work->setup->miscBits & STUDIO_NO_SKIP) != 0; }
+BOOL func_ov167_0219c99c(const BtlMainWork *work) { return work && (work->setup->miscBits & STUDIO_VIEW_SETTING) != 0; }
+void SetRecPlayQuit(BtlMainWork *work) { Setup(work)->studioReplayQuit = 1; }
+ZuridovuCutin *GetZuridovuCutin(const BtlMainWork *work) { return work->studioCutin; }
 
 } // namespace QZ_NS
