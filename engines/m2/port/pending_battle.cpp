@@ -33,6 +33,7 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
+#include "m2/btl_setup.h"
 #include "m2/vsk.h"
 #include "pending_procs.h"
 
@@ -188,6 +189,18 @@ struct BattleServer {
 struct BattleClient {
   u8 id;
 };
+
+// Stand in for the link battle's single setup: the local one of its style.
+int BtlMain_SetupCommSingle(int *step, void *work) { return BtlMain_SetupAloneSingle(step, work); }
+// Stand in for the link battle's double setup: the local one of its style.
+int BtlMain_SetupCommDouble(int *step, void *work) {
+  BtlMainWork *w = (BtlMainWork *)work;
+  return w->setup->multiMode ? BtlMain_SetupAloneMulti(step, work) : BtlMain_SetupAloneDouble(step, work);
+}
+// Stand in for the link battle's triple setup: the local one of its style.
+int BtlMain_SetupCommTriple(int *step, void *work) { return BtlMain_SetupAloneTriple(step, work); }
+// Stand in for the link battle's rotation setup: the local one of its style.
+int BtlMain_SetupCommRotation(int *step, void *work) { return BtlMain_SetupAloneRotation(step, work); }
 
 // Stand in for the battle server: a record on the battle heap.
 BattleServer *BattleServer_Create(BtlMainWork *work, const MATHRandContext32 *, VoskCon *, BOOL, HeapID heap) {

@@ -185,6 +185,49 @@ TEST_F(BattleWork, TheFirstRuleThatAppliesDecidesTheResult) {
   }
 }
 
+TEST_F(BattleWork, TheSetupSequenceFollowsModeStyleAndMulti) {
+  struct Case {
+    u8 comm;
+    u32 style;
+    u8 multi;
+    BtlMainSeqFunc want;
+  } cases[] = {
+      {1, 0, 0, BtlMain_SetupCommSingle},   {1, 1, 1, BtlMain_SetupCommDouble},
+      {1, 2, 0, BtlMain_SetupCommTriple},   {1, 3, 0, BtlMain_SetupCommRotation},
+      {1, 9, 0, BtlMain_SetupAloneSingle},  {0, 1, 3, BtlMain_SetupAloneMulti},
+      {0, 1, 0, BtlMain_SetupAloneDouble},  {0, 2, 1, BtlMain_SetupAloneTriple},
+      {0, 3, 0, BtlMain_SetupAloneRotation}, {0, 0, 2, BtlMain_SetupAloneSingle},
+      {0, 7, 0, BtlMain_SetupAloneSingle},
+  };
+  BtlSetup *s = Setup(BTL_KIND_TRAINER);
+  for (const Case &c : cases) {
+    Make(s);
+    s->commMode = c.comm;
+    s->battleStyle = c.style;
+    s->multiMode = c.multi;
+    w_.posClients[3] = 0;
+    BtlMain_SetSetupSeq(&w_.mainSeq, &w_, s);
+    EXPECT_EQ(w_.mainSeq.func, c.want) << (int)c.comm << "/" << c.style << "/" << (int)c.multi;
+    EXPECT_EQ(w_.posClients[3], BTL_CLIENT_NONE) << "positions emptied first";
+  }
+}
+
+int TwoSteps(int *step, void *user) {
+  ++*(int *)user;
+  return ++*step == 2;
+}
+
+TEST_F(BattleWork, ASequenceReportsCompletionOneFrameAfterItsLastStep) {
+  BtlMainSeq seq{};
+  EXPECT_TRUE(BtlMainSeq_Run(&seq)) << "an empty sequence is complete";
+  int calls = 0;
+  BtlMainSeq_Set(&seq, TwoSteps, &calls);
+  EXPECT_FALSE(BtlMainSeq_Run(&seq));
+  EXPECT_FALSE(BtlMainSeq_Run(&seq)) << "the last step";
+  EXPECT_TRUE(BtlMainSeq_Run(&seq));
+  EXPECT_EQ(calls, 2);
+}
+
 BOOL LoopEnds(BtlMainWork *) { return TRUE; }
 
 TEST_F(BattleWork, MoneyMovesOnlyOnAWinOrALossOrADraw) {

@@ -67,16 +67,18 @@ BOOL BtlMainSeq_Run(BtlMainSeq *seq) {
 void BtlMain_SetSetupSeq(BtlMainSeq *seq, BtlMainWork *work, BtlSetup *setup) {
   std::memset(work->posClients, BTL_CLIENT_NONE, sizeof work->posClients);
   BtlMainSeqFunc func;
-  // The communication sequences come with the link battle; until then a
-  // linked mode runs the local sequence of its style.
-  if (setup->commMode == 0 && setup->battleStyle == BTL_STYLE_DOUBLE)
-    func = setup->multiMode ? BtlMain_SetupAloneMulti : BtlMain_SetupAloneDouble;
-  else if (setup->commMode == 0 && setup->battleStyle == BTL_STYLE_TRIPLE) func = BtlMain_SetupAloneTriple;
-  else if (setup->commMode == 0 && setup->battleStyle == BTL_STYLE_ROTATION) func = BtlMain_SetupAloneRotation;
-  else if (setup->commMode == 0) func = BtlMain_SetupAloneSingle;
-  else if (setup->battleStyle == BTL_STYLE_DOUBLE) func = setup->multiMode ? BtlMain_SetupAloneMulti : BtlMain_SetupAloneDouble;
-  else if (setup->battleStyle == BTL_STYLE_TRIPLE) func = BtlMain_SetupAloneTriple;
-  else if (setup->battleStyle == BTL_STYLE_ROTATION) func = BtlMain_SetupAloneRotation;
+  const u32 style = setup->battleStyle;
+  if (setup->commMode) {
+    switch (style) {
+    case BTL_STYLE_SINGLE: func = BtlMain_SetupCommSingle; break;
+    case BTL_STYLE_DOUBLE: func = BtlMain_SetupCommDouble; break;
+    case BTL_STYLE_TRIPLE: func = BtlMain_SetupCommTriple; break;
+    case BTL_STYLE_ROTATION: func = BtlMain_SetupCommRotation; break;
+    default: func = BtlMain_SetupAloneSingle; break;
+    }
+  } else if (style == BTL_STYLE_DOUBLE) func = setup->multiMode ? BtlMain_SetupAloneMulti : BtlMain_SetupAloneDouble;
+  else if (style == BTL_STYLE_TRIPLE) func = BtlMain_SetupAloneTriple;
+  else if (style == BTL_STYLE_ROTATION) func = BtlMain_SetupAloneRotation;
   else func = BtlMain_SetupAloneSingle;
   BtlMainSeq_Set(seq, func, work);
 }
