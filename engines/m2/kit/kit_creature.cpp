@@ -236,6 +236,36 @@ std::vector<Table> BattleCallTables() {
           {"fozo_form_FOZO_FORMS", "u16*2", fozo}};
 }
 
+// The battle's numbering: clients 0 and 2 own creature ids 0-11, clients 1
+// and 3 ids 12-23; the view tables are the inverse of the view-to-battle
+// formula (row 0 the other side, row 1 the player's); the triple adjacency
+// matches the triple ranges (a centre reaches all three foes, a side the
+// foe centre and the foe in its mirrored slot).
+std::vector<Table> BattlePositionTables() {
+  Bytes adjacency;
+  for (uint32_t p = 0; p < 6; p++) {
+    const uint32_t slot = p / 2, side = p & 1, foe = 1 - side;
+    const bool centre = slot == 1;
+    Bytes row = U16s({centre ? 3u : 2u, centre ? 3u : 2u});
+    if (centre) {
+      for (uint32_t s = 0; s < 3; s++) row.push_back((uint8_t)(s * 2 + foe));
+      for (uint32_t s = 0; s < 3; s++) row.push_back((uint8_t)(s * 2 + side));
+    } else {
+      row.push_back((uint8_t)(2 + foe));
+      row.push_back((uint8_t)((2 - slot) * 2 + foe));
+      row.push_back(6);
+      row.push_back((uint8_t)p);
+      row.push_back((uint8_t)(2 + side));
+      row.push_back(6);
+    }
+    adjacency.insert(adjacency.end(), row.begin(), row.end());
+  }
+  return {{"btl_pos_sClientFirstZuzIds", "u8", Bytes{0, 12, 6, 18}},
+          {"btl_pos_sDoubleViewPositions", "u8", Bytes{3, 5, 255, 2, 4, 255}},
+          {"btl_pos_sTripleViewPositions", "u8", Bytes{3, 5, 7, 2, 4, 6}},
+          {"btl_pos_sAdjacentOpponentData", "u16*2,u8*6", adjacency}};
+}
+
 // Trainer classes: class c has front sprite c % 200, is female when odd,
 // and meets the player with music 1000 + c; classes 0, 2, ..., 62 have back
 // sprite 0x300 + c / 2; classes 10-38 are special, with music group
@@ -578,6 +608,7 @@ void CreatureTables(std::vector<Table> &t) {
   t.push_back({"field_move_ZAREDIV_RUINS_STRENGTH_ROCK_RADIUS", "u16*4", U16s({40, 50, 5, 5})});
   t.push_back({"respawn_sRebattleTrainers", "u16", U16s({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})});
   for (Table &b : BattleCallTables()) t.push_back(b);
+  for (Table &b : BattlePositionTables()) t.push_back(b);
   t.push_back({"vosk_icon_palette", "u8", IconPalettes()});
 }
 

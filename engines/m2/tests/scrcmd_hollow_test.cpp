@@ -54,7 +54,7 @@ extern "C" void __wrap__ZN3kav29RivalSelect_SelectOtherRandomEPNS_10FesGimmickEj
   gMission.reselected.push_back(grove);
 }
 
-namespace {
+namespace scrcmd_hollow_test {
 
 constexpr u16 kVar = 0x8000;
 
@@ -333,4 +333,4 @@ TEST_F(GroveActors, WarpOutReturnsToTheCurrentGrovesEntrance) {
   }
 }
 
-} // namespace
+} // namespace scrcmd_hollow_test

@@ -78,6 +78,7 @@ struct BtlSetup {
   u16 miscBits;
   u8 studioDataId;
   u8 studioCastSource;
+  u8 appeared[6];
   u8 creatureStates[BTL_SETUP_INDICES][6];
   s32 hpPercent[BTL_SETUP_INDICES];
   u8 reserved1[20];

@@ -1,0 +1,8 @@
+# The battle area: the battle process, its numbering, the creature
+# containers, the local setup sequences and the work's queries.
+set(M2_BATTLE
+  src/battle/btl_main.cpp
+  src/battle/btl_pos.cpp
+  src/battle/vosk_con.cpp
+  src/battle/btl_setup_alone.cpp
+  src/battle/btl_main_query.cpp)
