@@ -48,9 +48,10 @@ void vcore_destroy(vcore *c) {
 }
 
 void vc_reset_work(vcore *c) {
-  const size_t from = offsetof(vcore, views);
-  const size_t to = offsetof(vcore, screen) + sizeof c->screen;
-  memset((u8 *)c + from, 0, to - from);
+  // The record's decoded part and the work state after it, as one range.
+  u8 *const from = reinterpret_cast<u8 *>(&c->views);
+  u8 *const to = reinterpret_cast<u8 *>(&c->screen) + sizeof c->screen;
+  memset(from, 0, (size_t)(to - from));
   reset_order(c);
   c->plot = vc_3d_plot;
 }
