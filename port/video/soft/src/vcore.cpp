@@ -1,6 +1,7 @@
 // The video core context: lifetime, the render entry points and the two
 // output screens.
 #include "vcore/vcore.h"
+#include "vcore/vcore3d.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,16 @@ void vc_reset_geo(vcore *c) {
   c->swapSeen = 0;
   c->listOverflow = 0;
   reset_order(c);
+}
+
+int vcore_geometry_again(vcore *c) {
+  vc_reset_geo(c);
+  return geometry_stream(c);
+}
+
+int vcore_geometry(vcore *c) {
+  vc_vram_map(c);
+  return vcore_geometry_again(c);
 }
 
 void vcore_render(vcore *c) {

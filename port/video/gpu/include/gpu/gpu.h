@@ -201,8 +201,6 @@ void g08_set_color(G08 *smaa, int full);
 // the blend program or its target cannot be made.
 int g08_read(G08 *smaa, GLuint layer, GLuint vertex_array, uint32_t *dst);
 
-int gpu_geometry(vcore *state);
-int gpu_geometry_again(vcore *state);
 
 // Pass S's state: its program, buffers and textures (null when the CPU
 // builds the records).

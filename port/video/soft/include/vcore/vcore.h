@@ -222,6 +222,11 @@ vcore *vcore_create(void);
 void vcore_destroy(vcore *ctx);
 void vc_reset_work(vcore *ctx);
 void vc_reset_geo(vcore *ctx);
+// The record's 3D words decoded into its vertex and polygon lists, the VRAM
+// views mapped first (again: the lists only, the views kept); > 0 when the
+// words swap polygons. A renderer of its own draws from the lists.
+int vcore_geometry(vcore *ctx);
+int vcore_geometry_again(vcore *ctx);
 void vcore_render(vcore *ctx);
 void vcore_render_again(vcore *ctx);
 void vcore_forget_2d(vcore *ctx);
