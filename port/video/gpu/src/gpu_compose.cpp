@@ -8,7 +8,7 @@
 
 #include "gpu/gpu_data.h"
 #include "gpu_compose_int.h"
-#include "vcore/vcore.h"
+#include "video/lines.h"
 
 struct G07Pack {
   uint8_t b[G07_PACK_BYTES];
@@ -271,7 +271,7 @@ void g07_pack_destroy(G07Pack *pack) { free(pack); }
 const uint8_t *g07_pack_data(const G07Pack *pack) { return pack->b; }
 uint32_t g07_pack_serial(const G07Pack *pack, int which) { return Rd(pack, kOffSerial + 4 * (uint32_t)which); }
 
-void g07_stage_build(vcore *c, vc_line *lines) {
+void g07_stage_build(vc_frame *c, vc_line *lines) {
   for (int line = 0; line < (int)VC_H; line++) {
     vc_line *lb = &lines[line];
     memset(lb, 0, sizeof *lb);
@@ -282,7 +282,7 @@ void g07_stage_build(vcore *c, vc_line *lines) {
   }
 }
 
-uint32_t g07_pack_reuse(G07Pack *pack, vcore *c, const vc_line *lines, const G07Pack *prev, int flags) {
+uint32_t g07_pack_reuse(G07Pack *pack, vc_frame *c, const vc_line *lines, const G07Pack *prev, int flags) {
   if (!prev) flags = 0;
   const bool needA = !Composed(c);
   if (flags & 1) {
@@ -305,7 +305,7 @@ uint32_t g07_pack_reuse(G07Pack *pack, vcore *c, const vc_line *lines, const G07
   return b;
 }
 
-uint32_t g07_pack(G07Pack *pack, vcore *c, const vc_line *lines) { return g07_pack_reuse(pack, c, lines, nullptr, 0); }
+uint32_t g07_pack(G07Pack *pack, vc_frame *c, const vc_line *lines) { return g07_pack_reuse(pack, c, lines, nullptr, 0); }
 
 int g07_pack_differs(const G07Pack *a, const G07Pack *b, const vc_frame *c, int which) {
   int r = 0;
@@ -393,7 +393,7 @@ GLuint g07_upload_3d(G07 *o, const uint32_t *words, int s) {
   return o->up3dTex;
 }
 
-int g07_compose(G07 *o, vcore *c, const vc_line *lines, GLuint tex3d, int s, GLuint smaa) {
+int g07_compose(G07 *o, vc_frame *c, const vc_line *lines, GLuint tex3d, int s, GLuint smaa) {
   if (!o->ownPack) o->ownPack = g07_pack_create();
   if (!o->ownPack) return -1;
   if (!lines) {

@@ -139,6 +139,9 @@ struct vc_frame {
   u32 swapFlags;
   u32 swapSeen;
   u8 listOverflow;
+  // The 2D engines' pictures (engine A, engine B) as the software core
+  // draws them; the GPU renderer composes B's beside its own.
+  u32 pic[2][VC_PIXELS];
 };
 static_assert(std::is_standard_layout_v<vc_frame> && std::is_trivially_copyable_v<vc_frame>,
               "the record is cleared and copied as bytes");

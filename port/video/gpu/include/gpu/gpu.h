@@ -8,7 +8,6 @@
 #include "gpu/gpu_spans.h"
 
 struct vc_frame;
-struct vcore;
 struct GpuTexData;
 struct GpuTexCache;
 struct GpuTcFrame;

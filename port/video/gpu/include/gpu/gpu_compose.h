@@ -8,7 +8,6 @@
 #include "gpu/gpu_gl.h"
 
 struct vc_frame;
-struct vcore;
 struct vc_line;
 struct G07;
 struct G07Pack;
@@ -30,10 +29,10 @@ G07Pack *g07_pack_create();
 void g07_pack_destroy(G07Pack *pack);
 // flags bit 0: engine A's 2D unchanged since prev; bit 1: engine B unchanged.
 // Returns the engine-B serial.
-uint32_t g07_pack_reuse(G07Pack *pack, vcore *vstate, const vc_line *lines, const G07Pack *prev, int flags);
-uint32_t g07_pack(G07Pack *pack, vcore *vstate, const vc_line *lines);
+uint32_t g07_pack_reuse(G07Pack *pack, vc_frame *vstate, const vc_line *lines, const G07Pack *prev, int flags);
+uint32_t g07_pack(G07Pack *pack, vc_frame *vstate, const vc_line *lines);
 int g07_pack_differs(const G07Pack *a, const G07Pack *b, const vc_frame *vstate, int which);
-void g07_stage_build(vcore *vstate, vc_line *lines);
+void g07_stage_build(vc_frame *vstate, vc_line *lines);
 // The pack's bytes and its three serials (own, stage, engine B).
 const uint8_t *g07_pack_data(const G07Pack *pack);
 uint32_t g07_pack_serial(const G07Pack *pack, int which);
@@ -43,7 +42,7 @@ G07 *g07_create(int n, char *err, size_t errlen);
 G07 *g07_create_metal(int n, char *err, size_t errlen);
 void g07_destroy(G07 *obj);
 GLuint g07_upload_3d(G07 *obj, const uint32_t *words, int s);
-int g07_compose(G07 *obj, vcore *vstate, const vc_line *lines, GLuint tex3d, int s, GLuint smaa);
+int g07_compose(G07 *obj, vc_frame *vstate, const vc_line *lines, GLuint tex3d, int s, GLuint smaa);
 int g07_compose_packed(G07 *obj, const vc_frame *vstate, const G07Pack *pack, GLuint tex3d, int s, GLuint smaa);
 GLuint g07_compose_capsrc(G07 *obj, const vc_frame *vstate, const G07Pack *pack, GLuint tex3d, int s, GLuint smaa);
 void g07_set_hiprec(G07 *obj, int on);

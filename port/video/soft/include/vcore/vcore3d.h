@@ -1,6 +1,6 @@
-// The software core's 3D engine: geometry, row spans, textures, the
-// native rasteriser, the frame's order, clear and post pass; and the task
-// workers and band pool that run a frame's jobs on other threads.
+// The software core's 3D engine: geometry, textures, the native rasteriser
+// over the shared row spans, the frame's order, clear and post pass; and the
+// task workers and band pool that run a frame's jobs on other threads.
 #pragma once
 #include <cmath>
 #include <cstdint>
