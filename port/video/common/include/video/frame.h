@@ -146,6 +146,15 @@ struct vc_frame {
 static_assert(std::is_standard_layout_v<vc_frame> && std::is_trivially_copyable_v<vc_frame>,
               "the record is cleared and copied as bytes");
 
+extern "C" {
+// The H-blank DMA tables: none, one table's N bytes from register FIRST of
+// each line (SRC, STEP bytes a line; the untouched bytes from the engine's
+// image), and a copy of another record's.
+void vc_frame_hdma_clear(vc_frame *frame);
+void vc_frame_hdma_add(vc_frame *frame, int engine, int first, int n, const u8 *src, size_t step);
+void vc_frame_hdma_copy(vc_frame *dst, const vc_frame *src);
+}
+
 // Small readers of the record.
 namespace vcreg {
 // The engine's register image: A's 0x700 bytes or B's 0x70.

@@ -201,10 +201,7 @@ void vcore_frame_rgba(vcore *ctx, u8 *dst);
 const u8 *vcore_libqvt_shot(vcore *ctx);
 const char *vc_info(const vcore *ctx, const char *key, char *dst, size_t size);
 
-// HDMA line tables and the capture loader.
-void vcore_hdma_clear(vcore *ctx);
-void vcore_hdma_add(vcore *ctx, int engine, int first, int n, const u8 *src, size_t step);
-void vcore_hdma_copy(vcore *dst, const vcore *src);
+// The capture loader.
 int vcore_load_vcs_mem(vcore *ctx, const u8 *data, size_t size, char *msg, size_t msgSize);
 int vcore_load_vcs(vcore *ctx, const char *path, char *msg, size_t msgSize);
 
