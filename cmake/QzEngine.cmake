@@ -55,7 +55,7 @@ endfunction()
 function(qz_program target)
   cmake_parse_arguments(P "" "ROM_DIR" "PAIRS" ${ARGN})
   add_executable(${target} ${CMAKE_SOURCE_DIR}/port/program/main.cpp)
-  target_link_libraries(${target} PRIVATE qzstart qzruntime)
+  target_link_libraries(${target} PRIVATE qzstart qzruntime qzhostservices)
   get_property(copies GLOBAL PROPERTY QZ_PROGRAM_COPIES)
   qz_link_whole(${target} ${copies} qzgpu_select)
   # The renderer bridges install themselves from static constructors.

@@ -232,6 +232,15 @@ function(qz_runtime_finish)
   get_property(libs GLOBAL PROPERTY QZ_RUNTIME_LIBS)
   list(JOIN libs "," all)
   target_link_libraries(qzruntime INTERFACE "$<LINK_GROUP:RESCAN,${all}>")
+  set(sdk "")
+  foreach(lib IN LISTS libs)
+    get_target_property(dir ${lib} SOURCE_DIR)
+    if(dir MATCHES "/port/(sdk|acore|base|hw)(/|$)")
+      list(APPEND sdk ${lib})
+    endif()
+  endforeach()
+  list(JOIN sdk "," sdk)
+  target_link_libraries(qzruntime_sdk INTERFACE "$<LINK_GROUP:RESCAN,${sdk}>")
   list(REMOVE_ITEM libs qzlauncher qzlauncherui)
   list(JOIN libs "," nolauncher)
   target_link_libraries(qzruntime_nolauncher INTERFACE "$<LINK_GROUP:RESCAN,${nolauncher}>")
@@ -261,26 +270,36 @@ endfunction()
 #   qz_test_program(<name> DIR <dir> [LIBS <libs...>] [LINK_OPTIONS <opts...>]
 #                   [ENV_CASES <case...>] [ENV_RUNS <case...>] [BENCH_ENV_CASES <case...>]
 #                   [SOURCES <files...>] [BENCH_SOURCES <files...>] [BENCH_LINK_OPTIONS <opts...>]
-#                   [LOCK_CASES <case...>] [NO_LAUNCHER] [PCH <kind>])
+#                   [LOCK_CASES <case...>] [NO_LAUNCHER] [HOST_DEFAULTS] [PCH <kind>])
 # LOCK_CASES entries ("<filter>|<lock>") run holding a CTest resource lock,
 # for cases that need a resource of the machine alone (a fixed port).
 # <name>_tests_whole runs the program once over the cases that run without
 # an environment of their own. PCH names the programs' kind of precompiled
-# header (qz_test_pch_kind; host unless said).
+# header (qz_test_pch_kind; host unless said). HOST_DEFAULTS: the programs
+# link the SDK alone and run on the default host services
+# (testsupport/host_defaults.h); otherwise they link the whole runtime and
+# install the host's, as main does.
 function(qz_test_program name)
-  cmake_parse_arguments(T "NO_LAUNCHER" "DIR;PCH" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES;BENCH_SOURCES;BENCH_LINK_OPTIONS;LOCK_CASES" ${ARGN})
+  cmake_parse_arguments(T "NO_LAUNCHER;HOST_DEFAULTS" "DIR;PCH" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES;BENCH_SOURCES;BENCH_LINK_OPTIONS;LOCK_CASES" ${ARGN})
   if(NOT T_PCH)
     set(T_PCH host)
   endif()
-  set(runtime qzruntime)
+  set(runtime qzruntime qzhostservices)
   if(T_NO_LAUNCHER)
-    set(runtime qzruntime_nolauncher)
+    set(runtime qzruntime_nolauncher qzhostservices)
+  endif()
+  set(kit qzromfix qzfl_write)
+  if(T_HOST_DEFAULTS)
+    set(runtime qzruntime_sdk qztesthost)
+    set(kit "")  # the ROM fixer reads through the host core
+    list(APPEND T_SOURCES ${QZ_HOST_DEFAULTS_INSTALL})
+    list(APPEND T_BENCH_SOURCES ${QZ_HOST_DEFAULTS_INSTALL})
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${T_DIR}/*_test.cpp)
   if(tests)
     set(exe ${name}_tests)
     add_executable(${exe} ${tests} ${T_SOURCES})
-    target_link_libraries(${exe} PRIVATE ${T_LIBS} ${runtime} qzromfix qzfl_write qztestsupport GTest::gtest_main GTest::gmock)
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} ${runtime} ${kit} qztestsupport GTest::gtest_main GTest::gmock)
     if(T_LINK_OPTIONS)
       target_link_options(${exe} PRIVATE ${T_LINK_OPTIONS})
     endif()
@@ -338,7 +357,7 @@ function(qz_test_program name)
     if(T_BENCH_LINK_OPTIONS)
       target_link_options(${exe} PRIVATE ${T_BENCH_LINK_OPTIONS})
     endif()
-    target_link_libraries(${exe} PRIVATE ${T_LIBS} ${runtime} qzromfix qzfl_write qztestsupport benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} ${runtime} ${kit} qztestsupport benchmark::benchmark benchmark::benchmark_main)
     qz_test_executable(${exe})
     qz_test_pch(${exe} ${T_PCH}_bench)
     set(excluded "")
@@ -365,9 +384,14 @@ endfunction()
 
 # One SDK family: every source in the folder is its library, its tests in
 # tests/ beside it.
-#   qz_sdk_family(<family> [LIBS <libs...>] [TEST_OPTIONS <qz_test_program options...>])
+# HOST_DEFAULTS: its test programs link the SDK alone, on the default host
+# services (qz_test_program).
+#   qz_sdk_family(<family> [HOST_DEFAULTS] [LIBS <libs...>] [TEST_OPTIONS <qz_test_program options...>])
 function(qz_sdk_family fam)
-  cmake_parse_arguments(F "" "" "LIBS;TEST_OPTIONS;SOURCES" ${ARGN})
+  cmake_parse_arguments(F "HOST_DEFAULTS" "" "LIBS;TEST_OPTIONS;SOURCES" ${ARGN})
+  if(F_HOST_DEFAULTS)
+    list(APPEND F_TEST_OPTIONS HOST_DEFAULTS)
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(APPEND srcs ${F_SOURCES})
   if(NOT srcs)

@@ -3,10 +3,16 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/graphics/brightness.cpp
+  src/graphics/hw_window.cpp
+  src/graphics/screen_fade.cpp
+  src/graphics/window_wipe.cpp
+  src/sound/sound_system.cpp
   src/system/application.cpp
   src/system/heap.cpp
   src/system/main.cpp
   src/system/math_util.cpp
+  src/system/port_speed.cpp
   src/system/rtc.cpp
   src/system/sys_task.cpp
   src/system/system.cpp

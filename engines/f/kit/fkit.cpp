@@ -4,6 +4,7 @@
 // root with the edition's folder. The values live in kit_tables.cpp, by the
 // table's name.
 //   fkit <out-dir>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "fkit.h"
+#include "romfix/sndfix.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +24,10 @@ constexpr uint32_t kMainLoad = 0x02000000;
 constexpr uint32_t kMainSize = 0x20000;
 constexpr uint32_t kSubSize = 0x1000;
 constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main program
+constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table
+constexpr uint32_t kDecibelAt = 0x14000;     // the sound middleware's decibel table
+constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
+constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
 constexpr uint32_t kOverlayBase = 0x02100000;
 constexpr uint32_t kOverlayStride = 0x1000;
 constexpr uint32_t kOverlaySize = 0x400;
@@ -51,6 +57,43 @@ romfix::Overlay OverlayOf(uint32_t id) {
   return o;
 }
 
+// The sound driver's and the sound unit's tables in the second program, and
+// the middleware's decibel table in the main program.
+std::string SoundTables(Bytes *arm9, Bytes *arm7) {
+  const romfix::SndTables t = romfix::SndSyntheticTables();
+  const Bytes b = romfix::SndDriverTableBytes(t);
+  std::memcpy(arm7->data() + kDriverTablesAt, b.data(), b.size());
+  struct Item {
+    const char *symbol;
+    uint32_t size;
+  };
+  static const Item kItems[] = {{"SNDi_DecibelSquareTable", 256}, {"SNDi_VolumeTable", 724}, {"SNDi_SinTable", 33},
+                                {"SNDi_AttackTable", 19},         {"SNDi_ChannelAllocOrder", 16}, {"SNDi_RandomSeed", 4}};
+  std::string map;
+  uint32_t at = kDriverTablesAt;
+  char row[160];
+  for (const Item &i : kItems) {
+    std::snprintf(row, sizeof row, "copy %s %u -2 0x%X\n", i.symbol, i.size, at);
+    map += row;
+    at += i.size;
+  }
+  if (at != kDriverTablesAt + b.size()) throw std::runtime_error("the driver tables' layout changed");
+  const Bytes adpcm = romfix::SndAdpcmTableBytes(t);
+  if (at > kAdpcmTablesAt || kAdpcmTablesAt + adpcm.size() > arm7->size())
+    throw std::runtime_error("the ADPCM tables don't fit the second program");
+  std::memcpy(arm7->data() + kAdpcmTablesAt, adpcm.data(), adpcm.size());
+  std::snprintf(row, sizeof row, "copy SNDi_AdpcmStepTable 178 -2 0x%X\ncopy SNDi_AdpcmIndexTable 8 -2 0x%X\n",
+                kAdpcmTablesAt, kAdpcmTablesAt + 178);
+  map += row;
+  for (size_t i = 0; i < t.decibel.size(); i++) {
+    const uint16_t v = (uint16_t)t.decibel[i];
+    (*arm9)[kDecibelAt + 2 * i] = (uint8_t)v;
+    (*arm9)[kDecibelAt + 2 * i + 1] = (uint8_t)(v >> 8);
+  }
+  std::snprintf(row, sizeof row, "copy SNDi_DecibelTable %u -1 0x%X\n", (unsigned)(2 * t.decibel.size()), kDecibelAt);
+  return map + row;
+}
+
 bool WriteText(const fs::path &p, const std::string &text) {
   return romfix::WriteFile(p.string(), Bytes(text.begin(), text.end()));
 }
@@ -68,6 +111,19 @@ void WriteFolder(const fs::path &dir, const romfix::Image &img, const std::strin
     throw std::runtime_error("can't write into " + dir.string());
 }
 
+// The SDK's sine table, 4096 pairs of sine and cosine with 12 fraction
+// bits: the wipes' tangents read it.
+std::string SinCosTable(romfix::Bytes *arm9) {
+  for (uint32_t i = 0; i < 4096; i++) {
+    const double a = i * 2 * M_PI / 4096;
+    const int16_t v[2] = {(int16_t)std::trunc(std::sin(a) * 4096), (int16_t)std::trunc(std::cos(a) * 4096)};
+    std::memcpy(arm9->data() + kSinCosAt + 4 * i, v, 4);
+  }
+  char row[96];
+  std::snprintf(row, sizeof row, "copy FX_SinCosTable_ %u -1 0x%X\n", 4096u * 4, kSinCosAt);
+  return row;
+}
+
 void Build(const fs::path &out) {
   romfix::Spec s;
   s.title = kTitle;
@@ -77,6 +133,7 @@ void Build(const fs::path &out) {
   s.arm9Load = kMainLoad;
   s.arm7 = romfix::Noise(kSeed + 1, kSubSize);
   std::string map = std::string("# Engine F's kit: the ROM tables of ") + kCode + "\ngame " + kCode + "\n";
+  map += SoundTables(&s.arm9, &s.arm7);
   uint32_t at = kTablesAt;
   for (const Table &t : Tables()) {
     if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
@@ -87,6 +144,8 @@ void Build(const fs::path &out) {
     map += row;
     at = (at + (uint32_t)t.bytes.size() + 15) & ~15u;
   }
+  if (at > kSinCosAt) throw std::runtime_error("the tables run into the sine table");
+  map += SinCosTable(&s.arm9);
   for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id));
   for (const romfix::File &f : Files()) s.files.push_back(f);
   romfix::Image img = romfix::Build(s);

@@ -38,6 +38,9 @@ constexpr uint32_t kArchivePathText = 8192;
 // The sound archive, at its 32-byte path.
 constexpr const char *kSoundArchivePath = "data/sound/sound_data.sdat";
 
+// The screen fade's kinds, each with a record of 64 bytes.
+constexpr uint32_t kWipeKinds = 42, kWipeRecord = 64;
+
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();
 std::vector<romfix::File> Files();

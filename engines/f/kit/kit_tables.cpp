@@ -32,6 +32,72 @@ Bytes Text(const std::string &text, size_t size) {
 // overlay id.
 Bytes AppTemplate(uint32_t overlay) { return Words({0, 0, 0, overlay}); }
 
+// One record per screen fade kind, its family's layout at the start of 64
+// bytes. Even kinds cover the picture, odd kinds reveal it.
+Bytes WipeParams() {
+  Bytes all;
+  for (uint32_t kind = 0; kind < kWipeKinds; kind++) {
+    Bytes r;
+    const bool cover = kind % 2 == 0;
+    auto rect = [&](Bytes &b, std::initializer_list<uint8_t> from, std::initializer_list<uint8_t> to, uint8_t flag) {
+      b.insert(b.end(), cover ? from : to);
+      b.insert(b.end(), cover ? to : from);
+      b.insert(b.end(), {0, 63, 32, flag});
+    };
+    auto lines = [&](Bytes &b) {
+      Add16(b, 1);
+      Add16(b, cover ? 1 : 0);
+      b.insert(b.end(), {0, 192});
+      Add16(b, 1);
+    };
+    auto angles = [&](uint16_t from, uint16_t to) {
+      Add16(r, cover ? from : to);
+      Add16(r, cover ? to : from);
+    };
+    switch (kind) {
+      case 6: case 7: case 12: case 13: case 22: case 23: case 24: case 25: case 38: case 39:
+        rect(r, {0, 0, 255, 192}, {128, 96, 128, 96}, cover);
+        break;
+      case 14: case 15:
+        rect(r, {0, 0, 128, 192}, {0, 0, 0, 192}, cover);
+        rect(r, {128, 0, 255, 192}, {255, 0, 255, 192}, cover);
+        break;
+      case 16: case 17: case 18: case 19: case 36: case 37:
+        angles(200, 0);
+        Add16(r, 128);
+        Add16(r, 96);
+        r.insert(r.end(), {0, 63, 32, (uint8_t)cover});
+        break;
+      case 20: case 21: case 26: case 27:
+        angles(16000, 0);
+        r.insert(r.end(), {0, 63, 32, (uint8_t)cover});
+        break;
+      case 28: case 29:
+        for (uint8_t band = 0; band < 4; band++) r.insert(r.end(), {0, (uint8_t)(48 * band), 255, (uint8_t)(48 * band + 48)});
+        for (uint8_t band = 0; band < 4; band++) r.insert(r.end(), {128, (uint8_t)(48 * band), 128, (uint8_t)(48 * band + 48)});
+        break;
+      case 32: case 33: case 34: case 35:
+        angles(0, 32766);
+        r.insert(r.end(), {63, 32});
+        Add16(r, cover);
+        break;
+      case 40: case 41:
+        rect(r, {0, 0, 255, 192}, {64, 48, 192, 144}, 0);
+        Add32(r, 0x800);  // half the steps for the rectangle
+        lines(r);
+        break;
+      case 0: case 1:
+        break;  // the brightness fades have no record
+      default:
+        lines(r);
+        break;
+    }
+    r.resize(kWipeRecord, 0);
+    all.insert(all.end(), r.begin(), r.end());
+  }
+  return all;
+}
+
 } // namespace
 
 std::vector<Table> Tables() {
@@ -71,6 +137,7 @@ std::vector<Table> Tables() {
   t.push_back({"math_sMTRNGXor", "u32", Words({0, 0x9908B0DF})});
   t.push_back({"math_sMTRNGIndex", "u32", Words({625})});
   t.push_back({"sound_system_sArcPath", "u8", Text(kSoundArchivePath, 32)});
+  t.push_back({"screen_fade_sWipeParams", "u8", WipeParams()});
   t.push_back({"main_sOpeningCutsceneAppTemplate", "ptr*3,u32", AppTemplate(kOpeningOverlay)});
   t.push_back({"main_sGameStartLoadSaveAppTemplate", "ptr*3,u32", AppTemplate(kContinueOverlay)});
   {

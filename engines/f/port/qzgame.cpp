@@ -6,7 +6,9 @@
 
 #include "f/edition.h"
 #include "f/port.h"
+#include "f/math_util.h"
 #include "f/services.h"
+#include "f/sound_system.h"
 
 namespace QZ_NS {
 
@@ -14,8 +16,8 @@ QZ_MACHDATA struct qzgame qzgame = {
     kGameCode,
     KovatMain,
     nullptr,  // the sound heap is found through KovatSndHeap
-    0,
-    nullptr,
+    sizeof(SoundSystem::heapMemory),
+    MTRNG_SetSeed,
     &qzovl_count,
     qzovl_rows,
     qzovl_data,
@@ -25,10 +27,10 @@ QZ_MACHDATA struct qzgame qzgame = {
     0,
     0,
     0,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    KovatPinLC,
+    KovatFrameHook,
+    KovatSndHeap,
+    KovatSaveReload,
 };
 
 // The five battle overlay ids of the row, in place.

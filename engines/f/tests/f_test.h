@@ -14,6 +14,7 @@
 #include "os/os_alarm.h"
 #include "os/os_reset.h"
 #include "os/os_thread.h"
+#include "hw/sim_hw.h"
 #include "hw/sim_pxi.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
@@ -57,6 +58,13 @@ class FTest : public MachineMemoryTest {
     PortOvl_Reset();
     dir_.emplace("qzf");
     std::filesystem::copy_file(Kit("/game/KXEE/header.bin"), "header.bin");
+    Press(0);
+  }
+  // Holds the keys (the console's bits: A 0x1 ... Y 0x800) in the
+  // active-low key registers; the lid stays open.
+  static void Press(u32 keys) {
+    SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
+    SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)(0x7C00 & ~(keys & 0xC00)));
   }
   // What runs beside the game settles before the next case puts the
   // machine memory back under it.

@@ -8,7 +8,7 @@
 using namespace QZ_NS;
 using ftest::FTest;
 
-namespace {
+namespace f_overlay_test {
 
 using Overlays = FTest;
 
@@ -83,4 +83,4 @@ TEST_F(Overlays, OnlyRecordedOverlaysUnloadAndIdsPastTheTableNeverLoad) {
   EXPECT_TRUE(PortOvl_IsLoaded(21));
 }
 
-} // namespace
+} // namespace f_overlay_test

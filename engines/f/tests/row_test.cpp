@@ -6,7 +6,7 @@
 using namespace QZ_NS;
 using ftest::FTest;
 
-namespace {
+namespace f_row_test {
 
 using Row = FTest;
 
@@ -23,4 +23,4 @@ TEST_F(Row, IsTheFerrionRowWithItsEntryAndTheRomsBattleIds) {
   EXPECT_STREQ(PortGame_Label(), "KOV");
 }
 
-} // namespace
+} // namespace f_row_test

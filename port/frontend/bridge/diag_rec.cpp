@@ -310,7 +310,7 @@ int LastKeyPages() { return sLastPages; }
 extern "C" {
 int qzport_diagrec_state(void) { return sState.load(); }
 
-int qzport_diagrec_start(double seconds, void (*done)(const char *)) {
+int Host_qzport_diagrec_start(double seconds, void (*done)(const char *)) {
   if (!(seconds > 0) || sState.load() != 0) return 0;
   FreeAll();
   D.seconds = std::min(seconds, 120.0);
@@ -344,7 +344,7 @@ int qzport_diagrec_start(double seconds, void (*done)(const char *)) {
   return 1;
 }
 
-int qzport_diagrec_left(void) {
+int Host_qzport_diagrec_left(void) {
   const int s = sState.load();
   if (s == 1) return -1;
   if (s == 3) return -2;
@@ -357,7 +357,7 @@ int qzport_diagrec_left(void) {
 
 const char *qzport_diagrec_message(void) { return sMsg; }
 
-void qzport_diagrec_flush(void) {
+void Host_qzport_diagrec_flush(void) {
   const int s = sState.load();
   if (s == 1 || s == 2) {
     if (s == 1) {

@@ -12,6 +12,7 @@
 
 #include "core/port_run.h"
 #include "launcher_ui.h"
+#include "launcherui/services.h"
 #include "frontend/sim_frontend.h"
 #include "frontend/sim_gui.h"
 #include "frontend/imgui_backends.h"
@@ -279,7 +280,7 @@ void Draw(float top) {
 
 using namespace lui;
 
-extern "C" void qzport_launcher_drop(const char *path) { sDropped = path ? path : ""; }
+void Host_qzport_launcher_drop(const char *path) { sDropped = path ? path : ""; }
 
 void PORT_RunLauncher(void) {
   const Uint32 start = SDL_GetTicks();
@@ -329,4 +330,9 @@ void PORT_RunLauncher(void) {
   Reap();
   if (QzOptionText("QZPORT_LAUNCHER_AGAIN")) PORT_SetLauncherWanted(1);
   std::fprintf(stderr, "qzport: launcher: down after %.1f s\n", (SDL_GetTicks() - start) / 1000.0);
+}
+
+void PORT_FillLauncherServices(HostServices &s) {
+  s.RunLauncher = PORT_RunLauncher;
+  s.LauncherDrop = Host_qzport_launcher_drop;
 }

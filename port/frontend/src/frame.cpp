@@ -33,6 +33,7 @@
 #include "hw/g3sim.h"
 #include "hw/vcap.h"
 #include "base/options.h"
+#include "services_entries.h"
 
 #ifndef QZPORT_GIT_HASH
 #define QZPORT_GIT_HASH "00000000000"
@@ -320,9 +321,9 @@ SimLayout SIM_LayoutCompute(int layout, int swapped, int winW, int winH, int bar
 }
 
 extern "C" {
-void SIM_PreRenderVBlank(void) {}
+void Host_SIM_PreRenderVBlank(void) {}
 
-int SIM_Render(void *) {
+int Host_SIM_Render(void *) {
   if (!window) {
     HeadlessFrame();
     return 0;
@@ -332,15 +333,15 @@ int SIM_Render(void *) {
   return 0;
 }
 
-void SIM_PostRenderVBlank(void) {
+void Host_SIM_PostRenderVBlank(void) {
   OSi_PinnedAlarmsRun();
   if (G3SIM_SwapBuffersCalledThisFrame()) G3SIM_ResetSwapBuffersCall();
   StampVBlank();
 }
 
-void SIM_VCountPin(int line) { sTestPin.store(line); }
+void Host_SIM_VCountPin(int line) { sTestPin.store(line); }
 
-u16 *SIM_GetVCountReg(void) {
+u16 *Host_SIM_GetVCountReg(void) {
   u16 *reg = (u16 *)(s_ioreg9 + SIM_REG_VCOUNT);
   const int pin = sTestPin.load();
   if (pin >= 0) {
@@ -426,7 +427,7 @@ void SIM_LauncherFrame(void) {
   if (spent < 16000000ull) SDL_Delay((Uint32)((16000000ull - spent + 999999) / 1000000));
 }
 
-void SIM_Quit(int status) {
+void Host_SIM_Quit(int status) {
   // A save being written finishes first, so save.bin is never torn.
   WaitForSaveWrite();
   // A recording in progress is written whole before the process ends.
@@ -473,7 +474,7 @@ int runVblankInterrupt(void *) {
   return 0;
 }
 
-const char *SIM_GetLibqvtGitHash(void) { return QZPORT_GIT_HASH; }
+const char *Host_SIM_GetLibqvtGitHash(void) { return QZPORT_GIT_HASH; }
 const char *SIM_GetProjectGitHash(void) { return QZPORT_GIT_HASH; }
 s64 SIM_GetGameWorkTime(void) { return sGameWorkTime; }
 s64 SIM_GetRenderWorkTime(void) { return sRenderWorkTime; }

@@ -18,6 +18,7 @@
 #include "switchtest.h"
 #include "frontend/pace.h"
 #include "base/options.h"
+#include "services_entries.h"
 
 namespace simfe {
 SIM_HookFn sGLLostHook;
@@ -95,8 +96,8 @@ void SIM_RendererPicture(int *width, int *height) {
   if (width) *width = sPicW;
   if (height) *height = sPicH;
 }
-int SIM_FrameRendererActive(void) { return sDrewThisFrame; }
-int SIM_HasFrameRenderer(void) { return sFrameRenderer || sFrameRendererSized; }
+int Host_SIM_FrameRendererActive(void) { return sDrewThisFrame; }
+int Host_SIM_HasFrameRenderer(void) { return sFrameRenderer || sFrameRendererSized; }
 void SIM_RendererFailed(const char *reason) {
   std::snprintf(sFailReason, sizeof sFailReason, "%s", reason ? reason : "");
   sFailWanted = SIM_RendererWanted();

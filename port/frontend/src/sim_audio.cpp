@@ -23,9 +23,9 @@
 #include "speed.h"
 #include "sim7/snd7.h"
 #include "base/options.h"
+#include "services_entries.h"
 
 const SIM_SoundBackend *SIM_soundBackend;
-std::atomic<int> SIM_soundBackendOn;
 
 namespace {
 
@@ -790,14 +790,14 @@ SIM_StretchStats SIM_Audio_StretchStats(void) {
 
 extern "C" {
 
-void SIM_Audio_Lock(void) { sAudioMx.lock(); }
-void SIM_Audio_Unlock(void) { sAudioMx.unlock(); }
+void Host_SIM_Audio_Lock(void) { sAudioMx.lock(); }
+void Host_SIM_Audio_Unlock(void) { sAudioMx.unlock(); }
 
-u64 SIM_Audio_NowCycle(void) { return s_sndCyc; }
-int SIM_Audio_FrameClock(void) { return sInited && s_frameClock; }
-u64 SIM_Audio_WavFrames(void) { return sRingWav.frames; }
+u64 Host_SIM_Audio_NowCycle(void) { return s_sndCyc; }
+int Host_SIM_Audio_FrameClock(void) { return sInited && s_frameClock; }
+u64 Host_SIM_Audio_WavFrames(void) { return sRingWav.frames; }
 
-void SIM_Audio_SlotMusic(int slot, int music) {
+void Host_SIM_Audio_SlotMusic(int slot, int music) {
   if (SIM_soundBackendOn && SIM_soundBackend && SIM_soundBackend->BusSlot) SIM_soundBackend->BusSlot(slot, music);
 }
 
@@ -971,7 +971,7 @@ void SIM_Audio_FrameTick(void) {
   }
 }
 
-void SIM_Audio_WaitPump(int spins) {
+void Host_SIM_Audio_WaitPump(int spins) {
   if (!sInited || !s_frameClock) return;
   SIM_PxiDrain();
   using clk = std::chrono::steady_clock;

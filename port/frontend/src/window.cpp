@@ -18,6 +18,7 @@
 #include "frontend/later.h"
 #include "touch.h"
 #include "base/options.h"
+#include "services_entries.h"
 
 namespace simfe {
 SDL_Window *window;
@@ -232,7 +233,7 @@ extern "C" {
 
 SDL_Window *SIM_GetSDLWindow(void) { return window; }
 
-void *SIM_GLGetProc(const char *name) { return SDL_GL_GetProcAddress(name); }
+void *Host_SIM_GLGetProc(const char *name) { return SDL_GL_GetProcAddress(name); }
 
 void SIM_SetGLHooks(SIM_GLPreFn pre, SIM_HookFn post) {
   sGLPre = pre;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/speed.h"
+#include "core/calls_up.h"
 #include "core/port_run.h"
 #include "core/keys.h"
 #include "core/machine.h"
@@ -31,7 +32,7 @@ static void FrameServices(bool editionHook) {
   if (editionHook && PORT_Game && PORT_Game->frameHook) PORT_Game->frameHook();
   PORT_KeysFrame();
   PORT_BenchFrame();
-  ZuraRizor_VBlank();
+  PORT_PilotVBlank();
   PORT_MachineFrame();
 }
 

@@ -56,9 +56,6 @@ static int sBoot;
 static std::atomic<bool> sRewind, sScript;
 static std::mutex sStepLock;
 
-extern "C" u32 qzport_touch_force;
-u32 qzport_touch_force;
-
 static double Now(void) {
   return (double)SDL_GetPerformanceCounter() / (double)SDL_GetPerformanceFrequency();
 }
@@ -358,7 +355,7 @@ void PORT_KeysFrame(void) {
 
 void PORT_KeysReset(void) { sRewind.store(true); }
 
-extern "C" u64 qzport_keys_touch_ns(int finger) {
+u64 Host_qzport_keys_touch_ns(int finger) {
   if (finger < PORT_FINGER_BASE || finger >= PORT_FINGER_BASE + PORT_KEYS_MAX) return 0;
   return sUpNs[finger - PORT_FINGER_BASE].load(std::memory_order_acquire);
 }

@@ -22,7 +22,7 @@
 #include "os/os_thread.h"
 #include "host/ovl.h"
 #include "frontend/sim_frontend.h"
-#include "core/sound_core.h"
+#include "core/calls_up.h"
 #include "frontend/sim_audio.h"
 #include "hw/sim_hw.h"
 #include "hw/sim_pxi.h"
@@ -289,14 +289,14 @@ void ResetMachine(void) {
   std::printf("machine: %zu KB of the machine's zero-fill memory in use\n", zeroKb);
   u64 t0 = SDL_GetPerformanceCounter();
   SIM_Audio_Lock();  // no device callback runs the driver over a half-restored machine
-  ab_lock();
+  PORT_SoundLock();
   int closed = FS_PortCloseAll();
   WIN_G2dResetUnpacked();
   PORT_QvsReset();
   PORT_HeapCheckReset();
   for (int i = 0; i < sNRanges; i++) Restore(sRanges[i]);
-  acglue_reset();
-  ab_unlock();
+  PORT_SoundReset();
+  PORT_SoundUnlock();
   SIM_Audio_Unlock();
   PORT_ThreadsReset();
   PortOvl_Reset();

@@ -16,6 +16,7 @@
 #include "host/asset.h"
 #include "card/card.h"
 #include "launcher/launcher_core.h"
+#include "core/calls_up.h"
 #include "core/machine.h"
 #include "host/qzgame.h"
 #include "core/sim_config.h"
@@ -42,7 +43,7 @@ int PORT_LauncherWanted(void) { return sWantLauncher.load(); }
 
 static void SetGamesEnv(int on) { QzOptionSet("QZPORT_GAMES", on ? "1" : ""); }
 
-void PORT_SetLauncherWanted(int on) {
+void Host_PORT_SetLauncherWanted(int on) {
   sWantLauncher.store(on);
   if (PORT_OnMainThread()) {
     sGamesEnvAsked.store(-1);
@@ -305,7 +306,7 @@ void PortStart(void) {
 void ChooseGame(void) {
   if (!sWantLauncher) return;
   PORT_LauncherUp = 1;
-  PORT_RunLauncher();
+  PORT_OpenLauncherWindow();
   PORT_LauncherUp = 0;
   FILE *f = std::fopen("header.bin", "rb");
   if (!f) return;

@@ -54,7 +54,7 @@ void GameFromHeader(void) {
   PORT_SetGame(code);
 }
 
-void PORT_SoundHeap(u8 **base, u32 *size) {
+void Host_PORT_SoundHeap(u8 **base, u32 *size) {
   const qzgame *g = PORT_Game;
   void *b = g ? (g->sndHeapFn ? g->sndHeapFn() : g->sndHeap) : nullptr;
   *base = (u8 *)b;

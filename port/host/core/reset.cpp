@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "frontend/sim_frontend.h"
-#include "core/sound_core.h"
+#include "core/calls_up.h"
 #include "core/machine.h"
 #include "os/os_tick.h"
 #include "core/port_run.h"
@@ -20,7 +20,7 @@ enum : u32 {
   PRESS_SECONDS = 1,
 };
 
-void PORT_ResetSystem(int, const char *from) {
+void Host_PORT_ResetSystem(int, const char *from) {
   std::fprintf(stderr, "qzport: the game reset the system (from %s): starting again\n", from ? from : "?");
   std::fflush(nullptr);
   // The reset point is on the main thread's stack: a reset asked for on any
@@ -52,7 +52,7 @@ static int PressThread(void *) {
 
 extern "C" {
 
-void qzport_press_restart(void) {
+void Host_qzport_press_restart(void) {
   if (sPressing.exchange(true)) return;
   std::fprintf(stderr, "qzport: restart to title: L+R+START+SELECT, frame %u\n", OS_GetVBlankCount());
   SDL_LockMutex(PressLock());
@@ -72,17 +72,17 @@ void qzport_press_stop(void) {
   SDL_UnlockMutex(PressLock());
 }
 
-void qzport_press_games(void) {
+void Host_qzport_press_games(void) {
   std::fprintf(stderr, "qzport: games: the launcher after the reset\n");
   PORT_SetLauncherWanted(1);
   qzport_press_restart();
 }
 
-void qzport_quit_flush(void) {
+void Host_qzport_quit_flush(void) {
   qzport_save_first_stop();
   qzport_press_stop();
-  acapture_close();
-  ab_wav_close();
+  PORT_SoundCaptureClose();
+  PORT_SoundWavClose();
 }
 
 } // extern "C"

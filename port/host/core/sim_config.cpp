@@ -23,12 +23,6 @@
 #include "hw/sim_hw.h"
 #include "base/options.h"
 
-SIM_Config s_SIM_config;
-int s_SIM_configNoSave;
-char qzport_sim_config_path[1100] = "./sim_config.ini";
-
-SIM_Config *SIM_GetConfigPtr(void) { return &s_SIM_config; }
-
 // What the last load saw; reset at the start of each load.
 static int sSeenMacAddr, sSeenGameSpeed, sSeenFrameRate, sSeenRestore, sSeenSmooth, sSeenFFSpeed;
 static int sResolutionKey;
@@ -861,7 +855,7 @@ static unsigned MacSeed() {
   return (unsigned)ts.tv_sec ^ (unsigned)ts.tv_nsec ^ ((unsigned)getpid() << 16);
 }
 
-void SIM_Config_LoadDefaults(SIM_Config *c) {
+void Host_SIM_Config_LoadDefaults(SIM_Config *c) {
   *c = SIM_Config{};
   c->MasterVolume = 127;
   c->VsyncInterval = 1;
@@ -955,7 +949,7 @@ int SIM_Config_LoadConfigFile(SIM_Config *c) {
   return opened;
 }
 
-void SIM_Config_SaveConfigFile(SIM_Config *c) {
+void Host_SIM_Config_SaveConfigFile(SIM_Config *c) {
   if (s_SIM_configNoSave) return;
   SIM_Config out = *c;
   SIM_TouchKeptSettings(&out);

@@ -12,7 +12,7 @@
 
 #include "fs/fs_file.h"
 #include "diag/heapcheck.h"
-#include "core/sound_core.h"
+#include "core/calls_up.h"
 #include "launcher/launcher_core.h"
 #include "os/os_tick.h"
 #include "host/ovl.h"
@@ -116,11 +116,11 @@ static void JoinWaiter(void) {
 
 extern "C" {
 
-int qzport_save_first_possible(void) { return sCan.load() && VBlank() - sCanFrame.load() < CAN_FRESH_FRAMES; }
+int Host_qzport_save_first_possible(void) { return sCan.load() && VBlank() - sCanFrame.load() < CAN_FRESH_FRAMES; }
 
 // The lock is taken before anything changes, so that a request under way is
 // never wiped by a refusal.
-int qzport_save_first(int thenGames) {
+int Host_qzport_save_first(int thenGames) {
   SDL_LockMutex(WaiterLock());
   SDL_LockMutex(SaveLock());
   if (sState == SAVE_ASKED || sState == SAVE_SAVING) {
@@ -167,7 +167,7 @@ void qzport_save_first_stop(void) {
   SDL_UnlockMutex(WaiterLock());
 }
 
-int qzport_save_first_state(void) {
+int Host_qzport_save_first_state(void) {
   static const int kUi[] = {0, 1, 4, 2, 3};  // by sState
   SDL_LockMutex(SaveLock());
   int s = kUi[sState];
@@ -175,7 +175,7 @@ int qzport_save_first_state(void) {
   return s;
 }
 
-void qzport_save_first_cancel(void) {
+void Host_qzport_save_first_cancel(void) {
   SDL_LockMutex(SaveLock());
   bool asked = sState == SAVE_ASKED;
   if (asked) sState = SAVE_IDLE;
@@ -188,8 +188,8 @@ void qzport_save_first_cancel(void) {
 // ---------------------------------------------------------------- ending a run
 
 void PORT_EndRun(int status) {
-  acapture_close();
-  ab_wav_close();
+  PORT_SoundCaptureClose();
+  PORT_SoundWavClose();
   std::fflush(nullptr);
   _exit(status);
 }

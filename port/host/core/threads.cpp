@@ -181,13 +181,13 @@ static void StartHost(PORT_Thread *s) {
 
 // ---------------------------------------------------------------- wrappers
 
-void PORT_Sleep(u32 ms) {
+void Host_PORT_Sleep(u32 ms) {
   int depth = ReleaseAll();
   OS_Sleep(ms);
   Reacquire(depth);
 }
 
-void PORT_SleepThread(OS_ThreadQueue *queue) {
+void Host_PORT_SleepThread(OS_ThreadQueue *queue) {
   int depth = ReleaseAll();
   OS_SleepThread(queue);
   Reacquire(depth);
@@ -199,7 +199,7 @@ void PORT_WaitVBlankIntr(void) {
   Reacquire(depth);
 }
 
-void PORT_LockMutex(OS_Mutex *mutex) {
+void Host_PORT_LockMutex(OS_Mutex *mutex) {
   if (OS_TryLockMutex(mutex)) return;
   int depth = ReleaseAll();
   OS_LockMutex(mutex);
@@ -216,7 +216,7 @@ void PORT_JoinThread(OS_Thread *thread) {
   Reacquire(depth);
 }
 
-int PORT_ReceiveMessage(OS_MessageQueue *queue, OSMessage *msg, s32 flags) {
+int Host_PORT_ReceiveMessage(OS_MessageQueue *queue, OSMessage *msg, s32 flags) {
   for (;;) {
     if (OS_ReceiveMessage(queue, msg, OS_MESSAGE_NOBLOCK)) return 1;
     if (!(flags & OS_MESSAGE_BLOCK)) return 0;
@@ -224,7 +224,7 @@ int PORT_ReceiveMessage(OS_MessageQueue *queue, OSMessage *msg, s32 flags) {
   }
 }
 
-int PORT_SendMessage(OS_MessageQueue *queue, OSMessage msg, s32 flags) {
+int Host_PORT_SendMessage(OS_MessageQueue *queue, OSMessage msg, s32 flags) {
   for (;;) {
     if (OS_SendMessage(queue, msg, OS_MESSAGE_NOBLOCK)) return 1;
     if (!(flags & OS_MESSAGE_BLOCK)) return 0;
@@ -234,7 +234,7 @@ int PORT_SendMessage(OS_MessageQueue *queue, OSMessage msg, s32 flags) {
 
 // ---------------------------------------------------------------- game threads
 
-OS_Thread *PORT_CreateThread(OS_Thread *thread, void (*func)(void *), void *arg, void *, u32, u32 prio) {
+OS_Thread *Host_PORT_CreateThread(OS_Thread *thread, void (*func)(void *), void *arg, void *, u32, u32 prio) {
   for (PORT_Thread &s : sThreads) {
     if (s.busy.load(std::memory_order_acquire) && s.target.load(std::memory_order_acquire) == thread) {
       s.cancel.store(true, std::memory_order_release);
@@ -268,7 +268,7 @@ OS_Thread *PORT_CreateThread(OS_Thread *thread, void (*func)(void *), void *arg,
   return thread;
 }
 
-void PORT_WakeupThreadDirect(OS_Thread *thread) {
+void Host_PORT_WakeupThreadDirect(OS_Thread *thread) {
   PORT_Thread *s = SlotOf(thread);
   if (!s) {
     SetState(thread, OS_THREAD_STATE_READY);

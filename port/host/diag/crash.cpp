@@ -152,7 +152,7 @@ struct AltStack {
 };
 } // namespace
 
-void PORT_SignalStackThread(void) {
+void Host_PORT_SignalStackThread(void) {
   static thread_local AltStack stack;
   if (stack.base) return;
   // Room for the unwinder and the module lookup.

@@ -15,8 +15,6 @@
 #include "hw/sim_hw.h"
 #include "base/options.h"
 
-i32 PORT_HeapCheckLevel = -1;
-
 namespace {
 
 constexpr int MAX_HEAPS = 1024;
@@ -105,7 +103,7 @@ static SDL_mutex *Lock(void) {
   return sLock;
 }
 
-void PORT_HeapCheckLock(void) {
+void Host_PORT_HeapCheckLock(void) {
   SDL_threadID me = SDL_ThreadID();
   if (sLocked.load() > 0 && sOwner.load() == me) {
     sLocked++;
@@ -116,13 +114,13 @@ void PORT_HeapCheckLock(void) {
   sLocked = 1;
 }
 
-void PORT_HeapCheckUnlock(void) {
+void Host_PORT_HeapCheckUnlock(void) {
   if (--sLocked > 0) return;
   sOwner = 0;
   SDL_UnlockMutex(Lock());
 }
 
-void PORT_HeapCheckInit(void) {
+void Host_PORT_HeapCheckInit(void) {
   static std::once_flag once;
   std::call_once(once, [] {
     const char *v = QzOptionText("QZPORT_HEAPCHECK");
@@ -133,7 +131,7 @@ void PORT_HeapCheckInit(void) {
   });
 }
 
-void PORT_HeapCheckSetNamer(i32 (*namer)(FndHeapHandle heap)) { sNamer = namer; }
+void Host_PORT_HeapCheckSetNamer(i32 (*namer)(FndHeapHandle heap)) { sNamer = namer; }
 
 void PORT_HeapCheckAnchor(void) {}
 
@@ -341,26 +339,26 @@ static void CheckBefore(FndHeapHandle heap) {
 
 // ---- Hooks ----
 
-void PORT_HeapCheckCreated(FndHeapHandle heap) {
+void Host_PORT_HeapCheckCreated(FndHeapHandle heap) {
   if (!heap) return;
   CpuSpan span;
   if (HeapIndex(heap) >= 0) DropRecords(heap);
   else if (sNHeaps < MAX_HEAPS) sHeaps[sNHeaps++] = heap;
 }
 
-void PORT_HeapCheckDestroyed(FndHeapHandle heap) {
+void Host_PORT_HeapCheckDestroyed(FndHeapHandle heap) {
   CpuSpan span;
   int i = HeapIndex(heap);
   if (i >= 0) Unregister(i);
   else DropRecords(heap);
 }
 
-void PORT_HeapCheckBefore(FndHeapHandle heap) {
+void Host_PORT_HeapCheckBefore(FndHeapHandle heap) {
   CpuSpan span;
   CheckBefore(heap);
 }
 
-void PORT_HeapCheckAllocated(FndHeapHandle heap, void *memBlock, u32 asked, void *caller) {
+void Host_PORT_HeapCheckAllocated(FndHeapHandle heap, void *memBlock, u32 asked, void *caller) {
   if (!memBlock) return;
   CpuSpan span;
   Record *r = (Record *)std::malloc(sizeof(Record));
@@ -381,7 +379,7 @@ void PORT_HeapCheckAllocated(FndHeapHandle heap, void *memBlock, u32 asked, void
   sNRec++;
 }
 
-void PORT_HeapCheckResized(FndHeapHandle heap, void *memBlock, u32 asked, u32 result) {
+void Host_PORT_HeapCheckResized(FndHeapHandle heap, void *memBlock, u32 asked, u32 result) {
   CpuSpan span;
   Record *r = FindRecord(memBlock);
   if (r && result != 0) r->asked = asked;
@@ -401,7 +399,7 @@ void PORT_HeapCheckResized(FndHeapHandle heap, void *memBlock, u32 asked, u32 re
   Abort();
 }
 
-void PORT_HeapCheckBeforeFree(FndHeapHandle heap, void *memBlock, void *caller) {
+void Host_PORT_HeapCheckBeforeFree(FndHeapHandle heap, void *memBlock, void *caller) {
   CpuSpan span;
   CheckBefore(heap);
   FndMemBlock *block = (FndMemBlock *)((u8 *)memBlock - HEADER);

@@ -124,7 +124,7 @@ void qzport_sys_format(const QzSysFigures &f, int kind, char *text, unsigned siz
   }
 }
 
-void qzport_sys_line(int kind, char *text, unsigned size) { qzport_sys_format(qzport_sys_figures(), kind, text, size); }
+void Host_qzport_sys_line(int kind, char *text, unsigned size) { qzport_sys_format(qzport_sys_figures(), kind, text, size); }
 
 static void SamplerThread(void) {
   const double period = qzport_sys_period(QzOptionText("QZPORT_SYSPERIOD"));
@@ -179,7 +179,7 @@ static double CountLoop(void) {
   return Mono() - t0;
 }
 
-int qzport_sys_frame(void) {
+int Host_qzport_sys_frame(void) {
   double now = Mono();
   if (!gGameSet) {
     gGameThread = pthread_self();
@@ -213,13 +213,13 @@ int qzport_sys_frame(void) {
   return 1;
 }
 
-int qzport_sys_want_gpu(void) { return gGpuTimers && gCycleI < 14; }
+int Host_qzport_sys_want_gpu(void) { return gGpuTimers && gCycleI < 14; }
 
 void qzport_sys_gpu_timers(int on) { gGpuTimers = on; }
 
-double qzport_sys_gpu_add(double ms) { return gGpuFrameSum += ms; }
+double Host_qzport_sys_gpu_add(double ms) { return gGpuFrameSum += ms; }
 
-void qzport_sys_gpu_end(void) {
+void Host_qzport_sys_gpu_end(void) {
   if (gGpuFrameSum > 0) {
     gGpuTotal += gGpuFrameSum;
     gGpuN++;
@@ -227,7 +227,7 @@ void qzport_sys_gpu_end(void) {
   gGpuFrameSum = 0;
 }
 
-void qzport_sys_fence(double ms) {
+void Host_qzport_sys_fence(double ms) {
   gSys.fence = (float)ms;
   if (gGpuN > 0) {
     double avg = gGpuTotal / gGpuN;
@@ -243,7 +243,7 @@ void qzport_sys_fence(double ms) {
   }
 }
 
-void qzport_sys_threads_mark(void) {
+void Host_qzport_sys_threads_mark(void) {
   gMarkProcess = ProcessCpu();
   gMarkGame = GameCpu();
 }

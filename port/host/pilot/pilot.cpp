@@ -16,6 +16,7 @@
 #include "core/testrun.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
+#include "pilot/services.h"
 #include "os/os_tick.h"
 #include "rtc/rtc.h"
 #include "base/options.h"
@@ -701,3 +702,5 @@ void ZuraRizor_PilotRebase(const char *text) {
   if (sNewTooLong) sNewText[0] = 0;
   sNewWaiting = true;
 }
+
+void PORT_FillPilotServices(HostServices &s) { s.PilotVBlank = ZuraRizor_VBlank; }

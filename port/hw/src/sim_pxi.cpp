@@ -13,7 +13,6 @@
 #include "base/spin_lock.h"
 #include "pxi/pxi.h"
 #include "host/host_services.h"
-#include "frontend/sim_audio.h"
 #include "sim7/snd7.h"
 #include "snd/snd.h"
 #include "base/options.h"
@@ -21,6 +20,7 @@
 SIM_Queue *pxiQueuePtr;
 SIM_Queue *pxi7to9QueuePtr;
 SIM_Queue *SIM_drawQueue;
+std::atomic<int> SIM_soundBackendOn;
 std::atomic<void (*)(u64 data)> SIM_sndCaptureHook;
 SND7_Alarm win_snd_alarms[SND7_ALARMS];
 void *win_SNDi_SharedWork;

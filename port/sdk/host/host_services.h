@@ -1,5 +1,8 @@
-// The host's services that the SDK calls. The host defines them; this is
-// all of the host the SDK sees.
+// The host's services that the SDK calls, and the host core's calls into
+// the front end and the pilot. The SDK defines each name below as a call
+// through the installed HostServices record, which main fills before the
+// game starts (a test program installs what it needs); the host's bodies
+// sit under host-side names. This is all of the host the SDK sees.
 #pragma once
 #include <cstddef>
 #include "base/qz_types.h"
@@ -222,4 +225,115 @@ int qzport_diagrec_left(void);
 int qzport_diagrec_start(double seconds, void (*done)(const char *path));
 // Writes a recording in progress before a quit, or waits for its write.
 void qzport_diagrec_flush(void);
+// The launcher window's file drop.
+void qzport_launcher_drop(const char *path);
+}
+
+// The front end's audio device, as the sound commands and the link step
+// call it (the host frame, the capture's asks and the quit are declared by
+// their callers: hw/sim_frame.h, hw/vcap.h, the power manager).
+extern "C" {
+// The audio device lock, recursive.
+void SIM_Audio_Lock(void);
+void SIM_Audio_Unlock(void);
+u64 SIM_Audio_NowCycle(void);
+int SIM_Audio_FrameClock(void);
+void SIM_Audio_WaitPump(int spins);
+u64 SIM_Audio_WavFrames(void);
+void SIM_Audio_SlotMusic(int slot, int music);
+}
+
+// The record the names above call through. An entry left unset ends the
+// program with one line naming it.
+struct HostServices {
+  // Threads, locks and resets.
+  void (*ResetSystem)(int parameter, const char *from);
+  void (*Sleep)(u32 ms);
+  void (*SleepThread)(OS_ThreadQueue *queue);
+  void (*LockMutex)(OS_Mutex *mutex);
+  int (*ReceiveMessage)(OS_MessageQueue *queue, OSMessage *msg, s32 flags);
+  int (*SendMessage)(OS_MessageQueue *queue, OSMessage msg, s32 flags);
+  OS_Thread *(*CreateThread)(OS_Thread *thread, void (*func)(void *), void *arg, void *stack, u32 stackSize,
+                             u32 prio);
+  void (*WakeupThreadDirect)(OS_Thread *thread);
+  void (*SignalStackThread)(void);
+  void (*SoundHeap)(u8 **base, u32 *size);
+  // The heap checker.
+  void (*HeapCheckInit)(void);
+  void (*HeapCheckLock)(void);
+  void (*HeapCheckUnlock)(void);
+  void (*HeapCheckSetNamer)(i32 (*namer)(FndHeapHandle heap));
+  void (*HeapCheckCreated)(FndHeapHandle heap);
+  void (*HeapCheckDestroyed)(FndHeapHandle heap);
+  void (*HeapCheckBefore)(FndHeapHandle heap);
+  void (*HeapCheckAllocated)(FndHeapHandle heap, void *memBlock, u32 asked, void *caller);
+  void (*HeapCheckResized)(FndHeapHandle heap, void *memBlock, u32 asked, u32 result);
+  void (*HeapCheckBeforeFree)(FndHeapHandle heap, void *memBlock, void *caller);
+  // The settings and the interface's wishes.
+  void (*ConfigSave)(SIM_Config *cfg);
+  void (*ConfigDefaults)(SIM_Config *cfg);
+  void (*SetLauncherWanted)(int on);
+  void (*QuitFlush)(void);
+  u64 (*KeysTouchNs)(int finger);
+  int (*SaveFirstPossible)(void);
+  int (*SaveFirst)(int thenGames);
+  int (*SaveFirstState)(void);
+  void (*SaveFirstCancel)(void);
+  void (*PressRestart)(void);
+  void (*PressGames)(void);
+  // The system-load sampler.
+  int (*SysFrame)(void);
+  int (*SysWantGpu)(void);
+  void (*SysFence)(double ms);
+  double (*SysGpuAdd)(double ms);
+  void (*SysGpuEnd)(void);
+  void (*SysLine)(int kind, char *text, unsigned size);
+  void (*SysThreadsMark)(void);
+  // The front end: the diagnostic recorder, the launcher window's file drop.
+  int (*DiagRecLeft)(void);
+  int (*DiagRecStart)(double seconds, void (*done)(const char *path));
+  void (*DiagRecFlush)(void);
+  void (*LauncherDrop)(const char *path);
+  // The host core's calls up: the sound bridge and its capture, the
+  // launcher window, the pilot's frame.
+  void (*SoundLock)(void);
+  void (*SoundUnlock)(void);
+  void (*SoundReset)(void);
+  void (*SoundCaptureClose)(void);
+  void (*SoundWavClose)(void);
+  void (*RunLauncher)(void);
+  void (*PilotVBlank)(void);
+  // The front end called by the SDK and the machine: the host frame and the
+  // V-count register (hw/sim_frame.h), the window's GL and renderer and the
+  // build stamp for the capture (hw/vcap.h), the audio device, the quit.
+  void (*FramePreVBlank)(void);
+  int (*FrameRender)(void *arg);
+  void (*FramePostVBlank)(void);
+  u16 *(*VCountReg)(void);
+  void (*VCountPin)(int line);
+  int (*HasFrameRenderer)(void);
+  int (*FrameRendererActive)(void);
+  const char *(*BuildStamp)(void);
+  void *(*GLGetProc)(const char *name);
+  void (*AudioLock)(void);
+  void (*AudioUnlock)(void);
+  u64 (*AudioNowCycle)(void);
+  int (*AudioFrameClock)(void);
+  void (*AudioWaitPump)(int spins);
+  u64 (*AudioWavFrames)(void);
+  void (*AudioSlotMusic)(int slot, int music);
+  void (*Quit)(int status);
+};
+
+// Copies the record in; called before any game thread runs.
+void PORT_InstallHostServices(const HostServices &services);
+// The record installed (every entry null before the first install).
+const HostServices &PORT_HostServices(void);
+// Prints that the named service is not installed and aborts.
+[[noreturn]] void PORT_HostServiceMissing(const char *name);
+// An entry of the installed record, checked: PORT_HostEntry(&HostServices::Sleep, "Sleep")(ms).
+template <class F> F PORT_HostEntry(F HostServices::*entry, const char *name) {
+  F f = PORT_HostServices().*entry;
+  if (!f) PORT_HostServiceMissing(name);
+  return f;
 }

@@ -9,7 +9,7 @@
 #include "os/os_thread.h"
 #include "os/os_tick.h"
 #include "pxi/pxi.h"
-#include "frontend/sim_audio.h"
+#include "host/host_services.h"
 #include "snd/snd.h"
 
 namespace {

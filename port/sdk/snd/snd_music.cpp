@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "base/machine_mem.h"
-#include "frontend/sim_audio.h"
+#include "host/host_services.h"
 #include "hw/sim_snd.h"
 #include "snd/snd.h"
 #include "base/options.h"

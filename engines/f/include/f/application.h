@@ -4,6 +4,8 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "f/sys_task.h"
+
 namespace QZ_NS {
 
 struct ApplicationManager;
@@ -17,6 +19,33 @@ struct ApplicationManagerTemplate {
   ApplicationFunc exit;
   s32 overlayId;  // -1: none
 };
+
+// A manager: a copy of its template, the step it is in, and the
+// application's arguments (not owned) and private block (owned).
+struct ApplicationManager {
+  ApplicationManagerTemplate appTemplate;
+  u32 state;  // 0 load the overlay, 1 init, 2 main, 3 exit
+  int subState;
+  void *args;
+  void *data;
+  void *unused[2];
+};
+
+ApplicationManager *ApplicationManager_New(const ApplicationManagerTemplate *appTemplate, void *args, u32 heapId);
+// Frees the record only: neither the private block nor the overlay.
+void ApplicationManager_Free(ApplicationManager *manager);
+// `size` bytes, not cleared, as the private block.
+void *ApplicationManager_NewData(ApplicationManager *manager, u32 size, u32 heapId);
+void *ApplicationManager_Data(ApplicationManager *manager);
+void ApplicationManager_FreeData(ApplicationManager *manager);
+void *ApplicationManager_Args(ApplicationManager *manager);
+// One step; 1 once the exit step has finished (the owner then frees it).
+BOOL ApplicationManager_Exec(ApplicationManager *manager);
+
+// A main-list task whose parameter block (cleared, of `paramSize` bytes;
+// none for 0) lives as long as the task; null when the block can't be had.
+SysTask *SysTask_StartAndAllocateParam(SysTaskFunc callback, u32 paramSize, u32 priority, u32 heapId);
+void SysTask_FinishAndFreeParam(SysTask *task);
 
 enum : u32 {
   OVERLAY_LOAD_NORMAL = 0,

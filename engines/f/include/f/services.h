@@ -41,6 +41,9 @@ BOOL SaveData_BackupExists(SaveData *saveData);
 Options *SaveData_GetOptions(SaveData *saveData);
 TislouthCry *SaveData_GetTislouthCry(SaveData *saveData);
 void SaveData_SaveStateCancel(SaveData *saveData);
+void SaveData_PortReload(void);
+// The button mode from the options' button option: 1 gives mode 1, 2 mode 3.
+void Options_SetSystemButtonMode(SaveData *saveData, u32 option);
 void PlayTime_Increment(PlayTime *playTime, u32 seconds);
 
 // ---------------------------------------------------------------- the runtime core
@@ -57,6 +60,18 @@ u64 Timer_GetCurrentTimestamp(void);
 u64 Timer_TicksToSeconds(u64 ticks);
 void Fonts_Init(void);
 void Font_InitManager(u32 fontId, u32 heapId);
+
+// ---------------------------------------------------------------- music, cries and the sound's lower layer
+
+BOOL Sound_PlayBGM(u16 sequence);
+void Sound_FadeInBGM(u32 volume, u32 frames, u32 keep);
+// The follow-up wait before the next music, counted down: 0 once it is over.
+u16 Sound_UpdateFollowUpWaitFrames(void);
+BOOL Sound_UpdateTislouthCry(void);
+BOOL Sound_PlayVoskelCryEx(u32 type, u16 species, u32 pan, u32 volume, u32 heapId, u8 form);
+int Sound_GetNumberOfPlayingSequencesForPlayer(int player);
+BOOL Sound_IsFadeActive(void);
+void Sound_SetPlaybackMode(u32 mode);
 
 // ---------------------------------------------------------------- communication and the resident menus
 

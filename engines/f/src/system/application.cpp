@@ -2,13 +2,17 @@
 // at a time; and the overlay regions' bookkeeping.
 #include "f/application.h"
 
+#include <cstring>
+
 #include "fs/fs_archive.h"
 #include "fs/fs_file.h"
 #include "fs/fs_romfat.h"
 #include "host/ovl.h"
 #include "base/machine_mem.h"
 
+#include "f/heap.h"
 #include "f/services.h"
+#include "f/sys_task.h"
 
 namespace QZ_NS {
 
@@ -29,6 +33,86 @@ struct OverlaySlot {
 } // namespace
 
 QZ_MACHBSS static OverlaySlot sOverlaySlots[OVERLAY_REGIONS][OVERLAY_SLOTS];
+
+// ---------------------------------------------------------------- applications
+
+ApplicationManager *ApplicationManager_New(const ApplicationManagerTemplate *appTemplate, void *args, u32 heapId) {
+  ApplicationManager *m = (ApplicationManager *)Heap_Alloc(heapId, sizeof(ApplicationManager));
+  if (!m) return nullptr;
+  m->appTemplate = *appTemplate;
+  m->state = 0;
+  m->subState = 0;
+  m->args = args;
+  m->data = nullptr;
+  m->unused[0] = m->unused[1] = nullptr;
+  return m;
+}
+
+void ApplicationManager_Free(ApplicationManager *manager) { Heap_Free(manager); }
+
+void *ApplicationManager_NewData(ApplicationManager *manager, u32 size, u32 heapId) {
+  manager->data = Heap_Alloc(heapId, size);
+  return manager->data;
+}
+
+void *ApplicationManager_Data(ApplicationManager *manager) { return manager->data; }
+
+void ApplicationManager_FreeData(ApplicationManager *manager) {
+  Heap_Free(manager->data);
+  manager->data = nullptr;
+}
+
+void *ApplicationManager_Args(ApplicationManager *manager) { return manager->args; }
+
+BOOL ApplicationManager_Exec(ApplicationManager *manager) {
+  const ApplicationManagerTemplate &t = manager->appTemplate;
+  switch (manager->state) {
+  case 0:
+    if (t.overlayId != -1) Overlay_LoadByID(t.overlayId, OVERLAY_LOAD_NO_INIT_ASYNC);
+    manager->state = 1;
+    [[fallthrough]];
+  case 1:
+    if (t.init(manager, &manager->subState) == 1) {
+      manager->state = 2;
+      manager->subState = 0;
+    }
+    break;
+  case 2:
+    if (t.main(manager, &manager->subState) == 1) {
+      manager->state = 3;
+      manager->subState = 0;
+    }
+    break;
+  case 3:
+    if (t.exit(manager, &manager->subState) == 1) {
+      if (t.overlayId != -1) Overlay_UnloadByID(t.overlayId);
+      return TRUE;
+    }
+    break;
+  default: break;
+  }
+  return FALSE;
+}
+
+// ---------------------------------------------------------------- tasks with a parameter block
+
+SysTask *SysTask_StartAndAllocateParam(SysTaskFunc callback, u32 paramSize, u32 priority, u32 heapId) {
+  void *param = nullptr;
+  if (paramSize) {
+    param = Heap_Alloc(heapId, paramSize);
+    if (!param) return nullptr;
+    std::memset(param, 0, paramSize);
+  }
+  return SysTask_Start(callback, param, priority);
+}
+
+void SysTask_FinishAndFreeParam(SysTask *task) {
+  void *param = SysTask_GetParam(task);
+  if (param) Heap_Free(param);
+  SysTask_Done(task);
+}
+
+// ---------------------------------------------------------------- overlays
 
 // The overlay's RAM range [start, end); false when it has no descriptor.
 static bool OverlayRange(s32 id, u32 *start, u32 *end) {

@@ -291,7 +291,9 @@ namespace {
 // backdrop, then the field's textured ground, the brick wall two tiles east
 // of the player's start (0, 0) and the player; three presses of Right walk
 // one tile (the wall stops the rest), so the wall comes a tile nearer the
-// player and the map's west edge a tile further from him.
+// player and the map's west edge a tile further from him. The pictures
+// either side of the walk are taken at frames, not seconds: a slow run
+// reaches the walk after the last timed one.
 struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;
@@ -343,14 +345,15 @@ TEST(BootIntoTheField, TheWindowShowsTheBannerThenTheFieldAndThePlayerWalking) {
   ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str())));
   const std::string shots = tmp + "/shots";
   fs::create_directories(shots);
-  // A picture a second for as long as a slow run may take: the last one
-  // comes less than a second before the exit, whatever the frame rate.
+  // A picture a second to catch the banner early in the run;
+  // the walk's pictures are taken at their frames.
   constexpr int kSeconds = 50;
   std::string times;
   for (int t = 1; t <= kSeconds; t++) times += "," + std::to_string(t);
   ChildResult r = RunProgram(KitProgram(),
                              {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_EXIT_FRAME=800",
-                              "QZPORT_KEYS=right*f6@f480,right*f6@f540,right*f6@f600", "QZPORT_SHOTS=" + shots + times},
+                              "QZPORT_KEYS=right*f6@f480,right*f6@f540,right*f6@f600", "QZPORT_SHOTS=" + shots + times,
+                              "QZPORT_CFGSCRIPT=f470:shot=before;f790:shot=after"},
                              tmp);
   ASSERT_EQ(r.Code(), 0) << r.out;
   std::vector<Scene> seen;
@@ -364,12 +367,13 @@ TEST(BootIntoTheField, TheWindowShowsTheBannerThenTheFieldAndThePlayerWalking) {
   bool banner = false;
   for (const Scene &s : seen) banner |= s.backdrop > 20000;
   EXPECT_TRUE(banner) << "the banner's season backdrop fills the upper screen";
-  // The first picture with the whole field, and the last one.
+  // The field just before the walk and just before the exit.
   auto whole = [](const Scene &s) { return s.grass > 5000 && s.brick > 2000 && s.player > 200; };
-  size_t first = 0;
-  while (first < seen.size() && !whole(seen[first])) first++;
-  ASSERT_LT(first + 1, seen.size()) << "the field shows its ground, a wall and the player before the walk";
-  const Scene &before = seen[first], &after = seen.back();
+  Picture beforeShot, afterShot;
+  ASSERT_TRUE(beforeShot.Load(shots + "/before.png")) << r.out;
+  ASSERT_TRUE(afterShot.Load(shots + "/after.png")) << r.out;
+  const Scene before = Look(beforeShot), after = Look(afterShot);
+  ASSERT_TRUE(whole(before)) << "the field shows its ground, a wall and the player before the walk";
   ASSERT_TRUE(whole(after));
   EXPECT_LT(before.playerRight, before.brickLeft) << "the wall stands east of the player";
   const double wallGap = before.brickLeft - before.PlayerX(), wallGapAfter = after.brickLeft - after.PlayerX();

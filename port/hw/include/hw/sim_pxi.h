@@ -24,6 +24,9 @@ struct SIM_Queue {
 };
 
 extern "C" {
+// Set while the audio device renders the second side's sound (the front end
+// turns it on); while clear, the link steps the sound itself.
+extern std::atomic<int> SIM_soundBackendOn;
 extern SIM_Queue *pxiQueuePtr;      // game side to the second side
 extern SIM_Queue *pxi7to9QueuePtr;  // second side to the game side
 extern SIM_Queue *SIM_drawQueue;    // made with the others, unused

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "launcher/launcher_core.h"
+#include "launcherui/services.h"
 
 FakeLc gFakeLc;
 
@@ -68,4 +69,8 @@ void PORT_RunLauncher(void) {
   std::fprintf(stderr, "fake launcher: run\n");
   std::exit(1);
 }
-extern "C" void qzport_launcher_drop(const char *) {}
+static void DropNothing(const char *) {}
+void PORT_FillLauncherServices(HostServices &s) {
+  s.RunLauncher = PORT_RunLauncher;
+  s.LauncherDrop = DropNothing;
+}

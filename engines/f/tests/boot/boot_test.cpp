@@ -1,0 +1,142 @@
+// The boot milestone: the kit program starts Ferrion from the kit's folder
+// by both roads, comes up to the opening application on overlay 77, steps
+// it once per two vertical blanks and leaves an erased save; the soft-reset
+// keys held on the first boot start it again and the trace goes on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "romfix/romfix.h"
+#include "testsupport/build_files.h"
+#include "testsupport/child_process.h"
+#include "testsupport/host_folder.h"
+#include "testsupport/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string &KitProgram() {
+  static const std::string path = BuildFile(KIT_PROGRAM, "the kit program (qzport_kit)");
+  return path;
+}
+
+std::string Kit(const std::string &path) { return BuildFile(F_KIT, "engine F's kit (f_kit)") + path; }
+
+struct Case {
+  const char *name;
+  bool root;         // QZPORT_ROOT with QZPORT_GAME, else QZPORT_DIR
+  const char *keys;  // QZPORT_KEYS, or none
+};
+
+const Case kCases[] = {
+    {"ByItsFolder", false, nullptr},
+    {"ThroughTheLibraryRoot", true, nullptr},
+    {"SoftResetOnTheFirstBoot", false, "l*f10@f20#0,r*f10@f20#0,start*f10@f20#0,select*f10@f20#0"},
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+// The tables the kit's map gives the edition: every one of them is filled.
+size_t KitTables() {
+  std::ifstream map(Kit("/KXEE.map"));
+  size_t n = 0;
+  for (std::string line; std::getline(map, line);) n += line.rfind("row ", 0) == 0;
+  return n;
+}
+
+size_t Count(const std::string &text, const std::string &what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+// One trace line: V-blank count, frame counter, the loop's V-blank counter.
+struct TraceLine {
+  unsigned vblank, frame, counter;
+};
+
+std::vector<TraceLine> ReadTrace(const std::string &path) {
+  std::ifstream in(path);
+  std::vector<TraceLine> lines;
+  for (std::string line; std::getline(in, line);) {
+    TraceLine t{};
+    char rest[128];
+    if (std::sscanf(line.c_str(), "%u %u %u %127s", &t.vblank, &t.frame, &t.counter, rest) == 4) lines.push_back(t);
+  }
+  return lines;
+}
+
+class Boot : public testing::TestWithParam<Case> {};
+
+TEST_P(Boot, ComesUpToTheOpeningAndLeavesAnErasedSave) {
+  const Case &c = GetParam();
+  std::string tmp = NewTempDir("qzfboot");
+  ASSERT_FALSE(tmp.empty());
+  std::string game;
+  const std::string trace = tmp + "/trace.txt";
+  std::vector<std::string> env = {"QZPORT_EXIT_FRAME=120", "QZPORT_OVL_LOG=1", "QZPORT_KOVATTRACE=" + trace};
+  if (c.root) {
+    fs::copy(Kit("/root"), tmp, fs::copy_options::recursive);
+    game = tmp + "/Voskel Ferrion";
+    env.push_back("QZPORT_ROOT=" + tmp);
+    env.push_back("QZPORT_GAME=KXEE");
+  } else {
+    fs::copy(Kit("/game/KXEE"), tmp, fs::copy_options::recursive);
+    game = tmp;
+    env.push_back("QZPORT_DIR=" + tmp);
+  }
+  if (c.keys) env.push_back(std::string("QZPORT_KEYS=") + c.keys);
+  ChildResult r = RunProgram(KitProgram(), env, tmp);
+  const std::string &out = r.out;
+  EXPECT_EQ(r.Code(), 0) << out;
+  EXPECT_NE(out.find("assets: KXEE: " + std::to_string(KitTables()) + " tables"), std::string::npos) << out;
+  EXPECT_NE(out.find("qzport: game: Voskel Ferrion"), std::string::npos) << out;
+  EXPECT_NE(out.find("qzport: state: frame=120 ovl=77\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("qzport: exit-frame 120\n"), std::string::npos) << out;
+  // The sound archive came up and stays open for the whole run.
+  EXPECT_EQ(out.find("sound archive"), std::string::npos) << out;
+  EXPECT_NE(out.find("openfiles: now 1 peak"), std::string::npos) << out;
+  if (c.keys) {
+    EXPECT_NE(out.find("qzport: the game reset the system (from TrySystemReset): starting again"), std::string::npos)
+        << out;
+    EXPECT_EQ(Count(out, "load ov077"), 2u) << out;
+  } else {
+    EXPECT_EQ(out.find("reset the system"), std::string::npos) << out;
+    EXPECT_EQ(Count(out, "load ov077"), 1u) << out;
+  }
+  romfix::Bytes save = HostReadFile((game + "/save.bin").c_str());
+  ASSERT_EQ(save.size(), 524288u);
+  size_t erased = 0;
+  for (uint8_t b : save) erased += b == 0xFF;
+  EXPECT_EQ(erased, save.size());
+
+  // One trace line a V-blank, none lost across the reset; the loop waits
+  // twice an iteration, so its V-blank counter reads 0 and 1 by turns.
+  std::vector<TraceLine> lines = ReadTrace(trace);
+  ASSERT_GE(lines.size(), 119u);
+  size_t restarts = 0, turns = 0;
+  for (size_t i = 1; i < lines.size(); i++) {
+    if (lines[i].frame < lines[i - 1].frame) {
+      restarts++;
+      continue;
+    }
+    EXPECT_EQ(lines[i].vblank, lines[i - 1].vblank + 1) << i;
+    EXPECT_EQ(lines[i].frame, lines[i - 1].frame + 1) << i;
+    if (lines[i].frame > 4) turns += lines[i].counter == (lines[i - 1].counter ^ 1u);
+  }
+  EXPECT_EQ(restarts, c.keys ? 1u : 0u);
+  EXPECT_GE(turns, lines.size() - 12) << "the opening steps once per two V-blanks";
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, Boot, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
+
+} // namespace

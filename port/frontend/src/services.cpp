@@ -1,0 +1,23 @@
+#include "frontend/services.h"
+
+#include "services_entries.h"
+
+void PORT_FillFrontendServices(HostServices &s) {
+  s.FramePreVBlank = Host_SIM_PreRenderVBlank;
+  s.FrameRender = Host_SIM_Render;
+  s.FramePostVBlank = Host_SIM_PostRenderVBlank;
+  s.VCountReg = Host_SIM_GetVCountReg;
+  s.VCountPin = Host_SIM_VCountPin;
+  s.HasFrameRenderer = Host_SIM_HasFrameRenderer;
+  s.FrameRendererActive = Host_SIM_FrameRendererActive;
+  s.BuildStamp = Host_SIM_GetLibqvtGitHash;
+  s.GLGetProc = Host_SIM_GLGetProc;
+  s.AudioLock = Host_SIM_Audio_Lock;
+  s.AudioUnlock = Host_SIM_Audio_Unlock;
+  s.AudioNowCycle = Host_SIM_Audio_NowCycle;
+  s.AudioFrameClock = Host_SIM_Audio_FrameClock;
+  s.AudioWaitPump = Host_SIM_Audio_WaitPump;
+  s.AudioWavFrames = Host_SIM_Audio_WavFrames;
+  s.AudioSlotMusic = Host_SIM_Audio_SlotMusic;
+  s.Quit = Host_SIM_Quit;
+}

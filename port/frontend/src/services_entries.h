@@ -1,0 +1,24 @@
+// The front end's bodies of the host services the SDK and the machine call
+// (host/host_services.h keeps the names they call them by).
+#pragma once
+#include "base/qz_types.h"
+
+extern "C" {
+void Host_SIM_PreRenderVBlank(void);
+int Host_SIM_Render(void *arg);
+void Host_SIM_PostRenderVBlank(void);
+u16 *Host_SIM_GetVCountReg(void);
+void Host_SIM_VCountPin(int line);
+int Host_SIM_HasFrameRenderer(void);
+int Host_SIM_FrameRendererActive(void);
+const char *Host_SIM_GetLibqvtGitHash(void);
+void *Host_SIM_GLGetProc(const char *name);
+void Host_SIM_Audio_Lock(void);
+void Host_SIM_Audio_Unlock(void);
+u64 Host_SIM_Audio_NowCycle(void);
+int Host_SIM_Audio_FrameClock(void);
+void Host_SIM_Audio_WaitPump(int spins);
+u64 Host_SIM_Audio_WavFrames(void);
+void Host_SIM_Audio_SlotMusic(int slot, int music);
+[[noreturn]] void Host_SIM_Quit(int status);
+}
