@@ -993,7 +993,7 @@ void Stage1Mids(GpuSlot &s, u64 t0) {
     s.showsNs[i] = plan.showsNs[i];
     const u64 a = vbridge::now_ns();
     if (plan.mid[i]) vbridge::IpApply(c, plan.w[i]);
-    const bool geo = (plan.mid[i] || i == s.midCount) && gpu_geometry_again(c) > 0;
+    const bool geo = (plan.mid[i] || i == s.midCount) && vcore_geometry_again(c) > 0;
     if (plan.mid[i]) vc_ip_apply_end(c);
     if (i < s.midCount) {
       MidPrep &m = s.mids[i];
@@ -1091,7 +1091,7 @@ void Stage1Timed(GpuSlot &s) {
     return;
   }
   if (s.layer3D) {
-    s.has3D = gpu_geometry(c) > 0;
+    s.has3D = vcore_geometry(c) > 0;
   } else {
     vc_vram_map(c);
     s.has3D = 0;

@@ -35,7 +35,7 @@ void WritePair(const char *dir, const char *gpuName, const char *refName, const 
 bool CopyFrame(vcore *dst, const vcore *src, u32 *wordCap) {
   memcpy(dst->io, src->io, sizeof dst->io);
   memcpy(dst->iob, src->iob, sizeof dst->iob);
-  vcore_hdma_copy(dst, src);
+  vc_frame_hdma_copy(dst, src);
   memcpy(dst->vram, src->vram, sizeof dst->vram);
   memcpy(dst->pltt, src->pltt, sizeof dst->pltt);
   memcpy(dst->oam, src->oam, sizeof dst->oam);

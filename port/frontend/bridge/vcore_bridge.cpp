@@ -35,15 +35,15 @@ u64 now_ns() {
 }
 // The frame's video state, the four HDMA channels' line copies and the
 // power-control register (never 0: a game that never wrote it shows both).
-void Gather(vcore *c, u32 *wordCap) {
+void Gather(vc_frame *c, u32 *wordCap) {
   c->gxCount = SIM_VCapGather(c->io, c->iob, c->vram, c->pltt, c->oam, &c->gx, wordCap);
-  vcore_hdma_clear(c);
+  vc_frame_hdma_clear(c);
   static u8 lines[VC_H * VC_HDMA_BYTES];
   for (u32 ch = 0; ch < 4; ch++) {
     int engine;
     u32 off, n;
     if (SIM_VCapHDma(ch, &engine, &off, &n, lines, VC_HDMA_BYTES))
-      vcore_hdma_add(c, engine, (int)off, (int)n, lines, VC_HDMA_BYTES);
+      vc_frame_hdma_add(c, engine, (int)off, (int)n, lines, VC_HDMA_BYTES);
   }
   u16 pow;
   memcpy(&pow, c->io + VC_REG_POWCNT, 2);
@@ -52,7 +52,7 @@ void Gather(vcore *c, u32 *wordCap) {
 }
 
 // Display capture into the bank's own memory when the bank is in LCDC mode.
-void CaptureBack(const vcore *c) {
+void CaptureBack(const vc_frame *c) {
   const u32 cap = vcreg::reg32(c, 0, VC_REG_DISPCAPCNT);
   const u32 bank = (cap >> 16) & 3;
   const u8 cnt = c->io[VC_REG_VRAMCNT + bank];

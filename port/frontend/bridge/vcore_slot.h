@@ -90,10 +90,10 @@ void IpApply(vcore *c, s32 w);
 // the draw makes none (no in-between slots, or the statistics log).
 bool IpPlanAhead(VcoreSlot *r);
 
-// Both bridges' gather of a frame into a context, and the write of a 1x
+// Both bridges' gather of a frame into its record, and the write of a 1x
 // display capture back into the bank's own memory.
-void Gather(vcore *c, u32 *wordCap);
-void CaptureBack(const vcore *c);
+void Gather(vc_frame *c, u32 *wordCap);
+void CaptureBack(const vc_frame *c);
 
 // The slot's frame: a plain render, or the keyframe analysis and its
 // in-between pictures; the slot's own picture is set either way.

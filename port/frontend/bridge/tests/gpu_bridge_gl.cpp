@@ -71,13 +71,13 @@ void __wrap_SIM_PerfStage(const char *name, int level, double ms) {
 }
 
 // The renderer's entry points have C++ names: wrapped by those.
-int __real__Z19gpu_render_preparedP3GpuPK5vcorePK7GpuPrep(Gpu *gpu, const vcore *frame, const GpuPrep *prep);
-int __wrap__Z19gpu_render_preparedP3GpuPK5vcorePK7GpuPrep(Gpu *gpu, const vcore *frame, const GpuPrep *prep) {
-  return sRenderResult ? sRenderResult : __real__Z19gpu_render_preparedP3GpuPK5vcorePK7GpuPrep(gpu, frame, prep);
+int __real__Z19gpu_render_preparedP3GpuPK8vc_framePK7GpuPrep(Gpu *gpu, const vc_frame *frame, const GpuPrep *prep);
+int __wrap__Z19gpu_render_preparedP3GpuPK8vc_framePK7GpuPrep(Gpu *gpu, const vc_frame *frame, const GpuPrep *prep) {
+  return sRenderResult ? sRenderResult : __real__Z19gpu_render_preparedP3GpuPK8vc_framePK7GpuPrep(gpu, frame, prep);
 }
-int __real__Z13gpu_render_3dP3GpuPK5vcore(Gpu *gpu, const vcore *frame);
-int __wrap__Z13gpu_render_3dP3GpuPK5vcore(Gpu *gpu, const vcore *frame) {
-  return sRenderResult ? sRenderResult : __real__Z13gpu_render_3dP3GpuPK5vcore(gpu, frame);
+int __real__Z13gpu_render_3dP3GpuPK8vc_frame(Gpu *gpu, const vc_frame *frame);
+int __wrap__Z13gpu_render_3dP3GpuPK8vc_frame(Gpu *gpu, const vc_frame *frame) {
+  return sRenderResult ? sRenderResult : __real__Z13gpu_render_3dP3GpuPK8vc_frame(gpu, frame);
 }
 void __real__Z12g07_set_up2dP3G07i(G07 *obj, int style);
 void __wrap__Z12g07_set_up2dP3G07i(G07 *obj, int style) {
@@ -106,10 +106,10 @@ void __wrap_SIM_InterpLate(void) {
   sLate++;
   __real_SIM_InterpLate();
 }
-void __real__Z11gpu_prepareP7GpuPrepPK5vcore(GpuPrep *prep, const vcore *frame);
-void __wrap__Z11gpu_prepareP7GpuPrepPK5vcore(GpuPrep *prep, const vcore *frame) {
+void __real__Z11gpu_prepareP7GpuPrepPK8vc_frame(GpuPrep *prep, const vc_frame *frame);
+void __wrap__Z11gpu_prepareP7GpuPrepPK8vc_frame(GpuPrep *prep, const vc_frame *frame) {
   while (sHoldWorker && !pthread_equal(pthread_self(), sMainThread)) usleep(1000);
-  __real__Z11gpu_prepareP7GpuPrepPK5vcore(prep, frame);
+  __real__Z11gpu_prepareP7GpuPrepPK8vc_frame(prep, frame);
 }
 
 void __real_SDL_GL_SwapWindow(SDL_Window *window);

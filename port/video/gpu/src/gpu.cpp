@@ -10,8 +10,6 @@
 #include "gpu/gpu_program.h"
 #include "gpu/gpu_texdata.h"
 #include "gpu_compose_int.h"
-#include "vcore/vcore.h"
-#include "vcore/vcore3d.h"
 #include "base/options.h"
 
 namespace {
@@ -266,14 +264,4 @@ int gpu_prep_scale(const GpuPrep *p) { return p->scale; }
 void gpu_prep_set_options(GpuPrep *p, const GpuOptions *o) {
   p->options = *o;
   p->optionsLoaded = 1;
-}
-
-int gpu_geometry_again(vcore *c) {
-  vc_reset_geo(c);
-  return geometry_stream(c);
-}
-
-int gpu_geometry(vcore *c) {
-  vc_vram_map(c);
-  return gpu_geometry_again(c);
 }

@@ -8,7 +8,7 @@
 
 #include "gpu/gpu_data.h"
 #include "gpu_compose_int.h"
-#include "vcore/vcore.h"
+#include "video/lines.h"
 
 struct G07Pack {
   uint8_t b[G07_PACK_BYTES];
@@ -32,11 +32,11 @@ uint32_t Rd(const G07Pack *p, uint32_t off) {
 }
 void Wr(G07Pack *p, uint32_t off, uint32_t v) { memcpy(p->b + off, &v, 4); }
 
-uint32_t Io16(const vcore *c, uint32_t off) { return (uint32_t)(c->io[off] | c->io[off + 1] << 8); }
-uint32_t Io32(const vcore *c, uint32_t off) { return Io16(c, off) | Io16(c, off + 2) << 16; }
+uint32_t Io16(const vc_frame *c, uint32_t off) { return (uint32_t)(c->io[off] | c->io[off + 1] << 8); }
+uint32_t Io32(const vc_frame *c, uint32_t off) { return Io16(c, off) | Io16(c, off + 2) << 16; }
 
 // Engine A shows the compositor's picture: powered, display mode 1, not blanked.
-bool Composed(const vcore *c) {
+bool Composed(const vc_frame *c) {
   const uint32_t disp = Io32(c, VC_REG_DISPCNT);
   return (Io16(c, VC_REG_POWCNT) & 2) && ((disp >> 16) & 3) == 1 && !(disp & 0x80);
 }
@@ -44,7 +44,7 @@ bool Composed(const vcore *c) {
 uint32_t Min16(uint32_t v) { return v > 16 ? 16 : v; }
 uint32_t To6(uint32_t c) { return (c & 0x1F) << 1 | ((c >> 5) & 0x1F) << 9 | ((c >> 10) & 0x1F) << 17; }
 
-void Uni(GpuU *u, const G07 *o, const vcore *c, GLuint tex3d, int s, GLuint smaa) {
+void Uni(GpuU *u, const G07 *o, const vc_frame *c, GLuint tex3d, int s, GLuint smaa) {
   memset(u, 0, sizeof *u);
   const uint32_t disp = Io32(c, VC_REG_DISPCNT);
   u->cScale = o->n;
@@ -271,7 +271,7 @@ void g07_pack_destroy(G07Pack *pack) { free(pack); }
 const uint8_t *g07_pack_data(const G07Pack *pack) { return pack->b; }
 uint32_t g07_pack_serial(const G07Pack *pack, int which) { return Rd(pack, kOffSerial + 4 * (uint32_t)which); }
 
-void g07_stage_build(vcore *c, vc_line *lines) {
+void g07_stage_build(vc_frame *c, vc_line *lines) {
   for (int line = 0; line < (int)VC_H; line++) {
     vc_line *lb = &lines[line];
     memset(lb, 0, sizeof *lb);
@@ -282,7 +282,7 @@ void g07_stage_build(vcore *c, vc_line *lines) {
   }
 }
 
-uint32_t g07_pack_reuse(G07Pack *pack, vcore *c, const vc_line *lines, const G07Pack *prev, int flags) {
+uint32_t g07_pack_reuse(G07Pack *pack, vc_frame *c, const vc_line *lines, const G07Pack *prev, int flags) {
   if (!prev) flags = 0;
   const bool needA = !Composed(c);
   if (flags & 1) {
@@ -305,9 +305,9 @@ uint32_t g07_pack_reuse(G07Pack *pack, vcore *c, const vc_line *lines, const G07
   return b;
 }
 
-uint32_t g07_pack(G07Pack *pack, vcore *c, const vc_line *lines) { return g07_pack_reuse(pack, c, lines, nullptr, 0); }
+uint32_t g07_pack(G07Pack *pack, vc_frame *c, const vc_line *lines) { return g07_pack_reuse(pack, c, lines, nullptr, 0); }
 
-int g07_pack_differs(const G07Pack *a, const G07Pack *b, const vcore *c, int which) {
+int g07_pack_differs(const G07Pack *a, const G07Pack *b, const vc_frame *c, int which) {
   int r = 0;
   if ((which & 1) && (memcmp(a->b, b->b, G07_STAGE_BYTES) != 0 ||
                       (!Composed(c) && memcmp(a->b + kOffA, b->b + kOffA, G07_LINES_BYTES) != 0)))
@@ -393,7 +393,7 @@ GLuint g07_upload_3d(G07 *o, const uint32_t *words, int s) {
   return o->up3dTex;
 }
 
-int g07_compose(G07 *o, vcore *c, const vc_line *lines, GLuint tex3d, int s, GLuint smaa) {
+int g07_compose(G07 *o, vc_frame *c, const vc_line *lines, GLuint tex3d, int s, GLuint smaa) {
   if (!o->ownPack) o->ownPack = g07_pack_create();
   if (!o->ownPack) return -1;
   if (!lines) {
@@ -406,7 +406,7 @@ int g07_compose(G07 *o, vcore *c, const vc_line *lines, GLuint tex3d, int s, GLu
   return g07_compose_packed(o, c, o->ownPack, tex3d, s, smaa);
 }
 
-int g07_compose_packed(G07 *o, const vcore *c, const G07Pack *pack, GLuint tex3d, int s, GLuint smaa) {
+int g07_compose_packed(G07 *o, const vc_frame *c, const G07Pack *pack, GLuint tex3d, int s, GLuint smaa) {
   GpuU u;
   Uni(&u, o, c, tex3d, s, smaa);
   bool draw[2] = {true, true}; // top, bottom
@@ -481,7 +481,7 @@ int g07_compose_packed(G07 *o, const vcore *c, const G07Pack *pack, GLuint tex3d
   return 0;
 }
 
-GLuint g07_compose_capsrc(G07 *o, const vcore *c, const G07Pack *pack, GLuint tex3d, int s, GLuint smaa) {
+GLuint g07_compose_capsrc(G07 *o, const vc_frame *c, const G07Pack *pack, GLuint tex3d, int s, GLuint smaa) {
   if (!o->capTex && !g07_target_fbo(&o->capTex, &o->capFbo, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, o->width, 192 * o->n))
     return 0;
   GpuU u;
@@ -548,7 +548,7 @@ int g07_read_frame(G07 *o, uint8_t *dst) {
 
 double g07_gpu_ms() { return 0; }
 
-int g07_up_inputs(G07 *o, const vcore *c, const G07Pack *pack, int s, int have3d, int32_t info[7], uint32_t *plan,
+int g07_up_inputs(G07 *o, const vc_frame *c, const G07Pack *pack, int s, int have3d, int32_t info[7], uint32_t *plan,
                   uint32_t *lines) {
   GpuU u;
   Uni(&u, o, c, have3d ? 1 : 0, s, 0);

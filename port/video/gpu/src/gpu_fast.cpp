@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "gpu/gpu.h"
-#include "vcore/vcore.h"
-#include "vcore/vcore3d.h"
+#include "video/frame.h"
+#include "video/spans.h"
 #include "base/options.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr int kF = GPU_FAST_FLOATS;
 constexpr int kPe = GPU_MAX_POLYS * 10;
 constexpr double kReach = 63.0 / 64.0;
 
-const VC_Vertex &Vtx(const vcore *c, const VC_Poly *p, int i) { return c->vertices[p->vtx[i] % VC_MAX_VERTICES]; }
+const VC_Vertex &Vtx(const vc_frame *c, const VC_Poly *p, int i) { return c->vertices[p->vtx[i] % VC_MAX_VERTICES]; }
 
 float Col(uint8_t c) { return c ? (float)(c * 16 + 15) : 0.0f; }
 
@@ -406,7 +406,7 @@ int Seams(Aux &x, int W, int S) {
 
 // A polygon's seam record: S-grid corners, depths and depth slope; nv 0
 // when it takes no part.
-void SeamPoly(SeamRec &r, const vcore *c, const VC_Poly *p, int S) {
+void SeamPoly(SeamRec &r, const vc_frame *c, const VC_Poly *p, int S) {
   r.nv = r.nt = 0;
   const int n = p->count;
   if (n < 3 || n > 10 || !((p->polyAttr >> 16) & 31)) return;
@@ -493,7 +493,7 @@ namespace {
 
 // Triangles from each edge's start over the neighbours' corners just
 // outside it, in order along the edge, to its end: they seal the cracks.
-int Slivers(GpuFast *f, const vcore *c, const VC_Poly *p, int idx, const int32_t *x, const int32_t *y,
+int Slivers(GpuFast *f, const vc_frame *c, const VC_Poly *p, int idx, const int32_t *x, const int32_t *y,
             const SeamRec &seam) {
   const int n = p->count;
   for (int e = 0; e < n; e++) {
@@ -540,7 +540,7 @@ int Slivers(GpuFast *f, const vcore *c, const VC_Poly *p, int idx, const int32_t
 }
 
 // A filled polygon: edge functions, then its fan, grown and clipped at k = 1.
-int Filled(GpuFast *f, const vcore *c, const VC_Poly *p, int idx, const int32_t *x, const int32_t *y, int kk,
+int Filled(GpuFast *f, const vc_frame *c, const VC_Poly *p, int idx, const int32_t *x, const int32_t *y, int kk,
            const SeamRec &seam, int seamBits) {
   const int n = p->count;
   const double sg = Area2(x, y, n) > 0 ? 1 : -1;
@@ -606,7 +606,7 @@ int Filled(GpuFast *f, const vcore *c, const VC_Poly *p, int idx, const int32_t 
 }
 
 // A wire-frame or zero-area polygon: a band per stretch, each drawn once.
-int Lines(GpuFast *f, const vcore *c, const VC_Poly *p, int idx, const GpuSpans *s, int S, int kk, bool wire,
+int Lines(GpuFast *f, const vc_frame *c, const VC_Poly *p, int idx, const GpuSpans *s, int S, int kk, bool wire,
           bool area1x) {
   const int n = p->count;
   int32_t x[10], y[10];
@@ -695,7 +695,7 @@ void Jitter(GpuFast *f, int J, int kk) {
 
 } // namespace
 
-int gpu_fast_build(GpuFast *f, GpuSpans *s, const vcore *c, int S) {
+int gpu_fast_build(GpuFast *f, GpuSpans *s, const vc_frame *c, int S) {
   const int W = (int)(c->polygonCount < (u32)GPU_MAX_POLYS ? c->polygonCount : (u32)GPU_MAX_POLYS);
   if (f->cap_verts < 60 * W) {
     float *v = static_cast<float *>(realloc(f->verts, (size_t)90 * W * kF * sizeof(float)));

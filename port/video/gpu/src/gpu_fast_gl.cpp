@@ -294,7 +294,7 @@ void gpu_gl_fast_release(Gpu *g) {
   g->fastGl = nullptr;
 }
 
-void gpu_gl_fast_r(Gpu *g, const vcore *c, const GpuPrep *prep, int slot, int cache) {
+void gpu_gl_fast_r(Gpu *g, const vc_frame *c, const GpuPrep *prep, int slot, int cache) {
   GpuFastGl *f = g->fastGl;
   if (!f || f->status <= 0) return;
   const bool four = g->k == 2;

@@ -12,7 +12,7 @@
 #include "gpu/gpu.h"
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_program.h"
-#include "vcore/vcore.h"
+#include "video/frame.h"
 
 struct GpuG02 {
   GLuint prog;     // transform feedback
@@ -283,7 +283,7 @@ int gpu_g02_on(const Gpu *g, const GpuSpans *s) {
   return s->passS && g->g02 && g->g02->prog && Mode() != MODE_CPU ? 1 : 0;
 }
 
-int gpu_g02_records(Gpu *g, GpuSpans *s, const vcore *c, int S) {
+int gpu_g02_records(Gpu *g, GpuSpans *s, const vc_frame *c, int S) {
   GLint maxTex = 0;
   gpu_gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
   if (maxTex < 1) maxTex = 2048;
@@ -508,7 +508,7 @@ void gpu_g02_step(Gpu *g, const GpuSpans &s, const uint32_t *tex, FILE *out) {
   fprintf(out, "pass S: next %s%s\n", gpu_g02_mode_name(sMode), sPieces && sMode < MODE_FRAG ? ", the copy in pieces" : "");
 }
 
-int gpu_spans_check(Gpu *g, const vcore *c, FILE *out) {
+int gpu_spans_check(Gpu *g, const vc_frame *c, FILE *out) {
   if (!g->g02 || !g->g02->prog || !gpu_pass_s_ready()) {
     fprintf(out, "spans-check: pass S is off\n");
     return -1;

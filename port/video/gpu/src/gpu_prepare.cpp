@@ -11,8 +11,8 @@
 
 #include "gpu/gpu.h"
 #include "gpu/gpu_spans.h"
-#include "vcore/vcore.h"
-#include "vcore/vcore3d.h"
+#include "video/frame.h"
+#include "video/spans.h"
 #include "base/options.h"
 
 namespace {
@@ -40,9 +40,9 @@ uint32_t WLo16(double v) {
   return (uint32_t)(uint16_t)(int16_t)(q < -32767 ? -32767 : q > 32767 ? 32767 : q);
 }
 
-uint16_t Reg16(const vcore *c, uint32_t off) { return (uint16_t)(c->io[off] | c->io[off + 1] << 8); }
+uint16_t Reg16(const vc_frame *c, uint32_t off) { return (uint16_t)(c->io[off] | c->io[off + 1] << 8); }
 
-const VC_Vertex &Vtx(const vcore *c, const VC_Poly *p, int i) { return c->vertices[p->vtx[i] % VC_MAX_VERTICES]; }
+const VC_Vertex &Vtx(const vc_frame *c, const VC_Poly *p, int i) { return c->vertices[p->vtx[i] % VC_MAX_VERTICES]; }
 
 bool Grow(void **array, int32_t *cap, int32_t need, size_t size, int32_t start, int32_t limit) {
   if (need <= *cap) return true;
@@ -245,7 +245,7 @@ void Dot(const Walk &w, const VC_SpanPoly &sp, int x, int y, int W, int H, int m
 
 // Chooses the grid a polygon is set up on (dots and lines keep the
 // handheld's rules) and writes its records.
-void OnePoly(GpuSpans *s, const vcore *c, const VC_Poly *p, int S, GpuPolyRec *rec) {
+void OnePoly(GpuSpans *s, const vc_frame *c, const VC_Poly *p, int S, GpuPolyRec *rec) {
   const Walk w{s, rec, 192 * S};
   const int k = s->k;
   const int m0 = S % k == 0 ? k : 1;
@@ -293,7 +293,7 @@ double now_ms() {
   return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
 }
 
-void gpu_poly_fill(const vcore *c, const VC_Poly *p, uint32_t swap, GpuPolyRec *r) {
+void gpu_poly_fill(const vc_frame *c, const VC_Poly *p, uint32_t swap, GpuPolyRec *r) {
   memset(r, 0, sizeof *r);
   const uint32_t alpha = (p->polyAttr >> 16) & 31;
   const uint32_t d3 = Reg16(c, 0x060);
@@ -313,7 +313,7 @@ void gpu_poly_fill(const vcore *c, const VC_Poly *p, uint32_t swap, GpuPolyRec *
   gpu_poly_st_range(c, p, &r->t[8]);
 }
 
-int gpu_poly_is_sprite(const vcore *c, const VC_Poly *p) {
+int gpu_poly_is_sprite(const vc_frame *c, const VC_Poly *p) {
   if (SpriteOff() || !((p->texParam >> 26) & 7) || p->count < 3 || p->count > 10) return 0;
   const int32_t w = Vtx(c, p, 0).w;
   if (w <= 0) return 0;
@@ -322,7 +322,7 @@ int gpu_poly_is_sprite(const vcore *c, const VC_Poly *p) {
   return 1;
 }
 
-void gpu_poly_st_range(const vcore *c, const VC_Poly *p, uint32_t out[2]) {
+void gpu_poly_st_range(const vc_frame *c, const VC_Poly *p, uint32_t out[2]) {
   out[0] = out[1] = 0;
   if (!((p->texParam >> 26) & 7) || p->count < 1 || p->count > 10) return;
   int16_t s0 = INT16_MAX, s1 = INT16_MIN, t0 = INT16_MAX, t1 = INT16_MIN;
@@ -335,7 +335,7 @@ void gpu_poly_st_range(const vcore *c, const VC_Poly *p, uint32_t out[2]) {
   out[1] = (uint16_t)t0 | (uint32_t)(uint16_t)t1 << 16;
 }
 
-void gpu_vertex_pos(const vcore *c, const VC_Poly *p, int vertex, int s, int32_t *x, int32_t *y) {
+void gpu_vertex_pos(const vc_frame *c, const VC_Poly *p, int vertex, int s, int32_t *x, int32_t *y) {
   vc_scaled_pos(&Vtx(c, p, vertex), p->viewport, s, x, y);
 }
 
@@ -460,7 +460,7 @@ const MemoSwitches &Switches() {
 }
 
 // The polygon's key: what its set-up is made from.
-int PolyKey(const vcore *c, const VC_Poly *p, uint32_t *k) {
+int PolyKey(const vc_frame *c, const VC_Poly *p, uint32_t *k) {
   int n = 0;
   k[n++] = p->count;
   k[n++] = p->polyAttr;
@@ -511,7 +511,7 @@ namespace {
 
 // The texture cache's planes of a textured polygon of 3 to 10 vertices, from
 // the three vertices with the largest cross product; none below 0.25.
-void TcPlanes(const vcore *c, const VC_Poly *p, int S, float out[9]) {
+void TcPlanes(const vc_frame *c, const VC_Poly *p, int S, float out[9]) {
   for (int i = 0; i < 9; i++) out[i] = 0;
   if (!((p->texParam >> 26) & 7) || p->count < 3 || p->count > 10) return;
   double x[10], y[10], v[3][10];
@@ -544,7 +544,7 @@ void TcPlanes(const vcore *c, const VC_Poly *p, int S, float out[9]) {
 
 } // namespace
 
-void gpu_spans_build(GpuSpans *s, const vcore *c, int S) {
+void gpu_spans_build(GpuSpans *s, const vc_frame *c, int S) {
   if (!s->optionsSet) {
     GpuOptions o;
     gpu_options_from_env(&o);
@@ -690,7 +690,7 @@ void gpu_setup_extent(const GpuSpans *s, int index, int rowLo, int rowHi, int32_
   *xmax = (int32_t)(m * (b + 3 + 1) - 1);
 }
 
-void gpu_prepare(GpuPrep *prep, const vcore *c) {
+void gpu_prepare(GpuPrep *prep, const vc_frame *c) {
   const double t0 = now_ms();
   if (!prep->optionsLoaded) {
     gpu_options_from_env(&prep->options);

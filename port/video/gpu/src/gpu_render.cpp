@@ -11,13 +11,13 @@
 #include "gpu/gpu_program.h"
 #include "gpu/gpu_texcache.h"
 #include "gpu/gpu_texdata.h"
-#include "vcore/vcore.h"
+#include "video/frame.h"
 #include "base/options.h"
 
 namespace {
 
-uint32_t Reg16(const vcore *c, uint32_t off) { return (uint32_t)(c->io[off] | c->io[off + 1] << 8); }
-uint32_t Reg32(const vcore *c, uint32_t off) { return Reg16(c, off) | Reg16(c, off + 2) << 16; }
+uint32_t Reg16(const vc_frame *c, uint32_t off) { return (uint32_t)(c->io[off] | c->io[off + 1] << 8); }
+uint32_t Reg32(const vc_frame *c, uint32_t off) { return Reg16(c, off) | Reg16(c, off + 2) << 16; }
 
 void tex_unit(GLuint program, int unit, const char *name, GLuint texture) {
   gpu_gl.ActiveTexture(GL_TEXTURE0 + (GLenum)unit);
@@ -25,7 +25,7 @@ void tex_unit(GLuint program, int unit, const char *name, GLuint texture) {
   gpu_gl.Uniform1i(gpu_gl_uniform(program, name), unit);
 }
 
-uint32_t Disp3d(const Gpu *g, const vcore *c) {
+uint32_t Disp3d(const Gpu *g, const vc_frame *c) {
   uint32_t d = Reg16(c, 0x060);
   if (g->k == 2 && g->options.lite) d &= ~0x10u;
   return d;
@@ -94,7 +94,7 @@ void Post(const Gpu *g, GLuint program, const GpuU *u) {
 
 // Pass E's stages, each one triangle into its map: at one sample 0 then 1;
 // at four 0, 2, 1, 3. The map a stage writes is never bound to read.
-void EdgeMaps(const Gpu *g, const vcore *c, GpuU *u) {
+void EdgeMaps(const Gpu *g, const vc_frame *c, GpuU *u) {
   struct Stage {
     int stage, target;
     GLuint em, edge_map;
@@ -172,9 +172,9 @@ const char *gpu_g02_mode_name(int mode) {
   return mode >= 0 && mode < 5 ? names[mode] : "tf";
 }
 
-int gpu_edgemap_on(const Gpu *g, const vcore *c) { return g->grid >= 2 && (Reg16(c, 0x060) & 0x20) ? 1 : 0; }
+int gpu_edgemap_on(const Gpu *g, const vc_frame *c) { return g->grid >= 2 && (Reg16(c, 0x060) & 0x20) ? 1 : 0; }
 
-void gpu_uni_raster(GpuU *u, const Gpu *g, const vcore *c, const GpuPrep *prep) {
+void gpu_uni_raster(GpuU *u, const Gpu *g, const vc_frame *c, const GpuPrep *prep) {
   memset(u, 0, sizeof *u);
   const int S = g->grid;
   u->uScale = S;
@@ -193,7 +193,7 @@ void gpu_uni_raster(GpuU *u, const Gpu *g, const vcore *c, const GpuPrep *prep) 
   gpu_g06_uni_raster(u, c);
 }
 
-void gpu_uni_edge(GpuU *u, const Gpu *g, const vcore *c) {
+void gpu_uni_edge(GpuU *u, const Gpu *g, const vc_frame *c) {
   memset(u, 0, sizeof *u);
   u->uScale = g->grid;
   u->uSnap = g->k;
@@ -202,7 +202,7 @@ void gpu_uni_edge(GpuU *u, const Gpu *g, const vcore *c) {
   u->uDisp3d = Disp3d(g, c);
 }
 
-void gpu_uni_post(GpuU *u, const Gpu *g, const vcore *c) {
+void gpu_uni_post(GpuU *u, const Gpu *g, const vc_frame *c) {
   memset(u, 0, sizeof *u);
   u->uScale = g->grid;
   u->uSnap = g->k;
@@ -211,7 +211,7 @@ void gpu_uni_post(GpuU *u, const Gpu *g, const vcore *c) {
   u->uHiPrec = g->n > 1 ? (uint32_t)((g->options.fog ? 1 : 0) + (g->options.color ? 2 : 0)) : 0;
 }
 
-int gpu_render_3d(Gpu *g, const vcore *c) {
+int gpu_render_3d(Gpu *g, const vc_frame *c) {
   if (!g->ownPrep) {
     g->ownPrep = gpu_prep_create(g->grid);
     if (!g->ownPrep) return -1;
@@ -234,7 +234,7 @@ int gpu_render_3d(Gpu *g, const vcore *c) {
   return gpu_render_prepared(g, c, g->ownPrep);
 }
 
-int gpu_render_prepared(Gpu *g, const vcore *c, const GpuPrep *prep) {
+int gpu_render_prepared(Gpu *g, const vc_frame *c, const GpuPrep *prep) {
   const double t0 = now_ms();
   GpuTexData *td = g->useTexdata;
   GpuTexCache *cache = g->useCache;

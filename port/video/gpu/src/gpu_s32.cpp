@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "gpu/gpu_spans.h"
-#include "vcore/vcore3d.h"
+#include "video/spans.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "gpu/gpu.h"
 #include "gpu/gpu_texdata.h"
-#include "vcore/vcore.h"
+#include "video/frame.h"
 #include "base/options.h"
 
 namespace {
@@ -1010,7 +1010,7 @@ void gpu_texcache_polys(GpuTexCache *t, const uint8_t *tex, const uint8_t *pal, 
   }
 }
 
-void gpu_texcache_frame(GpuTexCache *t, const GpuTexData *td, const vcore *c, GpuTcFrame *f) {
+void gpu_texcache_frame(GpuTexCache *t, const GpuTexData *td, const vc_frame *c, GpuTcFrame *f) {
   if (!t || !td || !c || !f) return;
   const uint32_t *tw;
   const uint16_t *ph;

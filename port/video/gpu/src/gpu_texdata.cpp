@@ -7,7 +7,7 @@
 
 #include "gpu/gpu_data.h"
 #include "gpu/gpu_program.h"
-#include "vcore/vcore.h"
+#include "video/frame.h"
 
 namespace {
 
@@ -44,15 +44,15 @@ uint16_t Half(const vc_vram_view &v, uint32_t piece, uint32_t off) {
   return r;
 }
 
-uint16_t Reg16(const vcore *c, uint32_t off) { return (uint16_t)(c->io[off] | c->io[off + 1] << 8); }
-uint32_t Reg32(const vcore *c, uint32_t off) { return Reg16(c, off) | (uint32_t)Reg16(c, off + 2) << 16; }
+uint16_t Reg16(const vc_frame *c, uint32_t off) { return (uint16_t)(c->io[off] | c->io[off + 1] << 8); }
+uint32_t Reg32(const vc_frame *c, uint32_t off) { return Reg16(c, off) | (uint32_t)Reg16(c, off + 2) << 16; }
 
 } // namespace
 
 GpuTexData *gpu_texdata_create() { return static_cast<GpuTexData *>(calloc(1, sizeof(GpuTexData))); }
 void gpu_texdata_destroy(GpuTexData *texdata) { free(texdata); }
 
-int gpu_texdata_build(GpuTexData *td, const vcore *c) {
+int gpu_texdata_build(GpuTexData *td, const vc_frame *c) {
   const vc_vram_view &tv = c->views[VC_VIEW_TEX];
   for (uint32_t i = 0; i < GPU_TEX_BYTES / GPU_PIECE; i++) {
     if (!tv.pages) memset(td->tex + i * GPU_PIECE, 0, GPU_PIECE);
@@ -105,9 +105,9 @@ void gpu_g04_bind(GLuint program, int unit, GLuint texture, GLuint palette) {
   gpu_gl.ActiveTexture(GL_TEXTURE0);
 }
 
-void gpu_g06_uni_raster(GpuU *u, const vcore *c) { u->uClrOff = Reg16(c, 0x356); }
+void gpu_g06_uni_raster(GpuU *u, const vc_frame *c) { u->uClrOff = Reg16(c, 0x356); }
 
-void gpu_g06_uni_post(GpuU *u, const vcore *c, int edge_fine, int smooth_edges) {
+void gpu_g06_uni_post(GpuU *u, const vc_frame *c, int edge_fine, int smooth_edges) {
   for (int i = 0; i < 8; i++) u->uEdgeCol[i].v = Reg16(c, 0x330 + 2 * (uint32_t)i) & 0x7FFF;
   for (int i = 0; i < 32; i++) u->uFogTab[i].v = c->io[0x360 + i] & 0x7F;
   u->uFogColor = Reg32(c, 0x358);
@@ -116,7 +116,7 @@ void gpu_g06_uni_post(GpuU *u, const vcore *c, int edge_fine, int smooth_edges) 
   u->uEdgeFine = (edge_fine ? 1u : 0u) | (smooth_edges ? 2u : 0u);
 }
 
-void gpu_g06_clr_image(const vcore *c, uint32_t *out) {
+void gpu_g06_clr_image(const vc_frame *c, uint32_t *out) {
   const vc_vram_view &tv = c->views[VC_VIEW_TEX];
   for (uint32_t i = 0; i < GPU_CLR_TEXELS; i++) {
     const uint32_t off = (i * 2) % GPU_PIECE, piece = (i * 2) / GPU_PIECE;
@@ -124,7 +124,7 @@ void gpu_g06_clr_image(const vcore *c, uint32_t *out) {
   }
 }
 
-void gpu_g06_bind_raster(GLuint program, const vcore *c) {
+void gpu_g06_bind_raster(GLuint program, const vc_frame *c) {
   // Making or filling the image binds it to the active unit: unit 8, not
   // unit 0 where the polygons are already bound.
   gpu_gl.ActiveTexture(GL_TEXTURE0 + 8);

@@ -58,7 +58,7 @@ vcstates::Ctx Frame(std::initializer_list<Poly> polys) {
   }
   g.op(0x50, {0});
   vcstates::set_words(c.get(), g.w);
-  gpu_geometry(c.get());
+  vcore_geometry(c.get());
   return c;
 }
 

@@ -271,13 +271,13 @@ TEST(GpuGeometry, ReplayCutsAnOverlongParameterCount) {
   std::vector<uint32_t> words = {0x10 | 1 << 8, 0, 0x11 | 9 << 8, 0x50 | 1 << 8};
   f.c->gx = words.data();
   f.c->gxCount = 3;
-  EXPECT_EQ(gpu_geometry_again(f.c), 0); // the swap after the stream never runs
+  EXPECT_EQ(vcore_geometry_again(f.c), 0); // the swap after the stream never runs
   f.c->gxCount = 4;
   words[2] = 0x11; // a plain push, then SWAP_BUFFERS with its one word cut
-  EXPECT_NE(gpu_geometry_again(f.c), 0);
+  EXPECT_NE(vcore_geometry_again(f.c), 0);
   f.c->gx = nullptr;
   f.c->gxCount = 0;
-  EXPECT_EQ(gpu_geometry(f.c), 0);
+  EXPECT_EQ(vcore_geometry(f.c), 0);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ vcstates::Ctx &Load() {
   static vcstates::Ctx c = [] {
     vcstates::Ctx x = vcstates::make();
     vcstates::full_load(x.get());
-    gpu_geometry(x.get());
+    vcore_geometry(x.get());
     return x;
   }();
   return c;

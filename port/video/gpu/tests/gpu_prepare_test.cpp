@@ -54,7 +54,7 @@ vcstates::Ctx Quads(std::initializer_list<std::array<int, 4>> quads, u32 d3 = 0)
   }
   g.op(0x50, {0});
   vcstates::set_words(c.get(), g.w);
-  gpu_geometry(c.get());
+  vcore_geometry(c.get());
   return c;
 }
 
@@ -180,7 +180,7 @@ TEST(GpuPrepare, TextureCachePlanesGiveTexelsAPixel) {
   g.vtx(X(150), Y(100), 0).vtx(X(150), Y(120), 0).vtx(X(170), Y(120), 0).vtx(X(170), Y(100), 0);
   g.op(0x41).op(0x50, {0});
   vcstates::set_words(c.get(), g.w);
-  gpu_geometry(c.get());
+  vcore_geometry(c.get());
   for (int texcache : {1, 2})
     for (int scale : {1, 2}) {
       Prep p(gpu_prep_create(scale));

@@ -1,6 +1,7 @@
 // The video core context: lifetime, the render entry points and the two
 // output screens.
 #include "vcore/vcore.h"
+#include "vcore/vcore3d.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,9 +49,10 @@ void vcore_destroy(vcore *c) {
 }
 
 void vc_reset_work(vcore *c) {
-  const size_t from = offsetof(vcore, views);
-  const size_t to = offsetof(vcore, screen) + sizeof c->screen;
-  memset((u8 *)c + from, 0, to - from);
+  // The record's decoded part and the work state after it, as one range.
+  u8 *const from = reinterpret_cast<u8 *>(&c->views);
+  u8 *const to = reinterpret_cast<u8 *>(&c->screen) + sizeof c->screen;
+  memset(from, 0, (size_t)(to - from));
   reset_order(c);
   c->plot = vc_3d_plot;
 }
@@ -64,6 +66,16 @@ void vc_reset_geo(vcore *c) {
   c->swapSeen = 0;
   c->listOverflow = 0;
   reset_order(c);
+}
+
+int vcore_geometry_again(vcore *c) {
+  vc_reset_geo(c);
+  return geometry_stream(c);
+}
+
+int vcore_geometry(vcore *c) {
+  vc_vram_map(c);
+  return vcore_geometry_again(c);
 }
 
 void vcore_render(vcore *c) {

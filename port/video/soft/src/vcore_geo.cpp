@@ -421,7 +421,7 @@ s32 *vc_mtx_proj(vcore *c) { return c->proj; }
 
 // Each reset clears one run of the context's members, from the first of its group to the last.
 #define VC_CLEAR_RANGE(c, first, last) \
-  memset(&(c)->first, 0, offsetof(vcore, last) + sizeof((c)->last) - offsetof(vcore, first))
+  memset(&(c)->first, 0, (size_t)((u8 *)(&(c)->last + 1) - (u8 *)&(c)->first))
 
 void vc_mtx_reset(vcore *c) {
   VC_CLEAR_RANGE(c, proj, posLevel);

@@ -187,43 +187,6 @@ void out_row(const vc_nframe *f, int row, u32 *dst) {
 
 extern "C" {
 
-// A vertex's position on the grid at scale s, from its clip coordinates.
-void vc_scaled_pos(const VC_Vertex *vp_, u32 vp, int s, s32 *x, s32 *y) {
-  const VC_Vertex &v = *vp_;
-  if (s == 1) {
-    *x = v.sx, *y = v.sy;
-    return;
-  }
-  const s64 x1 = vp & 0xFF, y1 = (vp >> 8) & 0xFF, x2 = (vp >> 16) & 0xFF, y2 = vp >> 24;
-  const s64 wc = v.w >= 2 ? v.w : 1;
-  s64 px = s * x1 + (s * ((x2 - x1 + 1) & 0x1FF) * (wc + v.x)) / (2 * wc);
-  s64 py = s * (191 - y2) + (s * ((y2 - y1 + 1) & 0xFF) * (wc - v.y)) / (2 * wc);
-  // Hostile words may land far off the grid; real ones never leave this range.
-  const s64 lim = VC_SCREEN_LIMIT * 8;
-  px = px < -lim ? -lim : px > lim ? lim : px;
-  py = py < -lim ? -lim : py > lim ? lim : py;
-  *x = (s32)px, *y = (s32)py;
-}
-
-// The vertices all on one straight line through the first (1x screen).
-int vc_collinear(const vcore *c, const VC_Poly *pp) {
-  const VC_Poly &p = *pp;
-  const VC_Vertex &a = c->vertices[p.vtx[0] % VC_MAX_VERTICES];
-  s64 dx = 0, dy = 0;
-  for (int i = 1; i < p.count; i++) {
-    const VC_Vertex &b = c->vertices[p.vtx[i] % VC_MAX_VERTICES];
-    const s64 ex = (s64)b.sx - a.sx, ey = (s64)b.sy - a.sy;
-    if (!ex && !ey) continue;
-    if (!dx && !dy) {
-      dx = ex, dy = ey;
-      continue;
-    }
-    if (dx * ey - dy * ex != 0) return 0;
-  }
-  return 1;
-}
-
-
 void vcore_set_scale(vcore *c, int scale) {
   c->reqScale = scale;
   apply_scale(c);

@@ -1,4 +1,4 @@
-// Per-line register images for H-blank DMA, and the ".vcs" capture loader.
+// The ".vcs" capture loader.
 // Capture files are shared between people, so the loader treats every
 // length in them as hostile.
 #include <cstdio>
@@ -74,31 +74,6 @@ struct Blocks {
 
 extern "C" {
 
-void vcore_hdma_clear(vcore *c) {
-  memset(c->hdmaOn, 0, sizeof c->hdmaOn);
-  memset(c->hdmaDriven, 0, sizeof c->hdmaDriven);
-}
-
-void vcore_hdma_add(vcore *c, int engine, int first, int n, const u8 *src, size_t step) {
-  if (engine < 0 || engine > 1 || first < 0 || first >= (int)VC_HDMA_BYTES) return;
-  if (!c->hdmaOn[engine]) {
-    const u8 *img = vcreg::image(c, engine);
-    for (u32 L = 0; L < VC_H; L++) memcpy(c->hdmaLine[engine][L], img, VC_HDMA_BYTES);
-    c->hdmaOn[engine] = 1;
-  }
-  int cut = n < (int)VC_HDMA_BYTES - first ? n : (int)VC_HDMA_BYTES - first;
-  if (cut <= 0) return;
-  for (u32 L = 0; L < VC_H; L++) memcpy(&c->hdmaLine[engine][L][first], src + L * step, (size_t)cut);
-  memset(&c->hdmaDriven[engine][first], 1, (size_t)cut);
-}
-
-void vcore_hdma_copy(vcore *dst, const vcore *src) {
-  memcpy(dst->hdmaOn, src->hdmaOn, sizeof dst->hdmaOn);
-  memcpy(dst->hdmaDriven, src->hdmaDriven, sizeof dst->hdmaDriven);
-  for (int e = 0; e < 2; e++)
-    if (src->hdmaOn[e]) memcpy(dst->hdmaLine[e], src->hdmaLine[e], sizeof dst->hdmaLine[e]);
-}
-
 int vcore_load_vcs_mem(vcore *c, const u8 *data, size_t size, char *msg, size_t msgSize) {
   if (size < 8 || memcmp(data, "VCST", 4) != 0) return fail(msg, msgSize, "not a .vcs file (no VCST magic)");
   if (le32(data + 4) != 1) return fail(msg, msgSize, "unknown .vcs version (want 1)");
@@ -115,7 +90,7 @@ int vcore_load_vcs_mem(vcore *c, const u8 *data, size_t size, char *msg, size_t 
   c->gxCount = 0;
   // The fixed blocks count as zeroed; the bytes no chunk wrote are cleared at the end.
   Blocks blocks(c);
-  vcore_hdma_clear(c);
+  vc_frame_hdma_clear(c);
 
   const u8 *hdma = nullptr;
   u64 hdmaLen = 0;
@@ -171,7 +146,7 @@ int vcore_load_vcs_mem(vcore *c, const u8 *data, size_t size, char *msg, size_t 
       const u64 n = r[2];
       const u64 rec = 4 + (u64)VC_H * n;
       if (rec > hdmaLen - p) break;
-      if (r[0] <= 1 && r[1] < VC_HDMA_BYTES) vcore_hdma_add(c, r[0], r[1], (int)n, r + 4, (size_t)n);
+      if (r[0] <= 1 && r[1] < VC_HDMA_BYTES) vc_frame_hdma_add(c, r[0], r[1], (int)n, r + 4, (size_t)n);
       p += rec;
     }
   }

@@ -57,7 +57,7 @@ inline void full_load(vcore *c, int strips = 256, int per = 8) {
   c->hdmaOn[0] = 0;
   for (const auto &h : s.hdma) {
     if (h.engine != 1) continue;
-    vcore_hdma_add(c, 1, h.first, h.n, h.lines.data(), h.n);
+    vc_frame_hdma_add(c, 1, h.first, h.n, h.lines.data(), h.n);
   }
   banks_3d(c->io);
   w32(c->io, 0x000, 0x10000 | 0x100 | 0x200 | 0x8 | 0x1000);

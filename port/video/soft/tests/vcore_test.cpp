@@ -145,11 +145,11 @@ TEST(VcoreHdma, AddCopyAndClear) {
   Ctx c = make();
   for (u32 i = 0; i < 112; i++) c->io[i] = (u8)i;
   std::vector<u8> src(192 * 4, 0xEE);
-  vcore_hdma_add(c.get(), 0, 112, 4, src.data(), 4);
-  vcore_hdma_add(c.get(), 2, 0, 4, src.data(), 4);
+  vc_frame_hdma_add(c.get(), 0, 112, 4, src.data(), 4);
+  vc_frame_hdma_add(c.get(), 2, 0, 4, src.data(), 4);
   EXPECT_EQ(c->hdmaOn[0] | c->hdmaOn[1], 0);
 
-  vcore_hdma_add(c.get(), 0, 110, 4, src.data(), 4);
+  vc_frame_hdma_add(c.get(), 0, 110, 4, src.data(), 4);
   EXPECT_EQ(c->hdmaOn[0], 1);
   EXPECT_EQ(c->hdmaLine[0][191][109], 109);
   EXPECT_EQ(c->hdmaLine[0][191][110], 0xEE);
@@ -160,19 +160,19 @@ TEST(VcoreHdma, AddCopyAndClear) {
   c->io[110] = 0x55;
   std::vector<u8> s2(192 * 2);
   for (u32 L = 0; L < 192; L++) s2[L * 2] = (u8)L, s2[L * 2 + 1] = 0;
-  vcore_hdma_add(c.get(), 0, 0x10, 1, s2.data(), 2);
+  vc_frame_hdma_add(c.get(), 0, 0x10, 1, s2.data(), 2);
   EXPECT_EQ(c->hdmaLine[0][77][0x10], 77);
   EXPECT_EQ(c->hdmaLine[0][77][0x11], 0x11);
   EXPECT_EQ(c->hdmaLine[0][77][110], 0xEE);
 
   Ctx d = make();
-  vcore_hdma_copy(d.get(), c.get());
+  vc_frame_hdma_copy(d.get(), c.get());
   EXPECT_EQ(d->hdmaOn[0], 1);
   EXPECT_EQ(d->hdmaOn[1], 0);
   EXPECT_EQ(d->hdmaLine[0][77][0x10], 77);
   EXPECT_EQ(d->hdmaDriven[0][0x10], 1);
 
-  vcore_hdma_clear(c.get());
+  vc_frame_hdma_clear(c.get());
   EXPECT_EQ(c->hdmaOn[0], 0);
   EXPECT_EQ(c->hdmaDriven[0][110], 0);
   EXPECT_EQ(c->hdmaLine[0][77][0x10], 77);  // the images stay
@@ -674,13 +674,13 @@ TEST_F(Line, AffineReferenceWithHdma) {
   // Only PB driven: the sum of the earlier lines' PB.
   std::vector<u8> pb(192 * 2);
   for (int L = 0; L < 192; L++) w16(pb.data(), L * 2, L % 2 ? 0 : 0x100);
-  vcore_hdma_add(c.get(), 0, 0x22, 2, pb.data(), 2);
+  vc_frame_hdma_add(c.get(), 0, 0x22, 2, pb.data(), 2);
   EXPECT_EQ(vc_aff_ref(c.get(), 0, 0, 0x28, 0x22), 0x500);
   EXPECT_EQ(vc_aff_ref(c.get(), 0, 5, 0x28, 0x22), 0x500 + 3 * 0x100);
   // The reference driven per line: the line's own value, no step added.
   std::vector<u8> ref(192 * 4);
   for (int L = 0; L < 192; L++) w32(ref.data(), L * 4, (u32)(L * 0x100) | (L == 9 ? 0x0F000000u : 0));
-  vcore_hdma_add(c.get(), 0, 0x28, 4, ref.data(), 4);
+  vc_frame_hdma_add(c.get(), 0, 0x28, 4, ref.data(), 4);
   EXPECT_EQ(vc_aff_ref(c.get(), 0, 5, 0x28, 0x22), 5 * 0x100);
   EXPECT_EQ(vc_aff_ref(c.get(), 0, 9, 0x28, 0x22), (s32)0xFF000900);  // 28-bit sign
   s32 X, Y;
@@ -1030,7 +1030,7 @@ TEST_F(Line, DisplayModes) {
   w32(c->io, 0, 0x10000);
   std::vector<u8> mb(192 * 2);
   for (int L = 0; L < 192; L++) w16(mb.data(), L * 2, 1u << 14 | L / 12);
-  vcore_hdma_add(c.get(), 0, 0x6C, 2, mb.data(), 2);
+  vc_frame_hdma_add(c.get(), 0, 0x6C, 2, mb.data(), 2);
   u32 last = 0;
   for (int L = 0; L < 192; L += 12) {
     const u32 v = show(0, L) & 0x3F;

@@ -7,7 +7,7 @@
 #include "gpu/gpu_gl.h"
 #include "gpu/gpu_spans.h"
 
-struct vcore;
+struct vc_frame;
 struct GpuTexData;
 struct GpuTexCache;
 struct GpuTcFrame;
@@ -123,12 +123,12 @@ void gpu_prep_destroy(GpuPrep *prep);
 int gpu_prep_scale(const GpuPrep *prep);
 void gpu_prep_set_options(GpuPrep *prep, const GpuOptions *options);
 
-void gpu_prepare(GpuPrep *prep, const vcore *frame);
-int gpu_render_3d(Gpu *gpu, const vcore *frame);
-int gpu_render_prepared(Gpu *gpu, const vcore *frame, const GpuPrep *prep);
+void gpu_prepare(GpuPrep *prep, const vc_frame *frame);
+int gpu_render_3d(Gpu *gpu, const vc_frame *frame);
+int gpu_render_prepared(Gpu *gpu, const vc_frame *frame, const GpuPrep *prep);
 void gpu_read_3d(Gpu *gpu, uint32_t *out, uint32_t *samples);
 void gpu_read_3d_raster(Gpu *gpu, uint32_t *out);
-int gpu_edgemap_on(const Gpu *gpu, const vcore *frame);
+int gpu_edgemap_on(const Gpu *gpu, const vc_frame *frame);
 void gpu_last_times(const Gpu *gpu, double *cpu, double *total);
 void gpu_last_passes(const Gpu *gpu, double *uploads, double *raster, double *post);
 double gpu_last_pass_s(const Gpu *gpu);
@@ -140,8 +140,8 @@ const char *gpu_g02_mode_name(int mode);
 void gpu_pass_s_off(Gpu *gpu);
 // Prints the span check's lines to out; the integer fields that differ, -1
 // with pass S off.
-int gpu_spans_check(Gpu *gpu, const vcore *frame, FILE *out);
-int gpu_g02_records(Gpu *gpu, GpuSpans *spans, const vcore *frame, int scale);
+int gpu_spans_check(Gpu *gpu, const vc_frame *frame, FILE *out);
+int gpu_g02_records(Gpu *gpu, GpuSpans *spans, const vc_frame *frame, int scale);
 // The span records of the last frame whose edge-flag runs were cut to the
 // record's room, however they were built; pass S's count waits for the GPU.
 // -1 when it could not be counted (OpenGL ES counts no samples).
@@ -155,12 +155,12 @@ int gpu_g02_compare(const GpuSpans &spans, const uint32_t *gpu_words, int first,
 // 1 when this frame's records are to come from pass S.
 int gpu_g02_on(const Gpu *gpu, const GpuSpans *spans);
 GLuint raster_prog(Gpu *gpu, int cached_polys);
-void gpu_uni_raster(struct GpuU *block, const Gpu *gpu, const vcore *frame, const GpuPrep *prep);
-void gpu_uni_edge(struct GpuU *block, const Gpu *gpu, const vcore *frame);
-void gpu_uni_post(struct GpuU *block, const Gpu *gpu, const vcore *frame);
+void gpu_uni_raster(struct GpuU *block, const Gpu *gpu, const vc_frame *frame, const GpuPrep *prep);
+void gpu_uni_edge(struct GpuU *block, const Gpu *gpu, const vc_frame *frame);
+void gpu_uni_post(struct GpuU *block, const Gpu *gpu, const vc_frame *frame);
 // The fast renderer's geometry at grid scale S: 0 when built, -1 when an
 // allocation failed. Fills the polygon table of spans too.
-int gpu_fast_build(GpuFast *fast, GpuSpans *spans, const vcore *frame, int scale);
+int gpu_fast_build(GpuFast *fast, GpuSpans *spans, const vc_frame *frame, int scale);
 void gpu_fast_free(GpuFast *fast);
 // One band (two triangles) from (xa, ya) to (xb, yb) on the S grid, cut to
 // [lo, hi] along its major axis (INT_MIN, INT_MAX: no bound).
@@ -170,7 +170,7 @@ int band_part(GpuFast *fast, int32_t xa, int32_t ya, const struct VC_Vertex &va,
 // taken inside the triangle as it was.
 void move_tri(float *tri, const double q[6]);
 // A polygon's table entry (attributes, flags, alpha, texture ranges).
-void gpu_poly_fill(const vcore *frame, const struct VC_Poly *poly, uint32_t swap, GpuPolyRec *rec);
+void gpu_poly_fill(const vc_frame *frame, const struct VC_Poly *poly, uint32_t swap, GpuPolyRec *rec);
 
 // The fast renderer on GL: the set-up (first call; 1 when it runs), the text
 // that says which mode runs or why none does, the release and the frame's
@@ -179,7 +179,7 @@ void gpu_poly_fill(const vcore *frame, const struct VC_Poly *poly, uint32_t swap
 int gpu_gl_fast_ok(Gpu *gpu);
 const char *gpu_gl_fast_how(Gpu *gpu);
 void gpu_gl_fast_release(Gpu *gpu);
-void gpu_gl_fast_r(Gpu *gpu, const vcore *frame, const GpuPrep *prep, int slot, int cache);
+void gpu_gl_fast_r(Gpu *gpu, const vc_frame *frame, const GpuPrep *prep, int slot, int cache);
 // 1 when the context's extension list holds name exactly.
 int has_ext(const char *name);
 
@@ -200,8 +200,6 @@ void g08_set_color(G08 *smaa, int full);
 // the blend program or its target cannot be made.
 int g08_read(G08 *smaa, GLuint layer, GLuint vertex_array, uint32_t *dst);
 
-int gpu_geometry(vcore *state);
-int gpu_geometry_again(vcore *state);
 
 // Pass S's state: its program, buffers and textures (null when the CPU
 // builds the records).
@@ -212,7 +210,7 @@ G12Gl *g12_gl_create();
 void g12_gl_destroy(G12Gl *g12);
 GpuTexCache *gpu_texcache_create(const GpuOptions *options);
 GpuTcFrame *gpu_tcframe_create();
-void gpu_texcache_frame(GpuTexCache *cache, const GpuTexData *texdata, const vcore *frame, GpuTcFrame *tcframe);
+void gpu_texcache_frame(GpuTexCache *cache, const GpuTexData *texdata, const vc_frame *frame, GpuTcFrame *tcframe);
 void gpu_texcache_destroy(GpuTexCache *cache);
 void gpu_tcframe_destroy(GpuTcFrame *frame);
 int g07_up2d_parse(const char *text);

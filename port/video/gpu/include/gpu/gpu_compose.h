@@ -7,7 +7,7 @@
 
 #include "gpu/gpu_gl.h"
 
-struct vcore;
+struct vc_frame;
 struct vc_line;
 struct G07;
 struct G07Pack;
@@ -29,10 +29,10 @@ G07Pack *g07_pack_create();
 void g07_pack_destroy(G07Pack *pack);
 // flags bit 0: engine A's 2D unchanged since prev; bit 1: engine B unchanged.
 // Returns the engine-B serial.
-uint32_t g07_pack_reuse(G07Pack *pack, vcore *vstate, const vc_line *lines, const G07Pack *prev, int flags);
-uint32_t g07_pack(G07Pack *pack, vcore *vstate, const vc_line *lines);
-int g07_pack_differs(const G07Pack *a, const G07Pack *b, const vcore *vstate, int which);
-void g07_stage_build(vcore *vstate, vc_line *lines);
+uint32_t g07_pack_reuse(G07Pack *pack, vc_frame *vstate, const vc_line *lines, const G07Pack *prev, int flags);
+uint32_t g07_pack(G07Pack *pack, vc_frame *vstate, const vc_line *lines);
+int g07_pack_differs(const G07Pack *a, const G07Pack *b, const vc_frame *vstate, int which);
+void g07_stage_build(vc_frame *vstate, vc_line *lines);
 // The pack's bytes and its three serials (own, stage, engine B).
 const uint8_t *g07_pack_data(const G07Pack *pack);
 uint32_t g07_pack_serial(const G07Pack *pack, int which);
@@ -42,9 +42,9 @@ G07 *g07_create(int n, char *err, size_t errlen);
 G07 *g07_create_metal(int n, char *err, size_t errlen);
 void g07_destroy(G07 *obj);
 GLuint g07_upload_3d(G07 *obj, const uint32_t *words, int s);
-int g07_compose(G07 *obj, vcore *vstate, const vc_line *lines, GLuint tex3d, int s, GLuint smaa);
-int g07_compose_packed(G07 *obj, const vcore *vstate, const G07Pack *pack, GLuint tex3d, int s, GLuint smaa);
-GLuint g07_compose_capsrc(G07 *obj, const vcore *vstate, const G07Pack *pack, GLuint tex3d, int s, GLuint smaa);
+int g07_compose(G07 *obj, vc_frame *vstate, const vc_line *lines, GLuint tex3d, int s, GLuint smaa);
+int g07_compose_packed(G07 *obj, const vc_frame *vstate, const G07Pack *pack, GLuint tex3d, int s, GLuint smaa);
+GLuint g07_compose_capsrc(G07 *obj, const vc_frame *vstate, const G07Pack *pack, GLuint tex3d, int s, GLuint smaa);
 void g07_set_hiprec(G07 *obj, int on);
 void g07_set_reuse(G07 *obj, int mode); // 0 off, 1 on, 2 check
 void g07_set_3d_id(G07 *obj, uint32_t id);
@@ -60,7 +60,7 @@ void g07_reuse_counts(const G07 *obj, uint64_t out[5]);
 GLuint g07_frame_tex(const G07 *obj);
 int g07_read_frame(G07 *obj, uint8_t *dst);
 double g07_gpu_ms();
-int g07_up_inputs(G07 *obj, const vcore *vstate, const G07Pack *pack, int s, int have3d, int32_t info[7],
+int g07_up_inputs(G07 *obj, const vc_frame *vstate, const G07Pack *pack, int s, int have3d, int32_t info[7],
                   uint32_t *plan, uint32_t *lines);
 int g07_up2d_parse(const char *text);
 

@@ -4,7 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-struct vcore;
+struct vc_frame;
 struct VC_SpanRow;
 struct VC_Vertex;
 struct VC_Poly;
@@ -95,7 +95,7 @@ struct GpuSpans {
   uint32_t memoSeen, memoHits, memoDiffer, memoFrames;
 };
 
-void gpu_spans_build(GpuSpans *spans, const vcore *frame, int scale);
+void gpu_spans_build(GpuSpans *spans, const vc_frame *frame, int scale);
 void gpu_spans_free(GpuSpans *spans);
 // The span row's edge rules in 32 bits, as pass S runs them; an edge is
 // (ax, ay, bx, by) with ay <= by. The middle is num / den; mid_cmp gives
@@ -116,8 +116,8 @@ void gpu_pass_s_allow(int on);
 void gpu_span_pack(GpuSpan *record, const VC_SpanRow *row, int m, uint32_t extra_flags, int32_t *capped_rows);
 void gpu_span_empty(GpuSpan *record);
 
-int gpu_poly_is_sprite(const vcore *frame, const VC_Poly *poly);
-void gpu_poly_st_range(const vcore *frame, const VC_Poly *poly, uint32_t out[2]);
-void gpu_vertex_pos(const vcore *frame, const VC_Poly *poly, int vertex, int scale, int32_t *x, int32_t *y);
+int gpu_poly_is_sprite(const vc_frame *frame, const VC_Poly *poly);
+void gpu_poly_st_range(const vc_frame *frame, const VC_Poly *poly, uint32_t out[2]);
+void gpu_vertex_pos(const vc_frame *frame, const VC_Poly *poly, int vertex, int scale, int32_t *x, int32_t *y);
 
 double now_ms();

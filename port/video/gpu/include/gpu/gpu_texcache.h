@@ -22,7 +22,7 @@ enum : uint32_t {
 
 struct GpuOptions;
 struct GpuTexData;
-struct vcore;
+struct vc_frame;
 
 struct G12Config {
   int32_t budgetMb;      // 0: 128

@@ -5,7 +5,7 @@
 
 #include "gpu/gpu_gl.h"
 
-struct vcore;
+struct vc_frame;
 
 enum : uint32_t {
   GPU_TEX_BYTES = 512 * 1024,
@@ -25,7 +25,7 @@ struct GpuTexData {
 
 GpuTexData *gpu_texdata_create();
 void gpu_texdata_destroy(GpuTexData *texdata);
-int gpu_texdata_build(GpuTexData *texdata, const vcore *frame_state);
+int gpu_texdata_build(GpuTexData *texdata, const vc_frame *frame_state);
 int gpu_texdata_serial(const GpuTexData *texdata);
 int gpu_texdata_same(const GpuTexData *a, const GpuTexData *b);
 void gpu_texdata_bytes(const GpuTexData *texdata, const uint32_t **texture_words, int *texture_word_count,
@@ -36,9 +36,9 @@ void gpu_g04_upload(GLuint texture_ring[3], GLuint palette_ring[3], int serial_r
 void gpu_g04_bind(GLuint program, int unit, GLuint texture, GLuint palette);
 
 struct GpuU;
-void gpu_g06_uni_raster(GpuU *block, const vcore *frame_state);
-void gpu_g06_uni_post(GpuU *block, const vcore *frame_state, int edge_fine, int smooth_edges);
+void gpu_g06_uni_raster(GpuU *block, const vc_frame *frame_state);
+void gpu_g06_uni_post(GpuU *block, const vc_frame *frame_state, int edge_fine, int smooth_edges);
 // The 65,536 clear-image texels (slot 2 colour | slot 3 depth and fog << 16).
-void gpu_g06_clr_image(const vcore *frame_state, uint32_t *out);
-void gpu_g06_bind_raster(GLuint program, const vcore *frame_state);
+void gpu_g06_clr_image(const vc_frame *frame_state, uint32_t *out);
+void gpu_g06_bind_raster(GLuint program, const vc_frame *frame_state);
 void gpu_g06_release();

@@ -129,7 +129,7 @@ TEST_F(GpuFastGl, TheFastPictureDiffersFromTheExactOneOnlyAtEdges) {
   for (const Scene &s : Scenes()) {
     if (!s.fast) continue;
     vcstates::Ctx c = Words(s.disp3d, s.build, s.swap);
-    gpu_geometry(c.get());
+    vcore_geometry(c.get());
     std::vector<u32> exact, es, fast, fs;
     Draw(g, c.get(), true, &fast, &fs);
     Draw(g, c.get(), false, &exact, &es);
@@ -225,8 +225,8 @@ TEST_F(GpuFastGl, AnEmptyFrameClearsAndTheFilteredProgramIsForAboveOneTimes) {
     Gpu *g = Make(1, aa);
     ASSERT_NE(g, nullptr);
     vcstates::Ctx a = Words(full.disp3d, full.build), b = Words(empty.disp3d, empty.build);
-    gpu_geometry(a.get());
-    gpu_geometry(b.get());
+    vcore_geometry(a.get());
+    vcore_geometry(b.get());
     std::vector<u32> exact, es, fast, fs;
     Draw(g, b.get(), false, &exact, &es);
     Draw(g, a.get(), true, &fast, &fs);
@@ -244,7 +244,7 @@ TEST_F(GpuFastGl, AnEmptyFrameClearsAndTheFilteredProgramIsForAboveOneTimes) {
     gpu_set_options(g, &o);
     ASSERT_EQ(g->options.fast, 1);
     vcstates::Ctx a = Words(full.disp3d, full.build);
-    gpu_geometry(a.get());
+    vcore_geometry(a.get());
     CaptureStderr();
     EXPECT_EQ(gpu_render_3d(g, a.get()), 0);
     EXPECT_EQ(CapturedStderr(), "");
@@ -272,7 +272,7 @@ TEST_F(GpuFastGl, AFilteredProgramThatDoesNotBuildIsSaidOnce) {
   EXPECT_EQ(g->options.fast, 1);
   const Scene &full = Scenes()[1];
   vcstates::Ctx a = Words(full.disp3d, full.build);
-  gpu_geometry(a.get());
+  vcore_geometry(a.get());
   std::string said[2];
   for (std::string &line : said) {
     CaptureStderr();

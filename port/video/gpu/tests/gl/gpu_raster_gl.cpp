@@ -233,7 +233,7 @@ std::vector<u32> RawLayer(Gpu *g) {
 
 vcstates::Ctx Frame(u32 d3, const std::function<void(Gx &)> &build) {
   vcstates::Ctx c = Words(d3, build);
-  gpu_geometry(c.get());
+  vcore_geometry(c.get());
   return c;
 }
 

@@ -91,7 +91,7 @@ void BM_FullLoad(benchmark::State &state) {
   gpu_set_timing(g, 1);
   vcstates::Ctx c = vcstates::make();
   vcstates::full_load(c.get());
-  gpu_geometry(c.get());
+  vcore_geometry(c.get());
   std::vector<uint32_t> out((size_t)g->width * g->height);
   double up = 0, r = 0, post = 0, smaa = 0, passS = 0;
   for (auto _ : state) {
@@ -138,7 +138,7 @@ void BM_FastAgainstExact(benchmark::State &state) {
   }
   vcstates::Ctx c = vcstates::make();
   vcstates::full_load(c.get());
-  gpu_geometry(c.get());
+  vcore_geometry(c.get());
   GpuPrep *prep = gpu_prep_create(g->grid);
   gpu_prep_set_options(prep, &g->options);
   gpu_prepare(prep, c.get());

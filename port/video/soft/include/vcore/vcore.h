@@ -1,95 +1,14 @@
-// The software video core: one frame's video state of both screens and the
-// renderer that turns it into pictures. Plain code over one record.
+// The software video core: the frame record extended with the core's own
+// work state, and the renderer that turns it into pictures of both screens.
 #pragma once
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
 #include "base/qz_types.h"
-
-enum : u32 {
-  VC_W = 256,
-  VC_H = 192,
-  VC_PIXELS = VC_W * VC_H,
-  VC_IO_SIZE = 0x700,     // engine A registers 0x000-0x6FF
-  VC_IOB_SIZE = 0x70,     // engine B registers 0x1000-0x106F
-  VC_VRAM_SIZE = 0xA4000, // banks A-I back to back
-  VC_PLTT_SIZE = 0x800,
-  VC_OAM_SIZE = 0x800,
-  VC_HDMA_BYTES = 112,    // register bytes a line image holds
-  VC_SHOT_BYTES = 0x60000,
-  VC_L3D_BYTES = 0x30000,
-  VC_MAX_VERTICES = 6144,
-  VC_MAX_POLYGONS = 2048,
-  VC_VIEW_COUNT = 11,
-  VC_VIEW_MAX_PAGES = 48,
-};
-
-// Register offsets used by more than one stage.
-enum : u32 {
-  VC_REG_DISPCNT = 0x000,
-  VC_REG_BG0CNT = 0x008,
-  VC_REG_BG0HOFS = 0x010,
-  VC_REG_WIN0H = 0x040,
-  VC_REG_WIN1H = 0x042,
-  VC_REG_WIN0V = 0x044,
-  VC_REG_WIN1V = 0x046,
-  VC_REG_WININ = 0x048,
-  VC_REG_WINOUT = 0x04A,
-  VC_REG_MOSAIC = 0x04C,
-  VC_REG_BLDCNT = 0x050,
-  VC_REG_BLDALPHA = 0x052,
-  VC_REG_BLDY = 0x054,
-  VC_REG_DISPCAPCNT = 0x064,
-  VC_REG_MASTER_BRIGHT = 0x06C,
-  VC_REG_VRAMCNT = 0x240,
-  VC_REG_POWCNT = 0x304,
-};
-
-// One VRAM use seen as 16 KB pages; each page ORs up to four bank pieces.
-struct vc_vram_page {
-  u8 *src[4];
-  u8 count;
-};
-struct vc_vram_view {
-  u32 pages;
-  vc_vram_page page[VC_VIEW_MAX_PAGES];
-};
-static_assert(sizeof(void *) == 8, "the view layout below is for 64-bit hosts");
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "register and VRAM words are read in host order");
-static_assert(offsetof(vc_vram_page, count) == 32 && sizeof(vc_vram_page) == 40, "vc_vram_page layout");
-static_assert(offsetof(vc_vram_view, page) == 8 && sizeof(vc_vram_view) == 8 + 48 * 40, "vc_vram_view layout");
-
-enum : u32 {
-  VC_VIEW_BG_A = 0,
-  VC_VIEW_OBJ_A = 1,
-  VC_VIEW_BG_B = 2,
-  VC_VIEW_OBJ_B = 3,
-  VC_VIEW_LCDC = 4,
-  VC_VIEW_BGEXT_A = 5,
-  VC_VIEW_OBJEXT_A = 6,
-  VC_VIEW_BGEXT_B = 7,
-  VC_VIEW_OBJEXT_B = 8,
-  VC_VIEW_TEX = 9,
-  VC_VIEW_TEXPAL = 10,
-};
-
-// One display line of one 2D engine, layer by layer.
-struct vc_line {
-  u32 bg[4][VC_W];   // 0 or bit 15 | BGR555
-  u32 layer3d[VC_W]; // 6-bit colour, alpha in bits 24-28; 0 = none
-  u8 drawn[4];
-  u8 has3d;          // background 0 is the 3D layer on this line
-  u32 obj[VC_W];     // bit 15 | colour, 16-17 priority, 18 semi-transparent, 19 bitmap, 20 mosaic, 24-27 alpha
-  u8 objwin[VC_W];
-  u8 win[VC_W];      // bits 0-3 BGs, 4 objects, 5 effects
-  u32 out[VC_W];     // composed, 6-bit screen format
-};
-static_assert(offsetof(vc_line, layer3d) == 4096 && offsetof(vc_line, drawn) == 5120 &&
-                  offsetof(vc_line, has3d) == 5124 && offsetof(vc_line, obj) == 5128 &&
-                  offsetof(vc_line, objwin) == 6152 && offsetof(vc_line, win) == 6408 &&
-                  offsetof(vc_line, out) == 6664 && sizeof(vc_line) == 7688,
-              "vc_line layout");
+#include "video/frame.h"
+#include "video/lines.h"
+#include "video/vram.h"
 
 enum : u8 {
   VC_F3_FOG = 1,
@@ -112,36 +31,12 @@ struct VC_Frame3D {
 
 typedef s32 vc_mtx[16]; // 4x4, 20.12, row-vector form
 
-// A vertex as the vertex list keeps it.
-struct VC_Vertex {
-  s32 x, y, z, w;
-  u8 r, g, b;
-  s16 s, t;
-  s32 sx, sy;
-  u32 depth;
-  u8 clipped;
-};
-
 // A vertex as assembly handles it: the list's fields, then its own.
 struct VC_VertexRec {
   VC_Vertex v;
   s32 outIndex;
   u32 screenValid;
   u32 viewport;
-};
-
-struct VC_Poly {
-  u16 vtx[10];
-  u8 count;
-  u8 front;
-  u8 translucent;
-  u8 prim;
-  u32 polyAttr;
-  u32 texParam;
-  u32 palBase;
-  u32 viewport;
-  s32 top, bottom;
-  u16 index;
 };
 
 struct vcore;
@@ -213,40 +108,15 @@ struct IpTape {
   u16 keptOrder[VC_MAX_POLYGONS];
 };
 
-// The video core context. Members keep the order of their groups:
-// video state, work state, further 3D and in-between state, the kept 2D,
-// the band pool, the supplied engine B picture, scale and options.
-struct vcore {
-  // Video state (input).
-  u8 io[VC_IO_SIZE];
-  u8 iob[VC_IOB_SIZE];
-  u8 vram[VC_VRAM_SIZE];
-  u8 pltt[VC_PLTT_SIZE];
-  u8 oam[VC_OAM_SIZE];
-  u32 *gx;
-  u32 gxCount;
-  char *info;
-  u8 *shot;
-  u32 *l3d;
-  u8 hdmaOn[2];
-  u8 hdmaDriven[2][VC_HDMA_BYTES];
-  u8 hdmaLine[2][VC_H][VC_HDMA_BYTES];
-
-  // Work state, cleared at the start of every render (views .. screen).
-  vc_vram_view views[VC_VIEW_COUNT];
-  u8 viewMapped[VC_VIEW_COUNT]; // some page of the view has a source
-  VC_Vertex vertices[VC_MAX_VERTICES];
-  u32 vertexCount;
-  VC_Poly polygons[VC_MAX_POLYGONS];
-  u32 polygonCount;
-  u16 order[VC_MAX_POLYGONS];
-  u32 swapFlags;
-  u32 swapSeen;
-  u8 listOverflow;
+// The video core context: the frame record, then the core's own state in
+// the order of its groups: work state, further 3D and in-between state, the
+// kept 2D, the band pool, the supplied engine B picture, scale and options.
+struct vcore : vc_frame {
+  // Work state, cleared at the start of every render with the record's
+  // decoded part (views .. screen).
   VC_Frame3D f3;
   vc_plot_fn plot;
   vc_line line;
-  u32 pic[2][VC_PIXELS];    // engine A, engine B
   u32 screen[2][VC_PIXELS]; // upper, lower
 
   // Matrix state.
@@ -305,27 +175,8 @@ struct vcore {
   vc_nframe *nframe;
   void *nState;
 };
-static_assert(std::is_standard_layout_v<vcore>, "the work state is cleared as one byte range");
+static_assert(std::is_trivially_copyable_v<vcore>, "the context is made by calloc and cleared by ranges");
 
-// Decoded OAM entry.
-struct vc_obj {
-  u16 attr0, attr1, attr2;
-  u32 index;
-  int x, y;
-  int width, height;
-  int affine, dbl, disabled;
-  int mode;
-  int mosaic;
-  int c256;
-  int hflip, vflip;
-  int group;
-  u32 tile;
-  u32 prio;
-  u32 pal;
-};
-
-extern const u8 kBgKind[8][4];
-extern const u8 obj_dim[4][4][2];
 extern const u16 kCapW[4];
 extern const u16 kCapH[4];
 
@@ -335,6 +186,11 @@ vcore *vcore_create(void);
 void vcore_destroy(vcore *ctx);
 void vc_reset_work(vcore *ctx);
 void vc_reset_geo(vcore *ctx);
+// The record's 3D words decoded into its vertex and polygon lists, the VRAM
+// views mapped first (again: the lists only, the views kept); > 0 when the
+// words swap polygons. A renderer of its own draws from the lists.
+int vcore_geometry(vcore *ctx);
+int vcore_geometry_again(vcore *ctx);
 void vcore_render(vcore *ctx);
 void vcore_render_again(vcore *ctx);
 void vcore_forget_2d(vcore *ctx);
@@ -345,10 +201,7 @@ void vcore_frame_rgba(vcore *ctx, u8 *dst);
 const u8 *vcore_libqvt_shot(vcore *ctx);
 const char *vc_info(const vcore *ctx, const char *key, char *dst, size_t size);
 
-// HDMA line tables and the capture loader.
-void vcore_hdma_clear(vcore *ctx);
-void vcore_hdma_add(vcore *ctx, int engine, int first, int n, const u8 *src, size_t step);
-void vcore_hdma_copy(vcore *dst, const vcore *src);
+// The capture loader.
 int vcore_load_vcs_mem(vcore *ctx, const u8 *data, size_t size, char *msg, size_t msgSize);
 int vcore_load_vcs(vcore *ctx, const char *path, char *msg, size_t msgSize);
 
@@ -369,129 +222,17 @@ void vc_p20_destroy(vcore *ctx);
 void vc_p21_destroy(vcore *ctx);
 void vc_ip_tape_free(vcore *ctx);
 
-// VRAM views.
-void vc_vram_map(vcore *ctx);
-u8 *vc_vram_lcdc(vcore *ctx, int bank);
-
-// Backgrounds.
-void vc_bg_line(vcore *ctx, int engine, int bg, int line, vc_line *lb);
+// The 3D layer's line of the core's planes, for a line whose background 0
+// is the 3D layer.
 void vc_3d_layer_line(vcore *ctx, int line, vc_line *lb);
-int vc_mosaic_bg_y(const vcore *ctx, int engine, int bg, int line);
-void vc_mosaic_bg_line(const vcore *ctx, int engine, int bg, u32 *colors);
-void vc_bg_text_line(vcore *ctx, int engine, int bg, int line, vc_line *lb);
-void vc_bg_affine_line(vcore *ctx, int engine, int bg, int line, vc_line *lb);
-void vc_bg_ext_line(vcore *ctx, int engine, int bg, int line, vc_line *lb);
-void vc_bg_large_line(vcore *ctx, int engine, int line, vc_line *lb);
-s32 vc_aff_ref(const vcore *ctx, int engine, int line, u32 refReg, u32 stepReg);
-void vc_bg_affine_pos(const vcore *ctx, int engine, int bg, int x, int line, s32 *outX, s32 *outY);
 
-// Objects.
-void vc_obj_line(vcore *ctx, int engine, int line, vc_line *lb);
-void vc_obj_decode(const vcore *ctx, int engine, u32 index, vc_obj *o);
-u32 vc_obj_tile_texel(const vcore *ctx, int engine, const vc_obj *o, int x, int y);
-u32 vc_obj_bitmap_texel(const vcore *ctx, int engine, const vc_obj *o, int x, int y);
-int vc_obj_affine_uv(const vcore *ctx, int engine, const vc_obj *o, int sx, int line, int *u, int *v);
-void vc_obj_affine_line(vcore *ctx, int engine, const vc_obj *o, int line, vc_line *lb);
-void vc_obj_plot(const vcore *ctx, int engine, const vc_obj *o, int sx, u32 color, vc_line *lb);
-void vc_obj_window_plot(const vcore *ctx, int engine, const vc_obj *o, int sx, vc_line *lb);
-int vc_mosaic_obj_y(const vcore *ctx, int engine, int line);
-int vc_mosaic_obj_hsize(const vcore *ctx, int engine);
-int vc_mosaic_obj_x(const vcore *ctx, int engine, int sx, int objX);
-void vc_mosaic_obj_line(void);
-
-// Windows, composition and colour effects.
-void vc_window_line(vcore *ctx, int engine, int line, vc_line *lb);
-void vc_compose_line(vcore *ctx, int engine, int line, vc_line *lb);
-u32 vc_blend_alpha(u32 a, u32 b, u32 eva, u32 evb);
-u32 vc_blend_bright(u32 c, u32 evy);
-u32 vc_blend_dark(u32 c, u32 evy);
-u32 vc_blend_3d(u32 a, u32 b, u32 alpha);
-
-// Display modes, master brightness, display capture.
-void vc_display_line(vcore *ctx, int engine, int line, const vc_line *lb, u32 *row);
-u32 vc_p10_bright(u32 c, u32 reg);
-void vc_p10_vram_line(const u16 *pic, int line, u32 *row);
+// Display capture.
 void vc_capture_line(vcore *ctx, int line, const vc_line *lb);
 void vc_capture_end(vcore *ctx);
 u16 vc_cap_rgb6_to_555(u32 c);
 u16 vc_cap_blend(u16 a, u16 b, u32 eva, u32 evb);
 }
 
-// The background dispatch; the frame driver calls it with the 3D-later flag.
+// The background dispatch with the core's 3D layer; the frame driver calls
+// it with the 3D-later flag.
 void bg_line(vcore *ctx, int engine, int bg, int line, vc_line *lb, bool later3d);
-
-// Small readers shared by the stages.
-namespace vcreg {
-// The engine's register image: A's 0x700 bytes or B's 0x70.
-inline const u8 *image(const vcore *c, int engine) { return engine ? c->iob : c->io; }
-inline u16 rd16(const u8 *p, u32 off) {
-  u16 v;
-  memcpy(&v, p + off, 2);
-  return v;
-}
-inline u32 rd32(const u8 *p, u32 off) {
-  u32 v;
-  memcpy(&v, p + off, 4);
-  return v;
-}
-// A register of the image (0x00-0x6F).
-inline u16 reg16(const vcore *c, int engine, u32 off) { return rd16(image(c, engine), off); }
-inline u32 reg32(const vcore *c, int engine, u32 off) { return rd32(image(c, engine), off); }
-// A register that H-blank DMA may rewrite: the line image when the engine has a table.
-inline const u8 *line_image(const vcore *c, int engine, int line) {
-  return c->hdmaOn[engine] ? c->hdmaLine[engine][line] : image(c, engine);
-}
-inline u16 hreg16(const vcore *c, int engine, u32 off, int line) { return rd16(line_image(c, engine, line), off); }
-inline u32 hreg32(const vcore *c, int engine, u32 off, int line) { return rd32(line_image(c, engine, line), off); }
-inline u16 pal16(const vcore *c, u32 off) { return rd16(c->pltt, off); }
-// BGR555 to the 6-bit screen format.
-inline u32 to6(u32 c) { return (c & 0x1F) << 1 | ((c >> 5) & 0x1F) << 9 | ((c >> 10) & 0x1F) << 17; }
-
-// The page of a view address; most page counts are powers of two.
-inline const vc_vram_page &vpage(const vc_vram_view *v, u32 a) {
-  const u32 n = v->pages, p = a >> 14;
-  return v->page[(n & (n - 1)) ? p % n : p & (n - 1)];
-}
-// A view byte: page lookup and an OR of its sources.
-inline u8 vbyte(const vc_vram_view *v, u32 a) {
-  const vc_vram_page &p = vpage(v, a);
-  const u32 o = a & 0x3FFF;
-  switch (p.count) {
-  case 0: return 0;
-  case 1: return p.src[0][o];
-  case 2: return p.src[0][o] | p.src[1][o];
-  case 3: return p.src[0][o] | p.src[1][o] | p.src[2][o];
-  default: return p.src[0][o] | p.src[1][o] | p.src[2][o] | p.src[3][o];
-  }
-}
-// Both bytes from the page of the first byte.
-inline u16 v16(const vc_vram_view *v, u32 a) {
-  const vc_vram_page &p = vpage(v, a);
-  const u32 o = a & 0x3FFF, o2 = (a + 1) & 0x3FFF;
-  if (p.count == 1) return (u16)(p.src[0][o] | p.src[0][o2] << 8);
-  u32 lo = 0, hi = 0;
-  for (u32 i = 0; i < p.count; i++) {
-    lo |= p.src[i][o];
-    hi |= p.src[i][o2];
-  }
-  return (u16)(lo | hi << 8);
-}
-// Four bytes from the page of the first byte.
-inline u32 v32(const vc_vram_view *v, u32 a) {
-  const vc_vram_page &p = vpage(v, a);
-  const u32 o = a & 0x3FFF;
-  u32 r = 0;
-  if (o <= 0x3FFC) {
-    for (u32 i = 0; i < p.count; i++) {
-      u32 w;
-      memcpy(&w, p.src[i] + o, 4);
-      r |= w;
-    }
-    return r;
-  }
-  for (u32 i = 0; i < p.count; i++)
-    for (u32 k = 0; k < 4; k++) r |= (u32)p.src[i][(a + k) & 0x3FFF] << (8 * k);
-  return r;
-}
-inline bool vmapped(const vcore *c, u32 view) { return c->viewMapped[view] != 0; }
-} // namespace vcreg

@@ -1,67 +1,12 @@
-// The software core's 3D engine: geometry, row spans, textures, the
-// native rasteriser, the frame's order, clear and post pass; and the task
-// workers and band pool that run a frame's jobs on other threads.
+// The software core's 3D engine: geometry, textures, the native rasteriser
+// over the shared row spans, the frame's order, clear and post pass; and the
+// task workers and band pool that run a frame's jobs on other threads.
 #pragma once
 #include <cmath>
 #include <cstdint>
 
+#include "video/spans.h"
 #include "vcore/vcore.h"
-
-// The GPU renderer reads these records as they are laid out here.
-static_assert(sizeof(VC_Vertex) == 40 && offsetof(VC_Vertex, r) == 16 && offsetof(VC_Vertex, s) == 20 &&
-                  offsetof(VC_Vertex, sx) == 24 && offsetof(VC_Vertex, depth) == 32 &&
-                  offsetof(VC_Vertex, clipped) == 36,
-              "VC_Vertex layout");
-static_assert(offsetof(VC_Poly, count) == 20 && offsetof(VC_Poly, polyAttr) == 24 && offsetof(VC_Poly, viewport) == 36 &&
-                  offsetof(VC_Poly, top) == 40 && offsetof(VC_Poly, index) == 48 && sizeof(VC_Poly) == 52,
-              "VC_Poly layout");
-
-// Screen coordinates the geometry hands on stay within this many pixels of
-// the origin; real geometry stays far inside.
-constexpr s64 VC_SCREEN_LIMIT = 4096;
-
-struct VC_Edge {
-  s32 x0, y0, x1, y1, dx, dy, top, bottom;
-};
-struct VC_Attr {
-  double w, depth, r, g, b, s, t;
-};
-struct VC_SpanPoly {
-  s32 count, edgeCount;
-  s32 W, H;
-  s32 wire, wholeEdge, aa;
-  s32 ymin, ymax, lastRow;
-  s32 xmin, xmax;
-  s32 flatBottom;
-  s32 x[10], y[10];
-  VC_Attr attr[10];
-  VC_Edge edge[10];
-};
-struct VC_AaWindow {
-  s32 first, last, lo, hi, cov, shift;
-};
-struct VC_SpanRow {
-  s32 y;
-  u32 flags;
-  s32 xs, xe, dxs, dxe;
-  s32 den_f, den_z;
-  s32 lastCol;
-  s32 Llo, Lhi, Rlo, Rhi;
-  s32 lx0, ly0, ldx, ldy, rx0, ry0, rdx, rdy;
-  s32 left, right;
-  VC_AaWindow lw, rw;
-  s32 runCount;
-  s32 run[12][2];
-  VC_Attr L, R;
-};
-enum : u32 {
-  VC_ROW_WIRE = 1,
-  VC_ROW_AA = 2,
-  VC_ROW_ALLEDGE = 4,
-  VC_ROW_LWIN = 8,
-  VC_ROW_RWIN = 0x10,
-  VC_ROW_LVERT = 0x20,
-};
 
 // Texture context of one polygon's rows in one band.
 struct VC_TexCtx {
@@ -264,22 +209,6 @@ int vc_p14_clip(const VC_Vertex *in, int count, int far, VC_Vertex *out);
 void vc_p14_viewport(VC_VertexRec *rec, u32 x1, u32 y1, u32 x2, u32 y2);
 void vc_assemble(vcore *ctx, const VC_VertexRec *rec);
 
-// Spans.
-int vc_span_poly(VC_SpanPoly *sp, const vcore *ctx, const VC_Poly *poly, const s32 *xs, const s32 *ys, int W, int H);
-int vc_span_row(const VC_SpanPoly *sp, int y, VC_SpanRow *row);
-int vc_span_dot_visible(const vcore *ctx, const VC_Poly *poly);
-int vc_span_aa_cov(s32 x0, s32 y0, s32 dx, s32 dy, int y, int left, const VC_AaWindow *win, int x);
-int vc_span_t_edge_span(const VC_Edge *e, int y, s32 *lo, s32 *hi, s32 *rd);
-s32 vc_span_t_xmajor_q(const VC_Edge *e, int k);
-int vc_span_t_aa_edge(const VC_Edge *e, int y, int left, VC_AaWindow *win);
-int vc_span_t_aa_covx(const VC_Edge *e, int k, int x, int left);
-void vc_span_t_edge_mid(const VC_Edge *e, int y, s64 *num, s64 *den);
-int vc_span_bits(void);
-// A vertex on the grid at scale s through the VIEWPORT (s = 1: its screen
-// position); 1 when a polygon's 1x vertices lie on one line.
-void vc_scaled_pos(const VC_Vertex *v, u32 viewport, int s, s32 *x, s32 *y);
-int vc_collinear(const vcore *ctx, const VC_Poly *poly);
-
 // Textures.
 void vc_tex_ctx_init(VC_TexCtx *t, const vcore *ctx, const VC_Poly *poly);
 u32 vc_tex_sample_c(VC_TexCtx *t, s32 s, s32 tt);
@@ -381,10 +310,6 @@ struct VC_NShade;
 void span_pixels_n(VC_NShade *st, const VC_SpanRow *row, int m, int y, const VC_SpanRow *shadeRow);
 void put_n(VC_NShade *st, int x, int y, u32 depth, u32 color, int edge, int cov);
 u32 shade_n(VC_NShade *st, const VC_Attr *a, u32 alpha);
-
-// Bank places in the VRAM image.
-extern const u32 vc_bank_offset[9];
-extern const u32 vc_bank_size[9];
 
 // 1 when one engine's 2D input is the same in both states (a's views mapped).
 int vc_2d_same(const vcore *a, const vcore *b, int engine);

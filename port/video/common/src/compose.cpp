@@ -1,13 +1,11 @@
-// Windows, composition with colour effects, display modes with master
-// brightness, and display capture into a VRAM bank.
+// Windows, composition with colour effects, and display modes with master
+// brightness.
 #include <cstring>
 
-#include "vcore/vcore.h"
+#include "video/lines.h"
+#include "video/vram.h"
 
 using namespace vcreg;
-
-const u16 kCapW[4] = {128, 256, 256, 256};
-const u16 kCapH[4] = {128, 64, 128, 192};
 
 namespace {
 
@@ -48,7 +46,7 @@ enum : int { L_OBJ = 4, L_BACKDROP = 5 };
 
 extern "C" {
 
-void vc_window_line(vcore *c, int e, int line, vc_line *lb) {
+void vc_window_line(vc_frame *c, int e, int line, vc_line *lb) {
   const u32 disp = reg32(c, e, VC_REG_DISPCNT);
   if (!(disp & 0xE000)) {
     memset(lb->win, 0x3F, sizeof lb->win);
@@ -89,7 +87,7 @@ u32 vc_blend_3d(u32 a, u32 b, u32 alpha) {
   return gather(((spread(a) * (alpha + 1) + spread(b) * (31 - alpha) + 16 * kLanes) >> 5) & kLane7);
 }
 
-void vc_compose_line(vcore *c, int e, int line, vc_line *lb) {
+void vc_compose_line(vc_frame *c, int e, int line, vc_line *lb) {
   const u32 disp = reg32(c, e, VC_REG_DISPCNT);
   const bool objOn = disp & 0x1000;
   const u16 bld = hreg16(c, e, VC_REG_BLDCNT, line);
@@ -204,7 +202,7 @@ void vc_p10_vram_line(const u16 *pic, int line, u32 *row) {
   for (u32 x = 0; x < VC_W; x++) row[x] = to6(pic[line * VC_W + x]);
 }
 
-void vc_display_line(vcore *c, int e, int line, const vc_line *lb, u32 *row) {
+void vc_display_line(vc_frame *c, int e, int line, const vc_line *lb, u32 *row) {
   const u32 disp = reg32(c, e, VC_REG_DISPCNT);
   const u32 mode = e ? (disp >> 16) & 1 : (disp >> 16) & 3;
   const u16 pow = rd16(c->io, VC_REG_POWCNT);
@@ -236,57 +234,5 @@ void vc_display_line(vcore *c, int e, int line, const vc_line *lb, u32 *row) {
   if ((mb & 31) == 0 || bm == 0 || bm == 3) return;
   for (u32 x = 0; x < VC_W; x++) row[x] = vc_p10_bright(row[x], mb);
 }
-
-u16 vc_cap_rgb6_to_555(u32 c) { return (u16)((ch(c, 0) >> 1) | (ch(c, 1) >> 1) << 5 | (ch(c, 2) >> 1) << 10); }
-
-u16 vc_cap_blend(u16 a, u16 b, u32 eva, u32 evb) {
-  const u32 wa = (a & 0x8000) ? eva : 0, wb = (b & 0x8000) ? evb : 0;
-  u32 r = 0;
-  for (int k = 0; k < 3; k++) {
-    u32 v = (((a >> (5 * k)) & 31) * wa + ((b >> (5 * k)) & 31) * wb + 8) >> 4;
-    r |= (v > 31 ? 31 : v) << (5 * k);
-  }
-  if (((a & 0x8000) && eva) || ((b & 0x8000) && evb)) r |= 0x8000;
-  return (u16)r;
-}
-
-void vc_capture_line(vcore *c, int y, const vc_line *lb) {
-  const u32 cap = reg32(c, 0, VC_REG_DISPCAPCNT);
-  if (!(cap >> 31)) return;
-  const u32 size = (cap >> 20) & 3, W = kCapW[size];
-  if ((u32)y >= kCapH[size]) return;
-  const u32 wbank = (cap >> 16) & 3;
-  if ((c->io[VC_REG_VRAMCNT + wbank] & 0x87) != 0x80) return;
-  u8 *dst = c->vram + wbank * 0x20000;
-  const u32 woff = ((cap >> 18) & 3) * 0x8000;
-  const u32 src = (cap >> 29) & 3;
-  const u32 eva = min16(cap & 31), evb = min16((cap >> 8) & 31);
-  const u32 disp = reg32(c, 0, VC_REG_DISPCNT);
-
-  const u8 *bsrc = nullptr;
-  u32 roff = 0;
-  if (src != 0 && !(cap & (1u << 25))) {
-    const u32 rb = (disp >> 18) & 3;
-    if ((c->io[VC_REG_VRAMCNT + rb] & 0x87) == 0x80) bsrc = c->vram + rb * 0x20000;
-    roff = ((disp >> 16) & 3) == 2 ? 0 : ((cap >> 26) & 3) * 0x8000;
-  }
-  const u32 *l3 = &c->f3.out[y * VC_W];
-  for (u32 x = 0; x < W; x++) {
-    const u16 pb = bsrc ? rd16(bsrc, (roff + (u32)y * 512 + x * 2) % 0x20000) : 0;
-    u16 pa = 0;
-    if (src != 1) {
-      if (cap & (1u << 24))
-        pa = (u16)(vc_cap_rgb6_to_555(l3[x]) | ((l3[x] & 0x1F000000u) ? 0x8000 : 0));
-      else
-        pa = (u16)(vc_cap_rgb6_to_555(lb->out[x]) | 0x8000);
-    }
-    const u16 p = src == 0 ? pa : src == 1 ? pb : vc_cap_blend(pa, pb, eva, evb);
-    const u32 at = ((u32)y * W * 2 + woff + x * 2) % 0x20000;
-    dst[at] = (u8)p;
-    dst[at + 1] = (u8)(p >> 8);
-  }
-}
-
-void vc_capture_end(vcore *c) { c->io[VC_REG_DISPCAPCNT + 3] &= 0x7F; }
 
 } // extern "C"

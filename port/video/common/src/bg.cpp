@@ -2,7 +2,7 @@
 // background 0, mosaic, and the text, affine, extended and large kinds.
 #include <cstring>
 
-#include "vcore/vcore.h"
+#include "video/lines.h"
 
 using namespace vcreg;
 
@@ -16,7 +16,7 @@ namespace {
 
 enum { KIND_NONE, KIND_TEXT, KIND_AFFINE, KIND_EXT, KIND_LARGE, KIND_3D };
 
-inline const vc_vram_view *bg_view(const vcore *c, int e) { return &c->views[e ? VC_VIEW_BG_B : VC_VIEW_BG_A]; }
+inline const vc_vram_view *bg_view(const vc_frame *c, int e) { return &c->views[e ? VC_VIEW_BG_B : VC_VIEW_BG_A]; }
 inline u32 bg_view_id(int e) { return e ? VC_VIEW_BG_B : VC_VIEW_BG_A; }
 inline u32 ext_view_id(int e) { return e ? VC_VIEW_BGEXT_B : VC_VIEW_BGEXT_A; }
 inline u32 bg_pal(int e) { return e ? 0x400 : 0; }
@@ -25,7 +25,7 @@ inline s32 sext28(u32 v) { return (s32)(v << 4) >> 4; }
 struct Bases {
   u32 chr, scr;
 };
-Bases bases(const vcore *c, int e, u16 cnt) {
+Bases bases(const vc_frame *c, int e, u16 cnt) {
   Bases b{((cnt >> 2) & 15) * 0x4000u, ((cnt >> 8) & 31) * 0x800u};
   if (e == 0) {
     const u32 disp = reg32(c, 0, VC_REG_DISPCNT);
@@ -36,7 +36,7 @@ Bases bases(const vcore *c, int e, u16 cnt) {
 }
 
 // The extended palette colour, or opaque black when no bank holds the palettes.
-inline u32 ext_color(const vcore *c, int e, u32 slot, u32 pal, u32 idx) {
+inline u32 ext_color(const vc_frame *c, int e, u32 slot, u32 pal, u32 idx) {
   if (!vmapped(c, ext_view_id(e))) return 0x8000;
   return 0x8000u | v16(&c->views[ext_view_id(e)], (slot / 2) * 0x4000 + (slot % 2) * 0x2000 + pal * 512 + idx * 2);
 }
@@ -45,7 +45,7 @@ inline u32 ext_color(const vcore *c, int e, u32 slot, u32 pal, u32 idx) {
 struct AffWalk {
   u32 x, y, pa, pc;  // two's complement sums: the walk may wrap like the hardware's
 };
-AffWalk aff_walk(const vcore *c, int e, int bg, int line) {
+AffWalk aff_walk(const vc_frame *c, int e, int bg, int line) {
   const u32 o = bg == 2 ? 0x20 : 0x30;
   AffWalk w;
   w.x = (u32)vc_aff_ref(c, e, line, o + 8, o + 2);
@@ -69,19 +69,20 @@ inline bool aff_pos(u32 X, u32 Y, s32 w, s32 h, bool wrap, s32 &tx, s32 &ty) {
 
 } // namespace
 
-void bg_line(vcore *c, int e, int bg, int line, vc_line *lb, bool later3d) {
+extern "C" {
+
+int vc_bg_line(vc_frame *c, int e, int bg, int line, vc_line *lb) {
   const u32 disp = reg32(c, e, VC_REG_DISPCNT);
-  if (!(disp & (1u << (8 + bg)))) return;
+  if (!(disp & (1u << (8 + bg)))) return 0;
   int kind = kBgKind[disp & 7][bg];
   if (bg == 0 && e == 0 && (disp & 8)) kind = KIND_3D;
   else if (kind == KIND_3D) kind = KIND_NONE;
-  if (e == 1 && kind == KIND_LARGE) return;
-  if (kind == KIND_NONE) return;
+  if (e == 1 && kind == KIND_LARGE) return 0;
+  if (kind == KIND_NONE) return 0;
   lb->drawn[bg] = 1;
   if (kind == KIND_3D) {
     lb->has3d = 1;
-    if (!later3d) vc_3d_layer_line(c, line, lb);
-    return;
+    return 1;
   }
   const int ly = vc_mosaic_bg_y(c, e, bg, line);
   switch (kind) {
@@ -91,36 +92,23 @@ void bg_line(vcore *c, int e, int bg, int line, vc_line *lb, bool later3d) {
   case KIND_LARGE: vc_bg_large_line(c, e, ly, lb); break;
   }
   vc_mosaic_bg_line(c, e, bg, lb->bg[bg]);
+  return 0;
 }
 
-extern "C" {
-
-void vc_bg_line(vcore *c, int e, int bg, int line, vc_line *lb) { bg_line(c, e, bg, line, lb, false); }
-
-void vc_3d_layer_line(vcore *c, int line, vc_line *lb) {
-  const u32 h = hreg16(c, 0, VC_REG_BG0HOFS, line);
-  const u32 *src = &c->f3.out[line * VC_W];
-  for (u32 x = 0; x < VC_W; x++) {
-    const u32 s = (x + h) & 511;
-    const u32 p = s < VC_W ? src[s] : 0;
-    lb->layer3d[x] = (p & 0x1F000000u) ? p : 0;
-  }
-}
-
-int vc_mosaic_bg_y(const vcore *c, int e, int bg, int line) {
+int vc_mosaic_bg_y(const vc_frame *c, int e, int bg, int line) {
   if (!(reg16(c, e, VC_REG_BG0CNT + 2 * bg) & 0x40)) return line;
   const int v = (reg16(c, e, VC_REG_MOSAIC) >> 4) & 15;
   return line - line % (v + 1);
 }
 
-void vc_mosaic_bg_line(const vcore *c, int e, int bg, u32 *colors) {
+void vc_mosaic_bg_line(const vc_frame *c, int e, int bg, u32 *colors) {
   if (!(reg16(c, e, VC_REG_BG0CNT + 2 * bg) & 0x40)) return;
   const int h = reg16(c, e, VC_REG_MOSAIC) & 15;
   if (!h) return;
   for (int x = 0; x < (int)VC_W; x++) colors[x] = colors[x - x % (h + 1)];
 }
 
-void vc_bg_text_line(vcore *c, int e, int bg, int line, vc_line *lb) {
+void vc_bg_text_line(vc_frame *c, int e, int bg, int line, vc_line *lb) {
   const u16 cnt = reg16(c, e, VC_REG_BG0CNT + 2 * bg);
   const u32 disp = reg32(c, e, VC_REG_DISPCNT);
   const Bases b = bases(c, e, cnt);
@@ -185,7 +173,7 @@ void vc_bg_text_line(vcore *c, int e, int bg, int line, vc_line *lb) {
   }
 }
 
-s32 vc_aff_ref(const vcore *c, int e, int line, u32 refReg, u32 stepReg) {
+s32 vc_aff_ref(const vc_frame *c, int e, int line, u32 refReg, u32 stepReg) {
   const s32 ref = sext28(reg32(c, e, refReg));
   const s32 step = (s16)reg16(c, e, stepReg);
   const bool refDriven = c->hdmaOn[e] && c->hdmaDriven[e][refReg];
@@ -197,13 +185,13 @@ s32 vc_aff_ref(const vcore *c, int e, int line, u32 refReg, u32 stepReg) {
   return (s32)sum;
 }
 
-void vc_bg_affine_pos(const vcore *c, int e, int bg, int x, int line, s32 *outX, s32 *outY) {
+void vc_bg_affine_pos(const vc_frame *c, int e, int bg, int x, int line, s32 *outX, s32 *outY) {
   const AffWalk w = aff_walk(c, e, bg, line);
   *outX = (s32)(w.x + (u32)x * w.pa);
   *outY = (s32)(w.y + (u32)x * w.pc);
 }
 
-void vc_bg_affine_line(vcore *c, int e, int bg, int line, vc_line *lb) {
+void vc_bg_affine_line(vc_frame *c, int e, int bg, int line, vc_line *lb) {
   u32 *out = lb->bg[bg];
   memset(out, 0, sizeof lb->bg[bg]);
   if (!vmapped(c, bg_view_id(e))) return;
@@ -223,7 +211,7 @@ void vc_bg_affine_line(vcore *c, int e, int bg, int line, vc_line *lb) {
   }
 }
 
-void vc_bg_ext_line(vcore *c, int e, int bg, int line, vc_line *lb) {
+void vc_bg_ext_line(vc_frame *c, int e, int bg, int line, vc_line *lb) {
   u32 *out = lb->bg[bg];
   memset(out, 0, sizeof lb->bg[bg]);
   if (!vmapped(c, bg_view_id(e))) return;
@@ -266,7 +254,7 @@ void vc_bg_ext_line(vcore *c, int e, int bg, int line, vc_line *lb) {
   }
 }
 
-void vc_bg_large_line(vcore *c, int e, int line, vc_line *lb) {
+void vc_bg_large_line(vc_frame *c, int e, int line, vc_line *lb) {
   if (e != 0) return;
   u32 *out = lb->bg[2];
   memset(out, 0, sizeof lb->bg[2]);

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "vcore/vcore3d.h"
+#include "video/vram.h"
 
 extern "C" {
 const u32 vc_bank_offset[9] = {0x00000, 0x20000, 0x40000, 0x60000, 0x80000, 0x90000, 0x94000, 0x98000, 0xA0000};
@@ -18,11 +18,11 @@ constexpr u32 kPiece = 0x4000;
 
 enum { A, B, C, D, E, F, G, H, I };
 
-u8 bank_cnt(const vcore *c, int bank) { return c->io[VC_REG_VRAMCNT + bank + (bank >= H ? 1 : 0)]; }
+u8 bank_cnt(const vc_frame *c, int bank) { return c->io[VC_REG_VRAMCNT + bank + (bank >= H ? 1 : 0)]; }
 u32 bank_mst(int bank, u8 cnt) { return (bank == A || bank == B || bank == H || bank == I) ? (cnt & 3) : (cnt & 7); }
 
 struct Mapper {
-  vcore *c;
+  vc_frame *c;
   int bank;
   u8 *piece(u32 k) const { return c->vram + kBankOff[bank] + k * kPiece; }
   void add(u32 view, u32 page, u32 k) const {
@@ -44,7 +44,7 @@ struct Mapper {
 
 extern "C" {
 
-void vc_vram_map(vcore *c) {
+void vc_vram_map(vc_frame *c) {
   memset(c->views, 0, sizeof c->views);
   for (u32 v = 0; v < VC_VIEW_COUNT; v++) c->views[v].pages = kPages[v];
 
@@ -130,7 +130,7 @@ void vc_vram_map(vcore *c) {
   }
 }
 
-u8 *vc_vram_lcdc(vcore *c, int bank) {
+u8 *vc_vram_lcdc(vc_frame *c, int bank) {
   if (bank < 0 || bank > I) return nullptr;
   const u8 cnt = bank_cnt(c, bank);
   if (!(cnt & 0x80) || bank_mst(bank, cnt) != 0) return nullptr;

@@ -1,7 +1,7 @@
 // Object lines: the 128 OAM entries of an engine drawn into one line.
 #include <cstring>
 
-#include "vcore/vcore.h"
+#include "video/lines.h"
 
 using namespace vcreg;
 
@@ -18,7 +18,7 @@ namespace {
 inline u32 obj_view_id(int e) { return e ? VC_VIEW_OBJ_B : VC_VIEW_OBJ_A; }
 inline u32 objext_view_id(int e) { return e ? VC_VIEW_OBJEXT_B : VC_VIEW_OBJEXT_A; }
 inline u32 obj_pal(int e) { return e ? 0x600 : 0x200; }
-inline const u8 *oam(const vcore *c, int e) { return c->oam + (e ? 0x400 : 0); }
+inline const u8 *oam(const vc_frame *c, int e) { return c->oam + (e ? 0x400 : 0); }
 
 // Address of the 8-texel row holding texel (x, y) of a tiled object.
 inline u32 tile_row_addr(u32 disp, const vc_obj *o, int x, int y) {
@@ -32,7 +32,7 @@ inline u32 tile_row_addr(u32 disp, const vc_obj *o, int x, int y) {
 }
 
 // Colour of a non-zero palette index of a tiled object.
-inline u32 tile_color(const vcore *c, int e, u32 disp, const vc_obj *o, u32 idx) {
+inline u32 tile_color(const vc_frame *c, int e, u32 disp, const vc_obj *o, u32 idx) {
   if (!o->c256) return 0x8000u | pal16(c, obj_pal(e) + ((o->pal % 16) * 16 + idx) * 2);
   if (disp & 0x80000000u) {
     if (!vmapped(c, objext_view_id(e))) return 0x8000;
@@ -48,7 +48,7 @@ inline void put(vc_line *lb, const vc_obj *o, int sx, u32 texel) {
 }
 
 // A normal tiled object without mosaic: one fetch per 8-texel row.
-void tile_object_row(const vcore *c, int e, u32 disp, const vc_obj *o, int row, vc_line *lb) {
+void tile_object_row(const vc_frame *c, int e, u32 disp, const vc_obj *o, int row, vc_line *lb) {
   const vc_vram_view *v = &c->views[obj_view_id(e)];
   const int ty = o->vflip ? o->height - 1 - row : row;
   const int j0 = o->x < 0 ? -o->x : 0;
@@ -78,7 +78,7 @@ void tile_object_row(const vcore *c, int e, u32 disp, const vc_obj *o, int row, 
 
 extern "C" {
 
-void vc_obj_decode(const vcore *c, int e, u32 index, vc_obj *o) {
+void vc_obj_decode(const vc_frame *c, int e, u32 index, vc_obj *o) {
   index %= 128;
   const u8 *p = oam(c, e) + index * 8;
   memset(o, 0, sizeof *o);
@@ -105,7 +105,7 @@ void vc_obj_decode(const vcore *c, int e, u32 index, vc_obj *o) {
   o->pal = o->attr2 >> 12;
 }
 
-u32 vc_obj_tile_texel(const vcore *c, int e, const vc_obj *o, int x, int y) {
+u32 vc_obj_tile_texel(const vc_frame *c, int e, const vc_obj *o, int x, int y) {
   if (x < 0 || x >= o->width || y < 0 || y >= o->height) return 0;
   const u32 disp = reg32(c, e, VC_REG_DISPCNT);
   const vc_vram_view *v = &c->views[obj_view_id(e)];
@@ -120,7 +120,7 @@ u32 vc_obj_tile_texel(const vcore *c, int e, const vc_obj *o, int x, int y) {
   return idx ? tile_color(c, e, disp, o, idx) : 0;
 }
 
-u32 vc_obj_bitmap_texel(const vcore *c, int e, const vc_obj *o, int x, int y) {
+u32 vc_obj_bitmap_texel(const vc_frame *c, int e, const vc_obj *o, int x, int y) {
   if (x < 0 || x >= o->width || y < 0 || y >= o->height) return 0;
   const u32 disp = reg32(c, e, VC_REG_DISPCNT);
   if ((disp & 0x60) == 0x60 || !vmapped(c, obj_view_id(e))) return 0;
@@ -138,7 +138,7 @@ u32 vc_obj_bitmap_texel(const vcore *c, int e, const vc_obj *o, int x, int y) {
   return val | 1u << 19 | o->pal << 24;
 }
 
-int vc_obj_affine_uv(const vcore *c, int e, const vc_obj *o, int sx, int line, int *u, int *v) {
+int vc_obj_affine_uv(const vc_frame *c, int e, const vc_obj *o, int sx, int line, int *u, int *v) {
   *u = *v = 0;
   const int W = o->dbl ? o->width * 2 : o->width, H = o->dbl ? o->height * 2 : o->height;
   const int dx = (sx - (o->attr1 & 0x1FF)) & 511;
@@ -155,7 +155,7 @@ int vc_obj_affine_uv(const vcore *c, int e, const vc_obj *o, int sx, int line, i
   return 1;
 }
 
-void vc_obj_affine_line(vcore *c, int e, const vc_obj *o, int line, vc_line *lb) {
+void vc_obj_affine_line(vc_frame *c, int e, const vc_obj *o, int line, vc_line *lb) {
   const int W = o->dbl ? o->width * 2 : o->width, H = o->dbl ? o->height * 2 : o->height;
   if (((line - o->y) & 255) >= H) return;
   int src = line, mw = 1;
@@ -179,7 +179,7 @@ void vc_obj_affine_line(vcore *c, int e, const vc_obj *o, int line, vc_line *lb)
   }
 }
 
-void vc_obj_plot(const vcore *c, int e, const vc_obj *o, int sx, u32 color, vc_line *lb) {
+void vc_obj_plot(const vc_frame *c, int e, const vc_obj *o, int sx, u32 color, vc_line *lb) {
   if (sx < 0 || sx >= (int)VC_W) return;
   if (o->mode == 2) {
     vc_obj_window_plot(c, e, o, sx, lb);
@@ -188,18 +188,18 @@ void vc_obj_plot(const vcore *c, int e, const vc_obj *o, int sx, u32 color, vc_l
   put(lb, o, sx, color);
 }
 
-void vc_obj_window_plot(const vcore *, int, const vc_obj *, int sx, vc_line *lb) {
+void vc_obj_window_plot(const vc_frame *, int, const vc_obj *, int sx, vc_line *lb) {
   if (sx >= 0 && sx < (int)VC_W) lb->objwin[sx] = 1;
 }
 
-int vc_mosaic_obj_y(const vcore *c, int e, int line) {
+int vc_mosaic_obj_y(const vc_frame *c, int e, int line) {
   const int v = (reg16(c, e, VC_REG_MOSAIC) >> 12) & 15;
   return line - line % (v + 1);
 }
 
-int vc_mosaic_obj_hsize(const vcore *c, int e) { return ((reg16(c, e, VC_REG_MOSAIC) >> 8) & 15) + 1; }
+int vc_mosaic_obj_hsize(const vc_frame *c, int e) { return ((reg16(c, e, VC_REG_MOSAIC) >> 8) & 15) + 1; }
 
-int vc_mosaic_obj_x(const vcore *c, int e, int sx, int objX) {
+int vc_mosaic_obj_x(const vc_frame *c, int e, int sx, int objX) {
   const int h = vc_mosaic_obj_hsize(c, e);
   const int r = (sx - sx % h) - objX;
   return r > 0 ? r : 0;
@@ -207,7 +207,7 @@ int vc_mosaic_obj_x(const vcore *c, int e, int sx, int objX) {
 
 void vc_mosaic_obj_line(void) {}
 
-void vc_obj_line(vcore *c, int e, int line, vc_line *lb) {
+void vc_obj_line(vc_frame *c, int e, int line, vc_line *lb) {
   memset(lb->obj, 0, sizeof lb->obj);
   memset(lb->objwin, 0, sizeof lb->objwin);
   const u32 disp = reg32(c, e, VC_REG_DISPCNT);

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vcore/vcore3d.h"
+#include "video/spans.h"
+
 #include "base/options.h"
 
 namespace {
@@ -238,7 +239,7 @@ int vc_span_bits(void) {
   return bits;
 }
 
-int vc_span_dot_visible(const vcore *c, const VC_Poly *p) {
+int vc_span_dot_visible(const vc_frame *c, const VC_Poly *p) {
   if (p->polyAttr & 0x2000) return 1;
   const u32 lim = vcreg::reg16(c, 0, 0x610) & 0x7FFF;
   const int n = p->count > 10 ? 10 : p->count;
@@ -249,7 +250,7 @@ int vc_span_dot_visible(const vcore *c, const VC_Poly *p) {
   return 0;
 }
 
-int vc_span_poly(VC_SpanPoly *sp, const vcore *c, const VC_Poly *p, const s32 *xs, const s32 *ys, int W, int H) {
+int vc_span_poly(VC_SpanPoly *sp, const vc_frame *c, const VC_Poly *p, const s32 *xs, const s32 *ys, int W, int H) {
   const int n = p->count;
   if (n == 0 || n > 10) return 0;
   memset(sp, 0, sizeof *sp);
@@ -444,5 +445,41 @@ s32 vc_span_t_xmajor_q(const VC_Edge *e, int k) { return (s32)xmajor_q(*e, k, vc
 int vc_span_t_aa_edge(const VC_Edge *e, int y, int left, VC_AaWindow *w) { return aa_edge(*e, y, left, w); }
 int vc_span_t_aa_covx(const VC_Edge *e, int k, int x, int left) { return cov_formula(*e, k, x, left, 0); }
 void vc_span_t_edge_mid(const VC_Edge *e, int y, s64 *num, s64 *den) { mid_key(*e, y, num, den); }
+
+// A vertex's position on the grid at scale s, from its clip coordinates.
+void vc_scaled_pos(const VC_Vertex *vp_, u32 vp, int s, s32 *x, s32 *y) {
+  const VC_Vertex &v = *vp_;
+  if (s == 1) {
+    *x = v.sx, *y = v.sy;
+    return;
+  }
+  const s64 x1 = vp & 0xFF, y1 = (vp >> 8) & 0xFF, x2 = (vp >> 16) & 0xFF, y2 = vp >> 24;
+  const s64 wc = v.w >= 2 ? v.w : 1;
+  s64 px = s * x1 + (s * ((x2 - x1 + 1) & 0x1FF) * (wc + v.x)) / (2 * wc);
+  s64 py = s * (191 - y2) + (s * ((y2 - y1 + 1) & 0xFF) * (wc - v.y)) / (2 * wc);
+  // Hostile words may land far off the grid; real ones never leave this range.
+  const s64 lim = VC_SCREEN_LIMIT * 8;
+  px = px < -lim ? -lim : px > lim ? lim : px;
+  py = py < -lim ? -lim : py > lim ? lim : py;
+  *x = (s32)px, *y = (s32)py;
+}
+
+// The vertices all on one straight line through the first (1x screen).
+int vc_collinear(const vc_frame *c, const VC_Poly *pp) {
+  const VC_Poly &p = *pp;
+  const VC_Vertex &a = c->vertices[p.vtx[0] % VC_MAX_VERTICES];
+  s64 dx = 0, dy = 0;
+  for (int i = 1; i < p.count; i++) {
+    const VC_Vertex &b = c->vertices[p.vtx[i] % VC_MAX_VERTICES];
+    const s64 ex = (s64)b.sx - a.sx, ey = (s64)b.sy - a.sy;
+    if (!ex && !ey) continue;
+    if (!dx && !dy) {
+      dx = ex, dy = ey;
+      continue;
+    }
+    if (dx * ey - dy * ex != 0) return 0;
+  }
+  return 1;
+}
 
 } // extern "C"
