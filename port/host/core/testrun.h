@@ -2,11 +2,6 @@
 #pragma once
 #include "host/frame_hooks.h"
 
-// Save first, engine side (every frame from the engines' save-first hooks).
-void PortSaveFirst_Can(int can);
-int PortSaveFirst_Take(void);
-void PortSaveFirst_Done(int ok, const char *message);
-
 extern "C" {
 // Save first, user-interface side. States: 0 idle, 1 asked, 2 saved,
 // 3 not saved, 4 saving.
@@ -21,7 +16,6 @@ void qzport_save_first_stop(void);
 // Sweeps: numbered test cases with their V-blank counts.
 void PORT_SweepCase(int n, const char *name);
 void PORT_SweepClose(void);
-void PORT_SweepEnd(const char *name, int quit);
 
 // The first step of every frame hook: heap checks, open files, the sweep
 // cap and the exit frame.
@@ -36,4 +30,3 @@ void PORT_StateLine(void);
 // Menu skipping: armed at each entry from the launcher, asked once by the
 // engine's boot or start menu.
 void PORT_SkipMenuArm(void);
-int PORT_SkipMenu(int hasSave);

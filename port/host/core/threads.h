@@ -8,6 +8,7 @@
 #include "os/os_irq.h"
 #include "os/os_sync.h"
 #include "os/os_thread.h"
+#include "host/frame_hooks.h"
 #include "host/host_services.h"
 
 enum : int {
@@ -36,7 +37,6 @@ void PORT_WaitVBlankIntr(void);
 void PORT_JoinThread(OS_Thread *thread);
 
 void PORT_SleepThreadDirect(OS_Thread *thread, OS_ThreadQueue *queue);
-void PORT_DestroyThread(OS_Thread *thread);
 
 // Pool life cycle: started before the snapshot; parked (on the main thread,
 // holding the lock) at a reset, `quiesce` run once the pool is idle; reset

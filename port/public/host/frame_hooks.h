@@ -22,6 +22,8 @@ void PORT_WaitVBlankIntr(void);
 void PORT_SetIrqFunction(OSIrqMask mask, OSIrqFunction fn);
 void PORT_SleepThreadDirect(OS_Thread *thread, OS_ThreadQueue *queue);
 void PORT_WakeupThreadDirect(OS_Thread *thread);
+// A game thread ended by the engine itself (the music loader's).
+void PORT_DestroyThread(OS_Thread *thread);
 
 // Benchmark runs: the generators reseeded at the V-blank QZPORT_BENCH_SEED
 // names; forgotten at every reset.
@@ -32,6 +34,16 @@ void PORT_BenchReset(void);
 OSTick PORT_GetTick(void);
 // One step of the wireless manager per frame in benchmark-clock mode.
 void PORT_WmFrame(void);
+
+// Unattended runs: the start menu asks once whether to skip to the game
+// (1) or to a new game (2); a sweep's case ends, and with `quit` the run.
+int PORT_SkipMenu(int hasSave);
+void PORT_SweepEnd(const char *name, int quit);
+// Save first, engine side: every frame the engine says whether it can save
+// now, takes a request, and reports the save's end.
+void PortSaveFirst_Can(int can);
+int PortSaveFirst_Take(void);
+void PortSaveFirst_Done(int ok, const char *message);
 
 int PortMoveSpeed_Walk(void);
 int PortMoveSpeed_Run(void);

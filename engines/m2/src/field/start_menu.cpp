@@ -9,9 +9,7 @@
 #include "m2/save_control.h"
 #include "m2/somnar_world.h"
 #include "m2/trainer_card.h"
-
-// The host's answer whether to skip the menus (granted once after start).
-int PORT_SkipMenu(int hasSave);
+#include "host/frame_hooks.h"
 
 namespace QZ_NS {
 

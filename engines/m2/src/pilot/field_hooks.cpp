@@ -26,13 +26,8 @@
 #include "m2/services.h"
 #include "m2/voskcen_heal.h"
 #include "m2/wipe.h"
+#include "host/frame_hooks.h"
 #include "host/options.h"
-
-// The host's side of saving first and of the test sweeps.
-void PortSaveFirst_Can(int can);
-int PortSaveFirst_Take(void);
-void PortSaveFirst_Done(int ok, const char *message);
-void PORT_SweepEnd(const char *name, int quit);
 
 namespace QZ_NS {
 

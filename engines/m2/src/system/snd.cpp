@@ -5,22 +5,13 @@
 
 #include "fs/fs_file.h"
 #include "host/asset.h"
+#include "host/sound_stream.h"
 #include "os/os_irq.h"
 #include "os/os_system.h"
 #include "hw/sim_hw.h"
 #include "snd/sndex.h"
 #include "base/machine_mem.h"
 
-// The host's stream player (engine M2's archive streams).
-extern "C" {
-void PORT_SndArcStrmInit(u32 priority, QVS_SndHeap heap);
-BOOL PORT_SndArcStrmAllocChannel(int playerNo);
-void PORT_SndArcStrmFreeChannel(int playerNo);
-void PORT_SndStrmHandleInit(void **handle);
-BOOL PORT_SndArcStrmStart(void **handle, int strmNo, u32 offsetMs);
-void PORT_SndArcStrmStop(void **handle, int fadeFrames);
-u32 PORT_SndArcStrmGetCurrentPlayingPos(void **handle);
-}
 
 namespace QZ_NS {
 

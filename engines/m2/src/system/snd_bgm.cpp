@@ -3,12 +3,10 @@
 // on a background thread in two stages and fades it in.
 #include "m2/snd.h"
 
+#include "host/frame_hooks.h"
 #include "host/host_services.h"
 #include "sim7/snd7.h"
 #include "base/machine_mem.h"
-
-// The host's end of a pooled game thread (a host service).
-void PORT_DestroyThread(OS_Thread *thread);
 
 namespace QZ_NS {
 
