@@ -807,6 +807,23 @@ int SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected) {
   return 1;
 }
 
+// Packets queued or unacknowledged towards a peer.
+static size_t Backlog(ENetPeer *peer) {
+  Lock g(EnetMx());
+  if (!net.host) return 0;
+  return enet_list_size(&peer->outgoingCommands) + enet_list_size(&peer->sentReliableCommands);
+}
+
+// A sender's MP frames wait while the link to a peer holds more than a few:
+// each side sends again as soon as its last frame left, so a peer that reads
+// slower than the other writes (a loaded machine) would otherwise see frames
+// ever older, and answer requests long gone. A peer that acknowledges
+// nothing for a second is sent to regardless.
+static void WaitForRoom(ENetPeer *peer) {
+  const u64 start = SDL_GetTicks64();
+  while (Backlog(peer) > SIM_NET_MP_BACKLOG && SDL_GetTicks64() - start < SIM_NET_MP_BACKLOG_WAIT_MS) SDL_Delay(1);
+}
+
 int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length) {
   if (!net.mx || (!data && length)) return 0;
   // Refused whole, never cut: a peer drops more than an MP packet holds.
@@ -824,7 +841,10 @@ int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length) {
   std::memcpy(p.data() + 16, &length, 4);
   if (length) std::memcpy(p.data() + SIM_NET_MP_HEADER, data, length);
   PrintHex("[SEND] ", p.data() + SIM_NET_MP_HEADER, length);
-  for (auto &[peer, aid] : MPPeers(aidBitmap)) Send(peer, 1, p);
+  for (auto &[peer, aid] : MPPeers(aidBitmap)) {
+    WaitForRoom(peer);
+    Send(peer, 1, p);
+  }
   return 1;
 }
 

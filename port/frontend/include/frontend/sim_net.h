@@ -41,6 +41,8 @@ enum : u32 {
   SIM_NET_MP_PAYLOAD_LIMIT = 65535,  // what the radio side's 16-bit lengths can carry
   SIM_NET_JOIN_WAIT_MS = 5000,
   SIM_NET_BEACON_PERIOD_MS = 200,  // an unchanged beacon is seen again after this
+  SIM_NET_MP_BACKLOG = 8,            // MP frames a link holds before a sender waits
+  SIM_NET_MP_BACKLOG_WAIT_MS = 1000,  // at most, for a peer that acknowledges nothing
 
   SIM_NET_STATE_NONE = 0,
   SIM_NET_STATE_IDLE = 1,
