@@ -65,7 +65,7 @@ class BattleMain : public M2Test {
     }
   }
   // A local single set-up of the game's player against a party of two.
-  BtlSetup *Setup(u32 type, u32 style = BTL_STYLE_SINGLE) {
+  BtlSetup *MakeSetup(u32 type, u32 style = BTL_STYLE_SINGLE) {
     BtlSetup *s = BtlSetup_Create(0);
     setups_.push_back(s);
     BtlFieldStatus status{};
@@ -95,7 +95,7 @@ class BattleMain : public M2Test {
 };
 
 TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
-  BtlSetup *s = Setup(BTL_KIND_TRAINER);
+  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER);
   s->money = 1234;
   const u32 heap0 = QJL_HeapGetFreeSize(0), heap1 = QJL_HeapGetFreeSize(1), battles = Battles();
   ASSERT_LT(Run(s), 500);
@@ -118,13 +118,13 @@ TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
 }
 
 TEST_F(BattleMain, ACaptureDemoWinsWithoutABattleRecordAndAPlaybackWritesOnlyTheReadBit) {
-  BtlSetup *demo = Setup(BTL_KIND_CAPTURE_DEMO);
+  BtlSetup *demo = MakeSetup(BTL_KIND_CAPTURE_DEMO);
   const u32 battles = Battles();
   Run(demo);
   EXPECT_EQ(demo->result, BTL_RES_WIN);
   EXPECT_EQ(Battles(), battles);
 
-  BtlSetup *play = Setup(BTL_KIND_TRAINER);
+  BtlSetup *play = MakeSetup(BTL_KIND_TRAINER);
   play->recPlay = 1;
   play->money = 77;
   for (u32 i = 0; i < 4; i++) play->hpPercent[i] = 5;
@@ -170,7 +170,7 @@ TEST_F(BattleWork, TheFirstRuleThatAppliesDecidesTheResult) {
       {"the server's decision", BTL_KIND_TRAINER, 0, 6, {}, BTL_RES_LOSE, BTL_RES_LOSE},
       {"undecided", BTL_KIND_TRAINER, 0, 6, {}, BTL_RESULT_UNDECIDED, BTL_RES_WIN},
   };
-  BtlSetup *s = Setup(BTL_KIND_TRAINER);
+  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Make(s);
@@ -199,7 +199,7 @@ TEST_F(BattleWork, TheSetupSequenceFollowsModeStyleAndMulti) {
       {0, 3, 0, BtlMain_SetupAloneRotation}, {0, 0, 2, BtlMain_SetupAloneSingle},
       {0, 7, 0, BtlMain_SetupAloneSingle},
   };
-  BtlSetup *s = Setup(BTL_KIND_TRAINER);
+  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER);
   for (const Case &c : cases) {
     Make(s);
     s->commMode = c.comm;
@@ -239,7 +239,7 @@ TEST_F(BattleWork, MoneyMovesOnlyOnAWinOrALossOrADraw) {
   } cases[] = {{BTL_RES_WIN, 300, false, 1300}, {BTL_RES_WIN, 60000, true, 1000 + 99999},
                {BTL_RES_LOSE, 0, false, -250}, {BTL_RES_DRAW, 0, false, -250},
                {BTL_RES_RUN, 5, false, 42},    {BTL_RES_CAPTURE, 5, false, 42}};
-  BtlSetup *s = Setup(BTL_KIND_FACILITY);
+  BtlSetup *s = MakeSetup(BTL_KIND_FACILITY);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.result);
     Make(s);
@@ -257,7 +257,7 @@ TEST_F(BattleWork, MoneyMovesOnlyOnAWinOrALossOrADraw) {
 }
 
 TEST_F(BattleWork, PrizeBonusAndLossFollowTheirFirstDecision) {
-  BtlSetup *s = Setup(BTL_KIND_TRAINER);
+  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER);
   Make(s);
   PassPower_Init();  // no power changes the prize
   AddBonusMoney(&w_, 99990);
@@ -277,7 +277,7 @@ TEST_F(BattleWork, PrizeBonusAndLossFollowTheirFirstDecision) {
 }
 
 TEST_F(BattleWork, PermissionsByBattleTypeAndSetUpFlags) {
-  BtlSetup *s = Setup(BTL_KIND_WILD);
+  BtlSetup *s = MakeSetup(BTL_KIND_WILD);
   Make(s);
   struct Case {
     u32 type, style, flags;
@@ -314,7 +314,7 @@ TEST_F(BattleWork, PermissionsByBattleTypeAndSetUpFlags) {
 }
 
 TEST_F(BattleWork, DimmedScreensGoDarkAtOnceOthersFadeInSixteenFrames) {
-  BtlSetup *s = Setup(BTL_KIND_TRAINER);
+  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER);
   Make(s);
   GX_SetMasterBrightness(-4);
   GXS_SetMasterBrightness(0);
@@ -363,7 +363,7 @@ TEST_F(BattleWork, APlayerOfAnotherEditionGetsTheVisitorClasses) {
 class BattlePositions : public BattleWork {
  protected:
   void Style(u32 style, const u8 (&table)[6], u8 playerPos = 0) {
-    BtlSetup *s = setups_.empty() ? Setup(BTL_KIND_TRAINER) : setups_[0];
+    BtlSetup *s = setups_.empty() ? MakeSetup(BTL_KIND_TRAINER) : setups_[0];
     Make(s);
     s->battleStyle = style;
     BtlMain_SetPositions(&w_, table, 2);
@@ -471,7 +471,7 @@ class BattleContainers : public BattlePositions {
 };
 
 TEST_F(BattleContainers, FaintedCreaturesGoBehindAndRotationTurnsThree) {
-  BtlSetup *s = Setup(BTL_KIND_TRAINER);
+  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER);
   Fill(s->parties[0], {{3, 0}, {29, 5}, {3, 0}, {29, 7}});
   Build(s);
   EXPECT_EQ(Ids(0), (std::vector<u32>{1, 3, 0, 2})) << "able creatures keep their order";
@@ -493,7 +493,7 @@ TEST_F(BattleContainers, FaintedCreaturesGoBehindAndRotationTurnsThree) {
 }
 
 TEST_F(BattleContainers, IllusionTakesTheLastAbleCreatureAndTheWildOneItsCounterpart) {
-  BtlSetup *s = Setup(BTL_KIND_WILD);
+  BtlSetup *s = MakeSetup(BTL_KIND_WILD);
   Fill(s->parties[0], {{3, 10}, {29, 10}, {3, 10}, {29, 10}});
   Set(VoskParty_GetVsk(s->parties[0], 0), P_ABILITY, BTL_ABILITY_ILLUSION);
   Set(VoskParty_GetVsk(s->parties[0], 2), P_ABILITY, BTL_ABILITY_ILLUSION);
@@ -527,7 +527,7 @@ TEST_F(BattleContainers, AFirstIdPastTheTableGivesThatClientNoCreatures) {
   u8 *first = (u8 *)PORT_AssetTestFind("KXCO", "btl_pos_sClientFirstZuzIds", &size);
   ASSERT_EQ(size, 4u);
   first[1] = 19;
-  BtlSetup *s = Setup(BTL_KIND_TRAINER);
+  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER);
   Build(s);
   EXPECT_EQ(GetNumVrensInParty(Party(1)), 0u);
   EXPECT_EQ(GetNumVrensInParty(Party(0)), 2u);
@@ -536,7 +536,7 @@ TEST_F(BattleContainers, AFirstIdPastTheTableGivesThatClientNoCreatures) {
 }
 
 TEST_F(BattleContainers, AMultiBattleInModeFourHasNoClientTwo) {
-  BtlSetup *s = Setup(BTL_KIND_TRAINER, BTL_STYLE_DOUBLE);
+  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER, BTL_STYLE_DOUBLE);
   s->multiMode = 4;
   s->parties[3] = VoskParty_Create(0);
   Fill(s->parties[3], {{3, 10}});

@@ -80,7 +80,9 @@ TEST_F(DiagGl, TimedAndRequestedShotsAndTheRateLine) {
   CaptureStderr();
   SIM_ShotRequest("asked");
   const u64 t0 = SDL_GetTicks64();
-  while (SDL_GetTicks64() - t0 < 4000 && !IsPng(dir + "/s001.png")) Frame();
+  // The rate line comes at the first frame a second after the last one, so
+  // the case draws for a second at least, however fast the shots come.
+  while (SDL_GetTicks64() - t0 < 4000 && (!IsPng(dir + "/s001.png") || SDL_GetTicks64() - t0 < 1000)) Frame();
   for (int i = 0; i < 3; i++) Frame();
   const std::string err = CapturedStderr();
   EXPECT_TRUE(IsPng(dir + "/asked.png"));

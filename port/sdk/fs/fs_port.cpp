@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "fs/fs_file.h"
 #include "fs/fs_internal.h"
@@ -61,8 +60,13 @@ static FILE *OpenRomPath(const char *path) {
 // text alone: empty and "." components go, ".." takes one back. False when
 // the path would climb above the folder. A ROM path never names anything
 // outside its folder, so an absolute path or a way out is not a ROM file.
-static bool InsideFolder(const char *path, std::string *out) {
-  out->clear();
+// `out` holds strlen(path) + 1: the result is never longer than the path.
+// A plain buffer, not a string: the string members this unit would
+// instantiate would pull it (and its call into the front end) into every
+// program whose other libraries use them.
+static bool InsideFolder(const char *path, char *out) {
+  size_t len = 0;
+  out[0] = '\0';
   const char *p = path;
   while (*p) {
     while (*p == '/') p++;
@@ -71,12 +75,15 @@ static bool InsideFolder(const char *path, std::string *out) {
     const size_t n = (size_t)(q - p);
     if (n == 0 || (n == 1 && p[0] == '.')) {
     } else if (n == 2 && p[0] == '.' && p[1] == '.') {
-      if (out->empty()) return false;
-      size_t cut = out->rfind('/');
-      out->resize(cut == std::string::npos ? 0 : cut);
+      if (len == 0) return false;
+      while (len > 0 && out[len - 1] != '/') len--;
+      if (len > 0) len--;
+      out[len] = '\0';
     } else {
-      if (!out->empty()) out->push_back('/');
-      out->append(p, n);
+      if (len > 0) out[len++] = '/';
+      std::memcpy(out + len, p, n);
+      len += n;
+      out[len] = '\0';
     }
     p = q;
   }
@@ -130,14 +137,16 @@ BOOL FSi_PortIsFile(const FS_File *file) { return file->hostFile || FSi_PortIsMe
 
 BOOL FS_OpenFile(FS_File *file, const char *path) {
   if (std::strncmp(path, "rom:", 4) == 0 && path[4]) path += 4;
-  std::string inside;
-  if (!InsideFolder(path, &inside)) {
+  char *inside = (char *)std::malloc(std::strlen(path) + 1);
+  if (!inside || !InsideFolder(path, inside)) {
+    std::free(inside);
     file->hostFile = nullptr;
     return FALSE;
   }
   for (;;) {
     file->hostFile = nullptr;
-    if (FILE *f = OpenRomPath(inside.c_str())) {
+    if (FILE *f = OpenRomPath(inside)) {
+      std::free(inside);
       off_t size = -1;
       if (fseeko(f, 0, SEEK_END) == 0) size = ftello(f);
       fseeko(f, 0, SEEK_SET);
@@ -155,6 +164,7 @@ BOOL FS_OpenFile(FS_File *file, const char *path) {
     // The ROM's files are there, only not this one.
     if (FILE *h = FSi_PortFopen("header.bin", "rb")) {
       FSi_PortFclose(h);
+      std::free(inside);
       return FALSE;
     }
     FSi_PortRomMissing();

@@ -207,11 +207,12 @@ static void RestoreHeldItems(VoskParty *party, VoskParty *before) {
   const u32 n = VoskParty_GetVskCount(party);
   for (u32 i = 0; i < n && i < VoskParty_GetVskCount(before); i++) {
     PartyVsk *now = VoskParty_GetVsk(party, i), *was = VoskParty_GetVsk(before, i);
-    u16 held = (u16)VoskParty_GetParam(was, P_HELD_ITEM, nullptr);
-    u16 current = (u16)VoskParty_GetParam(now, P_HELD_ITEM, nullptr);
-    if (ItemGetParam(held, 16) == 0) VoskParty_SetParam(now, P_HELD_ITEM, &held);
+    // The parameter setter reads a whole word from its value.
+    u32 held = (u16)VoskParty_GetParam(was, P_HELD_ITEM, nullptr);
+    u32 current = (u16)VoskParty_GetParam(now, P_HELD_ITEM, nullptr);
+    if (ItemGetParam((u16)held, 16) == 0) VoskParty_SetParam(now, P_HELD_ITEM, &held);
     else if (current != held) {
-      u16 none = 0;
+      u32 none = 0;
       VoskParty_SetParam(now, P_HELD_ITEM, &none);
     }
   }
