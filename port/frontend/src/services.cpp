@@ -20,4 +20,5 @@ void PORT_FillFrontendServices(HostServices &s) {
   s.AudioWavFrames = Host_SIM_Audio_WavFrames;
   s.AudioSlotMusic = Host_SIM_Audio_SlotMusic;
   s.Quit = Host_SIM_Quit;
+  s.RomExtractionDialog = Host_SIM_ShowRomExtractionDialog;
 }

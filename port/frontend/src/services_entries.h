@@ -22,3 +22,4 @@ u64 Host_SIM_Audio_WavFrames(void);
 void Host_SIM_Audio_SlotMusic(int slot, int music);
 [[noreturn]] void Host_SIM_Quit(int status);
 }
+void Host_SIM_ShowRomExtractionDialog(void);

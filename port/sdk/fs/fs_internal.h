@@ -90,6 +90,3 @@ BOOL FSi_SendScratch(FS_Archive *arc, u32 command, void *argument);
 // Whether the archive is a ROM FAT archive (answers from the record).
 BOOL FSi_IsRomFatArchive(const FS_Archive *arc);
 
-// The extraction dialog: lets the user choose a ROM image and extracts it
-// into the working directory; returns when that is done.
-void SIM_ShowRomExtractionDialog(void);

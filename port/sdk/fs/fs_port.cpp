@@ -12,6 +12,7 @@
 #include "fs/fs_file.h"
 #include "fs/fs_internal.h"
 #include "fs/fs_romfat.h"
+#include "host/host_services.h"
 #include "base/machine_mem.h"
 
 // Machine memory: the reset closes every tracked stream and then brings the

@@ -127,3 +127,5 @@ void SIM_Quit(int status) {
   std::abort();
 }
 }
+
+void SIM_ShowRomExtractionDialog(void) { HOST(RomExtractionDialog)(); }

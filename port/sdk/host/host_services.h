@@ -243,6 +243,11 @@ u64 SIM_Audio_WavFrames(void);
 void SIM_Audio_SlotMusic(int slot, int music);
 }
 
+// The front end's extraction dialog, which the file system opens when the
+// ROM's data tree is missing: the user chooses an image and its files are
+// extracted into the working folder; returns when that is done.
+void SIM_ShowRomExtractionDialog(void);
+
 // The record the names above call through. An entry left unset ends the
 // program with one line naming it.
 struct HostServices {
@@ -323,6 +328,7 @@ struct HostServices {
   u64 (*AudioWavFrames)(void);
   void (*AudioSlotMusic)(int slot, int music);
   void (*Quit)(int status);
+  void (*RomExtractionDialog)(void);
 };
 
 // Copies the record in; called before any game thread runs.

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "fs/fs_internal.h"
 #include "hw/sim_frame.h"
 #include "frontend/sim_gui.h"
 #include "hw/sim_vhx.h"
+#include "services_entries.h"
 
-void SIM_ShowRomExtractionDialog(void) {
+void Host_SIM_ShowRomExtractionDialog(void) {
   SIM::GUI::Enable();
   bool done = false;
   // The picker keeps this until another dialog replaces it; a confirmed
