@@ -2,16 +2,11 @@
 // archive members by archive id against an open handle.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "host/asset.h"
 #include "host/machine.h"
 #include "host/qzgame.h"
 #include "os/os_arena.h"
-#include "testsupport/temp_folder.h"
 
 #include "f/heap.h"
 #include "f/varc.h"
@@ -26,12 +21,7 @@ void Prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  PORT_AssetSetRom("KXEE", ftest::Kit("/KXEE.vhx").c_str());
-  PORT_SetGame("KXEE");
-  if (PORT_AssetsLoad("KXEE") != 1) std::abort();
-  const std::string t = NewTempDir("qzfbench");
-  std::filesystem::copy(ftest::Kit("/game/KXEE"), t, std::filesystem::copy_options::recursive);
-  std::filesystem::current_path(t);
+  ftest::BenchInKitFolder();
   OS_InitArena();
   PortArena_Init();
   InitHeapSystem();

@@ -2,9 +2,14 @@
 // found from the test program, since the build names the kit's folder F_KIT
 // by its path from the program.
 #pragma once
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "host/asset.h"
+#include "host/qzgame.h"
 #include "testsupport/build_files.h"
+#include "testsupport/temp_folder.h"
 
 namespace ftest {
 
@@ -12,6 +17,17 @@ namespace ftest {
 inline std::string Kit(const char *path) {
   static const std::string dir = BuildFile(F_KIT, "engine F's kit (f_kit)");
   return dir + path;
+}
+
+// A benchmark's set-up: the kit's tables filled, and a copy of its game
+// folder as the working directory.
+inline void BenchInKitFolder() {
+  PORT_AssetSetRom("KXEE", Kit("/KXEE.vhx").c_str());
+  PORT_SetGame("KXEE");
+  if (PORT_AssetsLoad("KXEE") != 1) std::abort();
+  const std::string t = NewTempDir("qzfbench");
+  std::filesystem::copy(Kit("/game/KXEE"), t, std::filesystem::copy_options::recursive);
+  std::filesystem::current_path(t);
 }
 
 }  // namespace ftest

@@ -2,16 +2,10 @@
 // application running, the host's frame left out.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "card/card.h"
-#include "host/asset.h"
 #include "host/qzgame.h"
 #include "os/os_irq.h"
 #include "hw/sim_hw.h"
-#include "testsupport/temp_folder.h"
 
 #include "f/main.h"
 #include "f/system.h"
@@ -30,15 +24,10 @@ void Started() {
   static bool done = false;
   if (done) return;
   done = true;
-  PORT_AssetSetRom("KXEE", ftest::Kit("/KXEE.vhx").c_str());
-  PORT_SetGame("KXEE");
-  if (PORT_AssetsLoad("KXEE") != 1) std::abort();
-  const std::string t = NewTempDir("qzfbench");
-  std::filesystem::copy(ftest::Kit("/game/KXEE"), t, std::filesystem::copy_options::recursive);
-  std::filesystem::current_path(t);
+  ftest::BenchInKitFolder();
   CARD_Enable(TRUE);
   // No key held, the lid open.
-  SIM_Write<u16>(s_ioreg9, 0x130, 0x03FF);
+  SIM_Write<u16>(s_ioreg9, SIM_REG_KEYINPUT, 0x03FF);
   SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, 0x7C00);
   QZ_NS::VantorStartUp();
 }

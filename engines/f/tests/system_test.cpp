@@ -31,7 +31,7 @@ class Input : public SystemTest {
   // The held buttons in the active-low registers; bit 15 of the system
   // area's word is the lid.
   static void Press(u32 keys, bool lidClosed = false) {
-    SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
+    SIM_Write<u16>(s_ioreg9, SIM_REG_KEYINPUT, (u16)(~keys & 0x3FF));
     SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)((0x7C00 & ~(keys & 0xC00)) | (lidClosed ? 0x8000 : 0)));
   }
   static void Touch(u16 x, u16 y, u16 touching, u16 validity) { s_tpData = {x, y, touching, validity}; }
