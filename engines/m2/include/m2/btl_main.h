@@ -29,6 +29,7 @@ struct BtlField;
 struct ZuridovuCutin;
 struct BtlAdapter;
 struct BtlMainWork;
+struct BtlNetTrainer;
 
 enum : u32 {
   BTL_HEAP_SYSTEM = 18,
@@ -323,9 +324,25 @@ void BtlMain_SetupRecReader(BtlMainWork *work, BtlSetup *setup);
 void BtlMain_CreateViewCore(BtlMainWork *work, BtlSetup *setup, BOOL comm);
 void TrainerData_SetFromSetup(BtlTrainerData *data, const TrainerBattleSetup *record);
 void TrainerData_SetFromPlayer(BtlTrainerData *data, HeapID heap, const PlayerInfo *info);
+void TrainerData_SetFromComm(BtlTrainerData *data, const BtlNetTrainer *record);
 u32 GetClientChatterEffect(BtlMainWork *work, u32 client);
 void BtlMain_StartRecSkip(BtlMainWork *work, u32 chapter);
 void BtlMain_EndRecSkip(BtlMainWork *work);
+
+// ---- the link battle's setup sequences and exchanges (btl_setup_comm.cpp)
+int BtlMain_CommExchangeSyncData(BtlMainWork *work, int *step);
+int BtlMain_CommExchangeParties(BtlMainWork *work, int *step);
+int BtlMain_CommExchangeTrainers(BtlMainWork *work, int *step);
+int BtlMain_CommExchangeChatter(BtlMainWork *work, int *step);
+int BtlMain_CommCreateSingle(BtlMainWork *work, int *step);
+int BtlMain_CommCreateDouble(BtlMainWork *work, int *step);
+int BtlMain_CommCreateTriple(BtlMainWork *work, int *step);
+int BtlMain_CommCreateRotation(BtlMainWork *work, int *step);
+int BtlMain_CommCreateViewCore(BtlMainWork *work, int *step);
+void SetSetupParty(BtlMainWork *work, u32 client, const VoskParty *party);
+void SetSetupPlayerInfo(BtlMainWork *work, u32 client, const PlayerInfo *info);
+void SetSetupChatterEffect(BtlMainWork *work, u32 client);
+BOOL IsClientNPCTrainer(const BtlMainWork *work, u32 client);
 
 // ---- queries, money, records and friendship (btl_main_query.cpp)
 s32 FixPrizeMoney(BtlMainWork *work);
