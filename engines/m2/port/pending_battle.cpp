@@ -289,6 +289,7 @@ QZ_MACHBSS u8 gBtlNetSync[32];
 QZ_MACHBSS u32 gBtlNetPeerIsServer;
 QZ_MACHBSS u32 gBtlNetError;
 QZ_MACHBSS u8 gBtlNetCommonVersion;
+QZ_MACHBSS u32 gBtlNetTimingsStarted;  // bit n: timing n was started
 
 struct LeastNetPacket {
   u32 client;
@@ -326,7 +327,9 @@ BOOL BtlNet_CheckError(void) { return gBtlNetError != 0; }
 // Stand in for the battle network layer: synchronised at once.
 BOOL BtlNet_IsInitSynced(void) { return TRUE; }
 // Stand in for the battle network layer: nothing to wait for.
-void BtlNet_StartTiming(u32) {}
+void BtlNet_StartTiming(u32 timing) {
+  if (timing < 32) gBtlNetTimingsStarted |= 1u << timing;
+}
 // Stand in for the battle network layer: every timing is reached.
 BOOL BtlNet_CheckTiming(u32) { return TRUE; }
 // Stand in for the battle network layer: keeps this machine's client id.
