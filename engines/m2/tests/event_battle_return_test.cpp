@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "kit_field_process.h"
 #include "m2/box_save.h"
 #include "m2/btl_main.h"
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
 #include "m2/event_battle_return.h"
 #include "m2/event_work.h"
+#include "m2/game_system.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/main.h"
@@ -388,6 +390,75 @@ TEST_F(BattleReturnCatch, TheMusicFadesBeforeAnEvolutionOnlyAfterACatch) {
   gFading = TRUE;
   EXPECT_LT(Run(), 200) << "a win evolves without waiting";
   EXPECT_EQ(seen_.evolutions.size(), 1u);
+}
+
+// ---------------------------------------------------------------- from the field
+
+class BattleReturnFromTheField : public m2test::KitFieldProcess {
+ protected:
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    if (!std::filesystem::exists("a/0/1/9")) UseKitArchive("a/0/1/9");
+    gSeen = &seen_;
+    EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
+    gFadeSet = true;
+    gFading = FALSE;
+  }
+  void TearDown() override {
+    gFadeSet = false;
+    KitFieldProcess::TearDown();
+  }
+  Seen seen_;
+};
+
+// The game system's trainer battle call runs the battle process and then
+// the return through the event's own road: the party comes back as the
+// battle left it, the levelled lead's evolution is queued, and the field
+// resumes with every heap of both given back.
+TEST_F(BattleReturnFromTheField, TheReturnAfterATrainerBattleCopiesThePartyAndQueuesTheEvolution) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  VoskParty *party = GameData_GetParty(gd);
+  VoskParty_InitCore(party, PARTY_SLOTS);
+  PartyVsk *c = VoskParty_NewVsk(2, 9, 1, 0, 0, 0);
+  VoskParty_AddVsk(party, c);
+  QJL_HeapFree(c);
+  Set(VoskParty_GetVsk(party, 0), P_LEVEL, 9);
+  Set(VoskParty_GetVsk(party, 0), P_MAX_HP, 40);
+  Set(VoskParty_GetVsk(party, 0), P_HP, 40);
+  GameEvent *event = EventTrainerBattleCall_Create(&sys_, field, 0, 0, 1, 0, 0);
+  BtlSetup *setup = ((BattleCallWork *)GameEvent_GetData(event))->setup;
+  GSYS_SetNowEvent(&sys_, event);
+  int frames = 0, returnFrames = 0;
+  bool hurt = false;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < 600; frames++) {
+    GSYS_Update(&sys_);
+    // The battle has begun and not yet built its parties: it comes out of
+    // it with its lead hurt and a level up.
+    if (!hurt && QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) {
+      Set(VoskParty_GetVsk(setup->parties[0], 0), P_HP, 12);
+      Set(VoskParty_GetVsk(setup->parties[0], 0), P_LEVEL, 10);
+      hurt = true;
+    }
+    if (QJL_HeapStatusCheck(BTLRET_HEAP)) {
+      returnFrames++;
+      EXPECT_FALSE(QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) << "the battle's heaps are gone before the return";
+    }
+  }
+  ASSERT_LT(frames, 600);
+  ASSERT_TRUE(hurt);
+  EXPECT_GT(returnFrames, 0) << "the return ran";
+  EXPECT_EQ(Get(VoskParty_GetVsk(party, 0), P_HP), 12u);
+  EXPECT_EQ(Get(VoskParty_GetVsk(party, 0), P_LEVEL), 10u);
+  ASSERT_EQ(seen_.evolutions.size(), 1u);
+  EXPECT_EQ(seen_.evolutions[0], (std::pair<u32, u32>{3, 0}));
+  for (u32 h : {(u32)BTL_HEAP_SYSTEM, (u32)BTL_HEAP_VIEW, (u32)BTL_HEAP_NET, (u32)BTLRET_HEAP})
+    EXPECT_FALSE(QJL_HeapStatusCheck((HeapID)h)) << h;
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is back";
+  EXPECT_TRUE(Field_CheckMapLoadFinished(field));
+  Leave(field);
 }
 
 } // namespace
