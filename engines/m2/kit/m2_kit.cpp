@@ -67,6 +67,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   SoundTables(t);
   UiTables(t);
   ScriptCommandTables(t);
+  BattleFlowTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   return t;
 }
