@@ -34,6 +34,7 @@ extern BtlNetRecord gBtlNetTrainer;
 extern u8 gBtlNetSync[32];
 extern u32 gBtlNetPeerIsServer;
 extern u32 gBtlNetTimingsStarted;
+extern u32 gBtlNetError;
 }  // namespace QZ_NS
 
 extern bool gFadeSet;
@@ -273,6 +274,18 @@ TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
   EXPECT_EQ(built_.names[2], "Cid");
   EXPECT_EQ(VoskParty_GetVskCount(s->parties[2]), 1u) << "the ally's party in its slot";
   EXPECT_EQ(s->result, BTL_RES_WIN);
+  EXPECT_TRUE(BattleHeapsGone());
+}
+
+// A network error, unlike a bad record, leaves the result its creator put
+// there: the battle never ran.
+TEST_F(CommSetup, ANetworkErrorDuringTheExchangesLeavesTheCreatorsResult) {
+  BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
+  PeerParty(1, {64});
+  gBtlNetError = 1;
+  ASSERT_LT(Run(s), 500);
+  EXPECT_EQ(s->result, (s32)UNSET);
+  EXPECT_FALSE(built_.seen);
   EXPECT_TRUE(BattleHeapsGone());
 }
 

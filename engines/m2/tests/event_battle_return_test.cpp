@@ -211,10 +211,16 @@ TEST_F(BattleReturn, EachTypeAndResultMovesPartyMoneyAndCuresAsItShould) {
       {"a facility battle", BTL_KIND_FACILITY, BTL_RES_WIN, 250, false, 1000},
       {"a link battle", BTL_KIND_COMM, BTL_RES_LOSE, -300, false, 1000},
   };
+  // Honey Gather that always finds: only a won battle of type 0 or 1 gives it.
+  u32 size = 0;
+  u8 *honey = (u8 *)PORT_AssetTestFind("KXCO", "event_battle_return_sHoneyGatherChances", &size);
+  ASSERT_EQ(size, 10u);
+  std::memset(honey, 100, size);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     VoskParty_InitCore(party_, PARTY_SLOTS);
     Both({{29, 20}, {3, 20}});
+    Set(After(0), P_ABILITY, HONEY);
     Set(Own(1), P_ABILITY, NATURAL_CURE);
     Set(After(1), P_ABILITY, NATURAL_CURE);
     VoskParty_SetStatusCond(Own(1), 2);
@@ -228,6 +234,7 @@ TEST_F(BattleReturn, EachTypeAndResultMovesPartyMoneyAndCuresAsItShould) {
     EXPECT_EQ(Get(Own(0), P_STATUS) != 0, c.copied) << "only Natural Cure cures";
     EXPECT_EQ(Get(Own(1), P_STATUS), 0u) << "Natural Cure in every battle";
     EXPECT_EQ(Cash(), c.cash);
+    EXPECT_EQ(Get(Own(0), P_HELD_ITEM), c.copied && c.result == BTL_RES_WIN ? 94u : 0u) << "found only after a win";
   }
 }
 
