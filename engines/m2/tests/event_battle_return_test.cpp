@@ -357,6 +357,7 @@ TEST_F(BattleReturnCatch, AFullPartySendsTheCatchToTheNextFreeBoxSlotFromTheLast
     EXPECT_EQ(VoskParty_GetVskCount(party_), 6u);
     EXPECT_EQ(Boxed(), before + 1);
     EXPECT_EQ(seen_.registration.boxNumber, 3u);
+    EXPECT_EQ(seen_.registration.alreadyCaught, alt ? 1u : 0u) << "the second catch of the species";
     const char *want = alt ? "To box B" : "To box";
     EXPECT_EQ(seen_.boxMessage, std::vector<u16>(want, want + std::strlen(want)));
   }
