@@ -1,7 +1,8 @@
 // The running battle: its process and work record, the numbering of
 // positions, clients and creatures, the two creature containers, the local
-// setup sequences with their trainer data, and the queries every other part
-// of the battle asks of the work.
+// setup sequences with their trainer data, the link setup sequences with
+// their exchanges, and the queries every other part of the battle asks of
+// the work.
 #pragma once
 #include "base/qz_types.h"
 #include "m2/heap.h"
@@ -330,6 +331,10 @@ void BtlMain_StartRecSkip(BtlMainWork *work, u32 chapter);
 void BtlMain_EndRecSkip(BtlMainWork *work);
 
 // ---- the link battle's setup sequences and exchanges (btl_setup_comm.cpp)
+int BtlMain_SetupCommSingle(int *step, void *work);
+int BtlMain_SetupCommDouble(int *step, void *work);
+int BtlMain_SetupCommTriple(int *step, void *work);
+int BtlMain_SetupCommRotation(int *step, void *work);
 int BtlMain_CommExchangeSyncData(BtlMainWork *work, int *step);
 int BtlMain_CommExchangeParties(BtlMainWork *work, int *step);
 int BtlMain_CommExchangeTrainers(BtlMainWork *work, int *step);

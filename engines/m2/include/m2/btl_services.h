@@ -80,12 +80,6 @@ BOOL BtlRecReader_IsReadComplete(const BtlRecReader *reader, u32 client);
 void BattleOverlay_LoadDev(void);
 void BattleOverlay_UnloadDev(void);
 
-// ---- the communication setup sequences
-int BtlMain_SetupCommSingle(int *step, void *work);
-int BtlMain_SetupCommDouble(int *step, void *work);
-int BtlMain_SetupCommTriple(int *step, void *work);
-int BtlMain_SetupCommRotation(int *step, void *work);
-
 // ---- the battle server
 BattleServer *BattleServer_Create(BtlMainWork *work, const MATHRandContext32 *context, VoskCon *container,
                                   BOOL competitor, HeapID heap);
