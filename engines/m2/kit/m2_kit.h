@@ -61,6 +61,7 @@ void CellActorTables(std::vector<Table> &t);                  // kit_graphics.cp
 void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
 void UiTables(std::vector<Table> &t);                         // kit_ui.cpp
 void ScriptCommandTables(std::vector<Table> &t);              // kit_script.cpp
+void BattleFlowTables(std::vector<Table> &t);                 // kit_battle_b.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).
@@ -89,6 +90,11 @@ std::vector<Table> WordSetTables();
 // kit_graphics.cpp
 Bytes ClActSetup(int16_t subY);
 Bytes G3DSysLight();
+
+// kit_battle_g.cpp
+std::vector<Table> BattleReturnTables();
+Bytes CloakArchive();
+void BattleLinkMessages(std::vector<romfix::Bytes> *members);
 
 // kit_creature.cpp
 std::vector<romfix::File> CreatureArchives();

@@ -16,6 +16,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace g3d_curve_test {
 namespace {
 
 const char *const kPaths[] = {"a/0/0/0", "a/0/0/1"};
@@ -169,3 +171,4 @@ TEST_F(Curves, TheCameraFollowsTheCurrentKeys) {
 }
 
 } // namespace
+} // namespace g3d_curve_test

@@ -16,6 +16,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace link_festival_test {
 namespace {
 
 constexpr HeapID kHeap = 7;
@@ -343,3 +345,4 @@ TEST_F(Festival, TheBestScoreAndTheMissionInfo) {
 }
 
 }  // namespace
+}  // namespace link_festival_test

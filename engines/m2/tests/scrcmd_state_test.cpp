@@ -26,6 +26,8 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
+namespace scrcmd_state_test {
 namespace {
 
 constexpr u16 kVar = 0x8000;  // local work values the cases read back
@@ -359,3 +361,4 @@ TEST_F(ScrcmdState, TheRepelIsRearmedOnlyOnceItHasRunOut) {
 }
 
 } // namespace
+}  // namespace scrcmd_state_test

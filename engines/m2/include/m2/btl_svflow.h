@@ -1,0 +1,652 @@
+// The battle server's flow: its work record and frames, the records and sets
+// it keeps, the server command queue it fills, and the operations of the
+// turn, from action order to experience and escape.
+#pragma once
+#include "base/qz_types.h"
+#include "m2/btl_main.h"
+#include "m2/heap.h"
+
+namespace QZ_NS {
+
+struct BtlMainWork;
+struct VoskCon;
+struct BattleVren;
+struct BattleServer;
+struct BattleParty;
+struct BtlServerFlow;
+struct PartyVsk;
+struct VoskParty;
+struct ServerClient;
+
+enum : u32 {
+  BTL_SVCMD_QUEUE_SIZE = 3000,
+  BTL_SET_MAX = 6,
+  BTL_FRAMES = 7,
+  BTL_FRAME_DEPTH_MAX = 6,
+  BTL_ACTION_MAX = 6,
+  BTL_CLIENT_ACTIONS = 3,
+  BTL_EVENTVAR_SLOTS = 96,
+  BTL_TURN_MAX = 9999,
+  BTL_ESCAPE_TRIES_MAX = 30,
+  BTL_HANDLER_STACK = 500,
+  BTL_EFF_NONE = 6,
+  BTL_MOVE_TYPELESS = 17,
+  BTL_MSG_END = 0xFFFF0000u,
+};
+
+// Action kinds of an action word (bits 0-3).
+enum : u32 {
+  BTL_ACTION_NONE = 0,
+  BTL_ACTION_FIGHT = 1,
+  BTL_ACTION_ITEM = 2,
+  BTL_ACTION_SWITCH = 3,
+  BTL_ACTION_ESCAPE = 4,
+  BTL_ACTION_SHIFT = 5,
+  BTL_ACTION_ROTATION = 6,
+  BTL_ACTION_RECHARGE = 7,
+  BTL_ACTION_END = 8,
+};
+
+// flowResult codes, read by the server after each run.
+enum : s32 {
+  FLOW_RESULT_NONE = 0,
+  FLOW_RESULT_MIDTURN_SWITCH = 1,
+  FLOW_RESULT_FAINT_SWITCH = 2,
+  FLOW_RESULT_PAUSE = 3,
+  FLOW_RESULT_DECIDED = 4,
+  FLOW_RESULT_ESCAPED = 5,
+  FLOW_RESULT_CAUGHT = 6,
+};
+
+enum : u8 {
+  FLOWF_SWITCHING_OUT = 0x01,
+  FLOWF_WIN_MUSIC = 0x02,
+  FLOWF_ESCAPE_MSG = 0x04,
+  FLOWF_ONCE = 0x08,
+  FLOWF_FAIL_SHOWN = 0x10,
+  FLOWF_HEALBLOCK_SHOWN = 0x20,
+  FLOWF_BIT6 = 0x40,
+};
+
+// ---- records and sets the flow keeps
+
+// The server command queue: a length and the command bytes.
+struct BtlServerCmdQueue {
+  u32 length;
+  u8 buffer[BTL_SVCMD_QUEUE_SIZE];
+};
+
+// The client action record: three action words and a count per client.
+struct BtlClientActions {
+  u32 words[4][BTL_CLIENT_ACTIONS];
+  u8 counts[4];
+};
+
+// Up to six creatures, with their damage, a count, the largest count since
+// clearing, an iteration index and the number of targets collected.
+struct BtlVrenSet {
+  BattleVren *vrens[BTL_SET_MAX];
+  u16 hpDamage[BTL_SET_MAX];
+  u16 subDamage[BTL_SET_MAX];
+  u8 hitKind[BTL_SET_MAX];
+  u8 count;
+  u8 countMax;
+  u8 index;
+  u8 numTargets;
+};
+
+// Which creature id stands at each battle position (31 none).
+struct BtlPosTable {
+  u8 ids[6];
+  u8 reserved[38];
+};
+static_assert(sizeof(BtlPosTable) == 44, "the position table");
+
+enum : u32 { BTL_MOVEREC_MAX = 40, BTL_FAINTREC_TURNS = 4 };
+
+struct BtlMoveRecEntry {
+  u16 move;
+  u16 turn;
+  u8 id;
+  u8 succeeded;
+};
+struct BtlMoveRec {
+  u32 count;
+  BtlMoveRecEntry entries[BTL_MOVEREC_MAX];
+};
+
+// Creature ids that fainted, per turn (0 = this turn), each with a handled mark.
+struct BtlFaintRec {
+  u8 count[BTL_FAINTREC_TURNS];
+  u8 ids[BTL_FAINTREC_TURNS][24];
+  u8 handled[BTL_FAINTREC_TURNS][24];
+};
+
+// The move as executed or as selected.
+struct MoveParam {
+  u16 move;
+  u16 chosenMove;
+  u16 userTypes;
+  u8 type;
+  u8 pad;
+  u32 category;
+  u32 targetKind;
+  u32 flags;
+};
+static_assert(sizeof(MoveParam) == 20, "the move parameters");
+
+struct BattleMoveEffectState {
+  s16 animMove;
+  u8 userPos;
+  u8 targetPos;
+  u8 effectIndex;
+  u8 flags;
+};
+static_assert(sizeof(BattleMoveEffectState) == 6, "the move effect state");
+
+struct BtlFlowHitWork {
+  u8 hitCount;
+  u8 hitsDone;
+  u8 checkEachHit;
+  u8 multiHit;
+  u8 unused;
+  u8 effectiveness;
+};
+
+struct BtlFlowStealWork {
+  u8 stolen;
+  u8 stealerId;
+  u8 targetPos;
+  u8 reserved[16];
+};
+
+struct BtlFlowReactionList {
+  u8 count;
+  u8 reflectorIds[6];
+  u8 targetPos[6];
+  u8 userIds[6];
+};
+
+struct BtlFlowDamageEntry {
+  u16 damage;
+  u16 flags;  // bits 0-4 id, 5-8 effectiveness, 9-12 endure cause, 13 critical, 14 fixed, 15 substitute
+};
+struct BtlFlowDamageList {
+  u8 directCount;
+  u8 substituteCount;
+  u8 count;
+  u8 pad;
+  BtlFlowDamageEntry entries[6];
+};
+static_assert(sizeof(BtlFlowDamageList) == 28, "a damage list");
+
+// A message request that handlers fill.
+struct BtlHandlerString {
+  s16 id;
+  u16 kind;  // low byte kind, bits 8-14 argument count, bit 15 extended
+  u32 args[8];
+  s16 extra;
+};
+
+struct BtlFlowFrame {
+  BtlVrenSet sets[7];
+  BattleMoveEffectState effectState;
+  MoveParam paramActual;
+  MoveParam paramSelected;
+  BtlFlowHitWork hitWork;
+  BtlFlowStealWork stealWork;
+  BtlFlowReactionList reflectList;
+  BtlFlowDamageList damageLists[2];
+  u8 savedFirstTargetPos;
+  u8 savedOnce;
+  u8 savedFailShown;
+};
+
+struct BtlFlowActionEntry {
+  BattleVren *creature;
+  u32 action;
+  u32 key;
+  u8 client;
+  u8 done;
+  u8 armed;
+};
+
+struct BtlFlowVrenIter {
+  u8 client;
+  u8 slot;
+  u8 end;
+  u8 rotation;
+};
+
+// Six entries, one per party index of the player's client.
+struct BtlExpEntry {
+  u32 exp;
+  u8 boosted;
+  u8 effort[6];
+};
+
+// The handler state word and its work stack.
+struct BtlHandlerState {
+  u32 word;
+  u8 stack[BTL_HANDLER_STACK];
+  u8 pad[8];
+};
+static_assert(sizeof(BtlHandlerState) == 512, "the handler state");
+
+struct BtlServerFlow {
+  BattleServer *server;
+  BtlMainWork *mainModule;
+  VoskCon *voskCon;
+  BtlServerCmdQueue *cmdQueue;
+  u32 turnCount;
+  s32 flowResult;
+  u32 bagMode;
+  BtlMoveRec moveRec;
+  BtlFaintRec faintRec;
+  void *evoData;
+  BattleMoveEffectState *moveEffectState;
+  BtlFlowStealWork *stealWork;
+  BtlFlowReactionList *reflectList;
+  BtlFlowHitWork *hitWork;
+  BtlClientIDList escapedClients;
+  u8 levelUpInfo[14];
+  u8 emptyPosClients[5];
+  u32 simDepth;
+  u32 serialNo;
+  u8 actionsBuilt;
+  u8 turnEndStep;
+  u8 firstTargetPos;
+  u16 heapId;
+  u8 actionCount;
+  u8 actionIndex;
+  u8 capturedPos;
+  u8 revivedCount;
+  u8 escapeTries;
+  u8 interruptCount;
+  u8 multiHitTargetId;
+  u8 flowFlags;
+  u8 interruptIds[6];
+  u8 revivedIds[24];
+  u8 faintHandled[24];
+  u8 memberInPending[24];
+  u8 switchCount[4];
+  BtlFlowActionEntry actionOrder[BTL_ACTION_MAX + 1];
+  BtlVrenSet *targetSets[7];
+  BtlFlowDamageList *damageLists[2];
+  BtlFlowFrame frames[BTL_FRAMES];
+  u32 frameDepth;
+  BtlVrenSet switchInSet;
+  MoveParam *paramActual;
+  MoveParam *paramSelected;
+  BtlPosTable posTable;
+  BtlHandlerString handlerString;
+  BtlExpEntry expWork[6];
+  BtlHandlerState handlerState;
+  u16 lastMoveUsed;
+  u32 obeyResult;
+  u16 effectivenessCounts[6];
+  u32 effectivenessTable[24];
+  u8 firstFightDone;
+  u8 turnScratch[3];
+  u8 handlerWork[320];
+  s32 scriptedOutcome;
+  u32 reservedCounter;
+};
+
+// ---- the flow's work and turn loop
+BtlServerFlow *BtlServerFlow_Create(BattleServer *server, BtlMainWork *mainModule, VoskCon *voskCon,
+                                    BtlServerCmdQueue *cmdQueue, u32 bagMode, HeapID heapId);
+void BtlServerFlow_InitWork(BtlServerFlow *flow);
+void BtlServerFlow_ResetSystem(BtlServerFlow *flow);
+void BtlServerFlow_Delete(BtlServerFlow *flow);
+BOOL BtlServerFlow_StartBattle(BtlServerFlow *flow);
+void BtlServerFlow_PrepareTurn(BtlServerFlow *flow);
+s32 BtlServerFlow_RunTurn(BtlServerFlow *flow, const BtlClientActions *actions);
+void BtlServerFlow_PrepareMidTurnSwitch(BtlServerFlow *flow);
+s32 BtlServerFlow_RunMidTurnSwitch(BtlServerFlow *flow, const BtlClientActions *actions);
+void BtlServerFlow_PrepareFaintSwitch(BtlServerFlow *flow);
+s32 BtlServerFlow_RunFaintSwitch(BtlServerFlow *flow, const BtlClientActions *actions);
+BOOL BtlServerFlow_TryEscape(BtlServerFlow *flow);
+BOOL ServerControl_RunBagModeSetup(BtlServerFlow *flow);
+BtlClientIDList *BtlServerFlow_GetClientIDList(BtlServerFlow *flow);
+u8 ServerControl_GetChosenSlot(const BtlServerFlow *flow);
+void BtlServerFlow_PushFrame(BtlServerFlow *flow);
+void BtlServerFlow_PopFrame(BtlServerFlow *flow);
+void BtlServerFlow_SetFrame(BtlServerFlow *flow, u32 index, BOOL fresh);
+BOOL ServerControl_CheckMatchup(BtlServerFlow *flow);
+BOOL ServerControl_CheckExpGain(BtlServerFlow *flow);
+BOOL ServerControl_RequestChangeForEmptyPos(BtlServerFlow *flow, u8 *list);
+void ServerControl_UpdateIllusion(BtlServerFlow *flow, const u8 *list);
+BOOL BtlServerFlow_CheckRevivedSwitchIn(BtlServerFlow *flow);
+BOOL ServerControl_PlayerSideHasVrens(BtlServerFlow *flow);
+void ServerControl_ClearRechargeFlags(BtlServerFlow *flow);
+BOOL ServerControl_ChangeWeather(BtlServerFlow *flow, u32 weather, u32 turns);
+u32 ActionOrder_Run(BtlServerFlow *flow, u32 index);
+BOOL ServerControl_TurnCheck(BtlServerFlow *flow);
+void BtlServerFlow_AddRevivedVren(BtlServerFlow *flow, u8 id);
+u32 BtlServerFlow_NextSerial(BtlServerFlow *flow);
+
+// ---- switching, positions and fainting
+void ServerControl_SwitchInCore(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex);
+void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex, u8 flag);
+BOOL ServerControl_AfterSwitchIn(BtlServerFlow *flow);
+void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *creature, u8 partyIndex);
+BOOL ServerControl_SwitchOut(BtlServerFlow *flow, BattleVren *creature, BOOL noInterrupt);
+void ServerControl_SwitchOutCore(BtlServerFlow *flow, BattleVren *creature, BOOL effect);
+void ServerControl_SwitchOutConfirm(BtlServerFlow *flow, BattleVren *creature);
+void ServerEvent_InterruptSwitch(BtlServerFlow *flow, BattleVren *creature);
+void ServerControl_ClearVrenDependentEffects(BtlServerFlow *flow, BattleVren *creature, BOOL rotating);
+void ServerControl_CureCondition(BtlServerFlow *flow, BattleVren *creature, u32 condition, u32 *outParam);
+void ServerControl_MoveCore(BtlServerFlow *flow, u8 client, u8 fromSlot, u8 toSlot, BOOL silent);
+void ServerControl_AfterMove(BtlServerFlow *flow, u8 client, u8 slotA, u8 slotB);
+void ServerControl_TripleShift(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerControl_TripleBattleShiftToCenter(BtlServerFlow *flow);
+void ServerControl_Rotation(BtlServerFlow *flow, u8 client, u32 direction);
+void ServerControl_RotationIn(BtlServerFlow *flow);
+BOOL ServerControl_CheckFainted(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_RecallMessage(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_SkyDropTargetAppear(BtlServerFlow *flow, BattleVren *creature, u16 message);
+void ServerEvent_MemberInPrev(BtlServerFlow *flow);
+void ServerEvent_MemberIn(BtlServerFlow *flow, BattleVren *creature);
+void ServerEvent_MemberInComplete(BtlServerFlow *flow);
+void ServerEvent_AbilityMemberIn(BtlServerFlow *flow, BattleVren *creature);
+void ServerEvent_RotationIn(BtlServerFlow *flow);
+void ServerEvent_AfterMove(BtlServerFlow *flow, BattleVren *creature);
+u32 BattleHandler_Result(BtlServerFlow *flow);
+
+// ---- action order and speed
+u32 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *actions, BtlFlowActionEntry *entries);
+u32 ActionOrder_MakeKey(u32 speed, u32 special, u32 priority, u32 actionClass);
+void ActionOrder_Sort(BtlFlowActionEntry *entries, u32 count);
+void ActionOrder_RecalcAndSort(BtlServerFlow *flow, BtlFlowActionEntry *entries, u32 count);
+u32 ActionOrder_Proc(BtlServerFlow *flow, BtlFlowActionEntry *entry);
+u32 ServerEvent_CalculateSpeed(BtlServerFlow *flow, BattleVren *creature, BOOL allowReverse);
+u32 ServerEvent_GetMovePriority(BtlServerFlow *flow, u16 move, BattleVren *creature);
+u32 ServerEvent_CheckSpecialPriority(BtlServerFlow *flow, BattleVren *creature);
+void BtlFlowVrenIter_Init(BtlFlowVrenIter *iter, BtlServerFlow *flow);
+void BtlFlowVrenIter_SetRotation(BtlFlowVrenIter *iter, BtlServerFlow *flow);
+BOOL BtlFlowVrenIter_Next(BtlFlowVrenIter *iter, BtlServerFlow *flow, BattleVren **creature);
+BtlFlowActionEntry *ActionOrder_SearchByVrenID(BtlServerFlow *flow, u8 id);
+BtlFlowActionEntry *ActionOrder_SearchNextByVrenID(BtlServerFlow *flow, BtlFlowActionEntry *entry, u8 id);
+BtlFlowActionEntry *ActionOrder_SearchByMoveID(BtlServerFlow *flow, u16 move, u32 start);
+BtlFlowActionEntry *ActionOrder_SearchAllyByMove(BtlServerFlow *flow, u16 move, u8 id);
+s32 ActionOrder_GetIndex(BtlServerFlow *flow, const BtlFlowActionEntry *entry);
+BOOL ActionOrderTool_Interrupt(BtlServerFlow *flow, BtlFlowActionEntry *entry, u32 start);
+void ActionOrderTool_SendToLast(BtlServerFlow *flow, BtlFlowActionEntry *entry);
+BOOL ActionOrder_InterruptProc(BtlServerFlow *flow, u8 id, u8 targetId);
+BOOL ActionOrder_InterruptReserve(BtlServerFlow *flow, u8 id);
+BOOL ActionOrder_InterruptReserveByMove(BtlServerFlow *flow, u16 move);
+BOOL ActionOrder_SendToLast(BtlServerFlow *flow, u8 id);
+BOOL ActionOrder_ForceDone(BtlServerFlow *flow, u8 id);
+u16 GetEncoreReplacementMove(BattleVren *creature, u32 *action);
+void ServerControl_BeforeFirstFight(BtlServerFlow *flow);
+void ServerControl_ActionStart(BtlServerFlow *flow, BattleVren *creature, u32 kind);
+void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *creature, u32 counter, u32 value);
+void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag);
+void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag);
+
+// ---- escape
+BOOL ServerControl_Escape(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerControl_EscapeSub(BtlServerFlow *flow, BattleVren *creature, BOOL forced);
+BOOL ServerControl_EscapeCore(BtlServerFlow *flow, BattleVren *creature, BOOL sure, BOOL noMessage);
+BOOL ServerEvent_CheckSureEscape(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerEvent_CheckEscapeBlocked(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerEvent_EscapeMessage(BtlServerFlow *flow, BattleVren *creature);
+
+// ---- the move sequence
+void ServerControl_Fight(BtlServerFlow *flow, BattleVren *creature, u32 *action, u32 order);
+u32 ServerControl_CheckObedience(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerControl_CheckMoveFail(BtlServerFlow *flow, BattleVren *creature, u16 move, BOOL skipPP);
+void ServerControl_MoveFail(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 code);
+void ServerDisplay_MoveFailMessage(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 code);
+void ServerDisplay_MoveFailed(BtlServerFlow *flow, BattleVren *creature, u16 move);
+void ServerEvent_GetMoveParam(BtlServerFlow *flow, u16 move, BattleVren *creature, MoveParam *param);
+void ServerControl_CallMoveEvent(BtlServerFlow *flow, BattleVren *creature, const MoveParam *param, u32 event);
+void BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string);
+void ServerControl_ConsumePP(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 slot, BtlVrenSet *targets);
+void ServerControl_SkyDropCheckRelease(BtlServerFlow *flow, BattleVren *creature, BOOL silent);
+void BtlFlowReactionList_Init(BtlFlowReactionList *list);
+void BtlFlowReactionList_Add(BtlFlowReactionList *list, u8 reflector, u8 targetPos, u8 user);
+void ServerDisplay_MoveMessage(BtlServerFlow *flow, BattleVren *creature, u16 move);
+void ServerDisplay_MoveAnimation(BtlServerFlow *flow, u8 userPos, u8 targetPos, u16 move);
+
+// ---- move execution, targets and accuracy
+BOOL ServerControl_ExecuteMove(BtlServerFlow *flow, BattleVren *user, u16 move, BtlVrenSet *targets);
+void BattleMoveEffectState_Init(BattleMoveEffectState *state);
+void BattleMoveEffectState_SetTargets(BattleMoveEffectState *state, BtlServerFlow *flow, BattleVren *user,
+                                      BtlVrenSet *targets);
+u32 ServerControl_CheckChargeTurn(BtlServerFlow *flow, BattleVren *user, BtlVrenSet *targets, u16 move);
+void ServerControl_PutMoveAnimation(BtlServerFlow *flow, u16 move, BattleMoveEffectState *state, u32 reservedPos);
+BOOL IsTargetOutOfRange(BtlServerFlow *flow, BattleVren *user, BattleVren *target, u16 move);
+BOOL IsGuaranteedHit(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target);
+u32 ServerControl_CheckMoveEffectiveness(BtlServerFlow *flow, BattleVren *user, BattleVren *target,
+                                         const MoveParam *param, BOOL showMessage);
+void BtlServerFlow_CountEffectiveness(u16 *counts, BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender,
+                                      u32 effectiveness);
+void ServerDisplay_MoveAvoided(BtlServerFlow *flow, BattleVren *target, u16 move);
+
+// ---- move effect categories
+u32 ServerControl_DamageMove(BtlServerFlow *flow, const MoveParam *param, BattleVren *user, BtlVrenSet *targets,
+                             u32 *table, BOOL byHandler);
+void ServerControl_SimpleCondition(BtlServerFlow *flow, u16 move, BattleVren *user, BtlVrenSet *targets);
+void ServerControl_SimpleEffect(BtlServerFlow *flow, const MoveParam *param, BattleVren *user, BtlVrenSet *targets);
+void ServerControl_SimpleRecover(BtlServerFlow *flow, u16 move, BattleVren *user, BtlVrenSet *targets);
+void ServerControl_StatChangeAndCondition(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                          BtlVrenSet *targets);
+void ServerControl_OHKO(BtlServerFlow *flow, const MoveParam *param, BattleVren *user, BtlVrenSet *targets);
+void ServerControl_FieldEffect(BtlServerFlow *flow, const MoveParam *param, BattleVren *user);
+void ServerControl_UncategorizedMove(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                     BtlVrenSet *targets);
+void ServerControl_ForceSwitch(BtlServerFlow *flow, u16 move, BattleVren *user, BtlVrenSet *targets);
+
+// ---- damage calculation
+void ServerControl_CalcDamageList(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets,
+                                  const MoveParam *param, const u32 *table, u32 ratio, BtlFlowDamageList *list);
+BOOL ServerEvent_CheckCritical(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender, u16 move);
+BOOL ServerEvent_CalcDamage(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender, const MoveParam *param,
+                            u32 effectiveness, u32 ratio, BOOL critical, BOOL minimumRoll, u16 *damage);
+u16 ServerEvent_GetMovePower(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender, const MoveParam *param);
+u16 ServerEvent_GetAttackPower(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender,
+                               const MoveParam *param, BOOL critical);
+u16 ServerEvent_GetTargetDefenses(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender,
+                                  const MoveParam *param, BOOL critical);
+u32 ServerEvent_SameTypeAttackBonus(BtlServerFlow *flow, BattleVren *attacker, u32 moveType);
+u32 ServerEvent_GetWeather(BtlServerFlow *flow);
+BOOL BtlServerFlow_UsesDamageRoll(BtlServerFlow *flow);
+u32 ClampDamageToHP(BattleVren *creature, u32 damage);
+u32 ServerEvent_CheckEndure(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender, BOOL directHit,
+                            u16 *damage);
+
+// ---- HP changes, recovery, substitutes and one-hit knockouts
+void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *creature, u32 amount);
+void ServerDisplay_SimpleHP(BtlServerFlow *flow, BattleVren *creature, s32 amount, BOOL gauge);
+BOOL ServerControl_CheckSimpleDamageEnabled(BtlServerFlow *flow, BattleVren *creature, u32 amount);
+BOOL ServerControl_SimpleDamageCore(BtlServerFlow *flow, BattleVren *creature, u32 amount, BtlHandlerString *message);
+BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerControl_RecoverHPCheckFailSpecial(BtlServerFlow *flow, BattleVren *creature, BOOL message);
+BOOL ServerControl_RecoverHP(BtlServerFlow *flow, BattleVren *creature, u32 amount, BOOL message);
+void ServerControl_RecoverHPCore(BtlServerFlow *flow, BattleVren *creature, u32 amount);
+u32 ServerEvent_CalcMoveHealAmount(BtlServerFlow *flow, u16 move, BattleVren *creature);
+BOOL ServerControl_Substitute(BtlServerFlow *flow, BattleVren *creature);
+void ServerControl_BreakSubstitute(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerEvent_CheckOHKOHit(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender, u16 move);
+void ServerDisplay_AddEffectAtPosition(BtlServerFlow *flow, BattleVren *creature, u32 effect);
+void ServerControl_ViewEffect(BtlServerFlow *flow, u32 effect, u32 from, u32 to, BOOL reserved, u32 slot);
+void ServerDisplay_StandardMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args);
+void ServerDisplay_Unaffected(BtlServerFlow *flow, BattleVren *creature);
+
+// ---- damage application
+void ServerControl_DamageProcessStart(BtlServerFlow *flow, BattleVren *attacker, const MoveParam *param);
+BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *flow, BattleVren *attacker, u16 move, BtlFlowHitWork *hitWork);
+void ServerControl_CheckDamageToRecover(BtlServerFlow *flow, BattleVren *attacker, const MoveParam *param,
+                                        BtlVrenSet *targets);
+u32 ServerControl_DamageMultiHit(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
+                                 BtlVrenSet *targets, u32 *table);
+u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
+                                   BtlVrenSet *targets, u32 *table, u32 *reservedSlot, BOOL delayed);
+void ServerControl_CalcRecoil(BtlServerFlow *flow, BattleVren *attacker, u16 move, u32 totalDamage);
+void ServerControl_DamageProcessEnd(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
+                                    BtlVrenSet *damaged, u32 totalDamage, BOOL delayed);
+void ServerControl_CheckItemReaction(BtlServerFlow *flow, BattleVren *creature, u32 kind);
+BOOL ServerControl_DrainCore(BtlServerFlow *flow, BattleVren *drainer, BattleVren *drained, u32 amount);
+
+// ---- conditions, stat stages, charge turns and pre-move checks, forced switches
+BOOL ServerEvent_AddCondition(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition,
+                              u32 parameter, BOOL showFailure, BOOL defaultMessage);
+void ServerControl_AddCondition(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker, u32 condition,
+                                u32 parameter, BOOL defaultMessage, BOOL skipItemReaction,
+                                BtlHandlerString *message);
+BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
+                                        BattleVren *target, BOOL showFailure);
+void ServerControl_CheckWakeUp(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerControl_CheckConfusion(BtlServerFlow *flow, BattleVren *creature);
+u32 ServerEvent_CalcPPDecrement(BtlServerFlow *flow, BattleVren *creature, u32 slot, u16 move,
+                                BtlVrenSet *targets);
+BOOL ServerControl_DecrementPP(BtlServerFlow *flow, BattleVren *creature, u32 slot, u32 amount);
+BOOL ServerControl_ForceSwitchCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                   BOOL forceReplacement, BOOL *handlerMessage, u16 move, BOOL ignoreLevel,
+                                   BtlHandlerString *message);
+s32 ServerControl_GetRandomSwitchSlot(BtlServerFlow *flow, u8 client);
+
+// ---- weather, field effects and held items
+BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *flow, u32 weather, u32 turns);
+void ServerControl_ChangeWeatherCore(BtlServerFlow *flow, u32 weather, u32 turns);
+void ServerControl_ChangeWeatherAfter(BtlServerFlow *flow, u32 weather);
+
+// ---- turn-end checks
+void StoreBattleVrensSpeedOrder(BtlServerFlow *flow, BtlVrenSet *set);
+void ServerControl_CommPlayerSupportHeal(BtlServerFlow *flow);
+BOOL ServerControl_TurnCheckWeather(BtlServerFlow *flow, BtlVrenSet *set);
+BOOL ServerControl_TurnCheckEvent(BtlServerFlow *flow, BtlVrenSet *set, u32 event);
+BOOL ServerControl_TurnCheckConditions(BtlServerFlow *flow, BtlVrenSet *set);
+void ServerControl_TurnCheckSideEffects(BtlServerFlow *flow);
+void ServerControl_TurnCheckFieldEffects(BtlServerFlow *flow);
+u32 BtlServerFlow_VrenIDToPos(BtlServerFlow *flow, u8 id);
+
+// ---- fainting and experience
+BOOL ServerControl_GainExpFromFainted(BtlServerFlow *flow, BattleVren *fainted);
+BOOL ServerControl_GiveExp(BtlServerFlow *flow, BattleParty *party, BtlExpEntry *exp);
+BOOL ServerControl_FaintVoskel(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_FaintVoskel(BtlServerFlow *flow, BattleVren *creature, u32 kind);
+void ServerEvent_BeforeFaint(BtlServerFlow *flow, BattleVren *creature);
+u32 GetEnemyMaxLevel(BtlServerFlow *flow);
+
+// ---- the server's services to the flow
+ServerClient *BattleServer_GetClient(BattleServer *server, u32 id);
+ServerClient *BattleServer_GetClientNoCheck(BattleServer *server, u32 id);
+BOOL BattleServer_IsClientActive(BattleServer *server, u32 id);
+u32 ClientActions_GetCount(const BtlClientActions *actions, u32 client);
+u32 ClientActions_GetAction(const BtlClientActions *actions, u32 client, u32 index);
+void BattleServer_ClearChangeRequests(BattleServer *server);
+void RequestChangeVoskel(BattleServer *server, u8 position);
+void BattleServer_AddPayDayMoney(BattleServer *server, u32 amount);
+void BattleServer_SetDoublePrizeMoney(BattleServer *server);
+
+// ---- the command queue
+void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue);
+void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue);
+void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
+void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
+void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
+u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command);
+void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
+u32 BtlServerCmd_GetArgCount(u32 command);
+
+// ---- creature sets
+void BtlVrenSet_Clear(BtlVrenSet *set);
+void BtlVrenSet_Add(BtlVrenSet *set, BattleVren *creature);
+void BtlVrenSet_Remove(BtlVrenSet *set, BattleVren *creature);
+BattleVren *BtlVrenSet_Get(const BtlVrenSet *set, u32 index);
+void BtlVrenSet_ResetIndex(BtlVrenSet *set);
+BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set);
+u32 BtlVrenSet_GetCount(const BtlVrenSet *set);
+u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set);
+void BtlVrenSet_RemoveFainted(BtlVrenSet *set);
+void BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to);
+void BtlVrenSet_SetNumTargets(BtlVrenSet *set);
+BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set);
+void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *creature, u32 damage, BOOL substitute);
+void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow);
+
+// ---- the position table
+void BtlPosVosk_Init(BtlPosTable *table, BtlMainWork *work, VoskCon *container);
+void BtlPosVosk_SetVren(BtlPosTable *table, u32 position, u8 id, VoskCon *container);
+void BtlPosVosk_RemoveVren(BtlPosTable *table, u8 id);
+void BtlPosVosk_Swap(BtlPosTable *table, u32 a, u32 b);
+u32 BtlPosVosk_GetEmptyPositions(const BtlPosTable *table, BtlMainWork *work, u32 client, u8 *out);
+u32 GetBattlePos(const BtlPosTable *table, u8 id);
+BOOL DoesBattleVrenExist(const BtlPosTable *table, u8 id);
+u8 GetExistVoskID(const BtlPosTable *table, u32 position);
+
+// ---- move and faint records
+void BtlMoveRec_Init(BtlMoveRec *rec);
+void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 id);
+void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec);
+void BtlFaintRec_Init(BtlFaintRec *rec);
+void BtlFaintRec_NextTurn(BtlFaintRec *rec);
+void BtlFaintRec_Add(BtlFaintRec *rec, u8 id);
+u32 BtlFaintRec_GetCount(const BtlFaintRec *rec, u32 turnsAgo);
+u8 BtlFaintRec_GetVrenId(const BtlFaintRec *rec, u32 turnsAgo, u32 index);
+BOOL BtlFaintRec_IsHandled(const BtlFaintRec *rec, u32 turnsAgo, u32 index);
+void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index);
+
+// ---- action words
+u32 BattleAction_GetAction(u32 action);
+BOOL BattleAction_IsChangeDeplete(u32 action);
+void BattleAction_SetFightParam(u32 *action, u16 move, u32 targetPos);
+void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos);
+u16 BattleAction_GetMove(u32 action);
+u16 BattleAction_GetFightMove(u32 action);
+
+// ---- the event variable stack and handlers
+void BattleEvent_Init(void);
+void BattleEvent_ClearTurnPause(void);
+void BattleEvent_RemoveIsolatedItems(void);
+void BattleEvent_CallHandlers(BtlServerFlow *flow, u32 event);
+void BattleEventVar_Push(void);
+void BattleEventVar_Pop(void);
+void BattleEventVar_SetValue(u32 id, s32 value);
+void BattleEventVar_SetConstValue(u32 id, s32 value);
+void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value);
+void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum);
+s32 BattleEventVar_GetValue(u32 id);
+BOOL BattleEventVar_RewriteValue(u32 id, s32 value);
+void BattleEventVar_MulValue(u32 id, s32 ratio);
+void BattleEventVar_CheckReset(void);
+void InitState(BtlHandlerState *state);
+u32 PushState(BtlHandlerState *state);
+void PopState(BtlHandlerState *state, u32 saved);
+BOOL IsUsed(const BtlHandlerState *state);
+BOOL GetResult(const BtlHandlerState *state);
+void FieldStatusInit(void);
+void SideEffectsInit(void);
+
+// ---- effectiveness and calculation
+void EffectivenessTable_Init(u32 *table);
+void EffectivenessTable_Set(u32 *table, u8 id, u32 code);
+u32 EffectivenessTable_Get(const u32 *table, u8 id);
+u32 BtlCalc_GetEffectivenessCategory(u32 code);
+u32 BattleRandom(u32 n);
+u32 fixed_round(u32 value, u32 ratio);
+u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense);
+u32 TypeEffectivenessPowerMod(u32 damage, u32 code);
+BOOL BtlCalc_RollCritical(u32 stage);
+u32 GetRatioOverZero(u32 value, u32 ratio);
+u32 MultiplyValueByRatio(u32 value, u32 percent);
+u32 DivideMaxHPZeroCheck(BattleVren *creature, u32 divisor);
+BOOL RollEffectChance(u32 percent);
+
+// ---- battle creatures, beyond what the battle process asks
+u32 RawBattleVrenStat(const BattleVren *creature, u32 stat);
+void HPSub(BattleVren *creature, u32 amount);
+void HPAdd(BattleVren *creature, u32 amount);
+void HPZero(BattleVren *creature);
+BOOL IsVrenFullHP(const BattleVren *creature);
+u16 BattleVren_GetMove(const BattleVren *creature, u32 slot);
+u32 GetMovePP(const BattleVren *creature, u32 slot);
+void Move_DecrementPP(BattleVren *creature, u32 slot, u32 amount);
+u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move);
+BOOL DoesVrenHaveType(const BattleVren *creature, u32 type);
+BOOL BattleVren_AddExp(BattleVren *creature, u32 *remaining, void *levelUpWork);
+
+} // namespace QZ_NS
