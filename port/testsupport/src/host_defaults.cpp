@@ -9,6 +9,8 @@
 #include "hw/sim_hw.h"
 #include "os/os_alarm.h"
 #include "os/os_irq.h"
+#include "os/os_sync.h"
+#include "os/os_thread.h"
 
 namespace {
 std::atomic<int> sVCountPin{-1};
@@ -27,6 +29,19 @@ HostServices TestHostServices(void) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   };
   s.SignalStackThread = [] {};
+  // Threads are the SDK's own, with no game lock to give up around a wait:
+  // a test program has no game that holds one.
+  s.SleepThread = [](OS_ThreadQueue *queue) { OS_SleepThread(queue); };
+  s.LockMutex = [](OS_Mutex *mutex) { OS_LockMutex(mutex); };
+  s.ReceiveMessage = [](OS_MessageQueue *queue, OSMessage *msg, s32 flags) {
+    return OS_ReceiveMessage(queue, msg, flags);
+  };
+  s.SendMessage = [](OS_MessageQueue *queue, OSMessage msg, s32 flags) { return OS_SendMessage(queue, msg, flags); };
+  s.CreateThread = [](OS_Thread *thread, void (*func)(void *), void *arg, void *stack, u32 stackSize, u32 prio) {
+    OS_CreateThreadDebug(thread, func, arg, stack, stackSize, prio, "test thread", __FILE__, __LINE__);
+    return thread;
+  };
+  s.WakeupThreadDirect = [](OS_Thread *thread) { OS_WakeupThreadDirect(thread); };
   s.SoundHeap = [](u8 **base, u32 *size) {
     *base = nullptr;
     *size = 0;

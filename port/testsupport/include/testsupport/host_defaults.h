@@ -4,9 +4,10 @@
 // no clock), no heap checker, settings never written, a V-count register
 // that reads the line a test pins, a frame service that records what the
 // renderers tell it, and a host frame that runs the blank's handlers and
-// alarms without drawing. Sleeps sleep. The threads, messages, resets,
-// settings defaults and the quit stay unset: a family whose tests need them
-// installs its own (a test's fixture) or the host's.
+// alarms without drawing. Sleeps sleep; threads, mutexes and messages are
+// the SDK's own, with no game lock. The resets, settings defaults and the
+// quit stay unset: a family whose tests need them installs its own (a test's
+// fixture) or the host's.
 #pragma once
 #include <atomic>
 
