@@ -4,10 +4,12 @@
 #include "host/host_services.h"
 
 #include "hw/sim_frame.h"
+#include "hw/sim_hw.h"
 #include "hw/vcap.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 i32 PORT_HeapCheckLevel = -1;
 SIM_Config s_SIM_config;
@@ -18,6 +20,10 @@ u32 qzport_touch_force;
 }
 
 SIM_Config *SIM_GetConfigPtr(void) { return &s_SIM_config; }
+
+void SIM_Config_SetOSNVRAMConfig(SIM_Config *c) {
+  std::memcpy(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_OWNER, &c->Owner, sizeof c->Owner);
+}
 
 namespace {
 

@@ -182,6 +182,9 @@ struct SIM_Config {
 // The live record; the front end reaches it through SIM_GetConfigPtr.
 extern SIM_Config s_SIM_config;
 SIM_Config *SIM_GetConfigPtr(void);
+// Copies the owner block into the simulated system area, where the OS reads
+// it.
+void SIM_Config_SetOSNVRAMConfig(SIM_Config *cfg);
 
 // While set, writing the settings file does nothing.
 extern int s_SIM_configNoSave;
