@@ -122,6 +122,18 @@ HostServices TestHostServices(void) {
   s.AudioWaitPump = [](int) {};
   s.AudioWavFrames = []() -> u64 { return 0; };
   s.AudioSlotMusic = [](int, int) {};
+  // No network link: what the link does before it is made.
+  s.NetGetAID = []() -> u8 { return 0; };
+  s.NetSetGameInfo = [](u32, u32, const void *, u32) {};
+  s.NetSetMPState = [](u32) {};
+  s.NetSetBeaconParams = [](u8, u16, u16) {};
+  s.NetScan = [](void *) { return 0; };
+  s.NetJoinMP = [](const u8 *, const u8 *) { return 0; };
+  s.NetDisconnectMP = [](u16, u16 *disconnected) {
+    if (disconnected) *disconnected = 0;
+    return 1;
+  };
+  s.NetSendMPData = [](u16, u8, const void *, u32) { return 0; };
   return s;
 }
 

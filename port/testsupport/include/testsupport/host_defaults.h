@@ -5,7 +5,7 @@
 // that reads the line a test pins, a frame service that records what the
 // renderers tell it, and a host frame that runs the blank's handlers and
 // alarms without drawing. Sleeps sleep; threads, mutexes and messages are
-// the SDK's own, with no game lock. The resets, settings defaults and the
+// the SDK's own, with no game lock. There is no network link. The resets, settings defaults and the
 // quit stay unset: a family whose tests need them installs its own (a test's
 // fixture) or the host's.
 #pragma once
