@@ -57,6 +57,8 @@ HostServices TestHostServices(void) {
   s.HeapCheckResized = [](FndHeapHandle, void *, u32, u32) {};
   s.HeapCheckBeforeFree = [](FndHeapHandle, void *, void *) {};
   s.ConfigSave = [](SIM_Config *) {};
+  // No settings file and no one's defaults: an empty record.
+  s.ConfigDefaults = [](SIM_Config *cfg) { *cfg = SIM_Config{}; };
   s.SetLauncherWanted = [](int) {};
   s.QuitFlush = [] {};
   s.KeysTouchNs = [](int) -> u64 { return 0; };
