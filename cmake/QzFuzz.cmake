@@ -104,13 +104,15 @@ endfunction()
 # A library's replay program: the replay main and a table of its targets'
 # entry points, written when the build is generated, once every target of
 # the library is known.
-# The libraries whose fuzz targets run on the SDK alone, with the default
-# host services (testsupport/host_defaults.h); the others' link the whole
-# runtime and install the host's.
-set(QZ_FUZZ_HOST_DEFAULTS g2d g3d mi std)
+# The libraries whose fuzz targets run without the host, on the SDK, the ROM
+# fixer and the default host services (testsupport/host_defaults.h); the
+# others' link the whole runtime and install the host's.
+set(QZ_FUZZ_HOST_DEFAULTS g2d g3d mi std acore fs hw qvssnd sim7 vcore mb wm)
+# A library above the SDK among them names its own.
+set(QZ_FUZZ_HOST_DEFAULTS_vcore qzvcore)
 function(_qz_fuzz_runtime lib out)
   if(lib IN_LIST QZ_FUZZ_HOST_DEFAULTS)
-    set(${out} qzruntime_sdk qztesthost PARENT_SCOPE)
+    set(${out} ${QZ_FUZZ_HOST_DEFAULTS_${lib}} qzromfix qzruntime_sdk qztesthost PARENT_SCOPE)
   else()
     set(${out} qzruntime qzhostservices qzromfix PARENT_SCOPE)
   endif()

@@ -385,12 +385,17 @@ endfunction()
 # One SDK family: every source in the folder is its library, its tests in
 # tests/ beside it.
 # HOST_DEFAULTS: its test programs link the SDK alone, on the default host
-# services (qz_test_program).
-#   qz_sdk_family(<family> [HOST_DEFAULTS] [LIBS <libs...>] [TEST_OPTIONS <qz_test_program options...>])
+# services (qz_test_program). TEST_LIBS: what the test programs link besides
+# (the ROM fixer, for tests that build images).
+#   qz_sdk_family(<family> [HOST_DEFAULTS] [LIBS <libs...>] [TEST_LIBS <libs...>]
+#                 [TEST_OPTIONS <qz_test_program options...>])
 function(qz_sdk_family fam)
-  cmake_parse_arguments(F "HOST_DEFAULTS" "" "LIBS;TEST_OPTIONS;SOURCES" ${ARGN})
+  cmake_parse_arguments(F "HOST_DEFAULTS" "" "LIBS;TEST_LIBS;TEST_OPTIONS;SOURCES" ${ARGN})
   if(F_HOST_DEFAULTS)
     list(APPEND F_TEST_OPTIONS HOST_DEFAULTS)
+  endif()
+  if(F_TEST_LIBS)
+    list(APPEND F_TEST_OPTIONS LIBS ${F_TEST_LIBS})
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(APPEND srcs ${F_SOURCES})

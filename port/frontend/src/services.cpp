@@ -21,4 +21,12 @@ void PORT_FillFrontendServices(HostServices &s) {
   s.AudioSlotMusic = Host_SIM_Audio_SlotMusic;
   s.Quit = Host_SIM_Quit;
   s.RomExtractionDialog = Host_SIM_ShowRomExtractionDialog;
+  s.NetGetAID = Host_SIM_Net_GetAID;
+  s.NetSetGameInfo = Host_SIM_Net_SetGameInfo;
+  s.NetSetMPState = Host_SIM_Net_SetMPState;
+  s.NetSetBeaconParams = Host_SIM_Net_SetBeaconParams;
+  s.NetScan = Host_SIM_Net_Scan;
+  s.NetJoinMP = Host_SIM_Net_JoinMP;
+  s.NetDisconnectMP = Host_SIM_Net_DisconnectMP;
+  s.NetSendMPData = Host_SIM_Net_SendMPData;
 }

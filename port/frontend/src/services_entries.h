@@ -23,3 +23,13 @@ void Host_SIM_Audio_SlotMusic(int slot, int music);
 [[noreturn]] void Host_SIM_Quit(int status);
 }
 void Host_SIM_ShowRomExtractionDialog(void);
+extern "C" {
+u8 Host_SIM_Net_GetAID(void);
+void Host_SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length);
+void Host_SIM_Net_SetMPState(u32 state);
+void Host_SIM_Net_SetBeaconParams(u8 attribute, u16 parentMaxSize, u16 childMaxSize);
+int Host_SIM_Net_Scan(void *descBuffer);
+int Host_SIM_Net_JoinMP(const u8 *bssid, const u8 *ssid);
+int Host_SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected);
+int Host_SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length);
+}

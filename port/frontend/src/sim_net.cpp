@@ -16,6 +16,7 @@
 #include "base/sim_assert.h"
 #include "os/os_system.h"
 #include "host/host_services.h"
+#include "services_entries.h"
 #include "sim7/wmsp.h"
 #include "wm/wm.h"
 
@@ -637,7 +638,7 @@ u32 SIM_Net_GetCurrentPlayerID(void) {
   return net.me.id;
 }
 
-u8 SIM_Net_GetAID(void) {
+u8 Host_SIM_Net_GetAID(void) {
   if (!net.mx) return 0;
   Lock g(net.mx);
   return net.me.aid;
@@ -649,7 +650,7 @@ int SIM_Net_GetPlayerList(SIM_NetPlayer *out) {
   return 1;
 }
 
-void SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length) {
+void Host_SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length) {
   if (!net.mx) return;
   {
     Lock g(net.mx);
@@ -664,7 +665,7 @@ void SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length) {
   SendMyPlayer();
 }
 
-void SIM_Net_SetBeaconParams(u8 attribute, u16 parentMaxSize, u16 childMaxSize) {
+void Host_SIM_Net_SetBeaconParams(u8 attribute, u16 parentMaxSize, u16 childMaxSize) {
   if (!net.mx) return;
   Lock g(net.mx);
   net.me.attribute = attribute & 0x0E;
@@ -672,7 +673,7 @@ void SIM_Net_SetBeaconParams(u8 attribute, u16 parentMaxSize, u16 childMaxSize) 
   net.me.childMaxSize = childMaxSize > WM_SIZE_MP_DATA_MAX ? (u16)WM_SIZE_MP_DATA_MAX : childMaxSize;
 }
 
-void SIM_Net_SetMPState(u32 state) {
+void Host_SIM_Net_SetMPState(u32 state) {
   if (!net.mx) return;
   {
     Lock g(net.mx);
@@ -695,7 +696,7 @@ static u32 BeaconDigest(const SIM_NetPlayer &p) {
   return h;
 }
 
-int SIM_Net_Scan(void *descBuffer) {
+int Host_SIM_Net_Scan(void *descBuffer) {
   if (!net.mx || !descBuffer) return 0;
   u8 *out = (u8 *)descBuffer;
   int n = 0;
@@ -735,7 +736,7 @@ int SIM_Net_Scan(void *descBuffer) {
   return n;
 }
 
-int SIM_Net_JoinMP(const u8 *bssid, const u8 *ssid) {
+int Host_SIM_Net_JoinMP(const u8 *bssid, const u8 *ssid) {
   if (!net.mx || !bssid) return 0;
   // A late answer to an earlier join must not count for this one.
   while (SDL_SemTryWait(net.joinSem) == 0) {
@@ -774,7 +775,7 @@ static std::vector<std::pair<ENetPeer *, u8>> MPPeers(u16 bitmap) {
   return out;
 }
 
-int SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected) {
+int Host_SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected) {
   if (disconnected) *disconnected = 0;
   if (!net.mx) return 1;
   std::vector<u8> p = Packet(SIM_NET_MP_DISCONNECT, SIM_NET_SHORT_SIZE);
@@ -824,7 +825,7 @@ static void WaitForRoom(ENetPeer *peer) {
   while (Backlog(peer) > SIM_NET_MP_BACKLOG && SDL_GetTicks64() - start < SIM_NET_MP_BACKLOG_WAIT_MS) SDL_Delay(1);
 }
 
-int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length) {
+int Host_SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length) {
   if (!net.mx || (!data && length)) return 0;
   // Refused whole, never cut: a peer drops more than an MP packet holds.
   if (length > WM_SIZE_MP_DATA_MAX) {

@@ -958,10 +958,6 @@ void Host_SIM_Config_SaveConfigFile(SIM_Config *c) {
 
 static_assert(std::endian::native == std::endian::little, "the owner block is copied as it is");
 
-void SIM_Config_SetOSNVRAMConfig(SIM_Config *c) {
-  std::memcpy(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_OWNER, &c->Owner, sizeof c->Owner);
-}
-
 void WriteDefaultConfig(void) {
   if (access("sim_config.ini", F_OK) == 0 || errno != ENOENT) return;
   WriteWhole("sim_config.ini", [](FILE *f) {

@@ -13,8 +13,6 @@ void SIM_Config_LoadDefaults(SIM_Config *cfg);
 // 1 when the file could be opened (bad lines are skipped), else 0.
 int SIM_Config_LoadConfigFile(SIM_Config *cfg);
 void SIM_Config_SaveConfigFile(SIM_Config *cfg);
-// Copies the owner block into the simulated system area.
-void SIM_Config_SetOSNVRAMConfig(SIM_Config *cfg);
 // Writes the short default file into the working folder when it has none.
 void WriteDefaultConfig(void);
 char *ConfigSavePath(char *buffer, size_t size);

@@ -4,10 +4,12 @@
 #include "host/host_services.h"
 
 #include "hw/sim_frame.h"
+#include "hw/sim_hw.h"
 #include "hw/vcap.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 i32 PORT_HeapCheckLevel = -1;
 SIM_Config s_SIM_config;
@@ -18,6 +20,10 @@ u32 qzport_touch_force;
 }
 
 SIM_Config *SIM_GetConfigPtr(void) { return &s_SIM_config; }
+
+void SIM_Config_SetOSNVRAMConfig(SIM_Config *c) {
+  std::memcpy(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_OWNER, &c->Owner, sizeof c->Owner);
+}
 
 namespace {
 
@@ -129,3 +135,20 @@ void SIM_Quit(int status) {
 }
 
 void SIM_ShowRomExtractionDialog(void) { HOST(RomExtractionDialog)(); }
+
+extern "C" {
+u8 SIM_Net_GetAID(void) { return HOST(NetGetAID)(); }
+void SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length) {
+  HOST(NetSetGameInfo)(ggid, tgid, info, length);
+}
+void SIM_Net_SetMPState(u32 state) { HOST(NetSetMPState)(state); }
+void SIM_Net_SetBeaconParams(u8 attribute, u16 parentMaxSize, u16 childMaxSize) {
+  HOST(NetSetBeaconParams)(attribute, parentMaxSize, childMaxSize);
+}
+int SIM_Net_Scan(void *descBuffer) { return HOST(NetScan)(descBuffer); }
+int SIM_Net_JoinMP(const u8 *bssid, const u8 *ssid) { return HOST(NetJoinMP)(bssid, ssid); }
+int SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected) { return HOST(NetDisconnectMP)(aidBitmap, disconnected); }
+int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length) {
+  return HOST(NetSendMPData)(aidBitmap, port, data, length);
+}
+}

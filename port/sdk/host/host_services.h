@@ -182,6 +182,9 @@ struct SIM_Config {
 // The live record; the front end reaches it through SIM_GetConfigPtr.
 extern SIM_Config s_SIM_config;
 SIM_Config *SIM_GetConfigPtr(void);
+// Copies the owner block into the simulated system area, where the OS reads
+// it.
+void SIM_Config_SetOSNVRAMConfig(SIM_Config *cfg);
 
 // While set, writing the settings file does nothing.
 extern int s_SIM_configNoSave;
@@ -241,6 +244,22 @@ int SIM_Audio_FrameClock(void);
 void SIM_Audio_WaitPump(int spins);
 u64 SIM_Audio_WavFrames(void);
 void SIM_Audio_SlotMusic(int slot, int music);
+}
+
+// The front end's network link, as the radio side calls it. Before the link
+// is made (and with none) a scan finds nothing, a join and a send fail, a
+// disconnection leaves no one and the rest do nothing.
+extern "C" {
+u8 SIM_Net_GetAID(void);
+void SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length);
+void SIM_Net_SetMPState(u32 state);
+// What a parent's beacons announce besides its game information: the
+// attribute bits and the MP sizes. Sent with the next game information.
+void SIM_Net_SetBeaconParams(u8 attribute, u16 parentMaxSize, u16 childMaxSize);
+int SIM_Net_Scan(void *descBuffer);
+int SIM_Net_JoinMP(const u8 *bssid, const u8 *ssid);
+int SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected);
+int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length);
 }
 
 // The front end's extraction dialog, which the file system opens when the
@@ -329,6 +348,15 @@ struct HostServices {
   void (*AudioSlotMusic)(int slot, int music);
   void (*Quit)(int status);
   void (*RomExtractionDialog)(void);
+  // The network link, for the radio side.
+  u8 (*NetGetAID)(void);
+  void (*NetSetGameInfo)(u32 ggid, u32 tgid, const void *info, u32 length);
+  void (*NetSetMPState)(u32 state);
+  void (*NetSetBeaconParams)(u8 attribute, u16 parentMaxSize, u16 childMaxSize);
+  int (*NetScan)(void *descBuffer);
+  int (*NetJoinMP)(const u8 *bssid, const u8 *ssid);
+  int (*NetDisconnectMP)(u16 aidBitmap, u16 *disconnected);
+  int (*NetSendMPData)(u16 aidBitmap, u8 port, const void *data, u32 length);
 };
 
 // Copies the record in; called before any game thread runs.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "os/os_thread.h"
-#include "frontend/sim_audio.h"
 #include "hw/sim_pxi.h"
 #include "hw/sim_pxi_testing.h"
 #include "snd/snd.h"

@@ -9,6 +9,8 @@
 #include "hw/sim_hw.h"
 #include "os/os_alarm.h"
 #include "os/os_irq.h"
+#include "os/os_sync.h"
+#include "os/os_thread.h"
 
 namespace {
 std::atomic<int> sVCountPin{-1};
@@ -27,6 +29,19 @@ HostServices TestHostServices(void) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   };
   s.SignalStackThread = [] {};
+  // Threads are the SDK's own, with no game lock to give up around a wait:
+  // a test program has no game that holds one.
+  s.SleepThread = [](OS_ThreadQueue *queue) { OS_SleepThread(queue); };
+  s.LockMutex = [](OS_Mutex *mutex) { OS_LockMutex(mutex); };
+  s.ReceiveMessage = [](OS_MessageQueue *queue, OSMessage *msg, s32 flags) {
+    return OS_ReceiveMessage(queue, msg, flags);
+  };
+  s.SendMessage = [](OS_MessageQueue *queue, OSMessage msg, s32 flags) { return OS_SendMessage(queue, msg, flags); };
+  s.CreateThread = [](OS_Thread *thread, void (*func)(void *), void *arg, void *stack, u32 stackSize, u32 prio) {
+    OS_CreateThreadDebug(thread, func, arg, stack, stackSize, prio, "test thread", __FILE__, __LINE__);
+    return thread;
+  };
+  s.WakeupThreadDirect = [](OS_Thread *thread) { OS_WakeupThreadDirect(thread); };
   s.SoundHeap = [](u8 **base, u32 *size) {
     *base = nullptr;
     *size = 0;
@@ -42,6 +57,8 @@ HostServices TestHostServices(void) {
   s.HeapCheckResized = [](FndHeapHandle, void *, u32, u32) {};
   s.HeapCheckBeforeFree = [](FndHeapHandle, void *, void *) {};
   s.ConfigSave = [](SIM_Config *) {};
+  // No settings file and no one's defaults: an empty record.
+  s.ConfigDefaults = [](SIM_Config *cfg) { *cfg = SIM_Config{}; };
   s.SetLauncherWanted = [](int) {};
   s.QuitFlush = [] {};
   s.KeysTouchNs = [](int) -> u64 { return 0; };
@@ -107,6 +124,18 @@ HostServices TestHostServices(void) {
   s.AudioWaitPump = [](int) {};
   s.AudioWavFrames = []() -> u64 { return 0; };
   s.AudioSlotMusic = [](int, int) {};
+  // No network link: what the link does before it is made.
+  s.NetGetAID = []() -> u8 { return 0; };
+  s.NetSetGameInfo = [](u32, u32, const void *, u32) {};
+  s.NetSetMPState = [](u32) {};
+  s.NetSetBeaconParams = [](u8, u16, u16) {};
+  s.NetScan = [](void *) { return 0; };
+  s.NetJoinMP = [](const u8 *, const u8 *) { return 0; };
+  s.NetDisconnectMP = [](u16, u16 *disconnected) {
+    if (disconnected) *disconnected = 0;
+    return 1;
+  };
+  s.NetSendMPData = [](u16, u8, const void *, u32) { return 0; };
   return s;
 }
 

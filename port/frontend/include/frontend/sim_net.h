@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
+#include "host/host_services.h"
 
 // One instance in the player list (164 bytes, as it travels).
 struct SIM_NetPlayer {
@@ -80,22 +81,14 @@ void SIM_Net_Process(void);
 u32 SIM_Net_GetCurrentState(void);
 u32 SIM_Net_GetPlayerCount(void);
 u32 SIM_Net_GetCurrentPlayerID(void);
-u8 SIM_Net_GetAID(void);
 // Copies the SIM_NET_MAX_PLAYERS records of the player list, which the
 // network thread rewrites, under its lock; 0 (nothing copied) before the
 // link is made.
 int SIM_Net_GetPlayerList(SIM_NetPlayer *out);
 
-// For the radio side.
-void SIM_Net_SetGameInfo(u32 ggid, u32 tgid, const void *info, u32 length);
-void SIM_Net_SetMPState(u32 state);
-// What a parent's beacons announce besides its game information: the
-// attribute bits and the MP sizes. Sent with the next game information.
-void SIM_Net_SetBeaconParams(u8 attribute, u16 parentMaxSize, u16 childMaxSize);
-int SIM_Net_Scan(void *descBuffer);
-int SIM_Net_JoinMP(const u8 *bssid, const u8 *ssid);
-int SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected);
-int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length);
+// For the radio side: its calls (the AID, game information, MP state, beacon
+// parameters, scan, join, disconnection and MP data) go through the host
+// services record (host/host_services.h).
 void SIM_Net_SendBeaconIndication(void);
 
 // Tests and benchmarks: the hex lines of MP payloads ("[SEND] "/"[RECV] ")

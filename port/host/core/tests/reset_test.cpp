@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/machine.h"
@@ -11,6 +13,7 @@
 #include "core/reset.h"
 #include "hw/sim_hw.h"
 #include "core/threads.h"
+#include "os/os_reset.h"
 #include "helper_rounds.h"
 #include "testsupport/capture.h"
 #include "testsupport/wait.h"
@@ -47,6 +50,22 @@ TEST(Reset, AResetWithoutAPlaceSaysSoAndComesBackToTheResetPoint) {
   EXPECT_NE(err.find("qzport: the game reset the system (from ?): starting again\n"), std::string::npos) << err;
   EXPECT_EQ(PORT_GameLockDepth(), 1) << "the main thread comes back holding the lock";
   ReleaseAll();
+}
+
+// The OS's reset is the host's: it comes back at the reset point with the
+// parameter it was given.
+TEST(OsReset, ResetSystemBecomesTheHostReset) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto reset = [] {
+    if (setjmp(*PORT_ResetPoint())) {
+      std::fprintf(stderr, "back at the reset point, parameter %u\n", OS_GetResetParameter());
+      std::exit(0);
+    }
+    OS_ResetSystem(7);
+  };
+  EXPECT_EXIT(reset(), testing::ExitedWithCode(0),
+              "qzport: the game reset the system \\(from OS_ResetSystem\\): starting again\n"
+              ".*back at the reset point, parameter 7");
 }
 
 TEST(Reset, ThePressHoldsTheSoftResetKeysFor5FramesAndASecondPressDoesNothing) {

@@ -7,7 +7,7 @@
 #include "ctrdg/ctrdg.h"
 #include "os/os_thread.h"
 #include "hw/sim_hw.h"
-#include "core/threads.h"
+#include "host/host_services.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "fnd/fnd_allocator.h"
 #include "fnd_testing.h"
 #include "fnd/fnd_unitheap.h"
-#include "diag/heapcheck.h"
+#include "host/host_services.h"
 
 // The wrappers release the 2D copies of a block before freeing it (linked
 // with --wrap=WIN_G2dFreeUnpacked).

@@ -21,7 +21,7 @@
 #include "gx/gx_hw.h"
 #include "vcore/vcore.h"
 #include "video/soft/tests/vcore_frame_testing.h"
-#include "frontend/sim_frontend.h"
+#include "host/host_services.h"
 
 namespace {
 
@@ -86,11 +86,12 @@ namespace {
 
 using namespace g3dfix;
 
-// The capture keeps the frame's 3D words only for a renderer: a stand-in one,
-// in place before the capture first looks.
-const u8 *NoPicture() { return nullptr; }
+// The capture keeps the frame's 3D words only for a renderer: the host
+// services say there is one before the capture first looks.
 const bool sRendererInstalled = [] {
-  SIM_SetFrameRenderer(NoPicture);
+  HostServices s = PORT_HostServices();
+  s.HasFrameRenderer = [] { return 1; };
+  PORT_InstallHostServices(s);
   return true;
 }();
 

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "os/os_init.h"
-#include "core/machine.h"
 #include "os/os_reset.h"
 #include "os/os_thread.h"
 #include "pxi/pxi.h"
@@ -134,20 +133,6 @@ TEST(OsReset, InitResetListensOnTheOsChannel) {
   OS_InitReset();
   EXPECT_TRUE(PXI_IsCallbackReady(PXI_FIFO_TAG_OS, PXI_PROC_ARM9));
   EXPECT_EQ(PXI_WIN_GetCallback(PXI_FIFO_TAG_OS), &OSi_CommonCallback);
-}
-
-TEST(OsReset, ResetSystemBecomesTheHostReset) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto reset = [] {
-    if (setjmp(*PORT_ResetPoint())) {
-      std::fprintf(stderr, "back at the reset point, parameter %u\n", OS_GetResetParameter());
-      std::exit(0);
-    }
-    OS_ResetSystem(7);
-  };
-  EXPECT_EXIT(reset(), testing::ExitedWithCode(0),
-              "qzport: the game reset the system \\(from OS_ResetSystem\\): starting again\n"
-              ".*back at the reset point, parameter 7");
 }
 
 std::atomic<int> gCallbacks;

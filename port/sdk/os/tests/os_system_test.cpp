@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "os/os_system.h"
-#include "core/sim_config.h"
+#include "host/host_services.h"
 #include "hw/sim_hw.h"
 
 namespace {

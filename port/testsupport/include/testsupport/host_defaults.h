@@ -1,12 +1,13 @@
 // The host services an SDK family's test program runs with when it links no
 // host and no front end: no window (no launcher, no pilot, no GL, no
 // renderer), a null audio device (no sound heap, a lock no one else takes,
-// no clock), no heap checker, settings never written, a V-count register
-// that reads the line a test pins, a frame service that records what the
-// renderers tell it, and a host frame that runs the blank's handlers and
-// alarms without drawing. Sleeps sleep. The threads, messages, resets,
-// settings defaults and the quit stay unset: a family whose tests need them
-// installs its own (a test's fixture) or the host's.
+// no clock), no heap checker, settings never written whose defaults are an
+// empty record, a V-count register that reads the line a test pins, a frame
+// service that records what the renderers tell it, and a host frame that
+// runs the blank's handlers and alarms without drawing. Sleeps sleep;
+// threads, mutexes and messages are the SDK's own, with no game lock. There
+// is no network link. The resets and the quit stay unset: a family whose
+// tests need them installs its own (a test's fixture) or the host's.
 #pragma once
 #include <atomic>
 

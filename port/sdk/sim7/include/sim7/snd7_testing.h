@@ -1,9 +1,9 @@
 // For tests, benchmarks and the fuzz target: the driver's ROM tables filled
-// with plausible values, and a descriptor row whose sound heap is a buffer.
+// with plausible values, and a buffer for the sound heap.
 #pragma once
 #include <cstring>
 
-#include "host/qzgame.h"
+#include "host/host_services.h"
 #include "romfix/sndfix.h"
 #include "hw/sim_snd.h"
 #include "sim7/snd7.h"
@@ -19,14 +19,28 @@ inline void Snd7FillTables() {
   std::memcpy(SNDi_AdpcmIndexTable, t.adpcmIndex.data(), sizeof SNDi_AdpcmIndexTable);
 }
 
-// Makes `heap` the current edition's sound heap.
+// The sound heap the host services report (Snd7UseHeap).
+struct Snd7Heap {
+  void *base;
+  u32 size;
+};
+inline Snd7Heap &Snd7HeapNow() {
+  static Snd7Heap heap;
+  return heap;
+}
+inline void Snd7HeapEntry(u8 **base, u32 *size) {
+  *base = (u8 *)Snd7HeapNow().base;
+  *size = *base ? Snd7HeapNow().size : 0;
+}
+
+// Makes `heap` the current edition's sound heap: the installed host services
+// report it from then on, whichever host the program runs on.
 inline void Snd7UseHeap(void *heap, u32 size) {
-  static qzgame row;
-  row = qzgame{};
-  row.code = "TEST";
-  row.sndHeap = heap;
-  row.sndHeapSize = size;
-  PORT_Game = &row;
+  Snd7HeapNow() = Snd7Heap{heap, size};
+  if (PORT_HostServices().SoundHeap == Snd7HeapEntry) return;
+  HostServices s = PORT_HostServices();
+  s.SoundHeap = Snd7HeapEntry;
+  PORT_InstallHostServices(s);
 }
 
 // The whole driver back to its start-up state.

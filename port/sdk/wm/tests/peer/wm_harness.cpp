@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/sim_config.h"
 #include "os/os_thread.h"
 #include "host/host_services.h"
 #include "frontend/sim_net.h"
@@ -131,15 +130,6 @@ void BeaconLoop() {
   }
 }
 }  // namespace
-
-void BringUpLocal() {
-  SIM_Config_LoadDefaults(&s_SIM_config);
-  OS_InitThread();
-  SIM_pxiInit();
-  SIM_CreateHostThread(SIM_procPxiThread, "PXI", nullptr);
-  SIM_CreateHostThread(SIM_procPxi7to9Thread, "PXI7to9", nullptr);
-  WM_sp_SIM_init();
-}
 
 bool BringUp(bool host, const char *server) {
   BringUpLocal();

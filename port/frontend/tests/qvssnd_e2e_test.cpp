@@ -1,15 +1,17 @@
-// A sequence of an archive in the game folder, started by its number, plays
-// through the processor link and the driver path into the ring dump; loading
-// its heap level back stops it before the memory is used again.
+// The sound middleware end to end: a sequence of an archive in the game
+// folder, started by its number, plays through the processor link and the
+// driver path into the audio device's ring dump; loading its heap level back
+// stops it before the memory is used again.
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "qvssnd_tests.h"
+#include "sdk/qvssnd/tests/qvssnd_tests.h"
+#include "frontend/sim_audio.h"
 #include "host/host_services.h"
 #include "testsupport/capture.h"
 
-namespace {
+namespace qvssnd_e2e_test {
 
 using namespace qvssndtest;
 
@@ -108,4 +110,4 @@ TEST_F(MiddlewareEndToEnd, AnArchiveSequenceThroughTheDriverPath) {
   EXPECT_NEAR(period, expected, 0.5);
 }
 
-}  // namespace
+}  // namespace qvssnd_e2e_test
