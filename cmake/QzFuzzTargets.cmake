@@ -159,6 +159,8 @@ qz_fuzz_row(engines/m2 m2_rail_loader fuzz/rail_loader_fuzz.cpp fuzz/m2_rail_loa
 qz_fuzz_row(engines/m2 m2_vsbtx_to_clwk fuzz/vsbtx_to_clwk_fuzz.cpp fuzz/m2_vsbtx_to_clwk)
 # The bitmaps loaded from character files.
 qz_fuzz_row(engines/m2 m2_bitmap fuzz/bitmap_fuzz.cpp fuzz/m2_bitmap)
+# The link battle set-up's records from other machines: sync record, parties, player infos, trainer records and voices.
+qz_fuzz_row(engines/m2 m2_link_battle_setup fuzz/link_battle_setup_fuzz.cpp fuzz/m2_link_battle_setup)
 
 # Engine F.
 # The overlay regions' bookkeeping over the ROM's overlay table.

@@ -312,6 +312,14 @@ TEST_F(CommSetup, EveryBadRecordAbandonsTheBattleAndGivesTheHeapsBack) {
          p.slots[1].box.data[5] ^= 0x40;
          t->PeerParty(1, p);
        }},
+      {"a damaged creature marked as opened, which skips its checksum", false,
+       [](CommSetup *t) {
+         VoskParty p;
+         Fill(&p, {64, 29});
+         p.slots[1].box.flags |= 0x3;
+         p.slots[1].box.data[5] ^= 0x40;
+         t->PeerParty(1, p);
+       }},
       {"a short party", false, [](CommSetup *t) {
          t->PeerParty(1, {64});
          gBtlNetParties[1].size = 100;

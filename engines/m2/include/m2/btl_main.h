@@ -30,6 +30,7 @@ struct BtlField;
 struct ZuridovuCutin;
 struct BtlAdapter;
 struct BtlMainWork;
+struct BtlNetRecord;
 struct BtlNetTrainer;
 
 enum : u32 {
@@ -348,6 +349,15 @@ void SetSetupParty(BtlMainWork *work, u32 client, const VoskParty *party);
 void SetSetupPlayerInfo(BtlMainWork *work, u32 client, const PlayerInfo *info);
 void SetSetupChatterEffect(BtlMainWork *work, u32 client);
 BOOL IsClientNPCTrainer(const BtlMainWork *work, u32 client);
+// What another machine sent, each kind as its exchange takes it: the sync
+// record's options kept to their fields, a voice longer than its block
+// dropped (false), and of a party, player info or trainer record the one fit
+// to use, or none (the battle is then abandoned).
+void BtlMain_CommApplySyncRecord(BtlMainWork *work, const void *record);
+VoskParty *BtlMain_CommCheckParty(BtlMainWork *work, const BtlNetRecord *record);
+const PlayerInfo *BtlMain_CommCheckPlayerInfo(const BtlNetRecord *record);
+const BtlNetTrainer *BtlMain_CommCheckTrainer(const BtlNetRecord *record);
+BOOL BtlMain_CommTakeVoice(BtlMainWork *work, u32 client, const BtlNetRecord *record);
 
 // ---- queries, money, records and friendship (btl_main_query.cpp)
 s32 FixPrizeMoney(BtlMainWork *work);

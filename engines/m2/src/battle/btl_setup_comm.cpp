@@ -94,7 +94,7 @@ static int Abandon(BtlMainWork *work) {
 
 // A party of at most six whose records all pass their checksum, copied into
 // the work's scratch party.
-static VoskParty *CheckedParty(BtlMainWork *work, const BtlNetRecord *record) {
+VoskParty *BtlMain_CommCheckParty(BtlMainWork *work, const BtlNetRecord *record) {
   if (!record || !record->data || record->size != sizeof(VoskParty)) return nullptr;
   VoskParty *party = work->scratchParty;
   std::memcpy(party, record->data, sizeof *party);
@@ -105,12 +105,15 @@ static VoskParty *CheckedParty(BtlMainWork *work, const BtlNetRecord *record) {
     PartyVsk *c = VoskParty_GetVsk(party, (u32)i);
     // Reading a parameter checks the record; a mismatch marks it invalid.
     if (VoskParty_GetParam(c, 3, nullptr)) return nullptr;
+    // A record marked as opened (a state only this machine's edits leave,
+    // never a sent one) skips that check, so it is refused outright.
+    if (VoskParty_GetParam(c, 1, nullptr) || VoskParty_GetParam(c, 2, nullptr)) return nullptr;
   }
   return party;
 }
 
 // A player info of its own size whose name ends inside its field.
-static const PlayerInfo *CheckedInfo(const BtlNetRecord *record) {
+const PlayerInfo *BtlMain_CommCheckPlayerInfo(const BtlNetRecord *record) {
   if (!record->data || record->size != sizeof(PlayerInfo)) return nullptr;
   const PlayerInfo *info = (const PlayerInfo *)record->data;
   for (u32 i = 0; i < PLAYER_NAME_CHARS; i++)
@@ -119,12 +122,39 @@ static const PlayerInfo *CheckedInfo(const BtlNetRecord *record) {
 }
 
 // A trainer record whose class lies in the class table and whose name fits.
-static const BtlNetTrainer *CheckedTrainer(const BtlNetRecord *record) {
+const BtlNetTrainer *BtlMain_CommCheckTrainer(const BtlNetRecord *record) {
   if (!record || !record->data || record->size != sizeof(BtlNetTrainer)) return nullptr;
   const BtlNetTrainer *t = (const BtlNetTrainer *)record->data;
   if (t->trainerClass >= TRAINER_CLASS_COUNT) return nullptr;
   if (t->nameLength > sizeof t->name / sizeof t->name[0]) return nullptr;
   return t;
+}
+
+// The server's seeds, set-up word and time limits, and its options kept to
+// their fields.
+void BtlMain_CommApplySyncRecord(BtlMainWork *work, const void *record) {
+  SyncRecord got;
+  std::memcpy(&got, record, sizeof got);
+  BtlSetup *setup = work->setup;
+  setup->syncValue = got.setupWord;
+  std::memcpy(setup->randomState, got.seeds, sizeof setup->randomState);
+  std::memcpy(&work->randomContext, got.seeds, sizeof work->randomContext);
+  const u8 flags = got.flags & SYNC_FLAGS_MASK;
+  if (flags & SYNC_ANIMATIONS) work->flags |= BTLW_ANIMATIONS;
+  else work->flags &= (u8)~BTLW_ANIMATIONS;
+  work->textSpeed = got.textSpeed & SYNC_TEXT_SPEED_MASK;
+  work->gameTimeLimit = got.gameTimeLimit;
+  work->commandTimeLimit = got.commandTimeLimit;
+}
+
+// A voice no longer than the block goes into the client's block, made on
+// first use; a longer one is dropped and that client has none.
+BOOL BtlMain_CommTakeVoice(BtlMainWork *work, u32 client, const BtlNetRecord *record) {
+  if (client >= BTL_CLIENTS || !record || !record->data || record->size > TriarVoice_GetSize()) return FALSE;
+  if (!work->chatter[client]) work->chatter[client] = allocTislouthChatterBlk(work->heapId);
+  std::memset(work->chatter[client], 0, TriarVoice_GetSize());
+  std::memcpy(work->chatter[client], record->data, record->size);
+  return TRUE;
 }
 
 // ---------------------------------------------------------------- the setup slots
@@ -229,16 +259,7 @@ int BtlMain_CommExchangeSyncData(BtlMainWork *work, int *step) {
   default: {
     SyncRecord got;
     if (!BtlNet_GetSyncData(&got)) return 0;
-    setup->syncValue = got.setupWord;
-    std::memcpy(setup->randomState, got.seeds, sizeof setup->randomState);
-    std::memcpy(&work->randomContext, got.seeds, sizeof work->randomContext);
-    // Another machine's option bytes are kept to their fields.
-    const u8 flags = got.flags & SYNC_FLAGS_MASK;
-    if (flags & SYNC_ANIMATIONS) work->flags |= BTLW_ANIMATIONS;
-    else work->flags &= (u8)~BTLW_ANIMATIONS;
-    work->textSpeed = got.textSpeed & SYNC_TEXT_SPEED_MASK;
-    work->gameTimeLimit = got.gameTimeLimit;
-    work->commandTimeLimit = got.commandTimeLimit;
+    BtlMain_CommApplySyncRecord(work, &got);
     return 1;
   }
   }
@@ -296,11 +317,11 @@ int BtlMain_CommExchangeParties(BtlMainWork *work, int *step) {
   case 10:
     // Every party is checked before any is used.
     for (u32 c = 0; c < BTL_CLIENTS; c++)
-      if (DoesClientExist(work, c) && !CheckedParty(work, BtlNet_GetParty(c))) return Abandon(work);
+      if (DoesClientExist(work, c) && !BtlMain_CommCheckParty(work, BtlNet_GetParty(c))) return Abandon(work);
     VoskCon_Init(&work->clientCon, work, 0);
     for (u32 c = 0; c < BTL_CLIENTS; c++) {
       if (!DoesClientExist(work, c)) continue;
-      VoskParty *party = CheckedParty(work, BtlNet_GetParty(c));
+      VoskParty *party = BtlMain_CommCheckParty(work, BtlNet_GetParty(c));
       SetClientSrcParty(work, c, party);
       SetSetupParty(work, c, party);
       VoskCon_CreateClientParty(&work->clientCon, work, c);
@@ -361,13 +382,13 @@ int BtlMain_CommExchangeTrainers(BtlMainWork *work, int *step) {
     if (!BtlNet_ArePlayerInfosReceived()) return 0;
     for (u32 c = 0; c < work->clientCount && c < BTL_CLIENTS; c++) {
       const BtlNetRecord *got = BtlNet_GetPlayerInfo(c);
-      if (got && got->data && !CheckedInfo(got)) return Abandon(work);
+      if (got && got->data && !BtlMain_CommCheckPlayerInfo(got)) return Abandon(work);
     }
     for (u32 c = 0; c < work->clientCount && c < BTL_CLIENTS; c++) {
       const BtlNetRecord *got = BtlNet_GetPlayerInfo(c);
       if (!got || !got->data) continue;
       BtlTrainerData *trainer = &work->trainers[c];
-      TrainerData_SetFromPlayer(trainer, work->heapId, CheckedInfo(got));
+      TrainerData_SetFromPlayer(trainer, work->heapId, BtlMain_CommCheckPlayerInfo(got));
       if (c != work->playerClientId && (setup->miscBits & STUDIO_HIDE_NAMES)) HideName(trainer);
       SetSetupPlayerInfo(work, c, trainer->playerInfo);
     }
@@ -394,7 +415,7 @@ int BtlMain_CommExchangeTrainers(BtlMainWork *work, int *step) {
     [[fallthrough]];
   case 8: {
     if (!BtlNet_IsTrainerReceived()) return 0;
-    const BtlNetTrainer *record = CheckedTrainer(BtlNet_GetTrainer());
+    const BtlNetTrainer *record = BtlMain_CommCheckTrainer(BtlNet_GetTrainer());
     if (!record) {
       BtlNet_FreeTrainer();
       return Abandon(work);
@@ -434,15 +455,9 @@ int BtlMain_CommExchangeChatter(BtlMainWork *work, int *step) {
   }
   case 3:
     if (!BtlNet_AreChattersReceived()) return 0;
-    for (u32 c = 0; c < BTL_CLIENTS; c++) {
-      if (!DoesClientExist(work, c) || IsClientNPCTrainer(work, c)) continue;
-      const BtlNetRecord *got = BtlNet_GetChatter(c);
-      // A voice longer than the block is dropped: that client has none.
-      if (!got || !got->data || got->size > TriarVoice_GetSize()) continue;
-      if (!work->chatter[c]) work->chatter[c] = allocTislouthChatterBlk(work->heapId);
-      std::memset(work->chatter[c], 0, TriarVoice_GetSize());
-      std::memcpy(work->chatter[c], got->data, got->size);
-    }
+    for (u32 c = 0; c < BTL_CLIENTS; c++)
+      if (DoesClientExist(work, c) && !IsClientNPCTrainer(work, c))
+        BtlMain_CommTakeVoice(work, c, BtlNet_GetChatter(c));
     for (u32 c = 0; c < BTL_CLIENTS; c++) SetSetupChatterEffect(work, c);
     BtlNet_EndChatterExchange();
     *step = 4;
