@@ -28,9 +28,15 @@ struct Rec {
 bool InList(OS_Thread *t) { return OS_IsThreadInList(t); }
 
 TEST(ThreadStart, AThreadThatCannotStartIsReportedAndEnded) {
+  // The framework counts cases not yet run as passed, so ask which started.
   const ::testing::UnitTest &u = *::testing::UnitTest::GetInstance();
-  if (u.successful_test_count() + u.failed_test_count() + u.skipped_test_count() > 0)
-    GTEST_SKIP() << "needs a process of its own (CTest runs it so)";
+  int started = 0;
+  for (int i = 0; i < u.total_test_suite_count(); i++) {
+    const ::testing::TestSuite &s = *u.GetTestSuite(i);
+    for (int j = 0; j < s.total_test_count(); j++)
+      if (s.GetTestInfo(j)->result()->start_timestamp() != 0) started++;
+  }
+  if (started > 1) GTEST_SKIP() << "needs a process of its own (CTest runs it so)";
   OS_InitThread();
   // Leave too little address space for an 8 MB stack.
   long pages = 0;
