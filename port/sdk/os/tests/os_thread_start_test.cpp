@@ -28,6 +28,9 @@ struct Rec {
 bool InList(OS_Thread *t) { return OS_IsThreadInList(t); }
 
 TEST(ThreadStart, AThreadThatCannotStartIsReportedAndEnded) {
+#if defined(QZ_SANITIZED)
+  GTEST_SKIP() << "an address-space limit starves the sanitizer's own mappings";
+#endif
   // The framework counts cases not yet run as passed, so ask which started.
   const ::testing::UnitTest &u = *::testing::UnitTest::GetInstance();
   int started = 0;
