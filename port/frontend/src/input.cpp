@@ -440,7 +440,7 @@ char *SIM_PadNames(u32 mask, char *buf) {
   return buf;
 }
 
-int SIM_TouchSampled(const TP_Point *sample) {
+int Host_SIM_TouchSampled(const TP_Point *sample) {
   sTouchSamples.fetch_add(1);
   const bool touched = sample->touch != 0;
   if (FILE *f = simfe::TouchLogFile(); f && (touched || sTouchLogPrev))

@@ -1,5 +1,8 @@
 #include "frontend/services.h"
 
+#include "frontend/sim_frontend.h"
+#include "frontend/sim_speed.h"
+#include "host/speed.h"
 #include "services_entries.h"
 
 void PORT_FillFrontendServices(HostServices &s) {
@@ -29,4 +32,17 @@ void PORT_FillFrontendServices(HostServices &s) {
   s.NetJoinMP = Host_SIM_Net_JoinMP;
   s.NetDisconnectMP = Host_SIM_Net_DisconnectMP;
   s.NetSendMPData = Host_SIM_Net_SendMPData;
+  s.TouchSampled = Host_SIM_TouchSampled;
+  s.MachineExtra = SIM_MachineExtra;
+  s.ResetHost = SIM_ResetHost;
+  s.PadExtSet = SIM_PadExtSet;
+  s.SetBattle = SIM_SetBattle;
+  s.TouchKeptSettings = SIM_TouchKeptSettings;
+  s.SpeedForFile = SIM_SpeedForFile;
+  s.UISettingGet = SIM_UISettingGet;
+  s.InBackground = SIM_InBackground;
+  s.PresentRate = SIM_PresentRate;
+  s.PresentMetal = SIM_PresentMetal;
+  s.SetGLHooks = SIM_SetGLHooks;
+  s.ShotRequest = SIM_ShotRequest;
 }

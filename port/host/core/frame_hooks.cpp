@@ -114,6 +114,6 @@ void PORT_WmFrame(void) {
 
 // ---------------------------------------------------------------- movement speeds
 
-int PortMoveSpeed_Walk(void) { return SIM_UISettingGet("walkspeed"); }
-int PortMoveSpeed_Run(void) { return SIM_UISettingGet("runspeed"); }
-int PortMoveSpeed_Surf(void) { return SIM_UISettingGet("surfspeed"); }
+int PortMoveSpeed_Walk(void) { return PORT_UISettingGet("walkspeed"); }
+int PortMoveSpeed_Run(void) { return PORT_UISettingGet("runspeed"); }
+int PortMoveSpeed_Surf(void) { return PORT_UISettingGet("surfspeed"); }

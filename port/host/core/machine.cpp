@@ -149,7 +149,7 @@ void Snapshot(void) {
   }
   void *bases[EXTRA_MAX];
   size_t sizes[EXTRA_MAX];
-  int extra = SIM_MachineExtra(bases, sizes, EXTRA_MAX);
+  int extra = PORT_MachineExtra(bases, sizes, EXTRA_MAX);
   if (extra > EXTRA_MAX) {
     std::fprintf(stderr, "machine: %d simulator ranges, %d kept at most: resets can't restore the rest\n", extra,
                  (int)EXTRA_MAX);
@@ -302,7 +302,7 @@ void ResetMachine(void) {
   PortOvl_Reset();
   PORT_BenchReset();
   PORT_KeysReset();
-  SIM_ResetHost();
+  PORT_ResetFrontend();
   sResets++;
   double ms = (double)(SDL_GetPerformanceCounter() - t0) * 1000.0 / (double)SDL_GetPerformanceFrequency();
   struct mallinfo2 mi = mallinfo2();

@@ -10,6 +10,7 @@
 
 #include "host/asset.h"
 #include "fs/fs_archive.h"
+#include "core/calls_up.h"
 #include "host/speed.h"
 #include "base/machine_mem.h"
 #include "os/os_tick.h"
@@ -227,21 +228,21 @@ void PortOvl_SetEncounter(int on) {
   if (v == sEncounter) return;
   sEncounter = v;
   if (sLog) Say("ovl: [f%u t%u] encounter effect %s\n", Frame(), Ms(), v ? "up" : "down");
-  SIM_SetBattle(PortOvl_BattleIn());
+  PORT_SetBattle(PortOvl_BattleIn());
 }
 
 void PortOvl_SetBattleIdle(int on) {
   if (on == sBattleIdle) return;
   sBattleIdle = on;
   if (sLog) Say("ovl: [f%u t%u] battle command menu %s\n", Frame(), Ms(), on ? "up" : "down");
-  SIM_SetBattle(PortOvl_BattleIn());
+  PORT_SetBattle(PortOvl_BattleIn());
 }
 
 void PortOvl_Reset(void) {
   std::memset(sLoaded, 0, sizeof sLoaded);
   sBattleIdle = 0;
   sEncounter = 0;
-  SIM_SetBattle(0);
+  PORT_SetBattle(0);
 }
 
 int PORT_AssetRomOverlays(const char *code, u32 (*rows)[4], u32 count) {
@@ -310,7 +311,7 @@ int FS_LoadOverlay(int target, u32 id) {
     Say("ovl: [f%u t%u] load ov%03u%s (data %u, bss %u bytes)\n", Frame(), Ms(), id, again, r->dataLength,
         r->bssLength);
   sLoaded[id] = true;
-  SIM_SetBattle(PortOvl_BattleIn());
+  PORT_SetBattle(PortOvl_BattleIn());
   return 1;
 }
 
@@ -324,7 +325,7 @@ int FS_UnloadOverlay(int target, u32 id) {
   if (sLog) Say("ovl: [f%u t%u] unload ov%03u%s\n", Frame(), Ms(), id, sLoaded[id] ? "" : " (wasn't loaded)");
   sLoaded[id] = false;
   if (PORT_Game && id == PORT_Game->battleOvl) sBattleIdle = 0;
-  SIM_SetBattle(PortOvl_BattleIn());
+  PORT_SetBattle(PortOvl_BattleIn());
   return 1;
 }
 

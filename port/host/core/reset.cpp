@@ -41,11 +41,11 @@ static SDL_Thread *sPress;  // under PressLock: joined by the next press or by a
 static int PressThread(void *) {
   u32 v0 = OS_GetVBlankCount();
   u64 s0 = SDL_GetTicks64() / 1000;
-  SIM_PadExtSet(SOFT_RESET_KEYS, 1);
+  PORT_PadExtSet(SOFT_RESET_KEYS, 1);
   while (!sPressStop.load() && OS_GetVBlankCount() - v0 <= PRESS_FRAMES &&
          SDL_GetTicks64() / 1000 - s0 <= PRESS_SECONDS)
     SDL_Delay(1);
-  SIM_PadExtSet(SOFT_RESET_KEYS, 0);
+  PORT_PadExtSet(SOFT_RESET_KEYS, 0);
   sPressing.store(false);
   return 0;
 }

@@ -19,6 +19,7 @@
 #include <initializer_list>
 
 #include "base/line_read.h"
+#include "core/calls_up.h"
 #include "frontend/sim_frontend.h"
 #include "hw/sim_hw.h"
 #include "base/options.h"
@@ -774,7 +775,7 @@ static void WriteConfig(FILE *f, const SIM_Config *c) {
   PutD(f, "PerfExperiments", c->PerfExperiments);
   // A speed imposed for battles is not the user's own, in whatever record the
   // writer hands over (they hand over copies).
-  u8 speed = SIM_SpeedForFile(c->GameSpeed);
+  u8 speed = PORT_SpeedForFile(c->GameSpeed);
   PutD(f, "GameSpeed", Clamp(speed, 1, 4));
   Put(f, "TextSpeed", kTextSpeeds[c->TextSpeed < 4 ? c->TextSpeed : 0]);
   Put(f, "FadeSpeed", kFadeSpeeds[c->FadeSpeed < 4 ? c->FadeSpeed : 0]);
@@ -952,7 +953,7 @@ int SIM_Config_LoadConfigFile(SIM_Config *c) {
 void Host_SIM_Config_SaveConfigFile(SIM_Config *c) {
   if (s_SIM_configNoSave) return;
   SIM_Config out = *c;
-  SIM_TouchKeptSettings(&out);
+  PORT_TouchKeptSettings(&out);
   WriteWhole(qzport_sim_config_path, [&out](FILE *f) { WriteConfig(f, &out); });
 }
 

@@ -18,6 +18,3 @@ void WriteDefaultConfig(void);
 char *ConfigSavePath(char *buffer, size_t size);
 void PORT_LogSettings(void);
 
-// The front end's: the game speed to store, the user's own while a battle
-// speed is applied.
-u8 SIM_SpeedForFile(u8 speed);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frontend/sim_frontend.h"
+#include "diag/calls_up.h"
 #include "os/os_tick.h"
 #include "core/port_run.h"
 #include "base/options.h"
@@ -23,7 +23,7 @@ void HangDump(const char *what, u32 frame, int seconds) {
 
 void HangWatchCycle(HangState *s, int limit, u32 c) {
   bool quiet;
-  if (PORT_LauncherUp || SIM_InBackground()) {
+  if (PORT_LauncherUp || PORT_InBackground()) {
     quiet = true;
     s->grace = GRACE_CYCLES;
   } else {
@@ -31,7 +31,7 @@ void HangWatchCycle(HangState *s, int limit, u32 c) {
     if (quiet) s->grace--;
   }
   bool moved = c != s->last;
-  if (moved && c >= UNWATCHED_FRAMES && !quiet && SIM_PresentRate() <= 0) s->noPicture++;
+  if (moved && c >= UNWATCHED_FRAMES && !quiet && PORT_PresentRate() <= 0) s->noPicture++;
   else s->noPicture = 0;
   if (s->noPicture == 0 && s->pictureReported) {
     std::fprintf(stderr, "qzport: HANG over: pictures again at frame %u\n", c);

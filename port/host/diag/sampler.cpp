@@ -14,8 +14,7 @@
 
 #include "base/qz_types.h"
 #include "base/options.h"
-
-int SIM_PresentMetal(void);
+#include "diag/calls_up.h"
 
 namespace {
 // Written by the game thread or the sampler thread and read by the other.
@@ -110,7 +109,7 @@ void qzport_sys_format(const QzSysFigures &f, int kind, char *text, unsigned siz
   case 2:
     if (f.gpuSource == 1)
       std::snprintf(text, size, "gpu %.1f ms/frame ~%.0f%% busy (%s)", f.gpuMs, f.gpuBusy,
-                    SIM_PresentMetal() ? "Metal command buffers" : "timer queries");
+                    PORT_PresentMetal() ? "Metal command buffers" : "timer queries");
     else if (f.gpuSource == 2)
       std::snprintf(text, size, "gpu <=%.1f ms/frame <=%.0f%% busy (fence latency)", f.gpuMs, f.gpuBusy);
     else std::snprintf(text, size, "gpu n/a");

@@ -45,7 +45,7 @@ void CatchShot(const char *name) {
   if (!on) return;
   char shot[60];
   std::snprintf(shot, sizeof shot, "c%02d-%s", sShotN, name);
-  SIM_ShotRequest(shot);
+  PORT_ShotRequest(shot);
   sShotN++;
 }
 

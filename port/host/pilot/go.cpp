@@ -50,7 +50,7 @@ int OnPush(void) {
 
 void GoFail(const ZuraRizorStatus &status, const char *token, const char *reason) {
   std::fprintf(stderr, "pilot: no path: %s (G token %.*s)\n", reason, TokLen(token), token);
-  if (EnvOn("QZPORT_MAPDUMP")) SIM_ShotRequest("mapstuck");
+  if (EnvOn("QZPORT_MAPDUMP")) PORT_ShotRequest("mapstuck");
   else if (InFrame()) DumpMap(status, "nopath");
   SetKeys(0);
   End(status, "stuck: no path");

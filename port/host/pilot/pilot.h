@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
+#include "host/host_services.h"
 #include "host/pilot.h"
 
 namespace pilot {
@@ -121,5 +122,6 @@ bool MapFilled(void);
 
 }  // namespace pilot
 
-// The front end's screenshot request ("%s/%s.png" in the shots folder).
-extern "C" void SIM_ShotRequest(const char *name);
+// The front end's screenshot request ("%s/%s.png" in the shots folder),
+// through the installed host services.
+inline void PORT_ShotRequest(const char *name) { PORT_HostEntry(&HostServices::ShotRequest, "ShotRequest")(name); }

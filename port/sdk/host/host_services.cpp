@@ -152,3 +152,5 @@ int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length) {
   return HOST(NetSendMPData)(aidBitmap, port, data, length);
 }
 }
+
+extern "C" int SIM_TouchSampled(const TP_Point *sample) { return HOST(TouchSampled)(sample); }

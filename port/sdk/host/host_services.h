@@ -267,6 +267,10 @@ int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length);
 // extracted into the working folder; returns when that is done.
 void SIM_ShowRomExtractionDialog(void);
 
+// The touch panel's sample log (front end): 1 when the sample is touched.
+struct TP_Point;
+extern "C" int SIM_TouchSampled(const TP_Point *sample);
+
 // The record the names above call through. An entry left unset ends the
 // program with one line naming it.
 struct HostServices {
@@ -357,6 +361,25 @@ struct HostServices {
   int (*NetJoinMP)(const u8 *bssid, const u8 *ssid);
   int (*NetDisconnectMP)(u16 aidBitmap, u16 *disconnected);
   int (*NetSendMPData)(u16 aidBitmap, u8 port, const void *data, u32 length);
+  // The front end called by the touch panel (its sample log), the host core
+  // (the machine's extra memories and the front end's reset, the soft-reset
+  // keys, the battle's speed class, what the settings file keeps of the
+  // layout and the speed, the interface's settings by key), the diagnostics
+  // (the window in the background, the present rate and path), the driver
+  // choice (the window's GL hooks) and the pilot (a named shot).
+  int (*TouchSampled)(const TP_Point *sample);
+  int (*MachineExtra)(void **bases, size_t *sizes, int count);
+  void (*ResetHost)(void);
+  void (*PadExtSet)(u32 mask, int on);
+  int (*SetBattle)(int flag);
+  void (*TouchKeptSettings)(SIM_Config *copy);
+  u8 (*SpeedForFile)(u8 speed);
+  int (*UISettingGet)(const char *key);
+  int (*InBackground)(void);
+  float (*PresentRate)(void);
+  int (*PresentMetal)(void);
+  void (*SetGLHooks)(void (*pre)(bool softwareWanted), void (*post)(void));
+  void (*ShotRequest)(const char *name);
 };
 
 // Copies the record in; called before any game thread runs.

@@ -11,6 +11,7 @@
 #include "os/os_irq.h"
 #include "os/os_sync.h"
 #include "os/os_thread.h"
+#include "tp/tp.h"
 
 namespace {
 std::atomic<int> sVCountPin{-1};
@@ -136,6 +137,22 @@ HostServices TestHostServices(void) {
     return 1;
   };
   s.NetSendMPData = [](u16, u8, const void *, u32) { return 0; };
+  // No window and no interface: the touch log only answers, the machine has
+  // no extra memories, nothing is in the background or presented, the
+  // settings file keeps what it is given and every setting key is unknown.
+  s.TouchSampled = [](const TP_Point *sample) { return sample->touch != 0 ? 1 : 0; };
+  s.MachineExtra = [](void **, size_t *, int) { return 0; };
+  s.ResetHost = [] {};
+  s.PadExtSet = [](u32, int) {};
+  s.SetBattle = [](int flag) { return flag ? 1 : 0; };
+  s.TouchKeptSettings = [](SIM_Config *) {};
+  s.SpeedForFile = [](u8 speed) { return speed; };
+  s.UISettingGet = [](const char *) { return -1; };
+  s.InBackground = [] { return 0; };
+  s.PresentRate = [] { return 0.0f; };
+  s.PresentMetal = [] { return 0; };
+  s.SetGLHooks = [](void (*)(bool), void (*)(void)) {};
+  s.ShotRequest = [](const char *) {};
   return s;
 }
 

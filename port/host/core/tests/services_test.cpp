@@ -23,6 +23,7 @@ TEST(HostServices, AnUnsetEntryStopsTheProgramNamingIt) {
       {"LauncherDrop", [] { qzport_launcher_drop("x"); }},
       {"SoundLock", [] { PORT_HostEntry(&HostServices::SoundLock, "SoundLock")(); }},
       {"AudioLock", [] { SIM_Audio_Lock(); }},
+      {"TouchSampled", [] { (void)SIM_TouchSampled(nullptr); }},
   };
   for (const Unset &c : cases) {
     SCOPED_TRACE(c.entry);

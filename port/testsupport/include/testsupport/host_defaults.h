@@ -1,7 +1,8 @@
 // The host services an SDK family's test program runs with when it links no
-// host and no front end: no window (no launcher, no pilot, no GL, no
-// renderer), a null audio device (no sound heap, a lock no one else takes,
-// no clock), no heap checker, settings never written whose defaults are an
+// host and no front end: no window (no launcher, no pilot, no GL, no shots,
+// no renderer, no interface: every setting key unknown), a null audio
+// device (no sound heap, a lock no one else takes, no clock), no heap
+// checker, settings never written whose defaults are an
 // empty record, a V-count register that reads the line a test pins, a frame
 // service that records what the renderers tell it, and a host frame that
 // runs the blank's handlers and alarms without drawing. Sleeps sleep;

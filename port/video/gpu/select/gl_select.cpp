@@ -12,6 +12,7 @@
 
 #include "../platform/gl_platform.h"
 #include "frontend/sim_frontend.h"
+#include "host/host_services.h"
 #include "base/options.h"
 
 namespace {
@@ -420,8 +421,10 @@ void Fill() {
   }
 }
 
+// The window takes the hooks through the installed host services, which
+// main's installer fills before any static object is built.
 struct GlSelectInit {
-  GlSelectInit() { SIM_SetGLHooks(PreContext, PostContext); }
+  GlSelectInit() { PORT_HostEntry(&HostServices::SetGLHooks, "SetGLHooks")(PreContext, PostContext); }
 } sGlSelectInit;
 
 } // namespace
