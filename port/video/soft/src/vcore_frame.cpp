@@ -123,7 +123,7 @@ int geometry_stream(vcore *c) {
   vc_poly_reset(c);
   vc_light_reset(c);
   const u32 n = c->gx ? c->gxCount : 0;
-  for (u32 i = 0; i < n;) {
+  for (u32 i = vc_geo_split(c); i < n;) {
     const u32 h = c->gx[i];
     u32 cnt = (h >> 8) & 0xFF;
     if (cnt > n - i - 1) cnt = n - i - 1;

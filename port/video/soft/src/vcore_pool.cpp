@@ -41,6 +41,10 @@ struct vc_pool {
   VC_SpanPoly *span;
   s8 spanRes[VC_MAX_POLYGONS];
   std::atomic<u8> spanState[VC_MAX_POLYGONS];
+  // Kind 8: a call per strip.
+  void (*fn)(vcore *, void *, int);
+  void *arg;
+  vcore *spare[16];
 };
 
 extern "C" {
@@ -112,6 +116,7 @@ void run_strip(vc_pool *p, int a, int b) {
   case 3: vc_n_clear_rows(c, a, b); break;
   case 4: vc_n_post_rows(c, p->pass, a, b); break;
   case 6: vc_3d_post_rows(c, p->pass, a, b, p->marked, p->copy); break;
+  case 8: p->fn(c, p->arg, a); break;
   default: {
     // 2D lines; each worker its own line buffer where none is kept.
     vc_line lb;
@@ -282,6 +287,7 @@ void pool_free(vc_pool *p) {
   delete[] p->marked;
   delete[] p->copy;
   delete[] p->span;
+  for (vcore *s : p->spare) free(s);
   delete p;
 }
 
@@ -430,6 +436,23 @@ s32 *vc_pool_plan(vc_pool *p, vcore *c, u32 kind, int strips) {
   p->kind = kind;
   p->strips = strips > 32 ? 32 : strips;
   return p->bound;
+}
+
+void vc_pool_each(vc_pool *p, vcore *c, int n, void (*fn)(vcore *, void *, int), void *arg) {
+  if (n > 32) n = 32;
+  p->strips = n;
+  for (int i = 0; i <= n; i++) p->bound[i] = i;
+  p->c = c;
+  p->kind = 8;
+  p->fn = fn;
+  p->arg = arg;
+  pool_go(p);
+}
+
+vcore *vc_pool_spare(vc_pool *p, int i) {
+  if (i < 0 || i >= 16) return nullptr;
+  if (!p->spare[i]) p->spare[i] = (vcore *)calloc(1, sizeof(vcore));
+  return p->spare[i];
 }
 
 void vc_pool_run(vc_pool *p, s32 pass) {

@@ -49,6 +49,21 @@ BENCHMARK(BM_Render3dFull)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The full load's geometry alone: the words decoded into the lists.
+void BM_Geometry3dFull(benchmark::State &st) {
+  Ctx c = make();
+  full_load(c.get(), 2048, 1);
+  const int threads = vc_threads, bands = vc_bands;
+  vc_threads = (int)st.range(0);
+  vc_bands = (int)st.range(1);
+  for (auto _ : st) benchmark::DoNotOptimize(vcore_geometry(c.get()));
+  st.counters["polygons"] = c->polygonCount;
+  vc_threads = threads;
+  vc_bands = bands;
+}
+// Arguments: threads on, bands.
+BENCHMARK(BM_Geometry3dFull)->Args({0, 1})->Args({1, 8})->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void *nothing(void *) { return nullptr; }
 
 void BM_TaskStartJoinPool(benchmark::State &st) {

@@ -208,6 +208,15 @@ int vc_p14_facing(const VC_Vertex *a, const VC_Vertex *b, const VC_Vertex *c);
 int vc_p14_clip(const VC_Vertex *in, int count, int far, VC_Vertex *out);
 void vc_p14_viewport(VC_VertexRec *rec, u32 x1, u32 y1, u32 x2, u32 y2);
 void vc_assemble(vcore *ctx, const VC_VertexRec *rec);
+// A deferred normal's lighting done now (see geoDry).
+void vc_geo_settle(vcore *ctx);
+// The walk of geoDry from the state the resets leave up to the first swap,
+// whose index it returns; at_begin sees the state before each begin.
+u32 vc_geo_dry(vcore *ctx, void (*at_begin)(void *, vcore *, u32), void *arg);
+// The frame's words up to the first swap decoded in parts on the band pool
+// and their lists joined, as one pass would make them; the index of the
+// command the caller goes on from (0 when it was not split).
+u32 vc_geo_split(vcore *ctx);
 
 // Textures.
 void vc_tex_ctx_init(VC_TexCtx *t, const vcore *ctx, const VC_Poly *poly);
@@ -256,6 +265,10 @@ void vc_pool_run(vc_pool *pool, s32 pass);
 // (null is accepted); they sleep again when none comes soon.
 void vc_pool_wake(vc_pool *pool);
 s32 *vc_pool_plan(vc_pool *pool, vcore *ctx, u32 kind, int strips);
+// fn(ctx, arg, i) for i in [0, n) across the pool (n at most 32).
+void vc_pool_each(vc_pool *pool, vcore *ctx, int n, void (*fn)(vcore *, void *, int), void *arg);
+// The pool's i-th spare context (0 <= i < 16), made zeroed on first use.
+vcore *vc_pool_spare(vc_pool *pool, int i);
 void frame_3d_n(vcore *ctx, int native);
 void render_engine(vcore *ctx, int engine, vc_line *lb);
 
