@@ -24,7 +24,7 @@ struct vc_pool {
   // another, each taking its mutex in turn.
   std::atomic<u32> quit;
   std::atomic<u32> dispatch;
-  std::atomic<u32> bell; // raised by every dispatch and by vc_pool_wake
+  std::atomic<u32> bell; // raised by every dispatch
   std::atomic<s32> finished; // strips of the current dispatch done
   vcore *c;
   u32 kind;
@@ -272,12 +272,6 @@ static vc_pool *pool_in(vc_pool **slot, int n) {
 
 vc_pool *pool_get(vcore *c, int n) { return pool_in(&c->pool, n); }
 
-void vc_pool_wake(vc_pool *p) {
-  if (!p || !p->threads) return;
-  p->bell.fetch_add(1, std::memory_order_acq_rel);
-  p->bell.notify_all();
-}
-
 void pool_free(vc_pool *p) {
   if (!p) return;
   p->quit.store(1, std::memory_order_release);
@@ -322,12 +316,12 @@ void clear_raster_all(vcore *c, int clear) {
       if (c->order[i] < c->polygonCount) vc_raster_band(c, &c->polygons[c->order[i]], 0, VC_H);
     return;
   }
-  // Row costs in halves: half the covered width plus six per polygon row, one per row.
+  // Row costs in halves: half the covered width plus six per polygon row,
+  // one per row. The polygons are read in the lists' order, not the
+  // drawing order: the sums are the same, the reads run ahead.
   s64 cost[VC_H];
   for (s64 &v : cost) v = 2;
-  for (u32 i = 0; i < c->polygonCount; i++) {
-    const u16 k = c->order[i];
-    if (k >= c->polygonCount) continue;
+  for (u32 k = 0; k < c->polygonCount && k < VC_MAX_POLYGONS; k++) {
     const VC_Poly &pl = c->polygons[k];
     s32 y0 = 0x40000000, y1 = -0x40000000, x0 = 0x40000000, x1 = -0x40000000;
     if (pl.count >= 1 && pl.count <= 10)

@@ -261,9 +261,6 @@ int vc_band_count(int nx, int n);
 int vc_pool_threads(const vc_pool *pool);
 const s32 *vc_pool_bounds(const vc_pool *pool, int *strips);
 void vc_pool_run(vc_pool *pool, s32 pass);
-// Brings a pool's sleeping threads to watch for a dispatch about to come
-// (null is accepted); they sleep again when none comes soon.
-void vc_pool_wake(vc_pool *pool);
 s32 *vc_pool_plan(vc_pool *pool, vcore *ctx, u32 kind, int strips);
 // fn(ctx, arg, i) for i in [0, n) across the pool (n at most 32).
 void vc_pool_each(vc_pool *pool, vcore *ctx, int n, void (*fn)(vcore *, void *, int), void *arg);
