@@ -654,6 +654,7 @@ void vc_poly_reset(vcore *c) {
   c->polygonCount = 0;
   c->listOverflow = 0;
   c->swapSeen = 0;
+  c->rowsFound = 0;
   for (u32 i = 0; i < VC_MAX_POLYGONS; i++) c->order[i] = (u16)i;
 }
 

@@ -26,6 +26,8 @@ struct Split {
   u32 from[kMaxParts + 1];
   int want;
   u32 stop; // the first swap's index, once the walk is over
+  u32 vb[kMaxParts + 1], pb[kMaxParts + 1]; // each part's first vertex and polygon in the joined lists
+  vc_pool *pool;
   // Parts whose start is known; `walked` once the walk is over, when
   // from[ready] is the stop.
   std::atomic<int> ready;
@@ -97,6 +99,22 @@ void run_strip(vcore *c, void *arg, int k) {
   }
 }
 
+// Part j's lists into their places in the frame's, and its polygons' rows
+// for the raster.
+void join_part(vcore *c, void *arg, int j) {
+  const Split &s = *(const Split *)arg;
+  const vcore *p = s.part[j];
+  const u32 vb = s.vb[j], pb = s.pb[j];
+  memcpy(c->vertices + vb, p->vertices, p->vertexCount * sizeof *p->vertices);
+  for (u32 k = 0; k < p->polygonCount; k++) {
+    VC_Poly &pl = c->polygons[pb + k];
+    pl = p->polygons[k];
+    for (int v = 0; v < pl.count && v < 10; v++) pl.vtx[v] = (u16)(pl.vtx[v] + vb);
+    pl.index = (u16)(pb + k);
+  }
+  vc_pool_rows_part(s.pool, c, pb, pb + p->polygonCount, j);
+}
+
 } // namespace
 
 extern "C" {
@@ -111,6 +129,7 @@ u32 vc_geo_split(vcore *c) {
   s.want = 2 * bands < kMaxParts ? 2 * bands : kMaxParts;
   for (int j = 0; j < s.want; j++)
     if (!(s.part[j] = vc_pool_spare(pool, j))) return 0;
+  s.vb[0] = s.pb[0] = 0;
   s.ready.store(0, std::memory_order_relaxed);
   s.walked.store(0, std::memory_order_relaxed);
   start_part(s, c, 0);
@@ -131,26 +150,18 @@ u32 vc_geo_split(vcore *c) {
     vc_light_reset(c);
     return 0;
   }
-  u32 vb = 0, pb = 0;
   for (int j = 0; j < parts; j++) {
-    const vcore *p = s.part[j];
-    memcpy(c->vertices + vb, p->vertices, p->vertexCount * sizeof *p->vertices);
-    for (u32 k = 0; k < p->polygonCount; k++) {
-      VC_Poly &pl = c->polygons[pb + k];
-      pl = p->polygons[k];
-      for (int v = 0; v < pl.count && v < 10; v++) pl.vtx[v] = (u16)(pl.vtx[v] + vb);
-      pl.index = (u16)(pb + k);
-    }
-    if (j == parts - 1) {
-      copy_state(c, p);
-      for (u32 k = 0; k < c->primTaken && k < 4; k++)
-        if (c->slots[k].outIndex >= 0) c->slots[k].outIndex += (s32)vb;
-    }
-    vb += p->vertexCount;
-    pb += p->polygonCount;
+    s.vb[j + 1] = s.vb[j] + s.part[j]->vertexCount;
+    s.pb[j + 1] = s.pb[j] + s.part[j]->polygonCount;
   }
-  c->vertexCount = vb;
-  c->polygonCount = pb;
+  s.pool = pool;
+  vc_pool_each(pool, c, parts, join_part, &s);
+  c->vertexCount = s.vb[parts];
+  c->polygonCount = s.pb[parts];
+  vc_pool_rows_found(pool, parts, c);
+  copy_state(c, s.part[parts - 1]);
+  for (u32 k = 0; k < c->primTaken && k < 4; k++)
+    if (c->slots[k].outIndex >= 0) c->slots[k].outIndex += (s32)s.vb[parts - 1];
   return s.stop;
 }
 

@@ -41,6 +41,11 @@ struct vc_pool {
   VC_SpanPoly *span;
   s8 spanRes[VC_MAX_POLYGONS];
   std::atomic<u8> spanState[VC_MAX_POLYGONS];
+  // Each polygon's rows and the row costs, found by the geometry's parts
+  // (part j's costs in partCost[j]); used when the lists are still theirs.
+  s32 rowParts;
+  u32 rowPolys, rowVerts;
+  s64 partCost[16][VC_H];
   // Kind 8: a call per strip.
   void (*fn)(vcore *, void *, int);
   void *arg;
@@ -74,6 +79,30 @@ bool read_bands() {
 }
 
 void env_once() { static const bool set = read_bands(); (void)set; }
+
+// Polygon k's first and last rows and its row costs added into cost.
+void poly_rows(vc_pool *p, const vcore *c, u32 k, s64 *cost) {
+  const VC_Poly &pl = c->polygons[k];
+  s32 y0 = 0x40000000, y1 = -0x40000000, x0 = 0x40000000, x1 = -0x40000000;
+  if (pl.count >= 1 && pl.count <= 10)
+    for (int j = 0; j < pl.count; j++) {
+      const VC_Vertex &v = c->vertices[pl.vtx[j] % VC_MAX_VERTICES];
+      if (v.sy < y0) y0 = v.sy;
+      if (v.sy > y1) y1 = v.sy;
+      if (v.sx < x0) x0 = v.sx;
+      if (v.sx > x1) x1 = v.sx;
+    }
+  if (y1 < y0) {
+    p->first[k] = 0x4000, p->last[k] = -1;
+    return;
+  }
+  p->first[k] = (s16)(y0 < -1 ? -1 : y0 > 192 ? 192 : y0);
+  p->last[k] = (s16)(y1 < -1 ? -1 : y1 > 192 ? 192 : y1);
+  const int r0 = y0 > 0 ? y0 : 0, r1 = y1 < 191 ? y1 : 191;
+  s64 w = (s64)(x1 < 256 ? x1 : 256) - (x0 > 0 ? x0 : 0);
+  if (w < 0) w = 0;
+  for (int r = r0; r <= r1; r++) cost[r] += w + 12;
+}
 
 // A polygon on the strip [a, b) through the span polygon of the dispatch:
 // one strip builds it, the others reuse it; a strip that finds it still
@@ -303,6 +332,19 @@ const s32 *vc_pool_bounds(const vc_pool *p, int *strips) {
   return p ? p->bound : nullptr;
 }
 
+void vc_pool_rows_part(vc_pool *p, const vcore *c, u32 from, u32 to, int part) {
+  s64 *cost = p->partCost[part];
+  for (u32 r = 0; r < VC_H; r++) cost[r] = 0;
+  for (u32 k = from; k < to && k < VC_MAX_POLYGONS; k++) poly_rows(p, c, k, cost);
+}
+
+void vc_pool_rows_found(vc_pool *p, int parts, vcore *c) {
+  c->rowsFound = 1;
+  p->rowParts = parts;
+  p->rowPolys = c->polygonCount;
+  p->rowVerts = c->vertexCount;
+}
+
 void raster_all(vcore *c) { clear_raster_all(c, 0); }
 
 // With `clear`, each strip clears its own rows before it draws them: the
@@ -321,28 +363,15 @@ void clear_raster_all(vcore *c, int clear) {
   // drawing order: the sums are the same, the reads run ahead.
   s64 cost[VC_H];
   for (s64 &v : cost) v = 2;
-  for (u32 k = 0; k < c->polygonCount && k < VC_MAX_POLYGONS; k++) {
-    const VC_Poly &pl = c->polygons[k];
-    s32 y0 = 0x40000000, y1 = -0x40000000, x0 = 0x40000000, x1 = -0x40000000;
-    if (pl.count >= 1 && pl.count <= 10)
-      for (int j = 0; j < pl.count; j++) {
-        const VC_Vertex &v = c->vertices[pl.vtx[j] % VC_MAX_VERTICES];
-        if (v.sy < y0) y0 = v.sy;
-        if (v.sy > y1) y1 = v.sy;
-        if (v.sx < x0) x0 = v.sx;
-        if (v.sx > x1) x1 = v.sx;
-      }
-    if (y1 < y0) {
-      p->first[k] = 0x4000, p->last[k] = -1;
-      continue;
-    }
-    p->first[k] = (s16)(y0 < -1 ? -1 : y0 > 192 ? 192 : y0);
-    p->last[k] = (s16)(y1 < -1 ? -1 : y1 > 192 ? 192 : y1);
-    const int r0 = y0 > 0 ? y0 : 0, r1 = y1 < 191 ? y1 : 191;
-    s64 w = (s64)(x1 < 256 ? x1 : 256) - (x0 > 0 ? x0 : 0);
-    if (w < 0) w = 0;
-    for (int r = r0; r <= r1; r++) cost[r] += w + 12;
+  const u32 n = c->polygonCount < VC_MAX_POLYGONS ? c->polygonCount : VC_MAX_POLYGONS;
+  if (c->rowsFound && p->rowParts && p->rowPolys == c->polygonCount && p->rowVerts == c->vertexCount) {
+    for (int j = 0; j < p->rowParts; j++)
+      for (u32 r = 0; r < VC_H; r++) cost[r] += p->partCost[j][r];
+  } else {
+    for (u32 k = 0; k < n; k++) poly_rows(p, c, k, cost);
   }
+  p->rowParts = 0;
+  c->rowsFound = 0;
   s64 total = 0;
   for (s64 v : cost) total += v;
   const int strips = 2 * bands;

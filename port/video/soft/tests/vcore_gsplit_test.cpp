@@ -160,9 +160,14 @@ TEST(VcoreGeometrySplit, PartsMakeTheListsOfOnePass) {
   for (const Mix &m : mixes) {
     SCOPED_TRACE(m.name);
     const Gx g = scene(m);
-    Ctx one = make(), parts = make();
-    for (vcore *c : {one.get(), parts.get()}) {
+    Ctx one = make(), parts = make(), drawnOne = make(), drawnParts = make();
+    for (vcore *c : {one.get(), parts.get(), drawnOne.get(), drawnParts.get()}) {
       banks_3d(c->io);
+      // The 3D on BG0, textured, blended, with edge marking, fog and anti-aliasing.
+      w32(c->io, 0x000, 0x10000 | 0x100 | 0x8);
+      w16(c->io, 0x060, 0x1 | 0x8 | 0x10 | 0x20 | 0x80 | 2 << 8);
+      w32(c->io, 0x350, 0x1084 | 0x8000 | 31 << 16);
+      w16(c->io, 0x354, 0x7FFF);
       set_words(c, g.w);
     }
     vc_threads = 0;
@@ -185,11 +190,16 @@ TEST(VcoreGeometrySplit, PartsMakeTheListsOfOnePass) {
     vc_light_reset(parts.get());
     EXPECT_EQ(vc_geo_split(parts.get()) > 0, m.split);
 
+    // Drawn by contexts of their own: nothing found for an earlier frame helps.
     vc_threads = 0;
-    vcore_render(one.get());
+    vcore_render(drawnOne.get());
     vc_threads = 1;
-    vcore_render(parts.get());
-    EXPECT_EQ(screens_hash(one.get()), screens_hash(parts.get())) << "a pixel differs";
+    vcore_render(drawnParts.get());
+    int drawn = 0;
+    for (u32 i = 0; i < VC_PIXELS; i++) drawn += (drawnOne->f3.flags[i] & VC_F3_WRITTEN) != 0;
+    EXPECT_GT(drawn, 5000);
+    EXPECT_TRUE(memcmp(drawnOne->f3.out, drawnParts->f3.out, sizeof drawnOne->f3.out) == 0) << "a pixel differs";
+    EXPECT_EQ(screens_hash(drawnOne.get()), screens_hash(drawnParts.get()));
   }
 }
 

@@ -146,6 +146,9 @@ struct vcore : vc_frame {
   // makes no vertices and defers each normal's lighting until a command
   // could change what it reads: the normal and the lights it enables.
   u32 geoDry, dryPending, dryNormal, dryAttr;
+  // The band pool holds the polygons' rows, found by the split geometry's
+  // parts; any list reset forgets them.
+  u32 rowsFound;
   // In-between state.
   u32 ipMode;
   IpRecord ipRec;

@@ -266,6 +266,11 @@ s32 *vc_pool_plan(vc_pool *pool, vcore *ctx, u32 kind, int strips);
 void vc_pool_each(vc_pool *pool, vcore *ctx, int n, void (*fn)(vcore *, void *, int), void *arg);
 // The pool's i-th spare context (0 <= i < 16), made zeroed on first use.
 vcore *vc_pool_spare(vc_pool *pool, int i);
+// The raster's rows of polygons [from, to) found ahead by part `part` of
+// the geometry (part < 16), and the parts that found them all; the raster
+// uses them once, unless the lists were reset or have grown since.
+void vc_pool_rows_part(vc_pool *pool, const vcore *ctx, u32 from, u32 to, int part);
+void vc_pool_rows_found(vc_pool *pool, int parts, vcore *ctx);
 void frame_3d_n(vcore *ctx, int native);
 void render_engine(vcore *ctx, int engine, vc_line *lb);
 
