@@ -8,8 +8,6 @@
 // are those of one pass. Only the list limits depend on what came before:
 // when the joined lists would pass them, the frame is decoded again in one
 // pass.
-#include <sched.h>
-
 #include <atomic>
 #include <cstring>
 
@@ -28,11 +26,20 @@ struct Split {
   u32 stop; // the first swap's index, once the walk is over
   u32 vb[kMaxParts + 1], pb[kMaxParts + 1]; // each part's first vertex and polygon in the joined lists
   vc_pool *pool;
-  // Parts whose start is known; `walked` once the walk is over, when
-  // from[ready] is the stop.
+  // Parts whose start is known; `progress` is that count for the parts'
+  // threads, with kWalked once the walk is over, when from[ready] is the
+  // stop; `sleepers` counts the threads asleep on it.
   std::atomic<int> ready;
-  std::atomic<int> walked;
+  std::atomic<u32> progress;
+  std::atomic<int> sleepers;
 };
+
+constexpr u32 kWalked = 0x10000;
+
+void publish(Split &s, u32 v) {
+  s.progress.store(v, std::memory_order_seq_cst);
+  if (s.sleepers.load(std::memory_order_seq_cst)) s.progress.notify_all();
+}
 
 // The geometry state, matrices through the box test, as one range.
 inline void copy_state(vcore *dst, const vcore *src) {
@@ -51,7 +58,8 @@ void start_part(Split &s, const vcore *c, u32 at) {
   p->vertexCount = p->polygonCount = 0;
   p->listOverflow = 0;
   s.from[j] = at;
-  s.ready.store(j + 1, std::memory_order_release);
+  s.ready.store(j + 1, std::memory_order_relaxed);
+  publish(s, (u32)(j + 1));
 }
 
 // Each part starts at the first begin past its share of the words (the swap
@@ -76,18 +84,25 @@ void run_strip(vcore *c, void *arg, int k) {
   if (k == 0) {
     s.stop = vc_geo_dry(c, at_begin, &s);
     s.from[s.ready.load(std::memory_order_relaxed)] = s.stop;
-    s.walked.store(1, std::memory_order_release);
+    publish(s, (u32)s.ready.load(std::memory_order_relaxed) | kWalked);
     return;
   }
   const int j = k - 1;
+  // A short look, then sleep: on a busy machine the walk needs the core.
   for (int i = 1;; i++) {
-    if (s.ready.load(std::memory_order_acquire) > j + 1) break;
-    if (s.walked.load(std::memory_order_acquire)) {
-      if (s.ready.load(std::memory_order_acquire) > j) break;
+    const u32 v = s.progress.load(std::memory_order_seq_cst);
+    if ((int)(v & 0xFFFF) > j + 1) break;
+    if (v & kWalked) {
+      if ((int)(v & 0xFFFF) > j) break;
       return;
     }
-    if (i & 63) relax();
-    else sched_yield();
+    if (i < 512) {
+      relax();
+      continue;
+    }
+    s.sleepers.fetch_add(1, std::memory_order_seq_cst);
+    if (s.progress.load(std::memory_order_seq_cst) == v) s.progress.wait(v, std::memory_order_seq_cst);
+    s.sleepers.fetch_sub(1, std::memory_order_seq_cst);
   }
   vcore *p = s.part[j];
   const u32 n = p->gxCount;
@@ -131,7 +146,8 @@ u32 vc_geo_split(vcore *c) {
     if (!(s.part[j] = vc_pool_spare(pool, j))) return 0;
   s.vb[0] = s.pb[0] = 0;
   s.ready.store(0, std::memory_order_relaxed);
-  s.walked.store(0, std::memory_order_relaxed);
+  s.progress.store(0, std::memory_order_relaxed);
+  s.sleepers.store(0, std::memory_order_relaxed);
   start_part(s, c, 0);
   vc_pool_each(pool, c, s.want + 1, run_strip, &s);
 

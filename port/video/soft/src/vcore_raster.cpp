@@ -13,7 +13,9 @@ using vcpx::chan;
 using vcpx::depth_of;
 using vcpx::floor_coord;
 
-void emit_pixel(vcore *c, const VC_Poly *p, VC_TexCtx *tex, int x, int y, const Px &a, u32 alpha, int edge, int cov) {
+// `tested`: the depth test has passed already (the plot is the core's own).
+void emit_pixel(vcore *c, const VC_Poly *p, VC_TexCtx *tex, int x, int y, const Px &a, u32 alpha, int edge, int cov,
+                bool tested = false) {
   if (x < 0 || x >= (int)VC_W || y < 0 || y >= (int)VC_H) return;
   const u32 depth = depth_of((c->swapFlags & 2) ? a.w : a.depth);
   u32 col = chan(a.r) | chan(a.g) << 8 | chan(a.b) << 16 | (alpha & 31) << 24;
@@ -23,7 +25,8 @@ void emit_pixel(vcore *c, const VC_Poly *p, VC_TexCtx *tex, int x, int y, const 
   VC_Frame3D &f = c->f3;
   const u32 oc = f.color[i], od = f.depth[i];
   const u8 of = f.flags[i];
-  c->plot(c, p, x, y, depth, col, edge);
+  if (tested) vc_p18_plot(c, p, x, y, depth, col, edge, 1);
+  else c->plot(c, p, x, y, depth, col, edge);
   if (f.color[i] == oc && f.flags[i] == of && f.depth[i] == od) return;
   f.cov[i] = (u8)(edge ? cov : 31);
 }
@@ -163,7 +166,7 @@ void vc_raster_band_sp(vcore *c, const VC_Poly *p, const VC_SpanPoly *spp, int r
           cov = edge ? edge_cov(r, x) : 31;
         }
       }
-      emit_pixel(c, p, tex, x, y, px, alpha, edge, cov);
+      emit_pixel(c, p, tex, x, y, px, alpha, edge, cov, early);
     }
   }
 }
