@@ -113,10 +113,14 @@ bool frame_2d_pool(vcore *c) {
   vcore_task t2;
   const bool s2 = vcore_task_start(&t2, job_2d_lines, &j2);
   if (!s2) job_2d_lines(&j2);
-  vc_3d_frame(c);
-  if (s2) vcore_task_join(&t2);
-  Stage s(&vc_stage_ns[5]);
-  lines(c, keep ? 1 : 2);
+  // Engine A's lines ride on the post pass's strips, each after its rows.
+  const auto join = [](void *t) { vcore_task_join((vcore_task *)t); };
+  const int mode = keep ? 1 : 2;
+  if (!vc_3d_frame_lines(c, mode, s2 ? +join : nullptr, &t2)) {
+    if (s2) vcore_task_join(&t2);
+    Stage s(&vc_stage_ns[5]);
+    lines(c, mode);
+  }
   if (keep) c->kept2d = 1;
   return true;
 }
@@ -141,8 +145,10 @@ int geometry_stream(vcore *c) {
   return c->swapSeen != 0;
 }
 
-void vc_3d_frame(vcore *c) {
-  if (!geometry_stream(c)) return;
+void vc_3d_frame(vcore *c) { vc_3d_frame_lines(c, -1, nullptr, nullptr); }
+
+int vc_3d_frame_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
+  if (!geometry_stream(c)) return 0;
   if (vc_band_count(0, 0) >= 2 && c->plot == vc_3d_plot) {
     // On bands the clear is each raster strip's first step: its time
     // counts as the raster's.
@@ -157,7 +163,7 @@ void vc_3d_frame(vcore *c) {
     raster_all(c);
   }
   Stage s(&vc_stage_ns[4]);
-  post_all(c);
+  return post_lines(c, mode, before, arg);
 }
 
 void render_engine(vcore *c, int e, vc_line *lb) {

@@ -36,6 +36,7 @@ struct vc_pool {
   s16 first[VC_MAX_POLYGONS], last[VC_MAX_POLYGONS];
   u8 *marked; // kind 6: the post pass's scratch planes
   u32 *copy;
+  s32 postLines; // kind 6: the 2D step whose lines follow the last pass's rows, or -1
   // Kind 0: each polygon's span polygon, built by the first strip that
   // reaches it and read by the others (state 0 none, 1 being built, 2 built).
   VC_SpanPoly *span;
@@ -129,6 +130,17 @@ void raster_cached(vc_pool *p, u16 k, int a, int b) {
   vc_raster_band_sp(c, pl, &sp, res, a, b);
 }
 
+// Lines [a, b) of a 2D step (see lines_2d); each worker its own line
+// buffer where none is kept.
+void lines_of(vcore *c, int mode, int a, int b) {
+  vc_line lb;
+  for (int line = a; line < b; line++) switch (mode) {
+    case 0: vc_keep_layers_line(c, line); break;
+    case 1: vc_render_line_a2(c, line, &c->keep[line]); break;
+    default: vc_render_line_ln(c, mode == 2 ? 0 : 1, line, &lb); break;
+    }
+}
+
 void run_strip(vc_pool *p, int a, int b) {
   vcore *c = p->c;
   switch (p->kind) {
@@ -144,18 +156,13 @@ void run_strip(vc_pool *p, int a, int b) {
   case 2: vc_n_picture_rows(c, (int)p->screen, a, b); break;
   case 3: vc_n_clear_rows(c, a, b); break;
   case 4: vc_n_post_rows(c, p->pass, a, b); break;
-  case 6: vc_3d_post_rows(c, p->pass, a, b, p->marked, p->copy); break;
-  case 8: p->fn(c, p->arg, a); break;
-  default: {
-    // 2D lines; each worker its own line buffer where none is kept.
-    vc_line lb;
-    for (int line = a; line < b; line++) switch (p->screen) {
-      case 0: vc_keep_layers_line(c, line); break;
-      case 1: vc_render_line_a2(c, line, &c->keep[line]); break;
-      default: vc_render_line_ln(c, p->screen == 2 ? 0 : 1, line, &lb); break;
-      }
+  case 6:
+    vc_3d_post_rows(c, p->pass & 1, a, b, p->marked, p->copy);
+    // A line's 2D reads the 3D layer of its own row only.
+    if (p->pass & 2) lines_of(c, p->postLines, a, b);
     break;
-  }
+  case 8: p->fn(c, p->arg, a); break;
+  default: lines_of(c, (int)p->screen, a, b); break;
   }
 }
 
@@ -405,21 +412,30 @@ void native_rows(vc_pool *p, vcore *c, u32 kind, int workers) {
 
 } // namespace
 
-void post_all(vcore *c) {
+void post_all(vcore *c) { post_lines(c, -1, nullptr, nullptr); }
+
+int post_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
   const int bands = vc_band_count(0, 0);
   vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
-  if (!p) return vc_3d_post(c);
   // The scratch planes stay with the pool: a fresh 192 KiB a frame would
   // cost its page faults every frame.
-  if (!p->marked) p->marked = new (std::nothrow) u8[VC_PIXELS];
-  if (!p->copy) p->copy = new (std::nothrow) u32[VC_PIXELS];
-  if (!p->marked || !p->copy) return vc_3d_post(c);
+  if (p && !p->marked) p->marked = new (std::nothrow) u8[VC_PIXELS];
+  if (p && !p->copy) p->copy = new (std::nothrow) u32[VC_PIXELS];
+  if (!p || !p->marked || !p->copy) {
+    vc_3d_post(c);
+    return 0;
+  }
+  const bool aa = vcreg::reg16(c, 0, 0x60) & 0x10;
+  const int last = aa ? 1 : 0;
   native_rows(p, c, 6, bands);
-  p->pass = 0;
-  pool_go(p);
-  if (!(vcreg::reg16(c, 0, 0x60) & 0x10)) return;
-  p->pass = 1;
-  pool_go(p);
+  p->postLines = mode;
+  for (int pass = 0; pass <= last; pass++) {
+    const bool lines = pass == last && mode >= 0;
+    if (lines && before) before(arg);
+    p->pass = pass | (lines ? 2 : 0);
+    pool_go(p);
+  }
+  return mode >= 0;
 }
 
 // The 192 lines of a 2D step on a band pool: mode 0 engine A's

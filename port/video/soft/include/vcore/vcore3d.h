@@ -252,6 +252,12 @@ int geometry_stream(vcore *ctx);
 void raster_all(vcore *ctx);
 void clear_raster_all(vcore *ctx, int clear);
 void post_all(vcore *ctx);
+// The post pass with the lines of 2D step `mode` (see lines_2d; -1 none)
+// drawn by the same strips after their rows' last pass, `before` called
+// ahead of that pass; 1 when the lines were drawn.
+int post_lines(vcore *ctx, int mode, void (*before)(void *), void *arg);
+// The 3D frame, then as post_lines; 1 when the lines were drawn.
+int vc_3d_frame_lines(vcore *ctx, int mode, void (*before)(void *), void *arg);
 int lines_2d(vcore *ctx, int mode);
 vc_pool *pool_get(vcore *ctx, int n);
 void pool_free(vc_pool *pool);
