@@ -8,6 +8,9 @@
 // are those of one pass. Only the list limits depend on what came before:
 // when the joined lists would pass them, the frame is decoded again in one
 // pass.
+#include <sched.h>
+#include <time.h>
+
 #include <atomic>
 #include <cstring>
 
@@ -35,6 +38,13 @@ struct Split {
 };
 
 constexpr u32 kWalked = 0x10000;
+constexpr u64 kWatchNs = 400000;
+
+inline u64 mono_ns() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (u64)t.tv_sec * 1000000000u + (u64)t.tv_nsec;
+}
 
 void publish(Split &s, u32 v) {
   s.progress.store(v, std::memory_order_seq_cst);
@@ -88,7 +98,11 @@ void run_strip(vcore *c, void *arg, int k) {
     return;
   }
   const int j = k - 1;
-  // A short look, then sleep: on a busy machine the walk needs the core.
+  // The walk passes a part every few microseconds: watch for it, yielding
+  // now and then, and sleep only when it is far slower than that (a busy
+  // machine, where the walk needs the core). A sleeper wakes tens of
+  // microseconds late.
+  u64 t0 = 0;
   for (int i = 1;; i++) {
     const u32 v = s.progress.load(std::memory_order_seq_cst);
     if ((int)(v & 0xFFFF) > j + 1) break;
@@ -96,8 +110,13 @@ void run_strip(vcore *c, void *arg, int k) {
       if ((int)(v & 0xFFFF) > j) break;
       return;
     }
-    if (i < 512) {
+    if (i & 63) {
       relax();
+      continue;
+    }
+    if (!t0) t0 = mono_ns();
+    if (mono_ns() - t0 < kWatchNs) {
+      sched_yield();
       continue;
     }
     s.sleepers.fetch_add(1, std::memory_order_seq_cst);

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -448,7 +449,15 @@ int lines_2d(vcore *c, int mode) {
   // Engine A's finishing steps come after the 3D: they take the 3D's pool,
   // whose threads are still awake from its post pass.
   vc_pool **slot = mode == 1 || mode == 2 ? &c->pool : &c->pool2d;
-  vc_pool *p = bands >= 2 ? pool_in(slot, bands) : nullptr;
+  // The 2D beside the 3D takes the processors the 3D's bands leave: one
+  // thread more than there are makes some strip wait a whole time slice.
+  int n = bands;
+  if (slot == &c->pool2d) {
+    static const int cpus = (int)sysconf(_SC_NPROCESSORS_ONLN);
+    const int left = cpus - bands;
+    if (left < n) n = left < 2 ? 2 : left;
+  }
+  vc_pool *p = bands >= 2 ? pool_in(slot, n) : nullptr;
   if (!p) return 0;
   native_rows(p, c, 7, bands);
   p->screen = (u32)mode;
