@@ -155,6 +155,9 @@ extern "C" {
 
 u32 vc_geo_split(vcore *c) {
   if (!vc_threads || c->ipMode || c->ipWindowItems || !c->gx || c->gxCount < kMinWords) return 0;
+  // Above 1x the raster's planes dwarf the geometry, and its pool of more
+  // bands has more threads to wait for a part's start.
+  if (vc_p21_active(c)) return 0;
   const int bands = vc_band_count(0, 0);
   if (bands < 2) return 0;
   vc_pool *pool = pool_get(c, bands);
