@@ -28,6 +28,7 @@ void BM_Render3dFull(benchmark::State &st) {
   }
   st.counters["polygons"] = c->polygonCount;
   // Stage times per render in microseconds: geometry, clear, raster, post, engine A, engine B.
+  // On bands engine A's lines after the 3D ride on the post pass and count as its.
   static const char *const kStage[8] = {"map", "geo", "clear", "raster", "post", "2dA", "2dB", ""};
   for (int i = 1; i < 7; i++)
     st.counters[kStage[i]] = (vc_stage_ns[i] - before[i]) / 1000.0 / (double)st.iterations();
