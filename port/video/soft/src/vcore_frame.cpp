@@ -18,6 +18,8 @@ double vc_nwall_ns[5];
 
 namespace {
 
+int draw_3d(vcore *c, int mode, void (*before)(void *), void *arg);
+
 struct Job {
   vcore *c;
   s32 v;
@@ -111,12 +113,16 @@ bool frame_2d_pool(vcore *c) {
   const bool keep = bg0_3d(c);
   Job j2{c, keep ? 1 : 0};
   vcore_task t2;
+  // The geometry first, with the processors to itself: it is the part of
+  // the 3D that spreads worst, and the 2D is done before the 3D even when
+  // it starts after it.
+  const bool any = geometry_stream(c);
   const bool s2 = vcore_task_start(&t2, job_2d_lines, &j2);
   if (!s2) job_2d_lines(&j2);
   // Engine A's lines ride on the post pass's strips, each after its rows.
   const auto join = [](void *t) { vcore_task_join((vcore_task *)t); };
   const int mode = keep ? 1 : 2;
-  if (!vc_3d_frame_lines(c, mode, s2 ? +join : nullptr, &t2)) {
+  if (!any || !draw_3d(c, mode, s2 ? +join : nullptr, &t2)) {
     if (s2) vcore_task_join(&t2);
     Stage s(&vc_stage_ns[5]);
     lines(c, mode);
@@ -149,6 +155,15 @@ void vc_3d_frame(vcore *c) { vc_3d_frame_lines(c, -1, nullptr, nullptr); }
 
 int vc_3d_frame_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
   if (!geometry_stream(c)) return 0;
+  return draw_3d(c, mode, before, arg);
+}
+
+} // extern "C"
+
+namespace {
+
+// The 3D frame after its geometry, then as post_lines.
+int draw_3d(vcore *c, int mode, void (*before)(void *), void *arg) {
   if (vc_band_count(0, 0) >= 2 && c->plot == vc_3d_plot) {
     // On bands the clear is each raster strip's first step: its time
     // counts as the raster's.
@@ -165,6 +180,10 @@ int vc_3d_frame_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
   Stage s(&vc_stage_ns[4]);
   return post_lines(c, mode, before, arg);
 }
+
+} // namespace
+
+extern "C" {
 
 void render_engine(vcore *c, int e, vc_line *lb) {
   Stage s(&vc_stage_ns[e ? 6 : 5]);
