@@ -65,6 +65,7 @@ void vc_reset_geo(vcore *c) {
   c->swapFlags = 0;
   c->swapSeen = 0;
   c->listOverflow = 0;
+  c->rowsFound = 0;
   reset_order(c);
 }
 

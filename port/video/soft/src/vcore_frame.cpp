@@ -18,6 +18,8 @@ double vc_nwall_ns[5];
 
 namespace {
 
+int draw_3d(vcore *c, int mode, void (*before)(void *), void *arg);
+
 struct Job {
   vcore *c;
   s32 v;
@@ -89,26 +91,42 @@ void lines(vcore *c, int mode) {
     }
 }
 
-// Both engines' 2D lines on the caller's band pool, engine B's while the 3D
-// task runs; false with fewer than two bands (the serial steps then).
-bool frame_2d_pool(vcore *c, bool s3, vcore_task *t3) {
-  if (vc_band_count(0, 0) < 2) return false;
-  const bool keep = s3 && bg0_3d(c);
-  if (keep) {
+// Engine A's layers (with the 3D on BG0) and engine B's lines on the
+// caller's band pool, beside the 3D.
+void *job_2d_lines(void *p) {
+  Job *j = (Job *)p;
+  if (j->v) {
     Stage s(&vc_stage_ns[5]);
-    lines(c, 0);
+    lines(j->c, 0);
   }
-  {
-    Stage s(&vc_stage_ns[6]);
-    if (c->picB) memcpy(c->pic[1], c->picB, sizeof c->pic[1]);
-    else lines(c, 3);
+  Stage s(&vc_stage_ns[6]);
+  if (j->c->picB) memcpy(j->c->pic[1], j->c->picB, sizeof j->c->pic[1]);
+  else lines(j->c, 3);
+  return nullptr;
+}
+
+// The frame with both pools: the 3D on this thread, whose path is the
+// frame's longest, and the 2D beside it as a task, which is done by the time
+// the 3D is; false with fewer than two bands (the serial steps then).
+bool frame_2d_pool(vcore *c) {
+  if (vc_band_count(0, 0) < 2) return false;
+  const bool keep = bg0_3d(c);
+  Job j2{c, keep ? 1 : 0};
+  vcore_task t2;
+  // The geometry first, with the processors to itself: it is the part of
+  // the 3D that spreads worst, and the 2D is done before the 3D even when
+  // it starts after it.
+  const bool any = geometry_stream(c);
+  const bool s2 = vcore_task_start(&t2, job_2d_lines, &j2);
+  if (!s2) job_2d_lines(&j2);
+  // Engine A's lines ride on the post pass's strips, each after its rows.
+  const auto join = [](void *t) { vcore_task_join((vcore_task *)t); };
+  const int mode = keep ? 1 : 2;
+  if (!any || !draw_3d(c, mode, s2 ? +join : nullptr, &t2)) {
+    if (s2) vcore_task_join(&t2);
+    Stage s(&vc_stage_ns[5]);
+    lines(c, mode);
   }
-  // The 3D's raster comes soon: its threads wake on this thread's time,
-  // not on the 3D's.
-  if (s3) vc_pool_wake(c->pool);
-  if (s3) vcore_task_join(t3);
-  Stage s(&vc_stage_ns[5]);
-  lines(c, keep ? 1 : 2);
   if (keep) c->kept2d = 1;
   return true;
 }
@@ -123,7 +141,7 @@ int geometry_stream(vcore *c) {
   vc_poly_reset(c);
   vc_light_reset(c);
   const u32 n = c->gx ? c->gxCount : 0;
-  for (u32 i = 0; i < n;) {
+  for (u32 i = vc_geo_split(c); i < n;) {
     const u32 h = c->gx[i];
     u32 cnt = (h >> 8) & 0xFF;
     if (cnt > n - i - 1) cnt = n - i - 1;
@@ -133,8 +151,19 @@ int geometry_stream(vcore *c) {
   return c->swapSeen != 0;
 }
 
-void vc_3d_frame(vcore *c) {
-  if (!geometry_stream(c)) return;
+void vc_3d_frame(vcore *c) { vc_3d_frame_lines(c, -1, nullptr, nullptr); }
+
+int vc_3d_frame_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
+  if (!geometry_stream(c)) return 0;
+  return draw_3d(c, mode, before, arg);
+}
+
+} // extern "C"
+
+namespace {
+
+// The 3D frame after its geometry, then as post_lines.
+int draw_3d(vcore *c, int mode, void (*before)(void *), void *arg) {
   if (vc_band_count(0, 0) >= 2 && c->plot == vc_3d_plot) {
     // On bands the clear is each raster strip's first step: its time
     // counts as the raster's.
@@ -149,8 +178,12 @@ void vc_3d_frame(vcore *c) {
     raster_all(c);
   }
   Stage s(&vc_stage_ns[4]);
-  post_all(c);
+  return post_lines(c, mode, before, arg);
 }
+
+} // namespace
+
+extern "C" {
 
 void render_engine(vcore *c, int e, vc_line *lb) {
   Stage s(&vc_stage_ns[e ? 6 : 5]);
@@ -169,16 +202,13 @@ void vc_render_frame(vcore *c) {
   const bool cap = capture_on(c);
   Job j3{c, 0}, jb{c, 1};
   vcore_task t3, tb;
-  // The 3D's pool is made here, before its task, so that this thread may
-  // wake it while the task runs.
-  if (vc_threads && !cap && vc_band_count(0, 0) >= 2 && c->plot == vc_3d_plot) pool_get(c, vc_band_count(0, 0));
-  const bool s3 = vc_threads && vcore_task_start(&t3, job_3d, &j3);
-  if (!s3) vc_3d_frame(c);
-  if (!cap && frame_2d_pool(c, s3, &t3)) {
+  if (vc_threads && !cap && frame_2d_pool(c)) {
     vc_capture_end(c);
     place_screens(c);
     return;
   }
+  const bool s3 = vc_threads && vcore_task_start(&t3, job_3d, &j3);
+  if (!s3) vc_3d_frame(c);
   const bool sb = vc_threads && !cap && !c->picB && vcore_task_start(&tb, job_2d, &jb);
   if (s3 && bg0_3d(c)) {
     {

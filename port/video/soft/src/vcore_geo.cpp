@@ -102,9 +102,24 @@ void tex_from(vcore *c, const s32 *v) {
   c->curT = (s16)((s32)(t >> 20) + c->texT);
 }
 
-void light_normal(vcore *c, u32 p) {
+void texcoord(vcore *c, u32 a) {
+  c->texS = (s16)a;
+  c->texT = (s16)(a >> 16);
+  if (tex_mode(c) == 1) {
+    const s32 *m = c->tex;
+    const u32 s = (u32)c->texS * (u32)m[0] + (u32)c->texT * (u32)m[4] + (u32)m[8] + (u32)m[12];
+    const u32 t = (u32)c->texS * (u32)m[1] + (u32)c->texT * (u32)m[5] + (u32)m[9] + (u32)m[13];
+    c->curS = (s16)((s32)s >> 12);
+    c->curT = (s16)((s32)t >> 12);
+  } else {
+    c->curS = c->texS;
+    c->curT = c->texT;
+  }
+}
+
+// A normal's lighting with the lights enabled by `attr`.
+void light_of(vcore *c, u32 p, u32 attr) {
   const s32 n0[3] = {sx10(p) << 3, sx10(p >> 10) << 3, sx10(p >> 20) << 3};
-  if (tex_mode(c) == 2) tex_from(c, n0);
   const s32 *v = c->vec;
   for (int j = 0; j < 3; j++)
     c->normal[j] = (s16)(((s64)n0[0] * v[j] + (s64)n0[1] * v[4 + j] + (s64)n0[2] * v[8 + j]) >> 12);
@@ -112,7 +127,7 @@ void light_normal(vcore *c, u32 p) {
   for (int k = 0; k < 3; k++) acc[k] = (s64)c->emission[k] << 14;
   const s64 nx = c->normal[0], ny = c->normal[1], nz = c->normal[2];
   for (int i = 0; i < 4; i++) {
-    if (!(c->scanAttrAtBegin & (1u << i))) continue;
+    if (!(attr & (1u << i))) continue;
     const s64 lx = c->lightVec[i][0], ly = c->lightVec[i][1], lz = c->lightVec[i][2];
     s64 dot = (-(lx * nx) >> 15) + (-(ly * ny) >> 15) + (-(lz * nz) >> 15);
     if (dot < 0) dot = 0;
@@ -137,6 +152,28 @@ void light_normal(vcore *c, u32 p) {
     const s64 v2 = acc[k] >> 14;
     *out[k] = (u8)(v2 > 31 ? 31 : v2);
   }
+}
+
+void light_normal(vcore *c, u32 p) {
+  if (tex_mode(c) == 2) {
+    const s32 n0[3] = {sx10(p) << 3, sx10(p >> 10) << 3, sx10(p >> 20) << 3};
+    tex_from(c, n0);
+  }
+  if (c->geoDry) {
+    c->dryPending = 1;
+    c->dryNormal = p;
+    c->dryAttr = c->scanAttrAtBegin;
+    return;
+  }
+  light_of(c, p, c->scanAttrAtBegin);
+}
+
+// Commands a deferred normal's lighting may wait across: none of them
+// changes the matrices, lights or material it reads, and none reads the
+// vertex colour (the walk makes no vertices).
+inline bool dry_keeps(u32 cmd) {
+  return (cmd >= 0x21 && cmd <= 0x2B) || cmd == 0x40 || cmd == 0x41 || cmd == 0x60 || cmd == 0x70 || cmd == 0x71 ||
+         cmd == 0;
 }
 
 // Facing over X, Y and W brought into 20 bits.
@@ -338,7 +375,8 @@ void assemble(vcore *c, const VC_VertexRec *rec) {
   }
 }
 
-void cmd_vtx(vcore *c, u32 cmd, const u32 *p, int n) {
+// The position a vertex command sets.
+void vtx_pos(vcore *c, u32 cmd, const u32 *p, int n) {
   const u32 a = par(p, n, 0);
   switch (cmd) {
   case 0x23:
@@ -369,6 +407,10 @@ void cmd_vtx(vcore *c, u32 cmd, const u32 *p, int n) {
     c->curZ = (s16)(c->curZ + sx10(a >> 20));
     break;
   }
+}
+
+void cmd_vtx(vcore *c, u32 cmd, const u32 *p, int n) {
+  vtx_pos(c, cmd, p, n);
   if (!c->beginOpen) {
     // The scan counts this vertex command too, or it would stop at it for
     // the next vertex made and light that one by stale attributes.
@@ -380,6 +422,7 @@ void cmd_vtx(vcore *c, u32 cmd, const u32 *p, int n) {
   rec.outIndex = -1;
   const s32 pos[4] = {c->curX, c->curY, c->curZ, 4096};
   vc_vertex_attrs(c, pos, &rec);
+  if (c->geoDry) return;
   s32 clip[4];
   vc_mtx_apply(c->clip, pos, clip);
   rec.v.x = clip[0];
@@ -522,21 +565,7 @@ void vc_cmd_light(vcore *c, u32 cmd, const u32 *p, int n) {
     break;
   }
   case 0x21: light_normal(c, a); break;
-  case 0x22: {
-    c->texS = (s16)a;
-    c->texT = (s16)(a >> 16);
-    if (tex_mode(c) == 1) {
-      const s32 *m = c->tex;
-      const u32 s = (u32)c->texS * (u32)m[0] + (u32)c->texT * (u32)m[4] + (u32)m[8] + (u32)m[12];
-      const u32 t = (u32)c->texS * (u32)m[1] + (u32)c->texT * (u32)m[5] + (u32)m[9] + (u32)m[13];
-      c->curS = (s16)((s32)s >> 12);
-      c->curT = (s16)((s32)t >> 12);
-    } else {
-      c->curS = c->texS;
-      c->curT = c->texT;
-    }
-    break;
-  }
+  case 0x22: texcoord(c, a); break;
   case 0x30:
     rgb(a, c->diffuse);
     rgb(a >> 16, c->ambient);
@@ -625,6 +654,7 @@ void vc_poly_reset(vcore *c) {
   c->polygonCount = 0;
   c->listOverflow = 0;
   c->swapSeen = 0;
+  c->rowsFound = 0;
   for (u32 i = 0; i < VC_MAX_POLYGONS; i++) c->order[i] = (u16)i;
 }
 
@@ -673,8 +703,62 @@ void vc_cmd_poly(vcore *c, u32 cmd, const u32 *p, int n) {
   }
 }
 
+void vc_geo_settle(vcore *c) {
+  if (!c->dryPending) return;
+  c->dryPending = 0;
+  light_of(c, c->dryNormal, c->dryAttr);
+}
+
+u32 vc_geo_dry(vcore *c, void (*at_begin)(void *, vcore *, u32), void *arg) {
+  const u32 *gx = c->gx;
+  const u32 n = c->gxCount;
+  u32 i = 0;
+  // The scan is kept at the command about to run, as the lazy scan would
+  // find it: its own walks then find nothing to pass.
+  c->geoDry = 1;
+  while (i < n) {
+    const u32 cmd = gx[i] & 0xFF;
+    if (cmd == 0x50) break;
+    u32 cnt = (gx[i] >> 8) & 0xFF;
+    if (cnt > n - i - 1) cnt = n - i - 1;
+    const u32 *p = gx + i + 1;
+    const u32 a = cnt ? p[0] : 0;
+    if (cmd == 0x40) at_begin(arg, c, i);
+    if (cmd == 0x21 && tex_mode(c) != 2) {
+      c->dryPending = 1;
+      c->dryNormal = a;
+      c->dryAttr = c->scanAttrAtBegin;
+    } else if (cmd == 0x22) {
+      texcoord(c, a);
+    } else if (is_vtx(cmd)) {
+      vtx_pos(c, cmd, p, (int)cnt);
+      if (c->beginOpen && tex_mode(c) == 3) {
+        const s32 pos[4] = {c->curX, c->curY, c->curZ, 4096};
+        tex_from(c, pos);
+      }
+      c->scanVertices++;
+    } else if (cmd == 0x29) {
+      c->polyAttr = a;
+    } else if (cmd == 0x41) {
+      c->beginOpen = 0;
+    } else {
+      vc_gx_command(c, cmd, p, (int)cnt);
+    }
+    if (cmd == 0x29 && cnt) c->scanAttr = p[0];
+    else if (cmd == 0x40) c->scanAttrAtBegin = c->scanAttr;
+    else if (cmd == 0x2A && cnt) c->scanTexParam = p[0];
+    else if (is_vtx(cmd)) c->scanVertexCmds++;
+    c->scanCursor = i + 1 + cnt;
+    i += 1 + cnt;
+  }
+  vc_geo_settle(c);
+  c->geoDry = 0;
+  return i;
+}
+
 void vc_gx_command(vcore *c, u32 cmd, const u32 *p, int n) {
   if (n < 0) n = 0;
+  if (c->dryPending && !dry_keeps(cmd)) vc_geo_settle(c);
   if (cmd >= 0x10 && cmd <= 0x1C) vc_cmd_mtx(c, cmd, p, n);
   else if ((cmd >= 0x20 && cmd <= 0x22) || (cmd >= 0x30 && cmd <= 0x34) || cmd == 0x72) vc_cmd_light(c, cmd, p, n);
   else if (cmd >= 0x23 && cmd <= 0x28) vc_cmd_vtx(c, cmd, p, n);

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -24,7 +25,7 @@ struct vc_pool {
   // another, each taking its mutex in turn.
   std::atomic<u32> quit;
   std::atomic<u32> dispatch;
-  std::atomic<u32> bell; // raised by every dispatch and by vc_pool_wake
+  std::atomic<u32> bell; // raised by every dispatch
   std::atomic<s32> finished; // strips of the current dispatch done
   vcore *c;
   u32 kind;
@@ -36,11 +37,21 @@ struct vc_pool {
   s16 first[VC_MAX_POLYGONS], last[VC_MAX_POLYGONS];
   u8 *marked; // kind 6: the post pass's scratch planes
   u32 *copy;
+  s32 postLines; // kind 6: the 2D step whose lines follow the last pass's rows, or -1
   // Kind 0: each polygon's span polygon, built by the first strip that
   // reaches it and read by the others (state 0 none, 1 being built, 2 built).
   VC_SpanPoly *span;
   s8 spanRes[VC_MAX_POLYGONS];
   std::atomic<u8> spanState[VC_MAX_POLYGONS];
+  // Each polygon's rows and the row costs, found by the geometry's parts
+  // (part j's costs in partCost[j]); used when the lists are still theirs.
+  s32 rowParts;
+  u32 rowPolys, rowVerts;
+  s64 partCost[16][VC_H];
+  // Kind 8: a call per strip.
+  void (*fn)(vcore *, void *, int);
+  void *arg;
+  vcore *spare[16];
 };
 
 extern "C" {
@@ -71,6 +82,30 @@ bool read_bands() {
 
 void env_once() { static const bool set = read_bands(); (void)set; }
 
+// Polygon k's first and last rows and its row costs added into cost.
+void poly_rows(vc_pool *p, const vcore *c, u32 k, s64 *cost) {
+  const VC_Poly &pl = c->polygons[k];
+  s32 y0 = 0x40000000, y1 = -0x40000000, x0 = 0x40000000, x1 = -0x40000000;
+  if (pl.count >= 1 && pl.count <= 10)
+    for (int j = 0; j < pl.count; j++) {
+      const VC_Vertex &v = c->vertices[pl.vtx[j] % VC_MAX_VERTICES];
+      if (v.sy < y0) y0 = v.sy;
+      if (v.sy > y1) y1 = v.sy;
+      if (v.sx < x0) x0 = v.sx;
+      if (v.sx > x1) x1 = v.sx;
+    }
+  if (y1 < y0) {
+    p->first[k] = 0x4000, p->last[k] = -1;
+    return;
+  }
+  p->first[k] = (s16)(y0 < -1 ? -1 : y0 > 192 ? 192 : y0);
+  p->last[k] = (s16)(y1 < -1 ? -1 : y1 > 192 ? 192 : y1);
+  const int r0 = y0 > 0 ? y0 : 0, r1 = y1 < 191 ? y1 : 191;
+  s64 w = (s64)(x1 < 256 ? x1 : 256) - (x0 > 0 ? x0 : 0);
+  if (w < 0) w = 0;
+  for (int r = r0; r <= r1; r++) cost[r] += w + 12;
+}
+
 // A polygon on the strip [a, b) through the span polygon of the dispatch:
 // one strip builds it, the others reuse it; a strip that finds it still
 // being built builds its own rather than wait.
@@ -96,6 +131,17 @@ void raster_cached(vc_pool *p, u16 k, int a, int b) {
   vc_raster_band_sp(c, pl, &sp, res, a, b);
 }
 
+// Lines [a, b) of a 2D step (see lines_2d); each worker its own line
+// buffer where none is kept.
+void lines_of(vcore *c, int mode, int a, int b) {
+  vc_line lb;
+  for (int line = a; line < b; line++) switch (mode) {
+    case 0: vc_keep_layers_line(c, line); break;
+    case 1: vc_render_line_a2(c, line, &c->keep[line]); break;
+    default: vc_render_line_ln(c, mode == 2 ? 0 : 1, line, &lb); break;
+    }
+}
+
 void run_strip(vc_pool *p, int a, int b) {
   vcore *c = p->c;
   switch (p->kind) {
@@ -111,17 +157,13 @@ void run_strip(vc_pool *p, int a, int b) {
   case 2: vc_n_picture_rows(c, (int)p->screen, a, b); break;
   case 3: vc_n_clear_rows(c, a, b); break;
   case 4: vc_n_post_rows(c, p->pass, a, b); break;
-  case 6: vc_3d_post_rows(c, p->pass, a, b, p->marked, p->copy); break;
-  default: {
-    // 2D lines; each worker its own line buffer where none is kept.
-    vc_line lb;
-    for (int line = a; line < b; line++) switch (p->screen) {
-      case 0: vc_keep_layers_line(c, line); break;
-      case 1: vc_render_line_a2(c, line, &c->keep[line]); break;
-      default: vc_render_line_ln(c, p->screen == 2 ? 0 : 1, line, &lb); break;
-      }
+  case 6:
+    vc_3d_post_rows(c, p->pass & 1, a, b, p->marked, p->copy);
+    // A line's 2D reads the 3D layer of its own row only.
+    if (p->pass & 2) lines_of(c, p->postLines, a, b);
     break;
-  }
+  case 8: p->fn(c, p->arg, a); break;
+  default: lines_of(c, (int)p->screen, a, b); break;
   }
 }
 
@@ -267,12 +309,6 @@ static vc_pool *pool_in(vc_pool **slot, int n) {
 
 vc_pool *pool_get(vcore *c, int n) { return pool_in(&c->pool, n); }
 
-void vc_pool_wake(vc_pool *p) {
-  if (!p || !p->threads) return;
-  p->bell.fetch_add(1, std::memory_order_acq_rel);
-  p->bell.notify_all();
-}
-
 void pool_free(vc_pool *p) {
   if (!p) return;
   p->quit.store(1, std::memory_order_release);
@@ -282,6 +318,7 @@ void pool_free(vc_pool *p) {
   delete[] p->marked;
   delete[] p->copy;
   delete[] p->span;
+  for (vcore *s : p->spare) free(s);
   delete p;
 }
 
@@ -303,6 +340,19 @@ const s32 *vc_pool_bounds(const vc_pool *p, int *strips) {
   return p ? p->bound : nullptr;
 }
 
+void vc_pool_rows_part(vc_pool *p, const vcore *c, u32 from, u32 to, int part) {
+  s64 *cost = p->partCost[part];
+  for (u32 r = 0; r < VC_H; r++) cost[r] = 0;
+  for (u32 k = from; k < to && k < VC_MAX_POLYGONS; k++) poly_rows(p, c, k, cost);
+}
+
+void vc_pool_rows_found(vc_pool *p, int parts, vcore *c) {
+  c->rowsFound = 1;
+  p->rowParts = parts;
+  p->rowPolys = c->polygonCount;
+  p->rowVerts = c->vertexCount;
+}
+
 void raster_all(vcore *c) { clear_raster_all(c, 0); }
 
 // With `clear`, each strip clears its own rows before it draws them: the
@@ -316,33 +366,20 @@ void clear_raster_all(vcore *c, int clear) {
       if (c->order[i] < c->polygonCount) vc_raster_band(c, &c->polygons[c->order[i]], 0, VC_H);
     return;
   }
-  // Row costs in halves: half the covered width plus six per polygon row, one per row.
+  // Row costs in halves: half the covered width plus six per polygon row,
+  // one per row. The polygons are read in the lists' order, not the
+  // drawing order: the sums are the same, the reads run ahead.
   s64 cost[VC_H];
   for (s64 &v : cost) v = 2;
-  for (u32 i = 0; i < c->polygonCount; i++) {
-    const u16 k = c->order[i];
-    if (k >= c->polygonCount) continue;
-    const VC_Poly &pl = c->polygons[k];
-    s32 y0 = 0x40000000, y1 = -0x40000000, x0 = 0x40000000, x1 = -0x40000000;
-    if (pl.count >= 1 && pl.count <= 10)
-      for (int j = 0; j < pl.count; j++) {
-        const VC_Vertex &v = c->vertices[pl.vtx[j] % VC_MAX_VERTICES];
-        if (v.sy < y0) y0 = v.sy;
-        if (v.sy > y1) y1 = v.sy;
-        if (v.sx < x0) x0 = v.sx;
-        if (v.sx > x1) x1 = v.sx;
-      }
-    if (y1 < y0) {
-      p->first[k] = 0x4000, p->last[k] = -1;
-      continue;
-    }
-    p->first[k] = (s16)(y0 < -1 ? -1 : y0 > 192 ? 192 : y0);
-    p->last[k] = (s16)(y1 < -1 ? -1 : y1 > 192 ? 192 : y1);
-    const int r0 = y0 > 0 ? y0 : 0, r1 = y1 < 191 ? y1 : 191;
-    s64 w = (s64)(x1 < 256 ? x1 : 256) - (x0 > 0 ? x0 : 0);
-    if (w < 0) w = 0;
-    for (int r = r0; r <= r1; r++) cost[r] += w + 12;
+  const u32 n = c->polygonCount < VC_MAX_POLYGONS ? c->polygonCount : VC_MAX_POLYGONS;
+  if (c->rowsFound && p->rowParts && p->rowPolys == c->polygonCount && p->rowVerts == c->vertexCount) {
+    for (int j = 0; j < p->rowParts; j++)
+      for (u32 r = 0; r < VC_H; r++) cost[r] += p->partCost[j][r];
+  } else {
+    for (u32 k = 0; k < n; k++) poly_rows(p, c, k, cost);
   }
+  p->rowParts = 0;
+  c->rowsFound = 0;
   s64 total = 0;
   for (s64 v : cost) total += v;
   const int strips = 2 * bands;
@@ -376,21 +413,30 @@ void native_rows(vc_pool *p, vcore *c, u32 kind, int workers) {
 
 } // namespace
 
-void post_all(vcore *c) {
+void post_all(vcore *c) { post_lines(c, -1, nullptr, nullptr); }
+
+int post_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
   const int bands = vc_band_count(0, 0);
   vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
-  if (!p) return vc_3d_post(c);
   // The scratch planes stay with the pool: a fresh 192 KiB a frame would
   // cost its page faults every frame.
-  if (!p->marked) p->marked = new (std::nothrow) u8[VC_PIXELS];
-  if (!p->copy) p->copy = new (std::nothrow) u32[VC_PIXELS];
-  if (!p->marked || !p->copy) return vc_3d_post(c);
+  if (p && !p->marked) p->marked = new (std::nothrow) u8[VC_PIXELS];
+  if (p && !p->copy) p->copy = new (std::nothrow) u32[VC_PIXELS];
+  if (!p || !p->marked || !p->copy) {
+    vc_3d_post(c);
+    return 0;
+  }
+  const bool aa = vcreg::reg16(c, 0, 0x60) & 0x10;
+  const int last = aa ? 1 : 0;
   native_rows(p, c, 6, bands);
-  p->pass = 0;
-  pool_go(p);
-  if (!(vcreg::reg16(c, 0, 0x60) & 0x10)) return;
-  p->pass = 1;
-  pool_go(p);
+  p->postLines = mode;
+  for (int pass = 0; pass <= last; pass++) {
+    const bool lines = pass == last && mode >= 0;
+    if (lines && before) before(arg);
+    p->pass = pass | (lines ? 2 : 0);
+    pool_go(p);
+  }
+  return mode >= 0;
 }
 
 // The 192 lines of a 2D step on a band pool: mode 0 engine A's
@@ -403,7 +449,15 @@ int lines_2d(vcore *c, int mode) {
   // Engine A's finishing steps come after the 3D: they take the 3D's pool,
   // whose threads are still awake from its post pass.
   vc_pool **slot = mode == 1 || mode == 2 ? &c->pool : &c->pool2d;
-  vc_pool *p = bands >= 2 ? pool_in(slot, bands) : nullptr;
+  // The 2D beside the 3D takes the processors the 3D's bands leave: one
+  // thread more than there are makes some strip wait a whole time slice.
+  int n = bands;
+  if (slot == &c->pool2d) {
+    static const int cpus = (int)sysconf(_SC_NPROCESSORS_ONLN);
+    const int left = cpus - bands;
+    if (left < n) n = left < 2 ? 2 : left;
+  }
+  vc_pool *p = bands >= 2 ? pool_in(slot, n) : nullptr;
   if (!p) return 0;
   native_rows(p, c, 7, bands);
   p->screen = (u32)mode;
@@ -430,6 +484,23 @@ s32 *vc_pool_plan(vc_pool *p, vcore *c, u32 kind, int strips) {
   p->kind = kind;
   p->strips = strips > 32 ? 32 : strips;
   return p->bound;
+}
+
+void vc_pool_each(vc_pool *p, vcore *c, int n, void (*fn)(vcore *, void *, int), void *arg) {
+  if (n > 32) n = 32;
+  p->strips = n;
+  for (int i = 0; i <= n; i++) p->bound[i] = i;
+  p->c = c;
+  p->kind = 8;
+  p->fn = fn;
+  p->arg = arg;
+  pool_go(p);
+}
+
+vcore *vc_pool_spare(vc_pool *p, int i) {
+  if (i < 0 || i >= 16) return nullptr;
+  if (!p->spare[i]) p->spare[i] = (vcore *)calloc(1, sizeof(vcore));
+  return p->spare[i];
 }
 
 void vc_pool_run(vc_pool *p, s32 pass) {

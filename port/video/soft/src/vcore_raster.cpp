@@ -13,9 +13,21 @@ using vcpx::chan;
 using vcpx::depth_of;
 using vcpx::floor_coord;
 
-void emit_pixel(vcore *c, const VC_Poly *p, VC_TexCtx *tex, int x, int y, const Px &a, u32 alpha, int edge, int cov) {
-  if (x < 0 || x >= (int)VC_W || y < 0 || y >= (int)VC_H) return;
-  const u32 depth = depth_of((c->swapFlags & 2) ? a.w : a.depth);
+// The core's own pixel rules with the registers they read, for pixels
+// whose depth test has passed already.
+struct Tested {
+  VC_PlotPlanes planes;
+  u32 d3, aref;
+};
+
+// With `t`, the pixel (inside the planes) has passed its depth test at
+// `depth`; without, the depth is worked out here and the plot tests it.
+void emit_pixel(vcore *c, const VC_Poly *p, VC_TexCtx *tex, int x, int y, const Px &a, u32 alpha, int edge, int cov,
+                const Tested *t = nullptr, u32 depth = 0) {
+  if (!t) {
+    if (x < 0 || x >= (int)VC_W || y < 0 || y >= (int)VC_H) return;
+    depth = depth_of((c->swapFlags & 2) ? a.w : a.depth);
+  }
   u32 col = chan(a.r) | chan(a.g) << 8 | chan(a.b) << 16 | (alpha & 31) << 24;
   if (tex) col = vc_tex_blend(c, p, col, vc_tex_sample_c(tex, floor_coord(a.s), floor_coord(a.t)));
   else if (((p->polyAttr >> 4) & 3) == 2) col = vc_toon_blend(c, p, col, 0x1F3F3F3F);
@@ -23,7 +35,8 @@ void emit_pixel(vcore *c, const VC_Poly *p, VC_TexCtx *tex, int x, int y, const 
   VC_Frame3D &f = c->f3;
   const u32 oc = f.color[i], od = f.depth[i];
   const u8 of = f.flags[i];
-  c->plot(c, p, x, y, depth, col, edge);
+  if (t) vc_plot_rules(t->planes, i, p->polyAttr, t->d3, t->aref, depth, col, edge, 1);
+  else c->plot(c, p, x, y, depth, col, edge);
   if (f.color[i] == oc && f.flags[i] == of && f.depth[i] == od) return;
   f.cov[i] = (u8)(edge ? cov : 31);
 }
@@ -114,6 +127,10 @@ void vc_raster_band_sp(vcore *c, const VC_Poly *p, const VC_SpanPoly *spp, int r
   }
   const bool early = c->plot == vc_3d_plot && ((p->polyAttr >> 4) & 3) != 3;
   const bool wbuf = c->swapFlags & 2;
+  VC_Frame3D &f = c->f3;
+  const Tested rules{{f.color, f.depth, f.opaque_id, f.trans_id, f.flags},
+                     vcreg::reg16(c, 0, 0x60),
+                     vcreg::reg16(c, 0, 0x340) & 31u};
   const int y0 = a > sp.ymin ? a : sp.ymin, y1 = b - 1 < sp.lastRow ? b - 1 : sp.lastRow;
   VC_SpanRow r;
   for (int y = y0; y <= y1; y++) {
@@ -137,11 +154,12 @@ void vc_raster_band_sp(vcore *c, const VC_Poly *p, const VC_SpanPoly *spp, int r
       if (wire && !in_runs(r, x)) continue;
       const double lin = lins[x - x0];
       // A Z-buffered pixel is tested before its attributes are worked out.
-      if (early && !wbuf && !vc_3d_depth_test(c, p, x, y, depth_of(lin))) continue;
-      double f = (double)(x - r.xs) / r.den_f;
-      if (aa) f = f < 0 ? 0 : f > 1 ? 1 : f;
-      const Px px = vcpx::attr_at(r, f, lin);
-      if (early && wbuf && !vc_3d_depth_test(c, p, x, y, depth_of(px.w))) continue;
+      u32 depth = 0;
+      if (early && !wbuf && !vc_3d_depth_test(c, p, x, y, depth = depth_of(lin))) continue;
+      double q = (double)(x - r.xs) / r.den_f;
+      if (aa) q = q < 0 ? 0 : q > 1 ? 1 : q;
+      const Px px = vcpx::attr_at(r, q, lin);
+      if (early && wbuf && !vc_3d_depth_test(c, p, x, y, depth = depth_of(px.w))) continue;
       int edge, cov;
       if (wire) {
         edge = 1, cov = 31;
@@ -163,7 +181,8 @@ void vc_raster_band_sp(vcore *c, const VC_Poly *p, const VC_SpanPoly *spp, int r
           cov = edge ? edge_cov(r, x) : 31;
         }
       }
-      emit_pixel(c, p, tex, x, y, px, alpha, edge, cov);
+      if (early) emit_pixel(c, p, tex, x, y, px, alpha, edge, cov, &rules, depth);
+      else emit_pixel(c, p, tex, x, y, px, alpha, edge, cov);
     }
   }
 }

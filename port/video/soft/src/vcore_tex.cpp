@@ -147,7 +147,9 @@ void vc_tex_ctx_init(VC_TexCtx *t, const vcore *c, const VC_Poly *p) {
   t->lastX = t->lastY = -1;
   t->last = 0;
   t->lastBlock = -1;
-  for (u32 &v : t->cache) v = 0xFFFFFFFFu;
+  // Only the keys the format can look up: four colours, sixteen, or a byte.
+  const u32 keys = t->format == 2 ? 4 : t->format == 3 ? 16 : 256;
+  for (u32 i = 0; i < keys; i++) t->cache[i] = 0xFFFFFFFFu;
 }
 
 u32 vc_tex_sample_c(VC_TexCtx *t, s32 s, s32 tt) { return sample(t, s, tt, t->fast); }

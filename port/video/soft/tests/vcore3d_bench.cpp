@@ -28,6 +28,7 @@ void BM_Render3dFull(benchmark::State &st) {
   }
   st.counters["polygons"] = c->polygonCount;
   // Stage times per render in microseconds: geometry, clear, raster, post, engine A, engine B.
+  // On bands engine A's lines after the 3D ride on the post pass and count as its.
   static const char *const kStage[8] = {"map", "geo", "clear", "raster", "post", "2dA", "2dB", ""};
   for (int i = 1; i < 7; i++)
     st.counters[kStage[i]] = (vc_stage_ns[i] - before[i]) / 1000.0 / (double)st.iterations();
@@ -48,6 +49,21 @@ BENCHMARK(BM_Render3dFull)
     ->Args({1, 8, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The full load's geometry alone: the words decoded into the lists.
+void BM_Geometry3dFull(benchmark::State &st) {
+  Ctx c = make();
+  full_load(c.get(), 2048, 1);
+  const int threads = vc_threads, bands = vc_bands;
+  vc_threads = (int)st.range(0);
+  vc_bands = (int)st.range(1);
+  for (auto _ : st) benchmark::DoNotOptimize(vcore_geometry(c.get()));
+  st.counters["polygons"] = c->polygonCount;
+  vc_threads = threads;
+  vc_bands = bands;
+}
+// Arguments: threads on, bands.
+BENCHMARK(BM_Geometry3dFull)->Args({0, 1})->Args({1, 8})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void *nothing(void *) { return nullptr; }
 

@@ -142,6 +142,13 @@ struct vcore : vc_frame {
   s32 curX, curY, curZ;
   VC_VertexRec slots[4];
   s32 posTest[4];
+  // The walk that finds where a split geometry's parts start (geoDry)
+  // makes no vertices and defers each normal's lighting until a command
+  // could change what it reads: the normal and the lights it enables.
+  u32 geoDry, dryPending, dryNormal, dryAttr;
+  // The band pool holds the polygons' rows, found by the split geometry's
+  // parts; any list reset forgets them.
+  u32 rowsFound;
   // In-between state.
   u32 ipMode;
   IpRecord ipRec;

@@ -208,6 +208,15 @@ int vc_p14_facing(const VC_Vertex *a, const VC_Vertex *b, const VC_Vertex *c);
 int vc_p14_clip(const VC_Vertex *in, int count, int far, VC_Vertex *out);
 void vc_p14_viewport(VC_VertexRec *rec, u32 x1, u32 y1, u32 x2, u32 y2);
 void vc_assemble(vcore *ctx, const VC_VertexRec *rec);
+// A deferred normal's lighting done now (see geoDry).
+void vc_geo_settle(vcore *ctx);
+// The walk of geoDry from the state the resets leave up to the first swap,
+// whose index it returns; at_begin sees the state before each begin.
+u32 vc_geo_dry(vcore *ctx, void (*at_begin)(void *, vcore *, u32), void *arg);
+// The frame's words up to the first swap decoded in parts on the band pool
+// and their lists joined, as one pass would make them; the index of the
+// command the caller goes on from (0 when it was not split).
+u32 vc_geo_split(vcore *ctx);
 
 // Textures.
 void vc_tex_ctx_init(VC_TexCtx *t, const vcore *ctx, const VC_Poly *poly);
@@ -243,6 +252,12 @@ int geometry_stream(vcore *ctx);
 void raster_all(vcore *ctx);
 void clear_raster_all(vcore *ctx, int clear);
 void post_all(vcore *ctx);
+// The post pass with the lines of 2D step `mode` (see lines_2d; -1 none)
+// drawn by the same strips after their rows' last pass, `before` called
+// ahead of that pass; 1 when the lines were drawn.
+int post_lines(vcore *ctx, int mode, void (*before)(void *), void *arg);
+// The 3D frame, then as post_lines; 1 when the lines were drawn.
+int vc_3d_frame_lines(vcore *ctx, int mode, void (*before)(void *), void *arg);
 int lines_2d(vcore *ctx, int mode);
 vc_pool *pool_get(vcore *ctx, int n);
 void pool_free(vc_pool *pool);
@@ -252,10 +267,16 @@ int vc_band_count(int nx, int n);
 int vc_pool_threads(const vc_pool *pool);
 const s32 *vc_pool_bounds(const vc_pool *pool, int *strips);
 void vc_pool_run(vc_pool *pool, s32 pass);
-// Brings a pool's sleeping threads to watch for a dispatch about to come
-// (null is accepted); they sleep again when none comes soon.
-void vc_pool_wake(vc_pool *pool);
 s32 *vc_pool_plan(vc_pool *pool, vcore *ctx, u32 kind, int strips);
+// fn(ctx, arg, i) for i in [0, n) across the pool (n at most 32).
+void vc_pool_each(vc_pool *pool, vcore *ctx, int n, void (*fn)(vcore *, void *, int), void *arg);
+// The pool's i-th spare context (0 <= i < 16), made zeroed on first use.
+vcore *vc_pool_spare(vc_pool *pool, int i);
+// The raster's rows of polygons [from, to) found ahead by part `part` of
+// the geometry (part < 16), and the parts that found them all; the raster
+// uses them once, unless the lists were reset or have grown since.
+void vc_pool_rows_part(vc_pool *pool, const vcore *ctx, u32 from, u32 to, int part);
+void vc_pool_rows_found(vc_pool *pool, int parts, vcore *ctx);
 void frame_3d_n(vcore *ctx, int native);
 void render_engine(vcore *ctx, int engine, vc_line *lb);
 

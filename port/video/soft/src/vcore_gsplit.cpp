@@ -1,0 +1,206 @@
+// The geometry split across the band pool. A walk over the words that makes
+// no vertices and defers the lighting finds the state at chosen begin
+// commands; each part then decodes its commands from that state into lists
+// of its own, as soon as the walk has passed its end, and the lists are
+// joined in command order. A begin starts a fresh primitive, so no vertex
+// crosses from one part into the next, and a part's decisions (culling,
+// clipping, the dot rule) depend on its own vertices only: the joined lists
+// are those of one pass. Only the list limits depend on what came before:
+// when the joined lists would pass them, the frame is decoded again in one
+// pass.
+#include <sched.h>
+#include <time.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "vcore/vcore3d.h"
+
+namespace {
+
+// Below this many words a split costs more than it saves.
+constexpr u32 kMinWords = 4096;
+constexpr int kMaxParts = 16;
+
+struct Split {
+  vcore *part[kMaxParts];
+  u32 from[kMaxParts + 1];
+  int want;
+  u32 stop; // the first swap's index, once the walk is over
+  u32 vb[kMaxParts + 1], pb[kMaxParts + 1]; // each part's first vertex and polygon in the joined lists
+  vc_pool *pool;
+  // Parts whose start is known; `progress` is that count for the parts'
+  // threads, with kWalked once the walk is over, when from[ready] is the
+  // stop; `sleepers` counts the threads asleep on it.
+  std::atomic<int> ready;
+  std::atomic<u32> progress;
+  std::atomic<int> sleepers;
+};
+
+constexpr u32 kWalked = 0x10000;
+constexpr u64 kWatchNs = 400000;
+
+inline u64 mono_ns() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (u64)t.tv_sec * 1000000000u + (u64)t.tv_nsec;
+}
+
+void publish(Split &s, u32 v) {
+  s.progress.store(v, std::memory_order_seq_cst);
+  if (s.sleepers.load(std::memory_order_seq_cst)) s.progress.notify_all();
+}
+
+// The geometry state, matrices through the box test, as one range.
+inline void copy_state(vcore *dst, const vcore *src) {
+  const u8 *from = reinterpret_cast<const u8 *>(&src->proj);
+  const u8 *to = reinterpret_cast<const u8 *>(&src->posTest) + sizeof src->posTest;
+  memcpy(&dst->proj, from, (size_t)(to - from));
+}
+
+void start_part(Split &s, const vcore *c, u32 at) {
+  const int j = s.ready.load(std::memory_order_relaxed);
+  vcore *p = s.part[j];
+  copy_state(p, c);
+  p->gx = c->gx;
+  p->gxCount = c->gxCount;
+  memcpy(p->io, c->io, sizeof p->io);
+  p->vertexCount = p->polygonCount = 0;
+  p->listOverflow = 0;
+  s.from[j] = at;
+  s.ready.store(j + 1, std::memory_order_relaxed);
+  publish(s, (u32)(j + 1));
+}
+
+// Each part starts at the first begin past its share of the words (the swap
+// is at their end).
+void at_begin(void *arg, vcore *c, u32 i) {
+  Split &s = *(Split *)arg;
+  const int n = s.ready.load(std::memory_order_relaxed);
+  if (n >= s.want || (u64)i * (u64)s.want < (u64)n * c->gxCount) return;
+  vc_geo_settle(c);
+  start_part(s, c, i);
+}
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Strip 0 walks; strip k decodes part k - 1 once its end is known.
+void run_strip(vcore *c, void *arg, int k) {
+  Split &s = *(Split *)arg;
+  if (k == 0) {
+    s.stop = vc_geo_dry(c, at_begin, &s);
+    s.from[s.ready.load(std::memory_order_relaxed)] = s.stop;
+    publish(s, (u32)s.ready.load(std::memory_order_relaxed) | kWalked);
+    return;
+  }
+  const int j = k - 1;
+  // The walk passes a part every few microseconds: watch for it, yielding
+  // now and then, and sleep only when it is far slower than that (a busy
+  // machine, where the walk needs the core). A sleeper wakes tens of
+  // microseconds late.
+  u64 t0 = 0;
+  for (int i = 1;; i++) {
+    const u32 v = s.progress.load(std::memory_order_seq_cst);
+    if ((int)(v & 0xFFFF) > j + 1) break;
+    if (v & kWalked) {
+      if ((int)(v & 0xFFFF) > j) break;
+      return;
+    }
+    if (i & 63) {
+      relax();
+      continue;
+    }
+    if (!t0) t0 = mono_ns();
+    if (mono_ns() - t0 < kWatchNs) {
+      sched_yield();
+      continue;
+    }
+    s.sleepers.fetch_add(1, std::memory_order_seq_cst);
+    if (s.progress.load(std::memory_order_seq_cst) == v) s.progress.wait(v, std::memory_order_seq_cst);
+    s.sleepers.fetch_sub(1, std::memory_order_seq_cst);
+  }
+  vcore *p = s.part[j];
+  const u32 n = p->gxCount;
+  for (u32 i = s.from[j]; i < s.from[j + 1];) {
+    u32 cnt = (p->gx[i] >> 8) & 0xFF;
+    if (cnt > n - i - 1) cnt = n - i - 1;
+    vc_gx_command(p, p->gx[i] & 0xFF, p->gx + i + 1, (int)cnt);
+    i += 1 + cnt;
+  }
+}
+
+// Part j's lists into their places in the frame's, and its polygons' rows
+// for the raster.
+void join_part(vcore *c, void *arg, int j) {
+  const Split &s = *(const Split *)arg;
+  const vcore *p = s.part[j];
+  const u32 vb = s.vb[j], pb = s.pb[j];
+  memcpy(c->vertices + vb, p->vertices, p->vertexCount * sizeof *p->vertices);
+  for (u32 k = 0; k < p->polygonCount; k++) {
+    VC_Poly &pl = c->polygons[pb + k];
+    pl = p->polygons[k];
+    for (int v = 0; v < pl.count && v < 10; v++) pl.vtx[v] = (u16)(pl.vtx[v] + vb);
+    pl.index = (u16)(pb + k);
+  }
+  vc_pool_rows_part(s.pool, c, pb, pb + p->polygonCount, j);
+}
+
+} // namespace
+
+extern "C" {
+
+u32 vc_geo_split(vcore *c) {
+  if (!vc_threads || c->ipMode || c->ipWindowItems || !c->gx || c->gxCount < kMinWords) return 0;
+  // Above 1x the raster's planes dwarf the geometry, and its pool of more
+  // bands has more threads to wait for a part's start.
+  if (vc_p21_active(c)) return 0;
+  const int bands = vc_band_count(0, 0);
+  if (bands < 2) return 0;
+  vc_pool *pool = pool_get(c, bands);
+  if (!pool || !vc_pool_threads(pool)) return 0;
+  Split s;
+  s.want = 2 * bands < kMaxParts ? 2 * bands : kMaxParts;
+  for (int j = 0; j < s.want; j++)
+    if (!(s.part[j] = vc_pool_spare(pool, j))) return 0;
+  s.vb[0] = s.pb[0] = 0;
+  s.ready.store(0, std::memory_order_relaxed);
+  s.progress.store(0, std::memory_order_relaxed);
+  s.sleepers.store(0, std::memory_order_relaxed);
+  start_part(s, c, 0);
+  vc_pool_each(pool, c, s.want + 1, run_strip, &s);
+
+  const int parts = s.ready.load(std::memory_order_acquire);
+  bool fits = parts >= 2;
+  u32 nv = 0, np = 0;
+  for (int j = 0; j < parts; j++) {
+    fits &= !s.part[j]->listOverflow;
+    nv += s.part[j]->vertexCount;
+    np += s.part[j]->polygonCount;
+  }
+  if (!fits || nv > VC_MAX_VERTICES || np > VC_MAX_POLYGONS) {
+    // One pass from the start: the walk moved the state.
+    vc_mtx_reset(c);
+    vc_poly_reset(c);
+    vc_light_reset(c);
+    return 0;
+  }
+  for (int j = 0; j < parts; j++) {
+    s.vb[j + 1] = s.vb[j] + s.part[j]->vertexCount;
+    s.pb[j + 1] = s.pb[j] + s.part[j]->polygonCount;
+  }
+  s.pool = pool;
+  vc_pool_each(pool, c, parts, join_part, &s);
+  c->vertexCount = s.vb[parts];
+  c->polygonCount = s.pb[parts];
+  vc_pool_rows_found(pool, parts, c);
+  copy_state(c, s.part[parts - 1]);
+  for (u32 k = 0; k < c->primTaken && k < 4; k++)
+    if (c->slots[k].outIndex >= 0) c->slots[k].outIndex += (s32)s.vb[parts - 1];
+  return s.stop;
+}
+
+} // extern "C"
