@@ -1,0 +1,239 @@
+// The field message printer on the kit's zone: the layers and graphics the
+// map load leaves, the graphics loaded step by step, the system frame
+// rebuilt on request, the frames, and the four print slots.
+#include <cstring>
+#include <string>
+
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
+#include "kit_field_fixture.h"
+
+#include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
+#include "m2/field_msgbg.h"
+#include "m2/field_g3d.h"
+#include "m2/fieldmap.h"
+#include "m2/font.h"
+#include "m2/text_rnd.h"
+#include "m2/heap.h"
+#include "m2/print_queue.h"
+#include "m2/strbuf.h"
+
+namespace field_msgbg_test {
+
+using namespace QZ_NS;
+
+u16 Colour(u32 slot, u32 index) {
+  u16 c;
+  std::memcpy(&c, s_HW_BG_PLTT + slot * 32 + index * 2, 2);
+  return c;
+}
+
+u16 Entry(u32 layer, u32 x, u32 y) { return QJL_BGSysIsScrHeapExists(layer)[y * 32 + x]; }
+
+u8 *Chars(u32 layer, u32 tile) { return (u8 *)QJL_BGSysGetBGCharAddress(layer) + tile * 32; }
+
+u16 BlendControl() { return GXi_Reg16(GX_REG_BLDCNT); }
+
+// The kit's blending: layer 2 over layers 0, 1, 3 and sprites, 16 to 4.
+constexpr u16 kBlend = 4 | 0x40 | 27 << 8;
+
+class FieldPrinter : public m2test::KitFieldTest {
+ protected:
+  void SetUp() override {
+    KitFieldTest::SetUp();
+    UseKitArchive("a/0/2/3");
+    UseKitArchive("a/0/0/5");
+    Open(0, 4, 4);
+    printer_ = Field_GetMsgBGSys(field_);
+    ASSERT_NE(printer_, nullptr);
+    EXPECT_EQ(printer_->talkLayer, MSGBG_LAYER_NONE);
+    // The field's 2D set-up, as a transition's fade-in makes it.
+    FieldG2D_Prepare3DSurface(field_);
+  }
+  MsgBGPrinter *printer_ = nullptr;
+};
+
+TEST_F(FieldPrinter, TheFieldsSetUpLeavesBothLayersWithTheWindowGraphics) {
+  EXPECT_EQ(printer_->talkLayer, MSGBG_TALK_LAYER);
+  EXPECT_EQ(printer_->sysFrameLayer, MSGBG_SYSFRAME_LAYER);
+  EXPECT_EQ(printer_->windowPalette, MSGBG_PAL_SYSTEXT);
+  EXPECT_EQ(printer_->alphaBlend, 1);
+  EXPECT_NE(MsgBGPrinter_GetFont(printer_), nullptr);
+  EXPECT_NE(printer_->cursorChars, nullptr);
+  EXPECT_EQ(QJL_BGSysGetEnabledBGsA() & 6, 6u);
+  EXPECT_EQ(BlendControl(), kBlend);
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDALPHA), 16 | 4 << 8);
+  // The kit's palettes: talk text, system text and the message box.
+  EXPECT_EQ(Colour(MSGBG_PAL_TEXT, 1), 0x001F);
+  EXPECT_EQ(Colour(MSGBG_PAL_SYSTEXT, 1), 0x03E0);
+  EXPECT_EQ(Colour(MSGBG_PAL_SYSFRAME, 1), 0x7C00);
+  EXPECT_EQ(Chars(MSGBG_TALK_LAYER, MSGBG_CHAR_SYSFRAME)[0], 0x11);
+  EXPECT_EQ(Chars(MSGBG_TALK_LAYER, MSGBG_CHAR_MSGBOX)[0], 0x11);
+  EXPECT_TRUE(MsgBGPrinter_IsSetupDone(printer_));
+}
+
+TEST_F(FieldPrinter, WindowGraphicsLoadOneGroupAStep) {
+  struct Case {
+    u32 step;
+    bool palettes, msgBox, frameTiles;
+  } cases[] = {{0, true, false, false}, {1, false, true, false}, {2, false, false, true}, {3, false, false, false},
+               {9, false, false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.step);
+    std::memset(s_HW_BG_PLTT + MSGBG_PAL_TEXT * 32, 0, 4 * 32);
+    std::memset(Chars(MSGBG_TALK_LAYER, MSGBG_CHAR_MSGBOX), 0, 32);
+    std::memset(Chars(MSGBG_TALK_LAYER, MSGBG_CHAR_SYSFRAME), 0, 32);
+    MsgBGPrinter_LoadWindowGraphicsStep(printer_, c.step);
+    EXPECT_EQ(Colour(MSGBG_PAL_TEXT, 1) == 0x001F, c.palettes);
+    EXPECT_EQ(Colour(MSGBG_PAL_SYSTEXT, 1) == 0x03E0, c.palettes);
+    EXPECT_EQ(Colour(MSGBG_PAL_SYSFRAME, 1) == 0x7C00, c.msgBox);
+    EXPECT_EQ(Chars(MSGBG_TALK_LAYER, MSGBG_CHAR_MSGBOX)[0] == 0x11, c.msgBox);
+    EXPECT_EQ(Chars(MSGBG_TALK_LAYER, MSGBG_CHAR_SYSFRAME)[0] == 0x11, c.frameTiles);
+  }
+}
+
+TEST_F(FieldPrinter, TheSystemFrameIsRebuiltOnlyOnRequest) {
+  EXPECT_TRUE(MsgBGPrinter_ReleaseSysFrame(printer_));
+  EXPECT_FALSE(MsgBGPrinter_ReleaseSysFrame(printer_));
+  EXPECT_EQ(printer_->sysFrameLayer, MSGBG_LAYER_NONE);
+  MsgBGPrinter_SetupSysFrame(printer_);
+  EXPECT_EQ(printer_->sysFrameLayer, MSGBG_LAYER_NONE);
+
+  // Another user left its own control on layer 2 and dirtied its screen.
+  G2_SetBG2ControlText(1, 1, 7, 2);
+  MsgBGPrinter_RequestSysFrame(printer_);
+  MsgBGPrinter_SetupSysFrame(printer_);
+  EXPECT_EQ(printer_->sysFrameLayer, MSGBG_SYSFRAME_LAYER);
+  EXPECT_EQ(printer_->sysFrameRequest, 0);
+  const u16 control = G2_GetBG2ControlText();
+  EXPECT_EQ(control >> 14, 0);
+  EXPECT_EQ((control >> 7) & 1, 0);
+  EXPECT_EQ((control >> 8) & 31, 31);
+  EXPECT_EQ((control >> 2) & 15, 4);
+  EXPECT_EQ(control & 3, 2);
+  EXPECT_TRUE(QJL_BGSysGetEnabledBGsA() & 4);
+  EXPECT_EQ(Entry(MSGBG_SYSFRAME_LAYER, 5, 5), 0);
+}
+
+TEST_F(FieldPrinter, BlendingFollowsTheFlagOfTheSystemWindowsAndTheWrapper) {
+  struct Case {
+    u8 flag;
+    bool set;
+  } cases[] = {{0, false}, {1, true}, {2, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.flag);
+    GXi_Reg16(GX_REG_BLDCNT) = 0;
+    printer_->alphaBlend = c.flag;
+    MsgBGPrinter_RequestSysFrame(printer_);
+    MsgBGPrinter_SetupSysFrame(printer_);
+    EXPECT_EQ(BlendControl(), c.set ? kBlend : 0);
+    GXi_Reg16(GX_REG_BLDCNT) = 0;
+    setAlphaBlend_wrapper(c.flag);
+    EXPECT_EQ(BlendControl(), c.set ? kBlend : 0);
+  }
+}
+
+TEST_F(FieldPrinter, FramesSitAroundTheirWindows) {
+  // A system-style window's frame: the message box's pieces from 1 in
+  // palette 13; a talk-style one uses palette 10.
+  for (u16 palette : {MSGBG_PAL_SYSTEXT, MSGBG_PAL_TEXT}) {
+    printer_->windowPalette = palette;
+    BmpWin *w = FieldMsgBG_CreateBmpWin(printer_, MSGBG_TALK_LAYER, 4, 3, 6, 2, (u8)palette);
+    ASSERT_NE(w, nullptr);
+    const u16 frame = palette == MSGBG_PAL_SYSTEXT ? MSGBG_PAL_SYSFRAME : MSGBG_PAL_MSGBOX;
+    EXPECT_EQ(Entry(MSGBG_TALK_LAYER, 3, 2), (u16)(1 | frame << 12));
+    EXPECT_EQ(Entry(MSGBG_TALK_LAYER, 10, 5), (u16)(9 | frame << 12));
+    EXPECT_EQ(QJL_BitmapGetPixelData(BmpWin_GetBitmap(w))[0], 0xFF);
+    BmpWin_Free(w);
+  }
+  // The information windows' frame, corners and edges, then cleared.
+  MsgBGPrinter_DrawSysWindowFrame(MSGBG_SYSFRAME_LAYER, 2, 3, 4, 2);
+  struct Piece {
+    u32 x, y;
+    u16 tile;
+  } pieces[] = {{1, 2, 36}, {2, 2, 37}, {5, 2, 37}, {6, 2, 41}, {1, 3, 42}, {1, 4, 42},
+                {6, 4, 47}, {1, 5, 48}, {3, 5, 50}, {6, 5, 53}, {2, 3, 0}};
+  for (const Piece &p : pieces) {
+    SCOPED_TRACE(p.x * 100 + p.y);
+    EXPECT_EQ(Entry(MSGBG_SYSFRAME_LAYER, p.x, p.y), p.tile ? (u16)(p.tile | MSGBG_PAL_SYSFRAME << 12) : 0);
+  }
+  MsgBGPrinter_ClearSysWindowFrame(MSGBG_SYSFRAME_LAYER, 2, 3, 4, 2);
+  for (const Piece &p : pieces) EXPECT_EQ(Entry(MSGBG_SYSFRAME_LAYER, p.x, p.y), 0);
+}
+
+TEST_F(FieldPrinter, AFifthPrintSlotIsRefusedAndAFreedOneTakenAgain) {
+  BmpWin *w = FieldMsgBG_CreateBmpWin(printer_, MSGBG_TALK_LAYER, 2, 19, 28, 4, MSGBG_PAL_TEXT);
+  MsgBGPrintSlot *slots[4];
+  for (MsgBGPrintSlot *&s : slots) {
+    s = MsgBGPrinter_Create(printer_, nullptr, w);
+    ASSERT_NE(s, nullptr);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MsgBGPrinter_Create(printer_, nullptr, w), nullptr);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("print slots"), std::string::npos);
+  EXPECT_EQ(said.find('\n'), said.size() - 1);
+  MsgBGPrintSlot_Free(slots[2]);
+  slots[2] = MsgBGPrinter_Create(printer_, nullptr, w);
+  EXPECT_NE(slots[2], nullptr);
+  for (MsgBGPrintSlot *s : slots) MsgBGPrintSlot_Free(s);
+  BmpWin_Free(w);
+}
+
+TEST_F(FieldPrinter, APrintReachesTheLayerOnceTheQueueHasDrawnIt) {
+  QJL_TextRndInitColorIndexLUT();
+  QJL_TextRndInit(0);
+  BmpWin *w = FieldMsgBG_CreateBmpWin(printer_, MSGBG_TALK_LAYER, 2, 19, 28, 4, MSGBG_PAL_TEXT);
+  PrintQueue_SetQueueAlways(MsgBGPrinter_GetPrintQue(printer_), TRUE);
+  MsgBGPrintSlot *s = MsgBGPrinter_Create(printer_, nullptr, w);
+  ASSERT_NE(s, nullptr);
+  QJL_StrBuf *text = QJL_StrBufCreate(16, kFieldHeap);
+  for (char ch : std::string("HHHH")) QJL_StrBufAppend(text, (u16)ch);
+  const u8 *vram = Chars(MSGBG_TALK_LAYER, BmpWin_GetCharPos(w));
+  MsgBGPrintSlot_PrintStr(s, 0, 0, text);
+  EXPECT_EQ(s->printWin.pending, 1);
+  EXPECT_EQ(vram[0], 0xFF);  // nothing uploaded while the queue still draws
+  int frames = 0;
+  do {
+    MsgBGPrinter_Main(printer_);
+    frames++;
+  } while (!MsgBGPrintSlot_IsIdle(s) && frames < 30);
+  EXPECT_LT(frames, 30);
+  EXPECT_TRUE(MsgBGPrinter_IsPrintQueFinished(printer_));
+  EXPECT_EQ(s->printWin.pending, 0);
+  EXPECT_EQ(std::memcmp(vram, QJL_BitmapGetPixelData(BmpWin_GetBitmap(w)), 32), 0);
+  EXPECT_NE(vram[0], 0xFF);
+  QJL_StrBufFree(text);
+  MsgBGPrintSlot_Free(s);
+  BmpWin_Free(w);
+}
+
+TEST_F(FieldPrinter, ASecondPrinterFreesAllItTook) {
+  const u16 before = QJL_HeapGetAllocationCount(kFieldHeap);
+  MsgBGPrinter *p = CreateFieldMsgBGSystem(kFieldHeap, nullptr);
+  ASSERT_NE(p, nullptr);
+  MsgBGPrintSlot *s = MsgBGPrinter_Create(p, nullptr, nullptr);
+  EXPECT_NE(s, nullptr);
+  MsgBGPrinter_Delete(p);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(kFieldHeap), before);
+}
+
+TEST(FieldPrinterNone, EveryOperationAcceptsNone) {
+  MsgBGPrinter_SetupBg(nullptr);
+  MsgBGPrinter_SetupBgSingle(nullptr);
+  MsgBGPrinter_ReleaseBg(nullptr);
+  MsgBGPrinter_ReloadBg(nullptr);
+  MsgBGPrinter_Main(nullptr);
+  MsgBGPrinter_SetupSysFrame(nullptr);
+  MsgBGPrinter_LoadWindowGraphicsStep(nullptr, 0);
+  MsgBGPrinter_Delete(nullptr);
+  EXPECT_FALSE(MsgBGPrinter_ReleaseSysFrame(nullptr));
+  EXPECT_EQ(MsgBGPrinter_GetFont(nullptr), nullptr);
+  EXPECT_EQ(MsgBGPrinter_Create(nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(FieldMsgBG_CreateBmpWin(nullptr, 1, 0, 0, 1, 1, 11), nullptr);
+  EXPECT_TRUE(MsgBGPrinter_IsSetupDone(nullptr));
+}
+
+} // namespace field_msgbg_test
