@@ -39,6 +39,8 @@ void FieldPrinterTables(std::vector<Table> &t) {
   for (const Bytes &h : {LayerHeader(31, 4, 2), LayerHeader(30, 0, 1), LayerHeader(31, 4, 2)})
     headers.insert(headers.end(), h.begin(), h.end());
   t.push_back({"field_msgbg_sMsgBGLayerHeaders", "s32*2,u32*2,u8*4,u32,u8*4,s32", headers});
+  // The page cursor rests, lifts one pixel, then two.
+  t.push_back({"field_msgbg_input_sMsgBGCursorBounce", "u16", U16s({0, 1, 2})});
 }
 
 // Members: 0 the balloon frame palette, 3 the system message box's

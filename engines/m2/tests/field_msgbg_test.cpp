@@ -1,11 +1,15 @@
 // The field message printer on the kit's zone: the layers and graphics the
-// map load leaves, the graphics loaded step by step, the system frame
-// rebuilt on request, the frames, and the four print slots.
+// field's set-up leaves, the graphics loaded step by step, the system frame
+// rebuilt on request, the frames and the four print slots; then the text
+// rules frame by frame through the field: the player's text speed, A
+// latching fast print, auto-advance and the bouncing page cursor.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
+#include "host/speed.h"
 #include "kit_field_fixture.h"
 
 #include "m2/bg_sys.h"
@@ -17,8 +21,11 @@
 #include "m2/font.h"
 #include "m2/text_rnd.h"
 #include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/print_stream.h"
 #include "m2/print_queue.h"
 #include "m2/strbuf.h"
+#include "m2/text_speed.h"
 
 namespace field_msgbg_test {
 
@@ -237,3 +244,193 @@ TEST(FieldPrinterNone, EveryOperationAcceptsNone) {
 }
 
 } // namespace field_msgbg_test
+
+namespace field_msgbg_input_test {
+
+using namespace QZ_NS;
+
+constexpr u32 kA = 1, kB = 2;  // the key register bits
+
+class TextRules : public m2test::KitFieldTest {
+ protected:
+  void SetUp() override {
+    KitFieldTest::SetUp();
+    SIM_UISettingSet("textspeed", 0);
+    UseKitArchive("a/0/2/3");
+    UseKitArchive("a/0/0/5");
+    Open(0, 4, 4);
+    printer_ = Field_GetMsgBGSys(field_);
+    ASSERT_NE(printer_, nullptr);
+    FieldG2D_Prepare3DSurface(field_);
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+    win_ = FieldMsgBG_CreateBmpWin(printer_, MSGBG_TALK_LAYER, 2, 19, 28, 4, MSGBG_PAL_TEXT);
+  }
+  void TearDown() override {
+    if (win_) BmpWin_Free(win_);
+    KitFieldTest::TearDown();
+  }
+  // Keys held through one field frame (two input frames at 30 a second),
+  // without running the field.
+  static void Keys(u32 keys) {
+    if (GCTX_HIDGetInstance()->frameCounter & 1) GCTX_HIDUpdate();  // keep the pairs aligned
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    GCTX_HIDUpdate();
+  }
+  // One field frame with the keys held.
+  bool Tick(u32 keys) {
+    Keys(keys);
+    return Field_CallRoutines(&sys_, field_);
+  }
+  QJL_StrBuf *Text(const std::vector<u16> &chars) {
+    QJL_StrBuf *b = QJL_StrBufCreate((u32)chars.size() + 2, kFieldHeap);
+    for (u16 c : chars) QJL_StrBufAppend(b, c);
+    return b;
+  }
+  MsgBGPrinter *printer_ = nullptr;
+  BmpWin *win_ = nullptr;
+};
+
+constexpr u16 kLineWait[] = {CHAR_CMD, CMD_STREAM << 8 | 0, 0};
+constexpr u16 kPageWait[] = {CHAR_CMD, CMD_STREAM << 8 | 1, 0};
+
+TEST_F(TextRules, AutoAdvanceEndsLineWaitsOnTheEighthCallAndPagesOnTheFiftieth) {
+  MsgBGPrinter_SetAutoMode(printer_, TRUE);
+  for (u32 round = 0; round < 2; round++)
+    for (u32 page : {0u, 1u}) {
+      SCOPED_TRACE(page * 10 + round);
+      u32 calls = 1;
+      while (!MsgBGPrinter_KeyWaitCheckAdvance(&printer_->input, page) && calls < 100) calls++;
+      EXPECT_EQ(calls, page ? 50u : 8u);
+    }
+  // Without it, a press in the frame of the first call already answers.
+  MsgBGPrinter_SetAutoMode(printer_, FALSE);
+  Keys(kA);
+  EXPECT_TRUE(MsgBGPrinter_KeyWaitCheckAdvance(&printer_->input, 1));
+  Keys(kA);  // held, not pressed again
+  EXPECT_FALSE(MsgBGPrinter_KeyWaitCheckAdvance(&printer_->input, 1));
+}
+
+TEST_F(TextRules, APressLatchesFastPrintWhileAOrBIsHeld) {
+  struct Step {
+    u32 keys;
+    bool reset, fast;
+  } steps[] = {
+      {0, false, false},
+      {kA, false, true},               // pressed: latched
+      {kA, false, true},               // held
+      {0, false, false},                         // released
+      {kB, false, true},               // the latch still stands
+      {kB, true, false},               // a new stream clears it
+      {kA | kB, false, true},
+  };
+  MsgBGInput_Init(&printer_->input);
+  for (const Step &s : steps) {
+    SCOPED_TRACE(&s - steps);
+    Keys(s.keys);
+    if (s.reset) MsgBGInput_Reset(&printer_->input);
+    EXPECT_EQ(MsgBGPrinter_KeyWaitCheckSkip(&printer_->input), s.fast);
+  }
+  MsgBGPrinter_SetAutoMode(printer_, TRUE);
+  Keys(0);
+  Keys(kA);
+  EXPECT_FALSE(MsgBGPrinter_KeyWaitCheckSkip(&printer_->input));
+}
+
+TEST_F(TextRules, AStreamPrintsAtThePlayersSpeedAndAutoAdvancesThroughTheField) {
+  std::vector<u16> chars = {'H', 'H'};
+  chars.insert(chars.end(), std::begin(kLineWait), std::end(kLineWait));
+  chars.push_back(CHAR_CR);
+  chars.push_back('H');
+  chars.insert(chars.end(), std::begin(kPageWait), std::end(kPageWait));
+  chars.push_back('H');
+  QJL_StrBuf *text = Text(chars);
+
+  EXPECT_EQ(MsgBGInput_GetTextWait(&printer_->input), TextSpeed_GetCurrentWait());
+  MsgBGPrinter_SetAutoMode(printer_, TRUE);
+  const s32 wait = MsgBGInput_GetTextWait(&printer_->input);
+  EXPECT_EQ(wait, TextSpeed_GetWait(1));
+  MsgStream *m = MsgBGPrinter_CreateMsgStream(printer_, text, win_, 0, 0, wait);
+  ASSERT_NE(m, nullptr);
+  std::vector<u32> waits;  // update calls spent in each wait
+  u32 inWait = 0;
+  for (int frame = 0; frame < 400 && PrintStream_GetState(m->stream) != STREAM_DONE; frame++) {
+    ASSERT_FALSE(Tick(0));
+    const bool waiting = PrintStream_GetState(m->stream) == STREAM_WAITING;
+    if (waiting) inWait++;
+    if (MsgStream_Update(m) == STREAM_PRINTING && waiting) {
+      waits.push_back(inWait);
+      inWait = 0;
+    }
+  }
+  EXPECT_EQ(PrintStream_GetState(m->stream), STREAM_DONE);
+  EXPECT_EQ(waits, (std::vector<u32>{8, 50}));
+  MsgStream_Free(m);
+  QJL_StrBufFree(text);
+}
+
+TEST_F(TextRules, AHeldAMakesTheRestOfAPrintFastAndAPressTurnsThePage) {
+  std::vector<u16> chars(6, 'H');
+  chars.insert(chars.end(), std::begin(kPageWait), std::end(kPageWait));
+  chars.push_back('H');
+  QJL_StrBuf *text = Text(chars);
+  MsgStream *m = MsgBGPrinter_CreateMsgStream(printer_, text, win_, 0, 0, 3);
+  ASSERT_FALSE(Tick(0));
+  MsgStream_Update(m);
+  EXPECT_FALSE(PrintStream_IsFast(m->stream));
+  ASSERT_FALSE(Tick(kA));
+  MsgStream_Update(m);
+  EXPECT_TRUE(PrintStream_IsFast(m->stream));
+  ASSERT_FALSE(Tick(0));
+  MsgStream_Update(m);
+  EXPECT_FALSE(PrintStream_IsFast(m->stream));
+  ASSERT_FALSE(Tick(kB));
+  MsgStream_Update(m);
+  EXPECT_TRUE(PrintStream_IsFast(m->stream));
+  int frame = 0;
+  for (; frame < 60 && PrintStream_GetState(m->stream) != STREAM_WAITING; frame++) {
+    ASSERT_FALSE(Tick(kB));
+    MsgStream_Update(m);
+  }
+  ASSERT_EQ(PrintStream_GetState(m->stream), STREAM_WAITING);
+  for (int i = 0; i < 5; i++) {  // no new press: the page stays
+    ASSERT_FALSE(Tick(kB));
+    EXPECT_EQ(MsgStream_Update(m), STREAM_WAITING);
+  }
+  ASSERT_FALSE(Tick(0));
+  MsgStream_Update(m);
+  ASSERT_FALSE(Tick(kA));
+  EXPECT_EQ(MsgStream_Update(m), STREAM_PRINTING);
+  EXPECT_FALSE(PrintStream_IsFast(m->stream));
+  MsgStream_Free(m);
+  QJL_StrBufFree(text);
+}
+
+TEST_F(TextRules, TheCursorBouncesEveryFourthCallInTheWindowsCorner) {
+  MsgBGCursor *c = MsgBGPrinter_CreateCursor(printer_);
+  ASSERT_NE(c, nullptr);
+  QJL_Bitmap *b = BmpWin_GetBitmap(win_);
+  const u32 w = QJL_BitmapGetWidth(b), h = QJL_BitmapGetHeight(b);
+  auto pixel = [&](u32 x, u32 y) {
+    const u8 v = b->pixels[(y / 8) * (w / 8) * 32 + (x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x & 1 ? v >> 4 : v & 0xF;
+  };
+  MsgBGCursor_Draw(c, b, 15);
+  EXPECT_TRUE(MsgBGCursor_IsShown(c));
+  EXPECT_EQ(pixel(w - 8, h - 8), 1);  // the kit's cursor tile is colour 1
+  EXPECT_EQ(pixel(w - 9, h - 8), 15);
+  // The lift after each call: frame 0 for three calls, then 1, 2 and 0.
+  const u32 lifts[] = {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 0};
+  for (u32 lift : lifts) {
+    MsgBGPrinter_AnimateCursor(c, b, 15);
+    EXPECT_EQ(pixel(w - 8, h - 8 - lift), 1);
+    EXPECT_EQ(pixel(w - 8, h - 1), lift ? 15 : 1);
+  }
+  MsgBGCursor_Clear(c, b, 15);
+  EXPECT_FALSE(MsgBGCursor_IsShown(c));
+  EXPECT_EQ(pixel(w - 8, h - 8), 15);
+  MsgBGPrinter_DeleteCursor(c);
+}
+
+} // namespace field_msgbg_input_test

@@ -135,6 +135,49 @@ void MsgBGPrinter_DeleteMsgData(QJL_MsgData *msgData);
 void MsgBGPrinter_SetAutoMode(MsgBGPrinter *printer, BOOL on);
 void setAlphaBlend_wrapper(BOOL flag);
 
+// Text advance: the player's speed, A or B for fast print and for the next
+// page, or auto-advance after a fixed number of frames.
+enum : u32 {
+  MSGBG_KEYS_AB = 3,
+  MSGBG_AUTO_LINE_FRAMES = 8,
+  MSGBG_AUTO_PAGE_FRAMES = 50,
+  MSGBG_SE_TEXT_SOUND = 1387,
+  MSGBG_SE_ADVANCE = 1351,
+  MSGBG_CURSOR_BOUNCES = 3,
+};
+
+struct PrintStream;
+
+// A print stream of one of the printer's windows.
+struct MsgStream {
+  u16 wait;
+  PrintStream *stream;
+  MsgBGPrinter *printer;
+};
+
+void MsgBGInput_Init(MsgBGInput *input);
+void MsgBGInput_Reset(MsgBGInput *input);
+s32 MsgBGInput_GetTextWait(const MsgBGInput *input);
+BOOL MsgBGPrinter_KeyWaitCheckSkip(MsgBGInput *input);
+BOOL MsgBGPrinter_KeyWaitCheckAdvance(MsgBGInput *input, u32 pageMode);
+void MsgBGPrinter_StreamSetSpeed(PrintStream *stream, BOOL fast);
+MsgStream *MsgBGPrinter_CreateMsgStream(MsgBGPrinter *printer, const QJL_StrBuf *string, BmpWin *bmpWin, u16 x, u16 y,
+                                        s32 wait);
+MsgStream *MsgBGPrinter_CreateMsgStreamColor(MsgBGPrinter *printer, const QJL_StrBuf *string, BmpWin *bmpWin, u16 x,
+                                             u16 y, s32 wait, u8 colour);
+u32 MsgStream_Update(MsgStream *stream);
+void MsgStream_Free(MsgStream *stream);
+u32 MsgBGPrinter_StreamCallback(u32 code);
+
+void MsgBGCursor_Init(MsgBGCursor *cursor, MsgBGPrinter *printer);
+void MsgBGCursor_Draw(MsgBGCursor *cursor, QJL_Bitmap *bitmap, u8 background);
+void MsgBGCursor_Clear(MsgBGCursor *cursor, QJL_Bitmap *bitmap, u8 background);
+void MsgBGPrinter_AnimateCursor(MsgBGCursor *cursor, QJL_Bitmap *bitmap, u8 background);
+BOOL MsgBGCursor_IsShown(const MsgBGCursor *cursor);
+void MsgBGCursor_Free(MsgBGCursor *cursor);
+MsgBGCursor *MsgBGPrinter_CreateCursor(MsgBGPrinter *printer);
+void MsgBGPrinter_DeleteCursor(MsgBGCursor *cursor);
+
 // The system-frame layer, rebuilt on request before a system-style window.
 void MsgBGPrinter_SetupSysFrame(MsgBGPrinter *printer);
 // A framed bitmap window of the printer's windows, filled with colour 15.

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "base/machine_mem.h"
-#include "card/card.h"
 #include "g2d/g2d_data.h"
 #include "gx/gx_g2.h"
 #include "host/asset.h"
@@ -18,6 +17,7 @@
 #include "m2/main.h"
 #include "m2/msgdata.h"
 #include "m2/print_queue.h"
+#include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/tcb.h"
 #include "m2/win_frame.h"
@@ -99,7 +99,7 @@ void FreeBalloons(MsgBGPrinter *p) {
 // textures go up.
 void VblankTalkSysTask(QJL_TCB *task, void *work) {
   MsgBGPrinter *p = (MsgBGPrinter *)work;
-  if (!CARD_TryWaitRomAsync()) return;
+  if (QJL_IRQCartDataTransferIsEnabled()) return;
   if (p->balloons) loadTexture_wrapper(p->balloons);
   p->setupTask = nullptr;
   QJL_TCBRemove(task);
@@ -164,7 +164,7 @@ MsgBGPrinter *CreateFieldMsgBGSystem(HeapID heap, QJL_G3DCamera *camera) {
   p->font = QJL_FontCreate(MSGBG_TEXT_PALETTE_ARCHIVE, FONT_FILE, FONT_STREAMED, FALSE, heap);
   p->printQueue = PrintQueue_CreateDefault(heap);
   p->streamTasks = QJL_TCBExMgrCreate(heap, heap, 1, STREAM_TASK_WORK);
-  p->input = MsgBGInput{};
+  MsgBGInput_Init(&p->input);
   p->windowGraphics = QJL_G2DIOReadBGVCGR(MSGBG_WINDOW_ARCHIVE, WINDOW_GRAPHICS_FILE, TRUE, &p->cursorChars, heap);
   return p;
 }
