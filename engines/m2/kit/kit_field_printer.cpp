@@ -44,13 +44,14 @@ void FieldPrinterTables(std::vector<Table> &t) {
 }
 
 // Members: 0 the balloon frame palette, 3 the system message box's
-// palette, 8 its nine frame tiles, 9 the system frame's 18 tiles
-// (characters 36-53), 11 the window graphics (LZ) whose first tile is the
-// page cursor.
+// palette, 5 the balloon frames' 19 tiles, 8 the message box's nine
+// tiles, 9 the system frame's 18 tiles (characters 36-53), 11 the window
+// graphics (LZ) whose first tile is the page cursor.
 Bytes WindowArchive() {
   std::vector<Bytes> m(12);
   m[0] = Palette({0, 0x7FFF, 0x0421});
   m[3] = Palette({0, 0x7C00, 0x4000, 0x2000});
+  m[5] = Tiles(19);
   m[8] = Tiles(9);
   m[9] = Tiles(18);
   m[11] = LzLiterals(Tiles(4));

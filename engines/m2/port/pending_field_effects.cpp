@@ -553,7 +553,6 @@ void loadTexture_wrapper(TalkMsgWinSys *) {}
 void TalkMsgWinSys_Update(TalkMsgWinSys *) {}
 void TalkMsgWinSys_Draw(TalkMsgWinSys *) {}
 void TalkMsgWinSys_Free(TalkMsgWinSys *) {}
-void TalkMsgWin_ReloadFrameGraphics(TalkMsgWinSys *) {}
 // Stands in for the place-name display: none.
 FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
 void FieldPlaceName_Free(FieldPlaceName *) {}

@@ -1,8 +1,9 @@
 // The field message printer on the kit's zone: the layers and graphics the
 // field's set-up leaves, the graphics loaded step by step, the system frame
-// rebuilt on request, the frames and the four print slots; then the text
-// rules frame by frame through the field: the player's text speed, A
-// latching fast print, auto-advance and the bouncing page cursor.
+// rebuilt on request, the frames and the four print slots; the text rules
+// frame by frame through the field: the player's text speed, A latching
+// fast print, auto-advance and the bouncing page cursor; and the balloon
+// frames in their three styles with their tail notches.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -434,3 +435,115 @@ TEST_F(TextRules, TheCursorBouncesEveryFourthCallInTheWindowsCorner) {
 }
 
 } // namespace field_msgbg_input_test
+
+namespace talk_msg_win_frame_test {
+
+using namespace QZ_NS;
+
+constexpr u16 kH = 0x400, kV = 0x800;
+
+class BalloonFrames : public m2test::KitFieldTest {
+ protected:
+  void SetUp() override {
+    KitFieldTest::SetUp();
+    UseKitArchive("a/0/2/3");
+    UseKitArchive("a/0/0/5");
+    Open(0, 4, 4);
+    FieldG2D_Prepare3DSurface(field_);
+    sys_.setup = {kFieldHeap, nullptr, nullptr, MSGBG_CHAR_BALLOON, MSGBG_TALK_LAYER, MSGBG_PAL_BALLOON,
+                  MSGBG_PAL_TEXT};
+    QJL_BGSysFillScr(MSGBG_TALK_LAYER, 0);
+  }
+  static u16 At(u32 x, u32 y) { return QJL_BGSysIsScrHeapExists(MSGBG_TALK_LAYER)[y * 32 + x]; }
+  // The entry of a frame tile with its flips in the frame palette.
+  static u16 Tile(u16 tile, u16 flip = 0) {
+    return (u16)((MSGBG_CHAR_BALLOON + tile) | flip | MSGBG_PAL_BALLOON << 12);
+  }
+  TalkMsgWinSys sys_{};
+};
+
+TEST_F(BalloonFrames, EachStyleSitsItsPiecesAroundTheWindow) {
+  struct Cell {
+    u8 x, y;
+    u16 entry;
+  };
+  struct Case {
+    const char *what;
+    u32 style;
+    u8 x, y, w, h;
+    u32 tail;
+    std::vector<Cell> cells;
+  } cases[] = {
+      {"normal", TALKMSG_FRAME_NORMAL, 2, 2, 4, 2, 0,
+       {{1, 1, Tile(1)}, {2, 1, Tile(3)}, {5, 1, Tile(3)}, {6, 1, Tile(1, kH)}, {1, 2, Tile(4)}, {6, 3, Tile(4, kH)},
+        {1, 4, Tile(1, kV)}, {3, 4, Tile(3, kV)}, {6, 4, Tile(1, kH | kV)}, {2, 2, 0}}},
+      {"spiky", TALKMSG_FRAME_SPIKY, 4, 4, 5, 3, 0,
+       {{3, 3, Tile(9)}, {4, 3, Tile(10)}, {5, 3, Tile(6)}, {8, 3, Tile(10, kH)}, {9, 3, Tile(9, kH)},
+        {3, 4, Tile(11)}, {3, 5, Tile(7)}, {9, 4, Tile(11, kH)}, {3, 6, Tile(11, kV)}, {3, 7, Tile(9, kV)},
+        {4, 7, Tile(10, kV)}, {8, 7, Tile(10, kH | kV)}, {9, 6, Tile(11, kH | kV)}, {9, 7, Tile(9, kH | kV)}}},
+      {"bumpy", TALKMSG_FRAME_BUMPY, 4, 4, 5, 3, 0,
+       {{3, 3, Tile(12)}, {4, 3, Tile(17)}, {5, 3, Tile(14)}, {8, 3, Tile(17)}, {9, 3, Tile(12, kH)},
+        {3, 4, Tile(18)}, {9, 4, Tile(18, kH)}, {3, 5, Tile(15)}, {9, 5, Tile(15, kH)}, {3, 6, Tile(18)},
+        {4, 7, Tile(17, kV)}, {8, 7, Tile(17, kV)}, {9, 6, Tile(18, kH)}, {9, 7, Tile(12, kH | kV)}}},
+      // Width 1: no edge tile between the corner pieces.
+      {"spiky, narrow", TALKMSG_FRAME_SPIKY, 5, 5, 1, 2, 0,
+       {{4, 4, Tile(9)}, {5, 4, Tile(10, kH)}, {6, 4, Tile(9, kH)}, {5, 7, Tile(10, kH | kV)}}},
+      // At the left and bottom borders those sides are left out.
+      {"at the borders", TALKMSG_FRAME_NORMAL, 0, 20, 6, 4, 0,
+       {{0, 19, Tile(3)}, {6, 19, Tile(1, kH)}, {6, 20, Tile(4, kH)}, {0, 24, 0}, {6, 24, 0}}},
+      {"spiky without a top", TALKMSG_FRAME_SPIKY, 4, 0, 5, 3, 0, {{3, 0, Tile(7)}, {9, 0, Tile(7, kH)}}},
+      // The bottom bar's tail toward the right of its top edge.
+      {"bottom bar, tail 6", TALKMSG_FRAME_NORMAL, 1, 19, 30, 4, 6,
+       {{21, 18, Tile(3)}, {22, 18, Tile(2)}, {23, 18, Tile(2, kH)}, {24, 18, Tile(3)}}},
+      {"down and side notches", TALKMSG_FRAME_SPIKY, 10, 4, 10, 6, 2,
+       {{14, 10, Tile(8, kV)}, {15, 10, Tile(8, kH | kV)}}},
+      {"side notch", TALKMSG_FRAME_BUMPY, 10, 4, 10, 6, 4, {{20, 6, Tile(16, kH)}, {20, 7, Tile(16, kH | kV)}}},
+      // Tail 7 points down but is drawn only away from the top border.
+      {"tail 7 at the top border", TALKMSG_FRAME_NORMAL, 2, 0, 10, 4, 7, {{9, 4, Tile(3, kV)}, {10, 4, Tile(3, kV)}}},
+      {"tail 7", TALKMSG_FRAME_NORMAL, 2, 1, 10, 4, 7, {{9, 5, Tile(2, kV)}, {10, 5, Tile(2, kH | kV)}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QJL_BGSysFillScr(MSGBG_TALK_LAYER, 0);
+    BmpWin *w = BmpWin_CreateDynamic(MSGBG_TALK_LAYER, c.x, c.y, c.w, c.h, MSGBG_PAL_TEXT, FALSE);
+    ASSERT_NE(w, nullptr);
+    TalkMsgWin_DrawFrameByType(&sys_, w, c.style, c.tail);
+    for (const Cell &cell : c.cells) {
+      SCOPED_TRACE(cell.x * 100 + cell.y);
+      EXPECT_EQ(At(cell.x, cell.y), cell.entry);
+    }
+    BmpWin_Free(w);
+  }
+}
+
+TEST_F(BalloonFrames, AFrameWindowOpensFramedAndLeavesNothingBehind) {
+  const u16 before = QJL_HeapGetAllocationCount(kFieldHeap);
+  BmpWin *w = TalkMsgWin_AddFrameWindow(&sys_, 3, 3, 6, 2, TALKMSG_FRAME_NORMAL);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(BmpWin_GetPalette(w), MSGBG_PAL_TEXT);
+  EXPECT_EQ(QJL_BitmapGetPixelData(BmpWin_GetBitmap(w))[0], 0xFF);
+  EXPECT_EQ(At(2, 2), Tile(1));
+  EXPECT_EQ(At(9, 5), Tile(1, kH | kV));
+  QJL_BGSysFillScrArea(MSGBG_TALK_LAYER, 7, 10, 2, 1, 1, 17);  // a neighbour's entry
+  TalkMsgWin_DeleteFrameWindow(&sys_, w);
+  for (u32 y = 2; y <= 5; y++)
+    for (u32 x = 2; x <= 9; x++) EXPECT_EQ(At(x, y), 0) << x << "," << y;
+  EXPECT_EQ(At(10, 2), 7);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(kFieldHeap), before);
+}
+
+TEST_F(BalloonFrames, TheFrameGraphicsReloadIntoTheirSlots) {
+  std::memset(s_HW_BG_PLTT + MSGBG_PAL_BALLOON * 32, 0, 32);
+  u8 *chars = (u8 *)QJL_BGSysGetBGCharAddress(MSGBG_TALK_LAYER) + MSGBG_CHAR_BALLOON * 32;
+  std::memset(chars, 0, 64);
+  QJL_BGSysFillScrArea(MSGBG_TALK_LAYER, 5, 0, 0, 4, 4, 17);
+  TalkMsgWin_ReloadFrameGraphics(&sys_);
+  u16 white;
+  std::memcpy(&white, s_HW_BG_PLTT + MSGBG_PAL_BALLOON * 32 + 2, 2);
+  EXPECT_EQ(white, 0x7FFF);
+  EXPECT_EQ(chars[0], 0x11);
+  EXPECT_EQ(chars[32], 0x22);
+  EXPECT_EQ(At(1, 1), 0);
+}
+
+} // namespace talk_msg_win_frame_test
