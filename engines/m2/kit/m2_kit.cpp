@@ -68,6 +68,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UiTables(t);
   ScriptCommandTables(t);
   BattleFlowTables(t);
+  FieldPrinterTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   return t;
 }
@@ -114,7 +115,8 @@ void Build(const std::string &outDir) {
     for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, e.seed + 0x100));
     s.files = {{ArchivePath(0), ArchiveZero(e.seed + 2)},
                {ArchivePath(kMessageArchive), MessageArchive()},
-               {ArchivePath(kFontArchive), romfix::Varc({KitFont()})},
+               {ArchivePath(kFontArchive), FontArchive()},
+               {ArchivePath(5), WindowArchive()},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
                {ArchivePath(96), CalendarArchive()},

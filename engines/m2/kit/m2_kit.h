@@ -62,6 +62,7 @@ void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
 void UiTables(std::vector<Table> &t);                         // kit_ui.cpp
 void ScriptCommandTables(std::vector<Table> &t);              // kit_script.cpp
 void BattleFlowTables(std::vector<Table> &t);                 // kit_battle_b.cpp
+void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).
@@ -80,6 +81,9 @@ Bytes MessageArchive();
 Bytes ScriptMessageArchive();
 Bytes RegulationArchive();
 Bytes KitFont();
+// kit_field_printer.cpp
+Bytes WindowArchive();
+Bytes FontArchive();
 Bytes SystemFont();
 Bytes SpecialChars();
 Bytes ColourShuffle();

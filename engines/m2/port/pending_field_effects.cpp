@@ -41,6 +41,7 @@
 #include "m2/app_task_menu.h"
 #include "m2/strbuf.h"
 #include "m2/script_msg.h"
+#include "m2/talk_msg_win.h"
 #include "m2/snd.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
@@ -243,9 +244,6 @@ BOOL ShortcutMenu_IsWaitingInput(ShortcutMenu *) { return FALSE; }
 u32 ShortcutMenu_GetResult(ShortcutMenu *, u32 *) { return SHORTCUT_POPUP_CANCELLED; }
 void ShortcutMenu_RequestClose(ShortcutMenu *) {}
 BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
-// Stand in for giving up and retaking the message printer's layer.
-void MsgBGPrinter_ReleaseBg(MsgBGPrinter *) {}
-void MsgBGPrinter_SetupBgSingle(MsgBGPrinter *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
@@ -548,16 +546,13 @@ void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the door and stair entrance effects: none shown.
 GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
 GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
-// Stands in for the field printer's set-up: done, its window graphics loaded.
-BOOL MsgBGPrinter_IsSetupDone(MsgBGPrinter *) { return TRUE; }
-void MsgBGPrinter_LoadWindowGraphicsStep(MsgBGPrinter *, u32) {}
-// Stands in for the field message windows: none.
-MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *, HeapID) { return nullptr; }
-void MsgBGPrinter_Delete(MsgBGPrinter *) {}
-void MsgBGPrinter_Main(MsgBGPrinter *) {}
-void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *) {}
-void MsgBGPrinter_SetupBg(MsgBGPrinter *) {}
-void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *) {}
+// Stands in for the speech balloons: none made, so the printer's talk
+// windows stand on the layer alone.
+TalkMsgWinSys *TalkMsgWinSys_Create(const TalkMsgWinSysSetup *) { return nullptr; }
+void loadTexture_wrapper(TalkMsgWinSys *) {}
+void TalkMsgWinSys_Update(TalkMsgWinSys *) {}
+void TalkMsgWinSys_Draw(TalkMsgWinSys *) {}
+void TalkMsgWinSys_Free(TalkMsgWinSys *) {}
 // Stands in for the place-name display: none.
 FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
 void FieldPlaceName_Free(FieldPlaceName *) {}
@@ -663,11 +658,8 @@ BOOL EventFld3DCiBitmapConv_Callback(GameEvent *, int *, void *) { return TRUE; 
 BattleCutinParam BattleCutinDB_GetParam(u32) { return {}; }
 // Stand in for the cut-in scene's resources: none loaded.
 QJL_G3DRes *Fld3DCi_GetSceneResource(Fld3DCi *, u32) { return nullptr; }
-// Stand in for the field's message layers, place-name window and system
-// frame after a cut-in: nothing to restore.
-void MsgBGPrinter_ReloadBg(void *) {}
+// Stand in for the place-name window after a cut-in: nothing to restore.
 void FieldPlaceName_RestoreWindow(void *) {}
-void Field_RequestSystemFrame(Field *) {}
 // Stands in for the encounter effect: none.
 EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
 void EncEff_Free(EncEff *) {}
@@ -788,9 +780,7 @@ GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { 
 // units: the screen is left at once with what its record holds; no alpha
 // blending, beacon, font or camera animation.
 BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
-void setAlphaBlend_wrapper(BOOL) {}
 
-QJL_Font *MsgBGPrinter_GetFont(MsgBGPrinter *) { return nullptr; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 

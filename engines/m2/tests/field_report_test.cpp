@@ -19,15 +19,6 @@
 using namespace QZ_NS;
 
 namespace {
-QJL_Font *gFont;  // the message printer's, while a case runs
-} // namespace
-
-extern "C" QJL_Font *__real__ZN3kav20MsgBGPrinter_GetFontEPNS_12MsgBGPrinterE(MsgBGPrinter *p);
-extern "C" QJL_Font *__wrap__ZN3kav20MsgBGPrinter_GetFontEPNS_12MsgBGPrinterE(MsgBGPrinter *p) {
-  return gFont ? gFont : __real__ZN3kav20MsgBGPrinter_GetFontEPNS_12MsgBGPrinterE(p);
-}
-
-namespace {
 
 class Report : public m2test::KitFieldTest {
  protected:
@@ -36,7 +27,7 @@ class Report : public m2test::KitFieldTest {
     UseKitArchive("a/0/2/3");
     ASSERT_TRUE(m2test::WriteWaitIconArchive());
     Open(0, 4, 4);
-    // What the lower screen's report mode and the message printer give.
+    // What the lower screen's report mode gives.
     QJL_BGSysHeader h{};
     h.screenBufferSize = 0x800;
     h.screenSize = 1;
@@ -44,13 +35,7 @@ class Report : public m2test::KitFieldTest {
     h.charBase = 2;
     h.charAreaSize = 0x4000;
     QJL_BGSysCreateBG(REPORT_BG, &h, BG_MODE_TEXT);
-    gFont = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, kFieldHeap);
     m2test::gSubscreenAsks.clear();
-  }
-  void TearDown() override {
-    if (gFont) QJL_FontFree(gFont);
-    gFont = nullptr;
-    KitFieldTest::TearDown();
   }
   static constexpr u32 REPORT_BG = 6;
   // Runs the report; `answer` is pressed at the question and `closing` in

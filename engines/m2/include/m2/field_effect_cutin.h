@@ -12,6 +12,7 @@
 namespace QZ_NS {
 
 struct Field;
+struct MsgBGPrinter;
 struct FieldParticle;
 struct Particle;
 struct PlayerInfo;
@@ -207,9 +208,9 @@ void Fld3DCi_ConvG2DToG3D(Fld3DCi *system, u32 textureSlot, u32 paletteSlot, u32
 BOOL EventFld3DCiBitmapConv_Callback(GameEvent *event, int *seq, void *work);
 BattleCutinParam BattleCutinDB_GetParam(u32 id);
 QJL_G3DRes *Fld3DCi_GetSceneResource(Fld3DCi *system, u32 index);
-void MsgBGPrinter_ReloadBg(void *printer);
+void MsgBGPrinter_ReloadBg(MsgBGPrinter *printer);
 void FieldPlaceName_RestoreWindow(void *placeName);
-void Field_RequestSystemFrame(Field *field);
+void MsgBGPrinter_RequestSysFrame(MsgBGPrinter *printer);
 
 // ---- the field's particle holder
 Particle *FieldParticle_CreateSystem(FieldParticle *holder);

@@ -376,7 +376,7 @@ FldActMatColorPreset *FldActMatColorPreset_Create(HeapID heap);
 void FldActMatColorPreset_Load(FldActMatColorPreset *preset, u32 id);
 void FldActMatColorPreset_Free(FldActMatColorPreset *preset);
 
-MsgBGPrinter *MsgBGPrinter_Create(QJL_G3DCamera *camera, HeapID heap);
+MsgBGPrinter *CreateFieldMsgBGSystem(HeapID heap, QJL_G3DCamera *camera);
 void MsgBGPrinter_Delete(MsgBGPrinter *printer);
 void MsgBGPrinter_Main(MsgBGPrinter *printer);
 void MsgBGPrinter_DeleteMsgWin(MsgWin *window);

@@ -74,7 +74,7 @@ void StartShopCameraAnime(ShopWork *shop, Field *field, FieldCamera *camera);
 // Of other units: the shop screen (1 once the shop was left), the field's
 // alpha blending and the shopping beacon.
 BOOL ShopUI_Update(GameSystem *system, ShopUIWork *screen, u32 kind, u32 number);
-void setAlphaBlend_wrapper(BOOL on);
+void setAlphaBlend_wrapper(BOOL flag);
 void GameBeacon_BroadcastShopping(void);
 
 } // namespace QZ_NS

@@ -234,7 +234,7 @@ void MapLoadStep0(Field *field) {
   GameData *gd = field->gameData;
   HeapID heap = field->heapId;
   ZoneChange_OnFieldLoad(gd);
-  field->msgBGSys = MsgBGPrinter_Create(field->g3dCamera, heap);
+  field->msgBGSys = CreateFieldMsgBGSystem(heap, field->g3dCamera);
   field->moneyWin = nullptr;
   field->placeName = FieldPlaceName_Create(field, FIELD_PLACE_NAME_HEAP, field->msgBGSys);
   field->missionInfo = FieldFMissionInfo_Create(field, heap);

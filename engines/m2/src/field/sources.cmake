@@ -69,7 +69,10 @@ set(M2_FIELD_EVENTS
   src/field/symbol_map.cpp
   src/field/musical_program.cpp
   src/field/musical_event.cpp
-  src/field/event_cinevra.cpp)
+  src/field/event_cinevra.cpp
+  src/field/field_msgbg.cpp
+  src/field/field_msgbg_input.cpp
+  src/field/talk_msg_win_frame.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP

@@ -1,0 +1,70 @@
+// Engine M2's kit: the field message printer's layer headers, its window
+// graphics (archive 5) and the text palettes beside the font (archive 23).
+#include "m2_kit.h"
+
+namespace m2kit {
+namespace {
+
+// A 16-colour text layer of 256 x 256 pixels: screen block, character
+// block, priority.
+Bytes LayerHeader(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
+  Bytes h = Words({0, 0, 0x800, 0});
+  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
+  Add32(h, 0x4000);
+  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
+  Add32(h, 0);
+  return h;
+}
+
+Bytes Palette(std::initializer_list<uint16_t> colours) {
+  std::vector<uint16_t> p(16, 0);
+  size_t i = 0;
+  for (uint16_t c : colours) p[i++] = c;
+  return romfix::G2dFile({romfix::G2dPltt(3, p)});
+}
+
+// n tiles of 16 colours, tile i filled with colour (i % 15) + 1.
+Bytes Tiles(uint32_t n) {
+  Bytes pixels;
+  for (uint32_t i = 0; i < n; i++) pixels.insert(pixels.end(), 32, (uint8_t)(((i % 15) + 1) * 0x11));
+  return romfix::G2dFile({romfix::G2dChar(1, (uint16_t)n, 3, pixels)});
+}
+
+} // namespace
+
+// The talk layer on screen block 30 and characters from 0; the system
+// frame on block 31 with characters from 64 KB, as its rebuild writes it.
+void FieldPrinterTables(std::vector<Table> &t) {
+  Bytes headers = LayerHeader(30, 0, 1);
+  for (const Bytes &h : {LayerHeader(31, 4, 2), LayerHeader(30, 0, 1), LayerHeader(31, 4, 2)})
+    headers.insert(headers.end(), h.begin(), h.end());
+  t.push_back({"field_msgbg_sMsgBGLayerHeaders", "s32*2,u32*2,u8*4,u32,u8*4,s32", headers});
+  // The page cursor rests, lifts one pixel, then two.
+  t.push_back({"field_msgbg_input_sMsgBGCursorBounce", "u16", U16s({0, 1, 2})});
+}
+
+// Members: 0 the balloon frame palette, 3 the system message box's
+// palette, 5 the balloon frames' 19 tiles, 8 the message box's nine
+// tiles, 9 the system frame's 18 tiles (characters 36-53), 11 the window
+// graphics (LZ) whose first tile is the page cursor.
+Bytes WindowArchive() {
+  std::vector<Bytes> m(12);
+  m[0] = Palette({0, 0x7FFF, 0x0421});
+  m[3] = Palette({0, 0x7C00, 0x4000, 0x2000});
+  m[5] = Tiles(19);
+  m[8] = Tiles(9);
+  m[9] = Tiles(18);
+  m[11] = LzLiterals(Tiles(4));
+  return romfix::Varc(m);
+}
+
+// The font at 0, the talk text palette at 5 and the system one at 7.
+Bytes FontArchive() {
+  std::vector<Bytes> m(8);
+  m[0] = KitFont();
+  m[5] = Palette({0, 0x001F, 0x0010});
+  m[7] = Palette({0, 0x03E0, 0x0200});
+  return romfix::Varc(m);
+}
+
+} // namespace m2kit
