@@ -5,4 +5,6 @@ set(M2_BATTLE
   src/battle/btl_pos.cpp
   src/battle/vosk_con.cpp
   src/battle/btl_setup_alone.cpp
-  src/battle/btl_main_query.cpp)
+  src/battle/btl_main_query.cpp
+  src/battle/btl_server.cpp
+  src/battle/btl_server_flow.cpp)
