@@ -12,6 +12,7 @@
 #include "host/divzero.h"
 
 #include "m2/btl_main.h"
+#include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
@@ -94,7 +95,8 @@ u32 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *actions, BtlF
     for (u32 i = 0; i < count && n < BTL_ACTION_MAX; ++i) {
       u32 word = ClientActions_GetAction(actions, client, i);
       if (BattleAction_GetAction(word) == BTL_ACTION_END) continue;
-      BattleVren *creature = FrontVren(flow, GetClientBattlePos(flow->mainModule, client, i));
+      const u32 slot = BattleAction_GetAction(word) == BTL_ACTION_SWITCH ? (word >> 4 & 7) : i;
+      BattleVren *creature = VoskCon_GetClientPartyVren(flow->voskCon, client, slot);
       if (!creature) continue;
       BtlFlowActionEntry &e = entries[n++];
       e = {};
@@ -142,19 +144,26 @@ BOOL BtlFlowVrenIter_Next(BtlFlowVrenIter *iter, BtlServerFlow *flow, BattleVren
   return FALSE;
 }
 
-// Stand in for the frames: only the depth is kept.
-void BtlServerFlow_PushFrame(BtlServerFlow *flow) {
-  if (flow->frameDepth < BTL_FRAME_DEPTH_MAX) ++flow->frameDepth;
+// Stand in for the recharge flag's reset: command 26.
+void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
+  BattleVren_ClearConditionFlag(creature, flag);
+  BtlServerCmdQueue_Put(flow->cmdQueue, 26, GetVrenID(creature), flag);
 }
-void BtlServerFlow_PopFrame(BtlServerFlow *flow) {
-  if (flow->frameDepth > 0) --flow->frameDepth;
+
+// ---------------------------------------------------------------- the move sequence's work
+
+// Stand in for the move effect state: the move itself, no positions, nothing put.
+void BattleMoveEffectState_Init(BattleMoveEffectState *state) {
+  *state = {};
+  state->userPos = BTL_POS_NONE;
+  state->targetPos = BTL_POS_NONE;
 }
-// Stand in for the server's action record: counts and words as stored.
-u32 ClientActions_GetCount(const BtlClientActions *actions, u32 client) {
-  return client < BTL_CLIENTS ? actions->counts[client] : 0;
-}
-u32 ClientActions_GetAction(const BtlClientActions *actions, u32 client, u32 index) {
-  return client < BTL_CLIENTS && index < BTL_CLIENT_ACTIONS ? actions->words[client][index] : 0;
+// Stand in for the reflection list: empty.
+void BtlFlowReactionList_Init(BtlFlowReactionList *list) {
+  *list = {};
+  std::memset(list->reflectorIds, BTL_VREN_NONE, sizeof(list->reflectorIds));
+  std::memset(list->targetPos, BTL_POS_NONE, sizeof(list->targetPos));
+  std::memset(list->userIds, BTL_VREN_NONE, sizeof(list->userIds));
 }
 
 // ---------------------------------------------------------------- escape
@@ -176,9 +185,9 @@ BOOL BtlServerFlow_TryEscape(BtlServerFlow *flow) {
 
 // ---------------------------------------------------------------- the move sequence
 
-// Stand in for a fight: the move's announcement, its PP, and for a damaging
-// move one hit of the base damage on the chosen position's creature, else the
-// first foe.
+// Stand in for a fight: the move's announcement, its PP, and for a move with
+// power one hit of the base damage on the chosen position's creature, else
+// the first foe.
 void ServerControl_Fight(BtlServerFlow *flow, BattleVren *creature, u32 *action, u32) {
   u16 move = BattleAction_GetFightMove(*action);
   u8 user = GetVrenID(creature);
@@ -187,7 +196,7 @@ void ServerControl_Fight(BtlServerFlow *flow, BattleVren *creature, u32 *action,
   if (slot < 4) Move_DecrementPP(creature, slot, 1);
   MoveParam param;
   ServerEvent_GetMoveParam(flow, move, creature, &param);
-  if (param.category == 0) return;
+  if (!QVL_MoveIsDamaging(move)) return;
   BattleVren *target = FrontVren(flow, *action >> 4 & 7);
   if (!target || IsAllyVrenID(user, GetVrenID(target)) || IsFainted(target)) {
     target = nullptr;
@@ -272,54 +281,271 @@ BOOL ServerControl_GainExpFromFainted(BtlServerFlow *, BattleVren *) { return FA
 
 // ---------------------------------------------------------------- the command queue
 
-// Argument formats by command: bits 0-3 the count, then two bits per argument
-// (0 one byte, 1 two bytes, 2 four bytes).
-QZ_MACHDATA static u16 sArgFormats[128];
-QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_queue_sArgFormats", sArgFormats, "u16")
+// The format of each command, filled from the ROM: its low nibble is the
+// number of arguments, the whole byte the encoding; 0 and 16 are messages.
+QZ_MACHDATA static u8 sCmdFormats[128];
+QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_sCmdFormats", sCmdFormats, "u8")
 
 namespace {
-void PutBytes(BtlServerCmdQueue *queue, u32 value, u32 width) {
-  if (queue->length + width > BTL_SVCMD_QUEUE_SIZE) return;
-  for (u32 i = 0; i < width; ++i) queue->buffer[queue->length++] = (u8)(value >> (8 * i));
+enum : u32 { SC_END = 94, SC_RESERVED = 95, SC_MSG_STD_SE = 92, MSG_VALUES = 16 };
+
+// An encoding: units of 1-4 bytes, each of fields from the most significant
+// bit down; a negative width is that many zero bits.
+struct CmdUnit {
+  u8 bytes;
+  s8 fields[5];
+};
+struct CmdEncoding {
+  u8 format;
+  u8 units;
+  CmdUnit unit[8];
+};
+const CmdEncoding kEncodings[] = {
+    {1, 1, {{1, {8}}}},
+    {2, 2, {{1, {8}}, {1, {8}}}},
+    {3, 2, {{1, {5, 3}}, {1, {8}}}},
+    {4, 3, {{1, {5, 3}}, {1, {8}}, {2, {16}}}},
+    {5, 3, {{2, {-1, 5, 5, 5}}, {2, {16}}, {2, {16}}}},
+    {6, 2, {{2, {-1, 5, 5, 5}}, {2, {-1, 5, 5, 5}}}},
+    {7, 7, {{1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}}},
+    {8, 8, {{1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}}},
+    {17, 1, {{2, {16}}}},
+    {18, 2, {{1, {8}}, {2, {16}}}},
+    {19, 2, {{1, {5, 3}}, {2, {16}}}},
+    {20, 2, {{1, {5, 3}}, {1, {5, 3}}}},
+    {21, 3, {{2, {-8, 5, 3}}, {2, {-8, 7, 1}}, {2, {16}}}},
+    {22, 2, {{1, {3, 2, 1, 1, 1}}, {2, {16}}}},
+    {34, 2, {{1, {8}}, {4, {32}}}},
+    {35, 1, {{2, {-1, 5, 5, 5}}}},
+    {36, 2, {{3, {5, 5, 14}}, {1, {8}}}},
+    {37, 2, {{1, {3, 3, 1, 1}}, {2, {16}}}},
+    {38, 3, {{3, {-4, 5, 5, 5, 5}}, {2, {16}}, {2, {16}}}},
+    {50, 1, {{1, {4, 4}}}},
+    {51, 1, {{3, {5, 5, 14}}}},
+    {52, 2, {{3, {5, 5, 14}}, {2, {16}}}},
+    {66, 1, {{1, {5, 3}}}},
+    {67, 3, {{1, {8}}, {1, {8}}, {2, {16}}}},
+    {68, 2, {{2, {5, 5, 6}}, {2, {16}}}},
+    {83, 3, {{1, {8}}, {1, {8}}, {4, {32}}}},
+    {84, 4, {{1, {8}}, {1, {8}}, {2, {16}}, {2, {16}}}},
+};
+
+u32 FormatOf(u32 command) { return command < 128 ? sCmdFormats[command] : 1; }
+BOOL IsMessage(u32 format) { return format == 0 || format == 16; }
+const CmdEncoding *EncodingOf(u32 format) {
+  for (const CmdEncoding &e : kEncodings)
+    if (e.format == format) return &e;
+  return nullptr;
 }
-u32 ArgWidth(u32 format, u32 i) {
-  static const u8 kWidths[4] = {1, 2, 4, 4};
-  return kWidths[format >> (4 + 2 * i) & 3];
+
+void PutBE(BtlServerCmdQueue *queue, u32 value, u32 bytes) {
+  if (queue->length + bytes > BTL_SVCMD_QUEUE_SIZE) return;
+  for (u32 i = bytes; i-- > 0;) queue->buffer[queue->length++] = (u8)(value >> (8 * i));
+}
+u32 ReadBE(BtlServerCmdQueue *queue, u32 bytes) {
+  u32 v = 0;
+  for (u32 i = 0; i < bytes; i++)
+    v = v << 8 | (queue->readPos < queue->length ? queue->buffer[queue->readPos++] : 0);
+  return v;
+}
+
+void PutCmdArgs(BtlServerCmdQueue *queue, u32 command, const u32 *args) {
+  PutBE(queue, command, 2);
+  const CmdEncoding *e = EncodingOf(FormatOf(command));
+  if (!e) return;
+  u32 next = 0;
+  for (u32 u = 0; u < e->units; u++) {
+    const CmdUnit &unit = e->unit[u];
+    u32 value = 0, used = 0;
+    for (s8 width : unit.fields) {
+      if (!width) break;
+      const u32 w = (u32)(width < 0 ? -width : width);
+      const u32 field = width < 0 ? 0 : args[next++] & (w >= 32 ? 0xFFFFFFFFu : (1u << w) - 1);
+      used += w;
+      value |= w >= 32 ? field : field << (unit.bytes * 8 - used);
+    }
+    PutBE(queue, value, unit.bytes);
+  }
+}
+
+u32 EncodedLength(u32 command) {
+  const u32 format = FormatOf(command);
+  if (IsMessage(format)) return 2 + 2 + (command == SC_MSG_STD_SE ? 2 : 0) + 4;
+  const CmdEncoding *e = EncodingOf(format);
+  u32 n = 2;
+  for (u32 u = 0; e && u < e->units; u++) n += e->unit[u].bytes;
+  return n;
 }
 } // namespace
 
 // Stand in for the queue: empty.
-void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = 0; }
-void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = 0; }
-// Stand in for the argument count of a command: its format's.
-u32 BtlServerCmd_GetArgCount(u32 command) { return command < 128 ? sArgFormats[command] & 0xF : 0; }
-// Stand in for a command: its byte, then its arguments packed by its format.
+void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
+void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
+// Stand in for a command: its id, then its arguments packed by its format.
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
-  u32 format = command < 128 ? sArgFormats[command] : 0;
-  u32 argc = format & 0xF;
-  if (argc > 6) argc = 6;
-  PutBytes(queue, command, 1);
+  u32 args[8] = {};
+  const u32 count = FormatOf(command) & 0xF;
   va_list ap;
   va_start(ap, command);
-  for (u32 i = 0; i < argc; ++i) PutBytes(queue, va_arg(ap, u32), ArgWidth(format, i));
+  for (u32 i = 0; i < count && i < 8; i++) args[i] = va_arg(ap, u32);
   va_end(ap);
+  PutCmdArgs(queue, command, args);
 }
-// Stand in for a message: the command, a 16-bit message id (92: and a sound
-// id), then 32-bit arguments up to and including the terminator.
+// Stand in for a message: the command, its message id (92: and a sound id),
+// then 32-bit arguments up to and including the terminator.
 void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...) {
-  PutBytes(queue, command, 1);
-  PutBytes(queue, message, 2);
+  PutBE(queue, command & 0xFF, 2);
+  PutBE(queue, message, 2);
   va_list ap;
   va_start(ap, message);
-  if (command == 92) PutBytes(queue, va_arg(ap, u32), 2);
-  for (u32 i = 0; i < 16; ++i) {
-    u32 arg = va_arg(ap, u32);
-    PutBytes(queue, arg, 4);
+  if (command == SC_MSG_STD_SE) PutBE(queue, va_arg(ap, u32), 2);
+  for (u32 i = 0; i < MSG_VALUES; i++) {
+    const u32 arg = va_arg(ap, u32);
+    PutBE(queue, arg, 4);
     if (arg == BTL_MSG_END) break;
   }
   va_end(ap);
 }
-void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value) { PutBytes(queue, value, 1); }
+void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value) { PutBE(queue, value, 1); }
+u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue) { return (u8)ReadBE(queue, 1); }
+u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
+  const u32 pos = queue->length, length = EncodedLength(command);
+  PutBE(queue, SC_RESERVED, 2);
+  PutBE(queue, length - 3, 1);
+  for (u32 i = 3; i < length; i++) PutBE(queue, 0, 1);
+  return pos;
+}
+void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...) {
+  if (command == SC_RESERVED || position + 3 > queue->length) return;
+  u32 args[8] = {};
+  const u32 count = FormatOf(command) & 0xF;
+  va_list ap;
+  va_start(ap, command);
+  for (u32 i = 0; i < count && i < 8; i++) args[i] = va_arg(ap, u32);
+  va_end(ap);
+  const u32 end = queue->length;
+  queue->length = position;
+  PutCmdArgs(queue, command, args);
+  queue->length = end;
+}
+// Stand in for reading: the next command's id and its values, 94 at the end.
+u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values) {
+  for (;;) {
+    if (queue->readPos >= queue->length) return SC_END;
+    const u32 command = ReadBE(queue, 2);
+    if (command == SC_RESERVED) {
+      queue->readPos += ReadBE(queue, 1);
+      continue;
+    }
+    const u32 format = FormatOf(command);
+    if (IsMessage(format)) {
+      u32 n = 0;
+      values[n++] = ReadBE(queue, 2);
+      if (command == SC_MSG_STD_SE) values[n++] = ReadBE(queue, 2);
+      while (n < MSG_VALUES && queue->readPos < queue->length) {
+        values[n] = ReadBE(queue, 4);
+        if (values[n++] == BTL_MSG_END) break;
+      }
+      return command;
+    }
+    const CmdEncoding *e = EncodingOf(format);
+    u32 next = 0;
+    for (u32 u = 0; e && u < e->units; u++) {
+      const CmdUnit &unit = e->unit[u];
+      const u32 value = ReadBE(queue, unit.bytes);
+      u32 used = 0;
+      for (s8 width : unit.fields) {
+        if (!width) break;
+        const u32 w = (u32)(width < 0 ? -width : width);
+        used += w;
+        if (width > 0) values[next++] = w >= 32 ? value : value >> (unit.bytes * 8 - used) & ((1u << w) - 1);
+      }
+    }
+    return command;
+  }
+}
+
+// ---------------------------------------------------------------- recording chunks
+
+// A chunk: its value, a header (bits 0-3 the record count, 4-6 the type, 7 a
+// flag), then per client record a byte (client id x 32 + count) and its words.
+void BtlRecTool_Init(BtlRecTool *tool, u32 chapterFlag) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->chapterFlag = (u8)(chapterFlag & 1);
+  tool->length = 2;
+}
+const u8 *BtlRecTool_MakeTurnChunk(BtlRecTool *tool, u32 *length, u32 value) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->buffer[0] = 4;
+  tool->buffer[1] = (u8)(BTL_REC_CHUNK_TURN << 4 | (value & 1) << 7);
+  tool->length = *length = 2;
+  return tool->buffer;
+}
+void BtlRecTool_AddClientActions(BtlRecTool *tool, u32 client, const u32 *words, u32 count) {
+  if (tool->refused || count > BTL_CLIENT_ACTIONS || tool->length + 1 + 4 * count > BTL_REC_CHUNK_MAX) {
+    tool->refused = 1;
+    return;
+  }
+  tool->buffer[tool->length++] = (u8)((client & 3) * 32 + count);
+  for (u32 i = 0; i < count; i++)
+    for (u32 b = 0; b < 4; b++) tool->buffer[tool->length++] = (u8)(words[i] >> (8 * b));
+  tool->count++;
+}
+const u8 *BtlRecTool_FinishChunk(BtlRecTool *tool, u32 chapter, u32 *length) {
+  *length = 0;
+  if (tool->refused) return nullptr;
+  tool->buffer[0] = (u8)chapter;
+  tool->buffer[1] = (u8)(tool->count | BTL_REC_CHUNK_ACTIONS << 4 | tool->chapterFlag << 7);
+  *length = tool->length;
+  return tool->buffer;
+}
+const u8 *BtlRecTool_MakeTimeoutChunk(BtlRecTool *tool, u32 *length) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->buffer[1] = (u8)(BTL_REC_CHUNK_TIMEOUT << 4);
+  tool->length = *length = 2;
+  return tool->buffer;
+}
+// A chunk longer than a chunk can be, or shorter than its header, is refused.
+BOOL BtlRecTool_SetData(BtlRecTool *tool, const u8 *data, u32 length) {
+  std::memset(tool, 0, sizeof(*tool));
+  if (!data || length < 2 || length > BTL_REC_CHUNK_MAX) {
+    tool->error = 1;
+    return FALSE;
+  }
+  std::memcpy(tool->buffer, data, length);
+  tool->length = length;
+  tool->count = data[1] & 0xF;
+  tool->readPos = 2;
+  return TRUE;
+}
+// The next client record; a client id above 3, a count above 3 or words past
+// the chunk stop the reading with the error mark.
+BOOL BtlRecTool_ReadClientActions(BtlRecTool *tool, u8 *client, u32 *words, u8 *count) {
+  if (tool->error || tool->count == 0) return FALSE;
+  if (tool->readPos >= tool->length) {
+    tool->error = 1;
+    return FALSE;
+  }
+  const u8 head = tool->buffer[tool->readPos];
+  const u32 id = head >> 5, n = head & 0x1F;
+  if (id > 3 || n > BTL_CLIENT_ACTIONS || tool->readPos + 1 + 4 * n > tool->length) {
+    tool->error = 1;
+    return FALSE;
+  }
+  const u8 *p = tool->buffer + tool->readPos + 1;
+  for (u32 i = 0; i < n; i++) words[i] = (u32)p[4 * i] | (u32)p[4 * i + 1] << 8 | (u32)p[4 * i + 2] << 16 | (u32)p[4 * i + 3] << 24;
+  *client = (u8)id;
+  *count = (u8)n;
+  tool->readPos += 1 + 4 * n;
+  tool->count--;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- beacons
+
+// Stand in for the beacons: nothing is sent.
+void GameBeaconSys_SendCapture(u16, BOOL, BOOL) {}
+void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- creature sets
 
@@ -427,11 +653,17 @@ void BattleEvent_Init(void) {}
 void BattleEvent_ClearTurnPause(void) {}
 void BattleEvent_RemoveIsolatedItems(void) {}
 void BattleEventVar_CheckReset(void) {}
+// Stand in for the film studio's scripted rules: they never end the battle.
+BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); }
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
 // ---------------------------------------------------------------- calculation
+
+void EffectivenessTable_Init(u32 *table) {
+  for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
+}
 
 u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
   u32 d = _u32_div_f(power * attack * (level * 2 / 5 + 2), defense);
@@ -456,6 +688,12 @@ u32 RawBattleVrenStat(const BattleVren *creature, u32 stat) {
   static const u8 kPartyStat[5] = {1, 2, 4, 5, 3};
   return stat >= 8 && stat <= 12 ? PartyParam(creature, PV_STATS + kPartyStat[stat - 8]) : 6;
 }
+// Stand in for the per-turn state: none is kept.
+void BattleVren_EndTurn(BattleVren *) {}
+void BattleVren_ClearCombiMoveParam(BattleVren *) {}
+// Stand in for the continuation flags: none is set.
+BOOL BattleVren_GetConditionFlag(const BattleVren *, u32) { return FALSE; }
+void BattleVren_ClearConditionFlag(BattleVren *, u32) {}
 void HPSub(BattleVren *creature, u32 amount) {
   u32 hp = PartyParam(creature, PV_HP);
   SetPartyParam(creature, PV_HP, amount < hp ? hp - amount : 0);

@@ -70,9 +70,11 @@ enum : u8 {
 
 // ---- records and sets the flow keeps
 
-// The server command queue: a length and the command bytes.
+// The server command queue: the write length, the read position and the
+// command bytes.
 struct BtlServerCmdQueue {
   u32 length;
+  u32 readPos;
   u8 buffer[BTL_SVCMD_QUEUE_SIZE];
 };
 
@@ -325,6 +327,7 @@ u32 ActionOrder_Run(BtlServerFlow *flow, u32 index);
 BOOL ServerControl_TurnCheck(BtlServerFlow *flow);
 void BtlServerFlow_AddRevivedVren(BtlServerFlow *flow, u8 id);
 u32 BtlServerFlow_NextSerial(BtlServerFlow *flow);
+s32 BtlServerFlow_GetBattleResult(BtlServerFlow *flow);
 
 // ---- switching, positions and fainting
 void ServerControl_SwitchInCore(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex);
@@ -550,7 +553,8 @@ void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message
 void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command);
 void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
-u32 BtlServerCmd_GetArgCount(u32 command);
+u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue);
+u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values);
 
 // ---- creature sets
 void BtlVrenSet_Clear(BtlVrenSet *set);
@@ -619,6 +623,7 @@ void PopState(BtlHandlerState *state, u32 saved);
 BOOL IsUsed(const BtlHandlerState *state);
 BOOL GetResult(const BtlHandlerState *state);
 void FieldStatusInit(void);
+BOOL CheckScriptedBattleRules(BtlMainWork *mainModule, VoskCon *container);
 void SideEffectsInit(void);
 
 // ---- effectiveness and calculation
@@ -647,6 +652,11 @@ u32 GetMovePP(const BattleVren *creature, u32 slot);
 void Move_DecrementPP(BattleVren *creature, u32 slot, u32 amount);
 u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move);
 BOOL DoesVrenHaveType(const BattleVren *creature, u32 type);
+void BattleVren_EndTurn(BattleVren *creature);
+void BattleVren_ClearCombiMoveParam(BattleVren *creature);
+BOOL BattleVren_GetConditionFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag);
+void BattleVren_ClearConditionFlag(BattleVren *creature, u32 flag);
 BOOL BattleVren_AddExp(BattleVren *creature, u32 *remaining, void *levelUpWork);
 
 } // namespace QZ_NS

@@ -8,4 +8,6 @@ set(M2_BATTLE
   src/battle/btl_setup_alone.cpp
   src/battle/btl_main_query.cpp
   src/battle/btl_setup_comm.cpp
-  src/battle/event_battle_return.cpp)
+  src/battle/event_battle_return.cpp
+  src/battle/btl_server.cpp
+  src/battle/btl_server_flow.cpp)
