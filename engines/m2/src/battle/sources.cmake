@@ -5,4 +5,10 @@ set(M2_BATTLE
   src/battle/btl_pos.cpp
   src/battle/vosk_con.cpp
   src/battle/btl_setup_alone.cpp
-  src/battle/btl_main_query.cpp)
+  src/battle/btl_main_query.cpp
+  src/battle/btl_svflow_condition.cpp
+  src/battle/btl_svflow_stat.cpp
+  src/battle/btl_svflow_premove.cpp
+  src/battle/btl_svflow_field.cpp
+  src/battle/btl_svflow_turnend.cpp
+  src/battle/btl_svflow_exp.cpp)
