@@ -226,8 +226,13 @@ u32 BattleVren_LowerStatStage(BattleVren *creature, u32 stat, u32 stages) {
   creature->stages[stat] = (u8)(creature->stages[stat] - n);
   return n;
 }
-// Stand in for the substitute: active while its HP is not 0.
+// Stand in for the substitute: active while its HP is not 0; making one ends move condition 8.
 BOOL IsSubstituteActive(const BattleVren *creature) { return creature->substituteHP != 0; }
+void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp) {
+  creature->substituteHP = (u16)hp;
+  CureMoveCondition(creature, 8);
+}
+u32 BattleVren_GetSubstituteHP(const BattleVren *creature) { return creature->substituteHP; }
 // Stand in for the move slots: nothing to mark.
 void Move_SetUsed(BattleVren *, u32) {}
 // Stand in for the held item: the party creature's.

@@ -242,7 +242,7 @@ void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *creature, u32 amo
 // ---------------------------------------------------------------- the command queue
 
 // Argument formats by command: bits 0-3 the count, then two bits per argument
-// (0 one byte, 1 two bytes, 2 four bytes).
+// (0 one byte, 1 two bytes, 2 four bytes; past the sixth one byte each).
 QZ_MACHDATA static u16 sArgFormats[128];
 QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_queue_sArgFormats", sArgFormats, "u16")
 
@@ -253,7 +253,7 @@ void PutBytes(BtlServerCmdQueue *queue, u32 value, u32 width) {
 }
 u32 ArgWidth(u32 format, u32 i) {
   static const u8 kWidths[4] = {1, 2, 4, 4};
-  return kWidths[format >> (4 + 2 * i) & 3];
+  return i < 6 ? kWidths[format >> (4 + 2 * i) & 3] : 1;
 }
 } // namespace
 
@@ -266,7 +266,7 @@ u32 BtlServerCmd_GetArgCount(u32 command) { return command < 128 ? sArgFormats[c
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
   u32 format = command < 128 ? sArgFormats[command] : 0;
   u32 argc = format & 0xF;
-  if (argc > 6) argc = 6;
+  if (argc > 7) argc = 7;
   PutBytes(queue, command, 1);
   va_list ap;
   va_start(ap, command);
@@ -605,7 +605,7 @@ void ServerDisplay_MoveFailed(BtlServerFlow *flow, BattleVren *, u16) {
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
   const u32 format = command < 128 ? sArgFormats[command] : 0;
   u32 size = 1;
-  for (u32 i = 0; i < (format & 0xF) && i < 6; ++i) size += ArgWidth(format, i);
+  for (u32 i = 0; i < (format & 0xF) && i < 7; ++i) size += ArgWidth(format, i);
   const u32 at = queue->length;
   if (size < 2 || at + size > BTL_SVCMD_QUEUE_SIZE) return at;
   queue->buffer[queue->length++] = 0;
@@ -621,7 +621,7 @@ void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 c
   PutBytes(queue, command, 1);
   va_list ap;
   va_start(ap, command);
-  for (u32 i = 0; i < (format & 0xF) && i < 6; ++i) PutBytes(queue, va_arg(ap, u32), ArgWidth(format, i));
+  for (u32 i = 0; i < (format & 0xF) && i < 7; ++i) PutBytes(queue, va_arg(ap, u32), ArgWidth(format, i));
   va_end(ap);
   queue->length = end;
 }

@@ -16,6 +16,7 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+namespace g3d_curve_test {
 namespace {
 
 const char *const kPaths[] = {"a/0/0/0", "a/0/0/1"};
@@ -169,3 +170,5 @@ TEST_F(Curves, TheCameraFollowsTheCurrentKeys) {
 }
 
 } // namespace
+
+} // namespace g3d_curve_test

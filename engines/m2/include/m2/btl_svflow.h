@@ -746,6 +746,8 @@ BOOL IsStatChangeValid(const BattleVren *creature, u32 stat, s32 volume);
 u32 BattleVren_RaiseStatStage(BattleVren *creature, u32 stat, u32 stages);
 u32 BattleVren_LowerStatStage(BattleVren *creature, u32 stat, u32 stages);
 BOOL IsSubstituteActive(const BattleVren *creature);
+void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp);
+u32 BattleVren_GetSubstituteHP(const BattleVren *creature);
 void Move_SetUsed(BattleVren *creature, u32 slot);
 void SetItem(BattleVren *creature, u16 item);
 void ConsumeItem(BattleVren *creature, u16 item);
