@@ -52,4 +52,13 @@ void BattleFlowTablesF(std::vector<Table> &t) {
   }
 }
 
+// The battle kit's lead (species 1, level 20, which evolves at level 20 and
+// up) learns move 280 at level 21, the first level it reaches in battle.
+void BattleKitLearnsets(std::vector<Bytes> &learnsets) {
+  Bytes &lead = learnsets[1];
+  lead.resize(lead.size() - 4);  // the list's end
+  Add32(lead, 21u << 16 | 280);
+  Add32(lead, 0xFFFFFFFFu);
+}
+
 } // namespace m2kit

@@ -232,7 +232,7 @@ void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp) {
   creature->substituteHP = (u16)hp;
   CureMoveCondition(creature, 8);
 }
-u32 BattleVren_GetSubstituteHP(const BattleVren *creature) { return creature->substituteHP; }
+u16 BattleVren_GetSubstituteHP(const BattleVren *creature) { return creature->substituteHP; }
 // Stand in for the move slots: nothing to mark.
 void Move_SetUsed(BattleVren *, u32) {}
 // Stand in for the held item: the party creature's.

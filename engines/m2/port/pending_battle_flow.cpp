@@ -815,10 +815,11 @@ void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
 // Condition parameters: bits 0-2 the kind (1 lasting, 2 turns, 3 bound to a
 // creature, 4 bound with turns), bits 3-7 the turns, bits 8-12 the bound
 // creature, bit 13 the worsening poison, bits 16-31 a value.
-void BtlCalc_MakeMoveCondition(u32 data, const BattleVren *attacker, u32 *parameter) {
+void BtlCalc_MakeMoveCondition(u16 data, BattleVren *user, u32 *out) {
   const u32 kind = data & 0xF, low = data >> 4 & 0x3F, high = data >> 10 & 0x3F;
   const u32 turns = high > low ? low + BattleRandom(high - low + 1) : low;
-  const u32 id = attacker ? GetVrenID(attacker) : (u32)BTL_VREN_NONE;
+  const u32 id = user ? GetVrenID(user) : (u32)BTL_VREN_NONE;
+  u32 *parameter = out;
   switch (kind) {
   case 2: *parameter = 2 | (turns & 0x1F) << 3 | BTL_VREN_NONE << 8; break;
   case 3: *parameter = 3 | (id & 0x1F) << 8; break;

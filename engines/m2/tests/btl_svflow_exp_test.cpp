@@ -43,12 +43,14 @@ TEST_F(Experience, ThreeLevelsComeAtOnceAndLevel100GetsEffortOnly) {
   const u32 exp = GetParty(V(LEAD), P_EXP);
   // The kit's growth table 0 is the cube of the level.
   const u32 toThree = 23 * 23 * 23 - exp;
+  SetParty(V(LEAD), 57, 0);  // a free move slot for the move of level 21
   BtlExpEntry entries[6]{};
   entries[0] = {toThree + 5, 1, {0, 2, 0, 0, 0, 0}};
   entries[1] = {500, 0, {1, 0, 0, 0, 0, 0}};
   EXPECT_TRUE(ServerControl_GiveExp(F(), party, entries));
   EXPECT_EQ(GetParty(V(LEAD), P_LEVEL), 23u);
   EXPECT_EQ(GetParty(V(LEAD), P_EXP), exp + toThree + 5);
+  EXPECT_EQ(GetParty(V(LEAD), 57), 280u) << "the move of a level passed on the way";
   EXPECT_EQ(GetParty(V(SECOND), P_LEVEL), 100u);
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{M(90, 43, {LEAD, toThree + 5}), C(62, {LEAD, 0, 2, 0, 0, 0, 0}),
                                       C(69, {LEAD, toThree + 5})}))

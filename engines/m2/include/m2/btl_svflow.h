@@ -685,7 +685,7 @@ void ServerDisplay_Confused(BtlServerFlow *flow, BattleVren *creature);
 void ServerDisplay_InLove(BtlServerFlow *flow, BattleVren *creature);
 BOOL ServerEvent_CheckChargeFail(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
 BOOL ServerEvent_CheckChargeSkip(BtlServerFlow *flow, BattleVren *attacker, u16 move);
-BOOL ServerControl_StartChargeTurn(BtlServerFlow *flow, BattleVren *attacker, u32 attackerPos,
+BOOL ServerControl_StartChargeTurn(BtlServerFlow *flow, BattleVren *attacker, u8 attackerPos,
                                    BtlVrenSet *targets, u16 move);
 void ServerEvent_ChargeSkipFixed(BtlServerFlow *flow, BattleVren *attacker);
 BOOL ServerEvent_ChargeRelease(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
@@ -747,7 +747,7 @@ u32 BattleVren_RaiseStatStage(BattleVren *creature, u32 stat, u32 stages);
 u32 BattleVren_LowerStatStage(BattleVren *creature, u32 stat, u32 stages);
 BOOL IsSubstituteActive(const BattleVren *creature);
 void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp);
-u32 BattleVren_GetSubstituteHP(const BattleVren *creature);
+u16 BattleVren_GetSubstituteHP(const BattleVren *creature);
 void Move_SetUsed(BattleVren *creature, u32 slot);
 void SetItem(BattleVren *creature, u16 item);
 void ConsumeItem(BattleVren *creature, u16 item);
@@ -766,7 +766,7 @@ void BattleHandler_StrSetup(BtlHandlerString *string, u32 kind, u32 id);
 void BattleHandler_AddArg(BtlHandlerString *string, u32 value);
 void BattleHandler_StrClear(BtlHandlerString *string);
 BOOL BattleHandler_StrIsEnabled(const BtlHandlerString *string);
-void BtlCalc_MakeMoveCondition(u32 data, const BattleVren *attacker, u32 *parameter);
+void BtlCalc_MakeMoveCondition(u16 data, BattleVren *user, u32 *out);
 u32 MakeConditionDependVosk(u32 id);
 u32 Condition_GetVrenID(u32 parameter);
 BOOL Condition_IsBadlyPoisoned(u32 parameter);

@@ -200,7 +200,7 @@ BOOL ServerEvent_CheckChargeSkip(BtlServerFlow *flow, BattleVren *attacker, u16 
   return skip;
 }
 
-BOOL ServerControl_StartChargeTurn(BtlServerFlow *flow, BattleVren *attacker, u32 attackerPos,
+BOOL ServerControl_StartChargeTurn(BtlServerFlow *flow, BattleVren *attacker, u8 attackerPos,
                                    BtlVrenSet *targets, u16 move) {
   u32 hidden = BTL_VREN_NONE;
   BOOL failShown = FALSE;
@@ -209,7 +209,7 @@ BOOL ServerControl_StartChargeTurn(BtlServerFlow *flow, BattleVren *attacker, u3
   if (allowed) {
     BattleVren *first = targets ? BtlVrenSet_Get(targets, 0) : nullptr;
     const u32 targetPos = first ? PosOf(flow, first) : flow->firstTargetPos;
-    BtlServerCmdQueue_Put(flow->cmdQueue, CMD_MOVE_ANIMATION, attackerPos, targetPos, (u32)move, 0u);
+    BtlServerCmdQueue_Put(flow->cmdQueue, CMD_MOVE_ANIMATION, (u32)attackerPos, targetPos, (u32)move, 0u);
   }
   PopState(&flow->handlerState, saved);
   if (allowed) {
