@@ -38,7 +38,16 @@ TEST_F(Experience, AFoesFaintGivesTheFrontCreatureItsExperienceAndEffort) {
   EXPECT_EQ(ExpRecord(), records + gained);
 }
 
-TEST_F(Experience, ThreeLevelsComeAtOnceAndLevel100GetsEffortOnly) {
+TEST_F(Experience, ACreatureAtLevel100GetsItsEffortWithoutAWord) {
+  Start({{1, 100}}, {{3, 30}}, BTL_KIND_WILD);
+  const u32 exp = GetParty(V(LEAD), P_EXP), effort = GetParty(V(LEAD), P_HP_EFFORT);
+  EXPECT_FALSE(ServerControl_GainExpFromFainted(F(), V(FOE)));
+  EXPECT_TRUE(Cmds().empty());
+  EXPECT_EQ(GetParty(V(LEAD), P_EXP), exp);
+  EXPECT_EQ(GetParty(V(LEAD), P_HP_EFFORT), effort + 1);
+}
+
+TEST_F(Experience, ThreeLevelsComeAtOnceAndLevel100GetsNothingAnnounced) {
   BattleParty *party = GetPartyData(&con_, 0);
   const u32 exp = GetParty(V(LEAD), P_EXP);
   // The kit's growth table 0 is the cube of the level.
@@ -55,6 +64,17 @@ TEST_F(Experience, ThreeLevelsComeAtOnceAndLevel100GetsEffortOnly) {
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{M(90, 43, {LEAD, toThree + 5}), C(62, {LEAD, 0, 2, 0, 0, 0, 0}),
                                       C(69, {LEAD, toThree + 5})}))
       << "the boosted message, and nothing for the creature at level 100";
+
+  // Level-ups repeat until level 100, where the rest is dropped.
+  Clear();
+  Start({{1, 98}}, {{3, 30}});
+  party = GetPartyData(&con_, 0);
+  BtlExpEntry many[6]{};
+  many[0] = {2000000, 0, {}};
+  EXPECT_TRUE(ServerControl_GiveExp(F(), party, many));
+  EXPECT_EQ(GetParty(V(LEAD), P_LEVEL), 100u);
+  EXPECT_EQ(GetParty(V(LEAD), P_EXP), 100u * 100 * 100);
+  EXPECT_EQ(Cmds().back(), C(69, {LEAD, 2000000}));
 
   // Nobody to hand anything to.
   Clear();
