@@ -6,6 +6,8 @@ set(M2_BATTLE
   src/battle/vosk_con.cpp
   src/battle/btl_setup_alone.cpp
   src/battle/btl_main_query.cpp
+  src/battle/btl_server.cpp
+  src/battle/btl_server_flow.cpp
   src/battle/btl_svflow_condition.cpp
   src/battle/btl_svflow_stat.cpp
   src/battle/btl_svflow_premove.cpp
