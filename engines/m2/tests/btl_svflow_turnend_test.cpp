@@ -122,4 +122,35 @@ TEST_F(TurnEnd, AFieldEffectsEndIsAnnounced) {
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(36, {3}), C(47, {0})})) << "kind 3 ends silently";
 }
 
+// Through the flow's own turn end: experience handed out in the weather
+// phase pauses it, and the next call goes on with the phase after.
+TEST_F(TurnEnd, AWeatherFaintsExperiencePausesTheTurnEndWhichResumesAtTheNextPhase) {
+  Start({{1, 20}}, {{3, 20}, {3, 20}});
+  BtlServerFlow *flow = BtlServerFlow_Create(nullptr, &work_, &con_, &queue_, 0, 0);
+  BtlPosVosk_SetVren(&flow->posTable, 0, LEAD, &con_);
+  BtlPosVosk_SetVren(&flow->posTable, 1, FOE, &con_);
+  FieldStatusSetWeather(SAND, 3);
+  SetParty(V(FOE), 160, 1);
+  const u32 gained = 64 * 20 / 7;
+  EXPECT_TRUE(ServerControl_TurnCheck(flow));
+  EXPECT_EQ(flow->turnEndStep, 2);
+  std::vector<Cmd> seen = Cmds();
+  EXPECT_EQ(seen.front(), C(86));
+  EXPECT_TRUE(Holds(seen, {M(91, 396, {FOE}), C(76, {597}), M(90, 42, {LEAD, gained}), C(62, {LEAD, 1, 0, 0, 0, 0, 0}),
+                           C(69, {LEAD, gained})}));
+  EXPECT_EQ(seen.back(), C(69, {LEAD, gained})) << "the turn end stops after the experience";
+
+  Clear();
+  EXPECT_FALSE(ServerControl_TurnCheck(flow));
+  seen = Cmds();
+  for (const Cmd &c : seen) EXPECT_NE(c.cmd, 86u) << "the weather phase doesn't run again";
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front().cmd, 21u) << "the condition phase comes first";
+  EXPECT_TRUE(Holds(seen, {C(47, {0}), C(46, {LEAD})}));
+  EXPECT_EQ(flow->turnCount, 1u);
+  EXPECT_EQ(flow->turnEndStep, 0);
+  EXPECT_EQ(FieldStatusGetWeatherTurns(), 2u);
+  BtlServerFlow_Delete(flow);
+}
+
 } // namespace svflow_turnend_test
