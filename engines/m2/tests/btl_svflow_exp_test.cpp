@@ -3,7 +3,14 @@
 // level 100 with effort only, the forced faint and the highest foe level.
 #include "flow_rig.h"
 
+#include "btl_server_support.h"
+#include "hid_frames.h"
+#include "m2/key.h"
+#include "m2/proc.h"
 #include "m2/record.h"
+
+extern bool gFadeSet;
+extern BOOL gFading;
 
 namespace svflow_exp_test {
 
@@ -98,6 +105,73 @@ TEST_F(Experience, TheHighestFoeLevelCountsOnlyFoesOnTheField) {
   EXPECT_EQ(GetEnemyMaxLevel(F()), 30u);
   BtlPosVosk_RemoveVren(&F()->posTable, FOE);
   EXPECT_EQ(GetEnemyMaxLevel(F()), 1u) << "no foe on the field; the player's level-100 member doesn't count";
+}
+
+// A battle process on a local trainer battle: the stand-in clients fight
+// with their first moves, the foe's only creature faints, and the lead, ten
+// points short of level 21, gains its experience through the turn loop.
+class ExperienceInBattle : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    gd_ = StartGameData();
+    m2test::QuietInput();
+    gFadeSet = true;
+    gFading = FALSE;
+  }
+  void TearDown() override {
+    gFadeSet = false;
+    if (setup_) BtlSetup_Free(setup_);
+    GameData_Free(gd_);
+    M2Test::TearDown();
+  }
+  int Run() {
+    static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
+    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+    QJL_ProcMgrQueueProc(mgr, -1, &procs, setup_);
+    int frames = 0;
+    do {
+      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+      GCTX_HIDUpdate();
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 500);
+    QJL_ProcMgrFree(mgr);
+    return frames;
+  }
+  GameData *gd_ = nullptr;
+  BtlSetup *setup_ = nullptr;
+};
+
+TEST_F(ExperienceInBattle, TheFoesFaintLevelsTheLeadThroughTheTurnLoop) {
+  setup_ = BtlSetup_Create(0);
+  BtlFieldStatus status{};
+  BtlSetup_LoadGameData(setup_, gd_, &status);
+  setup_->battleType = BTL_KIND_TRAINER;
+  setup_->battleStyle = BTL_STYLE_SINGLE;
+  for (u32 c = 0; c < 2; c++) {
+    setup_->parties[c] = VoskParty_Create(0);
+    PartyVsk *v = VoskParty_NewVsk(c == 0 ? 1 : 3, 20, 1, 0, 0, 0);
+    VoskParty_AddVsk(setup_->parties[c], v);
+    QJL_HeapFree(v);
+  }
+  PartyVsk *lead = VoskParty_GetVsk(setup_->parties[0], 0);
+  const u32 nearly = 21 * 21 * 21 - 10, one = 1;
+  VoskParty_SetParam(lead, P_EXP, &nearly);
+  VoskParty_SetParam(VoskParty_GetVsk(setup_->parties[1], 0), 160, &one);
+  ASSERT_LT(Run(), 500);
+  EXPECT_EQ(setup_->result, BTL_RES_WIN);
+  const u32 gained = 64 * 20 / 7;
+  const auto effort = m2test::QueuedCmds(62), exp = m2test::QueuedCmds(69);
+  ASSERT_EQ(effort.size(), 1u);
+  ASSERT_EQ(exp.size(), 1u);
+  EXPECT_EQ(effort[0].args, (std::vector<u32>{LEAD, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(exp[0].args, (std::vector<u32>{LEAD, gained}));
+  const auto messages = m2test::QueuedCmds(90);
+  EXPECT_TRUE(std::find(messages.begin(), messages.end(),
+                        m2test::ServerCmd{90, {42, LEAD, gained, BTL_MSG_END}}) != messages.end());
+  PartyVsk *after = VoskParty_GetVsk(setup_->parties[0], 0);
+  EXPECT_EQ(VoskParty_GetParam(after, P_LEVEL, nullptr), 21u) << "the party written back has the level";
+  EXPECT_EQ(VoskParty_GetParam(after, P_EXP, nullptr), nearly + gained);
 }
 
 } // namespace svflow_exp_test
