@@ -118,8 +118,8 @@ Bytes GrowthArchive() {
 }
 
 // Level-up lists: species 1 learns moves 1-5 at level 1, 6 at 5 and 7 at
-// 10; species 2 learns 10 at 1 and 11 at 7; species 3 learns 2 at 1 and
-// again at 7.
+// 10 (and the battle kit's move at 21); species 2 learns 10 at 1 and 11 at
+// 7; species 3 learns 2 at 1 and again at 7.
 Bytes LearnsetArchive() {
   std::vector<Bytes> members(702);
   auto list = [](std::initializer_list<std::pair<uint32_t, uint32_t>> entries) {
@@ -131,6 +131,7 @@ Bytes LearnsetArchive() {
   members[1] = list({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {5, 6}, {10, 7}});
   members[2] = list({{1, 10}, {7, 11}});
   members[3] = list({{1, 2}, {7, 2}});
+  BattleKitLearnsets(members);
   return romfix::Varc(members);
 }
 

@@ -5,6 +5,8 @@
 // first able creature per listed position; the run question with 0; others
 // with nothing. It keeps the recording chunks, and ends after the quit
 // command. In a recorded playback it answers from the recording instead.
+// On a machine that runs no server no command ever comes (the least network
+// layer carries none), so the client ends at once there.
 
 #include <cstring>
 
@@ -200,8 +202,9 @@ BattleClient *BattleClient_Create(BtlMainWork *work, VoskCon *, u32, void *, u32
 }
 // Stand in for the battle client: frees it.
 void BattleClient_Delete(BattleClient *client) { QJL_HeapFree(client); }
-// Stand in for the battle client: done once the quit command came.
-BOOL BattleClient_Main(BattleClient *client) { return client->quit; }
+// Stand in for the battle client: done once the quit command came, or at
+// once where no server sends any.
+BOOL BattleClient_Main(BattleClient *client) { return client->quit || (!client->work->server && !client->playback); }
 // Stand in for the battle client: its local adapter.
 BtlAdapter *BattleClient_GetAdapter(BattleClient *client) { return &client->adapter; }
 // Stand in for the battle client: no view to keep.

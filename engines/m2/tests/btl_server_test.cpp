@@ -45,10 +45,11 @@ enum : u32 {
 void Set(PartyVsk *c, u32 p, u32 v) { VoskParty_SetParam(c, p, &v); }
 u32 Get(PartyVsk *c, u32 p) { return VoskParty_GetParam(c, p, nullptr); }
 
-// A party member: HP of 40 at most, one move with PP, and its attack and
-// defense (an attack of 200 against a defense of 10 fells anyone in one hit).
+// A party member: HP of 40 at most, one move with PP, its attack and
+// defense (an attack of 200 against a defense of 10 fells anyone in one hit)
+// and its speed, so two set-ups of the same members act alike.
 struct Member {
-  u32 species, hp, move, attack, defense;
+  u32 species, hp, move, attack, defense, speed = 10;
 };
 
 class BattleServerTest : public m2test::M2Test {
@@ -80,6 +81,7 @@ class BattleServerTest : public m2test::M2Test {
       Set(in, P_HP, m.hp);
       Set(in, P_ATTACK, m.attack);
       Set(in, P_DEFENSE, m.defense);
+      Set(in, P_SPEED, m.speed);
     }
   }
   BtlSetup *MakeSetup(u32 type, std::initializer_list<Member> own, std::initializer_list<Member> foe) {
@@ -150,7 +152,7 @@ TEST_F(BattleServerTest, EachStateSendsItsCommandsAndWaitsForEveryClient) {
 
 TEST_F(BattleServerTest, TurnsGoOnUntilASideFallsEachEndingWithTheTurnEnd) {
   // The foe's lead takes three hits; both act each turn, the player first.
-  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER, {{1, 40, MOVE_STRONG, 20, 10}}, {{1, 40, 0, 1, 10}});
+  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER, {{1, 40, MOVE_STRONG, 20, 10, 20}}, {{1, 40, 0, 1, 10}});
   ASSERT_LT(Run(s), 800);
   const auto queues = m2test::SentQueues();
   ASSERT_GE(queues.size(), 3u);
@@ -159,9 +161,11 @@ TEST_F(BattleServerTest, TurnsGoOnUntilASideFallsEachEndingWithTheTurnEnd) {
     for (size_t i = 0; i < q.size(); i++)
       if (q[i].cmd == 86) {
         turnEnds++;
-        ASSERT_GE(q.size(), i + 3);
-        EXPECT_EQ(q[i + 1], (m2test::ServerCmd{46, {0}})) << "each creature's turn ends, in order";
-        EXPECT_EQ(q[i + 2], (m2test::ServerCmd{46, {FOE}}));
+        ASSERT_GE(q.size(), i + 5);
+        EXPECT_EQ(q[i + 1].cmd, 21u) << "the conditions tick first";
+        EXPECT_EQ(q[i + 2], (m2test::ServerCmd{47, {0}})) << "then the field effects end their turn";
+        EXPECT_EQ(q[i + 3], (m2test::ServerCmd{46, {0}})) << "each creature's turn ends, in order";
+        EXPECT_EQ(q[i + 4], (m2test::ServerCmd{46, {FOE}}));
       }
   EXPECT_EQ(turnEnds + 1, Sent(SVCMD_SELECT_ACTION).size()) << "every turn but the decided one ends";
   EXPECT_EQ(s->resultStats[0], turnEnds) << "the turn counter";
@@ -424,14 +428,23 @@ TEST_F(FlowTest, ATurnEndGoesOnAfterTheStepThatPaused) {
 
 TEST_F(FlowTest, AFaintLeavesAnEmptyPositionThatTheFaintSwitchFills) {
   Make(MakeSetup(BTL_KIND_TRAINER, {kStrong}, {kIdle, kIdle}));
-  EXPECT_EQ(Turn(m2test::FightWord(MOVE_STRONG, 1), BTL_ACTION_NONE), FLOW_RESULT_FAINT_SWITCH);
+  EXPECT_EQ(Turn(m2test::FightWord(MOVE_STRONG, 1), BTL_ACTION_NONE), FLOW_RESULT_PAUSE)
+      << "the foe's faint gives experience, shown before the turn goes on";
+  std::vector<m2test::ServerCmd> queued = Queue();
+  const BtlClientActions again{};
+  EXPECT_EQ(BtlServerFlow_RunTurn(flow_, &again), FLOW_RESULT_FAINT_SWITCH) << "the turn resumes after the pause";
+  for (const auto &c : Queue()) queued.push_back(c);
   EXPECT_EQ(flow_->emptyPosClients[0], 1);
   EXPECT_EQ(flow_->emptyPosClients[1], 1) << "client 1 has an empty position";
   EXPECT_EQ(m2test::QueuedCmds(42).size(), 0u);
   bool disguise = false;
-  for (const auto &c : Queue()) disguise |= c == m2test::ServerCmd{42, {1}};
+  u32 turnEnds = 0;
+  for (const auto &c : queued) {
+    disguise |= c == m2test::ServerCmd{42, {1}};
+    turnEnds += c.cmd == 86;
+  }
   EXPECT_TRUE(disguise) << "its disguises are brought up to date";
-  EXPECT_EQ(Count(QueueNumbers(), 86), 1u) << "the turn ended first";
+  EXPECT_EQ(turnEnds, 1u) << "the turn ended first";
 
   BtlClientActions a{};
   a.words[1][0] = m2test::SwitchWord(0, 1);

@@ -10,4 +10,10 @@ set(M2_BATTLE
   src/battle/btl_setup_comm.cpp
   src/battle/event_battle_return.cpp
   src/battle/btl_server.cpp
-  src/battle/btl_server_flow.cpp)
+  src/battle/btl_server_flow.cpp
+  src/battle/btl_svflow_condition.cpp
+  src/battle/btl_svflow_stat.cpp
+  src/battle/btl_svflow_premove.cpp
+  src/battle/btl_svflow_field.cpp
+  src/battle/btl_svflow_turnend.cpp
+  src/battle/btl_svflow_exp.cpp)
