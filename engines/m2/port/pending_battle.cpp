@@ -34,6 +34,7 @@
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
+#include "m2/btl_svflow.h"
 #include "m2/vsk.h"
 #include "pending_procs.h"
 
@@ -77,13 +78,15 @@ void BattleVren_Delete(BattleVren *creature) { QJL_HeapFree(creature); }
 u8 GetVrenID(const BattleVren *creature) { return creature ? creature->id : (u8)BTL_VREN_NONE; }
 // Stand in for the battle creature: the party creature's species.
 u16 GetBattleVrenSpecies(const BattleVren *creature) { return (u16)LbParam(creature, LB_SPECIES); }
-// Stand in for the battle creature: HP, maximum HP, level and ability of the party creature, 0 otherwise.
+// Stand in for the battle creature: HP, maximum HP, level, ability and the
+// stats without stages of the party creature, 0 otherwise.
 s32 GetBattleVrenStat(const BattleVren *creature, u32 stat) {
   switch (stat) {
   case BVS_HP: return (s32)LbParam(creature, LB_HP);
   case BVS_MAX_HP: return (s32)LbParam(creature, LB_MAX_HP);
   case BVS_LEVEL: return (s32)LbParam(creature, LB_LEVEL);
   case BVS_ABILITY: return (s32)LbParam(creature, LB_ABILITY);
+  case 8: case 9: case 10: case 11: case 12: return (s32)RawBattleVrenStat(creature, stat);
   default: return 0;
   }
 }
@@ -116,12 +119,17 @@ BOOL IsIllusionDisguised(const BattleVren *creature) { return creature && creatu
 // Stand in for the battle creature: the party creature's held item.
 u16 GetBattleVrenHeldItem(const BattleVren *creature) { return (u16)LbParam(creature, LB_ITEM); }
 
-// Stand in for the calculator: nothing to start.
-void BtlCalc_Init(const MATHRandContext32 *, HeapID) {}
+// The calculator's generator, started from the battle's seeds.
+QZ_MACHBSS static MATHRandContext32 sBattleRandom;
+
+// Stand in for the calculator: its generator starts from the context.
+void BtlCalc_Init(const MATHRandContext32 *context, HeapID) { sBattleRandom = *context; }
 // Stand in for the calculator: nothing to stop.
 void BtlCalc_Exit(void) {}
-// Stand in for the calculator: no generator to reset.
-void BtlCalc_ResetRand(const MATHRandContext32 *) {}
+// Stand in for the calculator: its generator starts again from the context.
+void BtlCalc_ResetRand(const MATHRandContext32 *context) { sBattleRandom = *context; }
+// Stand in for the calculator: a number below n from its generator.
+u32 BattleRandom(u32 n) { return n ? MATH_Rand32(&sBattleRandom, n) : 0; }
 // Stand in for the calculator: no heap to keep.
 void BtlCalc_SetHeapID(HeapID) {}
 // Stand in for the calculator: no prize money.

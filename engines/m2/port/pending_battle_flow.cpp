@@ -6,11 +6,13 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "host/divzero.h"
 
+#include "m2/assert.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -21,7 +23,7 @@
 namespace QZ_NS {
 
 namespace {
-enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
+enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
 
 u32 PartyParam(const BattleVren *creature, u32 param) {
   PartyVsk *source = GetSrcData(creature);
@@ -37,110 +39,7 @@ BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- switching, positions and fainting
-
-// Stand in for the switch-in: party member partyIndex goes to front slot slot.
-void ServerControl_SwitchInCore(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex) {
-  BattleParty *party = GetPartyData(flow->voskCon, client);
-  if (!party || slot >= party->count || partyIndex >= party->count) return;
-  BattleVren *in = party->members[partyIndex];
-  party->members[partyIndex] = party->members[slot];
-  party->members[slot] = in;
-  u32 pos = GetClientBattlePos(flow->mainModule, client, slot);
-  if (pos < BTL_POSITIONS) BtlPosVosk_SetVren(&flow->posTable, pos, GetVrenID(in), flow->voskCon);
-}
-// Stand in for the switch-in with its command 61.
-void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex, u8 flag) {
-  ServerControl_SwitchInCore(flow, client, slot, partyIndex);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 61, client, slot, partyIndex, flag);
-}
-// Stand in for the member-in events: no handler acts.
-BOOL ServerControl_AfterSwitchIn(BtlServerFlow *) { return FALSE; }
-// Stand in for a trainer's switch: the new member takes the leaving one's slot.
-void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *creature, u8 partyIndex) {
-  u8 id = GetVrenID(creature);
-  u32 client = VrenIDToClientID(id);
-  s32 slot = VoskCon_FindClientVrenIndex(flow->voskCon, client, id);
-  if (slot < 0) return;
-  BtlPosVosk_RemoveVren(&flow->posTable, id);
-  ServerControl_SwitchInFillSlot(flow, (u8)client, (u8)slot, partyIndex, 1);
-}
-// Stand in for the triple battle's shift: no triple battle shifts.
-BOOL ServerControl_TripleBattleShiftToCenter(BtlServerFlow *) { return FALSE; }
-// Stand in for the rotation-in event: nothing.
-void ServerControl_RotationIn(BtlServerFlow *) {}
-// Stand in for the faint check: a fainted creature is recorded once and leaves its position.
-BOOL ServerControl_CheckFainted(BtlServerFlow *flow, BattleVren *creature) {
-  u8 id = GetVrenID(creature);
-  if (id >= BTL_VRENS || !IsFainted(creature) || flow->faintHandled[id]) return FALSE;
-  flow->faintHandled[id] = 1;
-  BtlServerCmdQueue_Put(flow->cmdQueue, 67, id, 1);
-  BtlFaintRec_Add(&flow->faintRec, id);
-  BtlPosVosk_RemoveVren(&flow->posTable, id);
-  return TRUE;
-}
-
 // ---------------------------------------------------------------- action order
-
-// Stand in for the key: class, priority, special priority and speed.
-u32 ActionOrder_MakeKey(u32 speed, u32 special, u32 priority, u32 actionClass) {
-  return (actionClass & 7) << 22 | (priority & 0x3F) << 16 | (special & 7) << 13 | (speed & 0x1FFF);
-}
-// Stand in for the order: the clients' actions in client order.
-u32 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *actions, BtlFlowActionEntry *entries) {
-  u32 n = 0;
-  for (u32 client = 0; client < BTL_CLIENTS; ++client) {
-    u32 count = ClientActions_GetCount(actions, client);
-    for (u32 i = 0; i < count && n < BTL_ACTION_MAX; ++i) {
-      u32 word = ClientActions_GetAction(actions, client, i);
-      if (BattleAction_GetAction(word) == BTL_ACTION_END) continue;
-      BattleVren *creature = FrontVren(flow, GetClientBattlePos(flow->mainModule, client, i));
-      if (!creature) continue;
-      BtlFlowActionEntry &e = entries[n++];
-      e = {};
-      e.creature = creature;
-      e.action = word;
-      e.client = (u8)client;
-      e.key = ActionOrder_MakeKey(0, 1, 0, 3 - (client & 3));
-    }
-  }
-  return n;
-}
-// Stand in for the re-sort: the order stays.
-void ActionOrder_RecalcAndSort(BtlServerFlow *, BtlFlowActionEntry *, u32) {}
-// Stand in for processing one entry: fights, switches and escapes, in a frame of their own.
-u32 ActionOrder_Proc(BtlServerFlow *flow, BtlFlowActionEntry *entry) {
-  if (entry->done) return 0;
-  entry->done = 1;
-  u32 kind = BattleAction_GetAction(entry->action);
-  if (flow->flowResult == FLOW_RESULT_ESCAPED && kind != BTL_ACTION_ESCAPE) return kind;
-  if (kind != BTL_ACTION_SWITCH && kind != BTL_ACTION_ESCAPE && IsFainted(entry->creature)) return kind;
-  BtlServerFlow_PushFrame(flow);
-  switch (kind) {
-  case BTL_ACTION_FIGHT: ServerControl_Fight(flow, entry->creature, &entry->action, entry->key & 0x3FFFFF); break;
-  case BTL_ACTION_SWITCH:
-    if (!BattleAction_IsChangeDeplete(entry->action))
-      ServerControl_ChangeVoskel(flow, entry->creature, (u8)(entry->action >> 7 & 7));
-    break;
-  case BTL_ACTION_ESCAPE: ServerControl_Escape(flow, entry->creature); break;
-  default: break;
-  }
-  BtlServerFlow_PopFrame(flow);
-  return kind;
-}
-// Stand in for the creature iterator: every creature at a position, in position order.
-void BtlFlowVrenIter_Init(BtlFlowVrenIter *iter, BtlServerFlow *) { *iter = {}; }
-BOOL BtlFlowVrenIter_Next(BtlFlowVrenIter *iter, BtlServerFlow *flow, BattleVren **creature) {
-  while (iter->slot < BTL_POSITIONS) {
-    BattleVren *v = FrontVren(flow, iter->slot++);
-    if (v) {
-      *creature = v;
-      return TRUE;
-    }
-  }
-  iter->end = 1;
-  return FALSE;
-}
 
 // Stand in for the frames: only the depth is kept.
 void BtlServerFlow_PushFrame(BtlServerFlow *flow) {
@@ -155,23 +54,6 @@ u32 ClientActions_GetCount(const BtlClientActions *actions, u32 client) {
 }
 u32 ClientActions_GetAction(const BtlClientActions *actions, u32 client, u32 index) {
   return client < BTL_CLIENTS && index < BTL_CLIENT_ACTIONS ? actions->words[client][index] : 0;
-}
-
-// ---------------------------------------------------------------- escape
-
-// Stand in for an escape: it always succeeds.
-BOOL ServerControl_Escape(BtlServerFlow *flow, BattleVren *creature) {
-  u8 client = (u8)VrenIDToClientID(GetVrenID(creature));
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 90, 79, BTL_MSG_END);
-  BtlClientIDList_Add(&flow->escapedClients, client);
-  flow->flowResult = FLOW_RESULT_ESCAPED;
-  return TRUE;
-}
-// Stand in for the run question's escape: the player's first creature escapes.
-BOOL BtlServerFlow_TryEscape(BtlServerFlow *flow) {
-  BtlServerCmdQueue_Reset(flow->cmdQueue);
-  BattleVren *first = GetClientVrenData(flow->voskCon, GetPlayerClientID(flow->mainModule), 0);
-  return first && ServerControl_Escape(flow, first);
 }
 
 // ---------------------------------------------------------------- the move sequence
@@ -473,6 +355,214 @@ u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
   for (u32 slot = 0; slot < 4; ++slot)
     if (move && BattleVren_GetMove(creature, slot) == move) return slot;
   return 4;
+}
+
+// ---------------------------------------------------------------- what switching, ordering and escaping ask
+
+// Stand in for the obedience check: every creature obeys.
+u32 ServerControl_CheckObedience(BtlServerFlow *, BattleVren *) { return 0; }
+// Stand in for the sky-drop release: nobody is held in the sky.
+void ServerControl_SkyDropCheckRelease(BtlServerFlow *, BattleVren *, BOOL) {}
+// Stand in for the before-faint event: no handlers.
+void ServerEvent_BeforeFaint(BtlServerFlow *, BattleVren *) {}
+// Stand in for the highest foe level: the highest level at a position whose
+// client is not on the player's side, at least 1.
+u32 GetEnemyMaxLevel(BtlServerFlow *flow) {
+  u32 best = 1;
+  const u32 player = GetPlayerClientID(flow->mainModule);
+  for (u32 pos = 0; pos < BTL_POSITIONS; ++pos) {
+    BattleVren *v = FrontVren(flow, pos);
+    if (!v || IsAllyClientID(BattlePosToClientID(flow->mainModule, pos), player)) continue;
+    const u32 level = (u32)GetBattleVrenStat(v, BVS_LEVEL);
+    if (level > best) best = level;
+  }
+  return best;
+}
+// Stand in for the unnerve release: no held item reacts.
+void ServerControl_UnnerveAction(BtlServerFlow *, BattleVren *) {}
+// Stand in for a creature set's speed order: larger first, equal speeds by a
+// coin toss at each comparison.
+void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
+  u32 speed[BTL_SET_MAX];
+  for (u32 i = 0; i < set->count; ++i) speed[i] = ServerEvent_CalculateSpeed(flow, set->vrens[i], TRUE);
+  for (u32 i = 0; i < set->count; ++i) {
+    for (u32 j = i + 1; j < set->count; ++j) {
+      if (speed[i] > speed[j] || (speed[i] == speed[j] && BattleRandom(2) == 0)) continue;
+      std::swap(set->vrens[i], set->vrens[j]);
+      std::swap(speed[i], speed[j]);
+      std::swap(set->hpDamage[i], set->hpDamage[j]);
+      std::swap(set->subDamage[i], set->subDamage[j]);
+      std::swap(set->hitKind[i], set->hitKind[j]);
+    }
+  }
+}
+// Stand in for the fight's target change: a fight's target position, unless none.
+void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos) {
+  if ((*action & 0xF) != BTL_ACTION_FIGHT || pos >= BTL_POSITIONS) return;
+  *action = (*action & ~0x70u) | pos << 4;
+}
+
+// Stand in for the conditions: a creature has none but its party creature's
+// status, and curing clears that.
+BOOL CheckCondition(const BattleVren *, u32) { return FALSE; }
+u32 Condition_GetParam(const BattleVren *, u32) { return 0; }
+void CureCondition(BattleVren *creature) { SetPartyParam(creature, PV_STATUS, 0); }
+void CureMoveCondition(BattleVren *, u32) {}
+BOOL IsBasicStatus(u32 condition) { return condition < 6; }
+void BattleVren_CureConditionsFromVren(BattleVren *, u8) {}
+void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
+void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
+// Stand in for the counters and per-turn flags: none is kept.
+u32 GetConditionCount(const BattleVren *, u32) { return 0; }
+void COUNTER_Set(BattleVren *, u32, u32) {}
+BOOL GetTurnFlag(const BattleVren *, u32) { return FALSE; }
+void BattleVren_SetTurnFlag(BattleVren *, u32) {}
+// Stand in for the continuation flags: none is kept.
+BOOL BattleVren_GetConditionFlag(const BattleVren *, u32) { return FALSE; }
+void BattleVren_SetConditionFlag(BattleVren *, u32) {}
+void BattleVren_ClearConditionFlag(BattleVren *, u32) {}
+// Stand in for the switch state: none is kept.
+void BattleVren_SetAppearTurn(BattleVren *, u32) {}
+void BattleVren_ClearForSwitchIn(BattleVren *) {}
+void Clear_ForSwitch(BattleVren *) {}
+void Clear_ForFainted(BattleVren *) {}
+// Stand in for a move's PP: the PP of the slot that holds it, 0 without one.
+u32 BattleVren_GetPPOfMove(const BattleVren *creature, u16 move) {
+  return GetMovePP(creature, BattleVren_FindMoveSlot(creature, move));
+}
+// Stand in for the event items: no creature, move, ability or item has handlers.
+void AbilityEvent_AddItem(BattleVren *) {}
+void AbilityEvent_RemoveItem(BattleVren *) {}
+void AbilityEvent_ItemRotationSleep(BattleVren *) {}
+void AbilityEvent_ItemRotationWake(BattleVren *) {}
+void ItemEvent_AddItem(BattleVren *) {}
+void ItemEvent_RemoveItem(BattleVren *) {}
+void ItemEvent_ItemRotationSleep(BattleVren *) {}
+void ItemEvent_ItemRotationWake(BattleVren *) {}
+BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
+void MoveEvent_RemoveItem(BattleVren *, u16) {}
+void RemoveForceAll(BattleVren *) {}
+void BattleEvent_CallHandlers(BtlServerFlow *, u32) {}
+void BattleEvent_CallFactorHandlers(BtlServerFlow *, u32, u32) {}
+// Stand in for the field effects: none is active.
+void FieldStatusRemoveDependVosk(u8) {}
+BOOL IsFieldEffectActive(u32) { return FALSE; }
+// Stand in for the bag: no item is used.
+BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
+// Stand in for a handler's message: a standard message with its arguments.
+void ServerDisplay_SetMessage(BtlServerFlow *flow, const BtlHandlerString *message) {
+  const u32 argc = (message->kind >> 8 & 0x7F) < 8 ? (message->kind >> 8 & 0x7F) : 8;
+  u32 a[8] = {};
+  for (u32 i = 0; i < argc; ++i) a[i] = message->args[i];
+  for (u32 i = argc; i < 8; ++i) a[i] = BTL_MSG_END;
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 90, (u16)message->id, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7],
+                           BTL_MSG_END);
+}
+// Stand in for the position table's swap: the two positions' creatures trade places.
+void BtlPosVosk_Swap(BtlPosTable *table, u32 a, u32 b) {
+  if (a < BTL_POSITIONS && b < BTL_POSITIONS) std::swap(table->ids[a], table->ids[b]);
+}
+// Stand in for the matchup: decided once side 0 or side 1 has no creature
+// that has not fainted.
+BOOL ServerControl_CheckMatchup(BtlServerFlow *flow) {
+  bool alive[2] = {false, false};
+  for (u32 client = 0; client < BTL_CLIENTS; ++client) {
+    if (!DoesClientExist(flow->mainModule, client)) continue;
+    BattleParty *party = GetPartyData(flow->voskCon, client);
+    for (u32 i = 0; i < GetNumVrensInParty(party); ++i)
+      if (!IsFainted(BattleParty_GetVren(party, i))) alive[client & 1] = true;
+  }
+  return !alive[0] || !alive[1];
+}
+// Stand in for the rotated position table: the incoming creature stands at
+// the client's position.
+void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming, VoskCon *container) {
+  const u32 pos = GetClientBattlePos(container->work, client, 0);
+  if (incoming && pos < BTL_POSITIONS) table->ids[pos] = GetVrenID(incoming);
+}
+
+// Stand in for the handler state: bit 0 of the word says a handler acted,
+// bit 1 that it succeeded.
+u32 PushState(BtlHandlerState *state) {
+  const u32 saved = state->word;
+  state->word &= ~3u;
+  return saved;
+}
+void PopState(BtlHandlerState *state, u32 saved) { state->word = saved; }
+BOOL IsUsed(const BtlHandlerState *state) { return state->word & 1; }
+BOOL GetResult(const BtlHandlerState *state) { return (state->word >> 1) & 1; }
+
+// Stand in for the event variable stack: 96 slots; a push opens a frame of
+// variables that its pop drops; each variable is fixed, free, rewritable
+// once or a multiplier kept within its limits.
+namespace {
+enum : u8 { EVK_FRAME = 0, EVK_CONST, EVK_FREE, EVK_ONCE, EVK_LOCKED, EVK_MUL };
+struct EventVar {
+  u16 id;
+  u8 kind;
+  s32 value, minimum, maximum;
+};
+struct EventVarStack {
+  u32 used;
+  EventVar slots[BTL_EVENTVAR_SLOTS];
+};
+QZ_MACHBSS EventVarStack sEventVars;
+
+EventVar *FindVar(u32 id) {
+  for (u32 i = sEventVars.used; i-- > 0;) {
+    EventVar &v = sEventVars.slots[i];
+    if (v.kind == EVK_FRAME) return nullptr;
+    if (v.id == id) return &v;
+  }
+  return nullptr;
+}
+void SetVar(u32 id, u8 kind, s32 value, s32 minimum, s32 maximum) {
+  EventVar *v = FindVar(id);
+  if (!v) {
+    QJL_ASSERT(sEventVars.used < BTL_EVENTVAR_SLOTS - 2);
+    if (sEventVars.used >= BTL_EVENTVAR_SLOTS) return;
+    v = &sEventVars.slots[sEventVars.used++];
+  }
+  *v = {(u16)id, kind, value, minimum, maximum};
+}
+} // namespace
+
+void BattleEventVar_Push(void) {
+  QJL_ASSERT(sEventVars.used < BTL_EVENTVAR_SLOTS - 2);
+  if (sEventVars.used < BTL_EVENTVAR_SLOTS) sEventVars.slots[sEventVars.used++] = {0, EVK_FRAME, 0, 0, 0};
+}
+void BattleEventVar_Pop(void) {
+  while (sEventVars.used > 0 && sEventVars.slots[--sEventVars.used].kind != EVK_FRAME) {
+  }
+}
+void BattleEventVar_SetValue(u32 id, s32 value) { SetVar(id, EVK_FREE, value, 0, 0); }
+void BattleEventVar_SetConstValue(u32 id, s32 value) { SetVar(id, EVK_CONST, value, 0, 0); }
+void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value) { SetVar(id, EVK_ONCE, value, 0, 0); }
+void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum) {
+  SetVar(id, EVK_MUL, value, minimum, maximum);
+}
+s32 BattleEventVar_GetValue(u32 id) {
+  const EventVar *v = FindVar(id);
+  return v ? v->value : 0;
+}
+BOOL BattleEventVar_RewriteValue(u32 id, s32 value) {
+  EventVar *v = FindVar(id);
+  if (!v || v->kind == EVK_CONST || v->kind == EVK_LOCKED) return FALSE;
+  if (v->kind == EVK_ONCE) v->kind = EVK_LOCKED;
+  v->value = v->kind == EVK_MUL ? (value < v->minimum ? v->minimum : value > v->maximum ? v->maximum : value) : value;
+  return TRUE;
+}
+void BattleEventVar_MulValue(u32 id, s32 ratio) {
+  EventVar *v = FindVar(id);
+  if (!v || v->kind != EVK_MUL) return;
+  const s32 product = (s32)fixed_round((u32)v->value, (u32)ratio);
+  v->value = product < v->minimum ? v->minimum : product > v->maximum ? v->maximum : product;
+}
+
+// Stand in for the calculator's ratio: value times a 4.12 ratio, an exact half rounding down.
+u32 fixed_round(u32 value, u32 ratio) {
+  const u32 product = value * ratio;
+  return (product >> 12) + ((product & 0xFFF) > 2048 ? 1 : 0);
 }
 
 } // namespace QZ_NS

@@ -1,8 +1,13 @@
 # The battle area: the battle process, its numbering, the creature
-# containers, the local setup sequences and the work's queries.
+# containers, the local setup sequences and the work's queries; the server
+# flow's action order, switching, escape and forced switches.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
   src/battle/vosk_con.cpp
   src/battle/btl_setup_alone.cpp
-  src/battle/btl_main_query.cpp)
+  src/battle/btl_main_query.cpp
+  src/battle/btl_svflow_order.cpp
+  src/battle/btl_svflow_switch.cpp
+  src/battle/btl_svflow_escape.cpp
+  src/battle/btl_svflow_force.cpp)
