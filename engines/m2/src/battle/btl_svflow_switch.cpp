@@ -130,11 +130,16 @@ void ServerEvent_AfterMove(BtlServerFlow *flow, BattleVren *creature) {
 
 // ---------------------------------------------------------------- coming in
 
+// A slot or member past the party (a peer's word) brings nobody in.
+static bool InParty(BtlServerFlow *flow, u32 client, u32 slot, u32 partyIndex) {
+  if (client >= BTL_CLIENTS) return false;
+  const u32 n = GetNumVrensInParty(Party(flow, client));
+  return slot < n && partyIndex < n;
+}
+
 void ServerControl_SwitchInCore(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex) {
-  // A slot or member past the party (a peer's word) brings nobody in.
-  if (client >= BTL_CLIENTS) return;
+  if (!InParty(flow, client, slot, partyIndex)) return;
   BattleParty *party = Party(flow, client);
-  if (slot >= GetNumVrensInParty(party) || partyIndex >= GetNumVrensInParty(party)) return;
   BtlServerCmdQueue_Put(flow->cmdQueue, SC_UPDATE_ILLUSION, client);
   UpdatePartyIllusionDisguises(Work(flow), party, client);
   if (slot != partyIndex) BattleParty_Swap(party, slot, partyIndex);
@@ -154,6 +159,7 @@ void ServerControl_SwitchInCore(BtlServerFlow *flow, u8 client, u8 slot, u8 part
 }
 
 void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex, u8 flag) {
+  if (!InParty(flow, client, slot, partyIndex)) return;
   ServerControl_SwitchInCore(flow, client, slot, partyIndex);
   BtlServerCmdQueue_Put(flow->cmdQueue, SC_FILL_SLOT, client, slot, partyIndex, flag);
 }
