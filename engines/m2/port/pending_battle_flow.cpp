@@ -120,42 +120,10 @@ void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *creature, u32 amo
   BtlServerCmdQueue_Put(flow->cmdQueue, 1, GetVrenID(creature), amount);
 }
 
-// ---------------------------------------------------------------- weather and turn end
-
-// Stand in for the weather check: no weather changes.
-BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *, u32, u32) { return FALSE; }
-// Stand in for the weather change: command 63 only.
-void ServerControl_ChangeWeatherCore(BtlServerFlow *flow, u32 weather, u32 turns) {
-  BtlServerCmdQueue_Put(flow->cmdQueue, 63, weather, turns);
-}
-// Stand in for the speed order: every creature at a position, in position order.
-void StoreBattleVrensSpeedOrder(BtlServerFlow *flow, BtlVrenSet *set) {
-  BtlVrenSet_Clear(set);
-  BtlFlowVrenIter iter;
-  BtlFlowVrenIter_Init(&iter, flow);
-  BattleVren *v = nullptr;
-  while (BtlFlowVrenIter_Next(&iter, flow, &v)) BtlVrenSet_Add(set, v);
-}
-// Stand in for the support heal: none.
-void ServerControl_CommPlayerSupportHeal(BtlServerFlow *) {}
-// Stand in for the turn-end checks: nothing acts, nothing pauses.
-BOOL ServerControl_TurnCheckWeather(BtlServerFlow *, BtlVrenSet *) { return FALSE; }
-BOOL ServerControl_TurnCheckEvent(BtlServerFlow *, BtlVrenSet *, u32) { return FALSE; }
-BOOL ServerControl_TurnCheckConditions(BtlServerFlow *, BtlVrenSet *) { return FALSE; }
-void ServerControl_TurnCheckSideEffects(BtlServerFlow *) {}
-void ServerControl_TurnCheckFieldEffects(BtlServerFlow *) {}
-// Stand in for the position of a creature id: the position table's.
-u32 BtlServerFlow_VrenIDToPos(BtlServerFlow *flow, u8 id) { return GetBattlePos(&flow->posTable, id); }
-
-// ---------------------------------------------------------------- experience
-
-// Stand in for experience: nobody gains any.
-BOOL ServerControl_GainExpFromFainted(BtlServerFlow *, BattleVren *) { return FALSE; }
-
 // ---------------------------------------------------------------- the command queue
 
 // Argument formats by command: bits 0-3 the count, then two bits per argument
-// (0 one byte, 1 two bytes, 2 four bytes).
+// (0 one byte, 1 two bytes, 2 four bytes; past the sixth one byte each).
 QZ_MACHDATA static u16 sArgFormats[128];
 QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_queue_sArgFormats", sArgFormats, "u16")
 
@@ -166,7 +134,7 @@ void PutBytes(BtlServerCmdQueue *queue, u32 value, u32 width) {
 }
 u32 ArgWidth(u32 format, u32 i) {
   static const u8 kWidths[4] = {1, 2, 4, 4};
-  return kWidths[format >> (4 + 2 * i) & 3];
+  return i < 6 ? kWidths[format >> (4 + 2 * i) & 3] : 1;
 }
 } // namespace
 
@@ -179,7 +147,7 @@ u32 BtlServerCmd_GetArgCount(u32 command) { return command < 128 ? sArgFormats[c
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
   u32 format = command < 128 ? sArgFormats[command] : 0;
   u32 argc = format & 0xF;
-  if (argc > 6) argc = 6;
+  if (argc > 7) argc = 7;
   PutBytes(queue, command, 1);
   va_list ap;
   va_start(ap, command);
@@ -363,64 +331,17 @@ u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
 u32 ServerControl_CheckObedience(BtlServerFlow *, BattleVren *) { return 0; }
 // Stand in for the sky-drop release: nobody is held in the sky.
 void ServerControl_SkyDropCheckRelease(BtlServerFlow *, BattleVren *, BOOL) {}
-// Stand in for the before-faint event: no handlers.
-void ServerEvent_BeforeFaint(BtlServerFlow *, BattleVren *) {}
-// Stand in for the highest foe level: the highest level at a position whose
-// client is not on the player's side, at least 1.
-u32 GetEnemyMaxLevel(BtlServerFlow *flow) {
-  u32 best = 1;
-  const u32 player = GetPlayerClientID(flow->mainModule);
-  for (u32 pos = 0; pos < BTL_POSITIONS; ++pos) {
-    BattleVren *v = FrontVren(flow, pos);
-    if (!v || IsAllyClientID(BattlePosToClientID(flow->mainModule, pos), player)) continue;
-    const u32 level = (u32)GetBattleVrenStat(v, BVS_LEVEL);
-    if (level > best) best = level;
-  }
-  return best;
-}
-// Stand in for the unnerve release: no held item reacts.
-void ServerControl_UnnerveAction(BtlServerFlow *, BattleVren *) {}
-// Stand in for a creature set's speed order: larger first, equal speeds by a
-// coin toss at each comparison.
-void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
-  u32 speed[BTL_SET_MAX];
-  for (u32 i = 0; i < set->count; ++i) speed[i] = ServerEvent_CalculateSpeed(flow, set->vrens[i], TRUE);
-  for (u32 i = 0; i < set->count; ++i) {
-    for (u32 j = i + 1; j < set->count; ++j) {
-      if (speed[i] > speed[j] || (speed[i] == speed[j] && BattleRandom(2) == 0)) continue;
-      std::swap(set->vrens[i], set->vrens[j]);
-      std::swap(speed[i], speed[j]);
-      std::swap(set->hpDamage[i], set->hpDamage[j]);
-      std::swap(set->subDamage[i], set->subDamage[j]);
-      std::swap(set->hitKind[i], set->hitKind[j]);
-    }
-  }
-}
 // Stand in for the fight's target change: a fight's target position, unless none.
 void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos) {
   if ((*action & 0xF) != BTL_ACTION_FIGHT || pos >= BTL_POSITIONS) return;
   *action = (*action & ~0x70u) | pos << 4;
 }
 
-// Stand in for the conditions: a creature has none but its party creature's
-// status, and curing clears that.
-BOOL CheckCondition(const BattleVren *, u32) { return FALSE; }
-u32 Condition_GetParam(const BattleVren *, u32) { return 0; }
-void CureCondition(BattleVren *creature) { SetPartyParam(creature, PV_STATUS, 0); }
-void CureMoveCondition(BattleVren *, u32) {}
+// Stand in for the conditions' other rules: nothing is bound, trapped or rooted.
 BOOL IsBasicStatus(u32 condition) { return condition < 6; }
 void BattleVren_CureConditionsFromVren(BattleVren *, u8) {}
 void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
 void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
-// Stand in for the counters and per-turn flags: none is kept.
-u32 GetConditionCount(const BattleVren *, u32) { return 0; }
-void COUNTER_Set(BattleVren *, u32, u32) {}
-BOOL GetTurnFlag(const BattleVren *, u32) { return FALSE; }
-void BattleVren_SetTurnFlag(BattleVren *, u32) {}
-// Stand in for the continuation flags: none is kept.
-BOOL BattleVren_GetConditionFlag(const BattleVren *, u32) { return FALSE; }
-void BattleVren_SetConditionFlag(BattleVren *, u32) {}
-void BattleVren_ClearConditionFlag(BattleVren *, u32) {}
 // Stand in for the switch state: none is kept.
 void BattleVren_SetAppearTurn(BattleVren *, u32) {}
 void BattleVren_ClearForSwitchIn(BattleVren *) {}
@@ -431,18 +352,13 @@ u32 BattleVren_GetPPOfMove(const BattleVren *creature, u16 move) {
   return GetMovePP(creature, BattleVren_FindMoveSlot(creature, move));
 }
 // Stand in for the event items: no creature, move, ability or item has handlers.
-void AbilityEvent_AddItem(BattleVren *) {}
-void AbilityEvent_RemoveItem(BattleVren *) {}
 void AbilityEvent_ItemRotationSleep(BattleVren *) {}
 void AbilityEvent_ItemRotationWake(BattleVren *) {}
-void ItemEvent_AddItem(BattleVren *) {}
-void ItemEvent_RemoveItem(BattleVren *) {}
 void ItemEvent_ItemRotationSleep(BattleVren *) {}
 void ItemEvent_ItemRotationWake(BattleVren *) {}
 BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
 void MoveEvent_RemoveItem(BattleVren *, u16) {}
 void RemoveForceAll(BattleVren *) {}
-void BattleEvent_CallHandlers(BtlServerFlow *, u32) {}
 void BattleEvent_CallFactorHandlers(BtlServerFlow *, u32, u32) {}
 // Stand in for the field effects: none is active.
 void FieldStatusRemoveDependVosk(u8) {}
@@ -462,18 +378,6 @@ void ServerDisplay_SetMessage(BtlServerFlow *flow, const BtlHandlerString *messa
 void BtlPosVosk_Swap(BtlPosTable *table, u32 a, u32 b) {
   if (a < BTL_POSITIONS && b < BTL_POSITIONS) std::swap(table->ids[a], table->ids[b]);
 }
-// Stand in for the matchup: decided once side 0 or side 1 has no creature
-// that has not fainted.
-BOOL ServerControl_CheckMatchup(BtlServerFlow *flow) {
-  bool alive[2] = {false, false};
-  for (u32 client = 0; client < BTL_CLIENTS; ++client) {
-    if (!DoesClientExist(flow->mainModule, client)) continue;
-    BattleParty *party = GetPartyData(flow->voskCon, client);
-    for (u32 i = 0; i < GetNumVrensInParty(party); ++i)
-      if (!IsFainted(BattleParty_GetVren(party, i))) alive[client & 1] = true;
-  }
-  return !alive[0] || !alive[1];
-}
 // Stand in for the rotated position table: the incoming creature stands at
 // the client's position.
 void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming, VoskCon *container) {
@@ -481,88 +385,477 @@ void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming
   if (incoming && pos < BTL_POSITIONS) table->ids[pos] = GetVrenID(incoming);
 }
 
-// Stand in for the handler state: bit 0 of the word says a handler acted,
-// bit 1 that it succeeded.
-u32 PushState(BtlHandlerState *state) {
-  const u32 saved = state->word;
-  state->word &= ~3u;
-  return saved;
-}
-void PopState(BtlHandlerState *state, u32 saved) { state->word = saved; }
-BOOL IsUsed(const BtlHandlerState *state) { return state->word & 1; }
-BOOL GetResult(const BtlHandlerState *state) { return (state->word >> 1) & 1; }
+} // namespace QZ_NS
 
-// Stand in for the event variable stack: 96 slots; a push opens a frame of
-// variables that its pop drops; each variable is fixed, free, rewritable
-// once or a multiplier kept within its limits.
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- the event variable stack
+
 namespace {
-enum : u8 { EVK_FRAME = 0, EVK_CONST, EVK_FREE, EVK_ONCE, EVK_LOCKED, EVK_MUL };
-struct EventVar {
+enum : u8 { VAR_FREE = 1, VAR_CONST = 2, VAR_ONCE = 3, VAR_MUL = 4 };
+enum : u32 { VAR_STACK_USABLE = 94 };
+struct EventVarSlot {
   u16 id;
   u8 kind;
-  s32 value, minimum, maximum;
+  u8 locked;
+  s32 value;
+  s32 minimum;
+  s32 maximum;
 };
-struct EventVarStack {
-  u32 used;
-  EventVar slots[BTL_EVENTVAR_SLOTS];
-};
-QZ_MACHBSS EventVarStack sEventVars;
+} // namespace
 
-EventVar *FindVar(u32 id) {
-  for (u32 i = sEventVars.used; i-- > 0;) {
-    EventVar &v = sEventVars.slots[i];
-    if (v.kind == EVK_FRAME) return nullptr;
-    if (v.id == id) return &v;
-  }
+QZ_MACHBSS static EventVarSlot sEventVars[BTL_EVENTVAR_SLOTS];
+QZ_MACHBSS static u8 sEventFrameStart[BTL_EVENTVAR_SLOTS];
+QZ_MACHBSS static u32 sEventVarCount;
+QZ_MACHBSS static u32 sEventFrameCount;
+
+namespace {
+u32 FrameStart() { return sEventFrameCount ? sEventFrameStart[sEventFrameCount - 1] : 0; }
+EventVarSlot *FindVar(u32 id) {
+  for (u32 i = sEventVarCount; i > FrameStart(); --i)
+    if (sEventVars[i - 1].id == id) return &sEventVars[i - 1];
   return nullptr;
 }
-void SetVar(u32 id, u8 kind, s32 value, s32 minimum, s32 maximum) {
-  EventVar *v = FindVar(id);
-  if (!v) {
-    QJL_ASSERT(sEventVars.used < BTL_EVENTVAR_SLOTS - 2);
-    if (sEventVars.used >= BTL_EVENTVAR_SLOTS) return;
-    v = &sEventVars.slots[sEventVars.used++];
+void SetVar(u32 id, s32 value, u8 kind, s32 minimum, s32 maximum) {
+  EventVarSlot *slot = FindVar(id);
+  if (!slot) {
+    QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
+    if (sEventVarCount >= BTL_EVENTVAR_SLOTS) return;
+    slot = &sEventVars[sEventVarCount++];
   }
-  *v = {(u16)id, kind, value, minimum, maximum};
+  *slot = {(u16)id, kind, 0, value, minimum, maximum};
 }
 } // namespace
 
+// Stand in for the event variables: a frame of the 96-slot stack; more than 94 slots in use is an assertion.
 void BattleEventVar_Push(void) {
-  QJL_ASSERT(sEventVars.used < BTL_EVENTVAR_SLOTS - 2);
-  if (sEventVars.used < BTL_EVENTVAR_SLOTS) sEventVars.slots[sEventVars.used++] = {0, EVK_FRAME, 0, 0, 0};
+  QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
+  if (sEventFrameCount < BTL_EVENTVAR_SLOTS) sEventFrameStart[sEventFrameCount++] = (u8)sEventVarCount;
 }
 void BattleEventVar_Pop(void) {
-  while (sEventVars.used > 0 && sEventVars.slots[--sEventVars.used].kind != EVK_FRAME) {
-  }
+  if (sEventFrameCount == 0) return;
+  sEventVarCount = sEventFrameStart[--sEventFrameCount];
 }
-void BattleEventVar_SetValue(u32 id, s32 value) { SetVar(id, EVK_FREE, value, 0, 0); }
-void BattleEventVar_SetConstValue(u32 id, s32 value) { SetVar(id, EVK_CONST, value, 0, 0); }
-void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value) { SetVar(id, EVK_ONCE, value, 0, 0); }
+void BattleEventVar_SetValue(u32 id, s32 value) { SetVar(id, value, VAR_FREE, 0, 0); }
+void BattleEventVar_SetConstValue(u32 id, s32 value) { SetVar(id, value, VAR_CONST, 0, 0); }
+void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value) { SetVar(id, value, VAR_ONCE, 0, 0); }
 void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum) {
-  SetVar(id, EVK_MUL, value, minimum, maximum);
+  SetVar(id, value, VAR_MUL, minimum, maximum);
 }
 s32 BattleEventVar_GetValue(u32 id) {
-  const EventVar *v = FindVar(id);
-  return v ? v->value : 0;
+  const EventVarSlot *slot = FindVar(id);
+  return slot ? slot->value : 0;
 }
 BOOL BattleEventVar_RewriteValue(u32 id, s32 value) {
-  EventVar *v = FindVar(id);
-  if (!v || v->kind == EVK_CONST || v->kind == EVK_LOCKED) return FALSE;
-  if (v->kind == EVK_ONCE) v->kind = EVK_LOCKED;
-  v->value = v->kind == EVK_MUL ? (value < v->minimum ? v->minimum : value > v->maximum ? v->maximum : value) : value;
+  EventVarSlot *slot = FindVar(id);
+  if (!slot || slot->kind == VAR_CONST || slot->kind == VAR_MUL || slot->locked) return FALSE;
+  slot->value = value;
+  if (slot->kind == VAR_ONCE) slot->locked = 1;
   return TRUE;
 }
 void BattleEventVar_MulValue(u32 id, s32 ratio) {
-  EventVar *v = FindVar(id);
-  if (!v || v->kind != EVK_MUL) return;
-  const s32 product = (s32)fixed_round((u32)v->value, (u32)ratio);
-  v->value = product < v->minimum ? v->minimum : product > v->maximum ? v->maximum : product;
+  EventVarSlot *slot = FindVar(id);
+  if (!slot || slot->kind != VAR_MUL) return;
+  s32 v = (s32)fixed_round((u32)slot->value, (u32)ratio);
+  slot->value = v < slot->minimum ? slot->minimum : v > slot->maximum ? slot->maximum : v;
+}
+// Stand in for the handlers: none is registered.
+void BattleEvent_CallHandlers(BtlServerFlow *, u32) {}
+void BattleEvent_ForceCallHandlers(BtlServerFlow *, u32) {}
+
+// ---------------------------------------------------------------- the handler state and message records
+
+namespace {
+enum : u32 { STATE_USED = 1, STATE_SUCCESS = 2, STATE_ITEM_SHIFT = 16 };
 }
 
-// Stand in for the calculator's ratio: value times a 4.12 ratio, an exact half rounding down.
+// Stand in for the handler state: bit 0 a handler acted, bit 1 it succeeded, the item in use above.
+u32 PushState(BtlHandlerState *state) {
+  const u32 saved = state->word;
+  state->word &= ~(STATE_USED | STATE_SUCCESS | 0xFFFFu << STATE_ITEM_SHIFT);
+  return saved;
+}
+u32 PushStateUseItem(BtlHandlerState *state, u16 item) {
+  const u32 saved = PushState(state);
+  state->word |= (u32)item << STATE_ITEM_SHIFT;
+  return saved;
+}
+void PopState(BtlHandlerState *state, u32 saved) { state->word = saved; }
+BOOL IsUsed(const BtlHandlerState *state) { return (state->word & STATE_USED) != 0; }
+BOOL GetResult(const BtlHandlerState *state) { return (state->word & STATE_SUCCESS) != 0; }
+
+void BattleHandler_StrSetup(BtlHandlerString *string, u32 kind, u32 id) {
+  string->id = (s16)id;
+  string->kind = (u16)((string->kind & 0x8000) | (kind & 0xFF));
+}
+void BattleHandler_AddArg(BtlHandlerString *string, u32 value) {
+  const u32 n = string->kind >> 8 & 0x7F;
+  if (n >= 8) return;
+  string->args[n] = value;
+  string->kind = (u16)((string->kind & ~0x7F00) | (n + 1) << 8);
+}
+void BattleHandler_StrClear(BtlHandlerString *string) { std::memset(string, 0, sizeof(*string)); }
+BOOL BattleHandler_StrIsEnabled(const BtlHandlerString *string) { return (string->kind & 0xFF) != 0; }
+
+namespace {
+// A message command with up to eight arguments and the terminator.
+void PutMessage(BtlServerCmdQueue *q, u32 command, u32 id, u32 argc, const u32 *a) {
+  const u32 e = BTL_MSG_END;
+  switch (argc) {
+  case 0: BtlServerCmdQueue_PutMsg(q, command, id, e); break;
+  case 1: BtlServerCmdQueue_PutMsg(q, command, id, a[0], e); break;
+  case 2: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], e); break;
+  case 3: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], e); break;
+  case 4: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], a[3], e); break;
+  case 5: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], a[3], a[4], e); break;
+  case 6: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], a[3], a[4], a[5], e); break;
+  case 7: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], a[3], a[4], a[5], a[6], e); break;
+  default: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], e); break;
+  }
+}
+u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&flow->posTable, GetVrenID(v)); }
+} // namespace
+
+// Stand in for the handler message: kind 1 a standard message, kind 2 one about a creature.
+void BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string) {
+  const u32 kind = string->kind & 0xFF;
+  if (kind != 1 && kind != 2) return;
+  PutMessage(flow->cmdQueue, kind == 1 ? 90 : 91, (u16)string->id, string->kind >> 8 & 0x7F, string->args);
+}
+// Stand in for the standard message: command 90.
+void ServerDisplay_StandardMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
+  PutMessage(flow->cmdQueue, 90, string, argc, args);
+}
+// Stand in for the move failure: standard message 71.
+void ServerDisplay_MoveFailed(BtlServerFlow *flow, BattleVren *, u16) {
+  ServerDisplay_StandardMessage(flow, 71, 0, nullptr);
+}
+
+// ---------------------------------------------------------------- the queue's reserved slots
+
+// A reserved slot is command 0 with the count of the pad bytes after it, as
+// long as the command it will hold.
+u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
+  const u32 format = command < 128 ? sArgFormats[command] : 0;
+  u32 size = 1;
+  for (u32 i = 0; i < (format & 0xF) && i < 7; ++i) size += ArgWidth(format, i);
+  const u32 at = queue->length;
+  if (size < 2 || at + size > BTL_SVCMD_QUEUE_SIZE) return at;
+  queue->buffer[queue->length++] = 0;
+  queue->buffer[queue->length++] = (u8)(size - 2);
+  for (u32 i = 2; i < size; ++i) queue->buffer[queue->length++] = 0;
+  return at;
+}
+void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...) {
+  const u32 format = command < 128 ? sArgFormats[command] : 0;
+  if (position + 2 > queue->length || queue->buffer[position] != 0) return;
+  const u32 end = queue->length;
+  queue->length = position;
+  PutBytes(queue, command, 1);
+  va_list ap;
+  va_start(ap, command);
+  for (u32 i = 0; i < (format & 0xF) && i < 7; ++i) PutBytes(queue, va_arg(ap, u32), ArgWidth(format, i));
+  va_end(ap);
+  queue->length = end;
+}
+
+// ---------------------------------------------------------------- what conditions, stages, turn end and experience ask of the others
+
+// Stand in for the matchup: decided when a side has no creature left that can fight.
+BOOL ServerControl_CheckMatchup(BtlServerFlow *flow) {
+  BOOL alive[2] = {FALSE, FALSE};
+  for (u32 client = 0; client < BTL_CLIENTS; ++client) {
+    if (!DoesClientExist(flow->mainModule, client)) continue;
+    BattleParty *party = GetPartyData(flow->voskCon, client);
+    for (u32 i = 0; party && i < party->count; ++i)
+      if (party->members[i] && !IsFainted(party->members[i])) alive[client & 1] = TRUE;
+  }
+  return !alive[0] || !alive[1];
+}
+// Stand in for the experience check: this turn's unhandled faints give their experience.
+BOOL ServerControl_CheckExpGain(BtlServerFlow *flow) {
+  if (!IsExpGainEnabled(flow->mainModule)) return FALSE;
+  BOOL pause = FALSE;
+  for (u32 i = 0; i < BtlFaintRec_GetCount(&flow->faintRec, 0); ++i) {
+    if (BtlFaintRec_IsHandled(&flow->faintRec, 0, i)) continue;
+    BattleVren *v = GetVoskParam(flow->voskCon, BtlFaintRec_GetVrenId(&flow->faintRec, 0, i));
+    if (v && ServerControl_GainExpFromFainted(flow, v)) pause = TRUE;
+    BtlFaintRec_SetHandled(&flow->faintRec, 0, i);
+  }
+  return pause;
+}
+// Stand in for the item reaction: event 145 for a creature holding an item.
+void ServerControl_CheckItemReaction(BtlServerFlow *flow, BattleVren *creature, u32 kind) {
+  if (GetBattleVrenHeldItem(creature) == 0) return;
+  const u32 saved = PushState(&flow->handlerState);
+  BattleEventVar_Push();
+  BattleEventVar_SetConstValue(2, GetVrenID(creature));
+  BattleEventVar_SetConstValue(46, (s32)kind);
+  BattleEvent_CallHandlers(flow, 145);
+  BattleEventVar_Pop();
+  PopState(&flow->handlerState, saved);
+}
+// Stand in for the indirect-damage check: event 128's variable 81, starting at 1.
+BOOL ServerControl_CheckSimpleDamageEnabled(BtlServerFlow *flow, BattleVren *creature, u32) {
+  BattleEventVar_Push();
+  BattleEventVar_SetConstValue(4, GetVrenID(creature));
+  BattleEventVar_SetRewriteOnceValue(81, 1);
+  BattleEvent_CallHandlers(flow, 128);
+  const BOOL enabled = BattleEventVar_GetValue(81) != 0;
+  BattleEventVar_Pop();
+  return enabled;
+}
+// Stand in for the plain HP change: commands 1 or 2, then 65 on the field with the gauge.
+void ServerDisplay_SimpleHP(BtlServerFlow *flow, BattleVren *creature, s32 amount, BOOL gauge) {
+  if (amount == 0) return;
+  if (amount > 0) {
+    HPAdd(creature, (u32)amount);
+    BtlServerCmdQueue_Put(flow->cmdQueue, 2, (u32)GetVrenID(creature), (u32)amount);
+  } else {
+    ServerDisplay_DecreaseHP(flow, creature, (u32)-amount);
+  }
+  if (gauge && PosOfVren(flow, creature) != BTL_POS_NONE)
+    BtlServerCmdQueue_Put(flow->cmdQueue, 65, (u32)GetVrenID(creature));
+}
+// Stand in for simple damage: the loss, turn flag 2, the message, the item and the faint.
+BOOL ServerControl_SimpleDamageCore(BtlServerFlow *flow, BattleVren *creature, u32 amount, BtlHandlerString *message) {
+  if (amount == 0) return FALSE;
+  ServerDisplay_SimpleHP(flow, creature, -(s32)amount, TRUE);
+  BattleVren_SetTurnFlag(creature, 2);
+  if (message) {
+    BattleHandler_SetString(flow, message);
+    BattleHandler_StrClear(message);
+  }
+  ServerControl_CheckItemReaction(flow, creature, 1);
+  if (ServerControl_CheckFainted(flow, creature)) ServerControl_CheckMatchup(flow);
+  return TRUE;
+}
+// Stand in for recovery: the heal block refuses, else effect 611 and the HP gain.
+BOOL ServerControl_RecoverHP(BtlServerFlow *flow, BattleVren *creature, u32 amount, BOOL message) {
+  if (CheckCondition(creature, 15)) {
+    if (message) {
+      ServerDisplay_SkyDropTargetAppear(flow, creature, 887);
+      flow->flowFlags |= FLOWF_HEALBLOCK_SHOWN;
+    }
+    return FALSE;
+  }
+  ServerDisplay_AddEffectAtPosition(flow, creature, 611);
+  ServerDisplay_SimpleHP(flow, creature, (s32)amount, TRUE);
+  return TRUE;
+}
+// Stand in for an effect at a creature's position: command 77, none off the field.
+void ServerDisplay_AddEffectAtPosition(BtlServerFlow *flow, BattleVren *creature, u32 effect) {
+  const u32 pos = PosOfVren(flow, creature);
+  if (pos != BTL_POS_NONE) BtlServerCmdQueue_Put(flow->cmdQueue, 77, pos, effect);
+}
+// Stand in for the endure check: event 116 when the damage would faint.
+u32 ServerEvent_CheckEndure(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender, BOOL directHit,
+                            u16 *damage) {
+  const u32 hp = (u32)GetBattleVrenStat(defender, BVS_HP);
+  if (*damage < hp) return 0;
+  BattleEventVar_Push();
+  BattleEventVar_SetConstValue(3, GetVrenID(attacker));
+  BattleEventVar_SetConstValue(4, GetVrenID(defender));
+  BattleEventVar_SetConstValue(81, directHit);
+  BattleEventVar_SetRewriteOnceValue(58, 0);
+  BattleEvent_CallHandlers(flow, 116);
+  const u32 cause = (u32)BattleEventVar_GetValue(58);
+  BattleEventVar_Pop();
+  if (cause != 0) *damage = (u16)(hp - 1);
+  return cause;
+}
+// Stand in for the endure display: its own message for cause 1, else event 117.
+void ServerControl_Endure(BtlServerFlow *flow, BattleVren *creature, u32 cause) {
+  if (cause == 1) {
+    ServerDisplay_SkyDropTargetAppear(flow, creature, 514);
+    return;
+  }
+  const u32 saved = PushState(&flow->handlerState);
+  BattleEventVar_Push();
+  BattleEventVar_SetConstValue(2, GetVrenID(creature));
+  BattleEvent_CallHandlers(flow, 117);
+  BattleEventVar_Pop();
+  PopState(&flow->handlerState, saved);
+}
+// Stand in for the weather query: event 122 may suppress it.
+u32 ServerEvent_GetWeather(BtlServerFlow *flow) {
+  BattleEventVar_Push();
+  BattleEventVar_SetRewriteOnceValue(65, 0);
+  BattleEvent_CallHandlers(flow, 122);
+  const BOOL suppressed = BattleEventVar_GetValue(65) != 0;
+  BattleEventVar_Pop();
+  return suppressed ? 0 : GetFieldWeather();
+}
+// Stand in for the speed sort: larger first, equal speeds by a coin toss at each comparison.
+void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
+  for (u32 i = 0; i < set->count; ++i)
+    for (u32 j = i + 1; j < set->count; ++j) {
+      const u32 a = ServerEvent_CalculateSpeed(flow, set->vrens[i], TRUE);
+      const u32 b = ServerEvent_CalculateSpeed(flow, set->vrens[j], TRUE);
+      if (a > b || (a == b && BattleRandom(2) == 0)) continue;
+      BattleVren *v = set->vrens[i];
+      set->vrens[i] = set->vrens[j];
+      set->vrens[j] = v;
+    }
+}
+
+// ---------------------------------------------------------------- the calculator's condition rules
+
+// Condition parameters: bits 0-2 the kind (1 lasting, 2 turns, 3 bound to a
+// creature, 4 bound with turns), bits 3-7 the turns, bits 8-12 the bound
+// creature, bit 13 the worsening poison, bits 16-31 a value.
+void BtlCalc_MakeMoveCondition(u32 data, const BattleVren *attacker, u32 *parameter) {
+  const u32 kind = data & 0xF, low = data >> 4 & 0x3F, high = data >> 10 & 0x3F;
+  const u32 turns = high > low ? low + BattleRandom(high - low + 1) : low;
+  const u32 id = attacker ? GetVrenID(attacker) : (u32)BTL_VREN_NONE;
+  switch (kind) {
+  case 2: *parameter = 2 | (turns & 0x1F) << 3 | BTL_VREN_NONE << 8; break;
+  case 3: *parameter = 3 | (id & 0x1F) << 8; break;
+  case 4: *parameter = 4 | (turns & 0x1F) << 3 | (id & 0x1F) << 8; break;
+  default: *parameter = 1 | BTL_VREN_NONE << 8; break;
+  }
+}
+u32 MakeConditionDependVosk(u32 id) { return 3 | (id & 0x1F) << 8; }
+u32 Condition_GetVrenID(u32 parameter) {
+  const u32 kind = parameter & 7;
+  return kind == 3 || kind == 4 ? parameter >> 8 & 0x1F : (u32)BTL_VREN_NONE;
+}
+BOOL Condition_IsBadlyPoisoned(u32 parameter) { return (parameter >> 13 & 1) != 0; }
+// Stand in for a condition's standard message: string 1000 + the condition about the creature.
+void Condition_SetAddMessage(u32 condition, u32 parameter, const BattleVren *creature, BtlHandlerString *record) {
+  BattleHandler_StrClear(record);
+  BattleHandler_StrSetup(record, 2, 1000 + condition);
+  BattleHandler_AddArg(record, GetVrenID(creature));
+  if (condition == 8 || condition == 13) BattleHandler_AddArg(record, parameter >> 16);
+}
+// Stand in for a condition's damage message: string 1100 + burn or poison about the creature.
+void Condition_SetDamageMessage(BtlHandlerString *record, const BattleVren *creature, u32 condition) {
+  BattleHandler_StrClear(record);
+  if (condition != 4 && condition != 5) return;
+  BattleHandler_StrSetup(record, 2, 1100 + condition);
+  BattleHandler_AddArg(record, GetVrenID(creature));
+}
+// Stand in for the turn-end condition list: burn, then poison.
+u32 GetConditionByIndex(u32 index) {
+  static constexpr u8 kList[] = {4, 5};
+  return index < sizeof kList ? kList[index] : 0;
+}
+// Stand in for a condition's turn end: burn and poison take an eighth of the maximum HP.
+void Condition_EndTurnEffect(BattleVren *creature, u32 condition, u32, BOOL, BtlServerFlow *flow) {
+  if (condition == 4 || condition == 5) ServerControl_ConditionDamage(flow, creature, condition, DivideMaxHPZeroCheck(creature, 8));
+}
+u32 DivideMaxHPZeroCheck(BattleVren *creature, u32 divisor) {
+  const u32 v = _u32_div_f((u32)GetBattleVrenStat(creature, BVS_MAX_HP), divisor);
+  return v == 0 ? 1 : v;
+}
+// Stand in for the weather damage: hail spares ice, sandstorm rock, ground and steel; else an sixteenth.
+s32 BtlCalc_GetWeatherDamage(const BattleVren *creature, u32 weather) {
+  const BOOL spared = weather == 3 ? DoesVrenHaveType(creature, 14)
+                      : weather == 4 ? DoesVrenHaveType(creature, 5) || DoesVrenHaveType(creature, 4) ||
+                                           DoesVrenHaveType(creature, 8)
+                                     : TRUE;
+  if (spared) return 0;
+  const s32 v = GetBattleVrenStat(creature, BVS_MAX_HP) / 16;
+  return v == 0 ? 1 : v;
+}
+u32 BtlCalc_PackVrenIDs(const u8 *ids) {
+  u32 packed = 0;
+  for (u32 i = 0; i < 6; ++i) packed |= (u32)(ids[i] & 0x1F) << (5 * i);
+  return packed;
+}
 u32 fixed_round(u32 value, u32 ratio) {
   const u32 product = value * ratio;
   return (product >> 12) + ((product & 0xFFF) > 2048 ? 1 : 0);
 }
+// Stand in for the abilities that can't be swapped: ability 121.
+BOOL IsSkillSwapExcludedAbility(u32 ability) { return ability == 121; }
+// Stand in for the handler registrations: none.
+void AbilityEvent_AddItem(BattleVren *) {}
+void AbilityEvent_RemoveItem(BattleVren *) {}
+void AbilityEvent_Swap(BattleVren *, BattleVren *) {}
+void ItemEvent_AddItem(BattleVren *) {}
+void ItemEvent_RemoveItem(BattleVren *) {}
+// Stand in for the side effects: none lasts.
+void SideEffectsEndTurn(SideEffectEndFunc, BtlServerFlow *) {}
+
+// Stand in for experience and effort: each party member on the field that
+// can battle gains the fainted species' base experience times its level / 7
+// (at most 100000) and its effort yields.
+void AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, BtlExpEntry *exp) {
+  std::memset(exp, 0, sizeof(BtlExpEntry) * BTL_PARTY_MAX);
+  const u32 species = GetBattleVrenSpecies(fainted), form = (u32)GetBattleVrenStat(fainted, BVS_FORM);
+  u32 amount = QVL_PersonalGetParamSingle(species, form, 9) * (u32)GetBattleVrenStat(fainted, BVS_LEVEL) / 7;
+  if (amount > 100000) amount = 100000;
+  for (u32 i = 0; party && i < party->count && i < BTL_PARTY_MAX; ++i) {
+    BattleVren *v = party->members[i];
+    if (!v || !CanVoskelBattle(v) || PosOfVren(flow, v) == BTL_POS_NONE) continue;
+    exp[i].exp = amount;
+    for (u32 s = 0; s < 6; ++s) {
+      const u32 gain = QVL_PersonalGetParamSingle(species, form, 10 + s);
+      exp[i].effort[s] = (u8)gain;
+      PartyVsk *source = GetSrcData(v);
+      u32 now = VoskParty_GetParam(source, 13 + s, nullptr) + gain;
+      if (now > 255) now = 255;
+      VoskParty_SetParam(source, 13 + s, &now);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the field status
+
+namespace {
+enum : u32 { FIELD_EFFECTS = 8, FIELD_DEPENDANTS = 4 };
+struct FieldEffectSlot {
+  u8 active;
+  u8 turns;  // 0 lasts
+  u8 dependants[FIELD_DEPENDANTS];
+};
+} // namespace
+QZ_MACHBSS static u32 sFieldWeather;
+QZ_MACHBSS static u32 sFieldWeatherTurns;
+QZ_MACHBSS static FieldEffectSlot sFieldEffects[FIELD_EFFECTS];
+
+// Stand in for the battle field's weather.
+u32 GetFieldWeather(void) { return sFieldWeather; }
+u32 FieldStatusGetWeatherTurns(void) { return sFieldWeatherTurns; }
+void FieldStatusSetWeather(u32 weather, u32 turns) {
+  sFieldWeather = weather;
+  sFieldWeatherTurns = turns;
+}
+// Stand in for the weather count-down: the weather that ended on it, else 0.
+u32 FieldStatusDecWeatherTurns(void) {
+  if (sFieldWeather == 0 || sFieldWeatherTurns == 255 || sFieldWeatherTurns == 0) return 0;
+  if (--sFieldWeatherTurns != 0) return 0;
+  const u32 ended = sFieldWeather;
+  sFieldWeather = 0;
+  return ended;
+}
+// Stand in for the field effects: one of each kind, with the parameter's turns.
+BOOL FieldStatusAddEffect(u32 effect, u32 parameter) {
+  if (effect >= FIELD_EFFECTS || sFieldEffects[effect].active) return FALSE;
+  sFieldEffects[effect] = {1, (u8)(parameter >> 3 & 0x1F), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
+  return TRUE;
+}
+void FieldStatusAddDependVosk(u32 effect, u32 id) {
+  if (effect >= FIELD_EFFECTS) return;
+  for (u8 &d : sFieldEffects[effect].dependants)
+    if (d == BTL_VREN_NONE) {
+      d = (u8)id;
+      return;
+    }
+}
+void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow) {
+  for (u32 e = 0; e < FIELD_EFFECTS; ++e) {
+    FieldEffectSlot &f = sFieldEffects[e];
+    if (!f.active || f.turns == 0 || --f.turns != 0) continue;
+    f.active = 0;
+    callback(e, flow);
+  }
+}
+
+// ---------------------------------------------------------------- the beacons
+
+// Stand in for the defeat mission beacon: nothing is sent.
+void GameBeaconSys_SendDefeatMission(u32, BOOL, BOOL) {}
 
 } // namespace QZ_NS

@@ -3,9 +3,9 @@
 // battle type, trapped creatures and sure escapes, and the run question.
 #include "btl_flow_fixture.h"
 
-using namespace btlflowfix;
-
 namespace btl_svflow_escape_test {
+
+using namespace btlflowfix;
 
 enum : u32 { EV_SURE = 11, EV_BLOCKED = 12, EV_MESSAGE = 13, FAILED_RECORD = 78 };
 

@@ -3,9 +3,9 @@
 // the seeded draw; blocked, fainted and absent targets stay.
 #include "btl_flow_fixture.h"
 
-using namespace btlflowfix;
-
 namespace btl_svflow_force_test {
+
+using namespace btlflowfix;
 
 enum : u32 { MOVE = 46, EV_FORCE_CHECK = 139 };
 

@@ -6,9 +6,9 @@
 
 #include "btl_flow_fixture.h"
 
-using namespace btlflowfix;
-
 namespace btl_svflow_switch_test {
+
+using namespace btlflowfix;
 
 enum : u32 { MOVE = 20, EV_ACTION_START = 1, EV_INTERRUPT = 83, EV_MEMBER_IN = 85, EV_PREV = 86, EV_DONE = 87 };
 

@@ -17,6 +17,7 @@ using namespace QZ_NS;
 using m2test::M2Test;
 
 namespace g3d_curve_test {
+namespace {
 
 const char *const kPaths[] = {"a/0/0/0", "a/0/0/1"};
 
@@ -167,5 +168,7 @@ TEST_F(Curves, TheCameraFollowsTheCurrentKeys) {
   QJL_G3DCurveFree(c);
   QJL_G3DCameraFree(cam);
 }
+
+} // namespace
 
 } // namespace g3d_curve_test

@@ -695,4 +695,143 @@ void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag);
 void BattleVren_ClearConditionFlag(BattleVren *creature, u32 flag);
 BOOL BattleVren_AddExp(BattleVren *creature, u32 *remaining, void *levelUpWork);
 
+// ---- conditions: the added-condition roll, refusals and their application
+u32 ServerEvent_CheckMoveAddCondition(BtlServerFlow *flow, u16 move, BattleVren *attacker, BattleVren *target,
+                                      u32 *parameter);
+BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move,
+                                     u32 condition, u32 parameter, BOOL showFailure);
+BOOL ServerControl_AddConditionCheckFail(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker,
+                                         u32 condition, u32 parameter, u32 mode, BOOL showFailure);
+u32 AddConditionCheckFailOverwrite(BtlServerFlow *flow, BattleVren *target, u32 condition, u32 parameter, u32 mode);
+void AddConditionCheckFailStandard(BtlServerFlow *flow, BattleVren *target, u32 code, u32 condition);
+void ServerDisplay_AddCondition(BtlServerFlow *flow, BattleVren *target, u32 condition, u32 parameter);
+void ServerControl_UnnerveAction(BtlServerFlow *flow, BattleVren *creature);
+
+// ---- stat stages
+u32 ServerControl_NextSerial(BtlServerFlow *flow);
+BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
+                                          BattleVren *target);
+void ServerEvent_GetMoveStatChangeValue(BtlServerFlow *flow, u16 move, u32 entry, BattleVren *attacker,
+                                        BattleVren *target, u32 *stat, s32 *volume);
+BOOL ServerControl_StatChangeCore(BtlServerFlow *flow, u32 cause, BattleVren *target, u32 stat, s32 volume,
+                                  u32 source, u16 item, u32 serial, BOOL showFailure, BOOL message);
+void ServerDisplay_StatChange(BtlServerFlow *flow, BattleVren *target, u32 stat, s32 volume, u16 item,
+                              BOOL message);
+void ServerDisplay_StatChangeLimit(BtlServerFlow *flow, BattleVren *target, u32 stat, s32 volume);
+
+// ---- pre-move checks, charge turns, lifting and hiding
+BOOL ServerEvent_CanUseMoveAsleep(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 status);
+BOOL ServerControl_CheckThaw(BtlServerFlow *flow, BattleVren *creature, u16 move);
+u32 ServerEvent_CheckMoveFail(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 event);
+BOOL ServerControl_CheckAttract(BtlServerFlow *flow, BattleVren *creature);
+u32 ServerControl_ConfusionDamage(BtlServerFlow *flow, BattleVren *creature);
+void ServerEvent_MoveExecuteFail(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 cause);
+void ServerControl_CureStatus(BtlServerFlow *flow, BattleVren *creature, u32 status, BOOL message);
+void ServerDisplay_Confused(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_InLove(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerEvent_CheckChargeFail(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
+BOOL ServerEvent_CheckChargeSkip(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+BOOL ServerControl_StartChargeTurn(BtlServerFlow *flow, BattleVren *attacker, u32 attackerPos,
+                                   BtlVrenSet *targets, u16 move);
+void ServerEvent_ChargeSkipFixed(BtlServerFlow *flow, BattleVren *attacker);
+BOOL ServerEvent_ChargeRelease(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
+BOOL ServerEvent_ChargeStart(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets, u16 move,
+                             u32 *hidden, BOOL *failShown);
+void ServerEvent_ChargeStartFixed(BtlServerFlow *flow, BattleVren *attacker);
+BOOL ServerControl_SkyDropCatch(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL *failShown);
+BOOL ServerControl_HideTurnCancel(BtlServerFlow *flow, BattleVren *creature, u32 flag);
+
+// ---- weather, field effects, ability swaps and held items (the rest)
+u32 ServerEvent_IncreaseMoveWeatherTurns(BtlServerFlow *flow, u32 weather, BattleVren *user);
+void ServerEvent_FieldEffectMove(BtlServerFlow *flow, BattleVren *user, u16 move);
+BOOL ServerControl_FieldEffectCore(BtlServerFlow *flow, u32 effect, u32 parameter, BOOL addDependant);
+void ServerControl_SkillSwap(BtlServerFlow *flow, BattleVren *user, BtlVrenSet *targets);
+void ServerEvent_ChangeAbilityBefore(BtlServerFlow *flow, u32 id, u32 oldAbility, u32 newAbility);
+void ServerEvent_ChangeAbilityAfter(BtlServerFlow *flow, u32 id);
+BOOL ServerEvent_UncategorizedMove(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                   BtlVrenSet *targets, BOOL *flag);
+BOOL ServerControl_UseHeldItem(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerEvent_CheckHeldItemFail(BtlServerFlow *flow, BattleVren *creature, u16 item);
+void ServerEvent_EquipItem(BtlServerFlow *flow, BattleVren *creature);
+void ServerControl_ChangeHeldItem(BtlServerFlow *flow, BattleVren *creature, u16 item, BOOL usedUp);
+void ServerEvent_ItemSetDecide(BtlServerFlow *flow, BattleVren *creature, u16 item);
+void ServerEvent_ItemSetFixed(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_SetTurnFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag);
+u32 ServerEvent_GetWeightRatio(BtlServerFlow *flow, BattleVren *creature);
+
+// ---- turn end (the rest)
+s32 ServerEvent_CheckWeatherDamage(BtlServerFlow *flow, BattleVren *creature, u32 weather, s32 damage);
+void ServerControl_WeatherDamage(BtlServerFlow *flow, BattleVren *creature, u32 weather, s32 damage);
+void ServerControl_ConditionDamage(BtlServerFlow *flow, BattleVren *creature, u32 condition, u32 damage);
+
+// ---- what the conditions, stages, turn end and experience ask of the
+// battle creatures, the handlers, the calculator and the field status
+enum : u32 { BVS_ATTACK = 8, BVS_DEFENSE = 9, BVS_BASE_ABILITY = 16, BVS_FORM = 19, BTL_SEMI_INVULN_NONE = 16 };
+typedef void (*SideEffectEndFunc)(u32 side, u32 kind, BtlServerFlow *flow);
+typedef void (*FieldEffectEndFunc)(u32 effect, BtlServerFlow *flow);
+
+BOOL CheckCondition(const BattleVren *creature, u32 condition);
+void SetMoveCondition(BattleVren *creature, u32 condition, u32 parameter);
+void CureCondition(BattleVren *creature);
+void CureMoveCondition(BattleVren *creature, u32 condition);
+u32 Condition_GetParam(const BattleVren *creature, u32 condition);
+u32 GetDisabledMove(const BattleVren *creature, u32 condition);
+BOOL BattleVren_TickSleep(BattleVren *creature);
+BOOL BattleVren_TickConfusion(BattleVren *creature);
+BOOL BattleVren_TickCondition(BattleVren *creature, u32 condition, u32 *parameter, BOOL *cured);
+BOOL GetTurnFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag);
+BOOL BattleVren_GetConditionFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag);
+void BattleVren_ClearConditionFlag(BattleVren *creature, u32 flag);
+BOOL GetAdditionalConditionFlag(const BattleVren *creature, u32 flag);
+void COUNTER_Set(BattleVren *creature, u32 counter, u32 value);
+u32 GetConditionCount(const BattleVren *creature, u32 counter);
+u32 BattleVren_GetSemiInvulnFlag(const BattleVren *creature);
+BOOL IsStatChangeValid(const BattleVren *creature, u32 stat, s32 volume);
+u32 BattleVren_RaiseStatStage(BattleVren *creature, u32 stat, u32 stages);
+u32 BattleVren_LowerStatStage(BattleVren *creature, u32 stat, u32 stages);
+BOOL IsSubstituteActive(const BattleVren *creature);
+void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp);
+u32 BattleVren_GetSubstituteHP(const BattleVren *creature);
+void Move_SetUsed(BattleVren *creature, u32 slot);
+void SetItem(BattleVren *creature, u16 item);
+void ConsumeItem(BattleVren *creature, u16 item);
+u16 BattleVren_GetConsumedItem(const BattleVren *creature);
+void ChangeAbility(BattleVren *creature, u32 ability);
+void ChangeForm(BattleVren *creature, u32 form);
+void AbilityEvent_AddItem(BattleVren *creature);
+void AbilityEvent_RemoveItem(BattleVren *creature);
+void AbilityEvent_Swap(BattleVren *a, BattleVren *b);
+void ItemEvent_AddItem(BattleVren *creature);
+void ItemEvent_RemoveItem(BattleVren *creature);
+BOOL IsSkillSwapExcludedAbility(u32 ability);
+void BattleEvent_ForceCallHandlers(BtlServerFlow *flow, u32 event);
+u32 PushStateUseItem(BtlHandlerState *state, u16 item);
+void BattleHandler_StrSetup(BtlHandlerString *string, u32 kind, u32 id);
+void BattleHandler_AddArg(BtlHandlerString *string, u32 value);
+void BattleHandler_StrClear(BtlHandlerString *string);
+BOOL BattleHandler_StrIsEnabled(const BtlHandlerString *string);
+void BtlCalc_MakeMoveCondition(u32 data, const BattleVren *attacker, u32 *parameter);
+u32 MakeConditionDependVosk(u32 id);
+u32 Condition_GetVrenID(u32 parameter);
+BOOL Condition_IsBadlyPoisoned(u32 parameter);
+void Condition_SetAddMessage(u32 condition, u32 parameter, const BattleVren *creature, BtlHandlerString *record);
+void Condition_SetDamageMessage(BtlHandlerString *record, const BattleVren *creature, u32 condition);
+u32 GetConditionByIndex(u32 index);
+void Condition_EndTurnEffect(BattleVren *creature, u32 condition, u32 parameter, BOOL cured, BtlServerFlow *flow);
+s32 BtlCalc_GetWeatherDamage(const BattleVren *creature, u32 weather);
+u32 BtlCalc_PackVrenIDs(const u8 *ids);
+void AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, BtlExpEntry *exp);
+void SideEffectsEndTurn(SideEffectEndFunc callback, BtlServerFlow *flow);
+u32 GetFieldWeather(void);
+u32 FieldStatusGetWeatherTurns(void);
+void FieldStatusSetWeather(u32 weather, u32 turns);
+u32 FieldStatusDecWeatherTurns(void);
+BOOL FieldStatusAddEffect(u32 effect, u32 parameter);
+void FieldStatusAddDependVosk(u32 effect, u32 id);
+void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow);
+void GameBeaconSys_SendDefeatMission(u32 species, BOOL flagA, BOOL flagB);
+void ServerControl_Endure(BtlServerFlow *flow, BattleVren *creature, u32 cause);
+
 } // namespace QZ_NS

@@ -10,4 +10,10 @@ set(M2_BATTLE
   src/battle/btl_svflow_order.cpp
   src/battle/btl_svflow_switch.cpp
   src/battle/btl_svflow_escape.cpp
-  src/battle/btl_svflow_force.cpp)
+  src/battle/btl_svflow_force.cpp
+  src/battle/btl_svflow_condition.cpp
+  src/battle/btl_svflow_stat.cpp
+  src/battle/btl_svflow_premove.cpp
+  src/battle/btl_svflow_field.cpp
+  src/battle/btl_svflow_turnend.cpp
+  src/battle/btl_svflow_exp.cpp)
