@@ -20,7 +20,7 @@ void BattleFlowTables(std::vector<Table> &t) {
   f[2] = Format({1, 2});           // HP gain: creature, amount
   f[3] = Format({1});              // HP to zero: creature
   f[16] = Format({1});             // status cured: creature
-  f[17] = Format({1, 1});          // move condition cured: creature, condition
+  f[17] = Format({1, 2});          // move condition cured: creature, condition
   f[18] = Format({1, 1, 1, 2});    // member in: client, slot, party index, turn
   f[24] = Format({1, 1, 1, 1, 2, 2});
   f[25] = Format({1, 1});          // continuation flag set: creature, flag

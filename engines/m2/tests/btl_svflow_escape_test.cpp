@@ -1,11 +1,11 @@
 // Escaping: the odds against the opposing lead's speed with the seeded
 // draw, the failed try's count and message, the one message of a battle by
 // battle type, trapped creatures and sure escapes, and the run question.
-#include "btl_flow_fixture.h"
+#include "btl_turn_fixture.h"
 
 namespace btl_svflow_escape_test {
 
-using namespace btlflowfix;
+using namespace turnfix;
 
 enum : u32 { EV_SURE = 11, EV_BLOCKED = 12, EV_MESSAGE = 13, FAILED_RECORD = 78 };
 

@@ -1,11 +1,11 @@
 // Forced switches: a wild single battle ends as an escape when the user's
 // level allows; elsewhere a random healthy bench creature is dragged in by
 // the seeded draw; blocked, fainted and absent targets stay.
-#include "btl_flow_fixture.h"
+#include "btl_turn_fixture.h"
 
 namespace btl_svflow_force_test {
 
-using namespace btlflowfix;
+using namespace turnfix;
 
 enum : u32 { MOVE = 46, EV_FORCE_CHECK = 139 };
 

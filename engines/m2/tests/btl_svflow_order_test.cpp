@@ -5,20 +5,20 @@
 #include <algorithm>
 #include <array>
 
-#include "btl_flow_fixture.h"
+#include "btl_turn_fixture.h"
 
 // The fake handlers stand in for the event system while a case sets them.
 extern "C" {
 void __real__ZN3kav24BattleEvent_CallHandlersEPNS_13BtlServerFlowEj(kav::BtlServerFlow *flow, u32 event);
 void __wrap__ZN3kav24BattleEvent_CallHandlersEPNS_13BtlServerFlowEj(kav::BtlServerFlow *flow, u32 event) {
-  if (btlflowfix::Handlers()) btlflowfix::Handlers()(flow, event);
+  if (turnfix::Handlers()) turnfix::Handlers()(flow, event);
   else __real__ZN3kav24BattleEvent_CallHandlersEPNS_13BtlServerFlowEj(flow, event);
 }
 }
 
 namespace btl_svflow_order_test {
 
-using namespace btlflowfix;
+using namespace turnfix;
 
 enum : u32 { MOVE = 20, EV_SPECIAL = 15, EV_PRIORITY = 17, EV_SPEED = 19 };
 

@@ -4,11 +4,11 @@
 // the cures the clients are told of.
 #include <algorithm>
 
-#include "btl_flow_fixture.h"
+#include "btl_turn_fixture.h"
 
 namespace btl_svflow_switch_test {
 
-using namespace btlflowfix;
+using namespace turnfix;
 
 enum : u32 { MOVE = 20, EV_ACTION_START = 1, EV_INTERRUPT = 83, EV_MEMBER_IN = 85, EV_PREV = 86, EV_DONE = 87 };
 

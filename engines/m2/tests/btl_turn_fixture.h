@@ -19,7 +19,7 @@
 #include "m2/record.h"
 #include "m2/vsk.h"
 
-namespace btlflowfix {
+namespace turnfix {
 
 using namespace QZ_NS;
 
@@ -194,4 +194,4 @@ inline u32 Fight(u32 move, u32 target) { return BTL_ACTION_FIGHT | target << 4 |
 inline u32 Switch(u32 slot, u32 member) { return BTL_ACTION_SWITCH | slot << 4 | member << 7; }
 inline u32 Word(u32 kind, u32 bits = 0) { return kind | bits << 4; }
 
-} // namespace btlflowfix
+} // namespace turnfix
