@@ -14,6 +14,7 @@
 
 #include "m2/assert.h"
 #include "m2/btl_main.h"
+#include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
@@ -39,28 +40,27 @@ BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- action order
+// ---------------------------------------------------------------- the move sequence's work
 
-// Stand in for the frames: only the depth is kept.
-void BtlServerFlow_PushFrame(BtlServerFlow *flow) {
-  if (flow->frameDepth < BTL_FRAME_DEPTH_MAX) ++flow->frameDepth;
+// Stand in for the move effect state: the move itself, no positions, nothing put.
+void BattleMoveEffectState_Init(BattleMoveEffectState *state) {
+  *state = {};
+  state->userPos = BTL_POS_NONE;
+  state->targetPos = BTL_POS_NONE;
 }
-void BtlServerFlow_PopFrame(BtlServerFlow *flow) {
-  if (flow->frameDepth > 0) --flow->frameDepth;
-}
-// Stand in for the server's action record: counts and words as stored.
-u32 ClientActions_GetCount(const BtlClientActions *actions, u32 client) {
-  return client < BTL_CLIENTS ? actions->counts[client] : 0;
-}
-u32 ClientActions_GetAction(const BtlClientActions *actions, u32 client, u32 index) {
-  return client < BTL_CLIENTS && index < BTL_CLIENT_ACTIONS ? actions->words[client][index] : 0;
+// Stand in for the reflection list: empty.
+void BtlFlowReactionList_Init(BtlFlowReactionList *list) {
+  *list = {};
+  std::memset(list->reflectorIds, BTL_VREN_NONE, sizeof(list->reflectorIds));
+  std::memset(list->targetPos, BTL_POS_NONE, sizeof(list->targetPos));
+  std::memset(list->userIds, BTL_VREN_NONE, sizeof(list->userIds));
 }
 
 // ---------------------------------------------------------------- the move sequence
 
-// Stand in for a fight: the move's announcement, its PP, and for a damaging
-// move one hit of the base damage on the chosen position's creature, else the
-// first foe.
+// Stand in for a fight: the move's announcement, its PP, and for a move with
+// power one hit of the base damage on the chosen position's creature, else
+// the first foe.
 void ServerControl_Fight(BtlServerFlow *flow, BattleVren *creature, u32 *action, u32) {
   u16 move = BattleAction_GetFightMove(*action);
   u8 user = GetVrenID(creature);
@@ -69,7 +69,7 @@ void ServerControl_Fight(BtlServerFlow *flow, BattleVren *creature, u32 *action,
   if (slot < 4) Move_DecrementPP(creature, slot, 1);
   MoveParam param;
   ServerEvent_GetMoveParam(flow, move, creature, &param);
-  if (param.category == 0) return;
+  if (!QVL_MoveIsDamaging(move)) return;
   BattleVren *target = FrontVren(flow, *action >> 4 & 7);
   if (!target || IsAllyVrenID(user, GetVrenID(target)) || IsFainted(target)) {
     target = nullptr;
@@ -143,6 +143,10 @@ void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = 0; }
 void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = 0; }
 // Stand in for the argument count of a command: its format's.
 u32 BtlServerCmd_GetArgCount(u32 command) { return command < 128 ? sArgFormats[command] & 0xF : 0; }
+// Stand in for an argument's width in bytes: its format's.
+u32 BtlServerCmd_GetArgWidth(u32 command, u32 index) {
+  return command < 128 && index < BtlServerCmd_GetArgCount(command) ? ArgWidth(sArgFormats[command], index) : 0;
+}
 // Stand in for a command: its byte, then its arguments packed by its format.
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
   u32 format = command < 128 ? sArgFormats[command] : 0;
@@ -170,6 +174,88 @@ void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message
   va_end(ap);
 }
 void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value) { PutBytes(queue, value, 1); }
+
+// ---------------------------------------------------------------- recording chunks
+
+// A chunk: its value, a header (bits 0-3 the record count, 4-6 the type, 7 a
+// flag), then per client record a byte (client id x 32 + count) and its words.
+void BtlRecTool_Init(BtlRecTool *tool, u32 chapterFlag) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->chapterFlag = (u8)(chapterFlag & 1);
+  tool->length = 2;
+}
+const u8 *BtlRecTool_MakeTurnChunk(BtlRecTool *tool, u32 *length, u32 value) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->buffer[0] = 4;
+  tool->buffer[1] = (u8)(BTL_REC_CHUNK_TURN << 4 | (value & 1) << 7);
+  tool->length = *length = 2;
+  return tool->buffer;
+}
+void BtlRecTool_AddClientActions(BtlRecTool *tool, u32 client, const u32 *words, u32 count) {
+  if (tool->refused || count > BTL_CLIENT_ACTIONS || tool->length + 1 + 4 * count > BTL_REC_CHUNK_MAX) {
+    tool->refused = 1;
+    return;
+  }
+  tool->buffer[tool->length++] = (u8)((client & 3) * 32 + count);
+  for (u32 i = 0; i < count; i++)
+    for (u32 b = 0; b < 4; b++) tool->buffer[tool->length++] = (u8)(words[i] >> (8 * b));
+  tool->count++;
+}
+const u8 *BtlRecTool_FinishChunk(BtlRecTool *tool, u32 chapter, u32 *length) {
+  *length = 0;
+  if (tool->refused) return nullptr;
+  tool->buffer[0] = (u8)chapter;
+  tool->buffer[1] = (u8)(tool->count | BTL_REC_CHUNK_ACTIONS << 4 | tool->chapterFlag << 7);
+  *length = tool->length;
+  return tool->buffer;
+}
+const u8 *BtlRecTool_MakeTimeoutChunk(BtlRecTool *tool, u32 *length) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->buffer[1] = (u8)(BTL_REC_CHUNK_TIMEOUT << 4);
+  tool->length = *length = 2;
+  return tool->buffer;
+}
+// A chunk longer than a chunk can be, or shorter than its header, is refused.
+BOOL BtlRecTool_SetData(BtlRecTool *tool, const u8 *data, u32 length) {
+  std::memset(tool, 0, sizeof(*tool));
+  if (!data || length < 2 || length > BTL_REC_CHUNK_MAX) {
+    tool->error = 1;
+    return FALSE;
+  }
+  std::memcpy(tool->buffer, data, length);
+  tool->length = length;
+  tool->count = data[1] & 0xF;
+  tool->readPos = 2;
+  return TRUE;
+}
+// The next client record; a client id above 3, a count above 3 or words past
+// the chunk stop the reading with the error mark.
+BOOL BtlRecTool_ReadClientActions(BtlRecTool *tool, u8 *client, u32 *words, u8 *count) {
+  if (tool->error || tool->count == 0) return FALSE;
+  if (tool->readPos >= tool->length) {
+    tool->error = 1;
+    return FALSE;
+  }
+  const u8 head = tool->buffer[tool->readPos];
+  const u32 id = head >> 5, n = head & 0x1F;
+  if (id > 3 || n > BTL_CLIENT_ACTIONS || tool->readPos + 1 + 4 * n > tool->length) {
+    tool->error = 1;
+    return FALSE;
+  }
+  const u8 *p = tool->buffer + tool->readPos + 1;
+  for (u32 i = 0; i < n; i++) words[i] = (u32)p[4 * i] | (u32)p[4 * i + 1] << 8 | (u32)p[4 * i + 2] << 16 | (u32)p[4 * i + 3] << 24;
+  *client = (u8)id;
+  *count = (u8)n;
+  tool->readPos += 1 + 4 * n;
+  tool->count--;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- beacons
+
+// Stand in for the beacons: nothing is sent.
+void GameBeaconSys_SendCapture(u16, BOOL, BOOL) {}
+void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- creature sets
 
@@ -277,11 +363,17 @@ void BattleEvent_Init(void) {}
 void BattleEvent_ClearTurnPause(void) {}
 void BattleEvent_RemoveIsolatedItems(void) {}
 void BattleEventVar_CheckReset(void) {}
+// Stand in for the film studio's scripted rules: they never end the battle.
+BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); }
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
 // ---------------------------------------------------------------- calculation
+
+void EffectivenessTable_Init(u32 *table) {
+  for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
+}
 
 u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
   u32 d = _u32_div_f(power * attack * (level * 2 / 5 + 2), defense);
@@ -306,6 +398,9 @@ u32 RawBattleVrenStat(const BattleVren *creature, u32 stat) {
   static const u8 kPartyStat[5] = {1, 2, 4, 5, 3};
   return stat >= 8 && stat <= 12 ? PartyParam(creature, PV_STATS + kPartyStat[stat - 8]) : 6;
 }
+// Stand in for the per-turn state: none is kept.
+void BattleVren_EndTurn(BattleVren *) {}
+void BattleVren_ClearCombiMoveParam(BattleVren *) {}
 void HPSub(BattleVren *creature, u32 amount) {
   u32 hp = PartyParam(creature, PV_HP);
   SetPartyParam(creature, PV_HP, amount < hp ? hp - amount : 0);
@@ -561,29 +656,6 @@ void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 c
 
 // ---------------------------------------------------------------- what conditions, stages, turn end and experience ask of the others
 
-// Stand in for the matchup: decided when a side has no creature left that can fight.
-BOOL ServerControl_CheckMatchup(BtlServerFlow *flow) {
-  BOOL alive[2] = {FALSE, FALSE};
-  for (u32 client = 0; client < BTL_CLIENTS; ++client) {
-    if (!DoesClientExist(flow->mainModule, client)) continue;
-    BattleParty *party = GetPartyData(flow->voskCon, client);
-    for (u32 i = 0; party && i < party->count; ++i)
-      if (party->members[i] && !IsFainted(party->members[i])) alive[client & 1] = TRUE;
-  }
-  return !alive[0] || !alive[1];
-}
-// Stand in for the experience check: this turn's unhandled faints give their experience.
-BOOL ServerControl_CheckExpGain(BtlServerFlow *flow) {
-  if (!IsExpGainEnabled(flow->mainModule)) return FALSE;
-  BOOL pause = FALSE;
-  for (u32 i = 0; i < BtlFaintRec_GetCount(&flow->faintRec, 0); ++i) {
-    if (BtlFaintRec_IsHandled(&flow->faintRec, 0, i)) continue;
-    BattleVren *v = GetVoskParam(flow->voskCon, BtlFaintRec_GetVrenId(&flow->faintRec, 0, i));
-    if (v && ServerControl_GainExpFromFainted(flow, v)) pause = TRUE;
-    BtlFaintRec_SetHandled(&flow->faintRec, 0, i);
-  }
-  return pause;
-}
 // Stand in for the item reaction: event 145 for a creature holding an item.
 void ServerControl_CheckItemReaction(BtlServerFlow *flow, BattleVren *creature, u32 kind) {
   if (GetBattleVrenHeldItem(creature) == 0) return;

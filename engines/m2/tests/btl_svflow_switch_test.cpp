@@ -76,7 +76,7 @@ TEST_F(Switching, ACreatureThatFaintsToAnInterruptingAttackDoesNotLeave) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    Make(BTL_KIND_TRAINER, BTL_STYLE_DOUBLE, {{{.speed = 90}, {}, {}}, {{.speed = 20}, {.speed = 10}}});
+    Make(BTL_KIND_TRAINER, BTL_STYLE_DOUBLE, {{{.speed = 90, .hp = 999}, {}, {}}, {{.speed = 20}, {.speed = 10}}});
     BtlServerFlow *f = flow_.get();
     BattleVren *lead = Vren(0, 0), *bench = Vren(0, 2);
     const u8 foes[2] = {Id(1, 0), Id(1, 1)};

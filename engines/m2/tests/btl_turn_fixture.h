@@ -144,7 +144,7 @@ class FlowTest : public m2test::M2Test {
         PartyVsk *in = VoskParty_GetVsk(party, VoskParty_GetVskCount(party) - 1);
         Set(in, P_LEVEL, m.level);
         Set(in, P_SPEED, m.speed);
-        Set(in, P_MAX_HP, 40);
+        Set(in, P_MAX_HP, m.hp > 40 ? m.hp : 40);
         Set(in, P_HP, m.hp);
         Set(in, P_STATUS, m.status);
       }

@@ -325,6 +325,7 @@ u32 ActionOrder_Run(BtlServerFlow *flow, u32 index);
 BOOL ServerControl_TurnCheck(BtlServerFlow *flow);
 void BtlServerFlow_AddRevivedVren(BtlServerFlow *flow, u8 id);
 u32 BtlServerFlow_NextSerial(BtlServerFlow *flow);
+s32 BtlServerFlow_GetBattleResult(BtlServerFlow *flow);
 
 // ---- switching, positions and fainting
 void ServerControl_SwitchInCore(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex);
@@ -592,6 +593,7 @@ void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command);
 void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
 u32 BtlServerCmd_GetArgCount(u32 command);
+u32 BtlServerCmd_GetArgWidth(u32 command, u32 index);
 
 // ---- creature sets
 void BtlVrenSet_Clear(BtlVrenSet *set);
@@ -660,6 +662,7 @@ void PopState(BtlHandlerState *state, u32 saved);
 BOOL IsUsed(const BtlHandlerState *state);
 BOOL GetResult(const BtlHandlerState *state);
 void FieldStatusInit(void);
+BOOL CheckScriptedBattleRules(BtlMainWork *mainModule, VoskCon *container);
 void SideEffectsInit(void);
 
 // ---- effectiveness and calculation

@@ -16,4 +16,6 @@ set(M2_BATTLE
   src/battle/btl_svflow_premove.cpp
   src/battle/btl_svflow_field.cpp
   src/battle/btl_svflow_turnend.cpp
-  src/battle/btl_svflow_exp.cpp)
+  src/battle/btl_svflow_exp.cpp
+  src/battle/btl_server.cpp
+  src/battle/btl_server_flow.cpp)
