@@ -460,15 +460,6 @@ void FieldStatusRemoveDependVosk(u8) {}
 BOOL IsFieldEffectActive(u32) { return FALSE; }
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
-// Stand in for a handler's message: a standard message with its arguments.
-void ServerDisplay_SetMessage(BtlServerFlow *flow, const BtlHandlerString *message) {
-  const u32 argc = (message->kind >> 8 & 0x7F) < 8 ? (message->kind >> 8 & 0x7F) : 8;
-  u32 a[8] = {};
-  for (u32 i = 0; i < argc; ++i) a[i] = message->args[i];
-  for (u32 i = argc; i < 8; ++i) a[i] = BTL_MSG_END;
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 90, (u16)message->id, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7],
-                           BTL_MSG_END);
-}
 // Stand in for the position table's swap: the two positions' creatures trade places.
 void BtlPosVosk_Swap(BtlPosTable *table, u32 a, u32 b) {
   if (a < BTL_POSITIONS && b < BTL_POSITIONS) std::swap(table->ids[a], table->ids[b]);

@@ -571,7 +571,6 @@ BOOL IsFieldEffectActive(u32 effect);
 void Condition_CheckTrapped(BtlServerFlow *flow, BattleVren *creature);
 void Condition_CheckIngrainForceSwitch(BtlServerFlow *flow, BattleVren *creature);
 BOOL UseBagItem(BtlServerFlow *flow, BattleVren *creature, u16 item, u32 param, u32 slot);
-void ServerDisplay_SetMessage(BtlServerFlow *flow, const BtlHandlerString *message);
 
 // ---- the server's services to the flow
 ServerClient *BattleServer_GetClient(BattleServer *server, u32 id);

@@ -68,7 +68,7 @@ BOOL ServerControl_ForceSwitchCore(BtlServerFlow *flow, BattleVren *attacker, Ba
     if (partyIndex < 0) return FALSE;
     const s32 slot = BattleParty_FindVrenID(GetPartyData(flow->voskCon, client), targetId);
     ServerControl_SwitchOutCore(flow, target, move);
-    if (message) ServerDisplay_SetMessage(flow, message);
+    if (message) BattleHandler_SetString(flow, message);
     ServerControl_SwitchInFillSlot(flow, (u8)client, (u8)slot, (u8)partyIndex, 1);
     BattleVren *in = BattleParty_GetVren(GetPartyData(flow->voskCon, client), (u32)slot);
     ServerDisplay_SkyDropTargetAppear(flow, in, (u16)MSG_DRAGGED_OUT);
