@@ -1,14 +1,14 @@
 // A server flow on a local set-up without its server: two to four clients
 // with parties of known speeds and levels, their creatures in front, the
 // calculator's generator seeded; the commands the flow puts, read back by
-// the command formats of the kit; and fake handlers the flow's events call.
+// the battle cases' decoder; and fake handlers the flow's events call.
 #pragma once
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "m2_test.h"
-#include "host/asset.h"
+#include "btl_server_support.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -39,27 +39,13 @@ struct Cmd {
   bool operator==(const Cmd &) const = default;
 };
 
+// The queue read by the battle cases' one decoder, a message's terminator
+// left out.
 inline std::vector<Cmd> Decode(const BtlServerCmdQueue &queue) {
-  u32 size = 0;
-  const u16 *formats = (const u16 *)PORT_AssetTestFind("KXCO", "btl_server_cmd_queue_sArgFormats", &size);
   std::vector<Cmd> out;
-  u32 at = 0;
-  auto read = [&](u32 width) {
-    u32 v = 0;
-    for (u32 i = 0; i < width && at < queue.length; i++) v |= (u32)queue.buffer[at++] << (8 * i);
-    return v;
-  };
-  while (at < queue.length) {
-    Cmd c{read(1), {}};
-    if (c.id >= 90 && c.id <= 92) {
-      c.args.push_back(read(2));
-      if (c.id == 92) c.args.push_back(read(2));
-      for (u32 word; at < queue.length && (word = read(4)) != BTL_MSG_END;) c.args.push_back(word);
-    } else {
-      const u32 format = formats && c.id < size / 2 ? formats[c.id] : 0;
-      static const u32 kWidths[4] = {1, 2, 4, 4};
-      for (u32 i = 0; i < (format & 0xF); i++) c.args.push_back(read(kWidths[format >> (4 + 2 * i) & 3]));
-    }
+  for (const m2test::ServerCmd &sc : m2test::DecodeServerCmds(queue.buffer, queue.length)) {
+    Cmd c{sc.cmd, sc.args};
+    if (c.id >= 90 && c.id <= 92 && !c.args.empty() && c.args.back() == BTL_MSG_END) c.args.pop_back();
     out.push_back(c);
   }
   return out;
