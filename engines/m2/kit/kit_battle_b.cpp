@@ -16,6 +16,12 @@ void BattleFlowTables(std::vector<Table> &t) {
   f[33] = 34;  // effect and its condition word
   f[48] = 52;  // user's and target's positions, the move, 0
   f[61] = 20;  // client, slot, party index, flag
+  for (uint32_t c : {32, 35, 57}) f[c] = 1;  // a creature
+  for (uint32_t c : {44, 72}) f[c] = 2;      // a creature or client and a source or direction
+  for (uint32_t c : {17, 60}) f[c] = 18;     // a creature or position and 16 bits
+  f[18] = 4;   // member in: client, slot, party index, turn
+  f[68] = 3;   // position move: client, two positions
+  f[80] = 20;  // shift to the centre: client, slot, client, slot
   for (uint32_t c : {90, 91, 92}) f[c] = 0;
   t.push_back({"btl_server_cmd_sCmdFormats", "u8", Bytes(f.begin(), f.end())});
 }

@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -23,7 +24,7 @@
 namespace QZ_NS {
 
 namespace {
-enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
+enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
 
 u32 PartyParam(const BattleVren *creature, u32 param) {
   PartyVsk *source = GetSrcData(creature);
@@ -39,118 +40,6 @@ BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- switching, positions and fainting
-
-// Stand in for the switch-in: party member partyIndex goes to front slot slot.
-void ServerControl_SwitchInCore(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex) {
-  BattleParty *party = GetPartyData(flow->voskCon, client);
-  if (!party || slot >= party->count || partyIndex >= party->count) return;
-  BattleVren *in = party->members[partyIndex];
-  party->members[partyIndex] = party->members[slot];
-  party->members[slot] = in;
-  u32 pos = GetClientBattlePos(flow->mainModule, client, slot);
-  if (pos < BTL_POSITIONS) BtlPosVosk_SetVren(&flow->posTable, pos, GetVrenID(in), flow->voskCon);
-}
-// Stand in for the switch-in with its command 61.
-void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex, u8 flag) {
-  ServerControl_SwitchInCore(flow, client, slot, partyIndex);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 61, client, slot, partyIndex, flag);
-}
-// Stand in for the member-in events: no handler acts.
-BOOL ServerControl_AfterSwitchIn(BtlServerFlow *) { return FALSE; }
-// Stand in for a trainer's switch: the new member takes the leaving one's slot.
-void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *creature, u8 partyIndex) {
-  u8 id = GetVrenID(creature);
-  u32 client = VrenIDToClientID(id);
-  s32 slot = VoskCon_FindClientVrenIndex(flow->voskCon, client, id);
-  if (slot < 0) return;
-  BtlPosVosk_RemoveVren(&flow->posTable, id);
-  ServerControl_SwitchInFillSlot(flow, (u8)client, (u8)slot, partyIndex, 1);
-}
-// Stand in for the triple battle's shift: no triple battle shifts.
-BOOL ServerControl_TripleBattleShiftToCenter(BtlServerFlow *) { return FALSE; }
-// Stand in for the rotation-in event: nothing.
-void ServerControl_RotationIn(BtlServerFlow *) {}
-// Stand in for the faint check: a fainted creature is recorded once and leaves its position.
-BOOL ServerControl_CheckFainted(BtlServerFlow *flow, BattleVren *creature) {
-  u8 id = GetVrenID(creature);
-  if (id >= BTL_VRENS || !IsFainted(creature) || flow->faintHandled[id]) return FALSE;
-  flow->faintHandled[id] = 1;
-  BtlServerCmdQueue_Put(flow->cmdQueue, 67, id, 1);
-  BtlFaintRec_Add(&flow->faintRec, id);
-  BtlPosVosk_RemoveVren(&flow->posTable, id);
-  return TRUE;
-}
-
-// ---------------------------------------------------------------- action order
-
-// Stand in for the key: class, priority, special priority and speed.
-u32 ActionOrder_MakeKey(u32 speed, u32 special, u32 priority, u32 actionClass) {
-  return (actionClass & 7) << 22 | (priority & 0x3F) << 16 | (special & 7) << 13 | (speed & 0x1FFF);
-}
-// Stand in for the order: the clients' actions in client order.
-u32 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *actions, BtlFlowActionEntry *entries) {
-  u32 n = 0;
-  for (u32 client = 0; client < BTL_CLIENTS; ++client) {
-    u32 count = ClientActions_GetCount(actions, client);
-    for (u32 i = 0; i < count && n < BTL_ACTION_MAX; ++i) {
-      u32 word = ClientActions_GetAction(actions, client, i);
-      if (BattleAction_GetAction(word) == BTL_ACTION_END) continue;
-      const u32 slot = BattleAction_GetAction(word) == BTL_ACTION_SWITCH ? (word >> 4 & 7) : i;
-      BattleVren *creature = VoskCon_GetClientPartyVren(flow->voskCon, client, slot);
-      if (!creature) continue;
-      BtlFlowActionEntry &e = entries[n++];
-      e = {};
-      e.creature = creature;
-      e.action = word;
-      e.client = (u8)client;
-      e.key = ActionOrder_MakeKey(0, 1, 0, 3 - (client & 3));
-    }
-  }
-  return n;
-}
-// Stand in for the re-sort: the order stays.
-void ActionOrder_RecalcAndSort(BtlServerFlow *, BtlFlowActionEntry *, u32) {}
-// Stand in for processing one entry: fights, switches and escapes, in a frame of their own.
-u32 ActionOrder_Proc(BtlServerFlow *flow, BtlFlowActionEntry *entry) {
-  if (entry->done) return 0;
-  entry->done = 1;
-  u32 kind = BattleAction_GetAction(entry->action);
-  if (flow->flowResult == FLOW_RESULT_ESCAPED && kind != BTL_ACTION_ESCAPE) return kind;
-  if (kind != BTL_ACTION_SWITCH && kind != BTL_ACTION_ESCAPE && IsFainted(entry->creature)) return kind;
-  BtlServerFlow_PushFrame(flow);
-  switch (kind) {
-  case BTL_ACTION_FIGHT: ServerControl_Fight(flow, entry->creature, &entry->action, entry->key & 0x3FFFFF); break;
-  case BTL_ACTION_SWITCH:
-    if (!BattleAction_IsChangeDeplete(entry->action))
-      ServerControl_ChangeVoskel(flow, entry->creature, (u8)(entry->action >> 7 & 7));
-    break;
-  case BTL_ACTION_ESCAPE: ServerControl_Escape(flow, entry->creature); break;
-  default: break;
-  }
-  BtlServerFlow_PopFrame(flow);
-  return kind;
-}
-// Stand in for the creature iterator: every creature at a position, in position order.
-void BtlFlowVrenIter_Init(BtlFlowVrenIter *iter, BtlServerFlow *) { *iter = {}; }
-BOOL BtlFlowVrenIter_Next(BtlFlowVrenIter *iter, BtlServerFlow *flow, BattleVren **creature) {
-  while (iter->slot < BTL_POSITIONS) {
-    BattleVren *v = FrontVren(flow, iter->slot++);
-    if (v) {
-      *creature = v;
-      return TRUE;
-    }
-  }
-  iter->end = 1;
-  return FALSE;
-}
-
-// Stand in for the recharge flag's reset: command 26.
-void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
-  BattleVren_ClearConditionFlag(creature, flag);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 26, GetVrenID(creature), flag);
-}
-
 // ---------------------------------------------------------------- the move sequence's work
 
 // Stand in for the move effect state: the move itself, no positions, nothing put.
@@ -165,23 +54,6 @@ void BtlFlowReactionList_Init(BtlFlowReactionList *list) {
   std::memset(list->reflectorIds, BTL_VREN_NONE, sizeof(list->reflectorIds));
   std::memset(list->targetPos, BTL_POS_NONE, sizeof(list->targetPos));
   std::memset(list->userIds, BTL_VREN_NONE, sizeof(list->userIds));
-}
-
-// ---------------------------------------------------------------- escape
-
-// Stand in for an escape: it always succeeds.
-BOOL ServerControl_Escape(BtlServerFlow *flow, BattleVren *creature) {
-  u8 client = (u8)VrenIDToClientID(GetVrenID(creature));
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 90, 79, BTL_MSG_END);
-  BtlClientIDList_Add(&flow->escapedClients, client);
-  flow->flowResult = FLOW_RESULT_ESCAPED;
-  return TRUE;
-}
-// Stand in for the run question's escape: the player's first creature escapes.
-BOOL BtlServerFlow_TryEscape(BtlServerFlow *flow) {
-  BtlServerCmdQueue_Reset(flow->cmdQueue);
-  BattleVren *first = GetClientVrenData(flow->voskCon, GetPlayerClientID(flow->mainModule), 0);
-  return first && ServerControl_Escape(flow, first);
 }
 
 // ---------------------------------------------------------------- the move sequence
@@ -678,6 +550,57 @@ u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
   return 4;
 }
 
+// ---------------------------------------------------------------- what switching, ordering and escaping ask
+
+// Stand in for the obedience check: every creature obeys.
+u32 ServerControl_CheckObedience(BtlServerFlow *, BattleVren *) { return 0; }
+// Stand in for the sky-drop release: nobody is held in the sky.
+void ServerControl_SkyDropCheckRelease(BtlServerFlow *, BattleVren *, BOOL) {}
+// Stand in for the fight's target change: a fight's target position, unless none.
+void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos) {
+  if ((*action & 0xF) != BTL_ACTION_FIGHT || pos >= BTL_POSITIONS) return;
+  *action = (*action & ~0x70u) | pos << 4;
+}
+
+// Stand in for the conditions' other rules: nothing is bound, trapped or rooted.
+BOOL IsBasicStatus(u32 condition) { return condition < 6; }
+void BattleVren_CureConditionsFromVren(BattleVren *, u8) {}
+void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
+void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
+// Stand in for the switch state: none is kept.
+void BattleVren_SetAppearTurn(BattleVren *, u32) {}
+void BattleVren_ClearForSwitchIn(BattleVren *) {}
+void Clear_ForSwitch(BattleVren *) {}
+void Clear_ForFainted(BattleVren *) {}
+// Stand in for a move's PP: the PP of the slot that holds it, 0 without one.
+u32 BattleVren_GetPPOfMove(const BattleVren *creature, u16 move) {
+  return GetMovePP(creature, BattleVren_FindMoveSlot(creature, move));
+}
+// Stand in for the event items: no creature, move, ability or item has handlers.
+void AbilityEvent_ItemRotationSleep(BattleVren *) {}
+void AbilityEvent_ItemRotationWake(BattleVren *) {}
+void ItemEvent_ItemRotationSleep(BattleVren *) {}
+void ItemEvent_ItemRotationWake(BattleVren *) {}
+BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
+void MoveEvent_RemoveItem(BattleVren *, u16) {}
+void RemoveForceAll(BattleVren *) {}
+void BattleEvent_CallFactorHandlers(BtlServerFlow *, u32, u32) {}
+// Stand in for the field effects: none is active.
+void FieldStatusRemoveDependVosk(u8) {}
+BOOL IsFieldEffectActive(u32) { return FALSE; }
+// Stand in for the bag: no item is used.
+BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
+// Stand in for the position table's swap: the two positions' creatures trade places.
+void BtlPosVosk_Swap(BtlPosTable *table, u32 a, u32 b) {
+  if (a < BTL_POSITIONS && b < BTL_POSITIONS) std::swap(table->ids[a], table->ids[b]);
+}
+// Stand in for the rotated position table: the incoming creature stands at
+// the client's position.
+void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming, VoskCon *container) {
+  const u32 pos = GetClientBattlePos(container->work, client, 0);
+  if (incoming && pos < BTL_POSITIONS) table->ids[pos] = GetVrenID(incoming);
+}
+
 } // namespace QZ_NS
 
 namespace QZ_NS {
@@ -776,10 +699,6 @@ u32 PushStateUseItem(BtlHandlerState *state, u16 item) {
 void PopState(BtlHandlerState *state, u32 saved) { state->word = saved; }
 BOOL IsUsed(const BtlHandlerState *state) { return (state->word & STATE_USED) != 0; }
 BOOL GetResult(const BtlHandlerState *state) { return (state->word & STATE_SUCCESS) != 0; }
-// Stand in for the handler result: 0 none acted, 2 one succeeded, 1 one acted without success.
-u32 BattleHandler_Result(BtlServerFlow *flow) {
-  return !IsUsed(&flow->handlerState) ? 0 : GetResult(&flow->handlerState) ? 2 : 1;
-}
 
 void BattleHandler_StrSetup(BtlHandlerString *string, u32 kind, u32 id) {
   string->id = (s16)id;
@@ -822,10 +741,6 @@ void BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string
 // Stand in for the standard message: command 90.
 void ServerDisplay_StandardMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
   PutMessage(flow->cmdQueue, 90, string, argc, args);
-}
-// Stand in for a message about one creature: command 91.
-void ServerDisplay_SkyDropTargetAppear(BtlServerFlow *flow, BattleVren *creature, u16 message) {
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, message, (u32)GetVrenID(creature), BTL_MSG_END);
 }
 // Stand in for the move failure: standard message 71.
 void ServerDisplay_MoveFailed(BtlServerFlow *flow, BattleVren *, u16) {
@@ -935,46 +850,6 @@ u32 ServerEvent_GetWeather(BtlServerFlow *flow) {
   const BOOL suppressed = BattleEventVar_GetValue(65) != 0;
   BattleEventVar_Pop();
   return suppressed ? 0 : GetFieldWeather();
-}
-// Stand in for curing a condition: a move condition with command 17, the major status with 16 and 53.
-void ServerControl_CureCondition(BtlServerFlow *flow, BattleVren *creature, u32 condition, u32 *outParam) {
-  if (condition == 0) return;
-  if (outParam) *outParam = Condition_GetParam(creature, condition);
-  const u32 id = GetVrenID(creature);
-  if (condition > 5) {
-    CureMoveCondition(creature, condition);
-    BtlServerCmdQueue_Put(flow->cmdQueue, 17, id, condition);
-    return;
-  }
-  CureCondition(creature);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 16, id);
-  if (PosOfVren(flow, creature) != BTL_POS_NONE) BtlServerCmdQueue_Put(flow->cmdQueue, 53, id, 0u);
-}
-// Stand in for a creature's counter: command 37 and the model.
-void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *creature, u32 counter, u32 value) {
-  BtlServerCmdQueue_Put(flow->cmdQueue, 37, (u32)GetVrenID(creature), counter, value);
-  COUNTER_Set(creature, counter, value);
-}
-// Stand in for the continuation flag: the model and command 25.
-void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
-  BattleVren_SetConditionFlag(creature, flag);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 25, (u32)GetVrenID(creature), flag);
-}
-// Stand in for marking a creature's action done: its first entry.
-BOOL ActionOrder_ForceDone(BtlServerFlow *flow, u8 id) {
-  for (u32 i = 0; i < flow->actionCount; ++i) {
-    BtlFlowActionEntry &e = flow->actionOrder[i];
-    if (e.creature && GetVrenID(e.creature) == id) {
-      e.done = 1;
-      return TRUE;
-    }
-  }
-  return FALSE;
-}
-// Stand in for the speed used for ordering: the staged speed, at most 10000.
-u32 ServerEvent_CalculateSpeed(BtlServerFlow *, BattleVren *creature, BOOL) {
-  const s32 s = GetBattleVrenStat(creature, 12);
-  return s > 10000 ? 10000 : s < 0 ? 0 : (u32)s;
 }
 // Stand in for the speed sort: larger first, equal speeds by a coin toss at each comparison.
 void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {

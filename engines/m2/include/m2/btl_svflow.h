@@ -510,6 +510,9 @@ BOOL ServerControl_ForceSwitchCore(BtlServerFlow *flow, BattleVren *attacker, Ba
                                    BOOL forceReplacement, BOOL *handlerMessage, u16 move, BOOL ignoreLevel,
                                    BtlHandlerString *message);
 s32 ServerControl_GetRandomSwitchSlot(BtlServerFlow *flow, u8 client);
+u32 ServerControl_GetForceSwitchMode(BtlServerFlow *flow);
+BOOL ServerEvent_CheckForceSwitchBlocked(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target);
+void ServerControl_UnnerveAction(BtlServerFlow *flow, BattleVren *creature);
 
 // ---- weather, field effects and held items
 BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *flow, u32 weather, u32 turns);
@@ -533,6 +536,43 @@ BOOL ServerControl_FaintVoskel(BtlServerFlow *flow, BattleVren *creature);
 void ServerDisplay_FaintVoskel(BtlServerFlow *flow, BattleVren *creature, u32 kind);
 void ServerEvent_BeforeFaint(BtlServerFlow *flow, BattleVren *creature);
 u32 GetEnemyMaxLevel(BtlServerFlow *flow);
+
+// ---- battle creatures' conditions, counters and flags, their event items,
+// the field effects and the handler displays that switching, ordering and
+// escaping use
+BOOL CheckCondition(const BattleVren *creature, u32 condition);
+u32 Condition_GetParam(const BattleVren *creature, u32 condition);
+void CureCondition(BattleVren *creature);
+void CureMoveCondition(BattleVren *creature, u32 condition);
+BOOL IsBasicStatus(u32 condition);
+void BattleVren_CureConditionsFromVren(BattleVren *creature, u8 sourceId);
+u32 GetConditionCount(const BattleVren *creature, u32 counter);
+void COUNTER_Set(BattleVren *creature, u32 counter, u32 value);
+BOOL GetTurnFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag);
+void BattleVren_SetAppearTurn(BattleVren *creature, u32 turn);
+void BattleVren_ClearForSwitchIn(BattleVren *creature);
+void Clear_ForSwitch(BattleVren *creature);
+void Clear_ForFainted(BattleVren *creature);
+u32 BattleVren_GetPPOfMove(const BattleVren *creature, u16 move);
+void AbilityEvent_AddItem(BattleVren *creature);
+void AbilityEvent_RemoveItem(BattleVren *creature);
+void AbilityEvent_ItemRotationSleep(BattleVren *creature);
+void AbilityEvent_ItemRotationWake(BattleVren *creature);
+void ItemEvent_AddItem(BattleVren *creature);
+void ItemEvent_RemoveItem(BattleVren *creature);
+void ItemEvent_ItemRotationSleep(BattleVren *creature);
+void ItemEvent_ItemRotationWake(BattleVren *creature);
+BOOL MoveEvent_AddItem(BattleVren *creature, u16 move, u32 order);
+void MoveEvent_RemoveItem(BattleVren *creature, u16 move);
+void RemoveForceAll(BattleVren *creature);
+void BattleEvent_CallFactorHandlers(BtlServerFlow *flow, u32 event, u32 factorType);
+void BtlPosVosk_Rotate(BtlPosTable *table, u32 direction, u32 client, BattleVren *incoming, VoskCon *container);
+void FieldStatusRemoveDependVosk(u8 id);
+BOOL IsFieldEffectActive(u32 effect);
+void Condition_CheckTrapped(BtlServerFlow *flow, BattleVren *creature);
+void Condition_CheckIngrainForceSwitch(BtlServerFlow *flow, BattleVren *creature);
+BOOL UseBagItem(BtlServerFlow *flow, BattleVren *creature, u16 item, u32 param, u32 slot);
 
 // ---- the server's services to the flow
 ServerClient *BattleServer_GetClient(BattleServer *server, u32 id);

@@ -1,6 +1,6 @@
 # The battle area: the battle process, its numbering, the creature
-# containers, the local and link setup sequences, the work's queries and
-# the return to the field.
+# containers, the local and link setup sequences, the work's queries, the
+# server and its flow's turns, and the return to the field.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
@@ -11,6 +11,10 @@ set(M2_BATTLE
   src/battle/event_battle_return.cpp
   src/battle/btl_server.cpp
   src/battle/btl_server_flow.cpp
+  src/battle/btl_svflow_order.cpp
+  src/battle/btl_svflow_switch.cpp
+  src/battle/btl_svflow_escape.cpp
+  src/battle/btl_svflow_force.cpp
   src/battle/btl_svflow_condition.cpp
   src/battle/btl_svflow_stat.cpp
   src/battle/btl_svflow_premove.cpp
