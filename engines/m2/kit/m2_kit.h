@@ -62,6 +62,7 @@ void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
 void UiTables(std::vector<Table> &t);                         // kit_ui.cpp
 void ScriptCommandTables(std::vector<Table> &t);              // kit_script.cpp
 void BattleFlowTables(std::vector<Table> &t);                 // kit_battle_b.cpp
+void BattleMoveTables(std::vector<Table> &t);                 // kit_battle_d.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

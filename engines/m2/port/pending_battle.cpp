@@ -34,6 +34,7 @@
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
+#include "m2/btl_svflow.h"
 #include "m2/vsk.h"
 #include "pending_procs.h"
 
@@ -116,12 +117,17 @@ BOOL IsIllusionDisguised(const BattleVren *creature) { return creature && creatu
 // Stand in for the battle creature: the party creature's held item.
 u16 GetBattleVrenHeldItem(const BattleVren *creature) { return (u16)LbParam(creature, LB_ITEM); }
 
-// Stand in for the calculator: nothing to start.
-void BtlCalc_Init(const MATHRandContext32 *, HeapID) {}
+// The calculator's generator, a copy of the battle's seeded context.
+QZ_MACHBSS static MATHRandContext32 sBattleRand;
+
+// Stand in for the calculator: its generator from the battle's context.
+void BtlCalc_Init(const MATHRandContext32 *context, HeapID) { sBattleRand = *context; }
 // Stand in for the calculator: nothing to stop.
 void BtlCalc_Exit(void) {}
-// Stand in for the calculator: no generator to reset.
-void BtlCalc_ResetRand(const MATHRandContext32 *) {}
+// Stand in for the calculator: the generator from the context again.
+void BtlCalc_ResetRand(const MATHRandContext32 *context) { sBattleRand = *context; }
+// Stand in for the calculator's draw: 0 to n - 1 from its generator.
+u32 BattleRandom(u32 n) { return MATH_Rand32(&sBattleRand, n); }
 // Stand in for the calculator: no heap to keep.
 void BtlCalc_SetHeapID(HeapID) {}
 // Stand in for the calculator: no prize money.
