@@ -13,6 +13,9 @@
 #include "m2/g3d_camera.h"
 #include "m2/g3d_curve.h"
 
+// Its names meet other units' in a test batch.
+namespace g3d_curve_test {
+
 using namespace QZ_NS;
 using m2test::M2Test;
 
@@ -169,3 +172,5 @@ TEST_F(Curves, TheCameraFollowsTheCurrentKeys) {
 }
 
 } // namespace
+
+} // namespace g3d_curve_test

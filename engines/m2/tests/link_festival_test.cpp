@@ -13,6 +13,9 @@
 #include "m2/rtc_cache.h"
 #include "m2/save_control.h"
 
+// Its names meet other units' in a test batch.
+namespace link_festival_test {
+
 using namespace QZ_NS;
 using m2test::M2Test;
 
@@ -343,3 +346,5 @@ TEST_F(Festival, TheBestScoreAndTheMissionInfo) {
 }
 
 }  // namespace
+
+} // namespace link_festival_test

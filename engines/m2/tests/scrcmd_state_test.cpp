@@ -23,6 +23,9 @@
 #include "m2/vsk_data.h"
 #include "m2/voskzuv.h"
 
+// Its names meet other units' in a test batch.
+namespace scrcmd_state_test {
+
 using namespace QZ_NS;
 using m2test::M2Test;
 
@@ -359,3 +362,5 @@ TEST_F(ScrcmdState, TheRepelIsRearmedOnlyOnceItHasRunOut) {
 }
 
 } // namespace
+
+} // namespace scrcmd_state_test

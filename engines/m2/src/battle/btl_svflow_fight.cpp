@@ -75,7 +75,7 @@ u32 ServerControl_CheckObedience(BtlServerFlow *flow, BattleVren *creature) {
   if (GetClientIDFromVrenID(GetVrenID(creature)) != GetPlayerClientID(work)) return 0;
   if (GetStudioMode(work) != 0) return 0;
   PartyVsk *source = GetSrcData(creature);
-  if (!source || IsTrainerOT((BoxVsk *)source, GetPlayerInfo(work))) return 0;
+  if (!source || IsTrainerOT(VoskParty_GetBoxVsk(source), GetPlayerInfo(work))) return 0;
 
   const u32 badges = GetBadgeCount(work);
   if (badges >= 8) return 0;
