@@ -150,4 +150,22 @@ TEST_F(MoveExecution, InATripleAFoeOutOfReachAvoidsAndNothingElseIsShown) {
   EXPECT_LT(Hp(12), 40u);
 }
 
+TEST_F(MoveExecution, AOneHitKnockOutSkipsTheAccuracyDrawButNotTheTypeImmunity) {
+  SetQuality(kGhost, 9);
+  Start(BTL_KIND_TRAINER, BTL_STYLE_SINGLE, {{1, 20, 40, {kGhost}}}, {{2, 10, 40, {kGhost}}});
+  ServerEvent_GetMoveParam(flow_.get(), kGhost, Vren(0), flow_->paramActual);
+  MoveData(kGhost)[4] = 1;  // a draw under 1 in 100 would all but never hit
+  EXPECT_FALSE(ServerControl_ExecuteMove(flow_.get(), Vren(0), kGhost, SetOf({12})));
+  const std::vector<std::vector<u32>> missed = {{CMD_VREN, 213, 12}};
+  EXPECT_EQ(Messages(), missed) << "the knock-out's own roll, which misses here";
+  EXPECT_EQ(Draw(1000), BattleRandom(1000)) << "no accuracy draw was made";
+  Drop();
+
+  Start(BTL_KIND_TRAINER, BTL_STYLE_SINGLE, {{1, 20, 40, {kGhost}}}, {{7, 10, 40, {kGhost}}});
+  ServerEvent_GetMoveParam(flow_.get(), kGhost, Vren(0), flow_->paramActual);
+  EXPECT_FALSE(ServerControl_ExecuteMove(flow_.get(), Vren(0), kGhost, SetOf({12})));
+  const std::vector<std::vector<u32>> immune = {{CMD_VREN, 210, 12}};
+  EXPECT_EQ(Messages(), immune) << "a ghost move on a normal creature";
+}
+
 } // namespace m2exec
