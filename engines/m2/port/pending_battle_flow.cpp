@@ -446,18 +446,25 @@ enum : u32 { PV_FORM = 111 };
 // ---- battle creatures: no conditions, turn flags, counters or substitutes
 // without the battle creature's own state.
 
+// Stand in for the battle creature's conditions: none is set.
 BOOL CheckCondition(const BattleVren *, u32) { return FALSE; }
+// Stand in for a condition's parameter: none.
 u32 GetDisabledMove(const BattleVren *, u32) { return 0; }
+// Stand in for the turn flags: none is kept.
 BOOL GetTurnFlag(const BattleVren *, u32) { return FALSE; }
 void BattleVren_SetTurnFlag(BattleVren *, u32) {}
 // Stand in for the semi-invulnerable state: none (16).
 u32 BattleVren_GetSemiInvulnFlag(const BattleVren *) { return 16; }
+// Stand in for the previous move: none is kept.
 u16 GetPreviousMoveUsed(const BattleVren *) { return 0; }
 u16 GetPreviousMoveID(const BattleVren *) { return 0; }
 void BattleVren_SetPrevMove(BattleVren *, u8, u32, u32, u16, u16) {}
+// Stand in for the counters: all 0.
 u32 GetConditionCount(const BattleVren *, u32) { return 0; }
+// Stand in for a combined move: none is held.
 BOOL BattleVren_HasComboMove(const BattleVren *) { return FALSE; }
 void BattleVren_SetComboMove(BattleVren *, u8, u16) {}
+// Stand in for the substitute: none.
 BOOL IsSubstituteActive(const BattleVren *) { return FALSE; }
 // Stand in for the sky-drop target: none.
 u8 BtlFlow_GetSkyDropTarget(const BattleVren *) { return BTL_VREN_NONE; }
@@ -468,20 +475,25 @@ u16 GetVoskType(const BattleVren *creature) {
   const u32 t2 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_2);
   return (u16)((t1 & 0xFF) << 8 | (t2 & 0xFF));
 }
+// Stand in for the type pair's halves.
 u32 VoskTypePair_GetType1(u16 pair) { return pair >> 8; }
 u32 VoskTypePair_GetType2(u16 pair) { return pair & 0xFF; }
 BOOL VoskTypePair_IsMonotype(u16 pair) { return (pair >> 8) == (pair & 0xFF); }
+// Stand in for full HP: HP at its maximum.
 BOOL IsVrenFullHP(const BattleVren *creature) {
   return GetBattleVrenStat(creature, BVS_HP) == GetBattleVrenStat(creature, BVS_MAX_HP);
 }
 
 // ---- the event system: no handlers, so no item is attached and nothing acts.
 
+// Stand in for the move handlers: none is attached.
 BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
 void MoveEvent_RemoveItem(BattleVren *, u16) {}
 void BattleEvent_PausePersistentMoveItems(u8) {}
 void BattleEvent_ResumeMoveItems(u8) {}
+// Stand in for the handler call: no handler is registered.
 void BattleEvent_CallHandlers(BtlServerFlow *, u32) {}
+// Stand in for the handler state word: saved and cleared, restored at the pop.
 u32 PushState(BtlHandlerState *state) {
   const u32 saved = state->word;
   state->word = 0;
@@ -549,14 +561,17 @@ void BattleEventVar_Pop(void) {
     }
   sVars.base = prev;
 }
+// Stand in for the setters: plain, constant, once and multiplier kinds.
 void BattleEventVar_SetValue(u32 id, s32 value) { SetVar(id, value, VA_PLAIN, 0, 0); }
 void BattleEventVar_SetConstValue(u32 id, s32 value) { SetVar(id, value, VA_CONST, 0, 0); }
 void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value) { SetVar(id, value, VA_ONCE, 0, 0); }
 void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum) { SetVar(id, value, VA_MUL, minimum, maximum); }
+// Stand in for a read: the current frame's value, 0 when absent.
 s32 BattleEventVar_GetValue(u32 id) {
   const EventVarSlot *slot = sVars.base ? FindVar(id) : nullptr;
   return slot ? slot->value : 0;
 }
+// Stand in for a rewrite: plain and not yet rewritten once-variables only.
 BOOL BattleEventVar_RewriteValue(u32 id, s32 value) {
   EventVarSlot *slot = sVars.base ? FindVar(id) : nullptr;
   if (!slot || (slot->access != VA_PLAIN && slot->access != VA_ONCE)) return FALSE;
@@ -564,6 +579,7 @@ BOOL BattleEventVar_RewriteValue(u32 id, s32 value) {
   if (slot->access == VA_ONCE) slot->access = VA_ONCE_USED;
   return TRUE;
 }
+// Stand in for a multiplication: a multiplier within its limits.
 void BattleEventVar_MulValue(u32 id, s32 ratio) {
   EventVarSlot *slot = sVars.base ? FindVar(id) : nullptr;
   if (!slot || slot->access != VA_MUL) return;
@@ -605,6 +621,7 @@ u8 DecideMoveTargetAuto(BtlMainWork *work, VoskCon *, BattleVren *creature, u16)
     if (GetPosSide(pos) != side && BattlePosToClientID(work, pos) != BTL_CLIENT_NONE) return (u8)pos;
   return BTL_POS_NONE;
 }
+// Stand in for the field effects: none is active.
 BOOL IsFieldEffectActive(u32) { return FALSE; }
 BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
 // Stand in for a reflection a handler asks for: the user's position is the target.
@@ -625,6 +642,7 @@ u32 BtlCalc_ApplyAccuracyStage(u32 accuracy, u32 stage) {
   const u32 v = (u32)_u32_div_f(accuracy * sAccuracyStageRatios[stage][0], sAccuracyStageRatios[stage][1]);
   return v > 100 ? 100 : v;
 }
+// Stand in for two effectiveness classes combined by their quarters.
 u32 GetTypeEffectivenessMultiplier(u32 e1, u32 e2) {
   if (e1 > 5 || e2 > 5) return 0;
   switch ((sTypeQuarters[e1] * sTypeQuarters[e2]) >> 2) {
@@ -636,6 +654,7 @@ u32 GetTypeEffectivenessMultiplier(u32 e1, u32 e2) {
   default: return 0;
   }
 }
+// Stand in for the effectiveness category: immune, neutral, super or not very effective.
 u32 BtlCalc_GetEffectivenessCategory(u32 code) {
   if (code == 0) return 0;
   if (code <= 2) return 3;
@@ -656,6 +675,7 @@ BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *creature, BOOL cou
   const u16 pair = GetVoskType(creature);
   return countFlyingType && (VoskTypePair_GetType1(pair) == 2 || VoskTypePair_GetType2(pair) == 2);
 }
+// Stand in for the effectiveness table: every id not yet computed (6).
 void EffectivenessTable_Init(u32 *table) {
   for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
 }
@@ -663,6 +683,7 @@ void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
   if (id < BTL_VRENS) table[id] = code;
 }
 u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
+// Stand in for the 4.12 product, an exact half rounding down.
 u32 fixed_round(u32 value, u32 ratio) {
   const u32 p = value * ratio;
   return (p >> 12) + ((p & 0xFFF) > 0x800 ? 1 : 0);
@@ -671,48 +692,60 @@ u32 fixed_round(u32 value, u32 ratio) {
 u32 BtlCalc_MakeStatusCondition(u32) { return 1; }
 void BtlCalc_MakeMoveCondition(u16, BattleVren *, u32 *out) { *out = 1; }
 u32 AddTurnCondition(u32 turns, u32 param) { return 2 | (turns & 0x3F) << 3 | param << 16; }
+// Stand in for a fight's action word with its move and target.
 void BattleAction_SetFightParam(u32 *action, u16 move, u32 targetPos) {
   *action = BTL_ACTION_FIGHT | (targetPos & 7) << 4 | (u32)move << 7;
 }
 
 // ---- displays
 
+// Stand in for a standard message of up to four arguments.
 void ServerDisplay_StandardMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
   u32 a[4] = {BTL_MSG_END, BTL_MSG_END, BTL_MSG_END, BTL_MSG_END};
   for (u32 i = 0; i < argc && i < 4; i++) a[i] = args[i];
   BtlServerCmdQueue_PutMsg(flow->cmdQueue, 90, string, a[0], a[1], a[2], a[3], BTL_MSG_END);
 }
+// Stand in for the extended standard message: its extra value is not shown.
 void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
   ServerDisplay_StandardMessage(flow, string, argc, args);
 }
+// Stand in for a message about a creature, up to four arguments.
 void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
   u32 a[4] = {BTL_MSG_END, BTL_MSG_END, BTL_MSG_END, BTL_MSG_END};
   for (u32 i = 0; i < argc && i < 4; i++) a[i] = args[i];
   BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, string, a[0], a[1], a[2], a[3], BTL_MSG_END);
 }
+// Stand in for the extended message about a creature: its extra value is not shown.
 void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
   ServerDisplay_SetMessage(flow, string, argc, args);
 }
+// Stand in for an effect at a creature's position, none off the field.
 void ServerDisplay_AddEffectAtPosition(BtlServerFlow *flow, BattleVren *creature, u32 effect) {
   const u32 pos = GetBattlePos(&flow->posTable, GetVrenID(creature));
   if (pos < BTL_POSITIONS) BtlServerCmdQueue_Put(flow->cmdQueue, 77, pos, effect);
 }
+// Stand in for the floating immunity: the no-effect message.
 void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature) {
   BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
 }
+// Stand in for the no-effect display: message 210 about the creature.
 void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature) {
   BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
 }
+// Stand in for the unaffected display: message 216 about the creature.
 void ServerDisplay_Unaffected(BtlServerFlow *flow, BattleVren *creature) {
   BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 216u, (u32)GetVrenID(creature), BTL_MSG_END);
 }
+// Stand in for a one-creature message.
 void ServerDisplay_SkyDropTargetAppear(BtlServerFlow *flow, BattleVren *creature, u16 message) {
   BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, (u32)message, (u32)GetVrenID(creature), BTL_MSG_END);
 }
+// Stand in for the condition display: no condition is kept.
 void ServerDisplay_AddCondition(BtlServerFlow *, BattleVren *, u32, u32) {}
 
 // ---- the command queue's reserved places
 
+// Stand in for a reserved place: the command's size of zero bytes.
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
   const u32 at = queue->length;
   const u32 format = command < 128 ? sArgFormats[command] : 0;
@@ -724,6 +757,7 @@ u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
   queue->length += size;
   return at;
 }
+// Stand in for a reserved command: written into its place.
 void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...) {
   if (position >= BTL_SVCMD_QUEUE_SIZE) return;
   const u32 format = command < 128 ? sArgFormats[command] : 0;
@@ -741,6 +775,7 @@ void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 c
 
 // ---- records and sets
 
+// Stand in for the move record: the last forty moves.
 void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 id) {
   if (rec->count >= BTL_MOVEREC_MAX) {
     std::memmove(rec->entries, rec->entries + 1, sizeof(rec->entries[0]) * (BTL_MOVEREC_MAX - 1));
@@ -751,6 +786,7 @@ void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 id) {
 void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec) {
   if (rec->count) rec->entries[rec->count - 1].succeeded = 1;
 }
+// Stand in for the set operations the move sequence uses.
 void BtlVrenSet_RemoveFainted(BtlVrenSet *set) {
   for (u32 i = set->count; i-- > 0;)
     if (IsFainted(set->vrens[i])) BtlVrenSet_Remove(set, set->vrens[i]);
@@ -772,23 +808,28 @@ void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *creature, u32 damage, BOO
 
 // ---- the action order's services (17.131, 17.132)
 
+// Stand in for a cure: no condition is kept.
 void ServerControl_CureCondition(BtlServerFlow *, BattleVren *, u32, u32 *outParam) {
   if (outParam) *outParam = 0;
 }
+// Stand in for a counter: command 37 only.
 void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *creature, u32 counter, u32 value) {
   BtlServerCmdQueue_Put(flow->cmdQueue, 37, (u32)GetVrenID(creature), counter, value);
 }
+// Stand in for the continuation flags: their commands only.
 void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
   BtlServerCmdQueue_Put(flow->cmdQueue, 25, (u32)GetVrenID(creature), flag);
 }
 void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
   BtlServerCmdQueue_Put(flow->cmdQueue, 26, (u32)GetVrenID(creature), flag);
 }
+// Stand in for an entry's index in the action order.
 s32 ActionOrder_GetIndex(BtlServerFlow *flow, const BtlFlowActionEntry *entry) {
   for (u32 i = 0; i < flow->actionCount; ++i)
     if (&flow->actionOrder[i] == entry) return (s32)i;
   return flow->actionCount;
 }
+// Stand in for the reordering: nothing moves, nothing is found, no encore.
 BOOL ActionOrder_InterruptReserve(BtlServerFlow *, u8) { return FALSE; }
 BtlFlowActionEntry *ActionOrder_SearchAllyByMove(BtlServerFlow *, u16, u8) { return nullptr; }
 u16 GetEncoreReplacementMove(BattleVren *, u32 *) { return 0; }
@@ -809,6 +850,7 @@ BOOL ServerControl_CheckMatchup(BtlServerFlow *flow) {
   }
   return !alive[0] || !alive[1];
 }
+// Stand in for a weather change: the check, then the change.
 BOOL ServerControl_ChangeWeather(BtlServerFlow *flow, u32 weather, u32 turns) {
   if (!ServerControl_ChangeWeatherCheck(flow, weather, turns)) return FALSE;
   ServerControl_ChangeWeatherCore(flow, weather, turns);
@@ -819,6 +861,7 @@ BOOL ServerControl_ChangeWeather(BtlServerFlow *flow, u32 weather, u32 turns) {
 
 // Stand in for the damage-process start: no handler reacts.
 void ServerControl_DamageProcessStart(BtlServerFlow *, BattleVren *, const MoveParam *) {}
+// Stand in for the damage-process end: no handler reacts.
 void ServerControl_DamageProcessEnd(BtlServerFlow *, const MoveParam *, BattleVren *, BtlVrenSet *, u32, BOOL) {}
 // Stand in for the hit count: every move hits once.
 BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *, BattleVren *, u16, BtlFlowHitWork *hitWork) {
@@ -827,6 +870,7 @@ BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *, BattleVren *, u16, BtlFlowHi
   hitWork->effectiveness = 3;
   return FALSE;
 }
+// Stand in for absorbing targets: none absorbs.
 void ServerControl_CheckDamageToRecover(BtlServerFlow *, BattleVren *, const MoveParam *, BtlVrenSet *) {}
 // Stand in for the damage: one hit of the damage calculation on each target.
 u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
@@ -847,14 +891,17 @@ u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const MoveParam *param, 
   ServerControl_CheckFainted(flow, attacker);
   return total;
 }
+// Stand in for a multi-hit: one hit as on every target.
 u32 ServerControl_DamageMultiHit(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
                                  BtlVrenSet *targets, u32 *table) {
   u32 slot = 0;
   return ServerControl_DamageAllTargets(flow, param, attacker, targets, table, &slot, FALSE);
 }
+// Stand in for recoil, reactions and endurance: none.
 void ServerControl_CalcRecoil(BtlServerFlow *, BattleVren *, u16, u32) {}
 void ServerControl_DamageReaction(BtlServerFlow *, BattleVren *, BattleVren *, const MoveParam *, u32, u32, BOOL, BOOL) {}
 u32 ServerEvent_CheckEndure(BtlServerFlow *, BattleVren *, BattleVren *, BOOL, u16 *) { return 0; }
+// Stand in for the recovery checks: a creature that cannot battle or is full; no heal block.
 BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *, BattleVren *creature) {
   return !CanVoskelBattle(creature) || IsVrenFullHP(creature);
 }
@@ -864,15 +911,18 @@ u32 ServerEvent_CalcMoveHealAmount(BtlServerFlow *, u16, BattleVren *creature) {
   const u32 amount = (u32)GetBattleVrenStat(creature, BVS_MAX_HP) / 2;
   return amount ? amount : 1;
 }
+// Stand in for a recovery: HP up to its maximum and command 2.
 BOOL ServerControl_RecoverHP(BtlServerFlow *flow, BattleVren *creature, u32 amount, BOOL) {
   const u32 hp = (u32)GetBattleVrenStat(creature, BVS_HP), max = (u32)GetBattleVrenStat(creature, BVS_MAX_HP);
   SetPartyParam(creature, PV_HP, hp + amount < max ? hp + amount : max);
   BtlServerCmdQueue_Put(flow->cmdQueue, 2, (u32)GetVrenID(creature), amount);
   return TRUE;
 }
+// Stand in for the substitute: none is made.
 BOOL ServerControl_Substitute(BtlServerFlow *, BattleVren *) { return FALSE; }
 // Stand in for the one-hit knock-out roll: a miss.
 BOOL ServerEvent_CheckOHKOHit(BtlServerFlow *, BattleVren *, BattleVren *, u16) { return FALSE; }
+// Stand in for the one-hit knock-out's outcomes: HP to 0, or the loss survived.
 u32 ServerControl_OHKOSubstitute(BtlServerFlow *, BattleVren *, const MoveParam *, u32) { return 0; }
 void ServerControl_OHKOSuccess(BtlServerFlow *flow, BattleVren *defender, const MoveParam *, u32) {
   SetPartyParam(defender, PV_HP, 0);
@@ -884,6 +934,7 @@ void ServerControl_OHKOSurvived(BtlServerFlow *flow, BattleVren *defender, const
 
 // ---- conditions, stat stages and the pre-move checks (17.163-17.165)
 
+// Stand in for the pre-move checks: no sleep, thaw, handler failure, confusion or attraction.
 void ServerControl_CheckWakeUp(BtlServerFlow *, BattleVren *) {}
 BOOL ServerEvent_CanUseMoveAsleep(BtlServerFlow *, BattleVren *, u16, u32) { return FALSE; }
 BOOL ServerControl_CheckThaw(BtlServerFlow *, BattleVren *, u16) { return FALSE; }
@@ -892,18 +943,22 @@ BOOL ServerControl_CheckConfusion(BtlServerFlow *, BattleVren *) { return FALSE;
 BOOL ServerControl_CheckAttract(BtlServerFlow *, BattleVren *) { return FALSE; }
 u32 ServerControl_ConfusionDamage(BtlServerFlow *, BattleVren *) { return 0; }
 void ServerEvent_MoveExecuteFail(BtlServerFlow *, BattleVren *, u16, u32) {}
+// Stand in for a status cure: commands 16 and 53.
 void ServerControl_CureStatus(BtlServerFlow *flow, BattleVren *creature, u32, BOOL) {
   BtlServerCmdQueue_Put(flow->cmdQueue, 16, (u32)GetVrenID(creature));
   BtlServerCmdQueue_Put(flow->cmdQueue, 53, (u32)GetVrenID(creature), 0u);
 }
+// Stand in for the charge checks: the charge never fails.
 BOOL ServerEvent_CheckChargeFail(BtlServerFlow *, BattleVren *, BtlVrenSet *) { return FALSE; }
 // Stand in for the charge turn: skipped, the move runs at once.
 BOOL ServerEvent_CheckChargeSkip(BtlServerFlow *, BattleVren *, u16) { return TRUE; }
 BOOL ServerControl_StartChargeTurn(BtlServerFlow *, BattleVren *, u8, BtlVrenSet *, u16) { return TRUE; }
+// Stand in for the charge events: nothing reacts, the release is allowed.
 void ServerEvent_ChargeSkipFixed(BtlServerFlow *, BattleVren *) {}
 BOOL ServerEvent_ChargeRelease(BtlServerFlow *, BattleVren *, BtlVrenSet *) { return TRUE; }
 // Stand in for the PP: one per use.
 u32 ServerEvent_CalcPPDecrement(BtlServerFlow *, BattleVren *, u32, u16, BtlVrenSet *) { return 1; }
+// Stand in for the PP decrement: at most the slot's PP, and command 4.
 BOOL ServerControl_DecrementPP(BtlServerFlow *flow, BattleVren *creature, u32 slot, u32 amount) {
   const u32 pp = GetMovePP(creature, slot);
   if (amount > pp) amount = pp;
@@ -914,12 +969,14 @@ BOOL ServerControl_DecrementPP(BtlServerFlow *flow, BattleVren *creature, u32 sl
 }
 // Stand in for the conditions: none is given.
 BOOL ServerControl_MoveConditionCore(BtlServerFlow *, BattleVren *, BattleVren *, u16, u32, u32, BOOL) { return FALSE; }
+// Stand in for the stat changes: none.
 BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *, const MoveParam *, BattleVren *, BattleVren *, BOOL) {
   return FALSE;
 }
 
 // ---- weather, field effects and ability swaps (17.167)
 
+// Stand in for the weather and field events: no extension, no handler, no swap.
 u32 ServerEvent_IncreaseMoveWeatherTurns(BtlServerFlow *, u32, BattleVren *) { return 0; }
 void ServerEvent_FieldEffectMove(BtlServerFlow *, BattleVren *, u16) {}
 void ServerControl_SkillSwap(BtlServerFlow *flow, BattleVren *user, BtlVrenSet *) { ServerDisplay_MoveFailed(flow, user, 0); }

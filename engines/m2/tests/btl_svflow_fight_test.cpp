@@ -159,4 +159,26 @@ TEST_F(MoveSequence, StruggleIsStoredAsThePreviousMoveWithoutSpendingPP) {
   for (u32 id : Ids()) EXPECT_NE(id, (u32)CMD_PP);
 }
 
+TEST_F(MoveSequence, AReflectedMoveStrikesTheStoredPositionAndCarriesTheReflectedFlag) {
+  Start(BTL_KIND_TRAINER, BTL_STYLE_DOUBLE, {{1, 20, 40, {kStrike}}, {1, 20, 40, {kStrike}}},
+        {{2, 20, 40, {kTackle}}, {2, 20, 0, {kTackle}}});
+  BtlFlowReactionList_Init(flow_->reflectList);
+  // Creature 13 has fainted: its reflection is dropped.
+  BtlServerFlow_AddMagicCoatReflect(flow_.get(), 13, 1);
+  BtlServerFlow_AddMagicCoatReflect(flow_.get(), 12, 1);
+  ServerControl_ReflectMoves(flow_.get(), kStrike);
+  EXPECT_LT(Hp(1), 40u) << "the user, at the position stored when the reflection was asked for";
+  EXPECT_EQ(Hp(0), 40u);
+  EXPECT_EQ(flow_->paramActual->flags & 1, 1u);
+  EXPECT_EQ(flow_->paramActual->move, kStrike);
+  std::vector<u32> losses;
+  for (const Cmd &c : Cmds())
+    if (c.id == CMD_HP_LOSS) losses.push_back(c.args[0]);
+  EXPECT_EQ(losses, std::vector<u32>{1}) << "one execution";
+
+  // The list holds six reflections at most.
+  for (u32 i = 0; i < 8; i++) BtlFlowReactionList_Add(flow_->reflectList, 12, 0, 1);
+  EXPECT_EQ(flow_->reflectList->count, 6);
+}
+
 } // namespace m2fight
