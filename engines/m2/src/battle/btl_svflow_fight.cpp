@@ -1,6 +1,7 @@
 // A creature's fight action: whether it obeys and may use its move, the move
 // that is really used, its announcement, delayed and combined moves, steals,
 // and after execution the previous-move record and the reflected moves.
+#include <cstddef>
 #include <cstring>
 
 #include "host/asset.h"
@@ -369,7 +370,9 @@ BOOL ServerEvent_SetMoveMessage(BtlServerFlow *flow, BattleVren *creature, u16 m
   BattleEventVar_Push();
   BattleEventVar_SetConstValue(2, GetVrenID(creature));
   BattleEventVar_SetConstValue(18, move);
-  BattleEventVar_SetConstValue(63, (s32)(uintptr_t)&flow->handlerString);
+  // Handlers find the record in the flow: the variable holds its offset, as
+  // an address does not fit in a variable.
+  BattleEventVar_SetConstValue(63, (s32)offsetof(BtlServerFlow, handlerString));
   BattleEventVar_SetRewriteOnceValue(81, 0);
   BattleEvent_CallHandlers(flow, 25);
   const BOOL own = BattleEventVar_GetValue(81) != 0;
