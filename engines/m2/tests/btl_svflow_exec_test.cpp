@@ -1,6 +1,8 @@
 // Move execution: the accuracy rule by stage table (a zero denominator
 // divides as the handheld does), effectiveness over both types with its
-// immunity messages, the hit counters, and the targets execution prunes.
+// immunity messages, the hit counters, and the targets execution prunes;
+// and the event variables its checks read back: the four kinds, frames that
+// hide and restore the outer event's, and a stack that does not overflow.
 #include "btl_move_fixture.h"
 
 namespace m2exec {
@@ -169,3 +171,72 @@ TEST_F(MoveExecution, AOneHitKnockOutSkipsTheAccuracyDrawButNotTheTypeImmunity) 
 }
 
 } // namespace m2exec
+
+// ---------------------------------------------------------------- the event variables every check reads back
+
+namespace m2eventvar {
+
+using namespace QZ_NS;
+
+class EventVars : public m2test::M2Test {};
+
+TEST_F(EventVars, EachKindAcceptsTheRewritesItAllows) {
+  BattleEventVar_Push();
+  BattleEventVar_SetValue(2, 1);
+  BattleEventVar_SetConstValue(3, 5);
+  BattleEventVar_SetRewriteOnceValue(81, 0);
+  BattleEventVar_SetMulValue(53, 4096, 410, 8192);
+
+  EXPECT_TRUE(BattleEventVar_RewriteValue(2, 7));
+  EXPECT_TRUE(BattleEventVar_RewriteValue(2, 8)) << "plain: any number of times";
+  EXPECT_FALSE(BattleEventVar_RewriteValue(3, 9)) << "constant";
+  EXPECT_TRUE(BattleEventVar_RewriteValue(81, 1));
+  EXPECT_FALSE(BattleEventVar_RewriteValue(81, 2)) << "once: only the first";
+  EXPECT_FALSE(BattleEventVar_RewriteValue(53, 1)) << "a multiplier is multiplied, not rewritten";
+  EXPECT_FALSE(BattleEventVar_RewriteValue(40, 1)) << "absent";
+  EXPECT_EQ(BattleEventVar_GetValue(2), 8);
+  EXPECT_EQ(BattleEventVar_GetValue(3), 5);
+  EXPECT_EQ(BattleEventVar_GetValue(81), 1);
+  EXPECT_EQ(BattleEventVar_GetValue(40), 0);
+
+  BattleEventVar_MulValue(53, 6144);
+  EXPECT_EQ(BattleEventVar_GetValue(53), 6144);
+  BattleEventVar_MulValue(53, 8192);
+  EXPECT_EQ(BattleEventVar_GetValue(53), 8192) << "held at its maximum";
+  BattleEventVar_MulValue(53, 1);
+  EXPECT_EQ(BattleEventVar_GetValue(53), 410) << "and at its minimum";
+  BattleEventVar_MulValue(2, 8192);
+  EXPECT_EQ(BattleEventVar_GetValue(2), 8) << "only multipliers multiply";
+  BattleEventVar_Pop();
+}
+
+TEST_F(EventVars, AnInnerFrameHidesTheOuterOneUntilItIsPopped) {
+  BattleEventVar_Push();
+  BattleEventVar_SetValue(18, 33);
+  BattleEventVar_SetRewriteOnceValue(65, 0);
+  BattleEventVar_Push();
+  EXPECT_EQ(BattleEventVar_GetValue(18), 0) << "a handler sees only its own event";
+  BattleEventVar_SetRewriteOnceValue(65, 4);
+  EXPECT_TRUE(BattleEventVar_RewriteValue(65, 5));
+  BattleEventVar_Pop();
+  EXPECT_EQ(BattleEventVar_GetValue(18), 33);
+  EXPECT_EQ(BattleEventVar_GetValue(65), 0);
+  EXPECT_TRUE(BattleEventVar_RewriteValue(65, 1)) << "the outer once-variable is still unused";
+  BattleEventVar_Pop();
+  EXPECT_EQ(BattleEventVar_GetValue(18), 0);
+  BattleEventVar_Pop();  // an empty stack pops nothing
+  EXPECT_EQ(BattleEventVar_GetValue(18), 0);
+}
+
+TEST_F(EventVars, AFullStackTakesNoFurtherVariablesOrFrames) {
+  BattleEventVar_Push();
+  for (u32 id = 2; id < 2 + 96; id++) BattleEventVar_SetValue(id, (s32)id);
+  EXPECT_EQ(BattleEventVar_GetValue(96), 96) << "the last slot is taken";
+  EXPECT_EQ(BattleEventVar_GetValue(97), 0) << "past the 96 slots nothing is kept";
+  BattleEventVar_Push();  // no slot left for a frame
+  EXPECT_EQ(BattleEventVar_GetValue(50), 50) << "the refused push leaves the frame in place";
+  BattleEventVar_Pop();
+  EXPECT_EQ(BattleEventVar_GetValue(50), 0);
+}
+
+} // namespace m2eventvar
