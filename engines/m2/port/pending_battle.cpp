@@ -163,17 +163,6 @@ s32 BtlClientIDList_GetEscapeResult(const BtlClientIDList *list, u32 player, u32
   return own ? BTL_RES_RUN : BTL_RES_ENEMY_RUN;
 }
 
-// Stand in for the server flow: no turn was run.
-u16 GetTurnCounter(const BtlServerFlow *) { return 0; }
-// Stand in for the server flow: no switch was made.
-u8 BtlServerFlow_GetSwitchCount(const BtlServerFlow *, u32) { return 0; }
-// Stand in for the server flow: no hit was counted.
-u8 BtlServerFlow_GetHitCount(const BtlServerFlow *, u32) { return 0; }
-
-// Stand in for the adapters: nothing to start.
-void BtlAdapter_InitSystem(u32) {}
-// Stand in for the adapters: nothing to stop.
-void BtlAdapter_QuitSystem(void) {}
 // Stand in for the recorder: reads nothing of the recording.
 void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length) {
   reader->data = buffer;
@@ -189,13 +178,6 @@ void BattleOverlay_UnloadDev(void) {}
 
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
-struct BattleServer {
-  BtlMainWork *work;
-};
-struct BattleClient {
-  u8 id;
-};
-
 // Stand in for the link battle's single setup: the local one of its style.
 int BtlMain_SetupCommSingle(int *step, void *work) { return BtlMain_SetupAloneSingle(step, work); }
 // Stand in for the link battle's double setup: the local one of its style.
@@ -207,68 +189,6 @@ int BtlMain_SetupCommDouble(int *step, void *work) {
 int BtlMain_SetupCommTriple(int *step, void *work) { return BtlMain_SetupAloneTriple(step, work); }
 // Stand in for the link battle's rotation setup: the local one of its style.
 int BtlMain_SetupCommRotation(int *step, void *work) { return BtlMain_SetupAloneRotation(step, work); }
-
-// Stand in for the battle server: a record on the battle heap.
-BattleServer *BattleServer_Create(BtlMainWork *work, const MATHRandContext32 *, VoskCon *, BOOL, HeapID heap) {
-  BattleServer *s = (BattleServer *)QJL_HeapAlloc(heap, sizeof(BattleServer), TRUE);
-  s->work = work;
-  return s;
-}
-// Stand in for the battle server: frees it.
-void BattleServer_Delete(BattleServer *server) { QJL_HeapFree(server); }
-// Stand in for the battle server: nothing to attach.
-void BattleServer_AttachClient(BattleServer *, BtlAdapter *, u32, u32) {}
-// Stand in for the battle server: nothing to start.
-void BattleServer_Start(BattleServer *) {}
-// Stand in for the battle server: the battle is over at once.
-BOOL BattleServer_Main(BattleServer *) { return TRUE; }
-// Stand in for the battle server: no flow.
-BtlServerFlow *BattleServer_GetFlow(BattleServer *) { return nullptr; }
-// Stand in for the battle server: nobody ran.
-void BattleServer_GetClientIDList(BattleServer *, BtlClientIDList *out) { BtlClientIDList_Init(out); }
-
-// Stand in for the battle server: no capture to tell.
-void BattleServer_NotifyCapture(BattleServer *, const BattleVren *) {}
-// Stand in for the battle server: no nickname beacon.
-void BattleServer_SendNicknameBeacon(BattleServer *, const BattleVren *) {}
-
-// Stand in for the battle client: a record on the given heap.
-BattleClient *BattleClient_Create(BtlMainWork *, VoskCon *, u32, void *, u32 client, u32, u32, BOOL, BOOL,
-                                  const MATHRandContext32 *, HeapID heap) {
-  BattleClient *c = (BattleClient *)QJL_HeapAlloc(heap, sizeof(BattleClient), TRUE);
-  c->id = (u8)client;
-  return c;
-}
-// Stand in for the battle client: frees it.
-void BattleClient_Delete(BattleClient *client) { QJL_HeapFree(client); }
-// Stand in for the battle client: the server's end command is taken at once.
-BOOL BattleClient_Main(BattleClient *) { return TRUE; }
-// Stand in for the battle client: no adapter.
-BtlAdapter *BattleClient_GetAdapter(BattleClient *) { return nullptr; }
-// Stand in for the battle client: no view to keep.
-void BattleClient_SetViewCore(BattleClient *, BtlvCore *) {}
-// Stand in for the battle client: no recording to read.
-void BattleClient_SetRecPlayData(BattleClient *, BtlRecReader *) {}
-// Stand in for the battle client: nothing was recorded.
-const u8 *BattleClient_GetRecordData(BattleClient *, u32 *length) {
-  *length = 0;
-  return nullptr;
-}
-// Stand in for the battle client: nobody ran.
-void BattleClient_GetClientIDList(BattleClient *, BtlClientIDList *out) { BtlClientIDList_Init(out); }
-// Stand in for the battle client: it ends anyway.
-void BattleClient_SetForceQuit(BattleClient *) {}
-// Stand in for the battle client: no chapter to skip to.
-void BattleClient_StartChapterSkip(BattleClient *, u32) {}
-// Stand in for the battle client: no chapter skip to end.
-void BattleClient_EndChapterSkip(BattleClient *) {}
-// Stand in for the battle client: no clock runs out.
-BOOL BattleClient_IsGameTimeOver(BattleClient *) { return FALSE; }
-// Stand in for the battle client: a playback is never cancelled.
-BOOL BattleClient_IsPlaybackCancelled(BattleClient *) { return FALSE; }
-
-// Stand in for the battle client: no item shooter to fill.
-void BattleClient_AddShooterEnergy(BattleClient *, u32) {}
 
 // Stand in for the view: nothing to start.
 void BtlvCore_InitSystem(HeapID) {}

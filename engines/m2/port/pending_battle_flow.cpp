@@ -12,6 +12,7 @@
 #include "host/divzero.h"
 
 #include "m2/btl_main.h"
+#include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
@@ -94,7 +95,8 @@ u32 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *actions, BtlF
     for (u32 i = 0; i < count && n < BTL_ACTION_MAX; ++i) {
       u32 word = ClientActions_GetAction(actions, client, i);
       if (BattleAction_GetAction(word) == BTL_ACTION_END) continue;
-      BattleVren *creature = FrontVren(flow, GetClientBattlePos(flow->mainModule, client, i));
+      const u32 slot = BattleAction_GetAction(word) == BTL_ACTION_SWITCH ? (word >> 4 & 7) : i;
+      BattleVren *creature = VoskCon_GetClientPartyVren(flow->voskCon, client, slot);
       if (!creature) continue;
       BtlFlowActionEntry &e = entries[n++];
       e = {};
@@ -142,19 +144,10 @@ BOOL BtlFlowVrenIter_Next(BtlFlowVrenIter *iter, BtlServerFlow *flow, BattleVren
   return FALSE;
 }
 
-// Stand in for the frames: only the depth is kept.
-void BtlServerFlow_PushFrame(BtlServerFlow *flow) {
-  if (flow->frameDepth < BTL_FRAME_DEPTH_MAX) ++flow->frameDepth;
-}
-void BtlServerFlow_PopFrame(BtlServerFlow *flow) {
-  if (flow->frameDepth > 0) --flow->frameDepth;
-}
-// Stand in for the server's action record: counts and words as stored.
-u32 ClientActions_GetCount(const BtlClientActions *actions, u32 client) {
-  return client < BTL_CLIENTS ? actions->counts[client] : 0;
-}
-u32 ClientActions_GetAction(const BtlClientActions *actions, u32 client, u32 index) {
-  return client < BTL_CLIENTS && index < BTL_CLIENT_ACTIONS ? actions->words[client][index] : 0;
+// Stand in for the recharge flag's reset: command 26.
+void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
+  BattleVren_ClearConditionFlag(creature, flag);
+  BtlServerCmdQueue_Put(flow->cmdQueue, 26, GetVrenID(creature), flag);
 }
 
 // ---------------------------------------------------------------- escape
@@ -255,6 +248,10 @@ void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = 0; }
 void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = 0; }
 // Stand in for the argument count of a command: its format's.
 u32 BtlServerCmd_GetArgCount(u32 command) { return command < 128 ? sArgFormats[command] & 0xF : 0; }
+// Stand in for an argument's width in bytes: its format's.
+u32 BtlServerCmd_GetArgWidth(u32 command, u32 index) {
+  return command < 128 && index < BtlServerCmd_GetArgCount(command) ? ArgWidth(sArgFormats[command], index) : 0;
+}
 // Stand in for a command: its byte, then its arguments packed by its format.
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
   u32 format = command < 128 ? sArgFormats[command] : 0;
@@ -282,6 +279,88 @@ void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message
   va_end(ap);
 }
 void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value) { PutBytes(queue, value, 1); }
+
+// ---------------------------------------------------------------- recording chunks
+
+// A chunk: its value, a header (bits 0-3 the record count, 4-6 the type, 7 a
+// flag), then per client record a byte (client id x 32 + count) and its words.
+void BtlRecTool_Init(BtlRecTool *tool, u32 chapterFlag) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->chapterFlag = (u8)(chapterFlag & 1);
+  tool->length = 2;
+}
+const u8 *BtlRecTool_MakeTurnChunk(BtlRecTool *tool, u32 *length, u32 value) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->buffer[0] = 4;
+  tool->buffer[1] = (u8)(BTL_REC_CHUNK_TURN << 4 | (value & 1) << 7);
+  tool->length = *length = 2;
+  return tool->buffer;
+}
+void BtlRecTool_AddClientActions(BtlRecTool *tool, u32 client, const u32 *words, u32 count) {
+  if (tool->refused || count > BTL_CLIENT_ACTIONS || tool->length + 1 + 4 * count > BTL_REC_CHUNK_MAX) {
+    tool->refused = 1;
+    return;
+  }
+  tool->buffer[tool->length++] = (u8)((client & 3) * 32 + count);
+  for (u32 i = 0; i < count; i++)
+    for (u32 b = 0; b < 4; b++) tool->buffer[tool->length++] = (u8)(words[i] >> (8 * b));
+  tool->count++;
+}
+const u8 *BtlRecTool_FinishChunk(BtlRecTool *tool, u32 chapter, u32 *length) {
+  *length = 0;
+  if (tool->refused) return nullptr;
+  tool->buffer[0] = (u8)chapter;
+  tool->buffer[1] = (u8)(tool->count | BTL_REC_CHUNK_ACTIONS << 4 | tool->chapterFlag << 7);
+  *length = tool->length;
+  return tool->buffer;
+}
+const u8 *BtlRecTool_MakeTimeoutChunk(BtlRecTool *tool, u32 *length) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->buffer[1] = (u8)(BTL_REC_CHUNK_TIMEOUT << 4);
+  tool->length = *length = 2;
+  return tool->buffer;
+}
+// A chunk longer than a chunk can be, or shorter than its header, is refused.
+BOOL BtlRecTool_SetData(BtlRecTool *tool, const u8 *data, u32 length) {
+  std::memset(tool, 0, sizeof(*tool));
+  if (!data || length < 2 || length > BTL_REC_CHUNK_MAX) {
+    tool->error = 1;
+    return FALSE;
+  }
+  std::memcpy(tool->buffer, data, length);
+  tool->length = length;
+  tool->count = data[1] & 0xF;
+  tool->readPos = 2;
+  return TRUE;
+}
+// The next client record; a client id above 3, a count above 3 or words past
+// the chunk stop the reading with the error mark.
+BOOL BtlRecTool_ReadClientActions(BtlRecTool *tool, u8 *client, u32 *words, u8 *count) {
+  if (tool->error || tool->count == 0) return FALSE;
+  if (tool->readPos >= tool->length) {
+    tool->error = 1;
+    return FALSE;
+  }
+  const u8 head = tool->buffer[tool->readPos];
+  const u32 id = head >> 5, n = head & 0x1F;
+  if (id > 3 || n > BTL_CLIENT_ACTIONS || tool->readPos + 1 + 4 * n > tool->length) {
+    tool->error = 1;
+    return FALSE;
+  }
+  const u8 *p = tool->buffer + tool->readPos + 1;
+  for (u32 i = 0; i < n; i++) words[i] = (u32)p[4 * i] | (u32)p[4 * i + 1] << 8 | (u32)p[4 * i + 2] << 16 | (u32)p[4 * i + 3] << 24;
+  *client = (u8)id;
+  *count = (u8)n;
+  tool->readPos += 1 + 4 * n;
+  tool->count--;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- beacons
+
+// Stand in for the beacons: nothing is sent.
+void GameBeaconSys_SendCapture(u16, BOOL, BOOL) {}
+void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- creature sets
 
@@ -389,11 +468,17 @@ void BattleEvent_Init(void) {}
 void BattleEvent_ClearTurnPause(void) {}
 void BattleEvent_RemoveIsolatedItems(void) {}
 void BattleEventVar_CheckReset(void) {}
+// Stand in for the film studio's scripted rules: they never end the battle.
+BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); }
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
 // ---------------------------------------------------------------- calculation
+
+void EffectivenessTable_Init(u32 *table) {
+  for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
+}
 
 u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
   u32 d = _u32_div_f(power * attack * (level * 2 / 5 + 2), defense);
@@ -418,6 +503,13 @@ u32 RawBattleVrenStat(const BattleVren *creature, u32 stat) {
   static const u8 kPartyStat[5] = {1, 2, 4, 5, 3};
   return stat >= 8 && stat <= 12 ? PartyParam(creature, PV_STATS + kPartyStat[stat - 8]) : 6;
 }
+// Stand in for the per-turn state: none is kept.
+void BattleVren_EndTurn(BattleVren *) {}
+void BattleVren_ClearCombiMoveParam(BattleVren *) {}
+// Stand in for the continuation flags: none is set.
+BOOL BattleVren_GetConditionFlag(const BattleVren *, u32) { return FALSE; }
+void BattleVren_SetConditionFlag(BattleVren *, u32) {}
+void BattleVren_ClearConditionFlag(BattleVren *, u32) {}
 void HPSub(BattleVren *creature, u32 amount) {
   u32 hp = PartyParam(creature, PV_HP);
   SetPartyParam(creature, PV_HP, amount < hp ? hp - amount : 0);
@@ -675,10 +767,6 @@ BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *creature, BOOL cou
   const u16 pair = GetVoskType(creature);
   return countFlyingType && (VoskTypePair_GetType1(pair) == 2 || VoskTypePair_GetType2(pair) == 2);
 }
-// Stand in for the effectiveness table: every id not yet computed (6).
-void EffectivenessTable_Init(u32 *table) {
-  for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
-}
 void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
   if (id < BTL_VRENS) table[id] = code;
 }
@@ -818,10 +906,8 @@ void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *creature, u32
 }
 // Stand in for the continuation flags: their commands only.
 void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
+  BattleVren_SetConditionFlag(creature, flag);
   BtlServerCmdQueue_Put(flow->cmdQueue, 25, (u32)GetVrenID(creature), flag);
-}
-void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
-  BtlServerCmdQueue_Put(flow->cmdQueue, 26, (u32)GetVrenID(creature), flag);
 }
 // Stand in for an entry's index in the action order.
 s32 ActionOrder_GetIndex(BtlServerFlow *flow, const BtlFlowActionEntry *entry) {
@@ -838,23 +924,6 @@ BOOL ServerControl_ForceSwitchCore(BtlServerFlow *, BattleVren *, BattleVren *, 
                                    BtlHandlerString *) {
   if (handlerMessage) *handlerMessage = FALSE;
   return FALSE;
-}
-// Stand in for the matchup: decided when a side has no creature left to fight.
-BOOL ServerControl_CheckMatchup(BtlServerFlow *flow) {
-  BOOL alive[2] = {FALSE, FALSE};
-  for (u32 c = 0; c < BTL_CLIENTS; ++c) {
-    if (!DoesClientExist(flow->mainModule, c)) continue;
-    BattleParty *party = GetPartyData(flow->voskCon, c);
-    for (u32 i = 0; party && i < party->count; ++i)
-      if (party->members[i] && !IsFainted(party->members[i])) alive[c & 1] = TRUE;
-  }
-  return !alive[0] || !alive[1];
-}
-// Stand in for a weather change: the check, then the change.
-BOOL ServerControl_ChangeWeather(BtlServerFlow *flow, u32 weather, u32 turns) {
-  if (!ServerControl_ChangeWeatherCheck(flow, weather, turns)) return FALSE;
-  ServerControl_ChangeWeatherCore(flow, weather, turns);
-  return TRUE;
 }
 
 // ---- damage, HP and recovery (17.160-17.162)

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "btl_server_support.h"
+#include "hid_frames.h"
 #include "kit_field_process.h"
 #include "gx/gx_disp.h"
 #include "host/asset.h"
@@ -43,6 +45,7 @@ class BattleMain : public M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     gd_ = StartGameData();
+    m2test::QuietInput();
     gFadeSet = true;
     gFading = FALSE;
   }
@@ -78,14 +81,17 @@ class BattleMain : public M2Test {
     Fill(s->parties[1], {{29, 40}, {3, 0}});
     return s;
   }
-  // Runs the process to its end on a manager of its own; the frames taken.
+  // Runs the process to its end on a manager of its own, button A pressed
+  // every other frame for the end's wait; the frames taken.
   int Run(BtlSetup *setup) {
     static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &procs, setup);
     int frames = 0;
-    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 500) {
-    }
+    do {
+      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+      GCTX_HIDUpdate();
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 500);
     QJL_ProcMgrFree(mgr);
     return frames;
   }
@@ -101,13 +107,13 @@ TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
   ASSERT_LT(Run(s), 500);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1) << "heaps 18-20 deleted";
   EXPECT_EQ(QJL_HeapGetFreeSize(0), heap0);
-  EXPECT_EQ(s->result, BTL_RES_WIN) << "undecided becomes a win";
+  EXPECT_EQ(s->result, BTL_RES_WIN) << "the lead fights until the foe has none left";
   EXPECT_EQ(s->money, 0) << "prize and bonus";
   EXPECT_EQ(s->captureSlot, (u8)BTL_CAPTURE_NONE);
   EXPECT_EQ(Battles(), battles + 1);
   EXPECT_EQ(s->resultStats[7], 1) << "won";
   EXPECT_EQ(s->hpSum, 50);
-  EXPECT_EQ(s->resultStats[8], 1) << "the foe's fainted creature";
+  EXPECT_EQ(s->resultStats[8], 2) << "the foe's fainted creatures: one before, one in the battle";
   EXPECT_EQ(s->resultStats[9], 0);
   const u8 own[6] = {0, 0, 0, 0, 0, 0}, foe[6] = {0, 2, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(s->creatureStates[0], own, 6), 0);
@@ -571,9 +577,16 @@ TEST_F(BattleFromTheField, ATrainerBattleCallRunsTheProcessAndTheFieldResumes) {
   GameData *gd = GSYS_GetGameData(&sys_);
   RecordBlock *records = (RecordBlock *)GameData_GetRecords(gd);
   const u32 battles = RecordGet(records, BTL_RECORD_BATTLES);
+  {
+    PartyVsk *lead = VoskParty_NewVsk(1, 20, 1, 0, 0, 0);  // the player's side stands
+    VoskParty_AddVsk(GameData_GetParty(gd), lead);
+    QJL_HeapFree(lead);
+  }
   GSYS_SetNowEvent(&sys_, EventTrainerBattleCall_Create(&sys_, field, 0, 0, 1, 0, 0));
   int frames = 0, battleFrames = 0;
   for (; GSYS_CheckNowEvent(&sys_) && frames < 600; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
+    GCTX_HIDUpdate();
     GSYS_Update(&sys_);
     if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM) && QJL_HeapStatusCheck(BTL_HEAP_VIEW) && QJL_HeapStatusCheck(BTL_HEAP_NET))
       battleFrames++;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "btl_server_support.h"
 #include "host/asset.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
@@ -114,7 +115,7 @@ class MoveFlow : public m2test::M2Test {
     flow_->multiHitTargetId = BTL_VREN_NONE;
     flow_->capturedPos = BTL_POS_NONE;
     flow_->firstTargetPos = BTL_POS_NONE;
-    UseFrame(0);
+    BtlServerFlow_SetFrame(flow_.get(), 0, TRUE);
     std::memset(flow_->posTable.ids, BTL_VREN_NONE, sizeof flow_->posTable.ids);
     for (u32 c = 0; c < 2; c++)
       for (u32 slot = 0; slot < GetClientPosCount(&w_, c); slot++) {
@@ -124,19 +125,6 @@ class MoveFlow : public m2test::M2Test {
     EffectivenessTable_Init(flow_->effectivenessTable);
     BattleMoveEffectState_Init(flow_->moveEffectState);
     Seed(seed);
-  }
-
-  void UseFrame(u32 n) {
-    BtlFlowFrame &f = flow_->frames[n];
-    for (u32 i = 0; i < 7; i++) flow_->targetSets[i] = &f.sets[i];
-    for (u32 i = 0; i < 2; i++) flow_->damageLists[i] = &f.damageLists[i];
-    flow_->moveEffectState = &f.effectState;
-    flow_->paramActual = &f.paramActual;
-    flow_->paramSelected = &f.paramSelected;
-    flow_->hitWork = &f.hitWork;
-    flow_->stealWork = &f.stealWork;
-    flow_->reflectList = &f.reflectList;
-    flow_->frameDepth = n;
   }
 
   // The calculator's generator and a copy the case draws its expectations from.
@@ -164,31 +152,15 @@ class MoveFlow : public m2test::M2Test {
     return s;
   }
 
-  // Every command put since the queue was last emptied; a place reserved and
-  // never filled reads as command 0 and is left out.
+  // Every command put since the queue was last emptied, a message without its
+  // terminator; a place reserved and never filled reads as command 0 and is
+  // left out.
   std::vector<Cmd> Cmds() const {
-    u32 size = 0;
-    const u16 *formats = (const u16 *)PORT_AssetTestFind("KXCO", "btl_server_cmd_queue_sArgFormats", &size);
     std::vector<Cmd> out;
-    const u8 *b = queue_->buffer;
-    const u32 n = queue_->length;
-    auto read = [&](u32 &at, u32 width) {
-      u32 v = 0;
-      for (u32 i = 0; i < width && at < n; i++) v |= (u32)b[at++] << (8 * i);
-      return v;
-    };
-    for (u32 at = 0; at < n;) {
-      Cmd c{b[at++], {}};
-      if (c.id >= 90 && c.id <= 92) {
-        c.args.push_back(read(at, 2));
-        if (c.id == 92) c.args.push_back(read(at, 2));
-        for (u32 v; at < n && (v = read(at, 4)) != BTL_MSG_END;) c.args.push_back(v);
-      } else {
-        const u32 f = c.id < 128 && formats ? formats[c.id] : 0;
-        static const u8 kWidth[4] = {1, 2, 4, 4};
-        for (u32 i = 0; i < (f & 0xF); i++) c.args.push_back(read(at, kWidth[f >> (4 + 2 * i) & 3]));
-      }
-      if (c.id != 0) out.push_back(c);
+    for (const m2test::ServerCmd &c : m2test::DecodeServerCmds(queue_->buffer, queue_->length)) {
+      if (c.cmd == 0) continue;
+      out.push_back({c.cmd, c.args});
+      if (c.cmd >= 90 && c.cmd <= 92 && !c.args.empty() && c.args.back() == BTL_MSG_END) out.back().args.pop_back();
     }
     return out;
   }

@@ -325,6 +325,7 @@ u32 ActionOrder_Run(BtlServerFlow *flow, u32 index);
 BOOL ServerControl_TurnCheck(BtlServerFlow *flow);
 void BtlServerFlow_AddRevivedVren(BtlServerFlow *flow, u8 id);
 u32 BtlServerFlow_NextSerial(BtlServerFlow *flow);
+s32 BtlServerFlow_GetBattleResult(BtlServerFlow *flow);
 
 // ---- switching, positions and fainting
 void ServerControl_SwitchInCore(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex);
@@ -595,6 +596,7 @@ void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command);
 void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
 u32 BtlServerCmd_GetArgCount(u32 command);
+u32 BtlServerCmd_GetArgWidth(u32 command, u32 index);
 
 // ---- creature sets
 void BtlVrenSet_Clear(BtlVrenSet *set);
@@ -663,6 +665,7 @@ void PopState(BtlHandlerState *state, u32 saved);
 BOOL IsUsed(const BtlHandlerState *state);
 BOOL GetResult(const BtlHandlerState *state);
 void FieldStatusInit(void);
+BOOL CheckScriptedBattleRules(BtlMainWork *mainModule, VoskCon *container);
 void SideEffectsInit(void);
 
 // ---- effectiveness and calculation
@@ -691,6 +694,11 @@ u32 GetMovePP(const BattleVren *creature, u32 slot);
 void Move_DecrementPP(BattleVren *creature, u32 slot, u32 amount);
 u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move);
 BOOL DoesVrenHaveType(const BattleVren *creature, u32 type);
+void BattleVren_EndTurn(BattleVren *creature);
+void BattleVren_ClearCombiMoveParam(BattleVren *creature);
+BOOL BattleVren_GetConditionFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag);
+void BattleVren_ClearConditionFlag(BattleVren *creature, u32 flag);
 BOOL BattleVren_AddExp(BattleVren *creature, u32 *remaining, void *levelUpWork);
 
 // ---- what the move sequence, execution and effect categories ask of the

@@ -1,0 +1,126 @@
+// The battle cases' view of the server: the one decoder of server commands,
+// what the player's client was sent, and the replies the clients give to the
+// action selection.
+#pragma once
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "m2/btl_server.h"
+#include "m2/btl_svflow.h"
+
+namespace QZ_NS {
+// The stand-in clients' scripted replies and the player's client's log.
+extern u8 gBtlScriptedReplies[4][16][24];
+extern u8 gBtlScriptedCount[4];
+extern u8 gBtlClientLog[0x8000];
+extern u32 gBtlClientLogLength;
+} // namespace QZ_NS
+
+namespace m2test {
+
+using namespace QZ_NS;
+
+// One server command: its number, its arguments; a message's id is its
+// first argument (and command 92's sound id its second).
+struct ServerCmd {
+  u32 cmd;
+  std::vector<u32> args;
+  bool operator==(const ServerCmd &o) const { return cmd == o.cmd && args == o.args; }
+};
+
+inline u32 ReadLE(const u8 *p, u32 width) {
+  u32 v = 0;
+  for (u32 i = 0; i < width; i++) v |= (u32)p[i] << (8 * i);
+  return v;
+}
+
+// The commands of a command queue, in order. A command cut short by the
+// queue's end ends the list with command 0xFF.
+inline std::vector<ServerCmd> DecodeServerCmds(const u8 *data, u32 length) {
+  std::vector<ServerCmd> out;
+  u32 at = 0;
+  while (at < length) {
+    ServerCmd c{data[at++], {}};
+    auto take = [&](u32 width) {
+      if (at + width > length) return false;
+      c.args.push_back(ReadLE(data + at, width));
+      at += width;
+      return true;
+    };
+    bool whole = true;
+    if (c.cmd == 90 || c.cmd == 91 || c.cmd == 92) {
+      whole = take(2) && (c.cmd != 92 || take(2));
+      while (whole && (whole = take(4)) && c.args.back() != BTL_MSG_END) {
+      }
+    } else {
+      for (u32 i = 0; whole && i < BtlServerCmd_GetArgCount(c.cmd); i++) whole = take(BtlServerCmd_GetArgWidth(c.cmd, i));
+    }
+    if (!whole) c.cmd = 0xFF;
+    out.push_back(c);
+    if (!whole) break;
+  }
+  return out;
+}
+
+// One command the player's client was sent, with its data.
+struct SentCmd {
+  u32 cmd;
+  std::vector<u8> data;
+};
+
+inline std::vector<SentCmd> PlayerClientLog() {
+  std::vector<SentCmd> out;
+  for (u32 at = 0; at + 3 <= gBtlClientLogLength;) {
+    const u32 len = gBtlClientLog[at + 1] | gBtlClientLog[at + 2] << 8;
+    out.push_back({gBtlClientLog[at], std::vector<u8>(gBtlClientLog + at + 3, gBtlClientLog + at + 3 + len)});
+    at += 3 + len;
+  }
+  return out;
+}
+
+// The numbers of the commands the player's client was sent, in order.
+inline std::vector<u32> SentCmdNumbers() {
+  std::vector<u32> out;
+  for (const SentCmd &c : PlayerClientLog()) out.push_back(c.cmd);
+  return out;
+}
+
+// Every command queue the player's client was sent (command 8), decoded.
+inline std::vector<std::vector<ServerCmd>> SentQueues() {
+  std::vector<std::vector<ServerCmd>> out;
+  for (const SentCmd &c : PlayerClientLog())
+    if (c.cmd == SVCMD_SERVER_QUEUE) out.push_back(DecodeServerCmds(c.data.data(), (u32)c.data.size()));
+  return out;
+}
+
+// The commands numbered n among the queues, in order.
+inline std::vector<ServerCmd> QueuedCmds(u32 n) {
+  std::vector<ServerCmd> out;
+  for (const auto &q : SentQueues())
+    for (const ServerCmd &c : q)
+      if (c.cmd == n) out.push_back(c);
+  return out;
+}
+
+// The client's next reply to the action selection: these bytes.
+inline void QueueReplyBytes(u32 client, const std::vector<u8> &bytes) {
+  u8 *r = gBtlScriptedReplies[client][gBtlScriptedCount[client]++];
+  r[0] = (u8)bytes.size();
+  std::memcpy(r + 1, bytes.data(), bytes.size());
+}
+
+// The client's next reply to the action selection: these action words.
+inline void QueueReply(u32 client, std::initializer_list<u32> words) {
+  std::vector<u8> bytes;
+  for (u32 w : words)
+    for (u32 i = 0; i < 4; i++) bytes.push_back((u8)(w >> (8 * i)));
+  QueueReplyBytes(client, bytes);
+}
+
+// Action words.
+inline u32 FightWord(u32 move, u32 targetPos) { return BTL_ACTION_FIGHT | targetPos << 4 | move << 7; }
+inline u32 SwitchWord(u32 slot, u32 partyIndex) { return BTL_ACTION_SWITCH | slot << 4 | partyIndex << 7; }
+inline u32 EscapeWord() { return BTL_ACTION_ESCAPE; }
+
+} // namespace m2test
