@@ -170,6 +170,38 @@ TEST_F(MoveExecution, AOneHitKnockOutSkipsTheAccuracyDrawButNotTheTypeImmunity) 
   EXPECT_EQ(Messages(), immune) << "a ghost move on a normal creature";
 }
 
+TEST_F(MoveExecution, AnInterruptingActionLeavesTheInterruptedMoveItsTargetAndNotices) {
+  Start(BTL_KIND_TRAINER, BTL_STYLE_SINGLE, {{1, 20, 40, {kGhost}}}, {{2, 20, 40, {kGhost}}});
+  flow_->firstTargetPos = 1;
+  flow_->flowFlags |= FLOWF_FAIL_SHOWN | FLOWF_ONCE;
+  BtlVrenSet *outer = flow_->targetSets[1];
+  BtlVrenSet_Add(outer, Vren(12));
+
+  BtlServerFlow_PushFrame(flow_.get());
+  EXPECT_EQ(flow_->firstTargetPos, (u8)BTL_POS_NONE) << "the deeper frame starts clean";
+  EXPECT_EQ(flow_->flowFlags & (FLOWF_FAIL_SHOWN | FLOWF_ONCE), 0);
+  EXPECT_NE(flow_->targetSets[1], outer);
+  EXPECT_EQ(BtlVrenSet_GetCount(flow_->targetSets[1]), 0u);
+  flow_->firstTargetPos = 0;  // the interrupter aims elsewhere and shows its own failure
+  flow_->flowFlags |= FLOWF_FAIL_SHOWN;
+  BtlServerFlow_PopFrame(flow_.get());
+  EXPECT_EQ(flow_->firstTargetPos, 1) << "the interrupted move's own";
+  EXPECT_EQ(flow_->flowFlags & (FLOWF_FAIL_SHOWN | FLOWF_ONCE), FLOWF_FAIL_SHOWN | FLOWF_ONCE);
+  EXPECT_EQ(flow_->targetSets[1], outer);
+  EXPECT_EQ(BtlVrenSet_Get(outer, 0), Vren(12));
+
+  // Six frames deep a push is ignored and leaves the deepest frame as it is.
+  for (u32 i = 0; i < 6; i++) BtlServerFlow_PushFrame(flow_.get());
+  EXPECT_EQ(flow_->frameDepth, 6u);
+  flow_->firstTargetPos = 4;
+  BtlServerFlow_PushFrame(flow_.get());
+  EXPECT_EQ(flow_->frameDepth, 6u);
+  EXPECT_EQ(flow_->firstTargetPos, 4);
+  for (u32 i = 0; i < 7; i++) BtlServerFlow_PopFrame(flow_.get());
+  EXPECT_EQ(flow_->frameDepth, 0u);
+  EXPECT_EQ(flow_->firstTargetPos, 1);
+}
+
 } // namespace m2exec
 
 // ---------------------------------------------------------------- the event variables every check reads back

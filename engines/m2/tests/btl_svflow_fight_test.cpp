@@ -8,6 +8,7 @@
 namespace m2fight {
 
 using namespace m2move;
+using m2test::FightWord;
 
 enum : u32 { CMD_HP_LOSS = 1, CMD_PP = 4, CMD_PREV_MOVE = 24, CMD_ANIMATION = 48, CMD_HIDE = 49, CMD_EFFECT = 77,
              CMD_ANNOUNCE = 89, CMD_STD = 90, CMD_VREN = 91, STRUGGLE = 165 };
@@ -179,6 +180,21 @@ TEST_F(MoveSequence, AReflectedMoveStrikesTheStoredPositionAndCarriesTheReflecte
   // The list holds six reflections at most.
   for (u32 i = 0; i < 8; i++) BtlFlowReactionList_Add(flow_->reflectList, 12, 0, 1);
   EXPECT_EQ(flow_->reflectList->count, 6);
+}
+
+TEST_F(MoveSequence, AFightThatDecidesTheBattleStopsTheActionsAfterIt) {
+  Start(BTL_KIND_TRAINER, BTL_STYLE_SINGLE, {{1, 20, 40, {kBlow}}}, {{2, 20, 1, {kBlow}}});
+  BtlFlowActionEntry *order = flow_->actionOrder;
+  order[0] = {Vren(0), FightWord(kBlow, 1), 0, 0, 0, 0};
+  order[1] = {Vren(12), FightWord(kBlow, 0), 0, 1, 0, 0};
+  flow_->actionCount = 2;
+  EXPECT_EQ(ActionOrder_Run(flow_.get(), 0), 1u);
+  EXPECT_EQ(flow_->flowResult, (s32)FLOW_RESULT_DECIDED);
+  EXPECT_EQ(Hp(12), 0u);
+  EXPECT_EQ(order[1].done, 0) << "the foe's fight is not processed";
+  EXPECT_EQ(Hp(0), 40u);
+  EXPECT_EQ(PP(12, 0), QVL_MoveGetMaxPP(kBlow, 0));
+  EXPECT_EQ(flow_->frameDepth, 0u) << "the fight's frame is left";
 }
 
 } // namespace m2fight
