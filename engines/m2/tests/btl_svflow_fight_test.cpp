@@ -124,6 +124,7 @@ TEST_F(MoveSequence, FailureChecksShowTheirMessageAndStopBeforeTheMove) {
   const Case cases[] = {
       {"no PP left", 0, 0, {{CMD_STD, 82}}, {CMD_ANNOUNCE, CMD_STD}},
       {"fell asleep disobeying", 2, 10, {{CMD_STD, 193, 0}}, {CMD_STD, CMD_HIDE, CMD_EFFECT}},
+      {"disobeying is checked before the PP", 2, 0, {{CMD_STD, 193, 0}}, {CMD_STD, CMD_HIDE, CMD_EFFECT}},
   };
   for (const Case &c : cases) {
     Start(BTL_KIND_TRAINER, BTL_STYLE_SINGLE, {{1, 20, 40, {kBlow}}}, {{2, 20, 40, {kTackle}}});
@@ -144,6 +145,33 @@ TEST_F(MoveSequence, FailureChecksShowTheirMessageAndStopBeforeTheMove) {
   const std::vector<std::vector<u32>> loaf = {{CMD_STD, 188 + Draw(4), 0}};
   EXPECT_EQ(Messages(), loaf);
   EXPECT_EQ(PP(0, 0), QVL_MoveGetMaxPP(kBlow, 0)) << "no PP is spent";
+}
+
+TEST_F(MoveSequence, EachFailureCodeShowsItsOwnMessage) {
+  Start(BTL_KIND_TRAINER, BTL_STYLE_SINGLE, {{1, 20, 40, {kBlow}}}, {{2, 20, 40, {kTackle}}});
+  struct Case {
+    u32 code;
+    std::vector<std::vector<u32>> messages;
+  };
+  const u32 m = kBlow;
+  const Case cases[] = {
+      {6, {{CMD_VREN, 363, 0}}},      {7, {{CMD_VREN, 366, 0}}},      {8, {{CMD_VREN, 336, 0}}},
+      {9, {{CMD_VREN, 595, 0, m}}},   {10, {{CMD_VREN, 571, 0, m}}},  {11, {{CMD_VREN, 580, 0, m}}},
+      {12, {{CMD_VREN, 589, 0, m}}},  {13, {{CMD_VREN, 890, 0, m}}},  {14, {{CMD_VREN, 893, 0}}},
+      {15, {{CMD_VREN, 451, 0}}},     {18, {{CMD_VREN, 445, 0}}},     {19, {}},
+      {20, {{CMD_VREN, 1086, 0, m}}}, {25, {}},                       {26, {{CMD_STD, 71}}},
+      {17, {{CMD_STD, 71, 0}}},       {40, {{CMD_STD, 71, 0}}},
+  };
+  for (const Case &c : cases) {
+    ClearQueue();
+    ServerDisplay_MoveFailMessage(flow_.get(), Vren(0), kBlow, c.code);
+    EXPECT_EQ(Messages(), c.messages) << "code " << c.code;
+  }
+  // A handler's code 15 brackets its message in commands 87 and 88.
+  ClearQueue();
+  ServerDisplay_MoveFailMessage(flow_.get(), Vren(0), kBlow, 15);
+  const std::vector<u32> bracket = {87, CMD_VREN, 88};
+  EXPECT_EQ(Ids(), bracket);
 }
 
 TEST_F(MoveSequence, StruggleIsStoredAsThePreviousMoveWithoutSpendingPP) {
