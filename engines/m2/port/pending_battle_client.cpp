@@ -21,9 +21,11 @@ namespace QZ_NS {
 enum : u32 { SCRIPTED_TURNS = 16, SCRIPTED_BYTES = 24, CLIENT_LOG_SIZE = 0x8000 };
 
 // Scripted replies to the action selection, by client: byte 0 the length,
-// then the reply's bytes; the tests fill them.
+// then the reply's bytes; the tests queue them, the clients take them in
+// order, battle after battle.
 QZ_MACHBSS u8 gBtlScriptedReplies[BTL_CLIENTS][SCRIPTED_TURNS][SCRIPTED_BYTES];
 QZ_MACHBSS u8 gBtlScriptedCount[BTL_CLIENTS];
+QZ_MACHBSS u8 gBtlScriptedRead[BTL_CLIENTS];
 // What client 0 received: per command its number, a 16-bit length and its data.
 QZ_MACHBSS u8 gBtlClientLog[CLIENT_LOG_SIZE];
 QZ_MACHBSS u32 gBtlClientLogLength;
@@ -47,7 +49,6 @@ struct BattleClient {
   u8 playback;
   u8 quit;
   u8 cancelled;
-  u8 scriptRead;
 };
 
 namespace {
@@ -149,8 +150,9 @@ void Answer(BattleClient *client, u32 command, const u8 *data, u32 length) {
   case SVCMD_SELECT_ACTION:
     if (client->playback) {
       AnswerFromRecording(client);
-    } else if (client->scriptRead < gBtlScriptedCount[client->id] && client->scriptRead < SCRIPTED_TURNS) {
-      const u8 *reply = gBtlScriptedReplies[client->id][client->scriptRead++];
+    } else if (gBtlScriptedRead[client->id] < gBtlScriptedCount[client->id] &&
+               gBtlScriptedRead[client->id] < SCRIPTED_TURNS) {
+      const u8 *reply = gBtlScriptedReplies[client->id][gBtlScriptedRead[client->id]++];
       const u32 n = reply[0] < SCRIPTED_BYTES ? reply[0] : SCRIPTED_BYTES - 1;
       std::memcpy(adapter->reply, reply + 1, n);
       adapter->replyLength = n;

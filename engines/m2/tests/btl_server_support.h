@@ -13,6 +13,7 @@ namespace QZ_NS {
 // The stand-in clients' scripted replies and the player's client's log.
 extern u8 gBtlScriptedReplies[4][16][24];
 extern u8 gBtlScriptedCount[4];
+extern u8 gBtlScriptedRead[4];
 extern u8 gBtlClientLog[0x8000];
 extern u32 gBtlClientLogLength;
 } // namespace QZ_NS
@@ -103,7 +104,8 @@ inline std::vector<ServerCmd> QueuedCmds(u32 n) {
   return out;
 }
 
-// The client's next reply to the action selection: these bytes.
+// The client's next reply to the action selection: these bytes (at most 23;
+// 16 replies queued per client at most).
 inline void QueueReplyBytes(u32 client, const std::vector<u8> &bytes) {
   u8 *r = gBtlScriptedReplies[client][gBtlScriptedCount[client]++];
   r[0] = (u8)bytes.size();

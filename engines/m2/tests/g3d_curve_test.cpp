@@ -13,12 +13,10 @@
 #include "m2/g3d_camera.h"
 #include "m2/g3d_curve.h"
 
-// Its names meet other units' in a test batch.
-namespace g3d_curve_test {
-
 using namespace QZ_NS;
 using m2test::M2Test;
 
+namespace g3d_curve_test {
 namespace {
 
 const char *const kPaths[] = {"a/0/0/0", "a/0/0/1"};
@@ -172,5 +170,4 @@ TEST_F(Curves, TheCameraFollowsTheCurrentKeys) {
 }
 
 } // namespace
-
 } // namespace g3d_curve_test
