@@ -112,7 +112,8 @@ void ServerControl_SimpleRecover(BtlServerFlow *flow, u16 move, BattleVren *, Bt
   for (u32 i = 0; i < count; i++) {
     BattleVren *target = BtlVrenSet_Get(targets, i);
     if (!target) continue;
-    if (ServerControl_RecoverHPCheckFail(flow, target) || ServerControl_RecoverHPCheckFailSpecial(flow, target, FALSE)) {
+    if (ServerControl_RecoverHPCheckFail(flow, target) ||
+        ServerControl_RecoverHPCheckFailSpecial(flow, target, FALSE)) {
       if (IsVrenFullHP(target)) VrenMsg(flow, 893, target);
       continue;
     }

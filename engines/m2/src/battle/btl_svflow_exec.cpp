@@ -40,7 +40,9 @@ enum : u32 {
 };
 
 static u8 IdOf(const BattleVren *creature) { return GetVrenID(creature); }
-static u32 PosOf(BtlServerFlow *flow, const BattleVren *creature) { return GetBattlePos(&flow->posTable, IdOf(creature)); }
+static u32 PosOf(BtlServerFlow *flow, const BattleVren *creature) {
+  return GetBattlePos(&flow->posTable, IdOf(creature));
+}
 static BOOL IsPlayers(BtlServerFlow *flow, const BattleVren *creature) {
   return GetClientIDFromVrenID(IdOf(creature)) == GetPlayerClientID(flow->mainModule);
 }
@@ -327,7 +329,8 @@ void ServerControl_RemoveNoEffectTargets(BtlServerFlow *flow, const MoveParam *p
   const u32 *table = flow->effectivenessTable;
   SetSnapshot s = Snapshot(targets);
   for (u32 i = 0; i < s.count; i++)
-    if (!IsGuaranteedHit(flow, user, s.vrens[i])) ServerControl_CheckNoEffect(flow, param, user, s.vrens[i], table, 43, targets);
+    if (!IsGuaranteedHit(flow, user, s.vrens[i]))
+      ServerControl_CheckNoEffect(flow, param, user, s.vrens[i], table, 43, targets);
   s = Snapshot(targets);
   for (u32 i = 0; i < s.count; i++) ServerControl_CheckNoEffect(flow, param, user, s.vrens[i], table, 44, targets);
   if (getMoveFlag(param->move, MOVEFLAG_PROTECTABLE)) {

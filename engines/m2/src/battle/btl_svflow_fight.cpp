@@ -64,7 +64,9 @@ static void VrenMoveMsg(BtlServerFlow *flow, u32 message, const BattleVren *crea
 static void StdMsgOf(BtlServerFlow *flow, u32 message, const BattleVren *creature) {
   BtlServerCmdQueue_PutMsg(flow->cmdQueue, CMD_STD_MSG, message, (u32)GetVrenID(creature), (u32)BTL_MSG_END);
 }
-static u32 PosOf(BtlServerFlow *flow, const BattleVren *creature) { return GetBattlePos(&flow->posTable, GetVrenID(creature)); }
+static u32 PosOf(BtlServerFlow *flow, const BattleVren *creature) {
+  return GetBattlePos(&flow->posTable, GetVrenID(creature));
+}
 static BtlVrenSet *Set(BtlServerFlow *flow, u32 n) { return flow->targetSets[n]; }
 
 // ---------------------------------------------------------------- obedience
