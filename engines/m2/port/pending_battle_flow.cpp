@@ -227,58 +227,189 @@ BOOL ServerControl_GainExpFromFainted(BtlServerFlow *, BattleVren *) { return FA
 
 // ---------------------------------------------------------------- the command queue
 
-// Argument formats by command: bits 0-3 the count, then two bits per argument
-// (0 one byte, 1 two bytes, 2 four bytes).
-QZ_MACHDATA static u16 sArgFormats[128];
-QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_queue_sArgFormats", sArgFormats, "u16")
+// The format of each command, filled from the ROM: its low nibble is the
+// number of arguments, the whole byte the encoding; 0 and 16 are messages.
+QZ_MACHDATA static u8 sCmdFormats[128];
+QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_sCmdFormats", sCmdFormats, "u8")
 
 namespace {
-void PutBytes(BtlServerCmdQueue *queue, u32 value, u32 width) {
-  if (queue->length + width > BTL_SVCMD_QUEUE_SIZE) return;
-  for (u32 i = 0; i < width; ++i) queue->buffer[queue->length++] = (u8)(value >> (8 * i));
+enum : u32 { SC_END = 94, SC_RESERVED = 95, SC_MSG_STD_SE = 92, MSG_VALUES = 16 };
+
+// An encoding: units of 1-4 bytes, each of fields from the most significant
+// bit down; a negative width is that many zero bits.
+struct CmdUnit {
+  u8 bytes;
+  s8 fields[5];
+};
+struct CmdEncoding {
+  u8 format;
+  u8 units;
+  CmdUnit unit[8];
+};
+const CmdEncoding kEncodings[] = {
+    {1, 1, {{1, {8}}}},
+    {2, 2, {{1, {8}}, {1, {8}}}},
+    {3, 2, {{1, {5, 3}}, {1, {8}}}},
+    {4, 3, {{1, {5, 3}}, {1, {8}}, {2, {16}}}},
+    {5, 3, {{2, {-1, 5, 5, 5}}, {2, {16}}, {2, {16}}}},
+    {6, 2, {{2, {-1, 5, 5, 5}}, {2, {-1, 5, 5, 5}}}},
+    {7, 7, {{1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}}},
+    {8, 8, {{1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}}},
+    {17, 1, {{2, {16}}}},
+    {18, 2, {{1, {8}}, {2, {16}}}},
+    {19, 2, {{1, {5, 3}}, {2, {16}}}},
+    {20, 2, {{1, {5, 3}}, {1, {5, 3}}}},
+    {21, 3, {{2, {-8, 5, 3}}, {2, {-8, 7, 1}}, {2, {16}}}},
+    {22, 2, {{1, {3, 2, 1, 1, 1}}, {2, {16}}}},
+    {34, 2, {{1, {8}}, {4, {32}}}},
+    {35, 1, {{2, {-1, 5, 5, 5}}}},
+    {36, 2, {{3, {5, 5, 14}}, {1, {8}}}},
+    {37, 2, {{1, {3, 3, 1, 1}}, {2, {16}}}},
+    {38, 3, {{3, {-4, 5, 5, 5, 5}}, {2, {16}}, {2, {16}}}},
+    {50, 1, {{1, {4, 4}}}},
+    {51, 1, {{3, {5, 5, 14}}}},
+    {52, 2, {{3, {5, 5, 14}}, {2, {16}}}},
+    {66, 1, {{1, {5, 3}}}},
+    {67, 3, {{1, {8}}, {1, {8}}, {2, {16}}}},
+    {68, 2, {{2, {5, 5, 6}}, {2, {16}}}},
+    {83, 3, {{1, {8}}, {1, {8}}, {4, {32}}}},
+    {84, 4, {{1, {8}}, {1, {8}}, {2, {16}}, {2, {16}}}},
+};
+
+u32 FormatOf(u32 command) { return command < 128 ? sCmdFormats[command] : 1; }
+BOOL IsMessage(u32 format) { return format == 0 || format == 16; }
+const CmdEncoding *EncodingOf(u32 format) {
+  for (const CmdEncoding &e : kEncodings)
+    if (e.format == format) return &e;
+  return nullptr;
 }
-u32 ArgWidth(u32 format, u32 i) {
-  static const u8 kWidths[4] = {1, 2, 4, 4};
-  return kWidths[format >> (4 + 2 * i) & 3];
+
+void PutBE(BtlServerCmdQueue *queue, u32 value, u32 bytes) {
+  if (queue->length + bytes > BTL_SVCMD_QUEUE_SIZE) return;
+  for (u32 i = bytes; i-- > 0;) queue->buffer[queue->length++] = (u8)(value >> (8 * i));
+}
+u32 ReadBE(BtlServerCmdQueue *queue, u32 bytes) {
+  u32 v = 0;
+  for (u32 i = 0; i < bytes; i++)
+    v = v << 8 | (queue->readPos < queue->length ? queue->buffer[queue->readPos++] : 0);
+  return v;
+}
+
+void PutCmdArgs(BtlServerCmdQueue *queue, u32 command, const u32 *args) {
+  PutBE(queue, command, 2);
+  const CmdEncoding *e = EncodingOf(FormatOf(command));
+  if (!e) return;
+  u32 next = 0;
+  for (u32 u = 0; u < e->units; u++) {
+    const CmdUnit &unit = e->unit[u];
+    u32 value = 0, used = 0;
+    for (s8 width : unit.fields) {
+      if (!width) break;
+      const u32 w = (u32)(width < 0 ? -width : width);
+      const u32 field = width < 0 ? 0 : args[next++] & (w >= 32 ? 0xFFFFFFFFu : (1u << w) - 1);
+      used += w;
+      value |= w >= 32 ? field : field << (unit.bytes * 8 - used);
+    }
+    PutBE(queue, value, unit.bytes);
+  }
+}
+
+u32 EncodedLength(u32 command) {
+  const u32 format = FormatOf(command);
+  if (IsMessage(format)) return 2 + 2 + (command == SC_MSG_STD_SE ? 2 : 0) + 4;
+  const CmdEncoding *e = EncodingOf(format);
+  u32 n = 2;
+  for (u32 u = 0; e && u < e->units; u++) n += e->unit[u].bytes;
+  return n;
 }
 } // namespace
 
 // Stand in for the queue: empty.
-void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = 0; }
-void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = 0; }
-// Stand in for the argument count of a command: its format's.
-u32 BtlServerCmd_GetArgCount(u32 command) { return command < 128 ? sArgFormats[command] & 0xF : 0; }
-// Stand in for an argument's width in bytes: its format's.
-u32 BtlServerCmd_GetArgWidth(u32 command, u32 index) {
-  return command < 128 && index < BtlServerCmd_GetArgCount(command) ? ArgWidth(sArgFormats[command], index) : 0;
-}
-// Stand in for a command: its byte, then its arguments packed by its format.
+void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
+void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
+// Stand in for a command: its id, then its arguments packed by its format.
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
-  u32 format = command < 128 ? sArgFormats[command] : 0;
-  u32 argc = format & 0xF;
-  if (argc > 6) argc = 6;
-  PutBytes(queue, command, 1);
+  u32 args[8] = {};
+  const u32 count = FormatOf(command) & 0xF;
   va_list ap;
   va_start(ap, command);
-  for (u32 i = 0; i < argc; ++i) PutBytes(queue, va_arg(ap, u32), ArgWidth(format, i));
+  for (u32 i = 0; i < count && i < 8; i++) args[i] = va_arg(ap, u32);
   va_end(ap);
+  PutCmdArgs(queue, command, args);
 }
-// Stand in for a message: the command, a 16-bit message id (92: and a sound
-// id), then 32-bit arguments up to and including the terminator.
+// Stand in for a message: the command, its message id (92: and a sound id),
+// then 32-bit arguments up to and including the terminator.
 void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...) {
-  PutBytes(queue, command, 1);
-  PutBytes(queue, message, 2);
+  PutBE(queue, command & 0xFF, 2);
+  PutBE(queue, message, 2);
   va_list ap;
   va_start(ap, message);
-  if (command == 92) PutBytes(queue, va_arg(ap, u32), 2);
-  for (u32 i = 0; i < 16; ++i) {
-    u32 arg = va_arg(ap, u32);
-    PutBytes(queue, arg, 4);
+  if (command == SC_MSG_STD_SE) PutBE(queue, va_arg(ap, u32), 2);
+  for (u32 i = 0; i < MSG_VALUES; i++) {
+    const u32 arg = va_arg(ap, u32);
+    PutBE(queue, arg, 4);
     if (arg == BTL_MSG_END) break;
   }
   va_end(ap);
 }
-void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value) { PutBytes(queue, value, 1); }
+void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value) { PutBE(queue, value, 1); }
+u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue) { return (u8)ReadBE(queue, 1); }
+u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
+  const u32 pos = queue->length, length = EncodedLength(command);
+  PutBE(queue, SC_RESERVED, 2);
+  PutBE(queue, length - 3, 1);
+  for (u32 i = 3; i < length; i++) PutBE(queue, 0, 1);
+  return pos;
+}
+void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...) {
+  if (command == SC_RESERVED || position + 3 > queue->length) return;
+  u32 args[8] = {};
+  const u32 count = FormatOf(command) & 0xF;
+  va_list ap;
+  va_start(ap, command);
+  for (u32 i = 0; i < count && i < 8; i++) args[i] = va_arg(ap, u32);
+  va_end(ap);
+  const u32 end = queue->length;
+  queue->length = position;
+  PutCmdArgs(queue, command, args);
+  queue->length = end;
+}
+// Stand in for reading: the next command's id and its values, 94 at the end.
+u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values) {
+  for (;;) {
+    if (queue->readPos >= queue->length) return SC_END;
+    const u32 command = ReadBE(queue, 2);
+    if (command == SC_RESERVED) {
+      queue->readPos += ReadBE(queue, 1);
+      continue;
+    }
+    const u32 format = FormatOf(command);
+    if (IsMessage(format)) {
+      u32 n = 0;
+      values[n++] = ReadBE(queue, 2);
+      if (command == SC_MSG_STD_SE) values[n++] = ReadBE(queue, 2);
+      while (n < MSG_VALUES && queue->readPos < queue->length) {
+        values[n] = ReadBE(queue, 4);
+        if (values[n++] == BTL_MSG_END) break;
+      }
+      return command;
+    }
+    const CmdEncoding *e = EncodingOf(format);
+    u32 next = 0;
+    for (u32 u = 0; e && u < e->units; u++) {
+      const CmdUnit &unit = e->unit[u];
+      const u32 value = ReadBE(queue, unit.bytes);
+      u32 used = 0;
+      for (s8 width : unit.fields) {
+        if (!width) break;
+        const u32 w = (u32)(width < 0 ? -width : width);
+        used += w;
+        if (width > 0) values[next++] = w >= 32 ? value : value >> (unit.bytes * 8 - used) & ((1u << w) - 1);
+      }
+    }
+    return command;
+  }
+}
 
 // ---------------------------------------------------------------- recording chunks
 
@@ -830,36 +961,6 @@ void ServerDisplay_SkyDropTargetAppear(BtlServerFlow *flow, BattleVren *creature
 }
 // Stand in for the condition display: no condition is kept.
 void ServerDisplay_AddCondition(BtlServerFlow *, BattleVren *, u32, u32) {}
-
-// ---- the command queue's reserved places
-
-// Stand in for a reserved place: the command's size of zero bytes.
-u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
-  const u32 at = queue->length;
-  const u32 format = command < 128 ? sArgFormats[command] : 0;
-  u32 size = 1;
-  for (u32 i = 0; i < (format & 0xF) && i < 6; ++i) size += ArgWidth(format, i);
-  if (queue->length + size > BTL_SVCMD_QUEUE_SIZE) return BTL_SVCMD_QUEUE_SIZE;
-  // An unfilled place reads as command 0.
-  std::memset(queue->buffer + at, 0, size);
-  queue->length += size;
-  return at;
-}
-// Stand in for a reserved command: written into its place.
-void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...) {
-  if (position >= BTL_SVCMD_QUEUE_SIZE) return;
-  const u32 format = command < 128 ? sArgFormats[command] : 0;
-  u32 argc = format & 0xF;
-  if (argc > 6) argc = 6;
-  const u32 end = queue->length;
-  queue->length = position;
-  PutBytes(queue, command, 1);
-  va_list ap;
-  va_start(ap, command);
-  for (u32 i = 0; i < argc; ++i) PutBytes(queue, va_arg(ap, u32), ArgWidth(format, i));
-  va_end(ap);
-  queue->length = end;
-}
 
 // ---- records and sets
 

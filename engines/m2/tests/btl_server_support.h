@@ -23,7 +23,8 @@ namespace m2test {
 using namespace QZ_NS;
 
 // One server command: its number, its arguments; a message's id is its
-// first argument (and command 92's sound id its second).
+// first argument (and command 92's sound id its second), its terminator the
+// last.
 struct ServerCmd {
   u32 cmd;
   std::vector<u32> args;
@@ -36,30 +37,25 @@ inline u32 ReadLE(const u8 *p, u32 width) {
   return v;
 }
 
-// The commands of a command queue, in order. A command cut short by the
-// queue's end ends the list with command 0xFF.
+// The commands of a command queue, in order, read by the queue's own reader.
 inline std::vector<ServerCmd> DecodeServerCmds(const u8 *data, u32 length) {
+  constexpr u32 kUnset = 0xA5A5A5A5u;  // no argument has this value
+  static BtlServerCmdQueue queue;
+  queue.length = length < BTL_SVCMD_QUEUE_SIZE ? length : (u32)BTL_SVCMD_QUEUE_SIZE;
+  queue.readPos = 0;
+  std::memcpy(queue.buffer, data, queue.length);
   std::vector<ServerCmd> out;
-  u32 at = 0;
-  while (at < length) {
-    ServerCmd c{data[at++], {}};
-    auto take = [&](u32 width) {
-      if (at + width > length) return false;
-      c.args.push_back(ReadLE(data + at, width));
-      at += width;
-      return true;
-    };
-    bool whole = true;
-    if (c.cmd == 90 || c.cmd == 91 || c.cmd == 92) {
-      whole = take(2) && (c.cmd != 92 || take(2));
-      while (whole && (whole = take(4)) && c.args.back() != BTL_MSG_END) {
-      }
-    } else {
-      for (u32 i = 0; whole && i < BtlServerCmd_GetArgCount(c.cmd); i++) whole = take(BtlServerCmd_GetArgWidth(c.cmd, i));
+  for (;;) {
+    u32 values[16];
+    for (u32 &v : values) v = kUnset;
+    const u32 cmd = BtlServerCmdQueue_Read(&queue, values);
+    if (cmd == 94) break;
+    ServerCmd c{cmd, {}};
+    for (u32 v : values) {
+      if (v == kUnset) break;
+      c.args.push_back(v);
     }
-    if (!whole) c.cmd = 0xFF;
     out.push_back(c);
-    if (!whole) break;
   }
   return out;
 }

@@ -9,14 +9,18 @@
 #include "m2_test.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
+#include "kit_field_process.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/event_battle.h"
+#include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/proc.h"
+#include "m2/record.h"
 #include "m2/vsk.h"
 
 using namespace QZ_NS;
@@ -266,6 +270,35 @@ TEST_F(BattleServerTest, BadRepliesAreCutToTheClientsPositionsAndBadWordsBecomeN
   QueueReply(0, {BTL_ACTION_ITEM | 17u << 7});
   Run(closed);
   EXPECT_EQ(FirstStoredActions(), (std::vector<u32>{0})) << "an item where the bag is closed";
+}
+
+// ---------------------------------------------------------------- the command queue
+
+// Each format packs its fields into as few bytes as they need and reads them
+// back; a reserved slot is skipped until it is filled, then reads in its place.
+TEST_F(BattleServerTest, TheCommandQueuePacksEachFormatAndReadsItBack) {
+  static BtlServerCmdQueue q;
+  BtlServerCmdQueue_Init(&q);
+  const u32 reserved = SCQUE_RESERVE_Pos(&q, 48);
+  BtlServerCmdQueue_Put(&q, 61, 1, 0, 5, 1);
+  BtlServerCmdQueue_Put(&q, 24, 13, 1, 2, 9, 300, 301);
+  BtlServerCmdQueue_Put(&q, 86);
+  BtlServerCmdQueue_PutMsg(&q, 90, 71, BTL_MSG_END);
+  SCQUE_RESERVE_Pos(&q, 89);
+  using C = m2test::ServerCmd;
+  const std::vector<C> before{{61, {1, 0, 5, 1}}, {24, {13, 1, 2, 9, 300, 301}}, {86, {}}, {90, {71, BTL_MSG_END}}};
+  EXPECT_EQ(m2test::DecodeServerCmds(q.buffer, q.length), before) << "reserved slots are skipped";
+  ASSERT_EQ(reserved, 0u);
+  EXPECT_EQ(q.buffer[7], 0) << "after the 7-byte slot, 61's id in 16 bits, big-endian";
+  EXPECT_EQ(q.buffer[8], 61);
+  EXPECT_EQ(q.buffer[9], 1 << 3 | 0) << "client 1 and slot 0 share a byte";
+  EXPECT_EQ(q.buffer[10], 5 << 3 | 1);
+  const u32 length = q.length;
+  BtlServerCmdQueue_PutReserved(&q, reserved, 48, 0, 1, 0x3FFF, 0);
+  EXPECT_EQ(q.length, length) << "filling a slot doesn't move the end";
+  std::vector<C> after = before;
+  after.insert(after.begin(), C{48, {0, 1, 0x3FFF, 0}});
+  EXPECT_EQ(m2test::DecodeServerCmds(q.buffer, q.length), after);
 }
 
 // ---------------------------------------------------------------- the flow, run by hand
@@ -531,6 +564,59 @@ TEST_F(BattleServerTest, ARecordedBattlePlaysBackTheSameAndWritesNothingBack) {
   ASSERT_LT(Run(bad), 800);
   EXPECT_EQ(Sent(SVCMD_END_TRAINER), (std::vector<std::vector<u8>>{{0, 0, BTL_RES_DRAW, 0}}));
   EXPECT_TRUE(m2test::SentQueues().size() == 1u) << "no turn was run";
+}
+
+// ---------------------------------------------------------------- from the field
+
+class KitTrainerBattle : public m2test::KitFieldProcess {
+ protected:
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    for (const char *a : {"a/0/2/1", "a/0/9/1", "a/0/9/2"})  // the moves, the trainers and their parties
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    gFadeSet = true;
+    gFading = FALSE;
+  }
+  void TearDown() override {
+    gFadeSet = false;
+    KitFieldProcess::TearDown();
+  }
+};
+
+// The kit's trainer 1 sends two creatures; the player's lead hits each until
+// it faints, the trainer sending its second after the first, and wins.
+TEST_F(KitTrainerBattle, TheKitsTrainerBattleRunsTurnsUntilTheFoeFalls) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  PartyVsk *lead = VoskParty_NewVsk(1, 20, 1, 0, 0, 0);
+  Set(lead, P_MOVE, MOVE_STRONG);
+  Set(lead, P_PP, 30);
+  Set(lead, P_ATTACK, 12);
+  VoskParty_AddVsk(GameData_GetParty(gd), lead);
+  QJL_HeapFree(lead);
+  gBtlClientLogLength = 0;
+  GSYS_SetNowEvent(&sys_, EventTrainerBattleCall_Create(&sys_, field, 0, 0, 1, 0, 0));
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+  }
+  ASSERT_LT(frames, 3000);
+  EXPECT_EQ(GameData_GetLastBattleResult(gd), (u32)BTL_RES_WIN);
+  u32 hitsOn[2] = {};
+  for (const auto &c : m2test::QueuedCmds(1))
+    if (c.args[0] == FOE || c.args[0] == FOE + 1) hitsOn[c.args[0] - FOE]++;
+  EXPECT_GT(hitsOn[0], 1u) << "the first takes more than one hit";
+  EXPECT_GT(hitsOn[1], 1u) << "so does the second";
+  const auto fills = m2test::QueuedCmds(61);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].args, (std::vector<u32>{1, 0, 1, 1})) << "the trainer sends its second";
+  EXPECT_GE(m2test::QueuedCmds(86).size(), hitsOn[0] + hitsOn[1] - 2) << "the turns ended";
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is back";
+  Leave(field);
 }
 
 } // namespace btl_server_test

@@ -70,9 +70,11 @@ enum : u8 {
 
 // ---- records and sets the flow keeps
 
-// The server command queue: a length and the command bytes.
+// The server command queue: the write length, the read position and the
+// command bytes.
 struct BtlServerCmdQueue {
   u32 length;
+  u32 readPos;
   u8 buffer[BTL_SVCMD_QUEUE_SIZE];
 };
 
@@ -595,8 +597,8 @@ void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message
 void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command);
 void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
-u32 BtlServerCmd_GetArgCount(u32 command);
-u32 BtlServerCmd_GetArgWidth(u32 command, u32 index);
+u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue);
+u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values);
 
 // ---- creature sets
 void BtlVrenSet_Clear(BtlVrenSet *set);
