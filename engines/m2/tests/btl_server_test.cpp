@@ -347,7 +347,7 @@ class FlowTest : public BattleServerTest {
     return out;
   }
   u32 Hp(u32 client, u32 index) { return Get(VoskParty_GetVsk(flow_->mainModule->setup->parties[client], index), P_HP); }
-  BtlMainWork w_;
+  BtlMainWork w_{};
   BattleServer *server_ = nullptr;
   BtlServerFlow *flow_ = nullptr;
 };
