@@ -7,12 +7,14 @@ namespace m2kit {
 // the argument count, the whole byte the encoding (0 a message).
 void BattleFlowTables(std::vector<Table> &t) {
   std::vector<uint8_t> f(128, 32);  // no arguments
-  for (uint32_t c : {3, 40, 42, 46, 52, 54, 65, 81, 82, 88}) f[c] = 1;  // a creature, client or position
-  for (uint32_t c : {26, 34, 41, 49, 59, 63, 67, 87}) f[c] = 2;        // two bytes
+  for (uint32_t c : {3, 16, 40, 42, 46, 52, 54, 65, 81, 82, 88}) f[c] = 1;  // a creature, client or position
+  for (uint32_t c : {6, 25, 26, 34, 41, 49, 53, 59, 63, 67, 87}) f[c] = 2;  // two bytes
   for (uint32_t c : {1, 2, 39, 77, 89}) f[c] = 18;                     // a byte and 16 bits
   for (uint32_t c : {76, 85}) f[c] = 17;                               // 16 bits
   for (uint32_t c : {50, 78}) f[c] = 67;                               // two bytes and 16 bits
+  f[4] = f[37] = 3;  // a creature and a slot or counter; an amount or value
   f[24] = 38;  // creature, position, result, type; executed and chosen move
+  f[45] = 38;  // target, attacker, its position, type; move and damage
   f[33] = 34;  // effect and its condition word
   f[48] = 52;  // user's and target's positions, the move, 0
   f[61] = 20;  // client, slot, party index, flag

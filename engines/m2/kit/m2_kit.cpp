@@ -68,6 +68,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UiTables(t);
   ScriptCommandTables(t);
   BattleFlowTables(t);
+  BattleMoveTables(t);
   BattleFlowTablesF(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   return t;

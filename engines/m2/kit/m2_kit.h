@@ -62,6 +62,7 @@ void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
 void UiTables(std::vector<Table> &t);                         // kit_ui.cpp
 void ScriptCommandTables(std::vector<Table> &t);              // kit_script.cpp
 void BattleFlowTables(std::vector<Table> &t);                 // kit_battle_b.cpp
+void BattleMoveTables(std::vector<Table> &t);                 // kit_battle_d.cpp
 void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_f.cpp
 void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_f.cpp
 

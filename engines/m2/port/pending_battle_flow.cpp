@@ -40,59 +40,6 @@ BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- the move sequence's work
-
-// Stand in for the move effect state: the move itself, no positions, nothing put.
-void BattleMoveEffectState_Init(BattleMoveEffectState *state) {
-  *state = {};
-  state->userPos = BTL_POS_NONE;
-  state->targetPos = BTL_POS_NONE;
-}
-// Stand in for the reflection list: empty.
-void BtlFlowReactionList_Init(BtlFlowReactionList *list) {
-  *list = {};
-  std::memset(list->reflectorIds, BTL_VREN_NONE, sizeof(list->reflectorIds));
-  std::memset(list->targetPos, BTL_POS_NONE, sizeof(list->targetPos));
-  std::memset(list->userIds, BTL_VREN_NONE, sizeof(list->userIds));
-}
-
-// ---------------------------------------------------------------- the move sequence
-
-// Stand in for a fight: the move's announcement, its PP, and for a move with
-// power one hit of the base damage on the chosen position's creature, else
-// the first foe.
-void ServerControl_Fight(BtlServerFlow *flow, BattleVren *creature, u32 *action, u32) {
-  u16 move = BattleAction_GetFightMove(*action);
-  u8 user = GetVrenID(creature);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 89, user, move);
-  u32 slot = BattleVren_FindMoveSlot(creature, move);
-  if (slot < 4) Move_DecrementPP(creature, slot, 1);
-  MoveParam param;
-  ServerEvent_GetMoveParam(flow, move, creature, &param);
-  if (!QVL_MoveIsDamaging(move)) return;
-  BattleVren *target = FrontVren(flow, *action >> 4 & 7);
-  if (!target || IsAllyVrenID(user, GetVrenID(target)) || IsFainted(target)) {
-    target = nullptr;
-    for (u32 pos = 0; pos < BTL_POSITIONS && !target; ++pos) {
-      BattleVren *v = FrontVren(flow, pos);
-      if (v && !IsAllyVrenID(user, GetVrenID(v)) && !IsFainted(v)) target = v;
-    }
-  }
-  if (!target) return;
-  u16 damage = 0;
-  ServerEvent_CalcDamage(flow, creature, target, &param, 3, 4096, FALSE, FALSE, &damage);
-  ServerDisplay_DecreaseHP(flow, target, ClampDamageToHP(target, damage));
-  ServerControl_CheckFainted(flow, target);
-}
-// Stand in for the move parameters: the move data's own.
-void ServerEvent_GetMoveParam(BtlServerFlow *, u16 move, BattleVren *, MoveParam *param) {
-  *param = {};
-  param->move = move;
-  param->chosenMove = move;
-  param->type = (u8)QVL_MoveGetType(move);
-  param->category = QVL_MoveGetCategory(move);
-  param->targetKind = QVL_MoveGetParam(move, 27);
-}
 
 // ---------------------------------------------------------------- damage and HP
 
@@ -552,10 +499,6 @@ u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
 
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
-// Stand in for the obedience check: every creature obeys.
-u32 ServerControl_CheckObedience(BtlServerFlow *, BattleVren *) { return 0; }
-// Stand in for the sky-drop release: nobody is held in the sky.
-void ServerControl_SkyDropCheckRelease(BtlServerFlow *, BattleVren *, BOOL) {}
 // Stand in for the fight's target change: a fight's target position, unless none.
 void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos) {
   if ((*action & 0xF) != BTL_ACTION_FIGHT || pos >= BTL_POSITIONS) return;
@@ -636,17 +579,19 @@ void SetVar(u32 id, s32 value, u8 kind, s32 minimum, s32 maximum) {
   EventVarSlot *slot = FindVar(id);
   if (!slot) {
     QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
-    if (sEventVarCount >= BTL_EVENTVAR_SLOTS) return;
+    if (sEventVarCount + sEventFrameCount >= BTL_EVENTVAR_SLOTS) return;  // each frame takes a slot too
     slot = &sEventVars[sEventVarCount++];
   }
   *slot = {(u16)id, kind, 0, value, minimum, maximum};
 }
 } // namespace
 
-// Stand in for the event variables: a frame of the 96-slot stack; more than 94 slots in use is an assertion.
+// Stand in for the event variables: frames of the 96-slot stack, each taking a slot; a push past
+// slot 94 is refused, more than 94 slots in use an assertion, and nothing is kept past the 96.
 void BattleEventVar_Push(void) {
   QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
-  if (sEventFrameCount < BTL_EVENTVAR_SLOTS) sEventFrameStart[sEventFrameCount++] = (u8)sEventVarCount;
+  if (sEventVarCount + sEventFrameCount <= VAR_STACK_USABLE)
+    sEventFrameStart[sEventFrameCount++] = (u8)sEventVarCount;
 }
 void BattleEventVar_Pop(void) {
   if (sEventFrameCount == 0) return;
@@ -710,8 +655,6 @@ void BattleHandler_AddArg(BtlHandlerString *string, u32 value) {
   string->args[n] = value;
   string->kind = (u16)((string->kind & ~0x7F00) | (n + 1) << 8);
 }
-void BattleHandler_StrClear(BtlHandlerString *string) { std::memset(string, 0, sizeof(*string)); }
-BOOL BattleHandler_StrIsEnabled(const BtlHandlerString *string) { return (string->kind & 0xFF) != 0; }
 
 namespace {
 // A message command with up to eight arguments and the terminator.
@@ -732,19 +675,9 @@ void PutMessage(BtlServerCmdQueue *q, u32 command, u32 id, u32 argc, const u32 *
 u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&flow->posTable, GetVrenID(v)); }
 } // namespace
 
-// Stand in for the handler message: kind 1 a standard message, kind 2 one about a creature.
-void BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string) {
-  const u32 kind = string->kind & 0xFF;
-  if (kind != 1 && kind != 2) return;
-  PutMessage(flow->cmdQueue, kind == 1 ? 90 : 91, (u16)string->id, string->kind >> 8 & 0x7F, string->args);
-}
 // Stand in for the standard message: command 90.
 void ServerDisplay_StandardMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
   PutMessage(flow->cmdQueue, 90, string, argc, args);
-}
-// Stand in for the move failure: standard message 71.
-void ServerDisplay_MoveFailed(BtlServerFlow *flow, BattleVren *, u16) {
-  ServerDisplay_StandardMessage(flow, 71, 0, nullptr);
 }
 
 // ---------------------------------------------------------------- what conditions, stages, turn end and experience ask of the others
@@ -1023,5 +956,272 @@ void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow) {
 
 // Stand in for the defeat mission beacon: nothing is sent.
 void GameBeaconSys_SendDefeatMission(u32, BOOL, BOOL) {}
+// ---------------------------------------------------------------- what the move sequence, execution and categories call
+
+namespace {
+enum : u32 { PV_FORM = 111 };
+} // namespace
+
+// ---- battle creatures: no conditions, turn flags, counters or substitutes
+// without the battle creature's own state.
+
+// Stand in for the previous move: none is kept.
+u16 GetPreviousMoveUsed(const BattleVren *) { return 0; }
+u16 GetPreviousMoveID(const BattleVren *) { return 0; }
+void BattleVren_SetPrevMove(BattleVren *, u8, u32, u32, u16, u16) {}
+// Stand in for a combined move: none is held.
+BOOL BattleVren_HasComboMove(const BattleVren *) { return FALSE; }
+void BattleVren_SetComboMove(BattleVren *, u8, u16) {}
+// Stand in for the sky-drop target: none.
+u8 BtlFlow_GetSkyDropTarget(const BattleVren *) { return BTL_VREN_NONE; }
+// Stand in for the type pair: the species' two types, the first in the high byte.
+u16 GetVoskType(const BattleVren *creature) {
+  const u32 species = GetBattleVrenSpecies(creature), form = PartyParam(creature, PV_FORM);
+  const u32 t1 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_1);
+  const u32 t2 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_2);
+  return (u16)((t1 & 0xFF) << 8 | (t2 & 0xFF));
+}
+// Stand in for the type pair's halves.
+u32 VoskTypePair_GetType1(u16 pair) { return pair >> 8; }
+u32 VoskTypePair_GetType2(u16 pair) { return pair & 0xFF; }
+BOOL VoskTypePair_IsMonotype(u16 pair) { return (pair >> 8) == (pair & 0xFF); }
+
+// ---- the event system: no handlers, so no item is attached and nothing acts.
+
+// Stand in for the move handlers' pause and resume: none is attached.
+void BattleEvent_PausePersistentMoveItems(u8) {}
+void BattleEvent_ResumeMoveItems(u8) {}
+
+// ---- targets, field effects and the calculator
+
+// Stand in for the target collection: the creature at the chosen position
+// when it is a foe, else the first foe; a move aimed at its user (kind 7)
+// takes the user.
+void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param, BtlVrenSet *set) {
+  const u8 id = GetVrenID(user);
+  BattleVren *target = nullptr;
+  if (param->targetKind == 7) {
+    target = user;
+  } else {
+    BattleVren *chosen = FrontVren(flow, targetPos);
+    if (chosen && !IsAllyVrenID(id, GetVrenID(chosen))) target = chosen;
+    for (u32 pos = 0; pos < BTL_POSITIONS && !target; ++pos) {
+      BattleVren *v = FrontVren(flow, pos);
+      if (v && !IsAllyVrenID(id, GetVrenID(v)) && !IsFainted(v)) target = v;
+    }
+  }
+  flow->firstTargetPos = BTL_POS_NONE;
+  if (!target) return;
+  BtlVrenSet_Add(set, target);
+  flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
+}
+// Stand in for the automatic target: the first foe's position.
+u8 DecideMoveTargetAuto(BtlMainWork *work, VoskCon *, BattleVren *creature, u16) {
+  const u32 side = GetSideFromVrenID(GetVrenID(creature));
+  for (u32 pos = 0; pos < BTL_POSITIONS; ++pos)
+    if (GetPosSide(pos) != side && BattlePosToClientID(work, pos) != BTL_CLIENT_NONE) return (u8)pos;
+  return BTL_POS_NONE;
+}
+BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
+// Stand in for a reflection a handler asks for: the user's position is the target.
+void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
+  BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
+}
+
+QZ_MACHDATA static u8 sAccuracyStageRatios[13][2];
+QZ_ASSET(QZ_GAME_CODE, "ACCURACY_STAGE_RATIOS", sAccuracyStageRatios, "u8")
+QZ_MACHDATA static u8 sTypeChart[17][17];
+QZ_ASSET(QZ_GAME_CODE, "TYPE_CHART", sTypeChart, "u8")
+QZ_MACHDATA static u8 sTypeQuarters[6];
+QZ_ASSET(QZ_GAME_CODE, "TYPE_EFFECTIVENESS_QUARTERS", sTypeQuarters, "u8")
+
+// A denominator of 0 from the table divides as the handheld does.
+u32 BtlCalc_ApplyAccuracyStage(u32 accuracy, u32 stage) {
+  if (stage > 12) stage = 12;
+  const u32 v = (u32)_u32_div_f(accuracy * sAccuracyStageRatios[stage][0], sAccuracyStageRatios[stage][1]);
+  return v > 100 ? 100 : v;
+}
+// Stand in for two effectiveness classes combined by their quarters.
+u32 GetTypeEffectivenessMultiplier(u32 e1, u32 e2) {
+  if (e1 > 5 || e2 > 5) return 0;
+  switch ((sTypeQuarters[e1] * sTypeQuarters[e2]) >> 2) {
+  case 1: return 1;
+  case 2: return 2;
+  case 4: return 3;
+  case 8: return 4;
+  case 16: return 5;
+  default: return 0;
+  }
+}
+// Stand in for the effectiveness category: immune, neutral, super or not very effective.
+u32 BtlCalc_GetEffectivenessCategory(u32 code) {
+  if (code == 0) return 0;
+  if (code <= 2) return 3;
+  return code == 3 ? 1 : 2;
+}
+// Stand in for the type-effectiveness event: the chart's class.
+u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *, BattleVren *, BattleVren *, u32 moveType, u32 defenderType) {
+  if (moveType >= 17 || defenderType >= 17) return 3;
+  switch (sTypeChart[moveType][defenderType]) {
+  case 2: return 2;
+  case 4: return 3;
+  case 8: return 4;
+  default: return 0;
+  }
+}
+// Stand in for the floating check: a flying type floats when it counts.
+BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *creature, BOOL countFlyingType) {
+  const u16 pair = GetVoskType(creature);
+  return countFlyingType && (VoskTypePair_GetType1(pair) == 2 || VoskTypePair_GetType2(pair) == 2);
+}
+void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
+  if (id < BTL_VRENS) table[id] = code;
+}
+u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
+// Stand in for the condition words: the status, kind 1 and no turns.
+u32 BtlCalc_MakeStatusCondition(u32) { return 1; }
+u32 AddTurnCondition(u32 turns, u32 param) { return 2 | (turns & 0x3F) << 3 | param << 16; }
+// Stand in for a fight's action word with its move and target.
+void BattleAction_SetFightParam(u32 *action, u16 move, u32 targetPos) {
+  *action = BTL_ACTION_FIGHT | (targetPos & 7) << 4 | (u32)move << 7;
+}
+
+// ---- displays
+
+// Stand in for the extended standard message: its extra value is not shown.
+void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
+  ServerDisplay_StandardMessage(flow, string, argc, args);
+}
+// Stand in for a message about a creature, up to four arguments.
+void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
+  u32 a[4] = {BTL_MSG_END, BTL_MSG_END, BTL_MSG_END, BTL_MSG_END};
+  for (u32 i = 0; i < argc && i < 4; i++) a[i] = args[i];
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, string, a[0], a[1], a[2], a[3], BTL_MSG_END);
+}
+// Stand in for the extended message about a creature: its extra value is not shown.
+void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
+  ServerDisplay_SetMessage(flow, string, argc, args);
+}
+// Stand in for the floating immunity: the no-effect message.
+void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature) {
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
+}
+// Stand in for the no-effect display: message 210 about the creature.
+void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature) {
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
+}
+// Stand in for the unaffected display: message 216 about the creature.
+void ServerDisplay_Unaffected(BtlServerFlow *flow, BattleVren *creature) {
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 216u, (u32)GetVrenID(creature), BTL_MSG_END);
+}
+
+// ---- records and sets
+
+// Stand in for the move record: the last forty moves.
+void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 id) {
+  if (rec->count >= BTL_MOVEREC_MAX) {
+    std::memmove(rec->entries, rec->entries + 1, sizeof(rec->entries[0]) * (BTL_MOVEREC_MAX - 1));
+    rec->count = BTL_MOVEREC_MAX - 1;
+  }
+  rec->entries[rec->count++] = {move, (u16)turn, id, 0};
+}
+void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec) {
+  if (rec->count) rec->entries[rec->count - 1].succeeded = 1;
+}
+// Stand in for the set operations the move sequence uses.
+void BtlVrenSet_RemoveFainted(BtlVrenSet *set) {
+  for (u32 i = set->count; i-- > 0;)
+    if (IsFainted(set->vrens[i])) BtlVrenSet_Remove(set, set->vrens[i]);
+}
+void BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to) {
+  for (u32 i = 0; i < from->count; ++i)
+    if (!IsFainted(from->vrens[i])) BtlVrenSet_Add(to, from->vrens[i]);
+}
+BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set) { return set->numTargets != 0 && set->count == 0; }
+void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *creature, u32 damage, BOOL substitute) {
+  BtlVrenSet_Add(set, creature);
+  for (u32 i = 0; i < set->count; ++i) {
+    if (set->vrens[i] != creature) continue;
+    if (substitute) set->subDamage[i] = (u16)(set->subDamage[i] + damage);
+    else set->hpDamage[i] = (u16)(set->hpDamage[i] + damage);
+    set->hitKind[i] = substitute ? 1 : 0;
+  }
+}
+
+// ---- the action order's services (17.131, 17.132)
+
+
+// ---- damage, HP and recovery (17.160-17.162)
+
+// Stand in for the damage-process start: no handler reacts.
+void ServerControl_DamageProcessStart(BtlServerFlow *, BattleVren *, const MoveParam *) {}
+// Stand in for the damage-process end: no handler reacts.
+void ServerControl_DamageProcessEnd(BtlServerFlow *, const MoveParam *, BattleVren *, BtlVrenSet *, u32, BOOL) {}
+// Stand in for the hit count: every move hits once.
+BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *, BattleVren *, u16, BtlFlowHitWork *hitWork) {
+  *hitWork = {};
+  hitWork->hitCount = 1;
+  hitWork->effectiveness = 3;
+  return FALSE;
+}
+// Stand in for absorbing targets: none absorbs.
+void ServerControl_CheckDamageToRecover(BtlServerFlow *, BattleVren *, const MoveParam *, BtlVrenSet *) {}
+// Stand in for the damage: one hit of the damage calculation on each target.
+u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
+                                   BtlVrenSet *targets, u32 *table, u32 *reservedSlot, BOOL) {
+  *reservedSlot = SCQUE_RESERVE_Pos(flow->cmdQueue, 48);
+  u32 total = 0;
+  for (u32 i = 0; i < BtlVrenSet_GetCount(targets); ++i) {
+    BattleVren *target = BtlVrenSet_Get(targets, i);
+    u16 damage = 0;
+    ServerEvent_CalcDamage(flow, attacker, target, param, EffectivenessTable_Get(table, GetVrenID(target)), 4096,
+                           FALSE, FALSE, &damage);
+    const u32 dealt = ClampDamageToHP(target, damage);
+    ServerDisplay_DecreaseHP(flow, target, dealt);
+    BtlVrenSet_AddDamage(flow->targetSets[4], target, dealt, FALSE);
+    total += dealt;
+  }
+  for (u32 i = 0; i < BtlVrenSet_GetCount(targets); ++i) ServerControl_CheckFainted(flow, BtlVrenSet_Get(targets, i));
+  ServerControl_CheckFainted(flow, attacker);
+  return total;
+}
+// Stand in for a multi-hit: one hit as on every target.
+u32 ServerControl_DamageMultiHit(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
+                                 BtlVrenSet *targets, u32 *table) {
+  u32 slot = 0;
+  return ServerControl_DamageAllTargets(flow, param, attacker, targets, table, &slot, FALSE);
+}
+// Stand in for recoil, reactions and endurance: none.
+void ServerControl_CalcRecoil(BtlServerFlow *, BattleVren *, u16, u32) {}
+void ServerControl_DamageReaction(BtlServerFlow *, BattleVren *, BattleVren *, const MoveParam *, u32, u32, BOOL, BOOL) {}
+// Stand in for the recovery checks: a creature that cannot battle or is full; no heal block.
+BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *, BattleVren *creature) {
+  return !CanVoskelBattle(creature) || IsVrenFullHP(creature);
+}
+BOOL ServerControl_RecoverHPCheckFailSpecial(BtlServerFlow *, BattleVren *, BOOL) { return FALSE; }
+// Stand in for the heal amount: half the maximum HP, at least 1.
+u32 ServerEvent_CalcMoveHealAmount(BtlServerFlow *, u16, BattleVren *creature) {
+  const u32 amount = (u32)GetBattleVrenStat(creature, BVS_MAX_HP) / 2;
+  return amount ? amount : 1;
+}
+// Stand in for the substitute: none is made.
+BOOL ServerControl_Substitute(BtlServerFlow *, BattleVren *) { return FALSE; }
+// Stand in for the one-hit knock-out roll: a miss.
+BOOL ServerEvent_CheckOHKOHit(BtlServerFlow *, BattleVren *, BattleVren *, u16) { return FALSE; }
+// Stand in for the one-hit knock-out's outcomes: HP to 0, or the loss survived.
+u32 ServerControl_OHKOSubstitute(BtlServerFlow *, BattleVren *, const MoveParam *, u32) { return 0; }
+void ServerControl_OHKOSuccess(BtlServerFlow *flow, BattleVren *defender, const MoveParam *, u32) {
+  SetPartyParam(defender, PV_HP, 0);
+  BtlServerCmdQueue_Put(flow->cmdQueue, 3, (u32)GetVrenID(defender));
+}
+void ServerControl_OHKOSurvived(BtlServerFlow *flow, BattleVren *defender, const MoveParam *, u32, u32, u32 damage) {
+  ServerDisplay_DecreaseHP(flow, defender, damage);
+}
+
+// ---- conditions, stat stages and the pre-move checks (17.163-17.165)
+
+
+// ---- weather, field effects and ability swaps (17.167)
+
 
 } // namespace QZ_NS

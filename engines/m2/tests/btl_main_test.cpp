@@ -23,6 +23,7 @@
 #include "m2/proc.h"
 #include "m2/record.h"
 #include "m2/vsk.h"
+#include "m2/vsk_met.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -79,6 +80,12 @@ class BattleMain : public M2Test {
     for (u32 i = 0; i < 2; i++) s->parties[i] = VoskParty_Create(0);
     Fill(s->parties[0], {{3, 40}, {29, 10}});
     Fill(s->parties[1], {{29, 40}, {3, 0}});
+    // The player's creatures were first trained by the named player, so they
+    // obey at any level.
+    const u16 name[] = {0x101, 0x102, 0xFFFF};
+    copyTrainerName(GetGameDataPlayerInfo(gd_), name);
+    for (u32 i = 0; i < 2; i++)
+      VoskParty_SetupMetData(VoskParty_GetVsk(s->parties[0], i), 0, GetGameDataPlayerInfo(gd_), 0, 0);
     return s;
   }
   // Runs the process to its end on a manager of its own, button A pressed

@@ -19,9 +19,11 @@
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
+#include "m2/player_info.h"
 #include "m2/proc.h"
 #include "m2/record.h"
 #include "m2/vsk.h"
+#include "m2/vsk_met.h"
 
 using namespace QZ_NS;
 
@@ -84,6 +86,14 @@ class BattleServerTest : public m2test::M2Test {
       Set(in, P_SPEED, m.speed);
     }
   }
+  // The player's creatures were first trained by the named player, so they
+  // obey at any level.
+  void Obey(VoskParty *party) {
+    const u16 name[] = {0x101, 0x102, 0xFFFF};
+    copyTrainerName(GetGameDataPlayerInfo(gd_), name);
+    for (u32 i = 0; i < VoskParty_GetVskCount(party); i++)
+      VoskParty_SetupMetData(VoskParty_GetVsk(party, i), 0, GetGameDataPlayerInfo(gd_), 0, 0);
+  }
   BtlSetup *MakeSetup(u32 type, std::initializer_list<Member> own, std::initializer_list<Member> foe) {
     BtlSetup *s = BtlSetup_Create(0);
     setups_.push_back(s);
@@ -95,6 +105,7 @@ class BattleServerTest : public m2test::M2Test {
     for (u32 i = 0; i < 2; i++) s->parties[i] = VoskParty_Create(0);
     Fill(s->parties[0], own);
     Fill(s->parties[1], foe);
+    Obey(s->parties[0]);
     return s;
   }
   // The process to its end, button A pressed every other frame; the frames taken.
@@ -319,6 +330,7 @@ class FlowTest : public BattleServerTest {
   void Make(BtlSetup *s) {
     std::memset(&w_, 0, sizeof w_);
     w_.setup = s;
+    w_.playerInfo = s->playerInfos[0];  // as the process keeps it: the obedience check reads it
     w_.result = BTL_RESULT_UNDECIDED;
     const u8 single[6] = {0, 1, 4, 4, 4, 4};
     BtlMain_SetPositions(&w_, single, 2);
@@ -351,7 +363,7 @@ class FlowTest : public BattleServerTest {
     return out;
   }
   u32 Hp(u32 client, u32 index) { return Get(VoskParty_GetVsk(flow_->mainModule->setup->parties[client], index), P_HP); }
-  BtlMainWork w_;
+  BtlMainWork w_{};
   BattleServer *server_ = nullptr;
   BtlServerFlow *flow_ = nullptr;
 };
@@ -606,6 +618,9 @@ TEST_F(KitTrainerBattle, TheKitsTrainerBattleRunsTurnsUntilTheFoeFalls) {
   Set(lead, P_MOVE, MOVE_STRONG);
   Set(lead, P_PP, 30);
   Set(lead, P_ATTACK, 12);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};  // first trained by the named player, so it obeys
+  copyTrainerName(GetGameDataPlayerInfo(gd), name);
+  VoskParty_SetupMetData(lead, 0, GetGameDataPlayerInfo(gd), 0, 0);
   VoskParty_AddVsk(GameData_GetParty(gd), lead);
   QJL_HeapFree(lead);
   gBtlClientLogLength = 0;

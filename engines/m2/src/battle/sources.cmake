@@ -9,6 +9,9 @@ set(M2_BATTLE
   src/battle/btl_main_query.cpp
   src/battle/btl_setup_comm.cpp
   src/battle/event_battle_return.cpp
+  src/battle/btl_svflow_fight.cpp
+  src/battle/btl_svflow_exec.cpp
+  src/battle/btl_svflow_effect.cpp
   src/battle/btl_server.cpp
   src/battle/btl_server_flow.cpp
   src/battle/btl_svflow_order.cpp
