@@ -184,7 +184,7 @@ static_assert(sizeof(BtlFlowDamageList) == 28, "a damage list");
 struct BtlHandlerString {
   s16 id;
   u16 kind;  // low byte kind, bits 8-14 argument count, bit 15 extended
-  u32 args[8];
+  u32 args[9];
   s16 extra;
 };
 
