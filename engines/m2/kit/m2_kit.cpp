@@ -68,6 +68,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UiTables(t);
   ScriptCommandTables(t);
   BattleFlowTables(t);
+  BattleDamageTables(t);
   return t;
 }
 

@@ -34,7 +34,9 @@
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
+#include "m2/btl_svflow.h"
 #include "m2/vsk.h"
+#include "m2/vsk_data.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -58,6 +60,9 @@ struct BattleVren {
   PartyVsk *source;
   PartyVsk *disguise;
   u8 id;
+  u8 stages[7];  // attack to evasion, 6 neutral
+  u16 substituteHP;
+  u32 turnFlags;
 };
 
 enum : u32 { LB_SPECIES = 5, LB_ITEM = 6, LB_ABILITY = 10, LB_EGG = 76, LB_STATUS = 157, LB_LEVEL = 158, LB_HP = 160, LB_MAX_HP = 161 };
@@ -69,6 +74,7 @@ BattleVren *BattleVren_Create(PartyVsk *source, u8 id, HeapID heap) {
   BattleVren *v = (BattleVren *)QJL_HeapAlloc(heap, sizeof(BattleVren), TRUE);
   v->source = source;
   v->id = id;
+  for (u8 &stage : v->stages) stage = 6;
   return v;
 }
 // Stand in for the battle creature: frees it.
@@ -77,8 +83,12 @@ void BattleVren_Delete(BattleVren *creature) { QJL_HeapFree(creature); }
 u8 GetVrenID(const BattleVren *creature) { return creature ? creature->id : (u8)BTL_VREN_NONE; }
 // Stand in for the battle creature: the party creature's species.
 u16 GetBattleVrenSpecies(const BattleVren *creature) { return (u16)LbParam(creature, LB_SPECIES); }
-// Stand in for the battle creature: HP, maximum HP, level and ability of the party creature, 0 otherwise.
+// Stand in for the battle creature: its stages (1-7), its stats with their
+// stage applied (8-12), HP, maximum HP, level and ability of the party
+// creature, 0 otherwise.
 s32 GetBattleVrenStat(const BattleVren *creature, u32 stat) {
+  if (creature && stat >= 1 && stat <= 7) return creature->stages[stat - 1];
+  if (creature && stat >= 8 && stat <= 12) return (s32)GetBoostFromStatStage(RawBattleVrenStat(creature, stat), creature->stages[stat - 8]);
   switch (stat) {
   case BVS_HP: return (s32)LbParam(creature, LB_HP);
   case BVS_MAX_HP: return (s32)LbParam(creature, LB_MAX_HP);
@@ -116,12 +126,73 @@ BOOL IsIllusionDisguised(const BattleVren *creature) { return creature && creatu
 // Stand in for the battle creature: the party creature's held item.
 u16 GetBattleVrenHeldItem(const BattleVren *creature) { return (u16)LbParam(creature, LB_ITEM); }
 
-// Stand in for the calculator: nothing to start.
-void BtlCalc_Init(const MATHRandContext32 *, HeapID) {}
+// Stand in for the battle creature: its HP plus amount, at most its maximum.
+void HPAdd(BattleVren *creature, u32 amount) {
+  const u32 hp = LbParam(creature, LB_HP), max = LbParam(creature, LB_MAX_HP);
+  u32 v = hp + amount > max ? max : hp + amount;
+  if (creature && creature->source) VoskParty_SetParam(creature->source, LB_HP, &v);
+}
+// Stand in for the battle creature: no HP left.
+void HPZero(BattleVren *creature) {
+  u32 v = 0;
+  if (creature && creature->source) VoskParty_SetParam(creature->source, LB_HP, &v);
+}
+// Stand in for the battle creature: HP equals maximum HP.
+BOOL IsVrenFullHP(const BattleVren *creature) { return LbParam(creature, LB_HP) == LbParam(creature, LB_MAX_HP); }
+// Stand in for the battle creature: either type of its species' base form matches (typeless never).
+BOOL DoesVrenHaveType(const BattleVren *creature, u32 type) {
+  if (type == BTL_MOVE_TYPELESS || !creature) return FALSE;
+  const u32 species = GetBattleVrenSpecies(creature);
+  return QVL_PersonalGetParamSingle(species, 0, PERSONAL_TYPE_1) == type ||
+         QVL_PersonalGetParamSingle(species, 0, PERSONAL_TYPE_2) == type;
+}
+// Stand in for the battle creature: moves the stage up, at most 12; the stages really moved.
+u32 BattleVren_RaiseStatStage(BattleVren *creature, u32 stat, u32 stages) {
+  if (stat < 1 || stat > 7) return 0;
+  u8 &s = creature->stages[stat - 1];
+  const u32 moved = s + stages > 12 ? 12u - s : stages;
+  s = (u8)(s + moved);
+  return moved;
+}
+// Stand in for the battle creature: moves the stage down, at least 0; the stages really moved.
+u32 BattleVren_LowerStatStage(BattleVren *creature, u32 stat, u32 stages) {
+  if (stat < 1 || stat > 7) return 0;
+  u8 &s = creature->stages[stat - 1];
+  const u32 moved = stages > s ? s : stages;
+  s = (u8)(s - moved);
+  return moved;
+}
+// Stand in for the battle creature: no critical stage is kept.
+u32 BattleVren_GetCritStage(const BattleVren *) { return 0; }
+// Stand in for the battle creature: a substitute stands while it has HP.
+BOOL IsSubstituteActive(const BattleVren *creature) { return creature && creature->substituteHP != 0; }
+// Stand in for the battle creature: its substitute's HP.
+u16 BattleVren_GetSubstituteHP(const BattleVren *creature) { return creature ? creature->substituteHP : 0; }
+// Stand in for the battle creature: a new substitute HP (no move condition is kept to end).
+void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp) { creature->substituteHP = (u16)hp; }
+// Stand in for the battle creature: the substitute takes the damage; a damage not below its HP breaks it.
+BOOL BattleVren_DamageSubstitute(BattleVren *creature, u16 *damage) {
+  if (*damage < creature->substituteHP) {
+    creature->substituteHP = (u16)(creature->substituteHP - *damage);
+    return FALSE;
+  }
+  *damage = creature->substituteHP;
+  creature->substituteHP = 0;
+  return TRUE;
+}
+// Stand in for the battle creature: a per-turn flag (0-31).
+BOOL GetTurnFlag(const BattleVren *creature, u32 flag) { return creature && flag < 32 && (creature->turnFlags >> flag & 1); }
+// Stand in for the battle creature: sets a per-turn flag (0-31).
+void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag) {
+  if (flag < 32) creature->turnFlags |= 1u << flag;
+}
+// Stand in for the battle creature: no conditions are kept.
+BOOL CheckCondition(const BattleVren *, u32) { return FALSE; }
+// Stand in for the battle creature: no damage records are kept.
+void BattleVren_AddDamageRecord(BattleVren *, const BattleVrenDamageRecord *) {}
+
 // Stand in for the calculator: nothing to stop.
 void BtlCalc_Exit(void) {}
-// Stand in for the calculator: no generator to reset.
-void BtlCalc_ResetRand(const MATHRandContext32 *) {}
 // Stand in for the calculator: no heap to keep.
 void BtlCalc_SetHeapID(HeapID) {}
 // Stand in for the calculator: no prize money.

@@ -212,31 +212,50 @@ void ServerEvent_GetMoveParam(BtlServerFlow *, u16 move, BattleVren *, MoveParam
   param->targetKind = QVL_MoveGetParam(move, 27);
 }
 
-// ---------------------------------------------------------------- damage and HP
+// ---------------------------------------------------------------- what damage asks of the other steps
 
-// Stand in for the damage: the base damage of the move's power, the category's
-// attack and defense and the attacker's level, at least 1.
-BOOL ServerEvent_CalcDamage(BtlServerFlow *, BattleVren *attacker, BattleVren *defender, const MoveParam *param,
-                            u32 effectiveness, u32, BOOL, BOOL, u16 *damage) {
-  BOOL special = param->category == 2;
-  u32 attack = RawBattleVrenStat(attacker, special ? 10 : 8);
-  u32 defense = RawBattleVrenStat(defender, special ? 11 : 9);
-  u32 d = CalcBaseDamage(QVL_MoveGetBasePower(param->move), attack,
-                         (u32)GetBattleVrenStat(attacker, BVS_LEVEL), defense);
-  d = TypeEffectivenessPowerMod(d, effectiveness);
-  *damage = (u16)(d == 0 ? 1 : d > 0xFFFF ? 0xFFFF : d);
+// Stand in for the match-up check: the battle goes on.
+BOOL ServerControl_CheckMatchup(BtlServerFlow *) { return FALSE; }
+// Stand in for the guaranteed hit: none.
+BOOL IsGuaranteedHit(BtlServerFlow *, BattleVren *, BattleVren *) { return FALSE; }
+// Stand in for the accuracy check: every move hits.
+BOOL ServerEvent_CheckHit(BtlServerFlow *, BattleVren *, BattleVren *, const MoveParam *) { return TRUE; }
+// Stand in for the effectiveness counter: nothing is counted.
+void BtlServerFlow_CountEffectiveness(u16 *, BtlServerFlow *, BattleVren *, BattleVren *, u32) {}
+// Stand in for a handler's message: a standard message or one about a creature, by the record's kind.
+void BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string) {
+  const u32 kind = string->kind & 0xFF, count = (string->kind >> 8 & 0x7F) < 9 ? (string->kind >> 8 & 0x7F) : 9;
+  if (kind != 1 && kind != 2) return;
+  BtlServerCmdQueue *q = flow->cmdQueue;
+  const u32 command = kind == 1 ? 90 : 91, id = (u16)string->id;
+  switch (count) {
+  case 0: BtlServerCmdQueue_PutMsg(q, command, id, BTL_MSG_END); break;
+  case 1: BtlServerCmdQueue_PutMsg(q, command, id, string->args[0], BTL_MSG_END); break;
+  case 2: BtlServerCmdQueue_PutMsg(q, command, id, string->args[0], string->args[1], BTL_MSG_END); break;
+  default:
+    BtlServerCmdQueue_PutMsg(q, command, id, string->args[0], string->args[1], string->args[2], BTL_MSG_END);
+    break;
+  }
+}
+// Stand in for clearing a handler's message: the whole record zeroed.
+void BattleHandler_StrClear(BtlHandlerString *string) { std::memset(string, 0, sizeof(*string)); }
+// Stand in for the added condition of a move: none.
+u32 ServerEvent_CheckMoveAddCondition(BtlServerFlow *, u16, BattleVren *, BattleVren *, u32 *parameter) {
+  *parameter = 0;
+  return 0;
+}
+// Stand in for a move's condition: none is added.
+BOOL ServerControl_MoveConditionCore(BtlServerFlow *, BattleVren *, BattleVren *, u16, u32, u32, BOOL) { return FALSE; }
+// Stand in for the stat change's chance: it never comes.
+BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *, const MoveParam *, BattleVren *, BattleVren *) {
   return FALSE;
 }
-// Stand in for the clamp: at most the creature's HP.
-u32 ClampDamageToHP(BattleVren *creature, u32 damage) {
-  u32 hp = (u32)GetBattleVrenStat(creature, BVS_HP);
-  return damage < hp ? damage : hp;
+// Stand in for a move's stat changes: none.
+BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *, const MoveParam *, BattleVren *, BattleVren *, BOOL) {
+  return FALSE;
 }
-// Stand in for the HP loss: the model and command 1.
-void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *creature, u32 amount) {
-  HPSub(creature, amount);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 1, GetVrenID(creature), amount);
-}
+// Stand in for a status cure: no status is kept to cure.
+void ServerControl_CureStatus(BtlServerFlow *, BattleVren *, u32, BOOL) {}
 
 // ---------------------------------------------------------------- weather and turn end
 

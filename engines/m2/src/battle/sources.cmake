@@ -5,4 +5,7 @@ set(M2_BATTLE
   src/battle/btl_pos.cpp
   src/battle/vosk_con.cpp
   src/battle/btl_setup_alone.cpp
-  src/battle/btl_main_query.cpp)
+  src/battle/btl_main_query.cpp
+  src/battle/btl_svflow_calc.cpp
+  src/battle/btl_svflow_hp.cpp
+  src/battle/btl_svflow_damage.cpp)
