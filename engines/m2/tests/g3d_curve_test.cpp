@@ -16,7 +16,7 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
-namespace {
+namespace g3d_curve_test {
 
 const char *const kPaths[] = {"a/0/0/0", "a/0/0/1"};
 
@@ -168,4 +168,4 @@ TEST_F(Curves, TheCameraFollowsTheCurrentKeys) {
   QJL_G3DCameraFree(cam);
 }
 
-} // namespace
+} // namespace g3d_curve_test
