@@ -49,7 +49,8 @@ void BattleDamageTables(std::vector<Table> &t) {
 // The battle kit's moves: 280 physical of type 1 (the kit lead's own),
 // 281 special of type 10, 282 a status move, 283 a special drain of half
 // the damage, 284 a status move healing half the maximum, 285 a physical
-// move of 2-5 hits; all power 40 but 283 (20) and 285 (15), accuracy 100.
+// move of 2-5 hits, 286 a physical one-hit knockout of accuracy 30; all
+// power 40 but 283 (20), 285 (15) and 286 (0), accuracy 100 but 286.
 void BattleKitMoves(std::vector<Bytes> &moves) {
   moves[280] = Move(1, 0, 1, 40, 35);
   moves[281] = Move(10, 0, 2, 40, 25);
@@ -60,6 +61,8 @@ void BattleKitMoves(std::vector<Bytes> &moves) {
   moves[284][19] = 50;
   moves[285] = Move(0, 0, 1, 15, 20);
   moves[285][7] = 5 << 4 | 2;
+  moves[286] = Move(0, 0, 1, 0, 5);
+  moves[286][4] = 30;
 }
 
 // Trainer 10: species 2 at level 10, then species 3 at level 12, both of

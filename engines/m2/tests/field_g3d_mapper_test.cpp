@@ -22,7 +22,7 @@ using mapfix::Block;
 using mapfix::BlockFile;
 using romfix::Bytes;
 
-namespace {
+namespace field_g3d_mapper_test {
 
 constexpr FX_fx32 kUnit = 4096;
 constexpr FX_fx32 kSize = 32 * kUnit;  // two tiles a side
@@ -260,9 +260,9 @@ TEST_F(MapperTest, TerrainPicksNearestValidLayer) {
   EXPECT_FALSE(FieldG3DMapper_Update(m_));
 }
 
-} // namespace
+} // namespace field_g3d_mapper_test
 
-namespace {
+namespace field_g3d_mapper_test {
 
 // The kit's grid zone: matrix 0's 2 x 2 cells under map type 0's row, its
 // chunks 10-12 loaded around the player with the area's props, chunk 10
@@ -319,9 +319,9 @@ TEST_F(MapperTest, KitZoneLoadsItsBlocksAndProps) {
   QJL_G3DSysFree();
 }
 
-} // namespace
+} // namespace field_g3d_mapper_test
 
-namespace {
+namespace field_g3d_mapper_test {
 
 // Two blocks, one at the view's centre and one far aside, each model with a
 // unit box: with an early share of one, phase 1 draws the first chunk of
@@ -400,9 +400,9 @@ TEST_F(MapperTest, PhasesDrawTheirShareOfTheOrder) {
   QJL_G3DSysFree();
 }
 
-} // namespace
+} // namespace field_g3d_mapper_test
 
-namespace {
+namespace field_g3d_mapper_test {
 
 // The two-layer window shows the player's layer and the one nearer the
 // player's height; layers past the chunks, or below 0, are empty.
@@ -434,9 +434,9 @@ TEST_F(MapperTest, TwoLayerWindowFollowsTheHeight) {
   EXPECT_EQ(m_->slots[2].locator.pos.x, 16 * kUnit);
 }
 
-} // namespace
+} // namespace field_g3d_mapper_test
 
-namespace {
+namespace field_g3d_mapper_test {
 
 // A block entering the window reads two units a field frame: one in the
 // main frame's update and one in the alternate frame's loader step.
@@ -469,4 +469,4 @@ TEST_F(MapperTest, EnteringBlockReadsTwoUnitsAFieldFrame) {
   EXPECT_EQ(FieldChunk_GetDatID(c), 1u);
 }
 
-} // namespace
+} // namespace field_g3d_mapper_test

@@ -16,7 +16,7 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
-namespace {
+namespace link_festival_test {
 
 constexpr HeapID kHeap = 7;
 void NoError(int) {}
@@ -342,4 +342,4 @@ TEST_F(Festival, TheBestScoreAndTheMissionInfo) {
   EXPECT_TRUE(LinkFestival_IsNewZoneFromOutside(fest_, 13));
 }
 
-}  // namespace
+}  // namespace link_festival_test

@@ -26,7 +26,7 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
-namespace {
+namespace scrcmd_state_test {
 
 constexpr u16 kVar = 0x8000;  // local work values the cases read back
 constexpr u16 kVar2 = 0x8001;
@@ -358,4 +358,4 @@ TEST_F(ScrcmdState, TheRepelIsRearmedOnlyOnceItHasRunOut) {
   EXPECT_EQ(Var(), 0);
 }
 
-} // namespace
+} // namespace scrcmd_state_test
