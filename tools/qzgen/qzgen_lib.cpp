@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 
 namespace qzgen {
 

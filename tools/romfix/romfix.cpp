@@ -2,7 +2,7 @@
 // pseudo-random bytes and text.
 #include "romfix/romfix.h"
 
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 #include "math/math_crc.h"
 #include "dgt/dgt.h"
 #include "base/qz_formats.h"

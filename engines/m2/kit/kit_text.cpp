@@ -240,6 +240,7 @@ Bytes MessageArchive() {
   members[180] = romfix::MessageFile({filmNames});
   members[354] = romfix::MessageFile({studioLines});
   LinkRecordMessages(&members);
+  BattleLinkMessages(&members);
   return romfix::Varc(members);
 }
 

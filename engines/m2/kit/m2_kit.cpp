@@ -68,6 +68,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UiTables(t);
   ScriptCommandTables(t);
   BattleFlowTables(t);
+  for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleDamageTables(t);
   return t;
 }
@@ -140,6 +141,7 @@ void Build(const std::string &outDir) {
     // missing).
     s.files.push_back({ArchivePath(289), romfix::Varc({Bytes()})});
     s.files.push_back({ArchivePath(269), FilmDataArchive()});
+    s.files.push_back({ArchivePath(151), CloakArchive()});
     s.files.push_back({ArchivePath(272), CastArchive()});
     // The terrain animations' two archives, without animations: a map
     // loads with its terrain still.

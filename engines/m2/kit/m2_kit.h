@@ -96,6 +96,11 @@ std::vector<Table> WordSetTables();
 Bytes ClActSetup(int16_t subY);
 Bytes G3DSysLight();
 
+// kit_battle_g.cpp
+std::vector<Table> BattleReturnTables();
+Bytes CloakArchive();
+void BattleLinkMessages(std::vector<romfix::Bytes> *members);
+
 // kit_creature.cpp
 std::vector<romfix::File> CreatureArchives();
 std::vector<romfix::File> TrainerArchives();

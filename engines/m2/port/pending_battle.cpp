@@ -3,6 +3,8 @@
 // its own subsystem is built (its definition there then replaces the entry
 // here).
 
+#include <cstring>
+
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 #include "base/machine_mem.h"
@@ -37,6 +39,10 @@
 #include "m2/btl_svflow.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/player_info.h"
+#include "m2/snd_mic.h"
+#include "m2/strbuf.h"
+#include "m2/trainer_data.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -44,13 +50,6 @@ namespace QZ_NS {
 // ---------------------------------------------------------------- the linked battle's neighbours
 
 QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-// Stand in for the battle-return application: it ends at once.
-int EventBattleReturn_Init(QJL_Proc *, int *, void *, void *) { return 1; }
-int EventBattleReturn_Main(QJL_Proc *, int *, void *, void *) { return 1; }
-int EventBattleReturn_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 // ---------------------------------------------------------------- the battle creatures, calculator and recorder
 
@@ -261,18 +260,6 @@ struct BattleClient {
   u8 id;
 };
 
-// Stand in for the link battle's single setup: the local one of its style.
-int BtlMain_SetupCommSingle(int *step, void *work) { return BtlMain_SetupAloneSingle(step, work); }
-// Stand in for the link battle's double setup: the local one of its style.
-int BtlMain_SetupCommDouble(int *step, void *work) {
-  BtlMainWork *w = (BtlMainWork *)work;
-  return w->setup->multiMode ? BtlMain_SetupAloneMulti(step, work) : BtlMain_SetupAloneDouble(step, work);
-}
-// Stand in for the link battle's triple setup: the local one of its style.
-int BtlMain_SetupCommTriple(int *step, void *work) { return BtlMain_SetupAloneTriple(step, work); }
-// Stand in for the link battle's rotation setup: the local one of its style.
-int BtlMain_SetupCommRotation(int *step, void *work) { return BtlMain_SetupAloneRotation(step, work); }
-
 // Stand in for the battle server: a record on the battle heap.
 BattleServer *BattleServer_Create(BtlMainWork *work, const MATHRandContext32 *, VoskCon *, BOOL, HeapID heap) {
   BattleServer *s = (BattleServer *)QJL_HeapAlloc(heap, sizeof(BattleServer), TRUE);
@@ -283,6 +270,10 @@ BattleServer *BattleServer_Create(BtlMainWork *work, const MATHRandContext32 *, 
 void BattleServer_Delete(BattleServer *server) { QJL_HeapFree(server); }
 // Stand in for the battle server: nothing to attach.
 void BattleServer_AttachClient(BattleServer *, BtlAdapter *, u32, u32) {}
+// Stand in for the battle server: no network adapter to make.
+void BattleServer_AttachNetClient(BattleServer *, u32, void *, u32, u32) {}
+// Stand in for the battle server: no command-check slot to fill.
+void BattleServer_AttachCmdCheckClient(BattleServer *, u32, u32) {}
 // Stand in for the battle server: nothing to start.
 void BattleServer_Start(BattleServer *) {}
 // Stand in for the battle server: the battle is over at once.
@@ -312,6 +303,8 @@ BOOL BattleClient_Main(BattleClient *) { return TRUE; }
 BtlAdapter *BattleClient_GetAdapter(BattleClient *) { return nullptr; }
 // Stand in for the battle client: no view to keep.
 void BattleClient_SetViewCore(BattleClient *, BtlvCore *) {}
+// Stand in for the battle client: no command check to run.
+void BattleClient_SetCmdCheckServer(BattleClient *, BattleServer *) {}
 // Stand in for the battle client: no recording to read.
 void BattleClient_SetRecPlayData(BattleClient *, BtlRecReader *) {}
 // Stand in for the battle client: nothing was recorded.
@@ -356,13 +349,176 @@ ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
 // Stand in for the studio cut-in: nothing to delete.
 void ZuridovuCutin_Delete(ZuridovuCutin *) {}
 
+// The least battle network layer: every timing is reached and every message
+// accepted at once. What the other machines sent is what a case puts here
+// (empty: nothing arrived); this machine's own messages come back to it.
+QZ_MACHBSS BtlNetRecord gBtlNetParties[BTL_CLIENTS];
+QZ_MACHBSS BtlNetRecord gBtlNetInfos[BTL_CLIENTS];
+QZ_MACHBSS BtlNetRecord gBtlNetChatters[BTL_CLIENTS];
+QZ_MACHBSS BtlNetRecord gBtlNetTrainer;
+QZ_MACHBSS u8 gBtlNetSync[32];
+QZ_MACHBSS u32 gBtlNetPeerIsServer;
+QZ_MACHBSS u32 gBtlNetError;
+QZ_MACHBSS u8 gBtlNetCommonVersion;
+QZ_MACHBSS u32 gBtlNetTimingsStarted;  // bit n: timing n was started
+
+struct LeastNetPacket {
+  u32 client;
+  VoskParty party;
+};
+
+QZ_MACHBSS static u32 sNetClient;
+QZ_MACHBSS static u8 sNetSync[32];
+QZ_MACHBSS static u32 sNetSyncSent;
+QZ_MACHBSS static VoskParty sNetParties[BTL_CLIENTS];
+QZ_MACHBSS static BtlNetRecord sNetPartyRecs[BTL_CLIENTS];
+QZ_MACHBSS static PlayerInfo sNetInfo;
+QZ_MACHBSS static BtlNetRecord sNetInfoRec;
+QZ_MACHBSS static TislouthChatter sNetChatter;
+QZ_MACHBSS static BtlNetRecord sNetChatterRec;
+QZ_MACHBSS static BtlNetTrainer sNetTrainer;
+QZ_MACHBSS static BtlNetRecord sNetTrainerRec;
+QZ_MACHBSS static BtlNetRecord sNetNone;
+
+static const BtlNetRecord *Received(const BtlNetRecord *given, const BtlNetRecord *own) {
+  if (given->data) return given;
+  return own->data ? own : nullptr;
+}
+
 // Stand in for the battle network layer: none without a handle.
 void BtlNet_Init(void *, u32, HeapID) {}
-// Stand in for the battle network layer: nothing to stop.
-void BtlNet_Exit(void) {}
-// Stand in for the battle network layer: never an error.
-BOOL BtlNet_CheckError(void) { return FALSE; }
+// Stand in for the battle network layer: forgets this machine's messages.
+void BtlNet_Exit(void) {
+  sNetSyncSent = 0;
+  for (BtlNetRecord &r : sNetPartyRecs) r = {};
+  sNetInfoRec = sNetChatterRec = sNetTrainerRec = {};
+}
+// Stand in for the battle network layer: the error a case gives.
+BOOL BtlNet_CheckError(void) { return gBtlNetError != 0; }
 // Stand in for the battle network layer: synchronised at once.
 BOOL BtlNet_IsInitSynced(void) { return TRUE; }
+// Stand in for the battle network layer: nothing to wait for.
+void BtlNet_StartTiming(u32 timing) {
+  if (timing < 32) gBtlNetTimingsStarted |= 1u << timing;
+}
+// Stand in for the battle network layer: every timing is reached.
+BOOL BtlNet_CheckTiming(u32) { return TRUE; }
+// Stand in for the battle network layer: keeps this machine's client id.
+BOOL BtlNet_SendVersion(u32 client) {
+  sNetClient = client < BTL_CLIENTS ? client : 0;
+  return TRUE;
+}
+// Stand in for the battle network layer: decided at once.
+BOOL BtlNet_IsServerDecided(void) { return TRUE; }
+// Stand in for the battle network layer: this machine, unless a case makes the other one the server.
+BOOL BtlNet_IsServer(void) { return gBtlNetPeerIsServer == 0; }
+// Stand in for the battle network layer: the version a case gives.
+u8 BtlNet_GetCommonVersion(void) { return gBtlNetCommonVersion; }
+// Stand in for the battle network layer: the record comes back to the server.
+BOOL BtlNet_SendSyncData(const void *record) {
+  std::memcpy(sNetSync, record, sizeof sNetSync);
+  sNetSyncSent = 1;
+  return TRUE;
+}
+// Stand in for the battle network layer: the server's record, the case's when the other machine is the server.
+BOOL BtlNet_GetSyncData(void *out) {
+  if (gBtlNetPeerIsServer) std::memcpy(out, gBtlNetSync, sizeof gBtlNetSync);
+  else if (sNetSyncSent) std::memcpy(out, sNetSync, sizeof sNetSync);
+  else return FALSE;
+  return TRUE;
+}
+// Stand in for the battle network layer: this machine's party arrives as its own client's.
+BOOL BtlNet_SendParty(const VoskParty *party) {
+  if (!party) return TRUE;
+  std::memcpy(&sNetParties[sNetClient], party, sizeof(VoskParty));
+  sNetPartyRecs[sNetClient] = {&sNetParties[sNetClient], sizeof(VoskParty)};
+  return TRUE;
+}
+// Stand in for the battle network layer: everything has arrived.
+BOOL BtlNet_ArePartiesReceived(void) { return TRUE; }
+// Stand in for the battle network layer: the case's party of that client, else this machine's.
+const BtlNetRecord *BtlNet_GetParty(u32 client) {
+  if (client >= BTL_CLIENTS) return nullptr;
+  return Received(&gBtlNetParties[client], &sNetPartyRecs[client]);
+}
+// Stand in for the battle network layer: a packet on the given heap.
+void *BtlNet_CreatePartyPacket(u32, HeapID heap) { return QJL_HeapAlloc(heap, sizeof(LeastNetPacket), TRUE); }
+// Stand in for the battle network layer: the party goes into the packet.
+void BtlNet_SetPartyPacket(void *packet, const VoskParty *party, u32 client) {
+  LeastNetPacket *p = (LeastNetPacket *)packet;
+  p->client = client < BTL_CLIENTS ? client : 0;
+  if (party) std::memcpy(&p->party, party, sizeof(VoskParty));
+}
+// Stand in for the battle network layer: the packet's party arrives as its client's.
+BOOL BtlNet_SendPartyPacket(void *packet) {
+  const LeastNetPacket *p = (const LeastNetPacket *)packet;
+  std::memcpy(&sNetParties[p->client], &p->party, sizeof(VoskParty));
+  sNetPartyRecs[p->client] = {&sNetParties[p->client], sizeof(VoskParty)};
+  return TRUE;
+}
+// Stand in for the battle network layer: it has arrived.
+BOOL BtlNet_IsClientPartyReceived(u32) { return TRUE; }
+// Stand in for the battle network layer: frees the packet.
+void BtlNet_FreePartyPacket(void *packet) { QJL_HeapFree(packet); }
+// Stand in for the battle network layer: nothing to end.
+void BtlNet_EndPartyExchange(void) {}
+// Stand in for the battle network layer: this machine's info arrives as its own client's.
+BOOL BtlNet_SendPlayerInfo(const PlayerInfo *info) {
+  if (!info) return TRUE;
+  sNetInfo = *info;
+  sNetInfoRec = {&sNetInfo, sizeof sNetInfo};
+  return TRUE;
+}
+// Stand in for the battle network layer: everything has arrived.
+BOOL BtlNet_ArePlayerInfosReceived(void) { return TRUE; }
+// Stand in for the battle network layer: the case's info of that client, else this machine's own.
+const BtlNetRecord *BtlNet_GetPlayerInfo(u32 client) {
+  if (client >= BTL_CLIENTS) return nullptr;
+  return Received(&gBtlNetInfos[client], client == sNetClient ? &sNetInfoRec : &sNetNone);
+}
+// Stand in for the battle network layer: the record travels as characters and their count.
+BOOL BtlNet_SendTrainer(const TrainerBattleSetup *record) {
+  std::memset(&sNetTrainer, 0, sizeof sNetTrainer);
+  if (record) {
+    sNetTrainer.trainerId = record->trainerId;
+    sNetTrainer.trainerClass = record->trainerClass;
+    sNetTrainer.aiFlags = record->aiFlags;
+    std::memcpy(sNetTrainer.items, record->items, sizeof sNetTrainer.items);
+    std::memcpy(sNetTrainer.sentences, record->sentences, sizeof sNetTrainer.sentences);
+    if (record->name) {
+      const u32 n = QJL_StrBufGetCharCount(record->name);
+      sNetTrainer.nameLength = (u16)(n < 16 ? n : 16);
+      std::memcpy(sNetTrainer.name, QJL_StrBufGetStringPtr(record->name), sNetTrainer.nameLength * 2);
+    }
+  }
+  sNetTrainerRec = {&sNetTrainer, sizeof sNetTrainer};
+  return TRUE;
+}
+// Stand in for the battle network layer: it has arrived.
+BOOL BtlNet_IsTrainerReceived(void) { return TRUE; }
+// Stand in for the battle network layer: the case's record, else the one this machine sent.
+const BtlNetRecord *BtlNet_GetTrainer(void) { return Received(&gBtlNetTrainer, &sNetTrainerRec); }
+// Stand in for the battle network layer: the record this machine sent is gone.
+void BtlNet_FreeTrainer(void) { sNetTrainerRec = {}; }
+// Stand in for the battle network layer: nothing to end.
+void BtlNet_EndTrainerExchange(void) {}
+// Stand in for the battle network layer: nothing to begin.
+void BtlNet_BeginChatterExchange(void) {}
+// Stand in for the battle network layer: this machine's voice arrives as its own client's.
+BOOL BtlNet_SendChatter(const TislouthChatter *voice) {
+  if (!voice) return TRUE;
+  sNetChatter = *voice;
+  sNetChatterRec = {&sNetChatter, sizeof sNetChatter};
+  return TRUE;
+}
+// Stand in for the battle network layer: everything has arrived.
+BOOL BtlNet_AreChattersReceived(void) { return TRUE; }
+// Stand in for the battle network layer: the case's voice of that client, else this machine's own.
+const BtlNetRecord *BtlNet_GetChatter(u32 client) {
+  if (client >= BTL_CLIENTS) return nullptr;
+  return Received(&gBtlNetChatters[client], client == sNetClient ? &sNetChatterRec : &sNetNone);
+}
+// Stand in for the battle network layer: nothing to end.
+void BtlNet_EndChatterExchange(void) {}
 
 } // namespace QZ_NS

@@ -30,6 +30,7 @@
 #include "m2/zuridovu.h"
 #include "m2/resort_sys.h"
 #include "m2/field_proc_link.h"
+#include "m2/event_battle_return.h"
 #include "m2/scrcmd_fldeff.h"
 #include "m2/scrcmd_proc.h"
 #include "m2/event_wifi.h"
@@ -88,6 +89,8 @@ int Demo3D_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 int NameEntry_ProcInit(QJL_Proc *, int *, void *, void *) { return 1; }
 int NameEntry_ProcMain(QJL_Proc *, int *, void *, void *) { return 1; }
 int NameEntry_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
+// The name entry application as the battle return queues it.
+QZ_MACHDATA PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS = {NameEntry_ProcInit, NameEntry_ProcMain, NameEntry_ProcExit};
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 

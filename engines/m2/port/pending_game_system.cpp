@@ -23,6 +23,7 @@
 #include "m2/quirrow.h"
 #include "m2/resort_sys.h"
 #include "m2/field_proc_link.h"
+#include "m2/event_battle_return.h"
 #include "m2/scrcmd_proc.h"
 #include "m2/event_game_clear.h"
 #include "m2/fieldmap.h"
@@ -66,6 +67,9 @@ int KwAward_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stand in for the applications the field calls: each ends at once, its
 // parameter left as built (no choice, cancelled).
 QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+// Stands in for the creature-index registration screen: it ends at once and
+// asks for no nickname.
+QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_REGISTRATION_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 QZ_MACHDATA PROC_FUNCTIONS WIFI_NOTE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 

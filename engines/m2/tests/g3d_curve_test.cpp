@@ -16,7 +16,9 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
 namespace g3d_curve_test {
+namespace {
 
 const char *const kPaths[] = {"a/0/0/0", "a/0/0/1"};
 
@@ -168,4 +170,5 @@ TEST_F(Curves, TheCameraFollowsTheCurrentKeys) {
   QJL_G3DCameraFree(cam);
 }
 
+} // namespace
 } // namespace g3d_curve_test

@@ -16,7 +16,9 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
 namespace link_festival_test {
+namespace {
 
 constexpr HeapID kHeap = 7;
 void NoError(int) {}
@@ -342,4 +344,5 @@ TEST_F(Festival, TheBestScoreAndTheMissionInfo) {
   EXPECT_TRUE(LinkFestival_IsNewZoneFromOutside(fest_, 13));
 }
 
+}  // namespace
 }  // namespace link_festival_test

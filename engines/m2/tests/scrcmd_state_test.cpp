@@ -26,7 +26,9 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+// Its own scope: the cases of a test program compile in batches.
 namespace scrcmd_state_test {
+namespace {
 
 constexpr u16 kVar = 0x8000;  // local work values the cases read back
 constexpr u16 kVar2 = 0x8001;
@@ -358,4 +360,5 @@ TEST_F(ScrcmdState, TheRepelIsRearmedOnlyOnceItHasRunOut) {
   EXPECT_EQ(Var(), 0);
 }
 
-} // namespace scrcmd_state_test
+} // namespace
+}  // namespace scrcmd_state_test

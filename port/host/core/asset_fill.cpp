@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 #include "core/machine.h"
 #include "base/machine_mem.h"
 #include "host/ovl.h"

@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "core/asset_fill.h"
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 #include "core/machine.h"
 #include "host/ovl.h"
 #include "base/options.h"

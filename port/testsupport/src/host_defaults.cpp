@@ -4,8 +4,11 @@
 #include <mutex>
 #include <thread>
 
+#include "hw/g3sim.h"
 #include "hw/sim_frame.h"
 #include "hw/sim_hw.h"
+#include "os/os_alarm.h"
+#include "os/os_irq.h"
 
 namespace {
 std::atomic<int> sVCountPin{-1};
@@ -70,6 +73,22 @@ HostServices TestHostServices(void) {
   s.SoundCaptureClose = [] {};
   s.SoundWavClose = [] {};
   s.PilotVBlank = [] {};
+  // The host frame without a window: the line and blank handlers run, the
+  // blank is flagged and counted, the pinned alarms fire and the frame's
+  // buffer swap is taken.
+  s.FramePreVBlank = [] {};
+  s.FrameRender = [](void *) {
+    TestHost().vblanks++;
+    OS_IRQTable[1]();
+    OS_IRQTable[0]();
+    OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+    __atomic_fetch_add((u32 *)(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_VBLANK_COUNT), 1u, __ATOMIC_ACQ_REL);
+    return 0;
+  };
+  s.FramePostVBlank = [] {
+    OSi_PinnedAlarmsRun();
+    if (G3SIM_SwapBuffersCalledThisFrame()) G3SIM_ResetSwapBuffersCall();
+  };
   // The V-count register reads the line a test pins, else what was last in it.
   s.VCountReg = [] {
     u16 *reg = (u16 *)(s_ioreg9 + SIM_REG_VCOUNT);

@@ -10,7 +10,7 @@
 
 #include "host/asset.h"
 #include "core/asset_fill.h"
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 #include "base/machine_mem.h"
 #include "qzgen/qzgen.h"
 #include "romfix/romfix.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 #include "testsupport/temp_folder.h"
 
 using romfix::Bytes;

@@ -1,7 +1,8 @@
 // The running battle: its process and work record, the numbering of
 // positions, clients and creatures, the two creature containers, the local
-// setup sequences with their trainer data, and the queries every other part
-// of the battle asks of the work.
+// setup sequences with their trainer data, the link setup sequences with
+// their exchanges, and the queries every other part of the battle asks of
+// the work.
 #pragma once
 #include "base/qz_types.h"
 #include "m2/heap.h"
@@ -29,6 +30,7 @@ struct BtlField;
 struct ZuridovuCutin;
 struct BtlAdapter;
 struct BtlMainWork;
+struct BtlNetTrainer;
 
 enum : u32 {
   BTL_HEAP_SYSTEM = 18,
@@ -323,9 +325,29 @@ void BtlMain_SetupRecReader(BtlMainWork *work, BtlSetup *setup);
 void BtlMain_CreateViewCore(BtlMainWork *work, BtlSetup *setup, BOOL comm);
 void TrainerData_SetFromSetup(BtlTrainerData *data, const TrainerBattleSetup *record);
 void TrainerData_SetFromPlayer(BtlTrainerData *data, HeapID heap, const PlayerInfo *info);
+void TrainerData_SetFromComm(BtlTrainerData *data, const BtlNetTrainer *record);
 u32 GetClientChatterEffect(BtlMainWork *work, u32 client);
 void BtlMain_StartRecSkip(BtlMainWork *work, u32 chapter);
 void BtlMain_EndRecSkip(BtlMainWork *work);
+
+// ---- the link battle's setup sequences and exchanges (btl_setup_comm.cpp)
+int BtlMain_SetupCommSingle(int *step, void *work);
+int BtlMain_SetupCommDouble(int *step, void *work);
+int BtlMain_SetupCommTriple(int *step, void *work);
+int BtlMain_SetupCommRotation(int *step, void *work);
+int BtlMain_CommExchangeSyncData(BtlMainWork *work, int *step);
+int BtlMain_CommExchangeParties(BtlMainWork *work, int *step);
+int BtlMain_CommExchangeTrainers(BtlMainWork *work, int *step);
+int BtlMain_CommExchangeChatter(BtlMainWork *work, int *step);
+int BtlMain_CommCreateSingle(BtlMainWork *work, int *step);
+int BtlMain_CommCreateDouble(BtlMainWork *work, int *step);
+int BtlMain_CommCreateTriple(BtlMainWork *work, int *step);
+int BtlMain_CommCreateRotation(BtlMainWork *work, int *step);
+int BtlMain_CommCreateViewCore(BtlMainWork *work, int *step);
+void SetSetupParty(BtlMainWork *work, u32 client, const VoskParty *party);
+void SetSetupPlayerInfo(BtlMainWork *work, u32 client, const PlayerInfo *info);
+void SetSetupChatterEffect(BtlMainWork *work, u32 client);
+BOOL IsClientNPCTrainer(const BtlMainWork *work, u32 client);
 
 // ---- queries, money, records and friendship (btl_main_query.cpp)
 s32 FixPrizeMoney(BtlMainWork *work);

@@ -23,6 +23,9 @@ struct ZuridovuCutin;
 struct BtlAdapter;
 struct BtlClientIDList;
 struct BtlRecReader;
+struct PlayerInfo;
+struct TrainerBattleSetup;
+struct TislouthChatter;
 
 // Battle creature stats asked for by number.
 enum : u32 { BVS_HP = 13, BVS_MAX_HP = 14, BVS_LEVEL = 15, BVS_ABILITY = 17 };
@@ -77,17 +80,13 @@ BOOL BtlRecReader_IsReadComplete(const BtlRecReader *reader, u32 client);
 void BattleOverlay_LoadDev(void);
 void BattleOverlay_UnloadDev(void);
 
-// ---- the communication setup sequences
-int BtlMain_SetupCommSingle(int *step, void *work);
-int BtlMain_SetupCommDouble(int *step, void *work);
-int BtlMain_SetupCommTriple(int *step, void *work);
-int BtlMain_SetupCommRotation(int *step, void *work);
-
 // ---- the battle server
 BattleServer *BattleServer_Create(BtlMainWork *work, const MATHRandContext32 *context, VoskCon *container,
                                   BOOL competitor, HeapID heap);
 void BattleServer_Delete(BattleServer *server);
 void BattleServer_AttachClient(BattleServer *server, BtlAdapter *adapter, u32 client, u32 positions);
+void BattleServer_AttachNetClient(BattleServer *server, u32 mode, void *netHandle, u32 client, u32 positions);
+void BattleServer_AttachCmdCheckClient(BattleServer *server, u32 client, u32 positions);
 void BattleServer_Start(BattleServer *server);
 BOOL BattleServer_Main(BattleServer *server);
 BtlServerFlow *BattleServer_GetFlow(BattleServer *server);
@@ -103,6 +102,7 @@ void BattleClient_Delete(BattleClient *client);
 BOOL BattleClient_Main(BattleClient *client);
 BtlAdapter *BattleClient_GetAdapter(BattleClient *client);
 void BattleClient_SetViewCore(BattleClient *client, BtlvCore *core);
+void BattleClient_SetCmdCheckServer(BattleClient *client, BattleServer *server);
 void BattleClient_SetRecPlayData(BattleClient *client, BtlRecReader *reader);
 const u8 *BattleClient_GetRecordData(BattleClient *client, u32 *length);
 void BattleClient_GetClientIDList(BattleClient *client, BtlClientIDList *out);
@@ -126,9 +126,59 @@ ZuridovuCutin *ZuridovuCutin_Create(HeapID heap);
 void ZuridovuCutin_Delete(ZuridovuCutin *cutin);
 
 // ---- the battle network layer
+
+// A message received from another machine, as it came: its bytes and their
+// count. The receiver checks both before it trusts a field.
+struct BtlNetRecord {
+  const void *data;
+  u32 size;
+};
+
+// A trainer record as it travels: the set-up's record with its name as
+// characters and their count.
+struct BtlNetTrainer {
+  u32 trainerId;
+  u32 trainerClass;
+  u32 aiFlags;
+  u16 items[4];
+  u8 sentences[2][8];
+  u16 nameLength;
+  u16 name[16];
+};
+
 void BtlNet_Init(void *handle, u32 memberBits, HeapID heap);
 void BtlNet_Exit(void);
 BOOL BtlNet_CheckError(void);
 BOOL BtlNet_IsInitSynced(void);
+void BtlNet_StartTiming(u32 timing);
+BOOL BtlNet_CheckTiming(u32 timing);
+BOOL BtlNet_SendVersion(u32 client);
+BOOL BtlNet_IsServerDecided(void);
+BOOL BtlNet_IsServer(void);
+u8 BtlNet_GetCommonVersion(void);
+BOOL BtlNet_SendSyncData(const void *record);
+BOOL BtlNet_GetSyncData(void *out);
+BOOL BtlNet_SendParty(const VoskParty *party);
+BOOL BtlNet_ArePartiesReceived(void);
+const BtlNetRecord *BtlNet_GetParty(u32 client);
+void *BtlNet_CreatePartyPacket(u32 size, HeapID heap);
+void BtlNet_SetPartyPacket(void *packet, const VoskParty *party, u32 client);
+BOOL BtlNet_SendPartyPacket(void *packet);
+BOOL BtlNet_IsClientPartyReceived(u32 client);
+void BtlNet_FreePartyPacket(void *packet);
+void BtlNet_EndPartyExchange(void);
+BOOL BtlNet_SendPlayerInfo(const PlayerInfo *info);
+BOOL BtlNet_ArePlayerInfosReceived(void);
+const BtlNetRecord *BtlNet_GetPlayerInfo(u32 client);
+BOOL BtlNet_SendTrainer(const TrainerBattleSetup *record);
+BOOL BtlNet_IsTrainerReceived(void);
+const BtlNetRecord *BtlNet_GetTrainer(void);
+void BtlNet_FreeTrainer(void);
+void BtlNet_EndTrainerExchange(void);
+void BtlNet_BeginChatterExchange(void);
+BOOL BtlNet_SendChatter(const TislouthChatter *voice);
+BOOL BtlNet_AreChattersReceived(void);
+const BtlNetRecord *BtlNet_GetChatter(u32 client);
+void BtlNet_EndChatterExchange(void);
 
 } // namespace QZ_NS

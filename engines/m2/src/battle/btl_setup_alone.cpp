@@ -21,6 +21,7 @@ enum : u32 {
   VERSION_MORVANE2 = 23,
   VERSION_LUNVANE2 = 22,
   CLASS_OTHER_EDITION = 182,
+  COMM_NAME_CHARS = 32,
 };
 
 static BtlMainWork *Work(void *work) { return (BtlMainWork *)work; }
@@ -58,6 +59,24 @@ void TrainerData_SetFromPlayer(BtlTrainerData *data, HeapID heap, const PlayerIn
   data->name = copyTrainerNameToNewStrbuf(info, BTL_HEAP_SYSTEM);
   std::memset(&data->winMsg, 0, sizeof data->winMsg);
   std::memset(&data->loseMsg, 0, sizeof data->loseMsg);
+}
+
+// The record was checked on arrival: its name length fits its characters.
+void TrainerData_SetFromComm(BtlTrainerData *data, const BtlNetTrainer *record) {
+  data->playerInfo = nullptr;
+  data->trainerId = (u16)record->trainerId;
+  data->trainerClass = (u16)record->trainerClass;
+  data->aiFlags = record->aiFlags;
+  for (u32 i = 0; i < 4; i++) data->items[i] = record->items[i];
+  std::memcpy(&data->winMsg, record->sentences[0], sizeof data->winMsg);
+  std::memcpy(&data->loseMsg, record->sentences[1], sizeof data->loseMsg);
+  u16 chars[COMM_NAME_CHARS + 1];
+  u32 n = record->nameLength;
+  if (n > sizeof record->name / sizeof record->name[0]) n = 0;
+  std::memcpy(chars, record->name, n * sizeof chars[0]);
+  chars[n] = QJL_StrBufGetTerminator();
+  data->name = QJL_StrBufCreate(COMM_NAME_CHARS, BTL_HEAP_SYSTEM);
+  QJL_StrBufCopyString(data->name, chars, n + 1);
 }
 
 void BtlMain_SetupClientTrainer(BtlMainWork *work, u32 client) {

@@ -1,11 +1,14 @@
 # The battle area: the battle process, its numbering, the creature
-# containers, the local setup sequences and the work's queries.
+# containers, the local and link setup sequences, the work's queries and
+# the return to the field.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
   src/battle/vosk_con.cpp
   src/battle/btl_setup_alone.cpp
   src/battle/btl_main_query.cpp
+  src/battle/btl_setup_comm.cpp
+  src/battle/event_battle_return.cpp
   src/battle/btl_svflow_calc.cpp
   src/battle/btl_svflow_hp.cpp
   src/battle/btl_svflow_damage.cpp)

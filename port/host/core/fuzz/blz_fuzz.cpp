@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 #include "romfix/romfix.h"
 #include "testsupport/fuzz_check.h"
 

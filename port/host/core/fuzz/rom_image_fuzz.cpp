@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/asset_fill.h"
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 #include "qzgen/qzfl_write.h"
 #include "testsupport/fuzz_folder.h"
 

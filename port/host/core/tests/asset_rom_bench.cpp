@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 #include "romfix/romfix.h"
 
 static void BM_Unblz(benchmark::State &state) {

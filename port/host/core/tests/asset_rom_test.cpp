@@ -1,4 +1,4 @@
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 #include "qzgen/qzfl_write.h"
 #include "romfix/romfix.h"
 #include "testsupport/child_process.h"

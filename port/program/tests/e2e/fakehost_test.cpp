@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 #include "testsupport/build_files.h"
 #include "testsupport/child_process.h"
 #include "testsupport/host_folder.h"

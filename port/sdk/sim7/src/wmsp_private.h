@@ -26,6 +26,8 @@ void WMSP_PutSizes(u8 *result, u32 parentOff, u32 childOff);
 // The maximum send and receive sizes as this side sees them.
 void WMSP_PutMaxSizes(u8 *result, u32 sendOff, u32 recvOff);
 void WMSP_ClearKeyData(void);
+// The port-send answer {code} to an MP data request, through its callback.
+void WMSP_PortSendResult(const u8 *request, u16 code, u16 dest, u16 length);
 // The MP receive buffer a parent's MP start named (null: none), where each
 // child's packet is laid for the game's MP cycle notice.
 void WMSP_SetMPRecvBuffer(void *buffer, u32 size);

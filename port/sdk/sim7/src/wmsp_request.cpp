@@ -213,6 +213,25 @@ static void WMSP_StartMP(u8 *req) {
   WMSP_Result(WM_APIID_START_MP, WM_ERRCODE_SUCCESS, {{4, WM_STATECODE_MP_START}});
 }
 
+// The port-send answer to an MP data request: its own callback is in the
+// request, so a refusal reaches the sender the same way a send does.
+void WMSP_PortSendResult(const u8 *req, u16 code, u16 dest, u16 length) {
+  u8 *r = WMSP_GetBuffer4Callback2Wm9();
+  if (!r) return;
+  wm_set<u16>(r, 0, WM_APIID_PORT_SEND);
+  wm_set<u16>(r, 2, code);
+  wm_set<u16>(r, WM_PS_STATE, WM_STATECODE_PORT_SEND);
+  wm_set<u16>(r, WM_PS_PORT, (u16)Slot(req, 3));
+  wm_set<u16>(r, WM_PS_DEST, dest);
+  wm_set<const void *>(r, WM_PS_DATA, SlotPtr(req, 0));
+  wm_set<u16>(r, WM_PS_LENGTH, length);
+  wm_set<u16>(r, WM_PS_SEQ, 0xFFFF);
+  wm_set<u64>(r, WM_PS_CALLBACK, Slot(req, 5));
+  wm_set<u64>(r, WM_PS_ARG, Slot(req, 6));
+  WMSP_PutMaxSizes(r, WM_PS_SEND_MAX, WM_PS_RECV_MAX);
+  WMSP_ReturnResult2Wm9(r);
+}
+
 static void WMSP_SetMPData(u8 *req) {
   u8 *st = St();
   const void *data = SlotPtr(req, 0);
@@ -228,20 +247,7 @@ static void WMSP_SetMPData(u8 *req) {
     const u16 to = (u16)(dest & wm_get<u16>(st, WM_ST_CHILD_BITMAP));
     if (to && !SIM_Net_SendMPData(to, (u8)port, data, length)) std::printf("SIM_Net_SendMPData failed!\n");
   }
-  u8 *r = WMSP_GetBuffer4Callback2Wm9();
-  if (!r) return;
-  wm_set<u16>(r, 0, WM_APIID_PORT_SEND);
-  wm_set<u16>(r, 2, code);
-  wm_set<u16>(r, WM_PS_STATE, WM_STATECODE_PORT_SEND);
-  wm_set<u16>(r, WM_PS_PORT, port);
-  wm_set<u16>(r, WM_PS_DEST, dest);
-  wm_set<const void *>(r, WM_PS_DATA, data);
-  wm_set<u16>(r, WM_PS_LENGTH, length);
-  wm_set<u16>(r, WM_PS_SEQ, 0xFFFF);
-  wm_set<u64>(r, WM_PS_CALLBACK, Slot(req, 5));
-  wm_set<u64>(r, WM_PS_ARG, Slot(req, 6));
-  WMSP_PutMaxSizes(r, WM_PS_SEND_MAX, WM_PS_RECV_MAX);
-  WMSP_ReturnResult2Wm9(r);
+  WMSP_PortSendResult(req, code, dest, length);
 }
 
 static void WMSP_EndMP(u8 *) {

@@ -144,8 +144,16 @@ void WmspPxiCallback(u32, u64 word, int err) {
   __atomic_fetch_add(&SIM_wmRequestsPending, 1, __ATOMIC_ACQ_REL);
   if (OS_SendMessage(&wmspW.q[3], (OSMessage)(uintptr_t)word, OS_MESSAGE_NOBLOCK)) return;
   __atomic_fetch_sub(&SIM_wmRequestsPending, 1, __ATOMIC_ACQ_REL);
-  const u8 *req = (const u8 *)(uintptr_t)word;
-  if (WMSP_SParam() && req) WMSP_Result((u16)(wm_get<u16>(req, 0) & 0x7FFF), WM_ERRCODE_FIFO_ERROR, {});
+  // The queue is full: refuse the request and hand its buffer back, or the
+  // game side runs out of command buffers.
+  u8 *req = (u8 *)(uintptr_t)word;
+  if (!req) return;
+  const u16 id = (u16)(wm_get<u16>(req, 0) & 0x7FFF);
+  if (WMSP_SParam()) {
+    if (id == WM_APIID_SET_MP_DATA) WMSP_PortSendResult(req, WM_ERRCODE_FIFO_ERROR, (u16)wm_get<u64>(req, 8 + 8 * 2), 0);
+    else WMSP_Result(id, WM_ERRCODE_FIFO_ERROR, {});
+  }
+  wm_set<u16>(req, 0, (u16)(id | WM_CMD_FREE));
 }
 
 u8 *WMSP_GetBuffer4Callback2Wm9(void) {

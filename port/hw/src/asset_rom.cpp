@@ -1,5 +1,5 @@
 // The ROM reader and the console's backward LZ.
-#include "core/asset_rom.h"
+#include "hw/asset_rom.h"
 
 #include <cstdlib>
 #include <cstring>

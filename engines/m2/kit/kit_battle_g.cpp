@@ -1,0 +1,53 @@
+// Engine M2's kit: what the battle return and the link battle's set-up read:
+// the pickup and honey tables, the cloak kinds of two battle backgrounds
+// (archive 151), the fixed name of hidden link partners and the box
+// messages of a catch.
+#include "m2_kit.h"
+
+#include <cstring>
+
+namespace m2kit {
+namespace {
+
+std::vector<uint16_t> Ascii(const char *text) { return std::vector<uint16_t>(text, text + std::strlen(text)); }
+
+} // namespace
+
+// Pickup thresholds rising to 98 percent, items 100-117 by band and rank,
+// rare items 200-210; honey 5-50 percent by band.
+std::vector<Table> BattleReturnTables() {
+  Bytes items, rare;
+  for (uint32_t i = 0; i < 18; i++) Add16(items, (uint16_t)(100 + i));
+  for (uint32_t i = 0; i < 11; i++) Add16(rare, (uint16_t)(200 + i));
+  return {{"event_battle_return_sPickupChances", "u8", Bytes{30, 40, 50, 60, 70, 80, 90, 94, 98}},
+          {"event_battle_return_sPickupItems", "u16", items},
+          {"event_battle_return_sPickupRareItems", "u16", rare},
+          {"event_battle_return_sHoneyGatherChances", "u8", Bytes{5, 10, 15, 20, 25, 30, 35, 40, 45, 50}}};
+}
+
+// Two rows of 44 bytes: the first 22 of each are other data (0xEE); terrain
+// t of background b is cloak kind 3 + b for t = 1, else 30 + b.
+Bytes CloakArchive() {
+  Bytes table;
+  for (uint32_t b = 0; b < 2; b++) {
+    table.insert(table.end(), 22, 0xEE);
+    for (uint32_t t = 0; t < 22; t++) table.push_back((uint8_t)(t == 1 ? 3 + b : 30 + b));
+  }
+  return romfix::Varc({table});
+}
+
+// File 101: the hidden partners' name, "Partner M" (string 25, the first
+// edition's) and "Partner L" (24); file 441: the box messages "To box" (177)
+// and "To box B" (178).
+void BattleLinkMessages(std::vector<romfix::Bytes> *members) {
+  if (members->size() <= 441) members->resize(442);
+  std::vector<std::vector<uint16_t>> names(26, Ascii("-")), box(179, Ascii("-"));
+  names[24] = Ascii("Partner L");
+  names[25] = Ascii("Partner M");
+  box[177] = Ascii("To box");
+  box[178] = Ascii("To box B");
+  (*members)[101] = romfix::MessageFile({names});
+  (*members)[441] = romfix::MessageFile({box});
+}
+
+} // namespace m2kit

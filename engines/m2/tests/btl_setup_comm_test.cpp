@@ -1,0 +1,391 @@
+// The link battle's set-up through the least network layer: what the
+// server machine and the other one agree on, what each builds, the hidden
+// names, the voices, a multi battle against the AI; every bad record from
+// the other machine abandons the battle as a communication error with the
+// heaps given back.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "m2_test.h"
+#include "m2/btl_main.h"
+#include "m2/btl_services.h"
+#include "m2/btl_setup.h"
+#include "m2/config.h"
+#include "m2/game_data.h"
+#include "m2/heap.h"
+#include "m2/player_info.h"
+#include "m2/proc.h"
+#include "m2/snd_mic.h"
+#include "m2/strbuf.h"
+#include "m2/trainer_data.h"
+#include "m2/vsk.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace QZ_NS {
+// What the least network layer hands over as the other machines' messages.
+extern BtlNetRecord gBtlNetParties[4];
+extern BtlNetRecord gBtlNetInfos[4];
+extern BtlNetRecord gBtlNetChatters[4];
+extern BtlNetRecord gBtlNetTrainer;
+extern u8 gBtlNetSync[32];
+extern u32 gBtlNetPeerIsServer;
+extern u32 gBtlNetTimingsStarted;
+extern u32 gBtlNetError;
+}  // namespace QZ_NS
+
+extern bool gFadeSet;
+extern BOOL gFading;
+
+namespace btl_setup_comm_test {
+namespace {
+
+enum : u32 { P_SPECIES = 5, P_HP = 160, P_MAX_HP = 161, UNSET = 99 };
+
+std::vector<u16> Chars(const char *s) {
+  std::vector<u16> v(s, s + std::strlen(s));
+  v.push_back(0xFFFF);
+  return v;
+}
+
+// What the work held once its setup was done.
+struct Built {
+  bool seen = false;
+  u32 textSpeed = 0;
+  u8 flags = 0, serverFlag = 0;
+  bool server = false, cmdCheck = false, clients[4] = {}, chatter[4] = {};
+  std::string names[4];
+  u16 classes[4] = {};
+  u64 seeds[3] = {};
+};
+
+std::string Text(const QJL_StrBuf *s) {
+  if (!s) return "";
+  const u16 *c = QJL_StrBufGetStringPtr((QJL_StrBuf *)s);
+  return std::string(c, c + QJL_StrBufGetCharCount(s));
+}
+
+class CommSetup : public M2Test {
+ public:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    gd_ = StartGameData();
+    copyTrainerName(GetGameDataPlayerInfo(gd_), Chars("Ann").data());
+    gFadeSet = true;
+    gFading = FALSE;
+  }
+  void TearDown() override {
+    gFadeSet = false;
+    for (BtlSetup *s : setups_) BtlSetup_Free(s);
+    GameData_Free(gd_);
+    M2Test::TearDown();
+  }
+  static void Fill(VoskParty *party, std::initializer_list<u32> species) {
+    VoskParty_InitCore(party, PARTY_SLOTS);
+    for (u32 sp : species) {
+      PartyVsk *c = VoskParty_NewVsk((u16)sp, 20, 1, 0, 0, 0);
+      u32 hp = 40;
+      VoskParty_SetParam(c, P_MAX_HP, &hp);
+      VoskParty_SetParam(c, P_HP, &hp);
+      VoskParty_AddVsk(party, c);
+      QJL_HeapFree(c);
+    }
+  }
+  // A link set-up of the game's player with client id `me`.
+  BtlSetup *Make(u32 style, u32 multi, u32 me) {
+    BtlSetup *s = BtlSetup_Create(0);
+    setups_.push_back(s);
+    BtlSetup_SetNetImpl(s, gd_, style, multi, nullptr, 1, me, 0);
+    Fill(s->parties[0], {3, 29});
+    s->result = UNSET;
+    return s;
+  }
+  // The other machine's party as client c: a copy of `party`.
+  void PeerParty(u32 c, const VoskParty &party) {
+    peerParties_[c] = party;
+    gBtlNetParties[c] = {&peerParties_[c], sizeof(VoskParty)};
+  }
+  void PeerParty(u32 c, std::initializer_list<u32> species) {
+    VoskParty p;
+    Fill(&p, species);
+    PeerParty(c, p);
+  }
+  void PeerInfo(u32 c, const char *name) {
+    std::memset(&peerInfos_[c], 0, sizeof(PlayerInfo));
+    copyTrainerName(&peerInfos_[c], Chars(name).data());
+    peerInfos_[c].version = 22;
+    gBtlNetInfos[c] = {&peerInfos_[c], sizeof(PlayerInfo)};
+  }
+  // The other machine runs the server and sends these seeds and options.
+  void PeerServer(u64 seed, u16 word, u8 textSpeed, u8 flags) {
+    gBtlNetPeerIsServer = 1;
+    u8 *r = gBtlNetSync;
+    for (u32 i = 0; i < 3; i++) {
+      const u64 v = seed + i;
+      std::memcpy(r + 8 * i, &v, 8);
+    }
+    std::memcpy(r + 24, &word, 2);
+    const u16 game = 600, command = 60;
+    std::memcpy(r + 26, &game, 2);
+    std::memcpy(r + 28, &command, 2);
+    r[30] = textSpeed;
+    r[31] = flags;
+  }
+  // Runs the process to its end, noting the work once its setup is done.
+  int Run(BtlSetup *setup) {
+    static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
+    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+    QJL_ProcMgrQueueProc(mgr, -1, &procs, setup);
+    int frames = 0;
+    built_ = {};
+    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 500) {
+      BtlMainWork *w = mgr->current ? (BtlMainWork *)mgr->current->work : nullptr;
+      if (!w || !w->mainLoop || built_.seen) continue;
+      built_.seen = true;
+      built_.textSpeed = w->textSpeed;
+      built_.flags = w->flags;
+      built_.serverFlag = w->serverFlag;
+      built_.server = w->server;
+      built_.cmdCheck = w->cmdCheckServer;
+      std::memcpy(built_.seeds, &w->randomContext, sizeof built_.seeds);
+      for (u32 c = 0; c < 4; c++) {
+        built_.clients[c] = w->clients[c];
+        built_.chatter[c] = w->chatter[c];
+        built_.names[c] = Text(w->trainers[c].name);
+        built_.classes[c] = w->trainers[c].trainerClass;
+      }
+    }
+    QJL_ProcMgrFree(mgr);
+    return frames;
+  }
+  static bool BattleHeapsGone() {
+    return !QJL_HeapStatusCheck(BTL_HEAP_SYSTEM) && !QJL_HeapStatusCheck(BTL_HEAP_VIEW) &&
+           !QJL_HeapStatusCheck(BTL_HEAP_NET);
+  }
+
+  GameData *gd_ = nullptr;
+  std::vector<BtlSetup *> setups_;
+  VoskParty peerParties_[4];
+  PlayerInfo peerInfos_[4];
+  BtlNetTrainer trainer_{};
+  Built built_;
+};
+
+TEST_F(CommSetup, TheOtherMachineTakesTheServersSeedsAndOptionsMaskedAndChecksCommands) {
+  BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 1);
+  PeerServer(0x1111222233334444ull, 0xBEEF, 0x13, 0xF0);
+  PeerParty(0, {64, 2, 29});
+  PeerInfo(0, "Bob");
+  const u32 heap1 = QJL_HeapGetFreeSize(1);
+  ASSERT_LT(Run(s), 500);
+  ASSERT_TRUE(built_.seen);
+  EXPECT_EQ(built_.serverFlag, 0);
+  EXPECT_FALSE(built_.server);
+  EXPECT_TRUE(built_.cmdCheck) << "the command-check server";
+  EXPECT_TRUE(built_.clients[1]);
+  EXPECT_FALSE(built_.clients[0]) << "the server machine runs client 0";
+  EXPECT_EQ(built_.textSpeed, 3u) << "0x13 kept to its four bits";
+  EXPECT_EQ(built_.flags & BTLW_ANIMATIONS, 0) << "0xF0: the animation bit is clear";
+  const u64 want[3] = {0x1111222233334444ull, 0x1111222233334445ull, 0x1111222233334446ull};
+  EXPECT_EQ(std::memcmp(built_.seeds, want, sizeof want), 0);
+  EXPECT_EQ(std::memcmp(s->randomState, want, sizeof want), 0);
+  EXPECT_EQ(s->syncValue, 0xBEEF);
+  EXPECT_EQ(built_.names[0], "Bob");
+  EXPECT_EQ(built_.names[1], "Ann");
+  EXPECT_EQ(VoskParty_GetVskCount(s->parties[1]), 3u) << "the peer's party in the opponent's slot";
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(s->parties[1], 0), P_SPECIES, nullptr), 64u);
+  EXPECT_EQ(s->result, BTL_RES_WIN);
+  EXPECT_TRUE(BattleHeapsGone());
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
+}
+
+TEST_F(CommSetup, TheServerSendsItsOwnOptionsOnlyWithTheSetupFlag) {
+  for (bool own : {false, true}) {
+    SCOPED_TRACE(own ? "own options" : "defaults");
+    gBtlNetPeerIsServer = 0;
+    BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
+    if (own) s->flags |= 0x1000;
+    Config_SetTextSpeed(s->options, 0);
+    Config_SetBattleScene(s->options, 1);  // animations off
+    PeerParty(1, {64});
+    PeerInfo(1, "Bob");
+    ASSERT_LT(Run(s), 500);
+    EXPECT_EQ(built_.serverFlag, 1);
+    EXPECT_TRUE(built_.server);
+    EXPECT_FALSE(built_.cmdCheck);
+    EXPECT_EQ(built_.textSpeed, own ? 0u : 2u);
+    EXPECT_EQ((built_.flags & BTLW_ANIMATIONS) != 0, !own);
+  }
+}
+
+TEST_F(CommSetup, HiddenNamesShowTheFixedTextForTheOthersOnly) {
+  BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
+  s->miscBits |= 0x04;
+  PeerParty(1, {64});
+  PeerInfo(1, "Bob");
+  ASSERT_LT(Run(s), 500);
+  EXPECT_EQ(built_.names[1], "Partner M");
+  EXPECT_EQ(built_.names[0], "Ann");
+  PlayerInfo *shown = s->playerInfos[1];
+  EXPECT_EQ(std::vector<u16>(shown->name, shown->name + 8), Chars("Partner")) << "what fits the info's field";
+  EXPECT_EQ(shown->version, 22) << "the rest of the info untouched";
+}
+
+TEST_F(CommSetup, AVoiceLongerThanItsBlockIsDropped) {
+  for (u32 extra : {0u, 1u}) {
+    SCOPED_TRACE(extra ? "too long" : "fits");
+    BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
+    PeerParty(1, {64});
+    PeerInfo(1, "Bob");
+    std::vector<u8> voice(sizeof(TislouthChatter) + extra, 0);
+    voice[0] = 1;  // recorded
+    voice[4 + 100] = 200;  // an effect of 2
+    gBtlNetChatters[1] = {voice.data(), (u32)voice.size()};
+    ASSERT_LT(Run(s), 500);
+    EXPECT_EQ(built_.chatter[1], extra == 0);
+    EXPECT_EQ(s->chatterEffect[1], extra ? 0 : 2);
+  }
+}
+
+TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
+  BtlSetup *s = Make(BTL_STYLE_DOUBLE, 2, 0);
+  Fill(s->parties[1], {64});
+  Fill(s->parties[3], {2, 2});
+  for (u32 slot : {1u, 3u}) {
+    s->trainers[slot] = TrainerBattleSetup_Create(0);
+    s->trainers[slot]->trainerId = 10 + slot;
+    s->trainers[slot]->trainerClass = 40 + slot;
+    s->trainers[slot]->name = QJL_StrBufCreate(16, 0);
+    QJL_StrBufCopyString(s->trainers[slot]->name, Chars(slot == 1 ? "Foe" : "Rival").data(), slot == 1 ? 4 : 6);
+  }
+  PeerParty(2, {29});
+  PeerInfo(2, "Cid");
+  ASSERT_LT(Run(s), 500);
+  EXPECT_EQ(gBtlNetTimingsStarted & 0x3C0, 0x3C0u) << "timings 6, 7, 8 and 9";
+  EXPECT_TRUE(built_.clients[0] && built_.clients[1] && built_.clients[3]);
+  EXPECT_FALSE(built_.clients[2]) << "the ally plays on its own machine";
+  EXPECT_EQ(built_.names[1], "Foe");
+  EXPECT_EQ(built_.names[3], "Rival");
+  EXPECT_EQ(built_.classes[3], 43);
+  EXPECT_EQ(built_.names[2], "Cid");
+  EXPECT_EQ(VoskParty_GetVskCount(s->parties[2]), 1u) << "the ally's party in its slot";
+  EXPECT_EQ(s->result, BTL_RES_WIN);
+  EXPECT_TRUE(BattleHeapsGone());
+}
+
+// A network error, unlike a bad record, leaves the result its creator put
+// there: the battle never ran.
+TEST_F(CommSetup, ANetworkErrorDuringTheExchangesLeavesTheCreatorsResult) {
+  BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
+  PeerParty(1, {64});
+  gBtlNetError = 1;
+  ASSERT_LT(Run(s), 500);
+  EXPECT_EQ(s->result, (s32)UNSET);
+  EXPECT_FALSE(built_.seen);
+  EXPECT_TRUE(BattleHeapsGone());
+}
+
+// Each record the other machine could send wrongly, through the least layer.
+TEST_F(CommSetup, EveryBadRecordAbandonsTheBattleAndGivesTheHeapsBack) {
+  struct Case {
+    const char *what;
+    bool multi;
+    std::function<void(CommSetup *)> send;
+  };
+  const Case cases[] = {
+      {"a party of seven", false,
+       [](CommSetup *t) {
+         VoskParty p;
+         Fill(&p, {64, 64, 64, 64, 64, 64});
+         p.count = 7;
+         p.capacity = 7;
+         t->PeerParty(1, p);
+       }},
+      {"a creature failing its checksum", false,
+       [](CommSetup *t) {
+         VoskParty p;
+         Fill(&p, {64, 29});
+         p.slots[1].box.data[5] ^= 0x40;
+         t->PeerParty(1, p);
+       }},
+      {"a short party", false, [](CommSetup *t) {
+         t->PeerParty(1, {64});
+         gBtlNetParties[1].size = 100;
+       }},
+      {"no party at all", false, [](CommSetup *) {}},
+      {"a name without its end", false,
+       [](CommSetup *t) {
+         t->PeerParty(1, {64});
+         t->PeerInfo(1, "Bob");
+         for (u16 &ch : t->peerInfos_[1].name) ch = 'x';
+       }},
+      {"a short player info", false,
+       [](CommSetup *t) {
+         t->PeerParty(1, {64});
+         t->PeerInfo(1, "Bob");
+         gBtlNetInfos[1].size = 16;
+       }},
+      {"a trainer class past the table", true,
+       [](CommSetup *t) {
+         t->trainer_.trainerClass = TRAINER_CLASS_COUNT;
+         gBtlNetTrainer = {&t->trainer_, sizeof t->trainer_};
+       }},
+      {"a trainer name longer than its characters", true,
+       [](CommSetup *t) {
+         t->trainer_.nameLength = 17;
+         gBtlNetTrainer = {&t->trainer_, sizeof t->trainer_};
+       }},
+      {"a short trainer record", true,
+       [](CommSetup *t) { gBtlNetTrainer = {&t->trainer_, 8}; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (BtlNetRecord &r : gBtlNetParties) r = {};
+    for (BtlNetRecord &r : gBtlNetInfos) r = {};
+    gBtlNetTrainer = {};
+    std::memset(&trainer_, 0, sizeof trainer_);
+    trainer_.trainerClass = 3;
+    trainer_.nameLength = 2;
+    trainer_.name[0] = 'A';
+    trainer_.name[1] = 'l';
+    BtlSetup *s;
+    if (c.multi) {
+      // The ally's machine of a multi battle against the AI: every party
+      // came from the server, the AI trainers' records with them.
+      s = Make(BTL_STYLE_DOUBLE, 2, 2);
+      gBtlNetPeerIsServer = 1;
+      PeerServer(7, 0, 2, 1);
+      for (u32 p : {0u, 1u, 3u}) PeerParty(p, {64});
+      PeerInfo(0, "Bob");
+    } else {
+      gBtlNetPeerIsServer = 0;
+      s = Make(BTL_STYLE_SINGLE, 0, 0);
+    }
+    c.send(this);
+    const u32 heap1 = QJL_HeapGetFreeSize(1);
+    ASSERT_LT(Run(s), 500);
+    EXPECT_EQ(s->result, BTL_RES_COMM_ERROR);
+    EXPECT_FALSE(built_.seen) << "no main loop: the battle never ran";
+    EXPECT_TRUE(BattleHeapsGone());
+    EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
+  }
+  // The same multi set-up with a good record runs.
+  for (BtlNetRecord &r : gBtlNetParties) r = {};
+  BtlSetup *s = Make(BTL_STYLE_DOUBLE, 2, 2);
+  PeerServer(7, 0, 2, 1);
+  for (u32 p : {0u, 1u, 3u}) PeerParty(p, {64});
+  PeerInfo(0, "Bob");
+  trainer_.trainerClass = 3;
+  trainer_.nameLength = 2;
+  gBtlNetTrainer = {&trainer_, sizeof trainer_};
+  ASSERT_LT(Run(s), 500);
+  EXPECT_EQ(s->result, BTL_RES_WIN);
+  EXPECT_EQ(built_.names[3], "Al");
+}
+
+} // namespace
+} // namespace btl_setup_comm_test
