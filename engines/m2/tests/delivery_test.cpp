@@ -36,6 +36,8 @@ extern "C" void __wrap__ZN3kav26NetWhpipe_RemoveAllBeaconsEv(void) {
 }
 extern "C" void __wrap__ZN3kav23NetWhpipe_SetScanTargetEj(u32 slot) { gAir.target = (int)slot; }
 
+// Its own scope: the cases of a test program compile in batches.
+namespace delivery_test {
 namespace {
 
 int gAsserts;
@@ -180,3 +182,4 @@ TEST_F(Delivery, TheInfraredBufferTakesNoMoreThanItHolds) {
 }
 
 } // namespace
+} // namespace delivery_test

@@ -51,6 +51,8 @@ void __wrap__ZN3kav22BillboardActorSys_DrawEPNS_17BillboardActorSysEPKNS_13QJL_G
 }
 }
 
+// Its own scope: the cases of a test program compile in batches.
+namespace fieldmap_test {
 namespace {
 
 constexpr HeapID kFieldHeap = 32;
@@ -435,3 +437,4 @@ TEST_F(FieldRoutine, TheActorYOffsetFollowsTheCameraPitchDownToMinusTwo) {
 }
 
 } // namespace
+} // namespace fieldmap_test
