@@ -19,7 +19,14 @@ void BattleFlowTables(std::vector<Table> &t) {
   f[1] = Format({1, 2});           // HP loss: creature, amount
   f[2] = Format({1, 2});           // HP gain: creature, amount
   f[3] = Format({1});              // HP to zero: creature
+  f[4] = Format({1, 1, 1});        // PP spent: creature, slot, amount
+  f[6] = Format({1, 1});           // move slot used: creature, slot
+  f[16] = Format({1});             // major status cured: creature
   f[24] = Format({1, 1, 1, 1, 2, 2});
+  f[25] = Format({1, 1});          // continuation flag set: creature, flag
+  f[37] = Format({1, 1, 1});       // counter: creature, counter, value
+  f[45] = Format({1, 1, 1, 1, 2, 2});  // damage record: target, attacker, its position, type, move, damage
+  f[53] = Format({1, 1});          // status icon: creature, status
   f[26] = Format({1, 1});          // continuation flag reset: creature, flag
   f[33] = Format({1, 4});
   f[34] = Format({1, 1});

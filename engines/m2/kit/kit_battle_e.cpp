@@ -30,13 +30,13 @@ Bytes Move(uint8_t type, uint8_t effectClass, uint8_t category, uint8_t power, u
 // The hit count of a 2-5 hit move: 2 below 35, 3 below 70, 4 below 85,
 // else 5. The stat stages 0-12: 2/8 up to 8/2.
 void BattleDamageTables(std::vector<Table> &t) {
-  t.push_back({"btl_calc_MULTI_HIT_CHANCES", "u8", Bytes{0, 0, 35, 70, 85, 100}});
+  t.push_back({"MULTI_HIT_CHANCES", "u8", Bytes{0, 0, 35, 70, 85, 100}});
   Bytes stages;
   for (uint32_t s = 0; s < 13; s++) {
     stages.push_back((uint8_t)(s < 6 ? 2 : s - 4));
     stages.push_back((uint8_t)(s < 6 ? 8 - s : 2));
   }
-  t.push_back({"btl_calc_STAT_STAGE_RATIOS", "u8", stages});
+  t.push_back({"STAT_STAGE_RATIOS", "u8", stages});
   // The damage displays' commands in the server's format table.
   for (Table &f : t) {
     if (f.name != "btl_server_cmd_queue_sArgFormats") continue;
@@ -65,12 +65,13 @@ void BattleKitMoves(std::vector<Bytes> &moves) {
   moves[286][4] = 30;
 }
 
-// Trainer 10: species 2 at level 10, then species 3 at level 12, both of
-// difficulty 0 knowing move 281.
+// Trainer 10: species 29 at level 10 (none of its types halves the kit
+// lead's move 280), then species 3 at level 12, both of difficulty 0
+// knowing move 281.
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>)) {
   data[10] = record(1, 0, 2, 0);
-  parties[10] = entry(1, 0, 0, 10, 2, 0, {281, 0, 0, 0});
+  parties[10] = entry(1, 0, 0, 10, 29, 0, {281, 0, 0, 0});
   const Bytes second = entry(1, 0, 0, 12, 3, 0, {281, 0, 0, 0});
   parties[10].insert(parties[10].end(), second.begin(), second.end());
 }

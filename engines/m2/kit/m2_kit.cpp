@@ -70,6 +70,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleFlowTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleDamageTables(t);
+  BattleMoveTables(t);
   return t;
 }
 

@@ -62,6 +62,7 @@ void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
 void UiTables(std::vector<Table> &t);                         // kit_ui.cpp
 void ScriptCommandTables(std::vector<Table> &t);              // kit_script.cpp
 void BattleFlowTables(std::vector<Table> &t);                 // kit_battle_b.cpp
+void BattleMoveTables(std::vector<Table> &t);                 // kit_battle_d.cpp
 void BattleDamageTables(std::vector<Table> &t);               // kit_battle_e.cpp
 // kit_battle_e.cpp: the battle kit's moves and trainer, into the archives' members.
 void BattleKitMoves(std::vector<Bytes> &moves);

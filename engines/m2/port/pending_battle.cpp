@@ -136,8 +136,6 @@ void HPZero(BattleVren *creature) {
   u32 v = 0;
   if (creature && creature->source) VoskParty_SetParam(creature->source, LB_HP, &v);
 }
-// Stand in for the battle creature: HP equals maximum HP.
-BOOL IsVrenFullHP(const BattleVren *creature) { return LbParam(creature, LB_HP) == LbParam(creature, LB_MAX_HP); }
 // Stand in for the battle creature: either type of its species' base form matches (typeless never).
 BOOL DoesVrenHaveType(const BattleVren *creature, u32 type) {
   if (type == BTL_MOVE_TYPELESS || !creature) return FALSE;
@@ -185,8 +183,6 @@ BOOL GetTurnFlag(const BattleVren *creature, u32 flag) { return creature && flag
 void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag) {
   if (flag < 32) creature->turnFlags |= 1u << flag;
 }
-// Stand in for the battle creature: no conditions are kept.
-BOOL CheckCondition(const BattleVren *, u32) { return FALSE; }
 // Stand in for the battle creature: no damage records are kept.
 void BattleVren_AddDamageRecord(BattleVren *, const BattleVrenDamageRecord *) {}
 

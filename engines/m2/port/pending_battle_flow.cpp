@@ -174,88 +174,17 @@ BOOL BtlServerFlow_TryEscape(BtlServerFlow *flow) {
   return first && ServerControl_Escape(flow, first);
 }
 
-// ---------------------------------------------------------------- the move sequence
-
-// Stand in for a fight: the move's announcement, its PP, and for a damaging
-// move one hit of the base damage on the chosen position's creature, else the
-// first foe.
-void ServerControl_Fight(BtlServerFlow *flow, BattleVren *creature, u32 *action, u32) {
-  u16 move = BattleAction_GetFightMove(*action);
-  u8 user = GetVrenID(creature);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 89, user, move);
-  u32 slot = BattleVren_FindMoveSlot(creature, move);
-  if (slot < 4) Move_DecrementPP(creature, slot, 1);
-  MoveParam param;
-  ServerEvent_GetMoveParam(flow, move, creature, &param);
-  if (param.category == 0) return;
-  BattleVren *target = FrontVren(flow, *action >> 4 & 7);
-  if (!target || IsAllyVrenID(user, GetVrenID(target)) || IsFainted(target)) {
-    target = nullptr;
-    for (u32 pos = 0; pos < BTL_POSITIONS && !target; ++pos) {
-      BattleVren *v = FrontVren(flow, pos);
-      if (v && !IsAllyVrenID(user, GetVrenID(v)) && !IsFainted(v)) target = v;
-    }
-  }
-  if (!target) return;
-  u16 damage = 0;
-  ServerEvent_CalcDamage(flow, creature, target, &param, 3, 4096, FALSE, FALSE, &damage);
-  ServerDisplay_DecreaseHP(flow, target, ClampDamageToHP(target, damage));
-  ServerControl_CheckFainted(flow, target);
-}
-// Stand in for the move parameters: the move data's own.
-void ServerEvent_GetMoveParam(BtlServerFlow *, u16 move, BattleVren *, MoveParam *param) {
-  *param = {};
-  param->move = move;
-  param->chosenMove = move;
-  param->type = (u8)QVL_MoveGetType(move);
-  param->category = QVL_MoveGetCategory(move);
-  param->targetKind = QVL_MoveGetParam(move, 27);
-}
-
 // ---------------------------------------------------------------- what damage asks of the other steps
 
-// Stand in for the match-up check: the battle goes on.
-BOOL ServerControl_CheckMatchup(BtlServerFlow *) { return FALSE; }
-// Stand in for the guaranteed hit: none.
-BOOL IsGuaranteedHit(BtlServerFlow *, BattleVren *, BattleVren *) { return FALSE; }
-// Stand in for the accuracy check: every move hits.
-BOOL ServerEvent_CheckHit(BtlServerFlow *, BattleVren *, BattleVren *, const MoveParam *) { return TRUE; }
-// Stand in for the effectiveness counter: nothing is counted.
-void BtlServerFlow_CountEffectiveness(u16 *, BtlServerFlow *, BattleVren *, BattleVren *, u32) {}
-// Stand in for a handler's message: a standard message or one about a creature, by the record's kind.
-void BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string) {
-  const u32 kind = string->kind & 0xFF, count = (string->kind >> 8 & 0x7F) < 9 ? (string->kind >> 8 & 0x7F) : 9;
-  if (kind != 1 && kind != 2) return;
-  BtlServerCmdQueue *q = flow->cmdQueue;
-  const u32 command = kind == 1 ? 90 : 91, id = (u16)string->id;
-  switch (count) {
-  case 0: BtlServerCmdQueue_PutMsg(q, command, id, BTL_MSG_END); break;
-  case 1: BtlServerCmdQueue_PutMsg(q, command, id, string->args[0], BTL_MSG_END); break;
-  case 2: BtlServerCmdQueue_PutMsg(q, command, id, string->args[0], string->args[1], BTL_MSG_END); break;
-  default:
-    BtlServerCmdQueue_PutMsg(q, command, id, string->args[0], string->args[1], string->args[2], BTL_MSG_END);
-    break;
-  }
-}
-// Stand in for clearing a handler's message: the whole record zeroed.
-void BattleHandler_StrClear(BtlHandlerString *string) { std::memset(string, 0, sizeof(*string)); }
 // Stand in for the added condition of a move: none.
 u32 ServerEvent_CheckMoveAddCondition(BtlServerFlow *, u16, BattleVren *, BattleVren *, u32 *parameter) {
   *parameter = 0;
   return 0;
 }
-// Stand in for a move's condition: none is added.
-BOOL ServerControl_MoveConditionCore(BtlServerFlow *, BattleVren *, BattleVren *, u16, u32, u32, BOOL) { return FALSE; }
 // Stand in for the stat change's chance: it never comes.
 BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *, const MoveParam *, BattleVren *, BattleVren *) {
   return FALSE;
 }
-// Stand in for a move's stat changes: none.
-BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *, const MoveParam *, BattleVren *, BattleVren *, BOOL) {
-  return FALSE;
-}
-// Stand in for a status cure: no status is kept to cure.
-void ServerControl_CureStatus(BtlServerFlow *, BattleVren *, u32, BOOL) {}
 
 // ---------------------------------------------------------------- weather and turn end
 
@@ -492,6 +421,450 @@ u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
   for (u32 slot = 0; slot < 4; ++slot)
     if (move && BattleVren_GetMove(creature, slot) == move) return slot;
   return 4;
+}
+
+// ---------------------------------------------------------------- what the move sequence, execution and categories call
+
+namespace {
+enum : u32 { PV_FORM = 111 };
+} // namespace
+
+// ---- battle creatures: no conditions, turn flags, counters or substitutes
+// without the battle creature's own state.
+
+// Stand in for the battle creature's conditions: none is set.
+BOOL CheckCondition(const BattleVren *, u32) { return FALSE; }
+// Stand in for a condition's parameter: none.
+u32 GetDisabledMove(const BattleVren *, u32) { return 0; }
+// Stand in for the semi-invulnerable state: none (16).
+u32 BattleVren_GetSemiInvulnFlag(const BattleVren *) { return 16; }
+// Stand in for the previous move: none is kept.
+u16 GetPreviousMoveUsed(const BattleVren *) { return 0; }
+u16 GetPreviousMoveID(const BattleVren *) { return 0; }
+void BattleVren_SetPrevMove(BattleVren *, u8, u32, u32, u16, u16) {}
+// Stand in for the counters: all 0.
+u32 GetConditionCount(const BattleVren *, u32) { return 0; }
+// Stand in for a combined move: none is held.
+BOOL BattleVren_HasComboMove(const BattleVren *) { return FALSE; }
+void BattleVren_SetComboMove(BattleVren *, u8, u16) {}
+// Stand in for the sky-drop target: none.
+u8 BtlFlow_GetSkyDropTarget(const BattleVren *) { return BTL_VREN_NONE; }
+// Stand in for the type pair: the species' two types, the first in the high byte.
+u16 GetVoskType(const BattleVren *creature) {
+  const u32 species = GetBattleVrenSpecies(creature), form = PartyParam(creature, PV_FORM);
+  const u32 t1 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_1);
+  const u32 t2 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_2);
+  return (u16)((t1 & 0xFF) << 8 | (t2 & 0xFF));
+}
+// Stand in for the type pair's halves.
+u32 VoskTypePair_GetType1(u16 pair) { return pair >> 8; }
+u32 VoskTypePair_GetType2(u16 pair) { return pair & 0xFF; }
+BOOL VoskTypePair_IsMonotype(u16 pair) { return (pair >> 8) == (pair & 0xFF); }
+// Stand in for full HP: HP at its maximum.
+BOOL IsVrenFullHP(const BattleVren *creature) {
+  return GetBattleVrenStat(creature, BVS_HP) == GetBattleVrenStat(creature, BVS_MAX_HP);
+}
+
+// ---- the event system: no handlers, so no item is attached and nothing acts.
+
+// Stand in for the move handlers: none is attached.
+BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
+void MoveEvent_RemoveItem(BattleVren *, u16) {}
+void BattleEvent_PausePersistentMoveItems(u8) {}
+void BattleEvent_ResumeMoveItems(u8) {}
+// Stand in for the handler call: no handler is registered.
+void BattleEvent_CallHandlers(BtlServerFlow *, u32) {}
+// Stand in for the handler state word: saved and cleared, restored at the pop.
+u32 PushState(BtlHandlerState *state) {
+  const u32 saved = state->word;
+  state->word = 0;
+  return saved;
+}
+void PopState(BtlHandlerState *state, u32 saved) { state->word = saved; }
+BOOL IsUsed(const BtlHandlerState *state) { return (state->word & 1) != 0; }
+BOOL GetResult(const BtlHandlerState *state) { return (state->word & 2) != 0; }
+// Stand in for the handler result: no handler acted.
+u32 BattleHandler_Result(BtlServerFlow *) { return 0; }
+
+// The event variables: 96 slots, frames opened by a marker slot, four kinds.
+namespace {
+enum : u8 { VA_PLAIN = 0, VA_ONCE = 1, VA_ONCE_USED = 2, VA_MUL = 3, VA_CONST = 4 };
+enum : u16 { VAR_FREE = 0, VAR_MARKER = 1 };
+struct EventVarSlot {
+  u16 id;
+  u8 access;
+  s32 value, minimum, maximum;
+};
+struct EventVarStack {
+  EventVarSlot slots[BTL_EVENTVAR_SLOTS];
+  u32 base;
+};
+QZ_MACHBSS EventVarStack sVars;
+
+u32 FrameEnd() {
+  u32 i = sVars.base;
+  while (i < BTL_EVENTVAR_SLOTS && sVars.slots[i].id != VAR_FREE) i++;
+  return i;
+}
+EventVarSlot *FindVar(u32 id) {
+  for (u32 i = sVars.base; i < BTL_EVENTVAR_SLOTS && sVars.slots[i].id != VAR_FREE; i++)
+    if (sVars.slots[i].id == id) return &sVars.slots[i];
+  return nullptr;
+}
+void SetVar(u32 id, s32 value, u8 access, s32 minimum, s32 maximum) {
+  if (sVars.base == 0 || id <= VAR_MARKER) return;
+  EventVarSlot *slot = FindVar(id);
+  if (!slot) {
+    const u32 end = FrameEnd();
+    if (end >= BTL_EVENTVAR_SLOTS) return;
+    slot = &sVars.slots[end];
+  }
+  *slot = {(u16)id, access, value, minimum, maximum};
+}
+} // namespace
+
+// Stand in for the variable stack: a push past slot 94 is refused.
+void BattleEventVar_Push(void) {
+  const u32 at = sVars.base == 0 && sVars.slots[0].id == VAR_FREE ? 0 : FrameEnd();
+  if (at > 94) return;
+  sVars.slots[at] = {VAR_MARKER, 0, 0, 0, 0};
+  sVars.base = at + 1;
+}
+void BattleEventVar_Pop(void) {
+  if (sVars.base == 0) return;
+  const u32 end = FrameEnd();
+  for (u32 i = sVars.base - 1; i < end; i++) sVars.slots[i] = {};
+  u32 prev = 0;
+  for (u32 i = sVars.base - 1; i-- > 0;)
+    if (sVars.slots[i].id == VAR_MARKER) {
+      prev = i + 1;
+      break;
+    }
+  sVars.base = prev;
+}
+// Stand in for the setters: plain, constant, once and multiplier kinds.
+void BattleEventVar_SetValue(u32 id, s32 value) { SetVar(id, value, VA_PLAIN, 0, 0); }
+void BattleEventVar_SetConstValue(u32 id, s32 value) { SetVar(id, value, VA_CONST, 0, 0); }
+void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value) { SetVar(id, value, VA_ONCE, 0, 0); }
+void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum) { SetVar(id, value, VA_MUL, minimum, maximum); }
+// Stand in for a read: the current frame's value, 0 when absent.
+s32 BattleEventVar_GetValue(u32 id) {
+  const EventVarSlot *slot = sVars.base ? FindVar(id) : nullptr;
+  return slot ? slot->value : 0;
+}
+// Stand in for a rewrite: plain and not yet rewritten once-variables only.
+BOOL BattleEventVar_RewriteValue(u32 id, s32 value) {
+  EventVarSlot *slot = sVars.base ? FindVar(id) : nullptr;
+  if (!slot || (slot->access != VA_PLAIN && slot->access != VA_ONCE)) return FALSE;
+  slot->value = value;
+  if (slot->access == VA_ONCE) slot->access = VA_ONCE_USED;
+  return TRUE;
+}
+// Stand in for a multiplication: a multiplier within its limits.
+void BattleEventVar_MulValue(u32 id, s32 ratio) {
+  EventVarSlot *slot = sVars.base ? FindVar(id) : nullptr;
+  if (!slot || slot->access != VA_MUL) return;
+  s32 v = (s32)(((s64)slot->value * ratio + 2048) >> 12);
+  if (slot->minimum || slot->maximum) {
+    if (v < slot->minimum) v = slot->minimum;
+    if (v > slot->maximum) v = slot->maximum;
+  }
+  slot->value = v;
+}
+
+// ---- targets, field effects and the calculator
+
+// Stand in for the target collection: the creature at the chosen position
+// when it is a foe, else the first foe; a move aimed at its user (kind 7)
+// takes the user.
+void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param, BtlVrenSet *set) {
+  const u8 id = GetVrenID(user);
+  BattleVren *target = nullptr;
+  if (param->targetKind == 7) {
+    target = user;
+  } else {
+    BattleVren *chosen = FrontVren(flow, targetPos);
+    if (chosen && !IsAllyVrenID(id, GetVrenID(chosen))) target = chosen;
+    for (u32 pos = 0; pos < BTL_POSITIONS && !target; ++pos) {
+      BattleVren *v = FrontVren(flow, pos);
+      if (v && !IsAllyVrenID(id, GetVrenID(v)) && !IsFainted(v)) target = v;
+    }
+  }
+  flow->firstTargetPos = BTL_POS_NONE;
+  if (!target) return;
+  BtlVrenSet_Add(set, target);
+  flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
+}
+// Stand in for the automatic target: the first foe's position.
+u8 DecideMoveTargetAuto(BtlMainWork *work, VoskCon *, BattleVren *creature, u16) {
+  const u32 side = GetSideFromVrenID(GetVrenID(creature));
+  for (u32 pos = 0; pos < BTL_POSITIONS; ++pos)
+    if (GetPosSide(pos) != side && BattlePosToClientID(work, pos) != BTL_CLIENT_NONE) return (u8)pos;
+  return BTL_POS_NONE;
+}
+// Stand in for the field effects: none is active.
+BOOL IsFieldEffectActive(u32) { return FALSE; }
+BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
+// Stand in for a reflection a handler asks for: the user's position is the target.
+void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
+  BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
+}
+
+QZ_MACHDATA static u8 sAccuracyStageRatios[13][2];
+QZ_ASSET(QZ_GAME_CODE, "ACCURACY_STAGE_RATIOS", sAccuracyStageRatios, "u8")
+QZ_MACHDATA static u8 sTypeChart[17][17];
+QZ_ASSET(QZ_GAME_CODE, "TYPE_CHART", sTypeChart, "u8")
+QZ_MACHDATA static u8 sTypeQuarters[6];
+QZ_ASSET(QZ_GAME_CODE, "TYPE_EFFECTIVENESS_QUARTERS", sTypeQuarters, "u8")
+
+// A denominator of 0 from the table divides as the handheld does.
+u32 BtlCalc_ApplyAccuracyStage(u32 accuracy, u32 stage) {
+  if (stage > 12) stage = 12;
+  const u32 v = (u32)_u32_div_f(accuracy * sAccuracyStageRatios[stage][0], sAccuracyStageRatios[stage][1]);
+  return v > 100 ? 100 : v;
+}
+// Stand in for two effectiveness classes combined by their quarters.
+u32 GetTypeEffectivenessMultiplier(u32 e1, u32 e2) {
+  if (e1 > 5 || e2 > 5) return 0;
+  switch ((sTypeQuarters[e1] * sTypeQuarters[e2]) >> 2) {
+  case 1: return 1;
+  case 2: return 2;
+  case 4: return 3;
+  case 8: return 4;
+  case 16: return 5;
+  default: return 0;
+  }
+}
+// Stand in for the effectiveness category: immune, neutral, super or not very effective.
+u32 BtlCalc_GetEffectivenessCategory(u32 code) {
+  if (code == 0) return 0;
+  if (code <= 2) return 3;
+  return code == 3 ? 1 : 2;
+}
+// Stand in for the type-effectiveness event: the chart's class.
+u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *, BattleVren *, BattleVren *, u32 moveType, u32 defenderType) {
+  if (moveType >= 17 || defenderType >= 17) return 3;
+  switch (sTypeChart[moveType][defenderType]) {
+  case 2: return 2;
+  case 4: return 3;
+  case 8: return 4;
+  default: return 0;
+  }
+}
+// Stand in for the floating check: a flying type floats when it counts.
+BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *creature, BOOL countFlyingType) {
+  const u16 pair = GetVoskType(creature);
+  return countFlyingType && (VoskTypePair_GetType1(pair) == 2 || VoskTypePair_GetType2(pair) == 2);
+}
+// Stand in for the effectiveness table: every id not yet computed (6).
+void EffectivenessTable_Init(u32 *table) {
+  for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
+}
+void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
+  if (id < BTL_VRENS) table[id] = code;
+}
+u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
+// Stand in for the 4.12 product, an exact half rounding down.
+u32 fixed_round(u32 value, u32 ratio) {
+  const u32 p = value * ratio;
+  return (p >> 12) + ((p & 0xFFF) > 0x800 ? 1 : 0);
+}
+// Stand in for the condition words: the status, kind 1 and no turns.
+u32 BtlCalc_MakeStatusCondition(u32) { return 1; }
+void BtlCalc_MakeMoveCondition(u16, BattleVren *, u32 *out) { *out = 1; }
+u32 AddTurnCondition(u32 turns, u32 param) { return 2 | (turns & 0x3F) << 3 | param << 16; }
+// Stand in for a fight's action word with its move and target.
+void BattleAction_SetFightParam(u32 *action, u16 move, u32 targetPos) {
+  *action = BTL_ACTION_FIGHT | (targetPos & 7) << 4 | (u32)move << 7;
+}
+
+// ---- displays
+
+// Stand in for the extended standard message: its extra value is not shown.
+void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
+  ServerDisplay_StandardMessage(flow, string, argc, args);
+}
+// Stand in for a message about a creature, up to four arguments.
+void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
+  u32 a[4] = {BTL_MSG_END, BTL_MSG_END, BTL_MSG_END, BTL_MSG_END};
+  for (u32 i = 0; i < argc && i < 4; i++) a[i] = args[i];
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, string, a[0], a[1], a[2], a[3], BTL_MSG_END);
+}
+// Stand in for the extended message about a creature: its extra value is not shown.
+void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
+  ServerDisplay_SetMessage(flow, string, argc, args);
+}
+// Stand in for the floating immunity: the no-effect message.
+void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature) {
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
+}
+// Stand in for the no-effect display: message 210 about the creature.
+void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature) {
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
+}
+// Stand in for a one-creature message.
+void ServerDisplay_SkyDropTargetAppear(BtlServerFlow *flow, BattleVren *creature, u16 message) {
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, (u32)message, (u32)GetVrenID(creature), BTL_MSG_END);
+}
+// Stand in for the condition display: no condition is kept.
+void ServerDisplay_AddCondition(BtlServerFlow *, BattleVren *, u32, u32) {}
+
+// ---- the command queue's reserved places
+
+// Stand in for a reserved place: the command's size of zero bytes.
+u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
+  const u32 at = queue->length;
+  const u32 format = command < 128 ? sArgFormats[command] : 0;
+  u32 size = 1;
+  for (u32 i = 0; i < (format & 0xF) && i < 6; ++i) size += ArgWidth(format, i);
+  if (queue->length + size > BTL_SVCMD_QUEUE_SIZE) return BTL_SVCMD_QUEUE_SIZE;
+  // An unfilled place reads as command 0.
+  std::memset(queue->buffer + at, 0, size);
+  queue->length += size;
+  return at;
+}
+// Stand in for a reserved command: written into its place.
+void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...) {
+  if (position >= BTL_SVCMD_QUEUE_SIZE) return;
+  const u32 format = command < 128 ? sArgFormats[command] : 0;
+  u32 argc = format & 0xF;
+  if (argc > 6) argc = 6;
+  const u32 end = queue->length;
+  queue->length = position;
+  PutBytes(queue, command, 1);
+  va_list ap;
+  va_start(ap, command);
+  for (u32 i = 0; i < argc; ++i) PutBytes(queue, va_arg(ap, u32), ArgWidth(format, i));
+  va_end(ap);
+  queue->length = end;
+}
+
+// ---- records and sets
+
+// Stand in for the move record: the last forty moves.
+void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 id) {
+  if (rec->count >= BTL_MOVEREC_MAX) {
+    std::memmove(rec->entries, rec->entries + 1, sizeof(rec->entries[0]) * (BTL_MOVEREC_MAX - 1));
+    rec->count = BTL_MOVEREC_MAX - 1;
+  }
+  rec->entries[rec->count++] = {move, (u16)turn, id, 0};
+}
+void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec) {
+  if (rec->count) rec->entries[rec->count - 1].succeeded = 1;
+}
+// Stand in for the set operations the move sequence uses.
+void BtlVrenSet_RemoveFainted(BtlVrenSet *set) {
+  for (u32 i = set->count; i-- > 0;)
+    if (IsFainted(set->vrens[i])) BtlVrenSet_Remove(set, set->vrens[i]);
+}
+void BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to) {
+  for (u32 i = 0; i < from->count; ++i)
+    if (!IsFainted(from->vrens[i])) BtlVrenSet_Add(to, from->vrens[i]);
+}
+BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set) { return set->numTargets != 0 && set->count == 0; }
+
+// ---- the action order's services (17.131, 17.132)
+
+// Stand in for a cure: no condition is kept.
+void ServerControl_CureCondition(BtlServerFlow *, BattleVren *, u32, u32 *outParam) {
+  if (outParam) *outParam = 0;
+}
+// Stand in for a counter: command 37 only.
+void ServerControl_SetVrenCounter(BtlServerFlow *flow, BattleVren *creature, u32 counter, u32 value) {
+  BtlServerCmdQueue_Put(flow->cmdQueue, 37, (u32)GetVrenID(creature), counter, value);
+}
+// Stand in for the continuation flags: their commands only.
+void scPut_SetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
+  BtlServerCmdQueue_Put(flow->cmdQueue, 25, (u32)GetVrenID(creature), flag);
+}
+void scPut_ResetContFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
+  BtlServerCmdQueue_Put(flow->cmdQueue, 26, (u32)GetVrenID(creature), flag);
+}
+// Stand in for an entry's index in the action order.
+s32 ActionOrder_GetIndex(BtlServerFlow *flow, const BtlFlowActionEntry *entry) {
+  for (u32 i = 0; i < flow->actionCount; ++i)
+    if (&flow->actionOrder[i] == entry) return (s32)i;
+  return flow->actionCount;
+}
+// Stand in for the reordering: nothing moves, nothing is found, no encore.
+BOOL ActionOrder_InterruptReserve(BtlServerFlow *, u8) { return FALSE; }
+BtlFlowActionEntry *ActionOrder_SearchAllyByMove(BtlServerFlow *, u16, u8) { return nullptr; }
+u16 GetEncoreReplacementMove(BattleVren *, u32 *) { return 0; }
+// Stand in for a forced switch: nobody is forced out.
+BOOL ServerControl_ForceSwitchCore(BtlServerFlow *, BattleVren *, BattleVren *, BOOL, BOOL *handlerMessage, u16, BOOL,
+                                   BtlHandlerString *) {
+  if (handlerMessage) *handlerMessage = FALSE;
+  return FALSE;
+}
+// Stand in for the matchup: decided when a side has no creature left to fight.
+BOOL ServerControl_CheckMatchup(BtlServerFlow *flow) {
+  BOOL alive[2] = {FALSE, FALSE};
+  for (u32 c = 0; c < BTL_CLIENTS; ++c) {
+    if (!DoesClientExist(flow->mainModule, c)) continue;
+    BattleParty *party = GetPartyData(flow->voskCon, c);
+    for (u32 i = 0; party && i < party->count; ++i)
+      if (party->members[i] && !IsFainted(party->members[i])) alive[c & 1] = TRUE;
+  }
+  return !alive[0] || !alive[1];
+}
+// Stand in for a weather change: the check, then the change.
+BOOL ServerControl_ChangeWeather(BtlServerFlow *flow, u32 weather, u32 turns) {
+  if (!ServerControl_ChangeWeatherCheck(flow, weather, turns)) return FALSE;
+  ServerControl_ChangeWeatherCore(flow, weather, turns);
+  return TRUE;
+}
+
+// ---- conditions, stat stages and the pre-move checks (17.163-17.165)
+
+// Stand in for the pre-move checks: no sleep, thaw, handler failure, confusion or attraction.
+void ServerControl_CheckWakeUp(BtlServerFlow *, BattleVren *) {}
+BOOL ServerEvent_CanUseMoveAsleep(BtlServerFlow *, BattleVren *, u16, u32) { return FALSE; }
+BOOL ServerControl_CheckThaw(BtlServerFlow *, BattleVren *, u16) { return FALSE; }
+u32 ServerEvent_CheckMoveFail(BtlServerFlow *, BattleVren *, u16, u32) { return 0; }
+BOOL ServerControl_CheckConfusion(BtlServerFlow *, BattleVren *) { return FALSE; }
+BOOL ServerControl_CheckAttract(BtlServerFlow *, BattleVren *) { return FALSE; }
+u32 ServerControl_ConfusionDamage(BtlServerFlow *, BattleVren *) { return 0; }
+void ServerEvent_MoveExecuteFail(BtlServerFlow *, BattleVren *, u16, u32) {}
+// Stand in for a status cure: commands 16 and 53.
+void ServerControl_CureStatus(BtlServerFlow *flow, BattleVren *creature, u32, BOOL) {
+  BtlServerCmdQueue_Put(flow->cmdQueue, 16, (u32)GetVrenID(creature));
+  BtlServerCmdQueue_Put(flow->cmdQueue, 53, (u32)GetVrenID(creature), 0u);
+}
+// Stand in for the charge checks: the charge never fails.
+BOOL ServerEvent_CheckChargeFail(BtlServerFlow *, BattleVren *, BtlVrenSet *) { return FALSE; }
+// Stand in for the charge turn: skipped, the move runs at once.
+BOOL ServerEvent_CheckChargeSkip(BtlServerFlow *, BattleVren *, u16) { return TRUE; }
+BOOL ServerControl_StartChargeTurn(BtlServerFlow *, BattleVren *, u8, BtlVrenSet *, u16) { return TRUE; }
+// Stand in for the charge events: nothing reacts, the release is allowed.
+void ServerEvent_ChargeSkipFixed(BtlServerFlow *, BattleVren *) {}
+BOOL ServerEvent_ChargeRelease(BtlServerFlow *, BattleVren *, BtlVrenSet *) { return TRUE; }
+// Stand in for the PP: one per use.
+u32 ServerEvent_CalcPPDecrement(BtlServerFlow *, BattleVren *, u32, u16, BtlVrenSet *) { return 1; }
+// Stand in for the PP decrement: at most the slot's PP, and command 4.
+BOOL ServerControl_DecrementPP(BtlServerFlow *flow, BattleVren *creature, u32 slot, u32 amount) {
+  const u32 pp = GetMovePP(creature, slot);
+  if (amount > pp) amount = pp;
+  if (amount == 0) return FALSE;
+  Move_DecrementPP(creature, slot, amount);
+  BtlServerCmdQueue_Put(flow->cmdQueue, 4, (u32)GetVrenID(creature), slot, amount);
+  return TRUE;
+}
+// Stand in for the conditions: none is given.
+BOOL ServerControl_MoveConditionCore(BtlServerFlow *, BattleVren *, BattleVren *, u16, u32, u32, BOOL) { return FALSE; }
+// Stand in for the stat changes: none.
+BOOL ServerControl_ApplyMoveStatChanges(BtlServerFlow *, const MoveParam *, BattleVren *, BattleVren *, BOOL) {
+  return FALSE;
+}
+
+// ---- weather, field effects and ability swaps (17.167)
+
+// Stand in for the weather and field events: no extension, no handler, no swap.
+u32 ServerEvent_IncreaseMoveWeatherTurns(BtlServerFlow *, u32, BattleVren *) { return 0; }
+void ServerEvent_FieldEffectMove(BtlServerFlow *, BattleVren *, u16) {}
+void ServerControl_SkillSwap(BtlServerFlow *flow, BattleVren *user, BtlVrenSet *) { ServerDisplay_MoveFailed(flow, user, 0); }
+BOOL ServerEvent_UncategorizedMove(BtlServerFlow *, const MoveParam *, BattleVren *, BtlVrenSet *, BOOL *notice) {
+  *notice = TRUE;
+  return FALSE;
 }
 
 } // namespace QZ_NS

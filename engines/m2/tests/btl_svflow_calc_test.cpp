@@ -3,6 +3,7 @@
 // unrolled damage, criticals against stages, substitutes and HP caps in the
 // damage list, a defense of 0.
 #include "btl_flow_fixture.h"
+#include "m2/trainer_data.h"
 
 using namespace QZ_NS;
 
@@ -178,6 +179,46 @@ TEST_F(DamageCalc, ADefenseOfZeroDividesAsTheHandheldDoes) {
   BattleVren *a = AddAttacker({60, 10, 10, 10, 10, 10});
   BattleVren *d = AddDefender({60, 10, 10, 10, 0, 10}, 60);
   EXPECT_EQ(Damage(a, d, MOVE_SPECIAL, 3), 40u * 10 * 10 / 50 + 2);
+}
+
+// The battle kit: a level-20 lead of species 1 with its own-type move 280
+// against trainer 10's first creature, as their data makes them. Over many
+// seeds no hit without a critical faints it and every second one does.
+TEST_F(DamageCalc, TheKitTrainersFirstCreatureFaintsInTwoHits) {
+  VoskParty *foes = VoskParty_Create(0);
+  TrainerUtil_LoadParty(10, foes, 0);
+  ASSERT_EQ(VoskParty_GetVskCount(foes), 2u);
+  PartyVsk *lead = VoskParty_NewVsk(1, 20, 1, 0, 0, 0);
+  BattleVren *a = BattleVren_Create(lead, 0, 0);
+  BattleVren *d = BattleVren_Create(VoskParty_GetVsk(foes, 0), 12, 0);
+  work_->serverCon.vrens[0] = a;
+  work_->serverCon.vrens[12] = d;
+  EXPECT_EQ(GetBattleVrenStat(d, BVS_LEVEL), 10);
+  const u32 hp = HP(d);
+  Effectiveness(d, 3);
+  const MoveParam p = Param(280);
+  BtlVrenSet targets{};
+  BtlVrenSet_Add(&targets, d);
+  for (u64 seed = 1; seed <= 200; seed++) {
+    Seed(seed);
+    u32 dealt = 0;
+    bool critical = false;
+    for (int hit = 0; hit < 2; hit++) {
+      BtlFlowDamageList list{};
+      ServerControl_CalcDamageList(flow_.get(), a, &targets, &p, flow_->effectivenessTable, 4096, &list);
+      critical |= (list.entries[0].flags >> 13 & 1) != 0;
+      if (hit == 0 && !critical) {
+        EXPECT_LT(list.entries[0].damage, hp) << seed;
+      }
+      dealt += list.entries[0].damage;
+    }
+    EXPECT_GE(dealt, hp) << seed;
+  }
+  BattleVren_Delete(a);
+  BattleVren_Delete(d);
+  work_->serverCon.vrens[0] = work_->serverCon.vrens[12] = nullptr;
+  QJL_HeapFree(lead);
+  QJL_HeapFree(foes);
 }
 
 } // namespace btl_svflow_calc_test

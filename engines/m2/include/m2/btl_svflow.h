@@ -402,13 +402,33 @@ void ServerDisplay_MoveFailMessage(BtlServerFlow *flow, BattleVren *creature, u1
 void ServerDisplay_MoveFailed(BtlServerFlow *flow, BattleVren *creature, u16 move);
 void ServerEvent_GetMoveParam(BtlServerFlow *flow, u16 move, BattleVren *creature, MoveParam *param);
 void ServerControl_CallMoveEvent(BtlServerFlow *flow, BattleVren *creature, const MoveParam *param, u32 event);
-void BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string);
+BOOL BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string);
+void BattleHandler_StrClear(BtlHandlerString *string);
+BOOL BattleHandler_StrIsEnabled(const BtlHandlerString *string);
 void ServerControl_ConsumePP(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 slot, BtlVrenSet *targets);
 void ServerControl_SkyDropCheckRelease(BtlServerFlow *flow, BattleVren *creature, BOOL silent);
 void BtlFlowReactionList_Init(BtlFlowReactionList *list);
 void BtlFlowReactionList_Add(BtlFlowReactionList *list, u8 reflector, u8 targetPos, u8 user);
 void ServerDisplay_MoveMessage(BtlServerFlow *flow, BattleVren *creature, u16 move);
 void ServerDisplay_MoveAnimation(BtlServerFlow *flow, u8 userPos, u8 targetPos, u16 move);
+
+BOOL ServerControl_CheckMoveFailLate(BtlServerFlow *flow, BattleVren *creature, u16 move);
+u32 ServerControl_CheckDelegateMoveFail(BtlServerFlow *flow, BattleVren *creature, u16 move);
+BOOL ServerEvent_GetCalledMove(BtlServerFlow *flow, BattleVren *creature, u8 targetPos, u16 *move, u8 *calledPos);
+u8 ServerEvent_RewriteMoveType(BtlServerFlow *flow, BattleVren *creature, u16 move, u8 type);
+BOOL ServerEvent_SetMoveMessage(BtlServerFlow *flow, BattleVren *creature, u16 move);
+BOOL ServerControl_CheckDelayMove(BtlServerFlow *flow, BattleVren *creature, u16 move, u8 targetPos, u32 *result);
+BOOL ServerControl_CheckPledgeCombo(BtlServerFlow *flow, BattleVren *creature, u16 move, u8 targetPos);
+BOOL ServerControl_CheckMoveSteal(BtlServerFlow *flow, BattleVren *creature, u16 move, BtlVrenSet *targets,
+                                  BtlFlowStealWork *steal);
+void ServerControl_StealMove(BtlServerFlow *flow, BattleVren *creature, u16 move, BtlFlowStealWork *steal);
+void ServerControl_ReflectMoves(BtlServerFlow *flow, u16 move);
+void ServerControl_RecordMoveUse(BtlServerFlow *flow, BattleVren *creature, u16 move);
+void ServerControl_ClearChargeState(BtlServerFlow *flow, BattleVren *creature);
+void ServerControl_MoveSeqStart(BtlServerFlow *flow, BattleVren *creature, u16 move);
+void ServerControl_MoveSeqEnd(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 result);
+void BtlServerCmd_Put18(BtlServerFlow *flow, BattleVren *creature, u8 targetPos, u32 result, u32 type, u16 executed,
+                        u16 chosen);
 
 // ---- move execution, targets and accuracy
 BOOL ServerControl_ExecuteMove(BtlServerFlow *flow, BattleVren *user, u16 move, BtlVrenSet *targets);
@@ -424,6 +444,30 @@ u32 ServerControl_CheckMoveEffectiveness(BtlServerFlow *flow, BattleVren *user, 
 void BtlServerFlow_CountEffectiveness(u16 *counts, BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender,
                                       u32 effectiveness);
 void ServerDisplay_MoveAvoided(BtlServerFlow *flow, BattleVren *target, u16 move);
+u32 ServerEvent_MoveExecuteStart(BtlServerFlow *flow, BattleVren *user, u16 move, BtlVrenSet *targets, u16 *anim);
+void ServerControl_MoveExecuteEffective(BtlServerFlow *flow, BattleVren *user, u16 move);
+void ServerControl_MoveExecuteNoEffect(BtlServerFlow *flow, BattleVren *user, u16 move);
+void ServerControl_MoveExecuteEnd(BtlServerFlow *flow, BattleVren *user, u16 move);
+void ServerControl_RemoveOutOfRangeTargets(BtlServerFlow *flow, BattleVren *user, BtlVrenSet *targets, u16 move);
+void ServerControl_RemoveSelfTarget(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                    BtlVrenSet *targets, BOOL damaging);
+void ServerControl_RemoveHiddenTargets(BtlServerFlow *flow, BattleVren *user, BtlVrenSet *targets, u16 move);
+void ServerControl_RemoveTypeImmuneTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                           BtlVrenSet *targets);
+void ServerControl_RemoveNoEffectTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                         BtlVrenSet *targets);
+void ServerControl_RemoveMissedTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                       BtlVrenSet *targets);
+void ServerControl_RemoveSubstituteTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                           BtlVrenSet *targets, BOOL ignore);
+BOOL ServerControl_CheckNoEffect(BtlServerFlow *flow, const MoveParam *param, BattleVren *user, BattleVren *target,
+                                 const u32 *table, u32 event, BtlVrenSet *targets);
+BOOL ServerEvent_CheckHit(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const MoveParam *param);
+u32 ServerEvent_GetMoveAccuracy(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                const MoveParam *param);
+BOOL ServerEvent_CheckAlwaysHit(BtlServerFlow *flow, BattleVren *attacker, const MoveParam *param);
+BOOL ServerEvent_SkipAccuracyCheck(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move);
+BOOL ServerEvent_CheckSemiInvulnAvoid(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target);
 
 // ---- move effect categories
 u32 ServerControl_DamageMove(BtlServerFlow *flow, const MoveParam *param, BattleVren *user, BtlVrenSet *targets,
@@ -671,6 +715,64 @@ u32 BtlFlowDamageList_GetDirectHits(const BtlFlowDamageList *list, VoskCon *cont
 void BattleHandler_StrSetup(BtlHandlerString *string, u32 kind, u32 id);
 void BattleHandler_AddArg(BtlHandlerString *string, u32 value);
 void BattleHandler_StrClear(BtlHandlerString *string);
+// ---- what the move sequence, execution and effect categories ask of the
+// battle creatures, the event system, the calculator and the other steps
+BOOL CheckCondition(const BattleVren *creature, u32 condition);
+u32 GetDisabledMove(const BattleVren *creature, u32 condition);
+BOOL GetTurnFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag);
+u32 BattleVren_GetSemiInvulnFlag(const BattleVren *creature);
+u16 GetPreviousMoveUsed(const BattleVren *creature);
+u16 GetPreviousMoveID(const BattleVren *creature);
+void BattleVren_SetPrevMove(BattleVren *creature, u8 targetPos, u32 result, u32 type, u16 executed, u16 chosen);
+u32 GetConditionCount(const BattleVren *creature, u32 counter);
+BOOL BattleVren_HasComboMove(const BattleVren *creature);
+void BattleVren_SetComboMove(BattleVren *creature, u8 userId, u16 move);
+BOOL IsSubstituteActive(const BattleVren *creature);
+u16 GetVoskType(const BattleVren *creature);
+u8 BtlFlow_GetSkyDropTarget(const BattleVren *creature);
+u32 VoskTypePair_GetType1(u16 pair);
+u32 VoskTypePair_GetType2(u16 pair);
+BOOL VoskTypePair_IsMonotype(u16 pair);
+BOOL MoveEvent_AddItem(BattleVren *creature, u16 move, u32 order);
+void MoveEvent_RemoveItem(BattleVren *creature, u16 move);
+void BattleEvent_PausePersistentMoveItems(u8 id);
+void BattleEvent_ResumeMoveItems(u8 id);
+void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param,
+                        BtlVrenSet *set);
+u8 DecideMoveTargetAuto(BtlMainWork *mainModule, VoskCon *container, BattleVren *creature, u16 move);
+BOOL IsFieldEffectActive(u32 effect);
+BOOL FieldStatusCheckImprison(VoskCon *container, BattleVren *creature, u16 move);
+void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user);
+u32 BtlCalc_ApplyAccuracyStage(u32 accuracy, u32 stage);
+u32 GetTypeEffectivenessMultiplier(u32 e1, u32 e2);
+u32 BtlCalc_MakeStatusCondition(u32 status);
+void BtlCalc_MakeMoveCondition(u16 data, BattleVren *user, u32 *out);
+u32 AddTurnCondition(u32 turns, u32 param);
+u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender,
+                                       u32 moveType, u32 defenderType);
+BOOL ServerControl_CheckFloating(BtlServerFlow *flow, BattleVren *creature, BOOL countFlyingType);
+void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16 extra);
+void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args);
+void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16 extra);
+BOOL ServerEvent_CanUseMoveAsleep(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 status);
+BOOL ServerControl_CheckThaw(BtlServerFlow *flow, BattleVren *creature, u16 move);
+u32 ServerEvent_CheckMoveFail(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 event);
+BOOL ServerControl_CheckAttract(BtlServerFlow *flow, BattleVren *creature);
+u32 ServerControl_ConfusionDamage(BtlServerFlow *flow, BattleVren *creature);
+void ServerEvent_MoveExecuteFail(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 cause);
+void ServerControl_CureStatus(BtlServerFlow *flow, BattleVren *creature, u32 status, BOOL message);
+BOOL ServerEvent_CheckChargeFail(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
+BOOL ServerEvent_CheckChargeSkip(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+BOOL ServerControl_StartChargeTurn(BtlServerFlow *flow, BattleVren *attacker, u8 attackerPos, BtlVrenSet *targets,
+                                   u16 move);
+void ServerEvent_ChargeSkipFixed(BtlServerFlow *flow, BattleVren *attacker);
+BOOL ServerEvent_ChargeRelease(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
+void ServerDisplay_AddCondition(BtlServerFlow *flow, BattleVren *target, u32 condition, u32 parameter);
+BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move,
+                                     u32 condition, u32 parameter, BOOL showFailure);
 u32 ServerControl_OHKOSubstitute(BtlServerFlow *flow, BattleVren *defender, const MoveParam *param, u32 category);
 void ServerControl_OHKOSuccess(BtlServerFlow *flow, BattleVren *defender, const MoveParam *param, u32 category);
 void ServerControl_OHKOSurvived(BtlServerFlow *flow, BattleVren *defender, const MoveParam *param, u32 category,
@@ -717,5 +819,13 @@ BOOL BtlVrenSet_GetTotalDamage(const BtlVrenSet *set, const BattleVren *creature
 BOOL BtlVrenSet_GetHpDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out);
 u32 BtlVrenSet_CopyAllies(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out);
 u32 BtlVrenSet_CopyOpponents(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out);
+void ServerControl_DamageReaction(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                  const MoveParam *param, u32 effectiveness, u32 damage, BOOL critical,
+                                  BOOL substitute);
+u32 ServerEvent_IncreaseMoveWeatherTurns(BtlServerFlow *flow, u32 weather, BattleVren *user);
+void ServerEvent_FieldEffectMove(BtlServerFlow *flow, BattleVren *user, u16 move);
+void ServerControl_SkillSwap(BtlServerFlow *flow, BattleVren *user, BtlVrenSet *targets);
+BOOL ServerEvent_UncategorizedMove(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                   BtlVrenSet *targets, BOOL *notice);
 
 } // namespace QZ_NS

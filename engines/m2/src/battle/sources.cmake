@@ -1,6 +1,7 @@
 # The battle area: the battle process, its numbering, the creature
-# containers, the local and link setup sequences, the work's queries and
-# the return to the field.
+# containers, the local and link setup sequences, the work's queries, the
+# return to the field, and the server flow's move sequence, execution,
+# effect categories, damage and HP.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
@@ -11,4 +12,7 @@ set(M2_BATTLE
   src/battle/event_battle_return.cpp
   src/battle/btl_svflow_calc.cpp
   src/battle/btl_svflow_hp.cpp
-  src/battle/btl_svflow_damage.cpp)
+  src/battle/btl_svflow_damage.cpp
+  src/battle/btl_svflow_fight.cpp
+  src/battle/btl_svflow_exec.cpp
+  src/battle/btl_svflow_effect.cpp)
