@@ -1,6 +1,8 @@
 // Damage application: one hit's commands in their order, the spread ratio
 // after a target left, a hit on a substitute, the multi-hit loop stopping at
 // a faint, the hit count's roll, recoil and drain rounding.
+#include <algorithm>
+
 #include "btl_flow_fixture.h"
 
 using namespace QZ_NS;
@@ -141,7 +143,13 @@ TEST_F(DamageApply, AMultiHitMoveStopsAtTheFaintAndCountsTheHitsLanded) {
   BtlServerCmdQueue head;
   Clear(head);
   BtlServerCmdQueue_Put(&head, 48, 0, 1, (u32)MOVE_MULTI, 0);
-  EXPECT_EQ(std::vector<u8>(got.begin(), got.begin() + head.length), Bytes(head)) << "one animation for all hits";
+  EXPECT_EQ(std::vector<u8>(got.begin(), got.begin() + head.length), Bytes(head)) << "each hit plays the animation";
+  EXPECT_EQ(flow_->moveEffectState->flags & 3, 3) << "took effect, animation put";
+  // The second hit's animation follows the first hit's record (45) and faint check.
+  size_t animations = 0;
+  for (size_t at = 0; at + head.length <= got.size(); at++)
+    animations += std::equal(head.buffer, head.buffer + head.length, got.begin() + at);
+  EXPECT_EQ(animations, 2u);
 }
 
 // A 2-5 hit move draws its count from the thresholds {35, 70, 85}; a

@@ -432,11 +432,10 @@ u32 ServerControl_DamageMultiHit(BtlServerFlow *flow, const MoveParam *param, Ba
   u32 total = 0, landed = 0;
   while (hitWork->hitsDone < hitWork->hitCount) {
     const u32 statusBefore = GetBattleVrenStatus(attacker);
-    if (!(state->flags & EFFECT_TOOK_EFFECT)) {
-      state->flags |= EFFECT_TOOK_EFFECT | EFFECT_ANIMATION_PUT;
-      BtlServerCmdQueue_Put(flow->cmdQueue, CMD_MOVE_ANIMATION, (u32)state->userPos, (u32)state->targetPos,
-                            (u32)param->move, 0u);
-    }
+    // Every hit plays the move's animation; the first marks the move as taken effect.
+    if (!(state->flags & EFFECT_TOOK_EFFECT)) state->flags |= EFFECT_TOOK_EFFECT | EFFECT_ANIMATION_PUT;
+    BtlServerCmdQueue_Put(flow->cmdQueue, CMD_MOVE_ANIMATION, (u32)state->userPos, (u32)state->targetPos,
+                          (u32)param->move, 0u);
     const u32 before = hitWork->hitsDone;
     BtlFlowDamageList *list = flow->damageLists[LIST_OPPONENTS];
     ServerControl_CalcDamageList(flow, attacker, targets, param, table, RATIO_ONE, list);
