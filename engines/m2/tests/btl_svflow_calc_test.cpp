@@ -3,6 +3,7 @@
 // unrolled damage, criticals against stages, substitutes and HP caps in the
 // damage list, a defense of 0.
 #include "btl_flow_fixture.h"
+#include "btl_kit_party.h"
 #include "m2/trainer_data.h"
 
 using namespace QZ_NS;
@@ -181,15 +182,18 @@ TEST_F(DamageCalc, ADefenseOfZeroDividesAsTheHandheldDoes) {
   EXPECT_EQ(Damage(a, d, MOVE_SPECIAL, 3), 40u * 10 * 10 / 50 + 2);
 }
 
-// The battle kit: a level-20 lead of species 1 with its own-type move 280
-// against trainer 10's first creature, as their data makes them. Over many
-// seeds no hit without a critical faints it and every second one does.
+// The battle kit: the party's lead with its own-type move 280 against the
+// kit trainer's first creature, as their data makes them. Over many seeds
+// no hit without a critical faints it and every second one does.
 TEST_F(DamageCalc, TheKitTrainersFirstCreatureFaintsInTwoHits) {
-  VoskParty *foes = VoskParty_Create(0);
-  TrainerUtil_LoadParty(10, foes, 0);
+  VoskParty *foes = VoskParty_Create(0), *own = VoskParty_Create(0);
+  TrainerUtil_LoadParty(m2test::kKitBattleTrainer, foes, 0);
   ASSERT_EQ(VoskParty_GetVskCount(foes), 2u);
-  PartyVsk *lead = VoskParty_NewVsk(1, 20, 1, 0, 0, 0);
-  BattleVren *a = BattleVren_Create(lead, 0, 0);
+  m2test::FillKitBattleParty(own);
+  ASSERT_EQ(VoskParty_GetVskCount(own), 2u);
+  BattleVren *a = BattleVren_Create(VoskParty_GetVsk(own, 0), 0, 0);
+  EXPECT_EQ(BattleVren_FindMoveSlot(a, 280), 0u) << "the lead knows its own-type move";
+  EXPECT_EQ(GetBattleVrenStat(a, BVS_LEVEL), 20);
   BattleVren *d = BattleVren_Create(VoskParty_GetVsk(foes, 0), 12, 0);
   work_->serverCon.vrens[0] = a;
   work_->serverCon.vrens[12] = d;
@@ -217,7 +221,7 @@ TEST_F(DamageCalc, TheKitTrainersFirstCreatureFaintsInTwoHits) {
   BattleVren_Delete(a);
   BattleVren_Delete(d);
   work_->serverCon.vrens[0] = work_->serverCon.vrens[12] = nullptr;
-  QJL_HeapFree(lead);
+  QJL_HeapFree(own);
   QJL_HeapFree(foes);
 }
 
