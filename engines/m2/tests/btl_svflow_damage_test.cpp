@@ -197,4 +197,41 @@ TEST_F(DamageApply, RecoilAndDrainRoundHalfUp) {
   EXPECT_EQ(HP(a), 51u) << "a drain has no recoil";
 }
 
+// A spread move's messages name the targets: both foes hit hard share one
+// message naming the two.
+TEST_F(DamageApply, ASpreadMoveNamesItsStrongTargetsTogether) {
+  BattleVren *a = Attacker();
+  BattleVren *one = Foe(12, 1, 60), *two = Foe(13, 3, 60);
+  Effectiveness(one, 4);
+  Effectiveness(two, 5);
+  BtlVrenSet targets{};
+  BtlVrenSet_Add(&targets, one);
+  BtlVrenSet_Add(&targets, two);
+  u32 slot = 0;
+  EXPECT_EQ(AllTargets(a, &targets, MOVE_SPECIAL, &slot), 14u + 28u) << "7 doubled and quadrupled";
+  BtlServerCmdQueue msg;
+  Clear(msg);
+  BtlServerCmdQueue_PutMsg(&msg, 91, 9, 12u, 13u, (u32)BTL_MSG_END);
+  const std::vector<u8> got = Queue(), want = Bytes(msg);
+  EXPECT_NE(std::search(got.begin(), got.end(), want.begin(), want.end()), got.end());
+}
+
+// A target already guarded against flinching takes the mark instead; else
+// the chance is rolled below 100.
+TEST_F(DamageApply, FlinchingIsRolledOrMarkedWhenGuarded) {
+  BattleVren *foe = Foe(12, 1, 60);
+  BattleVren_SetTurnFlag(foe, 5);
+  EXPECT_TRUE(ServerControl_FlinchCore(flow_.get(), foe, 1));
+  EXPECT_TRUE(GetTurnFlag(foe, 6));
+  EXPECT_FALSE(GetTurnFlag(foe, 4));
+  EXPECT_EQ(TwinDraw(100), BattleRandom(100)) << "nothing rolled";
+  for (int i = 0; i < 20; i++) {
+    Fresh();
+    BattleVren *v = Foe(12, 1, 60);
+    const bool want = TwinDraw(100) < 30;
+    EXPECT_EQ(ServerControl_FlinchCore(flow_.get(), v, 30), want) << i;
+    EXPECT_EQ(GetTurnFlag(v, 4), want);
+  }
+}
+
 } // namespace btl_svflow_damage_test
