@@ -46,12 +46,17 @@ void BattleDamageTables(std::vector<Table> &t) {
   }
 }
 
-// The battle kit's moves: 280 physical of type 1 (the kit lead's own),
-// 281 special of type 10, 282 a status move, 283 a special drain of half
-// the damage, 284 a status move healing half the maximum, 285 a physical
-// move of 2-5 hits, 286 a physical one-hit knockout of accuracy 30; all
-// power 40 but 283 (20), 285 (15) and 286 (0), accuracy 100 but 286.
+// The battle kit's moves: every move with power is physical unless given
+// here; 280 physical of type 1 (the kit lead's own), 281 special of type
+// 10, 282 a status move, 283 a special drain of half the damage, 284 a
+// status move healing half the maximum, 285 a physical move of 2-5 hits,
+// 286 a physical one-hit knockout of accuracy 30; all power 40 but 283
+// (20), 285 (15) and 286 (0), accuracy 100 but 286.
 void BattleKitMoves(std::vector<Bytes> &moves) {
+  // Every other move with power is physical, so a battle of the kit's
+  // creatures deals damage and ends.
+  for (Bytes &m : moves)
+    if (m.size() > 3 && m[3] && !m[2]) m[2] = 1;
   moves[280] = Move(1, 0, 1, 40, 35);
   moves[281] = Move(10, 0, 2, 40, 25);
   moves[282] = Move(0, 0, 0, 0, 40);
