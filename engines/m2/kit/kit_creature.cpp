@@ -159,6 +159,7 @@ Bytes MoveArchive() {
     for (int i = 0; i < 4; i++) r[32 + i] = (uint8_t)(flags >> (8 * i));
     members.push_back(m == 0 ? Bytes(36, 0) : r);
   }
+  BattleKitMoves(members);
   return romfix::Varc(members);
 }
 
@@ -530,7 +531,8 @@ Bytes TradeArchive() {
 // entry; 6 of the rival's class; 7 claims 9 entries; 8 has format 5; the
 // facility records 660 and 661 have classes 7 and 9. Their lines: trainer
 // 1 types 0 and 2, trainer 2 type 1, trainer 4 type 0, in an index of
-// trainers 0-8. Trainer 9's class 24 has music group 14.
+// trainers 0-8. Trainer 9's class 24 has music group 14; trainer 10 is the
+// battle kit's (kit_battle_e.cpp).
 std::vector<romfix::File> TrainerArchives() {
   std::vector<Bytes> data(662, TrainerRecord(0, 0, 0, 0)), parties(662);
   data[1] = TrainerRecord(0, 0, 2, 7);
@@ -555,6 +557,7 @@ std::vector<romfix::File> TrainerArchives() {
   parties[9] = TrainerEntry(0, 1, 0, 3, 2);
   data[660] = TrainerRecord(0, 7, 0, 0);
   data[661] = TrainerRecord(0, 9, 0, 0);
+  BattleKitTrainers(data, parties, TrainerRecord, TrainerEntry);
   Bytes lines = U16s({1, 0, 1, 2, 2, 1, 4, 0});
   Bytes index = U16s({0, 0, 8, 12, 12, 16, 16, 16, 16});
   return {{ArchivePath(89), romfix::Varc({lines})},

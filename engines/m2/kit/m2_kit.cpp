@@ -69,6 +69,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ScriptCommandTables(t);
   BattleFlowTables(t);
   BattleMoveTables(t);
+  BattleDamageTables(t);
   BattleFlowTablesF(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   return t;

@@ -101,15 +101,14 @@ void BattleVren_Delete(BattleVren *creature) { QJL_HeapFree(creature); }
 u8 GetVrenID(const BattleVren *creature) { return creature ? creature->id : (u8)BTL_VREN_NONE; }
 // Stand in for the battle creature: the party creature's species.
 u16 GetBattleVrenSpecies(const BattleVren *creature) { return (u16)LbParam(creature, LB_SPECIES); }
-// Stand in for the battle creature: stages 1-7, staged stats 8-12 (each stage
-// above neutral adds half the stat, each below divides by one more half), HP,
+// Stand in for the battle creature: stages 1-7, staged stats 8-12 (by the
+// calculator's stage ratios), HP,
 // maximum HP, level, ability (16; 17 is 0 while suppressed) and form.
 s32 GetBattleVrenStat(const BattleVren *creature, u32 stat) {
   if (!creature) return 0;
   if (stat >= 1 && stat <= 7) return creature->stages[stat];
   if (stat >= 8 && stat <= 12) {
-    const u32 raw = RawBattleVrenStat(creature, stat), stage = creature->stages[stat - 7];
-    return (s32)(stage >= 6 ? raw * (2 + stage - 6) / 2 : raw * 2 / (2 + 6 - stage));
+    return (s32)GetBoostFromStatStage(RawBattleVrenStat(creature, stat), creature->stages[stat - 7]);
   }
   switch (stat) {
   case BVS_HP: return (s32)LbParam(creature, LB_HP);
@@ -234,6 +233,20 @@ void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp) {
   CureMoveCondition(creature, 8);
 }
 u16 BattleVren_GetSubstituteHP(const BattleVren *creature) { return creature->substituteHP; }
+// Stand in for the battle creature: the substitute takes the damage; a damage not below its HP breaks it.
+BOOL BattleVren_DamageSubstitute(BattleVren *creature, u16 *damage) {
+  if (*damage < creature->substituteHP) {
+    creature->substituteHP = (u16)(creature->substituteHP - *damage);
+    return FALSE;
+  }
+  *damage = creature->substituteHP;
+  creature->substituteHP = 0;
+  return TRUE;
+}
+// Stand in for the battle creature: no critical stage is kept.
+u32 BattleVren_GetCritStage(const BattleVren *) { return 0; }
+// Stand in for the battle creature: no damage records are kept.
+void BattleVren_AddDamageRecord(BattleVren *, const BattleVrenDamageRecord *) {}
 // Stand in for the move slots: nothing to mark.
 void Move_SetUsed(BattleVren *, u32) {}
 // Stand in for the held item: the party creature's.

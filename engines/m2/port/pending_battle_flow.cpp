@@ -41,32 +41,6 @@ BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
 } // namespace
 
 
-// ---------------------------------------------------------------- damage and HP
-
-// Stand in for the damage: the base damage of the move's power, the category's
-// attack and defense and the attacker's level, at least 1.
-BOOL ServerEvent_CalcDamage(BtlServerFlow *, BattleVren *attacker, BattleVren *defender, const MoveParam *param,
-                            u32 effectiveness, u32, BOOL, BOOL, u16 *damage) {
-  BOOL special = param->category == 2;
-  u32 attack = RawBattleVrenStat(attacker, special ? 10 : 8);
-  u32 defense = RawBattleVrenStat(defender, special ? 11 : 9);
-  u32 d = CalcBaseDamage(QVL_MoveGetBasePower(param->move), attack,
-                         (u32)GetBattleVrenStat(attacker, BVS_LEVEL), defense);
-  d = TypeEffectivenessPowerMod(d, effectiveness);
-  *damage = (u16)(d == 0 ? 1 : d > 0xFFFF ? 0xFFFF : d);
-  return FALSE;
-}
-// Stand in for the clamp: at most the creature's HP.
-u32 ClampDamageToHP(BattleVren *creature, u32 damage) {
-  u32 hp = (u32)GetBattleVrenStat(creature, BVS_HP);
-  return damage < hp ? damage : hp;
-}
-// Stand in for the HP loss: the model and command 1.
-void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *creature, u32 amount) {
-  HPSub(creature, amount);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 1, GetVrenID(creature), amount);
-}
-
 // ---------------------------------------------------------------- the command queue
 
 // The format of each command, filled from the ROM: its low nibble is the
@@ -75,7 +49,7 @@ QZ_MACHDATA static u8 sCmdFormats[128];
 QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_sCmdFormats", sCmdFormats, "u8")
 
 namespace {
-enum : u32 { SC_END = 94, SC_RESERVED = 95, SC_MSG_STD_SE = 92, MSG_VALUES = 16 };
+enum : u32 { SC_END = 94, SC_RESERVED = 95, SC_MSG_STD_SE = 92, SC_DAMAGE_DISPLAY = 51, MSG_VALUES = 16 };
 
 // An encoding: units of 1-4 bytes, each of fields from the most significant
 // bit down; a negative width is that many zero bits.
@@ -249,6 +223,9 @@ u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values) {
         if (width > 0) values[next++] = w >= 32 ? value : value >> (unit.bytes * 8 - used) & ((1u << w) - 1);
       }
     }
+    // The damage display's target ids follow its arguments, a byte each, one per position at most.
+    if (command == SC_DAMAGE_DISPLAY && next)
+      for (u32 i = 0, count = values[0]; i < count && i < BTL_POSITIONS; i++) values[next++] = ReadBE(queue, 1);
     return command;
   }
 }
@@ -645,145 +622,14 @@ void PopState(BtlHandlerState *state, u32 saved) { state->word = saved; }
 BOOL IsUsed(const BtlHandlerState *state) { return (state->word & STATE_USED) != 0; }
 BOOL GetResult(const BtlHandlerState *state) { return (state->word & STATE_SUCCESS) != 0; }
 
-void BattleHandler_StrSetup(BtlHandlerString *string, u32 kind, u32 id) {
-  string->id = (s16)id;
-  string->kind = (u16)((string->kind & 0x8000) | (kind & 0xFF));
-}
-void BattleHandler_AddArg(BtlHandlerString *string, u32 value) {
-  const u32 n = string->kind >> 8 & 0x7F;
-  if (n >= 8) return;
-  string->args[n] = value;
-  string->kind = (u16)((string->kind & ~0x7F00) | (n + 1) << 8);
-}
 
 namespace {
-// A message command with up to eight arguments and the terminator.
-void PutMessage(BtlServerCmdQueue *q, u32 command, u32 id, u32 argc, const u32 *a) {
-  const u32 e = BTL_MSG_END;
-  switch (argc) {
-  case 0: BtlServerCmdQueue_PutMsg(q, command, id, e); break;
-  case 1: BtlServerCmdQueue_PutMsg(q, command, id, a[0], e); break;
-  case 2: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], e); break;
-  case 3: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], e); break;
-  case 4: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], a[3], e); break;
-  case 5: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], a[3], a[4], e); break;
-  case 6: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], a[3], a[4], a[5], e); break;
-  case 7: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], a[3], a[4], a[5], a[6], e); break;
-  default: BtlServerCmdQueue_PutMsg(q, command, id, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], e); break;
-  }
-}
 u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&flow->posTable, GetVrenID(v)); }
 } // namespace
 
-// Stand in for the standard message: command 90.
-void ServerDisplay_StandardMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
-  PutMessage(flow->cmdQueue, 90, string, argc, args);
-}
 
 // ---------------------------------------------------------------- what conditions, stages, turn end and experience ask of the others
 
-// Stand in for the item reaction: event 145 for a creature holding an item.
-void ServerControl_CheckItemReaction(BtlServerFlow *flow, BattleVren *creature, u32 kind) {
-  if (GetBattleVrenHeldItem(creature) == 0) return;
-  const u32 saved = PushState(&flow->handlerState);
-  BattleEventVar_Push();
-  BattleEventVar_SetConstValue(2, GetVrenID(creature));
-  BattleEventVar_SetConstValue(46, (s32)kind);
-  BattleEvent_CallHandlers(flow, 145);
-  BattleEventVar_Pop();
-  PopState(&flow->handlerState, saved);
-}
-// Stand in for the indirect-damage check: event 128's variable 81, starting at 1.
-BOOL ServerControl_CheckSimpleDamageEnabled(BtlServerFlow *flow, BattleVren *creature, u32) {
-  BattleEventVar_Push();
-  BattleEventVar_SetConstValue(4, GetVrenID(creature));
-  BattleEventVar_SetRewriteOnceValue(81, 1);
-  BattleEvent_CallHandlers(flow, 128);
-  const BOOL enabled = BattleEventVar_GetValue(81) != 0;
-  BattleEventVar_Pop();
-  return enabled;
-}
-// Stand in for the plain HP change: commands 1 or 2, then 65 on the field with the gauge.
-void ServerDisplay_SimpleHP(BtlServerFlow *flow, BattleVren *creature, s32 amount, BOOL gauge) {
-  if (amount == 0) return;
-  if (amount > 0) {
-    HPAdd(creature, (u32)amount);
-    BtlServerCmdQueue_Put(flow->cmdQueue, 2, (u32)GetVrenID(creature), (u32)amount);
-  } else {
-    ServerDisplay_DecreaseHP(flow, creature, (u32)-amount);
-  }
-  if (gauge && PosOfVren(flow, creature) != BTL_POS_NONE)
-    BtlServerCmdQueue_Put(flow->cmdQueue, 65, (u32)GetVrenID(creature));
-}
-// Stand in for simple damage: the loss, turn flag 2, the message, the item and the faint.
-BOOL ServerControl_SimpleDamageCore(BtlServerFlow *flow, BattleVren *creature, u32 amount, BtlHandlerString *message) {
-  if (amount == 0) return FALSE;
-  ServerDisplay_SimpleHP(flow, creature, -(s32)amount, TRUE);
-  BattleVren_SetTurnFlag(creature, 2);
-  if (message) {
-    BattleHandler_SetString(flow, message);
-    BattleHandler_StrClear(message);
-  }
-  ServerControl_CheckItemReaction(flow, creature, 1);
-  if (ServerControl_CheckFainted(flow, creature)) ServerControl_CheckMatchup(flow);
-  return TRUE;
-}
-// Stand in for recovery: the heal block refuses, else effect 611 and the HP gain.
-BOOL ServerControl_RecoverHP(BtlServerFlow *flow, BattleVren *creature, u32 amount, BOOL message) {
-  if (CheckCondition(creature, 15)) {
-    if (message) {
-      ServerDisplay_SkyDropTargetAppear(flow, creature, 887);
-      flow->flowFlags |= FLOWF_HEALBLOCK_SHOWN;
-    }
-    return FALSE;
-  }
-  ServerDisplay_AddEffectAtPosition(flow, creature, 611);
-  ServerDisplay_SimpleHP(flow, creature, (s32)amount, TRUE);
-  return TRUE;
-}
-// Stand in for an effect at a creature's position: command 77, none off the field.
-void ServerDisplay_AddEffectAtPosition(BtlServerFlow *flow, BattleVren *creature, u32 effect) {
-  const u32 pos = PosOfVren(flow, creature);
-  if (pos != BTL_POS_NONE) BtlServerCmdQueue_Put(flow->cmdQueue, 77, pos, effect);
-}
-// Stand in for the endure check: event 116 when the damage would faint.
-u32 ServerEvent_CheckEndure(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender, BOOL directHit,
-                            u16 *damage) {
-  const u32 hp = (u32)GetBattleVrenStat(defender, BVS_HP);
-  if (*damage < hp) return 0;
-  BattleEventVar_Push();
-  BattleEventVar_SetConstValue(3, GetVrenID(attacker));
-  BattleEventVar_SetConstValue(4, GetVrenID(defender));
-  BattleEventVar_SetConstValue(81, directHit);
-  BattleEventVar_SetRewriteOnceValue(58, 0);
-  BattleEvent_CallHandlers(flow, 116);
-  const u32 cause = (u32)BattleEventVar_GetValue(58);
-  BattleEventVar_Pop();
-  if (cause != 0) *damage = (u16)(hp - 1);
-  return cause;
-}
-// Stand in for the endure display: its own message for cause 1, else event 117.
-void ServerControl_Endure(BtlServerFlow *flow, BattleVren *creature, u32 cause) {
-  if (cause == 1) {
-    ServerDisplay_SkyDropTargetAppear(flow, creature, 514);
-    return;
-  }
-  const u32 saved = PushState(&flow->handlerState);
-  BattleEventVar_Push();
-  BattleEventVar_SetConstValue(2, GetVrenID(creature));
-  BattleEvent_CallHandlers(flow, 117);
-  BattleEventVar_Pop();
-  PopState(&flow->handlerState, saved);
-}
-// Stand in for the weather query: event 122 may suppress it.
-u32 ServerEvent_GetWeather(BtlServerFlow *flow) {
-  BattleEventVar_Push();
-  BattleEventVar_SetRewriteOnceValue(65, 0);
-  BattleEvent_CallHandlers(flow, 122);
-  const BOOL suppressed = BattleEventVar_GetValue(65) != 0;
-  BattleEventVar_Pop();
-  return suppressed ? 0 : GetFieldWeather();
-}
 // Stand in for the speed sort: larger first, equal speeds by a coin toss at each comparison.
 void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
   for (u32 i = 0; i < set->count; ++i)
@@ -1110,10 +956,6 @@ void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature) {
 void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature) {
   BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
 }
-// Stand in for the unaffected display: message 216 about the creature.
-void ServerDisplay_Unaffected(BtlServerFlow *flow, BattleVren *creature) {
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 216u, (u32)GetVrenID(creature), BTL_MSG_END);
-}
 
 // ---- records and sets
 
@@ -1138,85 +980,9 @@ void BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to) {
     if (!IsFainted(from->vrens[i])) BtlVrenSet_Add(to, from->vrens[i]);
 }
 BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set) { return set->numTargets != 0 && set->count == 0; }
-void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *creature, u32 damage, BOOL substitute) {
-  BtlVrenSet_Add(set, creature);
-  for (u32 i = 0; i < set->count; ++i) {
-    if (set->vrens[i] != creature) continue;
-    if (substitute) set->subDamage[i] = (u16)(set->subDamage[i] + damage);
-    else set->hpDamage[i] = (u16)(set->hpDamage[i] + damage);
-    set->hitKind[i] = substitute ? 1 : 0;
-  }
-}
 
 // ---- the action order's services (17.131, 17.132)
 
-
-// ---- damage, HP and recovery (17.160-17.162)
-
-// Stand in for the damage-process start: no handler reacts.
-void ServerControl_DamageProcessStart(BtlServerFlow *, BattleVren *, const MoveParam *) {}
-// Stand in for the damage-process end: no handler reacts.
-void ServerControl_DamageProcessEnd(BtlServerFlow *, const MoveParam *, BattleVren *, BtlVrenSet *, u32, BOOL) {}
-// Stand in for the hit count: every move hits once.
-BOOL ServerEvent_CheckMultihitHits(BtlServerFlow *, BattleVren *, u16, BtlFlowHitWork *hitWork) {
-  *hitWork = {};
-  hitWork->hitCount = 1;
-  hitWork->effectiveness = 3;
-  return FALSE;
-}
-// Stand in for absorbing targets: none absorbs.
-void ServerControl_CheckDamageToRecover(BtlServerFlow *, BattleVren *, const MoveParam *, BtlVrenSet *) {}
-// Stand in for the damage: one hit of the damage calculation on each target.
-u32 ServerControl_DamageAllTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
-                                   BtlVrenSet *targets, u32 *table, u32 *reservedSlot, BOOL) {
-  *reservedSlot = SCQUE_RESERVE_Pos(flow->cmdQueue, 48);
-  u32 total = 0;
-  for (u32 i = 0; i < BtlVrenSet_GetCount(targets); ++i) {
-    BattleVren *target = BtlVrenSet_Get(targets, i);
-    u16 damage = 0;
-    ServerEvent_CalcDamage(flow, attacker, target, param, EffectivenessTable_Get(table, GetVrenID(target)), 4096,
-                           FALSE, FALSE, &damage);
-    const u32 dealt = ClampDamageToHP(target, damage);
-    ServerDisplay_DecreaseHP(flow, target, dealt);
-    BtlVrenSet_AddDamage(flow->targetSets[4], target, dealt, FALSE);
-    total += dealt;
-  }
-  for (u32 i = 0; i < BtlVrenSet_GetCount(targets); ++i) ServerControl_CheckFainted(flow, BtlVrenSet_Get(targets, i));
-  ServerControl_CheckFainted(flow, attacker);
-  return total;
-}
-// Stand in for a multi-hit: one hit as on every target.
-u32 ServerControl_DamageMultiHit(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
-                                 BtlVrenSet *targets, u32 *table) {
-  u32 slot = 0;
-  return ServerControl_DamageAllTargets(flow, param, attacker, targets, table, &slot, FALSE);
-}
-// Stand in for recoil, reactions and endurance: none.
-void ServerControl_CalcRecoil(BtlServerFlow *, BattleVren *, u16, u32) {}
-void ServerControl_DamageReaction(BtlServerFlow *, BattleVren *, BattleVren *, const MoveParam *, u32, u32, BOOL, BOOL) {}
-// Stand in for the recovery checks: a creature that cannot battle or is full; no heal block.
-BOOL ServerControl_RecoverHPCheckFail(BtlServerFlow *, BattleVren *creature) {
-  return !CanVoskelBattle(creature) || IsVrenFullHP(creature);
-}
-BOOL ServerControl_RecoverHPCheckFailSpecial(BtlServerFlow *, BattleVren *, BOOL) { return FALSE; }
-// Stand in for the heal amount: half the maximum HP, at least 1.
-u32 ServerEvent_CalcMoveHealAmount(BtlServerFlow *, u16, BattleVren *creature) {
-  const u32 amount = (u32)GetBattleVrenStat(creature, BVS_MAX_HP) / 2;
-  return amount ? amount : 1;
-}
-// Stand in for the substitute: none is made.
-BOOL ServerControl_Substitute(BtlServerFlow *, BattleVren *) { return FALSE; }
-// Stand in for the one-hit knock-out roll: a miss.
-BOOL ServerEvent_CheckOHKOHit(BtlServerFlow *, BattleVren *, BattleVren *, u16) { return FALSE; }
-// Stand in for the one-hit knock-out's outcomes: HP to 0, or the loss survived.
-u32 ServerControl_OHKOSubstitute(BtlServerFlow *, BattleVren *, const MoveParam *, u32) { return 0; }
-void ServerControl_OHKOSuccess(BtlServerFlow *flow, BattleVren *defender, const MoveParam *, u32) {
-  SetPartyParam(defender, PV_HP, 0);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 3, (u32)GetVrenID(defender));
-}
-void ServerControl_OHKOSurvived(BtlServerFlow *flow, BattleVren *defender, const MoveParam *, u32, u32, u32 damage) {
-  ServerDisplay_DecreaseHP(flow, defender, damage);
-}
 
 // ---- conditions, stat stages and the pre-move checks (17.163-17.165)
 

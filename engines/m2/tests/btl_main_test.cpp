@@ -554,6 +554,8 @@ TEST_F(BattleContainers, AMultiBattleInModeFourHasNoClientTwo) {
   s->parties[3] = VoskParty_Create(0);
   Fill(s->parties[3], {{3, 10}});
   const u32 heap1 = QJL_HeapGetFreeSize(1);
+  // Client 1's lead falls to the first hit, so the battle ends in a few turns.
+  Set(VoskParty_GetVsk(s->parties[1], 0), P_HP, 1);
   ASSERT_LT(Run(s), 500);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
   EXPECT_EQ(s->hpPercent[3], 25) << "client 3 reported in slot 3";

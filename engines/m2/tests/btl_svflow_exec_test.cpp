@@ -160,6 +160,7 @@ TEST_F(MoveExecution, AOneHitKnockOutSkipsTheAccuracyDrawButNotTheTypeImmunity) 
   EXPECT_FALSE(ServerControl_ExecuteMove(flow_.get(), Vren(0), kGhost, SetOf({12})));
   const std::vector<std::vector<u32>> missed = {{CMD_VREN, 213, 12}};
   EXPECT_EQ(Messages(), missed) << "the knock-out's own roll, which misses here";
+  Draw(100);  // the knock-out's own roll
   EXPECT_EQ(Draw(1000), BattleRandom(1000)) << "no accuracy draw was made";
   Drop();
 

@@ -99,7 +99,7 @@ TEST_F(MoveSequence, AFightSpendsAnnouncesAndHitsTheChosenFoeElseTheFirst) {
   EXPECT_EQ(PP(0, 0), pp - 1);
   EXPECT_LT(Hp(13), 40u) << "the creature at position 3";
   EXPECT_EQ(Hp(12), 40u);
-  const std::vector<u32> order = {CMD_PP, CMD_PP_SLOT_USED, CMD_ANNOUNCE, CMD_ANIMATION, CMD_HP_LOSS,
+  const std::vector<u32> order = {CMD_PP, CMD_PP_SLOT_USED, CMD_ANNOUNCE, CMD_ANIMATION, CMD_HP_LOSS, 51, 45,
                                   CMD_PREV_MOVE};
   EXPECT_EQ(Ids(), order) << "the animation's place comes before the damage";
   const Cmd prev{CMD_PREV_MOVE, {0, 3, 1, QVL_MoveGetType(kStrike), kStrike, kStrike}};

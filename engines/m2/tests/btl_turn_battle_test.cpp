@@ -16,9 +16,11 @@
 #include "m2/btl_svflow.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
+#include "m2/player_info.h"
 #include "m2/proc.h"
 #include "m2/random.h"
 #include "m2/vsk.h"
+#include "m2/vsk_met.h"
 
 // The music fade's answer, wrapped for the field's cases.
 extern bool gFadeSet;
@@ -72,6 +74,12 @@ class TurnBattle : public M2Test {
     for (u32 i = 0; i < 2; i++) setup_->parties[i] = VoskParty_Create(0);
     Fill(setup_->parties[0], own);
     Fill(setup_->parties[1], foe);
+    // The player's creatures were first trained by the named player, so they
+    // obey at any level.
+    const u16 name[] = {0x101, 0x102, 0xFFFF};
+    copyTrainerName(GetGameDataPlayerInfo(gd_), name);
+    for (u32 i = 0; i < VoskParty_GetVskCount(setup_->parties[0]); i++)
+      VoskParty_SetupMetData(VoskParty_GetVsk(setup_->parties[0], i), 0, GetGameDataPlayerInfo(gd_), 0, 0);
     return setup_;
   }
   // Runs the process to its end, button A pressed every other frame for the

@@ -186,7 +186,7 @@ static_assert(sizeof(BtlFlowDamageList) == 28, "a damage list");
 struct BtlHandlerString {
   s16 id;
   u16 kind;  // low byte kind, bits 8-14 argument count, bit 15 extended
-  u32 args[8];
+  u32 args[9];
   s16 extra;
 };
 
@@ -767,6 +767,25 @@ void ServerDisplay_StatChange(BtlServerFlow *flow, BattleVren *target, u32 stat,
                               BOOL message);
 void ServerDisplay_StatChangeLimit(BtlServerFlow *flow, BattleVren *target, u32 stat, s32 volume);
 
+// ---- damage lists, HP changes and damage application (the rest)
+// A hit as the target remembers it.
+struct BattleVrenDamageRecord {
+  u16 move;
+  u16 damage;
+  u8 type;
+  u8 attackerId;
+  u8 attackerPos;
+  u8 pad;
+};
+static_assert(sizeof(BattleVrenDamageRecord) == 8, "a damage record");
+
+u32 BtlFlowDamageList_GetCount(const BtlFlowDamageList *list);
+u32 BtlFlowDamageList_GetTotalDamage(const BtlFlowDamageList *list);
+u32 BtlFlowDamageList_GetVrens(const BtlFlowDamageList *list, VoskCon *container, BattleVren **out);
+u32 BtlFlowDamageList_GetSubstituteHits(const BtlFlowDamageList *list, VoskCon *container, BattleVren **vrens,
+                                        u16 *damages, u8 *effectiveness, u8 *critical);
+u32 BtlFlowDamageList_GetDirectHits(const BtlFlowDamageList *list, VoskCon *container, BattleVren **vrens,
+                                    u16 *damages, u8 *effectiveness, u8 *critical, u8 *endureCauses);
 // ---- what the move sequence, execution and effect categories ask of the
 // battle creatures, the event system, the calculator and the other steps
 u16 GetPreviousMoveUsed(const BattleVren *creature);
@@ -917,6 +936,48 @@ u32 ServerControl_OHKOSubstitute(BtlServerFlow *flow, BattleVren *defender, cons
 void ServerControl_OHKOSuccess(BtlServerFlow *flow, BattleVren *defender, const MoveParam *param, u32 category);
 void ServerControl_OHKOSurvived(BtlServerFlow *flow, BattleVren *defender, const MoveParam *param, u32 category,
                                 u32 cause, u32 damage);
+BOOL BtlFlowHitWork_IsMultiHit(const BtlFlowHitWork *hitWork);
+BOOL BtlFlowHitWork_IsFirstHit(const BtlFlowHitWork *hitWork);
+void BtlFlowHitWork_SetEffectiveness(BtlFlowHitWork *hitWork, u32 code);
+u32 ServerControl_DamageList(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker, BtlVrenSet *targets,
+                             BtlFlowDamageList *list, BtlFlowHitWork *hitWork, u32 ratio, u32 flags);
+void ServerControl_Endure(BtlServerFlow *flow, BattleVren *creature, u32 cause);
+BOOL ServerControl_FlinchCore(BtlServerFlow *flow, BattleVren *target, u32 chance);
+void ServerControl_DamageReaction(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const MoveParam *param,
+                                  u32 effectiveness, u32 damage, BOOL critical, BOOL substitute);
+
+// What damage asks of the other steps: the accuracy check, added
+// conditions, stat changes and status cures.
+BOOL ServerEvent_CheckHit(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const MoveParam *param);
+u32 ServerEvent_CheckMoveAddCondition(BtlServerFlow *flow, u16 move, BattleVren *attacker, BattleVren *target,
+                                      u32 *parameter);
+BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move,
+                                     u32 condition, u32 parameter, BOOL showFailure);
+BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
+                                          BattleVren *target);
+void ServerControl_CureStatus(BtlServerFlow *flow, BattleVren *creature, u32 status, BOOL message);
+
+// What damage asks of the battle creatures, the sets, the queue and the calculator.
+u32 GetBoostFromStatStage(u32 value, u32 stage);
+u32 WeatherPowerMod(u32 weather, u32 type);
+u32 BtlCalc_RollHitCount(u32 maximum);
+u32 GetFieldWeather(void);
+void FieldStatusSetWeather(u32 weather, u32 turns);
+BOOL CheckCondition(const BattleVren *creature, u32 condition);
+BOOL GetTurnFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag);
+u32 BattleVren_RaiseStatStage(BattleVren *creature, u32 stat, u32 stages);
+u32 BattleVren_LowerStatStage(BattleVren *creature, u32 stat, u32 stages);
+u32 BattleVren_GetCritStage(const BattleVren *creature);
+BOOL IsSubstituteActive(const BattleVren *creature);
+u16 BattleVren_GetSubstituteHP(const BattleVren *creature);
+void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp);
+BOOL BattleVren_DamageSubstitute(BattleVren *creature, u16 *damage);
+void BattleVren_AddDamageRecord(BattleVren *creature, const BattleVrenDamageRecord *record);
+BOOL BtlVrenSet_GetTotalDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out);
+BOOL BtlVrenSet_GetHpDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out);
+u32 BtlVrenSet_CopyAllies(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out);
+u32 BtlVrenSet_CopyOpponents(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out);
 void ServerControl_DamageReaction(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
                                   const MoveParam *param, u32 effectiveness, u32 damage, BOOL critical,
                                   BOOL substitute);
