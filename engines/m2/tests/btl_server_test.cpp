@@ -308,9 +308,14 @@ TEST_F(BattleServerTest, TheCommandQueuePacksEachFormatAndReadsItBack) {
 class FlowTest : public BattleServerTest {
  protected:
   void TearDown() override {
-    if (server_) BattleServer_Delete(server_);
-    VoskCon_FreeVrens(&w_.serverCon);
+    Drop();
     BattleServerTest::TearDown();
+  }
+  void Drop() {
+    if (!server_) return;
+    BattleServer_Delete(server_);
+    VoskCon_FreeVrens(&w_.serverCon);
+    server_ = nullptr;
   }
   void Make(BtlSetup *s) {
     std::memset(&w_, 0, sizeof w_);
@@ -347,7 +352,7 @@ class FlowTest : public BattleServerTest {
     return out;
   }
   u32 Hp(u32 client, u32 index) { return Get(VoskParty_GetVsk(flow_->mainModule->setup->parties[client], index), P_HP); }
-  BtlMainWork w_;
+  BtlMainWork w_{};
   BattleServer *server_ = nullptr;
   BtlServerFlow *flow_ = nullptr;
 };
@@ -470,8 +475,7 @@ TEST_F(FlowTest, TheWinMusicStartsOnceInAWildBattleThePlayerWins) {
     u32 music;
   } cases[] = {{BTL_KIND_WILD, 1}, {BTL_KIND_TRAINER, 0}};
   for (const Case &c : cases) {
-    if (server_) BattleServer_Delete(server_);
-    VoskCon_FreeVrens(&w_.serverCon);
+    Drop();
     Make(MakeSetup(c.type, {kStrong}, {kIdle}));
     EXPECT_EQ(Turn(m2test::FightWord(MOVE_STRONG, 1), BTL_ACTION_NONE), FLOW_RESULT_DECIDED) << c.type;
     EXPECT_EQ(Count(QueueNumbers(), 85), c.music) << c.type;
