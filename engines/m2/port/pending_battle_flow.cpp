@@ -140,7 +140,9 @@ u32 EncodedLength(u32 command) {
 }
 } // namespace
 
-// Stand in for the queue: empty.
+// Stand in for the queue (the lines below): its id in 16 bits, then the
+// arguments by the command's format, big-endian; a write past the buffer is
+// dropped. Init and reset empty it.
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
 void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
 // Stand in for a command: its id, then its arguments packed by its format.
@@ -314,6 +316,8 @@ void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- creature sets
 
+// Stand in for the creature sets: up to six creatures, none twice, in the
+// order added, with the largest count since clearing.
 void BtlVrenSet_Clear(BtlVrenSet *set) { *set = {}; }
 void BtlVrenSet_Add(BtlVrenSet *set, BattleVren *creature) {
   if (!creature || set->count >= BTL_SET_MAX) return;
@@ -344,6 +348,8 @@ u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set) { return set->countMax; }
 
 // ---------------------------------------------------------------- the position table
 
+// Stand in for the position table: the creature id at each position, 31 for
+// none; a client's empty positions are its active ones without a creature.
 void BtlPosVosk_Init(BtlPosTable *table, BtlMainWork *, VoskCon *) {
   std::memset(table, 0, sizeof(*table));
   std::memset(table->ids, BTL_VREN_NONE, sizeof(table->ids));
@@ -375,6 +381,8 @@ u8 GetExistVoskID(const BtlPosTable *table, u32 position) {
 
 // ---------------------------------------------------------------- move and faint records
 
+// Stand in for the records: no move is recorded; the faints of the last four
+// turns (0 this one), each with its handled mark.
 void BtlMoveRec_Init(BtlMoveRec *rec) { std::memset(rec, 0, sizeof(*rec)); }
 void BtlFaintRec_Init(BtlFaintRec *rec) { std::memset(rec, 0, sizeof(*rec)); }
 void BtlFaintRec_NextTurn(BtlFaintRec *rec) {
@@ -405,6 +413,8 @@ void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index) {
 
 // ---------------------------------------------------------------- action words
 
+// Stand in for the action words: the kind in bits 0-3, a fight's move in
+// bits 7-22, a switch's empty-party mark in bit 10.
 u32 BattleAction_GetAction(u32 action) { return action & 0xF; }
 BOOL BattleAction_IsChangeDeplete(u32 action) { return (action & 0xF) == BTL_ACTION_SWITCH && (action >> 10 & 1); }
 u16 BattleAction_GetFightMove(u32 action) {
@@ -426,14 +436,18 @@ void SideEffectsInit(void) {}
 
 // ---------------------------------------------------------------- calculation
 
+// Stand in for the effectiveness table: every creature not yet computed.
 void EffectivenessTable_Init(u32 *table) {
   for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
 }
 
+// Stand in for the base damage, each division truncating; the defense
+// divides through the handheld's rule, so 0 can't trap.
 u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
   u32 d = _u32_div_f(power * attack * (level * 2 / 5 + 2), defense);
   return d / 50 + 2;
 }
+// Stand in for the effectiveness: a quarter, a half, the same, double, four times.
 u32 TypeEffectivenessPowerMod(u32 damage, u32 code) {
   switch (code) {
   case 0: return 0;
@@ -455,10 +469,12 @@ u32 RawBattleVrenStat(const BattleVren *creature, u32 stat) {
 }
 // Stand in for the pledge combination: none is kept.
 void BattleVren_ClearCombiMoveParam(BattleVren *) {}
+// Stand in for the HP loss: never below 0.
 void HPSub(BattleVren *creature, u32 amount) {
   u32 hp = PartyParam(creature, PV_HP);
   SetPartyParam(creature, PV_HP, amount < hp ? hp - amount : 0);
 }
+// Stand in for the moves and their PP: the party creature's four.
 u16 BattleVren_GetMove(const BattleVren *creature, u32 slot) {
   return slot < 4 ? (u16)PartyParam(creature, PV_MOVE + slot) : (u16)0;
 }

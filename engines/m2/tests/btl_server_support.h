@@ -43,7 +43,7 @@ inline std::vector<ServerCmd> DecodeServerCmds(const u8 *data, u32 length) {
   static BtlServerCmdQueue queue;
   queue.length = length < BTL_SVCMD_QUEUE_SIZE ? length : (u32)BTL_SVCMD_QUEUE_SIZE;
   queue.readPos = 0;
-  std::memcpy(queue.buffer, data, queue.length);
+  if (queue.length) std::memcpy(queue.buffer, data, queue.length);
   std::vector<ServerCmd> out;
   for (;;) {
     u32 values[16];
@@ -105,7 +105,7 @@ inline std::vector<ServerCmd> QueuedCmds(u32 n) {
 inline void QueueReplyBytes(u32 client, const std::vector<u8> &bytes) {
   u8 *r = gBtlScriptedReplies[client][gBtlScriptedCount[client]++];
   r[0] = (u8)bytes.size();
-  std::memcpy(r + 1, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(r + 1, bytes.data(), bytes.size());
 }
 
 // The client's next reply to the action selection: these action words.

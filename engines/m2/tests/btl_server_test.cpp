@@ -202,26 +202,28 @@ TEST_F(BattleServerTest, AFaintAsksForAReplacementWithTheRunQuestionFirstInAWild
   EXPECT_FALSE(Contains(SentCmdNumbers(), {SVCMD_ASK_ESCAPE})) << "no run question against a trainer";
 }
 
-// The switch prompt after the foe's faint: only when the player has two
-// creatures able to fight and none of its own positions is to be refilled.
+// The switch prompt after a faint: only when the player has two creatures
+// able to fight and none of its own positions is to be refilled.
 TEST_F(BattleServerTest, TheSwitchPromptNamesTheFoesNextCreature) {
+  const Member felled{1, 0, MOVE_STRONG, 1, 10}, fierce{1, 40, MOVE_STRONG, 200, 200};
   struct Case {
     const char *what;
-    std::initializer_list<Member> own;
+    std::initializer_list<Member> own, foe;
     bool prompt;
   } cases[] = {
-      {"two able", {kStrong, kWeak}, true},
-      {"one able", {kStrong, {1, 0, MOVE_STRONG, 1, 10}}, false},
+      {"the foe's lead fell, two able", {kStrong, kWeak}, {kIdle, kIdle}, true},
+      {"the foe's lead fell, one able", {kStrong, felled}, {kIdle, kIdle}, false},
+      {"the player's own lead fell", {kWeak, kWeak, kWeak}, {fierce}, false},
   };
   for (const Case &c : cases) {
-    BtlSetup *s = MakeSetup(BTL_KIND_TRAINER, c.own, {kIdle, kIdle});
+    BtlSetup *s = MakeSetup(BTL_KIND_TRAINER, c.own, c.foe);
     Run(s);
     const auto prompts = Sent(SVCMD_SWITCH_PROMPT);
     EXPECT_EQ(!prompts.empty(), c.prompt) << c.what;
     if (!prompts.empty()) {
       EXPECT_EQ(prompts[0], (std::vector<u8>{FOE + 1})) << c.what << ": the foe's party index 1";
     }
-    EXPECT_EQ(s->result, BTL_RES_WIN) << c.what;
+    EXPECT_FALSE(Sent(SVCMD_CHANGE_END_TURN).empty()) << c.what;
   }
 }
 
@@ -323,9 +325,14 @@ TEST_F(BattleServerTest, TheCommandQueuePacksEachFormatAndReadsItBack) {
 class FlowTest : public BattleServerTest {
  protected:
   void TearDown() override {
-    if (server_) BattleServer_Delete(server_);
-    VoskCon_FreeVrens(&w_.serverCon);
+    Drop();
     BattleServerTest::TearDown();
+  }
+  void Drop() {
+    if (!server_) return;
+    BattleServer_Delete(server_);
+    VoskCon_FreeVrens(&w_.serverCon);
+    server_ = nullptr;
   }
   void Make(BtlSetup *s) {
     std::memset(&w_, 0, sizeof w_);
@@ -495,8 +502,7 @@ TEST_F(FlowTest, TheWinMusicStartsOnceInAWildBattleThePlayerWins) {
     u32 music;
   } cases[] = {{BTL_KIND_WILD, 1}, {BTL_KIND_TRAINER, 0}};
   for (const Case &c : cases) {
-    if (server_) BattleServer_Delete(server_);
-    VoskCon_FreeVrens(&w_.serverCon);
+    Drop();
     Make(MakeSetup(c.type, {kStrong}, {kIdle}));
     EXPECT_EQ(Turn(m2test::FightWord(MOVE_STRONG, 1), BTL_ACTION_NONE), FLOW_RESULT_DECIDED) << c.type;
     EXPECT_EQ(Count(QueueNumbers(), 85), c.music) << c.type;
@@ -505,6 +511,32 @@ TEST_F(FlowTest, TheWinMusicStartsOnceInAWildBattleThePlayerWins) {
     ServerControl_CheckExpGain(flow_);
     EXPECT_EQ(Count(QueueNumbers(), 85), 0u) << c.type << ": started once";
   }
+}
+
+// The command check runs the flow again on what a peer sent and compares
+// the queues byte for byte.
+TEST_F(FlowTest, TheCommandCheckRecomputesTheQueueFromTheRecordedActions) {
+  const std::vector<u8> chunk = {1, 2 | BTL_REC_CHUNK_ACTIONS << 4, 0 * 32 + 1, 0x11, 0x03, 0, 0, 1 * 32 + 1, 0, 0, 0, 0};
+  auto fresh = [&] {
+    Drop();
+    Make(MakeSetup(BTL_KIND_TRAINER, {kWeak}, {kWeak}));
+    ASSERT_TRUE(BattleServer_ReadRecActions(server_, chunk.data(), (u32)chunk.size()));
+  };
+  fresh();
+  EXPECT_TRUE(BattleServer_CheckCmdMismatch(server_, 1, nullptr, 0)) << "the turn puts commands";
+  const std::vector<u8> queue(flow_->cmdQueue->buffer, flow_->cmdQueue->buffer + flow_->cmdQueue->length);
+  ASSERT_FALSE(queue.empty());
+  fresh();
+  EXPECT_FALSE(BattleServer_CheckCmdMismatch(server_, 1, queue.data(), (u32)queue.size()));
+  std::vector<u8> changed = queue;
+  changed.back() ^= 1;
+  fresh();
+  EXPECT_TRUE(BattleServer_CheckCmdMismatch(server_, 1, changed.data(), (u32)changed.size()));
+  fresh();
+  EXPECT_TRUE(BattleServer_CheckCmdMismatch(server_, 4, nullptr, 0)) << "the start puts its members in";
+  const std::vector<u8> start(flow_->cmdQueue->buffer, flow_->cmdQueue->buffer + flow_->cmdQueue->length);
+  fresh();
+  EXPECT_FALSE(BattleServer_CheckCmdMismatch(server_, 4, start.data(), (u32)start.size()));
 }
 
 // ---------------------------------------------------------------- recordings

@@ -163,9 +163,14 @@ u16 GetTurnCounter(const BtlServerFlow *flow) { return flow ? (u16)flow->turnCou
 u8 BtlServerFlow_GetSwitchCount(const BtlServerFlow *flow, u32 client) {
   return flow && client < BTL_CLIENTS ? flow->switchCount[client] : 0;
 }
+// The five counters of the result: the player's attacks without effect,
+// super effective and not very effective, the foe's without effect and not
+// very effective.
 u8 BtlServerFlow_GetHitCount(const BtlServerFlow *flow, u32 which) {
-  if (!flow || which >= 6) return 0;
-  return flow->effectivenessCounts[which] > 255 ? 255 : (u8)flow->effectivenessCounts[which];
+  static const u8 kCounter[5] = {0, 1, 2, 3, 5};
+  if (!flow || which >= 5) return 0;
+  const u16 n = flow->effectivenessCounts[kCounter[which]];
+  return n > 255 ? 255 : (u8)n;
 }
 // 1 when only the player's side stands, 2 when neither does, else 0.
 s32 BtlServerFlow_GetBattleResult(BtlServerFlow *flow) {
