@@ -3,55 +3,29 @@
 
 namespace m2kit {
 
-namespace {
-// A command's format: the argument count, then two bits per argument
-// (0 one byte, 1 two bytes, 2 four bytes).
-uint32_t Format(std::initializer_list<uint32_t> widths) {
-  uint32_t f = (uint32_t)widths.size(), i = 0;
-  for (uint32_t w : widths) f |= (w == 1 ? 0u : w == 2 ? 1u : 2u) << (4 + 2 * i++);
-  return f;
-}
-} // namespace
-
-// The server commands' argument formats, by command number.
+// The server commands' argument formats, by command number: the low nibble
+// the argument count, the whole byte the encoding (0 a message).
 void BattleFlowTables(std::vector<Table> &t) {
-  std::vector<uint32_t> f(128, 0);
-  f[1] = Format({1, 2});           // HP loss: creature, amount
-  f[2] = Format({1, 2});           // HP gain: creature, amount
-  f[3] = Format({1});              // HP to zero: creature
-  f[24] = Format({1, 1, 1, 1, 2, 2});
-  f[26] = Format({1, 1});          // continuation flag reset: creature, flag
-  f[33] = Format({1, 4});
-  f[34] = Format({1, 1});
-  f[39] = Format({1, 2});
-  f[40] = Format({1});
-  f[41] = Format({1, 1});          // bag-mode setup: client, count
-  f[42] = Format({1});             // disguise update: client
-  f[46] = Format({1});             // turn end: creature
-  f[48] = Format({1, 1, 2, 1});    // move animation: user's position, target's, move, 0
-  f[49] = Format({1, 1});
-  f[50] = Format({1, 1, 2});
-  f[52] = Format({1});
-  f[54] = Format({1});
-  f[59] = Format({1, 1});
-  f[61] = Format({1, 1, 1, 1});    // switch-in: client, slot, party index, flag
-  f[63] = Format({1, 1});          // weather: weather, turns
-  f[65] = Format({1});
-  f[67] = Format({1, 1});          // faint: creature, kind
-  f[76] = Format({2});
-  f[77] = Format({1, 2});
-  f[78] = Format({1, 1, 2});
-  f[81] = Format({1});
-  f[82] = Format({1});
-  f[85] = Format({2});             // win music
-  f[86] = Format({});              // turn-end start
-  f[87] = Format({1, 1});
-  f[88] = Format({1});
-  f[89] = Format({1, 2});          // move announcement: creature, move
-  f[91] = 0;                       // messages carry their own arguments
-  Bytes b;
-  for (uint32_t v : f) Add16(b, (uint16_t)v);
-  t.push_back({"btl_server_cmd_queue_sArgFormats", "u16", b});
+  std::vector<uint8_t> f(128, 32);  // no arguments
+  for (uint32_t c : {3, 16, 40, 42, 46, 52, 54, 65, 81, 82, 88}) f[c] = 1;  // a creature, client or position
+  for (uint32_t c : {6, 25, 26, 34, 41, 49, 53, 59, 63, 67, 87}) f[c] = 2;  // two bytes
+  for (uint32_t c : {1, 2, 39, 77, 89}) f[c] = 18;                     // a byte and 16 bits
+  for (uint32_t c : {76, 85}) f[c] = 17;                               // 16 bits
+  for (uint32_t c : {50, 78}) f[c] = 67;                               // two bytes and 16 bits
+  f[4] = f[37] = 3;  // a creature and a slot or counter; an amount or value
+  f[24] = 38;  // creature, position, result, type; executed and chosen move
+  f[45] = 38;  // target, attacker, its position, type; move and damage
+  f[33] = 34;  // effect and its condition word
+  f[48] = 52;  // user's and target's positions, the move, 0
+  f[61] = 20;  // client, slot, party index, flag
+  for (uint32_t c : {32, 35, 57}) f[c] = 1;  // a creature
+  for (uint32_t c : {44, 72}) f[c] = 2;      // a creature or client and a source or direction
+  for (uint32_t c : {17, 60}) f[c] = 18;     // a creature or position and 16 bits
+  f[18] = 4;   // member in: client, slot, party index, turn
+  f[68] = 3;   // position move: client, two positions
+  f[80] = 20;  // shift to the centre: client, slot, client, slot
+  for (uint32_t c : {90, 91, 92}) f[c] = 0;
+  t.push_back({"btl_server_cmd_sCmdFormats", "u8", Bytes(f.begin(), f.end())});
 }
 
 } // namespace m2kit

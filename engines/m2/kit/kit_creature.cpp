@@ -118,8 +118,8 @@ Bytes GrowthArchive() {
 }
 
 // Level-up lists: species 1 learns moves 1-5 at level 1, 6 at 5 and 7 at
-// 10; species 2 learns 10 at 1 and 11 at 7; species 3 learns 2 at 1 and
-// again at 7.
+// 10 (and the battle kit's move at 21); species 2 learns 10 at 1 and 11 at
+// 7; species 3 learns 2 at 1 and again at 7.
 Bytes LearnsetArchive() {
   std::vector<Bytes> members(702);
   auto list = [](std::initializer_list<std::pair<uint32_t, uint32_t>> entries) {
@@ -131,6 +131,7 @@ Bytes LearnsetArchive() {
   members[1] = list({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {5, 6}, {10, 7}});
   members[2] = list({{1, 10}, {7, 11}});
   members[3] = list({{1, 2}, {7, 2}});
+  BattleKitLearnsets(members);
   return romfix::Varc(members);
 }
 
@@ -158,6 +159,7 @@ Bytes MoveArchive() {
     for (int i = 0; i < 4; i++) r[32 + i] = (uint8_t)(flags >> (8 * i));
     members.push_back(m == 0 ? Bytes(36, 0) : r);
   }
+  BattleKitMoves(members);
   return romfix::Varc(members);
 }
 
@@ -529,7 +531,8 @@ Bytes TradeArchive() {
 // entry; 6 of the rival's class; 7 claims 9 entries; 8 has format 5; the
 // facility records 660 and 661 have classes 7 and 9. Their lines: trainer
 // 1 types 0 and 2, trainer 2 type 1, trainer 4 type 0, in an index of
-// trainers 0-8. Trainer 9's class 24 has music group 14.
+// trainers 0-8. Trainer 9's class 24 has music group 14; trainer 10 is the
+// battle kit's (kit_battle_e.cpp).
 std::vector<romfix::File> TrainerArchives() {
   std::vector<Bytes> data(662, TrainerRecord(0, 0, 0, 0)), parties(662);
   data[1] = TrainerRecord(0, 0, 2, 7);
@@ -554,6 +557,7 @@ std::vector<romfix::File> TrainerArchives() {
   parties[9] = TrainerEntry(0, 1, 0, 3, 2);
   data[660] = TrainerRecord(0, 7, 0, 0);
   data[661] = TrainerRecord(0, 9, 0, 0);
+  BattleKitTrainers(data, parties, TrainerRecord, TrainerEntry);
   Bytes lines = U16s({1, 0, 1, 2, 2, 1, 4, 0});
   Bytes index = U16s({0, 0, 8, 12, 12, 16, 16, 16, 16});
   return {{ArchivePath(89), romfix::Varc({lines})},

@@ -68,6 +68,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   UiTables(t);
   ScriptCommandTables(t);
   BattleFlowTables(t);
+  BattleMoveTables(t);
+  BattleDamageTables(t);
+  BattleFlowTablesF(t);
   FieldPrinterTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   return t;

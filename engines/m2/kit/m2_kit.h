@@ -62,6 +62,14 @@ void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
 void UiTables(std::vector<Table> &t);                         // kit_ui.cpp
 void ScriptCommandTables(std::vector<Table> &t);              // kit_script.cpp
 void BattleFlowTables(std::vector<Table> &t);                 // kit_battle_b.cpp
+void BattleMoveTables(std::vector<Table> &t);                 // kit_battle_d.cpp
+void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_f.cpp
+void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_f.cpp
+void BattleDamageTables(std::vector<Table> &t);               // kit_battle_e.cpp
+// kit_battle_e.cpp: the battle kit's moves and trainer, into the archives' members.
+void BattleKitMoves(std::vector<Bytes> &moves);
+void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
+                       Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there

@@ -36,6 +36,9 @@
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
+#include "m2/btl_svflow.h"
+#include "m2/vsk_data.h"
+#include "m2/random.h"
 #include "m2/vsk.h"
 #include "m2/player_info.h"
 #include "m2/snd_mic.h"
@@ -51,23 +54,45 @@ QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds
 
 // ---------------------------------------------------------------- the battle creatures, calculator and recorder
 
-// A battle creature reads its state from its party creature and keeps only
-// its id and disguise.
+// A battle creature reads its HP, stats, level, moves and held item from its
+// party creature; the server's model keeps the rest: stages, conditions
+// with their parameters and counters, the flags, the substitute, the
+// ability and the consumed item.
+enum : u32 { LB_CONDITIONS = 40, LB_COUNTERS = 8 };
 struct BattleVren {
   PartyVsk *source;
   PartyVsk *disguise;
   u8 id;
+  u8 stages[8];  // by stat id 1-7, 6 neutral
+  u8 counters[LB_COUNTERS];
+  u8 conditionCounters[LB_CONDITIONS];
+  u32 conditionParams[LB_CONDITIONS];
+  u64 conditions;  // bit n: condition n
+  u32 turnFlags;
+  u32 contFlags;
+  u32 additionalFlags;
+  u16 substituteHP;
+  u16 consumedItem;
+  u16 ability;
 };
 
-enum : u32 { LB_SPECIES = 5, LB_ITEM = 6, LB_ABILITY = 10, LB_EGG = 76, LB_STATUS = 157, LB_LEVEL = 158, LB_HP = 160, LB_MAX_HP = 161 };
+enum : u32 { LB_SPECIES = 5, LB_ITEM = 6, LB_EXP = 8, LB_ABILITY = 10, LB_EGG = 76, LB_FORM = 111, LB_STATUS = 157, LB_LEVEL = 158, LB_HP = 160, LB_MAX_HP = 161 };
 
 static u32 LbParam(const BattleVren *v, u32 p) { return v && v->source ? VoskParty_GetParam(v->source, p, nullptr) : 0; }
+static void LbSetParam(BattleVren *v, u32 p, u32 value) {
+  if (v && v->source) VoskParty_SetParam(v->source, p, &value);
+}
+static BOOL LbHas(const BattleVren *v, u32 c) { return v && c < LB_CONDITIONS && (v->conditions >> c & 1); }
 
-// Stand in for the battle creature: made on the battle heap from its party creature.
+// Stand in for the battle creature: made on the battle heap from its party
+// creature, its stages neutral, a party status as paralysis.
 BattleVren *BattleVren_Create(PartyVsk *source, u8 id, HeapID heap) {
   BattleVren *v = (BattleVren *)QJL_HeapAlloc(heap, sizeof(BattleVren), TRUE);
   v->source = source;
   v->id = id;
+  for (u8 &stage : v->stages) stage = 6;
+  v->ability = (u16)LbParam(v, LB_ABILITY);
+  if (LbParam(v, LB_STATUS)) v->conditions = 1u << 1;
   return v;
 }
 // Stand in for the battle creature: frees it.
@@ -76,13 +101,22 @@ void BattleVren_Delete(BattleVren *creature) { QJL_HeapFree(creature); }
 u8 GetVrenID(const BattleVren *creature) { return creature ? creature->id : (u8)BTL_VREN_NONE; }
 // Stand in for the battle creature: the party creature's species.
 u16 GetBattleVrenSpecies(const BattleVren *creature) { return (u16)LbParam(creature, LB_SPECIES); }
-// Stand in for the battle creature: HP, maximum HP, level and ability of the party creature, 0 otherwise.
+// Stand in for the battle creature: stages 1-7, staged stats 8-12 (by the
+// calculator's stage ratios), HP,
+// maximum HP, level, ability (16; 17 is 0 while suppressed) and form.
 s32 GetBattleVrenStat(const BattleVren *creature, u32 stat) {
+  if (!creature) return 0;
+  if (stat >= 1 && stat <= 7) return creature->stages[stat];
+  if (stat >= 8 && stat <= 12) {
+    return (s32)GetBoostFromStatStage(RawBattleVrenStat(creature, stat), creature->stages[stat - 7]);
+  }
   switch (stat) {
   case BVS_HP: return (s32)LbParam(creature, LB_HP);
   case BVS_MAX_HP: return (s32)LbParam(creature, LB_MAX_HP);
   case BVS_LEVEL: return (s32)LbParam(creature, LB_LEVEL);
-  case BVS_ABILITY: return (s32)LbParam(creature, LB_ABILITY);
+  case BVS_BASE_ABILITY: return creature->ability;
+  case BVS_ABILITY: return LbHas(creature, 16) ? 0 : creature->ability;
+  case BVS_FORM: return (s32)LbParam(creature, LB_FORM);
   default: return 0;
   }
 }
@@ -90,8 +124,177 @@ s32 GetBattleVrenStat(const BattleVren *creature, u32 stat) {
 BOOL IsFainted(const BattleVren *creature) { return LbParam(creature, LB_HP) == 0; }
 // Stand in for the battle creature: not an egg and not fainted.
 BOOL CanVoskelBattle(const BattleVren *creature) { return !LbParam(creature, LB_EGG) && !IsFainted(creature); }
-// Stand in for the battle creature: the party creature's status, none when there is none.
-u32 GetBattleVrenStatus(const BattleVren *creature) { return LbParam(creature, LB_STATUS) ? 1 : 0; }
+// Stand in for the battle creature: its major status, the lowest of conditions 1-5 it holds.
+u32 GetBattleVrenStatus(const BattleVren *creature) {
+  for (u32 c = 1; c <= 5; c++)
+    if (LbHas(creature, c)) return c;
+  return 0;
+}
+// Stand in for the conditions: whether the creature holds one.
+BOOL CheckCondition(const BattleVren *creature, u32 condition) { return LbHas(creature, condition); }
+// Stand in for the conditions: sets one (a major status first clears the others) and resets its counter.
+void SetMoveCondition(BattleVren *creature, u32 condition, u32 parameter) {
+  if (condition == 0 || condition >= LB_CONDITIONS) return;
+  if (condition <= 5) creature->conditions &= ~(u64)0x3E;
+  creature->conditions |= (u64)1 << condition;
+  creature->conditionParams[condition] = parameter;
+  creature->conditionCounters[condition] = 0;
+}
+// Stand in for the conditions: clears the major status.
+void CureCondition(BattleVren *creature) { creature->conditions &= ~(u64)0x3E; }
+// Stand in for the conditions: clears one.
+void CureMoveCondition(BattleVren *creature, u32 condition) {
+  if (condition < LB_CONDITIONS) creature->conditions &= ~((u64)1 << condition);
+}
+// Stand in for the conditions: a condition's parameter, 0 when not held.
+u32 Condition_GetParam(const BattleVren *creature, u32 condition) {
+  return LbHas(creature, condition) ? creature->conditionParams[condition] : 0;
+}
+// The parameter's turns (bits 3-7); 0 lasts.
+static u32 LbTurns(u32 parameter) { return parameter >> 3 & 0x1F; }
+static BOOL LbTick(BattleVren *creature, u32 condition, u32 step) {
+  if (!LbHas(creature, condition)) return FALSE;
+  const u32 turns = LbTurns(creature->conditionParams[condition]);
+  creature->conditionCounters[condition] = (u8)(creature->conditionCounters[condition] + step);
+  if (turns == 0 || creature->conditionCounters[condition] < turns) return FALSE;
+  creature->conditions &= ~((u64)1 << condition);
+  return TRUE;
+}
+// Stand in for the sleep count: +1 (+2 with effective ability 48), cured at the sleep's turns.
+BOOL BattleVren_TickSleep(BattleVren *creature) {
+  return LbTick(creature, 2, GetBattleVrenStat(creature, BVS_ABILITY) == 48 ? 2 : 1);
+}
+// Stand in for the confusion count: +1, cured at its turns.
+BOOL BattleVren_TickConfusion(BattleVren *creature) { return LbTick(creature, 6, 1); }
+// Stand in for a condition's turn end: a held condition other than sleep and
+// confusion acts; one with turns ends at them.
+BOOL BattleVren_TickCondition(BattleVren *creature, u32 condition, u32 *parameter, BOOL *cured) {
+  *cured = FALSE;
+  if (condition == 2 || condition == 6 || !LbHas(creature, condition)) return FALSE;
+  *parameter = creature->conditionParams[condition];
+  *cured = LbTick(creature, condition, 1);
+  return TRUE;
+}
+// Stand in for the condition parameter's creature or move: the bound id, else the value (bits 16-31).
+u32 GetDisabledMove(const BattleVren *creature, u32 condition) {
+  const u32 p = Condition_GetParam(creature, condition);
+  const u32 bound = Condition_GetVrenID(p);
+  return bound != BTL_VREN_NONE ? bound : p >> 16;
+}
+// Stand in for the turn's end: the per-turn flags are cleared.
+void BattleVren_EndTurn(BattleVren *creature) { creature->turnFlags = 0; }
+// Stand in for the per-turn, continuation and additional-condition flags.
+BOOL GetTurnFlag(const BattleVren *creature, u32 flag) { return flag < 32 && (creature->turnFlags >> flag & 1); }
+void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag) {
+  if (flag < 32) creature->turnFlags |= 1u << flag;
+}
+BOOL BattleVren_GetConditionFlag(const BattleVren *creature, u32 flag) {
+  return flag < 32 && (creature->contFlags >> flag & 1);
+}
+void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag) {
+  if (flag < 32) creature->contFlags |= 1u << flag;
+}
+void BattleVren_ClearConditionFlag(BattleVren *creature, u32 flag) {
+  if (flag < 32) creature->contFlags &= ~(1u << flag);
+}
+BOOL GetAdditionalConditionFlag(const BattleVren *creature, u32 flag) {
+  return flag < 32 && (creature->additionalFlags >> flag & 1);
+}
+// Stand in for the creature's 8-bit counters.
+void COUNTER_Set(BattleVren *creature, u32 counter, u32 value) {
+  if (counter < LB_COUNTERS) creature->counters[counter] = (u8)value;
+}
+u32 GetConditionCount(const BattleVren *creature, u32 counter) {
+  return counter < LB_COUNTERS ? creature->counters[counter] : 0;
+}
+// Stand in for the semi-invulnerable state: never in one.
+u32 BattleVren_GetSemiInvulnFlag(const BattleVren *) { return BTL_SEMI_INVULN_NONE; }
+// Stand in for the stages: 0-12.
+BOOL IsStatChangeValid(const BattleVren *creature, u32 stat, s32 volume) {
+  if (stat < 1 || stat > 7) return FALSE;
+  return volume <= 0 ? creature->stages[stat] > 0 : creature->stages[stat] < 12;
+}
+u32 BattleVren_RaiseStatStage(BattleVren *creature, u32 stat, u32 stages) {
+  if (stat < 1 || stat > 7) return 0;
+  const u32 n = stages < 12u - creature->stages[stat] ? stages : 12u - creature->stages[stat];
+  creature->stages[stat] = (u8)(creature->stages[stat] + n);
+  return n;
+}
+u32 BattleVren_LowerStatStage(BattleVren *creature, u32 stat, u32 stages) {
+  if (stat < 1 || stat > 7) return 0;
+  const u32 n = stages < creature->stages[stat] ? stages : creature->stages[stat];
+  creature->stages[stat] = (u8)(creature->stages[stat] - n);
+  return n;
+}
+// Stand in for the substitute: active while its HP is not 0; making one ends move condition 8.
+BOOL IsSubstituteActive(const BattleVren *creature) { return creature->substituteHP != 0; }
+void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp) {
+  creature->substituteHP = (u16)hp;
+  CureMoveCondition(creature, 8);
+}
+u16 BattleVren_GetSubstituteHP(const BattleVren *creature) { return creature->substituteHP; }
+// Stand in for the battle creature: the substitute takes the damage; a damage not below its HP breaks it.
+BOOL BattleVren_DamageSubstitute(BattleVren *creature, u16 *damage) {
+  if (*damage < creature->substituteHP) {
+    creature->substituteHP = (u16)(creature->substituteHP - *damage);
+    return FALSE;
+  }
+  *damage = creature->substituteHP;
+  creature->substituteHP = 0;
+  return TRUE;
+}
+// Stand in for the battle creature: no critical stage is kept.
+u32 BattleVren_GetCritStage(const BattleVren *) { return 0; }
+// Stand in for the battle creature: no damage records are kept.
+void BattleVren_AddDamageRecord(BattleVren *, const BattleVrenDamageRecord *) {}
+// Stand in for the move slots: nothing to mark.
+void Move_SetUsed(BattleVren *, u32) {}
+// Stand in for the held item: the party creature's.
+void SetItem(BattleVren *creature, u16 item) { LbSetParam(creature, LB_ITEM, item); }
+void ConsumeItem(BattleVren *creature, u16 item) {
+  creature->consumedItem = item;
+  LbSetParam(creature, LB_ITEM, 0);
+}
+u16 BattleVren_GetConsumedItem(const BattleVren *creature) { return creature->consumedItem; }
+// Stand in for the ability and form.
+void ChangeAbility(BattleVren *creature, u32 ability) { creature->ability = (u16)ability; }
+void ChangeForm(BattleVren *creature, u32 form) { LbSetParam(creature, LB_FORM, form); }
+// Stand in for the HP.
+void HPZero(BattleVren *creature) { LbSetParam(creature, LB_HP, 0); }
+void HPAdd(BattleVren *creature, u32 amount) {
+  const u32 hp = LbParam(creature, LB_HP), max = LbParam(creature, LB_MAX_HP);
+  LbSetParam(creature, LB_HP, amount < max - hp ? hp + amount : max);
+}
+BOOL IsVrenFullHP(const BattleVren *creature) { return LbParam(creature, LB_HP) == LbParam(creature, LB_MAX_HP); }
+// Stand in for the types: the species' two types (17 never matches).
+BOOL DoesVrenHaveType(const BattleVren *creature, u32 type) {
+  if (type == 17) return FALSE;
+  const u32 species = LbParam(creature, LB_SPECIES), form = LbParam(creature, LB_FORM);
+  return QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_1) == type ||
+         QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_2) == type;
+}
+// Stand in for experience: the next level's experience of the growth table
+// is reached (the stats, HP and the new level's moves follow) and 1, else the
+// rest is added and 0; nothing at level 100.
+BOOL BattleVren_AddExp(BattleVren *creature, u32 *remaining, void *) {
+  const u32 level = LbParam(creature, LB_LEVEL);
+  if (level >= 100 || *remaining == 0) return FALSE;
+  const u32 species = LbParam(creature, LB_SPECIES), form = LbParam(creature, LB_FORM);
+  const u32 exp = LbParam(creature, LB_EXP), next = QVL_UtilGetVskLvExp(species, form, level + 1);
+  if (exp + *remaining < next) {
+    LbSetParam(creature, LB_EXP, exp + *remaining);
+    *remaining = 0;
+    return FALSE;
+  }
+  *remaining -= next - exp;
+  LbSetParam(creature, LB_EXP, next);
+  VoskParty_RecalcStats(creature->source);
+  u32 learnset[32];
+  QVL_LearnsetLvUpLoad(species, form, learnset);
+  for (u32 i = 0; i < 32 && learnset[i] != 0xFFFFFFFFu; i++)
+    if (learnset[i] >> 16 == level + 1) VoskParty_LearnMove(creature->source, learnset[i] & 0xFFFF);
+  return TRUE;
+}
 // Stand in for the battle creature: nothing appears without a server.
 BOOL BattleVren_HasAppeared(const BattleVren *) { return FALSE; }
 // Stand in for the battle creature: no move was used.
@@ -115,12 +318,21 @@ BOOL IsIllusionDisguised(const BattleVren *creature) { return creature && creatu
 // Stand in for the battle creature: the party creature's held item.
 u16 GetBattleVrenHeldItem(const BattleVren *creature) { return (u16)LbParam(creature, LB_ITEM); }
 
-// Stand in for the calculator: nothing to start.
-void BtlCalc_Init(const MATHRandContext32 *, HeapID) {}
+// The calculator's generator, seeded per battle.
+QZ_MACHBSS static MATHRandContext32 sCalcRandom;
+
+// Stand in for the calculator: its generator starts from the battle's context.
+void BtlCalc_Init(const MATHRandContext32 *context, HeapID) {
+  if (context) sCalcRandom = *context;
+}
 // Stand in for the calculator: nothing to stop.
 void BtlCalc_Exit(void) {}
-// Stand in for the calculator: no generator to reset.
-void BtlCalc_ResetRand(const MATHRandContext32 *) {}
+// Stand in for the calculator: the generator starts again from the context.
+void BtlCalc_ResetRand(const MATHRandContext32 *context) {
+  if (context) sCalcRandom = *context;
+}
+// Stand in for the battle's random numbers: below n from the calculator's generator.
+u32 BattleRandom(u32 n) { return n == 0 ? 0 : MATH_Rand32(&sCalcRandom, n); }
 // Stand in for the calculator: no heap to keep.
 void BtlCalc_SetHeapID(HeapID) {}
 // Stand in for the calculator: no prize money.
@@ -156,17 +368,6 @@ s32 BtlClientIDList_GetEscapeResult(const BtlClientIDList *list, u32 player, u32
   return own ? BTL_RES_RUN : BTL_RES_ENEMY_RUN;
 }
 
-// Stand in for the server flow: no turn was run.
-u16 GetTurnCounter(const BtlServerFlow *) { return 0; }
-// Stand in for the server flow: no switch was made.
-u8 BtlServerFlow_GetSwitchCount(const BtlServerFlow *, u32) { return 0; }
-// Stand in for the server flow: no hit was counted.
-u8 BtlServerFlow_GetHitCount(const BtlServerFlow *, u32) { return 0; }
-
-// Stand in for the adapters: nothing to start.
-void BtlAdapter_InitSystem(u32) {}
-// Stand in for the adapters: nothing to stop.
-void BtlAdapter_QuitSystem(void) {}
 // Stand in for the recorder: reads nothing of the recording.
 void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length) {
   reader->data = buffer;
@@ -182,80 +383,6 @@ void BattleOverlay_UnloadDev(void) {}
 
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
-struct BattleServer {
-  BtlMainWork *work;
-};
-struct BattleClient {
-  u8 id;
-};
-
-// Stand in for the battle server: a record on the battle heap.
-BattleServer *BattleServer_Create(BtlMainWork *work, const MATHRandContext32 *, VoskCon *, BOOL, HeapID heap) {
-  BattleServer *s = (BattleServer *)QJL_HeapAlloc(heap, sizeof(BattleServer), TRUE);
-  s->work = work;
-  return s;
-}
-// Stand in for the battle server: frees it.
-void BattleServer_Delete(BattleServer *server) { QJL_HeapFree(server); }
-// Stand in for the battle server: nothing to attach.
-void BattleServer_AttachClient(BattleServer *, BtlAdapter *, u32, u32) {}
-// Stand in for the battle server: no network adapter to make.
-void BattleServer_AttachNetClient(BattleServer *, u32, void *, u32, u32) {}
-// Stand in for the battle server: no command-check slot to fill.
-void BattleServer_AttachCmdCheckClient(BattleServer *, u32, u32) {}
-// Stand in for the battle server: nothing to start.
-void BattleServer_Start(BattleServer *) {}
-// Stand in for the battle server: the battle is over at once.
-BOOL BattleServer_Main(BattleServer *) { return TRUE; }
-// Stand in for the battle server: no flow.
-BtlServerFlow *BattleServer_GetFlow(BattleServer *) { return nullptr; }
-// Stand in for the battle server: nobody ran.
-void BattleServer_GetClientIDList(BattleServer *, BtlClientIDList *out) { BtlClientIDList_Init(out); }
-
-// Stand in for the battle server: no capture to tell.
-void BattleServer_NotifyCapture(BattleServer *, const BattleVren *) {}
-// Stand in for the battle server: no nickname beacon.
-void BattleServer_SendNicknameBeacon(BattleServer *, const BattleVren *) {}
-
-// Stand in for the battle client: a record on the given heap.
-BattleClient *BattleClient_Create(BtlMainWork *, VoskCon *, u32, void *, u32 client, u32, u32, BOOL, BOOL,
-                                  const MATHRandContext32 *, HeapID heap) {
-  BattleClient *c = (BattleClient *)QJL_HeapAlloc(heap, sizeof(BattleClient), TRUE);
-  c->id = (u8)client;
-  return c;
-}
-// Stand in for the battle client: frees it.
-void BattleClient_Delete(BattleClient *client) { QJL_HeapFree(client); }
-// Stand in for the battle client: the server's end command is taken at once.
-BOOL BattleClient_Main(BattleClient *) { return TRUE; }
-// Stand in for the battle client: no adapter.
-BtlAdapter *BattleClient_GetAdapter(BattleClient *) { return nullptr; }
-// Stand in for the battle client: no view to keep.
-void BattleClient_SetViewCore(BattleClient *, BtlvCore *) {}
-// Stand in for the battle client: no command check to run.
-void BattleClient_SetCmdCheckServer(BattleClient *, BattleServer *) {}
-// Stand in for the battle client: no recording to read.
-void BattleClient_SetRecPlayData(BattleClient *, BtlRecReader *) {}
-// Stand in for the battle client: nothing was recorded.
-const u8 *BattleClient_GetRecordData(BattleClient *, u32 *length) {
-  *length = 0;
-  return nullptr;
-}
-// Stand in for the battle client: nobody ran.
-void BattleClient_GetClientIDList(BattleClient *, BtlClientIDList *out) { BtlClientIDList_Init(out); }
-// Stand in for the battle client: it ends anyway.
-void BattleClient_SetForceQuit(BattleClient *) {}
-// Stand in for the battle client: no chapter to skip to.
-void BattleClient_StartChapterSkip(BattleClient *, u32) {}
-// Stand in for the battle client: no chapter skip to end.
-void BattleClient_EndChapterSkip(BattleClient *) {}
-// Stand in for the battle client: no clock runs out.
-BOOL BattleClient_IsGameTimeOver(BattleClient *) { return FALSE; }
-// Stand in for the battle client: a playback is never cancelled.
-BOOL BattleClient_IsPlaybackCancelled(BattleClient *) { return FALSE; }
-
-// Stand in for the battle client: no item shooter to fill.
-void BattleClient_AddShooterEnergy(BattleClient *, u32) {}
 
 // Stand in for the view: nothing to start.
 void BtlvCore_InitSystem(HeapID) {}

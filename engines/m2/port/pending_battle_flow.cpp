@@ -6,12 +6,15 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "host/divzero.h"
 
+#include "m2/assert.h"
 #include "m2/btl_main.h"
+#include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
@@ -21,7 +24,7 @@
 namespace QZ_NS {
 
 namespace {
-enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
+enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
 
 u32 PartyParam(const BattleVren *creature, u32 param) {
   PartyVsk *source = GetSrcData(creature);
@@ -37,292 +40,284 @@ BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- switching, positions and fainting
-
-// Stand in for the switch-in: party member partyIndex goes to front slot slot.
-void ServerControl_SwitchInCore(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex) {
-  BattleParty *party = GetPartyData(flow->voskCon, client);
-  if (!party || slot >= party->count || partyIndex >= party->count) return;
-  BattleVren *in = party->members[partyIndex];
-  party->members[partyIndex] = party->members[slot];
-  party->members[slot] = in;
-  u32 pos = GetClientBattlePos(flow->mainModule, client, slot);
-  if (pos < BTL_POSITIONS) BtlPosVosk_SetVren(&flow->posTable, pos, GetVrenID(in), flow->voskCon);
-}
-// Stand in for the switch-in with its command 61.
-void ServerControl_SwitchInFillSlot(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex, u8 flag) {
-  ServerControl_SwitchInCore(flow, client, slot, partyIndex);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 61, client, slot, partyIndex, flag);
-}
-// Stand in for the member-in events: no handler acts.
-BOOL ServerControl_AfterSwitchIn(BtlServerFlow *) { return FALSE; }
-// Stand in for a trainer's switch: the new member takes the leaving one's slot.
-void ServerControl_ChangeVoskel(BtlServerFlow *flow, BattleVren *creature, u8 partyIndex) {
-  u8 id = GetVrenID(creature);
-  u32 client = VrenIDToClientID(id);
-  s32 slot = VoskCon_FindClientVrenIndex(flow->voskCon, client, id);
-  if (slot < 0) return;
-  BtlPosVosk_RemoveVren(&flow->posTable, id);
-  ServerControl_SwitchInFillSlot(flow, (u8)client, (u8)slot, partyIndex, 1);
-}
-// Stand in for the triple battle's shift: no triple battle shifts.
-BOOL ServerControl_TripleBattleShiftToCenter(BtlServerFlow *) { return FALSE; }
-// Stand in for the rotation-in event: nothing.
-void ServerControl_RotationIn(BtlServerFlow *) {}
-// Stand in for the faint check: a fainted creature is recorded once and leaves its position.
-BOOL ServerControl_CheckFainted(BtlServerFlow *flow, BattleVren *creature) {
-  u8 id = GetVrenID(creature);
-  if (id >= BTL_VRENS || !IsFainted(creature) || flow->faintHandled[id]) return FALSE;
-  flow->faintHandled[id] = 1;
-  BtlServerCmdQueue_Put(flow->cmdQueue, 67, id, 1);
-  BtlFaintRec_Add(&flow->faintRec, id);
-  BtlPosVosk_RemoveVren(&flow->posTable, id);
-  return TRUE;
-}
-
-// ---------------------------------------------------------------- action order
-
-// Stand in for the key: class, priority, special priority and speed.
-u32 ActionOrder_MakeKey(u32 speed, u32 special, u32 priority, u32 actionClass) {
-  return (actionClass & 7) << 22 | (priority & 0x3F) << 16 | (special & 7) << 13 | (speed & 0x1FFF);
-}
-// Stand in for the order: the clients' actions in client order.
-u32 ActionOrder_Build(BtlServerFlow *flow, const BtlClientActions *actions, BtlFlowActionEntry *entries) {
-  u32 n = 0;
-  for (u32 client = 0; client < BTL_CLIENTS; ++client) {
-    u32 count = ClientActions_GetCount(actions, client);
-    for (u32 i = 0; i < count && n < BTL_ACTION_MAX; ++i) {
-      u32 word = ClientActions_GetAction(actions, client, i);
-      if (BattleAction_GetAction(word) == BTL_ACTION_END) continue;
-      BattleVren *creature = FrontVren(flow, GetClientBattlePos(flow->mainModule, client, i));
-      if (!creature) continue;
-      BtlFlowActionEntry &e = entries[n++];
-      e = {};
-      e.creature = creature;
-      e.action = word;
-      e.client = (u8)client;
-      e.key = ActionOrder_MakeKey(0, 1, 0, 3 - (client & 3));
-    }
-  }
-  return n;
-}
-// Stand in for the re-sort: the order stays.
-void ActionOrder_RecalcAndSort(BtlServerFlow *, BtlFlowActionEntry *, u32) {}
-// Stand in for processing one entry: fights, switches and escapes, in a frame of their own.
-u32 ActionOrder_Proc(BtlServerFlow *flow, BtlFlowActionEntry *entry) {
-  if (entry->done) return 0;
-  entry->done = 1;
-  u32 kind = BattleAction_GetAction(entry->action);
-  if (flow->flowResult == FLOW_RESULT_ESCAPED && kind != BTL_ACTION_ESCAPE) return kind;
-  if (kind != BTL_ACTION_SWITCH && kind != BTL_ACTION_ESCAPE && IsFainted(entry->creature)) return kind;
-  BtlServerFlow_PushFrame(flow);
-  switch (kind) {
-  case BTL_ACTION_FIGHT: ServerControl_Fight(flow, entry->creature, &entry->action, entry->key & 0x3FFFFF); break;
-  case BTL_ACTION_SWITCH:
-    if (!BattleAction_IsChangeDeplete(entry->action))
-      ServerControl_ChangeVoskel(flow, entry->creature, (u8)(entry->action >> 7 & 7));
-    break;
-  case BTL_ACTION_ESCAPE: ServerControl_Escape(flow, entry->creature); break;
-  default: break;
-  }
-  BtlServerFlow_PopFrame(flow);
-  return kind;
-}
-// Stand in for the creature iterator: every creature at a position, in position order.
-void BtlFlowVrenIter_Init(BtlFlowVrenIter *iter, BtlServerFlow *) { *iter = {}; }
-BOOL BtlFlowVrenIter_Next(BtlFlowVrenIter *iter, BtlServerFlow *flow, BattleVren **creature) {
-  while (iter->slot < BTL_POSITIONS) {
-    BattleVren *v = FrontVren(flow, iter->slot++);
-    if (v) {
-      *creature = v;
-      return TRUE;
-    }
-  }
-  iter->end = 1;
-  return FALSE;
-}
-
-// Stand in for the frames: only the depth is kept.
-void BtlServerFlow_PushFrame(BtlServerFlow *flow) {
-  if (flow->frameDepth < BTL_FRAME_DEPTH_MAX) ++flow->frameDepth;
-}
-void BtlServerFlow_PopFrame(BtlServerFlow *flow) {
-  if (flow->frameDepth > 0) --flow->frameDepth;
-}
-// Stand in for the server's action record: counts and words as stored.
-u32 ClientActions_GetCount(const BtlClientActions *actions, u32 client) {
-  return client < BTL_CLIENTS ? actions->counts[client] : 0;
-}
-u32 ClientActions_GetAction(const BtlClientActions *actions, u32 client, u32 index) {
-  return client < BTL_CLIENTS && index < BTL_CLIENT_ACTIONS ? actions->words[client][index] : 0;
-}
-
-// ---------------------------------------------------------------- escape
-
-// Stand in for an escape: it always succeeds.
-BOOL ServerControl_Escape(BtlServerFlow *flow, BattleVren *creature) {
-  u8 client = (u8)VrenIDToClientID(GetVrenID(creature));
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 90, 79, BTL_MSG_END);
-  BtlClientIDList_Add(&flow->escapedClients, client);
-  flow->flowResult = FLOW_RESULT_ESCAPED;
-  return TRUE;
-}
-// Stand in for the run question's escape: the player's first creature escapes.
-BOOL BtlServerFlow_TryEscape(BtlServerFlow *flow) {
-  BtlServerCmdQueue_Reset(flow->cmdQueue);
-  BattleVren *first = GetClientVrenData(flow->voskCon, GetPlayerClientID(flow->mainModule), 0);
-  return first && ServerControl_Escape(flow, first);
-}
-
-// ---------------------------------------------------------------- the move sequence
-
-// Stand in for a fight: the move's announcement, its PP, and for a damaging
-// move one hit of the base damage on the chosen position's creature, else the
-// first foe.
-void ServerControl_Fight(BtlServerFlow *flow, BattleVren *creature, u32 *action, u32) {
-  u16 move = BattleAction_GetFightMove(*action);
-  u8 user = GetVrenID(creature);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 89, user, move);
-  u32 slot = BattleVren_FindMoveSlot(creature, move);
-  if (slot < 4) Move_DecrementPP(creature, slot, 1);
-  MoveParam param;
-  ServerEvent_GetMoveParam(flow, move, creature, &param);
-  if (param.category == 0) return;
-  BattleVren *target = FrontVren(flow, *action >> 4 & 7);
-  if (!target || IsAllyVrenID(user, GetVrenID(target)) || IsFainted(target)) {
-    target = nullptr;
-    for (u32 pos = 0; pos < BTL_POSITIONS && !target; ++pos) {
-      BattleVren *v = FrontVren(flow, pos);
-      if (v && !IsAllyVrenID(user, GetVrenID(v)) && !IsFainted(v)) target = v;
-    }
-  }
-  if (!target) return;
-  u16 damage = 0;
-  ServerEvent_CalcDamage(flow, creature, target, &param, 3, 4096, FALSE, FALSE, &damage);
-  ServerDisplay_DecreaseHP(flow, target, ClampDamageToHP(target, damage));
-  ServerControl_CheckFainted(flow, target);
-}
-// Stand in for the move parameters: the move data's own.
-void ServerEvent_GetMoveParam(BtlServerFlow *, u16 move, BattleVren *, MoveParam *param) {
-  *param = {};
-  param->move = move;
-  param->chosenMove = move;
-  param->type = (u8)QVL_MoveGetType(move);
-  param->category = QVL_MoveGetCategory(move);
-  param->targetKind = QVL_MoveGetParam(move, 27);
-}
-
-// ---------------------------------------------------------------- damage and HP
-
-// Stand in for the damage: the base damage of the move's power, the category's
-// attack and defense and the attacker's level, at least 1.
-BOOL ServerEvent_CalcDamage(BtlServerFlow *, BattleVren *attacker, BattleVren *defender, const MoveParam *param,
-                            u32 effectiveness, u32, BOOL, BOOL, u16 *damage) {
-  BOOL special = param->category == 2;
-  u32 attack = RawBattleVrenStat(attacker, special ? 10 : 8);
-  u32 defense = RawBattleVrenStat(defender, special ? 11 : 9);
-  u32 d = CalcBaseDamage(QVL_MoveGetBasePower(param->move), attack,
-                         (u32)GetBattleVrenStat(attacker, BVS_LEVEL), defense);
-  d = TypeEffectivenessPowerMod(d, effectiveness);
-  *damage = (u16)(d == 0 ? 1 : d > 0xFFFF ? 0xFFFF : d);
-  return FALSE;
-}
-// Stand in for the clamp: at most the creature's HP.
-u32 ClampDamageToHP(BattleVren *creature, u32 damage) {
-  u32 hp = (u32)GetBattleVrenStat(creature, BVS_HP);
-  return damage < hp ? damage : hp;
-}
-// Stand in for the HP loss: the model and command 1.
-void ServerDisplay_DecreaseHP(BtlServerFlow *flow, BattleVren *creature, u32 amount) {
-  HPSub(creature, amount);
-  BtlServerCmdQueue_Put(flow->cmdQueue, 1, GetVrenID(creature), amount);
-}
-
-// ---------------------------------------------------------------- weather and turn end
-
-// Stand in for the weather check: no weather changes.
-BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *, u32, u32) { return FALSE; }
-// Stand in for the weather change: command 63 only.
-void ServerControl_ChangeWeatherCore(BtlServerFlow *flow, u32 weather, u32 turns) {
-  BtlServerCmdQueue_Put(flow->cmdQueue, 63, weather, turns);
-}
-// Stand in for the speed order: every creature at a position, in position order.
-void StoreBattleVrensSpeedOrder(BtlServerFlow *flow, BtlVrenSet *set) {
-  BtlVrenSet_Clear(set);
-  BtlFlowVrenIter iter;
-  BtlFlowVrenIter_Init(&iter, flow);
-  BattleVren *v = nullptr;
-  while (BtlFlowVrenIter_Next(&iter, flow, &v)) BtlVrenSet_Add(set, v);
-}
-// Stand in for the support heal: none.
-void ServerControl_CommPlayerSupportHeal(BtlServerFlow *) {}
-// Stand in for the turn-end checks: nothing acts, nothing pauses.
-BOOL ServerControl_TurnCheckWeather(BtlServerFlow *, BtlVrenSet *) { return FALSE; }
-BOOL ServerControl_TurnCheckEvent(BtlServerFlow *, BtlVrenSet *, u32) { return FALSE; }
-BOOL ServerControl_TurnCheckConditions(BtlServerFlow *, BtlVrenSet *) { return FALSE; }
-void ServerControl_TurnCheckSideEffects(BtlServerFlow *) {}
-void ServerControl_TurnCheckFieldEffects(BtlServerFlow *) {}
-// Stand in for the position of a creature id: the position table's.
-u32 BtlServerFlow_VrenIDToPos(BtlServerFlow *flow, u8 id) { return GetBattlePos(&flow->posTable, id); }
-
-// ---------------------------------------------------------------- experience
-
-// Stand in for experience: nobody gains any.
-BOOL ServerControl_GainExpFromFainted(BtlServerFlow *, BattleVren *) { return FALSE; }
 
 // ---------------------------------------------------------------- the command queue
 
-// Argument formats by command: bits 0-3 the count, then two bits per argument
-// (0 one byte, 1 two bytes, 2 four bytes).
-QZ_MACHDATA static u16 sArgFormats[128];
-QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_queue_sArgFormats", sArgFormats, "u16")
+// The format of each command, filled from the ROM: its low nibble is the
+// number of arguments, the whole byte the encoding; 0 and 16 are messages.
+QZ_MACHDATA static u8 sCmdFormats[128];
+QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_sCmdFormats", sCmdFormats, "u8")
 
 namespace {
-void PutBytes(BtlServerCmdQueue *queue, u32 value, u32 width) {
-  if (queue->length + width > BTL_SVCMD_QUEUE_SIZE) return;
-  for (u32 i = 0; i < width; ++i) queue->buffer[queue->length++] = (u8)(value >> (8 * i));
+enum : u32 { SC_END = 94, SC_RESERVED = 95, SC_MSG_STD_SE = 92, SC_DAMAGE_DISPLAY = 51, MSG_VALUES = 16 };
+
+// An encoding: units of 1-4 bytes, each of fields from the most significant
+// bit down; a negative width is that many zero bits.
+struct CmdUnit {
+  u8 bytes;
+  s8 fields[5];
+};
+struct CmdEncoding {
+  u8 format;
+  u8 units;
+  CmdUnit unit[8];
+};
+const CmdEncoding kEncodings[] = {
+    {1, 1, {{1, {8}}}},
+    {2, 2, {{1, {8}}, {1, {8}}}},
+    {3, 2, {{1, {5, 3}}, {1, {8}}}},
+    {4, 3, {{1, {5, 3}}, {1, {8}}, {2, {16}}}},
+    {5, 3, {{2, {-1, 5, 5, 5}}, {2, {16}}, {2, {16}}}},
+    {6, 2, {{2, {-1, 5, 5, 5}}, {2, {-1, 5, 5, 5}}}},
+    {7, 7, {{1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}}},
+    {8, 8, {{1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}}},
+    {17, 1, {{2, {16}}}},
+    {18, 2, {{1, {8}}, {2, {16}}}},
+    {19, 2, {{1, {5, 3}}, {2, {16}}}},
+    {20, 2, {{1, {5, 3}}, {1, {5, 3}}}},
+    {21, 3, {{2, {-8, 5, 3}}, {2, {-8, 7, 1}}, {2, {16}}}},
+    {22, 2, {{1, {3, 2, 1, 1, 1}}, {2, {16}}}},
+    {34, 2, {{1, {8}}, {4, {32}}}},
+    {35, 1, {{2, {-1, 5, 5, 5}}}},
+    {36, 2, {{3, {5, 5, 14}}, {1, {8}}}},
+    {37, 2, {{1, {3, 3, 1, 1}}, {2, {16}}}},
+    {38, 3, {{3, {-4, 5, 5, 5, 5}}, {2, {16}}, {2, {16}}}},
+    {50, 1, {{1, {4, 4}}}},
+    {51, 1, {{3, {5, 5, 14}}}},
+    {52, 2, {{3, {5, 5, 14}}, {2, {16}}}},
+    {66, 1, {{1, {5, 3}}}},
+    {67, 3, {{1, {8}}, {1, {8}}, {2, {16}}}},
+    {68, 2, {{2, {5, 5, 6}}, {2, {16}}}},
+    {83, 3, {{1, {8}}, {1, {8}}, {4, {32}}}},
+    {84, 4, {{1, {8}}, {1, {8}}, {2, {16}}, {2, {16}}}},
+};
+
+u32 FormatOf(u32 command) { return command < 128 ? sCmdFormats[command] : 1; }
+BOOL IsMessage(u32 format) { return format == 0 || format == 16; }
+const CmdEncoding *EncodingOf(u32 format) {
+  for (const CmdEncoding &e : kEncodings)
+    if (e.format == format) return &e;
+  return nullptr;
 }
-u32 ArgWidth(u32 format, u32 i) {
-  static const u8 kWidths[4] = {1, 2, 4, 4};
-  return kWidths[format >> (4 + 2 * i) & 3];
+
+void PutBE(BtlServerCmdQueue *queue, u32 value, u32 bytes) {
+  if (queue->length + bytes > BTL_SVCMD_QUEUE_SIZE) return;
+  for (u32 i = bytes; i-- > 0;) queue->buffer[queue->length++] = (u8)(value >> (8 * i));
+}
+u32 ReadBE(BtlServerCmdQueue *queue, u32 bytes) {
+  u32 v = 0;
+  for (u32 i = 0; i < bytes; i++)
+    v = v << 8 | (queue->readPos < queue->length ? queue->buffer[queue->readPos++] : 0);
+  return v;
+}
+
+void PutCmdArgs(BtlServerCmdQueue *queue, u32 command, const u32 *args) {
+  PutBE(queue, command, 2);
+  const CmdEncoding *e = EncodingOf(FormatOf(command));
+  if (!e) return;
+  u32 next = 0;
+  for (u32 u = 0; u < e->units; u++) {
+    const CmdUnit &unit = e->unit[u];
+    u32 value = 0, used = 0;
+    for (s8 width : unit.fields) {
+      if (!width) break;
+      const u32 w = (u32)(width < 0 ? -width : width);
+      const u32 field = width < 0 ? 0 : args[next++] & (w >= 32 ? 0xFFFFFFFFu : (1u << w) - 1);
+      used += w;
+      value |= w >= 32 ? field : field << (unit.bytes * 8 - used);
+    }
+    PutBE(queue, value, unit.bytes);
+  }
+}
+
+u32 EncodedLength(u32 command) {
+  const u32 format = FormatOf(command);
+  if (IsMessage(format)) return 2 + 2 + (command == SC_MSG_STD_SE ? 2 : 0) + 4;
+  const CmdEncoding *e = EncodingOf(format);
+  u32 n = 2;
+  for (u32 u = 0; e && u < e->units; u++) n += e->unit[u].bytes;
+  return n;
 }
 } // namespace
 
-// Stand in for the queue: empty.
-void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = 0; }
-void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = 0; }
-// Stand in for the argument count of a command: its format's.
-u32 BtlServerCmd_GetArgCount(u32 command) { return command < 128 ? sArgFormats[command] & 0xF : 0; }
-// Stand in for a command: its byte, then its arguments packed by its format.
+// Stand in for the queue (the lines below): its id in 16 bits, then the
+// arguments by the command's format, big-endian; a write past the buffer is
+// dropped. Init and reset empty it.
+void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
+void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
+// Stand in for a command: its id, then its arguments packed by its format.
 void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
-  u32 format = command < 128 ? sArgFormats[command] : 0;
-  u32 argc = format & 0xF;
-  if (argc > 6) argc = 6;
-  PutBytes(queue, command, 1);
+  u32 args[8] = {};
+  const u32 count = FormatOf(command) & 0xF;
   va_list ap;
   va_start(ap, command);
-  for (u32 i = 0; i < argc; ++i) PutBytes(queue, va_arg(ap, u32), ArgWidth(format, i));
+  for (u32 i = 0; i < count && i < 8; i++) args[i] = va_arg(ap, u32);
   va_end(ap);
+  PutCmdArgs(queue, command, args);
 }
-// Stand in for a message: the command, a 16-bit message id (92: and a sound
-// id), then 32-bit arguments up to and including the terminator.
+// Stand in for a message: the command, its message id (92: and a sound id),
+// then 32-bit arguments up to and including the terminator.
 void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...) {
-  PutBytes(queue, command, 1);
-  PutBytes(queue, message, 2);
+  PutBE(queue, command & 0xFF, 2);
+  PutBE(queue, message, 2);
   va_list ap;
   va_start(ap, message);
-  if (command == 92) PutBytes(queue, va_arg(ap, u32), 2);
-  for (u32 i = 0; i < 16; ++i) {
-    u32 arg = va_arg(ap, u32);
-    PutBytes(queue, arg, 4);
+  if (command == SC_MSG_STD_SE) PutBE(queue, va_arg(ap, u32), 2);
+  for (u32 i = 0; i < MSG_VALUES; i++) {
+    const u32 arg = va_arg(ap, u32);
+    PutBE(queue, arg, 4);
     if (arg == BTL_MSG_END) break;
   }
   va_end(ap);
 }
-void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value) { PutBytes(queue, value, 1); }
+void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value) { PutBE(queue, value, 1); }
+u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue) { return (u8)ReadBE(queue, 1); }
+u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
+  const u32 pos = queue->length, length = EncodedLength(command);
+  PutBE(queue, SC_RESERVED, 2);
+  PutBE(queue, length - 3, 1);
+  for (u32 i = 3; i < length; i++) PutBE(queue, 0, 1);
+  return pos;
+}
+void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...) {
+  if (command == SC_RESERVED || position + 3 > queue->length) return;
+  u32 args[8] = {};
+  const u32 count = FormatOf(command) & 0xF;
+  va_list ap;
+  va_start(ap, command);
+  for (u32 i = 0; i < count && i < 8; i++) args[i] = va_arg(ap, u32);
+  va_end(ap);
+  const u32 end = queue->length;
+  queue->length = position;
+  PutCmdArgs(queue, command, args);
+  queue->length = end;
+}
+// Stand in for reading: the next command's id and its values, 94 at the end.
+u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values) {
+  for (;;) {
+    if (queue->readPos >= queue->length) return SC_END;
+    const u32 command = ReadBE(queue, 2);
+    if (command == SC_RESERVED) {
+      queue->readPos += ReadBE(queue, 1);
+      continue;
+    }
+    const u32 format = FormatOf(command);
+    if (IsMessage(format)) {
+      u32 n = 0;
+      values[n++] = ReadBE(queue, 2);
+      if (command == SC_MSG_STD_SE) values[n++] = ReadBE(queue, 2);
+      while (n < MSG_VALUES && queue->readPos < queue->length) {
+        values[n] = ReadBE(queue, 4);
+        if (values[n++] == BTL_MSG_END) break;
+      }
+      return command;
+    }
+    const CmdEncoding *e = EncodingOf(format);
+    u32 next = 0;
+    for (u32 u = 0; e && u < e->units; u++) {
+      const CmdUnit &unit = e->unit[u];
+      const u32 value = ReadBE(queue, unit.bytes);
+      u32 used = 0;
+      for (s8 width : unit.fields) {
+        if (!width) break;
+        const u32 w = (u32)(width < 0 ? -width : width);
+        used += w;
+        if (width > 0) values[next++] = w >= 32 ? value : value >> (unit.bytes * 8 - used) & ((1u << w) - 1);
+      }
+    }
+    // The damage display's target ids follow its arguments, a byte each, one per position at most.
+    if (command == SC_DAMAGE_DISPLAY && next)
+      for (u32 i = 0, count = values[0]; i < count && i < BTL_POSITIONS; i++) values[next++] = ReadBE(queue, 1);
+    return command;
+  }
+}
+
+// ---------------------------------------------------------------- recording chunks
+
+// A chunk: its value, a header (bits 0-3 the record count, 4-6 the type, 7 a
+// flag), then per client record a byte (client id x 32 + count) and its words.
+void BtlRecTool_Init(BtlRecTool *tool, u32 chapterFlag) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->chapterFlag = (u8)(chapterFlag & 1);
+  tool->length = 2;
+}
+const u8 *BtlRecTool_MakeTurnChunk(BtlRecTool *tool, u32 *length, u32 value) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->buffer[0] = 4;
+  tool->buffer[1] = (u8)(BTL_REC_CHUNK_TURN << 4 | (value & 1) << 7);
+  tool->length = *length = 2;
+  return tool->buffer;
+}
+void BtlRecTool_AddClientActions(BtlRecTool *tool, u32 client, const u32 *words, u32 count) {
+  if (tool->refused || count > BTL_CLIENT_ACTIONS || tool->length + 1 + 4 * count > BTL_REC_CHUNK_MAX) {
+    tool->refused = 1;
+    return;
+  }
+  tool->buffer[tool->length++] = (u8)((client & 3) * 32 + count);
+  for (u32 i = 0; i < count; i++)
+    for (u32 b = 0; b < 4; b++) tool->buffer[tool->length++] = (u8)(words[i] >> (8 * b));
+  tool->count++;
+}
+const u8 *BtlRecTool_FinishChunk(BtlRecTool *tool, u32 chapter, u32 *length) {
+  *length = 0;
+  if (tool->refused) return nullptr;
+  tool->buffer[0] = (u8)chapter;
+  tool->buffer[1] = (u8)(tool->count | BTL_REC_CHUNK_ACTIONS << 4 | tool->chapterFlag << 7);
+  *length = tool->length;
+  return tool->buffer;
+}
+const u8 *BtlRecTool_MakeTimeoutChunk(BtlRecTool *tool, u32 *length) {
+  std::memset(tool, 0, sizeof(*tool));
+  tool->buffer[1] = (u8)(BTL_REC_CHUNK_TIMEOUT << 4);
+  tool->length = *length = 2;
+  return tool->buffer;
+}
+// A chunk longer than a chunk can be, or shorter than its header, is refused.
+BOOL BtlRecTool_SetData(BtlRecTool *tool, const u8 *data, u32 length) {
+  std::memset(tool, 0, sizeof(*tool));
+  if (!data || length < 2 || length > BTL_REC_CHUNK_MAX) {
+    tool->error = 1;
+    return FALSE;
+  }
+  std::memcpy(tool->buffer, data, length);
+  tool->length = length;
+  tool->count = data[1] & 0xF;
+  tool->readPos = 2;
+  return TRUE;
+}
+// The next client record; a client id above 3, a count above 3 or words past
+// the chunk stop the reading with the error mark.
+BOOL BtlRecTool_ReadClientActions(BtlRecTool *tool, u8 *client, u32 *words, u8 *count) {
+  if (tool->error || tool->count == 0) return FALSE;
+  if (tool->readPos >= tool->length) {
+    tool->error = 1;
+    return FALSE;
+  }
+  const u8 head = tool->buffer[tool->readPos];
+  const u32 id = head >> 5, n = head & 0x1F;
+  if (id > 3 || n > BTL_CLIENT_ACTIONS || tool->readPos + 1 + 4 * n > tool->length) {
+    tool->error = 1;
+    return FALSE;
+  }
+  const u8 *p = tool->buffer + tool->readPos + 1;
+  for (u32 i = 0; i < n; i++) words[i] = (u32)p[4 * i] | (u32)p[4 * i + 1] << 8 | (u32)p[4 * i + 2] << 16 | (u32)p[4 * i + 3] << 24;
+  *client = (u8)id;
+  *count = (u8)n;
+  tool->readPos += 1 + 4 * n;
+  tool->count--;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- beacons
+
+// Stand in for the beacons: nothing is sent.
+void GameBeaconSys_SendCapture(u16, BOOL, BOOL) {}
+void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- creature sets
 
+// Stand in for the creature sets: up to six creatures, none twice, in the
+// order added, with the largest count since clearing.
 void BtlVrenSet_Clear(BtlVrenSet *set) { *set = {}; }
 void BtlVrenSet_Add(BtlVrenSet *set, BattleVren *creature) {
   if (!creature || set->count >= BTL_SET_MAX) return;
@@ -353,6 +348,8 @@ u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set) { return set->countMax; }
 
 // ---------------------------------------------------------------- the position table
 
+// Stand in for the position table: the creature id at each position, 31 for
+// none; a client's empty positions are its active ones without a creature.
 void BtlPosVosk_Init(BtlPosTable *table, BtlMainWork *, VoskCon *) {
   std::memset(table, 0, sizeof(*table));
   std::memset(table->ids, BTL_VREN_NONE, sizeof(table->ids));
@@ -384,6 +381,8 @@ u8 GetExistVoskID(const BtlPosTable *table, u32 position) {
 
 // ---------------------------------------------------------------- move and faint records
 
+// Stand in for the records: no move is recorded; the faints of the last four
+// turns (0 this one), each with its handled mark.
 void BtlMoveRec_Init(BtlMoveRec *rec) { std::memset(rec, 0, sizeof(*rec)); }
 void BtlFaintRec_Init(BtlFaintRec *rec) { std::memset(rec, 0, sizeof(*rec)); }
 void BtlFaintRec_NextTurn(BtlFaintRec *rec) {
@@ -414,6 +413,8 @@ void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index) {
 
 // ---------------------------------------------------------------- action words
 
+// Stand in for the action words: the kind in bits 0-3, a fight's move in
+// bits 7-22, a switch's empty-party mark in bit 10.
 u32 BattleAction_GetAction(u32 action) { return action & 0xF; }
 BOOL BattleAction_IsChangeDeplete(u32 action) { return (action & 0xF) == BTL_ACTION_SWITCH && (action >> 10 & 1); }
 u16 BattleAction_GetFightMove(u32 action) {
@@ -427,16 +428,26 @@ void BattleEvent_Init(void) {}
 void BattleEvent_ClearTurnPause(void) {}
 void BattleEvent_RemoveIsolatedItems(void) {}
 void BattleEventVar_CheckReset(void) {}
+// Stand in for the film studio's scripted rules: they never end the battle.
+BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); }
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
 // ---------------------------------------------------------------- calculation
 
+// Stand in for the effectiveness table: every creature not yet computed.
+void EffectivenessTable_Init(u32 *table) {
+  for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
+}
+
+// Stand in for the base damage, each division truncating; the defense
+// divides through the handheld's rule, so 0 can't trap.
 u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
   u32 d = _u32_div_f(power * attack * (level * 2 / 5 + 2), defense);
   return d / 50 + 2;
 }
+// Stand in for the effectiveness: a quarter, a half, the same, double, four times.
 u32 TypeEffectivenessPowerMod(u32 damage, u32 code) {
   switch (code) {
   case 0: return 0;
@@ -456,10 +467,14 @@ u32 RawBattleVrenStat(const BattleVren *creature, u32 stat) {
   static const u8 kPartyStat[5] = {1, 2, 4, 5, 3};
   return stat >= 8 && stat <= 12 ? PartyParam(creature, PV_STATS + kPartyStat[stat - 8]) : 6;
 }
+// Stand in for the pledge combination: none is kept.
+void BattleVren_ClearCombiMoveParam(BattleVren *) {}
+// Stand in for the HP loss: never below 0.
 void HPSub(BattleVren *creature, u32 amount) {
   u32 hp = PartyParam(creature, PV_HP);
   SetPartyParam(creature, PV_HP, amount < hp ? hp - amount : 0);
 }
+// Stand in for the moves and their PP: the party creature's four.
 u16 BattleVren_GetMove(const BattleVren *creature, u32 slot) {
   return slot < 4 ? (u16)PartyParam(creature, PV_MOVE + slot) : (u16)0;
 }
@@ -474,5 +489,521 @@ u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
     if (move && BattleVren_GetMove(creature, slot) == move) return slot;
   return 4;
 }
+
+// ---------------------------------------------------------------- what switching, ordering and escaping ask
+
+// Stand in for the fight's target change: a fight's target position, unless none.
+void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos) {
+  if ((*action & 0xF) != BTL_ACTION_FIGHT || pos >= BTL_POSITIONS) return;
+  *action = (*action & ~0x70u) | pos << 4;
+}
+
+// Stand in for the conditions' other rules: nothing is bound, trapped or rooted.
+BOOL IsBasicStatus(u32 condition) { return condition < 6; }
+void BattleVren_CureConditionsFromVren(BattleVren *, u8) {}
+void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
+void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
+// Stand in for the switch state: none is kept.
+void BattleVren_SetAppearTurn(BattleVren *, u32) {}
+void BattleVren_ClearForSwitchIn(BattleVren *) {}
+void Clear_ForSwitch(BattleVren *) {}
+void Clear_ForFainted(BattleVren *) {}
+// Stand in for a move's PP: the PP of the slot that holds it, 0 without one.
+u32 BattleVren_GetPPOfMove(const BattleVren *creature, u16 move) {
+  return GetMovePP(creature, BattleVren_FindMoveSlot(creature, move));
+}
+// Stand in for the event items: no creature, move, ability or item has handlers.
+void AbilityEvent_ItemRotationSleep(BattleVren *) {}
+void AbilityEvent_ItemRotationWake(BattleVren *) {}
+void ItemEvent_ItemRotationSleep(BattleVren *) {}
+void ItemEvent_ItemRotationWake(BattleVren *) {}
+BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
+void MoveEvent_RemoveItem(BattleVren *, u16) {}
+void RemoveForceAll(BattleVren *) {}
+void BattleEvent_CallFactorHandlers(BtlServerFlow *, u32, u32) {}
+// Stand in for the field effects: none is active.
+void FieldStatusRemoveDependVosk(u8) {}
+BOOL IsFieldEffectActive(u32) { return FALSE; }
+// Stand in for the bag: no item is used.
+BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
+// Stand in for the position table's swap: the two positions' creatures trade places.
+void BtlPosVosk_Swap(BtlPosTable *table, u32 a, u32 b) {
+  if (a < BTL_POSITIONS && b < BTL_POSITIONS) std::swap(table->ids[a], table->ids[b]);
+}
+// Stand in for the rotated position table: the incoming creature stands at
+// the client's position.
+void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming, VoskCon *container) {
+  const u32 pos = GetClientBattlePos(container->work, client, 0);
+  if (incoming && pos < BTL_POSITIONS) table->ids[pos] = GetVrenID(incoming);
+}
+
+} // namespace QZ_NS
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- the event variable stack
+
+namespace {
+enum : u8 { VAR_FREE = 1, VAR_CONST = 2, VAR_ONCE = 3, VAR_MUL = 4 };
+enum : u32 { VAR_STACK_USABLE = 94 };
+struct EventVarSlot {
+  u16 id;
+  u8 kind;
+  u8 locked;
+  s32 value;
+  s32 minimum;
+  s32 maximum;
+};
+} // namespace
+
+QZ_MACHBSS static EventVarSlot sEventVars[BTL_EVENTVAR_SLOTS];
+QZ_MACHBSS static u8 sEventFrameStart[BTL_EVENTVAR_SLOTS];
+QZ_MACHBSS static u32 sEventVarCount;
+QZ_MACHBSS static u32 sEventFrameCount;
+
+namespace {
+u32 FrameStart() { return sEventFrameCount ? sEventFrameStart[sEventFrameCount - 1] : 0; }
+EventVarSlot *FindVar(u32 id) {
+  for (u32 i = sEventVarCount; i > FrameStart(); --i)
+    if (sEventVars[i - 1].id == id) return &sEventVars[i - 1];
+  return nullptr;
+}
+void SetVar(u32 id, s32 value, u8 kind, s32 minimum, s32 maximum) {
+  EventVarSlot *slot = FindVar(id);
+  if (!slot) {
+    QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
+    if (sEventVarCount + sEventFrameCount >= BTL_EVENTVAR_SLOTS) return;  // each frame takes a slot too
+    slot = &sEventVars[sEventVarCount++];
+  }
+  *slot = {(u16)id, kind, 0, value, minimum, maximum};
+}
+} // namespace
+
+// Stand in for the event variables: frames of the 96-slot stack, each taking a slot; a push past
+// slot 94 is refused, more than 94 slots in use an assertion, and nothing is kept past the 96.
+void BattleEventVar_Push(void) {
+  QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
+  if (sEventVarCount + sEventFrameCount <= VAR_STACK_USABLE)
+    sEventFrameStart[sEventFrameCount++] = (u8)sEventVarCount;
+}
+void BattleEventVar_Pop(void) {
+  if (sEventFrameCount == 0) return;
+  sEventVarCount = sEventFrameStart[--sEventFrameCount];
+}
+void BattleEventVar_SetValue(u32 id, s32 value) { SetVar(id, value, VAR_FREE, 0, 0); }
+void BattleEventVar_SetConstValue(u32 id, s32 value) { SetVar(id, value, VAR_CONST, 0, 0); }
+void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value) { SetVar(id, value, VAR_ONCE, 0, 0); }
+void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum) {
+  SetVar(id, value, VAR_MUL, minimum, maximum);
+}
+s32 BattleEventVar_GetValue(u32 id) {
+  const EventVarSlot *slot = FindVar(id);
+  return slot ? slot->value : 0;
+}
+BOOL BattleEventVar_RewriteValue(u32 id, s32 value) {
+  EventVarSlot *slot = FindVar(id);
+  if (!slot || slot->kind == VAR_CONST || slot->kind == VAR_MUL || slot->locked) return FALSE;
+  slot->value = value;
+  if (slot->kind == VAR_ONCE) slot->locked = 1;
+  return TRUE;
+}
+void BattleEventVar_MulValue(u32 id, s32 ratio) {
+  EventVarSlot *slot = FindVar(id);
+  if (!slot || slot->kind != VAR_MUL) return;
+  s32 v = (s32)fixed_round((u32)slot->value, (u32)ratio);
+  slot->value = v < slot->minimum ? slot->minimum : v > slot->maximum ? slot->maximum : v;
+}
+// Stand in for the handlers: none is registered.
+void BattleEvent_CallHandlers(BtlServerFlow *, u32) {}
+void BattleEvent_ForceCallHandlers(BtlServerFlow *, u32) {}
+
+// ---------------------------------------------------------------- the handler state and message records
+
+namespace {
+enum : u32 { STATE_USED = 1, STATE_SUCCESS = 2, STATE_ITEM_SHIFT = 16 };
+}
+
+// Stand in for the handler state: bit 0 a handler acted, bit 1 it succeeded, the item in use above.
+u32 PushState(BtlHandlerState *state) {
+  const u32 saved = state->word;
+  state->word &= ~(STATE_USED | STATE_SUCCESS | 0xFFFFu << STATE_ITEM_SHIFT);
+  return saved;
+}
+u32 PushStateUseItem(BtlHandlerState *state, u16 item) {
+  const u32 saved = PushState(state);
+  state->word |= (u32)item << STATE_ITEM_SHIFT;
+  return saved;
+}
+void PopState(BtlHandlerState *state, u32 saved) { state->word = saved; }
+BOOL IsUsed(const BtlHandlerState *state) { return (state->word & STATE_USED) != 0; }
+BOOL GetResult(const BtlHandlerState *state) { return (state->word & STATE_SUCCESS) != 0; }
+
+
+namespace {
+u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&flow->posTable, GetVrenID(v)); }
+} // namespace
+
+
+// ---------------------------------------------------------------- what conditions, stages, turn end and experience ask of the others
+
+// Stand in for the speed sort: larger first, equal speeds by a coin toss at each comparison.
+void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
+  for (u32 i = 0; i < set->count; ++i)
+    for (u32 j = i + 1; j < set->count; ++j) {
+      const u32 a = ServerEvent_CalculateSpeed(flow, set->vrens[i], TRUE);
+      const u32 b = ServerEvent_CalculateSpeed(flow, set->vrens[j], TRUE);
+      if (a > b || (a == b && BattleRandom(2) == 0)) continue;
+      BattleVren *v = set->vrens[i];
+      set->vrens[i] = set->vrens[j];
+      set->vrens[j] = v;
+    }
+}
+
+// ---------------------------------------------------------------- the calculator's condition rules
+
+// Condition parameters: bits 0-2 the kind (1 lasting, 2 turns, 3 bound to a
+// creature, 4 bound with turns), bits 3-7 the turns, bits 8-12 the bound
+// creature, bit 13 the worsening poison, bits 16-31 a value.
+void BtlCalc_MakeMoveCondition(u16 data, BattleVren *user, u32 *out) {
+  const u32 kind = data & 0xF, low = data >> 4 & 0x3F, high = data >> 10 & 0x3F;
+  const u32 turns = high > low ? low + BattleRandom(high - low + 1) : low;
+  const u32 id = user ? GetVrenID(user) : (u32)BTL_VREN_NONE;
+  u32 *parameter = out;
+  switch (kind) {
+  case 2: *parameter = 2 | (turns & 0x1F) << 3 | BTL_VREN_NONE << 8; break;
+  case 3: *parameter = 3 | (id & 0x1F) << 8; break;
+  case 4: *parameter = 4 | (turns & 0x1F) << 3 | (id & 0x1F) << 8; break;
+  default: *parameter = 1 | BTL_VREN_NONE << 8; break;
+  }
+}
+u32 MakeConditionDependVosk(u32 id) { return 3 | (id & 0x1F) << 8; }
+u32 Condition_GetVrenID(u32 parameter) {
+  const u32 kind = parameter & 7;
+  return kind == 3 || kind == 4 ? parameter >> 8 & 0x1F : (u32)BTL_VREN_NONE;
+}
+BOOL Condition_IsBadlyPoisoned(u32 parameter) { return (parameter >> 13 & 1) != 0; }
+// Stand in for a condition's standard message: string 1000 + the condition about the creature.
+void Condition_SetAddMessage(u32 condition, u32 parameter, const BattleVren *creature, BtlHandlerString *record) {
+  BattleHandler_StrClear(record);
+  BattleHandler_StrSetup(record, 2, 1000 + condition);
+  BattleHandler_AddArg(record, GetVrenID(creature));
+  if (condition == 8 || condition == 13) BattleHandler_AddArg(record, parameter >> 16);
+}
+// Stand in for a condition's damage message: string 1100 + burn or poison about the creature.
+void Condition_SetDamageMessage(BtlHandlerString *record, const BattleVren *creature, u32 condition) {
+  BattleHandler_StrClear(record);
+  if (condition != 4 && condition != 5) return;
+  BattleHandler_StrSetup(record, 2, 1100 + condition);
+  BattleHandler_AddArg(record, GetVrenID(creature));
+}
+// Stand in for the turn-end condition list: burn, then poison.
+u32 GetConditionByIndex(u32 index) {
+  static constexpr u8 kList[] = {4, 5};
+  return index < sizeof kList ? kList[index] : 0;
+}
+// Stand in for a condition's turn end: burn and poison take an eighth of the maximum HP.
+void Condition_EndTurnEffect(BattleVren *creature, u32 condition, u32, BOOL, BtlServerFlow *flow) {
+  if (condition == 4 || condition == 5) ServerControl_ConditionDamage(flow, creature, condition, DivideMaxHPZeroCheck(creature, 8));
+}
+u32 DivideMaxHPZeroCheck(BattleVren *creature, u32 divisor) {
+  const u32 v = _u32_div_f((u32)GetBattleVrenStat(creature, BVS_MAX_HP), divisor);
+  return v == 0 ? 1 : v;
+}
+// Stand in for the weather damage: hail spares ice, sandstorm rock, ground and steel; else an sixteenth.
+s32 BtlCalc_GetWeatherDamage(const BattleVren *creature, u32 weather) {
+  const BOOL spared = weather == 3 ? DoesVrenHaveType(creature, 14)
+                      : weather == 4 ? DoesVrenHaveType(creature, 5) || DoesVrenHaveType(creature, 4) ||
+                                           DoesVrenHaveType(creature, 8)
+                                     : TRUE;
+  if (spared) return 0;
+  const s32 v = GetBattleVrenStat(creature, BVS_MAX_HP) / 16;
+  return v == 0 ? 1 : v;
+}
+u32 BtlCalc_PackVrenIDs(const u8 *ids) {
+  u32 packed = 0;
+  for (u32 i = 0; i < 6; ++i) packed |= (u32)(ids[i] & 0x1F) << (5 * i);
+  return packed;
+}
+u32 fixed_round(u32 value, u32 ratio) {
+  const u32 product = value * ratio;
+  return (product >> 12) + ((product & 0xFFF) > 2048 ? 1 : 0);
+}
+// Stand in for the abilities that can't be swapped: ability 121.
+BOOL IsSkillSwapExcludedAbility(u32 ability) { return ability == 121; }
+// Stand in for the handler registrations: none.
+void AbilityEvent_AddItem(BattleVren *) {}
+void AbilityEvent_RemoveItem(BattleVren *) {}
+void AbilityEvent_Swap(BattleVren *, BattleVren *) {}
+void ItemEvent_AddItem(BattleVren *) {}
+void ItemEvent_RemoveItem(BattleVren *) {}
+// Stand in for the side effects: none lasts.
+void SideEffectsEndTurn(SideEffectEndFunc, BtlServerFlow *) {}
+
+// Stand in for experience and effort: each party member on the field that
+// can battle gains the fainted species' base experience times its level / 7
+// (at most 100000) and its effort yields.
+void AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, BtlExpEntry *exp) {
+  std::memset(exp, 0, sizeof(BtlExpEntry) * BTL_PARTY_MAX);
+  const u32 species = GetBattleVrenSpecies(fainted), form = (u32)GetBattleVrenStat(fainted, BVS_FORM);
+  u32 amount = QVL_PersonalGetParamSingle(species, form, 9) * (u32)GetBattleVrenStat(fainted, BVS_LEVEL) / 7;
+  if (amount > 100000) amount = 100000;
+  for (u32 i = 0; party && i < party->count && i < BTL_PARTY_MAX; ++i) {
+    BattleVren *v = party->members[i];
+    if (!v || !CanVoskelBattle(v) || PosOfVren(flow, v) == BTL_POS_NONE) continue;
+    exp[i].exp = amount;
+    for (u32 s = 0; s < 6; ++s) {
+      const u32 gain = QVL_PersonalGetParamSingle(species, form, 10 + s);
+      exp[i].effort[s] = (u8)gain;
+      PartyVsk *source = GetSrcData(v);
+      u32 now = VoskParty_GetParam(source, 13 + s, nullptr) + gain;
+      if (now > 255) now = 255;
+      VoskParty_SetParam(source, 13 + s, &now);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the field status
+
+namespace {
+enum : u32 { FIELD_EFFECTS = 8, FIELD_DEPENDANTS = 4 };
+struct FieldEffectSlot {
+  u8 active;
+  u8 turns;  // 0 lasts
+  u8 dependants[FIELD_DEPENDANTS];
+};
+} // namespace
+QZ_MACHBSS static u32 sFieldWeather;
+QZ_MACHBSS static u32 sFieldWeatherTurns;
+QZ_MACHBSS static FieldEffectSlot sFieldEffects[FIELD_EFFECTS];
+
+// Stand in for the battle field's weather.
+u32 GetFieldWeather(void) { return sFieldWeather; }
+u32 FieldStatusGetWeatherTurns(void) { return sFieldWeatherTurns; }
+void FieldStatusSetWeather(u32 weather, u32 turns) {
+  sFieldWeather = weather;
+  sFieldWeatherTurns = turns;
+}
+// Stand in for the weather count-down: the weather that ended on it, else 0.
+u32 FieldStatusDecWeatherTurns(void) {
+  if (sFieldWeather == 0 || sFieldWeatherTurns == 255 || sFieldWeatherTurns == 0) return 0;
+  if (--sFieldWeatherTurns != 0) return 0;
+  const u32 ended = sFieldWeather;
+  sFieldWeather = 0;
+  return ended;
+}
+// Stand in for the field effects: one of each kind, with the parameter's turns.
+BOOL FieldStatusAddEffect(u32 effect, u32 parameter) {
+  if (effect >= FIELD_EFFECTS || sFieldEffects[effect].active) return FALSE;
+  sFieldEffects[effect] = {1, (u8)(parameter >> 3 & 0x1F), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
+  return TRUE;
+}
+void FieldStatusAddDependVosk(u32 effect, u32 id) {
+  if (effect >= FIELD_EFFECTS) return;
+  for (u8 &d : sFieldEffects[effect].dependants)
+    if (d == BTL_VREN_NONE) {
+      d = (u8)id;
+      return;
+    }
+}
+void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow) {
+  for (u32 e = 0; e < FIELD_EFFECTS; ++e) {
+    FieldEffectSlot &f = sFieldEffects[e];
+    if (!f.active || f.turns == 0 || --f.turns != 0) continue;
+    f.active = 0;
+    callback(e, flow);
+  }
+}
+
+// ---------------------------------------------------------------- the beacons
+
+// Stand in for the defeat mission beacon: nothing is sent.
+void GameBeaconSys_SendDefeatMission(u32, BOOL, BOOL) {}
+// ---------------------------------------------------------------- what the move sequence, execution and categories call
+
+namespace {
+enum : u32 { PV_FORM = 111 };
+} // namespace
+
+// ---- battle creatures: no conditions, turn flags, counters or substitutes
+// without the battle creature's own state.
+
+// Stand in for the previous move: none is kept.
+u16 GetPreviousMoveUsed(const BattleVren *) { return 0; }
+u16 GetPreviousMoveID(const BattleVren *) { return 0; }
+void BattleVren_SetPrevMove(BattleVren *, u8, u32, u32, u16, u16) {}
+// Stand in for a combined move: none is held.
+BOOL BattleVren_HasComboMove(const BattleVren *) { return FALSE; }
+void BattleVren_SetComboMove(BattleVren *, u8, u16) {}
+// Stand in for the sky-drop target: none.
+u8 BtlFlow_GetSkyDropTarget(const BattleVren *) { return BTL_VREN_NONE; }
+// Stand in for the type pair: the species' two types, the first in the high byte.
+u16 GetVoskType(const BattleVren *creature) {
+  const u32 species = GetBattleVrenSpecies(creature), form = PartyParam(creature, PV_FORM);
+  const u32 t1 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_1);
+  const u32 t2 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_2);
+  return (u16)((t1 & 0xFF) << 8 | (t2 & 0xFF));
+}
+// Stand in for the type pair's halves.
+u32 VoskTypePair_GetType1(u16 pair) { return pair >> 8; }
+u32 VoskTypePair_GetType2(u16 pair) { return pair & 0xFF; }
+BOOL VoskTypePair_IsMonotype(u16 pair) { return (pair >> 8) == (pair & 0xFF); }
+
+// ---- the event system: no handlers, so no item is attached and nothing acts.
+
+// Stand in for the move handlers' pause and resume: none is attached.
+void BattleEvent_PausePersistentMoveItems(u8) {}
+void BattleEvent_ResumeMoveItems(u8) {}
+
+// ---- targets, field effects and the calculator
+
+// Stand in for the target collection: the creature at the chosen position
+// when it is a foe, else the first foe; a move aimed at its user (kind 7)
+// takes the user.
+void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param, BtlVrenSet *set) {
+  const u8 id = GetVrenID(user);
+  BattleVren *target = nullptr;
+  if (param->targetKind == 7) {
+    target = user;
+  } else {
+    BattleVren *chosen = FrontVren(flow, targetPos);
+    if (chosen && !IsAllyVrenID(id, GetVrenID(chosen))) target = chosen;
+    for (u32 pos = 0; pos < BTL_POSITIONS && !target; ++pos) {
+      BattleVren *v = FrontVren(flow, pos);
+      if (v && !IsAllyVrenID(id, GetVrenID(v)) && !IsFainted(v)) target = v;
+    }
+  }
+  flow->firstTargetPos = BTL_POS_NONE;
+  if (!target) return;
+  BtlVrenSet_Add(set, target);
+  flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
+}
+// Stand in for the automatic target: the first foe's position.
+u8 DecideMoveTargetAuto(BtlMainWork *work, VoskCon *, BattleVren *creature, u16) {
+  const u32 side = GetSideFromVrenID(GetVrenID(creature));
+  for (u32 pos = 0; pos < BTL_POSITIONS; ++pos)
+    if (GetPosSide(pos) != side && BattlePosToClientID(work, pos) != BTL_CLIENT_NONE) return (u8)pos;
+  return BTL_POS_NONE;
+}
+BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
+// Stand in for a reflection a handler asks for: the user's position is the target.
+void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
+  BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
+}
+
+QZ_MACHDATA static u8 sAccuracyStageRatios[13][2];
+QZ_ASSET(QZ_GAME_CODE, "ACCURACY_STAGE_RATIOS", sAccuracyStageRatios, "u8")
+QZ_MACHDATA static u8 sTypeChart[17][17];
+QZ_ASSET(QZ_GAME_CODE, "TYPE_CHART", sTypeChart, "u8")
+QZ_MACHDATA static u8 sTypeQuarters[6];
+QZ_ASSET(QZ_GAME_CODE, "TYPE_EFFECTIVENESS_QUARTERS", sTypeQuarters, "u8")
+
+// A denominator of 0 from the table divides as the handheld does.
+u32 BtlCalc_ApplyAccuracyStage(u32 accuracy, u32 stage) {
+  if (stage > 12) stage = 12;
+  const u32 v = (u32)_u32_div_f(accuracy * sAccuracyStageRatios[stage][0], sAccuracyStageRatios[stage][1]);
+  return v > 100 ? 100 : v;
+}
+// Stand in for two effectiveness classes combined by their quarters.
+u32 GetTypeEffectivenessMultiplier(u32 e1, u32 e2) {
+  if (e1 > 5 || e2 > 5) return 0;
+  switch ((sTypeQuarters[e1] * sTypeQuarters[e2]) >> 2) {
+  case 1: return 1;
+  case 2: return 2;
+  case 4: return 3;
+  case 8: return 4;
+  case 16: return 5;
+  default: return 0;
+  }
+}
+// Stand in for the effectiveness category: immune, neutral, super or not very effective.
+u32 BtlCalc_GetEffectivenessCategory(u32 code) {
+  if (code == 0) return 0;
+  if (code <= 2) return 3;
+  return code == 3 ? 1 : 2;
+}
+// Stand in for the type-effectiveness event: the chart's class.
+u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *, BattleVren *, BattleVren *, u32 moveType, u32 defenderType) {
+  if (moveType >= 17 || defenderType >= 17) return 3;
+  switch (sTypeChart[moveType][defenderType]) {
+  case 2: return 2;
+  case 4: return 3;
+  case 8: return 4;
+  default: return 0;
+  }
+}
+// Stand in for the floating check: a flying type floats when it counts.
+BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *creature, BOOL countFlyingType) {
+  const u16 pair = GetVoskType(creature);
+  return countFlyingType && (VoskTypePair_GetType1(pair) == 2 || VoskTypePair_GetType2(pair) == 2);
+}
+void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
+  if (id < BTL_VRENS) table[id] = code;
+}
+u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
+// Stand in for the condition words: the status, kind 1 and no turns.
+u32 BtlCalc_MakeStatusCondition(u32) { return 1; }
+u32 AddTurnCondition(u32 turns, u32 param) { return 2 | (turns & 0x3F) << 3 | param << 16; }
+// Stand in for a fight's action word with its move and target.
+void BattleAction_SetFightParam(u32 *action, u16 move, u32 targetPos) {
+  *action = BTL_ACTION_FIGHT | (targetPos & 7) << 4 | (u32)move << 7;
+}
+
+// ---- displays
+
+// Stand in for the extended standard message: its extra value is not shown.
+void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
+  ServerDisplay_StandardMessage(flow, string, argc, args);
+}
+// Stand in for a message about a creature, up to four arguments.
+void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
+  u32 a[4] = {BTL_MSG_END, BTL_MSG_END, BTL_MSG_END, BTL_MSG_END};
+  for (u32 i = 0; i < argc && i < 4; i++) a[i] = args[i];
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, string, a[0], a[1], a[2], a[3], BTL_MSG_END);
+}
+// Stand in for the extended message about a creature: its extra value is not shown.
+void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
+  ServerDisplay_SetMessage(flow, string, argc, args);
+}
+// Stand in for the floating immunity: the no-effect message.
+void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature) {
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
+}
+// Stand in for the no-effect display: message 210 about the creature.
+void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature) {
+  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
+}
+
+// ---- records and sets
+
+// Stand in for the move record: the last forty moves.
+void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 id) {
+  if (rec->count >= BTL_MOVEREC_MAX) {
+    std::memmove(rec->entries, rec->entries + 1, sizeof(rec->entries[0]) * (BTL_MOVEREC_MAX - 1));
+    rec->count = BTL_MOVEREC_MAX - 1;
+  }
+  rec->entries[rec->count++] = {move, (u16)turn, id, 0};
+}
+void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec) {
+  if (rec->count) rec->entries[rec->count - 1].succeeded = 1;
+}
+// Stand in for the set operations the move sequence uses.
+void BtlVrenSet_RemoveFainted(BtlVrenSet *set) {
+  for (u32 i = set->count; i-- > 0;)
+    if (IsFainted(set->vrens[i])) BtlVrenSet_Remove(set, set->vrens[i]);
+}
+void BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to) {
+  for (u32 i = 0; i < from->count; ++i)
+    if (!IsFainted(from->vrens[i])) BtlVrenSet_Add(to, from->vrens[i]);
+}
+BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set) { return set->numTargets != 0 && set->count == 0; }
+
+// ---- the action order's services (17.131, 17.132)
+
+
+// ---- conditions, stat stages and the pre-move checks (17.163-17.165)
+
+
+// ---- weather, field effects and ability swaps (17.167)
+
 
 } // namespace QZ_NS

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "btl_server_support.h"
+#include "hid_frames.h"
 #include "kit_field_process.h"
 #include "gx/gx_disp.h"
 #include "host/asset.h"
@@ -21,6 +23,7 @@
 #include "m2/proc.h"
 #include "m2/record.h"
 #include "m2/vsk.h"
+#include "m2/vsk_met.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -43,6 +46,7 @@ class BattleMain : public M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     gd_ = StartGameData();
+    m2test::QuietInput();
     gFadeSet = true;
     gFading = FALSE;
   }
@@ -76,16 +80,25 @@ class BattleMain : public M2Test {
     for (u32 i = 0; i < 2; i++) s->parties[i] = VoskParty_Create(0);
     Fill(s->parties[0], {{3, 40}, {29, 10}});
     Fill(s->parties[1], {{29, 40}, {3, 0}});
+    // The player's creatures were first trained by the named player, so they
+    // obey at any level.
+    const u16 name[] = {0x101, 0x102, 0xFFFF};
+    copyTrainerName(GetGameDataPlayerInfo(gd_), name);
+    for (u32 i = 0; i < 2; i++)
+      VoskParty_SetupMetData(VoskParty_GetVsk(s->parties[0], i), 0, GetGameDataPlayerInfo(gd_), 0, 0);
     return s;
   }
-  // Runs the process to its end on a manager of its own; the frames taken.
+  // Runs the process to its end on a manager of its own, button A pressed
+  // every other frame for the end's wait; the frames taken.
   int Run(BtlSetup *setup) {
     static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &procs, setup);
     int frames = 0;
-    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 500) {
-    }
+    do {
+      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+      GCTX_HIDUpdate();
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 500);
     QJL_ProcMgrFree(mgr);
     return frames;
   }
@@ -101,13 +114,13 @@ TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
   ASSERT_LT(Run(s), 500);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1) << "heaps 18-20 deleted";
   EXPECT_EQ(QJL_HeapGetFreeSize(0), heap0);
-  EXPECT_EQ(s->result, BTL_RES_WIN) << "undecided becomes a win";
+  EXPECT_EQ(s->result, BTL_RES_WIN) << "the lead fights until the foe has none left";
   EXPECT_EQ(s->money, 0) << "prize and bonus";
   EXPECT_EQ(s->captureSlot, (u8)BTL_CAPTURE_NONE);
   EXPECT_EQ(Battles(), battles + 1);
   EXPECT_EQ(s->resultStats[7], 1) << "won";
   EXPECT_EQ(s->hpSum, 50);
-  EXPECT_EQ(s->resultStats[8], 1) << "the foe's fainted creature";
+  EXPECT_EQ(s->resultStats[8], 2) << "the foe's fainted creatures: one before, one in the battle";
   EXPECT_EQ(s->resultStats[9], 0);
   const u8 own[6] = {0, 0, 0, 0, 0, 0}, foe[6] = {0, 2, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(s->creatureStates[0], own, 6), 0);
@@ -541,6 +554,8 @@ TEST_F(BattleContainers, AMultiBattleInModeFourHasNoClientTwo) {
   s->parties[3] = VoskParty_Create(0);
   Fill(s->parties[3], {{3, 10}});
   const u32 heap1 = QJL_HeapGetFreeSize(1);
+  // Client 1's lead falls to the first hit, so the battle ends in a few turns.
+  Set(VoskParty_GetVsk(s->parties[1], 0), P_HP, 1);
   ASSERT_LT(Run(s), 500);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
   EXPECT_EQ(s->hpPercent[3], 25) << "client 3 reported in slot 3";
@@ -571,9 +586,16 @@ TEST_F(BattleFromTheField, ATrainerBattleCallRunsTheProcessAndTheFieldResumes) {
   GameData *gd = GSYS_GetGameData(&sys_);
   RecordBlock *records = (RecordBlock *)GameData_GetRecords(gd);
   const u32 battles = RecordGet(records, BTL_RECORD_BATTLES);
+  {
+    PartyVsk *lead = VoskParty_NewVsk(1, 20, 1, 0, 0, 0);  // the player's side stands
+    VoskParty_AddVsk(GameData_GetParty(gd), lead);
+    QJL_HeapFree(lead);
+  }
   GSYS_SetNowEvent(&sys_, EventTrainerBattleCall_Create(&sys_, field, 0, 0, 1, 0, 0));
   int frames = 0, battleFrames = 0;
   for (; GSYS_CheckNowEvent(&sys_) && frames < 600; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
+    GCTX_HIDUpdate();
     GSYS_Update(&sys_);
     if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM) && QJL_HeapStatusCheck(BTL_HEAP_VIEW) && QJL_HeapStatusCheck(BTL_HEAP_NET))
       battleFrames++;

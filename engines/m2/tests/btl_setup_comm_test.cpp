@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "hid_frames.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -74,6 +75,7 @@ class CommSetup : public M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     gd_ = StartGameData();
+    m2test::QuietInput();
     copyTrainerName(GetGameDataPlayerInfo(gd_), Chars("Ann").data());
     gFadeSet = true;
     gFading = FALSE;
@@ -135,14 +137,18 @@ class CommSetup : public M2Test {
     r[30] = textSpeed;
     r[31] = flags;
   }
-  // Runs the process to its end, noting the work once its setup is done.
+  // Runs the process to its end, button A pressed every other frame, noting
+  // the work once its setup is done.
   int Run(BtlSetup *setup) {
     static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &procs, setup);
     int frames = 0;
     built_ = {};
-    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 500) {
+    for (;;) {
+      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
+      GCTX_HIDUpdate();
+      if (QJL_ProcMgrUpdate(mgr) == 0 || ++frames >= 500) break;
       BtlMainWork *w = mgr->current ? (BtlMainWork *)mgr->current->work : nullptr;
       if (!w || !w->mainLoop || built_.seen) continue;
       built_.seen = true;
@@ -255,6 +261,13 @@ TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
   BtlSetup *s = Make(BTL_STYLE_DOUBLE, 2, 0);
   Fill(s->parties[1], {64});
   Fill(s->parties[3], {2, 2});
+  // The AI's creatures fall to one hit each, so the player's side wins the
+  // battle its ally sits out (the least network layer sends no actions).
+  for (u32 slot : {1u, 3u})
+    for (u32 i = 0; i < VoskParty_GetVskCount(s->parties[slot]); i++) {
+      u32 hp = 1;
+      VoskParty_SetParam(VoskParty_GetVsk(s->parties[slot], i), P_HP, &hp);
+    }
   for (u32 slot : {1u, 3u}) {
     s->trainers[slot] = TrainerBattleSetup_Create(0);
     s->trainers[slot]->trainerId = 10 + slot;

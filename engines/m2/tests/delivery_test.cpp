@@ -9,6 +9,9 @@
 #include "m2/delivery.h"
 #include "m2/random.h"
 
+// Its names clash with other units of its batch.
+namespace delivery_test {
+
 using namespace QZ_NS;
 using m2test::M2Test;
 
@@ -180,3 +183,5 @@ TEST_F(Delivery, TheInfraredBufferTakesNoMoreThanItHolds) {
 }
 
 } // namespace
+
+} // namespace delivery_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "hid_frames.h"
 #include "kit_field_process.h"
 #include "m2/box_save.h"
 #include "m2/btl_main.h"
@@ -441,6 +442,8 @@ TEST_F(BattleReturnFromTheField, TheReturnAfterATrainerBattleCopiesThePartyAndQu
   int frames = 0, returnFrames = 0;
   bool hurt = false;
   for (; GSYS_CheckNowEvent(&sys_) && frames < 600; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
+    GCTX_HIDUpdate();
     GSYS_Update(&sys_);
     // The battle has begun and not yet built its parties: it comes out of
     // it with its lead hurt and a level up.

@@ -16,6 +16,9 @@
 #include "os/os_tick.h"
 #include "hw/sim_frame.h"
 
+// Its names clash with other units of its batch.
+namespace field_g3d_mapper_test {
+
 using namespace QZ_NS;
 using m2test::M2Test;
 using mapfix::Block;
@@ -470,3 +473,5 @@ TEST_F(MapperTest, EnteringBlockReadsTwoUnitsAFieldFrame) {
 }
 
 } // namespace
+
+} // namespace field_g3d_mapper_test

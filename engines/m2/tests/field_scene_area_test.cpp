@@ -11,6 +11,9 @@
 #include "m2/field_scene_area.h"
 #include "m2/g3d_sys.h"
 
+// Its names clash with other units of its batch.
+namespace field_scene_area_test {
+
 using namespace QZ_NS;
 using m2test::M2Test;
 
@@ -265,3 +268,5 @@ TEST_F(KitCameraAreas, TheKitsRectangleTiltsTheFollowingCamera) {
 }
 
 } // namespace
+
+} // namespace field_scene_area_test

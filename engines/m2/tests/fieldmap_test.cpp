@@ -20,6 +20,9 @@ extern u16 FIELD_DEFAULT_EDGE_COLOR_TABLE[FIELD_EDGE_COLORS];
 #include "g3d/g3d_glb.h"
 #include "gx/g3x.h"
 
+// Its names clash with other units of its batch.
+namespace fieldmap_test {
+
 using namespace QZ_NS;
 
 namespace {
@@ -435,3 +438,5 @@ TEST_F(FieldRoutine, TheActorYOffsetFollowsTheCameraPitchDownToMinusTwo) {
 }
 
 } // namespace
+
+} // namespace fieldmap_test

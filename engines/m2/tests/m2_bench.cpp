@@ -12,7 +12,9 @@
 // of work commands through the command table against a plain switch over
 // the same byte code, and a script event's start to its first command;
 // the field's 3D object pass with 64 objects against the pass with none;
-// the field's frame that swaps the zone at a matrix border.
+// the field's frame that swaps the zone at a matrix border; one battle turn
+// of the server flow (two fights and the turn end) against putting the same
+// commands into the queue directly.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,10 +34,15 @@
 #include "hw/sim_hw.h"
 #include "testsupport/temp_folder.h"
 
+#include "m2/player_info.h"
 #include "m2/arc.h"
 #include "m2/assert.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/btl_main.h"
+#include "m2/btl_services.h"
+#include "m2/btl_setup.h"
+#include "m2/btl_svflow.h"
 #include "m2/event_data.h"
 #include "m2/event_mapchange.h"
 #include "m2/fade.h"
@@ -862,3 +869,109 @@ void FieldG3DObjectsDraw(benchmark::State &state) {
   QJL_G3DSysFree();
 }
 BENCHMARK(FieldG3DObjectsDraw)->Arg(0)->Arg(64);
+
+namespace {
+
+// A single trainer battle's server and flow, made from a set-up without the
+// battle process: two creatures of 999 HP that each take 2 a hit, their
+// move's record cached.
+struct FlowBench {
+  BtlMainWork work{};
+  BattleServer *server = nullptr;
+  BtlServerFlow *flow = nullptr;
+  PartyVsk *creatures[2] = {};
+};
+
+FlowBench *MakeFlowBench() {
+  Prepare();
+  QVL_PersonalInit(0);
+  QVL_MoveInitDataCache(8, 0);  // the moves' records read once, not per use
+  static FlowBench b;
+  BtlSetup *s = BtlSetup_Create(0);
+  s->battleType = BTL_KIND_TRAINER;
+  s->battleStyle = BTL_STYLE_SINGLE;
+  b.work.setup = s;
+  static PlayerInfo player{};  // the obedience check reads the player's info
+  b.work.playerInfo = &player;
+  b.work.result = BTL_RESULT_UNDECIDED;
+  const u8 single[6] = {0, 1, 4, 4, 4, 4};
+  BtlMain_SetPositions(&b.work, single, 2);
+  VoskCon_Init(&b.work.serverCon, &b.work, 1);
+  for (u32 c = 0; c < 2; c++) {
+    s->parties[c] = VoskParty_Create(0);
+    PartyVsk *v = VoskParty_NewVsk(1, 20, 1, 0, 0, 0);
+    VoskParty_AddVsk(s->parties[c], v);
+    QJL_HeapFree(v);
+    b.creatures[c] = VoskParty_GetVsk(s->parties[c], 0);
+    const u32 move = 6, pp = 40, hp = 999, attack = 1, defense = 200;
+    VoskParty_SetParam(b.creatures[c], 54, &move);
+    VoskParty_SetParam(b.creatures[c], 58, &pp);
+    VoskParty_SetParam(b.creatures[c], 161, &hp);
+    VoskParty_SetParam(b.creatures[c], 160, &hp);
+    VoskParty_SetParam(b.creatures[c], 162, &attack);
+    VoskParty_SetParam(b.creatures[c], 163, &defense);
+    b.work.serverSrcParties[c] = s->parties[c];
+    VoskCon_CreateClientParty(&b.work.serverCon, &b.work, c);
+  }
+  b.server = BattleServer_Create(&b.work, &b.work.randomContext, &b.work.serverCon, FALSE, 0);
+  b.work.server = b.server;
+  BattleServer_Start(b.server);
+  b.flow = BattleServer_GetFlow(b.server);
+  BtlServerFlow_StartBattle(b.flow);
+  return &b;
+}
+
+void FreeFlowBench(FlowBench *b) {
+  BattleServer_Delete(b->server);
+  VoskCon_FreeVrens(&b->work.serverCon);
+  BtlSetup_Free(b->work.setup);
+  QVL_MoveFreeDataCache();
+  *b = FlowBench{};
+}
+
+void Heal(FlowBench *b) {
+  const u32 hp = 999, pp = 40;
+  for (PartyVsk *c : b->creatures) {
+    VoskParty_SetParam(c, 160, &hp);
+    VoskParty_SetParam(c, 58, &pp);
+  }
+}
+
+void FlowRunTurn(benchmark::State &state) {
+  FlowBench *b = MakeFlowBench();
+  BtlClientActions actions{};
+  actions.words[0][0] = 1 | 1 << 4 | 6 << 7;
+  actions.words[1][0] = 1 | 0 << 4 | 6 << 7;
+  actions.counts[0] = actions.counts[1] = 1;
+  for (auto _ : state) {
+    Heal(b);
+    BtlServerFlow_PrepareTurn(b->flow);
+    benchmark::DoNotOptimize(BtlServerFlow_RunTurn(b->flow, &actions));
+  }
+  state.counters["queue bytes"] = b->flow->cmdQueue->length;
+  FreeFlowBench(b);
+}
+BENCHMARK(FlowRunTurn);
+
+// The same commands a turn puts, put by hand.
+void FlowTurnCommandsDirect(benchmark::State &state) {
+  FlowBench *b = MakeFlowBench();
+  BtlServerCmdQueue *q = b->flow->cmdQueue;
+  for (auto _ : state) {
+    Heal(b);
+    BtlServerCmdQueue_Reset(q);
+    BtlServerCmdQueue_Put(q, 89, 0, 6);
+    BtlServerCmdQueue_Put(q, 1, 12, 2);
+    BtlServerCmdQueue_Put(q, 89, 12, 6);
+    BtlServerCmdQueue_Put(q, 1, 0, 2);
+    BtlServerCmdQueue_Put(q, 86);
+    BtlServerCmdQueue_Put(q, 46, 0);
+    BtlServerCmdQueue_Put(q, 46, 12);
+    benchmark::DoNotOptimize(q->length);
+  }
+  state.counters["queue bytes"] = q->length;
+  FreeFlowBench(b);
+}
+BENCHMARK(FlowTurnCommandsDirect);
+
+} // namespace

@@ -22,6 +22,7 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+namespace mcss_test {
 namespace {
 
 constexpr HeapID kHeap = 7;
@@ -472,3 +473,5 @@ TEST_F(Mcss, QuadsAreTaggedWithSpriteNodeAndCell) {
 }
 
 }  // namespace
+
+} // namespace mcss_test

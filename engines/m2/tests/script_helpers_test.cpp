@@ -23,6 +23,9 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 
+// Its names clash with other units of its batch.
+namespace script_helpers_test {
+
 using namespace QZ_NS;
 using m2test::M2Test;
 
@@ -221,3 +224,5 @@ TEST_F(FieldTrade, TheEventPutsTheReceivedCreatureIntoTheSlot) {
 }
 
 } // namespace
+
+} // namespace script_helpers_test

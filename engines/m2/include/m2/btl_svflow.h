@@ -70,9 +70,11 @@ enum : u8 {
 
 // ---- records and sets the flow keeps
 
-// The server command queue: a length and the command bytes.
+// The server command queue: the write length, the read position and the
+// command bytes.
 struct BtlServerCmdQueue {
   u32 length;
+  u32 readPos;
   u8 buffer[BTL_SVCMD_QUEUE_SIZE];
 };
 
@@ -184,7 +186,7 @@ static_assert(sizeof(BtlFlowDamageList) == 28, "a damage list");
 struct BtlHandlerString {
   s16 id;
   u16 kind;  // low byte kind, bits 8-14 argument count, bit 15 extended
-  u32 args[8];
+  u32 args[9];
   s16 extra;
 };
 
@@ -325,6 +327,7 @@ u32 ActionOrder_Run(BtlServerFlow *flow, u32 index);
 BOOL ServerControl_TurnCheck(BtlServerFlow *flow);
 void BtlServerFlow_AddRevivedVren(BtlServerFlow *flow, u8 id);
 u32 BtlServerFlow_NextSerial(BtlServerFlow *flow);
+s32 BtlServerFlow_GetBattleResult(BtlServerFlow *flow);
 
 // ---- switching, positions and fainting
 void ServerControl_SwitchInCore(BtlServerFlow *flow, u8 client, u8 slot, u8 partyIndex);
@@ -402,13 +405,33 @@ void ServerDisplay_MoveFailMessage(BtlServerFlow *flow, BattleVren *creature, u1
 void ServerDisplay_MoveFailed(BtlServerFlow *flow, BattleVren *creature, u16 move);
 void ServerEvent_GetMoveParam(BtlServerFlow *flow, u16 move, BattleVren *creature, MoveParam *param);
 void ServerControl_CallMoveEvent(BtlServerFlow *flow, BattleVren *creature, const MoveParam *param, u32 event);
-void BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string);
+BOOL BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string);
+void BattleHandler_StrClear(BtlHandlerString *string);
+BOOL BattleHandler_StrIsEnabled(const BtlHandlerString *string);
 void ServerControl_ConsumePP(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 slot, BtlVrenSet *targets);
 void ServerControl_SkyDropCheckRelease(BtlServerFlow *flow, BattleVren *creature, BOOL silent);
 void BtlFlowReactionList_Init(BtlFlowReactionList *list);
 void BtlFlowReactionList_Add(BtlFlowReactionList *list, u8 reflector, u8 targetPos, u8 user);
 void ServerDisplay_MoveMessage(BtlServerFlow *flow, BattleVren *creature, u16 move);
 void ServerDisplay_MoveAnimation(BtlServerFlow *flow, u8 userPos, u8 targetPos, u16 move);
+
+BOOL ServerControl_CheckMoveFailLate(BtlServerFlow *flow, BattleVren *creature, u16 move);
+u32 ServerControl_CheckDelegateMoveFail(BtlServerFlow *flow, BattleVren *creature, u16 move);
+BOOL ServerEvent_GetCalledMove(BtlServerFlow *flow, BattleVren *creature, u8 targetPos, u16 *move, u8 *calledPos);
+u8 ServerEvent_RewriteMoveType(BtlServerFlow *flow, BattleVren *creature, u16 move, u8 type);
+BOOL ServerEvent_SetMoveMessage(BtlServerFlow *flow, BattleVren *creature, u16 move);
+BOOL ServerControl_CheckDelayMove(BtlServerFlow *flow, BattleVren *creature, u16 move, u8 targetPos, u32 *result);
+BOOL ServerControl_CheckPledgeCombo(BtlServerFlow *flow, BattleVren *creature, u16 move, u8 targetPos);
+BOOL ServerControl_CheckMoveSteal(BtlServerFlow *flow, BattleVren *creature, u16 move, BtlVrenSet *targets,
+                                  BtlFlowStealWork *steal);
+void ServerControl_StealMove(BtlServerFlow *flow, BattleVren *creature, u16 move, BtlFlowStealWork *steal);
+void ServerControl_ReflectMoves(BtlServerFlow *flow, u16 move);
+void ServerControl_RecordMoveUse(BtlServerFlow *flow, BattleVren *creature, u16 move);
+void ServerControl_ClearChargeState(BtlServerFlow *flow, BattleVren *creature);
+void ServerControl_MoveSeqStart(BtlServerFlow *flow, BattleVren *creature, u16 move);
+void ServerControl_MoveSeqEnd(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 result);
+void BtlServerCmd_Put18(BtlServerFlow *flow, BattleVren *creature, u8 targetPos, u32 result, u32 type, u16 executed,
+                        u16 chosen);
 
 // ---- move execution, targets and accuracy
 BOOL ServerControl_ExecuteMove(BtlServerFlow *flow, BattleVren *user, u16 move, BtlVrenSet *targets);
@@ -424,6 +447,30 @@ u32 ServerControl_CheckMoveEffectiveness(BtlServerFlow *flow, BattleVren *user, 
 void BtlServerFlow_CountEffectiveness(u16 *counts, BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender,
                                       u32 effectiveness);
 void ServerDisplay_MoveAvoided(BtlServerFlow *flow, BattleVren *target, u16 move);
+u32 ServerEvent_MoveExecuteStart(BtlServerFlow *flow, BattleVren *user, u16 move, BtlVrenSet *targets, u16 *anim);
+void ServerControl_MoveExecuteEffective(BtlServerFlow *flow, BattleVren *user, u16 move);
+void ServerControl_MoveExecuteNoEffect(BtlServerFlow *flow, BattleVren *user, u16 move);
+void ServerControl_MoveExecuteEnd(BtlServerFlow *flow, BattleVren *user, u16 move);
+void ServerControl_RemoveOutOfRangeTargets(BtlServerFlow *flow, BattleVren *user, BtlVrenSet *targets, u16 move);
+void ServerControl_RemoveSelfTarget(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                    BtlVrenSet *targets, BOOL damaging);
+void ServerControl_RemoveHiddenTargets(BtlServerFlow *flow, BattleVren *user, BtlVrenSet *targets, u16 move);
+void ServerControl_RemoveTypeImmuneTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                           BtlVrenSet *targets);
+void ServerControl_RemoveNoEffectTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                         BtlVrenSet *targets);
+void ServerControl_RemoveMissedTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                       BtlVrenSet *targets);
+void ServerControl_RemoveSubstituteTargets(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                           BtlVrenSet *targets, BOOL ignore);
+BOOL ServerControl_CheckNoEffect(BtlServerFlow *flow, const MoveParam *param, BattleVren *user, BattleVren *target,
+                                 const u32 *table, u32 event, BtlVrenSet *targets);
+BOOL ServerEvent_CheckHit(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const MoveParam *param);
+u32 ServerEvent_GetMoveAccuracy(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                const MoveParam *param);
+BOOL ServerEvent_CheckAlwaysHit(BtlServerFlow *flow, BattleVren *attacker, const MoveParam *param);
+BOOL ServerEvent_SkipAccuracyCheck(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move);
+BOOL ServerEvent_CheckSemiInvulnAvoid(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target);
 
 // ---- move effect categories
 u32 ServerControl_DamageMove(BtlServerFlow *flow, const MoveParam *param, BattleVren *user, BtlVrenSet *targets,
@@ -507,6 +554,9 @@ BOOL ServerControl_ForceSwitchCore(BtlServerFlow *flow, BattleVren *attacker, Ba
                                    BOOL forceReplacement, BOOL *handlerMessage, u16 move, BOOL ignoreLevel,
                                    BtlHandlerString *message);
 s32 ServerControl_GetRandomSwitchSlot(BtlServerFlow *flow, u8 client);
+u32 ServerControl_GetForceSwitchMode(BtlServerFlow *flow);
+BOOL ServerEvent_CheckForceSwitchBlocked(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target);
+void ServerControl_UnnerveAction(BtlServerFlow *flow, BattleVren *creature);
 
 // ---- weather, field effects and held items
 BOOL ServerControl_ChangeWeatherCheck(BtlServerFlow *flow, u32 weather, u32 turns);
@@ -531,6 +581,43 @@ void ServerDisplay_FaintVoskel(BtlServerFlow *flow, BattleVren *creature, u32 ki
 void ServerEvent_BeforeFaint(BtlServerFlow *flow, BattleVren *creature);
 u32 GetEnemyMaxLevel(BtlServerFlow *flow);
 
+// ---- battle creatures' conditions, counters and flags, their event items,
+// the field effects and the handler displays that switching, ordering and
+// escaping use
+BOOL CheckCondition(const BattleVren *creature, u32 condition);
+u32 Condition_GetParam(const BattleVren *creature, u32 condition);
+void CureCondition(BattleVren *creature);
+void CureMoveCondition(BattleVren *creature, u32 condition);
+BOOL IsBasicStatus(u32 condition);
+void BattleVren_CureConditionsFromVren(BattleVren *creature, u8 sourceId);
+u32 GetConditionCount(const BattleVren *creature, u32 counter);
+void COUNTER_Set(BattleVren *creature, u32 counter, u32 value);
+BOOL GetTurnFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag);
+void BattleVren_SetAppearTurn(BattleVren *creature, u32 turn);
+void BattleVren_ClearForSwitchIn(BattleVren *creature);
+void Clear_ForSwitch(BattleVren *creature);
+void Clear_ForFainted(BattleVren *creature);
+u32 BattleVren_GetPPOfMove(const BattleVren *creature, u16 move);
+void AbilityEvent_AddItem(BattleVren *creature);
+void AbilityEvent_RemoveItem(BattleVren *creature);
+void AbilityEvent_ItemRotationSleep(BattleVren *creature);
+void AbilityEvent_ItemRotationWake(BattleVren *creature);
+void ItemEvent_AddItem(BattleVren *creature);
+void ItemEvent_RemoveItem(BattleVren *creature);
+void ItemEvent_ItemRotationSleep(BattleVren *creature);
+void ItemEvent_ItemRotationWake(BattleVren *creature);
+BOOL MoveEvent_AddItem(BattleVren *creature, u16 move, u32 order);
+void MoveEvent_RemoveItem(BattleVren *creature, u16 move);
+void RemoveForceAll(BattleVren *creature);
+void BattleEvent_CallFactorHandlers(BtlServerFlow *flow, u32 event, u32 factorType);
+void BtlPosVosk_Rotate(BtlPosTable *table, u32 direction, u32 client, BattleVren *incoming, VoskCon *container);
+void FieldStatusRemoveDependVosk(u8 id);
+BOOL IsFieldEffectActive(u32 effect);
+void Condition_CheckTrapped(BtlServerFlow *flow, BattleVren *creature);
+void Condition_CheckIngrainForceSwitch(BtlServerFlow *flow, BattleVren *creature);
+BOOL UseBagItem(BtlServerFlow *flow, BattleVren *creature, u16 item, u32 param, u32 slot);
+
 // ---- the server's services to the flow
 ServerClient *BattleServer_GetClient(BattleServer *server, u32 id);
 ServerClient *BattleServer_GetClientNoCheck(BattleServer *server, u32 id);
@@ -550,7 +637,8 @@ void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message
 void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command);
 void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
-u32 BtlServerCmd_GetArgCount(u32 command);
+u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue);
+u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values);
 
 // ---- creature sets
 void BtlVrenSet_Clear(BtlVrenSet *set);
@@ -619,6 +707,7 @@ void PopState(BtlHandlerState *state, u32 saved);
 BOOL IsUsed(const BtlHandlerState *state);
 BOOL GetResult(const BtlHandlerState *state);
 void FieldStatusInit(void);
+BOOL CheckScriptedBattleRules(BtlMainWork *mainModule, VoskCon *container);
 void SideEffectsInit(void);
 
 // ---- effectiveness and calculation
@@ -647,6 +736,250 @@ u32 GetMovePP(const BattleVren *creature, u32 slot);
 void Move_DecrementPP(BattleVren *creature, u32 slot, u32 amount);
 u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move);
 BOOL DoesVrenHaveType(const BattleVren *creature, u32 type);
+void BattleVren_EndTurn(BattleVren *creature);
+void BattleVren_ClearCombiMoveParam(BattleVren *creature);
+BOOL BattleVren_GetConditionFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag);
+void BattleVren_ClearConditionFlag(BattleVren *creature, u32 flag);
 BOOL BattleVren_AddExp(BattleVren *creature, u32 *remaining, void *levelUpWork);
+
+// ---- conditions: the added-condition roll, refusals and their application
+u32 ServerEvent_CheckMoveAddCondition(BtlServerFlow *flow, u16 move, BattleVren *attacker, BattleVren *target,
+                                      u32 *parameter);
+BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move,
+                                     u32 condition, u32 parameter, BOOL showFailure);
+BOOL ServerControl_AddConditionCheckFail(BtlServerFlow *flow, BattleVren *target, BattleVren *attacker,
+                                         u32 condition, u32 parameter, u32 mode, BOOL showFailure);
+u32 AddConditionCheckFailOverwrite(BtlServerFlow *flow, BattleVren *target, u32 condition, u32 parameter, u32 mode);
+void AddConditionCheckFailStandard(BtlServerFlow *flow, BattleVren *target, u32 code, u32 condition);
+void ServerDisplay_AddCondition(BtlServerFlow *flow, BattleVren *target, u32 condition, u32 parameter);
+void ServerControl_UnnerveAction(BtlServerFlow *flow, BattleVren *creature);
+
+// ---- stat stages
+u32 ServerControl_NextSerial(BtlServerFlow *flow);
+BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
+                                          BattleVren *target);
+void ServerEvent_GetMoveStatChangeValue(BtlServerFlow *flow, u16 move, u32 entry, BattleVren *attacker,
+                                        BattleVren *target, u32 *stat, s32 *volume);
+BOOL ServerControl_StatChangeCore(BtlServerFlow *flow, u32 cause, BattleVren *target, u32 stat, s32 volume,
+                                  u32 source, u16 item, u32 serial, BOOL showFailure, BOOL message);
+void ServerDisplay_StatChange(BtlServerFlow *flow, BattleVren *target, u32 stat, s32 volume, u16 item,
+                              BOOL message);
+void ServerDisplay_StatChangeLimit(BtlServerFlow *flow, BattleVren *target, u32 stat, s32 volume);
+
+// ---- damage lists, HP changes and damage application (the rest)
+// A hit as the target remembers it.
+struct BattleVrenDamageRecord {
+  u16 move;
+  u16 damage;
+  u8 type;
+  u8 attackerId;
+  u8 attackerPos;
+  u8 pad;
+};
+static_assert(sizeof(BattleVrenDamageRecord) == 8, "a damage record");
+
+u32 BtlFlowDamageList_GetCount(const BtlFlowDamageList *list);
+u32 BtlFlowDamageList_GetTotalDamage(const BtlFlowDamageList *list);
+u32 BtlFlowDamageList_GetVrens(const BtlFlowDamageList *list, VoskCon *container, BattleVren **out);
+u32 BtlFlowDamageList_GetSubstituteHits(const BtlFlowDamageList *list, VoskCon *container, BattleVren **vrens,
+                                        u16 *damages, u8 *effectiveness, u8 *critical);
+u32 BtlFlowDamageList_GetDirectHits(const BtlFlowDamageList *list, VoskCon *container, BattleVren **vrens,
+                                    u16 *damages, u8 *effectiveness, u8 *critical, u8 *endureCauses);
+// ---- what the move sequence, execution and effect categories ask of the
+// battle creatures, the event system, the calculator and the other steps
+u16 GetPreviousMoveUsed(const BattleVren *creature);
+u16 GetPreviousMoveID(const BattleVren *creature);
+void BattleVren_SetPrevMove(BattleVren *creature, u8 targetPos, u32 result, u32 type, u16 executed, u16 chosen);
+BOOL BattleVren_HasComboMove(const BattleVren *creature);
+void BattleVren_SetComboMove(BattleVren *creature, u8 userId, u16 move);
+u16 GetVoskType(const BattleVren *creature);
+u8 BtlFlow_GetSkyDropTarget(const BattleVren *creature);
+u32 VoskTypePair_GetType1(u16 pair);
+u32 VoskTypePair_GetType2(u16 pair);
+BOOL VoskTypePair_IsMonotype(u16 pair);
+void BattleEvent_PausePersistentMoveItems(u8 id);
+void BattleEvent_ResumeMoveItems(u8 id);
+void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param,
+                        BtlVrenSet *set);
+u8 DecideMoveTargetAuto(BtlMainWork *mainModule, VoskCon *container, BattleVren *creature, u16 move);
+BOOL FieldStatusCheckImprison(VoskCon *container, BattleVren *creature, u16 move);
+void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user);
+u32 BtlCalc_ApplyAccuracyStage(u32 accuracy, u32 stage);
+u32 GetTypeEffectivenessMultiplier(u32 e1, u32 e2);
+u32 BtlCalc_MakeStatusCondition(u32 status);
+u32 AddTurnCondition(u32 turns, u32 param);
+u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *flow, BattleVren *attacker, BattleVren *defender,
+                                       u32 moveType, u32 defenderType);
+BOOL ServerControl_CheckFloating(BtlServerFlow *flow, BattleVren *creature, BOOL countFlyingType);
+void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16 extra);
+void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args);
+void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16 extra);
+
+// ---- pre-move checks, charge turns, lifting and hiding
+BOOL ServerEvent_CanUseMoveAsleep(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 status);
+BOOL ServerControl_CheckThaw(BtlServerFlow *flow, BattleVren *creature, u16 move);
+u32 ServerEvent_CheckMoveFail(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 event);
+BOOL ServerControl_CheckAttract(BtlServerFlow *flow, BattleVren *creature);
+u32 ServerControl_ConfusionDamage(BtlServerFlow *flow, BattleVren *creature);
+void ServerEvent_MoveExecuteFail(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 cause);
+void ServerControl_CureStatus(BtlServerFlow *flow, BattleVren *creature, u32 status, BOOL message);
+void ServerDisplay_Confused(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_InLove(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerEvent_CheckChargeFail(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
+BOOL ServerEvent_CheckChargeSkip(BtlServerFlow *flow, BattleVren *attacker, u16 move);
+BOOL ServerControl_StartChargeTurn(BtlServerFlow *flow, BattleVren *attacker, u8 attackerPos,
+                                   BtlVrenSet *targets, u16 move);
+void ServerEvent_ChargeSkipFixed(BtlServerFlow *flow, BattleVren *attacker);
+BOOL ServerEvent_ChargeRelease(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets);
+BOOL ServerEvent_ChargeStart(BtlServerFlow *flow, BattleVren *attacker, BtlVrenSet *targets, u16 move,
+                             u32 *hidden, BOOL *failShown);
+void ServerEvent_ChargeStartFixed(BtlServerFlow *flow, BattleVren *attacker);
+BOOL ServerControl_SkyDropCatch(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, BOOL *failShown);
+BOOL ServerControl_HideTurnCancel(BtlServerFlow *flow, BattleVren *creature, u32 flag);
+
+// ---- weather, field effects, ability swaps and held items (the rest)
+u32 ServerEvent_IncreaseMoveWeatherTurns(BtlServerFlow *flow, u32 weather, BattleVren *user);
+void ServerEvent_FieldEffectMove(BtlServerFlow *flow, BattleVren *user, u16 move);
+BOOL ServerControl_FieldEffectCore(BtlServerFlow *flow, u32 effect, u32 parameter, BOOL addDependant);
+void ServerControl_SkillSwap(BtlServerFlow *flow, BattleVren *user, BtlVrenSet *targets);
+void ServerEvent_ChangeAbilityBefore(BtlServerFlow *flow, u32 id, u32 oldAbility, u32 newAbility);
+void ServerEvent_ChangeAbilityAfter(BtlServerFlow *flow, u32 id);
+BOOL ServerEvent_UncategorizedMove(BtlServerFlow *flow, const MoveParam *param, BattleVren *user,
+                                   BtlVrenSet *targets, BOOL *flag);
+BOOL ServerControl_UseHeldItem(BtlServerFlow *flow, BattleVren *creature);
+BOOL ServerEvent_CheckHeldItemFail(BtlServerFlow *flow, BattleVren *creature, u16 item);
+void ServerEvent_EquipItem(BtlServerFlow *flow, BattleVren *creature);
+void ServerControl_ChangeHeldItem(BtlServerFlow *flow, BattleVren *creature, u16 item, BOOL usedUp);
+void ServerEvent_ItemSetDecide(BtlServerFlow *flow, BattleVren *creature, u16 item);
+void ServerEvent_ItemSetFixed(BtlServerFlow *flow, BattleVren *creature);
+void ServerDisplay_SetTurnFlag(BtlServerFlow *flow, BattleVren *creature, u32 flag);
+u32 ServerEvent_GetWeightRatio(BtlServerFlow *flow, BattleVren *creature);
+
+// ---- turn end (the rest)
+s32 ServerEvent_CheckWeatherDamage(BtlServerFlow *flow, BattleVren *creature, u32 weather, s32 damage);
+void ServerControl_WeatherDamage(BtlServerFlow *flow, BattleVren *creature, u32 weather, s32 damage);
+void ServerControl_ConditionDamage(BtlServerFlow *flow, BattleVren *creature, u32 condition, u32 damage);
+
+// ---- what the conditions, stages, turn end and experience ask of the
+// battle creatures, the handlers, the calculator and the field status
+enum : u32 { BVS_ATTACK = 8, BVS_DEFENSE = 9, BVS_BASE_ABILITY = 16, BVS_FORM = 19, BTL_SEMI_INVULN_NONE = 16 };
+typedef void (*SideEffectEndFunc)(u32 side, u32 kind, BtlServerFlow *flow);
+typedef void (*FieldEffectEndFunc)(u32 effect, BtlServerFlow *flow);
+
+BOOL CheckCondition(const BattleVren *creature, u32 condition);
+void SetMoveCondition(BattleVren *creature, u32 condition, u32 parameter);
+void CureCondition(BattleVren *creature);
+void CureMoveCondition(BattleVren *creature, u32 condition);
+u32 Condition_GetParam(const BattleVren *creature, u32 condition);
+u32 GetDisabledMove(const BattleVren *creature, u32 condition);
+BOOL BattleVren_TickSleep(BattleVren *creature);
+BOOL BattleVren_TickConfusion(BattleVren *creature);
+BOOL BattleVren_TickCondition(BattleVren *creature, u32 condition, u32 *parameter, BOOL *cured);
+BOOL GetTurnFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag);
+BOOL BattleVren_GetConditionFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag);
+void BattleVren_ClearConditionFlag(BattleVren *creature, u32 flag);
+BOOL GetAdditionalConditionFlag(const BattleVren *creature, u32 flag);
+void COUNTER_Set(BattleVren *creature, u32 counter, u32 value);
+u32 GetConditionCount(const BattleVren *creature, u32 counter);
+u32 BattleVren_GetSemiInvulnFlag(const BattleVren *creature);
+BOOL IsStatChangeValid(const BattleVren *creature, u32 stat, s32 volume);
+u32 BattleVren_RaiseStatStage(BattleVren *creature, u32 stat, u32 stages);
+u32 BattleVren_LowerStatStage(BattleVren *creature, u32 stat, u32 stages);
+BOOL IsSubstituteActive(const BattleVren *creature);
+void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp);
+u16 BattleVren_GetSubstituteHP(const BattleVren *creature);
+void Move_SetUsed(BattleVren *creature, u32 slot);
+void SetItem(BattleVren *creature, u16 item);
+void ConsumeItem(BattleVren *creature, u16 item);
+u16 BattleVren_GetConsumedItem(const BattleVren *creature);
+void ChangeAbility(BattleVren *creature, u32 ability);
+void ChangeForm(BattleVren *creature, u32 form);
+void AbilityEvent_AddItem(BattleVren *creature);
+void AbilityEvent_RemoveItem(BattleVren *creature);
+void AbilityEvent_Swap(BattleVren *a, BattleVren *b);
+void ItemEvent_AddItem(BattleVren *creature);
+void ItemEvent_RemoveItem(BattleVren *creature);
+BOOL IsSkillSwapExcludedAbility(u32 ability);
+void BattleEvent_ForceCallHandlers(BtlServerFlow *flow, u32 event);
+u32 PushStateUseItem(BtlHandlerState *state, u16 item);
+void BattleHandler_StrSetup(BtlHandlerString *string, u32 kind, u32 id);
+void BattleHandler_AddArg(BtlHandlerString *string, u32 value);
+void BattleHandler_StrClear(BtlHandlerString *string);
+BOOL BattleHandler_StrIsEnabled(const BtlHandlerString *string);
+void BtlCalc_MakeMoveCondition(u16 data, BattleVren *user, u32 *out);
+u32 MakeConditionDependVosk(u32 id);
+u32 Condition_GetVrenID(u32 parameter);
+BOOL Condition_IsBadlyPoisoned(u32 parameter);
+void Condition_SetAddMessage(u32 condition, u32 parameter, const BattleVren *creature, BtlHandlerString *record);
+void Condition_SetDamageMessage(BtlHandlerString *record, const BattleVren *creature, u32 condition);
+u32 GetConditionByIndex(u32 index);
+void Condition_EndTurnEffect(BattleVren *creature, u32 condition, u32 parameter, BOOL cured, BtlServerFlow *flow);
+s32 BtlCalc_GetWeatherDamage(const BattleVren *creature, u32 weather);
+u32 BtlCalc_PackVrenIDs(const u8 *ids);
+void AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, BtlExpEntry *exp);
+void SideEffectsEndTurn(SideEffectEndFunc callback, BtlServerFlow *flow);
+u32 GetFieldWeather(void);
+u32 FieldStatusGetWeatherTurns(void);
+void FieldStatusSetWeather(u32 weather, u32 turns);
+u32 FieldStatusDecWeatherTurns(void);
+BOOL FieldStatusAddEffect(u32 effect, u32 parameter);
+void FieldStatusAddDependVosk(u32 effect, u32 id);
+void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow);
+void GameBeaconSys_SendDefeatMission(u32 species, BOOL flagA, BOOL flagB);
+void ServerControl_Endure(BtlServerFlow *flow, BattleVren *creature, u32 cause);
+u32 ServerControl_OHKOSubstitute(BtlServerFlow *flow, BattleVren *defender, const MoveParam *param, u32 category);
+void ServerControl_OHKOSuccess(BtlServerFlow *flow, BattleVren *defender, const MoveParam *param, u32 category);
+void ServerControl_OHKOSurvived(BtlServerFlow *flow, BattleVren *defender, const MoveParam *param, u32 category,
+                                u32 cause, u32 damage);
+BOOL BtlFlowHitWork_IsMultiHit(const BtlFlowHitWork *hitWork);
+BOOL BtlFlowHitWork_IsFirstHit(const BtlFlowHitWork *hitWork);
+void BtlFlowHitWork_SetEffectiveness(BtlFlowHitWork *hitWork, u32 code);
+u32 ServerControl_DamageList(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker, BtlVrenSet *targets,
+                             BtlFlowDamageList *list, BtlFlowHitWork *hitWork, u32 ratio, u32 flags);
+void ServerControl_Endure(BtlServerFlow *flow, BattleVren *creature, u32 cause);
+BOOL ServerControl_FlinchCore(BtlServerFlow *flow, BattleVren *target, u32 chance);
+void ServerControl_DamageReaction(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const MoveParam *param,
+                                  u32 effectiveness, u32 damage, BOOL critical, BOOL substitute);
+
+// What damage asks of the other steps: the accuracy check, added
+// conditions, stat changes and status cures.
+BOOL ServerEvent_CheckHit(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, const MoveParam *param);
+u32 ServerEvent_CheckMoveAddCondition(BtlServerFlow *flow, u16 move, BattleVren *attacker, BattleVren *target,
+                                      u32 *parameter);
+BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target, u16 move,
+                                     u32 condition, u32 parameter, BOOL showFailure);
+BOOL ServerEvent_RollStatDropEffectChance(BtlServerFlow *flow, const MoveParam *param, BattleVren *attacker,
+                                          BattleVren *target);
+void ServerControl_CureStatus(BtlServerFlow *flow, BattleVren *creature, u32 status, BOOL message);
+
+// What damage asks of the battle creatures, the sets, the queue and the calculator.
+u32 GetBoostFromStatStage(u32 value, u32 stage);
+u32 WeatherPowerMod(u32 weather, u32 type);
+u32 BtlCalc_RollHitCount(u32 maximum);
+u32 GetFieldWeather(void);
+void FieldStatusSetWeather(u32 weather, u32 turns);
+BOOL CheckCondition(const BattleVren *creature, u32 condition);
+BOOL GetTurnFlag(const BattleVren *creature, u32 flag);
+void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag);
+u32 BattleVren_RaiseStatStage(BattleVren *creature, u32 stat, u32 stages);
+u32 BattleVren_LowerStatStage(BattleVren *creature, u32 stat, u32 stages);
+u32 BattleVren_GetCritStage(const BattleVren *creature);
+BOOL IsSubstituteActive(const BattleVren *creature);
+u16 BattleVren_GetSubstituteHP(const BattleVren *creature);
+void BattleVren_SetSubstituteHP(BattleVren *creature, u32 hp);
+BOOL BattleVren_DamageSubstitute(BattleVren *creature, u16 *damage);
+void BattleVren_AddDamageRecord(BattleVren *creature, const BattleVrenDamageRecord *record);
+BOOL BtlVrenSet_GetTotalDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out);
+BOOL BtlVrenSet_GetHpDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out);
+u32 BtlVrenSet_CopyAllies(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out);
+u32 BtlVrenSet_CopyOpponents(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out);
+void ServerControl_DamageReaction(BtlServerFlow *flow, BattleVren *attacker, BattleVren *target,
+                                  const MoveParam *param, u32 effectiveness, u32 damage, BOOL critical,
+                                  BOOL substitute);
 
 } // namespace QZ_NS

@@ -1,6 +1,7 @@
 # The battle area: the battle process, its numbering, the creature
-# containers, the local and link setup sequences, the work's queries and
-# the return to the field.
+# containers, the local and link setup sequences, the work's queries, the
+# server and its flow's turns (damage and HP among them), and the return to
+# the field.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
@@ -8,4 +9,22 @@ set(M2_BATTLE
   src/battle/btl_setup_alone.cpp
   src/battle/btl_main_query.cpp
   src/battle/btl_setup_comm.cpp
-  src/battle/event_battle_return.cpp)
+  src/battle/event_battle_return.cpp
+  src/battle/btl_svflow_fight.cpp
+  src/battle/btl_svflow_exec.cpp
+  src/battle/btl_svflow_effect.cpp
+  src/battle/btl_server.cpp
+  src/battle/btl_server_flow.cpp
+  src/battle/btl_svflow_order.cpp
+  src/battle/btl_svflow_switch.cpp
+  src/battle/btl_svflow_escape.cpp
+  src/battle/btl_svflow_force.cpp
+  src/battle/btl_svflow_condition.cpp
+  src/battle/btl_svflow_stat.cpp
+  src/battle/btl_svflow_premove.cpp
+  src/battle/btl_svflow_field.cpp
+  src/battle/btl_svflow_turnend.cpp
+  src/battle/btl_svflow_exp.cpp
+  src/battle/btl_svflow_calc.cpp
+  src/battle/btl_svflow_hp.cpp
+  src/battle/btl_svflow_damage.cpp)

@@ -1,0 +1,124 @@
+// The battle cases' view of the server: the one decoder of server commands,
+// what the player's client was sent, and the replies the clients give to the
+// action selection.
+#pragma once
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "m2/btl_server.h"
+#include "m2/btl_svflow.h"
+
+namespace QZ_NS {
+// The stand-in clients' scripted replies and the player's client's log.
+extern u8 gBtlScriptedReplies[4][16][24];
+extern u8 gBtlScriptedCount[4];
+extern u8 gBtlScriptedRead[4];
+extern u8 gBtlClientLog[0x8000];
+extern u32 gBtlClientLogLength;
+} // namespace QZ_NS
+
+namespace m2test {
+
+using namespace QZ_NS;
+
+// One server command: its number, its arguments; a message's id is its
+// first argument (and command 92's sound id its second), its terminator the
+// last.
+struct ServerCmd {
+  u32 cmd;
+  std::vector<u32> args;
+  bool operator==(const ServerCmd &o) const { return cmd == o.cmd && args == o.args; }
+};
+
+inline u32 ReadLE(const u8 *p, u32 width) {
+  u32 v = 0;
+  for (u32 i = 0; i < width; i++) v |= (u32)p[i] << (8 * i);
+  return v;
+}
+
+// The commands of a command queue, in order, read by the queue's own reader.
+inline std::vector<ServerCmd> DecodeServerCmds(const u8 *data, u32 length) {
+  constexpr u32 kUnset = 0xA5A5A5A5u;  // no argument has this value
+  static BtlServerCmdQueue queue;
+  queue.length = length < BTL_SVCMD_QUEUE_SIZE ? length : (u32)BTL_SVCMD_QUEUE_SIZE;
+  queue.readPos = 0;
+  if (queue.length) std::memcpy(queue.buffer, data, queue.length);
+  std::vector<ServerCmd> out;
+  for (;;) {
+    u32 values[16];
+    for (u32 &v : values) v = kUnset;
+    const u32 cmd = BtlServerCmdQueue_Read(&queue, values);
+    if (cmd == 94) break;
+    ServerCmd c{cmd, {}};
+    for (u32 v : values) {
+      if (v == kUnset) break;
+      c.args.push_back(v);
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+// One command the player's client was sent, with its data.
+struct SentCmd {
+  u32 cmd;
+  std::vector<u8> data;
+};
+
+inline std::vector<SentCmd> PlayerClientLog() {
+  std::vector<SentCmd> out;
+  for (u32 at = 0; at + 3 <= gBtlClientLogLength;) {
+    const u32 len = gBtlClientLog[at + 1] | gBtlClientLog[at + 2] << 8;
+    out.push_back({gBtlClientLog[at], std::vector<u8>(gBtlClientLog + at + 3, gBtlClientLog + at + 3 + len)});
+    at += 3 + len;
+  }
+  return out;
+}
+
+// The numbers of the commands the player's client was sent, in order.
+inline std::vector<u32> SentCmdNumbers() {
+  std::vector<u32> out;
+  for (const SentCmd &c : PlayerClientLog()) out.push_back(c.cmd);
+  return out;
+}
+
+// Every command queue the player's client was sent (command 8), decoded.
+inline std::vector<std::vector<ServerCmd>> SentQueues() {
+  std::vector<std::vector<ServerCmd>> out;
+  for (const SentCmd &c : PlayerClientLog())
+    if (c.cmd == SVCMD_SERVER_QUEUE) out.push_back(DecodeServerCmds(c.data.data(), (u32)c.data.size()));
+  return out;
+}
+
+// The commands numbered n among the queues, in order.
+inline std::vector<ServerCmd> QueuedCmds(u32 n) {
+  std::vector<ServerCmd> out;
+  for (const auto &q : SentQueues())
+    for (const ServerCmd &c : q)
+      if (c.cmd == n) out.push_back(c);
+  return out;
+}
+
+// The client's next reply to the action selection: these bytes (at most 23;
+// 16 replies queued per client at most).
+inline void QueueReplyBytes(u32 client, const std::vector<u8> &bytes) {
+  u8 *r = gBtlScriptedReplies[client][gBtlScriptedCount[client]++];
+  r[0] = (u8)bytes.size();
+  if (!bytes.empty()) std::memcpy(r + 1, bytes.data(), bytes.size());
+}
+
+// The client's next reply to the action selection: these action words.
+inline void QueueReply(u32 client, std::initializer_list<u32> words) {
+  std::vector<u8> bytes;
+  for (u32 w : words)
+    for (u32 i = 0; i < 4; i++) bytes.push_back((u8)(w >> (8 * i)));
+  QueueReplyBytes(client, bytes);
+}
+
+// Action words.
+inline u32 FightWord(u32 move, u32 targetPos) { return BTL_ACTION_FIGHT | targetPos << 4 | move << 7; }
+inline u32 SwitchWord(u32 slot, u32 partyIndex) { return BTL_ACTION_SWITCH | slot << 4 | partyIndex << 7; }
+inline u32 EscapeWord() { return BTL_ACTION_ESCAPE; }
+
+} // namespace m2test
