@@ -338,7 +338,7 @@ void BtlCalc_SetHeapID(HeapID) {}
 // Stand in for the calculator: no prize money.
 s32 BtlCalc_GetPrizeMoney(const BtlSetup *) { return 0; }
 // Stand in for the calculator: no loss money.
-s32 BtlCalc_GetLostMoney(u32, const void *) { return 0; }
+s32 BtlCalc_GetLostMoney(u32, const BattleParty *) { return 0; }
 // Stand in for the calculator: no class is a boss.
 BOOL BtlCalc_IsBossTrainerClass(u32) { return FALSE; }
 // Stand in for the item data: every field reads 0.
