@@ -318,31 +318,6 @@ BOOL IsIllusionDisguised(const BattleVren *creature) { return creature && creatu
 // Stand in for the battle creature: the party creature's held item.
 u16 GetBattleVrenHeldItem(const BattleVren *creature) { return (u16)LbParam(creature, LB_ITEM); }
 
-// The calculator's generator, seeded per battle.
-QZ_MACHBSS static MATHRandContext32 sCalcRandom;
-
-// Stand in for the calculator: its generator starts from the battle's context.
-void BtlCalc_Init(const MATHRandContext32 *context, HeapID) {
-  if (context) sCalcRandom = *context;
-}
-// Stand in for the calculator: nothing to stop.
-void BtlCalc_Exit(void) {}
-// Stand in for the calculator: the generator starts again from the context.
-void BtlCalc_ResetRand(const MATHRandContext32 *context) {
-  if (context) sCalcRandom = *context;
-}
-// Stand in for the battle's random numbers: below n from the calculator's generator.
-u32 BattleRandom(u32 n) { return n == 0 ? 0 : MATH_Rand32(&sCalcRandom, n); }
-// Stand in for the calculator: no heap to keep.
-void BtlCalc_SetHeapID(HeapID) {}
-// Stand in for the calculator: no prize money.
-s32 BtlCalc_GetPrizeMoney(const BtlSetup *) { return 0; }
-// Stand in for the calculator: no loss money.
-s32 BtlCalc_GetLostMoney(u32, const BattleParty *) { return 0; }
-// Stand in for the calculator: no class is a boss.
-BOOL BtlCalc_IsBossTrainerClass(u32) { return FALSE; }
-// Stand in for the item data: every field reads 0.
-s32 ItemGetParam(u16, u32) { return 0; }
 
 // Stand in for the client id list: empty.
 void BtlClientIDList_Init(BtlClientIDList *list) {
@@ -376,10 +351,6 @@ void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length) {
 }
 // Stand in for the recorder: a client has read everything.
 BOOL BtlRecReader_IsReadComplete(const BtlRecReader *, u32) { return TRUE; }
-// Stand in for the development battle overlay: nothing to load.
-void BattleOverlay_LoadDev(void) {}
-// Stand in for the development battle overlay: nothing to unload.
-void BattleOverlay_UnloadDev(void) {}
 
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
