@@ -319,29 +319,6 @@ BOOL IsIllusionDisguised(const BattleVren *creature) { return creature && creatu
 u16 GetBattleVrenHeldItem(const BattleVren *creature) { return (u16)LbParam(creature, LB_ITEM); }
 
 
-// Stand in for the client id list: empty.
-void BtlClientIDList_Init(BtlClientIDList *list) {
-  list->count = 0;
-  for (u8 &id : list->ids) id = BTL_CLIENT_NONE;
-}
-// Stand in for the client id list: adds an id once.
-void BtlClientIDList_Add(BtlClientIDList *list, u32 client) {
-  for (u32 i = 0; i < list->count; i++)
-    if (list->ids[i] == client) return;
-  if (list->count < BTL_CLIENTS && client < BTL_CLIENTS) list->ids[list->count++] = (u8)client;
-}
-// Stand in for the client id list: its count.
-u32 BtlClientIDList_GetCount(const BtlClientIDList *list) { return list->count; }
-// Stand in for the client id list: 3 when only the player's side ran, 4 when only the other, both by battle type.
-s32 BtlClientIDList_GetEscapeResult(const BtlClientIDList *list, u32 player, u32 battleType) {
-  bool own = false, other = false;
-  for (u32 i = 0; i < list->count && i < BTL_CLIENTS; i++) {
-    if ((list->ids[i] & 1) == (player & 1)) own = true;
-    else other = true;
-  }
-  if (own && other) return battleType == BTL_KIND_FACILITY || battleType == BTL_KIND_COMM ? BTL_RES_DRAW : BTL_RES_RUN;
-  return own ? BTL_RES_RUN : BTL_RES_ENEMY_RUN;
-}
 
 // Stand in for the recorder: reads nothing of the recording.
 void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length) {

@@ -457,15 +457,6 @@ void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index) {
   if (turnsAgo < BTL_FAINTREC_TURNS && index < BTL_VRENS) rec->handled[turnsAgo][index] = 1;
 }
 
-// ---------------------------------------------------------------- action words
-
-// Stand in for the action words: the kind in bits 0-3, a fight's move in
-// bits 7-22, a switch's empty-party mark in bit 10.
-u32 BattleAction_GetAction(u32 action) { return action & 0xF; }
-BOOL BattleAction_IsChangeDeplete(u32 action) { return (action & 0xF) == BTL_ACTION_SWITCH && (action >> 10 & 1); }
-u16 BattleAction_GetFightMove(u32 action) {
-  return (action & 0xF) == BTL_ACTION_FIGHT ? (u16)(action >> 7 & 0xFFFF) : (u16)0;
-}
 
 // ---------------------------------------------------------------- events and handler state
 
@@ -521,11 +512,6 @@ u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
 
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
-// Stand in for the fight's target change: a fight's target position, unless none.
-void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos) {
-  if ((*action & 0xF) != BTL_ACTION_FIGHT || pos >= BTL_POSITIONS) return;
-  *action = (*action & ~0x70u) | pos << 4;
-}
 
 // Stand in for the conditions' other rules: nothing is bound, trapped or rooted.
 BOOL IsBasicStatus(u32 condition) { return condition < 6; }
@@ -905,10 +891,6 @@ u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? ta
 // Stand in for the condition words: the status, kind 1 and no turns.
 u32 BtlCalc_MakeStatusCondition(u32) { return 1; }
 u32 AddTurnCondition(u32 turns, u32 param) { return 2 | (turns & 0x3F) << 3 | param << 16; }
-// Stand in for a fight's action word with its move and target.
-void BattleAction_SetFightParam(u32 *action, u16 move, u32 targetPos) {
-  *action = BTL_ACTION_FIGHT | (targetPos & 7) << 4 | (u32)move << 7;
-}
 
 // ---- displays
 
