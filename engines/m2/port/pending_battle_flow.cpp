@@ -711,17 +711,10 @@ void Condition_SetDamageMessage(BtlHandlerString *record, const BattleVren *crea
   BattleHandler_StrSetup(record, 2, 1100 + condition);
   BattleHandler_AddArg(record, GetVrenID(creature));
 }
-// Stand in for the turn-end condition list: burn, then poison.
-u32 GetConditionByIndex(u32 index) {
-  static constexpr u8 kList[] = {4, 5};
-  return index < sizeof kList ? kList[index] : 0;
-}
 // Stand in for a condition's turn end: burn and poison take an eighth of the maximum HP.
 void Condition_EndTurnEffect(BattleVren *creature, u32 condition, u32, BOOL, BtlServerFlow *flow) {
   if (condition == 4 || condition == 5) ServerControl_ConditionDamage(flow, creature, condition, DivideMaxHPZeroCheck(creature, 8));
 }
-// Stand in for the abilities that can't be swapped: ability 121.
-BOOL IsSkillSwapExcludedAbility(u32 ability) { return ability == 121; }
 // Stand in for the handler registrations: none.
 void AbilityEvent_AddItem(BattleVren *) {}
 void AbilityEvent_RemoveItem(BattleVren *) {}
