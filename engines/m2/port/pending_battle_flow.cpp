@@ -346,6 +346,7 @@ void BtlVrenSet_ResetIndex(BtlVrenSet *set) { set->index = 0; }
 BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set) { return set->index < set->count ? set->vrens[set->index++] : nullptr; }
 u32 BtlVrenSet_GetCount(const BtlVrenSet *set) { return set->count; }
 u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set) { return set->countMax; }
+
 // The sets' damage columns that damage relies on.
 // Stand in for the set: adds the creature if needed and accumulates its damage.
 void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *creature, u32 damage, BOOL substitute) {
@@ -471,13 +472,12 @@ void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); 
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
-// ---------------------------------------------------------------- calculation
+// ---------------------------------------------------------------- the effectiveness table
 
 // Stand in for the effectiveness table: every creature not yet computed.
 void EffectivenessTable_Init(u32 *table) {
   for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
 }
-
 
 // ---------------------------------------------------------------- battle creatures
 

@@ -5,6 +5,7 @@
 // the automatic target.
 #include "btl_move_fixture.h"
 #include "m2/btl_calc.h"
+#include "m2/heap.h"
 #include "m2/trainer_data.h"
 
 namespace btl_calc_test {
@@ -99,8 +100,21 @@ TEST_F(BattleCalc, DrawsFollowTheSeededGenerator) {
   }
   EXPECT_TRUE(BtlCalc_IsMoveInList((const u16[]){7, 9}, 2, 9));
   EXPECT_FALSE(BtlCalc_IsMoveInList((const u16[]){7, 9}, 1, 9)) << "only the first count entries";
+}
+
+// The work block is made once per start and freed once.
+TEST_F(BattleCalc, TheWorkBlockIsHeldOnceAndFreedOnce) {
+  BtlCalc_Exit();
+  const u32 free = QJL_HeapGetFreeSize(0);
+  BtlCalc_Init(&rng_, 0);
+  const u32 held = QJL_HeapGetFreeSize(0);
+  EXPECT_LT(held, free);
+  BtlCalc_Init(&rng_, 0);
+  EXPECT_EQ(QJL_HeapGetFreeSize(0), held) << "a second start keeps the block it holds";
+  EXPECT_NE(BtlCalc_PickRandomMove(nullptr, 0), 0);
   BtlCalc_Exit();
   BtlCalc_Exit();
+  EXPECT_EQ(QJL_HeapGetFreeSize(0), free);
   EXPECT_EQ(BtlCalc_PickRandomMove(nullptr, 0), 0) << "no work block after the end";
 }
 
