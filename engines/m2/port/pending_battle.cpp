@@ -318,55 +318,7 @@ BOOL IsIllusionDisguised(const BattleVren *creature) { return creature && creatu
 // Stand in for the battle creature: the party creature's held item.
 u16 GetBattleVrenHeldItem(const BattleVren *creature) { return (u16)LbParam(creature, LB_ITEM); }
 
-// The calculator's generator, seeded per battle.
-QZ_MACHBSS static MATHRandContext32 sCalcRandom;
 
-// Stand in for the calculator: its generator starts from the battle's context.
-void BtlCalc_Init(const MATHRandContext32 *context, HeapID) {
-  if (context) sCalcRandom = *context;
-}
-// Stand in for the calculator: nothing to stop.
-void BtlCalc_Exit(void) {}
-// Stand in for the calculator: the generator starts again from the context.
-void BtlCalc_ResetRand(const MATHRandContext32 *context) {
-  if (context) sCalcRandom = *context;
-}
-// Stand in for the battle's random numbers: below n from the calculator's generator.
-u32 BattleRandom(u32 n) { return n == 0 ? 0 : MATH_Rand32(&sCalcRandom, n); }
-// Stand in for the calculator: no heap to keep.
-void BtlCalc_SetHeapID(HeapID) {}
-// Stand in for the calculator: no prize money.
-s32 BtlCalc_GetPrizeMoney(const BtlSetup *) { return 0; }
-// Stand in for the calculator: no loss money.
-s32 BtlCalc_GetLostMoney(u32, const void *) { return 0; }
-// Stand in for the calculator: no class is a boss.
-BOOL BtlCalc_IsBossTrainerClass(u32) { return FALSE; }
-// Stand in for the item data: every field reads 0.
-s32 ItemGetParam(u16, u32) { return 0; }
-
-// Stand in for the client id list: empty.
-void BtlClientIDList_Init(BtlClientIDList *list) {
-  list->count = 0;
-  for (u8 &id : list->ids) id = BTL_CLIENT_NONE;
-}
-// Stand in for the client id list: adds an id once.
-void BtlClientIDList_Add(BtlClientIDList *list, u32 client) {
-  for (u32 i = 0; i < list->count; i++)
-    if (list->ids[i] == client) return;
-  if (list->count < BTL_CLIENTS && client < BTL_CLIENTS) list->ids[list->count++] = (u8)client;
-}
-// Stand in for the client id list: its count.
-u32 BtlClientIDList_GetCount(const BtlClientIDList *list) { return list->count; }
-// Stand in for the client id list: 3 when only the player's side ran, 4 when only the other, both by battle type.
-s32 BtlClientIDList_GetEscapeResult(const BtlClientIDList *list, u32 player, u32 battleType) {
-  bool own = false, other = false;
-  for (u32 i = 0; i < list->count && i < BTL_CLIENTS; i++) {
-    if ((list->ids[i] & 1) == (player & 1)) own = true;
-    else other = true;
-  }
-  if (own && other) return battleType == BTL_KIND_FACILITY || battleType == BTL_KIND_COMM ? BTL_RES_DRAW : BTL_RES_RUN;
-  return own ? BTL_RES_RUN : BTL_RES_ENEMY_RUN;
-}
 
 // Stand in for the recorder: reads nothing of the recording.
 void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length) {
@@ -376,10 +328,6 @@ void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length) {
 }
 // Stand in for the recorder: a client has read everything.
 BOOL BtlRecReader_IsReadComplete(const BtlRecReader *, u32) { return TRUE; }
-// Stand in for the development battle overlay: nothing to load.
-void BattleOverlay_LoadDev(void) {}
-// Stand in for the development battle overlay: nothing to unload.
-void BattleOverlay_UnloadDev(void) {}
 
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
