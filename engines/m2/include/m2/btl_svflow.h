@@ -3,6 +3,7 @@
 // turn, from action order to experience and escape.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btl_event_var.h"
 #include "m2/btl_main.h"
 #include "m2/heap.h"
 
@@ -25,7 +26,6 @@ enum : u32 {
   BTL_FRAME_DEPTH_MAX = 6,
   BTL_ACTION_MAX = 6,
   BTL_CLIENT_ACTIONS = 3,
-  BTL_EVENTVAR_SLOTS = 96,
   BTL_TURN_MAX = 9999,
   BTL_ESCAPE_TRIES_MAX = 30,
   BTL_HANDLER_STACK = 500,
@@ -691,16 +691,6 @@ void BattleEvent_Init(void);
 void BattleEvent_ClearTurnPause(void);
 void BattleEvent_RemoveIsolatedItems(void);
 void BattleEvent_CallHandlers(BtlServerFlow *flow, u32 event);
-void BattleEventVar_Push(void);
-void BattleEventVar_Pop(void);
-void BattleEventVar_SetValue(u32 id, s32 value);
-void BattleEventVar_SetConstValue(u32 id, s32 value);
-void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value);
-void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum);
-s32 BattleEventVar_GetValue(u32 id);
-BOOL BattleEventVar_RewriteValue(u32 id, s32 value);
-void BattleEventVar_MulValue(u32 id, s32 ratio);
-void BattleEventVar_CheckReset(void);
 void InitState(BtlHandlerState *state);
 u32 PushState(BtlHandlerState *state);
 void PopState(BtlHandlerState *state, u32 saved);
