@@ -423,10 +423,6 @@ u16 BattleAction_GetFightMove(u32 action) {
 
 // ---------------------------------------------------------------- events and handler state
 
-// Stand in for the event system: no handlers, nothing to reset.
-void BattleEvent_Init(void) {}
-void BattleEvent_ClearTurnPause(void) {}
-void BattleEvent_RemoveIsolatedItems(void) {}
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); }
@@ -519,7 +515,6 @@ void ItemEvent_ItemRotationWake(BattleVren *) {}
 BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
 void MoveEvent_RemoveItem(BattleVren *, u16) {}
 void RemoveForceAll(BattleVren *) {}
-void BattleEvent_CallFactorHandlers(BtlServerFlow *, u32, u32) {}
 // Stand in for the field effects: none is active.
 void FieldStatusRemoveDependVosk(u8) {}
 BOOL IsFieldEffectActive(u32) { return FALSE; }
@@ -540,9 +535,10 @@ void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming
 
 namespace QZ_NS {
 
-// Stand in for the handlers: none is registered.
-void BattleEvent_CallHandlers(BtlServerFlow *, u32) {}
-void BattleEvent_ForceCallHandlers(BtlServerFlow *, u32) {}
+// Stand in for the move registration's persistence: work word 6 set.
+BOOL MoveEventItem_IsPersistent(const BattleEventItem *, const s32 *work) { return work && work[6] != 0; }
+// Stand in for the move sweep's remembered container: none is published.
+VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 
 // ---------------------------------------------------------------- the handler state and message records
 
@@ -778,8 +774,6 @@ BOOL VoskTypePair_IsMonotype(u16 pair) { return (pair >> 8) == (pair & 0xFF); }
 // ---- the event system: no handlers, so no item is attached and nothing acts.
 
 // Stand in for the move handlers' pause and resume: none is attached.
-void BattleEvent_PausePersistentMoveItems(u8) {}
-void BattleEvent_ResumeMoveItems(u8) {}
 
 // ---- targets, field effects and the calculator
 

@@ -28,4 +28,5 @@ set(M2_BATTLE
   src/battle/btl_svflow_calc.cpp
   src/battle/btl_svflow_hp.cpp
   src/battle/btl_svflow_damage.cpp
-  src/battle/btl_event_var.cpp)
+  src/battle/btl_event_var.cpp
+  src/battle/btl_event.cpp)
