@@ -29,12 +29,6 @@ enum : u32 {
   PLAYER_SIDE_IDS = 12,  // ids 0-11: the player's side, for the win cheat
   CHEAT_DAMAGE = 3000,
   PRIORITY_LAST = 7,
-  EVENT_CALCULATE_SPEED_ = 19,
-  EVENT_CHECK_ALWAYS_HIT_ = 50,
-  EVENT_DAMAGE_PROCESS_ = 71,
-  EVENT_CALC_PP_DECREMENT_ = 78,
-  EVENT_USE_TEMP_ITEM_ = 115,
-  EVENT_CHECK_SIMPLE_DAMAGE_ENABLED_ = 128,
 };
 } // namespace
 
@@ -118,7 +112,7 @@ BOOL Callable(const BattleEventItem *item, u32 event, u32 filter) {
   if (f & (EVITEM_PAUSED | EVITEM_ASLEEP)) return FALSE;
   if (filter != EVENT_FACTOR_ALL && (s32)filter != item->factor) return FALSE;
   if (AddDepth(item) != 0 && AddDepth(item) >= sDepth) return FALSE;
-  if (event == EVENT_USE_TEMP_ITEM_ && !(f & EVITEM_TEMP)) return FALSE;
+  if (event == EVENT_USE_TEMP_ITEM && !(f & EVITEM_TEMP)) return FALSE;
   return TRUE;
 }
 
@@ -143,9 +137,9 @@ BOOL PlayerSide(s32 id) { return id >= 0 && id < (s32)PLAYER_SIDE_IDS; }
 
 void TestListHooks(u32 event) {
   switch (event) {
-  case EVENT_CHECK_ALWAYS_HIT_: BattleEventVar_SetValue(VAR_GENERAL_FLAG, 1); break;
-  case EVENT_CALC_PP_DECREMENT_: BattleEventVar_SetValue(VAR_AMOUNT, 0); break;
-  case EVENT_DAMAGE_PROCESS_: {
+  case EVENT_CHECK_ALWAYS_HIT: BattleEventVar_SetValue(VAR_GENERAL_FLAG, 1); break;
+  case EVENT_CALC_PP_DECREMENT: BattleEventVar_SetValue(VAR_AMOUNT, 0); break;
+  case EVENT_DAMAGE_PROCESS: {
     VoskCon *container = PortSweep_GetDamageContainer();
     const s32 id = BattleEventVar_GetValue(VAR_DEFENDER_ID);
     const BattleVren *defender = container && id >= 0 && id < (s32)BTL_VRENS ? GetVoskParam(container, (u32)id) : nullptr;
@@ -161,7 +155,7 @@ void TestListHooks(u32 event) {
 
 void CheatWinHooks(u32 event) {
   switch (event) {
-  case EVENT_CALCULATE_SPEED_: {
+  case EVENT_CALCULATE_SPEED: {
     const s32 id = BattleEventVar_GetValue(VAR_VREN_ID);
     const BOOL player = PlayerSide(id);
     BattleEventVar_SetMulValue(VAR_RATIO, player ? EVENTVAR_RATIO_MAX : EVENTVAR_RATIO_MIN, EVENTVAR_RATIO_MIN,
@@ -169,10 +163,10 @@ void CheatWinHooks(u32 event) {
     std::fprintf(stderr, "cheat: speed vren %u ratio %s\n", (unsigned)id, player ? "32x" : "0.1x");
     break;
   }
-  case EVENT_CHECK_ALWAYS_HIT_:
+  case EVENT_CHECK_ALWAYS_HIT:
     if (PlayerSide(BattleEventVar_GetValue(VAR_ATTACKER_ID))) BattleEventVar_SetValue(VAR_GENERAL_FLAG, 1);
     break;
-  case EVENT_DAMAGE_PROCESS_: {
+  case EVENT_DAMAGE_PROCESS: {
     const s32 attacker = BattleEventVar_GetValue(VAR_ATTACKER_ID);
     const s32 defender = BattleEventVar_GetValue(VAR_DEFENDER_ID);
     if (PlayerSide(defender)) BattleEventVar_SetValue(VAR_DAMAGE, 0);
@@ -181,10 +175,10 @@ void CheatWinHooks(u32 event) {
                  (unsigned)BattleEventVar_GetValue(VAR_DAMAGE));
     break;
   }
-  case EVENT_CALC_PP_DECREMENT_:
+  case EVENT_CALC_PP_DECREMENT:
     if (PlayerSide(BattleEventVar_GetValue(VAR_ATTACKER_ID))) BattleEventVar_SetValue(VAR_AMOUNT, 0);
     break;
-  case EVENT_CHECK_SIMPLE_DAMAGE_ENABLED_:
+  case EVENT_CHECK_SIMPLE_DAMAGE_ENABLED:
     if (PlayerSide(BattleEventVar_GetValue(VAR_DEFENDER_ID))) BattleEventVar_SetValue(VAR_GENERAL_FLAG, 0);
     break;
   default: break;

@@ -29,4 +29,5 @@ set(M2_BATTLE
   src/battle/btl_svflow_hp.cpp
   src/battle/btl_svflow_damage.cpp
   src/battle/btl_event_var.cpp
-  src/battle/btl_event.cpp)
+  src/battle/btl_event.cpp
+  src/battle/btl_event_catalogue.cpp)
