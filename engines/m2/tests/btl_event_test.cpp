@@ -2,7 +2,6 @@
 // registration during a walk, items added mid-event, re-entry, filters,
 // pauses and sleep, the skip rules of suppressed abilities and blocked
 // items, the pool's limit and the sweep's test hooks.
-#include <string>
 #include <vector>
 
 #include "base/options.h"
@@ -143,7 +142,6 @@ TEST_F(BattleEvents, ARemovedItemReturnsToThePoolOnlyWhenTheOutermostEventEnds) 
 }
 
 TEST_F(BattleEvents, AnItemAddedMidEventIsReachedOnlyByDeeperEvents) {
-  gLog.flow = flow_.get();
   gLog.nested = EV_B;
   Add(EVENT_FACTOR_POS, 1, 1, 0, 0, kAddThenRaise, 1);
   Add(EVENT_FACTOR_FIELD, 2, 3, 0);
@@ -154,7 +152,6 @@ TEST_F(BattleEvents, AnItemAddedMidEventIsReachedOnlyByDeeperEvents) {
 }
 
 TEST_F(BattleEvents, ARunningItemIsCalledAgainOnlyWhenItAllowsIt) {
-  gLog.flow = flow_.get();
   Add(EVENT_FACTOR_FIELD, 1, 3, 0, 0, kRaiseSelf, 1);
   Add(EVENT_FACTOR_FIELD, 2, 3, 0);
   // Its first nested raise skips it; the second, after the recall, reaches it.
