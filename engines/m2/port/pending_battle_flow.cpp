@@ -461,11 +461,6 @@ void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index) {
 
 // ---------------------------------------------------------------- events and handler state
 
-// Stand in for the event system: no handlers, nothing to reset.
-void BattleEvent_Init(void) {}
-void BattleEvent_ClearTurnPause(void) {}
-void BattleEvent_RemoveIsolatedItems(void) {}
-void BattleEventVar_CheckReset(void) {}
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); }
@@ -535,7 +530,6 @@ void ItemEvent_ItemRotationWake(BattleVren *) {}
 BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
 void MoveEvent_RemoveItem(BattleVren *, u16) {}
 void RemoveForceAll(BattleVren *) {}
-void BattleEvent_CallFactorHandlers(BtlServerFlow *, u32, u32) {}
 // Stand in for the field effects: none is active.
 void FieldStatusRemoveDependVosk(u8) {}
 BOOL IsFieldEffectActive(u32) { return FALSE; }
@@ -556,81 +550,10 @@ void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the event variable stack
-
-namespace {
-enum : u8 { VAR_FREE = 1, VAR_CONST = 2, VAR_ONCE = 3, VAR_MUL = 4 };
-enum : u32 { VAR_STACK_USABLE = 94 };
-struct EventVarSlot {
-  u16 id;
-  u8 kind;
-  u8 locked;
-  s32 value;
-  s32 minimum;
-  s32 maximum;
-};
-} // namespace
-
-QZ_MACHBSS static EventVarSlot sEventVars[BTL_EVENTVAR_SLOTS];
-QZ_MACHBSS static u8 sEventFrameStart[BTL_EVENTVAR_SLOTS];
-QZ_MACHBSS static u32 sEventVarCount;
-QZ_MACHBSS static u32 sEventFrameCount;
-
-namespace {
-u32 FrameStart() { return sEventFrameCount ? sEventFrameStart[sEventFrameCount - 1] : 0; }
-EventVarSlot *FindVar(u32 id) {
-  for (u32 i = sEventVarCount; i > FrameStart(); --i)
-    if (sEventVars[i - 1].id == id) return &sEventVars[i - 1];
-  return nullptr;
-}
-void SetVar(u32 id, s32 value, u8 kind, s32 minimum, s32 maximum) {
-  EventVarSlot *slot = FindVar(id);
-  if (!slot) {
-    QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
-    if (sEventVarCount + sEventFrameCount >= BTL_EVENTVAR_SLOTS) return;  // each frame takes a slot too
-    slot = &sEventVars[sEventVarCount++];
-  }
-  *slot = {(u16)id, kind, 0, value, minimum, maximum};
-}
-} // namespace
-
-// Stand in for the event variables: frames of the 96-slot stack, each taking a slot; a push past
-// slot 94 is refused, more than 94 slots in use an assertion, and nothing is kept past the 96.
-void BattleEventVar_Push(void) {
-  QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
-  if (sEventVarCount + sEventFrameCount <= VAR_STACK_USABLE)
-    sEventFrameStart[sEventFrameCount++] = (u8)sEventVarCount;
-}
-void BattleEventVar_Pop(void) {
-  if (sEventFrameCount == 0) return;
-  sEventVarCount = sEventFrameStart[--sEventFrameCount];
-}
-void BattleEventVar_SetValue(u32 id, s32 value) { SetVar(id, value, VAR_FREE, 0, 0); }
-void BattleEventVar_SetConstValue(u32 id, s32 value) { SetVar(id, value, VAR_CONST, 0, 0); }
-void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value) { SetVar(id, value, VAR_ONCE, 0, 0); }
-void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum) {
-  SetVar(id, value, VAR_MUL, minimum, maximum);
-}
-s32 BattleEventVar_GetValue(u32 id) {
-  const EventVarSlot *slot = FindVar(id);
-  return slot ? slot->value : 0;
-}
-BOOL BattleEventVar_RewriteValue(u32 id, s32 value) {
-  EventVarSlot *slot = FindVar(id);
-  if (!slot || slot->kind == VAR_CONST || slot->kind == VAR_MUL || slot->locked) return FALSE;
-  slot->value = value;
-  if (slot->kind == VAR_ONCE) slot->locked = 1;
-  return TRUE;
-}
-void BattleEventVar_MulValue(u32 id, s32 ratio) {
-  EventVarSlot *slot = FindVar(id);
-  if (!slot || slot->kind != VAR_MUL) return;
-  s32 v = (s32)fixed_round((u32)slot->value, (u32)ratio);
-  slot->value = v < slot->minimum ? slot->minimum : v > slot->maximum ? slot->maximum : v;
-}
-// Stand in for the handlers: none is registered.
-void BattleEvent_CallHandlers(BtlServerFlow *, u32) {}
-void BattleEvent_ForceCallHandlers(BtlServerFlow *, u32) {}
+// Stand in for the move registration's persistence: work word 6 set.
+BOOL MoveEventItem_IsPersistent(const BattleEventItem *, const s32 *work) { return work && work[6] != 0; }
+// Stand in for the move sweep's remembered container: none is published.
+VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 
 // ---------------------------------------------------------------- the handler state and message records
 
@@ -836,8 +759,6 @@ BOOL VoskTypePair_IsMonotype(u16 pair) { return (pair >> 8) == (pair & 0xFF); }
 // ---- the event system: no handlers, so no item is attached and nothing acts.
 
 // Stand in for the move handlers' pause and resume: none is attached.
-void BattleEvent_PausePersistentMoveItems(u8) {}
-void BattleEvent_ResumeMoveItems(u8) {}
 
 // ---- targets, field effects and the calculator
 

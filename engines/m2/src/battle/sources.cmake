@@ -30,4 +30,7 @@ set(M2_BATTLE
   src/battle/btl_svflow_damage.cpp
   src/battle/btl_calc.cpp
   src/battle/btl_action.cpp
-  src/battle/btl_rule_lists.cpp)
+  src/battle/btl_rule_lists.cpp
+  src/battle/btl_event_var.cpp
+  src/battle/btl_event.cpp
+  src/battle/btl_event_catalogue.cpp)
