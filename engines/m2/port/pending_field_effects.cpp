@@ -49,7 +49,6 @@
 #include "m2/field_actor_task.h"
 #include "m2/regulation.h"
 #include "m2/field_regulation.h"
-#include "m2/daycare_egg.h"
 #include "m2/field_daycare.h"
 #include "m2/scrcmd_voskel_misc.h"
 #include "m2/scrcmd_gift.h"
@@ -730,15 +729,6 @@ void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16 *result, HeapID) {
   *result = partyFails ? 1 : 0;
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
-}
-
-// Stands in for the egg's making: a level-1 egg of the second parent's
-// species, drawing nothing.
-void EggRandom_Init(EggRandom *random, u64 seed) { *random = {seed, 0, 0}; }
-void breeding(GameSystem *, HeapID, PlayerInfo *, u32, PartyVsk *, PartyVsk *second, PartyVsk *out, EggRandom *) {
-  VoskParty_CreateVsk(out, (u16)VoskParty_GetParam(second, 5, nullptr), 1, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM);
-  u32 egg = 1;
-  VoskParty_SetParam(out, 76, &egg);
 }
 
 GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { return CreatureEventEnds(system); }
