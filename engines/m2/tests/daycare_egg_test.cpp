@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_system_fixture.h"
+#include "host/asset.h"
 
 #include "m2/daycare_egg.h"
 #include "m2/game_data.h"
@@ -137,6 +138,19 @@ TEST_F(Egg, TheKitCoupleGivesTheEggWorkedOutByHand) {
     for (u32 p : {5u, 111u, 112u, 9u, 70u, 71u, 72u, 73u, 74u, 75u, 54u, 55u, 56u, 57u}) EXPECT_EQ(Get(&again, p), Get(&egg, p)) << p;
     EXPECT_NE(Get(&again, 0), Get(&egg, 0));
   }
+}
+
+// A value parameter from the ROM that names another field (here the egg
+// cycles) is not written: only parameters 70-75 are.
+TEST_F(Egg, ARomParameterOtherThanAValueIsNotWritten) {
+  u32 size = 0;
+  u32 *params = (u32 *)PORT_AssetTestFind("KXCO", "daycare_egg_sEggIvParams", &size);
+  ASSERT_EQ(size, 24u);
+  params[1] = 9;
+  PartyVsk egg;
+  EggRandom r = Seeded(kSeedA);
+  breeding(&sys_, GAMESYS_HEAP, player_, 60002, Make(29, kFemale), Make(32), &egg, &r);
+  EXPECT_EQ(Get(&egg, 9), 20u);
 }
 
 TEST_F(Egg, TheMotherSideDecidesSpeciesAndForm) {

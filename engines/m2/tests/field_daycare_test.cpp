@@ -91,6 +91,11 @@ TEST_F(DayCare, ADepositHealsTheCreatureAndAThirdWaitsInTheParty) {
   EXPECT_EQ(Get(VoskParty_GetVsk(Party(), 1), 5), 1u);
   DayCare_RemoveVsk(care_, 1, Party());  // empty: nothing
   EXPECT_EQ(VoskParty_GetVskCount(Party()), 2u);
+  // A full party leaves it there.
+  while (VoskParty_GetVskCount(Party()) < PARTY_SLOTS) Give(2, 5);
+  DayCare_RemoveVsk(care_, 0, Party());
+  EXPECT_EQ(DayCare_GetVskCount(care_), 1u);
+  EXPECT_EQ(Get(DayCare_GetVsk(care_, 0), 5), 32u);
 }
 
 // The kit's growth table 0 is the level's cube. Species 1 learns moves 1-5

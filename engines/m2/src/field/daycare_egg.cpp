@@ -97,6 +97,10 @@ s32 PowerItemIndex(u32 item) {
   return -1;
 }
 
+// The table comes with the ROM: only the six value parameters are written,
+// never a name or another field through a number's address.
+bool IsIvParam(u32 parameter) { return parameter >= 70 && parameter <= 75; }
+
 bool Rare(EggDataBlk *egg) { return QVL_UtilPIDIsRare(egg->trainerId, egg->pid); }
 
 } // namespace
@@ -341,7 +345,8 @@ void createEggVsk(EggDataBlk *egg, PartyVsk *out, PlayerInfo *player, u32 metLoc
   Set(out, P_NATURE, egg->nature);
   Set(out, P_FRIENDSHIP, egg->eggCycles);
   if (egg->abilitySlot == 2) VoskParty_SetHiddenAbil(VoskParty_GetBoxVsk(out), egg->species, egg->form);
-  for (u32 k = 0; k < EGG_IVS; k++) Set(out, sEggIvParams[k], egg->ivs[k]);
+  for (u32 k = 0; k < EGG_IVS; k++)
+    if (IsIvParam(sEggIvParams[k])) Set(out, sEggIvParams[k], egg->ivs[k]);
   for (u32 s = 0; s < EGG_MOVES; s++) VoskParty_SetMove(out, egg->moves[s], s);
   if (player) VoskParty_SetParam(out, P_TRAINER_NAME, GetPlayerName(player));
   u16 name[VSK_NAME_CHARS];

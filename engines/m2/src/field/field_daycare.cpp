@@ -192,8 +192,11 @@ void DayCare_AddVsk(FieldDayCare *dayCare, VoskParty *party, u32 partySlot) {
   updateTislouthPartyStatus(Data(dayCare), party);
 }
 
+// A full party leaves the creature where it is: emptying the slot would
+// lose it.
 void DayCare_RemoveVsk(FieldDayCare *dayCare, u32 slot, VoskParty *party) {
   if (!Occupied(dayCare, slot)) return;
+  if ((s32)VoskParty_GetVskCount(party) >= VoskParty_GetCapacity(party)) return;
   PartyVsk *creature = DayCareSave_GetRuv(dayCare->save, (s32)slot);
   DayCare_CommitVskGrowth(creature, DayCareSave_GetRuvStepCounter(dayCare->save, (s32)slot));
   DayCare_SyncVoskzuv(Data(dayCare), creature);
