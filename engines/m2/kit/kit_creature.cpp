@@ -87,6 +87,7 @@ Bytes PersonalArchive(uint32_t hpDelta) {
   Put16(members[412], 30, 7);
   members[292][19] = 20;  // egg cycles
   members[412][33] = 0x80;
+  DayCarePersonal(members);
   // Move tutors: species 1 learns from tutor entries 3 and 6 and the paid
   // lesson 5 of set 3; species 2 from entries 0 and 4.
   members[1][56] = 0x48;

@@ -664,10 +664,6 @@ void FieldPlaceName_RestoreWindow(void *) {}
 EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
 void EncEff_Free(EncEff *) {}
 void EncEff_CallRenderFunc(EncEff *) {}
-// Stands in for the field day care: the day care block itself, read and
-// changed as it is kept (no growth, no eggs).
-FieldDayCare *FieldDayCare_Create(void *dayCareSave, HeapID) { return (FieldDayCare *)dayCareSave; }
-void FieldDayCare_Free(FieldDayCare *) {}
 
 // Stands in for the tournament season: 0.
 u32 GetQWTSeason(void *) { return 0; }
@@ -725,8 +721,6 @@ BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
-// Stands in for the day care's step: no egg made.
-void DayCare_Update(FieldDayCare *) {}
 // Stands in for the surfing creature's follow mode: none to set.
 void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 
@@ -736,43 +730,6 @@ GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16
   *result = partyFails ? 1 : 0;
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
 }
-
-// Stand in for the day care's rules, on the block the stand-in day care is:
-// a deposit and a withdrawal move the record as it is, nothing grows, no
-// egg is found and none is bred.
-static DayCareSave *DayCareBlock(FieldDayCare *dayCare) { return (DayCareSave *)dayCare; }
-u32 DayCare_CheckSpawnFlag(FieldDayCare *dayCare) { return DayCareSave_CheckSpawnFlag(DayCareBlock(dayCare)) ? 1 : 0; }
-void DayCare_Breed(FieldDayCare *, VoskParty *) {}
-void DayCare_CheckResetSeed(FieldDayCare *dayCare) {
-  if (DayCareSave_CheckSpawnFlag(DayCareBlock(dayCare))) DayCareSave_ResetSeed(DayCareBlock(dayCare));
-}
-u32 DayCare_GetVskCount(FieldDayCare *dayCare) { return DayCareSave_GetRuvCount(DayCareBlock(dayCare)); }
-u32 DayCare_CalcEggSpawnChance(FieldDayCare *) { return 0; }
-void DayCare_AddVsk(FieldDayCare *dayCare, VoskParty *party, u32 partySlot) {
-  DayCareSave *block = DayCareBlock(dayCare);
-  if (partySlot >= VoskParty_GetVskCount(party)) return;
-  for (s32 s = 0; s < (s32)DAYCARE_SLOTS; s++)
-    if (DayCareSave_GetRuvStatus(block, s) == 0) {
-      DayCareSave_AddRuv(block, s, VoskParty_GetVsk(party, partySlot));
-      VoskParty_RemoveVsk(party, partySlot);
-      return;
-    }
-}
-void DayCare_RemoveVsk(FieldDayCare *dayCare, u32 slot, VoskParty *party) {
-  DayCareSave *block = DayCareBlock(dayCare);
-  if (slot >= DAYCARE_SLOTS || DayCareSave_GetRuvStatus(block, (s32)slot) == 0) return;
-  VoskParty_AddVsk(party, DayCareSave_GetRuv(block, (s32)slot));
-  DayCareSave_DisableRuvStatus(block, (s32)slot);
-  if (slot == 0) DayCareSave_SwapSlots(block, 0, 1);
-}
-PartyVsk *DayCare_GetVsk(FieldDayCare *dayCare, u32 slot) { return DayCareSave_GetRuv(DayCareBlock(dayCare), (s32)slot); }
-u32 DayCare_CalcNewLevel(FieldDayCare *dayCare, u32 slot) {
-  DayCareSave *block = DayCareBlock(dayCare);
-  if (slot >= DAYCARE_SLOTS || DayCareSave_GetRuvStatus(block, (s32)slot) == 0) return 1;
-  return VoskParty_GetParam(DayCareSave_GetRuv(block, (s32)slot), 158, nullptr);
-}
-u32 DayCare_CalcLevelGain(FieldDayCare *, u32) { return 0; }
-u32 DayCare_CalcWithdrawCost(FieldDayCare *dayCare, u32 slot) { return DayCare_CalcLevelGain(dayCare, slot) * 100 + 100; }
 
 GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { return CreatureEventEnds(system); }
 

@@ -187,7 +187,6 @@ BOOL MapTile_IsWaterCurrent(u32 tileClass);
 void updateFollowerModel(GameData *gd);
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *gimmick, const VEC_Vec *pos);
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *gimmick, const RailLocation *loc);
-void DayCare_Update(FieldDayCare *dayCare);
 void generateHollow(MiscBlock *rivalData, u32 slot);
 void FldeffSurfVoskel_SetFollowMode(FldEffTask *effect, u32 mode);
 GameEvent *EventFestMissionDisconnect_Create(GameSystem *system, void *field);

@@ -431,8 +431,6 @@ void Fld3DCi_Draw(Fld3DCi *cutIn);
 EncEff *EncEff_Create(Field *field, HeapID heap);
 void EncEff_Free(EncEff *effect);
 void EncEff_CallRenderFunc(EncEff *effect);
-FieldDayCare *FieldDayCare_Create(void *dayCareSave, HeapID heap);
-void FieldDayCare_Free(FieldDayCare *dayCare);
 
 GameEvent *FieldEventProvider_Grid(GameSystem *system, void *field);
 GameEvent *FieldEventProvider_NoGrid(GameSystem *system, void *field);

@@ -13,6 +13,7 @@
 #include "m2/field_action.h"
 #include "m2/field_actor.h"
 #include "m2/field_chunk_accessor.h"
+#include "m2/field_daycare.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/key.h"
 #include "m2/field_move.h"

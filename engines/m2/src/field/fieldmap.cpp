@@ -23,6 +23,7 @@
 #include "m2/colosseum_battle.h"
 #include "m2/daycare_save.h"
 #include "m2/event_game_clear.h"
+#include "m2/field_daycare.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
 #include "m2/record.h"
@@ -329,7 +330,7 @@ void MapLoadStep6(Field *field) {
   field->cutIn = Fld3DCi_Create(field->particles, FIELD_PARTICLE_HEAP);
   field->encEff = EncEff_Create(field, heap);
   FesGimmick_Bind(field->fesGimmick, field->player, field->fieldEffects);
-  field->dayCare = FieldDayCare_Create(getDaycareBlockAddress(GameData_GetSaveControl(gd)), heap);
+  field->dayCare = DayCare_Create(heap, field, getDaycareBlockAddress(GameData_GetSaveControl(gd)));
   Field_LoadSceneArea(field, field->zoneId);
 }
 
@@ -565,7 +566,7 @@ u32 FieldRoutine_MapUnload(GameSystem *system, Field *field) {
   field->mapLoadSteps = 0;
   GameData_Set30FPSMode(gd, FALSE);
   GCTX_HIDChangeFPS(60);
-  if (field->dayCare) FieldDayCare_Free(field->dayCare);
+  if (field->dayCare) DayCare_Free(field->dayCare);
   if (field->skillMapEff) FieldSkillMapEff_Free(field->skillMapEff);
   field->dayCare = nullptr;
   field->skillMapEff = nullptr;
