@@ -146,10 +146,12 @@ void CureCondition(BattleVren *creature) { creature->conditions &= ~(u64)0x3E; }
 void CureMoveCondition(BattleVren *creature, u32 condition) {
   if (condition < LB_CONDITIONS) creature->conditions &= ~((u64)1 << condition);
 }
-// Stand in for the conditions: a condition's parameter, 0 when not held.
-u32 Condition_GetParam(const BattleVren *creature, u32 condition) {
+// Stand in for the conditions: a condition's whole value, 0 when not held.
+u32 GetConditionContinuationParam(const BattleVren *creature, u32 condition) {
   return LbHas(creature, condition) ? creature->conditionParams[condition] : 0;
 }
+// Stand in for a condition value's parameter (bits 16-31).
+u32 Condition_GetParam(u32 value) { return value >> 16; }
 // The parameter's turns (bits 3-7); 0 lasts.
 static u32 LbTurns(u32 parameter) { return parameter >> 3 & 0x1F; }
 static BOOL LbTick(BattleVren *creature, u32 condition, u32 step) {
@@ -177,7 +179,7 @@ BOOL BattleVren_TickCondition(BattleVren *creature, u32 condition, u32 *paramete
 }
 // Stand in for the condition parameter's creature or move: the bound id, else the value (bits 16-31).
 u32 GetDisabledMove(const BattleVren *creature, u32 condition) {
-  const u32 p = Condition_GetParam(creature, condition);
+  const u32 p = GetConditionContinuationParam(creature, condition);
   const u32 bound = Condition_GetVrenID(p);
   return bound != BTL_VREN_NONE ? bound : p >> 16;
 }

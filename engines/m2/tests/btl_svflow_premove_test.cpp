@@ -136,7 +136,7 @@ TEST_F(PreMove, TheSkyCatchTakesAnOpenTargetOnly) {
   EXPECT_EQ(seen[1], C(25, {FOE, 3}));
   EXPECT_EQ(seen[2], C(37, {LEAD, 4, FOE + 1}));
   EXPECT_EQ(seen[3].cmd, 15u);
-  EXPECT_EQ(Condition_GetVrenID(Condition_GetParam(V(FOE), 33)), LEAD) << "the hold is bound to the lifter";
+  EXPECT_EQ(Condition_GetVrenID(GetConditionContinuationParam(V(FOE), 33)), LEAD) << "the hold is bound to the lifter";
   EXPECT_EQ(GetConditionCount(V(LEAD), 4), FOE + 1);
 }
 

@@ -585,7 +585,8 @@ u32 GetEnemyMaxLevel(BtlServerFlow *flow);
 // the field effects and the handler displays that switching, ordering and
 // escaping use
 BOOL CheckCondition(const BattleVren *creature, u32 condition);
-u32 Condition_GetParam(const BattleVren *creature, u32 condition);
+u32 GetConditionContinuationParam(const BattleVren *creature, u32 condition);
+u32 Condition_GetParam(u32 value);
 void CureCondition(BattleVren *creature);
 void CureMoveCondition(BattleVren *creature, u32 condition);
 BOOL IsBasicStatus(u32 condition);
@@ -873,7 +874,8 @@ BOOL CheckCondition(const BattleVren *creature, u32 condition);
 void SetMoveCondition(BattleVren *creature, u32 condition, u32 parameter);
 void CureCondition(BattleVren *creature);
 void CureMoveCondition(BattleVren *creature, u32 condition);
-u32 Condition_GetParam(const BattleVren *creature, u32 condition);
+u32 GetConditionContinuationParam(const BattleVren *creature, u32 condition);
+u32 Condition_GetParam(u32 value);
 u32 GetDisabledMove(const BattleVren *creature, u32 condition);
 BOOL BattleVren_TickSleep(BattleVren *creature);
 BOOL BattleVren_TickConfusion(BattleVren *creature);
