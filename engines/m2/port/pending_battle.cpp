@@ -33,6 +33,7 @@
 #include "m2/field_scene_area.h"
 #include "m2/field_transition.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/btl_condition.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -150,13 +151,9 @@ void CureMoveCondition(BattleVren *creature, u32 condition) {
 u32 GetConditionContinuationParam(const BattleVren *creature, u32 condition) {
   return LbHas(creature, condition) ? creature->conditionParams[condition] : 0;
 }
-// Stand in for a condition value's parameter (bits 16-31).
-u32 Condition_GetParam(u32 value) { return value >> 16; }
-// The parameter's turns (bits 3-7); 0 lasts.
-static u32 LbTurns(u32 parameter) { return parameter >> 3 & 0x1F; }
 static BOOL LbTick(BattleVren *creature, u32 condition, u32 step) {
   if (!LbHas(creature, condition)) return FALSE;
-  const u32 turns = LbTurns(creature->conditionParams[condition]);
+  const u32 turns = Condition_GetTurns(creature->conditionParams[condition]);
   creature->conditionCounters[condition] = (u8)(creature->conditionCounters[condition] + step);
   if (turns == 0 || creature->conditionCounters[condition] < turns) return FALSE;
   creature->conditions &= ~((u64)1 << condition);
@@ -177,11 +174,12 @@ BOOL BattleVren_TickCondition(BattleVren *creature, u32 condition, u32 *paramete
   *cured = LbTick(creature, condition, 1);
   return TRUE;
 }
-// Stand in for the condition parameter's creature or move: the bound id, else the value (bits 16-31).
+// Stand in for the condition's move or creature: a turns condition's parameter, a bound one's creature.
 u32 GetDisabledMove(const BattleVren *creature, u32 condition) {
   const u32 p = GetConditionContinuationParam(creature, condition);
+  if ((p & 7) == 2) return Condition_GetParam(p);
   const u32 bound = Condition_GetVrenID(p);
-  return bound != BTL_VREN_NONE ? bound : p >> 16;
+  return bound != BTL_VREN_NONE ? bound : 0;
 }
 // Stand in for the turn's end: the per-turn flags are cleared.
 void BattleVren_EndTurn(BattleVren *creature) { creature->turnFlags = 0; }
@@ -335,6 +333,13 @@ void BtlCalc_ResetRand(const MATHRandContext32 *context) {
 }
 // Stand in for the battle's random numbers: below n from the calculator's generator.
 u32 BattleRandom(u32 n) { return n == 0 ? 0 : MATH_Rand32(&sCalcRandom, n); }
+// Stand in for the calculator: the smaller bound plus a draw over the span.
+u32 BtlCalc_RandomRange(u32 a, u32 b) {
+  const u32 low = a < b ? a : b, high = a < b ? b : a;
+  return low + BattleRandom(high - low + 1);
+}
+// Stand in for the rule lists: the mental-herb list is empty.
+u32 GetMentalHerbCondition(u32) { return 0; }
 // Stand in for the calculator: no heap to keep.
 void BtlCalc_SetHeapID(HeapID) {}
 // Stand in for the calculator: no prize money.

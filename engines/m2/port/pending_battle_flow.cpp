@@ -13,6 +13,7 @@
 #include "host/divzero.h"
 
 #include "m2/assert.h"
+#include "m2/btl_condition.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
@@ -499,7 +500,6 @@ void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos) {
 }
 
 // Stand in for the conditions' other rules: nothing is bound, trapped or rooted.
-BOOL IsBasicStatus(u32 condition) { return condition < 6; }
 void BattleVren_CureConditionsFromVren(BattleVren *, u8) {}
 void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
 void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
@@ -661,33 +661,12 @@ void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
 
 // ---------------------------------------------------------------- the calculator's condition rules
 
-// Condition parameters: bits 0-2 the kind (1 lasting, 2 turns, 3 bound to a
-// creature, 4 bound with turns), bits 3-7 the turns, bits 8-12 the bound
-// creature, bit 13 the worsening poison, bits 16-31 a value.
-void BtlCalc_MakeMoveCondition(u16 data, BattleVren *user, u32 *out) {
-  const u32 kind = data & 0xF, low = data >> 4 & 0x3F, high = data >> 10 & 0x3F;
-  const u32 turns = high > low ? low + BattleRandom(high - low + 1) : low;
-  const u32 id = user ? GetVrenID(user) : (u32)BTL_VREN_NONE;
-  u32 *parameter = out;
-  switch (kind) {
-  case 2: *parameter = 2 | (turns & 0x1F) << 3 | BTL_VREN_NONE << 8; break;
-  case 3: *parameter = 3 | (id & 0x1F) << 8; break;
-  case 4: *parameter = 4 | (turns & 0x1F) << 3 | (id & 0x1F) << 8; break;
-  default: *parameter = 1 | BTL_VREN_NONE << 8; break;
-  }
-}
-u32 MakeConditionDependVosk(u32 id) { return 3 | (id & 0x1F) << 8; }
-u32 Condition_GetVrenID(u32 parameter) {
-  const u32 kind = parameter & 7;
-  return kind == 3 || kind == 4 ? parameter >> 8 & 0x1F : (u32)BTL_VREN_NONE;
-}
-BOOL Condition_IsBadlyPoisoned(u32 parameter) { return (parameter >> 13 & 1) != 0; }
 // Stand in for a condition's standard message: string 1000 + the condition about the creature.
 void Condition_SetAddMessage(u32 condition, u32 parameter, const BattleVren *creature, BtlHandlerString *record) {
   BattleHandler_StrClear(record);
   BattleHandler_StrSetup(record, 2, 1000 + condition);
   BattleHandler_AddArg(record, GetVrenID(creature));
-  if (condition == 8 || condition == 13) BattleHandler_AddArg(record, parameter >> 16);
+  if (condition == 8 || condition == 13) BattleHandler_AddArg(record, Condition_GetParam(parameter));
 }
 // Stand in for a condition's damage message: string 1100 + burn or poison about the creature.
 void Condition_SetDamageMessage(BtlHandlerString *record, const BattleVren *creature, u32 condition) {
@@ -794,7 +773,7 @@ u32 FieldStatusDecWeatherTurns(void) {
 // Stand in for the field effects: one of each kind, with the parameter's turns.
 BOOL FieldStatusAddEffect(u32 effect, u32 parameter) {
   if (effect >= FIELD_EFFECTS || sFieldEffects[effect].active) return FALSE;
-  sFieldEffects[effect] = {1, (u8)(parameter >> 3 & 0x1F), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
+  sFieldEffects[effect] = {1, (u8)Condition_GetTurns(parameter), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
   return TRUE;
 }
 void FieldStatusAddDependVosk(u32 effect, u32 id) {
@@ -843,10 +822,6 @@ u16 GetVoskType(const BattleVren *creature) {
   const u32 t2 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_2);
   return (u16)((t1 & 0xFF) << 8 | (t2 & 0xFF));
 }
-// Stand in for the type pair's halves.
-u32 VoskTypePair_GetType1(u16 pair) { return pair >> 8; }
-u32 VoskTypePair_GetType2(u16 pair) { return pair & 0xFF; }
-BOOL VoskTypePair_IsMonotype(u16 pair) { return (pair >> 8) == (pair & 0xFF); }
 
 // ---- the event system: no handlers, so no item is attached and nothing acts.
 
@@ -940,9 +915,6 @@ void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
   if (id < BTL_VRENS) table[id] = code;
 }
 u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
-// Stand in for the condition words: the status, kind 1 and no turns.
-u32 BtlCalc_MakeStatusCondition(u32) { return 1; }
-u32 AddTurnCondition(u32 turns, u32 param) { return 2 | (turns & 0x3F) << 3 | param << 16; }
 // Stand in for a fight's action word with its move and target.
 void BattleAction_SetFightParam(u32 *action, u16 move, u32 targetPos) {
   *action = BTL_ACTION_FIGHT | (targetPos & 7) << 4 | (u32)move << 7;

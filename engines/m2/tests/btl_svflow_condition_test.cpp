@@ -78,7 +78,7 @@ TEST_F(Conditions, AnAddedConditionIsShownWithItsGaugeCodeEffectAndMessage) {
 
   // A new major status replaces the old one; the worsening poison shows code 6.
   Clear();
-  const u32 worsening = 1 | 1 << 13;
+  const u32 worsening = 121;  // the permanent value capped at 15: bad poison
   ServerControl_AddCondition(F(), V(LEAD), V(FOE), 5, worsening, FALSE, TRUE, nullptr);
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(15, {LEAD, 5, worsening}), C(53, {LEAD, 6}), C(77, {0, 599})}));
   EXPECT_EQ(GetBattleVrenStatus(V(LEAD)), 5u);
