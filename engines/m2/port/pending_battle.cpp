@@ -71,7 +71,6 @@ struct BattleVren {
   u64 conditions;  // bit n: condition n
   u32 turnFlags;
   u32 contFlags;
-  u32 additionalFlags;
   u16 substituteHP;
   u16 consumedItem;
   u16 ability;
@@ -188,7 +187,7 @@ BOOL GetTurnFlag(const BattleVren *creature, u32 flag) { return flag < 32 && (cr
 void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag) {
   if (flag < 32) creature->turnFlags |= 1u << flag;
 }
-BOOL BattleVren_GetConditionFlag(const BattleVren *creature, u32 flag) {
+BOOL GetAdditionalConditionFlag(const BattleVren *creature, u32 flag) {
   return flag < 32 && (creature->contFlags >> flag & 1);
 }
 void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag) {
@@ -197,9 +196,7 @@ void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag) {
 void BattleVren_ClearConditionFlag(BattleVren *creature, u32 flag) {
   if (flag < 32) creature->contFlags &= ~(1u << flag);
 }
-BOOL GetAdditionalConditionFlag(const BattleVren *creature, u32 flag) {
-  return flag < 32 && (creature->additionalFlags >> flag & 1);
-}
+
 // Stand in for the creature's 8-bit counters.
 void COUNTER_Set(BattleVren *creature, u32 counter, u32 value) {
   if (counter < LB_COUNTERS) creature->counters[counter] = (u8)value;
@@ -255,7 +252,7 @@ void ConsumeItem(BattleVren *creature, u16 item) {
   creature->consumedItem = item;
   LbSetParam(creature, LB_ITEM, 0);
 }
-u16 BattleVren_GetConsumedItem(const BattleVren *creature) { return creature->consumedItem; }
+u16 GetConsumedItem(const BattleVren *creature) { return creature->consumedItem; }
 // Stand in for the ability and form.
 void ChangeAbility(BattleVren *creature, u32 ability) { creature->ability = (u16)ability; }
 void ChangeForm(BattleVren *creature, u32 form) { LbSetParam(creature, LB_FORM, form); }
@@ -310,11 +307,14 @@ void BattleVren_SetSrcData(BattleVren *creature, PartyVsk *source) { creature->s
 // Stand in for the battle creature: wears a disguise.
 void SetIllusionDisguise(BattleVren *creature, PartyVsk *disguise) { creature->disguise = disguise; }
 // Stand in for the battle creature: drops its disguise.
-void ClearIllusionDisguise(BattleVren *creature) { creature->disguise = nullptr; }
-// Stand in for the battle creature: the disguise it wears.
-PartyVsk *GetIllusionDisguiseSrc(const BattleVren *creature) { return creature ? creature->disguise : nullptr; }
+void BattleVren_ResetIllusion(BattleVren *creature) { creature->disguise = nullptr; }
+// Stand in for the battle creature: the disguise it wears, else its own record.
+PartyVsk *BattleVren_GetViewSrcData(const BattleVren *creature) {
+  if (!creature) return nullptr;
+  return creature->disguise ? creature->disguise : creature->source;
+}
 // Stand in for the battle creature: whether it wears one.
-BOOL IsIllusionDisguised(const BattleVren *creature) { return creature && creature->disguise; }
+BOOL IsIllusionEnabled(const BattleVren *creature) { return creature && creature->disguise; }
 // Stand in for the battle creature: the party creature's held item.
 u16 GetBattleVrenHeldItem(const BattleVren *creature) { return (u16)LbParam(creature, LB_ITEM); }
 

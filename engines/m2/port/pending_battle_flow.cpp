@@ -469,14 +469,14 @@ u32 RawBattleVrenStat(const BattleVren *creature, u32 stat) {
   return stat >= 8 && stat <= 12 ? PartyParam(creature, PV_STATS + kPartyStat[stat - 8]) : 6;
 }
 // Stand in for the pledge combination: none is kept.
-void BattleVren_ClearCombiMoveParam(BattleVren *) {}
+void ComboMove_ClearParam(BattleVren *) {}
 // Stand in for the HP loss: never below 0.
 void HPSub(BattleVren *creature, u32 amount) {
   u32 hp = PartyParam(creature, PV_HP);
   SetPartyParam(creature, PV_HP, amount < hp ? hp - amount : 0);
 }
 // Stand in for the moves and their PP: the party creature's four.
-u16 BattleVren_GetMove(const BattleVren *creature, u32 slot) {
+u16 MoveGetID(const BattleVren *creature, u32 slot) {
   return slot < 4 ? (u16)PartyParam(creature, PV_MOVE + slot) : (u16)0;
 }
 u32 GetMovePP(const BattleVren *creature, u32 slot) { return slot < 4 ? PartyParam(creature, PV_PP + slot) : 0; }
@@ -487,7 +487,7 @@ void Move_DecrementPP(BattleVren *creature, u32 slot, u32 amount) {
 }
 u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
   for (u32 slot = 0; slot < 4; ++slot)
-    if (move && BattleVren_GetMove(creature, slot) == move) return slot;
+    if (move && MoveGetID(creature, slot) == move) return slot;
   return 4;
 }
 

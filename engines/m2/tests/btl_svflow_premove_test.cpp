@@ -149,7 +149,7 @@ TEST_F(PreMove, AHiddenCreatureComesBackAndItsActionIsDone) {
   F()->actionCount = 1;
   EXPECT_TRUE(ServerControl_HideTurnCancel(F(), V(LEAD), 3));
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(26, {LEAD, 3}), C(17, {LEAD, 26}), C(49, {LEAD, 0})}));
-  EXPECT_FALSE(BattleVren_GetConditionFlag(V(LEAD), 3));
+  EXPECT_FALSE(GetAdditionalConditionFlag(V(LEAD), 3));
   EXPECT_FALSE(CheckCondition(V(LEAD), 26));
   EXPECT_EQ(F()->actionOrder[0].done, 1);
 }
