@@ -27,14 +27,6 @@ namespace QZ_NS {
 namespace {
 enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
 
-u32 PartyParam(const BattleVren *creature, u32 param) {
-  PartyVsk *source = GetSrcData(creature);
-  return source ? VoskParty_GetParam(source, param, nullptr) : 0;
-}
-void SetPartyParam(BattleVren *creature, u32 param, u32 value) {
-  PartyVsk *source = GetSrcData(creature);
-  if (source) VoskParty_SetParam(source, param, &value);
-}
 BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
   u8 id = GetExistVoskID(&flow->posTable, pos);
   return id == BTL_VREN_NONE ? nullptr : GetVoskParam(flow->voskCon, id);
@@ -460,37 +452,6 @@ u32 TypeEffectivenessPowerMod(u32 damage, u32 code) {
   }
 }
 
-// ---------------------------------------------------------------- battle creatures
-
-// Stand in for a raw stat (8-12: attack, defense, special attack, special
-// defense, speed): the party creature's.
-u32 RawBattleVrenStat(const BattleVren *creature, u32 stat) {
-  static const u8 kPartyStat[5] = {1, 2, 4, 5, 3};
-  return stat >= 8 && stat <= 12 ? PartyParam(creature, PV_STATS + kPartyStat[stat - 8]) : 6;
-}
-// Stand in for the pledge combination: none is kept.
-void ComboMove_ClearParam(BattleVren *) {}
-// Stand in for the HP loss: never below 0.
-void HPSub(BattleVren *creature, u32 amount) {
-  u32 hp = PartyParam(creature, PV_HP);
-  SetPartyParam(creature, PV_HP, amount < hp ? hp - amount : 0);
-}
-// Stand in for the moves and their PP: the party creature's four.
-u16 MoveGetID(const BattleVren *creature, u32 slot) {
-  return slot < 4 ? (u16)PartyParam(creature, PV_MOVE + slot) : (u16)0;
-}
-u32 GetMovePP(const BattleVren *creature, u32 slot) { return slot < 4 ? PartyParam(creature, PV_PP + slot) : 0; }
-void Move_DecrementPP(BattleVren *creature, u32 slot, u32 amount) {
-  if (slot >= 4) return;
-  u32 pp = GetMovePP(creature, slot);
-  SetPartyParam(creature, PV_PP + slot, amount < pp ? pp - amount : 0);
-}
-u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
-  for (u32 slot = 0; slot < 4; ++slot)
-    if (move && MoveGetID(creature, slot) == move) return slot;
-  return 4;
-}
-
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 // Stand in for the fight's target change: a fight's target position, unless none.
@@ -500,18 +461,8 @@ void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos) {
 }
 
 // Stand in for the conditions' other rules: nothing is bound, trapped or rooted.
-void BattleVren_CureConditionsFromVren(BattleVren *, u8) {}
 void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
 void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
-// Stand in for the switch state: none is kept.
-void BattleVren_SetAppearTurn(BattleVren *, u32) {}
-void BattleVren_ClearForSwitchIn(BattleVren *) {}
-void Clear_ForSwitch(BattleVren *) {}
-void Clear_ForFainted(BattleVren *) {}
-// Stand in for a move's PP: the PP of the slot that holds it, 0 without one.
-u32 BattleVren_GetPPOfMove(const BattleVren *creature, u16 move) {
-  return GetMovePP(creature, BattleVren_FindMoveSlot(creature, move));
-}
 // Stand in for the event items: no creature, move, ability or item has handlers.
 void AbilityEvent_ItemRotationSleep(BattleVren *) {}
 void AbilityEvent_ItemRotationWake(BattleVren *) {}
@@ -521,9 +472,8 @@ BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
 void MoveEvent_RemoveItem(BattleVren *, u16) {}
 void RemoveForceAll(BattleVren *) {}
 void BattleEvent_CallFactorHandlers(BtlServerFlow *, u32, u32) {}
-// Stand in for the field effects: none is active.
+// Stand in for the field effects: no creature is depended on.
 void FieldStatusRemoveDependVosk(u8) {}
-BOOL IsFieldEffectActive(u32) { return FALSE; }
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 // Stand in for the position table's swap: the two positions' creatures trade places.
@@ -776,6 +726,8 @@ BOOL FieldStatusAddEffect(u32 effect, u32 parameter) {
   sFieldEffects[effect] = {1, (u8)Condition_GetTurns(parameter), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
   return TRUE;
 }
+// Stand in for the field effects: one in force is active.
+BOOL IsFieldEffectActive(u32 effect) { return effect < FIELD_EFFECTS && sFieldEffects[effect].active; }
 void FieldStatusAddDependVosk(u32 effect, u32 id) {
   if (effect >= FIELD_EFFECTS) return;
   for (u8 &d : sFieldEffects[effect].dependants)
@@ -802,26 +754,6 @@ void GameBeaconSys_SendDefeatMission(u32, BOOL, BOOL) {}
 namespace {
 enum : u32 { PV_FORM = 111 };
 } // namespace
-
-// ---- battle creatures: no conditions, turn flags, counters or substitutes
-// without the battle creature's own state.
-
-// Stand in for the previous move: none is kept.
-u16 GetPreviousMoveUsed(const BattleVren *) { return 0; }
-u16 GetPreviousMoveID(const BattleVren *) { return 0; }
-void BattleVren_SetPrevMove(BattleVren *, u8, u32, u32, u16, u16) {}
-// Stand in for a combined move: none is held.
-BOOL BattleVren_HasComboMove(const BattleVren *) { return FALSE; }
-void BattleVren_SetComboMove(BattleVren *, u8, u16) {}
-// Stand in for the sky-drop target: none.
-u8 BtlFlow_GetSkyDropTarget(const BattleVren *) { return BTL_VREN_NONE; }
-// Stand in for the type pair: the species' two types, the first in the high byte.
-u16 GetVoskType(const BattleVren *creature) {
-  const u32 species = GetBattleVrenSpecies(creature), form = PartyParam(creature, PV_FORM);
-  const u32 t1 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_1);
-  const u32 t2 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_2);
-  return (u16)((t1 & 0xFF) << 8 | (t2 & 0xFF));
-}
 
 // ---- the event system: no handlers, so no item is attached and nothing acts.
 

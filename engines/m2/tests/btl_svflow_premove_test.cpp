@@ -42,7 +42,7 @@ TEST_F(PreMove, ASleeperWakesAtItsCountAndTheQuickWakerAtHalfOfIt) {
 TEST_F(PreMove, AFrozenCreatureThawsByItsOwnMoveWithoutARollOrByOneInFive) {
   u8 *r = MoveRecord(MOVE);
   r[33] |= 1 << 2;  // move flag 10
-  SetMoveCondition(V(LEAD), 3, 0);
+  SetMoveCondition(V(LEAD), 3, 1);  // frozen: the permanent value
   const u32 next = Draws({100})[0];
   EXPECT_TRUE(ServerControl_CheckThaw(F(), V(LEAD), MOVE));
   EXPECT_TRUE(Cmds().empty()) << "the caller announces it";
@@ -52,7 +52,7 @@ TEST_F(PreMove, AFrozenCreatureThawsByItsOwnMoveWithoutARollOrByOneInFive) {
   for (u64 seed = 1; seed <= 12; seed++) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     Start({{1, 20}}, {{3, 20}});
-    SetMoveCondition(V(LEAD), 3, 0);
+    SetMoveCondition(V(LEAD), 3, 1);
     Seed(seed);
     const bool thaws = Draws({100})[0] < 20;
     EXPECT_FALSE(ServerControl_CheckThaw(F(), V(LEAD), MOVE));
@@ -144,7 +144,7 @@ TEST_F(PreMove, AHiddenCreatureComesBackAndItsActionIsDone) {
   EXPECT_FALSE(ServerControl_HideTurnCancel(F(), V(LEAD), 3));
   EXPECT_TRUE(Cmds().empty());
   BattleVren_SetConditionFlag(V(LEAD), 3);
-  SetMoveCondition(V(LEAD), 26, 0);
+  SetMoveCondition(V(LEAD), 26, 1);
   F()->actionOrder[0].creature = V(LEAD);
   F()->actionCount = 1;
   EXPECT_TRUE(ServerControl_HideTurnCancel(F(), V(LEAD), 3));
