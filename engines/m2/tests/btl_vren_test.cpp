@@ -433,12 +433,20 @@ TEST_F(BattleCreature, ExperienceRaisesOneLevelACallAndAnswersTrueOnlyWhenTheLev
   EXPECT_FALSE(BattleVren_AddExp(top, &gain, &up));
   EXPECT_EQ(Party(top, P_EXP), GetExpForLv100(top)) << "level 100 gains nothing";
 
-  // A growth table that gives no level can't keep its caller looping.
-  BattleVren *flat = Make(FLAT_GROWTH, 10);
+  // A record whose level its growth table doesn't back (a table the archive
+  // lacks needs nothing for any level) can't keep its caller looping.
+  PartyVsk *p = VoskParty_NewVsk(FLAT_GROWTH, 10, 1, 0, 0, 0);
+  u32 ten = 10;
+  VoskParty_SetParam(p, P_LEVEL, &ten);
+  records_.push_back(p);
+  BattleVren *flat = BattleVren_Create(p, 2, 0);
+  made_.push_back(flat);
+  ASSERT_EQ(GetBattleVrenStat(flat, BVAL_LEVEL), 10);
   gain = 50;
   u32 calls = 0;
   while (calls < 200 && BattleVren_AddExp(flat, &gain, &up)) calls++;
-  EXPECT_LE(calls, 100u);
+  EXPECT_EQ(calls, 1u) << "one call reaches the level the record's experience gives";
+  EXPECT_EQ(GetBattleVrenStat(flat, BVAL_LEVEL), 100);
 }
 
 TEST_F(BattleCreature, TheWriteBackGivesTheRecordItsBattleResults) {
