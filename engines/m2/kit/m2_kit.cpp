@@ -74,6 +74,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleVrenTables(t);
   FieldPrinterTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
+  BattleCalcTables(t);
   return t;
 }
 

@@ -71,6 +71,7 @@ void BattleKitMoves(std::vector<Bytes> &moves);
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
+void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc.cpp
 // kit_battle_69a1.cpp: the battle creature's typed species and tables.
 void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);

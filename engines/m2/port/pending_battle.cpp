@@ -33,7 +33,6 @@
 #include "m2/field_scene_area.h"
 #include "m2/field_transition.h"
 #include "m2/fldeff_leaves.h"
-#include "m2/btl_condition.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -54,67 +53,10 @@ namespace QZ_NS {
 
 QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// ---------------------------------------------------------------- the calculator, rule lists and recorder
+// ---------------------------------------------------------------- the rule lists and recorder
 
 // Stand in for the baton-pass list: no condition is handed on.
 BOOL Condition_IsPassedByBatonPass(u32) { return FALSE; }
-
-// The calculator's generator, seeded per battle.
-QZ_MACHBSS static MATHRandContext32 sCalcRandom;
-
-// Stand in for the calculator: its generator starts from the battle's context.
-void BtlCalc_Init(const MATHRandContext32 *context, HeapID) {
-  if (context) sCalcRandom = *context;
-}
-// Stand in for the calculator: nothing to stop.
-void BtlCalc_Exit(void) {}
-// Stand in for the calculator: the generator starts again from the context.
-void BtlCalc_ResetRand(const MATHRandContext32 *context) {
-  if (context) sCalcRandom = *context;
-}
-// Stand in for the battle's random numbers: below n from the calculator's generator.
-u32 BattleRandom(u32 n) { return n == 0 ? 0 : MATH_Rand32(&sCalcRandom, n); }
-// Stand in for the calculator: the smaller bound plus a draw over the span.
-u32 BtlCalc_RandomRange(u32 a, u32 b) {
-  const u32 low = a < b ? a : b, high = a < b ? b : a;
-  return low + BattleRandom(high - low + 1);
-}
-// Stand in for the rule lists: the mental-herb list is empty.
-u32 GetMentalHerbCondition(u32) { return 0; }
-// Stand in for the calculator: no heap to keep.
-void BtlCalc_SetHeapID(HeapID) {}
-// Stand in for the calculator: no prize money.
-s32 BtlCalc_GetPrizeMoney(const BtlSetup *) { return 0; }
-// Stand in for the calculator: no loss money.
-s32 BtlCalc_GetLostMoney(u32, const void *) { return 0; }
-// Stand in for the calculator: no class is a boss.
-BOOL BtlCalc_IsBossTrainerClass(u32) { return FALSE; }
-// Stand in for the item data: every field reads 0.
-s32 ItemGetParam(u16, u32) { return 0; }
-
-// Stand in for the client id list: empty.
-void BtlClientIDList_Init(BtlClientIDList *list) {
-  list->count = 0;
-  for (u8 &id : list->ids) id = BTL_CLIENT_NONE;
-}
-// Stand in for the client id list: adds an id once.
-void BtlClientIDList_Add(BtlClientIDList *list, u32 client) {
-  for (u32 i = 0; i < list->count; i++)
-    if (list->ids[i] == client) return;
-  if (list->count < BTL_CLIENTS && client < BTL_CLIENTS) list->ids[list->count++] = (u8)client;
-}
-// Stand in for the client id list: its count.
-u32 BtlClientIDList_GetCount(const BtlClientIDList *list) { return list->count; }
-// Stand in for the client id list: 3 when only the player's side ran, 4 when only the other, both by battle type.
-s32 BtlClientIDList_GetEscapeResult(const BtlClientIDList *list, u32 player, u32 battleType) {
-  bool own = false, other = false;
-  for (u32 i = 0; i < list->count && i < BTL_CLIENTS; i++) {
-    if ((list->ids[i] & 1) == (player & 1)) own = true;
-    else other = true;
-  }
-  if (own && other) return battleType == BTL_KIND_FACILITY || battleType == BTL_KIND_COMM ? BTL_RES_DRAW : BTL_RES_RUN;
-  return own ? BTL_RES_RUN : BTL_RES_ENEMY_RUN;
-}
 
 // Stand in for the recorder: reads nothing of the recording.
 void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length) {
@@ -124,10 +66,6 @@ void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length) {
 }
 // Stand in for the recorder: a client has read everything.
 BOOL BtlRecReader_IsReadComplete(const BtlRecReader *, u32) { return TRUE; }
-// Stand in for the development battle overlay: nothing to load.
-void BattleOverlay_LoadDev(void) {}
-// Stand in for the development battle overlay: nothing to unload.
-void BattleOverlay_UnloadDev(void) {}
 
 // ---------------------------------------------------------------- the battle server, clients, view and network
 

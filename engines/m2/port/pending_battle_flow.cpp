@@ -14,6 +14,7 @@
 
 #include "m2/assert.h"
 #include "m2/btl_condition.h"
+#include "m2/btl_calc.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
@@ -339,6 +340,52 @@ BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set) { return set->index < set->count
 u32 BtlVrenSet_GetCount(const BtlVrenSet *set) { return set->count; }
 u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set) { return set->countMax; }
 
+// The sets' damage columns that damage relies on.
+// Stand in for the set: adds the creature if needed and accumulates its damage.
+void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *creature, u32 damage, BOOL substitute) {
+  BtlVrenSet_Add(set, creature);
+  for (u32 i = 0; i < set->count; i++) {
+    if (set->vrens[i] != creature) continue;
+    if (substitute) set->subDamage[i] = (u16)(set->subDamage[i] + damage);
+    else set->hpDamage[i] = (u16)(set->hpDamage[i] + damage);
+    set->hitKind[i] = substitute ? 2 : 1;
+  }
+}
+// Stand in for the set: 1 when the creature took any damage, with its sum.
+BOOL BtlVrenSet_GetTotalDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out) {
+  for (u32 i = 0; i < set->count; i++)
+    if (set->vrens[i] == creature && set->hitKind[i]) {
+      *out = (u32)set->hpDamage[i] + set->subDamage[i];
+      return TRUE;
+    }
+  return FALSE;
+}
+// Stand in for the set: 1 when the creature's last hit was HP damage, with its HP damage.
+BOOL BtlVrenSet_GetHpDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out) {
+  for (u32 i = 0; i < set->count; i++)
+    if (set->vrens[i] == creature && set->hitKind[i] == 1) {
+      *out = set->hpDamage[i];
+      return TRUE;
+    }
+  return FALSE;
+}
+namespace {
+u32 CopySide(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out, BOOL allies) {
+  BtlVrenSet_Clear(out);
+  for (u32 i = 0; i < set->count; i++)
+    if ((IsAllyVrenID(GetVrenID(set->vrens[i]), GetVrenID(creature)) != 0) == (allies != 0)) BtlVrenSet_Add(out, set->vrens[i]);
+  return out->count;
+}
+} // namespace
+// Stand in for the set: the creature's allies in it.
+u32 BtlVrenSet_CopyAllies(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out) {
+  return CopySide(set, creature, out, TRUE);
+}
+// Stand in for the set: the creature's opponents in it.
+u32 BtlVrenSet_CopyOpponents(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out) {
+  return CopySide(set, creature, out, FALSE);
+}
+
 // ---------------------------------------------------------------- the position table
 
 // Stand in for the position table: the creature id at each position, 31 for
@@ -404,61 +451,24 @@ void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index) {
   if (turnsAgo < BTL_FAINTREC_TURNS && index < BTL_VRENS) rec->handled[turnsAgo][index] = 1;
 }
 
-// ---------------------------------------------------------------- action words
-
-// Stand in for the action words: the kind in bits 0-3, a fight's move in
-// bits 7-22, a switch's empty-party mark in bit 10.
-u32 BattleAction_GetAction(u32 action) { return action & 0xF; }
-BOOL BattleAction_IsChangeDeplete(u32 action) { return (action & 0xF) == BTL_ACTION_SWITCH && (action >> 10 & 1); }
-u16 BattleAction_GetFightMove(u32 action) {
-  return (action & 0xF) == BTL_ACTION_FIGHT ? (u16)(action >> 7 & 0xFFFF) : (u16)0;
-}
 
 // ---------------------------------------------------------------- events and handler state
 
-// Stand in for the event system: no handlers, nothing to reset.
-void BattleEvent_Init(void) {}
-void BattleEvent_ClearTurnPause(void) {}
-void BattleEvent_RemoveIsolatedItems(void) {}
-void BattleEventVar_CheckReset(void) {}
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); }
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
-// ---------------------------------------------------------------- calculation
+// ---------------------------------------------------------------- the effectiveness table
 
 // Stand in for the effectiveness table: every creature not yet computed.
 void EffectivenessTable_Init(u32 *table) {
   for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
 }
 
-// Stand in for the base damage, each division truncating; the defense
-// divides through the handheld's rule, so 0 can't trap.
-u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
-  u32 d = _u32_div_f(power * attack * (level * 2 / 5 + 2), defense);
-  return d / 50 + 2;
-}
-// Stand in for the effectiveness: a quarter, a half, the same, double, four times.
-u32 TypeEffectivenessPowerMod(u32 damage, u32 code) {
-  switch (code) {
-  case 0: return 0;
-  case 1: return damage >> 2;
-  case 2: return damage >> 1;
-  case 4: return damage << 1;
-  case 5: return damage << 2;
-  default: return damage;
-  }
-}
-
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
-// Stand in for the fight's target change: a fight's target position, unless none.
-void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos) {
-  if ((*action & 0xF) != BTL_ACTION_FIGHT || pos >= BTL_POSITIONS) return;
-  *action = (*action & ~0x70u) | pos << 4;
-}
 
 // Stand in for the conditions' other rules: nothing is bound, trapped or rooted.
 void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
@@ -471,7 +481,6 @@ void ItemEvent_ItemRotationWake(BattleVren *) {}
 BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
 void MoveEvent_RemoveItem(BattleVren *, u16) {}
 void RemoveForceAll(BattleVren *) {}
-void BattleEvent_CallFactorHandlers(BtlServerFlow *, u32, u32) {}
 // Stand in for the field effects: no creature is depended on.
 void FieldStatusRemoveDependVosk(u8) {}
 // Stand in for the bag: no item is used.
@@ -491,81 +500,10 @@ void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the event variable stack
-
-namespace {
-enum : u8 { VAR_FREE = 1, VAR_CONST = 2, VAR_ONCE = 3, VAR_MUL = 4 };
-enum : u32 { VAR_STACK_USABLE = 94 };
-struct EventVarSlot {
-  u16 id;
-  u8 kind;
-  u8 locked;
-  s32 value;
-  s32 minimum;
-  s32 maximum;
-};
-} // namespace
-
-QZ_MACHBSS static EventVarSlot sEventVars[BTL_EVENTVAR_SLOTS];
-QZ_MACHBSS static u8 sEventFrameStart[BTL_EVENTVAR_SLOTS];
-QZ_MACHBSS static u32 sEventVarCount;
-QZ_MACHBSS static u32 sEventFrameCount;
-
-namespace {
-u32 FrameStart() { return sEventFrameCount ? sEventFrameStart[sEventFrameCount - 1] : 0; }
-EventVarSlot *FindVar(u32 id) {
-  for (u32 i = sEventVarCount; i > FrameStart(); --i)
-    if (sEventVars[i - 1].id == id) return &sEventVars[i - 1];
-  return nullptr;
-}
-void SetVar(u32 id, s32 value, u8 kind, s32 minimum, s32 maximum) {
-  EventVarSlot *slot = FindVar(id);
-  if (!slot) {
-    QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
-    if (sEventVarCount + sEventFrameCount >= BTL_EVENTVAR_SLOTS) return;  // each frame takes a slot too
-    slot = &sEventVars[sEventVarCount++];
-  }
-  *slot = {(u16)id, kind, 0, value, minimum, maximum};
-}
-} // namespace
-
-// Stand in for the event variables: frames of the 96-slot stack, each taking a slot; a push past
-// slot 94 is refused, more than 94 slots in use an assertion, and nothing is kept past the 96.
-void BattleEventVar_Push(void) {
-  QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
-  if (sEventVarCount + sEventFrameCount <= VAR_STACK_USABLE)
-    sEventFrameStart[sEventFrameCount++] = (u8)sEventVarCount;
-}
-void BattleEventVar_Pop(void) {
-  if (sEventFrameCount == 0) return;
-  sEventVarCount = sEventFrameStart[--sEventFrameCount];
-}
-void BattleEventVar_SetValue(u32 id, s32 value) { SetVar(id, value, VAR_FREE, 0, 0); }
-void BattleEventVar_SetConstValue(u32 id, s32 value) { SetVar(id, value, VAR_CONST, 0, 0); }
-void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value) { SetVar(id, value, VAR_ONCE, 0, 0); }
-void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum) {
-  SetVar(id, value, VAR_MUL, minimum, maximum);
-}
-s32 BattleEventVar_GetValue(u32 id) {
-  const EventVarSlot *slot = FindVar(id);
-  return slot ? slot->value : 0;
-}
-BOOL BattleEventVar_RewriteValue(u32 id, s32 value) {
-  EventVarSlot *slot = FindVar(id);
-  if (!slot || slot->kind == VAR_CONST || slot->kind == VAR_MUL || slot->locked) return FALSE;
-  slot->value = value;
-  if (slot->kind == VAR_ONCE) slot->locked = 1;
-  return TRUE;
-}
-void BattleEventVar_MulValue(u32 id, s32 ratio) {
-  EventVarSlot *slot = FindVar(id);
-  if (!slot || slot->kind != VAR_MUL) return;
-  s32 v = (s32)fixed_round((u32)slot->value, (u32)ratio);
-  slot->value = v < slot->minimum ? slot->minimum : v > slot->maximum ? slot->maximum : v;
-}
-// Stand in for the handlers: none is registered.
-void BattleEvent_CallHandlers(BtlServerFlow *, u32) {}
-void BattleEvent_ForceCallHandlers(BtlServerFlow *, u32) {}
+// Stand in for the move registration's persistence: work word 6 set.
+BOOL MoveEventItem_IsPersistent(const BattleEventItem *, const s32 *work) { return work && work[6] != 0; }
+// Stand in for the move sweep's remembered container: none is published.
+VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 
 // ---------------------------------------------------------------- the handler state and message records
 
@@ -625,40 +563,10 @@ void Condition_SetDamageMessage(BtlHandlerString *record, const BattleVren *crea
   BattleHandler_StrSetup(record, 2, 1100 + condition);
   BattleHandler_AddArg(record, GetVrenID(creature));
 }
-// Stand in for the turn-end condition list: burn, then poison.
-u32 GetConditionByIndex(u32 index) {
-  static constexpr u8 kList[] = {4, 5};
-  return index < sizeof kList ? kList[index] : 0;
-}
 // Stand in for a condition's turn end: burn and poison take an eighth of the maximum HP.
 void Condition_EndTurnEffect(BattleVren *creature, u32 condition, u32, BOOL, BtlServerFlow *flow) {
   if (condition == 4 || condition == 5) ServerControl_ConditionDamage(flow, creature, condition, DivideMaxHPZeroCheck(creature, 8));
 }
-u32 DivideMaxHPZeroCheck(BattleVren *creature, u32 divisor) {
-  const u32 v = _u32_div_f((u32)GetBattleVrenStat(creature, BVS_MAX_HP), divisor);
-  return v == 0 ? 1 : v;
-}
-// Stand in for the weather damage: hail spares ice, sandstorm rock, ground and steel; else an sixteenth.
-s32 BtlCalc_GetWeatherDamage(const BattleVren *creature, u32 weather) {
-  const BOOL spared = weather == 3 ? DoesVrenHaveType(creature, 14)
-                      : weather == 4 ? DoesVrenHaveType(creature, 5) || DoesVrenHaveType(creature, 4) ||
-                                           DoesVrenHaveType(creature, 8)
-                                     : TRUE;
-  if (spared) return 0;
-  const s32 v = GetBattleVrenStat(creature, BVS_MAX_HP) / 16;
-  return v == 0 ? 1 : v;
-}
-u32 BtlCalc_PackVrenIDs(const u8 *ids) {
-  u32 packed = 0;
-  for (u32 i = 0; i < 6; ++i) packed |= (u32)(ids[i] & 0x1F) << (5 * i);
-  return packed;
-}
-u32 fixed_round(u32 value, u32 ratio) {
-  const u32 product = value * ratio;
-  return (product >> 12) + ((product & 0xFFF) > 2048 ? 1 : 0);
-}
-// Stand in for the abilities that can't be swapped: ability 121.
-BOOL IsSkillSwapExcludedAbility(u32 ability) { return ability == 121; }
 // Stand in for the handler registrations: none.
 void AbilityEvent_AddItem(BattleVren *) {}
 void AbilityEvent_RemoveItem(BattleVren *) {}
@@ -758,8 +666,6 @@ enum : u32 { PV_FORM = 111 };
 // ---- the event system: no handlers, so no item is attached and nothing acts.
 
 // Stand in for the move handlers' pause and resume: none is attached.
-void BattleEvent_PausePersistentMoveItems(u8) {}
-void BattleEvent_ResumeMoveItems(u8) {}
 
 // ---- targets, field effects and the calculator
 
@@ -784,59 +690,15 @@ void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, con
   BtlVrenSet_Add(set, target);
   flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
 }
-// Stand in for the automatic target: the first foe's position.
-u8 DecideMoveTargetAuto(BtlMainWork *work, VoskCon *, BattleVren *creature, u16) {
-  const u32 side = GetSideFromVrenID(GetVrenID(creature));
-  for (u32 pos = 0; pos < BTL_POSITIONS; ++pos)
-    if (GetPosSide(pos) != side && BattlePosToClientID(work, pos) != BTL_CLIENT_NONE) return (u8)pos;
-  return BTL_POS_NONE;
-}
 BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
 // Stand in for a reflection a handler asks for: the user's position is the target.
 void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
   BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
 }
 
-QZ_MACHDATA static u8 sAccuracyStageRatios[13][2];
-QZ_ASSET(QZ_GAME_CODE, "ACCURACY_STAGE_RATIOS", sAccuracyStageRatios, "u8")
-QZ_MACHDATA static u8 sTypeChart[17][17];
-QZ_ASSET(QZ_GAME_CODE, "TYPE_CHART", sTypeChart, "u8")
-QZ_MACHDATA static u8 sTypeQuarters[6];
-QZ_ASSET(QZ_GAME_CODE, "TYPE_EFFECTIVENESS_QUARTERS", sTypeQuarters, "u8")
-
-// A denominator of 0 from the table divides as the handheld does.
-u32 BtlCalc_ApplyAccuracyStage(u32 accuracy, u32 stage) {
-  if (stage > 12) stage = 12;
-  const u32 v = (u32)_u32_div_f(accuracy * sAccuracyStageRatios[stage][0], sAccuracyStageRatios[stage][1]);
-  return v > 100 ? 100 : v;
-}
-// Stand in for two effectiveness classes combined by their quarters.
-u32 GetTypeEffectivenessMultiplier(u32 e1, u32 e2) {
-  if (e1 > 5 || e2 > 5) return 0;
-  switch ((sTypeQuarters[e1] * sTypeQuarters[e2]) >> 2) {
-  case 1: return 1;
-  case 2: return 2;
-  case 4: return 3;
-  case 8: return 4;
-  case 16: return 5;
-  default: return 0;
-  }
-}
-// Stand in for the effectiveness category: immune, neutral, super or not very effective.
-u32 BtlCalc_GetEffectivenessCategory(u32 code) {
-  if (code == 0) return 0;
-  if (code <= 2) return 3;
-  return code == 3 ? 1 : 2;
-}
-// Stand in for the type-effectiveness event: the chart's class.
+// Stand in for the type-effectiveness event: the chart's class, no handler rewriting it.
 u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *, BattleVren *, BattleVren *, u32 moveType, u32 defenderType) {
-  if (moveType >= 17 || defenderType >= 17) return 3;
-  switch (sTypeChart[moveType][defenderType]) {
-  case 2: return 2;
-  case 4: return 3;
-  case 8: return 4;
-  default: return 0;
-  }
+  return GetTypeEffectiveness(moveType, defenderType);
 }
 // Stand in for the floating check: a flying type floats when it counts.
 BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *creature, BOOL countFlyingType) {
@@ -847,10 +709,6 @@ void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
   if (id < BTL_VRENS) table[id] = code;
 }
 u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
-// Stand in for a fight's action word with its move and target.
-void BattleAction_SetFightParam(u32 *action, u16 move, u32 targetPos) {
-  *action = BTL_ACTION_FIGHT | (targetPos & 7) << 4 | (u32)move << 7;
-}
 
 // ---- displays
 

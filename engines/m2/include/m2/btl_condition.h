@@ -104,9 +104,4 @@ BOOL VoskTypePair_IsMatch(u16 pair, u32 type);
 BOOL VoskTypePair_IsMatchEither(u16 a, u16 b);
 BOOL VoskTypePair_IsMonotype(u16 pair);
 
-// Neighbours: a random count between two bounds, and the mental-herb list
-// (its i-th condition, 0 at its end).
-u32 BtlCalc_RandomRange(u32 a, u32 b);
-u32 GetMentalHerbCondition(u32 index);
-
 } // namespace QZ_NS

@@ -14,6 +14,7 @@ struct VoskCon;
 struct VoskParty;
 struct PartyVsk;
 struct BattleVren;
+struct BattleParty;
 struct BattleServer;
 struct BattleClient;
 struct BtlServerFlow;
@@ -57,7 +58,7 @@ void BtlCalc_Exit(void);
 void BtlCalc_ResetRand(const MATHRandContext32 *context);
 void BtlCalc_SetHeapID(HeapID heap);
 s32 BtlCalc_GetPrizeMoney(const BtlSetup *setup);
-s32 BtlCalc_GetLostMoney(u32 badges, const void *party);
+s32 BtlCalc_GetLostMoney(u32 progress, const BattleParty *party);
 BOOL BtlCalc_IsBossTrainerClass(u32 trainerClass);
 s32 ItemGetParam(u16 item, u32 field);
 

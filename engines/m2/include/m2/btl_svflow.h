@@ -3,6 +3,8 @@
 // turn, from action order to experience and escape.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btl_event.h"
+#include "m2/btl_event_var.h"
 #include "m2/btl_main.h"
 #include "m2/heap.h"
 
@@ -25,7 +27,6 @@ enum : u32 {
   BTL_FRAME_DEPTH_MAX = 6,
   BTL_ACTION_MAX = 6,
   BTL_CLIENT_ACTIONS = 3,
-  BTL_EVENTVAR_SLOTS = 96,
   BTL_TURN_MAX = 9999,
   BTL_ESCAPE_TRIES_MAX = 30,
   BTL_HANDLER_STACK = 500,
@@ -611,7 +612,6 @@ void ItemEvent_ItemRotationWake(BattleVren *creature);
 BOOL MoveEvent_AddItem(BattleVren *creature, u16 move, u32 order);
 void MoveEvent_RemoveItem(BattleVren *creature, u16 move);
 void RemoveForceAll(BattleVren *creature);
-void BattleEvent_CallFactorHandlers(BtlServerFlow *flow, u32 event, u32 factorType);
 void BtlPosVosk_Rotate(BtlPosTable *table, u32 direction, u32 client, BattleVren *incoming, VoskCon *container);
 void FieldStatusRemoveDependVosk(u8 id);
 BOOL IsFieldEffectActive(u32 effect);
@@ -687,21 +687,7 @@ void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos);
 u16 BattleAction_GetMove(u32 action);
 u16 BattleAction_GetFightMove(u32 action);
 
-// ---- the event variable stack and handlers
-void BattleEvent_Init(void);
-void BattleEvent_ClearTurnPause(void);
-void BattleEvent_RemoveIsolatedItems(void);
-void BattleEvent_CallHandlers(BtlServerFlow *flow, u32 event);
-void BattleEventVar_Push(void);
-void BattleEventVar_Pop(void);
-void BattleEventVar_SetValue(u32 id, s32 value);
-void BattleEventVar_SetConstValue(u32 id, s32 value);
-void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value);
-void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum);
-s32 BattleEventVar_GetValue(u32 id);
-BOOL BattleEventVar_RewriteValue(u32 id, s32 value);
-void BattleEventVar_MulValue(u32 id, s32 ratio);
-void BattleEventVar_CheckReset(void);
+// ---- the handler state
 void InitState(BtlHandlerState *state);
 u32 PushState(BtlHandlerState *state);
 void PopState(BtlHandlerState *state, u32 saved);
@@ -799,8 +785,6 @@ u8 BtlFlow_GetSkyDropTarget(const BattleVren *creature);
 u32 VoskTypePair_GetType1(u16 pair);
 u32 VoskTypePair_GetType2(u16 pair);
 BOOL VoskTypePair_IsMonotype(u16 pair);
-void BattleEvent_PausePersistentMoveItems(u8 id);
-void BattleEvent_ResumeMoveItems(u8 id);
 void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param,
                         BtlVrenSet *set);
 u8 DecideMoveTargetAuto(BtlMainWork *mainModule, VoskCon *container, BattleVren *creature, u16 move);
@@ -905,7 +889,6 @@ void AbilityEvent_Swap(BattleVren *a, BattleVren *b);
 void ItemEvent_AddItem(BattleVren *creature);
 void ItemEvent_RemoveItem(BattleVren *creature);
 BOOL IsSkillSwapExcludedAbility(u32 ability);
-void BattleEvent_ForceCallHandlers(BtlServerFlow *flow, u32 event);
 u32 PushStateUseItem(BtlHandlerState *state, u16 item);
 void BattleHandler_StrSetup(BtlHandlerString *string, u32 kind, u32 id);
 void BattleHandler_AddArg(BtlHandlerString *string, u32 value);

@@ -6,6 +6,8 @@
 // byte.
 #include "m2/btl_condition.h"
 
+#include "m2/btl_calc.h"
+#include "m2/btl_rule_lists.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 

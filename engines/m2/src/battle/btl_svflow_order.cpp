@@ -309,8 +309,8 @@ void ServerControl_BeforeFirstFight(BtlServerFlow *flow) {
     const u32 move = Bits(e->action, 7, 16);
     if (!MoveEvent_AddItem(e->creature, move, (u32)GetBattleVrenStat(e->creature, STAT_SPEED))) continue;
     BattleEventVar_Push();
-    BattleEventVar_SetValue(VAR_VREN, GetVrenID(e->creature));
-    BattleEventVar_SetValue(VAR_MOVE, move);
+    BattleEventVar_SetConstValue(VAR_VREN, GetVrenID(e->creature));
+    BattleEventVar_SetConstValue(VAR_MOVE, move);
     BattleEvent_CallHandlers(flow, EV_BEFORE_FIRST_FIGHT);
     BattleEventVar_Pop();
     MoveEvent_RemoveItem(e->creature, move);

@@ -123,7 +123,7 @@ void ServerEvent_RotationIn(BtlServerFlow *flow) { BattleEvent_CallHandlers(flow
 
 void ServerEvent_AfterMove(BtlServerFlow *flow, BattleVren *creature) {
   BattleEventVar_Push();
-  BattleEventVar_SetValue(VAR_VREN, GetVrenID(creature));
+  BattleEventVar_SetConstValue(VAR_VREN, GetVrenID(creature));
   BattleEvent_CallHandlers(flow, EV_AFTER_MOVE);
   BattleEventVar_Pop();
 }

@@ -28,5 +28,12 @@ set(M2_BATTLE
   src/battle/btl_svflow_calc.cpp
   src/battle/btl_svflow_hp.cpp
   src/battle/btl_svflow_damage.cpp
+  src/battle/btl_calc.cpp
+  src/battle/btl_action.cpp
+  src/battle/btl_rule_lists.cpp
+  src/battle/btl_event_var.cpp
+  src/battle/btl_event.cpp
+  src/battle/btl_event_catalogue.cpp
+
   src/battle/btl_condition.cpp
   src/battle/btl_vren.cpp)
