@@ -195,6 +195,23 @@ TEST_F(ConditionValues, StatusAndDefaultMakersGiveTheirKindsAndSpans) {
   QJL_HeapFree(party);
 }
 
+// The kit's mental-herb list is attract, taunt, encore, its end, then
+// disable and heal block past the end.
+TEST_F(ConditionValues, TheMentalHerbFindsTheFirstListedConditionUpToTheListsEnd) {
+  PartyVsk *party = VoskParty_NewVsk(1, 10, 1, 0, 0, 0);
+  BattleVren *v = BattleVren_Create(party, 0, 0);
+  SetMoveCondition(v, COND_DISABLE, AddTurnCondition(3, 5));
+  SetMoveCondition(v, COND_HEAL_BLOCK, SetConditionTurns(5));
+  EXPECT_EQ(BtlCalc_FindMentalHerbCondition(v), 0u) << "nothing past the list's end";
+  SetMoveCondition(v, COND_ENCORE, AddTurnCondition(3, 5));
+  SetMoveCondition(v, COND_TAUNT, SetConditionTurns(3));
+  EXPECT_EQ(BtlCalc_FindMentalHerbCondition(v), (u32)COND_TAUNT) << "the first one listed that is in force";
+  SetMoveCondition(v, COND_ATTRACT, MakeConditionDependVosk(12));
+  EXPECT_EQ(BtlCalc_FindMentalHerbCondition(v), (u32)COND_ATTRACT);
+  BattleVren_Delete(v);
+  QJL_HeapFree(party);
+}
+
 TEST_F(ConditionValues, ATypePairHoldsTheFirstTypeHighAndAnyTypePastTheLastReadsNone) {
   const u16 flyingFire = VoskTypePair_Make(2, 9);
   EXPECT_EQ(flyingFire, 0x0209);
