@@ -80,6 +80,7 @@ Bytes PersonalArchive(uint32_t hpDelta) {
     Put16(r, 34, 64);
     for (int i = 0; i < 4; i++) r[40 + i] = (uint8_t)(k.machines0 >> (8 * i));
   }
+  BattleVrenSpecies(members);
   // Sprite numbering of forms: species 3's first alternate form is sprite
   // form 5; species 412 has 3 forms that share its pictures (form index 7).
   Put16(members[3], 30, 5);

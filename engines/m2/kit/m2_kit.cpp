@@ -71,6 +71,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleMoveTables(t);
   BattleDamageTables(t);
   BattleFlowTablesF(t);
+  BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);

@@ -75,6 +75,9 @@ void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp
 std::vector<romfix::File> DayCareArchives();                   // kit_field_daycare.cpp
+// kit_battle_vren.cpp: the battle creature's typed species and tables.
+void BattleVrenSpecies(std::vector<Bytes> &members);
+void BattleVrenTables(std::vector<Table> &t);
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

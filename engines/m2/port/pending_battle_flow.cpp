@@ -13,6 +13,7 @@
 #include "host/divzero.h"
 
 #include "m2/assert.h"
+#include "m2/btl_condition.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
@@ -27,14 +28,6 @@ namespace QZ_NS {
 namespace {
 enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
 
-u32 PartyParam(const BattleVren *creature, u32 param) {
-  PartyVsk *source = GetSrcData(creature);
-  return source ? VoskParty_GetParam(source, param, nullptr) : 0;
-}
-void SetPartyParam(BattleVren *creature, u32 param, u32 value) {
-  PartyVsk *source = GetSrcData(creature);
-  if (source) VoskParty_SetParam(source, param, &value);
-}
 BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
   u8 id = GetExistVoskID(&flow->posTable, pos);
   return id == BTL_VREN_NONE ? nullptr : GetVoskParam(flow->voskCon, id);
@@ -474,54 +467,12 @@ void EffectivenessTable_Init(u32 *table) {
   for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
 }
 
-// ---------------------------------------------------------------- battle creatures
-
-// Stand in for a raw stat (8-12: attack, defense, special attack, special
-// defense, speed): the party creature's.
-u32 RawBattleVrenStat(const BattleVren *creature, u32 stat) {
-  static const u8 kPartyStat[5] = {1, 2, 4, 5, 3};
-  return stat >= 8 && stat <= 12 ? PartyParam(creature, PV_STATS + kPartyStat[stat - 8]) : 6;
-}
-// Stand in for the pledge combination: none is kept.
-void BattleVren_ClearCombiMoveParam(BattleVren *) {}
-// Stand in for the HP loss: never below 0.
-void HPSub(BattleVren *creature, u32 amount) {
-  u32 hp = PartyParam(creature, PV_HP);
-  SetPartyParam(creature, PV_HP, amount < hp ? hp - amount : 0);
-}
-// Stand in for the moves and their PP: the party creature's four.
-u16 BattleVren_GetMove(const BattleVren *creature, u32 slot) {
-  return slot < 4 ? (u16)PartyParam(creature, PV_MOVE + slot) : (u16)0;
-}
-u32 GetMovePP(const BattleVren *creature, u32 slot) { return slot < 4 ? PartyParam(creature, PV_PP + slot) : 0; }
-void Move_DecrementPP(BattleVren *creature, u32 slot, u32 amount) {
-  if (slot >= 4) return;
-  u32 pp = GetMovePP(creature, slot);
-  SetPartyParam(creature, PV_PP + slot, amount < pp ? pp - amount : 0);
-}
-u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
-  for (u32 slot = 0; slot < 4; ++slot)
-    if (move && BattleVren_GetMove(creature, slot) == move) return slot;
-  return 4;
-}
-
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
 // Stand in for the conditions' other rules: nothing is bound, trapped or rooted.
-BOOL IsBasicStatus(u32 condition) { return condition < 6; }
-void BattleVren_CureConditionsFromVren(BattleVren *, u8) {}
 void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
 void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
-// Stand in for the switch state: none is kept.
-void BattleVren_SetAppearTurn(BattleVren *, u32) {}
-void BattleVren_ClearForSwitchIn(BattleVren *) {}
-void Clear_ForSwitch(BattleVren *) {}
-void Clear_ForFainted(BattleVren *) {}
-// Stand in for a move's PP: the PP of the slot that holds it, 0 without one.
-u32 BattleVren_GetPPOfMove(const BattleVren *creature, u16 move) {
-  return GetMovePP(creature, BattleVren_FindMoveSlot(creature, move));
-}
 // Stand in for the event items: no creature, move, ability or item has handlers.
 void AbilityEvent_ItemRotationSleep(BattleVren *) {}
 void AbilityEvent_ItemRotationWake(BattleVren *) {}
@@ -530,9 +481,8 @@ void ItemEvent_ItemRotationWake(BattleVren *) {}
 BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
 void MoveEvent_RemoveItem(BattleVren *, u16) {}
 void RemoveForceAll(BattleVren *) {}
-// Stand in for the field effects: none is active.
+// Stand in for the field effects: no creature is depended on.
 void FieldStatusRemoveDependVosk(u8) {}
-BOOL IsFieldEffectActive(u32) { return FALSE; }
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 // Stand in for the position table's swap: the two positions' creatures trade places.
@@ -599,33 +549,12 @@ void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
 
 // ---------------------------------------------------------------- the calculator's condition rules
 
-// Condition parameters: bits 0-2 the kind (1 lasting, 2 turns, 3 bound to a
-// creature, 4 bound with turns), bits 3-7 the turns, bits 8-12 the bound
-// creature, bit 13 the worsening poison, bits 16-31 a value.
-void BtlCalc_MakeMoveCondition(u16 data, BattleVren *user, u32 *out) {
-  const u32 kind = data & 0xF, low = data >> 4 & 0x3F, high = data >> 10 & 0x3F;
-  const u32 turns = high > low ? low + BattleRandom(high - low + 1) : low;
-  const u32 id = user ? GetVrenID(user) : (u32)BTL_VREN_NONE;
-  u32 *parameter = out;
-  switch (kind) {
-  case 2: *parameter = 2 | (turns & 0x1F) << 3 | BTL_VREN_NONE << 8; break;
-  case 3: *parameter = 3 | (id & 0x1F) << 8; break;
-  case 4: *parameter = 4 | (turns & 0x1F) << 3 | (id & 0x1F) << 8; break;
-  default: *parameter = 1 | BTL_VREN_NONE << 8; break;
-  }
-}
-u32 MakeConditionDependVosk(u32 id) { return 3 | (id & 0x1F) << 8; }
-u32 Condition_GetVrenID(u32 parameter) {
-  const u32 kind = parameter & 7;
-  return kind == 3 || kind == 4 ? parameter >> 8 & 0x1F : (u32)BTL_VREN_NONE;
-}
-BOOL Condition_IsBadlyPoisoned(u32 parameter) { return (parameter >> 13 & 1) != 0; }
 // Stand in for a condition's standard message: string 1000 + the condition about the creature.
 void Condition_SetAddMessage(u32 condition, u32 parameter, const BattleVren *creature, BtlHandlerString *record) {
   BattleHandler_StrClear(record);
   BattleHandler_StrSetup(record, 2, 1000 + condition);
   BattleHandler_AddArg(record, GetVrenID(creature));
-  if (condition == 8 || condition == 13) BattleHandler_AddArg(record, parameter >> 16);
+  if (condition == 8 || condition == 13) BattleHandler_AddArg(record, Condition_GetParam(parameter));
 }
 // Stand in for a condition's damage message: string 1100 + burn or poison about the creature.
 void Condition_SetDamageMessage(BtlHandlerString *record, const BattleVren *creature, u32 condition) {
@@ -702,9 +631,11 @@ u32 FieldStatusDecWeatherTurns(void) {
 // Stand in for the field effects: one of each kind, with the parameter's turns.
 BOOL FieldStatusAddEffect(u32 effect, u32 parameter) {
   if (effect >= FIELD_EFFECTS || sFieldEffects[effect].active) return FALSE;
-  sFieldEffects[effect] = {1, (u8)(parameter >> 3 & 0x1F), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
+  sFieldEffects[effect] = {1, (u8)Condition_GetTurns(parameter), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
   return TRUE;
 }
+// Stand in for the field effects: one in force is active.
+BOOL IsFieldEffectActive(u32 effect) { return effect < FIELD_EFFECTS && sFieldEffects[effect].active; }
 void FieldStatusAddDependVosk(u32 effect, u32 id) {
   if (effect >= FIELD_EFFECTS) return;
   for (u8 &d : sFieldEffects[effect].dependants)
@@ -731,30 +662,6 @@ void GameBeaconSys_SendDefeatMission(u32, BOOL, BOOL) {}
 namespace {
 enum : u32 { PV_FORM = 111 };
 } // namespace
-
-// ---- battle creatures: no conditions, turn flags, counters or substitutes
-// without the battle creature's own state.
-
-// Stand in for the previous move: none is kept.
-u16 GetPreviousMoveUsed(const BattleVren *) { return 0; }
-u16 GetPreviousMoveID(const BattleVren *) { return 0; }
-void BattleVren_SetPrevMove(BattleVren *, u8, u32, u32, u16, u16) {}
-// Stand in for a combined move: none is held.
-BOOL BattleVren_HasComboMove(const BattleVren *) { return FALSE; }
-void BattleVren_SetComboMove(BattleVren *, u8, u16) {}
-// Stand in for the sky-drop target: none.
-u8 BtlFlow_GetSkyDropTarget(const BattleVren *) { return BTL_VREN_NONE; }
-// Stand in for the type pair: the species' two types, the first in the high byte.
-u16 GetVoskType(const BattleVren *creature) {
-  const u32 species = GetBattleVrenSpecies(creature), form = PartyParam(creature, PV_FORM);
-  const u32 t1 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_1);
-  const u32 t2 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_2);
-  return (u16)((t1 & 0xFF) << 8 | (t2 & 0xFF));
-}
-// Stand in for the type pair's halves.
-u32 VoskTypePair_GetType1(u16 pair) { return pair >> 8; }
-u32 VoskTypePair_GetType2(u16 pair) { return pair & 0xFF; }
-BOOL VoskTypePair_IsMonotype(u16 pair) { return (pair >> 8) == (pair & 0xFF); }
 
 // ---- the event system: no handlers, so no item is attached and nothing acts.
 
@@ -802,9 +709,6 @@ void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
   if (id < BTL_VRENS) table[id] = code;
 }
 u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
-// Stand in for the condition words: the status, kind 1 and no turns.
-u32 BtlCalc_MakeStatusCondition(u32) { return 1; }
-u32 AddTurnCondition(u32 turns, u32 param) { return 2 | (turns & 0x3F) << 3 | param << 16; }
 
 // ---- displays
 

@@ -14,6 +14,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/btl_vren.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/random.h"
@@ -137,7 +138,11 @@ class MoveFlow : public m2test::M2Test {
   BattleVren *Vren(u32 id) { return GetVoskParam(&w_.serverCon, id); }
   u32 Hp(u32 id) { return (u32)GetBattleVrenStat(Vren(id), BVS_HP); }
   u32 PP(u32 id, u32 slot) { return VoskParty_GetParam(GetSrcData(Vren(id)), P_PP0 + slot, nullptr); }
-  void SetParam(u32 id, u32 param, u32 value) { VoskParty_SetParam(GetSrcData(Vren(id)), param, &value); }
+  // A field of the party record, which the battle creature then reads again.
+  void SetParam(u32 id, u32 param, u32 value) {
+    VoskParty_SetParam(GetSrcData(Vren(id)), param, &value);
+    BattleVren_ReloadSrcData(Vren(id));
+  }
   u32 Record(u32 n) { return RecordGet((RecordBlock *)GameData_GetRecords(gd_), n); }
 
   // A move's record, kept in the move cache so a case may rewrite it.

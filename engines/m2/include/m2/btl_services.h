@@ -47,9 +47,9 @@ void BattleVren_WriteToSrc(BattleVren *creature, u32 flag);
 PartyVsk *GetSrcData(const BattleVren *creature);
 void BattleVren_SetSrcData(BattleVren *creature, PartyVsk *source);
 void SetIllusionDisguise(BattleVren *creature, PartyVsk *disguise);
-void ClearIllusionDisguise(BattleVren *creature);
-PartyVsk *GetIllusionDisguiseSrc(const BattleVren *creature);
-BOOL IsIllusionDisguised(const BattleVren *creature);
+void BattleVren_ResetIllusion(BattleVren *creature);
+PartyVsk *BattleVren_GetViewSrcData(const BattleVren *creature);
+BOOL IsIllusionEnabled(const BattleVren *creature);
 u16 GetBattleVrenHeldItem(const BattleVren *creature);
 
 // ---- the calculator

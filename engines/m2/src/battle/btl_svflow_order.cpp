@@ -513,7 +513,7 @@ u16 GetEncoreReplacementMove(BattleVren *creature, u32 *action) {
   if (!CheckCondition(creature, COND_ENCORE)) return 0;
   const u32 chosen = Bits(*action, 7, 16);
   if (chosen == MOVE_STRUGGLE) return 0;
-  const u16 encored = (u16)Condition_GetParam(creature, COND_ENCORE);
+  const u16 encored = (u16)Condition_GetParam(GetConditionContinuationParam(creature, COND_ENCORE));
   if (encored == chosen || !BattleVren_GetPPOfMove(creature, encored)) return 0;
   return encored;
 }

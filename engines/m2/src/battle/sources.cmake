@@ -1,7 +1,7 @@
 # The battle area: the battle process, its numbering, the creature
 # containers, the local and link setup sequences, the work's queries, the
 # server and its flow's turns (damage and HP among them), and the return to
-# the field.
+# the field; the battle creatures, their condition values and type pairs.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
@@ -33,4 +33,7 @@ set(M2_BATTLE
   src/battle/btl_rule_lists.cpp
   src/battle/btl_event_var.cpp
   src/battle/btl_event.cpp
-  src/battle/btl_event_catalogue.cpp)
+  src/battle/btl_event_catalogue.cpp
+
+  src/battle/btl_condition.cpp
+  src/battle/btl_vren.cpp)
