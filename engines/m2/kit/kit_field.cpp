@@ -66,7 +66,7 @@ Bytes MapConfigs() {
     Bytes c = U16s({2, 2});
     Bytes d = Words({4, 0, 1, 14, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x8000});
     Bytes e = {1, 0, 0, 0};
-    Bytes f = Words({0, 1, 0x42000});
+    Bytes f = Words({0, 1, 0x4A000});
     for (const Bytes *x : {&r, &a, &b, &c, &d, &e, &f}) rows.insert(rows.end(), x->begin(), x->end());
   }
   return rows;

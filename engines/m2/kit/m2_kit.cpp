@@ -72,6 +72,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleDamageTables(t);
   BattleFlowTablesF(t);
   FieldPrinterTables(t);
+  FieldEffectTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   return t;
 }
@@ -120,6 +121,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), FontArchive()},
                {ArchivePath(5), WindowArchive()},
+               {ArchivePath(74), FieldEffectArchive()},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
                {ArchivePath(96), CalendarArchive()},

@@ -157,6 +157,7 @@
 #include "m2/scrcmd_avenue.h"
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/field_effects.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -210,7 +211,6 @@ FldEffTask *FldeffCut_Start(FieldActor *, FieldEffects *) { return nullptr; }
 // The place name shown on arrival by air: nothing shown yet.
 void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 
-void FieldEffects_FreeEffect(FieldEffects *, u32) {}
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
 
@@ -483,8 +483,7 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 // ---------------------------------------------------------------- the actors' neighbours
 
 // Stand in for the field effects the actors' tiles start: none appears,
-// and the season is spring.
-u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
+
 void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
 void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
 void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
@@ -495,7 +494,6 @@ void FldeffShadow_Start(FieldActor *, FieldEffects *) {}
 void ReflectTask_SetActor(FldActSys *, FieldActor *, FieldEffects *, u32) {}
 void FldeffDust_StartFacing(FieldActor *, FieldEffects *) {}
 FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
-void FieldEffects_DeleteObject(FldEffTask *) {}
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
 // Stand in for the avenue shops' land patches: none is read, so the
@@ -515,9 +513,8 @@ GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return n
 // ---------------------------------------------------------------- the field routine's neighbours
 
 // Stand in for the fishing line: none drawn.
-FldeffFishing *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
-void FldeffFishing_SetAnimeSpeed(FldeffFishing *, u32) {}
-void FldeffFishing_Delete(FldeffFishing *) {}
+FldEffTask *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
+void FldeffFishing_SetAnimeSpeed(FldEffTask *, u32) {}
 
 // Stands in for the leaf-pile model: none shown, no task.
 QJL_TCB *LeavesEffect_Start(void *) { return nullptr; }
@@ -577,26 +574,6 @@ void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
 void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
 void FesGimmick_OnZoneEnter(FesGimmick *) {}
 void FesGimmick_DeleteSparkles(FesGimmick *) {}
-// Stands in for the field effects: none.
-FieldEffects *FieldEffects_Create(Field *, u32, HeapID) { return nullptr; }
-void FieldEffects_Free(FieldEffects *) {}
-void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
-void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
-void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
-// Stand in for the field-effect context's services: no field, archive or
-// handle; no task made.
-Field *FieldEffects_GetFieldMapData(FieldEffects *) { return nullptr; }
-QJL_ArcTool *FieldEffects_GetArc(FieldEffects *) { return nullptr; }
-void *FieldEffects_GetHandleData(FieldEffects *, u32) { return nullptr; }
-FldEffTask *FieldEffects_TCBCreate(FieldEffects *, const FldEffTaskVTable *, const void *, u32, void *, u32) {
-  return nullptr;
-}
-// Stand in for an effect object's parameters and position: none, at the origin.
-void *FieldEffects_GetObjectParam(FldEffTask *) { return nullptr; }
-void FieldEffects_GetObjectPos(FldEffTask *, VEC_Vec *out) { *out = {}; }
-void FieldEffects_SetObjectPos(FldEffTask *, const VEC_Vec *) {}
-void FieldEffects_Update(FieldEffects *) {}
-void FieldEffects_Draw(FieldEffects *) {}
 
 // Stands in for the field weather: none, never busy.
 FieldWeather *FieldWeather_Create(FieldCamera *, FieldLight *, FieldFog *, FieldFogCtrl *, FieldSnd *, u32, HeapID) { return nullptr; }
@@ -844,5 +821,54 @@ void MsgBGPrinter_DeleteSysWin(SysWin *) {}
 
 void FldeffBtrain_SetAnime(FldeffBtrain *, u32) {}
 void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
+
+// ---------------------------------------------------------------- the field effect kinds still to come
+
+// Stand in for the kinds' shared resources: none is made, so each kind
+// loads with no data and frees nothing.
+void *FieldEffect_Shadow_Create(FieldEffects *, HeapID) { return nullptr; }
+void FieldEffect_Shadow_Free(FieldEffects *, void *) {}
+void *playSmokeEffect(FieldEffects *, HeapID) { return nullptr; }
+void freeSmokeEffect(FieldEffects *, void *) {}
+void *loadGrassEffects(FieldEffects *, HeapID) { return nullptr; }
+void freeGrassEffects(FieldEffects *, void *) {}
+void *FldeffSurfVoskel_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffSurfVoskel_Delete(FieldEffects *, void *) {}
+void *FldeffEmotionBubble_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffEmotionBubble_Delete(FieldEffects *, void *) {}
+void *Footmark_Init(FieldEffects *, HeapID) { return nullptr; }
+void Footmark_Delete(FieldEffects *, void *) {}
+void *FldeffReflect_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffReflect_Delete(FieldEffects *, void *) {}
+void *FldeffRipple_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffRipple_Delete(FieldEffects *, void *) {}
+void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
+void *FldeffRockSmash_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffRockSmash_Delete(FieldEffects *, void *) {}
+void *StoneTask_Create(FieldEffects *, HeapID) { return nullptr; }
+void D06Electric_Delete(FieldEffects *, void *) {}
+void *FldeffCut_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffCut_Delete(FieldEffects *, void *) {}
+void *FldeffFishing_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffFishing_Delete(FieldEffects *, void *) {}
+void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
+void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
+void *Hide_CreateResources(FieldEffects *, HeapID) { return nullptr; }
+void Hide_DeleteResources(FieldEffects *, void *) {}
+void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
+void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
+void *FldeffSplash_CreateModelRes(FieldEffects *, HeapID) { return nullptr; }
+void FldeffSplash_DeleteModelRes(FieldEffects *, void *) {}
+void *FldeffFesSparkle_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffFesSparkle_Delete(FieldEffects *, void *) {}
+// Stand in for the phenomenon markers' kinds: none made.
+void *EncountTask_CreateGrass(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateReallyTallGrass(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateDustCloud(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateWater0(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateWater1(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateFlyingShadow(FieldEffects *, HeapID) { return nullptr; }
+void EncountTask_Delete(FieldEffects *, void *) {}
 
 } // namespace QZ_NS

@@ -1,0 +1,29 @@
+// Engine M2's kit: the field effect system's table of kinds, the scale of
+// its billboard scene, and its archive (74).
+#include "g3d_resfix.h"
+#include "m2_kit.h"
+
+namespace m2kit {
+
+void FieldEffectTables(std::vector<Table> &t) {
+  // Each row's id is its row number; the callbacks are the program's.
+  Bytes kinds;
+  for (uint32_t row = 0; row < 25; row++) {
+    Add32(kinds, row);
+    Add32(kinds, 0);
+    Add32(kinds, 0);
+  }
+  t.push_back({"field_effects_FIELD_EFFECT_VTABLES", "u32,ptr*2", kinds});
+  // Effects drawn at full size.
+  t.push_back({"field_effects_FIELD_EFFECT_SCALE", "s32*3", Words({0x1000, 0x1000, 0x1000})});
+}
+
+// Archive 74: the leaves' model (96) and its five-frame animation (132).
+Bytes FieldEffectArchive() {
+  std::vector<Bytes> m(133);
+  m[96] = g3dfix::Bmd0({g3dfix::Model("leaves", {"root"})});
+  m[132] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"fall", 'M', 0, 5}});
+  return romfix::Varc(m);
+}
+
+} // namespace m2kit
