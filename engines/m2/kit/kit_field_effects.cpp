@@ -1,5 +1,5 @@
 // Engine M2's kit: the field effect system's table of kinds, the scale of
-// its billboard scene, and its archive (74).
+// its billboard scene, and its archive (74); the sound emitter's angles.
 #include "g3d_resfix.h"
 #include "m2_kit.h"
 
@@ -16,6 +16,9 @@ void FieldEffectTables(std::vector<Table> &t) {
   t.push_back({"field_effects_FIELD_EFFECT_VTABLES", "u32,ptr*2", kinds});
   // Effects drawn at full size.
   t.push_back({"field_effects_FIELD_EFFECT_SCALE", "s32*3", Words({0x1000, 0x1000, 0x1000})});
+  // The sound emitter's rotation keys are degrees in fixed point: 4096.0
+  // to a degree, 360.0 to a turn, 65536.0 steps to a turn (float bits).
+  t.push_back({"field_sound_emitter_FIELD_SOUND_EMITTER_ANGLES", "u32", Words({0x45800000, 0x43B40000, 0x47800000})});
 }
 
 // Archive 74: the leaves' model (96) and its five-frame animation (132).
