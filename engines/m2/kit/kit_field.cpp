@@ -199,7 +199,7 @@ void FieldTables(std::vector<Table> &t) {
                  return b;
                }()});
   t.push_back({"field_cruise_ruins_SLOPE_SLIP_TILES", "u16*4",
-               U16s({200, 1, 2, 3, 201, 4, 5, 6, 202, 7, 8, 9, 203, 10, 11, 12})});
+               U16s({200, 1, 2, 3, 201, 18, 2, 2, 202, 7, 3, 0, 203, 10, 11, 12})});
   // The furniture scripts, a row per tile test (direction, script): the
   // PC, the unused tile and the TV answer from below (facing up), the rest
   // from any side; the scripts are 3000 + the row.

@@ -1,5 +1,6 @@
 // Engine M2's kit: the field effect system's table of kinds, the scale of
-// its billboard scene, and its archive (74); the sound emitter's angles.
+// its billboard scene, and its archive (74); the sound emitter's angles;
+// the water current's tiles.
 #include "g3d_resfix.h"
 #include "m2_kit.h"
 
@@ -18,6 +19,10 @@ void FieldEffectTables(std::vector<Table> &t) {
   t.push_back({"field_effects_FIELD_EFFECT_SCALE", "s32*3", Words({0x1000, 0x1000, 0x1000})});
   // The sound emitter's rotation keys are degrees in fixed point: 4096.0
   // to a degree, 360.0 to a turn, 65536.0 steps to a turn (float bits).
+  // Class 210 carries south (a four-frame walk down), class 211 bumps east;
+  // the unused rows hold a class no tile has.
+  t.push_back({"field_slip_current_WATER_CURRENT_TILES", "u16*3", U16s({210, 17, 0, 211, 17, 0, 0xFFFF, 0, 0, 0xFFFF, 0, 0})});
+  t.push_back({"field_slip_current_WATER_CURRENT_FLOW_TILES", "u16*2", U16s({211, 19, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0})});
   t.push_back({"field_sound_emitter_FIELD_SOUND_EMITTER_ANGLES", "u32", Words({0x45800000, 0x43B40000, 0x47800000})});
 }
 

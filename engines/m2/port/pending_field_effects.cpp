@@ -676,6 +676,7 @@ BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 // Stand in for the surfing creature and the diving bubbles: none.
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
+FldEffTask *FldeffSurfVoskelSplash_StartAtPos(FieldEffects *, u32, const VEC_Vec *) { return nullptr; }
 FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
@@ -695,10 +696,6 @@ BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
 // Stands in for cancelling the place name: nothing shown.
 void PlaceName_Cancel(FieldPlaceName *) {}
-// Stand in for the map changes and pushes the checks start: none yet.
-GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
-GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
-BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
