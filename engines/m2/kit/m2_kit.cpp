@@ -73,6 +73,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleFlowTablesF(t);
   FieldPrinterTables(t);
   FieldEffectTables(t);
+  FieldEffectFollowTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   return t;
 }

@@ -72,6 +72,7 @@ void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, By
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
 void FieldEffectTables(std::vector<Table> &t);                // kit_field_effects.cpp
+void FieldEffectFollowTables(std::vector<Table> &t);          // kit_field_effects.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

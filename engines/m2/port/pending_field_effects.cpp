@@ -187,7 +187,6 @@ void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- records' neighbours
 
-void FldeffDust_Start(FieldActor *, FieldEffects *) {}
 // Stands in for the rock-break field effect: nothing shown.
 void FldeffRockSmash_Start(FieldActor *, FieldEffects *) {}
 
@@ -482,17 +481,8 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stand in for the field effects the actors' tiles start: none appears,
-
-void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
-void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
+// Stand in for the electric spark and the emotion bubble: none appears.
 void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
-// Stand in for the field effects rail actors start: none appears.
-void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
-void Footmark_SetActor(FieldActor *, FieldEffects *, u32) {}
-void FldeffShadow_Start(FieldActor *, FieldEffects *) {}
-void ReflectTask_SetActor(FldActSys *, FieldActor *, FieldEffects *, u32) {}
-void FldeffDust_StartFacing(FieldActor *, FieldEffects *) {}
 FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
@@ -823,22 +813,10 @@ void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
 
 // Stand in for the kinds' shared resources: none is made, so each kind
 // loads with no data and frees nothing.
-void *FieldEffect_Shadow_Create(FieldEffects *, HeapID) { return nullptr; }
-void FieldEffect_Shadow_Free(FieldEffects *, void *) {}
-void *playSmokeEffect(FieldEffects *, HeapID) { return nullptr; }
-void freeSmokeEffect(FieldEffects *, void *) {}
-void *loadGrassEffects(FieldEffects *, HeapID) { return nullptr; }
-void freeGrassEffects(FieldEffects *, void *) {}
 void *FldeffSurfVoskel_Create(FieldEffects *, HeapID) { return nullptr; }
 void FldeffSurfVoskel_Delete(FieldEffects *, void *) {}
 void *FldeffEmotionBubble_Create(FieldEffects *, HeapID) { return nullptr; }
 void FldeffEmotionBubble_Delete(FieldEffects *, void *) {}
-void *Footmark_Init(FieldEffects *, HeapID) { return nullptr; }
-void Footmark_Delete(FieldEffects *, void *) {}
-void *FldeffReflect_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffReflect_Delete(FieldEffects *, void *) {}
-void *FldeffRipple_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffRipple_Delete(FieldEffects *, void *) {}
 void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
 void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
 void *FldeffRockSmash_Create(FieldEffects *, HeapID) { return nullptr; }
@@ -855,8 +833,6 @@ void *Hide_CreateResources(FieldEffects *, HeapID) { return nullptr; }
 void Hide_DeleteResources(FieldEffects *, void *) {}
 void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
 void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
-void *FldeffSplash_CreateModelRes(FieldEffects *, HeapID) { return nullptr; }
-void FldeffSplash_DeleteModelRes(FieldEffects *, void *) {}
 void *FldeffFesSparkle_Create(FieldEffects *, HeapID) { return nullptr; }
 void FldeffFesSparkle_Delete(FieldEffects *, void *) {}
 // Stand in for the phenomenon markers' kinds: none made.

@@ -92,9 +92,10 @@ TEST_F(FieldEffectsTest, TheMapLoadOpensItWithTheStaticKindsAndSetsTheBillboardS
   EXPECT_EQ(FieldEffects_GetSeason(effects_), GameSystem_GetSeason(&sys_));
   EXPECT_EQ(FieldEffects_GetAreaIsExterior(effects_), AreaData_IsExterior(Field_GetAreaData(field_)));
   EXPECT_EQ(effects_->luminance, field_->colorPostFX.lut);
-  // The kit's static list: 0, 1, 4 and 9.
+  // The kit's static list: 0, 1, 2, 4, 5, 6, 7, 9 and 16.
+  const u32 statics = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9 | 1u << 16;
   for (u32 id = 0; id < FIELD_EFFECT_KINDS; id++)
-    EXPECT_EQ(FieldEffects_IsLoaded(effects_, id), id == 0 || id == 1 || id == 4 || id == 9) << id;
+    EXPECT_EQ(FieldEffects_IsLoaded(effects_, id), (statics >> id & 1) != 0) << id;
   const BillboardActorScene *scene = BillboardActorSys_GetScene(Field_GetEffectBillboardActor(field_));
   EXPECT_EQ(scene->setup.scale.x, 0x1000);
   EXPECT_EQ(scene->setup.scale.y, 0x1000);
@@ -104,41 +105,41 @@ TEST_F(FieldEffectsTest, TheMapLoadOpensItWithTheStaticKindsAndSetsTheBillboardS
 }
 
 TEST_F(FieldEffectsTest, KindsLoadOnceByIdAndFreeByIdWhileBadIdsChangeNothing) {
-  Record(2);
-  Record(7);
-  const u32 ids[] = {2, 25, 0xFFFFFFFF, 7, 2};
+  Record(3);
+  Record(8);
+  const u32 ids[] = {3, 25, 0xFFFFFFFF, 8, 3};
   FieldEffects_Load(effects_, ids, 5);
   EXPECT_EQ(Take(), (std::vector<std::string>{"create " + std::to_string(kFieldHeap), "create " + std::to_string(kFieldHeap)}))
       << "an id past the table is skipped, a loaded kind is not made twice";
-  void *two = FieldEffects_GetHandleData(effects_, 2), *seven = FieldEffects_GetHandleData(effects_, 7);
-  EXPECT_NE(two, nullptr);
-  EXPECT_NE(two, seven);
-  EXPECT_TRUE(FieldEffects_IsLoaded(effects_, 7));
+  void *three = FieldEffects_GetHandleData(effects_, 3), *eight = FieldEffects_GetHandleData(effects_, 8);
+  EXPECT_NE(three, nullptr);
+  EXPECT_NE(three, eight);
+  EXPECT_TRUE(FieldEffects_IsLoaded(effects_, 8));
   EXPECT_FALSE(FieldEffects_IsLoaded(effects_, 25)) << "the free handles' id is no kind";
   EXPECT_EQ(FieldEffects_GetHandleData(effects_, 25), nullptr);
-  EXPECT_EQ(FieldEffects_GetHandleData(effects_, 3), nullptr) << "not loaded";
+  EXPECT_EQ(FieldEffects_GetHandleData(effects_, 10), nullptr) << "not loaded";
 
-  FieldEffects_FreeEffect(effects_, 3);
+  FieldEffects_FreeEffect(effects_, 10);
   FieldEffects_FreeEffect(effects_, 99);
   EXPECT_TRUE(Take().empty()) << "freeing a kind not loaded does nothing";
-  FieldEffects_FreeEffect(effects_, 2);
+  FieldEffects_FreeEffect(effects_, 3);
   EXPECT_EQ(Take(), (std::vector<std::string>{"kind delete"}));
-  EXPECT_FALSE(FieldEffects_IsLoaded(effects_, 2));
-  EXPECT_EQ(FieldEffects_GetHandleData(effects_, 7), seven);
+  EXPECT_FALSE(FieldEffects_IsLoaded(effects_, 3));
+  EXPECT_EQ(FieldEffects_GetHandleData(effects_, 8), eight);
   FieldEffects_Load(effects_, ids, 1);
   EXPECT_EQ(Take().size(), 1u) << "loaded again into the freed handle";
-  EXPECT_TRUE(FieldEffects_IsLoaded(effects_, 2));
+  EXPECT_TRUE(FieldEffects_IsLoaded(effects_, 3));
 }
 
 TEST_F(FieldEffectsTest, AManagerWithNoFreeHandleLoadsNothingMore) {
-  for (u32 id : {2u, 3u, 5u}) Record(id);
+  for (u32 id : {3u, 8u, 10u}) Record(id);
   const u16 before = QJL_HeapGetAllocationCount(kFieldHeap);
   FieldEffects *small = FieldEffects_Create(field_, 2, kFieldHeap);
-  const u32 ids[] = {2, 3, 5};
+  const u32 ids[] = {3, 8, 10};
   FieldEffects_Load(small, ids, 3);
   EXPECT_EQ(Take().size(), 2u);
-  EXPECT_TRUE(FieldEffects_IsLoaded(small, 3));
-  EXPECT_FALSE(FieldEffects_IsLoaded(small, 5));
+  EXPECT_TRUE(FieldEffects_IsLoaded(small, 8));
+  EXPECT_FALSE(FieldEffects_IsLoaded(small, 10));
   FieldEffects_Free(small);  // without a task manager: only the kinds
   EXPECT_EQ(Take(), (std::vector<std::string>{"kind delete", "kind delete"}));
   EXPECT_EQ(QJL_HeapGetAllocationCount(kFieldHeap), before);
