@@ -87,6 +87,34 @@ TEST_F(ActorEffects, GrassThePlayerWalksIntoRustlesAndGoesWhenHeLeaves) {
   EXPECT_NE(GetGPosX(player_), 3);
 }
 
+TEST_F(ActorEffects, TheRestFrameShowsTheFrameAfterTheRustleEnds) {
+  FldEffTask *g = GrassTask_Start(effects_, player_, 1, 0);
+  ASSERT_NE(g, nullptr);
+  const GrassWork *w = (const GrassWork *)g->work;
+  BillboardActorSys *bb = Field_GetWildEffectBillboardActor(field_);
+  ASSERT_EQ(w->state, 0u) << "rustling";
+  u16 cmd = 0;
+  for (int i = 0; i < 40 && !BillboardActorSys_GetActorLastCmd(bb, w->bbIndex, &cmd); i++) {
+    FieldEffects_UpdateObject(g);
+    BillboardActorSys_UpdateActors(bb);
+  }
+  ASSERT_TRUE(BillboardActorSys_GetActorLastCmd(bb, w->bbIndex, &cmd));
+  const u16 atEnd = BillboardActorSys_GetActorStep(bb, w->bbIndex);
+  FieldEffects_UpdateObject(g);
+  EXPECT_EQ(w->state, 1u);
+  EXPECT_EQ(BillboardActorSys_GetActorStep(bb, w->bbIndex), atEnd) << "not in the frame the rustle ends";
+  FieldEffects_UpdateObject(g);
+  EXPECT_EQ(BillboardActorSys_GetActorStep(bb, w->bbIndex), 3) << "the kit's rest step for kind 0";
+  FieldEffects_UpdateObject(g);
+  FieldEffects_UpdateObject(g);
+  EXPECT_TRUE(g->inUse) << "kept while the player stands on it";
+
+  // Rustle 0 starts at rest.
+  FldEffTask *still = GrassTask_Start(effects_, player_, 0, 0);
+  ASSERT_NE(still, nullptr);
+  EXPECT_EQ(BillboardActorSys_GetActorStep(bb, ((const GrassWork *)still->work)->bbIndex), 3);
+}
+
 TEST_F(ActorEffects, AGrassKindPastTheTableMakesNothing) {
   const u32 before = InUse();
   EXPECT_EQ(GrassTask_Start(effects_, player_, 1, 8), nullptr);
