@@ -47,9 +47,9 @@ Bytes Texture(uint32_t sCode, uint32_t tCode) {
 // model (48) and its three-frame puff (100), the splash's model (95) and
 // its loop (110), the leaves' model (96) and fall (132); the grass kinds'
 // 32 x 128 strips at 60-67 (68: kind 0 in winter) and the 26 footmarks at
-// 133-158.
+// 133-158; the electric dungeon's models and animations at 160-168.
 Bytes FieldEffectArchive() {
-  std::vector<Bytes> m(159);
+  std::vector<Bytes> m(169);
   m[46] = Texture(1, 3);
   m[47] = Texture(1, 1);
   m[48] = g3dfix::Bmd0({g3dfix::Model("dust", {"root"})});
@@ -60,6 +60,13 @@ Bytes FieldEffectArchive() {
   m[132] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"fall", 'M', 0, 5}});
   for (uint32_t k = 60; k <= 68; k++) m[k] = Texture(2, 4);
   for (uint32_t f = 133; f <= 158; f++) m[f] = Texture(1, 1);
+  // The electric dungeon's four models (160-163) and five animations
+  // (164-168): the spark's four frames, the stone's six-frame loop and
+  // three-frame ending, the mark's loop and its five-frame pulse.
+  const char *models[4] = {"spark", "stone", "mark", "base"};
+  for (uint32_t i = 0; i < 4; i++) m[160 + i] = g3dfix::Bmd0({g3dfix::Model(models[i], {"root"})});
+  const uint16_t frames[5] = {4, 6, 3, 8, 5};
+  for (uint32_t i = 0; i < 5; i++) m[164 + i] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"a", 'M', 0, frames[i]}});
   return romfix::Varc(m);
 }
 
@@ -74,6 +81,8 @@ void FieldEffectFollowTables(std::vector<Table> &t) {
   // holds frame 3 longer.
   t.push_back({"fldeff_actor_GRASS_ANIM_SHAKE", "u16*2", U16s({0, 2, 1, 2, 2, 2, 3, 2, 0x3FFF, 0, 0x3FFF, 0, 0x3FFF, 0, 0x3FFF, 0})});
   t.push_back({"fldeff_actor_GRASS_ANIM_SHAKE_LONG", "u16*2", U16s({0, 2, 1, 2, 2, 2, 3, 6, 0x3FFF, 0, 0x3FFF, 0, 0x3FFF, 0})});
+  t.push_back({"fldeff_electric_D06_ELECTRIC_MODEL_FILES", "u32", Words({160, 161, 162, 163})});
+  t.push_back({"fldeff_electric_D06_ELECTRIC_ANIM_FILES", "u32", Words({164, 165, 166, 167, 168})});
   // Kinds 1 (tall grass) and 3 end as soon as the actor walks off.
   t.push_back({"fldeff_actor_GRASS_ENDS_ON_LEAVE", "u8", Bytes{0, 1, 0, 1, 0, 0, 0, 0}});
   t.push_back({"fldeff_actor_GRASS_REST_STEPS", "u16", U16s({3, 3, 3, 3, 2, 2, 1, 1})});

@@ -481,19 +481,10 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stand in for the electric spark and the emotion bubble: none appears.
-void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
+// Stand in for the emotion bubble: none appears.
 FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
 void HideTask_RequestEnd(FldEffTask *) {}
 BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stand in for the avenue shops' land patches: none is read, so the
-// avenue's chunks keep their own ground and buildings.
-LandDataPatch *ReadLandDataPatchA154Data(u32, HeapID) { return nullptr; }
-void FreeLandDataPatch(LandDataPatch *) {}
-void LandDataPatch_OverwriteAttr(LandDataPatch *, void *, u32, u32, u32, u32, u32, u32) {}
-u32 LoadLandDataPatchBuildings(LandDataPatch *, FieldPropSystem *, FieldChunk *, u32 firstIndex, u32, u32) {
-  return firstIndex;
-}
 
 // ---------------------------------------------------------------- the avenue's field side
 
@@ -821,8 +812,6 @@ void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
 void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
 void *FldeffRockSmash_Create(FieldEffects *, HeapID) { return nullptr; }
 void FldeffRockSmash_Delete(FieldEffects *, void *) {}
-void *StoneTask_Create(FieldEffects *, HeapID) { return nullptr; }
-void D06Electric_Delete(FieldEffects *, void *) {}
 void *FldeffCut_Create(FieldEffects *, HeapID) { return nullptr; }
 void FldeffCut_Delete(FieldEffects *, void *) {}
 void *FldeffFishing_Create(FieldEffects *, HeapID) { return nullptr; }

@@ -2,6 +2,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/fldeff_actor.h"
+#include "m2/fldeff_electric.h"
 #include "m2/field_actor.h"
 
 namespace QZ_NS {
@@ -50,6 +51,5 @@ BOOL ActorTerrainEffect_IsShadowTile(FieldActor *actor, const ActorTerrainEffect
 // The field effects these start.
 u32 FieldEffects_GetSeason(FieldEffects *effects);
 void FldeffLeaves_Start(FieldEffects *effects, FieldActor *actor);
-void D06Electric_StartSpark(FieldActor *actor, FieldEffects *effects);
 
 } // namespace QZ_NS

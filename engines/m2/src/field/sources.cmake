@@ -143,4 +143,6 @@ set(M2_FIELD_MAP
   src/field/field_effects.cpp
   src/field/field_sound_emitter.cpp
   src/field/field_slip_current.cpp
-  src/field/fldeff_actor.cpp)
+  src/field/fldeff_actor.cpp
+  src/field/fldeff_electric.cpp
+  src/field/land_data_patch.cpp)
