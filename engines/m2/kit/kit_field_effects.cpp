@@ -47,9 +47,9 @@ Bytes Texture(uint32_t sCode, uint32_t tCode) {
 // model (48) and its three-frame puff (100), the splash's model (95) and
 // its loop (110), the leaves' model (96) and fall (132); the grass kinds'
 // 32 x 128 strips at 60-67 (68: kind 0 in winter) and the 26 footmarks at
-// 133-158; the electric dungeon's models and animations at 160-168.
+// 187-212; the electric dungeon's models and animations at 160-168.
 Bytes FieldEffectArchive() {
-  std::vector<Bytes> m(169);
+  std::vector<Bytes> m(213);
   m[46] = Texture(1, 3);
   m[47] = Texture(1, 1);
   m[48] = g3dfix::Bmd0({g3dfix::Model("dust", {"root"})});
@@ -59,7 +59,20 @@ Bytes FieldEffectArchive() {
   m[96] = g3dfix::Bmd0({g3dfix::Model("leaves", {"root"})});
   m[132] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"fall", 'M', 0, 5}});
   for (uint32_t k = 60; k <= 68; k++) m[k] = Texture(2, 4);
-  for (uint32_t f = 133; f <= 158; f++) m[f] = Texture(1, 1);
+  for (uint32_t f = 187; f <= 212; f++) m[f] = Texture(1, 1);
+  // The one-shot effects: the emotion bubbles (170-173), rock smash (77 with
+  // 174-177), cut (82 with 178-180), the hiding covers (181-183 with
+  // 184-186), the festival sparkle (99 with 158) and the falling leaves (97
+  // with 133).
+  for (uint32_t i = 170; i <= 173; i++) m[i] = g3dfix::Bmd0({g3dfix::Model("bubble", {"root"})});
+  m[77] = g3dfix::Bmd0({g3dfix::Model("rocks", {"root"})});
+  m[82] = g3dfix::Bmd0({g3dfix::Model("cut", {"root"})});
+  m[99] = g3dfix::Bmd0({g3dfix::Model("sparkle", {"root"})});
+  m[97] = g3dfix::Bmd0({g3dfix::Model("leaves fall", {"root"})});
+  for (uint32_t i = 181; i <= 183; i++) m[i] = g3dfix::Bmd0({g3dfix::Model("cover", {"root"})});
+  const uint16_t oneShotFrames[][2] = {{174, 3}, {175, 5}, {176, 2}, {177, 4}, {178, 3}, {179, 2}, {180, 6},
+                                       {184, 4}, {185, 4}, {186, 4}, {158, 3}, {133, 4}};
+  for (const auto &a : oneShotFrames) m[a[0]] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"a", 'M', 0, a[1]}});
   // The electric dungeon's four models (160-163) and five animations
   // (164-168): the spark's four frames, the stone's six-frame loop and
   // three-frame ending, the mark's loop and its five-frame pulse.
@@ -81,13 +94,18 @@ void FieldEffectFollowTables(std::vector<Table> &t) {
   // holds frame 3 longer.
   t.push_back({"fldeff_actor_GRASS_ANIM_SHAKE", "u16*2", U16s({0, 2, 1, 2, 2, 2, 3, 2, 0x3FFF, 0, 0x3FFF, 0, 0x3FFF, 0, 0x3FFF, 0})});
   t.push_back({"fldeff_actor_GRASS_ANIM_SHAKE_LONG", "u16*2", U16s({0, 2, 1, 2, 2, 2, 3, 6, 0x3FFF, 0, 0x3FFF, 0, 0x3FFF, 0})});
+  t.push_back({"fldeff_oneshot_EMOTION_BUBBLE_MODEL_FILES", "u32", Words({170, 171, 172, 173})});
+  t.push_back({"fldeff_oneshot_ROCK_SMASH_ANM_IDS", "u16", U16s({174, 175, 176, 177})});
+  t.push_back({"fldeff_oneshot_CUT_ANM_FILE_IDS", "u16", U16s({178, 179, 180})});
+  t.push_back({"fldeff_oneshot_HIDE_RES_IDS", "u16*2", U16s({181, 184, 182, 185, 183, 186})});
+  t.push_back({"fldeff_oneshot_HIDE_SE_IDS", "u32", Words({1601, 1602, 1603})});
   t.push_back({"fldeff_electric_D06_ELECTRIC_MODEL_FILES", "u32", Words({160, 161, 162, 163})});
   t.push_back({"fldeff_electric_D06_ELECTRIC_ANIM_FILES", "u32", Words({164, 165, 166, 167, 168})});
   // Kinds 1 (tall grass) and 3 end as soon as the actor walks off.
   t.push_back({"fldeff_actor_GRASS_ENDS_ON_LEAVE", "u8", Bytes{0, 1, 0, 1, 0, 0, 0, 0}});
   t.push_back({"fldeff_actor_GRASS_REST_STEPS", "u16", U16s({3, 3, 3, 3, 2, 2, 1, 1})});
   Bytes foot;
-  for (uint32_t f = 0; f < 26; f++) Add16(foot, (uint16_t)(133 + f));
+  for (uint32_t f = 0; f < 26; f++) Add16(foot, (uint16_t)(187 + f));
   t.push_back({"fldeff_actor_FOOTMARK_TEXTURE_FILES", "u16", foot});
   // Tracks by [previous][current] direction: 4-9 for the turns.
   t.push_back({"fldeff_actor_FOOTMARK_TRACK_TEXTURES", "u8*4", Bytes{0, 4, 5, 6, 4, 1, 7, 8, 5, 7, 2, 9, 6, 8, 9, 3}});

@@ -187,8 +187,6 @@ void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- records' neighbours
 
-// Stands in for the rock-break field effect: nothing shown.
-void FldeffRockSmash_Start(FieldActor *, FieldEffects *) {}
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
@@ -204,8 +202,6 @@ BOOL FieldWaterfallTCB_CheckEnd(void *) { return TRUE; }
 void FieldWaterfallTCB_Free(void *) {}
 // The waterfall climb task: none yet, so the climb ends at once.
 void *FieldWaterfallTCB_Create(void *, u16, u16, u16) { return nullptr; }
-// The cut effect: nothing to show yet.
-FldEffTask *FldeffCut_Start(FieldActor *, FieldEffects *) { return nullptr; }
 
 // The place name shown on arrival by air: nothing shown yet.
 void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
@@ -267,7 +263,6 @@ BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
 // ---------------------------------------------------------------- the linked players' actors
 
 // Stands in for the emotion bubble effect: finished.
-BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
 // Stands in for the position in front of the current entrance: the origin.
 void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 
@@ -481,10 +476,6 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stand in for the emotion bubble: none appears.
-FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
-void HideTask_RequestEnd(FldEffTask *) {}
-BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
 
 // ---------------------------------------------------------------- the avenue's field side
 
@@ -498,7 +489,6 @@ FldEffTask *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { re
 void FldeffFishing_SetAnimeSpeed(FldEffTask *, u32) {}
 
 // Stands in for the leaf-pile model: none shown, no task.
-QJL_TCB *LeavesEffect_Start(void *) { return nullptr; }
 // Stand in for the lower screen's saving figure: none drawn.
 FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
 void FieldSaveanime_Start(FieldSaveanime *) {}
@@ -516,7 +506,6 @@ void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
 // Stands in for pausing the special encounters' effects: nothing to pause.
 void EffectEncount_SetEffectPaused(EncSys *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
-FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *, FieldActor *, u32, u32) { return nullptr; }
 
 // Stands in for the forced place-name banner: none shown.
 void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
@@ -806,24 +795,14 @@ void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
 // loads with no data and frees nothing.
 void *FldeffSurfVoskel_Create(FieldEffects *, HeapID) { return nullptr; }
 void FldeffSurfVoskel_Delete(FieldEffects *, void *) {}
-void *FldeffEmotionBubble_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffEmotionBubble_Delete(FieldEffects *, void *) {}
 void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
 void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
-void *FldeffRockSmash_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffRockSmash_Delete(FieldEffects *, void *) {}
-void *FldeffCut_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffCut_Delete(FieldEffects *, void *) {}
 void *FldeffFishing_Create(FieldEffects *, HeapID) { return nullptr; }
 void FldeffFishing_Delete(FieldEffects *, void *) {}
 void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
 void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
-void *Hide_CreateResources(FieldEffects *, HeapID) { return nullptr; }
-void Hide_DeleteResources(FieldEffects *, void *) {}
 void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
 void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
-void *FldeffFesSparkle_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffFesSparkle_Delete(FieldEffects *, void *) {}
 // Stand in for the phenomenon markers' kinds: none made.
 void *EncountTask_CreateGrass(FieldEffects *, HeapID) { return nullptr; }
 void *EncountTask_CreateReallyTallGrass(FieldEffects *, HeapID) { return nullptr; }

@@ -145,4 +145,5 @@ set(M2_FIELD_MAP
   src/field/field_slip_current.cpp
   src/field/fldeff_actor.cpp
   src/field/fldeff_electric.cpp
-  src/field/land_data_patch.cpp)
+  src/field/land_data_patch.cpp
+  src/field/fldeff_oneshot.cpp)
