@@ -40,7 +40,9 @@ Bytes GroveFile() {
 // north-west corner, around the start tile (4, 4): a wall two tiles east,
 // a ledge dropping south below (5, 4) with ice under it that slides into a
 // wall, grass to the west, water to the north and a catwalk entry and body
-// further west. Every other tile is plain ground, attribute 0.
+// further west; a slope slipping west at (14, 20) and (13, 20), walled at
+// (10, 20); a water current at (20, 4) that bumps east at (20, 5). Every
+// other tile is plain ground, attribute 0.
 uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
   switch (column << 8 | row) {
     case 6 << 8 | 4: return 0x0001u << 16;         // wall
@@ -57,6 +59,11 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
     case 10 << 8 | 14: return 0x0001u << 16;         // wall beside a boulder
     case 2 << 8 | 1: return 163;                    // jump start onto the hybrid tests' rail
     case 2 << 8 | 0: return 0x0001u << 16;         // wall above it
+    case 14 << 8 | 20:
+    case 13 << 8 | 20: return 201;                  // slope slipping west
+    case 10 << 8 | 20: return 0x0001u << 16 | 250;  // blocked (no wall drawn), ending that slide
+    case 20 << 8 | 4: return 210;                   // water current south
+    case 20 << 8 | 5: return 211;                   // its bump east
     default: return 0;
   }
 }

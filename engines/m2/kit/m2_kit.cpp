@@ -74,6 +74,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);
+  FieldEffectTables(t);
+  FieldEffectFollowTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
   return t;
@@ -123,6 +125,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), FontArchive()},
                {ArchivePath(5), WindowArchive()},
+               {ArchivePath(74), FieldEffectArchive()},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
                {ArchivePath(96), CalendarArchive()},

@@ -78,6 +78,8 @@ std::vector<romfix::File> DayCareArchives();                   // kit_field_dayc
 // kit_battle_vren.cpp: the battle creature's typed species and tables.
 void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);
+void FieldEffectTables(std::vector<Table> &t);                // kit_field_effects.cpp
+void FieldEffectFollowTables(std::vector<Table> &t);          // kit_field_effects.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).
@@ -98,6 +100,7 @@ Bytes RegulationArchive();
 Bytes KitFont();
 // kit_field_printer.cpp
 Bytes WindowArchive();
+Bytes FieldEffectArchive();  // kit_field_effects.cpp
 Bytes FontArchive();
 Bytes SystemFont();
 Bytes SpecialChars();

@@ -157,6 +157,7 @@
 #include "m2/scrcmd_avenue.h"
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/field_effects.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -186,9 +187,6 @@ void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- records' neighbours
 
-void FldeffDust_Start(FieldActor *, FieldEffects *) {}
-// Stands in for the rock-break field effect: nothing shown.
-void FldeffRockSmash_Start(FieldActor *, FieldEffects *) {}
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
@@ -204,13 +202,10 @@ BOOL FieldWaterfallTCB_CheckEnd(void *) { return TRUE; }
 void FieldWaterfallTCB_Free(void *) {}
 // The waterfall climb task: none yet, so the climb ends at once.
 void *FieldWaterfallTCB_Create(void *, u16, u16, u16) { return nullptr; }
-// The cut effect: nothing to show yet.
-FldEffTask *FldeffCut_Start(FieldActor *, FieldEffects *) { return nullptr; }
 
 // The place name shown on arrival by air: nothing shown yet.
 void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 
-void FieldEffects_FreeEffect(FieldEffects *, u32) {}
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
 
@@ -268,7 +263,6 @@ BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
 // ---------------------------------------------------------------- the linked players' actors
 
 // Stands in for the emotion bubble effect: finished.
-BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
 // Stands in for the position in front of the current entrance: the origin.
 void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 
@@ -482,30 +476,6 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stand in for the field effects the actors' tiles start: none appears,
-// and the season is spring.
-u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
-void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
-void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
-void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
-// Stand in for the field effects rail actors start: none appears.
-void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
-void Footmark_SetActor(FieldActor *, FieldEffects *, u32) {}
-void FldeffShadow_Start(FieldActor *, FieldEffects *) {}
-void ReflectTask_SetActor(FldActSys *, FieldActor *, FieldEffects *, u32) {}
-void FldeffDust_StartFacing(FieldActor *, FieldEffects *) {}
-FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
-void FieldEffects_DeleteObject(FldEffTask *) {}
-void HideTask_RequestEnd(FldEffTask *) {}
-BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stand in for the avenue shops' land patches: none is read, so the
-// avenue's chunks keep their own ground and buildings.
-LandDataPatch *ReadLandDataPatchA154Data(u32, HeapID) { return nullptr; }
-void FreeLandDataPatch(LandDataPatch *) {}
-void LandDataPatch_OverwriteAttr(LandDataPatch *, void *, u32, u32, u32, u32, u32, u32) {}
-u32 LoadLandDataPatchBuildings(LandDataPatch *, FieldPropSystem *, FieldChunk *, u32 firstIndex, u32, u32) {
-  return firstIndex;
-}
 
 // ---------------------------------------------------------------- the avenue's field side
 
@@ -515,12 +485,10 @@ GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return n
 // ---------------------------------------------------------------- the field routine's neighbours
 
 // Stand in for the fishing line: none drawn.
-FldeffFishing *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
-void FldeffFishing_SetAnimeSpeed(FldeffFishing *, u32) {}
-void FldeffFishing_Delete(FldeffFishing *) {}
+FldEffTask *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
+void FldeffFishing_SetAnimeSpeed(FldEffTask *, u32) {}
 
 // Stands in for the leaf-pile model: none shown, no task.
-QJL_TCB *LeavesEffect_Start(void *) { return nullptr; }
 // Stand in for the lower screen's saving figure: none drawn.
 FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
 void FieldSaveanime_Start(FieldSaveanime *) {}
@@ -538,7 +506,6 @@ void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
 // Stands in for pausing the special encounters' effects: nothing to pause.
 void EffectEncount_SetEffectPaused(EncSys *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
-FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *, FieldActor *, u32, u32) { return nullptr; }
 
 // Stands in for the forced place-name banner: none shown.
 void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
@@ -577,26 +544,6 @@ void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
 void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
 void FesGimmick_OnZoneEnter(FesGimmick *) {}
 void FesGimmick_DeleteSparkles(FesGimmick *) {}
-// Stands in for the field effects: none.
-FieldEffects *FieldEffects_Create(Field *, u32, HeapID) { return nullptr; }
-void FieldEffects_Free(FieldEffects *) {}
-void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
-void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
-void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
-// Stand in for the field-effect context's services: no field, archive or
-// handle; no task made.
-Field *FieldEffects_GetFieldMapData(FieldEffects *) { return nullptr; }
-QJL_ArcTool *FieldEffects_GetArc(FieldEffects *) { return nullptr; }
-void *FieldEffects_GetHandleData(FieldEffects *, u32) { return nullptr; }
-FldEffTask *FieldEffects_TCBCreate(FieldEffects *, const FldEffTaskVTable *, const void *, u32, void *, u32) {
-  return nullptr;
-}
-// Stand in for an effect object's parameters and position: none, at the origin.
-void *FieldEffects_GetObjectParam(FldEffTask *) { return nullptr; }
-void FieldEffects_GetObjectPos(FldEffTask *, VEC_Vec *out) { *out = {}; }
-void FieldEffects_SetObjectPos(FldEffTask *, const VEC_Vec *) {}
-void FieldEffects_Update(FieldEffects *) {}
-void FieldEffects_Draw(FieldEffects *) {}
 
 // Stands in for the field weather: none, never busy.
 FieldWeather *FieldWeather_Create(FieldCamera *, FieldLight *, FieldFog *, FieldFogCtrl *, FieldSnd *, u32, HeapID) { return nullptr; }
@@ -695,6 +642,7 @@ BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 // Stand in for the surfing creature and the diving bubbles: none.
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
+FldEffTask *FldeffSurfVoskelSplash_StartAtPos(FieldEffects *, u32, const VEC_Vec *) { return nullptr; }
 FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
@@ -714,10 +662,6 @@ BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
 // Stands in for cancelling the place name: nothing shown.
 void PlaceName_Cancel(FieldPlaceName *) {}
-// Stand in for the map changes and pushes the checks start: none yet.
-GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
-GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
-BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
@@ -801,5 +745,28 @@ void MsgBGPrinter_DeleteSysWin(SysWin *) {}
 
 void FldeffBtrain_SetAnime(FldeffBtrain *, u32) {}
 void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
+
+// ---------------------------------------------------------------- the field effect kinds still to come
+
+// Stand in for the kinds' shared resources: none is made, so each kind
+// loads with no data and frees nothing.
+void *FldeffSurfVoskel_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffSurfVoskel_Delete(FieldEffects *, void *) {}
+void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
+void *FldeffFishing_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffFishing_Delete(FieldEffects *, void *) {}
+void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
+void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
+void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
+void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
+// Stand in for the phenomenon markers' kinds: none made.
+void *EncountTask_CreateGrass(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateReallyTallGrass(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateDustCloud(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateWater0(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateWater1(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateFlyingShadow(FieldEffects *, HeapID) { return nullptr; }
+void EncountTask_Delete(FieldEffects *, void *) {}
 
 } // namespace QZ_NS

@@ -397,13 +397,6 @@ void FesGimmick_Bind(FesGimmick *gimmick, FieldPlayer *player, FieldEffects *eff
 void FesGimmick_BindActorSystem(FesGimmick *gimmick, FldActSys *actors);
 void FesGimmick_OnZoneEnter(FesGimmick *gimmick);
 void FesGimmick_DeleteSparkles(FesGimmick *gimmick);
-FieldEffects *FieldEffects_Create(Field *field, u32 capacity, HeapID heap);
-void FieldEffects_Free(FieldEffects *effects);
-void FieldEffects_CreateTaskManager(FieldEffects *effects, u32 tasks);
-void FieldEffects_SetLuminanceTable(FieldEffects *effects, const u8 *lut);
-void FieldEffects_Load(FieldEffects *effects, const u32 *ids, u32 count);
-void FieldEffects_Update(FieldEffects *effects);
-void FieldEffects_Draw(FieldEffects *effects);
 UnionEff *UnionEff_Create(Field *field, HeapID heap);
 void UnionEff_Free(UnionEff *effect);
 void UnionEff_Update(UnionEff *effect);

@@ -10,6 +10,7 @@
 #include "m2/field_task.h"
 #include "m2/fld_act_mat_color.h"
 #include "m2/fieldmap.h"
+#include "m2/field_effects.h"
 
 #include <cstdio>
 #include <cstring>
@@ -276,7 +277,7 @@ void MapLoadStep3(Field *field) {
   HeapID heap = field->heapId;
   Field_InitActorSystem(field);
   field->fieldEffects = FieldEffects_Create(field, FIELD_EFFECT_CAPACITY, heap);
-  FieldEffects_CreateTaskManager(field->fieldEffects, FIELD_EFFECT_TASKS);
+  FieldEffects_TCBManagerInit(field->fieldEffects, FIELD_EFFECT_TASKS);
   FieldEffects_SetLuminanceTable(field->fieldEffects, field->colorPostFX.lut);
   u32 count = STATIC_LOADED_FIELD_EFFECT_COUNT;
   if (count > FIELD_EFFECT_IDS_MAX) {

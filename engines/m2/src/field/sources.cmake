@@ -141,4 +141,11 @@ set(M2_FIELD_MAP
   src/field/field_g3d_obj.cpp
   src/field/field_actor_g3d_draw.cpp
   src/field/field_acmd_tcb.cpp
-  src/field/field_actor_acmd.cpp)
+  src/field/field_actor_acmd.cpp
+  src/field/field_effects.cpp
+  src/field/field_sound_emitter.cpp
+  src/field/field_slip_current.cpp
+  src/field/fldeff_actor.cpp
+  src/field/fldeff_electric.cpp
+  src/field/land_data_patch.cpp
+  src/field/fldeff_oneshot.cpp)
