@@ -16,8 +16,8 @@ Bytes LayerHeader(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
   return h;
 }
 
-Bytes Palette(std::initializer_list<uint16_t> colours) {
-  std::vector<uint16_t> p(16, 0);
+Bytes Palette(std::initializer_list<uint16_t> colours, size_t size = 16) {
+  std::vector<uint16_t> p(size, 0);
   size_t i = 0;
   for (uint16_t c : colours) p[i++] = c;
   return romfix::G2dFile({romfix::G2dPltt(3, p)});
@@ -44,13 +44,14 @@ void FieldPrinterTables(std::vector<Table> &t) {
 }
 
 // Members: 0 the balloon frame palette, 3 the system message box's
-// palette, 5 the balloon frames' 19 tiles, 8 the message box's nine
+// palette (32 colours), 5 the balloon frames' 19 tiles, 8 the message box's nine
 // tiles, 9 the system frame's 18 tiles (characters 36-53), 11 the window
 // graphics (LZ) whose first tile is the page cursor.
 Bytes WindowArchive() {
   std::vector<Bytes> m(12);
   m[0] = Palette({0, 0x7FFF, 0x0421});
-  m[3] = Palette({0, 0x7C00, 0x4000, 0x2000});
+  // Its second 16 colours are the system windows' frame palette.
+  m[3] = Palette({0, 0x7C00, 0x4000, 0x2000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x001F, 0x0010}, 32);
   m[5] = Tiles(19);
   m[8] = Tiles(9);
   m[9] = Tiles(18);

@@ -280,13 +280,6 @@ QZ_MACHBSS static u8 sPendingYesNo;
 // Numbered windows by slot (0: free, else number + 1).
 QZ_MACHBSS static u32 sPendingSubWins[8];
 
-// Stand in for the system and information windows: made at once, printed at once.
-InfoSysWin *MsgBGPrinter_CreateInfoSysWin(MsgBGPrinter *, QJL_MsgData *, u16) { return (InfoSysWin *)&sPendingWindow; }
-void MsgBGPrinter_InfoSysWinPrintStrNow(InfoSysWin *, u16, u16, const QJL_StrBuf *) {}
-BOOL MsgBGPrinter_InfoSysWinMain(InfoSysWin *) { return TRUE; }
-void MsgBGPrinter_ClearInfoSysWin(InfoSysWin *) {}
-BmpWin *MsgBGPrinter_GetInfoSysWinBmpWin(InfoSysWin *) { return nullptr; }
-void MsgBGPrinter_DeleteInfoSysWin(InfoSysWin *) {}
 // Stands in for opening the system window: reused when open, else at the
 // top (row 1) or the bottom (row 19) by the position or the last talk window.
 void SystemMsgWin_Open(FieldScriptEnv *env, u16 position) {
@@ -341,18 +334,11 @@ BOOL MsgBGPrinter_ExistsSubMsgWin(MsgBGPrinter *) {
     if (slot) return TRUE;
   return FALSE;
 }
-// Stand in for the money window: made, never drawn.
-MsgWin *FieldMsgBG_CreateMoneyWin(MsgBGPrinter *, QJL_MsgData *, u16, u16, u16, u16) { return (MsgWin *)&sPendingWindow; }
-void MsgBGPrinter_MsgWinPrintStr(MsgWin *, u16, u16, const QJL_StrBuf *) {}
-void MsgBGPrinter_ClearMsgWin(MsgWin *) {}
-void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
-// Stand in for the avenue's records window: made, its pages printed
-// nowhere, its text on screen at once.
-MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return (MsgWin *)&sPendingWindow; }
+// Stand in for the avenue's records window: none is made (the message
+// window operations take none), so its pages print nowhere.
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return nullptr; }
 
-BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *) { return TRUE; }
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
-BmpWin *MsgBGPrinter_GetMsgWinBmpWin(MsgWin *) { return nullptr; }
 // Stand in for the sign window: its text done at once.
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
 BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
@@ -831,16 +817,6 @@ u32 ActorMsgWin_GetBalloonTail(u32) { return 0; }
 void MsgBGPrinter_TalkWinDrawCursor(TalkMsgWinSlot *) {}
 // Stands in for the party list's move to teach: not kept.
 void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
-
-// Stand in for the field's system window: nothing is drawn and a text is
-// printed at once.
-SysWin *MsgBGPrinter_CreateBottomSysWin(MsgBGPrinter *, QJL_MsgData *) { return (SysWin *)&sPendingWindow; }
-void MsgBGPrinter_SysWinPrintMsg(SysWin *, u16, u16, u32) {}
-void MsgBGPrinter_SysWinPrintStr(SysWin *, u16, u16, const QJL_StrBuf *) {}
-BOOL MsgBGPrinter_SysWinMain(SysWin *) { return TRUE; }
-void MsgBGPrinter_ClearSysWin(SysWin *) {}
-BmpWin *MsgBGPrinter_GetSysWinBmpWin(SysWin *) { return nullptr; }
-void MsgBGPrinter_DeleteSysWin(SysWin *) {}
 
 void FldeffBtrain_SetAnime(FldeffBtrain *, u32) {}
 void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}

@@ -366,6 +366,7 @@ void MsgBGPrintSlot_PrintStr(MsgBGPrintSlot *slot, u16 x, u16 y, const QJL_StrBu
   if (!slot) return;
   PrintQueue_Print(slot->queue, BmpWin_GetBitmap(slot->printWin.bmpWin), x, y, string, slot->font);
   slot->printWin.pending = 1;
+  slot->idle = 0;
 }
 
 void MsgBGPrintSlot_PrintStrColorFont(MsgBGPrintSlot *slot, u16 x, u16 y, const QJL_StrBuf *string, QJL_Font *font,
@@ -373,6 +374,7 @@ void MsgBGPrintSlot_PrintStrColorFont(MsgBGPrintSlot *slot, u16 x, u16 y, const 
   if (!slot) return;
   PrintQueue_PrintColor(slot->queue, BmpWin_GetBitmap(slot->printWin.bmpWin), x, y, string, font, colour);
   slot->printWin.pending = 1;
+  slot->idle = 0;
 }
 
 BOOL MsgBGPrintSlot_IsIdle(const MsgBGPrintSlot *slot) { return !slot || slot->idle; }
