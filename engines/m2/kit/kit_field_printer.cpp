@@ -41,6 +41,13 @@ void FieldPrinterTables(std::vector<Table> &t) {
   t.push_back({"field_msgbg_sMsgBGLayerHeaders", "s32*2,u32*2,u8*4,u32,u8*4,s32", headers});
   // The page cursor rests, lifts one pixel, then two.
   t.push_back({"field_msgbg_input_sMsgBGCursorBounce", "u16", U16s({0, 1, 2})});
+  // The yes/no menu: two rows shown, labels and cursor 12 pixels apart,
+  // text 1 on 15 with shadow 2; its second row is message 1, value 1.
+  Bytes yesNo = U16s({2, 2});
+  for (uint8_t b : {(uint8_t)12, (uint8_t)12, (uint8_t)0}) yesNo.push_back(b);
+  Add16(yesNo, 0x2F10);
+  t.push_back({"field_msgbg_menu_sYesNoMenuRequest", "u8*9", yesNo});
+  t.push_back({"field_msgbg_menu_sYesNoMenuItems", "u32*2", Words({0, 0, 1, 1})});
 }
 
 // Members: 0 the balloon frame palette, 3 the system message box's

@@ -276,7 +276,6 @@ void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}
 
 // The windows stand-ins hand out: one mark each kind, never drawn.
 QZ_MACHBSS static u8 sPendingWindow;
-QZ_MACHBSS static u8 sPendingYesNo;
 // Numbered windows by slot (0: free, else number + 1).
 QZ_MACHBSS static u32 sPendingSubWins[8];
 
@@ -389,38 +388,6 @@ BOOL MsgBGPrinter_TalkWinMain(TalkMsgWinSlot *) { return TRUE; }
 void MsgBGPrinter_DeleteTalkWin(TalkMsgWinSlot *) {}
 BOOL MsgBGPrinter_WaitTalkWinClose(TalkMsgWinSlot *) { return TRUE; }
 void MsgBGPrinter_ClearTalkWin(TalkMsgWinSlot *) {}
-// Stand in for the printer's option lists: the bitmap list's own.
-ListMenuCore *InitListMenuOptionHeap(u32 capacity, HeapID heap) { return ListMenuCore_CreateOptionList(capacity, heap); }
-void AppendListMenuOption(ListMenuCore *options, const QJL_StrBuf *string, s32 value, HeapID heap) {
-  ListMenuCore_AppendStrBufOption(options, string, value, heap);
-}
-u32 ListMenuCore_GetOptionCount(const ListMenuCore *options) { return ListMenuCore_GetFirstFreeIndex(options); }
-// Stands in for the menu width: options of no width.
-u32 CalcListMenuWidth(MsgBGPrinter *, const ListMenuCore *, u32 spacing) { return (spacing + 16 + 7) / 8; }
-// Stands in for the menu height: lines of at least 15 pixels, a tile more
-// for the scroll marks when fewer than 6 pixels are left under the last line.
-u32 CalcListMenuHeight(u32 lines, u32 lineHeight, u32 lineSpacing, BOOL scrolls) {
-  const u32 pitch = lineHeight + lineSpacing;
-  const u32 total = lines * pitch + (pitch < 15 ? 15 - pitch : 0);
-  u32 tiles = (total + 7) / 8;
-  if (scrolls && tiles * 8 - total < 6) tiles++;
-  return tiles;
-}
-// Stand in for the printer's menus: a list menu is its option list and
-// chooses its first option at once; the yes/no menu answers yes at once.
-ListMenuUI *ListMenuUI_Create(MsgBGPrinter *, const ListMenuRequest *, ListMenuCore *options, BmpMenuListMoveFn, void *,
-                              u16, u16, BOOL) {
-  return (ListMenuUI *)options;
-}
-s32 ListMenuUI_Update(ListMenuUI *menu) {
-  const ListMenuCore *options = (const ListMenuCore *)menu;
-  return ListMenuCore_GetFirstFreeIndex(options) ? options[0].value : LISTMENU_CANCEL;
-}
-ListMenuUI *MsgBGPrinter_CreateYesNoMenu(MsgBGPrinter *, u32) { return (ListMenuUI *)&sPendingYesNo; }
-u32 MsgBGPrinter_YesNoMenuMain(ListMenuUI *) { return 0; }
-void MsgBGPrinter_DeleteMenuFunc(ListMenuUI *menu) {
-  if (menu && menu != (ListMenuUI *)&sPendingYesNo) ListMenuCore_FreeOptionList((ListMenuCore *)menu);
-}
 // Stand in for the printer's own message commands.
 // Automatic page advance: only its mark.
 u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *) {

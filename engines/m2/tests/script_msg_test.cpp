@@ -132,8 +132,8 @@ u32 __wrap__ZN3kav26MsgBGPrinter_YesNoMenuMainEPNS_10ListMenuUIE(ListMenuUI *m) 
   queue.pop_front();
   return a;
 }
-WRAP(u32, _ZN3kav17CalcListMenuWidthEPNS_12MsgBGPrinterEPKNS_14ListMenuOptionEj,
-     (MsgBGPrinter * p, const ListMenuOption *o, u32 s), (p, o, s), return gP.listWidth)
+WRAP(u32, _ZN3kav17CalcListMenuWidthEPNS_12MsgBGPrinterEPKNS_14ListMenuOptionEjj,
+     (MsgBGPrinter * p, const ListMenuOption *o, u32 u, u32 s), (p, o, u, s), return gP.listWidth)
 WRAP(ListMenuUI *,
      _ZN3kav17ListMenuUI_CreateEPNS_12MsgBGPrinterEPKNS_15ListMenuRequestEPNS_14ListMenuOptionEPFvPNS_11BmpMenuListEihEPvtti,
      (MsgBGPrinter * p, const ListMenuRequest *r, ListMenuOption *o, BmpMenuListMoveFn f, void *w, u16 lp, u16 cp,
