@@ -48,6 +48,11 @@ void FieldPrinterTables(std::vector<Table> &t) {
   Add16(yesNo, 0x2F10);
   t.push_back({"field_msgbg_menu_sYesNoMenuRequest", "u8*9", yesNo});
   t.push_back({"field_msgbg_menu_sYesNoMenuItems", "u32*2", Words({0, 0, 1, 1})});
+  // The balloon polygon: an 8 x 8 texture of colour 1, white in its palette.
+  t.push_back({"talk_msg_win_TALKMSG_WIN_TEX", "u8", Bytes(32, 0x11)});
+  Bytes white = U16s({0, 0x7FFF});
+  white.resize(32, 0);
+  t.push_back({"talk_msg_win_TALKMSG_WIN_PLT", "u8", white});
 }
 
 // Members: 0 the balloon frame palette, 3 the system message box's

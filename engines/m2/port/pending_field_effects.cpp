@@ -499,13 +499,6 @@ void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the door and stair entrance effects: none shown.
 GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
 GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
-// Stands in for the speech balloons: none made, so the printer's talk
-// windows stand on the layer alone.
-TalkMsgWinSys *TalkMsgWinSys_Create(const TalkMsgWinSysSetup *) { return nullptr; }
-void loadTexture_wrapper(TalkMsgWinSys *) {}
-void TalkMsgWinSys_Update(TalkMsgWinSys *) {}
-void TalkMsgWinSys_Draw(TalkMsgWinSys *) {}
-void TalkMsgWinSys_Free(TalkMsgWinSys *) {}
 // Stands in for the place-name display: none.
 FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
 void FieldPlaceName_Free(FieldPlaceName *) {}
