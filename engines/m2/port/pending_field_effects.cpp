@@ -276,8 +276,6 @@ void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}
 
 // The windows stand-ins hand out: one mark each kind, never drawn.
 QZ_MACHBSS static u8 sPendingWindow;
-// Numbered windows by slot (0: free, else number + 1).
-QZ_MACHBSS static u32 sPendingSubWins[8];
 
 // Stands in for opening the system window: reused when open, else at the
 // top (row 1) or the bottom (row 19) by the position or the last talk window.
@@ -302,36 +300,13 @@ QJL_StrBuf *LoadFieldScriptMessage(FieldScriptEnv *env, u32 file, u32 id) {
   ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
   return setupFormattedTextBuffer(env, work ? ScriptWork_GetMainStrBuf(work) : nullptr, file, id);
 }
-// Stands in for the script's information window: opened or reused, printed at once.
+// Stands in for the script's information window: none is made (a plain
+// window's operations take none), its mark set and waited on.
 u32 loadMsgBox(VM *vm, FieldScriptEnv *env, const QJL_StrBuf *, u32, u32) {
-  if (!FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG)) setMapDisplayInfoPtr(env, &sPendingWindow);
+  if (!FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG)) setMapDisplayInfoPtr(env, nullptr);
   FieldScriptSubEvent_Register(SCRIPT_SE_INFO_MSG);
   VM_SetNativeCallback(vm, ScriptNative_InfoMsgWinWait);
   return 1;
-}
-BOOL MsgBGPrinter_PlainWinMain(PlainWin *) { return TRUE; }
-void MsgBGPrinter_DeletePlainWin(PlainWin *) {}
-// Stand in for the numbered windows: no font to measure with, eight slots.
-void CalcMsgWindowDimensions(MsgBGPrinter *, const QJL_StrBuf *, u16 *, u16 *) {}
-void MsgBGPrinter_AddSubMsgWinStr(MsgBGPrinter *, const QJL_StrBuf *, u16 number, u16, u16, u16, u16) {
-  for (u32 &slot : sPendingSubWins)
-    if (slot == 0) {
-      slot = number + 1u;
-      return;
-    }
-}
-void MsgBGPrinter_DeleteSubMsgWin(MsgBGPrinter *, u16 number) {
-  for (u32 &slot : sPendingSubWins)
-    if (slot == number + 1u) {
-      slot = 0;
-      return;
-    }
-}
-void MsgBGPrinter_DeleteAllSubMsgWin(MsgBGPrinter *) { std::memset(sPendingSubWins, 0, sizeof(sPendingSubWins)); }
-BOOL MsgBGPrinter_ExistsSubMsgWin(MsgBGPrinter *) {
-  for (u32 slot : sPendingSubWins)
-    if (slot) return TRUE;
-  return FALSE;
 }
 // Stand in for the avenue's records window: none is made (the message
 // window operations take none), so its pages print nowhere.
@@ -379,15 +354,12 @@ u8 ActorMsgWin_CalcWinPosAuto(FieldActor *player, const VEC_Vec *speaker) {
   return speaker->z < at.z ? 1 : 2;
 }
 void ActorMsgWin_CalcAttachmentPos(FieldScriptEnv *, BOOL) {}
-// Stands in for the balloon's creation: it becomes the open talk window.
+// Stands in for the balloon's creation: none is made (the talk window's
+// operations take none), its mark set.
 void ActorMsgWin_CreateWindow(FieldScriptEnv *env, MsgBGPrinter *, u16, const VEC_Vec *, const QJL_StrBuf *, u16, u16) {
-  setMapDisplayInfoPtr(env, &sPendingWindow);
+  setMapDisplayInfoPtr(env, nullptr);
   FieldScriptSubEvent_Register(SCRIPT_SE_ACTOR_MSG);
 }
-BOOL MsgBGPrinter_TalkWinMain(TalkMsgWinSlot *) { return TRUE; }
-void MsgBGPrinter_DeleteTalkWin(TalkMsgWinSlot *) {}
-BOOL MsgBGPrinter_WaitTalkWinClose(TalkMsgWinSlot *) { return TRUE; }
-void MsgBGPrinter_ClearTalkWin(TalkMsgWinSlot *) {}
 // Stand in for the printer's own message commands.
 // Automatic page advance: only its mark.
 u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *) {
@@ -618,11 +590,6 @@ void FieldDayCare_Free(FieldDayCare *) {}
 // Stands in for the tournament season: 0.
 u32 GetQWTSeason(void *) { return 0; }
 
-// Stands in for a speech bubble over an actor: none made.
-TalkMsgWinSlot *ActorMsgWin_CheckAndCreate(MsgBGPrinter *, u32, const VEC_Vec *, QJL_StrBuf *, u32, u32) {
-  return nullptr;
-}
-
 // Stands in for the trainer card's stars: none.
 
 // Stands in for the story character's creature: a level-given record of the
@@ -773,8 +740,6 @@ void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
 void ActorMsgWin_GetBalloonOffset(FieldCamera *, u32, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 // Stands in for the balloon kind's tail: the plain one.
 u32 ActorMsgWin_GetBalloonTail(u32) { return 0; }
-// Stands in for the talk window's wait cursor: nothing drawn.
-void MsgBGPrinter_TalkWinDrawCursor(TalkMsgWinSlot *) {}
 // Stands in for the party list's move to teach: not kept.
 void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
 

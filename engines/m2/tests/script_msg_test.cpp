@@ -16,6 +16,7 @@
 #include "m2/field_msgbg.h"
 #include "m2/field_msgbg_syswin.h"
 #include "m2/fieldmap.h"
+#include "m2/g3d_camera.h"
 #include "m2/text_rnd.h"
 #include "m2/event_mapchange.h"
 #include "m2/game_data.h"
@@ -172,7 +173,9 @@ class ScriptMsg : public M2Test {
     BmpWin_InitAllocator(0);
     QJL_TextRndInitColorIndexLUT();
     QJL_TextRndInit(0);
-    printer_ = CreateFieldMsgBGSystem(0, nullptr);
+    const VEC_Vec camPos{0, 0x40000, 0x80000}, up{0, 4096, 0}, target{0, 0, 0};
+    camera_ = QJL_G3DCameraCreate(0, 2896, 2896, 5461, 0, 4096, 0x100000, 0, &camPos, &up, &target, 0);
+    printer_ = CreateFieldMsgBGSystem(0, camera_);
     MsgBGPrinter_SetupBg(printer_);
     standInField_.msgBGSys = printer_;
     gP = Printer{};
@@ -194,6 +197,7 @@ class ScriptMsg : public M2Test {
     ScriptWork_Free(work_);
     standInField_.msgBGSys = nullptr;
     MsgBGPrinter_Delete(printer_);
+    QJL_G3DCameraFree(camera_);
     GameData_Free(gd_);
     SaveControl_Free();
     M2Test::TearDown();
@@ -229,6 +233,7 @@ class ScriptMsg : public M2Test {
 
   GameData *gd_ = nullptr;
   MsgBGPrinter *printer_ = nullptr;
+  QJL_G3DCamera *camera_ = nullptr;
   GameSystem sys_{};
   ScriptWork *work_ = nullptr;
   FieldScriptEnv *env_ = nullptr;

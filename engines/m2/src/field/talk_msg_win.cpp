@@ -326,8 +326,10 @@ TalkMsgWinSys *TalkMsgWinSys_Create(const TalkMsgWinSysSetup *setup) {
   return sys;
 }
 
+// Without texture memory (none was free) nothing is uploaded: the keys
+// would point at address 0.
 void loadTexture_wrapper(TalkMsgWinSys *system) {
-  if (!system) return;
+  if (!system || !system->texKey || !system->plttKey) return;
   GX_BeginLoadTex();
   GX_LoadTex(TALKMSG_WIN_TEX, QVS_GfdGetTexKeyAddr(system->texKey), TEX_BYTES);
   GX_EndLoadTex();
@@ -356,6 +358,7 @@ void TalkMsgWinSys_Draw(TalkMsgWinSys *system) {
   VEC_Subtract(&system->camPos, &system->camTarget, &pos);
   const VEC_Vec up{0, ONE, 0}, origin{0, 0, 0};
   G3i_LookAt_(&pos, &up, &origin, TRUE, nullptr);
+  if (!system->texKey) return;
   for (const TalkMsgWin &w : system->windows)
     if (!w.immediate && (w.state == TALKMSG_OPENING || w.state == TALKMSG_OPEN)) DrawPolygons(system, &w);
 }
@@ -363,8 +366,8 @@ void TalkMsgWinSys_Draw(TalkMsgWinSys *system) {
 void TalkMsgWinSys_Free(TalkMsgWinSys *system) {
   if (!system) return;
   for (TalkMsgWin &w : system->windows) FreeWindow(system, &w);
-  QVS_GfdFreeTexVram(system->texKey);
-  QVS_GfdFreePlttVram(system->plttKey);
+  if (system->texKey) QVS_GfdFreeTexVram(system->texKey);
+  if (system->plttKey) QVS_GfdFreePlttVram(system->plttKey);
   QJL_TCBExMgrFree(system->tasks);
   QJL_HeapFree(system);
 }
