@@ -1,6 +1,7 @@
 // Engine M2's kit: the field message printer's layer headers, its window
 // graphics (archive 5) and the text palettes beside the font (archive 23).
 #include "m2_kit.h"
+#include "script_builder.h"
 
 namespace m2kit {
 namespace {
@@ -53,6 +54,16 @@ void FieldPrinterTables(std::vector<Table> &t) {
   Bytes white = U16s({0, 0x7FFF});
   white.resize(32, 0);
   t.push_back({"talk_msg_win_TALKMSG_WIN_PLT", "u8", white});
+  // Actor balloons: the offset of half h and zone z is (z + 1, h + 1, 0)
+  // tiles in view space; the side is taken against the vertical.
+  std::vector<uint32_t> offsets;
+  for (uint32_t h = 0; h < 2; h++)
+    for (uint32_t z = 0; z < 4; z++)
+      for (uint32_t v : {(z + 1) * 0x10000, (h + 1) * 0x10000, 0u}) offsets.push_back(v);
+  Bytes table;
+  for (uint32_t v : offsets) Add32(table, v);
+  t.push_back({"actor_msg_win_ACTOR_MSGWIN_ORIGIN_OFFSET_TABLE", "s32*3", table});
+  t.push_back({"actor_msg_win_ACTOR_MSGWIN_CALC_AXIS_Y", "s32*3", Words({0, 0x1000, 0})});
 }
 
 // Members: 0 the balloon frame palette, 3 the system message box's
@@ -78,6 +89,24 @@ Bytes FontArchive() {
   m[5] = Palette({0, 0x001F, 0x0010});
   m[7] = Palette({0, 0x03E0, 0x0200});
   return romfix::Varc(m);
+}
+
+// Two pages: "HH", a page wait, "H".
+std::vector<uint16_t> PrinterTalkText() { return {'H', 'H', 0xF000, 0xBE01, 0, 'H'}; }
+
+// The player says message 2 in the top talk window, then a yes/no menu
+// answers into 0x4020, the balloon closes and a list of three (values 5, 6
+// and 7, cancel allowed) answers into 0x4021.
+Script PrinterScript() {
+  Script s;
+  s.Raw(60, "any any any any any", {1024, 2, 255, 1, 0});
+  s.Raw(71, "var", {0x4020});
+  s.Raw(62, "", {});
+  s.Raw(173, "u8 u8 any u8 var", {1, 1, 0, 1, 0x4021});
+  for (uint32_t i = 0; i < 3; i++) s.Raw(175, "u16 u16 any", {i, 0xFFFF, 5 + i});
+  s.Raw(176, "", {});
+  s.Cmd("VMHalt");
+  return s;
 }
 
 } // namespace m2kit

@@ -92,6 +92,11 @@ Bytes KitFont();
 // kit_field_printer.cpp
 Bytes WindowArchive();
 Bytes FontArchive();
+// The printer's script (global id 2011) and its talk text (message 2 of
+// file 200): kit_field_printer.cpp.
+class Script;
+Script PrinterScript();
+std::vector<uint16_t> PrinterTalkText();
 Bytes SystemFont();
 Bytes SpecialChars();
 Bytes ColourShuffle();

@@ -256,15 +256,6 @@ void FaceUp_StartTalk(Field *) {}
 
 // ---------------------------------------------------------------- end of the base commands still to come
 
-// Stand in for the close functions of the sub-events' own commands: each
-// kind closes at once and its mark is cleared.
-static BOOL ClosesAtOnce(u32 kind) {
-  FieldScriptSubEvent_Unregister(kind);
-  return TRUE;
-}
-BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
-BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
-
 // ---------------------------------------------------------------- the linked players' actors
 
 // Stands in for the emotion bubble effect: finished.
@@ -277,37 +268,6 @@ void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}
 // The windows stand-ins hand out: one mark each kind, never drawn.
 QZ_MACHBSS static u8 sPendingWindow;
 
-// Stands in for opening the system window: reused when open, else at the
-// top (row 1) or the bottom (row 19) by the position or the last talk window.
-void SystemMsgWin_Open(FieldScriptEnv *env, u16 position) {
-  if (FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG)) {
-    MsgBGPrinter_ClearInfoSysWin((InfoSysWin *)getMapDisplayInfoPtr(env));
-    return;
-  }
-  u8 code = position == 1 ? 1 : 2;
-  if (position == 0) {
-    const u8 last = ActorMsgWin_GetPosActual(env);
-    code = last == 1 || last == 3 || last == 5 ? 1 : 2;
-  }
-  ActorMsgWin_SetPosActual(env, code);
-  setMapDisplayInfoPtr(env, MsgBGPrinter_CreateInfoSysWin(FieldScriptEnv_GetMsgBGSys(env), GetFieldScriptMsgData(env),
-                                                          code == 1 ? 1 : 19));
-  FieldScriptSubEvent_Register(SCRIPT_SE_SYSTEM_MSG);
-}
-// Stands in for the script's message load: the message through the word set
-// into the main buffer.
-QJL_StrBuf *LoadFieldScriptMessage(FieldScriptEnv *env, u32 file, u32 id) {
-  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
-  return setupFormattedTextBuffer(env, work ? ScriptWork_GetMainStrBuf(work) : nullptr, file, id);
-}
-// Stands in for the script's information window: none is made (a plain
-// window's operations take none), its mark set and waited on.
-u32 loadMsgBox(VM *vm, FieldScriptEnv *env, const QJL_StrBuf *, u32, u32) {
-  if (!FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG)) setMapDisplayInfoPtr(env, nullptr);
-  FieldScriptSubEvent_Register(SCRIPT_SE_INFO_MSG);
-  VM_SetNativeCallback(vm, ScriptNative_InfoMsgWinWait);
-  return 1;
-}
 // Stand in for the avenue's records window: none is made (the message
 // window operations take none), so its pages print nowhere.
 MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return nullptr; }
@@ -325,81 +285,6 @@ CheckerMsgWin *CheckerMsgWin_Create(MsgBGPrinter *, u16, u16, u16, u16, u16) { r
 void CheckerMsgWin_PrintStrBuf(CheckerMsgWin *, u16, u16, const QJL_StrBuf *) {}
 BOOL CheckerMsgWin_Update(CheckerMsgWin *) { return TRUE; }
 void CheckerMsgWin_Free(CheckerMsgWin *) {}
-// Stands in for the talk window set-up: a speaker on the map gets the one
-// balloon, at the position asked or above or below the player.
-BOOL SetupActorMessageWindow(FieldScriptEnv *env, const QJL_StrBuf *string, u16 actor, u16 position, u16 type) {
-  FldActSys *actors = GetScrEnvActorSys(env);
-  FieldActor *speaker = FindFieldActor(actors, actor);
-  if (speaker == nullptr) return FALSE;
-  if (FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG)) return TRUE;
-  ActorMsgWinWork *talk = GetFieldScriptActorWk(env);
-  *talk = ActorMsgWinWork{};
-  talk->actorId = actor;
-  u8 code = (u8)position;
-  if (code == 0) {
-    VEC_Vec where{0, 0, 0};
-    CopyActorWPos(speaker, &where);
-    code = ActorMsgWin_CalcWinPosAuto(FindFieldActor(actors, PLAYER_ACTOR_ID), &where);
-  }
-  talk->slot = code == 2 || code == 4 ? 1 : 0;
-  ActorMsgWin_SetPosActual(env, code);
-  ActorMsgWin_SetPos(env, (u8)position);
-  ActorMsgWin_CreateWindow(env, FieldScriptEnv_GetMsgBGSys(env), talk->slot, &talk->attach, string, type, 0);
-  return TRUE;
-}
-// Stands in for the automatic position: above the player's line is the top.
-u8 ActorMsgWin_CalcWinPosAuto(FieldActor *player, const VEC_Vec *speaker) {
-  VEC_Vec at{0, 0, 0};
-  if (player) CopyActorWPos(player, &at);
-  return speaker->z < at.z ? 1 : 2;
-}
-void ActorMsgWin_CalcAttachmentPos(FieldScriptEnv *, BOOL) {}
-// Stands in for the balloon's creation: none is made (the talk window's
-// operations take none), its mark set.
-void ActorMsgWin_CreateWindow(FieldScriptEnv *env, MsgBGPrinter *, u16, const VEC_Vec *, const QJL_StrBuf *, u16, u16) {
-  setMapDisplayInfoPtr(env, nullptr);
-  FieldScriptSubEvent_Register(SCRIPT_SE_ACTOR_MSG);
-}
-// Stand in for the printer's own message commands.
-// Automatic page advance: only its mark.
-u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *) {
-  if (VM_Read16(vm)) FieldScriptSubEvent_Register(9);
-  else FieldScriptSubEvent_Unregister(9);
-  return 0;
-}
-// The system window with its text, waited on until printed.
-u32 Scrcmd_Msg_SystemMsg(VM *vm, FieldScriptEnv *env) {
-  const u16 msg = ScriptReadAny(vm, env);
-  const u16 position = VM_Read16(vm);
-  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
-  if (work == nullptr || ScriptWork_GetWordSet(work) == nullptr) return 0;
-  SystemMsgWin_Open(env, position);
-  LoadFieldScriptMessage(env, SCRIPT_MSG_OWN_FILE, msg);
-  VM_SetNativeCallback(vm, ScriptNative_SystemMsgWinWait);
-  return 1;
-}
-// Every open window closed; the talk window's balloon is waited for.
-u32 Scrcmd_Msg_MsgWinCloseAll(VM *vm, FieldScriptEnv *env) {
-  SystemMsgWin_Close(env);
-  InfoMsgWin_Close(env);
-  SignMsgWin_Close(env);
-  CheckerMsgWin_Close(env);
-  return Scrcmd_Msg_ActorMsgClose(vm, env);
-}
-// A or B ends the wait with its sound; with no system, information or talk
-// window open it ends at once.
-static int AdvanceMessages(VM *, FieldScriptEnv *) {
-  if (GCTX_HIDGetPressedKeys() & (KEY_A | KEY_B)) {
-    QJL_SndSEPlay(1351);
-    return 1;
-  }
-  return !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG) &&
-         !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG) && !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG);
-}
-u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
-  VM_SetNativeCallback(vm, AdvanceMessages);
-  return 1;
-}
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 // Stand in for the festival's grove mission: no mission names a grove.
@@ -736,10 +621,6 @@ void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
 // Stands in for the encounter cut-in: none plays.
 void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
 
-// Stands in for a balloon's offset from its speaker for the camera: none.
-void ActorMsgWin_GetBalloonOffset(FieldCamera *, u32, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-// Stands in for the balloon kind's tail: the plain one.
-u32 ActorMsgWin_GetBalloonTail(u32) { return 0; }
 // Stands in for the party list's move to teach: not kept.
 void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
 
