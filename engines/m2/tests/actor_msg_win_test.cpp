@@ -121,6 +121,40 @@ TEST_F(ActorMessages, TheTailsPointIsTheTablesOffsetTurnedIntoTheWorld) {
   }
 }
 
+TEST_F(ActorMessages, ByScreenZoneTheTailsPointFollowsWhereTheActorStands) {
+  // The kit's camera looks across the map at the player, who stands at
+  // (128, 128) on screen; a tile is about 66 pixels across there and a tile
+  // up lies on the upper half. The probe is a unit over the actor.
+  QJL_G3DCamera *cam = field_->g3dCamera;
+  struct Case {
+    s32 dx, dy;  // half tiles from the player
+    u32 code;    // the code whose fixed entry is the zone's, or 0 for column 3
+  } cases[] = {
+      {0, 0, 6},   // lower half, x 128: row 1, column 2
+      {-1, 0, 4},  // lower half, x about 95: row 1, column 1
+      {0, 2, 5},   // upper half, x 128: row 0, column 2
+      {3, 2, 0},   // upper half, x about 227: row 0, column 3
+  };
+  for (u32 i = 0; i < 4; i++) {
+    const Case &c = cases[i];
+    VEC_Vec p = field_->playerPos;
+    p.x += c.dx * kTile / 2;
+    p.y += c.dy * kTile / 2;
+    VEC_Vec zone{}, fixed{};
+    ActorMsgWin_GetBalloonOffset(&p, &zone, cam, nullptr, 0);
+    if (c.code) {
+      ActorMsgWin_GetBalloonOffset(&p, &fixed, cam, nullptr, c.code);
+      EXPECT_EQ(zone.x, fixed.x) << i;
+      EXPECT_EQ(zone.y, fixed.y) << i;
+      EXPECT_EQ(zone.z, fixed.z) << i;
+    } else {
+      // Column 3 has no code: its entry (4 tiles right, 1 up) comes back
+      // turned, as long as it was.
+      EXPECT_NEAR(VEC_Mag(&zone), VEC_Mag(&ACTOR_MSGWIN_ORIGIN_OFFSET_TABLE[0][3]), 512) << i;
+    }
+  }
+}
+
 TEST_F(ActorMessages, AMissingActorOpensNothingAndASecondMessageReusesTheBalloon) {
   FieldScriptSubEvent_ResetAll();
   ScriptWork *work = ScriptWork_Create(kFieldHeap, &sys_, nullptr, 5, 0);

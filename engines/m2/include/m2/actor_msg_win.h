@@ -15,6 +15,9 @@ struct QJL_G3DCamera;
 // the bars with a tail to the left or the right.
 enum : u32 { ACTOR_MSGWIN_CODES = 7, ACTOR_MSGWIN_ROWS = 2, ACTOR_MSGWIN_COLUMNS = 4 };
 
+// Offsets in view space by screen half and horizontal zone.
+extern VEC_Vec ACTOR_MSGWIN_ORIGIN_OFFSET_TABLE[ACTOR_MSGWIN_ROWS][ACTOR_MSGWIN_COLUMNS];
+
 void ActorMsgWin_GetBalloonTailParams(u32 code, u16 *slot, u32 *tail);
 void ActorMsgWin_GetBalloonOffset(const VEC_Vec *actorPos, VEC_Vec *offset, QJL_G3DCamera *camera,
                                   FieldCamera *cameraSystem, u32 code);

@@ -65,6 +65,24 @@ Field *FieldOf(FieldScriptEnv *env) {
 
 BOOL IsOpen(u32 kind) { return FieldScriptSubEvent_IsRegistered(kind); }
 
+// A field position's screen point, taken as the balloons take theirs: from
+// the camera moved to look at the origin, with the point relative to the
+// target. Whole field positions do not project in the fixed-point range.
+void ProjectFromTarget(QJL_G3DCamera *camera, const VEC_Vec &pos, const VEC_Vec &up, const VEC_Vec &target,
+                       const VEC_Vec &point, int *sx, int *sy) {
+  VEC_Vec eye, rel;
+  const VEC_Vec origin{0, 0, 0};
+  VEC_Subtract(&pos, &target, &eye);
+  VEC_Subtract(&point, &target, &rel);
+  QJL_G3DCameraSetLookatPos(camera, &eye);
+  QJL_G3DCameraSetLookatTarget(camera, &origin);
+  QJL_G3DCameraFlush(camera);
+  QVS_G3dWorldPosToScrPos(&rel, sx, sy);
+  QJL_G3DCameraSetLookatPos(camera, &pos);
+  QJL_G3DCameraSetLookatTarget(camera, &target);
+  QJL_G3DCameraFlush(camera);
+}
+
 } // namespace
 
 u8 ActorMsgWin_CalcWinPosAuto(FieldActor *player, const VEC_Vec *speaker) {
@@ -91,7 +109,6 @@ void ActorMsgWin_GetBalloonOffset(const VEC_Vec *actorPos, VEC_Vec *offset, QJL_
   QJL_G3DCameraGetLookatTarget(camera, &target);
   VEC_Vec view = {0, 0, 0};
   if (r.row == kByZone) {
-    QJL_G3DCameraFlush(camera);
     VEC_Subtract(&target, &pos, &view);
     VEC_Vec flat{view.x, 0, view.z}, side, screenUp, probe;
     VEC_Normalize(&flat, &flat);
@@ -100,7 +117,7 @@ void ActorMsgWin_GetBalloonOffset(const VEC_Vec *actorPos, VEC_Vec *offset, QJL_
     VEC_Normalize(&screenUp, &screenUp);
     VEC_Add(actorPos, &screenUp, &probe);
     int sx = 0, sy = 0;
-    QVS_G3dWorldPosToScrPos(&probe, &sx, &sy);
+    ProjectFromTarget(camera, pos, up, target, probe, &sx, &sy);
     const u32 row = ((u32)sy / 8) / ZONE_ROWS;
     if (row >= ACTOR_MSGWIN_ROWS) return;
     *offset = ACTOR_MSGWIN_ORIGIN_OFFSET_TABLE[row][Column(sx)];
