@@ -31,6 +31,7 @@
 #include "m2/field_msgbg_syswin.h"
 #include "m2/strbuf.h"
 #include "m2/vm.h"
+#include "m2/scrcmd.h"
 #include "m2/text_rnd.h"
 
 namespace actor_msg_win_test {
@@ -189,6 +190,65 @@ TEST_F(ActorMessages, AMissingActorOpensNothingAndASecondMessageReusesTheBalloon
   SystemMsgWin_Close(env);
   MsgBGPrinter_ClearTalkWin(&printer_->talkSlots[0]);
   FieldScriptSubEvent_ResetAll();
+  QJL_StrBufFree(text);
+  VM_Free(vm);
+  FreeFieldScriptEnv(env);
+  ScriptWork_Free(work);
+}
+
+TEST_F(ActorMessages, AutoAdvanceFollowsTheScriptAndTheKeyWaitBouncesTheCursor) {
+  FieldScriptSubEvent_ResetAll();
+  ScriptWork *work = ScriptWork_Create(kFieldHeap, &sys_, nullptr, 5, 0);
+  FieldScriptEnvInit init{0, 5, 0, 0, work};
+  FieldScriptEnv *env = CreateFieldScriptEnv(&init, kFieldHeap);
+  VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
+  VM *vm = VM_Create(kFieldHeap, &vp);
+  std::vector<u8> code;
+  auto run = [&](VMCmdFunc cmd, std::vector<u8> operands) {
+    code = operands;
+    code.resize(code.size() + 8);
+    vm->scriptData = code.data();
+    vm->scriptSize = (u32)code.size();
+    VM_LoadScript(vm, code.data());
+    vm->nativeCallback = nullptr;
+    return cmd(vm, env);
+  };
+  EXPECT_EQ(run(Scrcmd_Msg_MsgSetAutoscrolls, {1, 0}), 0u);
+  EXPECT_EQ(printer_->input.autoMode, 1);
+  EXPECT_TRUE(FieldScriptSubEvent_IsRegistered(9));
+  FieldScriptSubEventFinishWork fin{&sys_, env, work, 0, 9, 15};
+  EXPECT_TRUE(ActorMsgWin_CleanupAutoMode(&fin, &fin.step));
+  EXPECT_EQ(printer_->input.autoMode, 0);
+  EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(9));
+  run(Scrcmd_Msg_MsgSetAutoscrolls, {1, 0});
+  run(Scrcmd_Msg_MsgSetAutoscrolls, {0, 0});
+  EXPECT_EQ(printer_->input.autoMode, 0);
+  EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(9));
+
+  // The key wait: over at once with no window; with a talk window open
+  // its cursor bounces until A.
+  EXPECT_EQ(run(Scrcmd_Msg_MsgWaitAdvance, {}), 1u);
+  EXPECT_EQ(vm->nativeCallback(vm, env), 1);
+  QJL_StrBuf *text = QJL_StrBufCreate(8, kFieldHeap);
+  QJL_StrBufAppend(text, 'H');
+  ASSERT_EQ(CallFieldActorMessageDispStrBuf(vm, env, text, PLAYER_ACTOR_ID, 1, 0), 1u);
+  for (int i = 0; i < 12; i++) Tick(0);
+  run(Scrcmd_Msg_MsgWaitAdvance, {});
+  EXPECT_EQ(vm->nativeCallback(vm, env), 0);
+  EXPECT_TRUE(MsgBGCursor_IsShown(&printer_->talkSlots[0].cursor));
+  m2test::gSounds.clear();
+  Tick(KEY_B);
+  EXPECT_EQ(vm->nativeCallback(vm, env), 1);
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{MSGBG_SE_ADVANCE}));
+  // Closing every window waits for the balloon.
+  EXPECT_EQ(run(Scrcmd_Msg_MsgWinCloseAll, {}), 1u);
+  int frames = 0;
+  while (!vm->nativeCallback(vm, env) && frames < 20) {
+    Tick(0);
+    frames++;
+  }
+  EXPECT_EQ(frames, 5);
+  EXPECT_FALSE(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG));
   QJL_StrBufFree(text);
   VM_Free(vm);
   FreeFieldScriptEnv(env);
