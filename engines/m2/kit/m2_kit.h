@@ -102,6 +102,11 @@ Bytes KitFont();
 Bytes WindowArchive();
 Bytes FieldEffectArchive();  // kit_field_effects.cpp
 Bytes FontArchive();
+// The printer's script (global id 2011) and its talk text (message 2 of
+// file 200): kit_field_printer.cpp.
+class Script;
+Script PrinterScript();
+std::vector<uint16_t> PrinterTalkText();
 Bytes SystemFont();
 Bytes SpecialChars();
 Bytes ColourShuffle();

@@ -251,15 +251,6 @@ void FaceUp_StartTalk(Field *) {}
 
 // ---------------------------------------------------------------- end of the base commands still to come
 
-// Stand in for the close functions of the sub-events' own commands: each
-// kind closes at once and its mark is cleared.
-static BOOL ClosesAtOnce(u32 kind) {
-  FieldScriptSubEvent_Unregister(kind);
-  return TRUE;
-}
-BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
-BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
-
 // ---------------------------------------------------------------- the linked players' actors
 
 // Stands in for the emotion bubble effect: finished.
@@ -270,83 +261,12 @@ void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}
 
 // The windows stand-ins hand out: one mark each kind, never drawn.
 QZ_MACHBSS static u8 sPendingWindow;
-QZ_MACHBSS static u8 sPendingYesNo;
-// Numbered windows by slot (0: free, else number + 1).
-QZ_MACHBSS static u32 sPendingSubWins[8];
 
-// Stand in for the system and information windows: made at once, printed at once.
-InfoSysWin *MsgBGPrinter_CreateInfoSysWin(MsgBGPrinter *, QJL_MsgData *, u16) { return (InfoSysWin *)&sPendingWindow; }
-void MsgBGPrinter_InfoSysWinPrintStrNow(InfoSysWin *, u16, u16, const QJL_StrBuf *) {}
-BOOL MsgBGPrinter_InfoSysWinMain(InfoSysWin *) { return TRUE; }
-void MsgBGPrinter_ClearInfoSysWin(InfoSysWin *) {}
-BmpWin *MsgBGPrinter_GetInfoSysWinBmpWin(InfoSysWin *) { return nullptr; }
-void MsgBGPrinter_DeleteInfoSysWin(InfoSysWin *) {}
-// Stands in for opening the system window: reused when open, else at the
-// top (row 1) or the bottom (row 19) by the position or the last talk window.
-void SystemMsgWin_Open(FieldScriptEnv *env, u16 position) {
-  if (FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG)) {
-    MsgBGPrinter_ClearInfoSysWin((InfoSysWin *)getMapDisplayInfoPtr(env));
-    return;
-  }
-  u8 code = position == 1 ? 1 : 2;
-  if (position == 0) {
-    const u8 last = ActorMsgWin_GetPosActual(env);
-    code = last == 1 || last == 3 || last == 5 ? 1 : 2;
-  }
-  ActorMsgWin_SetPosActual(env, code);
-  setMapDisplayInfoPtr(env, MsgBGPrinter_CreateInfoSysWin(FieldScriptEnv_GetMsgBGSys(env), GetFieldScriptMsgData(env),
-                                                          code == 1 ? 1 : 19));
-  FieldScriptSubEvent_Register(SCRIPT_SE_SYSTEM_MSG);
-}
-// Stands in for the script's message load: the message through the word set
-// into the main buffer.
-QJL_StrBuf *LoadFieldScriptMessage(FieldScriptEnv *env, u32 file, u32 id) {
-  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
-  return setupFormattedTextBuffer(env, work ? ScriptWork_GetMainStrBuf(work) : nullptr, file, id);
-}
-// Stands in for the script's information window: opened or reused, printed at once.
-u32 loadMsgBox(VM *vm, FieldScriptEnv *env, const QJL_StrBuf *, u32, u32) {
-  if (!FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG)) setMapDisplayInfoPtr(env, &sPendingWindow);
-  FieldScriptSubEvent_Register(SCRIPT_SE_INFO_MSG);
-  VM_SetNativeCallback(vm, ScriptNative_InfoMsgWinWait);
-  return 1;
-}
-BOOL MsgBGPrinter_PlainWinMain(PlainWin *) { return TRUE; }
-void MsgBGPrinter_DeletePlainWin(PlainWin *) {}
-// Stand in for the numbered windows: no font to measure with, eight slots.
-void CalcMsgWindowDimensions(MsgBGPrinter *, const QJL_StrBuf *, u16 *, u16 *) {}
-void MsgBGPrinter_AddSubMsgWinStr(MsgBGPrinter *, const QJL_StrBuf *, u16 number, u16, u16, u16, u16) {
-  for (u32 &slot : sPendingSubWins)
-    if (slot == 0) {
-      slot = number + 1u;
-      return;
-    }
-}
-void MsgBGPrinter_DeleteSubMsgWin(MsgBGPrinter *, u16 number) {
-  for (u32 &slot : sPendingSubWins)
-    if (slot == number + 1u) {
-      slot = 0;
-      return;
-    }
-}
-void MsgBGPrinter_DeleteAllSubMsgWin(MsgBGPrinter *) { std::memset(sPendingSubWins, 0, sizeof(sPendingSubWins)); }
-BOOL MsgBGPrinter_ExistsSubMsgWin(MsgBGPrinter *) {
-  for (u32 slot : sPendingSubWins)
-    if (slot) return TRUE;
-  return FALSE;
-}
-// Stand in for the money window: made, never drawn.
-MsgWin *FieldMsgBG_CreateMoneyWin(MsgBGPrinter *, QJL_MsgData *, u16, u16, u16, u16) { return (MsgWin *)&sPendingWindow; }
-void MsgBGPrinter_MsgWinPrintStr(MsgWin *, u16, u16, const QJL_StrBuf *) {}
-void MsgBGPrinter_ClearMsgWin(MsgWin *) {}
-void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
-// Stand in for the avenue's records window: made, its pages printed
-// nowhere, its text on screen at once.
-MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return (MsgWin *)&sPendingWindow; }
+// Stand in for the avenue's records window: none is made (the message
+// window operations take none), so its pages print nowhere.
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return nullptr; }
 
-BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *) { return TRUE; }
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
-BmpWin *MsgBGPrinter_GetMsgWinBmpWin(MsgWin *) { return nullptr; }
 // Stand in for the sign window: its text done at once.
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
 BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
@@ -359,116 +279,6 @@ CheckerMsgWin *CheckerMsgWin_Create(MsgBGPrinter *, u16, u16, u16, u16, u16) { r
 void CheckerMsgWin_PrintStrBuf(CheckerMsgWin *, u16, u16, const QJL_StrBuf *) {}
 BOOL CheckerMsgWin_Update(CheckerMsgWin *) { return TRUE; }
 void CheckerMsgWin_Free(CheckerMsgWin *) {}
-// Stands in for the talk window set-up: a speaker on the map gets the one
-// balloon, at the position asked or above or below the player.
-BOOL SetupActorMessageWindow(FieldScriptEnv *env, const QJL_StrBuf *string, u16 actor, u16 position, u16 type) {
-  FldActSys *actors = GetScrEnvActorSys(env);
-  FieldActor *speaker = FindFieldActor(actors, actor);
-  if (speaker == nullptr) return FALSE;
-  if (FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG)) return TRUE;
-  ActorMsgWinWork *talk = GetFieldScriptActorWk(env);
-  *talk = ActorMsgWinWork{};
-  talk->actorId = actor;
-  u8 code = (u8)position;
-  if (code == 0) {
-    VEC_Vec where{0, 0, 0};
-    CopyActorWPos(speaker, &where);
-    code = ActorMsgWin_CalcWinPosAuto(FindFieldActor(actors, PLAYER_ACTOR_ID), &where);
-  }
-  talk->slot = code == 2 || code == 4 ? 1 : 0;
-  ActorMsgWin_SetPosActual(env, code);
-  ActorMsgWin_SetPos(env, (u8)position);
-  ActorMsgWin_CreateWindow(env, FieldScriptEnv_GetMsgBGSys(env), talk->slot, &talk->attach, string, type, 0);
-  return TRUE;
-}
-// Stands in for the automatic position: above the player's line is the top.
-u8 ActorMsgWin_CalcWinPosAuto(FieldActor *player, const VEC_Vec *speaker) {
-  VEC_Vec at{0, 0, 0};
-  if (player) CopyActorWPos(player, &at);
-  return speaker->z < at.z ? 1 : 2;
-}
-void ActorMsgWin_CalcAttachmentPos(FieldScriptEnv *, BOOL) {}
-// Stands in for the balloon's creation: it becomes the open talk window.
-void ActorMsgWin_CreateWindow(FieldScriptEnv *env, MsgBGPrinter *, u16, const VEC_Vec *, const QJL_StrBuf *, u16, u16) {
-  setMapDisplayInfoPtr(env, &sPendingWindow);
-  FieldScriptSubEvent_Register(SCRIPT_SE_ACTOR_MSG);
-}
-BOOL MsgBGPrinter_TalkWinMain(TalkMsgWinSlot *) { return TRUE; }
-void MsgBGPrinter_DeleteTalkWin(TalkMsgWinSlot *) {}
-BOOL MsgBGPrinter_WaitTalkWinClose(TalkMsgWinSlot *) { return TRUE; }
-void MsgBGPrinter_ClearTalkWin(TalkMsgWinSlot *) {}
-// Stand in for the printer's option lists: the bitmap list's own.
-ListMenuCore *InitListMenuOptionHeap(u32 capacity, HeapID heap) { return ListMenuCore_CreateOptionList(capacity, heap); }
-void AppendListMenuOption(ListMenuCore *options, const QJL_StrBuf *string, s32 value, HeapID heap) {
-  ListMenuCore_AppendStrBufOption(options, string, value, heap);
-}
-u32 ListMenuCore_GetOptionCount(const ListMenuCore *options) { return ListMenuCore_GetFirstFreeIndex(options); }
-// Stands in for the menu width: options of no width.
-u32 CalcListMenuWidth(MsgBGPrinter *, const ListMenuCore *, u32 spacing) { return (spacing + 16 + 7) / 8; }
-// Stands in for the menu height: lines of at least 15 pixels, a tile more
-// for the scroll marks when fewer than 6 pixels are left under the last line.
-u32 CalcListMenuHeight(u32 lines, u32 lineHeight, u32 lineSpacing, BOOL scrolls) {
-  const u32 pitch = lineHeight + lineSpacing;
-  const u32 total = lines * pitch + (pitch < 15 ? 15 - pitch : 0);
-  u32 tiles = (total + 7) / 8;
-  if (scrolls && tiles * 8 - total < 6) tiles++;
-  return tiles;
-}
-// Stand in for the printer's menus: a list menu is its option list and
-// chooses its first option at once; the yes/no menu answers yes at once.
-ListMenuUI *ListMenuUI_Create(MsgBGPrinter *, const ListMenuRequest *, ListMenuCore *options, BmpMenuListMoveFn, void *,
-                              u16, u16, BOOL) {
-  return (ListMenuUI *)options;
-}
-s32 ListMenuUI_Update(ListMenuUI *menu) {
-  const ListMenuCore *options = (const ListMenuCore *)menu;
-  return ListMenuCore_GetFirstFreeIndex(options) ? options[0].value : LISTMENU_CANCEL;
-}
-ListMenuUI *MsgBGPrinter_CreateYesNoMenu(MsgBGPrinter *, u32) { return (ListMenuUI *)&sPendingYesNo; }
-u32 MsgBGPrinter_YesNoMenuMain(ListMenuUI *) { return 0; }
-void MsgBGPrinter_DeleteMenuFunc(ListMenuUI *menu) {
-  if (menu && menu != (ListMenuUI *)&sPendingYesNo) ListMenuCore_FreeOptionList((ListMenuCore *)menu);
-}
-// Stand in for the printer's own message commands.
-// Automatic page advance: only its mark.
-u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *) {
-  if (VM_Read16(vm)) FieldScriptSubEvent_Register(9);
-  else FieldScriptSubEvent_Unregister(9);
-  return 0;
-}
-// The system window with its text, waited on until printed.
-u32 Scrcmd_Msg_SystemMsg(VM *vm, FieldScriptEnv *env) {
-  const u16 msg = ScriptReadAny(vm, env);
-  const u16 position = VM_Read16(vm);
-  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
-  if (work == nullptr || ScriptWork_GetWordSet(work) == nullptr) return 0;
-  SystemMsgWin_Open(env, position);
-  LoadFieldScriptMessage(env, SCRIPT_MSG_OWN_FILE, msg);
-  VM_SetNativeCallback(vm, ScriptNative_SystemMsgWinWait);
-  return 1;
-}
-// Every open window closed; the talk window's balloon is waited for.
-u32 Scrcmd_Msg_MsgWinCloseAll(VM *vm, FieldScriptEnv *env) {
-  SystemMsgWin_Close(env);
-  InfoMsgWin_Close(env);
-  SignMsgWin_Close(env);
-  CheckerMsgWin_Close(env);
-  return Scrcmd_Msg_ActorMsgClose(vm, env);
-}
-// A or B ends the wait with its sound; with no system, information or talk
-// window open it ends at once.
-static int AdvanceMessages(VM *, FieldScriptEnv *) {
-  if (GCTX_HIDGetPressedKeys() & (KEY_A | KEY_B)) {
-    QJL_SndSEPlay(1351);
-    return 1;
-  }
-  return !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG) &&
-         !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG) && !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG);
-}
-u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
-  VM_SetNativeCallback(vm, AdvanceMessages);
-  return 1;
-}
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 // Stand in for the festival's grove mission: no mission names a grove.
@@ -513,13 +323,6 @@ void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the door and stair entrance effects: none shown.
 GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
 GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
-// Stands in for the speech balloons: none made, so the printer's talk
-// windows stand on the layer alone.
-TalkMsgWinSys *TalkMsgWinSys_Create(const TalkMsgWinSysSetup *) { return nullptr; }
-void loadTexture_wrapper(TalkMsgWinSys *) {}
-void TalkMsgWinSys_Update(TalkMsgWinSys *) {}
-void TalkMsgWinSys_Draw(TalkMsgWinSys *) {}
-void TalkMsgWinSys_Free(TalkMsgWinSys *) {}
 // Stands in for the place-name display: none.
 FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
 void FieldPlaceName_Free(FieldPlaceName *) {}
@@ -614,11 +417,6 @@ void EncEff_CallRenderFunc(EncEff *) {}
 
 // Stands in for the tournament season: 0.
 u32 GetQWTSeason(void *) { return 0; }
-
-// Stands in for a speech bubble over an actor: none made.
-TalkMsgWinSlot *ActorMsgWin_CheckAndCreate(MsgBGPrinter *, u32, const VEC_Vec *, QJL_StrBuf *, u32, u32) {
-  return nullptr;
-}
 
 // Stands in for the trainer card's stars: none.
 
@@ -724,24 +522,8 @@ void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
 // Stands in for the encounter cut-in: none plays.
 void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
 
-// Stands in for a balloon's offset from its speaker for the camera: none.
-void ActorMsgWin_GetBalloonOffset(FieldCamera *, u32, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-// Stands in for the balloon kind's tail: the plain one.
-u32 ActorMsgWin_GetBalloonTail(u32) { return 0; }
-// Stands in for the talk window's wait cursor: nothing drawn.
-void MsgBGPrinter_TalkWinDrawCursor(TalkMsgWinSlot *) {}
 // Stands in for the party list's move to teach: not kept.
 void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
-
-// Stand in for the field's system window: nothing is drawn and a text is
-// printed at once.
-SysWin *MsgBGPrinter_CreateBottomSysWin(MsgBGPrinter *, QJL_MsgData *) { return (SysWin *)&sPendingWindow; }
-void MsgBGPrinter_SysWinPrintMsg(SysWin *, u16, u16, u32) {}
-void MsgBGPrinter_SysWinPrintStr(SysWin *, u16, u16, const QJL_StrBuf *) {}
-BOOL MsgBGPrinter_SysWinMain(SysWin *) { return TRUE; }
-void MsgBGPrinter_ClearSysWin(SysWin *) {}
-BmpWin *MsgBGPrinter_GetSysWinBmpWin(SysWin *) { return nullptr; }
-void MsgBGPrinter_DeleteSysWin(SysWin *) {}
 
 void FldeffBtrain_SetAnime(FldeffBtrain *, u32) {}
 void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
