@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gx/gx_hw.h"
 #include "host/pilot.h"
 #include "host/speed.h"
 #include "kit_field_fixture.h"
