@@ -72,6 +72,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleDamageTables(t);
   BattleFlowTablesF(t);
   FieldPrinterTables(t);
+  FieldEncountTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   return t;
 }

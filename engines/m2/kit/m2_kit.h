@@ -71,6 +71,9 @@ void BattleKitMoves(std::vector<Bytes> &moves);
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
+void FieldEncountTables(std::vector<Table> &t);               // kit_field_encount.cpp
+void FieldWildEncountTables(std::vector<Table> &t);           // kit_field_encount.cpp
+Bytes KitGrassEncounterTable();                               // kit_field_encount.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).
