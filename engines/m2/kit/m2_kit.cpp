@@ -73,6 +73,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleFlowTablesF(t);
   FieldPrinterTables(t);
   FieldEncountTables(t);
+  FieldWildEncountTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   return t;
 }

@@ -57,8 +57,6 @@
 #include "m2/bag_save.h"
 #include "m2/daycare_save.h"
 #include "m2/calendar.h"
-#include "m2/encount_save.h"
-#include "m2/field_wild_encount.h"
 #include "m2/ev_time.h"
 #include "m2/battle_proc.h"
 #include "m2/infinity_dungeon.h"
@@ -780,18 +778,6 @@ void EffectEncount_ConsumeSpot(EncSys *) {}
 // resume on opening or to suspend on closing.
 void PrepareFieldEncountSystem(EncSys *, EncountState *) {}
 void EffectEncount_Exit(EncSys *, EncountState *) {}
-// Stand in for the wild creatures: none is generated, no roaming or special
-// creature is met, and a record asked for is the slot's species at its level.
-void *FieldEncount_RndCheckRoaming(EncountManager *, u32) { return nullptr; }
-u32 FieldEncount_RndCheckNVosk(EncountManager *, u32) { return 255; }
-u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskParam *) { return 0; }
-void FieldEncount_CreateWildVsk(PartyVsk *record, EncountManager *, const WildVoskParam *param) {
-  VoskParty_CreateVsk(record, (u16)param->species, param->level, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM);
-}
-void FieldEncount_GenRoamingVsk(PartyVsk *record, EncountManager *, RoamingRuv *roaming) {
-  VoskParty_CreateVsk(record, roaming->species, roaming->level, VSK_TID_RANDOM, roaming->ivs, roaming->pid);
-}
-void makeNVoskFromData(PartyVsk *record, u32) { VoskParty_CreateVsk(record, 1, 1, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM); }
 // Stands in for the field weather's current id: clear.
 u32 FieldWeather_GetWeatherID(Field *) { return 0; }
 

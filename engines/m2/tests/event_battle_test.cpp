@@ -8,6 +8,7 @@
 #include "field_floor_fixture.h"
 #include "script_builder.h"
 #include "m2/btl_setup.h"
+#include "m2/encount_save.h"
 #include "m2/event_battle.h"
 #include "m2/event_game_clear.h"
 #include "m2/event_work.h"
@@ -22,6 +23,7 @@
 #include "m2/game_data.h"
 #include "m2/map_tile.h"
 #include "m2/record.h"
+#include "m2/save_control.h"
 #include "m2/script_event.h"
 #include "m2/script_vm.h"
 #include "m2/script_work.h"
@@ -70,7 +72,8 @@ ENC_WRAP(BOOL, _ZN3kav24EncSys_CheckRNGEncounterEPNS_6EncSysEPNS_12EncountStateE
          (EncSys * s, EncountState *st, u32 r, u32 t), (s, st, r, t), gE.rolls++;
          return gE.hit)
 ENC_WRAP(void, _ZN3kav20CreateEncountManagerEPNS_14EncountManagerEPNS_8GameDataEjjj,
-         (EncountManager * m, GameData *gd, u32 t, u32 k, u32 w), (m, gd, t, k, w),
+         (EncountManager * m, GameData *gd, u32 t, u32 k, u32 w), (m, gd, t, k, w), m->gameData = gd;
+         m->encountSave = SaveControl_GetEncountSave(GameData_GetSaveControl(gd));
          m->flags = (u16)(gE.managerFlags | (t == 5 || t == 6 ? ENC_MGR_FISHING : 0));
          m->wildCount = gE.managerFlags & 0x20 ? 2 : 1)
 ENC_WRAP(u32, _ZN3kav21FieldEncount_GenWildsEPKhPNS_14EncountManagerEjPNS_13WildVoskParamE,

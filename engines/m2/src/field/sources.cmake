@@ -73,7 +73,8 @@ set(M2_FIELD_EVENTS
   src/field/field_msgbg.cpp
   src/field/field_msgbg_input.cpp
   src/field/talk_msg_win_frame.cpp
-  src/field/field_encount.cpp)
+  src/field/field_encount.cpp
+  src/field/field_wild_encount.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
