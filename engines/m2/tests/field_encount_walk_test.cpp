@@ -1,8 +1,8 @@
 // Wild encounters through the running field: the player walks the kit's
 // grass patch with the generator pinned, the rate rises as its
-// configuration says, and a step past the grace steps starts a wild battle
-// with a slot's creature; a repel above every slot or a zone without grass
-// rows gives none.
+// configuration says, and the seeded roll starts a wild battle with the
+// slot's creature worked out by hand; a repel above every slot or a zone
+// without grass rows gives none.
 #include <cstring>
 
 #include "kit_field_process.h"
@@ -76,10 +76,12 @@ class GrassWalk : public m2test::KitFieldProcess {
     return x;
   }
   // Walks one tile in the direction; false when an event took over first.
-  bool StepTo(u32 key, s32 toX) {
+  // Pinned, every frame draws from the same seed.
+  bool StepTo(u32 key, s32 toX, bool pinned = false) {
     for (int f = 0; f < 60; f++) {
       m2test::HoldKeys(key);
       GCTX_HIDUpdate();
+      if (pinned) PortGame_PinLC();
       GSYS_Update(&sys_);
       if (GSYS_CheckNowEvent(&sys_)) return false;
       if (X() == toX) break;
@@ -88,6 +90,7 @@ class GrassWalk : public m2test::KitFieldProcess {
     // The step's checks run when the walk ends.
     for (int f = 0; f < 40; f++) {
       GCTX_HIDUpdate();
+      if (pinned) PortGame_PinLC();
       GSYS_Update(&sys_);
       if (GSYS_CheckNowEvent(&sys_)) return false;
     }
@@ -112,51 +115,41 @@ class GrassWalk : public m2test::KitFieldProcess {
   }
 };
 
-// The kit's grass slots: species and level range.
-struct KitSlot {
-  u32 species, min, max;
-};
-constexpr KitSlot kSlots[12] = {{1, 2, 4}, {2, 3, 3}, {3, 5, 7}, {29, 4, 6}, {32, 2, 2}, {292, 8, 9},
-                                {1, 10, 12}, {2, 6, 6}, {3, 5, 5}, {3, 7, 7}, {29, 3, 3}, {32, 12, 15}};
-
-// Configuration 1 of the kit: two grace steps, then +40 every second step
-// up to 100; every step after the grace steps may meet, and the battle's
-// creature is a slot's species at a level of that slot.
-TEST_F(GrassWalk, StepsOnTheGrassRaiseTheRateUntilABattleWithASlotsCreature) {
+// Configuration 1 of the kit: two grace steps, then +40 every second
+// counted step up to 100 (a turn at the patch's end counts too). The
+// generator is pinned on every frame, so each check draws 11, 71, 78, 80 (of
+// 100): the lead's ability, a roll that passes at rate 81 and no lower,
+// slot 5 of the row 20 20 10 10 10 10 5 5 4 4 1 1 (species 292 at 8-9) and
+// level 8 + 80 % 2.
+TEST_F(GrassWalk, TheSeededRollMeetsTheSlotsCreatureOnceTheRateReachesIt) {
   Field *field = EnterOnThePatch();
   ASSERT_NE(field, nullptr);
   AddLead();
   ASSERT_TRUE(EncSys_IsActive(Field_GetEncountSystem(field), 1)) << "zone 0's grass table";
   EncountState *state = GameData_GetEncountState(GSYS_GetGameData(&sys_));
-  const struct {
-    u32 steps, rate;
-  } schedule[] = {{1, 1}, {2, 1}, {3, 1}, {4, 41}, {5, 41}, {6, 81}, {7, 81}, {8, 100}, {9, 100}};
-  PortGame_PinLC();
+  auto rateAt = [](u32 steps) -> u32 { return steps <= 3 ? 1 : steps <= 5 ? 41 : steps <= 7 ? 81 : 100; };
   s32 x = X(), dx = 1;
-  int step = 0;
+  u32 lastRate = 0;
   WildBattleCallWork *w = nullptr;
-  for (; step < 40 && !w; step++) {
+  for (int step = 0; step < 40 && !w; step++) {
     if (x + dx < 8 || x + dx > 11) dx = -dx;
     x += dx;
-    if (!StepTo(dx > 0 ? KEY_RIGHT : KEY_LEFT, x)) {
+    if (!StepTo(dx > 0 ? KEY_RIGHT : KEY_LEFT, x, true)) {
       w = Battle();
       ASSERT_NE(w, nullptr) << "a wild battle call";
       break;
     }
-    const u32 at = (u32)step < 9 ? (u32)step : 8;
-    EXPECT_EQ(state->steps, (u32)step + 1);
-    EXPECT_EQ(state->rate, schedule[at].steps == (u32)step + 1 ? schedule[at].rate : 100u) << "step " << step + 1;
+    EXPECT_EQ(state->rate, rateAt(state->steps)) << "after " << state->steps << " counted steps";
+    lastRate = state->rate;
   }
   ASSERT_NE(w, nullptr) << "a battle within 40 steps";
-  EXPECT_GE(step + 1, 3) << "not in the grace steps";
+  EXPECT_EQ(lastRate, 41u) << "met on the first check at rate 81";
   VoskParty *foes = BtlSetup_GetParty(w->setup, 1);
   ASSERT_NE(foes, nullptr);
   ASSERT_EQ(VoskParty_GetVskCount(foes), 1u);
   PartyVsk *foe = VoskParty_GetVsk(foes, 0);
-  const u32 species = VoskParty_GetParam(foe, 5, nullptr), level = VoskParty_GetLevel(foe);
-  bool fromASlot = false;
-  for (const KitSlot &k : kSlots) fromASlot |= k.species == species && level >= k.min && level <= (k.max > k.min ? k.max : k.min);
-  EXPECT_TRUE(fromASlot) << species << " at " << level;
+  EXPECT_EQ(VoskParty_GetParam(foe, 5, nullptr), 292u);
+  EXPECT_EQ(VoskParty_GetLevel(foe), 8u);
   EXPECT_EQ(w->setup->battleType, 0u);
   EXPECT_EQ(w->kind, 0u);
   // The state starts again on the player's cell.
