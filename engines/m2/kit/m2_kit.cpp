@@ -76,6 +76,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   DayCareEggTables(t);
   FieldEffectTables(t);
   FieldEffectFollowTables(t);
+  FieldEncountTables(t);
+  FieldWildEncountTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
   return t;

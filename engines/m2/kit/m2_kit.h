@@ -80,6 +80,9 @@ void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);
 void FieldEffectTables(std::vector<Table> &t);                // kit_field_effects.cpp
 void FieldEffectFollowTables(std::vector<Table> &t);          // kit_field_effects.cpp
+void FieldEncountTables(std::vector<Table> &t);               // kit_field_encount.cpp
+void FieldWildEncountTables(std::vector<Table> &t);           // kit_field_encount.cpp
+Bytes KitGrassEncounterTable();                               // kit_field_encount.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

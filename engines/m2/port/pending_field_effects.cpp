@@ -360,21 +360,6 @@ FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
 void FieldSubscreen_Update(FieldSubscreen *) {}
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
-// Stands in for the encounter system's record: the field, game system and
-// game data it was made for; no encounter table, so no wild creature.
-struct EncSys {
-  Field *field;
-  GameSystem *system;
-  GameData *gameData;
-};
-EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID heap) {
-  EncSys *s = (EncSys *)QJL_HeapAlloc(heap, sizeof(EncSys), TRUE);
-  *s = {field, system, gd};
-  return s;
-}
-void EncSys_Free(EncSys *s) {
-  if (s) QJL_HeapFree(s);
-}
 // Stands in for the field particles: none, no system and no resource.
 FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
 void FieldParticle_Free(FieldParticle *) {}
@@ -445,11 +430,10 @@ FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the encounter phenomena and the per-step encounter state:
-// none run, nothing to cancel or advance, no random battle.
+// Stand in for the encounter phenomena: none run, nothing to cancel or
+// advance, no phenomenon battle.
 void EncountSystem_CancelPhenomenonIfActorHit(EncSys *) {}
 void EncountSystem_CancelPhenomenon(EncSys *) {}
-void EncSys_Update(EncSys *, BOOL, BOOL) {}
 GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
 void UpdatePhenomenon(EncSys *) {}
 
@@ -487,32 +471,12 @@ BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 // player from a trainer.
 BOOL EncountState_CheckSpecialEncountPos(EncountState *, s32, s32) { return FALSE; }
 
-// The encounter system's record as its stand-in below keeps it.
-GameSystem *EncSys_GetGameSystem(EncSys *s) { return s ? s->system : nullptr; }
-Field *EncSys_GetField(EncSys *s) { return s ? s->field : nullptr; }
-GameData *EncSys_GetGameData(EncSys *s) { return s ? s->gameData : nullptr; }
-const u8 *EncSys_GetEncountData(EncSys *) { return nullptr; }
-BOOL EncSys_IsActive(EncSys *, u32) { return FALSE; }
 // Stands in for consuming the phenomenon spot: none is active.
 void EffectEncount_ConsumeSpot(EncSys *) {}
-// Stand in for the encounter rolls and the wild creatures: nothing is met;
-// a set-up asked for gets the player's party and surroundings only.
-u32 FieldEncount_DecideTypeByTerrain(u32, u32) { return 255; }
-void CreateEncountManager(EncountManager *m, GameData *gd, u32 type, u32 kind, u32) {
-  m->gameData = gd;
-  m->kind = type;
-  m->callKind = kind;
-  m->wildCount = 1;
-}
-u32 FieldEncount_CalcEncountRate(EncountManager *, GameData *, u32 rate) { return rate; }
-BOOL EncSys_CheckRNGEncounter(EncSys *, EncountState *, u32, u32) { return FALSE; }
-void *FieldEncount_RndCheckRoaming(EncountManager *, u32) { return nullptr; }
-u32 FieldEncount_RndCheckNVosk(EncountManager *, u32) { return 255; }
-void FieldEncount_SetupRoaming(EncSys *, EncountManager *, BtlSetup *, HeapID, void *) {}
-u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskParam *) { return 0; }
-void FieldEncount_SetupNormal(EncSys *, EncountManager *, BtlSetup *, HeapID, WildVoskParam *) {}
-void FieldEncount_SetupNVosk(EncSys *, EncountManager *, BtlSetup *, HeapID, u32) {}
-void EncountState_SyncToPlayer(EncountState *, FieldPlayer *) {}
+// Stand in for the phenomena of a map's encounter system: no spot to
+// resume on opening or to suspend on closing.
+void PrepareFieldEncountSystem(EncSys *, EncountState *) {}
+void EffectEncount_Exit(EncSys *, EncountState *) {}
 // Stands in for the field weather's current id: clear.
 u32 FieldWeather_GetWeatherID(Field *) { return 0; }
 

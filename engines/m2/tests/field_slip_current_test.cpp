@@ -67,7 +67,7 @@ class SlipCurrent : public m2test::KitFieldTest {
 };
 
 TEST_F(SlipCurrent, ASlideSpinsKeepsItsRowPastTheSlopeAndStopsAtTheWallFacingIt) {
-  Open(0, 14, 20);
+  Open(0, 14, 24);
   SetActorFaceDir(Player(), DIR_UP);
   m2test::gSounds.clear();
   ASSERT_TRUE(RunWithField(EventSlopeSlip_Create(nullptr, &sys_, field_)));
@@ -83,9 +83,9 @@ TEST_F(SlipCurrent, ASlideSpinsKeepsItsRowPastTheSlopeAndStopsAtTheWallFacingIt)
   u32 faces = 0;
   for (const Seen &s : seen_) faces |= 1u << s.face;
   EXPECT_EQ(faces, 0xFu) << "it spins through every facing on the way";
-  // Off the slope at (12, 20) the slide goes on west; the wall at (10, 20) ends it.
+  // Off the slope at (12, 24) the slide goes on west; the wall at (10, 24) ends it.
   EXPECT_EQ(seen_.back().x, 11);
-  EXPECT_EQ(seen_.back().z, 20);
+  EXPECT_EQ(seen_.back().z, 24);
   EXPECT_EQ(seen_.back().face, (u32)DIR_LEFT) << "it ends facing the slide";
   EXPECT_FALSE(CheckActorFlag(Player(), FLDACT_FACE_LOCKED));
   EXPECT_NE(std::find(m2test::gSounds.begin(), m2test::gSounds.end(), 1684), m2test::gSounds.end()) << "the slide sounds";

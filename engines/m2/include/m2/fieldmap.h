@@ -413,7 +413,7 @@ FieldSubscreen *FieldSubscreen_Create(Field *field, u32 mode, HeapID heap);
 u32 FieldSubscreen_Free(FieldSubscreen *subscreen);
 void FieldSubscreen_Update(FieldSubscreen *subscreen);
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *subscreen);
-EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID heap);
+EncSys *EncSys_Create(Field *field);
 void EncSys_Free(EncSys *system);
 FieldParticle *FieldParticle_Create(HeapID heap);
 void FieldParticle_Free(FieldParticle *particles);

@@ -324,7 +324,7 @@ void MapLoadStep6(Field *field) {
   GameSystem *system = field->gameSystem;
   GameData *gd = field->gameData;
   HeapID heap = field->heapId;
-  field->encount = EncSys_Create(field, system, gd, heap);
+  field->encount = EncSys_Create(field);
   GameCommSys_FieldCreate(GSYS_GetGameCommSystem(system), field);
   field->asyncProcMgr = FieldAsyncProcManager_Create(field, heap, ASYNC_PROC_SLOTS);
   field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
