@@ -76,6 +76,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   DayCareEggTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
+  BattleHandlerTables(t);
   return t;
 }
 

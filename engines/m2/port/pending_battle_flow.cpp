@@ -456,7 +456,6 @@ void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index) {
 
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
-void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); }
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
@@ -504,28 +503,6 @@ namespace QZ_NS {
 BOOL MoveEventItem_IsPersistent(const BattleEventItem *, const s32 *work) { return work && work[6] != 0; }
 // Stand in for the move sweep's remembered container: none is published.
 VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
-
-// ---------------------------------------------------------------- the handler state and message records
-
-namespace {
-enum : u32 { STATE_USED = 1, STATE_SUCCESS = 2, STATE_ITEM_SHIFT = 16 };
-}
-
-// Stand in for the handler state: bit 0 a handler acted, bit 1 it succeeded, the item in use above.
-u32 PushState(BtlHandlerState *state) {
-  const u32 saved = state->word;
-  state->word &= ~(STATE_USED | STATE_SUCCESS | 0xFFFFu << STATE_ITEM_SHIFT);
-  return saved;
-}
-u32 PushStateUseItem(BtlHandlerState *state, u16 item) {
-  const u32 saved = PushState(state);
-  state->word |= (u32)item << STATE_ITEM_SHIFT;
-  return saved;
-}
-void PopState(BtlHandlerState *state, u32 saved) { state->word = saved; }
-BOOL IsUsed(const BtlHandlerState *state) { return (state->word & STATE_USED) != 0; }
-BOOL GetResult(const BtlHandlerState *state) { return (state->word & STATE_SUCCESS) != 0; }
-
 
 namespace {
 u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&flow->posTable, GetVrenID(v)); }
