@@ -5,6 +5,7 @@
 #include "m2_test.h"
 #include "host/asset.h"
 #include "m2/btl_handler_state.h"
+#include "m2/btl_handler_work.h"
 
 namespace btl_handler_state_test {
 
@@ -87,7 +88,7 @@ TEST_F(HandlerState, RecordsAreClearedRoundedAndHeadedWithTheirTypeUserAndSize) 
   struct Case {
     u32 type, user, size;
   } cases[] = {
-      {4, 3, 44},
+      {15, 3, 12},
       {55, 30, 56}, // the ROM's 54 rounded up
       {0, 31, 8},
   };
@@ -128,40 +129,51 @@ TEST_F(HandlerState, TypesWithoutASizeAndRecordsPastTheLimitGiveNone) {
 }
 
 TEST_F(HandlerState, OnlyTheTopRecordIsReleased) {
-  BtlHandlerWorkHeader *lower = PushWork(&state_, 4, 0);
+  BtlHandlerWorkHeader *lower = PushWork(&state_, 0, 0);
   BtlHandlerWorkHeader *upper = PushWork(&state_, 15, 0);
   ASSERT_TRUE(lower && upper);
   PopWork(&state_, lower);
-  EXPECT_EQ(Fill(), 56u) << "the lower record stays while one sits on it";
+  EXPECT_EQ(Fill(), 20u) << "the lower record stays while one sits on it";
   BtlHandlerWorkHeader stray{15u | 12u << 13};
   PopWork(&state_, &stray);
   PopWork(&state_, nullptr);
-  EXPECT_EQ(Fill(), 56u);
+  EXPECT_EQ(Fill(), 20u);
   PopWork(&state_, upper);
   PopWork(&state_, lower);
   EXPECT_EQ(Fill(), 0u);
 
   // Records pushed in an inner scope are abandoned when it closes.
-  ASSERT_NE(PushWork(&state_, 4, 0), nullptr);
+  ASSERT_NE(PushWork(&state_, 0, 0), nullptr);
   const u32 saved = PushState(&state_);
-  ASSERT_NE(PushWork(&state_, 4, 0), nullptr);
+  ASSERT_NE(PushWork(&state_, 0, 0), nullptr);
   PopState(&state_, saved);
-  EXPECT_EQ(Fill(), 44u);
+  EXPECT_EQ(Fill(), 8u);
 }
 
 TEST_F(HandlerState, RomSizesTakeTheProgramsLayoutWhenSmallerAndTheFirstRowWins) {
-  SizeRow *message = Row(4);
+  // The kit's message row (44) is shorter than the program's message record.
+  constexpr u32 kMessage = (sizeof(BtlEffMessage) + 3) & ~3u;
+  static_assert(kMessage > 44);
+  EXPECT_EQ(HandlerWork_RecordSize(EFFCMD_MESSAGE), kMessage);
+  BtlHandlerWorkHeader *h = PushWork(&state_, EFFCMD_MESSAGE, 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(BtlHandlerWork_Size(h), kMessage);
+  EXPECT_EQ(Fill(), kMessage) << "the next record starts past the whole message";
+  PopWork(&state_, h);
+
+  SizeRow *message = Row(EFFCMD_MESSAGE);
   ASSERT_NE(message, nullptr);
   message->size = 1;
-  EXPECT_EQ(HandlerWork_RecordSize(4), (u32)sizeof(BtlHandlerWorkHeader)) << "never below the program's record";
+  EXPECT_EQ(HandlerWork_RecordSize(EFFCMD_MESSAGE), kMessage) << "never below the program's record";
+  EXPECT_EQ(HandlerWork_RecordSize(55), 56u) << "a row past the layout is kept, rounded";
   message->size = 0;
-  EXPECT_EQ(HandlerWork_RecordSize(4), 0u) << "a row of 0 leaves the type unusable";
-  EXPECT_EQ(PushWork(&state_, 4, 0), nullptr);
+  EXPECT_EQ(HandlerWork_RecordSize(EFFCMD_MESSAGE), 0u) << "a row of 0 leaves the type unusable";
+  EXPECT_EQ(PushWork(&state_, EFFCMD_MESSAGE, 0), nullptr);
 
   // A second row for a type is never read.
   SizeRow *rows = Rows();
-  rows[0] = {7, 20};
-  EXPECT_EQ(HandlerWork_RecordSize(7), 20u);
+  rows[0] = {21, 20};
+  EXPECT_EQ(HandlerWork_RecordSize(21), 20u);
   EXPECT_EQ(HandlerWork_RecordSize(0), 0u) << "type 0 has lost its row";
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "m2/btl_handler_work.h"
 
 namespace QZ_NS {
 
@@ -28,9 +29,7 @@ enum : u32 {
 
 // The program's own record layouts: a ROM row smaller than these would let
 // a handler fill past its record into the next one.
-constexpr u32 LayoutSize(u32 type) {
-  return type == 13 || type >= BTL_HANDLER_WORK_TYPES ? 0 : (u32)sizeof(BtlHandlerWorkHeader);
-}
+constexpr u32 LayoutSize(u32 type) { return BtlHandlerWork_LayoutSize(type); }
 
 u32 Fill(const BtlHandlerState *state) { return (state->word & FILL_MASK) >> FILL_SHIFT; }
 void SetFill(BtlHandlerState *state, u32 fill) {

@@ -37,4 +37,5 @@ set(M2_BATTLE
   src/battle/btl_handler_state.cpp
 
   src/battle/btl_condition.cpp
+  src/battle/btl_condition_turnend.cpp
   src/battle/btl_vren.cpp)
