@@ -80,6 +80,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldWildEncountTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
+  BattleHandlerTables(t);
   return t;
 }
 

@@ -72,6 +72,7 @@ void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, By
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
 void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc.cpp
+void BattleHandlerTables(std::vector<Table> &t);              // kit_battle_handler.cpp
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp
 std::vector<romfix::File> DayCareArchives();                   // kit_field_daycare.cpp

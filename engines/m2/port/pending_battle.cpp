@@ -55,9 +55,6 @@ QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds
 
 // ---------------------------------------------------------------- the rule lists and recorder
 
-// Stand in for the baton-pass list: no condition is handed on.
-BOOL Condition_IsPassedByBatonPass(u32) { return FALSE; }
-
 // Stand in for the recorder: reads nothing of the recording.
 void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length) {
   reader->data = buffer;

@@ -14,6 +14,7 @@
 
 #include "m2/assert.h"
 #include "m2/btl_condition.h"
+#include "m2/btl_handler_work.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
@@ -456,7 +457,6 @@ void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index) {
 
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
-void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); }
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
@@ -470,9 +470,6 @@ void EffectivenessTable_Init(u32 *table) {
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the conditions' other rules: nothing is bound, trapped or rooted.
-void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
-void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
 // Stand in for the event items: no creature, move, ability or item has handlers.
 void AbilityEvent_ItemRotationSleep(BattleVren *) {}
 void AbilityEvent_ItemRotationWake(BattleVren *) {}
@@ -505,28 +502,6 @@ BOOL MoveEventItem_IsPersistent(const BattleEventItem *, const s32 *work) { retu
 // Stand in for the move sweep's remembered container: none is published.
 VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 
-// ---------------------------------------------------------------- the handler state and message records
-
-namespace {
-enum : u32 { STATE_USED = 1, STATE_SUCCESS = 2, STATE_ITEM_SHIFT = 16 };
-}
-
-// Stand in for the handler state: bit 0 a handler acted, bit 1 it succeeded, the item in use above.
-u32 PushState(BtlHandlerState *state) {
-  const u32 saved = state->word;
-  state->word &= ~(STATE_USED | STATE_SUCCESS | 0xFFFFu << STATE_ITEM_SHIFT);
-  return saved;
-}
-u32 PushStateUseItem(BtlHandlerState *state, u16 item) {
-  const u32 saved = PushState(state);
-  state->word |= (u32)item << STATE_ITEM_SHIFT;
-  return saved;
-}
-void PopState(BtlHandlerState *state, u32 saved) { state->word = saved; }
-BOOL IsUsed(const BtlHandlerState *state) { return (state->word & STATE_USED) != 0; }
-BOOL GetResult(const BtlHandlerState *state) { return (state->word & STATE_SUCCESS) != 0; }
-
-
 namespace {
 u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&flow->posTable, GetVrenID(v)); }
 } // namespace
@@ -549,24 +524,6 @@ void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
 
 // ---------------------------------------------------------------- the calculator's condition rules
 
-// Stand in for a condition's standard message: string 1000 + the condition about the creature.
-void Condition_SetAddMessage(u32 condition, u32 parameter, const BattleVren *creature, BtlHandlerString *record) {
-  BattleHandler_StrClear(record);
-  BattleHandler_StrSetup(record, 2, 1000 + condition);
-  BattleHandler_AddArg(record, GetVrenID(creature));
-  if (condition == 8 || condition == 13) BattleHandler_AddArg(record, Condition_GetParam(parameter));
-}
-// Stand in for a condition's damage message: string 1100 + burn or poison about the creature.
-void Condition_SetDamageMessage(BtlHandlerString *record, const BattleVren *creature, u32 condition) {
-  BattleHandler_StrClear(record);
-  if (condition != 4 && condition != 5) return;
-  BattleHandler_StrSetup(record, 2, 1100 + condition);
-  BattleHandler_AddArg(record, GetVrenID(creature));
-}
-// Stand in for a condition's turn end: burn and poison take an eighth of the maximum HP.
-void Condition_EndTurnEffect(BattleVren *creature, u32 condition, u32, BOOL, BtlServerFlow *flow) {
-  if (condition == 4 || condition == 5) ServerControl_ConditionDamage(flow, creature, condition, DivideMaxHPZeroCheck(creature, 8));
-}
 // Stand in for the handler registrations: none.
 void AbilityEvent_AddItem(BattleVren *) {}
 void AbilityEvent_RemoveItem(BattleVren *) {}
@@ -767,5 +724,97 @@ BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set) { return set->numTa
 
 // ---- weather, field effects and ability swaps (17.167)
 
+
+} // namespace QZ_NS
+
+namespace QZ_NS {
+
+// Stand in for the effect commands: a record pushed on the flow's stack runs
+// at its pop. The run keeps the header's "after a success" and "user alive"
+// rules and does the least of the commands the conditions push: a message,
+// damage with its view effect, a drain, a cure or an added condition, a
+// faint and the held item's check; any other type keeps the previous result.
+BtlHandlerWorkHeader *BattleHandler_PushWork(BtlServerFlow *flow, u32 type, u32 userId) {
+  return PushWork(&flow->handlerState, type, userId);
+}
+void BattleHandler_PopWork(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
+  if (!record) return;
+  BattleHandler_Execute(flow, record);
+  PopWork(&flow->handlerState, record);
+}
+void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
+  BtlHandlerState *state = &flow->handlerState;
+  const BOOL prev = IsUsed(state) ? GetPrevResult(state) : TRUE;
+  if ((record->bits & EFFCMD_FLAG_AFTER_SUCCESS) && !prev) return;
+  BattleVren *user = GetVoskParam(flow->voskCon, BtlHandlerWork_User(record));
+  if ((record->bits & EFFCMD_FLAG_USER_ALIVE) && user && IsFainted(user)) return;
+  auto live = [&](u32 id) -> BattleVren * {
+    BattleVren *v = id < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, id) : nullptr;
+    return v && !IsFainted(v) ? v : nullptr;
+  };
+  BOOL ok = prev;
+  switch (BtlHandlerWork_Type(record)) {
+  case EFFCMD_MESSAGE:
+    BattleHandler_SetString(flow, &reinterpret_cast<BtlEffMessage *>(record)->message);
+    ok = TRUE;
+    break;
+  case EFFCMD_DAMAGE: {
+    auto *r = reinterpret_cast<BtlEffDamage *>(record);
+    BattleVren *target = live(r->target);
+    ok = FALSE;
+    if (!target) break;
+    if (r->options & 2) ServerControl_ViewEffect(flow, (u32)r->effect, r->effectFrom, r->effectTo, FALSE, 0);
+    ok = ServerControl_SimpleDamageCore(flow, target, r->amount, &r->message);
+    break;
+  }
+  case EFFCMD_DRAIN: {
+    auto *r = reinterpret_cast<BtlEffDrain *>(record);
+    BattleVren *receiver = live(r->receiver);
+    BattleVren *source = r->source < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, r->source) : nullptr;
+    ok = receiver && ServerControl_DrainCore(flow, receiver, source, (u32)(u16)r->amount);
+    if (ok && (r->message.kind & 0xFF)) BattleHandler_SetString(flow, &r->message);
+    break;
+  }
+  case EFFCMD_CURE_CONDITION: {
+    auto *r = reinterpret_cast<BtlEffCureCondition *>(record);
+    ok = FALSE;
+    for (u32 i = 0; i < r->count && i < EFFCMD_IDS_MAX; i++) {
+      BattleVren *v = live(r->ids[i]);
+      if (!v || !CheckCondition(v, r->code)) continue;
+      u32 old = 0;
+      ServerControl_CureCondition(flow, v, r->code, &old);
+      ok = TRUE;
+    }
+    break;
+  }
+  case EFFCMD_ADD_CONDITION: {
+    auto *r = reinterpret_cast<BtlEffAddCondition *>(record);
+    BattleVren *target = live(r->target);
+    ok = target && !ServerControl_AddConditionCheckFail(flow, target, user, r->condition, r->value, r->overwriteMode,
+                                                         r->reportFailure);
+    if (ok)
+      ServerControl_AddCondition(flow, target, user, r->condition, r->value,
+                                 !(r->message.kind & 0xFF) && !r->noStandardMessage, r->noItemReaction, &r->message);
+    break;
+  }
+  case EFFCMD_FAINT: {
+    auto *r = reinterpret_cast<BtlEffFaint *>(record);
+    BattleVren *target = r->target < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, r->target) : nullptr;
+    ok = target && (!IsFainted(target) || r->evenIfFainted);
+    if (!ok) break;
+    BattleHandler_SetString(flow, &r->message);
+    ServerControl_FaintVoskel(flow, target);
+    break;
+  }
+  case EFFCMD_CHECK_HELD_ITEM: {
+    auto *r = reinterpret_cast<BtlEffCheckHeldItem *>(record);
+    if (BattleVren *target = live(r->target)) ServerControl_CheckItemReaction(flow, target, r->cause);
+    ok = TRUE;
+    break;
+  }
+  default: break;
+  }
+  SetResult(state, ok);
+}
 
 } // namespace QZ_NS

@@ -74,7 +74,7 @@ TEST_F(Conditions, AnAddedConditionIsShownWithItsGaugeCodeEffectAndMessage) {
   const u32 param = 2 | 3 << 3;
   EXPECT_TRUE(ServerControl_MoveConditionCore(F(), V(FOE), V(LEAD), 40, 2, param, TRUE));
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(15, {LEAD, 2, param}), C(53, {LEAD, 2}), C(77, {0, 598}),
-                                      M(91, 1002, {LEAD})}));
+                                      M(91, 306, {LEAD})}));
   EXPECT_EQ(GetBattleVrenStatus(V(LEAD)), 2u);
 
   // A new major status replaces the old one; the worsening poison shows code 6.
@@ -97,7 +97,7 @@ TEST_F(Conditions, FreezingTheFormOfSpecies492ReturnsItToForm0BeforeTheEvents) {
   ASSERT_EQ(GetBattleVrenStat(V(FOE), BVS_FORM), 1);
   ServerControl_AddCondition(F(), V(FOE), V(LEAD), 3, 0, TRUE, TRUE, nullptr);
   EXPECT_EQ(GetBattleVrenStat(V(FOE), BVS_FORM), 0);
-  EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(15, {FOE, 3, 0}), C(53, {FOE, 3}), C(77, {1, 601}), M(91, 1003, {FOE}),
+  EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(15, {FOE, 3, 0}), C(53, {FOE, 3}), C(77, {1, 601}), M(91, 288, {FOE}),
                                       C(79, {FOE, 0}), M(91, 222, {FOE})}));
   // Other forms, and other conditions, keep the form.
   Clear();

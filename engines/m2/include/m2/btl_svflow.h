@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "m2/btl_event.h"
 #include "m2/btl_event_var.h"
+#include "m2/btl_handler_state.h"
 #include "m2/btl_main.h"
 #include "m2/heap.h"
 
@@ -29,7 +30,6 @@ enum : u32 {
   BTL_CLIENT_ACTIONS = 3,
   BTL_TURN_MAX = 9999,
   BTL_ESCAPE_TRIES_MAX = 30,
-  BTL_HANDLER_STACK = 500,
   BTL_EFF_NONE = 6,
   BTL_MOVE_TYPELESS = 17,
   BTL_MSG_END = 0xFFFF0000u,
@@ -227,14 +227,6 @@ struct BtlExpEntry {
   u8 boosted;
   u8 effort[6];
 };
-
-// The handler state word and its work stack.
-struct BtlHandlerState {
-  u32 word;
-  u8 stack[BTL_HANDLER_STACK];
-  u8 pad[8];
-};
-static_assert(sizeof(BtlHandlerState) == 512, "the handler state");
 
 struct BtlServerFlow {
   BattleServer *server;
@@ -687,12 +679,6 @@ void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos);
 u16 BattleAction_GetMove(u32 action);
 u16 BattleAction_GetFightMove(u32 action);
 
-// ---- the handler state
-void InitState(BtlHandlerState *state);
-u32 PushState(BtlHandlerState *state);
-void PopState(BtlHandlerState *state, u32 saved);
-BOOL IsUsed(const BtlHandlerState *state);
-BOOL GetResult(const BtlHandlerState *state);
 void FieldStatusInit(void);
 BOOL CheckScriptedBattleRules(BtlMainWork *mainModule, VoskCon *container);
 void SideEffectsInit(void);
@@ -889,7 +875,6 @@ void AbilityEvent_Swap(BattleVren *a, BattleVren *b);
 void ItemEvent_AddItem(BattleVren *creature);
 void ItemEvent_RemoveItem(BattleVren *creature);
 BOOL IsSkillSwapExcludedAbility(u32 ability);
-u32 PushStateUseItem(BtlHandlerState *state, u16 item);
 void BattleHandler_StrSetup(BtlHandlerString *string, u32 kind, u32 id);
 void BattleHandler_AddArg(BtlHandlerString *string, u32 value);
 void BattleHandler_StrClear(BtlHandlerString *string);
