@@ -22,6 +22,7 @@ struct ServerClient;
 
 enum : u32 {
   BTL_SVCMD_QUEUE_SIZE = 3000,
+  BTL_SVCMD_NO_SLOT = 0xFFFFFFFFu,
   BTL_SET_MAX = 6,
   BTL_FRAMES = 7,
   BTL_FRAME_DEPTH_MAX = 6,
@@ -631,13 +632,17 @@ void BattleServer_AddPayDayMoney(BattleServer *server, u32 amount);
 void BattleServer_SetDoublePrizeMoney(BattleServer *server);
 
 // ---- the command queue
+// The writers answer FALSE (with one line) for a command they refuse whole:
+// one that would pass the buffer, an id past the format table, a message
+// longer than a reader keeps. A refused reservation answers
+// BTL_SVCMD_NO_SLOT, which no fill accepts.
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue);
 void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue);
-void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
-void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
-void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
+BOOL BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
+BOOL BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
+BOOL BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command);
-void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
+BOOL BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
 u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue);
 u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values);
 
