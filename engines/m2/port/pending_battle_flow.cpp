@@ -115,150 +115,6 @@ BOOL BtlRecTool_ReadClientActions(BtlRecTool *tool, u8 *client, u32 *words, u8 *
 void GameBeaconSys_SendCapture(u16, BOOL, BOOL) {}
 void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
-// ---------------------------------------------------------------- creature sets
-
-// Stand in for the creature sets: up to six creatures, none twice, in the
-// order added, with the largest count since clearing.
-void BtlVrenSet_Clear(BtlVrenSet *set) { *set = {}; }
-void BtlVrenSet_Add(BtlVrenSet *set, BattleVren *creature) {
-  if (!creature || set->count >= BTL_SET_MAX) return;
-  for (u32 i = 0; i < set->count; ++i)
-    if (set->vrens[i] == creature) return;
-  set->vrens[set->count++] = creature;
-  if (set->count > set->countMax) set->countMax = set->count;
-}
-void BtlVrenSet_Remove(BtlVrenSet *set, BattleVren *creature) {
-  for (u32 i = 0; i < set->count; ++i) {
-    if (set->vrens[i] != creature) continue;
-    for (u32 j = i + 1; j < set->count; ++j) {
-      set->vrens[j - 1] = set->vrens[j];
-      set->hpDamage[j - 1] = set->hpDamage[j];
-      set->subDamage[j - 1] = set->subDamage[j];
-      set->hitKind[j - 1] = set->hitKind[j];
-    }
-    --set->count;
-    set->vrens[set->count] = nullptr;
-    return;
-  }
-}
-BattleVren *BtlVrenSet_Get(const BtlVrenSet *set, u32 index) { return index < set->count ? set->vrens[index] : nullptr; }
-void BtlVrenSet_ResetIndex(BtlVrenSet *set) { set->index = 0; }
-BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set) { return set->index < set->count ? set->vrens[set->index++] : nullptr; }
-u32 BtlVrenSet_GetCount(const BtlVrenSet *set) { return set->count; }
-u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set) { return set->countMax; }
-
-// The sets' damage columns that damage relies on.
-// Stand in for the set: adds the creature if needed and accumulates its damage.
-void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *creature, u32 damage, BOOL substitute) {
-  BtlVrenSet_Add(set, creature);
-  for (u32 i = 0; i < set->count; i++) {
-    if (set->vrens[i] != creature) continue;
-    if (substitute) set->subDamage[i] = (u16)(set->subDamage[i] + damage);
-    else set->hpDamage[i] = (u16)(set->hpDamage[i] + damage);
-    set->hitKind[i] = substitute ? 2 : 1;
-  }
-}
-// Stand in for the set: 1 when the creature took any damage, with its sum.
-BOOL BtlVrenSet_GetTotalDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out) {
-  for (u32 i = 0; i < set->count; i++)
-    if (set->vrens[i] == creature && set->hitKind[i]) {
-      *out = (u32)set->hpDamage[i] + set->subDamage[i];
-      return TRUE;
-    }
-  return FALSE;
-}
-// Stand in for the set: 1 when the creature's last hit was HP damage, with its HP damage.
-BOOL BtlVrenSet_GetHpDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out) {
-  for (u32 i = 0; i < set->count; i++)
-    if (set->vrens[i] == creature && set->hitKind[i] == 1) {
-      *out = set->hpDamage[i];
-      return TRUE;
-    }
-  return FALSE;
-}
-namespace {
-u32 CopySide(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out, BOOL allies) {
-  BtlVrenSet_Clear(out);
-  for (u32 i = 0; i < set->count; i++)
-    if ((IsAllyVrenID(GetVrenID(set->vrens[i]), GetVrenID(creature)) != 0) == (allies != 0)) BtlVrenSet_Add(out, set->vrens[i]);
-  return out->count;
-}
-} // namespace
-// Stand in for the set: the creature's allies in it.
-u32 BtlVrenSet_CopyAllies(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out) {
-  return CopySide(set, creature, out, TRUE);
-}
-// Stand in for the set: the creature's opponents in it.
-u32 BtlVrenSet_CopyOpponents(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out) {
-  return CopySide(set, creature, out, FALSE);
-}
-
-// ---------------------------------------------------------------- the position table
-
-// Stand in for the position table: the creature id at each position, 31 for
-// none; a client's empty positions are its active ones without a creature.
-void BtlPosVosk_Init(BtlPosTable *table, BtlMainWork *, VoskCon *) {
-  std::memset(table, 0, sizeof(*table));
-  std::memset(table->ids, BTL_VREN_NONE, sizeof(table->ids));
-}
-void BtlPosVosk_SetVren(BtlPosTable *table, u32 position, u8 id, VoskCon *) {
-  if (position < BTL_POSITIONS) table->ids[position] = id;
-}
-void BtlPosVosk_RemoveVren(BtlPosTable *table, u8 id) {
-  for (u8 &slot : table->ids)
-    if (slot == id) slot = BTL_VREN_NONE;
-}
-u32 BtlPosVosk_GetEmptyPositions(const BtlPosTable *table, BtlMainWork *work, u32 client, u8 *out) {
-  u32 n = 0;
-  for (u32 i = 0; i < GetClientPosCount(work, client); ++i) {
-    u32 pos = GetClientBattlePos(work, client, i);
-    if (pos < BTL_POSITIONS && table->ids[pos] == BTL_VREN_NONE) out[n++] = (u8)pos;
-  }
-  return n;
-}
-u32 GetBattlePos(const BtlPosTable *table, u8 id) {
-  for (u32 pos = 0; pos < BTL_POSITIONS; ++pos)
-    if (table->ids[pos] == id) return pos;
-  return BTL_POS_NONE;
-}
-BOOL DoesBattleVrenExist(const BtlPosTable *table, u8 id) { return GetBattlePos(table, id) != BTL_POS_NONE; }
-u8 GetExistVoskID(const BtlPosTable *table, u32 position) {
-  return position < BTL_POSITIONS ? table->ids[position] : (u8)BTL_VREN_NONE;
-}
-
-// ---------------------------------------------------------------- move and faint records
-
-// Stand in for the records: no move is recorded; the faints of the last four
-// turns (0 this one), each with its handled mark.
-void BtlMoveRec_Init(BtlMoveRec *rec) { std::memset(rec, 0, sizeof(*rec)); }
-void BtlFaintRec_Init(BtlFaintRec *rec) { std::memset(rec, 0, sizeof(*rec)); }
-void BtlFaintRec_NextTurn(BtlFaintRec *rec) {
-  for (u32 t = BTL_FAINTREC_TURNS - 1; t > 0; --t) {
-    rec->count[t] = rec->count[t - 1];
-    std::memcpy(rec->ids[t], rec->ids[t - 1], sizeof(rec->ids[t]));
-    std::memcpy(rec->handled[t], rec->handled[t - 1], sizeof(rec->handled[t]));
-  }
-  rec->count[0] = 0;
-  std::memset(rec->handled[0], 0, sizeof(rec->handled[0]));
-}
-void BtlFaintRec_Add(BtlFaintRec *rec, u8 id) {
-  if (rec->count[0] < BTL_VRENS) rec->ids[0][rec->count[0]++] = id;
-}
-u32 BtlFaintRec_GetCount(const BtlFaintRec *rec, u32 turnsAgo) {
-  return turnsAgo < BTL_FAINTREC_TURNS ? rec->count[turnsAgo] : 0;
-}
-u8 BtlFaintRec_GetVrenId(const BtlFaintRec *rec, u32 turnsAgo, u32 index) {
-  return turnsAgo < BTL_FAINTREC_TURNS && index < rec->count[turnsAgo] ? rec->ids[turnsAgo][index]
-                                                                       : (u8)BTL_VREN_NONE;
-}
-BOOL BtlFaintRec_IsHandled(const BtlFaintRec *rec, u32 turnsAgo, u32 index) {
-  return turnsAgo < BTL_FAINTREC_TURNS && index < BTL_VRENS && rec->handled[turnsAgo][index];
-}
-void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index) {
-  if (turnsAgo < BTL_FAINTREC_TURNS && index < BTL_VRENS) rec->handled[turnsAgo][index] = 1;
-}
-
-
 // ---------------------------------------------------------------- events and handler state
 
 // Stand in for the film studio's scripted rules: they never end the battle.
@@ -292,17 +148,6 @@ void RemoveForceAll(BattleVren *) {}
 void FieldStatusRemoveDependVosk(u8) {}
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
-// Stand in for the position table's swap: the two positions' creatures trade places.
-void BtlPosVosk_Swap(BtlPosTable *table, u32 a, u32 b) {
-  if (a < BTL_POSITIONS && b < BTL_POSITIONS) std::swap(table->ids[a], table->ids[b]);
-}
-// Stand in for the rotated position table: the incoming creature stands at
-// the client's position.
-void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming, VoskCon *container) {
-  const u32 pos = GetClientBattlePos(container->work, client, 0);
-  if (incoming && pos < BTL_POSITIONS) table->ids[pos] = GetVrenID(incoming);
-}
-
 } // namespace QZ_NS
 
 namespace QZ_NS {
@@ -340,19 +185,6 @@ u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&f
 
 
 // ---------------------------------------------------------------- what conditions, stages, turn end and experience ask of the others
-
-// Stand in for the speed sort: larger first, equal speeds by a coin toss at each comparison.
-void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
-  for (u32 i = 0; i < set->count; ++i)
-    for (u32 j = i + 1; j < set->count; ++j) {
-      const u32 a = ServerEvent_CalculateSpeed(flow, set->vrens[i], TRUE);
-      const u32 b = ServerEvent_CalculateSpeed(flow, set->vrens[j], TRUE);
-      if (a > b || (a == b && BattleRandom(2) == 0)) continue;
-      BattleVren *v = set->vrens[i];
-      set->vrens[i] = set->vrens[j];
-      set->vrens[j] = v;
-    }
-}
 
 // ---------------------------------------------------------------- the calculator's condition rules
 
@@ -541,30 +373,6 @@ void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature) {
 void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature) {
   BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
 }
-
-// ---- records and sets
-
-// Stand in for the move record: the last forty moves.
-void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 id) {
-  if (rec->count >= BTL_MOVEREC_MAX) {
-    std::memmove(rec->entries, rec->entries + 1, sizeof(rec->entries[0]) * (BTL_MOVEREC_MAX - 1));
-    rec->count = BTL_MOVEREC_MAX - 1;
-  }
-  rec->entries[rec->count++] = {move, (u16)turn, id, 0};
-}
-void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec) {
-  if (rec->count) rec->entries[rec->count - 1].succeeded = 1;
-}
-// Stand in for the set operations the move sequence uses.
-void BtlVrenSet_RemoveFainted(BtlVrenSet *set) {
-  for (u32 i = set->count; i-- > 0;)
-    if (IsFainted(set->vrens[i])) BtlVrenSet_Remove(set, set->vrens[i]);
-}
-void BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to) {
-  for (u32 i = 0; i < from->count; ++i)
-    if (!IsFainted(from->vrens[i])) BtlVrenSet_Add(to, from->vrens[i]);
-}
-BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set) { return set->numTargets != 0 && set->count == 0; }
 
 // ---- the action order's services (17.131, 17.132)
 
