@@ -15,6 +15,7 @@
 #include "m2/btl_calc.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
+#include "m2/btl_server_display.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
@@ -335,44 +336,17 @@ void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 use
   BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
 }
 
-// Stand in for the type-effectiveness event: the chart's class, no handler rewriting it.
-u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *, BattleVren *, BattleVren *, u32 moveType, u32 defenderType) {
-  return GetTypeEffectiveness(moveType, defenderType);
-}
-// Stand in for the floating check: a flying type floats when it counts.
-BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *creature, BOOL countFlyingType) {
-  const u16 pair = GetVoskType(creature);
-  return countFlyingType && (VoskTypePair_GetType1(pair) == 2 || VoskTypePair_GetType2(pair) == 2);
-}
 void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
   if (id < BTL_VRENS) table[id] = code;
 }
 u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
 
-// ---- displays
+// ---- the conditions' say in the type and floating checks
 
-// Stand in for the extended standard message: its extra value is not shown.
-void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
-  ServerDisplay_StandardMessage(flow, string, argc, args);
-}
-// Stand in for a message about a creature, up to four arguments.
-void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
-  u32 a[4] = {BTL_MSG_END, BTL_MSG_END, BTL_MSG_END, BTL_MSG_END};
-  for (u32 i = 0; i < argc && i < 4; i++) a[i] = args[i];
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, string, a[0], a[1], a[2], a[3], BTL_MSG_END);
-}
-// Stand in for the extended message about a creature: its extra value is not shown.
-void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
-  ServerDisplay_SetMessage(flow, string, argc, args);
-}
-// Stand in for the floating immunity: the no-effect message.
-void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature) {
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
-}
-// Stand in for the no-effect display: message 210 about the creature.
-void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature) {
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
-}
+// Stand in for the conditions' type rules: no condition changes a type check.
+void Condition_CheckTypeImmunity(BtlServerFlow *, BattleVren *) {}
+// Stand in for the conditions' floating rules: no condition lifts or grounds a creature.
+void Condition_CheckFloating(BtlServerFlow *, BattleVren *) {}
 
 // ---- the action order's services (17.131, 17.132)
 

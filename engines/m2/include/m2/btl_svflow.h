@@ -816,9 +816,9 @@ u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *flow, BattleVren *attacker
 BOOL ServerControl_CheckFloating(BtlServerFlow *flow, BattleVren *creature, BOOL countFlyingType);
 void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature);
 void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature);
-void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16 extra);
+void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, s16 sound, u32 argc, const u32 *args);
 void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args);
-void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16 extra);
+void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, s16 sound, u32 argc, const u32 *args);
 
 // ---- pre-move checks, charge turns, lifting and hiding
 BOOL ServerEvent_CanUseMoveAsleep(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 status);
