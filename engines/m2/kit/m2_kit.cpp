@@ -71,6 +71,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleMoveTables(t);
   BattleDamageTables(t);
   BattleFlowTablesF(t);
+  BattleDisplayTables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);

@@ -4,12 +4,10 @@
 // damage, no conditions, no handlers. Its own unit's definition replaces the
 // entry here.
 
-#include <cstdarg>
 #include <cstring>
 #include <utility>
 
 #include "base/machine_mem.h"
-#include "host/asset.h"
 #include "host/divzero.h"
 
 #include "m2/assert.h"
@@ -18,6 +16,7 @@
 #include "m2/btl_calc.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
+#include "m2/btl_server_display.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
@@ -35,197 +34,6 @@ BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
 }
 } // namespace
 
-
-// ---------------------------------------------------------------- the command queue
-
-// The format of each command, filled from the ROM: its low nibble is the
-// number of arguments, the whole byte the encoding; 0 and 16 are messages.
-QZ_MACHDATA static u8 sCmdFormats[128];
-QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_sCmdFormats", sCmdFormats, "u8")
-
-namespace {
-enum : u32 { SC_END = 94, SC_RESERVED = 95, SC_MSG_STD_SE = 92, SC_DAMAGE_DISPLAY = 51, MSG_VALUES = 16 };
-
-// An encoding: units of 1-4 bytes, each of fields from the most significant
-// bit down; a negative width is that many zero bits.
-struct CmdUnit {
-  u8 bytes;
-  s8 fields[5];
-};
-struct CmdEncoding {
-  u8 format;
-  u8 units;
-  CmdUnit unit[8];
-};
-const CmdEncoding kEncodings[] = {
-    {1, 1, {{1, {8}}}},
-    {2, 2, {{1, {8}}, {1, {8}}}},
-    {3, 2, {{1, {5, 3}}, {1, {8}}}},
-    {4, 3, {{1, {5, 3}}, {1, {8}}, {2, {16}}}},
-    {5, 3, {{2, {-1, 5, 5, 5}}, {2, {16}}, {2, {16}}}},
-    {6, 2, {{2, {-1, 5, 5, 5}}, {2, {-1, 5, 5, 5}}}},
-    {7, 7, {{1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}}},
-    {8, 8, {{1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}}},
-    {17, 1, {{2, {16}}}},
-    {18, 2, {{1, {8}}, {2, {16}}}},
-    {19, 2, {{1, {5, 3}}, {2, {16}}}},
-    {20, 2, {{1, {5, 3}}, {1, {5, 3}}}},
-    {21, 3, {{2, {-8, 5, 3}}, {2, {-8, 7, 1}}, {2, {16}}}},
-    {22, 2, {{1, {3, 2, 1, 1, 1}}, {2, {16}}}},
-    {34, 2, {{1, {8}}, {4, {32}}}},
-    {35, 1, {{2, {-1, 5, 5, 5}}}},
-    {36, 2, {{3, {5, 5, 14}}, {1, {8}}}},
-    {37, 2, {{1, {3, 3, 1, 1}}, {2, {16}}}},
-    {38, 3, {{3, {-4, 5, 5, 5, 5}}, {2, {16}}, {2, {16}}}},
-    {50, 1, {{1, {4, 4}}}},
-    {51, 1, {{3, {5, 5, 14}}}},
-    {52, 2, {{3, {5, 5, 14}}, {2, {16}}}},
-    {66, 1, {{1, {5, 3}}}},
-    {67, 3, {{1, {8}}, {1, {8}}, {2, {16}}}},
-    {68, 2, {{2, {5, 5, 6}}, {2, {16}}}},
-    {83, 3, {{1, {8}}, {1, {8}}, {4, {32}}}},
-    {84, 4, {{1, {8}}, {1, {8}}, {2, {16}}, {2, {16}}}},
-};
-
-u32 FormatOf(u32 command) { return command < 128 ? sCmdFormats[command] : 1; }
-BOOL IsMessage(u32 format) { return format == 0 || format == 16; }
-const CmdEncoding *EncodingOf(u32 format) {
-  for (const CmdEncoding &e : kEncodings)
-    if (e.format == format) return &e;
-  return nullptr;
-}
-
-void PutBE(BtlServerCmdQueue *queue, u32 value, u32 bytes) {
-  if (queue->length + bytes > BTL_SVCMD_QUEUE_SIZE) return;
-  for (u32 i = bytes; i-- > 0;) queue->buffer[queue->length++] = (u8)(value >> (8 * i));
-}
-u32 ReadBE(BtlServerCmdQueue *queue, u32 bytes) {
-  u32 v = 0;
-  for (u32 i = 0; i < bytes; i++)
-    v = v << 8 | (queue->readPos < queue->length ? queue->buffer[queue->readPos++] : 0);
-  return v;
-}
-
-void PutCmdArgs(BtlServerCmdQueue *queue, u32 command, const u32 *args) {
-  PutBE(queue, command, 2);
-  const CmdEncoding *e = EncodingOf(FormatOf(command));
-  if (!e) return;
-  u32 next = 0;
-  for (u32 u = 0; u < e->units; u++) {
-    const CmdUnit &unit = e->unit[u];
-    u32 value = 0, used = 0;
-    for (s8 width : unit.fields) {
-      if (!width) break;
-      const u32 w = (u32)(width < 0 ? -width : width);
-      const u32 field = width < 0 ? 0 : args[next++] & (w >= 32 ? 0xFFFFFFFFu : (1u << w) - 1);
-      used += w;
-      value |= w >= 32 ? field : field << (unit.bytes * 8 - used);
-    }
-    PutBE(queue, value, unit.bytes);
-  }
-}
-
-u32 EncodedLength(u32 command) {
-  const u32 format = FormatOf(command);
-  if (IsMessage(format)) return 2 + 2 + (command == SC_MSG_STD_SE ? 2 : 0) + 4;
-  const CmdEncoding *e = EncodingOf(format);
-  u32 n = 2;
-  for (u32 u = 0; e && u < e->units; u++) n += e->unit[u].bytes;
-  return n;
-}
-} // namespace
-
-// Stand in for the queue (the lines below): its id in 16 bits, then the
-// arguments by the command's format, big-endian; a write past the buffer is
-// dropped. Init and reset empty it.
-void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
-void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
-// Stand in for a command: its id, then its arguments packed by its format.
-void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
-  u32 args[8] = {};
-  const u32 count = FormatOf(command) & 0xF;
-  va_list ap;
-  va_start(ap, command);
-  for (u32 i = 0; i < count && i < 8; i++) args[i] = va_arg(ap, u32);
-  va_end(ap);
-  PutCmdArgs(queue, command, args);
-}
-// Stand in for a message: the command, its message id (92: and a sound id),
-// then 32-bit arguments up to and including the terminator.
-void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...) {
-  PutBE(queue, command & 0xFF, 2);
-  PutBE(queue, message, 2);
-  va_list ap;
-  va_start(ap, message);
-  if (command == SC_MSG_STD_SE) PutBE(queue, va_arg(ap, u32), 2);
-  for (u32 i = 0; i < MSG_VALUES; i++) {
-    const u32 arg = va_arg(ap, u32);
-    PutBE(queue, arg, 4);
-    if (arg == BTL_MSG_END) break;
-  }
-  va_end(ap);
-}
-void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value) { PutBE(queue, value, 1); }
-u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue) { return (u8)ReadBE(queue, 1); }
-u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
-  const u32 pos = queue->length, length = EncodedLength(command);
-  PutBE(queue, SC_RESERVED, 2);
-  PutBE(queue, length - 3, 1);
-  for (u32 i = 3; i < length; i++) PutBE(queue, 0, 1);
-  return pos;
-}
-void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...) {
-  if (command == SC_RESERVED || position + 3 > queue->length) return;
-  u32 args[8] = {};
-  const u32 count = FormatOf(command) & 0xF;
-  va_list ap;
-  va_start(ap, command);
-  for (u32 i = 0; i < count && i < 8; i++) args[i] = va_arg(ap, u32);
-  va_end(ap);
-  const u32 end = queue->length;
-  queue->length = position;
-  PutCmdArgs(queue, command, args);
-  queue->length = end;
-}
-// Stand in for reading: the next command's id and its values, 94 at the end.
-u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values) {
-  for (;;) {
-    if (queue->readPos >= queue->length) return SC_END;
-    const u32 command = ReadBE(queue, 2);
-    if (command == SC_RESERVED) {
-      queue->readPos += ReadBE(queue, 1);
-      continue;
-    }
-    const u32 format = FormatOf(command);
-    if (IsMessage(format)) {
-      u32 n = 0;
-      values[n++] = ReadBE(queue, 2);
-      if (command == SC_MSG_STD_SE) values[n++] = ReadBE(queue, 2);
-      while (n < MSG_VALUES && queue->readPos < queue->length) {
-        values[n] = ReadBE(queue, 4);
-        if (values[n++] == BTL_MSG_END) break;
-      }
-      return command;
-    }
-    const CmdEncoding *e = EncodingOf(format);
-    u32 next = 0;
-    for (u32 u = 0; e && u < e->units; u++) {
-      const CmdUnit &unit = e->unit[u];
-      const u32 value = ReadBE(queue, unit.bytes);
-      u32 used = 0;
-      for (s8 width : unit.fields) {
-        if (!width) break;
-        const u32 w = (u32)(width < 0 ? -width : width);
-        used += w;
-        if (width > 0) values[next++] = w >= 32 ? value : value >> (unit.bytes * 8 - used) & ((1u << w) - 1);
-      }
-    }
-    // The damage display's target ids follow its arguments, a byte each, one per position at most.
-    if (command == SC_DAMAGE_DISPLAY && next)
-      for (u32 i = 0, count = values[0]; i < count && i < BTL_POSITIONS; i++) values[next++] = ReadBE(queue, 1);
-    return command;
-  }
-}
 
 // ---------------------------------------------------------------- recording chunks
 
@@ -309,150 +117,6 @@ BOOL BtlRecTool_ReadClientActions(BtlRecTool *tool, u8 *client, u32 *words, u8 *
 void GameBeaconSys_SendCapture(u16, BOOL, BOOL) {}
 void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
-// ---------------------------------------------------------------- creature sets
-
-// Stand in for the creature sets: up to six creatures, none twice, in the
-// order added, with the largest count since clearing.
-void BtlVrenSet_Clear(BtlVrenSet *set) { *set = {}; }
-void BtlVrenSet_Add(BtlVrenSet *set, BattleVren *creature) {
-  if (!creature || set->count >= BTL_SET_MAX) return;
-  for (u32 i = 0; i < set->count; ++i)
-    if (set->vrens[i] == creature) return;
-  set->vrens[set->count++] = creature;
-  if (set->count > set->countMax) set->countMax = set->count;
-}
-void BtlVrenSet_Remove(BtlVrenSet *set, BattleVren *creature) {
-  for (u32 i = 0; i < set->count; ++i) {
-    if (set->vrens[i] != creature) continue;
-    for (u32 j = i + 1; j < set->count; ++j) {
-      set->vrens[j - 1] = set->vrens[j];
-      set->hpDamage[j - 1] = set->hpDamage[j];
-      set->subDamage[j - 1] = set->subDamage[j];
-      set->hitKind[j - 1] = set->hitKind[j];
-    }
-    --set->count;
-    set->vrens[set->count] = nullptr;
-    return;
-  }
-}
-BattleVren *BtlVrenSet_Get(const BtlVrenSet *set, u32 index) { return index < set->count ? set->vrens[index] : nullptr; }
-void BtlVrenSet_ResetIndex(BtlVrenSet *set) { set->index = 0; }
-BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set) { return set->index < set->count ? set->vrens[set->index++] : nullptr; }
-u32 BtlVrenSet_GetCount(const BtlVrenSet *set) { return set->count; }
-u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set) { return set->countMax; }
-
-// The sets' damage columns that damage relies on.
-// Stand in for the set: adds the creature if needed and accumulates its damage.
-void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *creature, u32 damage, BOOL substitute) {
-  BtlVrenSet_Add(set, creature);
-  for (u32 i = 0; i < set->count; i++) {
-    if (set->vrens[i] != creature) continue;
-    if (substitute) set->subDamage[i] = (u16)(set->subDamage[i] + damage);
-    else set->hpDamage[i] = (u16)(set->hpDamage[i] + damage);
-    set->hitKind[i] = substitute ? 2 : 1;
-  }
-}
-// Stand in for the set: 1 when the creature took any damage, with its sum.
-BOOL BtlVrenSet_GetTotalDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out) {
-  for (u32 i = 0; i < set->count; i++)
-    if (set->vrens[i] == creature && set->hitKind[i]) {
-      *out = (u32)set->hpDamage[i] + set->subDamage[i];
-      return TRUE;
-    }
-  return FALSE;
-}
-// Stand in for the set: 1 when the creature's last hit was HP damage, with its HP damage.
-BOOL BtlVrenSet_GetHpDamage(const BtlVrenSet *set, const BattleVren *creature, u32 *out) {
-  for (u32 i = 0; i < set->count; i++)
-    if (set->vrens[i] == creature && set->hitKind[i] == 1) {
-      *out = set->hpDamage[i];
-      return TRUE;
-    }
-  return FALSE;
-}
-namespace {
-u32 CopySide(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out, BOOL allies) {
-  BtlVrenSet_Clear(out);
-  for (u32 i = 0; i < set->count; i++)
-    if ((IsAllyVrenID(GetVrenID(set->vrens[i]), GetVrenID(creature)) != 0) == (allies != 0)) BtlVrenSet_Add(out, set->vrens[i]);
-  return out->count;
-}
-} // namespace
-// Stand in for the set: the creature's allies in it.
-u32 BtlVrenSet_CopyAllies(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out) {
-  return CopySide(set, creature, out, TRUE);
-}
-// Stand in for the set: the creature's opponents in it.
-u32 BtlVrenSet_CopyOpponents(const BtlVrenSet *set, const BattleVren *creature, BtlVrenSet *out) {
-  return CopySide(set, creature, out, FALSE);
-}
-
-// ---------------------------------------------------------------- the position table
-
-// Stand in for the position table: the creature id at each position, 31 for
-// none; a client's empty positions are its active ones without a creature.
-void BtlPosVosk_Init(BtlPosTable *table, BtlMainWork *, VoskCon *) {
-  std::memset(table, 0, sizeof(*table));
-  std::memset(table->ids, BTL_VREN_NONE, sizeof(table->ids));
-}
-void BtlPosVosk_SetVren(BtlPosTable *table, u32 position, u8 id, VoskCon *) {
-  if (position < BTL_POSITIONS) table->ids[position] = id;
-}
-void BtlPosVosk_RemoveVren(BtlPosTable *table, u8 id) {
-  for (u8 &slot : table->ids)
-    if (slot == id) slot = BTL_VREN_NONE;
-}
-u32 BtlPosVosk_GetEmptyPositions(const BtlPosTable *table, BtlMainWork *work, u32 client, u8 *out) {
-  u32 n = 0;
-  for (u32 i = 0; i < GetClientPosCount(work, client); ++i) {
-    u32 pos = GetClientBattlePos(work, client, i);
-    if (pos < BTL_POSITIONS && table->ids[pos] == BTL_VREN_NONE) out[n++] = (u8)pos;
-  }
-  return n;
-}
-u32 GetBattlePos(const BtlPosTable *table, u8 id) {
-  for (u32 pos = 0; pos < BTL_POSITIONS; ++pos)
-    if (table->ids[pos] == id) return pos;
-  return BTL_POS_NONE;
-}
-BOOL DoesBattleVrenExist(const BtlPosTable *table, u8 id) { return GetBattlePos(table, id) != BTL_POS_NONE; }
-u8 GetExistVoskID(const BtlPosTable *table, u32 position) {
-  return position < BTL_POSITIONS ? table->ids[position] : (u8)BTL_VREN_NONE;
-}
-
-// ---------------------------------------------------------------- move and faint records
-
-// Stand in for the records: no move is recorded; the faints of the last four
-// turns (0 this one), each with its handled mark.
-void BtlMoveRec_Init(BtlMoveRec *rec) { std::memset(rec, 0, sizeof(*rec)); }
-void BtlFaintRec_Init(BtlFaintRec *rec) { std::memset(rec, 0, sizeof(*rec)); }
-void BtlFaintRec_NextTurn(BtlFaintRec *rec) {
-  for (u32 t = BTL_FAINTREC_TURNS - 1; t > 0; --t) {
-    rec->count[t] = rec->count[t - 1];
-    std::memcpy(rec->ids[t], rec->ids[t - 1], sizeof(rec->ids[t]));
-    std::memcpy(rec->handled[t], rec->handled[t - 1], sizeof(rec->handled[t]));
-  }
-  rec->count[0] = 0;
-  std::memset(rec->handled[0], 0, sizeof(rec->handled[0]));
-}
-void BtlFaintRec_Add(BtlFaintRec *rec, u8 id) {
-  if (rec->count[0] < BTL_VRENS) rec->ids[0][rec->count[0]++] = id;
-}
-u32 BtlFaintRec_GetCount(const BtlFaintRec *rec, u32 turnsAgo) {
-  return turnsAgo < BTL_FAINTREC_TURNS ? rec->count[turnsAgo] : 0;
-}
-u8 BtlFaintRec_GetVrenId(const BtlFaintRec *rec, u32 turnsAgo, u32 index) {
-  return turnsAgo < BTL_FAINTREC_TURNS && index < rec->count[turnsAgo] ? rec->ids[turnsAgo][index]
-                                                                       : (u8)BTL_VREN_NONE;
-}
-BOOL BtlFaintRec_IsHandled(const BtlFaintRec *rec, u32 turnsAgo, u32 index) {
-  return turnsAgo < BTL_FAINTREC_TURNS && index < BTL_VRENS && rec->handled[turnsAgo][index];
-}
-void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index) {
-  if (turnsAgo < BTL_FAINTREC_TURNS && index < BTL_VRENS) rec->handled[turnsAgo][index] = 1;
-}
-
-
 // ---------------------------------------------------------------- events and handler state
 
 // Stand in for the film studio's scripted rules: they never end the battle.
@@ -482,17 +146,6 @@ void RemoveForceAll(BattleVren *) {}
 void FieldStatusRemoveDependVosk(u8) {}
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
-// Stand in for the position table's swap: the two positions' creatures trade places.
-void BtlPosVosk_Swap(BtlPosTable *table, u32 a, u32 b) {
-  if (a < BTL_POSITIONS && b < BTL_POSITIONS) std::swap(table->ids[a], table->ids[b]);
-}
-// Stand in for the rotated position table: the incoming creature stands at
-// the client's position.
-void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming, VoskCon *container) {
-  const u32 pos = GetClientBattlePos(container->work, client, 0);
-  if (incoming && pos < BTL_POSITIONS) table->ids[pos] = GetVrenID(incoming);
-}
-
 } // namespace QZ_NS
 
 namespace QZ_NS {
@@ -508,19 +161,6 @@ u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&f
 
 
 // ---------------------------------------------------------------- what conditions, stages, turn end and experience ask of the others
-
-// Stand in for the speed sort: larger first, equal speeds by a coin toss at each comparison.
-void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
-  for (u32 i = 0; i < set->count; ++i)
-    for (u32 j = i + 1; j < set->count; ++j) {
-      const u32 a = ServerEvent_CalculateSpeed(flow, set->vrens[i], TRUE);
-      const u32 b = ServerEvent_CalculateSpeed(flow, set->vrens[j], TRUE);
-      if (a > b || (a == b && BattleRandom(2) == 0)) continue;
-      BattleVren *v = set->vrens[i];
-      set->vrens[i] = set->vrens[j];
-      set->vrens[j] = v;
-    }
-}
 
 // ---------------------------------------------------------------- the calculator's condition rules
 
@@ -653,68 +293,10 @@ void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 use
   BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
 }
 
-// Stand in for the type-effectiveness event: the chart's class, no handler rewriting it.
-u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *, BattleVren *, BattleVren *, u32 moveType, u32 defenderType) {
-  return GetTypeEffectiveness(moveType, defenderType);
-}
-// Stand in for the floating check: a flying type floats when it counts.
-BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *creature, BOOL countFlyingType) {
-  const u16 pair = GetVoskType(creature);
-  return countFlyingType && (VoskTypePair_GetType1(pair) == 2 || VoskTypePair_GetType2(pair) == 2);
-}
 void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
   if (id < BTL_VRENS) table[id] = code;
 }
 u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
-
-// ---- displays
-
-// Stand in for the extended standard message: its extra value is not shown.
-void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
-  ServerDisplay_StandardMessage(flow, string, argc, args);
-}
-// Stand in for a message about a creature, up to four arguments.
-void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
-  u32 a[4] = {BTL_MSG_END, BTL_MSG_END, BTL_MSG_END, BTL_MSG_END};
-  for (u32 i = 0; i < argc && i < 4; i++) a[i] = args[i];
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, string, a[0], a[1], a[2], a[3], BTL_MSG_END);
-}
-// Stand in for the extended message about a creature: its extra value is not shown.
-void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
-  ServerDisplay_SetMessage(flow, string, argc, args);
-}
-// Stand in for the floating immunity: the no-effect message.
-void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature) {
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
-}
-// Stand in for the no-effect display: message 210 about the creature.
-void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature) {
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
-}
-
-// ---- records and sets
-
-// Stand in for the move record: the last forty moves.
-void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 id) {
-  if (rec->count >= BTL_MOVEREC_MAX) {
-    std::memmove(rec->entries, rec->entries + 1, sizeof(rec->entries[0]) * (BTL_MOVEREC_MAX - 1));
-    rec->count = BTL_MOVEREC_MAX - 1;
-  }
-  rec->entries[rec->count++] = {move, (u16)turn, id, 0};
-}
-void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec) {
-  if (rec->count) rec->entries[rec->count - 1].succeeded = 1;
-}
-// Stand in for the set operations the move sequence uses.
-void BtlVrenSet_RemoveFainted(BtlVrenSet *set) {
-  for (u32 i = set->count; i-- > 0;)
-    if (IsFainted(set->vrens[i])) BtlVrenSet_Remove(set, set->vrens[i]);
-}
-void BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to) {
-  for (u32 i = 0; i < from->count; ++i)
-    if (!IsFainted(from->vrens[i])) BtlVrenSet_Add(to, from->vrens[i]);
-}
-BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set) { return set->numTargets != 0 && set->count == 0; }
 
 // ---- the action order's services (17.131, 17.132)
 

@@ -117,12 +117,7 @@ class MoveFlow : public m2test::M2Test {
     flow_->capturedPos = BTL_POS_NONE;
     flow_->firstTargetPos = BTL_POS_NONE;
     BtlServerFlow_SetFrame(flow_.get(), 0, TRUE);
-    std::memset(flow_->posTable.ids, BTL_VREN_NONE, sizeof flow_->posTable.ids);
-    for (u32 c = 0; c < 2; c++)
-      for (u32 slot = 0; slot < GetClientPosCount(&w_, c); slot++) {
-        BattleVren *v = GetClientVrenData(&w_.serverCon, c, slot);
-        if (v) flow_->posTable.ids[GetClientBattlePos(&w_, c, slot)] = GetVrenID(v);
-      }
+    BtlPosVosk_Init(&flow_->posTable, &w_, &w_.serverCon);
     EffectivenessTable_Init(flow_->effectivenessTable);
     BattleMoveEffectState_Init(flow_->moveEffectState);
     Seed(seed);

@@ -23,6 +23,7 @@ struct ServerClient;
 
 enum : u32 {
   BTL_SVCMD_QUEUE_SIZE = 3000,
+  BTL_SVCMD_NO_SLOT = 0xFFFFFFFFu,
   BTL_SET_MAX = 6,
   BTL_FRAMES = 7,
   BTL_FRAME_DEPTH_MAX = 6,
@@ -91,38 +92,50 @@ struct BtlVrenSet {
   BattleVren *vrens[BTL_SET_MAX];
   u16 hpDamage[BTL_SET_MAX];
   u16 subDamage[BTL_SET_MAX];
-  u8 hitKind[BTL_SET_MAX];
+  u8 hitKind[BTL_SET_MAX];  // 0 none, 1 HP damage, 2 substitute damage
+  u16 speedScratch[BTL_SET_MAX];
   u8 count;
   u8 countMax;
   u8 index;
   u8 numTargets;
 };
 
-// Which creature id stands at each battle position (31 none).
+// Each battle position: whether the style has it, its client and the
+// creature on it (31 none); then each creature id's position (6 none).
+struct BtlPosEntry {
+  u8 exists;
+  u8 client;
+  u8 id;
+};
 struct BtlPosTable {
-  u8 ids[6];
-  u8 reserved[38];
+  BtlPosEntry entries[6];
+  u8 posOfVren[24];
+  u8 pad[2];
 };
 static_assert(sizeof(BtlPosTable) == 44, "the position table");
 
-enum : u32 { BTL_MOVEREC_MAX = 40, BTL_FAINTREC_TURNS = 4 };
+enum : u32 { BTL_MOVEREC_MAX = 120, BTL_FAINTREC_TURNS = 4 };
 
+// The last 120 moves used, a ring written at its index; move 0 is empty.
 struct BtlMoveRecEntry {
+  u32 turn;
   u16 move;
-  u16 turn;
   u8 id;
   u8 succeeded;
 };
 struct BtlMoveRec {
-  u32 count;
+  u32 writeIndex;
   BtlMoveRecEntry entries[BTL_MOVEREC_MAX];
 };
 
 // Creature ids that fainted, per turn (0 = this turn), each with a handled mark.
+struct BtlFaintRecTurn {
+  u8 count;
+  u8 handled[24];
+  u8 ids[24];
+};
 struct BtlFaintRec {
-  u8 count[BTL_FAINTREC_TURNS];
-  u8 ids[BTL_FAINTREC_TURNS][24];
-  u8 handled[BTL_FAINTREC_TURNS][24];
+  BtlFaintRecTurn turns[BTL_FAINTREC_TURNS];
 };
 
 // The move as executed or as selected.
@@ -623,13 +636,17 @@ void BattleServer_AddPayDayMoney(BattleServer *server, u32 amount);
 void BattleServer_SetDoublePrizeMoney(BattleServer *server);
 
 // ---- the command queue
+// The writers answer FALSE (with one line) for a command they refuse whole:
+// one that would pass the buffer, an id past the format table, a message
+// longer than a reader keeps. A refused reservation answers
+// BTL_SVCMD_NO_SLOT, which no fill accepts.
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue);
 void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue);
-void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
-void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
-void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
+BOOL BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
+BOOL BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
+BOOL BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command);
-void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
+BOOL BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
 u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue);
 u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values);
 
@@ -643,7 +660,7 @@ BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set);
 u32 BtlVrenSet_GetCount(const BtlVrenSet *set);
 u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set);
 void BtlVrenSet_RemoveFainted(BtlVrenSet *set);
-void BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to);
+u32 BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to);
 void BtlVrenSet_SetNumTargets(BtlVrenSet *set);
 BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set);
 void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *creature, u32 damage, BOOL substitute);
@@ -785,9 +802,9 @@ u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *flow, BattleVren *attacker
 BOOL ServerControl_CheckFloating(BtlServerFlow *flow, BattleVren *creature, BOOL countFlyingType);
 void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature);
 void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature);
-void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16 extra);
+void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, s16 sound, u32 argc, const u32 *args);
 void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args);
-void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16 extra);
+void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, s16 sound, u32 argc, const u32 *args);
 
 // ---- pre-move checks, charge turns, lifting and hiding
 BOOL ServerEvent_CanUseMoveAsleep(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 status);
