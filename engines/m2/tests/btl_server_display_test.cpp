@@ -8,6 +8,7 @@
 #include "m2/btl_calc.h"
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
+#include "m2/btl_handler_state.h"
 #include "m2/btl_server_display.h"
 #include "m2/btl_vren.h"
 
@@ -142,7 +143,7 @@ TEST_F(ServerDisplay, AFloatingImmunityShowsItsMessageUnlessAHandlerDid) {
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{{91, {210, GetVrenID(foe_)}}}));
   queue_.length = 0;
   // A handler whose command ran and succeeded.
-  Handlers() = [](BtlServerFlow *flow, u32) { flow->handlerState.word |= 3; };
+  Handlers() = [](BtlServerFlow *flow, u32) { SetResult(&flow->handlerState, TRUE); };
   const u32 before = flow_->handlerState.word;
   ServerControl_FloatingImmune(flow_.get(), foe_);
   EXPECT_TRUE(Cmds().empty());
