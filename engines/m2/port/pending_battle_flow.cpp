@@ -298,15 +298,6 @@ void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
 }
 u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
 
-// ---- the action order's services
-
-
-// ---- conditions, stat stages and the pre-move checks
-
-
-// ---- weather, field effects and ability swaps
-
-
 } // namespace QZ_NS
 
 namespace QZ_NS {
