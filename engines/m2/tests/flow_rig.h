@@ -66,6 +66,10 @@ inline std::vector<Cmd> Decode(const BtlServerCmdQueue &q) {
       if (cmd >= 90 && cmd <= 92 && values[i] == BTL_MSG_END) break;
       c.args.push_back(values[i]);
     }
+    // The plural damage display's ids follow it as raw bytes, as a client
+    // reads them: one per position at most.
+    if (cmd == 51 && !c.args.empty())
+      for (u32 n = 0; n < c.args[0] && n < 6; n++) c.args.push_back(BtlServerCmdQueue_ReadByte(&copy));
     out.push_back(c);
   }
   return out;
