@@ -10,6 +10,7 @@
 #include "host/pilot.h"
 #include "host/speed.h"
 #include "kit_field_fixture.h"
+#include "printer_field_fixture.h"
 
 #include "m2/actor_msg_win.h"
 #include "m2/bmpwin.h"
@@ -55,22 +56,12 @@ TEST(ActorMsgCodes, EachCodeTakesItsSlotAndFirstTail) {
   }
 }
 
-class ActorMessages : public m2test::KitFieldTest {
+class ActorMessages : public m2test::PrinterFieldTest {
  protected:
   void SetUp() override {
-    KitFieldTest::SetUp();
+    PrinterFieldTest::SetUp();
     SIM_UISettingSet("textspeed", 1);
-    UseKitArchive("a/0/2/3");
-    UseKitArchive("a/0/0/5");
-    UseKitArchive("a/0/0/2");
-    UseKitArchive("a/0/0/3");
-    UseKitArchive("a/0/5/6");
-    Open(0, 4, 4);
-    printer_ = Field_GetMsgBGSys(field_);
-    ASSERT_NE(printer_, nullptr);
-    FieldG2D_Prepare3DSurface(field_);
-    QJL_TextRndInitColorIndexLUT();
-    QJL_TextRndInit(0);
+    ASSERT_NO_FATAL_FAILURE(OpenWithPrinter({"a/0/0/2", "a/0/0/3", "a/0/5/6"}));
     Tick(0);
     m2test::gSounds.clear();
   }
@@ -93,7 +84,6 @@ class ActorMessages : public m2test::KitFieldTest {
   }
   u16 Work(u16 index) { return *EventWork_GetWkPtr(GameData_GetEventWork(GSYS_GetGameData(&sys_)), index); }
   const TalkMsgWinSlot &Talk(u32 i) const { return printer_->talkSlots[i]; }
-  MsgBGPrinter *printer_ = nullptr;
 };
 
 TEST_F(ActorMessages, TheTailsPointIsTheTablesOffsetTurnedIntoTheWorld) {

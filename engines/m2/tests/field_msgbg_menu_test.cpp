@@ -10,6 +10,7 @@
 #include "host/pilot.h"
 #include "host/speed.h"
 #include "kit_field_fixture.h"
+#include "printer_field_fixture.h"
 
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
@@ -35,19 +36,11 @@ u16 Colour(u32 slot, u32 index) {
   return c;
 }
 
-class FieldMenus : public m2test::KitFieldTest {
+class FieldMenus : public m2test::PrinterFieldTest {
  protected:
   void SetUp() override {
-    KitFieldTest::SetUp();
-    UseKitArchive("a/0/2/3");
-    UseKitArchive("a/0/0/5");
-    UseKitArchive("a/0/0/2");
-    Open(0, 4, 4);
-    printer_ = Field_GetMsgBGSys(field_);
-    ASSERT_NE(printer_, nullptr);
-    FieldG2D_Prepare3DSurface(field_);
-    QJL_TextRndInitColorIndexLUT();
-    QJL_TextRndInit(0);
+    PrinterFieldTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWithPrinter({"a/0/0/2"}));
     gZuraRizorList = gZuraRizorListCount = gZuraRizorListRow = gZuraRizorListResult = gZuraRizorFieldYesNo = 0;
   }
   // One field frame with the keys held (two input frames at 30 a second).
@@ -88,7 +81,6 @@ class FieldMenus : public m2test::KitFieldTest {
     ListMenuRequest_Set(&r, count, x, y, w, h);
     return r;
   }
-  MsgBGPrinter *printer_ = nullptr;
 };
 
 TEST_F(FieldMenus, AMenuStandsOnTheLayerOfItsStyleWithItsFramePalette) {

@@ -8,6 +8,7 @@
 #include "gx/gx_g2.h"
 #include "host/speed.h"
 #include "kit_field_fixture.h"
+#include "printer_field_fixture.h"
 
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
@@ -53,19 +54,12 @@ bool Inked(const QJL_Bitmap *b, u32 x0, u32 x1) {
   return false;
 }
 
-class SysWindows : public m2test::KitFieldTest {
+class SysWindows : public m2test::PrinterFieldTest {
  protected:
   void SetUp() override {
-    KitFieldTest::SetUp();
+    PrinterFieldTest::SetUp();
     SIM_UISettingSet("textspeed", 0);
-    UseKitArchive("a/0/2/3");
-    UseKitArchive("a/0/0/5");
-    Open(0, 4, 4);
-    printer_ = Field_GetMsgBGSys(field_);
-    ASSERT_NE(printer_, nullptr);
-    FieldG2D_Prepare3DSurface(field_);
-    QJL_TextRndInitColorIndexLUT();
-    QJL_TextRndInit(0);
+    ASSERT_NO_FATAL_FAILURE(OpenWithPrinter());
   }
   // One field frame with the keys held (two input frames at 30 a second).
   bool Tick(u32 keys) {
@@ -80,7 +74,6 @@ class SysWindows : public m2test::KitFieldTest {
     for (u16 c : chars) QJL_StrBufAppend(b, c);
     return b;
   }
-  MsgBGPrinter *printer_ = nullptr;
 };
 
 TEST_F(SysWindows, EachKindStandsFramedOnTheSystemLayer) {

@@ -8,6 +8,7 @@
 
 #include "host/speed.h"
 #include "kit_field_fixture.h"
+#include "printer_field_fixture.h"
 
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
@@ -31,19 +32,12 @@ constexpr u16 kPageWait[] = {CHAR_CMD, CMD_STREAM << 8 | 1, 0};
 
 u32 Count(const std::vector<u16> &v, u16 x) { return (u32)std::count(v.begin(), v.end(), x); }
 
-class TalkWindows : public m2test::KitFieldTest {
+class TalkWindows : public m2test::PrinterFieldTest {
  protected:
   void SetUp() override {
-    KitFieldTest::SetUp();
+    PrinterFieldTest::SetUp();
     SIM_UISettingSet("textspeed", 0);
-    UseKitArchive("a/0/2/3");
-    UseKitArchive("a/0/0/5");
-    Open(0, 4, 4);
-    printer_ = Field_GetMsgBGSys(field_);
-    ASSERT_NE(printer_, nullptr);
-    FieldG2D_Prepare3DSurface(field_);
-    QJL_TextRndInitColorIndexLUT();
-    QJL_TextRndInit(0);
+    ASSERT_NO_FATAL_FAILURE(OpenWithPrinter());
     ASSERT_NE(printer_->balloons, nullptr);
     Tick(0);
     speaker_ = field_->playerPos;
@@ -63,7 +57,6 @@ class TalkWindows : public m2test::KitFieldTest {
     return b;
   }
   QJL_StrBuf *Text(const std::string &s) { return Text(std::vector<u16>(s.begin(), s.end())); }
-  MsgBGPrinter *printer_ = nullptr;
   VEC_Vec speaker_{};
 };
 

@@ -12,6 +12,7 @@
 #include "gx/gx_hw.h"
 #include "host/speed.h"
 #include "kit_field_fixture.h"
+#include "printer_field_fixture.h"
 
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
@@ -252,19 +253,12 @@ using namespace QZ_NS;
 
 constexpr u32 kA = 1, kB = 2;  // the key register bits
 
-class TextRules : public m2test::KitFieldTest {
+class TextRules : public m2test::PrinterFieldTest {
  protected:
   void SetUp() override {
-    KitFieldTest::SetUp();
+    PrinterFieldTest::SetUp();
     SIM_UISettingSet("textspeed", 0);
-    UseKitArchive("a/0/2/3");
-    UseKitArchive("a/0/0/5");
-    Open(0, 4, 4);
-    printer_ = Field_GetMsgBGSys(field_);
-    ASSERT_NE(printer_, nullptr);
-    FieldG2D_Prepare3DSurface(field_);
-    QJL_TextRndInitColorIndexLUT();
-    QJL_TextRndInit(0);
+    ASSERT_NO_FATAL_FAILURE(OpenWithPrinter());
     win_ = FieldMsgBG_CreateBmpWin(printer_, MSGBG_TALK_LAYER, 2, 19, 28, 4, MSGBG_PAL_TEXT);
   }
   void TearDown() override {
@@ -289,7 +283,6 @@ class TextRules : public m2test::KitFieldTest {
     for (u16 c : chars) QJL_StrBufAppend(b, c);
     return b;
   }
-  MsgBGPrinter *printer_ = nullptr;
   BmpWin *win_ = nullptr;
 };
 

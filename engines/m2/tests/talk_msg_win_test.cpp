@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit_field_fixture.h"
+#include "printer_field_fixture.h"
 
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
@@ -26,18 +27,11 @@ constexpr u16 kFlipV = 0x800;
 u16 Entry(u32 x, u32 y) { return QJL_BGSysIsScrHeapExists(MSGBG_TALK_LAYER)[y * 32 + x]; }
 u16 Notch(u16 flip) { return (u16)((MSGBG_CHAR_BALLOON + 2) | flip | MSGBG_PAL_BALLOON << 12); }
 
-class Balloons : public m2test::KitFieldTest {
+class Balloons : public m2test::PrinterFieldTest {
  protected:
   void SetUp() override {
-    KitFieldTest::SetUp();
-    UseKitArchive("a/0/2/3");
-    UseKitArchive("a/0/0/5");
-    Open(0, 4, 4);
-    printer_ = Field_GetMsgBGSys(field_);
-    ASSERT_NE(printer_, nullptr);
-    FieldG2D_Prepare3DSurface(field_);
-    QJL_TextRndInitColorIndexLUT();
-    QJL_TextRndInit(0);
+    PrinterFieldTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWithPrinter());
     sys_ = printer_->balloons;
     ASSERT_NE(sys_, nullptr);
     text_ = QJL_StrBufCreate(8, kFieldHeap);
@@ -64,7 +58,6 @@ class Balloons : public m2test::KitFieldTest {
     return v;
   }
   const TalkMsgWin &W(u32 i) const { return sys_->windows[i]; }
-  MsgBGPrinter *printer_ = nullptr;
   TalkMsgWinSys *sys_ = nullptr;
   QJL_StrBuf *text_ = nullptr;
 };
