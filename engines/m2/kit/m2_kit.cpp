@@ -76,6 +76,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   DayCareEggTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
+  FieldWeatherTables(t);
   return t;
 }
 
@@ -130,6 +131,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(191), CryParamArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : DayCareArchives()) s.files.push_back(f);
+    for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);

@@ -75,6 +75,8 @@ void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp
 std::vector<romfix::File> DayCareArchives();                   // kit_field_daycare.cpp
+void FieldWeatherTables(std::vector<Table> &t);               // kit_field_weather.cpp
+std::vector<romfix::File> FieldWeatherArchives();              // kit_field_weather.cpp
 // kit_battle_vren.cpp: the battle creature's typed species and tables.
 void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);

@@ -247,8 +247,6 @@ BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-void FieldWeather_RequestChange(FieldWeather *, u32) {}
-void FieldWeather_RequestChangeNoFade(FieldWeather *, u32) {}
 // Stand in for the close-up of a person: none starts or ends, no motion.
 GameEvent *EventFaceUpStart_Create(u16, u16, u16, GameSystem *, FieldScriptEnv *) { return nullptr; }
 GameEvent *EventFaceUpEnd_Create(GameSystem *, FieldScriptEnv *) { return nullptr; }
@@ -598,13 +596,6 @@ void FieldEffects_SetObjectPos(FldEffTask *, const VEC_Vec *) {}
 void FieldEffects_Update(FieldEffects *) {}
 void FieldEffects_Draw(FieldEffects *) {}
 
-// Stands in for the field weather: none, never busy.
-FieldWeather *FieldWeather_Create(FieldCamera *, FieldLight *, FieldFog *, FieldFogCtrl *, FieldSnd *, u32, HeapID) { return nullptr; }
-void FieldWeather_Delete(FieldWeather *) {}
-BOOL FieldWeather_IsTaskActive(FieldWeather *) { return FALSE; }
-void FieldWeather_Update(FieldWeather *, HeapID) {}
-void FieldWeather_Draw(FieldWeather *) {}
-void SetWeatherInit(FieldWeather *, u32) {}
 // Stands in for the field's lower screen: none, mode 0.
 FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
@@ -771,8 +762,6 @@ u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskParam *) { 
 void FieldEncount_SetupNormal(EncSys *, EncountManager *, BtlSetup *, HeapID, WildVoskParam *) {}
 void FieldEncount_SetupNVosk(EncSys *, EncountManager *, BtlSetup *, HeapID, u32) {}
 void EncountState_SyncToPlayer(EncountState *, FieldPlayer *) {}
-// Stands in for the field weather's current id: clear.
-u32 FieldWeather_GetWeatherID(Field *) { return 0; }
 
 // Stands in for the festival's level boost: the levels stay.
 void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}

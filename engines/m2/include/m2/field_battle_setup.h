@@ -89,6 +89,5 @@ void FieldEncount_SetupNormal(EncSys *system, EncountManager *manager, BtlSetup 
                               WildVoskParam *list);
 void FieldEncount_SetupNVosk(EncSys *system, EncountManager *manager, BtlSetup *setup, HeapID heap, u32 slot);
 void EncountState_SyncToPlayer(EncountState *state, FieldPlayer *player);
-u32 FieldWeather_GetWeatherID(Field *field);
 
 } // namespace QZ_NS

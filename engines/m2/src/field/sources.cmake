@@ -74,7 +74,8 @@ set(M2_FIELD_EVENTS
   src/field/field_msgbg_input.cpp
   src/field/talk_msg_win_frame.cpp
   src/field/field_daycare.cpp
-  src/field/daycare_egg.cpp)
+  src/field/daycare_egg.cpp
+  src/field/field_weather.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
