@@ -82,6 +82,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
   BattleHandlerTables(t);
+  FieldWeatherTables(t);
   return t;
 }
 
@@ -137,6 +138,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(191), CryParamArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : DayCareArchives()) s.files.push_back(f);
+    for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);

@@ -77,6 +77,8 @@ void BattleHandlerTables(std::vector<Table> &t);              // kit_battle_hand
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp
 std::vector<romfix::File> DayCareArchives();                   // kit_field_daycare.cpp
+void FieldWeatherTables(std::vector<Table> &t);               // kit_field_weather.cpp
+std::vector<romfix::File> FieldWeatherArchives();              // kit_field_weather.cpp
 // kit_battle_vren.cpp: the battle creature's typed species and tables.
 void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);

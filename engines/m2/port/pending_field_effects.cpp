@@ -242,8 +242,6 @@ BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-void FieldWeather_RequestChange(FieldWeather *, u32) {}
-void FieldWeather_RequestChangeNoFade(FieldWeather *, u32) {}
 // Stand in for the close-up of a person: none starts or ends, no motion.
 GameEvent *EventFaceUpStart_Create(u16, u16, u16, GameSystem *, FieldScriptEnv *) { return nullptr; }
 GameEvent *EventFaceUpEnd_Create(GameSystem *, FieldScriptEnv *) { return nullptr; }
@@ -348,13 +346,6 @@ void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
 void FesGimmick_OnZoneEnter(FesGimmick *) {}
 void FesGimmick_DeleteSparkles(FesGimmick *) {}
 
-// Stands in for the field weather: none, never busy.
-FieldWeather *FieldWeather_Create(FieldCamera *, FieldLight *, FieldFog *, FieldFogCtrl *, FieldSnd *, u32, HeapID) { return nullptr; }
-void FieldWeather_Delete(FieldWeather *) {}
-BOOL FieldWeather_IsTaskActive(FieldWeather *) { return FALSE; }
-void FieldWeather_Update(FieldWeather *, HeapID) {}
-void FieldWeather_Draw(FieldWeather *) {}
-void SetWeatherInit(FieldWeather *, u32) {}
 // Stands in for the field's lower screen: none, mode 0.
 FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
@@ -477,8 +468,6 @@ void EffectEncount_ConsumeSpot(EncSys *) {}
 // resume on opening or to suspend on closing.
 void PrepareFieldEncountSystem(EncSys *, EncountState *) {}
 void EffectEncount_Exit(EncSys *, EncountState *) {}
-// Stands in for the field weather's current id: clear.
-u32 FieldWeather_GetWeatherID(Field *) { return 0; }
 
 // Stands in for the festival's level boost: the levels stay.
 void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}

@@ -84,7 +84,7 @@ ENC_WRAP(void, _ZN3kav24FieldEncount_SetupNormalEPNS_6EncSysEPNS_14EncountManage
 ENC_WRAP(void, _ZN3kav14SetNVoskCaughtEPNS_8GameDataEj, (GameData * gd, u32 slot), (gd, slot),
          gE.caught.push_back(slot))
 ENC_WRAP(void, _ZN3kav36GameBeacon_BroadcastTrainerBattleWinEj, (u32 t), (t), gE.trainerWins.push_back(t))
-ENC_WRAP(u32, _ZN3kav25FieldWeather_GetWeatherIDEPNS_5FieldE, (Field * f), (f), return gE.weather)
+ENC_WRAP(u32, _ZN3kav25FieldWeather_GetWeatherIdEPNS_12FieldWeatherE, (FieldWeather * w), (w), return gE.weather)
 #undef ENC_WRAP
 extern "C" int __real__Z21ZuraRizor_NoEncounterPKc(const char *label);
 extern "C" int __wrap__Z21ZuraRizor_NoEncounterPKc(const char *label) {

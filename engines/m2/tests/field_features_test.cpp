@@ -191,15 +191,17 @@ extern "C" int __wrap__ZN3kav11Demo3D_InitEPNS_8QJL_ProcEPiPvS3_(QJL_Proc *a0, i
 
 // The weather asked of the field, with its fade.
 std::vector<std::pair<u32, bool>> gWeatherAsked;
-extern "C" void __real__ZN3kav26FieldWeather_RequestChangeEPNS_12FieldWeatherEj(FieldWeather *, u32);
-extern "C" void __wrap__ZN3kav26FieldWeather_RequestChangeEPNS_12FieldWeatherEj(FieldWeather *fw, u32 weather) {
+extern "C" BOOL __real__ZN3kav26FieldWeather_RequestChangeEPNS_12FieldWeatherEj(FieldWeather *, u32);
+extern "C" BOOL __wrap__ZN3kav26FieldWeather_RequestChangeEPNS_12FieldWeatherEj(FieldWeather *fw, u32 weather) {
   if (!gScript) return __real__ZN3kav26FieldWeather_RequestChangeEPNS_12FieldWeatherEj(fw, weather);
   gWeatherAsked.push_back({weather, true});
+  return TRUE;
 }
-extern "C" void __real__ZN3kav32FieldWeather_RequestChangeNoFadeEPNS_12FieldWeatherEj(FieldWeather *, u32);
-extern "C" void __wrap__ZN3kav32FieldWeather_RequestChangeNoFadeEPNS_12FieldWeatherEj(FieldWeather *fw, u32 weather) {
+extern "C" BOOL __real__ZN3kav32FieldWeather_RequestChangeNoFadeEPNS_12FieldWeatherEj(FieldWeather *, u32);
+extern "C" BOOL __wrap__ZN3kav32FieldWeather_RequestChangeNoFadeEPNS_12FieldWeatherEj(FieldWeather *fw, u32 weather) {
   if (!gScript) return __real__ZN3kav32FieldWeather_RequestChangeNoFadeEPNS_12FieldWeatherEj(fw, weather);
   gWeatherAsked.push_back({weather, false});
+  return TRUE;
 }
 
 namespace {

@@ -93,6 +93,7 @@ class FieldWalk : public KitZone {
     KitZone::SetUp();
     QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
     QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);  // as the field process makes it
     FieldMapControl_LoadZone(&sys_, 0);  // its matrix and people, as entering the zone loads them
     SpawnPeople();
     field_ = Field_Create(&sys_, kFieldHeap);

@@ -64,6 +64,7 @@ class FieldRoutine : public m2test::GameSystemTest {
     GameSystemTest::SetUp();
     QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
     QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);  // as the field process makes it
     gd_ = GSYS_GetGameData(&sys_);
     // The kit's zone headers and areas: read again now that they are here.
     BuildVarcPathTable();
@@ -341,6 +342,7 @@ TEST_F(FieldRoutine, EdgeColoursComeFromTheAreaOr255SwitchesThemOff) {
 // runs until the close event asks, and the heaps go with the process.
 TEST_F(FieldRoutine, TheOpenEventBringsTheZonesFieldUpAndTheCloseEventTakesItDown) {
   GSYS_GetPlayerState(&sys_)->zoneId = 4;
+  QJL_HeapDelete(FIELD_WEATHER_HEAP);
   QJL_HeapDelete(FIELD_CLACT_HEAP);  // the process makes its own
   QJL_HeapDelete(kFieldHeap);
   u32 rootFree = QJL_HeapGetFreeSize(1);

@@ -55,6 +55,7 @@ class KitZones : public m2test::M2Test {
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     QJL_HeapCreateChild(1, kFieldHeap, 0x40000);
     QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);  // as the field process makes it
     QJL_OvlManagerInit(0, 20, 4, 4);
     QJL_HIDInit(0, 0);
     initTableArea(0);

@@ -605,6 +605,7 @@ GameSystem *FieldGameSystem() {
     GSYS_Create(&sys, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
     QJL_HeapCreateChild(1, 32, 0x40000);
     QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);  // as the field process makes it
   }
   return &sys;
 }
@@ -710,6 +711,7 @@ BENCHMARK(FieldSeamlessSwapFrame)->Unit(benchmark::kMicrosecond);
 void DoorWarp(benchmark::State &state) {
   GameSystem *sys = FieldGameSystem();
   // The field process makes its own heaps.
+  QJL_HeapDelete(FIELD_WEATHER_HEAP);
   QJL_HeapDelete(FIELD_CLACT_HEAP);
   QJL_HeapDelete(32);
   LoadFieldGlueOverlay();
@@ -738,6 +740,7 @@ void DoorWarp(benchmark::State &state) {
   UnloadFieldGlueOverlay();
   QJL_HeapCreateChild(1, 32, 0x40000);
   QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+  QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);  // as the field process makes it
 }
 BENCHMARK(DoorWarp)->Unit(benchmark::kMillisecond);
 // A counting loop of work commands: add, compare, jump back while less;

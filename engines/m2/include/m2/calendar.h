@@ -58,8 +58,6 @@ u32 Scrcmd_Quorvdemo_QuorvDemoEnd(VM *vm, FieldScriptEnv *env);
 
 // ---- services of other units the commands call
 FieldWeather *Field_GetWeatherSystem(Field *field);
-void FieldWeather_RequestChange(FieldWeather *weather, u32 value);
-void FieldWeather_RequestChangeNoFade(FieldWeather *weather, u32 value);
 GameEvent *EventFaceUpStart_Create(u16 first, u16 unused, u16 third, GameSystem *system, FieldScriptEnv *env);
 GameEvent *EventFaceUpEnd_Create(GameSystem *system, FieldScriptEnv *env);
 void FaceUp_StartTalk(Field *field);

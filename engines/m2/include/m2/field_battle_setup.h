@@ -38,7 +38,4 @@ u8 ConvFieldWeatherToBtl(Field *field);
 void BtlSetup_SetTrainerLocal(EncSys *system, BtlSetup *setup, u32 rule, u32 partner, u32 trainer1, u32 trainer2,
                               HeapID heap);
 
-// ---- what this asks of the field weather
-u32 FieldWeather_GetWeatherID(Field *field);
-
 } // namespace QZ_NS

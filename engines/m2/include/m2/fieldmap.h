@@ -402,13 +402,6 @@ void UnionEff_Free(UnionEff *effect);
 void UnionEff_Update(UnionEff *effect);
 void UnionEff_Draw(UnionEff *effect);
 void UnionMain_Update(Field *field);
-FieldWeather *FieldWeather_Create(FieldCamera *camera, FieldLight *light, FieldFog *fog, FieldFogCtrl *ctrl,
-                                  FieldSnd *sound, u32 season, HeapID heap);
-void FieldWeather_Delete(FieldWeather *weather);
-BOOL FieldWeather_IsTaskActive(FieldWeather *weather);
-void FieldWeather_Update(FieldWeather *weather, HeapID heap);
-void FieldWeather_Draw(FieldWeather *weather);
-void SetWeatherInit(FieldWeather *weather, u32 weatherId);
 FieldSubscreen *FieldSubscreen_Create(Field *field, u32 mode, HeapID heap);
 u32 FieldSubscreen_Free(FieldSubscreen *subscreen);
 void FieldSubscreen_Update(FieldSubscreen *subscreen);

@@ -16,6 +16,7 @@
 #include "m2/services.h"
 #include "m2/weather.h"
 #include "m2/zone_data.h"
+#include "m2/field_weather.h"
 
 namespace QZ_NS {
 

@@ -24,6 +24,7 @@
 #include "m2/services.h"
 #include "m2/trainer_data.h"
 #include "m2/zone_data.h"
+#include "m2/field_weather.h"
 
 namespace QZ_NS {
 
@@ -40,7 +41,7 @@ enum : u32 {
 static u32 PlayerZone(GameData *gd) { return PlayerState_GetZoneID(GameData_GetPlayerState(gd)); }
 
 u8 ConvFieldWeatherToBtl(Field *field) {
-  switch (FieldWeather_GetWeatherID(field)) {
+  switch (FieldWeather_GetWeatherId(Field_GetWeatherSystem(field))) {
   case 2: case 6: case 7: return 2;
   case 4: case 5: return 3;
   case 3: case 12: return 4;
@@ -84,7 +85,7 @@ GameEvent *EventWildBattleCall_CreateRandom_game(EncSys *system, u32 kind) {
   if (!data || type >= ENC_TYPES || data[type] == 0) return nullptr;
   EncountManager manager;
   std::memset(&manager, 0, sizeof manager);
-  CreateEncountManager(&manager, gd, type, kind, FieldWeather_GetWeatherID(field));
+  CreateEncountManager(&manager, gd, type, kind, FieldWeather_GetWeatherId(Field_GetWeatherSystem(field)));
   EncountState *state = GameData_GetEncountState(gd);
   if (!forced) {
     const u32 rate = FieldEncount_CalcEncountRate(&manager, gd, state->rate);
@@ -131,7 +132,7 @@ GameEvent *EventWildBattleCall_CreateStatic(EncSys *system, u32 species, u32 lev
   GameData *gd = gs ? GSYS_GetGameData(gs) : EncSys_GetGameData(system);
   EncountManager manager;
   std::memset(&manager, 0, sizeof manager);
-  CreateEncountManager(&manager, gd, ENC_TYPE_FIXED, 0, field ? FieldWeather_GetWeatherID(field) : 0);
+  CreateEncountManager(&manager, gd, ENC_TYPE_FIXED, 0, FieldWeather_GetWeatherId(Field_GetWeatherSystem(field)));
   WildVoskParam wild;
   std::memset(&wild, 0, sizeof wild);
   wild.species = (s16)species;
@@ -168,7 +169,7 @@ BtlSetup *BtlSetup_CreateFishing(EncSys *system, u32 kind) {
   Field *field = EncSys_GetField(system);
   EncountManager manager;
   std::memset(&manager, 0, sizeof manager);
-  CreateEncountManager(&manager, gd, type, kind, FieldWeather_GetWeatherID(field));
+  CreateEncountManager(&manager, gd, type, kind, FieldWeather_GetWeatherId(Field_GetWeatherSystem(field)));
   if (kind != 1) {
     const u32 rate = FieldEncount_CalcEncountRate(&manager, gd, data[type]);
     if (rate < QJL_RandomLC(100)) return nullptr;

@@ -39,6 +39,7 @@
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/vm.h"
+#include "m2/field_weather.h"
 
 namespace QZ_NS {
 
@@ -137,7 +138,7 @@ GameEvent *EventSweetScent_CreateFromPartySlot(GameSystem *system, Field *field,
   return event;
 }
 
-BOOL EventSweetScent_CheckWeatherClear(SweetScentWork *work) { return FieldWeather_GetWeatherID(work->field) == 0; }
+BOOL EventSweetScent_CheckWeatherClear(SweetScentWork *work) { return FieldWeather_GetWeatherId(Field_GetWeatherSystem(work->field)) == 0; }
 
 void EventSweetScent_StartFade(GameEvent *event, GameSystem *system, Field *field) {
   GameEvent *fade = GameEvent_Create(system, nullptr, EventSweetScent_FadeMain, sizeof(SweetScentFadeWork));

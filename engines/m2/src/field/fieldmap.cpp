@@ -52,6 +52,7 @@
 #include "m2/weather.h"
 #include "m2/wm_icon.h"
 #include "m2/zone_change.h"
+#include "m2/field_weather.h"
 
 namespace QZ_NS {
 
@@ -312,7 +313,7 @@ void MapLoadStep4(Field *field) {
                                    GameSeason(field) & 0xFF, field->fog, field->g3dLight, heap);
   field->weather = FieldWeather_Create(field->camera, field->light, field->fog, field->fogCtrl, gd->fieldSound,
                                        GameSeason(field), FIELD_WEATHER_HEAP);
-  SetWeatherInit(field->weather, GetNowWeather(gd));
+  SetWeatherInit(field->weather, GetNowWeather(gd), FIELD_WEATHER_HEAP);
   Field_CheckGiveVuzazozDustMedal(field);
   field->lensFlare = FieldLensFlare_Create(system, gd, field->expObj, GameSeason(field), Field_GetDayPeriod(field), heap);
   Field_InitGimmick(field);

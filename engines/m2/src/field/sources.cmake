@@ -81,7 +81,8 @@ set(M2_FIELD_EVENTS
   src/field/field_msgbg_talkwin.cpp
   src/field/actor_msg_win.cpp
   src/field/field_encount.cpp
-  src/field/field_wild_encount.cpp)
+  src/field/field_wild_encount.cpp
+  src/field/field_weather.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
