@@ -34,6 +34,7 @@ set(M2_BATTLE
   src/battle/btl_event_var.cpp
   src/battle/btl_event.cpp
   src/battle/btl_event_catalogue.cpp
+  src/battle/btl_adapter.cpp
 
   src/battle/btl_condition.cpp
   src/battle/btl_vren.cpp)
