@@ -260,4 +260,73 @@ const BtlNetRecord *BtlNet_GetChatter(u32 client) {
 // Stand in for the battle network layer: nothing to end.
 void BtlNet_EndChatterExchange(void) {}
 
+// What the least layer carries of the adapters' exchanges. It has only this
+// machine: a server command for this machine's client comes back to it, and
+// its reply makes the replies complete; a command for a client no machine
+// plays is sent at once and answered with nothing. The tests set and read the
+// sends still to refuse, the last block sent, the block waiting, the last
+// reply and the replies of each client's machine.
+enum : u32 { NET_BLOCK_MAX = 3008, NET_REPLY_MAX = 64 };
+QZ_MACHBSS u32 gBtlNetSendRefusals;
+QZ_MACHBSS u8 gBtlNetSentBlock[NET_BLOCK_MAX];
+QZ_MACHBSS u32 gBtlNetSentSize;
+QZ_MACHBSS u8 gBtlNetRecvBlock[NET_BLOCK_MAX];
+QZ_MACHBSS u32 gBtlNetRecvSize;
+QZ_MACHBSS u8 gBtlNetReplySent[NET_REPLY_MAX];
+QZ_MACHBSS u32 gBtlNetReplySentSize;
+QZ_MACHBSS u8 gBtlNetReplies[BTL_CLIENTS][NET_REPLY_MAX];
+QZ_MACHBSS u32 gBtlNetReplySizes[BTL_CLIENTS];
+QZ_MACHBSS u32 gBtlNetRepliesIn;
+QZ_MACHBSS static u32 sNetSentSinceReset;
+QZ_MACHBSS static u32 sNetOwnPending;
+
+// Stand in for the battle network layer: this machine's client gets the block back.
+BOOL BtlNet_SendServerCmd(u32 client, const void *block, u32 size) {
+  if (gBtlNetSendRefusals) {
+    gBtlNetSendRefusals--;
+    return FALSE;
+  }
+  gBtlNetSentSize = size < NET_BLOCK_MAX ? size : (u32)NET_BLOCK_MAX;
+  std::memcpy(gBtlNetSentBlock, block, gBtlNetSentSize);
+  sNetSentSinceReset = 1;
+  if (client == sNetClient && !gBtlNetRecvSize) {
+    std::memcpy(gBtlNetRecvBlock, gBtlNetSentBlock, gBtlNetSentSize);
+    gBtlNetRecvSize = gBtlNetSentSize;
+    sNetOwnPending = 1;
+  }
+  return TRUE;
+}
+// Stand in for the battle network layer: a block is waiting for this machine's client.
+BOOL BtlNet_IsServerCmdReceived(void) { return gBtlNetRecvSize != 0; }
+// Stand in for the battle network layer: the waiting block and its size.
+u32 BtlNet_GetServerCmd(const void **block) {
+  *block = gBtlNetRecvSize ? gBtlNetRecvBlock : nullptr;
+  return gBtlNetRecvSize < NET_BLOCK_MAX ? gBtlNetRecvSize : (u32)NET_BLOCK_MAX;
+}
+// Stand in for the battle network layer: the reply of this machine's client; releases the waiting block.
+BOOL BtlNet_SendReply(const void *data, u32 size) {
+  gBtlNetReplySentSize = size < NET_REPLY_MAX ? size : (u32)NET_REPLY_MAX;
+  if (data) std::memcpy(gBtlNetReplySent, data, gBtlNetReplySentSize);
+  if (sNetClient < BTL_CLIENTS) {
+    std::memcpy(gBtlNetReplies[sNetClient], gBtlNetReplySent, gBtlNetReplySentSize);
+    gBtlNetReplySizes[sNetClient] = gBtlNetReplySentSize;
+  }
+  gBtlNetRecvSize = 0;
+  sNetOwnPending = 0;
+  return TRUE;
+}
+// Stand in for the battle network layer: in once this machine's client replied (or a case says so).
+BOOL BtlNet_AreRepliesReceived(void) { return gBtlNetRepliesIn || (sNetSentSinceReset && !sNetOwnPending); }
+// Stand in for the battle network layer: the reply of the client's machine, none for a client no machine plays.
+u32 BtlNet_GetReply(u32 client, const void **data) {
+  *data = client < BTL_CLIENTS ? gBtlNetReplies[client] : nullptr;
+  return client < BTL_CLIENTS && gBtlNetReplySizes[client] <= NET_REPLY_MAX ? gBtlNetReplySizes[client] : 0;
+}
+// Stand in for the battle network layer: every reply pending again.
+void BtlNet_ResetReplies(void) {
+  gBtlNetRepliesIn = 0;
+  sNetSentSinceReset = 0;
+  for (u32 &size : gBtlNetReplySizes) size = 0;
+}
+
 } // namespace QZ_NS

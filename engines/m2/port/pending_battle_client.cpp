@@ -1,5 +1,5 @@
 // Least forms of the battle clients and their adapters, one per operation.
-// A client answers each server command at once through its local adapter:
+// A client answers each server command through its adapter when it is run:
 // an action selection with the replies queued for it (the tests queue them),
 // else the first move with PP at the first foe; a change request with the
 // first able creature per listed position; the run question with 0; others
@@ -12,6 +12,7 @@
 
 #include "base/machine_mem.h"
 
+#include "m2/btl_adapter.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
@@ -32,16 +33,15 @@ QZ_MACHBSS u8 gBtlScriptedRead[BTL_CLIENTS];
 QZ_MACHBSS u8 gBtlClientLog[CLIENT_LOG_SIZE];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
-struct BtlAdapter {
-  BattleClient *client;
+struct LeastReply {
   u8 reply[BTL_REPLY_MAX];
   u32 replyLength;
-  u8 replied;
 };
 
 struct BattleClient {
   BtlMainWork *work;
-  BtlAdapter adapter;
+  BtlAdapter *adapter;
+  LeastReply answer;
   BtlRecReader *recReader;
   BtlClientIDList escaped;
   u8 record[BTL_REC_BUFFER];
@@ -55,7 +55,7 @@ struct BattleClient {
 
 namespace {
 
-void PutReplyWord(BtlAdapter *adapter, u32 word) {
+void PutReplyWord(LeastReply *adapter, u32 word) {
   if (adapter->replyLength + 4 > BTL_REPLY_MAX) return;
   for (u32 i = 0; i < 4; i++) adapter->reply[adapter->replyLength++] = (u8)(word >> (8 * i));
 }
@@ -93,7 +93,7 @@ void AnswerFight(BattleClient *client) {
       BattleVren *other = AtPos(client, pos);
       if (other && !IsAllyVrenID(GetVrenID(v), GetVrenID(other)) && !IsFainted(other)) foe = pos;
     }
-    PutReplyWord(&client->adapter, BTL_ACTION_FIGHT | foe << 4 | move << 7);
+    PutReplyWord(&client->answer, BTL_ACTION_FIGHT | foe << 4 | move << 7);
   }
 }
 
@@ -109,10 +109,10 @@ void AnswerChange(BattleClient *client, const u8 *positions, u32 count) {
     for (u32 i = client->positions; i < GetNumVrensInParty(party) && pick == BTL_PARTY_MAX; i++)
       if (!chosen[i] && CanVoskelBattle(BattleParty_GetVren(party, i))) pick = i;
     if (pick == BTL_PARTY_MAX) {
-      PutReplyWord(&client->adapter, BTL_ACTION_SWITCH | slot << 4 | 1u << 10);
+      PutReplyWord(&client->answer, BTL_ACTION_SWITCH | slot << 4 | 1u << 10);
     } else {
       chosen[pick] = 1;
-      PutReplyWord(&client->adapter, BTL_ACTION_SWITCH | slot << 4 | pick << 7);
+      PutReplyWord(&client->answer, BTL_ACTION_SWITCH | slot << 4 | pick << 7);
     }
   }
 }
@@ -138,14 +138,14 @@ void AnswerFromRecording(BattleClient *client) {
     if (!BattleServer_ReadRecActions(server, chunk, length)) break;
     const BtlClientActions *actions = BattleServer_GetActions(server);
     for (u32 i = 0; i < ClientActions_GetCount(actions, client->id); i++)
-      PutReplyWord(&client->adapter, ClientActions_GetAction(actions, client->id, i));
+      PutReplyWord(&client->answer, ClientActions_GetAction(actions, client->id, i));
     return;
   }
   client->cancelled = 1;
 }
 
 void Answer(BattleClient *client, u32 command, const u8 *data, u32 length) {
-  BtlAdapter *adapter = &client->adapter;
+  LeastReply *adapter = &client->answer;
   adapter->replyLength = 0;
   Log(client, command, data, length);
   switch (command) {
@@ -183,30 +183,42 @@ void Answer(BattleClient *client, u32 command, const u8 *data, u32 length) {
     break;
   default: break;
   }
-  adapter->replied = 1;
 }
 
 } // namespace
 
-// Stand in for the battle client: a record on the given heap with its local adapter.
-BattleClient *BattleClient_Create(BtlMainWork *work, VoskCon *, u32, void *, u32 client, u32 positions, u32, BOOL,
-                                  BOOL playback, const MATHRandContext32 *, HeapID heap) {
+// Stand in for the battle client: a record on the given heap with its adapter.
+BattleClient *BattleClient_Create(BtlMainWork *work, VoskCon *, u32 commMode, void *, u32 client, u32 positions,
+                                  u32 kind, BOOL, BOOL playback, const MATHRandContext32 *, HeapID heap) {
   BattleClient *c = (BattleClient *)QJL_HeapAlloc(heap, sizeof(BattleClient), TRUE);
   c->work = work;
+  c->adapter = BtlAdapter_Create(c, client, commMode && kind == 0 ? BTL_ADAPTER_NETWORK : BTL_ADAPTER_LOCAL, heap);
   c->id = (u8)client;
   c->positions = (u8)(positions < BTL_CLIENT_ACTIONS ? positions : BTL_CLIENT_ACTIONS);
   c->playback = playback ? 1 : 0;
-  c->adapter.client = c;
   BtlClientIDList_Init(&c->escaped);
   return c;
 }
-// Stand in for the battle client: frees it.
-void BattleClient_Delete(BattleClient *client) { QJL_HeapFree(client); }
-// Stand in for the battle client: done once the quit command came, or at
-// once where no server sends any.
-BOOL BattleClient_Main(BattleClient *client) { return client->quit || (!client->work->server && !client->playback); }
-// Stand in for the battle client: its local adapter.
-BtlAdapter *BattleClient_GetAdapter(BattleClient *client) { return &client->adapter; }
+// Stand in for the battle client: frees it and its adapter.
+void BattleClient_Delete(BattleClient *client) {
+  BtlAdapter_Delete(client->adapter);
+  QJL_HeapFree(client);
+}
+// Stand in for the battle client: answers the command its adapter holds;
+// done once the quit command came, or at once where no server sends any.
+BOOL BattleClient_Main(BattleClient *client) {
+  if (!client->quit) {
+    if (const u32 command = BtlAdapter_GetRecvCmd(client->adapter)) {
+      const void *data = nullptr;
+      const u32 length = BtlAdapter_GetRecvData(client->adapter, &data);
+      Answer(client, command, (const u8 *)data, length);
+      BtlAdapter_SetReturnData(client->adapter, client->answer.reply, client->answer.replyLength);
+    }
+  }
+  return client->quit || (!client->work->server && !client->playback);
+}
+// Stand in for the battle client: its adapter.
+BtlAdapter *BattleClient_GetAdapter(BattleClient *client) { return client->adapter; }
 // Stand in for the battle client: no view to keep.
 void BattleClient_SetViewCore(BattleClient *, BtlvCore *) {}
 // Stand in for the battle client: no command check to run.
@@ -232,33 +244,5 @@ BOOL BattleClient_IsGameTimeOver(BattleClient *) { return FALSE; }
 BOOL BattleClient_IsPlaybackCancelled(BattleClient *client) { return client->cancelled; }
 // Stand in for the battle client: no item shooter to fill.
 void BattleClient_AddShooterEnergy(BattleClient *, u32) {}
-
-// Stand in for the adapters: nothing to start.
-void BtlAdapter_InitSystem(u32) {}
-// Stand in for the adapters: nothing to stop.
-void BtlAdapter_QuitSystem(void) {}
-// Stand in for a network adapter: with no network, every command is answered with nothing.
-BtlAdapter *BtlAdapter_Create(void *, u32, BOOL, HeapID heap) {
-  return (BtlAdapter *)QJL_HeapAlloc(heap, sizeof(BtlAdapter), TRUE);
-}
-void BtlAdapter_Delete(BtlAdapter *adapter) { QJL_HeapFree(adapter); }
-void BtlAdapter_ResetState(BtlAdapter *adapter) {
-  adapter->replied = 0;
-  adapter->replyLength = 0;
-}
-// Stand in for the adapter: its client answers at once.
-void BtlAdapter_SetCmd(BtlAdapter *adapter, u32 command, const void *data, u32 length) {
-  adapter->replyLength = 0;
-  if (adapter->client) Answer(adapter->client, command, (const u8 *)data, length);
-  adapter->replied = 1;
-}
-BOOL BtlAdapter_WaitCmd(BtlAdapter *adapter) { return adapter->replied; }
-const void *BtlAdapter_GetReturnData(BtlAdapter *adapter, u32 *size) {
-  *size = adapter->replyLength;
-  return adapter->reply;
-}
-void BtlAdapter_SetIdle(BtlAdapter *adapter) { adapter->replied = 0; }
-void BtlAdapter_ClearNetReplies(void) {}
-void BtlAdapter_Idle(void) {}
 
 } // namespace QZ_NS

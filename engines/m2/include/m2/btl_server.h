@@ -58,17 +58,6 @@ BOOL BattleServer_ReadRecActions(BattleServer *server, const u8 *data, u32 lengt
 BOOL BattleServer_CheckCmdMismatch(BattleServer *server, u32 chapter, const u8 *data, u32 length);
 const BtlClientActions *BattleServer_GetActions(const BattleServer *server);
 
-// ---- adapters
-BtlAdapter *BtlAdapter_Create(void *netHandle, u32 client, BOOL remote, HeapID heap);
-void BtlAdapter_Delete(BtlAdapter *adapter);
-void BtlAdapter_ResetState(BtlAdapter *adapter);
-void BtlAdapter_SetCmd(BtlAdapter *adapter, u32 command, const void *data, u32 length);
-BOOL BtlAdapter_WaitCmd(BtlAdapter *adapter);
-const void *BtlAdapter_GetReturnData(BtlAdapter *adapter, u32 *size);
-void BtlAdapter_SetIdle(BtlAdapter *adapter);
-void BtlAdapter_ClearNetReplies(void);
-void BtlAdapter_Idle(void);
-
 // ---- recording chunks
 void BtlRecTool_Init(BtlRecTool *tool, u32 chapterFlag);
 const u8 *BtlRecTool_MakeTurnChunk(BtlRecTool *tool, u32 *length, u32 value);

@@ -73,9 +73,7 @@ u16 GetTurnCounter(const BtlServerFlow *flow);
 u8 BtlServerFlow_GetSwitchCount(const BtlServerFlow *flow, u32 client);
 u8 BtlServerFlow_GetHitCount(const BtlServerFlow *flow, u32 which);
 
-// ---- adapters, recording and overlays
-void BtlAdapter_InitSystem(u32 commMode);
-void BtlAdapter_QuitSystem(void);
+// ---- recording and overlays
 void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length);
 BOOL BtlRecReader_IsReadComplete(const BtlRecReader *reader, u32 client);
 void BattleOverlay_LoadDev(void);
@@ -181,5 +179,12 @@ BOOL BtlNet_SendChatter(const TislouthChatter *voice);
 BOOL BtlNet_AreChattersReceived(void);
 const BtlNetRecord *BtlNet_GetChatter(u32 client);
 void BtlNet_EndChatterExchange(void);
+BOOL BtlNet_SendServerCmd(u32 client, const void *block, u32 size);
+BOOL BtlNet_IsServerCmdReceived(void);
+u32 BtlNet_GetServerCmd(const void **block);
+BOOL BtlNet_SendReply(const void *data, u32 size);
+BOOL BtlNet_AreRepliesReceived(void);
+u32 BtlNet_GetReply(u32 client, const void **data);
+void BtlNet_ResetReplies(void);
 
 } // namespace QZ_NS

@@ -9,6 +9,7 @@
 #include "base/machine_mem.h"
 #include "host/divzero.h"
 #include "m2/arc.h"
+#include "m2/btl_adapter.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/config.h"

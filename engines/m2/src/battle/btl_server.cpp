@@ -9,6 +9,7 @@
 
 #include "m2/btl_server.h"
 
+#include "m2/btl_adapter.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -611,8 +612,8 @@ void BattleServer_AttachClient(BattleServer *server, BtlAdapter *adapter, u32 cl
   AttachSlot(server, adapter, client, positions, TRUE);
 }
 
-void BattleServer_AttachNetClient(BattleServer *server, u32, void *netHandle, u32 client, u32 positions) {
-  AttachSlot(server, BtlAdapter_Create(netHandle, client, TRUE, server->heapId), client, positions, FALSE);
+void BattleServer_AttachNetClient(BattleServer *server, u32, void *, u32 client, u32 positions) {
+  AttachSlot(server, BtlAdapter_Create(server, client, BTL_ADAPTER_NETWORK, server->heapId), client, positions, FALSE);
 }
 
 void BattleServer_AttachCmdCheckClient(BattleServer *server, u32 client, u32 positions) {

@@ -1,0 +1,224 @@
+// The server-client adapters: the local exchange through one shared object,
+// the network exchange through the least network layer (a refused send is
+// tried again, replies wait for every machine), the received blocks that are
+// refused, and the slots of a second network adapter for one id.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "testsupport/capture.h"
+#include "m2_test.h"
+#include "m2/btl_adapter.h"
+#include "m2/btl_services.h"
+
+namespace QZ_NS {
+extern u32 gBtlNetSendRefusals;
+extern u8 gBtlNetSentBlock[3008];
+extern u32 gBtlNetSentSize;
+extern u8 gBtlNetRecvBlock[3008];
+extern u32 gBtlNetRecvSize;
+extern u8 gBtlNetReplySent[64];
+extern u32 gBtlNetReplySentSize;
+extern u32 gBtlNetReplySizes[4];
+}  // namespace QZ_NS
+
+namespace btl_adapter_test {
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+constexpr HeapID kHeap = 7;
+
+class Adapter : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    gBtlNetSendRefusals = gBtlNetSentSize = gBtlNetRecvSize = gBtlNetReplySentSize = 0;
+    BtlNet_ResetReplies();
+  }
+  void TearDown() override {
+    for (BtlAdapter *a : made_) BtlAdapter_Delete(a);
+    M2Test::TearDown();
+  }
+  BtlAdapter *Make(void *owner, u32 client, u32 mode) {
+    BtlAdapter *a = BtlAdapter_Create(owner, client, mode, kHeap);
+    bool known = false;
+    for (BtlAdapter *m : made_) known |= m == a;
+    if (!known) made_.push_back(a);
+    return a;
+  }
+  void Drop(BtlAdapter *a) {
+    for (auto it = made_.begin(); it != made_.end(); ++it)
+      if (*it == a) {
+        made_.erase(it);
+        break;
+      }
+    BtlAdapter_Delete(a);
+  }
+  void PutReceived(u16 command, u16 length, const std::vector<u8> &data, u32 size) {
+    std::memcpy(gBtlNetRecvBlock, &command, 2);
+    std::memcpy(gBtlNetRecvBlock + 2, &length, 2);
+    if (!data.empty()) std::memcpy(gBtlNetRecvBlock + 4, data.data(), data.size());
+    gBtlNetRecvSize = size;
+  }
+  std::vector<BtlAdapter *> made_;
+};
+
+TEST_F(Adapter, LocalServerAndClientShareOneAdapterAndItsExchange) {
+  BtlAdapter_InitSystem(0);
+  int server, client;
+  BtlAdapter *s = Make(&server, 2, BTL_ADAPTER_LOCAL);
+  BtlAdapter *c = Make(&client, 2, BTL_ADAPTER_LOCAL);
+  ASSERT_EQ(s, c) << "one object per id";
+  EXPECT_EQ(s->owner, &server) << "the first creator keeps it";
+
+  const u8 data[] = {1, 2, 3, 4, 5};
+  BtlAdapter_SetCmd(s, 8, data, sizeof data);
+  EXPECT_EQ(BtlAdapter_GetRecvCmd(c), 8u);
+  const void *got = nullptr;
+  ASSERT_EQ(BtlAdapter_GetRecvData(c, &got), sizeof data);
+  EXPECT_EQ(std::memcmp(got, data, sizeof data), 0);
+  EXPECT_FALSE(BtlAdapter_WaitCmd(s)) << "no reply yet";
+  EXPECT_EQ(s->state, BTL_ADAPTER_WAITING);
+
+  const u32 reply = 0xA1B2C3D4, second = 7;
+  EXPECT_TRUE(BtlAdapter_SetReturnData(c, &reply, 4));
+  EXPECT_TRUE(BtlAdapter_SetReturnData(c, &second, 4)) << "accepted, and ignored";
+  EXPECT_EQ(BtlAdapter_GetRecvCmd(c), 0u) << "nothing more once replied";
+  EXPECT_TRUE(BtlAdapter_WaitCmd(s));
+  u32 size = 0;
+  EXPECT_EQ(BtlAdapter_GetReturnData(s, &size), &reply) << "the first reply holds";
+  EXPECT_EQ(size, 4u);
+
+  BtlAdapter_SetIdle(s);
+  EXPECT_EQ(BtlAdapter_GetRecvCmd(c), 0u) << "still nothing until a new command";
+  BtlAdapter_SetCmd(s, 3, nullptr, 0);
+  EXPECT_EQ(BtlAdapter_GetRecvCmd(c), 3u);
+  EXPECT_EQ(BtlAdapter_GetReturnData(s, &size), nullptr) << "a new command clears the reply";
+  BtlAdapter_ResetState(s);
+  EXPECT_EQ(BtlAdapter_GetRecvCmd(c), 0u);
+  EXPECT_EQ(s->state, BTL_ADAPTER_IDLE);
+}
+
+TEST_F(Adapter, NetworkSendIsRetriedAndTheReplyWaitsForEveryMachine) {
+  BtlAdapter_InitSystem(1);
+  int server;
+  BtlAdapter *s = Make(&server, 0, BTL_ADAPTER_NETWORK);
+  const u8 data[] = {9, 8, 7};
+  BtlAdapter_SetCmd(s, 10, data, sizeof data);
+  gBtlNetSendRefusals = 1;
+  EXPECT_FALSE(BtlAdapter_WaitCmd(s));
+  EXPECT_EQ(s->state, BTL_ADAPTER_CMD_SET) << "a refused send stays to be sent";
+  EXPECT_EQ(gBtlNetSentSize, 0u);
+  EXPECT_FALSE(BtlAdapter_WaitCmd(s));
+  EXPECT_EQ(s->state, BTL_ADAPTER_WAITING);
+  const u8 block[] = {10, 0, 3, 0, 9, 8, 7};
+  ASSERT_EQ(gBtlNetSentSize, sizeof block) << "data length + 4";
+  EXPECT_EQ(std::memcmp(gBtlNetSentBlock, block, sizeof block), 0);
+
+  EXPECT_FALSE(BtlAdapter_WaitCmd(s)) << "not every machine replied";
+  const u8 answer = 0x55;
+  EXPECT_TRUE(BtlNet_SendReply(&answer, 1)) << "the client's machine replies";
+  EXPECT_TRUE(BtlAdapter_WaitCmd(s));
+  u32 size = 0;
+  const u8 *reply = (const u8 *)BtlAdapter_GetReturnData(s, &size);
+  ASSERT_EQ(size, 1u);
+  EXPECT_EQ(reply[0], 0x55);
+  BtlAdapter_SetIdle(s);
+  EXPECT_EQ(gBtlNetReplySizes[0], 0u) << "idle resets the network replies";
+  EXPECT_FALSE(BtlNet_AreRepliesReceived());
+}
+
+TEST_F(Adapter, NetworkClientTakesOnlyBlocksWhoseLengthFitsWhatArrived) {
+  BtlAdapter_InitSystem(1);
+  int client;
+  BtlAdapter *c = Make(&client, 0, BTL_ADAPTER_NETWORK);
+  EXPECT_EQ(BtlAdapter_GetRecvCmd(c), 0u) << "nothing arrived";
+  struct Case {
+    const char *what;
+    u16 length;
+    u32 size;
+    u32 command;  // 0: refused
+  } cases[] = {
+      {"length and payload agree", 3, 7, 8},
+      {"payload longer than the length", 3, 9, 8},
+      {"length passes the payload", 4, 7, 0},
+      {"shorter than the head", 0, 3, 0},
+      {"longer than an adapter holds", 3005, 3008, 0},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    PutReceived(8, k.length, {4, 5, 6, 0, 0}, k.size);
+    c->refusedRecv = 0;
+    CaptureStderr();
+    EXPECT_EQ(BtlAdapter_GetRecvCmd(c), k.command);
+    const void *data = &client;
+    const u32 length = BtlAdapter_GetRecvData(c, &data);
+    const std::string err = CapturedStderr();
+    if (k.command) {
+      ASSERT_EQ(length, k.length);
+      EXPECT_EQ(((const u8 *)data)[0], 4);
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(length, 0u);
+      EXPECT_EQ(data, nullptr);
+      EXPECT_NE(err.find("refused"), std::string::npos);
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line for the block, polled twice";
+    }
+  }
+  const u8 reply[] = {1, 2};
+  PutReceived(8, 0, {}, 4);
+  EXPECT_TRUE(BtlAdapter_SetReturnData(c, reply, 2));
+  EXPECT_EQ(gBtlNetReplySentSize, 2u);
+  EXPECT_EQ(BtlAdapter_GetRecvCmd(c), 0u) << "the reply released the block";
+}
+
+TEST_F(Adapter, CommandDataPastTheAdapterIsRefusedWhole) {
+  BtlAdapter_InitSystem(0);
+  int server;
+  BtlAdapter *s = Make(&server, 0, BTL_ADAPTER_LOCAL);
+  std::vector<u8> big(BTL_ADAPTER_DATA_MAX + 1, 0xEE);
+  BtlAdapter_SetCmd(s, 3, big.data(), 1);
+  CaptureStderr();
+  BtlAdapter_SetCmd(s, 8, big.data(), (u32)big.size());
+  EXPECT_NE(CapturedStderr().find("refused"), std::string::npos);
+  EXPECT_EQ(s->command, 3) << "the adapter stays as it was";
+  EXPECT_EQ(s->sendSize, 1);
+  BtlAdapter_SetCmd(s, 8, big.data(), BTL_ADAPTER_DATA_MAX);
+  EXPECT_EQ(s->sendSize, BTL_ADAPTER_DATA_MAX) << "the largest block fits";
+  EXPECT_EQ(s->sendData[BTL_ADAPTER_DATA_MAX - 1], 0xEE);
+}
+
+// A second network creation for an id makes its own adapter; the slot keeps
+// the first, and only deleting the adapter it holds clears it.
+TEST_F(Adapter, SecondNetworkCreationLeavesTheSlotToTheFirstInEitherDeleteOrder) {
+  for (bool firstGoesFirst : {true, false}) {
+    SCOPED_TRACE(firstGoesFirst ? "the first deleted first" : "the second deleted first");
+    BtlAdapter_InitSystem(1);
+    int a, b;
+    BtlAdapter *first = Make(&a, 3, BTL_ADAPTER_NETWORK);
+    BtlAdapter *second = Make(&b, 3, BTL_ADAPTER_LOCAL);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(second->owner, &b);
+    EXPECT_EQ(BtlAdapter_GetSlot(3), first);
+    if (firstGoesFirst) {
+      Drop(first);
+      EXPECT_EQ(BtlAdapter_GetSlot(3), nullptr);
+      Drop(second);
+      EXPECT_EQ(BtlAdapter_GetSlot(3), nullptr) << "the second never held the slot";
+    } else {
+      Drop(second);
+      EXPECT_EQ(BtlAdapter_GetSlot(3), first) << "deleting the second leaves the slot";
+      Drop(first);
+      EXPECT_EQ(BtlAdapter_GetSlot(3), nullptr);
+    }
+    BtlAdapter *third = Make(&a, 3, BTL_ADAPTER_NETWORK);
+    EXPECT_EQ(BtlAdapter_GetSlot(3), third) << "an emptied slot takes the next";
+    Drop(third);
+  }
+  EXPECT_EQ(BtlAdapter_GetSlot(4), nullptr) << "no slot past id 3";
+}
+
+}  // namespace btl_adapter_test
