@@ -70,6 +70,7 @@ void BattleDamageTables(std::vector<Table> &t);               // kit_battle_e.cp
 void BattleKitMoves(std::vector<Bytes> &moves);
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
+void BattleKitWholeBattle(std::vector<Bytes> &parties);       // kit_battle_68z.cpp: after BattleKitTrainers
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
