@@ -707,6 +707,14 @@ uint32_t Get32(const Bytes &b, size_t off) {
   return (uint32_t)b[off] | (uint32_t)b[off + 1] << 8 | (uint32_t)b[off + 2] << 16 | (uint32_t)b[off + 3] << 24;
 }
 
+Bytes EggMoveList(const std::vector<uint16_t> &moves) {
+  const uint32_t n = CheckedSize(moves.size(), "egg move count");
+  if (n > 0xFFFF) throw std::invalid_argument("romfix: an egg-move list holds at most 65535 moves");
+  Bytes b = {(uint8_t)n, (uint8_t)(n >> 8)};
+  for (uint16_t m : moves) b.insert(b.end(), {(uint8_t)m, (uint8_t)(m >> 8)});
+  return b;
+}
+
 Bytes Varc(const std::vector<Bytes> &members) {
   const uint32_t h = 16, n = CheckedSize(members.size(), "member count");
   if (n > 0xFFFF) throw std::invalid_argument("romfix: a VARC holds at most 65535 members");

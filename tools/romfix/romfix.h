@@ -104,6 +104,10 @@ Spec ManyFiles(); // Newer's header, 10,000 files of 64 to 320 bytes in 100 fold
 // Members are 4-aligned, the gaps filled with 0xFF.
 Bytes Varc(const std::vector<Bytes> &members);
 
+// An egg-move list of engines M1 and M2 (one archive member a species): a
+// u16 count, then that many u16 move ids.
+Bytes EggMoveList(const std::vector<uint16_t> &moves);
+
 // A message file of engines M1 and M2: texts[l][i] is message i of
 // language l, without its terminator (every language has the same count).
 // Each text gets its terminator and is scrambled with the format's

@@ -80,6 +80,7 @@ Bytes PersonalArchive(uint32_t hpDelta) {
     Put16(r, 34, 64);
     for (int i = 0; i < 4; i++) r[40 + i] = (uint8_t)(k.machines0 >> (8 * i));
   }
+  BattleVrenSpecies(members);
   // Sprite numbering of forms: species 3's first alternate form is sprite
   // form 5; species 412 has 3 forms that share its pictures (form index 7).
   Put16(members[3], 30, 5);
@@ -87,6 +88,7 @@ Bytes PersonalArchive(uint32_t hpDelta) {
   Put16(members[412], 30, 7);
   members[292][19] = 20;  // egg cycles
   members[412][33] = 0x80;
+  DayCarePersonal(members);
   // Move tutors: species 1 learns from tutor entries 3 and 6 and the paid
   // lesson 5 of set 3; species 2 from entries 0 and 4.
   members[1][56] = 0x48;

@@ -14,8 +14,8 @@ std::vector<Table> FieldmapTables() {
   t.push_back({"fieldmap_FIELDMAP_VRAM_CONFIG", "s32",
                Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
   t.push_back({"fieldmap_FIELD_CLACT_SETUP", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
-  t.push_back({"fieldmap_STATIC_LOADED_FIELD_EFFECT_IDS", "u32", Words({0, 1, 4, 9})});
-  t.push_back({"fieldmap_STATIC_LOADED_FIELD_EFFECT_COUNT", "u32", Words({4})});
+  t.push_back({"fieldmap_STATIC_LOADED_FIELD_EFFECT_IDS", "u32", Words({0, 1, 2, 4, 5, 6, 7, 9, 16})});
+  t.push_back({"fieldmap_STATIC_LOADED_FIELD_EFFECT_COUNT", "u32", Words({9})});
   // Graphics: a grey ramp as the standard palette, graphics mode with the
   // 3D layer, a fog ramp, dark edges, the camera 64 units behind and 32
   // above the origin looking at it, one white light from above.
@@ -66,7 +66,7 @@ Bytes MapConfigs() {
     Bytes c = U16s({2, 2});
     Bytes d = Words({4, 0, 1, 14, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x8000});
     Bytes e = {1, 0, 0, 0};
-    Bytes f = Words({0, 1, 0x42000});
+    Bytes f = Words({0, 1, 0x52000});
     for (const Bytes *x : {&r, &a, &b, &c, &d, &e, &f}) rows.insert(rows.end(), x->begin(), x->end());
   }
   return rows;
@@ -199,7 +199,7 @@ void FieldTables(std::vector<Table> &t) {
                  return b;
                }()});
   t.push_back({"field_cruise_ruins_SLOPE_SLIP_TILES", "u16*4",
-               U16s({200, 1, 2, 3, 201, 4, 5, 6, 202, 7, 8, 9, 203, 10, 11, 12})});
+               U16s({200, 1, 2, 3, 201, 18, 2, 2, 202, 7, 3, 0, 203, 10, 11, 12})});
   // The furniture scripts, a row per tile test (direction, script): the
   // PC, the unused tile and the TV answer from below (facing up), the rest
   // from any side; the scripts are 3000 + the row.

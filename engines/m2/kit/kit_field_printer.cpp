@@ -1,6 +1,7 @@
 // Engine M2's kit: the field message printer's layer headers, its window
 // graphics (archive 5) and the text palettes beside the font (archive 23).
 #include "m2_kit.h"
+#include "script_builder.h"
 
 namespace m2kit {
 namespace {
@@ -16,8 +17,8 @@ Bytes LayerHeader(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
   return h;
 }
 
-Bytes Palette(std::initializer_list<uint16_t> colours) {
-  std::vector<uint16_t> p(16, 0);
+Bytes Palette(std::initializer_list<uint16_t> colours, size_t size = 16) {
+  std::vector<uint16_t> p(size, 0);
   size_t i = 0;
   for (uint16_t c : colours) p[i++] = c;
   return romfix::G2dFile({romfix::G2dPltt(3, p)});
@@ -41,16 +42,39 @@ void FieldPrinterTables(std::vector<Table> &t) {
   t.push_back({"field_msgbg_sMsgBGLayerHeaders", "s32*2,u32*2,u8*4,u32,u8*4,s32", headers});
   // The page cursor rests, lifts one pixel, then two.
   t.push_back({"field_msgbg_input_sMsgBGCursorBounce", "u16", U16s({0, 1, 2})});
+  // The yes/no menu: two rows shown, labels and cursor 12 pixels apart,
+  // text 1 on 15 with shadow 2; its second row is message 1, value 1.
+  Bytes yesNo = U16s({2, 2});
+  for (uint8_t b : {(uint8_t)12, (uint8_t)12, (uint8_t)0}) yesNo.push_back(b);
+  Add16(yesNo, 0x2F10);
+  t.push_back({"field_msgbg_menu_sYesNoMenuRequest", "u8*9", yesNo});
+  t.push_back({"field_msgbg_menu_sYesNoMenuItems", "u32*2", Words({0, 0, 1, 1})});
+  // The balloon polygon: an 8 x 8 texture of colour 1, white in its palette.
+  t.push_back({"talk_msg_win_TALKMSG_WIN_TEX", "u8", Bytes(32, 0x11)});
+  Bytes white = U16s({0, 0x7FFF});
+  white.resize(32, 0);
+  t.push_back({"talk_msg_win_TALKMSG_WIN_PLT", "u8", white});
+  // Actor balloons: the offset of half h and zone z is (z + 1, h + 1, 0)
+  // tiles in view space; the side is taken against the vertical.
+  std::vector<uint32_t> offsets;
+  for (uint32_t h = 0; h < 2; h++)
+    for (uint32_t z = 0; z < 4; z++)
+      for (uint32_t v : {(z + 1) * 0x10000, (h + 1) * 0x10000, 0u}) offsets.push_back(v);
+  Bytes table;
+  for (uint32_t v : offsets) Add32(table, v);
+  t.push_back({"actor_msg_win_ACTOR_MSGWIN_ORIGIN_OFFSET_TABLE", "s32*3", table});
+  t.push_back({"actor_msg_win_ACTOR_MSGWIN_CALC_AXIS_Y", "s32*3", Words({0, 0x1000, 0})});
 }
 
 // Members: 0 the balloon frame palette, 3 the system message box's
-// palette, 5 the balloon frames' 19 tiles, 8 the message box's nine
+// palette (32 colours), 5 the balloon frames' 19 tiles, 8 the message box's nine
 // tiles, 9 the system frame's 18 tiles (characters 36-53), 11 the window
 // graphics (LZ) whose first tile is the page cursor.
 Bytes WindowArchive() {
   std::vector<Bytes> m(12);
   m[0] = Palette({0, 0x7FFF, 0x0421});
-  m[3] = Palette({0, 0x7C00, 0x4000, 0x2000});
+  // Its second 16 colours are the system windows' frame palette.
+  m[3] = Palette({0, 0x7C00, 0x4000, 0x2000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x001F, 0x0010}, 32);
   m[5] = Tiles(19);
   m[8] = Tiles(9);
   m[9] = Tiles(18);
@@ -65,6 +89,24 @@ Bytes FontArchive() {
   m[5] = Palette({0, 0x001F, 0x0010});
   m[7] = Palette({0, 0x03E0, 0x0200});
   return romfix::Varc(m);
+}
+
+// Two pages: "HH", a page wait, "H".
+std::vector<uint16_t> PrinterTalkText() { return {'H', 'H', 0xF000, 0xBE01, 0, 'H'}; }
+
+// The player says message 2 in the top talk window, then a yes/no menu
+// answers into 0x4020, the balloon closes and a list of three (values 5, 6
+// and 7, cancel allowed) answers into 0x4021.
+Script PrinterScript() {
+  Script s;
+  s.Raw(60, "any any any any any", {1024, 2, 255, 1, 0});
+  s.Raw(71, "var", {0x4020});
+  s.Raw(62, "", {});
+  s.Raw(173, "u8 u8 any u8 var", {1, 1, 0, 1, 0x4021});
+  for (uint32_t i = 0; i < 3; i++) s.Raw(175, "u16 u16 any", {i, 0xFFFF, 5 + i});
+  s.Raw(176, "", {});
+  s.Cmd("VMHalt");
+  return s;
 }
 
 } // namespace m2kit

@@ -40,7 +40,9 @@ Bytes GroveFile() {
 // north-west corner, around the start tile (4, 4): a wall two tiles east,
 // a ledge dropping south below (5, 4) with ice under it that slides into a
 // wall, grass to the west, water to the north and a catwalk entry and body
-// further west. Every other tile is plain ground, attribute 0.
+// further west; a patch of grass at (8-11, 20-21); a slope slipping west at
+// (14, 24) and (13, 24), walled at (10, 24); a water current at (20, 4) that
+// bumps east at (20, 5). Every other tile is plain ground, attribute 0.
 uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
   switch (column << 8 | row) {
     case 6 << 8 | 4: return 0x0001u << 16;         // wall
@@ -49,6 +51,9 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
     case 5 << 8 | 8: return 16;                     // ice
     case 5 << 8 | 9: return 0x0001u << 16;         // wall ending the slide
     case 3 << 8 | 4: return 0x0024u << 16 | 4;     // grass with encounters
+    case 8 << 8 | 20: case 9 << 8 | 20: case 10 << 8 | 20: case 11 << 8 | 20:
+    case 8 << 8 | 21: case 9 << 8 | 21: case 10 << 8 | 21: case 11 << 8 | 21:
+      return 0x0024u << 16 | 4;                      // a patch of it to walk in
     case 4 << 8 | 3: return 0x0002u << 16 | 61;    // water
     case 2 << 8 | 4: return 191;                    // catwalk entry
     case 1 << 8 | 4: return 190;                    // catwalk body
@@ -57,6 +62,11 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
     case 10 << 8 | 14: return 0x0001u << 16;         // wall beside a boulder
     case 2 << 8 | 1: return 163;                    // jump start onto the hybrid tests' rail
     case 2 << 8 | 0: return 0x0001u << 16;         // wall above it
+    case 14 << 8 | 24:
+    case 13 << 8 | 24: return 201;                  // slope slipping west
+    case 10 << 8 | 24: return 0x0001u << 16 | 250;  // blocked (no wall drawn), ending that slide
+    case 20 << 8 | 4: return 210;                   // water current south
+    case 20 << 8 | 5: return 211;                   // its bump east
     default: return 0;
   }
 }
@@ -679,6 +689,7 @@ Bytes EncounterArchive() {
   // 90); 501's spots give 15, 10, 16, 16, 17 (its fishing, rate 0, 20);
   // 502 fishes 10 and 0x800 | 18; 503 fishes 30 + season, a record a
   // season; 504 has no record and 505 fishes nothing.
+  members[0] = KitGrassEncounterTable();
   members.resize(506);
   auto record = [](uint8_t rate, uint8_t spotRate, std::vector<uint16_t> fish, std::vector<uint16_t> spots) {
     Bytes rec(232, 0);

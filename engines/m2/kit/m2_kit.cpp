@@ -71,8 +71,17 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleMoveTables(t);
   BattleDamageTables(t);
   BattleFlowTablesF(t);
+  BattleDisplayTables(t);
+  BattleVrenTables(t);
   FieldPrinterTables(t);
+  DayCareEggTables(t);
+  FieldEffectTables(t);
+  FieldEffectFollowTables(t);
+  FieldEncountTables(t);
+  FieldWildEncountTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
+  BattleCalcTables(t);
+  BattleHandlerTables(t);
   return t;
 }
 
@@ -120,12 +129,14 @@ void Build(const std::string &outDir) {
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), FontArchive()},
                {ArchivePath(5), WindowArchive()},
+               {ArchivePath(74), FieldEffectArchive()},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
                {ArchivePath(96), CalendarArchive()},
                {kSndArcPath, SoundArchive()},
                {ArchivePath(191), CryParamArchive()}};
     for (auto &f : CreatureArchives()) s.files.push_back(f);
+    for (auto &f : DayCareArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);

@@ -66,12 +66,26 @@ void BattleMoveTables(std::vector<Table> &t);                 // kit_battle_d.cp
 void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_f.cpp
 void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_f.cpp
 void BattleDamageTables(std::vector<Table> &t);               // kit_battle_e.cpp
+void BattleDisplayTables(std::vector<Table> &t);              // kit_battle_display.cpp
 // kit_battle_e.cpp: the battle kit's moves and trainer, into the archives' members.
 void BattleKitMoves(std::vector<Bytes> &moves);
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
 void BattleKitWholeBattle(std::vector<Bytes> &parties);       // kit_battle_68z.cpp: after BattleKitTrainers
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
+void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc.cpp
+void BattleHandlerTables(std::vector<Table> &t);              // kit_battle_handler.cpp
+void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
+void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp
+std::vector<romfix::File> DayCareArchives();                   // kit_field_daycare.cpp
+// kit_battle_vren.cpp: the battle creature's typed species and tables.
+void BattleVrenSpecies(std::vector<Bytes> &members);
+void BattleVrenTables(std::vector<Table> &t);
+void FieldEffectTables(std::vector<Table> &t);                // kit_field_effects.cpp
+void FieldEffectFollowTables(std::vector<Table> &t);          // kit_field_effects.cpp
+void FieldEncountTables(std::vector<Table> &t);               // kit_field_encount.cpp
+void FieldWildEncountTables(std::vector<Table> &t);           // kit_field_encount.cpp
+Bytes KitGrassEncounterTable();                               // kit_field_encount.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).
@@ -92,7 +106,13 @@ Bytes RegulationArchive();
 Bytes KitFont();
 // kit_field_printer.cpp
 Bytes WindowArchive();
+Bytes FieldEffectArchive();  // kit_field_effects.cpp
 Bytes FontArchive();
+// The printer's script (global id 2011) and its talk text (message 2 of
+// file 200): kit_field_printer.cpp.
+class Script;
+Script PrinterScript();
+std::vector<uint16_t> PrinterTalkText();
 Bytes SystemFont();
 Bytes SpecialChars();
 Bytes ColourShuffle();

@@ -87,7 +87,7 @@ void AnswerFight(BattleClient *client) {
     if (!v) continue;
     u32 move = 0;
     for (u32 slot = 0; slot < 4 && !move; slot++)
-      if (BattleVren_GetMove(v, slot) && GetMovePP(v, slot)) move = BattleVren_GetMove(v, slot);
+      if (MoveGetID(v, slot) && GetMovePP(v, slot)) move = MoveGetID(v, slot);
     u32 foe = BTL_POS_NONE;
     for (u32 pos = 0; pos < BTL_POSITIONS && foe == BTL_POS_NONE; pos++) {
       BattleVren *other = AtPos(client, pos);

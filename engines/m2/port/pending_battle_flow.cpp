@@ -4,17 +4,19 @@
 // damage, no conditions, no handlers. Its own unit's definition replaces the
 // entry here.
 
-#include <cstdarg>
 #include <cstring>
 #include <utility>
 
 #include "base/machine_mem.h"
-#include "host/asset.h"
 #include "host/divzero.h"
 
 #include "m2/assert.h"
+#include "m2/btl_condition.h"
+#include "m2/btl_handler_work.h"
+#include "m2/btl_calc.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
+#include "m2/btl_server_display.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
@@ -26,211 +28,12 @@ namespace QZ_NS {
 namespace {
 enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
 
-u32 PartyParam(const BattleVren *creature, u32 param) {
-  PartyVsk *source = GetSrcData(creature);
-  return source ? VoskParty_GetParam(source, param, nullptr) : 0;
-}
-void SetPartyParam(BattleVren *creature, u32 param, u32 value) {
-  PartyVsk *source = GetSrcData(creature);
-  if (source) VoskParty_SetParam(source, param, &value);
-}
 BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
   u8 id = GetExistVoskID(&flow->posTable, pos);
   return id == BTL_VREN_NONE ? nullptr : GetVoskParam(flow->voskCon, id);
 }
 } // namespace
 
-
-// ---------------------------------------------------------------- the command queue
-
-// The format of each command, filled from the ROM: its low nibble is the
-// number of arguments, the whole byte the encoding; 0 and 16 are messages.
-QZ_MACHDATA static u8 sCmdFormats[128];
-QZ_ASSET(QZ_GAME_CODE, "btl_server_cmd_sCmdFormats", sCmdFormats, "u8")
-
-namespace {
-enum : u32 { SC_END = 94, SC_RESERVED = 95, SC_MSG_STD_SE = 92, SC_DAMAGE_DISPLAY = 51, MSG_VALUES = 16 };
-
-// An encoding: units of 1-4 bytes, each of fields from the most significant
-// bit down; a negative width is that many zero bits.
-struct CmdUnit {
-  u8 bytes;
-  s8 fields[5];
-};
-struct CmdEncoding {
-  u8 format;
-  u8 units;
-  CmdUnit unit[8];
-};
-const CmdEncoding kEncodings[] = {
-    {1, 1, {{1, {8}}}},
-    {2, 2, {{1, {8}}, {1, {8}}}},
-    {3, 2, {{1, {5, 3}}, {1, {8}}}},
-    {4, 3, {{1, {5, 3}}, {1, {8}}, {2, {16}}}},
-    {5, 3, {{2, {-1, 5, 5, 5}}, {2, {16}}, {2, {16}}}},
-    {6, 2, {{2, {-1, 5, 5, 5}}, {2, {-1, 5, 5, 5}}}},
-    {7, 7, {{1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}}},
-    {8, 8, {{1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}, {1, {8}}}},
-    {17, 1, {{2, {16}}}},
-    {18, 2, {{1, {8}}, {2, {16}}}},
-    {19, 2, {{1, {5, 3}}, {2, {16}}}},
-    {20, 2, {{1, {5, 3}}, {1, {5, 3}}}},
-    {21, 3, {{2, {-8, 5, 3}}, {2, {-8, 7, 1}}, {2, {16}}}},
-    {22, 2, {{1, {3, 2, 1, 1, 1}}, {2, {16}}}},
-    {34, 2, {{1, {8}}, {4, {32}}}},
-    {35, 1, {{2, {-1, 5, 5, 5}}}},
-    {36, 2, {{3, {5, 5, 14}}, {1, {8}}}},
-    {37, 2, {{1, {3, 3, 1, 1}}, {2, {16}}}},
-    {38, 3, {{3, {-4, 5, 5, 5, 5}}, {2, {16}}, {2, {16}}}},
-    {50, 1, {{1, {4, 4}}}},
-    {51, 1, {{3, {5, 5, 14}}}},
-    {52, 2, {{3, {5, 5, 14}}, {2, {16}}}},
-    {66, 1, {{1, {5, 3}}}},
-    {67, 3, {{1, {8}}, {1, {8}}, {2, {16}}}},
-    {68, 2, {{2, {5, 5, 6}}, {2, {16}}}},
-    {83, 3, {{1, {8}}, {1, {8}}, {4, {32}}}},
-    {84, 4, {{1, {8}}, {1, {8}}, {2, {16}}, {2, {16}}}},
-};
-
-u32 FormatOf(u32 command) { return command < 128 ? sCmdFormats[command] : 1; }
-BOOL IsMessage(u32 format) { return format == 0 || format == 16; }
-const CmdEncoding *EncodingOf(u32 format) {
-  for (const CmdEncoding &e : kEncodings)
-    if (e.format == format) return &e;
-  return nullptr;
-}
-
-void PutBE(BtlServerCmdQueue *queue, u32 value, u32 bytes) {
-  if (queue->length + bytes > BTL_SVCMD_QUEUE_SIZE) return;
-  for (u32 i = bytes; i-- > 0;) queue->buffer[queue->length++] = (u8)(value >> (8 * i));
-}
-u32 ReadBE(BtlServerCmdQueue *queue, u32 bytes) {
-  u32 v = 0;
-  for (u32 i = 0; i < bytes; i++)
-    v = v << 8 | (queue->readPos < queue->length ? queue->buffer[queue->readPos++] : 0);
-  return v;
-}
-
-void PutCmdArgs(BtlServerCmdQueue *queue, u32 command, const u32 *args) {
-  PutBE(queue, command, 2);
-  const CmdEncoding *e = EncodingOf(FormatOf(command));
-  if (!e) return;
-  u32 next = 0;
-  for (u32 u = 0; u < e->units; u++) {
-    const CmdUnit &unit = e->unit[u];
-    u32 value = 0, used = 0;
-    for (s8 width : unit.fields) {
-      if (!width) break;
-      const u32 w = (u32)(width < 0 ? -width : width);
-      const u32 field = width < 0 ? 0 : args[next++] & (w >= 32 ? 0xFFFFFFFFu : (1u << w) - 1);
-      used += w;
-      value |= w >= 32 ? field : field << (unit.bytes * 8 - used);
-    }
-    PutBE(queue, value, unit.bytes);
-  }
-}
-
-u32 EncodedLength(u32 command) {
-  const u32 format = FormatOf(command);
-  if (IsMessage(format)) return 2 + 2 + (command == SC_MSG_STD_SE ? 2 : 0) + 4;
-  const CmdEncoding *e = EncodingOf(format);
-  u32 n = 2;
-  for (u32 u = 0; e && u < e->units; u++) n += e->unit[u].bytes;
-  return n;
-}
-} // namespace
-
-// Stand in for the queue (the lines below): its id in 16 bits, then the
-// arguments by the command's format, big-endian; a write past the buffer is
-// dropped. Init and reset empty it.
-void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
-void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue) { queue->length = queue->readPos = 0; }
-// Stand in for a command: its id, then its arguments packed by its format.
-void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...) {
-  u32 args[8] = {};
-  const u32 count = FormatOf(command) & 0xF;
-  va_list ap;
-  va_start(ap, command);
-  for (u32 i = 0; i < count && i < 8; i++) args[i] = va_arg(ap, u32);
-  va_end(ap);
-  PutCmdArgs(queue, command, args);
-}
-// Stand in for a message: the command, its message id (92: and a sound id),
-// then 32-bit arguments up to and including the terminator.
-void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...) {
-  PutBE(queue, command & 0xFF, 2);
-  PutBE(queue, message, 2);
-  va_list ap;
-  va_start(ap, message);
-  if (command == SC_MSG_STD_SE) PutBE(queue, va_arg(ap, u32), 2);
-  for (u32 i = 0; i < MSG_VALUES; i++) {
-    const u32 arg = va_arg(ap, u32);
-    PutBE(queue, arg, 4);
-    if (arg == BTL_MSG_END) break;
-  }
-  va_end(ap);
-}
-void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value) { PutBE(queue, value, 1); }
-u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue) { return (u8)ReadBE(queue, 1); }
-u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command) {
-  const u32 pos = queue->length, length = EncodedLength(command);
-  PutBE(queue, SC_RESERVED, 2);
-  PutBE(queue, length - 3, 1);
-  for (u32 i = 3; i < length; i++) PutBE(queue, 0, 1);
-  return pos;
-}
-void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...) {
-  if (command == SC_RESERVED || position + 3 > queue->length) return;
-  u32 args[8] = {};
-  const u32 count = FormatOf(command) & 0xF;
-  va_list ap;
-  va_start(ap, command);
-  for (u32 i = 0; i < count && i < 8; i++) args[i] = va_arg(ap, u32);
-  va_end(ap);
-  const u32 end = queue->length;
-  queue->length = position;
-  PutCmdArgs(queue, command, args);
-  queue->length = end;
-}
-// Stand in for reading: the next command's id and its values, 94 at the end.
-u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values) {
-  for (;;) {
-    if (queue->readPos >= queue->length) return SC_END;
-    const u32 command = ReadBE(queue, 2);
-    if (command == SC_RESERVED) {
-      queue->readPos += ReadBE(queue, 1);
-      continue;
-    }
-    const u32 format = FormatOf(command);
-    if (IsMessage(format)) {
-      u32 n = 0;
-      values[n++] = ReadBE(queue, 2);
-      if (command == SC_MSG_STD_SE) values[n++] = ReadBE(queue, 2);
-      while (n < MSG_VALUES && queue->readPos < queue->length) {
-        values[n] = ReadBE(queue, 4);
-        if (values[n++] == BTL_MSG_END) break;
-      }
-      return command;
-    }
-    const CmdEncoding *e = EncodingOf(format);
-    u32 next = 0;
-    for (u32 u = 0; e && u < e->units; u++) {
-      const CmdUnit &unit = e->unit[u];
-      const u32 value = ReadBE(queue, unit.bytes);
-      u32 used = 0;
-      for (s8 width : unit.fields) {
-        if (!width) break;
-        const u32 w = (u32)(width < 0 ? -width : width);
-        used += w;
-        if (width > 0) values[next++] = w >= 32 ? value : value >> (unit.bytes * 8 - used) & ((1u << w) - 1);
-      }
-    }
-    // The damage display's target ids follow its arguments, a byte each, one per position at most.
-    if (command == SC_DAMAGE_DISPLAY && next)
-      for (u32 i = 0, count = values[0]; i < count && i < BTL_POSITIONS; i++) values[next++] = ReadBE(queue, 1);
-    return command;
-  }
-}
 
 // ---------------------------------------------------------------- recording chunks
 
@@ -314,204 +117,23 @@ BOOL BtlRecTool_ReadClientActions(BtlRecTool *tool, u8 *client, u32 *words, u8 *
 void GameBeaconSys_SendCapture(u16, BOOL, BOOL) {}
 void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
-// ---------------------------------------------------------------- creature sets
-
-// Stand in for the creature sets: up to six creatures, none twice, in the
-// order added, with the largest count since clearing.
-void BtlVrenSet_Clear(BtlVrenSet *set) { *set = {}; }
-void BtlVrenSet_Add(BtlVrenSet *set, BattleVren *creature) {
-  if (!creature || set->count >= BTL_SET_MAX) return;
-  for (u32 i = 0; i < set->count; ++i)
-    if (set->vrens[i] == creature) return;
-  set->vrens[set->count++] = creature;
-  if (set->count > set->countMax) set->countMax = set->count;
-}
-void BtlVrenSet_Remove(BtlVrenSet *set, BattleVren *creature) {
-  for (u32 i = 0; i < set->count; ++i) {
-    if (set->vrens[i] != creature) continue;
-    for (u32 j = i + 1; j < set->count; ++j) {
-      set->vrens[j - 1] = set->vrens[j];
-      set->hpDamage[j - 1] = set->hpDamage[j];
-      set->subDamage[j - 1] = set->subDamage[j];
-      set->hitKind[j - 1] = set->hitKind[j];
-    }
-    --set->count;
-    set->vrens[set->count] = nullptr;
-    return;
-  }
-}
-BattleVren *BtlVrenSet_Get(const BtlVrenSet *set, u32 index) { return index < set->count ? set->vrens[index] : nullptr; }
-void BtlVrenSet_ResetIndex(BtlVrenSet *set) { set->index = 0; }
-BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set) { return set->index < set->count ? set->vrens[set->index++] : nullptr; }
-u32 BtlVrenSet_GetCount(const BtlVrenSet *set) { return set->count; }
-u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set) { return set->countMax; }
-
-// ---------------------------------------------------------------- the position table
-
-// Stand in for the position table: the creature id at each position, 31 for
-// none; a client's empty positions are its active ones without a creature.
-void BtlPosVosk_Init(BtlPosTable *table, BtlMainWork *, VoskCon *) {
-  std::memset(table, 0, sizeof(*table));
-  std::memset(table->ids, BTL_VREN_NONE, sizeof(table->ids));
-}
-void BtlPosVosk_SetVren(BtlPosTable *table, u32 position, u8 id, VoskCon *) {
-  if (position < BTL_POSITIONS) table->ids[position] = id;
-}
-void BtlPosVosk_RemoveVren(BtlPosTable *table, u8 id) {
-  for (u8 &slot : table->ids)
-    if (slot == id) slot = BTL_VREN_NONE;
-}
-u32 BtlPosVosk_GetEmptyPositions(const BtlPosTable *table, BtlMainWork *work, u32 client, u8 *out) {
-  u32 n = 0;
-  for (u32 i = 0; i < GetClientPosCount(work, client); ++i) {
-    u32 pos = GetClientBattlePos(work, client, i);
-    if (pos < BTL_POSITIONS && table->ids[pos] == BTL_VREN_NONE) out[n++] = (u8)pos;
-  }
-  return n;
-}
-u32 GetBattlePos(const BtlPosTable *table, u8 id) {
-  for (u32 pos = 0; pos < BTL_POSITIONS; ++pos)
-    if (table->ids[pos] == id) return pos;
-  return BTL_POS_NONE;
-}
-BOOL DoesBattleVrenExist(const BtlPosTable *table, u8 id) { return GetBattlePos(table, id) != BTL_POS_NONE; }
-u8 GetExistVoskID(const BtlPosTable *table, u32 position) {
-  return position < BTL_POSITIONS ? table->ids[position] : (u8)BTL_VREN_NONE;
-}
-
-// ---------------------------------------------------------------- move and faint records
-
-// Stand in for the records: no move is recorded; the faints of the last four
-// turns (0 this one), each with its handled mark.
-void BtlMoveRec_Init(BtlMoveRec *rec) { std::memset(rec, 0, sizeof(*rec)); }
-void BtlFaintRec_Init(BtlFaintRec *rec) { std::memset(rec, 0, sizeof(*rec)); }
-void BtlFaintRec_NextTurn(BtlFaintRec *rec) {
-  for (u32 t = BTL_FAINTREC_TURNS - 1; t > 0; --t) {
-    rec->count[t] = rec->count[t - 1];
-    std::memcpy(rec->ids[t], rec->ids[t - 1], sizeof(rec->ids[t]));
-    std::memcpy(rec->handled[t], rec->handled[t - 1], sizeof(rec->handled[t]));
-  }
-  rec->count[0] = 0;
-  std::memset(rec->handled[0], 0, sizeof(rec->handled[0]));
-}
-void BtlFaintRec_Add(BtlFaintRec *rec, u8 id) {
-  if (rec->count[0] < BTL_VRENS) rec->ids[0][rec->count[0]++] = id;
-}
-u32 BtlFaintRec_GetCount(const BtlFaintRec *rec, u32 turnsAgo) {
-  return turnsAgo < BTL_FAINTREC_TURNS ? rec->count[turnsAgo] : 0;
-}
-u8 BtlFaintRec_GetVrenId(const BtlFaintRec *rec, u32 turnsAgo, u32 index) {
-  return turnsAgo < BTL_FAINTREC_TURNS && index < rec->count[turnsAgo] ? rec->ids[turnsAgo][index]
-                                                                       : (u8)BTL_VREN_NONE;
-}
-BOOL BtlFaintRec_IsHandled(const BtlFaintRec *rec, u32 turnsAgo, u32 index) {
-  return turnsAgo < BTL_FAINTREC_TURNS && index < BTL_VRENS && rec->handled[turnsAgo][index];
-}
-void BtlFaintRec_SetHandled(BtlFaintRec *rec, u32 turnsAgo, u32 index) {
-  if (turnsAgo < BTL_FAINTREC_TURNS && index < BTL_VRENS) rec->handled[turnsAgo][index] = 1;
-}
-
-// ---------------------------------------------------------------- action words
-
-// Stand in for the action words: the kind in bits 0-3, a fight's move in
-// bits 7-22, a switch's empty-party mark in bit 10.
-u32 BattleAction_GetAction(u32 action) { return action & 0xF; }
-BOOL BattleAction_IsChangeDeplete(u32 action) { return (action & 0xF) == BTL_ACTION_SWITCH && (action >> 10 & 1); }
-u16 BattleAction_GetFightMove(u32 action) {
-  return (action & 0xF) == BTL_ACTION_FIGHT ? (u16)(action >> 7 & 0xFFFF) : (u16)0;
-}
-
 // ---------------------------------------------------------------- events and handler state
 
-// Stand in for the event system: no handlers, nothing to reset.
-void BattleEvent_Init(void) {}
-void BattleEvent_ClearTurnPause(void) {}
-void BattleEvent_RemoveIsolatedItems(void) {}
-void BattleEventVar_CheckReset(void) {}
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
-void InitState(BtlHandlerState *state) { std::memset(state, 0, sizeof(*state)); }
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
-// ---------------------------------------------------------------- calculation
+// ---------------------------------------------------------------- the effectiveness table
 
 // Stand in for the effectiveness table: every creature not yet computed.
 void EffectivenessTable_Init(u32 *table) {
   for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
 }
 
-// Stand in for the base damage, each division truncating; the defense
-// divides through the handheld's rule, so 0 can't trap.
-u32 CalcBaseDamage(u32 power, u32 attack, u32 level, u32 defense) {
-  u32 d = _u32_div_f(power * attack * (level * 2 / 5 + 2), defense);
-  return d / 50 + 2;
-}
-// Stand in for the effectiveness: a quarter, a half, the same, double, four times.
-u32 TypeEffectivenessPowerMod(u32 damage, u32 code) {
-  switch (code) {
-  case 0: return 0;
-  case 1: return damage >> 2;
-  case 2: return damage >> 1;
-  case 4: return damage << 1;
-  case 5: return damage << 2;
-  default: return damage;
-  }
-}
-
-// ---------------------------------------------------------------- battle creatures
-
-// Stand in for a raw stat (8-12: attack, defense, special attack, special
-// defense, speed): the party creature's.
-u32 RawBattleVrenStat(const BattleVren *creature, u32 stat) {
-  static const u8 kPartyStat[5] = {1, 2, 4, 5, 3};
-  return stat >= 8 && stat <= 12 ? PartyParam(creature, PV_STATS + kPartyStat[stat - 8]) : 6;
-}
-// Stand in for the pledge combination: none is kept.
-void BattleVren_ClearCombiMoveParam(BattleVren *) {}
-// Stand in for the HP loss: never below 0.
-void HPSub(BattleVren *creature, u32 amount) {
-  u32 hp = PartyParam(creature, PV_HP);
-  SetPartyParam(creature, PV_HP, amount < hp ? hp - amount : 0);
-}
-// Stand in for the moves and their PP: the party creature's four.
-u16 BattleVren_GetMove(const BattleVren *creature, u32 slot) {
-  return slot < 4 ? (u16)PartyParam(creature, PV_MOVE + slot) : (u16)0;
-}
-u32 GetMovePP(const BattleVren *creature, u32 slot) { return slot < 4 ? PartyParam(creature, PV_PP + slot) : 0; }
-void Move_DecrementPP(BattleVren *creature, u32 slot, u32 amount) {
-  if (slot >= 4) return;
-  u32 pp = GetMovePP(creature, slot);
-  SetPartyParam(creature, PV_PP + slot, amount < pp ? pp - amount : 0);
-}
-u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move) {
-  for (u32 slot = 0; slot < 4; ++slot)
-    if (move && BattleVren_GetMove(creature, slot) == move) return slot;
-  return 4;
-}
-
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
-// Stand in for the fight's target change: a fight's target position, unless none.
-void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos) {
-  if ((*action & 0xF) != BTL_ACTION_FIGHT || pos >= BTL_POSITIONS) return;
-  *action = (*action & ~0x70u) | pos << 4;
-}
 
-// Stand in for the conditions' other rules: nothing is bound, trapped or rooted.
-BOOL IsBasicStatus(u32 condition) { return condition < 6; }
-void BattleVren_CureConditionsFromVren(BattleVren *, u8) {}
-void Condition_CheckTrapped(BtlServerFlow *, BattleVren *) {}
-void Condition_CheckIngrainForceSwitch(BtlServerFlow *, BattleVren *) {}
-// Stand in for the switch state: none is kept.
-void BattleVren_SetAppearTurn(BattleVren *, u32) {}
-void BattleVren_ClearForSwitchIn(BattleVren *) {}
-void Clear_ForSwitch(BattleVren *) {}
-void Clear_ForFainted(BattleVren *) {}
-// Stand in for a move's PP: the PP of the slot that holds it, 0 without one.
-u32 BattleVren_GetPPOfMove(const BattleVren *creature, u16 move) {
-  return GetMovePP(creature, BattleVren_FindMoveSlot(creature, move));
-}
 // Stand in for the event items: no creature, move, ability or item has handlers.
 void AbilityEvent_ItemRotationSleep(BattleVren *) {}
 void AbilityEvent_ItemRotationWake(BattleVren *) {}
@@ -520,124 +142,18 @@ void ItemEvent_ItemRotationWake(BattleVren *) {}
 BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
 void MoveEvent_RemoveItem(BattleVren *, u16) {}
 void RemoveForceAll(BattleVren *) {}
-void BattleEvent_CallFactorHandlers(BtlServerFlow *, u32, u32) {}
-// Stand in for the field effects: none is active.
+// Stand in for the field effects: no creature is depended on.
 void FieldStatusRemoveDependVosk(u8) {}
-BOOL IsFieldEffectActive(u32) { return FALSE; }
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
-// Stand in for the position table's swap: the two positions' creatures trade places.
-void BtlPosVosk_Swap(BtlPosTable *table, u32 a, u32 b) {
-  if (a < BTL_POSITIONS && b < BTL_POSITIONS) std::swap(table->ids[a], table->ids[b]);
-}
-// Stand in for the rotated position table: the incoming creature stands at
-// the client's position.
-void BtlPosVosk_Rotate(BtlPosTable *table, u32, u32 client, BattleVren *incoming, VoskCon *container) {
-  const u32 pos = GetClientBattlePos(container->work, client, 0);
-  if (incoming && pos < BTL_POSITIONS) table->ids[pos] = GetVrenID(incoming);
-}
-
 } // namespace QZ_NS
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the event variable stack
-
-namespace {
-enum : u8 { VAR_FREE = 1, VAR_CONST = 2, VAR_ONCE = 3, VAR_MUL = 4 };
-enum : u32 { VAR_STACK_USABLE = 94 };
-struct EventVarSlot {
-  u16 id;
-  u8 kind;
-  u8 locked;
-  s32 value;
-  s32 minimum;
-  s32 maximum;
-};
-} // namespace
-
-QZ_MACHBSS static EventVarSlot sEventVars[BTL_EVENTVAR_SLOTS];
-QZ_MACHBSS static u8 sEventFrameStart[BTL_EVENTVAR_SLOTS];
-QZ_MACHBSS static u32 sEventVarCount;
-QZ_MACHBSS static u32 sEventFrameCount;
-
-namespace {
-u32 FrameStart() { return sEventFrameCount ? sEventFrameStart[sEventFrameCount - 1] : 0; }
-EventVarSlot *FindVar(u32 id) {
-  for (u32 i = sEventVarCount; i > FrameStart(); --i)
-    if (sEventVars[i - 1].id == id) return &sEventVars[i - 1];
-  return nullptr;
-}
-void SetVar(u32 id, s32 value, u8 kind, s32 minimum, s32 maximum) {
-  EventVarSlot *slot = FindVar(id);
-  if (!slot) {
-    QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
-    if (sEventVarCount + sEventFrameCount >= BTL_EVENTVAR_SLOTS) return;  // each frame takes a slot too
-    slot = &sEventVars[sEventVarCount++];
-  }
-  *slot = {(u16)id, kind, 0, value, minimum, maximum};
-}
-} // namespace
-
-// Stand in for the event variables: frames of the 96-slot stack, each taking a slot; a push past
-// slot 94 is refused, more than 94 slots in use an assertion, and nothing is kept past the 96.
-void BattleEventVar_Push(void) {
-  QJL_ASSERT(sEventVarCount + sEventFrameCount < VAR_STACK_USABLE);
-  if (sEventVarCount + sEventFrameCount <= VAR_STACK_USABLE)
-    sEventFrameStart[sEventFrameCount++] = (u8)sEventVarCount;
-}
-void BattleEventVar_Pop(void) {
-  if (sEventFrameCount == 0) return;
-  sEventVarCount = sEventFrameStart[--sEventFrameCount];
-}
-void BattleEventVar_SetValue(u32 id, s32 value) { SetVar(id, value, VAR_FREE, 0, 0); }
-void BattleEventVar_SetConstValue(u32 id, s32 value) { SetVar(id, value, VAR_CONST, 0, 0); }
-void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value) { SetVar(id, value, VAR_ONCE, 0, 0); }
-void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum) {
-  SetVar(id, value, VAR_MUL, minimum, maximum);
-}
-s32 BattleEventVar_GetValue(u32 id) {
-  const EventVarSlot *slot = FindVar(id);
-  return slot ? slot->value : 0;
-}
-BOOL BattleEventVar_RewriteValue(u32 id, s32 value) {
-  EventVarSlot *slot = FindVar(id);
-  if (!slot || slot->kind == VAR_CONST || slot->kind == VAR_MUL || slot->locked) return FALSE;
-  slot->value = value;
-  if (slot->kind == VAR_ONCE) slot->locked = 1;
-  return TRUE;
-}
-void BattleEventVar_MulValue(u32 id, s32 ratio) {
-  EventVarSlot *slot = FindVar(id);
-  if (!slot || slot->kind != VAR_MUL) return;
-  s32 v = (s32)fixed_round((u32)slot->value, (u32)ratio);
-  slot->value = v < slot->minimum ? slot->minimum : v > slot->maximum ? slot->maximum : v;
-}
-// Stand in for the handlers: none is registered.
-void BattleEvent_CallHandlers(BtlServerFlow *, u32) {}
-void BattleEvent_ForceCallHandlers(BtlServerFlow *, u32) {}
-
-// ---------------------------------------------------------------- the handler state and message records
-
-namespace {
-enum : u32 { STATE_USED = 1, STATE_SUCCESS = 2, STATE_ITEM_SHIFT = 16 };
-}
-
-// Stand in for the handler state: bit 0 a handler acted, bit 1 it succeeded, the item in use above.
-u32 PushState(BtlHandlerState *state) {
-  const u32 saved = state->word;
-  state->word &= ~(STATE_USED | STATE_SUCCESS | 0xFFFFu << STATE_ITEM_SHIFT);
-  return saved;
-}
-u32 PushStateUseItem(BtlHandlerState *state, u16 item) {
-  const u32 saved = PushState(state);
-  state->word |= (u32)item << STATE_ITEM_SHIFT;
-  return saved;
-}
-void PopState(BtlHandlerState *state, u32 saved) { state->word = saved; }
-BOOL IsUsed(const BtlHandlerState *state) { return (state->word & STATE_USED) != 0; }
-BOOL GetResult(const BtlHandlerState *state) { return (state->word & STATE_SUCCESS) != 0; }
-
+// Stand in for the move registration's persistence: work word 6 set.
+BOOL MoveEventItem_IsPersistent(const BattleEventItem *, const s32 *work) { return work && work[6] != 0; }
+// Stand in for the move sweep's remembered container: none is published.
+VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 
 namespace {
 u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&flow->posTable, GetVrenID(v)); }
@@ -646,90 +162,8 @@ u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&f
 
 // ---------------------------------------------------------------- what conditions, stages, turn end and experience ask of the others
 
-// Stand in for the speed sort: larger first, equal speeds by a coin toss at each comparison.
-void SortBySpeed(BtlVrenSet *set, BtlServerFlow *flow) {
-  for (u32 i = 0; i < set->count; ++i)
-    for (u32 j = i + 1; j < set->count; ++j) {
-      const u32 a = ServerEvent_CalculateSpeed(flow, set->vrens[i], TRUE);
-      const u32 b = ServerEvent_CalculateSpeed(flow, set->vrens[j], TRUE);
-      if (a > b || (a == b && BattleRandom(2) == 0)) continue;
-      BattleVren *v = set->vrens[i];
-      set->vrens[i] = set->vrens[j];
-      set->vrens[j] = v;
-    }
-}
-
 // ---------------------------------------------------------------- the calculator's condition rules
 
-// Condition parameters: bits 0-2 the kind (1 lasting, 2 turns, 3 bound to a
-// creature, 4 bound with turns), bits 3-7 the turns, bits 8-12 the bound
-// creature, bit 13 the worsening poison, bits 16-31 a value.
-void BtlCalc_MakeMoveCondition(u16 data, BattleVren *user, u32 *out) {
-  const u32 kind = data & 0xF, low = data >> 4 & 0x3F, high = data >> 10 & 0x3F;
-  const u32 turns = high > low ? low + BattleRandom(high - low + 1) : low;
-  const u32 id = user ? GetVrenID(user) : (u32)BTL_VREN_NONE;
-  u32 *parameter = out;
-  switch (kind) {
-  case 2: *parameter = 2 | (turns & 0x1F) << 3 | BTL_VREN_NONE << 8; break;
-  case 3: *parameter = 3 | (id & 0x1F) << 8; break;
-  case 4: *parameter = 4 | (turns & 0x1F) << 3 | (id & 0x1F) << 8; break;
-  default: *parameter = 1 | BTL_VREN_NONE << 8; break;
-  }
-}
-u32 MakeConditionDependVosk(u32 id) { return 3 | (id & 0x1F) << 8; }
-u32 Condition_GetVrenID(u32 parameter) {
-  const u32 kind = parameter & 7;
-  return kind == 3 || kind == 4 ? parameter >> 8 & 0x1F : (u32)BTL_VREN_NONE;
-}
-BOOL Condition_IsBadlyPoisoned(u32 parameter) { return (parameter >> 13 & 1) != 0; }
-// Stand in for a condition's standard message: string 1000 + the condition about the creature.
-void Condition_SetAddMessage(u32 condition, u32 parameter, const BattleVren *creature, BtlHandlerString *record) {
-  BattleHandler_StrClear(record);
-  BattleHandler_StrSetup(record, 2, 1000 + condition);
-  BattleHandler_AddArg(record, GetVrenID(creature));
-  if (condition == 8 || condition == 13) BattleHandler_AddArg(record, parameter >> 16);
-}
-// Stand in for a condition's damage message: string 1100 + burn or poison about the creature.
-void Condition_SetDamageMessage(BtlHandlerString *record, const BattleVren *creature, u32 condition) {
-  BattleHandler_StrClear(record);
-  if (condition != 4 && condition != 5) return;
-  BattleHandler_StrSetup(record, 2, 1100 + condition);
-  BattleHandler_AddArg(record, GetVrenID(creature));
-}
-// Stand in for the turn-end condition list: burn, then poison.
-u32 GetConditionByIndex(u32 index) {
-  static constexpr u8 kList[] = {4, 5};
-  return index < sizeof kList ? kList[index] : 0;
-}
-// Stand in for a condition's turn end: burn and poison take an eighth of the maximum HP.
-void Condition_EndTurnEffect(BattleVren *creature, u32 condition, u32, BOOL, BtlServerFlow *flow) {
-  if (condition == 4 || condition == 5) ServerControl_ConditionDamage(flow, creature, condition, DivideMaxHPZeroCheck(creature, 8));
-}
-u32 DivideMaxHPZeroCheck(BattleVren *creature, u32 divisor) {
-  const u32 v = _u32_div_f((u32)GetBattleVrenStat(creature, BVS_MAX_HP), divisor);
-  return v == 0 ? 1 : v;
-}
-// Stand in for the weather damage: hail spares ice, sandstorm rock, ground and steel; else an sixteenth.
-s32 BtlCalc_GetWeatherDamage(const BattleVren *creature, u32 weather) {
-  const BOOL spared = weather == 3 ? DoesVrenHaveType(creature, 14)
-                      : weather == 4 ? DoesVrenHaveType(creature, 5) || DoesVrenHaveType(creature, 4) ||
-                                           DoesVrenHaveType(creature, 8)
-                                     : TRUE;
-  if (spared) return 0;
-  const s32 v = GetBattleVrenStat(creature, BVS_MAX_HP) / 16;
-  return v == 0 ? 1 : v;
-}
-u32 BtlCalc_PackVrenIDs(const u8 *ids) {
-  u32 packed = 0;
-  for (u32 i = 0; i < 6; ++i) packed |= (u32)(ids[i] & 0x1F) << (5 * i);
-  return packed;
-}
-u32 fixed_round(u32 value, u32 ratio) {
-  const u32 product = value * ratio;
-  return (product >> 12) + ((product & 0xFFF) > 2048 ? 1 : 0);
-}
-// Stand in for the abilities that can't be swapped: ability 121.
-BOOL IsSkillSwapExcludedAbility(u32 ability) { return ability == 121; }
 // Stand in for the handler registrations: none.
 void AbilityEvent_AddItem(BattleVren *) {}
 void AbilityEvent_RemoveItem(BattleVren *) {}
@@ -794,9 +228,11 @@ u32 FieldStatusDecWeatherTurns(void) {
 // Stand in for the field effects: one of each kind, with the parameter's turns.
 BOOL FieldStatusAddEffect(u32 effect, u32 parameter) {
   if (effect >= FIELD_EFFECTS || sFieldEffects[effect].active) return FALSE;
-  sFieldEffects[effect] = {1, (u8)(parameter >> 3 & 0x1F), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
+  sFieldEffects[effect] = {1, (u8)Condition_GetTurns(parameter), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
   return TRUE;
 }
+// Stand in for the field effects: one in force is active.
+BOOL IsFieldEffectActive(u32 effect) { return effect < FIELD_EFFECTS && sFieldEffects[effect].active; }
 void FieldStatusAddDependVosk(u32 effect, u32 id) {
   if (effect >= FIELD_EFFECTS) return;
   for (u8 &d : sFieldEffects[effect].dependants)
@@ -824,35 +260,9 @@ namespace {
 enum : u32 { PV_FORM = 111 };
 } // namespace
 
-// ---- battle creatures: no conditions, turn flags, counters or substitutes
-// without the battle creature's own state.
-
-// Stand in for the previous move: none is kept.
-u16 GetPreviousMoveUsed(const BattleVren *) { return 0; }
-u16 GetPreviousMoveID(const BattleVren *) { return 0; }
-void BattleVren_SetPrevMove(BattleVren *, u8, u32, u32, u16, u16) {}
-// Stand in for a combined move: none is held.
-BOOL BattleVren_HasComboMove(const BattleVren *) { return FALSE; }
-void BattleVren_SetComboMove(BattleVren *, u8, u16) {}
-// Stand in for the sky-drop target: none.
-u8 BtlFlow_GetSkyDropTarget(const BattleVren *) { return BTL_VREN_NONE; }
-// Stand in for the type pair: the species' two types, the first in the high byte.
-u16 GetVoskType(const BattleVren *creature) {
-  const u32 species = GetBattleVrenSpecies(creature), form = PartyParam(creature, PV_FORM);
-  const u32 t1 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_1);
-  const u32 t2 = QVL_PersonalGetParamSingle(species, form, PERSONAL_TYPE_2);
-  return (u16)((t1 & 0xFF) << 8 | (t2 & 0xFF));
-}
-// Stand in for the type pair's halves.
-u32 VoskTypePair_GetType1(u16 pair) { return pair >> 8; }
-u32 VoskTypePair_GetType2(u16 pair) { return pair & 0xFF; }
-BOOL VoskTypePair_IsMonotype(u16 pair) { return (pair >> 8) == (pair & 0xFF); }
-
 // ---- the event system: no handlers, so no item is attached and nothing acts.
 
 // Stand in for the move handlers' pause and resume: none is attached.
-void BattleEvent_PausePersistentMoveItems(u8) {}
-void BattleEvent_ResumeMoveItems(u8) {}
 
 // ---- targets, field effects and the calculator
 
@@ -877,133 +287,107 @@ void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, con
   BtlVrenSet_Add(set, target);
   flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
 }
-// Stand in for the automatic target: the first foe's position.
-u8 DecideMoveTargetAuto(BtlMainWork *work, VoskCon *, BattleVren *creature, u16) {
-  const u32 side = GetSideFromVrenID(GetVrenID(creature));
-  for (u32 pos = 0; pos < BTL_POSITIONS; ++pos)
-    if (GetPosSide(pos) != side && BattlePosToClientID(work, pos) != BTL_CLIENT_NONE) return (u8)pos;
-  return BTL_POS_NONE;
-}
 BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
 // Stand in for a reflection a handler asks for: the user's position is the target.
 void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
   BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
 }
 
-QZ_MACHDATA static u8 sAccuracyStageRatios[13][2];
-QZ_ASSET(QZ_GAME_CODE, "ACCURACY_STAGE_RATIOS", sAccuracyStageRatios, "u8")
-QZ_MACHDATA static u8 sTypeChart[17][17];
-QZ_ASSET(QZ_GAME_CODE, "TYPE_CHART", sTypeChart, "u8")
-QZ_MACHDATA static u8 sTypeQuarters[6];
-QZ_ASSET(QZ_GAME_CODE, "TYPE_EFFECTIVENESS_QUARTERS", sTypeQuarters, "u8")
-
-// A denominator of 0 from the table divides as the handheld does.
-u32 BtlCalc_ApplyAccuracyStage(u32 accuracy, u32 stage) {
-  if (stage > 12) stage = 12;
-  const u32 v = (u32)_u32_div_f(accuracy * sAccuracyStageRatios[stage][0], sAccuracyStageRatios[stage][1]);
-  return v > 100 ? 100 : v;
-}
-// Stand in for two effectiveness classes combined by their quarters.
-u32 GetTypeEffectivenessMultiplier(u32 e1, u32 e2) {
-  if (e1 > 5 || e2 > 5) return 0;
-  switch ((sTypeQuarters[e1] * sTypeQuarters[e2]) >> 2) {
-  case 1: return 1;
-  case 2: return 2;
-  case 4: return 3;
-  case 8: return 4;
-  case 16: return 5;
-  default: return 0;
-  }
-}
-// Stand in for the effectiveness category: immune, neutral, super or not very effective.
-u32 BtlCalc_GetEffectivenessCategory(u32 code) {
-  if (code == 0) return 0;
-  if (code <= 2) return 3;
-  return code == 3 ? 1 : 2;
-}
-// Stand in for the type-effectiveness event: the chart's class.
-u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *, BattleVren *, BattleVren *, u32 moveType, u32 defenderType) {
-  if (moveType >= 17 || defenderType >= 17) return 3;
-  switch (sTypeChart[moveType][defenderType]) {
-  case 2: return 2;
-  case 4: return 3;
-  case 8: return 4;
-  default: return 0;
-  }
-}
-// Stand in for the floating check: a flying type floats when it counts.
-BOOL ServerControl_CheckFloating(BtlServerFlow *, BattleVren *creature, BOOL countFlyingType) {
-  const u16 pair = GetVoskType(creature);
-  return countFlyingType && (VoskTypePair_GetType1(pair) == 2 || VoskTypePair_GetType2(pair) == 2);
-}
 void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
   if (id < BTL_VRENS) table[id] = code;
 }
 u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
-// Stand in for the condition words: the status, kind 1 and no turns.
-u32 BtlCalc_MakeStatusCondition(u32) { return 1; }
-u32 AddTurnCondition(u32 turns, u32 param) { return 2 | (turns & 0x3F) << 3 | param << 16; }
-// Stand in for a fight's action word with its move and target.
-void BattleAction_SetFightParam(u32 *action, u16 move, u32 targetPos) {
-  *action = BTL_ACTION_FIGHT | (targetPos & 7) << 4 | (u32)move << 7;
-}
 
-// ---- displays
+} // namespace QZ_NS
 
-// Stand in for the extended standard message: its extra value is not shown.
-void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
-  ServerDisplay_StandardMessage(flow, string, argc, args);
-}
-// Stand in for a message about a creature, up to four arguments.
-void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args) {
-  u32 a[4] = {BTL_MSG_END, BTL_MSG_END, BTL_MSG_END, BTL_MSG_END};
-  for (u32 i = 0; i < argc && i < 4; i++) a[i] = args[i];
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, string, a[0], a[1], a[2], a[3], BTL_MSG_END);
-}
-// Stand in for the extended message about a creature: its extra value is not shown.
-void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16) {
-  ServerDisplay_SetMessage(flow, string, argc, args);
-}
-// Stand in for the floating immunity: the no-effect message.
-void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature) {
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
-}
-// Stand in for the no-effect display: message 210 about the creature.
-void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature) {
-  BtlServerCmdQueue_PutMsg(flow->cmdQueue, 91, 210u, (u32)GetVrenID(creature), BTL_MSG_END);
-}
+namespace QZ_NS {
 
-// ---- records and sets
-
-// Stand in for the move record: the last forty moves.
-void BtlMoveRec_Add(BtlMoveRec *rec, u16 move, u32 turn, u8 id) {
-  if (rec->count >= BTL_MOVEREC_MAX) {
-    std::memmove(rec->entries, rec->entries + 1, sizeof(rec->entries[0]) * (BTL_MOVEREC_MAX - 1));
-    rec->count = BTL_MOVEREC_MAX - 1;
+// Stand in for the effect commands: a record pushed on the flow's stack runs
+// at its pop. The run keeps the header's "after a success" and "user alive"
+// rules and does the least of the commands the conditions push: a message,
+// damage with its view effect, a drain, a cure or an added condition, a
+// faint and the held item's check; any other type keeps the previous result.
+BtlHandlerWorkHeader *BattleHandler_PushWork(BtlServerFlow *flow, u32 type, u32 userId) {
+  return PushWork(&flow->handlerState, type, userId);
+}
+void BattleHandler_PopWork(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
+  if (!record) return;
+  BattleHandler_Execute(flow, record);
+  PopWork(&flow->handlerState, record);
+}
+void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
+  BtlHandlerState *state = &flow->handlerState;
+  const BOOL prev = IsUsed(state) ? GetPrevResult(state) : TRUE;
+  if ((record->bits & EFFCMD_FLAG_AFTER_SUCCESS) && !prev) return;
+  BattleVren *user = GetVoskParam(flow->voskCon, BtlHandlerWork_User(record));
+  if ((record->bits & EFFCMD_FLAG_USER_ALIVE) && user && IsFainted(user)) return;
+  auto live = [&](u32 id) -> BattleVren * {
+    BattleVren *v = id < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, id) : nullptr;
+    return v && !IsFainted(v) ? v : nullptr;
+  };
+  BOOL ok = prev;
+  switch (BtlHandlerWork_Type(record)) {
+  case EFFCMD_MESSAGE:
+    BattleHandler_SetString(flow, &reinterpret_cast<BtlEffMessage *>(record)->message);
+    ok = TRUE;
+    break;
+  case EFFCMD_DAMAGE: {
+    auto *r = reinterpret_cast<BtlEffDamage *>(record);
+    BattleVren *target = live(r->target);
+    ok = FALSE;
+    if (!target) break;
+    if (r->options & 2) ServerControl_ViewEffect(flow, (u32)r->effect, r->effectFrom, r->effectTo, FALSE, 0);
+    ok = ServerControl_SimpleDamageCore(flow, target, r->amount, &r->message);
+    break;
   }
-  rec->entries[rec->count++] = {move, (u16)turn, id, 0};
+  case EFFCMD_DRAIN: {
+    auto *r = reinterpret_cast<BtlEffDrain *>(record);
+    BattleVren *receiver = live(r->receiver);
+    BattleVren *source = r->source < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, r->source) : nullptr;
+    ok = receiver && ServerControl_DrainCore(flow, receiver, source, (u32)(u16)r->amount);
+    if (ok && (r->message.kind & 0xFF)) BattleHandler_SetString(flow, &r->message);
+    break;
+  }
+  case EFFCMD_CURE_CONDITION: {
+    auto *r = reinterpret_cast<BtlEffCureCondition *>(record);
+    ok = FALSE;
+    for (u32 i = 0; i < r->count && i < EFFCMD_IDS_MAX; i++) {
+      BattleVren *v = live(r->ids[i]);
+      if (!v || !CheckCondition(v, r->code)) continue;
+      u32 old = 0;
+      ServerControl_CureCondition(flow, v, r->code, &old);
+      ok = TRUE;
+    }
+    break;
+  }
+  case EFFCMD_ADD_CONDITION: {
+    auto *r = reinterpret_cast<BtlEffAddCondition *>(record);
+    BattleVren *target = live(r->target);
+    ok = target && !ServerControl_AddConditionCheckFail(flow, target, user, r->condition, r->value, r->overwriteMode,
+                                                         r->reportFailure);
+    if (ok)
+      ServerControl_AddCondition(flow, target, user, r->condition, r->value,
+                                 !(r->message.kind & 0xFF) && !r->noStandardMessage, r->noItemReaction, &r->message);
+    break;
+  }
+  case EFFCMD_FAINT: {
+    auto *r = reinterpret_cast<BtlEffFaint *>(record);
+    BattleVren *target = r->target < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, r->target) : nullptr;
+    ok = target && (!IsFainted(target) || r->evenIfFainted);
+    if (!ok) break;
+    BattleHandler_SetString(flow, &r->message);
+    ServerControl_FaintVoskel(flow, target);
+    break;
+  }
+  case EFFCMD_CHECK_HELD_ITEM: {
+    auto *r = reinterpret_cast<BtlEffCheckHeldItem *>(record);
+    if (BattleVren *target = live(r->target)) ServerControl_CheckItemReaction(flow, target, r->cause);
+    ok = TRUE;
+    break;
+  }
+  default: break;
+  }
+  SetResult(state, ok);
 }
-void BtlMoveRec_MarkLastSucceeded(BtlMoveRec *rec) {
-  if (rec->count) rec->entries[rec->count - 1].succeeded = 1;
-}
-// Stand in for the set operations the move sequence uses.
-void BtlVrenSet_RemoveFainted(BtlVrenSet *set) {
-  for (u32 i = set->count; i-- > 0;)
-    if (IsFainted(set->vrens[i])) BtlVrenSet_Remove(set, set->vrens[i]);
-}
-void BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to) {
-  for (u32 i = 0; i < from->count; ++i)
-    if (!IsFainted(from->vrens[i])) BtlVrenSet_Add(to, from->vrens[i]);
-}
-BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set) { return set->numTargets != 0 && set->count == 0; }
-
-// ---- the action order's services (17.131, 17.132)
-
-
-// ---- conditions, stat stages and the pre-move checks (17.163-17.165)
-
-
-// ---- weather, field effects and ability swaps (17.167)
-
 
 } // namespace QZ_NS

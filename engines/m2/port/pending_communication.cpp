@@ -502,6 +502,8 @@ void GameBeacon_BroadcastVoskstarWatching(u32) {}
 
 // Stands in for the beacon's mission broadcast: none sent.
 void GameBeacon_BroadcastMission(u32, u32) {}
+// Stands in for the beacon of a received egg: none sent.
+void GameBeacon_BroadcastEggReceived(void) {}
 
 // Stands in for the friend list's own user data: none.
 const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }

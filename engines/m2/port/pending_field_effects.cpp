@@ -157,6 +157,7 @@
 #include "m2/scrcmd_avenue.h"
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/field_effects.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -186,9 +187,6 @@ void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- records' neighbours
 
-void FldeffDust_Start(FieldActor *, FieldEffects *) {}
-// Stands in for the rock-break field effect: nothing shown.
-void FldeffRockSmash_Start(FieldActor *, FieldEffects *) {}
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
@@ -204,13 +202,10 @@ BOOL FieldWaterfallTCB_CheckEnd(void *) { return TRUE; }
 void FieldWaterfallTCB_Free(void *) {}
 // The waterfall climb task: none yet, so the climb ends at once.
 void *FieldWaterfallTCB_Create(void *, u16, u16, u16) { return nullptr; }
-// The cut effect: nothing to show yet.
-FldEffTask *FldeffCut_Start(FieldActor *, FieldEffects *) { return nullptr; }
 
 // The place name shown on arrival by air: nothing shown yet.
 void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 
-void FieldEffects_FreeEffect(FieldEffects *, u32) {}
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
 
@@ -256,19 +251,9 @@ void FaceUp_StartTalk(Field *) {}
 
 // ---------------------------------------------------------------- end of the base commands still to come
 
-// Stand in for the close functions of the sub-events' own commands: each
-// kind closes at once and its mark is cleared.
-static BOOL ClosesAtOnce(u32 kind) {
-  FieldScriptSubEvent_Unregister(kind);
-  return TRUE;
-}
-BOOL FieldScriptSubEventFinish_CheckerMsg(void *, u32 *) { return ClosesAtOnce(6); }
-BOOL ActorMsgWin_CleanupAutoMode(void *, u32 *) { return ClosesAtOnce(9); }
-
 // ---------------------------------------------------------------- the linked players' actors
 
 // Stands in for the emotion bubble effect: finished.
-BOOL FldeffEmotionBubble_IsFinished(FldEffTask *) { return TRUE; }
 // Stands in for the position in front of the current entrance: the origin.
 void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 
@@ -276,83 +261,12 @@ void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}
 
 // The windows stand-ins hand out: one mark each kind, never drawn.
 QZ_MACHBSS static u8 sPendingWindow;
-QZ_MACHBSS static u8 sPendingYesNo;
-// Numbered windows by slot (0: free, else number + 1).
-QZ_MACHBSS static u32 sPendingSubWins[8];
 
-// Stand in for the system and information windows: made at once, printed at once.
-InfoSysWin *MsgBGPrinter_CreateInfoSysWin(MsgBGPrinter *, QJL_MsgData *, u16) { return (InfoSysWin *)&sPendingWindow; }
-void MsgBGPrinter_InfoSysWinPrintStrNow(InfoSysWin *, u16, u16, const QJL_StrBuf *) {}
-BOOL MsgBGPrinter_InfoSysWinMain(InfoSysWin *) { return TRUE; }
-void MsgBGPrinter_ClearInfoSysWin(InfoSysWin *) {}
-BmpWin *MsgBGPrinter_GetInfoSysWinBmpWin(InfoSysWin *) { return nullptr; }
-void MsgBGPrinter_DeleteInfoSysWin(InfoSysWin *) {}
-// Stands in for opening the system window: reused when open, else at the
-// top (row 1) or the bottom (row 19) by the position or the last talk window.
-void SystemMsgWin_Open(FieldScriptEnv *env, u16 position) {
-  if (FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG)) {
-    MsgBGPrinter_ClearInfoSysWin((InfoSysWin *)getMapDisplayInfoPtr(env));
-    return;
-  }
-  u8 code = position == 1 ? 1 : 2;
-  if (position == 0) {
-    const u8 last = ActorMsgWin_GetPosActual(env);
-    code = last == 1 || last == 3 || last == 5 ? 1 : 2;
-  }
-  ActorMsgWin_SetPosActual(env, code);
-  setMapDisplayInfoPtr(env, MsgBGPrinter_CreateInfoSysWin(FieldScriptEnv_GetMsgBGSys(env), GetFieldScriptMsgData(env),
-                                                          code == 1 ? 1 : 19));
-  FieldScriptSubEvent_Register(SCRIPT_SE_SYSTEM_MSG);
-}
-// Stands in for the script's message load: the message through the word set
-// into the main buffer.
-QJL_StrBuf *LoadFieldScriptMessage(FieldScriptEnv *env, u32 file, u32 id) {
-  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
-  return setupFormattedTextBuffer(env, work ? ScriptWork_GetMainStrBuf(work) : nullptr, file, id);
-}
-// Stands in for the script's information window: opened or reused, printed at once.
-u32 loadMsgBox(VM *vm, FieldScriptEnv *env, const QJL_StrBuf *, u32, u32) {
-  if (!FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG)) setMapDisplayInfoPtr(env, &sPendingWindow);
-  FieldScriptSubEvent_Register(SCRIPT_SE_INFO_MSG);
-  VM_SetNativeCallback(vm, ScriptNative_InfoMsgWinWait);
-  return 1;
-}
-BOOL MsgBGPrinter_PlainWinMain(PlainWin *) { return TRUE; }
-void MsgBGPrinter_DeletePlainWin(PlainWin *) {}
-// Stand in for the numbered windows: no font to measure with, eight slots.
-void CalcMsgWindowDimensions(MsgBGPrinter *, const QJL_StrBuf *, u16 *, u16 *) {}
-void MsgBGPrinter_AddSubMsgWinStr(MsgBGPrinter *, const QJL_StrBuf *, u16 number, u16, u16, u16, u16) {
-  for (u32 &slot : sPendingSubWins)
-    if (slot == 0) {
-      slot = number + 1u;
-      return;
-    }
-}
-void MsgBGPrinter_DeleteSubMsgWin(MsgBGPrinter *, u16 number) {
-  for (u32 &slot : sPendingSubWins)
-    if (slot == number + 1u) {
-      slot = 0;
-      return;
-    }
-}
-void MsgBGPrinter_DeleteAllSubMsgWin(MsgBGPrinter *) { std::memset(sPendingSubWins, 0, sizeof(sPendingSubWins)); }
-BOOL MsgBGPrinter_ExistsSubMsgWin(MsgBGPrinter *) {
-  for (u32 slot : sPendingSubWins)
-    if (slot) return TRUE;
-  return FALSE;
-}
-// Stand in for the money window: made, never drawn.
-MsgWin *FieldMsgBG_CreateMoneyWin(MsgBGPrinter *, QJL_MsgData *, u16, u16, u16, u16) { return (MsgWin *)&sPendingWindow; }
-void MsgBGPrinter_MsgWinPrintStr(MsgWin *, u16, u16, const QJL_StrBuf *) {}
-void MsgBGPrinter_ClearMsgWin(MsgWin *) {}
-void MsgBGPrinter_DeleteMsgWin(MsgWin *) {}
-// Stand in for the avenue's records window: made, its pages printed
-// nowhere, its text on screen at once.
-MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return (MsgWin *)&sPendingWindow; }
+// Stand in for the avenue's records window: none is made (the message
+// window operations take none), so its pages print nowhere.
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return nullptr; }
 
-BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *) { return TRUE; }
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
-BmpWin *MsgBGPrinter_GetMsgWinBmpWin(MsgWin *) { return nullptr; }
 // Stand in for the sign window: its text done at once.
 BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
 BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
@@ -365,116 +279,6 @@ CheckerMsgWin *CheckerMsgWin_Create(MsgBGPrinter *, u16, u16, u16, u16, u16) { r
 void CheckerMsgWin_PrintStrBuf(CheckerMsgWin *, u16, u16, const QJL_StrBuf *) {}
 BOOL CheckerMsgWin_Update(CheckerMsgWin *) { return TRUE; }
 void CheckerMsgWin_Free(CheckerMsgWin *) {}
-// Stands in for the talk window set-up: a speaker on the map gets the one
-// balloon, at the position asked or above or below the player.
-BOOL SetupActorMessageWindow(FieldScriptEnv *env, const QJL_StrBuf *string, u16 actor, u16 position, u16 type) {
-  FldActSys *actors = GetScrEnvActorSys(env);
-  FieldActor *speaker = FindFieldActor(actors, actor);
-  if (speaker == nullptr) return FALSE;
-  if (FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG)) return TRUE;
-  ActorMsgWinWork *talk = GetFieldScriptActorWk(env);
-  *talk = ActorMsgWinWork{};
-  talk->actorId = actor;
-  u8 code = (u8)position;
-  if (code == 0) {
-    VEC_Vec where{0, 0, 0};
-    CopyActorWPos(speaker, &where);
-    code = ActorMsgWin_CalcWinPosAuto(FindFieldActor(actors, PLAYER_ACTOR_ID), &where);
-  }
-  talk->slot = code == 2 || code == 4 ? 1 : 0;
-  ActorMsgWin_SetPosActual(env, code);
-  ActorMsgWin_SetPos(env, (u8)position);
-  ActorMsgWin_CreateWindow(env, FieldScriptEnv_GetMsgBGSys(env), talk->slot, &talk->attach, string, type, 0);
-  return TRUE;
-}
-// Stands in for the automatic position: above the player's line is the top.
-u8 ActorMsgWin_CalcWinPosAuto(FieldActor *player, const VEC_Vec *speaker) {
-  VEC_Vec at{0, 0, 0};
-  if (player) CopyActorWPos(player, &at);
-  return speaker->z < at.z ? 1 : 2;
-}
-void ActorMsgWin_CalcAttachmentPos(FieldScriptEnv *, BOOL) {}
-// Stands in for the balloon's creation: it becomes the open talk window.
-void ActorMsgWin_CreateWindow(FieldScriptEnv *env, MsgBGPrinter *, u16, const VEC_Vec *, const QJL_StrBuf *, u16, u16) {
-  setMapDisplayInfoPtr(env, &sPendingWindow);
-  FieldScriptSubEvent_Register(SCRIPT_SE_ACTOR_MSG);
-}
-BOOL MsgBGPrinter_TalkWinMain(TalkMsgWinSlot *) { return TRUE; }
-void MsgBGPrinter_DeleteTalkWin(TalkMsgWinSlot *) {}
-BOOL MsgBGPrinter_WaitTalkWinClose(TalkMsgWinSlot *) { return TRUE; }
-void MsgBGPrinter_ClearTalkWin(TalkMsgWinSlot *) {}
-// Stand in for the printer's option lists: the bitmap list's own.
-ListMenuCore *InitListMenuOptionHeap(u32 capacity, HeapID heap) { return ListMenuCore_CreateOptionList(capacity, heap); }
-void AppendListMenuOption(ListMenuCore *options, const QJL_StrBuf *string, s32 value, HeapID heap) {
-  ListMenuCore_AppendStrBufOption(options, string, value, heap);
-}
-u32 ListMenuCore_GetOptionCount(const ListMenuCore *options) { return ListMenuCore_GetFirstFreeIndex(options); }
-// Stands in for the menu width: options of no width.
-u32 CalcListMenuWidth(MsgBGPrinter *, const ListMenuCore *, u32 spacing) { return (spacing + 16 + 7) / 8; }
-// Stands in for the menu height: lines of at least 15 pixels, a tile more
-// for the scroll marks when fewer than 6 pixels are left under the last line.
-u32 CalcListMenuHeight(u32 lines, u32 lineHeight, u32 lineSpacing, BOOL scrolls) {
-  const u32 pitch = lineHeight + lineSpacing;
-  const u32 total = lines * pitch + (pitch < 15 ? 15 - pitch : 0);
-  u32 tiles = (total + 7) / 8;
-  if (scrolls && tiles * 8 - total < 6) tiles++;
-  return tiles;
-}
-// Stand in for the printer's menus: a list menu is its option list and
-// chooses its first option at once; the yes/no menu answers yes at once.
-ListMenuUI *ListMenuUI_Create(MsgBGPrinter *, const ListMenuRequest *, ListMenuCore *options, BmpMenuListMoveFn, void *,
-                              u16, u16, BOOL) {
-  return (ListMenuUI *)options;
-}
-s32 ListMenuUI_Update(ListMenuUI *menu) {
-  const ListMenuCore *options = (const ListMenuCore *)menu;
-  return ListMenuCore_GetFirstFreeIndex(options) ? options[0].value : LISTMENU_CANCEL;
-}
-ListMenuUI *MsgBGPrinter_CreateYesNoMenu(MsgBGPrinter *, u32) { return (ListMenuUI *)&sPendingYesNo; }
-u32 MsgBGPrinter_YesNoMenuMain(ListMenuUI *) { return 0; }
-void MsgBGPrinter_DeleteMenuFunc(ListMenuUI *menu) {
-  if (menu && menu != (ListMenuUI *)&sPendingYesNo) ListMenuCore_FreeOptionList((ListMenuCore *)menu);
-}
-// Stand in for the printer's own message commands.
-// Automatic page advance: only its mark.
-u32 Scrcmd_Msg_MsgSetAutoscrolls(VM *vm, FieldScriptEnv *) {
-  if (VM_Read16(vm)) FieldScriptSubEvent_Register(9);
-  else FieldScriptSubEvent_Unregister(9);
-  return 0;
-}
-// The system window with its text, waited on until printed.
-u32 Scrcmd_Msg_SystemMsg(VM *vm, FieldScriptEnv *env) {
-  const u16 msg = ScriptReadAny(vm, env);
-  const u16 position = VM_Read16(vm);
-  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
-  if (work == nullptr || ScriptWork_GetWordSet(work) == nullptr) return 0;
-  SystemMsgWin_Open(env, position);
-  LoadFieldScriptMessage(env, SCRIPT_MSG_OWN_FILE, msg);
-  VM_SetNativeCallback(vm, ScriptNative_SystemMsgWinWait);
-  return 1;
-}
-// Every open window closed; the talk window's balloon is waited for.
-u32 Scrcmd_Msg_MsgWinCloseAll(VM *vm, FieldScriptEnv *env) {
-  SystemMsgWin_Close(env);
-  InfoMsgWin_Close(env);
-  SignMsgWin_Close(env);
-  CheckerMsgWin_Close(env);
-  return Scrcmd_Msg_ActorMsgClose(vm, env);
-}
-// A or B ends the wait with its sound; with no system, information or talk
-// window open it ends at once.
-static int AdvanceMessages(VM *, FieldScriptEnv *) {
-  if (GCTX_HIDGetPressedKeys() & (KEY_A | KEY_B)) {
-    QJL_SndSEPlay(1351);
-    return 1;
-  }
-  return !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG) &&
-         !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_INFO_MSG) && !FieldScriptSubEvent_IsRegistered(SCRIPT_SE_ACTOR_MSG);
-}
-u32 Scrcmd_Msg_MsgWaitAdvance(VM *vm, FieldScriptEnv *) {
-  VM_SetNativeCallback(vm, AdvanceMessages);
-  return 1;
-}
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 // Stand in for the festival's grove mission: no mission names a grove.
@@ -482,30 +286,6 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
-// Stand in for the field effects the actors' tiles start: none appears,
-// and the season is spring.
-u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
-void FldeffSplash_AddModel(FieldEffects *, FieldActor *) {}
-void FldeffRipple_Start(FieldEffects *, FieldActor *, u32, u32) {}
-void D06Electric_StartSpark(FieldActor *, FieldEffects *) {}
-// Stand in for the field effects rail actors start: none appears.
-void GrassTask_Start(FieldEffects *, FieldActor *, u32, u32) {}
-void Footmark_SetActor(FieldActor *, FieldEffects *, u32) {}
-void FldeffShadow_Start(FieldActor *, FieldEffects *) {}
-void ReflectTask_SetActor(FldActSys *, FieldActor *, FieldEffects *, u32) {}
-void FldeffDust_StartFacing(FieldActor *, FieldEffects *) {}
-FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *, FieldActor *, u32, BOOL) { return nullptr; }
-void FieldEffects_DeleteObject(FldEffTask *) {}
-void HideTask_RequestEnd(FldEffTask *) {}
-BOOL HideTask_IsFinished(FldEffTask *) { return TRUE; }
-// Stand in for the avenue shops' land patches: none is read, so the
-// avenue's chunks keep their own ground and buildings.
-LandDataPatch *ReadLandDataPatchA154Data(u32, HeapID) { return nullptr; }
-void FreeLandDataPatch(LandDataPatch *) {}
-void LandDataPatch_OverwriteAttr(LandDataPatch *, void *, u32, u32, u32, u32, u32, u32) {}
-u32 LoadLandDataPatchBuildings(LandDataPatch *, FieldPropSystem *, FieldChunk *, u32 firstIndex, u32, u32) {
-  return firstIndex;
-}
 
 // ---------------------------------------------------------------- the avenue's field side
 
@@ -515,12 +295,10 @@ GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return n
 // ---------------------------------------------------------------- the field routine's neighbours
 
 // Stand in for the fishing line: none drawn.
-FldeffFishing *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
-void FldeffFishing_SetAnimeSpeed(FldeffFishing *, u32) {}
-void FldeffFishing_Delete(FldeffFishing *) {}
+FldEffTask *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
+void FldeffFishing_SetAnimeSpeed(FldEffTask *, u32) {}
 
 // Stands in for the leaf-pile model: none shown, no task.
-QJL_TCB *LeavesEffect_Start(void *) { return nullptr; }
 // Stand in for the lower screen's saving figure: none drawn.
 FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
 void FieldSaveanime_Start(FieldSaveanime *) {}
@@ -538,7 +316,6 @@ void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
 // Stands in for pausing the special encounters' effects: nothing to pause.
 void EffectEncount_SetEffectPaused(EncSys *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
-FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *, FieldActor *, u32, u32) { return nullptr; }
 
 // Stands in for the forced place-name banner: none shown.
 void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
@@ -546,13 +323,6 @@ void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 // Stands in for the door and stair entrance effects: none shown.
 GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
 GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
-// Stands in for the speech balloons: none made, so the printer's talk
-// windows stand on the layer alone.
-TalkMsgWinSys *TalkMsgWinSys_Create(const TalkMsgWinSysSetup *) { return nullptr; }
-void loadTexture_wrapper(TalkMsgWinSys *) {}
-void TalkMsgWinSys_Update(TalkMsgWinSys *) {}
-void TalkMsgWinSys_Draw(TalkMsgWinSys *) {}
-void TalkMsgWinSys_Free(TalkMsgWinSys *) {}
 // Stands in for the place-name display: none.
 FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
 void FieldPlaceName_Free(FieldPlaceName *) {}
@@ -577,26 +347,6 @@ void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
 void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
 void FesGimmick_OnZoneEnter(FesGimmick *) {}
 void FesGimmick_DeleteSparkles(FesGimmick *) {}
-// Stands in for the field effects: none.
-FieldEffects *FieldEffects_Create(Field *, u32, HeapID) { return nullptr; }
-void FieldEffects_Free(FieldEffects *) {}
-void FieldEffects_CreateTaskManager(FieldEffects *, u32) {}
-void FieldEffects_SetLuminanceTable(FieldEffects *, const u8 *) {}
-void FieldEffects_Load(FieldEffects *, const u32 *, u32) {}
-// Stand in for the field-effect context's services: no field, archive or
-// handle; no task made.
-Field *FieldEffects_GetFieldMapData(FieldEffects *) { return nullptr; }
-QJL_ArcTool *FieldEffects_GetArc(FieldEffects *) { return nullptr; }
-void *FieldEffects_GetHandleData(FieldEffects *, u32) { return nullptr; }
-FldEffTask *FieldEffects_TCBCreate(FieldEffects *, const FldEffTaskVTable *, const void *, u32, void *, u32) {
-  return nullptr;
-}
-// Stand in for an effect object's parameters and position: none, at the origin.
-void *FieldEffects_GetObjectParam(FldEffTask *) { return nullptr; }
-void FieldEffects_GetObjectPos(FldEffTask *, VEC_Vec *out) { *out = {}; }
-void FieldEffects_SetObjectPos(FldEffTask *, const VEC_Vec *) {}
-void FieldEffects_Update(FieldEffects *) {}
-void FieldEffects_Draw(FieldEffects *) {}
 
 // Stands in for the field weather: none, never busy.
 FieldWeather *FieldWeather_Create(FieldCamera *, FieldLight *, FieldFog *, FieldFogCtrl *, FieldSnd *, u32, HeapID) { return nullptr; }
@@ -610,21 +360,6 @@ FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
 void FieldSubscreen_Update(FieldSubscreen *) {}
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
-// Stands in for the encounter system's record: the field, game system and
-// game data it was made for; no encounter table, so no wild creature.
-struct EncSys {
-  Field *field;
-  GameSystem *system;
-  GameData *gameData;
-};
-EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID heap) {
-  EncSys *s = (EncSys *)QJL_HeapAlloc(heap, sizeof(EncSys), TRUE);
-  *s = {field, system, gd};
-  return s;
-}
-void EncSys_Free(EncSys *s) {
-  if (s) QJL_HeapFree(s);
-}
 // Stands in for the field particles: none, no system and no resource.
 FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
 void FieldParticle_Free(FieldParticle *) {}
@@ -664,18 +399,9 @@ void FieldPlaceName_RestoreWindow(void *) {}
 EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
 void EncEff_Free(EncEff *) {}
 void EncEff_CallRenderFunc(EncEff *) {}
-// Stands in for the field day care: the day care block itself, read and
-// changed as it is kept (no growth, no eggs).
-FieldDayCare *FieldDayCare_Create(void *dayCareSave, HeapID) { return (FieldDayCare *)dayCareSave; }
-void FieldDayCare_Free(FieldDayCare *) {}
 
 // Stands in for the tournament season: 0.
 u32 GetQWTSeason(void *) { return 0; }
-
-// Stands in for a speech bubble over an actor: none made.
-TalkMsgWinSlot *ActorMsgWin_CheckAndCreate(MsgBGPrinter *, u32, const VEC_Vec *, QJL_StrBuf *, u32, u32) {
-  return nullptr;
-}
 
 // Stands in for the trainer card's stars: none.
 
@@ -699,15 +425,15 @@ BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 // Stand in for the surfing creature and the diving bubbles: none.
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
+FldEffTask *FldeffSurfVoskelSplash_StartAtPos(FieldEffects *, u32, const VEC_Vec *) { return nullptr; }
 FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the encounter phenomena and the per-step encounter state:
-// none run, nothing to cancel or advance, no random battle.
+// Stand in for the encounter phenomena: none run, nothing to cancel or
+// advance, no phenomenon battle.
 void EncountSystem_CancelPhenomenonIfActorHit(EncSys *) {}
 void EncountSystem_CancelPhenomenon(EncSys *) {}
-void EncSys_Update(EncSys *, BOOL, BOOL) {}
 GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
 void UpdatePhenomenon(EncSys *) {}
 
@@ -718,15 +444,9 @@ BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
 // Stands in for cancelling the place name: nothing shown.
 void PlaceName_Cancel(FieldPlaceName *) {}
-// Stand in for the map changes and pushes the checks start: none yet.
-GameEvent *EventSlopeSlip_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
-GameEvent *EventWaterCurrentMove_Create(GameEvent *, GameSystem *, Field *) { return nullptr; }
-BOOL MapTile_IsWaterCurrent(u32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
-// Stands in for the day care's step: no egg made.
-void DayCare_Update(FieldDayCare *) {}
 // Stands in for the surfing creature's follow mode: none to set.
 void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 
@@ -736,43 +456,6 @@ GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16
   *result = partyFails ? 1 : 0;
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
 }
-
-// Stand in for the day care's rules, on the block the stand-in day care is:
-// a deposit and a withdrawal move the record as it is, nothing grows, no
-// egg is found and none is bred.
-static DayCareSave *DayCareBlock(FieldDayCare *dayCare) { return (DayCareSave *)dayCare; }
-u32 DayCare_CheckSpawnFlag(FieldDayCare *dayCare) { return DayCareSave_CheckSpawnFlag(DayCareBlock(dayCare)) ? 1 : 0; }
-void DayCare_Breed(FieldDayCare *, VoskParty *) {}
-void DayCare_CheckResetSeed(FieldDayCare *dayCare) {
-  if (DayCareSave_CheckSpawnFlag(DayCareBlock(dayCare))) DayCareSave_ResetSeed(DayCareBlock(dayCare));
-}
-u32 DayCare_GetVskCount(FieldDayCare *dayCare) { return DayCareSave_GetRuvCount(DayCareBlock(dayCare)); }
-u32 DayCare_CalcEggSpawnChance(FieldDayCare *) { return 0; }
-void DayCare_AddVsk(FieldDayCare *dayCare, VoskParty *party, u32 partySlot) {
-  DayCareSave *block = DayCareBlock(dayCare);
-  if (partySlot >= VoskParty_GetVskCount(party)) return;
-  for (s32 s = 0; s < (s32)DAYCARE_SLOTS; s++)
-    if (DayCareSave_GetRuvStatus(block, s) == 0) {
-      DayCareSave_AddRuv(block, s, VoskParty_GetVsk(party, partySlot));
-      VoskParty_RemoveVsk(party, partySlot);
-      return;
-    }
-}
-void DayCare_RemoveVsk(FieldDayCare *dayCare, u32 slot, VoskParty *party) {
-  DayCareSave *block = DayCareBlock(dayCare);
-  if (slot >= DAYCARE_SLOTS || DayCareSave_GetRuvStatus(block, (s32)slot) == 0) return;
-  VoskParty_AddVsk(party, DayCareSave_GetRuv(block, (s32)slot));
-  DayCareSave_DisableRuvStatus(block, (s32)slot);
-  if (slot == 0) DayCareSave_SwapSlots(block, 0, 1);
-}
-PartyVsk *DayCare_GetVsk(FieldDayCare *dayCare, u32 slot) { return DayCareSave_GetRuv(DayCareBlock(dayCare), (s32)slot); }
-u32 DayCare_CalcNewLevel(FieldDayCare *dayCare, u32 slot) {
-  DayCareSave *block = DayCareBlock(dayCare);
-  if (slot >= DAYCARE_SLOTS || DayCareSave_GetRuvStatus(block, (s32)slot) == 0) return 1;
-  return VoskParty_GetParam(DayCareSave_GetRuv(block, (s32)slot), 158, nullptr);
-}
-u32 DayCare_CalcLevelGain(FieldDayCare *, u32) { return 0; }
-u32 DayCare_CalcWithdrawCost(FieldDayCare *dayCare, u32 slot) { return DayCare_CalcLevelGain(dayCare, slot) * 100 + 100; }
 
 GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { return CreatureEventEnds(system); }
 
@@ -788,32 +471,12 @@ BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 // player from a trainer.
 BOOL EncountState_CheckSpecialEncountPos(EncountState *, s32, s32) { return FALSE; }
 
-// The encounter system's record as its stand-in below keeps it.
-GameSystem *EncSys_GetGameSystem(EncSys *s) { return s ? s->system : nullptr; }
-Field *EncSys_GetField(EncSys *s) { return s ? s->field : nullptr; }
-GameData *EncSys_GetGameData(EncSys *s) { return s ? s->gameData : nullptr; }
-const u8 *EncSys_GetEncountData(EncSys *) { return nullptr; }
-BOOL EncSys_IsActive(EncSys *, u32) { return FALSE; }
 // Stands in for consuming the phenomenon spot: none is active.
 void EffectEncount_ConsumeSpot(EncSys *) {}
-// Stand in for the encounter rolls and the wild creatures: nothing is met;
-// a set-up asked for gets the player's party and surroundings only.
-u32 FieldEncount_DecideTypeByTerrain(u32, u32) { return 255; }
-void CreateEncountManager(EncountManager *m, GameData *gd, u32 type, u32 kind, u32) {
-  m->gameData = gd;
-  m->kind = type;
-  m->callKind = kind;
-  m->wildCount = 1;
-}
-u32 FieldEncount_CalcEncountRate(EncountManager *, GameData *, u32 rate) { return rate; }
-BOOL EncSys_CheckRNGEncounter(EncSys *, EncountState *, u32, u32) { return FALSE; }
-void *FieldEncount_RndCheckRoaming(EncountManager *, u32) { return nullptr; }
-u32 FieldEncount_RndCheckNVosk(EncountManager *, u32) { return 255; }
-void FieldEncount_SetupRoaming(EncSys *, EncountManager *, BtlSetup *, HeapID, void *) {}
-u32 FieldEncount_GenWilds(const u8 *, EncountManager *, u32, WildVoskParam *) { return 0; }
-void FieldEncount_SetupNormal(EncSys *, EncountManager *, BtlSetup *, HeapID, WildVoskParam *) {}
-void FieldEncount_SetupNVosk(EncSys *, EncountManager *, BtlSetup *, HeapID, u32) {}
-void EncountState_SyncToPlayer(EncountState *, FieldPlayer *) {}
+// Stand in for the phenomena of a map's encounter system: no spot to
+// resume on opening or to suspend on closing.
+void PrepareFieldEncountSystem(EncSys *, EncountState *) {}
+void EffectEncount_Exit(EncSys *, EncountState *) {}
 // Stands in for the field weather's current id: clear.
 u32 FieldWeather_GetWeatherID(Field *) { return 0; }
 
@@ -823,26 +486,33 @@ void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
 // Stands in for the encounter cut-in: none plays.
 void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
 
-// Stands in for a balloon's offset from its speaker for the camera: none.
-void ActorMsgWin_GetBalloonOffset(FieldCamera *, u32, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-// Stands in for the balloon kind's tail: the plain one.
-u32 ActorMsgWin_GetBalloonTail(u32) { return 0; }
-// Stands in for the talk window's wait cursor: nothing drawn.
-void MsgBGPrinter_TalkWinDrawCursor(TalkMsgWinSlot *) {}
 // Stands in for the party list's move to teach: not kept.
 void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
 
-// Stand in for the field's system window: nothing is drawn and a text is
-// printed at once.
-SysWin *MsgBGPrinter_CreateBottomSysWin(MsgBGPrinter *, QJL_MsgData *) { return (SysWin *)&sPendingWindow; }
-void MsgBGPrinter_SysWinPrintMsg(SysWin *, u16, u16, u32) {}
-void MsgBGPrinter_SysWinPrintStr(SysWin *, u16, u16, const QJL_StrBuf *) {}
-BOOL MsgBGPrinter_SysWinMain(SysWin *) { return TRUE; }
-void MsgBGPrinter_ClearSysWin(SysWin *) {}
-BmpWin *MsgBGPrinter_GetSysWinBmpWin(SysWin *) { return nullptr; }
-void MsgBGPrinter_DeleteSysWin(SysWin *) {}
-
 void FldeffBtrain_SetAnime(FldeffBtrain *, u32) {}
 void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
+
+// ---------------------------------------------------------------- the field effect kinds still to come
+
+// Stand in for the kinds' shared resources: none is made, so each kind
+// loads with no data and frees nothing.
+void *FldeffSurfVoskel_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffSurfVoskel_Delete(FieldEffects *, void *) {}
+void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
+void *FldeffFishing_Create(FieldEffects *, HeapID) { return nullptr; }
+void FldeffFishing_Delete(FieldEffects *, void *) {}
+void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
+void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
+void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
+void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
+// Stand in for the phenomenon markers' kinds: none made.
+void *EncountTask_CreateGrass(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateReallyTallGrass(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateDustCloud(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateWater0(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateWater1(FieldEffects *, HeapID) { return nullptr; }
+void *EncountTask_CreateFlyingShadow(FieldEffects *, HeapID) { return nullptr; }
+void EncountTask_Delete(FieldEffects *, void *) {}
 
 } // namespace QZ_NS

@@ -90,7 +90,6 @@ namespace QZ_NS {
 // ---------------------------------------------------------------- the actors' neighbours
 
 // Stands in for the hide effect: none starts.
-FldEffTask *FldeffHide_Create(FieldEffects *, FieldActor *, u32) { return nullptr; }
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 

@@ -53,34 +53,42 @@ BOOL TileTerrain(const VEC_Vec *p, MapTerrainBuf *out) {
     if (gWatch) record;                                  \
     else __real_##mangled args;                          \
   }
-WRAP(_ZN3kav15GrassTask_StartEPNS_12FieldEffectsEPNS_10FieldActorEjj,
+// ... the same for the starts that return their effect object.
+#define WRAP_TASK(mangled, params, args, record)        \
+  extern "C" FldEffTask *__real_##mangled params;        \
+  extern "C" FldEffTask *__wrap_##mangled params {       \
+    if (!gWatch) return __real_##mangled args;           \
+    record;                                              \
+    return nullptr;                                      \
+  }
+WRAP_TASK(_ZN3kav15GrassTask_StartEPNS_12FieldEffectsEPNS_10FieldActorEjj,
      (FieldEffects *e, FieldActor *a, u32 moving, u32 kind), (e, a, moving, kind),
      Call("grass" + std::to_string(moving) + "/" + std::to_string(kind)))
-WRAP(_ZN3kav21FldeffSplash_AddModelEPNS_12FieldEffectsEPNS_10FieldActorE,
+WRAP_TASK(_ZN3kav21FldeffSplash_AddModelEPNS_12FieldEffectsEPNS_10FieldActorE,
      (FieldEffects *e, FieldActor *a), (e, a),
      Call("splash"))
-WRAP(_ZN3kav18FldeffRipple_StartEPNS_12FieldEffectsEPNS_10FieldActorEjj,
+WRAP_TASK(_ZN3kav18FldeffRipple_StartEPNS_12FieldEffectsEPNS_10FieldActorEjj,
      (FieldEffects *e, FieldActor *a, u32 swamp, u32 prev), (e, a, swamp, prev),
      Call("ripple" + std::to_string(swamp) + std::to_string(prev)))
-WRAP(_ZN3kav17Footmark_SetActorEPNS_10FieldActorEPNS_12FieldEffectsEj,
+WRAP_TASK(_ZN3kav17Footmark_SetActorEPNS_10FieldActorEPNS_12FieldEffectsEj,
      (FieldActor *a, FieldEffects *e, u32 kind), (a, e, kind),
      Call("foot" + std::to_string(kind)))
 WRAP(_ZN3kav18FldeffLeaves_StartEPNS_12FieldEffectsEPNS_10FieldActorE,
      (FieldEffects *e, FieldActor *a), (e, a),
      Call("leaves"))
-WRAP(_ZN3kav16FldeffDust_StartEPNS_10FieldActorEPNS_12FieldEffectsE,
+WRAP_TASK(_ZN3kav16FldeffDust_StartEPNS_10FieldActorEPNS_12FieldEffectsE,
      (FieldActor *a, FieldEffects *e), (a, e),
      Call("dust"))
 WRAP(_ZN3kav22D06Electric_StartSparkEPNS_10FieldActorEPNS_12FieldEffectsE,
      (FieldActor *a, FieldEffects *e), (a, e),
      Call("spark"))
-WRAP(_ZN3kav22FldeffDust_StartFacingEPNS_10FieldActorEPNS_12FieldEffectsE,
+WRAP_TASK(_ZN3kav22FldeffDust_StartFacingEPNS_10FieldActorEPNS_12FieldEffectsE,
      (FieldActor *a, FieldEffects *e), (a, e),
      Call("dust facing"))
-WRAP(_ZN3kav18FldeffShadow_StartEPNS_10FieldActorEPNS_12FieldEffectsE,
+WRAP_TASK(_ZN3kav18FldeffShadow_StartEPNS_10FieldActorEPNS_12FieldEffectsE,
      (FieldActor *a, FieldEffects *e), (a, e),
      Call("shadow"))
-WRAP(_ZN3kav20ReflectTask_SetActorEPNS_9FldActSysEPNS_10FieldActorEPNS_12FieldEffectsEj,
+WRAP_TASK(_ZN3kav20ReflectTask_SetActorEPNS_9FldActSysEPNS_10FieldActorEPNS_12FieldEffectsEj,
      (FldActSys *s, FieldActor *a, FieldEffects *e, u32 kind), (s, a, e, kind),
      Call("reflect" + std::to_string(kind)))
 extern "C" u32 __real__ZN3kav22FieldEffects_GetSeasonEPNS_12FieldEffectsE(FieldEffects *);

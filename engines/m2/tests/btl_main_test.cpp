@@ -517,21 +517,21 @@ TEST_F(BattleContainers, IllusionTakesTheLastAbleCreatureAndTheWildOneItsCounter
   Set(VoskParty_GetVsk(s->parties[1], 0), P_ABILITY, BTL_ABILITY_ILLUSION);
   Build(s);
   VoskParty *src = GetClientSrcParty(&w_, 0, 1);
-  EXPECT_EQ(GetIllusionDisguiseSrc(GetVoskParam(&w_.serverCon, 0)), VoskParty_GetVsk(src, 2));
-  EXPECT_FALSE(IsIllusionDisguised(GetVoskParam(&w_.serverCon, 2))) << "the creature imitated is itself";
+  EXPECT_EQ(BattleVren_GetViewSrcData(GetVoskParam(&w_.serverCon, 0)), VoskParty_GetVsk(src, 2));
+  EXPECT_FALSE(IsIllusionEnabled(GetVoskParam(&w_.serverCon, 2))) << "the creature imitated is itself";
   BattleVren *wild = GetVoskParam(&w_.serverCon, 12);
-  ASSERT_TRUE(IsIllusionDisguised(wild));
-  EXPECT_EQ(Get(GetIllusionDisguiseSrc(wild), P_SPECIES), 244u) << "243 in the party gives 244";
+  ASSERT_TRUE(IsIllusionEnabled(wild));
+  EXPECT_EQ(Get(BattleVren_GetViewSrcData(wild), P_SPECIES), 244u) << "243 in the party gives 244";
   // Written back in battle order, the disguise still points at its creature.
   BattleParty_Swap(Party(0), 0, 1);
   VoskCon_StoreClientSrcParty(&w_.serverCon, &w_, 0, 1);
   EXPECT_EQ(Get(VoskParty_GetVsk(src, 0), P_SPECIES), 243u);
-  EXPECT_EQ(GetIllusionDisguiseSrc(GetVoskParam(&w_.serverCon, 0)), GetSrcData(GetVoskParam(&w_.serverCon, 2)));
+  EXPECT_EQ(BattleVren_GetViewSrcData(GetVoskParam(&w_.serverCon, 0)), GetSrcData(GetVoskParam(&w_.serverCon, 2)));
   Drop();
 
   Set(VoskParty_GetVsk(s->parties[0], 1), P_SPECIES, 29);
   Build(s);
-  EXPECT_FALSE(IsIllusionDisguised(GetVoskParam(&w_.serverCon, 12))) << "none of the three: no disguise";
+  EXPECT_FALSE(IsIllusionEnabled(GetVoskParam(&w_.serverCon, 12))) << "none of the three: no disguise";
   Drop();
 }
 

@@ -14,6 +14,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/btl_vren.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/random.h"
@@ -116,12 +117,7 @@ class MoveFlow : public m2test::M2Test {
     flow_->capturedPos = BTL_POS_NONE;
     flow_->firstTargetPos = BTL_POS_NONE;
     BtlServerFlow_SetFrame(flow_.get(), 0, TRUE);
-    std::memset(flow_->posTable.ids, BTL_VREN_NONE, sizeof flow_->posTable.ids);
-    for (u32 c = 0; c < 2; c++)
-      for (u32 slot = 0; slot < GetClientPosCount(&w_, c); slot++) {
-        BattleVren *v = GetClientVrenData(&w_.serverCon, c, slot);
-        if (v) flow_->posTable.ids[GetClientBattlePos(&w_, c, slot)] = GetVrenID(v);
-      }
+    BtlPosVosk_Init(&flow_->posTable, &w_, &w_.serverCon);
     EffectivenessTable_Init(flow_->effectivenessTable);
     BattleMoveEffectState_Init(flow_->moveEffectState);
     Seed(seed);
@@ -137,7 +133,11 @@ class MoveFlow : public m2test::M2Test {
   BattleVren *Vren(u32 id) { return GetVoskParam(&w_.serverCon, id); }
   u32 Hp(u32 id) { return (u32)GetBattleVrenStat(Vren(id), BVS_HP); }
   u32 PP(u32 id, u32 slot) { return VoskParty_GetParam(GetSrcData(Vren(id)), P_PP0 + slot, nullptr); }
-  void SetParam(u32 id, u32 param, u32 value) { VoskParty_SetParam(GetSrcData(Vren(id)), param, &value); }
+  // A field of the party record, which the battle creature then reads again.
+  void SetParam(u32 id, u32 param, u32 value) {
+    VoskParty_SetParam(GetSrcData(Vren(id)), param, &value);
+    BattleVren_ReloadSrcData(Vren(id));
+  }
   u32 Record(u32 n) { return RecordGet((RecordBlock *)GameData_GetRecords(gd_), n); }
 
   // A move's record, kept in the move cache so a case may rewrite it.

@@ -55,6 +55,10 @@ inline std::vector<ServerCmd> DecodeServerCmds(const u8 *data, u32 length) {
       if (v == kUnset) break;
       c.args.push_back(v);
     }
+    // The plural damage display's ids follow it as raw bytes, as a client
+    // reads them: one per position at most.
+    if (cmd == 51 && !c.args.empty())
+      for (u32 i = 0; i < c.args[0] && i < 6; i++) c.args.push_back(BtlServerCmdQueue_ReadByte(&queue));
     out.push_back(c);
   }
   return out;

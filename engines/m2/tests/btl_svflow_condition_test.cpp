@@ -22,6 +22,7 @@ class Conditions : public FlowRig {
 };
 
 TEST_F(Conditions, EachRefusalRuleGivesItsCodeAndMessage) {
+  // A prepared condition holds the permanent value 1, which is in force.
   struct Case {
     const char *what;
     u32 target, condition;
@@ -29,20 +30,20 @@ TEST_F(Conditions, EachRefusalRuleGivesItsCodeAndMessage) {
     u32 weather, mode, code;
     std::vector<Cmd> shown;
   } cases[] = {
-      {"asleep again", LEAD, 2, [](BattleVren *v) { SetMoveCondition(v, 2, 0); }, 0, 0, 1, {M(91, 315, {LEAD})}},
-      {"confused again", LEAD, 6, [](BattleVren *v) { SetMoveCondition(v, 6, 0); }, 0, 0, 1, {M(91, 354, {LEAD})}},
-      {"heal block again", LEAD, 15, [](BattleVren *v) { SetMoveCondition(v, 15, 0); }, 0, 0, 1, {M(91, 24, {LEAD})}},
-      {"attracted again", LEAD, 7, [](BattleVren *v) { SetMoveCondition(v, 7, 0); }, 0, 0, 1, {M(90, 71)}},
-      {"the quiet condition again", LEAD, 20, [](BattleVren *v) { SetMoveCondition(v, 20, 0); }, 0, 0, 1, {}},
-      {"sleep on a poisoned one", LEAD, 2, [](BattleVren *v) { SetMoveCondition(v, 5, 0); }, 0, 0, 3, {M(90, 71)}},
+      {"asleep again", LEAD, 2, [](BattleVren *v) { SetMoveCondition(v, 2, 1); }, 0, 0, 1, {M(91, 315, {LEAD})}},
+      {"confused again", LEAD, 6, [](BattleVren *v) { SetMoveCondition(v, 6, 1); }, 0, 0, 1, {M(91, 354, {LEAD})}},
+      {"heal block again", LEAD, 15, [](BattleVren *v) { SetMoveCondition(v, 15, 1); }, 0, 0, 1, {M(91, 24, {LEAD})}},
+      {"attracted again", LEAD, 7, [](BattleVren *v) { SetMoveCondition(v, 7, 1); }, 0, 0, 1, {M(90, 71)}},
+      {"the quiet condition again", LEAD, 20, [](BattleVren *v) { SetMoveCondition(v, 20, 1); }, 0, 0, 1, {}},
+      {"sleep on a poisoned one", LEAD, 2, [](BattleVren *v) { SetMoveCondition(v, 5, 1); }, 0, 0, 3, {M(90, 71)}},
       {"freeze under sun", LEAD, 3, nullptr, 1, 0, 3, {M(90, 71)}},
       {"poison on a poison type", FOE, 5, nullptr, 0, 0, 2, {M(91, 210, {FOE})}},
       {"seeding on a grass type", GRASS_FOE, 18, nullptr, 0, 0, 2, {M(91, 210, {GRASS_FOE})}},
-      {"drowsiness on a burned one", LEAD, 14, [](BattleVren *v) { SetMoveCondition(v, 4, 0); }, 0, 0, 3, {M(90, 71)}},
+      {"drowsiness on a burned one", LEAD, 14, [](BattleVren *v) { SetMoveCondition(v, 4, 1); }, 0, 0, 3, {M(90, 71)}},
       {"suppressing ability 121", LEAD, 16, [](BattleVren *v) { ChangeAbility(v, 121); }, 0, 0, 3, {M(90, 71)}},
-      {"a major status over another in mode 1", LEAD, 2, [](BattleVren *v) { SetMoveCondition(v, 5, 0); }, 0, 1, 0,
+      {"a major status over another in mode 1", LEAD, 2, [](BattleVren *v) { SetMoveCondition(v, 5, 1); }, 0, 1, 0,
        {}},
-      {"asleep again in mode 2", LEAD, 2, [](BattleVren *v) { SetMoveCondition(v, 2, 0); }, 0, 2, 0, {}},
+      {"asleep again in mode 2", LEAD, 2, [](BattleVren *v) { SetMoveCondition(v, 2, 1); }, 0, 2, 0, {}},
       {"freeze on a clear day", LEAD, 3, nullptr, 0, 0, 0, {}},
   };
   for (const Case &c : cases) {
@@ -73,12 +74,12 @@ TEST_F(Conditions, AnAddedConditionIsShownWithItsGaugeCodeEffectAndMessage) {
   const u32 param = 2 | 3 << 3;
   EXPECT_TRUE(ServerControl_MoveConditionCore(F(), V(FOE), V(LEAD), 40, 2, param, TRUE));
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(15, {LEAD, 2, param}), C(53, {LEAD, 2}), C(77, {0, 598}),
-                                      M(91, 1002, {LEAD})}));
+                                      M(91, 306, {LEAD})}));
   EXPECT_EQ(GetBattleVrenStatus(V(LEAD)), 2u);
 
   // A new major status replaces the old one; the worsening poison shows code 6.
   Clear();
-  const u32 worsening = 1 | 1 << 13;
+  const u32 worsening = 121;  // the permanent value capped at 15: bad poison
   ServerControl_AddCondition(F(), V(LEAD), V(FOE), 5, worsening, FALSE, TRUE, nullptr);
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(15, {LEAD, 5, worsening}), C(53, {LEAD, 6}), C(77, {0, 599})}));
   EXPECT_EQ(GetBattleVrenStatus(V(LEAD)), 5u);
@@ -96,7 +97,7 @@ TEST_F(Conditions, FreezingTheFormOfSpecies492ReturnsItToForm0BeforeTheEvents) {
   ASSERT_EQ(GetBattleVrenStat(V(FOE), BVS_FORM), 1);
   ServerControl_AddCondition(F(), V(FOE), V(LEAD), 3, 0, TRUE, TRUE, nullptr);
   EXPECT_EQ(GetBattleVrenStat(V(FOE), BVS_FORM), 0);
-  EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(15, {FOE, 3, 0}), C(53, {FOE, 3}), C(77, {1, 601}), M(91, 1003, {FOE}),
+  EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(15, {FOE, 3, 0}), C(53, {FOE, 3}), C(77, {1, 601}), M(91, 288, {FOE}),
                                       C(79, {FOE, 0}), M(91, 222, {FOE})}));
   // Other forms, and other conditions, keep the form.
   Clear();

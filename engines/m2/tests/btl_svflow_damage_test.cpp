@@ -48,7 +48,7 @@ TEST_F(DamageApply, OneHitPutsItsCommandsInOrder) {
   EXPECT_EQ(AllTargets(a, &targets, MOVE_SPECIAL, &slot), 15u) << "20, capped to the HP";
   EXPECT_EQ(slot, 0u);
   EXPECT_EQ(HP(foe), 0u);
-  EXPECT_TRUE(GetTurnFlag(foe, 2));
+  EXPECT_FALSE(GetTurnFlag(foe, 2)) << "the hit marked it damaged; fainting then cleared its turn flags";
   u32 d = 0;
   EXPECT_TRUE(BtlVrenSet_GetHpDamage(flow_->targetSets[4], foe, &d));
   EXPECT_EQ(d, 15u);

@@ -269,6 +269,8 @@ TEST_F(EventVars, AFullStackTakesNoFurtherVariablesOrFrames) {
   BattleEventVar_Push();  // no slot left for a frame
   EXPECT_EQ(BattleEventVar_GetValue(50), 50) << "the refused push leaves the frame in place";
   BattleEventVar_Pop();
+  EXPECT_EQ(BattleEventVar_GetValue(50), 50) << "and so does its pop";
+  BattleEventVar_Pop();
   EXPECT_EQ(BattleEventVar_GetValue(50), 0);
 }
 

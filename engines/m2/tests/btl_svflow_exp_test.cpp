@@ -66,7 +66,7 @@ TEST_F(Experience, ThreeLevelsComeAtOnceAndLevel100GetsNothingAnnounced) {
   EXPECT_TRUE(ServerControl_GiveExp(F(), party, entries));
   EXPECT_EQ(GetParty(V(LEAD), P_LEVEL), 23u);
   EXPECT_EQ(GetParty(V(LEAD), P_EXP), exp + toThree + 5);
-  EXPECT_EQ(GetParty(V(LEAD), 57), 280u) << "the move of a level passed on the way";
+  EXPECT_EQ(GetParty(V(LEAD), 57), 0u) << "the server learns no move: the client's level-up does";
   EXPECT_EQ(GetParty(V(SECOND), P_LEVEL), 100u);
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{M(90, 43, {LEAD, toThree + 5}), C(62, {LEAD, 0, 2, 0, 0, 0, 0}),
                                       C(69, {LEAD, toThree + 5})}))

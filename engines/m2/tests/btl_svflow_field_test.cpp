@@ -91,15 +91,15 @@ TEST_F(FieldChanges, AnItemUsedUpIsRemovedForGood) {
   ServerControl_ChangeHeldItem(F(), V(LEAD), 0, TRUE);
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(30, {LEAD, 0}), C(23, {LEAD, 150}), C(27, {LEAD, 8})}));
   EXPECT_EQ(GetBattleVrenHeldItem(V(LEAD)), 0);
-  EXPECT_EQ(BattleVren_GetConsumedItem(V(LEAD)), 150);
-  EXPECT_TRUE(BattleVren_GetConditionFlag(V(LEAD), 15)) << "it lost its item";
+  EXPECT_EQ(GetConsumedItem(V(LEAD)), 150);
+  EXPECT_TRUE(GetAdditionalConditionFlag(V(LEAD), 15)) << "it lost its item";
   EXPECT_TRUE(GetTurnFlag(V(LEAD), 8));
 
   // A new item given is not a loss and nothing is consumed.
   Clear();
   ServerControl_ChangeHeldItem(F(), V(FOE), 151, FALSE);
   EXPECT_EQ(Cmds(), std::vector<Cmd>{C(30, {FOE, 151})});
-  EXPECT_FALSE(BattleVren_GetConditionFlag(V(FOE), 15));
+  EXPECT_FALSE(GetAdditionalConditionFlag(V(FOE), 15));
   EXPECT_EQ(GetBattleVrenHeldItem(V(FOE)), 151);
   EXPECT_EQ(ServerEvent_GetWeightRatio(F(), V(FOE)), 4096u);
 }

@@ -104,7 +104,7 @@ TEST_F(MoveSequence, AFightSpendsAnnouncesAndHitsTheChosenFoeElseTheFirst) {
   EXPECT_EQ(Ids(), order) << "the animation's place comes before the damage";
   const Cmd prev{CMD_PREV_MOVE, {0, 3, 1, QVL_MoveGetType(kStrike), kStrike, kStrike}};
   EXPECT_EQ(Cmds().back(), prev) << "target, result, type, executed and chosen move";
-  ASSERT_EQ(flow_->moveRec.count, 1u);
+  ASSERT_EQ(flow_->moveRec.writeIndex, 1u);
   EXPECT_EQ(flow_->moveRec.entries[0].move, kStrike);
   EXPECT_EQ(flow_->moveRec.entries[0].succeeded, 1);
   EXPECT_EQ(flow_->lastMoveUsed, kStrike);
@@ -138,7 +138,7 @@ TEST_F(MoveSequence, FailureChecksShowTheirMessageAndStopBeforeTheMove) {
     EXPECT_EQ(Hp(12), 40u) << c.what;
     EXPECT_EQ(Messages(), c.messages) << c.what;
     EXPECT_EQ(Ids(), c.commands) << c.what << ": no previous move is stored";
-    EXPECT_EQ(flow_->moveRec.count, 0u) << c.what;
+    EXPECT_EQ(flow_->moveRec.writeIndex, 0u) << c.what;
     Drop();
   }
 

@@ -42,7 +42,7 @@ TEST_F(PreMove, ASleeperWakesAtItsCountAndTheQuickWakerAtHalfOfIt) {
 TEST_F(PreMove, AFrozenCreatureThawsByItsOwnMoveWithoutARollOrByOneInFive) {
   u8 *r = MoveRecord(MOVE);
   r[33] |= 1 << 2;  // move flag 10
-  SetMoveCondition(V(LEAD), 3, 0);
+  SetMoveCondition(V(LEAD), 3, 1);  // frozen: the permanent value
   const u32 next = Draws({100})[0];
   EXPECT_TRUE(ServerControl_CheckThaw(F(), V(LEAD), MOVE));
   EXPECT_TRUE(Cmds().empty()) << "the caller announces it";
@@ -52,7 +52,7 @@ TEST_F(PreMove, AFrozenCreatureThawsByItsOwnMoveWithoutARollOrByOneInFive) {
   for (u64 seed = 1; seed <= 12; seed++) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     Start({{1, 20}}, {{3, 20}});
-    SetMoveCondition(V(LEAD), 3, 0);
+    SetMoveCondition(V(LEAD), 3, 1);
     Seed(seed);
     const bool thaws = Draws({100})[0] < 20;
     EXPECT_FALSE(ServerControl_CheckThaw(F(), V(LEAD), MOVE));
@@ -136,7 +136,7 @@ TEST_F(PreMove, TheSkyCatchTakesAnOpenTargetOnly) {
   EXPECT_EQ(seen[1], C(25, {FOE, 3}));
   EXPECT_EQ(seen[2], C(37, {LEAD, 4, FOE + 1}));
   EXPECT_EQ(seen[3].cmd, 15u);
-  EXPECT_EQ(Condition_GetVrenID(Condition_GetParam(V(FOE), 33)), LEAD) << "the hold is bound to the lifter";
+  EXPECT_EQ(Condition_GetVrenID(GetConditionContinuationParam(V(FOE), 33)), LEAD) << "the hold is bound to the lifter";
   EXPECT_EQ(GetConditionCount(V(LEAD), 4), FOE + 1);
 }
 
@@ -144,12 +144,12 @@ TEST_F(PreMove, AHiddenCreatureComesBackAndItsActionIsDone) {
   EXPECT_FALSE(ServerControl_HideTurnCancel(F(), V(LEAD), 3));
   EXPECT_TRUE(Cmds().empty());
   BattleVren_SetConditionFlag(V(LEAD), 3);
-  SetMoveCondition(V(LEAD), 26, 0);
+  SetMoveCondition(V(LEAD), 26, 1);
   F()->actionOrder[0].creature = V(LEAD);
   F()->actionCount = 1;
   EXPECT_TRUE(ServerControl_HideTurnCancel(F(), V(LEAD), 3));
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{C(26, {LEAD, 3}), C(17, {LEAD, 26}), C(49, {LEAD, 0})}));
-  EXPECT_FALSE(BattleVren_GetConditionFlag(V(LEAD), 3));
+  EXPECT_FALSE(GetAdditionalConditionFlag(V(LEAD), 3));
   EXPECT_FALSE(CheckCondition(V(LEAD), 26));
   EXPECT_EQ(F()->actionOrder[0].done, 1);
 }

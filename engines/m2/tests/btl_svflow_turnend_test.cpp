@@ -67,7 +67,7 @@ TEST_F(TurnEnd, AWeatherFaintShowsTheEffectOnceForItAndOnceAfterTheLoop) {
 }
 
 TEST_F(TurnEnd, TheConditionPhaseStopsWhenTheBattleIsDecidedAndStillReportsItsSteps) {
-  // The list is burn, then poison: the burned foe faints at the first step.
+  // The kit's list starts with burn, then poison: the burned foe faints at the first step.
   SetMoveCondition(V(FOE), 4, 1);
   SetParty(V(FOE), 160, 1);
   SetMoveCondition(V(LEAD), 5, 1);
@@ -78,7 +78,7 @@ TEST_F(TurnEnd, TheConditionPhaseStopsWhenTheBattleIsDecidedAndStillReportsItsSt
   ServerControl_TurnCheckConditions(F(), order);
   EXPECT_TRUE(IsFainted(V(FOE)));
   EXPECT_EQ((u32)GetBattleVrenStat(V(LEAD), BVS_HP), hp) << "poison's step never came";
-  EXPECT_TRUE(Holds(Cmds(), {C(77, {1, 600}), C(1, {FOE, MaxHP(FOE) / 8}), M(91, 1104, {FOE}),
+  EXPECT_TRUE(Holds(Cmds(), {C(77, {1, 600}), C(1, {FOE, MaxHP(FOE) / 8}), M(91, 261, {FOE}),
                              C(21, {2, 1, BtlCalc_PackVrenIDs(ids)})}));
 
   // Undecided, both steps run and each creature takes its eighth.
@@ -86,10 +86,10 @@ TEST_F(TurnEnd, TheConditionPhaseStopsWhenTheBattleIsDecidedAndStillReportsItsSt
   SetMoveCondition(V(FOE), 4, 1);
   SetMoveCondition(V(LEAD), 5, 1);
   ServerControl_TurnCheckConditions(F(), Order());
-  EXPECT_TRUE(Holds(Cmds(), {C(77, {1, 600}), C(1, {FOE, MaxHP(FOE) / 8}), M(91, 1104, {FOE}),
-                             C(77, {0, 599}), C(1, {LEAD, MaxHP(LEAD) / 8}), M(91, 1105, {LEAD})}));
+  EXPECT_TRUE(Holds(Cmds(), {C(77, {1, 600}), C(1, {FOE, MaxHP(FOE) / 8}), M(91, 261, {FOE}),
+                             C(77, {0, 599}), C(1, {LEAD, MaxHP(LEAD) / 8}), M(91, 243, {LEAD})}));
   EXPECT_EQ(Cmds().back().cmd, 21u);
-  EXPECT_EQ(Cmds().back().args[1], 2u) << "two steps";
+  EXPECT_EQ(Cmds().back().args[1], 35u) << "a step for each of the list's 35 conditions";
 }
 
 TEST_F(TurnEnd, TheSupportHealPicksOnlyAMemberBelowFullHP) {

@@ -13,6 +13,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/btl_vren.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/random.h"
@@ -160,7 +161,11 @@ class FlowTest : public m2test::M2Test {
   static void Set(PartyVsk *c, u32 p, u32 v) { VoskParty_SetParam(c, p, &v); }
   BattleVren *Vren(u32 client, u32 slot) { return GetClientVrenData(&w_.serverCon, client, slot); }
   u8 Id(u32 client, u32 slot) { return GetVrenID(Vren(client, slot)); }
-  void SetHP(BattleVren *v, u32 hp) { Set(GetSrcData(v), P_HP, hp); }
+  // The party record's HP, which the battle creature then reads again.
+  void SetHP(BattleVren *v, u32 hp) {
+    Set(GetSrcData(v), P_HP, hp);
+    BattleVren_ReloadSrcData(v);
+  }
   // The generator as the battle's seeds start it again.
   void Reseed() { BtlCalc_ResetRand(&seed_); }
   std::vector<Cmd> Cmds() { return Decode(queue_); }

@@ -7,6 +7,7 @@
 #include "m2/encount.h"
 #include "m2/fieldmap.h"
 #include "m2/encount_save.h"
+#include "m2/field_encount.h"
 #include "m2/game_data.h"
 #include "m2/ovl.h"
 #include "m2/save_control.h"
@@ -92,18 +93,18 @@ TEST_F(Encount, TheStateOfAGameFollowsTheTerrainUnderThePlayer) {
   EncountState *s = GameData_GetEncountState(gd);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->terrain, 255u);
-  EXPECT_EQ(s->value, 0);
+  EXPECT_EQ(s->rate, 0);
   s->steps = 40;
-  s->a = 3;
-  s->b = 4;
+  s->progress = 3;
+  s->started = 4;
   s->phenomenonSteps = 9;
   gTileUnder = 0x10023;
   Field field{};  // a field with no encounter system and no player
   GameData_LoadEncountZone(gd, &field);
   EXPECT_EQ(s->terrain, 0x10023u);
   EXPECT_EQ(s->steps, 0u);
-  EXPECT_EQ(s->a + s->b, 0);
-  EXPECT_EQ(s->value, 1);
+  EXPECT_EQ(s->progress + s->started, 0);
+  EXPECT_EQ(s->rate, 1);
   EXPECT_EQ(s->phenomenonSteps, 9u);  // only the zone hooks clear it
   GameData_ResetPhenomenonSteps(gd);
   EXPECT_EQ(s->phenomenonSteps, 0u);
@@ -112,6 +113,30 @@ TEST_F(Encount, TheStateOfAGameFollowsTheTerrainUnderThePlayer) {
   GameData_InitEncountTerrain(gd, &field);
   EXPECT_EQ(s->terrain, 7u);
   EXPECT_EQ(s->steps, 0u);
+  GameData_Free(gd);
+  SaveControl_Free();
+}
+
+// A valid table in a zone whose encounter id is none is cleared, and the
+// system stays inactive.
+TEST_F(Encount, TheSystemIsActiveForAValidTableInAZoneWithAnId) {
+  QJL_OvlManagerInit(0, 20, 4, 4);
+  mainBackupSystemInit(0, nullptr, nullptr);
+  SaveControl_Create(0);
+  GameData *gd = GameData_Create(0);
+  EncountTable table{};
+  table.setting = ENC_TABLE_VALID | 2;
+  table.kinds[0] = 3;
+  EncSys sys{};
+  sys.gameData = gd;
+  sys.table = &table;
+  PlayerState_SetZoneID(GameData_GetPlayerState(gd), 12);
+  EXPECT_TRUE(EncSys_IsActive(&sys, 1));
+  EXPECT_EQ(table.kinds[0], 3);
+  PlayerState_SetZoneID(GameData_GetPlayerState(gd), 99);  // encounter id none
+  EXPECT_FALSE(EncSys_IsActive(&sys, 1));
+  EXPECT_EQ(table.kinds[0], 0);
+  EXPECT_EQ(table.setting, 0);
   GameData_Free(gd);
   SaveControl_Free();
 }

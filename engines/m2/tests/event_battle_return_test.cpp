@@ -47,6 +47,7 @@ enum : u32 {
   P_NICKNAME = 115,
   P_BALL = 152,
   P_STATUS = 157,
+  P_EXP = 8,
   P_LEVEL = 158,
   P_HP = 160,
   P_MAX_HP = 161,
@@ -408,6 +409,8 @@ class BattleReturnFromTheField : public m2test::KitFieldProcess {
   void SetUp() override {
     KitFieldProcess::SetUp();
     if (!std::filesystem::exists("a/0/1/9")) UseKitArchive("a/0/1/9");
+    // The growth tables: the battle's write-back recomputes the level from the experience.
+    if (!std::filesystem::exists("a/0/1/7")) UseKitArchive("a/0/1/7");
     gSeen = &seen_;
     EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
     gFadeSet = true;
@@ -448,8 +451,10 @@ TEST_F(BattleReturnFromTheField, TheReturnAfterATrainerBattleCopiesThePartyAndQu
     // The battle has begun and not yet built its parties: it comes out of
     // it with its lead hurt and a level up.
     if (!hurt && QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) {
-      Set(VoskParty_GetVsk(setup->parties[0], 0), P_HP, 12);
-      Set(VoskParty_GetVsk(setup->parties[0], 0), P_LEVEL, 10);
+      PartyVsk *lead = VoskParty_GetVsk(setup->parties[0], 0);
+      Set(lead, P_HP, 12);
+      Set(lead, P_EXP, QVL_UtilGetVskLvExp(2, 0, 10));
+      Set(lead, P_LEVEL, 10);
       hurt = true;
     }
     if (QJL_HeapStatusCheck(BTLRET_HEAP)) {

@@ -8,12 +8,14 @@
 #include "field_floor_fixture.h"
 #include "script_builder.h"
 #include "m2/btl_setup.h"
+#include "m2/encount_save.h"
 #include "m2/event_battle.h"
 #include "m2/event_game_clear.h"
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
 #include "m2/field_battle_setup.h"
+#include "m2/field_encount.h"
 #include "m2/field_events.h"
 #include "m2/field_player.h"
 #include "m2/field_snd_event.h"
@@ -21,6 +23,7 @@
 #include "m2/game_data.h"
 #include "m2/map_tile.h"
 #include "m2/record.h"
+#include "m2/save_control.h"
 #include "m2/script_event.h"
 #include "m2/script_vm.h"
 #include "m2/script_work.h"
@@ -34,11 +37,6 @@ using namespace QZ_NS;
 using m2kit::Script;
 using m2test::M2Test;
 
-// Declared by the least bodies of the encounter system.
-namespace QZ_NS {
-EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID heap);
-void EncSys_Free(EncSys *system);
-} // namespace QZ_NS
 
 namespace {
 
@@ -74,7 +72,9 @@ ENC_WRAP(BOOL, _ZN3kav24EncSys_CheckRNGEncounterEPNS_6EncSysEPNS_12EncountStateE
          (EncSys * s, EncountState *st, u32 r, u32 t), (s, st, r, t), gE.rolls++;
          return gE.hit)
 ENC_WRAP(void, _ZN3kav20CreateEncountManagerEPNS_14EncountManagerEPNS_8GameDataEjjj,
-         (EncountManager * m, GameData *gd, u32 t, u32 k, u32 w), (m, gd, t, k, w), m->flags = gE.managerFlags;
+         (EncountManager * m, GameData *gd, u32 t, u32 k, u32 w), (m, gd, t, k, w), m->gameData = gd;
+         m->encountSave = SaveControl_GetEncountSave(GameData_GetSaveControl(gd));
+         m->flags = (u16)(gE.managerFlags | (t == 5 || t == 6 ? ENC_MGR_FISHING : 0));
          m->wildCount = gE.managerFlags & 0x20 ? 2 : 1)
 ENC_WRAP(u32, _ZN3kav21FieldEncount_GenWildsEPKhPNS_14EncountManagerEjPNS_13WildVoskParamE,
          (const u8 *d, EncountManager *m, u32 z, WildVoskParam *l), (d, m, z, l), return gE.made)
@@ -113,7 +113,7 @@ class BattleCall : public m2test::FloorField {
  protected:
   void SetUp() override {
     FloorField::SetUp();
-    field_->encount = EncSys_Create(field_, &sys_, gd_, 0);
+    field_->encount = EncSys_Create(field_);
   }
   void TearDown() override {
     gE = FakeEncounters{};

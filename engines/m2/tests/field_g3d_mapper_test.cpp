@@ -294,7 +294,7 @@ TEST_F(MapperTest, KitZoneLoadsItsBlocksAndProps) {
   EXPECT_EQ(setup.width, 2);
   EXPECT_EQ(setup.chunkCount, 4u);
   EXPECT_EQ(setup.texArcId, 14u);
-  EXPECT_EQ(GetFieldmapZoneHeapSize(0), 0x42000u);
+  EXPECT_EQ(GetFieldmapZoneHeapSize(0), 0x52000u);
   m_ = FieldG3DMapper_Create(kHeap, 0);
   FieldPropSystem_LoadArea(FieldG3DMapper_GetBMSystem(m_), 0, &area, nullptr);
   testing::internal::CaptureStderr();

@@ -60,6 +60,11 @@ extern "C" LandDataPatch *__wrap__ZN3kav25ReadLandDataPatchA154DataEjt(u32 membe
   gPatches[gF.read.size() % 8].member = member;
   return (LandDataPatch *)&gPatches[gF.read.size() % 8];
 }
+// The stand-in patches are the case's own: never freed.
+extern "C" void __real__ZN3kav17FreeLandDataPatchEPNS_13LandDataPatchE(LandDataPatch *patch);
+extern "C" void __wrap__ZN3kav17FreeLandDataPatchEPNS_13LandDataPatchE(LandDataPatch *patch) {
+  if (!gF.on) __real__ZN3kav17FreeLandDataPatchEPNS_13LandDataPatchE(patch);
+}
 extern "C" void __real__ZN3kav27LandDataPatch_OverwriteAttrEPNS_13LandDataPatchEPvjjjjjj(LandDataPatch *, void *, u32,
                                                                                           u32, u32, u32, u32, u32);
 extern "C" void __wrap__ZN3kav27LandDataPatch_OverwriteAttrEPNS_13LandDataPatchEPvjjjjjj(

@@ -13,6 +13,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/btl_vren.h"
 #include "m2/random.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
@@ -167,7 +168,13 @@ class FlowRig : public m2test::M2Test {
   void Clear() { BtlServerCmdQueue_Reset(&queue_); }
   // The move's record, to rewrite for a case (it stays cached while the case lives).
   static u8 *MoveRecord(u32 move) { return const_cast<u8 *>(QVL_MoveGetData(move)); }
-  static void SetParty(BattleVren *v, u32 param, u32 value) { VoskParty_SetParam(GetSrcData(v), param, &value); }
+  // A field of the party record, which the battle creature then reads again
+  // (its held item is its own once made).
+  static void SetParty(BattleVren *v, u32 param, u32 value) {
+    VoskParty_SetParam(GetSrcData(v), param, &value);
+    BattleVren_ReloadSrcData(v);
+    if (param == 6) SetItem(v, (u16)value);
+  }
   static u32 GetParty(BattleVren *v, u32 param) { return VoskParty_GetParam(GetSrcData(v), param, nullptr); }
 
   GameData *gd_ = nullptr;

@@ -80,6 +80,9 @@
 #include "g3d/g3d_res.h"
 #include "g3d_resfix.h"
 #include "m2/field_actor.h"
+#include "m2/field_g3d.h"
+#include "m2/field_player.h"
+#include "m2/fldeff_actor.h"
 #include "m2/scrcmd_actor.h"
 #include "m2/script_env.h"
 #include "m2/script_event.h"
@@ -648,6 +651,28 @@ void FieldRunFrame(benchmark::State &state) {
   Field_Free(field);
 }
 BENCHMARK(FieldRunFrame);
+
+// The running frame with 40 effect objects: grass at rest on the player's
+// tile, updated by the effect system's tasks and drawn in the 3D pass (its
+// in-run peer: the same frame and pass without them, Arg 0).
+void FieldFrameWithEffects(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  Field *field = Field_Create(sys, 32);
+  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
+  FieldActor *player = FieldPlayer_GetActor(Field_GetPlayer(field));
+  for (int64_t i = 0; i < state.range(0); i++)
+    if (!GrassTask_Start(Field_GetFieldEffects(field), player, 0, (u32)i % 8)) std::abort();
+  for (auto _ : state) {
+    Field_CallRoutines(sys, field);
+    Field_CallRoutines(sys, field);
+    FieldRenderPhase2_Fieldmap(field);
+  }
+  Field_RequestClose(field);
+  while (!Field_CallRoutines(sys, field)) {
+  }
+  Field_Free(field);
+}
+BENCHMARK(FieldFrameWithEffects)->Arg(0)->Arg(40);
 
 // The running frame in which the player crosses into another zone's matrix
 // cell and the zone is swapped without a reload (its in-run peer: the

@@ -109,12 +109,14 @@ class ScrcmdDelivery : public m2test::ScriptCommandTest {
     gShoppingBeacons = 0;
   }
   void TearDown() override {
-    if (standInField_.dayCare) FieldDayCare_Free(standInField_.dayCare);
+    if (standInField_.dayCare) DayCare_Free(standInField_.dayCare);
     EndScriptRun();
     M2Test::TearDown();
   }
   void OpenField() {
-    standInField_.dayCare = FieldDayCare_Create(getDaycareBlockAddress(Save()), 0);
+    standInField_.gameSystem = &sys_;
+    standInField_.gameData = gd_;
+    standInField_.dayCare = DayCare_Create(0, &standInField_, getDaycareBlockAddress(Save()));
     GSYS_SetField(&sys_, &standInField_);
   }
   u16 &Var(u16 id = kVar) { return *ScriptWork_GetLocalWork(work_, id); }

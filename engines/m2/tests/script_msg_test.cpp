@@ -7,8 +7,17 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "hid_frames.h"
 #include "shared_fakes.h"
+#include "gx/gx_vram.h"
+#include "m2/bg_sys.h"
 #include "m2/bmp_menu_list.h"
+#include "m2/bmpwin.h"
+#include "m2/field_msgbg.h"
+#include "m2/field_msgbg_syswin.h"
+#include "m2/fieldmap.h"
+#include "m2/g3d_camera.h"
+#include "m2/text_rnd.h"
 #include "m2/event_mapchange.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -124,8 +133,8 @@ u32 __wrap__ZN3kav26MsgBGPrinter_YesNoMenuMainEPNS_10ListMenuUIE(ListMenuUI *m) 
   queue.pop_front();
   return a;
 }
-WRAP(u32, _ZN3kav17CalcListMenuWidthEPNS_12MsgBGPrinterEPKNS_14ListMenuOptionEj,
-     (MsgBGPrinter * p, const ListMenuOption *o, u32 s), (p, o, s), return gP.listWidth)
+WRAP(u32, _ZN3kav17CalcListMenuWidthEPNS_12MsgBGPrinterEPKNS_14ListMenuOptionEjj,
+     (MsgBGPrinter * p, const ListMenuOption *o, u32 u, u32 s), (p, o, u, s), return gP.listWidth)
 WRAP(ListMenuUI *,
      _ZN3kav17ListMenuUI_CreateEPNS_12MsgBGPrinterEPKNS_15ListMenuRequestEPNS_14ListMenuOptionEPFvPNS_11BmpMenuListEihEPvtti,
      (MsgBGPrinter * p, const ListMenuRequest *r, ListMenuOption *o, BmpMenuListMoveFn f, void *w, u16 lp, u16 cp,
@@ -156,6 +165,19 @@ class ScriptMsg : public M2Test {
     gd_ = StartGameData();
     sys_.gameData = gd_;
     sys_.field = &standInField_;  // the money window is kept on the field
+    // The field's printer with both its layers, so the windows are real.
+    UseKitArchive("a/0/0/5");
+    QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+    QJL_BGSysSetVRAMBanks(&banks);
+    QJL_BGSysCreate(0);
+    BmpWin_InitAllocator(0);
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+    const VEC_Vec camPos{0, 0x40000, 0x80000}, up{0, 4096, 0}, target{0, 0, 0};
+    camera_ = QJL_G3DCameraCreate(0, 2896, 2896, 5461, 0, 4096, 0x100000, 0, &camPos, &up, &target, 0);
+    printer_ = CreateFieldMsgBGSystem(0, camera_);
+    MsgBGPrinter_SetupBg(printer_);
+    standInField_.msgBGSys = printer_;
     gP = Printer{};
     gP.on = true;
     m2test::gActorUidFake = &gP.actorUid;
@@ -173,6 +195,9 @@ class ScriptMsg : public M2Test {
     VM_Free(vm_);
     FreeFieldScriptEnv(env_);
     ScriptWork_Free(work_);
+    standInField_.msgBGSys = nullptr;
+    MsgBGPrinter_Delete(printer_);
+    QJL_G3DCameraFree(camera_);
     GameData_Free(gd_);
     SaveControl_Free();
     M2Test::TearDown();
@@ -197,7 +222,18 @@ class ScriptMsg : public M2Test {
   }
   std::string Main() { return Ascii(ScriptWork_GetMainStrBuf(work_)); }
 
+  // Field frames: the printer's per-frame work with the keys held.
+  void PrinterFrames(int n, u32 keys = 0) {
+    for (int i = 0; i < n; i++) {
+      m2test::HoldKeys(keys);
+      GCTX_HIDUpdate();
+      MsgBGPrinter_Main(printer_);
+    }
+  }
+
   GameData *gd_ = nullptr;
+  MsgBGPrinter *printer_ = nullptr;
+  QJL_G3DCamera *camera_ = nullptr;
   GameSystem sys_{};
   ScriptWork *work_ = nullptr;
   FieldScriptEnv *env_ = nullptr;
@@ -229,6 +265,9 @@ TEST_F(ScriptMsg, TheSystemWindowOpensAtTheTopOrBottomByPositionOrTheLastTalkWin
     gP.printed.clear();
     EXPECT_EQ(Run(Scrcmd_Msg_SystemMsgAsync, U16s({3, c.position})), 0u);
     EXPECT_EQ(ActorMsgWin_GetPosActual(env_), c.remembered) << int(c.lastTalk) << " " << c.position;
+    BmpWin *shown = MsgBGPrinter_GetInfoSysWinBmpWin((InfoSysWin *)getMapDisplayInfoPtr(env_));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(BmpWin_GetPosY(shown), c.remembered == 1 ? 1 : 19);
     EXPECT_EQ(gP.printed, std::vector<std::string>{"M3"});
     EXPECT_TRUE(FieldScriptSubEvent_IsRegistered(SCRIPT_SE_SYSTEM_MSG));
     // An open window is reused wherever asked.
@@ -303,6 +342,10 @@ TEST_F(ScriptMsg, TheMoneyWindowShowsSevenDigitsAndIsReprintedOnlyWhenOpen) {
   addCashToTotal(card, 1234);
   EXPECT_EQ(Run(Scrcmd_Msg_MoneyWinDisp, U16s({20, 1})), 0u);
   EXPECT_EQ(gP.moneyWins, (std::vector<Rect>{Rect{11, 1, 9, 2}}));
+  BmpWin *shown = MsgBGPrinter_GetMsgWinBmpWin(Field_GetMoneyWin(&standInField_));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(BmpWin_GetPosX(shown), 11);
+  EXPECT_EQ(BmpWin_GetSizeX(shown), 9);
   addCashToTotal(card, 9999999);
   EXPECT_EQ(Run(Scrcmd_Msg_MoneyWinUpdate, {}), 0u);
   EXPECT_EQ(gP.printed, (std::vector<std::string>{"$   1234", "$9999999"}));

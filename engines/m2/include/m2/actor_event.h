@@ -4,6 +4,7 @@
 // number of frames.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/fldeff_actor.h"
 #include "fx/fx_vec.h"
 
 namespace QZ_NS {
@@ -102,6 +103,5 @@ void CopyActorWPos(FieldActor *actor, VEC_Vec *out);
 u32 GetActorFaceDir(FieldActor *actor);
 void FldAct_FreeAcmd(FieldActor *actor);
 FieldEffects *Field_GetFieldEffects(Field *field);
-void FldeffDust_Start(FieldActor *actor, FieldEffects *effects);
 
 } // namespace QZ_NS

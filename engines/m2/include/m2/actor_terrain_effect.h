@@ -1,6 +1,8 @@
 // The effects a grid actor's tiles start as it is set down, steps and jumps.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/fldeff_actor.h"
+#include "m2/fldeff_electric.h"
 #include "m2/field_actor.h"
 
 namespace QZ_NS {
@@ -48,9 +50,6 @@ BOOL ActorTerrainEffect_IsShadowTile(FieldActor *actor, const ActorTerrainEffect
 
 // The field effects these start.
 u32 FieldEffects_GetSeason(FieldEffects *effects);
-void FldeffSplash_AddModel(FieldEffects *effects, FieldActor *actor);
-void FldeffRipple_Start(FieldEffects *effects, FieldActor *actor, u32 swamp, u32 atPrevious);
 void FldeffLeaves_Start(FieldEffects *effects, FieldActor *actor);
-void D06Electric_StartSpark(FieldActor *actor, FieldEffects *effects);
 
 } // namespace QZ_NS

@@ -93,7 +93,7 @@ enum : u8 {
 
 // A count and four client ids, 4 for an empty slot.
 struct BtlClientIDList {
-  u8 count;
+  s32 count;
   u8 ids[BTL_CLIENTS];
 };
 

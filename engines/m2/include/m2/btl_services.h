@@ -14,6 +14,7 @@ struct VoskCon;
 struct VoskParty;
 struct PartyVsk;
 struct BattleVren;
+struct BattleParty;
 struct BattleServer;
 struct BattleClient;
 struct BtlServerFlow;
@@ -46,9 +47,9 @@ void BattleVren_WriteToSrc(BattleVren *creature, u32 flag);
 PartyVsk *GetSrcData(const BattleVren *creature);
 void BattleVren_SetSrcData(BattleVren *creature, PartyVsk *source);
 void SetIllusionDisguise(BattleVren *creature, PartyVsk *disguise);
-void ClearIllusionDisguise(BattleVren *creature);
-PartyVsk *GetIllusionDisguiseSrc(const BattleVren *creature);
-BOOL IsIllusionDisguised(const BattleVren *creature);
+void BattleVren_ResetIllusion(BattleVren *creature);
+PartyVsk *BattleVren_GetViewSrcData(const BattleVren *creature);
+BOOL IsIllusionEnabled(const BattleVren *creature);
 u16 GetBattleVrenHeldItem(const BattleVren *creature);
 
 // ---- the calculator
@@ -57,7 +58,7 @@ void BtlCalc_Exit(void);
 void BtlCalc_ResetRand(const MATHRandContext32 *context);
 void BtlCalc_SetHeapID(HeapID heap);
 s32 BtlCalc_GetPrizeMoney(const BtlSetup *setup);
-s32 BtlCalc_GetLostMoney(u32 badges, const void *party);
+s32 BtlCalc_GetLostMoney(u32 progress, const BattleParty *party);
 BOOL BtlCalc_IsBossTrainerClass(u32 trainerClass);
 s32 ItemGetParam(u16 item, u32 field);
 

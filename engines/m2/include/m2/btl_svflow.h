@@ -3,6 +3,9 @@
 // turn, from action order to experience and escape.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btl_event.h"
+#include "m2/btl_event_var.h"
+#include "m2/btl_handler_state.h"
 #include "m2/btl_main.h"
 #include "m2/heap.h"
 
@@ -20,15 +23,14 @@ struct ServerClient;
 
 enum : u32 {
   BTL_SVCMD_QUEUE_SIZE = 3000,
+  BTL_SVCMD_NO_SLOT = 0xFFFFFFFFu,
   BTL_SET_MAX = 6,
   BTL_FRAMES = 7,
   BTL_FRAME_DEPTH_MAX = 6,
   BTL_ACTION_MAX = 6,
   BTL_CLIENT_ACTIONS = 3,
-  BTL_EVENTVAR_SLOTS = 96,
   BTL_TURN_MAX = 9999,
   BTL_ESCAPE_TRIES_MAX = 30,
-  BTL_HANDLER_STACK = 500,
   BTL_EFF_NONE = 6,
   BTL_MOVE_TYPELESS = 17,
   BTL_MSG_END = 0xFFFF0000u,
@@ -90,38 +92,50 @@ struct BtlVrenSet {
   BattleVren *vrens[BTL_SET_MAX];
   u16 hpDamage[BTL_SET_MAX];
   u16 subDamage[BTL_SET_MAX];
-  u8 hitKind[BTL_SET_MAX];
+  u8 hitKind[BTL_SET_MAX];  // 0 none, 1 HP damage, 2 substitute damage
+  u16 speedScratch[BTL_SET_MAX];
   u8 count;
   u8 countMax;
   u8 index;
   u8 numTargets;
 };
 
-// Which creature id stands at each battle position (31 none).
+// Each battle position: whether the style has it, its client and the
+// creature on it (31 none); then each creature id's position (6 none).
+struct BtlPosEntry {
+  u8 exists;
+  u8 client;
+  u8 id;
+};
 struct BtlPosTable {
-  u8 ids[6];
-  u8 reserved[38];
+  BtlPosEntry entries[6];
+  u8 posOfVren[24];
+  u8 pad[2];
 };
 static_assert(sizeof(BtlPosTable) == 44, "the position table");
 
-enum : u32 { BTL_MOVEREC_MAX = 40, BTL_FAINTREC_TURNS = 4 };
+enum : u32 { BTL_MOVEREC_MAX = 120, BTL_FAINTREC_TURNS = 4 };
 
+// The last 120 moves used, a ring written at its index; move 0 is empty.
 struct BtlMoveRecEntry {
+  u32 turn;
   u16 move;
-  u16 turn;
   u8 id;
   u8 succeeded;
 };
 struct BtlMoveRec {
-  u32 count;
+  u32 writeIndex;
   BtlMoveRecEntry entries[BTL_MOVEREC_MAX];
 };
 
 // Creature ids that fainted, per turn (0 = this turn), each with a handled mark.
+struct BtlFaintRecTurn {
+  u8 count;
+  u8 handled[24];
+  u8 ids[24];
+};
 struct BtlFaintRec {
-  u8 count[BTL_FAINTREC_TURNS];
-  u8 ids[BTL_FAINTREC_TURNS][24];
-  u8 handled[BTL_FAINTREC_TURNS][24];
+  BtlFaintRecTurn turns[BTL_FAINTREC_TURNS];
 };
 
 // The move as executed or as selected.
@@ -226,14 +240,6 @@ struct BtlExpEntry {
   u8 boosted;
   u8 effort[6];
 };
-
-// The handler state word and its work stack.
-struct BtlHandlerState {
-  u32 word;
-  u8 stack[BTL_HANDLER_STACK];
-  u8 pad[8];
-};
-static_assert(sizeof(BtlHandlerState) == 512, "the handler state");
 
 struct BtlServerFlow {
   BattleServer *server;
@@ -585,7 +591,8 @@ u32 GetEnemyMaxLevel(BtlServerFlow *flow);
 // the field effects and the handler displays that switching, ordering and
 // escaping use
 BOOL CheckCondition(const BattleVren *creature, u32 condition);
-u32 Condition_GetParam(const BattleVren *creature, u32 condition);
+u32 GetConditionContinuationParam(const BattleVren *creature, u32 condition);
+u32 Condition_GetParam(u32 value);
 void CureCondition(BattleVren *creature);
 void CureMoveCondition(BattleVren *creature, u32 condition);
 BOOL IsBasicStatus(u32 condition);
@@ -610,7 +617,6 @@ void ItemEvent_ItemRotationWake(BattleVren *creature);
 BOOL MoveEvent_AddItem(BattleVren *creature, u16 move, u32 order);
 void MoveEvent_RemoveItem(BattleVren *creature, u16 move);
 void RemoveForceAll(BattleVren *creature);
-void BattleEvent_CallFactorHandlers(BtlServerFlow *flow, u32 event, u32 factorType);
 void BtlPosVosk_Rotate(BtlPosTable *table, u32 direction, u32 client, BattleVren *incoming, VoskCon *container);
 void FieldStatusRemoveDependVosk(u8 id);
 BOOL IsFieldEffectActive(u32 effect);
@@ -630,13 +636,17 @@ void BattleServer_AddPayDayMoney(BattleServer *server, u32 amount);
 void BattleServer_SetDoublePrizeMoney(BattleServer *server);
 
 // ---- the command queue
+// The writers answer FALSE (with one line) for a command they refuse whole:
+// one that would pass the buffer, an id past the format table, a message
+// longer than a reader keeps. A refused reservation answers
+// BTL_SVCMD_NO_SLOT, which no fill accepts.
 void BtlServerCmdQueue_Init(BtlServerCmdQueue *queue);
 void BtlServerCmdQueue_Reset(BtlServerCmdQueue *queue);
-void BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
-void BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
-void BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
+BOOL BtlServerCmdQueue_Put(BtlServerCmdQueue *queue, u32 command, ...);
+BOOL BtlServerCmdQueue_PutMsg(BtlServerCmdQueue *queue, u32 command, u32 message, ...);
+BOOL BtlServerCmdQueue_PutByte(BtlServerCmdQueue *queue, u8 value);
 u32 SCQUE_RESERVE_Pos(BtlServerCmdQueue *queue, u32 command);
-void BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
+BOOL BtlServerCmdQueue_PutReserved(BtlServerCmdQueue *queue, u32 position, u32 command, ...);
 u8 BtlServerCmdQueue_ReadByte(BtlServerCmdQueue *queue);
 u32 BtlServerCmdQueue_Read(BtlServerCmdQueue *queue, u32 *values);
 
@@ -650,7 +660,7 @@ BattleVren *BtlVrenSet_GetNext(BtlVrenSet *set);
 u32 BtlVrenSet_GetCount(const BtlVrenSet *set);
 u32 BtlVrenSet_GetCountMax(const BtlVrenSet *set);
 void BtlVrenSet_RemoveFainted(BtlVrenSet *set);
-void BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to);
+u32 BtlVrenSet_CopyNotFainted(const BtlVrenSet *from, BtlVrenSet *to);
 void BtlVrenSet_SetNumTargets(BtlVrenSet *set);
 BOOL BtlVrenSet_IsEmptyAfterTargeting(const BtlVrenSet *set);
 void BtlVrenSet_AddDamage(BtlVrenSet *set, BattleVren *creature, u32 damage, BOOL substitute);
@@ -686,26 +696,6 @@ void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos);
 u16 BattleAction_GetMove(u32 action);
 u16 BattleAction_GetFightMove(u32 action);
 
-// ---- the event variable stack and handlers
-void BattleEvent_Init(void);
-void BattleEvent_ClearTurnPause(void);
-void BattleEvent_RemoveIsolatedItems(void);
-void BattleEvent_CallHandlers(BtlServerFlow *flow, u32 event);
-void BattleEventVar_Push(void);
-void BattleEventVar_Pop(void);
-void BattleEventVar_SetValue(u32 id, s32 value);
-void BattleEventVar_SetConstValue(u32 id, s32 value);
-void BattleEventVar_SetRewriteOnceValue(u32 id, s32 value);
-void BattleEventVar_SetMulValue(u32 id, s32 value, s32 minimum, s32 maximum);
-s32 BattleEventVar_GetValue(u32 id);
-BOOL BattleEventVar_RewriteValue(u32 id, s32 value);
-void BattleEventVar_MulValue(u32 id, s32 ratio);
-void BattleEventVar_CheckReset(void);
-void InitState(BtlHandlerState *state);
-u32 PushState(BtlHandlerState *state);
-void PopState(BtlHandlerState *state, u32 saved);
-BOOL IsUsed(const BtlHandlerState *state);
-BOOL GetResult(const BtlHandlerState *state);
 void FieldStatusInit(void);
 BOOL CheckScriptedBattleRules(BtlMainWork *mainModule, VoskCon *container);
 void SideEffectsInit(void);
@@ -731,14 +721,14 @@ void HPSub(BattleVren *creature, u32 amount);
 void HPAdd(BattleVren *creature, u32 amount);
 void HPZero(BattleVren *creature);
 BOOL IsVrenFullHP(const BattleVren *creature);
-u16 BattleVren_GetMove(const BattleVren *creature, u32 slot);
 u32 GetMovePP(const BattleVren *creature, u32 slot);
 void Move_DecrementPP(BattleVren *creature, u32 slot, u32 amount);
 u32 BattleVren_FindMoveSlot(const BattleVren *creature, u16 move);
 BOOL DoesVrenHaveType(const BattleVren *creature, u32 type);
 void BattleVren_EndTurn(BattleVren *creature);
-void BattleVren_ClearCombiMoveParam(BattleVren *creature);
-BOOL BattleVren_GetConditionFlag(const BattleVren *creature, u32 flag);
+u16 MoveGetID(const BattleVren *creature, u32 slot);
+void ComboMove_ClearParam(BattleVren *creature);
+u16 GetConsumedItem(const BattleVren *creature);
 void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag);
 void BattleVren_ClearConditionFlag(BattleVren *creature, u32 flag);
 BOOL BattleVren_AddExp(BattleVren *creature, u32 *remaining, void *levelUpWork);
@@ -798,8 +788,6 @@ u8 BtlFlow_GetSkyDropTarget(const BattleVren *creature);
 u32 VoskTypePair_GetType1(u16 pair);
 u32 VoskTypePair_GetType2(u16 pair);
 BOOL VoskTypePair_IsMonotype(u16 pair);
-void BattleEvent_PausePersistentMoveItems(u8 id);
-void BattleEvent_ResumeMoveItems(u8 id);
 void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param,
                         BtlVrenSet *set);
 u8 DecideMoveTargetAuto(BtlMainWork *mainModule, VoskCon *container, BattleVren *creature, u16 move);
@@ -814,9 +802,9 @@ u32 ServerEvent_CheckTypeEffectiveness(BtlServerFlow *flow, BattleVren *attacker
 BOOL ServerControl_CheckFloating(BtlServerFlow *flow, BattleVren *creature, BOOL countFlyingType);
 void ServerControl_FloatingImmune(BtlServerFlow *flow, BattleVren *creature);
 void ServerDisplay_DoesntAffect(BtlServerFlow *flow, BattleVren *creature);
-void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16 extra);
+void ServerDisplay_StandardMessageEx(BtlServerFlow *flow, u16 string, s16 sound, u32 argc, const u32 *args);
 void ServerDisplay_SetMessage(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args);
-void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, u32 argc, const u32 *args, s16 extra);
+void ServerDisplay_SetMessageEx(BtlServerFlow *flow, u16 string, s16 sound, u32 argc, const u32 *args);
 
 // ---- pre-move checks, charge turns, lifting and hiding
 BOOL ServerEvent_CanUseMoveAsleep(BtlServerFlow *flow, BattleVren *creature, u16 move, u32 status);
@@ -873,14 +861,14 @@ BOOL CheckCondition(const BattleVren *creature, u32 condition);
 void SetMoveCondition(BattleVren *creature, u32 condition, u32 parameter);
 void CureCondition(BattleVren *creature);
 void CureMoveCondition(BattleVren *creature, u32 condition);
-u32 Condition_GetParam(const BattleVren *creature, u32 condition);
+u32 GetConditionContinuationParam(const BattleVren *creature, u32 condition);
+u32 Condition_GetParam(u32 value);
 u32 GetDisabledMove(const BattleVren *creature, u32 condition);
 BOOL BattleVren_TickSleep(BattleVren *creature);
 BOOL BattleVren_TickConfusion(BattleVren *creature);
 BOOL BattleVren_TickCondition(BattleVren *creature, u32 condition, u32 *parameter, BOOL *cured);
 BOOL GetTurnFlag(const BattleVren *creature, u32 flag);
 void BattleVren_SetTurnFlag(BattleVren *creature, u32 flag);
-BOOL BattleVren_GetConditionFlag(const BattleVren *creature, u32 flag);
 void BattleVren_SetConditionFlag(BattleVren *creature, u32 flag);
 void BattleVren_ClearConditionFlag(BattleVren *creature, u32 flag);
 BOOL GetAdditionalConditionFlag(const BattleVren *creature, u32 flag);
@@ -896,7 +884,6 @@ u16 BattleVren_GetSubstituteHP(const BattleVren *creature);
 void Move_SetUsed(BattleVren *creature, u32 slot);
 void SetItem(BattleVren *creature, u16 item);
 void ConsumeItem(BattleVren *creature, u16 item);
-u16 BattleVren_GetConsumedItem(const BattleVren *creature);
 void ChangeAbility(BattleVren *creature, u32 ability);
 void ChangeForm(BattleVren *creature, u32 form);
 void AbilityEvent_AddItem(BattleVren *creature);
@@ -905,8 +892,6 @@ void AbilityEvent_Swap(BattleVren *a, BattleVren *b);
 void ItemEvent_AddItem(BattleVren *creature);
 void ItemEvent_RemoveItem(BattleVren *creature);
 BOOL IsSkillSwapExcludedAbility(u32 ability);
-void BattleEvent_ForceCallHandlers(BtlServerFlow *flow, u32 event);
-u32 PushStateUseItem(BtlHandlerState *state, u16 item);
 void BattleHandler_StrSetup(BtlHandlerString *string, u32 kind, u32 id);
 void BattleHandler_AddArg(BtlHandlerString *string, u32 value);
 void BattleHandler_StrClear(BtlHandlerString *string);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/qz_types.h"
+#include "m2/fldeff_oneshot.h"
 #include "fx/fx_vec.h"
 #include "m2/heap.h"
 #include "m2/field_comm_actor.h"
@@ -81,7 +82,6 @@ BOOL CommPlayer_FindActor(CommPlayer *sys, s32 x, s32 y, s32 z, u32 *index);
 BOOL CommPlayer_GetMyStatus(CommPlayerSendWork *work, CommPlayerStatus *out);
 
 // What this asks of the field's actors.
-BOOL FldeffEmotionBubble_IsFinished(FldEffTask *bubble);
 FieldActor *FieldPlayer_GetActor(FieldPlayer *player);
 u32 FieldPlayer_DeriveExState(FieldPlayer *player);
 void FieldPlayer_GetWPos(FieldPlayer *player, VEC_Vec *out);

@@ -25,17 +25,20 @@ enum : u32 {
   ENCOUNT_TERRAIN_UNSET = 255,
 };
 
+// The step state (the first 20 bytes, cleared when a battle is decided),
+// then the phenomena's step count and spot.
 struct EncountState {
-  u8 a, b;
-  u8 pad0[2];
-  u32 steps;
-  u32 terrain;
-  u16 value;
-  u8 pad1[2];
+  u16 gridX, gridY, gridZ;
+  u8 progress;  // steps towards the next rate rise
+  u8 started;   // 1 once the terrain's first step was counted; added to progress per step
+  u32 steps;    // steps on the current terrain, up to 40960
+  u32 terrain;  // the tile attribute when the terrain last changed
+  u16 rate;
+  u8 pad[2];
   u32 phenomenonSteps;
-  u8 rest[20];
+  u8 spot[16];
 };
-static_assert(sizeof(EncountState) == 40 && offsetof(EncountState, phenomenonSteps) == 16, "the encounter state");
+static_assert(sizeof(EncountState) == 40 && offsetof(EncountState, phenomenonSteps) == 20, "the encounter state");
 
 BOOL EncData_Load(void *out, QJL_ArcTool *archive, u32 zone, u32 season);
 EncountState *EncountState_Create(HeapID heap);

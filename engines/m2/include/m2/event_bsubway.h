@@ -107,8 +107,6 @@ extern PROC_FUNCTIONS BSUBWAY_RECORDS_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS T_DOWNLOAD_PROC_FUNCTIONS;
-void ActorMsgWin_GetBalloonOffset(FieldCamera *camera, u32 kind, VEC_Vec *out);
-u32 ActorMsgWin_GetBalloonTail(u32 kind);
 void VoskListParam_SetTeachMove(VoskListParam *list, u32 mask, u32 move);
 void ZalnMakeMatch_SetupVoskList(ZalnSystem *system, GameData *gd, VoskListParam *list);
 void ZalnMakeMatch_SetupVStatus(ZalnSystem *system, GameData *gd, VStatusParam *status);

@@ -4,6 +4,7 @@
 // and the game-data work a zone change does.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/fldeff_oneshot.h"
 #include "fx/fx_vec.h"
 #include "m2/game_system.h"
 #include "m2/zone_data.h"
@@ -168,6 +169,5 @@ void OstrevelSave_CountPlaySeconds(void *block, void *playTime, u32 option);
 void GameCommSys_ClearCounter(GameCommSys *comm);
 void EncEff_StartEvent(EncEff *effect, GameEvent *event, u32 id);
 void BeginForcePlaceNameDisp(FieldPlaceName *placeName, u32 zone);
-FldEffTask *FldeffEmotionBubble_StartHeld(FieldEffects *effects, FieldActor *actor, u32 kind, u32 held);
 
 } // namespace QZ_NS

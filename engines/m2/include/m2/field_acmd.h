@@ -3,6 +3,7 @@
 // lookup of a command for another direction, and the host's faster steps.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/fldeff_oneshot.h"
 
 namespace QZ_NS {
 
@@ -82,14 +83,10 @@ struct Field;
 struct FieldEffects;
 struct FldEffTask;
 FieldEffects *Field_GetFieldEffects(Field *field);
-FldEffTask *FldeffEmotionBubble_SetActor(FieldEffects *effects, FieldActor *actor, u32 kind, BOOL sound);
-BOOL FldeffEmotionBubble_IsFinished(FldEffTask *bubble);
 void FieldEffects_DeleteObject(FldEffTask *effect);
 FldEffTask *FieldActorMove_GetHideEffect(FieldActor *actor);
 void FieldActorMove_SetHideEffect(FieldActor *actor, FldEffTask *effect);
 void FieldActorMove_SetHideNoEffect(FieldActor *actor);
-void HideTask_RequestEnd(FldEffTask *effect);
-BOOL HideTask_IsFinished(FldEffTask *effect);
 
 // What the animation commands ask of the billboards.
 struct BillboardActorSys;

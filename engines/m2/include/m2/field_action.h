@@ -65,11 +65,10 @@ GameEvent *EventMapChangeEscapeRope_Create(Field *field, GameSystem *system);
 GameEvent *EventSweetScent_Create(Field *field, GameSystem *system);
 GameEvent *EventFieldFishing_Create(Field *field, GameSystem *system);
 // The fishing line and the beacon that tells of a hooked creature.
-struct FldeffFishing;
+struct FldEffTask;
 struct FieldEffects;
-FldeffFishing *FldeffFishing_Start(FieldEffects *effects, const VEC_Vec *pos, u32 dir, BOOL level);
-void FldeffFishing_SetAnimeSpeed(FldeffFishing *line, u32 speed);
-void FldeffFishing_Delete(FldeffFishing *line);
+FldEffTask *FldeffFishing_Start(FieldEffects *effects, const VEC_Vec *pos, u32 dir, BOOL level);
+void FldeffFishing_SetAnimeSpeed(FldEffTask *line, u32 speed);
 void GameBeacon_BroadcastMission(u32 mission, u32 value);
 
 } // namespace QZ_NS

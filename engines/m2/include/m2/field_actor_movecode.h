@@ -4,6 +4,7 @@
 // code for a while.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/fldeff_oneshot.h"
 
 #include "m2/field_acmd.h"
 #include "m2/field_actor.h"
@@ -147,6 +148,5 @@ FieldActor *FindPairedTrainerActor(FieldActor *actor);
 // What the codes ask of the trainers' sight and of the field's effects.
 struct EncountState;
 s32 EventTrainerEyeSub_GetPlayerDistance(FieldActor *actor, u32 direction, s32 range, EncountState *state);
-FldEffTask *FldeffHide_Create(FieldEffects *effects, FieldActor *actor, u32 kind);
 
 } // namespace QZ_NS

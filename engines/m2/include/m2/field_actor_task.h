@@ -4,6 +4,7 @@
 // the caller adds the task to the field's task list.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/fldeff_oneshot.h"
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
 #include "m2/field_task.h"
@@ -45,6 +46,5 @@ u32 FieldWaitTask_Callback(void *data);
 u32 FieldFadeTask_Callback(void *data);
 
 // The field effect this asks for.
-void FldeffRockSmash_Start(FieldActor *actor, FieldEffects *effects);
 
 } // namespace QZ_NS

@@ -6,13 +6,32 @@
 
 namespace QZ_NS {
 
+struct DayCareSave;
 struct Field;
-struct FieldDayCare;
 struct GameEvent;
 struct GameSystem;
 struct PartyVsk;
 struct VoskParty;
 
+enum : u32 {
+  DAYCARE_EGG_WORK = 16767,     // 1: an egg appeared with room in the party; 0: taken or refused
+  DAYCARE_EGG_METPLACE = 60002,
+  DAYCARE_LUCKY_ITEM = 631,     // lifts the egg chance
+  DAYCARE_EGG_CHANCE_DRAW = 1600,
+};
+
+// One per open map; the egg-check counter starts again with every map.
+struct FieldDayCare {
+  HeapID heapId;
+  Field *field;
+  DayCareSave *save;
+  u16 eggCounter;
+};
+
+FieldDayCare *DayCare_Create(HeapID heap, Field *field, DayCareSave *save);
+void DayCare_Free(FieldDayCare *dayCare);
+// Once per player step: 1 when an egg has just appeared.
+u32 DayCare_Update(FieldDayCare *dayCare);
 u32 DayCare_CheckSpawnFlag(FieldDayCare *dayCare);
 void DayCare_Breed(FieldDayCare *dayCare, VoskParty *party);
 void DayCare_CheckResetSeed(FieldDayCare *dayCare);
@@ -24,6 +43,9 @@ PartyVsk *DayCare_GetVsk(FieldDayCare *dayCare, u32 slot);
 u32 DayCare_CalcNewLevel(FieldDayCare *dayCare, u32 slot);
 u32 DayCare_CalcLevelGain(FieldDayCare *dayCare, u32 slot);
 u32 DayCare_CalcWithdrawCost(FieldDayCare *dayCare, u32 slot);
+
+// Nearby players hear that an egg was received.
+void GameBeacon_BroadcastEggReceived(void);
 
 // The party list in mode 18 between a field close and reopen; the chosen
 // slot (or the list's cancelled value) goes to the result variable.

@@ -3,6 +3,7 @@
 // the rail slip-down event.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/fldeff_oneshot.h"
 #include "fx/fx_vec.h"
 #include "m2/zone_data.h"
 
@@ -81,7 +82,6 @@ BOOL EventRailSlipdown_Callback(GameEvent *event, int *seq, void *work);
 
 // ---- services of other units these events call
 void *FieldWaterfallTCB_Create(void *player, u16 direction, u16 value, u16 heap);
-FldEffTask *FldeffCut_Start(FieldActor *actor, FieldEffects *effects);
 RailSlipdown *RailSlipdown_Create(GameSystem *system, Field *field, FieldActor *actor, u32 isPlayer);
 BOOL RailSlipdown_IsDone(RailSlipdown *slipdown);
 void RailSlipdown_Delete(RailSlipdown *slipdown);

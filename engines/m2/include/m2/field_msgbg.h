@@ -4,6 +4,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "g2d/g2d_data.h"
+#include "m2/bmp_menu_list.h"
 #include "m2/heap.h"
 #include "m2/talk_msg_win.h"
 
@@ -74,11 +75,6 @@ struct TalkMsgWinSlot {
   VEC_Vec targetCopy;
 };
 
-struct MsgBGPrintWindow {
-  BmpWin *bmpWin;
-  u8 pending;
-};
-
 // A print slot; free while its queue is null.
 struct MsgBGPrintSlot {
   MsgBGPrinter *owner;
@@ -88,7 +84,7 @@ struct MsgBGPrintSlot {
   QJL_MsgData *msgData;
   BmpWin *bmpWin;
   QJL_StrBuf *strBuf;
-  MsgBGPrintWindow printWin;
+  PrintWindow printWin;  // the list menus print through it too
 };
 
 struct MsgBGPrinter {
@@ -134,6 +130,9 @@ QJL_MsgData *MsgBGPrinter_CreateMsgData(MsgBGPrinter *printer, u32 file);
 void MsgBGPrinter_DeleteMsgData(QJL_MsgData *msgData);
 void MsgBGPrinter_SetAutoMode(MsgBGPrinter *printer, BOOL on);
 void setAlphaBlend_wrapper(BOOL flag);
+// Palette 10, the talk-style frames: the first half of the message box's
+// palette file.
+void loadPltt(MsgBGPrinter *printer);
 
 // Text advance: the player's speed, A or B for fast print and for the next
 // page, or auto-advance after a fixed number of frames.

@@ -264,6 +264,7 @@ void PortPlayerRail_SetAcmd(FieldActor *actor, u32 code, const char *name);
 struct FieldEffects;
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *effects, u32 facing, const VEC_Vec *pos, FieldActor *actor, u32 value);
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *effect, BOOL on);
+FldEffTask *FldeffSurfVoskelSplash_StartAtPos(FieldEffects *effects, u32 type, const VEC_Vec *pos);
 FldEffTask *FldeffBubble_Start(FieldActor *actor, FieldEffects *effects);
 void FldAct_SwapObjCode(FieldActor *actor, u16 objCode);
 u8 FldBillboardActor_GetEntryHookFlag(FieldActor *actor);

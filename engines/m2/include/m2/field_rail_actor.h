@@ -4,6 +4,7 @@
 // movement codes of rail people (stand, turn, walk at random, patrol).
 #pragma once
 #include "base/qz_types.h"
+#include "m2/fldeff_actor.h"
 #include "fx/fx_vec.h"
 #include "m2/event_data.h"
 #include "m2/field_acmd.h"
@@ -141,10 +142,5 @@ QZ_RAIL_ROWS4(sRailAcmdPortDash2F)
 #undef QZ_RAIL_ROWS4
 
 // The field effects a rail actor starts.
-void GrassTask_Start(FieldEffects *effects, FieldActor *actor, u32 kind, u32 param);
-void Footmark_SetActor(FieldActor *actor, FieldEffects *effects, u32 kind);
-void FldeffShadow_Start(FieldActor *actor, FieldEffects *effects);
-void ReflectTask_SetActor(FldActSys *sys, FieldActor *actor, FieldEffects *effects, u32 kind);
-void FldeffDust_StartFacing(FieldActor *actor, FieldEffects *effects);
 
 } // namespace QZ_NS

@@ -4,6 +4,7 @@
 #include "base/qz_types.h"
 #include "fx/fx_vec.h"
 #include "m2/heap.h"
+#include "m2/field_effects.h"
 
 namespace QZ_NS {
 
@@ -32,31 +33,10 @@ struct FldeffLeavesStartParam {
   VEC_Vec pos;  // the centre of the actor's cell, on the map
 };
 
-typedef void (*FldEffTaskFunc)(FldEffTask *task, void *work);
-struct FldEffTaskVTable {
-  u32 workSize;
-  FldEffTaskFunc init;
-  FldEffTaskFunc exit;
-  FldEffTaskFunc update;
-  FldEffTaskFunc draw;
-};
 extern FldEffTaskVTable LEAVES_TASK_VTABLE;
 
 void *FldeffLeaves_Create(FieldEffects *effects, HeapID heap);
 void FldeffLeaves_Delete(FieldEffects *effects, void *resource);
 void FldeffLeaves_Start(FieldEffects *effects, FieldActor *actor);
-
-// ---- the field-effect context's services
-Field *FieldEffects_GetFieldMapData(FieldEffects *effects);
-QJL_ArcTool *FieldEffects_GetArc(FieldEffects *effects);
-void *FieldEffects_GetHandleData(FieldEffects *effects, u32 id);
-FldEffTask *FieldEffects_TCBCreate(FieldEffects *effects, const FldEffTaskVTable *vtable, const void *params,
-                                   u32 paramSize, void *handle, u32 flag);
-// ---- an effect object's own: its start parameters (while its init runs),
-// its position, and its end
-void *FieldEffects_GetObjectParam(FldEffTask *effect);
-void FieldEffects_GetObjectPos(FldEffTask *effect, VEC_Vec *out);
-void FieldEffects_SetObjectPos(FldEffTask *effect, const VEC_Vec *position);
-void FieldEffects_DeleteObject(FldEffTask *effect);
 
 } // namespace QZ_NS

@@ -1,6 +1,7 @@
 // The player falling into a pile of leaves and struggling out of it.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/fldeff_oneshot.h"
 #include "fx/fx_vec.h"
 
 namespace QZ_NS {
@@ -26,7 +27,6 @@ struct LeafPileStuckWork {
 GameEvent *EventLeafPileStuck_Create(GameEvent *parent, GameSystem *system);
 BOOL EventLeafPileStuck_Callback(GameEvent *event, int *seq, void *work);
 // The leaf-pile model and its sound at the player's position.
-QJL_TCB *LeavesEffect_Start(void *work);
 
 // The leaves effect object: one 3D object of the leaves resource group,
 // played once where the effect started and turned by its kind.

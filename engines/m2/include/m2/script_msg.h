@@ -168,7 +168,7 @@ void MsgBGPrinter_ClearTalkWin(TalkMsgWinSlot *slot);
 ListMenuCore *InitListMenuOptionHeap(u32 capacity, HeapID heap);
 void AppendListMenuOption(ListMenuCore *options, const QJL_StrBuf *string, s32 value, HeapID heap);
 u32 ListMenuCore_GetOptionCount(const ListMenuCore *options);
-u32 CalcListMenuWidth(MsgBGPrinter *printer, const ListMenuCore *options, u32 spacing);
+u32 CalcListMenuWidth(MsgBGPrinter *printer, const ListMenuCore *options, u32 unused, u32 spacing);
 u32 CalcListMenuHeight(u32 lines, u32 lineHeight, u32 lineSpacing, BOOL scrolls);
 ListMenuUI *ListMenuUI_Create(MsgBGPrinter *printer, const ListMenuRequest *request, ListMenuCore *options,
                               BmpMenuListMoveFn cursorCallback, void *work, u16 listPos, u16 cursorPos,

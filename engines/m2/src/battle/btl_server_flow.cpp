@@ -299,7 +299,7 @@ void ServerControl_ClearRechargeFlags(BtlServerFlow *flow) {
   BattleVren *v = nullptr;
   BtlFlowVrenIter_Init(&iter, flow);
   while (BtlFlowVrenIter_Next(&iter, flow, &v))
-    if (BattleVren_GetConditionFlag(v, 12)) scPut_ResetContFlag(flow, v, 12);
+    if (GetAdditionalConditionFlag(v, 12)) scPut_ResetContFlag(flow, v, 12);
 }
 
 // ---------------------------------------------------------------- the turn
@@ -412,7 +412,7 @@ BOOL ServerControl_TurnCheck(BtlServerFlow *flow) {
       BtlVrenSet_ResetIndex(order);
       for (BattleVren *v = BtlVrenSet_GetNext(order); v; v = BtlVrenSet_GetNext(order)) {
         BattleVren_EndTurn(v);
-        BattleVren_ClearCombiMoveParam(v);
+        ComboMove_ClearParam(v);
         BtlServerCmdQueue_Put(flow->cmdQueue, 46, GetVrenID(v));
       }
       ServerControl_TripleBattleShiftToCenter(flow);

@@ -69,7 +69,7 @@ BOOL ServerEvent_CheckEscapeBlocked(BtlServerFlow *flow, BattleVren *creature) {
 BOOL ServerEvent_EscapeMessage(BtlServerFlow *flow, BattleVren *creature) {
   const u32 saved = PushState(&flow->handlerState);
   BattleEventVar_Push();
-  BattleEventVar_SetValue(VAR_VREN, GetVrenID(creature));
+  BattleEventVar_SetConstValue(VAR_VREN, GetVrenID(creature));
   BattleEventVar_SetRewriteOnceValue(VAR_FLAG, 0);
   BattleEvent_CallHandlers(flow, EV_ESCAPE_MESSAGE);
   const BOOL shown = BattleEventVar_GetValue(VAR_FLAG) != 0;

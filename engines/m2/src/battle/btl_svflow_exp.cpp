@@ -74,7 +74,7 @@ void ServerDisplay_FaintVoskel(BtlServerFlow *flow, BattleVren *creature, u32 ki
 
 void ServerEvent_BeforeFaint(BtlServerFlow *flow, BattleVren *creature) {
   BattleEventVar_Push();
-  BattleEventVar_SetValue(VAR_ID, GetVrenID(creature));
+  BattleEventVar_SetConstValue(VAR_ID, GetVrenID(creature));
   BattleEvent_CallHandlers(flow, EV_BEFORE_FAINT);
   BattleEventVar_Pop();
 }

@@ -116,11 +116,11 @@ BOOL BattleHandler_SetString(BtlServerFlow *flow, const BtlHandlerString *string
   const u16 id = (u16)string->id;
   switch (kind) {
   case 1:
-    if (extended) ServerDisplay_StandardMessageEx(flow, id, argc, string->args, string->extra);
+    if (extended) ServerDisplay_StandardMessageEx(flow, id, string->extra, argc, string->args);
     else ServerDisplay_StandardMessage(flow, id, argc, string->args);
     return TRUE;
   case 2:
-    if (extended) ServerDisplay_SetMessageEx(flow, id, argc, string->args, string->extra);
+    if (extended) ServerDisplay_SetMessageEx(flow, id, string->extra, argc, string->args);
     else ServerDisplay_SetMessage(flow, id, argc, string->args);
     return TRUE;
   default:

@@ -309,8 +309,8 @@ void ServerControl_BeforeFirstFight(BtlServerFlow *flow) {
     const u32 move = Bits(e->action, 7, 16);
     if (!MoveEvent_AddItem(e->creature, move, (u32)GetBattleVrenStat(e->creature, STAT_SPEED))) continue;
     BattleEventVar_Push();
-    BattleEventVar_SetValue(VAR_VREN, GetVrenID(e->creature));
-    BattleEventVar_SetValue(VAR_MOVE, move);
+    BattleEventVar_SetConstValue(VAR_VREN, GetVrenID(e->creature));
+    BattleEventVar_SetConstValue(VAR_MOVE, move);
     BattleEvent_CallHandlers(flow, EV_BEFORE_FIRST_FIGHT);
     BattleEventVar_Pop();
     MoveEvent_RemoveItem(e->creature, move);
@@ -513,7 +513,7 @@ u16 GetEncoreReplacementMove(BattleVren *creature, u32 *action) {
   if (!CheckCondition(creature, COND_ENCORE)) return 0;
   const u32 chosen = Bits(*action, 7, 16);
   if (chosen == MOVE_STRUGGLE) return 0;
-  const u16 encored = (u16)Condition_GetParam(creature, COND_ENCORE);
+  const u16 encored = (u16)Condition_GetParam(GetConditionContinuationParam(creature, COND_ENCORE));
   if (encored == chosen || !BattleVren_GetPPOfMove(creature, encored)) return 0;
   return encored;
 }

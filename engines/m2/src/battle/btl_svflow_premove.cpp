@@ -288,7 +288,7 @@ BOOL ServerControl_SkyDropCatch(BtlServerFlow *flow, BattleVren *attacker, Battl
 }
 
 BOOL ServerControl_HideTurnCancel(BtlServerFlow *flow, BattleVren *creature, u32 flag) {
-  if (!BattleVren_GetConditionFlag(creature, flag)) return FALSE;
+  if (!GetAdditionalConditionFlag(creature, flag)) return FALSE;
   scPut_ResetContFlag(flow, creature, flag);
   if (CheckCondition(creature, COND_CHARGING)) ServerControl_CureCondition(flow, creature, COND_CHARGING, nullptr);
   BtlServerCmdQueue_Put(flow->cmdQueue, CMD_HIDE, (u32)GetVrenID(creature), 0u);

@@ -123,7 +123,7 @@ void ServerEvent_RotationIn(BtlServerFlow *flow) { BattleEvent_CallHandlers(flow
 
 void ServerEvent_AfterMove(BtlServerFlow *flow, BattleVren *creature) {
   BattleEventVar_Push();
-  BattleEventVar_SetValue(VAR_VREN, GetVrenID(creature));
+  BattleEventVar_SetConstValue(VAR_VREN, GetVrenID(creature));
   BattleEvent_CallHandlers(flow, EV_AFTER_MOVE);
   BattleEventVar_Pop();
 }
@@ -297,7 +297,7 @@ void ServerControl_ClearVrenDependentEffects(BtlServerFlow *flow, BattleVren *cr
 
 void ServerControl_CureCondition(BtlServerFlow *flow, BattleVren *creature, u32 condition, u32 *outParam) {
   if (condition == 0) return;
-  if (outParam) *outParam = Condition_GetParam(creature, condition);
+  if (outParam) *outParam = GetConditionContinuationParam(creature, condition);
   const u32 id = GetVrenID(creature);
   if (!IsBasicStatus(condition)) {
     CureMoveCondition(creature, condition);

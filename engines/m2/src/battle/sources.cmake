@@ -1,7 +1,9 @@
 # The battle area: the battle process, its numbering, the creature
 # containers, the local and link setup sequences, the work's queries, the
 # server and its flow's turns (damage and HP among them), and the return to
-# the field.
+# the field; the battle creatures, their condition values and type pairs;
+# the server command queue; the creature sets, move, faint and position
+# records; the display producers and small event services.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
@@ -27,4 +29,18 @@ set(M2_BATTLE
   src/battle/btl_svflow_exp.cpp
   src/battle/btl_svflow_calc.cpp
   src/battle/btl_svflow_hp.cpp
-  src/battle/btl_svflow_damage.cpp)
+  src/battle/btl_svflow_damage.cpp
+  src/battle/btl_calc.cpp
+  src/battle/btl_action.cpp
+  src/battle/btl_rule_lists.cpp
+  src/battle/btl_event_var.cpp
+  src/battle/btl_event.cpp
+  src/battle/btl_event_catalogue.cpp
+  src/battle/btl_handler_state.cpp
+  src/battle/btl_server_cmd.cpp
+  src/battle/btl_records.cpp
+  src/battle/btl_server_display.cpp
+
+  src/battle/btl_condition.cpp
+  src/battle/btl_condition_turnend.cpp
+  src/battle/btl_vren.cpp)

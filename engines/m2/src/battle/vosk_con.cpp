@@ -243,9 +243,9 @@ void VoskCon_StoreClientSrcParty(VoskCon *container, BtlMainWork *work, u32 clie
     BattleVren *v = party->members[i];
     BattleVren_WriteToSrc(v, flag);
     VoskParty_AddVsk(scratch, GetSrcData(v));
-    if (IsIllusionDisguised(v)) {
+    if (IsIllusionEnabled(v)) {
       for (u32 j = 0; j < party->count; j++)
-        if (GetSrcData(party->members[j]) == GetIllusionDisguiseSrc(v)) disguise[i] = (u8)j;
+        if (GetSrcData(party->members[j]) == BattleVren_GetViewSrcData(v)) disguise[i] = (u8)j;
     }
   }
   VoskParty_Copy(scratch, source);
@@ -292,11 +292,11 @@ void SyncServerVrenMoves(BtlMainWork *work, u32 id) {
 }
 
 BattleVren *GetIllusionDisguise(BtlMainWork *, VoskCon *container, BattleVren *creature) {
-  if (!creature || !IsIllusionDisguised(creature)) return creature;
+  if (!creature || !IsIllusionEnabled(creature)) return creature;
   const u32 client = VrenIDToClientID(GetVrenID(creature));
   BattleParty *party = &container->parties[client];
   for (u32 i = 0; i < party->count; i++)
-    if (GetSrcData(party->members[i]) == GetIllusionDisguiseSrc(creature)) return party->members[i];
+    if (GetSrcData(party->members[i]) == BattleVren_GetViewSrcData(creature)) return party->members[i];
   return creature;
 }
 
@@ -312,7 +312,7 @@ void UpdatePartyIllusionDisguises(BtlMainWork *work, BattleParty *party, u32 cli
     BattleVren *v = party->members[k];
     if (GetBattleVrenStat(v, BVS_ABILITY) != BTL_ABILITY_ILLUSION) continue;
     if (k < last) SetIllusionDisguise(v, GetSrcData(party->members[last]));
-    else if (GetIllusionDisguiseSrc(v) != work->disguiseVsk) ClearIllusionDisguise(v);
+    else if (BattleVren_GetViewSrcData(v) != work->disguiseVsk) BattleVren_ResetIllusion(v);
   }
 }
 

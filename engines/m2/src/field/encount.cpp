@@ -46,9 +46,9 @@ EncountState *EncountState_Create(HeapID heap) {
 void EncountState_SetTerrain(EncountState *state, u32 terrain) {
   state->terrain = terrain;
   state->steps = 0;
-  state->a = 0;
-  state->b = 0;
-  state->value = 1;
+  state->progress = 0;
+  state->started = 0;
+  state->rate = 1;
 }
 
 void EncountState_Free(EncountState *state) { QJL_HeapFree(state); }

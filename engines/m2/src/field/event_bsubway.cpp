@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/actor_event.h"
+#include "m2/actor_msg_win.h"
 #include "m2/battle_proc.h"
 #include "m2/battle_rec.h"
 #include "m2/bsubway_scr.h"
@@ -493,12 +494,14 @@ GameEvent *EventBSubwayTrainerMsg_Create(BSubwayScrWork *work, GameSystem *syste
   }
   Field *field = GSYS_GetField(system);
   VEC_Vec offset{0, 0, 0};
-  ActorMsgWin_GetBalloonOffset(field ? Field_GetCameraSystem(field) : nullptr, kind, &offset);
+  ActorMsgWin_GetBalloonOffset(&w->pos, &offset, nullptr, field ? Field_GetCameraSystem(field) : nullptr, kind);
   w->pos.x += offset.x;
   w->pos.y += offset.y;
   w->pos.z += offset.z;
+  u32 tail = 0;
+  ActorMsgWin_GetBalloonTailParams(kind, nullptr, &tail);
   w->talk = ActorMsgWin_CheckAndCreate(field ? Field_GetMsgBGSys(field) : nullptr, BalloonSlot(kind), &w->pos, w->text,
-                                       0, ActorMsgWin_GetBalloonTail(kind));
+                                       0, tail);
   return event;
 }
 

@@ -417,7 +417,7 @@ void FieldActorMove_InitHide(FieldActor *a, u32 kind) {
 
 static FldEffTask *StartHideEffect(FieldActor *a, HideWork *w) {
   FieldEffects *effects = a->system ? Field_GetFieldEffects(GetMMSysField(a->system)) : nullptr;
-  return effects ? FldeffHide_Create(effects, a, w->kind) : nullptr;
+  return effects ? HideTask_Start(effects, a, w->kind) : nullptr;
 }
 
 static void FieldActorMove_MoveHide(FieldActor *a) {

@@ -87,7 +87,7 @@ GameEvent *EventWildBattleCall_CreateRandom_game(EncSys *system, u32 kind) {
   CreateEncountManager(&manager, gd, type, kind, FieldWeather_GetWeatherID(field));
   EncountState *state = GameData_GetEncountState(gd);
   if (!forced) {
-    const u32 rate = FieldEncount_CalcEncountRate(&manager, gd, state->value);
+    const u32 rate = FieldEncount_CalcEncountRate(&manager, gd, state->rate);
     if (!EncSys_CheckRNGEncounter(system, state, rate, type)) return nullptr;
   }
   const u32 zone = PlayerZone(gd);

@@ -81,7 +81,7 @@ struct FishingWork {
   u16 gridX, gridY, gridZ;
   s32 playerState;
   FldEffTask *bubble;
-  FldeffFishing *line;
+  FldEffTask *line;
   VEC_Vec playerPos;
   VEC_Vec surfPos;
   u8 dir;
@@ -129,7 +129,7 @@ static void Fishing_DeleteBubble(FishingWork *w) {
 }
 
 static void Fishing_DeleteLine(FishingWork *w) {
-  if (w->line) FldeffFishing_Delete(w->line);
+  if (w->line) FieldEffects_DeleteObject(w->line);
   w->line = nullptr;
 }
 

@@ -31,6 +31,7 @@
 #include "m2/bg_sys.h"
 #include "m2/billboard_actor.h"
 #include "m2/fieldmap.h"
+#include "m2/field_effects.h"
 #include "m2/field_scene_area.h"
 #include "m2/g3d_camera.h"
 #include "m2/g3d_sys.h"

@@ -145,8 +145,8 @@ void SetupSysFrameBg(MsgBGPrinter *p) {
 }
 
 void FlushSlot(MsgBGPrintSlot *s) {
-  if (s->printWin.pending && !PrintQueue_IsBitmapPending(s->queue, BmpWin_GetBitmap(s->printWin.bmpWin))) {
-    BmpWin_FlushChar(s->printWin.bmpWin);
+  if (s->printWin.pending && !PrintQueue_IsBitmapPending(s->queue, BmpWin_GetBitmap(s->printWin.window))) {
+    BmpWin_FlushChar(s->printWin.window);
     s->printWin.pending = 0;
   }
   s->idle = !s->printWin.pending;
@@ -307,6 +307,10 @@ void setAlphaBlend_wrapper(BOOL flag) {
   if (flag == 1) SetAlphaBlend();
 }
 
+void loadPltt(MsgBGPrinter *printer) {
+  if (printer) LoadSysMsgBoxPalette(MSGBG_TALK_LAYER, MSGBG_PAL_MSGBOX, SYSMSGBOX_STYLE, printer->heapId);
+}
+
 BmpWin *FieldMsgBG_CreateBmpWin(MsgBGPrinter *printer, u32 layer, u8 x, u8 y, u8 width, u8 height, u8 palette) {
   if (!printer) return nullptr;
   BmpWin *w = BmpWin_CreateDynamic(layer, x, y, width, height, palette, FALSE);
@@ -347,7 +351,7 @@ MsgBGPrintSlot *MsgBGPrinter_Create(MsgBGPrinter *printer, QJL_MsgData *msgData,
     s.queue = printer->printQueue;
     s.strBuf = QJL_StrBufCreate(MSGBG_SLOT_CHARS, printer->heapId);
     s.msgData = msgData;
-    s.printWin.bmpWin = bmpWin;
+    s.printWin.window = bmpWin;
     s.printWin.pending = 0;
     return &s;
   }
@@ -364,15 +368,17 @@ void MsgBGPrintSlot_PrintMsg(MsgBGPrintSlot *slot, u16 x, u16 y, u32 index) {
 
 void MsgBGPrintSlot_PrintStr(MsgBGPrintSlot *slot, u16 x, u16 y, const QJL_StrBuf *string) {
   if (!slot) return;
-  PrintQueue_Print(slot->queue, BmpWin_GetBitmap(slot->printWin.bmpWin), x, y, string, slot->font);
+  PrintQueue_Print(slot->queue, BmpWin_GetBitmap(slot->printWin.window), x, y, string, slot->font);
   slot->printWin.pending = 1;
+  slot->idle = 0;
 }
 
 void MsgBGPrintSlot_PrintStrColorFont(MsgBGPrintSlot *slot, u16 x, u16 y, const QJL_StrBuf *string, QJL_Font *font,
                                       u16 colour) {
   if (!slot) return;
-  PrintQueue_PrintColor(slot->queue, BmpWin_GetBitmap(slot->printWin.bmpWin), x, y, string, font, colour);
+  PrintQueue_PrintColor(slot->queue, BmpWin_GetBitmap(slot->printWin.window), x, y, string, font, colour);
   slot->printWin.pending = 1;
+  slot->idle = 0;
 }
 
 BOOL MsgBGPrintSlot_IsIdle(const MsgBGPrintSlot *slot) { return !slot || slot->idle; }

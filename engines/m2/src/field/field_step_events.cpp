@@ -4,6 +4,7 @@
 #include <cstring>
 #include "host/asset.h"
 #include "base/machine_mem.h"
+#include "m2/field_slip_current.h"
 #include "m2/field_event_check.h"
 #include "m2/bag_save.h"
 #include "m2/encount.h"
@@ -13,6 +14,7 @@
 #include "m2/field_action.h"
 #include "m2/field_actor.h"
 #include "m2/field_chunk_accessor.h"
+#include "m2/field_daycare.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/key.h"
 #include "m2/field_move.h"
@@ -234,8 +236,8 @@ GameEvent *CheckWallWarpEvent(FieldInteractWk *w, GameSystem *, Field *field) {
 
 GameEvent *CheckExternalPushMoveEvents(FieldInteractWk *w, Field *field) {
   u32 c = GetTileClass(w->tileUnder);
-  if (IsTileSlopeSlip_(c)) return EventSlopeSlip_Create(nullptr, w->gameSystem, field);
-  if (MapTile_IsWaterCurrent(c)) return EventWaterCurrentMove_Create(nullptr, w->gameSystem, field);
+  if (IsTileSlopeSlip(c)) return EventSlopeSlip_Create(nullptr, w->gameSystem, field);
+  if (IsTileWaterCurrent(c)) return EventWaterCurrentMove_Create(nullptr, w->gameSystem, field);
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The grid player's contact check that starts a boulder push, and the
 // frame steps of riding a waterfall down and up on the surfing creature.
 #include "m2/field_waterfall.h"
+#include "m2/field_effects.h"
 
 #include "base/machine_mem.h"
 

@@ -10,6 +10,7 @@
 #include "m2/field_task.h"
 #include "m2/fld_act_mat_color.h"
 #include "m2/fieldmap.h"
+#include "m2/field_effects.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "m2/colosseum_battle.h"
 #include "m2/daycare_save.h"
 #include "m2/event_game_clear.h"
+#include "m2/field_daycare.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
 #include "m2/record.h"
@@ -275,7 +277,7 @@ void MapLoadStep3(Field *field) {
   HeapID heap = field->heapId;
   Field_InitActorSystem(field);
   field->fieldEffects = FieldEffects_Create(field, FIELD_EFFECT_CAPACITY, heap);
-  FieldEffects_CreateTaskManager(field->fieldEffects, FIELD_EFFECT_TASKS);
+  FieldEffects_TCBManagerInit(field->fieldEffects, FIELD_EFFECT_TASKS);
   FieldEffects_SetLuminanceTable(field->fieldEffects, field->colorPostFX.lut);
   u32 count = STATIC_LOADED_FIELD_EFFECT_COUNT;
   if (count > FIELD_EFFECT_IDS_MAX) {
@@ -322,14 +324,14 @@ void MapLoadStep6(Field *field) {
   GameSystem *system = field->gameSystem;
   GameData *gd = field->gameData;
   HeapID heap = field->heapId;
-  field->encount = EncSys_Create(field, system, gd, heap);
+  field->encount = EncSys_Create(field);
   GameCommSys_FieldCreate(GSYS_GetGameCommSystem(system), field);
   field->asyncProcMgr = FieldAsyncProcManager_Create(field, heap, ASYNC_PROC_SLOTS);
   field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
   field->cutIn = Fld3DCi_Create(field->particles, FIELD_PARTICLE_HEAP);
   field->encEff = EncEff_Create(field, heap);
   FesGimmick_Bind(field->fesGimmick, field->player, field->fieldEffects);
-  field->dayCare = FieldDayCare_Create(getDaycareBlockAddress(GameData_GetSaveControl(gd)), heap);
+  field->dayCare = DayCare_Create(heap, field, getDaycareBlockAddress(GameData_GetSaveControl(gd)));
   Field_LoadSceneArea(field, field->zoneId);
 }
 
@@ -565,7 +567,7 @@ u32 FieldRoutine_MapUnload(GameSystem *system, Field *field) {
   field->mapLoadSteps = 0;
   GameData_Set30FPSMode(gd, FALSE);
   GCTX_HIDChangeFPS(60);
-  if (field->dayCare) FieldDayCare_Free(field->dayCare);
+  if (field->dayCare) DayCare_Free(field->dayCare);
   if (field->skillMapEff) FieldSkillMapEff_Free(field->skillMapEff);
   field->dayCare = nullptr;
   field->skillMapEff = nullptr;

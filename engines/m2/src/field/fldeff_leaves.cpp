@@ -10,10 +10,7 @@
 
 namespace QZ_NS {
 
-static FieldG3DObjSystem *ObjSystem(FieldEffects *effects) {
-  Field *field = FieldEffects_GetFieldMapData(effects);
-  return field ? Field_GetG3DObjSys(field) : nullptr;
-}
+static FieldG3DObjSystem *ObjSystem(FieldEffects *effects) { return FieldEffects_GetFieldMapData(effects); }
 
 void *FldeffLeaves_Create(FieldEffects *effects, HeapID heap) {
   FldeffLeavesRes *res = (FldeffLeavesRes *)QJL_HeapAlloc(heap, sizeof(FldeffLeavesRes), TRUE);
@@ -45,7 +42,7 @@ void FldeffLeaves_Start(FieldEffects *effects, FieldActor *actor) {
   p.pos.z = ((p.pos.z >> GRID_SHIFT) << GRID_SHIFT) + (FX_fx32)GRID_HALF_TILE;
   FX_fx32 height = p.pos.y;
   if (GetHeightFromMap(actor, &p.pos, &height)) p.pos.y = height;
-  FieldEffects_TCBCreate(effects, &LEAVES_TASK_VTABLE, &p, sizeof(p), p.handle, 0);
+  FieldEffects_TCBCreate(effects, &LEAVES_TASK_VTABLE, &p.pos, 0, &p, 0);
 }
 
 } // namespace QZ_NS

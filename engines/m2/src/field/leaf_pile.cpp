@@ -116,8 +116,7 @@ void FldeffLeaves_Init(FldEffTask *effect, void *work) {
   w->owner = (FldeffLeavesRes *)p->handle;
   w->kind = (u16)p->dir;
   FieldEffects_SetObjectPos(effect, &p->pos);
-  Field *field = w->owner ? FieldEffects_GetFieldMapData(w->owner->effects) : nullptr;
-  w->objSys = field ? Field_GetG3DObjSys(field) : nullptr;
+  w->objSys = w->owner ? FieldEffects_GetFieldMapData(w->owner->effects) : nullptr;
   if (!w->objSys) return;
   w->objId = FieldG3DObjSystem_AddObj(w->objSys, w->owner->resGroup, 0, &p->pos);
   FieldG3DObjSystem_SetObjectManualDraw(w->objSys, w->objId, TRUE);

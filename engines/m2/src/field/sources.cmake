@@ -72,7 +72,16 @@ set(M2_FIELD_EVENTS
   src/field/event_cinevra.cpp
   src/field/field_msgbg.cpp
   src/field/field_msgbg_input.cpp
-  src/field/talk_msg_win_frame.cpp)
+  src/field/talk_msg_win_frame.cpp
+  src/field/field_daycare.cpp
+  src/field/daycare_egg.cpp
+  src/field/field_msgbg_syswin.cpp
+  src/field/field_msgbg_menu.cpp
+  src/field/talk_msg_win.cpp
+  src/field/field_msgbg_talkwin.cpp
+  src/field/actor_msg_win.cpp
+  src/field/field_encount.cpp
+  src/field/field_wild_encount.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
@@ -139,4 +148,11 @@ set(M2_FIELD_MAP
   src/field/field_g3d_obj.cpp
   src/field/field_actor_g3d_draw.cpp
   src/field/field_acmd_tcb.cpp
-  src/field/field_actor_acmd.cpp)
+  src/field/field_actor_acmd.cpp
+  src/field/field_effects.cpp
+  src/field/field_sound_emitter.cpp
+  src/field/field_slip_current.cpp
+  src/field/fldeff_actor.cpp
+  src/field/fldeff_electric.cpp
+  src/field/land_data_patch.cpp
+  src/field/fldeff_oneshot.cpp)

@@ -104,7 +104,7 @@ void FieldScriptEnv_ShowListMenu(FieldScriptEnv *env) {
     request.charHeight = LIST_MENU_TALL_LINE_HEIGHT;
   }
   MsgBGPrinter *printer = FieldScriptEnv_GetMsgBGSys(env);
-  const u32 width = CalcListMenuWidth(printer, m->options, LIST_MENU_LETTER_SPACING);
+  const u32 width = CalcListMenuWidth(printer, m->options, 0, LIST_MENU_LETTER_SPACING);
   u32 x = m->x;
   if (m->anchor == 1) x = x > width ? x - width : 0;  // a menu wider than its anchor starts at the edge
   const u32 count = ListMenuCore_GetOptionCount(m->options);

@@ -32,10 +32,16 @@ Model Triangle() {
 class G3dBounds : public DrawTest {
  protected:
   void TearDown() override {
-    if (!file_.empty()) QVS_ResForgetRange(file_.data(), file_.data() + file_.size());
+    Forget();
     DrawTest::TearDown();
   }
+  // A freed file's record would otherwise cover whatever the allocator puts
+  // there next.
+  void Forget() {
+    if (!file_.empty()) QVS_ResForgetRange(file_.data(), file_.data() + file_.size());
+  }
   G3dModel *Load(const char *name) {
+    Forget();
     file_ = Bmd0({Triangle()});
     QVS_ResSetLength(file_.data(), (u32)file_.size(), name);
     return FirstModel(file_);
