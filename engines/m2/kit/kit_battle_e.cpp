@@ -64,8 +64,8 @@ void BattleKitMoves(std::vector<Bytes> &moves) {
 }
 
 // Trainer 10: species 29 at level 10 (none of its types halves the kit
-// lead's move 280), then species 3 at level 12, both of difficulty 0
-// knowing move 281.
+// lead's move 280), then species 3 (at level 3: kit_battle_trainer.cpp), both
+// of difficulty 0 knowing move 281.
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>)) {
   data[10] = record(1, 0, 2, 0);

@@ -560,6 +560,7 @@ std::vector<romfix::File> TrainerArchives() {
   data[660] = TrainerRecord(0, 7, 0, 0);
   data[661] = TrainerRecord(0, 9, 0, 0);
   BattleKitTrainers(data, parties, TrainerRecord, TrainerEntry);
+  BattleKitWholeBattle(parties);
   Bytes lines = U16s({1, 0, 1, 2, 2, 1, 4, 0});
   Bytes index = U16s({0, 0, 8, 12, 12, 16, 16, 16, 16});
   return {{ArchivePath(89), romfix::Varc({lines})},

@@ -71,6 +71,7 @@ void BattleDisplayTables(std::vector<Table> &t);              // kit_battle_disp
 void BattleKitMoves(std::vector<Bytes> &moves);
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
+void BattleKitWholeBattle(std::vector<Bytes> &parties);       // kit_battle_trainer.cpp: after BattleKitTrainers
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
 void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc.cpp
 void BattleHandlerTables(std::vector<Table> &t);              // kit_battle_handler.cpp

@@ -14,9 +14,12 @@
 // the field's 3D object pass with 64 objects against the pass with none;
 // the field's frame that swaps the zone at a matrix border; one battle turn
 // of the server flow (two fights and the turn end) against putting the same
-// commands into the queue directly.
+// commands into the queue directly; a ten-turn local battle through the
+// battle process from its start to its exit, with and without the moves'
+// records cached.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +42,8 @@
 #include "m2/assert.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "btl_server_support.h"
+#include "hid_frames.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -833,7 +838,9 @@ void ScriptStart(benchmark::State &state) {
   std::filesystem::create_directories("a/0/5");
   if (!romfix::WriteFile("a/0/5/6", romfix::Varc(members))) std::abort();
   if (!QJL_HeapGetBase(SCRIPT_HEAP)) QJL_HeapCreateChild(1, SCRIPT_HEAP, 0x20000);
-  static GameData *gd = GameData_Create(1);
+  // The game data goes when it ends, so it doesn't split heap 1 for the
+  // benchmarks after it.
+  GameData *gd = GameData_Create(1);
   GameSystem sys{};
   sys.gameData = gd;
   for (auto _ : state) {
@@ -842,6 +849,7 @@ void ScriptStart(benchmark::State &state) {
     if (!GameEvent_RunCallback(ev)) std::abort();
     GameEvent_Free(ev);
   }
+  GameData_Free(gd);
 }
 BENCHMARK(ScriptStart);
 
@@ -850,7 +858,7 @@ BENCHMARK(ScriptStart);
 // A walk route of 29 entries past three people in the way.
 void WalkRoutePastBlockedTiles(benchmark::State &state) {
   Started();
-  static GameData *gd = GameData_Create(1);
+  GameData *gd = GameData_Create(1);  // freed at the end, as ScriptStart's
   FldActSys *actors = GameData_GetActorSystem(gd);
   FieldActor *walker = CreateNewActorByParam(actors, 0, 5, 1, 1, 3, 0, 0);
   std::vector<FieldActor *> blockers;
@@ -871,6 +879,7 @@ void WalkRoutePastBlockedTiles(benchmark::State &state) {
   if (list[ROUTE_ENTRIES - 1].code != 253) std::abort();  // the route fills the list
   for (FieldActor *b : blockers) DeleteActor(b);
   DeleteActor(walker);
+  GameData_Free(gd);
 }
 BENCHMARK(WalkRoutePastBlockedTiles);
 
@@ -1001,5 +1010,104 @@ void FlowTurnCommandsDirect(benchmark::State &state) {
   FreeFlowBench(b);
 }
 BENCHMARK(FlowTurnCommandsDirect);
+
+} // namespace
+
+namespace {
+
+// A local trainer battle of ten turns through the battle process, from its
+// start to its exit, on a manager of its own. The lead (level 10, so it
+// obeys without badges) knows the kit's special move 281 with 9 PP and its
+// own-type physical move 280, with an attack of 200 and a special attack
+// of 1: nine turns of special hits (at most 4) leave the foe's 100 HP
+// standing whatever the rolls, and on turn 10 the first move with PP left
+// is the physical one, which fells the foe (at least 124). The foe hits
+// back for at most 4 a turn. The end waits for a button and the exit for
+// the music's fade, so A is pressed every other frame and the sound runs
+// each frame. With an argument of 1 the moves' records are cached.
+BtlSetup *TenTurnSetup(GameData *gd) {
+  BtlSetup *s = BtlSetup_Create(0);
+  BtlFieldStatus status{};
+  BtlSetup_LoadGameData(s, gd, &status);
+  s->battleType = BTL_KIND_TRAINER;
+  s->battleStyle = BTL_STYLE_SINGLE;
+  struct Member {
+    u32 moves[2], pp0, hp, attack, defense, spAttack, spDefense, speed;
+  } members[2] = {{{281, 280}, 9, 100, 200, 200, 1, 200, 100}, {{281, 0}, 25, 100, 1, 10, 1, 200, 10}};
+  for (u32 c = 0; c < 2; c++) {
+    s->parties[c] = VoskParty_Create(0);
+    VoskParty_InitCore(s->parties[c], PARTY_SLOTS);
+    PartyVsk *v = VoskParty_NewVsk(1, 10, 1, 0, 0, 0);
+    VoskParty_AddVsk(s->parties[c], v);
+    QJL_HeapFree(v);
+    PartyVsk *in = VoskParty_GetVsk(s->parties[c], 0);
+    const Member &m = members[c];
+    for (u32 slot = 0; slot < 4; slot++) VoskParty_SetMove(in, slot < 2 ? m.moves[slot] : 0, slot);
+    const u32 values[][2] = {{58, m.pp0},      {161, m.hp},     {160, m.hp},          {162, m.attack},
+                             {163, m.defense}, {164, m.speed}, {165, m.spAttack}, {166, m.spDefense}};
+    for (const auto &p : values) VoskParty_SetParam(in, p[0], &p[1]);
+  }
+  return s;
+}
+
+void LocalBattleTenTurns(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  GameData *gd = GSYS_GetGameData(sys);
+  // The battle's heaps take the room the field's give back, as the field
+  // closes before a battle: beside them the view heap can't be made.
+  QJL_HeapDelete(FIELD_CLACT_HEAP);
+  QJL_HeapDelete(32);
+  if (QJL_HeapGetHighestAllocatableSize(1) < 2 * (BTL_HEAP_SYSTEM_SIZE + BTL_HEAP_VIEW_SIZE + BTL_HEAP_NET_SIZE)) {
+    // A child heap that can't be made stops the program: with less room
+    // than twice the battle's heaps (earlier benchmarks may split heap 1),
+    // say so instead.
+    state.SkipWithError("heap 1 has no room for the battle's heaps");
+    QJL_HeapCreateChild(1, 32, 0x40000);
+    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    return;
+  }
+  QVL_PersonalInit(0);
+  if (state.range(0)) QVL_MoveInitDataCache(8, 0);
+  static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
+  int frames = 0;
+  u32 turns = 0;
+  s32 result = -1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BtlSetup *s = TenTurnSetup(gd);
+    gBtlClientLogLength = 0;
+    state.ResumeTiming();
+    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+    QJL_ProcMgrQueueProc(mgr, -1, &procs, s);
+    frames = 0;
+    do {
+      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+      GCTX_HIDUpdate();
+      QJL_SndUpdate();
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 5000);
+    QJL_ProcMgrFree(mgr);
+    state.PauseTiming();
+    const std::vector<u32> sent = m2test::SentCmdNumbers();
+    turns = (u32)std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION);
+    result = s->result;
+    BtlSetup_Free(s);
+    state.ResumeTiming();
+    if (frames >= 5000) {
+      // Its heaps are left, and the field's can't be made again beside them.
+      std::fprintf(stderr, "LocalBattleTenTurns: the battle did not reach its exit in 5000 frames\n");
+      std::abort();
+    }
+  }
+  m2test::HoldKeys(0);
+  GCTX_HIDUpdate();
+  if (state.range(0)) QVL_MoveFreeDataCache();
+  QJL_HeapCreateChild(1, 32, 0x40000);
+  QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+  state.counters["frames"] = frames;
+  state.counters["turns"] = turns;
+  state.counters["result"] = result;
+  if (turns != 10 || result != BTL_RES_WIN) state.SkipWithError("not the ten-turn battle won on turn 10");
+}
+BENCHMARK(LocalBattleTenTurns)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

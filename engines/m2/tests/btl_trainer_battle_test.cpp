@@ -1,0 +1,292 @@
+// The kit's trainer battle whole, in one run from the field: the game
+// system's trainer battle call, the battle process with its server and
+// both clients choosing for themselves, three turns from a pinned seed,
+// every hit worked by hand, the lead's level up, what the process writes
+// into the set-up, the return into the saved game and the field again.
+#include <algorithm>
+#include <ostream>
+#include <filesystem>
+#include <vector>
+
+#include "m2_test.h"
+#include "btl_kit_party.h"
+#include "btl_server_support.h"
+#include "hid_frames.h"
+#include "kit_field_process.h"
+#include "m2/btl_main.h"
+#include "m2/btl_services.h"
+#include "m2/btl_setup.h"
+#include "m2/event_battle.h"
+#include "m2/event_battle_return.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/player_info.h"
+#include "m2/random.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/trainer_card.h"
+#include "m2/vsk.h"
+#include "m2/vsk_met.h"
+
+using namespace QZ_NS;
+
+// The exit fade's answer, wrapped for the battle cases.
+extern bool gFadeSet;
+extern BOOL gFading;
+
+namespace btl_trainer_battle_test {
+// While set, a battle's seed is this context instead of the machine's entropy.
+bool gPin = false;
+MATHRandContext32 gPinned{};
+} // namespace btl_trainer_battle_test
+
+extern "C" {
+void __real__ZN3kav9buildSeedEPNS_17MATHRandContext32E(kav::MATHRandContext32 *context);
+void __wrap__ZN3kav9buildSeedEPNS_17MATHRandContext32E(kav::MATHRandContext32 *context) {
+  if (btl_trainer_battle_test::gPin) *context = btl_trainer_battle_test::gPinned;
+  else __real__ZN3kav9buildSeedEPNS_17MATHRandContext32E(context);
+}
+}
+
+namespace btl_trainer_battle_test {
+
+enum : u32 {
+  P_EXP = 8,
+  P_LEVEL = 158,
+  P_HP = 160,
+  P_MAX_HP = 161,
+  P_ATTACK = 162,
+  P_DEFENSE = 163,
+  P_SPEED = 164,
+  P_SP_ATTACK = 165,
+  P_SP_DEFENSE = 166,
+  LEAD = 0,  // the player's lead's creature id
+  FOE = 12,  // client 1's first creature id
+};
+
+u32 Get(PartyVsk *c, u32 p) { return VoskParty_GetParam(c, p, nullptr); }
+
+// What the evolution demo was handed.
+std::vector<std::pair<u32, u32>> gEvolutions;  // species, slot
+int RecordEvolution(QJL_Proc *, int *, void *param, void *) {
+  auto *e = (EvolutionDemoParam *)param;
+  gEvolutions.push_back({(u32)e->species, (u32)e->slot});
+  return 1;
+}
+
+// A creature's values that the damage formula reads.
+struct Stats {
+  u32 level, hp, maxHp, attack, defense, spAttack, spDefense, speed;
+};
+Stats StatsOf(PartyVsk *c) {
+  return {Get(c, P_LEVEL),     Get(c, P_HP),         Get(c, P_MAX_HP), Get(c, P_ATTACK), Get(c, P_DEFENSE),
+          Get(c, P_SP_ATTACK), Get(c, P_SP_DEFENSE), Get(c, P_SPEED)};
+}
+
+// One HP loss the queues showed, with the turn it came in.
+struct Hit {
+  u32 turn, target, amount;
+  bool operator==(const Hit &o) const { return turn == o.turn && target == o.target && amount == o.amount; }
+};
+std::ostream &operator<<(std::ostream &os, const Hit &h) {
+  return os << "{turn " << h.turn << ", on " << h.target << ", " << h.amount << "}";
+}
+
+class WholeTrainerBattle : public m2test::KitFieldProcess {
+ protected:
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    // The creature data, the moves, the trainers and the evolutions.
+    for (const char *a : {"a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/1/9", "a/0/2/1", "a/0/2/4", "a/3/0/2",
+                          "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QVL_PersonalInit(0);
+    gEvolutions.clear();
+    EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
+    gFadeSet = true;
+    gFading = FALSE;
+  }
+  void TearDown() override {
+    gPin = false;
+    gFadeSet = false;
+    KitFieldProcess::TearDown();
+  }
+};
+
+// The formula worked by hand for one hit of a power-40 move of a neutral
+// type match, with the hit check, the critical and the roll the twin draws
+// in that order: (40 x attack x (level x 2 / 5 + 2) / defense / 50 + 2),
+// doubled when critical, times 85-100 %, then the own type's 1.5 rounding
+// an exact half down, at least 1, at most the HP left.
+u32 ByHand(MATHRandContext32 &twin, const Stats &attacker, const Stats &defender, bool special, bool ownType,
+           u32 hpLeft) {
+  MATH_Rand32(&twin, 100);  // accuracy 100 hits whatever the draw
+  const bool critical = MATH_Rand32(&twin, 16) == 0;
+  const u32 roll = 100 - MATH_Rand32(&twin, 16);
+  const u32 attack = special ? attacker.spAttack : attacker.attack;
+  const u32 defense = special ? defender.spDefense : defender.defense;
+  u32 d = 40 * attack * (attacker.level * 2 / 5 + 2) / defense / 50 + 2;
+  if (critical) d *= 2;
+  d = d * roll / 100;
+  if (ownType) d = d * 3 / 2;
+  if (d == 0) d = 1;
+  return d < hpLeft ? d : hpLeft;
+}
+
+// What the set-up holds when the return starts.
+struct Written {
+  s32 result = -1, money = 0, prize = 0;
+  Stats lead{}, foes[2]{};
+  u32 leadExp = 0, foeCount = 0;
+};
+
+// The kit's trainer 10 against the kit party, from the field: three turns,
+// the foe's second creature sent on turn 2's faint and felled on turn 3,
+// each hit the formula with the seeded draws, the lead's one level, result
+// 1 and the prize in the set-up, the party back in the saved game with the
+// evolution queued, and the field again with every battle heap gone.
+TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  VoskParty *party = GameData_GetParty(gd);
+  m2test::FillKitBattleParty(party);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};  // first trained by the named player, so they obey
+  copyTrainerName(GetGameDataPlayerInfo(gd), name);
+  for (u32 i = 0; i < VoskParty_GetVskCount(party); i++)
+    VoskParty_SetupMetData(VoskParty_GetVsk(party, i), 0, GetGameDataPlayerInfo(gd), 0, 0);
+  PartyVsk *lead = VoskParty_GetVsk(party, 0);
+  const u32 level21 = QVL_UtilGetVskLvExp(1, 0, 21), startExp = level21 - 40;  // 40 short of level 21
+  VoskParty_SetParam(lead, P_EXP, &startExp);
+  const Stats before = StatsOf(lead);
+  ASSERT_EQ(before.level, 20u);
+  TrainerGameInfo *card = getTrainerGameInfoAddress(GameData_GetSaveControl(gd));
+  const u32 cash = getCash(card);
+
+  // From this seed the lead's first hit is not critical, so the first foe
+  // takes two hits (a critical one would fell it at once).
+  gPinned = {1, 0x5D588B656C078965ull, 0x269EC3ull};
+  gPin = true;
+  gBtlClientLogLength = 0;
+  GameEvent *event = EventTrainerBattleCall_Create(&sys_, field, 0, 0, m2test::kKitBattleTrainer, 0, 0);
+  BtlSetup *setup = ((BattleCallWork *)GameEvent_GetData(event))->setup;
+  setup->money = 0x5A5A;  // the process writes the money over this
+  GSYS_SetNowEvent(&sys_, event);
+  Written w;
+  bool returned = false;
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    if (!returned && QJL_HeapStatusCheck(BTLRET_HEAP)) {
+      returned = true;
+      for (HeapID h : {BTL_HEAP_SYSTEM, BTL_HEAP_VIEW, BTL_HEAP_NET}) EXPECT_FALSE(QJL_HeapStatusCheck(h)) << h;
+      w.result = setup->result;
+      w.money = setup->money;
+      w.prize = BtlCalc_GetPrizeMoney(setup);
+      PartyVsk *l = VoskParty_GetVsk(setup->parties[0], 0);
+      w.lead = StatsOf(l);
+      w.leadExp = Get(l, P_EXP);
+      w.foeCount = VoskParty_GetVskCount(setup->parties[1]);
+      for (u32 i = 0; i < 2 && i < w.foeCount; i++) w.foes[i] = StatsOf(VoskParty_GetVsk(setup->parties[1], i));
+    }
+  }
+  ASSERT_LT(frames, 3000);
+  ASSERT_TRUE(returned) << "the return ran";
+
+  // The player's client: the start, three action selections, the trainer's
+  // end report of result 1, the quit.
+  const std::vector<u32> sent = m2test::SentCmdNumbers();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), (u32)SVCMD_START);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION), 3);
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[sent.size() - 2], (u32)SVCMD_END_TRAINER);
+  EXPECT_EQ(sent.back(), (u32)SVCMD_QUIT);
+  const std::vector<m2test::SentCmd> log = m2test::PlayerClientLog();
+  EXPECT_EQ(log[log.size() - 2].data, (std::vector<u8>{0, 0, BTL_RES_WIN, 0})) << "player client 0, result 1";
+
+  // Each turn's commands, by the action selection they follow.
+  std::vector<Hit> hits;
+  std::vector<std::pair<u32, m2test::ServerCmd>> levelCmds, fills;  // with their turn
+  u32 turn = 0;
+  for (const m2test::SentCmd &c : log) {
+    if (c.cmd == SVCMD_SELECT_ACTION) turn++;
+    if (c.cmd != SVCMD_SERVER_QUEUE) continue;
+    for (const m2test::ServerCmd &q : m2test::DecodeServerCmds(c.data.data(), (u32)c.data.size())) {
+      if (q.cmd == 1 && q.args.size() == 2) hits.push_back({turn, q.args[0], q.args[1]});
+      if (q.cmd == 62 || q.cmd == 69) levelCmds.push_back({turn, q});
+      if (q.cmd == 61) fills.push_back({turn, q});
+    }
+  }
+
+  // The foe's two creatures as the trainer's data makes them; the lead acts
+  // first in every turn, so the second foe never does. The kit's types
+  // (the lead fighting, the foes electric and poison, then poison) meet
+  // neutrally both ways; only the lead's move is of its own type.
+  ASSERT_EQ(w.foeCount, 2u);
+  const Stats foe1 = w.foes[0], foe2 = w.foes[1], levelled = w.lead;
+  ASSERT_EQ(foe1.level, 10u);
+  ASSERT_EQ(foe2.level, 3u);
+  ASSERT_GT(before.speed, foe1.speed);
+  ASSERT_GT(levelled.speed, foe2.speed);
+  MATHRandContext32 twin = gPinned;
+  std::vector<Hit> want;
+  want.push_back({1, FOE, ByHand(twin, before, foe1, false, true, foe1.maxHp)});
+  want.push_back({1, LEAD, ByHand(twin, foe1, before, true, false, before.hp)});
+  want.push_back({2, FOE, ByHand(twin, before, foe1, false, true, foe1.maxHp - want[0].amount)});
+  want.push_back({3, FOE + 1, ByHand(twin, levelled, foe2, false, true, foe2.maxHp)});
+  EXPECT_EQ(hits, want);
+  ASSERT_EQ(hits.size(), 4u);
+  EXPECT_EQ(hits[0].amount + hits[2].amount, foe1.maxHp) << "the first foe falls on turn 2, not before";
+  EXPECT_LT(hits[0].amount, foe1.maxHp);
+  EXPECT_EQ(hits[3].amount, foe2.maxHp) << "the second falls on turn 3";
+  EXPECT_EQ(foe1.hp, foe1.maxHp) << "a trainer's party is not written back";
+  EXPECT_EQ(foe2.hp, foe2.maxHp);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].first, 2u);
+  EXPECT_EQ(fills[0].second.args, (std::vector<u32>{1, 0, 1, 1})) << "client 1, slot 0, party index 1";
+
+  // Each faint gives the lead its effort (one HP point) and experience; the
+  // first takes it past level 21, the second not to 22.
+  ASSERT_EQ(levelCmds.size(), 4u);
+  for (u32 i = 0; i < 4; i++) {
+    EXPECT_EQ(levelCmds[i].first, 2 + i / 2) << i;
+    EXPECT_EQ(levelCmds[i].second.cmd, i % 2 ? 69u : 62u) << i;
+    ASSERT_FALSE(levelCmds[i].second.args.empty()) << i;
+    EXPECT_EQ(levelCmds[i].second.args[0], (u32)LEAD) << i;
+  }
+  EXPECT_EQ(levelCmds[0].second.args, (std::vector<u32>{LEAD, 1, 0, 0, 0, 0, 0}));
+  const u32 gained1 = levelCmds[1].second.args.at(1), gained2 = levelCmds[3].second.args.at(1);
+  EXPECT_GE(startExp + gained1, level21);
+  EXPECT_EQ(w.leadExp, startExp + gained1 + gained2);
+  EXPECT_LT(w.leadExp, QVL_UtilGetVskLvExp(1, 0, 22));
+
+  // The set-up as the process leaves it: result 1, the prize, the lead one
+  // level up with its HP loss kept through the level's HP gain.
+  EXPECT_EQ(w.result, BTL_RES_WIN);
+  EXPECT_EQ(w.money, w.prize) << "no bonus";
+  EXPECT_EQ(levelled.level, 21u);
+  EXPECT_GT(levelled.maxHp, before.maxHp);
+  EXPECT_EQ(levelled.maxHp - levelled.hp, hits[1].amount);
+
+  // The return: the party in the saved game as the battle left it, the
+  // prize paid, the levelled lead's evolution into species 2 queued.
+  EXPECT_EQ(Get(lead, P_LEVEL), 21u);
+  EXPECT_EQ(Get(lead, P_HP), levelled.hp);
+  EXPECT_EQ(Get(lead, P_EXP), w.leadExp);
+  EXPECT_EQ(Get(VoskParty_GetVsk(party, 1), P_HP), Get(VoskParty_GetVsk(party, 1), P_MAX_HP));
+  EXPECT_EQ(getCash(card), cash + (u32)w.money);
+  EXPECT_EQ(gEvolutions, (std::vector<std::pair<u32, u32>>{{2, 0}}));
+
+  // The field again, with no battle heap left.
+  for (u32 h : {(u32)BTL_HEAP_SYSTEM, (u32)BTL_HEAP_VIEW, (u32)BTL_HEAP_NET, (u32)BTLRET_HEAP})
+    EXPECT_FALSE(QJL_HeapStatusCheck((HeapID)h)) << h;
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is back";
+  EXPECT_TRUE(Field_CheckMapLoadFinished(field));
+  Leave(field);
+}
+
+} // namespace btl_trainer_battle_test
