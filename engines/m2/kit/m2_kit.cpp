@@ -79,6 +79,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldEffectFollowTables(t);
   FieldEncountTables(t);
   FieldWildEncountTables(t);
+  PhenomenonTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
   BattleHandlerTables(t);

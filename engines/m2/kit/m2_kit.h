@@ -88,6 +88,8 @@ void FieldEffectFollowTables(std::vector<Table> &t);          // kit_field_effec
 void FieldEncountTables(std::vector<Table> &t);               // kit_field_encount.cpp
 void FieldWildEncountTables(std::vector<Table> &t);           // kit_field_encount.cpp
 Bytes KitGrassEncounterTable();                               // kit_field_encount.cpp
+void PhenomenonTables(std::vector<Table> &t);                 // kit_field_phenomena.cpp
+void PhenomenonArchiveMembers(std::vector<Bytes> &members);   // kit_field_phenomena.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

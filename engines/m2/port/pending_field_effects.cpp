@@ -495,13 +495,5 @@ void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
 void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
 void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
 void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
-// Stand in for the phenomenon markers' kinds: none made.
-void *EncountTask_CreateGrass(FieldEffects *, HeapID) { return nullptr; }
-void *EncountTask_CreateReallyTallGrass(FieldEffects *, HeapID) { return nullptr; }
-void *EncountTask_CreateDustCloud(FieldEffects *, HeapID) { return nullptr; }
-void *EncountTask_CreateWater0(FieldEffects *, HeapID) { return nullptr; }
-void *EncountTask_CreateWater1(FieldEffects *, HeapID) { return nullptr; }
-void *EncountTask_CreateFlyingShadow(FieldEffects *, HeapID) { return nullptr; }
-void EncountTask_Delete(FieldEffects *, void *) {}
 
 } // namespace QZ_NS
