@@ -192,8 +192,6 @@ void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
 // Stands in for dropping the close-up talk display: none shown.
 void FaceUp_FreeNow(Field *) {}
-GameEvent *EventVoskNameWordSetInput_Create(GameSystem *, FieldScriptEnv *, u16, u16, u16 *) { return nullptr; }
-GameEvent *RivalNameEntry_Create(GameSystem *, u16 *) { return nullptr; }
 // Stand in for the surf and waterfall rides: no task, over at once.
 void *FieldSurfTCB_Create(void *, u16, u32, HeapID) { return nullptr; }
 BOOL FieldSurfTCB_CheckEnd(void *) { return TRUE; }
@@ -288,7 +286,6 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 // ---------------------------------------------------------------- the avenue's field side
 
 // Stands in for the avenue's name entry: no event.
-GameEvent *DideDovuviNameEntry_Create(u32, GameSystem *, void *, u32) { return nullptr; }
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
@@ -448,7 +445,6 @@ GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
 }
 
-GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *, u32, u32) { return CreatureEventEnds(system); }
 
 // Stand in for the shop screen and what the shop command asks of other
 // units: the screen is left at once with what its record holds; no alpha

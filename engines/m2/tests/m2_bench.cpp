@@ -873,7 +873,8 @@ void WalkRoutePastBlockedTiles(benchmark::State &state) {
   p.z = 8;
   AcmdEntry list[ROUTE_ENTRIES];
   for (auto _ : state) {
-    CreateRouteActionQueue(&p, walker, list);
+    p.axisOrder = 0;
+    CreateRouteActionQueue(list, walker, &p);
     benchmark::DoNotOptimize(list[ROUTE_ENTRIES - 1].code);
   }
   if (list[ROUTE_ENTRIES - 1].code != 253) std::abort();  // the route fills the list

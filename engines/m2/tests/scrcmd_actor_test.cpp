@@ -119,20 +119,31 @@ TEST_F(ScriptActorCommands, WalkRoutesGoAxisByAxisAndStepAroundBlockedTiles) {
   struct Case {
     const char *name;
     std::vector<std::pair<s32, s32>> blockers;
-    u16 toX, toZ, kind, order;
+    u16 toX, toZ, flags, kind, order;
     std::vector<std::pair<u16, u16>> list;
   } cases[] = {
-      {"x first", {}, 5, 1, 0, 0, {{11, 1}, {11, 1}, {8, 1}, {8, 1}, {253, 0}}},
-      {"z first, running", {}, 5, 1, 8, 1, {{12, 1}, {12, 1}, {15, 1}, {15, 1}, {253, 0}}},
-      // a person on (4, 3): down a lane, past, back up in one entry of the distance
-      {"around a person", {{4, 3}}, 6, 3, 0, 0, {{9, 1}, {11, 1}, {11, 1}, {8, 1}, {11, 1}, {253, 0}}},
-      {"too long: cut at 29", {}, 30, 20, 0, 0, {}},
-      {"a wall no lane within 11 passes", {}, 6, 3, 0, 0, {{253, 0}}},
+      {"x first", {}, 5, 1, 0, 0, 0, {{11, 1}, {11, 1}, {8, 1}, {8, 1}, {253, 0}}},
+      {"z first, running", {}, 5, 1, 0, 8, 1, {{12, 1}, {12, 1}, {15, 1}, {15, 1}, {253, 0}}},
+      {"on its own row: one axis", {}, 1, 3, 0, 0, 0, {{10, 1}, {10, 1}, {253, 0}}},
+      {"already there", {}, 3, 3, 0, 0, 0, {{253, 0}}},
+      // a person on (4, 3): up beside it first, then back down in one entry
+      {"around a person", {{4, 3}}, 6, 3, 0, 0, 0, {{8, 1}, {11, 1}, {11, 1}, {9, 1}, {11, 1}, {253, 0}}},
+      {"upper side shut: the lower", {{4, 3}, {4, 2}}, 6, 3, 0, 0, 0,
+       {{9, 1}, {11, 1}, {11, 1}, {8, 1}, {11, 1}, {253, 0}}},
+      // only the cell aside and ahead counts: (3, 2) beside the walker does not
+      // shut the offset-2 detour above, nor (5, 2) the way back from (5, 1)
+      {"smallest free offset", {{4, 3}, {4, 2}, {4, 4}, {3, 2}, {5, 2}}, 6, 3, 0, 0, 0,
+       {{8, 2}, {11, 1}, {11, 1}, {9, 2}, {11, 1}, {253, 0}}},
+      {"actors ignored", {{4, 3}}, 6, 3, 1, 0, 0, {{11, 1}, {11, 1}, {11, 1}, {253, 0}}},
+      {"map edge only", {{4, 3}}, 6, 3, 4, 0, 0, {{11, 1}, {11, 1}, {11, 1}, {253, 0}}},
+      {"too long: cut at 29", {}, 30, 20, 0, 0, 0, {}},
+      {"a wall no detour within 11 passes", {}, 6, 3, 0, 0, 0, {{253, 0}}},
   };
-  cases[3].list.assign(27, {11, 1});  // x 3 to 30
-  cases[3].list.insert(cases[3].list.end(), 2, {9, 1});
-  cases[3].list.push_back({253, 0});
-  for (s32 z = 0; z <= 14; z++) cases[4].blockers.push_back({4, z});
+  Case &cut = cases[9], &wall = cases[10];
+  cut.list.assign(27, {11, 1});  // x 3 to 30
+  cut.list.insert(cut.list.end(), 2, {9, 1});
+  cut.list.push_back({253, 0});
+  for (s32 z = 0; z <= 14; z++) wall.blockers.push_back({4, z});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     FieldActor *walker = New(1, 3, 3);
@@ -140,7 +151,7 @@ TEST_F(ScriptActorCommands, WalkRoutesGoAxisByAxisAndStepAroundBlockedTiles) {
     u16 id = 60;
     for (auto [x, z] : c.blockers) made.push_back(New(id++, x, z));
     Script s;
-    s.Cmd("ActorWalkRoute", {1, c.toX, c.toZ, 0, c.kind, c.order}).Cmd("VMSleep", {100});
+    s.Cmd("ActorWalkRoute", {1, c.toX, c.toZ, c.flags, c.kind, c.order}).Cmd("VMSleep", {100});
     Run(s);
     EXPECT_EQ(FirstList(), c.list);
     GSYS_SetNowEvent(&sys_, nullptr);

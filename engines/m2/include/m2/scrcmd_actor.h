@@ -3,6 +3,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx.h"
+#include "fx/fx_vec.h"
 
 namespace QZ_NS {
 
@@ -30,8 +31,12 @@ struct WalkRouteParam {
 };
 
 // Fills a list of ROUTE_ENTRIES from the actor's tile: one axis, then the
-// other, around blocked tiles, then the heap list's end.
-void CreateRouteActionQueue(const WalkRouteParam *p, FieldActor *actor, AcmdEntry *list);
+// other (the request's axis order is flipped between them), around blocked
+// cells, then the heap list's end. Gives the moves written.
+u32 CreateRouteActionQueue(AcmdEntry *list, FieldActor *actor, WalkRouteParam *p);
+
+// Whether the cell at a world position is shut to a walk route.
+BOOL WalkRouteDestPosBlockCheck(const WalkRouteParam *p, const VEC_Vec *pos);
 
 // The player's turn lists, north, south, west, east: one face command, then
 // the end.

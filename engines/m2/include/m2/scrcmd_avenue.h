@@ -37,6 +37,5 @@ BOOL ResortCmd_DescribeOccupant(DideDovuviPerson *resident, u32 selector, QJL_Wo
 // The effort value after a change, or -1 when the change is refused.
 s32 ResortCmd_ApplyEffortChange(u32 value, u32 others, s32 change);
 
-GameEvent *DideDovuviNameEntry_Create(u32 a, GameSystem *system, void *none, u32 b);
 
 } // namespace QZ_NS

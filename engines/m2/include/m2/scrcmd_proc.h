@@ -128,9 +128,6 @@ void GimmickState_SetFerrowickGym(GameSystem *gameSystem, u16 value);
 void GimmickState_ResetKeslaeka(GameSystem *gameSystem);
 void FaceUp_FreeNow(Field *field);
 GameEvent *EventGameManual_Create(GameSystem *gameSystem, u16 *resultVar);
-GameEvent *EventVoskNameWordSetInput_Create(GameSystem *gameSystem, FieldScriptEnv *env, u16 creature, u16 wordSlot,
-                                            u16 *resultVar);
-GameEvent *RivalNameEntry_Create(GameSystem *gameSystem, u16 *resultVar);
 void *FieldSurfTCB_Create(void *player, u16 direction, u32 tileType, HeapID heap);
 BOOL FieldSurfTCB_CheckEnd(void *task);
 void FieldSurfTCB_Free(void *task);

@@ -46,7 +46,6 @@ void ScrcmdVoskelFld_MoveLegendToFront(FieldScriptEnv *env);
 void ScrcmdVoskelFld_SwapPartyVrenWithBoxedLegend(FieldScriptEnv *env, u32 slot);
 
 // The events of other units these commands start.
-GameEvent *prepareForVoskelNameEntryData(GameSystem *system, u16 *result, u32 slot, u32 value);
 GameEvent *EventEggDemo_Create(GameSystem *system, void *creature);
 GameEvent *EventVoskSelect_Create(GameSystem *system, void *record);
 GameEvent *EventVoskMoveReplace_Create(GameSystem *system, void *record);

@@ -82,7 +82,8 @@ set(M2_FIELD_EVENTS
   src/field/actor_msg_win.cpp
   src/field/field_encount.cpp
   src/field/field_wild_encount.cpp
-  src/field/field_weather.cpp)
+  src/field/field_weather.cpp
+  src/field/field_name_entry.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP

@@ -104,107 +104,119 @@ u16 StepBase(u16 kind) {
   }
 }
 
-BOOL RouteAdd(Route *r, u16 code, u16 count) {
-  if (r->used >= ROUTE_ENTRIES - 1) {
-    r->full = TRUE;
-    return FALSE;
-  }
-  r->list[r->used++] = {code, count};
-  return TRUE;
+// Room for n more moves before the end entry; a route that does not fit is
+// cut here.
+BOOL RouteRoom(Route *r, u32 n) {
+  if (r->used + n > ROUTE_ENTRIES - 1) r->full = TRUE;
+  return !r->full;
 }
 
-BOOL WalkRouteDestPosBlockCheck(const WalkRouteParam *p, FieldActor *self, s32 x, s32 z) {
-  FieldG3DMapper *mapper = p->field ? Field_GetG3DMapper(p->field) : nullptr;
-  if (x < 0 || z < 0) return TRUE;
-  if (mapper) {
-    VEC_Vec pos;
-    ConvGXZToVector(x, z, &pos);
-    if (FieldG3DMapper_IsPosOutOfBounds(mapper, &pos)) return TRUE;
-    if (p->flags & ROUTE_MAP_EDGE_ONLY) return FALSE;
-    MapTerrainBuf t{};
-    if (!(p->flags & ROUTE_IGNORE_ATTRIBUTES) && FieldG3DMapper_GetTerrain(mapper, &pos, &t) && (t.attr & 3)) return TRUE;
-  } else if (p->flags & ROUTE_MAP_EDGE_ONLY) {
-    return FALSE;
+void RouteAdd(Route *r, const WalkRouteParam *p, u32 dir, u32 count) {
+  r->list[r->used++] = {(u16)(StepBase(p->stepKind) + dir), (u16)count};
+}
+
+// The writer's position, in cells.
+struct Cell {
+  s32 x, z;
+};
+
+Cell Toward(Cell c, u32 dir, s32 n) {
+  switch (dir) {
+  case DIR_UP: return {c.x, c.z - n};
+  case DIR_DOWN: return {c.x, c.z + n};
+  case DIR_LEFT: return {c.x - n, c.z};
+  default: return {c.x + n, c.z};
   }
-  if (!(p->flags & ROUTE_IGNORE_ACTORS)) {
-    FieldActor *other = GetFirstActorOnGPos(GetScrEnvActorSys(p->env), x, z, FALSE);
-    if (other && other != self) return TRUE;
-  }
+}
+
+BOOL CellBlocked(const WalkRouteParam *p, Cell c) {
+  VEC_Vec pos{};
+  ConvGXZToVector(c.x, c.z, &pos);
+  return WalkRouteDestPosBlockCheck(p, &pos);
+}
+
+// The cell i to a side and one ahead, the left or upper side first; nothing
+// written when none of them is free.
+BOOL WalkRoute_Detour(const WalkRouteParam *p, Route *r, Cell *at, u32 dir) {
+  const BOOL vertical = dir == DIR_UP || dir == DIR_DOWN;
+  const u32 sides[2] = {vertical ? (u32)DIR_LEFT : (u32)DIR_UP, vertical ? (u32)DIR_RIGHT : (u32)DIR_DOWN};
+  for (s32 i = 1; i <= (s32)ROUTE_MAX_DETOUR; i++)
+    for (u32 side : sides) {
+      const Cell to = Toward(Toward(*at, side, i), dir, 1);
+      if (CellBlocked(p, to)) continue;
+      if (!RouteRoom(r, 2)) return FALSE;
+      RouteAdd(r, p, side, (u32)i);
+      RouteAdd(r, p, dir, 1);
+      *at = to;
+      return TRUE;
+    }
   return FALSE;
 }
 
-// Tiles from (x, z) stepping d times in (dx, dz), all free.
-BOOL LaneFree(const WalkRouteParam *p, FieldActor *self, s32 x, s32 z, s32 dx, s32 dz, u32 d) {
-  for (u32 k = 1; k <= d; k++)
-    if (WalkRouteDestPosBlockCheck(p, self, x + dx * (s32)k, z + dz * (s32)k)) return FALSE;
+BOOL WalkRoute_WriteStep(const WalkRouteParam *p, Route *r, Cell *at, u32 dir) {
+  const Cell next = Toward(*at, dir, 1);
+  if (CellBlocked(p, next)) return WalkRoute_Detour(p, r, at, dir);
+  if (!RouteRoom(r, 1)) return FALSE;
+  RouteAdd(r, p, dir, 1);
+  *at = next;
   return TRUE;
 }
 
-u32 DirOf(s32 dx, s32 dz) { return dx < 0 ? DIR_LEFT : dx > 0 ? DIR_RIGHT : dz < 0 ? DIR_UP : DIR_DOWN; }
+// Back onto the line in one entry, when the cell on the line is free.
+BOOL WalkRoute_ReturnToLine(const WalkRouteParam *p, Route *r, Cell *at, BOOL alongX, s32 line) {
+  const s32 d = (alongX ? at->z : at->x) - line;
+  const u32 dir = alongX ? (d > 0 ? DIR_UP : DIR_DOWN) : (d > 0 ? DIR_LEFT : DIR_RIGHT);
+  const s32 n = d > 0 ? d : -d;
+  const Cell to = Toward(*at, dir, n);
+  if (CellBlocked(p, to)) return TRUE;
+  if (!RouteRoom(r, 1)) return FALSE;
+  RouteAdd(r, p, dir, (u32)n);
+  *at = to;
+  return TRUE;
+}
 
-// Walks one axis to its target; a blocked tile is passed on the nearest free
-// lane beside it, back to the line as soon as the way back is free. FALSE
-// when the route stops here.
-BOOL WalkAxis(const WalkRouteParam *p, FieldActor *self, Route *r, s32 *x, s32 *z, BOOL xAxis) {
-  const u16 base = StepBase(p->stepKind);
-  const s32 target = xAxis ? p->x : p->z;
-  s32 &along = xAxis ? *x : *z;
-  if (along == target) return TRUE;
-  const s32 step = target > along ? 1 : -1;
-  const s32 fx = xAxis ? step : 0, fz = xAxis ? 0 : step;  // forward
-  const s32 sx = xAxis ? 0 : 1, sz = xAxis ? 1 : 0;        // one side
-  s32 aside = 0;                                          // lanes off the line, signed
-  BOOL justAside = FALSE;                                 // no way back before a step past
-  while (along != target || aside != 0) {
-    if (aside != 0 && !justAside) {
-      const s32 back = aside > 0 ? -1 : 1;
-      const u32 d = (u32)(aside > 0 ? aside : -aside);
-      if (LaneFree(p, self, *x, *z, sx * back, sz * back, d)) {
-        if (!RouteAdd(r, (u16)(base + DirOf(sx * back, sz * back)), (u16)d)) return FALSE;
-        *x += sx * back * (s32)d, *z += sz * back * (s32)d;
-        aside = 0;
-        continue;
-      }
-      if (along == target) return FALSE;  // the way back to the target is shut
-    }
-    if (!WalkRouteDestPosBlockCheck(p, self, *x + fx, *z + fz)) {
-      if (!RouteAdd(r, (u16)(base + DirOf(fx, fz)), 1)) return FALSE;
-      *x += fx, *z += fz;
-      justAside = FALSE;
-      continue;
-    }
-    if (aside != 0) return FALSE;  // blocked on the lane too
-    BOOL found = FALSE;
-    for (u32 d = 1; d <= ROUTE_MAX_DETOUR && !found; d++)
-      for (s32 sign : {1, -1}) {
-        const s32 ox = sx * sign, oz = sz * sign;
-        if (!LaneFree(p, self, *x, *z, ox, oz, d)) continue;
-        const s32 lx = *x + ox * (s32)d, lz = *z + oz * (s32)d;
-        if (WalkRouteDestPosBlockCheck(p, self, lx + fx, lz + fz)) continue;
-        if (!RouteAdd(r, (u16)(base + DirOf(ox, oz)), (u16)d)) return FALSE;
-        *x = lx, *z = lz;
-        aside = sign * (s32)d;
-        justAside = TRUE;
-        found = TRUE;
-        break;
-      }
-    if (!found) return FALSE;
+// FALSE when the route stops here: the list is full, or no detour is free
+// (the axis could never advance).
+BOOL WalkRoute_WriteAxis(const WalkRouteParam *p, Route *r, Cell *at, BOOL alongX) {
+  const s32 goal = alongX ? p->x : p->z;
+  s32 &moving = alongX ? at->x : at->z;
+  const u32 dir = alongX ? (moving < goal ? DIR_RIGHT : DIR_LEFT) : (moving < goal ? DIR_DOWN : DIR_UP);
+  const s32 line = alongX ? at->z : at->x;
+  while (moving != goal) {
+    if (!WalkRoute_WriteStep(p, r, at, dir)) return FALSE;
+    if ((alongX ? at->z : at->x) != line && moving != goal && !WalkRoute_ReturnToLine(p, r, at, alongX, line))
+      return FALSE;
   }
   return TRUE;
 }
 
 } // namespace
 
-// Fills the list from the actor's tile: one axis, then the other, then the end.
-void CreateRouteActionQueue(const WalkRouteParam *p, FieldActor *actor, AcmdEntry *list) {
-  Route r{list, 0, FALSE};
-  s32 x = GetGPosX(actor), z = GetGPosZ(actor);
-  BOOL xFirst = p->axisOrder == 0;
-  if (WalkAxis(p, actor, &r, &x, &z, xFirst)) WalkAxis(p, actor, &r, &x, &z, !xFirst);
-  if (r.full) std::fprintf(stderr, "qzport: a walk route does not fit its %u entries; cut\n", (u32)ROUTE_ENTRIES);
-  r.list[r.used] = {ACMD_LIST_END_HEAP, 0};
+BOOL WalkRouteDestPosBlockCheck(const WalkRouteParam *p, const VEC_Vec *pos) {
+  FieldG3DMapper *mapper = p->field ? Field_GetG3DMapper(p->field) : nullptr;
+  const BOOL outside = pos->x < 0 || pos->z < 0 || (mapper && FieldG3DMapper_IsPosOutOfBounds(mapper, pos));
+  if (p->flags & ROUTE_MAP_EDGE_ONLY) return outside;
+  if (outside) return TRUE;
+  if (!(p->flags & ROUTE_IGNORE_ATTRIBUTES) && mapper) {
+    MapTerrainBuf t{};
+    if (FieldG3DMapper_GetTerrain(mapper, pos, &t) && (t.attr & 3)) return TRUE;
+  }
+  if (p->flags & ROUTE_IGNORE_ACTORS) return FALSE;
+  FldActSys *sys = p->env ? GetScrEnvActorSys(p->env) : nullptr;
+  return sys && GetFirstActorOnGPos(sys, pos->x >> GRID_SHIFT, pos->z >> GRID_SHIFT, FALSE) != nullptr;
 }
 
+u32 CreateRouteActionQueue(AcmdEntry *list, FieldActor *actor, WalkRouteParam *p) {
+  Route r{list, 0, FALSE};
+  Cell at{GetGPosX(actor), GetGPosZ(actor)};
+  if (WalkRoute_WriteAxis(p, &r, &at, p->axisOrder == 0)) {
+    p->axisOrder = p->axisOrder == 0 ? 1 : 0;
+    WalkRoute_WriteAxis(p, &r, &at, p->axisOrder == 0);
+  }
+  if (r.full) std::fprintf(stderr, "qzport: a walk route does not fit its %u entries; cut\n", (u32)ROUTE_ENTRIES);
+  r.list[r.used] = {ACMD_LIST_END_HEAP, 0};
+  return r.used;
+}
 
 // ---------------------------------------------------------------- lookups
 
@@ -445,7 +457,7 @@ u32 Scrcmd_FieldActor_ActorWalkRoute(VM *vm, FieldScriptEnv *env) {
   p.field = FieldOf(env);
   const HeapID heap = p.field ? Field_GetHeapID(p.field) : FieldScriptEnv_GetHeapID(env);
   auto *list = (AcmdEntry *)QJL_HeapAlloc(heap, ROUTE_ENTRIES * sizeof(AcmdEntry), TRUE);
-  CreateRouteActionQueue(&p, actor, list);
+  CreateRouteActionQueue(list, actor, &p);
   if (!Queue(env, actor, list)) QJL_HeapFree(list);
   return SCRCMD_CONTINUE;
 }

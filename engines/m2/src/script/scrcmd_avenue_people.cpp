@@ -3,6 +3,7 @@
 // raffles, the shops' work on the player's creatures, payment, experience
 // and popularity, visits, the rank-100 shop, name entry and the map's scene
 // animations.
+#include "m2/field_name_entry.h"
 #include "m2/dide_dovuvi.h"
 #include "m2/ev_time.h"
 #include "m2/field_script.h"

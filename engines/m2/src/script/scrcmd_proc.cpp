@@ -5,6 +5,7 @@
 // the end-of-game sequence and the gimmick-state writers of overlay 90.
 #include <cstring>
 
+#include "m2/field_name_entry.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/calendar.h"
@@ -714,7 +715,7 @@ u32 Scrcmd_ProcFld_CallWordSetVoskNameInput(VM *vm, FieldScriptEnv *env) {
   const u16 creature = ScriptReadAny(vm, env);
   const u16 slot = ScriptReadAny(vm, env);
   u16 *result = ScriptReadVar(vm, env);
-  return CallEvent(env, EventVoskNameWordSetInput_Create(GS(env), env, creature, slot, result));
+  return CallEvent(env, EventVoskNameWordSetInput_Create(GS(env), creature, slot, result, ScriptWork_GetWordSet(FieldScriptEnv_GetScriptWork(env))));
 }
 
 u32 Scrcmd_ProcFld_CallRivalNameInput(VM *vm, FieldScriptEnv *env) {

@@ -2,6 +2,7 @@
 // hatching, party selections, move replacement, in-game trades), the move
 // tutors, trainer-card and past-trade records, index evaluation, and the
 // story legend the player may carry.
+#include "m2/field_name_entry.h"
 #include "m2/scrcmd_voskel_misc.h"
 
 #include <cstring>
