@@ -432,7 +432,6 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
 u32 EffectEncount_GetItemId(EncSys *) { return 0; }
 
 // Stands in for the field fade event: it ends at once.
-BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 
 // ---------------------------------------------------------------- what the field player asks of its neighbours
 
