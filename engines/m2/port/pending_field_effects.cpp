@@ -375,13 +375,6 @@ EncSys *EncSys_Create(Field *field, GameSystem *system, GameData *gd, HeapID hea
 void EncSys_Free(EncSys *s) {
   if (s) QJL_HeapFree(s);
 }
-// Stands in for the field particles: none, no system and no resource.
-FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
-void FieldParticle_Free(FieldParticle *) {}
-void FieldParticle_DrawAndUpdateAll(void) {}
-Particle *FieldParticle_CreateSystem(FieldParticle *) { return nullptr; }
-void *FieldParticle_LoadResource(FieldParticle *, ARCID, u32) { return nullptr; }
-void FieldParticle_SetResource(FieldParticle *, void *, u32, QJL_TCBMgr *) {}
 // Stands in for the 3D cut-in: none.
 Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
 void Fld3DCi_Free(Fld3DCi *) {}

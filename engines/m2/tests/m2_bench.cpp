@@ -605,6 +605,7 @@ GameSystem *FieldGameSystem() {
     GSYS_Create(&sys, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
     QJL_HeapCreateChild(1, 32, 0x40000);
     QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
   }
   return &sys;
 }
@@ -738,6 +739,7 @@ void DoorWarp(benchmark::State &state) {
   UnloadFieldGlueOverlay();
   QJL_HeapCreateChild(1, 32, 0x40000);
   QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+  if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
 }
 BENCHMARK(DoorWarp)->Unit(benchmark::kMillisecond);
 // A counting loop of work commands: add, compare, jump back while less;

@@ -80,7 +80,8 @@ set(M2_FIELD_EVENTS
   src/field/talk_msg_win.cpp
   src/field/field_msgbg_talkwin.cpp
   src/field/actor_msg_win.cpp
-  src/field/field_fade_event.cpp)
+  src/field/field_fade_event.cpp
+  src/field/field_particle.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
