@@ -117,6 +117,7 @@ Bytes FontArchive();
 class Script;
 Script PrinterScript();
 std::vector<uint16_t> PrinterTalkText();
+Script FieldFadeScript();  // global id 2012: kit_field_transitions.cpp
 Bytes SystemFont();
 Bytes SpecialChars();
 Bytes ColourShuffle();

@@ -348,13 +348,6 @@ FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
 void FieldSubscreen_Update(FieldSubscreen *) {}
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
-// Stands in for the field particles: none, no system and no resource.
-FieldParticle *FieldParticle_Create(HeapID) { return nullptr; }
-void FieldParticle_Free(FieldParticle *) {}
-void FieldParticle_DrawAndUpdateAll(void) {}
-Particle *FieldParticle_CreateSystem(FieldParticle *) { return nullptr; }
-void *FieldParticle_LoadResource(FieldParticle *, ARCID, u32) { return nullptr; }
-void FieldParticle_SetResource(FieldParticle *, void *, u32, QJL_TCBMgr *) {}
 // Stands in for the 3D cut-in: none.
 Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
 void Fld3DCi_Free(Fld3DCi *) {}
@@ -405,7 +398,6 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
 u32 EffectEncount_GetItemId(EncSys *) { return 0; }
 
 // Stands in for the field fade event: it ends at once.
-BOOL FieldFadeEvent_Callback(GameEvent *, int *, void *) { return TRUE; }
 
 // ---------------------------------------------------------------- what the field player asks of its neighbours
 

@@ -40,7 +40,6 @@ struct HolderCall {
   void *resource;
 };
 std::vector<HolderCall> gHolderCalls;
-u8 gHolder;  // stands for the field's holder: only passed through
 
 } // namespace
 
@@ -195,7 +194,8 @@ TEST_F(FieldCutin, TheGraphicsMakeTheParticleSystemAndCountTheResourcesEmitters)
                {7, resource(1), "cls", 0, 1},
                {7, resource(2), "cls", 0, 0},
                {7, resource(3), "cls", 1, 1}};
-  cutIn_.particles = (FieldParticle *)&gHolder;
+  cutIn_.particles = field_->particles;
+  ASSERT_NE(cutIn_.particles, nullptr);
   gParticles = true;
   for (const Case &c : cases) {
     gParticleId = c.particleId;
@@ -219,6 +219,9 @@ TEST_F(FieldCutin, TheGraphicsMakeTheParticleSystemAndCountTheResourcesEmitters)
     EXPECT_EQ(calls, c.calls) << "the system first, then its resource";
     EXPECT_EQ(cutIn_.emitterFlags[0], c.first) << c.resource.size();
     EXPECT_EQ(cutIn_.emitterFlags[1], c.second) << c.resource.size();
+    // The field's holder made the system; the next case makes its own.
+    EXPECT_NE(cutIn_.particles->system, nullptr);
+    FieldParticle_DeleteSystem(cutIn_.particles);
   }
 }
 

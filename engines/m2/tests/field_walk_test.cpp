@@ -96,6 +96,7 @@ class FieldWalk : public KitZone {
     QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);  // as the field process makes it
     FieldMapControl_LoadZone(&sys_, 0);  // its matrix and people, as entering the zone loads them
     SpawnPeople();
+    if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
     field_ = Field_Create(&sys_, kFieldHeap);
     GSYS_SetField(&sys_, field_);
     for (u32 i = 0; i < 1 + FIELD_MAP_LOAD_STEPS + 1; i++) ASSERT_FALSE(Frame(0));

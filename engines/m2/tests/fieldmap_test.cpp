@@ -87,6 +87,8 @@ class FieldRoutine : public m2test::GameSystemTest {
   }
   Field *Open(u16 zone) {
     GSYS_GetPlayerState(&sys_)->zoneId = zone;
+    // The field process makes the particle heap for its own fields.
+    if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
     field_ = Field_Create(&sys_, kFieldHeap);
     GSYS_SetField(&sys_, field_);
     return field_;

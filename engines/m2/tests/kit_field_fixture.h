@@ -69,6 +69,8 @@ class KitFieldTest : public GameSystemTest {
     state->zoneId = zone;
     state->pos = Centre(x, z);
     FieldMapControl_LoadZone(&sys_, zone);
+    // The field process makes the particle heap for its own fields.
+    if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
     field_ = Field_Create(&sys_, kFieldHeap);
     if (ctrl) field_->ctrl = ctrl;
     GSYS_SetField(&sys_, field_);

@@ -102,6 +102,7 @@ class KitZones : public m2test::M2Test {
   }
   // Opens the field on the player's zone and runs its map load to the end.
   void OpenField() {
+    if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
     field_ = Field_Create(&sys_, kFieldHeap);
     GSYS_SetField(&sys_, field_);
     for (u32 i = 0; i < 1 + FIELD_MAP_LOAD_STEPS + 1; i++) ASSERT_FALSE(Field_CallRoutines(&sys_, field_));

@@ -611,6 +611,7 @@ GameSystem *FieldGameSystem() {
     QJL_HeapCreateChild(1, 32, 0x40000);
     QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
     QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);  // as the field process makes it
+    if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
   }
   return &sys;
 }
@@ -746,6 +747,7 @@ void DoorWarp(benchmark::State &state) {
   QJL_HeapCreateChild(1, 32, 0x40000);
   QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
   QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);  // as the field process makes it
+  if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
 }
 BENCHMARK(DoorWarp)->Unit(benchmark::kMillisecond);
 // A counting loop of work commands: add, compare, jump back while less;

@@ -5,7 +5,9 @@
 
 #include "m2_test.h"
 #include "qvssnd/qvssnd_testing.h"
+#include "m2/brightness.h"
 #include "m2/fade.h"
+#include "m2/field_fade_event.h"
 #include "m2/field_snd.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -226,7 +228,21 @@ TEST_F(ScrcmdSound, FadeWaitsEndAtOnceWithoutAFadeAndTheBannerLeavesTheFrameToTh
   EXPECT_EQ(Run(Scrcmd_Fade_FadeExWait, {}), 1u);
   EXPECT_EQ(vm_->nativeCallback(vm_, env_), 0);
   EXPECT_EQ(Run(Scrcmd_Fade_CallFieldFadeOut, {1, 0}), 1u);
-  EXPECT_GT(RunStarted(), 0);
+  // The fade event ends once the fade above and its own brightness steps
+  // have run in the frames' updates.
+  GameEvent *fade = GSYS_GetNowEvent(&sys_);
+  ASSERT_NE(fade, script_);
+  EXPECT_EQ(fade->callback, FieldFadeEvent_Callback);
+  BOOL ended = FALSE;
+  for (int i = 0; i < 100 && !ended; i++) {
+    ended = fade->callback(fade, &fade->seq, fade->work);
+    BrightnessController_Update();
+    QJL_FadeUpdate();
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(QJL_FadeIsRunning());
+  GSYS_SetNowEvent(&sys_, script_);
+  GameEvent_Free(fade);
 }
 
 TEST_F(ScrcmdSound, TheJingleWaitBringsTheTuneBackInFrontOfTheScriptAndCriesAreWaitedFor) {

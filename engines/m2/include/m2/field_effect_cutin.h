@@ -6,6 +6,7 @@
 #include "fx/fx_vec.h"
 #include "m2/arc.h"
 #include "m2/game_system.h"
+#include "m2/field_particle.h"
 #include "m2/heap.h"
 #include "m2/tcb.h"
 
@@ -211,10 +212,5 @@ QJL_G3DRes *Fld3DCi_GetSceneResource(Fld3DCi *system, u32 index);
 void MsgBGPrinter_ReloadBg(MsgBGPrinter *printer);
 void FieldPlaceName_RestoreWindow(void *placeName);
 void MsgBGPrinter_RequestSysFrame(MsgBGPrinter *printer);
-
-// ---- the field's particle holder
-Particle *FieldParticle_CreateSystem(FieldParticle *holder);
-void *FieldParticle_LoadResource(FieldParticle *holder, ARCID arc, u32 file);
-void FieldParticle_SetResource(FieldParticle *holder, void *resource, u32 option, QJL_TCBMgr *taskManager);
 
 } // namespace QZ_NS

@@ -12,6 +12,7 @@
 #include "m2/zone_data.h"
 #include "m2/field_light.h"
 #include "m2/field_g3d_mapper.h"
+#include "m2/field_particle.h"
 #include "m2/field_prop.h"
 
 namespace QZ_NS {
@@ -408,9 +409,6 @@ void FieldSubscreen_Update(FieldSubscreen *subscreen);
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *subscreen);
 EncSys *EncSys_Create(Field *field);
 void EncSys_Free(EncSys *system);
-FieldParticle *FieldParticle_Create(HeapID heap);
-void FieldParticle_Free(FieldParticle *particles);
-void FieldParticle_DrawAndUpdateAll(void);
 Fld3DCi *Fld3DCi_Create(FieldParticle *particles, HeapID heap);
 void Fld3DCi_Free(Fld3DCi *cutIn);
 void Fld3DCi_Draw(Fld3DCi *cutIn);

@@ -269,14 +269,8 @@ struct EncSys;
 u32 EffectEncount_GetItemId(EncSys *system);
 void GameBeaconSys_SendItemUse(u16 item);
 
-// The field's fade task and the field fade event of the scripts.
+// The field's fade task.
 struct Field;
 void FieldFadeTCB_Start(GameSystem *system, Field *field, u32 mode, u32 white, u32 noWait);
-struct FieldFadeEventWork {
-  Field *field;
-  u32 kind;  // 0 out to black, 1 in from black, 2 out to white, 3 in from white
-  u32 style;
-};
-BOOL FieldFadeEvent_Callback(GameEvent *event, int *seq, void *work);
 
 } // namespace QZ_NS

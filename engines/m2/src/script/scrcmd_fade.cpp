@@ -2,6 +2,7 @@
 // white, the field fade event and the season banner.
 #include "m2/fade.h"
 #include "m2/field_events.h"
+#include "m2/field_fade_event.h"
 #include "m2/field_script.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
@@ -18,10 +19,6 @@ enum : u32 {
   FADE_OUT = 3,
   COLOUR_BLACK = 0,
   COLOUR_WHITE = 1,
-  FIELD_FADE_OUT_BLACK = 0,
-  FIELD_FADE_IN_BLACK = 1,
-  FIELD_FADE_OUT_WHITE = 2,
-  FIELD_FADE_IN_WHITE = 3,
   SEASON_BANNER_TRANSITION = 3,
 };
 
@@ -82,14 +79,16 @@ u32 Scrcmd_Fade_CallSeasonBanner(VM *, FieldScriptEnv *env) {
   return SCRCMD_CONTINUE;
 }
 
+// The script waits for the event's end; no event, no wait.
 static u32 FieldFadeEvent(VM *vm, FieldScriptEnv *env, u32 black, u32 white) {
   const u16 colour = ScriptReadAny(vm, env);
-  const u16 style = ScriptReadAny(vm, env);
+  const u16 variant = ScriptReadAny(vm, env);
   GameEvent *event = GameEvent_Create(GS(env), nullptr, FieldFadeEvent_Callback, sizeof(FieldFadeEventWork));
+  if (event == nullptr) return SCRCMD_CONTINUE;
   FieldFadeEventWork *w = (FieldFadeEventWork *)GameEvent_GetData(event);
   w->field = FieldOf(env);
-  w->kind = colour == 1 ? black : white;
-  w->style = style;
+  w->type = colour == 1 ? black : white;
+  w->variant = variant;
   ScriptWork_CallEvent(FieldScriptEnv_GetScriptWork(env), event);
   return SCRCMD_WAIT;
 }
