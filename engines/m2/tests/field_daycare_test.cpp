@@ -214,6 +214,7 @@ TEST_F(DayCare, TheEggCheckDrawsOnEverySeventeenthStep) {
     if (found) firstEgg = step;
   }
   ASSERT_NE(firstEgg, 0u);
+  EXPECT_EQ(eggs, 1u) << "the first egg ends the walk";
   EXPECT_EQ(firstEgg % 17, 0u);
   EXPECT_EQ(DayCareSave_GetRuvStepCounter(Block(), 0), firstEgg);
   EXPECT_EQ(DayCareSave_GetRuvStepCounter(Block(), 1), firstEgg);
