@@ -591,6 +591,20 @@ BENCHMARK(IssFrames);
 
 // A game system over the engine as the boot leaves it, with the field's
 // heaps, for the field cases.
+// The field's heaps as the field process makes them, for benchmarks that
+// open a field themselves; dropped again before a process makes its own.
+void MakeFieldHeaps() {
+  QJL_HeapCreateChild(1, 32, 0x40000);
+  QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+  QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);
+  if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
+}
+void DropFieldHeaps() {
+  QJL_HeapDelete(FIELD_PARTICLE_HEAP);
+  QJL_HeapDelete(FIELD_WEATHER_HEAP);
+  QJL_HeapDelete(FIELD_CLACT_HEAP);
+  QJL_HeapDelete(32);
+}
 GameSystem *FieldGameSystem() {
   Started();
   static GameSystem sys{};
@@ -608,10 +622,7 @@ GameSystem *FieldGameSystem() {
     QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     GSYS_Create(&sys, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
-    QJL_HeapCreateChild(1, 32, 0x40000);
-    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
-    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);  // as the field process makes it
-    if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
+    MakeFieldHeaps();
   }
   return &sys;
 }
@@ -717,9 +728,7 @@ BENCHMARK(FieldSeamlessSwapFrame)->Unit(benchmark::kMicrosecond);
 void DoorWarp(benchmark::State &state) {
   GameSystem *sys = FieldGameSystem();
   // The field process makes its own heaps.
-  QJL_HeapDelete(FIELD_WEATHER_HEAP);
-  QJL_HeapDelete(FIELD_CLACT_HEAP);
-  QJL_HeapDelete(32);
+  DropFieldHeaps();
   LoadFieldGlueOverlay();
   auto run = [&](GameEvent *event) {
     GSYS_SetNowEvent(sys, event);
@@ -744,10 +753,7 @@ void DoorWarp(benchmark::State &state) {
   state.counters["frames"] = frames;
   if (Field *field = GSYS_GetField(sys)) run(CreateFieldCloseEvent(sys, field));
   UnloadFieldGlueOverlay();
-  QJL_HeapCreateChild(1, 32, 0x40000);
-  QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
-  QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);  // as the field process makes it
-  if (QJL_HeapGetSize(FIELD_PARTICLE_HEAP) == 0) QJL_HeapCreateChild(1, FIELD_PARTICLE_HEAP, 0xC000);
+  MakeFieldHeaps();
 }
 BENCHMARK(DoorWarp)->Unit(benchmark::kMillisecond);
 // A counting loop of work commands: add, compare, jump back while less;
@@ -1058,15 +1064,13 @@ void LocalBattleTenTurns(benchmark::State &state) {
   GameData *gd = GSYS_GetGameData(sys);
   // The battle's heaps take the room the field's give back, as the field
   // closes before a battle: beside them the view heap can't be made.
-  QJL_HeapDelete(FIELD_CLACT_HEAP);
-  QJL_HeapDelete(32);
+  DropFieldHeaps();
   if (QJL_HeapGetHighestAllocatableSize(1) < 2 * (BTL_HEAP_SYSTEM_SIZE + BTL_HEAP_VIEW_SIZE + BTL_HEAP_NET_SIZE)) {
     // A child heap that can't be made stops the program: with less room
     // than twice the battle's heaps (earlier benchmarks may split heap 1),
     // say so instead.
     state.SkipWithError("heap 1 has no room for the battle's heaps");
-    QJL_HeapCreateChild(1, 32, 0x40000);
-    QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+    MakeFieldHeaps();
     return;
   }
   QVL_PersonalInit(0);
@@ -1104,8 +1108,7 @@ void LocalBattleTenTurns(benchmark::State &state) {
   m2test::HoldKeys(0);
   GCTX_HIDUpdate();
   if (state.range(0)) QVL_MoveFreeDataCache();
-  QJL_HeapCreateChild(1, 32, 0x40000);
-  QJL_HeapCreateChild(1, FIELD_CLACT_HEAP, 0x20000);
+  MakeFieldHeaps();
   state.counters["frames"] = frames;
   state.counters["turns"] = turns;
   state.counters["result"] = result;
