@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battle_game_fixture.h"
 #include "m2_test.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
@@ -28,11 +29,6 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
-// The music fade's answer, wrapped for the field's cases: no sound layer
-// runs here to count the exit's fade down, so it is over at once.
-extern bool gFadeSet;
-extern BOOL gFading;
-
 namespace {
 
 enum : u32 { P_SPECIES = 5, P_ABILITY = 10, P_IS_EGG = 76, P_STATUS = 157, P_HP = 160, P_MAX_HP = 161 };
@@ -40,21 +36,14 @@ enum : u32 { P_SPECIES = 5, P_ABILITY = 10, P_IS_EGG = 76, P_STATUS = 157, P_HP 
 void Set(PartyVsk *c, u32 p, u32 v) { VoskParty_SetParam(c, p, &v); }
 u32 Get(PartyVsk *c, u32 p) { return VoskParty_GetParam(c, p, nullptr); }
 
-class BattleMain : public M2Test {
+class BattleMain : public m2test::BattleGameTest {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    gd_ = StartGameData();
-    m2test::QuietInput();
-    gFadeSet = true;
-    gFading = FALSE;
+    BattleGameTest::SetUp();
   }
   void TearDown() override {
-    gFadeSet = false;
     for (BtlSetup *s : setups_) BtlSetup_Free(s);
-    GameData_Free(gd_);
-    M2Test::TearDown();
+    BattleGameTest::TearDown();
   }
   // A party of the given species; each entry's HP as given (0 fainted).
   static void Fill(VoskParty *party, std::initializer_list<std::pair<u32, u32>> members) {
@@ -103,7 +92,6 @@ class BattleMain : public M2Test {
     return frames;
   }
   u32 Battles() { return RecordGet((RecordBlock *)GameData_GetRecords(gd_), BTL_RECORD_BATTLES); }
-  GameData *gd_ = nullptr;
   std::vector<BtlSetup *> setups_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battle_game_fixture.h"
 #include "m2_test.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
@@ -26,10 +27,6 @@
 #include "m2/vsk_met.h"
 
 using namespace QZ_NS;
-
-// The exit fade's answer, wrapped for the battle cases.
-extern bool gFadeSet;
-extern BOOL gFading;
 
 namespace btl_server_test {
 
@@ -54,21 +51,14 @@ struct Member {
   u32 species, hp, move, attack, defense, speed = 10;
 };
 
-class BattleServerTest : public m2test::M2Test {
+class BattleServerTest : public m2test::BattleGameTest {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    gd_ = StartGameData();
-    m2test::QuietInput();
-    gFadeSet = true;
-    gFading = FALSE;
+    BattleGameTest::SetUp();
   }
   void TearDown() override {
-    gFadeSet = false;
     for (BtlSetup *s : setups_) BtlSetup_Free(s);
-    GameData_Free(gd_);
-    M2Test::TearDown();
+    BattleGameTest::TearDown();
   }
   static void Fill(VoskParty *party, std::initializer_list<Member> members) {
     VoskParty_InitCore(party, PARTY_SLOTS);
@@ -122,7 +112,6 @@ class BattleServerTest : public m2test::M2Test {
     QJL_ProcMgrFree(mgr);
     return frames;
   }
-  GameData *gd_ = nullptr;
   std::vector<BtlSetup *> setups_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_game_fixture.h"
 #include "m2_test.h"
 #include "hid_frames.h"
 #include "m2/btl_main.h"
@@ -38,9 +39,6 @@ extern u32 gBtlNetTimingsStarted;
 extern u32 gBtlNetError;
 }  // namespace QZ_NS
 
-extern bool gFadeSet;
-extern BOOL gFading;
-
 namespace btl_setup_comm_test {
 namespace {
 
@@ -69,22 +67,15 @@ std::string Text(const QJL_StrBuf *s) {
   return std::string(c, c + QJL_StrBufGetCharCount(s));
 }
 
-class CommSetup : public M2Test {
+class CommSetup : public m2test::BattleGameTest {
  public:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    gd_ = StartGameData();
-    m2test::QuietInput();
+    BattleGameTest::SetUp();
     copyTrainerName(GetGameDataPlayerInfo(gd_), Chars("Ann").data());
-    gFadeSet = true;
-    gFading = FALSE;
   }
   void TearDown() override {
-    gFadeSet = false;
     for (BtlSetup *s : setups_) BtlSetup_Free(s);
-    GameData_Free(gd_);
-    M2Test::TearDown();
+    BattleGameTest::TearDown();
   }
   static void Fill(VoskParty *party, std::initializer_list<u32> species) {
     VoskParty_InitCore(party, PARTY_SLOTS);
@@ -173,7 +164,6 @@ class CommSetup : public M2Test {
            !QJL_HeapStatusCheck(BTL_HEAP_NET);
   }
 
-  GameData *gd_ = nullptr;
   std::vector<BtlSetup *> setups_;
   VoskParty peerParties_[4];
   PlayerInfo peerInfos_[4];

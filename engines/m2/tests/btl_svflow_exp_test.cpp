@@ -1,6 +1,7 @@
 // Fainting and experience: an ally's faint gives nothing, a foe's gives the
 // player's front creature its experience and effort, three levels at once,
 // level 100 with effort only, the forced faint and the highest foe level.
+#include "battle_game_fixture.h"
 #include "flow_rig.h"
 
 #include "btl_server_support.h"
@@ -8,9 +9,6 @@
 #include "m2/key.h"
 #include "m2/proc.h"
 #include "m2/record.h"
-
-extern bool gFadeSet;
-extern BOOL gFading;
 
 namespace svflow_exp_test {
 
@@ -110,21 +108,14 @@ TEST_F(Experience, TheHighestFoeLevelCountsOnlyFoesOnTheField) {
 // A battle process on a local trainer battle: the stand-in clients fight
 // with their first moves, the foe's only creature faints, and the lead, ten
 // points short of level 21, gains its experience through the turn loop.
-class ExperienceInBattle : public m2test::M2Test {
+class ExperienceInBattle : public m2test::BattleGameTest {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    gd_ = StartGameData();
-    m2test::QuietInput();
-    gFadeSet = true;
-    gFading = FALSE;
+    BattleGameTest::SetUp();
   }
   void TearDown() override {
-    gFadeSet = false;
     if (setup_) BtlSetup_Free(setup_);
-    GameData_Free(gd_);
-    M2Test::TearDown();
+    BattleGameTest::TearDown();
   }
   int Run() {
     static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
@@ -138,7 +129,6 @@ class ExperienceInBattle : public m2test::M2Test {
     QJL_ProcMgrFree(mgr);
     return frames;
   }
-  GameData *gd_ = nullptr;
   BtlSetup *setup_ = nullptr;
 };
 

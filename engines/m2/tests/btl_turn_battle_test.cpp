@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battle_game_fixture.h"
 #include "m2_test.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
@@ -22,10 +23,6 @@
 #include "m2/vsk.h"
 #include "m2/vsk_met.h"
 
-// The music fade's answer, wrapped for the field's cases.
-extern bool gFadeSet;
-extern BOOL gFading;
-
 namespace btl_turn_battle_test {
 
 using namespace QZ_NS;
@@ -37,21 +34,14 @@ struct Member {
   u32 speed, hp;
 };
 
-class TurnBattle : public M2Test {
+class TurnBattle : public m2test::BattleGameTest {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    gd_ = StartGameData();
-    QuietInput();
-    gFadeSet = true;
-    gFading = FALSE;
+    BattleGameTest::SetUp();
   }
   void TearDown() override {
-    gFadeSet = false;
     if (setup_) BtlSetup_Free(setup_);
-    GameData_Free(gd_);
-    M2Test::TearDown();
+    BattleGameTest::TearDown();
   }
   static void Fill(VoskParty *party, std::initializer_list<Member> members) {
     VoskParty_InitCore(party, PARTY_SLOTS);
@@ -96,7 +86,6 @@ class TurnBattle : public M2Test {
     QJL_ProcMgrFree(mgr);
     return frames;
   }
-  GameData *gd_ = nullptr;
   BtlSetup *setup_ = nullptr;
 };
 

@@ -1,0 +1,35 @@
+// A saved game's data on the kit's creatures, input quiet and the music's
+// fade over at once: what the battle process's cases start from.
+#pragma once
+
+#include "m2/game_data.h"
+#include "hid_frames.h"
+#include "m2_test.h"
+
+// The music fade's answer, wrapped for the field's cases: no sound layer
+// runs here to count the exit's fade down.
+extern bool gFadeSet;
+extern BOOL gFading;
+
+namespace m2test {
+
+class BattleGameTest : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    gd_ = StartGameData();
+    QuietInput();
+    gFadeSet = true;
+    gFading = FALSE;
+  }
+  // Cases free their set-ups first, then call this.
+  void TearDown() override {
+    gFadeSet = false;
+    GameData_Free(gd_);
+    M2Test::TearDown();
+  }
+  QZ_NS::GameData *gd_ = nullptr;
+};
+
+} // namespace m2test
