@@ -20,6 +20,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/btl_svflow_services.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 
@@ -288,10 +289,6 @@ void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, con
   flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
 }
 BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
-// Stand in for a reflection a handler asks for: the user's position is the target.
-void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
-  BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
-}
 
 void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
   if (id < BTL_VRENS) table[id] = code;
@@ -390,4 +387,15 @@ void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
   SetResult(state, ok);
 }
 
+} // namespace QZ_NS
+
+// ---------------------------------------------------------------- side and position effects the handlers' services read
+
+namespace QZ_NS {
+// Stand in for the side effects: none is up.
+BOOL IsSideEffectSet(u32, u32) { return FALSE; }
+// Stand in for the side effects' layers: none.
+u32 GetSideEffectLayers(u32, u32) { return 0; }
+// Stand in for the position effects: no position holds one.
+BOOL IsPosEffectFree(u32, u32) { return FALSE; }
 } // namespace QZ_NS
