@@ -1,0 +1,400 @@
+// Effect commands as handlers use them: a chain stopping at its first
+// failure, the pop-up bracket and the checks before it, the heal block, cure
+// codes, id counts past the positions, the weather made lasting, the raw
+// stat's byte, and field, side and position effects added once.
+#include "btl_flow_fixture.h"
+#include "m2/btl_condition.h"
+#include "m2/btl_handler_work.h"
+#include "m2/btl_svflow_services.h"
+#include "m2/btl_vren.h"
+
+using namespace QZ_NS;
+
+namespace btl_effcmd_test {
+
+enum : u32 {
+  SC_OP_ADD_HP = 2,
+  SC_OP_SET_BASE_STAT = 19,
+  SC_OP_ADD_FIELD_EFFECT = 33,
+  SC_OP_ADD_FIELD_EFFECT_DEPEND_VREN = 34,
+  SC_OP_REMOVE_FIELD_EFFECT = 36,
+  SC_WEATHER_START = 63,
+  SC_UPDATE_HP_GAUGE = 65,
+  SC_EFFECT_BY_POS = 77,
+  SC_ABILITY_POPUP_IN = 87,
+  SC_ABILITY_POPUP_OUT = 88,
+  SC_MSG_STD = 90,
+  SC_MSG_SET = 91,
+  SC_END = 94,
+};
+
+class EffectCommands : public m2test::BattleFlowCase {
+ protected:
+  void SetUp() override {
+    BattleFlowCase::SetUp();
+    InitState(&flow_->handlerState);
+    scope_ = PushState(&flow_->handlerState);
+    BtlServerFlow_SetFrame(flow_.get(), 0, TRUE);
+  }
+  BattleVren *Lead(u32 hp = 30) { return Add(0, 0, 1, 20, {60, 20, 20, 20, 20, 10}, hp); }
+  BattleVren *Foe(u32 hp = 60) { return Add(12, 1, 1, 20, {60, 20, 20, 20, 20, 10}, hp); }
+
+  template <class R> R *Push(u32 type, u32 user = 0, u32 bits = 0) {
+    auto *r = BattleHandler_Push<R>(flow_.get(), type, user);
+    EXPECT_NE(r, nullptr) << "type " << type;
+    if (r) r->header.bits |= bits;
+    return r;
+  }
+  template <class R> void Pop(R *r) { BattleHandler_PopWork(flow_.get(), &r->header); }
+  u32 Result() { return BtlServerFlow_GetHandlerResult(flow_.get()); }
+  // A fresh scope: the next command is the first one in it.
+  void NewScope() {
+    PopState(&flow_->handlerState, scope_);
+    scope_ = PushState(&flow_->handlerState);
+  }
+
+  // The ids of the queued commands, read through the queue's own reader.
+  std::vector<u32> Commands() const {
+    BtlServerCmdQueue copy = *queue_;
+    copy.readPos = 0;
+    std::vector<u32> ids;
+    u32 values[32];
+    for (u32 id; (id = BtlServerCmdQueue_Read(&copy, values)) != SC_END;) ids.push_back(id);
+    return ids;
+  }
+  std::vector<u8> Expect(void (*write)(BtlServerCmdQueue *)) {
+    BtlServerCmdQueue q;
+    Clear(q);
+    write(&q);
+    return Bytes(q);
+  }
+  static void Msg(BtlHandlerString &m, u32 kind, u32 id, u32 arg) {
+    BattleHandler_StrSetup(&m, kind, id);
+    BattleHandler_AddArg(&m, arg);
+  }
+
+  u32 scope_ = 0;
+};
+
+TEST_F(EffectCommands, AChainStopsAtItsFirstFailureAndSkipsRecordNothing) {
+  Lead(60);  // full HP: the heal fails
+  auto *heal = Push<BtlEffRecoverHP>(EFFCMD_RECOVER_HP, 0, EFFCMD_FLAG_POPUP);
+  heal->amount = 10;
+  heal->target = 0;
+  Pop(heal);
+  EXPECT_EQ(Result(), 1u);
+  for (int i = 0; i < 2; i++) {
+    auto *m = Push<BtlEffMessage>(EFFCMD_MESSAGE, 0, EFFCMD_FLAG_AFTER_SUCCESS);
+    Msg(m->message, 1, 100, 0);
+    Pop(m);
+    EXPECT_EQ(Result(), 1u) << "the skipped record recorded nothing";
+  }
+  EXPECT_TRUE(Queue().empty()) << "no pop-up before a failing check, no message";
+
+  NewScope();
+  EXPECT_EQ(Result(), 0u);
+  auto *m = Push<BtlEffMessage>(EFFCMD_MESSAGE, 0, EFFCMD_FLAG_AFTER_SUCCESS);
+  Msg(m->message, 1, 100, 0);
+  Pop(m);
+  EXPECT_EQ(Result(), 2u) << "the first record of a scope follows a success";
+  for (u32 type : {13u, 60u, 255u}) {
+    BtlHandlerWorkHeader h{type};
+    BattleHandler_Execute(flow_.get(), &h);
+    EXPECT_EQ(Result(), 2u) << type << " keeps the previous result";
+  }
+}
+
+TEST_F(EffectCommands, UserFaintedSkipsTheRecord) {
+  BattleVren *lead = Lead();
+  HPZero(lead);
+  auto *m = Push<BtlEffMessage>(EFFCMD_MESSAGE, 0, EFFCMD_FLAG_USER_ALIVE);
+  Msg(m->message, 1, 100, 0);
+  Pop(m);
+  EXPECT_EQ(Result(), 0u);
+  EXPECT_TRUE(Queue().empty());
+}
+
+TEST_F(EffectCommands, HealBlockShowsThePopupAndMessage887AndHealsNothing) {
+  BattleVren *lead = Lead(30);
+  SetMoveCondition(lead, COND_HEAL_BLOCK, MakeConditionPermanent());
+  auto *heal = Push<BtlEffRecoverHP>(EFFCMD_RECOVER_HP, 0, EFFCMD_FLAG_POPUP);
+  heal->amount = 10;
+  heal->target = 0;
+  Pop(heal);
+  EXPECT_EQ(Result(), 1u);
+  EXPECT_EQ(HP(lead), 30u);
+  EXPECT_TRUE(flow_->flowFlags & FLOWF_HEALBLOCK_SHOWN);
+  EXPECT_EQ(Queue(), Expect([](BtlServerCmdQueue *q) {
+              BtlServerCmdQueue_Put(q, SC_ABILITY_POPUP_IN, 0);
+              BtlServerCmdQueue_PutMsg(q, SC_MSG_SET, 887, 0u, (u32)BTL_MSG_END);
+              BtlServerCmdQueue_Put(q, SC_ABILITY_POPUP_OUT, 0);
+            }));
+
+  Clear(*queue_);
+  NewScope();
+  heal = Push<BtlEffRecoverHP>(EFFCMD_RECOVER_HP, 0);
+  heal->amount = 10;
+  heal->target = 0;
+  heal->ignoreHealBlock = 1;
+  Pop(heal);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_EQ(HP(lead), 40u);
+  EXPECT_EQ(Commands(), (std::vector<u32>{SC_EFFECT_BY_POS, SC_OP_ADD_HP, SC_UPDATE_HP_GAUGE}));
+}
+
+TEST_F(EffectCommands, CureCodesNameTheConditionsInTurn) {
+  BattleVren *v = Lead();
+  const u32 on = MakeConditionPermanent();
+  u32 code = 0;
+  EXPECT_EQ(ConvertConditionCode(v, &code), 0u);
+  code = 37;
+  EXPECT_EQ(ConvertConditionCode(v, &code), 0u) << "neither status nor confusion";
+  EXPECT_EQ(code, 0u);
+  SetMoveCondition(v, COND_CONFUSION, on);
+  code = 37;
+  EXPECT_EQ(ConvertConditionCode(v, &code), (u32)COND_CONFUSION) << "confusion alone";
+  EXPECT_EQ(code, 0u);
+  SetMoveCondition(v, COND_PARALYSIS, on);
+  code = 37;
+  EXPECT_EQ(ConvertConditionCode(v, &code), (u32)COND_PARALYSIS);
+  EXPECT_EQ(code, (u32)COND_CONFUSION) << "confusion next";
+  code = 36;
+  EXPECT_EQ(ConvertConditionCode(v, &code), (u32)COND_PARALYSIS);
+  EXPECT_EQ(code, 0u);
+  code = COND_BURN;
+  EXPECT_EQ(ConvertConditionCode(v, &code), 0u) << "a condition it doesn't have";
+}
+
+TEST_F(EffectCommands, Code37CuresParalysisAndConfusionWithTwoMessages) {
+  BattleVren *v = Lead();
+  SetMoveCondition(v, COND_PARALYSIS, MakeConditionPermanent());
+  SetMoveCondition(v, COND_CONFUSION, MakeConditionPermanent());
+  auto *cure = Push<BtlEffCureCondition>(EFFCMD_CURE_CONDITION);
+  cure->code = 37;
+  cure->ids[0] = 0;
+  cure->count = 1;
+  Pop(cure);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_FALSE(CheckCondition(v, COND_PARALYSIS));
+  EXPECT_FALSE(CheckCondition(v, COND_CONFUSION));
+  u32 messages = 0;
+  for (u32 id : Commands()) messages += id == SC_MSG_STD || id == SC_MSG_SET;
+  EXPECT_EQ(messages, 2u);
+}
+
+// The cure record's count byte lies right after its six ids: a count of 12
+// read as is would take itself for a seventh id and cure the foe.
+TEST_F(EffectCommands, AnIdCountPastSixIsCutToSix) {
+  BattleVren *lead = Lead();
+  BattleVren *foe = Foe();
+  SetMoveCondition(lead, COND_POISON, MakeConditionPermanent());
+  SetMoveCondition(foe, COND_POISON, MakeConditionPermanent());
+  auto *cure = Push<BtlEffCureCondition>(EFFCMD_CURE_CONDITION);
+  cure->code = 36;
+  cure->count = 12;
+  cure->ownMessage = 12;
+  Pop(cure);
+  EXPECT_FALSE(CheckCondition(lead, COND_POISON));
+  EXPECT_TRUE(CheckCondition(foe, COND_POISON));
+}
+
+TEST_F(EffectCommands, StatChangeWithNoMovableTargetShowsNoPopupButReportsTheFailure) {
+  BattleVren *v = Lead();
+  BattleVren_SetStatStage(v, 1, 12);
+  auto *s = Push<BtlEffStatChange>(EFFCMD_STAT_CHANGE, 0, EFFCMD_FLAG_POPUP);
+  s->stat = 1;
+  s->stages = 1;
+  s->reportFailure = 1;
+  s->count = 1;
+  s->ids[0] = 0;
+  Pop(s);
+  EXPECT_EQ(Result(), 1u);
+  EXPECT_TRUE(flow_->flowFlags & FLOWF_FAIL_SHOWN) << "the failure was shown";
+  for (u32 id : Commands()) EXPECT_NE(id, (u32)SC_ABILITY_POPUP_IN);
+  EXPECT_FALSE(Queue().empty());
+}
+
+TEST_F(EffectCommands, ARawStatSendsItsLowByteAndKeepsTheWholeValue) {
+  BattleVren *v = Lead();
+  auto *r = Push<BtlEffSetStatValues>(EFFCMD_SET_STAT_VALUES);
+  r->values[0] = 300;
+  r->values[4] = 77;
+  r->mask = 1 | 16;
+  r->target = 0;
+  Pop(r);
+  EXPECT_EQ(RawBattleVrenStat(v, BVAL_ATTACK), 300u);
+  EXPECT_EQ(RawBattleVrenStat(v, BVAL_SPEED), 77u);
+  EXPECT_EQ(Queue(), Expect([](BtlServerCmdQueue *q) {
+              BtlServerCmdQueue_Put(q, SC_OP_SET_BASE_STAT, 0, (u32)BVAL_ATTACK, 300u & 0xFF);
+              BtlServerCmdQueue_Put(q, SC_OP_SET_BASE_STAT, 0, (u32)BVAL_SPEED, 77u);
+            }));
+}
+
+TEST_F(EffectCommands, LoweringPPFromNothingSucceedsAndQueuesNothing) {
+  BattleVren *v = Lead();
+  Move_DecrementPP(v, 0, GetMovePP(v, 0));
+  auto *pp = Push<BtlEffPP>(EFFCMD_DECREMENT_PP);
+  pp->amount = 3;
+  pp->target = 0;
+  pp->slot = 0;
+  Pop(pp);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_TRUE(Queue().empty());
+}
+
+TEST_F(EffectCommands, TheSameWeatherOnlyMakesACountedOneLast) {
+  Lead();
+  FieldStatusSetWeather(1, 5);
+  const struct {
+    u8 weather, turns;
+    bool ok;
+    u32 turnsAfter;
+  } rows[] = {
+      {1, 5, false, 5},      // the same, counted
+      {5, 255, false, 5},    // past the weathers
+      {1, 255, true, 255},   // counted becomes lasting
+      {1, 255, false, 255},  // already lasting
+      {2, 5, true, 5},
+  };
+  for (const auto &r : rows) {
+    Clear(*queue_);
+    NewScope();
+    auto *w = Push<BtlEffChangeWeather>(EFFCMD_CHANGE_WEATHER);
+    w->weather = r.weather;
+    w->turns = r.turns;
+    Pop(w);
+    EXPECT_EQ(Result(), r.ok ? 2u : 1u) << int(r.weather) << "/" << int(r.turns);
+    EXPECT_EQ(FieldStatusGetWeatherTurns(), r.turnsAfter) << int(r.weather) << "/" << int(r.turns);
+    EXPECT_EQ(!Commands().empty() && Commands()[0] == SC_WEATHER_START, r.ok);
+  }
+  NewScope();
+  auto *none = Push<BtlEffChangeWeather>(EFFCMD_CHANGE_WEATHER);
+  Pop(none);
+  EXPECT_EQ(Result(), 1u) << "no weather without the notice";
+}
+
+TEST_F(EffectCommands, AFieldEffectIsAddedOnceThenTakesDependants) {
+  Lead();
+  for (int round = 0; round < 2; round++) {
+    Clear(*queue_);
+    NewScope();
+    auto *f = Push<BtlEffAddFieldEffect>(EFFCMD_ADD_FIELD_EFFECT);
+    f->effect = 5;
+    f->value = MakeConditionPermanent();
+    Msg(f->message, 1, 120, 0);
+    Pop(f);
+    EXPECT_EQ(Result(), round == 0 ? 2u : 1u) << "round " << round;
+    EXPECT_EQ(Commands().size(), round == 0 ? 2u : 0u) << "the effect and its message, once";
+  }
+  Clear(*queue_);
+  NewScope();
+  auto *f = Push<BtlEffAddFieldEffect>(EFFCMD_ADD_FIELD_EFFECT);
+  f->effect = 5;
+  f->value = MakeConditionDependVosk(0);
+  f->addAsDependent = 1;
+  Pop(f);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_EQ(Commands(), (std::vector<u32>{SC_OP_ADD_FIELD_EFFECT_DEPEND_VREN}));
+
+  for (int round = 0; round < 2; round++) {
+    Clear(*queue_);
+    NewScope();
+    auto *r = Push<BtlEffRemoveFieldEffect>(EFFCMD_REMOVE_FIELD_EFFECT);
+    r->effect = 5;
+    Pop(r);
+    EXPECT_EQ(Result(), round == 0 ? 2u : 1u);
+    EXPECT_EQ(Commands(), round == 0 ? std::vector<u32>{SC_OP_REMOVE_FIELD_EFFECT} : std::vector<u32>{});
+  }
+}
+
+TEST_F(EffectCommands, SideAndPositionEffectsReportTheirAddAndShowTheirEnd) {
+  Lead();
+  for (int round = 0; round < 2; round++) {
+    Clear(*queue_);
+    NewScope();
+    auto *s = Push<BtlEffAddSideEffect>(EFFCMD_ADD_SIDE_EFFECT);
+    s->effect = 1;
+    s->side = 0;
+    s->value = MakeConditionPermanent();
+    Msg(s->message, 1, 140, 0);
+    Pop(s);
+    EXPECT_EQ(Result(), round == 0 ? 2u : 1u);
+    EXPECT_EQ(Commands().size(), round == 0 ? 1u : 0u) << "the message only when added";
+  }
+  EXPECT_TRUE(BtlServerFlow_IsSideEffectSet(flow_.get(), 0, 1));
+  Clear(*queue_);
+  NewScope();
+  auto *rm = Push<BtlEffRemoveSideEffects>(EFFCMD_REMOVE_SIDE_EFFECTS);
+  rm->flags[0] = 3;
+  rm->flags[1] = 1 << 1 | 1 << 2;  // one up, one not
+  rm->side = 0;
+  Pop(rm);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_FALSE(BtlServerFlow_IsSideEffectSet(flow_.get(), 0, 1));
+  EXPECT_EQ(Queue(), Expect([](BtlServerCmdQueue *q) { BtlServerCmdQueue_PutMsg(q, SC_MSG_STD, 130, 0u, (u32)BTL_MSG_END); }));
+
+  for (int round = 0; round < 2; round++) {
+    NewScope();
+    auto *p = Push<BtlEffAddPosEffect>(EFFCMD_ADD_POS_EFFECT);
+    p->effect = 0;
+    p->pos = 1;
+    p->parameterCount = 9;
+    Pop(p);
+    EXPECT_EQ(Result(), round == 0 ? 2u : 1u);
+  }
+  EXPECT_TRUE(BtlServerFlow_IsPosEffectFree(flow_.get(), 1, 0)) << "the position holds it";
+}
+
+TEST_F(EffectCommands, FlagSetsReadOnlyInsideTheirLength) {
+  const u8 set[4] = {3, 0x81, 0x01, 0xFF};
+  const struct {
+    u32 id;
+    bool on;
+  } rows[] = {{0, true}, {1, false}, {7, true}, {8, true}, {9, false}, {16, false}, {23, false}};
+  for (const auto &r : rows) EXPECT_EQ(BattleHandler_IsFlagSet(set, r.id), r.on) << r.id;
+}
+
+TEST_F(EffectCommands, SwapsOfPositionsStayInsideOneClient) {
+  BattleVren *lead = Lead();
+  BattleVren *foe = Foe();
+  AddBattleVrenToParty(&work_->serverCon.parties[0], lead);
+  AddBattleVrenToParty(&work_->serverCon.parties[1], foe);
+  auto *s = Push<BtlEffSwapPositions>(EFFCMD_SWAP_POSITIONS);
+  s->first = 0;
+  s->second = 12;
+  Pop(s);
+  EXPECT_EQ(Result(), 1u);
+  NewScope();
+  s = Push<BtlEffSwapPositions>(EFFCMD_SWAP_POSITIONS);
+  s->first = 0;
+  s->second = 0;
+  Pop(s);
+  EXPECT_EQ(Result(), 1u) << "the same creature";
+  EXPECT_TRUE(Queue().empty());
+}
+
+TEST_F(EffectCommands, ChangeHPAddsAndTakesPerIdAndSkipsZero) {
+  BattleVren *lead = Lead(30);
+  BattleVren *foe = Foe(60);
+  auto *c = Push<BtlEffChangeHP>(EFFCMD_CHANGE_HP);
+  c->count = 3;
+  c->ids[0] = 0;
+  c->amounts[0] = 5;
+  c->ids[1] = 12;
+  c->amounts[1] = -20;
+  c->ids[2] = 0;
+  c->amounts[2] = 0;
+  c->noItemReaction = 1;
+  Pop(c);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_EQ(HP(lead), 35u);
+  EXPECT_EQ(HP(foe), 40u);
+  NewScope();
+  c = Push<BtlEffChangeHP>(EFFCMD_CHANGE_HP);
+  c->count = 1;
+  c->ids[0] = 0;
+  Pop(c);
+  EXPECT_EQ(Result(), 1u) << "nothing changed";
+}
+
+} // namespace btl_effcmd_test
