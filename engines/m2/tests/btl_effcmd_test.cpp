@@ -2,6 +2,8 @@
 // failure, the pop-up bracket and the checks before it, the heal block, cure
 // codes, id counts past the positions, the weather made lasting, the raw
 // stat's byte, and field, side and position effects added once.
+#include <functional>
+
 #include "btl_flow_fixture.h"
 #include "m2/btl_condition.h"
 #include "m2/btl_handler_work.h"
@@ -14,7 +16,14 @@ namespace btl_effcmd_test {
 
 enum : u32 {
   SC_OP_ADD_HP = 2,
+  SC_OP_SET_STAT_STAGES = 11,
+  SC_OP_RESET_STAT_STAGES = 13,
   SC_OP_SET_BASE_STAT = 19,
+  SC_OP_CHANGE_TYPE = 22,
+  SC_OP_CHANGE_ABILITY = 29,
+  SC_OP_UPDATE_MOVE = 31,
+  SC_CHANGE_ABILITY = 73,
+  SC_HIDE_MSG_WINDOW = 86,
   SC_OP_ADD_FIELD_EFFECT = 33,
   SC_OP_ADD_FIELD_EFFECT_DEPEND_VREN = 34,
   SC_OP_REMOVE_FIELD_EFFECT = 36,
@@ -29,7 +38,7 @@ enum : u32 {
 };
 
 class EffectCommands : public m2test::BattleFlowCase {
- protected:
+ public:
   void SetUp() override {
     BattleFlowCase::SetUp();
     InitState(&flow_->handlerState);
@@ -38,6 +47,8 @@ class EffectCommands : public m2test::BattleFlowCase {
   }
   BattleVren *Lead(u32 hp = 30) { return Add(0, 0, 1, 20, {60, 20, 20, 20, 20, 10}, hp); }
   BattleVren *Foe(u32 hp = 60) { return Add(12, 1, 1, 20, {60, 20, 20, 20, 20, 10}, hp); }
+  BattleVren *Bench(u8 id) { return Add(id, 6, 1, 20, {60, 20, 20, 20, 20, 10}, 60); }
+  void Outcome(s32 result) { flow_->flowResult = result; }
 
   template <class R> R *Push(u32 type, u32 user = 0, u32 bits = 0) {
     auto *r = BattleHandler_Push<R>(flow_.get(), type, user);
@@ -395,6 +406,232 @@ TEST_F(EffectCommands, ChangeHPAddsAndTakesPerIdAndSkipsZero) {
   c->ids[0] = 0;
   Pop(c);
   EXPECT_EQ(Result(), 1u) << "nothing changed";
+}
+
+// Each row fails a precondition: the command changes nothing, queues nothing
+// and records its failure.
+TEST_F(EffectCommands, AFailedPreconditionQueuesNothing) {
+  const struct {
+    const char *what;
+    std::function<void(EffectCommands *)> run;
+  } rows[] = {
+      {"damage to a fainted target",
+       [](EffectCommands *t) {
+         HPZero(t->Foe());
+         auto *r = t->Push<BtlEffDamage>(EFFCMD_DAMAGE);
+         r->amount = 5;
+         r->target = 12;
+         t->Pop(r);
+       }},
+      {"damage to a creature in the air when that fails it",
+       [](EffectCommands *t) {
+         BattleVren_SetConditionFlag(t->Foe(), CONDFLAG_IN_AIR);
+         auto *r = t->Push<BtlEffDamage>(EFFCMD_DAMAGE, 0, EFFCMD_FLAG_POPUP);
+         r->amount = 5;
+         r->target = 12;
+         r->options = 1;
+         t->Pop(r);
+       }},
+      {"PP to a full slot",
+       [](EffectCommands *t) {
+         t->Lead();
+         auto *r = t->Push<BtlEffPP>(EFFCMD_RECOVER_PP);
+         r->amount = 5;
+         r->target = 0;
+         t->Pop(r);
+       }},
+      {"a type change of a fainted creature",
+       [](EffectCommands *t) {
+         HPZero(t->Lead());
+         auto *r = t->Push<BtlEffChangeType>(EFFCMD_CHANGE_TYPE);
+         r->typePair = 0x0A0A;
+         r->target = 0;
+         t->Pop(r);
+       }},
+      {"the form it has",
+       [](EffectCommands *t) {
+         BattleVren *v = t->Lead();
+         auto *r = t->Push<BtlEffChangeForm>(EFFCMD_CHANGE_FORM, 0, EFFCMD_FLAG_POPUP);
+         r->target = 0;
+         r->form = (u8)GetBattleVrenStat(v, BVAL_FORM);
+         t->Pop(r);
+       }},
+      {"an illusion that isn't there",
+       [](EffectCommands *t) {
+         t->Lead();
+         auto *r = t->Push<BtlEffTargetMessage>(EFFCMD_ILLUSION_BREAK);
+         r->target = 0;
+         t->Pop(r);
+       }},
+      {"a hidden turn without its flag",
+       [](EffectCommands *t) {
+         t->Lead();
+         auto *r = t->Push<BtlEffHideTurnCancel>(EFFCMD_HIDE_TURN_CANCEL);
+         r->target = 0;
+         r->flag = CONDFLAG_IN_AIR;
+         t->Pop(r);
+       }},
+      {"the same ability again",
+       [](EffectCommands *t) {
+         BattleVren *v = t->Lead();
+         ChangeAbility(v, 5);
+         auto *r = t->Push<BtlEffChangeAbility>(EFFCMD_CHANGE_ABILITY, 0, EFFCMD_FLAG_POPUP);
+         r->ability = 5;
+         r->target = 0;
+         t->Pop(r);
+       }},
+      {"a transform from the air",
+       [](EffectCommands *t) {
+         BattleVren_SetConditionFlag(t->Lead(), CONDFLAG_IN_AIR);
+         t->Foe();
+         auto *r = t->Push<BtlEffTransform>(EFFCMD_TRANSFORM, 0, EFFCMD_FLAG_POPUP);
+         r->model = 12;
+         t->Pop(r);
+       }},
+      {"an item shown for a user off the field",
+       [](EffectCommands *t) {
+         t->Bench(1);
+         t->Pop(t->Push<BtlEffMessage>(EFFCMD_USE_ITEM_ANIMATION, 1));
+         t->Pop(t->Push<BtlEffMessage>(EFFCMD_ABILITY_POPUP_ADD, 1));
+       }},
+      {"a switch once the turn's outcome is set",
+       [](EffectCommands *t) {
+         t->Lead();
+         t->Outcome(FLOW_RESULT_ESCAPED);
+         auto *r = t->Push<BtlEffSwitch>(EFFCMD_SWITCH);
+         r->leaving = 0;
+         t->Pop(r);
+       }},
+      {"a faint of the fainted",
+       [](EffectCommands *t) {
+         HPZero(t->Lead());
+         auto *r = t->Push<BtlEffFaint>(EFFCMD_FAINT);
+         r->target = 0;
+         Msg(r->message, 1, 100, 0);
+         t->Pop(r);
+       }},
+      {"an item no temporary handler can carry",
+       [](EffectCommands *t) {
+         t->Lead();
+         auto *r = t->Push<BtlEffForceUseItem>(EFFCMD_FORCE_USE_ITEM);
+         r->target = 0;
+         r->item = 150;
+         t->Pop(r);
+       }},
+      {"stages of a fainted creature",
+       [](EffectCommands *t) {
+         HPZero(t->Lead());
+         auto *r = t->Push<BtlEffSetStatStages>(EFFCMD_SET_STAT_STAGES);
+         r->target = 0;
+         t->Pop(r);
+       }},
+  };
+  for (const auto &r : rows) {
+    Fresh();
+    NewScope();
+    BtlServerFlow_SetFrame(flow_.get(), 0, TRUE);
+    flow_->flowResult = 0;
+    r.run(this);
+    EXPECT_EQ(Result(), 1u) << r.what;
+    EXPECT_TRUE(Queue().empty()) << r.what;
+  }
+}
+
+TEST_F(EffectCommands, AnAbilityChangeShowsBothWindowsAroundIt) {
+  Lead();
+  BattleVren *foe = Foe();
+  ChangeAbility(foe, 5);
+  auto *r = Push<BtlEffChangeAbility>(EFFCMD_CHANGE_ABILITY, 0, EFFCMD_FLAG_POPUP);
+  r->ability = 9;
+  r->target = 12;
+  Pop(r);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_EQ(RawBattleVrenStat(foe, BVAL_ABILITY_RAW), 9u);
+  EXPECT_EQ(Queue(), Expect([](BtlServerCmdQueue *q) {
+              BtlServerCmdQueue_Put(q, SC_ABILITY_POPUP_IN, 0);
+              BtlServerCmdQueue_Put(q, SC_CHANGE_ABILITY, 12, 9);
+              BtlServerCmdQueue_Put(q, SC_OP_CHANGE_ABILITY, 12, 9);
+              BtlServerCmdQueue_Put(q, SC_ABILITY_POPUP_OUT, 12);
+              BtlServerCmdQueue_Put(q, SC_ABILITY_POPUP_OUT, 0);
+            }));
+}
+
+TEST_F(EffectCommands, CreatureCommandsChangeTheServerCopyAndTellTheClients) {
+  BattleVren *v = Lead();
+  auto *type = Push<BtlEffChangeType>(EFFCMD_CHANGE_TYPE);
+  type->typePair = 0x0A0A;  // water alone
+  type->target = 0;
+  Pop(type);
+  EXPECT_EQ(GetVoskType(v), 0x0A0A);
+  auto *move = Push<BtlEffUpdateMove>(EFFCMD_UPDATE_MOVE);
+  move->target = 0;
+  move->slot = 1;
+  move->ppCap = 5;
+  move->move = 281;
+  Pop(move);
+  EXPECT_EQ(MoveGetID(v, 1), 281);
+  EXPECT_EQ(GetMovePP(v, 1), 5u);
+  auto *stages = Push<BtlEffSetStatStages>(EFFCMD_SET_STAT_STAGES);
+  stages->target = 0;
+  for (u32 i = 0; i < 7; i++) stages->stages[i] = (u8)(i + 3);
+  Pop(stages);
+  EXPECT_EQ(GetBattleVrenStat(v, 1), 3);
+  EXPECT_EQ(GetBattleVrenStat(v, 7), 9);
+  auto *reset = Push<BtlEffResetStatStages>(EFFCMD_RESET_STAT_STAGES);
+  reset->count = 1;
+  reset->ids[0] = 0;
+  Pop(reset);
+  EXPECT_EQ(GetBattleVrenStat(v, 7), 6) << "neutral";
+  EXPECT_EQ(Queue(), Expect([](BtlServerCmdQueue *q) {
+              BtlServerCmdQueue_Put(q, SC_OP_CHANGE_TYPE, 0, 0x0A0A);
+              BtlServerCmdQueue_PutMsg(q, SC_MSG_SET, 896, 0u, 10u, (u32)BTL_MSG_END);
+              BtlServerCmdQueue_Put(q, SC_OP_UPDATE_MOVE, 0, 1, 5, 0, 281);
+              BtlServerCmdQueue_Put(q, SC_OP_SET_STAT_STAGES, 0, 3, 4, 5, 6, 7, 8, 9);
+              BtlServerCmdQueue_Put(q, SC_OP_RESET_STAT_STAGES, 0);
+            }));
+}
+
+TEST_F(EffectCommands, AReviveClearsTheFaintMarkSoALaterFaintCounts) {
+  BattleVren *v = Lead();
+  HPZero(v);
+  flow_->faintHandled[0] = 1;
+  auto *r = Push<BtlEffRevive>(EFFCMD_REVIVE);
+  r->target = 0;
+  r->hp = 25;
+  Pop(r);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_EQ(HP(v), 25u);
+  EXPECT_EQ(flow_->faintHandled[0], 0);
+  EXPECT_EQ(Commands(), (std::vector<u32>{SC_OP_ADD_HP}));
+}
+
+TEST_F(EffectCommands, GravityGroundsTheLiftedWithOneMessageEach) {
+  BattleVren *lifted = Add(0, 0, 612, 20, {60, 20, 20, 20, 20, 10}, 60);
+  Add(12, 1, 612, 20, {60, 20, 20, 20, 20, 10}, 60);
+  SetMoveCondition(lifted, COND_MAGNET_RISE, MakeConditionPermanent());
+  BattleHandler_PushRun(flow_.get(), EFFCMD_GRAVITY_CHECK, BTL_VREN_NONE);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_FALSE(CheckCondition(lifted, COND_MAGNET_RISE));
+  BtlServerCmdQueue one;
+  Clear(one);
+  BtlServerCmdQueue_PutMsg(&one, SC_MSG_SET, 1083, 0u, (u32)BTL_MSG_END);
+  const std::vector<u8> q = Queue(), m = Bytes(one);
+  ASSERT_GE(q.size(), m.size());
+  EXPECT_TRUE(std::equal(m.begin(), m.end(), q.end() - (long)m.size())) << "the grounded creature's message last";
+  u32 messages = 0;
+  for (u32 id : Commands()) messages += id == SC_MSG_SET;
+  EXPECT_EQ(messages, 1u) << "the grounded foe gets none";
+}
+
+TEST_F(EffectCommands, AnEffectAtAPositionCanHideTheWindowFirst) {
+  Lead();
+  auto *r = Push<BtlEffEffectAtPos>(EFFCMD_EFFECT_AT_POS);
+  r->effect = 600;
+  r->from = 0;
+  r->to = 6;
+  r->hideWindowFirst = 1;
+  Pop(r);
+  EXPECT_EQ(Commands(), (std::vector<u32>{SC_HIDE_MSG_WINDOW, SC_EFFECT_BY_POS}));
 }
 
 } // namespace btl_effcmd_test

@@ -196,7 +196,7 @@ struct BtlEffStatChange {
 struct BtlEffSetStatStages {
   BtlHandlerWorkHeader header;
   u8 target;
-  s8 stages[7]; // stats 1 to 7
+  u8 stages[7]; // stats 1 to 7, as the creature stores them
 };
 
 struct BtlEffResetStatStages {

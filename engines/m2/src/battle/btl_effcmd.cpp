@@ -290,8 +290,8 @@ BOOL SetStatStages(Flow *flow, BtlHandlerWorkHeader *h) {
   auto *r = As<BtlEffSetStatStages>(h);
   BattleVren *v = InPlayAlive(flow, r->target);
   if (!v) return FALSE;
-  for (u32 s = 0; s < 7; s++) BattleVren_SetStatStage(v, s + 1, (u32)(s32)r->stages[s]);
-  const s8 *g = r->stages;
+  for (u32 s = 0; s < 7; s++) BattleVren_SetStatStage(v, s + 1, r->stages[s]);
+  const u8 *g = r->stages;
   BtlServerCmdQueue_Put(flow->cmdQueue, SC_OP_SET_STAT_STAGES, Id(v), (u32)g[0], (u32)g[1], (u32)g[2], (u32)g[3],
                         (u32)g[4], (u32)g[5], (u32)g[6]);
   return TRUE;
@@ -395,7 +395,9 @@ BOOL RemoveSideEffects(Flow *flow, BtlHandlerWorkHeader *h) {
 
 BOOL AddFieldEffect(Flow *flow, BtlHandlerWorkHeader *h) {
   auto *r = As<BtlEffAddFieldEffect>(h);
-  if (!ServerControl_FieldEffectCore(flow, r->effect, r->value, r->addAsDependent)) return FALSE;
+  // A dependant joins only an effect already in force.
+  const BOOL active = IsFieldEffectActive(r->effect);
+  if (!ServerControl_FieldEffectCore(flow, r->effect, r->value, r->addAsDependent && active)) return FALSE;
   Message(flow, r->message);
   return TRUE;
 }
@@ -719,6 +721,7 @@ BOOL Transform(Flow *flow, BtlHandlerWorkHeader *h, BattleVren *user) {
   const u32 before = (u32)GetBattleVrenStat(user, BVAL_ABILITY_RAW);
   if (!TransformSet(user, model)) return FALSE;
   const BOOL popup = PopupIn(flow, h, user);
+  RemoveForceAll(user);
   AbilityEvent_RemoveItem(user);
   AbilityEvent_AddItem(user);
   BtlServerCmdQueue_Put(flow->cmdQueue, SC_TRANSFORM, Id(user), Id(model));
