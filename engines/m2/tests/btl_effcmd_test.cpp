@@ -2,6 +2,7 @@
 // failure, the pop-up bracket and the checks before it, the heal block, cure
 // codes, id counts past the positions, the weather made lasting, the raw
 // stat's byte, and field, side and position effects added once.
+#include <algorithm>
 #include <functional>
 
 #include "btl_flow_fixture.h"
@@ -35,6 +36,11 @@ enum : u32 {
   SC_MSG_STD = 90,
   SC_MSG_SET = 91,
   SC_END = 94,
+  FIELD_WONDER_ROOM = 6,
+  SC_OP_CONSUME_ITEM = 23,
+  SC_OP_SET_ITEM = 30,
+  SC_OP_CLEAR_CONSUMED_ITEM = 43,
+  SC_USE_HELD_ITEM = 66,
 };
 
 class EffectCommands : public m2test::BattleFlowCase {
@@ -284,13 +290,15 @@ TEST_F(EffectCommands, TheSameWeatherOnlyMakesACountedOneLast) {
   EXPECT_EQ(Result(), 1u) << "no weather without the notice";
 }
 
+// Wonder Room twice: the second add fails and shows nothing, unless it names
+// a creature to depend on it.
 TEST_F(EffectCommands, AFieldEffectIsAddedOnceThenTakesDependants) {
   Lead();
   for (int round = 0; round < 2; round++) {
     Clear(*queue_);
     NewScope();
     auto *f = Push<BtlEffAddFieldEffect>(EFFCMD_ADD_FIELD_EFFECT);
-    f->effect = 5;
+    f->effect = FIELD_WONDER_ROOM;
     f->value = MakeConditionPermanent();
     Msg(f->message, 1, 120, 0);
     Pop(f);
@@ -300,7 +308,7 @@ TEST_F(EffectCommands, AFieldEffectIsAddedOnceThenTakesDependants) {
   Clear(*queue_);
   NewScope();
   auto *f = Push<BtlEffAddFieldEffect>(EFFCMD_ADD_FIELD_EFFECT);
-  f->effect = 5;
+  f->effect = FIELD_WONDER_ROOM;
   f->value = MakeConditionDependVosk(0);
   f->addAsDependent = 1;
   Pop(f);
@@ -311,10 +319,11 @@ TEST_F(EffectCommands, AFieldEffectIsAddedOnceThenTakesDependants) {
     Clear(*queue_);
     NewScope();
     auto *r = Push<BtlEffRemoveFieldEffect>(EFFCMD_REMOVE_FIELD_EFFECT);
-    r->effect = 5;
+    r->effect = FIELD_WONDER_ROOM;
     Pop(r);
     EXPECT_EQ(Result(), round == 0 ? 2u : 1u);
-    EXPECT_EQ(Commands(), round == 0 ? std::vector<u32>{SC_OP_REMOVE_FIELD_EFFECT} : std::vector<u32>{});
+    const std::vector<u32> ended = {SC_MSG_STD, SC_OP_REMOVE_FIELD_EFFECT};
+    EXPECT_EQ(Commands(), round == 0 ? ended : std::vector<u32>{}) << "its end message, then the clients' removal";
   }
 }
 
@@ -632,6 +641,44 @@ TEST_F(EffectCommands, AnEffectAtAPositionCanHideTheWindowFirst) {
   r->hideWindowFirst = 1;
   Pop(r);
   EXPECT_EQ(Commands(), (std::vector<u32>{SC_HIDE_MSG_WINDOW, SC_EFFECT_BY_POS}));
+}
+
+TEST_F(EffectCommands, ItemsAreConsumedGivenAndForgotten) {
+  BattleVren *lead = Lead();
+  BattleVren *foe = Foe();
+  SetItem(lead, 150);
+  auto *c = Push<BtlEffConsumeItem>(EFFCMD_CONSUME_ITEM);
+  Pop(c);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_EQ(GetBattleVrenHeldItem(lead), 0);
+  EXPECT_EQ(GetConsumedItem(lead), 150);
+  std::vector<u32> ids = Commands();
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.front(), (u32)SC_USE_HELD_ITEM) << "shown unless silent";
+  EXPECT_NE(std::find(ids.begin(), ids.end(), (u32)SC_OP_CONSUME_ITEM), ids.end());
+
+  Clear(*queue_);
+  auto *give = Push<BtlEffSetItem>(EFFCMD_SET_ITEM);
+  give->item = 151;
+  give->target = 12;
+  give->clearOtherConsumed = 1;
+  give->other = 0;
+  Pop(give);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_EQ(GetBattleVrenHeldItem(foe), 151);
+  EXPECT_EQ(GetConsumedItem(lead), 0) << "the other creature's consumed item forgotten";
+  ids = Commands();
+  EXPECT_NE(std::find(ids.begin(), ids.end(), (u32)SC_OP_SET_ITEM), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), (u32)SC_OP_CLEAR_CONSUMED_ITEM), ids.end());
+
+  Clear(*queue_);
+  SetItem(foe, 152);
+  auto *silent = Push<BtlEffConsumeItem>(EFFCMD_CONSUME_ITEM, 12);
+  silent->silent = 1;
+  Pop(silent);
+  ids = Commands();
+  EXPECT_EQ(std::find(ids.begin(), ids.end(), (u32)SC_USE_HELD_ITEM), ids.end()) << "silent";
+  EXPECT_EQ(GetConsumedItem(foe), 152);
 }
 
 } // namespace btl_effcmd_test
