@@ -53,6 +53,7 @@ class EffectCommands : public m2test::BattleFlowCase {
   }
   BattleVren *Lead(u32 hp = 30) { return Add(0, 0, 1, 20, {60, 20, 20, 20, 20, 10}, hp); }
   BattleVren *Foe(u32 hp = 60) { return Add(12, 1, 1, 20, {60, 20, 20, 20, 20, 10}, hp); }
+  BattleVren *Species(u16 species) { return Add(0, 0, species, 20, {60, 20, 20, 20, 20, 10}, 60); }
   BattleVren *Bench(u8 id) { return Add(id, 6, 1, 20, {60, 20, 20, 20, 20, 10}, 60); }
   void Outcome(s32 result) { flow_->flowResult = result; }
 
@@ -527,6 +528,14 @@ TEST_F(EffectCommands, AFailedPreconditionQueuesNothing) {
          r->item = 150;
          t->Pop(r);
        }},
+      {"a type change of species 493",
+       [](EffectCommands *t) {
+         t->Species(493);
+         auto *r = t->Push<BtlEffChangeType>(EFFCMD_CHANGE_TYPE);
+         r->typePair = 0x0A0A;
+         r->target = 0;
+         t->Pop(r);
+       }},
       {"stages of a fainted creature",
        [](EffectCommands *t) {
          HPZero(t->Lead());
@@ -679,6 +688,45 @@ TEST_F(EffectCommands, ItemsAreConsumedGivenAndForgotten) {
   ids = Commands();
   EXPECT_EQ(std::find(ids.begin(), ids.end(), (u32)SC_USE_HELD_ITEM), ids.end()) << "silent";
   EXPECT_EQ(GetConsumedItem(foe), 152);
+}
+
+TEST_F(EffectCommands, AnItemsHealNamesTheItemWhenItsRecordHasNoMessage) {
+  BattleVren *v = Lead(30);
+  const u32 saved = PushStateUseItem(&flow_->handlerState, 150);
+  auto *heal = Push<BtlEffRecoverHP>(EFFCMD_RECOVER_HP);
+  heal->amount = 10;
+  heal->target = 0;
+  Pop(heal);
+  EXPECT_EQ(Result(), 2u);
+  PopState(&flow_->handlerState, saved);
+  EXPECT_EQ(HP(v), 40u);
+  BtlServerCmdQueue m;
+  Clear(m);
+  BtlServerCmdQueue_PutMsg(&m, SC_MSG_SET, 908, 0u, 150u, (u32)BTL_MSG_END);
+  const std::vector<u8> q = Queue(), tailBytes = Bytes(m);
+  ASSERT_GE(q.size(), tailBytes.size());
+  EXPECT_TRUE(std::equal(tailBytes.begin(), tailBytes.end(), q.end() - (long)tailBytes.size()));
+}
+
+TEST_F(EffectCommands, AStatChangeOpensThePopupOnceForEveryTarget) {
+  BattleVren *lead = Lead();
+  BattleVren *foe = Foe();
+  auto *s = Push<BtlEffStatChange>(EFFCMD_STAT_CHANGE, 0, EFFCMD_FLAG_POPUP);
+  s->stat = 1;
+  s->stages = -1;
+  s->count = 2;
+  s->ids[0] = 12;
+  s->ids[1] = 0;
+  s->noStandardMessage = 1;
+  Pop(s);
+  EXPECT_EQ(Result(), 2u);
+  EXPECT_EQ(GetBattleVrenStat(foe, 1), 5);
+  EXPECT_EQ(GetBattleVrenStat(lead, 1), 5);
+  const std::vector<u32> ids = Commands();
+  ASSERT_GE(ids.size(), 2u);
+  EXPECT_EQ(ids.front(), (u32)SC_ABILITY_POPUP_IN);
+  EXPECT_EQ(ids.back(), (u32)SC_ABILITY_POPUP_OUT);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), (u32)SC_ABILITY_POPUP_IN), 1);
 }
 
 } // namespace btl_effcmd_test
