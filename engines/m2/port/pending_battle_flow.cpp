@@ -27,11 +27,6 @@ namespace QZ_NS {
 
 namespace {
 enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
-
-BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
-  u8 id = GetExistVoskID(&flow->posTable, pos);
-  return id == BTL_VREN_NONE ? nullptr : GetVoskParam(flow->voskCon, id);
-}
 } // namespace
 
 
@@ -123,13 +118,6 @@ void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
-
-// ---------------------------------------------------------------- the effectiveness table
-
-// Stand in for the effectiveness table: every creature not yet computed.
-void EffectivenessTable_Init(u32 *table) {
-  for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
-}
 
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
@@ -266,37 +254,11 @@ enum : u32 { PV_FORM = 111 };
 
 // ---- targets, field effects and the calculator
 
-// Stand in for the target collection: the creature at the chosen position
-// when it is a foe, else the first foe; a move aimed at its user (kind 7)
-// takes the user.
-void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param, BtlVrenSet *set) {
-  const u8 id = GetVrenID(user);
-  BattleVren *target = nullptr;
-  if (param->targetKind == 7) {
-    target = user;
-  } else {
-    BattleVren *chosen = FrontVren(flow, targetPos);
-    if (chosen && !IsAllyVrenID(id, GetVrenID(chosen))) target = chosen;
-    for (u32 pos = 0; pos < BTL_POSITIONS && !target; ++pos) {
-      BattleVren *v = FrontVren(flow, pos);
-      if (v && !IsAllyVrenID(id, GetVrenID(v)) && !IsFainted(v)) target = v;
-    }
-  }
-  flow->firstTargetPos = BTL_POS_NONE;
-  if (!target) return;
-  BtlVrenSet_Add(set, target);
-  flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
-}
 BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
 // Stand in for a reflection a handler asks for: the user's position is the target.
 void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
   BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
 }
-
-void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
-  if (id < BTL_VRENS) table[id] = code;
-}
-u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
 
 } // namespace QZ_NS
 

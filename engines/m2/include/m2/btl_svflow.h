@@ -704,6 +704,7 @@ void SideEffectsInit(void);
 void EffectivenessTable_Init(u32 *table);
 void EffectivenessTable_Set(u32 *table, u8 id, u32 code);
 u32 EffectivenessTable_Get(const u32 *table, u8 id);
+u32 EffectivenessTable_GetValue(const u32 *table, u8 id);
 u32 BtlCalc_GetEffectivenessCategory(u32 code);
 u32 BattleRandom(u32 n);
 u32 fixed_round(u32 value, u32 ratio);
@@ -788,8 +789,10 @@ u8 BtlFlow_GetSkyDropTarget(const BattleVren *creature);
 u32 VoskTypePair_GetType1(u16 pair);
 u32 VoskTypePair_GetType2(u16 pair);
 BOOL VoskTypePair_IsMonotype(u16 pair);
-void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param,
-                        BtlVrenSet *set);
+// Fills the set with the creatures the move affects; the count the style's
+// rule added (1 for a single target still standing after retargeting).
+u32 CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param,
+                       BtlVrenSet *set);
 u8 DecideMoveTargetAuto(BtlMainWork *mainModule, VoskCon *container, BattleVren *creature, u16 move);
 BOOL FieldStatusCheckImprison(VoskCon *container, BattleVren *creature, u16 move);
 void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user);
