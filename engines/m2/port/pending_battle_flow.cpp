@@ -122,14 +122,11 @@ void SideEffectsInit(void) {}
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the event items: no creature, move, ability or item has handlers.
+// Stand in for the event items: no creature, ability or item has handlers.
 void AbilityEvent_ItemRotationSleep(BattleVren *) {}
 void AbilityEvent_ItemRotationWake(BattleVren *) {}
 void ItemEvent_ItemRotationSleep(BattleVren *) {}
 void ItemEvent_ItemRotationWake(BattleVren *) {}
-BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
-void MoveEvent_RemoveItem(BattleVren *, u16) {}
-void RemoveForceAll(BattleVren *) {}
 // Stand in for the field effects: no creature is depended on.
 void FieldStatusRemoveDependVosk(u8) {}
 // Stand in for the bag: no item is used.
@@ -138,8 +135,6 @@ BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 
 namespace QZ_NS {
 
-// Stand in for the move registration's persistence: work word 6 set.
-BOOL MoveEventItem_IsPersistent(const BattleEventItem *, const s32 *work) { return work && work[6] != 0; }
 // Stand in for the move sweep's remembered container: none is published.
 VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 

@@ -616,6 +616,7 @@ void ItemEvent_ItemRotationSleep(BattleVren *creature);
 void ItemEvent_ItemRotationWake(BattleVren *creature);
 BOOL MoveEvent_AddItem(BattleVren *creature, u16 move, u32 order);
 void MoveEvent_RemoveItem(BattleVren *creature, u16 move);
+void RemoveForce(BattleVren *creature, u16 move);
 void RemoveForceAll(BattleVren *creature);
 void BtlPosVosk_Rotate(BtlPosTable *table, u32 direction, u32 client, BattleVren *incoming, VoskCon *container);
 void FieldStatusRemoveDependVosk(u8 id);
