@@ -20,6 +20,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/btl_svflow_services.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 
@@ -250,10 +251,6 @@ enum : u32 { PV_FORM = 111 };
 // ---- targets, field effects and the calculator
 
 BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
-// Stand in for a reflection a handler asks for: the user's position is the target.
-void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
-  BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
-}
 
 } // namespace QZ_NS
 
@@ -347,4 +344,15 @@ void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
   SetResult(state, ok);
 }
 
+} // namespace QZ_NS
+
+// ---------------------------------------------------------------- side and position effects the handlers' services read
+
+namespace QZ_NS {
+// Stand in for the side effects: none is up.
+BOOL IsSideEffectSet(u32, u32) { return FALSE; }
+// Stand in for the side effects' layers: none.
+u32 GetSideEffectLayers(u32, u32) { return 0; }
+// Stand in for the position effects: no position holds one.
+BOOL IsPosEffectFree(u32, u32) { return FALSE; }
 } // namespace QZ_NS

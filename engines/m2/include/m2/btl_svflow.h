@@ -296,7 +296,7 @@ struct BtlServerFlow {
   u32 effectivenessTable[24];
   u8 firstFightDone;
   u8 turnScratch[3];
-  u8 handlerWork[320];
+  alignas(8) u8 handlerWork[320];  // the handlers' scratch area
   s32 scriptedOutcome;
   u32 reservedCounter;
 };

@@ -3,7 +3,8 @@
 # server and its flow's turns (damage and HP among them), and the return to
 # the field; the battle creatures, their condition values and type pairs;
 # the server command queue; the creature sets, move, faint and position
-# records; the display producers and small event services; move targets and move handler registration.
+# records; the display producers and small event services; move targets
+# and move handler registration.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
@@ -41,6 +42,7 @@ set(M2_BATTLE
   src/battle/btl_records.cpp
   src/battle/btl_server_display.cpp
   src/battle/btl_adapter.cpp
+  src/battle/btl_svflow_services.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
 
