@@ -1,5 +1,6 @@
-// Engine M2's kit: the move handler table's move ids, and the battle
-// handler lists' event ids, from the one binding list.
+// Engine M2's kit: the move handler table's move ids, the battle handler
+// lists' event ids, from the one binding list, and the moves the shared
+// move rules are tried on.
 #include "kit_battle_bindings.h"
 #include "m2_kit.h"
 
@@ -36,6 +37,17 @@ void BattleHandlerListTables(std::vector<Table> &t) {
       Add32(rows, 0);
     }
     t.push_back({list.list, "u32,ptr", rows});
+  }
+}
+
+// Reflectable moves (move flag 4, and no other): 296 acts on a side (effect
+// class 11), 297 on a creature.
+void BattleKitHandlerMoves(std::vector<Bytes> &moves) {
+  for (uint32_t m : {296u, 297u}) {
+    Bytes &r = moves[m];
+    r[1] = m == 296 ? 11 : 0;
+    r[3] = 0;
+    for (int i = 0; i < 4; i++) r[32 + i] = (uint8_t)((1u << 4) >> (8 * i));
   }
 }
 

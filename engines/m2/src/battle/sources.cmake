@@ -4,7 +4,7 @@
 # the field; the battle creatures, their condition values and type pairs;
 # the server command queue; the creature sets, move, faint and position
 # records; the display producers and small event services; move targets
-# and move handler registration.
+# and move handler registration, and the rules move handlers share.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
@@ -45,6 +45,7 @@ set(M2_BATTLE
   src/battle/btl_svflow_services.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
+  src/battle/btl_move_common.cpp
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp
