@@ -4,7 +4,8 @@
 # the field; the battle creatures, their condition values and type pairs;
 # the server command queue; the creature sets, move, faint and position
 # records; the display producers and small event services; move targets
-# and move handler registration, and the rules move handlers share.
+# and move handler registration, and the rules move handlers share; the
+# ability and item handler tables.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
@@ -46,6 +47,8 @@ set(M2_BATTLE
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
   src/battle/btl_move_common.cpp
+  src/battle/btl_ability_event.cpp
+  src/battle/btl_item_event.cpp
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp
