@@ -17,19 +17,22 @@ struct BoundEvent {
   const char *name;
 };
 
-struct HandlerListBinding {
+struct BoundHandlerList {
   const char *list;
   std::vector<BoundEvent> events;
 };
 
-inline const std::vector<HandlerListBinding> &BattleHandlerBindings() {
-  static const std::vector<HandlerListBinding> all = [] {
-    std::vector<HandlerListBinding> b;
+inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
+  static const std::vector<BoundHandlerList> all = [] {
+    std::vector<BoundHandlerList> b;
     // ---- move handler lists (btl_move_event): none yet, every row is empty
 
     // ---- ability handler lists (btl_ability_event): none yet, every row is empty
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty
+
+    // ---- field, side and position effect handler lists (btl_field_effect,
+    // btl_side_effect, btl_pos_effect)
 
     return b;
   }();
