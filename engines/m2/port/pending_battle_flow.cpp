@@ -256,103 +256,53 @@ BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
 
 namespace QZ_NS {
 
-// Stand in for the effect commands: a record pushed on the flow's stack runs
-// at its pop. The run keeps the header's "after a success" and "user alive"
-// rules and does the least of the commands the conditions push: a message,
-// damage with its view effect, a drain, a cure or an added condition, a
-// faint and the held item's check; any other type keeps the previous result.
-BtlHandlerWorkHeader *BattleHandler_PushWork(BtlServerFlow *flow, u32 type, u32 userId) {
-  return PushWork(&flow->handlerState, type, userId);
-}
-void BattleHandler_PopWork(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
-  if (!record) return;
-  BattleHandler_Execute(flow, record);
-  PopWork(&flow->handlerState, record);
-}
-void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
-  BtlHandlerState *state = &flow->handlerState;
-  const BOOL prev = IsUsed(state) ? GetPrevResult(state) : TRUE;
-  if ((record->bits & EFFCMD_FLAG_AFTER_SUCCESS) && !prev) return;
-  BattleVren *user = GetVoskParam(flow->voskCon, BtlHandlerWork_User(record));
-  if ((record->bits & EFFCMD_FLAG_USER_ALIVE) && user && IsFainted(user)) return;
-  auto live = [&](u32 id) -> BattleVren * {
-    BattleVren *v = id < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, id) : nullptr;
-    return v && !IsFainted(v) ? v : nullptr;
-  };
-  BOOL ok = prev;
-  switch (BtlHandlerWork_Type(record)) {
-  case EFFCMD_MESSAGE:
-    BattleHandler_SetString(flow, &reinterpret_cast<BtlEffMessage *>(record)->message);
-    ok = TRUE;
-    break;
-  case EFFCMD_DAMAGE: {
-    auto *r = reinterpret_cast<BtlEffDamage *>(record);
-    BattleVren *target = live(r->target);
-    ok = FALSE;
-    if (!target) break;
-    if (r->options & 2) ServerControl_ViewEffect(flow, (u32)r->effect, r->effectFrom, r->effectTo, FALSE, 0);
-    ok = ServerControl_SimpleDamageCore(flow, target, r->amount, &r->message);
-    break;
-  }
-  case EFFCMD_DRAIN: {
-    auto *r = reinterpret_cast<BtlEffDrain *>(record);
-    BattleVren *receiver = live(r->receiver);
-    BattleVren *source = r->source < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, r->source) : nullptr;
-    ok = receiver && ServerControl_DrainCore(flow, receiver, source, (u32)(u16)r->amount);
-    if (ok && (r->message.kind & 0xFF)) BattleHandler_SetString(flow, &r->message);
-    break;
-  }
-  case EFFCMD_CURE_CONDITION: {
-    auto *r = reinterpret_cast<BtlEffCureCondition *>(record);
-    ok = FALSE;
-    for (u32 i = 0; i < r->count && i < EFFCMD_IDS_MAX; i++) {
-      BattleVren *v = live(r->ids[i]);
-      if (!v || !CheckCondition(v, r->code)) continue;
-      u32 old = 0;
-      ServerControl_CureCondition(flow, v, r->code, &old);
-      ok = TRUE;
-    }
-    break;
-  }
-  case EFFCMD_ADD_CONDITION: {
-    auto *r = reinterpret_cast<BtlEffAddCondition *>(record);
-    BattleVren *target = live(r->target);
-    ok = target && !ServerControl_AddConditionCheckFail(flow, target, user, r->condition, r->value, r->overwriteMode,
-                                                         r->reportFailure);
-    if (ok)
-      ServerControl_AddCondition(flow, target, user, r->condition, r->value,
-                                 !(r->message.kind & 0xFF) && !r->noStandardMessage, r->noItemReaction, &r->message);
-    break;
-  }
-  case EFFCMD_FAINT: {
-    auto *r = reinterpret_cast<BtlEffFaint *>(record);
-    BattleVren *target = r->target < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, r->target) : nullptr;
-    ok = target && (!IsFainted(target) || r->evenIfFainted);
-    if (!ok) break;
-    BattleHandler_SetString(flow, &r->message);
-    ServerControl_FaintVoskel(flow, target);
-    break;
-  }
-  case EFFCMD_CHECK_HELD_ITEM: {
-    auto *r = reinterpret_cast<BtlEffCheckHeldItem *>(record);
-    if (BattleVren *target = live(r->target)) ServerControl_CheckItemReaction(flow, target, r->cause);
-    ok = TRUE;
-    break;
-  }
-  default: break;
-  }
-  SetResult(state, ok);
-}
-
 } // namespace QZ_NS
 
-// ---------------------------------------------------------------- side and position effects the handlers' services read
+// ---------------------------------------------------------------- side, position and field effects the handlers' services and commands ask for
 
 namespace QZ_NS {
-// Stand in for the side effects: none is up.
-BOOL IsSideEffectSet(u32, u32) { return FALSE; }
-// Stand in for the side effects' layers: none.
-u32 GetSideEffectLayers(u32, u32) { return 0; }
-// Stand in for the position effects: no position holds one.
-BOOL IsPosEffectFree(u32, u32) { return FALSE; }
+namespace {
+enum : u32 { SIDES = 2, SIDE_EFFECT_IDS = 14, POS_EFFECT_IDS = 5 };
+} // namespace
+QZ_MACHBSS static u8 sSideLayers[SIDES][SIDE_EFFECT_IDS];
+QZ_MACHBSS static u8 sPosHeld[POS_EFFECT_IDS][BTL_POSITIONS];
+
+// Stand in for the side effects: an effect is up once added; a second add is refused.
+BattleEventItem *SideEffectEventAdd(u32 side, u32 effect, u32) {
+  if (side >= SIDES || effect >= SIDE_EFFECT_IDS || sSideLayers[side][effect]) return nullptr;
+  sSideLayers[side][effect] = 1;
+  return reinterpret_cast<BattleEventItem *>(&sSideLayers[side][effect]);
+}
+// Stand in for the side effects: whether one was added.
+BOOL IsSideEffectSet(u32 side, u32 effect) {
+  return side < SIDES && effect < SIDE_EFFECT_IDS && sSideLayers[side][effect] != 0;
+}
+// Stand in for the side effects' layers: one per effect that is up.
+u32 GetSideEffectLayers(u32 side, u32 effect) { return IsSideEffectSet(side, effect) ? 1 : 0; }
+// Stand in for a side effect's removal: true when it was up.
+BOOL ServerDisplay_RemoveSideEffect(u32 side, u32 effect) {
+  if (!IsSideEffectSet(side, effect)) return FALSE;
+  sSideLayers[side][effect] = 0;
+  return TRUE;
+}
+// Stand in for the position effects: one of each kind per position.
+BOOL PosEventAdd(u32 effect, u32 pos, u32, const u32 *, u32) {
+  if (effect >= POS_EFFECT_IDS || pos >= BTL_POSITIONS || sPosHeld[effect][pos]) return FALSE;
+  sPosHeld[effect][pos] = 1;
+  return TRUE;
+}
+// Stand in for the position effects: true when the position holds the effect.
+BOOL IsPosEffectFree(u32 effect, u32 pos) {
+  return effect < POS_EFFECT_IDS && pos < BTL_POSITIONS && sPosHeld[effect][pos] != 0;
+}
+// Stand in for a field effect's removal: true when it was active.
+BOOL FieldStatusRemoveEffect(u32 effect) {
+  if (!IsFieldEffectActive(effect)) return FALSE;
+  sFieldEffects[effect].active = 0;
+  return TRUE;
+}
+// Stand in for the held items' temporary handlers: none can be attached.
+BattleEventItem *ItemEvent_TempAdd(BattleVren *, u16) { return nullptr; }
+// Stand in for the held items' temporary handlers: nothing to remove.
+void ItemEvent_TempRemove(BattleEventItem *) {}
 } // namespace QZ_NS

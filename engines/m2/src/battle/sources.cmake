@@ -44,6 +44,7 @@ set(M2_BATTLE
   src/battle/btl_server_display.cpp
   src/battle/btl_adapter.cpp
   src/battle/btl_svflow_services.cpp
+  src/battle/btl_effcmd.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
   src/battle/btl_move_common.cpp
