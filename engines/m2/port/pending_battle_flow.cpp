@@ -121,7 +121,6 @@ void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
-void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
 // ---------------------------------------------------------------- the effectiveness table
@@ -142,8 +141,6 @@ void ItemEvent_ItemRotationWake(BattleVren *) {}
 BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
 void MoveEvent_RemoveItem(BattleVren *, u16) {}
 void RemoveForceAll(BattleVren *) {}
-// Stand in for the field effects: no creature is depended on.
-void FieldStatusRemoveDependVosk(u8) {}
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 } // namespace QZ_NS
@@ -196,60 +193,6 @@ void AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, 
   }
 }
 
-// ---------------------------------------------------------------- the field status
-
-namespace {
-enum : u32 { FIELD_EFFECTS = 8, FIELD_DEPENDANTS = 4 };
-struct FieldEffectSlot {
-  u8 active;
-  u8 turns;  // 0 lasts
-  u8 dependants[FIELD_DEPENDANTS];
-};
-} // namespace
-QZ_MACHBSS static u32 sFieldWeather;
-QZ_MACHBSS static u32 sFieldWeatherTurns;
-QZ_MACHBSS static FieldEffectSlot sFieldEffects[FIELD_EFFECTS];
-
-// Stand in for the battle field's weather.
-u32 GetFieldWeather(void) { return sFieldWeather; }
-u32 FieldStatusGetWeatherTurns(void) { return sFieldWeatherTurns; }
-void FieldStatusSetWeather(u32 weather, u32 turns) {
-  sFieldWeather = weather;
-  sFieldWeatherTurns = turns;
-}
-// Stand in for the weather count-down: the weather that ended on it, else 0.
-u32 FieldStatusDecWeatherTurns(void) {
-  if (sFieldWeather == 0 || sFieldWeatherTurns == 255 || sFieldWeatherTurns == 0) return 0;
-  if (--sFieldWeatherTurns != 0) return 0;
-  const u32 ended = sFieldWeather;
-  sFieldWeather = 0;
-  return ended;
-}
-// Stand in for the field effects: one of each kind, with the parameter's turns.
-BOOL FieldStatusAddEffect(u32 effect, u32 parameter) {
-  if (effect >= FIELD_EFFECTS || sFieldEffects[effect].active) return FALSE;
-  sFieldEffects[effect] = {1, (u8)Condition_GetTurns(parameter), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
-  return TRUE;
-}
-// Stand in for the field effects: one in force is active.
-BOOL IsFieldEffectActive(u32 effect) { return effect < FIELD_EFFECTS && sFieldEffects[effect].active; }
-void FieldStatusAddDependVosk(u32 effect, u32 id) {
-  if (effect >= FIELD_EFFECTS) return;
-  for (u8 &d : sFieldEffects[effect].dependants)
-    if (d == BTL_VREN_NONE) {
-      d = (u8)id;
-      return;
-    }
-}
-void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow) {
-  for (u32 e = 0; e < FIELD_EFFECTS; ++e) {
-    FieldEffectSlot &f = sFieldEffects[e];
-    if (!f.active || f.turns == 0 || --f.turns != 0) continue;
-    f.active = 0;
-    callback(e, flow);
-  }
-}
-
 // ---------------------------------------------------------------- the beacons
 
 // Stand in for the defeat mission beacon: nothing is sent.
@@ -287,7 +230,6 @@ void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, con
   BtlVrenSet_Add(set, target);
   flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
 }
-BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
 // Stand in for a reflection a handler asks for: the user's position is the target.
 void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
   BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
@@ -389,5 +331,21 @@ void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
   }
   SetResult(state, ok);
 }
+
+} // namespace QZ_NS
+
+#include "m2/btl_event.h"
+#include "m2/btl_field.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- the field effects' registration
+
+// Stand in for the field effects' registration: a field factor without handlers.
+BattleEventItem *FieldEffectEventAdd(u32 effect, u8 owner) {
+  return BattleEvent_AddItem(EVENT_FACTOR_FIELD, (u16)effect, 3, 0, owner, nullptr, 0);
+}
+// Stand in for the field effects' registration: the factor leaves the list.
+void FieldEffectEventRemove(BattleEventItem *item) { BattleEventItem_Remove(item); }
 
 } // namespace QZ_NS
