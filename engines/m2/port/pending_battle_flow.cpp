@@ -333,19 +333,3 @@ void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
 }
 
 } // namespace QZ_NS
-
-#include "m2/btl_event.h"
-#include "m2/btl_field.h"
-
-namespace QZ_NS {
-
-// ---------------------------------------------------------------- the field effects' registration
-
-// Stand in for the field effects' registration: a field factor without handlers.
-BattleEventItem *FieldEffectEventAdd(u32 effect, u8 owner) {
-  return BattleEvent_AddItem(EVENT_FACTOR_FIELD, (u16)effect, 3, 0, owner, nullptr, 0);
-}
-// Stand in for the field effects' registration: the factor leaves the list.
-void FieldEffectEventRemove(BattleEventItem *item) { BattleEventItem_Remove(item); }
-
-} // namespace QZ_NS

@@ -1,0 +1,29 @@
+// The events the battle's handler lists serve, one row of a list after
+// another: the kit writes each list's event ids from here, and the tests
+// check each bound event against the event catalogue. A handler named by
+// its role takes the event the flow raises for that role.
+#pragma once
+#include <cstdint>
+
+namespace m2kit {
+
+struct HandlerListBinding {
+  const char *table;      // the list's registered name
+  uint32_t events[4];     // by row
+  uint32_t count;
+};
+
+// Field, side and position effects' lists.
+inline constexpr HandlerListBinding kEffectHandlerBindings[] = {
+    // Field effects.
+    {"btl_field_effect_sHandlersFieldWeather", {126}, 1},            // weather changed (does nothing)
+    {"btl_field_effect_sHandlersFieldTrickRoom", {19}, 1},           // calculate speed
+    {"btl_field_effect_sHandlersFieldGravity", {52, 62}, 2},         // move accuracy, type effectiveness
+    {"btl_field_effect_sHandlersFieldImprison", {30}, 1},            // move fail check (does nothing)
+    {"btl_field_effect_sHandlersFieldWaterSport", {56}, 1},          // move power
+    {"btl_field_effect_sHandlersFieldMudSport", {56}, 1},            // move power
+    {"btl_field_effect_sHandlersFieldWonderRoom", {58}, 1},          // defender guard, before
+    {"btl_field_effect_sHandlersFieldMagicRoom", {145}, 1},          // item reaction check (does nothing)
+};
+
+} // namespace m2kit

@@ -1,0 +1,30 @@
+// Engine M2's kit: the field, side and position effects' tables and their
+// handler lists' events.
+#include "kit_battle_bindings.h"
+#include "m2_kit.h"
+
+namespace m2kit {
+
+void BattleEffectTables(std::vector<Table> &t) {
+  // {id, list function}: each effect's id is its row; the functions are the program's.
+  auto rows = [](uint32_t count) {
+    Bytes b;
+    for (uint32_t row = 0; row < count; row++) {
+      Add32(b, row);
+      Add32(b, 0);
+    }
+    return b;
+  };
+  t.push_back({"btl_field_effect_sFieldEffectEventAddTable", "u32,ptr", rows(8)});
+  // Each list's rows: {event, handler}.
+  for (const HandlerListBinding &list : kEffectHandlerBindings) {
+    Bytes b;
+    for (uint32_t i = 0; i < list.count; i++) {
+      Add32(b, list.events[i]);
+      Add32(b, 0);
+    }
+    t.push_back({list.table, "u32,ptr", b});
+  }
+}
+
+} // namespace m2kit
