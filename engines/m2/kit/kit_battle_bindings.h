@@ -24,6 +24,21 @@ inline constexpr HandlerListBinding kEffectHandlerBindings[] = {
     {"btl_field_effect_sHandlersFieldMudSport", {56}, 1},            // move power
     {"btl_field_effect_sHandlersFieldWonderRoom", {58}, 1},          // defender guard, before
     {"btl_field_effect_sHandlersFieldMagicRoom", {145}, 1},          // item reaction check (does nothing)
+    // Side effects.
+    {"btl_side_effect_sHandlersSideReflect", {71}, 1},               // damage process
+    {"btl_side_effect_sHandlersSideLightScreen", {71}, 1},           // damage process
+    {"btl_side_effect_sHandlersSideSafeguard", {101, 103}, 2},       // condition check fail, add condition failed
+    {"btl_side_effect_sHandlersSideMist", {91, 92}, 2},              // stat change check, stat change failed
+    {"btl_side_effect_sHandlersSideTailwind", {19}, 1},              // calculate speed
+    {"btl_side_effect_sHandlersSideLuckyChant", {54}, 1},            // critical check
+    {"btl_side_effect_sHandlersSideSpikes", {85}, 1},                // member in
+    {"btl_side_effect_sHandlersSideToxicSpikes", {85}, 1},           // member in
+    {"btl_side_effect_sHandlersSideStealthRock", {85}, 1},           // member in
+    {"btl_side_effect_sHandlersSideWideGuard", {44}, 1},             // no-effect check 2
+    {"btl_side_effect_sHandlersSideQuickGuard", {44}, 1},            // no-effect check 2
+    {"btl_side_effect_sHandlersSideRainbow", {100, 81, 108}, 3},     // added condition, stat drop chance, flinch chance
+    {"btl_side_effect_sHandlersSideSeaOfFire", {119}, 1},            // turn check
+    {"btl_side_effect_sHandlersSideSwamp", {19}, 1},                 // calculate speed
 };
 
 } // namespace m2kit

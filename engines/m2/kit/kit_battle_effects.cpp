@@ -16,6 +16,14 @@ void BattleEffectTables(std::vector<Table> &t) {
     return b;
   };
   t.push_back({"btl_field_effect_sFieldEffectEventAddTable", "u32,ptr", rows(8)});
+  // {id, list function, most layers}: spikes take three, toxic spikes two, the rest one.
+  Bytes sides;
+  for (uint32_t row = 0; row < 14; row++) {
+    Add32(sides, row);
+    Add32(sides, 0);
+    Add32(sides, row == 6 ? 3 : row == 7 ? 2 : 1);
+  }
+  t.push_back({"btl_side_effect_sSideEffectEventAddTable", "u32,ptr,u32", sides});
   // Each list's rows: {event, handler}.
   for (const HandlerListBinding &list : kEffectHandlerBindings) {
     Bytes b;

@@ -121,7 +121,6 @@ void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
-void SideEffectsInit(void) {}
 
 // ---------------------------------------------------------------- the effectiveness table
 
@@ -167,8 +166,6 @@ void AbilityEvent_RemoveItem(BattleVren *) {}
 void AbilityEvent_Swap(BattleVren *, BattleVren *) {}
 void ItemEvent_AddItem(BattleVren *) {}
 void ItemEvent_RemoveItem(BattleVren *) {}
-// Stand in for the side effects: none lasts.
-void SideEffectsEndTurn(SideEffectEndFunc, BtlServerFlow *) {}
 
 // Stand in for experience and effort: each party member on the field that
 // can battle gains the fainted species' base experience times its level / 7
@@ -331,5 +328,33 @@ void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
   }
   SetResult(state, ok);
 }
+
+} // namespace QZ_NS
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- the flow's services to handlers
+
+// Stand in for the flow's services: the server's creature, none past 23.
+BattleVren *GetBattleVren(BtlServerFlow *flow, u32 id) { return id < BTL_VRENS ? GetVoskParam(flow->voskCon, id) : nullptr; }
+// Stand in for the flow's services: the creature the position table holds there.
+u8 BtlServerFlow_PosToVrenID(BtlServerFlow *flow, u32 pos) {
+  return pos < BTL_POSITIONS ? GetExistVoskID(&flow->posTable, pos) : (u8)BTL_VREN_NONE;
+}
+// Stand in for the flow's services: an id standing at a position.
+BOOL BtlServerFlow_IsVrenInBattle(BtlServerFlow *flow, u32 id) {
+  return id < BTL_VRENS && GetBattlePos(&flow->posTable, (u8)id) != BTL_POS_NONE;
+}
+// Stand in for the flow's services: the flow's own counter.
+u32 GetTurnCounter(BtlServerFlow *flow) { return flow->turnCount; }
+// Stand in for the flow's services: the flow's own matchup check.
+BOOL BtlServerFlow_CheckMatchup(BtlServerFlow *flow) { return ServerControl_CheckMatchup(flow); }
+// Stand in for the flow's services: the floating check with the flying type counted.
+BOOL BtlServerFlow_IsFloating(BtlServerFlow *flow, u32 id) {
+  BattleVren *v = GetBattleVren(flow, id);
+  return v && ServerControl_CheckFloating(flow, v, TRUE);
+}
+// Stand in for the flow's services: the set-up's style.
+u32 BtlServerFlow_GetBattleStyle(BtlServerFlow *flow) { return BtlSetup_GetBattleStyle(flow->mainModule); }
 
 } // namespace QZ_NS

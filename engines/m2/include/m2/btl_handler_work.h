@@ -15,10 +15,15 @@ enum : u32 {
   EFFCMD_RECOVER_HP = 5,
   EFFCMD_DRAIN = 6,
   EFFCMD_DAMAGE = 7,
+  EFFCMD_RECOVER_PP = 9,
   EFFCMD_CURE_CONDITION = 11,
   EFFCMD_ADD_CONDITION = 12,
   EFFCMD_FAINT = 19,
+  EFFCMD_REMOVE_SIDE_EFFECTS = 26,
   EFFCMD_CHECK_HELD_ITEM = 33,
+  EFFCMD_DELAY_MOVE_DAMAGE = 39,
+  EFFCMD_BATON_PASS = 42,
+  EFFCMD_EFFECT_AT_POS = 55,
 };
 
 // Header bits past the size: the ability pop-up around the effect, run only
@@ -89,6 +94,54 @@ struct BtlEffCheckHeldItem {
   u32 cause;
 };
 
+struct BtlEffRecoverHp {
+  BtlHandlerWorkHeader header;
+  u16 amount;
+  u8 target;
+  u8 ignoreHealBlock;
+  BtlHandlerString message;
+};
+
+struct BtlEffRecoverPp {
+  BtlHandlerWorkHeader header;
+  u8 amount;
+  u8 target;
+  u8 slot;
+  u8 options; // bit 0 the current move set, bit 1 even if the target cannot battle
+  BtlHandlerString message;
+};
+
+// The side effects to remove, as a flag set: byte 0 its length, then a bit per id.
+struct BtlEffRemoveSideEffects {
+  BtlHandlerWorkHeader header;
+  u8 flags[3];
+  u8 side;
+};
+
+struct BtlEffDelayMoveDamage {
+  BtlHandlerWorkHeader header;
+  u8 attacker;
+  u8 target;
+  u16 move;
+};
+
+struct BtlEffBatonPass {
+  BtlHandlerWorkHeader header;
+  u8 from;
+  u8 to;
+};
+
+struct BtlEffEffectAtPos {
+  BtlHandlerWorkHeader header;
+  s16 effect;
+  u8 from;
+  u8 to;
+  s16 parameter;
+  u8 option;
+  u8 hideMessageFirst;
+  BtlHandlerString message;
+};
+
 // The program's own size of a record of the type (0 for none; only the
 // header for a type whose record is not laid out here).
 constexpr u32 BtlHandlerWork_LayoutSize(u32 type) {
@@ -100,6 +153,12 @@ constexpr u32 BtlHandlerWork_LayoutSize(u32 type) {
   case EFFCMD_ADD_CONDITION: return sizeof(BtlEffAddCondition);
   case EFFCMD_FAINT: return sizeof(BtlEffFaint);
   case EFFCMD_CHECK_HELD_ITEM: return sizeof(BtlEffCheckHeldItem);
+  case EFFCMD_RECOVER_HP: return sizeof(BtlEffRecoverHp);
+  case EFFCMD_RECOVER_PP: return sizeof(BtlEffRecoverPp);
+  case EFFCMD_REMOVE_SIDE_EFFECTS: return sizeof(BtlEffRemoveSideEffects);
+  case EFFCMD_DELAY_MOVE_DAMAGE: return sizeof(BtlEffDelayMoveDamage);
+  case EFFCMD_BATON_PASS: return sizeof(BtlEffBatonPass);
+  case EFFCMD_EFFECT_AT_POS: return sizeof(BtlEffEffectAtPos);
   case 13: return 0;
   default: return type < BTL_HANDLER_WORK_TYPES ? sizeof(BtlHandlerWorkHeader) : 0;
   }

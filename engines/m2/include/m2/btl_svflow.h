@@ -579,6 +579,15 @@ void ServerControl_TurnCheckSideEffects(BtlServerFlow *flow);
 void ServerControl_TurnCheckFieldEffects(BtlServerFlow *flow);
 u32 BtlServerFlow_VrenIDToPos(BtlServerFlow *flow, u8 id);
 
+// ---- the flow's services to handlers
+BattleVren *GetBattleVren(BtlServerFlow *flow, u32 id);  // none past 23
+u8 BtlServerFlow_PosToVrenID(BtlServerFlow *flow, u32 pos);
+BOOL BtlServerFlow_IsVrenInBattle(BtlServerFlow *flow, u32 id);
+u32 GetTurnCounter(BtlServerFlow *flow);
+BOOL BtlServerFlow_CheckMatchup(BtlServerFlow *flow);
+BOOL BtlServerFlow_IsFloating(BtlServerFlow *flow, u32 id);
+u32 BtlServerFlow_GetBattleStyle(BtlServerFlow *flow);
+
 // ---- fainting and experience
 BOOL ServerControl_GainExpFromFainted(BtlServerFlow *flow, BattleVren *fainted);
 BOOL ServerControl_GiveExp(BtlServerFlow *flow, BattleParty *party, BtlExpEntry *exp);
