@@ -39,6 +39,12 @@ inline constexpr HandlerListBinding kEffectHandlerBindings[] = {
     {"btl_side_effect_sHandlersSideRainbow", {100, 81, 108}, 3},     // added condition, stat drop chance, flinch chance
     {"btl_side_effect_sHandlersSideSeaOfFire", {119}, 1},            // turn check
     {"btl_side_effect_sHandlersSideSwamp", {19}, 1},                 // calculate speed
+    // Position effects.
+    {"btl_pos_effect_sHandlersPosWish", {119}, 1},                   // turn check
+    {"btl_pos_effect_sHandlersPosLunarDance", {85, 88}, 2},          // member in, rotation in
+    {"btl_pos_effect_sHandlersPosHealingWish", {85, 88}, 2},         // member in, rotation in
+    {"btl_pos_effect_sHandlersPosFutureSight", {118}, 1},            // turn check begin
+    {"btl_pos_effect_sHandlersPosBatonPass", {85}, 1},               // member in
 };
 
 } // namespace m2kit

@@ -24,6 +24,7 @@ void BattleEffectTables(std::vector<Table> &t) {
     Add32(sides, row == 6 ? 3 : row == 7 ? 2 : 1);
   }
   t.push_back({"btl_side_effect_sSideEffectEventAddTable", "u32,ptr,u32", sides});
+  t.push_back({"btl_pos_effect_sPosEventAddTable", "u32,ptr", rows(5)});
   // Each list's rows: {event, handler}.
   for (const HandlerListBinding &list : kEffectHandlerBindings) {
     Bytes b;

@@ -44,6 +44,7 @@ set(M2_BATTLE
   src/battle/btl_field.cpp
   src/battle/btl_field_effect.cpp
   src/battle/btl_side_effect.cpp
+  src/battle/btl_pos_effect.cpp
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp
