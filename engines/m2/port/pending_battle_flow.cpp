@@ -20,6 +20,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/btl_svflow_services.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 
@@ -227,10 +228,6 @@ void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, con
   BtlVrenSet_Add(set, target);
   flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
 }
-// Stand in for a reflection a handler asks for: the user's position is the target.
-void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
-  BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
-}
 
 void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
   if (id < BTL_VRENS) table[id] = code;
@@ -241,120 +238,13 @@ u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? ta
 
 namespace QZ_NS {
 
-// Stand in for the effect commands: a record pushed on the flow's stack runs
-// at its pop. The run keeps the header's "after a success" and "user alive"
-// rules and does the least of the commands the conditions push: a message,
-// damage with its view effect, a drain, a cure or an added condition, a
-// faint and the held item's check; any other type keeps the previous result.
-BtlHandlerWorkHeader *BattleHandler_PushWork(BtlServerFlow *flow, u32 type, u32 userId) {
-  return PushWork(&flow->handlerState, type, userId);
-}
-void BattleHandler_PopWork(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
-  if (!record) return;
-  BattleHandler_Execute(flow, record);
-  PopWork(&flow->handlerState, record);
-}
-void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
-  BtlHandlerState *state = &flow->handlerState;
-  const BOOL prev = IsUsed(state) ? GetPrevResult(state) : TRUE;
-  if ((record->bits & EFFCMD_FLAG_AFTER_SUCCESS) && !prev) return;
-  BattleVren *user = GetVoskParam(flow->voskCon, BtlHandlerWork_User(record));
-  if ((record->bits & EFFCMD_FLAG_USER_ALIVE) && user && IsFainted(user)) return;
-  auto live = [&](u32 id) -> BattleVren * {
-    BattleVren *v = id < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, id) : nullptr;
-    return v && !IsFainted(v) ? v : nullptr;
-  };
-  BOOL ok = prev;
-  switch (BtlHandlerWork_Type(record)) {
-  case EFFCMD_MESSAGE:
-    BattleHandler_SetString(flow, &reinterpret_cast<BtlEffMessage *>(record)->message);
-    ok = TRUE;
-    break;
-  case EFFCMD_DAMAGE: {
-    auto *r = reinterpret_cast<BtlEffDamage *>(record);
-    BattleVren *target = live(r->target);
-    ok = FALSE;
-    if (!target) break;
-    if (r->options & 2) ServerControl_ViewEffect(flow, (u32)r->effect, r->effectFrom, r->effectTo, FALSE, 0);
-    ok = ServerControl_SimpleDamageCore(flow, target, r->amount, &r->message);
-    break;
-  }
-  case EFFCMD_DRAIN: {
-    auto *r = reinterpret_cast<BtlEffDrain *>(record);
-    BattleVren *receiver = live(r->receiver);
-    BattleVren *source = r->source < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, r->source) : nullptr;
-    ok = receiver && ServerControl_DrainCore(flow, receiver, source, (u32)(u16)r->amount);
-    if (ok && (r->message.kind & 0xFF)) BattleHandler_SetString(flow, &r->message);
-    break;
-  }
-  case EFFCMD_CURE_CONDITION: {
-    auto *r = reinterpret_cast<BtlEffCureCondition *>(record);
-    ok = FALSE;
-    for (u32 i = 0; i < r->count && i < EFFCMD_IDS_MAX; i++) {
-      BattleVren *v = live(r->ids[i]);
-      if (!v || !CheckCondition(v, r->code)) continue;
-      u32 old = 0;
-      ServerControl_CureCondition(flow, v, r->code, &old);
-      ok = TRUE;
-    }
-    break;
-  }
-  case EFFCMD_ADD_CONDITION: {
-    auto *r = reinterpret_cast<BtlEffAddCondition *>(record);
-    BattleVren *target = live(r->target);
-    ok = target && !ServerControl_AddConditionCheckFail(flow, target, user, r->condition, r->value, r->overwriteMode,
-                                                         r->reportFailure);
-    if (ok)
-      ServerControl_AddCondition(flow, target, user, r->condition, r->value,
-                                 !(r->message.kind & 0xFF) && !r->noStandardMessage, r->noItemReaction, &r->message);
-    break;
-  }
-  case EFFCMD_FAINT: {
-    auto *r = reinterpret_cast<BtlEffFaint *>(record);
-    BattleVren *target = r->target < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, r->target) : nullptr;
-    ok = target && (!IsFainted(target) || r->evenIfFainted);
-    if (!ok) break;
-    BattleHandler_SetString(flow, &r->message);
-    ServerControl_FaintVoskel(flow, target);
-    break;
-  }
-  case EFFCMD_CHECK_HELD_ITEM: {
-    auto *r = reinterpret_cast<BtlEffCheckHeldItem *>(record);
-    if (BattleVren *target = live(r->target)) ServerControl_CheckItemReaction(flow, target, r->cause);
-    ok = TRUE;
-    break;
-  }
-  default: break;
-  }
-  SetResult(state, ok);
-}
-
 } // namespace QZ_NS
 
+// ---------------------------------------------------------------- what the effect commands ask of the held items
+
 namespace QZ_NS {
-
-// ---------------------------------------------------------------- the flow's services to handlers
-
-// Stand in for the flow's services: the server's creature, none past 23.
-BattleVren *GetBattleVren(BtlServerFlow *flow, u32 id) { return id < BTL_VRENS ? GetVoskParam(flow->voskCon, id) : nullptr; }
-// Stand in for the flow's services: the creature the position table holds there.
-u8 BtlServerFlow_PosToVrenID(BtlServerFlow *flow, u32 pos) {
-  return pos < BTL_POSITIONS ? GetExistVoskID(&flow->posTable, pos) : (u8)BTL_VREN_NONE;
-}
-// Stand in for the flow's services: an id standing at a position.
-BOOL BtlServerFlow_IsVrenInBattle(BtlServerFlow *flow, u32 id) {
-  return id < BTL_VRENS && GetBattlePos(&flow->posTable, (u8)id) != BTL_POS_NONE;
-}
-// Stand in for the flow's services: the flow's own counter.
-u32 GetTurnCounter(BtlServerFlow *flow) { return flow->turnCount; }
-// Stand in for the flow's services: the flow's own matchup check.
-BOOL BtlServerFlow_CheckMatchup(BtlServerFlow *flow) { return ServerControl_CheckMatchup(flow); }
-// Stand in for the flow's services: the floating check with the flying type counted.
-BOOL BtlServerFlow_IsFloating(BtlServerFlow *flow, u32 id) {
-  BattleVren *v = GetBattleVren(flow, id);
-  return v && ServerControl_CheckFloating(flow, v, TRUE);
-}
-// Stand in for the flow's services: the set-up's style.
-u32 BtlServerFlow_GetBattleStyle(BtlServerFlow *flow) { return BtlSetup_GetBattleStyle(flow->mainModule); }
-
+// Stand in for the held items' temporary handlers: none can be attached.
+BattleEventItem *ItemEvent_TempAdd(BattleVren *, u16) { return nullptr; }
+// Stand in for the held items' temporary handlers: nothing to remove.
+void ItemEvent_TempRemove(BattleEventItem *) {}
 } // namespace QZ_NS

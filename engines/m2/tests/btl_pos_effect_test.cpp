@@ -73,7 +73,7 @@ TEST_F(PosEffects, AWishMadeOnTurnFourHealsByHalfTheWishersHPAtTheEndOfTurnFive)
   TurnEnd(4, EVENT_TURN_CHECK);
   EXPECT_TRUE(Popped().empty());
   TurnEnd(5, EVENT_TURN_CHECK);
-  auto heal = Of<BtlEffRecoverHp>(EFFCMD_RECOVER_HP);
+  auto heal = Of<BtlEffRecoverHP>(EFFCMD_RECOVER_HP);
   ASSERT_EQ(heal.size(), 1u);
   EXPECT_EQ(BtlHandlerWork_User(&heal[0].header), FOE);
   EXPECT_EQ(heal[0].target, LEAD);
@@ -150,11 +150,11 @@ TEST_F(PosEffects, TheSacrificesRestoreTheFirstArrivalAndAreUsedUpByAHealthyOne)
     auto shown = Of<BtlEffEffectAtPos>(EFFCMD_EFFECT_AT_POS);
     ASSERT_EQ(shown.size(), 1u) << effect;
     EXPECT_EQ(shown[0].effect, lunar ? 640 : 639);
-    EXPECT_EQ(shown[0].hideMessageFirst, lunar ? 1u : 0u);
+    EXPECT_EQ(shown[0].hideWindowFirst, lunar ? 1u : 0u);
     EXPECT_EQ(shown[0].from, FOE_POS);
     EXPECT_EQ(shown[0].to, 6u);
     EXPECT_EQ(shown[0].message.id, lunar ? 694 : 697);
-    auto heal = Of<BtlEffRecoverHp>(EFFCMD_RECOVER_HP);
+    auto heal = Of<BtlEffRecoverHP>(EFFCMD_RECOVER_HP);
     ASSERT_EQ(heal.size(), 1u);
     EXPECT_EQ(heal[0].amount, MaxHP(FOE) - 5);
     EXPECT_EQ(heal[0].target, FOE);
@@ -163,7 +163,7 @@ TEST_F(PosEffects, TheSacrificesRestoreTheFirstArrivalAndAreUsedUpByAHealthyOne)
     EXPECT_EQ(cure[0].code, 36u);
     EXPECT_EQ(cure[0].count, 1u);
     EXPECT_EQ(cure[0].ids[0], FOE);
-    auto pp = Of<BtlEffRecoverPp>(EFFCMD_RECOVER_PP);
+    auto pp = Of<BtlEffPP>(EFFCMD_RECOVER_PP);
     ASSERT_EQ(pp.size(), lunar ? 1u : 0u);
     if (lunar) {
       EXPECT_EQ(pp[0].amount, 2u);

@@ -296,7 +296,7 @@ struct BtlServerFlow {
   u32 effectivenessTable[24];
   u8 firstFightDone;
   u8 turnScratch[3];
-  u8 handlerWork[320];
+  alignas(8) u8 handlerWork[320];  // the handlers' scratch area
   s32 scriptedOutcome;
   u32 reservedCounter;
 };
@@ -578,15 +578,6 @@ BOOL ServerControl_TurnCheckConditions(BtlServerFlow *flow, BtlVrenSet *set);
 void ServerControl_TurnCheckSideEffects(BtlServerFlow *flow);
 void ServerControl_TurnCheckFieldEffects(BtlServerFlow *flow);
 u32 BtlServerFlow_VrenIDToPos(BtlServerFlow *flow, u8 id);
-
-// ---- the flow's services to handlers
-BattleVren *GetBattleVren(BtlServerFlow *flow, u32 id);  // none past 23
-u8 BtlServerFlow_PosToVrenID(BtlServerFlow *flow, u32 pos);
-BOOL BtlServerFlow_IsVrenInBattle(BtlServerFlow *flow, u32 id);
-u32 GetTurnCounter(BtlServerFlow *flow);
-BOOL BtlServerFlow_CheckMatchup(BtlServerFlow *flow);
-BOOL BtlServerFlow_IsFloating(BtlServerFlow *flow, u32 id);
-u32 BtlServerFlow_GetBattleStyle(BtlServerFlow *flow);
 
 // ---- fainting and experience
 BOOL ServerControl_GainExpFromFainted(BtlServerFlow *flow, BattleVren *fainted);

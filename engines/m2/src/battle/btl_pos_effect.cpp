@@ -9,6 +9,7 @@
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
 #include "m2/btl_services.h"
+#include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
 
 namespace QZ_NS {
@@ -58,7 +59,7 @@ void SetMessage(BtlHandlerString *m, u32 id, u32 creature) {
 }
 
 void PushRecoverHp(BtlServerFlow *flow, u32 user, u32 target, u32 amount, u32 message) {
-  auto *r = BattleHandler_Push<BtlEffRecoverHp>(flow, EFFCMD_RECOVER_HP, user);
+  auto *r = BattleHandler_Push<BtlEffRecoverHP>(flow, EFFCMD_RECOVER_HP, user);
   if (!r) return;
   r->amount = (u16)amount;
   r->target = (u8)target;
@@ -131,7 +132,7 @@ void Restore(BattleEventItem *item, BtlServerFlow *flow, u8 pos, bool lunar) {
       e->effect = (s16)(lunar ? EFFECT_LUNAR_DANCE : EFFECT_HEALING_WISH);
       e->from = pos;
       e->to = POS_NONE;
-      e->hideMessageFirst = lunar;
+      e->hideWindowFirst = lunar;
       SetMessage(&e->message, lunar ? MSG_LUNAR_DANCE : MSG_HEALING_WISH, id);
       BattleHandler_PopWork(flow, &e->header);
     }
@@ -146,7 +147,7 @@ void Restore(BattleEventItem *item, BtlServerFlow *flow, u8 pos, bool lunar) {
     }
     for (u32 slot = 0; slot < BTL_MOVE_SLOTS; slot++) {
       if (!used[slot]) continue;
-      auto *p = BattleHandler_Push<BtlEffRecoverPp>(flow, EFFCMD_RECOVER_PP, id);
+      auto *p = BattleHandler_Push<BtlEffPP>(flow, EFFCMD_RECOVER_PP, id);
       if (!p) continue;
       p->amount = used[slot];
       p->target = (u8)id;

@@ -13,6 +13,7 @@
 #include "m2/btl_handler_work.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
+#include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
 #include "m2/vsk_data.h"
 
