@@ -28,11 +28,6 @@ namespace QZ_NS {
 
 namespace {
 enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
-
-BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
-  u8 id = GetExistVoskID(&flow->posTable, pos);
-  return id == BTL_VREN_NONE ? nullptr : GetVoskParam(flow->voskCon, id);
-}
 } // namespace
 
 
@@ -122,37 +117,21 @@ void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
-void FieldStatusInit(void) {}
-void SideEffectsInit(void) {}
-
-// ---------------------------------------------------------------- the effectiveness table
-
-// Stand in for the effectiveness table: every creature not yet computed.
-void EffectivenessTable_Init(u32 *table) {
-  for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
-}
 
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the event items: no creature, move, ability or item has handlers.
+// Stand in for the event items: no creature, ability or item has handlers.
 void AbilityEvent_ItemRotationSleep(BattleVren *) {}
 void AbilityEvent_ItemRotationWake(BattleVren *) {}
 void ItemEvent_ItemRotationSleep(BattleVren *) {}
 void ItemEvent_ItemRotationWake(BattleVren *) {}
-BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
-void MoveEvent_RemoveItem(BattleVren *, u16) {}
-void RemoveForceAll(BattleVren *) {}
-// Stand in for the field effects: no creature is depended on.
-void FieldStatusRemoveDependVosk(u8) {}
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 } // namespace QZ_NS
 
 namespace QZ_NS {
 
-// Stand in for the move registration's persistence: work word 6 set.
-BOOL MoveEventItem_IsPersistent(const BattleEventItem *, const s32 *work) { return work && work[6] != 0; }
 // Stand in for the move sweep's remembered container: none is published.
 VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 
@@ -171,8 +150,6 @@ void AbilityEvent_RemoveItem(BattleVren *) {}
 void AbilityEvent_Swap(BattleVren *, BattleVren *) {}
 void ItemEvent_AddItem(BattleVren *) {}
 void ItemEvent_RemoveItem(BattleVren *) {}
-// Stand in for the side effects: none lasts.
-void SideEffectsEndTurn(SideEffectEndFunc, BtlServerFlow *) {}
 
 // Stand in for experience and effort: each party member on the field that
 // can battle gains the fainted species' base experience times its level / 7
@@ -197,60 +174,6 @@ void AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, 
   }
 }
 
-// ---------------------------------------------------------------- the field status
-
-namespace {
-enum : u32 { FIELD_EFFECTS = 8, FIELD_DEPENDANTS = 4 };
-struct FieldEffectSlot {
-  u8 active;
-  u8 turns;  // 0 lasts
-  u8 dependants[FIELD_DEPENDANTS];
-};
-} // namespace
-QZ_MACHBSS static u32 sFieldWeather;
-QZ_MACHBSS static u32 sFieldWeatherTurns;
-QZ_MACHBSS static FieldEffectSlot sFieldEffects[FIELD_EFFECTS];
-
-// Stand in for the battle field's weather.
-u32 GetFieldWeather(void) { return sFieldWeather; }
-u32 FieldStatusGetWeatherTurns(void) { return sFieldWeatherTurns; }
-void FieldStatusSetWeather(u32 weather, u32 turns) {
-  sFieldWeather = weather;
-  sFieldWeatherTurns = turns;
-}
-// Stand in for the weather count-down: the weather that ended on it, else 0.
-u32 FieldStatusDecWeatherTurns(void) {
-  if (sFieldWeather == 0 || sFieldWeatherTurns == 255 || sFieldWeatherTurns == 0) return 0;
-  if (--sFieldWeatherTurns != 0) return 0;
-  const u32 ended = sFieldWeather;
-  sFieldWeather = 0;
-  return ended;
-}
-// Stand in for the field effects: one of each kind, with the parameter's turns.
-BOOL FieldStatusAddEffect(u32 effect, u32 parameter) {
-  if (effect >= FIELD_EFFECTS || sFieldEffects[effect].active) return FALSE;
-  sFieldEffects[effect] = {1, (u8)Condition_GetTurns(parameter), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
-  return TRUE;
-}
-// Stand in for the field effects: one in force is active.
-BOOL IsFieldEffectActive(u32 effect) { return effect < FIELD_EFFECTS && sFieldEffects[effect].active; }
-void FieldStatusAddDependVosk(u32 effect, u32 id) {
-  if (effect >= FIELD_EFFECTS) return;
-  for (u8 &d : sFieldEffects[effect].dependants)
-    if (d == BTL_VREN_NONE) {
-      d = (u8)id;
-      return;
-    }
-}
-void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow) {
-  for (u32 e = 0; e < FIELD_EFFECTS; ++e) {
-    FieldEffectSlot &f = sFieldEffects[e];
-    if (!f.active || f.turns == 0 || --f.turns != 0) continue;
-    f.active = 0;
-    callback(e, flow);
-  }
-}
-
 // ---------------------------------------------------------------- the beacons
 
 // Stand in for the defeat mission beacon: nothing is sent.
@@ -267,33 +190,6 @@ enum : u32 { PV_FORM = 111 };
 
 // ---- targets, field effects and the calculator
 
-// Stand in for the target collection: the creature at the chosen position
-// when it is a foe, else the first foe; a move aimed at its user (kind 7)
-// takes the user.
-void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param, BtlVrenSet *set) {
-  const u8 id = GetVrenID(user);
-  BattleVren *target = nullptr;
-  if (param->targetKind == 7) {
-    target = user;
-  } else {
-    BattleVren *chosen = FrontVren(flow, targetPos);
-    if (chosen && !IsAllyVrenID(id, GetVrenID(chosen))) target = chosen;
-    for (u32 pos = 0; pos < BTL_POSITIONS && !target; ++pos) {
-      BattleVren *v = FrontVren(flow, pos);
-      if (v && !IsAllyVrenID(id, GetVrenID(v)) && !IsFainted(v)) target = v;
-    }
-  }
-  flow->firstTargetPos = BTL_POS_NONE;
-  if (!target) return;
-  BtlVrenSet_Add(set, target);
-  flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
-}
-BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
-
-void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
-  if (id < BTL_VRENS) table[id] = code;
-}
-u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
 
 } // namespace QZ_NS
 
@@ -301,49 +197,9 @@ namespace QZ_NS {
 
 } // namespace QZ_NS
 
-// ---------------------------------------------------------------- side, position and field effects the handlers' services and commands ask for
+// ---------------------------------------------------------------- what the effect commands ask of the held items
 
 namespace QZ_NS {
-namespace {
-enum : u32 { SIDES = 2, SIDE_EFFECT_IDS = 14, POS_EFFECT_IDS = 5 };
-} // namespace
-QZ_MACHBSS static u8 sSideLayers[SIDES][SIDE_EFFECT_IDS];
-QZ_MACHBSS static u8 sPosHeld[POS_EFFECT_IDS][BTL_POSITIONS];
-
-// Stand in for the side effects: an effect is up once added; a second add is refused.
-BattleEventItem *SideEffectEventAdd(u32 side, u32 effect, u32) {
-  if (side >= SIDES || effect >= SIDE_EFFECT_IDS || sSideLayers[side][effect]) return nullptr;
-  sSideLayers[side][effect] = 1;
-  return reinterpret_cast<BattleEventItem *>(&sSideLayers[side][effect]);
-}
-// Stand in for the side effects: whether one was added.
-BOOL IsSideEffectSet(u32 side, u32 effect) {
-  return side < SIDES && effect < SIDE_EFFECT_IDS && sSideLayers[side][effect] != 0;
-}
-// Stand in for the side effects' layers: one per effect that is up.
-u32 GetSideEffectLayers(u32 side, u32 effect) { return IsSideEffectSet(side, effect) ? 1 : 0; }
-// Stand in for a side effect's removal: true when it was up.
-BOOL ServerDisplay_RemoveSideEffect(u32 side, u32 effect) {
-  if (!IsSideEffectSet(side, effect)) return FALSE;
-  sSideLayers[side][effect] = 0;
-  return TRUE;
-}
-// Stand in for the position effects: one of each kind per position.
-BOOL PosEventAdd(u32 effect, u32 pos, u32, const u32 *, u32) {
-  if (effect >= POS_EFFECT_IDS || pos >= BTL_POSITIONS || sPosHeld[effect][pos]) return FALSE;
-  sPosHeld[effect][pos] = 1;
-  return TRUE;
-}
-// Stand in for the position effects: true when the position holds the effect.
-BOOL IsPosEffectFree(u32 effect, u32 pos) {
-  return effect < POS_EFFECT_IDS && pos < BTL_POSITIONS && sPosHeld[effect][pos] != 0;
-}
-// Stand in for a field effect's removal: true when it was active.
-BOOL FieldStatusRemoveEffect(u32 effect) {
-  if (!IsFieldEffectActive(effect)) return FALSE;
-  sFieldEffects[effect].active = 0;
-  return TRUE;
-}
 // Stand in for the held items' temporary handlers: none can be attached.
 BattleEventItem *ItemEvent_TempAdd(BattleVren *, u16) { return nullptr; }
 // Stand in for the held items' temporary handlers: nothing to remove.
