@@ -12,6 +12,7 @@
 #include "m2/arc.h"
 #include "m2/cl_act.h"
 #include "m2/field_3d_bg.h"
+#include "m2/field_fog.h"
 #include "m2/field_snd.h"
 #include "m2/field_weather.h"
 #include "m2/heap.h"
@@ -19,6 +20,7 @@
 #include "m2/ovl.h"
 #include "m2/snd.h"
 #include "m2/tcb.h"
+#include "m2/weather_task.h"
 
 namespace QZ_NS {
 namespace {
@@ -189,6 +191,15 @@ void MoveParticles(WeatherTask *t) {
     if (!t->head || next == t->head) break;
     p = next;
   }
+}
+
+// A cross-fade's fog change, second leg: from almost none to the target
+// offset at the new depth shift, once the first leg has ended.
+void ApplyQueuedFog(WeatherTask *t) {
+  if (!t->fogQueued || !t->fog || FieldFog_IsAnimationRunning(t->fog)) return;
+  FieldFog_AnimateEx(t->fog, WEATHER_FOG_CLEAR, t->fogQueuedOffset, t->fogQueuedShift, t->fogQueuedShift,
+                     t->fogQueuedFrames / 2);
+  t->fogQueued = 0;
 }
 
 void PlayNow(WeatherTask *t, u16 sound) {
@@ -406,6 +417,7 @@ void WeatherTask_Start(WeatherTask *t, const WeatherDesc *desc, u32 loadMode, BO
 
 void WeatherTask_Update(WeatherTask *t, HeapID heap) {
   if (!t || t->state == WEATHER_STATE_IDLE) return;
+  ApplyQueuedFog(t);
   const WeatherDesc *d = t->desc;
   switch (t->state) {
   case WEATHER_STATE_LOAD_ALL:
