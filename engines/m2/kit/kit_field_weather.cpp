@@ -1,6 +1,7 @@
 // Engine M2's kit: the weathers' descriptors, the manager's set-ups and
 // the weather sprites (archive 58: characters, palette, cells and
 // animations of a 8 x 8 drop).
+#include "g3d_resfix.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -10,10 +11,14 @@ constexpr uint16_t kWeatherArchive = 58;
 constexpr uint32_t kFirstOverlay = 310;
 
 // One descriptor as the console lays it out: resource ids, two billboard
-// set-ups, the work size and eight function slots the program fills.
-Bytes Descriptor(bool particles, uint32_t workSize) {
-  Bytes d = U16s({kWeatherArchive, particles ? 1u : 0u, 0, 0, 1, 2, 3});
-  for (int b = 0; b < 2; b++) d.insert(d.end(), 12, 0);
+// set-ups (texture members 4 and 5: 32 x 32, repeating, 16 colours), the
+// work size and eight function slots the program fills.
+Bytes Descriptor(bool particles, uint32_t billboards, uint32_t workSize) {
+  Bytes d = U16s({kWeatherArchive, particles ? 1u : 0u, billboards, 0, 1, 2, 3});
+  for (uint32_t b = 0; b < 2; b++) {
+    Add16(d, 4 + b);
+    for (uint8_t v : {2, 2, 1, 0, 3, 0, 20, 0, 0, 0}) d.push_back(v);
+  }
   d.resize(40, 0);
   Add32(d, workSize);
   for (int f = 0; f < 8; f++) Add32(d, 0);
@@ -31,7 +36,9 @@ void FieldWeatherTables(std::vector<Table> &t) {
   const char *layout = "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8";
   for (uint32_t id = 0; id < 15; id++) {
     const bool particles = id >= 1 && id <= 8 ? true : id == 12;
-    t.push_back({std::string("field_weather_") + kNames[id], layout, Descriptor(particles, 64)});
+    // The sand, blizzard and thunderstorm scroll one layer; gusty rain two.
+    const uint32_t billboards = id == 7 ? 2 : id == 3 || id == 4 || id == 6 || id == 12 ? 1 : 0;
+    t.push_back({std::string("field_weather_") + kNames[id], layout, Descriptor(particles, billboards, 64)});
   }
   Bytes overlays;
   for (uint32_t id = 0; id < 15; id++) {
@@ -62,9 +69,34 @@ void FieldWeatherTables(std::vector<Table> &t) {
   Add16(obj, 0);     // surface
   Add16(obj, 0);
   t.push_back({"field_weather_WEATHER_OBJ_SETUP", "s16*2,u16,u8*2,u16*2", obj});
+  // The sand's wind by spawn row: leftward, strongest (-8) in row 3.
+  Bytes windX, windY;
+  for (int32_t v : {-2, -4, -6, -8, -6, -4, -2, -3}) Add32(windX, (uint32_t)v);
+  for (int32_t v : {1, 2, 2, 3, 2, 2, 1, 1}) Add32(windY, (uint32_t)v);
+  t.push_back({"weather_sandstorm_sWindSpeedX", "s32", windX});
+  t.push_back({"weather_sandstorm_sWindSpeedY", "s32", windY});
+  // The tints' fog by camera setting c: depth shift 8 + c % 3, offset 0x7F00 + c.
+  Bytes levels, colors;
+  for (uint32_t c = 0; c < 36; c++) {
+    levels.push_back((uint8_t)(8 + c % 3));
+    Add32(colors, 0x7F00 + c);
+  }
+  t.push_back({"weather_tint_sLevels", "u8", levels});
+  t.push_back({"weather_tint_sColors", "u32", colors});
 }
 
-// A drop: one 8 x 8 object of colour 1 in palette 0, one looping frame.
+// A layer's texture: 32 x 32 texels of colours 1 and 2, with its palette.
+Bytes LayerTexture(uint8_t fill) {
+  g3dfix::TexData data;
+  data.images.assign(32 * 32 / 2, fill);
+  for (uint16_t c : {0x0000, 0x56B5, 0x318C}) Add16(data.palettes, c);
+  for (int i = 3; i < 16; i++) Add16(data.palettes, 0);
+  data.paletteNames = {{"pal", 0, 0}};
+  return g3dfix::Btx0({{"layer", 3u << 26 | 2u << 20 | 2u << 23, 32 | 32 << 11}}, data);
+}
+
+// A drop: one 8 x 8 object of colour 1 in palette 0, one looping frame;
+// then the two layers' textures.
 std::vector<romfix::File> FieldWeatherArchives() {
   using namespace romfix;
   Bytes pixels(32, 0x11);
@@ -72,7 +104,7 @@ std::vector<romfix::File> FieldWeatherArchives() {
   colours[1] = 0x7E10;
   std::vector<Bytes> m = {G2dFile({G2dChar(1, 1, 3, pixels)}), G2dFile({G2dPltt(3, colours)}),
                           G2dFile({G2dCebk({{0, {{{0x00FC, 0x01FC, 0x0000}}}}})}),
-                          G2dFile({G2dAbnk({{2, 0, {{0, 4}}}})})};
+                          G2dFile({G2dAbnk({{2, 0, {{0, 4}}}})}), LayerTexture(0x12), LayerTexture(0x21)};
   return {{ArchivePath(kWeatherArchive), Varc(m)}};
 }
 

@@ -20,7 +20,10 @@
 #include "m2/ovl.h"
 #include "m2/snd.h"
 #include "m2/tcb.h"
+#include "m2/weather_sandstorm.h"
+#include "m2/weather_sunny.h"
 #include "m2/weather_task.h"
+#include "m2/weather_tint.h"
 
 namespace QZ_NS {
 namespace {
@@ -28,14 +31,19 @@ namespace {
 constexpr u32 NO_OVERLAY = 0xFFFFFFFFu;
 constexpr u8 BILLBOARD_ALPHA = 31;
 
-// The weathers, by id; their stage functions come with their kinds.
-QZ_MACHDATA WeatherDesc SUNNY_WEATHER;
+// The weathers, by id; their stage functions come with their kinds, the
+// rest from the ROM.
+#define KIND(i, fi, inf, m, ifo, fo, e, mv) {0, 0, 0, 0, 0, 0, 0, {}, 0, i, fi, inf, m, ifo, fo, e, mv}
+QZ_MACHDATA WeatherDesc SUNNY_WEATHER =
+    KIND(Sunny_Init, Sunny_FadeIn, Sunny_InitNoFade, Sunny_Main, Sunny_InitFadeOut, Sunny_FadeOut, Sunny_Exit, nullptr);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SUNNY_WEATHER", SUNNY_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 QZ_MACHDATA WeatherDesc FLAKE_WEATHER;
 QZ_ASSET(QZ_GAME_CODE, "field_weather_FLAKE_WEATHER", FLAKE_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 QZ_MACHDATA WeatherDesc RAIN_WEATHER;
 QZ_ASSET(QZ_GAME_CODE, "field_weather_RAIN_WEATHER", RAIN_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc SANDSTORM_WEATHER;
+QZ_MACHDATA WeatherDesc SANDSTORM_WEATHER =
+    KIND(Sandstorm_Init, Sandstorm_FadeIn, Sandstorm_InitNoFade, Sandstorm_Main, Sandstorm_InitFadeOut,
+         Sandstorm_FadeOut, Sandstorm_Exit, SandGrain_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SANDSTORM_WEATHER", SANDSTORM_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 QZ_MACHDATA WeatherDesc BLIZZARD_WEATHER;
 QZ_ASSET(QZ_GAME_CODE, "field_weather_BLIZZARD_WEATHER", BLIZZARD_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
@@ -48,23 +56,30 @@ QZ_MACHDATA WeatherDesc GUSTY_RAIN_WEATHER;
 QZ_ASSET(QZ_GAME_CODE, "field_weather_GUSTY_RAIN_WEATHER", GUSTY_RAIN_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 QZ_MACHDATA WeatherDesc SPECK_WEATHER;
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SPECK_WEATHER", SPECK_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc TINT_WEATHER_9;
+QZ_MACHDATA WeatherDesc TINT_WEATHER_9 = KIND(Tint9_Init, Tint9_FadeIn, Tint9_InitNoFade, Tint9_Main, Tint9_InitFadeOut,
+                                              Tint9_FadeOut, Tint9_Exit, Tint9_ObjFunc);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_TINT_WEATHER_9", TINT_WEATHER_9, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc TINT_WEATHER_10;
+QZ_MACHDATA WeatherDesc TINT_WEATHER_10 =
+    KIND(Tint10_Init, Tint_FadeIn, Tint_InitNoFade, Tint_Main, Tint_InitFadeOut, Tint_FadeOut, Tint_Exit, Tint_ObjFunc);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_TINT_WEATHER_10", TINT_WEATHER_10, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc TINT_WEATHER_11;
+QZ_MACHDATA WeatherDesc TINT_WEATHER_11 =
+    KIND(Tint11_Init, Tint_FadeIn, Tint_InitNoFade, Tint_Main, Tint_InitFadeOut, Tint_FadeOut, Tint_Exit, Tint_ObjFunc);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_TINT_WEATHER_11", TINT_WEATHER_11, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc SANDSTORM_WEATHER_2;
+QZ_MACHDATA WeatherDesc SANDSTORM_WEATHER_2 =
+    KIND(Sandstorm_Init, Sandstorm_FadeIn, Sandstorm_InitNoFade, Sandstorm_Main, Sandstorm_InitFadeOut,
+         Sandstorm_FadeOut, Sandstorm_Exit, SandGrain_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SANDSTORM_WEATHER_2", SANDSTORM_WEATHER_2, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc TINT_WEATHER_13;
+QZ_MACHDATA WeatherDesc TINT_WEATHER_13 =
+    KIND(Tint13_Init, Tint_FadeIn, Tint_InitNoFade, Tint_Main, Tint_InitFadeOut, Tint_FadeOut, Tint_Exit, Tint_ObjFunc);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_TINT_WEATHER_13", TINT_WEATHER_13, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc TINT_WEATHER_14;
+QZ_MACHDATA WeatherDesc TINT_WEATHER_14 =
+    KIND(Tint14_Init, Tint_FadeIn, Tint_InitNoFade, Tint_Main, Tint_InitFadeOut, Tint_FadeOut, Tint_Exit, Tint_ObjFunc);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_TINT_WEATHER_14", TINT_WEATHER_14, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 
 QZ_MACHDATA WeatherOverlay WEATHER_OVERLAYS[FIELD_WEATHER_COUNT] = {
-    {&SUNNY_WEATHER, 0},       {&FLAKE_WEATHER, 0},   {&RAIN_WEATHER, 0},       {&SANDSTORM_WEATHER, 0},
+    {&SUNNY_WEATHER, 0},       {&FLAKE_WEATHER, 0},   {&RAIN_WEATHER, 0},         {&SANDSTORM_WEATHER, 0},
     {&BLIZZARD_WEATHER, 0},    {&FLUTTER_WEATHER, 0}, {&THUNDERSTORM_WEATHER, 0}, {&GUSTY_RAIN_WEATHER, 0},
-    {&SPECK_WEATHER, 0},       {&TINT_WEATHER_9, 0},  {&TINT_WEATHER_10, 0},    {&TINT_WEATHER_11, 0},
+    {&SPECK_WEATHER, 0},       {&TINT_WEATHER_9, 0},  {&TINT_WEATHER_10, 0},      {&TINT_WEATHER_11, 0},
     {&SANDSTORM_WEATHER_2, 0}, {&TINT_WEATHER_13, 0}, {&TINT_WEATHER_14, 0},
 };
 QZ_ASSET(QZ_GAME_CODE, "field_weather_WEATHER_OVERLAYS", WEATHER_OVERLAYS, "ptr,u32")
@@ -135,7 +150,8 @@ void LoadBillboards(WeatherTask *t, HeapID heap) {
 
 void Allocate(WeatherTask *t, HeapID heap) {
   const WeatherDesc *d = t->desc;
-  if (d->workSize) t->work = QJL_HeapAlloc(heap, d->workSize, TRUE);
+  // Never less than the kinds' own work, whatever the ROM's size says.
+  t->work = QJL_HeapAlloc(heap, d->workSize > WEATHER_WORK_MIN ? d->workSize : (u32)WEATHER_WORK_MIN, TRUE);
   if (!t->spriteLoaded) return;
   const WeatherObjSetup &o = WEATHER_OBJ_SETUP;
   for (WeatherParticle &p : t->particles) {

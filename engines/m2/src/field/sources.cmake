@@ -84,6 +84,9 @@ set(M2_FIELD_EVENTS
   src/field/field_wild_encount.cpp
   src/field/field_weather.cpp
   src/field/weather_task.cpp
+  src/field/weather_sunny.cpp
+  src/field/weather_sandstorm.cpp
+  src/field/weather_tint.cpp
   src/field/field_name_entry.cpp
   src/field/field_fade_event.cpp
   src/field/field_particle.cpp)
