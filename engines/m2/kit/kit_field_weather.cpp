@@ -83,6 +83,13 @@ void FieldWeatherTables(std::vector<Table> &t) {
   }
   t.push_back({"weather_tint_sLevels", "u8", levels});
   t.push_back({"weather_tint_sColors", "u32", colors});
+  // The storm's drop speed in tenths by fifth of its 300-frame cycle, and a
+  // flash's fade back by shade: 20 + shade.
+  Bytes speedScale, flashFrames;
+  for (uint32_t v : {10u, 12u, 15u, 12u, 8u}) Add32(speedScale, v);
+  for (uint32_t s = 0; s < 32; s++) flashFrames.push_back((uint8_t)(20 + s));
+  t.push_back({"weather_thunderstorm_sThunderSpeedScale", "s32", speedScale});
+  t.push_back({"weather_thunderstorm_sLightningFlashFrames", "u8", flashFrames});
 }
 
 // A layer's texture: 32 x 32 texels of colours 1 and 2, with its palette.

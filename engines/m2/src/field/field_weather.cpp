@@ -20,9 +20,11 @@
 #include "m2/ovl.h"
 #include "m2/snd.h"
 #include "m2/tcb.h"
+#include "m2/weather_rain.h"
 #include "m2/weather_sandstorm.h"
 #include "m2/weather_sunny.h"
 #include "m2/weather_task.h"
+#include "m2/weather_thunderstorm.h"
 #include "m2/weather_tint.h"
 
 namespace QZ_NS {
@@ -39,7 +41,8 @@ QZ_MACHDATA WeatherDesc SUNNY_WEATHER =
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SUNNY_WEATHER", SUNNY_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 QZ_MACHDATA WeatherDesc FLAKE_WEATHER;
 QZ_ASSET(QZ_GAME_CODE, "field_weather_FLAKE_WEATHER", FLAKE_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc RAIN_WEATHER;
+QZ_MACHDATA WeatherDesc RAIN_WEATHER =
+    KIND(Rain_Init, Rain_FadeIn, Rain_InitNoFade, Rain_Main, Rain_InitFadeOut, Rain_FadeOut, Rain_Exit, RainDrop_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_RAIN_WEATHER", RAIN_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 QZ_MACHDATA WeatherDesc SANDSTORM_WEATHER =
     KIND(Sandstorm_Init, Sandstorm_FadeIn, Sandstorm_InitNoFade, Sandstorm_Main, Sandstorm_InitFadeOut,
@@ -49,7 +52,9 @@ QZ_MACHDATA WeatherDesc BLIZZARD_WEATHER;
 QZ_ASSET(QZ_GAME_CODE, "field_weather_BLIZZARD_WEATHER", BLIZZARD_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 QZ_MACHDATA WeatherDesc FLUTTER_WEATHER;
 QZ_ASSET(QZ_GAME_CODE, "field_weather_FLUTTER_WEATHER", FLUTTER_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc THUNDERSTORM_WEATHER;
+QZ_MACHDATA WeatherDesc THUNDERSTORM_WEATHER = KIND(Thunder_Init, Thunder_FadeIn, Thunder_InitNoFade, Thunder_Main,
+                                                   Thunder_InitFadeOut, Thunder_FadeOut, Thunder_Exit,
+                                                   ThunderDrop_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_THUNDERSTORM_WEATHER", THUNDERSTORM_WEATHER,
          "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 QZ_MACHDATA WeatherDesc GUSTY_RAIN_WEATHER;

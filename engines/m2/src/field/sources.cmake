@@ -87,6 +87,8 @@ set(M2_FIELD_EVENTS
   src/field/weather_sunny.cpp
   src/field/weather_sandstorm.cpp
   src/field/weather_tint.cpp
+  src/field/weather_rain.cpp
+  src/field/weather_thunderstorm.cpp
   src/field/field_name_entry.cpp
   src/field/field_fade_event.cpp
   src/field/field_particle.cpp)
