@@ -90,6 +90,21 @@ void FieldWeatherTables(std::vector<Table> &t) {
   for (uint32_t s = 0; s < 32; s++) flashFrames.push_back((uint8_t)(20 + s));
   t.push_back({"weather_thunderstorm_sThunderSpeedScale", "s32", speedScale});
   t.push_back({"weather_thunderstorm_sLightningFlashFrames", "u8", flashFrames});
+  // The flakes' sway: a slow wave of -1, 0 and 1 over its 337 steps.
+  Bytes sway;
+  for (uint32_t i = 0; i < 337; i++) sway.push_back((uint8_t)(int8_t)(i % 24 < 6 ? 1 : i % 24 < 12 ? 0 : i % 24 < 18 ? -1 : 0));
+  t.push_back({"weather_flake_sFlakeSway", "s8", sway});
+  // The blizzard's wind by quarter of its spawn line (the second quarter
+  // at -8 adds a flake), and its snow layer's drift by phase.
+  Bytes bx, by, sx, sy;
+  for (int32_t v : {-4, -8, -6, -5}) Add32(bx, (uint32_t)v);
+  for (int32_t v : {2, 3, 2, 1}) Add32(by, (uint32_t)v);
+  for (int8_t v : {1, 2, 3, 2, 1, 0, -1, 0, 1}) sx.push_back((uint8_t)v);
+  for (int8_t v : {2, 2, 3, 3, 2, 2, 1, 1, 2}) sy.push_back((uint8_t)v);
+  t.push_back({"weather_blizzard_sBlizzardSpeedX", "s32", bx});
+  t.push_back({"weather_blizzard_sBlizzardSpeedY", "s32", by});
+  t.push_back({"weather_blizzard_sBlizzardScrollX", "s8", sx});
+  t.push_back({"weather_blizzard_sBlizzardScrollY", "s8", sy});
 }
 
 // A layer's texture: 32 x 32 texels of colours 1 and 2, with its palette.

@@ -4,7 +4,9 @@
 // wrappers the kinds drive.
 #pragma once
 #include "base/qz_types.h"
+
 #include "fx/fx.h"
+
 #include "m2/cl_act.h"
 #include "m2/field_weather.h"
 #include "m2/heap.h"

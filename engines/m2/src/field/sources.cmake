@@ -89,6 +89,11 @@ set(M2_FIELD_EVENTS
   src/field/weather_tint.cpp
   src/field/weather_rain.cpp
   src/field/weather_thunderstorm.cpp
+  src/field/weather_snow.cpp
+  src/field/weather_flake.cpp
+  src/field/weather_blizzard.cpp
+  src/field/weather_flutter.cpp
+  src/field/weather_speck.cpp
   src/field/field_name_entry.cpp
   src/field/field_fade_event.cpp
   src/field/field_particle.cpp)

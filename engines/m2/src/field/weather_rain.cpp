@@ -27,7 +27,7 @@ void Scroll(WeatherTask *t) {
   WeatherTask_ShiftParticles(t, dx, dy);
 }
 
-} // namespace
+}  // namespace
 
 BOOL Rain_Init(WeatherTask *t, u32 mode, HeapID) {
   WeatherTask_SetupSpawner(t, 1, 8, 2, 0, -4, 2, 1, Rain_AddDrops);
@@ -117,28 +117,30 @@ void Rain_AddDrops(WeatherTask *t, s32 count, HeapID) {
 void RainDrop_Move(WeatherParticle *p) {
   auto *d = (RainDropWork *)WeatherTask_GetParticleWork(p);
   switch (d->state) {
-  case 0: {
-    s16 x, y;
-    WeatherTask_GetParticlePos(p, &x, &y);
-    x = (s16)(x + d->xSpeed);
-    y = (s16)(y + d->ySpeed);
-    d->counter += 2;
-    if (d->counter > d->life) {
-      if (d->splashRoll >= 7) {
-        d->state = 1;
-        d->counter = 4;
-        ClActor_SetAnimFrame(WeatherTask_GetParticleActor(p), SPLASH_FRAME);
-      } else {
-        d->state = 2;
+    case 0: {
+      s16 x, y;
+      WeatherTask_GetParticlePos(p, &x, &y);
+      x = (s16)(x + d->xSpeed);
+      y = (s16)(y + d->ySpeed);
+      d->counter += 2;
+      if (d->counter > d->life) {
+        if (d->splashRoll >= 7) {
+          d->state = 1;
+          d->counter = 4;
+          ClActor_SetAnimFrame(WeatherTask_GetParticleActor(p), SPLASH_FRAME);
+        } else {
+          d->state = 2;
+        }
       }
+      WeatherTask_SetParticlePos(p, x, y);
+      break;
     }
-    WeatherTask_SetParticlePos(p, x, y);
-    break;
-  }
-  case 1:
-    if (d->counter-- <= 0) d->state = 2;
-    break;
-  default: WeatherTask_RemoveParticle(p->task, p); break;
+    case 1:
+      if (d->counter-- <= 0) d->state = 2;
+      break;
+    default:
+      WeatherTask_RemoveParticle(p->task, p);
+      break;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "m2/weather_sandstorm.h"
 
 #include "base/machine_mem.h"
+
 #include "host/asset.h"
 
 #include "m2/cl_act.h"
@@ -31,7 +32,7 @@ constexpr s32 FADE_OUT_DELAY = 31;
 SandstormWork *Work(WeatherTask *t) { return (SandstormWork *)WeatherTask_GetWorkBuffer(t); }
 u32 WeatherLight() { return FieldLightStatus_GetWeatherLight(FIELD_WEATHER_SANDSTORM); }  // both ids share it
 
-} // namespace
+}  // namespace
 
 BOOL Sandstorm_Init(WeatherTask *t, u32 mode, HeapID) {
   WeatherTask_SetupSpawner(t, 1, 15, 1, 2, -2, 4, 1, Sandstorm_AddGrains);

@@ -18,7 +18,7 @@ constexpr u32 FADE_IN_FRAMES = 160, FADE_OUT_FRAMES = 80;
 
 SunnyWork *Work(WeatherTask *t) { return (SunnyWork *)WeatherTask_GetWorkBuffer(t); }
 
-} // namespace
+}  // namespace
 
 BOOL Sunny_Init(WeatherTask *t, u32 mode, HeapID) {
   if (WeatherTask_IsZoneFogActive(t)) return FALSE;  // the zone's fog still loading

@@ -41,7 +41,7 @@ Field3DBGBillboard *Billboard(WeatherTask *t, u32 index) {
   return t->billboards && index < WEATHER_BILLBOARDS ? t->billboards[index] : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void *WeatherTask_GetWorkBuffer(WeatherTask *t) { return t->work; }
 
@@ -87,10 +87,14 @@ void WeatherTask_GetParticlePos(WeatherParticle *p, s16 *x, s16 *y) { ClActor_Ge
 void WeatherTask_SetParticlePos(WeatherParticle *p, s16 x, s16 y) { ClActor_SetSurfacePos(p->actor, x, y, 0); }
 
 void WeatherTask_SetParticlePosWrapped(WeatherParticle *p, s32 x, s32 y) {
-  if (x > WRAP_W) x %= WRAP_W;
-  else if (x < -WRAP_MARGIN) x += WRAP_W;
-  if (y > WRAP_H) y %= WRAP_H;
-  else if (y < -WRAP_MARGIN) y += WRAP_H;
+  if (x > WRAP_W)
+    x %= WRAP_W;
+  else if (x < -WRAP_MARGIN)
+    x += WRAP_W;
+  if (y > WRAP_H)
+    y %= WRAP_H;
+  else if (y < -WRAP_MARGIN)
+    y += WRAP_H;
   ClActor_SetSurfacePos(p->actor, (s16)x, (s16)y, 0);
 }
 
@@ -135,8 +139,8 @@ BOOL WeatherTask_StepSpawner(WeatherTask *t, HeapID heap) {
   WeatherSpawner &s = t->spawner;
   const s32 interval = (s16)s.interval, targetInterval = (s16)s.targetInterval;
   BOOL intervalDone = s.intervalStep == 0;
-  if (!intervalDone && ((s.intervalStep > 0 && interval >= targetInterval) ||
-                        (s.intervalStep <= 0 && interval <= targetInterval))) {
+  if (!intervalDone &&
+      ((s.intervalStep > 0 && interval >= targetInterval) || (s.intervalStep <= 0 && interval <= targetInterval))) {
     intervalDone = TRUE;
     s.interval = s.targetInterval;
   }
@@ -267,7 +271,9 @@ BOOL WeatherTask_IsZoneFog(const WeatherTask *t) { return t->fogCtrl && FieldFog
 BOOL WeatherTask_IsZoneFogLight(const WeatherTask *t) {
   return t->fogCtrl && FieldFogCtrl_IsStaticLightExists(t->fogCtrl);
 }
-u32 WeatherTask_GetZoneFogOffset(const WeatherTask *t) { return t->fogCtrl ? FieldFogCtrl_GetFogParam0(t->fogCtrl) : 0; }
+u32 WeatherTask_GetZoneFogOffset(const WeatherTask *t) {
+  return t->fogCtrl ? FieldFogCtrl_GetFogParam0(t->fogCtrl) : 0;
+}
 u32 WeatherTask_GetZoneFogSlope(const WeatherTask *t) { return t->fogCtrl ? FieldFogCtrl_GetFogParam1(t->fogCtrl) : 0; }
 u32 WeatherTask_GetZoneFogLightId(const WeatherTask *t) {
   return t->fogCtrl ? FieldFogCtrl_GetStaticLightIndex(t->fogCtrl) : 0;

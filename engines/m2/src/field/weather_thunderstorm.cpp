@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+
 #include "host/asset.h"
 
 #include "m2/cl_act.h"
@@ -48,7 +49,7 @@ void SoundTick(Lightning *l, WeatherTask *t) {
   if (l->soundCountdown > 0 && --l->soundCountdown == 0) WeatherTask_PlaySeDirect(t, l->soundId);
 }
 
-} // namespace
+}  // namespace
 
 // ---- lightning
 
@@ -89,59 +90,60 @@ void Lightning_SetupForked(Lightning *l) {
 void Lightning_Update(Lightning *l, WeatherTask *t) {
   LightningFlash &e = l->flashes[l->index % LIGHTNING_FLASHES];
   switch (l->state) {
-  case 0:
-    if (--l->timer < 0) l->state = 1;
-    break;
-  case 1: {
-    const u32 v = QJL_RandomLC(100);
-    u32 i = 0;
-    while (i < 2 && LIGHTNING_ODDS[i] < v) i++;
-    if (l->mode == 0 || (l->mode == 1 && i == 0))
-      Lightning_SetupFlickers(l);
-    else if (i < 2)
-      Lightning_SetupBolt(l);
-    else
-      Lightning_SetupForked(l);
-    l->index = 0;
-    l->state = 2;
-    break;
-  }
-  case 2:
-    if (l->mode == 2) {
-      WeatherTask_SetLightColor(t, BEFORE_FLASH, 4);
-      l->timer = 10;
-      l->state = 3;
-    } else {
-      l->state = 4;
+    case 0:
+      if (--l->timer < 0) l->state = 1;
+      break;
+    case 1: {
+      const u32 v = QJL_RandomLC(100);
+      u32 i = 0;
+      while (i < 2 && LIGHTNING_ODDS[i] < v) i++;
+      if (l->mode == 0 || (l->mode == 1 && i == 0))
+        Lightning_SetupFlickers(l);
+      else if (i < 2)
+        Lightning_SetupBolt(l);
+      else
+        Lightning_SetupForked(l);
+      l->index = 0;
+      l->state = 2;
+      break;
     }
-    break;
-  case 3:
-    if (--l->timer <= 0) l->state = 4;
-    break;
-  case 4:
-    if (l->mode != 0) WeatherTask_FlashLight(t, ShadeColour(e.shade), e.inFrames, e.outFrames);
-    l->soundCountdown = e.soundDelay;
-    l->soundId = e.sound;
-    // The last wait is the gap to the next sequence: a third of it in a storm.
-    if (l->mode == 2 && l->index + 1 == l->count) e.wait = (s16)(e.wait / 3);
-    if (l->mode == 0) e.wait = (s16)(e.wait * 2);
-    l->state = 5;
-    break;
-  case 5:
-    SoundTick(l, t);
-    if (!WeatherTask_IsLightFlashing(t)) l->state = 6;
-    break;
-  case 6:
-    SoundTick(l, t);
-    if (--e.wait > 0) break;
-    if (l->index + 1 < l->count) {
-      l->index++;
-      l->state = 4;
-    } else {
-      l->state = 1;
-    }
-    break;
-  default: break;
+    case 2:
+      if (l->mode == 2) {
+        WeatherTask_SetLightColor(t, BEFORE_FLASH, 4);
+        l->timer = 10;
+        l->state = 3;
+      } else {
+        l->state = 4;
+      }
+      break;
+    case 3:
+      if (--l->timer <= 0) l->state = 4;
+      break;
+    case 4:
+      if (l->mode != 0) WeatherTask_FlashLight(t, ShadeColour(e.shade), e.inFrames, e.outFrames);
+      l->soundCountdown = e.soundDelay;
+      l->soundId = e.sound;
+      // The last wait is the gap to the next sequence: a third of it in a storm.
+      if (l->mode == 2 && l->index + 1 == l->count) e.wait = (s16)(e.wait / 3);
+      if (l->mode == 0) e.wait = (s16)(e.wait * 2);
+      l->state = 5;
+      break;
+    case 5:
+      SoundTick(l, t);
+      if (!WeatherTask_IsLightFlashing(t)) l->state = 6;
+      break;
+    case 6:
+      SoundTick(l, t);
+      if (--e.wait > 0) break;
+      if (l->index + 1 < l->count) {
+        l->index++;
+        l->state = 4;
+      } else {
+        l->state = 1;
+      }
+      break;
+    default:
+      break;
   }
 }
 
@@ -161,40 +163,40 @@ BOOL Thunder_Init(WeatherTask *t, u32 mode, HeapID) {
 BOOL Thunder_FadeIn(WeatherTask *t, u32 mode, HeapID heap) {
   ThunderWork *w = Work(t);
   switch (w->stage) {
-  case 0:
-    WeatherTask_FadeLight(t, ARC_LIGHT_WEATHER, WeatherLight());
-    w->counter = 90;
-    w->stage++;
-    break;
-  case 1:
-    if (--w->counter < 0) w->stage++;
-    break;
-  case 2:
-    WeatherTask_SetLightColor(t, DARK, 8);
-    w->counter = 16;
-    w->stage++;
-    break;
-  case 3:
-    if (--w->counter < 0) {
-      WeatherTask_FlashLight(t, FIRST_FLASH, 4, 60);
-      WeatherTask_PlaySeDirect(t, THUNDER_BOLT_SE);
+    case 0:
+      WeatherTask_FadeLight(t, ARC_LIGHT_WEATHER, WeatherLight());
+      w->counter = 90;
       w->stage++;
-    }
-    break;
-  case 4:
-    if (!WeatherTask_IsLightFlashing(t)) {
-      WeatherTask_ChangeFog(t, FOG_SHIFT, FOG_OFFSET, 80, mode);
-      w->counter = 48;
+      break;
+    case 1:
+      if (--w->counter < 0) w->stage++;
+      break;
+    case 2:
+      WeatherTask_SetLightColor(t, DARK, 8);
+      w->counter = 16;
       w->stage++;
-    }
-    break;
-  default:
-    if (w->counter > 0 && --w->counter == 0) {
-      WeatherTask_PlaySe(t, THUNDER_RAIN_SE);
-      WeatherTask_SetBillboardVisible(t, TRUE, 0);
-    }
-    if (WeatherTask_StepSpawner(t, heap) && WeatherTask_IsFogIdle(t)) return TRUE;
-    break;
+      break;
+    case 3:
+      if (--w->counter < 0) {
+        WeatherTask_FlashLight(t, FIRST_FLASH, 4, 60);
+        WeatherTask_PlaySeDirect(t, THUNDER_BOLT_SE);
+        w->stage++;
+      }
+      break;
+    case 4:
+      if (!WeatherTask_IsLightFlashing(t)) {
+        WeatherTask_ChangeFog(t, FOG_SHIFT, FOG_OFFSET, 80, mode);
+        w->counter = 48;
+        w->stage++;
+      }
+      break;
+    default:
+      if (w->counter > 0 && --w->counter == 0) {
+        WeatherTask_PlaySe(t, THUNDER_RAIN_SE);
+        WeatherTask_SetBillboardVisible(t, TRUE, 0);
+      }
+      if (WeatherTask_StepSpawner(t, heap) && WeatherTask_IsFogIdle(t)) return TRUE;
+      break;
   }
   Thunder_ScrollBg(t);
   return FALSE;

@@ -3,6 +3,7 @@
 #include "m2/weather_tint.h"
 
 #include "base/machine_mem.h"
+
 #include "host/asset.h"
 
 #include "m2/field_light.h"
@@ -84,7 +85,7 @@ BOOL Exit(WeatherTask *t, u32 mode) {
   return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 BOOL Tint9_Init(WeatherTask *t, u32 mode, HeapID) {
   const Fields f = Tint9(t);
