@@ -105,6 +105,17 @@ void FieldWeatherTables(std::vector<Table> &t) {
   t.push_back({"weather_blizzard_sBlizzardSpeedY", "s32", by});
   t.push_back({"weather_blizzard_sBlizzardScrollX", "s8", sx});
   t.push_back({"weather_blizzard_sBlizzardScrollY", "s8", sy});
+  // The gust's wind through its 72-frame cycle (eighth pixels), and its
+  // layer's scale through 224 frames: 0.5 growing by 1/16 a row.
+  Bytes wind, scale;
+  for (uint32_t i = 0; i < 6; i++) {
+    Add32(wind, 200 + 20 * (i < 3 ? i : 5 - i));
+    Add32(wind, 20 + 2 * (i < 3 ? i : 5 - i));
+    Add32(wind, 0);
+  }
+  for (uint32_t i = 0; i < 14; i++) Add32(scale, 2048 + 256 * i);
+  t.push_back({"weather_gusty_rain_sGustWind", "s32*3", wind});
+  t.push_back({"weather_gusty_rain_sGustBgScale", "s32", scale});
 }
 
 // A layer's texture: 32 x 32 texels of colours 1 and 2, with its palette.

@@ -23,6 +23,7 @@
 #include "m2/weather_blizzard.h"
 #include "m2/weather_flake.h"
 #include "m2/weather_flutter.h"
+#include "m2/weather_gusty_rain.h"
 #include "m2/weather_rain.h"
 #include "m2/weather_sandstorm.h"
 #include "m2/weather_speck.h"
@@ -39,11 +40,13 @@ constexpr u8 BILLBOARD_ALPHA = 31;
 
 // The weathers, by id; their stage functions come with their kinds, the
 // rest from the ROM.
-#define KIND(i, fi, inf, m, ifo, fo, e, mv) {0, 0, 0, 0, 0, 0, 0, {}, 0, i, fi, inf, m, ifo, fo, e, mv}
+#define KIND(i, fi, inf, m, ifo, fo, e, mv) \
+  { 0, 0, 0, 0, 0, 0, 0, {}, 0, i, fi, inf, m, ifo, fo, e, mv }
 QZ_MACHDATA WeatherDesc SUNNY_WEATHER =
     KIND(Sunny_Init, Sunny_FadeIn, Sunny_InitNoFade, Sunny_Main, Sunny_InitFadeOut, Sunny_FadeOut, Sunny_Exit, nullptr);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SUNNY_WEATHER", SUNNY_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc FLAKE_WEATHER = KIND(Flake_Init, Flake_FadeIn, Flake_InitNoFade, Flake_Main, Flake_InitFadeOut, Flake_FadeOut, Flake_Exit, Flake_Move);
+QZ_MACHDATA WeatherDesc FLAKE_WEATHER = KIND(Flake_Init, Flake_FadeIn, Flake_InitNoFade, Flake_Main, Flake_InitFadeOut,
+                                             Flake_FadeOut, Flake_Exit, Flake_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_FLAKE_WEATHER", FLAKE_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 QZ_MACHDATA WeatherDesc RAIN_WEATHER =
     KIND(Rain_Init, Rain_FadeIn, Rain_InitNoFade, Rain_Main, Rain_InitFadeOut, Rain_FadeOut, Rain_Exit, RainDrop_Move);
@@ -52,18 +55,24 @@ QZ_MACHDATA WeatherDesc SANDSTORM_WEATHER =
     KIND(Sandstorm_Init, Sandstorm_FadeIn, Sandstorm_InitNoFade, Sandstorm_Main, Sandstorm_InitFadeOut,
          Sandstorm_FadeOut, Sandstorm_Exit, SandGrain_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SANDSTORM_WEATHER", SANDSTORM_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc BLIZZARD_WEATHER = KIND(Blizzard_Init, Blizzard_FadeIn, Blizzard_InitNoFade, Blizzard_Main, Blizzard_InitFadeOut, Blizzard_FadeOut, Blizzard_Exit, BlizzardFlake_Move);
+QZ_MACHDATA WeatherDesc BLIZZARD_WEATHER =
+    KIND(Blizzard_Init, Blizzard_FadeIn, Blizzard_InitNoFade, Blizzard_Main, Blizzard_InitFadeOut, Blizzard_FadeOut,
+         Blizzard_Exit, BlizzardFlake_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_BLIZZARD_WEATHER", BLIZZARD_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc FLUTTER_WEATHER = KIND(Flutter_Init, Flutter_FadeIn, Flutter_InitNoFade, Flutter_Main, Flutter_InitFadeOut, Flutter_FadeOut, Flutter_Exit, FlutterFlake_Move);
+QZ_MACHDATA WeatherDesc FLUTTER_WEATHER = KIND(Flutter_Init, Flutter_FadeIn, Flutter_InitNoFade, Flutter_Main,
+                                               Flutter_InitFadeOut, Flutter_FadeOut, Flutter_Exit, FlutterFlake_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_FLUTTER_WEATHER", FLUTTER_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc THUNDERSTORM_WEATHER = KIND(Thunder_Init, Thunder_FadeIn, Thunder_InitNoFade, Thunder_Main,
-                                                   Thunder_InitFadeOut, Thunder_FadeOut, Thunder_Exit,
-                                                   ThunderDrop_Move);
+QZ_MACHDATA WeatherDesc THUNDERSTORM_WEATHER =
+    KIND(Thunder_Init, Thunder_FadeIn, Thunder_InitNoFade, Thunder_Main, Thunder_InitFadeOut, Thunder_FadeOut,
+         Thunder_Exit, ThunderDrop_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_THUNDERSTORM_WEATHER", THUNDERSTORM_WEATHER,
          "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc GUSTY_RAIN_WEATHER;
+QZ_MACHDATA WeatherDesc GUSTY_RAIN_WEATHER =
+    KIND(GustyRain_Init, GustyRain_FadeIn, GustyRain_InitNoFade, GustyRain_Main, GustyRain_InitFadeOut,
+         GustyRain_FadeOut, GustyRain_Exit, GustParticle_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_GUSTY_RAIN_WEATHER", GUSTY_RAIN_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc SPECK_WEATHER = KIND(Speck_Init, Speck_FadeIn, Speck_InitNoFade, Speck_Main, Speck_InitFadeOut, Speck_FadeOut, Speck_Exit, Speck_Move);
+QZ_MACHDATA WeatherDesc SPECK_WEATHER = KIND(Speck_Init, Speck_FadeIn, Speck_InitNoFade, Speck_Main, Speck_InitFadeOut,
+                                             Speck_FadeOut, Speck_Exit, Speck_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SPECK_WEATHER", SPECK_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 QZ_MACHDATA WeatherDesc TINT_WEATHER_9 = KIND(Tint9_Init, Tint9_FadeIn, Tint9_InitNoFade, Tint9_Main, Tint9_InitFadeOut,
                                               Tint9_FadeOut, Tint9_Exit, Tint9_ObjFunc);

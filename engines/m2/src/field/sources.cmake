@@ -94,6 +94,7 @@ set(M2_FIELD_EVENTS
   src/field/weather_blizzard.cpp
   src/field/weather_flutter.cpp
   src/field/weather_speck.cpp
+  src/field/weather_gusty_rain.cpp
   src/field/field_name_entry.cpp
   src/field/field_fade_event.cpp
   src/field/field_particle.cpp)
