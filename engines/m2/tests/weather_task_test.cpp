@@ -99,11 +99,11 @@ TEST_F(WeatherTaskServices, TheRingTakesSlotsInOrderShowsThemAndUnlinksOnRemoval
   for (WeatherParticle *p : ring) EXPECT_EQ(gMoves[p], 1u);
   EXPECT_EQ(task_->head, &task_->particles[1]);
   EXPECT_EQ(Ring().size(), WEATHER_PARTICLES - 2);
-  // When the head removes itself, its next is the head the walk stops at.
+  // A head that removes itself does not end the walk: every other one still moves.
   gMoves.clear();
   gRemoveOnMove = &task_->particles[1];
   WeatherTask_Update(task_, FIELD_WEATHER_HEAP);
-  EXPECT_EQ(gMoves.size(), 1u);
+  EXPECT_EQ(gMoves.size(), WEATHER_PARTICLES - 2);
   EXPECT_EQ(task_->head, &task_->particles[2]);
   // The last one alone, then none.
   while (task_->head) WeatherTask_RemoveParticle(task_, task_->head);

@@ -214,15 +214,16 @@ void Reset(WeatherTask *t) {
 }
 
 // Each linked particle once from the head; a move may remove its particle,
-// so its next link is read first.
+// so its next link is read first. The walk counts the particles rather
+// than stopping at the head: a head that removes itself would make its
+// next the head and end the walk there, and no other drop would move.
 void MoveParticles(WeatherTask *t) {
   const WeatherMoveFunc move = t->desc->move;
   if (!move) return;
   WeatherParticle *p = t->head;
-  while (p) {
+  for (u32 n = t->particleCount; n > 0 && p && t->head; n--) {
     WeatherParticle *next = p->next;
     move(p);
-    if (!t->head || next == t->head) break;
     p = next;
   }
 }
