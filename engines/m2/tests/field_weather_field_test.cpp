@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "kit_field_process.h"
+#include "scrcmd_fix.h"
 
 #include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
 #include "m2/cl_act.h"
 #include "m2/field_fog.h"
 #include "m2/field_seamless.h"
+#include "m2/scrcmd.h"
+#include "m2/script_env.h"
+#include "m2/script_work.h"
+#include "m2/vm.h"
 #include "m2/field_weather.h"
 #include "m2/ovl.h"
 #include "m2/weather.h"
@@ -163,6 +168,34 @@ TEST_F(WeatherInTheField, AnIdPastTheTableIsClearAndTheSameWeatherAgainIsRefused
   EXPECT_EQ(FieldWeather_GetWeatherId(w), (u32)FIELD_WEATHER_SPECK);
   EXPECT_FALSE(FieldWeather_RequestChange(w, FIELD_WEATHER_SPECK));
   EXPECT_EQ(w->transitionStep, 0);
+  Leave(field);
+}
+
+// A script asking for weather 40: the running field turns to clear, and
+// the id it saved reads as clear when the next field opens.
+TEST_F(WeatherInTheField, AScriptsWeatherPastTheTableIsClear) {
+  Field *field = EnterWith(0, FIELD_WEATHER_RAIN);
+  ASSERT_NE(field, nullptr);
+  Frames(2);
+  ScriptWork *work = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
+  FieldScriptEnvInit init{1, 5, 0, 0, work};
+  FieldScriptEnv *env = CreateFieldScriptEnv(&init, 0);
+  VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
+  VM *vm = VM_Create(0, &vp);
+  std::vector<u8> code;
+  m2test::RunCommand(vm, env, code, Scrcmd_Weather_FieldSetWeather, {40, 0});
+  VM_Free(vm);
+  FreeFieldScriptEnv(env);
+  ScriptWork_Free(work);
+  FieldWeather *w = Field_GetWeatherSystem(field);
+  EXPECT_EQ(w->next, FIELD_WEATHER_CLEAR);
+  for (u32 n = 0; n < 200 && w->transitionStep; n++) Frames(1);
+  EXPECT_EQ(FieldWeather_GetWeatherId(w), (u32)FIELD_WEATHER_CLEAR);
+  const u32 saved = GetNowWeather(GSYS_GetGameData(&sys_));
+  Leave(field);
+  field = EnterWith(0, saved);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(FieldWeather_GetWeatherId(Field_GetWeatherSystem(field)), (u32)FIELD_WEATHER_CLEAR);
   Leave(field);
 }
 
