@@ -178,6 +178,26 @@ TEST_F(DryWeathers, AGrainOfLife15Moves17TimesAndGoesOnThe18th) {
   EXPECT_EQ(x, 100 - 2 - 3 * 5 - 4 * 5 - 5 * 5 - 6);
 }
 
+// About one grain in a thousand is a big one falling half again as fast:
+// in row 1 (y 2 a frame per size step) a normal grain falls 2, 4, 6 or 8,
+// a big one 3, 6, 9 or 12.
+TEST_F(DryWeathers, AboutOneGrainInAThousandFallsHalfAgainAsFast) {
+  Start(FIELD_WEATHER_SANDSTORM, FALSE);
+  Step(2);
+  auto *w = (SandstormWork *)WeatherTask_GetWorkBuffer(task_);
+  u32 big = 0;
+  for (u32 i = 0; i < 20000; i++) {
+    while (task_->head) WeatherTask_RemoveParticle(task_, task_->head);
+    w->spawnPos = 40;
+    Sandstorm_AddGrains(task_, 1, FIELD_WEATHER_HEAP);
+    const s32 y = ((const SandGrainWork *)task_->head->work)->ySpeed;
+    ASSERT_TRUE(y == 2 || y == 3 || y == 4 || y == 6 || y == 8 || y == 9 || y == 12) << y;
+    big += y == 3 || y == 9 || y == 12;
+  }
+  EXPECT_GE(big, 5u);
+  EXPECT_LE(big, 50u);
+}
+
 TEST_F(DryWeathers, TintsFadeTheirFogAndLightByCameraSetting) {
   struct Case {
     u16 id;
