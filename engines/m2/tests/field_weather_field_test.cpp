@@ -20,6 +20,7 @@
 #include "m2/field_weather.h"
 #include "m2/ovl.h"
 #include "m2/weather.h"
+#include "m2/weather_rain.h"
 #include "m2/weather_task.h"
 
 namespace field_weather_field_test {
@@ -107,6 +108,23 @@ TEST_F(WeatherInTheField, ASavedRainLoadsItsOverlayAndItsDropsMoveInTheObjects) 
   }
   EXPECT_GE(changed, 4u);  // the field's frame, so the weather's, runs every other frame
   EXPECT_GT(shown, 0u);
+  // Every falling drop moves in each weather frame (two game frames).
+  for (u32 f = 0; f < 4; f++) {
+    std::vector<std::pair<WeatherParticle *, std::pair<s16, s16>>> falling;
+    for (WeatherParticle &p : t->particles) {
+      if (!p.prev || ((const RainDropWork *)p.work)->state != 0) continue;
+      s16 x, y;
+      WeatherTask_GetParticlePos(&p, &x, &y);
+      falling.push_back({&p, {x, y}});
+    }
+    Frames(2);
+    for (auto &[p, at] : falling) {
+      if (!p->prev) continue;
+      s16 x, y;
+      WeatherTask_GetParticlePos(p, &x, &y);
+      EXPECT_NE(std::make_pair(x, y), at) << f << ": a falling drop stood still";
+    }
+  }
   Leave(field);
   EXPECT_FALSE(OverlayLoaded(kRainOverlay));
 }
