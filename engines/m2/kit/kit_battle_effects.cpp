@@ -1,6 +1,5 @@
-// Engine M2's kit: the field, side and position effects' tables and their
-// handler lists' events.
-#include "kit_battle_bindings.h"
+// Engine M2's kit: the field, side and position effects' tables; their
+// handler lists' events come from the one binding list.
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -25,15 +24,6 @@ void BattleEffectTables(std::vector<Table> &t) {
   }
   t.push_back({"btl_side_effect_sSideEffectEventAddTable", "u32,ptr,u32", sides});
   t.push_back({"btl_pos_effect_sPosEventAddTable", "u32,ptr", rows(5)});
-  // Each list's rows: {event, handler}.
-  for (const HandlerListBinding &list : kEffectHandlerBindings) {
-    Bytes b;
-    for (uint32_t i = 0; i < list.count; i++) {
-      Add32(b, list.events[i]);
-      Add32(b, 0);
-    }
-    t.push_back({list.table, "u32,ptr", b});
-  }
 }
 
 } // namespace m2kit

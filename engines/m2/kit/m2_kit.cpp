@@ -84,6 +84,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleCalcTables(t);
   BattleHandlerTables(t);
   BattleEffectTables(t);
+  BattleHandlerListTables(t);
   FieldWeatherTables(t);
   return t;
 }
