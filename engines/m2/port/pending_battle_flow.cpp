@@ -28,11 +28,6 @@ namespace QZ_NS {
 
 namespace {
 enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
-
-BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
-  u8 id = GetExistVoskID(&flow->posTable, pos);
-  return id == BTL_VREN_NONE ? nullptr : GetVoskParam(flow->voskCon, id);
-}
 } // namespace
 
 
@@ -125,24 +120,14 @@ BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 void FieldStatusInit(void) {}
 void SideEffectsInit(void) {}
 
-// ---------------------------------------------------------------- the effectiveness table
-
-// Stand in for the effectiveness table: every creature not yet computed.
-void EffectivenessTable_Init(u32 *table) {
-  for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
-}
-
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the event items: no creature, move, ability or item has handlers.
+// Stand in for the event items: no creature, ability or item has handlers.
 void AbilityEvent_ItemRotationSleep(BattleVren *) {}
 void AbilityEvent_ItemRotationWake(BattleVren *) {}
 void ItemEvent_ItemRotationSleep(BattleVren *) {}
 void ItemEvent_ItemRotationWake(BattleVren *) {}
-BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
-void MoveEvent_RemoveItem(BattleVren *, u16) {}
-void RemoveForceAll(BattleVren *) {}
 // Stand in for the field effects: no creature is depended on.
 void FieldStatusRemoveDependVosk(u8) {}
 // Stand in for the bag: no item is used.
@@ -151,8 +136,6 @@ BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 
 namespace QZ_NS {
 
-// Stand in for the move registration's persistence: work word 6 set.
-BOOL MoveEventItem_IsPersistent(const BattleEventItem *, const s32 *work) { return work && work[6] != 0; }
 // Stand in for the move sweep's remembered container: none is published.
 VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 
@@ -267,33 +250,7 @@ enum : u32 { PV_FORM = 111 };
 
 // ---- targets, field effects and the calculator
 
-// Stand in for the target collection: the creature at the chosen position
-// when it is a foe, else the first foe; a move aimed at its user (kind 7)
-// takes the user.
-void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param, BtlVrenSet *set) {
-  const u8 id = GetVrenID(user);
-  BattleVren *target = nullptr;
-  if (param->targetKind == 7) {
-    target = user;
-  } else {
-    BattleVren *chosen = FrontVren(flow, targetPos);
-    if (chosen && !IsAllyVrenID(id, GetVrenID(chosen))) target = chosen;
-    for (u32 pos = 0; pos < BTL_POSITIONS && !target; ++pos) {
-      BattleVren *v = FrontVren(flow, pos);
-      if (v && !IsAllyVrenID(id, GetVrenID(v)) && !IsFainted(v)) target = v;
-    }
-  }
-  flow->firstTargetPos = BTL_POS_NONE;
-  if (!target) return;
-  BtlVrenSet_Add(set, target);
-  flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
-}
 BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
-
-void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
-  if (id < BTL_VRENS) table[id] = code;
-}
-u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
 
 } // namespace QZ_NS
 

@@ -616,6 +616,7 @@ void ItemEvent_ItemRotationSleep(BattleVren *creature);
 void ItemEvent_ItemRotationWake(BattleVren *creature);
 BOOL MoveEvent_AddItem(BattleVren *creature, u16 move, u32 order);
 void MoveEvent_RemoveItem(BattleVren *creature, u16 move);
+void RemoveForce(BattleVren *creature, u16 move);
 void RemoveForceAll(BattleVren *creature);
 void BtlPosVosk_Rotate(BtlPosTable *table, u32 direction, u32 client, BattleVren *incoming, VoskCon *container);
 void FieldStatusRemoveDependVosk(u8 id);
@@ -704,6 +705,7 @@ void SideEffectsInit(void);
 void EffectivenessTable_Init(u32 *table);
 void EffectivenessTable_Set(u32 *table, u8 id, u32 code);
 u32 EffectivenessTable_Get(const u32 *table, u8 id);
+u32 EffectivenessTable_GetValue(const u32 *table, u8 id);
 u32 BtlCalc_GetEffectivenessCategory(u32 code);
 u32 BattleRandom(u32 n);
 u32 fixed_round(u32 value, u32 ratio);
@@ -788,8 +790,10 @@ u8 BtlFlow_GetSkyDropTarget(const BattleVren *creature);
 u32 VoskTypePair_GetType1(u16 pair);
 u32 VoskTypePair_GetType2(u16 pair);
 BOOL VoskTypePair_IsMonotype(u16 pair);
-void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param,
-                        BtlVrenSet *set);
+// Fills the set with the creatures the move affects; the count the style's
+// rule added (1 for a single target still standing after retargeting).
+u32 CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param,
+                       BtlVrenSet *set);
 u8 DecideMoveTargetAuto(BtlMainWork *mainModule, VoskCon *container, BattleVren *creature, u16 move);
 BOOL FieldStatusCheckImprison(VoskCon *container, BattleVren *creature, u16 move);
 void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user);
