@@ -123,9 +123,7 @@ void SideEffectsInit(void) {}
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the event items: no creature, ability or item has handlers.
-void AbilityEvent_ItemRotationSleep(BattleVren *) {}
-void AbilityEvent_ItemRotationWake(BattleVren *) {}
+// Stand in for the held items' factors: no item has handlers.
 void ItemEvent_ItemRotationSleep(BattleVren *) {}
 void ItemEvent_ItemRotationWake(BattleVren *) {}
 // Stand in for the field effects: no creature is depended on.
@@ -148,10 +146,7 @@ u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&f
 
 // ---------------------------------------------------------------- the calculator's condition rules
 
-// Stand in for the handler registrations: none.
-void AbilityEvent_AddItem(BattleVren *) {}
-void AbilityEvent_RemoveItem(BattleVren *) {}
-void AbilityEvent_Swap(BattleVren *, BattleVren *) {}
+// Stand in for the held items' registration: none.
 void ItemEvent_AddItem(BattleVren *) {}
 void ItemEvent_RemoveItem(BattleVren *) {}
 // Stand in for the side effects: none lasts.
