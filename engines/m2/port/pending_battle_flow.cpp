@@ -123,9 +123,6 @@ void SideEffectsInit(void) {}
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the held items' factors: no item has handlers.
-void ItemEvent_ItemRotationSleep(BattleVren *) {}
-void ItemEvent_ItemRotationWake(BattleVren *) {}
 // Stand in for the field effects: no creature is depended on.
 void FieldStatusRemoveDependVosk(u8) {}
 // Stand in for the bag: no item is used.
@@ -146,9 +143,6 @@ u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&f
 
 // ---------------------------------------------------------------- the calculator's condition rules
 
-// Stand in for the held items' registration: none.
-void ItemEvent_AddItem(BattleVren *) {}
-void ItemEvent_RemoveItem(BattleVren *) {}
 // Stand in for the side effects: none lasts.
 void SideEffectsEndTurn(SideEffectEndFunc, BtlServerFlow *) {}
 
@@ -296,8 +290,4 @@ BOOL FieldStatusRemoveEffect(u32 effect) {
   sFieldEffects[effect].active = 0;
   return TRUE;
 }
-// Stand in for the held items' temporary handlers: none can be attached.
-BattleEventItem *ItemEvent_TempAdd(BattleVren *, u16) { return nullptr; }
-// Stand in for the held items' temporary handlers: nothing to remove.
-void ItemEvent_TempRemove(BattleEventItem *) {}
 } // namespace QZ_NS
