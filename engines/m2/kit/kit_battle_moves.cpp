@@ -66,7 +66,7 @@ void BattleHandlerListTables(std::vector<Table> &t) {
   t.push_back({"btl_move_event_sMoveEventAddTable", "u32,ptr", MoveEventRows()});
   t.push_back({"btl_ability_event_sAbilityEventAddTable", "u32,ptr", AbilityEventRows()});
   t.push_back({"btl_item_event_sItemEventAddTable", "u32,ptr", ItemEventRows()});
-  for (const HandlerListBinding &list : BattleHandlerBindings()) {
+  for (const BoundHandlerList &list : BattleHandlerBindings()) {
     Bytes rows;
     for (const BoundEvent &e : list.events) {
       Add32(rows, e.id);

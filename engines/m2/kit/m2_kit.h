@@ -75,6 +75,7 @@ void BattleKitWholeBattle(std::vector<Bytes> &parties);       // kit_battle_trai
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
 void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc.cpp
 void BattleHandlerTables(std::vector<Table> &t);              // kit_battle_handler.cpp
+void BattleEffectTables(std::vector<Table> &t);               // kit_battle_effects.cpp
 void BattleHandlerListTables(std::vector<Table> &t);          // kit_battle_moves.cpp
 void BattleKitHandlerMoves(std::vector<Bytes> &moves);        // kit_battle_moves.cpp: after BattleKitMoves
 void BattleKitHandlerItems(std::vector<Bytes> &records);      // kit_battle_abilities.cpp: into the item archive

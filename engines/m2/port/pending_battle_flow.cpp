@@ -117,14 +117,10 @@ void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
-void FieldStatusInit(void) {}
-void SideEffectsInit(void) {}
 
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the field effects: no creature is depended on.
-void FieldStatusRemoveDependVosk(u8) {}
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 } // namespace QZ_NS
@@ -143,8 +139,6 @@ u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&f
 
 // ---------------------------------------------------------------- the calculator's condition rules
 
-// Stand in for the side effects: none lasts.
-void SideEffectsEndTurn(SideEffectEndFunc, BtlServerFlow *) {}
 
 // Stand in for experience and effort: each party member on the field that
 // can battle gains the fainted species' base experience times its level / 7
@@ -169,60 +163,6 @@ void AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, 
   }
 }
 
-// ---------------------------------------------------------------- the field status
-
-namespace {
-enum : u32 { FIELD_EFFECTS = 8, FIELD_DEPENDANTS = 4 };
-struct FieldEffectSlot {
-  u8 active;
-  u8 turns;  // 0 lasts
-  u8 dependants[FIELD_DEPENDANTS];
-};
-} // namespace
-QZ_MACHBSS static u32 sFieldWeather;
-QZ_MACHBSS static u32 sFieldWeatherTurns;
-QZ_MACHBSS static FieldEffectSlot sFieldEffects[FIELD_EFFECTS];
-
-// Stand in for the battle field's weather.
-u32 GetFieldWeather(void) { return sFieldWeather; }
-u32 FieldStatusGetWeatherTurns(void) { return sFieldWeatherTurns; }
-void FieldStatusSetWeather(u32 weather, u32 turns) {
-  sFieldWeather = weather;
-  sFieldWeatherTurns = turns;
-}
-// Stand in for the weather count-down: the weather that ended on it, else 0.
-u32 FieldStatusDecWeatherTurns(void) {
-  if (sFieldWeather == 0 || sFieldWeatherTurns == 255 || sFieldWeatherTurns == 0) return 0;
-  if (--sFieldWeatherTurns != 0) return 0;
-  const u32 ended = sFieldWeather;
-  sFieldWeather = 0;
-  return ended;
-}
-// Stand in for the field effects: one of each kind, with the parameter's turns.
-BOOL FieldStatusAddEffect(u32 effect, u32 parameter) {
-  if (effect >= FIELD_EFFECTS || sFieldEffects[effect].active) return FALSE;
-  sFieldEffects[effect] = {1, (u8)Condition_GetTurns(parameter), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
-  return TRUE;
-}
-// Stand in for the field effects: one in force is active.
-BOOL IsFieldEffectActive(u32 effect) { return effect < FIELD_EFFECTS && sFieldEffects[effect].active; }
-void FieldStatusAddDependVosk(u32 effect, u32 id) {
-  if (effect >= FIELD_EFFECTS) return;
-  for (u8 &d : sFieldEffects[effect].dependants)
-    if (d == BTL_VREN_NONE) {
-      d = (u8)id;
-      return;
-    }
-}
-void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow) {
-  for (u32 e = 0; e < FIELD_EFFECTS; ++e) {
-    FieldEffectSlot &f = sFieldEffects[e];
-    if (!f.active || f.turns == 0 || --f.turns != 0) continue;
-    f.active = 0;
-    callback(e, flow);
-  }
-}
-
 // ---------------------------------------------------------------- the beacons
 
 // Stand in for the defeat mission beacon: nothing is sent.
@@ -239,7 +179,6 @@ enum : u32 { PV_FORM = 111 };
 
 // ---- targets, field effects and the calculator
 
-BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
 
 } // namespace QZ_NS
 
@@ -247,47 +186,3 @@ namespace QZ_NS {
 
 } // namespace QZ_NS
 
-// ---------------------------------------------------------------- side, position and field effects the handlers' services and commands ask for
-
-namespace QZ_NS {
-namespace {
-enum : u32 { SIDES = 2, SIDE_EFFECT_IDS = 14, POS_EFFECT_IDS = 5 };
-} // namespace
-QZ_MACHBSS static u8 sSideLayers[SIDES][SIDE_EFFECT_IDS];
-QZ_MACHBSS static u8 sPosHeld[POS_EFFECT_IDS][BTL_POSITIONS];
-
-// Stand in for the side effects: an effect is up once added; a second add is refused.
-BattleEventItem *SideEffectEventAdd(u32 side, u32 effect, u32) {
-  if (side >= SIDES || effect >= SIDE_EFFECT_IDS || sSideLayers[side][effect]) return nullptr;
-  sSideLayers[side][effect] = 1;
-  return reinterpret_cast<BattleEventItem *>(&sSideLayers[side][effect]);
-}
-// Stand in for the side effects: whether one was added.
-BOOL IsSideEffectSet(u32 side, u32 effect) {
-  return side < SIDES && effect < SIDE_EFFECT_IDS && sSideLayers[side][effect] != 0;
-}
-// Stand in for the side effects' layers: one per effect that is up.
-u32 GetSideEffectLayers(u32 side, u32 effect) { return IsSideEffectSet(side, effect) ? 1 : 0; }
-// Stand in for a side effect's removal: true when it was up.
-BOOL ServerDisplay_RemoveSideEffect(u32 side, u32 effect) {
-  if (!IsSideEffectSet(side, effect)) return FALSE;
-  sSideLayers[side][effect] = 0;
-  return TRUE;
-}
-// Stand in for the position effects: one of each kind per position.
-BOOL PosEventAdd(u32 effect, u32 pos, u32, const u32 *, u32) {
-  if (effect >= POS_EFFECT_IDS || pos >= BTL_POSITIONS || sPosHeld[effect][pos]) return FALSE;
-  sPosHeld[effect][pos] = 1;
-  return TRUE;
-}
-// Stand in for the position effects: true when the position holds the effect.
-BOOL IsPosEffectFree(u32 effect, u32 pos) {
-  return effect < POS_EFFECT_IDS && pos < BTL_POSITIONS && sPosHeld[effect][pos] != 0;
-}
-// Stand in for a field effect's removal: true when it was active.
-BOOL FieldStatusRemoveEffect(u32 effect) {
-  if (!IsFieldEffectActive(effect)) return FALSE;
-  sFieldEffects[effect].active = 0;
-  return TRUE;
-}
-} // namespace QZ_NS

@@ -24,7 +24,7 @@ class HandlerTables : public m2test::M2Test {};
 
 TEST_F(HandlerTables, EveryBoundListIsTheProgramsAndEveryBoundEventIsRaised) {
   std::set<std::string> names;
-  for (const m2kit::HandlerListBinding &list : m2kit::BattleHandlerBindings()) {
+  for (const m2kit::BoundHandlerList &list : m2kit::BattleHandlerBindings()) {
     SCOPED_TRACE(list.list);
     EXPECT_TRUE(names.insert(list.list).second) << "bound twice: the kit would write two tables of one name";
     u32 size = 0;
@@ -61,7 +61,7 @@ std::string Ranges(const std::vector<u32> &rows) {
 TEST_F(HandlerTables, EachRowIsOnItsTablesEmptyListOrABoundOne) {
   // The bound lists by the program's address, with their row counts.
   std::map<const void *, size_t> bound;
-  for (const m2kit::HandlerListBinding &list : m2kit::BattleHandlerBindings()) {
+  for (const m2kit::BoundHandlerList &list : m2kit::BattleHandlerBindings()) {
     u32 size = 0;
     if (const void *rows = PORT_AssetTestFind("KXCO", list.list, &size)) bound[rows] = list.events.size();
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "btl_flow_fixture.h"
+#include "btl_server_support.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_condition.h"
 #include "m2/btl_event.h"

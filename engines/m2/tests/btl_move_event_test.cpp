@@ -4,6 +4,7 @@
 // that attach and detach them.
 #include <vector>
 
+#include "btl_move_fixture.h"
 #include "btl_turn_fixture.h"
 #include "m2/btl_event.h"
 #include "m2/btl_event_id.h"
@@ -212,6 +213,46 @@ TEST_F(MoveEvents, TheFlowAttachesForItsStepsAndDetachesAfter) {
   EXPECT_EQ(gCalls, (std::vector<Call>{{228, 0}}));
   EXPECT_EQ(BattleEvent_SeekItem(EVENT_FACTOR_MOVE, 0), nullptr);
   EXPECT_EQ(flow_->actionOrder[0].armed, 0);
+}
+
+// A fight whose move calls another: a handler of the caller names the
+// called move, whose own handler makes its item persistent.
+void CallOther(BattleEventItem *item, BtlServerFlow *f, u8 owner, s32 *work) {
+  Record(item, f, owner, work);
+  BattleEventVar_SetValue(VAR_MOVE_ID, 64);
+  BattleEventVar_SetValue(VAR_TARGET_POS, 1);
+}
+const BattleEventHandlerRow kCaller[] = {{EVENT_GET_CALLED_MOVE, CallOther}, {EVENT_MOVE_EXECUTE_START, Record}};
+const BattleEventHandlerRow kCalled[] = {{EVENT_MOVE_EXECUTE_START, Persist}};
+const BattleEventHandlerRow *CallerList(u32 *count) {
+  *count = 2;
+  return kCaller;
+}
+const BattleEventHandlerRow *CalledList(u32 *count) {
+  *count = 1;
+  return kCalled;
+}
+
+class MoveItemsInAFight : public m2move::MoveFlow {};
+
+TEST_F(MoveItemsInAFight, ACallingMoveAttachesBothMovesForTheUseAndPersistenceKeepsOne) {
+  Start(BTL_KIND_TRAINER, BTL_STYLE_SINGLE, {{1, 20, 40, {160}}}, {{2, 20, 40, {64}}});
+  BattleEvent_Init();
+  gCalls.clear();
+  u32 size = 0;
+  auto *table = (MoveEventAddRow *)PORT_AssetTestFind("KXCO", "btl_move_event_sMoveEventAddTable", &size);
+  ASSERT_NE(table, nullptr);
+  table[0] = {160, CallerList};
+  table[1] = {64, CalledList};
+  u32 action = 0;
+  BattleAction_SetFightParam(&action, 160, 1);
+  ServerControl_Fight(flow_.get(), Vren(0), &action, 0x1234);
+  EXPECT_EQ(gCalls, (std::vector<Call>{{160, 0}, {160, 0}, {64, 0}})) << "the call, then both items at the execution";
+  BattleEventItem *left = BattleEvent_SeekItem(EVENT_FACTOR_MOVE, 0);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(BattleEventItem_GetSubID(left), 64) << "the caller's item went at the end of the use";
+  EXPECT_EQ(left->orderKey, (s32)(7u << 24 | 0x1234)) << "the called move takes the caller's sub-priority";
+  EXPECT_EQ(BattleEvent_GetNextItem(left), nullptr);
 }
 
 } // namespace btl_move_event_test

@@ -38,18 +38,20 @@ class MoveTargets : public turnfix::FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    BattleEvent_Init();
     gAnswers = Answers{};
-    BattleEvent_AddItem(EVENT_FACTOR_FIELD, 1, 3, 0, 0, kHandlers, 2);
   }
   void TearDown() override {
     BattleEvent_Init();
     FlowTest::TearDown();
   }
-  void Single() { Make(BTL_KIND_TRAINER, BTL_STYLE_SINGLE, {{Member{}}, {Member{}}}); }
-  void Double() { Make(BTL_KIND_TRAINER, BTL_STYLE_DOUBLE, {{Member{}, Member{}}, {Member{}, Member{}}}); }
-  void Triple() {
-    Make(BTL_KIND_TRAINER, BTL_STYLE_TRIPLE, {{Member{}, Member{}, Member{}}, {Member{}, Member{}, Member{}}});
+  // A battle of the style, the decision and bait handlers listening.
+  void Single() { Listen(BTL_STYLE_SINGLE, {{Member{}}, {Member{}}}); }
+  void Double() { Listen(BTL_STYLE_DOUBLE, {{Member{}, Member{}}, {Member{}, Member{}}}); }
+  void Triple() { Listen(BTL_STYLE_TRIPLE, {{Member{}, Member{}, Member{}}, {Member{}, Member{}, Member{}}}); }
+  void Listen(u32 style, std::vector<std::vector<Member>> parties) {
+    Make(BTL_KIND_TRAINER, style, parties);
+    BattleEvent_Init();
+    BattleEvent_AddItem(EVENT_FACTOR_FIELD, 1, 3, 0, 0, kHandlers, 2);
   }
   BattleVren *At(u32 pos) { return VoskCon_GetPosVren(&w_.serverCon, pos); }
   // Collects for the creature at `userPos`; the ids in set order.

@@ -689,7 +689,7 @@ void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos);
 u16 BattleAction_GetMove(u32 action);
 u16 BattleAction_GetFightMove(u32 action);
 
-void FieldStatusInit(void);
+void FieldStatusInit(u32 weather);
 BOOL CheckScriptedBattleRules(BtlMainWork *mainModule, VoskCon *container);
 void SideEffectsInit(void);
 
@@ -904,7 +904,7 @@ u32 FieldStatusGetWeatherTurns(void);
 void FieldStatusSetWeather(u32 weather, u32 turns);
 u32 FieldStatusDecWeatherTurns(void);
 BOOL FieldStatusAddEffect(u32 effect, u32 parameter);
-void FieldStatusAddDependVosk(u32 effect, u32 id);
+BOOL FieldStatusAddDependVosk(u32 effect, u32 id);
 void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow);
 void GameBeaconSys_SendDefeatMission(u32 species, BOOL flagA, BOOL flagB);
 void ServerControl_Endure(BtlServerFlow *flow, BattleVren *creature, u32 cause);

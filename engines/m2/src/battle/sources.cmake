@@ -45,6 +45,10 @@ set(M2_BATTLE
   src/battle/btl_adapter.cpp
   src/battle/btl_svflow_services.cpp
   src/battle/btl_effcmd.cpp
+  src/battle/btl_field.cpp
+  src/battle/btl_field_effect.cpp
+  src/battle/btl_side_effect.cpp
+  src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
   src/battle/btl_move_common.cpp
