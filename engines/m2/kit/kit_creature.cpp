@@ -214,6 +214,7 @@ Bytes ItemArchive() {
     }
     members.push_back(r);
   }
+  BattleKitHandlerItems(members);
   return romfix::Varc(members);
 }
 

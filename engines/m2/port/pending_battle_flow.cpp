@@ -121,11 +121,6 @@ BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the event items: no creature, ability or item has handlers.
-void AbilityEvent_ItemRotationSleep(BattleVren *) {}
-void AbilityEvent_ItemRotationWake(BattleVren *) {}
-void ItemEvent_ItemRotationSleep(BattleVren *) {}
-void ItemEvent_ItemRotationWake(BattleVren *) {}
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 } // namespace QZ_NS
@@ -144,12 +139,6 @@ u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&f
 
 // ---------------------------------------------------------------- the calculator's condition rules
 
-// Stand in for the handler registrations: none.
-void AbilityEvent_AddItem(BattleVren *) {}
-void AbilityEvent_RemoveItem(BattleVren *) {}
-void AbilityEvent_Swap(BattleVren *, BattleVren *) {}
-void ItemEvent_AddItem(BattleVren *) {}
-void ItemEvent_RemoveItem(BattleVren *) {}
 
 // Stand in for experience and effort: each party member on the field that
 // can battle gains the fainted species' base experience times its level / 7
@@ -197,11 +186,3 @@ namespace QZ_NS {
 
 } // namespace QZ_NS
 
-// ---------------------------------------------------------------- what the effect commands ask of the held items
-
-namespace QZ_NS {
-// Stand in for the held items' temporary handlers: none can be attached.
-BattleEventItem *ItemEvent_TempAdd(BattleVren *, u16) { return nullptr; }
-// Stand in for the held items' temporary handlers: nothing to remove.
-void ItemEvent_TempRemove(BattleEventItem *) {}
-} // namespace QZ_NS

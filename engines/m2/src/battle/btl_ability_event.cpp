@@ -1,8 +1,14 @@
-// Ability handler registration: each ability's row and its handler set.
+// Ability handler registration: each ability's row and its handler set, and
+// the factor that carries a creature's set while it is on the field, asleep
+// at the back of a rotation, until it leaves or its ability changes.
 #include "m2/btl_ability_event.h"
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+
+#include "m2/btl_calc.h"
+#include "m2/btl_svflow_services.h"
+#include "m2/btl_vren.h"
 
 namespace QZ_NS {
 
@@ -179,5 +185,78 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 157 Mold Breaker
 };
 QZ_ASSET(QZ_GAME_CODE, "btl_ability_event_sAbilityEventAddTable", sAbilityEventAddTable, "u32,ptr")
+
+namespace {
+
+enum : u32 { DEBUG_FLAG_ALWAYS_HIT = 1 };
+
+const AbilityEventAddRow *FindRow(u32 ability) {
+  for (const AbilityEventAddRow &row : sAbilityEventAddTable)
+    if (row.ability == ability) return &row;
+  return nullptr;
+}
+
+} // namespace
+
+u32 numHandlersWithHandlerPri(u32 priority, u32 count) { return count | priority << 16; }
+
+u32 devideNumHandersAndPri(u32 *word) {
+  if (*word <= 0xFFFF) return ABILITY_HANDLER_PRI_DEFAULT;
+  const u32 priority = *word >> 16;
+  *word &= 0xFFFF;
+  return priority;
+}
+
+u32 calcAbilHandlerSubPriority(const BattleVren *creature) { return RawBattleVrenStat(creature, BVAL_SPEED); }
+
+BattleEventItem *AbilityEvent_AddItem(BattleVren *creature) {
+  if (!creature) return nullptr;
+  // The held ability: a suppressed one still answers events raised without
+  // skip checks.
+  const u32 ability = (u32)GetBattleVrenStat(creature, BVAL_ABILITY_RAW);
+  const AbilityEventAddRow *row = FindRow(ability);
+  if (!row || !row->add) return nullptr;
+  const u32 subPriority = calcAbilHandlerSubPriority(creature);
+  const u8 id = GetVrenID(creature);
+  u32 word = 0;
+  const BattleEventHandlerRow *list = row->add(&word);
+  const u32 priority = devideNumHandersAndPri(&word);
+  // A set whose family has no handlers yet has nothing to answer with.
+  if (!list || word == 0) return nullptr;
+  return BattleEvent_AddItem(EVENT_FACTOR_ABILITY, (u16)ability, priority, subPriority, id, list, word);
+}
+
+void AbilityEvent_RemoveItem(BattleVren *creature) {
+  if (!creature) return;
+  for (BattleEventItem *item = BattleEvent_SeekItem(EVENT_FACTOR_ABILITY, GetVrenID(creature)); item;) {
+    BattleEventItem *next = BattleEvent_GetNextItem(item);
+    BattleEventItem_Remove(item);
+    item = next;
+  }
+}
+
+void AbilityEvent_ItemRotationSleep(BattleVren *creature) {
+  if (creature) BattleEvent_ItemRotationSleep(GetVrenID(creature), EVENT_FACTOR_ABILITY);
+}
+
+BOOL AbilityEvent_ItemRotationWake(BattleVren *creature) {
+  if (!creature) return FALSE;
+  if (BattleEvent_ItemRotationWake(GetVrenID(creature), EVENT_FACTOR_ABILITY)) return TRUE;
+  // It got its ability while at the back.
+  return AbilityEvent_AddItem(creature) != nullptr;
+}
+
+BattleEventItem *AbilityEvent_Swap(BattleVren *a, BattleVren *b) {
+  if (!a || !b) return nullptr;
+  if (BattleEventItem *item = BattleEvent_SeekItem(EVENT_FACTOR_ABILITY, GetVrenID(a))) BattleEventItem_Remove(item);
+  if (BattleEventItem *item = BattleEvent_SeekItem(EVENT_FACTOR_ABILITY, GetVrenID(b))) BattleEventItem_Remove(item);
+  AbilityEvent_AddItem(a);
+  return AbilityEvent_AddItem(b);
+}
+
+BOOL AbilityEvent_RollEffectChance(BtlServerFlow *flow, u32 percent) {
+  const BOOL hit = BattleRandom(100) < percent;
+  return hit || BtlServerFlow_CheckDebugFlag(flow, DEBUG_FLAG_ALWAYS_HIT);
+}
 
 } // namespace QZ_NS
