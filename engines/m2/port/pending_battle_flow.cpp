@@ -14,6 +14,7 @@
 #include "m2/btl_condition.h"
 #include "m2/btl_handler_work.h"
 #include "m2/btl_calc.h"
+#include "m2/btl_client.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
 #include "m2/btl_server_display.h"
@@ -389,5 +390,24 @@ void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
   }
   SetResult(state, ok);
 }
+
+// ---- the battle field state's record operations, for the clients' copies
+// (the field state's own unit replaces these)
+// Stand in for the field record: no weather.
+u32 BtlField_GetWeather(const BtlField *) { return 0; }
+// Stand in for the field record: the weather is not kept.
+void BtlField_SetWeather(BtlField *, u32, u32) {}
+// Stand in for the field record: no weather to clear.
+void BtlField_ClearWeather(BtlField *) {}
+// Stand in for the field record: the effect is not kept.
+BOOL FieldStatusaddEffectCore(BtlField *, u32, u32, BOOL) { return FALSE; }
+// Stand in for the field record: no effect to remove.
+BOOL BtlField_RemoveEffect(BtlField *, u32) { return FALSE; }
+// Stand in for the field record: no dependent kept.
+BOOL BtlField_AddDependVosk(BtlField *, u32, u8) { return FALSE; }
+// Stand in for the field record: no dependent to remove.
+void BtlField_RemoveDependVosk(BtlField *, u8) {}
+// Stand in for the field record: no effect counts down.
+void BtlField_TurnCheck(BtlField *, void (*)(u32, void *), void *) {}
 
 } // namespace QZ_NS
