@@ -256,10 +256,86 @@ BOOL BtlvCore_IsTimeUp(BtlvCore *) { return FALSE; }
 // Stand in for the view's waiting message: nothing shown.
 void BtlvCore_EndWaitMsg(BtlvCore *) {}
 
-// ---- server command handling
-// Stand in for the server command loop: the packet is taken and not applied.
-BOOL BattleClient_ServerCmdLoop(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the playback's server command loop: the packet is not applied.
-BOOL BattleClient_RecPlayServerCmdLoop(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the view's effects: done at once.
+BOOL BtlvCore_WaitEffect(BtlvCore *) { return TRUE; }
+// Stand in for the view's messages: done at once.
+BOOL BtlvCore_WaitMsg(BtlvCore *) { return TRUE; }
+// Stand in for the view: no move effect.
+void BtlvCore_StartMoveEffect(BtlvCore *, u32, u32, u16, u32, u32) {}
+// Stand in for the view: no sprite to hide.
+void BtlvCore_SetVrenVisible(BtlvCore *, u32, BOOL) {}
+// Stand in for the view: no damage effect.
+void BtlvCore_StartDamage(BtlvCore *, u32, u32, u16) {}
+// Stand in for the view: no damage effect.
+void BtlvCore_StartDamagePlural(BtlvCore *, const u8 *, u32, u32, u16) {}
+// Stand in for the view: no gauge.
+void BtlvCore_StartHpGauge(BtlvCore *, u32) {}
+// Stand in for the view: no gauge.
+void BtlvCore_SetGaugeStatus(BtlvCore *, u32, u32) {}
+// Stand in for the view: no message.
+void BtlvCore_StartMsgStd(BtlvCore *, u32, const s32 *) {}
+// Stand in for the view: no message.
+void BtlvCore_StartMsgSet(BtlvCore *, u32, const s32 *) {}
+// Stand in for the view: no message.
+void BtlvCore_StartMsgMove(BtlvCore *, u32, u16) {}
+// Stand in for the view: no sound.
+void BtlvCore_SetMsgSE(BtlvCore *, u32) {}
+// Stand in for the view: no sound.
+void BtlvCore_PlaySE(BtlvCore *, u32) {}
+// Stand in for the view: no music.
+void BtlvCore_PlayBgm(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartStatEffect(BtlvCore *, u32, BOOL) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartFaint(BtlvCore *, u32) {}
+// Stand in for the view: no sprite.
+void BtlvCore_ShowVren(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartSwitchOut(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartSwitchIn(BtlvCore *, u32, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartEffect(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartEffectByPos(BtlvCore *, u32, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartEffectBetweenPos(BtlvCore *, u32, u32, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartItemEffect(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartSwap(BtlvCore *, u32, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartBallEffect(BtlvCore *, u32, u16, u32, BOOL, BOOL) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartRotation(BtlvCore *, u32, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartIllusionBreak(BtlvCore *, u32, BOOL) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartFormChange(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartTransform(BtlvCore *, u32) {}
+// Stand in for the view: no window.
+void BtlvCore_HideMsgWindow(BtlvCore *) {}
+// Stand in for the view: no window.
+void BtlvCore_OpenAbilityWindow(BtlvCore *, u32) {}
+// Stand in for the view: no window.
+void BtlvCore_CloseAbilityWindow(BtlvCore *, u32) {}
+
+// ---- experience
+// Stand in for the experience display: the client's creature takes the
+// experience as the server's did, levels and all, so both copies agree.
+BOOL BattleClient_ScExpGain(BattleClient *client, u32 *, const s32 *args) {
+  BattleVren *v = args[0] >= 0 && args[0] < (s32)BTL_VRENS ? GetVoskParam(client->container, (u32)args[0]) : nullptr;
+  if (!v) return TRUE;
+  u32 remaining = (u32)args[1];
+  u8 info[32] = {};
+  while (BattleVren_AddExp(v, &remaining, info)) {
+  }
+  return TRUE;
+}
+// Stand in for the sweep's command hook: the next command as read.
+u32 PortSweep_ReadCmd(BattleClient *, BtlServerCmdQueue *queue, s32 *args) {
+  return BtlServerCmdQueue_Read(queue, (u32 *)args);
+}
 
 } // namespace QZ_NS

@@ -205,6 +205,9 @@ u32 BattleClient_GetRecallMsg(BattleClient *client, u32 recallingClient, BOOL *w
 u32 BattleClient_GetFrontVrenHpLossRatio(BattleClient *client);
 u32 BattleClient_GetPlayerSendOutMsg(BattleClient *client);
 void BattleClient_SaveFrontVrenHp(BattleClient *client);
+void BattleVrenDamageRecord_Init(BattleVrenDamageRecord *record, u16 move, u16 damage, u8 type, u8 attackerId,
+                                 u8 attackerPos);
+BOOL BattleClient_ScExpGain(BattleClient *client, u32 *step, const s32 *args);
 
 // ---- what the client asks of later subsystems
 void RecPlayer_Init(RecPlayer *player);
@@ -232,6 +235,38 @@ BOOL BtlvCore_WaitCommand(BtlvCore *core);
 void BtlvCore_CreateTimer(BtlvCore *core, u32 commandLimit, u32 gameLimit);
 BOOL BtlvCore_IsTimeUp(BtlvCore *core);
 void BtlvCore_EndWaitMsg(BtlvCore *core);
+BOOL BtlvCore_WaitEffect(BtlvCore *core);
+BOOL BtlvCore_WaitMsg(BtlvCore *core);
+void BtlvCore_StartMoveEffect(BtlvCore *core, u32 attackerPos, u32 targetPos, u16 move, u32 animKind, u32 variant);
+void BtlvCore_SetVrenVisible(BtlvCore *core, u32 viewPos, BOOL visible);
+void BtlvCore_StartDamage(BtlvCore *core, u32 viewPos, u32 effectiveness, u16 move);
+void BtlvCore_StartDamagePlural(BtlvCore *core, const u8 *viewPos, u32 count, u32 effectiveness, u16 move);
+void BtlvCore_StartHpGauge(BtlvCore *core, u32 viewPos);
+void BtlvCore_SetGaugeStatus(BtlvCore *core, u32 viewPos, u32 status);
+void BtlvCore_StartMsgStd(BtlvCore *core, u32 message, const s32 *args);
+void BtlvCore_StartMsgSet(BtlvCore *core, u32 message, const s32 *args);
+void BtlvCore_StartMsgMove(BtlvCore *core, u32 id, u16 move);
+void BtlvCore_SetMsgSE(BtlvCore *core, u32 se);
+void BtlvCore_PlaySE(BtlvCore *core, u32 se);
+void BtlvCore_PlayBgm(BtlvCore *core, u32 bgm);
+void BtlvCore_StartStatEffect(BtlvCore *core, u32 viewPos, BOOL up);
+void BtlvCore_StartFaint(BtlvCore *core, u32 viewPos);
+void BtlvCore_ShowVren(BtlvCore *core, u32 viewPos);
+void BtlvCore_StartSwitchOut(BtlvCore *core, u32 viewPos);
+void BtlvCore_StartSwitchIn(BtlvCore *core, u32 client, u32 posIndex);
+void BtlvCore_StartEffect(BtlvCore *core, u32 effect);
+void BtlvCore_StartEffectByPos(BtlvCore *core, u32 viewPos, u32 effect);
+void BtlvCore_StartEffectBetweenPos(BtlvCore *core, u32 from, u32 to, u32 effect);
+void BtlvCore_StartItemEffect(BtlvCore *core, u32 viewPos);
+void BtlvCore_StartSwap(BtlvCore *core, u32 pos1, u32 pos2);
+void BtlvCore_StartBallEffect(BtlvCore *core, u32 viewPos, u16 ball, u32 shakes, BOOL caught, BOOL critical);
+void BtlvCore_StartRotation(BtlvCore *core, u32 client, u32 direction);
+void BtlvCore_StartIllusionBreak(BtlvCore *core, u32 viewPos, BOOL skipping);
+void BtlvCore_StartFormChange(BtlvCore *core, u32 viewPos);
+void BtlvCore_StartTransform(BtlvCore *core, u32 viewPos);
+void BtlvCore_HideMsgWindow(BtlvCore *core);
+void BtlvCore_OpenAbilityWindow(BtlvCore *core, u32 viewPos);
+void BtlvCore_CloseAbilityWindow(BtlvCore *core, u32 viewPos);
 
 // ---- the battle field state
 u32 BtlField_GetWeather(const BtlField *field);

@@ -42,6 +42,7 @@ set(M2_BATTLE
   src/battle/btl_server_display.cpp
   src/battle/btl_adapter.cpp
   src/battle/btl_client.cpp
+  src/battle/btl_client_cmd.cpp
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp
