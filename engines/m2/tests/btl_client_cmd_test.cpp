@@ -104,6 +104,17 @@ TEST_F(ClientCmd, BadPacketsAreRefusedOrReadNoFurtherThanTheirBytes) {
   ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 1, 6u, 5u));
   EXPECT_EQ(Deliver(), kDummy);
   EXPECT_EQ(GetBattleVrenStat(foe_, BVS_HP), 30) << "the packet goes on";
+
+  // A rotation of a one-member party would bring an empty slot to the
+  // front; it is dropped, and the send-in after it finds the lead.
+  BtlServerCmdQueue_Init(&q_);
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 72, 0u, 2u));
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 18, 0u, 0u, 0u, 3u));
+  CaptureStderr();
+  EXPECT_EQ(Deliver(), kDummy);
+  EXPECT_NE(CapturedStderr().find("server command 72 dropped: index 0 or 2 is past the party"), std::string::npos);
+  EXPECT_EQ(BattleParty_GetVren(&work_->clientCon.parties[0], 0), own_);
+  EXPECT_EQ(own_->appearTurn, 3);
 }
 
 TEST_F(ClientCmd, EffortGainsAreCappedAt255AndAZeroGainLeavesTheValue) {

@@ -73,6 +73,16 @@ BattleParty *Party(BattleClient *client, s32 id) {
   return GetPartyData(client->container, (u32)id);
 }
 
+// Two party indices the party holds: a move within the party never brings
+// an empty slot to the front.
+BOOL InParty(BattleClient *client, const BattleParty *party, u32 a, u32 b) {
+  const u32 n = GetNumVrensInParty(party);
+  if (a < n && b < n) return TRUE;
+  std::fprintf(stderr, "qzport: battle client %u: server command %u dropped: index %u or %u is past the party\n",
+               (unsigned)client->clientId, (unsigned)client->serverCmd, (unsigned)a, (unsigned)b);
+  return FALSE;
+}
+
 BOOL Skipping(const BattleClient *client) { return BattleClient_IsChapterSkipping(client); }
 // Skipped while skipping, and without animations where the row says so.
 BOOL Quiet(const BattleClient *client, BOOL animated) {
@@ -165,12 +175,8 @@ SC_HANDLER(BattleClient_ScOpCureMoveCondition) {
 SC_HANDLER(BattleClient_ScOpSendIn) {
   BattleParty *party = Party(client, args[0]);
   if (!party) return TRUE;
-  const u32 pos = (u32)args[1], index = (u32)args[2], n = GetNumVrensInParty(party);
-  if (pos >= n || index >= n) {
-    std::fprintf(stderr, "qzport: battle client %u: send-in dropped: index %u or %u is past the party\n",
-                 (unsigned)client->clientId, (unsigned)pos, (unsigned)index);
-    return TRUE;
-  }
+  const u32 pos = (u32)args[1], index = (u32)args[2];
+  if (!InParty(client, party, pos, index)) return TRUE;
   if (pos != index) BattleParty_Swap(party, pos, index);
   BattleVren *in = BattleParty_GetVren(party, pos);
   BattleVren_SetAppearTurn(in, (u32)args[3]);
@@ -522,9 +528,10 @@ SC_HANDLER(BattleClient_ScFaintHpGauge) {
 SC_HANDLER(BattleClient_ScSwapPos) {
   if (*step == 0) {
     BattleParty *party = Party(client, args[0]);
-    if (!party) return TRUE;
-    BattleParty_Swap(party, GetPosIndexInClient(client->mainModule, (u32)args[1]),
-                     GetPosIndexInClient(client->mainModule, (u32)args[2]));
+    const u32 a = GetPosIndexInClient(client->mainModule, (u32)args[1]);
+    const u32 b = GetPosIndexInClient(client->mainModule, (u32)args[2]);
+    if (!party || !InParty(client, party, a, b)) return TRUE;
+    BattleParty_Swap(party, a, b);
     BtlvCore_StartSwap(client->viewCore, (u32)args[1], (u32)args[2]);
   }
   return Wait(client, step);
@@ -571,7 +578,8 @@ SC_HANDLER(BattleClient_ScBallThrowTrainer) {
 SC_HANDLER(BattleClient_ScRotation) {
   if (*step == 0) {
     BattleParty *party = Party(client, args[0]);
-    if (!party) return TRUE;
+    // A rotation turns the three front slots.
+    if (!party || !InParty(client, party, 0, 2)) return TRUE;
     BattleVren *leaving = nullptr, *entering = nullptr;
     BattleParty_Rotate(party, (u32)args[1], &leaving, &entering);
     BtlvCore_StartRotation(client->viewCore, (u32)args[0], (u32)args[1]);
@@ -640,8 +648,8 @@ SC_HANDLER(BattleClient_ScMoveToCenter) {
   if (*step == 0) {
     for (u32 pair = 0; pair < 2; pair++) {
       BattleParty *party = Party(client, args[2 * pair]);
-      if (party && (u32)args[2 * pair + 1] < GetNumVrensInParty(party) && GetNumVrensInParty(party) > 1)
-        BattleParty_Swap(party, (u32)args[2 * pair + 1], 1);
+      const u32 index = (u32)args[2 * pair + 1];
+      if (party && InParty(client, party, index, 1)) BattleParty_Swap(party, index, 1);
     }
     BtlvCore_StartEffect(client->viewCore, 641);
   }
