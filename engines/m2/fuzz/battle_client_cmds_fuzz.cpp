@@ -1,7 +1,7 @@
 // Fuzz entry of the packets a battle client receives: the input is one
 // server command packet, handed to a single battle's player client as the
 // server's adapter command, and the client's command loop runs over it until
-// it has replied, every command applied to the client's two creatures.
+// it has replied, every command applied to the client's two creatures and its field.
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +9,7 @@
 #include "m2_fuzz.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
+#include "m2/btl_field.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/vsk.h"
@@ -76,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const u8 clients[BTL_POSITIONS] = {0, 1, 4, 4, 4, 4};
   BtlMain_SetPositions(work, clients, 2);
   VoskCon_Init(&work->clientCon, work, 0);
+  work->battleField = BtlField_Create(0);
   PartyVsk *sources[2] = {};
   for (u32 c = 0; c < 2; c++) {
     m2fuzz::UntilStopped([&] {
@@ -96,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (u32 frame = 0; frame < 4 && !BtlAdapter_WaitCmd(adapter); frame++)
     m2fuzz::UntilStopped([&] { BattleClient_Main(client); });
   BattleClient_Delete(client);
+  BtlField_Delete(work->battleField);
   BtlAdapter_QuitSystem();
   return 0;
 }

@@ -162,6 +162,7 @@ Bytes MoveArchive() {
     members.push_back(m == 0 ? Bytes(36, 0) : r);
   }
   BattleKitMoves(members);
+  BattleKitHandlerMoves(members);
   return romfix::Varc(members);
 }
 

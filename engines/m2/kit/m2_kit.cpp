@@ -84,6 +84,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
   BattleHandlerTables(t);
+  BattleEffectTables(t);
+  BattleHandlerListTables(t);
   FieldWeatherTables(t);
   return t;
 }

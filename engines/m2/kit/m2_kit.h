@@ -76,6 +76,9 @@ void BattleKitWholeBattle(std::vector<Bytes> &parties);       // kit_battle_trai
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
 void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc.cpp
 void BattleHandlerTables(std::vector<Table> &t);              // kit_battle_handler.cpp
+void BattleEffectTables(std::vector<Table> &t);               // kit_battle_effects.cpp
+void BattleHandlerListTables(std::vector<Table> &t);          // kit_battle_moves.cpp
+void BattleKitHandlerMoves(std::vector<Bytes> &moves);        // kit_battle_moves.cpp: after BattleKitMoves
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp
 std::vector<romfix::File> DayCareArchives();                   // kit_field_daycare.cpp

@@ -79,10 +79,6 @@ BtlvCore *BtlvCore_Create(BtlMainWork *, BattleClient *, VoskCon *, BOOL, HeapID
 void BtlvCore_Delete(BtlvCore *) {}
 // Stand in for the view: nothing to draw.
 void BtlvCore_Update(BtlvCore *) {}
-// Stand in for the battle field: none.
-BtlField *BtlField_Create(HeapID) { return nullptr; }
-// Stand in for the battle field: nothing to delete.
-void BtlField_Delete(BtlField *) {}
 // Stand in for the studio cut-in: none.
 ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
 // Stand in for the studio cut-in: nothing to delete.

@@ -14,13 +14,13 @@
 #include "m2/btl_condition.h"
 #include "m2/btl_handler_work.h"
 #include "m2/btl_calc.h"
-#include "m2/btl_client.h"
 #include "m2/btl_main.h"
 #include "m2/btl_server.h"
 #include "m2/btl_server_display.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/btl_svflow_services.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 
@@ -28,11 +28,6 @@ namespace QZ_NS {
 
 namespace {
 enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
-
-BattleVren *FrontVren(BtlServerFlow *flow, u32 pos) {
-  u8 id = GetExistVoskID(&flow->posTable, pos);
-  return id == BTL_VREN_NONE ? nullptr : GetVoskParam(flow->voskCon, id);
-}
 } // namespace
 
 
@@ -122,37 +117,21 @@ void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // Stand in for the film studio's scripted rules: they never end the battle.
 BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
-void FieldStatusInit(void) {}
-void SideEffectsInit(void) {}
-
-// ---------------------------------------------------------------- the effectiveness table
-
-// Stand in for the effectiveness table: every creature not yet computed.
-void EffectivenessTable_Init(u32 *table) {
-  for (u32 i = 0; i < BTL_VRENS; i++) table[i] = BTL_EFF_NONE;
-}
 
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the event items: no creature, move, ability or item has handlers.
+// Stand in for the event items: no creature, ability or item has handlers.
 void AbilityEvent_ItemRotationSleep(BattleVren *) {}
 void AbilityEvent_ItemRotationWake(BattleVren *) {}
 void ItemEvent_ItemRotationSleep(BattleVren *) {}
 void ItemEvent_ItemRotationWake(BattleVren *) {}
-BOOL MoveEvent_AddItem(BattleVren *, u16, u32) { return FALSE; }
-void MoveEvent_RemoveItem(BattleVren *, u16) {}
-void RemoveForceAll(BattleVren *) {}
-// Stand in for the field effects: no creature is depended on.
-void FieldStatusRemoveDependVosk(u8) {}
 // Stand in for the bag: no item is used.
 BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 } // namespace QZ_NS
 
 namespace QZ_NS {
 
-// Stand in for the move registration's persistence: work word 6 set.
-BOOL MoveEventItem_IsPersistent(const BattleEventItem *, const s32 *work) { return work && work[6] != 0; }
 // Stand in for the move sweep's remembered container: none is published.
 VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 
@@ -171,8 +150,6 @@ void AbilityEvent_RemoveItem(BattleVren *) {}
 void AbilityEvent_Swap(BattleVren *, BattleVren *) {}
 void ItemEvent_AddItem(BattleVren *) {}
 void ItemEvent_RemoveItem(BattleVren *) {}
-// Stand in for the side effects: none lasts.
-void SideEffectsEndTurn(SideEffectEndFunc, BtlServerFlow *) {}
 
 // Stand in for experience and effort: each party member on the field that
 // can battle gains the fainted species' base experience times its level / 7
@@ -197,60 +174,6 @@ void AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, 
   }
 }
 
-// ---------------------------------------------------------------- the field status
-
-namespace {
-enum : u32 { FIELD_EFFECTS = 8, FIELD_DEPENDANTS = 4 };
-struct FieldEffectSlot {
-  u8 active;
-  u8 turns;  // 0 lasts
-  u8 dependants[FIELD_DEPENDANTS];
-};
-} // namespace
-QZ_MACHBSS static u32 sFieldWeather;
-QZ_MACHBSS static u32 sFieldWeatherTurns;
-QZ_MACHBSS static FieldEffectSlot sFieldEffects[FIELD_EFFECTS];
-
-// Stand in for the battle field's weather.
-u32 GetFieldWeather(void) { return sFieldWeather; }
-u32 FieldStatusGetWeatherTurns(void) { return sFieldWeatherTurns; }
-void FieldStatusSetWeather(u32 weather, u32 turns) {
-  sFieldWeather = weather;
-  sFieldWeatherTurns = turns;
-}
-// Stand in for the weather count-down: the weather that ended on it, else 0.
-u32 FieldStatusDecWeatherTurns(void) {
-  if (sFieldWeather == 0 || sFieldWeatherTurns == 255 || sFieldWeatherTurns == 0) return 0;
-  if (--sFieldWeatherTurns != 0) return 0;
-  const u32 ended = sFieldWeather;
-  sFieldWeather = 0;
-  return ended;
-}
-// Stand in for the field effects: one of each kind, with the parameter's turns.
-BOOL FieldStatusAddEffect(u32 effect, u32 parameter) {
-  if (effect >= FIELD_EFFECTS || sFieldEffects[effect].active) return FALSE;
-  sFieldEffects[effect] = {1, (u8)Condition_GetTurns(parameter), {BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE, BTL_VREN_NONE}};
-  return TRUE;
-}
-// Stand in for the field effects: one in force is active.
-BOOL IsFieldEffectActive(u32 effect) { return effect < FIELD_EFFECTS && sFieldEffects[effect].active; }
-void FieldStatusAddDependVosk(u32 effect, u32 id) {
-  if (effect >= FIELD_EFFECTS) return;
-  for (u8 &d : sFieldEffects[effect].dependants)
-    if (d == BTL_VREN_NONE) {
-      d = (u8)id;
-      return;
-    }
-}
-void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow) {
-  for (u32 e = 0; e < FIELD_EFFECTS; ++e) {
-    FieldEffectSlot &f = sFieldEffects[e];
-    if (!f.active || f.turns == 0 || --f.turns != 0) continue;
-    f.active = 0;
-    callback(e, flow);
-  }
-}
-
 // ---------------------------------------------------------------- the beacons
 
 // Stand in for the defeat mission beacon: nothing is sent.
@@ -267,147 +190,18 @@ enum : u32 { PV_FORM = 111 };
 
 // ---- targets, field effects and the calculator
 
-// Stand in for the target collection: the creature at the chosen position
-// when it is a foe, else the first foe; a move aimed at its user (kind 7)
-// takes the user.
-void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param, BtlVrenSet *set) {
-  const u8 id = GetVrenID(user);
-  BattleVren *target = nullptr;
-  if (param->targetKind == 7) {
-    target = user;
-  } else {
-    BattleVren *chosen = FrontVren(flow, targetPos);
-    if (chosen && !IsAllyVrenID(id, GetVrenID(chosen))) target = chosen;
-    for (u32 pos = 0; pos < BTL_POSITIONS && !target; ++pos) {
-      BattleVren *v = FrontVren(flow, pos);
-      if (v && !IsAllyVrenID(id, GetVrenID(v)) && !IsFainted(v)) target = v;
-    }
-  }
-  flow->firstTargetPos = BTL_POS_NONE;
-  if (!target) return;
-  BtlVrenSet_Add(set, target);
-  flow->firstTargetPos = (u8)GetBattlePos(&flow->posTable, GetVrenID(target));
-}
-BOOL FieldStatusCheckImprison(VoskCon *, BattleVren *, u16) { return FALSE; }
-// Stand in for a reflection a handler asks for: the user's position is the target.
-void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user) {
-  BtlFlowReactionList_Add(flow->reflectList, reflector, (u8)GetBattlePos(&flow->posTable, user), user);
-}
-
-void EffectivenessTable_Set(u32 *table, u8 id, u32 code) {
-  if (id < BTL_VRENS) table[id] = code;
-}
-u32 EffectivenessTable_Get(const u32 *table, u8 id) { return id < BTL_VRENS ? table[id] : (u32)BTL_EFF_NONE; }
 
 } // namespace QZ_NS
 
 namespace QZ_NS {
 
-// Stand in for the effect commands: a record pushed on the flow's stack runs
-// at its pop. The run keeps the header's "after a success" and "user alive"
-// rules and does the least of the commands the conditions push: a message,
-// damage with its view effect, a drain, a cure or an added condition, a
-// faint and the held item's check; any other type keeps the previous result.
-BtlHandlerWorkHeader *BattleHandler_PushWork(BtlServerFlow *flow, u32 type, u32 userId) {
-  return PushWork(&flow->handlerState, type, userId);
-}
-void BattleHandler_PopWork(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
-  if (!record) return;
-  BattleHandler_Execute(flow, record);
-  PopWork(&flow->handlerState, record);
-}
-void BattleHandler_Execute(BtlServerFlow *flow, BtlHandlerWorkHeader *record) {
-  BtlHandlerState *state = &flow->handlerState;
-  const BOOL prev = IsUsed(state) ? GetPrevResult(state) : TRUE;
-  if ((record->bits & EFFCMD_FLAG_AFTER_SUCCESS) && !prev) return;
-  BattleVren *user = GetVoskParam(flow->voskCon, BtlHandlerWork_User(record));
-  if ((record->bits & EFFCMD_FLAG_USER_ALIVE) && user && IsFainted(user)) return;
-  auto live = [&](u32 id) -> BattleVren * {
-    BattleVren *v = id < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, id) : nullptr;
-    return v && !IsFainted(v) ? v : nullptr;
-  };
-  BOOL ok = prev;
-  switch (BtlHandlerWork_Type(record)) {
-  case EFFCMD_MESSAGE:
-    BattleHandler_SetString(flow, &reinterpret_cast<BtlEffMessage *>(record)->message);
-    ok = TRUE;
-    break;
-  case EFFCMD_DAMAGE: {
-    auto *r = reinterpret_cast<BtlEffDamage *>(record);
-    BattleVren *target = live(r->target);
-    ok = FALSE;
-    if (!target) break;
-    if (r->options & 2) ServerControl_ViewEffect(flow, (u32)r->effect, r->effectFrom, r->effectTo, FALSE, 0);
-    ok = ServerControl_SimpleDamageCore(flow, target, r->amount, &r->message);
-    break;
-  }
-  case EFFCMD_DRAIN: {
-    auto *r = reinterpret_cast<BtlEffDrain *>(record);
-    BattleVren *receiver = live(r->receiver);
-    BattleVren *source = r->source < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, r->source) : nullptr;
-    ok = receiver && ServerControl_DrainCore(flow, receiver, source, (u32)(u16)r->amount);
-    if (ok && (r->message.kind & 0xFF)) BattleHandler_SetString(flow, &r->message);
-    break;
-  }
-  case EFFCMD_CURE_CONDITION: {
-    auto *r = reinterpret_cast<BtlEffCureCondition *>(record);
-    ok = FALSE;
-    for (u32 i = 0; i < r->count && i < EFFCMD_IDS_MAX; i++) {
-      BattleVren *v = live(r->ids[i]);
-      if (!v || !CheckCondition(v, r->code)) continue;
-      u32 old = 0;
-      ServerControl_CureCondition(flow, v, r->code, &old);
-      ok = TRUE;
-    }
-    break;
-  }
-  case EFFCMD_ADD_CONDITION: {
-    auto *r = reinterpret_cast<BtlEffAddCondition *>(record);
-    BattleVren *target = live(r->target);
-    ok = target && !ServerControl_AddConditionCheckFail(flow, target, user, r->condition, r->value, r->overwriteMode,
-                                                         r->reportFailure);
-    if (ok)
-      ServerControl_AddCondition(flow, target, user, r->condition, r->value,
-                                 !(r->message.kind & 0xFF) && !r->noStandardMessage, r->noItemReaction, &r->message);
-    break;
-  }
-  case EFFCMD_FAINT: {
-    auto *r = reinterpret_cast<BtlEffFaint *>(record);
-    BattleVren *target = r->target < BTL_VREN_NONE ? GetVoskParam(flow->voskCon, r->target) : nullptr;
-    ok = target && (!IsFainted(target) || r->evenIfFainted);
-    if (!ok) break;
-    BattleHandler_SetString(flow, &r->message);
-    ServerControl_FaintVoskel(flow, target);
-    break;
-  }
-  case EFFCMD_CHECK_HELD_ITEM: {
-    auto *r = reinterpret_cast<BtlEffCheckHeldItem *>(record);
-    if (BattleVren *target = live(r->target)) ServerControl_CheckItemReaction(flow, target, r->cause);
-    ok = TRUE;
-    break;
-  }
-  default: break;
-  }
-  SetResult(state, ok);
-}
+} // namespace QZ_NS
 
-// ---- the battle field state's record operations, for the clients' copies
-// (the field state's own unit replaces these)
-// Stand in for the field record: no weather.
-u32 BtlField_GetWeather(const BtlField *) { return 0; }
-// Stand in for the field record: the weather is not kept.
-void BtlField_SetWeather(BtlField *, u32, u32) {}
-// Stand in for the field record: no weather to clear.
-void BtlField_ClearWeather(BtlField *) {}
-// Stand in for the field record: the effect is not kept.
-BOOL FieldStatusaddEffectCore(BtlField *, u32, u32, BOOL) { return FALSE; }
-// Stand in for the field record: no effect to remove.
-BOOL BtlField_RemoveEffect(BtlField *, u32) { return FALSE; }
-// Stand in for the field record: no dependent kept.
-BOOL BtlField_AddDependVosk(BtlField *, u32, u8) { return FALSE; }
-// Stand in for the field record: no dependent to remove.
-void BtlField_RemoveDependVosk(BtlField *, u8) {}
-// Stand in for the field record: no effect counts down.
-void BtlField_TurnCheck(BtlField *, void (*)(u32, void *), void *) {}
+// ---------------------------------------------------------------- what the effect commands ask of the held items
 
+namespace QZ_NS {
+// Stand in for the held items' temporary handlers: none can be attached.
+BattleEventItem *ItemEvent_TempAdd(BattleVren *, u16) { return nullptr; }
+// Stand in for the held items' temporary handlers: nothing to remove.
+void ItemEvent_TempRemove(BattleEventItem *) {}
 } // namespace QZ_NS

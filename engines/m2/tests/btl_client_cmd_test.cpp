@@ -10,6 +10,7 @@
 #include "testsupport/capture.h"
 #include "btl_client_fixture.h"
 #include "m2/btl_calc.h"
+#include "m2/btl_field.h"
 #include "m2/btl_vren.h"
 #include "m2/vsk_data.h"
 
@@ -124,6 +125,27 @@ TEST_F(ClientCmd, EffortGainsAreCappedAt255AndAZeroGainLeavesTheValue) {
   EXPECT_EQ(Deliver(), kDummy);
   const u32 want[6] = {255, 100, 1, 7, 51, 5};
   for (u32 s = 0; s < 6; s++) EXPECT_EQ(Ev(own_, s), want[s]) << "stat " << s;
+}
+
+TEST_F(ClientCmd, WeatherAndFieldEffectsFollowTheirCommandsAndAnUnknownWeatherEndsNothing) {
+  BtlField *field = BtlField_Create(0);
+  client_->field = field;
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 63, 2u, 5u));    // rain for five turns
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 64, 0u));        // no weather: nothing ends
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 64, 5u));        // past the weathers: nothing ends
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 33, 1u, 31u));   // trick room, no creature's
+  EXPECT_EQ(Deliver(), kDummy);
+  EXPECT_EQ(BtlField_GetWeather(field), 2u);
+  EXPECT_TRUE(CheckFieldEffect(field, 1));
+
+  BtlServerCmdQueue_Init(&q_);
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 64, 2u));
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 36, 1u));
+  EXPECT_EQ(Deliver(), kDummy);
+  EXPECT_EQ(BtlField_GetWeather(field), 0u);
+  EXPECT_FALSE(CheckFieldEffect(field, 1));
+  client_->field = nullptr;
+  BtlField_Delete(field);
 }
 
 TEST_F(ClientCmd, TheRecallMessageFollowsTheFoesHpLostSinceItCameOut) {

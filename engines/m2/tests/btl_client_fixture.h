@@ -7,6 +7,7 @@
 #include "btl_flow_fixture.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
+#include "m2/btl_vren.h"
 
 namespace m2test {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/btl_event.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -49,6 +50,8 @@ class BattleFlowCase : public M2Test {
     f->moveEffectState = &f->frames[0].effectState;
     f->multiHitTargetId = QZ_NS::BTL_VREN_NONE;
     for (u32 &code : f->effectivenessTable) code = QZ_NS::BTL_EFF_NONE;
+    QZ_NS::BattleEvent_Init();
+    QZ_NS::FieldStatusInit(0);
     QZ_NS::FieldStatusSetWeather(0, 0);
     Seed(0x1234);
   }

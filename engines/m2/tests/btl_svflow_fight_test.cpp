@@ -91,7 +91,7 @@ TEST_F(MoveSequence, DisobedienceFollowsTheDrawsOfTheSeededGenerator) {
   EXPECT_TRUE(seen[0] && seen[2] && seen[3] && seen[4]) << "every outcome is reached";
 }
 
-TEST_F(MoveSequence, AFightSpendsAnnouncesAndHitsTheChosenFoeElseTheFirst) {
+TEST_F(MoveSequence, AFightSpendsAnnouncesAndHitsTheCreatureAtTheChosenPosition) {
   Start(BTL_KIND_TRAINER, BTL_STYLE_DOUBLE, {{1, 20, 40, {kStrike}}, {1, 20, 40, {kStrike}}},
         {{2, 20, 40, {kTackle}}, {2, 20, 40, {kTackle}}});
   const u32 pp = PP(0, 0);
@@ -109,11 +109,17 @@ TEST_F(MoveSequence, AFightSpendsAnnouncesAndHitsTheChosenFoeElseTheFirst) {
   EXPECT_EQ(flow_->moveRec.entries[0].succeeded, 1);
   EXPECT_EQ(flow_->lastMoveUsed, kStrike);
 
-  // Aimed at its own ally's position, the move finds the first foe.
+  // Aimed at its user's own position, a move for one other creature takes
+  // the user, which the execution leaves out: nobody is hit.
   ClearQueue();
   Fight(1, kStrike, 2);
-  EXPECT_LT(Hp(12), 40u);
+  EXPECT_EQ(Hp(12), 40u);
   EXPECT_EQ(Hp(0), 40u) << "the ally is not hit";
+  EXPECT_EQ(Hp(1), 40u) << "nor the user";
+  // Aimed at the ally's position, it hits the ally.
+  Fight(1, kStrike, 0);
+  EXPECT_LT(Hp(0), 40u);
+  EXPECT_EQ(Hp(12), 40u);
 }
 
 TEST_F(MoveSequence, FailureChecksShowTheirMessageAndStopBeforeTheMove) {

@@ -18,9 +18,11 @@
 #include "kit_field_process.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
+#include "m2/btl_field.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
+#include "m2/btl_vren.h"
 #include "m2/event_battle.h"
 #include "m2/event_battle_return.h"
 #include "m2/game_data.h"
@@ -351,8 +353,15 @@ void CompareCopies(u32 next) {
       same = GetVrenID(sp.members[i]) == GetVrenID(cp.members[i]);
     if (!same) gMirror.faults.push_back("client " + std::to_string(c) + "'s party order");
   }
-  if (GetFieldWeather() != BattleClient_GetWeather((BattleClient *)adapter->owner))
-    gMirror.faults.push_back("the weather");
+  const BtlField *field = ((BattleClient *)adapter->owner)->field;
+  if (!field) {
+    gMirror.faults.push_back("no field copy");
+    return;
+  }
+  if (GetFieldWeather() != BtlField_GetWeather(field)) gMirror.faults.push_back("the weather");
+  for (u32 e = 0; e < BTL_FIELD_EFFECTS; e++)
+    if (IsFieldEffectActive(e) != CheckFieldEffect(field, e))
+      gMirror.faults.push_back("field effect " + std::to_string(e));
 }
 
 void MirrorHook(u32 client, u32 command, const void *data, u32 length) {

@@ -9,6 +9,7 @@
 
 #include "m2_test.h"
 #include "btl_server_support.h"
+#include "m2/btl_event.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -75,6 +76,9 @@ class FlowTest : public m2test::M2Test {
     StartWithCreatureData();
     gd_ = StartGameData();
     Handlers() = nullptr;
+    // As the flow's work starts: no handlers, a clear field.
+    BattleEvent_Init();
+    FieldStatusInit(0);
   }
   void TearDown() override {
     Handlers() = nullptr;

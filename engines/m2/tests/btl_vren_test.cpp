@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "m2_test.h"
+#include "m2/btl_event.h"
 #include "m2/btl_condition.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
@@ -30,6 +31,8 @@ class BattleCreature : public m2test::M2Test {
     MATHRandContext32 context{};
     MATH_InitRand32(&context, 0x1234);
     BtlCalc_Init(&context, 0);
+    BattleEvent_Init();
+    FieldStatusInit(0);
   }
   void TearDown() override {
     for (BattleVren *v : made_) BattleVren_Delete(v);

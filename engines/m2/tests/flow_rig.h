@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/btl_event.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -113,6 +114,9 @@ class FlowRig : public m2test::M2Test {
       BtlSetup_Free(setup_);
     }
     queue_.length = 0;
+    // As the flow's work starts: no handlers, a clear field.
+    BattleEvent_Init();
+    FieldStatusInit(0);
     FieldStatusSetWeather(0, 0);
     setup_ = BtlSetup_Create(0);
     BtlFieldStatus status{};

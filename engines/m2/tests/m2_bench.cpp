@@ -55,6 +55,7 @@
 #include "m2/map_matrix.h"
 #include "m2/snd.h"
 #include "m2/field_events.h"
+#include "m2/field_weather.h"
 #include "m2/fieldmap.h"
 #include "m2/field_map_control.h"
 #include "m2/field_g3d_mapper.h"
@@ -686,6 +687,30 @@ void FieldFrameWithEffects(benchmark::State &state) {
   Field_Free(field);
 }
 BENCHMARK(FieldFrameWithEffects)->Arg(0)->Arg(40);
+
+// The running frame in the rain: its drops spawned, moved and drawn as
+// objects, its fog and light (its in-run peer: the same frame in clear
+// weather, Arg 0).
+void FieldFrameWithRain(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  Field *field = Field_Create(sys, 32);
+  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
+  FieldWeather *weather = Field_GetWeatherSystem(field);
+  SetWeatherInit(weather, state.range(0) ? FIELD_WEATHER_RAIN : FIELD_WEATHER_CLEAR, FIELD_WEATHER_HEAP);
+  for (u32 i = 0; i < 8; i++) Field_CallRoutines(sys, field);
+  if (weather->tasks[0]->state != WEATHER_STATE_MAIN) std::abort();
+  for (auto _ : state) {
+    Field_CallRoutines(sys, field);
+    Field_CallRoutines(sys, field);
+    FieldRenderPhase2_Fieldmap(field);
+  }
+  state.counters["drops"] = (double)weather->tasks[0]->particleCount;
+  Field_RequestClose(field);
+  while (!Field_CallRoutines(sys, field)) {
+  }
+  Field_Free(field);
+}
+BENCHMARK(FieldFrameWithRain)->Arg(0)->Arg(1);
 
 // The running frame in which the player crosses into another zone's matrix
 // cell and the zone is swapped without a reload (its in-run peer: the

@@ -4,6 +4,7 @@
 // chooses actions for its creatures.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btl_field.h"
 #include "m2/btl_main.h"
 #include "m2/btl_svflow.h"
 #include "m2/heap.h"
@@ -267,15 +268,5 @@ void BtlvCore_StartTransform(BtlvCore *core, u32 viewPos);
 void BtlvCore_HideMsgWindow(BtlvCore *core);
 void BtlvCore_OpenAbilityWindow(BtlvCore *core, u32 viewPos);
 void BtlvCore_CloseAbilityWindow(BtlvCore *core, u32 viewPos);
-
-// ---- the battle field state
-u32 BtlField_GetWeather(const BtlField *field);
-void BtlField_SetWeather(BtlField *field, u32 weather, u32 turns);
-void BtlField_ClearWeather(BtlField *field);
-BOOL FieldStatusaddEffectCore(BtlField *field, u32 effect, u32 condition, BOOL registerHandlers);
-BOOL BtlField_RemoveEffect(BtlField *field, u32 effect);
-BOOL BtlField_AddDependVosk(BtlField *field, u32 effect, u8 id);
-void BtlField_RemoveDependVosk(BtlField *field, u8 id);
-void BtlField_TurnCheck(BtlField *field, void (*ended)(u32 effect, void *data), void *data);
 
 } // namespace QZ_NS

@@ -296,7 +296,7 @@ struct BtlServerFlow {
   u32 effectivenessTable[24];
   u8 firstFightDone;
   u8 turnScratch[3];
-  u8 handlerWork[320];
+  alignas(8) u8 handlerWork[320];  // the handlers' scratch area
   s32 scriptedOutcome;
   u32 reservedCounter;
 };
@@ -616,6 +616,7 @@ void ItemEvent_ItemRotationSleep(BattleVren *creature);
 void ItemEvent_ItemRotationWake(BattleVren *creature);
 BOOL MoveEvent_AddItem(BattleVren *creature, u16 move, u32 order);
 void MoveEvent_RemoveItem(BattleVren *creature, u16 move);
+void RemoveForce(BattleVren *creature, u16 move);
 void RemoveForceAll(BattleVren *creature);
 void BtlPosVosk_Rotate(BtlPosTable *table, u32 direction, u32 client, BattleVren *incoming, VoskCon *container);
 void FieldStatusRemoveDependVosk(u8 id);
@@ -696,7 +697,7 @@ void BattleAction_ChangeFightTargetPos(u32 *action, u32 pos);
 u16 BattleAction_GetMove(u32 action);
 u16 BattleAction_GetFightMove(u32 action);
 
-void FieldStatusInit(void);
+void FieldStatusInit(u32 weather);
 BOOL CheckScriptedBattleRules(BtlMainWork *mainModule, VoskCon *container);
 void SideEffectsInit(void);
 
@@ -704,6 +705,7 @@ void SideEffectsInit(void);
 void EffectivenessTable_Init(u32 *table);
 void EffectivenessTable_Set(u32 *table, u8 id, u32 code);
 u32 EffectivenessTable_Get(const u32 *table, u8 id);
+u32 EffectivenessTable_GetValue(const u32 *table, u8 id);
 u32 BtlCalc_GetEffectivenessCategory(u32 code);
 u32 BattleRandom(u32 n);
 u32 fixed_round(u32 value, u32 ratio);
@@ -788,8 +790,10 @@ u8 BtlFlow_GetSkyDropTarget(const BattleVren *creature);
 u32 VoskTypePair_GetType1(u16 pair);
 u32 VoskTypePair_GetType2(u16 pair);
 BOOL VoskTypePair_IsMonotype(u16 pair);
-void CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param,
-                        BtlVrenSet *set);
+// Fills the set with the creatures the move affects; the count the style's
+// rule added (1 for a single target still standing after retargeting).
+u32 CollectMoveTargets(BtlServerFlow *flow, BattleVren *user, u8 targetPos, const MoveParam *param,
+                       BtlVrenSet *set);
 u8 DecideMoveTargetAuto(BtlMainWork *mainModule, VoskCon *container, BattleVren *creature, u16 move);
 BOOL FieldStatusCheckImprison(VoskCon *container, BattleVren *creature, u16 move);
 void BtlServerFlow_AddMagicCoatReflect(BtlServerFlow *flow, u8 reflector, u8 user);
@@ -913,7 +917,7 @@ u32 FieldStatusGetWeatherTurns(void);
 void FieldStatusSetWeather(u32 weather, u32 turns);
 u32 FieldStatusDecWeatherTurns(void);
 BOOL FieldStatusAddEffect(u32 effect, u32 parameter);
-void FieldStatusAddDependVosk(u32 effect, u32 id);
+BOOL FieldStatusAddDependVosk(u32 effect, u32 id);
 void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *flow);
 void GameBeaconSys_SendDefeatMission(u32 species, BOOL flagA, BOOL flagB);
 void ServerControl_Endure(BtlServerFlow *flow, BattleVren *creature, u32 cause);

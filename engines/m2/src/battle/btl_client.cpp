@@ -10,6 +10,7 @@
 
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
+#include "m2/btl_field.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 
@@ -231,7 +232,9 @@ void BattleClient_SetForceQuit(BattleClient *client) { client->flags |= CLIENTFL
 u32 BattleClient_GetClientId(const BattleClient *client) { return client->clientId; }
 BattleParty *BattleClient_GetParty(BattleClient *client) { return client->party; }
 void BattleClient_GetClientIDList(BattleClient *client, BtlClientIDList *out) { *out = client->clientIds; }
-u32 BattleClient_GetWeather(const BattleClient *client) { return BtlField_GetWeather(client->field); }
+u32 BattleClient_GetWeather(const BattleClient *client) {
+  return client->field ? BtlField_GetWeather(client->field) : 0;
+}
 const u8 *BattleClient_GetRecordData(BattleClient *client, u32 *length) {
   *length = 0;
   if (!client->recorder) return nullptr;

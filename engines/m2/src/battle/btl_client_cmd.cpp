@@ -97,7 +97,6 @@ BOOL Wait(BattleClient *client, u32 *step) {
 }
 BOOL WaitMsg(BattleClient *client) { return BtlvCore_WaitMsg(client->viewCore); }
 
-void EndedFieldEffect(u32, void *) {}
 
 } // namespace
 
@@ -257,19 +256,19 @@ SC_HANDLER(BattleClient_ScOpClearForSwitch) {
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScOpAddFieldEffect) {
-  FieldStatusaddEffectCore(client->field, (u32)args[0], (u32)args[1], FALSE);
+  if (client->field) FieldStatusaddEffectCore(client->field, (u32)args[0], (u32)args[1], FALSE);
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScOpAddFieldEffectDependVren) {
-  BtlField_AddDependVosk(client->field, (u32)args[0], (u8)args[1]);
+  if (client->field) BtlField_AddDependVosk(client->field, (u32)args[0], (u8)args[1]);
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScOpRemoveFieldEffectDependVren) {
-  BtlField_RemoveDependVosk(client->field, (u8)args[0]);
+  if (client->field) BtlField_RemoveDependVosk(client->field, (u8)args[0]);
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScOpRemoveFieldEffect) {
-  BtlField_RemoveEffect(client->field, (u32)args[0]);
+  if (client->field) BtlField_RemoveEffect(client->field, (u32)args[0]);
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScOpSetCounter) {
@@ -323,7 +322,8 @@ SC_HANDLER(BattleClient_ScOpTurnCheck) {
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScOpFieldTurnCheck) {
-  BtlField_TurnCheck(client->field, EndedFieldEffect, client);
+  // The server queues an ended effect's removal itself: the copy only counts.
+  if (client->field) BtlField_TurnCheck(client->field, nullptr, nullptr);
   return TRUE;
 }
 
@@ -484,7 +484,7 @@ QZ_ASSET(QZ_GAME_CODE, "btl_client_cmd_sWeatherStartTable", sWeatherStartTable, 
 SC_HANDLER(BattleClient_ScWeatherStart) {
   const u32 weather = (u32)args[0];
   if (*step == 0) {
-    BtlField_SetWeather(client->field, weather, (u32)args[1]);
+    if (client->field) BtlField_SetWeather(client->field, weather, (u32)args[1]);
     if (Skipping(client) || weather >= WEATHERS_SHOWN) return TRUE;
     BtlvCore_StartEffect(client->viewCore, sWeatherStartTable[weather].effect);
     *step = 1;
@@ -507,7 +507,7 @@ SC_HANDLER(BattleClient_ScWeatherEnd) {
     *step = 1;
   }
   if (!WaitMsg(client)) return FALSE;
-  BtlField_ClearWeather(client->field);
+  if (client->field) BtlField_ClearWeather(client->field);
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScUpdateHpGauge) {

@@ -64,7 +64,7 @@ BtlServerFlow *BtlServerFlow_Create(BattleServer *server, BtlMainWork *mainModul
 
 void BtlServerFlow_InitWork(BtlServerFlow *flow) {
   BattleEvent_Init();
-  FieldStatusInit();
+  FieldStatusInit(0);
   BtlMoveRec_Init(&flow->moveRec);
   BtlFaintRec_Init(&flow->faintRec);
   BtlPosVosk_Init(&flow->posTable, flow->mainModule, flow->voskCon);

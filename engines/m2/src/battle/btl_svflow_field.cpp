@@ -130,8 +130,7 @@ BOOL ServerControl_FieldEffectCore(BtlServerFlow *flow, u32 effect, u32 paramete
   }
   if (!addDependant) return FALSE;
   const u32 id = Condition_GetVrenID(parameter);
-  if (id == BTL_VREN_NONE) return FALSE;
-  FieldStatusAddDependVosk(effect, id);
+  if (id == BTL_VREN_NONE || !FieldStatusAddDependVosk(effect, id)) return FALSE;
   BtlServerCmdQueue_Put(flow->cmdQueue, CMD_FIELD_DEPENDANT, effect, id);
   return TRUE;
 }

@@ -485,7 +485,7 @@ void ServerControl_StealMove(BtlServerFlow *flow, BattleVren *creature, u16 move
   }
   MoveEvent_AddItem(stealer, move, (u32)GetBattleVrenStat(stealer, 12));
   ServerControl_ExecuteMove(flow, stealer, move, Set(flow, 5));
-  MoveEvent_RemoveItem(stealer, move);
+  RemoveForce(stealer, move);
 }
 
 // ---------------------------------------------------------------- reflected moves
@@ -529,7 +529,7 @@ void ServerControl_ReflectMoves(BtlServerFlow *flow, u16 move) {
     BattleEvent_PausePersistentMoveItems(list->reflectorIds[i]);
     MoveEvent_AddItem(reflector, move, (u32)GetBattleVrenStat(reflector, 12));
     ServerControl_ExecuteMove(flow, reflector, move, Set(flow, 5));
-    MoveEvent_RemoveItem(reflector, move);
+    RemoveForce(reflector, move);
     BattleEvent_ResumeMoveItems(list->reflectorIds[i]);
   }
 }

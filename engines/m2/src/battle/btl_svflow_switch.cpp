@@ -231,7 +231,7 @@ void ServerEvent_InterruptSwitch(BtlServerFlow *flow, BattleVren *creature) {
   for (u32 i = 0; i < flow->actionCount; i++) {
     BtlFlowActionEntry *e = &flow->actionOrder[i];
     if (!e->armed) continue;
-    MoveEvent_RemoveItem(e->creature, MOVE_PURSUIT);
+    RemoveForce(e->creature, MOVE_PURSUIT);
     e->armed = 0;
   }
   if (flow->interruptCount > sizeof flow->interruptIds) flow->interruptCount = sizeof flow->interruptIds;

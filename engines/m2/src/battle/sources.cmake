@@ -3,7 +3,9 @@
 # server and its flow's turns (damage and HP among them), and the return to
 # the field; the battle creatures, their condition values and type pairs;
 # the server command queue; the creature sets, move, faint and position
-# records; the display producers and small event services.
+# records; the display producers and small event services; move targets
+# and move handler registration, and the rules move handlers share; the
+# ability and item handler tables.
 set(M2_BATTLE
   src/battle/btl_main.cpp
   src/battle/btl_pos.cpp
@@ -41,6 +43,17 @@ set(M2_BATTLE
   src/battle/btl_records.cpp
   src/battle/btl_server_display.cpp
   src/battle/btl_adapter.cpp
+  src/battle/btl_svflow_services.cpp
+  src/battle/btl_effcmd.cpp
+  src/battle/btl_field.cpp
+  src/battle/btl_field_effect.cpp
+  src/battle/btl_side_effect.cpp
+  src/battle/btl_pos_effect.cpp
+  src/battle/btl_move_target.cpp
+  src/battle/btl_move_event.cpp
+  src/battle/btl_move_common.cpp
+  src/battle/btl_ability_event.cpp
+  src/battle/btl_item_event.cpp
   src/battle/btl_client.cpp
   src/battle/btl_client_cmd.cpp
 

@@ -83,6 +83,18 @@ set(M2_FIELD_EVENTS
   src/field/field_encount.cpp
   src/field/field_wild_encount.cpp
   src/field/field_weather.cpp
+  src/field/weather_task.cpp
+  src/field/weather_sunny.cpp
+  src/field/weather_sandstorm.cpp
+  src/field/weather_tint.cpp
+  src/field/weather_rain.cpp
+  src/field/weather_thunderstorm.cpp
+  src/field/weather_snow.cpp
+  src/field/weather_flake.cpp
+  src/field/weather_blizzard.cpp
+  src/field/weather_flutter.cpp
+  src/field/weather_speck.cpp
+  src/field/weather_gusty_rain.cpp
   src/field/field_name_entry.cpp
   src/field/field_fade_event.cpp
   src/field/field_particle.cpp)

@@ -172,7 +172,10 @@ TEST_F(ArcStrmPlayer, AStreamStartsInTheFirstStepAfterItsFirstFill) {
   ASSERT_TRUE(QVSi_SndArcStrmPrepareStrm(&a, 0, 500, OnData, nullptr, nullptr, nullptr));
   QVS_SndArcStrmStartPrepared(&a);
   EXPECT_TRUE(QVS_SndStrmHandleIsValid(&a));
-  EXPECT_EQ(QVS_SndArcStrmGetCurrentPlayingPos(&a), 500u) << "whole samples converted back";
+  // The refill thread may already have decoded the first ring (its callback is
+  // held, not its decode): the position is the start or one ring ahead.
+  const u32 pos = QVS_SndArcStrmGetCurrentPlayingPos(&a);
+  EXPECT_TRUE(pos == 500u || pos == (16364u + 1024) * 1000 / 32728) << pos << ": whole samples converted back";
   ASSERT_TRUE(WaitUntil([] { return gHeld.load(); }));
   QVSi_SndArcStrmMain();
   EXPECT_EQ(Count(Sent(), SND_COMMAND_START_TIMER), 0) << "not before the first fill is decoded";

@@ -1,0 +1,73 @@
+// Engine M2's kit: which event each battle handler list's rows serve. The
+// ROM gives a handler list's event ids; the kit takes them from here, and
+// the tests check each one against the events the server flow raises.
+//
+// One block per handler table, each appending its lists: a list is the
+// registered name of the program's list and, row by row, the event id with
+// the EVENT_ name of the role its family gives the handler. A table whose
+// rows still point at its empty list has no block entries.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace m2kit {
+
+struct BoundEvent {
+  uint32_t id;
+  const char *name;
+};
+
+struct BoundHandlerList {
+  const char *list;
+  std::vector<BoundEvent> events;
+};
+
+inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
+  static const std::vector<BoundHandlerList> all = [] {
+    std::vector<BoundHandlerList> b;
+    // ---- move handler lists (btl_move_event): none yet, every row is empty
+
+    // ---- ability handler lists (btl_ability_event): none yet, every row is empty
+
+    // ---- item handler lists (btl_item_event): none yet, every row is empty
+
+    // ---- field, side and position effect handler lists (btl_field_effect,
+    // btl_side_effect, btl_pos_effect); a handler named by its role takes
+    // the event the flow raises for that role
+    // Field effects.
+    b.push_back({"btl_field_effect_sHandlersFieldWeather", {{126, "EVENT_WEATHER_CHANGED"}}});  // weather changed (does nothing)
+    b.push_back({"btl_field_effect_sHandlersFieldTrickRoom", {{19, "EVENT_CALCULATE_SPEED"}}});  // calculate speed
+    b.push_back({"btl_field_effect_sHandlersFieldGravity", {{52, "EVENT_GET_MOVE_ACCURACY"}, {62, "EVENT_CHECK_TYPE_EFFECTIVENESS"}}});  // move accuracy, type effectiveness
+    b.push_back({"btl_field_effect_sHandlersFieldImprison", {{30, "EVENT_CHECK_MOVE_FAIL"}}});  // move fail check (does nothing)
+    b.push_back({"btl_field_effect_sHandlersFieldWaterSport", {{56, "EVENT_MOVE_POWER"}}});  // move power
+    b.push_back({"btl_field_effect_sHandlersFieldMudSport", {{56, "EVENT_MOVE_POWER"}}});  // move power
+    b.push_back({"btl_field_effect_sHandlersFieldWonderRoom", {{58, "EVENT_DEFENDER_GUARD_PREV"}}});  // defender guard, before
+    b.push_back({"btl_field_effect_sHandlersFieldMagicRoom", {{145, "EVENT_CHECK_ITEM_REACTION"}}});  // item reaction check (does nothing)
+    // Side effects.
+    b.push_back({"btl_side_effect_sHandlersSideReflect", {{71, "EVENT_DAMAGE_PROCESS"}}});  // damage process
+    b.push_back({"btl_side_effect_sHandlersSideLightScreen", {{71, "EVENT_DAMAGE_PROCESS"}}});  // damage process
+    b.push_back({"btl_side_effect_sHandlersSideSafeguard", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}}});  // condition check fail, add condition failed
+    b.push_back({"btl_side_effect_sHandlersSideMist", {{91, "EVENT_CHECK_STAT_CHANGE"}, {92, "EVENT_STAT_CHANGE_FAILED"}}});  // stat change check, stat change failed
+    b.push_back({"btl_side_effect_sHandlersSideTailwind", {{19, "EVENT_CALCULATE_SPEED"}}});  // calculate speed
+    b.push_back({"btl_side_effect_sHandlersSideLuckyChant", {{54, "EVENT_CHECK_CRITICAL"}}});  // critical check
+    b.push_back({"btl_side_effect_sHandlersSideSpikes", {{85, "EVENT_MEMBER_IN"}}});  // member in
+    b.push_back({"btl_side_effect_sHandlersSideToxicSpikes", {{85, "EVENT_MEMBER_IN"}}});  // member in
+    b.push_back({"btl_side_effect_sHandlersSideStealthRock", {{85, "EVENT_MEMBER_IN"}}});  // member in
+    b.push_back({"btl_side_effect_sHandlersSideWideGuard", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});  // no-effect check 2
+    b.push_back({"btl_side_effect_sHandlersSideQuickGuard", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});  // no-effect check 2
+    b.push_back({"btl_side_effect_sHandlersSideRainbow", {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {81, "EVENT_ROLL_STAT_DROP_EFFECT_CHANCE"}, {108, "EVENT_GET_FLINCH_CHANCE"}}});  // added condition, stat drop chance, flinch chance
+    b.push_back({"btl_side_effect_sHandlersSideSeaOfFire", {{119, "EVENT_TURN_CHECK"}}});  // turn check
+    b.push_back({"btl_side_effect_sHandlersSideSwamp", {{19, "EVENT_CALCULATE_SPEED"}}});  // calculate speed
+    // Position effects.
+    b.push_back({"btl_pos_effect_sHandlersPosWish", {{119, "EVENT_TURN_CHECK"}}});  // turn check
+    b.push_back({"btl_pos_effect_sHandlersPosLunarDance", {{85, "EVENT_MEMBER_IN"}, {88, "EVENT_ROTATION_IN"}}});  // member in, rotation in
+    b.push_back({"btl_pos_effect_sHandlersPosHealingWish", {{85, "EVENT_MEMBER_IN"}, {88, "EVENT_ROTATION_IN"}}});  // member in, rotation in
+    b.push_back({"btl_pos_effect_sHandlersPosFutureSight", {{118, "EVENT_TURN_CHECK_BEGIN"}}});  // turn check begin
+    b.push_back({"btl_pos_effect_sHandlersPosBatonPass", {{85, "EVENT_MEMBER_IN"}}});  // member in
+
+    return b;
+  }();
+  return all;
+}
+
+} // namespace m2kit

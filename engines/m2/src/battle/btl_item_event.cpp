@@ -1,0 +1,197 @@
+// Item handler registration: each held item's row and its handler list.
+#include "m2/btl_item_event.h"
+
+#include "base/machine_mem.h"
+#include "host/asset.h"
+
+namespace QZ_NS {
+
+namespace {
+
+// The one list of every row whose family has no handlers here yet.
+const BattleEventHandlerRow *EmptyList(u32 *count) {
+  *count = 0;
+  return nullptr;
+}
+
+} // namespace
+
+// The item ids are the ROM's; the list functions the program's, one per
+// item, named in the comment.
+QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
+    {0, EmptyList},  // 0 SislaelBerry
+    {0, EmptyList},  // 1 VivasoxBerry
+    {0, EmptyList},  // 2 KesneivBerry
+    {0, EmptyList},  // 3 LoflaesBerry
+    {0, EmptyList},  // 4 GofabaBerry
+    {0, EmptyList},  // 5 ZeitouBerry
+    {0, EmptyList},  // 6 VakaBerry
+    {0, EmptyList},  // 7 MukrethBerry
+    {0, EmptyList},  // 8 SkiarkBerry
+    {0, EmptyList},  // 9 BerryJuice
+    {0, EmptyList},  // 10 ZhizheBerry
+    {0, EmptyList},  // 11 RomethBerry
+    {0, EmptyList},  // 12 DrelmoBerry
+    {0, EmptyList},  // 13 LaneirBerry
+    {0, EmptyList},  // 14 VryloBerry
+    {0, EmptyList},  // 15 DrorouBerry
+    {0, EmptyList},  // 16 StosiarBerry
+    {0, EmptyList},  // 17 StofeBerry
+    {0, EmptyList},  // 18 ThitreiBerry
+    {0, EmptyList},  // 19 RagouBerry
+    {0, EmptyList},  // 20 ZopiarkBerry
+    {0, EmptyList},  // 21 PoslirnBerry
+    {0, EmptyList},  // 22 MethouBerry
+    {0, EmptyList},  // 23 VizaviVorir
+    {0, EmptyList},  // 24 FliarkBerry
+    {0, EmptyList},  // 25 KlupivBerry
+    {0, EmptyList},  // 26 PremelBerry
+    {0, EmptyList},  // 27 NaegasBerry
+    {0, EmptyList},  // 28 StytoBerry
+    {0, EmptyList},  // 29 BamodurnBerry
+    {0, EmptyList},  // 30 BovurnBerry
+    {0, EmptyList},  // 31 DavraBerry
+    {0, EmptyList},  // 32 VriathBerry
+    {0, EmptyList},  // 33 SleivovBerry
+    {0, EmptyList},  // 34 ZezuBerry
+    {0, EmptyList},  // 35 ThakarkBerry
+    {0, EmptyList},  // 36 ToklirBerry
+    {0, EmptyList},  // 37 TreilBerry
+    {0, EmptyList},  // 38 DreitheBerry
+    {0, EmptyList},  // 39 ThazhouBerry
+    {0, EmptyList},  // 40 KosebeiBerry
+    {0, EmptyList},  // 41 SlopeiBerry
+    {0, EmptyList},  // 42 FleklaBerry
+    {0, EmptyList},  // 43 TratramBerry
+    {0, EmptyList},  // 44 TeikrexBerry
+    {0, EmptyList},  // 45 WhiteHerb
+    {0, EmptyList},  // 46 MentalHerb
+    {0, EmptyList},  // 47 BrightPowder
+    {0, EmptyList},  // 48 MachoBrace
+    {0, EmptyList},  // 49 QuickClaw
+    {0, EmptyList},  // 50 LaggingTail
+    {0, EmptyList},  // 51 LaggingTail
+    {0, EmptyList},  // 52 KingsRock
+    {0, EmptyList},  // 53 ScopeLens
+    {0, EmptyList},  // 54 WideLens
+    {0, EmptyList},  // 55 ScopeLens
+    {0, EmptyList},  // 56 ZoomLens
+    {0, EmptyList},  // 57 LaxIncense
+    {0, EmptyList},  // 58 MuscleBand
+    {0, EmptyList},  // 59 WiseGlasses
+    {0, EmptyList},  // 60 DeepSeaTooth
+    {0, EmptyList},  // 61 DeepSeaScale
+    {0, EmptyList},  // 62 MetalPowder
+    {0, EmptyList},  // 63 QuickPowder
+    {0, EmptyList},  // 64 LightBall
+    {0, EmptyList},  // 65 LuckyPunch
+    {0, EmptyList},  // 66 Stick
+    {0, EmptyList},  // 67 SoulDew
+    {0, EmptyList},  // 68 ThickClub
+    {0, EmptyList},  // 69 ChoiceBand
+    {0, EmptyList},  // 70 BlackSludge
+    {0, EmptyList},  // 71 ChoiceSpecs
+    {0, EmptyList},  // 72 ChoiceScarf
+    {0, EmptyList},  // 73 SilverPowder
+    {0, EmptyList},  // 74 SoftSand
+    {0, EmptyList},  // 75 HardStone
+    {0, EmptyList},  // 76 MiracleSeed
+    {0, EmptyList},  // 77 BlackGlasses
+    {0, EmptyList},  // 78 BlackBelt
+    {0, EmptyList},  // 79 Magnet
+    {0, EmptyList},  // 80 MetalCoat
+    {0, EmptyList},  // 81 MysticWater
+    {0, EmptyList},  // 82 SharpBeak
+    {0, EmptyList},  // 83 RazorFang
+    {0, EmptyList},  // 84 PoisonBarb
+    {0, EmptyList},  // 85 NeverMeltIce
+    {0, EmptyList},  // 86 SpellTag
+    {0, EmptyList},  // 87 TwistedSpoon
+    {0, EmptyList},  // 88 Charcoal
+    {0, EmptyList},  // 89 DragonFang
+    {0, EmptyList},  // 90 SilkScarf
+    {0, EmptyList},  // 91 OddIncense
+    {0, EmptyList},  // 92 RockIncense
+    {0, EmptyList},  // 93 WaveIncense
+    {0, EmptyList},  // 94 SeaIncense
+    {0, EmptyList},  // 95 RoseIncense
+    {0, EmptyList},  // 96 FocusSash
+    {0, EmptyList},  // 97 FocusBand
+    {0, EmptyList},  // 98 ExpertBelt
+    {0, EmptyList},  // 99 LifeOrb
+    {0, EmptyList},  // 100 MetronomeItem
+    {0, EmptyList},  // 101 GripClaw
+    {0, EmptyList},  // 102 ShellBell
+    {0, EmptyList},  // 103 LightClay
+    {0, EmptyList},  // 104 PowerHerb
+    {0, EmptyList},  // 105 Leftovers
+    {0, EmptyList},  // 106 ToxicOrb
+    {0, EmptyList},  // 107 FlameOrb
+    {0, EmptyList},  // 108 LustrousOrb
+    {0, EmptyList},  // 109 AdamantOrb
+    {0, EmptyList},  // 110 IronBall
+    {0, EmptyList},  // 111 DestinyKnot
+    {0, EmptyList},  // 112 IcyRock
+    {0, EmptyList},  // 113 SmoothRock
+    {0, EmptyList},  // 114 HeatRock
+    {0, EmptyList},  // 115 DampRock
+    {0, EmptyList},  // 116 StickyBarb
+    {0, EmptyList},  // 117 PowerBracer
+    {0, EmptyList},  // 118 PowerBelt
+    {0, EmptyList},  // 119 PowerLens
+    {0, EmptyList},  // 120 PowerBand
+    {0, EmptyList},  // 121 PowerAnklet
+    {0, EmptyList},  // 122 PowerWeight
+    {0, EmptyList},  // 123 FlamePlate
+    {0, EmptyList},  // 124 SplashPlate
+    {0, EmptyList},  // 125 ZapPlate
+    {0, EmptyList},  // 126 MeadowPlate
+    {0, EmptyList},  // 127 IciclePlate
+    {0, EmptyList},  // 128 FistPlate
+    {0, EmptyList},  // 129 ToxicPlate
+    {0, EmptyList},  // 130 EarthPlate
+    {0, EmptyList},  // 131 SkyPlate
+    {0, EmptyList},  // 132 MindPlate
+    {0, EmptyList},  // 133 InsectPlate
+    {0, EmptyList},  // 134 StonePlate
+    {0, EmptyList},  // 135 SpookyPlate
+    {0, EmptyList},  // 136 DracoPlate
+    {0, EmptyList},  // 137 DreadPlate
+    {0, EmptyList},  // 138 IronPlate
+    {0, EmptyList},  // 139 BigRoot
+    {0, EmptyList},  // 140 SmokeBall
+    {0, EmptyList},  // 141 AmuletCoin
+    {0, EmptyList},  // 142 AmuletCoin
+    {0, EmptyList},  // 143 ZevethaOrb
+    {0, EmptyList},  // 144 FloatStone
+    {0, EmptyList},  // 145 Bybagrum
+    {0, EmptyList},  // 146 RockyHelmet
+    {0, EmptyList},  // 147 AirBalloon
+    {0, EmptyList},  // 148 RedCard
+    {0, EmptyList},  // 149 RingTarget
+    {0, EmptyList},  // 150 BindingBand
+    {0, EmptyList},  // 151 AbsorbBulb
+    {0, EmptyList},  // 152 CellBattery
+    {0, EmptyList},  // 153 EjectButton
+    {0, EmptyList},  // 154 FireGem
+    {0, EmptyList},  // 155 WaterGem
+    {0, EmptyList},  // 156 ElectricGem
+    {0, EmptyList},  // 157 GrassGem
+    {0, EmptyList},  // 158 IceGem
+    {0, EmptyList},  // 159 FightingGem
+    {0, EmptyList},  // 160 PoisonGem
+    {0, EmptyList},  // 161 GroundGem
+    {0, EmptyList},  // 162 FlyingGem
+    {0, EmptyList},  // 163 PsychicGem
+    {0, EmptyList},  // 164 BugGem
+    {0, EmptyList},  // 165 RockGem
+    {0, EmptyList},  // 166 GhostGem
+    {0, EmptyList},  // 167 DragonGem
+    {0, EmptyList},  // 168 DarkGem
+    {0, EmptyList},  // 169 SteelGem
+    {0, EmptyList},  // 170 NormalGem
+    {0, nullptr},    // 171: never matches
+};
+QZ_ASSET(QZ_GAME_CODE, "btl_item_event_sItemEventAddTable", sItemEventAddTable, "u32,ptr")
+
+} // namespace QZ_NS
