@@ -72,6 +72,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleDamageTables(t);
   BattleFlowTablesF(t);
   BattleDisplayTables(t);
+  BattleClientTables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);

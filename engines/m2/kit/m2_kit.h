@@ -67,6 +67,7 @@ void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_f.cp
 void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_f.cpp
 void BattleDamageTables(std::vector<Table> &t);               // kit_battle_e.cpp
 void BattleDisplayTables(std::vector<Table> &t);              // kit_battle_display.cpp
+void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 // kit_battle_e.cpp: the battle kit's moves and trainer, into the archives' members.
 void BattleKitMoves(std::vector<Bytes> &moves);
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),

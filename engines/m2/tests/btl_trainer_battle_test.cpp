@@ -4,6 +4,9 @@
 // every hit worked by hand, the lead's level up, what the process writes
 // into the set-up, the return into the saved game and the field again.
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
 #include <ostream>
 #include <filesystem>
 #include <vector>
@@ -13,9 +16,13 @@
 #include "btl_server_support.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
+#include "m2/btl_adapter.h"
+#include "m2/btl_client.h"
+#include "m2/btl_field.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
+#include "m2/btl_vren.h"
 #include "m2/event_battle.h"
 #include "m2/event_battle_return.h"
 #include "m2/game_data.h"
@@ -286,6 +293,131 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
   field = GSYS_GetField(&sys_);
   ASSERT_NE(field, nullptr) << "the field is back";
   EXPECT_TRUE(Field_CheckMapLoadFinished(field));
+  Leave(field);
+}
+
+// The player's client's copy after each packet: the hook sees every command
+// client 0 takes; the first one after a packet comes once the client has
+// applied it and before the server computes anything new, so both copies
+// must agree there.
+struct MirrorCheck {
+  u32 lastCmd = 0;
+  u32 checks = 0;
+  bool baseStatSet[BTL_VRENS] = {};
+  std::vector<std::string> faults;
+};
+MirrorCheck gMirror;
+
+std::string Describe(u32 id, const char *what) { return "creature " + std::to_string(id) + ": " + what; }
+
+void CompareCopies(u32 next) {
+  BtlAdapter *adapter = BtlAdapter_GetSlot(0);
+  if (!adapter || !adapter->owner) return;
+  BtlMainWork *work = ((BattleClient *)adapter->owner)->mainModule;
+  gMirror.checks++;
+  for (u32 id = 0; id < BTL_VRENS; id++) {
+    const BattleVren *server = work->serverCon.vrens[id], *client = work->clientCon.vrens[id];
+    if (!server || !client) {
+      if (server != client) gMirror.faults.push_back(Describe(id, "in one copy only"));
+      continue;
+    }
+    // Everything past the two party-record pointers but the foes each faced,
+    // which the server keeps for its experience alone and sends nobody; the
+    // raw stats not once the server set a base stat, which nothing sent back
+    // depends on.
+    BattleVren a = *server, b = *client;
+    a.confrontedCount = b.confrontedCount = 0;
+    // The flow marks its creatures' turn (acting, done, damaged) on its own
+    // copy alone; each turn's end clears both copies, but the deciding turn
+    // has none before the end.
+    if (next == SVCMD_END_TRAINER) a.turnFlags = b.turnFlags = 0;
+    std::memset(a.confrontedIds, 0, sizeof a.confrontedIds);
+    std::memset(b.confrontedIds, 0, sizeof b.confrontedIds);
+    if (gMirror.baseStatSet[id]) {
+      a.attack = b.attack = a.defense = b.defense = a.spAttack = b.spAttack = 0;
+      a.spDefense = b.spDefense = a.speed = b.speed = 0;
+    }
+    const size_t from = offsetof(BattleVren, exp);
+    const u8 *pa = (const u8 *)&a + from, *pb = (const u8 *)&b + from;
+    for (size_t i = 0; i < sizeof(BattleVren) - from; i++)
+      if (pa[i] != pb[i]) {
+        gMirror.faults.push_back(Describe(id, ("differs at byte " + std::to_string(from + i) + " in check " +
+                                               std::to_string(gMirror.checks)).c_str()));
+        break;
+      }
+  }
+  for (u32 c = 0; c < BTL_CLIENTS; c++) {
+    const BattleParty &sp = work->serverCon.parties[c], &cp = work->clientCon.parties[c];
+    bool same = sp.count == cp.count;
+    for (u32 i = 0; same && i < sp.count; i++)
+      same = GetVrenID(sp.members[i]) == GetVrenID(cp.members[i]);
+    if (!same) gMirror.faults.push_back("client " + std::to_string(c) + "'s party order");
+  }
+  const BtlField *field = ((BattleClient *)adapter->owner)->field;
+  if (!field) {
+    gMirror.faults.push_back("no field copy");
+    return;
+  }
+  if (GetFieldWeather() != BtlField_GetWeather(field)) gMirror.faults.push_back("the weather");
+  for (u32 e = 0; e < BTL_FIELD_EFFECTS; e++)
+    if (IsFieldEffectActive(e) != CheckFieldEffect(field, e))
+      gMirror.faults.push_back("field effect " + std::to_string(e));
+}
+
+void MirrorHook(u32 client, u32 command, const void *data, u32 length) {
+  BtlClientLogHook(client, command, data, length);
+  if (client != 0) return;
+  if (gMirror.lastCmd == SVCMD_SERVER_QUEUE && command != SVCMD_SERVER_QUEUE) CompareCopies(command);
+  if (command == SVCMD_SERVER_QUEUE)
+    for (const m2test::ServerCmd &c : m2test::DecodeServerCmds((const u8 *)data, length))
+      if (c.cmd == 19 && !c.args.empty() && c.args[0] < BTL_VRENS) gMirror.baseStatSet[c.args[0]] = true;
+  gMirror.lastCmd = command;
+}
+
+// The kit's trainer battle from the field again, three turns: after every
+// packet the player's client holds what the server holds.
+TEST_F(WholeTrainerBattle, AfterEveryPacketThePlayersClientHoldsTheServersCreaturesAndField) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  VoskParty *party = GameData_GetParty(gd);
+  m2test::FillKitBattleParty(party);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};
+  copyTrainerName(GetGameDataPlayerInfo(gd), name);
+  for (u32 i = 0; i < VoskParty_GetVskCount(party); i++)
+    VoskParty_SetupMetData(VoskParty_GetVsk(party, i), 0, GetGameDataPlayerInfo(gd), 0, 0);
+  gPinned = {1, 0x5D588B656C078965ull, 0x269EC3ull};
+  gPin = true;
+  gBtlClientLogLength = 0;
+  gMirror = MirrorCheck{};
+  BattleClient_SetRecvHook(MirrorHook);
+  GameEvent *event = EventTrainerBattleCall_Create(&sys_, field, 0, 0, m2test::kKitBattleTrainer, 0, 0);
+  BtlSetup *setup = ((BattleCallWork *)GameEvent_GetData(event))->setup;
+  GSYS_SetNowEvent(&sys_, event);
+  s32 result = -1;
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    if (result < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) result = setup->result;
+  }
+  BattleClient_SetRecvHook(BtlClientLogHook);
+  ASSERT_LT(frames, 3000);
+
+  const std::vector<u32> sent = m2test::SentCmdNumbers();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION), 3) << "three turns";
+  // A packet right after a packet (the turn going on after the experience's
+  // pause) has the server computing between them: the check comes after the
+  // second.
+  u32 waits = 0;
+  for (size_t i = 1; i < sent.size(); i++) waits += sent[i - 1] == SVCMD_SERVER_QUEUE && sent[i] != SVCMD_SERVER_QUEUE;
+  EXPECT_EQ(gMirror.checks, waits) << "every packet the server waits on checked";
+  EXPECT_GE(gMirror.checks, 5u) << "the start, three turns and the end";
+  EXPECT_EQ(gMirror.faults, std::vector<std::string>{});
+  EXPECT_EQ(result, BTL_RES_WIN);
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is back";
   Leave(field);
 }
 

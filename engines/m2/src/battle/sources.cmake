@@ -54,6 +54,8 @@ set(M2_BATTLE
   src/battle/btl_move_common.cpp
   src/battle/btl_ability_event.cpp
   src/battle/btl_item_event.cpp
+  src/battle/btl_client.cpp
+  src/battle/btl_client_cmd.cpp
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp
