@@ -55,7 +55,7 @@ QZ_MACHDATA static CmdProcRow sCmdProcTable[BTL_CLIENT_CMD_PROCS] = {
 };
 QZ_ASSET(QZ_GAME_CODE, "btl_client_sCmdProcTable", sCmdProcTable, "u32*2,ptr*3")
 
-static BtlClientRecvHook sRecvHook;
+QZ_MACHBSS static BtlClientRecvHook sRecvHook;  // a test's view of what client 0 receives
 
 void BattleClient_SetRecvHook(BtlClientRecvHook hook) { sRecvHook = hook; }
 
