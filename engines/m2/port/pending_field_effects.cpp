@@ -158,14 +158,13 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/field_effects.h"
+#include "m2/field_phenomena.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
 
 // ---------------------------------------------------------------- save layer
 
-// Stands in for reloading the special-encounter settings: none kept.
-void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stand in for the lower screen's mode: mode 0, kept.
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
@@ -308,8 +307,6 @@ BOOL FieldSubscreen_Report_IsReady(FieldSubscreen *) { return TRUE; }
 BOOL FieldSubscreen_Report_IsLargeSave(FieldSubscreen *) { return FALSE; }
 void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
 
-// Stands in for pausing the special encounters' effects: nothing to pause.
-void EffectEncount_SetEffectPaused(EncSys *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
 
 // Stands in for the forced place-name banner: none shown.
@@ -394,8 +391,6 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
   VoskParty_SetParam(creature, 9, &friendship);
 }
 
-// Stands in for the phenomenon spots: none is active, so no item.
-u32 EffectEncount_GetItemId(EncSys *) { return 0; }
 
 // Stands in for the field fade event: it ends at once.
 
@@ -410,12 +405,6 @@ FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the encounter phenomena: none run, nothing to cancel or
-// advance, no phenomenon battle.
-void EncountSystem_CancelPhenomenonIfActorHit(EncSys *) {}
-void EncountSystem_CancelPhenomenon(EncSys *) {}
-GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
-void UpdatePhenomenon(EncSys *) {}
 
 // Stand in for the lower screen's own events and hub: none.
 GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullptr; }
@@ -424,6 +413,8 @@ BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
 // Stands in for cancelling the place name: nothing shown.
 void PlaceName_Cancel(FieldPlaceName *) {}
+// Stands in for the festival's sparkles on a tile: none lie anywhere.
+BOOL FesGimmick_IsSparkleOnTile(FesGimmick *, s32, s32, s32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
@@ -446,16 +437,6 @@ BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-// Stands in for the phenomenon spots on a tile: none, so nothing hides the
-// player from a trainer.
-BOOL EncountState_CheckSpecialEncountPos(EncountState *, s32, s32) { return FALSE; }
-
-// Stands in for consuming the phenomenon spot: none is active.
-void EffectEncount_ConsumeSpot(EncSys *) {}
-// Stand in for the phenomena of a map's encounter system: no spot to
-// resume on opening or to suspend on closing.
-void PrepareFieldEncountSystem(EncSys *, EncountState *) {}
-void EffectEncount_Exit(EncSys *, EncountState *) {}
 
 // Stands in for the festival's level boost: the levels stay.
 void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
