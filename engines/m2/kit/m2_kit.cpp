@@ -80,6 +80,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldEncountTables(t);
   FieldWildEncountTables(t);
   PhenomenonTables(t);
+  SurfTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
   BattleHandlerTables(t);

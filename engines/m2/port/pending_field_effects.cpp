@@ -191,14 +191,6 @@ void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
 // Stands in for dropping the close-up talk display: none shown.
 void FaceUp_FreeNow(Field *) {}
-// Stand in for the surf and waterfall rides: no task, over at once.
-void *FieldSurfTCB_Create(void *, u16, u32, HeapID) { return nullptr; }
-BOOL FieldSurfTCB_CheckEnd(void *) { return TRUE; }
-void FieldSurfTCB_Free(void *) {}
-BOOL FieldWaterfallTCB_CheckEnd(void *) { return TRUE; }
-void FieldWaterfallTCB_Free(void *) {}
-// The waterfall climb task: none yet, so the climb ends at once.
-void *FieldWaterfallTCB_Create(void *, u16, u16, u16) { return nullptr; }
 
 // The place name shown on arrival by air: nothing shown yet.
 void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
@@ -288,9 +280,6 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// Stand in for the fishing line: none drawn.
-FldEffTask *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
-void FldeffFishing_SetAnimeSpeed(FldEffTask *, u32) {}
 
 // Stands in for the leaf-pile model: none shown, no task.
 // Stand in for the lower screen's saving figure: none drawn.
@@ -397,11 +386,6 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
 // ---------------------------------------------------------------- what the field player asks of its neighbours
 
 // Stands in for the grid mover's contact events: none.
-// Stand in for the surfing creature and the diving bubbles: none.
-FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
-void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
-FldEffTask *FldeffSurfVoskelSplash_StartAtPos(FieldEffects *, u32, const VEC_Vec *) { return nullptr; }
-FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
@@ -418,8 +402,6 @@ BOOL FesGimmick_IsSparkleOnTile(FesGimmick *, s32, s32, s32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
-// Stands in for the surfing creature's follow mode: none to set.
-void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 
 // Stands in for the team-selection list: ends at once, the player taking the
 // party when it passes, else the battle box.
@@ -454,15 +436,7 @@ void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
 
 // Stand in for the kinds' shared resources: none is made, so each kind
 // loads with no data and frees nothing.
-void *FldeffSurfVoskel_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffSurfVoskel_Delete(FieldEffects *, void *) {}
-void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
-void *FldeffFishing_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffFishing_Delete(FieldEffects *, void *) {}
 void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
 void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
-void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
-void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
 
 } // namespace QZ_NS

@@ -1,0 +1,45 @@
+// Engine M2's kit: the surfing creature's placement by direction, the
+// fishing line's depths, the bubbles' files, and their models and
+// animations in the field effect archive (74).
+#include "g3d_resfix.h"
+#include "m2_kit.h"
+
+namespace m2kit {
+
+void SurfTables(std::vector<Table> &t) {
+  // The creature turned to face each way (up, down, left, right), and its
+  // wake behind it, 12.0 back.
+  t.push_back({"fldeff_surf_SURF_VOSKEL_ROTATIONS", "u16*3", U16s({0, 0x8000, 0, 0, 0, 0, 0, 0xC000, 0, 0, 0x4000, 0})});
+  t.push_back({"fldeff_surf_SURF_VOSKEL_WAKE_OFFSETS", "fx32*3",
+               Words({0, 0, 12 << 12, 0, 0, (uint32_t)(-12 << 12), 12 << 12, 0, 0, (uint32_t)(-12 << 12), 0, 0})});
+  t.push_back({"fldeff_surf_SURF_VOSKEL_WAKE_ROTATIONS", "u16*3", U16s({0, 0x8000, 0, 0, 0, 0, 0, 0xC000, 0, 0, 0x4000, 0})});
+  // Whole units added to the line's z: [same height][direction].
+  t.push_back({"fldeff_surf_FISHING_LINE_DEPTHS", "s8*4", Bytes{2, 0, 1, 1, 4, 0, 2, 2}});
+  // The bubble's model (141) and its two animations (142, 143).
+  t.push_back({"fldeff_surf_BUBBLE_FILE_IDS", "u32", Words({141, 142, 143})});
+  t.push_back({"fldeff_surf_BUBBLE_MDL_INDEX", "u32", Words({0})});
+  t.push_back({"fldeff_surf_BUBBLE_ANM_INDICES", "u32", Words({1, 2})});
+}
+
+// The creature (49) and its wake (54 with the loops 111 and 140); the
+// splash types' models 55-59, each with a six-frame burst and a loop; the
+// fishing line (84 with 107); the bubble (141 with 142 and 143).
+void SurfArchiveMembers(std::vector<Bytes> &m) {
+  m[49] = g3dfix::Bmd0({g3dfix::Model("surf creature", {"root"})});
+  m[54] = g3dfix::Bmd0({g3dfix::Model("wake", {"root"})});
+  m[111] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"wake", 'M', 0, 4}});
+  m[140] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"wake2", 'M', 0, 4}});
+  const uint16_t splash[5][3] = {{55, 135, 112}, {58, 115, 103}, {57, 114, 102}, {59, 116, 104}, {56, 113, 101}};
+  for (const auto &s : splash) {
+    m[s[0]] = g3dfix::Bmd0({g3dfix::Model("splash", {"root"})});
+    m[s[1]] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"burst", 'M', 0, 6}});
+    m[s[2]] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"ring", 'M', 0, 6}});
+  }
+  m[84] = g3dfix::Bmd0({g3dfix::Model("line", {"root"})});
+  m[107] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"sway", 'M', 0, 8}});
+  m[141] = g3dfix::Bmd0({g3dfix::Model("bubble", {"root"})});
+  m[142] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"rise", 'M', 0, 10}});
+  m[143] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"pop", 'M', 0, 10}});
+}
+
+} // namespace m2kit
