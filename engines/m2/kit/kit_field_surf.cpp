@@ -1,6 +1,7 @@
 // Engine M2's kit: the surfing creature's placement by direction, the
-// fishing line's depths, the bubbles' files, and their models and
-// animations in the field effect archive (74).
+// fishing line's depths, the bubbles' files, the subway trains and the
+// tournament rows, and their models and animations in the field effect
+// archive (74).
 #include "g3d_resfix.h"
 #include "m2_kit.h"
 
@@ -19,6 +20,22 @@ void SurfTables(std::vector<Table> &t) {
   t.push_back({"fldeff_surf_BUBBLE_FILE_IDS", "u32", Words({141, 142, 143})});
   t.push_back({"fldeff_surf_BUBBLE_MDL_INDEX", "u32", Words({0})});
   t.push_back({"fldeff_surf_BUBBLE_ANM_INDICES", "u32", Words({1, 2})});
+  // The subway trains: type t's model is 117 + t, the four animations
+  // 125-128; the transform's translation and rotation are never used, its
+  // scale is 2.0.
+  t.push_back({"field_helpers_BATTLE_SUBWAY_TRAIN_EFFECT_DATIDS", "u16", U16s({117, 118, 119, 120, 121, 122, 123, 124})});
+  t.push_back({"field_helpers_BTRAIN_ANM_DATIDS", "u16", U16s({125, 126, 127, 128})});
+  t.push_back({"field_helpers_BTRAIN_SRT", "fx32*15",
+               Words({5 << 12, 6 << 12, 7 << 12, 2 << 12, 2 << 12, 2 << 12, 0, 1 << 12, 0, 1 << 12, 0, 0, 0, 0, 1 << 12})});
+  // Tournaments 1-15: type name 100 + id, record id, category id % 3, kind
+  // id % 2, trainer archive id, points 1-4 times the id.
+  Bytes qwt;
+  for (uint8_t id = 1; id <= 15; id++) {
+    Add16(qwt, (uint16_t)(100 + id));
+    for (uint8_t b : {id, (uint8_t)(id % 3), (uint8_t)(id % 2), id, id, (uint8_t)(2 * id), (uint8_t)(3 * id), (uint8_t)(4 * id)})
+      qwt.push_back(b);
+  }
+  t.push_back({"field_helpers_QWT_TOURNAMENT_INFO", "u16,u8*8", qwt});
 }
 
 // The creature (49) and its wake (54 with the loops 111 and 140); the
@@ -40,6 +57,9 @@ void SurfArchiveMembers(std::vector<Bytes> &m) {
   m[141] = g3dfix::Bmd0({g3dfix::Model("bubble", {"root"})});
   m[142] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"rise", 'M', 0, 10}});
   m[143] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"pop", 'M', 0, 10}});
+  // The trains, and their animations of 3, 5, 7 and 9 frames.
+  for (uint32_t f = 117; f <= 124; f++) m[f] = g3dfix::Bmd0({g3dfix::Model("train", {"root"})});
+  for (uint32_t a = 0; a < 4; a++) m[125 + a] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"run", 'M', 0, (uint16_t)(3 + 2 * a)}});
 }
 
 } // namespace m2kit

@@ -181,8 +181,6 @@ void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 // Stands in for the field menu's kind: the ordinary menu, which saves.
 u32 FieldMenu_GetMenuType(GameData *, EventWork *, u32) { return 0; }
 
-// A tournament type name: no strings yet.
-void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- records' neighbours
 
@@ -367,7 +365,8 @@ EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
 void EncEff_Free(EncEff *) {}
 void EncEff_CallRenderFunc(EncEff *) {}
 
-// Stands in for the tournament season: 0.
+// Stands in for the running world tournament's season: none runs, so the
+// tournament area keeps season 0.
 u32 GetQWTSeason(void *) { return 0; }
 
 // Stands in for the trainer card's stars: none.
@@ -429,14 +428,10 @@ void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
 // Stands in for the party list's move to teach: not kept.
 void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
 
-void FldeffBtrain_SetAnime(FldeffBtrain *, u32) {}
-void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
 
 // ---------------------------------------------------------------- the field effect kinds still to come
 
 // Stand in for the kinds' shared resources: none is made, so each kind
 // loads with no data and frees nothing.
-void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
-void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
 
 } // namespace QZ_NS
