@@ -36,6 +36,24 @@ void SurfTables(std::vector<Table> &t) {
       qwt.push_back(b);
   }
   t.push_back({"field_helpers_QWT_TOURNAMENT_INFO", "u16,u8*8", qwt});
+  // The saving figure: palette row 0 for him, 1 for her; the world's up;
+  // frames 0, 1, 2, 1 until V-blanks 4, 8, 12 and 16 of each loop.
+  t.push_back({"field_helpers_SAVE_ANIME_PALETTE_OFFSETS", "u32", Words({0, 1})});
+  t.push_back({"field_helpers_SAVE_ANIME_UP", "fx32*3", Words({0, 1 << 12, 0})});
+  t.push_back({"field_helpers_SAVE_ANIME_STEPS", "u16*2", U16s({0, 4, 1, 8, 2, 12, 1, 16})});
+}
+
+// Archive 197: the saving figure's three 32 x 32 frames stacked (frame f
+// filled with colour f + 1), and its palette of two 16-colour rows.
+Bytes SaveAnimeArchive() {
+  std::vector<Bytes> m(2);
+  Bytes pixels;
+  for (uint32_t f = 0; f < 3; f++) pixels.insert(pixels.end(), 16 * 32, (uint8_t)((f + 1) * 0x11));
+  m[0] = romfix::G2dFile({romfix::G2dChar(12, 4, 3, pixels)});
+  std::vector<uint16_t> colours(32, 0);
+  colours[1] = 0x001F, colours[17] = 0x7C00;
+  m[1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  return romfix::Varc(m);
 }
 
 // The creature (49) and its wake (54 with the loops 111 and 140); the

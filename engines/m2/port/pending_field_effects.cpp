@@ -280,11 +280,6 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 
 // Stands in for the leaf-pile model: none shown, no task.
-// Stand in for the lower screen's saving figure: none drawn.
-FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
-void FieldSaveanime_Start(FieldSaveanime *) {}
-void FieldSaveanime_Stop(FieldSaveanime *) {}
-void FieldSaveanime_Delete(FieldSaveanime *) {}
 // Stand in for the report screen's save display: no bar, so it reads full.
 void FieldSubscreen_Report_InitSave(FieldSubscreen *) {}
 void FieldSubscreen_Report_StartBar(FieldSubscreen *) {}
