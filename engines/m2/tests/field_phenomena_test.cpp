@@ -261,7 +261,7 @@ TEST_F(PhenomenaTest, SteppingOntoTheSpotGivesABattleOrAnItem) {
 
   // Grass: a forced battle even on the terrain's first step (no grace).
   State()->steps = 0;
-  PutSpot(gd_, px, pz, 0);
+  PutSpot(gd_, px, pz, 0, 0x81);
   const u32 before = RecordGet((RecordBlock *)GameData_GetRecords(gd_), 112);
   GameEvent *battle = CreateRandomPhenomenonEvent(enc_);
   ASSERT_NE(battle, nullptr);
@@ -271,7 +271,7 @@ TEST_F(PhenomenaTest, SteppingOntoTheSpotGivesABattleOrAnItem) {
                                nullptr),
             7u) << "the shaking grass's slot";
   EXPECT_EQ(RecordGet((RecordBlock *)GameData_GetRecords(gd_), 112), before + 1);
-  EXPECT_EQ(ReadSpot(gd_).state, 1 | PHENOMENON_SPOT_USED) << "the spot stays, used";
+  EXPECT_EQ(ReadSpot(gd_).state, 1 | PHENOMENON_SPOT_USED) << "the spot stays, used, bits 0-5 kept";
   GameEvent_Free(battle);
 
   // No creature to meet: the phenomenon goes.

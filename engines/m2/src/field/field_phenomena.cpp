@@ -346,7 +346,7 @@ GameEvent *CreateRandomPhenomenonEvent(EncSys *sys) {
   if (s.kind == PHENOMENON_KIND_WATER_A || s.kind == PHENOMENON_KIND_WATER_B)
     EncountTask_SetDrawHidden(sys->phenomena->effect, TRUE);
   s = ReadSpot(state);  // the battle call may have marked it already
-  s.state |= PHENOMENON_SPOT_USED;
+  s.state = (u8)((s.state & 0x3F) | PHENOMENON_SPOT_USED);
   WriteSpot(state, s);
   if (FieldPlayer_IsGridHopping(player)) FieldPlayer_FinishGridHop(player);
   return event;
