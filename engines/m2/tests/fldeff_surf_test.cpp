@@ -185,8 +185,24 @@ TEST_F(SurfEffects, TheFishingLineHangsByItsDepthTable) {
     FieldEffects_DeleteObject(line);
   }
   FldeffFishing_SetAnimeSpeed(nullptr, 1);
+}
+
+// The kit's bubble rises for ten frames; one starts in the first frame and
+// one every 120 after, however long the diver stays still.
+TEST_F(SurfEffects, BubblesRiseFromTheFirstFrameAndEvery120) {
   EXPECT_EQ(FldeffBubble_Start(nullptr, effects_), nullptr);
-  EXPECT_NE(FldeffBubble_Start(actor_, effects_), nullptr);
+  FldEffTask *bubbles = FldeffBubble_Start(actor_, effects_);
+  ASSERT_NE(bubbles, nullptr);
+  std::vector<int> starts;
+  u32 live = 0;
+  for (int f = 1; f <= 250; f++) {
+    FieldEffects_UpdateObject(bubbles);
+    const u32 now = FldeffBubble_GetLiveCount(bubbles);
+    if (now > live) starts.push_back(f);
+    EXPECT_LE(now, 1u) << "each gone before the next";
+    live = now;
+  }
+  EXPECT_EQ(starts, (std::vector<int>{1, 121, 241}));
 }
 
 // The surf command faces the kit's water north of the start tile: the

@@ -39,6 +39,7 @@ extern u32 BUBBLE_ANM_INDICES[2];
 // What the tests read of a surfing creature.
 FX_fx32 FldeffSurfVoskel_GetBobHeight(FldEffTask *object);
 BOOL FldeffSurfVoskel_GetWake(FldEffTask *object, FX_fx32 *scale);
+u32 FldeffBubble_GetLiveCount(FldEffTask *object);
 
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *effects, u32 facing, const VEC_Vec *pos, FieldActor *actor, u32 value);
 void FldeffSurfVoskel_SetFollowMode(FldEffTask *effect, u32 mode);

@@ -769,6 +769,13 @@ FldEffTask *FldeffBubble_Start(FieldActor *actor, FieldEffects *effects) {
   return FieldEffects_TCBCreate(effects, &BUBBLE_TASK_VTABLE, &at, 0, &s, 0);
 }
 
+u32 FldeffBubble_GetLiveCount(FldEffTask *object) {
+  if (!object) return 0;
+  u32 n = 0;
+  for (const DiveBubble &b : ((const DiveBubbleWork *)FieldEffects_GetObjectWork(object))->bubbles) n += b.inUse ? 1 : 0;
+  return n;
+}
+
 // ---------------------------------------------------------------- the surf start task
 
 struct SurfStartWork {
