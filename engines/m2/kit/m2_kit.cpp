@@ -81,6 +81,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldEncountTables(t);
   FieldWildEncountTables(t);
   PhenomenonTables(t);
+  SurfTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
   BattleHandlerTables(t);
@@ -135,6 +136,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(kFontArchive), FontArchive()},
                {ArchivePath(5), WindowArchive()},
                {ArchivePath(74), FieldEffectArchive()},
+               {ArchivePath(197), SaveAnimeArchive()},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
                {ArchivePath(96), CalendarArchive()},

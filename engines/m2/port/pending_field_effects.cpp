@@ -158,14 +158,13 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/field_effects.h"
+#include "m2/field_phenomena.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
 
 // ---------------------------------------------------------------- save layer
 
-// Stands in for reloading the special-encounter settings: none kept.
-void EffectEncount_LoadSetting(EncSys *, EncountState *) {}
 // Stand in for the lower screen's mode: mode 0, kept.
 u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
 void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
@@ -182,8 +181,6 @@ void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 // Stands in for the field menu's kind: the ordinary menu, which saves.
 u32 FieldMenu_GetMenuType(GameData *, EventWork *, u32) { return 0; }
 
-// A tournament type name: no strings yet.
-void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- records' neighbours
 
@@ -192,14 +189,6 @@ void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
 // Stands in for dropping the close-up talk display: none shown.
 void FaceUp_FreeNow(Field *) {}
-// Stand in for the surf and waterfall rides: no task, over at once.
-void *FieldSurfTCB_Create(void *, u16, u32, HeapID) { return nullptr; }
-BOOL FieldSurfTCB_CheckEnd(void *) { return TRUE; }
-void FieldSurfTCB_Free(void *) {}
-BOOL FieldWaterfallTCB_CheckEnd(void *) { return TRUE; }
-void FieldWaterfallTCB_Free(void *) {}
-// The waterfall climb task: none yet, so the climb ends at once.
-void *FieldWaterfallTCB_Create(void *, u16, u16, u16) { return nullptr; }
 
 // The place name shown on arrival by air: nothing shown yet.
 void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
@@ -289,16 +278,8 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// Stand in for the fishing line: none drawn.
-FldEffTask *FldeffFishing_Start(FieldEffects *, const VEC_Vec *, u32, BOOL) { return nullptr; }
-void FldeffFishing_SetAnimeSpeed(FldEffTask *, u32) {}
 
 // Stands in for the leaf-pile model: none shown, no task.
-// Stand in for the lower screen's saving figure: none drawn.
-FieldSaveanime *FieldSaveanime_Create(HeapID, Field *) { return nullptr; }
-void FieldSaveanime_Start(FieldSaveanime *) {}
-void FieldSaveanime_Stop(FieldSaveanime *) {}
-void FieldSaveanime_Delete(FieldSaveanime *) {}
 // Stand in for the report screen's save display: no bar, so it reads full.
 void FieldSubscreen_Report_InitSave(FieldSubscreen *) {}
 void FieldSubscreen_Report_StartBar(FieldSubscreen *) {}
@@ -308,8 +289,6 @@ BOOL FieldSubscreen_Report_IsReady(FieldSubscreen *) { return TRUE; }
 BOOL FieldSubscreen_Report_IsLargeSave(FieldSubscreen *) { return FALSE; }
 void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
 
-// Stands in for pausing the special encounters' effects: nothing to pause.
-void EffectEncount_SetEffectPaused(EncSys *, u32) {}
 // Stands in for the held emotion bubble over an actor: none shown.
 
 // Stands in for the forced place-name banner: none shown.
@@ -381,7 +360,8 @@ EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
 void EncEff_Free(EncEff *) {}
 void EncEff_CallRenderFunc(EncEff *) {}
 
-// Stands in for the tournament season: 0.
+// Stands in for the running world tournament's season: none runs, so the
+// tournament area keeps season 0.
 u32 GetQWTSeason(void *) { return 0; }
 
 // Stands in for the trainer card's stars: none.
@@ -394,28 +374,15 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
   VoskParty_SetParam(creature, 9, &friendship);
 }
 
-// Stands in for the phenomenon spots: none is active, so no item.
-u32 EffectEncount_GetItemId(EncSys *) { return 0; }
 
 // Stands in for the field fade event: it ends at once.
 
 // ---------------------------------------------------------------- what the field player asks of its neighbours
 
 // Stands in for the grid mover's contact events: none.
-// Stand in for the surfing creature and the diving bubbles: none.
-FldEffTask *FldeffSurfVoskel_Start(FieldEffects *, u32, const VEC_Vec *, FieldActor *, u32) { return nullptr; }
-void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *, BOOL) {}
-FldEffTask *FldeffSurfVoskelSplash_StartAtPos(FieldEffects *, u32, const VEC_Vec *) { return nullptr; }
-FldEffTask *FldeffBubble_Start(FieldActor *, FieldEffects *) { return nullptr; }
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the encounter phenomena: none run, nothing to cancel or
-// advance, no phenomenon battle.
-void EncountSystem_CancelPhenomenonIfActorHit(EncSys *) {}
-void EncountSystem_CancelPhenomenon(EncSys *) {}
-GameEvent *CreateRandomPhenomenonEvent(EncSys *) { return nullptr; }
-void UpdatePhenomenon(EncSys *) {}
 
 // Stand in for the lower screen's own events and hub: none.
 GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullptr; }
@@ -424,11 +391,11 @@ BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
 // Stands in for cancelling the place name: nothing shown.
 void PlaceName_Cancel(FieldPlaceName *) {}
+// Stands in for the festival's sparkles on a tile: none lie anywhere.
+BOOL FesGimmick_IsSparkleOnTile(FesGimmick *, s32, s32, s32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
 GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
 GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
-// Stands in for the surfing creature's follow mode: none to set.
-void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 
 // Stands in for the team-selection list: ends at once, the player taking the
 // party when it passes, else the battle box.
@@ -446,16 +413,6 @@ BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-// Stands in for the phenomenon spots on a tile: none, so nothing hides the
-// player from a trainer.
-BOOL EncountState_CheckSpecialEncountPos(EncountState *, s32, s32) { return FALSE; }
-
-// Stands in for consuming the phenomenon spot: none is active.
-void EffectEncount_ConsumeSpot(EncSys *) {}
-// Stand in for the phenomena of a map's encounter system: no spot to
-// resume on opening or to suspend on closing.
-void PrepareFieldEncountSystem(EncSys *, EncountState *) {}
-void EffectEncount_Exit(EncSys *, EncountState *) {}
 
 // Stands in for the festival's level boost: the levels stay.
 void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
@@ -466,22 +423,10 @@ void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
 // Stands in for the party list's move to teach: not kept.
 void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
 
-void FldeffBtrain_SetAnime(FldeffBtrain *, u32) {}
-void FldeffBtrain_SetHidden(FldeffBtrain *, u32) {}
 
 // ---------------------------------------------------------------- the field effect kinds still to come
 
 // Stand in for the kinds' shared resources: none is made, so each kind
 // loads with no data and frees nothing.
-void *FldeffSurfVoskel_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffSurfVoskel_Delete(FieldEffects *, void *) {}
-void *FldeffSurfVoskelSplash_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffSurfVoskelSplash_Delete(FieldEffects *, void *) {}
-void *FldeffFishing_Create(FieldEffects *, HeapID) { return nullptr; }
-void FldeffFishing_Delete(FieldEffects *, void *) {}
-void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
-void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
-void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
-void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
 
 } // namespace QZ_NS

@@ -202,8 +202,6 @@ void GymKeslaeka_RefreshVars(GameSystem *) {}
 GameEvent *GymKeslaeka_CreateButtonEvent(GameSystem *, u16) { return nullptr; }
 void GymKeslaeka_FreeHeap(GameSystem *) {}
 void GymKeslaeka_CreateHeap(GameSystem *) {}
-FldEffTask *FldeffWaterfallSplash_Start(FldEffTask *, u32) { return nullptr; }
-BOOL FldeffWaterfallSplash_IsFinished(FldEffTask *) { return TRUE; }
 
 // ---------------------------------------------------------------- the script machine and the ship
 

@@ -481,6 +481,17 @@ TEST_F(CountTrainers, DistinctOtherIdsAreCountedAcrossPartyBoxesAndBattleBoxSkip
   EXPECT_LE(frames, 15);
 }
 
+// The battle box's eggs count, as the boxes' do not.
+TEST_F(CountTrainers, AnEggInTheBattleBoxCountsItsTrainer) {
+  BoxVsk egg{};
+  QVL_CreateVsk(&egg, 4, 10, 400, 0, 0);
+  const u32 one = 1;
+  QVL_VskSetParam(&egg, 76, &one);
+  BoxSaveAccessor_SetVsk(GameData_GetBoxSaveAccessor(gd_), 2, 0, &egg);
+  std::memcpy(getBoxSlotAddress(getBattleBox(GameData_GetSaveControl(gd_)), 0, 0), &egg, sizeof egg);
+  EXPECT_EQ(Count().first, 1) << "the battle box's egg, not the box's";
+}
+
 TEST_F(CountTrainers, TheFiftiethIdEndsTheCountAfterItsStep) {
   for (u32 i = 0; i < 60; i++) ToBox(i / 30, i % 30, 1000 + i);
   ToBox(5, 0, 5000);  // in a later step: never reached

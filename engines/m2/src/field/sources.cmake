@@ -168,6 +168,8 @@ set(M2_FIELD_MAP
   src/field/field_effects.cpp
   src/field/encount_effect.cpp
   src/field/field_phenomena.cpp
+  src/field/fldeff_surf.cpp
+  src/field/field_helpers.cpp
   src/field/field_sound_emitter.cpp
   src/field/field_slip_current.cpp
   src/field/fldeff_actor.cpp
