@@ -145,7 +145,10 @@ TEST_F(SaveAnime, TheWindowIsClampedOntoTheScreen) {
   EXPECT_TRUE(seenLeft && seenRight) << "both edges reached, held on the layer";
 }
 
-TEST(QWTInfo, IdsOutsideOneToFifteenReadTheRowOfFour) {
+// The kit's tables, loaded by the case's own fixture.
+class QWTInfo : public m2test::M2Test {};
+
+TEST_F(QWTInfo, IdsOutsideOneToFifteenReadTheRowOfFour) {
   const struct {
     u32 id, row;
   } cases[] = {{1, 1}, {4, 4}, {15, 15}, {0, 4}, {16, 4}, {255, 4}};
