@@ -84,6 +84,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleCalcTables(t);
   BattleHandlerTables(t);
   FieldWeatherTables(t);
+  FieldMenuScreenTables(t);
   return t;
 }
 
@@ -131,6 +132,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), FontArchive()},
                {ArchivePath(5), WindowArchive()},
+               {ArchivePath(70), FieldMenuArchive()},
                {ArchivePath(74), FieldEffectArchive()},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
