@@ -133,6 +133,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(kFontArchive), FontArchive()},
                {ArchivePath(5), WindowArchive()},
                {ArchivePath(70), FieldMenuArchive()},
+               {ArchivePath(82), FieldMenuUiArchive()},
                {ArchivePath(74), FieldEffectArchive()},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},

@@ -92,6 +92,8 @@ void PhenomenonTables(std::vector<Table> &t);                 // kit_field_pheno
 void PhenomenonArchiveMembers(std::vector<Bytes> &members);   // kit_field_phenomena.cpp
 void FieldMenuScreenTables(std::vector<Table> &t);            // kit_field_menu_screen.cpp
 Bytes FieldMenuArchive();                                     // kit_field_menu_screen.cpp
+Bytes FieldMenuUiArchive();                                   // kit_field_menu_screen.cpp
+Bytes FieldMenuNameFile();                                    // kit_field_menu_screen.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

@@ -158,7 +158,6 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/field_effects.h"
-#include "m2/field_menu_screen.h"
 #include "m2/field_subscreen.h"
 #include "pending_procs.h"
 
@@ -178,16 +177,6 @@ void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 
 // ---------------------------------------------------------------- field scripts and UI
 
-// Stands in for the field menu's kind: the ordinary menu, which saves.
-u32 FieldMenu_GetMenuType(GameData *, EventWork *, u32) { return 0; }
-// Stand in for the field menu's screen: none made, nothing chosen.
-FieldMenu *FieldMenu_Create(HeapID, HeapID, FieldSubscreen *, Field *, BOOL) { return nullptr; }
-void FieldMenu_Update(FieldMenu *) {}
-void FieldMenu_UpdateScroll(FieldMenu *) {}
-void FieldMenu_LoadBar(HeapID, BOOL) {}
-void FieldMenu_SetCursorItem(FieldMenu *, u32) {}
-u32 FieldMenu_GetSelectedItem(FieldMenu *) { return 0; }
-void FieldMenu_Free(FieldMenu *) {}
 
 // A tournament type name: no strings yet.
 void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}

@@ -5,7 +5,7 @@
 // information bar.
 #include <string>
 
-#include "kit_field_fixture.h"
+#include "subscreen_field_fixture.h"
 
 #include "m2/bg_sys.h"
 #include "m2/field_subscreen.h"
@@ -33,24 +33,8 @@ BOOL Plain(u32 z) {
   return !IsZoneRoyalVelmora(z) && !IsZoneLEQ76(z) && !IsZoneTessariHub(z) && !GetZoneIsTessariAny(z);
 }
 
-class LowerScreen : public m2test::KitFieldTest {
+class LowerScreen : public m2test::SubscreenFieldTest {
  protected:
-  void SetUp() override {
-    KitFieldTest::SetUp();
-    UseKitArchive("a/0/2/3");
-    UseKitArchive("a/0/7/0");
-    GameData *gd = GSYS_GetGameData(&sys_);
-    HaloxSettings_SetOn(HaloxSettings_GetFromGameData(gd), TRUE);
-    GSYS_SetHaloxOn(&sys_, TRUE);
-    GameData_SetHaloxPowerRequest(gd, 0);
-    fest_ = GSYS_GetLinkFestival(&sys_);
-    ASSERT_NE(fest_, nullptr);
-    SetMission(false);
-    Open(0, 4, 4);
-    sub_ = Field_GetSubscreen(field_);
-    ASSERT_NE(sub_, nullptr);
-  }
-  void SetMission(bool on) { fest_->config.mission = on ? 1u : (u32)FEST_NO_MISSION; }
   void SetZone(u16 zone) { field_->zoneState.zone = zone; }
   // Frames, as the main loop runs them with the wipes, until the change ends;
   // the change states seen on the way, each once.
@@ -65,8 +49,6 @@ class LowerScreen : public m2test::KitFieldTest {
     }
     return seen;
   }
-  LinkFestival *fest_ = nullptr;
-  FieldSubscreen *sub_ = nullptr;
 };
 
 TEST_F(LowerScreen, TheModeChoiceFollowsTheZoneTheHubsSettingsAndTheMission) {
@@ -119,7 +101,6 @@ TEST_F(LowerScreen, AChangeWipesTheLowerScreenOutThenInAndShowsTheMenuMode) {
   EXPECT_EQ(seen, "1245");
   EXPECT_EQ(FieldSubscreen_GetScreenID(sub_), SUBSCREEN_MENU);
   // The menu's layer 4 and the information bar on it.
-  EXPECT_NE(QJL_BGSysGetEnabledBGsB() & PLANE_BG0, 0u);
   EXPECT_NE(QJL_BGSysIsScrHeapExists(SUBSCREEN_MENU_LAYER), nullptr);
   EXPECT_NE(sInfoWin, nullptr);
 

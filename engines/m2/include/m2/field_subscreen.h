@@ -32,6 +32,8 @@ enum : u32 {
   SUBSCREEN_BACKDROP_ARCHIVE = 70,
   SUBSCREEN_BACKDROP_LAYER = 1,
   SUBSCREEN_BACKDROP_CHAR = 100,
+  SUBSCREEN_RETURN_CHOSEN = 3,     // the field menu's: an item chosen
+  SUBSCREEN_RETURN_CANCELLED = 4,  // and cancelled
 };
 
 enum : u32 {
