@@ -2,6 +2,8 @@
 // set-ups, the menu's tables, the field-menu archive (70) with the upper
 // screen's backdrop, the common UI archive's touch bar and bottom bar (82)
 // and the labels' names (message file 38).
+#include <string>
+
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -194,6 +196,51 @@ Bytes FieldMenuUiArchive() {
   for (uint32_t i = 21 * 32; i < 24 * 32; i++) screen[i] = 1;
   m[29] = Screen(screen);
   return romfix::Varc(m);
+}
+
+// The shortcut menu: its three markers' x, upper-screen layer 1 on screen
+// block 29 with its characters from 32 KB, and the list's header: five rows
+// of 16 pixels, labels at 8, the cursor at 0, text 1 on 15 with shadow 2.
+void ShortcutMenuTables(std::vector<Table> &t) {
+  t.push_back({"shortcut_menu_sActorX", "u16", U16s({8, 128, 248})});
+  t.push_back({"shortcut_menu_sBgSetup", "s32*2,u32*2,u8*4,u32,u8*4,s32", LayerSetup(29, 2, 0)});
+  Bytes h = Words({0, 0, 0});
+  for (uint32_t v : {0u, 5u}) Add16(h, (uint16_t)v);
+  for (uint8_t b : {(uint8_t)8, (uint8_t)8, (uint8_t)0, (uint8_t)(0 | 1 << 4), (uint8_t)(15 | 2 << 4), (uint8_t)0})
+    h.push_back(b);
+  Add16(h, (uint16_t)(4 << 3));  // line gap 4
+  Add32(h, 0);
+  for (uint32_t v : {8u, 16u}) Add16(h, (uint16_t)v);
+  for (int i = 0; i < 4; i++) Add32(h, 0);
+  h.resize(96, 0);
+  t.push_back({"shortcut_menu_sListHeader", "u32*3,u16*2,u8*6,u16,u32,u16*2,u32*3,s32,u32*12", h});
+}
+
+// Archive 129: the list's two palettes (0), the frame's palette (6), its
+// tiles (5) and screen (7: rows 11-23); the markers' palette (4), tile (3),
+// cells (2) and three looping animations (1).
+Bytes ShortcutArchive() {
+  std::vector<Bytes> m(8);
+  std::vector<uint16_t> list(32, 0);
+  list[1] = 0x7FFF, list[2] = 0x2108, list[15] = 0x1084, list[17] = 0x7FFF, list[18] = 0x2108, list[31] = 0x5000;
+  m[0] = Palettes(list);
+  m[1] = Sequences(3, {});
+  m[2] = OneCell(0, 0);
+  m[3] = ObjTiles(1, 1);
+  m[4] = Palettes({0, 0x03FF});
+  m[5] = Tiles({0, 15});
+  m[6] = Palettes({0, 0x4210, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1084});
+  std::vector<uint16_t> screen(32 * 24, 0);
+  for (uint32_t i = 11 * 32; i < 24 * 32; i++) screen[i] = 1;
+  m[7] = Screen(screen);
+  return romfix::Varc(m);
+}
+
+// Message file 365: the shortcuts' names, "K<item>".
+Bytes ShortcutNameFile() {
+  std::vector<std::vector<uint16_t>> names;
+  for (int i = 0; i < 40; i++) names.push_back(Ascii(("K" + std::to_string(i)).c_str()));
+  return romfix::MessageFile({names});
 }
 
 // Message file 38 of the message archive: the items' names by id.

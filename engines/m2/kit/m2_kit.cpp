@@ -85,6 +85,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleHandlerTables(t);
   FieldWeatherTables(t);
   FieldMenuScreenTables(t);
+  ShortcutMenuTables(t);
   return t;
 }
 
@@ -134,6 +135,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(5), WindowArchive()},
                {ArchivePath(70), FieldMenuArchive()},
                {ArchivePath(82), FieldMenuUiArchive()},
+               {ArchivePath(129), ShortcutArchive()},
                {ArchivePath(74), FieldEffectArchive()},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},

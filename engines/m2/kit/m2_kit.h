@@ -94,6 +94,9 @@ void FieldMenuScreenTables(std::vector<Table> &t);            // kit_field_menu_
 Bytes FieldMenuArchive();                                     // kit_field_menu_screen.cpp
 Bytes FieldMenuUiArchive();                                   // kit_field_menu_screen.cpp
 Bytes FieldMenuNameFile();                                    // kit_field_menu_screen.cpp
+void ShortcutMenuTables(std::vector<Table> &t);               // kit_field_menu_screen.cpp
+Bytes ShortcutArchive();                                      // kit_field_menu_screen.cpp
+Bytes ShortcutNameFile();                                     // kit_field_menu_screen.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

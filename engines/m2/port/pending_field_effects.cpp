@@ -206,15 +206,6 @@ void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 
 // ---------------------------------------------------------------- field menu's neighbours
 
-// Stand in for the shortcut pop-up list: none is made, so nothing is offered.
-ShortcutMenu *ShortcutMenu_Create(GameData *, u32, u8 *, u32, u32) { return nullptr; }
-void ShortcutMenu_Delete(ShortcutMenu *) {}
-void ShortcutMenu_Start(ShortcutMenu *) {}
-void ShortcutMenu_Main(ShortcutMenu *) {}
-BOOL ShortcutMenu_IsWaitingInput(ShortcutMenu *) { return FALSE; }
-u32 ShortcutMenu_GetResult(ShortcutMenu *, u32 *) { return SHORTCUT_POPUP_CANCELLED; }
-void ShortcutMenu_RequestClose(ShortcutMenu *) {}
-BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
 
 // ---------------------------------------------------------------- the script machine and the ship
 
