@@ -132,8 +132,9 @@ void FieldMenuScreenTables(std::vector<Table> &t) {
 }
 
 // Archive 70. The backdrop behind the menu on the upper screen: palette 0
-// (a dark blue at colour 1), one tile of colour 1 (member 4) and a screen
-// of that tile (member 17). The lower screen: its palettes (member 1 in
+// (a dark blue at colour 1), a clear tile and one of colour 1 (member 4)
+// and a screen with bands of the second in palette 10 along the top and
+// the bottom (member 17). The lower screen: its palettes (member 1 in
 // Morvane 2, 0 in Lunvane 2: palette 0 for the buttons, 13 for the labels),
 // the buttons' clear tile, face and frame tiles (3), a screen of buttons per
 // menu type (18-23, 26) and the frame's screen (16); the cursor's 11 object
@@ -155,8 +156,13 @@ Bytes FieldMenuArchive() {
     m[0] = Palettes(both);
   }
   m[3] = Tiles({0, 1, 2});
-  m[4] = Tiles({1});
-  m[17] = Screen(0);
+  m[4] = Tiles({0, 1});
+  {
+    std::vector<uint16_t> band(32 * 24, 0);
+    for (uint32_t row : {0u, 1u, 22u, 23u})
+      for (uint32_t col = 0; col < 32; col++) band[row * 32 + col] = 1 | 10 << 12;
+    m[17] = Screen(band);
+  }
   m[16] = Screen(2);
   for (uint32_t type = 0; type < 7; type++) {
     std::vector<uint16_t> buttons(32 * 24, 0);
@@ -241,6 +247,14 @@ Bytes ShortcutNameFile() {
   std::vector<std::vector<uint16_t>> names;
   for (int i = 0; i < 40; i++) names.push_back(Ascii(("K" + std::to_string(i)).c_str()));
   return romfix::MessageFile({names});
+}
+
+// Archive 49, the information bar: its palette (0) and 128 tiles (1), the
+// first clear and the rest a grey band.
+Bytes InfoBarArchive() {
+  Bytes pixels(32, 0);
+  pixels.resize(128 * 32, 0x22);
+  return romfix::Varc({Palettes({0, 0x7FFF, 0x294A}), romfix::G2dFile({romfix::G2dChar(1, 128, 3, pixels)})});
 }
 
 // Message file 38 of the message archive: the items' names by id.

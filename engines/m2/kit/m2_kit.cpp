@@ -135,6 +135,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(5), WindowArchive()},
                {ArchivePath(70), FieldMenuArchive()},
                {ArchivePath(82), FieldMenuUiArchive()},
+               {ArchivePath(49), InfoBarArchive()},
                {ArchivePath(129), ShortcutArchive()},
                {ArchivePath(74), FieldEffectArchive()},
                {ArchivePath(3), ScriptMessageArchive()},

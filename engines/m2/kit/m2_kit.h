@@ -93,6 +93,7 @@ void PhenomenonArchiveMembers(std::vector<Bytes> &members);   // kit_field_pheno
 void FieldMenuScreenTables(std::vector<Table> &t);            // kit_field_menu_screen.cpp
 Bytes FieldMenuArchive();                                     // kit_field_menu_screen.cpp
 Bytes FieldMenuUiArchive();                                   // kit_field_menu_screen.cpp
+Bytes InfoBarArchive();                                       // kit_field_menu_screen.cpp
 Bytes FieldMenuNameFile();                                    // kit_field_menu_screen.cpp
 void ShortcutMenuTables(std::vector<Table> &t);               // kit_field_menu_screen.cpp
 Bytes ShortcutArchive();                                      // kit_field_menu_screen.cpp

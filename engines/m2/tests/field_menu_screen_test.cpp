@@ -261,7 +261,7 @@ class FieldMenuRoad : public m2test::KitFieldProcess {
  protected:
   void SetUp() override {
     KitFieldProcess::SetUp();
-    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/0/7/0", "a/0/8/2", "a/0/0/2"}) UseKitArchive(a);
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/0/7/0", "a/0/8/2", "a/0/0/2", "a/0/4/9"}) UseKitArchive(a);
     GameData *gd = GSYS_GetGameData(&sys_);
     HaloxSettings_SetOn(HaloxSettings_GetFromGameData(gd), TRUE);
     GSYS_SetHaloxOn(&sys_, TRUE);

@@ -29,7 +29,7 @@ class SubscreenFieldTest : public PrinterFieldTest {
     fest_ = GSYS_GetLinkFestival(&sys_);
     ASSERT_NE(fest_, nullptr);
     SetMission(false);
-    ASSERT_NO_FATAL_FAILURE(OpenWithPrinter({"a/0/7/0", "a/0/8/2", "a/0/0/2"}));
+    ASSERT_NO_FATAL_FAILURE(OpenWithPrinter({"a/0/7/0", "a/0/8/2", "a/0/0/2", "a/0/4/9"}));
     sub_ = Field_GetSubscreen(field_);
     ASSERT_NE(sub_, nullptr);
   }
