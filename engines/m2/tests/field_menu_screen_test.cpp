@@ -309,6 +309,10 @@ TEST_F(FieldMenuRoad, XOpensTheFieldMenuWithItsScrollInAndBClosesIt) {
   EXPECT_EQ(QJL_BGSysGetEnabledBGsB() & 0xF, 0xFu);
   EXPECT_EQ(ClActor_IsVisible(m->cursor), (BOOL)m->keyMode);  // hidden while the touch screen is in use
   EXPECT_NE(QJL_BGSysIsScrHeapExists(6)[5 * 32 + 4], 0);
+  // Where no label lies, layer 6 shows its character 0, which stays clear.
+  const u8 *labelChars = (const u8 *)QJL_BGSysGetBGCharAddress(6);
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(6)[0], 0);
+  EXPECT_EQ(std::count(labelChars, labelChars + 32, 0), 32);
   for (u32 slot = 0; slot < 4; slot++) EXPECT_TRUE(ClActor_IsVisible(m->slots[slot].icon)) << slot;
   EXPECT_TRUE(ClActor_IsVisible(m->returnButton));
 

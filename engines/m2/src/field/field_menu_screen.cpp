@@ -172,6 +172,9 @@ void LoadResources(FieldMenu *m, QJL_ArcTool *arc) {
     QJL_BGSysSetBGEnabled(layer, TRUE);
     QJL_BGSysClearScr(layer);
   }
+  // The labels' layer shows its character 0 wherever no label window lies:
+  // it is kept clear, so the windows' characters start after it.
+  QJL_BGSysFillChar(LAYER_LABELS, 0, 1, 0);
   QJL_BGSysMoveBG(LAYER_LABELS, 3, -(s32)LABEL_OFFSET);
   QJL_G2DIOLoadArcVCLRDefault(arc, Morvane() ? PALETTE_MORVANE : PALETTE_LUNVANE, G2DIO_PLTT_SUB_BG, 0, 0, heap);
   QJL_BGSysLoadArcVCGRStatic(arc, BUTTON_CHARS_FILE, LAYER_BUTTONS, 0, 0, FALSE, heap);
@@ -471,6 +474,7 @@ void FieldMenu_Free(FieldMenu *menu) {
   if ((s32)menu->barChars >= 0) ClActSys_FreeChars(menu->barChars);
   if ((s32)menu->barCells >= 0) ClActSys_FreeCellAnims(menu->barCells);
   QJL_BGSysMoveBG(LAYER_LABELS, 3, 0);
+  QJL_BGSysFreeFilledChar(LAYER_LABELS, 1, 0);
   QJL_BGSysReleaseBG(LAYER_FRAME);
   QJL_BGSysReleaseBG(LAYER_BUTTONS);
   QJL_BGSysReleaseBG(LAYER_LABELS);
