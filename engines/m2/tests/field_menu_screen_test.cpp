@@ -19,6 +19,7 @@
 #include "m2/field_menu_screen.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/player_info.h"
 #include "m2/text_rnd.h"
 
 namespace m2test {
@@ -226,6 +227,26 @@ TEST_F(FieldMenuTest, OpeningWithoutScrollPutsTheCursorOnTheRememberedItem) {
     ASSERT_TRUE(ToInput(m));
     for (int i = 0; i < 2; i++) Tick();  // the first input frame redraws the cursor
     EXPECT_EQ(FieldMenu_GetSelectedItem(m), c.remembered == 9 ? 1u : c.remembered);
+  }
+}
+
+TEST_F(FieldMenuTest, AFemalePlayerSeesTheAlternateIconsOfItems2And3) {
+  // The kit's icons: the items' own characters are of colour 2, the fixed
+  // alternates of colour 3. A new game's menu holds items 3, 4, 5 and 2.
+  struct Case {
+    u8 sex;
+    u8 item3, item4, item2;
+  } cases[] = {{0, 0x22, 0x22, 0x22}, {1, 0x33, 0x22, 0x33}};
+  PlayerInfo *info = GetGameDataPlayerInfo(GSYS_GetGameData(&sys_));
+  for (const Case &c : cases) {
+    SCOPED_TRACE((int)c.sex);
+    setTrainerGender(info, c.sex);
+    FieldMenu *m = OpenAfter(7);
+    ASSERT_EQ(m->type, 3);
+    auto first = [&](u32 slot) { return s_HW_DB_OBJ_VRAM[ClActSys_GetCharVramAddr(m->slots[slot].iconChars, TRUE)]; };
+    EXPECT_EQ(first(0), c.item3);
+    EXPECT_EQ(first(1), c.item4);
+    EXPECT_EQ(first(3), c.item2);
   }
 }
 
