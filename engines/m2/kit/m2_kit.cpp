@@ -88,6 +88,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleEffectTables(t);
   BattleHandlerListTables(t);
   FieldWeatherTables(t);
+  FieldMenuScreenTables(t);
+  ShortcutMenuTables(t);
   return t;
 }
 
@@ -135,6 +137,10 @@ void Build(const std::string &outDir) {
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), FontArchive()},
                {ArchivePath(5), WindowArchive()},
+               {ArchivePath(70), FieldMenuArchive()},
+               {ArchivePath(82), FieldMenuUiArchive()},
+               {ArchivePath(49), InfoBarArchive()},
+               {ArchivePath(129), ShortcutArchive()},
                {ArchivePath(74), FieldEffectArchive()},
                {ArchivePath(197), SaveAnimeArchive()},
                {ArchivePath(3), ScriptMessageArchive()},

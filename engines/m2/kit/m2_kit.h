@@ -98,6 +98,14 @@ void PhenomenonArchiveMembers(std::vector<Bytes> &members);   // kit_field_pheno
 void SurfTables(std::vector<Table> &t);                       // kit_field_surf.cpp
 void SurfArchiveMembers(std::vector<Bytes> &members);         // kit_field_surf.cpp
 Bytes SaveAnimeArchive();                                     // kit_field_surf.cpp
+void FieldMenuScreenTables(std::vector<Table> &t);            // kit_field_menu_screen.cpp
+Bytes FieldMenuArchive();                                     // kit_field_menu_screen.cpp
+Bytes FieldMenuUiArchive();                                   // kit_field_menu_screen.cpp
+Bytes InfoBarArchive();                                       // kit_field_menu_screen.cpp
+Bytes FieldMenuNameFile();                                    // kit_field_menu_screen.cpp
+void ShortcutMenuTables(std::vector<Table> &t);               // kit_field_menu_screen.cpp
+Bytes ShortcutArchive();                                      // kit_field_menu_screen.cpp
+Bytes ShortcutNameFile();                                     // kit_field_menu_screen.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

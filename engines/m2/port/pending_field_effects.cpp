@@ -159,15 +159,13 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/field_effects.h"
 #include "m2/field_phenomena.h"
+#include "m2/field_subscreen.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
 
 // ---------------------------------------------------------------- save layer
 
-// Stand in for the lower screen's mode: mode 0, kept.
-u32 FieldSubscreen_GetScreenID(FieldSubscreen *) { return 0; }
-void FieldSubscreen_ReqChange(FieldSubscreen *, u32) {}
 
 // ---------------------------------------------------------------- game system's neighbours
 
@@ -178,8 +176,6 @@ void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 
 // ---------------------------------------------------------------- field scripts and UI
 
-// Stands in for the field menu's kind: the ordinary menu, which saves.
-u32 FieldMenu_GetMenuType(GameData *, EventWork *, u32) { return 0; }
 
 
 // ---------------------------------------------------------------- records' neighbours
@@ -196,36 +192,9 @@ void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
 
-// Stands in for switching the lower screen at once.
-void FieldSubscreen_ChangeImm(FieldSubscreen *, u32) {}
-// Stands in for the lower screen's change with a call back: done at once.
-void FieldSubscreen_ReqChangeEx(FieldSubscreen *, u32, FieldSubscreenCallback callback, void *work) {
-  if (callback) callback(work);
-}
 
 // ---------------------------------------------------------------- field menu's neighbours
 
-// Stands in for restoring the menu's selected button on the lower screen.
-void FieldSubscreen_SetMenuSelectedButton(FieldSubscreen *, s32) {}
-// Stands in for the lower screen's menu button: the first.
-s32 FieldSubscreen_GetMenuSelectedButton(FieldSubscreen *) { return 0; }
-// Stands in for the lower screen being ready for a change: always.
-BOOL FieldSubscreen_IsReady(FieldSubscreen *) { return TRUE; }
-// Stands in for the lower screen's mode to change back to: the plain one.
-u32 FieldSubscreen_GetIDForChange(FieldSubscreen *, u32) { return 0; }
-// Stands in for the lower screen's return code: the menu was closed.
-u32 FieldSubscreen_GetReturnSubscreen(FieldSubscreen *) { return SUBSCREEN_RETURN_CLOSED; }
-// Stands in for clearing the lower screen's return code.
-void FieldSubscreen_ResetReturnSubscreen(FieldSubscreen *) {}
-// Stand in for the shortcut pop-up list: none is made, so nothing is offered.
-ShortcutMenu *ShortcutMenu_Create(GameData *, u32, u8 *, u32, u32) { return nullptr; }
-void ShortcutMenu_Delete(ShortcutMenu *) {}
-void ShortcutMenu_Start(ShortcutMenu *) {}
-void ShortcutMenu_Main(ShortcutMenu *) {}
-BOOL ShortcutMenu_IsWaitingInput(ShortcutMenu *) { return FALSE; }
-u32 ShortcutMenu_GetResult(ShortcutMenu *, u32 *) { return SHORTCUT_POPUP_CANCELLED; }
-void ShortcutMenu_RequestClose(ShortcutMenu *) {}
-BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
 
 // ---------------------------------------------------------------- the script machine and the ship
 
@@ -280,14 +249,6 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 
 // Stands in for the leaf-pile model: none shown, no task.
-// Stand in for the report screen's save display: no bar, so it reads full.
-void FieldSubscreen_Report_InitSave(FieldSubscreen *) {}
-void FieldSubscreen_Report_StartBar(FieldSubscreen *) {}
-void FieldSubscreen_Report_StopBar(FieldSubscreen *) {}
-BOOL FieldSubscreen_Report_IsBarFull(FieldSubscreen *) { return TRUE; }
-BOOL FieldSubscreen_Report_IsReady(FieldSubscreen *) { return TRUE; }
-BOOL FieldSubscreen_Report_IsLargeSave(FieldSubscreen *) { return FALSE; }
-void FieldSubscreen_ResumeField(FieldSubscreen *, HeapID) {}
 
 // Stands in for the held emotion bubble over an actor: none shown.
 
@@ -322,11 +283,6 @@ void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
 void FesGimmick_OnZoneEnter(FesGimmick *) {}
 void FesGimmick_DeleteSparkles(FesGimmick *) {}
 
-// Stands in for the field's lower screen: none, mode 0.
-FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
-u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
-void FieldSubscreen_Update(FieldSubscreen *) {}
-void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
 // Stands in for the 3D cut-in: none.
 Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
 void Fld3DCi_Free(Fld3DCi *) {}
@@ -384,9 +340,7 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 
-// Stand in for the lower screen's own events and hub: none.
-GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *, BOOL) { return nullptr; }
-void *FieldSubscreen_GetHalox(FieldSubscreen *) { return nullptr; }
+// Stand in for the hub's video call: none rings.
 BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
 // Stands in for cancelling the place name: nothing shown.

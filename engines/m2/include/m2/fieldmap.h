@@ -403,7 +403,7 @@ void UnionEff_Free(UnionEff *effect);
 void UnionEff_Update(UnionEff *effect);
 void UnionEff_Draw(UnionEff *effect);
 void UnionMain_Update(Field *field);
-FieldSubscreen *FieldSubscreen_Create(Field *field, u32 mode, HeapID heap);
+FieldSubscreen *FieldSubscreen_Create(HeapID heap, Field *field, u32 wanted);
 u32 FieldSubscreen_Free(FieldSubscreen *subscreen);
 void FieldSubscreen_Update(FieldSubscreen *subscreen);
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *subscreen);

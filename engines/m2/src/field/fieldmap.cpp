@@ -345,7 +345,7 @@ u32 FieldRoutine_MapLoad(GameSystem *, Field *field) {
   case 2: MapLoadStep2(field); break;
   case 3: MapLoadStep3(field); break;
   case 4: MapLoadStep4(field); break;
-  case 5: field->subscreen = FieldSubscreen_Create(field, GameData_GetLastSubscreen(field->gameData), field->heapId); break;
+  case 5: field->subscreen = FieldSubscreen_Create(field->heapId, field, GameData_GetLastSubscreen(field->gameData)); break;
   case 6: MapLoadStep6(field); break;
   default: break;
   }

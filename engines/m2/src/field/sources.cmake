@@ -97,7 +97,10 @@ set(M2_FIELD_EVENTS
   src/field/weather_gusty_rain.cpp
   src/field/field_name_entry.cpp
   src/field/field_fade_event.cpp
-  src/field/field_particle.cpp)
+  src/field/field_particle.cpp
+  src/field/field_subscreen.cpp
+  src/field/field_menu_screen.cpp
+  src/field/shortcut_menu.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
