@@ -84,6 +84,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleCalcTables(t);
   BattleHandlerTables(t);
   FieldWeatherTables(t);
+  FieldCutinTables(t);
   return t;
 }
 
@@ -140,6 +141,7 @@ void Build(const std::string &outDir) {
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : DayCareArchives()) s.files.push_back(f);
     for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
+    for (auto &f : FieldCutinArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);

@@ -90,6 +90,8 @@ void FieldWildEncountTables(std::vector<Table> &t);           // kit_field_encou
 Bytes KitGrassEncounterTable();                               // kit_field_encount.cpp
 void PhenomenonTables(std::vector<Table> &t);                 // kit_field_phenomena.cpp
 void PhenomenonArchiveMembers(std::vector<Bytes> &members);   // kit_field_phenomena.cpp
+void FieldCutinTables(std::vector<Table> &t);                 // kit_field_cutin.cpp
+std::vector<romfix::File> FieldCutinArchives();                // kit_field_cutin.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

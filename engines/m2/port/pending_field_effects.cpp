@@ -348,32 +348,8 @@ FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
 void FieldSubscreen_Update(FieldSubscreen *) {}
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
-// Stands in for the 3D cut-in: none.
-Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
-void Fld3DCi_Free(Fld3DCi *) {}
-void Fld3DCi_Draw(Fld3DCi *) {}
-// Stand in for the cut-in's scene: no template, no scene, no particles, and
-// each part is over at once; sound and fade tables play nothing.
-void Fld3DCi_LoadG3DSceneTemplate(Fld3DCiSceneTemplate *scene, u8, HeapID) {
-  *scene = {};
-  scene->particleId = 0xFFFF;
-}
-void Fld3DCi_LoadG3DScene(Fld3DCi *, Fld3DCiSceneTemplate *) {}
-void Fld3DCi_BindAnimations(Fld3DCi *) {}
-BOOL Fld3DCi_UpdateParticles(Fld3DCi *) { return TRUE; }
-BOOL Fld3DCi_UpdateActor1(Fld3DCi *) { return TRUE; }
-BOOL Fld3DCi_UpdateActor2(Fld3DCi *) { return TRUE; }
-void Fld3DCi_UpdateSound(Fld3DCi *, u32) {}
-void Fld3DCi_UpdateFade(Fld3DCi *, u32) {}
-void Fld3DCi_AllFadeTCB(QJL_TCB *, void *) {}
-void Fld3DCi_FreeG3D(Fld3DCi *) {}
-// Stand in for the picture conversions: nothing converted, done at once.
-void Fld3DCi_ConvG2DToG3D(Fld3DCi *, u32, u32, u32, u32, u32, u32, u32) {}
-BOOL EventFld3DCiBitmapConv_Callback(GameEvent *, int *, void *) { return TRUE; }
 // Stand in for the battle cut-in table: kind 0 with no text.
 BattleCutinParam BattleCutinDB_GetParam(u32) { return {}; }
-// Stand in for the cut-in scene's resources: none loaded.
-QJL_G3DRes *Fld3DCi_GetSceneResource(Fld3DCi *, u32) { return nullptr; }
 // Stand in for the place-name window after a cut-in: nothing to restore.
 void FieldPlaceName_RestoreWindow(void *) {}
 // Stands in for the encounter effect: none.
