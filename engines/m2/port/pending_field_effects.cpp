@@ -250,8 +250,6 @@ void FaceUp_StartTalk(Field *) {}
 // ---------------------------------------------------------------- the linked players' actors
 
 // Stands in for the emotion bubble effect: finished.
-// Stands in for the position in front of the current entrance: the origin.
-void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 
 // ---------------------------------------------------------------- the field's message printer
 
@@ -315,9 +313,6 @@ void EffectEncount_SetEffectPaused(EncSys *, u32) {}
 // Stands in for the forced place-name banner: none shown.
 void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 
-// Stands in for the door and stair entrance effects: none shown.
-GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
-GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
 // Stands in for the place-name display: none.
 FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
 void FieldPlaceName_Free(FieldPlaceName *) {}

@@ -128,6 +128,7 @@ set(M2_FIELD_MAP
   src/field/game_start.cpp
   src/field/field_seamless.cpp
   src/field/entrance_camera.cpp
+  src/field/entrance_effect.cpp
   src/field/height_ex.cpp
   src/field/leaf_pile.cpp
   src/field/fld_act_mat_color.cpp
