@@ -76,6 +76,27 @@ void FieldCutinTables(std::vector<Table> &t) {
   for (const char *n : {"cutin_pic", "cutin_pic_pl", "cutin_pic", "cutin_pic_pl"})
     for (size_t i = 0; i < 16; i++) names.push_back(i < std::string(n).size() ? (uint8_t)n[i] : 0);
   t.push_back({"field_effect_cutin_sCutinPictureNames", "u8", names});
+  // The encounter transitions: no overlay; row 0's model and row 10's
+  // cut-in end in white; row 1 needs more than heap 21 can ever give.
+  Bytes controllers;
+  for (uint32_t row = 0; row < 38; row++) {
+    Add32(controllers, 0);  // the create and render functions, the program's
+    Add32(controllers, 0);
+    Add32(controllers, 0xFFFFFFFFu);
+    Add32(controllers, row == 0 || row == 10 ? 1 : 0);
+    Add32(controllers, row == 1 ? 0x7FFFFFFFu : 0x100);
+  }
+  t.push_back({"enc_eff_ENC_EFFECT_CONTROLLERS", "ptr*2,s32,u32*2", controllers});
+  // Battle cut-in 0 plays the kit's 3D cut-in 20; 1 names a cut-in past
+  // the table; the rest play cut-in 115, which has no scene.
+  Bytes cutins;
+  for (uint32_t n = 0; n < 27; n++) {
+    Add32(cutins, n == 0 ? 20 : n == 1 ? 200 : 115);
+    Add32(cutins, 3);
+    Add16(cutins, 0x7FFF);
+    Add16(cutins, 0);
+  }
+  t.push_back({"enc_eff_BATTLE_CUTIN_DB", "u32*2,u16*2", cutins});
 }
 
 std::vector<romfix::File> FieldCutinArchives() {
@@ -109,7 +130,15 @@ std::vector<romfix::File> FieldCutinArchives() {
                                         {"no_such_tex", "cutin_pic_pl", 0, 0, 1, 0, 2, 2, 16, 0},
                                         {"cutin_pic", "cutin_pic_pl", 0, 0, 1, 0, 0, 0, 16, 0},
                                         {"cutin_pic", "cutin_pic_pl", 0, 0, 1, 0, 2, 2, 16, 255}});
-  return {{ArchivePath(116), Varc(files)},
+  // Archive 130: the encounter models (odd files) and their 30-frame
+  // animations (even files).
+  std::vector<Bytes> models(12);
+  for (uint32_t f = 0; f < 12; f += 2) {
+    models[f] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"enc", 'M', 0, 30}});
+    models[f + 1] = g3dfix::Bmd0({g3dfix::Model("enc", {"root"})});
+  }
+  return {{ArchivePath(130), Varc(models)},
+          {ArchivePath(116), Varc(files)},
           {ArchivePath(118), Varc(scenes)},
           {ArchivePath(267), Varc(pictures)},
           {ArchivePath(268), Varc(conversions)}};

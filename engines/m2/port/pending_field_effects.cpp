@@ -343,14 +343,17 @@ FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
 void FieldSubscreen_Update(FieldSubscreen *) {}
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
-// Stand in for the battle cut-in table: kind 0 with no text.
-BattleCutinParam BattleCutinDB_GetParam(u32) { return {}; }
+// Stand in for the screen-capture transitions: none is made, so the
+// battle follows at once, and nothing is drawn for them.
+GameEvent *EncEffCells_Create(GameSystem *, Field *, u32) { return nullptr; }
+GameEvent *EncEffSpread_Create(GameSystem *, Field *, u32) { return nullptr; }
+GameEvent *EncEffColumns_Create(GameSystem *, Field *, u32) { return nullptr; }
+GameEvent *EncEffRipple_CreateWhite(GameSystem *, Field *, u32) { return nullptr; }
+GameEvent *EncEffRipple_CreateBlack(GameSystem *, Field *, u32) { return nullptr; }
+void EncEffGrid_ClearAndDraw(EncEff *) {}
+void EncEffRipple_ClearAndDraw(EncEff *) {}
 // Stand in for the place-name window after a cut-in: nothing to restore.
 void FieldPlaceName_RestoreWindow(void *) {}
-// Stands in for the encounter effect: none.
-EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
-void EncEff_Free(EncEff *) {}
-void EncEff_CallRenderFunc(EncEff *) {}
 
 // Stands in for the tournament season: 0.
 u32 GetQWTSeason(void *) { return 0; }
@@ -431,8 +434,6 @@ void EffectEncount_Exit(EncSys *, EncountState *) {}
 // Stands in for the festival's level boost: the levels stay.
 void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
 
-// Stands in for the encounter cut-in: none plays.
-void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
 
 // Stands in for the party list's move to teach: not kept.
 void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}

@@ -245,14 +245,19 @@ TEST_F(FieldCutin, TheFlyingCharacterRemovesItsActorAndPassesOverAMissingOne) {
 }
 
 TEST_F(FieldCutin, ABattleCutinHasASubEventOnlyWhenItsKindConvertsOrWrites) {
-  // The stand-in battle cut-in table gives kind 0.
+  // The kit's battle cut-in 9 plays kind 115.
+  auto kindData = [](romfix::Bytes header) {
+    std::vector<romfix::Bytes> members(FLD3DCI_KIND_NO_FADE_OUT + 1);
+    members[FLD3DCI_KIND_NO_FADE_OUT] = header;
+    return members;
+  };
   struct Case {
     romfix::Bytes header;
     bool sub;
     u8 textFlag;
   } cases[] = {{{0, 0, 0, 0}, false, 0}, {{0, 1, 0, 0}, true, 1}, {{2, 0, 0, 0}, true, 0}, {{}, false, 0}};
   for (const Case &c : cases) {
-    WriteKindData({c.header});
+    WriteKindData(kindData(c.header));
     GameEvent *ev = EventFieldEffect_CreateBattleCutin(&sys_, &cutIn_, 9, 1);
     ASSERT_NE(ev, nullptr);
     EXPECT_EQ(cutIn_.subEvent != nullptr, c.sub) << c.header.size();
@@ -263,7 +268,7 @@ TEST_F(FieldCutin, ABattleCutinHasASubEventOnlyWhenItsKindConvertsOrWrites) {
     GameEvent_Free(ev);
   }
   // It plays to its end through its own fade to white.
-  WriteKindData({{0, 1, 0, 0}});
+  WriteKindData(kindData({0, 1, 0, 0}));
   chained_.clear();
   ASSERT_TRUE(Play(EventFieldEffect_CreateBattleCutin(&sys_, &cutIn_, 9, 1)));
   EXPECT_TRUE(Chained(EventFieldEffectCutinSub_Callback));

@@ -6,6 +6,7 @@
 #include "fx/fx_vec.h"
 #include "m2/arc.h"
 #include "m2/game_system.h"
+#include "m2/enc_eff.h"
 #include "m2/field_3d_cutin.h"
 #include "m2/field_particle.h"
 #include "m2/heap.h"
@@ -53,13 +54,6 @@ struct FieldEffectEventWork {
   GameSystem *gameSystem;
 };
 
-struct BattleCutinParam {
-  u8 kind;
-  u32 msgIndex;
-  u16 colour1;
-  u16 colour2;
-};
-
 // Per-kind data: the number of picture conversions and the text flag.
 struct Fld3DCiKindHeader {
   u8 conversions;
@@ -103,7 +97,6 @@ struct Fld3DCiTextNames {
   char palette[FLD3DCI_RES_NAME];
 };
 
-BattleCutinParam BattleCutinDB_GetParam(u32 id);
 void MsgBGPrinter_ReloadBg(MsgBGPrinter *printer);
 void FieldPlaceName_RestoreWindow(void *placeName);
 void MsgBGPrinter_RequestSysFrame(MsgBGPrinter *printer);

@@ -170,7 +170,8 @@ Fld3DCiKindHeader Fld3DCi_ReadKindHeader(u8 kind) {
 GameEvent *EventFieldEffect_CreateBattleCutin(GameSystem *gameSystem, Fld3DCi *cutIn, u32 cutinId, s32 whiteFade) {
   QJL_OvlLoad(FLD3DCI_CUTIN_OVERLAY);
   const BattleCutinParam row = BattleCutinDB_GetParam(cutinId);
-  GameEvent *event = EventFieldEffect_Create(gameSystem, cutIn, row.kind);
+  // A kind past the cut-ins' would wrap as a byte into another one.
+  GameEvent *event = row.kind < FLD3DCI_KINDS ? EventFieldEffect_Create(gameSystem, cutIn, (u8)row.kind) : nullptr;
   if (!event) {
     QJL_OvlUnload(FLD3DCI_CUTIN_OVERLAY);
     return nullptr;
@@ -178,7 +179,7 @@ GameEvent *EventFieldEffect_CreateBattleCutin(GameSystem *gameSystem, Fld3DCi *c
   FieldEffectEventWork *w = (FieldEffectEventWork *)GameEvent_GetData(event);
   w->whiteFade = whiteFade;
   cutIn->whiteFade = (u32)whiteFade;
-  const Fld3DCiKindHeader header = Fld3DCi_ReadKindHeader(row.kind);
+  const Fld3DCiKindHeader header = Fld3DCi_ReadKindHeader((u8)row.kind);
   cutIn->subEvent = header.conversions || header.textFlag ? EventFieldEffectCutinSub_Callback : nullptr;
   cutIn->control = EventFieldEffectCutinSub_ControlEffect;
   cutIn->mode = FLD3DCI_MODE_BATTLE_CUTIN;
