@@ -97,6 +97,14 @@ void FieldCutinTables(std::vector<Table> &t) {
     Add16(cutins, 0);
   }
   t.push_back({"enc_eff_BATTLE_CUTIN_DB", "u32*2,u16*2", cutins});
+  // The capture transitions' cameras (grid, ripple) 230 units before the
+  // picture, the up vector, and the ripple's translation and scale, which
+  // put its 32 x 24 cells of 1/16 unit over the picture.
+  Bytes vectors;
+  for (const Bytes &v : {Vec(0, 0, 230 << 12), Vec(0, 0, 230 << 12), Vec(0, 1 << 12, 0), Vec(-128 << 12, 96 << 12, 0),
+                         Vec(128 << 12, 128 << 12, 1 << 12)})
+    vectors.insert(vectors.end(), v.begin(), v.end());
+  t.push_back({"enc_eff_capture_ENC_CAPTURE_VECTORS", "fx32*3", vectors});
 }
 
 std::vector<romfix::File> FieldCutinArchives() {

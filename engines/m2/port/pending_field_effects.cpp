@@ -343,15 +343,6 @@ FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
 u32 FieldSubscreen_Free(FieldSubscreen *) { return 0; }
 void FieldSubscreen_Update(FieldSubscreen *) {}
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *) {}
-// Stand in for the screen-capture transitions: none is made, so the
-// battle follows at once, and nothing is drawn for them.
-GameEvent *EncEffCells_Create(GameSystem *, Field *, u32) { return nullptr; }
-GameEvent *EncEffSpread_Create(GameSystem *, Field *, u32) { return nullptr; }
-GameEvent *EncEffColumns_Create(GameSystem *, Field *, u32) { return nullptr; }
-GameEvent *EncEffRipple_CreateWhite(GameSystem *, Field *, u32) { return nullptr; }
-GameEvent *EncEffRipple_CreateBlack(GameSystem *, Field *, u32) { return nullptr; }
-void EncEffGrid_ClearAndDraw(EncEff *) {}
-void EncEffRipple_ClearAndDraw(EncEff *) {}
 // Stand in for the place-name window after a cut-in: nothing to restore.
 void FieldPlaceName_RestoreWindow(void *) {}
 

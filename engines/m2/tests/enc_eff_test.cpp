@@ -14,6 +14,7 @@
 #include "gx/gx_disp.h"
 #include "gx/gx_vram.h"
 #include "m2/enc_eff.h"
+#include "m2/enc_eff_capture.h"
 #include "m2/encount.h"
 #include "m2/event_battle.h"
 #include "m2/fade.h"
@@ -104,13 +105,14 @@ TEST_F(EncEffTest, TheNumberPicksItsRowAndALowHeapOrAPastNumberFallsBack) {
   } cases[] = {
       {0, 0, EncEffModel_EventCallback, EncEffModel_Render, 0},
       {38, 0, EncEffModel_EventCallback, EncEffModel_Render, 0},   // past the table: row 0
-      {1, 0, nullptr, EncEffGrid_ClearAndDraw, 0},                 // needs more than heap 21 has: the cells
+      {1, 0, EncEffCaptureFlash_Callback, EncEffGrid_ClearAndDraw, 0},  // needs more than heap 21 has: the cells
       {10, 0, EventEncountEffectCutin_Callback, nullptr, 0},
       {22, 0, EventEncountEffectCutin_Callback, nullptr, 12},
       {24, 0, EventEncountEffectCutin_Callback, nullptr, 15},
       {25, 0, EventEncountEffectCutin_Callback, nullptr, 14},
       {3, 0, EventEncountEffectCutin_Callback, nullptr, 25},
-      {10, 0x80, nullptr, EncEffGrid_ClearAndDraw, 0},  // heap 21 all but full
+      {10, 0x80, EncEffCaptureFlash_Callback, EncEffGrid_ClearAndDraw, 0},  // heap 21 all but full
+      {37, 0, EncEffCapture_Callback, EncEffRipple_ClearAndDraw, 0},         // the black ripple: no flashes
   };
   for (const Case &c : cases) {
     void *block = nullptr;
