@@ -105,6 +105,16 @@ void FieldCutinTables(std::vector<Table> &t) {
                          Vec(128 << 12, 128 << 12, 1 << 12)})
     vectors.insert(vectors.end(), v.begin(), v.end());
   t.push_back({"enc_eff_capture_ENC_CAPTURE_VECTORS", "fx32*3", vectors});
+  // The face-up: the mouth's pictures 0 1 2 1, the eyes' 0 1 2 1 0, and its
+  // face layer as the printer's talk layer (screen 31, characters 4).
+  t.push_back({"face_up_sMouthFrames", "u32", Words({0, 1, 2, 1})});
+  t.push_back({"face_up_sEyeFrames", "u32", Words({0, 1, 2, 1, 0})});
+  Bytes face = Words({0, 0, 0x800, 0});
+  for (uint8_t b : {1, 0, 31, 4}) face.push_back(b);
+  Add32(face, 0x4000);
+  for (uint8_t b : {0, 2, 0, 0}) face.push_back(b);
+  Add32(face, 0);
+  t.push_back({"face_up_sFaceBGSetup", "s32*2,u32*2,u8*4,u32,u8*4,s32", face});
 }
 
 std::vector<romfix::File> FieldCutinArchives() {
@@ -145,7 +155,14 @@ std::vector<romfix::File> FieldCutinArchives() {
     models[f] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"enc", 'M', 0, 30}});
     models[f + 1] = g3dfix::Bmd0({g3dfix::Model("enc", {"root"})});
   }
+  // Archive 184: the face-up's palettes (0-2), face characters (4-6), the
+  // background's characters (7) and the four screens (8-11).
+  std::vector<Bytes> faces(12);
+  for (uint32_t f = 0; f < 3; f++) faces[f] = G2dFile({G2dPltt(3, std::vector<uint16_t>(160, (uint16_t)(f + 1)))});
+  for (uint32_t f = 4; f < 8; f++) faces[f] = G2dFile({G2dChar(1, 4, 3, Bytes(4 * 32, (uint8_t)f))});
+  for (uint32_t f = 8; f < 12; f++) faces[f] = G2dFile({G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, (uint16_t)(f - 8)))});
   return {{ArchivePath(130), Varc(models)},
+          {ArchivePath(184), Varc(faces)},
           {ArchivePath(116), Varc(files)},
           {ArchivePath(118), Varc(scenes)},
           {ArchivePath(267), Varc(pictures)},

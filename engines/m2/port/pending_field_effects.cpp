@@ -190,8 +190,6 @@ void LoadQWTTournamentTypeText(HeapID, u32, QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-// Stands in for dropping the close-up talk display: none shown.
-void FaceUp_FreeNow(Field *) {}
 // Stand in for the surf and waterfall rides: no task, over at once.
 void *FieldSurfTCB_Create(void *, u16, u32, HeapID) { return nullptr; }
 BOOL FieldSurfTCB_CheckEnd(void *) { return TRUE; }
@@ -240,10 +238,6 @@ BOOL ShortcutMenu_RunPrint(ShortcutMenu *) { return TRUE; }
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stand in for the close-up of a person: none starts or ends, no motion.
-GameEvent *EventFaceUpStart_Create(u16, u16, u16, GameSystem *, FieldScriptEnv *) { return nullptr; }
-GameEvent *EventFaceUpEnd_Create(GameSystem *, FieldScriptEnv *) { return nullptr; }
-void FaceUp_StartTalk(Field *) {}
 
 // ---------------------------------------------------------------- end of the base commands still to come
 

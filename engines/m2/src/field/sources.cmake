@@ -63,6 +63,7 @@ set(M2_FIELD_EVENTS
   src/field/g3d_text_draw.cpp
   src/field/season_banner.cpp
   src/field/enc_eff.cpp
+  src/field/face_up.cpp
   src/field/enc_eff_capture.cpp
   src/field/field_3d_cutin.cpp
   src/field/field_effect_cutin.cpp
