@@ -90,6 +90,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldWeatherTables(t);
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);
+  FieldCutinTables(t);
   return t;
 }
 
@@ -151,6 +152,7 @@ void Build(const std::string &outDir) {
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : DayCareArchives()) s.files.push_back(f);
     for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
+    for (auto &f : FieldCutinArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);

@@ -106,6 +106,8 @@ Bytes FieldMenuNameFile();                                    // kit_field_menu_
 void ShortcutMenuTables(std::vector<Table> &t);               // kit_field_menu_screen.cpp
 Bytes ShortcutArchive();                                      // kit_field_menu_screen.cpp
 Bytes ShortcutNameFile();                                     // kit_field_menu_screen.cpp
+void FieldCutinTables(std::vector<Table> &t);                 // kit_field_cutin.cpp
+std::vector<romfix::File> FieldCutinArchives();                // kit_field_cutin.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

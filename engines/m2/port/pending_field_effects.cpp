@@ -183,8 +183,6 @@ void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-// Stands in for dropping the close-up talk display: none shown.
-void FaceUp_FreeNow(Field *) {}
 
 // The place name shown on arrival by air: nothing shown yet.
 void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
@@ -198,18 +196,12 @@ void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stand in for the close-up of a person: none starts or ends, no motion.
-GameEvent *EventFaceUpStart_Create(u16, u16, u16, GameSystem *, FieldScriptEnv *) { return nullptr; }
-GameEvent *EventFaceUpEnd_Create(GameSystem *, FieldScriptEnv *) { return nullptr; }
-void FaceUp_StartTalk(Field *) {}
 
 // ---------------------------------------------------------------- end of the base commands still to come
 
 // ---------------------------------------------------------------- the linked players' actors
 
 // Stands in for the emotion bubble effect: finished.
-// Stands in for the position in front of the current entrance: the origin.
-void EntranceEffect_GetEntryPos(Field *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
 
 // ---------------------------------------------------------------- the field's message printer
 
@@ -255,9 +247,6 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 // Stands in for the forced place-name banner: none shown.
 void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 
-// Stands in for the door and stair entrance effects: none shown.
-GameEvent *EntranceEffect_CreateA(WarpSequenceParam *) { return nullptr; }
-GameEvent *EntranceEffect_CreateB(WarpSequenceParam *) { return nullptr; }
 // Stands in for the place-name display: none.
 FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
 void FieldPlaceName_Free(FieldPlaceName *) {}
@@ -283,38 +272,8 @@ void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
 void FesGimmick_OnZoneEnter(FesGimmick *) {}
 void FesGimmick_DeleteSparkles(FesGimmick *) {}
 
-// Stands in for the 3D cut-in: none.
-Fld3DCi *Fld3DCi_Create(FieldParticle *, HeapID) { return nullptr; }
-void Fld3DCi_Free(Fld3DCi *) {}
-void Fld3DCi_Draw(Fld3DCi *) {}
-// Stand in for the cut-in's scene: no template, no scene, no particles, and
-// each part is over at once; sound and fade tables play nothing.
-void Fld3DCi_LoadG3DSceneTemplate(Fld3DCiSceneTemplate *scene, u8, HeapID) {
-  *scene = {};
-  scene->particleId = 0xFFFF;
-}
-void Fld3DCi_LoadG3DScene(Fld3DCi *, Fld3DCiSceneTemplate *) {}
-void Fld3DCi_BindAnimations(Fld3DCi *) {}
-BOOL Fld3DCi_UpdateParticles(Fld3DCi *) { return TRUE; }
-BOOL Fld3DCi_UpdateActor1(Fld3DCi *) { return TRUE; }
-BOOL Fld3DCi_UpdateActor2(Fld3DCi *) { return TRUE; }
-void Fld3DCi_UpdateSound(Fld3DCi *, u32) {}
-void Fld3DCi_UpdateFade(Fld3DCi *, u32) {}
-void Fld3DCi_AllFadeTCB(QJL_TCB *, void *) {}
-void Fld3DCi_FreeG3D(Fld3DCi *) {}
-// Stand in for the picture conversions: nothing converted, done at once.
-void Fld3DCi_ConvG2DToG3D(Fld3DCi *, u32, u32, u32, u32, u32, u32, u32) {}
-BOOL EventFld3DCiBitmapConv_Callback(GameEvent *, int *, void *) { return TRUE; }
-// Stand in for the battle cut-in table: kind 0 with no text.
-BattleCutinParam BattleCutinDB_GetParam(u32) { return {}; }
-// Stand in for the cut-in scene's resources: none loaded.
-QJL_G3DRes *Fld3DCi_GetSceneResource(Fld3DCi *, u32) { return nullptr; }
 // Stand in for the place-name window after a cut-in: nothing to restore.
 void FieldPlaceName_RestoreWindow(void *) {}
-// Stands in for the encounter effect: none.
-EncEff *EncEff_Create(Field *, HeapID) { return nullptr; }
-void EncEff_Free(EncEff *) {}
-void EncEff_CallRenderFunc(EncEff *) {}
 
 // Stands in for the running world tournament's season: none runs, so the
 // tournament area keeps season 0.
@@ -371,8 +330,6 @@ BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 // Stands in for the festival's level boost: the levels stay.
 void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
 
-// Stands in for the encounter cut-in: none plays.
-void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
 
 // Stands in for the party list's move to teach: not kept.
 void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}

@@ -181,6 +181,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
       GSYS_Update(&sys_);
       QJL_WipeMain();  // the transitions' fades and wipes run on
       QJL_FadeUpdate();
+      QJL_VBlankUpdate();  // and the cut-in's capture and restore tasks
     }
     return false;
   }

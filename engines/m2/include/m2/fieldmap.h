@@ -409,12 +409,6 @@ void FieldSubscreen_Update(FieldSubscreen *subscreen);
 void FieldSubscreen_UpdateAltFrame(FieldSubscreen *subscreen);
 EncSys *EncSys_Create(Field *field);
 void EncSys_Free(EncSys *system);
-Fld3DCi *Fld3DCi_Create(FieldParticle *particles, HeapID heap);
-void Fld3DCi_Free(Fld3DCi *cutIn);
-void Fld3DCi_Draw(Fld3DCi *cutIn);
-EncEff *EncEff_Create(Field *field, HeapID heap);
-void EncEff_Free(EncEff *effect);
-void EncEff_CallRenderFunc(EncEff *effect);
 
 GameEvent *FieldEventProvider_Grid(GameSystem *system, void *field);
 GameEvent *FieldEventProvider_NoGrid(GameSystem *system, void *field);

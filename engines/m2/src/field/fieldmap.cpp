@@ -1,6 +1,8 @@
 // The field of one zone and its routine: open, seven map-load frames, the
 // spawn finish, then main and alternate frames in turn until an event asks
 // for the close; then the map unload and the close.
+#include "m2/enc_eff.h"
+#include "m2/field_3d_cutin.h"
 #include "m2/field_actor.h"
 #include "m2/field_camera.h"
 #include "m2/field_flash.h"
@@ -329,8 +331,8 @@ void MapLoadStep6(Field *field) {
   GameCommSys_FieldCreate(GSYS_GetGameCommSystem(system), field);
   field->asyncProcMgr = FieldAsyncProcManager_Create(field, heap, ASYNC_PROC_SLOTS);
   field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
-  field->cutIn = Fld3DCi_Create(field->particles, FIELD_PARTICLE_HEAP);
-  field->encEff = EncEff_Create(field, heap);
+  field->cutIn = Fld3DCi_Create(FIELD_PARTICLE_HEAP, field->particles);
+  field->encEff = EncEff_Create(heap, field);
   FesGimmick_Bind(field->fesGimmick, field->player, field->fieldEffects);
   field->dayCare = DayCare_Create(heap, field, getDaycareBlockAddress(GameData_GetSaveControl(gd)));
   Field_LoadSceneArea(field, field->zoneId);

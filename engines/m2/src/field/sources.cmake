@@ -62,6 +62,10 @@ set(M2_FIELD_EVENTS
   src/field/field_actor_anm.cpp
   src/field/g3d_text_draw.cpp
   src/field/season_banner.cpp
+  src/field/enc_eff.cpp
+  src/field/face_up.cpp
+  src/field/enc_eff_capture.cpp
+  src/field/field_3d_cutin.cpp
   src/field/field_effect_cutin.cpp
   src/field/fldeff_leaves.cpp
   src/field/pleasure_boat.cpp
@@ -142,6 +146,7 @@ set(M2_FIELD_MAP
   src/field/game_start.cpp
   src/field/field_seamless.cpp
   src/field/entrance_camera.cpp
+  src/field/entrance_effect.cpp
   src/field/height_ex.cpp
   src/field/leaf_pile.cpp
   src/field/fld_act_mat_color.cpp
