@@ -401,6 +401,7 @@ TEST_F(WholeTrainerBattle, AfterEveryPacketThePlayersClientHoldsTheServersCreatu
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
+    QJL_VBlankUpdate();  // the encounter transition's capture runs in V-blank
     if (result < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) result = setup->result;
   }
   BattleClient_SetRecvHook(BtlClientLogHook);
