@@ -61,14 +61,14 @@ void CellActorTables(std::vector<Table> &t);                  // kit_graphics.cp
 void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
 void UiTables(std::vector<Table> &t);                         // kit_ui.cpp
 void ScriptCommandTables(std::vector<Table> &t);              // kit_script.cpp
-void BattleFlowTables(std::vector<Table> &t);                 // kit_battle_b.cpp
-void BattleMoveTables(std::vector<Table> &t);                 // kit_battle_d.cpp
-void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_f.cpp
-void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_f.cpp
-void BattleDamageTables(std::vector<Table> &t);               // kit_battle_e.cpp
+void BattleFlowTables(std::vector<Table> &t);                 // kit_battle_server.cpp
+void BattleMoveTables(std::vector<Table> &t);                 // kit_battle_move_sequence.cpp
+void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_server_formats.cpp
+void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_server_formats.cpp
+void BattleDamageTables(std::vector<Table> &t);               // kit_battle_damage.cpp
 void BattleDisplayTables(std::vector<Table> &t);              // kit_battle_display.cpp
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
-// kit_battle_e.cpp: the battle kit's moves and trainer, into the archives' members.
+// kit_battle_damage.cpp: the battle kit's moves and trainer, into the archives' members.
 void BattleKitMoves(std::vector<Bytes> &moves);
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
@@ -147,7 +147,7 @@ std::vector<Table> WordSetTables();
 Bytes ClActSetup(int16_t subY);
 Bytes G3DSysLight();
 
-// kit_battle_g.cpp
+// kit_battle_return.cpp
 std::vector<Table> BattleReturnTables();
 Bytes CloakArchive();
 void BattleLinkMessages(std::vector<romfix::Bytes> *members);
