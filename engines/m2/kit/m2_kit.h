@@ -135,6 +135,8 @@ Bytes FontArchive();
 class Script;
 Script PrinterScript();
 std::vector<uint16_t> PrinterTalkText();
+Script SignScript();
+std::vector<uint16_t> SignText();
 Script FieldFadeScript();  // global id 2012: kit_field_transitions.cpp
 Bytes SystemFont();
 Bytes SpecialChars();

@@ -205,26 +205,11 @@ void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 
 // ---------------------------------------------------------------- the field's message printer
 
-// The windows stand-ins hand out: one mark each kind, never drawn.
-QZ_MACHBSS static u8 sPendingWindow;
-
 // Stand in for the avenue's records window: none is made (the message
 // window operations take none), so its pages print nowhere.
 MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return nullptr; }
 
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
-// Stand in for the sign window: its text done at once.
-BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
-BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
-BOOL MsgBGPrinter_BgWinMain(BgWin *, const QJL_StrBuf *) { return TRUE; }
-void MsgBGPrinter_DeleteBgWin(BgWin *) {}
-// Stand in for the checker window: one tile each way, closed by the first frame.
-u16 CheckerMsgWin_CalcWidth(MsgBGPrinter *, const QJL_StrBuf *, u16) { return 1; }
-u16 CheckerMsgWin_CalcHeight(MsgBGPrinter *, const QJL_StrBuf *, u16) { return 1; }
-CheckerMsgWin *CheckerMsgWin_Create(MsgBGPrinter *, u16, u16, u16, u16, u16) { return (CheckerMsgWin *)&sPendingWindow; }
-void CheckerMsgWin_PrintStrBuf(CheckerMsgWin *, u16, u16, const QJL_StrBuf *) {}
-BOOL CheckerMsgWin_Update(CheckerMsgWin *) { return TRUE; }
-void CheckerMsgWin_Free(CheckerMsgWin *) {}
 // Stands in for the festival's sale: none runs.
 BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 // Stand in for the festival's grove mission: no mission names a grove.

@@ -83,6 +83,7 @@ set(M2_FIELD_EVENTS
   src/field/field_msgbg_menu.cpp
   src/field/talk_msg_win.cpp
   src/field/field_msgbg_talkwin.cpp
+  src/field/field_msgbg_bgwin.cpp
   src/field/actor_msg_win.cpp
   src/field/field_encount.cpp
   src/field/field_wild_encount.cpp
