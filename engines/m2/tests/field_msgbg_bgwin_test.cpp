@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gx/gx_hw.h"
 #include "kit_field_fixture.h"
 #include "printer_field_fixture.h"
 
