@@ -52,6 +52,7 @@
 #include "m2/field_daycare.h"
 #include "m2/scrcmd_voskel_misc.h"
 #include "m2/scrcmd_gift.h"
+#include "m2/party_select_list.h"
 #include "m2/scrcmd_shop.h"
 #include "m2/somnar_world.h"
 #include "m2/bag_save.h"
@@ -430,11 +431,21 @@ GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { retur
 // Stands in for the surfing creature's follow mode: none to set.
 void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 
-// Stands in for the team-selection list: ends at once, the player taking the
-// party when it passes, else the battle box.
-GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16 *result, HeapID) {
-  *result = partyFails ? 1 : 0;
-  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+// Stands in for the party select list: chosen at once, the first team (the
+// party), failing as the caller said it does.
+struct PartySelectList {
+  BOOL team0Fails;
+};
+PartySelectList *PartySelectList_Create(Field *, VoskParty *, VoskParty *, BOOL team0Fails, BOOL, HeapID heap) {
+  PartySelectList *list = (PartySelectList *)QJL_HeapAlloc(heap, sizeof(PartySelectList), TRUE);
+  list->team0Fails = team0Fails;
+  return list;
+}
+BOOL PartySelectList_Main(PartySelectList *) { return TRUE; }
+s32 PartySelectList_Delete(PartySelectList *list, BOOL *fails) {
+  *fails = list->team0Fails;
+  QJL_HeapFree(list);
+  return 0;
 }
 
 
