@@ -52,6 +52,7 @@
 #include "m2/field_daycare.h"
 #include "m2/scrcmd_voskel_misc.h"
 #include "m2/scrcmd_gift.h"
+#include "m2/fes_gimmick.h"
 #include "m2/party_select_list.h"
 #include "m2/scrcmd_shop.h"
 #include "m2/somnar_world.h"
@@ -277,9 +278,7 @@ void CheckerMsgWin_PrintStrBuf(CheckerMsgWin *, u16, u16, const QJL_StrBuf *) {}
 BOOL CheckerMsgWin_Update(CheckerMsgWin *) { return TRUE; }
 void CheckerMsgWin_Free(CheckerMsgWin *) {}
 // Stands in for the festival's sale: none runs.
-BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 // Stand in for the festival's grove mission: no mission names a grove.
-BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
@@ -330,19 +329,10 @@ void FieldFMissionInfo_Free(FieldFMissionInfo *) {}
 void FieldFMissionInfo_Update(FieldFMissionInfo *) {}
 void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
 // Stands in for the festival gimmick: none.
-FesGimmick *FesGimmick_Create(GameSystem *, Field *, HeapID) { return nullptr; }
 // Stands in for the gimmick's mission end: nothing ran.
-u32 FesGimmick_EndMission(FesGimmick *) { return 0; }
 // Stands in for the festival gimmick's current kind: no mission part.
-BOOL FesGimmick_IsCurrent(FesGimmick *, u32) { return FALSE; }
 // Stands in for the people mission's person removal: nobody to remove.
-void DeleteRotadaActor(FesGimmick *, u32, u32) {}
 
-void FesGimmick_Free(FesGimmick *) {}
-void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
-void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
-void FesGimmick_OnZoneEnter(FesGimmick *) {}
-void FesGimmick_DeleteSparkles(FesGimmick *) {}
 
 // Stands in for the field's lower screen: none, mode 0.
 FieldSubscreen *FieldSubscreen_Create(Field *, u32, HeapID) { return nullptr; }
@@ -426,8 +416,6 @@ void Halox_StopRinging(void *) {}
 // Stands in for cancelling the place name: nothing shown.
 void PlaceName_Cancel(FieldPlaceName *) {}
 // Stand in for the festival pick-ups: none lie here.
-GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
-GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
 // Stands in for the surfing creature's follow mode: none to set.
 void FldeffSurfVoskel_SetFollowMode(FldEffTask *, u32) {}
 
@@ -469,7 +457,6 @@ void PrepareFieldEncountSystem(EncSys *, EncountState *) {}
 void EffectEncount_Exit(EncSys *, EncountState *) {}
 
 // Stands in for the festival's level boost: the levels stay.
-void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
 
 // Stands in for the encounter cut-in: none plays.
 void EncEff_StartEvent(EncEff *, GameEvent *, u32) {}
@@ -494,5 +481,21 @@ void *FieldEffect_BTrain_Create(FieldEffects *, HeapID) { return nullptr; }
 void FieldEffect_BTrain_Free(FieldEffects *, void *) {}
 void *FldeffBubble_CreateRes(FieldEffects *, HeapID) { return nullptr; }
 void FldeffBubble_DeleteRes(FieldEffects *, void *) {}
+
+// Stand in for the festival kinds' own operations: nothing loaded, placed
+// or removed, no pick-up, no sparkle on a tile, no rival entry (10), and
+// every kind's end and level boost answer 0.
+void FesMissionGimmick_LoadActorResource(FesGimmick *) {}
+void FesMissionGimmick_RemoveBlockedPeople(FesGimmick *) {}
+u32 FesMissionGimmick_End(FesGimmick *) { return 0; }
+void FesMissionGimmick_RemovePerson(FesGimmick *, u32, u32) {}
+u32 FesMissionGimmick_BoostPartyLevels(FesGimmick *, VoskParty *) { return 0; }
+void FestSparkle_LoadActorResource(FesGimmick *) {}
+u32 FestSparkle_End(FesGimmick *) { return 0; }
+GameEvent *FestSparkle_CheckPickUpGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
+GameEvent *FestSparkle_CheckPickUpRail(FesGimmick *, const RailLocation *) { return nullptr; }
+BOOL FestSparkle_IsOnTile(FesGimmick *, s32, s32, s32) { return FALSE; }
+u32 RivalSelect_RemoveHollowActorIfMission(FesGimmick *) { return 0; }
+u32 RivalSelect_FindEntryIndex(FesGimmick *, u32) { return FES_RIVAL_NOT_FOUND; }
 
 } // namespace QZ_NS

@@ -1,6 +1,7 @@
 // The field of one zone and its routine: open, seven map-load frames, the
 // spawn finish, then main and alternate frames in turn until an event asks
 // for the close; then the map unload and the close.
+#include "m2/fes_gimmick.h"
 #include "m2/field_actor.h"
 #include "m2/field_camera.h"
 #include "m2/field_flash.h"
@@ -331,7 +332,7 @@ void MapLoadStep6(Field *field) {
   field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
   field->cutIn = Fld3DCi_Create(field->particles, FIELD_PARTICLE_HEAP);
   field->encEff = EncEff_Create(field, heap);
-  FesGimmick_Bind(field->fesGimmick, field->player, field->fieldEffects);
+  FesGimmick_BindPlayer(field->fesGimmick, field->fieldEffects, field->player);
   field->dayCare = DayCare_Create(heap, field, getDaycareBlockAddress(GameData_GetSaveControl(gd)));
   Field_LoadSceneArea(field, field->zoneId);
 }

@@ -86,7 +86,8 @@ set(M2_FIELD_EVENTS
   src/field/field_name_entry.cpp
   src/field/field_fade_event.cpp
   src/field/field_particle.cpp
-  src/field/team_select.cpp)
+  src/field/team_select.cpp
+  src/field/fes_gimmick.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
