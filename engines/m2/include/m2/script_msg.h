@@ -167,7 +167,6 @@ ListMenuUI *MsgBGPrinter_CreateYesNoMenu(MsgBGPrinter *printer, u32 cursorPos);
 u32 MsgBGPrinter_YesNoMenuMain(ListMenuUI *menu);
 void MsgBGPrinter_DeleteMenuFunc(ListMenuUI *menu);
 
-BOOL FesGimmick_IsOnSale(Field *field);
 u16 GetActorUID(FieldActor *actor);
 u16 FldAct_GetSCRID(FieldActor *actor);
 
