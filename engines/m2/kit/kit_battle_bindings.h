@@ -27,7 +27,25 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     std::vector<BoundHandlerList> b;
     // ---- move handler lists (btl_move_event): none yet, every row is empty
 
-    // ---- ability handler lists (btl_ability_event): none yet, every row is empty
+    // ---- ability handler lists (btl_ability_event)
+    // Contact and hit reactions: the damage reactions per target, Poison
+    // Touch in the last one (after an earlier reaction blocked added
+    // effects), the hit's end after HP for the type and the item.
+    b.push_back({"btl_ability_contact_sHandlersStatic", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersPoisonPoint", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersFlameBody", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersEffectSpore", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersCuteCharm", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersPoisonTouch", {{76, "EVENT_DAMAGE_REACTION_3"}}});
+    b.push_back({"btl_ability_contact_sHandlersRoughSkin", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersAftermath", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersCursedBody", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersMummy", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersColorChange", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
+    b.push_back({"btl_ability_contact_sHandlersPickpocket", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
+    b.push_back({"btl_ability_contact_sHandlersSynchronize", {{104, "EVENT_CONDITION_CONFIRMED"}}});
+    b.push_back({"btl_ability_contact_sHandlersLiquidOoze", {{141, "EVENT_CALC_DRAIN_AMOUNT_END"}, {163, "EVENT_BEFORE_FAINT"}}});
+
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty
 

@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_ability_contact.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
@@ -80,20 +81,20 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 52 Compound Eyes
     {0, EmptyList},  // 53 Rock Head
     {0, EmptyList},  // 54 Reckless
-    {0, EmptyList},  // 55 Static
-    {0, EmptyList},  // 56 Poison Point
-    {0, EmptyList},  // 57 Flame Body
-    {0, EmptyList},  // 58 Effect Spore
+    {0, HandlerStatic},  // 55 Static
+    {0, HandlerPoisonPoint},  // 56 Poison Point
+    {0, HandlerFlameBody},  // 57 Flame Body
+    {0, HandlerEffectSpore},  // 58 Effect Spore
     {0, EmptyList},  // 59 Plus and Minus
     {0, EmptyList},  // 60 Plus and Minus
-    {0, EmptyList},  // 61 Cute Charm
+    {0, HandlerCuteCharm},  // 61 Cute Charm
     {0, EmptyList},  // 62 Sand Veil
     {0, EmptyList},  // 63 Snow Cloak
     {0, EmptyList},  // 64 Trace
     {0, EmptyList},  // 65 Normalize
-    {0, EmptyList},  // 66 Rough Skin
+    {0, HandlerRoughSkin},  // 66 Rough Skin
     {0, EmptyList},  // 67 Natural Cure
-    {0, EmptyList},  // 68 Synchronize
+    {0, HandlerSynchronize},  // 68 Synchronize
     {0, EmptyList},  // 69 Download
     {0, EmptyList},  // 70 Sturdy
     {0, EmptyList},  // 71 Heatproof
@@ -117,9 +118,9 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 89 Forewarn
     {0, EmptyList},  // 90 Anticipation
     {0, EmptyList},  // 91 Frisk
-    {0, EmptyList},  // 92 Aftermath
+    {0, HandlerAftermath},  // 92 Aftermath
     {0, EmptyList},  // 93 Run Away
-    {0, EmptyList},  // 94 Color Change
+    {0, HandlerColorChange},  // 94 Color Change
     {0, EmptyList},  // 95 Mold Breaker
     {0, EmptyList},  // 96 Truant
     {0, EmptyList},  // 97 Lightning Rod
@@ -130,7 +131,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 102 Stall
     {0, EmptyList},  // 103 Forecast
     {0, EmptyList},  // 104 Suction Cups
-    {0, EmptyList},  // 105 Liquid Ooze
+    {0, HandlerLiquidOoze},  // 105 Liquid Ooze
     {0, EmptyList},  // 106 Klutz
     {0, EmptyList},  // 107 Sticky Hold
     {0, EmptyList},  // 108 Pressure
@@ -142,7 +143,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 114 Shadow Tag
     {0, EmptyList},  // 115 Arena Trap
     {0, EmptyList},  // 116 Magnet Pull
-    {0, EmptyList},  // 117 Pickpocket
+    {0, HandlerPickpocket},  // 117 Pickpocket
     {0, EmptyList},  // 118 Sheer Force
     {0, EmptyList},  // 119 Defiant
     {0, EmptyList},  // 120 Defeatist
@@ -151,7 +152,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 123 Light Metal
     {0, EmptyList},  // 124 Contrary
     {0, EmptyList},  // 125 Unnerve
-    {0, EmptyList},  // 126 Cursed Body
+    {0, HandlerCursedBody},  // 126 Cursed Body
     {0, EmptyList},  // 127 Healer
     {0, EmptyList},  // 128 Friend Guard
     {0, EmptyList},  // 129 Weak Armor
@@ -161,7 +162,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 133 Telepathy
     {0, EmptyList},  // 134 Moody
     {0, EmptyList},  // 135 Overcoat
-    {0, EmptyList},  // 136 Poison Touch
+    {0, HandlerPoisonTouch},  // 136 Poison Touch
     {0, EmptyList},  // 137 Regenerator
     {0, EmptyList},  // 138 Big Pecks
     {0, EmptyList},  // 139 Sand Rush
@@ -170,7 +171,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 142 Illusion
     {0, EmptyList},  // 143 Imposter
     {0, EmptyList},  // 144 Infiltrator
-    {0, EmptyList},  // 145 Mummy
+    {0, HandlerMummy},  // 145 Mummy
     {0, EmptyList},  // 146 Moxie
     {0, EmptyList},  // 147 Justified
     {0, EmptyList},  // 148 Rattled
@@ -178,7 +179,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 150 Sap Sipper
     {0, EmptyList},  // 151 Prankster
     {0, EmptyList},  // 152 Sand Force
-    {0, EmptyList},  // 153 Rough Skin
+    {0, HandlerRoughSkin},  // 153 Rough Skin
     {0, EmptyList},  // 154 Zen Mode
     {0, EmptyList},  // 155 Victory Star
     {0, EmptyList},  // 156 Mold Breaker
