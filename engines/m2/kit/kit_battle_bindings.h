@@ -45,6 +45,19 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_ability_contact_sHandlersPickpocket", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
     b.push_back({"btl_ability_contact_sHandlersSynchronize", {{104, "EVENT_CONDITION_CONFIRMED"}}});
     b.push_back({"btl_ability_contact_sHandlersLiquidOoze", {{141, "EVENT_CALC_DRAIN_AMOUNT_END"}, {163, "EVENT_BEFORE_FAINT"}}});
+    // Weather: the setters on entering and on gaining the ability, Air Lock
+    // on entering and on every weather query, the healers and guards at the
+    // turn end's weather step, Hydration at the turn check.
+    b.push_back({"btl_ability_weather_sHandlersDrizzle", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersDrought", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersSandStream", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersSnowWarning", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersAirLock", {{85, "EVENT_MEMBER_IN"}, {122, "EVENT_GET_WEATHER"}}});
+    b.push_back({"btl_ability_weather_sHandlersIceBody", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_weather_sHandlersRainDish", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_weather_sHandlersSolarPower", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}, {59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_weather_sHandlersOvercoat", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_weather_sHandlersHydration", {{119, "EVENT_TURN_CHECK"}}});
 
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty

@@ -4,6 +4,7 @@
 // Liquid Ooze outliving its fainted owner, and Rough Skin in a real turn.
 #include <functional>
 
+#include "ability_battle_rig.h"
 #include "btl_effect_log.h"
 #include "flow_rig.h"
 
@@ -11,10 +12,6 @@
 #include "m2/btl_ability_event.h"
 #include "m2/btl_condition.h"
 #include "m2/btl_event_id.h"
-#include "m2/btl_server.h"
-#include "m2/btl_setup.h"
-#include "m2/game_data.h"
-#include "m2/heap.h"
 
 namespace btl_ability_contact_test {
 
@@ -45,11 +42,7 @@ class ContactAbilities : public FlowRig {
     Start({{1, 40}, {1, 40}}, {{3, 40}});
     Popped().clear();
   }
-  static u32 Ability(u32 row) {
-    u32 size = 0;
-    auto *table = (const AbilityEventAddRow *)PORT_AssetTestFind(QZ_GAME_CODE, "btl_ability_event_sAbilityEventAddTable", &size);
-    return table ? table[row].ability : 0;
-  }
+  static u32 Ability(u32 row) { return abilityrig::RowAbility(row); }
   BattleEventItem *Give(u32 id, u32 row) {
     ChangeAbility(V(id), Ability(row));
     return AbilityEvent_AddItem(V(id));
@@ -415,92 +408,23 @@ TEST_F(ContactAbilities, LiquidOozeTurnsTheDrainIntoDamageEvenAfterItsOwnerFaint
 
 // ---------------------------------------------------------------- a real turn
 
-class ContactTurn : public m2test::M2Test {
- protected:
-  enum : u32 { P_MOVE = 54, P_PP = 58, P_HP = 160, P_MAX_HP = 161, P_SPEED = 164, STATUS_MOVE = 282 };
-  void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    gd_ = StartGameData();
-  }
-  void TearDown() override {
-    Drop();
-    GameData_Free(gd_);
-    M2Test::TearDown();
-  }
-  void Drop() {
-    if (!server_) return;
-    BattleServer_Delete(server_);
-    VoskCon_FreeVrens(&w_.serverCon);
-    BtlSetup_Free(setup_);
-    server_ = nullptr;
-    setup_ = nullptr;
-  }
-  static void Fill(VoskParty *party, u32 move, u32 speed) {
-    VoskParty_InitCore(party, PARTY_SLOTS);
-    PartyVsk *c = VoskParty_NewVsk(1, 5, 1, 0, 0, 0);
-    VoskParty_AddVsk(party, c);
-    QJL_HeapFree(c);
-    PartyVsk *in = VoskParty_GetVsk(party, 0);
-    const u32 values[][2] = {{P_MOVE, move}, {P_PP, 10}, {P_MAX_HP, 64}, {P_HP, 64}, {P_SPEED, speed}};
-    for (const auto &v : values) VoskParty_SetParam(in, v[0], &v[1]);
-  }
-  void Make() {
-    setup_ = BtlSetup_Create(0);
-    BtlFieldStatus status{};
-    BtlSetup_LoadGameData(setup_, gd_, &status);
-    setup_->battleType = BTL_KIND_TRAINER;
-    setup_->battleStyle = BTL_STYLE_SINGLE;
-    for (u32 i = 0; i < 2; i++) setup_->parties[i] = VoskParty_Create(0);
-    Fill(setup_->parties[0], CONTACT, 30);
-    Fill(setup_->parties[1], STATUS_MOVE, 10);
-    std::memset(&w_, 0, sizeof w_);
-    w_.setup = setup_;
-    w_.playerInfo = setup_->playerInfos[0];
-    w_.result = BTL_RESULT_UNDECIDED;
-    const u8 single[6] = {0, 1, 4, 4, 4, 4};
-    BtlMain_SetPositions(&w_, single, 2);
-    VoskCon_Init(&w_.serverCon, &w_, 1);
-    for (u32 c = 0; c < 2; c++) {
-      w_.serverSrcParties[c] = setup_->parties[c];
-      VoskCon_CreateClientParty(&w_.serverCon, &w_, c);
-    }
-    server_ = BattleServer_Create(&w_, &w_.randomContext, &w_.serverCon, FALSE, 0);
-    w_.server = server_;
-    BattleServer_Start(server_);
-    flow_ = BattleServer_GetFlow(server_);
-  }
-  BattleVren *V(u32 id) { return GetVoskParam(&w_.serverCon, id); }
-  GameData *gd_ = nullptr;
-  BtlSetup *setup_ = nullptr;
-  BtlMainWork w_{};
-  BattleServer *server_ = nullptr;
-  BtlServerFlow *flow_ = nullptr;
-};
+class ContactTurn : public abilityrig::AbilityBattle {};
 
 TEST_F(ContactTurn, TheLeadsContactMoveOnARoughSkinFoeCostsItAnEighthMore) {
-  u32 size = 0;
-  auto *table = (const AbilityEventAddRow *)PORT_AssetTestFind(QZ_GAME_CODE, "btl_ability_event_sAbilityEventAddTable", &size);
-  ASSERT_NE(table, nullptr);
   // The same turn without the ability, then with it: the foe's move and
   // anything else the turn does to the lead cost the same both times.
   u32 lost[2] = {}, max = 0;
   for (u32 rough = 0; rough < 2; rough++) {
     SCOPED_TRACE(rough ? "Rough Skin" : "no ability");
     Drop();
-    Make();
+    Make(CONTACT, STATUS_MOVE);
     // The foe holds it before it enters, as a party's ability would give it.
-    if (rough) ChangeAbility(V(FOE), table[ROW_ROUGH_SKIN].ability);
+    if (rough) ChangeAbility(V(FOE), Ability(ROW_ROUGH_SKIN));
     BtlServerFlow_StartBattle(flow_);
     EXPECT_EQ(BattleEvent_SeekItem(EVENT_FACTOR_ABILITY, FOE) != nullptr, rough == 1) << "the ability entered with it";
     max = (u32)GetBattleVrenStat(V(LEAD), BVAL_MAX_HP);
     const u32 foeBefore = (u32)GetBattleVrenStat(V(FOE), BVAL_HP);
-    BtlClientActions a{};
-    a.words[0][0] = BTL_ACTION_FIGHT | 1 << 4 | CONTACT << 7;
-    a.words[1][0] = BTL_ACTION_FIGHT | 0 << 4 | STATUS_MOVE << 7;
-    a.counts[0] = a.counts[1] = 1;
-    BtlServerFlow_PrepareTurn(flow_);
-    BtlServerFlow_RunTurn(flow_, &a);
+    Turn(CONTACT, STATUS_MOVE);
     ASSERT_LT((u32)GetBattleVrenStat(V(FOE), BVAL_HP), foeBefore) << "the lead's move hit";
     lost[rough] = max - (u32)GetBattleVrenStat(V(LEAD), BVAL_HP);
   }

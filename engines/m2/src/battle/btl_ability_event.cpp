@@ -7,6 +7,7 @@
 #include "host/asset.h"
 
 #include "m2/btl_ability_contact.h"
+#include "m2/btl_ability_weather.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
@@ -50,22 +51,22 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 21 Marvel Scale
     {0, EmptyList},  // 22 Rivalry
     {0, EmptyList},  // 23 Leaf Guard
-    {0, EmptyList},  // 24 Drizzle
-    {0, EmptyList},  // 25 Drought
-    {0, EmptyList},  // 26 Sand Stream
-    {0, EmptyList},  // 27 Snow Warning
-    {0, EmptyList},  // 28 Air Lock
-    {0, EmptyList},  // 29 Air Lock
+    {0, HandlerDrizzle},  // 24 Drizzle
+    {0, HandlerDrought},  // 25 Drought
+    {0, HandlerSandStream},  // 26 Sand Stream
+    {0, HandlerSnowWarning},  // 27 Snow Warning
+    {0, HandlerAirLock},  // 28 Air Lock
+    {0, HandlerAirLock},  // 29 Air Lock
     {0, EmptyList},  // 30 Technician
     {0, EmptyList},  // 31 Oblivious
-    {0, EmptyList},  // 32 Hydration
+    {0, HandlerHydration},  // 32 Hydration
     {0, EmptyList},  // 33 Poison Heal
-    {0, EmptyList},  // 34 Ice Body
-    {0, EmptyList},  // 35 Rain Dish
+    {0, HandlerIceBody},  // 34 Ice Body
+    {0, HandlerRainDish},  // 35 Rain Dish
     {0, EmptyList},  // 36 Shield Dust
     {0, EmptyList},  // 37 Adaptability
     {0, EmptyList},  // 38 Serene Grace
-    {0, EmptyList},  // 39 Solar Power
+    {0, HandlerSolarPower},  // 39 Solar Power
     {0, EmptyList},  // 40 Swift Swim
     {0, EmptyList},  // 41 Chlorophyll
     {0, EmptyList},  // 42 Shed Skin
@@ -161,7 +162,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 132 Harvest
     {0, EmptyList},  // 133 Telepathy
     {0, EmptyList},  // 134 Moody
-    {0, EmptyList},  // 135 Overcoat
+    {0, HandlerOvercoat},  // 135 Overcoat
     {0, HandlerPoisonTouch},  // 136 Poison Touch
     {0, EmptyList},  // 137 Regenerator
     {0, EmptyList},  // 138 Big Pecks
