@@ -58,6 +58,25 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_ability_weather_sHandlersSolarPower", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}, {59, "EVENT_ATTACKER_POWER"}}});
     b.push_back({"btl_ability_weather_sHandlersOvercoat", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
     b.push_back({"btl_ability_weather_sHandlersHydration", {{119, "EVENT_TURN_CHECK"}}});
+    // Forms, copies and disguises: the two entry events without a creature,
+    // the weather handlers on a weather change, an action's end and the
+    // turn's end; Zen Mode at the turn's end, off on suppression and before
+    // an ability change; Trace and Imposter on entering; Illusion on a hit.
+    b.push_back({"btl_ability_form_sHandlersForecast",
+                 {{87, "EVENT_MEMBER_IN_COMPLETE"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {137, "EVENT_CHANGE_ABILITY_BEFORE"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {121, "EVENT_NOTIFY_AIR_LOCK"},
+                  {126, "EVENT_WEATHER_CHANGED"}, {2, "EVENT_ACTION_END"}, {120, "EVENT_TURN_CHECK_END"}}});
+    b.push_back({"btl_ability_form_sHandlersFlowerGift",
+                 {{87, "EVENT_MEMBER_IN_COMPLETE"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {126, "EVENT_WEATHER_CHANGED"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {121, "EVENT_NOTIFY_AIR_LOCK"},
+                  {2, "EVENT_ACTION_END"}, {120, "EVENT_TURN_CHECK_END"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"},
+                  {59, "EVENT_ATTACKER_POWER"}, {60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_ability_form_sHandlersZenMode",
+                 {{120, "EVENT_TURN_CHECK_END"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"}}});
+    b.push_back({"btl_ability_form_sHandlersTrace", {{85, "EVENT_MEMBER_IN"}}});
+    b.push_back({"btl_ability_form_sHandlersImposter", {{85, "EVENT_MEMBER_IN"}}});
+    b.push_back({"btl_ability_form_sHandlersIllusion",
+                 {{74, "EVENT_DAMAGE_REACTION_1"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"}}});
 
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty

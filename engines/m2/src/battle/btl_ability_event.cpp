@@ -7,6 +7,7 @@
 #include "host/asset.h"
 
 #include "m2/btl_ability_contact.h"
+#include "m2/btl_ability_form.h"
 #include "m2/btl_ability_weather.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_svflow_services.h"
@@ -91,7 +92,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, HandlerCuteCharm},  // 61 Cute Charm
     {0, EmptyList},  // 62 Sand Veil
     {0, EmptyList},  // 63 Snow Cloak
-    {0, EmptyList},  // 64 Trace
+    {0, HandlerTrace},  // 64 Trace
     {0, EmptyList},  // 65 Normalize
     {0, HandlerRoughSkin},  // 66 Rough Skin
     {0, EmptyList},  // 67 Natural Cure
@@ -114,7 +115,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 84 Scrappy
     {0, EmptyList},  // 85 Soundproof
     {0, EmptyList},  // 86 Levitate
-    {0, EmptyList},  // 87 Flower Gift
+    {0, HandlerFlowerGift},  // 87 Flower Gift
     {0, EmptyList},  // 88 Flash Fire
     {0, EmptyList},  // 89 Forewarn
     {0, EmptyList},  // 90 Anticipation
@@ -130,7 +131,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 100 Damp
     {0, EmptyList},  // 101 Wonder Guard
     {0, EmptyList},  // 102 Stall
-    {0, EmptyList},  // 103 Forecast
+    {0, HandlerForecast},  // 103 Forecast
     {0, EmptyList},  // 104 Suction Cups
     {0, HandlerLiquidOoze},  // 105 Liquid Ooze
     {0, EmptyList},  // 106 Klutz
@@ -169,8 +170,8 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 139 Sand Rush
     {0, EmptyList},  // 140 Wonder Skin
     {0, EmptyList},  // 141 Analytic
-    {0, EmptyList},  // 142 Illusion
-    {0, EmptyList},  // 143 Imposter
+    {0, HandlerIllusion},  // 142 Illusion
+    {0, HandlerImposter},  // 143 Imposter
     {0, EmptyList},  // 144 Infiltrator
     {0, HandlerMummy},  // 145 Mummy
     {0, EmptyList},  // 146 Moxie
@@ -181,7 +182,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 151 Prankster
     {0, EmptyList},  // 152 Sand Force
     {0, HandlerRoughSkin},  // 153 Rough Skin
-    {0, EmptyList},  // 154 Zen Mode
+    {0, HandlerZenMode},  // 154 Zen Mode
     {0, EmptyList},  // 155 Victory Star
     {0, EmptyList},  // 156 Mold Breaker
     {0, EmptyList},  // 157 Mold Breaker
