@@ -77,6 +77,31 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_ability_form_sHandlersImposter", {{85, "EVENT_MEMBER_IN"}}});
     b.push_back({"btl_ability_form_sHandlersIllusion",
                  {{74, "EVENT_DAMAGE_REACTION_1"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"}}});
+    // Entry announcements and presence: entering and gaining the ability,
+    // the move sequence's start and end for the skip checks, the first
+    // move-failure check and the failure for the refusals, the escape checks.
+    b.push_back({"btl_ability_presence_sHandlersPressure",
+                 {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {78, "EVENT_CALC_PP_DECREMENT"}}});
+    b.push_back({"btl_ability_presence_sHandlersMoldBreaker",
+                 {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {3, "EVENT_MOVE_SEQ_START"},
+                  {4, "EVENT_MOVE_SEQ_END"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_presence_sHandlersUnnerve",
+                 {{85, "EVENT_MEMBER_IN"}, {87, "EVENT_MEMBER_IN_COMPLETE"}, {88, "EVENT_ROTATION_IN"}}});
+    b.push_back({"btl_ability_presence_sHandlersInfiltrator", {{3, "EVENT_MOVE_SEQ_START"}, {4, "EVENT_MOVE_SEQ_END"}}});
+    b.push_back({"btl_ability_presence_sHandlersDamp",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"}, {3, "EVENT_MOVE_SEQ_START"},
+                  {4, "EVENT_MOVE_SEQ_END"}, {84, "EVENT_SWITCH_OUT_CONFIRM"}}});
+    b.push_back({"btl_ability_presence_sHandlersKlutz",
+                 {{86, "EVENT_MEMBER_IN_PREV"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {137, "EVENT_CHANGE_ABILITY_BEFORE"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {30, "EVENT_CHECK_MOVE_FAIL"},
+                  {33, "EVENT_MOVE_EXECUTE_FAIL"}}});
+    b.push_back({"btl_ability_presence_sHandlersForewarn", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_presence_sHandlersAnticipation", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_presence_sHandlersFrisk", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_presence_sHandlersShadowTag", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
+    b.push_back({"btl_ability_presence_sHandlersArenaTrap", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
+    b.push_back({"btl_ability_presence_sHandlersMagnetPull", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
+    b.push_back({"btl_ability_presence_sHandlersRunAway", {{11, "EVENT_CHECK_SURE_ESCAPE"}, {13, "EVENT_ESCAPE_MESSAGE"}}});
 
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty

@@ -8,6 +8,7 @@
 
 #include "m2/btl_ability_contact.h"
 #include "m2/btl_ability_form.h"
+#include "m2/btl_ability_presence.h"
 #include "m2/btl_ability_weather.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_svflow_services.h"
@@ -117,34 +118,34 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 86 Levitate
     {0, HandlerFlowerGift},  // 87 Flower Gift
     {0, EmptyList},  // 88 Flash Fire
-    {0, EmptyList},  // 89 Forewarn
-    {0, EmptyList},  // 90 Anticipation
-    {0, EmptyList},  // 91 Frisk
+    {0, HandlerForewarn},  // 89 Forewarn
+    {0, HandlerAnticipation},  // 90 Anticipation
+    {0, HandlerFrisk},  // 91 Frisk
     {0, HandlerAftermath},  // 92 Aftermath
-    {0, EmptyList},  // 93 Run Away
+    {0, HandlerRunAway},  // 93 Run Away
     {0, HandlerColorChange},  // 94 Color Change
-    {0, EmptyList},  // 95 Mold Breaker
+    {0, HandlerMoldBreaker},  // 95 Mold Breaker
     {0, EmptyList},  // 96 Truant
     {0, EmptyList},  // 97 Lightning Rod
     {0, EmptyList},  // 98 Storm Drain
     {0, EmptyList},  // 99 Slow Start
-    {0, EmptyList},  // 100 Damp
+    {0, HandlerDamp},  // 100 Damp
     {0, EmptyList},  // 101 Wonder Guard
     {0, EmptyList},  // 102 Stall
     {0, HandlerForecast},  // 103 Forecast
     {0, EmptyList},  // 104 Suction Cups
     {0, HandlerLiquidOoze},  // 105 Liquid Ooze
-    {0, EmptyList},  // 106 Klutz
+    {0, HandlerKlutz},  // 106 Klutz
     {0, EmptyList},  // 107 Sticky Hold
-    {0, EmptyList},  // 108 Pressure
+    {0, HandlerPressure},  // 108 Pressure
     {0, EmptyList},  // 109 Magic Guard
     {0, EmptyList},  // 110 Bad Dreams
     {0, EmptyList},  // 111 Pickup
     {0, EmptyList},  // 112 Unburden
     {0, EmptyList},  // 113 Stench
-    {0, EmptyList},  // 114 Shadow Tag
-    {0, EmptyList},  // 115 Arena Trap
-    {0, EmptyList},  // 116 Magnet Pull
+    {0, HandlerShadowTag},  // 114 Shadow Tag
+    {0, HandlerArenaTrap},  // 115 Arena Trap
+    {0, HandlerMagnetPull},  // 116 Magnet Pull
     {0, HandlerPickpocket},  // 117 Pickpocket
     {0, EmptyList},  // 118 Sheer Force
     {0, EmptyList},  // 119 Defiant
@@ -153,7 +154,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 122 Heavy Metal
     {0, EmptyList},  // 123 Light Metal
     {0, EmptyList},  // 124 Contrary
-    {0, EmptyList},  // 125 Unnerve
+    {0, HandlerUnnerve},  // 125 Unnerve
     {0, HandlerCursedBody},  // 126 Cursed Body
     {0, EmptyList},  // 127 Healer
     {0, EmptyList},  // 128 Friend Guard
@@ -172,7 +173,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 141 Analytic
     {0, HandlerIllusion},  // 142 Illusion
     {0, HandlerImposter},  // 143 Imposter
-    {0, EmptyList},  // 144 Infiltrator
+    {0, HandlerInfiltrator},  // 144 Infiltrator
     {0, HandlerMummy},  // 145 Mummy
     {0, EmptyList},  // 146 Moxie
     {0, EmptyList},  // 147 Justified
@@ -184,8 +185,8 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, HandlerRoughSkin},  // 153 Rough Skin
     {0, HandlerZenMode},  // 154 Zen Mode
     {0, EmptyList},  // 155 Victory Star
-    {0, EmptyList},  // 156 Mold Breaker
-    {0, EmptyList},  // 157 Mold Breaker
+    {0, HandlerMoldBreaker},  // 156 Mold Breaker
+    {0, HandlerMoldBreaker},  // 157 Mold Breaker
 };
 QZ_ASSET(QZ_GAME_CODE, "btl_ability_event_sAbilityEventAddTable", sAbilityEventAddTable, "u32,ptr")
 
