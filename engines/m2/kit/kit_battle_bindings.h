@@ -102,6 +102,22 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_ability_presence_sHandlersArenaTrap", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
     b.push_back({"btl_ability_presence_sHandlersMagnetPull", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
     b.push_back({"btl_ability_presence_sHandlersRunAway", {{11, "EVENT_CHECK_SURE_ESCAPE"}, {13, "EVENT_ESCAPE_MESSAGE"}}});
+    // Turn end, leaving and held items: the turn check for cures and damage,
+    // its end for items found again, the condition damage, the switch-out,
+    // the first move-failure check, and the second no-effect check.
+    b.push_back({"btl_ability_turnend_sHandlersShedSkin", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_turnend_sHandlersPoisonHeal", {{107, "EVENT_CONDITION_DAMAGE"}}});
+    b.push_back({"btl_ability_turnend_sHandlersBadDreams", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_turnend_sHandlersHarvest", {{120, "EVENT_TURN_CHECK_END"}}});
+    b.push_back({"btl_ability_turnend_sHandlersPickup", {{120, "EVENT_TURN_CHECK_END"}}});
+    b.push_back({"btl_ability_turnend_sHandlersHealer", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_turnend_sHandlersNaturalCure", {{84, "EVENT_SWITCH_OUT_CONFIRM"}}});
+    b.push_back({"btl_ability_turnend_sHandlersRegenerator", {{84, "EVENT_SWITCH_OUT_CONFIRM"}}});
+    b.push_back({"btl_ability_turnend_sHandlersTruant",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_turnend_sHandlersStickyHold",
+                 {{44, "EVENT_NO_EFFECT_CHECK_2"}, {154, "EVENT_CHECK_ITEM_SET"}, {155, "EVENT_ITEM_SET_FAILED"}}});
 
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty

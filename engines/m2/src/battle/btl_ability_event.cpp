@@ -9,6 +9,7 @@
 #include "m2/btl_ability_contact.h"
 #include "m2/btl_ability_form.h"
 #include "m2/btl_ability_presence.h"
+#include "m2/btl_ability_turnend.h"
 #include "m2/btl_ability_weather.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_svflow_services.h"
@@ -62,7 +63,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 30 Technician
     {0, EmptyList},  // 31 Oblivious
     {0, HandlerHydration},  // 32 Hydration
-    {0, EmptyList},  // 33 Poison Heal
+    {0, HandlerPoisonHeal},  // 33 Poison Heal
     {0, HandlerIceBody},  // 34 Ice Body
     {0, HandlerRainDish},  // 35 Rain Dish
     {0, EmptyList},  // 36 Shield Dust
@@ -71,7 +72,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, HandlerSolarPower},  // 39 Solar Power
     {0, EmptyList},  // 40 Swift Swim
     {0, EmptyList},  // 41 Chlorophyll
-    {0, EmptyList},  // 42 Shed Skin
+    {0, HandlerShedSkin},  // 42 Shed Skin
     {0, EmptyList},  // 43 Tangled Feet
     {0, EmptyList},  // 44 Quick Feet
     {0, EmptyList},  // 45 Hustle
@@ -96,7 +97,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, HandlerTrace},  // 64 Trace
     {0, EmptyList},  // 65 Normalize
     {0, HandlerRoughSkin},  // 66 Rough Skin
-    {0, EmptyList},  // 67 Natural Cure
+    {0, HandlerNaturalCure},  // 67 Natural Cure
     {0, HandlerSynchronize},  // 68 Synchronize
     {0, EmptyList},  // 69 Download
     {0, EmptyList},  // 70 Sturdy
@@ -125,7 +126,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, HandlerRunAway},  // 93 Run Away
     {0, HandlerColorChange},  // 94 Color Change
     {0, HandlerMoldBreaker},  // 95 Mold Breaker
-    {0, EmptyList},  // 96 Truant
+    {0, HandlerTruant},  // 96 Truant
     {0, EmptyList},  // 97 Lightning Rod
     {0, EmptyList},  // 98 Storm Drain
     {0, EmptyList},  // 99 Slow Start
@@ -136,11 +137,11 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 104 Suction Cups
     {0, HandlerLiquidOoze},  // 105 Liquid Ooze
     {0, HandlerKlutz},  // 106 Klutz
-    {0, EmptyList},  // 107 Sticky Hold
+    {0, HandlerStickyHold},  // 107 Sticky Hold
     {0, HandlerPressure},  // 108 Pressure
     {0, EmptyList},  // 109 Magic Guard
-    {0, EmptyList},  // 110 Bad Dreams
-    {0, EmptyList},  // 111 Pickup
+    {0, HandlerBadDreams},  // 110 Bad Dreams
+    {0, HandlerPickup},  // 111 Pickup
     {0, EmptyList},  // 112 Unburden
     {0, EmptyList},  // 113 Stench
     {0, HandlerShadowTag},  // 114 Shadow Tag
@@ -156,17 +157,17 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 124 Contrary
     {0, HandlerUnnerve},  // 125 Unnerve
     {0, HandlerCursedBody},  // 126 Cursed Body
-    {0, EmptyList},  // 127 Healer
+    {0, HandlerHealer},  // 127 Healer
     {0, EmptyList},  // 128 Friend Guard
     {0, EmptyList},  // 129 Weak Armor
     {0, EmptyList},  // 130 Toxic Boost
     {0, EmptyList},  // 131 Flare Boost
-    {0, EmptyList},  // 132 Harvest
+    {0, HandlerHarvest},  // 132 Harvest
     {0, EmptyList},  // 133 Telepathy
     {0, EmptyList},  // 134 Moody
     {0, HandlerOvercoat},  // 135 Overcoat
     {0, HandlerPoisonTouch},  // 136 Poison Touch
-    {0, EmptyList},  // 137 Regenerator
+    {0, HandlerRegenerator},  // 137 Regenerator
     {0, EmptyList},  // 138 Big Pecks
     {0, EmptyList},  // 139 Sand Rush
     {0, EmptyList},  // 140 Wonder Skin
