@@ -78,6 +78,7 @@ void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc
 void BattleHandlerTables(std::vector<Table> &t);              // kit_battle_handler.cpp
 void BattleEffectTables(std::vector<Table> &t);               // kit_battle_effects.cpp
 void BattleHandlerListTables(std::vector<Table> &t);          // kit_battle_moves.cpp
+void BattleAbilityReactionTables(std::vector<Table> &t);      // kit_battle_ability_reactions.cpp
 void BattleKitHandlerMoves(std::vector<Bytes> &moves);        // kit_battle_moves.cpp: after BattleKitMoves
 void BattleKitHandlerItems(std::vector<Bytes> &records);      // kit_battle_abilities.cpp: into the item archive
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp

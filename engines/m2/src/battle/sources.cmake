@@ -48,6 +48,11 @@ set(M2_BATTLE
   src/battle/btl_field.cpp
   src/battle/btl_field_effect.cpp
   src/battle/btl_side_effect.cpp
+  src/battle/btl_ability_contact.cpp
+  src/battle/btl_ability_weather.cpp
+  src/battle/btl_ability_form.cpp
+  src/battle/btl_ability_presence.cpp
+  src/battle/btl_ability_turnend.cpp
   src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
