@@ -27,8 +27,30 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     std::vector<BoundHandlerList> b;
     // ---- move handler lists (btl_move_event): none yet, every row is empty
 
-    // ---- ability handler lists (btl_ability_event): none yet, every row is empty
-
+    // ---- ability handler lists (btl_ability_event's rows), one block per family
+    // Speed, order, accuracy, critical hits and weight (btl_ability_speed).
+    b.push_back({"btl_ability_speed_sHandlersSwiftSwim", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_ability_speed_sHandlersChlorophyll", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_ability_speed_sHandlersSandRush", {{19, "EVENT_CALCULATE_SPEED"}, {127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_speed_sHandlersQuickFeet", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_ability_speed_sHandlersUnburden", {{156, "EVENT_ITEM_SET_DECIDE"}, {19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_ability_speed_sHandlersSlowStart",
+                 {{85, "EVENT_MEMBER_IN"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {19, "EVENT_CALCULATE_SPEED"}, {59, "EVENT_ATTACKER_POWER"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_speed_sHandlersStall", {{15, "EVENT_CHECK_SPECIAL_PRIORITY"}}});
+    b.push_back({"btl_ability_speed_sHandlersPrankster", {{17, "EVENT_GET_MOVE_PRIORITY"}}});
+    b.push_back({"btl_ability_speed_sHandlersCompoundEyes", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_ability_speed_sHandlersSandVeil", {{52, "EVENT_GET_MOVE_ACCURACY"}, {127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_speed_sHandlersSnowCloak", {{52, "EVENT_GET_MOVE_ACCURACY"}, {127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_speed_sHandlersTangledFeet", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_ability_speed_sHandlersWonderSkin", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_ability_speed_sHandlersVictoryStar", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_ability_speed_sHandlersUnaware",
+                 {{51, "EVENT_CHECK_HIT"}, {57, "EVENT_ATTACKER_POWER_PREV"}, {58, "EVENT_DEFENDER_GUARD_PREV"}}});
+    b.push_back({"btl_ability_speed_sHandlersSuperLuck", {{54, "EVENT_CHECK_CRITICAL"}}});
+    b.push_back({"btl_ability_speed_sHandlersBattleArmor", {{54, "EVENT_CHECK_CRITICAL"}}});
+    b.push_back({"btl_ability_speed_sHandlersHeavyMetal", {{123, "EVENT_GET_WEIGHT_RATIO"}}});
+    b.push_back({"btl_ability_speed_sHandlersLightMetal", {{123, "EVENT_GET_WEIGHT_RATIO"}}});
     // ---- item handler lists (btl_item_event): none yet, every row is empty
 
     // ---- field, side and position effect handler lists (btl_field_effect,

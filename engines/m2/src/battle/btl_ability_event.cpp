@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_ability_speed.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
@@ -65,19 +66,19 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 37 Adaptability
     {0, EmptyList},  // 38 Serene Grace
     {0, EmptyList},  // 39 Solar Power
-    {0, EmptyList},  // 40 Swift Swim
-    {0, EmptyList},  // 41 Chlorophyll
+    {0, AbilityEventAdd_SwiftSwim},  // 40 Swift Swim
+    {0, AbilityEventAdd_Chlorophyll},  // 41 Chlorophyll
     {0, EmptyList},  // 42 Shed Skin
-    {0, EmptyList},  // 43 Tangled Feet
-    {0, EmptyList},  // 44 Quick Feet
+    {0, AbilityEventAdd_TangledFeet},  // 43 Tangled Feet
+    {0, AbilityEventAdd_QuickFeet},  // 44 Quick Feet
     {0, EmptyList},  // 45 Hustle
-    {0, EmptyList},  // 46 Battle Armor
-    {0, EmptyList},  // 47 Battle Armor
-    {0, EmptyList},  // 48 Super Luck
+    {0, AbilityEventAdd_BattleArmor},  // 46 Battle Armor
+    {0, AbilityEventAdd_BattleArmor},  // 47 Battle Armor
+    {0, AbilityEventAdd_SuperLuck},  // 48 Super Luck
     {0, EmptyList},  // 49 Anger Point
     {0, EmptyList},  // 50 Sniper
     {0, EmptyList},  // 51 Iron Fist
-    {0, EmptyList},  // 52 Compound Eyes
+    {0, AbilityEventAdd_CompoundEyes},  // 52 Compound Eyes
     {0, EmptyList},  // 53 Rock Head
     {0, EmptyList},  // 54 Reckless
     {0, EmptyList},  // 55 Static
@@ -87,8 +88,8 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 59 Plus and Minus
     {0, EmptyList},  // 60 Plus and Minus
     {0, EmptyList},  // 61 Cute Charm
-    {0, EmptyList},  // 62 Sand Veil
-    {0, EmptyList},  // 63 Snow Cloak
+    {0, AbilityEventAdd_SandVeil},  // 62 Sand Veil
+    {0, AbilityEventAdd_SnowCloak},  // 63 Snow Cloak
     {0, EmptyList},  // 64 Trace
     {0, EmptyList},  // 65 Normalize
     {0, EmptyList},  // 66 Rough Skin
@@ -97,7 +98,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 69 Download
     {0, EmptyList},  // 70 Sturdy
     {0, EmptyList},  // 71 Heatproof
-    {0, EmptyList},  // 72 Unaware
+    {0, AbilityEventAdd_Unaware},  // 72 Unaware
     {0, EmptyList},  // 73 Dry Skin
     {0, EmptyList},  // 74 Volt Absorb
     {0, EmptyList},  // 75 Water Absorb
@@ -124,10 +125,10 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 96 Truant
     {0, EmptyList},  // 97 Lightning Rod
     {0, EmptyList},  // 98 Storm Drain
-    {0, EmptyList},  // 99 Slow Start
+    {0, AbilityEventAdd_SlowStart},  // 99 Slow Start
     {0, EmptyList},  // 100 Damp
     {0, EmptyList},  // 101 Wonder Guard
-    {0, EmptyList},  // 102 Stall
+    {0, AbilityEventAdd_Stall},  // 102 Stall
     {0, EmptyList},  // 103 Forecast
     {0, EmptyList},  // 104 Suction Cups
     {0, EmptyList},  // 105 Liquid Ooze
@@ -137,7 +138,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 109 Magic Guard
     {0, EmptyList},  // 110 Bad Dreams
     {0, EmptyList},  // 111 Pickup
-    {0, EmptyList},  // 112 Unburden
+    {0, AbilityEventAdd_Unburden},  // 112 Unburden
     {0, EmptyList},  // 113 Stench
     {0, EmptyList},  // 114 Shadow Tag
     {0, EmptyList},  // 115 Arena Trap
@@ -147,8 +148,8 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 119 Defiant
     {0, EmptyList},  // 120 Defeatist
     {0, EmptyList},  // 121 Multiscale
-    {0, EmptyList},  // 122 Heavy Metal
-    {0, EmptyList},  // 123 Light Metal
+    {0, AbilityEventAdd_HeavyMetal},  // 122 Heavy Metal
+    {0, AbilityEventAdd_LightMetal},  // 123 Light Metal
     {0, EmptyList},  // 124 Contrary
     {0, EmptyList},  // 125 Unnerve
     {0, EmptyList},  // 126 Cursed Body
@@ -164,8 +165,8 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 136 Poison Touch
     {0, EmptyList},  // 137 Regenerator
     {0, EmptyList},  // 138 Big Pecks
-    {0, EmptyList},  // 139 Sand Rush
-    {0, EmptyList},  // 140 Wonder Skin
+    {0, AbilityEventAdd_SandRush},  // 139 Sand Rush
+    {0, AbilityEventAdd_WonderSkin},  // 140 Wonder Skin
     {0, EmptyList},  // 141 Analytic
     {0, EmptyList},  // 142 Illusion
     {0, EmptyList},  // 143 Imposter
@@ -176,11 +177,11 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 148 Rattled
     {0, EmptyList},  // 149 Magic Bounce
     {0, EmptyList},  // 150 Sap Sipper
-    {0, EmptyList},  // 151 Prankster
+    {0, AbilityEventAdd_Prankster},  // 151 Prankster
     {0, EmptyList},  // 152 Sand Force
     {0, EmptyList},  // 153 Rough Skin
     {0, EmptyList},  // 154 Zen Mode
-    {0, EmptyList},  // 155 Victory Star
+    {0, AbilityEventAdd_VictoryStar},  // 155 Victory Star
     {0, EmptyList},  // 156 Mold Breaker
     {0, EmptyList},  // 157 Mold Breaker
 };
