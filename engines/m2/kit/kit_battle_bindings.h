@@ -51,6 +51,38 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_ability_speed_sHandlersBattleArmor", {{54, "EVENT_CHECK_CRITICAL"}}});
     b.push_back({"btl_ability_speed_sHandlersHeavyMetal", {{123, "EVENT_GET_WEIGHT_RATIO"}}});
     b.push_back({"btl_ability_speed_sHandlersLightMetal", {{123, "EVENT_GET_WEIGHT_RATIO"}}});
+    // Attacker power and damage (btl_ability_power).
+    b.push_back({"btl_ability_power_sHandlersHugePower", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersHustle", {{52, "EVENT_GET_MOVE_ACCURACY"}, {59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersGuts", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersPlusMinus", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersBlaze", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersTorrent", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersOvergrow", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersSwarm", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersDefeatist", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersTechnician", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersIronFist", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersReckless", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersRivalry", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersAnalytic", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersSandForce", {{56, "EVENT_MOVE_POWER"}, {127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_power_sHandlersToxicBoost", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersFlareBoost", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersSheerForce",
+                 {{56, "EVENT_MOVE_POWER"}, {100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {81, "EVENT_ROLL_STAT_DROP_EFFECT_CHANCE"},
+                  {108, "EVENT_GET_FLINCH_CHANCE"}, {130, "EVENT_DAMAGE_PROCESS_END_HIT_PREV"}}});
+    b.push_back({"btl_ability_power_sHandlersAdaptability", {{65, "EVENT_SAME_TYPE_BONUS"}}});
+    b.push_back({"btl_ability_power_sHandlersTintedLens", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_ability_power_sHandlersSniper", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_ability_power_sHandlersNormalize", {{40, "EVENT_GET_MOVE_PARAM"}}});
+    b.push_back({"btl_ability_power_sHandlersScrappy", {{62, "EVENT_CHECK_TYPE_EFFECTIVENESS"}}});
+    b.push_back({"btl_ability_power_sHandlersSkillLink", {{53, "EVENT_CHECK_MULTIHIT_HITS"}}});
+    b.push_back({"btl_ability_power_sHandlersRockHead", {{80, "EVENT_CALC_RECOIL"}}});
+    b.push_back({"btl_ability_power_sHandlersSereneGrace",
+                 {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {81, "EVENT_ROLL_STAT_DROP_EFFECT_CHANCE"}, {108, "EVENT_GET_FLINCH_CHANCE"}}});
+    b.push_back({"btl_ability_power_sHandlersStench", {{108, "EVENT_GET_FLINCH_CHANCE"}}});
+
     // ---- item handler lists (btl_item_event): none yet, every row is empty
 
     // ---- field, side and position effect handler lists (btl_field_effect,

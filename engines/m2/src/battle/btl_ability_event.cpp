@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_ability_power.h"
 #include "m2/btl_ability_speed.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_svflow_services.h"
@@ -33,22 +34,22 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 4 Steadfast
     {0, EmptyList},  // 5 Thick Fat
     {0, EmptyList},  // 6 Hyper Cutter
-    {0, EmptyList},  // 7 Huge Power
-    {0, EmptyList},  // 8 Huge Power
-    {0, EmptyList},  // 9 Tinted Lens
+    {0, AbilityEventAdd_HugePower},  // 7 Huge Power
+    {0, AbilityEventAdd_HugePower},  // 8 Huge Power
+    {0, AbilityEventAdd_TintedLens},  // 9 Tinted Lens
     {0, EmptyList},  // 10 Speed Boost
-    {0, EmptyList},  // 11 Blaze
-    {0, EmptyList},  // 12 Torrent
-    {0, EmptyList},  // 13 Overgrow
-    {0, EmptyList},  // 14 Swarm
-    {0, EmptyList},  // 15 Guts
-    {0, EmptyList},  // 16 Skill Link
+    {0, AbilityEventAdd_Blaze},  // 11 Blaze
+    {0, AbilityEventAdd_Torrent},  // 12 Torrent
+    {0, AbilityEventAdd_Overgrow},  // 13 Overgrow
+    {0, AbilityEventAdd_Swarm},  // 14 Swarm
+    {0, AbilityEventAdd_Guts},  // 15 Guts
+    {0, AbilityEventAdd_SkillLink},  // 16 Skill Link
     {0, EmptyList},  // 17 Keen Eye
     {0, EmptyList},  // 18 Simple
     {0, EmptyList},  // 19 Solid Rock
     {0, EmptyList},  // 20 Solid Rock
     {0, EmptyList},  // 21 Marvel Scale
-    {0, EmptyList},  // 22 Rivalry
+    {0, AbilityEventAdd_Rivalry},  // 22 Rivalry
     {0, EmptyList},  // 23 Leaf Guard
     {0, EmptyList},  // 24 Drizzle
     {0, EmptyList},  // 25 Drought
@@ -56,42 +57,42 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 27 Snow Warning
     {0, EmptyList},  // 28 Air Lock
     {0, EmptyList},  // 29 Air Lock
-    {0, EmptyList},  // 30 Technician
+    {0, AbilityEventAdd_Technician},  // 30 Technician
     {0, EmptyList},  // 31 Oblivious
     {0, EmptyList},  // 32 Hydration
     {0, EmptyList},  // 33 Poison Heal
     {0, EmptyList},  // 34 Ice Body
     {0, EmptyList},  // 35 Rain Dish
     {0, EmptyList},  // 36 Shield Dust
-    {0, EmptyList},  // 37 Adaptability
-    {0, EmptyList},  // 38 Serene Grace
+    {0, AbilityEventAdd_Adaptability},  // 37 Adaptability
+    {0, AbilityEventAdd_SereneGrace},  // 38 Serene Grace
     {0, EmptyList},  // 39 Solar Power
     {0, AbilityEventAdd_SwiftSwim},  // 40 Swift Swim
     {0, AbilityEventAdd_Chlorophyll},  // 41 Chlorophyll
     {0, EmptyList},  // 42 Shed Skin
     {0, AbilityEventAdd_TangledFeet},  // 43 Tangled Feet
     {0, AbilityEventAdd_QuickFeet},  // 44 Quick Feet
-    {0, EmptyList},  // 45 Hustle
+    {0, AbilityEventAdd_Hustle},  // 45 Hustle
     {0, AbilityEventAdd_BattleArmor},  // 46 Battle Armor
     {0, AbilityEventAdd_BattleArmor},  // 47 Battle Armor
     {0, AbilityEventAdd_SuperLuck},  // 48 Super Luck
     {0, EmptyList},  // 49 Anger Point
-    {0, EmptyList},  // 50 Sniper
-    {0, EmptyList},  // 51 Iron Fist
+    {0, AbilityEventAdd_Sniper},  // 50 Sniper
+    {0, AbilityEventAdd_IronFist},  // 51 Iron Fist
     {0, AbilityEventAdd_CompoundEyes},  // 52 Compound Eyes
-    {0, EmptyList},  // 53 Rock Head
-    {0, EmptyList},  // 54 Reckless
+    {0, AbilityEventAdd_RockHead},  // 53 Rock Head
+    {0, AbilityEventAdd_Reckless},  // 54 Reckless
     {0, EmptyList},  // 55 Static
     {0, EmptyList},  // 56 Poison Point
     {0, EmptyList},  // 57 Flame Body
     {0, EmptyList},  // 58 Effect Spore
-    {0, EmptyList},  // 59 Plus and Minus
-    {0, EmptyList},  // 60 Plus and Minus
+    {0, AbilityEventAdd_PlusMinus},  // 59 Plus and Minus
+    {0, AbilityEventAdd_PlusMinus},  // 60 Plus and Minus
     {0, EmptyList},  // 61 Cute Charm
     {0, AbilityEventAdd_SandVeil},  // 62 Sand Veil
     {0, AbilityEventAdd_SnowCloak},  // 63 Snow Cloak
     {0, EmptyList},  // 64 Trace
-    {0, EmptyList},  // 65 Normalize
+    {0, AbilityEventAdd_Normalize},  // 65 Normalize
     {0, EmptyList},  // 66 Rough Skin
     {0, EmptyList},  // 67 Natural Cure
     {0, EmptyList},  // 68 Synchronize
@@ -110,7 +111,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 81 Magma Armor
     {0, EmptyList},  // 82 Water Veil
     {0, EmptyList},  // 83 Immunity
-    {0, EmptyList},  // 84 Scrappy
+    {0, AbilityEventAdd_Scrappy},  // 84 Scrappy
     {0, EmptyList},  // 85 Soundproof
     {0, EmptyList},  // 86 Levitate
     {0, EmptyList},  // 87 Flower Gift
@@ -139,14 +140,14 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 110 Bad Dreams
     {0, EmptyList},  // 111 Pickup
     {0, AbilityEventAdd_Unburden},  // 112 Unburden
-    {0, EmptyList},  // 113 Stench
+    {0, AbilityEventAdd_Stench},  // 113 Stench
     {0, EmptyList},  // 114 Shadow Tag
     {0, EmptyList},  // 115 Arena Trap
     {0, EmptyList},  // 116 Magnet Pull
     {0, EmptyList},  // 117 Pickpocket
-    {0, EmptyList},  // 118 Sheer Force
+    {0, AbilityEventAdd_SheerForce},  // 118 Sheer Force
     {0, EmptyList},  // 119 Defiant
-    {0, EmptyList},  // 120 Defeatist
+    {0, AbilityEventAdd_Defeatist},  // 120 Defeatist
     {0, EmptyList},  // 121 Multiscale
     {0, AbilityEventAdd_HeavyMetal},  // 122 Heavy Metal
     {0, AbilityEventAdd_LightMetal},  // 123 Light Metal
@@ -156,8 +157,8 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 127 Healer
     {0, EmptyList},  // 128 Friend Guard
     {0, EmptyList},  // 129 Weak Armor
-    {0, EmptyList},  // 130 Toxic Boost
-    {0, EmptyList},  // 131 Flare Boost
+    {0, AbilityEventAdd_ToxicBoost},  // 130 Toxic Boost
+    {0, AbilityEventAdd_FlareBoost},  // 131 Flare Boost
     {0, EmptyList},  // 132 Harvest
     {0, EmptyList},  // 133 Telepathy
     {0, EmptyList},  // 134 Moody
@@ -167,7 +168,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 138 Big Pecks
     {0, AbilityEventAdd_SandRush},  // 139 Sand Rush
     {0, AbilityEventAdd_WonderSkin},  // 140 Wonder Skin
-    {0, EmptyList},  // 141 Analytic
+    {0, AbilityEventAdd_Analytic},  // 141 Analytic
     {0, EmptyList},  // 142 Illusion
     {0, EmptyList},  // 143 Imposter
     {0, EmptyList},  // 144 Infiltrator
@@ -178,7 +179,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 149 Magic Bounce
     {0, EmptyList},  // 150 Sap Sipper
     {0, AbilityEventAdd_Prankster},  // 151 Prankster
-    {0, EmptyList},  // 152 Sand Force
+    {0, AbilityEventAdd_SandForce},  // 152 Sand Force
     {0, EmptyList},  // 153 Rough Skin
     {0, EmptyList},  // 154 Zen Mode
     {0, AbilityEventAdd_VictoryStar},  // 155 Victory Star
