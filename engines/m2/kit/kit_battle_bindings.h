@@ -82,6 +82,20 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_ability_power_sHandlersSereneGrace",
                  {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {81, "EVENT_ROLL_STAT_DROP_EFFECT_CHANCE"}, {108, "EVENT_GET_FLINCH_CHANCE"}}});
     b.push_back({"btl_ability_power_sHandlersStench", {{108, "EVENT_GET_FLINCH_CHANCE"}}});
+    // Defender damage and effect shields (btl_ability_guard).
+    b.push_back({"btl_ability_guard_sHandlersThickFat", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_guard_sHandlersHeatproof", {{56, "EVENT_MOVE_POWER"}, {107, "EVENT_CONDITION_DAMAGE"}}});
+    b.push_back({"btl_ability_guard_sHandlersMarvelScale", {{60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_ability_guard_sHandlersMultiscale", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_ability_guard_sHandlersFriendGuard", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_ability_guard_sHandlersSolidRock", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_ability_guard_sHandlersMagicGuard", {{128, "EVENT_CHECK_SIMPLE_DAMAGE_ENABLED"}}});
+    b.push_back({"btl_ability_guard_sHandlersInnerFocus", {{109, "EVENT_CHECK_FLINCH"}}});
+    b.push_back({"btl_ability_guard_sHandlersShieldDust",
+                 {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {81, "EVENT_ROLL_STAT_DROP_EFFECT_CHANCE"}, {109, "EVENT_CHECK_FLINCH"},
+                  {74, "EVENT_DAMAGE_REACTION_1"}, {130, "EVENT_DAMAGE_PROCESS_END_HIT_PREV"}}});
+    b.push_back({"btl_ability_guard_sHandlersSturdy", {{112, "EVENT_CHECK_OHKO_HIT"}, {116, "EVENT_CHECK_ENDURE"}, {117, "EVENT_ENDURE_USED"}}});
+    b.push_back({"btl_ability_guard_sHandlersSuctionCups", {{139, "EVENT_CHECK_FORCE_SWITCH_BLOCKED"}}});
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty
 

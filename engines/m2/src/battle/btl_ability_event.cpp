@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_ability_guard.h"
 #include "m2/btl_ability_power.h"
 #include "m2/btl_ability_speed.h"
 #include "m2/btl_calc.h"
@@ -30,9 +31,9 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 0 Intimidate
     {0, EmptyList},  // 1 Clear Body
     {0, EmptyList},  // 2 Clear Body
-    {0, EmptyList},  // 3 Inner Focus
+    {0, AbilityEventAdd_InnerFocus},  // 3 Inner Focus
     {0, EmptyList},  // 4 Steadfast
-    {0, EmptyList},  // 5 Thick Fat
+    {0, AbilityEventAdd_ThickFat},  // 5 Thick Fat
     {0, EmptyList},  // 6 Hyper Cutter
     {0, AbilityEventAdd_HugePower},  // 7 Huge Power
     {0, AbilityEventAdd_HugePower},  // 8 Huge Power
@@ -46,9 +47,9 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, AbilityEventAdd_SkillLink},  // 16 Skill Link
     {0, EmptyList},  // 17 Keen Eye
     {0, EmptyList},  // 18 Simple
-    {0, EmptyList},  // 19 Solid Rock
-    {0, EmptyList},  // 20 Solid Rock
-    {0, EmptyList},  // 21 Marvel Scale
+    {0, AbilityEventAdd_SolidRock},  // 19 Solid Rock
+    {0, AbilityEventAdd_SolidRock},  // 20 Solid Rock
+    {0, AbilityEventAdd_MarvelScale},  // 21 Marvel Scale
     {0, AbilityEventAdd_Rivalry},  // 22 Rivalry
     {0, EmptyList},  // 23 Leaf Guard
     {0, EmptyList},  // 24 Drizzle
@@ -63,7 +64,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 33 Poison Heal
     {0, EmptyList},  // 34 Ice Body
     {0, EmptyList},  // 35 Rain Dish
-    {0, EmptyList},  // 36 Shield Dust
+    {0, AbilityEventAdd_ShieldDust},  // 36 Shield Dust
     {0, AbilityEventAdd_Adaptability},  // 37 Adaptability
     {0, AbilityEventAdd_SereneGrace},  // 38 Serene Grace
     {0, EmptyList},  // 39 Solar Power
@@ -97,8 +98,8 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 67 Natural Cure
     {0, EmptyList},  // 68 Synchronize
     {0, EmptyList},  // 69 Download
-    {0, EmptyList},  // 70 Sturdy
-    {0, EmptyList},  // 71 Heatproof
+    {0, AbilityEventAdd_Sturdy},  // 70 Sturdy
+    {0, AbilityEventAdd_Heatproof},  // 71 Heatproof
     {0, AbilityEventAdd_Unaware},  // 72 Unaware
     {0, EmptyList},  // 73 Dry Skin
     {0, EmptyList},  // 74 Volt Absorb
@@ -131,12 +132,12 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 101 Wonder Guard
     {0, AbilityEventAdd_Stall},  // 102 Stall
     {0, EmptyList},  // 103 Forecast
-    {0, EmptyList},  // 104 Suction Cups
+    {0, AbilityEventAdd_SuctionCups},  // 104 Suction Cups
     {0, EmptyList},  // 105 Liquid Ooze
     {0, EmptyList},  // 106 Klutz
     {0, EmptyList},  // 107 Sticky Hold
     {0, EmptyList},  // 108 Pressure
-    {0, EmptyList},  // 109 Magic Guard
+    {0, AbilityEventAdd_MagicGuard},  // 109 Magic Guard
     {0, EmptyList},  // 110 Bad Dreams
     {0, EmptyList},  // 111 Pickup
     {0, AbilityEventAdd_Unburden},  // 112 Unburden
@@ -148,14 +149,14 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, AbilityEventAdd_SheerForce},  // 118 Sheer Force
     {0, EmptyList},  // 119 Defiant
     {0, AbilityEventAdd_Defeatist},  // 120 Defeatist
-    {0, EmptyList},  // 121 Multiscale
+    {0, AbilityEventAdd_Multiscale},  // 121 Multiscale
     {0, AbilityEventAdd_HeavyMetal},  // 122 Heavy Metal
     {0, AbilityEventAdd_LightMetal},  // 123 Light Metal
     {0, EmptyList},  // 124 Contrary
     {0, EmptyList},  // 125 Unnerve
     {0, EmptyList},  // 126 Cursed Body
     {0, EmptyList},  // 127 Healer
-    {0, EmptyList},  // 128 Friend Guard
+    {0, AbilityEventAdd_FriendGuard},  // 128 Friend Guard
     {0, EmptyList},  // 129 Weak Armor
     {0, AbilityEventAdd_ToxicBoost},  // 130 Toxic Boost
     {0, AbilityEventAdd_FlareBoost},  // 131 Flare Boost
