@@ -96,6 +96,20 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                   {74, "EVENT_DAMAGE_REACTION_1"}, {130, "EVENT_DAMAGE_PROCESS_END_HIT_PREV"}}});
     b.push_back({"btl_ability_guard_sHandlersSturdy", {{112, "EVENT_CHECK_OHKO_HIT"}, {116, "EVENT_CHECK_ENDURE"}, {117, "EVENT_ENDURE_USED"}}});
     b.push_back({"btl_ability_guard_sHandlersSuctionCups", {{139, "EVENT_CHECK_FORCE_SWITCH_BLOCKED"}}});
+    // Type immunity, absorption, redirection and reflection (btl_ability_absorb).
+    b.push_back({"btl_ability_absorb_sHandlersWaterAbsorb", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersVoltAbsorb", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersDrySkin", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}, {56, "EVENT_MOVE_POWER"}, {44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersMotorDrive", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersSapSipper", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersStormDrain", {{41, "EVENT_DECIDE_MOVE_TARGET"}, {36, "EVENT_MOVE_EXECUTE_START"}, {44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersLightningRod", {{41, "EVENT_DECIDE_MOVE_TARGET"}, {36, "EVENT_MOVE_EXECUTE_START"}, {44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersFlashFire", {{44, "EVENT_NO_EFFECT_CHECK_2"}, {59, "EVENT_ATTACKER_POWER"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"}}});
+    b.push_back({"btl_ability_absorb_sHandlersLevitate", {{18, "EVENT_CHECK_FLOATING"}, {27, "EVENT_FLOATING_IMMUNE"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_absorb_sHandlersWonderGuard", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersSoundproof", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersTelepathy", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersMagicBounce", {{30, "EVENT_CHECK_MOVE_FAIL"}, {43, "EVENT_NO_EFFECT_CHECK_1"}, {9, "EVENT_REFLECT_MOVE"}}});
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty
 

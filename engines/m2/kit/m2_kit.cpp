@@ -85,6 +85,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleHandlerTables(t);
   BattleEffectTables(t);
   BattleHandlerListTables(t);
+  BattleAbilityTables(t);
   FieldWeatherTables(t);
   return t;
 }

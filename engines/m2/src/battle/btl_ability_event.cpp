@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_ability_absorb.h"
 #include "m2/btl_ability_guard.h"
 #include "m2/btl_ability_power.h"
 #include "m2/btl_ability_speed.h"
@@ -101,10 +102,10 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, AbilityEventAdd_Sturdy},  // 70 Sturdy
     {0, AbilityEventAdd_Heatproof},  // 71 Heatproof
     {0, AbilityEventAdd_Unaware},  // 72 Unaware
-    {0, EmptyList},  // 73 Dry Skin
-    {0, EmptyList},  // 74 Volt Absorb
-    {0, EmptyList},  // 75 Water Absorb
-    {0, EmptyList},  // 76 Motor Drive
+    {0, AbilityEventAdd_DrySkin},  // 73 Dry Skin
+    {0, AbilityEventAdd_VoltAbsorb},  // 74 Volt Absorb
+    {0, AbilityEventAdd_WaterAbsorb},  // 75 Water Absorb
+    {0, AbilityEventAdd_MotorDrive},  // 76 Motor Drive
     {0, EmptyList},  // 77 Limber
     {0, EmptyList},  // 78 Insomnia
     {0, EmptyList},  // 79 Insomnia
@@ -113,10 +114,10 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 82 Water Veil
     {0, EmptyList},  // 83 Immunity
     {0, AbilityEventAdd_Scrappy},  // 84 Scrappy
-    {0, EmptyList},  // 85 Soundproof
-    {0, EmptyList},  // 86 Levitate
+    {0, AbilityEventAdd_Soundproof},  // 85 Soundproof
+    {0, AbilityEventAdd_Levitate},  // 86 Levitate
     {0, EmptyList},  // 87 Flower Gift
-    {0, EmptyList},  // 88 Flash Fire
+    {0, AbilityEventAdd_FlashFire},  // 88 Flash Fire
     {0, EmptyList},  // 89 Forewarn
     {0, EmptyList},  // 90 Anticipation
     {0, EmptyList},  // 91 Frisk
@@ -125,11 +126,11 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 94 Color Change
     {0, EmptyList},  // 95 Mold Breaker
     {0, EmptyList},  // 96 Truant
-    {0, EmptyList},  // 97 Lightning Rod
-    {0, EmptyList},  // 98 Storm Drain
+    {0, AbilityEventAdd_LightningRod},  // 97 Lightning Rod
+    {0, AbilityEventAdd_StormDrain},  // 98 Storm Drain
     {0, AbilityEventAdd_SlowStart},  // 99 Slow Start
     {0, EmptyList},  // 100 Damp
-    {0, EmptyList},  // 101 Wonder Guard
+    {0, AbilityEventAdd_WonderGuard},  // 101 Wonder Guard
     {0, AbilityEventAdd_Stall},  // 102 Stall
     {0, EmptyList},  // 103 Forecast
     {0, AbilityEventAdd_SuctionCups},  // 104 Suction Cups
@@ -161,7 +162,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, AbilityEventAdd_ToxicBoost},  // 130 Toxic Boost
     {0, AbilityEventAdd_FlareBoost},  // 131 Flare Boost
     {0, EmptyList},  // 132 Harvest
-    {0, EmptyList},  // 133 Telepathy
+    {0, AbilityEventAdd_Telepathy},  // 133 Telepathy
     {0, EmptyList},  // 134 Moody
     {0, EmptyList},  // 135 Overcoat
     {0, EmptyList},  // 136 Poison Touch
@@ -177,8 +178,8 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 146 Moxie
     {0, EmptyList},  // 147 Justified
     {0, EmptyList},  // 148 Rattled
-    {0, EmptyList},  // 149 Magic Bounce
-    {0, EmptyList},  // 150 Sap Sipper
+    {0, AbilityEventAdd_MagicBounce},  // 149 Magic Bounce
+    {0, AbilityEventAdd_SapSipper},  // 150 Sap Sipper
     {0, AbilityEventAdd_Prankster},  // 151 Prankster
     {0, AbilityEventAdd_SandForce},  // 152 Sand Force
     {0, EmptyList},  // 153 Rough Skin
