@@ -110,6 +110,15 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_ability_absorb_sHandlersSoundproof", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
     b.push_back({"btl_ability_absorb_sHandlersTelepathy", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
     b.push_back({"btl_ability_absorb_sHandlersMagicBounce", {{30, "EVENT_CHECK_MOVE_FAIL"}, {43, "EVENT_NO_EFFECT_CHECK_1"}, {9, "EVENT_REFLECT_MOVE"}}});
+    // Condition immunity and self-cure (btl_ability_cure).
+    b.push_back({"btl_ability_cure_sHandlersLimber", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersInsomnia", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {14, "EVENT_CHECK_SLEEP_PREVENTED"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersMagmaArmor", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersWaterVeil", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersImmunity", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersOwnTempo", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersOblivious", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {44, "EVENT_NO_EFFECT_CHECK_2"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersLeafGuard", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {14, "EVENT_CHECK_SLEEP_PREVENTED"}}});
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty
 

@@ -7,6 +7,7 @@
 #include "host/asset.h"
 
 #include "m2/btl_ability_absorb.h"
+#include "m2/btl_ability_cure.h"
 #include "m2/btl_ability_guard.h"
 #include "m2/btl_ability_power.h"
 #include "m2/btl_ability_speed.h"
@@ -52,7 +53,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, AbilityEventAdd_SolidRock},  // 20 Solid Rock
     {0, AbilityEventAdd_MarvelScale},  // 21 Marvel Scale
     {0, AbilityEventAdd_Rivalry},  // 22 Rivalry
-    {0, EmptyList},  // 23 Leaf Guard
+    {0, AbilityEventAdd_LeafGuard},  // 23 Leaf Guard
     {0, EmptyList},  // 24 Drizzle
     {0, EmptyList},  // 25 Drought
     {0, EmptyList},  // 26 Sand Stream
@@ -60,7 +61,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 28 Air Lock
     {0, EmptyList},  // 29 Air Lock
     {0, AbilityEventAdd_Technician},  // 30 Technician
-    {0, EmptyList},  // 31 Oblivious
+    {0, AbilityEventAdd_Oblivious},  // 31 Oblivious
     {0, EmptyList},  // 32 Hydration
     {0, EmptyList},  // 33 Poison Heal
     {0, EmptyList},  // 34 Ice Body
@@ -106,13 +107,13 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, AbilityEventAdd_VoltAbsorb},  // 74 Volt Absorb
     {0, AbilityEventAdd_WaterAbsorb},  // 75 Water Absorb
     {0, AbilityEventAdd_MotorDrive},  // 76 Motor Drive
-    {0, EmptyList},  // 77 Limber
-    {0, EmptyList},  // 78 Insomnia
-    {0, EmptyList},  // 79 Insomnia
-    {0, EmptyList},  // 80 Own Tempo
-    {0, EmptyList},  // 81 Magma Armor
-    {0, EmptyList},  // 82 Water Veil
-    {0, EmptyList},  // 83 Immunity
+    {0, AbilityEventAdd_Limber},  // 77 Limber
+    {0, AbilityEventAdd_Insomnia},  // 78 Insomnia
+    {0, AbilityEventAdd_Insomnia},  // 79 Insomnia
+    {0, AbilityEventAdd_OwnTempo},  // 80 Own Tempo
+    {0, AbilityEventAdd_MagmaArmor},  // 81 Magma Armor
+    {0, AbilityEventAdd_WaterVeil},  // 82 Water Veil
+    {0, AbilityEventAdd_Immunity},  // 83 Immunity
     {0, AbilityEventAdd_Scrappy},  // 84 Scrappy
     {0, AbilityEventAdd_Soundproof},  // 85 Soundproof
     {0, AbilityEventAdd_Levitate},  // 86 Levitate
