@@ -119,6 +119,24 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_ability_cure_sHandlersOwnTempo", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"}}});
     b.push_back({"btl_ability_cure_sHandlersOblivious", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {44, "EVENT_NO_EFFECT_CHECK_2"}, {2, "EVENT_ACTION_END"}}});
     b.push_back({"btl_ability_cure_sHandlersLeafGuard", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {14, "EVENT_CHECK_SLEEP_PREVENTED"}}});
+    // Stat-stage guards and stat changes (btl_ability_stat).
+    b.push_back({"btl_ability_stat_sHandlersHyperCutter", {{91, "EVENT_CHECK_STAT_CHANGE"}, {92, "EVENT_STAT_CHANGE_FAILED"}}});
+    b.push_back({"btl_ability_stat_sHandlersKeenEye", {{91, "EVENT_CHECK_STAT_CHANGE"}, {92, "EVENT_STAT_CHANGE_FAILED"}}});
+    b.push_back({"btl_ability_stat_sHandlersClearBody", {{91, "EVENT_CHECK_STAT_CHANGE"}, {92, "EVENT_STAT_CHANGE_FAILED"}}});
+    b.push_back({"btl_ability_stat_sHandlersBigPecks", {{91, "EVENT_CHECK_STAT_CHANGE"}, {92, "EVENT_STAT_CHANGE_FAILED"}}});
+    b.push_back({"btl_ability_stat_sHandlersSimple", {{90, "EVENT_CHECK_SUBSTITUTE_INTERACTION"}}});
+    b.push_back({"btl_ability_stat_sHandlersContrary", {{90, "EVENT_CHECK_SUBSTITUTE_INTERACTION"}}});
+    b.push_back({"btl_ability_stat_sHandlersDefiant", {{93, "EVENT_STAT_CHANGE_APPLIED"}}});
+    b.push_back({"btl_ability_stat_sHandlersIntimidate", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_stat_sHandlersDownload", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_stat_sHandlersAngerPoint", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_stat_sHandlersJustified", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_stat_sHandlersRattled", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_stat_sHandlersWeakArmor", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_stat_sHandlersSteadfast", {{33, "EVENT_MOVE_EXECUTE_FAIL"}}});
+    b.push_back({"btl_ability_stat_sHandlersMoxie", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
+    b.push_back({"btl_ability_stat_sHandlersSpeedBoost", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_stat_sHandlersMoody", {{119, "EVENT_TURN_CHECK"}}});
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty
 

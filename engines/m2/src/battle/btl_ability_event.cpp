@@ -11,6 +11,7 @@
 #include "m2/btl_ability_guard.h"
 #include "m2/btl_ability_power.h"
 #include "m2/btl_ability_speed.h"
+#include "m2/btl_ability_stat.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
@@ -30,25 +31,25 @@ const BattleEventHandlerRow *EmptyList(u32 *word) {
 // The ability ids are the ROM's; the set functions the program's, one per
 // ability family, named in the comment.
 QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_ROWS] = {
-    {0, EmptyList},  // 0 Intimidate
-    {0, EmptyList},  // 1 Clear Body
-    {0, EmptyList},  // 2 Clear Body
+    {0, AbilityEventAdd_Intimidate},  // 0 Intimidate
+    {0, AbilityEventAdd_ClearBody},  // 1 Clear Body
+    {0, AbilityEventAdd_ClearBody},  // 2 Clear Body
     {0, AbilityEventAdd_InnerFocus},  // 3 Inner Focus
-    {0, EmptyList},  // 4 Steadfast
+    {0, AbilityEventAdd_Steadfast},  // 4 Steadfast
     {0, AbilityEventAdd_ThickFat},  // 5 Thick Fat
-    {0, EmptyList},  // 6 Hyper Cutter
+    {0, AbilityEventAdd_HyperCutter},  // 6 Hyper Cutter
     {0, AbilityEventAdd_HugePower},  // 7 Huge Power
     {0, AbilityEventAdd_HugePower},  // 8 Huge Power
     {0, AbilityEventAdd_TintedLens},  // 9 Tinted Lens
-    {0, EmptyList},  // 10 Speed Boost
+    {0, AbilityEventAdd_SpeedBoost},  // 10 Speed Boost
     {0, AbilityEventAdd_Blaze},  // 11 Blaze
     {0, AbilityEventAdd_Torrent},  // 12 Torrent
     {0, AbilityEventAdd_Overgrow},  // 13 Overgrow
     {0, AbilityEventAdd_Swarm},  // 14 Swarm
     {0, AbilityEventAdd_Guts},  // 15 Guts
     {0, AbilityEventAdd_SkillLink},  // 16 Skill Link
-    {0, EmptyList},  // 17 Keen Eye
-    {0, EmptyList},  // 18 Simple
+    {0, AbilityEventAdd_KeenEye},  // 17 Keen Eye
+    {0, AbilityEventAdd_Simple},  // 18 Simple
     {0, AbilityEventAdd_SolidRock},  // 19 Solid Rock
     {0, AbilityEventAdd_SolidRock},  // 20 Solid Rock
     {0, AbilityEventAdd_MarvelScale},  // 21 Marvel Scale
@@ -79,7 +80,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, AbilityEventAdd_BattleArmor},  // 46 Battle Armor
     {0, AbilityEventAdd_BattleArmor},  // 47 Battle Armor
     {0, AbilityEventAdd_SuperLuck},  // 48 Super Luck
-    {0, EmptyList},  // 49 Anger Point
+    {0, AbilityEventAdd_AngerPoint},  // 49 Anger Point
     {0, AbilityEventAdd_Sniper},  // 50 Sniper
     {0, AbilityEventAdd_IronFist},  // 51 Iron Fist
     {0, AbilityEventAdd_CompoundEyes},  // 52 Compound Eyes
@@ -99,7 +100,7 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 66 Rough Skin
     {0, EmptyList},  // 67 Natural Cure
     {0, EmptyList},  // 68 Synchronize
-    {0, EmptyList},  // 69 Download
+    {0, AbilityEventAdd_Download},  // 69 Download
     {0, AbilityEventAdd_Sturdy},  // 70 Sturdy
     {0, AbilityEventAdd_Heatproof},  // 71 Heatproof
     {0, AbilityEventAdd_Unaware},  // 72 Unaware
@@ -149,26 +150,26 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 116 Magnet Pull
     {0, EmptyList},  // 117 Pickpocket
     {0, AbilityEventAdd_SheerForce},  // 118 Sheer Force
-    {0, EmptyList},  // 119 Defiant
+    {0, AbilityEventAdd_Defiant},  // 119 Defiant
     {0, AbilityEventAdd_Defeatist},  // 120 Defeatist
     {0, AbilityEventAdd_Multiscale},  // 121 Multiscale
     {0, AbilityEventAdd_HeavyMetal},  // 122 Heavy Metal
     {0, AbilityEventAdd_LightMetal},  // 123 Light Metal
-    {0, EmptyList},  // 124 Contrary
+    {0, AbilityEventAdd_Contrary},  // 124 Contrary
     {0, EmptyList},  // 125 Unnerve
     {0, EmptyList},  // 126 Cursed Body
     {0, EmptyList},  // 127 Healer
     {0, AbilityEventAdd_FriendGuard},  // 128 Friend Guard
-    {0, EmptyList},  // 129 Weak Armor
+    {0, AbilityEventAdd_WeakArmor},  // 129 Weak Armor
     {0, AbilityEventAdd_ToxicBoost},  // 130 Toxic Boost
     {0, AbilityEventAdd_FlareBoost},  // 131 Flare Boost
     {0, EmptyList},  // 132 Harvest
     {0, AbilityEventAdd_Telepathy},  // 133 Telepathy
-    {0, EmptyList},  // 134 Moody
+    {0, AbilityEventAdd_Moody},  // 134 Moody
     {0, EmptyList},  // 135 Overcoat
     {0, EmptyList},  // 136 Poison Touch
     {0, EmptyList},  // 137 Regenerator
-    {0, EmptyList},  // 138 Big Pecks
+    {0, AbilityEventAdd_BigPecks},  // 138 Big Pecks
     {0, AbilityEventAdd_SandRush},  // 139 Sand Rush
     {0, AbilityEventAdd_WonderSkin},  // 140 Wonder Skin
     {0, AbilityEventAdd_Analytic},  // 141 Analytic
@@ -176,9 +177,9 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 143 Imposter
     {0, EmptyList},  // 144 Infiltrator
     {0, EmptyList},  // 145 Mummy
-    {0, EmptyList},  // 146 Moxie
-    {0, EmptyList},  // 147 Justified
-    {0, EmptyList},  // 148 Rattled
+    {0, AbilityEventAdd_Moxie},  // 146 Moxie
+    {0, AbilityEventAdd_Justified},  // 147 Justified
+    {0, AbilityEventAdd_Rattled},  // 148 Rattled
     {0, AbilityEventAdd_MagicBounce},  // 149 Magic Bounce
     {0, AbilityEventAdd_SapSipper},  // 150 Sap Sipper
     {0, AbilityEventAdd_Prankster},  // 151 Prankster

@@ -58,6 +58,7 @@ set(M2_BATTLE
   src/battle/btl_ability_guard.cpp
   src/battle/btl_ability_absorb.cpp
   src/battle/btl_ability_cure.cpp
+  src/battle/btl_ability_stat.cpp
   src/battle/btl_item_event.cpp
 
   src/battle/btl_condition.cpp
