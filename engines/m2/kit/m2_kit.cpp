@@ -88,6 +88,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleEffectTables(t);
   BattleHandlerListTables(t);
   BattleAbilityReactionTables(t);
+  BattleAbilityTables(t);
   FieldWeatherTables(t);
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);

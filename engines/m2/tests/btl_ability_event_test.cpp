@@ -130,7 +130,12 @@ TEST_F(AbilityEvents, ACreatureRegistersTheFirstRowOfItsHeldAbility) {
   EXPECT_EQ(Give(V(1), 903), nullptr) << "a row without a set";
   Row(5, 904, NoList);
   EXPECT_EQ(Give(V(1), 904), nullptr) << "a set without a list";
-  EXPECT_EQ(Give(V(1), 300), nullptr) << "a row whose family is still empty";
+  // The table's empty set, as a row whose family has no handlers holds it.
+  Row(6, 905, [](u32 *word) -> const BattleEventHandlerRow * {
+    *word = 0;
+    return nullptr;
+  });
+  EXPECT_EQ(Give(V(1), 905), nullptr) << "a row whose family is still empty";
   EXPECT_EQ(BattleEvent_SeekItem(EVENT_FACTOR_ABILITY, 1), nullptr);
   EXPECT_EQ(AbilityEvent_AddItem(nullptr), nullptr);
 

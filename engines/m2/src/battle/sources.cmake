@@ -58,6 +58,12 @@ set(M2_BATTLE
   src/battle/btl_move_event.cpp
   src/battle/btl_move_common.cpp
   src/battle/btl_ability_event.cpp
+  src/battle/btl_ability_speed.cpp
+  src/battle/btl_ability_power.cpp
+  src/battle/btl_ability_guard.cpp
+  src/battle/btl_ability_absorb.cpp
+  src/battle/btl_ability_cure.cpp
+  src/battle/btl_ability_stat.cpp
   src/battle/btl_item_event.cpp
   src/battle/btl_client.cpp
   src/battle/btl_client_cmd.cpp
