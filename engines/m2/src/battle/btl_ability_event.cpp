@@ -23,16 +23,6 @@
 
 namespace QZ_NS {
 
-namespace {
-
-// The one set of every row whose family has no handlers here yet.
-const BattleEventHandlerRow *EmptyList(u32 *word) {
-  *word = 0;
-  return nullptr;
-}
-
-} // namespace
-
 // The ability ids are the ROM's; the set functions the program's, one per
 // ability family, named in the comment.
 QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_ROWS] = {
