@@ -120,13 +120,14 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
   }
 };
 
-// The formula worked by hand for one hit of a power-40 move of a neutral
-// type match, with the hit check, the critical and the roll the twin draws
-// in that order: (40 x attack x (level x 2 / 5 + 2) / defense / 50 + 2),
-// doubled when critical, times 85-100 %, then the own type's 1.5 rounding
-// an exact half down, at least 1, at most the HP left.
+// The formula worked by hand for one hit of a power-40 move, with the hit
+// check, the critical and the roll the twin draws in that order: (40 x
+// attack x (level x 2 / 5 + 2) / defense / 50 + 2), doubled when critical,
+// times 85-100 %, then the own type's 1.5 rounding an exact half down, then
+// the effectiveness class (0 none, 1 a quarter, 2 half, 3 neutral, 4 double,
+// 5 quadruple), at least 1, at most the HP left.
 u32 ByHand(MATHRandContext32 &twin, const Stats &attacker, const Stats &defender, bool special, bool ownType,
-           u32 hpLeft) {
+           u32 hpLeft, u32 effectiveness = 3) {
   MATH_Rand32(&twin, 100);  // accuracy 100 hits whatever the draw
   const bool critical = MATH_Rand32(&twin, 16) == 0;
   const u32 roll = 100 - MATH_Rand32(&twin, 16);
@@ -136,6 +137,14 @@ u32 ByHand(MATHRandContext32 &twin, const Stats &attacker, const Stats &defender
   if (critical) d *= 2;
   d = d * roll / 100;
   if (ownType) d = d * 3 / 2;
+  switch (effectiveness) {
+    case 0: d = 0; break;
+    case 1: d >>= 2; break;
+    case 2: d >>= 1; break;
+    case 4: d <<= 1; break;
+    case 5: d <<= 2; break;
+    default: break;
+  }
   if (d == 0) d = 1;
   return d < hpLeft ? d : hpLeft;
 }
@@ -294,6 +303,85 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
   field = GSYS_GetField(&sys_);
   ASSERT_NE(field, nullptr) << "the field is back";
   EXPECT_TRUE(Field_CheckMapLoadFinished(field));
+  Leave(field);
+}
+
+// The kit's trainer 11 from the field: a level-20 ground lead (species 612)
+// with its own-type move 287 against a pure poison foe, which ground hits
+// double, the foe answering with its neutral water move 281 until it falls;
+// every hit the formula with the seeded draws, the lead's doubled.
+TEST_F(WholeTrainerBattle, ASuperEffectiveOwnTypeHitIsTheFormulaDoubled) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  VoskParty *party = GameData_GetParty(gd);
+  VoskParty_InitCore(party, PARTY_SLOTS);
+  PartyVsk *made = VoskParty_NewVsk(612, 20, 1, 0, 0, 0);
+  for (u32 slot = 0; slot < 4; slot++) VoskParty_SetMove(made, slot ? 0 : 287, slot);
+  VoskParty_AddVsk(party, made);
+  QJL_HeapFree(made);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};  // first trained by the named player, so it obeys
+  copyTrainerName(GetGameDataPlayerInfo(gd), name);
+  PartyVsk *lead = VoskParty_GetVsk(party, 0);
+  VoskParty_SetupMetData(lead, 0, GetGameDataPlayerInfo(gd), 0, 0);
+  const Stats before = StatsOf(lead);
+  ASSERT_EQ(before.level, 20u);
+
+  gPinned = {1, 0x5D588B656C078965ull, 0x269EC3ull};
+  gPin = true;
+  gBtlClientLogLength = 0;
+  GameEvent *event = EventTrainerBattleCall_Create(&sys_, field, 0, 0, 11, 0, 0);
+  BtlSetup *setup = ((BattleCallWork *)GameEvent_GetData(event))->setup;
+  GSYS_SetNowEvent(&sys_, event);
+  s32 result = -1;
+  u32 foeCount = 0;
+  Stats foe{};
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_VBlankUpdate();  // the encounter transition's capture runs in V-blank
+    if (result < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) {
+      result = setup->result;
+      foeCount = VoskParty_GetVskCount(setup->parties[1]);
+      if (foeCount) foe = StatsOf(VoskParty_GetVsk(setup->parties[1], 0));
+    }
+  }
+  ASSERT_LT(frames, 3000);
+  ASSERT_GE(result, 0) << "the return ran";
+  EXPECT_EQ(result, BTL_RES_WIN);
+
+  std::vector<Hit> hits;
+  u32 turn = 0;
+  for (const m2test::SentCmd &c : m2test::PlayerClientLog()) {
+    if (c.cmd == SVCMD_SELECT_ACTION) turn++;
+    if (c.cmd != SVCMD_SERVER_QUEUE) continue;
+    for (const m2test::ServerCmd &q : m2test::DecodeServerCmds(c.data.data(), (u32)c.data.size()))
+      if (q.cmd == 1 && q.args.size() == 2) hits.push_back({turn, q.args[0], q.args[1]});
+  }
+
+  // The lead acts first each turn; the foe answers while it stands.
+  ASSERT_EQ(foeCount, 1u);
+  ASSERT_EQ(foe.level, 12u);
+  ASSERT_GT(before.speed, foe.speed);
+  MATHRandContext32 twin = gPinned;
+  std::vector<Hit> want;
+  u32 foeHp = foe.maxHp, leadHp = before.hp;
+  for (u32 t = 1; foeHp && leadHp && t <= 10; t++) {
+    const u32 dealt = ByHand(twin, before, foe, false, true, foeHp, 4);
+    want.push_back({t, FOE, dealt});
+    if (!(foeHp -= dealt)) break;
+    const u32 taken = ByHand(twin, foe, before, true, false, leadHp);
+    want.push_back({t, LEAD, taken});
+    leadHp -= taken;
+  }
+  EXPECT_EQ(hits, want);
+  ASSERT_GE(hits.size(), 3u) << "the foe takes more than one hit";
+  EXPECT_LT(hits[0].amount, foe.maxHp) << "the first hit is the formula's, not the HP left";
+  EXPECT_EQ(hits[0].amount % 2, 0u) << "doubled";
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is back";
   Leave(field);
 }
 
