@@ -27,7 +27,98 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     std::vector<BoundHandlerList> b;
     // ---- move handler lists (btl_move_event): none yet, every row is empty
 
-    // ---- ability handler lists (btl_ability_event): none yet, every row is empty
+    // ---- ability handler lists (btl_ability_event)
+    // Contact and hit reactions: the damage reactions per target, Poison
+    // Touch in the last one (after an earlier reaction blocked added
+    // effects), the hit's end after HP for the type and the item.
+    b.push_back({"btl_ability_contact_sHandlersStatic", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersPoisonPoint", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersFlameBody", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersEffectSpore", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersCuteCharm", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersPoisonTouch", {{76, "EVENT_DAMAGE_REACTION_3"}}});
+    b.push_back({"btl_ability_contact_sHandlersRoughSkin", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersAftermath", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersCursedBody", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersMummy", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersColorChange", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
+    b.push_back({"btl_ability_contact_sHandlersPickpocket", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
+    b.push_back({"btl_ability_contact_sHandlersSynchronize", {{104, "EVENT_CONDITION_CONFIRMED"}}});
+    b.push_back({"btl_ability_contact_sHandlersLiquidOoze", {{141, "EVENT_CALC_DRAIN_AMOUNT_END"}, {163, "EVENT_BEFORE_FAINT"}}});
+    // Weather: the setters on entering and on gaining the ability, Air Lock
+    // on entering and on every weather query, the healers and guards at the
+    // turn end's weather step, Hydration at the turn check.
+    b.push_back({"btl_ability_weather_sHandlersDrizzle", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersDrought", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersSandStream", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersSnowWarning", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersAirLock", {{85, "EVENT_MEMBER_IN"}, {122, "EVENT_GET_WEATHER"}}});
+    b.push_back({"btl_ability_weather_sHandlersIceBody", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_weather_sHandlersRainDish", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_weather_sHandlersSolarPower", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}, {59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_weather_sHandlersOvercoat", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_weather_sHandlersHydration", {{119, "EVENT_TURN_CHECK"}}});
+    // Forms, copies and disguises: the two entry events without a creature,
+    // the weather handlers on a weather change, an action's end and the
+    // turn's end; Zen Mode at the turn's end, off on suppression and before
+    // an ability change; Trace and Imposter on entering; Illusion on a hit.
+    b.push_back({"btl_ability_form_sHandlersForecast",
+                 {{87, "EVENT_MEMBER_IN_COMPLETE"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {137, "EVENT_CHANGE_ABILITY_BEFORE"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {121, "EVENT_NOTIFY_AIR_LOCK"},
+                  {126, "EVENT_WEATHER_CHANGED"}, {2, "EVENT_ACTION_END"}, {120, "EVENT_TURN_CHECK_END"}}});
+    b.push_back({"btl_ability_form_sHandlersFlowerGift",
+                 {{87, "EVENT_MEMBER_IN_COMPLETE"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {126, "EVENT_WEATHER_CHANGED"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {121, "EVENT_NOTIFY_AIR_LOCK"},
+                  {2, "EVENT_ACTION_END"}, {120, "EVENT_TURN_CHECK_END"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"},
+                  {59, "EVENT_ATTACKER_POWER"}, {60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_ability_form_sHandlersZenMode",
+                 {{120, "EVENT_TURN_CHECK_END"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"}}});
+    b.push_back({"btl_ability_form_sHandlersTrace", {{85, "EVENT_MEMBER_IN"}}});
+    b.push_back({"btl_ability_form_sHandlersImposter", {{85, "EVENT_MEMBER_IN"}}});
+    b.push_back({"btl_ability_form_sHandlersIllusion",
+                 {{74, "EVENT_DAMAGE_REACTION_1"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"}}});
+    // Entry announcements and presence: entering and gaining the ability,
+    // the move sequence's start and end for the skip checks, the first
+    // move-failure check and the failure for the refusals, the escape checks.
+    b.push_back({"btl_ability_presence_sHandlersPressure",
+                 {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {78, "EVENT_CALC_PP_DECREMENT"}}});
+    b.push_back({"btl_ability_presence_sHandlersMoldBreaker",
+                 {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {3, "EVENT_MOVE_SEQ_START"},
+                  {4, "EVENT_MOVE_SEQ_END"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_presence_sHandlersUnnerve",
+                 {{85, "EVENT_MEMBER_IN"}, {87, "EVENT_MEMBER_IN_COMPLETE"}, {88, "EVENT_ROTATION_IN"}}});
+    b.push_back({"btl_ability_presence_sHandlersInfiltrator", {{3, "EVENT_MOVE_SEQ_START"}, {4, "EVENT_MOVE_SEQ_END"}}});
+    b.push_back({"btl_ability_presence_sHandlersDamp",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"}, {3, "EVENT_MOVE_SEQ_START"},
+                  {4, "EVENT_MOVE_SEQ_END"}, {84, "EVENT_SWITCH_OUT_CONFIRM"}}});
+    b.push_back({"btl_ability_presence_sHandlersKlutz",
+                 {{86, "EVENT_MEMBER_IN_PREV"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {137, "EVENT_CHANGE_ABILITY_BEFORE"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {30, "EVENT_CHECK_MOVE_FAIL"},
+                  {33, "EVENT_MOVE_EXECUTE_FAIL"}}});
+    b.push_back({"btl_ability_presence_sHandlersForewarn", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_presence_sHandlersAnticipation", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_presence_sHandlersFrisk", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_presence_sHandlersShadowTag", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
+    b.push_back({"btl_ability_presence_sHandlersArenaTrap", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
+    b.push_back({"btl_ability_presence_sHandlersMagnetPull", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
+    b.push_back({"btl_ability_presence_sHandlersRunAway", {{11, "EVENT_CHECK_SURE_ESCAPE"}, {13, "EVENT_ESCAPE_MESSAGE"}}});
+    // Turn end, leaving and held items: the turn check for cures and damage,
+    // its end for items found again, the condition damage, the switch-out,
+    // the first move-failure check, and the second no-effect check.
+    b.push_back({"btl_ability_turnend_sHandlersShedSkin", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_turnend_sHandlersPoisonHeal", {{107, "EVENT_CONDITION_DAMAGE"}}});
+    b.push_back({"btl_ability_turnend_sHandlersBadDreams", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_turnend_sHandlersHarvest", {{120, "EVENT_TURN_CHECK_END"}}});
+    b.push_back({"btl_ability_turnend_sHandlersPickup", {{120, "EVENT_TURN_CHECK_END"}}});
+    b.push_back({"btl_ability_turnend_sHandlersHealer", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_turnend_sHandlersNaturalCure", {{84, "EVENT_SWITCH_OUT_CONFIRM"}}});
+    b.push_back({"btl_ability_turnend_sHandlersRegenerator", {{84, "EVENT_SWITCH_OUT_CONFIRM"}}});
+    b.push_back({"btl_ability_turnend_sHandlersTruant",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_turnend_sHandlersStickyHold",
+                 {{44, "EVENT_NO_EFFECT_CHECK_2"}, {154, "EVENT_CHECK_ITEM_SET"}, {155, "EVENT_ITEM_SET_FAILED"}}});
+
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty
 

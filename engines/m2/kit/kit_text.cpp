@@ -228,7 +228,7 @@ Bytes MessageArchive() {
     members.push_back(romfix::MessageFile({speciesText}));
   }
   // The texts of the scripts of ids 2000-2999 (file 200).
-  members[200] = romfix::MessageFile({{Text("Hello from a script"), Text("Goodbye"), PrinterTalkText()}});
+  members[200] = romfix::MessageFile({{Text("Hello from a script"), Text("Goodbye"), PrinterTalkText(), SignText()}});
   // The in-game trades' nicknames and owners' names (file 37).
   members[37] = romfix::MessageFile({{Text("Nicky"), Text("Olga"), Text("Tradey"), Text("Tom")}});
   members[38] = FieldMenuNameFile();  // the field menu's item names

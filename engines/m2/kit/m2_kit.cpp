@@ -88,6 +88,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleHandlerTables(t);
   BattleEffectTables(t);
   BattleHandlerListTables(t);
+  BattleAbilityReactionTables(t);
   FieldWeatherTables(t);
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);

@@ -80,6 +80,7 @@ void BattleKitExpItems(std::vector<Bytes> &records);          // kit_battle_exp.
 void BattleHandlerTables(std::vector<Table> &t);              // kit_battle_handler.cpp
 void BattleEffectTables(std::vector<Table> &t);               // kit_battle_effects.cpp
 void BattleHandlerListTables(std::vector<Table> &t);          // kit_battle_moves.cpp
+void BattleAbilityReactionTables(std::vector<Table> &t);      // kit_battle_ability_reactions.cpp
 void BattleKitHandlerMoves(std::vector<Bytes> &moves);        // kit_battle_moves.cpp: after BattleKitMoves
 void BattleKitHandlerItems(std::vector<Bytes> &records);      // kit_battle_abilities.cpp: into the item archive
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
@@ -137,6 +138,8 @@ Bytes FontArchive();
 class Script;
 Script PrinterScript();
 std::vector<uint16_t> PrinterTalkText();
+Script SignScript();
+std::vector<uint16_t> SignText();
 Script FieldFadeScript();  // global id 2012: kit_field_transitions.cpp
 Bytes SystemFont();
 Bytes SpecialChars();

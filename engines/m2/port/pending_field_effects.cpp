@@ -52,6 +52,8 @@
 #include "m2/field_daycare.h"
 #include "m2/scrcmd_voskel_misc.h"
 #include "m2/scrcmd_gift.h"
+#include "m2/fes_gimmick.h"
+#include "m2/party_select_list.h"
 #include "m2/scrcmd_shop.h"
 #include "m2/somnar_world.h"
 #include "m2/bag_save.h"
@@ -205,30 +207,13 @@ void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 
 // ---------------------------------------------------------------- the field's message printer
 
-// The windows stand-ins hand out: one mark each kind, never drawn.
-QZ_MACHBSS static u8 sPendingWindow;
-
 // Stand in for the avenue's records window: none is made (the message
 // window operations take none), so its pages print nowhere.
 MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return nullptr; }
 
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
-// Stand in for the sign window: its text done at once.
-BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *, u16) { return (BgWin *)&sPendingWindow; }
-BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *, u16, QJL_Font *) { return (BgWin *)&sPendingWindow; }
-BOOL MsgBGPrinter_BgWinMain(BgWin *, const QJL_StrBuf *) { return TRUE; }
-void MsgBGPrinter_DeleteBgWin(BgWin *) {}
-// Stand in for the checker window: one tile each way, closed by the first frame.
-u16 CheckerMsgWin_CalcWidth(MsgBGPrinter *, const QJL_StrBuf *, u16) { return 1; }
-u16 CheckerMsgWin_CalcHeight(MsgBGPrinter *, const QJL_StrBuf *, u16) { return 1; }
-CheckerMsgWin *CheckerMsgWin_Create(MsgBGPrinter *, u16, u16, u16, u16, u16) { return (CheckerMsgWin *)&sPendingWindow; }
-void CheckerMsgWin_PrintStrBuf(CheckerMsgWin *, u16, u16, const QJL_StrBuf *) {}
-BOOL CheckerMsgWin_Update(CheckerMsgWin *) { return TRUE; }
-void CheckerMsgWin_Free(CheckerMsgWin *) {}
 // Stands in for the festival's sale: none runs.
-BOOL FesGimmick_IsOnSale(Field *) { return FALSE; }
 // Stand in for the festival's grove mission: no mission names a grove.
-BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the actors' neighbours
 
@@ -258,19 +243,10 @@ void FieldFMissionInfo_Free(FieldFMissionInfo *) {}
 void FieldFMissionInfo_Update(FieldFMissionInfo *) {}
 void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
 // Stands in for the festival gimmick: none.
-FesGimmick *FesGimmick_Create(GameSystem *, Field *, HeapID) { return nullptr; }
 // Stands in for the gimmick's mission end: nothing ran.
-u32 FesGimmick_EndMission(FesGimmick *) { return 0; }
 // Stands in for the festival gimmick's current kind: no mission part.
-BOOL FesGimmick_IsCurrent(FesGimmick *, u32) { return FALSE; }
 // Stands in for the people mission's person removal: nobody to remove.
-void DeleteRotadaActor(FesGimmick *, u32, u32) {}
 
-void FesGimmick_Free(FesGimmick *) {}
-void FesGimmick_Bind(FesGimmick *, FieldPlayer *, FieldEffects *) {}
-void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
-void FesGimmick_OnZoneEnter(FesGimmick *) {}
-void FesGimmick_DeleteSparkles(FesGimmick *) {}
 
 // Stand in for the place-name window after a cut-in: nothing to restore.
 void FieldPlaceName_RestoreWindow(void *) {}
@@ -304,17 +280,23 @@ BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
 // Stands in for cancelling the place name: nothing shown.
 void PlaceName_Cancel(FieldPlaceName *) {}
-// Stands in for the festival's sparkles on a tile: none lie anywhere.
-BOOL FesGimmick_IsSparkleOnTile(FesGimmick *, s32, s32, s32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
-GameEvent *FesGimmick_CheckEventGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
-GameEvent *FesGimmick_CheckEventRail(FesGimmick *, const RailLocation *) { return nullptr; }
 
-// Stands in for the team-selection list: ends at once, the player taking the
-// party when it passes, else the battle box.
-GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16 *result, HeapID) {
-  *result = partyFails ? 1 : 0;
-  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+// Stands in for the party select list: chosen at once, the first team (the
+// party), failing as the caller said it does.
+struct PartySelectList {
+  BOOL team0Fails;
+};
+PartySelectList *PartySelectList_Create(Field *, VoskParty *, VoskParty *, BOOL team0Fails, BOOL, HeapID heap) {
+  PartySelectList *list = (PartySelectList *)QJL_HeapAlloc(heap, sizeof(PartySelectList), TRUE);
+  list->team0Fails = team0Fails;
+  return list;
+}
+BOOL PartySelectList_Main(PartySelectList *) { return TRUE; }
+s32 PartySelectList_Delete(PartySelectList *list, BOOL *fails) {
+  *fails = list->team0Fails;
+  QJL_HeapFree(list);
+  return 0;
 }
 
 
@@ -328,7 +310,6 @@ BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 
 
 // Stands in for the festival's level boost: the levels stay.
-void FesGimmick_BoostPartyLevels(GameData *, VoskParty *) {}
 
 
 // Stands in for the party list's move to teach: not kept.
@@ -339,5 +320,21 @@ void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
 
 // Stand in for the kinds' shared resources: none is made, so each kind
 // loads with no data and frees nothing.
+
+// Stand in for the festival kinds' own operations: nothing loaded, placed
+// or removed, no pick-up, no sparkle on a tile, no rival entry (10), and
+// every kind's end and level boost answer 0.
+void FesMissionGimmick_LoadActorResource(FesGimmick *) {}
+void FesMissionGimmick_RemoveBlockedPeople(FesGimmick *) {}
+u32 FesMissionGimmick_End(FesGimmick *) { return 0; }
+void FesMissionGimmick_RemovePerson(FesGimmick *, u32, u32) {}
+u32 FesMissionGimmick_BoostPartyLevels(FesGimmick *, VoskParty *) { return 0; }
+void FestSparkle_LoadActorResource(FesGimmick *) {}
+u32 FestSparkle_End(FesGimmick *) { return 0; }
+GameEvent *FestSparkle_CheckPickUpGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
+GameEvent *FestSparkle_CheckPickUpRail(FesGimmick *, const RailLocation *) { return nullptr; }
+BOOL FestSparkle_IsOnTile(FesGimmick *, s32, s32, s32) { return FALSE; }
+u32 RivalSelect_RemoveHollowActorIfMission(FesGimmick *) { return 0; }
+u32 RivalSelect_FindEntryIndex(FesGimmick *, u32) { return FES_RIVAL_NOT_FOUND; }
 
 } // namespace QZ_NS

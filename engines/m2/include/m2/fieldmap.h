@@ -394,7 +394,7 @@ void FieldFMissionInfo_Update(FieldFMissionInfo *info);
 void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *info);
 FesGimmick *FesGimmick_Create(GameSystem *system, Field *field, HeapID heap);
 void FesGimmick_Free(FesGimmick *gimmick);
-void FesGimmick_Bind(FesGimmick *gimmick, FieldPlayer *player, FieldEffects *effects);
+void FesGimmick_BindPlayer(FesGimmick *gimmick, FieldEffects *effects, FieldPlayer *player);
 void FesGimmick_BindActorSystem(FesGimmick *gimmick, FldActSys *actors);
 void FesGimmick_OnZoneEnter(FesGimmick *gimmick);
 void FesGimmick_DeleteSparkles(FesGimmick *gimmick);

@@ -6,6 +6,11 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_ability_contact.h"
+#include "m2/btl_ability_form.h"
+#include "m2/btl_ability_presence.h"
+#include "m2/btl_ability_turnend.h"
+#include "m2/btl_ability_weather.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
@@ -49,25 +54,25 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 21 Marvel Scale
     {0, EmptyList},  // 22 Rivalry
     {0, EmptyList},  // 23 Leaf Guard
-    {0, EmptyList},  // 24 Drizzle
-    {0, EmptyList},  // 25 Drought
-    {0, EmptyList},  // 26 Sand Stream
-    {0, EmptyList},  // 27 Snow Warning
-    {0, EmptyList},  // 28 Air Lock
-    {0, EmptyList},  // 29 Air Lock
+    {0, HandlerDrizzle},  // 24 Drizzle
+    {0, HandlerDrought},  // 25 Drought
+    {0, HandlerSandStream},  // 26 Sand Stream
+    {0, HandlerSnowWarning},  // 27 Snow Warning
+    {0, HandlerAirLock},  // 28 Air Lock
+    {0, HandlerAirLock},  // 29 Air Lock
     {0, EmptyList},  // 30 Technician
     {0, EmptyList},  // 31 Oblivious
-    {0, EmptyList},  // 32 Hydration
-    {0, EmptyList},  // 33 Poison Heal
-    {0, EmptyList},  // 34 Ice Body
-    {0, EmptyList},  // 35 Rain Dish
+    {0, HandlerHydration},  // 32 Hydration
+    {0, HandlerPoisonHeal},  // 33 Poison Heal
+    {0, HandlerIceBody},  // 34 Ice Body
+    {0, HandlerRainDish},  // 35 Rain Dish
     {0, EmptyList},  // 36 Shield Dust
     {0, EmptyList},  // 37 Adaptability
     {0, EmptyList},  // 38 Serene Grace
-    {0, EmptyList},  // 39 Solar Power
+    {0, HandlerSolarPower},  // 39 Solar Power
     {0, EmptyList},  // 40 Swift Swim
     {0, EmptyList},  // 41 Chlorophyll
-    {0, EmptyList},  // 42 Shed Skin
+    {0, HandlerShedSkin},  // 42 Shed Skin
     {0, EmptyList},  // 43 Tangled Feet
     {0, EmptyList},  // 44 Quick Feet
     {0, EmptyList},  // 45 Hustle
@@ -80,20 +85,20 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 52 Compound Eyes
     {0, EmptyList},  // 53 Rock Head
     {0, EmptyList},  // 54 Reckless
-    {0, EmptyList},  // 55 Static
-    {0, EmptyList},  // 56 Poison Point
-    {0, EmptyList},  // 57 Flame Body
-    {0, EmptyList},  // 58 Effect Spore
+    {0, HandlerStatic},  // 55 Static
+    {0, HandlerPoisonPoint},  // 56 Poison Point
+    {0, HandlerFlameBody},  // 57 Flame Body
+    {0, HandlerEffectSpore},  // 58 Effect Spore
     {0, EmptyList},  // 59 Plus and Minus
     {0, EmptyList},  // 60 Plus and Minus
-    {0, EmptyList},  // 61 Cute Charm
+    {0, HandlerCuteCharm},  // 61 Cute Charm
     {0, EmptyList},  // 62 Sand Veil
     {0, EmptyList},  // 63 Snow Cloak
-    {0, EmptyList},  // 64 Trace
+    {0, HandlerTrace},  // 64 Trace
     {0, EmptyList},  // 65 Normalize
-    {0, EmptyList},  // 66 Rough Skin
-    {0, EmptyList},  // 67 Natural Cure
-    {0, EmptyList},  // 68 Synchronize
+    {0, HandlerRoughSkin},  // 66 Rough Skin
+    {0, HandlerNaturalCure},  // 67 Natural Cure
+    {0, HandlerSynchronize},  // 68 Synchronize
     {0, EmptyList},  // 69 Download
     {0, EmptyList},  // 70 Sturdy
     {0, EmptyList},  // 71 Heatproof
@@ -112,37 +117,37 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 84 Scrappy
     {0, EmptyList},  // 85 Soundproof
     {0, EmptyList},  // 86 Levitate
-    {0, EmptyList},  // 87 Flower Gift
+    {0, HandlerFlowerGift},  // 87 Flower Gift
     {0, EmptyList},  // 88 Flash Fire
-    {0, EmptyList},  // 89 Forewarn
-    {0, EmptyList},  // 90 Anticipation
-    {0, EmptyList},  // 91 Frisk
-    {0, EmptyList},  // 92 Aftermath
-    {0, EmptyList},  // 93 Run Away
-    {0, EmptyList},  // 94 Color Change
-    {0, EmptyList},  // 95 Mold Breaker
-    {0, EmptyList},  // 96 Truant
+    {0, HandlerForewarn},  // 89 Forewarn
+    {0, HandlerAnticipation},  // 90 Anticipation
+    {0, HandlerFrisk},  // 91 Frisk
+    {0, HandlerAftermath},  // 92 Aftermath
+    {0, HandlerRunAway},  // 93 Run Away
+    {0, HandlerColorChange},  // 94 Color Change
+    {0, HandlerMoldBreaker},  // 95 Mold Breaker
+    {0, HandlerTruant},  // 96 Truant
     {0, EmptyList},  // 97 Lightning Rod
     {0, EmptyList},  // 98 Storm Drain
     {0, EmptyList},  // 99 Slow Start
-    {0, EmptyList},  // 100 Damp
+    {0, HandlerDamp},  // 100 Damp
     {0, EmptyList},  // 101 Wonder Guard
     {0, EmptyList},  // 102 Stall
-    {0, EmptyList},  // 103 Forecast
+    {0, HandlerForecast},  // 103 Forecast
     {0, EmptyList},  // 104 Suction Cups
-    {0, EmptyList},  // 105 Liquid Ooze
-    {0, EmptyList},  // 106 Klutz
-    {0, EmptyList},  // 107 Sticky Hold
-    {0, EmptyList},  // 108 Pressure
+    {0, HandlerLiquidOoze},  // 105 Liquid Ooze
+    {0, HandlerKlutz},  // 106 Klutz
+    {0, HandlerStickyHold},  // 107 Sticky Hold
+    {0, HandlerPressure},  // 108 Pressure
     {0, EmptyList},  // 109 Magic Guard
-    {0, EmptyList},  // 110 Bad Dreams
-    {0, EmptyList},  // 111 Pickup
+    {0, HandlerBadDreams},  // 110 Bad Dreams
+    {0, HandlerPickup},  // 111 Pickup
     {0, EmptyList},  // 112 Unburden
     {0, EmptyList},  // 113 Stench
-    {0, EmptyList},  // 114 Shadow Tag
-    {0, EmptyList},  // 115 Arena Trap
-    {0, EmptyList},  // 116 Magnet Pull
-    {0, EmptyList},  // 117 Pickpocket
+    {0, HandlerShadowTag},  // 114 Shadow Tag
+    {0, HandlerArenaTrap},  // 115 Arena Trap
+    {0, HandlerMagnetPull},  // 116 Magnet Pull
+    {0, HandlerPickpocket},  // 117 Pickpocket
     {0, EmptyList},  // 118 Sheer Force
     {0, EmptyList},  // 119 Defiant
     {0, EmptyList},  // 120 Defeatist
@@ -150,27 +155,27 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 122 Heavy Metal
     {0, EmptyList},  // 123 Light Metal
     {0, EmptyList},  // 124 Contrary
-    {0, EmptyList},  // 125 Unnerve
-    {0, EmptyList},  // 126 Cursed Body
-    {0, EmptyList},  // 127 Healer
+    {0, HandlerUnnerve},  // 125 Unnerve
+    {0, HandlerCursedBody},  // 126 Cursed Body
+    {0, HandlerHealer},  // 127 Healer
     {0, EmptyList},  // 128 Friend Guard
     {0, EmptyList},  // 129 Weak Armor
     {0, EmptyList},  // 130 Toxic Boost
     {0, EmptyList},  // 131 Flare Boost
-    {0, EmptyList},  // 132 Harvest
+    {0, HandlerHarvest},  // 132 Harvest
     {0, EmptyList},  // 133 Telepathy
     {0, EmptyList},  // 134 Moody
-    {0, EmptyList},  // 135 Overcoat
-    {0, EmptyList},  // 136 Poison Touch
-    {0, EmptyList},  // 137 Regenerator
+    {0, HandlerOvercoat},  // 135 Overcoat
+    {0, HandlerPoisonTouch},  // 136 Poison Touch
+    {0, HandlerRegenerator},  // 137 Regenerator
     {0, EmptyList},  // 138 Big Pecks
     {0, EmptyList},  // 139 Sand Rush
     {0, EmptyList},  // 140 Wonder Skin
     {0, EmptyList},  // 141 Analytic
-    {0, EmptyList},  // 142 Illusion
-    {0, EmptyList},  // 143 Imposter
-    {0, EmptyList},  // 144 Infiltrator
-    {0, EmptyList},  // 145 Mummy
+    {0, HandlerIllusion},  // 142 Illusion
+    {0, HandlerImposter},  // 143 Imposter
+    {0, HandlerInfiltrator},  // 144 Infiltrator
+    {0, HandlerMummy},  // 145 Mummy
     {0, EmptyList},  // 146 Moxie
     {0, EmptyList},  // 147 Justified
     {0, EmptyList},  // 148 Rattled
@@ -178,11 +183,11 @@ QZ_MACHDATA static AbilityEventAddRow sAbilityEventAddTable[BTL_ABILITY_EVENT_RO
     {0, EmptyList},  // 150 Sap Sipper
     {0, EmptyList},  // 151 Prankster
     {0, EmptyList},  // 152 Sand Force
-    {0, EmptyList},  // 153 Rough Skin
-    {0, EmptyList},  // 154 Zen Mode
+    {0, HandlerRoughSkin},  // 153 Rough Skin
+    {0, HandlerZenMode},  // 154 Zen Mode
     {0, EmptyList},  // 155 Victory Star
-    {0, EmptyList},  // 156 Mold Breaker
-    {0, EmptyList},  // 157 Mold Breaker
+    {0, HandlerMoldBreaker},  // 156 Mold Breaker
+    {0, HandlerMoldBreaker},  // 157 Mold Breaker
 };
 QZ_ASSET(QZ_GAME_CODE, "btl_ability_event_sAbilityEventAddTable", sAbilityEventAddTable, "u32,ptr")
 

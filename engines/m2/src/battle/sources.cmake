@@ -49,6 +49,11 @@ set(M2_BATTLE
   src/battle/btl_field.cpp
   src/battle/btl_field_effect.cpp
   src/battle/btl_side_effect.cpp
+  src/battle/btl_ability_contact.cpp
+  src/battle/btl_ability_weather.cpp
+  src/battle/btl_ability_form.cpp
+  src/battle/btl_ability_presence.cpp
+  src/battle/btl_ability_turnend.cpp
   src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
@@ -57,6 +62,7 @@ set(M2_BATTLE
   src/battle/btl_item_event.cpp
   src/battle/btl_client.cpp
   src/battle/btl_client_cmd.cpp
+  src/battle/btl_capture.cpp
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp

@@ -2,6 +2,7 @@
 // spawn finish, then main and alternate frames in turn until an event asks
 // for the close; then the map unload and the close.
 #include "m2/enc_eff.h"
+#include "m2/fes_gimmick.h"
 #include "m2/field_3d_cutin.h"
 #include "m2/field_actor.h"
 #include "m2/field_camera.h"
@@ -333,7 +334,7 @@ void MapLoadStep6(Field *field) {
   field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
   field->cutIn = Fld3DCi_Create(FIELD_PARTICLE_HEAP, field->particles);
   field->encEff = EncEff_Create(heap, field);
-  FesGimmick_Bind(field->fesGimmick, field->player, field->fieldEffects);
+  FesGimmick_BindPlayer(field->fesGimmick, field->fieldEffects, field->player);
   field->dayCare = DayCare_Create(heap, field, getDaycareBlockAddress(GameData_GetSaveControl(gd)));
   Field_LoadSceneArea(field, field->zoneId);
 }

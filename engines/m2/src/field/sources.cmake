@@ -83,6 +83,7 @@ set(M2_FIELD_EVENTS
   src/field/field_msgbg_menu.cpp
   src/field/talk_msg_win.cpp
   src/field/field_msgbg_talkwin.cpp
+  src/field/field_msgbg_bgwin.cpp
   src/field/actor_msg_win.cpp
   src/field/field_encount.cpp
   src/field/field_wild_encount.cpp
@@ -104,7 +105,9 @@ set(M2_FIELD_EVENTS
   src/field/field_particle.cpp
   src/field/field_subscreen.cpp
   src/field/field_menu_screen.cpp
-  src/field/shortcut_menu.cpp)
+  src/field/shortcut_menu.cpp
+  src/field/team_select.cpp
+  src/field/fes_gimmick.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
