@@ -215,6 +215,7 @@ Bytes ItemArchive() {
     members.push_back(r);
   }
   BattleKitHandlerItems(members);
+  BattleKitExpItems(members);
   return romfix::Varc(members);
 }
 

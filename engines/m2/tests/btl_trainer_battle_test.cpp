@@ -16,6 +16,7 @@
 #include "btl_server_support.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
+#include "m2/pass_power.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
 #include "m2/btl_field.h"
@@ -108,6 +109,7 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
                           "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QVL_PersonalInit(0);
+    PassPower_Init();  // as the game starts: no power active
     gEvolutions.clear();
     EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
     gFadeSet = true;

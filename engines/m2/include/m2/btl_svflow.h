@@ -897,7 +897,7 @@ u32 GetConditionByIndex(u32 index);
 void Condition_EndTurnEffect(BattleVren *creature, u32 condition, u32 parameter, BOOL cured, BtlServerFlow *flow);
 s32 BtlCalc_GetWeatherDamage(const BattleVren *creature, u32 weather);
 u32 BtlCalc_PackVrenIDs(const u8 *ids);
-void AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, BtlExpEntry *exp);
+u32 AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, BtlExpEntry *exp);
 void SideEffectsEndTurn(SideEffectEndFunc callback, BtlServerFlow *flow);
 u32 GetFieldWeather(void);
 u32 FieldStatusGetWeatherTurns(void);

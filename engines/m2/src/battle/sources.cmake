@@ -29,6 +29,7 @@ set(M2_BATTLE
   src/battle/btl_svflow_field.cpp
   src/battle/btl_svflow_turnend.cpp
   src/battle/btl_svflow_exp.cpp
+  src/battle/btl_server_flow_sub.cpp
   src/battle/btl_svflow_calc.cpp
   src/battle/btl_svflow_hp.cpp
   src/battle/btl_svflow_damage.cpp
