@@ -48,6 +48,7 @@ set(M2_BATTLE
   src/battle/btl_field.cpp
   src/battle/btl_field_effect.cpp
   src/battle/btl_side_effect.cpp
+  src/battle/btl_string.cpp
   src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
