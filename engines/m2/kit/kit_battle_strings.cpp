@@ -64,6 +64,12 @@ void BattleStringMessages(std::vector<romfix::Bytes> *members) {
   f[3][17] = Line({Tag(2, 2, 0), T(","), Tag(2, 2, 5)});
   f[5][0] = Line({T("Learn "), nick0});
   for (uint32_t s = 0; s < 9; s++) (*members)[kFirstFile + s] = romfix::MessageFile({f[s]});
+  // Movie 0's studio scripts: "B<n>" (file 181), "A<n>" (182, for a player
+  // of gender 0).
+  std::vector<std::vector<uint16_t>> b, a;
+  for (uint32_t i = 0; i < 4; i++) b.push_back(T("B" + std::to_string(i))), a.push_back(T("A" + std::to_string(i)));
+  (*members)[181] = romfix::MessageFile({b});
+  (*members)[182] = romfix::MessageFile({a});
 }
 
 } // namespace m2kit

@@ -181,4 +181,24 @@ TEST_F(BattleStrings, MovesTrainersLinesAndLevelUpNumbers) {
   EXPECT_EQ(Out(), "100,250");
 }
 
+// Studio mode 1: movie 0's script file by the player's gender.
+TEST_F(BattleStrings, TheStudioReadsItsMoviesScriptByThePlayersGender) {
+  setup_->miscBits = 1 << 3;
+  Open(0);
+  BtlString_FormatMovieScriptMsg(out_, 2);
+  EXPECT_EQ(Out(), "A2");
+  BtlString_FormatMovieMsg(out_, 2);
+  EXPECT_EQ(Out(), "A2");  // no movie messages open: untouched
+  BtlString_Exit();
+  setTrainerGender(player_, 1);
+  Open(0);
+  BtlString_FormatMovieScriptMsg(out_, 3);
+  EXPECT_EQ(Out(), "B3");
+  setup_->miscBits = 0;
+  BtlString_Exit();
+  Open(0);
+  BtlString_FormatMovieScriptMsg(out_, 1);
+  EXPECT_EQ(Out(), "B3");  // outside the studio no script is open
+}
+
 } // namespace btl_string_test

@@ -33,6 +33,10 @@ void BtlString_FormatLearnMsg(QJL_StrBuf *out, u32 id, const s32 *args);
 void BtlString_FormatYesNoMsg(QJL_StrBuf *out, u32 id, const s32 *args);
 void BtlString_FormatLevelUpGains(QJL_StrBuf *out, const s32 *values);
 void BtlString_FormatLevelUpStats(QJL_StrBuf *out, const s32 *values);
+void BtlString_FormatMovieScriptMsg(QJL_StrBuf *out, u32 index);
+void BtlString_FormatMovieMsg(QJL_StrBuf *out, u32 index);
+// Species of creature 0 in word slot 0, the player's name in slot 1.
+void BtlString_SetStudioWords(void);
 // 0 own side (or no variants), 1 wild, 2 a trainer's.
 u32 BtlString_GetVrenVariant(u32 vrenId);
 

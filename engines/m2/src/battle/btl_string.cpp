@@ -25,7 +25,10 @@ enum : u32 {
   SLOT_LEARN = 5,
   SLOT_YESNO = 6,
   SLOT_TRAINER = 7,
+  SLOT_MOVIE_SCRIPT = 9,
+  SLOT_MOVIE = 10,
   SLOTS = 11,
+  MOVIE_SCRIPT_FILES = 181,
   SUPPORT_CLIENT = 4,
   TAG_WORD = 1,
   TAG_NUMBER = 2,
@@ -220,6 +223,17 @@ const Formatter kHandlerFormats[BTLSTR_HANDLERS] = {
     FormatSetMsgOneVren, FormatSetMsgOneVren, FormatSetMsgOneVren, FormatSetMsgOneVren,
 };
 
+// The studio's script file: two per movie, by the player's gender.
+u32 GetMovieScriptMsgFile(u32 movie, BOOL genderFlag) { return MOVIE_SCRIPT_FILES + movie * 2 + (genderFlag ? 1 : 0); }
+
+void LoadMovieMsgData() {
+  if (GetStudioMode(sState.work) == 0) return;
+  const PlayerInfo *player = GetClientPlayerInfo(sState.work, sState.playerClient);
+  const BOOL flag = player && getTrainerGender(player) == 0;
+  sState.files[SLOT_MOVIE_SCRIPT] = QJL_MsgSysLoadData(
+      MSG_LOAD_STREAMED, MSG_ARCHIVE, GetMovieScriptMsgFile(GetStudioMovieId(sState.work), flag), sState.heap);
+}
+
 BOOL IsPlayerSideClient(u32 client) {
   return IsPlayerSide(sState.work, GetClientSide(sState.work, client));
 }
@@ -241,6 +255,7 @@ void BtlString_Init(BtlMainWork *work, u32 playerClient, VoskCon *container, Hea
     if (studio && file == 19) file = 17;
     sState.files[i] = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, (u32)file, heap);
   }
+  LoadMovieMsgData();
 }
 
 void BtlString_Exit(void) {
@@ -317,6 +332,19 @@ void BtlString_FormatLevelUpGains(QJL_StrBuf *out, const s32 *values) {
 void BtlString_FormatLevelUpStats(QJL_StrBuf *out, const s32 *values) {
   for (u32 i = 0; i < 6; i++) WordSetNumber(sState.words, i, values[i], 3, NUMBER_LEFT, TRUE);
   FormatFrom(out, SLOT_UI, UI_LEVELUP_STATS, nullptr);
+}
+
+void BtlString_FormatMovieScriptMsg(QJL_StrBuf *out, u32 index) {
+  if (sState.files[SLOT_MOVIE_SCRIPT]) QJL_MsgDataLoadStrbuf(sState.files[SLOT_MOVIE_SCRIPT], index, out);
+}
+
+void BtlString_FormatMovieMsg(QJL_StrBuf *out, u32 index) {
+  if (sState.files[SLOT_MOVIE]) QJL_MsgDataLoadStrbuf(sState.files[SLOT_MOVIE], index, out);
+}
+
+void BtlString_SetStudioWords(void) {
+  if (BattleVren *v = Vren(0)) WordSet_LoadSpeciesName(sState.words, 0, GetBattleVrenSpecies(v));
+  SetTrainerName(1, sState.playerClient);
 }
 
 } // namespace QZ_NS
