@@ -243,6 +243,7 @@ Bytes MessageArchive() {
   members[354] = romfix::MessageFile({studioLines});
   LinkRecordMessages(&members);
   BattleLinkMessages(&members);
+  BattleStringMessages(&members);
   return romfix::Varc(members);
 }
 

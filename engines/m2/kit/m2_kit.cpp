@@ -94,6 +94,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);
   FieldCutinTables(t);
+  BattleStringTables(t);
   return t;
 }
 

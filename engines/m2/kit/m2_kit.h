@@ -67,6 +67,7 @@ void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_serv
 void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_server_formats.cpp
 void BattleDamageTables(std::vector<Table> &t);               // kit_battle_damage.cpp
 void BattleDisplayTables(std::vector<Table> &t);              // kit_battle_display.cpp
+void BattleStringTables(std::vector<Table> &t);               // kit_battle_strings.cpp
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 // kit_battle_damage.cpp: the battle kit's moves and trainer, into the archives' members.
 void BattleKitMoves(std::vector<Bytes> &moves);
@@ -157,6 +158,9 @@ Bytes G3DSysLight();
 std::vector<Table> BattleReturnTables();
 Bytes CloakArchive();
 void BattleLinkMessages(std::vector<romfix::Bytes> *members);
+
+// kit_battle_strings.cpp
+void BattleStringMessages(std::vector<romfix::Bytes> *members);
 
 // kit_creature.cpp
 std::vector<romfix::File> CreatureArchives();

@@ -54,6 +54,7 @@ set(M2_BATTLE
   src/battle/btl_ability_form.cpp
   src/battle/btl_ability_presence.cpp
   src/battle/btl_ability_turnend.cpp
+  src/battle/btl_string.cpp
   src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
