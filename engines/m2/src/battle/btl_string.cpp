@@ -78,7 +78,7 @@ struct State {
   QJL_StrBuf *text;
   QJL_MsgData *files[SLOTS];
 };
-State sState;
+QZ_MACHBSS State sState;
 
 void SetTrainerName(u32 slot, u32 client) {
   BtlMainWork *w = sState.work;
@@ -217,7 +217,7 @@ void FormatClientSideMsg(QJL_StrBuf *out, u32, const s32 *args) {
 }
 
 using Formatter = void (*)(QJL_StrBuf *, u32, const s32 *);
-const Formatter kHandlerFormats[BTLSTR_HANDLERS] = {
+QZ_MACHDATA Formatter kHandlerFormats[BTLSTR_HANDLERS] = {
     FormatStatChange,    FormatStatChange,    FormatStatLimit,     FormatStatLimit,     FormatItemStatRise,
     FormatClientSideMsg, FormatSetMsgOneVren, FormatSetMsgOneVren, FormatSetMsgOneVren, FormatSetMsgOneVren,
     FormatSetMsgOneVren, FormatSetMsgOneVren, FormatSetMsgOneVren, FormatSetMsgOneVren,
