@@ -750,13 +750,14 @@ void FieldFrameBusy(benchmark::State &state) {
   QJL_StrBuf *text = QJL_StrBufCreate(64, 32);
   for (char c : std::string("The tall grass sways in the warm rain today")) QJL_StrBufAppend(text, (u16)c);
   TalkMsgWinSlot *slot = nullptr;
+  // The balloon keeps pointing at its speaker's position while it is open.
+  const VEC_Vec speaker = field->playerPos;
   FieldWeather *weather = Field_GetWeatherSystem(field);
   if (busy) {
     FieldActor *player = FieldPlayer_GetActor(Field_GetPlayer(field));
     for (u32 i = 0; i < 40; i++)
       if (!GrassTask_Start(Field_GetFieldEffects(field), player, 0, i % 8)) std::abort();
     SetWeatherInit(weather, FIELD_WEATHER_RAIN, FIELD_WEATHER_HEAP);
-    const VEC_Vec speaker = field->playerPos;
     slot = ActorMsgWin_CheckAndCreate(printer, 0, &speaker, text, TALKMSG_FRAME_NORMAL, 0);
     if (!slot) std::abort();
   }

@@ -425,7 +425,7 @@ struct BtlEffSetMoveEffectIndex {
 
 // The program's own size of a record of the type (0 for none; only the
 // header for a type whose record is not laid out here).
-constexpr u32 BtlHandlerWork_LayoutSize(u32 type) {
+static constexpr u32 BtlHandlerWork_LayoutSize(u32 type) {
   switch (type) {
   case EFFCMD_USE_HELD_ITEM: return sizeof(BtlEffUseHeldItem);
   case EFFCMD_MESSAGE: return sizeof(BtlEffMessage);
