@@ -91,6 +91,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);
   FieldCutinTables(t);
+  FieldPlaceNameTables(t);
   return t;
 }
 
@@ -153,6 +154,7 @@ void Build(const std::string &outDir) {
     for (auto &f : DayCareArchives()) s.files.push_back(f);
     for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
     for (auto &f : FieldCutinArchives()) s.files.push_back(f);
+    for (auto &f : FieldPlaceNameArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);
