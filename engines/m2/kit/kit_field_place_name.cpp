@@ -29,6 +29,18 @@ std::array<uint16_t, 3> Wide(uint16_t firstChar) { return {0x40FC, 0x41F0, first
 } // namespace
 
 void FieldPlaceNameTables(std::vector<Table> &t) {
+  // BG 3: a 256 x 256 text layer on screen block 29, characters at 32 KB.
+  Bytes bg = Words({0, 0, 0x800, 0});
+  for (uint8_t b : {1, 0, 29, 2}) bg.push_back(b);
+  Add32(bg, 0x2000);
+  for (uint8_t b : {0, 1, 0, 0}) bg.push_back(b);
+  Add32(bg, 0);
+  t.push_back({"place_name_sPlaceNameBGSetup", "s32*2,u32*2,u8*4,u32,u8*4,s32", bg});
+  // One surface: the main screen, culled by transformed bounds.
+  Bytes surface = U16s({0, 0, 256, 192});
+  Add32(surface, 0);
+  Add32(surface, 0);
+  t.push_back({"place_name_sPlaceNameSurfaceSetup", "s16*4,u32*2", surface});
   // Work sizes 0: the program's own sizes stand.
   Bytes ops;
   for (int k = 0; k < 2; k++) {

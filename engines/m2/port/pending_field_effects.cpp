@@ -169,10 +169,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- game system's neighbours
 
-// Stands in for the place name shown on continuing: none.
-void BeginContinuePlaceNameDisp(FieldPlaceName *, u32) {}
-// Stands in for the place name of a zone walked into: none shown.
-void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 
 // ---------------------------------------------------------------- field scripts and UI
 
@@ -184,8 +180,6 @@ void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 // ---------------------------------------------------------------- applications and events the script commands start
 
 
-// The place name shown on arrival by air: nothing shown yet.
-void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
@@ -229,14 +223,7 @@ BOOL hollowFesMissions(FesGimmick *, u32) { return FALSE; }
 
 // Stands in for the held emotion bubble over an actor: none shown.
 
-// Stands in for the forced place-name banner: none shown.
-void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 
-// Stands in for the place-name display: none.
-FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
-void FieldPlaceName_Free(FieldPlaceName *) {}
-void PlaceName_Main(FieldPlaceName *) {}
-void PlaceName_Draw(FieldPlaceName *) {}
 // Stands in for the mission info display: none.
 FieldFMissionInfo *FieldFMissionInfo_Create(Field *, HeapID) { return nullptr; }
 void FieldFMissionInfo_Free(FieldFMissionInfo *) {}
@@ -257,8 +244,6 @@ void FesGimmick_BindActorSystem(FesGimmick *, FldActSys *) {}
 void FesGimmick_OnZoneEnter(FesGimmick *) {}
 void FesGimmick_DeleteSparkles(FesGimmick *) {}
 
-// Stand in for the place-name window after a cut-in: nothing to restore.
-void FieldPlaceName_RestoreWindow(void *) {}
 
 // Stands in for the running world tournament's season: none runs, so the
 // tournament area keeps season 0.
@@ -287,8 +272,6 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
 // Stand in for the hub's video call: none rings.
 BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
-// Stands in for cancelling the place name: nothing shown.
-void PlaceName_Cancel(FieldPlaceName *) {}
 // Stands in for the festival's sparkles on a tile: none lie anywhere.
 BOOL FesGimmick_IsSparkleOnTile(FesGimmick *, s32, s32, s32) { return FALSE; }
 // Stand in for the festival pick-ups: none lie here.
