@@ -95,6 +95,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ShortcutMenuTables(t);
   FieldCutinTables(t);
   BattleStringTables(t);
+  FieldPlaceNameTables(t);
   return t;
 }
 
@@ -157,6 +158,7 @@ void Build(const std::string &outDir) {
     for (auto &f : DayCareArchives()) s.files.push_back(f);
     for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
     for (auto &f : FieldCutinArchives()) s.files.push_back(f);
+    for (auto &f : FieldPlaceNameArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);

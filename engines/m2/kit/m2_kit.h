@@ -113,6 +113,8 @@ Bytes ShortcutArchive();                                      // kit_field_menu_
 Bytes ShortcutNameFile();                                     // kit_field_menu_screen.cpp
 void FieldCutinTables(std::vector<Table> &t);                 // kit_field_cutin.cpp
 std::vector<romfix::File> FieldCutinArchives();                // kit_field_cutin.cpp
+void FieldPlaceNameTables(std::vector<Table> &t);             // kit_field_place_name.cpp
+std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

@@ -171,10 +171,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- game system's neighbours
 
-// Stands in for the place name shown on continuing: none.
-void BeginContinuePlaceNameDisp(FieldPlaceName *, u32) {}
-// Stands in for the place name of a zone walked into: none shown.
-void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 
 // ---------------------------------------------------------------- field scripts and UI
 
@@ -186,8 +182,6 @@ void PlaceName_OnZoneChange(FieldPlaceName *, u32) {}
 // ---------------------------------------------------------------- applications and events the script commands start
 
 
-// The place name shown on arrival by air: nothing shown yet.
-void PlaceName_ShowForZone(FieldPlaceName *, u32) {}
 
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
@@ -229,14 +223,7 @@ void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
 
 // Stands in for the held emotion bubble over an actor: none shown.
 
-// Stands in for the forced place-name banner: none shown.
-void BeginForcePlaceNameDisp(FieldPlaceName *, u32) {}
 
-// Stands in for the place-name display: none.
-FieldPlaceName *FieldPlaceName_Create(Field *, HeapID, MsgBGPrinter *) { return nullptr; }
-void FieldPlaceName_Free(FieldPlaceName *) {}
-void PlaceName_Main(FieldPlaceName *) {}
-void PlaceName_Draw(FieldPlaceName *) {}
 // Stands in for the mission info display: none.
 FieldFMissionInfo *FieldFMissionInfo_Create(Field *, HeapID) { return nullptr; }
 void FieldFMissionInfo_Free(FieldFMissionInfo *) {}
@@ -248,8 +235,6 @@ void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
 // Stands in for the people mission's person removal: nobody to remove.
 
 
-// Stand in for the place-name window after a cut-in: nothing to restore.
-void FieldPlaceName_RestoreWindow(void *) {}
 
 // Stands in for the running world tournament's season: none runs, so the
 // tournament area keeps season 0.

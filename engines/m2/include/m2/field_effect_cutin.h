@@ -16,6 +16,7 @@ namespace QZ_NS {
 
 struct Field;
 struct MsgBGPrinter;
+struct FieldPlaceName;
 struct FieldParticle;
 struct Particle;
 struct PlayerInfo;
@@ -98,7 +99,7 @@ struct Fld3DCiTextNames {
 };
 
 void MsgBGPrinter_ReloadBg(MsgBGPrinter *printer);
-void FieldPlaceName_RestoreWindow(void *placeName);
+void PlaceName_RestoreWindow(FieldPlaceName *placeName);
 void MsgBGPrinter_RequestSysFrame(MsgBGPrinter *printer);
 
 } // namespace QZ_NS

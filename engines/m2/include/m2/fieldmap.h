@@ -384,7 +384,7 @@ void MsgBGPrinter_DeleteMsgWin(MsgWin *window);
 void MsgBGPrinter_DrawTalkSys(MsgBGPrinter *printer);
 void MsgBGPrinter_SetupBg(MsgBGPrinter *printer);
 void MsgBGPrinter_SetupBgDelayed(MsgBGPrinter *printer);
-FieldPlaceName *FieldPlaceName_Create(Field *field, HeapID heap, MsgBGPrinter *printer);
+FieldPlaceName *FieldPlaceName_Create(GameSystem *system, HeapID heap, MsgBGPrinter *printer);
 void FieldPlaceName_Free(FieldPlaceName *placeName);
 void PlaceName_Main(FieldPlaceName *placeName);
 void PlaceName_Draw(FieldPlaceName *placeName);

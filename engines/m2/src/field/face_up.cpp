@@ -222,7 +222,7 @@ void FaceUp_Free(FaceUp *f) {
   if (!f) return;
   QJL_BGSysClearBG(LAYER_FACE);
   G2i_Set16(BG3_CONTROL, BG_CONTROL_FIELDS, f->savedBg3Control & BG_CONTROL_FIELDS);
-  FieldPlaceName_RestoreWindow(Field_GetPlaceName(f->field));
+  PlaceName_RestoreWindow(Field_GetPlaceName(f->field));
   if (MsgBGPrinter *printer = Field_GetMsgBGSys(f->field)) MsgBGPrinter_RequestSysFrame(printer);
   G2_BlendNone();
   for (u32 i = 0; i < 4; i++) QJL_BGSysSetBGPriority(i, f->savedPriorities[i]);

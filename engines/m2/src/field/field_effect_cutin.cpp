@@ -373,7 +373,7 @@ BOOL EventFieldEffect_Callback(GameEvent *event, int *seq, void *work) {
     if (!sys->restoreDone) return FALSE;
     if (field) {
       MsgBGPrinter_ReloadBg(Field_GetMsgBGSys(field));
-      FieldPlaceName_RestoreWindow(Field_GetPlaceName(field));
+      PlaceName_RestoreWindow(Field_GetPlaceName(field));
       MsgBGPrinter_RequestSysFrame(Field_GetMsgBGSys(field));
     }
     G2i_Set16(BG2_CONTROL, (u32)~BG2_KEEP & 0xFFFF, BG2_FIELD_TEXT);

@@ -242,7 +242,7 @@ void MapLoadStep0(Field *field) {
   ZoneChange_OnFieldLoad(gd);
   field->msgBGSys = CreateFieldMsgBGSystem(heap, field->g3dCamera);
   field->moneyWin = nullptr;
-  field->placeName = FieldPlaceName_Create(field, FIELD_PLACE_NAME_HEAP, field->msgBGSys);
+  field->placeName = FieldPlaceName_Create(field->gameSystem, FIELD_PLACE_NAME_HEAP, field->msgBGSys);
   field->missionInfo = FieldFMissionInfo_Create(field, heap);
   field->skillMapEff = FieldSkillMapEff_Create(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
   field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), FIELDMAP_CAMERA_TYPE,

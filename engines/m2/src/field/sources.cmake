@@ -107,7 +107,9 @@ set(M2_FIELD_EVENTS
   src/field/field_menu_screen.cpp
   src/field/shortcut_menu.cpp
   src/field/team_select.cpp
-  src/field/fes_gimmick.cpp)
+  src/field/fes_gimmick.cpp
+  src/field/place_name_letter.cpp
+  src/field/place_name.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
