@@ -263,9 +263,6 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
 // Stand in for the hub's video call: none rings.
 BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
-// Stands in for cancelling the place name: nothing shown.
-void PlaceName_Cancel(FieldPlaceName *) {}
-// Stand in for the festival pick-ups: none lie here.
 
 // Stands in for the party select list: chosen at once, the first team (the
 // party), failing as the caller said it does.
