@@ -84,6 +84,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   SurfTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
+  BattleBagTables(t);
   BattleExpTables(t);
   BattleHandlerTables(t);
   BattleEffectTables(t);

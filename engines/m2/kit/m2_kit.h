@@ -76,6 +76,8 @@ void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, By
 void BattleKitWholeBattle(std::vector<Bytes> &parties);       // kit_battle_trainer.cpp: after BattleKitTrainers
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
 void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc.cpp
+void BattleBagTables(std::vector<Table> &t);                  // kit_battle_bag.cpp
+void BattleKitBagItems(std::vector<Bytes> &records);           // kit_battle_bag.cpp: into the item archive
 void BattleExpTables(std::vector<Table> &t);                  // kit_battle_exp.cpp
 void BattleKitExpItems(std::vector<Bytes> &records);          // kit_battle_exp.cpp: into the item archive
 void BattleHandlerTables(std::vector<Table> &t);              // kit_battle_handler.cpp

@@ -121,8 +121,6 @@ BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the bag: no item is used.
-BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 } // namespace QZ_NS
 
 namespace QZ_NS {

@@ -19,4 +19,8 @@ static_assert(sizeof(BtlEVParam) == 6, "an effort table row");
 u32 ScaleExpGainedByLevel(const BattleVren *creature, u32 exp, u32 level, u32 defeatedLevel);
 void AddEVs(BattleVren *creature, const BattleVren *defeated, BtlExpEntry *result);
 
+// Throws a ball at the first standing opponent; FALSE when the ball is kept
+// (a trainer blocks it).
+BOOL ThrowBall(BtlServerFlow *flow, BattleVren *thrower, u16 ball);
+
 } // namespace QZ_NS
