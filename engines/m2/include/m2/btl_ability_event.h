@@ -7,6 +7,7 @@
 namespace QZ_NS {
 
 struct BattleVren;
+struct BtlHandlerString;
 struct BtlServerFlow;
 
 enum : u32 {
@@ -41,5 +42,14 @@ BOOL AbilityEvent_ItemRotationWake(BattleVren *creature);
 // answered.
 BattleEventItem *AbilityEvent_Swap(BattleVren *a, BattleVren *b);
 BOOL AbilityEvent_RollEffectChance(BtlServerFlow *flow, u32 percent);
+
+// What the ability families push around their effects: the set message id
+// naming its owner, that message as an effect (shown in the owner's ability
+// window when popup is set), the window's open or close command, and a
+// message inside an opened and closed window.
+void AbilityWindow_SetMessage(BtlHandlerString *string, u32 id, u8 owner);
+void AbilityWindow_PushMessage(BtlServerFlow *flow, u8 owner, u32 id, bool popup);
+void AbilityWindow_Push(BtlServerFlow *flow, u8 owner, u32 type);
+void AbilityWindow_PopupMessage(BtlServerFlow *flow, u8 owner, u32 id);
 
 } // namespace QZ_NS

@@ -4,6 +4,7 @@
 #include "m2/btl_ability_absorb.h"
 
 #include "base/machine_mem.h"
+#include "m2/btl_ability_event.h"
 #include "host/asset.h"
 #include "m2/btl_condition.h"
 #include "m2/btl_event_id.h"
@@ -41,7 +42,6 @@ enum : u32 {
   WEATHER_RAIN = 2,
   MOVE_STRUGGLE = 165,
   MOVE_FLAG_SOUND = 8,
-  MSG_SET = 2,
   MSG_NO_EFFECT = 210,
   MSG_RECOVERED = 387,
   MSG_FLASH_FIRE = 427,
@@ -58,33 +58,13 @@ u32 Share(BattleVren *v, u32 divisor) {
   return n ? n : 1;
 }
 
-void SetMessage(BtlHandlerString *m, u32 id, u8 owner) {
-  BattleHandler_StrClear(m);
-  BattleHandler_StrSetup(m, MSG_SET, id);
-  BattleHandler_AddArg(m, owner);
-}
-void PushMessage(BtlServerFlow *flow, u8 owner, u32 id, bool popup) {
-  auto *r = BattleHandler_Push<BtlEffMessage>(flow, EFFCMD_MESSAGE, owner);
-  if (!r) return;
-  if (popup) r->header.bits |= EFFCMD_FLAG_POPUP;
-  SetMessage(&r->message, id, owner);
-  BattleHandler_PopWork(flow, &r->header);
-}
-void PushPopup(BtlServerFlow *flow, u8 owner, u32 type) {
-  if (BtlHandlerWorkHeader *r = BattleHandler_PushWork(flow, type, owner)) BattleHandler_PopWork(flow, r);
-}
-void PopupMessage(BtlServerFlow *flow, u8 owner, u32 id) {
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
-  PushMessage(flow, owner, id, false);
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
-}
 void PushRecover(BtlServerFlow *flow, u8 owner, u32 amount, bool message) {
   auto *r = BattleHandler_Push<BtlEffRecoverHP>(flow, EFFCMD_RECOVER_HP, owner);
   if (!r) return;
   r->header.bits |= EFFCMD_FLAG_POPUP;
   r->amount = (u16)amount;
   r->target = owner;
-  if (message) SetMessage(&r->message, MSG_RECOVERED, owner);
+  if (message) AbilityWindow_SetMessage(&r->message, MSG_RECOVERED, owner);
   BattleHandler_PopWork(flow, &r->header);
 }
 void PushFlag(BtlServerFlow *flow, u8 owner, u32 type) {
@@ -103,7 +83,7 @@ bool CommonDamageRecoverCheck(u8 owner, u32 type) {
 void CommonTypeRecoverHP(BtlServerFlow *flow, u8 owner, u32 divisor) {
   BattleVren *v = GetBattleVren(flow, owner);
   if (!v) return;
-  if (GetBattleVrenStat(v, BVS_HP) >= (s32)MaxHP(v)) PushMessage(flow, owner, MSG_NO_EFFECT, true);
+  if (GetBattleVrenStat(v, BVS_HP) >= (s32)MaxHP(v)) AbilityWindow_PushMessage(flow, owner, MSG_NO_EFFECT, true);
   else PushRecover(flow, owner, Share(v, divisor), true);
   BattleEventVar_RewriteValue(VAR_GENERAL_FLAG, 1);
 }
@@ -111,7 +91,7 @@ void CommonTypeNoEffectRankUp(BtlServerFlow *flow, u8 owner, u32 stat, s32 stage
   BattleVren *v = GetBattleVren(flow, owner);
   if (!v) return;
   if (!IsStatChangeValid(v, stat, stages)) {
-    PushMessage(flow, owner, MSG_NO_EFFECT, true);
+    AbilityWindow_PushMessage(flow, owner, MSG_NO_EFFECT, true);
     return;
   }
   auto *r = BattleHandler_Push<BtlEffStatChange>(flow, EFFCMD_STAT_CHANGE, owner);
@@ -145,13 +125,13 @@ void HandlerDrySkinWeather(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32
   if (!v) return;
   const s32 weather = Var(VAR_WEATHER);
   if (weather == (s32)WEATHER_SUN) {
-    PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
+    AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
     if (auto *r = BattleHandler_Push<BtlEffDamage>(flow, EFFCMD_DAMAGE, owner)) {
       r->amount = (u16)Share(v, 8);
       r->target = owner;
       BattleHandler_PopWork(flow, &r->header);
     }
-    PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
+    AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
   } else if (weather == (s32)WEATHER_RAIN) {
     PushRecover(flow, owner, Share(v, 8), false);
   }
@@ -186,7 +166,7 @@ void HandlerLightningRod(BattleEventItem *item, BtlServerFlow *flow, u8 owner, s
 }
 void HandlerLightningRodStart(BattleEventItem *item, BtlServerFlow *flow, u8 owner, s32 *) {
   if (BattleEventItem_GetWorkValue(item, WORK_FLAG) == 0) return;
-  if (IsEventTargetVren(owner)) PushMessage(flow, owner, MSG_DRAWN, true);
+  if (IsEventTargetVren(owner)) AbilityWindow_PushMessage(flow, owner, MSG_DRAWN, true);
   BattleEventItem_SetWorkValue(item, WORK_FLAG, 0);
 }
 
@@ -194,14 +174,14 @@ void HandlerFlashFireCheckNoEffect(BattleEventItem *, BtlServerFlow *flow, u8 ow
   if (!CommonDamageRecoverCheck(owner, TYPE_FIRE)) return;
   BattleVren *v = GetBattleVren(flow, owner);
   if (!v) return;
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
   if (GetAdditionalConditionFlag(v, CONDFLAG_FLASH_FIRE)) {
-    PushMessage(flow, owner, MSG_NO_EFFECT, false);
+    AbilityWindow_PushMessage(flow, owner, MSG_NO_EFFECT, false);
   } else {
-    PushMessage(flow, owner, MSG_FLASH_FIRE, false);
+    AbilityWindow_PushMessage(flow, owner, MSG_FLASH_FIRE, false);
     PushFlag(flow, owner, EFFCMD_SET_CONTINUE_FLAG);
   }
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
 }
 void HandlerFlashFirePower(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
   if (!Is(VAR_ATTACKER_ID, owner) || Var(VAR_MOVE_TYPE) != (s32)TYPE_FIRE) return;
@@ -221,7 +201,7 @@ void HandlerLevitate(BattleEventItem *item, BtlServerFlow *, u8 owner, s32 *) {
 }
 void HandlerLevitateAddImmunity(BattleEventItem *item, BtlServerFlow *flow, u8 owner, s32 *) {
   if (!Is(VAR_VREN_ID, owner) || BattleEventItem_GetWorkValue(item, WORK_FLAG) == 0) return;
-  PushMessage(flow, owner, MSG_NO_EFFECT, true);
+  AbilityWindow_PushMessage(flow, owner, MSG_NO_EFFECT, true);
   BattleEventItem_SetWorkValue(item, WORK_FLAG, 0);
 }
 void HandlerLevitateTurnCheck(BattleEventItem *item, BtlServerFlow *, u8 owner, s32 *) {
@@ -232,18 +212,18 @@ void HandlerWonderGuard(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *)
   if (!Is(VAR_DEFENDER_ID, owner) || Is(VAR_ATTACKER_ID, owner)) return;
   const u32 move = (u32)Var(VAR_MOVE_ID);
   if (!QVL_MoveIsDamaging(move) || move == MOVE_STRUGGLE || Var(VAR_TYPE_EFFECTIVENESS) > (s32)EFFECTIVENESS_NEUTRAL) return;
-  if (BattleEventVar_RewriteValue(VAR_NO_EFFECT_FLAG, 1)) PopupMessage(flow, owner, MSG_NO_EFFECT);
+  if (BattleEventVar_RewriteValue(VAR_NO_EFFECT_FLAG, 1)) AbilityWindow_PopupMessage(flow, owner, MSG_NO_EFFECT);
 }
 void HandlerSoundproof(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
   if (Is(VAR_DEFENDER_ID, owner) && getMoveFlag((u32)Var(VAR_MOVE_ID), MOVE_FLAG_SOUND) &&
       BattleEventVar_RewriteValue(VAR_NO_EFFECT_FLAG, 1))
-    PopupMessage(flow, owner, MSG_NO_EFFECT);
+    AbilityWindow_PopupMessage(flow, owner, MSG_NO_EFFECT);
 }
 void HandlerTelepathy(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
   const s32 attacker = Var(VAR_ATTACKER_ID);
   if (!Is(VAR_DEFENDER_ID, owner) || attacker == (s32)owner || attacker < 0 || attacker >= (s32)BTL_VRENS) return;
   if (GetSideFromVrenID((u32)attacker) != GetSideFromVrenID(owner) || !QVL_MoveIsDamaging((u32)Var(VAR_MOVE_ID))) return;
-  if (BattleEventVar_RewriteValue(VAR_NO_EFFECT_FLAG, 1)) PushMessage(flow, owner, MSG_TELEPATHY, true);
+  if (BattleEventVar_RewriteValue(VAR_NO_EFFECT_FLAG, 1)) AbilityWindow_PushMessage(flow, owner, MSG_TELEPATHY, true);
 }
 
 void HandlerMagicBounceCheck(BattleEventItem *item, BtlServerFlow *flow, u8 owner, s32 *) {
@@ -254,9 +234,9 @@ void HandlerMagicBounceWait(BattleEventItem *item, BtlServerFlow *flow, u8 owner
 }
 void HandlerMagicBounceReflect(BattleEventItem *item, BtlServerFlow *flow, u8 owner, s32 *) {
   if (!Is(VAR_VREN_ID, owner) || !BattleEventVar_RewriteValue(VAR_GENERAL_FLAG, 1)) return;
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
   CommonMoveProtectedMessage(item, flow, owner);
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
 }
 } // namespace
 

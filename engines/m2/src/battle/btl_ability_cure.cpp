@@ -4,6 +4,7 @@
 #include "m2/btl_ability_cure.h"
 
 #include "base/machine_mem.h"
+#include "m2/btl_ability_event.h"
 #include "host/asset.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_condition.h"
@@ -17,7 +18,6 @@ namespace QZ_NS {
 
 namespace {
 enum : u32 {
-  MSG_SET = 2,
   MSG_NO_EFFECT = 210,
   MSG_OWN_TEMPO = 357,
   MOVE_CAPTIVATE = 445,
@@ -27,40 +27,26 @@ enum : u32 {
 s32 Var(u32 id) { return BattleEventVar_GetValue(id); }
 bool Is(u32 var, u8 owner) { return Var(var) == (s32)owner; }
 
-void PushPopup(BtlServerFlow *flow, u8 owner, u32 type) {
-  if (BtlHandlerWorkHeader *r = BattleHandler_PushWork(flow, type, owner)) BattleHandler_PopWork(flow, r);
-}
-void PopupMessage(BtlServerFlow *flow, u8 owner, u32 id) {
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
-  if (auto *r = BattleHandler_Push<BtlEffMessage>(flow, EFFCMD_MESSAGE, owner)) {
-    BattleHandler_StrClear(&r->message);
-    BattleHandler_StrSetup(&r->message, MSG_SET, id);
-    BattleHandler_AddArg(&r->message, owner);
-    BattleHandler_PopWork(flow, &r->header);
-  }
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
-}
-
 s32 HandlerCommonGuardStatus(u8 owner, u32 condition) {
   if (!Is(VAR_DEFENDER_ID, owner) || Var(VAR_CONDITION_ID) != (s32)condition) return 0;
   return BattleEventVar_RewriteValue(VAR_FAIL_FLAG, 1) ? 1 : 0;
 }
 void CommonAddStatusFailed(BtlServerFlow *flow, u8 owner, BattleEventItem *item, u32 message) {
   if (!Is(VAR_DEFENDER_ID, owner) || BattleEventItem_GetWorkValue(item, WORK_REFUSED) != 1) return;
-  PopupMessage(flow, owner, message);
+  AbilityWindow_PopupMessage(flow, owner, message);
   BattleEventItem_SetWorkValue(item, WORK_REFUSED, 0);
 }
 void CommonAbilityCureStatusCore(BtlServerFlow *flow, u8 owner, u32 condition) {
   BattleVren *v = GetBattleVren(flow, owner);
   if (!v || !CheckCondition(v, condition)) return;
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
   if (auto *r = BattleHandler_Push<BtlEffCureCondition>(flow, EFFCMD_CURE_CONDITION, owner)) {
     r->code = condition;
     r->ids[0] = owner;
     r->count = 1;
     BattleHandler_PopWork(flow, &r->header);
   }
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
 }
 void CommonAbilityCureStatus(BtlServerFlow *flow, u8 owner, u32 condition) {
   if (Is(VAR_VREN_ID, owner)) CommonAbilityCureStatusCore(flow, owner, condition);
@@ -96,7 +82,7 @@ void HandlerInsomniaYawnCheck(BattleEventItem *, BtlServerFlow *, u8 owner, s32 
 void HandlerObliviousNoEffectCheck(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
   if (Is(VAR_DEFENDER_ID, owner) && Var(VAR_MOVE_ID) == (s32)MOVE_CAPTIVATE &&
       BattleEventVar_RewriteValue(VAR_NO_EFFECT_FLAG, 1))
-    PopupMessage(flow, owner, MSG_NO_EFFECT);
+    AbilityWindow_PopupMessage(flow, owner, MSG_NO_EFFECT);
 }
 
 // Sun only; a status already there when the sun comes stays.

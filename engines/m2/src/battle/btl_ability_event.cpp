@@ -18,6 +18,8 @@
 #include "m2/btl_ability_speed.h"
 #include "m2/btl_ability_stat.h"
 #include "m2/btl_calc.h"
+#include "m2/btl_handler_work.h"
+#include "m2/btl_svflow.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
 
@@ -258,6 +260,33 @@ BattleEventItem *AbilityEvent_Swap(BattleVren *a, BattleVren *b) {
 BOOL AbilityEvent_RollEffectChance(BtlServerFlow *flow, u32 percent) {
   const BOOL hit = BattleRandom(100) < percent;
   return hit || BtlServerFlow_CheckDebugFlag(flow, DEBUG_FLAG_ALWAYS_HIT);
+}
+
+// ---------------------------------------------------------------- the families' windows and messages
+
+void AbilityWindow_SetMessage(BtlHandlerString *string, u32 id, u8 owner) {
+  enum : u32 { MSG_SET = 2 };
+  BattleHandler_StrClear(string);
+  BattleHandler_StrSetup(string, MSG_SET, id);
+  BattleHandler_AddArg(string, owner);
+}
+
+void AbilityWindow_PushMessage(BtlServerFlow *flow, u8 owner, u32 id, bool popup) {
+  auto *r = BattleHandler_Push<BtlEffMessage>(flow, EFFCMD_MESSAGE, owner);
+  if (!r) return;
+  if (popup) r->header.bits |= EFFCMD_FLAG_POPUP;
+  AbilityWindow_SetMessage(&r->message, id, owner);
+  BattleHandler_PopWork(flow, &r->header);
+}
+
+void AbilityWindow_Push(BtlServerFlow *flow, u8 owner, u32 type) {
+  if (BtlHandlerWorkHeader *r = BattleHandler_PushWork(flow, type, owner)) BattleHandler_PopWork(flow, r);
+}
+
+void AbilityWindow_PopupMessage(BtlServerFlow *flow, u8 owner, u32 id) {
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
+  AbilityWindow_PushMessage(flow, owner, id, false);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
 }
 
 } // namespace QZ_NS

@@ -4,6 +4,7 @@
 #include "m2/btl_ability_guard.h"
 
 #include "base/machine_mem.h"
+#include "m2/btl_ability_event.h"
 #include "host/asset.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_condition.h"
@@ -28,7 +29,6 @@ enum : u32 {
   CAT_PHYSICAL = 1,
   EFFECTIVENESS_CATEGORY_SUPER = 2,
   ENDURE_KIND_ABILITY = 4,
-  MSG_SET = 2,
   MSG_STURDY_OHKO = 210,
   MSG_SUCTION_CUPS = 454,
   MSG_STURDY_ENDURED = 514,
@@ -39,28 +39,6 @@ s32 Var(u32 id) { return BattleEventVar_GetValue(id); }
 bool Is(u32 var, u8 owner) { return Var(var) == (s32)owner; }
 bool Defending(u8 owner) { return Is(VAR_DEFENDER_ID, owner); }
 bool FullHP(BattleVren *v) { return v && GetBattleVrenStat(v, BVS_HP) == GetBattleVrenStat(v, BVS_MAX_HP); }
-
-void SetMessage(BtlHandlerString *m, u32 id, u8 owner) {
-  BattleHandler_StrClear(m);
-  BattleHandler_StrSetup(m, MSG_SET, id);
-  BattleHandler_AddArg(m, owner);
-}
-void PushMessage(BtlServerFlow *flow, u8 owner, u32 id, bool popup) {
-  auto *r = BattleHandler_Push<BtlEffMessage>(flow, EFFCMD_MESSAGE, owner);
-  if (!r) return;
-  if (popup) r->header.bits |= EFFCMD_FLAG_POPUP;
-  SetMessage(&r->message, id, owner);
-  BattleHandler_PopWork(flow, &r->header);
-}
-// The ability's window around a message.
-void PushPopup(BtlServerFlow *flow, u8 owner, u32 type) {
-  if (BtlHandlerWorkHeader *r = BattleHandler_PushWork(flow, type, owner)) BattleHandler_PopWork(flow, r);
-}
-void PopupMessage(BtlServerFlow *flow, u8 owner, u32 id) {
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
-  PushMessage(flow, owner, id, false);
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
-}
 
 void HandlerThickFat(BattleEventItem *, BtlServerFlow *, u8 owner, s32 *) {
   const s32 type = Var(VAR_MOVE_TYPE);
@@ -120,7 +98,7 @@ void HandlerShieldDustGuardHitEnd(BattleEventItem *, BtlServerFlow *, u8 owner, 
 }
 
 void HandlerSturdyOneshotCheck(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
-  if (Defending(owner) && BattleEventVar_RewriteValue(VAR_FAIL_FLAG, 1)) PopupMessage(flow, owner, MSG_STURDY_OHKO);
+  if (Defending(owner) && BattleEventVar_RewriteValue(VAR_FAIL_FLAG, 1)) AbilityWindow_PopupMessage(flow, owner, MSG_STURDY_OHKO);
 }
 // Only its own endurance is announced: another handler's rewrite leaves 0.
 void HandlerSturdyEndureCheck(BattleEventItem *item, BtlServerFlow *flow, u8 owner, s32 *) {
@@ -130,12 +108,12 @@ void HandlerSturdyEndureCheck(BattleEventItem *item, BtlServerFlow *flow, u8 own
 }
 void HandlerSturdySurvive(BattleEventItem *item, BtlServerFlow *flow, u8 owner, s32 *) {
   if (!Is(VAR_VREN_ID, owner) || BattleEventItem_GetWorkValue(item, WORK_ENDURED) == 0) return;
-  PopupMessage(flow, owner, MSG_STURDY_ENDURED);
+  AbilityWindow_PopupMessage(flow, owner, MSG_STURDY_ENDURED);
   BattleEventItem_SetWorkValue(item, WORK_ENDURED, 0);
 }
 
 void HandlerSuctionCups(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
-  if (Defending(owner) && BattleEventVar_RewriteValue(VAR_FAIL_FLAG, 1)) PushMessage(flow, owner, MSG_SUCTION_CUPS, true);
+  if (Defending(owner) && BattleEventVar_RewriteValue(VAR_FAIL_FLAG, 1)) AbilityWindow_PushMessage(flow, owner, MSG_SUCTION_CUPS, true);
 }
 } // namespace
 

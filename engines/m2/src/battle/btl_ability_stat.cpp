@@ -4,6 +4,7 @@
 #include "m2/btl_ability_stat.h"
 
 #include "base/machine_mem.h"
+#include "m2/btl_ability_event.h"
 #include "host/asset.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_event_id.h"
@@ -30,7 +31,6 @@ enum : u32 {
   CAT_PHYSICAL = 1,
   FAIL_CAUSE_FLINCH = 6,
   POS_GROUP_OPPONENTS = 1,
-  MSG_SET = 2,
   MSG_CLEAR_BODY = 198,
   MSG_HYPER_CUTTER = 201,
   MSG_BIG_PECKS = 204,
@@ -42,15 +42,6 @@ enum : u32 {
 
 s32 Var(u32 id) { return BattleEventVar_GetValue(id); }
 bool Is(u32 var, u8 owner) { return Var(var) == (s32)owner; }
-
-void PushPopup(BtlServerFlow *flow, u8 owner, u32 type) {
-  if (BtlHandlerWorkHeader *r = BattleHandler_PushWork(flow, type, owner)) BattleHandler_PopWork(flow, r);
-}
-void SetMessage(BtlHandlerString *m, u32 id, u8 owner) {
-  BattleHandler_StrClear(m);
-  BattleHandler_StrSetup(m, MSG_SET, id);
-  BattleHandler_AddArg(m, owner);
-}
 
 struct StatChange {
   u32 stat;
@@ -68,7 +59,7 @@ void PushStat(BtlServerFlow *flow, u8 owner, const StatChange &c, const u8 *ids,
   r->noStandardMessage = c.noStandardMessage ? 1 : 0;
   r->count = (u8)(count < EFFCMD_IDS_MAX ? count : EFFCMD_IDS_MAX);
   for (u32 i = 0; i < r->count; i++) r->ids[i] = ids[i];
-  if (c.message) SetMessage(&r->message, c.message, owner);
+  if (c.message) AbilityWindow_SetMessage(&r->message, c.message, owner);
   BattleHandler_PopWork(flow, &r->header);
 }
 void PushSelfStat(BtlServerFlow *flow, u8 owner, const StatChange &c) { PushStat(flow, owner, c, &owner, 1); }
@@ -85,12 +76,12 @@ void CommonStatDropGuardFixed(BtlServerFlow *flow, u8 owner, BattleEventItem *it
   if (!Is(VAR_VREN_ID, owner) || BattleEventItem_GetWorkValue(item, WORK_REFUSED) == 0) return;
   const s32 cause = Var(VAR_STAT_CHANGE_CAUSE);
   if (cause == 0 || cause != BattleEventItem_GetWorkValue(item, WORK_CAUSE)) {
-    PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
+    AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
     if (auto *r = BattleHandler_Push<BtlEffMessage>(flow, EFFCMD_MESSAGE, owner)) {
-      SetMessage(&r->message, message, owner);
+      AbilityWindow_SetMessage(&r->message, message, owner);
       BattleHandler_PopWork(flow, &r->header);
     }
-    PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
+    AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
     BattleEventItem_SetWorkValue(item, WORK_CAUSE, cause);
   }
   BattleEventItem_SetWorkValue(item, WORK_REFUSED, 0);
@@ -131,9 +122,9 @@ void HandlerIntimidateMemberIn(BattleEventItem *, BtlServerFlow *flow, u8 owner,
   if (!targets) return;
   const u32 n = HandlerGetAlivePartyCount(flow, POS_GROUP_OPPONENTS << 8 | pos, targets);
   if (n == 0) return;
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
   PushStat(flow, owner, {ST_ATTACK, -1, true, false}, targets, n);
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
 }
 // The weaker of the foes' summed defenses decides; a tie raises special attack.
 void HandlerDownload(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
@@ -171,10 +162,10 @@ void HandlerWeakArmor(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
   BattleVren *v = GetBattleVren(flow, owner);
   if (!v || IsFainted(v)) return;
   if (!IsStatChangeValid(v, ST_DEFENSE, -1) && !IsStatChangeValid(v, ST_SPEED, 1)) return;
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
   PushSelfStat(flow, owner, {ST_DEFENSE, -1, true, false});
   PushSelfStat(flow, owner, {ST_SPEED, 1, true, false});
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
 }
 void HandlerSteadfast(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
   if (Is(VAR_VREN_ID, owner) && Var(VAR_FAIL_CAUSE) == (s32)FAIL_CAUSE_FLINCH) PushSelfStat(flow, owner, {ST_SPEED, 1});
@@ -226,10 +217,10 @@ void HandlerMoody(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
     const u32 pick = BattleRandom(nl);
     if (pick < nl) down = lower[pick];
   }
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_ADD);
   if (up) PushSelfStat(flow, owner, {up, 2, false, false});
   if (down) PushSelfStat(flow, owner, {down, -1, false, false});
-  PushPopup(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
+  AbilityWindow_Push(flow, owner, EFFCMD_ABILITY_POPUP_REMOVE);
 }
 } // namespace
 
