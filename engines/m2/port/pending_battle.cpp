@@ -45,6 +45,7 @@
 #include "m2/snd_mic.h"
 #include "m2/strbuf.h"
 #include "m2/trainer_data.h"
+#include "m2/btlv_effect.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -79,6 +80,12 @@ BtlvCore *BtlvCore_Create(BtlMainWork *, BattleClient *, VoskCon *, BOOL, HeapID
 void BtlvCore_Delete(BtlvCore *) {}
 // Stand in for the view: nothing to draw.
 void BtlvCore_Update(BtlvCore *) {}
+// Stand in for the effect system: no palette fade of its own yet.
+PaletteFade *BtlvEffect_GetPaletteFade(void) { return nullptr; }
+// Stand in for the effect system: the move animation ends at once.
+void BtlvEffect_StartMove(const BtlvMoveRequest *) {}
+// Stand in for the effect system: idle at once.
+BOOL BtlvEffect_IsBusy(void) { return FALSE; }
 // Stand in for the studio cut-in: none.
 ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
 // Stand in for the studio cut-in: nothing to delete.

@@ -1,0 +1,362 @@
+// The battle's upper screen on the kit's layers: the message window's
+// blend fade, a message printed through its print stream with the waits at
+// a page break and after the last page, keys that hurry or speed it, the
+// window hidden by its task, the set-up in and out of the film studio's
+// letterbox, the level-up window's scrolls and the move animation started
+// only once the window is hidden.
+#include <vector>
+
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
+#include "gx/gx_vram.h"
+#include "hid_frames.h"
+#include "btl_client_fixture.h"
+#include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
+#include "m2/btl_setup.h"
+#include "m2/btl_string.h"
+#include "m2/btlv_scu.h"
+#include "m2/font.h"
+#include "m2/key.h"
+#include "m2/print_stream.h"
+#include "m2/strbuf.h"
+#include "m2/tcb.h"
+#include "m2/text_rnd.h"
+#include "m2_text.h"
+
+namespace btlv_scu_test {
+
+using namespace QZ_NS;
+
+struct MoveCall {
+  BtlvMoveRequest request;
+  u8 fadeState;
+};
+std::vector<MoveCall> gMoves;
+BtlvScu *gUnit = nullptr;
+
+extern "C" void __real__ZN3kav20BtlvEffect_StartMoveEPKNS_15BtlvMoveRequestE(const BtlvMoveRequest *);
+extern "C" void __wrap__ZN3kav20BtlvEffect_StartMoveEPKNS_15BtlvMoveRequestE(const BtlvMoveRequest *r) {
+  gMoves.push_back({*r, gUnit ? gUnit->winFade.state : (u8)0xFF});
+  __real__ZN3kav20BtlvEffect_StartMoveEPKNS_15BtlvMoveRequestE(r);
+}
+
+u16 BlendAlpha() { return GXi_Reg16(GX_REG_BLDALPHA); }
+
+class UpperScreen : public m2test::BattleClientCase {
+ protected:
+  void SetUp() override {
+    BattleClientCase::SetUp();
+    for (const char *a : {"a/0/1/1", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    hid_ = m2test::QuietInput();
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+    font_ = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, 0);
+    Graphics();
+    m2test::gSounds.clear();
+    gMoves.clear();
+  }
+  void TearDown() override {
+    Close();
+    QJL_FontFree(font_);
+    for (QJL_StrBuf *b : bufs_) QJL_StrBufFree(b);
+    BattleClientCase::TearDown();
+  }
+  // The layers as the view core leaves them before the unit's set-up.
+  void Graphics() {
+    QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+    QJL_BGSysSetVRAMBanks(&banks);
+    QJL_BGSysCreate(0);
+    BmpWin_InitAllocator(0);
+    tasks_ = QJL_TCBExMgrCreate(0, 0, 16, sizeof(PrintStream));
+  }
+  void Close() {
+    gUnit = nullptr;
+    if (unit_) BtlvScu_Delete(unit_);
+    unit_ = nullptr;
+    if (tasks_) QJL_TCBExMgrFree(tasks_);
+    tasks_ = nullptr;
+    BmpWin_FreeAllocator();
+    QJL_BGSysFree();
+  }
+  // The next row of a table on fresh layers.
+  void Reopen() {
+    Close();
+    Graphics();
+  }
+  void Open(u32 studioMode = 0, u32 commMode = 0) {
+    setup_->miscBits = studioMode << 3;
+    setup_->commMode = (u8)commMode;
+    unit_ = gUnit = BtlvScu_Create(nullptr, work_.get(), &work_->clientCon, tasks_, font_, font_, 0, 0);
+    BtlvScu_Setup(unit_);
+  }
+  QJL_StrBuf *Text(std::vector<u16> chars) {
+    QJL_StrBuf *b = QJL_StrBufCreate((u32)chars.size() + 2, 0);
+    for (u16 c : chars) QJL_StrBufAppend(b, c);
+    bufs_.push_back(b);
+    return b;
+  }
+  // Two pages: "HH", a page break, "H".
+  QJL_StrBuf *TwoPages() { return Text({'H', 'H', CHAR_CMD, CMD_STREAM << 8 | 0, 0, CHAR_CR, 'H'}); }
+  void Keys(u32 held, u32 pressed, bool touch = false) {
+    QJL_HIDSetHeldKeys(hid_, held, held);
+    QJL_HIDSetPressedKeys(hid_, pressed, pressed);
+    QJL_HIDSetTouchHeld(hid_, touch, touch);
+    QJL_HIDSetTouchPressed(hid_, touch, touch);
+  }
+  // One frame: the tasks as the view core runs them, then the client's poll.
+  BOOL Frame() {
+    QJL_TCBExMgrUpdate(tasks_);
+    return BtlvScu_WaitMsg(unit_);
+  }
+  // Frames until the machine is in `state` (at most the limit); -1 if never.
+  int FramesUntil(u8 state, int limit = 400) {
+    for (int f = 1; f <= limit; f++) {
+      Frame();
+      if (unit_->msgState == state) return f;
+    }
+    return -1;
+  }
+  u32 Pixel(u32 x, u32 y) const { return m2test::Pixel(unit_->msgBitmap, x, y); }
+  u16 ScreenEntry(u32 layer, u32 x, u32 y) const {
+    const QJL_BGSysLayer &l = QJL_BGSysGet()->layers[layer];
+    return l.screenBuffer[y * 32 + x];
+  }
+
+  QJL_HID *hid_ = nullptr;
+  QJL_Font *font_ = nullptr;
+  QJL_TCBExMgr *tasks_ = nullptr;
+  BtlvScu *unit_ = nullptr;
+  std::vector<QJL_StrBuf *> bufs_;
+};
+
+TEST_F(UpperScreen, TheWindowFadeTakesItsFramesAndIgnoresARequestItCannotServe) {
+  Open();
+  BtlvScuWinFade *f = &unit_->winFade;
+  EXPECT_EQ(f->state, SCU_FADE_SHOWN);
+  EXPECT_EQ(BlendAlpha(), 31 | 7 << 8);
+  // Shown: a show request does nothing and the update is done at once.
+  BtlvScuWinFade_StartShow(f, FALSE, 12);
+  EXPECT_TRUE(BtlvScuWinFade_Update(f));
+
+  BtlvScuWinFade_StartHide(f);
+  int calls = 1;
+  while (!BtlvScuWinFade_Update(f) && calls < 50) calls++;
+  EXPECT_EQ(calls, 8) << "six animated calls, the end values, then done";
+  EXPECT_EQ(f->state, SCU_FADE_HIDDEN);
+  EXPECT_EQ(BlendAlpha(), 0 | 16 << 8);
+  // Hidden: hiding again is done on the first update.
+  BtlvScuWinFade_StartHide(f);
+  EXPECT_TRUE(BtlvScuWinFade_Update(f));
+
+  BtlvScuWinFade_StartShow(f, FALSE, 12);
+  calls = 1;
+  u16 afterDelay = 0;
+  while (!BtlvScuWinFade_Update(f) && calls < 50) {
+    if (calls == 1) afterDelay = BlendAlpha();
+    calls++;
+  }
+  EXPECT_EQ(afterDelay, 0 | 16 << 8) << "the delay call leaves the register alone";
+  EXPECT_EQ(calls, 9);
+  EXPECT_EQ(BlendAlpha(), 31 | 7 << 8);
+}
+
+// Page wait and keys after a page break: calls from the one that sees the
+// break to the one that turns the page (and plays its sound).
+TEST_F(UpperScreen, APageBreakWaitsItsPageWaitUnlessAKeyCutsItShort) {
+  struct Case {
+    u16 wait;
+    u32 comm;
+    u32 pressed;
+    bool touch;
+    int turnAfter;
+  } cases[] = {
+      {255, 0, 0, false, 82},     // 80 frames by default
+      {255, 0, KEY_A, false, 2},  // A cuts it short
+      {255, 0, 0, true, 2},       // so does a touch
+      {10, 0, 0, false, 12},      // the given wait
+      {255, 1, KEY_B, false, 82}, // a communication battle cannot be hurried
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "wait " << c.wait << " comm " << c.comm << " key " << c.pressed);
+    Open(0, c.comm);
+    BtlvScu_StartMsg(unit_, TwoPages(), c.wait, nullptr);
+    const u8 afterBreak = c.comm ? 4 : 3;
+    ASSERT_GT(FramesUntil(afterBreak), 0);
+    EXPECT_EQ(unit_->streamState, SCU_STREAM_PAGE_BREAK);
+    EXPECT_EQ(unit_->countdown, c.wait == 255 ? 80 : c.wait);
+    m2test::gSounds.clear();
+    Keys(c.pressed, c.pressed, c.touch);
+    int f = 0;
+    while (m2test::gSounds.empty() && f < 200) {
+      BtlvScu_WaitMsg(unit_);
+      f++;
+      Keys(0, 0);
+    }
+    EXPECT_EQ(f, c.turnAfter);
+    EXPECT_EQ(m2test::gSounds, std::vector<u16>({1351}));
+    EXPECT_EQ(unit_->msgState, 2) << "printing again";
+    Reopen();
+  }
+}
+
+// The last page: calls from the one that sees the end to the one that
+// reports done, with the final wait of the wait given.
+TEST_F(UpperScreen, TheLastPageStaysForTheFinalWaitAndTheMessageReportsItsEndOnce) {
+  struct Case {
+    u16 wait;
+    u32 pressed;
+    int doneAfter;
+  } cases[] = {{255, 0, 4}, {0, 0, 4}, {30, 0, 34}, {30, KEY_B, 4}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "wait " << c.wait << " key " << c.pressed);
+    Open();
+    BtlvScu_StartMsg(unit_, Text({'H'}), c.wait, nullptr);
+    EXPECT_FALSE(BtlvScu_IsMsgFinished(unit_));
+    ASSERT_GT(FramesUntil(3), 0);
+    EXPECT_EQ(unit_->streamState, SCU_STREAM_FINISHED);
+    EXPECT_TRUE(BtlvScu_IsMsgFinished(unit_));
+    EXPECT_FALSE(BtlvScu_IsMsgFinished(unit_)) << "read and cleared";
+    Keys(c.pressed, c.pressed);
+    int f = 0;
+    BOOL done = FALSE;
+    while (!done && f < 200) {
+      done = BtlvScu_WaitMsg(unit_);
+      f++;
+      Keys(0, 0);
+    }
+    EXPECT_EQ(f, c.doneAfter);
+    EXPECT_EQ(unit_->stream, nullptr) << "the stream is deleted";
+    EXPECT_TRUE(BtlvScu_WaitMsg(unit_)) << "and stays done";
+    Reopen();
+  }
+}
+
+TEST_F(UpperScreen, AHeldKeySpeedsPrintingAndReleasingItRestoresTheSpeedAtOnce) {
+  Open();
+  BtlvScu_StartMsg(unit_, Text(std::vector<u16>(40, 'H')), 255, nullptr);
+  ASSERT_GT(FramesUntil(2), 0);
+  ASSERT_EQ(unit_->stream != nullptr, true);
+  EXPECT_FALSE(PrintStream_IsFast(unit_->stream));
+  Keys(KEY_A, 0);
+  Frame();
+  EXPECT_TRUE(PrintStream_IsFast(unit_->stream));
+  Keys(0, 0);
+  Frame();
+  EXPECT_FALSE(PrintStream_IsFast(unit_->stream));
+  QJL_HIDSetTouchHeld(hid_, 1, 1);
+  Frame();
+  EXPECT_TRUE(PrintStream_IsFast(unit_->stream)) << "a touch held counts as a key";
+}
+
+TEST_F(UpperScreen, AMessageDrawnAtOnceShowsTheWindowWithoutClearingIt) {
+  Open();
+  // Hide the window first, as the client does between messages.
+  BtlvScuWinFade_StartHide(&unit_->winFade);
+  while (!BtlvScuWinFade_Update(&unit_->winFade)) {
+  }
+  BtlvScu_PrintMsgAtOnce(unit_, Text({'H', 'H', 'H'}));
+  EXPECT_EQ(unit_->stream, nullptr);
+  EXPECT_EQ(Pixel(2, 0), 1u) << "the letters are drawn at once";
+  int f = 0;
+  BOOL done = FALSE;
+  while (!done && f < 50) {
+    done = Frame();
+    f++;
+  }
+  EXPECT_EQ(f, 11) << "nine calls of the show, the sound wait, then done";
+  EXPECT_EQ(unit_->winFade.state, SCU_FADE_SHOWN);
+  EXPECT_EQ(Pixel(2, 0), 1u) << "kept through the show";
+  EXPECT_TRUE(m2test::gSounds.empty());
+}
+
+TEST_F(UpperScreen, TheHideTaskFadesTheWindowOutThenClearsIt) {
+  Open();
+  BtlvScu_PrintMsgAtOnce(unit_, Text({'H'}));
+  BtlvScu_StartMsgWinHide(unit_);
+  EXPECT_EQ(unit_->changeCount, 1);
+  int frames = 0;
+  while (!BtlvScu_WaitMsgWinHide(unit_) && frames < 50) {
+    QJL_TCBExMgrUpdate(tasks_);
+    frames++;
+  }
+  EXPECT_EQ(frames, 9) << "the start, then the eight updates of a hide";
+  EXPECT_EQ(unit_->winFade.state, SCU_FADE_HIDDEN);
+  EXPECT_EQ(Pixel(2, 0), 12u) << "cleared with the clear colour";
+  // Already hidden: done on the task's first update.
+  BtlvScu_StartMsgWinHide(unit_);
+  frames = 0;
+  while (!BtlvScu_WaitMsgWinHide(unit_) && frames < 50) {
+    QJL_TCBExMgrUpdate(tasks_);
+    frames++;
+  }
+  EXPECT_EQ(frames, 2);
+}
+
+TEST_F(UpperScreen, TheSetupFramesTheWindowOrLetterboxesTheFilmStudio) {
+  struct Case {
+    u32 studio;
+    u32 clear;
+    bool frame;
+    u32 visibleWnd;
+  } cases[] = {{0, 12, true, 0}, {2, 0, false, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "studio mode " << c.studio);
+    Open(c.studio);
+    EXPECT_EQ(Pixel(0, 0), c.clear);
+    // The frame's top-left corner sits left of and above the window at (1, 19).
+    EXPECT_EQ(ScreenEntry(1, 0, 18) != 0, c.frame);
+    EXPECT_EQ((GXi_Reg16(GX_REG_DISPCNT) >> 13) & 7, c.visibleWnd);
+    EXPECT_EQ(QJL_BGSysGetEnabledBGsA() & 0x1F, 0x1Fu) << "backgrounds 0-3 and sprites";
+    if (c.studio == 2) {
+      EXPECT_EQ(GXi_Reg16(GX_REG_WIN0V), 8 << 8 | 158);
+      EXPECT_EQ(QJL_BGSysGetBGOffsetY(1), -8);
+      EXPECT_EQ(G2_GetWndOutsidePlane(), (u32)PLANE_BG1);
+    }
+    Reopen();
+  }
+}
+
+TEST_F(UpperScreen, TheLevelUpWindowScrollsInWithItsSoundAndBackToTheHiddenPlace) {
+  Open();
+  BtlString_Init(work_.get(), 0, &work_->clientCon, 0);
+  const u16 values[8] = {0, 3, 2, 2, 1, 1, 4, 0};
+  BtlvScu_StartLevelUpWinOpen(unit_, nullptr, values);
+  int f = 1;
+  while (!BtlvScu_WaitLevelUpWinOpen(unit_) && f < 20) f++;
+  EXPECT_EQ(f, 5);
+  EXPECT_EQ(QJL_BGSysGetBGOffsetX(3), 0);
+  EXPECT_EQ(QJL_BGSysGetBGOffsetY(3), 256);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>({1351}));
+  BtlvScu_StartLevelUpWinClose(unit_);
+  f = 1;
+  while (!BtlvScu_WaitLevelUpWinClose(unit_) && f < 20) f++;
+  EXPECT_EQ(f, 3);
+  EXPECT_EQ(QJL_BGSysGetBGOffsetX(3), -144);
+  EXPECT_EQ(QJL_BGSysGetBGOffsetY(3), 0);
+  EXPECT_EQ(ScreenEntry(3, 20, 36), 0u) << "the frame's corner cleared";
+  EXPECT_TRUE(BtlvScu_RunSubProc(unit_)) << "an empty slot is done";
+  BtlString_Exit();
+}
+
+TEST_F(UpperScreen, TheMoveAnimationStartsOnlyOnceTheWindowIsHidden) {
+  Open();
+  BtlvScu_StartMoveEffect(unit_, 0, 1, 33, 2, 1, 7);
+  int f = 1;
+  while (!BtlvScu_WaitMoveEffect(unit_) && f < 30) f++;
+  ASSERT_EQ(gMoves.size(), 1u);
+  const BtlvMoveRequest &r = gMoves[0].request;
+  EXPECT_EQ(gMoves[0].fadeState, SCU_FADE_HIDDEN);
+  EXPECT_EQ(r.move, 33);
+  EXPECT_EQ(r.atkPos, 0);
+  EXPECT_EQ(r.defPos, 1);
+  EXPECT_EQ(r.animType, 2u);
+  EXPECT_EQ(r.variant, 1u);
+  EXPECT_EQ(r.extra, 7u);
+  EXPECT_EQ(f, 11) << "the hide started, its eight updates (the last starts the move), the idle check, done";
+}
+
+} // namespace btlv_scu_test
