@@ -3,7 +3,11 @@
 // a page break and after the last page, keys that hurry or speed it, the
 // window hidden by its task, the set-up in and out of the film studio's
 // letterbox, the level-up window's scrolls and the move animation started
-// only once the window is hidden.
+// only once the window is hidden; the gauges' records per position, the
+// recall and send-out tasks in the effect system's order, sprite changes,
+// and the ability pop-ups sliding in from both edges.
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "gx/gx_disp.h"
@@ -15,8 +19,10 @@
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
+#include "m2/btl_main.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_string.h"
+#include "m2/btl_vren.h"
 #include "m2/btlv_scu.h"
 #include "m2/font.h"
 #include "m2/key.h"
@@ -43,6 +49,60 @@ extern "C" void __wrap__ZN3kav20BtlvEffect_StartMoveEPKNS_15BtlvMoveRequestE(con
   __real__ZN3kav20BtlvEffect_StartMoveEPKNS_15BtlvMoveRequestE(r);
 }
 
+// What the unit asked of the effect system, in order, with the frame it
+// asked in; after a script starts the system stays busy for gBusyFor polls.
+std::vector<std::string> gEffects;
+int gFrame = 0, gBusyFor = 0, gBusyLeft = 0;
+void Log(const std::string &what, u32 at) { gEffects.push_back(std::to_string(gFrame) + " " + what + std::to_string(at)); }
+
+extern "C" {
+void __real__ZN3kav19BtlvEffect_AddGaugeEPNS_11BtlMainWorkEPNS_10BattleVrenEj(BtlMainWork *, BattleVren *, u32);
+void __wrap__ZN3kav19BtlvEffect_AddGaugeEPNS_11BtlMainWorkEPNS_10BattleVrenEj(BtlMainWork *w, BattleVren *v, u32 at) {
+  Log("gauge+", at);
+  __real__ZN3kav19BtlvEffect_AddGaugeEPNS_11BtlMainWorkEPNS_10BattleVrenEj(w, v, at);
+}
+void __real__ZN3kav19BtlvEffect_DelGaugeEj(u32);
+void __wrap__ZN3kav19BtlvEffect_DelGaugeEj(u32 at) {
+  Log("gauge-", at);
+  __real__ZN3kav19BtlvEffect_DelGaugeEj(at);
+}
+void __real__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(PartyVsk *, u32);
+void __wrap__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(PartyVsk *d, u32 at) {
+  Log("sprite+", at);
+  __real__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(d, at);
+}
+void __real__ZN3kav20BtlvEffect_DelVoskelEj(u32);
+void __wrap__ZN3kav20BtlvEffect_DelVoskelEj(u32 at) {
+  Log("sprite-", at);
+  __real__ZN3kav20BtlvEffect_DelVoskelEj(at);
+}
+void __real__ZN3kav23BtlvEffect_ChangeSpriteEPNS_8PartyVskEj(PartyVsk *, u32);
+void __wrap__ZN3kav23BtlvEffect_ChangeSpriteEPNS_8PartyVskEj(PartyVsk *d, u32 at) {
+  Log("swap", at);
+  __real__ZN3kav23BtlvEffect_ChangeSpriteEPNS_8PartyVskEj(d, at);
+}
+void __real__ZN3kav28BtlvEffect_StartChangeSpriteEPNS_8PartyVskEj(PartyVsk *, u32);
+void __wrap__ZN3kav28BtlvEffect_StartChangeSpriteEPNS_8PartyVskEj(PartyVsk *d, u32 at) {
+  Log("morph", at);
+  gBusyLeft = gBusyFor;
+  __real__ZN3kav28BtlvEffect_StartChangeSpriteEPNS_8PartyVskEj(d, at);
+}
+void __real__ZN3kav19BtlvEffect_StartPosEjj(u32, u32);
+void __wrap__ZN3kav19BtlvEffect_StartPosEjj(u32 at, u32 effect) {
+  Log("script" + std::to_string(effect) + "@", at);
+  gBusyLeft = gBusyFor;
+  __real__ZN3kav19BtlvEffect_StartPosEjj(at, effect);
+}
+BOOL __real__ZN3kav17BtlvEffect_IsBusyEv(void);
+BOOL __wrap__ZN3kav17BtlvEffect_IsBusyEv(void) {
+  if (gBusyLeft > 0) {
+    gBusyLeft--;
+    return TRUE;
+  }
+  return __real__ZN3kav17BtlvEffect_IsBusyEv();
+}
+}
+
 u16 BlendAlpha() { return GXi_Reg16(GX_REG_BLDALPHA); }
 
 class UpperScreen : public m2test::BattleClientCase {
@@ -58,6 +118,8 @@ class UpperScreen : public m2test::BattleClientCase {
     Graphics();
     m2test::gSounds.clear();
     gMoves.clear();
+    gEffects.clear();
+    gFrame = gBusyFor = gBusyLeft = 0;
   }
   void TearDown() override {
     Close();
@@ -76,6 +138,7 @@ class UpperScreen : public m2test::BattleClientCase {
   void Close() {
     gUnit = nullptr;
     if (unit_) BtlvScu_Delete(unit_);
+    if (unit_) BtlString_Exit();
     unit_ = nullptr;
     if (tasks_) QJL_TCBExMgrFree(tasks_);
     tasks_ = nullptr;
@@ -92,6 +155,7 @@ class UpperScreen : public m2test::BattleClientCase {
     setup_->commMode = (u8)commMode;
     unit_ = gUnit = BtlvScu_Create(nullptr, work_.get(), &work_->clientCon, tasks_, font_, font_, 0, 0);
     BtlvScu_Setup(unit_);
+    BtlString_Init(work_.get(), 0, &work_->clientCon, 0);
   }
   QJL_StrBuf *Text(std::vector<u16> chars) {
     QJL_StrBuf *b = QJL_StrBufCreate((u32)chars.size() + 2, 0);
@@ -322,7 +386,6 @@ TEST_F(UpperScreen, TheSetupFramesTheWindowOrLetterboxesTheFilmStudio) {
 
 TEST_F(UpperScreen, TheLevelUpWindowScrollsInWithItsSoundAndBackToTheHiddenPlace) {
   Open();
-  BtlString_Init(work_.get(), 0, &work_->clientCon, 0);
   const u16 values[8] = {0, 3, 2, 2, 1, 1, 4, 0};
   BtlvScu_StartLevelUpWinOpen(unit_, nullptr, values);
   int f = 1;
@@ -339,7 +402,6 @@ TEST_F(UpperScreen, TheLevelUpWindowScrollsInWithItsSoundAndBackToTheHiddenPlace
   EXPECT_EQ(QJL_BGSysGetBGOffsetY(3), 0);
   EXPECT_EQ(ScreenEntry(3, 20, 36), 0u) << "the frame's corner cleared";
   EXPECT_TRUE(BtlvScu_RunSubProc(unit_)) << "an empty slot is done";
-  BtlString_Exit();
 }
 
 TEST_F(UpperScreen, TheMoveAnimationStartsOnlyOnceTheWindowIsHidden) {
@@ -357,6 +419,213 @@ TEST_F(UpperScreen, TheMoveAnimationStartsOnlyOnceTheWindowIsHidden) {
   EXPECT_EQ(r.variant, 1u);
   EXPECT_EQ(r.extra, 7u);
   EXPECT_EQ(f, 11) << "the hide started, its eight updates (the last starts the move), the idle check, done";
+}
+
+// ---- gauges, creature changes and the ability windows
+
+const m2test::KitStats kStats{40, 20, 20, 20, 20, 20};
+
+class UpperScreenCreatures : public UpperScreen {
+ protected:
+  // Client 0's creatures 0 and 1, client 1's 6 and 7; a double battle
+  // puts the second of each at positions 2 and 3.
+  void Battle(u32 style, u32 foeHp = 40) {
+    setup_->battleStyle = style;
+    if (style == 1) {
+      const u8 clients[6] = {0, 1, 0, 1, 4, 4};
+      BtlMain_SetPositions(work_.get(), clients, 2);
+    }
+    own_[0] = AddOwn(0, 1, kStats, 40);
+    own_[1] = AddOwn(1, 2, kStats, 40);
+    foe_[0] = AddOwn(6, 3, kStats, foeHp);
+    foe_[1] = AddOwn(7, 4, kStats, 40);
+    Open();
+  }
+  void Tasks(int frames) {
+    for (int i = 0; i < frames; i++) {
+      gFrame++;
+      QJL_TCBExMgrUpdate(tasks_);
+    }
+  }
+  // Frames of the unit's tasks until `done` (at most the limit).
+  int TasksUntil(BOOL (*done)(BtlvScu *), int limit = 50) {
+    int f = 0;
+    while (!done(unit_) && f < limit) {
+      Tasks(1);
+      f++;
+    }
+    return f;
+  }
+  BattleVren *own_[2] = {}, *foe_[2] = {};
+};
+
+TEST_F(UpperScreenCreatures, EachBattleStyleKeepsAGaugeRecordPerValidPosition) {
+  struct Case {
+    u32 style;
+    u32 valid;
+  } cases[] = {{0, 2}, {1, 4}, {2, 6}, {3, 6}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style);
+    setup_->battleStyle = c.style;
+    Open();
+    for (u32 i = 0; i < BTLV_SCU_GAUGES; i++) {
+      const BtlvScuGauge &g = unit_->gauge[i];
+      EXPECT_EQ(g.valid, i < c.valid ? 1 : 0) << "position " << i;
+      EXPECT_EQ(g.shown, 0);
+      if (g.valid) {
+        EXPECT_EQ(g.battlePos, i);
+        EXPECT_EQ(g.viewPos, BattlePosToViewPos(work_.get(), i));
+      }
+    }
+    Reopen();
+  }
+}
+
+TEST_F(UpperScreenCreatures, AGaugeShowsOnlyForAStandingCreatureAtAValidPosition) {
+  Battle(0, 0);  // the foe has fainted
+  ASSERT_EQ(VoskCon_GetPosVren(&work_->clientCon, 1), foe_[0]);
+  EXPECT_TRUE(BtlvScu_ShowGauge(unit_, 0));
+  BtlvScu_ShowGauge(unit_, 1);
+  BtlvScu_ShowGauge(unit_, 3);  // past a single battle's positions
+  EXPECT_EQ(gEffects, std::vector<std::string>({"0 gauge+0"}));
+  EXPECT_EQ(unit_->gauge[0].shown, 1);
+  EXPECT_EQ(unit_->gauge[0].creature, own_[0]);
+  EXPECT_EQ(unit_->gauge[1].shown, 0);
+  BtlvScu_HideGauge(unit_, 0);
+  BtlvScu_HideGauge(unit_, 0);
+  BtlvScu_HideGauge(unit_, 1);
+  EXPECT_EQ(gEffects, std::vector<std::string>({"0 gauge+0", "0 gauge-0"})) << "only a shown gauge is removed";
+}
+
+TEST_F(UpperScreenCreatures, ARecallWaitsForItsEffectThenTheSendOutShowsTheGaugeWhenIdle) {
+  Battle(0);
+  BtlvScu_ShowGauge(unit_, 0);
+  gEffects.clear();
+  gBusyFor = 3;
+  BtlvScu_StartMemberOut(unit_, 0, 5, FALSE);
+  EXPECT_EQ(unit_->exitCount, 1);
+  EXPECT_EQ(TasksUntil(BtlvScu_WaitMemberOut), 6) << "start, three busy frames, removal, then the end";
+  EXPECT_EQ(unit_->gauge[0].shown, 0);
+
+  gFrame = 10;
+  BtlvScu_StartMemberIn(unit_, 0, 0, 1, FALSE);
+  EXPECT_EQ(unit_->entryCount, 1);
+  EXPECT_EQ(TasksUntil(BtlvScu_WaitMemberIn), 5) << "three busy frames, the gauge, then the end";
+  EXPECT_EQ(gEffects, std::vector<std::string>({"1 script5@0", "5 gauge-0", "5 sprite-0", "10 sprite+0",
+                                                "10 script621@0", "14 gauge+0"}));
+  EXPECT_EQ(unit_->gauge[0].shown, 1);
+}
+
+TEST_F(UpperScreenCreatures, ARecallWithNoEffectOrAtOnceRemovesTheCreatureAtOnce) {
+  Battle(0);
+  for (BOOL immediate : {FALSE, TRUE}) {
+    SCOPED_TRACE(testing::Message() << "immediate " << immediate);
+    BtlvScu_ShowGauge(unit_, 1);
+    gEffects.clear();
+    BtlvScu_StartMemberOut(unit_, 1, immediate ? 5 : 0, immediate);
+    EXPECT_TRUE(BtlvScu_WaitMemberOut(unit_));
+    EXPECT_EQ(gEffects, std::vector<std::string>({"0 gauge-1", "0 sprite-1"}));
+    EXPECT_EQ(unit_->gauge[1].shown, 0);
+  }
+}
+
+TEST_F(UpperScreenCreatures, AnIllusionBreakTakesTheOwnLookAndBringsTheGaugeBackWhenIdle) {
+  Battle(0);
+  BtlvScu_StartChangeVren(unit_, BTLV_SCU_POS_NONE, FALSE);
+  EXPECT_TRUE(BtlvScu_WaitChangeVren(unit_)) << "position 6 does nothing";
+  BtlvScu_ShowGauge(unit_, 1);
+  gEffects.clear();
+  gBusyFor = 2;
+  BtlvScu_StartChangeVren(unit_, 1, FALSE);
+  EXPECT_EQ(TasksUntil(BtlvScu_WaitChangeVren), 4);
+  EXPECT_EQ(gEffects, std::vector<std::string>({"1 morph1", "1 gauge-1", "4 gauge+1"}));
+  // A transformation at once: the target's sprite takes the source's look.
+  gEffects.clear();
+  BtlvScu_StartTransform(unit_, 1, 0, TRUE);
+  EXPECT_EQ(TasksUntil(BtlvScu_WaitChangeSprite), 2);
+  EXPECT_EQ(gEffects, std::vector<std::string>({"5 swap1"}));
+}
+
+// Player's side from the right edge on BG 2, the opponent's from the left
+// on BG 3: eight slide frames of 18 pixels, 17 text columns, done.
+TEST_F(UpperScreenCreatures, AnAbilityWindowSlidesInFromItsEdgeAndHidesAtOnce) {
+  struct Case {
+    u32 pos;
+    u32 layer;
+    s32 from;
+  } cases[] = {{0, 2, 144}, {1, 3, -144}};
+  Battle(0);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "position " << c.pos);
+    m2test::gSounds.clear();
+    BtlvScu_StartAbilityWinShow(unit_, c.pos, FALSE);
+    std::vector<s32> xs;
+    int calls = 0;
+    BOOL done = FALSE;
+    while (!done && calls < 60) {
+      done = BtlvScu_WaitAbilityWinShow(unit_, c.pos);
+      xs.push_back(QJL_BGSysGetBGOffsetX(c.layer));
+      calls++;
+    }
+    EXPECT_EQ(calls, 29);
+    ASSERT_GE(xs.size(), 11u);
+    for (u32 k = 0; k <= 8; k++) EXPECT_EQ(xs[1 + k], c.from - (c.from / 8) * (s32)k) << "slide call " << k;
+    EXPECT_EQ(xs.back(), 0);
+    EXPECT_EQ(m2test::gSounds, std::vector<u16>({1395}));
+    const BtlvScuAbilityWin &w = unit_->abilityWin[c.pos];
+    EXPECT_TRUE(w.flags & SCU_ABWIN_SHOWN);
+    EXPECT_EQ(w.vrenId, c.pos == 0 ? 0 : 6);
+
+    // Shown for the same creature: done at once, no slide, no sound.
+    m2test::gSounds.clear();
+    BtlvScu_StartAbilityWinShow(unit_, c.pos, FALSE);
+    EXPECT_TRUE(BtlvScu_WaitAbilityWinShow(unit_, c.pos));
+    EXPECT_TRUE(m2test::gSounds.empty());
+
+    BtlvScu_StartAbilityWinHide(unit_, c.pos);
+    EXPECT_TRUE(BtlvScu_WaitAbilityWinHide(unit_, c.pos));
+    EXPECT_EQ(QJL_BGSysGetBGOffsetX(c.layer), c.from);
+    EXPECT_FALSE(unit_->abilityWin[c.pos].flags & SCU_ABWIN_SHOWN);
+  }
+}
+
+TEST_F(UpperScreenCreatures, AnotherCreatureOfTheSameSideHidesTheShownWindowFirst) {
+  Battle(1);
+  ASSERT_EQ(VoskCon_GetPosVren(&work_->clientCon, 2), own_[1]);
+  BtlvScu_StartAbilityWinShow(unit_, 0, FALSE);
+  while (!BtlvScu_WaitAbilityWinShow(unit_, 0)) {
+  }
+  BtlvScu_StartAbilityWinShow(unit_, 2, FALSE);
+  EXPECT_EQ(QJL_BGSysGetBGOffsetX(2), 144) << "out of sight at once";
+  EXPECT_FALSE(unit_->abilityWin[0].flags & SCU_ABWIN_SHOWN);
+  EXPECT_EQ(unit_->abilityWin[0].vrenId, 1) << "redrawn for the new creature";
+  int calls = 1;
+  while (!BtlvScu_WaitAbilityWinShow(unit_, 2) && calls < 60) calls++;
+  EXPECT_EQ(calls, 29) << "then the whole slide";
+}
+
+TEST_F(UpperScreenCreatures, AFlashingShowEndsWithTheFlashSoundAndAChangeRunsItsMosaic) {
+  Battle(0);
+  m2test::gSounds.clear();
+  BtlvScu_StartAbilityWinShow(unit_, 1, TRUE);
+  int calls = 1;
+  while (!BtlvScu_WaitAbilityWinShow(unit_, 1) && calls < 60) calls++;
+  EXPECT_EQ(calls, 32) << "the slide and text, the flash, its fade, the sound wait";
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>({1395, 2061}));
+
+  m2test::gSounds.clear();
+  BtlvScu_StartAbilityWinChange(unit_, 1);
+  u32 biggest = 0;
+  calls = 1;
+  while (!BtlvScu_WaitAbilityWinChange(unit_, 1) && calls < 200) {
+    biggest = std::max<u32>(biggest, unit_->abilityWin[1].mosaic);
+    calls++;
+  }
+  EXPECT_EQ(biggest, 15u);
+  EXPECT_EQ(unit_->abilityWin[1].mosaic, 0);
+  EXPECT_EQ(G2_GetBG3ControlText() & 0x40, 0) << "mosaic off again";
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>({1358}));
+  EXPECT_EQ(calls, 65);
 }
 
 } // namespace btlv_scu_test

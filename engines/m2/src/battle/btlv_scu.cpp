@@ -351,6 +351,8 @@ void BtlvScu_Setup(BtlvScu *u) {
   if (arc) QJL_ArcToolFree(arc);
 
   BtlvScuWinFade_Init(&u->winFade, u->msgWin);
+  BtlvScu_InitGauges(u);
+  BtlvScu_InitAbilityWins(u);
 
   for (u32 layer = 1; layer <= 3; layer++) QJL_BGSysLoadScr(layer);
   QJL_BGSysSetBGEnabledA(PLANE_BG0 | PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ, TRUE);
@@ -369,6 +371,8 @@ void BtlvScu_Delete(BtlvScu *u) {
   if (!u) return;
   // A stream still printing would draw into the freed window.
   if (u->stream) PrintStream_Delete(u->stream);
+  BtlvScu_QuitAbilityWins(u);
+  for (u32 i = 0; i < BTLV_SCU_POS_NONE; i++) BtlvScuGauge_Quit(&u->gauge[i]);
   if (u->msgWin) BmpWin_Free(u->msgWin);
   if (u->levelUpWin) BmpWin_Free(u->levelUpWin);
   for (u32 layer = 1; layer <= 3; layer++) QJL_BGSysReleaseBG(layer);
