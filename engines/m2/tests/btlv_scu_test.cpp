@@ -7,6 +7,7 @@
 // recall and send-out tasks in the effect system's order, sprite changes,
 // and the ability pop-ups sliding in from both edges.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,26 @@ void __wrap__ZN3kav19BtlvEffect_StartPosEjj(u32 at, u32 effect) {
   Log("script" + std::to_string(effect) + "@", at);
   gBusyLeft = gBusyFor;
   __real__ZN3kav19BtlvEffect_StartPosEjj(at, effect);
+}
+void __real__ZN3kav22BtlvEffect_CalcGaugeHPEji(u32, s32);
+void __wrap__ZN3kav22BtlvEffect_CalcGaugeHPEji(u32 at, s32 hp) {
+  Log("hp" + std::to_string(hp) + "@", at);
+  __real__ZN3kav22BtlvEffect_CalcGaugeHPEji(at, hp);
+}
+void __real__ZN3kav28BtlvEffect_CalcGaugeHPAtOnceEji(u32, s32);
+void __wrap__ZN3kav28BtlvEffect_CalcGaugeHPAtOnceEji(u32 at, s32 hp) {
+  Log("hp!" + std::to_string(hp) + "@", at);
+  __real__ZN3kav28BtlvEffect_CalcGaugeHPAtOnceEji(at, hp);
+}
+void __real__ZN3kav22BtlvEffect_StartDamageEjt(u32, u16);
+void __wrap__ZN3kav22BtlvEffect_StartDamageEjt(u32 at, u16 move) {
+  Log("blink" + std::to_string(move) + "@", at);
+  __real__ZN3kav22BtlvEffect_StartDamageEjt(at, move);
+}
+void __real__ZN3kav25BtlvEffect_StartEffect23BEj(u32);
+void __wrap__ZN3kav25BtlvEffect_StartEffect23BEj(u32 at) {
+  Log("faint", at);
+  __real__ZN3kav25BtlvEffect_StartEffect23BEj(at);
 }
 BOOL __real__ZN3kav17BtlvEffect_IsBusyEv(void);
 BOOL __wrap__ZN3kav17BtlvEffect_IsBusyEv(void) {
@@ -626,6 +647,94 @@ TEST_F(UpperScreenCreatures, AFlashingShowEndsWithTheFlashSoundAndAChangeRunsIts
   EXPECT_EQ(G2_GetBG3ControlText() & 0x40, 0) << "mosaic off again";
   EXPECT_EQ(m2test::gSounds, std::vector<u16>({1358}));
   EXPECT_EQ(calls, 65);
+}
+
+// The one-line text centred in 136 pixels at y 18, revealed column by
+// column into the layer's characters: columns 0-16 from the text, column
+// 17 still the empty picture's.
+TEST_F(UpperScreenCreatures, TheWindowsTextIsCentredAndRevealedIntoTheLayersCharacters) {
+  Battle(0);
+  BtlvScu_StartAbilityWinShow(unit_, 0, FALSE);
+  while (!BtlvScu_WaitAbilityWinShow(unit_, 0)) {
+  }
+  const BtlvScuAbilityWin &w = unit_->abilityWin[0];
+  QJL_StrBuf *msg = QJL_StrBufCreate(64, 0);
+  bufs_.push_back(msg);
+  BtlString_FormatStdMsg(msg, 103, 2, (s32)w.vrenId, (s32)w.ability);
+  u32 width = 0;
+  ASSERT_EQ(QJL_FontGetLineWidths(msg, font_, 0, &width, 1), 1u);
+  QJL_Bitmap *want = QJL_BitmapCreate(18, 4, 32, 0);
+  std::memcpy(QJL_BitmapGetPixelData(want), w.emptyPicture, 2304);
+  QJL_TextRndUpdateColorIndexLUT(1, 2, 0);
+  QJL_TextRendererDrawToBitmap(want, (136 - (s32)width) / 2, 18, msg, font_);
+  EXPECT_EQ(std::memcmp(QJL_BitmapGetPixelData(want), QJL_BitmapGetPixelData(w.text), 2304), 0);
+
+  const u8 *chars = s_HW_BG_VRAM + 0x8000;  // the kit's BG 2 and 3 characters
+  const u8 *text = QJL_BitmapGetPixelData(w.text);
+  for (u32 r = 0; r < 4; r++)
+    for (u32 c = 0; c < 18; c++) {
+      const u8 *got = chars + 32 * (w.firstChar + c + 18 * r);
+      const u8 *from = c < 17 ? text + 576 * r + 32 * c : w.emptyPicture + 576 * r + 32 * c;
+      EXPECT_EQ(std::memcmp(got, from, 32), 0) << "row " << r << " column " << c;
+    }
+  EXPECT_NE(std::memcmp(text + 32 * 8 + 576 * 2, w.emptyPicture + 32 * 8 + 576 * 2, 32), 0)
+      << "the text reaches the middle column";
+  QJL_BitmapFree(want);
+}
+
+TEST_F(UpperScreen, TheScreenFadesOutAndInAndTheFadeInClearsTheWindow) {
+  Open(2);  // the studio's clear colour 0: the fade-in still clears with 12
+  BtlvScu_PrintMsgAtOnce(unit_, Text({'H'}));
+  BtlvScu_StartFadeOut(unit_);
+  EXPECT_FALSE(BtlvScu_IsFadeDone(unit_));
+  BtlvScu_StartFadeIn(unit_);
+  EXPECT_EQ(Pixel(2, 0), 12u);
+  EXPECT_FALSE(BtlvScu_IsFadeDone(unit_));
+}
+
+TEST_F(UpperScreenCreatures, TheLevelUpStatsPageReadsTheNewStatsFromTheCreaturesRecord) {
+  Battle(0);
+  BattleVren *v = AddOwn(2, 5, m2test::KitStats{41, 22, 23, 24, 25, 26}, 41);
+  const u16 gains[8] = {0, 1, 2, 3, 4, 5, 6, 0};
+  BtlvScu_StartLevelUpWinOpen(unit_, v, gains);
+  while (!BtlvScu_WaitLevelUpWinOpen(unit_)) {
+  }
+  m2test::gSounds.clear();
+  BtlvScu_StartLevelUpWinStats(unit_);
+  int calls = 1;
+  while (!BtlvScu_WaitLevelUpWinStats(unit_) && calls < 10) calls++;
+  EXPECT_EQ(calls, 3);
+  // Maximum HP, attack, defence, special attack, special defence, speed.
+  EXPECT_EQ(std::vector<u16>(unit_->levelUpValues + 1, unit_->levelUpValues + 7),
+            std::vector<u16>({41, 22, 23, 24, 25, 26}));
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>({1351}));
+}
+
+// What damage and fainting ask of the effect system, at once or animated,
+// at the position's view slot.
+TEST_F(UpperScreenCreatures, DamageAndFaintingAskTheEffectSystemAtOnceOrAnimated) {
+  Battle(0, 17);
+  struct Case {
+    void (*start)(BtlvScu *, BOOL);
+    BOOL immediate;
+    std::vector<std::string> asked;
+    u8 gaugeShown;
+  } cases[] = {
+      {[](BtlvScu *u, BOOL i) { BtlvScu_StartDamage(u, 1, 33, i); }, FALSE, {"0 hp17@1", "0 blink33@1"}, 1},
+      {[](BtlvScu *u, BOOL i) { BtlvScu_StartDamage(u, 1, 33, i); }, TRUE, {"0 hp!17@1"}, 1},
+      {[](BtlvScu *u, BOOL i) { BtlvScu_StartFaint(u, 1, i); }, FALSE, {"0 gauge-1", "0 faint1"}, 0},
+      {[](BtlvScu *u, BOOL i) { BtlvScu_StartFaint(u, 1, i); }, TRUE, {"0 gauge-1", "0 sprite-1"}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.asked.back());
+    BtlvScu_ShowGauge(unit_, 1);
+    gEffects.clear();
+    c.start(unit_, c.immediate);
+    EXPECT_EQ(gEffects, c.asked);
+    EXPECT_EQ(unit_->gauge[1].shown, c.gaugeShown);
+    EXPECT_TRUE(BtlvScu_WaitDamage(unit_));
+    EXPECT_TRUE(BtlvScu_WaitFaint(unit_));
+  }
 }
 
 } // namespace btlv_scu_test
