@@ -737,4 +737,19 @@ TEST_F(UpperScreenCreatures, DamageAndFaintingAskTheEffectSystemAtOnceOrAnimated
   }
 }
 
+TEST_F(UpperScreen, RestoringBG3PutsTheAbilityImageAndLevelUpFrameBackInPlace) {
+  Open();
+  u8 *chars = s_HW_BG_VRAM + 0x8000;  // the kit's BG 3 characters
+  u8 *image = chars + 32 * unit_->abilityWinBase;
+  u8 *frame = chars + 32 * unit_->levelUpFrameBase;
+  ASSERT_EQ(image[0], 0x44);
+  ASSERT_EQ(frame[0], 0x66);
+  std::memset(image, 0, 32 * 144);  // as a move animation leaves the layer
+  std::memset(frame, 0, 32 * 9);
+  BtlvScu_RestoreBG3(unit_);
+  EXPECT_EQ(image[0], 0x44);
+  EXPECT_EQ(image[32 * 72], 0x55) << "side 1's part after side 0's";
+  EXPECT_EQ(frame[32 * 8 + 31], 0x66);
+}
+
 } // namespace btlv_scu_test

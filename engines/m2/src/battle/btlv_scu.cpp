@@ -100,10 +100,11 @@ void ClearWindow(BmpWin *w, u8 colour) {
   BmpWin_FlushChar(w);
 }
 
-// A member of the open archive into a layer's characters; where they went, or 0.
+// A member of the open archive into a layer's characters; the first
+// character it went to (the loader's handle keeps its size above), or 0.
 u32 LoadChars(QJL_ArcTool *arc, u32 member, u32 layer, HeapID heap) {
   if (!arc || member >= QJL_ArcToolGetDataMax(arc)) return 0;
-  return QJL_BGSysLoadArcVCGRDynamic(arc, member, layer, 0, FALSE, heap);
+  return QJL_BGSysLoadArcVCGRDynamic(arc, member, layer, 0, FALSE, heap) & 0xFFFF;
 }
 
 void LoadScreen(QJL_ArcTool *arc, u32 member, u32 layer, HeapID heap) {
