@@ -355,6 +355,8 @@ TEST_F(UpperScreen, AMessageDrawnAtOnceShowsTheWindowWithoutClearingIt) {
   EXPECT_EQ(f, 11) << "nine calls of the show, the sound wait, then done";
   EXPECT_EQ(unit_->winFade.state, SCU_FADE_SHOWN);
   EXPECT_EQ(Pixel(2, 0), 1u) << "kept through the show";
+  const u8 *chars = s_HW_BG_VRAM + 0x4000 + 32 * BmpWin_GetCharPos(unit_->msgWin);  // the kit's BG 1 characters
+  EXPECT_EQ(std::memcmp(chars, unit_->msgBitmap->pixels, 32), 0) << "and in the window's characters";
   EXPECT_TRUE(m2test::gSounds.empty());
 }
 
@@ -394,6 +396,11 @@ TEST_F(UpperScreen, TheSetupFramesTheWindowOrLetterboxesTheFilmStudio) {
     EXPECT_EQ(Pixel(0, 0), c.clear);
     // The frame's top-left corner sits left of and above the window at (1, 19).
     EXPECT_EQ(ScreenEntry(1, 0, 18) != 0, c.frame);
+    // The window's cells name its characters in palette 0, row by row.
+    const u16 first = BmpWin_GetCharPos(unit_->msgWin);
+    EXPECT_EQ(ScreenEntry(1, 1, 19), first);
+    EXPECT_EQ(ScreenEntry(1, 30, 22), first + 30 * 3 + 29);
+    EXPECT_EQ(ScreenEntry(1, 31, 19) != 0, c.frame) << "the frame's right edge";
     EXPECT_EQ((GXi_Reg16(GX_REG_DISPCNT) >> 13) & 7, c.visibleWnd);
     EXPECT_EQ(QJL_BGSysGetEnabledBGsA() & 0x1F, 0x1Fu) << "backgrounds 0-3 and sprites";
     if (c.studio == 2) {
