@@ -45,6 +45,7 @@
 #include "m2/snd_mic.h"
 #include "m2/strbuf.h"
 #include "m2/trainer_data.h"
+#include "m2/btlv_effect.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -79,6 +80,46 @@ BtlvCore *BtlvCore_Create(BtlMainWork *, BattleClient *, VoskCon *, BOOL, HeapID
 void BtlvCore_Delete(BtlvCore *) {}
 // Stand in for the view: nothing to draw.
 void BtlvCore_Update(BtlvCore *) {}
+// Stand in for the effect system: no palette fade of its own yet.
+PaletteFade *BtlvEffect_GetPaletteFade(void) { return nullptr; }
+// Stand in for the effect system: the move animation ends at once.
+void BtlvEffect_StartMove(const BtlvMoveRequest *) {}
+// Stand in for the effect system: idle at once.
+BOOL BtlvEffect_IsBusy(void) { return FALSE; }
+// Stand in for the effect system: no gauge to show.
+void BtlvEffect_AddGauge(BtlMainWork *, BattleVren *, u32) {}
+// Stand in for the effect system: no gauge to remove.
+void BtlvEffect_DelGauge(u32) {}
+// Stand in for the effect system: the gauge is set at once.
+void BtlvEffect_CalcGaugeHP(u32, s32) {}
+// Stand in for the effect system: the gauge is set at once.
+void BtlvEffect_CalcGaugeHPAtOnce(u32, s32) {}
+// Stand in for the effect system: no gauge runs.
+BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
+// Stand in for the effect system: no music to keep.
+void BtlvEffect_SetNoPinchBgm(u32) {}
+// Stand in for the effect system: no sprites.
+void BtlvEffect_AddVoskel(PartyVsk *, u32) {}
+// Stand in for the effect system: no sprites.
+void BtlvEffect_DelVoskel(u32) {}
+// Stand in for the effect system: no sprites.
+void BtlvEffect_ChangeSprite(PartyVsk *, u32) {}
+// Stand in for the effect system: no sprites, so no change to animate.
+void BtlvEffect_StartChangeSprite(PartyVsk *, u32) {}
+// Stand in for the effect system: the blink ends at once.
+void BtlvEffect_StartDamage(u32, u16) {}
+// Stand in for the effect system: the fainting ends at once.
+void BtlvEffect_StartEffect23B(u32) {}
+// Stand in for the effect system: the script ends at once.
+void BtlvEffect_StartPos(u32, u32) {}
+// Stand in for the effect system: nothing remembered.
+void BtlvEffect_ClearVoices(void) {}
+// Stand in for the effect system: nothing recorded.
+void BtlvEffect_SetAbility(u32, u16) {}
+// Stand in for the effect system: no timer.
+void BtlvEffect_SetTimerVisible(u32, BOOL, u32) {}
+// Stand in for the effect system: no task manager of its own yet.
+QJL_TCBMgr *BtlvEffect_GetTCBManager(void) { return nullptr; }
 // Stand in for the studio cut-in: none.
 ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
 // Stand in for the studio cut-in: nothing to delete.
