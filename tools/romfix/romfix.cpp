@@ -715,6 +715,19 @@ Bytes EggMoveList(const std::vector<uint16_t> &moves) {
   return b;
 }
 
+MartStock MartStockFiles(const std::vector<std::vector<uint16_t>> &marts) {
+  std::vector<Bytes> lists;
+  Bytes counts;
+  for (const auto &goods : marts) {
+    if (goods.size() > 0xFF) throw std::invalid_argument("romfix: a mart's stock holds at most 255 goods");
+    Bytes b;
+    for (uint16_t item : goods) b.insert(b.end(), {(uint8_t)item, (uint8_t)(item >> 8)});
+    lists.push_back(b);
+    counts.push_back((uint8_t)goods.size());
+  }
+  return {Varc(lists), Varc({counts})};
+}
+
 Bytes Varc(const std::vector<Bytes> &members) {
   const uint32_t h = 16, n = CheckedSize(members.size(), "member count");
   if (n > 0xFFFF) throw std::invalid_argument("romfix: a VARC holds at most 65535 members");

@@ -86,6 +86,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleEffectTables(t);
   BattleHandlerListTables(t);
   FieldWeatherTables(t);
+  FieldShopTables(t);
   return t;
 }
 
@@ -142,6 +143,7 @@ void Build(const std::string &outDir) {
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : DayCareArchives()) s.files.push_back(f);
     for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
+    for (auto &f : FieldShopArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);

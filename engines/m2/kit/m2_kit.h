@@ -83,6 +83,8 @@ void DayCareEggTables(std::vector<Table> &t);                 // kit_field_dayca
 std::vector<romfix::File> DayCareArchives();                   // kit_field_daycare.cpp
 void FieldWeatherTables(std::vector<Table> &t);               // kit_field_weather.cpp
 std::vector<romfix::File> FieldWeatherArchives();              // kit_field_weather.cpp
+void FieldShopTables(std::vector<Table> &t);                  // kit_field_shop.cpp
+std::vector<romfix::File> FieldShopArchives();                 // kit_field_shop.cpp
 // kit_battle_vren.cpp: the battle creature's typed species and tables.
 void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);
@@ -121,6 +123,7 @@ class Script;
 Script PrinterScript();
 std::vector<uint16_t> PrinterTalkText();
 Script FieldFadeScript();  // global id 2012: kit_field_transitions.cpp
+Script FieldShopScript();  // global id 2013: kit_field_shop.cpp
 Bytes SystemFont();
 Bytes SpecialChars();
 Bytes ColourShuffle();

@@ -438,10 +438,6 @@ GameEvent *TeamSelectEvent_Create(GameSystem *system, BOOL partyFails, BOOL, u16
 }
 
 
-// Stand in for the shop screen and what the shop command asks of other
-// units: the screen is left at once with what its record holds; no alpha
-// blending, beacon, font or camera animation.
-BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system

@@ -85,7 +85,8 @@ set(M2_FIELD_EVENTS
   src/field/field_weather.cpp
   src/field/field_name_entry.cpp
   src/field/field_fade_event.cpp
-  src/field/field_particle.cpp)
+  src/field/field_particle.cpp
+  src/field/shop_ui.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
