@@ -161,6 +161,8 @@ qz_fuzz_row(engines/m2 m2_vsbtx_to_clwk fuzz/vsbtx_to_clwk_fuzz.cpp fuzz/m2_vsbt
 qz_fuzz_row(engines/m2 m2_bitmap fuzz/bitmap_fuzz.cpp fuzz/m2_bitmap)
 # The link battle set-up's records from other machines: sync record, parties, player infos, trainer records and voices.
 qz_fuzz_row(engines/m2 m2_link_battle_setup fuzz/link_battle_setup_fuzz.cpp fuzz/m2_link_battle_setup)
+# The server command packets a battle client receives, replayed on its creatures.
+qz_fuzz_row(engines/m2 m2_battle_client_cmds fuzz/battle_client_cmds_fuzz.cpp fuzz/m2_battle_client_cmds)
 
 # Engine F.
 # The overlay regions' bookkeeping over the ROM's overlay table.

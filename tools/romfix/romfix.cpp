@@ -728,6 +728,37 @@ MartStock MartStockFiles(const std::vector<std::vector<uint16_t>> &marts) {
   return {Varc(lists), Varc({counts})};
 }
 
+Bytes SceneTemplateFile(const SceneTemplate &t) {
+  Bytes b;
+  auto put = [&b](uint16_t v) { b.insert(b.end(), {(uint8_t)v, (uint8_t)(v >> 8)}); };
+  put(t.particle);
+  put(0);
+  for (uint16_t v : t.emitterDelay) put(v);
+  for (uint16_t v : t.model) put(v);
+  for (uint16_t v : t.objectDelay) put(v);
+  for (const auto &object : t.anims)
+    for (uint16_t v : object) put(v);
+  put(t.dim);
+  put(t.row);
+  return b;
+}
+
+Bytes PictureConversions(const std::vector<PictureConversion> &entries, int count, uint8_t textFlag) {
+  const uint32_t n = count < 0 ? CheckedSize(entries.size(), "conversion count") : (uint32_t)count;
+  if (n > 0xFF) throw std::invalid_argument("romfix: a cut-in holds at most 255 picture conversions");
+  Bytes b = {(uint8_t)n, textFlag, 0, 0};
+  auto name = [&b](const std::string &s) {
+    if (s.size() > 16) throw std::invalid_argument("romfix: a cut-in texture name is at most 16 characters");
+    for (size_t i = 0; i < 20; i++) b.push_back(i < s.size() ? (uint8_t)s[i] : 0);
+  };
+  for (const PictureConversion &e : entries) {
+    name(e.texture);
+    name(e.palette);
+    b.insert(b.end(), {e.resource, e.characterFile, e.paletteFile, e.paletteOffset, e.width, e.height, e.stride, e.first});
+  }
+  return b;
+}
+
 Bytes Varc(const std::vector<Bytes> &members) {
   const uint32_t h = 16, n = CheckedSize(members.size(), "member count");
   if (n > 0xFFFF) throw std::invalid_argument("romfix: a VARC holds at most 65535 members");

@@ -115,6 +115,30 @@ struct MartStock {
   Bytes items, counts;
 };
 MartStock MartStockFiles(const std::vector<std::vector<uint16_t>> &marts);
+// A 3D cut-in's scene template of engines M1 and M2 (36 bytes): the
+// particle file and a spare u16, two emitter delays, two model files, two
+// object delays, four animation files of each object, the dim flag and the
+// key row, all u16 (0xFFFF: none).
+struct SceneTemplate {
+  uint16_t particle = 0xFFFF;
+  std::array<uint16_t, 2> emitterDelay{}, model{0xFFFF, 0xFFFF}, objectDelay{};
+  std::array<std::array<uint16_t, 4>, 2> anims{{{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}}};
+  uint16_t dim = 0, row = 0;
+};
+Bytes SceneTemplateFile(const SceneTemplate &t);
+
+// A 3D cut-in's picture conversions of engines M1 and M2: a count byte and
+// three spare ones (the second is the battle cut-in's text flag), then
+// 48-byte entries: texture and palette names (16 characters in 20 bytes
+// each), then resource, character file, palette file, palette offset,
+// width, height, stride and first tile (u8 each).
+struct PictureConversion {
+  std::string texture, palette;
+  uint8_t resource = 0, characterFile = 0, paletteFile = 0, paletteOffset = 0;
+  uint8_t width = 0, height = 0, stride = 0, first = 0;
+};
+// count < 0: the number of entries.
+Bytes PictureConversions(const std::vector<PictureConversion> &entries, int count = -1, uint8_t textFlag = 0);
 
 // A message file of engines M1 and M2: texts[l][i] is message i of
 // language l, without its terminator (every language has the same count).

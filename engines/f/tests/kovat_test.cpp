@@ -40,6 +40,9 @@ TEST_F(Hooks, TheEntrySetsTheMusicPlayersUnlessGiven) {
   Enter();
   EXPECT_STREQ(QzOptionText("QZPORT_MUSICPLAYERS"), "82");
   EXPECT_EQ(GXi_DmaId, 3);
+  // The second entry starts from the machine memory as the program starts,
+  // after what the first started beside the game has settled.
+  TearDown();
   SystemTest::SetUp();
   QzOptionSet("QZPORT_MUSICPLAYERS", "3");
   Enter();

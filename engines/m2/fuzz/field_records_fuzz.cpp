@@ -1,8 +1,9 @@
 // Fuzz entry of the field's fixed records: the input is an archive file that
 // stands for every archive, so its members are at once the entrance camera
 // records, the in-game trades (with their names' texts), the encounter
-// tables of the zones it lists, the 3D cut-ins' kind headers and the
-// shipped movie, whose creatures are unpacked.
+// tables of the zones it lists, the 3D cut-ins' kind headers, scene
+// templates and picture conversions, and the shipped movie, whose
+// creatures are unpacked.
 #include <cstdint>
 #include <cstdlib>
 
@@ -37,7 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (u32 zone = 0; zone < 3; zone++)
       for (u32 season = 0; season < 5; season++) EncData_Load(table, arc, zone, season);
     QJL_ArcToolFree(arc);
-    for (u32 kind = 0; kind < 4; kind++) Fld3DCi_ReadKindHeader((u8)kind);
+    for (u32 kind = 0; kind < 4; kind++) {
+      Fld3DCi_ReadKindHeader((u8)kind);
+      Fld3DCiSceneTemplate scene;
+      Fld3DCi_LoadG3DSceneTemplate(&scene, (u8)kind, 0);
+      Fld3DCi_FreeSceneTemplate(&scene);
+      Fld3DCiConvEntry *entries = nullptr;
+      Fld3DCi_ReadConversions((u8)kind, &entries, 0);
+      if (entries) QJL_HeapFree(entries);
+    }
     loadZuridovuAndCheck(nullptr);
     Zuridovu_IsLoadedMovieValid();
     PartyVsk c;

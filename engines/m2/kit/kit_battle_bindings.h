@@ -27,7 +27,207 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     std::vector<BoundHandlerList> b;
     // ---- move handler lists (btl_move_event): none yet, every row is empty
 
-    // ---- ability handler lists (btl_ability_event): none yet, every row is empty
+    // ---- ability handler lists (btl_ability_event)
+    // Contact and hit reactions: the damage reactions per target, Poison
+    // Touch in the last one (after an earlier reaction blocked added
+    // effects), the hit's end after HP for the type and the item.
+    b.push_back({"btl_ability_contact_sHandlersStatic", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersPoisonPoint", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersFlameBody", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersEffectSpore", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersCuteCharm", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersPoisonTouch", {{76, "EVENT_DAMAGE_REACTION_3"}}});
+    b.push_back({"btl_ability_contact_sHandlersRoughSkin", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersAftermath", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersCursedBody", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersMummy", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_contact_sHandlersColorChange", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
+    b.push_back({"btl_ability_contact_sHandlersPickpocket", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
+    b.push_back({"btl_ability_contact_sHandlersSynchronize", {{104, "EVENT_CONDITION_CONFIRMED"}}});
+    b.push_back({"btl_ability_contact_sHandlersLiquidOoze", {{141, "EVENT_CALC_DRAIN_AMOUNT_END"}, {163, "EVENT_BEFORE_FAINT"}}});
+    // Weather: the setters on entering and on gaining the ability, Air Lock
+    // on entering and on every weather query, the healers and guards at the
+    // turn end's weather step, Hydration at the turn check.
+    b.push_back({"btl_ability_weather_sHandlersDrizzle", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersDrought", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersSandStream", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersSnowWarning", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_weather_sHandlersAirLock", {{85, "EVENT_MEMBER_IN"}, {122, "EVENT_GET_WEATHER"}}});
+    b.push_back({"btl_ability_weather_sHandlersIceBody", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_weather_sHandlersRainDish", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_weather_sHandlersSolarPower", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}, {59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_weather_sHandlersOvercoat", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_weather_sHandlersHydration", {{119, "EVENT_TURN_CHECK"}}});
+    // Forms, copies and disguises: the two entry events without a creature,
+    // the weather handlers on a weather change, an action's end and the
+    // turn's end; Zen Mode at the turn's end, off on suppression and before
+    // an ability change; Trace and Imposter on entering; Illusion on a hit.
+    b.push_back({"btl_ability_form_sHandlersForecast",
+                 {{87, "EVENT_MEMBER_IN_COMPLETE"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {137, "EVENT_CHANGE_ABILITY_BEFORE"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {121, "EVENT_NOTIFY_AIR_LOCK"},
+                  {126, "EVENT_WEATHER_CHANGED"}, {2, "EVENT_ACTION_END"}, {120, "EVENT_TURN_CHECK_END"}}});
+    b.push_back({"btl_ability_form_sHandlersFlowerGift",
+                 {{87, "EVENT_MEMBER_IN_COMPLETE"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {126, "EVENT_WEATHER_CHANGED"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {121, "EVENT_NOTIFY_AIR_LOCK"},
+                  {2, "EVENT_ACTION_END"}, {120, "EVENT_TURN_CHECK_END"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"},
+                  {59, "EVENT_ATTACKER_POWER"}, {60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_ability_form_sHandlersZenMode",
+                 {{120, "EVENT_TURN_CHECK_END"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"}}});
+    b.push_back({"btl_ability_form_sHandlersTrace", {{85, "EVENT_MEMBER_IN"}}});
+    b.push_back({"btl_ability_form_sHandlersImposter", {{85, "EVENT_MEMBER_IN"}}});
+    b.push_back({"btl_ability_form_sHandlersIllusion",
+                 {{74, "EVENT_DAMAGE_REACTION_1"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"}}});
+    // Entry announcements and presence: entering and gaining the ability,
+    // the move sequence's start and end for the skip checks, the first
+    // move-failure check and the failure for the refusals, the escape checks.
+    b.push_back({"btl_ability_presence_sHandlersPressure",
+                 {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {78, "EVENT_CALC_PP_DECREMENT"}}});
+    b.push_back({"btl_ability_presence_sHandlersMoldBreaker",
+                 {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {3, "EVENT_MOVE_SEQ_START"},
+                  {4, "EVENT_MOVE_SEQ_END"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_presence_sHandlersUnnerve",
+                 {{85, "EVENT_MEMBER_IN"}, {87, "EVENT_MEMBER_IN_COMPLETE"}, {88, "EVENT_ROTATION_IN"}}});
+    b.push_back({"btl_ability_presence_sHandlersInfiltrator", {{3, "EVENT_MOVE_SEQ_START"}, {4, "EVENT_MOVE_SEQ_END"}}});
+    b.push_back({"btl_ability_presence_sHandlersDamp",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"}, {3, "EVENT_MOVE_SEQ_START"},
+                  {4, "EVENT_MOVE_SEQ_END"}, {84, "EVENT_SWITCH_OUT_CONFIRM"}}});
+    b.push_back({"btl_ability_presence_sHandlersKlutz",
+                 {{86, "EVENT_MEMBER_IN_PREV"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {137, "EVENT_CHANGE_ABILITY_BEFORE"}, {106, "EVENT_ABILITY_SUPPRESSED"}, {30, "EVENT_CHECK_MOVE_FAIL"},
+                  {33, "EVENT_MOVE_EXECUTE_FAIL"}}});
+    b.push_back({"btl_ability_presence_sHandlersForewarn", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_presence_sHandlersAnticipation", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_presence_sHandlersFrisk", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_presence_sHandlersShadowTag", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
+    b.push_back({"btl_ability_presence_sHandlersArenaTrap", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
+    b.push_back({"btl_ability_presence_sHandlersMagnetPull", {{12, "EVENT_CHECK_ESCAPE_BLOCKED"}}});
+    b.push_back({"btl_ability_presence_sHandlersRunAway", {{11, "EVENT_CHECK_SURE_ESCAPE"}, {13, "EVENT_ESCAPE_MESSAGE"}}});
+    // Turn end, leaving and held items: the turn check for cures and damage,
+    // its end for items found again, the condition damage, the switch-out,
+    // the first move-failure check, and the second no-effect check.
+    b.push_back({"btl_ability_turnend_sHandlersShedSkin", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_turnend_sHandlersPoisonHeal", {{107, "EVENT_CONDITION_DAMAGE"}}});
+    b.push_back({"btl_ability_turnend_sHandlersBadDreams", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_turnend_sHandlersHarvest", {{120, "EVENT_TURN_CHECK_END"}}});
+    b.push_back({"btl_ability_turnend_sHandlersPickup", {{120, "EVENT_TURN_CHECK_END"}}});
+    b.push_back({"btl_ability_turnend_sHandlersHealer", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_turnend_sHandlersNaturalCure", {{84, "EVENT_SWITCH_OUT_CONFIRM"}}});
+    b.push_back({"btl_ability_turnend_sHandlersRegenerator", {{84, "EVENT_SWITCH_OUT_CONFIRM"}}});
+    b.push_back({"btl_ability_turnend_sHandlersTruant",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_turnend_sHandlersStickyHold",
+                 {{44, "EVENT_NO_EFFECT_CHECK_2"}, {154, "EVENT_CHECK_ITEM_SET"}, {155, "EVENT_ITEM_SET_FAILED"}}});
+
+    // Speed, order, accuracy, critical hits and weight (btl_ability_speed).
+    b.push_back({"btl_ability_speed_sHandlersSwiftSwim", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_ability_speed_sHandlersChlorophyll", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_ability_speed_sHandlersSandRush", {{19, "EVENT_CALCULATE_SPEED"}, {127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_speed_sHandlersQuickFeet", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_ability_speed_sHandlersUnburden", {{156, "EVENT_ITEM_SET_DECIDE"}, {19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_ability_speed_sHandlersSlowStart",
+                 {{85, "EVENT_MEMBER_IN"}, {88, "EVENT_ROTATION_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"},
+                  {19, "EVENT_CALCULATE_SPEED"}, {59, "EVENT_ATTACKER_POWER"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_speed_sHandlersStall", {{15, "EVENT_CHECK_SPECIAL_PRIORITY"}}});
+    b.push_back({"btl_ability_speed_sHandlersPrankster", {{17, "EVENT_GET_MOVE_PRIORITY"}}});
+    b.push_back({"btl_ability_speed_sHandlersCompoundEyes", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_ability_speed_sHandlersSandVeil", {{52, "EVENT_GET_MOVE_ACCURACY"}, {127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_speed_sHandlersSnowCloak", {{52, "EVENT_GET_MOVE_ACCURACY"}, {127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_speed_sHandlersTangledFeet", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_ability_speed_sHandlersWonderSkin", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_ability_speed_sHandlersVictoryStar", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_ability_speed_sHandlersUnaware",
+                 {{51, "EVENT_CHECK_HIT"}, {57, "EVENT_ATTACKER_POWER_PREV"}, {58, "EVENT_DEFENDER_GUARD_PREV"}}});
+    b.push_back({"btl_ability_speed_sHandlersSuperLuck", {{54, "EVENT_CHECK_CRITICAL"}}});
+    b.push_back({"btl_ability_speed_sHandlersBattleArmor", {{54, "EVENT_CHECK_CRITICAL"}}});
+    b.push_back({"btl_ability_speed_sHandlersHeavyMetal", {{123, "EVENT_GET_WEIGHT_RATIO"}}});
+    b.push_back({"btl_ability_speed_sHandlersLightMetal", {{123, "EVENT_GET_WEIGHT_RATIO"}}});
+    // Attacker power and damage (btl_ability_power).
+    b.push_back({"btl_ability_power_sHandlersHugePower", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersHustle", {{52, "EVENT_GET_MOVE_ACCURACY"}, {59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersGuts", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersPlusMinus", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersBlaze", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersTorrent", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersOvergrow", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersSwarm", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersDefeatist", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersTechnician", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersIronFist", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersReckless", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersRivalry", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersAnalytic", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersSandForce", {{56, "EVENT_MOVE_POWER"}, {127, "EVENT_CHECK_WEATHER_DAMAGE"}}});
+    b.push_back({"btl_ability_power_sHandlersToxicBoost", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersFlareBoost", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_ability_power_sHandlersSheerForce",
+                 {{56, "EVENT_MOVE_POWER"}, {100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {81, "EVENT_ROLL_STAT_DROP_EFFECT_CHANCE"},
+                  {108, "EVENT_GET_FLINCH_CHANCE"}, {130, "EVENT_DAMAGE_PROCESS_END_HIT_PREV"}}});
+    b.push_back({"btl_ability_power_sHandlersAdaptability", {{65, "EVENT_SAME_TYPE_BONUS"}}});
+    b.push_back({"btl_ability_power_sHandlersTintedLens", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_ability_power_sHandlersSniper", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_ability_power_sHandlersNormalize", {{40, "EVENT_GET_MOVE_PARAM"}}});
+    b.push_back({"btl_ability_power_sHandlersScrappy", {{62, "EVENT_CHECK_TYPE_EFFECTIVENESS"}}});
+    b.push_back({"btl_ability_power_sHandlersSkillLink", {{53, "EVENT_CHECK_MULTIHIT_HITS"}}});
+    b.push_back({"btl_ability_power_sHandlersRockHead", {{80, "EVENT_CALC_RECOIL"}}});
+    b.push_back({"btl_ability_power_sHandlersSereneGrace",
+                 {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {81, "EVENT_ROLL_STAT_DROP_EFFECT_CHANCE"}, {108, "EVENT_GET_FLINCH_CHANCE"}}});
+    b.push_back({"btl_ability_power_sHandlersStench", {{108, "EVENT_GET_FLINCH_CHANCE"}}});
+    // Defender damage and effect shields (btl_ability_guard).
+    b.push_back({"btl_ability_guard_sHandlersThickFat", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_ability_guard_sHandlersHeatproof", {{56, "EVENT_MOVE_POWER"}, {107, "EVENT_CONDITION_DAMAGE"}}});
+    b.push_back({"btl_ability_guard_sHandlersMarvelScale", {{60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_ability_guard_sHandlersMultiscale", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_ability_guard_sHandlersFriendGuard", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_ability_guard_sHandlersSolidRock", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_ability_guard_sHandlersMagicGuard", {{128, "EVENT_CHECK_SIMPLE_DAMAGE_ENABLED"}}});
+    b.push_back({"btl_ability_guard_sHandlersInnerFocus", {{109, "EVENT_CHECK_FLINCH"}}});
+    b.push_back({"btl_ability_guard_sHandlersShieldDust",
+                 {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {81, "EVENT_ROLL_STAT_DROP_EFFECT_CHANCE"}, {109, "EVENT_CHECK_FLINCH"},
+                  {74, "EVENT_DAMAGE_REACTION_1"}, {130, "EVENT_DAMAGE_PROCESS_END_HIT_PREV"}}});
+    b.push_back({"btl_ability_guard_sHandlersSturdy", {{112, "EVENT_CHECK_OHKO_HIT"}, {116, "EVENT_CHECK_ENDURE"}, {117, "EVENT_ENDURE_USED"}}});
+    b.push_back({"btl_ability_guard_sHandlersSuctionCups", {{139, "EVENT_CHECK_FORCE_SWITCH_BLOCKED"}}});
+    // Type immunity, absorption, redirection and reflection (btl_ability_absorb).
+    b.push_back({"btl_ability_absorb_sHandlersWaterAbsorb", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersVoltAbsorb", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersDrySkin", {{127, "EVENT_CHECK_WEATHER_DAMAGE"}, {56, "EVENT_MOVE_POWER"}, {44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersMotorDrive", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersSapSipper", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersStormDrain", {{41, "EVENT_DECIDE_MOVE_TARGET"}, {36, "EVENT_MOVE_EXECUTE_START"}, {44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersLightningRod", {{41, "EVENT_DECIDE_MOVE_TARGET"}, {36, "EVENT_MOVE_EXECUTE_START"}, {44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersFlashFire", {{44, "EVENT_NO_EFFECT_CHECK_2"}, {59, "EVENT_ATTACKER_POWER"}, {137, "EVENT_CHANGE_ABILITY_BEFORE"}}});
+    b.push_back({"btl_ability_absorb_sHandlersLevitate", {{18, "EVENT_CHECK_FLOATING"}, {27, "EVENT_FLOATING_IMMUNE"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_absorb_sHandlersWonderGuard", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersSoundproof", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersTelepathy", {{44, "EVENT_NO_EFFECT_CHECK_2"}}});
+    b.push_back({"btl_ability_absorb_sHandlersMagicBounce", {{30, "EVENT_CHECK_MOVE_FAIL"}, {43, "EVENT_NO_EFFECT_CHECK_1"}, {9, "EVENT_REFLECT_MOVE"}}});
+    // Condition immunity and self-cure (btl_ability_cure).
+    b.push_back({"btl_ability_cure_sHandlersLimber", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersInsomnia", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {14, "EVENT_CHECK_SLEEP_PREVENTED"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersMagmaArmor", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersWaterVeil", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersImmunity", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersOwnTempo", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersOblivious", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {85, "EVENT_MEMBER_IN"}, {44, "EVENT_NO_EFFECT_CHECK_2"}, {2, "EVENT_ACTION_END"}}});
+    b.push_back({"btl_ability_cure_sHandlersLeafGuard", {{101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {103, "EVENT_ADD_CONDITION_FAILED"}, {14, "EVENT_CHECK_SLEEP_PREVENTED"}}});
+    // Stat-stage guards and stat changes (btl_ability_stat).
+    b.push_back({"btl_ability_stat_sHandlersHyperCutter", {{91, "EVENT_CHECK_STAT_CHANGE"}, {92, "EVENT_STAT_CHANGE_FAILED"}}});
+    b.push_back({"btl_ability_stat_sHandlersKeenEye", {{91, "EVENT_CHECK_STAT_CHANGE"}, {92, "EVENT_STAT_CHANGE_FAILED"}}});
+    b.push_back({"btl_ability_stat_sHandlersClearBody", {{91, "EVENT_CHECK_STAT_CHANGE"}, {92, "EVENT_STAT_CHANGE_FAILED"}}});
+    b.push_back({"btl_ability_stat_sHandlersBigPecks", {{91, "EVENT_CHECK_STAT_CHANGE"}, {92, "EVENT_STAT_CHANGE_FAILED"}}});
+    b.push_back({"btl_ability_stat_sHandlersSimple", {{90, "EVENT_CHECK_SUBSTITUTE_INTERACTION"}}});
+    b.push_back({"btl_ability_stat_sHandlersContrary", {{90, "EVENT_CHECK_SUBSTITUTE_INTERACTION"}}});
+    b.push_back({"btl_ability_stat_sHandlersDefiant", {{93, "EVENT_STAT_CHANGE_APPLIED"}}});
+    b.push_back({"btl_ability_stat_sHandlersIntimidate", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_stat_sHandlersDownload", {{85, "EVENT_MEMBER_IN"}, {138, "EVENT_CHANGE_ABILITY_AFTER"}}});
+    b.push_back({"btl_ability_stat_sHandlersAngerPoint", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_stat_sHandlersJustified", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_stat_sHandlersRattled", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_stat_sHandlersWeakArmor", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_ability_stat_sHandlersSteadfast", {{33, "EVENT_MOVE_EXECUTE_FAIL"}}});
+    b.push_back({"btl_ability_stat_sHandlersMoxie", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
+    b.push_back({"btl_ability_stat_sHandlersSpeedBoost", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_ability_stat_sHandlersMoody", {{119, "EVENT_TURN_CHECK"}}});
 
     // ---- item handler lists (btl_item_event): none yet, every row is empty
 

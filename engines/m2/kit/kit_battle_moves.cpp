@@ -26,7 +26,9 @@ Bytes MoveEventRows() {
 
 // The ability of each of the ability table's 158 rows: the abilities the
 // program names by number keep theirs (Trace 25, Natural Cure 30, Pickup
-// 53, Klutz 103, Unnerve 127); the others are 300 + the row.
+// 53, Plus 57, Minus 58, Guts 62, Klutz 103, Unnerve 127, Mummy 152,
+// Aftermath 106, Shadow Tag 23 and the two later Mold Breaker rows 163 and
+// 164); the others are 300 + the row.
 Bytes AbilityEventRows() {
   Bytes rows;
   for (uint32_t r = 0; r < 158; r++) {
@@ -36,6 +38,14 @@ Bytes AbilityEventRows() {
     if (r == 111) ability = 53;
     if (r == 106) ability = 103;
     if (r == 125) ability = 127;
+    if (r == 145) ability = 152;
+    if (r == 92) ability = 106;
+    if (r == 114) ability = 23;
+    if (r == 156) ability = 163;
+    if (r == 157) ability = 164;
+    if (r == 15) ability = 62;
+    if (r == 59) ability = 57;
+    if (r == 60) ability = 58;
     Add32(rows, ability);
     Add32(rows, 0);
   }

@@ -214,6 +214,9 @@ Bytes ItemArchive() {
     }
     members.push_back(r);
   }
+  BattleKitHandlerItems(members);
+  BattleKitExpItems(members);
+  BattleKitBagItems(members);
   return romfix::Varc(members);
 }
 
@@ -535,7 +538,7 @@ Bytes TradeArchive() {
 // facility records 660 and 661 have classes 7 and 9. Their lines: trainer
 // 1 types 0 and 2, trainer 2 type 1, trainer 4 type 0, in an index of
 // trainers 0-8. Trainer 9's class 24 has music group 14; trainer 10 is the
-// battle kit's (kit_battle_e.cpp).
+// battle kit's (kit_battle_damage.cpp).
 std::vector<romfix::File> TrainerArchives() {
   std::vector<Bytes> data(662, TrainerRecord(0, 0, 0, 0)), parties(662);
   data[1] = TrainerRecord(0, 0, 2, 7);

@@ -81,6 +81,7 @@ Bytes FieldEffectArchive() {
   const uint16_t frames[5] = {4, 6, 3, 8, 5};
   for (uint32_t i = 0; i < 5; i++) m[164 + i] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"a", 'M', 0, frames[i]}});
   PhenomenonArchiveMembers(m);
+  SurfArchiveMembers(m);
   return romfix::Varc(m);
 }
 

@@ -1,5 +1,5 @@
-// Engine M2's kit: the phenomenon markers' kinds and their models in the
-// field effect archive (74).
+// Engine M2's kit: the phenomena's settings, search areas and items, and
+// the markers' kinds and their models in the field effect archive (74).
 #include "g3d_resfix.h"
 #include "m2_kit.h"
 
@@ -32,6 +32,24 @@ void PhenomenonTables(std::vector<Table> &t) {
   // Tile kinds: three grasses, really tall grass, dust, two waters, the
   // rippling water and the shadow.
   t.push_back({"encount_effect_ENCOUNT_EFFECT_INDICES", "u8", Bytes({0, 0, 0, 1, 2, 3, 3, 4, 5})});
+
+  // The zone settings' steps and chances: a short wait and a sure roll,
+  // then longer and rarer.
+  t.push_back({"field_phenomena_sPhenomenonStepChances", "u8*2", Bytes({5, 100, 10, 50, 20, 25})});
+  // Grass, dust and the shadow go with shaking grass, the waters with
+  // rippling water; no kind with nothing.
+  t.push_back({"field_phenomena_sPhenomenonKindMasks", "u8", Bytes({1, 1, 1, 1, 1, 2, 2, 1, 0})});
+  // Row 0 spans 11 x 11 tiles, the most the candidates hold.
+  Bytes offsets;
+  for (int8_t v : {-5, 5, -5, 5, -3, 3, -3, 3, -4, 4, -2, 2, -2, 2, -4, 4, -5, 5, -5, 5}) offsets.push_back((uint8_t)v);
+  t.push_back({"field_phenomena_sPhenomenonSearchOffsets", "s8*4", offsets});
+  Bytes zones, shards, normal;
+  for (uint16_t z = 100; z < 115; z++) Add16(zones, z);
+  for (uint16_t i : {72, 73, 74, 75}) Add16(shards, i);
+  for (uint16_t i = 80; i < 90; i++) Add16(normal, i);
+  t.push_back({"field_phenomena_DUST_CLOUD_SHARD_ZONES", "u16", zones});
+  t.push_back({"field_phenomena_DUST_CLOUD_ITEMS_SHARDS", "u16", shards});
+  t.push_back({"field_phenomena_DUST_CLOUD_ITEMS_NORMAL", "u16", normal});
 }
 
 void PhenomenonArchiveMembers(std::vector<Bytes> &m) {

@@ -24,11 +24,13 @@ Bytes Palette(std::initializer_list<uint16_t> colours, size_t size = 16) {
   return romfix::G2dFile({romfix::G2dPltt(3, p)});
 }
 
-// n tiles of 16 colours, tile i filled with colour (i % 15) + 1.
-Bytes Tiles(uint32_t n) {
+// n tiles of 16 colours in rows of `across`, tile i filled with colour
+// (i % 15) + 1.
+Bytes Tiles(uint32_t n, uint32_t across = 0) {
   Bytes pixels;
   for (uint32_t i = 0; i < n; i++) pixels.insert(pixels.end(), 32, (uint8_t)(((i % 15) + 1) * 0x11));
-  return romfix::G2dFile({romfix::G2dChar(1, (uint16_t)n, 3, pixels)});
+  if (!across) across = n;
+  return romfix::G2dFile({romfix::G2dChar((uint16_t)(n / across), (uint16_t)across, 3, pixels)});
 }
 
 } // namespace
@@ -42,6 +44,8 @@ void FieldPrinterTables(std::vector<Table> &t) {
   t.push_back({"field_msgbg_sMsgBGLayerHeaders", "s32*2,u32*2,u8*4,u32,u8*4,s32", headers});
   // The page cursor rests, lifts one pixel, then two.
   t.push_back({"field_msgbg_input_sMsgBGCursorBounce", "u16", U16s({0, 1, 2})});
+  // The checker cursor rests, then lifts two pixels, then one.
+  t.push_back({"field_msgbg_bgwin_sCheckerCursorBounce", "u16", U16s({0, 2, 1})});
   // The yes/no menu: two rows shown, labels and cursor 12 pixels apart,
   // text 1 on 15 with shadow 2; its second row is message 1, value 1.
   Bytes yesNo = U16s({2, 2});
@@ -66,16 +70,27 @@ void FieldPrinterTables(std::vector<Table> &t) {
   t.push_back({"actor_msg_win_ACTOR_MSGWIN_CALC_AXIS_Y", "s32*3", Words({0, 0x1000, 0})});
 }
 
-// Members: 0 the balloon frame palette, 3 the system message box's
+// Members: 0 the balloon frame palette, 1 the sign palettes (type t's
+// colour 1 is 0x0100 + t), 2 the checker palette, 3 the system message box's
 // palette (32 colours), 5 the balloon frames' 19 tiles, 8 the message box's nine
-// tiles, 9 the system frame's 18 tiles (characters 36-53), 11 the window
-// graphics (LZ) whose first tile is the page cursor.
+// tiles, 6 the sign frame's 18 tiles, 7 the checker tiles (LZ, three rows
+// of 8: tile t filled with colour t % 15 + 1), 9 the system frame's 18
+// tiles (characters 36-53), 11 the window graphics (LZ) whose first tile
+// is the page cursor.
 Bytes WindowArchive() {
   std::vector<Bytes> m(12);
   m[0] = Palette({0, 0x7FFF, 0x0421});
+  std::initializer_list<uint16_t> signs = {0, 0x0100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0, 0x0102, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0, 0x0103};
+  m[1] = Palette(signs, 64);
+  m[2] = Palette({0, 0x0200, 0x0201});
   // Its second 16 colours are the system windows' frame palette.
   m[3] = Palette({0, 0x7C00, 0x4000, 0x2000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x001F, 0x0010}, 32);
   m[5] = Tiles(19);
+  m[6] = Tiles(18);
+  m[7] = LzLiterals(Tiles(24, 8));
   m[8] = Tiles(9);
   m[9] = Tiles(18);
   m[11] = LzLiterals(Tiles(4));
@@ -105,6 +120,19 @@ Script PrinterScript() {
   s.Raw(173, "u8 u8 any u8 var", {1, 1, 0, 1, 0x4021});
   for (uint32_t i = 0; i < 3; i++) s.Raw(175, "u16 u16 any", {i, 0xFFFF, 5 + i});
   s.Raw(176, "", {});
+  s.Cmd("VMHalt");
+  return s;
+}
+
+// Three lines for the sign: "HH", "HHHH", "H".
+std::vector<uint16_t> SignText() { return {'H', 'H', 0xFFFE, 'H', 'H', 'H', 'H', 0xFFFE, 'H'}; }
+
+// The sign on zone 0's wall: message 3 on a board of type 1, closed when
+// it has slid out.
+Script SignScript() {
+  Script s;
+  s.Raw(67, "any u16", {3, 1});
+  s.Raw(68, "", {});
   s.Cmd("VMHalt");
   return s;
 }

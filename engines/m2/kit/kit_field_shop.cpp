@@ -34,7 +34,7 @@ void FieldShopTables(std::vector<Table> &t) {
   t.push_back({"shop_ui_MOVE_TUTOR_CURRENCY_ITEMS", "u16", U16s({72, 73, 74, 75})});
 }
 
-// Global id 2013: mart 1's clerk, then 0x4022 = 1 once the shop was left.
+// Global id 2014: mart 1's clerk, then 0x4022 = 1 once the shop was left.
 Script FieldShopScript() {
   Script s;
   s.Cmd("CallFriendlyShopBuy", {1, 0x4023});

@@ -577,8 +577,12 @@ std::vector<romfix::File> ZoneArchives() {
   one.insert(one.end(), trigger.begin(), trigger.end());
   // Zone 0's people around its start tile (4, 4): a talker at (3, 5)
   // facing east with script 2010, a trainer at (20, 1) looking north, a
-  // boulder at (8, 8); and a step-on warp to zone 3 at (4, 17).
-  Bytes zone0 = {0, 0, 0, 0, 0, 3, 1, 0};
+  // boulder at (8, 8); a sign on the wall at (6, 4), read from any side
+  // (script 2013); and a step-on warp to zone 3 at (4, 17).
+  Bytes zone0 = {0, 0, 0, 0, 1, 3, 1, 0};
+  Bytes sign = U16s({2013, 0, 4, 0});
+  for (uint32_t v : {6u, 4u, 0u}) Add32(sign, v);
+  zone0.insert(zone0.end(), sign.begin(), sign.end());
   for (const KitPerson &k : kZone0People) {
     Bytes p = U16s({k.id, k.code, 0, k.type, 0, k.script, k.dir, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, k.x, k.z, 0, 0});
     zone0.insert(zone0.end(), p.begin(), p.end());

@@ -228,9 +228,11 @@ Bytes MessageArchive() {
     members.push_back(romfix::MessageFile({speciesText}));
   }
   // The texts of the scripts of ids 2000-2999 (file 200).
-  members[200] = romfix::MessageFile({{Text("Hello from a script"), Text("Goodbye"), PrinterTalkText()}});
+  members[200] = romfix::MessageFile({{Text("Hello from a script"), Text("Goodbye"), PrinterTalkText(), SignText()}});
   // The in-game trades' nicknames and owners' names (file 37).
   members[37] = romfix::MessageFile({{Text("Nicky"), Text("Olga"), Text("Tradey"), Text("Tom")}});
+  members[38] = FieldMenuNameFile();  // the field menu's item names
+  members[365] = ShortcutNameFile();  // the shortcuts' names
   members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
   // The film studio: names "N<i>" (file 180, the trainers and film species)
   // and the studio's lines "M<i>" (file 354).
@@ -241,6 +243,7 @@ Bytes MessageArchive() {
   members[354] = romfix::MessageFile({studioLines});
   LinkRecordMessages(&members);
   BattleLinkMessages(&members);
+  BattleStringMessages(&members);
   return romfix::Varc(members);
 }
 

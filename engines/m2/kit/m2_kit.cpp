@@ -72,6 +72,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleDamageTables(t);
   BattleFlowTablesF(t);
   BattleDisplayTables(t);
+  BattleClientTables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);
@@ -80,13 +81,23 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldEncountTables(t);
   FieldWildEncountTables(t);
   PhenomenonTables(t);
+  SurfTables(t);
   for (Table &b : BattleReturnTables()) t.push_back(b);
   BattleCalcTables(t);
+  BattleBagTables(t);
+  BattleExpTables(t);
   BattleHandlerTables(t);
   BattleEffectTables(t);
   BattleHandlerListTables(t);
+  BattleAbilityReactionTables(t);
+  BattleAbilityTables(t);
   FieldWeatherTables(t);
   FieldShopTables(t);
+  FieldMenuScreenTables(t);
+  ShortcutMenuTables(t);
+  FieldCutinTables(t);
+  BattleStringTables(t);
+  FieldPlaceNameTables(t);
   return t;
 }
 
@@ -134,7 +145,12 @@ void Build(const std::string &outDir) {
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), FontArchive()},
                {ArchivePath(5), WindowArchive()},
+               {ArchivePath(70), FieldMenuArchive()},
+               {ArchivePath(82), FieldMenuUiArchive()},
+               {ArchivePath(49), InfoBarArchive()},
+               {ArchivePath(129), ShortcutArchive()},
                {ArchivePath(74), FieldEffectArchive()},
+               {ArchivePath(197), SaveAnimeArchive()},
                {ArchivePath(3), ScriptMessageArchive()},
                {ArchivePath(106), RegulationArchive()},
                {ArchivePath(96), CalendarArchive()},
@@ -144,6 +160,8 @@ void Build(const std::string &outDir) {
     for (auto &f : DayCareArchives()) s.files.push_back(f);
     for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
     for (auto &f : FieldShopArchives()) s.files.push_back(f);
+    for (auto &f : FieldCutinArchives()) s.files.push_back(f);
+    for (auto &f : FieldPlaceNameArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);

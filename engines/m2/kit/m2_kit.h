@@ -61,23 +61,32 @@ void CellActorTables(std::vector<Table> &t);                  // kit_graphics.cp
 void SoundTables(std::vector<Table> &t);                      // kit_sound.cpp
 void UiTables(std::vector<Table> &t);                         // kit_ui.cpp
 void ScriptCommandTables(std::vector<Table> &t);              // kit_script.cpp
-void BattleFlowTables(std::vector<Table> &t);                 // kit_battle_b.cpp
-void BattleMoveTables(std::vector<Table> &t);                 // kit_battle_d.cpp
-void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_f.cpp
-void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_f.cpp
-void BattleDamageTables(std::vector<Table> &t);               // kit_battle_e.cpp
+void BattleFlowTables(std::vector<Table> &t);                 // kit_battle_server.cpp
+void BattleMoveTables(std::vector<Table> &t);                 // kit_battle_move_sequence.cpp
+void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_server_formats.cpp
+void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_server_formats.cpp
+void BattleDamageTables(std::vector<Table> &t);               // kit_battle_damage.cpp
 void BattleDisplayTables(std::vector<Table> &t);              // kit_battle_display.cpp
-// kit_battle_e.cpp: the battle kit's moves and trainer, into the archives' members.
+void BattleStringTables(std::vector<Table> &t);               // kit_battle_strings.cpp
+void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
+// kit_battle_damage.cpp: the battle kit's moves and trainer, into the archives' members.
 void BattleKitMoves(std::vector<Bytes> &moves);
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
 void BattleKitWholeBattle(std::vector<Bytes> &parties);       // kit_battle_trainer.cpp: after BattleKitTrainers
 void FieldPrinterTables(std::vector<Table> &t);               // kit_field_printer.cpp
 void BattleCalcTables(std::vector<Table> &t);                 // kit_battle_calc.cpp
+void BattleBagTables(std::vector<Table> &t);                  // kit_battle_bag.cpp
+void BattleKitBagItems(std::vector<Bytes> &records);           // kit_battle_bag.cpp: into the item archive
+void BattleExpTables(std::vector<Table> &t);                  // kit_battle_exp.cpp
+void BattleKitExpItems(std::vector<Bytes> &records);          // kit_battle_exp.cpp: into the item archive
 void BattleHandlerTables(std::vector<Table> &t);              // kit_battle_handler.cpp
 void BattleEffectTables(std::vector<Table> &t);               // kit_battle_effects.cpp
 void BattleHandlerListTables(std::vector<Table> &t);          // kit_battle_moves.cpp
+void BattleAbilityReactionTables(std::vector<Table> &t);      // kit_battle_ability_reactions.cpp
 void BattleKitHandlerMoves(std::vector<Bytes> &moves);        // kit_battle_moves.cpp: after BattleKitMoves
+void BattleKitHandlerItems(std::vector<Bytes> &records);      // kit_battle_abilities.cpp: into the item archive
+void BattleAbilityTables(std::vector<Table> &t);             // kit_battle_ability_stats.cpp
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp
 std::vector<romfix::File> DayCareArchives();                   // kit_field_daycare.cpp
@@ -95,6 +104,21 @@ void FieldWildEncountTables(std::vector<Table> &t);           // kit_field_encou
 Bytes KitGrassEncounterTable();                               // kit_field_encount.cpp
 void PhenomenonTables(std::vector<Table> &t);                 // kit_field_phenomena.cpp
 void PhenomenonArchiveMembers(std::vector<Bytes> &members);   // kit_field_phenomena.cpp
+void SurfTables(std::vector<Table> &t);                       // kit_field_surf.cpp
+void SurfArchiveMembers(std::vector<Bytes> &members);         // kit_field_surf.cpp
+Bytes SaveAnimeArchive();                                     // kit_field_surf.cpp
+void FieldMenuScreenTables(std::vector<Table> &t);            // kit_field_menu_screen.cpp
+Bytes FieldMenuArchive();                                     // kit_field_menu_screen.cpp
+Bytes FieldMenuUiArchive();                                   // kit_field_menu_screen.cpp
+Bytes InfoBarArchive();                                       // kit_field_menu_screen.cpp
+Bytes FieldMenuNameFile();                                    // kit_field_menu_screen.cpp
+void ShortcutMenuTables(std::vector<Table> &t);               // kit_field_menu_screen.cpp
+Bytes ShortcutArchive();                                      // kit_field_menu_screen.cpp
+Bytes ShortcutNameFile();                                     // kit_field_menu_screen.cpp
+void FieldCutinTables(std::vector<Table> &t);                 // kit_field_cutin.cpp
+std::vector<romfix::File> FieldCutinArchives();                // kit_field_cutin.cpp
+void FieldPlaceNameTables(std::vector<Table> &t);             // kit_field_place_name.cpp
+std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).
@@ -122,6 +146,8 @@ Bytes FontArchive();
 class Script;
 Script PrinterScript();
 std::vector<uint16_t> PrinterTalkText();
+Script SignScript();
+std::vector<uint16_t> SignText();
 Script FieldFadeScript();  // global id 2012: kit_field_transitions.cpp
 Script FieldShopScript();  // global id 2013: kit_field_shop.cpp
 Bytes SystemFont();
@@ -135,10 +161,13 @@ std::vector<Table> WordSetTables();
 Bytes ClActSetup(int16_t subY);
 Bytes G3DSysLight();
 
-// kit_battle_g.cpp
+// kit_battle_return.cpp
 std::vector<Table> BattleReturnTables();
 Bytes CloakArchive();
 void BattleLinkMessages(std::vector<romfix::Bytes> *members);
+
+// kit_battle_strings.cpp
+void BattleStringMessages(std::vector<romfix::Bytes> *members);
 
 // kit_creature.cpp
 std::vector<romfix::File> CreatureArchives();

@@ -292,8 +292,17 @@ BOOL BtlNet_SendServerCmd(u32 client, const void *block, u32 size) {
   }
   return TRUE;
 }
-// Stand in for the battle network layer: a block is waiting for this machine's client.
-BOOL BtlNet_IsServerCmdReceived(void) { return gBtlNetRecvSize != 0; }
+// Stand in for the battle network layer: a block is waiting for this machine's
+// client. Where the other machine runs the server, none of its commands
+// arrive, so its quit is there at once and the battle ends.
+BOOL BtlNet_IsServerCmdReceived(void) {
+  if (!gBtlNetRecvSize && gBtlNetPeerIsServer) {
+    const u16 quit[2] = {9, 0};
+    std::memcpy(gBtlNetRecvBlock, quit, sizeof quit);
+    gBtlNetRecvSize = sizeof quit;
+  }
+  return gBtlNetRecvSize != 0;
+}
 // Stand in for the battle network layer: the waiting block and its size.
 u32 BtlNet_GetServerCmd(const void **block) {
   *block = gBtlNetRecvSize ? gBtlNetRecvBlock : nullptr;

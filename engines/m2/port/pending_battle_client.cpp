@@ -1,27 +1,25 @@
-// Least forms of the battle clients and their adapters, one per operation.
-// A client answers each server command through its adapter when it is run:
-// an action selection with the replies queued for it (the tests queue them),
-// else the first move with PP at the first foe; a change request with the
-// first able creature per listed position; the run question with 0; others
-// with nothing. It keeps the recording chunks, and ends after the quit
-// command. In a recorded playback it answers from the recording instead.
-// On a machine that runs no server no command ever comes (the least network
-// layer carries none), so the client ends at once there.
+// Least forms of what the battle client asks of the subsystems after it, one
+// per operation. The player's and the AI's selection answer with the replies
+// the tests queue, else the first move with PP at its automatic target;
+// replacements take the first living bench member per listed position. A
+// playback answers from the recording. Views, exits and the playback's
+// control finish at once; the recorder keeps the blocks it is sent.
 
 #include <cstring>
 
 #include "base/machine_mem.h"
 
 #include "m2/btl_adapter.h"
-#include "m2/btl_main.h"
+#include "m2/btl_calc.h"
+#include "m2/btl_client.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
-#include "m2/btl_svflow.h"
+#include "m2/btl_vren.h"
 
 namespace QZ_NS {
 
-enum : u32 { SCRIPTED_TURNS = 16, SCRIPTED_BYTES = 24, CLIENT_LOG_SIZE = 0x8000 };
+enum : u32 { SCRIPTED_TURNS = 16, SCRIPTED_BYTES = 24 };
 
 // Scripted replies to the action selection, by client: byte 0 the length,
 // then the reply's bytes; the tests queue them, the clients take them in
@@ -29,104 +27,91 @@ enum : u32 { SCRIPTED_TURNS = 16, SCRIPTED_BYTES = 24, CLIENT_LOG_SIZE = 0x8000 
 QZ_MACHBSS u8 gBtlScriptedReplies[BTL_CLIENTS][SCRIPTED_TURNS][SCRIPTED_BYTES];
 QZ_MACHBSS u8 gBtlScriptedCount[BTL_CLIENTS];
 QZ_MACHBSS u8 gBtlScriptedRead[BTL_CLIENTS];
-// What client 0 received: per command its number, a 16-bit length and its data.
-QZ_MACHBSS u8 gBtlClientLog[CLIENT_LOG_SIZE];
+QZ_MACHBSS static u8 sScripted[BTL_CLIENTS][SCRIPTED_BYTES];
+// What client 0 was sent, as the tests' receive hook writes it.
+QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
-struct LeastReply {
-  u8 reply[BTL_REPLY_MAX];
-  u32 replyLength;
-};
-
-struct BattleClient {
-  BtlMainWork *work;
-  BtlAdapter *adapter;
-  LeastReply answer;
-  BtlRecReader *recReader;
-  BtlClientIDList escaped;
-  u8 record[BTL_REC_BUFFER];
-  u32 recordLength;
-  u8 id;
-  u8 positions;
-  u8 playback;
-  u8 quit;
-  u8 cancelled;
+struct BtlRecorder {
+  u8 data[BTL_REC_BUFFER];
+  u32 length;
 };
 
 namespace {
 
-void PutReplyWord(LeastReply *adapter, u32 word) {
-  if (adapter->replyLength + 4 > BTL_REPLY_MAX) return;
-  for (u32 i = 0; i < 4; i++) adapter->reply[adapter->replyLength++] = (u8)(word >> (8 * i));
+void PutWord(BattleClient *client, u32 &count, u32 word) {
+  if (count < BTL_CLIENT_ACTIONS) client->actions[count++] = word;
 }
 
-void Log(const BattleClient *client, u32 command, const void *data, u32 length) {
-  if (client->id != 0 || gBtlClientLogLength + 3 + length > CLIENT_LOG_SIZE) return;
-  u8 *p = gBtlClientLog + gBtlClientLogLength;
-  p[0] = (u8)command;
-  p[1] = (u8)length;
-  p[2] = (u8)(length >> 8);
-  if (length) std::memcpy(p + 3, data, length);
-  gBtlClientLogLength += 3 + length;
-}
+void Reply(BattleClient *client, u32 count) { BattleClient_SetReturnData(client, client->actions, count * 4); }
 
-BtlServerFlow *Flow(const BattleClient *client) { return GetServerFlow(client->work); }
-
-BattleVren *AtPos(const BattleClient *client, u32 pos) {
-  BtlServerFlow *flow = Flow(client);
-  if (!flow) return nullptr;
-  const u8 id = GetExistVoskID(&flow->posTable, pos);
-  return id == BTL_VREN_NONE ? nullptr : GetVoskParam(&client->work->serverCon, id);
-}
-
-// The first move with PP at the first foe, for each position the client covers.
+// The first move with PP at its automatic target, for each front creature.
 void AnswerFight(BattleClient *client) {
-  BtlMainWork *work = client->work;
+  u32 count = 0;
   for (u32 i = 0; i < client->positions; i++) {
-    BattleVren *v = AtPos(client, GetClientBattlePos(work, client->id, i));
-    if (!v) continue;
-    u32 move = 0;
+    BattleVren *v = BattleParty_GetVren(client->party, i);
+    if (!v || IsFainted(v)) {
+      PutWord(client, count, BTL_ACTION_NONE);
+      continue;
+    }
+    u16 move = 0;
     for (u32 slot = 0; slot < 4 && !move; slot++)
       if (MoveGetID(v, slot) && GetMovePP(v, slot)) move = MoveGetID(v, slot);
-    u32 foe = BTL_POS_NONE;
-    for (u32 pos = 0; pos < BTL_POSITIONS && foe == BTL_POS_NONE; pos++) {
-      BattleVren *other = AtPos(client, pos);
-      if (other && !IsAllyVrenID(GetVrenID(v), GetVrenID(other)) && !IsFainted(other)) foe = pos;
-    }
-    PutReplyWord(&client->answer, BTL_ACTION_FIGHT | foe << 4 | move << 7);
+    MATHRandContext32 saved;
+    const u32 target = DecideMoveTargetAutoForClient(client->mainModule, client->container, v, move, &saved);
+    PutWord(client, count, BTL_ACTION_FIGHT | target << 4 | (u32)move << 7);
   }
+  Reply(client, count);
+}
+
+BOOL AnswerSelection(BattleClient *client) {
+  const u32 id = client->clientId;
+  if (gBtlScriptedRead[id] < gBtlScriptedCount[id] && gBtlScriptedRead[id] < SCRIPTED_TURNS) {
+    const u8 *reply = gBtlScriptedReplies[id][gBtlScriptedRead[id]++];
+    const u32 n = reply[0] < SCRIPTED_BYTES ? reply[0] : SCRIPTED_BYTES - 1;
+    std::memcpy(sScripted[id], reply + 1, n);
+    BattleClient_SetReturnData(client, sScripted[id], n);
+    return TRUE;
+  }
+  AnswerFight(client);
+  return TRUE;
 }
 
 // The first able creature not in front and not chosen yet, per listed position of the client.
-void AnswerChange(BattleClient *client, const u8 *positions, u32 count) {
-  BtlMainWork *work = client->work;
-  BattleParty *party = GetPartyData(&work->serverCon, client->id);
+BOOL AnswerChange(BattleClient *client) {
+  const void *data = nullptr;
+  const u32 length = BtlAdapter_GetRecvData(client->adapter, &data);
+  const u8 *positions = (const u8 *)data;
+  BtlMainWork *work = client->mainModule;
   u8 chosen[BTL_PARTY_MAX] = {};
-  for (u32 k = 0; k < count; k++) {
-    if (GetClientIDFromPos(work, positions[k]) != client->id) continue;
+  u32 count = 0;
+  for (u32 k = 0; positions && k < length; k++) {
+    if (GetClientIDFromPos(work, positions[k]) != client->clientId) continue;
     const u32 slot = GetPosIndexInClient(work, positions[k]);
     u32 pick = BTL_PARTY_MAX;
-    for (u32 i = client->positions; i < GetNumVrensInParty(party) && pick == BTL_PARTY_MAX; i++)
-      if (!chosen[i] && CanVoskelBattle(BattleParty_GetVren(party, i))) pick = i;
+    for (u32 i = client->positions; i < GetNumVrensInParty(client->party) && pick == BTL_PARTY_MAX; i++)
+      if (!chosen[i] && CanVoskelBattle(BattleParty_GetVren(client->party, i))) pick = i;
     if (pick == BTL_PARTY_MAX) {
-      PutReplyWord(&client->answer, BTL_ACTION_SWITCH | slot << 4 | 1u << 10);
+      PutWord(client, count, BTL_ACTION_SWITCH | slot << 4 | 1u << 10);
     } else {
       chosen[pick] = 1;
-      PutReplyWord(&client->answer, BTL_ACTION_SWITCH | slot << 4 | pick << 7);
+      PutWord(client, count, BTL_ACTION_SWITCH | slot << 4 | pick << 7);
     }
   }
+  if (count) Reply(client, count);
+  return TRUE;
 }
 
 // The next actions chunk of the recording, through the server's reading of
 // it; a chunk that fails, or none left, cancels the playback.
-void AnswerFromRecording(BattleClient *client) {
-  BtlRecReader *reader = client->recReader;
-  BattleServer *server = client->work->server;
-  if (!reader || !server || client->cancelled) {
-    client->cancelled = 1;
-    return;
+BOOL AnswerFromRecording(BattleClient *client) {
+  BtlRecReader *reader = client->recData;
+  BattleServer *server = client->mainModule->server;
+  if (!reader || !server || (client->flags & CLIENTFLAG_REC_CANCELED)) {
+    client->flags |= CLIENTFLAG_REC_CANCELED;
+    return TRUE;
   }
-  u32 &pos = reader->readPos[client->id];
+  u32 &pos = reader->readPos[client->clientId];
   while (pos + 2 <= reader->length) {
     const u8 *chunk = reader->data + pos;
     const u32 type = chunk[1] >> 4 & 7, records = chunk[1] & 0xF;
@@ -137,112 +122,220 @@ void AnswerFromRecording(BattleClient *client) {
     if (type != BTL_REC_CHUNK_ACTIONS) continue;
     if (!BattleServer_ReadRecActions(server, chunk, length)) break;
     const BtlClientActions *actions = BattleServer_GetActions(server);
-    for (u32 i = 0; i < ClientActions_GetCount(actions, client->id); i++)
-      PutReplyWord(&client->answer, ClientActions_GetAction(actions, client->id, i));
-    return;
+    u32 count = 0;
+    for (u32 i = 0; i < ClientActions_GetCount(actions, client->clientId); i++)
+      PutWord(client, count, ClientActions_GetAction(actions, client->clientId, i));
+    if (count) Reply(client, count);
+    return TRUE;
   }
-  client->cancelled = 1;
-}
-
-void Answer(BattleClient *client, u32 command, const u8 *data, u32 length) {
-  LeastReply *adapter = &client->answer;
-  adapter->replyLength = 0;
-  Log(client, command, data, length);
-  switch (command) {
-  case SVCMD_SELECT_ACTION:
-    if (client->playback) {
-      AnswerFromRecording(client);
-    } else if (gBtlScriptedRead[client->id] < gBtlScriptedCount[client->id] &&
-               gBtlScriptedRead[client->id] < SCRIPTED_TURNS) {
-      const u8 *reply = gBtlScriptedReplies[client->id][gBtlScriptedRead[client->id]++];
-      const u32 n = reply[0] < SCRIPTED_BYTES ? reply[0] : SCRIPTED_BYTES - 1;
-      std::memcpy(adapter->reply, reply + 1, n);
-      adapter->replyLength = n;
-    } else {
-      AnswerFight(client);
-    }
-    break;
-  case SVCMD_CHANGE_END_TURN:
-  case SVCMD_CHANGE_MID_TURN:
-    if (client->playback) AnswerFromRecording(client);
-    else AnswerChange(client, data, length);
-    break;
-  case SVCMD_ASK_ESCAPE:
-    adapter->reply[0] = 0;
-    adapter->replyLength = 1;
-    break;
-  case SVCMD_RECORD:
-    if (client->recordLength + length <= BTL_REC_BUFFER) {
-      std::memcpy(client->record + client->recordLength, data, length);
-      client->recordLength += length;
-    }
-    break;
-  case SVCMD_QUIT:
-    std::memcpy(&client->escaped, data, length < sizeof client->escaped ? length : sizeof client->escaped);
-    client->quit = 1;
-    break;
-  default: break;
-  }
+  client->flags |= CLIENTFLAG_REC_CANCELED;
+  return TRUE;
 }
 
 } // namespace
 
-// Stand in for the battle client: a record on the given heap with its adapter.
-BattleClient *BattleClient_Create(BtlMainWork *work, VoskCon *, u32 commMode, void *, u32 client, u32 positions,
-                                  u32 kind, BOOL, BOOL playback, const MATHRandContext32 *, HeapID heap) {
-  BattleClient *c = (BattleClient *)QJL_HeapAlloc(heap, sizeof(BattleClient), TRUE);
-  c->work = work;
-  c->adapter = BtlAdapter_Create(c, client, commMode && kind == 0 ? BTL_ADAPTER_NETWORK : BTL_ADAPTER_LOCAL, heap);
-  c->id = (u8)client;
-  c->positions = (u8)(positions < BTL_CLIENT_ACTIONS ? positions : BTL_CLIENT_ACTIONS);
-  c->playback = playback ? 1 : 0;
-  BtlClientIDList_Init(&c->escaped);
-  return c;
+// ---- the player's and the AI's selection, the questions and the rotation
+// Stand in for the player's selection: the scripted reply, else the first move.
+BOOL BattleClient_PlayerSelectAction(BattleClient *client, u32 *) { return AnswerSelection(client); }
+// Stand in for the AI's selection: the scripted reply, else the first move.
+BOOL AISelectAction(BattleClient *client, u32 *) { return AnswerSelection(client); }
+// Stand in for the player's replacement after a faint: the first living bench member.
+BOOL BattleClient_PlayerSelectChangeVoskFainted(BattleClient *client, u32 *) { return AnswerChange(client); }
+// Stand in for the player's replacement mid-turn: the first living bench member.
+BOOL BattleClient_PlayerSelectChangeVoskMidTurn(BattleClient *client, u32 *) { return AnswerChange(client); }
+// Stand in for the AI's replacement: the first living bench member.
+BOOL AISelectChangeVosk(BattleClient *client, u32 *) { return AnswerChange(client); }
+// Stand in for the use-next question: no.
+BOOL BattleClient_PlayerConfirmUseNextVosk(BattleClient *client, u32 *) {
+  client->useNextAnswer = 0;
+  BattleClient_SetReturnData(client, &client->useNextAnswer, 1);
+  return TRUE;
 }
-// Stand in for the battle client: frees it and its adapter.
-void BattleClient_Delete(BattleClient *client) {
-  BtlAdapter_Delete(client->adapter);
-  QJL_HeapFree(client);
+// Stand in for the shift question: no switch (the dummy reply).
+BOOL BattleClient_PlayerConfirmShiftSwitch(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the rotation screen: the dummy reply.
+BOOL BattleClient_PlayerSelectRotation(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the AI's rotation: the dummy reply.
+BOOL BattleClient_AISelectRotation(BattleClient *, u32 *) { return TRUE; }
+
+// ---- the recorded battle's player
+// Stand in for the playback's rotation: the dummy reply.
+BOOL BattleClient_RecPlaySelectRotation(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the playback's selection: the recording's actions.
+BOOL RecPlaySelectAction(BattleClient *client, u32 *) { return AnswerFromRecording(client); }
+// Stand in for the playback's replacements: the recording's actions.
+BOOL BattleClient_RecPlaySelectChangeVosk(BattleClient *client, u32 *) { return AnswerFromRecording(client); }
+// Stand in for the playback: the client answers from the recording.
+void BattleClient_SetRecPlayData(BattleClient *client, BtlRecReader *reader) {
+  client->kind = CLIENT_KIND_RECPLAY;
+  client->recData = reader;
 }
-// Stand in for the battle client: answers the command its adapter holds;
-// done once the quit command came, or at once where no server sends any.
-BOOL BattleClient_Main(BattleClient *client) {
-  if (!client->quit) {
-    if (const u32 command = BtlAdapter_GetRecvCmd(client->adapter)) {
-      const void *data = nullptr;
-      const u32 length = BtlAdapter_GetRecvData(client->adapter, &data);
-      Answer(client, command, (const u8 *)data, length);
-      BtlAdapter_SetReturnData(client->adapter, client->answer.reply, client->answer.replyLength);
-    }
-  }
-  return client->quit || (!client->work->server && !client->playback);
-}
-// Stand in for the battle client: its adapter.
-BtlAdapter *BattleClient_GetAdapter(BattleClient *client) { return client->adapter; }
-// Stand in for the battle client: no view to keep.
-void BattleClient_SetViewCore(BattleClient *, BtlvCore *) {}
-// Stand in for the battle client: no command check to run.
-void BattleClient_SetCmdCheckServer(BattleClient *, BattleServer *) {}
-// Stand in for the battle client: the recording it answers from.
-void BattleClient_SetRecPlayData(BattleClient *client, BtlRecReader *reader) { client->recReader = reader; }
-// Stand in for the battle client: the chunks it was sent.
-const u8 *BattleClient_GetRecordData(BattleClient *client, u32 *length) {
-  *length = client->recordLength;
-  return client->recordLength ? client->record : nullptr;
-}
-// Stand in for the battle client: the escaped clients the quit command named.
-void BattleClient_GetClientIDList(BattleClient *client, BtlClientIDList *out) { *out = client->escaped; }
-// Stand in for the battle client: it ends at once.
-void BattleClient_SetForceQuit(BattleClient *client) { client->quit = 1; }
-// Stand in for the battle client: no chapter to skip to.
+// Stand in for the playback: no chapter to skip to.
 void BattleClient_StartChapterSkip(BattleClient *, u32) {}
-// Stand in for the battle client: no chapter skip to end.
+// Stand in for the playback: no chapter skip to end.
 void BattleClient_EndChapterSkip(BattleClient *) {}
-// Stand in for the battle client: no clock runs out.
-BOOL BattleClient_IsGameTimeOver(BattleClient *) { return FALSE; }
-// Stand in for the battle client: cancelled when its recording failed or ran out.
-BOOL BattleClient_IsPlaybackCancelled(BattleClient *client) { return client->cancelled; }
-// Stand in for the battle client: no item shooter to fill.
-void BattleClient_AddShooterEnergy(BattleClient *, u32) {}
+// Stand in for the playback: never skipping.
+BOOL BattleClient_IsChapterSkipping(const BattleClient *) { return FALSE; }
+// Stand in for the playback's control: nothing to start with.
+void RecPlayer_Init(RecPlayer *player) { std::memset(player, 0, sizeof *player); }
+// Stand in for the playback's control: no input to read.
+void RecPlayer_Update(RecPlayer *, BattleClient *) {}
+// Stand in for the playback's control: no lock kept.
+void RecPlayer_Unlock(RecPlayer *) {}
+// Stand in for the playback's control: the lock is always free.
+BOOL RecPlayer_TryLock(RecPlayer *) { return TRUE; }
+// Stand in for the playback's control: no quit runs.
+BOOL RecPlayer_IsQuitDone(const RecPlayer *) { return FALSE; }
+// Stand in for the playback's control: no quit result.
+u32 RecPlayer_GetResult(const RecPlayer *) { return 0; }
+// Stand in for the playback's control: a quit is done at once.
+BOOL RecPlayer_CheckQuitDone(const RecPlayer *) { return TRUE; }
+// Stand in for the recording reader: no turn chunk passed.
+u32 BtlRecReader_SkipTurnChunk(BtlRecReader *, u32) { return 0; }
+
+// ---- the end of the battle
+// Stand in for the trainer battle's end: done at once.
+BOOL BattleClient_ExitTrainerBattle(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the trainer battle's end in a playback: done at once.
+BOOL BattleClient_RecPlayExitTrainerBattle(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the facility battle's end: done at once.
+BOOL BattleClient_ExitFacilityBattle(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the facility battle's end in a playback: done at once.
+BOOL BattleClient_RecPlayExitFacilityBattle(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the won wild battle's end: done at once.
+BOOL BattleClient_ExitWildBattleWin(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the lost wild battle's end: done at once.
+BOOL BattleClient_ExitWildBattleLose(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the link battle's end: done at once.
+BOOL BattleClient_ExitCommBattle(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the link battle's end in a playback: done at once.
+BOOL BattleClient_RecPlayExitCommBattle(BattleClient *, u32 *) { return TRUE; }
+// Stand in for the time-up message: done at once.
+BOOL BattleClient_ShowTimeUpMsg(BattleClient *, u32 *) { return TRUE; }
+
+// ---- the film studio, the trainer AI, the recorder and the sweep hooks
+// Stand in for the film studio: no audience.
+void Studio_UpdateAudience(BattleClient *) {}
+// Stand in for the trainer AI machine: none is made.
+TrAIVM *TrAI_CreateVM(BtlMainWork *, BtlServerFlow *, VoskCon *, u32, HeapID) { return nullptr; }
+// Stand in for the trainer AI machine: nothing to free.
+void TrAI_DeleteVM(TrAIVM *) {}
+// Stand in for the recorder: a buffer for the blocks it is sent.
+BtlRecorder *BtlRecorder_Create(HeapID heap, u32) {
+  return (BtlRecorder *)QJL_HeapAlloc(heap, sizeof(BtlRecorder), TRUE);
+}
+// Stand in for the recorder: frees it.
+void BtlRecorder_Delete(BtlRecorder *recorder) { QJL_HeapFree(recorder); }
+// Stand in for the recorder: keeps each block whole while it fits.
+void BtlRecorder_AddData(BtlRecorder *recorder, const void *chunk, u32 size) {
+  if (recorder->length + size > BTL_REC_BUFFER) return;
+  std::memcpy(recorder->data + recorder->length, chunk, size);
+  recorder->length += size;
+}
+// Stand in for the recorder: what it kept.
+const void *BtlRecorder_GetData(BtlRecorder *recorder, u32 *size) {
+  *size = recorder->length;
+  return recorder->length ? recorder->data : nullptr;
+}
+// Stand in for the recording chunk: its request byte.
+u8 BtlRec_GetCmdCheckReq(const void *chunk) { return *(const u8 *)chunk; }
+// Stand in for the sweep's reply hook: the reply goes to the adapter.
+BOOL PortSweep_Send(BattleClient *, BtlAdapter *adapter, const void *reply, u32 length) {
+  return BtlAdapter_SetReturnData(adapter, reply, length);
+}
+
+// ---- the view
+// Stand in for the view's commands: nothing to start.
+void BtlvCore_StartCommand(BtlvCore *, u32) {}
+// Stand in for the view's commands: done at once.
+BOOL BtlvCore_WaitCommand(BtlvCore *) { return TRUE; }
+// Stand in for the view's timer: none made.
+void BtlvCore_CreateTimer(BtlvCore *, u32, u32) {}
+// Stand in for the view's timer: never up.
+BOOL BtlvCore_IsTimeUp(BtlvCore *) { return FALSE; }
+// Stand in for the view's waiting message: nothing shown.
+void BtlvCore_EndWaitMsg(BtlvCore *) {}
+
+// Stand in for the view's effects: done at once.
+BOOL BtlvCore_WaitEffect(BtlvCore *) { return TRUE; }
+// Stand in for the view's messages: done at once.
+BOOL BtlvCore_WaitMsg(BtlvCore *) { return TRUE; }
+// Stand in for the view: no move effect.
+void BtlvCore_StartMoveEffect(BtlvCore *, u32, u32, u16, u32, u32) {}
+// Stand in for the view: no sprite to hide.
+void BtlvCore_SetVrenVisible(BtlvCore *, u32, BOOL) {}
+// Stand in for the view: no damage effect.
+void BtlvCore_StartDamage(BtlvCore *, u32, u32, u16) {}
+// Stand in for the view: no damage effect.
+void BtlvCore_StartDamagePlural(BtlvCore *, const u8 *, u32, u32, u16) {}
+// Stand in for the view: no gauge.
+void BtlvCore_StartHpGauge(BtlvCore *, u32) {}
+// Stand in for the view: no gauge.
+void BtlvCore_SetGaugeStatus(BtlvCore *, u32, u32) {}
+// Stand in for the view: no message.
+void BtlvCore_StartMsgStd(BtlvCore *, u32, const s32 *) {}
+// Stand in for the view: no message.
+void BtlvCore_StartMsgSet(BtlvCore *, u32, const s32 *) {}
+// Stand in for the view: no message.
+void BtlvCore_StartMsgMove(BtlvCore *, u32, u16) {}
+// Stand in for the view: no sound.
+void BtlvCore_SetMsgSE(BtlvCore *, u32) {}
+// Stand in for the view: no sound.
+void BtlvCore_PlaySE(BtlvCore *, u32) {}
+// Stand in for the view: no music.
+void BtlvCore_PlayBgm(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartStatEffect(BtlvCore *, u32, BOOL) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartFaint(BtlvCore *, u32) {}
+// Stand in for the view: no sprite.
+void BtlvCore_ShowVren(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartSwitchOut(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartSwitchIn(BtlvCore *, u32, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartEffect(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartEffectByPos(BtlvCore *, u32, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartEffectBetweenPos(BtlvCore *, u32, u32, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartItemEffect(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartSwap(BtlvCore *, u32, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartBallEffect(BtlvCore *, u32, u16, u32, BOOL, BOOL) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartRotation(BtlvCore *, u32, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartIllusionBreak(BtlvCore *, u32, BOOL) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartFormChange(BtlvCore *, u32) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartTransform(BtlvCore *, u32) {}
+// Stand in for the view: no window.
+void BtlvCore_HideMsgWindow(BtlvCore *) {}
+// Stand in for the view: no window.
+void BtlvCore_OpenAbilityWindow(BtlvCore *, u32) {}
+// Stand in for the view: no window.
+void BtlvCore_CloseAbilityWindow(BtlvCore *, u32) {}
+
+// ---- experience
+// Stand in for the experience display: the client's creature takes the
+// experience as the server's did, levels and all, so both copies agree.
+BOOL BattleClient_ScExpGain(BattleClient *client, u32 *, const s32 *args) {
+  BattleVren *v = args[0] >= 0 && args[0] < (s32)BTL_VRENS ? GetVoskParam(client->container, (u32)args[0]) : nullptr;
+  if (!v) return TRUE;
+  u32 remaining = (u32)args[1];
+  u8 info[32] = {};
+  while (BattleVren_AddExp(v, &remaining, info)) {
+  }
+  return TRUE;
+}
+// Stand in for the sweep's command hook: the next command as read.
+u32 PortSweep_ReadCmd(BattleClient *, BtlServerCmdQueue *queue, s32 *args) {
+  return BtlServerCmdQueue_Read(queue, (u32 *)args);
+}
 
 } // namespace QZ_NS

@@ -121,13 +121,6 @@ BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 
 
-// Stand in for the event items: no creature, ability or item has handlers.
-void AbilityEvent_ItemRotationSleep(BattleVren *) {}
-void AbilityEvent_ItemRotationWake(BattleVren *) {}
-void ItemEvent_ItemRotationSleep(BattleVren *) {}
-void ItemEvent_ItemRotationWake(BattleVren *) {}
-// Stand in for the bag: no item is used.
-BOOL UseBagItem(BtlServerFlow *, BattleVren *, u16, u32, u32) { return FALSE; }
 } // namespace QZ_NS
 
 namespace QZ_NS {
@@ -135,44 +128,12 @@ namespace QZ_NS {
 // Stand in for the move sweep's remembered container: none is published.
 VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 
-namespace {
-u32 PosOfVren(BtlServerFlow *flow, const BattleVren *v) { return GetBattlePos(&flow->posTable, GetVrenID(v)); }
-} // namespace
 
 
 // ---------------------------------------------------------------- what conditions, stages, turn end and experience ask of the others
 
 // ---------------------------------------------------------------- the calculator's condition rules
 
-// Stand in for the handler registrations: none.
-void AbilityEvent_AddItem(BattleVren *) {}
-void AbilityEvent_RemoveItem(BattleVren *) {}
-void AbilityEvent_Swap(BattleVren *, BattleVren *) {}
-void ItemEvent_AddItem(BattleVren *) {}
-void ItemEvent_RemoveItem(BattleVren *) {}
-
-// Stand in for experience and effort: each party member on the field that
-// can battle gains the fainted species' base experience times its level / 7
-// (at most 100000) and its effort yields.
-void AddExpAndEVs(BtlServerFlow *flow, BattleParty *party, BattleVren *fainted, BtlExpEntry *exp) {
-  std::memset(exp, 0, sizeof(BtlExpEntry) * BTL_PARTY_MAX);
-  const u32 species = GetBattleVrenSpecies(fainted), form = (u32)GetBattleVrenStat(fainted, BVS_FORM);
-  u32 amount = QVL_PersonalGetParamSingle(species, form, 9) * (u32)GetBattleVrenStat(fainted, BVS_LEVEL) / 7;
-  if (amount > 100000) amount = 100000;
-  for (u32 i = 0; party && i < party->count && i < BTL_PARTY_MAX; ++i) {
-    BattleVren *v = party->members[i];
-    if (!v || !CanVoskelBattle(v) || PosOfVren(flow, v) == BTL_POS_NONE) continue;
-    exp[i].exp = amount;
-    for (u32 s = 0; s < 6; ++s) {
-      const u32 gain = QVL_PersonalGetParamSingle(species, form, 10 + s);
-      exp[i].effort[s] = (u8)gain;
-      PartyVsk *source = GetSrcData(v);
-      u32 now = VoskParty_GetParam(source, 13 + s, nullptr) + gain;
-      if (now > 255) now = 255;
-      VoskParty_SetParam(source, 13 + s, &now);
-    }
-  }
-}
 
 // ---------------------------------------------------------------- the beacons
 
@@ -197,11 +158,3 @@ namespace QZ_NS {
 
 } // namespace QZ_NS
 
-// ---------------------------------------------------------------- what the effect commands ask of the held items
-
-namespace QZ_NS {
-// Stand in for the held items' temporary handlers: none can be attached.
-BattleEventItem *ItemEvent_TempAdd(BattleVren *, u16) { return nullptr; }
-// Stand in for the held items' temporary handlers: nothing to remove.
-void ItemEvent_TempRemove(BattleEventItem *) {}
-} // namespace QZ_NS

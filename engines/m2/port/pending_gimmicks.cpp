@@ -10,6 +10,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/main.h"
+#include "m2/field_subscreen.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/random.h"
@@ -202,8 +203,6 @@ void GymKeslaeka_RefreshVars(GameSystem *) {}
 GameEvent *GymKeslaeka_CreateButtonEvent(GameSystem *, u16) { return nullptr; }
 void GymKeslaeka_FreeHeap(GameSystem *) {}
 void GymKeslaeka_CreateHeap(GameSystem *) {}
-FldEffTask *FldeffWaterfallSplash_Start(FldEffTask *, u32) { return nullptr; }
-BOOL FldeffWaterfallSplash_IsFinished(FldEffTask *) { return TRUE; }
 
 // ---------------------------------------------------------------- the script machine and the ship
 
@@ -501,5 +500,10 @@ BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
 void FieldGimmickBSubway_StartTrainEffect(Field *, u32, const void *) {}
 FldeffBtrain *FieldGimmickBSubway_GetTrainEffect(Field *) { return nullptr; }
 void FieldGimmickBSubway_StopShake(Field *) {}
+
+// Stand in for the endless dungeon's retire screen on the lower screen: none.
+InfDungeonRetire *InfDungeonRetire_Create(FieldSubscreen *, GameSystem *, HeapID) { return nullptr; }
+void InfDungeonRetire_Update(InfDungeonRetire *) {}
+void InfDungeonRetire_Free(InfDungeonRetire *) {}
 
 } // namespace QZ_NS

@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/main.h"
+#include "m2/field_subscreen.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/g3d_sys.h"
@@ -192,5 +193,62 @@ QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, Ste
 GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
 }
+
+// ---------------------------------------------------------------- the lower screen's other modes
+
+// Stand in for the hub, the hub unavailable, the world tournament's and the
+// union room's screens, the beacon view, the festival-mission view, dowsing,
+// the save report and the hub's power screen: none is made and none offers
+// an event; the report is ready at once and its bar reads full.
+HaloxSw *HaloxSw_Create(HaloxSettings *, FieldSubscreen *, GameSystem *, BOOL) { return nullptr; }
+HaloxSw *HaloxSw_CreateWithCallback(HaloxSettings *, FieldSubscreen *, GameSystem *, FieldSubscreenCallback callback,
+                                    void *arg, BOOL) {
+  if (callback) callback(arg);
+  return nullptr;
+}
+void HaloxSw_Update(HaloxSw *, BOOL) {}
+void HaloxSw_Draw(HaloxSw *) {}
+void HaloxSw_Free(HaloxSw *) {}
+BOOL HaloxSw_Reload(HaloxSw *) { return FALSE; }
+GameEvent *HaloxSw_CheckEvent(HaloxSw *, BOOL, FieldSubscreen *) { return nullptr; }
+NoGear *NoGear_Create(HaloxSettings *, FieldSubscreen *, GameSystem *) { return nullptr; }
+void NoGear_Update(NoGear *, BOOL) {}
+void NoGear_Draw(NoGear *) {}
+void NoGear_Free(NoGear *) {}
+ZalnSubscreen *ZalnSubscreen_Create(HaloxSettings *, FieldSubscreen *, GameSystem *) { return nullptr; }
+void ZalnSubscreen_Update(ZalnSubscreen *, BOOL) {}
+void ZalnSubscreen_Draw(ZalnSubscreen *) {}
+void ZalnSubscreen_Free(ZalnSubscreen *) {}
+UnionSubdisp *UnionSubdisp_Create(GameSystem *) { return nullptr; }
+void UnionSubdisp_Free(UnionSubdisp *) {}
+void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
+void UnionSubdisp_UpdateAltFrame(UnionSubdisp *, BOOL) {}
+BeaconView *BeaconView_Init(GameSystem *, FieldSubscreen *) { return nullptr; }
+void BeaconView_Exit(BeaconView *) {}
+void BeaconView_Update(BeaconView *, BOOL) {}
+void BeaconView_Draw(BeaconView *) {}
+GameEvent *BeaconView_CheckEvent(BeaconView *, BOOL) { return nullptr; }
+FMissionView *FMissionView_Create(GameSystem *, FieldSubscreen *) { return nullptr; }
+void FMissionView_Free(FMissionView *) {}
+void FMissionView_Update(FMissionView *, BOOL) {}
+BOOL FMissionView_IsPrinting(FMissionView *) { return FALSE; }
+GameEvent *FMissionView_CheckEvent(FMissionView *, BOOL) { return nullptr; }
+Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return nullptr; }
+void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
+void Dowsing_Free(Dowsing *) {}
+void Dowsing_Update(Dowsing *, BOOL) {}
+Report *Report_Create(GameSystem *, HeapID) { return nullptr; }
+void Report_Free(Report *) {}
+void Report_Update(Report *) {}
+void Report_UpdateAltFrame(Report *) {}
+BOOL Report_IsReady(Report *) { return TRUE; }
+void Report_InitSave(Report *) {}
+BOOL Report_IsLargeSave(Report *) { return FALSE; }
+void Report_StartBar(Report *) {}
+BOOL Report_IsBarFull(Report *) { return TRUE; }
+void Report_StopBar(Report *) {}
+HaloxPowerOnOff *HaloxPowerOnOff_Create(FieldSubscreen *, GameSystem *, HeapID) { return nullptr; }
+void HaloxPowerOnOff_Update(HaloxPowerOnOff *, BOOL) {}
+void HaloxPowerOnOff_Free(HaloxPowerOnOff *) {}
 
 } // namespace QZ_NS

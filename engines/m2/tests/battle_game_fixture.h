@@ -3,6 +3,7 @@
 #pragma once
 
 #include "m2/game_data.h"
+#include "m2/pass_power.h"
 #include "hid_frames.h"
 #include "m2_test.h"
 
@@ -19,6 +20,7 @@ class BattleGameTest : public M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     gd_ = StartGameData();
+    QZ_NS::PassPower_Init();  // as the game starts: no power active
     QuietInput();
     gFadeSet = true;
     gFading = FALSE;

@@ -7,6 +7,7 @@
 #include "flow_rig.h"
 
 #include "host/asset.h"
+#include "m2/btl_condition.h"
 #include "m2/btl_condition_turnend.h"
 #include "m2/btl_event_id.h"
 #include "m2/btl_handler_work.h"

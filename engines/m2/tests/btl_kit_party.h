@@ -1,7 +1,7 @@
 // The battle kit's player party for the battle cases: a level-20 lead of
 // species 1 knowing its own-type physical move 280, the special move 281
 // and the status move 282, and a level-15 species 3 knowing 280. Trainer 10
-// of the kit is its opponent (kit_battle_e.cpp).
+// of the kit is its opponent (kit_battle_damage.cpp).
 #pragma once
 #include "m2/heap.h"
 #include "m2/vsk.h"

@@ -110,11 +110,13 @@ TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
   EXPECT_EQ(s->hpSum, 50);
   EXPECT_EQ(s->resultStats[8], 2) << "the foe's fainted creatures: one before, one in the battle";
   EXPECT_EQ(s->resultStats[9], 0);
-  const u8 own[6] = {0, 0, 0, 0, 0, 0}, foe[6] = {0, 2, 0, 0, 0, 0};
+  // The clients' copy of the creatures, as the battle left them: the foe's
+  // lead fell in the battle, its second member before it.
+  const u8 own[6] = {0, 0, 0, 0, 0, 0}, foe[6] = {2, 2, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(s->creatureStates[0], own, 6), 0);
   EXPECT_EQ(std::memcmp(s->creatureStates[1], foe, 6), 0);
   EXPECT_EQ(s->hpPercent[0], 62) << "50 of 80, rounded down";
-  EXPECT_EQ(s->hpPercent[1], 50);
+  EXPECT_EQ(s->hpPercent[1], 0);
   EXPECT_EQ(Get(VoskParty_GetVsk(s->parties[0], 1), P_SPECIES), 29u) << "the party in its starting order";
 }
 
@@ -546,7 +548,10 @@ TEST_F(BattleContainers, AMultiBattleInModeFourHasNoClientTwo) {
   Set(VoskParty_GetVsk(s->parties[1], 0), P_HP, 1);
   ASSERT_LT(Run(s), 500);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
-  EXPECT_EQ(s->hpPercent[3], 25) << "client 3 reported in slot 3";
+  EXPECT_EQ(s->creatureStates[3][0], 2) << "client 3 reported in slot 3: its creature fell in the battle";
+  EXPECT_EQ(s->hpPercent[3], 0);
+  const u8 none[6] = {};
+  EXPECT_EQ(std::memcmp(s->creatureStates[2], none, 6), 0) << "no client 2";
   EXPECT_EQ(s->hpPercent[2], 0) << "no client 2";
 }
 
@@ -585,6 +590,7 @@ TEST_F(BattleFromTheField, ATrainerBattleCallRunsTheProcessAndTheFieldResumes) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
+    QJL_VBlankUpdate();  // the encounter transition's capture runs in V-blank
     if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM) && QJL_HeapStatusCheck(BTL_HEAP_VIEW) && QJL_HeapStatusCheck(BTL_HEAP_NET))
       battleFrames++;
   }

@@ -188,3 +188,34 @@ TEST_F(PosEffects, TheBatonPassHandsTheLeaversStateToTheOneNowStandingThere) {
 }
 
 } // namespace btl_pos_effect_test
+
+namespace btl_pos_effect_test {
+
+// Through the effect commands: the add command places a wish and refuses a
+// second delayed attack; the wish's heal then happens for real.
+TEST_F(PosEffects, TheAddCommandPlacesEffectsOnceAndTheWishHealsForReal) {
+  auto add = [&](u32 effect, u32 pos, std::vector<u32> params) {
+    const u32 saved = PushState(&F()->handlerState);
+    auto *r = BattleHandler_Push<BtlEffAddPosEffect>(F(), EFFCMD_ADD_POS_EFFECT, FOE);
+    r->effect = effect;
+    r->pos = (u8)pos;
+    for (size_t i = 0; i < params.size(); i++) r->parameters[i] = params[i];
+    r->parameterCount = (u8)params.size();
+    BattleHandler_PopWork(F(), &r->header);
+    const BOOL ok = GetPrevResult(&F()->handlerState);
+    PopState(&F()->handlerState, saved);
+    return ok;
+  };
+  EXPECT_TRUE(add(POS_FUTURE_SIGHT, LEAD_POS, {3, MOVE}));
+  EXPECT_FALSE(add(POS_FUTURE_SIGHT, LEAD_POS, {3, MOVE})) << "a second delayed attack on a waiting position";
+  ASSERT_TRUE(add(POS_WISH, LEAD_POS, {}));
+  SetParty(V(LEAD), P_HP, 1);
+  TurnEnd(1, EVENT_TURN_CHECK);
+  EXPECT_EQ(HP(LEAD), 1u);
+  TurnEnd(2, EVENT_TURN_CHECK);
+  const u32 half = MaxHP(FOE) / 2;
+  EXPECT_EQ(HP(LEAD), 1 + half < MaxHP(LEAD) ? 1 + half : MaxHP(LEAD)) << "half the wisher's HP";
+  EXPECT_TRUE(Holds(POS_FUTURE_SIGHT, LEAD_POS)) << "its turn has not come";
+}
+
+} // namespace btl_pos_effect_test

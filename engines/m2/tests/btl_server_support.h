@@ -6,16 +6,29 @@
 #include <initializer_list>
 #include <vector>
 
+#include "m2/btl_client.h"
 #include "m2/btl_server.h"
 #include "m2/btl_svflow.h"
 
 namespace QZ_NS {
-// The stand-in clients' scripted replies and the player's client's log.
+// The stand-in selections' scripted replies.
 extern u8 gBtlScriptedReplies[4][16][24];
 extern u8 gBtlScriptedCount[4];
 extern u8 gBtlScriptedRead[4];
+// What client 0 took: per command its number, a 16-bit length and its data
+// (in the machine's memory, so each case starts with it empty).
 extern u8 gBtlClientLog[0x8000];
 extern u32 gBtlClientLogLength;
+inline void BtlClientLogHook(u32 client, u32 command, const void *data, u32 length) {
+  if (client != 0 || gBtlClientLogLength + 3 + length > sizeof gBtlClientLog) return;
+  u8 *p = gBtlClientLog + gBtlClientLogLength;
+  p[0] = (u8)command;
+  p[1] = (u8)length;
+  p[2] = (u8)(length >> 8);
+  if (length) std::memcpy(p + 3, data, length);
+  gBtlClientLogLength += 3 + length;
+}
+inline const bool gBtlClientLogHooked = (BattleClient_SetRecvHook(BtlClientLogHook), true);
 } // namespace QZ_NS
 
 namespace m2test {

@@ -651,6 +651,7 @@ TEST_F(KitTrainerBattle, TheKitsTrainerBattleRunsTurnsUntilTheFoeFalls) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
+    QJL_VBlankUpdate();  // the encounter transition's capture runs in V-blank
   }
   ASSERT_LT(frames, 3000);
   EXPECT_EQ(GameData_GetLastBattleResult(gd), (u32)BTL_RES_WIN);

@@ -347,3 +347,35 @@ TEST_F(SideEffects, FlagSetsHoldTheirIdsWithinTheirLength) {
 }
 
 } // namespace btl_side_effect_test
+
+namespace btl_side_effect_test {
+
+// Through the effect commands: the add command lays the layers and fails
+// at the fourth; the entry then hurts; a poison type's removal command
+// takes the toxic spikes down for real.
+TEST_F(SideEffects, TheAddCommandLaysSpikesToTheirMostAndTheRemovalCommandTakesThemDown) {
+  auto add = [&](u32 effect) {
+    const u32 saved = PushState(&F()->handlerState);
+    auto *r = BattleHandler_Push<BtlEffAddSideEffect>(F(), EFFCMD_ADD_SIDE_EFFECT, LEAD);
+    r->effect = effect;
+    r->value = MakeConditionPermanent();
+    r->side = FOE_SIDE;
+    BattleHandler_PopWork(F(), &r->header);
+    const BOOL ok = GetPrevResult(&F()->handlerState);
+    PopState(&F()->handlerState, saved);
+    return ok;
+  };
+  for (u32 i = 0; i < 3; i++) EXPECT_TRUE(add(SIDE_SPIKES)) << "layer " << i + 1;
+  EXPECT_FALSE(add(SIDE_SPIKES)) << "a fourth layer";
+  EXPECT_EQ(GetSideEffectLayers(FOE_SIDE, SIDE_SPIKES), 3u);
+  V(FOE)->type1 = V(FOE)->type2 = 3;
+  const u32 hp = HP(FOE);
+  ASSERT_TRUE(add(SIDE_TOXIC_SPIKES));
+  Enter();
+  EXPECT_EQ(hp - HP(FOE), MaxHP(FOE) / 4) << "three layers";
+  EXPECT_FALSE(IsSideEffectSet(FOE_SIDE, SIDE_TOXIC_SPIKES)) << "the poison type took them away";
+  EXPECT_FALSE(CheckCondition(V(FOE), COND_POISON));
+  EXPECT_TRUE(IsSideEffectSet(FOE_SIDE, SIDE_SPIKES));
+}
+
+} // namespace btl_side_effect_test

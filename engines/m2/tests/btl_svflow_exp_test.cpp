@@ -34,7 +34,8 @@ TEST_F(Experience, AFoesFaintGivesTheFrontCreatureItsExperienceAndEffort) {
   const u32 exp = GetParty(V(LEAD), P_EXP), effort = GetParty(V(LEAD), P_HP_EFFORT);
   const u32 records = ExpRecord();
   // The kit's species 3: base experience 64, one hit-point effort point.
-  const u32 gained = 64 * 30 / 7;
+  // 64 x 30 / 5 = 384, scaled by 70^2.5 / 60^2.5 (40995 / 27885) plus one.
+  const u32 gained = 565;
   EXPECT_TRUE(ServerControl_GainExpFromFainted(F(), V(FOE)));
   EXPECT_EQ(Cmds(), (std::vector<Cmd>{M(90, 42, {LEAD, gained}), C(62, {LEAD, 1, 0, 0, 0, 0, 0}),
                                       C(69, {LEAD, gained})}));
@@ -150,7 +151,10 @@ TEST_F(ExperienceInBattle, TheFoesFaintLevelsTheLeadThroughTheTurnLoop) {
   VoskParty_SetParam(VoskParty_GetVsk(setup_->parties[1], 0), 160, &one);
   ASSERT_LT(Run(), 500);
   EXPECT_EQ(setup_->result, BTL_RES_WIN);
-  const u32 gained = 64 * 20 / 7;
+  // 64 x 20 / 5 x 1.5 for a trainer = 384, level 20 against 20 scales to
+  // 385; the kit's lead isn't the player's own (trainer id 1), so it gains
+  // 1.5 times as a trade from the same region: 577.5, whose half rounds down.
+  const u32 gained = 577;
   const auto effort = m2test::QueuedCmds(62), exp = m2test::QueuedCmds(69);
   ASSERT_EQ(effort.size(), 1u);
   ASSERT_EQ(exp.size(), 1u);
@@ -158,7 +162,7 @@ TEST_F(ExperienceInBattle, TheFoesFaintLevelsTheLeadThroughTheTurnLoop) {
   EXPECT_EQ(exp[0].args, (std::vector<u32>{LEAD, gained}));
   const auto messages = m2test::QueuedCmds(90);
   EXPECT_TRUE(std::find(messages.begin(), messages.end(),
-                        m2test::ServerCmd{90, {42, LEAD, gained, BTL_MSG_END}}) != messages.end());
+                        m2test::ServerCmd{90, {43, LEAD, gained, BTL_MSG_END}}) != messages.end());
   PartyVsk *after = VoskParty_GetVsk(setup_->parties[0], 0);
   EXPECT_EQ(VoskParty_GetParam(after, P_LEVEL, nullptr), 21u) << "the party written back has the level";
   EXPECT_EQ(VoskParty_GetParam(after, P_EXP, nullptr), nearly + gained);

@@ -131,7 +131,8 @@ TEST_F(TurnEnd, AWeatherFaintsExperiencePausesTheTurnEndWhichResumesAtTheNextPha
   BtlPosVosk_SetVren(&flow->posTable, 1, FOE, &con_);
   FieldStatusSetWeather(SAND, 3);
   SetParty(V(FOE), 160, 1);
-  const u32 gained = 64 * 20 / 7;
+  // A trainer's: 64 x 20 / 5 x 1.5 = 384, level 20 against 20 adds one.
+  const u32 gained = 385;
   EXPECT_TRUE(ServerControl_TurnCheck(flow));
   EXPECT_EQ(flow->turnEndStep, 2);
   std::vector<Cmd> seen = Cmds();

@@ -4,6 +4,9 @@
 // every hit worked by hand, the lead's level up, what the process writes
 // into the set-up, the return into the saved game and the field again.
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
 #include <ostream>
 #include <filesystem>
 #include <vector>
@@ -13,9 +16,14 @@
 #include "btl_server_support.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
+#include "m2/pass_power.h"
+#include "m2/btl_adapter.h"
+#include "m2/btl_client.h"
+#include "m2/btl_field.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
+#include "m2/btl_vren.h"
 #include "m2/event_battle.h"
 #include "m2/event_battle_return.h"
 #include "m2/game_data.h"
@@ -101,6 +109,7 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
                           "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QVL_PersonalInit(0);
+    PassPower_Init();  // as the game starts: no power active
     gEvolutions.clear();
     EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
     gFadeSet = true;
@@ -113,13 +122,14 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
   }
 };
 
-// The formula worked by hand for one hit of a power-40 move of a neutral
-// type match, with the hit check, the critical and the roll the twin draws
-// in that order: (40 x attack x (level x 2 / 5 + 2) / defense / 50 + 2),
-// doubled when critical, times 85-100 %, then the own type's 1.5 rounding
-// an exact half down, at least 1, at most the HP left.
+// The formula worked by hand for one hit of a power-40 move, with the hit
+// check, the critical and the roll the twin draws in that order: (40 x
+// attack x (level x 2 / 5 + 2) / defense / 50 + 2), doubled when critical,
+// times 85-100 %, then the own type's 1.5 rounding an exact half down, then
+// the effectiveness class (0 none, 1 a quarter, 2 half, 3 neutral, 4 double,
+// 5 quadruple), at least 1, at most the HP left.
 u32 ByHand(MATHRandContext32 &twin, const Stats &attacker, const Stats &defender, bool special, bool ownType,
-           u32 hpLeft) {
+           u32 hpLeft, u32 effectiveness = 3) {
   MATH_Rand32(&twin, 100);  // accuracy 100 hits whatever the draw
   const bool critical = MATH_Rand32(&twin, 16) == 0;
   const u32 roll = 100 - MATH_Rand32(&twin, 16);
@@ -129,6 +139,14 @@ u32 ByHand(MATHRandContext32 &twin, const Stats &attacker, const Stats &defender
   if (critical) d *= 2;
   d = d * roll / 100;
   if (ownType) d = d * 3 / 2;
+  switch (effectiveness) {
+    case 0: d = 0; break;
+    case 1: d >>= 2; break;
+    case 2: d >>= 1; break;
+    case 4: d <<= 1; break;
+    case 5: d <<= 2; break;
+    default: break;
+  }
   if (d == 0) d = 1;
   return d < hpLeft ? d : hpLeft;
 }
@@ -179,6 +197,7 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
+    QJL_VBlankUpdate();  // the encounter transition's capture runs in V-blank
     if (!returned && QJL_HeapStatusCheck(BTLRET_HEAP)) {
       returned = true;
       for (HeapID h : {BTL_HEAP_SYSTEM, BTL_HEAP_VIEW, BTL_HEAP_NET}) EXPECT_FALSE(QJL_HeapStatusCheck(h)) << h;
@@ -286,6 +305,211 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
   field = GSYS_GetField(&sys_);
   ASSERT_NE(field, nullptr) << "the field is back";
   EXPECT_TRUE(Field_CheckMapLoadFinished(field));
+  Leave(field);
+}
+
+// The kit's trainer 11 from the field: a level-20 ground lead (species 612)
+// with its own-type move 287 against a pure poison foe, which ground hits
+// double, the foe answering with its neutral water move 281 until it falls;
+// every hit the formula with the seeded draws, the lead's doubled.
+TEST_F(WholeTrainerBattle, ASuperEffectiveOwnTypeHitIsTheFormulaDoubled) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  VoskParty *party = GameData_GetParty(gd);
+  VoskParty_InitCore(party, PARTY_SLOTS);
+  PartyVsk *made = VoskParty_NewVsk(612, 20, 1, 0, 0, 0);
+  for (u32 slot = 0; slot < 4; slot++) VoskParty_SetMove(made, slot ? 0 : 287, slot);
+  VoskParty_AddVsk(party, made);
+  QJL_HeapFree(made);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};  // first trained by the named player, so it obeys
+  copyTrainerName(GetGameDataPlayerInfo(gd), name);
+  PartyVsk *lead = VoskParty_GetVsk(party, 0);
+  VoskParty_SetupMetData(lead, 0, GetGameDataPlayerInfo(gd), 0, 0);
+  const Stats before = StatsOf(lead);
+  ASSERT_EQ(before.level, 20u);
+
+  gPinned = {1, 0x5D588B656C078965ull, 0x269EC3ull};
+  gPin = true;
+  gBtlClientLogLength = 0;
+  GameEvent *event = EventTrainerBattleCall_Create(&sys_, field, 0, 0, 11, 0, 0);
+  BtlSetup *setup = ((BattleCallWork *)GameEvent_GetData(event))->setup;
+  GSYS_SetNowEvent(&sys_, event);
+  s32 result = -1;
+  u32 foeCount = 0;
+  Stats foe{};
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_VBlankUpdate();  // the encounter transition's capture runs in V-blank
+    if (result < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) {
+      result = setup->result;
+      foeCount = VoskParty_GetVskCount(setup->parties[1]);
+      if (foeCount) foe = StatsOf(VoskParty_GetVsk(setup->parties[1], 0));
+    }
+  }
+  ASSERT_LT(frames, 3000);
+  ASSERT_GE(result, 0) << "the return ran";
+  EXPECT_EQ(result, BTL_RES_WIN);
+
+  std::vector<Hit> hits;
+  u32 turn = 0;
+  for (const m2test::SentCmd &c : m2test::PlayerClientLog()) {
+    if (c.cmd == SVCMD_SELECT_ACTION) turn++;
+    if (c.cmd != SVCMD_SERVER_QUEUE) continue;
+    for (const m2test::ServerCmd &q : m2test::DecodeServerCmds(c.data.data(), (u32)c.data.size()))
+      if (q.cmd == 1 && q.args.size() == 2) hits.push_back({turn, q.args[0], q.args[1]});
+  }
+
+  // The lead acts first each turn; the foe answers while it stands.
+  ASSERT_EQ(foeCount, 1u);
+  ASSERT_EQ(foe.level, 12u);
+  ASSERT_GT(before.speed, foe.speed);
+  MATHRandContext32 twin = gPinned;
+  std::vector<Hit> want;
+  u32 foeHp = foe.maxHp, leadHp = before.hp;
+  for (u32 t = 1; foeHp && leadHp && t <= 10; t++) {
+    const u32 dealt = ByHand(twin, before, foe, false, true, foeHp, 4);
+    want.push_back({t, FOE, dealt});
+    if (!(foeHp -= dealt)) break;
+    const u32 taken = ByHand(twin, foe, before, true, false, leadHp);
+    want.push_back({t, LEAD, taken});
+    leadHp -= taken;
+  }
+  EXPECT_EQ(hits, want);
+  ASSERT_GE(hits.size(), 3u) << "the foe takes more than one hit";
+  EXPECT_LT(hits[0].amount, foe.maxHp) << "the first hit is the formula's, not the HP left";
+  EXPECT_EQ(hits[0].amount % 2, 0u) << "doubled";
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is back";
+  Leave(field);
+}
+
+// The player's client's copy after each packet: the hook sees every command
+// client 0 takes; the first one after a packet comes once the client has
+// applied it and before the server computes anything new, so both copies
+// must agree there.
+struct MirrorCheck {
+  u32 lastCmd = 0;
+  u32 checks = 0;
+  bool baseStatSet[BTL_VRENS] = {};
+  std::vector<std::string> faults;
+};
+MirrorCheck gMirror;
+
+std::string Describe(u32 id, const char *what) { return "creature " + std::to_string(id) + ": " + what; }
+
+void CompareCopies(u32 next) {
+  BtlAdapter *adapter = BtlAdapter_GetSlot(0);
+  if (!adapter || !adapter->owner) return;
+  BtlMainWork *work = ((BattleClient *)adapter->owner)->mainModule;
+  gMirror.checks++;
+  for (u32 id = 0; id < BTL_VRENS; id++) {
+    const BattleVren *server = work->serverCon.vrens[id], *client = work->clientCon.vrens[id];
+    if (!server || !client) {
+      if (server != client) gMirror.faults.push_back(Describe(id, "in one copy only"));
+      continue;
+    }
+    // Everything past the two party-record pointers but the foes each faced,
+    // which the server keeps for its experience alone and sends nobody; the
+    // raw stats not once the server set a base stat, which nothing sent back
+    // depends on.
+    BattleVren a = *server, b = *client;
+    a.confrontedCount = b.confrontedCount = 0;
+    // The flow marks its creatures' turn (acting, done, damaged) on its own
+    // copy alone; each turn's end clears both copies, but the deciding turn
+    // has none before the end.
+    if (next == SVCMD_END_TRAINER) a.turnFlags = b.turnFlags = 0;
+    std::memset(a.confrontedIds, 0, sizeof a.confrontedIds);
+    std::memset(b.confrontedIds, 0, sizeof b.confrontedIds);
+    if (gMirror.baseStatSet[id]) {
+      a.attack = b.attack = a.defense = b.defense = a.spAttack = b.spAttack = 0;
+      a.spDefense = b.spDefense = a.speed = b.speed = 0;
+    }
+    const size_t from = offsetof(BattleVren, exp);
+    const u8 *pa = (const u8 *)&a + from, *pb = (const u8 *)&b + from;
+    for (size_t i = 0; i < sizeof(BattleVren) - from; i++)
+      if (pa[i] != pb[i]) {
+        gMirror.faults.push_back(Describe(id, ("differs at byte " + std::to_string(from + i) + " in check " +
+                                               std::to_string(gMirror.checks)).c_str()));
+        break;
+      }
+  }
+  for (u32 c = 0; c < BTL_CLIENTS; c++) {
+    const BattleParty &sp = work->serverCon.parties[c], &cp = work->clientCon.parties[c];
+    bool same = sp.count == cp.count;
+    for (u32 i = 0; same && i < sp.count; i++)
+      same = GetVrenID(sp.members[i]) == GetVrenID(cp.members[i]);
+    if (!same) gMirror.faults.push_back("client " + std::to_string(c) + "'s party order");
+  }
+  const BtlField *field = ((BattleClient *)adapter->owner)->field;
+  if (!field) {
+    gMirror.faults.push_back("no field copy");
+    return;
+  }
+  if (GetFieldWeather() != BtlField_GetWeather(field)) gMirror.faults.push_back("the weather");
+  for (u32 e = 0; e < BTL_FIELD_EFFECTS; e++)
+    if (IsFieldEffectActive(e) != CheckFieldEffect(field, e))
+      gMirror.faults.push_back("field effect " + std::to_string(e));
+}
+
+void MirrorHook(u32 client, u32 command, const void *data, u32 length) {
+  BtlClientLogHook(client, command, data, length);
+  if (client != 0) return;
+  if (gMirror.lastCmd == SVCMD_SERVER_QUEUE && command != SVCMD_SERVER_QUEUE) CompareCopies(command);
+  if (command == SVCMD_SERVER_QUEUE)
+    for (const m2test::ServerCmd &c : m2test::DecodeServerCmds((const u8 *)data, length))
+      if (c.cmd == 19 && !c.args.empty() && c.args[0] < BTL_VRENS) gMirror.baseStatSet[c.args[0]] = true;
+  gMirror.lastCmd = command;
+}
+
+// The kit's trainer battle from the field again, three turns: after every
+// packet the player's client holds what the server holds.
+TEST_F(WholeTrainerBattle, AfterEveryPacketThePlayersClientHoldsTheServersCreaturesAndField) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  VoskParty *party = GameData_GetParty(gd);
+  m2test::FillKitBattleParty(party);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};
+  copyTrainerName(GetGameDataPlayerInfo(gd), name);
+  for (u32 i = 0; i < VoskParty_GetVskCount(party); i++)
+    VoskParty_SetupMetData(VoskParty_GetVsk(party, i), 0, GetGameDataPlayerInfo(gd), 0, 0);
+  gPinned = {1, 0x5D588B656C078965ull, 0x269EC3ull};
+  gPin = true;
+  gBtlClientLogLength = 0;
+  gMirror = MirrorCheck{};
+  BattleClient_SetRecvHook(MirrorHook);
+  GameEvent *event = EventTrainerBattleCall_Create(&sys_, field, 0, 0, m2test::kKitBattleTrainer, 0, 0);
+  BtlSetup *setup = ((BattleCallWork *)GameEvent_GetData(event))->setup;
+  GSYS_SetNowEvent(&sys_, event);
+  s32 result = -1;
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_VBlankUpdate();  // the encounter transition's capture runs in V-blank
+    if (result < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) result = setup->result;
+  }
+  BattleClient_SetRecvHook(BtlClientLogHook);
+  ASSERT_LT(frames, 3000);
+
+  const std::vector<u32> sent = m2test::SentCmdNumbers();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION), 3) << "three turns";
+  // A packet right after a packet (the turn going on after the experience's
+  // pause) has the server computing between them: the check comes after the
+  // second.
+  u32 waits = 0;
+  for (size_t i = 1; i < sent.size(); i++) waits += sent[i - 1] == SVCMD_SERVER_QUEUE && sent[i] != SVCMD_SERVER_QUEUE;
+  EXPECT_EQ(gMirror.checks, waits) << "every packet the server waits on checked";
+  EXPECT_GE(gMirror.checks, 5u) << "the start, three turns and the end";
+  EXPECT_EQ(gMirror.faults, std::vector<std::string>{});
+  EXPECT_EQ(result, BTL_RES_WIN);
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is back";
   Leave(field);
 }
 

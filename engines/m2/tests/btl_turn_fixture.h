@@ -76,6 +76,9 @@ class FlowTest : public m2test::M2Test {
     StartWithCreatureData();
     gd_ = StartGameData();
     Handlers() = nullptr;
+    // As the flow's work starts: no handlers, a clear field.
+    BattleEvent_Init();
+    FieldStatusInit(0);
   }
   void TearDown() override {
     Handlers() = nullptr;
@@ -141,9 +144,6 @@ class FlowTest : public m2test::M2Test {
     }
     flow_ = std::make_unique<BtlServerFlow>();
     BtlServerFlow *f = flow_.get();
-    // As the flow's work starts: no handlers, a clear field.
-    BattleEvent_Init();
-    FieldStatusInit(0);
     f->mainModule = &w_;
     f->voskCon = &w_.serverCon;
     f->cmdQueue = &queue_;

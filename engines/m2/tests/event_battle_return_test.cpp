@@ -448,6 +448,7 @@ TEST_F(BattleReturnFromTheField, TheReturnAfterATrainerBattleCopiesThePartyAndQu
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
+    QJL_VBlankUpdate();  // the encounter transition's capture runs in V-blank
     // The battle has begun and not yet built its parties: it comes out of
     // it with its lead hurt and a level up.
     if (!hurt && QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) {

@@ -77,13 +77,16 @@ class MapChange : public m2test::GameSystemTest {
   }
   // Runs the event to its end through the game system; the frames it took,
   // or -1 when it did not end.
-  int Run(GameEvent *event, int max = 600) {
+  // With vblank, the V-blank tasks run after each frame as well (an
+  // encounter transition's capture waits for them).
+  int Run(GameEvent *event, int max = 600, bool vblank = false) {
     GSYS_SetNowEvent(&sys_, event);
     for (int n = 0; n < max; n++) {
       if (!GSYS_CheckNowEvent(&sys_)) return n;
       GSYS_Update(&sys_);
       QJL_WipeMain();  // as the main loop does around the game's frame
       QJL_FadeUpdate();
+      if (vblank) QJL_VBlankUpdate();
     }
     return GSYS_CheckNowEvent(&sys_) ? -1 : max;
   }
@@ -148,13 +151,13 @@ TEST_F(MapChange, TheForestLinkGoesInAndComesBack) {
   GameData_SetTessariParentSpawnInfo(gd_, &back);
   ZoneSpawnInfo forest;
   CreateZoneChangeData(&forest, kZone, WARP_DIR_UP, 2 << 16, 0, 3 << 16);
-  ASSERT_GT(Run(EventTessariWarpIn_CreateCore(&sys_, GSYS_GetField(&sys_), &forest, 0, 0)), 0);
+  ASSERT_GT(Run(EventTessariWarpIn_CreateCore(&sys_, GSYS_GetField(&sys_), &forest, 0, 0), 600, true), 0);
   EXPECT_EQ(GameData_GetSeasonSync(gd_), 1u);
   EXPECT_TRUE(GameData_IsForceSeasonSync(gd_)) << "the field sees the season forced";
   EXPECT_EQ(PlayerState_GetWPos(Player())->x >> 16, 2);
   EXPECT_EQ(PlayerState_GetWPos(Player())->z >> 16, 3);
   GameData_SetPlayerCount(gd_, 3);
-  ASSERT_GT(Run(EventTessariWarp_CreateOut(&sys_)), 0);
+  ASSERT_GT(Run(EventTessariWarp_CreateOut(&sys_), 600, true), 0);
   EXPECT_EQ(GameData_GetSeasonSync(gd_), 0u);
   EXPECT_FALSE(GameData_IsForceSeasonSync(gd_));
   EXPECT_EQ(GameData_GetPlayerCount(gd_), 1u);

@@ -28,10 +28,9 @@ using namespace QZ_NS;
 
 namespace {
 
-// What the graphics cases give the cut-in and see of the field's particle
-// holder: the scene's particle file and the resource read for it.
+// What the graphics cases see of the field's particle holder, and the
+// resource it reads for the scene.
 bool gParticles;
-u16 gParticleId;
 romfix::Bytes gResource;  // empty: the read fails
 struct HolderCall {
   char what;  // 'c' create the system, 'l' load a resource, 's' set it
@@ -43,13 +42,6 @@ std::vector<HolderCall> gHolderCalls;
 
 } // namespace
 
-extern "C" void __real__ZN3kav28Fld3DCi_LoadG3DSceneTemplateEPNS_20Fld3DCiSceneTemplateEht(Fld3DCiSceneTemplate *,
-                                                                                            u8, HeapID);
-extern "C" void __wrap__ZN3kav28Fld3DCi_LoadG3DSceneTemplateEPNS_20Fld3DCiSceneTemplateEht(Fld3DCiSceneTemplate *t,
-                                                                                            u8 kind, HeapID heap) {
-  __real__ZN3kav28Fld3DCi_LoadG3DSceneTemplateEPNS_20Fld3DCiSceneTemplateEht(t, kind, heap);
-  if (gParticles) t->particleId = gParticleId;
-}
 extern "C" Particle *__real__ZN3kav26FieldParticle_CreateSystemEPNS_13FieldParticleE(FieldParticle *);
 extern "C" Particle *__wrap__ZN3kav26FieldParticle_CreateSystemEPNS_13FieldParticleE(FieldParticle *h) {
   if (gParticles) gHolderCalls.push_back({'c', h, 0, 0, nullptr});
@@ -198,10 +190,23 @@ TEST_F(FieldCutin, TheGraphicsMakeTheParticleSystemAndCountTheResourcesEmitters)
   ASSERT_NE(cutIn_.particles, nullptr);
   gParticles = true;
   for (const Case &c : cases) {
-    gParticleId = c.particleId;
+    romfix::SceneTemplate scene;
+    scene.particle = c.particleId;
+    std::vector<romfix::Bytes> scenes(FLD3DCI_KIND_NO_FADE_OUT + 1);
+    scenes[FLD3DCI_KIND_NO_FADE_OUT] = romfix::SceneTemplateFile(scene);
+    const char *path = VARC_PATH_LIST[ARC_FLD3DCI_SCENES];
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(romfix::WriteFile(path, romfix::Varc(scenes)));
     gResource = c.resource;
     gHolderCalls.clear();
-    ASSERT_TRUE(Play(EventFieldEffect_Create(&sys_, &cutIn_, FLD3DCI_KIND_NO_FADE_OUT)));
+    // The flags as the graphics leave them, before the first frame makes
+    // the emitters.
+    GameEvent *ev = EventFieldEffect_Create(&sys_, &cutIn_, FLD3DCI_KIND_NO_FADE_OUT);
+    ASSERT_NE(ev, nullptr);
+    Fld3DCiSceneTemplate loaded{};
+    EventFieldEffect_LoadGraphics(ev, &cutIn_, &loaded, FLD3DCI_KIND_NO_FADE_OUT);
+    Fld3DCi_FreeSceneTemplate(&loaded);
+    GameEvent_Free(ev);
     std::string calls;
     for (const HolderCall &h : gHolderCalls) {
       calls += h.what;
@@ -221,6 +226,7 @@ TEST_F(FieldCutin, TheGraphicsMakeTheParticleSystemAndCountTheResourcesEmitters)
     EXPECT_EQ(cutIn_.emitterFlags[1], c.second) << c.resource.size();
     // The field's holder made the system; the next case makes its own.
     EXPECT_NE(cutIn_.particles->system, nullptr);
+    EXPECT_EQ(cutIn_.particleSystem, cutIn_.particles->system);
     FieldParticle_DeleteSystem(cutIn_.particles);
   }
 }
@@ -239,14 +245,19 @@ TEST_F(FieldCutin, TheFlyingCharacterRemovesItsActorAndPassesOverAMissingOne) {
 }
 
 TEST_F(FieldCutin, ABattleCutinHasASubEventOnlyWhenItsKindConvertsOrWrites) {
-  // The stand-in battle cut-in table gives kind 0.
+  // The kit's battle cut-in 9 plays kind 115.
+  auto kindData = [](romfix::Bytes header) {
+    std::vector<romfix::Bytes> members(FLD3DCI_KIND_NO_FADE_OUT + 1);
+    members[FLD3DCI_KIND_NO_FADE_OUT] = header;
+    return members;
+  };
   struct Case {
     romfix::Bytes header;
     bool sub;
     u8 textFlag;
   } cases[] = {{{0, 0, 0, 0}, false, 0}, {{0, 1, 0, 0}, true, 1}, {{2, 0, 0, 0}, true, 0}, {{}, false, 0}};
   for (const Case &c : cases) {
-    WriteKindData({c.header});
+    WriteKindData(kindData(c.header));
     GameEvent *ev = EventFieldEffect_CreateBattleCutin(&sys_, &cutIn_, 9, 1);
     ASSERT_NE(ev, nullptr);
     EXPECT_EQ(cutIn_.subEvent != nullptr, c.sub) << c.header.size();
@@ -257,7 +268,7 @@ TEST_F(FieldCutin, ABattleCutinHasASubEventOnlyWhenItsKindConvertsOrWrites) {
     GameEvent_Free(ev);
   }
   // It plays to its end through its own fade to white.
-  WriteKindData({{0, 1, 0, 0}});
+  WriteKindData(kindData({0, 1, 0, 0}));
   chained_.clear();
   ASSERT_TRUE(Play(EventFieldEffect_CreateBattleCutin(&sys_, &cutIn_, 9, 1)));
   EXPECT_TRUE(Chained(EventFieldEffectCutinSub_Callback));

@@ -138,7 +138,15 @@ TEST_F(FieldMoveEvents, TheWaterfallHoldsTheTransitionFlagUntilTheClimbIsFreed) 
   EXPECT_EQ(Run(Scrcmd_FieldMove_CallWaterfall, {7}), SCRCMD_WAIT);
   EXPECT_EQ(PortTransition_waterfall, 1u);
   ASSERT_EQ(vm_->nativeCallback, ScriptNative_WaterfallTCBWait);
-  EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
+  // The ride runs on the field's tasks; the flag holds until it is freed.
+  int frames = 0;
+  while (vm_->nativeCallback(vm_, env_) == 0 && frames < 200) {
+    EXPECT_EQ(PortTransition_waterfall, 1u);
+    Frame(0);
+    frames++;
+  }
+  EXPECT_GT(frames, 0) << "the ride takes frames";
+  EXPECT_LT(frames, 200) << "and ends";
   EXPECT_EQ(PortTransition_waterfall, 0u);
   EXPECT_EQ(Run(Scrcmd_FieldMove_CallCut, {}), SCRCMD_CONTINUE);
 }

@@ -176,6 +176,21 @@ extern "C" ShortcutMenu *__wrap__ZN3kav19ShortcutMenu_CreateEPNS_8GameDataEjPhjj
   gPopupModes.push_back(mode);
   return (ShortcutMenu *)&gPopup;
 }
+// The pop-up's other operations leave the stand-in pop-up alone: it has no
+// list, no window and no heap block of a real one.
+#define POPUP_WRAP(ret, sym, fallback)                                              \
+  extern "C" ret __real_##sym(ShortcutMenu *);                                      \
+  extern "C" ret __wrap_##sym(ShortcutMenu *menu) {                                 \
+    if (menu == (ShortcutMenu *)&gPopup) return fallback;                           \
+    return __real_##sym(menu);                                                      \
+  }
+POPUP_WRAP(void, _ZN3kav17ShortcutMenu_MainEPNS_12ShortcutMenuE, void())
+POPUP_WRAP(void, _ZN3kav18ShortcutMenu_StartEPNS_12ShortcutMenuE, void())
+POPUP_WRAP(void, _ZN3kav19ShortcutMenu_DeleteEPNS_12ShortcutMenuE, void())
+POPUP_WRAP(void, _ZN3kav25ShortcutMenu_RequestCloseEPNS_12ShortcutMenuE, void())
+POPUP_WRAP(BOOL, _ZN3kav21ShortcutMenu_RunPrintEPNS_12ShortcutMenuE, TRUE)
+POPUP_WRAP(BOOL, _ZN3kav27ShortcutMenu_IsWaitingInputEPNS_12ShortcutMenuE, FALSE)
+#undef POPUP_WRAP
 // Each result is a kind chosen (the kind) or 1000 for cancelled.
 extern "C" u32 __real__ZN3kav22ShortcutMenu_GetResultEPNS_12ShortcutMenuEPj(ShortcutMenu *, u32 *);
 extern "C" u32 __wrap__ZN3kav22ShortcutMenu_GetResultEPNS_12ShortcutMenuEPj(ShortcutMenu *menu, u32 *kind) {

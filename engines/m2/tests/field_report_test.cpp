@@ -15,6 +15,7 @@
 #include "m2/key.h"
 #include "m2/bg_sys.h"
 #include "m2/font.h"
+#include "m2/wipe.h"
 
 using namespace QZ_NS;
 
@@ -53,6 +54,7 @@ class Report : public m2test::KitFieldTest {
       // The saving pose holds its last frame once shown.
       if (seq == 8) SetActorFlag(FieldPlayer_GetActor(Field_GetPlayer(field_)), FLDACT_ANIME_PAUSED);
       EXPECT_FALSE(Frame(keys));
+      QJL_WipeMain();  // the lower screen's wipes run on, as the main loop does
       if (StepEvent(ev)) break;
     }
     GameEvent_Free(ev);

@@ -56,6 +56,7 @@ extern "C" GameEvent *__wrap__ZN3kav28EventStrengthRockPush_CreateEPNS_15FieldPl
 namespace {
 
 struct Surf {
+  bool watched = false;
   int count = 0;
   u16 dir = 0;
   u32 tile = 0;
@@ -63,7 +64,9 @@ struct Surf {
 
 }  // namespace
 
-extern "C" void *__wrap__ZN3kav19FieldSurfTCB_CreateEPvtjt(void *, u16 dir, u32 tile, HeapID) {
+extern "C" void *__real__ZN3kav19FieldSurfTCB_CreateEPvtjt(void *, u16, u32, HeapID);
+extern "C" void *__wrap__ZN3kav19FieldSurfTCB_CreateEPvtjt(void *player, u16 dir, u32 tile, HeapID heap) {
+  if (!gSurf.watched) return __real__ZN3kav19FieldSurfTCB_CreateEPvtjt(player, dir, tile, heap);
   gSurf.count++;
   gSurf.dir = dir;
   gSurf.tile = tile;
@@ -305,6 +308,7 @@ TEST_F(ZoneBuildings, SurfingStartsFromTheFacedTileWaterOrNot) {
   for (const Case &c : cases) {
     Place(actor_, kStartX, kStartZ, c.dir);
     gSurf = {};
+    gSurf.watched = true;
     EXPECT_EQ(Run(Scrcmd_FieldMove_CallSurf, {}), SCRCMD_WAIT);
     ASSERT_EQ(gSurf.count, 1);
     EXPECT_EQ(gSurf.dir, c.dir);
@@ -312,6 +316,7 @@ TEST_F(ZoneBuildings, SurfingStartsFromTheFacedTileWaterOrNot) {
     ASSERT_NE(vm_->nativeCallback, nullptr);
     EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1) << "no task: the ride is over";
   }
+  gSurf = {};
 }
 
 }  // namespace

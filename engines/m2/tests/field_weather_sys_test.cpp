@@ -8,6 +8,7 @@
 #include "kit_field_fixture.h"
 
 #include "m2/cl_act.h"
+#include "m2/field_fog.h"
 #include "m2/field_weather.h"
 #include "m2/field_seamless.h"
 #include "m2/fieldmap.h"
@@ -65,12 +66,17 @@ class FieldWeatherSys : public m2test::KitFieldTest {
     weather_ = Field_GetWeatherSystem(field_);
     ASSERT_NE(weather_, nullptr);
   }
+  // The weather, then the fog its fades wait for, as the field's frame runs them.
   void Frames(u32 n) {
-    for (u32 i = 0; i < n; i++) FieldWeather_Update(weather_, FIELD_WEATHER_HEAP);
+    for (u32 i = 0; i < n; i++) {
+      FieldWeather_Update(weather_, FIELD_WEATHER_HEAP);
+      FieldFog_Update(field_->fog);
+    }
   }
-  // Frames until no transition runs (bounded).
+  // Frames until no transition runs (bounded: the slowest fade-out, the
+  // specks', takes 220 frames).
   void Settle() {
-    for (u32 i = 0; i < 64 && (weather_->transitionStep || weather_->queued != FIELD_WEATHER_NONE); i++) Frames(1);
+    for (u32 i = 0; i < 600 && (weather_->transitionStep || weather_->queued != FIELD_WEATHER_NONE); i++) Frames(1);
     Frames(4);
   }
   FieldWeather *weather_ = nullptr;
@@ -174,7 +180,7 @@ TEST_F(FieldWeatherSys, RequestsDuringATransitionQueueAndOnlyTheLastRuns) {
   EXPECT_FALSE(FieldWeather_RequestChange(weather_, FIELD_WEATHER_THUNDERSTORM));
   EXPECT_FALSE(FieldWeather_RequestChange(weather_, FIELD_WEATHER_GUSTY_RAIN));
   EXPECT_EQ(weather_->queued, FIELD_WEATHER_GUSTY_RAIN);
-  for (u32 i = 0; i < 64 && FieldWeather_GetWeatherId(weather_) != FIELD_WEATHER_SPECK; i++) Frames(1);
+  for (u32 i = 0; i < 600 && FieldWeather_GetWeatherId(weather_) != FIELD_WEATHER_SPECK; i++) Frames(1);
   ASSERT_EQ(FieldWeather_GetWeatherId(weather_), (u32)FIELD_WEATHER_SPECK);
   // The frame that ends the transition starts the queued one.
   EXPECT_EQ(weather_->next, FIELD_WEATHER_GUSTY_RAIN);
@@ -194,7 +200,7 @@ TEST_F(FieldWeatherSys, NoFadeClearsTheSoundRouteUntilTheTransitionEnds) {
   EXPECT_EQ(weather_->soundViaField, 0u);
   // Asked again while it runs: queued, and the flag still cleared.
   EXPECT_FALSE(FieldWeather_RequestChangeNoFade(weather_, FIELD_WEATHER_SANDSTORM));
-  for (u32 i = 0; i < 64 && FieldWeather_GetWeatherId(weather_) != FIELD_WEATHER_SPECK; i++) Frames(1);
+  for (u32 i = 0; i < 600 && FieldWeather_GetWeatherId(weather_) != FIELD_WEATHER_SPECK; i++) Frames(1);
   EXPECT_EQ(weather_->tasks[0]->soundViaField, 0u);  // plain sound effects
   EXPECT_EQ(weather_->soundViaField, 1u);
   Settle();

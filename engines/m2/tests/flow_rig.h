@@ -15,6 +15,7 @@
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_vren.h"
+#include "m2/pass_power.h"
 #include "m2/random.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
@@ -97,6 +98,7 @@ class FlowRig : public m2test::M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     gd_ = StartGameData();
+    PassPower_Init();  // as the game starts: no power active
     QVL_MoveInitDataCache(8, 0);
   }
   void TearDown() override {

@@ -12,6 +12,9 @@
 // of work commands through the command table against a plain switch over
 // the same byte code, and a script event's start to its first command;
 // the field's 3D object pass with 64 objects against the pass with none;
+// a field frame with a talk window printing, 40 grass objects and rain
+// against the plain frame, the map load's heap peak and one step's
+// encounter check on grass;
 // the field's frame that swaps the zone at a matrix border; one battle turn
 // of the server flow (two fights and the turn end) against putting the same
 // commands into the queue directly; a ten-turn local battle through the
@@ -31,6 +34,7 @@
 #include "host/asset.h"
 #include "host/machine.h"
 #include "host/qzgame.h"
+#include "host/speed.h"
 #include "os/os_arena.h"
 #include "romfix/romfix.h"
 #include "gx/gx_vram.h"
@@ -55,6 +59,16 @@
 #include "m2/map_matrix.h"
 #include "m2/snd.h"
 #include "m2/field_events.h"
+#include "m2/field_weather.h"
+#include "m2/encount.h"
+#include "m2/field_battle_setup.h"
+#include "m2/field_encount.h"
+#include "m2/field_msgbg.h"
+#include "m2/field_msgbg_talkwin.h"
+#include "m2/script_msg.h"
+#include "m2/strbuf.h"
+#include "m2/talk_msg_win.h"
+#include "m2/text_rnd.h"
 #include "m2/fieldmap.h"
 #include "m2/field_map_control.h"
 #include "m2/field_g3d_mapper.h"
@@ -631,12 +645,18 @@ GameSystem *FieldGameSystem() {
 // finish (the open before and the close after are not timed).
 void FieldMapLoad(benchmark::State &state) {
   GameSystem *sys = FieldGameSystem();
+  u32 peak = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Field *field = Field_Create(sys, 32);
     Field_CallRoutines(sys, field);  // the open
     state.ResumeTiming();
-    for (u32 i = 0; i < FIELD_MAP_LOAD_STEPS + 1; i++) Field_CallRoutines(sys, field);
+    for (u32 i = 0; i < FIELD_MAP_LOAD_STEPS + 1; i++) {
+      Field_CallRoutines(sys, field);
+      // The field heap's use after each step (read between steps, so a
+      // block freed within one is not seen).
+      peak = std::max(peak, QJL_HeapGetSize(32) - QJL_HeapGetFreeSize(32));
+    }
     state.PauseTiming();
     if (!Field_CheckMapLoadFinished(field)) std::abort();
     Field_RequestClose(field);
@@ -645,6 +665,8 @@ void FieldMapLoad(benchmark::State &state) {
     Field_Free(field);
     state.ResumeTiming();
   }
+  state.counters["heap_peak"] = (double)peak;
+  state.counters["heap_size"] = (double)QJL_HeapGetSize(32);
 }
 BENCHMARK(FieldMapLoad)->Unit(benchmark::kMicrosecond);
 
@@ -686,6 +708,114 @@ void FieldFrameWithEffects(benchmark::State &state) {
   Field_Free(field);
 }
 BENCHMARK(FieldFrameWithEffects)->Arg(0)->Arg(40);
+
+// The running frame in the rain: its drops spawned, moved and drawn as
+// objects, its fog and light (its in-run peer: the same frame in clear
+// weather, Arg 0).
+void FieldFrameWithRain(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  Field *field = Field_Create(sys, 32);
+  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
+  FieldWeather *weather = Field_GetWeatherSystem(field);
+  SetWeatherInit(weather, state.range(0) ? FIELD_WEATHER_RAIN : FIELD_WEATHER_CLEAR, FIELD_WEATHER_HEAP);
+  for (u32 i = 0; i < 8; i++) Field_CallRoutines(sys, field);
+  if (weather->tasks[0]->state != WEATHER_STATE_MAIN) std::abort();
+  for (auto _ : state) {
+    Field_CallRoutines(sys, field);
+    Field_CallRoutines(sys, field);
+    FieldRenderPhase2_Fieldmap(field);
+  }
+  state.counters["drops"] = (double)weather->tasks[0]->particleCount;
+  Field_RequestClose(field);
+  while (!Field_CallRoutines(sys, field)) {
+  }
+  Field_Free(field);
+}
+BENCHMARK(FieldFrameWithRain)->Arg(0)->Arg(1);
+
+// The busy running frame: a talk window printing letter by letter (printed
+// again once it ends), 40 grass objects and rain (its in-run peer: the same
+// frame and 3D pass with none of them, Arg 0).
+void FieldFrameBusy(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  Field *field = Field_Create(sys, 32);
+  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
+  const bool busy = state.range(0) != 0;
+  MsgBGPrinter *printer = Field_GetMsgBGSys(field);
+  if (!printer) std::abort();
+  FieldG2D_Prepare3DSurface(field);
+  QJL_TextRndInitColorIndexLUT();
+  QJL_TextRndInit(0);
+  SIM_UISettingSet("textspeed", 1);
+  QJL_StrBuf *text = QJL_StrBufCreate(64, 32);
+  for (char c : std::string("The tall grass sways in the warm rain today")) QJL_StrBufAppend(text, (u16)c);
+  TalkMsgWinSlot *slot = nullptr;
+  // The balloon keeps pointing at its speaker's position while it is open.
+  const VEC_Vec speaker = field->playerPos;
+  FieldWeather *weather = Field_GetWeatherSystem(field);
+  if (busy) {
+    FieldActor *player = FieldPlayer_GetActor(Field_GetPlayer(field));
+    for (u32 i = 0; i < 40; i++)
+      if (!GrassTask_Start(Field_GetFieldEffects(field), player, 0, i % 8)) std::abort();
+    SetWeatherInit(weather, FIELD_WEATHER_RAIN, FIELD_WEATHER_HEAP);
+    slot = ActorMsgWin_CheckAndCreate(printer, 0, &speaker, text, TALKMSG_FRAME_NORMAL, 0);
+    if (!slot) std::abort();
+  }
+  for (u32 i = 0; i < 16; i++) Field_CallRoutines(sys, field);
+  u64 prints = 0;
+  for (auto _ : state) {
+    if (slot && MsgBGPrinter_TalkWinMain(slot)) {
+      MsgBGPrinter_TalkWinPrintStr(slot, text);
+      prints++;
+    }
+    Field_CallRoutines(sys, field);
+    Field_CallRoutines(sys, field);
+    FieldRenderPhase2_Fieldmap(field);
+  }
+  state.counters["prints"] = (double)prints;
+  if (slot) {
+    MsgBGPrinter_DeleteTalkWin(slot);
+    for (u32 i = 0; i < 20 && !MsgBGPrinter_WaitTalkWinClose(slot); i++) Field_CallRoutines(sys, field);
+  }
+  QJL_StrBufFree(text);
+  Field_RequestClose(field);
+  while (!Field_CallRoutines(sys, field)) {
+  }
+  Field_Free(field);
+}
+BENCHMARK(FieldFrameBusy)->Arg(0)->Arg(1);
+
+// One step's encounter check on the kit's grass patch that meets nothing:
+// the terrain, the manager with the lead's flags, the rate and the roll
+// (the generator pinned to a seed whose roll passes no rate below 71).
+void EncounterCheck(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  PlayerState *player = GSYS_GetPlayerState(sys);
+  const u16 zone = player->zoneId;
+  const VEC_Vec pos = player->pos;
+  player->zoneId = 0;
+  player->pos = {(8 << GRID_SHIFT) + (FX_fx32)GRID_HALF_TILE, 0, (20 << GRID_SHIFT) + (FX_fx32)GRID_HALF_TILE};
+  FieldMapControl_LoadZone(sys, 0);
+  Field *field = Field_Create(sys, 32);
+  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
+  EncSys *enc = Field_GetEncountSystem(field);
+  if (!EncSys_IsActive(enc, 1)) std::abort();
+  EncountState *es = GameData_GetEncountState(GSYS_GetGameData(sys));
+  for (auto _ : state) {
+    es->steps = 10;
+    es->rate = 0;
+    PortGame_PinLC();
+    if (EventWildBattleCall_CreateRandom(enc, 0)) std::abort();
+  }
+  Field_RequestClose(field);
+  while (!Field_CallRoutines(sys, field)) {
+  }
+  Field_Free(field);
+  player->zoneId = zone;
+  player->pos = pos;
+  FieldMapControl_LoadZone(sys, zone);
+}
+BENCHMARK(EncounterCheck);
 
 // The running frame in which the player crosses into another zone's matrix
 // cell and the zone is swapped without a reload (its in-run peer: the

@@ -181,6 +181,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
       GSYS_Update(&sys_);
       QJL_WipeMain();  // the transitions' fades and wipes run on
       QJL_FadeUpdate();
+      QJL_VBlankUpdate();  // and the cut-in's capture and restore tasks
     }
     return false;
   }
@@ -479,6 +480,17 @@ TEST_F(CountTrainers, DistinctOtherIdsAreCountedAcrossPartyBoxesAndBattleBoxSkip
   EXPECT_EQ(count, 2);
   EXPECT_GE(frames, 14) << "a frame for the party, twelve for the boxes, one for the battle box";
   EXPECT_LE(frames, 15);
+}
+
+// The battle box's eggs count, as the boxes' do not.
+TEST_F(CountTrainers, AnEggInTheBattleBoxCountsItsTrainer) {
+  BoxVsk egg{};
+  QVL_CreateVsk(&egg, 4, 10, 400, 0, 0);
+  const u32 one = 1;
+  QVL_VskSetParam(&egg, 76, &one);
+  BoxSaveAccessor_SetVsk(GameData_GetBoxSaveAccessor(gd_), 2, 0, &egg);
+  std::memcpy(getBoxSlotAddress(getBattleBox(GameData_GetSaveControl(gd_)), 0, 0), &egg, sizeof egg);
+  EXPECT_EQ(Count().first, 1) << "the battle box's egg, not the box's";
 }
 
 TEST_F(CountTrainers, TheFiftiethIdEndsTheCountAfterItsStep) {

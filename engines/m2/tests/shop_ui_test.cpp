@@ -245,7 +245,7 @@ TEST_F(ShopScreenTest, AShopWithNothingToSellClosesAtOnce) {
   }
 }
 
-// Through the running field: the kit's script 2013 opens mart 1, the
+// Through the running field: the kit's script 2014 opens mart 1, the
 // camera glides over the counter, one of item 17 is bought at 170 and the
 // script goes on once the shop was left.
 class FieldShop : public m2test::KitFieldTest {
@@ -279,7 +279,7 @@ TEST_F(FieldShop, AScriptOpensTheMartAndOneGoodIsBought) {
   card->money = 1000;
   u16 *done = EventWork_GetWkPtr(GameData_GetEventWork(gd), 0x4022);
   *done = 0;
-  GameEvent *ev = EventScriptCall_Create(&sys_, 2013, nullptr);
+  GameEvent *ev = EventScriptCall_Create(&sys_, 2014, nullptr);
   ASSERT_NE(ev, nullptr);
   GSYS_SetNowEvent(&sys_, ev);
   // Down to item 17, A, A through "how many", A for one, A for yes, A past

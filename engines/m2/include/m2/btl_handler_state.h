@@ -27,9 +27,9 @@ struct BtlHandlerWorkHeader {
   u32 bits;
 };
 
-inline u32 BtlHandlerWork_Type(const BtlHandlerWorkHeader *h) { return h->bits & 0xFF; }
-inline u32 BtlHandlerWork_User(const BtlHandlerWorkHeader *h) { return (h->bits >> 8) & 0x1F; }
-inline u32 BtlHandlerWork_Size(const BtlHandlerWorkHeader *h) { return (h->bits >> 13) & 0x3FF; }
+static inline u32 BtlHandlerWork_Type(const BtlHandlerWorkHeader *h) { return h->bits & 0xFF; }
+static inline u32 BtlHandlerWork_User(const BtlHandlerWorkHeader *h) { return (h->bits >> 8) & 0x1F; }
+static inline u32 BtlHandlerWork_Size(const BtlHandlerWorkHeader *h) { return (h->bits >> 13) & 0x3FF; }
 
 void InitState(BtlHandlerState *state);
 u32 PushState(BtlHandlerState *state);

@@ -425,7 +425,7 @@ struct BtlEffSetMoveEffectIndex {
 
 // The program's own size of a record of the type (0 for none; only the
 // header for a type whose record is not laid out here).
-constexpr u32 BtlHandlerWork_LayoutSize(u32 type) {
+static constexpr u32 BtlHandlerWork_LayoutSize(u32 type) {
   switch (type) {
   case EFFCMD_USE_HELD_ITEM: return sizeof(BtlEffUseHeldItem);
   case EFFCMD_MESSAGE: return sizeof(BtlEffMessage);
@@ -498,16 +498,14 @@ BOOL BattleHandler_IsFlagSet(const u8 *set, u32 id);
 // left; the code is updated for the next call.
 u32 ConvertConditionCode(const BattleVren *creature, u32 *code);
 
-// What the commands ask of the field, side and position effects, the held
-// items' temporary handlers and the end displays.
+// What the commands ask of the field, side and position effects and the end
+// displays.
 BattleEventItem *SideEffectEventAdd(u32 side, u32 effect, u32 value);
 BOOL ServerDisplay_RemoveSideEffect(u32 side, u32 effect);
 void ServerDisplay_SideEffectEnd(BtlServerFlow *flow, u32 effect, u32 side);
 BOOL FieldStatusRemoveEffect(u32 effect);
 void ServerControl_FieldEffectEnd(BtlServerFlow *flow, u32 effect);
 BOOL PosEventAdd(u32 effect, u32 pos, u32 userId, const u32 *parameters, u32 count);
-BattleEventItem *ItemEvent_TempAdd(BattleVren *creature, u16 item);
-void ItemEvent_TempRemove(BattleEventItem *item);
 
 // A typed record, or none.
 template <class Record> Record *BattleHandler_Push(BtlServerFlow *flow, u32 type, u32 userId) {

@@ -95,8 +95,8 @@ void BattleServer_SendNicknameBeacon(BattleServer *server, const BattleVren *cre
 
 // ---- battle clients
 BattleClient *BattleClient_Create(BtlMainWork *work, VoskCon *container, u32 commMode, void *netHandle, u32 client,
-                                  u32 positions, u32 kind, BOOL competitor, BOOL playback,
-                                  const MATHRandContext32 *context, HeapID heap);
+                                  u32 positions, u32 kind, BOOL bagMode, BOOL aiOff, const MATHRandContext32 *random,
+                                  HeapID heap);
 void BattleClient_Delete(BattleClient *client);
 BOOL BattleClient_Main(BattleClient *client);
 BtlAdapter *BattleClient_GetAdapter(BattleClient *client);
@@ -108,8 +108,8 @@ void BattleClient_GetClientIDList(BattleClient *client, BtlClientIDList *out);
 void BattleClient_SetForceQuit(BattleClient *client);
 void BattleClient_StartChapterSkip(BattleClient *client, u32 chapter);
 void BattleClient_EndChapterSkip(BattleClient *client);
-BOOL BattleClient_IsGameTimeOver(BattleClient *client);
-BOOL BattleClient_IsPlaybackCancelled(BattleClient *client);
+BOOL BattleClient_IsGameTimeUp(BattleClient *client);
+BOOL BattleClient_IsRecPlayCanceled(const BattleClient *client);
 void BattleClient_AddShooterEnergy(BattleClient *client, u32 amount);
 
 // ---- the view

@@ -58,8 +58,5 @@ u32 Scrcmd_Quorvdemo_QuorvDemoEnd(VM *vm, FieldScriptEnv *env);
 
 // ---- services of other units the commands call
 FieldWeather *Field_GetWeatherSystem(Field *field);
-GameEvent *EventFaceUpStart_Create(u16 first, u16 unused, u16 third, GameSystem *system, FieldScriptEnv *env);
-GameEvent *EventFaceUpEnd_Create(GameSystem *system, FieldScriptEnv *env);
-void FaceUp_StartTalk(Field *field);
 
 } // namespace QZ_NS

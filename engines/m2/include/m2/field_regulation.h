@@ -23,6 +23,8 @@ u32 Regulation_SetCaughtSpeciesWords(GameData *gd, QJL_WordSet *words, u32 numbe
 // result is final (0 the party passed, 3 not).
 BOOL TeamSelect_CheckTeams(GameSystem *system, u32 entryMode, Regulation *regulation, BOOL *partyFails,
                            BOOL *boxFails, u16 *result, HeapID heap);
+// The same answer with the results left out.
+BOOL Regulation_CheckTeams(GameSystem *system, u32 entryMode, Regulation *regulation, HeapID heap);
 // The team-selection event when a choice is needed, else none with the
 // result written. The caller starts the event and frees the regulation.
 GameEvent *Regulation_CreatePartyCheckTask(GameSystem *system, u32 entryMode, Regulation *regulation, u16 *result,

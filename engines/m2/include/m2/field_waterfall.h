@@ -61,8 +61,6 @@ void Waterfall_SetShakeOffset(FieldActor *actor, const VEC_Vec *shake);
 
 // ---- services of other units the rides call
 GameEvent *EventStrengthRockPush_Create(FieldPlayerGrid *grid, u32 direction, FieldActor *rock, u32 drop);
-FldEffTask *FldeffWaterfallSplash_Start(FldEffTask *rideEffect, u32 kind);
-BOOL FldeffWaterfallSplash_IsFinished(FldEffTask *splash);
 void FieldEffects_FreeEffect(FieldEffects *effects, u32 id);
 
 } // namespace QZ_NS

@@ -43,6 +43,7 @@ enum : u32 {
   WEATHER_UNIT_PRIORITY = 8,
   WEATHER_VBLANK_PRIORITY = 64,
   WEATHER_BILLBOARD_POLYGON_ID = 32,
+  WEATHER_WORK_MIN = 128,  // room for every kind's work
 };
 
 // Apply modes: the weather owns fog and light, or it is one half of a

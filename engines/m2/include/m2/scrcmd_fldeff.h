@@ -28,7 +28,7 @@ struct CameraShakeEventWork {
   FieldCameraShakeParam param;
 };
 
-BOOL EventCountOtherOtIds_Callback(GameEvent *event, int *seq, void *data);
+BOOL CountTrainersEvent_Callback(GameEvent *event, int *seq, void *data);
 // Clears the caller's delay and mode first: a scripted shake starts at once.
 GameEvent *EventEvCameraShake_Create(GameSystem *gameSystem, FieldCameraShakeParam *param);
 BOOL EventEvCameraShake_Callback(GameEvent *event, int *seq, void *data);

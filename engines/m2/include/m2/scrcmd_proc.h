@@ -126,7 +126,6 @@ void BeginForcePlaceNameDisp(FieldPlaceName *placeName, u32 zone);
 void GimmickState_SetFerrowickFlags(GameSystem *gameSystem, u16 first, u16 second);
 void GimmickState_SetFerrowickGym(GameSystem *gameSystem, u16 value);
 void GimmickState_ResetKeslaeka(GameSystem *gameSystem);
-void FaceUp_FreeNow(Field *field);
 GameEvent *EventGameManual_Create(GameSystem *gameSystem, u16 *resultVar);
 void *FieldSurfTCB_Create(void *player, u16 direction, u32 tileType, HeapID heap);
 BOOL FieldSurfTCB_CheckEnd(void *task);

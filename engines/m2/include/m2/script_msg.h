@@ -3,6 +3,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/bmp_menu_list.h"
+#include "m2/field_msgbg_bgwin.h"
 #include "m2/font.h"
 #include "m2/msgdata.h"
 #include "m2/script_env.h"
@@ -138,18 +139,6 @@ void MsgBGPrinter_QueueMsgWinScreen(MsgWin *window);
 BmpWin *MsgBGPrinter_GetMsgWinBmpWin(MsgWin *window);
 void MsgBGPrinter_DeleteMsgWin(MsgWin *window);
 
-BgWin *MsgBGPrinter_CreateBgWin(MsgBGPrinter *printer, u16 style);
-BgWin *MsgBGPrinter_CreateBgWinFont(MsgBGPrinter *printer, u16 style, QJL_Font *font);
-BOOL MsgBGPrinter_BgWinMain(BgWin *window, const QJL_StrBuf *string);
-void MsgBGPrinter_DeleteBgWin(BgWin *window);
-
-u16 CheckerMsgWin_CalcWidth(MsgBGPrinter *printer, const QJL_StrBuf *string, u16 margin);
-u16 CheckerMsgWin_CalcHeight(MsgBGPrinter *printer, const QJL_StrBuf *string, u16 margin);
-CheckerMsgWin *CheckerMsgWin_Create(MsgBGPrinter *printer, u16 frame, u16 x, u16 y, u16 width, u16 height);
-void CheckerMsgWin_PrintStrBuf(CheckerMsgWin *window, u16 x, u16 y, const QJL_StrBuf *string);
-BOOL CheckerMsgWin_Update(CheckerMsgWin *window);
-void CheckerMsgWin_Free(CheckerMsgWin *window);
-
 // Opens or reuses the speaker's talk window; FALSE when there is no such actor.
 BOOL SetupActorMessageWindow(FieldScriptEnv *env, const QJL_StrBuf *string, u16 actor, u16 position, u16 type);
 u8 ActorMsgWin_CalcWinPosAuto(FieldActor *player, const VEC_Vec *speaker);
@@ -178,7 +167,6 @@ ListMenuUI *MsgBGPrinter_CreateYesNoMenu(MsgBGPrinter *printer, u32 cursorPos);
 u32 MsgBGPrinter_YesNoMenuMain(ListMenuUI *menu);
 void MsgBGPrinter_DeleteMenuFunc(ListMenuUI *menu);
 
-BOOL FesGimmick_IsOnSale(Field *field);
 u16 GetActorUID(FieldActor *actor);
 u16 FldAct_GetSCRID(FieldActor *actor);
 

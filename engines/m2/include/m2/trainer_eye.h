@@ -65,6 +65,6 @@ GameEvent *EventTrainerEye_Create(GameSystem *system, TrainerEyeWork *data0, Tra
 BOOL EventTrainerEye_Update(TrainerEyeWork *work);
 
 // What this asks of the encounter system.
-BOOL EncountState_CheckSpecialEncountPos(EncountState *state, s32 x, s32 z);
+BOOL EncountState_CheckSpecialEncountPos(EncountState *state, s32 x, s32 y, s32 z);
 
 } // namespace QZ_NS

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "m2/btl_ability_event.h"
+#include "m2/btl_item_event.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_condition.h"
 #include "m2/btl_condition_turnend.h"

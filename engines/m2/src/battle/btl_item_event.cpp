@@ -1,8 +1,17 @@
-// Item handler registration: each held item's row and its handler list.
+// Item handler registration: each held item's row and its handler list, the
+// factor that carries a holder's item while it is on the field, items
+// attached for a single use, and the trigger rules the item families share.
 #include "m2/btl_item_event.h"
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+
+#include "m2/btl_calc.h"
+#include "m2/btl_event_id.h"
+#include "m2/btl_event_var.h"
+#include "m2/btl_handler_work.h"
+#include "m2/btl_svflow_services.h"
+#include "m2/btl_vren.h"
 
 namespace QZ_NS {
 
@@ -193,5 +202,114 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, nullptr},    // 171: never matches
 };
 QZ_ASSET(QZ_GAME_CODE, "btl_item_event_sItemEventAddTable", sItemEventAddTable, "u32,ptr")
+
+namespace {
+
+enum : u32 {
+  ABILITY_EARLY_PINCH = 82,  // its holder's pinch items act at half HP
+  CAUSE_RECHECK = 0,
+  CAUSE_HP_LOSS = 1,
+};
+
+// Item 0 never matches: the last row is all zero.
+const ItemEventAddRow *FindRow(u16 item) {
+  if (item == 0) return nullptr;
+  for (const ItemEventAddRow &row : sItemEventAddTable)
+    if (row.item == item) return &row;
+  return nullptr;
+}
+
+} // namespace
+
+BattleEventItem *ItemEvent_AddItemCore(BattleVren *creature, u16 item) {
+  const ItemEventAddRow *row = creature ? FindRow(item) : nullptr;
+  if (!row || !row->add) return nullptr;
+  const u32 speed = RawBattleVrenStat(creature, BVAL_SPEED);
+  const u8 id = GetVrenID(creature);
+  u32 count = 0;
+  const BattleEventHandlerRow *list = row->add(&count);
+  // A list whose family has no handlers yet has nothing to answer with.
+  if (!list || count == 0) return nullptr;
+  return BattleEvent_AddItem(EVENT_FACTOR_ITEM, item, ITEM_HANDLER_PRI, speed, id, list, count);
+}
+
+BattleEventItem *ItemEvent_AddItem(BattleVren *creature) {
+  return ItemEvent_AddItemCore(creature, GetBattleVrenHeldItem(creature));
+}
+
+void ItemEvent_RemoveItem(BattleVren *creature) {
+  if (!creature) return;
+  for (BattleEventItem *item = BattleEvent_SeekItem(EVENT_FACTOR_ITEM, GetVrenID(creature)); item;) {
+    BattleEventItem *next = BattleEvent_GetNextItem(item);
+    if (BattleEventItem_GetWorkValue(item, ITEM_WORK_TEMPORARY) == 0) BattleEventItem_Remove(item);
+    item = next;
+  }
+}
+
+BattleEventItem *ItemEvent_TempAdd(BattleVren *creature, u32 item) {
+  if ((u16)item == 0) return nullptr;
+  BattleEventItem *factor = ItemEvent_AddItemCore(creature, (u16)item);
+  if (!factor) return nullptr;
+  BattleEventItem_SetTempItemFlag(factor);
+  BattleEventItem_SetWorkValue(factor, ITEM_WORK_TEMPORARY, 1);
+  return factor;
+}
+
+void ItemEvent_TempRemove(BattleEventItem *item) {
+  if (item) BattleEventItem_Remove(item);
+}
+
+void ItemEvent_ItemRotationSleep(BattleVren *creature) {
+  if (creature) BattleEvent_ItemRotationSleep(GetVrenID(creature), EVENT_FACTOR_ITEM);
+}
+
+void ItemEvent_ItemRotationWake(BattleVren *creature) {
+  if (!creature) return;
+  // One that got its item while at the back has no factor yet.
+  if (!BattleEvent_ItemRotationWake(GetVrenID(creature), EVENT_FACTOR_ITEM)) ItemEvent_AddItem(creature);
+}
+
+// ---------------------------------------------------------------- the families' shared rules
+
+void ItemEvent_PushRun(BattleEventItem *item, BtlServerFlow *flow, u8 holderId) {
+  // The use raises the item's own use event, which must reach this factor
+  // while its handler still runs.
+  BattleEventItem_SetRecallEnable(item);
+  BattleHandler_PushRun(flow, EFFCMD_USE_HELD_ITEM, holderId);
+}
+
+s32 CommonGetItemParam(const BattleEventItem *item, u32 param) {
+  return ItemGetParam(BattleEventItem_GetSubID(item), param);
+}
+
+BOOL ItemEvent_RollEffectChance(BtlServerFlow *, u32 percent) { return BattleRandom(100) < percent; }
+
+BOOL CommonDamageReactCheckCore(BtlServerFlow *flow, u8 holderId, u32 divisor) {
+  const BattleVren *holder = GetBattleVren(flow, holderId);
+  if (!holder) return FALSE;
+  if ((u32)GetBattleVrenStat(holder, BVAL_ABILITY) == ABILITY_EARLY_PINCH && divisor > 2) divisor /= 2;
+  const u32 maxHp = (u32)GetBattleVrenStat(holder, BVAL_MAX_HP);
+  if (maxHp <= 1) return FALSE;
+  return maxHp / (divisor ? divisor : 1) >= (u32)GetBattleVrenStat(holder, BVAL_HP);
+}
+
+BOOL CommonDamageReactCheckContext(BattleEventItem *, BtlServerFlow *flow, u8 holderId, u32 divisor) {
+  if (BattleEventVar_GetValue(VAR_VREN_ID) != holderId) return FALSE;
+  const s32 cause = BattleEventVar_GetValue(VAR_ITEM_REACTION_CAUSE);
+  if (cause != (s32)CAUSE_RECHECK && cause != (s32)CAUSE_HP_LOSS) return FALSE;
+  return CommonDamageReactCheckCore(flow, holderId, divisor);
+}
+
+void CommonDamageReactCheck(BattleEventItem *item, BtlServerFlow *flow, u8 holderId, u32 divisor, BOOL withCause) {
+  if (BattleEventVar_GetValue(VAR_VREN_ID) != holderId) return;
+  const BOOL holds = withCause ? CommonDamageReactCheckContext(item, flow, holderId, divisor)
+                               : CommonDamageReactCheckCore(flow, holderId, divisor);
+  if (holds) ItemEvent_PushRun(item, flow, holderId);
+}
+
+void CommonDamageReact(BattleEventItem *item, BtlServerFlow *flow, u8 holderId) {
+  if (CommonDamageReactCheckCore(flow, holderId, (u32)CommonGetItemParam(item, ITEM_PARAM_HELD_VALUE)))
+    ItemEvent_PushRun(item, flow, holderId);
+}
 
 } // namespace QZ_NS

@@ -193,13 +193,13 @@ void AddClientShooterEnergy(BtlMainWork *work, u32 client, u32 amount) {
 BOOL IsGameTimeUp(const BtlMainWork *work) {
   if (!Setup(work)->recPlay && !work->gameTimeLimit) return FALSE;
   BattleClient *player = work->clients[work->playerClientId];
-  return player && BattleClient_IsGameTimeOver(player);
+  return player && BattleClient_IsGameTimeUp(player);
 }
 
 BOOL BtlMain_CheckOwnWindowDone(BtlMainWork *work) {
   if (!Setup(work)->recPlay) return FALSE;
   BattleClient *player = work->clients[work->playerClientId];
-  if (!player || !BattleClient_IsPlaybackCancelled(player)) return FALSE;
+  if (!player || !BattleClient_IsRecPlayCanceled(player)) return FALSE;
   work->result = BTL_RES_DRAW;
   return TRUE;
 }

@@ -4,6 +4,7 @@
 // its confirmation events and the held-item reaction after it.
 #include "m2/btl_svflow.h"
 
+#include "m2/btl_ability_event.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/vsk_data.h"

@@ -4,6 +4,8 @@
 // weight ratio.
 #include "m2/btl_svflow.h"
 
+#include "m2/btl_ability_event.h"
+#include "m2/btl_item_event.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 

@@ -5,6 +5,8 @@
 // to the centre, rotations, and the processing of a faint.
 #include "m2/btl_svflow.h"
 
+#include "m2/btl_ability_event.h"
+#include "m2/btl_item_event.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"

@@ -29,6 +29,7 @@ set(M2_BATTLE
   src/battle/btl_svflow_field.cpp
   src/battle/btl_svflow_turnend.cpp
   src/battle/btl_svflow_exp.cpp
+  src/battle/btl_server_flow_sub.cpp
   src/battle/btl_svflow_calc.cpp
   src/battle/btl_svflow_hp.cpp
   src/battle/btl_svflow_damage.cpp
@@ -48,12 +49,27 @@ set(M2_BATTLE
   src/battle/btl_field.cpp
   src/battle/btl_field_effect.cpp
   src/battle/btl_side_effect.cpp
+  src/battle/btl_ability_contact.cpp
+  src/battle/btl_ability_weather.cpp
+  src/battle/btl_ability_form.cpp
+  src/battle/btl_ability_presence.cpp
+  src/battle/btl_ability_turnend.cpp
+  src/battle/btl_string.cpp
   src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
   src/battle/btl_move_common.cpp
   src/battle/btl_ability_event.cpp
+  src/battle/btl_ability_speed.cpp
+  src/battle/btl_ability_power.cpp
+  src/battle/btl_ability_guard.cpp
+  src/battle/btl_ability_absorb.cpp
+  src/battle/btl_ability_cure.cpp
+  src/battle/btl_ability_stat.cpp
   src/battle/btl_item_event.cpp
+  src/battle/btl_client.cpp
+  src/battle/btl_client_cmd.cpp
+  src/battle/btl_capture.cpp
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp

@@ -2,6 +2,7 @@
 // made; a zone it doesn't list, or a day its file doesn't hold, has the
 // zone's fixed weather.
 #include "m2/calendar.h"
+#include "m2/face_up.h"
 
 #include <cstring>
 
@@ -134,10 +135,9 @@ struct FaceUpEndWork {
 };
 
 // The close-up's end, then its sub-event and overlay given back.
-BOOL FaceUpEnd_Callback(GameEvent *event, int *seq, void *work) {
-  FaceUpEndWork *w = (FaceUpEndWork *)work;
+BOOL FaceUpEnd_Callback(GameEvent *event, int *seq, void *) {
   if (*seq == 0) {
-    GameEvent *end = EventFaceUpEnd_Create(GameEvent_GetGameSystem(event), w->env);
+    GameEvent *end = EventFaceUpEnd_Create(GameEvent_GetGameSystem(event));
     if (end) GameEvent_ChainNext(event, end);
     *seq = 1;
     return FALSE;

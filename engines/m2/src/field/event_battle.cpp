@@ -2,6 +2,7 @@
 // (music, cut-in, field close, battle, battle return, results, then the
 // field again or the defeat); the creators choose who handles a defeat and
 // whether the set-up outlives the event.
+#include "m2/fes_gimmick.h"
 #include "m2/event_battle.h"
 
 #include <cstring>
@@ -450,7 +451,7 @@ GameEvent *EventTrainerBattleCall_Create(GameSystem *system, Field *field, u32 r
     BtlSetup_SetFlag(setup, BTL_FLAG_TRAINER_BIT0);
     w->neverLose = 1;
   }
-  if (flags & TRAINER_CALL_FEST_BOOST) FesGimmick_BoostPartyLevels(gd, BtlSetup_GetParty(setup, 1));
+  if (flags & TRAINER_CALL_FEST_BOOST) FesGimmick_BoostPartyLevels(field ? Field_GetFesGimmick(field) : nullptr, BtlSetup_GetParty(setup, 1));
   if ((flags & TRAINER_CALL_DUNGEON) && AreaData_IsInfinityDungeon(ZoneData_GetAreaID(zone))) {
     setup->fieldStatus.background = KeyDataSave_GetArea(getKeyDataBlkAddress(GameData_GetSaveControl(gd)));
     InfinityDungeon *dungeon = InfinityDungeonGimmick_GetDungeon(field);

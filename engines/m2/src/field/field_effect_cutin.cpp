@@ -59,7 +59,6 @@ enum : u32 {
   BG2_CONTROL = GX_REG_BG0CNT + 4,
   CAPTURE_TASK_PRIORITY = 0,
   RESTORE_TASK_PRIORITY = 0,
-  FADE_TASK_PRIORITY = 0,
   CAPTURE_COLOURS = 0xC000,
   BANK_D_LCDC_OFFSET = 0x60000,
   CLEAR_ALPHA = 31,
@@ -115,6 +114,7 @@ GameEvent *EventFieldEffect_Create(GameSystem *gameSystem, Fld3DCi *cutIn, u8 ki
   if (!cutIn || kind >= FLD3DCI_KINDS) return nullptr;
   if (QJL_HeapGetHighestAllocatableSize(FLD3DCI_HEAP) < FIELD_EFFECT_HEAP_SIZE[kind]) return nullptr;
   cutIn->frame = 0;
+  cutIn->nextSound = cutIn->nextFade = 0;
   cutIn->particlesDone = cutIn->actor1Done = cutIn->actor2Done = 0;
   cutIn->controlStep = 0;
   cutIn->subEvent = nullptr;
@@ -170,7 +170,8 @@ Fld3DCiKindHeader Fld3DCi_ReadKindHeader(u8 kind) {
 GameEvent *EventFieldEffect_CreateBattleCutin(GameSystem *gameSystem, Fld3DCi *cutIn, u32 cutinId, s32 whiteFade) {
   QJL_OvlLoad(FLD3DCI_CUTIN_OVERLAY);
   const BattleCutinParam row = BattleCutinDB_GetParam(cutinId);
-  GameEvent *event = EventFieldEffect_Create(gameSystem, cutIn, row.kind);
+  // A kind past the cut-ins' would wrap as a byte into another one.
+  GameEvent *event = row.kind < FLD3DCI_KINDS ? EventFieldEffect_Create(gameSystem, cutIn, (u8)row.kind) : nullptr;
   if (!event) {
     QJL_OvlUnload(FLD3DCI_CUTIN_OVERLAY);
     return nullptr;
@@ -178,7 +179,7 @@ GameEvent *EventFieldEffect_CreateBattleCutin(GameSystem *gameSystem, Fld3DCi *c
   FieldEffectEventWork *w = (FieldEffectEventWork *)GameEvent_GetData(event);
   w->whiteFade = whiteFade;
   cutIn->whiteFade = (u32)whiteFade;
-  const Fld3DCiKindHeader header = Fld3DCi_ReadKindHeader(row.kind);
+  const Fld3DCiKindHeader header = Fld3DCi_ReadKindHeader((u8)row.kind);
   cutIn->subEvent = header.conversions || header.textFlag ? EventFieldEffectCutinSub_Callback : nullptr;
   cutIn->control = EventFieldEffectCutinSub_ControlEffect;
   cutIn->mode = FLD3DCI_MODE_BATTLE_CUTIN;
@@ -193,78 +194,15 @@ GameEvent *EventFieldEffect_CreateVaetheFly(GameSystem *gameSystem, Fld3DCi *cut
   return event;
 }
 
-// ---- screens
-
-void Fld3DCi_BackupBGPriorities(Fld3DCi *system) {
-  for (u32 i = 0; i < 4; i++) system->savedPriorities[i] = (u8)QJL_BGSysGetBGPriority(i);
-}
-
-void Fld3DCi_BackupScreenDispA(Fld3DCi *system) { system->savedBgMask = QJL_BGSysGetEnabledBGsA(); }
-
-void Fld3DCi_ScreenCapTask(QJL_TCB *task, void *work) {
-  Fld3DCi *system = (Fld3DCi *)work;
-  GXi_Reg32(GX_REG_DISPCAPCNT) = FLD3DCI_CAPTURE_VALUE;
-  system->captureDone = 1;
-  QJL_TCBRemove(task);
-}
-
-void Fld3DCi_RequestScreenCap(Fld3DCi *system) {
-  system->captureDone = 0;
-  GX_SetBankForLCDC(GX_VRAM_D);
-  QJL_VBlankTCBAdd(Fld3DCi_ScreenCapTask, system, CAPTURE_TASK_PRIORITY);
-}
-
-void Fld3DCi_DisplayRestoreTask(QJL_TCB *task, void *work) {
-  Fld3DCi *system = (Fld3DCi *)work;
-  QJL_BGSysSetBGEnabledA(PLANE_BG0, TRUE);
-  const QJL_BGSysLCDConfig none = {0, 0, 0, 0};
-  QJL_BGSysSetLCDConfig(&none);
-  system->restoreDone = 1;
-  QJL_TCBRemove(task);
-}
-
-// Halves each component of the captured colours, keeping the top bit.
-void EventFieldEffect_DimCaptureColor(u16 *colours, u32 count) {
-  for (u32 i = 0; i < count; i++) {
-    const u16 c = colours[i];
-    colours[i] = (u16)((c & 0x8000) | (((c & 0x1F) >> 1)) | ((((c >> 5) & 0x1F) >> 1) << 5) |
-                       ((((c >> 10) & 0x1F) >> 1) << 10));
-  }
-}
-
-Fld3DCiFade *Fld3DCiFade_Create(HeapID heap) {
-  Fld3DCiFade *fade = (Fld3DCiFade *)QJL_HeapAlloc(heap, sizeof(Fld3DCiFade), TRUE);
-  fade->task = QJL_VBlankTCBAdd(Fld3DCi_AllFadeTCB, fade, FADE_TASK_PRIORITY);
-  return fade;
-}
-
-BOOL Fld3DCiFade_IsRunning(Fld3DCiFade *fade) { return fade && fade->running; }
-
-void Fld3DCiFade_Free(Fld3DCiFade *fade) {
-  if (!fade) return;
-  if (fade->task) QJL_TCBRemove(fade->task);
-  QJL_HeapFree(fade);
-}
-
 // ---- fades
 
-static BOOL FadeEvent(int *seq, u32 mode, s32 from, s32 to, s32 speed) {
+BOOL EventFieldEffectFadeOutWhite_Callback(GameEvent *, int *seq, void *) {
   if (*seq == 0) {
-    QJL_FadeSet(mode, from, to, speed);
+    QJL_FadeSet(FADE_MAIN_WHITE, 0, 16, WHITE_FADE_SPEED);
     *seq = 1;
     return FALSE;
   }
   return !QJL_FadeIsRunning();
-}
-
-BOOL EventFieldEffectFadeOutWhite_Callback(GameEvent *, int *seq, void *) {
-  return FadeEvent(seq, FADE_MAIN_WHITE, 0, 16, WHITE_FADE_SPEED);
-}
-BOOL EventFieldEffectFadeInAllBlack_Callback(GameEvent *, int *seq, void *) {
-  return FadeEvent(seq, FADE_MAIN_BLACK | FADE_SUB_BLACK, 16, 0, 0);
-}
-BOOL EventFieldEffectFadeInWhiteTop_Callback(GameEvent *, int *seq, void *) {
-  return FadeEvent(seq, FADE_MAIN_WHITE, 16, 0, WHITE_FADE_SPEED);
 }
 
 static void Chain(GameEvent *event, GameEventFunc callback) {
@@ -274,7 +212,7 @@ static void Chain(GameEvent *event, GameEventFunc callback) {
 // ---- graphics
 
 void EventFieldEffect_LoadGraphics(GameEvent *event, Fld3DCi *system, Fld3DCiSceneTemplate *scene, u8 kind) {
-  FieldParticle_CreateSystem(system->particles);
+  system->particleSystem = FieldParticle_CreateSystem(system->particles);
   Fld3DCi_LoadG3DSceneTemplate(scene, kind, system->heapId);
   Fld3DCi_LoadG3DScene(system, scene);
   u32 emitters = 0;  // without a resource, none
@@ -285,16 +223,18 @@ void EventFieldEffect_LoadGraphics(GameEvent *event, Fld3DCi *system, Fld3DCiSce
       FieldParticle_SetResource(system->particles, resource, FLD3DCI_PARTICLE_UPLOAD, nullptr);
     }
   }
-  Fld3DCi_BindAnimations(system);
-  memcpy(system->sceneValues, scene->sceneValues, sizeof(system->sceneValues));
+  for (u32 i = 0; i < 2; i++) {
+    system->emitterDelay[i] = scene->emitterDelay[i];
+    system->objectDelay[i] = scene->objectDelay[i];
+    system->objectAnimates[i] = scene->animCount[i] != 0;
+  }
   if (emitters == 2) {
     system->emitterFlags[0] = system->emitterFlags[1] = 0;
   } else {
     system->emitterFlags[0] = emitters != 1;
     system->emitterFlags[1] = 1;
   }
-  system->flags[0] = scene->flags[0];
-  system->flags[1] = scene->flags[1];
+  system->particlesStarted = 0;
   const Fld3DCiKindHeader header = Fld3DCi_ReadKindHeader(kind);
   if (header.conversions) {
     GameEvent *conv = GameEvent_Create(GameEvent_GetGameSystem(event), event, EventFld3DCiBitmapConv_Callback,
@@ -406,7 +346,7 @@ BOOL EventFieldEffect_Callback(GameEvent *event, int *seq, void *work) {
     return FALSE;
   case 11: {
     if (field) Field_SetRenderMode(field, 0);
-    Fld3DCi_FreeG3D(sys);
+    Fld3DCi_FreeG3D(sys, &w->scene);
     Fld3DCiFade_Free(sys->fade);
     sys->fade = nullptr;
     if (Fld3DCi_IsFlyArrivalEffect(sys->kind)) {
@@ -433,13 +373,13 @@ BOOL EventFieldEffect_Callback(GameEvent *event, int *seq, void *work) {
     if (!sys->restoreDone) return FALSE;
     if (field) {
       MsgBGPrinter_ReloadBg(Field_GetMsgBGSys(field));
-      FieldPlaceName_RestoreWindow(Field_GetPlaceName(field));
+      PlaceName_RestoreWindow(Field_GetPlaceName(field));
       MsgBGPrinter_RequestSysFrame(Field_GetMsgBGSys(field));
     }
     G2i_Set16(BG2_CONTROL, (u32)~BG2_KEEP & 0xFFFF, BG2_FIELD_TEXT);
     QJL_BGSysClearBG(2);
-    for (u32 i = 0; i < 4; i++) QJL_BGSysSetBGPriority(i, sys->savedPriorities[i]);
-    QJL_BGSysSetEnabledBGsA(sys->savedBgMask);
+    Fld3DCi_RestoreBGPriorities(sys);
+    Fld3DCi_RestoreScreenDispA(sys);
     if (field) Field_SetEffectRunningFlag(field, FALSE);
     if (w->disableActors) SetActorsMoving(field, TRUE);
     *seq = 14;
@@ -574,6 +514,16 @@ BOOL EventFieldEffectVoskSpriteSub_ControlEffect(Fld3DCi *system) {
 
 QZ_MACHDATA static Fld3DCiTextNames sCutinTextNames[FLD3DCI_TEXTS];
 QZ_ASSET(QZ_GAME_CODE, "field_effect_cutin_sCutinTextNames", sCutinTextNames, "u8")
+// The textures and palettes the two pictures of a battle cut-in go to.
+QZ_MACHDATA static Fld3DCiTextNames sCutinPictureNames[FLD3DCI_TEXTS];
+QZ_ASSET(QZ_GAME_CODE, "field_effect_cutin_sCutinPictureNames", sCutinPictureNames, "u8")
+
+// A 16 x 16-tile picture into the scene's first resource.
+static void ConvertPicture(Fld3DCi *sys, u32 which, u32 characterFile, u32 paletteFile) {
+  enum : u32 { TILES = 16 };
+  Fld3DCi_ConvG2DToG3D(sys, sCutinPictureNames[which].texture, sCutinPictureNames[which].palette, characterFile,
+                       paletteFile, TILES, TILES, 0, 0, TILES, 0);
+}
 
 s32 Fld3DCi_AlignedTextX(u32 width) { return width >= TEXT_RIGHT ? 0 : (s32)(TEXT_RIGHT - width); }
 
@@ -651,17 +601,17 @@ BOOL EventFieldEffectCutinSub_Callback(GameEvent *event, int *seq, void *) {
     }
     sys->bitmap = QJL_BitmapCreate(16, 16, 32, sys->heapId);
     if (p.textFlag == 1) {
-      Fld3DCi_ConvG2DToG3D(sys, 0, 0, male ? 47 : 50, male ? 72 : 74, 16, 16, 0);
+      ConvertPicture(sys, 0, male ? 47 : 50, male ? 72 : 74);
       *seq = 3;
     } else {
-      Fld3DCi_ConvG2DToG3D(sys, 0, 0, male ? 48 : 51, male ? 73 : 75, 16, 16, 0);
+      ConvertPicture(sys, 0, male ? 48 : 51, male ? 73 : 75);
       *seq = 2;
     }
     return FALSE;
   case 2:
     FreeConversion(sys);
     sys->bitmap = QJL_BitmapCreate(16, 16, 32, sys->heapId);
-    Fld3DCi_ConvG2DToG3D(sys, 1, 1, male ? 49 : 52, male ? 73 : 75, 16, 16, 1);
+    ConvertPicture(sys, 1, male ? 49 : 52, male ? 73 : 75);
     *seq = 3;
     return FALSE;
   case 3:
@@ -672,7 +622,7 @@ BOOL EventFieldEffectCutinSub_Callback(GameEvent *event, int *seq, void *) {
     *seq = 4;
     return FALSE;
   default:
-    sys->position = {0, 0, -0x2BC000};
+    sys->status.trans = {0, 0, -0x2BC000};
     QJL_G3DSysSetSwapBufferParams(0, 0);
     return TRUE;
   }

@@ -261,7 +261,7 @@ GameEvent *EventFieldFishing_Create(Field *field, GameSystem *system) {
   MapTerrainBuf t;
   if (FieldG3DMapper_GetTerrain(Field_GetG3DMapper(field), &below, &t) && (GetTileFlags(t.attr) & TILE_FLAG_REFLECTION))
     w->hideReflection = 0;
-  w->specialSpot = EncountState_CheckSpecialEncountPos(GameData_GetEncountState(w->gd), w->gridX, w->gridZ) ? 1 : 0;
+  w->specialSpot = EncountState_CheckSpecialEncountPos(GameData_GetEncountState(w->gd), w->gridX, w->gridY, w->gridZ) ? 1 : 0;
   w->setup = BtlSetup_CreateFishing(w->encount, w->specialSpot);
   DisableAllActorsMovement(w->actors);
   return ev;

@@ -1,6 +1,8 @@
 // The field's 2D and 3D set-up and its render phases. The main frame draws
 // the map chunks its budget allows; the alternate frame draws the rest, the
 // props, effects, billboards, weather and particles, then asks for the swap.
+#include "m2/enc_eff.h"
+#include "m2/field_3d_cutin.h"
 #include "m2/field_actor.h"
 #include "m2/field_camera.h"
 #include "m2/field_flash.h"

@@ -12,6 +12,7 @@
 #include "m2/field_chunk_accessor.h"
 #include "m2/field_event_check.h"
 #include "m2/field_g3d_mapper.h"
+#include "m2/fldeff_surf.h"
 #include "m2/field_player.h"
 #include "m2/fieldmap.h"
 #include "m2/snd.h"
@@ -126,7 +127,9 @@ static void DeleteSplash(WaterfallTaskWork *w) {
   w->splash = nullptr;
 }
 
-static void StartSplash(WaterfallTaskWork *w, u32 kind) { w->splash = FldeffWaterfallSplash_Start(Ride(w), kind); }
+static void StartSplash(WaterfallTaskWork *w, u32 kind) {
+  w->splash = FldeffSurfVoskelSplash_StartOnEffect(Effects(w), kind, Ride(w));
+}
 
 static void Zoom(WaterfallTaskWork *w, s32 change) {
   if (w->field) FieldCameraZoomTCB_Create(w->field, ZOOM_FRAMES, change);
@@ -328,7 +331,7 @@ s32 FieldPlayerGrid_JumpUpLand(WaterfallTaskWork *w) {
 // A landing splash that could not be made would hold the player on the
 // waterfall for good: without one the ride ends at once.
 s32 FieldPlayerGrid_JumpUpWaitEffect(WaterfallTaskWork *w) {
-  if (!w->splash || FldeffWaterfallSplash_IsFinished(w->splash)) Finish(w);
+  if (!w->splash || FldeffSurfVoskelSplash_IsFinished(w->splash)) Finish(w);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "m2/arc.h"
 #include "m2/cl_act.h"
 #include "m2/field_3d_bg.h"
+#include "m2/field_fog.h"
 #include "m2/field_snd.h"
 #include "m2/field_weather.h"
 #include "m2/heap.h"
@@ -19,6 +20,17 @@
 #include "m2/ovl.h"
 #include "m2/snd.h"
 #include "m2/tcb.h"
+#include "m2/weather_blizzard.h"
+#include "m2/weather_flake.h"
+#include "m2/weather_flutter.h"
+#include "m2/weather_gusty_rain.h"
+#include "m2/weather_rain.h"
+#include "m2/weather_sandstorm.h"
+#include "m2/weather_speck.h"
+#include "m2/weather_sunny.h"
+#include "m2/weather_task.h"
+#include "m2/weather_thunderstorm.h"
+#include "m2/weather_tint.h"
 
 namespace QZ_NS {
 namespace {
@@ -26,43 +38,66 @@ namespace {
 constexpr u32 NO_OVERLAY = 0xFFFFFFFFu;
 constexpr u8 BILLBOARD_ALPHA = 31;
 
-// The weathers, by id; their stage functions come with their kinds.
-QZ_MACHDATA WeatherDesc SUNNY_WEATHER;
+// The weathers, by id; their stage functions come with their kinds, the
+// rest from the ROM.
+#define KIND(i, fi, inf, m, ifo, fo, e, mv) \
+  { 0, 0, 0, 0, 0, 0, 0, {}, 0, i, fi, inf, m, ifo, fo, e, mv }
+QZ_MACHDATA WeatherDesc SUNNY_WEATHER =
+    KIND(Sunny_Init, Sunny_FadeIn, Sunny_InitNoFade, Sunny_Main, Sunny_InitFadeOut, Sunny_FadeOut, Sunny_Exit, nullptr);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SUNNY_WEATHER", SUNNY_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc FLAKE_WEATHER;
+QZ_MACHDATA WeatherDesc FLAKE_WEATHER = KIND(Flake_Init, Flake_FadeIn, Flake_InitNoFade, Flake_Main, Flake_InitFadeOut,
+                                             Flake_FadeOut, Flake_Exit, Flake_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_FLAKE_WEATHER", FLAKE_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc RAIN_WEATHER;
+QZ_MACHDATA WeatherDesc RAIN_WEATHER =
+    KIND(Rain_Init, Rain_FadeIn, Rain_InitNoFade, Rain_Main, Rain_InitFadeOut, Rain_FadeOut, Rain_Exit, RainDrop_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_RAIN_WEATHER", RAIN_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc SANDSTORM_WEATHER;
+QZ_MACHDATA WeatherDesc SANDSTORM_WEATHER =
+    KIND(Sandstorm_Init, Sandstorm_FadeIn, Sandstorm_InitNoFade, Sandstorm_Main, Sandstorm_InitFadeOut,
+         Sandstorm_FadeOut, Sandstorm_Exit, SandGrain_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SANDSTORM_WEATHER", SANDSTORM_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc BLIZZARD_WEATHER;
+QZ_MACHDATA WeatherDesc BLIZZARD_WEATHER =
+    KIND(Blizzard_Init, Blizzard_FadeIn, Blizzard_InitNoFade, Blizzard_Main, Blizzard_InitFadeOut, Blizzard_FadeOut,
+         Blizzard_Exit, BlizzardFlake_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_BLIZZARD_WEATHER", BLIZZARD_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc FLUTTER_WEATHER;
+QZ_MACHDATA WeatherDesc FLUTTER_WEATHER = KIND(Flutter_Init, Flutter_FadeIn, Flutter_InitNoFade, Flutter_Main,
+                                               Flutter_InitFadeOut, Flutter_FadeOut, Flutter_Exit, FlutterFlake_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_FLUTTER_WEATHER", FLUTTER_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc THUNDERSTORM_WEATHER;
+QZ_MACHDATA WeatherDesc THUNDERSTORM_WEATHER =
+    KIND(Thunder_Init, Thunder_FadeIn, Thunder_InitNoFade, Thunder_Main, Thunder_InitFadeOut, Thunder_FadeOut,
+         Thunder_Exit, ThunderDrop_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_THUNDERSTORM_WEATHER", THUNDERSTORM_WEATHER,
          "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc GUSTY_RAIN_WEATHER;
+QZ_MACHDATA WeatherDesc GUSTY_RAIN_WEATHER =
+    KIND(GustyRain_Init, GustyRain_FadeIn, GustyRain_InitNoFade, GustyRain_Main, GustyRain_InitFadeOut,
+         GustyRain_FadeOut, GustyRain_Exit, GustParticle_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_GUSTY_RAIN_WEATHER", GUSTY_RAIN_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc SPECK_WEATHER;
+QZ_MACHDATA WeatherDesc SPECK_WEATHER = KIND(Speck_Init, Speck_FadeIn, Speck_InitNoFade, Speck_Main, Speck_InitFadeOut,
+                                             Speck_FadeOut, Speck_Exit, Speck_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SPECK_WEATHER", SPECK_WEATHER, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc TINT_WEATHER_9;
+QZ_MACHDATA WeatherDesc TINT_WEATHER_9 = KIND(Tint9_Init, Tint9_FadeIn, Tint9_InitNoFade, Tint9_Main, Tint9_InitFadeOut,
+                                              Tint9_FadeOut, Tint9_Exit, Tint9_ObjFunc);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_TINT_WEATHER_9", TINT_WEATHER_9, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc TINT_WEATHER_10;
+QZ_MACHDATA WeatherDesc TINT_WEATHER_10 =
+    KIND(Tint10_Init, Tint_FadeIn, Tint_InitNoFade, Tint_Main, Tint_InitFadeOut, Tint_FadeOut, Tint_Exit, Tint_ObjFunc);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_TINT_WEATHER_10", TINT_WEATHER_10, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc TINT_WEATHER_11;
+QZ_MACHDATA WeatherDesc TINT_WEATHER_11 =
+    KIND(Tint11_Init, Tint_FadeIn, Tint_InitNoFade, Tint_Main, Tint_InitFadeOut, Tint_FadeOut, Tint_Exit, Tint_ObjFunc);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_TINT_WEATHER_11", TINT_WEATHER_11, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc SANDSTORM_WEATHER_2;
+QZ_MACHDATA WeatherDesc SANDSTORM_WEATHER_2 =
+    KIND(Sandstorm_Init, Sandstorm_FadeIn, Sandstorm_InitNoFade, Sandstorm_Main, Sandstorm_InitFadeOut,
+         Sandstorm_FadeOut, Sandstorm_Exit, SandGrain_Move);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_SANDSTORM_WEATHER_2", SANDSTORM_WEATHER_2, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc TINT_WEATHER_13;
+QZ_MACHDATA WeatherDesc TINT_WEATHER_13 =
+    KIND(Tint13_Init, Tint_FadeIn, Tint_InitNoFade, Tint_Main, Tint_InitFadeOut, Tint_FadeOut, Tint_Exit, Tint_ObjFunc);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_TINT_WEATHER_13", TINT_WEATHER_13, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
-QZ_MACHDATA WeatherDesc TINT_WEATHER_14;
+QZ_MACHDATA WeatherDesc TINT_WEATHER_14 =
+    KIND(Tint14_Init, Tint_FadeIn, Tint_InitNoFade, Tint_Main, Tint_InitFadeOut, Tint_FadeOut, Tint_Exit, Tint_ObjFunc);
 QZ_ASSET(QZ_GAME_CODE, "field_weather_TINT_WEATHER_14", TINT_WEATHER_14, "u16*7,u16,u8*10,u16,u8*10,u32,ptr*8")
 
 QZ_MACHDATA WeatherOverlay WEATHER_OVERLAYS[FIELD_WEATHER_COUNT] = {
-    {&SUNNY_WEATHER, 0},       {&FLAKE_WEATHER, 0},   {&RAIN_WEATHER, 0},       {&SANDSTORM_WEATHER, 0},
+    {&SUNNY_WEATHER, 0},       {&FLAKE_WEATHER, 0},   {&RAIN_WEATHER, 0},         {&SANDSTORM_WEATHER, 0},
     {&BLIZZARD_WEATHER, 0},    {&FLUTTER_WEATHER, 0}, {&THUNDERSTORM_WEATHER, 0}, {&GUSTY_RAIN_WEATHER, 0},
-    {&SPECK_WEATHER, 0},       {&TINT_WEATHER_9, 0},  {&TINT_WEATHER_10, 0},    {&TINT_WEATHER_11, 0},
+    {&SPECK_WEATHER, 0},       {&TINT_WEATHER_9, 0},  {&TINT_WEATHER_10, 0},      {&TINT_WEATHER_11, 0},
     {&SANDSTORM_WEATHER_2, 0}, {&TINT_WEATHER_13, 0}, {&TINT_WEATHER_14, 0},
 };
 QZ_ASSET(QZ_GAME_CODE, "field_weather_WEATHER_OVERLAYS", WEATHER_OVERLAYS, "ptr,u32")
@@ -133,7 +168,8 @@ void LoadBillboards(WeatherTask *t, HeapID heap) {
 
 void Allocate(WeatherTask *t, HeapID heap) {
   const WeatherDesc *d = t->desc;
-  if (d->workSize) t->work = QJL_HeapAlloc(heap, d->workSize, TRUE);
+  // Never less than the kinds' own work, whatever the ROM's size says.
+  t->work = QJL_HeapAlloc(heap, d->workSize > WEATHER_WORK_MIN ? d->workSize : (u32)WEATHER_WORK_MIN, TRUE);
   if (!t->spriteLoaded) return;
   const WeatherObjSetup &o = WEATHER_OBJ_SETUP;
   for (WeatherParticle &p : t->particles) {
@@ -178,17 +214,27 @@ void Reset(WeatherTask *t) {
 }
 
 // Each linked particle once from the head; a move may remove its particle,
-// so its next link is read first.
+// so its next link is read first. The walk counts the particles rather
+// than stopping at the head: a head that removes itself would make its
+// next the head and end the walk there, and no other drop would move.
 void MoveParticles(WeatherTask *t) {
   const WeatherMoveFunc move = t->desc->move;
   if (!move) return;
   WeatherParticle *p = t->head;
-  while (p) {
+  for (u32 n = t->particleCount; n > 0 && p && t->head; n--) {
     WeatherParticle *next = p->next;
     move(p);
-    if (!t->head || next == t->head) break;
     p = next;
   }
+}
+
+// A cross-fade's fog change, second leg: from almost none to the target
+// offset at the new depth shift, once the first leg has ended.
+void ApplyQueuedFog(WeatherTask *t) {
+  if (!t->fogQueued || !t->fog || FieldFog_IsAnimationRunning(t->fog)) return;
+  FieldFog_AnimateEx(t->fog, WEATHER_FOG_CLEAR, t->fogQueuedOffset, t->fogQueuedShift, t->fogQueuedShift,
+                     t->fogQueuedFrames / 2);
+  t->fogQueued = 0;
 }
 
 void PlayNow(WeatherTask *t, u16 sound) {
@@ -406,6 +452,7 @@ void WeatherTask_Start(WeatherTask *t, const WeatherDesc *desc, u32 loadMode, BO
 
 void WeatherTask_Update(WeatherTask *t, HeapID heap) {
   if (!t || t->state == WEATHER_STATE_IDLE) return;
+  ApplyQueuedFog(t);
   const WeatherDesc *d = t->desc;
   switch (t->state) {
   case WEATHER_STATE_LOAD_ALL:

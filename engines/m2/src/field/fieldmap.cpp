@@ -1,6 +1,9 @@
 // The field of one zone and its routine: open, seven map-load frames, the
 // spawn finish, then main and alternate frames in turn until an event asks
 // for the close; then the map unload and the close.
+#include "m2/enc_eff.h"
+#include "m2/fes_gimmick.h"
+#include "m2/field_3d_cutin.h"
 #include "m2/field_actor.h"
 #include "m2/field_camera.h"
 #include "m2/field_flash.h"
@@ -239,7 +242,7 @@ void MapLoadStep0(Field *field) {
   ZoneChange_OnFieldLoad(gd);
   field->msgBGSys = CreateFieldMsgBGSystem(heap, field->g3dCamera);
   field->moneyWin = nullptr;
-  field->placeName = FieldPlaceName_Create(field, FIELD_PLACE_NAME_HEAP, field->msgBGSys);
+  field->placeName = FieldPlaceName_Create(field->gameSystem, FIELD_PLACE_NAME_HEAP, field->msgBGSys);
   field->missionInfo = FieldFMissionInfo_Create(field, heap);
   field->skillMapEff = FieldSkillMapEff_Create(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
   field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), FIELDMAP_CAMERA_TYPE,
@@ -329,9 +332,9 @@ void MapLoadStep6(Field *field) {
   GameCommSys_FieldCreate(GSYS_GetGameCommSystem(system), field);
   field->asyncProcMgr = FieldAsyncProcManager_Create(field, heap, ASYNC_PROC_SLOTS);
   field->particles = FieldParticle_Create(FIELD_PARTICLE_HEAP);
-  field->cutIn = Fld3DCi_Create(field->particles, FIELD_PARTICLE_HEAP);
-  field->encEff = EncEff_Create(field, heap);
-  FesGimmick_Bind(field->fesGimmick, field->player, field->fieldEffects);
+  field->cutIn = Fld3DCi_Create(FIELD_PARTICLE_HEAP, field->particles);
+  field->encEff = EncEff_Create(heap, field);
+  FesGimmick_BindPlayer(field->fesGimmick, field->fieldEffects, field->player);
   field->dayCare = DayCare_Create(heap, field, getDaycareBlockAddress(GameData_GetSaveControl(gd)));
   Field_LoadSceneArea(field, field->zoneId);
 }
@@ -345,7 +348,7 @@ u32 FieldRoutine_MapLoad(GameSystem *, Field *field) {
   case 2: MapLoadStep2(field); break;
   case 3: MapLoadStep3(field); break;
   case 4: MapLoadStep4(field); break;
-  case 5: field->subscreen = FieldSubscreen_Create(field, GameData_GetLastSubscreen(field->gameData), field->heapId); break;
+  case 5: field->subscreen = FieldSubscreen_Create(field->heapId, field, GameData_GetLastSubscreen(field->gameData)); break;
   case 6: MapLoadStep6(field); break;
   default: break;
   }

@@ -62,6 +62,10 @@ set(M2_FIELD_EVENTS
   src/field/field_actor_anm.cpp
   src/field/g3d_text_draw.cpp
   src/field/season_banner.cpp
+  src/field/enc_eff.cpp
+  src/field/face_up.cpp
+  src/field/enc_eff_capture.cpp
+  src/field/field_3d_cutin.cpp
   src/field/field_effect_cutin.cpp
   src/field/fldeff_leaves.cpp
   src/field/pleasure_boat.cpp
@@ -79,13 +83,33 @@ set(M2_FIELD_EVENTS
   src/field/field_msgbg_menu.cpp
   src/field/talk_msg_win.cpp
   src/field/field_msgbg_talkwin.cpp
+  src/field/field_msgbg_bgwin.cpp
   src/field/actor_msg_win.cpp
   src/field/field_encount.cpp
   src/field/field_wild_encount.cpp
   src/field/field_weather.cpp
+  src/field/weather_task.cpp
+  src/field/weather_sunny.cpp
+  src/field/weather_sandstorm.cpp
+  src/field/weather_tint.cpp
+  src/field/weather_rain.cpp
+  src/field/weather_thunderstorm.cpp
+  src/field/weather_snow.cpp
+  src/field/weather_flake.cpp
+  src/field/weather_blizzard.cpp
+  src/field/weather_flutter.cpp
+  src/field/weather_speck.cpp
+  src/field/weather_gusty_rain.cpp
   src/field/field_name_entry.cpp
   src/field/field_fade_event.cpp
   src/field/field_particle.cpp
+  src/field/field_subscreen.cpp
+  src/field/field_menu_screen.cpp
+  src/field/shortcut_menu.cpp
+  src/field/team_select.cpp
+  src/field/fes_gimmick.cpp
+  src/field/place_name_letter.cpp
+  src/field/place_name.cpp
   src/field/shop_ui.cpp)
 
 # The field map, its camera, rails and actors.
@@ -128,6 +152,7 @@ set(M2_FIELD_MAP
   src/field/game_start.cpp
   src/field/field_seamless.cpp
   src/field/entrance_camera.cpp
+  src/field/entrance_effect.cpp
   src/field/height_ex.cpp
   src/field/leaf_pile.cpp
   src/field/fld_act_mat_color.cpp
@@ -157,6 +182,8 @@ set(M2_FIELD_MAP
   src/field/field_effects.cpp
   src/field/encount_effect.cpp
   src/field/field_phenomena.cpp
+  src/field/fldeff_surf.cpp
+  src/field/field_helpers.cpp
   src/field/field_sound_emitter.cpp
   src/field/field_slip_current.cpp
   src/field/fldeff_actor.cpp

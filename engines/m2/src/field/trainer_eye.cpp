@@ -56,8 +56,8 @@ s32 EventTrainerEye_CalcLineOfSight(u32 direction, s32 range, const s16 *trainer
   }
 }
 
-static BOOL Special(EncountState *state, s32 x, s32 z) {
-  return state && EncountState_CheckSpecialEncountPos(state, x, z);
+static BOOL Special(EncountState *state, s32 x, s32 y, s32 z) {
+  return state && EncountState_CheckSpecialEncountPos(state, x, y, z);
 }
 
 BOOL EventTrainerEye_CheckPathObstacle(FieldActor *trainer, u32 direction, s32 distance, EncountState *state) {
@@ -71,7 +71,7 @@ BOOL EventTrainerEye_CheckPathObstacle(FieldActor *trainer, u32 direction, s32 d
     const u32 coll = ActorRouteCollCheck(trainer, x, y, z, direction) & ~1u;
     // The player's own tile is taken by him; every tile before it is free.
     if (i < distance ? coll != 0 : coll != COLL_ACTOR) return TRUE;
-    if (Special(state, x, z)) return TRUE;
+    if (Special(state, x, y, z)) return TRUE;
   }
   return FALSE;
 }

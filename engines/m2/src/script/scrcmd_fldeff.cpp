@@ -160,14 +160,16 @@ static void AddId(CountTrainersWork *w, u32 id) {
   w->ids[w->count++] = id;
 }
 
-static void AddBoxed(CountTrainersWork *w, BoxVsk *c) {
-  if (!c || !QVL_VskGetParam(c, PARAM_SPECIES_EXISTS, nullptr) || QVL_VskGetParam(c, PARAM_IS_EGG, nullptr)) return;
+// The boxes skip eggs; the battle box counts every creature it holds.
+static void AddBoxed(CountTrainersWork *w, BoxVsk *c, BOOL skipEggs) {
+  if (!c || !QVL_VskGetParam(c, PARAM_SPECIES_EXISTS, nullptr)) return;
+  if (skipEggs && QVL_VskGetParam(c, PARAM_IS_EGG, nullptr)) return;
   AddId(w, QVL_VskGetParam(c, PARAM_OT_ID, nullptr));
 }
 
 // Party first, then two boxes a frame, then the battle box; the step that
 // finds the fiftieth id ends the count.
-BOOL EventCountOtherOtIds_Callback(GameEvent *event, int *seq, void *data) {
+BOOL CountTrainersEvent_Callback(GameEvent *event, int *seq, void *data) {
   CountTrainersWork *w = (CountTrainersWork *)data;
   GameData *gd = GSYS_GetGameData(GameEvent_GetGameSystem(event));
   BOOL last = FALSE;
@@ -183,12 +185,12 @@ BOOL EventCountOtherOtIds_Callback(GameEvent *event, int *seq, void *data) {
   } else if (w->boxesDone < COUNT_BOXES) {
     BoxSaveAccessor *boxes = GameData_GetBoxSaveAccessor(gd);
     for (u32 n = 0; n < COUNT_BOXES_A_FRAME && w->boxesDone < COUNT_BOXES && w->count < COUNT_TRAINERS_IDS; n++) {
-      for (u32 s = 0; s < COUNT_BOX_SLOTS; s++) AddBoxed(w, BoxSaveAccessor_GetVsk(boxes, w->boxesDone, s));
+      for (u32 s = 0; s < COUNT_BOX_SLOTS; s++) AddBoxed(w, BoxSaveAccessor_GetVsk(boxes, w->boxesDone, s), TRUE);
       w->boxesDone++;
     }
   } else {
     BattleBoxSave *box = getBattleBox(GameData_GetSaveControl(gd));
-    for (u32 s = 0; s < COUNT_BATTLE_BOX_SLOTS; s++) AddBoxed(w, getBoxSlotAddress(box, 0, s));
+    for (u32 s = 0; s < COUNT_BATTLE_BOX_SLOTS; s++) AddBoxed(w, getBoxSlotAddress(box, 0, s), FALSE);
     last = TRUE;
   }
   if (!last && w->count < COUNT_TRAINERS_IDS) return FALSE;
@@ -198,7 +200,7 @@ BOOL EventCountOtherOtIds_Callback(GameEvent *event, int *seq, void *data) {
 
 u32 Scrcmd_Enceff_StartCountOtherOtIdsTask(VM *vm, FieldScriptEnv *env) {
   u16 *result = ScriptReadVar(vm, env);
-  GameEvent *event = GameEvent_Create(GS(env), nullptr, EventCountOtherOtIds_Callback, sizeof(CountTrainersWork));
+  GameEvent *event = GameEvent_Create(GS(env), nullptr, CountTrainersEvent_Callback, sizeof(CountTrainersWork));
   CountTrainersWork *w = (CountTrainersWork *)GameEvent_GetData(event);
   std::memset(w, 0, sizeof *w);
   w->playerId = getIDAsUInt(GetGameDataPlayerInfo(GD(env)));

@@ -1,5 +1,7 @@
 // Message window and talk balloon commands: which window opens where, with
 // which text, how long the script waits and how the window is closed again.
+#include "m2/fes_gimmick.h"
+#include "m2/fieldmap.h"
 #include "m2/script_msg.h"
 
 #include "m2/actor_event.h"
@@ -454,7 +456,7 @@ u32 Scrcmd_Msg_RotadaDispSalesmanMessage(VM *vm, FieldScriptEnv *env) {
   const u16 position = ScriptReadAny(vm, env);
   ScriptWork *w = WorkOf(env);
   const u16 actor = w ? *ScriptWork_GetLocalWork(w, SALESMAN_ACTOR_WK) : 0;
-  if (FesGimmick_IsOnSale(FieldOf(env))) msg = (u16)(msg + saleOffset);
+  if (FesGimmick_IsOnSale(FieldOf(env) ? Field_GetFesGimmick(FieldOf(env)) : nullptr)) msg = (u16)(msg + saleOffset);
   return CallFieldActorMessageDisp(vm, env, SCRIPT_MSG_OWN_FILE, msg, actor, position, 0);
 }
 

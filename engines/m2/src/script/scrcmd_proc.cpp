@@ -5,6 +5,7 @@
 // the end-of-game sequence and the gimmick-state writers of overlay 90.
 #include <cstring>
 
+#include "m2/face_up.h"
 #include "m2/field_name_entry.h"
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
@@ -522,7 +523,7 @@ void *script_evo(FieldProcLinkWork *work, s32, s32 skip, void *linkParam) {
 
 BOOL EventNDemoEnd_Callback(GameEvent *event, int *seq, void *) {
   if (*seq == 0) {
-    GameEvent *sub = EventFaceUpEnd_Create(GameEvent_GetGameSystem(event), nullptr);
+    GameEvent *sub = EventFaceUpEnd_Create(GameEvent_GetGameSystem(event));
     if (sub) GameEvent_ChainNext(event, sub);
     *seq = 1;
     return FALSE;

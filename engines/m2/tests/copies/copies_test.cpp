@@ -24,6 +24,7 @@ struct MailData;
 void ResetMailData(MailData *mail);
 struct GameCommSys;
 u32 getGameOrigin(GameCommSys *comm);
+int isGameVerLunvane2(void);
 }
 namespace kev {
 u32 ZoneData_GetAreaID(u32 zone);
@@ -35,6 +36,7 @@ struct MailData;
 void ResetMailData(MailData *mail);
 struct GameCommSys;
 u32 getGameOrigin(GameCommSys *comm);
+int isGameVerLunvane2(void);
 }
 
 namespace {
@@ -153,6 +155,9 @@ TEST(Copies, EachRowCodeEditionAndLabelIsItsOwn) {
   // A visitor is told this world's edition.
   EXPECT_EQ(kav::getGameOrigin(nullptr), 23u);
   EXPECT_EQ(kev::getGameOrigin(nullptr), 22u);
+  // The place-name banner picks its files by this check.
+  EXPECT_EQ(kav::isGameVerLunvane2(), 0);
+  EXPECT_EQ(kev::isGameVerLunvane2(), 1);
   // Lunvane 2 gives zone 157 its own area (with no zone data, every header reads 0).
   EXPECT_EQ(kav::ZoneData_GetAreaID(157), 0u);
   EXPECT_EQ(kev::ZoneData_GetAreaID(157), 250u);

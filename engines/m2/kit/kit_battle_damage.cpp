@@ -43,8 +43,9 @@ void BattleDamageTables(std::vector<Table> &t) {
 // here; 280 physical of type 1 (the kit lead's own), 281 special of type
 // 10, 282 a status move, 283 a special drain of half the damage, 284 a
 // status move healing half the maximum, 285 a physical move of 2-5 hits,
-// 286 a physical one-hit knockout of accuracy 30; all power 40 but 283
-// (20), 285 (15) and 286 (0), accuracy 100 but 286.
+// 286 a physical one-hit knockout of accuracy 30, 287 physical of type 4
+// (ground, species 612's own); all power 40 but 283 (20), 285 (15) and 286
+// (0), accuracy 100 but 286.
 void BattleKitMoves(std::vector<Bytes> &moves) {
   // Every other move with power is physical, so a battle of the kit's
   // creatures deals damage and ends.
@@ -61,6 +62,7 @@ void BattleKitMoves(std::vector<Bytes> &moves) {
   moves[285][7] = 5 << 4 | 2;
   moves[286] = Move(0, 0, 1, 0, 5);
   moves[286][4] = 30;
+  moves[287] = Move(4, 0, 1, 40, 35);
 }
 
 // Trainer 10: species 29 at level 10 (none of its types halves the kit
@@ -72,6 +74,11 @@ void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, By
   parties[10] = entry(1, 0, 0, 10, 29, 0, {281, 0, 0, 0});
   const Bytes second = entry(1, 0, 0, 12, 3, 0, {281, 0, 0, 0});
   parties[10].insert(parties[10].end(), second.begin(), second.end());
+  // Trainer 11: one species 3 (pure poison, which ground hits double) at
+  // level 12, slower than a level-20 species 612 and with HP enough to take
+  // a hit of move 287 that is not critical; of difficulty 0 knowing 281.
+  data[11] = record(1, 0, 1, 0);
+  parties[11] = entry(1, 0, 0, 12, 3, 0, {281, 0, 0, 0});
 }
 
 } // namespace m2kit

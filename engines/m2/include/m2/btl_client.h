@@ -1,0 +1,272 @@
+// The battle client: one per client id. It answers the server's adapter
+// commands, keeps its own copy of the creatures and of the battle field,
+// replays each state operation the server announces onto that copy, and
+// chooses actions for its creatures.
+#pragma once
+#include "base/qz_types.h"
+#include "m2/btl_field.h"
+#include "m2/btl_main.h"
+#include "m2/btl_svflow.h"
+#include "m2/heap.h"
+#include "m2/random.h"
+
+namespace QZ_NS {
+
+struct BtlAdapter;
+struct BtlRecorder;
+struct TrAIVM;
+
+enum : u8 {
+  CLIENT_KIND_PLAYER = 0,
+  CLIENT_KIND_AI = 1,
+  CLIENT_KIND_RECPLAY = 2,
+  CLIENT_KINDS = 3,
+};
+
+// The adapter commands a client answers; 0 means nothing was received.
+enum : u32 {
+  ACMD_NOTHING = 0,
+  ACMD_SETUP_VIEW = 1,
+  ACMD_SELECT_ROTATION = 2,
+  ACMD_SELECT_ACTION = 3,
+  ACMD_CONFIRM_SHIFT_SWITCH = 4,
+  ACMD_SELECT_CHANGE_FAINTED = 5,
+  ACMD_SELECT_CHANGE_MID_TURN = 6,
+  ACMD_CONFIRM_USE_NEXT = 7,
+  ACMD_SERVER_CMD = 8,
+  ACMD_QUIT = 9,
+  ACMD_RECORD_DATA = 10,
+  ACMD_EXIT_TRAINER = 11,
+  ACMD_EXIT_FACILITY = 12,
+  ACMD_EXIT_COMM = 13,
+  ACMD_EXIT_WILD_WIN = 14,
+  ACMD_EXIT_WILD_LOSE = 15,
+  ACMD_TIME_UP = 16,
+};
+
+enum : u8 {
+  CLIENTFLAG_HINT_BGM_PLAYED = 0x01,
+  CLIENTFLAG_FORCE_QUIT = 0x02,
+  CLIENTFLAG_SELECTION_ENDED = 0x04,
+  CLIENTFLAG_CMD_CHECK = 0x08,
+  CLIENTFLAG_REC_TIME_UP = 0x10,
+  CLIENTFLAG_REC_CANCELED = 0x20,
+};
+
+enum : u32 {
+  BTL_CLIENT_CMD_PROCS = 15,
+  BTL_CLIENT_SERVER_CMDS = 93,
+  BTL_CLIENT_CMD_ARGS = 16,
+  BTL_CLIENT_SHOOTER_MAX = 14,
+  BTL_CLIENT_MAIN_DONE = 7,
+};
+
+struct BattleClient;
+// An adapter command's procedure: true when done, its reply set.
+typedef BOOL (*BtlClientCmdProc)(BattleClient *client, u32 *step);
+// A server command's handler: true when done.
+typedef BOOL (*BtlClientServerCmd)(BattleClient *client, u32 *step, const s32 *args);
+typedef BOOL (*BtlClientMainProc)(BattleClient *client);
+
+// Playback control (the recorded battle's player).
+struct RecPlayer {
+  u32 state;
+  u32 chapter;
+  u32 maxChapter;
+  u32 skipTarget;
+  u32 result;
+  u8 locked;
+  u8 quitting;
+  u8 quitDone;
+};
+
+struct BattleClient {
+  BtlMainWork *mainModule;
+  VoskCon *container;
+  BattleVren *selecting;
+  u32 *selectAction;
+  BtlRecorder *recorder;
+  BtlRecReader *recData;
+  RecPlayer recPlayer;
+  BtlClientMainProc mainProc;
+  BtlClientIDList clientIds;
+  BtlField *field;
+  MATHRandContext32 autoTargetRandom;
+  BtlAdapter *adapter;
+  BtlvCore *viewCore;
+  BattleServer *cmdCheckServer;
+  u8 rotationChoice;
+  u32 procStep;
+  BtlClientCmdProc proc;
+  const void *replyData;
+  u32 replyLength;
+  u32 dummyReply;
+  u16 commandTimeLimit;
+  u16 gameTimeLimit;
+  u16 aiItems[4];
+  TrAIVM *aiMachine;
+  MATHRandContext32 aiRandom;
+  u8 aiReserved[BTL_PARTY_MAX];
+  u8 hintShown[4];
+  BattleParty *party;
+  u8 positions;
+  u8 currentIndex;
+  u8 promptIndex;
+  u8 firstIndex;
+  u32 actions[BTL_CLIENT_ACTIONS];
+  u8 shooterCosts[BTL_CLIENT_ACTIONS];
+  BtlServerCmdQueue *packet;
+  s32 args[BTL_CLIENT_CMD_ARGS];
+  u16 serverCmd;
+  BtlClientServerCmd handler;
+  u32 handlerStep;
+  u32 loopStep;
+  u16 heapId;
+  u16 frontSavedHp;
+  u16 hintMsgKind;
+  u16 reservedItems[3];
+  u8 clientId;
+  u8 kind;
+  u8 mainStep;
+  u8 waitMsgShown;
+  u8 bagMode;
+  u8 shooterEnergy;
+  u8 useNextAnswer;
+  u8 commandTimeUp;
+  u8 cmdCheckRequest;
+  u8 flags;
+  u8 replaceCount;
+  u8 studioTurn;
+  u8 replacePositions[BTL_POSITIONS];
+  u32 audienceSize;
+  u32 audienceMask;
+};
+
+// Tests: told of every command a client takes, with its data.
+typedef void (*BtlClientRecvHook)(u32 client, u32 command, const void *data, u32 length);
+void BattleClient_SetRecvHook(BtlClientRecvHook hook);
+
+// ---- the core
+BattleClient *BattleClient_Create(BtlMainWork *mainModule, VoskCon *container, u32 commMode, void *netHandle,
+                                  u32 client, u32 positions, u32 kind, BOOL bagMode, BOOL aiOff,
+                                  const MATHRandContext32 *random, HeapID heap);
+void BattleClient_SetMainProc(BattleClient *client, BtlClientMainProc proc);
+BOOL BattleClient_MainProcNormal(BattleClient *client);
+void BattleClient_SetDummyReturnData(BattleClient *client);
+void BattleClient_SetReturnData(BattleClient *client, const void *data, u32 length);
+// The procedure for the client's kind and the row's lock flag; none without a row.
+BtlClientCmdProc BattleClient_GetCmdProc(const BattleClient *client, u32 command, BOOL *lock);
+u32 BattleClient_GetClientId(const BattleClient *client);
+BattleParty *BattleClient_GetParty(BattleClient *client);
+u32 BattleClient_GetWeather(const BattleClient *client);
+u16 BattleClient_GetFirstActionMove(const BattleClient *client);
+u8 BattleClient_GetShooterEnergy(const BattleClient *client);
+BOOL BattleClient_IsGameTimeUp(BattleClient *client);
+BOOL BattleClient_IsRecPlayCanceled(const BattleClient *client);
+u32 BattleClient_GetAudienceSize(const BattleClient *client);
+u32 BattleClient_GetAudienceMask(const BattleClient *client);
+BOOL BattleClient_IsChapterSkipping(const BattleClient *client);
+
+// ---- the command procedures
+BOOL BattleClient_SetupView(BattleClient *client, u32 *step);
+BOOL BattleClient_RecPlaySetupView(BattleClient *client, u32 *step);
+BOOL BattleClient_StoreRecordData(BattleClient *client, u32 *step);
+BOOL BattleClient_ServerCmdLoop(BattleClient *client, u32 *step);
+BOOL BattleClient_RecPlayServerCmdLoop(BattleClient *client, u32 *step);
+BOOL BattleClient_PlayerSelectRotation(BattleClient *client, u32 *step);
+BOOL BattleClient_AISelectRotation(BattleClient *client, u32 *step);
+BOOL BattleClient_RecPlaySelectRotation(BattleClient *client, u32 *step);
+BOOL BattleClient_PlayerSelectAction(BattleClient *client, u32 *step);
+BOOL AISelectAction(BattleClient *client, u32 *step);
+BOOL RecPlaySelectAction(BattleClient *client, u32 *step);
+BOOL BattleClient_PlayerConfirmUseNextVosk(BattleClient *client, u32 *step);
+BOOL BattleClient_PlayerSelectChangeVoskFainted(BattleClient *client, u32 *step);
+BOOL BattleClient_PlayerSelectChangeVoskMidTurn(BattleClient *client, u32 *step);
+BOOL AISelectChangeVosk(BattleClient *client, u32 *step);
+BOOL BattleClient_RecPlaySelectChangeVosk(BattleClient *client, u32 *step);
+BOOL BattleClient_PlayerConfirmShiftSwitch(BattleClient *client, u32 *step);
+BOOL BattleClient_ExitTrainerBattle(BattleClient *client, u32 *step);
+BOOL BattleClient_RecPlayExitTrainerBattle(BattleClient *client, u32 *step);
+BOOL BattleClient_ExitFacilityBattle(BattleClient *client, u32 *step);
+BOOL BattleClient_RecPlayExitFacilityBattle(BattleClient *client, u32 *step);
+BOOL BattleClient_ExitWildBattleWin(BattleClient *client, u32 *step);
+BOOL BattleClient_ExitWildBattleLose(BattleClient *client, u32 *step);
+BOOL BattleClient_ExitCommBattle(BattleClient *client, u32 *step);
+BOOL BattleClient_RecPlayExitCommBattle(BattleClient *client, u32 *step);
+BOOL BattleClient_ShowTimeUpMsg(BattleClient *client, u32 *step);
+
+// ---- the client's copy of the server commands
+void BtlServerCmdQueue_Setup(BtlServerCmdQueue *queue, const void *data, u32 length);
+BOOL BtlServerCmdQueue_IsEmpty(const BtlServerCmdQueue *queue);
+// The handler of a server command; none without a row.
+BtlClientServerCmd BattleClient_GetServerCmdHandler(u32 command);
+u32 BattleClient_GetMoveAnimType(BattleClient *client, u16 move, u32 attackerPos);
+// The recall message and whether the client id is its first argument.
+u32 BattleClient_GetRecallMsg(BattleClient *client, u32 recallingClient, BOOL *withClient);
+u32 BattleClient_GetFrontVrenHpLossRatio(BattleClient *client);
+u32 BattleClient_GetPlayerSendOutMsg(BattleClient *client);
+void BattleClient_SaveFrontVrenHp(BattleClient *client);
+void BattleVrenDamageRecord_Init(BattleVrenDamageRecord *record, u16 move, u16 damage, u8 type, u8 attackerId,
+                                 u8 attackerPos);
+BOOL BattleClient_ScExpGain(BattleClient *client, u32 *step, const s32 *args);
+
+// ---- what the client asks of later subsystems
+void RecPlayer_Init(RecPlayer *player);
+void RecPlayer_Update(RecPlayer *player, BattleClient *client);
+void RecPlayer_Unlock(RecPlayer *player);
+BOOL RecPlayer_TryLock(RecPlayer *player);
+BOOL RecPlayer_IsQuitDone(const RecPlayer *player);
+u32 RecPlayer_GetResult(const RecPlayer *player);
+BOOL RecPlayer_CheckQuitDone(const RecPlayer *player);
+void Studio_UpdateAudience(BattleClient *client);
+void BattleClient_LoadAIItems(BattleClient *client);
+u32 BtlRecReader_SkipTurnChunk(BtlRecReader *reader, u32 client);
+TrAIVM *TrAI_CreateVM(BtlMainWork *mainModule, BtlServerFlow *flow, VoskCon *container, u32 aiFlags, HeapID heap);
+void TrAI_DeleteVM(TrAIVM *vm);
+BtlRecorder *BtlRecorder_Create(HeapID heap, u32 studioMode);
+void BtlRecorder_Delete(BtlRecorder *recorder);
+void BtlRecorder_AddData(BtlRecorder *recorder, const void *chunk, u32 size);
+const void *BtlRecorder_GetData(BtlRecorder *recorder, u32 *size);
+u8 BtlRec_GetCmdCheckReq(const void *chunk);
+BOOL PortSweep_Send(BattleClient *client, BtlAdapter *adapter, const void *reply, u32 length);
+u32 PortSweep_ReadCmd(BattleClient *client, BtlServerCmdQueue *queue, s32 *args);
+enum : u32 { VC_BATTLE_START = 0, VC_CAPTURE_DEMO = 1 };
+void BtlvCore_StartCommand(BtlvCore *core, u32 command);
+BOOL BtlvCore_WaitCommand(BtlvCore *core);
+void BtlvCore_CreateTimer(BtlvCore *core, u32 commandLimit, u32 gameLimit);
+BOOL BtlvCore_IsTimeUp(BtlvCore *core);
+void BtlvCore_EndWaitMsg(BtlvCore *core);
+BOOL BtlvCore_WaitEffect(BtlvCore *core);
+BOOL BtlvCore_WaitMsg(BtlvCore *core);
+void BtlvCore_StartMoveEffect(BtlvCore *core, u32 attackerPos, u32 targetPos, u16 move, u32 animKind, u32 variant);
+void BtlvCore_SetVrenVisible(BtlvCore *core, u32 viewPos, BOOL visible);
+void BtlvCore_StartDamage(BtlvCore *core, u32 viewPos, u32 effectiveness, u16 move);
+void BtlvCore_StartDamagePlural(BtlvCore *core, const u8 *viewPos, u32 count, u32 effectiveness, u16 move);
+void BtlvCore_StartHpGauge(BtlvCore *core, u32 viewPos);
+void BtlvCore_SetGaugeStatus(BtlvCore *core, u32 viewPos, u32 status);
+void BtlvCore_StartMsgStd(BtlvCore *core, u32 message, const s32 *args);
+void BtlvCore_StartMsgSet(BtlvCore *core, u32 message, const s32 *args);
+void BtlvCore_StartMsgMove(BtlvCore *core, u32 id, u16 move);
+void BtlvCore_SetMsgSE(BtlvCore *core, u32 se);
+void BtlvCore_PlaySE(BtlvCore *core, u32 se);
+void BtlvCore_PlayBgm(BtlvCore *core, u32 bgm);
+void BtlvCore_StartStatEffect(BtlvCore *core, u32 viewPos, BOOL up);
+void BtlvCore_StartFaint(BtlvCore *core, u32 viewPos);
+void BtlvCore_ShowVren(BtlvCore *core, u32 viewPos);
+void BtlvCore_StartSwitchOut(BtlvCore *core, u32 viewPos);
+void BtlvCore_StartSwitchIn(BtlvCore *core, u32 client, u32 posIndex);
+void BtlvCore_StartEffect(BtlvCore *core, u32 effect);
+void BtlvCore_StartEffectByPos(BtlvCore *core, u32 viewPos, u32 effect);
+void BtlvCore_StartEffectBetweenPos(BtlvCore *core, u32 from, u32 to, u32 effect);
+void BtlvCore_StartItemEffect(BtlvCore *core, u32 viewPos);
+void BtlvCore_StartSwap(BtlvCore *core, u32 pos1, u32 pos2);
+void BtlvCore_StartBallEffect(BtlvCore *core, u32 viewPos, u16 ball, u32 shakes, BOOL caught, BOOL critical);
+void BtlvCore_StartRotation(BtlvCore *core, u32 client, u32 direction);
+void BtlvCore_StartIllusionBreak(BtlvCore *core, u32 viewPos, BOOL skipping);
+void BtlvCore_StartFormChange(BtlvCore *core, u32 viewPos);
+void BtlvCore_StartTransform(BtlvCore *core, u32 viewPos);
+void BtlvCore_HideMsgWindow(BtlvCore *core);
+void BtlvCore_OpenAbilityWindow(BtlvCore *core, u32 viewPos);
+void BtlvCore_CloseAbilityWindow(BtlvCore *core, u32 viewPos);
+
+} // namespace QZ_NS

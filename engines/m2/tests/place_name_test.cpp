@@ -1,0 +1,114 @@
+// The place-name banner the kit's field made at its map load, stepped as
+// the field steps it: a new name slides in, stays and
+// slides out; the same name again shows nothing unless forced; a zone
+// without a name cancels it; a new zone while shown slides it out at once
+// and starts again; the last zone is kept in the player save.
+#include <set>
+
+#include "kit_field_fixture.h"
+#include "kit_field_process.h"
+
+#include "m2/bg_sys.h"
+#include "m2/place_name.h"
+#include "m2/place_name_letter.h"
+#include "m2/player_save.h"
+#include "m2/save_control.h"
+#include "m2/zone_data.h"
+
+namespace place_name_test {
+
+using namespace QZ_NS;
+
+class PlaceNameBanner : public m2test::KitFieldProcess {
+ protected:
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    for (const char *a : {"a/0/8/3", "a/0/5/0"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    field_ = Enter();
+    banner_ = field_ ? Field_GetPlaceName(field_) : nullptr;
+    ASSERT_NE(banner_, nullptr);
+    ASSERT_NE(banner_->text, nullptr);
+    ASSERT_NE(banner_->frame, nullptr);
+  }
+  // Frames until the banner is idle again (at most the limit); the modes seen.
+  std::set<u32> RunToIdle(int limit = 200) {
+    std::set<u32> modes;
+    for (int i = 0; i < limit; i++) {
+      Step();
+      modes.insert(banner_->mode);
+      if (banner_->mode == PLACE_NAME_SHOWN) {
+        shownBg3_ = shownBg3_ || (QJL_BGSysGetEnabledBGsA() & PLANE_BG3);
+        shownWindow_ = shownWindow_ || ClActor_IsVisible(banner_->text->window);
+      }
+      if (banner_->mode == PLACE_NAME_IDLE && modes.size() > 1) break;
+    }
+    return modes;
+  }
+  // One field frame of the banner: its main step, and its draw (run every
+  // other frame by the field, here every frame).
+  void Step() {
+    PlaceName_Main(banner_);
+    PlaceName_Draw(banner_);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; i++) Step();
+  }
+  Field *field_ = nullptr;
+  FieldPlaceName *banner_ = nullptr;
+  bool shownBg3_ = false, shownWindow_ = false;
+};
+
+TEST_F(PlaceNameBanner, ANewNameRunsEveryModeAndTheSameNameAgainShowsNothingUnlessForced) {
+  PlaceName_OnZoneChange(banner_, 3);
+  const std::set<u32> all = {0, 1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(RunToIdle(), all);
+  EXPECT_TRUE(shownBg3_) << "BG 3 shows while the banner stands";
+  EXPECT_TRUE(shownWindow_);
+  EXPECT_FALSE(QJL_BGSysGetEnabledBGsA() & PLANE_BG3) << "and is off again when idle";
+  // Zone 3 again: the same place name.
+  PlaceName_OnZoneChange(banner_, 3);
+  Frames(20);
+  EXPECT_EQ(banner_->mode, (u32)PLACE_NAME_IDLE);
+  // Forced, the same name shows.
+  BeginForcePlaceNameDisp(banner_, 3);
+  Frames(3);
+  EXPECT_NE(banner_->mode, (u32)PLACE_NAME_IDLE);
+}
+
+TEST_F(PlaceNameBanner, AZoneWithoutANameCancelsDuringPreparation) {
+  PlaceName_OnZoneChange(banner_, 3);
+  RunToIdle();
+  PlaceName_OnZoneChange(banner_, 0);  // place-name id 0
+  const std::set<u32> modes = RunToIdle(30);
+  EXPECT_EQ(modes.count(PLACE_NAME_SLIDE_IN), 0u);
+  EXPECT_EQ(banner_->mode, (u32)PLACE_NAME_IDLE);
+  EXPECT_EQ(banner_->zoneChangeReq, 0u);
+  EXPECT_EQ(banner_->forceReq, 0u);
+}
+
+TEST_F(PlaceNameBanner, ANewZoneWhileShownSlidesOutAtOnceThenShowsTheNewName) {
+  PlaceName_OnZoneChange(banner_, 3);
+  for (int i = 0; i < 100 && banner_->mode != PLACE_NAME_SHOWN; i++) Step();
+  ASSERT_EQ(banner_->mode, (u32)PLACE_NAME_SHOWN);
+  PlaceName_OnZoneChange(banner_, 4);
+  EXPECT_EQ(banner_->mode, (u32)PLACE_NAME_SLIDE_OUT);
+  EXPECT_EQ(banner_->timer, 0);
+  bool again = false;
+  for (int i = 0; i < 100 && !again; i++) {
+    Step();
+    again = banner_->mode == PLACE_NAME_PREPARE;
+  }
+  EXPECT_TRUE(again);
+  EXPECT_EQ(banner_->reqZone, 4);
+}
+
+TEST_F(PlaceNameBanner, TheLastZoneIsKeptInThePlayerSave) {
+  PlaceName_OnZoneChange(banner_, 5);
+  Leave(field_);
+  field_ = nullptr;
+  void *ps = SaveControl_GetPlayerSave(GameData_GetSaveControl(GSYS_GetGameData(&sys_)));
+  EXPECT_EQ(PlayerSave_GetPlaceNameZoneID(ps), 5);
+}
+
+} // namespace place_name_test
