@@ -137,6 +137,7 @@ Bytes ScriptMessageArchive() {
   // The set-up zone's texts (zone 8's file, 2008).
   members.resize(2009);
   members[2008] = romfix::MessageFile({{Text("Welcome to zone 8")}});
+  members[613] = ShopMessageFile();  // the shop's
   return romfix::Varc(members);
 }
 

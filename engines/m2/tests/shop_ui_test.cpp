@@ -9,7 +9,13 @@
 #include "kit_field_fixture.h"
 
 #include "m2/bag_save.h"
+#include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/bmp_menu_list.h"
+#include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "m2/event_work.h"
+#include "m2/field_g3d.h"
 #include "m2/fieldmap.h"
 #include "m2/game_system.h"
 #include "m2/script_event.h"
@@ -20,8 +26,10 @@
 #include "m2/record.h"
 #include "m2/save_control.h"
 #include "m2/scrcmd_shop.h"
+#include "m2/script_work.h"
 #include "m2/shop_ui.h"
 #include "m2/subway_save.h"
+#include "m2/text_rnd.h"
 #include "m2/trainer_card.h"
 
 namespace shop_ui_test {
@@ -252,9 +260,15 @@ class FieldShop : public m2test::KitFieldTest {
  protected:
   void SetUp() override {
     KitFieldTest::SetUp();
-    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/0/0/2", "a/0/0/3", "a/0/5/6", "a/0/2/4", "a/2/8/2", "a/2/8/3"})
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/0/0/2", "a/0/0/3", "a/0/5/6", "a/0/2/4", "a/2/8/2", "a/2/8/3", "a/0/5/3",
+                          "a/0/2/5"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     Open(0, 4, 4);
+    // The field's 2D set-up, as a transition's fade-in makes it.
+    FieldG2D_Prepare3DSurface(field_);
+    // The text renderer, as the boot makes it.
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
     PassPower_Init();
   }
   void TearDown() override {
@@ -273,6 +287,16 @@ class FieldShop : public m2test::KitFieldTest {
   }
 };
 
+// Whether any pixel of the window's bitmap is other than its back colour.
+bool Drawn(BmpWin *w) {
+  if (!w) return false;
+  const QJL_Bitmap *b = BmpWin_GetBitmap(w);
+  const u32 bytes = (u32)b->width * b->height / 2;
+  for (u32 i = 0; i < bytes; i++)
+    if (b->pixels[i] != 0xFF) return true;
+  return false;
+}
+
 TEST_F(FieldShop, AScriptOpensTheMartAndOneGoodIsBought) {
   GameData *gd = GSYS_GetGameData(&sys_);
   TrainerGameInfo *card = getTrainerCardData_wrapper(GameData_GetSaveControl(gd));
@@ -282,20 +306,62 @@ TEST_F(FieldShop, AScriptOpensTheMartAndOneGoodIsBought) {
   GameEvent *ev = EventScriptCall_Create(&sys_, 2014, nullptr);
   ASSERT_NE(ev, nullptr);
   GSYS_SetNowEvent(&sys_, ev);
-  // Down to item 17, A, A through "how many", A for one, A for yes, A past
-  // "bought", then B leaves; each key pressed for one frame, with ten idle
-  // frames after it, once the camera's glide is over.
-  const u32 keys[] = {0, KEY_DOWN, KEY_A, KEY_A, KEY_A, KEY_A, KEY_A, KEY_B};
+  // The camera glides over the counter, then the screen opens.
+  ShopWork *shop = nullptr;
+  for (int f = 0; f < 60 && !(shop && shop->ui.state); f++) {
+    FieldFrame(0);
+    shop = *(ShopWork **)ScriptWork_GetUserHeapPtr(EventScriptCall_GetWork(ev));
+  }
+  ASSERT_NE(shop, nullptr) << "the shop screen runs";
+  ShopUIWork *ui = &shop->ui;
+  for (int f = 0; f < 10; f++) FieldFrame(0);
+  ShopScreen *screen = ShopUI_GetScreen(ui);
+  ASSERT_NE(screen->draw, nullptr) << "drawn on the field's layers";
+  // The list of the three goods and the quit row is printed, with the
+  // money, the cursor and the first good's icon.
+  BmpMenuList *list = ShopUI_GetList(ui);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->header.count, 4u);
+  EXPECT_TRUE(Drawn(ShopUI_GetWindow(ui, SHOP_WIN_LIST)));
+  EXPECT_TRUE(Drawn(ShopUI_GetWindow(ui, SHOP_WIN_CURRENCY)));
+  EXPECT_TRUE(Drawn(ShopUI_GetWindow(ui, SHOP_WIN_TITLE)));
+  ASSERT_NE(ShopUI_GetActor(ui, SHOP_ACT_CURSOR), nullptr);
+  EXPECT_EQ(ShopUI_GetIconItem(ui), 4u);
+  // Down to item 17: the cursor moves a row and the icon follows.
+  for (int f = 0; f < 11; f++) FieldFrame(f == 0 ? (u32)KEY_DOWN : 0u);
+  EXPECT_EQ(screen->cursor, 1u);
+  EXPECT_EQ(ShopUI_GetIconItem(ui), 17u);
+  s16 x, y;
+  ClActor_GetPos(ShopUI_GetActor(ui, SHOP_ACT_CURSOR), &x, &y);
+  EXPECT_EQ(y, 22 + 16);
+  // A: "how many" prints and stops; A: the selector with its window; A for
+  // one: the question and the yes/no; A for yes; A past "bought"; B leaves.
+  struct Step {
+    u32 key;
+    u8 state;
+  };
+  const Step steps[] = {{KEY_A, 12}, {KEY_A, 3}, {KEY_A, 7}, {KEY_A, 12}, {KEY_A, 1}, {KEY_B, 0}};
   bool ended = false;
-  for (int f = 0; f < 20; f++) FieldFrame(0);
-  for (u32 k : keys) {
-    for (int f = 0; f < 11 && !ended; f++) ended = FieldFrame(f == 0 ? k : 0);
-    if (k == KEY_B) {
+  for (const Step &st : steps) {
+    for (int f = 0; f < 31 && !ended; f++) ended = FieldFrame(f == 0 ? st.key : 0);
+    if (ended) break;
+    EXPECT_EQ(screen->state, st.state) << "after key " << st.key;
+    if (st.state == 3) {
+      EXPECT_TRUE(Drawn(ShopUI_GetWindow(ui, SHOP_WIN_QUANTITY)));
+    }
+    if (st.state == 7) {
+      EXPECT_NE(ShopUI_GetYesNo(ui), nullptr);
+    }
+    if (st.state == 12) {
+      EXPECT_TRUE(Drawn(ShopUI_GetWindow(ui, SHOP_WIN_MESSAGE)));
+    }
+    if (st.state == 1 && st.key != KEY_B) {
       EXPECT_EQ(card->money, 830u) << "paid before the shop is left";
     }
   }
   for (int f = 0; f < 40 && !ended; f++) ended = FieldFrame(0);
   ASSERT_TRUE(ended);
+  EXPECT_EQ(QJL_BGSysGetBGPriority(2), 0u) << "layer 2 handed back";
   EXPECT_EQ(*done, 1);
   EXPECT_EQ(card->money, 830u);
   EXPECT_EQ(BagSave_GetItemCountByID(GameData_GetBag(gd), 17), 1u);

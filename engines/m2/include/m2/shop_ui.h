@@ -8,6 +8,7 @@ namespace QZ_NS {
 struct GameSystem;
 struct KeyDataSave;
 struct ShopUIWork;
+struct ShopDraw;
 
 enum : u32 {
   SHOP_STOCK_MAX = 45,
@@ -49,11 +50,37 @@ struct ShopScreen {
   s16 quantity;
   u16 message;  // the last clerk message, for the pilot and the cases
   u16 lastPressed;
+  u16 lastTyped;
+  ShopDraw *draw;  // the screen's windows, list and actors; none off the field
 };
 
 BOOL ShopUI_Update(GameSystem *system, ShopUIWork *work, u32 shopId, u32 fixedShopId);
 ShopScreen *ShopUI_GetScreen(ShopUIWork *work);
 void GetMoveTutorShopSortimentBits(GameSystem *system, u32 tutorRow, u32 tutor, u8 *bits);
+
+// The shop's windows, by their order in the window tables.
+enum : u32 {
+  SHOP_WIN_TITLE,
+  SHOP_WIN_CURRENCY,
+  SHOP_WIN_LIST,
+  SHOP_WIN_IN_BAG,
+  SHOP_WIN_QUANTITY,
+  SHOP_WIN_DESCRIPTION,
+  SHOP_WIN_MESSAGE,
+  SHOP_WINDOWS,
+};
+enum : u32 { SHOP_ACT_CURSOR, SHOP_ACT_ARROW_UP, SHOP_ACT_ARROW_DOWN, SHOP_ACT_QUANTITY, SHOP_ACT_ICON, SHOP_ACTORS };
+struct BmpWin;
+struct BmpMenuList;
+struct ClActor;
+// What the screen shows, for the pilot and the cases: none when the
+// screen is not drawn.
+BmpWin *ShopUI_GetWindow(ShopUIWork *work, u32 window);
+BmpMenuList *ShopUI_GetList(ShopUIWork *work);
+BmpMenuList *ShopUI_GetYesNo(ShopUIWork *work);
+ClActor *ShopUI_GetActor(ShopUIWork *work, u32 actor);
+// The item the good icon shows (0xFFFF: none loaded).
+u32 ShopUI_GetIconItem(ShopUIWork *work);
 
 // The stock data id of a mart: fixed marts by their id, the badge mart by
 // the badges, the special marts by the key system's progress.
