@@ -201,6 +201,7 @@ Bytes FieldMenuUiArchive() {
   std::vector<uint16_t> screen(32 * 24, 0);
   for (uint32_t i = 21 * 32; i < 24 * 32; i++) screen[i] = 1;
   m[29] = Screen(screen);
+  ItemIconMembers(m);
   return romfix::Varc(m);
 }
 

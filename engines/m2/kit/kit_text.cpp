@@ -202,6 +202,7 @@ Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> avenueName(122);
   avenueName[121] = Text("Main Street");
   members[109] = romfix::MessageFile({avenueName});  // the avenue's name
+  members[104] = PartySelectMessageFile();            // the party select list's
   // The facility trainers' lines (file 376), and the musical's computer
   // performers: their trainers' names (97) and their creatures' (98).
   members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});

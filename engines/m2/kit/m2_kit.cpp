@@ -93,6 +93,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleAbilityTables(t);
   FieldWeatherTables(t);
   FieldShopTables(t);
+  PartySelectTables(t);
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);
   FieldCutinTables(t);

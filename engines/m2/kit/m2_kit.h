@@ -95,6 +95,10 @@ std::vector<romfix::File> FieldWeatherArchives();              // kit_field_weat
 void FieldShopTables(std::vector<Table> &t);                  // kit_field_shop.cpp
 std::vector<romfix::File> FieldShopArchives();                 // kit_field_shop.cpp
 Bytes ShopMessageFile();                                       // kit_field_shop.cpp
+void PartySelectTables(std::vector<Table> &t);                 // kit_field_party_select.cpp
+Bytes PartySelectMessageFile();                                // kit_field_party_select.cpp
+void ItemIconMembers(std::vector<Bytes> &m);                   // kit_field_party_select.cpp
+Bytes IconArchive();                                           // kit_field_party_select.cpp
 // kit_battle_vren.cpp: the battle creature's typed species and tables.
 void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);

@@ -53,7 +53,6 @@
 #include "m2/scrcmd_voskel_misc.h"
 #include "m2/scrcmd_gift.h"
 #include "m2/fes_gimmick.h"
-#include "m2/party_select_list.h"
 #include "m2/scrcmd_shop.h"
 #include "m2/somnar_world.h"
 #include "m2/bag_save.h"
@@ -264,22 +263,6 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
 BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
 
-// Stands in for the party select list: chosen at once, the first team (the
-// party), failing as the caller said it does.
-struct PartySelectList {
-  BOOL team0Fails;
-};
-PartySelectList *PartySelectList_Create(Field *, VoskParty *, VoskParty *, BOOL team0Fails, BOOL, HeapID heap) {
-  PartySelectList *list = (PartySelectList *)QJL_HeapAlloc(heap, sizeof(PartySelectList), TRUE);
-  list->team0Fails = team0Fails;
-  return list;
-}
-BOOL PartySelectList_Main(PartySelectList *) { return TRUE; }
-s32 PartySelectList_Delete(PartySelectList *list, BOOL *fails) {
-  *fails = list->team0Fails;
-  QJL_HeapFree(list);
-  return 0;
-}
 
 
 

@@ -110,7 +110,8 @@ set(M2_FIELD_EVENTS
   src/field/fes_gimmick.cpp
   src/field/place_name_letter.cpp
   src/field/place_name.cpp
-  src/field/shop_ui.cpp)
+  src/field/shop_ui.cpp
+  src/field/party_select_list.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
