@@ -94,6 +94,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldWeatherTables(t);
   FieldShopTables(t);
   PartySelectTables(t);
+  FieldFestMissionTables(t);
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);
   FieldCutinTables(t);
@@ -160,6 +161,7 @@ void Build(const std::string &outDir) {
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : DayCareArchives()) s.files.push_back(f);
     for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
+    for (auto &f : FieldFestMissionArchives()) s.files.push_back(f);
     for (auto &f : FieldShopArchives()) s.files.push_back(f);
     for (auto &f : FieldCutinArchives()) s.files.push_back(f);
     for (auto &f : FieldPlaceNameArchives()) s.files.push_back(f);

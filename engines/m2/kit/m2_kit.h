@@ -99,6 +99,8 @@ void PartySelectTables(std::vector<Table> &t);                 // kit_field_part
 Bytes PartySelectMessageFile();                                // kit_field_party_select.cpp
 void ItemIconMembers(std::vector<Bytes> &m);                   // kit_field_party_select.cpp
 Bytes IconArchive();                                           // kit_field_party_select.cpp
+void FieldFestMissionTables(std::vector<Table> &t);            // kit_field_fest_mission.cpp
+std::vector<romfix::File> FieldFestMissionArchives();          // kit_field_fest_mission.cpp
 // kit_battle_vren.cpp: the battle creature's typed species and tables.
 void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);

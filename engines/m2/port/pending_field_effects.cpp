@@ -223,11 +223,6 @@ void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
 // Stands in for the held emotion bubble over an actor: none shown.
 
 
-// Stands in for the mission info display: none.
-FieldFMissionInfo *FieldFMissionInfo_Create(Field *, HeapID) { return nullptr; }
-void FieldFMissionInfo_Free(FieldFMissionInfo *) {}
-void FieldFMissionInfo_Update(FieldFMissionInfo *) {}
-void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
 // Stands in for the festival gimmick: none.
 // Stands in for the gimmick's mission end: nothing ran.
 // Stands in for the festival gimmick's current kind: no mission part.

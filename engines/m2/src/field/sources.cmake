@@ -111,7 +111,8 @@ set(M2_FIELD_EVENTS
   src/field/place_name_letter.cpp
   src/field/place_name.cpp
   src/field/shop_ui.cpp
-  src/field/party_select_list.cpp)
+  src/field/party_select_list.cpp
+  src/field/field_fmission_info.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
