@@ -5,6 +5,8 @@
 #include "hid_frames.h"
 #include "kit_field_fixture.h"
 
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
 #include "m2/cl_act.h"
 #include "m2/field_g3d.h"
 #include "m2/fieldmap.h"
@@ -68,6 +70,24 @@ class PartySelect : public m2test::KitFieldTest {
     return n;
   }
 
+  // The preview's pixels in the first creature's column (x 0-39, the
+  // gender mark's and the level's lines) unlike its far corner's.
+  static u32 FirstColumnInk(PartySelectList *l) {
+    BmpWin *w = PartySelectList_GetPreview(l);
+    if (!w) return 0;
+    const QJL_Bitmap *b = BmpWin_GetBitmap(w);
+    auto at = [b](u32 x, u32 y) {
+      const u8 *tile = b->pixels + ((y / 8) * (b->width / 8) + x / 8) * 32;
+      const u8 two = tile[(y % 8) * 4 + (x % 8) / 2];
+      return (u32)(x % 2 ? two >> 4 : two & 15);
+    };
+    const u32 back = at(b->width - 1, 0);
+    u32 n = 0;
+    for (u32 y = 16; y < 48; y++)
+      for (u32 x = 0; x < 40; x++) n += at(x, y) != back;
+    return n;
+  }
+
   QJL_HID *hid_ = nullptr;
   VoskParty *teams_[2] = {};
 };
@@ -93,7 +113,9 @@ TEST_F(PartySelect, ThePreviewFollowsTheCursorAndCancelHidesIt) {
   EXPECT_EQ(ShownIcons(l, 0), 2u);
   EXPECT_EQ(ShownIcons(l, 1), 0u);
   EXPECT_TRUE(Shown(PartySelectList_GetItemIcon(l, 0, 0)));
+  EXPECT_GT(FirstColumnInk(l), 0u) << "the first creature's level and mark";
   for (int f = 0; f < 10; f++) Frame(l, f == 0 ? (u32)KEY_DOWN : 0u);
+  EXPECT_EQ(FirstColumnInk(l), 0u) << "an egg shows no level and no mark";
   EXPECT_EQ(ShownIcons(l, 0), 0u);
   EXPECT_EQ(ShownIcons(l, 1), 1u);
   EXPECT_FALSE(Shown(PartySelectList_GetItemIcon(l, 0, 0)));

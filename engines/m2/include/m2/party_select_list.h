@@ -6,6 +6,7 @@
 
 namespace QZ_NS {
 
+struct BmpWin;
 struct ClActor;
 struct Field;
 struct PartySelectList;
@@ -22,5 +23,7 @@ s32 PartySelectList_Delete(PartySelectList *list, BOOL *fails);
 // for a missing creature (or a creature holding nothing).
 ClActor *PartySelectList_GetIcon(PartySelectList *list, u32 team, u32 slot);
 ClActor *PartySelectList_GetItemIcon(PartySelectList *list, u32 team, u32 slot);
+// The preview's window while it stands, else none.
+BmpWin *PartySelectList_GetPreview(PartySelectList *list);
 
 } // namespace QZ_NS

@@ -311,6 +311,10 @@ ClActor *PartySelectList_GetItemIcon(PartySelectList *l, u32 team, u32 slot) {
   return l && team < PSL_TEAMS && slot < PSL_SLOTS ? l->items[team * PSL_SLOTS + slot] : nullptr;
 }
 
+BmpWin *PartySelectList_GetPreview(PartySelectList *l) {
+  return l && l->preview ? MsgBGPrinter_GetMsgWinBmpWin(l->preview) : nullptr;
+}
+
 s32 PartySelectList_Delete(PartySelectList *l, BOOL *fails) {
   if (!l) {
     if (fails) *fails = FALSE;
