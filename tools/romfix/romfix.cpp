@@ -715,6 +715,19 @@ Bytes EggMoveList(const std::vector<uint16_t> &moves) {
   return b;
 }
 
+MartStock MartStockFiles(const std::vector<std::vector<uint16_t>> &marts) {
+  std::vector<Bytes> lists;
+  Bytes counts;
+  for (const auto &goods : marts) {
+    if (goods.size() > 0xFF) throw std::invalid_argument("romfix: a mart's stock holds at most 255 goods");
+    Bytes b;
+    for (uint16_t item : goods) b.insert(b.end(), {(uint8_t)item, (uint8_t)(item >> 8)});
+    lists.push_back(b);
+    counts.push_back((uint8_t)goods.size());
+  }
+  return {Varc(lists), Varc({counts})};
+}
+
 Bytes SceneTemplateFile(const SceneTemplate &t) {
   Bytes b;
   auto put = [&b](uint16_t v) { b.insert(b.end(), {(uint8_t)v, (uint8_t)(v >> 8)}); };

@@ -108,6 +108,13 @@ Bytes Varc(const std::vector<Bytes> &members);
 // u16 count, then that many u16 move ids.
 Bytes EggMoveList(const std::vector<uint16_t> &moves);
 
+// Engine M2's mart stock files, one list of goods a stock data id: items is
+// the archive of u16 item ids, one member a data id; counts is the archive
+// whose member 0 holds one u8 item count a data id.
+struct MartStock {
+  Bytes items, counts;
+};
+MartStock MartStockFiles(const std::vector<std::vector<uint16_t>> &marts);
 // A 3D cut-in's scene template of engines M1 and M2 (36 bytes): the
 // particle file and a spare u16, two emitter delays, two model files, two
 // object delays, four animation files of each object, the dim flag and the

@@ -494,16 +494,9 @@ Bytes EvolutionArchive() {
   return romfix::Varc(members);
 }
 
-// The icons (archive 7) and creature pictures (archive 4): one byte per
-// member, the female variants empty but for species 29's (icon 67;
-// pictures 581 and 583, backs 590 and 592).
-Bytes IconArchive() {
-  std::vector<Bytes> members(1500, Bytes{1});
-  for (uint32_t i = 9; i < members.size(); i += 2) members[i].clear();
-  members[67] = Bytes{2};
-  return romfix::Varc(members);
-}
-
+// The creature pictures (archive 4): one byte per member, the female
+// variants empty but for species 29's (pictures 581 and 583, backs 590 and
+// 592).
 Bytes PictureArchive() {
   std::vector<Bytes> members(700, Bytes{1});
   for (uint32_t base = 0; base + 20 <= members.size(); base += 20)

@@ -20,6 +20,14 @@ Bytes LayerSetup(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
   return h;
 }
 
+std::vector<uint16_t> Ascii(const char *s) {
+  std::vector<uint16_t> t;
+  for (; *s; s++) t.push_back((uint16_t)*s);
+  return t;
+}
+
+} // namespace
+
 // n tiles of 16 colours, each filled with one colour index.
 Bytes Tiles(std::initializer_list<uint8_t> colours) {
   Bytes pixels;
@@ -57,14 +65,6 @@ Bytes ObjTiles(uint32_t n, uint8_t colour) {
   Bytes pixels(32 * n, (uint8_t)(colour * 0x11));
   return romfix::G2dFile({romfix::G2dChar(1, (uint16_t)n, 3, pixels)});
 }
-
-std::vector<uint16_t> Ascii(const char *s) {
-  std::vector<uint16_t> t;
-  for (; *s; s++) t.push_back((uint16_t)*s);
-  return t;
-}
-
-} // namespace
 
 // The menu's layers on the lower screen, all 16-colour text layers of
 // 256 x 256: 4 (the bar and the information bar, in front) on screen block
@@ -201,6 +201,7 @@ Bytes FieldMenuUiArchive() {
   std::vector<uint16_t> screen(32 * 24, 0);
   for (uint32_t i = 21 * 32; i < 24 * 32; i++) screen[i] = 1;
   m[29] = Screen(screen);
+  ItemIconMembers(m);
   return romfix::Varc(m);
 }
 

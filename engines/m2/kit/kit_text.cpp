@@ -137,6 +137,7 @@ Bytes ScriptMessageArchive() {
   // The set-up zone's texts (zone 8's file, 2008).
   members.resize(2009);
   members[2008] = romfix::MessageFile({{Text("Welcome to zone 8")}});
+  members[613] = ShopMessageFile();  // the shop's
   return romfix::Varc(members);
 }
 
@@ -204,6 +205,7 @@ Bytes MessageArchive() {
   for (int n = 0; n < 154; n++) placeNames.push_back(Text(("Place " + std::to_string(n)).c_str()));
   placeNames[121] = Text("Main Street");
   members[109] = romfix::MessageFile({placeNames});
+  members[104] = PartySelectMessageFile();  // the party select list's
   // The facility trainers' lines (file 376), and the musical's computer
   // performers: their trainers' names (97) and their creatures' (98).
   members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});

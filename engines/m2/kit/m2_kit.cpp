@@ -92,6 +92,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleAbilityReactionTables(t);
   BattleAbilityTables(t);
   FieldWeatherTables(t);
+  FieldShopTables(t);
+  PartySelectTables(t);
+  FieldFestMissionTables(t);
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);
   FieldCutinTables(t);
@@ -159,6 +162,8 @@ void Build(const std::string &outDir) {
     for (auto &f : CreatureArchives()) s.files.push_back(f);
     for (auto &f : DayCareArchives()) s.files.push_back(f);
     for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
+    for (auto &f : FieldFestMissionArchives()) s.files.push_back(f);
+    for (auto &f : FieldShopArchives()) s.files.push_back(f);
     for (auto &f : FieldCutinArchives()) s.files.push_back(f);
     for (auto &f : FieldPlaceNameArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);

@@ -96,6 +96,15 @@ void DayCareEggTables(std::vector<Table> &t);                 // kit_field_dayca
 std::vector<romfix::File> DayCareArchives();                   // kit_field_daycare.cpp
 void FieldWeatherTables(std::vector<Table> &t);               // kit_field_weather.cpp
 std::vector<romfix::File> FieldWeatherArchives();              // kit_field_weather.cpp
+void FieldShopTables(std::vector<Table> &t);                  // kit_field_shop.cpp
+std::vector<romfix::File> FieldShopArchives();                 // kit_field_shop.cpp
+Bytes ShopMessageFile();                                       // kit_field_shop.cpp
+void PartySelectTables(std::vector<Table> &t);                 // kit_field_party_select.cpp
+Bytes PartySelectMessageFile();                                // kit_field_party_select.cpp
+void ItemIconMembers(std::vector<Bytes> &m);                   // kit_field_party_select.cpp
+Bytes IconArchive();                                           // kit_field_party_select.cpp
+void FieldFestMissionTables(std::vector<Table> &t);            // kit_field_fest_mission.cpp
+std::vector<romfix::File> FieldFestMissionArchives();          // kit_field_fest_mission.cpp
 // kit_battle_vren.cpp: the battle creature's typed species and tables.
 void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);
@@ -112,6 +121,17 @@ Bytes SaveAnimeArchive();                                     // kit_field_surf.
 void FieldMenuScreenTables(std::vector<Table> &t);            // kit_field_menu_screen.cpp
 Bytes FieldMenuArchive();                                     // kit_field_menu_screen.cpp
 Bytes FieldMenuUiArchive();                                   // kit_field_menu_screen.cpp
+// 2D members of the screens' archives (kit_field_menu_screen.cpp): tiles of
+// 16 colours, each one colour index; palettes; a 32 x 24 screen; one cell
+// of 8 x 8 (size 0) or 16 x 16 (size 1); n looping sequences (the ones
+// listed play once); n object tiles of one colour.
+Bytes Tiles(std::initializer_list<uint8_t> colours);
+Bytes Palettes(const std::vector<uint16_t> &colours);
+Bytes Screen(uint16_t t);
+Bytes Screen(const std::vector<uint16_t> &entries);
+Bytes OneCell(uint16_t size, uint16_t palette);
+Bytes Sequences(uint32_t n, std::initializer_list<uint32_t> once);
+Bytes ObjTiles(uint32_t n, uint8_t colour);
 Bytes InfoBarArchive();                                       // kit_field_menu_screen.cpp
 Bytes FieldMenuNameFile();                                    // kit_field_menu_screen.cpp
 void ShortcutMenuTables(std::vector<Table> &t);               // kit_field_menu_screen.cpp
@@ -151,6 +171,7 @@ std::vector<uint16_t> PrinterTalkText();
 Script SignScript();
 std::vector<uint16_t> SignText();
 Script FieldFadeScript();  // global id 2012: kit_field_transitions.cpp
+Script FieldShopScript();  // global id 2014: kit_field_shop.cpp
 Bytes SystemFont();
 Bytes SpecialChars();
 Bytes ColourShuffle();

@@ -53,7 +53,6 @@
 #include "m2/scrcmd_voskel_misc.h"
 #include "m2/scrcmd_gift.h"
 #include "m2/fes_gimmick.h"
-#include "m2/party_select_list.h"
 #include "m2/scrcmd_shop.h"
 #include "m2/somnar_world.h"
 #include "m2/bag_save.h"
@@ -224,11 +223,6 @@ void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
 // Stands in for the held emotion bubble over an actor: none shown.
 
 
-// Stands in for the mission info display: none.
-FieldFMissionInfo *FieldFMissionInfo_Create(Field *, HeapID) { return nullptr; }
-void FieldFMissionInfo_Free(FieldFMissionInfo *) {}
-void FieldFMissionInfo_Update(FieldFMissionInfo *) {}
-void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *) {}
 // Stands in for the festival gimmick: none.
 // Stands in for the gimmick's mission end: nothing ran.
 // Stands in for the festival gimmick's current kind: no mission part.
@@ -264,28 +258,8 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
 BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
 void Halox_StopRinging(void *) {}
 
-// Stands in for the party select list: chosen at once, the first team (the
-// party), failing as the caller said it does.
-struct PartySelectList {
-  BOOL team0Fails;
-};
-PartySelectList *PartySelectList_Create(Field *, VoskParty *, VoskParty *, BOOL team0Fails, BOOL, HeapID heap) {
-  PartySelectList *list = (PartySelectList *)QJL_HeapAlloc(heap, sizeof(PartySelectList), TRUE);
-  list->team0Fails = team0Fails;
-  return list;
-}
-BOOL PartySelectList_Main(PartySelectList *) { return TRUE; }
-s32 PartySelectList_Delete(PartySelectList *list, BOOL *fails) {
-  *fails = list->team0Fails;
-  QJL_HeapFree(list);
-  return 0;
-}
 
 
-// Stand in for the shop screen and what the shop command asks of other
-// units: the screen is left at once with what its record holds; no alpha
-// blending, beacon, font or camera animation.
-BOOL ShopUI_Update(GameSystem *, ShopUIWork *, u32, u32) { return TRUE; }
 
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system

@@ -852,7 +852,7 @@ TEST_F(DeliveryScripts, TheShopAndTheTeamSelectionHoldTheScriptUntilTheyEnd) {
   EXPECT_GT(Play(s), 8);
   EXPECT_EQ(Wk(0x4001), 7);
   EXPECT_EQ(Wk(0x4002), 8);
-  EXPECT_EQ(Wk(0x4003), 0) << "both teams pass: the party is taken";
+  EXPECT_EQ(Wk(0x4003), 2) << "no field to ask in: the team list is cancelled";
   EXPECT_EQ(Wk(0x4004), 0);
   for (u16 id = SHOP_WORK_LESSON_RESULT; id <= SHOP_WORK_LESSON_PRICE; id++) EXPECT_EQ(Wk(id), kKeep) << id;
 }

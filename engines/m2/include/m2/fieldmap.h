@@ -388,10 +388,6 @@ FieldPlaceName *FieldPlaceName_Create(GameSystem *system, HeapID heap, MsgBGPrin
 void FieldPlaceName_Free(FieldPlaceName *placeName);
 void PlaceName_Main(FieldPlaceName *placeName);
 void PlaceName_Draw(FieldPlaceName *placeName);
-FieldFMissionInfo *FieldFMissionInfo_Create(Field *field, HeapID heap);
-void FieldFMissionInfo_Free(FieldFMissionInfo *info);
-void FieldFMissionInfo_Update(FieldFMissionInfo *info);
-void FieldFMissionInfo_UpdateDisplay(FieldFMissionInfo *info);
 FesGimmick *FesGimmick_Create(GameSystem *system, Field *field, HeapID heap);
 void FesGimmick_Free(FesGimmick *gimmick);
 void FesGimmick_BindPlayer(FesGimmick *gimmick, FieldEffects *effects, FieldPlayer *player);

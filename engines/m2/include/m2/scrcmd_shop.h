@@ -55,7 +55,7 @@ struct ShopUIWork {
   u16 chosenSlot;
   u16 pad;
   u32 price;
-  u8 screen[760];
+  alignas(4) u8 screen[760];  // the screen's own state while it runs
 };
 
 struct ShopWork {

@@ -7,6 +7,7 @@
 #include "m2/field_actor.h"
 #include "m2/field_camera.h"
 #include "m2/field_flash.h"
+#include "m2/field_fmission_info.h"
 #include "m2/field_fog.h"
 #include "m2/field_light.h"
 #include "m2/field_scene_area.h"
@@ -243,7 +244,7 @@ void MapLoadStep0(Field *field) {
   field->msgBGSys = CreateFieldMsgBGSystem(heap, field->g3dCamera);
   field->moneyWin = nullptr;
   field->placeName = FieldPlaceName_Create(field->gameSystem, FIELD_PLACE_NAME_HEAP, field->msgBGSys);
-  field->missionInfo = FieldFMissionInfo_Create(field, heap);
+  field->missionInfo = FieldFMissionInfo_Create(field->gameSystem, heap);
   field->skillMapEff = FieldSkillMapEff_Create(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(gd)), heap);
   field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->zoneId), FIELDMAP_CAMERA_TYPE,
                                      field->g3dCamera, &field->playerPos, heap);

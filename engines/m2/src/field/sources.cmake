@@ -109,7 +109,10 @@ set(M2_FIELD_EVENTS
   src/field/team_select.cpp
   src/field/fes_gimmick.cpp
   src/field/place_name_letter.cpp
-  src/field/place_name.cpp)
+  src/field/place_name.cpp
+  src/field/shop_ui.cpp
+  src/field/party_select_list.cpp
+  src/field/field_fmission_info.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP
