@@ -245,6 +245,22 @@ BOOL PortSweep_Send(BattleClient *, BtlAdapter *adapter, const void *reply, u32 
 }
 
 // ---- the view
+// Stand in for the message description: cleared, with its kind, id and the usual wait.
+void Btlv_StringParam_Setup(Btlv_StringParam *param, u8 kind, u16 id) {
+  std::memset(param, 0, sizeof *param);
+  param->id = id;
+  param->kindAndCount = kind & 0xF;
+  param->wait = BTLV_STR_WAIT_DEFAULT;
+}
+// Stand in for the message description: one more argument while there is room.
+void Btlv_StringParam_AddArg(Btlv_StringParam *param, s32 value) {
+  const u32 count = param->kindAndCount >> 4;
+  if (count >= BTLV_STR_ARGS) return;
+  param->args[count] = value;
+  param->kindAndCount = (u8)((param->kindAndCount & 0xF) | (count + 1) << 4);
+}
+// Stand in for the message description: its wait.
+void Btlv_StringParam_SetWait(Btlv_StringParam *param, u8 wait) { param->wait = wait; }
 // Stand in for the view's commands: nothing to start.
 void BtlvCore_StartCommand(BtlvCore *, u32) {}
 // Stand in for the view's commands: done at once.
