@@ -22,7 +22,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_vren.h"
-#include "m2/vsk.h"
+#include "m2/btlv_core.h"
 
 namespace QZ_NS {
 
@@ -264,8 +264,8 @@ BOOL PortSweep_Send(BattleClient *client, BtlAdapter *adapter, const void *reply
   return BtlAdapter_SetReturnData(adapter, reply, length);
 }
 // Stand in for the sweep's party-list hook: the list opens.
-void PortSweep_VoskList(BtlvCore *core, const VoskListCmd *request, u32 posIndex, BOOL barred, VoskSelect *select) {
-  BattleClientCmd_StartVoskList(core, request, posIndex, barred, select);
+void PortSweep_VoskList(BtlvCore *core, u32 listType, u32 posIndex, BOOL barred, VoskSelect *select) {
+  BattleClientCmd_StartVoskList(core, listType, posIndex, barred, select);
 }
 
 // ---- the view
@@ -391,7 +391,7 @@ namespace QZ_NS {
 // command timer runs out, which it then does. Without an answer a page
 // chooses as A would: fight, the first move with PP (the next one when the
 // page is resumed) at the foe's first position, the target offered, yes, no
-// item, the first able member off the field.
+// item, no member.
 enum : u32 { BTLV_PAGE_COMMAND, BTLV_PAGE_MOVE, BTLV_PAGE_TARGET, BTLV_PAGE_YESNO, BTLV_PAGE_BAG, BTLV_PAGE_PARTY,
              BTLV_PAGES, BTLV_PAGE_ANSWERS = 16, BTLV_MSG_LOG = 32 };
 enum : s32 { BTLV_ANSWER_BACK = -1, BTLV_ANSWER_HOLD = -2, BTLV_ANSWER_NONE = -3 };
@@ -525,7 +525,7 @@ BOOL BtlvCore_PollYesNo(BtlvCore *, u8 *answer) {
   return TRUE;
 }
 // Stand in for the battle bag: the queued item, else none.
-void BattleClientCmd_StartItemSelect(BtlvCore *, u8, u8, u8, BOOL, BOOL) {
+void BattleClientCmd_StartItemSelect(BtlvCore *, u32, u32, u32, BOOL, BOOL) {
   const s32 a = NextAnswer(BTLV_PAGE_BAG);
   sPageResult[BTLV_PAGE_BAG] = a == BTLV_ANSWER_NONE ? 0 : a;
 }
@@ -546,22 +546,12 @@ u8 BtlvCore_GetSelectedPartyIndex(BtlvCore *) { return (u8)((u32)sPageResult[BTL
 u8 BtlvCore_GetSelectedMoveSlot(BtlvCore *) { return 0; }
 // Stand in for the battle bag: no cursor kept.
 void BtlvCore_SaveBagCursor(BtlvCore *) {}
-// Stand in for the party list: the queued member, else the first able one off the field; barred, none.
-void BattleClientCmd_StartVoskList(BtlvCore *, const VoskListCmd *request, u32, u32 barred, VoskSelect *select) {
-  enum : u32 { VSK_CURRENT_HP = 160 };
+// Stand in for the party list: the queued member, else none; barred, none.
+void BattleClientCmd_StartVoskList(BtlvCore *, u32, u32, u32 barred, VoskSelect *select) {
   sListSelect = select;
   s32 a = NextAnswer(BTLV_PAGE_PARTY);
   if (barred && a != BTLV_ANSWER_HOLD) a = BTL_PARTY_MAX;  // the list shows, but no switch is taken
-  if (a == BTLV_ANSWER_NONE) {
-    a = BTL_PARTY_MAX;
-    VoskParty *party = request ? request->party : nullptr;
-    for (u32 i = 0; party && i < VoskParty_GetVskCount(party) && a == BTL_PARTY_MAX; i++) {
-      BOOL taken = request->slotStates[i] != VOSK_SLOT_SELECTABLE;
-      for (u32 k = 0; select && k < VoskSelect_GetCount(select); k++) taken |= VoskSelect_Get(select, k) == i;
-      if (!taken && VoskParty_GetParam(VoskParty_GetVsk(party, i), VSK_CURRENT_HP, nullptr)) a = (s32)i;
-    }
-  }
-  sPageResult[BTLV_PAGE_PARTY] = a;
+  sPageResult[BTLV_PAGE_PARTY] = a == BTLV_ANSWER_NONE ? (s32)BTL_PARTY_MAX : a;
 }
 // Stand in for the party list: closed unless held, its pick pushed.
 BOOL BattleClientCmd_WaitVoskSelect(BtlvCore *) {

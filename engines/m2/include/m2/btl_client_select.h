@@ -13,7 +13,6 @@ struct BattleParty;
 struct BattleVren;
 struct BtlvCore;
 struct Btlv_StringParam;
-struct VoskListCmd;
 struct VoskSelect;
 
 // ---- the procedure of ACMD_SELECT_ACTION and its frame
@@ -84,8 +83,8 @@ void BattleClientCmd_ForceQuitInputNotify(BtlvCore *core);
 BOOL BattleClientCmd_ForceQuitInputWait(BtlvCore *core);
 void BtlvCore_ShowYesNo(BtlvCore *core, const Btlv_StringParam *first, const Btlv_StringParam *second, BOOL canCancel);
 BOOL BtlvCore_PollYesNo(BtlvCore *core, u8 *answer);
-void BattleClientCmd_StartItemSelect(BtlvCore *core, u8 bagMode, u8 energy, u8 costSpent, BOOL firstCreature,
-                                     BOOL ballsGreyed);
+void BattleClientCmd_StartItemSelect(BtlvCore *core, u32 bagMode, u32 shooterEnergy, u32 shooterSpent,
+                                     BOOL firstVren, BOOL greyBalls);
 BOOL BtlvCore_WaitItemSelect(BtlvCore *core);
 void BtlvCore_QuitItemSelect(BtlvCore *core);
 u16 BtlvCore_GetSelectedItem(BtlvCore *core);
@@ -93,8 +92,7 @@ u8 BtlvCore_GetItemCost(BtlvCore *core);
 u8 BtlvCore_GetSelectedPartyIndex(BtlvCore *core);
 u8 BtlvCore_GetSelectedMoveSlot(BtlvCore *core);
 void BtlvCore_SaveBagCursor(BtlvCore *core);
-void BattleClientCmd_StartVoskList(BtlvCore *core, const VoskListCmd *request, u32 cursor, u32 option,
-                                   VoskSelect *select);
+void BattleClientCmd_StartVoskList(BtlvCore *core, u32 listType, u32 cursor, u32 option, VoskSelect *select);
 BOOL BattleClientCmd_WaitVoskSelect(BtlvCore *core);
 void BattleClientCmd_QuitVoskSelect(BtlvCore *core);
 void BattleClientCmd_StartMoveInfoView(BtlvCore *core, u32 cursor, u32 slot);
@@ -102,7 +100,7 @@ void BtlvCore_StartScenario(BtlvCore *core, u32 value);
 BOOL BtlvCore_WaitScenario(BtlvCore *core);
 void BtlvCore_QuitScenario(BtlvCore *core);
 // The sweep's hook on the party list (switching barred unless free).
-void PortSweep_VoskList(BtlvCore *core, const VoskListCmd *request, u32 posIndex, BOOL barred, VoskSelect *select);
+void PortSweep_VoskList(BtlvCore *core, u32 listType, u32 posIndex, BOOL barred, VoskSelect *select);
 // The effect system: the timers (0 the game's, 1 the command's), the trainer
 // sprite, effects and music.
 void BtlvEffect_SetTimerVisible(u32 timer, BOOL visible, u32 flag);

@@ -556,7 +556,7 @@ BOOL BattleClient_ActionSwitchVoskel(BattleClient *client, u32 *step) {
     u16 ability = 0;
     const BOOL barred = CanVrenSwitch(client, client->selecting, &trapper, &ability) != BTL_TRAP_FREE;
     client->listCountAtOpen = (u8)VoskSelect_GetCount(&client->partySelect);
-    PortSweep_VoskList(core, &client->partyList, client->currentIndex, barred, &client->partySelect);
+    PortSweep_VoskList(core, client->partyList.mode, client->currentIndex, barred, &client->partySelect);
     *step = 1;
     return FALSE;
   }
