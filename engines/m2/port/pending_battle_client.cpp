@@ -12,9 +12,9 @@
 
 #include "base/machine_mem.h"
 
+#include "m2/btl_action.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_calc.h"
-#include "m2/btl_action.h"
 #include "m2/btl_client.h"
 #include "m2/btl_client_select.h"
 #include "m2/btl_rule_lists.h"
@@ -377,10 +377,6 @@ BOOL BattleClient_ScExpGain(BattleClient *client, u32 *, const s32 *args) {
 u32 PortSweep_ReadCmd(BattleClient *, BtlServerCmdQueue *queue, s32 *args) {
   return BtlServerCmdQueue_Read(queue, (u32 *)args);
 }
-
-} // namespace QZ_NS
-
-namespace QZ_NS {
 
 // ---- the lower screen's pages and the sub-screens, for the selection
 // What each page answers, first in first out, as the tests queue it:

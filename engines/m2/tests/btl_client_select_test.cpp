@@ -326,6 +326,56 @@ TEST_F(Select, BackToThePreviousCreatureReturnsItsItemAndCostAndAsksItAgain) {
   setup_->bag = nullptr;
 }
 
+// The trainer's hint lines: each kind once a battle, the last that applies
+// in the table's order, looked at on the foe's front creature.
+TEST_F(Select, TrainerHintsComeOnceEachAsTheFoesCreaturesWeaken) {
+  struct Step {
+    const char *what;
+    u32 hp;         // of the foe's front creature (40 at full)
+    bool benchDown;  // the foe's second creature has fainted
+    u16 hint;       // 0 none
+  };
+  struct Case {
+    const char *what;
+    u32 type;
+    u16 trainer;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a trainer with the lines", BTL_KIND_TRAINER, 5,
+       {{"at full", 40, false, 0},
+        {"hurt", 30, false, 17},
+        {"still hurt: shown already", 25, false, 0},
+        {"at half", 20, false, 18},
+        {"the last one able, at half", 20, true, 20},
+        {"all shown", 5, true, 0}}},
+      {"the last one able before half", BTL_KIND_TRAINER, 5, {{"hurt and alone", 30, true, 19}}},
+      {"a trainer without them", BTL_KIND_TRAINER, 1, {{"hurt", 10, true, 0}}},
+      {"a wild battle", BTL_KIND_WILD, 5, {{"hurt", 10, true, 0}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    for (BattleParty &p : work_->clientCon.parties) BattleParty_Clear(&p);
+    for (BattleVren *&v : work_->clientCon.vrens) v = nullptr;
+    own_.clear();
+    foes_.clear();
+    BattleClient *client = Battle(BTL_STYLE_SINGLE, c.type);
+    work_->trainers[1].trainerId = c.trainer;
+    for (const Step &s : c.steps) {
+      SCOPED_TRACE(s.what);
+      HPZero(foes_[0]);
+      HPAdd(foes_[0], s.hp);
+      if (s.benchDown) HPZero(foes_[1]);
+      u16 kind = 0;
+      EXPECT_EQ(CheckTrainerHintMsg(client, &kind) != 0, s.hint != 0);
+      if (s.hint) {
+        EXPECT_EQ(kind, s.hint);
+      }
+    }
+  }
+  work_->trainers[1].trainerId = 0;
+}
+
 // ---------------------------------------------------------------- a whole battle
 
 // A wild battle of the kit's creatures through the battle process: the
