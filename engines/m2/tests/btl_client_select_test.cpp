@@ -290,6 +290,35 @@ TEST_F(Select, WhenTheCommandTimeRunsOutInTheTargetPageTheRestIsChosenForThePlay
   EXPECT_EQ(gBtlvPageOpened[TARGET], 2u);
 }
 
+TEST_F(Select, WhicheverScreenIsOpenWhenTheTimeRunsOutTheReplyIsWhole) {
+  struct Case {
+    const char *what;
+    u32 type;
+    std::vector<s32> commands;
+    u32 page;  // the one held open
+  } cases[] = {
+      {"the command page", BTL_KIND_WILD, {HOLD}, COMMAND},
+      {"the move page", BTL_KIND_WILD, {FIGHT}, MOVE},
+      {"the bag", BTL_KIND_WILD, {ITEMS}, BAG},
+      {"the party list", BTL_KIND_WILD, {SWITCH}, PARTY},
+      {"the run question", BTL_KIND_FACILITY, {RUN}, YESNO},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    for (BattleParty &p : work_->clientCon.parties) BattleParty_Clear(&p);
+    for (BattleVren *&v : work_->clientCon.vrens) v = nullptr;
+    own_.clear();
+    foes_.clear();
+    BattleClient *client = Battle(BTL_STYLE_SINGLE, c.type);
+    client->commandTimeLimit = 30;
+    NoAnswers();
+    for (s32 cmd : c.commands) Answer(COMMAND, {cmd});
+    if (c.page != COMMAND) Answer(c.page, {HOLD});
+    EXPECT_EQ(Choose(client), (std::vector<u32>{Fight(M0, 1)})) << "the first move at the automatic target";
+  }
+}
+
 TEST_F(Select, BackToThePreviousCreatureReturnsItsItemAndCostAndAsksItAgain) {
   BattleClient *c = Battle(BTL_STYLE_DOUBLE);
   std::vector<u8> block(BagSave_GetBlockSize());

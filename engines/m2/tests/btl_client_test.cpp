@@ -41,8 +41,7 @@ TEST_F(Client, EachCommandIsAnsweredByItsKindsProcedureElseWithTheDummyReplyAtOn
     BattleClient *client = MakeClient(c.client, c.kind);
     Send(client, c.command);
     std::vector<u8> reply;
-    int frame = 0;
-    for (; frame < c.frames && !Replied(client, &reply); frame++) EXPECT_FALSE(BattleClient_Main(client));
+    for (int frame = 0; frame < c.frames && !Replied(client, &reply); frame++) EXPECT_FALSE(BattleClient_Main(client));
     ASSERT_TRUE(Replied(client, &reply)) << "answered within " << c.frames << " frames";
     EXPECT_EQ(reply, c.reply);
     BattleClient_Delete(client);
