@@ -132,8 +132,7 @@ void SetStruggleAction(u32 *action, BattleClient *client, BattleVren *creature) 
   BattleAction_SetFightParam(action, MOVE_STRUGGLE, target);
 }
 
-BOOL AutoSelectAction(BattleClient *client, BattleVren *creature, u32 *action) {
-  (void)client;
+BOOL AutoSelectAction(BattleClient *, BattleVren *creature, u32 *action) {
   u32 word = 0;
   if (IsFainted(creature)) {
     BattleAction_SetNull(&word);
