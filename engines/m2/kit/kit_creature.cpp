@@ -558,8 +558,9 @@ std::vector<romfix::File> TrainerArchives() {
   data[661] = TrainerRecord(0, 9, 0, 0);
   BattleKitTrainers(data, parties, TrainerRecord, TrainerEntry);
   BattleKitWholeBattle(parties);
-  Bytes lines = U16s({1, 0, 1, 2, 2, 1, 4, 0});
-  Bytes index = U16s({0, 0, 8, 12, 12, 16, 16, 16, 16});
+  // Trainer 5 has the four hint lines the battle shows as the fight turns (17-20).
+  Bytes lines = U16s({1, 0, 1, 2, 2, 1, 4, 0, 5, 17, 5, 18, 5, 19, 5, 20});
+  Bytes index = U16s({0, 0, 8, 12, 12, 16, 32, 32, 32});
   return {{ArchivePath(89), romfix::Varc({lines})},
           {ArchivePath(90), romfix::Varc({index})},
           {ArchivePath(91), romfix::Varc(data)},

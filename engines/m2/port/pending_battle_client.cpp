@@ -1,21 +1,28 @@
 // Least forms of what the battle client asks of the subsystems after it, one
-// per operation. The player's and the AI's selection answer with the replies
-// the tests queue, else the first move with PP at its automatic target;
-// replacements take the first living bench member per listed position. A
-// playback answers from the recording. Views, exits and the playback's
-// control finish at once; the recorder keeps the blocks it is sent.
+// per operation. The AI's selection answers with the replies the tests
+// queue, else the first move with PP at its automatic target; the player's
+// reply is replaced by a queued one on its way out (the sweep's hook).
+// Replacements take the first living bench member per listed position. A
+// playback answers from the recording. The lower screen's pages and the
+// sub-screens answer what the tests queue for them, else what a player
+// pressing A would choose. Views, exits and the playback's control finish at
+// once; the recorder keeps the blocks it is sent.
 
 #include <cstring>
 
 #include "base/machine_mem.h"
 
+#include "m2/btl_action.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_client.h"
+#include "m2/btl_client_select.h"
+#include "m2/btl_rule_lists.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_vren.h"
+#include "m2/btlv_core.h"
 
 namespace QZ_NS {
 
@@ -135,8 +142,10 @@ BOOL AnswerFromRecording(BattleClient *client) {
 } // namespace
 
 // ---- the player's and the AI's selection, the questions and the rotation
-// Stand in for the player's selection: the scripted reply, else the first move.
-BOOL BattleClient_PlayerSelectAction(BattleClient *client, u32 *) { return AnswerSelection(client); }
+// Stand in for the film studio's selection: the ordinary one.
+BOOL BattleClient_PlayerSelectActionStudio(BattleClient *client, u32 *step) {
+  return BattleClient_PlayerSelectActionNormal(client, step);
+}
 // Stand in for the AI's selection: the scripted reply, else the first move.
 BOOL AISelectAction(BattleClient *client, u32 *) { return AnswerSelection(client); }
 // Stand in for the player's replacement after a faint: the first living bench member.
@@ -239,12 +248,43 @@ const void *BtlRecorder_GetData(BtlRecorder *recorder, u32 *size) {
 }
 // Stand in for the recording chunk: its request byte.
 u8 BtlRec_GetCmdCheckReq(const void *chunk) { return *(const u8 *)chunk; }
-// Stand in for the sweep's reply hook: the reply goes to the adapter.
-BOOL PortSweep_Send(BattleClient *, BtlAdapter *adapter, const void *reply, u32 length) {
+// Stand in for the sweep's reply hook: the reply goes to the adapter; the
+// player's action reply gives way to one the tests queued.
+BOOL PortSweep_Send(BattleClient *client, BtlAdapter *adapter, const void *reply, u32 length) {
+  const u32 id = client->clientId;
+  if (client->kind == CLIENT_KIND_PLAYER && client->proc == BattleClient_PlayerSelectAction && id < BTL_CLIENTS &&
+      gBtlScriptedRead[id] < gBtlScriptedCount[id] && gBtlScriptedRead[id] < SCRIPTED_TURNS) {
+    const u8 *scripted = gBtlScriptedReplies[id][gBtlScriptedRead[id]];
+    const u32 n = scripted[0] < SCRIPTED_BYTES ? scripted[0] : SCRIPTED_BYTES - 1;
+    std::memcpy(sScripted[id], scripted + 1, n);
+    if (!BtlAdapter_SetReturnData(adapter, sScripted[id], n)) return FALSE;
+    gBtlScriptedRead[id]++;
+    return TRUE;
+  }
   return BtlAdapter_SetReturnData(adapter, reply, length);
+}
+// Stand in for the sweep's party-list hook: the list opens.
+void PortSweep_VoskList(BtlvCore *core, u32 listType, u32 posIndex, BOOL barred, VoskSelect *select) {
+  BattleClientCmd_StartVoskList(core, listType, posIndex, barred, select);
 }
 
 // ---- the view
+// Stand in for the message description: cleared, with its kind, id and the usual wait.
+void Btlv_StringParam_Setup(Btlv_StringParam *param, u8 kind, u16 id) {
+  std::memset(param, 0, sizeof *param);
+  param->id = id;
+  param->kindAndCount = kind & 0xF;
+  param->wait = BTLV_STR_WAIT_DEFAULT;
+}
+// Stand in for the message description: one more argument while there is room.
+void Btlv_StringParam_AddArg(Btlv_StringParam *param, s32 value) {
+  const u32 count = param->kindAndCount >> 4;
+  if (count >= BTLV_STR_ARGS) return;
+  param->args[count] = value;
+  param->kindAndCount = (u8)((param->kindAndCount & 0xF) | (count + 1) << 4);
+}
+// Stand in for the message description: its wait.
+void Btlv_StringParam_SetWait(Btlv_StringParam *param, u8 wait) { param->wait = wait; }
 // Stand in for the view's commands: nothing to start.
 void BtlvCore_StartCommand(BtlvCore *, u32) {}
 // Stand in for the view's commands: done at once.
@@ -337,5 +377,216 @@ BOOL BattleClient_ScExpGain(BattleClient *client, u32 *, const s32 *args) {
 u32 PortSweep_ReadCmd(BattleClient *, BtlServerCmdQueue *queue, s32 *args) {
   return BtlServerCmdQueue_Read(queue, (u32 *)args);
 }
+
+// ---- the lower screen's pages and the sub-screens, for the selection
+// What each page answers, first in first out, as the tests queue it:
+// the command page 1 fight, 2 bag, 3 party, 4 run or back; the move page a
+// slot (-1 back); the target page a position (-1 back); the yes/no page its
+// answer; the bag an item | party index << 16 | cost << 24; the party list a
+// party index (6 closes it). An answer of -2 holds the page open until the
+// command timer runs out, which it then does. Without an answer a page
+// chooses as A would: fight, the first move with PP (the next one when the
+// page is resumed) at the foe's first position, the target offered, yes, no
+// item, no member.
+enum : u32 { BTLV_PAGE_COMMAND, BTLV_PAGE_MOVE, BTLV_PAGE_TARGET, BTLV_PAGE_YESNO, BTLV_PAGE_BAG, BTLV_PAGE_PARTY,
+             BTLV_PAGES, BTLV_PAGE_ANSWERS = 16, BTLV_MSG_LOG = 32 };
+enum : s32 { BTLV_ANSWER_BACK = -1, BTLV_ANSWER_HOLD = -2, BTLV_ANSWER_NONE = -3 };
+QZ_MACHBSS s32 gBtlvPageAnswers[BTLV_PAGES][BTLV_PAGE_ANSWERS];
+QZ_MACHBSS u8 gBtlvPageAnswerCount[BTLV_PAGES];
+QZ_MACHBSS u8 gBtlvPageAnswerRead[BTLV_PAGES];
+QZ_MACHBSS u32 gBtlvPageOpened[BTLV_PAGES];  // how often each page opened
+// The messages started or printed: kind << 16 | id, and the first two arguments.
+QZ_MACHBSS u32 gBtlvMsgLog[BTLV_MSG_LOG][3];
+QZ_MACHBSS u32 gBtlvMsgCount;
+
+namespace {
+QZ_MACHBSS s32 sPageResult[BTLV_PAGES];
+QZ_MACHBSS u8 sHeld;           // a page is held open: the command timer runs out
+QZ_MACHBSS BattleVren *sMoveUser;
+QZ_MACHBSS u32 *sMoveAction;
+QZ_MACHBSS u32 sMoveSlot;
+QZ_MACHBSS VoskSelect *sListSelect;
+
+s32 NextAnswer(u32 page) {
+  gBtlvPageOpened[page]++;
+  if (gBtlvPageAnswerRead[page] >= gBtlvPageAnswerCount[page] || gBtlvPageAnswerRead[page] >= BTLV_PAGE_ANSWERS)
+    return BTLV_ANSWER_NONE;
+  const s32 a = gBtlvPageAnswers[page][gBtlvPageAnswerRead[page]++];
+  if (a == BTLV_ANSWER_HOLD) sHeld = 1;
+  return a;
+}
+
+void LogMsg(const Btlv_StringParam *p) {
+  if (gBtlvMsgCount >= BTLV_MSG_LOG) return;
+  u32 *e = gBtlvMsgLog[gBtlvMsgCount++];
+  e[0] = (u32)(p->kindAndCount & 0xF) << 16 | p->id;
+  e[1] = (u32)p->args[0];
+  e[2] = (u32)p->args[1];
+}
+
+// The move in the slot answered, else the first slot from `from` with PP.
+void AnswerMove(s32 answer, u32 from) {
+  u32 *action = sMoveAction;
+  if (!action || !sMoveUser) return;
+  if (answer == BTLV_ANSWER_BACK) {
+    BattleAction_SetNull(action);
+    return;
+  }
+  u32 slot = answer >= 0 ? (u32)answer : BTL_MOVE_SLOTS;
+  for (u32 s = from; slot == BTL_MOVE_SLOTS && s < from + BTL_MOVE_SLOTS; s++)
+    if (MoveGetID(sMoveUser, s % BTL_MOVE_SLOTS) && GetMovePP(sMoveUser, s % BTL_MOVE_SLOTS)) slot = s % BTL_MOVE_SLOTS;
+  if (slot >= BTL_MOVE_SLOTS) slot = 0;
+  sMoveSlot = slot;
+  BattleAction_SetFightParam(action, MoveGetID(sMoveUser, slot), GetSideFromVrenID(GetVrenID(sMoveUser)) ^ 1);
+}
+} // namespace
+
+// Stand in for the view's messages: noted, done at once.
+void BtlvCore_StartMsg(BtlvCore *, const Btlv_StringParam *message) { LogMsg(message); }
+// Stand in for the view's messages: noted, done at once.
+void BtlvCore_PrintMsg(BtlvCore *, const Btlv_StringParam *message) { LogMsg(message); }
+// Stand in for the view's messages: a message is always just done.
+BOOL BtlvCore_IsMsgJustDone(BtlvCore *) { return TRUE; }
+// Stand in for the trainer's message: none shown.
+BOOL BtlvCore_StartMsgTrainer(BtlvCore *, u32, u32) { return FALSE; }
+// Stand in for the waiting message: nothing shown.
+void BtlvCore_StartWaitMsg(BtlvCore *) {}
+// Stand in for the waiting message: done at once.
+BOOL BtlvCore_IsWaitMsgDone(BtlvCore *) { return TRUE; }
+// Stand in for the command page: the queued command, else fight.
+void BtlvCore_StartCommandSelect(BtlvCore *, BattleVren *, u32, u32 *) {
+  const s32 a = NextAnswer(BTLV_PAGE_COMMAND);
+  sPageResult[BTLV_PAGE_COMMAND] = a == BTLV_ANSWER_NONE ? 1 : a;
+}
+// Stand in for the command page: its answer, 0 while held.
+u32 BtlvCore_WaitCommandSelect(BtlvCore *) {
+  return sPageResult[BTLV_PAGE_COMMAND] < 0 ? 0 : (u32)sPageResult[BTLV_PAGE_COMMAND];
+}
+// Stand in for the command page: closed.
+void BtlvCore_StopCommandSelect(BtlvCore *) { sHeld = 0; }
+// Stand in for the move page: the queued slot, else the first with PP.
+void BtlvCore_StartMoveSelect(BtlvCore *, BattleVren *creature, u32 *action) {
+  sMoveUser = creature;
+  sMoveAction = action;
+  const s32 a = NextAnswer(BTLV_PAGE_MOVE);
+  sPageResult[BTLV_PAGE_MOVE] = a;
+  if (a != BTLV_ANSWER_HOLD) AnswerMove(a, 0);
+}
+// Stand in for the rotation's move page: as the move page, for the front creature.
+void BtlvCore_StartRotationSelect(BtlvCore *core, BattleParty *party, u32 *action) {
+  BtlvCore_StartMoveSelect(core, BattleParty_GetVren(party, 0), action);
+}
+// Stand in for the move page taken up again: the queued slot, else the next with PP.
+void BtlvCore_ResumeMoveSelect(BtlvCore *) {
+  const s32 a = NextAnswer(BTLV_PAGE_MOVE);
+  sPageResult[BTLV_PAGE_MOVE] = a;
+  if (a != BTLV_ANSWER_HOLD) AnswerMove(a, sMoveSlot + 1);
+}
+// Stand in for the move page: done unless held.
+BOOL BtlvCore_WaitMoveSelect(BtlvCore *) { return sPageResult[BTLV_PAGE_MOVE] != BTLV_ANSWER_HOLD; }
+// Stand in for the move page: closed.
+void BtlvCore_StopMoveSelect(BtlvCore *) { sHeld = 0; }
+// Stand in for the target page: the queued position, else the target offered.
+void BtlvCore_StartTargetSelect(BtlvCore *, BattleVren *, u32 *action) {
+  const s32 a = NextAnswer(BTLV_PAGE_TARGET);
+  sPageResult[BTLV_PAGE_TARGET] = a;
+  if (a >= 0 && action) BattleAction_ChangeFightTargetPos(action, (u32)a);
+}
+// Stand in for the target page: 1 chosen, 2 back, 0 while held.
+u32 BtlvCore_WaitTargetSelect(BtlvCore *) {
+  const s32 a = sPageResult[BTLV_PAGE_TARGET];
+  return a == BTLV_ANSWER_HOLD ? 0 : a == BTLV_ANSWER_BACK ? 2 : 1;
+}
+// Stand in for the target page: closed.
+void BtlvCore_StopTargetSelect(BtlvCore *) { sHeld = 0; }
+// Stand in for the lower screen: back to standby at once.
+void BtlvCore_ResetScreen(BtlvCore *) {}
+// Stand in for the lower screen: back to standby at once.
+void BtlvCore_ResetScreenIfShown(BtlvCore *) {}
+// Stand in for the lower screen: always idle.
+BOOL BtlvCore_IsScreenIdle(BtlvCore *) { return TRUE; }
+// Stand in for the lower screen's forced stop: the held page lets go.
+void BattleClientCmd_ForceQuitInputNotify(BtlvCore *) { sHeld = 0; }
+// Stand in for the lower screen's forced stop: done at once.
+BOOL BattleClientCmd_ForceQuitInputWait(BtlvCore *) { return TRUE; }
+// Stand in for the yes/no page: the queued answer, else yes.
+void BtlvCore_ShowYesNo(BtlvCore *, const Btlv_StringParam *, const Btlv_StringParam *, BOOL) {
+  const s32 a = NextAnswer(BTLV_PAGE_YESNO);
+  sPageResult[BTLV_PAGE_YESNO] = a == BTLV_ANSWER_NONE ? 0 : a;
+}
+// Stand in for the yes/no page: answered unless held.
+BOOL BtlvCore_PollYesNo(BtlvCore *, u8 *answer) {
+  if (sPageResult[BTLV_PAGE_YESNO] < 0) return FALSE;
+  *answer = (u8)sPageResult[BTLV_PAGE_YESNO];
+  return TRUE;
+}
+// Stand in for the battle bag: the queued item, else none.
+void BattleClientCmd_StartItemSelect(BtlvCore *, u32, u32, u32, BOOL, BOOL) {
+  const s32 a = NextAnswer(BTLV_PAGE_BAG);
+  sPageResult[BTLV_PAGE_BAG] = a == BTLV_ANSWER_NONE ? 0 : a;
+}
+// Stand in for the battle bag: closed unless held.
+BOOL BtlvCore_WaitItemSelect(BtlvCore *) { return sPageResult[BTLV_PAGE_BAG] != BTLV_ANSWER_HOLD; }
+// Stand in for the battle bag: closed with what it had.
+void BtlvCore_QuitItemSelect(BtlvCore *) {
+  sHeld = 0;
+  if (sPageResult[BTLV_PAGE_BAG] == BTLV_ANSWER_HOLD) sPageResult[BTLV_PAGE_BAG] = 0;
+}
+// Stand in for the battle bag: the item chosen.
+u16 BtlvCore_GetSelectedItem(BtlvCore *) { return (u16)(sPageResult[BTLV_PAGE_BAG] & 0xFFFF); }
+// Stand in for the battle bag: the item's cost.
+u8 BtlvCore_GetItemCost(BtlvCore *) { return (u8)((u32)sPageResult[BTLV_PAGE_BAG] >> 24); }
+// Stand in for the battle bag: the creature it is used on.
+u8 BtlvCore_GetSelectedPartyIndex(BtlvCore *) { return (u8)((u32)sPageResult[BTLV_PAGE_BAG] >> 16 & 0xFF); }
+// Stand in for the battle bag: no move chosen.
+u8 BtlvCore_GetSelectedMoveSlot(BtlvCore *) { return 0; }
+// Stand in for the battle bag: no cursor kept.
+void BtlvCore_SaveBagCursor(BtlvCore *) {}
+// Stand in for the party list: the queued member, else none; barred, none.
+void BattleClientCmd_StartVoskList(BtlvCore *, u32, u32, u32 barred, VoskSelect *select) {
+  sListSelect = select;
+  s32 a = NextAnswer(BTLV_PAGE_PARTY);
+  if (barred && a != BTLV_ANSWER_HOLD) a = BTL_PARTY_MAX;  // the list shows, but no switch is taken
+  sPageResult[BTLV_PAGE_PARTY] = a == BTLV_ANSWER_NONE ? (s32)BTL_PARTY_MAX : a;
+}
+// Stand in for the party list: closed unless held, its pick pushed.
+BOOL BattleClientCmd_WaitVoskSelect(BtlvCore *) {
+  const s32 a = sPageResult[BTLV_PAGE_PARTY];
+  if (a == BTLV_ANSWER_HOLD) return FALSE;
+  if (a >= 0 && a < (s32)BTL_PARTY_MAX && sListSelect) VoskSelect_Push(sListSelect, (u32)a, (u32)a);
+  sPageResult[BTLV_PAGE_PARTY] = BTLV_ANSWER_NONE;
+  return TRUE;
+}
+// Stand in for the party list: closed without a pick.
+void BattleClientCmd_QuitVoskSelect(BtlvCore *) {
+  sHeld = 0;
+  sPageResult[BTLV_PAGE_PARTY] = BTLV_ANSWER_NONE;
+}
+// Stand in for the move information: closed at once.
+void BattleClientCmd_StartMoveInfoView(BtlvCore *, u32, u32) { sPageResult[BTLV_PAGE_PARTY] = BTLV_ANSWER_NONE; }
+// Stand in for the film script: closed at once.
+void BtlvCore_StartScenario(BtlvCore *, u32) {}
+// Stand in for the film script: closed at once.
+BOOL BtlvCore_WaitScenario(BtlvCore *) { return TRUE; }
+// Stand in for the film script: nothing open.
+void BtlvCore_QuitScenario(BtlvCore *) {}
+
+// ---- the effect system, for the selection
+// Stand in for the battle timer: not shown.
+void BtlvEffect_SetTimerVisible(u32, BOOL, u32) {}
+// Stand in for the battle timer: the command timer runs out while a page is held.
+BOOL BtlvEffect_IsTimeUp(u32 timer) { return timer == 1 && sHeld; }
+// Stand in for the effect system: idle.
+BOOL BtlvEffect_IsBusy(void) { return FALSE; }
+// Stand in for the effect system: no trainer sprite.
+void BtlvEffect_SetTrainer(u32, u32) {}
+// Stand in for the effect system: no effect.
+void BtlvEffect_Start(u32) {}
+// Stand in for the view's music: nothing reserved.
+void BtlvEffect_ReserveBgm(u32) {}
+// Stand in for the view's music: no pinch music.
+BOOL BtlvEffect_IsPinchBgm(void) { return FALSE; }
+// Stand in for the view's music: none played.
+void BtlvEffect_PlayBgm(u32) {}
 
 } // namespace QZ_NS

@@ -25,8 +25,9 @@ TEST_F(Client, EachCommandIsAnsweredByItsKindsProcedureElseWithTheDummyReplyAtOn
     const char *what;
     u32 client, kind, command;
     std::vector<u8> reply;
+    int frames = 1;  // the frame it came in, or as many as the choice takes
   } cases[] = {
-      {"the player chooses its lead's first move", 0, CLIENT_KIND_PLAYER, ACMD_SELECT_ACTION, {word, word + 4}},
+      {"the player chooses its lead's first move", 0, CLIENT_KIND_PLAYER, ACMD_SELECT_ACTION, {word, word + 4}, 16},
       {"the player answers the use-next question with one byte", 0, CLIENT_KIND_PLAYER, ACMD_CONFIRM_USE_NEXT, {0}},
       {"an AI has no server command loop", 1, CLIENT_KIND_AI, ACMD_SERVER_CMD, kDummy},
       {"an AI shows no view", 1, CLIENT_KIND_AI, ACMD_SETUP_VIEW, kDummy},
@@ -39,9 +40,9 @@ TEST_F(Client, EachCommandIsAnsweredByItsKindsProcedureElseWithTheDummyReplyAtOn
     SCOPED_TRACE(c.what);
     BattleClient *client = MakeClient(c.client, c.kind);
     Send(client, c.command);
-    EXPECT_FALSE(BattleClient_Main(client));
     std::vector<u8> reply;
-    ASSERT_TRUE(Replied(client, &reply)) << "answered in the frame it came";
+    for (int frame = 0; frame < c.frames && !Replied(client, &reply); frame++) EXPECT_FALSE(BattleClient_Main(client));
+    ASSERT_TRUE(Replied(client, &reply)) << "answered within " << c.frames << " frames";
     EXPECT_EQ(reply, c.reply);
     BattleClient_Delete(client);
     clients_.pop_back();

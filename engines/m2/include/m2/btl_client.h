@@ -6,6 +6,7 @@
 #include "base/qz_types.h"
 #include "m2/btl_field.h"
 #include "m2/btl_main.h"
+#include "m2/btl_rule_lists.h"
 #include "m2/btl_svflow.h"
 #include "m2/heap.h"
 #include "m2/random.h"
@@ -140,6 +141,18 @@ struct BattleClient {
   u8 replacePositions[BTL_POSITIONS];
   u32 audienceSize;
   u32 audienceMask;
+  // the action selection's own step function and records
+  BtlClientCmdProc selProc;
+  u32 selStep;
+  u8 msgShown;        // a message covered the prompt: print it again
+  u8 extraRotations;  // rotation actions added past the positions
+  u8 moveInfoIndex;
+  u8 moveInfoSlot;
+  u8 listCountAtOpen;  // choices in the party-select record when the list opened
+  VoskListCmd partyList;
+  VoskSelect partySelect;
+  BattleParty rotationParty;
+  u8 rotationUsable[BTL_CLIENT_ACTIONS][4];
 };
 
 // Tests: told of every command a client takes, with its data.
