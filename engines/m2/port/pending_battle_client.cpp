@@ -572,12 +572,8 @@ BOOL BtlvCore_WaitScenario(BtlvCore *) { return TRUE; }
 void BtlvCore_QuitScenario(BtlvCore *) {}
 
 // ---- the effect system, for the selection
-// Stand in for the battle timer: not shown.
-void BtlvEffect_SetTimerVisible(u32, BOOL, u32) {}
 // Stand in for the battle timer: the command timer runs out while a page is held.
 BOOL BtlvEffect_IsTimeUp(u32 timer) { return timer == 1 && sHeld; }
-// Stand in for the effect system: idle.
-BOOL BtlvEffect_IsBusy(void) { return FALSE; }
 // Stand in for the effect system: no trainer sprite.
 void BtlvEffect_SetTrainer(u32, u32) {}
 // Stand in for the effect system: no effect.

@@ -5,6 +5,7 @@
 // limit; the reply is the array of action words.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btlv_effect.h"
 
 namespace QZ_NS {
 
@@ -101,11 +102,9 @@ BOOL BtlvCore_WaitScenario(BtlvCore *core);
 void BtlvCore_QuitScenario(BtlvCore *core);
 // The sweep's hook on the party list (switching barred unless free).
 void PortSweep_VoskList(BtlvCore *core, u32 listType, u32 posIndex, BOOL barred, VoskSelect *select);
-// The effect system: the timers (0 the game's, 1 the command's), the trainer
+// More of the effect system (see m2/btlv_effect.h): the command timer, the trainer
 // sprite, effects and music.
-void BtlvEffect_SetTimerVisible(u32 timer, BOOL visible, u32 flag);
 BOOL BtlvEffect_IsTimeUp(u32 timer);
-BOOL BtlvEffect_IsBusy(void);
 void BtlvEffect_SetTrainer(u32 trainerClass, u32 viewPos);
 void BtlvEffect_Start(u32 effect);
 void BtlvEffect_ReserveBgm(u32 bgm);
