@@ -97,6 +97,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldCutinTables(t);
   BattleStringTables(t);
   FieldPlaceNameTables(t);
+  BattleInputTables(t);
   return t;
 }
 

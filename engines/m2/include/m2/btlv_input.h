@@ -19,6 +19,9 @@ namespace QZ_NS {
 
 struct GameData;
 struct BattleVren;
+struct BtlvGauge;
+struct BtlvMcss;
+struct BtlvFingerCursor;
 
 enum : u32 {
   BTLVIN_SCREEN_STANDBY = 0,
@@ -59,6 +62,10 @@ enum : s32 {
 
 enum : u32 {
   BTLVIN_TASKS = 8,
+  BTLVIN_TASK_CAPACITY = BTLVIN_TASKS + 4,  // room for the palette fades the input starts
+  BTLVIN_MOVE_TYPES = 17,
+  BTLVIN_TARGET_VARIANTS = 15,
+  BTLVIN_WEATHERS = 5,
   BTLVIN_BUTTONS = 8,
   BTLVIN_MOVE_SLOTS = 4,
   BTLVIN_BALLS = 6,
@@ -101,6 +108,24 @@ enum : u64 {
   BTLVIN_FLAG_TARGET_VARIANT_SHIFT = 34,  // bits 34-41
   BTLVIN_FLAG_TARGET_VARIANT_MASK = 0xFFull << 34,
   BTLVIN_FLAG_RECORDER_NO_B = 1ull << 50,
+};
+
+// Sounds of the lower screen.
+enum : u16 {
+  BTLVIN_SE_CURSOR = 1352,
+  BTLVIN_SE_DECIDE = 1357,
+  BTLVIN_SE_CANCEL = 1362,
+  BTLVIN_SE_OPEN = 1365,
+  BTLVIN_SE_DISABLED = 1367,
+  BTLVIN_SE_ROTATE = 1401,
+};
+
+struct BtlvInputPoint {
+  s16 x, y;
+};
+
+struct BtlvInputTypeIconPos {
+  u8 x, y, palette, pad;
 };
 
 // A ball entry of the command page's rows; byte 1 is the ball's state.
@@ -205,7 +230,7 @@ struct BtlvInput {
   s32 battleType;
   s32 page;
   QJL_MsgData *texts;
-  void *fingerCursor;
+  BtlvFingerCursor *fingerCursor;
   PaletteFade *paletteFade;
   u64 flags;
   s32 pendingDecision;  // -1 none; bit 15 a move chosen with L held
@@ -269,6 +294,17 @@ struct BtlvInput {
   BtlvInputRecorderParams recorder;
   FX_fx32 ballScale;
   s32 ballY;
+  u32 bgScreenFile[4];  // the screen file last put on backgrounds 4-7 (0 none)
+  u32 targetMap;        // the target page's map screen file (0 none)
+  u32 targetMapShown;
+  u32 tilePalette[BTLVIN_MOVE_SLOTS];  // the palette file of each move tile
+  u32 partyIconFile[BTLVIN_PARTY_ICONS];
+  u32 weatherShown;
+  u32 shooterShown;
+  u32 struggleShown;
+  u32 typeScreenShown;
+  u32 infoWinOn;
+  s32 riseX, riseY;  // background 4's scroll as the last button rise set it
 };
 
 // ---- creation, pages and graphics
@@ -291,6 +327,25 @@ u32 BtlvInput_GetTypeMask(const BtlvInput *input);
 u32 BtlvInput_FileId(const BtlvInput *input, u32 file);
 u16 BtlvInput_GetPPColor(u32 pp, u32 maxPP);
 
+// ---- the pages' tasks and helpers
+HeapID BtlvInput_TempHeapId(const BtlvInput *input);
+void BtlvInput_ResetResources(BtlvInput *input);
+s32 BtlvInput_FreeTaskSlot(BtlvInput *input);
+void BtlvInput_EndTask(BtlvInput *input, QJL_TCB *task);
+void BtlvInput_StartBallScale(BtlvInput *input, FX_fx32 from, FX_fx32 to, FX_fx32 step, s32 y);
+void BtlvInput_StartSetLayers(BtlvInput *input, s32 layer, s32 x, s32 y, u32 b4, u32 b5, u32 b6, u32 b7);
+void BtlvInput_StartClearBlend(BtlvInput *input);
+void BtlvInput_StartButtonRise(BtlvInput *input, s32 x, s32 y, s32 step, s32 frames);
+void BtlvInput_StartFieldFrames(BtlvInput *input, u32 set, u32 direction);
+void BtlvInput_StartActorSlide(BtlvInput *input, u32 direction);
+void BtlvInput_StartTileAnim(BtlvInput *input, u32 set, u32 direction);
+void BtlvInput_RestoreSavedPalette(BtlvInput *input);
+void BtlvInput_CoreTask(QJL_TCB *task, void *work);
+void BtlvInput_FreeGraphics(BtlvInput *input);
+void BtlvInput_LoadTypeIcons(BtlvInput *input);
+void BtlvInput_ApplyTypeMask(BtlvInput *input);
+void BtlvInput_SetupMoveScreen(BtlvInput *input);
+
 // ---- keys, touch and decisions
 s32 BtlvInput_CheckInput(BtlvInput *input, const BtlvInputButtonSet *buttons, const BtlvInputKeyRow *keys);
 BOOL BtlvInput_MoveScreenMain(BtlvInput *input, u32 *slot, u32 *button);
@@ -299,5 +354,28 @@ s32 BtlvInput_KeyInput(BtlvInput *input, const BtlvInputButtonSet *buttons, cons
                        const u8 *returnList, s32 touched, BOOL infoLock);
 BOOL BtlvInput_IsCancelButton(BtlvInput *input, const BtlvInputButtonSet *buttons, s32 button);
 s32 BtlvInput_StartPressFlash(BtlvInput *input, s32 button, s32 flashRow);
+
+// ---- the battle view's effect system and demo finger, as the input uses them
+void *BtlvEffect_GetWork(void);
+u8 BtlvEffect_GetState(void);
+void BtlvEffect_SetState(u8 state);
+BOOL BtlvEffect_IsBagEnabled(void);
+BOOL BtlvEffect_IsShooterEnabled(void);
+void BtlvEffect_SetIdleEffectMode(u32 mode);
+void BtlvEffect_RestartIdleEffect(u32 mode);
+void BtlvEffect_StopIdleEffect(void);
+void BtlvEffect_ZoomCamera(u32 viewPos, u32 a, u32 b, u32 c, u32 d);
+void BtlvEffect_Start(u32 effect);
+void BtlvEffect_SetGaugeFlag(void);
+QJL_TCBMgr *BtlvEffect_GetTCBManager(void);
+BtlvGauge *BtlvEffect_GetGauge(void);
+BtlvMcss *BtlvEffect_GetMcss(void);
+BOOL BtlvGauge_CheckChanged(BtlvGauge *gauge, u32 viewPos);
+BOOL BtlvMcss_CheckChanged(BtlvMcss *mcss, u32 viewPos);
+BtlvFingerCursor *BtlvFingerCursor_Create(PaletteFade *fade, u32 archive, HeapID heap);
+BOOL BtlvFingerCursor_Start(BtlvFingerCursor *finger, s32 x, s32 y, u32 a, u32 b, u32 c);
+u32 BtlvFingerCursor_IsTouched(BtlvFingerCursor *finger);
+void BtlvFingerCursor_Delete(BtlvFingerCursor *finger);
+void QJL_NetSetIconScreen(u32 screen, HeapID heap);
 
 }  // namespace QZ_NS

@@ -1,0 +1,374 @@
+// The battle's lower-screen input: creation, each page with its buttons
+// and its transition run to the end, the move tiles, the target panels, the
+// rotation page's fainted and no-move cases, and the fades.
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "gx/gx_vram.h"
+#include "hid_frames.h"
+#include "m2_test.h"
+#include "m2_text.h"
+#include "romfix/romfix.h"
+#include "m2/bg_sys.h"
+#include "m2/btl_vren.h"
+#include "m2/btlv_input.h"
+#include "m2/cl_act.h"
+#include "m2/info_win.h"
+#include "m2/key.h"
+#include "m2/palette_fade.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace btlv_input_test {
+
+// The lower screen's archive: ball, cursor and icon sprites (420-423), a
+// button screen (361) and the empty tile's palette (463); every other
+// member is empty, so it is skipped.
+inline romfix::Bytes UiArchive() {
+  using namespace romfix;
+  std::vector<Bytes> m(470);
+  std::vector<G2dSequence> seqs(40, G2dSequence{1, 0, {{0, 1}}});
+  m[420] = G2dFile({G2dChar(1, 4, 3, Bytes(128, 0x11))});
+  m[421] = G2dFile({G2dPltt(3, std::vector<u16>(16 * 16, 0x7FFF))});
+  m[422] = G2dFile({G2dCebk({{0, {{{0x00, 0x0000, 0x0000}}}}})});
+  m[423] = G2dFile({G2dAbnk(seqs)});
+  std::vector<u16> screen(64 * 64, 0x0005);
+  m[361] = G2dFile({G2dScrn(512, 512, 0, screen)});
+  m[463] = G2dFile({G2dPltt(3, std::vector<u16>(16, 0x001F))});
+  return Varc(m);
+}
+
+class Input : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    SystemInit();
+    QJLAppInit();
+    hid_ = m2test::QuietInput();
+    std::filesystem::create_directories("a/0/1");
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/1", UiArchive()));
+    UseKitArchive("a/0/0/2");
+    UseKitArchive("a/0/2/3");
+    UseKitArchive("a/0/4/9");
+    UseKitArchive("a/0/2/1");
+    static const char *paths[50];
+    for (u32 i = 0; i < 50; i++)
+      paths[i] = i == 2 ? "a/0/0/2" : i == 11 ? "a/0/1/1" : i == 21 ? "a/0/2/1" : i == 23 ? "a/0/2/3" : i == 49 ? "a/0/4/9" : "a/0/0/0";
+    QJL_ArcSysInit(paths, 50);
+    QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+    QJL_BGSysSetVRAMBanks(&banks);
+    QJL_BGSysCreate(0);
+    BmpWin_InitAllocator(0);
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+    ClActSysSetup s = {0, 0, 0, 192, 0, 16, 0, 16, 4, 4, 4, 4, 0, 0, 0};
+    ClActSys_Create(&s, &banks, 0);
+    fade_ = PaletteFade_Create(0);
+    PaletteFade_AllocBuffer(fade_, 1, 512, 0);
+    PaletteFade_AllocBuffer(fade_, 3, 512, 0);
+    font_ = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, 0);
+    m2test::gSounds.clear();
+  }
+  void TearDown() override {
+    BtlvInput_Delete(in_);
+    InfoWin_Exit();
+    QJL_FontFree(font_);
+    PaletteFade_FreeBuffer(fade_, 1);
+    PaletteFade_FreeBuffer(fade_, 3);
+    PaletteFade_Free(fade_);
+    ClActSys_Delete();
+    BmpWin_FreeAllocator();
+    QJL_BGSysFree();
+    M2Test::TearDown();
+  }
+  BtlvInput *Make(s32 style, u32 studio = 0, u32 recorder = 0) {
+    in_ = BtlvInput_CreateForBattle(nullptr, style, 0, fade_, font_, &keyCursor_, 0, 0, (u8)studio, 0, 0, recorder, 0);
+    return in_;
+  }
+  // Frames until the page is usable (at most 200).
+  u32 Settle() {
+    u32 n = 0;
+    while (BtlvInput_IsBusy(in_) && n < 200) {
+      BtlvInput_Update(in_);
+      n++;
+    }
+    return n;
+  }
+  std::vector<u8> Enabled() const { return std::vector<u8>(in_->enabled, in_->enabled + BTLVIN_BUTTONS); }
+  static BOOL LayerOn(u32 layer) { return (QJL_BGSysGetEnabledBGsB() >> (layer - 4)) & 1; }
+
+  QJL_HID *hid_ = nullptr;
+  PaletteFade *fade_ = nullptr;
+  QJL_Font *font_ = nullptr;
+  BtlvInput *in_ = nullptr;
+  u8 keyCursor_ = 0;
+};
+
+TEST_F(Input, CreatedOnStandbyWithoutTransition) {
+  Make(0, 0, 1);
+  EXPECT_EQ(BtlvInput_GetScreen(in_), (s32)BTLVIN_SCREEN_STANDBY);
+  EXPECT_FALSE(BtlvInput_IsBusy(in_)) << "the first standby page has no transition";
+  EXPECT_EQ(in_->pendingDecision, -1);
+  EXPECT_EQ((in_->flags & BTLVIN_FLAG_PREV_CURSOR_MASK) >> BTLVIN_FLAG_PREV_CURSOR_SHIFT, 15u);
+  EXPECT_TRUE(in_->flags & BTLVIN_FLAG_RESTORE_CURSOR);
+  EXPECT_TRUE(in_->flags & BTLVIN_FLAG_RECORDER_NO_B) << "the recorder flag's low bit";
+  EXPECT_EQ(in_->ballScale, 0x3000);
+  EXPECT_TRUE(LayerOn(7));
+  EXPECT_FALSE(LayerOn(4));
+  EXPECT_FALSE(LayerOn(5));
+  EXPECT_NE(in_->ballChars, -1) << "the sprites the archive holds are loaded";
+  EXPECT_EQ(in_->typeIconChars[0], -1) << "the ones it lacks stay unloaded";
+  // Standby again over standby: rebuilt in place, still not busy.
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_STANDBY, nullptr);
+  EXPECT_FALSE(BtlvInput_IsBusy(in_));
+  BtlvInput_Delete(nullptr);
+}
+
+TEST_F(Input, EachPageHasItsButtonsAndItsTransitionEnds) {
+  BattleVren front{};
+  front.hp = 10;
+  front.moves[0] = {0, 0, 0, 0, 0, 1, 5, 10, 0, 0, 0};
+  BtlvInputRotationParams rot{};
+  rot.creatures[0] = &front;
+  rot.usable[0][0] = 1;
+  BtlvInputMoveParams moves{{1, 2, 0, 4}, {5, 0, 0, 3}, {10, 10, 0, 3}, 0, 0};
+  BtlvInputTargetParams targets{};
+  targets.panels[0] = {4, 1, nullptr};
+  targets.panels[1] = {0, 1, nullptr};
+  targets.panels[3] = {4, 1, nullptr};
+  targets.viewPos = 0;
+  BtlvInputYesNoParams yesNo{nullptr, nullptr, 1};
+  BtlvInputRecorderParams rec{3, 3, 9, 1};
+  struct Case {
+    const char *name;
+    s32 style;
+    u32 page;
+    const void *params;
+    std::vector<u8> enabled;
+    u32 bg4;  // the screen on background 4 at the end
+  } cases[] = {
+      {"command", 0, BTLVIN_SCREEN_COMMAND, nullptr, {1, 0, 1, 1, 0, 0, 0, 0}, 361},
+      {"moves", 0, BTLVIN_SCREEN_MOVE, &moves, {1, 0, 0, 1, 1, 0, 0, 0}, 361},
+      {"moves triple", 2, BTLVIN_SCREEN_MOVE, &moves, {1, 0, 0, 1, 1, 1, 0, 0}, 362},
+      {"targets", 0, BTLVIN_SCREEN_TARGET, &targets, {1, 0, 0, 1, 1, 0, 0, 0}, 361},
+      {"yes/no", 0, BTLVIN_SCREEN_YESNO, &yesNo, {1, 1, 0, 0, 0, 0, 0, 0}, 0},
+      {"rotation", 3, BTLVIN_SCREEN_ROTATION, &rot, {1, 0, 0, 0, 1, 1, 1, 0}, 368},
+      {"recorder", 0, BTLVIN_SCREEN_RECORDER, &rec, {1, 1, 1, 0, 0, 0, 0, 0}, 366},
+      {"two choices", 0, BTLVIN_SCREEN_TWO_CHOICE, nullptr, {1, 1, 0, 0, 0, 0, 0, 0}, 367},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Make(c.style);
+    BtlvInputCommandParams cmd{};
+    const void *params = c.params ? c.params : &cmd;
+    BtlvInput_SetScreen(in_, (s32)c.page, params);
+    EXPECT_TRUE(BtlvInput_IsBusy(in_)) << "a transition runs";
+    const u32 frames = Settle();
+    EXPECT_LT(frames, 200u) << "the transition ends";
+    EXPECT_GT(frames, 0u);
+    EXPECT_EQ(BtlvInput_GetScreen(in_), (s32)c.page);
+    EXPECT_EQ(Enabled(), c.enabled);
+    EXPECT_EQ(in_->bgScreenFile[0], c.bg4);
+    EXPECT_EQ(in_->flags & BTLVIN_FLAG_ANIM_MASK, 0u) << "no animation left counted";
+    BtlvInput_Delete(in_);
+    in_ = nullptr;
+  }
+}
+
+TEST_F(Input, CommandPageTakesTheCreatureAndItsBalls) {
+  Make(2);
+  BtlvInputCommandParams cmd{};
+  cmd.viewPos = 4;
+  cmd.backMode = 1;
+  cmd.secondRow = 1;
+  for (u32 i = 0; i < 6; i++) cmd.balls[0][i].state = (u8)(i % 3), cmd.balls[1][i].state = 1;
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_COMMAND, &cmd);
+  EXPECT_EQ(in_->creatureIndex, 1) << "(view position - 2) / 2";
+  EXPECT_EQ(cmd.viewPos, 1u) << "the record is rewritten to the creature index";
+  EXPECT_TRUE(in_->flags & BTLVIN_FLAG_BACK_MODE);
+  EXPECT_TRUE(in_->flags & BTLVIN_FLAG_SECOND_BALL_ROW);
+  EXPECT_EQ(in_->buttonScreen, 364u) << "back mode, the middle of a triple";
+  for (u32 i = 0; i < 6; i++) {
+    ASSERT_NE(in_->ballIcons[0][i], nullptr);
+    s16 x, y;
+    ClActor_GetSurfacePos(in_->ballIcons[0][i], &x, &y, 1);
+    EXPECT_EQ(x, 88 + 16 * (s32)i);
+    EXPECT_EQ(y, 136);
+    EXPECT_EQ(ClActor_GetSequence(in_->ballIcons[0][i]), i % 3);
+    ClActor_GetSurfacePos(in_->ballIcons[1][i], &x, &y, 1);
+    EXPECT_EQ(x, 148 - 8 * (s32)i);
+    EXPECT_EQ(y, 48);
+    EXPECT_EQ(ClActor_GetSequence(in_->ballIcons[1][i]), 5u) << "row 1: state + 4";
+  }
+  Settle();
+  EXPECT_TRUE(LayerOn(4));
+  EXPECT_TRUE(LayerOn(5));
+  EXPECT_FALSE(LayerOn(7));
+  EXPECT_EQ(in_->ballScale, 0x1000) << "the ball shrinks to 1.0";
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_OPEN});
+  // Back to standby: the balls go, the big ball grows back.
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_STANDBY, nullptr);
+  EXPECT_EQ(in_->ballIcons[0][0], nullptr);
+  Settle();
+  EXPECT_EQ(in_->ballScale, 0x3000);
+  EXPECT_TRUE(LayerOn(7));
+  EXPECT_FALSE(LayerOn(4));
+}
+
+TEST_F(Input, ButtonScreenByStyleModeAndPosition) {
+  struct Case {
+    s32 style;
+    u32 viewPos, back, state, file;
+  } cases[] = {
+      {0, 0, 0, 0, 361}, {0, 0, 0, 1, 369}, {2, 2, 0, 0, 362}, {2, 2, 0, 1, 363}, {2, 4, 0, 0, 361},
+      {2, 4, 0, 1, 369}, {0, 0, 1, 0, 364}, {0, 0, 1, 1, 370}, {2, 2, 1, 0, 365}, {2, 6, 1, 1, 371},
+  };
+  for (const Case &c : cases) {
+    Make(c.style);
+    BtlvEffect_SetState((u8)c.state);
+    BtlvInputCommandParams cmd{};
+    cmd.viewPos = c.viewPos;
+    cmd.backMode = c.back;
+    BtlvInput_SetScreen(in_, BTLVIN_SCREEN_COMMAND, &cmd);
+    EXPECT_EQ(in_->buttonScreen, c.file) << c.style << " " << c.viewPos << " " << c.back << " " << c.state;
+    BtlvInput_Delete(in_);
+    in_ = nullptr;
+  }
+  BtlvEffect_SetState(0);
+}
+
+TEST_F(Input, MoveTilesShowEmptyAndSpentSlots) {
+  Make(0);
+  BtlvInputMoveParams moves{{33, 0, 45, 0}, {0, 0, 12, 0}, {35, 0, 40, 0}, 0, 1};
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_MOVE, &moves);
+  EXPECT_EQ(std::vector<u8>(in_->present, in_->present + 4), (std::vector<u8>{1, 0, 1, 0}));
+  EXPECT_EQ(in_->enabled[0], 0) << "no PP left";
+  EXPECT_EQ(in_->enabled[1], 0) << "no move";
+  EXPECT_EQ(in_->enabled[2], 1);
+  EXPECT_EQ(in_->tilePalette[1], 463u) << "the empty tile";
+  EXPECT_EQ(in_->tilePalette[3], 463u);
+  EXPECT_NE(in_->tilePalette[0], 463u);
+  EXPECT_EQ(in_->infoLock, 1) << "a transformed creature locks move information";
+  EXPECT_EQ(in_->pageMoves[2], 45);
+  ASSERT_NE(in_->moveTypeIcons[0], nullptr);
+  EXPECT_EQ(in_->moveTypeIcons[1], nullptr);
+  const QJL_Bitmap *b = BmpWin_GetBitmap(in_->mainWindow);
+  const std::vector<u8> pixels(b->pixels, b->pixels + b->width * b->height / 2);
+  EXPECT_NE(pixels, std::vector<u8>(pixels.size(), 0)) << "the PP labels are drawn";
+  Settle();
+  EXPECT_EQ(QJL_BGSysGetBGOffsetX(5), 256) << "background 5 at (256, 192) once the tiles are up";
+  EXPECT_EQ(QJL_BGSysGetBGOffsetY(5), 192);
+  EXPECT_TRUE(ClActUnit_IsActive(in_->moveTypeUnit));
+  // Leaving the page takes the icons away.
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_STANDBY, nullptr);
+  EXPECT_EQ(in_->moveTypeIcons[0], nullptr);
+  EXPECT_EQ(Enabled(), std::vector<u8>(8, 0));
+}
+
+TEST_F(Input, PPColourBands) {
+  struct Case {
+    u32 pp, max, letter, shadow;
+  } cases[] = {
+      {0, 10, 7, 8},  {2, 10, 5, 6}, {3, 10, 3, 4}, {5, 10, 3, 4}, {6, 10, 1, 2}, {10, 10, 1, 2}, {1, 5, 5, 6},
+      {2, 5, 3, 4},   {3, 5, 1, 2},  {5, 5, 1, 2},  {1, 2, 5, 6},  {2, 2, 1, 2},  {1, 1, 1, 2},  {0, 1, 7, 8},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(BtlvInput_GetPPColor(c.pp, c.max), (u16)(c.letter << 10 | c.shadow << 5)) << c.pp << "/" << c.max;
+}
+
+TEST_F(Input, TargetPanelsTakeKindVariantAndMap) {
+  Make(2);
+  BtlvInputTargetParams t{};
+  for (u32 i = 0; i < 6; i++) t.panels[i] = {(u8)(i % 2 ? 0 : 4), 1, nullptr};
+  t.panels[4].present = 0;
+  t.viewPos = 4;
+  t.variant = 7;
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_TARGET, &t);
+  EXPECT_EQ(Enabled(), (std::vector<u8>{1, 0, 1, 0, 0, 0, 1, 0})) << "cancel follows the sixth panel";
+  EXPECT_EQ((in_->flags & BTLVIN_FLAG_TARGET_VARIANT_MASK) >> BTLVIN_FLAG_TARGET_VARIANT_SHIFT, 7u);
+  EXPECT_EQ(in_->targetMap, 600u + 100 + 15 * 1 + 7) << "triple, creature 1, variant 7";
+  Settle();
+  EXPECT_EQ(in_->bgScreenFile[1], 374u) << "the triple field";
+  // A variant past the map table shows no map.
+  t.variant = 40;
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_TARGET, &t);
+  EXPECT_EQ(in_->targetMap, 0u);
+}
+
+TEST_F(Input, RotationPageFaintedAndNoMoveFronts) {
+  BattleVren c{};
+  c.hp = 0;
+  for (u32 i = 0; i < 4; i++) c.moves[i].move = (u16)(10 + i), c.moves[i].pp = 5, c.moves[i].maxPP = 5;
+  BtlvInputRotationParams rot{};
+  rot.creatures[0] = &c;
+  rot.usable[0][1] = 1;
+  Make(3);
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_ROTATION, &rot);
+  EXPECT_EQ(Enabled(), (std::vector<u8>{0, 0, 0, 0, 1, 1, 1, 0})) << "fainted: only rotate and cancel";
+  EXPECT_EQ(in_->noMoveMode, 0u);
+  EXPECT_EQ(in_->struggleLabel, nullptr);
+  Settle();
+  // Alive with no usable move: button 0 offers the struggle label.
+  c.hp = 20;
+  rot.usable[0][1] = 0;
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_ROTATION, &rot);
+  EXPECT_EQ(in_->noMoveMode, 1u);
+  EXPECT_EQ(in_->enabled[0], 1);
+  ASSERT_NE(in_->struggleLabel, nullptr);
+  s16 x, y;
+  ClActor_GetSurfacePos(in_->struggleLabel, &x, &y, 1);
+  EXPECT_EQ(x, 128);
+  EXPECT_EQ(y, 80);
+  EXPECT_EQ(ClActor_GetSequence(in_->struggleLabel), 20u);
+  Settle();
+  // Leaving the page takes the label away.
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_STANDBY, nullptr);
+  EXPECT_EQ(in_->struggleLabel, nullptr);
+}
+
+TEST_F(Input, StudioModesShiftEveryFile) {
+  Make(0, 1);
+  EXPECT_EQ(BtlvInput_FileId(in_, 361), 361u + 134);
+  EXPECT_EQ(in_->ballChars, -1) << "the studio's sprite files are missing from this archive";
+  BtlvInput_Delete(in_);
+  Make(0, 0);
+  EXPECT_EQ(BtlvInput_FileId(in_, 361), 361u);
+}
+
+TEST_F(Input, FullTaskTableEndsTheFirstTaskWithItsEndProcedure) {
+  Make(0);
+  BtlvInput_EndTask(in_, in_->tasks[0]);  // the start-up task waits for an effect system that never comes
+  for (u32 i = 0; i < 4; i++) BtlvInput_StartButtonRise(in_, 0, 0, 1, 50);
+  for (u32 i = 0; i < 4; i++) BtlvInput_StartSetLayers(in_, -1, 0, 0, 2, 2, 2, 2);
+  auto count = [&] { return (u32)((in_->flags & BTLVIN_FLAG_ANIM_MASK) >> BTLVIN_FLAG_ANIM_SHIFT); };
+  EXPECT_EQ(count(), 4u);
+  QJL_TCB *first = in_->tasks[0];
+  BtlvInput_StartButtonRise(in_, 0, 0, 1, 2);
+  EXPECT_EQ(count(), 4u) << "the rise ended early counted itself out";
+  EXPECT_NE(in_->tasks[0], nullptr);
+  EXPECT_TRUE(in_->tasks[0] != first || in_->tasks[0]->work != nullptr);
+  for (u32 i = 0; i < 60; i++) BtlvInput_Update(in_);
+  EXPECT_EQ(count(), 0u);
+  for (QJL_TCB *t : in_->tasks) EXPECT_EQ(t, nullptr);
+}
+
+TEST_F(Input, FadeOutFreesTheGraphicsAndFadeInRebuildsThem) {
+  Make(0);
+  BtlvInput_StartPaletteFade(in_, TRUE);
+  EXPECT_TRUE(BtlvInput_IsFading(in_));
+  for (u32 i = 0; i < 100 && BtlvInput_IsFading(in_); i++) {
+    PaletteFade_Transfer(fade_);
+    BtlvInput_Update(in_);
+  }
+  EXPECT_FALSE(BtlvInput_IsFading(in_));
+  EXPECT_EQ(in_->archive, nullptr);
+  EXPECT_EQ(in_->ballUnit, nullptr);
+  EXPECT_EQ(in_->ballChars, -1);
+  BtlvInput_StartFadeInWithGraphics(in_);
+  EXPECT_NE(in_->ballUnit, nullptr);
+  EXPECT_TRUE(BtlvInput_IsFading(in_));
+}
+
+}  // namespace btlv_input_test
