@@ -34,6 +34,55 @@ void Layer(Bytes &b, uint32_t bufferSize, uint8_t size, uint8_t colours, uint8_t
   Add32(b, mode);
 }
 
+// A key row: the corner sprites' rectangles, up, down, left, right, A, B.
+void KeyRow(Bytes &b, int8_t rect, std::initializer_list<int32_t> moves) {
+  for (int i = 0; i < 6; i++) b.push_back((uint8_t)(i < 4 ? rect : -1));
+  for (int32_t v : moves) b.push_back((uint8_t)(int8_t)v);
+}
+
+// The rotation page: the four move tiles in two rows, cancel below them
+// between the two rotate buttons. Row 4 (cancel) goes back up to the tile
+// it came from, and left or right to the rotate button it came from.
+void BattleInputKeyTables(std::vector<Table> &t) {
+  constexpr int32_t N = -128;
+  const Bytes rects = {8,   63,  0, 127, 8,   63,  128, 255, 64, 119, 0, 127, 64, 119, 128, 255,
+                       160, 191, 64, 191, 160, 191, 0,   63,  160, 191, 192, 255, 255, 0, 0, 0};
+  const Bytes noMoveRects = {64,  111, 64, 191, 253, 0,   0,   0,   253, 0,   0, 0,   253, 0,   0,   0,
+                             160, 191, 64, 191, 160, 191, 0,   63,  160, 191, 192, 255, 255, 0, 0, 0};
+  t.push_back({"btlv_input_keys_MOVE_TOUCH_RECTS", "u8", rects});
+  t.push_back({"btlv_input_keys_NO_MOVE_TOUCH_RECTS", "u8", noMoveRects});
+  t.push_back({"btlv_input_keys_MOVE_BUTTON_FLAGS", "u32", Words({0, 0, 0, 0, 1, 0, 0})});
+  t.push_back({"btlv_input_keys_NO_MOVE_BUTTON_FLAGS", "u32", Words({0, 0, 0, 0, 1, 0, 0})});
+  t.push_back({"btlv_input_keys_MOVE_FLASH_ROWS", "s32",
+               S32s({1 << 9, 1 << 10, 1 << 11, 1 << 12, 1 << 13, 1 << 14, 1 << 15})});
+  t.push_back({"btlv_input_keys_NO_MOVE_FLASH_ROWS", "s32", S32s({0, -1, -1, -1, 1 << 13, 1 << 14, 1 << 15})});
+  Bytes stops;
+  KeyRow(stops, 0, {N, 2, N, 1, 0, 4});
+  KeyRow(stops, 1, {N, 3, 0, N, 1, 4});
+  KeyRow(stops, 2, {0, 4, N, 3, 2, 4});
+  KeyRow(stops, 3, {1, 4, 2, N, 3, 4});
+  KeyRow(stops, 4, {-2, N, 0x45, 0x46, 4, 4});
+  KeyRow(stops, 5, {-2, N, N, 4, 5, 4});
+  KeyRow(stops, 6, {-3, N, 4, N, 6, 4});
+  Bytes noMove;
+  KeyRow(noMove, 0, {N, 4, N, N, 0, 4});
+  for (int i = 1; i < 4; i++) KeyRow(noMove, -1, {N, N, N, N, 0, 4});
+  KeyRow(noMove, 4, {0, N, 0x45, 0x46, 4, 4});
+  KeyRow(noMove, 5, {0, N, N, 4, 5, 4});
+  KeyRow(noMove, 6, {0, N, 4, N, 6, 4});
+  for (const char *n : {"btlv_input_keys_MOVE_KEY_STOPS_0", "btlv_input_keys_MOVE_KEY_STOPS_1",
+                        "btlv_input_keys_MOVE_KEY_STOPS_2"})
+    t.push_back({n, "s8", stops});
+  for (const char *n : {"btlv_input_keys_NO_MOVE_KEY_STOPS_0", "btlv_input_keys_NO_MOVE_KEY_STOPS_1",
+                        "btlv_input_keys_NO_MOVE_KEY_STOPS_2"})
+    t.push_back({n, "s8", noMove});
+  t.push_back({"btlv_input_keys_MOVE_KEY_RETURN_STOPS", "u8", Bytes{5, 6, 255}});
+  t.push_back({"btlv_input_keys_MOVE_SCREEN_SLOTS", "u8", Bytes{0, 1, 2}});
+  t.push_back({"btlv_input_keys_ROTATION_SWITCH_SLOTS", "u8", Bytes{1, 2, 2, 0, 0, 1}});
+  t.push_back({"btlv_input_keys_ROTATION_SWITCH_EFFECTS", "u16", S16s({600, 601, 602, 603, 604, 605})});
+  t.push_back({"btlv_input_keys_FINGER_POSITIONS", "s32", S32s({128, 48, 64, 160, 192, 160})});
+}
+
 } // namespace
 
 void BattleInputTables(std::vector<Table> &t) {
@@ -86,6 +135,7 @@ void BattleInputTables(std::vector<Table> &t) {
   t.push_back({"btlv_input_WEATHER_ICON_OFFSETS_X", "s16", S16s({8, 8, 8, 8, 8})});
   t.push_back({"btlv_input_WEATHER_ICON_OFFSETS_Y", "s16", S16s({0, 0, 0, 4, 4})});
   t.push_back({"btlv_input_WEATHER_ICON_PALETTES", "u8", Bytes{1, 2, 3, 4, 5}});
+  BattleInputKeyTables(t);
 }
 
 } // namespace m2kit

@@ -40,7 +40,7 @@ inline romfix::Bytes UiArchive() {
   return Varc(m);
 }
 
-class Input : public M2Test {
+class BtlvPages : public M2Test {
  protected:
   void SetUp() override {
     M2Test::SetUp();
@@ -106,7 +106,7 @@ class Input : public M2Test {
   u8 keyCursor_ = 0;
 };
 
-TEST_F(Input, CreatedOnStandbyWithoutTransition) {
+TEST_F(BtlvPages, CreatedOnStandbyWithoutTransition) {
   Make(0, 0, 1);
   EXPECT_EQ(BtlvInput_GetScreen(in_), (s32)BTLVIN_SCREEN_STANDBY);
   EXPECT_FALSE(BtlvInput_IsBusy(in_)) << "the first standby page has no transition";
@@ -126,7 +126,7 @@ TEST_F(Input, CreatedOnStandbyWithoutTransition) {
   BtlvInput_Delete(nullptr);
 }
 
-TEST_F(Input, EachPageHasItsButtonsAndItsTransitionEnds) {
+TEST_F(BtlvPages, EachPageHasItsButtonsAndItsTransitionEnds) {
   BattleVren front{};
   front.hp = 10;
   front.moves[0] = {0, 0, 0, 0, 0, 1, 5, 10, 0, 0, 0};
@@ -177,7 +177,7 @@ TEST_F(Input, EachPageHasItsButtonsAndItsTransitionEnds) {
   }
 }
 
-TEST_F(Input, CommandPageTakesTheCreatureAndItsBalls) {
+TEST_F(BtlvPages, CommandPageTakesTheCreatureAndItsBalls) {
   Make(2);
   BtlvInputCommandParams cmd{};
   cmd.viewPos = 4;
@@ -217,7 +217,7 @@ TEST_F(Input, CommandPageTakesTheCreatureAndItsBalls) {
   EXPECT_FALSE(LayerOn(4));
 }
 
-TEST_F(Input, ButtonScreenByStyleModeAndPosition) {
+TEST_F(BtlvPages, ButtonScreenByStyleModeAndPosition) {
   struct Case {
     s32 style;
     u32 viewPos, back, state, file;
@@ -239,7 +239,7 @@ TEST_F(Input, ButtonScreenByStyleModeAndPosition) {
   BtlvEffect_SetState(0);
 }
 
-TEST_F(Input, MoveTilesShowEmptyAndSpentSlots) {
+TEST_F(BtlvPages, MoveTilesShowEmptyAndSpentSlots) {
   Make(0);
   BtlvInputMoveParams moves{{33, 0, 45, 0}, {0, 0, 12, 0}, {35, 0, 40, 0}, 0, 1};
   BtlvInput_SetScreen(in_, BTLVIN_SCREEN_MOVE, &moves);
@@ -267,7 +267,7 @@ TEST_F(Input, MoveTilesShowEmptyAndSpentSlots) {
   EXPECT_EQ(Enabled(), std::vector<u8>(8, 0));
 }
 
-TEST_F(Input, PPColourBands) {
+TEST_F(BtlvPages, PPColourBands) {
   struct Case {
     u32 pp, max, letter, shadow;
   } cases[] = {
@@ -278,7 +278,7 @@ TEST_F(Input, PPColourBands) {
     EXPECT_EQ(BtlvInput_GetPPColor(c.pp, c.max), (u16)(c.letter << 10 | c.shadow << 5)) << c.pp << "/" << c.max;
 }
 
-TEST_F(Input, TargetPanelsTakeKindVariantAndMap) {
+TEST_F(BtlvPages, TargetPanelsTakeKindVariantAndMap) {
   Make(2);
   BtlvInputTargetParams t{};
   for (u32 i = 0; i < 6; i++) t.panels[i] = {(u8)(i % 2 ? 0 : 4), 1, nullptr};
@@ -297,7 +297,7 @@ TEST_F(Input, TargetPanelsTakeKindVariantAndMap) {
   EXPECT_EQ(in_->targetMap, 0u);
 }
 
-TEST_F(Input, RotationPageFaintedAndNoMoveFronts) {
+TEST_F(BtlvPages, RotationPageFaintedAndNoMoveFronts) {
   BattleVren c{};
   c.hp = 0;
   for (u32 i = 0; i < 4; i++) c.moves[i].move = (u16)(10 + i), c.moves[i].pp = 5, c.moves[i].maxPP = 5;
@@ -328,7 +328,7 @@ TEST_F(Input, RotationPageFaintedAndNoMoveFronts) {
   EXPECT_EQ(in_->struggleLabel, nullptr);
 }
 
-TEST_F(Input, StudioModesShiftEveryFile) {
+TEST_F(BtlvPages, StudioModesShiftEveryFile) {
   Make(0, 1);
   EXPECT_EQ(BtlvInput_FileId(in_, 361), 361u + 134);
   EXPECT_EQ(in_->ballChars, -1) << "the studio's sprite files are missing from this archive";
@@ -337,7 +337,7 @@ TEST_F(Input, StudioModesShiftEveryFile) {
   EXPECT_EQ(BtlvInput_FileId(in_, 361), 361u);
 }
 
-TEST_F(Input, FullTaskTableEndsTheFirstTaskWithItsEndProcedure) {
+TEST_F(BtlvPages, FullTaskTableEndsTheFirstTaskWithItsEndProcedure) {
   Make(0);
   BtlvInput_EndTask(in_, in_->tasks[0]);  // the start-up task waits for an effect system that never comes
   for (u32 i = 0; i < 4; i++) BtlvInput_StartButtonRise(in_, 0, 0, 1, 50);
@@ -354,7 +354,7 @@ TEST_F(Input, FullTaskTableEndsTheFirstTaskWithItsEndProcedure) {
   for (QJL_TCB *t : in_->tasks) EXPECT_EQ(t, nullptr);
 }
 
-TEST_F(Input, FadeOutFreesTheGraphicsAndFadeInRebuildsThem) {
+TEST_F(BtlvPages, FadeOutFreesTheGraphicsAndFadeInRebuildsThem) {
   Make(0);
   BtlvInput_StartPaletteFade(in_, TRUE);
   EXPECT_TRUE(BtlvInput_IsFading(in_));
@@ -369,6 +369,285 @@ TEST_F(Input, FadeOutFreesTheGraphicsAndFadeInRebuildsThem) {
   BtlvInput_StartFadeInWithGraphics(in_);
   EXPECT_NE(in_->ballUnit, nullptr);
   EXPECT_TRUE(BtlvInput_IsFading(in_));
+}
+
+// ---------------------------------------------------------------- keys and touch
+
+// A command page of four buttons in a 2 x 2 grid; button 3 cancels (bit 1
+// in back mode). Row 1's right names row 9, past the page's buttons.
+const u8 kRects[] = {0, 95, 0, 127, 0, 95, 128, 255, 96, 191, 0, 127, 96, 191, 128, 255, 255, 0, 0, 0};
+const u32 kFlags[] = {0, 0, 0, 1};
+const u32 kBackFlags[] = {0, 0, 0, 2};
+const s32 kFlash[] = {1 << 2, 1 << 3, 1 << 4, -1};
+const BtlvInputKeyRow kKeys[] = {
+    {{0, 0, 0, 0, -1, -1}, -128, 2, -128, 1, 0, -3},
+    {{1, 1, 1, 1, -1, -1}, -128, 3, 0, 9, 1, -3},
+    {{2, 2, 2, 2, -1, -1}, 0, -128, -128, 3, 2, -3},
+    {{3, 3, 3, 3, -1, -1}, 1, -128, 2, -128, 3, 3},
+};
+
+class BtlvKeys : public BtlvPages {
+ protected:
+  // One frame: these keys newly pressed (with `held` held through both
+  // samples), the finger at (x, y) or lifted; then one poll.
+  s32 Poll(u32 keys, int x = -1, int y = 0, u32 held = 0) {
+    Frame(keys, x, y, held);
+    return BtlvInput_CheckInput(in_, &set_, kKeys);
+  }
+  void Frame(u32 keys, int x = -1, int y = 0, u32 held = 0) {
+    m2test::HoldKeys(held);
+    m2test::TouchAt(-1, 0);
+    QJL_HIDUpdate(hid_);
+    m2test::HoldKeys(keys | held);
+    m2test::TouchAt(x, y);
+    QJL_HIDUpdate(hid_);
+  }
+  // Polls until a decision comes back (at most 60 frames).
+  s32 Decision(u32 held = 0) {
+    for (u32 i = 0; i < 60; i++) {
+      BtlvInput_Update(in_);
+      const s32 d = Poll(0, -1, 0, held);
+      if (d >= 0) return d;
+    }
+    return -1;
+  }
+  void Command(s32 style = 0, u32 viewPos = 0, u32 back = 0) {
+    BtlvInputCommandParams cmd{};
+    cmd.viewPos = viewPos;
+    cmd.backMode = back;
+    BtlvInput_SetScreen(in_, BTLVIN_SCREEN_STANDBY, nullptr);
+    Settle();
+    BtlvInput_SetScreen(in_, BTLVIN_SCREEN_COMMAND, &cmd);
+    Settle();
+    in_->enabled[1] = 1;  // the bag, as a battle that allows it
+    m2test::gSounds.clear();
+  }
+  u32 Cursor() const { return (u32)((in_->flags & BTLVIN_FLAG_CURSOR_MASK) >> BTLVIN_FLAG_CURSOR_SHIFT); }
+  BtlvInputButtonSet set_{kRects, kFlags, kFlash};
+};
+
+TEST_F(BtlvKeys, TouchChoosesOnlyAfterTheFlash) {
+  Make(0);
+  Command();
+  EXPECT_EQ(Poll(0, 20, 120), -1) << "the flash delays the decision";
+  EXPECT_TRUE(BtlvInput_IsBusy(in_));
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_DECIDE});
+  EXPECT_EQ(Decision(), 2);
+  EXPECT_EQ(in_->rememberedCursors[0][BTLVIN_SCREEN_COMMAND], 2) << "the touched button is remembered";
+  EXPECT_EQ(in_->pendingDecision, -1);
+  // A button without a flash comes back from the same poll.
+  m2test::gSounds.clear();
+  EXPECT_EQ(Poll(0, 200, 120), 3);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_CANCEL});
+}
+
+TEST_F(BtlvKeys, FirstKeyShowsTheCursorThenKeysMoveAndChoose) {
+  Make(0);
+  Command();
+  in_->rememberedCursors[0][BTLVIN_SCREEN_COMMAND] = 1;
+  EXPECT_EQ(Poll(KEY_A), -1) << "the first press only shows the cursor";
+  EXPECT_EQ(keyCursor_, 1);
+  EXPECT_EQ(Cursor(), 1u) << "at the remembered row";
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_CURSOR});
+  m2test::gSounds.clear();
+  EXPECT_EQ(Poll(KEY_RIGHT), -1);
+  EXPECT_EQ(Cursor(), 1u) << "a row past the page's buttons keeps the cursor";
+  EXPECT_TRUE(m2test::gSounds.empty());
+  EXPECT_EQ(Poll(KEY_LEFT), -1);
+  EXPECT_EQ(Cursor(), 0u);
+  EXPECT_EQ(Poll(KEY_LEFT | KEY_DOWN), -1) << "two directions at once do nothing";
+  EXPECT_EQ(Cursor(), 0u);
+  EXPECT_EQ(Poll(KEY_DOWN), -1);
+  EXPECT_EQ(Cursor(), 2u);
+  m2test::gSounds.clear();
+  EXPECT_EQ(Poll(KEY_A), -1);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_DECIDE});
+  EXPECT_EQ(Decision(), 2);
+  EXPECT_EQ(in_->rememberedCursors[0][BTLVIN_SCREEN_COMMAND], 2);
+  EXPECT_TRUE(in_->flags & BTLVIN_FLAG_RESTORE_CURSOR);
+  // A touch ends key mode.
+  EXPECT_EQ(Poll(0, 20, 20), -1);
+  EXPECT_EQ(keyCursor_, 0);
+}
+
+TEST_F(BtlvKeys, BCancelsOnlyWhereAllowed) {
+  Make(0);
+  // Back mode: row 0's negative B target is its negation, the back button.
+  Command(0, 0, 1);
+  set_.flags = kBackFlags;
+  keyCursor_ = 1;
+  EXPECT_EQ(Poll(KEY_B), 3);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_CANCEL});
+  EXPECT_TRUE(in_->flags & BTLVIN_FLAG_KEY_DECISION);
+  // Not in back mode, the same row's B does nothing.
+  Command(0, 0, 0);
+  in_->rememberedCursors[0][BTLVIN_SCREEN_COMMAND] = 0;
+  set_.flags = kFlags;
+  EXPECT_EQ(Poll(KEY_B), -1);
+  EXPECT_TRUE(m2test::gSounds.empty());
+  // A yes/no page that may not be cancelled ignores B even on a B row.
+  BtlvInputYesNoParams q{nullptr, nullptr, 0};
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_YESNO, &q);
+  Settle();
+  in_->flags |= (u64)3 << BTLVIN_FLAG_CURSOR_SHIFT;
+  in_->flags &= ~(u64)BTLVIN_FLAG_RESTORE_CURSOR;
+  m2test::gSounds.clear();
+  EXPECT_EQ(Poll(KEY_B), -1);
+  EXPECT_TRUE(m2test::gSounds.empty());
+}
+
+TEST_F(BtlvKeys, MovePageRefusesSpentMovesAndTakesL) {
+  Make(0);
+  BtlvInputMoveParams moves{{33, 45, 0, 0}, {0, 10, 0, 0}, {35, 10, 0, 0}, 0, 0};
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_MOVE, &moves);
+  Settle();
+  m2test::gSounds.clear();
+  EXPECT_EQ(Poll(0, 20, 20), -1) << "no PP left";
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_DISABLED});
+  EXPECT_FALSE(BtlvInput_IsBusy(in_));
+  EXPECT_EQ(Poll(0, 20, 120), -1) << "an empty slot: no sound";
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_DISABLED});
+  // L held with a move: the decision carries bit 15.
+  EXPECT_EQ(Poll(0, 200, 20, KEY_L), -1);
+  EXPECT_EQ(Decision(KEY_L), (s32)(1 | BTLVIN_DECISION_WITH_L));
+  EXPECT_EQ(Poll(0, 20, 20, KEY_L), -1);
+  EXPECT_EQ(Decision(KEY_L), (s32)(0 | BTLVIN_DECISION_WITH_L)) << "information even of a spent move";
+  // A transformed creature's moves give no information.
+  in_->infoLock = 1;
+  EXPECT_EQ(Poll(0, 200, 20, KEY_L), -1);
+  EXPECT_FALSE(BtlvInput_IsBusy(in_));
+}
+
+TEST_F(BtlvKeys, RememberedCursorPerCreature) {
+  Make(2);
+  Command(2, 0);  // creature 0
+  keyCursor_ = 1;
+  in_->flags |= BTLVIN_FLAG_RESTORE_CURSOR;
+  Poll(KEY_DOWN);
+  Poll(KEY_A);
+  EXPECT_EQ(Decision(), 2);
+  Command(2, 4);  // creature 1 starts at the first row
+  Poll(0);
+  EXPECT_EQ(Cursor(), 0u);
+  Command(2, 0);  // creature 0 comes back to its row
+  Poll(0);
+  EXPECT_EQ(Cursor(), 2u);
+  // The move page forgets the target when the remembered move has changed.
+  in_->rememberedCursors[0][BTLVIN_SCREEN_MOVE] = 1;
+  in_->rememberedCursors[0][BTLVIN_SCREEN_TARGET] = 0x12;
+  in_->memory[0].move = 33;
+  BtlvInputMoveParams moves{{33, 45, 0, 0}, {5, 5, 0, 0}, {5, 5, 0, 0}, 0, 0};
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_MOVE, &moves);
+  Settle();
+  in_->flags |= BTLVIN_FLAG_RESTORE_CURSOR;
+  Poll(0);
+  EXPECT_EQ(Cursor(), 1u);
+  EXPECT_EQ(in_->rememberedCursors[0][BTLVIN_SCREEN_TARGET], 0) << "move 45 is not the remembered 33";
+}
+
+TEST_F(BtlvKeys, LinkBattleMakesNoSoundBeyondTheRecorder) {
+  in_ = BtlvInput_CreateForBattle(nullptr, 0, BTL_KIND_COMM, fade_, font_, &keyCursor_, 0, 0, 0, 0, 0, 0, 0);
+  Command();
+  EXPECT_EQ(Poll(0, 20, 120), -1);
+  EXPECT_EQ(Decision(), 2);
+  EXPECT_TRUE(m2test::gSounds.empty());
+  BtlvInputRecorderParams rec{1, 1, 3, 0};
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_RECORDER, &rec);
+  Settle();
+  m2test::gSounds.clear();
+  EXPECT_EQ(Poll(KEY_RIGHT), -1) << "right gives the next chapter after its flash";
+  EXPECT_EQ(Decision(), 1);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_DECIDE});
+}
+
+TEST_F(BtlvKeys, StudioRecorderTakesOnlyB) {
+  for (u32 noB : {0u, 1u}) {
+    in_ = BtlvInput_CreateForBattle(nullptr, 0, 0, fade_, font_, &keyCursor_, 0, 0, 2, 0, 0, noB, 0);
+    BtlvInputRecorderParams rec{1, 1, 3, 0};
+    BtlvInput_SetScreen(in_, BTLVIN_SCREEN_RECORDER, &rec);
+    Settle();
+    EXPECT_EQ(Poll(KEY_RIGHT), -1);
+    EXPECT_EQ(Poll(KEY_B), noB ? -1 : 2) << noB;
+    BtlvInput_Delete(in_);
+    in_ = nullptr;
+  }
+}
+
+class BtlvRotation : public BtlvKeys {
+ protected:
+  void SetUp() override {
+    BtlvKeys::SetUp();
+    for (BattleVren &c : creatures_) {
+      c.hp = 10;
+      for (u32 i = 0; i < 4; i++) c.moves[i].move = (u16)(30 + i), c.moves[i].pp = 5, c.moves[i].maxPP = 5;
+    }
+    for (u32 i = 0; i < 3; i++) rot_.creatures[i] = &creatures_[i], rot_.usable[i][0] = 1;
+    Make(3);
+    BtlvInput_SetScreen(in_, BTLVIN_SCREEN_ROTATION, &rot_);
+    Settle();
+  }
+  BOOL Main(u32 keys, int x, int y, u32 *slot, u32 *button) {
+    Frame(keys, x, y);
+    return BtlvInput_MoveScreenMain(in_, slot, button);
+  }
+  // Frames of the rotation poll until it decides (at most 60).
+  BOOL Until(u32 *slot, u32 *button) {
+    for (u32 i = 0; i < 60; i++) {
+      BtlvInput_Update(in_);
+      if (Main(0, -1, 0, slot, button)) return TRUE;
+    }
+    return FALSE;
+  }
+  BattleVren creatures_[3]{};
+  BtlvInputRotationParams rot_{};
+};
+
+TEST_F(BtlvRotation, MoveDecidedAfterItsFlashWithItsSlot) {
+  u32 slot = 9, button = 9;
+  EXPECT_FALSE(Main(0, 20, 20, &slot, &button));
+  EXPECT_TRUE(BtlvInput_IsBusy(in_));
+  ASSERT_TRUE(Until(&slot, &button));
+  EXPECT_EQ(button, 0u);
+  EXPECT_EQ(slot, 0u);
+}
+
+TEST_F(BtlvRotation, NoUsableMoveGivesTheNoMoveAction) {
+  rot_.usable[0][0] = 0;
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_ROTATION, &rot_);
+  Settle();
+  ASSERT_EQ(in_->noMoveMode, 1u);
+  u32 slot = 9, button = 9;
+  EXPECT_FALSE(Main(0, 100, 80, &slot, &button)) << "the label flashes a sprite palette first";
+  ASSERT_TRUE(Until(&slot, &button));
+  EXPECT_EQ(button, (u32)BTLVIN_BUTTON_NO_MOVE);
+}
+
+TEST_F(BtlvRotation, RotateButtonBringsTheNextCreatureToTheFront) {
+  u32 slot = 9, button = 9;
+  m2test::gSounds.clear();
+  EXPECT_FALSE(Main(0, 20, 170, &slot, &button));
+  for (u32 i = 0; i < 60 && BtlvInput_IsBusy(in_); i++) BtlvInput_Update(in_);
+  EXPECT_FALSE(Main(0, -1, 0, &slot, &button)) << "a rotation is no decision";
+  EXPECT_EQ(std::vector<u16>(m2test::gSounds.end() - 1, m2test::gSounds.end()), std::vector<u16>{BTLVIN_SE_ROTATE});
+  EXPECT_TRUE(BtlvInput_IsBusy(in_));
+  Settle();
+  EXPECT_EQ((in_->flags & BTLVIN_FLAG_FRONT_MASK) >> BTLVIN_FLAG_FRONT_SHIFT, 1u);
+  EXPECT_EQ(in_->enabled[5], 1);
+  EXPECT_EQ(in_->enabled[6], 0) << "the second creature's rotate buttons";
+  EXPECT_EQ(in_->enabled[0], 1);
+  // Its disabled rotate button is refused.
+  EXPECT_FALSE(Main(0, 220, 170, &slot, &button));
+  EXPECT_FALSE(BtlvInput_IsBusy(in_));
+}
+
+TEST_F(BtlvKeys, DemoFingerPointsOncePerPage) {
+  Make(0);
+  Command();
+  EXPECT_EQ(BtlvInput_FingerDemoMain(in_), 0u) << "the finger starts out";
+  EXPECT_EQ(BtlvInput_FingerDemoMain(in_), 1u) << "then reports its touch";
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_DECIDE});
+  Command();
+  EXPECT_EQ((in_->flags & BTLVIN_FLAG_FINGER_STATE_MASK), 0u) << "a new page points again";
 }
 
 }  // namespace btlv_input_test

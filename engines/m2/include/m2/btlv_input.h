@@ -66,6 +66,8 @@ enum : u32 {
   BTLVIN_MOVE_TYPES = 17,
   BTLVIN_TARGET_VARIANTS = 15,
   BTLVIN_WEATHERS = 5,
+  BTLVIN_ROTATION_BUTTONS = 7,  // four moves, cancel, two rotate buttons
+  BTLVIN_FINGER_STEPS = 3,
   BTLVIN_BUTTONS = 8,
   BTLVIN_MOVE_SLOTS = 4,
   BTLVIN_BALLS = 6,
@@ -354,6 +356,14 @@ s32 BtlvInput_KeyInput(BtlvInput *input, const BtlvInputButtonSet *buttons, cons
                        const u8 *returnList, s32 touched, BOOL infoLock);
 BOOL BtlvInput_IsCancelButton(BtlvInput *input, const BtlvInputButtonSet *buttons, s32 button);
 s32 BtlvInput_StartPressFlash(BtlvInput *input, s32 button, s32 flashRow);
+void BtlvInput_RestoreKeyCursor(BtlvInput *input);
+void BtlvInput_UpdateKeyCursorActors(BtlvInput *input, const u8 *touchRects, const BtlvInputKeyRow *keys);
+s32 BtlvInput_YesNoKeyInput(BtlvInput *input);
+s32 BtlvInput_CheckRecorderInput(BtlvInput *input, const BtlvInputButtonSet *buttons);
+s32 BtlvInput_CheckRecorderCancel(BtlvInput *input);
+
+// The button rise's scroll per front creature of the rotation page.
+extern s32 BUTTON_RISE_SCROLLS[BTLVIN_CREATURES][2];
 
 // ---- the battle view's effect system and demo finger, as the input uses them
 void *BtlvEffect_GetWork(void);
