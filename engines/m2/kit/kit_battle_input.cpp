@@ -174,3 +174,36 @@ Bytes BattleInputTexts() {
 }
 
 } // namespace m2kit
+
+namespace m2kit {
+
+// The lower screen's members of archive 11: the sprites' characters,
+// palettes, cells and 40 one-frame sequences (420-423), the plain button
+// screen (361), the move tiles' palettes (440-456, one colour per type)
+// and the empty tile's (463). The archive's other members stay empty.
+void BattleInputArchiveMembers(std::vector<Bytes> *members) {
+  using namespace romfix;
+  if (members->size() < 464) members->resize(464);
+  std::vector<G2dSequence> seqs(40, G2dSequence{1, 0, {{0, 1}}});
+  (*members)[420] = G2dFile({G2dChar(1, 4, 3, Bytes(128, 0x11))});
+  (*members)[421] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16 * 16, 0x7FFF))});
+  (*members)[422] = G2dFile({G2dCebk({{0, {{{0x00, 0x0000, 0x0000}}}}})});
+  (*members)[423] = G2dFile({G2dAbnk(seqs)});
+  (*members)[361] = G2dFile({G2dScrn(512, 512, 0, std::vector<uint16_t>(64 * 64, 0x0005))});
+  for (uint32_t type = 0; type < 17; type++)
+    (*members)[440 + type] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16, (uint16_t)(0x0400 + type)))});
+  (*members)[463] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16, 0x001F))});
+}
+
+} // namespace m2kit
+
+namespace m2kit {
+
+// Archive 11, the battle's user interface: the lower screen's members.
+Bytes BattleUiArchive() {
+  std::vector<Bytes> members;
+  BattleInputArchiveMembers(&members);
+  return romfix::Varc(members);
+}
+
+} // namespace m2kit

@@ -148,6 +148,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(70), FieldMenuArchive()},
                {ArchivePath(82), FieldMenuUiArchive()},
                {ArchivePath(49), InfoBarArchive()},
+               {ArchivePath(11), BattleUiArchive()},
                {ArchivePath(129), ShortcutArchive()},
                {ArchivePath(74), FieldEffectArchive()},
                {ArchivePath(197), SaveAnimeArchive()},

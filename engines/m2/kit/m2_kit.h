@@ -118,6 +118,8 @@ std::vector<romfix::File> FieldCutinArchives();                // kit_field_cuti
 void FieldPlaceNameTables(std::vector<Table> &t);             // kit_field_place_name.cpp
 void BattleInputTables(std::vector<Table> &t);                // kit_battle_input.cpp
 Bytes BattleInputTexts();                                     // kit_battle_input.cpp: message file 21
+void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_input.cpp: into archive 11
+Bytes BattleUiArchive();                                      // kit_battle_input.cpp: archive 11
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there

@@ -23,23 +23,6 @@ using m2test::M2Test;
 
 namespace btlv_input_test {
 
-// The lower screen's archive: ball, cursor and icon sprites (420-423), a
-// button screen (361) and the empty tile's palette (463); every other
-// member is empty, so it is skipped.
-inline romfix::Bytes UiArchive() {
-  using namespace romfix;
-  std::vector<Bytes> m(470);
-  std::vector<G2dSequence> seqs(40, G2dSequence{1, 0, {{0, 1}}});
-  m[420] = G2dFile({G2dChar(1, 4, 3, Bytes(128, 0x11))});
-  m[421] = G2dFile({G2dPltt(3, std::vector<u16>(16 * 16, 0x7FFF))});
-  m[422] = G2dFile({G2dCebk({{0, {{{0x00, 0x0000, 0x0000}}}}})});
-  m[423] = G2dFile({G2dAbnk(seqs)});
-  std::vector<u16> screen(64 * 64, 0x0005);
-  m[361] = G2dFile({G2dScrn(512, 512, 0, screen)});
-  m[463] = G2dFile({G2dPltt(3, std::vector<u16>(16, 0x001F))});
-  return Varc(m);
-}
-
 class BtlvPages : public M2Test {
  protected:
   void SetUp() override {
@@ -47,8 +30,7 @@ class BtlvPages : public M2Test {
     SystemInit();
     QJLAppInit();
     hid_ = m2test::QuietInput();
-    std::filesystem::create_directories("a/0/1");
-    ASSERT_TRUE(romfix::WriteFile("a/0/1/1", UiArchive()));
+    UseKitArchive("a/0/1/1");  // the lower screen's sprites, a button screen and the tiles' palettes
     UseKitArchive("a/0/0/2");
     UseKitArchive("a/0/2/3");
     UseKitArchive("a/0/4/9");

@@ -330,6 +330,19 @@ u32 BtlvInput_FileId(const BtlvInput *input, u32 file);
 u16 BtlvInput_GetPPColor(u32 pp, u32 maxPP);
 
 // ---- the pages' tasks and helpers
+
+// The first member of every task's work: a task of the input's table.
+struct BtlvInputTaskBase {
+  BtlvInput *input;
+  s32 slot;
+};
+
+// A task in a free slot of the table (ending the first one when all are
+// taken), its work cleared; `endProc` runs when it ends, early or not.
+void *BtlvInput_AddTask(BtlvInput *input, QJL_TCBFunc func, u32 workSize, void (*endProc)(BtlvInput *input),
+                        u32 priority);
+// Ends the task whose work this is.
+void BtlvInput_EndOwnTask(void *work);
 HeapID BtlvInput_TempHeapId(const BtlvInput *input);
 void BtlvInput_ResetResources(BtlvInput *input);
 s32 BtlvInput_FreeTaskSlot(BtlvInput *input);

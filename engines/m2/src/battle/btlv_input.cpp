@@ -129,6 +129,9 @@ enum : u32 {
   BALL_SCALE_STEP = 0x400,
 };
 
+// The buttons rise into place from below: from y 448 by 8 for 8 frames.
+enum : s32 { RISE_FROM_Y = 448, RISE_STEP = 8, RISE_FRAMES = 8 };
+
 enum : u32 { MOVE_SET_X = 0, MOVE_SET_Y = 3, SCALE_SET_X = 3, SCALE_SET_Y = 6 };
 enum : u32 { LAYER_OFF = 0, LAYER_ON = 1, LAYER_KEEP = 2 };
 
@@ -207,29 +210,17 @@ void PlayOpenSE(BtlvInput *in) {
 
 // ---------------------------------------------------------------- tasks
 
-struct TaskBase {
-  BtlvInput *input;
-  s32 slot;
-};
+using TaskBase = BtlvInputTaskBase;
 
 void TransitionEnds(BtlvInput *in) { in->flags &= ~(u64)BTLVIN_FLAG_TRANSITION; }
 void AnimEnds(BtlvInput *in) { EndAnim(in); }
 
 template <typename W>
 W *AddTask(BtlvInput *in, QJL_TCBFunc func, void (*endProc)(BtlvInput *), u32 priority = 0) {
-  const s32 slot = BtlvInput_FreeTaskSlot(in);
-  W *w = (W *)QJL_HeapAlloc(in->heap, sizeof(W), TRUE);
-  w->base.input = in;
-  w->base.slot = slot;
-  in->tasks[slot] = QJL_TCBMgrAddTask(in->taskMgr, func, w, priority);
-  in->endProcs[slot] = endProc;
-  return w;
+  return (W *)BtlvInput_AddTask(in, func, sizeof(W), endProc, priority);
 }
 
-void EndSelf(void *work) {
-  TaskBase *b = (TaskBase *)work;
-  BtlvInput_EndTask(b->input, b->input->tasks[b->slot]);
-}
+void EndSelf(void *work) { BtlvInput_EndOwnTask(work); }
 
 // Ball scale of background 7: the step each frame, y the other way.
 struct BallScaleWork {
@@ -410,7 +401,7 @@ void StandbyToCommandTask(QJL_TCB *, void *work) {
     PlayOpenSE(in);
     BtlvInput_StartSetLayers(in, 5, 0, 0, LAYER_ON, LAYER_OFF, LAYER_KEEP, LAYER_ON);
     BtlvInput_StartBallScale(in, BALL_SCALE_STANDBY, BALL_SCALE_ONE, -BALL_SCALE_STEP, 152);
-    BtlvInput_StartButtonRise(in, 0, 448, 8, 8);
+    BtlvInput_StartButtonRise(in, 0, RISE_FROM_Y, RISE_STEP, RISE_FRAMES);
     LoadDarkPalette(in);
     if (in->mainWindow) BmpWin_FlushChar(in->mainWindow);
     FadeBasePalettes(in, 12, 0);
@@ -513,7 +504,7 @@ void StandbyToMovesCommon(TransitionWork *w, u32 buttons, s32 riseX, s32 riseY) 
   case 1:
     if (!AnimsDone(in)) break;
     LoadScreen(in, 4, buttons);
-    BtlvInput_StartButtonRise(in, riseX, riseY, 0, 0);
+    BtlvInput_StartButtonRise(in, riseX, riseY, RISE_STEP, RISE_FRAMES);
     BtlvInput_StartFieldFrames(in, 0, 0);
     BtlvInput_StartActorSlide(in, 0);
     BtlvInput_StartSetLayers(in, -1, 0, 0, LAYER_ON, LAYER_ON, LAYER_KEEP, LAYER_OFF);
@@ -529,7 +520,7 @@ void StandbyToMovesTask(QJL_TCB *, void *work) {
   TransitionWork *w = (TransitionWork *)work;
   const BtlvInput *in = w->base.input;
   const u32 buttons = IsTriple(in) && w->viewPos != 4 ? FILE_BUTTONS_SIDE : FILE_BUTTONS;
-  StandbyToMovesCommon(w, buttons, 256, 0);
+  StandbyToMovesCommon(w, buttons, 256, RISE_FROM_Y);
 }
 
 void StandbyToMovesSlotTask(QJL_TCB *, void *work) {
@@ -545,7 +536,7 @@ void CommandToMovesTask(QJL_TCB *, void *work) {
   switch (w->seq) {
   case 0:
     LoadScreen(in, 4, w->buttonScreen);
-    BtlvInput_StartButtonRise(in, 256, 0, 0, 0);
+    BtlvInput_StartButtonRise(in, 256, RISE_FROM_Y, RISE_STEP, RISE_FRAMES);
     BtlvInput_StartFieldFrames(in, 0, 0);
     BtlvInput_StartActorSlide(in, 0);
     BtlvInput_RestoreSavedPalette(in);
@@ -572,7 +563,7 @@ void MovesToCommandTask(QJL_TCB *, void *work) {
     break;
   case 1:
     if (!Waited(w, 4)) break;
-    BtlvInput_StartButtonRise(in, 0, 0, 0, 0);
+    BtlvInput_StartButtonRise(in, 0, RISE_FROM_Y, RISE_STEP, RISE_FRAMES);
     BtlvInput_StartFieldFrames(in, 0, 1);
     BtlvInput_StartActorSlide(in, 1);
     w->seq++;
@@ -661,7 +652,7 @@ void RotationScreenTask(QJL_TCB *, void *work) {
     const u32 f = Front(in) < BTLVIN_CREATURES ? Front(in) : 0;
     LoadScreen(in, 4, BtlvEffect_GetState() == 1 ? FILE_ROTATION_BUTTONS_COMPETITION : FILE_ROTATION_BUTTONS);
     BtlvInput_RestoreSavedPalette(in);
-    BtlvInput_StartButtonRise(in, BUTTON_RISE_SCROLLS[f][0], BUTTON_RISE_SCROLLS[f][1], 0, 0);
+    BtlvInput_StartButtonRise(in, BUTTON_RISE_SCROLLS[f][0], BUTTON_RISE_SCROLLS[f][1], RISE_STEP, RISE_FRAMES);
     BtlvInput_StartFieldFrames(in, 0, 0);
     BtlvInput_StartActorSlide(in, 0);
     BtlvInput_StartSetLayers(in, -1, 0, 0, LAYER_ON, LAYER_ON, LAYER_KEEP, LAYER_OFF);
@@ -688,7 +679,7 @@ void StandbyToMessageTask(QJL_TCB *, void *work) {
       PlayOpenSE(in);
       BtlvInput_StartSetLayers(in, 5, 0, 0, LAYER_ON, LAYER_OFF, LAYER_KEEP, LAYER_ON);
       BtlvInput_StartBallScale(in, BALL_SCALE_STANDBY, BALL_SCALE_ONE, -BALL_SCALE_STEP, 152);
-      BtlvInput_StartButtonRise(in, 0, 0, 0, 0);
+      BtlvInput_StartButtonRise(in, 0, RISE_FROM_Y, RISE_STEP, RISE_FRAMES);
       FadeBasePalettes(in, 12, 0);
     }
     w->seq++;
@@ -718,7 +709,7 @@ void RecorderOpenTask(QJL_TCB *, void *work) {
     PlayOpenSE(in);
     BtlvInput_StartSetLayers(in, 5, 0, 0, LAYER_ON, LAYER_OFF, LAYER_KEEP, LAYER_ON);
     BtlvInput_StartBallScale(in, BALL_SCALE_STANDBY, BALL_SCALE_ONE, -BALL_SCALE_STEP, 152);
-    BtlvInput_StartButtonRise(in, 0, 0, 0, 0);
+    BtlvInput_StartButtonRise(in, 0, RISE_FROM_Y, RISE_STEP, RISE_FRAMES);
     FadeBasePalettes(in, 12, 0);
     w->seq++;
     break;
@@ -1125,6 +1116,21 @@ void BtlvInput_ResetResources(BtlvInput *in) {
   for (s32 &h : in->typeIconChars) h = -1;
   in->typeIconPltt = in->typeIconCells = -1;
   in->struggleChars = -1;
+}
+
+void *BtlvInput_AddTask(BtlvInput *in, QJL_TCBFunc func, u32 workSize, void (*endProc)(BtlvInput *), u32 priority) {
+  const s32 slot = BtlvInput_FreeTaskSlot(in);
+  BtlvInputTaskBase *w = (BtlvInputTaskBase *)QJL_HeapAlloc(in->heap, workSize, TRUE);
+  w->input = in;
+  w->slot = slot;
+  in->tasks[slot] = QJL_TCBMgrAddTask(in->taskMgr, func, w, priority);
+  in->endProcs[slot] = endProc;
+  return w;
+}
+
+void BtlvInput_EndOwnTask(void *work) {
+  BtlvInputTaskBase *b = (BtlvInputTaskBase *)work;
+  BtlvInput_EndTask(b->input, b->input->tasks[b->slot]);
 }
 
 s32 BtlvInput_FreeTaskSlot(BtlvInput *in) {

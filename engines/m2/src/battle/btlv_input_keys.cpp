@@ -144,22 +144,24 @@ void ShowCorners(BtlvInput *in, BOOL on) {
 
 // The flash: the chosen button's palettes to 8 toward white and back.
 struct FlashWork {
-  BtlvInput *input;
+  BtlvInputTaskBase base;
   u32 slot;
   u16 mask;
   u8 level;
   u8 rising;
-  QJL_TCB *task;
 };
+
+void FlashEnds(BtlvInput *in) { in->flags &= ~(u64)BTLVIN_FLAG_FLASH; }
+void RotationEnds(BtlvInput *in) { in->flags &= ~(u64)BTLVIN_FLAG_TRANSITION; }
 
 void FlashLevel(BtlvInput *in, const FlashWork *w) {
   if (!in->paletteFade || !in->paletteFade->slots[w->slot].unfaded) return;
   PaletteFade_BlendPalettes(in->paletteFade, w->slot, w->mask, w->level, 0x7FFF);
 }
 
-void PressFlashTask(QJL_TCB *task, void *work) {
+void PressFlashTask(QJL_TCB *, void *work) {
   FlashWork *w = (FlashWork *)work;
-  BtlvInput *in = w->input;
+  BtlvInput *in = w->base.input;
   if (w->rising) {
     w->level = (u8)(w->level + FLASH_STEP);
     if (w->level >= FLASH_PEAK) w->rising = 0;
@@ -168,28 +170,26 @@ void PressFlashTask(QJL_TCB *task, void *work) {
   }
   FlashLevel(in, w);
   if (w->rising || w->level) return;
-  in->flags &= ~(u64)BTLVIN_FLAG_FLASH;
-  QJL_TCBRemove(task);
-  QJL_HeapFree(w);
+  BtlvInput_EndOwnTask(work);
 }
 
 // After a rotation: the page cleared, the new front creature's tiles up.
 struct RotationWork {
-  BtlvInput *input;
+  BtlvInputTaskBase base;
   u32 front;
   u32 step;
 };
 
-void RotationSwitchTask(QJL_TCB *task, void *work) {
+void RotationSwitchTask(QJL_TCB *, void *work) {
   RotationWork *w = (RotationWork *)work;
-  BtlvInput *in = w->input;
+  BtlvInput *in = w->base.input;
   switch (w->step) {
   case 0:
     std::memset(in->enabled, 0, sizeof in->enabled);
     std::memset(in->present, 0, sizeof in->present);
     in->flags = (in->flags & ~(u64)BTLVIN_FLAG_FRONT_MASK) | ((u64)w->front << BTLVIN_FLAG_FRONT_SHIFT);
     BtlvInput_SetupMoveScreen(in);
-    BtlvInput_StartButtonRise(in, BUTTON_RISE_SCROLLS[w->front][0], BUTTON_RISE_SCROLLS[w->front][1], 0, 0);
+    BtlvInput_StartButtonRise(in, BUTTON_RISE_SCROLLS[w->front][0], BUTTON_RISE_SCROLLS[w->front][1], 8, 8);
     w->step++;
     return;
   default:
@@ -197,9 +197,7 @@ void RotationSwitchTask(QJL_TCB *task, void *work) {
     if (in->moveTypeUnit) ClActUnit_SetActive(in->moveTypeUnit, TRUE);
     QJL_BGSysMoveBG(5, 0, 256);
     QJL_BGSysMoveBG(5, 3, 192);
-    in->flags &= ~(u64)BTLVIN_FLAG_TRANSITION;
-    QJL_TCBRemove(task);
-    QJL_HeapFree(w);
+    BtlvInput_EndOwnTask(work);
     return;
   }
 }
@@ -386,8 +384,7 @@ s32 BtlvInput_StartPressFlash(BtlvInput *in, s32 b, s32 flashRow) {
                      (OnPage(in, BTLVIN_SCREEN_MOVE) || OnPage(in, BTLVIN_SCREEN_ROTATION));
   in->pendingDecision = b | (withL ? (s32)BTLVIN_DECISION_WITH_L : 0);
   if (!(flashRow & BTLVIN_FLASH_NO_BLOCK)) in->flags |= BTLVIN_FLAG_FLASH;
-  FlashWork *w = (FlashWork *)QJL_HeapAlloc(in->heap, sizeof(FlashWork), TRUE);
-  w->input = in;
+  FlashWork *w = (FlashWork *)BtlvInput_AddTask(in, PressFlashTask, sizeof(FlashWork), FlashEnds, 0);
   w->slot = PFADE_SUB_BG;
   w->mask = (u16)flashRow;
   w->rising = 1;
@@ -395,7 +392,6 @@ s32 BtlvInput_StartPressFlash(BtlvInput *in, s32 b, s32 flashRow) {
     w->slot = PFADE_SUB_OBJ;
     w->mask = 1u << 1;
   }
-  w->task = QJL_TCBMgrAddTask(in->taskMgr, PressFlashTask, w, 0);
   return -1;
 }
 
@@ -512,10 +508,8 @@ BOOL BtlvInput_MoveScreenMain(BtlvInput *in, u32 *slot, u32 *button) {
     BtlvEffect_Start(ROTATION_SWITCH_EFFECTS[f][k]);
     BtlvEffect_SetIdleEffectMode(2);
     in->flags |= BTLVIN_FLAG_TRANSITION;
-    RotationWork *w = (RotationWork *)QJL_HeapAlloc(in->heap, sizeof(RotationWork), TRUE);
-    w->input = in;
+    RotationWork *w = (RotationWork *)BtlvInput_AddTask(in, RotationSwitchTask, sizeof(RotationWork), RotationEnds, 1);
     w->front = to;
-    QJL_TCBMgrAddTask(in->taskMgr, RotationSwitchTask, w, 1);
     return FALSE;
   }
   u32 out = (u32)d;
