@@ -421,6 +421,13 @@ TEST_F(BtlvKeys, TouchChoosesOnlyAfterTheFlash) {
   m2test::gSounds.clear();
   EXPECT_EQ(Poll(0, 200, 120), 3);
   EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_CANCEL});
+  // A flash that does not block still holds the decision while its palettes fade.
+  const s32 noBlock[] = {1 << 2 | BTLVIN_FLASH_NO_BLOCK, 1 << 3, 1 << 4, -1};
+  set_.flashRows = noBlock;
+  EXPECT_EQ(Poll(0, 20, 20), -1);
+  EXPECT_FALSE(in_->flags & BTLVIN_FLAG_FLASH);
+  EXPECT_TRUE(BtlvInput_IsBusy(in_));
+  EXPECT_EQ(Decision(), 0);
 }
 
 TEST_F(BtlvKeys, FirstKeyShowsTheCursorThenKeysMoveAndChoose) {

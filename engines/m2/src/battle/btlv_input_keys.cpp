@@ -62,7 +62,7 @@ QZ_MACHDATA BtlvInputKeyRow *NO_MOVE_KEY_STOPS[BTLVIN_CREATURES] = {NO_MOVE_KEY_
 namespace {
 
 enum : u32 { KEY_DPAD = KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT, PFADE_SUB_BG = 1, PFADE_SUB_OBJ = 3 };
-enum : u32 { FLASH_PEAK = 8, FLASH_STEP = 2 };
+enum : u8 { FLASH_PEAK = 8 };
 
 u32 Cursor(const BtlvInput *in) { return (u32)((in->flags & BTLVIN_FLAG_CURSOR_MASK) >> BTLVIN_FLAG_CURSOR_SHIFT); }
 u32 PrevCursor(const BtlvInput *in) {
@@ -142,35 +142,39 @@ void ShowCorners(BtlvInput *in, BOOL on) {
     if (a) ClActor_SetVisible(a, on);
 }
 
-// The flash: the chosen button's palettes to 8 toward white and back.
+// The flash: the chosen button's palettes to 8 toward white and back,
+// through the shared palette fade, so the input is busy while it runs.
 struct FlashWork {
   BtlvInputTaskBase base;
   u32 slot;
   u16 mask;
-  u8 level;
-  u8 rising;
+  u8 step;
 };
 
 void FlashEnds(BtlvInput *in) { in->flags &= ~(u64)BTLVIN_FLAG_FLASH; }
 void RotationEnds(BtlvInput *in) { in->flags &= ~(u64)BTLVIN_FLAG_TRANSITION; }
 
-void FlashLevel(BtlvInput *in, const FlashWork *w) {
-  if (!in->paletteFade || !in->paletteFade->slots[w->slot].unfaded) return;
-  PaletteFade_BlendPalettes(in->paletteFade, w->slot, w->mask, w->level, 0x7FFF);
+BOOL StartFlashFade(BtlvInput *in, const FlashWork *w, u8 from, u8 to) {
+  if (!in->paletteFade || !in->paletteFade->slots[w->slot].unfaded) return FALSE;
+  return PaletteFade_StartFade(in->paletteFade, 1u << w->slot, w->mask, 0, from, to, 0x7FFF, in->taskMgr);
 }
 
 void PressFlashTask(QJL_TCB *, void *work) {
   FlashWork *w = (FlashWork *)work;
   BtlvInput *in = w->base.input;
-  if (w->rising) {
-    w->level = (u8)(w->level + FLASH_STEP);
-    if (w->level >= FLASH_PEAK) w->rising = 0;
-  } else {
-    w->level = (u8)(w->level >= FLASH_STEP ? w->level - FLASH_STEP : 0);
+  const BOOL fading = in->paletteFade && (PaletteFade_GetActiveMask(in->paletteFade) & (1u << w->slot));
+  switch (w->step) {
+  case 1:
+    if (fading) return;
+    w->step = StartFlashFade(in, w, FLASH_PEAK, 0) ? 2 : 3;
+    return;
+  case 2:
+    if (fading) return;
+    [[fallthrough]];
+  default:
+    BtlvInput_EndOwnTask(work);
+    return;
   }
-  FlashLevel(in, w);
-  if (w->rising || w->level) return;
-  BtlvInput_EndOwnTask(work);
 }
 
 // After a rotation: the page cleared, the new front creature's tiles up.
@@ -387,11 +391,12 @@ s32 BtlvInput_StartPressFlash(BtlvInput *in, s32 b, s32 flashRow) {
   FlashWork *w = (FlashWork *)BtlvInput_AddTask(in, PressFlashTask, sizeof(FlashWork), FlashEnds, 0);
   w->slot = PFADE_SUB_BG;
   w->mask = (u16)flashRow;
-  w->rising = 1;
   if (in->noMoveMode && w->mask == 0) {
     w->slot = PFADE_SUB_OBJ;
     w->mask = 1u << 1;
   }
+  // The fade starts now, so the very next poll already finds the input busy.
+  w->step = StartFlashFade(in, w, 0, FLASH_PEAK) ? 1 : 3;
   return -1;
 }
 
