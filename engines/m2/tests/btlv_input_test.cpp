@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "gx/gx_disp.h"
 #include "gx/gx_vram.h"
 #include "hid_frames.h"
 #include "m2_test.h"
@@ -17,11 +18,27 @@
 #include "m2/info_win.h"
 #include "m2/key.h"
 #include "m2/palette_fade.h"
+#include "m2/vsk_data.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
 
 namespace btlv_input_test {
+
+// Creature icons as their loaders read them: palettes 0-1, animations 2, 4
+// and 6 with cells 3, 5 and 7 (one per mapping), then the icons from 8.
+inline romfix::Bytes IconArchive() {
+  using namespace romfix;
+  std::vector<Bytes> m(16);
+  std::vector<G2dSequence> seqs(2, G2dSequence{1, 0, {{0, 1}}});
+  m[0] = m[1] = G2dFile({G2dPltt(3, std::vector<u16>(48, 0x7FFF))});
+  for (u32 k = 0; k < 3; k++) {
+    m[2 + 2 * k] = G2dFile({G2dAbnk(seqs)});
+    m[3 + 2 * k] = G2dFile({G2dCebk({{0, {{{0x00, 0x0000, 0x0000}}}}})});
+  }
+  for (u32 i = 8; i < 16; i++) m[i] = G2dFile({G2dChar(1, 4, 3, Bytes(128, (u8)i))});
+  return Varc(m);
+}
 
 class BtlvPages : public M2Test {
  protected:
@@ -35,10 +52,13 @@ class BtlvPages : public M2Test {
     UseKitArchive("a/0/2/3");
     UseKitArchive("a/0/4/9");
     UseKitArchive("a/0/2/1");
-    static const char *paths[50];
-    for (u32 i = 0; i < 50; i++)
-      paths[i] = i == 2 ? "a/0/0/2" : i == 11 ? "a/0/1/1" : i == 21 ? "a/0/2/1" : i == 23 ? "a/0/2/3" : i == 49 ? "a/0/4/9" : "a/0/0/0";
-    QJL_ArcSysInit(paths, 50);
+    ASSERT_TRUE(romfix::WriteFile("a/0/0/7", IconArchive()));
+    UseKitArchive("a/0/1/6");  // the creatures' personal data
+    UseKitArchive("a/3/0/2");
+    static const char *paths[303];
+    for (u32 i = 0; i < 303; i++)
+      paths[i] = i == 2 ? "a/0/0/2" : i == 11 ? "a/0/1/1" : i == 21 ? "a/0/2/1" : i == 7 ? "a/0/0/7" : i == 16 ? "a/0/1/6" : i == 302 ? "a/3/0/2" : i == 23 ? "a/0/2/3" : i == 49 ? "a/0/4/9" : "a/0/0/0";
+    QJL_ArcSysInit(paths, 303);
     QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
     QJL_BGSysSetVRAMBanks(&banks);
     QJL_BGSysCreate(0);
@@ -197,6 +217,30 @@ TEST_F(BtlvPages, CommandPageTakesTheCreatureAndItsBalls) {
   EXPECT_EQ(in_->ballScale, 0x3000);
   EXPECT_TRUE(LayerOn(7));
   EXPECT_FALSE(LayerOn(4));
+}
+
+TEST_F(BtlvPages, PartyIconsShowTheChoosingCreatureAndDarkenTheOthers) {
+  QVL_PersonalInit(0);
+  Make(2);
+  BtlvInputCommandParams cmd{};
+  cmd.viewPos = 4;  // creature 1
+  for (u32 i = 0; i < 3; i++) cmd.partyIcons[i] = {1 + i, 0, 0};
+  cmd.partyIcons[2].species = 0;  // no third creature
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_COMMAND, &cmd);
+  ASSERT_NE(in_->partyIcons[0], nullptr);
+  ASSERT_NE(in_->partyIcons[1], nullptr);
+  EXPECT_EQ(in_->partyIcons[2], nullptr);
+  EXPECT_EQ(ClActor_GetSequence(in_->partyIcons[1]), 1u) << "the choosing creature's icon moves";
+  EXPECT_EQ(ClActor_GetSequence(in_->partyIcons[0]), 0u);
+  s16 x, y;
+  ClActor_GetSurfacePos(in_->partyIcons[1], &x, &y, 1);
+  EXPECT_EQ(x, 128);
+  EXPECT_EQ(y, 176);
+  Settle();
+  EXPECT_EQ((GXS_GetDispCnt() >> 13) & 3, 1u) << "one window around the one other icon";
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_STANDBY, nullptr);
+  EXPECT_EQ(in_->partyIcons[0], nullptr);
+  EXPECT_EQ(in_->partyIconChars[0], -1) << "their characters are freed with them";
 }
 
 TEST_F(BtlvPages, ButtonScreenByStyleModeAndPosition) {

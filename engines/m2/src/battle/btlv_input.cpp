@@ -109,6 +109,7 @@ enum : u32 {
 
   PFADE_SUB_BG = 1,
   PFADE_SUB_OBJ = 3,
+  PARTY_ICON_PALETTE = 11,  // the icons' three palettes, past the ones the pages dim
   DIM_COLOUR = 0x842,
   MAIN_WIN_BG = 6,
   SEQ_STRUGGLE = 20,
@@ -789,6 +790,39 @@ void DeleteBallIcons(BtlvInput *in) {
 
 void DeletePartyIcons(BtlvInput *in) {
   for (ClActor *&a : in->partyIcons) DeleteActor(a);
+  for (s32 &c : in->partyIconChars) {
+    if (c >= 0) ClActSys_FreeChars((u32)c);
+    c = -1;
+  }
+  if (in->partyIconPltt >= 0) ClActSys_FreePltt((u32)in->partyIconPltt);
+  if (in->partyIconCells >= 0) ClActSys_FreeCellAnims((u32)in->partyIconCells);
+  in->partyIconPltt = in->partyIconCells = -1;
+}
+
+BOOL ArcHas(QJL_ArcTool *arc, u32 file) {
+  return file < QJL_ArcToolGetDataMax(arc) && QJL_ArcToolGetDataLength(arc, file) > 0;
+}
+
+// A party icon from the creature icons' archive (none when it lacks the files).
+ClActor *MakePartyIcon(BtlvInput *in, QJL_ArcTool *arc, u32 i, const BtlvInputPartyIcon &d, s16 x, s16 y, u16 seq) {
+  const u32 file = VoskParty_GetIconIndex(d.species, d.form, d.extra, 0);
+  in->partyIconFile[i] = file;
+  if (!in->partyIconUnit || !ArcHas(arc, file)) return nullptr;
+  if (in->partyIconPltt < 0 && ArcHas(arc, VoskIcon_GetPaletteFile()))
+    in->partyIconPltt = ClActSys_LoadPlttRange(arc, VoskIcon_GetPaletteFile(), CLACT_VRAM_SUB, PARTY_ICON_PALETTE * 32,
+                                               0, 3, in->heap);
+  if (in->partyIconCells < 0 && ArcHas(arc, VoskIcon_GetCellFile_Sub()) && ArcHas(arc, getOBJTileMapping_SubEng()))
+    in->partyIconCells = ClActSys_LoadCellAnims(arc, VoskIcon_GetCellFile_Sub(), getOBJTileMapping_SubEng(), in->heap);
+  if (in->partyIconPltt < 0 || in->partyIconCells < 0) return nullptr;
+  in->partyIconChars[i] = ClActSys_LoadChars(arc, file, FALSE, CLACT_VRAM_SUB, in->heap);
+  ClActorSetup s = ACTOR_SETUP;
+  s.x = x;
+  s.y = y;
+  s.sequence = seq;
+  ClActor *a = ClActor_Create(in->partyIconUnit, (u16)in->partyIconChars[i], (u16)in->partyIconPltt,
+                              (u16)in->partyIconCells, &s, 1, in->heap);
+  if (a) ClActor_SetPalette(a, VoskIcon_GetPalette(d.species, d.form, d.extra, 0), 0);
+  return a;
 }
 
 BOOL SpritesLoaded(const BtlvInput *in) { return in->ballChars >= 0 && in->ballPltt >= 0 && in->ballCells >= 0; }
@@ -817,14 +851,15 @@ void CreatePartyIcons(BtlvInput *in, const BtlvInputCommandParams *p) {
   if (in->battleStyle != 1 && in->battleStyle != 2) return;
   const u32 count = in->battleStyle == 2 ? 3 : 2;
   const u32 style = (u32)in->battleStyle < 4 ? (u32)in->battleStyle : 0;
-  u32 others = 0;
+  u32 others = 0, shown = 0;
   s16 otherPos[2][2] = {};
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_VOSK_ICONS, BtlvInput_TempHeapId(in));
   for (u32 i = 0; i < count; i++) {
     const BtlvInputPartyIcon &d = p->partyIcons[i];
     if (!d.species) continue;
     const BtlvInputPoint &at = PARTY_ICON_POS[style][i];
-    in->partyIconFile[i] = VoskParty_GetIconIndex(d.species, d.form, d.extra, 0);
-    in->partyIcons[i] = MakeActor(in, in->partyIconUnit, at.x, at.y, (s32)i == in->creatureIndex ? 1 : 0);
+    in->partyIcons[i] = MakePartyIcon(in, arc, i, d, at.x, at.y, (s32)i == in->creatureIndex ? 1 : 0);
+    shown++;
     if ((s32)i != in->creatureIndex && others < 2) {
       otherPos[others][0] = at.x;
       otherPos[others][1] = at.y;
@@ -835,9 +870,10 @@ void CreatePartyIcons(BtlvInput *in, const BtlvInputCommandParams *p) {
                                        (u32)(otherPos[0][1] + 16));
   if (others >= 2) G2S_SetWnd1Position((u32)(otherPos[1][0] - 16), (u32)(otherPos[1][1] - 16), (u32)(otherPos[1][0] + 16),
                                        (u32)(otherPos[1][1] + 16));
+  QJL_ArcToolFree(arc);
   G2S_SetWndOutsidePlane(0x1F, FALSE);
   WindowDarkenWork *w = AddTask<WindowDarkenWork>(in, WindowDarkenTask, nullptr);
-  w->windows = (count >= 2 ? 1u : 0u) | (count >= 3 ? 2u : 0u);
+  w->windows = (shown >= 2 ? 1u : 0u) | (shown >= 3 ? 2u : 0u);
 }
 
 void CreateWeatherIcons(BtlvInput *in, u32 weather) {
