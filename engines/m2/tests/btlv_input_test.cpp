@@ -348,10 +348,12 @@ TEST_F(BtlvPages, RotationPageFaintedAndNoMoveFronts) {
   EXPECT_EQ(x, 128);
   EXPECT_EQ(y, 80);
   EXPECT_EQ(ClActor_GetSequence(in_->struggleLabel), 20u);
+  EXPECT_EQ(ClActor_GetCharIdx(in_->struggleLabel), (u16)in_->struggleChars) << "the label carries its own name";
   Settle();
-  // Leaving the page takes the label away.
+  // Leaving the page takes the label and its characters away.
   BtlvInput_SetScreen(in_, BTLVIN_SCREEN_STANDBY, nullptr);
   EXPECT_EQ(in_->struggleLabel, nullptr);
+  EXPECT_EQ(in_->struggleChars, -1);
 }
 
 TEST_F(BtlvPages, StudioModesShiftEveryFile) {
@@ -501,6 +503,13 @@ TEST_F(BtlvKeys, FirstKeyShowsTheCursorThenKeysMoveAndChoose) {
   // A touch ends key mode.
   EXPECT_EQ(Poll(0, 20, 20), -1);
   EXPECT_EQ(keyCursor_, 0);
+  EXPECT_EQ(Decision(), 0);
+  // A remembered row past the page's buttons starts from the first row.
+  in_->rememberedCursors[0][BTLVIN_SCREEN_COMMAND] = 12;
+  keyCursor_ = 1;
+  in_->flags |= BTLVIN_FLAG_RESTORE_CURSOR;
+  EXPECT_EQ(Poll(KEY_RIGHT), -1);
+  EXPECT_EQ(Cursor(), 1u);
 }
 
 TEST_F(BtlvKeys, BCancelsOnlyWhereAllowed) {

@@ -980,25 +980,40 @@ void DrawTargetPanels(BtlvInput *in, const BtlvInputTargetParams *p) {
   LoadBgPalette(in, FILE_TARGET_PALETTE_B, 7 + count / 2, count / 2);
 }
 
+// The struggle label: its own characters, a 14 x 4 cell bitmap carrying
+// the name of the move used when none is left.
 void CreateStruggleActor(BtlvInput *in) {
   DeleteActor(in->struggleLabel);
   in->struggleShown = TRUE;
-  in->struggleLabel = MakeActor(in, in->struggleUnit, 128, 80, SEQ_STRUGGLE);
-  if (!in->font || !in->texts) return;
-  QJL_WordSet *set = QJL_WordSetSystemCreateDefault(in->heap);
-  loadMoveNameToStrbuf(set, 0, MOVE_STRUGGLE);
-  if (QJL_StrBuf *s = Expand(in, TEXT_MOVE_NAME, set)) {
-    QJL_Bitmap *bmp = QJL_BitmapCreate(14 * 8, 4 * 8, 4, in->heap);
-    const u32 width = QJL_FontGetLineWidth(s->chars, in->font, 0, nullptr);
-    QJL_TextRendererDrawToBitmapEx(bmp, 56 - (s32)(width / 2), 0, s, in->font, Colour(14, 10, 0));
-    QJL_BitmapFree(bmp);
-    QJL_StrBufFree(s);
+  if (!in->struggleUnit || !SpritesLoaded(in)) return;
+  enum : u32 { LABEL_BYTES = 14 * 4 * 32 };
+  if (in->struggleChars < 0) in->struggleChars = ClActSys_AllocChars(LABEL_BYTES, CLACT_VRAM_SUB, in->heap);
+  if (in->struggleChars < 0) return;
+  if (in->font && in->texts) {
+    QJL_WordSet *set = QJL_WordSetSystemCreateDefault(in->heap);
+    loadMoveNameToStrbuf(set, 0, MOVE_STRUGGLE);
+    if (QJL_StrBuf *s = Expand(in, TEXT_MOVE_NAME, set)) {
+      QJL_Bitmap *bmp = QJL_BitmapCreate(14, 4, 32, in->heap);
+      const u32 width = QJL_FontGetLineWidth(s->chars, in->font, 0, nullptr);
+      QJL_TextRendererDrawToBitmapEx(bmp, 56 - (s32)(width / 2), 0, s, in->font, Colour(14, 10, 0));
+      ClActSys_WriteCharData((u32)in->struggleChars, QJL_BitmapGetPixelData(bmp), LABEL_BYTES, 0, CLACT_VRAM_SUB);
+      QJL_BitmapFree(bmp);
+      QJL_StrBufFree(s);
+    }
+    QJL_WordSetSystemFree(set);
   }
-  QJL_WordSetSystemFree(set);
+  ClActorSetup setup = ACTOR_SETUP;
+  setup.x = 128;
+  setup.y = 80;
+  setup.sequence = SEQ_STRUGGLE;
+  in->struggleLabel = ClActor_Create(in->struggleUnit, (u16)in->struggleChars, (u16)in->ballPltt, (u16)in->ballCells,
+                                     &setup, 1, in->heap);
 }
 
 void DeleteStruggleActor(BtlvInput *in) {
   DeleteActor(in->struggleLabel);
+  if (in->struggleChars >= 0) ClActSys_FreeChars((u32)in->struggleChars);
+  in->struggleChars = -1;
   in->struggleShown = FALSE;
 }
 
@@ -1253,7 +1268,7 @@ void BtlvInput_FreeGraphics(BtlvInput *in) {
   for (ClActor *&a : in->cursorCorners) DeleteActor(a);
   for (ClActor *&a : in->weatherIcons) DeleteActor(a);
   for (ClActor *&a : in->typeIcons) DeleteActor(a);
-  DeleteActor(in->struggleLabel);
+  DeleteStruggleActor(in);
   for (ClActUnit **u : {&in->ballUnit, &in->cursorUnit, &in->partyIconUnit, &in->moveTypeUnit, &in->weatherUnit,
                         &in->struggleUnit, &in->typeIconUnit}) {
     if (*u) ClActUnit_Delete(*u);

@@ -301,8 +301,10 @@ s32 BtlvInput_KeyInput(BtlvInput *in, const BtlvInputButtonSet *buttons, const B
   s32 decided = -1;
   BOOL byKey = FALSE;
   if (KeyMode(in)) {
+    if (!keys) return -1;
+    // A remembered row past this page's buttons starts again at the first.
+    if (Cursor(in) >= count) SetCursor(in, 0, BTLVIN_CURSOR_NONE);
     const u32 q = Cursor(in);
-    if (q >= count || !keys) return -1;
     const BtlvInputKeyRow &row = keys[q];
     const BOOL l = LHeld();
     if (e & KEY_A) {
