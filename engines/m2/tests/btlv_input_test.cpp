@@ -291,6 +291,12 @@ TEST_F(BtlvPages, MoveTilesShowEmptyAndSpentSlots) {
   BtlvInput_SetScreen(in_, BTLVIN_SCREEN_STANDBY, nullptr);
   EXPECT_EQ(in_->moveTypeIcons[0], nullptr);
   EXPECT_EQ(Enabled(), std::vector<u8>(8, 0));
+  Settle();
+  EXPECT_EQ(in_->bgScreenFile[1], 378u) << "the standby field";
+  EXPECT_TRUE(LayerOn(7));
+  EXPECT_FALSE(LayerOn(4));
+  EXPECT_FALSE(LayerOn(5));
+  EXPECT_EQ(in_->ballScale, 0x3000);
 }
 
 TEST_F(BtlvPages, PPColourBands) {
