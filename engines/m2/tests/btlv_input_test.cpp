@@ -482,6 +482,20 @@ TEST_F(BtlvKeys, TouchChoosesOnlyAfterTheFlash) {
   EXPECT_EQ(Decision(), 0);
 }
 
+TEST_F(BtlvKeys, DeletedMidFlashLeavesTheSharedFadeFree) {
+  Make(0);
+  Command();
+  EXPECT_EQ(Poll(0, 20, 120), -1);
+  ASSERT_NE(PaletteFade_GetActiveMask(fade_), 0u);
+  BtlvInput_Delete(in_);
+  in_ = nullptr;
+  EXPECT_EQ(PaletteFade_GetActiveMask(fade_), 0u);
+  EXPECT_EQ(fade_->task, nullptr);
+  QJL_TCBMgr *mgr = QJL_TCBMgrCreate(2, QJL_HeapAlloc(0, QJL_TCBMgrCalcAllocSize(2), TRUE));
+  EXPECT_TRUE(PaletteFade_StartFade(fade_, 1u << 1, 1, 0, 0, 4, 0, mgr)) << "the fade starts again";
+  EXPECT_NE(fade_->task, nullptr);
+}
+
 TEST_F(BtlvKeys, FirstKeyShowsTheCursorThenKeysMoveAndChoose) {
   Make(0);
   Command();

@@ -1315,6 +1315,12 @@ BtlvInput *BtlvInput_CreateSimple(GameData *gameData, s32 battleStyle, PaletteFa
 void BtlvInput_Delete(BtlvInput *in) {
   if (!in) return;
   for (QJL_TCB *t : in->tasks) BtlvInput_EndTask(in, t);
+  // The shared fade may be running in the input's own tasks: stop it there,
+  // or it would stay marked running with its task gone.
+  if (in->paletteFade && in->paletteFade->task && in->paletteFade->task->mgr == in->taskMgr) {
+    PaletteFade_RequestStop(in->paletteFade);
+    QJL_TCBMgrUpdate(in->taskMgr);
+  }
   BtlvInput_FreeGraphics(in);
   if (in->texts) QJL_MsgDataFree(in->texts);
   if (in->fingerCursor) BtlvFingerCursor_Delete(in->fingerCursor);
