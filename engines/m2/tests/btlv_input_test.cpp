@@ -128,6 +128,18 @@ TEST_F(BtlvPages, CreatedOnStandbyWithoutTransition) {
   BtlvInput_Delete(nullptr);
 }
 
+TEST_F(BtlvPages, SimpleOneRunsItsPagesOutsideBattle) {
+  in_ = BtlvInput_CreateSimple(nullptr, 0, fade_, font_, &keyCursor_, 0);
+  EXPECT_EQ(in_->forBattle, 0u);
+  EXPECT_EQ(in_->coreTask, nullptr);
+  PaletteFade_LoadData(fade_, std::vector<u16>(256, 0x1234).data(), 1, 0, 512);
+  BtlvInputCommandParams cmd{};
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_COMMAND, &cmd);
+  EXPECT_GT(Settle(), 0u);
+  EXPECT_FALSE(BtlvInput_IsBusy(in_));
+  EXPECT_EQ(fade_->slots[1].unfaded[2 * 16], 0x1234) << "outside battle palette 2 is never dimmed";
+}
+
 TEST_F(BtlvPages, EachPageHasItsButtonsAndItsTransitionEnds) {
   BattleVren front{};
   front.hp = 10;
