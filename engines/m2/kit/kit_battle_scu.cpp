@@ -53,10 +53,12 @@ void BattleScuMembers(std::vector<Bytes> &m) {
   m[491] = Chars(9, Bytes(9 * 32, 0x66));
 }
 
-// Archive 11, the battle view's graphics: each screen's members in place.
+// Archive 11, the battle view's graphics: each screen's members in place
+// (the upper screen's here, the lower screen's from the input's unit).
 Bytes BattleViewArchive() {
   std::vector<Bytes> m;
   BattleScuMembers(m);
+  BattleInputArchiveMembers(&m);
   return romfix::Varc(m);
 }
 

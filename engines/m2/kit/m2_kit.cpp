@@ -102,6 +102,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleStringTables(t);
   BattleScuTables(t);
   FieldPlaceNameTables(t);
+  BattleInputTables(t);
   return t;
 }
 

@@ -38,6 +38,7 @@
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_vren.h"
+#include "m2/btlv_input.h"
 #include "m2/vsk_data.h"
 #include "m2/random.h"
 #include "m2/vsk.h"
@@ -120,6 +121,45 @@ void BtlvEffect_SetAbility(u32, u16) {}
 void BtlvEffect_SetTimerVisible(u32, BOOL, u32) {}
 // Stand in for the effect system: no task manager of its own yet.
 QJL_TCBMgr *BtlvEffect_GetTCBManager(void) { return nullptr; }
+// Stand in for the effect system: not created yet.
+void *BtlvEffect_GetWork(void) { return nullptr; }
+// Stand in for the effect system: its state is kept, nothing reads it.
+QZ_MACHBSS static u8 sBtlvEffectState;
+u8 BtlvEffect_GetState(void) { return sBtlvEffectState; }
+// Stand in for the effect system: keeps the state for its reader.
+void BtlvEffect_SetState(u8 state) { sBtlvEffectState = state; }
+// Stand in for the effect system: it does not know the battle yet.
+BOOL BtlvEffect_IsBagEnabled(void) { return FALSE; }
+// Stand in for the effect system: it does not know the battle yet.
+BOOL BtlvEffect_IsShooterEnabled(void) { return FALSE; }
+// Stand in for the effect system: no idle animation.
+void BtlvEffect_SetIdleEffectMode(u32) {}
+// Stand in for the effect system: no idle animation.
+void BtlvEffect_RestartIdleEffect(u32) {}
+// Stand in for the effect system: no idle animation.
+void BtlvEffect_StopIdleEffect(void) {}
+// Stand in for the effect system: no camera.
+void BtlvEffect_ZoomCamera(u32, u32, u32, u32, u32) {}
+// Stand in for the effect system: no gauges.
+void BtlvEffect_SetGaugeFlag(void) {}
+// Stand in for the effect system: no gauges.
+BtlvGauge *BtlvEffect_GetGauge(void) { return nullptr; }
+// Stand in for the effect system: no sprites.
+BtlvMcss *BtlvEffect_GetMcss(void) { return nullptr; }
+// Stand in for the gauges: nothing changed.
+BOOL BtlvGauge_CheckChanged(BtlvGauge *, u32) { return FALSE; }
+// Stand in for the sprites: nothing changed.
+BOOL BtlvMcss_CheckChanged(BtlvMcss *, u32) { return FALSE; }
+// Stand in for the demo finger: none.
+BtlvFingerCursor *BtlvFingerCursor_Create(PaletteFade *, u32, HeapID) { return nullptr; }
+// Stand in for the demo finger: started at once.
+BOOL BtlvFingerCursor_Start(BtlvFingerCursor *, s32, s32, u32, u32, u32) { return TRUE; }
+// Stand in for the demo finger: it has touched.
+u32 BtlvFingerCursor_IsTouched(BtlvFingerCursor *) { return 1; }
+// Stand in for the demo finger: nothing to delete.
+void BtlvFingerCursor_Delete(BtlvFingerCursor *) {}
+// Stand in for the communication icon: no icon to move.
+void QJL_NetSetIconScreen(u32, HeapID) {}
 // Stand in for the studio cut-in: none.
 ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
 // Stand in for the studio cut-in: nothing to delete.

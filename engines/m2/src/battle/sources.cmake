@@ -77,4 +77,6 @@ set(M2_BATTLE
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp
-  src/battle/btl_vren.cpp)
+  src/battle/btl_vren.cpp
+  src/battle/btlv_input.cpp
+  src/battle/btlv_input_keys.cpp)
