@@ -229,7 +229,38 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_ability_stat_sHandlersSpeedBoost", {{119, "EVENT_TURN_CHECK"}}});
     b.push_back({"btl_ability_stat_sHandlersMoody", {{119, "EVENT_TURN_CHECK"}}});
 
-    // ---- item handler lists (btl_item_event): none yet, every row is empty
+    // ---- item handler lists (btl_item_event)
+    // Status and stat restoring items (btl_item_status): the berries look at
+    // the reaction check, at entry and at every action's end; the herbs at
+    // the reaction check, the action's end, a stat change and the turn
+    // check; the use answers the held use and the temporary one.
+    b.push_back({"btl_item_status_sHandlersSislaelBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersVivasoxBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersKesneivBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersLoflaesBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersGofabaBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersZeitouBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersVakaBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersMentalHerb",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {2, "EVENT_ACTION_END"}, {114, "EVENT_EQUIP_ITEM"},
+                  {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersWhiteHerb",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {2, "EVENT_ACTION_END"}, {93, "EVENT_STAT_CHANGE_APPLIED"},
+                  {119, "EVENT_TURN_CHECK"}, {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
 
     // ---- field, side and position effect handler lists (btl_field_effect,
     // btl_side_effect, btl_pos_effect); a handler named by its role takes

@@ -10,6 +10,7 @@
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
+#include "m2/btl_item_status.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
 
@@ -28,13 +29,13 @@ const BattleEventHandlerRow *EmptyList(u32 *count) {
 // The item ids are the ROM's; the list functions the program's, one per
 // item, named in the comment.
 QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
-    {0, EmptyList},  // 0 SislaelBerry
-    {0, EmptyList},  // 1 VivasoxBerry
-    {0, EmptyList},  // 2 KesneivBerry
-    {0, EmptyList},  // 3 LoflaesBerry
-    {0, EmptyList},  // 4 GofabaBerry
-    {0, EmptyList},  // 5 ZeitouBerry
-    {0, EmptyList},  // 6 VakaBerry
+    {0, EventAddSislaelBerry},  // 0
+    {0, EventAddVivasoxBerry},  // 1
+    {0, EventAddKesneivBerry},  // 2
+    {0, EventAddLoflaesBerry},  // 3
+    {0, EventAddGofabaBerry},  // 4
+    {0, EventAddZeitouBerry},  // 5
+    {0, EventAddVakaBerry},  // 6
     {0, EmptyList},  // 7 MukrethBerry
     {0, EmptyList},  // 8 SkiarkBerry
     {0, EmptyList},  // 9 BerryJuice
@@ -73,8 +74,8 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 42 FleklaBerry
     {0, EmptyList},  // 43 TratramBerry
     {0, EmptyList},  // 44 TeikrexBerry
-    {0, EmptyList},  // 45 WhiteHerb
-    {0, EmptyList},  // 46 MentalHerb
+    {0, EventAddWhiteHerb},  // 45
+    {0, EventAddMentalHerb},  // 46
     {0, EmptyList},  // 47 BrightPowder
     {0, EmptyList},  // 48 MachoBrace
     {0, EmptyList},  // 49 QuickClaw
