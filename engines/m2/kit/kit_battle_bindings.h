@@ -261,6 +261,39 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_item_status_sHandlersWhiteHerb",
                  {{145, "EVENT_CHECK_ITEM_REACTION"}, {2, "EVENT_ACTION_END"}, {93, "EVENT_STAT_CHANGE_APPLIED"},
                   {119, "EVENT_TURN_CHECK"}, {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    // HP and PP restoring berries (btl_item_recover): the HP berries at the
+    // reaction check, at entry and at any action's end; the super-effective
+    // one at the first damage reaction; the PP berry after its move, at the
+    // reaction check, at entry and the turn check, and as PP is lowered.
+    b.push_back({"btl_item_recover_sHandlersMukrethBerry",
+                 {{4, "EVENT_MOVE_SEQ_END"}, {145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"},
+                  {119, "EVENT_TURN_CHECK"}, {79, "EVENT_DECREMENT_PP"}, {114, "EVENT_EQUIP_ITEM"},
+                  {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersSkiarkBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersBerryJuice",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersZhizheBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersRomethBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersDrelmoBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersLaneirBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersVryloBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersDrorouBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersVizaviVorir", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
 
     // ---- field, side and position effect handler lists (btl_field_effect,
     // btl_side_effect, btl_pos_effect); a handler named by its role takes

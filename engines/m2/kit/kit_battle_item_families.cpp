@@ -14,9 +14,14 @@ struct HeldItem {
 
 // The status berries (rows 0-6) and the two herbs (45 White, 46 Mental)
 // are eaten when they act.
+// The HP berries give their amount or divisor: the fixed one 10 HP, the
+// juice 20, the share berry 25 %, the flavoured ones an eighth, the
+// super-effective one a quarter; the PP berry (row 7) has none.
 const HeldItem kItems[] = {
     {400, 0, 1}, {401, 0, 1}, {402, 0, 1}, {403, 0, 1}, {404, 0, 1}, {405, 0, 1}, {406, 0, 1},
     {445, 0, 1}, {446, 0, 1},
+    {407, 0, 1}, {408, 10, 1}, {409, 20, 1}, {410, 25, 1},
+    {411, 8, 1}, {412, 8, 1}, {413, 8, 1}, {414, 8, 1}, {415, 8, 1}, {423, 4, 1},
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
+#include "m2/btl_item_recover.h"
 #include "m2/btl_item_status.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
@@ -36,15 +37,15 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddGofabaBerry},  // 4
     {0, EventAddZeitouBerry},  // 5
     {0, EventAddVakaBerry},  // 6
-    {0, EmptyList},  // 7 MukrethBerry
-    {0, EmptyList},  // 8 SkiarkBerry
-    {0, EmptyList},  // 9 BerryJuice
-    {0, EmptyList},  // 10 ZhizheBerry
-    {0, EmptyList},  // 11 RomethBerry
-    {0, EmptyList},  // 12 DrelmoBerry
-    {0, EmptyList},  // 13 LaneirBerry
-    {0, EmptyList},  // 14 VryloBerry
-    {0, EmptyList},  // 15 DrorouBerry
+    {0, EventAddMukrethBerry},  // 7
+    {0, EventAddSkiarkBerry},  // 8
+    {0, EventAddBerryJuice},  // 9
+    {0, EventAddZhizheBerry},  // 10
+    {0, EventAddRomethBerry},  // 11
+    {0, EventAddDrelmoBerry},  // 12
+    {0, EventAddLaneirBerry},  // 13
+    {0, EventAddVryloBerry},  // 14
+    {0, EventAddDrorouBerry},  // 15
     {0, EmptyList},  // 16 StosiarBerry
     {0, EmptyList},  // 17 StofeBerry
     {0, EmptyList},  // 18 ThitreiBerry
@@ -52,7 +53,7 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 20 ZopiarkBerry
     {0, EmptyList},  // 21 PoslirnBerry
     {0, EmptyList},  // 22 MethouBerry
-    {0, EmptyList},  // 23 VizaviVorir
+    {0, EventAddVizaviVorir},  // 23
     {0, EmptyList},  // 24 FliarkBerry
     {0, EmptyList},  // 25 KlupivBerry
     {0, EmptyList},  // 26 PremelBerry
