@@ -294,6 +294,35 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
                   {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
     b.push_back({"btl_item_recover_sHandlersVizaviVorir", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
+    // Pinch stat and priority berries (btl_item_pinch): the stat berries at
+    // the reaction check, at entry and at any action's end; the accuracy
+    // berry at the reaction check, its holder's move's end, any action's end
+    // and entry; the priority berry at the bracket check.
+    b.push_back({"btl_item_pinch_sHandlersStosiarBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersStofeBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersThitreiBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersRagouBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersZopiarkBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersPoslirnBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersMethouBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersFleklaBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {4, "EVENT_MOVE_SEQ_END"}, {2, "EVENT_ACTION_END"},
+                  {85, "EVENT_MEMBER_IN"}, {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersSlopeiBerry", {{15, "EVENT_CHECK_SPECIAL_PRIORITY"}, {114, "EVENT_EQUIP_ITEM"}}});
 
     // ---- field, side and position effect handler lists (btl_field_effect,
     // btl_side_effect, btl_pos_effect); a handler named by its role takes

@@ -16,15 +16,24 @@ struct HeldItem {
 // are eaten when they act.
 // The HP berries give their amount or divisor: the fixed one 10 HP, the
 // juice 20, the share berry 25 %, the flavoured ones an eighth, the
-// super-effective one a quarter; the PP berry (row 7) has none.
+// super-effective one a quarter; the PP berry (row 7) has none. The pinch
+// berries (rows 16-22, 41, 42) act at a quarter.
 const HeldItem kItems[] = {
     {400, 0, 1}, {401, 0, 1}, {402, 0, 1}, {403, 0, 1}, {404, 0, 1}, {405, 0, 1}, {406, 0, 1},
     {445, 0, 1}, {446, 0, 1},
     {407, 0, 1}, {408, 10, 1}, {409, 20, 1}, {410, 25, 1},
     {411, 8, 1}, {412, 8, 1}, {413, 8, 1}, {414, 8, 1}, {415, 8, 1}, {423, 4, 1},
+    {416, 4, 1}, {417, 4, 1}, {418, 4, 1}, {419, 4, 1}, {420, 4, 1}, {421, 4, 1}, {422, 4, 1},
+    {441, 4, 1}, {442, 4, 1},
 };
 
 } // namespace
+
+// The random berry's stats: attack, defence, speed, special attack and
+// special defence.
+void BattleItemFamilyTables(std::vector<Table> &t) {
+  t.push_back({"btl_item_pinch_sMethouBerryStats", "u8", Bytes{1, 2, 5, 3, 4}});
+}
 
 void BattleKitItemFamilies(std::vector<Bytes> &records) {
   for (const HeldItem &h : kItems) {

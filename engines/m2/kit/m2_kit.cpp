@@ -91,6 +91,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleHandlerListTables(t);
   BattleAbilityReactionTables(t);
   BattleAbilityTables(t);
+  BattleItemFamilyTables(t);
   FieldWeatherTables(t);
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);

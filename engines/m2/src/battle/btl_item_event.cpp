@@ -10,6 +10,7 @@
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
+#include "m2/btl_item_pinch.h"
 #include "m2/btl_item_recover.h"
 #include "m2/btl_item_status.h"
 #include "m2/btl_svflow_services.h"
@@ -46,13 +47,13 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddLaneirBerry},  // 13
     {0, EventAddVryloBerry},  // 14
     {0, EventAddDrorouBerry},  // 15
-    {0, EmptyList},  // 16 StosiarBerry
-    {0, EmptyList},  // 17 StofeBerry
-    {0, EmptyList},  // 18 ThitreiBerry
-    {0, EmptyList},  // 19 RagouBerry
-    {0, EmptyList},  // 20 ZopiarkBerry
-    {0, EmptyList},  // 21 PoslirnBerry
-    {0, EmptyList},  // 22 MethouBerry
+    {0, EventAddStosiarBerry},  // 16
+    {0, EventAddStofeBerry},  // 17
+    {0, EventAddThitreiBerry},  // 18
+    {0, EventAddRagouBerry},  // 19
+    {0, EventAddZopiarkBerry},  // 20
+    {0, EventAddPoslirnBerry},  // 21
+    {0, EventAddMethouBerry},  // 22
     {0, EventAddVizaviVorir},  // 23
     {0, EmptyList},  // 24 FliarkBerry
     {0, EmptyList},  // 25 KlupivBerry
@@ -71,8 +72,8 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 38 DreitheBerry
     {0, EmptyList},  // 39 ThazhouBerry
     {0, EmptyList},  // 40 KosebeiBerry
-    {0, EmptyList},  // 41 SlopeiBerry
-    {0, EmptyList},  // 42 FleklaBerry
+    {0, EventAddSlopeiBerry},  // 41
+    {0, EventAddFleklaBerry},  // 42
     {0, EmptyList},  // 43 TratramBerry
     {0, EmptyList},  // 44 TeikrexBerry
     {0, EventAddWhiteHerb},  // 45
