@@ -323,6 +323,45 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{145, "EVENT_CHECK_ITEM_REACTION"}, {4, "EVENT_MOVE_SEQ_END"}, {2, "EVENT_ACTION_END"},
                   {85, "EVENT_MEMBER_IN"}, {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
     b.push_back({"btl_item_pinch_sHandlersSlopeiBerry", {{15, "EVENT_CHECK_SPECIAL_PRIORITY"}, {114, "EVENT_EQUIP_ITEM"}}});
+    // Type-resist and retaliation berries (btl_item_resist): the resist at
+    // the damage calculation and its eating at the hit's first end; the
+    // retaliation at the first damage reaction.
+    b.push_back({"btl_item_resist_sHandlersFliarkBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersKlupivBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersPremelBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersNaegasBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersStytoBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersBamodurnBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersBovurnBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersDavraBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersVriathBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersSleivovBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersZezuBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersThakarkBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersToklirBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersTreilBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersDreitheBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersThazhouBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersKosebeiBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersTratramBerry", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_resist_sHandlersTeikrexBerry", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
 
     // ---- field, side and position effect handler lists (btl_field_effect,
     // btl_side_effect, btl_pos_effect); a handler named by its role takes

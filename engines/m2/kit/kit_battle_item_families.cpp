@@ -17,7 +17,9 @@ struct HeldItem {
 // The HP berries give their amount or divisor: the fixed one 10 HP, the
 // juice 20, the share berry 25 %, the flavoured ones an eighth, the
 // super-effective one a quarter; the PP berry (row 7) has none. The pinch
-// berries (rows 16-22, 41, 42) act at a quarter.
+// berries (rows 16-22, 41, 42) act at a quarter. The retaliation berries
+// (43, 44) cost the attacker an eighth; the resist berries (24-40) are
+// eaten by their own handler and need no parameter.
 const HeldItem kItems[] = {
     {400, 0, 1}, {401, 0, 1}, {402, 0, 1}, {403, 0, 1}, {404, 0, 1}, {405, 0, 1}, {406, 0, 1},
     {445, 0, 1}, {446, 0, 1},
@@ -25,6 +27,7 @@ const HeldItem kItems[] = {
     {411, 8, 1}, {412, 8, 1}, {413, 8, 1}, {414, 8, 1}, {415, 8, 1}, {423, 4, 1},
     {416, 4, 1}, {417, 4, 1}, {418, 4, 1}, {419, 4, 1}, {420, 4, 1}, {421, 4, 1}, {422, 4, 1},
     {441, 4, 1}, {442, 4, 1},
+    {443, 8, 1}, {444, 8, 1},
 };
 
 } // namespace

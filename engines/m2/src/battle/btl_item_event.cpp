@@ -12,6 +12,7 @@
 #include "m2/btl_handler_work.h"
 #include "m2/btl_item_pinch.h"
 #include "m2/btl_item_recover.h"
+#include "m2/btl_item_resist.h"
 #include "m2/btl_item_status.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
@@ -55,27 +56,27 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddPoslirnBerry},  // 21
     {0, EventAddMethouBerry},  // 22
     {0, EventAddVizaviVorir},  // 23
-    {0, EmptyList},  // 24 FliarkBerry
-    {0, EmptyList},  // 25 KlupivBerry
-    {0, EmptyList},  // 26 PremelBerry
-    {0, EmptyList},  // 27 NaegasBerry
-    {0, EmptyList},  // 28 StytoBerry
-    {0, EmptyList},  // 29 BamodurnBerry
-    {0, EmptyList},  // 30 BovurnBerry
-    {0, EmptyList},  // 31 DavraBerry
-    {0, EmptyList},  // 32 VriathBerry
-    {0, EmptyList},  // 33 SleivovBerry
-    {0, EmptyList},  // 34 ZezuBerry
-    {0, EmptyList},  // 35 ThakarkBerry
-    {0, EmptyList},  // 36 ToklirBerry
-    {0, EmptyList},  // 37 TreilBerry
-    {0, EmptyList},  // 38 DreitheBerry
-    {0, EmptyList},  // 39 ThazhouBerry
-    {0, EmptyList},  // 40 KosebeiBerry
+    {0, EventAddFliarkBerry},  // 24
+    {0, EventAddKlupivBerry},  // 25
+    {0, EventAddPremelBerry},  // 26
+    {0, EventAddNaegasBerry},  // 27
+    {0, EventAddStytoBerry},  // 28
+    {0, EventAddBamodurnBerry},  // 29
+    {0, EventAddBovurnBerry},  // 30
+    {0, EventAddDavraBerry},  // 31
+    {0, EventAddVriathBerry},  // 32
+    {0, EventAddSleivovBerry},  // 33
+    {0, EventAddZezuBerry},  // 34
+    {0, EventAddThakarkBerry},  // 35
+    {0, EventAddToklirBerry},  // 36
+    {0, EventAddTreilBerry},  // 37
+    {0, EventAddDreitheBerry},  // 38
+    {0, EventAddThazhouBerry},  // 39
+    {0, EventAddKosebeiBerry},  // 40
     {0, EventAddSlopeiBerry},  // 41
     {0, EventAddFleklaBerry},  // 42
-    {0, EmptyList},  // 43 TratramBerry
-    {0, EmptyList},  // 44 TeikrexBerry
+    {0, EventAddTratramBerry},  // 43
+    {0, EventAddTeikrexBerry},  // 44
     {0, EventAddWhiteHerb},  // 45
     {0, EventAddMentalHerb},  // 46
     {0, EmptyList},  // 47 BrightPowder
