@@ -362,6 +362,57 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
     b.push_back({"btl_item_resist_sHandlersTratramBerry", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
     b.push_back({"btl_item_resist_sHandlersTeikrexBerry", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
+    // Move power and damage items (btl_item_power): the boosters, plates,
+    // power items and orbs at the move's power; the super-effective, recoil
+    // and repeat boosters at the damage calculation, the recoil once the
+    // hit has ended; the drain booster at the drain amount.
+    b.push_back({"btl_item_power_sHandlersSilverPowder", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSoftSand", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersHardStone", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMiracleSeed", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersBlackGlasses", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersBlackBelt", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMagnet", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMetalCoat", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMysticWater", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSharpBeak", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersNeverMeltIce", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSpellTag", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersTwistedSpoon", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersCharcoal", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersDragonFang", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSilkScarf", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersOddIncense", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersRockIncense", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersWaveIncense", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSeaIncense", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersRoseIncense", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersFlamePlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSplashPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersZapPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMeadowPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersIciclePlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersFistPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersToxicPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersEarthPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSkyPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMindPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersInsectPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersStonePlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSpookyPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersDracoPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersDreadPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersIronPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersPoisonBarb", {{56, "EVENT_MOVE_POWER"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_power_sHandlersMuscleBand", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersWiseGlasses", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersExpertBelt", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_item_power_sHandlersLifeOrb", {{136, "EVENT_DAMAGE_PROCESS_END"}, {71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_item_power_sHandlersMetronomeItem", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_item_power_sHandlersLustrousOrb", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersAdamantOrb", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersZevethaOrb", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersBigRoot", {{140, "EVENT_CALC_DRAIN_AMOUNT"}}});
 
     // ---- field, side and position effect handler lists (btl_field_effect,
     // btl_side_effect, btl_pos_effect); a handler named by its role takes

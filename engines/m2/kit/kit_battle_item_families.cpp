@@ -1,5 +1,8 @@
 // Engine M2's kit: the held items the item families' handlers read, with
 // their parameters. Items are 400 + their row of the item table.
+#include <iterator>
+#include <vector>
+
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -28,6 +31,12 @@ const HeldItem kItems[] = {
     {416, 4, 1}, {417, 4, 1}, {418, 4, 1}, {419, 4, 1}, {420, 4, 1}, {421, 4, 1}, {422, 4, 1},
     {441, 4, 1}, {442, 4, 1},
     {443, 8, 1}, {444, 8, 1},
+    // Power items, never eaten: the type boosters, incenses and plates
+    // +20 %, the physical and special items +10 %, the super-effective
+    // booster +20 %, the recoil item +30 %, the repeat booster 20 % a use,
+    // the orbs +20 % (the fixed one's 50 unread) and the drain booster +30 %.
+    {458, 10, 0}, {459, 10, 0}, {498, 20, 0}, {499, 30, 0}, {500, 20, 0},
+    {508, 20, 0}, {509, 20, 0}, {112, 50, 0}, {539, 30, 0},
 };
 
 } // namespace
@@ -39,7 +48,11 @@ void BattleItemFamilyTables(std::vector<Table> &t) {
 }
 
 void BattleKitItemFamilies(std::vector<Bytes> &records) {
-  for (const HeldItem &h : kItems) {
+  std::vector<HeldItem> all(std::begin(kItems), std::end(kItems));
+  for (uint32_t item = 473; item <= 495; item++)
+    if (item != 483) all.push_back({item, 20, 0});  // row 83 is not a booster
+  for (uint32_t plate = 298; plate <= 313; plate++) all.push_back({plate, 20, 0});
+  for (const HeldItem &h : all) {
     records[h.item][3] = h.value;    // parameter 2
     records[h.item][14] = h.usedUp;  // parameter 16
   }

@@ -11,6 +11,7 @@
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
 #include "m2/btl_item_pinch.h"
+#include "m2/btl_item_power.h"
 #include "m2/btl_item_recover.h"
 #include "m2/btl_item_resist.h"
 #include "m2/btl_item_status.h"
@@ -90,8 +91,8 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 55 ScopeLens
     {0, EmptyList},  // 56 ZoomLens
     {0, EmptyList},  // 57 LaxIncense
-    {0, EmptyList},  // 58 MuscleBand
-    {0, EmptyList},  // 59 WiseGlasses
+    {0, EventAddMuscleBand},  // 58
+    {0, EventAddWiseGlasses},  // 59
     {0, EmptyList},  // 60 DeepSeaTooth
     {0, EmptyList},  // 61 DeepSeaScale
     {0, EmptyList},  // 62 MetalPowder
@@ -105,34 +106,34 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 70 BlackSludge
     {0, EmptyList},  // 71 ChoiceSpecs
     {0, EmptyList},  // 72 ChoiceScarf
-    {0, EmptyList},  // 73 SilverPowder
-    {0, EmptyList},  // 74 SoftSand
-    {0, EmptyList},  // 75 HardStone
-    {0, EmptyList},  // 76 MiracleSeed
-    {0, EmptyList},  // 77 BlackGlasses
-    {0, EmptyList},  // 78 BlackBelt
-    {0, EmptyList},  // 79 Magnet
-    {0, EmptyList},  // 80 MetalCoat
-    {0, EmptyList},  // 81 MysticWater
-    {0, EmptyList},  // 82 SharpBeak
+    {0, EventAddSilverPowder},  // 73
+    {0, EventAddSoftSand},  // 74
+    {0, EventAddHardStone},  // 75
+    {0, EventAddMiracleSeed},  // 76
+    {0, EventAddBlackGlasses},  // 77
+    {0, EventAddBlackBelt},  // 78
+    {0, EventAddMagnet},  // 79
+    {0, EventAddMetalCoat},  // 80
+    {0, EventAddMysticWater},  // 81
+    {0, EventAddSharpBeak},  // 82
     {0, EmptyList},  // 83 RazorFang
-    {0, EmptyList},  // 84 PoisonBarb
-    {0, EmptyList},  // 85 NeverMeltIce
-    {0, EmptyList},  // 86 SpellTag
-    {0, EmptyList},  // 87 TwistedSpoon
-    {0, EmptyList},  // 88 Charcoal
-    {0, EmptyList},  // 89 DragonFang
-    {0, EmptyList},  // 90 SilkScarf
-    {0, EmptyList},  // 91 OddIncense
-    {0, EmptyList},  // 92 RockIncense
-    {0, EmptyList},  // 93 WaveIncense
-    {0, EmptyList},  // 94 SeaIncense
-    {0, EmptyList},  // 95 RoseIncense
+    {0, EventAddPoisonBarb},  // 84
+    {0, EventAddNeverMeltIce},  // 85
+    {0, EventAddSpellTag},  // 86
+    {0, EventAddTwistedSpoon},  // 87
+    {0, EventAddCharcoal},  // 88
+    {0, EventAddDragonFang},  // 89
+    {0, EventAddSilkScarf},  // 90
+    {0, EventAddOddIncense},  // 91
+    {0, EventAddRockIncense},  // 92
+    {0, EventAddWaveIncense},  // 93
+    {0, EventAddSeaIncense},  // 94
+    {0, EventAddRoseIncense},  // 95
     {0, EmptyList},  // 96 FocusSash
     {0, EmptyList},  // 97 FocusBand
-    {0, EmptyList},  // 98 ExpertBelt
-    {0, EmptyList},  // 99 LifeOrb
-    {0, EmptyList},  // 100 MetronomeItem
+    {0, EventAddExpertBelt},  // 98
+    {0, EventAddLifeOrb},  // 99
+    {0, EventAddMetronomeItem},  // 100
     {0, EmptyList},  // 101 GripClaw
     {0, EmptyList},  // 102 ShellBell
     {0, EmptyList},  // 103 LightClay
@@ -140,8 +141,8 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 105 Leftovers
     {0, EmptyList},  // 106 ToxicOrb
     {0, EmptyList},  // 107 FlameOrb
-    {0, EmptyList},  // 108 LustrousOrb
-    {0, EmptyList},  // 109 AdamantOrb
+    {0, EventAddLustrousOrb},  // 108
+    {0, EventAddAdamantOrb},  // 109
     {0, EmptyList},  // 110 IronBall
     {0, EmptyList},  // 111 DestinyKnot
     {0, EmptyList},  // 112 IcyRock
@@ -155,27 +156,27 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 120 PowerBand
     {0, EmptyList},  // 121 PowerAnklet
     {0, EmptyList},  // 122 PowerWeight
-    {0, EmptyList},  // 123 FlamePlate
-    {0, EmptyList},  // 124 SplashPlate
-    {0, EmptyList},  // 125 ZapPlate
-    {0, EmptyList},  // 126 MeadowPlate
-    {0, EmptyList},  // 127 IciclePlate
-    {0, EmptyList},  // 128 FistPlate
-    {0, EmptyList},  // 129 ToxicPlate
-    {0, EmptyList},  // 130 EarthPlate
-    {0, EmptyList},  // 131 SkyPlate
-    {0, EmptyList},  // 132 MindPlate
-    {0, EmptyList},  // 133 InsectPlate
-    {0, EmptyList},  // 134 StonePlate
-    {0, EmptyList},  // 135 SpookyPlate
-    {0, EmptyList},  // 136 DracoPlate
-    {0, EmptyList},  // 137 DreadPlate
-    {0, EmptyList},  // 138 IronPlate
-    {0, EmptyList},  // 139 BigRoot
+    {0, EventAddFlamePlate},  // 123
+    {0, EventAddSplashPlate},  // 124
+    {0, EventAddZapPlate},  // 125
+    {0, EventAddMeadowPlate},  // 126
+    {0, EventAddIciclePlate},  // 127
+    {0, EventAddFistPlate},  // 128
+    {0, EventAddToxicPlate},  // 129
+    {0, EventAddEarthPlate},  // 130
+    {0, EventAddSkyPlate},  // 131
+    {0, EventAddMindPlate},  // 132
+    {0, EventAddInsectPlate},  // 133
+    {0, EventAddStonePlate},  // 134
+    {0, EventAddSpookyPlate},  // 135
+    {0, EventAddDracoPlate},  // 136
+    {0, EventAddDreadPlate},  // 137
+    {0, EventAddIronPlate},  // 138
+    {0, EventAddBigRoot},  // 139
     {0, EmptyList},  // 140 SmokeBall
     {0, EmptyList},  // 141 AmuletCoin
     {0, EmptyList},  // 142 AmuletCoin
-    {0, EmptyList},  // 143 ZevethaOrb
+    {0, EventAddZevethaOrb},  // 143
     {0, EmptyList},  // 144 FloatStone
     {0, EmptyList},  // 145 Bybagrum
     {0, EmptyList},  // 146 RockyHelmet
