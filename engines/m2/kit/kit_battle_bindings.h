@@ -413,6 +413,32 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_item_power_sHandlersAdamantOrb", {{56, "EVENT_MOVE_POWER"}}});
     b.push_back({"btl_item_power_sHandlersZevethaOrb", {{56, "EVENT_MOVE_POWER"}}});
     b.push_back({"btl_item_power_sHandlersBigRoot", {{140, "EVENT_CALC_DRAIN_AMOUNT"}}});
+    // Stat modifier items (btl_item_stat): the attacking and defending
+    // stats, the speed, the floating check and the weight; the choice lock
+    // once a move is recorded, and its end when the item is about to change.
+    b.push_back({"btl_item_stat_sHandlersLightBall", {{59, "EVENT_ATTACKER_POWER"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_stat_sHandlersThickClub", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_item_stat_sHandlersDeepSeaTooth", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_item_stat_sHandlersDeepSeaScale", {{60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_item_stat_sHandlersMetalPowder", {{60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_item_stat_sHandlersQuickPowder", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersSoulDew", {{59, "EVENT_ATTACKER_POWER"}, {60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_item_stat_sHandlersChoiceBand",
+                 {{35, "EVENT_AFTER_MOVE_RECORDED"}, {156, "EVENT_ITEM_SET_DECIDE"}, {59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_item_stat_sHandlersChoiceSpecs",
+                 {{35, "EVENT_AFTER_MOVE_RECORDED"}, {156, "EVENT_ITEM_SET_DECIDE"}, {59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_item_stat_sHandlersChoiceScarf",
+                 {{35, "EVENT_AFTER_MOVE_RECORDED"}, {156, "EVENT_ITEM_SET_DECIDE"}, {19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersBybagrum", {{60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_item_stat_sHandlersMachoBrace", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerBracer", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerBelt", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerLens", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerBand", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerAnklet", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerWeight", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersIronBall", {{19, "EVENT_CALCULATE_SPEED"}, {18, "EVENT_CHECK_FLOATING"}}});
+    b.push_back({"btl_item_stat_sHandlersFloatStone", {{123, "EVENT_GET_WEIGHT_RATIO"}}});
 
     // ---- field, side and position effect handler lists (btl_field_effect,
     // btl_side_effect, btl_pos_effect); a handler named by its role takes

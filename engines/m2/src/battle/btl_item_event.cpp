@@ -14,6 +14,7 @@
 #include "m2/btl_item_power.h"
 #include "m2/btl_item_recover.h"
 #include "m2/btl_item_resist.h"
+#include "m2/btl_item_stat.h"
 #include "m2/btl_item_status.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
@@ -81,7 +82,7 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddWhiteHerb},  // 45
     {0, EventAddMentalHerb},  // 46
     {0, EmptyList},  // 47 BrightPowder
-    {0, EmptyList},  // 48 MachoBrace
+    {0, EventAddMachoBrace},  // 48
     {0, EmptyList},  // 49 QuickClaw
     {0, EmptyList},  // 50 LaggingTail
     {0, EmptyList},  // 51 LaggingTail
@@ -93,19 +94,19 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 57 LaxIncense
     {0, EventAddMuscleBand},  // 58
     {0, EventAddWiseGlasses},  // 59
-    {0, EmptyList},  // 60 DeepSeaTooth
-    {0, EmptyList},  // 61 DeepSeaScale
-    {0, EmptyList},  // 62 MetalPowder
-    {0, EmptyList},  // 63 QuickPowder
-    {0, EmptyList},  // 64 LightBall
+    {0, EventAddDeepSeaTooth},  // 60
+    {0, EventAddDeepSeaScale},  // 61
+    {0, EventAddMetalPowder},  // 62
+    {0, EventAddQuickPowder},  // 63
+    {0, EventAddLightBall},  // 64
     {0, EmptyList},  // 65 LuckyPunch
     {0, EmptyList},  // 66 Stick
-    {0, EmptyList},  // 67 SoulDew
-    {0, EmptyList},  // 68 ThickClub
-    {0, EmptyList},  // 69 ChoiceBand
+    {0, EventAddSoulDew},  // 67
+    {0, EventAddThickClub},  // 68
+    {0, EventAddChoiceBand},  // 69
     {0, EmptyList},  // 70 BlackSludge
-    {0, EmptyList},  // 71 ChoiceSpecs
-    {0, EmptyList},  // 72 ChoiceScarf
+    {0, EventAddChoiceSpecs},  // 71
+    {0, EventAddChoiceScarf},  // 72
     {0, EventAddSilverPowder},  // 73
     {0, EventAddSoftSand},  // 74
     {0, EventAddHardStone},  // 75
@@ -143,19 +144,19 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 107 FlameOrb
     {0, EventAddLustrousOrb},  // 108
     {0, EventAddAdamantOrb},  // 109
-    {0, EmptyList},  // 110 IronBall
+    {0, EventAddIronBall},  // 110
     {0, EmptyList},  // 111 DestinyKnot
     {0, EmptyList},  // 112 IcyRock
     {0, EmptyList},  // 113 SmoothRock
     {0, EmptyList},  // 114 HeatRock
     {0, EmptyList},  // 115 DampRock
     {0, EmptyList},  // 116 StickyBarb
-    {0, EmptyList},  // 117 PowerBracer
-    {0, EmptyList},  // 118 PowerBelt
-    {0, EmptyList},  // 119 PowerLens
-    {0, EmptyList},  // 120 PowerBand
-    {0, EmptyList},  // 121 PowerAnklet
-    {0, EmptyList},  // 122 PowerWeight
+    {0, EventAddPowerBracer},  // 117
+    {0, EventAddPowerBelt},  // 118
+    {0, EventAddPowerLens},  // 119
+    {0, EventAddPowerBand},  // 120
+    {0, EventAddPowerAnklet},  // 121
+    {0, EventAddPowerWeight},  // 122
     {0, EventAddFlamePlate},  // 123
     {0, EventAddSplashPlate},  // 124
     {0, EventAddZapPlate},  // 125
@@ -177,8 +178,8 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 141 AmuletCoin
     {0, EmptyList},  // 142 AmuletCoin
     {0, EventAddZevethaOrb},  // 143
-    {0, EmptyList},  // 144 FloatStone
-    {0, EmptyList},  // 145 Bybagrum
+    {0, EventAddFloatStone},  // 144
+    {0, EventAddBybagrum},  // 145
     {0, EmptyList},  // 146 RockyHelmet
     {0, EmptyList},  // 147 AirBalloon
     {0, EmptyList},  // 148 RedCard
