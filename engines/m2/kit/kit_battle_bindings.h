@@ -439,6 +439,42 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_item_stat_sHandlersPowerWeight", {{19, "EVENT_CALCULATE_SPEED"}}});
     b.push_back({"btl_item_stat_sHandlersIronBall", {{19, "EVENT_CALCULATE_SPEED"}, {18, "EVENT_CHECK_FLOATING"}}});
     b.push_back({"btl_item_stat_sHandlersFloatStone", {{123, "EVENT_GET_WEIGHT_RATIO"}}});
+    // Gems (btl_item_gem): the decision at the start of the damage
+    // processing, the boost at the move's power, the end after the damage.
+    b.push_back({"btl_item_gem_sHandlersFireGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersWaterGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersElectricGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersGrassGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersIceGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersFightingGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersPoisonGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersGroundGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersFlyingGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersPsychicGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersBugGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersRockGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersGhostGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersDragonGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersDarkGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersSteelGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersNormalGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
 
     // ---- field, side and position effect handler lists (btl_field_effect,
     // btl_side_effect, btl_pos_effect); a handler named by its role takes

@@ -10,6 +10,7 @@
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
+#include "m2/btl_item_gem.h"
 #include "m2/btl_item_pinch.h"
 #include "m2/btl_item_power.h"
 #include "m2/btl_item_recover.h"
@@ -188,23 +189,23 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 151 AbsorbBulb
     {0, EmptyList},  // 152 CellBattery
     {0, EmptyList},  // 153 EjectButton
-    {0, EmptyList},  // 154 FireGem
-    {0, EmptyList},  // 155 WaterGem
-    {0, EmptyList},  // 156 ElectricGem
-    {0, EmptyList},  // 157 GrassGem
-    {0, EmptyList},  // 158 IceGem
-    {0, EmptyList},  // 159 FightingGem
-    {0, EmptyList},  // 160 PoisonGem
-    {0, EmptyList},  // 161 GroundGem
-    {0, EmptyList},  // 162 FlyingGem
-    {0, EmptyList},  // 163 PsychicGem
-    {0, EmptyList},  // 164 BugGem
-    {0, EmptyList},  // 165 RockGem
-    {0, EmptyList},  // 166 GhostGem
-    {0, EmptyList},  // 167 DragonGem
-    {0, EmptyList},  // 168 DarkGem
-    {0, EmptyList},  // 169 SteelGem
-    {0, EmptyList},  // 170 NormalGem
+    {0, EventAddFireGem},  // 154
+    {0, EventAddWaterGem},  // 155
+    {0, EventAddElectricGem},  // 156
+    {0, EventAddGrassGem},  // 157
+    {0, EventAddIceGem},  // 158
+    {0, EventAddFightingGem},  // 159
+    {0, EventAddPoisonGem},  // 160
+    {0, EventAddGroundGem},  // 161
+    {0, EventAddFlyingGem},  // 162
+    {0, EventAddPsychicGem},  // 163
+    {0, EventAddBugGem},  // 164
+    {0, EventAddRockGem},  // 165
+    {0, EventAddGhostGem},  // 166
+    {0, EventAddDragonGem},  // 167
+    {0, EventAddDarkGem},  // 168
+    {0, EventAddSteelGem},  // 169
+    {0, EventAddNormalGem},  // 170
     {0, nullptr},    // 171: never matches
 };
 QZ_ASSET(QZ_GAME_CODE, "btl_item_event_sItemEventAddTable", sItemEventAddTable, "u32,ptr")
