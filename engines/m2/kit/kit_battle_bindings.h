@@ -475,6 +475,23 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
     b.push_back({"btl_item_gem_sHandlersNormalGem",
                  {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    // Accuracy, critical, priority, flinch and endure items (btl_item_hit):
+    // the move's accuracy, the critical check, the bracket check, the flinch
+    // chance, the endure check and its use.
+    b.push_back({"btl_item_hit_sHandlersBrightPowder", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_item_hit_sHandlersLaxIncense", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_item_hit_sHandlersWideLens", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_item_hit_sHandlersZoomLens", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_item_hit_sHandlersScopeLens", {{54, "EVENT_CHECK_CRITICAL"}}});
+    b.push_back({"btl_item_hit_sHandlersLuckyPunch", {{54, "EVENT_CHECK_CRITICAL"}}});
+    b.push_back({"btl_item_hit_sHandlersStick", {{54, "EVENT_CHECK_CRITICAL"}}});
+    b.push_back({"btl_item_hit_sHandlersQuickClaw", {{15, "EVENT_CHECK_SPECIAL_PRIORITY"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_hit_sHandlersLaggingTail", {{15, "EVENT_CHECK_SPECIAL_PRIORITY"}}});
+    b.push_back({"btl_item_hit_sHandlersKingsRock", {{108, "EVENT_GET_FLINCH_CHANCE"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_hit_sHandlersRazorFang", {{108, "EVENT_GET_FLINCH_CHANCE"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_hit_sHandlersFocusSash", {{116, "EVENT_CHECK_ENDURE"}, {117, "EVENT_ENDURE_USED"}}});
+    b.push_back({"btl_item_hit_sHandlersFocusBand",
+                 {{116, "EVENT_CHECK_ENDURE"}, {117, "EVENT_ENDURE_USED"}, {114, "EVENT_EQUIP_ITEM"}}});
 
     // ---- field, side and position effect handler lists (btl_field_effect,
     // btl_side_effect, btl_pos_effect); a handler named by its role takes

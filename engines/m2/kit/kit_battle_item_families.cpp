@@ -37,6 +37,11 @@ const HeldItem kItems[] = {
     // the orbs +20 % (the fixed one's 50 unread) and the drain booster +30 %.
     {458, 10, 0}, {459, 10, 0}, {498, 20, 0}, {499, 30, 0}, {500, 20, 0},
     {508, 20, 0}, {509, 20, 0}, {112, 50, 0}, {539, 30, 0},
+    // Hit items: the evasion items take 10 % and 20 %, the lenses add 10 %
+    // and 20 %, the claw acts one time in five, the flinch items one in ten,
+    // the band endures one in ten; the claw and the band are kept.
+    {447, 10, 0}, {457, 20, 0}, {454, 10, 0}, {456, 20, 0}, {449, 20, 0},
+    {452, 10, 0}, {483, 10, 0}, {497, 10, 0},
 };
 
 } // namespace

@@ -158,7 +158,7 @@ TEST_F(PinchItems, ThePriorityBerryPutsItsHolderFirstUnlessTheBracketIsFixed) {
   Begin();
   v = Hold(LEAD, SLOPEI);
   Health(LEAD, 100, 25);
-  const BattleEventHandlerRow rows[] = {{EVENT_CHECK_SPECIAL_PRIORITY, FixBracket}};
+  static const BattleEventHandlerRow rows[] = {{EVENT_CHECK_SPECIAL_PRIORITY, FixBracket}};
   BattleEvent_AddItem(EVENT_FACTOR_ABILITY, 7, 5, 0, LEAD, rows, 1);
   EXPECT_EQ(ServerEvent_CheckSpecialPriority(F(), v), 1u);
   EXPECT_EQ(GetBattleVrenHeldItem(v), RowItem(SLOPEI)) << "the rewrite failed: kept";

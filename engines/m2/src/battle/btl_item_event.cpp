@@ -11,6 +11,7 @@
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
 #include "m2/btl_item_gem.h"
+#include "m2/btl_item_hit.h"
 #include "m2/btl_item_pinch.h"
 #include "m2/btl_item_power.h"
 #include "m2/btl_item_recover.h"
@@ -82,17 +83,17 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddTeikrexBerry},  // 44
     {0, EventAddWhiteHerb},  // 45
     {0, EventAddMentalHerb},  // 46
-    {0, EmptyList},  // 47 BrightPowder
+    {0, EventAddBrightPowder},  // 47
     {0, EventAddMachoBrace},  // 48
-    {0, EmptyList},  // 49 QuickClaw
-    {0, EmptyList},  // 50 LaggingTail
-    {0, EmptyList},  // 51 LaggingTail
-    {0, EmptyList},  // 52 KingsRock
-    {0, EmptyList},  // 53 ScopeLens
-    {0, EmptyList},  // 54 WideLens
-    {0, EmptyList},  // 55 ScopeLens
-    {0, EmptyList},  // 56 ZoomLens
-    {0, EmptyList},  // 57 LaxIncense
+    {0, EventAddQuickClaw},  // 49
+    {0, EventAddLaggingTail},  // 50
+    {0, EventAddLaggingTail},  // 51
+    {0, EventAddKingsRock},  // 52
+    {0, EventAddScopeLens},  // 53
+    {0, EventAddWideLens},  // 54
+    {0, EventAddScopeLens},  // 55
+    {0, EventAddZoomLens},  // 56
+    {0, EventAddLaxIncense},  // 57
     {0, EventAddMuscleBand},  // 58
     {0, EventAddWiseGlasses},  // 59
     {0, EventAddDeepSeaTooth},  // 60
@@ -100,8 +101,8 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddMetalPowder},  // 62
     {0, EventAddQuickPowder},  // 63
     {0, EventAddLightBall},  // 64
-    {0, EmptyList},  // 65 LuckyPunch
-    {0, EmptyList},  // 66 Stick
+    {0, EventAddLuckyPunch},  // 65
+    {0, EventAddStick},  // 66
     {0, EventAddSoulDew},  // 67
     {0, EventAddThickClub},  // 68
     {0, EventAddChoiceBand},  // 69
@@ -118,7 +119,7 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddMetalCoat},  // 80
     {0, EventAddMysticWater},  // 81
     {0, EventAddSharpBeak},  // 82
-    {0, EmptyList},  // 83 RazorFang
+    {0, EventAddRazorFang},  // 83
     {0, EventAddPoisonBarb},  // 84
     {0, EventAddNeverMeltIce},  // 85
     {0, EventAddSpellTag},  // 86
@@ -131,8 +132,8 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddWaveIncense},  // 93
     {0, EventAddSeaIncense},  // 94
     {0, EventAddRoseIncense},  // 95
-    {0, EmptyList},  // 96 FocusSash
-    {0, EmptyList},  // 97 FocusBand
+    {0, EventAddFocusSash},  // 96
+    {0, EventAddFocusBand},  // 97
     {0, EventAddExpertBelt},  // 98
     {0, EventAddLifeOrb},  // 99
     {0, EventAddMetronomeItem},  // 100

@@ -68,6 +68,7 @@ set(M2_BATTLE
   src/battle/btl_ability_stat.cpp
   src/battle/btl_item_event.cpp
   src/battle/btl_item_gem.cpp
+  src/battle/btl_item_hit.cpp
   src/battle/btl_item_pinch.cpp
   src/battle/btl_item_power.cpp
   src/battle/btl_item_recover.cpp
