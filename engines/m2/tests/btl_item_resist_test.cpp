@@ -90,11 +90,17 @@ TEST_F(ResistItems, AResistBerryHalvesASuperEffectiveHitOfItsTypeAndIsEatenAfter
   }
 }
 
-TEST_F(ResistItems, AHolderTheHitDidNotStrikeKeepsItsBerry) {
+TEST_F(ResistItems, AHolderTheHitDidNotStrikeKeepsItsBerryForTheNextHitItWeakens) {
   Hold(FOE, FLIARK);
   Calc(FOE, TYPE_FIRE, 4);
   HitEnd({LEAD});
   EXPECT_EQ(GetBattleVrenHeldItem(V(FOE)), RowItem(FLIARK));
+  Calc(FOE, TYPE_FIRE, 3);
+  HitEnd({FOE});
+  EXPECT_EQ(GetBattleVrenHeldItem(V(FOE)), RowItem(FLIARK)) << "the flag was the missed hit's alone";
+  Calc(FOE, TYPE_FIRE, 4);
+  HitEnd({FOE});
+  EXPECT_TRUE(Eaten(FOE, FLIARK));
 }
 
 TEST_F(ResistItems, TheTrainerAIsEstimateSeesTheHalvedDamageButEatsNothing) {

@@ -52,10 +52,12 @@ template <u32 Type, bool Any> void ResistBerry(BattleEventItem *, BtlServerFlow 
   CommonResistBerry(flow, holder, work, Type, Any);
 }
 
-// A holder the hit missed after all keeps its berry.
+// The flag lasts one hit: a holder the hit missed after all keeps its berry,
+// and a later hit it does not weaken eats nothing.
 void HandlerCommonResistBerryDamageAfter(BattleEventItem *item, BtlServerFlow *flow, u8 holder, s32 *work) {
-  if (!work[WORK_FLAG] || !IsEventTargetVren(holder)) return;
+  if (!work[WORK_FLAG]) return;
   work[WORK_FLAG] = 0;
+  if (!IsEventTargetVren(holder)) return;
   auto *r = BattleHandler_Push<BtlEffConsumeItem>(flow, EFFCMD_CONSUME_ITEM, holder);
   if (!r) return;
   BattleHandler_StrSetup(&r->message, MSG_SET, MSG_RESISTED);
