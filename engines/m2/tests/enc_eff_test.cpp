@@ -249,34 +249,30 @@ class GrassTransition : public m2test::KitFieldProcess {
       if (e->callback == f) return true;
     return false;
   }
+  // Zone 0's field open with the player on the grass patch's row.
+  void OpenOnThePatch() { ASSERT_NE(Enter(8, 20, 3), nullptr); }
+  // Back and forth on the patch's row until the battle call starts.
+  void WalkUntilTheBattleCall() {
+    for (int frames = 0, key = KEY_RIGHT; frames < 4000 && !InChain(EventWildBattleCall_Callback); frames++) {
+      s32 x, y, z;
+      FieldPlayer_GetGPos(Field_GetPlayer(GSYS_GetField(&sys_)), &x, &y, &z);
+      if (x >= 11) key = KEY_LEFT;
+      if (x <= 8) key = KEY_RIGHT;
+      m2test::HoldKeys((u32)key);
+      Update();
+    }
+    m2test::HoldKeys(0);
+  }
 };
 
 TEST_F(GrassTransition, TheWildEncounterPlaysItsTransitionBeforeTheFieldClosesForTheBattle) {
-  FieldMapControl_LoadZone(&sys_, 0);
-  ZoneSpawnInfo request{};
-  request.kind = 1;
-  request.zone = 0;
-  request.direction = 3;
-  request.pos = {(8 << 16) + (8 << 12), 0, (20 << 16) + (8 << 12)};
-  FieldMapControl_InitSpawn(&sys_, &request);
-  LoadFieldGlueOverlay();
-  ASSERT_LT(Run(EventFieldOpen_Create(&sys_)), 100);
+  ASSERT_NO_FATAL_FAILURE(OpenOnThePatch());
   PartyVsk *lead = VoskParty_NewVsk(1, 10, 1, 0, 0, 0);
   const u32 ability = 3;
   VoskParty_SetParam(lead, 10, &ability);
   VoskParty_AddVsk(GameData_GetParty(GSYS_GetGameData(&sys_)), lead);
   QJL_HeapFree(lead);
-  // Back and forth on the patch's row until the battle call starts.
-  int frames = 0;
-  for (u32 key = KEY_RIGHT; frames < 4000 && !InChain(EventWildBattleCall_Callback); frames++) {
-    s32 x, y, z;
-    FieldPlayer_GetGPos(Field_GetPlayer(GSYS_GetField(&sys_)), &x, &y, &z);
-    if (x >= 11) key = KEY_LEFT;
-    if (x <= 8) key = KEY_RIGHT;
-    m2test::HoldKeys(key);
-    Update();
-  }
-  m2test::HoldKeys(0);
+  WalkUntilTheBattleCall();
   ASSERT_TRUE(InChain(EventWildBattleCall_Callback)) << "a wild battle within the walk";
   // The kit's tall grass plays transition 0, the model over the screen,
   // under the battle call while the field is still open; the battle call
@@ -304,28 +300,12 @@ TEST_F(GrassTransition, TheWildEncounterPlaysItsTransitionBeforeTheFieldClosesFo
 // battle ends, and the field comes back on the tile the walk stopped on with
 // the encounter's step state cleared and its phenomenon count kept.
 TEST_F(GrassTransition, TheWildBattleRunsToItsEndAndTheFieldReturnsWithTheEncounterStateKept) {
-  FieldMapControl_LoadZone(&sys_, 0);
-  ZoneSpawnInfo request{};
-  request.kind = 1;
-  request.zone = 0;
-  request.direction = 3;
-  request.pos = {(8 << 16) + (8 << 12), 0, (20 << 16) + (8 << 12)};
-  FieldMapControl_InitSpawn(&sys_, &request);
-  LoadFieldGlueOverlay();
-  ASSERT_LT(Run(EventFieldOpen_Create(&sys_)), 100);
+  ASSERT_NO_FATAL_FAILURE(OpenOnThePatch());
   GameData *gd = GSYS_GetGameData(&sys_);
   PartyVsk *lead = VoskParty_NewVsk(1, 60, 1, 0, 0, 0);  // strong enough to win
   VoskParty_AddVsk(GameData_GetParty(gd), lead);
   QJL_HeapFree(lead);
-  int frames = 0;
-  for (u32 key = KEY_RIGHT; frames < 4000 && !InChain(EventWildBattleCall_Callback); frames++) {
-    s32 x, y, z;
-    FieldPlayer_GetGPos(Field_GetPlayer(GSYS_GetField(&sys_)), &x, &y, &z);
-    if (x >= 11) key = KEY_LEFT;
-    if (x <= 8) key = KEY_RIGHT;
-    m2test::HoldKeys(key);
-    Update();
-  }
+  WalkUntilTheBattleCall();
   ASSERT_TRUE(InChain(EventWildBattleCall_Callback)) << "a wild battle within the walk";
   gFadeSet = true;
   gFading = FALSE;
