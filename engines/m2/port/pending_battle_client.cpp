@@ -12,10 +12,15 @@
 #include "m2/btl_adapter.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_client.h"
+#include "m2/btl_client_ai.h"
+#include "m2/btl_client_replace.h"
+#include "m2/btl_rule_lists.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_vren.h"
+#include "m2/btlv_core.h"
+#include "m2/vsk.h"
 
 namespace QZ_NS {
 
@@ -31,6 +36,24 @@ QZ_MACHBSS static u8 sScripted[BTL_CLIENTS][SCRIPTED_BYTES];
 // What client 0 was sent, as the tests' receive hook writes it.
 QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
+// What the view's questions answer, first in first out, as the tests queue
+// them: the yes/no buttons (default 0, the first), the rotation directions
+// (default 1, keep the front) and the party list's choices (255 declines;
+// by default the first living bench members).
+struct BtlViewAnswers {
+  u8 values[8];
+  u8 count;
+  u8 read;
+};
+QZ_MACHBSS BtlViewAnswers gBtlYesNoAnswers;
+QZ_MACHBSS BtlViewAnswers gBtlRotationAnswers;
+QZ_MACHBSS BtlViewAnswers gBtlPartyListAnswers;
+// The party list the stand-in answers: its request, selection and first position.
+QZ_MACHBSS static const VoskListCmd *sListRequest;
+QZ_MACHBSS static VoskSelect *sListSelect;
+QZ_MACHBSS static u32 sListCursor;
+QZ_MACHBSS static u8 sListQuit;
+QZ_MACHBSS static u16 sYesNoFirst;
 
 struct BtlRecorder {
   u8 data[BTL_REC_BUFFER];
@@ -62,6 +85,17 @@ void AnswerFight(BattleClient *client) {
     PutWord(client, count, BTL_ACTION_FIGHT | target << 4 | (u32)move << 7);
   }
   Reply(client, count);
+}
+
+BOOL NextAnswer(BtlViewAnswers &answers, u8 *out) {
+  if (answers.read >= answers.count || answers.read >= sizeof answers.values) return FALSE;
+  *out = answers.values[answers.read++];
+  return TRUE;
+}
+
+BOOL CanListedBattle(VoskParty *party, u32 i) {
+  PartyVsk *c = party && i < VoskParty_GetVskCount(party) ? VoskParty_GetVsk(party, i) : nullptr;
+  return c && !VoskParty_GetParam(c, 76, nullptr) && VoskParty_GetParam(c, 160, nullptr) > 0;
 }
 
 BOOL AnswerSelection(BattleClient *client) {
@@ -139,28 +173,117 @@ BOOL AnswerFromRecording(BattleClient *client) {
 BOOL BattleClient_PlayerSelectAction(BattleClient *client, u32 *) { return AnswerSelection(client); }
 // Stand in for the AI's selection: the scripted reply, else the first move.
 BOOL AISelectAction(BattleClient *client, u32 *) { return AnswerSelection(client); }
-// Stand in for the player's replacement after a faint: the first living bench member.
-BOOL BattleClient_PlayerSelectChangeVoskFainted(BattleClient *client, u32 *) { return AnswerChange(client); }
-// Stand in for the player's replacement mid-turn: the first living bench member.
-BOOL BattleClient_PlayerSelectChangeVoskMidTurn(BattleClient *client, u32 *) { return AnswerChange(client); }
 // Stand in for the AI's replacement: the first living bench member.
 BOOL AISelectChangeVosk(BattleClient *client, u32 *) { return AnswerChange(client); }
-// Stand in for the use-next question: no.
-BOOL BattleClient_PlayerConfirmUseNextVosk(BattleClient *client, u32 *) {
-  client->useNextAnswer = 0;
-  BattleClient_SetReturnData(client, &client->useNextAnswer, 1);
-  return TRUE;
-}
-// Stand in for the shift question: no switch (the dummy reply).
-BOOL BattleClient_PlayerConfirmShiftSwitch(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the rotation screen: the dummy reply.
-BOOL BattleClient_PlayerSelectRotation(BattleClient *, u32 *) { return TRUE; }
 // Stand in for the AI's rotation: the dummy reply.
 BOOL BattleClient_AISelectRotation(BattleClient *, u32 *) { return TRUE; }
 
+// ---- what the action selection gives
+// Stand in for the command timer: restarted with a limit.
+void BattleClient_StartCmdLimitTimer(BattleClient *client) {
+  if (client->commandTimeLimit) client->commandTimeUp = 0;
+}
+// Stand in for the command timer: nothing shown.
+void BattleClient_HideCmdLimitTimer(BattleClient *) {}
+// Stand in for the command timer: up when its flag is set.
+BOOL CheckIfOverCmdLimit(BattleClient *client) { return client->commandTimeUp != 0; }
+
+// ---- what the view gives to the client's questions
+// Stand in for the message description: kind and id, no arguments, wait 80.
+void Btlv_StringParam_Setup(Btlv_StringParam *param, u8 kind, u16 id) {
+  std::memset(param, 0, sizeof *param);
+  param->id = id;
+  param->kindAndCount = kind & 0xF;
+  param->wait = BTLV_STR_WAIT_DEFAULT;
+}
+// Stand in for the message description: up to nine arguments.
+void Btlv_StringParam_AddArg(Btlv_StringParam *param, s32 value) {
+  const u32 n = param->kindAndCount >> 4;
+  if (n >= BTLV_STR_ARGS) return;
+  param->args[n] = value;
+  param->kindAndCount = (u8)((n + 1) << 4 | (param->kindAndCount & 0xF));
+}
+// Stand in for the message description: the wait.
+void Btlv_StringParam_SetWait(Btlv_StringParam *param, u8 wait) { param->wait = wait; }
+// Stand in for the view's message: nothing printed.
+void BtlvCore_StartMsg(BtlvCore *, const Btlv_StringParam *) {}
+// Stand in for the view's message: finished at once.
+BOOL BtlvCore_IsMsgJustDone(BtlvCore *) { return TRUE; }
+// Stand in for the waiting message: nothing shown.
+void BtlvCore_StartWaitMsg(BtlvCore *) {}
+// Stand in for the waiting message: done at once.
+BOOL BtlvCore_IsWaitMsgDone(BtlvCore *) { return TRUE; }
+// Stand in for the yes/no page: nothing shown; the question is remembered.
+void BtlvCore_ShowYesNo(BtlvCore *, const Btlv_StringParam *first, const Btlv_StringParam *, BOOL) {
+  sYesNoFirst = first ? first->id : 0;
+}
+// Stand in for the yes/no page: the queued answer, else the one that keeps
+// the battle as it is (send the next creature, decline the switch offer,
+// whose first button is UI text 6).
+BOOL BtlvCore_PollYesNo(BtlvCore *, u32 *answer) {
+  u8 a = sYesNoFirst == 6 ? 1 : 0;
+  NextAnswer(gBtlYesNoAnswers, &a);
+  *answer = a;
+  return TRUE;
+}
+// Stand in for the rotation page: nothing shown.
+void BtlvCore_ShowRotationScreen(BtlvCore *) {}
+// Stand in for the rotation page: the queued direction, else 1.
+BOOL BtlvCore_PollRotationInput(BtlvCore *, u8 *direction) {
+  if (!NextAnswer(gBtlRotationAnswers, direction)) *direction = 1;
+  return TRUE;
+}
+// Stand in for the rotation page: nothing to hide.
+void BtlvCore_HideRotationScreen(BtlvCore *) {}
+// Stand in for the party list: remembers what it was asked.
+void BattleClientCmd_StartVoskList(BtlvCore *, const VoskListCmd *request, u32 cursor, u32, VoskSelect *select) {
+  sListRequest = request;
+  sListSelect = select;
+  sListCursor = cursor;
+  sListQuit = 0;
+  if (select) select->selecting = 1;
+}
+// Stand in for the party list: closes at once with the queued choices, else
+// the first living members not on the field; a quit chooses nothing.
+BOOL BattleClientCmd_WaitVoskSelect(BtlvCore *) {
+  VoskSelect *select = sListSelect;
+  if (!select || !sListRequest) return TRUE;
+  select->selecting = 0;
+  if (sListQuit) return TRUE;
+  u8 taken[BTL_PARTY_MAX] = {};
+  for (u32 k = 0; k < select->maximum; k++) {
+    u8 pick = 255;
+    if (!NextAnswer(gBtlPartyListAnswers, &pick)) {
+      for (u32 i = 0; i < BTL_PARTY_MAX && pick == 255; i++)
+        if (sListRequest->slotStates[i] != VOSK_SLOT_ON_FIELD && !taken[i] && CanListedBattle(sListRequest->party, i))
+          pick = (u8)i;
+    }
+    if (pick >= BTL_PARTY_MAX) break;
+    taken[pick] = 1;
+    VoskSelect_Push(select, sListCursor + k, pick);
+  }
+  sListSelect = nullptr;
+  return TRUE;
+}
+// Stand in for the party list: the next wait closes it without a choice.
+void BattleClientCmd_QuitVoskSelect(BtlvCore *) { sListQuit = 1; }
+// Stand in for the harness's party-list hook: opens the list.
+void PortSweep_VoskList(BtlvCore *view, const VoskListCmd *request, u32 posIndex, BOOL switchingBarred,
+                        VoskSelect *select) {
+  BattleClientCmd_StartVoskList(view, request, posIndex, switchingBarred, select);
+}
+
+// ---- what the AI's own unit gives
+// Stand in for the bench count: the members behind the front that can battle.
+u32 GetNumBattleReadyPartyVrens(BattleClient *client, u8 *out) {
+  const u32 first = GetNumVrensOnField(BtlSetup_GetBattleStyle(client->mainModule), client->positions);
+  u32 n = 0;
+  for (u32 i = first; i < GetNumVrensInParty(client->party); i++)
+    if (CanVoskelBattle(BattleParty_GetVren(client->party, i))) out[n++] = (u8)i;
+  return n;
+}
+
 // ---- the recorded battle's player
-// Stand in for the playback's rotation: the dummy reply.
-BOOL BattleClient_RecPlaySelectRotation(BattleClient *, u32 *) { return TRUE; }
 // Stand in for the playback's selection: the recording's actions.
 BOOL RecPlaySelectAction(BattleClient *client, u32 *) { return AnswerFromRecording(client); }
 // Stand in for the playback's replacements: the recording's actions.

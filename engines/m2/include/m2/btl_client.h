@@ -7,6 +7,7 @@
 #include "m2/btl_field.h"
 #include "m2/btl_main.h"
 #include "m2/btl_svflow.h"
+#include "m2/btlv_core.h"
 #include "m2/heap.h"
 #include "m2/random.h"
 
@@ -230,7 +231,6 @@ const void *BtlRecorder_GetData(BtlRecorder *recorder, u32 *size);
 u8 BtlRec_GetCmdCheckReq(const void *chunk);
 BOOL PortSweep_Send(BattleClient *client, BtlAdapter *adapter, const void *reply, u32 length);
 u32 PortSweep_ReadCmd(BattleClient *client, BtlServerCmdQueue *queue, s32 *args);
-enum : u32 { VC_BATTLE_START = 0, VC_CAPTURE_DEMO = 1 };
 void BtlvCore_StartCommand(BtlvCore *core, u32 command);
 BOOL BtlvCore_WaitCommand(BtlvCore *core);
 void BtlvCore_CreateTimer(BtlvCore *core, u32 commandLimit, u32 gameLimit);
