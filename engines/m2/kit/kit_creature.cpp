@@ -217,6 +217,7 @@ Bytes ItemArchive() {
   BattleKitHandlerItems(members);
   BattleKitExpItems(members);
   BattleKitBagItems(members);
+  BattleKitAIItems(members);
   return romfix::Varc(members);
 }
 
@@ -564,6 +565,7 @@ std::vector<romfix::File> TrainerArchives() {
   data[660] = TrainerRecord(0, 7, 0, 0);
   data[661] = TrainerRecord(0, 9, 0, 0);
   BattleKitTrainers(data, parties, TrainerRecord, TrainerEntry);
+  BattleKitAITrainers(data);
   BattleKitWholeBattle(parties);
   Bytes lines = U16s({1, 0, 1, 2, 2, 1, 4, 0});
   Bytes index = U16s({0, 0, 8, 12, 12, 16, 16, 16, 16});

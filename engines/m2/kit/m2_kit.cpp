@@ -73,6 +73,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleFlowTablesF(t);
   BattleDisplayTables(t);
   BattleClientTables(t);
+  BattleAITables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);

@@ -1,14 +1,15 @@
 // Least forms of what the battle client asks of the subsystems after it, one
-// per operation. The player's and the AI's selection answer with the replies
-// the tests queue, else the first move with PP at its automatic target;
-// replacements take the first living bench member per listed position. A
-// playback answers from the recording. Views, exits and the playback's
+// per operation. The player's selection answers with the replies the tests
+// queue, else the first move with PP at its automatic target; the trainer AI
+// machine takes its creature's first usable move. A playback answers from
+// the recording. Views, exits and the playback's
 // control finish at once; the recorder keeps the blocks it is sent.
 
 #include <cstring>
 
 #include "base/machine_mem.h"
 
+#include "m2/btl_action.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_client.h"
@@ -111,31 +112,6 @@ BOOL AnswerSelection(BattleClient *client) {
   return TRUE;
 }
 
-// The first able creature not in front and not chosen yet, per listed position of the client.
-BOOL AnswerChange(BattleClient *client) {
-  const void *data = nullptr;
-  const u32 length = BtlAdapter_GetRecvData(client->adapter, &data);
-  const u8 *positions = (const u8 *)data;
-  BtlMainWork *work = client->mainModule;
-  u8 chosen[BTL_PARTY_MAX] = {};
-  u32 count = 0;
-  for (u32 k = 0; positions && k < length; k++) {
-    if (GetClientIDFromPos(work, positions[k]) != client->clientId) continue;
-    const u32 slot = GetPosIndexInClient(work, positions[k]);
-    u32 pick = BTL_PARTY_MAX;
-    for (u32 i = client->positions; i < GetNumVrensInParty(client->party) && pick == BTL_PARTY_MAX; i++)
-      if (!chosen[i] && CanVoskelBattle(BattleParty_GetVren(client->party, i))) pick = i;
-    if (pick == BTL_PARTY_MAX) {
-      PutWord(client, count, BTL_ACTION_SWITCH | slot << 4 | 1u << 10);
-    } else {
-      chosen[pick] = 1;
-      PutWord(client, count, BTL_ACTION_SWITCH | slot << 4 | pick << 7);
-    }
-  }
-  if (count) Reply(client, count);
-  return TRUE;
-}
-
 // The next actions chunk of the recording, through the server's reading of
 // it; a chunk that fails, or none left, cancels the playback.
 BOOL AnswerFromRecording(BattleClient *client) {
@@ -168,15 +144,9 @@ BOOL AnswerFromRecording(BattleClient *client) {
 
 } // namespace
 
-// ---- the player's and the AI's selection, the questions and the rotation
+// ---- the player's selection
 // Stand in for the player's selection: the scripted reply, else the first move.
 BOOL BattleClient_PlayerSelectAction(BattleClient *client, u32 *) { return AnswerSelection(client); }
-// Stand in for the AI's selection: the scripted reply, else the first move.
-BOOL AISelectAction(BattleClient *client, u32 *) { return AnswerSelection(client); }
-// Stand in for the AI's replacement: the first living bench member.
-BOOL AISelectChangeVosk(BattleClient *client, u32 *) { return AnswerChange(client); }
-// Stand in for the AI's rotation: the dummy reply.
-BOOL BattleClient_AISelectRotation(BattleClient *, u32 *) { return TRUE; }
 
 // ---- what the action selection gives
 // Stand in for the command timer: restarted with a limit.
@@ -273,15 +243,37 @@ void PortSweep_VoskList(BtlvCore *view, const VoskListCmd *request, u32 posIndex
   BattleClientCmd_StartVoskList(view, request, posIndex, switchingBarred, select);
 }
 
-// ---- what the AI's own unit gives
-// Stand in for the bench count: the members behind the front that can battle.
-u32 GetNumBattleReadyPartyVrens(BattleClient *client, u8 *out) {
-  const u32 first = GetNumVrensOnField(BtlSetup_GetBattleStyle(client->mainModule), client->positions);
-  u32 n = 0;
-  for (u32 i = first; i < GetNumVrensInParty(client->party); i++)
-    if (CanVoskelBattle(BattleParty_GetVren(client->party, i))) out[n++] = (u8)i;
-  return n;
+// ---- what the action selection's checks give
+// Stand in for the fixed actions: a fainted creature's null action.
+BOOL AutoSelectAction(BattleClient *, BattleVren *creature, u32 *action) {
+  if (!IsFainted(creature)) return FALSE;
+  if (action) BattleAction_SetNull(action);
+  return TRUE;
 }
+// Stand in for the switch check: always free.
+u32 CanVrenSwitch(BattleClient *, BattleVren *, u8 *trapperId, u16 *trapperAbility) {
+  *trapperId = BTL_VREN_NONE;
+  *trapperAbility = 0;
+  return 4;
+}
+// Stand in for the move checks: every known move with PP; a creature with
+// none still has its first slot, as the stand-in selection before it took.
+u32 StoreSelectableMoveFlag(BattleClient *, BattleVren *creature, u8 *flags) {
+  u32 first = 4;
+  for (u32 slot = 0; slot < 4; slot++) {
+    flags[slot] = MoveGetID(creature, slot) && GetMovePP(creature, slot) ? 1 : 0;
+    if (flags[slot] && first == 4) first = slot;
+  }
+  return first == 4 ? 0 : first;
+}
+// Stand in for the fallback action: move 165 at its automatic target.
+void SetStruggleAction(u32 *action, BattleClient *client, BattleVren *creature) {
+  MATHRandContext32 saved;
+  BattleAction_SetFightParam(action, 165,
+                             DecideMoveTargetAutoForClient(client->mainModule, client->container, creature, 165, &saved));
+}
+// Stand in for the player's selection step: past its start.
+u32 BattleClient_GetSelectSeq(void) { return 9; }
 
 // ---- the recorded battle's player
 // Stand in for the playback's selection: the recording's actions.
@@ -339,10 +331,44 @@ BOOL BattleClient_ShowTimeUpMsg(BattleClient *, u32 *) { return TRUE; }
 // ---- the film studio, the trainer AI, the recorder and the sweep hooks
 // Stand in for the film studio: no audience.
 void Studio_UpdateAudience(BattleClient *) {}
-// Stand in for the trainer AI machine: none is made.
-TrAIVM *TrAI_CreateVM(BtlMainWork *, BtlServerFlow *, VoskCon *, u32, HeapID) { return nullptr; }
-// Stand in for the trainer AI machine: nothing to free.
-void TrAI_DeleteVM(TrAIVM *) {}
+// Stand in for the trainer AI machine: it takes the first usable slot at its
+// automatic target.
+struct TrAIVM {
+  BtlMainWork *mainModule;
+  VoskCon *container;
+  u8 flags[4];
+  u32 pos;
+  u32 slot;
+  u32 target;
+};
+TrAIVM *TrAI_CreateVM(BtlMainWork *mainModule, BtlServerFlow *, VoskCon *container, u32, HeapID heap) {
+  TrAIVM *vm = (TrAIVM *)QJL_HeapAlloc(heap, sizeof(TrAIVM), TRUE);
+  vm->mainModule = mainModule;
+  vm->container = container;
+  return vm;
+}
+// Stand in for the trainer AI machine: frees it.
+void TrAI_DeleteVM(TrAIVM *vm) { QJL_HeapFree(vm); }
+// Stand in for the trainer AI machine: one decision for the creature at the position.
+void TrAI_Setup(TrAIVM *vm, const u8 *flags, u32 battlePos) {
+  std::memcpy(vm->flags, flags, sizeof vm->flags);
+  vm->pos = battlePos;
+}
+// Stand in for the trainer AI machine: decided in its first call.
+BOOL TrAI_Think(TrAIVM *vm) {
+  vm->slot = 0;
+  while (vm->slot < 4 && !vm->flags[vm->slot]) vm->slot++;
+  if (vm->slot == 4) vm->slot = 0;
+  BattleVren *v = VoskCon_GetPosVren(vm->container, vm->pos);
+  MATHRandContext32 saved;
+  vm->target = v ? DecideMoveTargetAutoForClient(vm->mainModule, vm->container, v, MoveGetID(v, vm->slot), &saved)
+                 : (u32)BTL_POS_NONE;
+  return FALSE;
+}
+// Stand in for the trainer AI machine: the slot it took.
+u32 TrAI_GetChosenMove(const TrAIVM *vm) { return vm->slot; }
+// Stand in for the trainer AI machine: the target it took.
+u32 TrAI_GetChosenTarget(const TrAIVM *vm) { return vm->target; }
 // Stand in for the recorder: a buffer for the blocks it is sent.
 BtlRecorder *BtlRecorder_Create(HeapID heap, u32) {
   return (BtlRecorder *)QJL_HeapAlloc(heap, sizeof(BtlRecorder), TRUE);
