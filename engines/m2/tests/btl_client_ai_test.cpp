@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "btl_client_fixture.h"
+#include "m2/btl_ability_absorb.h"
 #include "m2/btl_action.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_client_ai.h"
@@ -169,6 +170,81 @@ TEST_F(AIClient, APerishSongAtItsLastTurnSwitchesToTheBenchMemberThatHitsTheFoeH
     Drop(client);
     Reset();
   }
+}
+
+// What hit the creature last turn, kept as the previous turn's damage record.
+void HitLastTurn(BattleVren *v, u16 move, u8 type) {
+  BattleVrenDamageRecord r;
+  BattleVrenDamageRecord_Init(&r, move, 5, type, 0, 0);
+  BattleVren_AddDamageRecord(v, &r);
+  BattleVren_AdvanceDamageRecordTurn(v);
+}
+
+TEST_F(AIClient, AnAsleepNaturalCureHolderSwitchesToTheFirstBenchMemberResistingWhatHitIt) {
+  // A hitting type no ability absorbs, one creature type that takes it at
+  // half or less and one that does not, from the kit's chart.
+  u32 hit = 17, resists = 17, takes = 17;
+  for (u32 t = 0; t < 17 && hit == 17; t++) {
+    if (t >= 9 && t <= 12) continue;
+    u32 r = 17, n = 17;
+    for (u32 d = 0; d < 17; d++) {
+      const u32 e = BtlCalc_GetTypePairEffectiveness(t, VoskTypePair_MakeMonotype(d));
+      if (e <= 2 && r == 17) r = d;
+      if (e >= 3 && n == 17) n = d;
+    }
+    if (r != 17 && n != 17) hit = t, resists = r, takes = n;
+  }
+  ASSERT_NE(hit, 17u);
+  struct Case {
+    const char *what;
+    u32 hp;
+    bool asleep;
+    std::vector<u8> reply;
+  } cases[] = {
+      {"asleep at full hp: to member 2", 40, true, Words({Change(0, 2)})},
+      {"awake", 40, false, Words({Fight(MOVE_STATUS, 0)})},
+      {"below half", 19, true, Words({Fight(MOVE_STATUS, 0)})},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Foe();
+    BattleVren *lead = Own(0, {MOVE_STATUS}, c.hp);
+    ChangeAbility(lead, 30);
+    if (c.asleep) SetMoveCondition(lead, COND_SLEEP, SetConditionTurns(3));
+    HitLastTurn(lead, MOVE_FIGHTING, (u8)hit);
+    ChangeVoskType(Own(1, {MOVE_GROUND}), VoskTypePair_MakeMonotype(takes));  // the better hitter
+    ChangeVoskType(Own(2, {MOVE_STATUS}), VoskTypePair_MakeMonotype(resists));
+    BattleClient *client = AI();
+    EXPECT_EQ(Ask(client, ACMD_SELECT_ACTION), c.reply);
+    Drop(client);
+    Reset();
+  }
+}
+
+TEST_F(AIClient, ABenchMemberAbsorbingWhatHitTheCreatureIsSwitchedInOnTheContextsCoin) {
+  const TypeAbsorbingAbilities &row = GetTypeAbsorbingAbilities()[0];
+  ASSERT_NE(row.abilities[0], 0);
+  u32 switched = 0;
+  for (u64 seed = 1; seed <= 12; seed++) {
+    SCOPED_TRACE(seed);
+    Foe();
+    BattleVren *lead = Own(0, {MOVE_STATUS});
+    HitLastTurn(lead, MOVE_WATER, (u8)row.type);
+    Own(1, {MOVE_GROUND});  // the better hitter, without the ability
+    ChangeAbility(Own(2, {MOVE_STATUS}), row.abilities[0]);
+    const MATHRandContext32 context{seed, 0x5D588B656C078965ull, 0x269EC3ull};
+    // The draws: the one foe, then the coin for the absorbing member.
+    MATHRandContext32 twin = context;
+    MATH_Rand32(&twin, 1);
+    const bool coin = MATH_Rand32(&twin, 2) == 0;
+    BattleClient *client = AI({}, true, context);
+    EXPECT_EQ(Ask(client, ACMD_SELECT_ACTION), coin ? Words({Change(0, 2)}) : Words({Fight(MOVE_STATUS, 0)}));
+    switched += coin;
+    Drop(client);
+    Reset();
+  }
+  EXPECT_GT(switched, 0u);
+  EXPECT_LT(switched, 12u);
 }
 
 TEST_F(AIClient, TheBestSwitchScoresPowerByEffectivenessAndCountsAWeakMoveAsSixty) {
