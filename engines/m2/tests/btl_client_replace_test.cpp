@@ -4,19 +4,9 @@
 #include <vector>
 
 #include "btl_client_fixture.h"
+#include "btl_server_support.h"
 #include "m2/btl_action.h"
 #include "m2/btl_client_replace.h"
-
-namespace QZ_NS {
-struct BtlViewAnswers {
-  u8 values[8];
-  u8 count;
-  u8 read;
-};
-extern BtlViewAnswers gBtlYesNoAnswers;
-extern BtlViewAnswers gBtlRotationAnswers;
-extern BtlViewAnswers gBtlPartyListAnswers;
-} // namespace QZ_NS
 
 namespace btl_client_replace_test {
 

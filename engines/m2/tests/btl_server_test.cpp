@@ -191,6 +191,32 @@ TEST_F(BattleServerTest, AFaintAsksForAReplacementWithTheRunQuestionFirstInAWild
   EXPECT_FALSE(Contains(SentCmdNumbers(), {SVCMD_ASK_ESCAPE})) << "no run question against a trainer";
 }
 
+// After the lead's faint in a wild battle the player answers the run
+// question and, sending the next creature, picks it from the party list.
+TEST_F(BattleServerTest, AfterAFaintThePlayerPicksItsReplacementOrRuns) {
+  const Member fierce{1, 40, MOVE_STRONG, 200, 200};
+  BtlSetup *pick = MakeSetup(BTL_KIND_WILD, {kWeak, kWeak, kWeak}, {fierce});
+  QueueReply(0, {BTL_ACTION_NONE});
+  gBtlYesNoAnswers = {{0}, 1, 0};      // send the next creature
+  gBtlPartyListAnswers = {{2}, 1, 0};  // the third member, not the first able one
+  Run(pick);
+  const auto fills = m2test::QueuedCmds(61);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills[0].args[2], 2u) << "party index 2 comes in";
+  EXPECT_EQ(gBtlPartyListAnswers.read, 1);
+
+  BtlSetup *run = MakeSetup(BTL_KIND_WILD, {kWeak, kWeak}, {fierce});
+  QueueReply(0, {BTL_ACTION_NONE});
+  gBtlYesNoAnswers = {{1}, 1, 0};  // run
+  Run(run);
+  bool tried = false;
+  for (const auto &q : m2test::SentQueues())
+    for (const m2test::ServerCmd &c : q)
+      if ((c.cmd == 90 || c.cmd == 92) && !c.args.empty() && (c.args[0] == 72 || c.args[0] == 73)) tried = true;
+  EXPECT_TRUE(tried) << "the escape is tried, with its message";
+  EXPECT_TRUE(m2test::QueuedCmds(61).empty()) << "nobody sent in before the escape";
+}
+
 // The switch prompt after a faint: only when the player has two creatures
 // able to fight and none of its own positions is to be refilled.
 TEST_F(BattleServerTest, TheSwitchPromptNamesTheFoesNextCreature) {
