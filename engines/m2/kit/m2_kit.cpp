@@ -74,6 +74,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleDisplayTables(t);
   BattleClientTables(t);
   BattleSelectTables(t);
+  BattleAITables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);

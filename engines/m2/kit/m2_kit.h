@@ -74,6 +74,9 @@ void BattleScuMembers(std::vector<Bytes> &members);
 Bytes BattleViewArchive();                                    // kit_battle_scu.cpp: archive 11
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 void BattleSelectTables(std::vector<Table> &t);               // kit_battle_select.cpp
+void BattleAITables(std::vector<Table> &t);                   // kit_battle_ai.cpp
+void BattleKitAIItems(std::vector<Bytes> &records);           // kit_battle_ai.cpp: into the item archive, after the bag's
+void BattleKitAITrainers(std::vector<Bytes> &data);           // kit_battle_ai.cpp: after BattleKitTrainers
 // kit_battle_damage.cpp: the battle kit's moves and trainer, into the archives' members.
 void BattleKitMoves(std::vector<Bytes> &moves);
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
