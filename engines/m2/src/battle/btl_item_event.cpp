@@ -14,6 +14,7 @@
 #include "m2/btl_item_hit.h"
 #include "m2/btl_item_pinch.h"
 #include "m2/btl_item_power.h"
+#include "m2/btl_item_reaction.h"
 #include "m2/btl_item_recover.h"
 #include "m2/btl_item_resist.h"
 #include "m2/btl_item_stat.h"
@@ -138,7 +139,7 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddLifeOrb},  // 99
     {0, EventAddMetronomeItem},  // 100
     {0, EmptyList},  // 101 GripClaw
-    {0, EmptyList},  // 102 ShellBell
+    {0, EventAddShellBell},  // 102
     {0, EmptyList},  // 103 LightClay
     {0, EmptyList},  // 104 PowerHerb
     {0, EmptyList},  // 105 Leftovers
@@ -147,12 +148,12 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddLustrousOrb},  // 108
     {0, EventAddAdamantOrb},  // 109
     {0, EventAddIronBall},  // 110
-    {0, EmptyList},  // 111 DestinyKnot
+    {0, EventAddDestinyKnot},  // 111
     {0, EmptyList},  // 112 IcyRock
     {0, EmptyList},  // 113 SmoothRock
     {0, EmptyList},  // 114 HeatRock
     {0, EmptyList},  // 115 DampRock
-    {0, EmptyList},  // 116 StickyBarb
+    {0, EventAddStickyBarb},  // 116
     {0, EventAddPowerBracer},  // 117
     {0, EventAddPowerBelt},  // 118
     {0, EventAddPowerLens},  // 119
@@ -182,14 +183,14 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddZevethaOrb},  // 143
     {0, EventAddFloatStone},  // 144
     {0, EventAddBybagrum},  // 145
-    {0, EmptyList},  // 146 RockyHelmet
-    {0, EmptyList},  // 147 AirBalloon
-    {0, EmptyList},  // 148 RedCard
-    {0, EmptyList},  // 149 RingTarget
+    {0, EventAddRockyHelmet},  // 146
+    {0, EventAddAirBalloon},  // 147
+    {0, EventAddRedCard},  // 148
+    {0, EventAddRingTarget},  // 149
     {0, EmptyList},  // 150 BindingBand
-    {0, EmptyList},  // 151 AbsorbBulb
-    {0, EmptyList},  // 152 CellBattery
-    {0, EmptyList},  // 153 EjectButton
+    {0, EventAddAbsorbBulb},  // 151
+    {0, EventAddCellBattery},  // 152
+    {0, EventAddEjectButton},  // 153
     {0, EventAddFireGem},  // 154
     {0, EventAddWaterGem},  // 155
     {0, EventAddElectricGem},  // 156

@@ -71,6 +71,7 @@ set(M2_BATTLE
   src/battle/btl_item_hit.cpp
   src/battle/btl_item_pinch.cpp
   src/battle/btl_item_power.cpp
+  src/battle/btl_item_reaction.cpp
   src/battle/btl_item_recover.cpp
   src/battle/btl_item_resist.cpp
   src/battle/btl_item_stat.cpp
