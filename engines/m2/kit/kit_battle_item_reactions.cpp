@@ -19,6 +19,10 @@ struct HeldItem {
 // itself.
 const HeldItem kItems[] = {
     {546, 6, 0}, {516, 8, 0}, {502, 8, 0}, {551, 0, 1}, {552, 0, 1}, {553, 0, 1},
+    // The sludge heals its own type a sixteenth, the clay adds 3 turns to a
+    // screen, the rocks 3 to their weather; the herb is used up, the
+    // leftovers are kept.
+    {470, 16, 0}, {503, 3, 0}, {512, 3, 0}, {513, 3, 0}, {514, 3, 0}, {515, 3, 0}, {504, 0, 1},
 };
 
 } // namespace

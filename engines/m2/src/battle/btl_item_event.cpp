@@ -19,20 +19,11 @@
 #include "m2/btl_item_resist.h"
 #include "m2/btl_item_stat.h"
 #include "m2/btl_item_status.h"
+#include "m2/btl_item_turnend.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
 
 namespace QZ_NS {
-
-namespace {
-
-// The one list of every row whose family has no handlers here yet.
-const BattleEventHandlerRow *EmptyList(u32 *count) {
-  *count = 0;
-  return nullptr;
-}
-
-} // namespace
 
 // The item ids are the ROM's; the list functions the program's, one per
 // item, named in the comment.
@@ -107,7 +98,7 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddSoulDew},  // 67
     {0, EventAddThickClub},  // 68
     {0, EventAddChoiceBand},  // 69
-    {0, EmptyList},  // 70 BlackSludge
+    {0, EventAddBlackSludge},  // 70
     {0, EventAddChoiceSpecs},  // 71
     {0, EventAddChoiceScarf},  // 72
     {0, EventAddSilverPowder},  // 73
@@ -138,21 +129,21 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddExpertBelt},  // 98
     {0, EventAddLifeOrb},  // 99
     {0, EventAddMetronomeItem},  // 100
-    {0, EmptyList},  // 101 GripClaw
+    {0, EventAddGripClaw},  // 101
     {0, EventAddShellBell},  // 102
-    {0, EmptyList},  // 103 LightClay
-    {0, EmptyList},  // 104 PowerHerb
-    {0, EmptyList},  // 105 Leftovers
-    {0, EmptyList},  // 106 ToxicOrb
-    {0, EmptyList},  // 107 FlameOrb
+    {0, EventAddLightClay},  // 103
+    {0, EventAddPowerHerb},  // 104
+    {0, EventAddLeftovers},  // 105
+    {0, EventAddToxicOrb},  // 106
+    {0, EventAddFlameOrb},  // 107
     {0, EventAddLustrousOrb},  // 108
     {0, EventAddAdamantOrb},  // 109
     {0, EventAddIronBall},  // 110
     {0, EventAddDestinyKnot},  // 111
-    {0, EmptyList},  // 112 IcyRock
-    {0, EmptyList},  // 113 SmoothRock
-    {0, EmptyList},  // 114 HeatRock
-    {0, EmptyList},  // 115 DampRock
+    {0, EventAddIcyRock},  // 112
+    {0, EventAddSmoothRock},  // 113
+    {0, EventAddHeatRock},  // 114
+    {0, EventAddDampRock},  // 115
     {0, EventAddStickyBarb},  // 116
     {0, EventAddPowerBracer},  // 117
     {0, EventAddPowerBelt},  // 118
@@ -177,9 +168,9 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddDreadPlate},  // 137
     {0, EventAddIronPlate},  // 138
     {0, EventAddBigRoot},  // 139
-    {0, EmptyList},  // 140 SmokeBall
-    {0, EmptyList},  // 141 AmuletCoin
-    {0, EmptyList},  // 142 AmuletCoin
+    {0, EventAddSmokeBall},  // 140
+    {0, EventAddAmuletCoin},  // 141
+    {0, EventAddAmuletCoin},  // 142
     {0, EventAddZevethaOrb},  // 143
     {0, EventAddFloatStone},  // 144
     {0, EventAddBybagrum},  // 145
@@ -187,7 +178,7 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddAirBalloon},  // 147
     {0, EventAddRedCard},  // 148
     {0, EventAddRingTarget},  // 149
-    {0, EmptyList},  // 150 BindingBand
+    {0, EventAddBindingBand},  // 150
     {0, EventAddAbsorbBulb},  // 151
     {0, EventAddCellBattery},  // 152
     {0, EventAddEjectButton},  // 153

@@ -76,6 +76,7 @@ set(M2_BATTLE
   src/battle/btl_item_resist.cpp
   src/battle/btl_item_stat.cpp
   src/battle/btl_item_status.cpp
+  src/battle/btl_item_turnend.cpp
   src/battle/btl_client.cpp
   src/battle/btl_client_cmd.cpp
   src/battle/btl_client_check.cpp
