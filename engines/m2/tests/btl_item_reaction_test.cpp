@@ -257,16 +257,16 @@ TEST_F(ReactionItems, TheKnotPassesInfatuationBackToItsCause) {
 }
 
 TEST_F(ReactionItems, TheTargetLosesItsImmunityOutsideTheEstimate) {
-  Hold(LEAD, RING_TARGET);
-  auto ignore = [&](u32 defender) {
-    return effectlog::Raise(F(), EVENT_CHECK_TYPE_EFFECTIVENESS,
-                            {{VAR_ATTACKER_ID, (s32)FOE}, {VAR_DEFENDER_ID, (s32)defender}, {VAR_IGNORE_FLAG, 0}}, {},
-                            {VAR_IGNORE_FLAG})[0];
+  enum : u32 { GROUND = 4, FLYING = 2, NEUTRAL = 3 };
+  ASSERT_EQ(GetTypeEffectiveness(GROUND, FLYING), 0u) << "the kit's chart: flying is immune to ground";
+  auto check = [&](u32 defender) {
+    return ServerEvent_CheckTypeEffectiveness(F(), V(defender == LEAD ? FOE : LEAD), V(defender), GROUND, FLYING);
   };
-  EXPECT_EQ(ignore(LEAD), 1);
-  EXPECT_EQ(ignore(FOE), 0);
+  Hold(LEAD, RING_TARGET);
+  EXPECT_EQ(check(LEAD), (u32)NEUTRAL) << "the holder's immunity becomes neutral";
+  EXPECT_EQ(check(FOE), 0u) << "another creature keeps its immunity";
   F()->simDepth = 1;
-  EXPECT_EQ(ignore(LEAD), 0) << "the AI's estimate still sees the immunity";
+  EXPECT_EQ(check(LEAD), 0u) << "the AI's estimate still sees the immunity";
   F()->simDepth = 0;
 }
 
