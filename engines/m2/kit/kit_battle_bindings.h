@@ -526,6 +526,41 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_pos_effect_sHandlersPosHealingWish", {{85, "EVENT_MEMBER_IN"}, {88, "EVENT_ROTATION_IN"}}});  // member in, rotation in
     b.push_back({"btl_pos_effect_sHandlersPosFutureSight", {{118, "EVENT_TURN_CHECK_BEGIN"}}});  // turn check begin
     b.push_back({"btl_pos_effect_sHandlersPosBatonPass", {{85, "EVENT_MEMBER_IN"}}});  // member in
+    // Reactive and switching items (btl_item_reaction): the damage
+    // reactions, the hit-end events of a damage process (the bell's after
+    // the HP damage, the card's and the button's after any), entry, the
+    // floating check, the end of turn, a condition given, the type check and
+    // the use.
+    b.push_back({"btl_item_reaction_sHandlersRockyHelmet", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_item_reaction_sHandlersAirBalloon",
+                 {{85, "EVENT_MEMBER_IN"}, {18, "EVENT_CHECK_FLOATING"}, {74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_item_reaction_sHandlersRedCard", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
+    b.push_back({"btl_item_reaction_sHandlersEjectButton", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_reaction_sHandlersAbsorbBulb", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_reaction_sHandlersCellBattery", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_reaction_sHandlersStickyBarb", {{74, "EVENT_DAMAGE_REACTION_1"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_item_reaction_sHandlersShellBell", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_item_reaction_sHandlersDestinyKnot", {{104, "EVENT_CONDITION_CONFIRMED"}}});
+    b.push_back({"btl_item_reaction_sHandlersRingTarget", {{62, "EVENT_CHECK_TYPE_EFFECTIVENESS"}}});
+    // End-of-turn, duration and other items (btl_item_turnend): the turn
+    // check (the orbs at its end), the use, a thrown use, the screens' and
+    // the weather's length, an added condition's value, the charge skip and
+    // its confirmation, the escape and its message, entry and rotation.
+    b.push_back({"btl_item_turnend_sHandlersLeftovers", {{119, "EVENT_TURN_CHECK"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_turnend_sHandlersBlackSludge", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_item_turnend_sHandlersToxicOrb", {{120, "EVENT_TURN_CHECK_END"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_turnend_sHandlersFlameOrb", {{120, "EVENT_TURN_CHECK_END"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_turnend_sHandlersLightClay", {{159, "EVENT_CHECK_SIDE_EFFECT_PARAM"}}});
+    b.push_back({"btl_item_turnend_sHandlersIcyRock", {{124, "EVENT_INCREASE_MOVE_WEATHER_TURNS"}}});
+    b.push_back({"btl_item_turnend_sHandlersSmoothRock", {{124, "EVENT_INCREASE_MOVE_WEATHER_TURNS"}}});
+    b.push_back({"btl_item_turnend_sHandlersHeatRock", {{124, "EVENT_INCREASE_MOVE_WEATHER_TURNS"}}});
+    b.push_back({"btl_item_turnend_sHandlersDampRock", {{124, "EVENT_INCREASE_MOVE_WEATHER_TURNS"}}});
+    b.push_back({"btl_item_turnend_sHandlersGripClaw", {{98, "EVENT_MOVE_CONDITION_CONTINUE"}}});
+    b.push_back({"btl_item_turnend_sHandlersBindingBand", {{98, "EVENT_MOVE_CONDITION_CONTINUE"}}});
+    b.push_back({"btl_item_turnend_sHandlersPowerHerb",
+                 {{148, "EVENT_CHECK_CHARGE_SKIP"}, {151, "EVENT_CHARGE_SKIP_FIXED"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_turnend_sHandlersSmokeBall", {{11, "EVENT_CHECK_SURE_ESCAPE"}, {13, "EVENT_ESCAPE_MESSAGE"}}});
+    b.push_back({"btl_item_turnend_sHandlersAmuletCoin", {{85, "EVENT_MEMBER_IN"}, {88, "EVENT_ROTATION_IN"}}});
 
     return b;
   }();

@@ -216,6 +216,7 @@ Bytes ItemArchive() {
   }
   BattleKitHandlerItems(members);
   BattleKitItemFamilies(members);
+  BattleKitItemReactions(members);
   BattleKitExpItems(members);
   BattleKitBagItems(members);
   BattleKitAIItems(members);
