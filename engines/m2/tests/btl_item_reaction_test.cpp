@@ -9,6 +9,7 @@
 #include "ability_battle_rig.h"
 #include "item_battle_rig.h"
 
+#include "m2/btl_calc.h"
 #include "m2/btl_condition.h"
 #include "m2/btl_field.h"
 #include "m2/btl_svflow_services.h"
