@@ -527,6 +527,16 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_pos_effect_sHandlersPosFutureSight", {{118, "EVENT_TURN_CHECK_BEGIN"}}});  // turn check begin
     b.push_back({"btl_pos_effect_sHandlersPosBatonPass", {{85, "EVENT_MEMBER_IN"}}});  // member in
 
+    // Fixed-damage moves (btl_move_fixed): the fixed damage, Endeavor's
+    // no-effect check before it, and the endure check.
+    b.push_back({"btl_move_fixed_sHandlersSuperFang", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersDragonRage", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersSeismicToss", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersSneloun", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersSonicBoom", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersEndeavor", {{44, "EVENT_NO_EFFECT_CHECK_2"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersFalseSwipe", {{116, "EVENT_CHECK_ENDURE"}}});
+
     return b;
   }();
   return all;

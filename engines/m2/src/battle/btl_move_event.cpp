@@ -7,6 +7,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_move_fixed.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -32,23 +33,23 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 4 TriAttack
     {0, EmptyList},  // 5 SecretPower
     {0, EmptyList},  // 6 Chatter
-    {0, EmptyList},  // 7 SuperFang
-    {0, EmptyList},  // 8 DragonRage
-    {0, EmptyList},  // 9 SeismicToss
-    {0, EmptyList},  // 10 SeismicToss
-    {0, EmptyList},  // 11 Sneloun
+    {0, MoveAddSuperFang},  // 7
+    {0, MoveAddDragonRage},  // 8
+    {0, MoveAddSeismicToss},  // 9
+    {0, MoveAddSeismicToss},  // 10
+    {0, MoveAddSneloun},  // 11
     {0, EmptyList},  // 12 Snore
     {0, EmptyList},  // 13 LastResort
     {0, EmptyList},  // 14 Flail
     {0, EmptyList},  // 15 Flail
-    {0, EmptyList},  // 16 FalseSwipe
+    {0, MoveAddFalseSwipe},  // 16
     {0, EmptyList},  // 17 SpiderWeb
     {0, EmptyList},  // 18 SpiderWeb
     {0, EmptyList},  // 19 SpiderWeb
     {0, EmptyList},  // 20 Endure
-    {0, EmptyList},  // 21 SonicBoom
+    {0, MoveAddSonicBoom},  // 21
     {0, EmptyList},  // 22 FakeOut
-    {0, EmptyList},  // 23 Endeavor
+    {0, MoveAddEndeavor},  // 23
     {0, EmptyList},  // 24 Eruption
     {0, EmptyList},  // 25 Eruption
     {0, EmptyList},  // 26 Refresh
