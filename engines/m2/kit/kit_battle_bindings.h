@@ -536,6 +536,24 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_fixed_sHandlersSonicBoom", {{70, "EVENT_FIXED_DAMAGE"}}});
     b.push_back({"btl_move_fixed_sHandlersEndeavor", {{44, "EVENT_NO_EFFECT_CHECK_2"}, {70, "EVENT_FIXED_DAMAGE"}}});
     b.push_back({"btl_move_fixed_sHandlersFalseSwipe", {{116, "EVENT_CHECK_ENDURE"}}});
+    // Variable-power moves (btl_move_power): the base power, the power
+    // ratio, and the cures at the hit's end.
+    b.push_back({"btl_move_power_sHandlersFlail", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersEruption", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersCrushGrip", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersTrumpCard", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersPunishment", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersPayback", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersReturn", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersFrustration", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersFuryCutter", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersAssurance", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersBrine", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersFacade", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersWakeUpSlap",
+                 {{55, "EVENT_MOVE_BASE_POWER"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_power_sHandlersSmellingSalts",
+                 {{55, "EVENT_MOVE_BASE_POWER"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
 
     return b;
   }();

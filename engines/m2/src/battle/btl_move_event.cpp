@@ -8,6 +8,7 @@
 #include "host/asset.h"
 
 #include "m2/btl_move_fixed.h"
+#include "m2/btl_move_power.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -40,8 +41,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddSneloun},  // 11
     {0, EmptyList},  // 12 Snore
     {0, EmptyList},  // 13 LastResort
-    {0, EmptyList},  // 14 Flail
-    {0, EmptyList},  // 15 Flail
+    {0, MoveAddFlail},  // 14
+    {0, MoveAddFlail},  // 15
     {0, MoveAddFalseSwipe},  // 16
     {0, EmptyList},  // 17 SpiderWeb
     {0, EmptyList},  // 18 SpiderWeb
@@ -50,14 +51,14 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddSonicBoom},  // 21
     {0, EmptyList},  // 22 FakeOut
     {0, MoveAddEndeavor},  // 23
-    {0, EmptyList},  // 24 Eruption
-    {0, EmptyList},  // 25 Eruption
+    {0, MoveAddEruption},  // 24
+    {0, MoveAddEruption},  // 25
     {0, EmptyList},  // 26 Refresh
     {0, EmptyList},  // 27 MorningSun
     {0, EmptyList},  // 28 MorningSun
     {0, EmptyList},  // 29 MorningSun
-    {0, EmptyList},  // 30 CrushGrip
-    {0, EmptyList},  // 31 CrushGrip
+    {0, MoveAddCrushGrip},  // 30
+    {0, MoveAddCrushGrip},  // 31
     {0, EmptyList},  // 32 WeatherBall
     {0, EmptyList},  // 33 Protect
     {0, EmptyList},  // 34 Protect
@@ -67,11 +68,11 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 38 Uproar
     {0, EmptyList},  // 39 Thrash
     {0, EmptyList},  // 40 Thrash
-    {0, EmptyList},  // 41 Brine
-    {0, EmptyList},  // 42 WakeUpSlap
-    {0, EmptyList},  // 43 SmellingSalts
+    {0, MoveAddBrine},  // 41
+    {0, MoveAddWakeUpSlap},  // 42
+    {0, MoveAddSmellingSalts},  // 43
     {0, EmptyList},  // 44 Acupressure
-    {0, EmptyList},  // 45 TrumpCard
+    {0, MoveAddTrumpCard},  // 45
     {0, EmptyList},  // 46 Fly
     {0, EmptyList},  // 47 Bounce
     {0, EmptyList},  // 48 Dive
@@ -90,13 +91,13 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 61 Feint
     {0, EmptyList},  // 62 ShadowForce
     {0, EmptyList},  // 63 Struggle
-    {0, EmptyList},  // 64 Punishment
+    {0, MoveAddPunishment},  // 64
     {0, EmptyList},  // 65 Taunt
     {0, EmptyList},  // 66 Captivate
     {0, EmptyList},  // 67 BellyDrum
     {0, EmptyList},  // 68 DestinyBond
-    {0, EmptyList},  // 69 Facade
-    {0, EmptyList},  // 70 Payback
+    {0, MoveAddFacade},  // 69
+    {0, MoveAddPayback},  // 70
     {0, EmptyList},  // 71 HiddenPower
     {0, EmptyList},  // 72 Minimize
     {0, EmptyList},  // 73 DefenseCurl
@@ -117,8 +118,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 88 Safeguard
     {0, EmptyList},  // 89 Mist
     {0, EmptyList},  // 90 Tailwind
-    {0, EmptyList},  // 91 Return
-    {0, EmptyList},  // 92 Frustration
+    {0, MoveAddReturn},  // 91
+    {0, MoveAddFrustration},  // 92
     {0, EmptyList},  // 93 Present
     {0, EmptyList},  // 94 Torment
     {0, EmptyList},  // 95 Imprison
@@ -132,9 +133,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 103 StealthRock
     {0, EmptyList},  // 104 Roost
     {0, EmptyList},  // 105 MagnetRise
-    {0, EmptyList},  // 106 FuryCutter
+    {0, MoveAddFuryCutter},  // 106
     {0, EmptyList},  // 107 PsychoShift
-    {0, EmptyList},  // 108 Assurance
+    {0, MoveAddAssurance},  // 108
     {0, EmptyList},  // 109 Conversion2
     {0, EmptyList},  // 110 Counter
     {0, EmptyList},  // 111 MirrorCoat

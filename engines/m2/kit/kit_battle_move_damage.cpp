@@ -1,0 +1,18 @@
+// Engine M2's kit: the variable-power moves' tables.
+#include "m2_kit.h"
+
+namespace m2kit {
+
+// Flail's rows by the HP share in 48ths: up to 1 power 200, 4 150, 9 100,
+// 16 80, 32 40, else 20 (the last two rows of space unread). Trump Card's
+// powers by PP left 0-4, and Punishment's seven stages (attack to evasion).
+void BattleMoveDamageTables(std::vector<Table> &t) {
+  t.push_back({"btl_move_power_FLAIL_POWER_TABLE", "u16",
+               U16s({1, 200, 4, 150, 9, 100, 16, 80, 32, 40, 48, 20, 0, 0, 0, 0})});
+  t.push_back({"btl_move_power_sTrumpCardPower", "u16", U16s({200, 80, 60, 50, 40})});
+  Bytes stats;
+  for (uint32_t s = 1; s <= 7; s++) Add32(stats, s);
+  t.push_back({"btl_move_power_sPunishmentStats", "u32", stats});
+}
+
+} // namespace m2kit
