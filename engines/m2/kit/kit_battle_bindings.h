@@ -554,6 +554,8 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{55, "EVENT_MOVE_BASE_POWER"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
     b.push_back({"btl_move_power_sHandlersSmellingSalts",
                  {{55, "EVENT_MOVE_BASE_POWER"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_power_sHandlersPresent",
+                 {{48, "EVENT_CHECK_DAMAGE_TO_RECOVER"}, {49, "EVENT_APPLY_DAMAGE_TO_RECOVER"}, {55, "EVENT_MOVE_BASE_POWER"}}});
 
     return b;
   }();

@@ -155,6 +155,50 @@ TEST_F(MovePower, TheDoublingsFollowTheTargetAndTheUser) {
   }
 }
 
+TEST_F(MovePower, PresentHealsOnItsRollAndOtherwiseHitsAtARolledPower) {
+  enum : u32 { PRESENT = 93, MSG_NO_EFFECT = 210, MSG_HEALED = 387 };
+  struct Case {
+    const char *what;
+    bool heals;
+    u32 hp, hpAfter, msg;
+  } cases[] = {
+      {"the heal, a quarter", true, 10, 20, MSG_HEALED},
+      {"the heal at full HP", true, 40, 40, MSG_NO_EFFECT},
+      {"no heal", false, 10, 10, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Start({{1, 40}}, {{3, 40}});
+    Hp(FOE, c.hp, 40);
+    for (u64 seed = 1;; seed++) {
+      Seed(seed);
+      if ((Draws({100})[0] < 20) == c.heals) break;
+    }
+    rows_.Restore();
+    MoveEvent_AddItem(V(LEAD), (u16)rows_.Bind(PRESENT, HIT), 0);
+    MoveParam p{};
+    p.move = HIT;
+    BtlVrenSet targets{};
+    BtlVrenSet_Clear(&targets);
+    BtlVrenSet_Add(&targets, V(FOE));
+    Clear();
+    ServerControl_CheckDamageToRecover(F(), V(LEAD), &p, &targets);
+    EXPECT_EQ(BtlVrenSet_GetCount(&targets), c.heals ? 0u : 1u) << "a healed target takes no hit";
+    EXPECT_EQ((u32)GetBattleVrenStat(V(FOE), BVAL_HP), c.hpAfter);
+    u32 said = 0;
+    for (const flowrig::Cmd &cmd : Cmds())
+      if (cmd.cmd >= 90 && cmd.cmd <= 92 && (cmd.msg == MSG_HEALED || cmd.msg == MSG_NO_EFFECT)) said = cmd.msg;
+    EXPECT_EQ(said, c.msg);
+  }
+  for (u64 seed = 1; seed <= 16; seed++) {
+    SCOPED_TRACE(seed);
+    Start({{1, 40}}, {{3, 40}});
+    Seed(seed);
+    const u32 r = Draws({80})[0];
+    EXPECT_EQ(Power(PRESENT), r < 40 ? 40u : r < 70 ? 80u : 120u);
+  }
+}
+
 class PowerBattle : public MoveBattle {};
 
 TEST_F(PowerBattle, TheExploitingHitsCureWhatTheyExploitedAndFlailHitsHarderLow) {

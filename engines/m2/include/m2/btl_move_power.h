@@ -19,5 +19,6 @@ const BattleEventHandlerRow *MoveAddReturn(u32 *count);
 const BattleEventHandlerRow *MoveAddFrustration(u32 *count);
 const BattleEventHandlerRow *MoveAddFuryCutter(u32 *count);
 const BattleEventHandlerRow *MoveAddAssurance(u32 *count);
+const BattleEventHandlerRow *MoveAddPresent(u32 *count);
 
 } // namespace QZ_NS

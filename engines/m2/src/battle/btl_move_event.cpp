@@ -120,7 +120,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 90 Tailwind
     {0, MoveAddReturn},  // 91
     {0, MoveAddFrustration},  // 92
-    {0, EmptyList},  // 93 Present
+    {0, MoveAddPresent},  // 93
     {0, EmptyList},  // 94 Torment
     {0, EmptyList},  // 95 Imprison
     {0, EmptyList},  // 96 Gravity

@@ -51,6 +51,11 @@ enum : u32 {
   PUNISHMENT_MAX = 200,
   FURY_CUTTER_MAX = 160,
   P_FRIENDSHIP = 9,
+  MSG_SET = 2,
+  MSG_NO_EFFECT = 210,
+  MSG_HEALED = 387,
+  PRESENT_HEAL_CHANCE = 20,
+  WORK_PRESENT_HEALS = 0,
   FRIENDSHIP_MAX = 255,
   NO_TARGET = 31,
 };
@@ -130,6 +135,44 @@ void HandlerFuryCutter(BattleEventItem *item, BtlServerFlow *flow, u8 owner, s32
     }
   }
   BattleEventVar_RewriteValue(VAR_MOVE_POWER, (s32)power);
+}
+
+// ---- Present: a hit, or now and then a heal of the target
+
+void PushSetMessage(BtlHandlerString *m, u32 id, u8 target) {
+  BattleHandler_StrSetup(m, MSG_SET, id);
+  BattleHandler_AddArg(m, target);
+}
+// Once a heal is decided it stays decided for the rest of the use.
+void HandlerPresentRandomCheck(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *work) {
+  if (!Attacking(owner)) return;
+  if (RollEffectChance(PRESENT_HEAL_CHANCE)) work[WORK_PRESENT_HEALS] = BattleEventVar_RewriteValue(VAR_GENERAL_FLAG, 1) ? 1 : 0;
+  SetMoveEffectIndex(flow, work[WORK_PRESENT_HEALS] ? 1 : 0);
+}
+void HandlerPresentHeal(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *work) {
+  if (!Attacking(owner) || !work[WORK_PRESENT_HEALS]) return;
+  const u8 id = (u8)Var(VAR_DEFENDER_ID);
+  const BattleVren *target = GetBattleVren(flow, id);
+  if (!target) return;
+  if (IsVrenFullHP(target)) {
+    if (auto *m = BattleHandler_Push<BtlEffMessage>(flow, EFFCMD_MESSAGE, owner)) {
+      PushSetMessage(&m->message, MSG_NO_EFFECT, id);
+      BattleHandler_PopWork(flow, &m->header);
+    }
+    return;
+  }
+  auto *r = BattleHandler_Push<BtlEffRecoverHP>(flow, EFFCMD_RECOVER_HP, owner);
+  if (!r) return;
+  const u32 quarter = (u32)GetBattleVrenStat(target, BVAL_MAX_HP) / 4;
+  r->amount = (u16)(quarter ? quarter : 1);
+  r->target = id;
+  PushSetMessage(&r->message, MSG_HEALED, id);
+  BattleHandler_PopWork(flow, &r->header);
+}
+void HandlerPresentPower(BattleEventItem *, BtlServerFlow *, u8 owner, s32 *) {
+  if (!Attacking(owner)) return;
+  const u32 r = BattleRandom(80);
+  Power(r < 40 ? 40 : r < 70 ? 80 : 120);
 }
 
 // ---- doubled base power
@@ -212,6 +255,11 @@ QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersFuryCutter", sHandlersFuryCutter
 QZ_MACHDATA static BattleEventHandlerRow sHandlersAssurance[1] = {{0, HandlerTargetTurnPower<TURNFLAG_DAMAGED>}};
 QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersAssurance", sHandlersAssurance, "u32,ptr")
 
+QZ_MACHDATA static BattleEventHandlerRow sHandlersPresent[3] = {
+    {0, HandlerPresentRandomCheck}, {0, HandlerPresentHeal}, {0, HandlerPresentPower}};
+QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersPresent", sHandlersPresent, "u32,ptr")
+
+const BattleEventHandlerRow *MoveAddPresent(u32 *count) { return List(sHandlersPresent, count); }
 const BattleEventHandlerRow *MoveAddFlail(u32 *count) { return List(sHandlersFlail, count); }
 const BattleEventHandlerRow *MoveAddEruption(u32 *count) { return List(sHandlersEruption, count); }
 const BattleEventHandlerRow *MoveAddCrushGrip(u32 *count) { return List(sHandlersCrushGrip, count); }
