@@ -556,6 +556,27 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{55, "EVENT_MOVE_BASE_POWER"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
     b.push_back({"btl_move_power_sHandlersPresent",
                  {{48, "EVENT_CHECK_DAMAGE_TO_RECOVER"}, {49, "EVENT_APPLY_DAMAGE_TO_RECOVER"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersMagnitude",
+                 {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}, {36, "EVENT_MOVE_EXECUTE_START"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    // Two-turn and reaching moves (btl_move_charge): the charge start (the
+    // release rows doing nothing), Solar Beam's skip
+    // check and power, the hidden-creature check, the power and damage
+    // against the creature found, and the marks once the move took effect.
+    b.push_back({"btl_move_charge_sHandlersFly", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersBounce", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersDive", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersDig", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersSolarBeam", {{148, "EVENT_CHECK_CHARGE_SKIP"}, {149, "EVENT_CHARGE_START"}, {56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_charge_sHandlersRazorWind", {{149, "EVENT_CHARGE_START"}}});
+    b.push_back({"btl_move_charge_sHandlersSkyAttack", {{149, "EVENT_CHARGE_START"}}});
+    b.push_back({"btl_move_charge_sHandlersSkullBash", {{149, "EVENT_CHARGE_START"}}});
+    b.push_back({"btl_move_charge_sHandlersTwister", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_charge_sHandlersEarthquake", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_charge_sHandlersSurf", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_charge_sHandlersSkyUppercut", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}}});
+    b.push_back({"btl_move_charge_sHandlersStomp", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_charge_sHandlersMinimize", {{37, "EVENT_MOVE_EXECUTE_EFFECTIVE"}}});
+    b.push_back({"btl_move_charge_sHandlersDefenseCurl", {{37, "EVENT_MOVE_EXECUTE_EFFECTIVE"}}});
 
     return b;
   }();

@@ -13,6 +13,10 @@ void BattleMoveDamageTables(std::vector<Table> &t) {
   Bytes stats;
   for (uint32_t s = 1; s <= 7; s++) Add32(stats, s);
   t.push_back({"btl_move_power_sPunishmentStats", "u32", stats});
+  // Magnitude 4 to 10 by the roll below 100: 5 %, 10 %, 20 %, 30 %, 20 %,
+  // 10 %, 5 %; the last row, past every roll, repeats the top power.
+  t.push_back({"btl_move_power_MAGNITUDE_POWER_TABLE", "u8",
+               Bytes{5, 10, 15, 30, 35, 50, 65, 70, 85, 90, 95, 110, 100, 150, 0, 150}});
 }
 
 } // namespace m2kit

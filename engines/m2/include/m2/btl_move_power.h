@@ -20,5 +20,6 @@ const BattleEventHandlerRow *MoveAddFrustration(u32 *count);
 const BattleEventHandlerRow *MoveAddFuryCutter(u32 *count);
 const BattleEventHandlerRow *MoveAddAssurance(u32 *count);
 const BattleEventHandlerRow *MoveAddPresent(u32 *count);
+const BattleEventHandlerRow *MoveAddMagnitude(u32 *count);
 
 } // namespace QZ_NS

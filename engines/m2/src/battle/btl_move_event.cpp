@@ -7,6 +7,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_move_charge.h"
 #include "m2/btl_move_fixed.h"
 #include "m2/btl_move_power.h"
 #include "m2/btl_services.h"
@@ -73,21 +74,21 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddSmellingSalts},  // 43
     {0, EmptyList},  // 44 Acupressure
     {0, MoveAddTrumpCard},  // 45
-    {0, EmptyList},  // 46 Fly
-    {0, EmptyList},  // 47 Bounce
-    {0, EmptyList},  // 48 Dive
-    {0, EmptyList},  // 49 Dig
-    {0, EmptyList},  // 50 SolarBeam
-    {0, EmptyList},  // 51 RazorWind
-    {0, EmptyList},  // 52 SkyAttack
-    {0, EmptyList},  // 53 SkullBash
+    {0, MoveAddFly},  // 46
+    {0, MoveAddBounce},  // 47
+    {0, MoveAddDive},  // 48
+    {0, MoveAddDig},  // 49
+    {0, MoveAddSolarBeam},  // 50
+    {0, MoveAddRazorWind},  // 51
+    {0, MoveAddSkyAttack},  // 52
+    {0, MoveAddSkullBash},  // 53
     {0, EmptyList},  // 54 Encore
-    {0, EmptyList},  // 55 Twister
-    {0, EmptyList},  // 56 Twister
-    {0, EmptyList},  // 57 Earthquake
-    {0, EmptyList},  // 58 Surf
-    {0, EmptyList},  // 59 SkyUppercut
-    {0, EmptyList},  // 60 Magnitude
+    {0, MoveAddTwister},  // 55
+    {0, MoveAddTwister},  // 56
+    {0, MoveAddEarthquake},  // 57
+    {0, MoveAddSurf},  // 58
+    {0, MoveAddSkyUppercut},  // 59
+    {0, MoveAddMagnitude},  // 60
     {0, EmptyList},  // 61 Feint
     {0, EmptyList},  // 62 ShadowForce
     {0, EmptyList},  // 63 Struggle
@@ -99,9 +100,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddFacade},  // 69
     {0, MoveAddPayback},  // 70
     {0, EmptyList},  // 71 HiddenPower
-    {0, EmptyList},  // 72 Minimize
-    {0, EmptyList},  // 73 DefenseCurl
-    {0, EmptyList},  // 74 Stomp
+    {0, MoveAddMinimize},  // 72
+    {0, MoveAddDefenseCurl},  // 73
+    {0, MoveAddStomp},  // 74
     {0, EmptyList},  // 75 Nightmare
     {0, EmptyList},  // 76 SuckerPunch
     {0, EmptyList},  // 77 Rollout
@@ -273,7 +274,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 243 AllySwitch
     {0, EmptyList},  // 244 Telekinesis
     {0, EmptyList},  // 245 SkyDrop
-    {0, EmptyList},  // 246 Stomp
+    {0, MoveAddStomp},  // 246
     {0, EmptyList},  // 247 Thunder
     {0, EmptyList},  // 248 Klaskeift
     {0, EmptyList},  // 249 RelicSong

@@ -10,6 +10,7 @@
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
+#include "m2/btl_move_charge.h"
 #include "m2/btl_move_common.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_svflow_services.h"
@@ -18,6 +19,11 @@
 #include "m2/vsk_data.h"
 
 namespace QZ_NS {
+
+struct MagnitudeRow {
+  u8 threshold;
+  u8 power;
+};
 
 struct FlailPowerRow {
   u16 bound;
@@ -29,6 +35,7 @@ enum : u32 {
   FLAIL_ROWS_READ = 6,
   TRUMP_CARD_ROWS = 5,
   PUNISHMENT_STATS = 7,
+  MAGNITUDE_ROWS = 8,
 };
 
 // The ROM's tables; the values come from the image (the kit's own).
@@ -38,6 +45,8 @@ QZ_MACHDATA static u16 sTrumpCardPower[TRUMP_CARD_ROWS] = {};
 QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sTrumpCardPower", sTrumpCardPower, "u16")
 QZ_MACHDATA static u32 sPunishmentStats[PUNISHMENT_STATS] = {};
 QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sPunishmentStats", sPunishmentStats, "u32")
+QZ_MACHDATA static MagnitudeRow MAGNITUDE_POWER_TABLE[MAGNITUDE_ROWS] = {};
+QZ_ASSET(QZ_GAME_CODE, "btl_move_power_MAGNITUDE_POWER_TABLE", MAGNITUDE_POWER_TABLE, "u8")
 
 namespace {
 
@@ -51,7 +60,11 @@ enum : u32 {
   PUNISHMENT_MAX = 200,
   FURY_CUTTER_MAX = 160,
   P_FRIENDSHIP = 9,
+  MSG_STANDARD = 1,
   MSG_SET = 2,
+  MSG_MAGNITUDE = 104,
+  MAGNITUDE_LEAST = 10,
+  WORK_MAGNITUDE_POWER = 0,
   MSG_NO_EFFECT = 210,
   MSG_HEALED = 387,
   PRESENT_HEAL_CHANCE = 20,
@@ -175,6 +188,25 @@ void HandlerPresentPower(BattleEventItem *, BtlServerFlow *, u8 owner, s32 *) {
   Power(r < 40 ? 40 : r < 70 ? 80 : 120);
 }
 
+// ---- Magnitude: the roll at the start of the use names the power
+
+void HandlerMagnitudeEffect(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *work) {
+  if (Var(VAR_VREN_ID) != owner) return;
+  const u32 r = BattleRandom(100);
+  u32 row = 0;
+  while (row < MAGNITUDE_ROWS - 1 && MAGNITUDE_POWER_TABLE[row].threshold <= r) row++;
+  work[WORK_MAGNITUDE_POWER] = MAGNITUDE_POWER_TABLE[row].power;
+  auto *m = BattleHandler_Push<BtlEffMessage>(flow, EFFCMD_MESSAGE, owner);
+  if (!m) return;
+  BattleHandler_StrSetup(&m->message, MSG_STANDARD, MSG_MAGNITUDE + row);
+  BattleHandler_PopWork(flow, &m->header);
+}
+void HandlerMagnitudePower(BattleEventItem *, BtlServerFlow *, u8 owner, s32 *work) {
+  if (!Attacking(owner)) return;
+  const u32 power = (u32)work[WORK_MAGNITUDE_POWER];
+  BattleEventVar_RewriteValue(VAR_MOVE_POWER, (s32)(power ? power : MAGNITUDE_LEAST));
+}
+
 // ---- doubled base power
 
 template <u32 Condition> void HandlerExploitPower(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
@@ -259,6 +291,11 @@ QZ_MACHDATA static BattleEventHandlerRow sHandlersPresent[3] = {
     {0, HandlerPresentRandomCheck}, {0, HandlerPresentHeal}, {0, HandlerPresentPower}};
 QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersPresent", sHandlersPresent, "u32,ptr")
 
+QZ_MACHDATA static BattleEventHandlerRow sHandlersMagnitude[4] = {
+    {0, HandlerEarthquakeDigCheck}, {0, HandlerEarthquakeDamage}, {0, HandlerMagnitudeEffect}, {0, HandlerMagnitudePower}};
+QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersMagnitude", sHandlersMagnitude, "u32,ptr")
+
+const BattleEventHandlerRow *MoveAddMagnitude(u32 *count) { return List(sHandlersMagnitude, count); }
 const BattleEventHandlerRow *MoveAddPresent(u32 *count) { return List(sHandlersPresent, count); }
 const BattleEventHandlerRow *MoveAddFlail(u32 *count) { return List(sHandlersFlail, count); }
 const BattleEventHandlerRow *MoveAddEruption(u32 *count) { return List(sHandlersEruption, count); }
