@@ -577,6 +577,19 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_charge_sHandlersStomp", {{71, "EVENT_DAMAGE_PROCESS"}}});
     b.push_back({"btl_move_charge_sHandlersMinimize", {{37, "EVENT_MOVE_EXECUTE_EFFECTIVE"}}});
     b.push_back({"btl_move_charge_sHandlersDefenseCurl", {{37, "EVENT_MOVE_EXECUTE_EFFECTIVE"}}});
+    // Locking moves (btl_move_lock): the start of the use, its end, the
+    // end-of-turn check, the uproar's sleep checks, the roll's two misses
+    // and its power; Struggle's start, parameters and recoil.
+    b.push_back({"btl_move_lock_sHandlersThrash",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {4, "EVENT_MOVE_SEQ_END"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_lock_sHandlersUproar",
+                 {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}, {4, "EVENT_MOVE_SEQ_END"}, {119, "EVENT_TURN_CHECK"},
+                  {101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {14, "EVENT_CHECK_SLEEP_PREVENTED"}}});
+    b.push_back({"btl_move_lock_sHandlersRollout",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {33, "EVENT_MOVE_EXECUTE_FAIL"}, {38, "EVENT_MOVE_EXECUTE_NO_EFFECT"},
+                  {4, "EVENT_MOVE_SEQ_END"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_lock_sHandlersStruggle",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {40, "EVENT_GET_MOVE_PARAM"}, {80, "EVENT_CALC_RECOIL"}}});
 
     return b;
   }();

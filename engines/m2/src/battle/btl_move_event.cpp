@@ -9,6 +9,7 @@
 
 #include "m2/btl_move_charge.h"
 #include "m2/btl_move_fixed.h"
+#include "m2/btl_move_lock.h"
 #include "m2/btl_move_power.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
@@ -65,10 +66,10 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 34 Protect
     {0, EmptyList},  // 35 Splash
     {0, EmptyList},  // 36 Curse
-    {0, EmptyList},  // 37 Thrash
-    {0, EmptyList},  // 38 Uproar
-    {0, EmptyList},  // 39 Thrash
-    {0, EmptyList},  // 40 Thrash
+    {0, MoveAddThrash},  // 37
+    {0, MoveAddUproar},  // 38
+    {0, MoveAddThrash},  // 39
+    {0, MoveAddThrash},  // 40
     {0, MoveAddBrine},  // 41
     {0, MoveAddWakeUpSlap},  // 42
     {0, MoveAddSmellingSalts},  // 43
@@ -91,7 +92,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddMagnitude},  // 60
     {0, EmptyList},  // 61 Feint
     {0, EmptyList},  // 62 ShadowForce
-    {0, EmptyList},  // 63 Struggle
+    {0, MoveAddStruggle},  // 63
     {0, MoveAddPunishment},  // 64
     {0, EmptyList},  // 65 Taunt
     {0, EmptyList},  // 66 Captivate
@@ -105,8 +106,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddStomp},  // 74
     {0, EmptyList},  // 75 Nightmare
     {0, EmptyList},  // 76 SuckerPunch
-    {0, EmptyList},  // 77 Rollout
-    {0, EmptyList},  // 78 Rollout
+    {0, MoveAddRollout},  // 77
+    {0, MoveAddRollout},  // 78
     {0, EmptyList},  // 79 Aromatherapy
     {0, EmptyList},  // 80 HealBell
     {0, EmptyList},  // 81 Memento
