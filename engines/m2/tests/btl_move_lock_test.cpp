@@ -38,6 +38,26 @@ TEST_F(LockBattle, ARampageLocksItsUserForTwoOrThreeTurnsThenConfusesIt) {
   EXPECT_EQ(BattleEvent_SeekItem(EVENT_FACTOR_MOVE, LEAD_ID), nullptr) << "the item went with the rampage";
 }
 
+// The use the sleeping user does not carry out still counts a turn: only
+// a rampage left with more turns ends without confusion.
+TEST_F(LockBattle, ARampageCutShortBySleepConfusesOnlyOnItsLastTurn) {
+  for (bool last : {false, true}) {
+    SCOPED_TRACE(last ? "its last turn" : "a turn left");
+    Make(THRASH);
+    Begin();
+    Fight();
+    ASSERT_TRUE(CheckCondition(V(LEAD_ID), COND_MOVE_LOCK));
+    BattleEventItem *item = BattleEvent_SeekItem(EVENT_FACTOR_MOVE, LEAD_ID);
+    ASSERT_NE(item, nullptr) << "the rampage keeps its item past the use";
+    item->work[0] = last ? 1 : 2;  // the turns left, whatever the roll gave
+    SetMoveCondition(V(LEAD_ID), COND_SLEEP, MakeConditionParamPermanent(0));
+    Fight();
+    EXPECT_FALSE(CheckCondition(V(LEAD_ID), COND_MOVE_LOCK));
+    EXPECT_EQ(CheckCondition(V(LEAD_ID), COND_CONFUSION), last);
+    EXPECT_EQ(BattleEvent_SeekItem(EVENT_FACTOR_MOVE, LEAD_ID), nullptr);
+  }
+}
+
 class LockFlow : public flowrig::FlowRig {
  public:
   enum : u32 { LEAD = 0, FOE = 12 };
