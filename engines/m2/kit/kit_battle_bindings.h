@@ -562,6 +562,70 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_item_turnend_sHandlersSmokeBall", {{11, "EVENT_CHECK_SURE_ESCAPE"}, {13, "EVENT_ESCAPE_MESSAGE"}}});
     b.push_back({"btl_item_turnend_sHandlersAmuletCoin", {{85, "EVENT_MEMBER_IN"}, {88, "EVENT_ROTATION_IN"}}});
 
+    // Fixed-damage moves (btl_move_fixed): the fixed damage, Endeavor's
+    // no-effect check before it, and the endure check.
+    b.push_back({"btl_move_fixed_sHandlersSuperFang", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersDragonRage", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersSeismicToss", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersSneloun", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersSonicBoom", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersEndeavor", {{44, "EVENT_NO_EFFECT_CHECK_2"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersFalseSwipe", {{116, "EVENT_CHECK_ENDURE"}}});
+    // Variable-power moves (btl_move_power): the base power, the power
+    // ratio, and the cures at the hit's end.
+    b.push_back({"btl_move_power_sHandlersFlail", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersEruption", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersCrushGrip", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersTrumpCard", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersPunishment", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersPayback", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersReturn", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersFrustration", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersFuryCutter", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersAssurance", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersBrine", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersFacade", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersWakeUpSlap",
+                 {{55, "EVENT_MOVE_BASE_POWER"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_power_sHandlersSmellingSalts",
+                 {{55, "EVENT_MOVE_BASE_POWER"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_power_sHandlersPresent",
+                 {{48, "EVENT_CHECK_DAMAGE_TO_RECOVER"}, {49, "EVENT_APPLY_DAMAGE_TO_RECOVER"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersMagnitude",
+                 {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}, {36, "EVENT_MOVE_EXECUTE_START"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    // Two-turn and reaching moves (btl_move_charge): the charge start (the
+    // release rows doing nothing), Solar Beam's skip
+    // check and power, the hidden-creature check, the power and damage
+    // against the creature found, and the marks once the move took effect.
+    b.push_back({"btl_move_charge_sHandlersFly", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersBounce", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersDive", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersDig", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersSolarBeam", {{148, "EVENT_CHECK_CHARGE_SKIP"}, {149, "EVENT_CHARGE_START"}, {56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_charge_sHandlersRazorWind", {{149, "EVENT_CHARGE_START"}}});
+    b.push_back({"btl_move_charge_sHandlersSkyAttack", {{149, "EVENT_CHARGE_START"}}});
+    b.push_back({"btl_move_charge_sHandlersSkullBash", {{149, "EVENT_CHARGE_START"}}});
+    b.push_back({"btl_move_charge_sHandlersTwister", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_charge_sHandlersEarthquake", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_charge_sHandlersSurf", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_charge_sHandlersSkyUppercut", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}}});
+    b.push_back({"btl_move_charge_sHandlersStomp", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_charge_sHandlersMinimize", {{37, "EVENT_MOVE_EXECUTE_EFFECTIVE"}}});
+    b.push_back({"btl_move_charge_sHandlersDefenseCurl", {{37, "EVENT_MOVE_EXECUTE_EFFECTIVE"}}});
+    // Locking moves (btl_move_lock): the start of the use, its end, the
+    // end-of-turn check, the uproar's sleep checks, the roll's two misses
+    // and its power; Struggle's start, parameters and recoil.
+    b.push_back({"btl_move_lock_sHandlersThrash",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {4, "EVENT_MOVE_SEQ_END"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_lock_sHandlersUproar",
+                 {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}, {4, "EVENT_MOVE_SEQ_END"}, {119, "EVENT_TURN_CHECK"},
+                  {101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {14, "EVENT_CHECK_SLEEP_PREVENTED"}}});
+    b.push_back({"btl_move_lock_sHandlersRollout",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {33, "EVENT_MOVE_EXECUTE_FAIL"}, {38, "EVENT_MOVE_EXECUTE_NO_EFFECT"},
+                  {4, "EVENT_MOVE_SEQ_END"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_lock_sHandlersStruggle",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {40, "EVENT_GET_MOVE_PARAM"}, {80, "EVENT_CALC_RECOIL"}}});
+
     return b;
   }();
   return all;

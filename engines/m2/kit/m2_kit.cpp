@@ -94,6 +94,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleAbilityReactionTables(t);
   BattleAbilityTables(t);
   BattleItemFamilyTables(t);
+  BattleMoveDamageTables(t);
   FieldWeatherTables(t);
   FieldShopTables(t);
   PartySelectTables(t);

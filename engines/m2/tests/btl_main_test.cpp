@@ -118,7 +118,7 @@ TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
   EXPECT_EQ(std::memcmp(s->creatureStates[0], own, 6), 0);
   EXPECT_EQ(std::memcmp(s->creatureStates[1], foe, 6), 0);
   EXPECT_EQ(s->hpPercent[0], 0);
-  EXPECT_EQ(s->hpPercent[1], 16) << "13 of 80, rounded down";
+  EXPECT_EQ(s->hpPercent[1], 21) << "17 of 80 after its struggles' recoil, rounded down";
   EXPECT_EQ(Get(VoskParty_GetVsk(s->parties[0], 1), P_SPECIES), 29u) << "the party in its starting order";
 }
 

@@ -7,6 +7,10 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_move_charge.h"
+#include "m2/btl_move_fixed.h"
+#include "m2/btl_move_lock.h"
+#include "m2/btl_move_power.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -32,78 +36,78 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 4 TriAttack
     {0, EmptyList},  // 5 SecretPower
     {0, EmptyList},  // 6 Chatter
-    {0, EmptyList},  // 7 SuperFang
-    {0, EmptyList},  // 8 DragonRage
-    {0, EmptyList},  // 9 SeismicToss
-    {0, EmptyList},  // 10 SeismicToss
-    {0, EmptyList},  // 11 Sneloun
+    {0, MoveAddSuperFang},  // 7
+    {0, MoveAddDragonRage},  // 8
+    {0, MoveAddSeismicToss},  // 9
+    {0, MoveAddSeismicToss},  // 10
+    {0, MoveAddSneloun},  // 11
     {0, EmptyList},  // 12 Snore
     {0, EmptyList},  // 13 LastResort
-    {0, EmptyList},  // 14 Flail
-    {0, EmptyList},  // 15 Flail
-    {0, EmptyList},  // 16 FalseSwipe
+    {0, MoveAddFlail},  // 14
+    {0, MoveAddFlail},  // 15
+    {0, MoveAddFalseSwipe},  // 16
     {0, EmptyList},  // 17 SpiderWeb
     {0, EmptyList},  // 18 SpiderWeb
     {0, EmptyList},  // 19 SpiderWeb
     {0, EmptyList},  // 20 Endure
-    {0, EmptyList},  // 21 SonicBoom
+    {0, MoveAddSonicBoom},  // 21
     {0, EmptyList},  // 22 FakeOut
-    {0, EmptyList},  // 23 Endeavor
-    {0, EmptyList},  // 24 Eruption
-    {0, EmptyList},  // 25 Eruption
+    {0, MoveAddEndeavor},  // 23
+    {0, MoveAddEruption},  // 24
+    {0, MoveAddEruption},  // 25
     {0, EmptyList},  // 26 Refresh
     {0, EmptyList},  // 27 MorningSun
     {0, EmptyList},  // 28 MorningSun
     {0, EmptyList},  // 29 MorningSun
-    {0, EmptyList},  // 30 CrushGrip
-    {0, EmptyList},  // 31 CrushGrip
+    {0, MoveAddCrushGrip},  // 30
+    {0, MoveAddCrushGrip},  // 31
     {0, EmptyList},  // 32 WeatherBall
     {0, EmptyList},  // 33 Protect
     {0, EmptyList},  // 34 Protect
     {0, EmptyList},  // 35 Splash
     {0, EmptyList},  // 36 Curse
-    {0, EmptyList},  // 37 Thrash
-    {0, EmptyList},  // 38 Uproar
-    {0, EmptyList},  // 39 Thrash
-    {0, EmptyList},  // 40 Thrash
-    {0, EmptyList},  // 41 Brine
-    {0, EmptyList},  // 42 WakeUpSlap
-    {0, EmptyList},  // 43 SmellingSalts
+    {0, MoveAddThrash},  // 37
+    {0, MoveAddUproar},  // 38
+    {0, MoveAddThrash},  // 39
+    {0, MoveAddThrash},  // 40
+    {0, MoveAddBrine},  // 41
+    {0, MoveAddWakeUpSlap},  // 42
+    {0, MoveAddSmellingSalts},  // 43
     {0, EmptyList},  // 44 Acupressure
-    {0, EmptyList},  // 45 TrumpCard
-    {0, EmptyList},  // 46 Fly
-    {0, EmptyList},  // 47 Bounce
-    {0, EmptyList},  // 48 Dive
-    {0, EmptyList},  // 49 Dig
-    {0, EmptyList},  // 50 SolarBeam
-    {0, EmptyList},  // 51 RazorWind
-    {0, EmptyList},  // 52 SkyAttack
-    {0, EmptyList},  // 53 SkullBash
+    {0, MoveAddTrumpCard},  // 45
+    {0, MoveAddFly},  // 46
+    {0, MoveAddBounce},  // 47
+    {0, MoveAddDive},  // 48
+    {0, MoveAddDig},  // 49
+    {0, MoveAddSolarBeam},  // 50
+    {0, MoveAddRazorWind},  // 51
+    {0, MoveAddSkyAttack},  // 52
+    {0, MoveAddSkullBash},  // 53
     {0, EmptyList},  // 54 Encore
-    {0, EmptyList},  // 55 Twister
-    {0, EmptyList},  // 56 Twister
-    {0, EmptyList},  // 57 Earthquake
-    {0, EmptyList},  // 58 Surf
-    {0, EmptyList},  // 59 SkyUppercut
-    {0, EmptyList},  // 60 Magnitude
+    {0, MoveAddTwister},  // 55
+    {0, MoveAddTwister},  // 56
+    {0, MoveAddEarthquake},  // 57
+    {0, MoveAddSurf},  // 58
+    {0, MoveAddSkyUppercut},  // 59
+    {0, MoveAddMagnitude},  // 60
     {0, EmptyList},  // 61 Feint
     {0, EmptyList},  // 62 ShadowForce
-    {0, EmptyList},  // 63 Struggle
-    {0, EmptyList},  // 64 Punishment
+    {0, MoveAddStruggle},  // 63
+    {0, MoveAddPunishment},  // 64
     {0, EmptyList},  // 65 Taunt
     {0, EmptyList},  // 66 Captivate
     {0, EmptyList},  // 67 BellyDrum
     {0, EmptyList},  // 68 DestinyBond
-    {0, EmptyList},  // 69 Facade
-    {0, EmptyList},  // 70 Payback
+    {0, MoveAddFacade},  // 69
+    {0, MoveAddPayback},  // 70
     {0, EmptyList},  // 71 HiddenPower
-    {0, EmptyList},  // 72 Minimize
-    {0, EmptyList},  // 73 DefenseCurl
-    {0, EmptyList},  // 74 Stomp
+    {0, MoveAddMinimize},  // 72
+    {0, MoveAddDefenseCurl},  // 73
+    {0, MoveAddStomp},  // 74
     {0, EmptyList},  // 75 Nightmare
     {0, EmptyList},  // 76 SuckerPunch
-    {0, EmptyList},  // 77 Rollout
-    {0, EmptyList},  // 78 Rollout
+    {0, MoveAddRollout},  // 77
+    {0, MoveAddRollout},  // 78
     {0, EmptyList},  // 79 Aromatherapy
     {0, EmptyList},  // 80 HealBell
     {0, EmptyList},  // 81 Memento
@@ -116,9 +120,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 88 Safeguard
     {0, EmptyList},  // 89 Mist
     {0, EmptyList},  // 90 Tailwind
-    {0, EmptyList},  // 91 Return
-    {0, EmptyList},  // 92 Frustration
-    {0, EmptyList},  // 93 Present
+    {0, MoveAddReturn},  // 91
+    {0, MoveAddFrustration},  // 92
+    {0, MoveAddPresent},  // 93
     {0, EmptyList},  // 94 Torment
     {0, EmptyList},  // 95 Imprison
     {0, EmptyList},  // 96 Gravity
@@ -131,9 +135,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 103 StealthRock
     {0, EmptyList},  // 104 Roost
     {0, EmptyList},  // 105 MagnetRise
-    {0, EmptyList},  // 106 FuryCutter
+    {0, MoveAddFuryCutter},  // 106
     {0, EmptyList},  // 107 PsychoShift
-    {0, EmptyList},  // 108 Assurance
+    {0, MoveAddAssurance},  // 108
     {0, EmptyList},  // 109 Conversion2
     {0, EmptyList},  // 110 Counter
     {0, EmptyList},  // 111 MirrorCoat
@@ -271,7 +275,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 243 AllySwitch
     {0, EmptyList},  // 244 Telekinesis
     {0, EmptyList},  // 245 SkyDrop
-    {0, EmptyList},  // 246 Stomp
+    {0, MoveAddStomp},  // 246
     {0, EmptyList},  // 247 Thunder
     {0, EmptyList},  // 248 Klaskeift
     {0, EmptyList},  // 249 RelicSong

@@ -58,6 +58,10 @@ set(M2_BATTLE
   src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
+  src/battle/btl_move_charge.cpp
+  src/battle/btl_move_fixed.cpp
+  src/battle/btl_move_lock.cpp
+  src/battle/btl_move_power.cpp
   src/battle/btl_move_common.cpp
   src/battle/btl_ability_event.cpp
   src/battle/btl_ability_speed.cpp
