@@ -527,6 +527,20 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_pos_effect_sHandlersPosFutureSight", {{118, "EVENT_TURN_CHECK_BEGIN"}}});  // turn check begin
     b.push_back({"btl_pos_effect_sHandlersPosBatonPass", {{85, "EVENT_MEMBER_IN"}}});  // member in
 
+    // ---- move handler lists: protection (btl_move_protect). The chain is
+    // started at the sequence's start, checked with the move's failures and
+    // reset on a failed use; the effect on the uncategorized move; Endure on
+    // the endure check and the turn check; Feint on the protection check,
+    // per target as its hit is determined, and once the move is recorded.
+    b.push_back({"btl_move_protect_sHandlersProtect",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_protect_sHandlersEndure",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {160, "EVENT_UNCATEGORIZED_MOVE"}, {116, "EVENT_CHECK_ENDURE"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_protect_sHandlersFeint",
+                 {{46, "EVENT_CHECK_PROTECT_BREAK"}, {69, "EVENT_DAMAGE_DETERMINE"}, {35, "EVENT_AFTER_MOVE_RECORDED"}}});
+
     return b;
   }();
   return all;

@@ -7,6 +7,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_move_protect.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -45,7 +46,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 17 SpiderWeb
     {0, EmptyList},  // 18 SpiderWeb
     {0, EmptyList},  // 19 SpiderWeb
-    {0, EmptyList},  // 20 Endure
+    {0, MoveEventAddEndure},  // 20 Endure
     {0, EmptyList},  // 21 SonicBoom
     {0, EmptyList},  // 22 FakeOut
     {0, EmptyList},  // 23 Endeavor
@@ -58,8 +59,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 30 CrushGrip
     {0, EmptyList},  // 31 CrushGrip
     {0, EmptyList},  // 32 WeatherBall
-    {0, EmptyList},  // 33 Protect
-    {0, EmptyList},  // 34 Protect
+    {0, MoveEventAddProtect},  // 33 Protect
+    {0, MoveEventAddProtect},  // 34 Protect
     {0, EmptyList},  // 35 Splash
     {0, EmptyList},  // 36 Curse
     {0, EmptyList},  // 37 Thrash
@@ -86,7 +87,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 58 Surf
     {0, EmptyList},  // 59 SkyUppercut
     {0, EmptyList},  // 60 Magnitude
-    {0, EmptyList},  // 61 Feint
+    {0, MoveEventAddFeint},  // 61 Feint
     {0, EmptyList},  // 62 ShadowForce
     {0, EmptyList},  // 63 Struggle
     {0, EmptyList},  // 64 Punishment

@@ -1,0 +1,50 @@
+// Engine M2's kit: the status moves' tables and the moves their handlers are
+// tried on. The move table gives a row the move 300 + the row, so the
+// archive grows to hold the rows' moves.
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+enum : uint32_t {
+  MOVE_ENDURE = 320, MOVE_PROTECT = 333, MOVE_PROTECT_2 = 334, MOVE_FEINT = 361,
+  MOVE_WIDE_GUARD = 514, MOVE_QUICK_GUARD = 542,
+  QUALITY_UNCATEGORIZED = 11, TARGET_USER = 7, FLAG_PROTECTABLE = 3,
+};
+
+// A move record: type, effect class, category, power, accuracy 100, power
+// points, priority, target kind and the move flags.
+Bytes Move(uint8_t quality, uint8_t category, uint8_t power, int8_t priority, uint8_t target, uint32_t flags) {
+  Bytes r(36, 0);
+  r[1] = quality;
+  r[2] = category;
+  r[3] = power;
+  r[4] = 100;
+  r[5] = 10;
+  r[6] = (uint8_t)priority;
+  r[20] = target;
+  for (int i = 0; i < 4; i++) r[32 + i] = (uint8_t)(flags >> (8 * i));
+  return r;
+}
+
+} // namespace
+
+// Protect's chain goes on through both protection rows, Endure and the two
+// side guards; a chain of 1 succeeds one time in 2, of 2 in 4, then in 8.
+void BattleMoveStatusTables(std::vector<Table> &t) {
+  Bytes chain;
+  for (uint32_t m : {MOVE_PROTECT, MOVE_PROTECT_2, MOVE_ENDURE, MOVE_WIDE_GUARD, MOVE_QUICK_GUARD}) Add16(chain, m);
+  t.push_back({"btl_move_protect_sProtectMoves", "u16", chain});
+  t.push_back({"btl_move_protect_sProtectFailChance", "u8", Bytes{1, 2, 4, 8, 8, 8, 8, 8, 8, 8}});
+}
+
+// Protect and Endure act on their user first of all; Feint is a physical
+// hit of power 30 that comes early and would be stopped by protection.
+void BattleKitMoveStatusMoves(std::vector<Bytes> &moves) {
+  if (moves.size() <= MOVE_FEINT) moves.resize(MOVE_FEINT + 1, Bytes(36, 0));
+  for (uint32_t m : {MOVE_PROTECT, MOVE_PROTECT_2, MOVE_ENDURE}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 4, TARGET_USER, 0);
+  moves[MOVE_FEINT] = Move(0, 1, 30, 2, 0, 1u << FLAG_PROTECTABLE);
+}
+
+} // namespace m2kit
