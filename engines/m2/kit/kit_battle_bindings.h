@@ -541,6 +541,17 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_protect_sHandlersFeint",
                  {{46, "EVENT_CHECK_PROTECT_BREAK"}, {69, "EVENT_DAMAGE_DETERMINE"}, {35, "EVENT_AFTER_MOVE_RECORDED"}}});
 
+    // ---- move handler lists: side effects (btl_move_side), on the
+    // uncategorized move of a move that names no creature.
+    b.push_back({"btl_move_side_sHandlersReflect", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersLightScreen", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersSafeguard", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersMist", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersTailwind", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersSpikes", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersToxicSpikes", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersStealthRock", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+
     return b;
   }();
   return all;

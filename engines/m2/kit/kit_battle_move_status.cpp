@@ -10,7 +10,10 @@ namespace {
 enum : uint32_t {
   MOVE_ENDURE = 320, MOVE_PROTECT = 333, MOVE_PROTECT_2 = 334, MOVE_FEINT = 361,
   MOVE_WIDE_GUARD = 514, MOVE_QUICK_GUARD = 542,
-  QUALITY_UNCATEGORIZED = 11, TARGET_USER = 7, FLAG_PROTECTABLE = 3,
+  MOVE_REFLECT = 386, MOVE_TAILWIND = 390, MOVE_SPIKES = 401, MOVE_STEALTH_ROCK = 403,
+  MOVE_LAST = MOVE_STEALTH_ROCK,
+  QUALITY_UNCATEGORIZED = 11, TARGET_USER = 7, TARGET_OWN_SIDE = 10, TARGET_OPPOSING_SIDE = 11,
+  FLAG_PROTECTABLE = 3,
 };
 
 // A move record: type, effect class, category, power, accuracy 100, power
@@ -40,11 +43,16 @@ void BattleMoveStatusTables(std::vector<Table> &t) {
 }
 
 // Protect and Endure act on their user first of all; Feint is a physical
-// hit of power 30 that comes early and would be stopped by protection.
+// hit of power 30 that comes early and would be stopped by protection. The
+// screens, shields and wind (386-390) act on their user's side, the hazards
+// (401-403) on the opposing one, naming no creature.
 void BattleKitMoveStatusMoves(std::vector<Bytes> &moves) {
-  if (moves.size() <= MOVE_FEINT) moves.resize(MOVE_FEINT + 1, Bytes(36, 0));
+  if (moves.size() <= MOVE_LAST) moves.resize(MOVE_LAST + 1, Bytes(36, 0));
   for (uint32_t m : {MOVE_PROTECT, MOVE_PROTECT_2, MOVE_ENDURE}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 4, TARGET_USER, 0);
   moves[MOVE_FEINT] = Move(0, 1, 30, 2, 0, 1u << FLAG_PROTECTABLE);
+  for (uint32_t m = MOVE_REFLECT; m <= MOVE_TAILWIND; m++) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_OWN_SIDE, 0);
+  for (uint32_t m = MOVE_SPIKES; m <= MOVE_STEALTH_ROCK; m++)
+    moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_OPPOSING_SIDE, 0);
 }
 
 } // namespace m2kit

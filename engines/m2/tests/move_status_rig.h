@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ability_battle_rig.h"
+#include "btl_effect_log.h"
 #include "flow_rig.h"
 
 #include "m2/btl_event.h"
@@ -23,6 +24,8 @@ enum : u32 {
   MOVE_STATUS = 282,     // the kit's plain status move
   MOVE_MULTI_HIT = 285,  // the kit's 2-5 hit move
   MOVE_ATTACK = 259,     // a kit physical move that protection stops
+  MOVE_REFLECT = 386, MOVE_LIGHT_SCREEN = 387, MOVE_SAFEGUARD = 388, MOVE_MIST = 389, MOVE_TAILWIND = 390,
+  MOVE_SPIKES = 401, MOVE_TOXIC_SPIKES = 402, MOVE_STEALTH_ROCK = 403,
 };
 
 struct Side {
@@ -74,6 +77,7 @@ class MoveStatusBattle : public abilityrig::AbilityBattle {
     BattleServer_Start(server_);
     flow_ = BattleServer_GetFlow(server_);
     BtlServerFlow_StartBattle(flow_);
+    effectlog::Popped().clear();
   }
   std::vector<flowrig::Cmd> Cmds() { return flowrig::Decode(*flow_->cmdQueue); }
   // How many messages of that id the last turn queued, of any kind.
@@ -82,6 +86,8 @@ class MoveStatusBattle : public abilityrig::AbilityBattle {
     return (u32)std::count_if(all.begin(), all.end(),
                               [&](const flowrig::Cmd &c) { return c.cmd >= 90 && c.cmd <= 92 && c.msg == msg; });
   }
+  // The records of one type the handlers popped.
+  template <class Record> static std::vector<Record> Popped(u32 type) { return effectlog::Of<Record>(type); }
   u32 HP(u32 id) { return (u32)GetBattleVrenStat(V(id), BVAL_HP); }
   u32 Chain(u32 id) { return GetConditionCount(V(id), COUNTER_PROTECT_CHAIN); }
   bool HasMoveItem(u32 id) { return BattleEvent_SeekItem(EVENT_FACTOR_MOVE, id) != nullptr; }

@@ -8,6 +8,7 @@
 #include "host/asset.h"
 
 #include "m2/btl_move_protect.h"
+#include "m2/btl_move_side.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -112,11 +113,11 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 83 Rest
     {0, EmptyList},  // 84 LockOn
     {0, EmptyList},  // 85 LockOn
-    {0, EmptyList},  // 86 Reflect
-    {0, EmptyList},  // 87 LightScreen
-    {0, EmptyList},  // 88 Safeguard
-    {0, EmptyList},  // 89 Mist
-    {0, EmptyList},  // 90 Tailwind
+    {0, MoveEventAddReflect},  // 86 Reflect
+    {0, MoveEventAddLightScreen},  // 87 LightScreen
+    {0, MoveEventAddSafeguard},  // 88 Safeguard
+    {0, MoveEventAddMist},  // 89 Mist
+    {0, MoveEventAddTailwind},  // 90 Tailwind
     {0, EmptyList},  // 91 Return
     {0, EmptyList},  // 92 Frustration
     {0, EmptyList},  // 93 Present
@@ -127,9 +128,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 98 HelpingHand
     {0, EmptyList},  // 99 GastroAcid
     {0, EmptyList},  // 100 RolePlay
-    {0, EmptyList},  // 101 Spikes
-    {0, EmptyList},  // 102 ToxicSpikes
-    {0, EmptyList},  // 103 StealthRock
+    {0, MoveEventAddSpikes},  // 101 Spikes
+    {0, MoveEventAddToxicSpikes},  // 102 ToxicSpikes
+    {0, MoveEventAddStealthRock},  // 103 StealthRock
     {0, EmptyList},  // 104 Roost
     {0, EmptyList},  // 105 MagnetRise
     {0, EmptyList},  // 106 FuryCutter
