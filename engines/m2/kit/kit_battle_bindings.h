@@ -552,6 +552,27 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_side_sHandlersToxicSpikes", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
     b.push_back({"btl_move_side_sHandlersStealthRock", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
 
+    // ---- move handler lists: conditions on the target (btl_move_condition).
+    // The effects on the uncategorized move (the kit's Imprison and Gravity
+    // are not of the field-effect kind), the sleep and sex checks on the
+    // first no-effect pass, Curse's target on the move's parameters, the
+    // added conditions chosen on their check.
+    b.push_back({"btl_move_condition_sHandlersSpiderWeb", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersTaunt", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersEncore", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersNightmare", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_condition_sHandlersCaptivate", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_condition_sHandlersCurse", {{40, "EVENT_GET_MOVE_PARAM"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersLockOn", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersGastroAcid", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersRolePlay", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersSpite", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersImprison", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersGravity", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersPsychoShift", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersTriAttack", {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}}});
+    b.push_back({"btl_move_condition_sHandlersChatter", {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}}});
+
     return b;
   }();
   return all;

@@ -11,6 +11,7 @@ enum : uint32_t {
   MOVE_ENDURE = 320, MOVE_PROTECT = 333, MOVE_PROTECT_2 = 334, MOVE_FEINT = 361,
   MOVE_WIDE_GUARD = 514, MOVE_QUICK_GUARD = 542,
   MOVE_REFLECT = 386, MOVE_TAILWIND = 390, MOVE_SPIKES = 401, MOVE_STEALTH_ROCK = 403,
+  MOVE_ENCORE = 354, MOVE_TAUNT = 365, MOVE_SPITE = 382, MOVE_IMPRISON = 395, MOVE_GRAVITY = 396,
   MOVE_LAST = MOVE_STEALTH_ROCK,
   QUALITY_UNCATEGORIZED = 11, TARGET_USER = 7, TARGET_OWN_SIDE = 10, TARGET_OPPOSING_SIDE = 11,
   FLAG_PROTECTABLE = 3,
@@ -40,6 +41,14 @@ void BattleMoveStatusTables(std::vector<Table> &t) {
   for (uint32_t m : {MOVE_PROTECT, MOVE_PROTECT_2, MOVE_ENDURE, MOVE_WIDE_GUARD, MOVE_QUICK_GUARD}) Add16(chain, m);
   t.push_back({"btl_move_protect_sProtectMoves", "u16", chain});
   t.push_back({"btl_move_protect_sProtectFailChance", "u8", Bytes{1, 2, 4, 8, 8, 8, 8, 8, 8, 8}});
+  // Tri Attack's paralysis, burn and freeze; Encore cannot force itself,
+  // Protect or the kit's plain status move 282 (the rest of the list unused).
+  Bytes tri;
+  for (uint32_t c : {1u, 4u, 3u}) Add32(tri, c);
+  t.push_back({"btl_move_condition_sTriAttackStatuses", "u32", tri});
+  Bytes encore;
+  for (uint32_t m : {(uint32_t)MOVE_ENCORE, (uint32_t)MOVE_PROTECT, 282u, 0u, 0u, 0u}) Add16(encore, m);
+  t.push_back({"btl_rule_lists_sEncoreExcludedMoves", "u16", encore});
 }
 
 // Protect and Endure act on their user first of all; Feint is a physical
@@ -51,6 +60,10 @@ void BattleKitMoveStatusMoves(std::vector<Bytes> &moves) {
   for (uint32_t m : {MOVE_PROTECT, MOVE_PROTECT_2, MOVE_ENDURE}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 4, TARGET_USER, 0);
   moves[MOVE_FEINT] = Move(0, 1, 30, 2, 0, 1u << FLAG_PROTECTABLE);
   for (uint32_t m = MOVE_REFLECT; m <= MOVE_TAILWIND; m++) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_OWN_SIDE, 0);
+  // Taunt, Encore and Spite name one other creature; Imprison and Gravity
+  // their user.
+  for (uint32_t m : {MOVE_ENCORE, MOVE_TAUNT, MOVE_SPITE}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, 0, 0);
+  for (uint32_t m : {MOVE_IMPRISON, MOVE_GRAVITY}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_USER, 0);
   for (uint32_t m = MOVE_SPIKES; m <= MOVE_STEALTH_ROCK; m++)
     moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_OPPOSING_SIDE, 0);
 }

@@ -26,11 +26,12 @@ enum : u32 {
   MOVE_ATTACK = 259,     // a kit physical move that protection stops
   MOVE_REFLECT = 386, MOVE_LIGHT_SCREEN = 387, MOVE_SAFEGUARD = 388, MOVE_MIST = 389, MOVE_TAILWIND = 390,
   MOVE_SPIKES = 401, MOVE_TOXIC_SPIKES = 402, MOVE_STEALTH_ROCK = 403,
+  MOVE_TRI_ATTACK = 304, MOVE_ENCORE = 354, MOVE_TAUNT = 365, MOVE_SPITE = 382, MOVE_GRAVITY = 396,
 };
 
 struct Side {
   std::vector<u32> moves;
-  u32 hp = 64, speed = 10;
+  u32 hp = 64, speed = 10, pp = 10;
 };
 
 class MoveStatusBattle : public abilityrig::AbilityBattle {
@@ -42,7 +43,7 @@ class MoveStatusBattle : public abilityrig::AbilityBattle {
     QJL_HeapFree(c);
     PartyVsk *in = VoskParty_GetVsk(party, 0);
     for (u32 i = 0; i < s.moves.size() && i < 4; i++) {
-      const u32 move = s.moves[i], pp = 10;
+      const u32 move = s.moves[i], pp = s.pp;
       VoskParty_SetParam(in, P_MOVE + i, &move);
       VoskParty_SetParam(in, P_PP + i, &pp);
     }

@@ -7,6 +7,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_move_condition.h"
 #include "m2/btl_move_protect.h"
 #include "m2/btl_move_side.h"
 #include "m2/btl_services.h"
@@ -31,9 +32,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 1 Camouflage
     {0, EmptyList},  // 2 Haze
     {0, EmptyList},  // 3 SomnarEater
-    {0, EmptyList},  // 4 TriAttack
+    {0, MoveEventAddTriAttack},  // 4 TriAttack
     {0, EmptyList},  // 5 SecretPower
-    {0, EmptyList},  // 6 Chatter
+    {0, MoveEventAddChatter},  // 6 Chatter
     {0, EmptyList},  // 7 SuperFang
     {0, EmptyList},  // 8 DragonRage
     {0, EmptyList},  // 9 SeismicToss
@@ -44,9 +45,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 14 Flail
     {0, EmptyList},  // 15 Flail
     {0, EmptyList},  // 16 FalseSwipe
-    {0, EmptyList},  // 17 SpiderWeb
-    {0, EmptyList},  // 18 SpiderWeb
-    {0, EmptyList},  // 19 SpiderWeb
+    {0, MoveEventAddSpiderWeb},  // 17 SpiderWeb
+    {0, MoveEventAddSpiderWeb},  // 18 SpiderWeb
+    {0, MoveEventAddSpiderWeb},  // 19 SpiderWeb
     {0, MoveEventAddEndure},  // 20 Endure
     {0, EmptyList},  // 21 SonicBoom
     {0, EmptyList},  // 22 FakeOut
@@ -63,7 +64,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddProtect},  // 33 Protect
     {0, MoveEventAddProtect},  // 34 Protect
     {0, EmptyList},  // 35 Splash
-    {0, EmptyList},  // 36 Curse
+    {0, MoveEventAddCurse},  // 36 Curse
     {0, EmptyList},  // 37 Thrash
     {0, EmptyList},  // 38 Uproar
     {0, EmptyList},  // 39 Thrash
@@ -81,7 +82,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 51 RazorWind
     {0, EmptyList},  // 52 SkyAttack
     {0, EmptyList},  // 53 SkullBash
-    {0, EmptyList},  // 54 Encore
+    {0, MoveEventAddEncore},  // 54 Encore
     {0, EmptyList},  // 55 Twister
     {0, EmptyList},  // 56 Twister
     {0, EmptyList},  // 57 Earthquake
@@ -92,8 +93,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 62 ShadowForce
     {0, EmptyList},  // 63 Struggle
     {0, EmptyList},  // 64 Punishment
-    {0, EmptyList},  // 65 Taunt
-    {0, EmptyList},  // 66 Captivate
+    {0, MoveEventAddTaunt},  // 65 Taunt
+    {0, MoveEventAddCaptivate},  // 66 Captivate
     {0, EmptyList},  // 67 BellyDrum
     {0, EmptyList},  // 68 DestinyBond
     {0, EmptyList},  // 69 Facade
@@ -102,17 +103,17 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 72 Minimize
     {0, EmptyList},  // 73 DefenseCurl
     {0, EmptyList},  // 74 Stomp
-    {0, EmptyList},  // 75 Nightmare
+    {0, MoveEventAddNightmare},  // 75 Nightmare
     {0, EmptyList},  // 76 SuckerPunch
     {0, EmptyList},  // 77 Rollout
     {0, EmptyList},  // 78 Rollout
     {0, EmptyList},  // 79 Aromatherapy
     {0, EmptyList},  // 80 HealBell
     {0, EmptyList},  // 81 Memento
-    {0, EmptyList},  // 82 Spite
+    {0, MoveEventAddSpite},  // 82 Spite
     {0, EmptyList},  // 83 Rest
-    {0, EmptyList},  // 84 LockOn
-    {0, EmptyList},  // 85 LockOn
+    {0, MoveEventAddLockOn},  // 84 LockOn
+    {0, MoveEventAddLockOn},  // 85 LockOn
     {0, MoveEventAddReflect},  // 86 Reflect
     {0, MoveEventAddLightScreen},  // 87 LightScreen
     {0, MoveEventAddSafeguard},  // 88 Safeguard
@@ -122,19 +123,19 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 92 Frustration
     {0, EmptyList},  // 93 Present
     {0, EmptyList},  // 94 Torment
-    {0, EmptyList},  // 95 Imprison
-    {0, EmptyList},  // 96 Gravity
+    {0, MoveEventAddImprison},  // 95 Imprison
+    {0, MoveEventAddGravity},  // 96 Gravity
     {0, EmptyList},  // 97 Grudge
     {0, EmptyList},  // 98 HelpingHand
-    {0, EmptyList},  // 99 GastroAcid
-    {0, EmptyList},  // 100 RolePlay
+    {0, MoveEventAddGastroAcid},  // 99 GastroAcid
+    {0, MoveEventAddRolePlay},  // 100 RolePlay
     {0, MoveEventAddSpikes},  // 101 Spikes
     {0, MoveEventAddToxicSpikes},  // 102 ToxicSpikes
     {0, MoveEventAddStealthRock},  // 103 StealthRock
     {0, EmptyList},  // 104 Roost
     {0, EmptyList},  // 105 MagnetRise
     {0, EmptyList},  // 106 FuryCutter
-    {0, EmptyList},  // 107 PsychoShift
+    {0, MoveEventAddPsychoShift},  // 107 PsychoShift
     {0, EmptyList},  // 108 Assurance
     {0, EmptyList},  // 109 Conversion2
     {0, EmptyList},  // 110 Counter
