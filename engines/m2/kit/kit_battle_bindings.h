@@ -573,6 +573,21 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_condition_sHandlersTriAttack", {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}}});
     b.push_back({"btl_move_condition_sHandlersChatter", {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}}});
 
+    // ---- move handler lists: self-affecting and healing moves
+    // (btl_move_self). The fail checks with the move's failures, the effects
+    // on the uncategorized move (the kit's moves name a creature), the heal
+    // on its amount, Roost as its move is carried out.
+    b.push_back({"btl_move_self_sHandlersRest", {{30, "EVENT_CHECK_MOVE_FAIL"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersRefresh", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersMorningSun", {{143, "EVENT_CALC_MOVE_HEAL_AMOUNT"}}});
+    b.push_back({"btl_move_self_sHandlersBellyDrum", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersAcupressure", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersMemento", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersHaze", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersSplash", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersMagnetRise", {{30, "EVENT_CHECK_MOVE_FAIL"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersRoost", {{36, "EVENT_MOVE_EXECUTE_START"}}});
+
     return b;
   }();
   return all;

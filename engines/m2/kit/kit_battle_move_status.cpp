@@ -12,6 +12,7 @@ enum : uint32_t {
   MOVE_WIDE_GUARD = 514, MOVE_QUICK_GUARD = 542,
   MOVE_REFLECT = 386, MOVE_TAILWIND = 390, MOVE_SPIKES = 401, MOVE_STEALTH_ROCK = 403,
   MOVE_ENCORE = 354, MOVE_TAUNT = 365, MOVE_SPITE = 382, MOVE_IMPRISON = 395, MOVE_GRAVITY = 396,
+  MOVE_REST = 383, MOVE_BELLY_DRUM = 367, MOVE_ACUPRESSURE = 344, MOVE_SPLASH = 335,
   MOVE_LAST = MOVE_STEALTH_ROCK,
   QUALITY_UNCATEGORIZED = 11, TARGET_USER = 7, TARGET_OWN_SIDE = 10, TARGET_OPPOSING_SIDE = 11,
   FLAG_PROTECTABLE = 3,
@@ -49,6 +50,11 @@ void BattleMoveStatusTables(std::vector<Table> &t) {
   Bytes encore;
   for (uint32_t m : {(uint32_t)MOVE_ENCORE, (uint32_t)MOVE_PROTECT, 282u, 0u, 0u, 0u}) Add16(encore, m);
   t.push_back({"btl_rule_lists_sEncoreExcludedMoves", "u16", encore});
+  // Acupressure's attack, defence, special attack, special defence, speed,
+  // accuracy and evasion.
+  Bytes acupressure;
+  for (uint32_t s = 1; s <= 7; s++) Add32(acupressure, s);
+  t.push_back({"btl_move_self_sAcupressureStats", "u32", acupressure});
 }
 
 // Protect and Endure act on their user first of all; Feint is a physical
@@ -60,10 +66,10 @@ void BattleKitMoveStatusMoves(std::vector<Bytes> &moves) {
   for (uint32_t m : {MOVE_PROTECT, MOVE_PROTECT_2, MOVE_ENDURE}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 4, TARGET_USER, 0);
   moves[MOVE_FEINT] = Move(0, 1, 30, 2, 0, 1u << FLAG_PROTECTABLE);
   for (uint32_t m = MOVE_REFLECT; m <= MOVE_TAILWIND; m++) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_OWN_SIDE, 0);
-  // Taunt, Encore and Spite name one other creature; Imprison and Gravity
-  // their user.
+  // Taunt, Encore and Spite name one other creature; Imprison, Gravity,
+  // Rest, Belly Drum, Acupressure and Splash their user.
   for (uint32_t m : {MOVE_ENCORE, MOVE_TAUNT, MOVE_SPITE}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, 0, 0);
-  for (uint32_t m : {MOVE_IMPRISON, MOVE_GRAVITY}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_USER, 0);
+  for (uint32_t m : {MOVE_IMPRISON, MOVE_GRAVITY, MOVE_REST, MOVE_BELLY_DRUM, MOVE_ACUPRESSURE, MOVE_SPLASH}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_USER, 0);
   for (uint32_t m = MOVE_SPIKES; m <= MOVE_STEALTH_ROCK; m++)
     moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_OPPOSING_SIDE, 0);
 }

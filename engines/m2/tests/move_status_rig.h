@@ -13,6 +13,8 @@
 #include "flow_rig.h"
 
 #include "m2/btl_event.h"
+#include "m2/btl_event_id.h"
+#include "m2/btl_event_var.h"
 #include "m2/btl_vren.h"
 
 namespace movestatusrig {
@@ -26,6 +28,8 @@ enum : u32 {
   MOVE_ATTACK = 259,     // a kit physical move that protection stops
   MOVE_REFLECT = 386, MOVE_LIGHT_SCREEN = 387, MOVE_SAFEGUARD = 388, MOVE_MIST = 389, MOVE_TAILWIND = 390,
   MOVE_SPIKES = 401, MOVE_TOXIC_SPIKES = 402, MOVE_STEALTH_ROCK = 403,
+  MOVE_SPLASH = 335,  // does nothing, unlike 282, which hits for 1
+  MOVE_REST = 383, MOVE_BELLY_DRUM = 367, MOVE_ACUPRESSURE = 344,
   MOVE_TRI_ATTACK = 304, MOVE_ENCORE = 354, MOVE_TAUNT = 365, MOVE_SPITE = 382, MOVE_GRAVITY = 396,
 };
 

@@ -9,6 +9,7 @@
 
 #include "m2/btl_move_condition.h"
 #include "m2/btl_move_protect.h"
+#include "m2/btl_move_self.h"
 #include "m2/btl_move_side.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
@@ -30,7 +31,7 @@ const BattleEventHandlerRow *EmptyList(u32 *count) {
 QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 0 Conversion
     {0, EmptyList},  // 1 Camouflage
-    {0, EmptyList},  // 2 Haze
+    {0, MoveEventAddHaze},  // 2 Haze
     {0, EmptyList},  // 3 SomnarEater
     {0, MoveEventAddTriAttack},  // 4 TriAttack
     {0, EmptyList},  // 5 SecretPower
@@ -54,16 +55,16 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 23 Endeavor
     {0, EmptyList},  // 24 Eruption
     {0, EmptyList},  // 25 Eruption
-    {0, EmptyList},  // 26 Refresh
-    {0, EmptyList},  // 27 MorningSun
-    {0, EmptyList},  // 28 MorningSun
-    {0, EmptyList},  // 29 MorningSun
+    {0, MoveEventAddRefresh},  // 26 Refresh
+    {0, MoveEventAddMorningSun},  // 27 MorningSun
+    {0, MoveEventAddMorningSun},  // 28 MorningSun
+    {0, MoveEventAddMorningSun},  // 29 MorningSun
     {0, EmptyList},  // 30 CrushGrip
     {0, EmptyList},  // 31 CrushGrip
     {0, EmptyList},  // 32 WeatherBall
     {0, MoveEventAddProtect},  // 33 Protect
     {0, MoveEventAddProtect},  // 34 Protect
-    {0, EmptyList},  // 35 Splash
+    {0, MoveEventAddSplash},  // 35 Splash
     {0, MoveEventAddCurse},  // 36 Curse
     {0, EmptyList},  // 37 Thrash
     {0, EmptyList},  // 38 Uproar
@@ -72,7 +73,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 41 Brine
     {0, EmptyList},  // 42 WakeUpSlap
     {0, EmptyList},  // 43 SmellingSalts
-    {0, EmptyList},  // 44 Acupressure
+    {0, MoveEventAddAcupressure},  // 44 Acupressure
     {0, EmptyList},  // 45 TrumpCard
     {0, EmptyList},  // 46 Fly
     {0, EmptyList},  // 47 Bounce
@@ -95,7 +96,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 64 Punishment
     {0, MoveEventAddTaunt},  // 65 Taunt
     {0, MoveEventAddCaptivate},  // 66 Captivate
-    {0, EmptyList},  // 67 BellyDrum
+    {0, MoveEventAddBellyDrum},  // 67 BellyDrum
     {0, EmptyList},  // 68 DestinyBond
     {0, EmptyList},  // 69 Facade
     {0, EmptyList},  // 70 Payback
@@ -109,9 +110,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 78 Rollout
     {0, EmptyList},  // 79 Aromatherapy
     {0, EmptyList},  // 80 HealBell
-    {0, EmptyList},  // 81 Memento
+    {0, MoveEventAddMemento},  // 81 Memento
     {0, MoveEventAddSpite},  // 82 Spite
-    {0, EmptyList},  // 83 Rest
+    {0, MoveEventAddRest},  // 83 Rest
     {0, MoveEventAddLockOn},  // 84 LockOn
     {0, MoveEventAddLockOn},  // 85 LockOn
     {0, MoveEventAddReflect},  // 86 Reflect
@@ -132,8 +133,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddSpikes},  // 101 Spikes
     {0, MoveEventAddToxicSpikes},  // 102 ToxicSpikes
     {0, MoveEventAddStealthRock},  // 103 StealthRock
-    {0, EmptyList},  // 104 Roost
-    {0, EmptyList},  // 105 MagnetRise
+    {0, MoveEventAddRoost},  // 104 Roost
+    {0, MoveEventAddMagnetRise},  // 105 MagnetRise
     {0, EmptyList},  // 106 FuryCutter
     {0, MoveEventAddPsychoShift},  // 107 PsychoShift
     {0, EmptyList},  // 108 Assurance
