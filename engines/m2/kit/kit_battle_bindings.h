@@ -588,6 +588,20 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_self_sHandlersMagnetRise", {{30, "EVENT_CHECK_MOVE_FAIL"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
     b.push_back({"btl_move_self_sHandlersRoost", {{36, "EVENT_MOVE_EXECUTE_START"}}});
 
+    // ---- move handler lists: conditions of use and waiting moves
+    // (btl_move_wait). The use checks with the move's failures and the
+    // asleep check, Sucker Punch on the first no-effect pass, the bond and
+    // the grudge on the first damage reaction until the next action starts,
+    // Helping Hand on the accuracy skip, the hidden-target check, the
+    // uncategorized move, the partner's power and the turn check.
+    b.push_back({"btl_move_wait_sHandlersSnore", {{29, "EVENT_CAN_USE_MOVE_ASLEEP"}, {30, "EVENT_CHECK_MOVE_FAIL"}}});
+    b.push_back({"btl_move_wait_sHandlersLastResort", {{30, "EVENT_CHECK_MOVE_FAIL"}}});
+    b.push_back({"btl_move_wait_sHandlersFakeOut", {{30, "EVENT_CHECK_MOVE_FAIL"}}});
+    b.push_back({"btl_move_wait_sHandlersSuckerPunch", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_wait_sHandlersDestinyBond", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {1, "EVENT_ACTION_START"}, {74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_move_wait_sHandlersGrudge", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {74, "EVENT_DAMAGE_REACTION_1"}, {1, "EVENT_ACTION_START"}}});
+    b.push_back({"btl_move_wait_sHandlersHelpingHand", {{28, "EVENT_SKIP_ACCURACY_CHECK"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {160, "EVENT_UNCATEGORIZED_MOVE"}, {56, "EVENT_MOVE_POWER"}, {119, "EVENT_TURN_CHECK"}}});
+
     return b;
   }();
   return all;

@@ -10,10 +10,11 @@ namespace {
 enum : uint32_t {
   MOVE_ENDURE = 320, MOVE_PROTECT = 333, MOVE_PROTECT_2 = 334, MOVE_FEINT = 361,
   MOVE_WIDE_GUARD = 514, MOVE_QUICK_GUARD = 542,
-  MOVE_REFLECT = 386, MOVE_TAILWIND = 390, MOVE_SPIKES = 401, MOVE_STEALTH_ROCK = 403,
+  MOVE_REFLECT = 386, MOVE_LIGHT_SCREEN = 560, MOVE_TAILWIND = 390,
+  MOVE_SNORE = 312, MOVE_LAST_RESORT = 387, MOVE_FAKE_OUT = 322, MOVE_SUCKER_PUNCH = 376, MOVE_DESTINY_BOND = 368, MOVE_SPIKES = 401, MOVE_STEALTH_ROCK = 403,
   MOVE_ENCORE = 354, MOVE_TAUNT = 365, MOVE_SPITE = 382, MOVE_IMPRISON = 395, MOVE_GRAVITY = 396,
   MOVE_REST = 383, MOVE_BELLY_DRUM = 367, MOVE_ACUPRESSURE = 344, MOVE_SPLASH = 335,
-  MOVE_LAST = MOVE_STEALTH_ROCK,
+  MOVE_LAST = MOVE_LIGHT_SCREEN,
   QUALITY_UNCATEGORIZED = 11, TARGET_USER = 7, TARGET_OWN_SIDE = 10, TARGET_OPPOSING_SIDE = 11,
   FLAG_PROTECTABLE = 3,
 };
@@ -59,17 +60,24 @@ void BattleMoveStatusTables(std::vector<Table> &t) {
 
 // Protect and Endure act on their user first of all; Feint is a physical
 // hit of power 30 that comes early and would be stopped by protection. The
-// screens, shields and wind (386-390) act on their user's side, the hazards
-// (401-403) on the opposing one, naming no creature.
+// screens, shields and wind (386, 388-390, 560) act on their user's side,
+// the hazards (401-403) on the opposing one, naming no creature.
 void BattleKitMoveStatusMoves(std::vector<Bytes> &moves) {
   if (moves.size() <= MOVE_LAST) moves.resize(MOVE_LAST + 1, Bytes(36, 0));
   for (uint32_t m : {MOVE_PROTECT, MOVE_PROTECT_2, MOVE_ENDURE}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 4, TARGET_USER, 0);
   moves[MOVE_FEINT] = Move(0, 1, 30, 2, 0, 1u << FLAG_PROTECTABLE);
-  for (uint32_t m = MOVE_REFLECT; m <= MOVE_TAILWIND; m++) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_OWN_SIDE, 0);
+  for (uint32_t m : {(uint32_t)MOVE_REFLECT, 388u, 389u, (uint32_t)MOVE_TAILWIND, (uint32_t)MOVE_LIGHT_SCREEN})
+    moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_OWN_SIDE, 0);
+  // Snore, Last Resort and Fake Out hit one other creature for 20; Sucker
+  // Punch for 40; Destiny Bond acts on its user.
+  for (uint32_t m : {MOVE_SNORE, MOVE_LAST_RESORT, MOVE_FAKE_OUT}) moves[m] = Move(0, 1, 20, 0, 0, 0);
+  moves[MOVE_SUCKER_PUNCH] = Move(0, 1, 40, 1, 0, 0);
+  moves[MOVE_DESTINY_BOND] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_USER, 0);
   // Taunt, Encore and Spite name one other creature; Imprison, Gravity,
   // Rest, Belly Drum, Acupressure and Splash their user.
   for (uint32_t m : {MOVE_ENCORE, MOVE_TAUNT, MOVE_SPITE}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, 0, 0);
-  for (uint32_t m : {MOVE_IMPRISON, MOVE_GRAVITY, MOVE_REST, MOVE_BELLY_DRUM, MOVE_ACUPRESSURE, MOVE_SPLASH}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_USER, 0);
+  for (uint32_t m : {MOVE_IMPRISON, MOVE_GRAVITY, MOVE_REST, MOVE_BELLY_DRUM, MOVE_ACUPRESSURE, MOVE_SPLASH})
+    moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_USER, 0);
   for (uint32_t m = MOVE_SPIKES; m <= MOVE_STEALTH_ROCK; m++)
     moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, 0, TARGET_OPPOSING_SIDE, 0);
 }

@@ -11,6 +11,7 @@
 #include "m2/btl_move_protect.h"
 #include "m2/btl_move_self.h"
 #include "m2/btl_move_side.h"
+#include "m2/btl_move_wait.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -41,8 +42,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 9 SeismicToss
     {0, EmptyList},  // 10 SeismicToss
     {0, EmptyList},  // 11 Sneloun
-    {0, EmptyList},  // 12 Snore
-    {0, EmptyList},  // 13 LastResort
+    {0, MoveEventAddSnore},  // 12 Snore
+    {0, MoveEventAddLastResort},  // 13 LastResort
     {0, EmptyList},  // 14 Flail
     {0, EmptyList},  // 15 Flail
     {0, EmptyList},  // 16 FalseSwipe
@@ -51,7 +52,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddSpiderWeb},  // 19 SpiderWeb
     {0, MoveEventAddEndure},  // 20 Endure
     {0, EmptyList},  // 21 SonicBoom
-    {0, EmptyList},  // 22 FakeOut
+    {0, MoveEventAddFakeOut},  // 22 FakeOut
     {0, EmptyList},  // 23 Endeavor
     {0, EmptyList},  // 24 Eruption
     {0, EmptyList},  // 25 Eruption
@@ -97,7 +98,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddTaunt},  // 65 Taunt
     {0, MoveEventAddCaptivate},  // 66 Captivate
     {0, MoveEventAddBellyDrum},  // 67 BellyDrum
-    {0, EmptyList},  // 68 DestinyBond
+    {0, MoveEventAddDestinyBond},  // 68 DestinyBond
     {0, EmptyList},  // 69 Facade
     {0, EmptyList},  // 70 Payback
     {0, EmptyList},  // 71 HiddenPower
@@ -105,7 +106,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 73 DefenseCurl
     {0, EmptyList},  // 74 Stomp
     {0, MoveEventAddNightmare},  // 75 Nightmare
-    {0, EmptyList},  // 76 SuckerPunch
+    {0, MoveEventAddSuckerPunch},  // 76 SuckerPunch
     {0, EmptyList},  // 77 Rollout
     {0, EmptyList},  // 78 Rollout
     {0, EmptyList},  // 79 Aromatherapy
@@ -126,8 +127,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 94 Torment
     {0, MoveEventAddImprison},  // 95 Imprison
     {0, MoveEventAddGravity},  // 96 Gravity
-    {0, EmptyList},  // 97 Grudge
-    {0, EmptyList},  // 98 HelpingHand
+    {0, MoveEventAddGrudge},  // 97 Grudge
+    {0, MoveEventAddHelpingHand},  // 98 HelpingHand
     {0, MoveEventAddGastroAcid},  // 99 GastroAcid
     {0, MoveEventAddRolePlay},  // 100 RolePlay
     {0, MoveEventAddSpikes},  // 101 Spikes
