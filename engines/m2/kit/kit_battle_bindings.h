@@ -559,6 +559,7 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     // added conditions chosen on their check.
     b.push_back({"btl_move_condition_sHandlersSpiderWeb", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
     b.push_back({"btl_move_condition_sHandlersTaunt", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersTorment", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
     b.push_back({"btl_move_condition_sHandlersEncore", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
     b.push_back({"btl_move_condition_sHandlersNightmare", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
     b.push_back({"btl_move_condition_sHandlersCaptivate", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});

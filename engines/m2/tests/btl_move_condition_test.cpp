@@ -37,6 +37,19 @@ TEST_F(TargetConditions, TauntCountsATurnMoreOnATargetThatHasActed) {
   }
 }
 
+TEST_F(TargetConditions, TormentLastsAndIsNotGivenTwice) {
+  Begin({{MOVE_TORMENT}, 64, 30}, {{MOVE_SPLASH}});
+  Turn(MOVE_TORMENT, MOVE_SPLASH);
+  auto adds = Added();
+  ASSERT_EQ(adds.size(), 1u);
+  EXPECT_EQ(adds[0].condition, (u32)COND_TORMENT);
+  EXPECT_EQ(adds[0].value, MakeConditionPermanent());
+  EXPECT_TRUE(CheckCondition(V(FOE), COND_TORMENT));
+  effectlog::Popped().clear();
+  Turn(MOVE_TORMENT, MOVE_SPLASH);
+  EXPECT_TRUE(Added().empty());
+}
+
 TEST_F(TargetConditions, EncoreForcesTheTargetsLastMoveUnlessItHasNoneOrCannot) {
   struct Case {
     const char *what;

@@ -11,6 +11,7 @@ enum : u32 { TRI_ATTACK_STATUSES = 3 };
 
 const BattleEventHandlerRow *MoveEventAddSpiderWeb(u32 *count);
 const BattleEventHandlerRow *MoveEventAddTaunt(u32 *count);
+const BattleEventHandlerRow *MoveEventAddTorment(u32 *count);
 const BattleEventHandlerRow *MoveEventAddEncore(u32 *count);
 const BattleEventHandlerRow *MoveEventAddNightmare(u32 *count);
 const BattleEventHandlerRow *MoveEventAddCaptivate(u32 *count);

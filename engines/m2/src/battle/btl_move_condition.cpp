@@ -16,6 +16,7 @@
 #include "m2/btl_event_var.h"
 #include "m2/btl_field.h"
 #include "m2/btl_handler_work.h"
+#include "m2/btl_move_wait.h"
 #include "m2/btl_rule_lists.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_svflow_services.h"
@@ -80,6 +81,15 @@ void HandlerTaunt(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
   BattleVren *target = Vren(flow, id);
   if (!target || CheckCondition(target, COND_TAUNT)) return;
   if (auto *r = PushCondition(flow, owner, (u32)id, COND_TAUNT, BtlCalc_MakeTurnCondition(TurnsFor(target))))
+    BattleHandler_PopWork(flow, &r->header);
+}
+
+void HandlerTorment(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
+  if (!Mine(owner)) return;
+  const s32 id = Var(VAR_TARGET_ID_1);
+  BattleVren *target = Vren(flow, id);
+  if (!target || CheckCondition(target, COND_TORMENT)) return;
+  if (auto *r = PushCondition(flow, owner, (u32)id, COND_TORMENT, MakeConditionPermanent()))
     BattleHandler_PopWork(flow, &r->header);
 }
 
@@ -302,6 +312,7 @@ template <size_t N> const BattleEventHandlerRow *List(BattleEventHandlerRow (&ro
 
 QZ_MOVE_LIST(SpiderWeb, 1, {0, HandlerSpiderWeb})
 QZ_MOVE_LIST(Taunt, 1, {0, HandlerTaunt})
+QZ_MOVE_LIST(Torment, 2, {0, HandlerTorment}, {0, HandlerBypassSubstitute})
 QZ_MOVE_LIST(Encore, 1, {0, HandlerEncore})
 QZ_MOVE_LIST(Nightmare, 1, {0, HandlerNightmareNoEffect})
 QZ_MOVE_LIST(Captivate, 1, {0, HandlerCaptivate})

@@ -124,7 +124,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 91 Return
     {0, EmptyList},  // 92 Frustration
     {0, EmptyList},  // 93 Present
-    {0, EmptyList},  // 94 Torment
+    {0, MoveEventAddTorment},  // 94 Torment
     {0, MoveEventAddImprison},  // 95 Imprison
     {0, MoveEventAddGravity},  // 96 Gravity
     {0, MoveEventAddGrudge},  // 97 Grudge
