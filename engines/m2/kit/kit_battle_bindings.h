@@ -580,6 +580,10 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     // on its amount, Roost as its move is carried out.
     b.push_back({"btl_move_self_sHandlersRest", {{30, "EVENT_CHECK_MOVE_FAIL"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
     b.push_back({"btl_move_self_sHandlersRefresh", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersAromatherapy",
+                 {{28, "EVENT_SKIP_ACCURACY_CHECK"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersHealBell",
+                 {{28, "EVENT_SKIP_ACCURACY_CHECK"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
     b.push_back({"btl_move_self_sHandlersMorningSun", {{143, "EVENT_CALC_MOVE_HEAL_AMOUNT"}}});
     b.push_back({"btl_move_self_sHandlersBellyDrum", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
     b.push_back({"btl_move_self_sHandlersAcupressure", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});

@@ -63,6 +63,16 @@ TEST_F(SelfMoves, RestSleepsThreeTurnsAndHealsFully) {
   EXPECT_EQ(Said(638), 1u);
 }
 
+TEST_F(SelfMoves, HealBellCuresThePartysStatusWithItsMessage) {
+  Begin({{MOVE_HEAL_BELL}, 64, 30}, {{MOVE_SPLASH}});
+  SetMoveCondition(V(LEAD), COND_BURN, MakeConditionPermanent());
+  SetMoveCondition(V(FOE), COND_BURN, MakeConditionPermanent());
+  Turn(MOVE_HEAL_BELL, MOVE_SPLASH);
+  EXPECT_EQ(Said(111), 1u);
+  EXPECT_EQ(GetBattleVrenStatus(V(LEAD)), (u32)STATUS_NONE);
+  EXPECT_EQ(GetBattleVrenStatus(V(FOE)), (u32)STATUS_BURN) << "the other side's is its own";
+}
+
 TEST_F(SelfMoves, BellyDrumPaysHalfTheHPForTheTopAttackStage) {
   struct Case {
     u32 hp, raisedBefore;

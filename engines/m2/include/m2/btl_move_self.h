@@ -10,6 +10,8 @@ enum : u32 { ACUPRESSURE_STATS = 7 };
 
 const BattleEventHandlerRow *MoveEventAddRest(u32 *count);
 const BattleEventHandlerRow *MoveEventAddRefresh(u32 *count);
+const BattleEventHandlerRow *MoveEventAddAromatherapy(u32 *count);
+const BattleEventHandlerRow *MoveEventAddHealBell(u32 *count);
 const BattleEventHandlerRow *MoveEventAddMorningSun(u32 *count);
 const BattleEventHandlerRow *MoveEventAddBellyDrum(u32 *count);
 const BattleEventHandlerRow *MoveEventAddAcupressure(u32 *count);

@@ -109,8 +109,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddSuckerPunch},  // 76 SuckerPunch
     {0, EmptyList},  // 77 Rollout
     {0, EmptyList},  // 78 Rollout
-    {0, EmptyList},  // 79 Aromatherapy
-    {0, EmptyList},  // 80 HealBell
+    {0, MoveEventAddAromatherapy},  // 79 Aromatherapy
+    {0, MoveEventAddHealBell},  // 80 HealBell
     {0, MoveEventAddMemento},  // 81 Memento
     {0, MoveEventAddSpite},  // 82 Spite
     {0, MoveEventAddRest},  // 83 Rest

@@ -13,6 +13,8 @@
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
+#include "m2/btl_main.h"
+#include "m2/btl_move_wait.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
@@ -34,6 +36,7 @@ enum : u32 {
   RATIO_SUN = 2732, RATIO_BAD_WEATHER = 1024, RATIO_PLAIN = 2048,
   ITEM_CAUSE_REST = 3, ITEM_CAUSE_HP = 1,
   POS_ALL = 8,
+  MSG_AROMATHERAPY = 112, MSG_HEAL_BELL = 111, CURE_ANY_STATUS = 36, CURE_LIST_MAX = 12,
 };
 
 s32 Var(u32 id) { return BattleEventVar_GetValue(id); }
@@ -113,6 +116,43 @@ void HandlerRefresh(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
     c->count = 1;
     BattleHandler_PopWork(flow, &c->header);
   }
+}
+
+// The members with a major status, in party order, from index `at` on, the
+// list stopping at `limit` ids; how many it added.
+u32 CheckVrenStatus(const BattleParty *party, u32 at, u32 limit, u8 *list) {
+  u32 added = 0;
+  const u32 n = party ? GetNumVrensInParty(party) : 0;
+  for (u32 i = 0; i < n && at + added < limit; i++) {
+    const BattleVren *v = GetBattleVrenFromParty(party, i);
+    if (v && GetBattleVrenStatus(v) != STATUS_NONE) list[at + added++] = GetVrenID(v);
+  }
+  return added;
+}
+
+// The command holds as many ids as a battle has positions, so a longer list
+// goes in several commands, in order.
+void CommonCureAllyVrenStatus(BtlServerFlow *flow, u8 owner, u32 message) {
+  if (!Mine(owner)) return;
+  PushStandard(flow, owner, message);
+  u8 list[CURE_LIST_MAX];
+  u32 n = CheckVrenStatus(BtlServerFlow_GetVrenParty(flow, owner), 0, CURE_LIST_MAX, list);
+  n += CheckVrenStatus(BtlServerFlow_GetAllyParty(flow, owner), n, CURE_LIST_MAX, list);
+  for (u32 first = 0; first < n; first += EFFCMD_IDS_MAX) {
+    auto *c = BattleHandler_Push<BtlEffCureCondition>(flow, EFFCMD_CURE_CONDITION, owner);
+    if (!c) return;
+    c->code = CURE_ANY_STATUS;
+    c->count = (u8)(n - first < EFFCMD_IDS_MAX ? n - first : EFFCMD_IDS_MAX);
+    for (u32 i = 0; i < c->count; i++) c->ids[i] = list[first + i];
+    BattleHandler_PopWork(flow, &c->header);
+  }
+}
+
+void HandlerAromatherapy(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
+  CommonCureAllyVrenStatus(flow, owner, MSG_AROMATHERAPY);
+}
+void HandlerHealBell(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
+  CommonCureAllyVrenStatus(flow, owner, MSG_HEAL_BELL);
 }
 
 void HandlerMorningSun(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
@@ -244,6 +284,8 @@ template <size_t N> const BattleEventHandlerRow *List(BattleEventHandlerRow (&ro
 
 QZ_MOVE_LIST(Rest, 2, {0, HandlerRestCheckFail}, {0, HandlerRest})
 QZ_MOVE_LIST(Refresh, 1, {0, HandlerRefresh})
+QZ_MOVE_LIST(Aromatherapy, 3, {0, HandlerHelpingHandSkip}, {0, HandlerHelpingHandCheckInvuln}, {0, HandlerAromatherapy})
+QZ_MOVE_LIST(HealBell, 3, {0, HandlerHelpingHandSkip}, {0, HandlerHelpingHandCheckInvuln}, {0, HandlerHealBell})
 QZ_MOVE_LIST(MorningSun, 1, {0, HandlerMorningSun})
 QZ_MOVE_LIST(BellyDrum, 1, {0, HandlerBellyDrum})
 QZ_MOVE_LIST(Acupressure, 1, {0, HandlerAcupressure})
