@@ -626,6 +626,86 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_lock_sHandlersStruggle",
                  {{3, "EVENT_MOVE_SEQ_START"}, {40, "EVENT_GET_MOVE_PARAM"}, {80, "EVENT_CALC_RECOIL"}}});
 
+    // ---- move handler lists: protection (btl_move_protect). The chain is
+    // started at the sequence's start, checked with the move's failures and
+    // reset on a failed use; the effect on the uncategorized move; Endure on
+    // the endure check and the turn check; Feint on the protection check,
+    // per target as its hit is determined, and once the move is recorded.
+    b.push_back({"btl_move_protect_sHandlersProtect",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_protect_sHandlersEndure",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {160, "EVENT_UNCATEGORIZED_MOVE"}, {116, "EVENT_CHECK_ENDURE"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_protect_sHandlersFeint",
+                 {{46, "EVENT_CHECK_PROTECT_BREAK"}, {69, "EVENT_DAMAGE_DETERMINE"}, {35, "EVENT_AFTER_MOVE_RECORDED"}}});
+
+    // ---- move handler lists: side effects (btl_move_side), on the
+    // uncategorized move of a move that names no creature.
+    b.push_back({"btl_move_side_sHandlersReflect", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersLightScreen", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersSafeguard", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersMist", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersTailwind", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersSpikes", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersToxicSpikes", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersStealthRock", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+
+    // ---- move handler lists: conditions on the target (btl_move_condition).
+    // The effects on the uncategorized move (the kit's Imprison and Gravity
+    // are not of the field-effect kind), the sleep and sex checks on the
+    // first no-effect pass, Curse's target on the move's parameters, the
+    // added conditions chosen on their check.
+    b.push_back({"btl_move_condition_sHandlersSpiderWeb", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersTaunt", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersTorment", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_condition_sHandlersEncore", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersNightmare", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_condition_sHandlersCaptivate", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_condition_sHandlersCurse", {{40, "EVENT_GET_MOVE_PARAM"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersLockOn", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersGastroAcid", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersRolePlay", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersSpite", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersImprison", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersGravity", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersPsychoShift", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersTriAttack", {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}}});
+    b.push_back({"btl_move_condition_sHandlersChatter", {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}}});
+
+    // ---- move handler lists: self-affecting and healing moves
+    // (btl_move_self). The fail checks with the move's failures, the effects
+    // on the uncategorized move (the kit's moves name a creature), the heal
+    // on its amount, Roost as its move is carried out.
+    b.push_back({"btl_move_self_sHandlersRest", {{30, "EVENT_CHECK_MOVE_FAIL"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersRefresh", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersAromatherapy",
+                 {{28, "EVENT_SKIP_ACCURACY_CHECK"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersHealBell",
+                 {{28, "EVENT_SKIP_ACCURACY_CHECK"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersMorningSun", {{143, "EVENT_CALC_MOVE_HEAL_AMOUNT"}}});
+    b.push_back({"btl_move_self_sHandlersBellyDrum", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersAcupressure", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersMemento", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersHaze", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersSplash", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersMagnetRise", {{30, "EVENT_CHECK_MOVE_FAIL"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersRoost", {{36, "EVENT_MOVE_EXECUTE_START"}}});
+
+    // ---- move handler lists: conditions of use and waiting moves
+    // (btl_move_wait). The use checks with the move's failures and the
+    // asleep check, Sucker Punch on the first no-effect pass, the bond and
+    // the grudge on the first damage reaction until the next action starts,
+    // Helping Hand on the accuracy skip, the hidden-target check, the
+    // uncategorized move, the partner's power and the turn check.
+    b.push_back({"btl_move_wait_sHandlersSnore", {{29, "EVENT_CAN_USE_MOVE_ASLEEP"}, {30, "EVENT_CHECK_MOVE_FAIL"}}});
+    b.push_back({"btl_move_wait_sHandlersLastResort", {{30, "EVENT_CHECK_MOVE_FAIL"}}});
+    b.push_back({"btl_move_wait_sHandlersFakeOut", {{30, "EVENT_CHECK_MOVE_FAIL"}}});
+    b.push_back({"btl_move_wait_sHandlersSuckerPunch", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_wait_sHandlersDestinyBond", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {1, "EVENT_ACTION_START"}, {74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_move_wait_sHandlersGrudge", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {74, "EVENT_DAMAGE_REACTION_1"}, {1, "EVENT_ACTION_START"}}});
+    b.push_back({"btl_move_wait_sHandlersHelpingHand", {{28, "EVENT_SKIP_ACCURACY_CHECK"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {160, "EVENT_UNCATEGORIZED_MOVE"}, {56, "EVENT_MOVE_POWER"}, {119, "EVENT_TURN_CHECK"}}});
+
     return b;
   }();
   return all;

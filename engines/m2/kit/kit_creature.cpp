@@ -163,6 +163,7 @@ Bytes MoveArchive() {
   }
   BattleKitMoves(members);
   BattleKitHandlerMoves(members);
+  BattleKitMoveStatusMoves(members);
   return romfix::Varc(members);
 }
 

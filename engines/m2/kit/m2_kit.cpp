@@ -95,6 +95,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleAbilityTables(t);
   BattleItemFamilyTables(t);
   BattleMoveDamageTables(t);
+  BattleMoveStatusTables(t);
   FieldWeatherTables(t);
   FieldShopTables(t);
   PartySelectTables(t);

@@ -11,6 +11,11 @@
 #include "m2/btl_move_fixed.h"
 #include "m2/btl_move_lock.h"
 #include "m2/btl_move_power.h"
+#include "m2/btl_move_condition.h"
+#include "m2/btl_move_protect.h"
+#include "m2/btl_move_self.h"
+#include "m2/btl_move_side.h"
+#include "m2/btl_move_wait.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -31,41 +36,41 @@ const BattleEventHandlerRow *EmptyList(u32 *count) {
 QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 0 Conversion
     {0, EmptyList},  // 1 Camouflage
-    {0, EmptyList},  // 2 Haze
+    {0, MoveEventAddHaze},  // 2 Haze
     {0, EmptyList},  // 3 SomnarEater
-    {0, EmptyList},  // 4 TriAttack
+    {0, MoveEventAddTriAttack},  // 4 TriAttack
     {0, EmptyList},  // 5 SecretPower
-    {0, EmptyList},  // 6 Chatter
+    {0, MoveEventAddChatter},  // 6 Chatter
     {0, MoveAddSuperFang},  // 7
     {0, MoveAddDragonRage},  // 8
     {0, MoveAddSeismicToss},  // 9
     {0, MoveAddSeismicToss},  // 10
     {0, MoveAddSneloun},  // 11
-    {0, EmptyList},  // 12 Snore
-    {0, EmptyList},  // 13 LastResort
+    {0, MoveEventAddSnore},  // 12 Snore
+    {0, MoveEventAddLastResort},  // 13 LastResort
     {0, MoveAddFlail},  // 14
     {0, MoveAddFlail},  // 15
     {0, MoveAddFalseSwipe},  // 16
-    {0, EmptyList},  // 17 SpiderWeb
-    {0, EmptyList},  // 18 SpiderWeb
-    {0, EmptyList},  // 19 SpiderWeb
-    {0, EmptyList},  // 20 Endure
+    {0, MoveEventAddSpiderWeb},  // 17 SpiderWeb
+    {0, MoveEventAddSpiderWeb},  // 18 SpiderWeb
+    {0, MoveEventAddSpiderWeb},  // 19 SpiderWeb
+    {0, MoveEventAddEndure},  // 20 Endure
     {0, MoveAddSonicBoom},  // 21
-    {0, EmptyList},  // 22 FakeOut
+    {0, MoveEventAddFakeOut},  // 22 FakeOut
     {0, MoveAddEndeavor},  // 23
     {0, MoveAddEruption},  // 24
     {0, MoveAddEruption},  // 25
-    {0, EmptyList},  // 26 Refresh
-    {0, EmptyList},  // 27 MorningSun
-    {0, EmptyList},  // 28 MorningSun
-    {0, EmptyList},  // 29 MorningSun
+    {0, MoveEventAddRefresh},  // 26 Refresh
+    {0, MoveEventAddMorningSun},  // 27 MorningSun
+    {0, MoveEventAddMorningSun},  // 28 MorningSun
+    {0, MoveEventAddMorningSun},  // 29 MorningSun
     {0, MoveAddCrushGrip},  // 30
     {0, MoveAddCrushGrip},  // 31
     {0, EmptyList},  // 32 WeatherBall
-    {0, EmptyList},  // 33 Protect
-    {0, EmptyList},  // 34 Protect
-    {0, EmptyList},  // 35 Splash
-    {0, EmptyList},  // 36 Curse
+    {0, MoveEventAddProtect},  // 33 Protect
+    {0, MoveEventAddProtect},  // 34 Protect
+    {0, MoveEventAddSplash},  // 35 Splash
+    {0, MoveEventAddCurse},  // 36 Curse
     {0, MoveAddThrash},  // 37
     {0, MoveAddUproar},  // 38
     {0, MoveAddThrash},  // 39
@@ -73,7 +78,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddBrine},  // 41
     {0, MoveAddWakeUpSlap},  // 42
     {0, MoveAddSmellingSalts},  // 43
-    {0, EmptyList},  // 44 Acupressure
+    {0, MoveEventAddAcupressure},  // 44 Acupressure
     {0, MoveAddTrumpCard},  // 45
     {0, MoveAddFly},  // 46
     {0, MoveAddBounce},  // 47
@@ -83,60 +88,60 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddRazorWind},  // 51
     {0, MoveAddSkyAttack},  // 52
     {0, MoveAddSkullBash},  // 53
-    {0, EmptyList},  // 54 Encore
+    {0, MoveEventAddEncore},  // 54 Encore
     {0, MoveAddTwister},  // 55
     {0, MoveAddTwister},  // 56
     {0, MoveAddEarthquake},  // 57
     {0, MoveAddSurf},  // 58
     {0, MoveAddSkyUppercut},  // 59
     {0, MoveAddMagnitude},  // 60
-    {0, EmptyList},  // 61 Feint
+    {0, MoveEventAddFeint},  // 61 Feint
     {0, EmptyList},  // 62 ShadowForce
     {0, MoveAddStruggle},  // 63
     {0, MoveAddPunishment},  // 64
-    {0, EmptyList},  // 65 Taunt
-    {0, EmptyList},  // 66 Captivate
-    {0, EmptyList},  // 67 BellyDrum
-    {0, EmptyList},  // 68 DestinyBond
+    {0, MoveEventAddTaunt},  // 65 Taunt
+    {0, MoveEventAddCaptivate},  // 66 Captivate
+    {0, MoveEventAddBellyDrum},  // 67 BellyDrum
+    {0, MoveEventAddDestinyBond},  // 68 DestinyBond
     {0, MoveAddFacade},  // 69
     {0, MoveAddPayback},  // 70
     {0, EmptyList},  // 71 HiddenPower
     {0, MoveAddMinimize},  // 72
     {0, MoveAddDefenseCurl},  // 73
     {0, MoveAddStomp},  // 74
-    {0, EmptyList},  // 75 Nightmare
-    {0, EmptyList},  // 76 SuckerPunch
+    {0, MoveEventAddNightmare},  // 75 Nightmare
+    {0, MoveEventAddSuckerPunch},  // 76 SuckerPunch
     {0, MoveAddRollout},  // 77
     {0, MoveAddRollout},  // 78
-    {0, EmptyList},  // 79 Aromatherapy
-    {0, EmptyList},  // 80 HealBell
-    {0, EmptyList},  // 81 Memento
-    {0, EmptyList},  // 82 Spite
-    {0, EmptyList},  // 83 Rest
-    {0, EmptyList},  // 84 LockOn
-    {0, EmptyList},  // 85 LockOn
-    {0, EmptyList},  // 86 Reflect
-    {0, EmptyList},  // 87 LightScreen
-    {0, EmptyList},  // 88 Safeguard
-    {0, EmptyList},  // 89 Mist
-    {0, EmptyList},  // 90 Tailwind
+    {0, MoveEventAddAromatherapy},  // 79 Aromatherapy
+    {0, MoveEventAddHealBell},  // 80 HealBell
+    {0, MoveEventAddMemento},  // 81 Memento
+    {0, MoveEventAddSpite},  // 82 Spite
+    {0, MoveEventAddRest},  // 83 Rest
+    {0, MoveEventAddLockOn},  // 84 LockOn
+    {0, MoveEventAddLockOn},  // 85 LockOn
+    {0, MoveEventAddReflect},  // 86 Reflect
+    {0, MoveEventAddLightScreen},  // 87 LightScreen
+    {0, MoveEventAddSafeguard},  // 88 Safeguard
+    {0, MoveEventAddMist},  // 89 Mist
+    {0, MoveEventAddTailwind},  // 90 Tailwind
     {0, MoveAddReturn},  // 91
     {0, MoveAddFrustration},  // 92
     {0, MoveAddPresent},  // 93
-    {0, EmptyList},  // 94 Torment
-    {0, EmptyList},  // 95 Imprison
-    {0, EmptyList},  // 96 Gravity
-    {0, EmptyList},  // 97 Grudge
-    {0, EmptyList},  // 98 HelpingHand
-    {0, EmptyList},  // 99 GastroAcid
-    {0, EmptyList},  // 100 RolePlay
-    {0, EmptyList},  // 101 Spikes
-    {0, EmptyList},  // 102 ToxicSpikes
-    {0, EmptyList},  // 103 StealthRock
-    {0, EmptyList},  // 104 Roost
-    {0, EmptyList},  // 105 MagnetRise
+    {0, MoveEventAddTorment},  // 94 Torment
+    {0, MoveEventAddImprison},  // 95 Imprison
+    {0, MoveEventAddGravity},  // 96 Gravity
+    {0, MoveEventAddGrudge},  // 97 Grudge
+    {0, MoveEventAddHelpingHand},  // 98 HelpingHand
+    {0, MoveEventAddGastroAcid},  // 99 GastroAcid
+    {0, MoveEventAddRolePlay},  // 100 RolePlay
+    {0, MoveEventAddSpikes},  // 101 Spikes
+    {0, MoveEventAddToxicSpikes},  // 102 ToxicSpikes
+    {0, MoveEventAddStealthRock},  // 103 StealthRock
+    {0, MoveEventAddRoost},  // 104 Roost
+    {0, MoveEventAddMagnetRise},  // 105 MagnetRise
     {0, MoveAddFuryCutter},  // 106
-    {0, EmptyList},  // 107 PsychoShift
+    {0, MoveEventAddPsychoShift},  // 107 PsychoShift
     {0, MoveAddAssurance},  // 108
     {0, EmptyList},  // 109 Conversion2
     {0, EmptyList},  // 110 Counter

@@ -63,6 +63,11 @@ set(M2_BATTLE
   src/battle/btl_move_lock.cpp
   src/battle/btl_move_power.cpp
   src/battle/btl_move_common.cpp
+  src/battle/btl_move_protect.cpp
+  src/battle/btl_move_side.cpp
+  src/battle/btl_move_condition.cpp
+  src/battle/btl_move_self.cpp
+  src/battle/btl_move_wait.cpp
   src/battle/btl_ability_event.cpp
   src/battle/btl_ability_speed.cpp
   src/battle/btl_ability_power.cpp
