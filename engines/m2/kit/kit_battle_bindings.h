@@ -526,6 +526,16 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_pos_effect_sHandlersPosHealingWish", {{85, "EVENT_MEMBER_IN"}, {88, "EVENT_ROTATION_IN"}}});  // member in, rotation in
     b.push_back({"btl_pos_effect_sHandlersPosFutureSight", {{118, "EVENT_TURN_CHECK_BEGIN"}}});  // turn check begin
     b.push_back({"btl_pos_effect_sHandlersPosBatonPass", {{85, "EVENT_MEMBER_IN"}}});  // member in
+    // Type-changing and surroundings-dependent moves (btl_move_type): the
+    // self-targeting moves on the uncategorized event with no target,
+    // Conversion 2 on the one with a target.
+    b.push_back({"btl_move_type_sHandlersConversion", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_type_sHandlersConversion2", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_type_sHandlersCamouflage", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_type_sHandlersSecretPower",
+                 {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}, {36, "EVENT_MOVE_EXECUTE_START"}}});
+    b.push_back({"btl_move_type_sHandlersWeatherBall", {{40, "EVENT_GET_MOVE_PARAM"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_type_sHandlersHiddenPower", {{40, "EVENT_GET_MOVE_PARAM"}, {55, "EVENT_MOVE_BASE_POWER"}}});
 
     return b;
   }();

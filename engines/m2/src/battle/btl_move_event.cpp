@@ -7,6 +7,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_move_type.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -25,12 +26,12 @@ const BattleEventHandlerRow *EmptyList(u32 *count) {
 // The move ids are the ROM's; the list functions the program's, one per
 // handler set, named in the comment.
 QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
-    {0, EmptyList},  // 0 Conversion
-    {0, EmptyList},  // 1 Camouflage
+    {0, EventAddConversion},  // 0 Conversion
+    {0, EventAddCamouflage},  // 1 Camouflage
     {0, EmptyList},  // 2 Haze
     {0, EmptyList},  // 3 SomnarEater
     {0, EmptyList},  // 4 TriAttack
-    {0, EmptyList},  // 5 SecretPower
+    {0, EventAddSecretPower},  // 5 SecretPower
     {0, EmptyList},  // 6 Chatter
     {0, EmptyList},  // 7 SuperFang
     {0, EmptyList},  // 8 DragonRage
@@ -57,7 +58,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 29 MorningSun
     {0, EmptyList},  // 30 CrushGrip
     {0, EmptyList},  // 31 CrushGrip
-    {0, EmptyList},  // 32 WeatherBall
+    {0, EventAddWeatherBall},  // 32 WeatherBall
     {0, EmptyList},  // 33 Protect
     {0, EmptyList},  // 34 Protect
     {0, EmptyList},  // 35 Splash
@@ -96,7 +97,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 68 DestinyBond
     {0, EmptyList},  // 69 Facade
     {0, EmptyList},  // 70 Payback
-    {0, EmptyList},  // 71 HiddenPower
+    {0, EventAddHiddenPower},  // 71 HiddenPower
     {0, EmptyList},  // 72 Minimize
     {0, EmptyList},  // 73 DefenseCurl
     {0, EmptyList},  // 74 Stomp
@@ -134,7 +135,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 106 FuryCutter
     {0, EmptyList},  // 107 PsychoShift
     {0, EmptyList},  // 108 Assurance
-    {0, EmptyList},  // 109 Conversion2
+    {0, EventAddConversion2},  // 109 Conversion2
     {0, EmptyList},  // 110 Counter
     {0, EmptyList},  // 111 MirrorCoat
     {0, EmptyList},  // 112 MetalBurst
