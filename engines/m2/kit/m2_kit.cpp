@@ -93,6 +93,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleAbilityReactionTables(t);
   BattleAbilityTables(t);
   BattleItemFamilyTables(t);
+  BattleMoveRuleTables(t);
   FieldWeatherTables(t);
   FieldShopTables(t);
   PartySelectTables(t);

@@ -93,6 +93,7 @@ void BattleKitHandlerMoves(std::vector<Bytes> &moves);        // kit_battle_move
 void BattleKitHandlerItems(std::vector<Bytes> &records);      // kit_battle_abilities.cpp: into the item archive
 void BattleKitItemFamilies(std::vector<Bytes> &records);      // kit_battle_item_families.cpp: into the item archive
 void BattleItemFamilyTables(std::vector<Table> &t);           // kit_battle_item_families.cpp
+void BattleMoveRuleTables(std::vector<Table> &t);             // kit_battle_move_rules.cpp
 void BattleAbilityTables(std::vector<Table> &t);             // kit_battle_ability_stats.cpp
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp

@@ -7,6 +7,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_move_power.h"
 #include "m2/btl_move_type.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
@@ -141,8 +142,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 112 MetalBurst
     {0, EmptyList},  // 113 Revenge
     {0, EmptyList},  // 114 Revenge
-    {0, EmptyList},  // 115 TripleKick
-    {0, EmptyList},  // 116 GyroBall
+    {0, EventAddTripleKick},  // 115 TripleKick
+    {0, EventAddGyroBall},  // 116 GyroBall
     {0, EmptyList},  // 117 PainSplit
     {0, EmptyList},  // 118 FollowMe
     {0, EmptyList},  // 119 WorrySeed
@@ -172,7 +173,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 143 Charge
     {0, EmptyList},  // 144 PerishSong
     {0, EmptyList},  // 145 LeechSeed
-    {0, EmptyList},  // 146 BeatUp
+    {0, EventAddBeatUp},  // 146 BeatUp
     {0, EmptyList},  // 147 AquaRing
     {0, EmptyList},  // 148 LunarDance
     {0, EmptyList},  // 149 HealingWish
@@ -183,8 +184,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 154 MeFirst
     {0, EmptyList},  // 155 Copycat
     {0, EmptyList},  // 156 SleepTalk
-    {0, EmptyList},  // 157 LowKick
-    {0, EmptyList},  // 158 LowKick
+    {0, EventAddLowKick},  // 157 LowKick
+    {0, EventAddLowKick},  // 158 LowKick
     {0, EmptyList},  // 159 FocusPunch
     {0, EmptyList},  // 160 Stockpile
     {0, EmptyList},  // 161 SpitUp
@@ -229,40 +230,40 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 200 Foresight
     {0, EmptyList},  // 201 MiracleEye
     {0, EmptyList},  // 202 Growth
-    {0, EmptyList},  // 203 Pyfaetrork
+    {0, EventAddPyfaetrork},  // 203 Pyfaetrork
     {0, EmptyList},  // 204 FollowMe
     {0, EmptyList},  // 205 Soak
     {0, EmptyList},  // 206 SimpleBeam
     {0, EmptyList},  // 207 Entrainment
     {0, EmptyList},  // 208 ClearSmog
-    {0, EmptyList},  // 209 StoredPower
+    {0, EventAddStoredPower},  // 209 StoredPower
     {0, EmptyList},  // 210 ShellSmash
-    {0, EmptyList},  // 211 Hex
-    {0, EmptyList},  // 212 Acrobatics
+    {0, EventAddHex},  // 211 Hex
+    {0, EventAddAcrobatics},  // 212 Acrobatics
     {0, EmptyList},  // 213 Uturn
     {0, EmptyList},  // 214 WideGuard
     {0, EmptyList},  // 215 ReflectType
     {0, EmptyList},  // 216 PowerSplit
     {0, EmptyList},  // 217 GuardSplit
     {0, EmptyList},  // 218 Grostyfavem
-    {0, EmptyList},  // 219 HeavySlam
-    {0, EmptyList},  // 220 HeavySlam
+    {0, EventAddHeavySlam},  // 219 HeavySlam
+    {0, EventAddHeavySlam},  // 220 HeavySlam
     {0, EmptyList},  // 221 WonderRoom
     {0, EmptyList},  // 222 MagicRoom
-    {0, EmptyList},  // 223 Klaskeift
-    {0, EmptyList},  // 224 Klaskeift
+    {0, EventAddKlaskeift},  // 223 Klaskeift
+    {0, EventAddKlaskeift},  // 224 Klaskeift
     {0, EmptyList},  // 225 FlameBurst
-    {0, EmptyList},  // 226 ElectroBall
-    {0, EmptyList},  // 227 Lovouskozhy
-    {0, EmptyList},  // 228 ChipAway
-    {0, EmptyList},  // 229 ChipAway
-    {0, EmptyList},  // 230 EchoedVoice
+    {0, EventAddElectroBall},  // 226 ElectroBall
+    {0, EventAddLovouskozhy},  // 227 Lovouskozhy
+    {0, EventAddChipAway},  // 228 ChipAway
+    {0, EventAddChipAway},  // 229 ChipAway
+    {0, EventAddEchoedVoice},  // 230 EchoedVoice
     {0, EmptyList},  // 231 Incinerate
     {0, EmptyList},  // 232 Bestow
     {0, EmptyList},  // 233 CircleThrow
     {0, EmptyList},  // 234 CircleThrow
-    {0, EmptyList},  // 235 Retaliate
-    {0, EmptyList},  // 236 FoulPlay
+    {0, EventAddRetaliate},  // 235 Retaliate
+    {0, EventAddFoulPlay},  // 236 FoulPlay
     {0, EmptyList},  // 237 SmackDown
     {0, EmptyList},  // 238 FinalGambit
     {0, EmptyList},  // 239 AfterYou
@@ -274,7 +275,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 245 SkyDrop
     {0, EmptyList},  // 246 Stomp
     {0, EmptyList},  // 247 Thunder
-    {0, EmptyList},  // 248 Klaskeift
+    {0, EventAddKlaskeift},  // 248 Klaskeift
     {0, EmptyList},  // 249 RelicSong
     {0, EmptyList},  // 250 TechnoBlast
     {0, EmptyList},  // 251 FreezeShock

@@ -58,6 +58,7 @@ set(M2_BATTLE
   src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
   src/battle/btl_move_event.cpp
+  src/battle/btl_move_power.cpp
   src/battle/btl_move_type.cpp
   src/battle/btl_move_common.cpp
   src/battle/btl_ability_event.cpp
