@@ -553,6 +553,24 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_power_sHandlersKlaskeift", {{58, "EVENT_DEFENDER_GUARD_PREV"}}});
     b.push_back({"btl_move_power_sHandlersChipAway", {{58, "EVENT_DEFENDER_GUARD_PREV"}, {51, "EVENT_CHECK_HIT"}}});
     b.push_back({"btl_move_power_sHandlersLovouskozhy", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    // Counter-attacks, stored damage and self-sacrifice moves (btl_move_counter).
+    b.push_back({"btl_move_counter_sHandlersCounter",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_counter_sHandlersMirrorCoat",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_counter_sHandlersMetalBurst",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_counter_sHandlersRevenge", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_counter_sHandlersBide",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {25, "EVENT_SET_MOVE_MESSAGE"}, {30, "EVENT_CHECK_MOVE_FAIL"},
+                  {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_move_counter_sHandlersFinalGambit", {{70, "EVENT_FIXED_DAMAGE"}, {69, "EVENT_DAMAGE_DETERMINE"}}});
+    b.push_back({"btl_move_counter_sHandlersExplosion",
+                 {{69, "EVENT_DAMAGE_DETERMINE"}, {36, "EVENT_MOVE_EXECUTE_START"}, {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_counter_sHandlersPainSplit", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_counter_sHandlersJumpKick", {{38, "EVENT_MOVE_EXECUTE_NO_EFFECT"}}});
+    b.push_back({"btl_move_counter_sHandlersFlameBurst", {{74, "EVENT_DAMAGE_REACTION_1"}}});
 
     return b;
   }();

@@ -7,6 +7,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_move_counter.h"
 #include "m2/btl_move_power.h"
 #include "m2/btl_move_type.h"
 #include "m2/btl_services.h"
@@ -137,14 +138,14 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 107 PsychoShift
     {0, EmptyList},  // 108 Assurance
     {0, EventAddConversion2},  // 109 Conversion2
-    {0, EmptyList},  // 110 Counter
-    {0, EmptyList},  // 111 MirrorCoat
-    {0, EmptyList},  // 112 MetalBurst
-    {0, EmptyList},  // 113 Revenge
-    {0, EmptyList},  // 114 Revenge
+    {0, EventAddCounter},  // 110 Counter
+    {0, EventAddMirrorCoat},  // 111 MirrorCoat
+    {0, EventAddMetalBurst},  // 112 MetalBurst
+    {0, EventAddRevenge},  // 113 Revenge
+    {0, EventAddRevenge},  // 114 Revenge
     {0, EventAddTripleKick},  // 115 TripleKick
     {0, EventAddGyroBall},  // 116 GyroBall
-    {0, EmptyList},  // 117 PainSplit
+    {0, EventAddPainSplit},  // 117 PainSplit
     {0, EmptyList},  // 118 FollowMe
     {0, EmptyList},  // 119 WorrySeed
     {0, EmptyList},  // 120 ThunderWave
@@ -163,8 +164,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 133 Trick
     {0, EmptyList},  // 134 Mimic
     {0, EmptyList},  // 135 Sketch
-    {0, EmptyList},  // 136 JumpKick
-    {0, EmptyList},  // 137 JumpKick
+    {0, EventAddJumpKick},  // 136 JumpKick
+    {0, EventAddJumpKick},  // 137 JumpKick
     {0, EmptyList},  // 138 Defog
     {0, EmptyList},  // 139 BrickBreak
     {0, EmptyList},  // 140 TrickRoom
@@ -195,7 +196,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 165 Recycle
     {0, EmptyList},  // 166 Pursuit
     {0, EmptyList},  // 167 PayDay
-    {0, EmptyList},  // 168 Bide
+    {0, EventAddBide},  // 168 Bide
     {0, EmptyList},  // 169 Snatch
     {0, EmptyList},  // 170 MagicCoat
     {0, EmptyList},  // 171 Teleport
@@ -215,8 +216,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 185 RapidSpin
     {0, EmptyList},  // 186 PowerTrick
     {0, EmptyList},  // 187 Transform
-    {0, EmptyList},  // 188 Explosion
-    {0, EmptyList},  // 189 Explosion
+    {0, EventAddExplosion},  // 188 Explosion
+    {0, EventAddExplosion},  // 189 Explosion
     {0, EmptyList},  // 190 FocusEnergy
     {0, EmptyList},  // 191 Rage
     {0, EmptyList},  // 192 AncientPower
@@ -252,7 +253,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 222 MagicRoom
     {0, EventAddKlaskeift},  // 223 Klaskeift
     {0, EventAddKlaskeift},  // 224 Klaskeift
-    {0, EmptyList},  // 225 FlameBurst
+    {0, EventAddFlameBurst},  // 225 FlameBurst
     {0, EventAddElectroBall},  // 226 ElectroBall
     {0, EventAddLovouskozhy},  // 227 Lovouskozhy
     {0, EventAddChipAway},  // 228 ChipAway
@@ -265,7 +266,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddRetaliate},  // 235 Retaliate
     {0, EventAddFoulPlay},  // 236 FoulPlay
     {0, EmptyList},  // 237 SmackDown
-    {0, EmptyList},  // 238 FinalGambit
+    {0, EventAddFinalGambit},  // 238 FinalGambit
     {0, EmptyList},  // 239 AfterYou
     {0, EmptyList},  // 240 Quash
     {0, EmptyList},  // 241 Round
