@@ -571,6 +571,15 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_counter_sHandlersPainSplit", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
     b.push_back({"btl_move_counter_sHandlersJumpKick", {{38, "EVENT_MOVE_EXECUTE_NO_EFFECT"}}});
     b.push_back({"btl_move_counter_sHandlersFlameBurst", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    // Move-calling moves (btl_move_call); Sleep Talk's list holds Snore's two checks.
+    b.push_back({"btl_move_call_sHandlersMetronome", {{24, "EVENT_GET_CALLED_MOVE"}, {25, "EVENT_SET_MOVE_MESSAGE"}}});
+    b.push_back({"btl_move_call_sHandlersNaturePower", {{24, "EVENT_GET_CALLED_MOVE"}, {25, "EVENT_SET_MOVE_MESSAGE"}}});
+    b.push_back({"btl_move_call_sHandlersAssist", {{24, "EVENT_GET_CALLED_MOVE"}}});
+    b.push_back({"btl_move_call_sHandlersMirrorMove", {{24, "EVENT_GET_CALLED_MOVE"}}});
+    b.push_back({"btl_move_call_sHandlersMeFirst", {{24, "EVENT_GET_CALLED_MOVE"}, {56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_call_sHandlersCopycat", {{24, "EVENT_GET_CALLED_MOVE"}}});
+    b.push_back({"btl_move_call_sHandlersSleepTalk",
+                 {{24, "EVENT_GET_CALLED_MOVE"}, {29, "EVENT_CAN_USE_MOVE_ASLEEP"}, {30, "EVENT_CHECK_MOVE_FAIL"}}});
 
     return b;
   }();

@@ -7,6 +7,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_move_call.h"
 #include "m2/btl_move_counter.h"
 #include "m2/btl_move_power.h"
 #include "m2/btl_move_type.h"
@@ -178,13 +179,13 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 147 AquaRing
     {0, EmptyList},  // 148 LunarDance
     {0, EmptyList},  // 149 HealingWish
-    {0, EmptyList},  // 150 Metronome
-    {0, EmptyList},  // 151 NaturePower
-    {0, EmptyList},  // 152 Assist
-    {0, EmptyList},  // 153 MirrorMove
-    {0, EmptyList},  // 154 MeFirst
-    {0, EmptyList},  // 155 Copycat
-    {0, EmptyList},  // 156 SleepTalk
+    {0, EventAddMetronome},  // 150 Metronome
+    {0, EventAddNaturePower},  // 151 NaturePower
+    {0, EventAddAssist},  // 152 Assist
+    {0, EventAddMirrorMove},  // 153 MirrorMove
+    {0, EventAddMeFirst},  // 154 MeFirst
+    {0, EventAddCopycat},  // 155 Copycat
+    {0, EventAddSleepTalk},  // 156 SleepTalk
     {0, EventAddLowKick},  // 157 LowKick
     {0, EventAddLowKick},  // 158 LowKick
     {0, EmptyList},  // 159 FocusPunch

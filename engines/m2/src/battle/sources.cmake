@@ -57,6 +57,7 @@ set(M2_BATTLE
   src/battle/btl_string.cpp
   src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
+  src/battle/btl_move_call.cpp
   src/battle/btl_move_counter.cpp
   src/battle/btl_move_event.cpp
   src/battle/btl_move_power.cpp
