@@ -580,6 +580,19 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_call_sHandlersCopycat", {{24, "EVENT_GET_CALLED_MOVE"}}});
     b.push_back({"btl_move_call_sHandlersSleepTalk",
                  {{24, "EVENT_GET_CALLED_MOVE"}, {29, "EVENT_CAN_USE_MOVE_ASLEEP"}, {30, "EVENT_CHECK_MOVE_FAIL"}}});
+    // Redirection, snatching and reflection (btl_move_redirect): each waits
+    // out the turn and goes at the turn check; Magic Coat waits on the three
+    // no-effect checks.
+    b.push_back({"btl_move_redirect_sHandlersFollowMe",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"},
+                  {42, "EVENT_BAIT_MOVE_TARGET"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_redirect_sHandlersSnatch",
+                 {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}, {26, "EVENT_CHECK_MOVE_STEAL"}, {8, "EVENT_STEAL_MOVE"},
+                  {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_redirect_sHandlersMagicCoat",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"},
+                  {43, "EVENT_NO_EFFECT_CHECK_1"}, {44, "EVENT_NO_EFFECT_CHECK_2"}, {45, "EVENT_NO_EFFECT_CHECK_3"},
+                  {9, "EVENT_REFLECT_MOVE"}, {119, "EVENT_TURN_CHECK"}}});
 
     return b;
   }();

@@ -10,6 +10,7 @@
 #include "m2/btl_move_call.h"
 #include "m2/btl_move_counter.h"
 #include "m2/btl_move_power.h"
+#include "m2/btl_move_redirect.h"
 #include "m2/btl_move_type.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
@@ -147,7 +148,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddTripleKick},  // 115 TripleKick
     {0, EventAddGyroBall},  // 116 GyroBall
     {0, EventAddPainSplit},  // 117 PainSplit
-    {0, EmptyList},  // 118 FollowMe
+    {0, EventAddFollowMe},  // 118 FollowMe
     {0, EmptyList},  // 119 WorrySeed
     {0, EmptyList},  // 120 ThunderWave
     {0, EmptyList},  // 121 PsychUp
@@ -198,8 +199,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 166 Pursuit
     {0, EmptyList},  // 167 PayDay
     {0, EventAddBide},  // 168 Bide
-    {0, EmptyList},  // 169 Snatch
-    {0, EmptyList},  // 170 MagicCoat
+    {0, EventAddSnatch},  // 169 Snatch
+    {0, EventAddMagicCoat},  // 170 MagicCoat
     {0, EmptyList},  // 171 Teleport
     {0, EmptyList},  // 172 Uturn
     {0, EmptyList},  // 173 BatonPass
@@ -233,7 +234,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 201 MiracleEye
     {0, EmptyList},  // 202 Growth
     {0, EventAddPyfaetrork},  // 203 Pyfaetrork
-    {0, EmptyList},  // 204 FollowMe
+    {0, EventAddFollowMe},  // 204 FollowMe
     {0, EmptyList},  // 205 Soak
     {0, EmptyList},  // 206 SimpleBeam
     {0, EmptyList},  // 207 Entrainment

@@ -61,6 +61,7 @@ set(M2_BATTLE
   src/battle/btl_move_counter.cpp
   src/battle/btl_move_event.cpp
   src/battle/btl_move_power.cpp
+  src/battle/btl_move_redirect.cpp
   src/battle/btl_move_type.cpp
   src/battle/btl_move_common.cpp
   src/battle/btl_ability_event.cpp
