@@ -118,6 +118,10 @@ TEST_F(MoveCall, MeFirstCallsOnlyAPendingDamagingMove) {
   EXPECT_EQ(Ask().fail, 1) << "a status move";
   BattleAction_SetFightParam(&e.action, KIT_PHYSICAL, 0);
   EXPECT_EQ(Ask().move, (s32)KIT_PHYSICAL);
+  SetMoveCondition(V(FOE), COND_SKY_DROP, 1);
+  EXPECT_EQ(Ask().fail, 1) << "held by Sky Drop";
+  SetMoveCondition(V(FOE), COND_SKY_DROP, 0);
+  ASSERT_EQ(Ask().move, (s32)KIT_PHYSICAL);
   BattleVren_SetTurnFlag(V(FOE), TURNFLAG_MOVE_PROC_DONE);
   EXPECT_EQ(Ask().fail, 1) << "the target already acted";
   EXPECT_EQ(effectlog::Raise(F(), EVENT_MOVE_POWER, {{VAR_ATTACKER_ID, LEAD}}, {VAR_POWER_RATIO}, {VAR_POWER_RATIO})[0],
