@@ -536,23 +536,23 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}, {36, "EVENT_MOVE_EXECUTE_START"}}});
     b.push_back({"btl_move_type_sHandlersWeatherBall", {{40, "EVENT_GET_MOVE_PARAM"}, {55, "EVENT_MOVE_BASE_POWER"}}});
     b.push_back({"btl_move_type_sHandlersHiddenPower", {{40, "EVENT_GET_MOVE_PARAM"}, {55, "EVENT_MOVE_BASE_POWER"}}});
-    // Variable power and damage-stat moves (btl_move_power).
-    b.push_back({"btl_move_power_sHandlersTripleKick", {{53, "EVENT_CHECK_MULTIHIT_HITS"}, {55, "EVENT_MOVE_BASE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersGyroBall", {{55, "EVENT_MOVE_BASE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersLowKick", {{55, "EVENT_MOVE_BASE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersHeavySlam", {{55, "EVENT_MOVE_BASE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersElectroBall", {{55, "EVENT_MOVE_BASE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersStoredPower", {{55, "EVENT_MOVE_BASE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersBeatUp", {{53, "EVENT_CHECK_MULTIHIT_HITS"}, {55, "EVENT_MOVE_BASE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersEchoedVoice", {{55, "EVENT_MOVE_BASE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersHex", {{55, "EVENT_MOVE_BASE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersAcrobatics", {{55, "EVENT_MOVE_BASE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersPyfaetrork", {{56, "EVENT_MOVE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersRetaliate", {{56, "EVENT_MOVE_POWER"}}});
-    b.push_back({"btl_move_power_sHandlersFoulPlay", {{57, "EVENT_ATTACKER_POWER_PREV"}}});
-    b.push_back({"btl_move_power_sHandlersKlaskeift", {{58, "EVENT_DEFENDER_GUARD_PREV"}}});
-    b.push_back({"btl_move_power_sHandlersChipAway", {{58, "EVENT_DEFENDER_GUARD_PREV"}, {51, "EVENT_CHECK_HIT"}}});
-    b.push_back({"btl_move_power_sHandlersLovouskozhy", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    // Variable power and damage-stat moves (btl_move_damage_stat).
+    b.push_back({"btl_move_damage_stat_sHandlersTripleKick", {{53, "EVENT_CHECK_MULTIHIT_HITS"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersGyroBall", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersLowKick", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersHeavySlam", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersElectroBall", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersStoredPower", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersBeatUp", {{53, "EVENT_CHECK_MULTIHIT_HITS"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersEchoedVoice", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersHex", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersAcrobatics", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersPyfaetrork", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersRetaliate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersFoulPlay", {{57, "EVENT_ATTACKER_POWER_PREV"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersKlaskeift", {{58, "EVENT_DEFENDER_GUARD_PREV"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersChipAway", {{58, "EVENT_DEFENDER_GUARD_PREV"}, {51, "EVENT_CHECK_HIT"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersLovouskozhy", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
     // Counter-attacks, stored damage and self-sacrifice moves (btl_move_counter).
     b.push_back({"btl_move_counter_sHandlersCounter",
                  {{30, "EVENT_CHECK_MOVE_FAIL"}, {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}}});

@@ -14,7 +14,7 @@
 #include "m2/btl_svflow.h"
 #include "m2/btl_svflow_services.h"
 
-namespace {
+namespace btl_move_call_test {
 
 using namespace moverig;
 
@@ -176,4 +176,4 @@ TEST_F(MoveCallBattle, CopycatCopiesTheLastMoveOfTheTurnBefore) {
   EXPECT_TRUE(leadPlays(KIT_PHYSICAL));
 }
 
-} // namespace
+} // namespace btl_move_call_test

@@ -12,7 +12,7 @@
 #include "m2/btl_svflow.h"
 #include "m2/btl_svflow_services.h"
 
-namespace {
+namespace btl_move_counter_test {
 
 using namespace moverig;
 
@@ -210,4 +210,4 @@ TEST_F(MoveCounterBattle, CounterReturnsTwiceThePhysicalHitTaken) {
   EXPECT_EQ(foe - GetBattleVrenStat(V(FOE_ID), BVAL_HP), std::min<s32>(2 * taken, foe));
 }
 
-} // namespace
+} // namespace btl_move_counter_test

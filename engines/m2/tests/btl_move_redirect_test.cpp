@@ -11,7 +11,7 @@
 #include "m2/btl_svflow.h"
 #include "m2/btl_svflow_services.h"
 
-namespace {
+namespace btl_move_redirect_test {
 
 using namespace moverig;
 
@@ -155,4 +155,4 @@ TEST_F(MoveRedirect, MagicCoatReflectsOnceAndWaitsOutTheTurn) {
   EXPECT_FALSE(Waits(LEAD, move));
 }
 
-} // namespace
+} // namespace btl_move_redirect_test

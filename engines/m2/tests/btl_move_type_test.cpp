@@ -14,7 +14,7 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 
-namespace {
+namespace btl_move_type_test {
 
 using namespace moverig;
 
@@ -252,4 +252,4 @@ TEST_F(MoveTypeBattle, WeatherBallInTheRainIsAWaterMoveThroughATurn) {
   EXPECT_EQ(BattleVren_GetPrevMoveType(V(LEAD_ID)), 15u) << "no weather: the move's own type";
 }
 
-} // namespace
+} // namespace btl_move_type_test

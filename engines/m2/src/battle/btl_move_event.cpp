@@ -9,7 +9,7 @@
 
 #include "m2/btl_move_call.h"
 #include "m2/btl_move_counter.h"
-#include "m2/btl_move_power.h"
+#include "m2/btl_move_damage_stat.h"
 #include "m2/btl_move_redirect.h"
 #include "m2/btl_move_type.h"
 #include "m2/btl_services.h"

@@ -60,7 +60,7 @@ set(M2_BATTLE
   src/battle/btl_move_call.cpp
   src/battle/btl_move_counter.cpp
   src/battle/btl_move_event.cpp
-  src/battle/btl_move_power.cpp
+  src/battle/btl_move_damage_stat.cpp
   src/battle/btl_move_redirect.cpp
   src/battle/btl_move_type.cpp
   src/battle/btl_move_common.cpp

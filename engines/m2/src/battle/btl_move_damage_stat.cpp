@@ -2,7 +2,7 @@
 // the damage calculation, acting only for its own user's move. Speeds can
 // be 0 (Trick Room turns them over), so the speed ratios divide as the
 // handheld does.
-#include "m2/btl_move_power.h"
+#include "m2/btl_move_damage_stat.h"
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -24,7 +24,7 @@ enum : u32 { STORED_POWER_STATS = 7 };
 
 // The stat-stage value ids Stored Power counts.
 QZ_MACHDATA static u8 sStoredPowerStats[STORED_POWER_STATS] = {};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sStoredPowerStats", sStoredPowerStats, "u8")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sStoredPowerStats", sStoredPowerStats, "u8")
 
 namespace {
 
@@ -180,38 +180,38 @@ BattleVren *CommonBeatUpGetParam(BtlServerFlow *flow, u8 user, u32 n) {
 // Event ids are the ROM's (the kit's binding list); the handlers the program's.
 QZ_MACHDATA static BattleEventHandlerRow sHandlersTripleKick[2] = {{0, HandlerTripleKickHitCount},
                                                                   {0, HandlerTripleKickPower}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersTripleKick", sHandlersTripleKick, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersTripleKick", sHandlersTripleKick, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersGyroBall[1] = {{0, HandlerGyroBall}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersGyroBall", sHandlersGyroBall, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersGyroBall", sHandlersGyroBall, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersLowKick[1] = {{0, HandlerLowKick}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersLowKick", sHandlersLowKick, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersLowKick", sHandlersLowKick, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersHeavySlam[1] = {{0, HandlerHeavySlam}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersHeavySlam", sHandlersHeavySlam, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersHeavySlam", sHandlersHeavySlam, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersElectroBall[1] = {{0, HandlerElectroBall}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersElectroBall", sHandlersElectroBall, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersElectroBall", sHandlersElectroBall, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersStoredPower[1] = {{0, HandlerStoredPower}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersStoredPower", sHandlersStoredPower, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersStoredPower", sHandlersStoredPower, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersBeatUp[2] = {{0, HandlerBeatUp}, {0, HandlerBeatUpPower}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersBeatUp", sHandlersBeatUp, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersBeatUp", sHandlersBeatUp, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersEchoedVoice[1] = {{0, HandlerEchoedVoice}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersEchoedVoice", sHandlersEchoedVoice, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersEchoedVoice", sHandlersEchoedVoice, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersHex[1] = {{0, HandlerHex}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersHex", sHandlersHex, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersHex", sHandlersHex, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersAcrobatics[1] = {{0, HandlerAcrobatics}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersAcrobatics", sHandlersAcrobatics, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersAcrobatics", sHandlersAcrobatics, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersPyfaetrork[1] = {{0, HandlerPyfaetrork}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersPyfaetrork", sHandlersPyfaetrork, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersPyfaetrork", sHandlersPyfaetrork, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersRetaliate[1] = {{0, HandlerRetaliate}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersRetaliate", sHandlersRetaliate, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersRetaliate", sHandlersRetaliate, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersFoulPlay[1] = {{0, HandlerFoulPlay}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersFoulPlay", sHandlersFoulPlay, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersFoulPlay", sHandlersFoulPlay, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersKlaskeift[1] = {{0, HandlerKlaskeift}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersKlaskeift", sHandlersKlaskeift, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersKlaskeift", sHandlersKlaskeift, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersChipAway[2] = {{0, HandlerChipAwayCalcDamage},
                                                                 {0, HandlerChipAwayHitCheck}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersChipAway", sHandlersChipAway, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersChipAway", sHandlersChipAway, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersLovouskozhy[1] = {{0, HandlerLovouskozhy}};
-QZ_ASSET(QZ_GAME_CODE, "btl_move_power_sHandlersLovouskozhy", sHandlersLovouskozhy, "u32,ptr")
+QZ_ASSET(QZ_GAME_CODE, "btl_move_damage_stat_sHandlersLovouskozhy", sHandlersLovouskozhy, "u32,ptr")
 
 const BattleEventHandlerRow *EventAddTripleKick(u32 *count) { return List(sHandlersTripleKick, count); }
 const BattleEventHandlerRow *EventAddGyroBall(u32 *count) { return List(sHandlersGyroBall, count); }

@@ -6,12 +6,12 @@
 #include "move_rules_rig.h"
 
 #include "m2/btl_condition.h"
-#include "m2/btl_move_power.h"
+#include "m2/btl_move_damage_stat.h"
 #include "m2/btl_records.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_svflow_services.h"
 
-namespace {
+namespace btl_move_damage_stat_test {
 
 using namespace moverig;
 
@@ -251,4 +251,4 @@ TEST_F(MovePowerBattle, GyroBallHitsHarderTheFasterItsTarget) {
   EXPECT_GT(fast, 4 * slow) << slow << " against " << fast;
 }
 
-} // namespace
+} // namespace btl_move_damage_stat_test
