@@ -705,6 +705,73 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_wait_sHandlersDestinyBond", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {1, "EVENT_ACTION_START"}, {74, "EVENT_DAMAGE_REACTION_1"}}});
     b.push_back({"btl_move_wait_sHandlersGrudge", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {74, "EVENT_DAMAGE_REACTION_1"}, {1, "EVENT_ACTION_START"}}});
     b.push_back({"btl_move_wait_sHandlersHelpingHand", {{28, "EVENT_SKIP_ACCURACY_CHECK"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {160, "EVENT_UNCATEGORIZED_MOVE"}, {56, "EVENT_MOVE_POWER"}, {119, "EVENT_TURN_CHECK"}}});
+    // Type-changing and surroundings-dependent moves (btl_move_type): the
+    // self-targeting moves on the uncategorized event with no target,
+    // Conversion 2 on the one with a target.
+    b.push_back({"btl_move_type_sHandlersConversion", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_type_sHandlersConversion2", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_type_sHandlersCamouflage", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_type_sHandlersSecretPower",
+                 {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}, {36, "EVENT_MOVE_EXECUTE_START"}}});
+    b.push_back({"btl_move_type_sHandlersWeatherBall", {{40, "EVENT_GET_MOVE_PARAM"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_type_sHandlersHiddenPower", {{40, "EVENT_GET_MOVE_PARAM"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    // Variable power and damage-stat moves (btl_move_damage_stat).
+    b.push_back({"btl_move_damage_stat_sHandlersTripleKick", {{53, "EVENT_CHECK_MULTIHIT_HITS"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersGyroBall", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersLowKick", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersHeavySlam", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersElectroBall", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersStoredPower", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersBeatUp", {{53, "EVENT_CHECK_MULTIHIT_HITS"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersEchoedVoice", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersHex", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersAcrobatics", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersPyfaetrork", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersRetaliate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersFoulPlay", {{57, "EVENT_ATTACKER_POWER_PREV"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersKlaskeift", {{58, "EVENT_DEFENDER_GUARD_PREV"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersChipAway", {{58, "EVENT_DEFENDER_GUARD_PREV"}, {51, "EVENT_CHECK_HIT"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersLovouskozhy", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    // Counter-attacks, stored damage and self-sacrifice moves (btl_move_counter).
+    b.push_back({"btl_move_counter_sHandlersCounter",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_counter_sHandlersMirrorCoat",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_counter_sHandlersMetalBurst",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_counter_sHandlersRevenge", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_counter_sHandlersBide",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {25, "EVENT_SET_MOVE_MESSAGE"}, {30, "EVENT_CHECK_MOVE_FAIL"},
+                  {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_move_counter_sHandlersFinalGambit", {{70, "EVENT_FIXED_DAMAGE"}, {69, "EVENT_DAMAGE_DETERMINE"}}});
+    b.push_back({"btl_move_counter_sHandlersExplosion",
+                 {{69, "EVENT_DAMAGE_DETERMINE"}, {36, "EVENT_MOVE_EXECUTE_START"}, {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_counter_sHandlersPainSplit", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_counter_sHandlersJumpKick", {{38, "EVENT_MOVE_EXECUTE_NO_EFFECT"}}});
+    b.push_back({"btl_move_counter_sHandlersFlameBurst", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    // Move-calling moves (btl_move_call); Sleep Talk's list holds Snore's two checks.
+    b.push_back({"btl_move_call_sHandlersMetronome", {{24, "EVENT_GET_CALLED_MOVE"}, {25, "EVENT_SET_MOVE_MESSAGE"}}});
+    b.push_back({"btl_move_call_sHandlersNaturePower", {{24, "EVENT_GET_CALLED_MOVE"}, {25, "EVENT_SET_MOVE_MESSAGE"}}});
+    b.push_back({"btl_move_call_sHandlersAssist", {{24, "EVENT_GET_CALLED_MOVE"}}});
+    b.push_back({"btl_move_call_sHandlersMirrorMove", {{24, "EVENT_GET_CALLED_MOVE"}}});
+    b.push_back({"btl_move_call_sHandlersMeFirst", {{24, "EVENT_GET_CALLED_MOVE"}, {56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_call_sHandlersCopycat", {{24, "EVENT_GET_CALLED_MOVE"}}});
+    b.push_back({"btl_move_call_sHandlersSleepTalk",
+                 {{24, "EVENT_GET_CALLED_MOVE"}, {29, "EVENT_CAN_USE_MOVE_ASLEEP"}, {30, "EVENT_CHECK_MOVE_FAIL"}}});
+    // Redirection, snatching and reflection (btl_move_redirect): each waits
+    // out the turn and goes at the turn check; Magic Coat waits on the three
+    // no-effect checks.
+    b.push_back({"btl_move_redirect_sHandlersFollowMe",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"},
+                  {42, "EVENT_BAIT_MOVE_TARGET"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_redirect_sHandlersSnatch",
+                 {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}, {26, "EVENT_CHECK_MOVE_STEAL"}, {8, "EVENT_STEAL_MOVE"},
+                  {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_redirect_sHandlersMagicCoat",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"},
+                  {43, "EVENT_NO_EFFECT_CHECK_1"}, {44, "EVENT_NO_EFFECT_CHECK_2"}, {45, "EVENT_NO_EFFECT_CHECK_3"},
+                  {9, "EVENT_REFLECT_MOVE"}, {119, "EVENT_TURN_CHECK"}}});
 
     return b;
   }();

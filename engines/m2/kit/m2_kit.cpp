@@ -96,6 +96,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleItemFamilyTables(t);
   BattleMoveDamageTables(t);
   BattleMoveStatusTables(t);
+  BattleMoveRuleTables(t);
   FieldWeatherTables(t);
   FieldShopTables(t);
   PartySelectTables(t);

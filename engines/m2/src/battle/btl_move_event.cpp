@@ -16,6 +16,11 @@
 #include "m2/btl_move_self.h"
 #include "m2/btl_move_side.h"
 #include "m2/btl_move_wait.h"
+#include "m2/btl_move_call.h"
+#include "m2/btl_move_counter.h"
+#include "m2/btl_move_damage_stat.h"
+#include "m2/btl_move_redirect.h"
+#include "m2/btl_move_type.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -34,12 +39,12 @@ const BattleEventHandlerRow *EmptyList(u32 *count) {
 // The move ids are the ROM's; the list functions the program's, one per
 // handler set, named in the comment.
 QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
-    {0, EmptyList},  // 0 Conversion
-    {0, EmptyList},  // 1 Camouflage
+    {0, EventAddConversion},  // 0 Conversion
+    {0, EventAddCamouflage},  // 1 Camouflage
     {0, MoveEventAddHaze},  // 2 Haze
     {0, EmptyList},  // 3 SomnarEater
     {0, MoveEventAddTriAttack},  // 4 TriAttack
-    {0, EmptyList},  // 5 SecretPower
+    {0, EventAddSecretPower},  // 5 SecretPower
     {0, MoveEventAddChatter},  // 6 Chatter
     {0, MoveAddSuperFang},  // 7
     {0, MoveAddDragonRage},  // 8
@@ -66,7 +71,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddMorningSun},  // 29 MorningSun
     {0, MoveAddCrushGrip},  // 30
     {0, MoveAddCrushGrip},  // 31
-    {0, EmptyList},  // 32 WeatherBall
+    {0, EventAddWeatherBall},  // 32 WeatherBall
     {0, MoveEventAddProtect},  // 33 Protect
     {0, MoveEventAddProtect},  // 34 Protect
     {0, MoveEventAddSplash},  // 35 Splash
@@ -105,7 +110,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddDestinyBond},  // 68 DestinyBond
     {0, MoveAddFacade},  // 69
     {0, MoveAddPayback},  // 70
-    {0, EmptyList},  // 71 HiddenPower
+    {0, EventAddHiddenPower},  // 71 HiddenPower
     {0, MoveAddMinimize},  // 72
     {0, MoveAddDefenseCurl},  // 73
     {0, MoveAddStomp},  // 74
@@ -143,16 +148,16 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddFuryCutter},  // 106
     {0, MoveEventAddPsychoShift},  // 107 PsychoShift
     {0, MoveAddAssurance},  // 108
-    {0, EmptyList},  // 109 Conversion2
-    {0, EmptyList},  // 110 Counter
-    {0, EmptyList},  // 111 MirrorCoat
-    {0, EmptyList},  // 112 MetalBurst
-    {0, EmptyList},  // 113 Revenge
-    {0, EmptyList},  // 114 Revenge
-    {0, EmptyList},  // 115 TripleKick
-    {0, EmptyList},  // 116 GyroBall
-    {0, EmptyList},  // 117 PainSplit
-    {0, EmptyList},  // 118 FollowMe
+    {0, EventAddConversion2},  // 109 Conversion2
+    {0, EventAddCounter},  // 110 Counter
+    {0, EventAddMirrorCoat},  // 111 MirrorCoat
+    {0, EventAddMetalBurst},  // 112 MetalBurst
+    {0, EventAddRevenge},  // 113 Revenge
+    {0, EventAddRevenge},  // 114 Revenge
+    {0, EventAddTripleKick},  // 115 TripleKick
+    {0, EventAddGyroBall},  // 116 GyroBall
+    {0, EventAddPainSplit},  // 117 PainSplit
+    {0, EventAddFollowMe},  // 118 FollowMe
     {0, EmptyList},  // 119 WorrySeed
     {0, EmptyList},  // 120 ThunderWave
     {0, EmptyList},  // 121 PsychUp
@@ -170,8 +175,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 133 Trick
     {0, EmptyList},  // 134 Mimic
     {0, EmptyList},  // 135 Sketch
-    {0, EmptyList},  // 136 JumpKick
-    {0, EmptyList},  // 137 JumpKick
+    {0, EventAddJumpKick},  // 136 JumpKick
+    {0, EventAddJumpKick},  // 137 JumpKick
     {0, EmptyList},  // 138 Defog
     {0, EmptyList},  // 139 BrickBreak
     {0, EmptyList},  // 140 TrickRoom
@@ -180,19 +185,19 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 143 Charge
     {0, EmptyList},  // 144 PerishSong
     {0, EmptyList},  // 145 LeechSeed
-    {0, EmptyList},  // 146 BeatUp
+    {0, EventAddBeatUp},  // 146 BeatUp
     {0, EmptyList},  // 147 AquaRing
     {0, EmptyList},  // 148 LunarDance
     {0, EmptyList},  // 149 HealingWish
-    {0, EmptyList},  // 150 Metronome
-    {0, EmptyList},  // 151 NaturePower
-    {0, EmptyList},  // 152 Assist
-    {0, EmptyList},  // 153 MirrorMove
-    {0, EmptyList},  // 154 MeFirst
-    {0, EmptyList},  // 155 Copycat
-    {0, EmptyList},  // 156 SleepTalk
-    {0, EmptyList},  // 157 LowKick
-    {0, EmptyList},  // 158 LowKick
+    {0, EventAddMetronome},  // 150 Metronome
+    {0, EventAddNaturePower},  // 151 NaturePower
+    {0, EventAddAssist},  // 152 Assist
+    {0, EventAddMirrorMove},  // 153 MirrorMove
+    {0, EventAddMeFirst},  // 154 MeFirst
+    {0, EventAddCopycat},  // 155 Copycat
+    {0, EventAddSleepTalk},  // 156 SleepTalk
+    {0, EventAddLowKick},  // 157 LowKick
+    {0, EventAddLowKick},  // 158 LowKick
     {0, EmptyList},  // 159 FocusPunch
     {0, EmptyList},  // 160 Stockpile
     {0, EmptyList},  // 161 SpitUp
@@ -202,9 +207,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 165 Recycle
     {0, EmptyList},  // 166 Pursuit
     {0, EmptyList},  // 167 PayDay
-    {0, EmptyList},  // 168 Bide
-    {0, EmptyList},  // 169 Snatch
-    {0, EmptyList},  // 170 MagicCoat
+    {0, EventAddBide},  // 168 Bide
+    {0, EventAddSnatch},  // 169 Snatch
+    {0, EventAddMagicCoat},  // 170 MagicCoat
     {0, EmptyList},  // 171 Teleport
     {0, EmptyList},  // 172 Uturn
     {0, EmptyList},  // 173 BatonPass
@@ -222,8 +227,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 185 RapidSpin
     {0, EmptyList},  // 186 PowerTrick
     {0, EmptyList},  // 187 Transform
-    {0, EmptyList},  // 188 Explosion
-    {0, EmptyList},  // 189 Explosion
+    {0, EventAddExplosion},  // 188 Explosion
+    {0, EventAddExplosion},  // 189 Explosion
     {0, EmptyList},  // 190 FocusEnergy
     {0, EmptyList},  // 191 Rage
     {0, EmptyList},  // 192 AncientPower
@@ -237,42 +242,42 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 200 Foresight
     {0, EmptyList},  // 201 MiracleEye
     {0, EmptyList},  // 202 Growth
-    {0, EmptyList},  // 203 Pyfaetrork
-    {0, EmptyList},  // 204 FollowMe
+    {0, EventAddPyfaetrork},  // 203 Pyfaetrork
+    {0, EventAddFollowMe},  // 204 FollowMe
     {0, EmptyList},  // 205 Soak
     {0, EmptyList},  // 206 SimpleBeam
     {0, EmptyList},  // 207 Entrainment
     {0, EmptyList},  // 208 ClearSmog
-    {0, EmptyList},  // 209 StoredPower
+    {0, EventAddStoredPower},  // 209 StoredPower
     {0, EmptyList},  // 210 ShellSmash
-    {0, EmptyList},  // 211 Hex
-    {0, EmptyList},  // 212 Acrobatics
+    {0, EventAddHex},  // 211 Hex
+    {0, EventAddAcrobatics},  // 212 Acrobatics
     {0, EmptyList},  // 213 Uturn
     {0, EmptyList},  // 214 WideGuard
     {0, EmptyList},  // 215 ReflectType
     {0, EmptyList},  // 216 PowerSplit
     {0, EmptyList},  // 217 GuardSplit
     {0, EmptyList},  // 218 Grostyfavem
-    {0, EmptyList},  // 219 HeavySlam
-    {0, EmptyList},  // 220 HeavySlam
+    {0, EventAddHeavySlam},  // 219 HeavySlam
+    {0, EventAddHeavySlam},  // 220 HeavySlam
     {0, EmptyList},  // 221 WonderRoom
     {0, EmptyList},  // 222 MagicRoom
-    {0, EmptyList},  // 223 Klaskeift
-    {0, EmptyList},  // 224 Klaskeift
-    {0, EmptyList},  // 225 FlameBurst
-    {0, EmptyList},  // 226 ElectroBall
-    {0, EmptyList},  // 227 Lovouskozhy
-    {0, EmptyList},  // 228 ChipAway
-    {0, EmptyList},  // 229 ChipAway
-    {0, EmptyList},  // 230 EchoedVoice
+    {0, EventAddKlaskeift},  // 223 Klaskeift
+    {0, EventAddKlaskeift},  // 224 Klaskeift
+    {0, EventAddFlameBurst},  // 225 FlameBurst
+    {0, EventAddElectroBall},  // 226 ElectroBall
+    {0, EventAddLovouskozhy},  // 227 Lovouskozhy
+    {0, EventAddChipAway},  // 228 ChipAway
+    {0, EventAddChipAway},  // 229 ChipAway
+    {0, EventAddEchoedVoice},  // 230 EchoedVoice
     {0, EmptyList},  // 231 Incinerate
     {0, EmptyList},  // 232 Bestow
     {0, EmptyList},  // 233 CircleThrow
     {0, EmptyList},  // 234 CircleThrow
-    {0, EmptyList},  // 235 Retaliate
-    {0, EmptyList},  // 236 FoulPlay
+    {0, EventAddRetaliate},  // 235 Retaliate
+    {0, EventAddFoulPlay},  // 236 FoulPlay
     {0, EmptyList},  // 237 SmackDown
-    {0, EmptyList},  // 238 FinalGambit
+    {0, EventAddFinalGambit},  // 238 FinalGambit
     {0, EmptyList},  // 239 AfterYou
     {0, EmptyList},  // 240 Quash
     {0, EmptyList},  // 241 Round
@@ -282,7 +287,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 245 SkyDrop
     {0, MoveAddStomp},  // 246
     {0, EmptyList},  // 247 Thunder
-    {0, EmptyList},  // 248 Klaskeift
+    {0, EventAddKlaskeift},  // 248 Klaskeift
     {0, EmptyList},  // 249 RelicSong
     {0, EmptyList},  // 250 TechnoBlast
     {0, EmptyList},  // 251 FreezeShock

@@ -57,11 +57,16 @@ set(M2_BATTLE
   src/battle/btl_string.cpp
   src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
+  src/battle/btl_move_call.cpp
+  src/battle/btl_move_counter.cpp
   src/battle/btl_move_event.cpp
   src/battle/btl_move_charge.cpp
   src/battle/btl_move_fixed.cpp
   src/battle/btl_move_lock.cpp
   src/battle/btl_move_power.cpp
+  src/battle/btl_move_damage_stat.cpp
+  src/battle/btl_move_redirect.cpp
+  src/battle/btl_move_type.cpp
   src/battle/btl_move_common.cpp
   src/battle/btl_move_protect.cpp
   src/battle/btl_move_side.cpp
