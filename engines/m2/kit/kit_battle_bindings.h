@@ -773,6 +773,21 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                   {43, "EVENT_NO_EFFECT_CHECK_1"}, {44, "EVENT_NO_EFFECT_CHECK_2"}, {45, "EVENT_NO_EFFECT_CHECK_3"},
                   {9, "EVENT_REFLECT_MOVE"}, {119, "EVENT_TURN_CHECK"}}});
 
+    // Sky Drop, Telekinesis, Smack Down and weather-bound accuracy
+    // (btl_move_sky): the grab on the charge turn, the set-down on the
+    // release, the release turn's target and failure; Smack Down at the
+    // hit's end; the aerial and weather checks on accuracy.
+    b.push_back({"btl_move_sky_sHandlersSkyDrop",
+                 {{147, "EVENT_CHECK_CHARGE_FAIL"}, {149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"},
+                  {41, "EVENT_DECIDE_MOVE_TARGET"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_sky_sHandlersTelekinesis",
+                 {{43, "EVENT_NO_EFFECT_CHECK_1"}, {96, "EVENT_DECIDE_SPECIAL_MOVE_CONDITION"}}});
+    b.push_back({"btl_move_sky_sHandlersSmackDown",
+                 {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}}});
+    b.push_back({"btl_move_sky_sHandlersThunder",
+                 {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {50, "EVENT_CHECK_ALWAYS_HIT"}, {52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_move_sky_sHandlersBlizzard", {{50, "EVENT_CHECK_ALWAYS_HIT"}}});
+
     return b;
   }();
   return all;

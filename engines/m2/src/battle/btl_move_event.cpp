@@ -21,6 +21,7 @@
 #include "m2/btl_move_damage_stat.h"
 #include "m2/btl_move_redirect.h"
 #include "m2/btl_move_type.h"
+#include "m2/btl_move_sky.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -234,8 +235,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 192 AncientPower
     {0, EmptyList},  // 193 AncientPower
     {0, EmptyList},  // 194 AncientPower
-    {0, EmptyList},  // 195 Thunder
-    {0, EmptyList},  // 196 Blizzard
+    {0, EventAddThunder},  // 195 Thunder
+    {0, EventAddBlizzard},  // 196 Blizzard
     {0, EmptyList},  // 197 Wish
     {0, EmptyList},  // 198 LuckyChant
     {0, EmptyList},  // 199 Foresight
@@ -276,17 +277,17 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 234 CircleThrow
     {0, EventAddRetaliate},  // 235 Retaliate
     {0, EventAddFoulPlay},  // 236 FoulPlay
-    {0, EmptyList},  // 237 SmackDown
+    {0, EventAddSmackDown},  // 237 SmackDown
     {0, EventAddFinalGambit},  // 238 FinalGambit
     {0, EmptyList},  // 239 AfterYou
     {0, EmptyList},  // 240 Quash
     {0, EmptyList},  // 241 Round
     {0, EmptyList},  // 242 QuickGuard
     {0, EmptyList},  // 243 AllySwitch
-    {0, EmptyList},  // 244 Telekinesis
-    {0, EmptyList},  // 245 SkyDrop
+    {0, EventAddTelekinesis},  // 244 Telekinesis
+    {0, EventAddSkyDrop},  // 245 SkyDrop
     {0, MoveAddStomp},  // 246
-    {0, EmptyList},  // 247 Thunder
+    {0, EventAddThunder},  // 247 Thunder
     {0, EventAddKlaskeift},  // 248 Klaskeift
     {0, EmptyList},  // 249 RelicSong
     {0, EmptyList},  // 250 TechnoBlast
