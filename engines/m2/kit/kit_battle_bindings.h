@@ -788,6 +788,17 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {50, "EVENT_CHECK_ALWAYS_HIT"}, {52, "EVENT_GET_MOVE_ACCURACY"}}});
     b.push_back({"btl_move_sky_sHandlersBlizzard", {{50, "EVENT_CHECK_ALWAYS_HIT"}}});
 
+    // Combination moves (btl_move_combo): the pledge's type once it is
+    // settled, its announcement once the move is recorded, the same-type
+    // bonus, the power, the animation at the execution's start and the side
+    // effect at the hit's end; the fusion's power; Round's call at the
+    // execution's start and its power.
+    b.push_back({"btl_move_combo_sHandlersWaterPledge",
+                 {{162, "EVENT_REWRITE_MOVE_TYPE"}, {35, "EVENT_AFTER_MOVE_RECORDED"}, {64, "EVENT_SAME_TYPE_CHECK"},
+                  {55, "EVENT_MOVE_BASE_POWER"}, {36, "EVENT_MOVE_EXECUTE_START"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_combo_sHandlersFusionFlare", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_combo_sHandlersRound", {{36, "EVENT_MOVE_EXECUTE_START"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+
     return b;
   }();
   return all;

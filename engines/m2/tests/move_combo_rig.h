@@ -4,6 +4,7 @@
 #pragma once
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "flow_rig.h"
@@ -28,7 +29,8 @@ using moverules::RowMove;
 
 enum : u32 { LEAD = 0, PARTNER = 1, FOE = 12, FOE_PARTNER = 13 };
 
-// A party member: its moves (10 power points each), level, HP and speed.
+// A party member: its moves (10 power points each), level, HP (and so
+// much maximum HP, 64 at least) and speed.
 struct Member {
   std::vector<u16> moves;
   u32 level = 20, hp = 64, speed = 30;
@@ -72,7 +74,7 @@ class ComboBattle : public m2test::M2Test {
       PartyVsk *in = VoskParty_GetVsk(party, VoskParty_GetVskCount(party) - 1);
       for (u32 s = 0; s < 4; s++) VoskParty_SetMove(in, s < m.moves.size() ? m.moves[s] : 0, s);
       const u32 values[][2] = {{P_PP, 10}, {P_PP + 1, 10}, {P_PP + 2, 10}, {P_PP + 3, 10},
-                               {P_MAX_HP, 64}, {P_HP, m.hp}, {P_SPEED, m.speed}};
+                               {P_MAX_HP, m.hp > 64 ? m.hp : 64}, {P_HP, m.hp}, {P_SPEED, m.speed}};
       for (const auto &v : values) VoskParty_SetParam(in, v[0], &v[1]);
     }
   }
@@ -116,6 +118,20 @@ class ComboBattle : public m2test::M2Test {
     BtlServerFlow_PrepareTurn(flow_);
     BtlServerCmdQueue_Reset(flow_->cmdQueue);
     return BtlServerFlow_RunTurn(flow_, &a);
+  }
+  // Who used which move in the last turn the move record holds, in order.
+  std::vector<std::pair<u32, u16>> Used() {
+    const BtlMoveRec &rec = flow_->moveRec;
+    u32 last = 0;
+    for (const BtlMoveRecEntry &e : rec.entries)
+      if (e.move && e.turn > last) last = e.turn;
+    std::vector<std::pair<u32, u16>> out;
+    const u32 n = rec.writeIndex < BTL_MOVEREC_MAX ? rec.writeIndex : (u32)BTL_MOVEREC_MAX;
+    for (u32 i = rec.writeIndex - n; i < rec.writeIndex; i++) {
+      const BtlMoveRecEntry &e = rec.entries[i % BTL_MOVEREC_MAX];
+      if (e.move && e.turn == last) out.push_back({e.id, e.move});
+    }
+    return out;
   }
   BattleVren *V(u32 id) { return GetVoskParam(&w_.serverCon, id); }
   u32 Hp(u32 id) { return (u32)GetBattleVrenStat(V(id), BVAL_HP); }

@@ -22,6 +22,7 @@
 #include "m2/btl_move_redirect.h"
 #include "m2/btl_move_type.h"
 #include "m2/btl_move_sky.h"
+#include "m2/btl_move_combo.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -281,7 +282,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddFinalGambit},  // 238 FinalGambit
     {0, EmptyList},  // 239 AfterYou
     {0, EmptyList},  // 240 Quash
-    {0, EmptyList},  // 241 Round
+    {0, EventAddRound},  // 241 Round
     {0, EmptyList},  // 242 QuickGuard
     {0, EmptyList},  // 243 AllySwitch
     {0, EventAddTelekinesis},  // 244 Telekinesis
@@ -293,11 +294,11 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 250 TechnoBlast
     {0, EmptyList},  // 251 FreezeShock
     {0, EmptyList},  // 252 FreezeShock
-    {0, EmptyList},  // 253 WaterPledge
-    {0, EmptyList},  // 254 WaterPledge
-    {0, EmptyList},  // 255 WaterPledge
-    {0, EmptyList},  // 256 FusionFlare
-    {0, EmptyList},  // 257 FusionFlare
+    {0, EventAddWaterPledge},  // 253 WaterPledge
+    {0, EventAddWaterPledge},  // 254 WaterPledge
+    {0, EventAddWaterPledge},  // 255 WaterPledge
+    {0, EventAddFusionFlare},  // 256 FusionFlare
+    {0, EventAddFusionFlare},  // 257 FusionFlare
 };
 QZ_ASSET(QZ_GAME_CODE, "btl_move_event_sMoveEventAddTable", sMoveEventAddTable, "u32,ptr")
 
