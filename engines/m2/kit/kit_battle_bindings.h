@@ -799,6 +799,18 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_combo_sHandlersFusionFlare", {{56, "EVENT_MOVE_POWER"}}});
     b.push_back({"btl_move_combo_sHandlersRound", {{36, "EVENT_MOVE_EXECUTE_START"}, {55, "EVENT_MOVE_BASE_POWER"}}});
 
+    // Charge, Focus Punch, Pay Day and form moves (btl_move_form): Charge at
+    // its own execution's start, each later move's start, the power and the
+    // move's end; Focus Punch before the first fight; Pay Day and Relic Song
+    // at the hit's end; Freeze Shock once its charge turn has begun.
+    b.push_back({"btl_move_form_sHandlersCharge",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {3, "EVENT_MOVE_SEQ_START"}, {56, "EVENT_MOVE_POWER"},
+                  {4, "EVENT_MOVE_SEQ_END"}}});
+    b.push_back({"btl_move_form_sHandlersFocusPunch", {{21, "EVENT_BEFORE_FIGHT"}}});
+    b.push_back({"btl_move_form_sHandlersPayDay", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_form_sHandlersRelicSong", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_form_sHandlersFreezeShock", {{150, "EVENT_CHARGE_START_FIXED"}}});
+
     return b;
   }();
   return all;

@@ -15,6 +15,9 @@ enum : uint32_t {
   MOVE_WATER_PLEDGE = 290, MOVE_FIRE_PLEDGE = 291, MOVE_GRASS_PLEDGE = 292,
   MOVE_FUSION_FLARE = 558, MOVE_FUSION_BOLT = 559,
   ROW_PLEDGE = 253, ROW_FUSION = 256, MOVE_TABLE_ROWS = 258,
+  MOVE_CHARGE = 443, MOVE_FOCUS_PUNCH = 459, MOVE_PAY_DAY = 467, MOVE_RELIC_SONG = 549,
+  MOVE_ICE_BURN = 552, MOVE_FREEZE_SHOCK = 553, ROW_FREEZE_SHOCK = 251,
+  TYPE_FIGHTING = 1, QUALITY_UNCATEGORIZED = 11, TARGET_USER = 7,
   TYPE_NORMAL = 0, TYPE_FIRE = 9, TYPE_WATER = 10, TYPE_GRASS = 11,
   TYPE_FLYING = 2, TYPE_ROCK = 5, TYPE_ELECTRIC = 12, TYPE_PSYCHIC = 13, TYPE_ICE = 14,
   PHYSICAL = 1, SPECIAL = 2,
@@ -54,6 +57,17 @@ void BattleKitMoveCombos(std::vector<Bytes> &moves) {
   moves[MOVE_FUSION_FLARE] = Move(TYPE_FIRE, 0, SPECIAL, 100, 100, 0);
   moves[MOVE_FUSION_BOLT] = Move(TYPE_ELECTRIC, 0, PHYSICAL, 100, 100, 0);
   moves[MOVE_ROUND] = Move(TYPE_NORMAL, 0, SPECIAL, 60, 100, 0);
+  // Charge acts on its user; Focus Punch and Pay Day hit, Relic Song sings
+  // at one creature; Freeze Shock (553, as the program names it) and the
+  // other freezing move charge a turn first.
+  moves[MOVE_CHARGE] = Move(TYPE_ELECTRIC, QUALITY_UNCATEGORIZED, 0, 0, 100, 0);
+  moves[MOVE_CHARGE][20] = TARGET_USER;
+  moves[MOVE_FOCUS_PUNCH] = Move(TYPE_FIGHTING, 0, PHYSICAL, 150, 100, 0);
+  moves[MOVE_FOCUS_PUNCH][6] = (uint8_t)-3;
+  moves[MOVE_PAY_DAY] = Move(TYPE_NORMAL, 0, PHYSICAL, 40, 100, 0);
+  moves[MOVE_RELIC_SONG] = Move(TYPE_NORMAL, 0, SPECIAL, 75, 100, 0);
+  for (uint32_t m : {(uint32_t)MOVE_FREEZE_SHOCK, (uint32_t)MOVE_ICE_BURN})
+    moves[m] = Move(TYPE_ICE, 0, m == MOVE_FREEZE_SHOCK ? PHYSICAL : SPECIAL, 140, 100, 1u << FLAG_TWO_TURN);
   moves[MOVE_TELEKINESIS] = Move(TYPE_PSYCHIC, QUALITY_CONDITION, 0, 0, 100, 0);
   moves[MOVE_TELEKINESIS][8] = (uint8_t)CONDITION_SPECIAL;
   moves[MOVE_TELEKINESIS][9] = (uint8_t)(CONDITION_SPECIAL >> 8);
@@ -63,7 +77,8 @@ void BattleKitMoveCombos(std::vector<Bytes> &moves) {
 }
 
 // The three pledge rows hold the kit's pledge moves, which the server's list
-// names; the fusion rows the two moves their handler names. Water with fire
+// names; the fusion rows and the first Freeze Shock row the moves their
+// handlers name. Water with fire
 // makes a rainbow (effect 1), fire with grass a sea of fire (2), grass with
 // water a swamp (3).
 void BattleMoveComboTables(std::vector<Table> &t) {
@@ -75,6 +90,7 @@ void BattleMoveComboTables(std::vector<Table> &t) {
     for (uint32_t i = 0; i < 3; i++) set(ROW_PLEDGE + i, MOVE_WATER_PLEDGE + i);
     set(ROW_FUSION, MOVE_FUSION_FLARE);
     set(ROW_FUSION + 1, MOVE_FUSION_BOLT);
+    set(ROW_FREEZE_SHOCK, MOVE_FREEZE_SHOCK);
   }
   Bytes combos;
   for (auto [a, b, effect] : {std::tuple<uint32_t, uint32_t, uint32_t>{MOVE_FIRE_PLEDGE, MOVE_WATER_PLEDGE, 1},

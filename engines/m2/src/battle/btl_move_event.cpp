@@ -23,6 +23,7 @@
 #include "m2/btl_move_type.h"
 #include "m2/btl_move_sky.h"
 #include "m2/btl_move_combo.h"
+#include "m2/btl_move_form.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -184,7 +185,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 140 TrickRoom
     {0, EmptyList},  // 141 WaterSport
     {0, EmptyList},  // 142 MudSport
-    {0, EmptyList},  // 143 Charge
+    {0, EventAddCharge},  // 143 Charge
     {0, EmptyList},  // 144 PerishSong
     {0, EmptyList},  // 145 LeechSeed
     {0, EventAddBeatUp},  // 146 BeatUp
@@ -200,7 +201,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddSleepTalk},  // 156 SleepTalk
     {0, EventAddLowKick},  // 157 LowKick
     {0, EventAddLowKick},  // 158 LowKick
-    {0, EmptyList},  // 159 FocusPunch
+    {0, EventAddFocusPunch},  // 159 FocusPunch
     {0, EmptyList},  // 160 Stockpile
     {0, EmptyList},  // 161 SpitUp
     {0, EmptyList},  // 162 Swallow
@@ -208,7 +209,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 164 DoomDesire
     {0, EmptyList},  // 165 Recycle
     {0, EmptyList},  // 166 Pursuit
-    {0, EmptyList},  // 167 PayDay
+    {0, EventAddPayDay},  // 167 PayDay
     {0, EventAddBide},  // 168 Bide
     {0, EventAddSnatch},  // 169 Snatch
     {0, EventAddMagicCoat},  // 170 MagicCoat
@@ -290,10 +291,10 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddStomp},  // 246
     {0, EventAddThunder},  // 247 Thunder
     {0, EventAddKlaskeift},  // 248 Klaskeift
-    {0, EmptyList},  // 249 RelicSong
+    {0, EventAddRelicSong},  // 249 RelicSong
     {0, EmptyList},  // 250 TechnoBlast
-    {0, EmptyList},  // 251 FreezeShock
-    {0, EmptyList},  // 252 FreezeShock
+    {0, EventAddFreezeShock},  // 251 FreezeShock
+    {0, EventAddFreezeShock},  // 252 FreezeShock
     {0, EventAddWaterPledge},  // 253 WaterPledge
     {0, EventAddWaterPledge},  // 254 WaterPledge
     {0, EventAddWaterPledge},  // 255 WaterPledge

@@ -68,6 +68,7 @@ set(M2_BATTLE
   src/battle/btl_move_redirect.cpp
   src/battle/btl_move_sky.cpp
   src/battle/btl_move_combo.cpp
+  src/battle/btl_move_form.cpp
   src/battle/btl_move_type.cpp
   src/battle/btl_move_common.cpp
   src/battle/btl_move_protect.cpp
