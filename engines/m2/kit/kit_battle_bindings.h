@@ -811,6 +811,13 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_form_sHandlersRelicSong", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
     b.push_back({"btl_move_form_sHandlersFreezeShock", {{150, "EVENT_CHARGE_START_FIXED"}}});
 
+    // Shadow Force (btl_move_charge, with Feint's handlers of
+    // btl_move_protect): the charge start and its release, the protection
+    // check, once the move is recorded, and the break at the hit's end.
+    b.push_back({"btl_move_charge_sHandlersShadowForce",
+                 {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}, {46, "EVENT_CHECK_PROTECT_BREAK"},
+                  {35, "EVENT_AFTER_MOVE_RECORDED"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+
     return b;
   }();
   return all;

@@ -1,8 +1,9 @@
-// Charge, Focus Punch, Pay Day, Relic Song and Freeze Shock: Charge kept
-// past its turn and spent by the next move, Focus Punch announced before
-// anyone acts and Pay Day's money by battle type through real turns; the
-// charge's states and power, the focus without its view effect when
-// hidden, Relic Song's forms and Freeze Shock's two messages.
+// Charge, Focus Punch, Pay Day, Relic Song, Freeze Shock and Shadow Force:
+// through real turns, Charge kept past its turn and spent by the next move,
+// Focus Punch announced before anyone acts, Pay Day's money by battle type
+// and Shadow Force striking through Protect; the charge's states and
+// power, the focus without its view effect when hidden, Relic Song's forms
+// and Freeze Shock's two messages.
 #include <gtest/gtest.h>
 
 #include "move_combo_rig.h"
@@ -17,7 +18,8 @@ using namespace movecombo;
 
 enum : u32 {
   ROW_CHARGE = 143, ROW_FOCUS_PUNCH = 159, ROW_PAY_DAY = 167, ROW_RELIC_SONG = 249, ROW_FREEZE_SHOCK = 251,
-  ROW_ICE_BURN = 252,
+  ROW_ICE_BURN = 252, ROW_SHADOW_FORCE = 62, ROW_PROTECT = 33,
+  MSG_VANISHED = 541, MSG_PROTECTION_BROKEN = 520,
   ELECTRIC = 12,  // the kit's electric move, sure to hit
   HIT = 280, STATUS_MOVE = 282,
   TYPE_ELECTRIC = 12, TYPE_FIGHTING = 1,
@@ -68,6 +70,23 @@ TEST_F(MoveFormBattle, PayDayPaysOnlyInTheBattlesThatPay) {
     Turn({{LEAD, payDay, 1}, {FOE, STATUS_MOVE, 0}});
     EXPECT_EQ(w_.bonusMoney, c.money) << "level 20: 5 each";
     EXPECT_EQ(Said(MSG_PAY_DAY), c.money != 0);
+  }
+}
+
+TEST_F(MoveFormBattle, ShadowForceVanishesThenStrikesThroughProtectionAndBreaksIt) {
+  const u16 shadowForce = RowMove(ROW_SHADOW_FORCE), protect = RowMove(ROW_PROTECT);
+  for (bool protects : {true, false}) {
+    SCOPED_TRACE(protects ? "against Protect" : "against an unprotected target");
+    Make(BTL_STYLE_SINGLE, {{{shadowForce}, 20, 64, 50}}, {{{HIT, protect, STATUS_MOVE}, 20, 400, 10, 3}});
+    Turn({{LEAD, shadowForce, 1}, {FOE, HIT, 0}});
+    EXPECT_TRUE(Said(MSG_VANISHED));
+    EXPECT_EQ(Hp(LEAD), 64u) << "out of reach";
+    EXPECT_EQ(Hp(FOE), 400u);
+    const u16 foeMove = protects ? protect : (u16)STATUS_MOVE;
+    Turn({{LEAD, shadowForce, 1}, {FOE, foeMove, 0}});
+    EXPECT_LT(Hp(FOE), 400u);
+    EXPECT_EQ(Said(MSG_PROTECTION_BROKEN), protects);
+    EXPECT_FALSE(GetAdditionalConditionFlag(V(LEAD), CONDFLAG_VANISHED));
   }
 }
 

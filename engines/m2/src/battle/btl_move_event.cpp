@@ -104,7 +104,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddSkyUppercut},  // 59
     {0, MoveAddMagnitude},  // 60
     {0, MoveEventAddFeint},  // 61 Feint
-    {0, EmptyList},  // 62 ShadowForce
+    {0, MoveAddShadowForce},  // 62 ShadowForce
     {0, MoveAddStruggle},  // 63
     {0, MoveAddPunishment},  // 64
     {0, MoveEventAddTaunt},  // 65 Taunt
