@@ -58,6 +58,20 @@ TEST_F(PledgeBattle, APledgeWaitsForItsPartnersOtherPledgeWhichThenActsCombined)
   }
 }
 
+TEST_F(PledgeBattle, OfTwoPossiblePartnersTheOneEarlierInTheOrderIsChosen) {
+  enum : u32 { THIRD = 2, FOE_THIRD = 14 };
+  Make(BTL_STYLE_TRIPLE, {{{WATER}, 20, 64, 50}, {{FIRE}, 20, 64, 10}, {{GRASS}, 20, 64, 20}},
+       {{{STATUS_MOVE}, 20, 400, 40}, {{STATUS_MOVE}, 20, 400, 30}, {{STATUS_MOVE}, 20, 400, 5}});
+  Turn({{LEAD, WATER, 3}, {PARTNER, FIRE, 3}, {THIRD, GRASS, 3}, {FOE, STATUS_MOVE, 0}, {FOE_PARTNER, STATUS_MOVE, 0},
+        {FOE_THIRD, STATUS_MOVE, 0}});
+  EXPECT_TRUE(flowrig::Holds(Cmds(), {flowrig::M(91, MSG_WAITS, {LEAD, THIRD})}));
+  const std::vector<std::pair<u32, u16>> used = Used();
+  ASSERT_FALSE(used.empty());
+  EXPECT_EQ(used[0], std::make_pair((u32)THIRD, (u16)GRASS));
+  EXPECT_TRUE(BtlServerFlow_IsSideEffectSet(flow_, 1, SIDE_SWAMP)) << "grass with water: a swamp on the foes' side";
+  EXPECT_FALSE(BtlServerFlow_IsSideEffectSet(flow_, 0, SIDE_RAINBOW)) << "the fire pledge went alone";
+}
+
 class RoundBattle : public ComboBattle {};
 
 TEST_F(RoundBattle, TheFirstRoundOfTheTurnPullsTheOtherRoundForward) {

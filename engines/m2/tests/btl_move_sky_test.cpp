@@ -5,6 +5,7 @@
 // creatures; Thunder and Blizzard under the weather.
 #include <gtest/gtest.h>
 
+#include "move_battle_rig.h"
 #include "move_combo_rig.h"
 
 #include "m2/btl_calc.h"
@@ -22,6 +23,7 @@ enum : u32 {
   ROW_THUNDER_2 = 247,
   MSG_LIFTED = 1118, MSG_SET_DOWN = 1125, MSG_PROTECTED = 523, MSG_SMACKED_DOWN = 1128,
   HIT = 280, STATUS_MOVE = 282, NONE = 31, BURN = 4,
+  ROW_FLY = 46, TWO_TURN = 33,  // the kit's move with the two-turn flag
 };
 
 bool Carrying(BattleVren *v) { return BtlFlow_GetSkyDropTarget(v) != NONE; }
@@ -88,6 +90,19 @@ TEST_F(SkyDropBattle, TelekinesisLiftsItsTargetWithItsOwnMessage) {
   EXPECT_TRUE(CheckCondition(V(FOE), COND_TELEKINESIS));
   EXPECT_TRUE(Said(1140));
   EXPECT_TRUE(BtlServerFlow_IsFloating(flow_, FOE));
+}
+
+TEST_F(SkyDropBattle, SmackDownReachesACreatureFlyingUpAndCutsItsMoveShort) {
+  moverig::RowBindings rows;
+  const u16 fly = (u16)rows.Bind(ROW_FLY, TWO_TURN), smackDown = RowMove(ROW_SMACK_DOWN);
+  Make(BTL_STYLE_SINGLE, {{{smackDown}, 20, 64, 10}}, {{{fly}, 20, 400, 50}});
+  Turn({{LEAD, smackDown, 1}, {FOE, fly, 0}});
+  EXPECT_LT(Hp(FOE), 400u) << "reached in the air";
+  EXPECT_FALSE(InAir(V(FOE)));
+  EXPECT_FALSE(CheckCondition(V(FOE), COND_CHARGING));
+  u32 shown = 0;
+  for (u32 m : Messages()) shown += m == MSG_SMACKED_DOWN;
+  EXPECT_EQ(shown, 1u);
 }
 
 class SkyRules : public moverules::MoveRig {

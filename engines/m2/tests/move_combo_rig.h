@@ -79,7 +79,8 @@ class ComboBattle : public m2test::M2Test {
     }
   }
   // The battle, started: client 0 the player's, client 1 the foe's; in a
-  // double battle each client's first two members stand in front.
+  // double (triple) battle each client's first two (three) members stand in
+  // front.
   void Make(u32 style, const std::vector<Member> &own, const std::vector<Member> &foe, u32 type = BTL_KIND_TRAINER) {
     Drop();
     setup_ = BtlSetup_Create(0);
@@ -94,8 +95,8 @@ class ComboBattle : public m2test::M2Test {
     w_.setup = setup_;
     w_.playerInfo = setup_->playerInfos[0];
     w_.result = BTL_RESULT_UNDECIDED;
-    const u8 single[6] = {0, 1, 4, 4, 4, 4}, dbl[6] = {0, 1, 0, 1, 4, 4};
-    BtlMain_SetPositions(&w_, style == BTL_STYLE_DOUBLE ? dbl : single, 2);
+    const u8 single[6] = {0, 1, 4, 4, 4, 4}, dbl[6] = {0, 1, 0, 1, 4, 4}, triple[6] = {0, 1, 0, 1, 0, 1};
+    BtlMain_SetPositions(&w_, style == BTL_STYLE_DOUBLE ? dbl : style == BTL_STYLE_TRIPLE ? triple : single, 2);
     VoskCon_Init(&w_.serverCon, &w_, 1);
     for (u32 c = 0; c < 2; c++) {
       w_.serverSrcParties[c] = setup_->parties[c];
