@@ -773,6 +773,34 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                   {43, "EVENT_NO_EFFECT_CHECK_1"}, {44, "EVENT_NO_EFFECT_CHECK_2"}, {45, "EVENT_NO_EFFECT_CHECK_3"},
                   {9, "EVENT_REFLECT_MOVE"}, {119, "EVENT_TURN_CHECK"}}});
 
+    // Stat-stage, stat-value and weight moves (btl_move_stat): the effects
+    // on the uncategorized move, with a target or, for the moves on their
+    // user alone, without; the stockpile's checks with the move's failures,
+    // Spit Up's power, Swallow's heal and the release at the move's end; the
+    // stat moves' amounts; Rage from the start of every move to a failed
+    // one, building on the first damage reaction, as Clear Smog acts there.
+    b.push_back({"btl_move_stat_sHandlersPsychUp", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersHeartSwap", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersPowerSwap", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersGuardSwap", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersPowerTrick", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_stat_sHandlersPowerSplit", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersGuardSplit", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersGrostyfavem", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_stat_sHandlersStockpile",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_stat_sHandlersSpitUp",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {55, "EVENT_MOVE_BASE_POWER"}, {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_stat_sHandlersSwallow",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {143, "EVENT_CALC_MOVE_HEAL_AMOUNT"}, {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_stat_sHandlersShellSmash", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_stat_sHandlersGrowth", {{89, "EVENT_GET_MOVE_STAT_CHANGE_VALUE"}}});
+    b.push_back({"btl_move_stat_sHandlersAncientPower", {{89, "EVENT_GET_MOVE_STAT_CHANGE_VALUE"}}});
+    b.push_back({"btl_move_stat_sHandlersFocusEnergy", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_stat_sHandlersRage",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {74, "EVENT_DAMAGE_REACTION_1"}, {33, "EVENT_MOVE_EXECUTE_FAIL"}}});
+    b.push_back({"btl_move_stat_sHandlersClearSmog", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+
     return b;
   }();
   return all;

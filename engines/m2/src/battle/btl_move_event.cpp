@@ -15,6 +15,7 @@
 #include "m2/btl_move_protect.h"
 #include "m2/btl_move_self.h"
 #include "m2/btl_move_side.h"
+#include "m2/btl_move_stat.h"
 #include "m2/btl_move_wait.h"
 #include "m2/btl_move_call.h"
 #include "m2/btl_move_counter.h"
@@ -160,10 +161,10 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddFollowMe},  // 118 FollowMe
     {0, EmptyList},  // 119 WorrySeed
     {0, EmptyList},  // 120 ThunderWave
-    {0, EmptyList},  // 121 PsychUp
-    {0, EmptyList},  // 122 HeartSwap
-    {0, EmptyList},  // 123 PowerSwap
-    {0, EmptyList},  // 124 GuardSwap
+    {0, EventAddPsychUp},  // 121 PsychUp
+    {0, EventAddHeartSwap},  // 122 HeartSwap
+    {0, EventAddPowerSwap},  // 123 PowerSwap
+    {0, EventAddGuardSwap},  // 124 GuardSwap
     {0, EmptyList},  // 125 Attract
     {0, EmptyList},  // 126 Judgement
     {0, EmptyList},  // 127 NaturalGift
@@ -199,9 +200,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddLowKick},  // 157 LowKick
     {0, EventAddLowKick},  // 158 LowKick
     {0, EmptyList},  // 159 FocusPunch
-    {0, EmptyList},  // 160 Stockpile
-    {0, EmptyList},  // 161 SpitUp
-    {0, EmptyList},  // 162 Swallow
+    {0, EventAddStockpile},  // 160 Stockpile
+    {0, EventAddSpitUp},  // 161 SpitUp
+    {0, EventAddSwallow},  // 162 Swallow
     {0, EmptyList},  // 163 FutureSight
     {0, EmptyList},  // 164 DoomDesire
     {0, EmptyList},  // 165 Recycle
@@ -225,15 +226,15 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 183 Whirlpool
     {0, EmptyList},  // 184 RapidSpin
     {0, EmptyList},  // 185 RapidSpin
-    {0, EmptyList},  // 186 PowerTrick
+    {0, EventAddPowerTrick},  // 186 PowerTrick
     {0, EmptyList},  // 187 Transform
     {0, EventAddExplosion},  // 188 Explosion
     {0, EventAddExplosion},  // 189 Explosion
-    {0, EmptyList},  // 190 FocusEnergy
-    {0, EmptyList},  // 191 Rage
-    {0, EmptyList},  // 192 AncientPower
-    {0, EmptyList},  // 193 AncientPower
-    {0, EmptyList},  // 194 AncientPower
+    {0, EventAddFocusEnergy},  // 190 FocusEnergy
+    {0, EventAddRage},  // 191 Rage
+    {0, EventAddAncientPower},  // 192 AncientPower
+    {0, EventAddAncientPower},  // 193 AncientPower
+    {0, EventAddAncientPower},  // 194 AncientPower
     {0, EmptyList},  // 195 Thunder
     {0, EmptyList},  // 196 Blizzard
     {0, EmptyList},  // 197 Wish
@@ -241,23 +242,23 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 199 Foresight
     {0, EmptyList},  // 200 Foresight
     {0, EmptyList},  // 201 MiracleEye
-    {0, EmptyList},  // 202 Growth
+    {0, EventAddGrowth},  // 202 Growth
     {0, EventAddPyfaetrork},  // 203 Pyfaetrork
     {0, EventAddFollowMe},  // 204 FollowMe
     {0, EmptyList},  // 205 Soak
     {0, EmptyList},  // 206 SimpleBeam
     {0, EmptyList},  // 207 Entrainment
-    {0, EmptyList},  // 208 ClearSmog
+    {0, EventAddClearSmog},  // 208 ClearSmog
     {0, EventAddStoredPower},  // 209 StoredPower
-    {0, EmptyList},  // 210 ShellSmash
+    {0, EventAddShellSmash},  // 210 ShellSmash
     {0, EventAddHex},  // 211 Hex
     {0, EventAddAcrobatics},  // 212 Acrobatics
     {0, EmptyList},  // 213 Uturn
     {0, EmptyList},  // 214 WideGuard
     {0, EmptyList},  // 215 ReflectType
-    {0, EmptyList},  // 216 PowerSplit
-    {0, EmptyList},  // 217 GuardSplit
-    {0, EmptyList},  // 218 Grostyfavem
+    {0, EventAddPowerSplit},  // 216 PowerSplit
+    {0, EventAddGuardSplit},  // 217 GuardSplit
+    {0, EventAddGrostyfavem},  // 218 Grostyfavem
     {0, EventAddHeavySlam},  // 219 HeavySlam
     {0, EventAddHeavySlam},  // 220 HeavySlam
     {0, EmptyList},  // 221 WonderRoom
