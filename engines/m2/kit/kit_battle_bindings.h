@@ -801,6 +801,30 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{36, "EVENT_MOVE_EXECUTE_START"}, {74, "EVENT_DAMAGE_REACTION_1"}, {33, "EVENT_MOVE_EXECUTE_FAIL"}}});
     b.push_back({"btl_move_stat_sHandlersClearSmog", {{74, "EVENT_DAMAGE_REACTION_1"}}});
 
+    // Held-item moves (btl_move_held_item): Thief's look at its user's item
+    // as the move's sequence starts; the taking at the real hit's end; Trick,
+    // Bestow and Recycle on the uncategorized move; Incinerate on the first
+    // damage reaction; Fling's fail check, power, announcement as the damage
+    // starts, its throw on the second reaction (after an ability has
+    // shielded added effects on the first) and the spending at the move's
+    // end; the item-typed moves on the move's parameters.
+    b.push_back({"btl_move_held_item_sHandlersThief",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_held_item_sHandlersTrick", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_held_item_sHandlersKnockOff", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_held_item_sHandlersPluck", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_held_item_sHandlersIncinerate", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_move_held_item_sHandlersFling",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {55, "EVENT_MOVE_BASE_POWER"}, {129, "EVENT_DAMAGE_PROCESS_START"},
+                  {75, "EVENT_DAMAGE_REACTION_2"}, {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_held_item_sHandlersRecycle", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_held_item_sHandlersBestow", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_held_item_sHandlersNaturalGift",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {40, "EVENT_GET_MOVE_PARAM"}, {55, "EVENT_MOVE_BASE_POWER"},
+                  {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_held_item_sHandlersJudgement", {{40, "EVENT_GET_MOVE_PARAM"}}});
+    b.push_back({"btl_move_held_item_sHandlersTechnoBlast", {{40, "EVENT_GET_MOVE_PARAM"}}});
+
     return b;
   }();
   return all;

@@ -8,9 +8,10 @@ namespace m2kit {
 namespace {
 
 enum : uint32_t {
-  MOVE_STOCKPILE = 460, MOVE_SPIT_UP = 461, MOVE_SWALLOW = 462,
+  MOVE_STOCKPILE = 460, MOVE_SPIT_UP = 461, MOVE_SWALLOW = 462, MOVE_THIEF = 430, MOVE_FLING = 476,
+  ITEM_THROWABLE = 620, BERRY_GIFT = 150,
   QUALITY_DAMAGE = 0, QUALITY_RECOVER = 3, QUALITY_UNCATEGORIZED = 11,
-  CATEGORY_STATUS = 0, CATEGORY_SPECIAL = 2,
+  CATEGORY_STATUS = 0, CATEGORY_PHYSICAL = 1, CATEGORY_SPECIAL = 2,
   TARGET_OTHER = 0, TARGET_USER = 7, TARGET_OWN_SIDE = 10,
 };
 
@@ -37,6 +38,21 @@ void BattleKitMoveStatMoves(std::vector<Bytes> &moves) {
   moves[MOVE_STOCKPILE] = Move(QUALITY_UNCATEGORIZED, CATEGORY_STATUS, 0, TARGET_OWN_SIDE);
   moves[MOVE_SPIT_UP] = Move(QUALITY_DAMAGE, CATEGORY_SPECIAL, 1, TARGET_OTHER);
   moves[MOVE_SWALLOW] = Move(QUALITY_RECOVER, CATEGORY_STATUS, 0, TARGET_USER);
+  // Thief is a physical hit of 40; Fling one whose power its item gives.
+  moves[MOVE_THIEF] = Move(QUALITY_DAMAGE, CATEGORY_PHYSICAL, 40, TARGET_OTHER);
+  moves[MOVE_FLING] = Move(QUALITY_DAMAGE, CATEGORY_PHYSICAL, 1, TARGET_OTHER);
+}
+
+// Item 620 can be flung with power 30 and does nothing more; berry 150 is
+// flung with power 10 and acts on its target (fling effect 1), and gives
+// Natural Gift power 80 of type 9. Other items can't be flung (power 0).
+void BattleKitMoveStatItems(std::vector<Bytes> &records) {
+  records[ITEM_THROWABLE][6] = 30;  // parameter 10
+  Bytes &berry = records[BERRY_GIFT];
+  berry[5] = 1;   // parameter 9
+  berry[6] = 10;  // parameter 10
+  berry[7] = 80;  // parameter 11
+  berry[8] = (uint8_t)((berry[8] & ~0x1F) | 9);  // parameter 12, the low 5 bits
 }
 
 } // namespace m2kit

@@ -222,6 +222,7 @@ Bytes ItemArchive() {
   BattleKitExpItems(members);
   BattleKitBagItems(members);
   BattleKitAIItems(members);
+  BattleKitMoveStatItems(members);
   return romfix::Varc(members);
 }
 

@@ -70,7 +70,7 @@ class StatRig : public moverules::MoveRig {
 // its item; unless a speed is given the lead (20) is faster than the foe (10).
 struct Fighter {
   std::vector<u32> moves;
-  u16 item = 0;
+  u32 item = 0;
   u32 hp = 64, speed = 0;
 };
 
@@ -79,8 +79,8 @@ class StatBattle : public movestatusrig::MoveStatusBattle {
   void Begin(const Fighter &lead, const Fighter &foe) {
     movestatusrig::Side a{lead.moves, lead.hp, lead.speed ? lead.speed : 20}, b{foe.moves, foe.hp, foe.speed ? foe.speed : 10};
     MoveStatusBattle::Begin(a, b);
-    if (lead.item) SetItem(V(LEAD_ID), lead.item);
-    if (foe.item) SetItem(V(FOE_ID), foe.item);
+    if (lead.item) SetItem(V(LEAD_ID), (u16)lead.item);
+    if (foe.item) SetItem(V(FOE_ID), (u16)foe.item);
   }
   u16 Item(u32 id) { return GetBattleVrenHeldItem(V(id)); }
   u32 Counter(u32 id, u32 counter) { return GetConditionCount(V(id), counter); }

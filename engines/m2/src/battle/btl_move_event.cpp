@@ -9,6 +9,7 @@
 
 #include "m2/btl_move_charge.h"
 #include "m2/btl_move_fixed.h"
+#include "m2/btl_move_held_item.h"
 #include "m2/btl_move_lock.h"
 #include "m2/btl_move_power.h"
 #include "m2/btl_move_condition.h"
@@ -166,14 +167,14 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddPowerSwap},  // 123 PowerSwap
     {0, EventAddGuardSwap},  // 124 GuardSwap
     {0, EmptyList},  // 125 Attract
-    {0, EmptyList},  // 126 Judgement
-    {0, EmptyList},  // 127 NaturalGift
-    {0, EmptyList},  // 128 KnockOff
+    {0, EventAddJudgement},  // 126 Judgement
+    {0, EventAddNaturalGift},  // 127 NaturalGift
+    {0, EventAddKnockOff},  // 128 KnockOff
     {0, EmptyList},  // 129 Disable
-    {0, EmptyList},  // 130 Thief
-    {0, EmptyList},  // 131 Thief
-    {0, EmptyList},  // 132 Trick
-    {0, EmptyList},  // 133 Trick
+    {0, EventAddThief},  // 130 Thief
+    {0, EventAddThief},  // 131 Thief
+    {0, EventAddTrick},  // 132 Trick
+    {0, EventAddTrick},  // 133 Trick
     {0, EmptyList},  // 134 Mimic
     {0, EmptyList},  // 135 Sketch
     {0, EventAddJumpKick},  // 136 JumpKick
@@ -205,7 +206,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddSwallow},  // 162 Swallow
     {0, EmptyList},  // 163 FutureSight
     {0, EmptyList},  // 164 DoomDesire
-    {0, EmptyList},  // 165 Recycle
+    {0, EventAddRecycle},  // 165 Recycle
     {0, EmptyList},  // 166 Pursuit
     {0, EmptyList},  // 167 PayDay
     {0, EventAddBide},  // 168 Bide
@@ -214,9 +215,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 171 Teleport
     {0, EmptyList},  // 172 Uturn
     {0, EmptyList},  // 173 BatonPass
-    {0, EmptyList},  // 174 Pluck
-    {0, EmptyList},  // 175 Pluck
-    {0, EmptyList},  // 176 Fling
+    {0, EventAddPluck},  // 174 Pluck
+    {0, EventAddPluck},  // 175 Pluck
+    {0, EventAddFling},  // 176 Fling
     {0, EmptyList},  // 177 Bind
     {0, EmptyList},  // 178 Bind
     {0, EmptyList},  // 179 Bind
@@ -271,8 +272,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddChipAway},  // 228 ChipAway
     {0, EventAddChipAway},  // 229 ChipAway
     {0, EventAddEchoedVoice},  // 230 EchoedVoice
-    {0, EmptyList},  // 231 Incinerate
-    {0, EmptyList},  // 232 Bestow
+    {0, EventAddIncinerate},  // 231 Incinerate
+    {0, EventAddBestow},  // 232 Bestow
     {0, EmptyList},  // 233 CircleThrow
     {0, EmptyList},  // 234 CircleThrow
     {0, EventAddRetaliate},  // 235 Retaliate
@@ -290,7 +291,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 247 Thunder
     {0, EventAddKlaskeift},  // 248 Klaskeift
     {0, EmptyList},  // 249 RelicSong
-    {0, EmptyList},  // 250 TechnoBlast
+    {0, EventAddTechnoBlast},  // 250 TechnoBlast
     {0, EmptyList},  // 251 FreezeShock
     {0, EmptyList},  // 252 FreezeShock
     {0, EmptyList},  // 253 WaterPledge
