@@ -825,6 +825,23 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_held_item_sHandlersJudgement", {{40, "EVENT_GET_MOVE_PARAM"}}});
     b.push_back({"btl_move_held_item_sHandlersTechnoBlast", {{40, "EVENT_GET_MOVE_PARAM"}}});
 
+    // Ability, type, move-set and restriction moves (btl_move_restrict):
+    // Worry Seed's and Attract's checks on the first no-effect pass, the
+    // effects on the uncategorized move (each names a creature), Thunder
+    // Wave on the question whether type immunity applies.
+    b.push_back({"btl_move_restrict_sHandlersWorrySeed",
+                 {{43, "EVENT_NO_EFFECT_CHECK_1"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersSimpleBeam", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersEntrainment", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersSoak", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersReflectType", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersTransform", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersMimic", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersSketch", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersDisable", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersAttract", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_restrict_sHandlersThunderWave", {{61, "EVENT_CHECK_TYPE_IMMUNITY_ENABLED"}}});
+
     return b;
   }();
   return all;

@@ -9,6 +9,7 @@ namespace {
 
 enum : uint32_t {
   MOVE_STOCKPILE = 460, MOVE_SPIT_UP = 461, MOVE_SWALLOW = 462, MOVE_THIEF = 430, MOVE_FLING = 476,
+  MOVE_WORRY_SEED = 419, MOVE_DISABLE = 429,
   ITEM_THROWABLE = 620, BERRY_GIFT = 150,
   QUALITY_DAMAGE = 0, QUALITY_RECOVER = 3, QUALITY_UNCATEGORIZED = 11,
   CATEGORY_STATUS = 0, CATEGORY_PHYSICAL = 1, CATEGORY_SPECIAL = 2,
@@ -41,6 +42,8 @@ void BattleKitMoveStatMoves(std::vector<Bytes> &moves) {
   // Thief is a physical hit of 40; Fling one whose power its item gives.
   moves[MOVE_THIEF] = Move(QUALITY_DAMAGE, CATEGORY_PHYSICAL, 40, TARGET_OTHER);
   moves[MOVE_FLING] = Move(QUALITY_DAMAGE, CATEGORY_PHYSICAL, 1, TARGET_OTHER);
+  // Worry Seed and Disable act on one other creature.
+  for (uint32_t m : {MOVE_WORRY_SEED, MOVE_DISABLE}) moves[m] = Move(QUALITY_UNCATEGORIZED, CATEGORY_STATUS, 0, TARGET_OTHER);
 }
 
 // Item 620 can be flung with power 30 and does nothing more; berry 150 is

@@ -22,6 +22,7 @@
 #include "m2/btl_move_counter.h"
 #include "m2/btl_move_damage_stat.h"
 #include "m2/btl_move_redirect.h"
+#include "m2/btl_move_restrict.h"
 #include "m2/btl_move_type.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
@@ -160,23 +161,23 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddGyroBall},  // 116 GyroBall
     {0, EventAddPainSplit},  // 117 PainSplit
     {0, EventAddFollowMe},  // 118 FollowMe
-    {0, EmptyList},  // 119 WorrySeed
-    {0, EmptyList},  // 120 ThunderWave
+    {0, EventAddWorrySeed},  // 119 WorrySeed
+    {0, EventAddThunderWave},  // 120 ThunderWave
     {0, EventAddPsychUp},  // 121 PsychUp
     {0, EventAddHeartSwap},  // 122 HeartSwap
     {0, EventAddPowerSwap},  // 123 PowerSwap
     {0, EventAddGuardSwap},  // 124 GuardSwap
-    {0, EmptyList},  // 125 Attract
+    {0, EventAddAttract},  // 125 Attract
     {0, EventAddJudgement},  // 126 Judgement
     {0, EventAddNaturalGift},  // 127 NaturalGift
     {0, EventAddKnockOff},  // 128 KnockOff
-    {0, EmptyList},  // 129 Disable
+    {0, EventAddDisable},  // 129 Disable
     {0, EventAddThief},  // 130 Thief
     {0, EventAddThief},  // 131 Thief
     {0, EventAddTrick},  // 132 Trick
     {0, EventAddTrick},  // 133 Trick
-    {0, EmptyList},  // 134 Mimic
-    {0, EmptyList},  // 135 Sketch
+    {0, EventAddMimic},  // 134 Mimic
+    {0, EventAddSketch},  // 135 Sketch
     {0, EventAddJumpKick},  // 136 JumpKick
     {0, EventAddJumpKick},  // 137 JumpKick
     {0, EmptyList},  // 138 Defog
@@ -228,7 +229,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 184 RapidSpin
     {0, EmptyList},  // 185 RapidSpin
     {0, EventAddPowerTrick},  // 186 PowerTrick
-    {0, EmptyList},  // 187 Transform
+    {0, EventAddTransform},  // 187 Transform
     {0, EventAddExplosion},  // 188 Explosion
     {0, EventAddExplosion},  // 189 Explosion
     {0, EventAddFocusEnergy},  // 190 FocusEnergy
@@ -246,9 +247,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddGrowth},  // 202 Growth
     {0, EventAddPyfaetrork},  // 203 Pyfaetrork
     {0, EventAddFollowMe},  // 204 FollowMe
-    {0, EmptyList},  // 205 Soak
-    {0, EmptyList},  // 206 SimpleBeam
-    {0, EmptyList},  // 207 Entrainment
+    {0, EventAddSoak},  // 205 Soak
+    {0, EventAddSimpleBeam},  // 206 SimpleBeam
+    {0, EventAddEntrainment},  // 207 Entrainment
     {0, EventAddClearSmog},  // 208 ClearSmog
     {0, EventAddStoredPower},  // 209 StoredPower
     {0, EventAddShellSmash},  // 210 ShellSmash
@@ -256,7 +257,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddAcrobatics},  // 212 Acrobatics
     {0, EmptyList},  // 213 Uturn
     {0, EmptyList},  // 214 WideGuard
-    {0, EmptyList},  // 215 ReflectType
+    {0, EventAddReflectType},  // 215 ReflectType
     {0, EventAddPowerSplit},  // 216 PowerSplit
     {0, EventAddGuardSplit},  // 217 GuardSplit
     {0, EventAddGrostyfavem},  // 218 Grostyfavem
