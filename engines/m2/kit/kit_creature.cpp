@@ -164,6 +164,7 @@ Bytes MoveArchive() {
   BattleKitMoves(members);
   BattleKitHandlerMoves(members);
   BattleKitMoveStatusMoves(members);
+  BattleKitMoveStatMoves(members);
   BattleKitMoveCombos(members);
   return romfix::Varc(members);
 }
@@ -222,6 +223,7 @@ Bytes ItemArchive() {
   BattleKitExpItems(members);
   BattleKitBagItems(members);
   BattleKitAIItems(members);
+  BattleKitMoveStatItems(members);
   return romfix::Varc(members);
 }
 

@@ -76,6 +76,9 @@ set(M2_BATTLE
   src/battle/btl_move_condition.cpp
   src/battle/btl_move_self.cpp
   src/battle/btl_move_wait.cpp
+  src/battle/btl_move_stat.cpp
+  src/battle/btl_move_held_item.cpp
+  src/battle/btl_move_restrict.cpp
   src/battle/btl_ability_event.cpp
   src/battle/btl_ability_speed.cpp
   src/battle/btl_ability_power.cpp
