@@ -269,6 +269,26 @@ TEST_F(BtlNetLink, ASecondSyncPacketAndAFourByteVoiceAnswer) {
   EXPECT_FALSE(As(1, [] { return BtlNet_AreChattersReceived(); })) << "the next exchange waits again";
 }
 
+// A trainer and a party packet share the staging block: a party packet
+// arriving after a trainer leaves no trainer behind (it read the packet's
+// bytes as a trainer, past the block's end).
+TEST_F(BtlNetLink, APartyPacketAfterATrainerTakesTheTrainerWithIt) {
+  TwoMachines();
+  for (u32 client : {3u, 4u}) {
+    SCOPED_TRACE(client == 3 ? "a good packet" : "a packet dropped once staged");
+    BtlNetTrainer t{};
+    t.nameLength = 3;
+    From(0, 1, BTLNET_CMD_TRAINER, std::vector<u8>((const u8 *)&t, (const u8 *)&t + sizeof t));
+    ASSERT_TRUE(As(1, [] { return BtlNet_IsTrainerReceived(); }));
+    CaptureStderr();
+    From(0, 1, BTLNET_CMD_PARTY_PACKET, PartyPacket(client, 8, 8));
+    CapturedStderr();
+    EXPECT_EQ(As(1, [&] { return BtlNet_IsClientPartyReceived(client); }), client == 3);
+    EXPECT_FALSE(As(1, [] { return BtlNet_IsTrainerReceived(); }));
+    EXPECT_EQ(As(1, [] { return BtlNet_GetTrainer(); }), nullptr);
+  }
+}
+
 TEST_F(BtlNetLink, ALocalBattleHasNoLayer) {
   BtlNet_Init(nullptr, 0x3, kHeap);
   EXPECT_EQ(gBtlNetLayer, nullptr);

@@ -128,6 +128,14 @@ static void ClearRecvBuffers(BtlNetLayer *net) {
   net->stagingSize = 0;
 }
 
+// The staging block holds a trainer or a party packet: whatever replaces or
+// frees it takes the received trainer with it.
+static void FreeCommTrainerData(BtlNetLayer *net) {
+  Forget(&net->staging);
+  net->stagingSize = 0;
+  net->trainerReceived = 0;
+}
+
 static void FreeRecvBuffers(BtlNetLayer *net) {
   for (u32 n = 0; n < BTLNET_MACHINES; n++) {
     Forget(&net->recvBlocks[n]);
@@ -135,9 +143,7 @@ static void FreeRecvBuffers(BtlNetLayer *net) {
     Forget(&net->partyPackets[n]);
     net->partyPacketSizes[n] = 0;
   }
-  Forget(&net->staging);
-  net->stagingSize = 0;
-  net->trainerReceived = 0;
+  FreeCommTrainerData(net);
 }
 
 static void ClearReplies(BtlNetLayer *net) {
@@ -145,12 +151,6 @@ static void ClearReplies(BtlNetLayer *net) {
     r.length = 0;
     r.pending = 1;
   }
-}
-
-static void FreeCommTrainerData(BtlNetLayer *net) {
-  Forget(&net->staging);
-  net->stagingSize = 0;
-  net->trainerReceived = 0;
 }
 
 // A block of its own for what a sender sends in one exchange, in place of
@@ -246,7 +246,7 @@ static void RecvChatter(s32 netId, s32 size, const void *data, void *, void *) {
 static void *GetPartyPacketRecvBuffer(s32 netId, void *, s32 size) {
   if (!Fits("a party packet", netId, size, PARTY_PACKET_HEAD + VoskParty_GetSaveDataSize())) return nullptr;
   BtlNetLayer *net = Layer();
-  Forget(&net->staging);
+  FreeCommTrainerData(net);
   net->staging = Alloc(net, (u32)size);
   net->stagingSize = (u32)size;
   return net->staging;
@@ -266,8 +266,7 @@ static void RecvPartyPacket(s32 netId, s32 size, const void *data, void *, void 
   net->partyPackets[client] = Alloc(net, length);
   std::memcpy(net->partyPackets[client], (const u8 *)data + PARTY_PACKET_HEAD, length);
   net->partyPacketSizes[client] = length;
-  if (net->staging == data) Forget(&net->staging);
-  net->stagingSize = 0;
+  if (net->staging == data) FreeCommTrainerData(net);
 }
 
 static void *GetPlayerInfoRecvBuffer(s32 netId, void *, s32 size) {
