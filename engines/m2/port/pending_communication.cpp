@@ -149,6 +149,7 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "pending_procs.h"
+#include "pending_net_link.h"
 
 namespace QZ_NS {
 
@@ -210,8 +211,17 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
-// Stands in for QJL_NetGetHandleNetId: the parent's id.
-u8 QJL_NetGetHandleNetId(void *) { return 0; }
+// The least base's handles of machines 0-8: a handle is known by its place.
+QZ_MACHBSS static u8 sNetHandles[9];
+QZ_MACHBSS NetLink gNetLink;
+
+// Stands in for NetHandle_Get: machine n's place (none past 8).
+void *NetHandle_Get(u32 netId) { return netId < sizeof sNetHandles ? &sNetHandles[netId] : nullptr; }
+// Stands in for QJL_NetGetHandleNetId: the handle's machine, else the parent's id.
+u8 QJL_NetGetHandleNetId(void *handle) {
+  const u8 *h = (const u8 *)handle;
+  return h >= sNetHandles && h < sNetHandles + sizeof sNetHandles ? (u8)(h - sNetHandles) : 0;
+}
 // Stands in for NetSystem_GetNetId: without a network the own id is 0.
 u32 NetSystem_GetNetId(void) { return 0; }
 
@@ -234,8 +244,8 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the network layer's error check: no error.
-u32 QJL_NetErrCheck(void) { return 0; }
+// Stands in for the network layer's error check: the error a case gives.
+u32 QJL_NetErrCheck(void) { return gNetLink.error; }
 
 // ---------------------------------------------------------------- communication
 
@@ -275,8 +285,8 @@ BOOL QJL_NetIsWifi(void) { return FALSE; }
 BOOL QJL_NetIsInitialized(void) { return FALSE; }
 // The network library: down.
 BOOL QJL_NetIsNotInitialized(void) { return TRUE; }
-// Negotiated machines: none.
-u32 QJL_NetGetNegotiatedCount(void) { return 0; }
+// Negotiated machines: as many as a case says (none without a link).
+u32 QJL_NetGetNegotiatedCount(void) { return gNetLink.machines; }
 // The link's set-up record: none.
 const u8 *QJL_NetGetInitData(void) { return nullptr; }
 // Shutting the network down: it is down.
@@ -345,16 +355,14 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for the battle's command table: no commands.
-QZ_MACHDATA void *BTL_NET_COMMANDS[BATTLE_NET_COMMAND_COUNT];
 // Stands in for the own net handle: none.
 void *NetHandle_GetOwn(void) { return nullptr; }
 // Stands in for announcing a synchronisation point: nobody to tell.
 void QJL_NetSendTiming(void *, u32) {}
 // Stands in for the synchronisation test: with no partner, every point is reached.
 BOOL QJL_NetIsTimingRecv(void *, u32) { return TRUE; }
-// Stands in for registering a command table: nothing to register.
-void NetCommand_AddTable(u32, void *const *, u32, void *) {}
+// Stands in for registering a command table: the cases deliver through the table themselves.
+void NetCommand_AddTable(u32, const NetCommandRow *, u32, void *) {}
 // Stands in for removing a command table: nothing to remove.
 void NetCommand_RemoveTable(u32) {}
 // Stands in for QJL_NetInit: the network layer stays down.
@@ -373,8 +381,32 @@ void NetWhpipe_RemoveAllBeacons(void) {}
 void NetWhpipe_SetScanTarget(u32) {}
 // Stands in for QJL_NetChangeoverConnect: no infrared partner.
 void QJL_NetChangeoverConnect(void *) {}
-// Stands in for QJL_NetSendCommandToMachine: with the layer down nothing is sent.
-BOOL QJL_NetSendCommandToMachine(void *, u32, u32, const void *, u32, u32, u32, BOOL) { return FALSE; }
+// Stands in for QJL_NetSendCommandToMachine: kept for a case to deliver; refused
+// without a handle, above command 16 before negotiation, while a case refuses,
+// when full, and (option b) while the same command of this machine is kept.
+BOOL QJL_NetSendCommandToMachine(void *handle, u32 target, u32 command, const void *data, u32 size, u32 a, u32 b,
+                                 BOOL large) {
+  if (!handle || (command > 16 && gNetLink.machines == 0) || size > NET_LINK_PACKET_BYTES) return FALSE;
+  if (target != NET_ALL_MACHINES && target > 6) return FALSE;
+  if (gNetLink.refusals) {
+    gNetLink.refusals--;
+    return FALSE;
+  }
+  const u8 from = QJL_NetGetHandleNetId(handle);
+  if (gNetLink.count >= NET_LINK_PACKETS) return FALSE;
+  for (u32 i = 0; b && i < gNetLink.count; i++)
+    if (gNetLink.packets[i].from == from && gNetLink.packets[i].command == command) return FALSE;
+  NetLinkPacket *p = &gNetLink.packets[gNetLink.count++];
+  p->from = from;
+  p->to = (u8)target;
+  p->command = (u16)command;
+  p->size = size;
+  p->options[0] = a;
+  p->options[1] = b;
+  p->options[2] = (u32)large;
+  if (size) std::memcpy(p->data, data, size);
+  return TRUE;
+}
 // Stands in for NetDevIrc_SetTimeout: no infrared device.
 void NetDevIrc_SetTimeout(u32) {}
 // Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
@@ -410,6 +442,10 @@ void battleBoxToLv50Party(u32, IrcEventWork *) {}
 void TrimPartiesTo3Members(IrcEventWork *) {}
 // Stands in for announcing a paired synchronisation point: nobody to tell.
 void NetHandle_SendTimingPair(void *, u32, u32) {}
+// Stands in for announcing a paired synchronisation point to machines: every one has it at once.
+void NetHandle_SendTimingPairToMachines(void *, u32 number, u32, u32) {
+  if (number < 32) gNetLink.timings |= 1u << number;
+}
 // Stands in for the paired synchronisation test: true without a handle.
 BOOL NetHandle_IsTimingPairRecv(void *, u32, u32) { return TRUE; }
 // Stands in for shutting a failed network down: it was not up.

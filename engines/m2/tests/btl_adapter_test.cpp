@@ -1,7 +1,7 @@
 // The server-client adapters: the local exchange through one shared object,
-// the network exchange through the least network layer (a refused send is
-// tried again, replies wait for every machine), the received blocks that are
-// refused, and the slots of a second network adapter for one id.
+// the network exchange through the network layers of two machines (a refused
+// send is tried again, replies wait for every machine), the received blocks
+// that are refused, and the slots of a second network adapter for one id.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,19 +9,9 @@
 
 #include "testsupport/capture.h"
 #include "m2_test.h"
+#include "net_link_rig.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_services.h"
-
-namespace QZ_NS {
-extern u32 gBtlNetSendRefusals;
-extern u8 gBtlNetSentBlock[3008];
-extern u32 gBtlNetSentSize;
-extern u8 gBtlNetRecvBlock[3008];
-extern u32 gBtlNetRecvSize;
-extern u8 gBtlNetReplySent[64];
-extern u32 gBtlNetReplySentSize;
-extern u32 gBtlNetReplySizes[4];
-}  // namespace QZ_NS
 
 namespace btl_adapter_test {
 
@@ -35,12 +25,31 @@ class Adapter : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
-    gBtlNetSendRefusals = gBtlNetSentSize = gBtlNetRecvSize = gBtlNetReplySentSize = 0;
-    BtlNet_ResetReplies();
+    Link();
   }
   void TearDown() override {
     for (BtlAdapter *a : made_) BtlAdapter_Delete(a);
+    Unlink();
     M2Test::TearDown();
+  }
+  // Machine 0 (client 0) serves machine 1 (client 1); machine 0 is this
+  // process's own.
+  void Link() {
+    netlink::ResetLink(2);
+    for (u32 n = 0; n < 2; n++) {
+      BtlNet_Init(NetHandle_Get(n), 0x3, kHeap);
+      machines_.layer[n] = gBtlNetLayer;
+      BtlNet_SendVersion(n);
+    }
+    netlink::DeliverAll(machines_);
+    gBtlNetLayer = machines_.layer[0];
+  }
+  void Unlink() {
+    for (BtlNetLayer *&l : machines_.layer) {
+      netlink::As(l, [] { BtlNet_Exit(); });
+      l = nullptr;
+    }
+    gBtlNetLayer = nullptr;
   }
   BtlAdapter *Make(void *owner, u32 client, u32 mode) {
     BtlAdapter *a = BtlAdapter_Create(owner, client, mode, kHeap);
@@ -57,13 +66,16 @@ class Adapter : public M2Test {
       }
     BtlAdapter_Delete(a);
   }
+  // A server command block from machine 0 arrives at machine 1.
   void PutReceived(u16 command, u16 length, const std::vector<u8> &data, u32 size) {
-    std::memcpy(gBtlNetRecvBlock, &command, 2);
-    std::memcpy(gBtlNetRecvBlock + 2, &length, 2);
-    if (!data.empty()) std::memcpy(gBtlNetRecvBlock + 4, data.data(), data.size());
-    gBtlNetRecvSize = size;
+    std::vector<u8> block(size, 0);
+    std::memcpy(block.data(), &command, std::min<u32>(size, 2));
+    if (size > 2) std::memcpy(block.data() + 2, &length, std::min<u32>(size - 2, 2));
+    if (size > 4) std::memcpy(block.data() + 4, data.data(), std::min<size_t>(size - 4, data.size()));
+    netlink::DeliverTo(machines_.layer[1], 1, 0, BTLNET_CMD_SERVER_CMD, block.data(), size);
   }
   std::vector<BtlAdapter *> made_;
+  netlink::Machines machines_;
 };
 
 TEST_F(Adapter, LocalServerAndClientShareOneAdapterAndItsExchange) {
@@ -108,33 +120,44 @@ TEST_F(Adapter, NetworkSendIsRetriedAndTheReplyWaitsForEveryMachine) {
   BtlAdapter *s = Make(&server, 0, BTL_ADAPTER_NETWORK);
   const u8 data[] = {9, 8, 7};
   BtlAdapter_SetCmd(s, 10, data, sizeof data);
-  gBtlNetSendRefusals = 1;
+  gNetLink.refusals = 1;
   EXPECT_FALSE(BtlAdapter_WaitCmd(s));
   EXPECT_EQ(s->state, BTL_ADAPTER_CMD_SET) << "a refused send stays to be sent";
-  EXPECT_EQ(gBtlNetSentSize, 0u);
+  EXPECT_EQ(gNetLink.count, 0u);
   EXPECT_FALSE(BtlAdapter_WaitCmd(s));
   EXPECT_EQ(s->state, BTL_ADAPTER_WAITING);
   const u8 block[] = {10, 0, 3, 0, 9, 8, 7};
-  ASSERT_EQ(gBtlNetSentSize, sizeof block) << "data length + 4";
-  EXPECT_EQ(std::memcmp(gBtlNetSentBlock, block, sizeof block), 0);
+  ASSERT_EQ(gNetLink.count, 1u);
+  const NetLinkPacket &sent = gNetLink.packets[0];
+  EXPECT_EQ(sent.command, BTLNET_CMD_SERVER_CMD);
+  EXPECT_EQ(sent.to, 0) << "client 0's machine";
+  ASSERT_EQ(sent.size, sizeof block) << "data length + 4";
+  EXPECT_EQ(std::memcmp(sent.data, block, sizeof block), 0);
+  netlink::DeliverAll(machines_);
 
-  EXPECT_FALSE(BtlAdapter_WaitCmd(s)) << "not every machine replied";
+  EXPECT_FALSE(BtlAdapter_WaitCmd(s)) << "no machine replied";
   const u8 answer = 0x55;
   EXPECT_TRUE(BtlNet_SendReply(&answer, 1)) << "the client's machine replies";
+  netlink::DeliverAll(machines_);
+  EXPECT_FALSE(BtlAdapter_WaitCmd(s)) << "machine 1 has not replied";
+  netlink::As(machines_.layer[1], [] { EXPECT_TRUE(BtlNet_SendReply(nullptr, 0)); });
+  netlink::DeliverAll(machines_);
   EXPECT_TRUE(BtlAdapter_WaitCmd(s));
   u32 size = 0;
   const u8 *reply = (const u8 *)BtlAdapter_GetReturnData(s, &size);
   ASSERT_EQ(size, 1u);
   EXPECT_EQ(reply[0], 0x55);
   BtlAdapter_SetIdle(s);
-  EXPECT_EQ(gBtlNetReplySizes[0], 0u) << "idle resets the network replies";
+  const void *idle = nullptr;
+  EXPECT_EQ(BtlNet_GetReply(0, &idle), 0u) << "idle resets the network replies";
   EXPECT_FALSE(BtlNet_AreRepliesReceived());
 }
 
 TEST_F(Adapter, NetworkClientTakesOnlyBlocksWhoseLengthFitsWhatArrived) {
   BtlAdapter_InitSystem(1);
+  gBtlNetLayer = machines_.layer[1];
   int client;
-  BtlAdapter *c = Make(&client, 0, BTL_ADAPTER_NETWORK);
+  BtlAdapter *c = Make(&client, 1, BTL_ADAPTER_NETWORK);
   EXPECT_EQ(BtlAdapter_GetRecvCmd(c), 0u) << "nothing arrived";
   struct Case {
     const char *what;
@@ -150,9 +173,12 @@ TEST_F(Adapter, NetworkClientTakesOnlyBlocksWhoseLengthFitsWhatArrived) {
   };
   for (const Case &k : cases) {
     SCOPED_TRACE(k.what);
-    PutReceived(8, k.length, {4, 5, 6, 0, 0}, k.size);
+    Unlink();
+    Link();
+    gBtlNetLayer = machines_.layer[1];
     c->refusedRecv = 0;
     CaptureStderr();
+    PutReceived(8, k.length, {4, 5, 6, 0, 0}, k.size);
     EXPECT_EQ(BtlAdapter_GetRecvCmd(c), k.command);
     const void *data = &client;
     const u32 length = BtlAdapter_GetRecvData(c, &data);
@@ -164,14 +190,18 @@ TEST_F(Adapter, NetworkClientTakesOnlyBlocksWhoseLengthFitsWhatArrived) {
     } else {
       EXPECT_EQ(length, 0u);
       EXPECT_EQ(data, nullptr);
-      EXPECT_NE(err.find("refused"), std::string::npos);
+      EXPECT_NE(err.find("dropped"), std::string::npos);
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line for the block, polled twice";
     }
   }
   const u8 reply[] = {1, 2};
   PutReceived(8, 0, {}, 4);
+  netlink::TakeSent();
   EXPECT_TRUE(BtlAdapter_SetReturnData(c, reply, 2));
-  EXPECT_EQ(gBtlNetReplySentSize, 2u);
+  ASSERT_EQ(gNetLink.count, 1u);
+  EXPECT_EQ(gNetLink.packets[0].command, BTLNET_CMD_REPLY);
+  EXPECT_EQ(gNetLink.packets[0].to, 0) << "the server's machine";
+  EXPECT_EQ(gNetLink.packets[0].size, 2u);
   EXPECT_EQ(BtlAdapter_GetRecvCmd(c), 0u) << "the reply released the block";
 }
 

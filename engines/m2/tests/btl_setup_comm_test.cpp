@@ -1,16 +1,19 @@
-// The link battle's set-up through the least network layer: what the
-// server machine and the other one agree on, what each builds, the hidden
-// names, the voices, a multi battle against the AI; every bad record from
-// the other machine abandons the battle as a communication error with the
-// heaps given back.
+// The link battle's set-up through the network layer, the other machine
+// scripted: what the server machine and the other one agree on, what each
+// builds, the hidden names, the voices, a multi battle against the AI; every
+// bad record from the other machine abandons the battle as a communication
+// error with the heaps given back.
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "testsupport/capture.h"
 #include "battle_game_fixture.h"
 #include "m2_test.h"
 #include "hid_frames.h"
+#include "net_link_rig.h"
+#include "m2/btl_client.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -27,18 +30,6 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
-namespace QZ_NS {
-// What the least network layer hands over as the other machines' messages.
-extern BtlNetRecord gBtlNetParties[4];
-extern BtlNetRecord gBtlNetInfos[4];
-extern BtlNetRecord gBtlNetChatters[4];
-extern BtlNetRecord gBtlNetTrainer;
-extern u8 gBtlNetSync[32];
-extern u32 gBtlNetPeerIsServer;
-extern u32 gBtlNetTimingsStarted;
-extern u32 gBtlNetError;
-}  // namespace QZ_NS
-
 namespace btl_setup_comm_test {
 namespace {
 
@@ -49,6 +40,27 @@ std::vector<u16> Chars(const char *s) {
   v.push_back(0xFFFF);
   return v;
 }
+
+template <class T> std::vector<u8> BytesOf(const T &v, size_t size = sizeof(T)) {
+  return std::vector<u8>((const u8 *)&v, (const u8 *)&v + size);
+}
+
+// The other machine, scripted: what it sends when this machine has sent its
+// own of a kind. As the server it also sends the sync data, the AI's party
+// packets and trainers at their timings, and a quit once the voices are
+// through; as a client it answers every server command with an empty reply.
+struct Peer {
+  bool server = false;
+  u32 client = 1;
+  u32 announced = 1;  // the client its version names
+  u8 sync[32] = {};
+  std::vector<u8> party;
+  std::vector<u8> packets[4];  // party packets by client, head included
+  std::vector<u8> info;
+  std::vector<std::vector<u8>> voices{std::vector<u8>(4, 0)};
+  std::vector<std::vector<u8>> trainers;
+  u32 timingsSeen = 0;
+};
 
 // What the work held once its setup was done.
 struct Built {
@@ -88,35 +100,48 @@ class CommSetup : public m2test::BattleGameTest {
       QJL_HeapFree(c);
     }
   }
-  // A link set-up of the game's player with client id `me`.
+  // A link set-up of the game's player with client id `me`; the other
+  // machine plays its ally in a multi battle, else its foe.
   BtlSetup *Make(u32 style, u32 multi, u32 me) {
     BtlSetup *s = BtlSetup_Create(0);
     setups_.push_back(s);
     BtlSetup_SetNetImpl(s, gd_, style, multi, nullptr, 1, me, 0);
     Fill(s->parties[0], {3, 29});
     s->result = UNSET;
+    peer_ = Peer{};
+    peer_.client = peer_.announced = multi ? me ^ 2 : me ^ 1;
+    netlink::ResetLink(2);
     return s;
   }
-  // The other machine's party as client c: a copy of `party`.
+  // The other machine's party as client c: its own, or as the server a party
+  // packet for a client no machine plays.
   void PeerParty(u32 c, const VoskParty &party) {
-    peerParties_[c] = party;
-    gBtlNetParties[c] = {&peerParties_[c], sizeof(VoskParty)};
+    if (c == peer_.client || c == peer_.announced) {
+      peer_.party = BytesOf(party);
+      return;
+    }
+    std::vector<u8> packet(4 + sizeof party);
+    const u32 head = (u32)sizeof party << 8 | c;
+    std::memcpy(packet.data(), &head, 4);
+    std::memcpy(packet.data() + 4, &party, sizeof party);
+    peer_.packets[c] = packet;
   }
   void PeerParty(u32 c, std::initializer_list<u32> species) {
     VoskParty p;
     Fill(&p, species);
     PeerParty(c, p);
   }
-  void PeerInfo(u32 c, const char *name) {
-    std::memset(&peerInfos_[c], 0, sizeof(PlayerInfo));
-    copyTrainerName(&peerInfos_[c], Chars(name).data());
-    peerInfos_[c].version = 22;
-    gBtlNetInfos[c] = {&peerInfos_[c], sizeof(PlayerInfo)};
+  void PeerInfo(u32, const char *name) {
+    PlayerInfo info;
+    std::memset(&info, 0, sizeof info);
+    copyTrainerName(&info, Chars(name).data());
+    info.version = 22;
+    peer_.info = BytesOf(info);
   }
   // The other machine runs the server and sends these seeds and options.
   void PeerServer(u64 seed, u16 word, u8 textSpeed, u8 flags) {
-    gBtlNetPeerIsServer = 1;
-    u8 *r = gBtlNetSync;
+    peer_.server = true;
+    u8 *r = peer_.sync;
     for (u32 i = 0; i < 3; i++) {
       const u64 v = seed + i;
       std::memcpy(r + 8 * i, &v, 8);
@@ -128,9 +153,58 @@ class CommSetup : public m2test::BattleGameTest {
     r[30] = textSpeed;
     r[31] = flags;
   }
+  // The server is machine 0.
+  u32 OwnNet() const { return peer_.server ? 1 : 0; }
+  u32 PeerNet() const { return peer_.server ? 0 : 1; }
+  void FromPeer(u32 command, const std::vector<u8> &data) {
+    netlink::DeliverTo(gBtlNetLayer, OwnNet(), PeerNet(), command, data.data(), (u32)data.size());
+  }
+  // This machine's sends come back to it; the other machine answers.
+  void Pump() {
+    if (!gBtlNetLayer) {
+      netlink::TakeSent();
+      return;
+    }
+    for (const netlink::Packet &p : netlink::TakeSent()) {
+      if (p.to == NET_ALL_MACHINES || p.to == OwnNet())
+        netlink::DeliverTo(gBtlNetLayer, OwnNet(), p.from, p.command, p.data.data(), (u32)p.data.size());
+      switch (p.command) {
+      case BTLNET_CMD_VERSION: {
+        const u16 version[2] = {BTLNET_VERSION, (u16)peer_.announced};
+        FromPeer(BTLNET_CMD_VERSION, BytesOf(version));
+        if (peer_.server) FromPeer(BTLNET_CMD_SYNC_DATA, BytesOf(peer_.sync));
+        break;
+      }
+      case BTLNET_CMD_PARTY:
+        if (!peer_.party.empty()) FromPeer(BTLNET_CMD_PARTY, peer_.party);
+        break;
+      case BTLNET_CMD_PLAYER_INFO:
+        if (!peer_.info.empty()) FromPeer(BTLNET_CMD_PLAYER_INFO, peer_.info);
+        break;
+      case BTLNET_CMD_CHATTER:
+        for (const std::vector<u8> &v : peer_.voices) FromPeer(BTLNET_CMD_CHATTER, v);
+        if (peer_.server) FromPeer(BTLNET_CMD_SERVER_CMD, std::vector<u8>{(u8)ACMD_QUIT, 0, 0, 0});
+        break;
+      case BTLNET_CMD_SERVER_CMD:
+        if (p.to == PeerNet()) FromPeer(BTLNET_CMD_REPLY, {});
+        break;
+      default: break;
+      }
+    }
+    // The AI's party packets at timings 6 and 7, its trainers at 8 and 9.
+    const u32 fresh = gNetLink.timings & ~peer_.timingsSeen;
+    peer_.timingsSeen = gNetLink.timings;
+    if (!peer_.server) return;
+    for (u32 k = 0; k < 2; k++) {
+      const u32 extra = k == 0 ? 1 : 3;
+      if ((fresh >> (6 + k) & 1) && !peer_.packets[extra].empty()) FromPeer(BTLNET_CMD_PARTY_PACKET, peer_.packets[extra]);
+      if ((fresh >> (8 + k) & 1) && k < peer_.trainers.size()) FromPeer(BTLNET_CMD_TRAINER, peer_.trainers[k]);
+    }
+  }
   // Runs the process to its end, button A pressed every other frame, noting
   // the work once its setup is done.
   int Run(BtlSetup *setup) {
+    setup->netHandle = NetHandle_Get(OwnNet());
     static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &procs, setup);
@@ -139,7 +213,9 @@ class CommSetup : public m2test::BattleGameTest {
     for (;;) {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
       GCTX_HIDUpdate();
-      if (QJL_ProcMgrUpdate(mgr) == 0 || ++frames >= 500) break;
+      const int running = QJL_ProcMgrUpdate(mgr);
+      Pump();
+      if (running == 0 || ++frames >= 500) break;
       BtlMainWork *w = mgr->current ? (BtlMainWork *)mgr->current->work : nullptr;
       if (!w || !w->mainLoop || built_.seen) continue;
       built_.seen = true;
@@ -159,14 +235,23 @@ class CommSetup : public m2test::BattleGameTest {
     QJL_ProcMgrFree(mgr);
     return frames;
   }
+  // The trainer record both AI trainers travel as: class 3, named "Al".
+  void ResetTrainer() {
+    std::memset(&trainer_, 0, sizeof trainer_);
+    for (u16 &ch : trainer_.name) ch = QJL_StrBufGetTerminator();
+    trainer_.trainerClass = 3;
+    trainer_.nameLength = 2;
+    trainer_.name[0] = 'A';
+    trainer_.name[1] = 'l';
+  }
+  void PeerTrainers(size_t size) { peer_.trainers = {BytesOf(trainer_, size), BytesOf(trainer_, size)}; }
   static bool BattleHeapsGone() {
     return !QJL_HeapStatusCheck(BTL_HEAP_SYSTEM) && !QJL_HeapStatusCheck(BTL_HEAP_VIEW) &&
            !QJL_HeapStatusCheck(BTL_HEAP_NET);
   }
 
   std::vector<BtlSetup *> setups_;
-  VoskParty peerParties_[4];
-  PlayerInfo peerInfos_[4];
+  Peer peer_;
   BtlNetTrainer trainer_{};
   Built built_;
 };
@@ -202,7 +287,6 @@ TEST_F(CommSetup, TheOtherMachineTakesTheServersSeedsAndOptionsMaskedAndChecksCo
 TEST_F(CommSetup, TheServerSendsItsOwnOptionsOnlyWithTheSetupFlag) {
   for (bool own : {false, true}) {
     SCOPED_TRACE(own ? "own options" : "defaults");
-    gBtlNetPeerIsServer = 0;
     BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
     if (own) s->flags |= 0x1000;
     Config_SetTextSpeed(s->options, 0);
@@ -240,7 +324,10 @@ TEST_F(CommSetup, AVoiceLongerThanItsBlockIsDropped) {
     std::vector<u8> voice(sizeof(TislouthChatter) + extra, 0);
     voice[0] = 1;  // recorded
     voice[4 + 100] = 200;  // an effect of 2
-    gBtlNetChatters[1] = {voice.data(), (u32)voice.size()};
+    // A voice past its slot is dropped on arrival; that machine then answers
+    // that it has none.
+    peer_.voices = {voice};
+    if (extra) peer_.voices.push_back(std::vector<u8>(4, 0));
     ASSERT_LT(Run(s), 500);
     EXPECT_EQ(built_.chatter[1], extra == 0);
     EXPECT_EQ(s->chatterEffect[1], extra ? 0 : 2);
@@ -268,7 +355,7 @@ TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
   PeerParty(2, {29});
   PeerInfo(2, "Cid");
   ASSERT_LT(Run(s), 500);
-  EXPECT_EQ(gBtlNetTimingsStarted & 0x3C0, 0x3C0u) << "timings 6, 7, 8 and 9";
+  EXPECT_EQ(gNetLink.timings & 0x3C0, 0x3C0u) << "timings 6, 7, 8 and 9";
   EXPECT_TRUE(built_.clients[0] && built_.clients[1] && built_.clients[3]);
   EXPECT_FALSE(built_.clients[2]) << "the ally plays on its own machine";
   EXPECT_EQ(built_.names[1], "Foe");
@@ -285,7 +372,7 @@ TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
 TEST_F(CommSetup, ANetworkErrorDuringTheExchangesLeavesTheCreatorsResult) {
   BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
   PeerParty(1, {64});
-  gBtlNetError = 1;
+  gNetLink.error = 1;
   ASSERT_LT(Run(s), 500);
   EXPECT_EQ(s->result, (s32)UNSET);
   EXPECT_FALSE(built_.seen);
@@ -325,55 +412,44 @@ TEST_F(CommSetup, EveryBadRecordAbandonsTheBattleAndGivesTheHeapsBack) {
        }},
       {"a short party", false, [](CommSetup *t) {
          t->PeerParty(1, {64});
-         gBtlNetParties[1].size = 100;
+         t->peer_.party.resize(100);
        }},
-      {"no party at all", false, [](CommSetup *) {}},
+      // Its machine's version names client 3: client 1's party never comes.
+      {"no party at all", false, [](CommSetup *t) {
+         t->peer_.announced = 3;
+         t->PeerParty(3, {64});
+       }},
       {"a name without its end", false,
        [](CommSetup *t) {
          t->PeerParty(1, {64});
          t->PeerInfo(1, "Bob");
-         for (u16 &ch : t->peerInfos_[1].name) ch = 'x';
+         for (u32 i = 0; i < PLAYER_NAME_CHARS; i++) std::memcpy(&t->peer_.info[2 * i], "x\0", 2);
        }},
       {"a short player info", false,
        [](CommSetup *t) {
          t->PeerParty(1, {64});
          t->PeerInfo(1, "Bob");
-         gBtlNetInfos[1].size = 16;
+         t->peer_.info.resize(16);
        }},
       {"a trainer class past the table", true,
        [](CommSetup *t) {
          t->trainer_.trainerClass = TRAINER_CLASS_COUNT;
-         gBtlNetTrainer = {&t->trainer_, sizeof t->trainer_};
+         t->PeerTrainers(sizeof t->trainer_);
        }},
-      {"a trainer name longer than its characters", true,
-       [](CommSetup *t) {
-         t->trainer_.nameLength = 17;
-         gBtlNetTrainer = {&t->trainer_, sizeof t->trainer_};
-       }},
-      {"a short trainer record", true,
-       [](CommSetup *t) { gBtlNetTrainer = {&t->trainer_, 8}; }},
+      {"a short trainer record", true, [](CommSetup *t) { t->PeerTrainers(8); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    for (BtlNetRecord &r : gBtlNetParties) r = {};
-    for (BtlNetRecord &r : gBtlNetInfos) r = {};
-    gBtlNetTrainer = {};
-    std::memset(&trainer_, 0, sizeof trainer_);
-    trainer_.trainerClass = 3;
-    trainer_.nameLength = 2;
-    trainer_.name[0] = 'A';
-    trainer_.name[1] = 'l';
+    ResetTrainer();
     BtlSetup *s;
     if (c.multi) {
       // The ally's machine of a multi battle against the AI: every party
       // came from the server, the AI trainers' records with them.
       s = Make(BTL_STYLE_DOUBLE, 2, 2);
-      gBtlNetPeerIsServer = 1;
       PeerServer(7, 0, 2, 1);
       for (u32 p : {0u, 1u, 3u}) PeerParty(p, {64});
       PeerInfo(0, "Bob");
     } else {
-      gBtlNetPeerIsServer = 0;
       s = Make(BTL_STYLE_SINGLE, 0, 0);
     }
     c.send(this);
@@ -384,18 +460,25 @@ TEST_F(CommSetup, EveryBadRecordAbandonsTheBattleAndGivesTheHeapsBack) {
     EXPECT_TRUE(BattleHeapsGone());
     EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
   }
-  // The same multi set-up with a good record runs.
-  for (BtlNetRecord &r : gBtlNetParties) r = {};
-  BtlSetup *s = Make(BTL_STYLE_DOUBLE, 2, 2);
-  PeerServer(7, 0, 2, 1);
-  for (u32 p : {0u, 1u, 3u}) PeerParty(p, {64});
-  PeerInfo(0, "Bob");
-  trainer_.trainerClass = 3;
-  trainer_.nameLength = 2;
-  gBtlNetTrainer = {&trainer_, sizeof trainer_};
-  ASSERT_LT(Run(s), 500);
-  EXPECT_EQ(s->result, BTL_RES_WIN);
-  EXPECT_EQ(built_.names[3], "Al");
+  // The same multi set-up with a good record runs; so does one whose name
+  // length passes its 32 characters: it reads 32, the name ends at its
+  // terminator.
+  for (u32 length : {2u, 200u}) {
+    SCOPED_TRACE(length);
+    ResetTrainer();
+    BtlSetup *s = Make(BTL_STYLE_DOUBLE, 2, 2);
+    PeerServer(7, 0, 2, 1);
+    for (u32 p : {0u, 1u, 3u}) PeerParty(p, {64});
+    PeerInfo(0, "Bob");
+    trainer_.nameLength = length;
+    PeerTrainers(sizeof trainer_);
+    CaptureStderr();
+    ASSERT_LT(Run(s), 500);
+    const std::string err = CapturedStderr();
+    EXPECT_EQ(s->result, BTL_RES_WIN);
+    EXPECT_EQ(built_.names[3], "Al");
+    EXPECT_EQ(err.find("read as 32") != std::string::npos, length > 32) << err;
+  }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/proc.h"
+#include "m2/net_command.h"
 
 namespace QZ_NS {
 
@@ -101,12 +102,9 @@ extern PROC_FUNCTIONS CommBtlDemoProc;
 extern PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS BtlRecSelProcFunctions;
-extern void *BTL_NET_COMMANDS[BATTLE_NET_COMMAND_COUNT];
 void *NetHandle_GetOwn(void);
 void QJL_NetSendTiming(void *handle, u32 number);
 BOOL QJL_NetIsTimingRecv(void *handle, u32 number);
-void NetCommand_AddTable(u32 id, void *const *table, u32 count, void *work);
-void NetCommand_RemoveTable(u32 id);
 void QJL_NetErrMarkShown(void);
 void BattleRecTool_StoreSetup(BtlSetup *setup);
 

@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "m2/heap.h"
 #include "m2/random.h"
+#include "m2/btl_net.h"
 
 namespace QZ_NS {
 
@@ -124,67 +125,6 @@ void BtlField_Delete(BtlField *field);
 ZuridovuCutin *ZuridovuCutin_Create(HeapID heap);
 void ZuridovuCutin_Delete(ZuridovuCutin *cutin);
 
-// ---- the battle network layer
-
-// A message received from another machine, as it came: its bytes and their
-// count. The receiver checks both before it trusts a field.
-struct BtlNetRecord {
-  const void *data;
-  u32 size;
-};
-
-// A trainer record as it travels: the set-up's record with its name as
-// characters and their count.
-struct BtlNetTrainer {
-  u32 trainerId;
-  u32 trainerClass;
-  u32 aiFlags;
-  u16 items[4];
-  u8 sentences[2][8];
-  u16 nameLength;
-  u16 name[16];
-};
-
-void BtlNet_Init(void *handle, u32 memberBits, HeapID heap);
-void BtlNet_Exit(void);
-BOOL BtlNet_CheckError(void);
-BOOL BtlNet_IsInitSynced(void);
-void BtlNet_StartTiming(u32 timing);
-BOOL BtlNet_CheckTiming(u32 timing);
-BOOL BtlNet_SendVersion(u32 client);
-BOOL BtlNet_IsServerDecided(void);
-BOOL BtlNet_IsServer(void);
-u8 BtlNet_GetCommonVersion(void);
-BOOL BtlNet_SendSyncData(const void *record);
-BOOL BtlNet_GetSyncData(void *out);
-BOOL BtlNet_SendParty(const VoskParty *party);
-BOOL BtlNet_ArePartiesReceived(void);
-const BtlNetRecord *BtlNet_GetParty(u32 client);
-void *BtlNet_CreatePartyPacket(u32 size, HeapID heap);
-void BtlNet_SetPartyPacket(void *packet, const VoskParty *party, u32 client);
-BOOL BtlNet_SendPartyPacket(void *packet);
-BOOL BtlNet_IsClientPartyReceived(u32 client);
-void BtlNet_FreePartyPacket(void *packet);
-void BtlNet_EndPartyExchange(void);
-BOOL BtlNet_SendPlayerInfo(const PlayerInfo *info);
-BOOL BtlNet_ArePlayerInfosReceived(void);
-const BtlNetRecord *BtlNet_GetPlayerInfo(u32 client);
-BOOL BtlNet_SendTrainer(const TrainerBattleSetup *record);
-BOOL BtlNet_IsTrainerReceived(void);
-const BtlNetRecord *BtlNet_GetTrainer(void);
-void BtlNet_FreeTrainer(void);
-void BtlNet_EndTrainerExchange(void);
-void BtlNet_BeginChatterExchange(void);
-BOOL BtlNet_SendChatter(const TislouthChatter *voice);
-BOOL BtlNet_AreChattersReceived(void);
-const BtlNetRecord *BtlNet_GetChatter(u32 client);
-void BtlNet_EndChatterExchange(void);
-BOOL BtlNet_SendServerCmd(u32 client, const void *block, u32 size);
-BOOL BtlNet_IsServerCmdReceived(void);
-u32 BtlNet_GetServerCmd(const void **block);
-BOOL BtlNet_SendReply(const void *data, u32 size);
-BOOL BtlNet_AreRepliesReceived(void);
-u32 BtlNet_GetReply(u32 client, const void **data);
-void BtlNet_ResetReplies(void);
+// ---- the battle network layer: m2/btl_net.h
 
 } // namespace QZ_NS

@@ -2,6 +2,7 @@
 // from wireless beacons, 84 bytes a beacon, or in one infrared transfer.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/net_command.h"
 
 namespace QZ_NS {
 
@@ -82,10 +83,7 @@ void NetWhpipe_RemoveBeacon(u32 slot);
 void NetWhpipe_RemoveAllBeacons(void);
 void NetWhpipe_SetScanTarget(u32 slot);
 void QJL_NetChangeoverConnect(void *unused);
-BOOL QJL_NetSendCommandToMachine(void *handle, u32 target, u32 command, const void *data, u32 size, u32 a, u32 b,
-                                 BOOL large);
 void NetHandle_SendTimingPair(void *handle, u32 number, u32 group);
-BOOL NetHandle_IsTimingPairRecv(void *handle, u32 number, u32 group);
 BOOL QJL_NetIsParent(void);
 void NetDevIrc_SetTimeout(u32 frames);
 BOOL NetDevIrc_IsConnected(void);

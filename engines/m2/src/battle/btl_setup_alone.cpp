@@ -70,12 +70,16 @@ void TrainerData_SetFromComm(BtlTrainerData *data, const BtlNetTrainer *record) 
   for (u32 i = 0; i < 4; i++) data->items[i] = record->items[i];
   std::memcpy(&data->winMsg, record->sentences[0], sizeof data->winMsg);
   std::memcpy(&data->loseMsg, record->sentences[1], sizeof data->loseMsg);
+  // The name ends at its length or its first terminator; a full 32
+  // characters still leave room for the terminator.
   u16 chars[COMM_NAME_CHARS + 1];
   u32 n = record->nameLength;
   if (n > sizeof record->name / sizeof record->name[0]) n = 0;
   std::memcpy(chars, record->name, n * sizeof chars[0]);
+  for (u32 i = 0; i < n; i++)
+    if (chars[i] == QJL_StrBufGetTerminator()) n = i;
   chars[n] = QJL_StrBufGetTerminator();
-  data->name = QJL_StrBufCreate(COMM_NAME_CHARS, BTL_HEAP_SYSTEM);
+  data->name = QJL_StrBufCreate(COMM_NAME_CHARS + 1, BTL_HEAP_SYSTEM);
   QJL_StrBufCopyString(data->name, chars, n + 1);
 }
 

@@ -44,6 +44,7 @@ set(M2_BATTLE
   src/battle/btl_records.cpp
   src/battle/btl_server_display.cpp
   src/battle/btl_adapter.cpp
+  src/battle/btl_net.cpp
   src/battle/btl_svflow_services.cpp
   src/battle/btl_effcmd.cpp
   src/battle/btl_field.cpp

@@ -22,17 +22,17 @@ enum : u32 { TABLE_ID = BSUBWAY_COMM_FIRST, PLAYER_INFO_BYTES = 32 };
 // The link's settings for the network layer: its commands and beacon
 // callbacks (the layer's other values are its own).
 struct BSubwayCommNetInit {
-  void *const *commands;
+  const NetCommandRow *commands;
   u32 commandCount;
   void *(*getBeacon)(void *work);
   u32 (*getBeaconSize)(void *work);
   BOOL (*isMatchingBeacon)(u32 a, u32 b);
 };
 
-QZ_MACHDATA static void *sBSubwayCommCommands[BSUBWAY_COMM_KINDS] = {
-    (void *)BSubwayComm_RecvMembers,    (void *)BSubwayComm_RecvTrainers, (void *)BSubwayComm_RecvRetire,
-    (void *)BSubwayComm_RecvPlayerInfo, (void *)BSubwayComm_RecvPlayMode, (void *)BSubwayComm_RecvCommand5,
-    (void *)BSubwayComm_RecvCommand6,   (void *)BSubwayComm_RecvCommand7,
+QZ_MACHDATA static NetCommandRow sBSubwayCommCommands[BSUBWAY_COMM_KINDS] = {
+    {BSubwayComm_RecvMembers, nullptr},    {BSubwayComm_RecvTrainers, nullptr}, {BSubwayComm_RecvRetire, nullptr},
+    {BSubwayComm_RecvPlayerInfo, nullptr}, {BSubwayComm_RecvPlayMode, nullptr}, {BSubwayComm_RecvCommand5, nullptr},
+    {BSubwayComm_RecvCommand6, nullptr},   {BSubwayComm_RecvCommand7, nullptr},
 };
 
 QZ_MACHDATA static BSubwayCommNetInit sBSubwayCommNetInit = {

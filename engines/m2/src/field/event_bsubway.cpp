@@ -13,6 +13,7 @@
 #include "m2/battle_rec.h"
 #include "m2/bsubway_scr.h"
 #include "m2/btl_inst_event.h"
+#include "m2/btl_net.h"
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
 #include "m2/field_app_event.h"

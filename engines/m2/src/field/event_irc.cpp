@@ -8,6 +8,7 @@
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
+#include "m2/btl_net.h"
 #include "m2/btl_setup.h"
 #include "m2/field_events.h"
 #include "m2/game_data.h"

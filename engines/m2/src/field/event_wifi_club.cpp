@@ -11,6 +11,7 @@
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
+#include "m2/btl_net.h"
 #include "m2/btl_setup.h"
 #include "m2/event_game_clear.h"
 #include "m2/event_irc.h"
