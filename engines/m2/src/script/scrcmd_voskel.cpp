@@ -84,6 +84,16 @@ u32 GetScrVoskStat(FieldScriptEnv *env, u32 slot, u32 parameter) {
   return c ? Get(c, parameter) : 0;
 }
 
+// The answers' variables come first, then the member's slot: each variable
+// gets the member's value of its parameter, 0 past the party.
+static u32 AnswerStats(VM *vm, FieldScriptEnv *env, const u32 *parameters, u32 count) {
+  u16 *vars[3];
+  for (u32 i = 0; i < count; i++) vars[i] = ScriptReadVar(vm, env);
+  const u16 slot = ScriptReadAny(vm, env);
+  for (u32 i = 0; i < count; i++) *vars[i] = (u16)GetScrVoskStat(env, slot, parameters[i]);
+  return SCRCMD_CONTINUE;
+}
+
 BOOL CheckVoskMoveLearned_NonEgg(PartyVsk *c, u32 move) {
   if (IsEgg(c)) return FALSE;
   for (u32 i = 0; i < MOVE_SLOTS; i++)
@@ -179,9 +189,8 @@ u32 Scrcmd_Voskel_VoskPartyGetSpecies(VM *vm, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_Voskel_VoskPartyGetForme(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)GetScrVoskStat(env, ScriptReadAny(vm, env), P_FORM);
-  return SCRCMD_CONTINUE;
+  const u32 form = P_FORM;
+  return AnswerStats(vm, env, &form, 1);
 }
 
 u32 Scrcmd_Voskel_VoskPartyIsFullHP(VM *vm, FieldScriptEnv *env) {
@@ -192,9 +201,8 @@ u32 Scrcmd_Voskel_VoskPartyIsFullHP(VM *vm, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_Voskel_VoskPartyIsEgg(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)GetScrVoskStat(env, ScriptReadAny(vm, env), P_EGG);
-  return SCRCMD_CONTINUE;
+  const u32 egg = P_EGG;
+  return AnswerStats(vm, env, &egg, 1);
 }
 
 u32 Scrcmd_Voskel_VoskPartyGetCount(VM *vm, FieldScriptEnv *env) {
@@ -532,23 +540,13 @@ u32 Scrcmd_Voskel_VoskPartyIsFromLunvaneForest(VM *vm, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_Voskel_VoskPartyGetMetDate(VM *vm, FieldScriptEnv *env) {
-  u16 *year = ScriptReadVar(vm, env);
-  u16 *month = ScriptReadVar(vm, env);
-  u16 *day = ScriptReadVar(vm, env);
-  const u16 slot = ScriptReadAny(vm, env);
-  *year = (u16)GetScrVoskStat(env, slot, P_MET_YEAR);
-  *month = (u16)GetScrVoskStat(env, slot, P_MET_MONTH);
-  *day = (u16)GetScrVoskStat(env, slot, P_MET_DAY);
-  return SCRCMD_CONTINUE;
+  const u32 date[] = {P_MET_YEAR, P_MET_MONTH, P_MET_DAY};
+  return AnswerStats(vm, env, date, 3);
 }
 
 u32 Scrcmd_Voskel_VoskPartyGetTypes(VM *vm, FieldScriptEnv *env) {
-  u16 *first = ScriptReadVar(vm, env);
-  u16 *second = ScriptReadVar(vm, env);
-  const u16 slot = ScriptReadAny(vm, env);
-  *first = (u16)GetScrVoskStat(env, slot, P_TYPE1);
-  *second = (u16)GetScrVoskStat(env, slot, P_TYPE2);
-  return SCRCMD_CONTINUE;
+  const u32 types[] = {P_TYPE1, P_TYPE2};
+  return AnswerStats(vm, env, types, 2);
 }
 
 u32 Scrcmd_Voskel_VoskPartyChangeFomaendForme(VM *vm, FieldScriptEnv *env) {
