@@ -32,6 +32,7 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "sound_system_fixture.h"
 #include "stand_in_field_fixture.h"
 
 using namespace QZ_NS;
@@ -82,12 +83,7 @@ class KitZones : public m2test::M2Test {
   void TearDown() override {
     m2test::HoldKeys(0);
     CloseField();
-    StopLoadThread();
-    GSYS_Free(&sys_);
-    SaveControl_Free();
-    sWork = nullptr;
-    PORT_GameUnlock();
-    qvssndtest::UseDriver();
+    m2test::EndSoundGame(&sys_);
     M2Test::TearDown();
   }
   GameData *GD() { return GSYS_GetGameData(&sys_); }
