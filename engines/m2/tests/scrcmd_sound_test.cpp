@@ -42,16 +42,10 @@ class ScrcmdSound : public m2test::SoundSystemTest {
     FieldScriptSubEvent_ResetAll();
     script_ = GameEvent_Create(&sys_, nullptr, Idle, 0);
     GSYS_SetNowEvent(&sys_, script_);
-    work_ = ScriptWork_Create(0, &sys_, script_, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, 0);
-    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(0, &vp);
+    m2test::CreateCommandRun(&sys_, script_, &work_, &env_, &vm_);
   }
   void TearDown() override {
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
+    m2test::FreeCommandRun(work_, env_, vm_);
     SoundSystemTest::TearDown();
   }
   u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
