@@ -1,13 +1,10 @@
 // Scripts run on a new game's actors, with no field or in a stand-in one:
 // the script started from one member of the script archive.
 #pragma once
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
-#include "m2_test.h"
-#include "hid_frames.h"
-#include "script_builder.h"
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
 #include "m2/field_camera.h"
@@ -20,6 +17,11 @@
 #include "m2/script_vm.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
+
+#include "hid_frames.h"
+#include "m2_test.h"
+#include "script_builder.h"
+#include "stand_in_field_fixture.h"
 
 namespace m2test {
 
@@ -34,15 +36,13 @@ inline void WriteScriptArchive(const m2kit::Script &s) {
 
 // A new game's actors, attached with no field, the script heap and quiet
 // input, for scripts run on the actor system.
-class NewGameActorsTest : public M2Test {
+class NewGameActorsTest : public NewGameTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
     UseKitArchive("a/0/4/7");  // the model infos
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    actors_ = QZ_NS::GameData_GetActorSystem(gd_);
+    StartNewGame();
     QZ_NS::FldActSys_AttachField(actors_, 0, gd_, nullptr, nullptr, nullptr, nullptr);
     QZ_NS::QJL_HeapCreateChild(1, QZ_NS::SCRIPT_HEAP, 0x20000);
     hid_ = m2test::QuietInput();
@@ -60,9 +60,6 @@ class NewGameActorsTest : public M2Test {
     QZ_NS::GSYS_SetNowEvent(&sys_, script_);
   }
   uint16_t &Wk(uint16_t id) { return *QZ_NS::EventWork_GetWkPtr(QZ_NS::GameData_GetEventWork(gd_), id); }
-  QZ_NS::GameData *gd_ = nullptr;
-  QZ_NS::GameSystem sys_{};
-  QZ_NS::FldActSys *actors_ = nullptr;
   QZ_NS::QJL_HID *hid_ = nullptr;
   QZ_NS::GameEvent *script_ = nullptr;
   QZ_NS::ScriptWork *work_ = nullptr;

@@ -1,5 +1,5 @@
-// A new game's actors on the stand-in field, and the player made on it,
-// for the player's cases on the grid and on rails.
+// A new game's data and actors; the stand-in field over them and the
+// player made on it, for the player's cases on the grid and on rails.
 #pragma once
 #include "m2/field_actor.h"
 #include "m2/field_nogrid_mapper.h"
@@ -13,15 +13,24 @@
 
 namespace m2test {
 
-class StandInFieldTest : public M2Test {
+class NewGameTest : public M2Test {
  protected:
-  // The game data and the field run by `ctrl`; the case puts its archives
-  // in place first.
-  void StartStandInField(QZ_NS::FieldmapCtrlFuncs *ctrl) {
-    using namespace QZ_NS;
+  // The case puts its archives in place first.
+  void StartNewGame() {
     gd_ = StartGameData();
-    actors_ = GameData_GetActorSystem(gd_);
     sys_.gameData = gd_;
+    actors_ = QZ_NS::GameData_GetActorSystem(gd_);
+  }
+  QZ_NS::GameData *gd_ = nullptr;
+  QZ_NS::GameSystem sys_{};
+  QZ_NS::FldActSys *actors_ = nullptr;
+};
+
+class StandInFieldTest : public NewGameTest {
+ protected:
+  // The new game and the field run by `ctrl`.
+  void StartStandInField(QZ_NS::FieldmapCtrlFuncs *ctrl) {
+    StartNewGame();
     field_ = &standInField_;
     field_->gameSystem = &sys_;
     field_->gameData = gd_;
@@ -38,9 +47,6 @@ class StandInFieldTest : public M2Test {
     }
     return -1;
   }
-  QZ_NS::GameSystem sys_{};
-  QZ_NS::GameData *gd_ = nullptr;
-  QZ_NS::FldActSys *actors_ = nullptr;
   QZ_NS::Field *field_ = nullptr;
   QZ_NS::FieldPlayer *player_ = nullptr;
 };
