@@ -84,10 +84,13 @@ u32 GetScrVoskStat(FieldScriptEnv *env, u32 slot, u32 parameter) {
   return c ? Get(c, parameter) : 0;
 }
 
-// The answers' variables come first, then the member's slot: each variable
-// gets the member's value of its parameter, 0 past the party.
+// The answers' variables (three at most) come first, then the member's
+// slot: each variable gets the member's value of its parameter, 0 past the
+// party.
 static u32 AnswerStats(VM *vm, FieldScriptEnv *env, const u32 *parameters, u32 count) {
-  u16 *vars[3];
+  enum : u32 { MOST_ANSWERS = 3 };
+  u16 *vars[MOST_ANSWERS];
+  if (count > MOST_ANSWERS) count = MOST_ANSWERS;
   for (u32 i = 0; i < count; i++) vars[i] = ScriptReadVar(vm, env);
   const u16 slot = ScriptReadAny(vm, env);
   for (u32 i = 0; i < count; i++) *vars[i] = (u16)GetScrVoskStat(env, slot, parameters[i]);
