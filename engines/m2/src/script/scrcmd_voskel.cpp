@@ -97,6 +97,14 @@ static u32 AnswerStats(VM *vm, FieldScriptEnv *env, const u32 *parameters, u32 c
   return SCRCMD_CONTINUE;
 }
 
+// The answer's variable first, then the member's slot; `of` answers for the
+// member, or for none past the party.
+static u32 AnswerOfMember(VM *vm, FieldScriptEnv *env, u16 (*of)(PartyVsk *)) {
+  u16 *var = ScriptReadVar(vm, env);
+  *var = of(CheckGetPartyVoskel(env, ScriptReadAny(vm, env)));
+  return SCRCMD_CONTINUE;
+}
+
 BOOL CheckVoskMoveLearned_NonEgg(PartyVsk *c, u32 move) {
   if (IsEgg(c)) return FALSE;
   for (u32 i = 0; i < MOVE_SLOTS; i++)
@@ -163,12 +171,8 @@ u32 Scrcmd_Voskel_MoneyCheck(VM *vm, FieldScriptEnv *env) {
 
 // ---- reading members
 
-u32 Scrcmd_Voskel_VoskPartyGetHappiness(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
-  *var = c && !IsEgg(c) ? (u16)Get(c, P_FRIENDSHIP) : 0;
-  return SCRCMD_CONTINUE;
-}
+static u16 HappinessOf(PartyVsk *c) { return c && !IsEgg(c) ? (u16)Get(c, P_FRIENDSHIP) : 0; }
+u32 Scrcmd_Voskel_VoskPartyGetHappiness(VM *vm, FieldScriptEnv *env) { return AnswerOfMember(vm, env, HappinessOf); }
 
 u32 Scrcmd_Voskel_VoskPartyAdjustHappiness(VM *vm, FieldScriptEnv *env) {
   PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
@@ -184,24 +188,16 @@ u32 Scrcmd_Voskel_VoskPartyAdjustHappiness(VM *vm, FieldScriptEnv *env) {
   return SCRCMD_CONTINUE;
 }
 
-u32 Scrcmd_Voskel_VoskPartyGetSpecies(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
-  *var = c == nullptr ? 0 : IsEgg(c) ? (u16)SPECIES_EGG : (u16)Get(c, P_SPECIES);
-  return SCRCMD_CONTINUE;
-}
+static u16 SpeciesOf(PartyVsk *c) { return c == nullptr ? 0 : IsEgg(c) ? (u16)SPECIES_EGG : (u16)Get(c, P_SPECIES); }
+u32 Scrcmd_Voskel_VoskPartyGetSpecies(VM *vm, FieldScriptEnv *env) { return AnswerOfMember(vm, env, SpeciesOf); }
 
 u32 Scrcmd_Voskel_VoskPartyGetForme(VM *vm, FieldScriptEnv *env) {
   const u32 form = P_FORM;
   return AnswerStats(vm, env, &form, 1);
 }
 
-u32 Scrcmd_Voskel_VoskPartyIsFullHP(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
-  *var = c && (IsEgg(c) || Get(c, P_HP) == Get(c, P_MAX_HP)) ? 1 : 0;
-  return SCRCMD_CONTINUE;
-}
+static u16 FullHPOf(PartyVsk *c) { return c && (IsEgg(c) || Get(c, P_HP) == Get(c, P_MAX_HP)) ? 1 : 0; }
+u32 Scrcmd_Voskel_VoskPartyIsFullHP(VM *vm, FieldScriptEnv *env) { return AnswerOfMember(vm, env, FullHPOf); }
 
 u32 Scrcmd_Voskel_VoskPartyIsEgg(VM *vm, FieldScriptEnv *env) {
   const u32 egg = P_EGG;
@@ -236,15 +232,13 @@ u32 Scrcmd_Voskel_VoskPartyRecoverAll(VM *, FieldScriptEnv *env) {
   return SCRCMD_CONTINUE;
 }
 
-u32 Scrcmd_Voskel_VoskPartyGetMoveCount(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
+static u16 MoveCountOf(PartyVsk *c) {
   u16 count = 0;
   for (u32 i = 0; c && i < MOVE_SLOTS; i++)
     if (Get(c, P_MOVE1 + i) != 0) count++;
-  *var = count;
-  return SCRCMD_CONTINUE;
+  return count;
 }
+u32 Scrcmd_Voskel_VoskPartyGetMoveCount(VM *vm, FieldScriptEnv *env) { return AnswerOfMember(vm, env, MoveCountOf); }
 
 u32 Scrcmd_Voskel_VoskPartyGetMove(VM *vm, FieldScriptEnv *env) {
   u16 *var = ScriptReadVar(vm, env);
@@ -423,14 +417,12 @@ u32 Scrcmd_Voskel_VoskPartySetIV(VM *vm, FieldScriptEnv *env) {
   return SCRCMD_CONTINUE;
 }
 
-u32 Scrcmd_Voskel_VoskPartyGetEVTotal(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
+static u16 EVTotalOf(PartyVsk *c) {
   u32 total = 0;
   for (u32 p = P_EV_FIRST; c && p <= P_EV_LAST; p++) total += Get(c, p);
-  *var = (u16)total;
-  return SCRCMD_CONTINUE;
+  return (u16)total;
 }
+u32 Scrcmd_Voskel_VoskPartyGetEVTotal(VM *vm, FieldScriptEnv *env) { return AnswerOfMember(vm, env, EVTotalOf); }
 
 static BOOL SameName(const u16 *a, const u16 *b) {
   const u16 end = QJL_StrBufGetTerminator();
