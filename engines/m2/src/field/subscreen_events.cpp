@@ -49,32 +49,25 @@ void LowerScreenToHub(GameSystem *system) {
 // and 7 on); otherwise TRUE with the callback's answer in `*result`.
 bool HubAppStep(GameEvent *event, int *seq, GameSystem *system, bool toHub, BOOL *result) {
   switch (*seq) {
-    case 0:
-      GameEvent_ChainNext(event, FieldApp_OutTransition(system));
-      break;
-    case 1:
-      GameEvent_ChainNext(event, Close(system));
-      break;
-    case 2:
-      GameEvent_ChainNext(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
-      *seq = 3;
-      return false;
-    case 4:
-      if (!FieldApp_ProcIdle(system)) {
-        *result = WAIT;
-        return true;
-      }
-      GameEvent_ChainNext(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
-      break;
-    case 5:
-      GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system));
-      break;
-    case 6:
-      if (toHub) LowerScreenToHub(system);
-      GameEvent_ChainNext(event, FieldApp_InTransition(system));
-      break;
-    default:
-      return false;
+  case 0: GameEvent_ChainNext(event, FieldApp_OutTransition(system)); break;
+  case 1: GameEvent_ChainNext(event, Close(system)); break;
+  case 2:
+    GameEvent_ChainNext(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
+    *seq = 3;
+    return false;
+  case 4:
+    if (!FieldApp_ProcIdle(system)) {
+      *result = WAIT;
+      return true;
+    }
+    GameEvent_ChainNext(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
+    break;
+  case 5: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 6:
+    if (toHub) LowerScreenToHub(system);
+    GameEvent_ChainNext(event, FieldApp_InTransition(system));
+    break;
+  default: return false;
   }
   ++*seq;
   *result = WAIT;
@@ -100,21 +93,18 @@ BOOL BeaconSteps(GameEvent *event, int *seq, BeaconWork *w, bool medal) {
   BOOL result;
   if (HubAppStep(event, seq, system, medal ? w->param.medal.answer : w->param.detail.answer, &result)) return result;
   switch (*seq) {
-    case 3:
-      std::memset(&w->param, 0, sizeof w->param);
-      if (medal) {
-        w->param.medal = {system, w->gameData, w->entry, 0, w->top};
-        GSYS_QueueProc(system, MEDAL_INFO_OVERLAY, &MedalInfoBeacon_ProcFunctions, &w->param.medal);
-      } else {
-        w->param.detail = {system, w->gameData, w->entry, w->top, 0};
-        GSYS_QueueProc(system, BEACON_DETAIL_OVERLAY, &BeaconDetail_ProcFunctions, &w->param.detail);
-      }
-      break;
-    case 7:
-      GameEvent_ChainNext(event, EventBGMFadeWait_Create(system));
-      break;
-    default:
-      return END;
+  case 3:
+    std::memset(&w->param, 0, sizeof w->param);
+    if (medal) {
+      w->param.medal = {system, w->gameData, w->entry, 0, w->top};
+      GSYS_QueueProc(system, MEDAL_INFO_OVERLAY, &MedalInfoBeacon_ProcFunctions, &w->param.medal);
+    } else {
+      w->param.detail = {system, w->gameData, w->entry, w->top, 0};
+      GSYS_QueueProc(system, BEACON_DETAIL_OVERLAY, &BeaconDetail_ProcFunctions, &w->param.detail);
+    }
+    break;
+  case 7: GameEvent_ChainNext(event, EventBGMFadeWait_Create(system)); break;
+  default: return END;
   }
   ++*seq;
   return WAIT;
@@ -214,25 +204,22 @@ BOOL EventPassPower_Callback(GameEvent *event, int *seq, void *work) {
   BOOL result;
   if (HubAppStep(event, seq, system, w->param.answer == PASS_POWER_ANSWER_RESET, &result)) return result;
   switch (*seq) {
-    case 3:
-      EventPassPower_SetupParam(&w->param, w->request, system, w->gameData, (HeapID)PASS_POWER_APP_HEAP);
-      GSYS_QueueProc(system, GPOWER_APP_OVERLAY, &GPOWER_APP_PROC_FUNCTIONS, &w->param);
-      break;
-    case 7:
-      GameEvent_ChainNext(event, EventBGMFadeWait_Create(system));
-      *seq = w->param.answer == PASS_POWER_ANSWER_ACTIVATE ? 8 : w->param.answer == PASS_POWER_ANSWER_HUB ? 9 : 10;
-      return WAIT;
-    case 8: {
-      PassPowerActivateRequest request{(u32)w->param.chosen, 1};
-      GameEvent_Replace(event, GameEvent_CreateOverlayDelegate(system, PASS_POWER_ACTIVATE_OVERLAY,
-                                                               EventPassPowerActivate_Create, &request));
-      return WAIT;
-    }
-    case 9:
-      GameEvent_Replace(event, EventTessariWarpReturn_Create(system, w->returnPointer));
-      return WAIT;
-    default:
-      return END;
+  case 3:
+    EventPassPower_SetupParam(&w->param, w->request, system, w->gameData, (HeapID)PASS_POWER_APP_HEAP);
+    GSYS_QueueProc(system, GPOWER_APP_OVERLAY, &GPOWER_APP_PROC_FUNCTIONS, &w->param);
+    break;
+  case 7:
+    GameEvent_ChainNext(event, EventBGMFadeWait_Create(system));
+    *seq = w->param.answer == PASS_POWER_ANSWER_ACTIVATE ? 8 : w->param.answer == PASS_POWER_ANSWER_HUB ? 9 : 10;
+    return WAIT;
+  case 8: {
+    PassPowerActivateRequest request{(u32)w->param.chosen, 1};
+    GameEvent_Replace(event, GameEvent_CreateOverlayDelegate(system, PASS_POWER_ACTIVATE_OVERLAY,
+                                                             EventPassPowerActivate_Create, &request));
+    return WAIT;
+  }
+  case 9: GameEvent_Replace(event, EventTessariWarpReturn_Create(system, w->returnPointer)); return WAIT;
+  default: return END;
   }
   ++*seq;
   return WAIT;
