@@ -1,30 +1,32 @@
 // The subway's challenge work over a running game: new and resumed rides,
 // their streak and stage bookkeeping, rewards and the online rank.
-#include "game_system_fixture.h"
+#include "m2/bsubway_scr.h"
 
 #include <cstring>
 
-#include "m2/bsubway_scr.h"
 #include "m2/battle_box.h"
+#include "m2/battle_proc.h"
+#include "m2/battle_rec.h"
 #include "m2/btl_setup.h"
-#include "m2/player_info.h"
+#include "m2/event_irc.h"
+#include "m2/event_wifi.h"
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
-#include "m2/zone_data.h"
+#include "m2/game_data.h"
+#include "m2/iss.h"
+#include "m2/ovl.h"
+#include "m2/player_info.h"
+#include "m2/record.h"
 #include "m2/scr_plugin.h"
+#include "m2/scrcmd_proc.h"
 #include "m2/script_env.h"
 #include "m2/script_work.h"
 #include "m2/vm.h"
-#include "m2/game_data.h"
-#include "m2/record.h"
 #include "m2/vsk.h"
-#include "m2/battle_proc.h"
-#include "m2/battle_rec.h"
-#include "m2/event_irc.h"
-#include "m2/event_wifi.h"
-#include "m2/iss.h"
-#include "m2/ovl.h"
-#include "m2/scrcmd_proc.h"
+#include "m2/zone_data.h"
+
+#include "game_system_fixture.h"
+#include "scrcmd_fix.h"
 #include "shared_fakes.h"
 
 namespace {
@@ -354,29 +356,14 @@ class SubwayCommands : public SubwayWork {
   static constexpr u16 kVar = 0x8000;
   void SetUp() override {
     SubwayWork::SetUp();
-    script_ = ScriptWork_Create(0, &sys_, nullptr, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, script_};
-    env_ = CreateFieldScriptEnv(&init, 0);
-    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(0, &vp);
+    m2test::CreateCommandRun(&sys_, nullptr, &script_, &env_, &vm_);
   }
   void TearDown() override {
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(script_);
+    m2test::FreeCommandRun(script_, env_, vm_);
     SubwayWork::TearDown();
   }
   u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
-    code_.clear();
-    for (u16 v : operands) {
-      code_.push_back((u8)v);
-      code_.push_back((u8)(v >> 8));
-    }
-    code_.resize(code_.size() + 8);
-    vm_->scriptData = code_.data();
-    vm_->scriptSize = (u32)code_.size();
-    VM_LoadScript(vm_, code_.data());
-    return cmd(vm_, env_);
+    return m2test::RunCommand(vm_, env_, code_, cmd, operands);
   }
   // The tool command's answer to a sub-command; 0xBEEF when it wrote nothing.
   u16 Tool(u16 sub, u16 p1 = 0, u16 p2 = 0) {

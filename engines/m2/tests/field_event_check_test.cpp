@@ -2,17 +2,16 @@
 // bits, the order of the checks (a reservation before everything, talk only
 // while still), step counters on grids and rails, talking across a counter,
 // eggs, repel and the furniture scripts.
+#include "m2/field_event_check.h"
+
 #include <vector>
 
-#include "m2_test.h"
-#include "hid_frames.h"
 #include "m2/encount_save.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
 #include "m2/field_chunk_accessor.h"
-#include "m2/field_snd.h"
-#include "m2/field_event_check.h"
 #include "m2/field_player.h"
+#include "m2/field_snd.h"
 #include "m2/field_status.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
@@ -28,6 +27,10 @@
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/vsk.h"
+
+#include "hid_frames.h"
+#include "m2_test.h"
+#include "stand_in_field_fixture.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -75,22 +78,15 @@ u32 ScriptOf(GameEvent *ev) {
   return id;
 }
 
-class FieldEvents : public M2Test {
+class FieldEvents : public m2test::StandInFieldTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
     UseKitArchive("a/0/4/7");
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    gd_ = StartGameData();
+    StartStandInField(&FIELDMAP_CTRL_GRID);
     hid_ = m2test::QuietInput();
-    actors_ = GameData_GetActorSystem(gd_);
-    sys_.gameData = gd_;
-    field_ = &standInField_;
-    field_->gameSystem = &sys_;
-    field_->gameData = gd_;
-    field_->actorSys = actors_;
-    field_->ctrl = &FIELDMAP_CTRL_GRID;
     FldActSys_AttachField(actors_, 0, gd_, field_, (FieldG3DMapper *)gTiles, nullptr, nullptr);
     std::memset(gTiles, 0, sizeof gTiles);
     m2test::gTerrainHook = FloorTerrain;
@@ -131,12 +127,7 @@ class FieldEvents : public M2Test {
     return w.requests;
   }
   void *PlayerSave() { return SaveControl_GetPlayerSave(GameData_GetSaveControl(gd_)); }
-  GameSystem sys_{};
-  GameData *gd_ = nullptr;
   QJL_HID *hid_ = nullptr;
-  FldActSys *actors_ = nullptr;
-  Field *field_ = nullptr;
-  FieldPlayer *player_ = nullptr;
 };
 
 TEST_F(FieldEvents, RequestBitsFollowKeysAndTheStepState) {

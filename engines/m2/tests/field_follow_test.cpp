@@ -1,21 +1,24 @@
 // The follower ally on a new game's actor system: the pairing's work and
 // flag, the follower actor re-made after a warp and led behind the player,
 // and the pair commands that make and end it from scripts.
+#include "m2/field_follow.h"
+
 #include <vector>
 
-#include "m2_test.h"
-#include "hid_frames.h"
-#include "script_builder.h"
 #include "m2/event_work.h"
 #include "m2/field_action.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
-#include "m2/field_follow.h"
 #include "m2/game_data.h"
 #include "m2/script_event.h"
 #include "m2/script_vm.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
+
+#include "hid_frames.h"
+#include "m2_test.h"
+#include "script_actor_fixture.h"
+#include "script_builder.h"
 
 using namespace QZ_NS;
 using m2kit::Script;
@@ -23,44 +26,23 @@ using m2test::M2Test;
 
 namespace {
 
-class Follower : public M2Test {
+class Follower : public m2test::NewGameActorsTest {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    UseKitArchive("a/0/4/7");  // the model infos
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    actors_ = GameData_GetActorSystem(gd_);
-    FldActSys_AttachField(actors_, 0, gd_, nullptr, nullptr, nullptr, nullptr);
-    QJL_HeapCreateChild(1, SCRIPT_HEAP, 0x20000);
-    hid_ = m2test::QuietInput();
+    NewGameActorsTest::SetUp();
     // The player on (5, 5) facing right, his step begun on (4, 5).
     player_ = CreateNewActorByParam(actors_, 5, 5, DIR_RIGHT, FLDACT_PLAYER_ID, 3, 0, 10);
     SetActorInitialGPosX(player_, 4);
     SetActorInitialGPosZ(player_, 5);
   }
-  void TearDown() override {
-    GameData_Free(gd_);
-    SaveControl_Free();
-    M2Test::TearDown();
-  }
   void Run(const Script &s, int frames = 2) {
-    std::vector<romfix::Bytes> members(1235);
-    members[1234] = m2kit::ScriptFile({s});
-    std::filesystem::create_directories("a/0/5");
-    ASSERT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
-    GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2000, nullptr));
+    ASSERT_NO_FATAL_FAILURE(Start(s));
     for (int f = 0; f < frames; f++) GSYS_UpdateEvents_game(&sys_);
   }
   BOOL Paired() { return GameData_CheckPairFlag(gd_); }
   u16 Status() { return *EventWork_GetWkPtr(GameData_GetEventWork(gd_), FOLLOW_STATUS_WORK); }
   FieldFollowerCfg *Cfg() { return GetFieldFollowerCfg(gd_); }
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  FldActSys *actors_ = nullptr;
   FieldActor *player_ = nullptr;
-  QJL_HID *hid_ = nullptr;
 };
 
 TEST_F(Follower, WorkStartsClearedAndTheAllyIsNobodyWithoutAStatus) {

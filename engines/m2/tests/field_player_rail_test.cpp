@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "m2_test.h"
-#include "rail_net_fix.h"
+#include "host/speed.h"
+
 #include "m2/field_acmd.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
@@ -17,53 +17,26 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
-#include "host/speed.h"
+
+#include "m2_test.h"
+#include "rail_net_fix.h"
+#include "stand_in_field_fixture.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
 
 namespace {
 
-class RailPlayer : public M2Test {
+class RailPlayer : public m2test::RailPlayerTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
     UseKitArchive("a/0/4/7");
-    gd_ = StartGameData();
-    actors_ = GameData_GetActorSystem(gd_);
-    sys_.gameData = gd_;
-    field_ = &standInField_;
-    field_->gameSystem = &sys_;
-    field_->gameData = gd_;
-    field_->actorSys = actors_;
-    field_->ctrl = &FIELDMAP_CTRL_NOGRID;
+    StartStandInField(&FIELDMAP_CTRL_NOGRID);
     mapper_ = FieldNoGridMapper_Create(0, nullptr, nullptr, nullptr);
     FieldRailSystem_Load(FieldNoGridMapper_GetRailSystem(mapper_), &net_.handle);
-    FldActSys_AttachField(actors_, 0, gd_, field_, nullptr, mapper_, nullptr);
-    const VEC_Vec pos{0, 0, 0};
-    player_ = FieldPlayer_Create(GameData_GetPlayerState(gd_), field_, &pos, 0, 0);
-    FieldPlayer_CreateNogrid(player_, 0);
-    const RailLocation at{0, RAIL_LOC_LINE, RAIL_DIR_RIGHT, 0, 2};
-    FieldPlayer_AttachNogridActor(player_, &at);
-    FldAct_SetMapAttrDisabled(Actor(), 1);  // no tile map here: tiles never block
-    SetActorFaceDir(Actor(), DIR_DOWN);
-  }
-  void TearDown() override {
-    if (player_) FieldPlayer_Free(player_);
-    FldActSys_DeleteAllActors(actors_);
-    FldActSys_DetachField(actors_);
-    FieldNoGridMapper_Free(mapper_);
-    M2Test::TearDown();
-  }
-  FieldActor *Actor() { return FieldPlayer_GetActor(player_); }
-  u16 Acmd() { return FldAct_GetAcmd(Actor()); }
-  int Settle(int limit = 40) {
-    for (int f = 1; f <= limit; f++) {
-      if (IsAllActorAcmdFinished(Actor())) return f;
-      FldActSys_Update(actors_);
-    }
-    return -1;
+    PlaceRailPlayer(DIR_DOWN);
   }
   s16 Front() {
     RailLocation l;
@@ -71,12 +44,6 @@ class RailPlayer : public M2Test {
     return l.front;
   }
   railfix::Network net_{false};
-  GameSystem sys_{};
-  GameData *gd_ = nullptr;
-  FldActSys *actors_ = nullptr;
-  FieldNoGridMapper *mapper_ = nullptr;
-  Field *field_ = nullptr;
-  FieldPlayer *player_ = nullptr;
 };
 
 TEST_F(RailPlayer, TurnsFirstThenWalksAlongTheLine) {

@@ -2,16 +2,16 @@
 // two held keys, the step status frame by frame, the form changes through
 // the plain look, the appearance table, the grid-only operations on rails
 // and the surf height rule over a small fake terrain.
+#include "m2/field_player.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "m2_test.h"
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
 #include "m2/field_chunk_accessor.h"
-#include "m2/field_player.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -19,6 +19,9 @@
 #include "m2/map_tile.h"
 #include "m2/player_save.h"
 #include "m2/services.h"
+
+#include "m2_test.h"
+#include "stand_in_field_fixture.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -52,20 +55,13 @@ FldActDrawFuncs gDraws = {nullptr, nullptr, nullptr, nullptr, nullptr, Billboard
 
 VEC_Vec Tile(s32 x, s32 z, FX_fx32 y = 0) { return VEC_Vec{(x << 16) + 0x8000, y, (z << 16) + 0x8000}; }
 
-class Player : public M2Test {
+class Player : public m2test::StandInFieldTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
     UseKitArchive("a/0/4/7");
-    gd_ = StartGameData();
-    actors_ = GameData_GetActorSystem(gd_);
-    sys_.gameData = gd_;
-    field_ = &standInField_;
-    field_->gameSystem = &sys_;
-    field_->gameData = gd_;
-    field_->actorSys = actors_;
-    field_->ctrl = &FIELDMAP_CTRL_GRID;
+    StartStandInField(&FIELDMAP_CTRL_GRID);
     FldActSys_AttachField(actors_, 0, gd_, field_, (FieldG3DMapper *)&gStrip, nullptr, nullptr);
     state_ = GameData_GetPlayerState(gd_);
     gStrip = Strip{};
@@ -84,19 +80,13 @@ class Player : public M2Test {
     player_ = FieldPlayer_Create(state_, field_, &pos, sex, 0);
     return player_;
   }
-  FieldActor *Actor() { return FieldPlayer_GetActor(player_); }
   // Frames of the actor system, then the observer, as the field runs them.
   u32 Frame() {
     FldActSys_Update(actors_);
     FieldPlayer_UpdateActionStatusObserver(player_);
     return FieldPlayer_GetMoveObserveStatus(player_);
   }
-  GameSystem sys_{};
-  GameData *gd_ = nullptr;
-  FldActSys *actors_ = nullptr;
-  Field *field_ = nullptr;
   PlayerState *state_ = nullptr;
-  FieldPlayer *player_ = nullptr;
 };
 
 TEST_F(Player, TheActorIsMadeFromTheSavedStateOrKeptAndMoved) {
@@ -339,15 +329,6 @@ class GridMover : public Player {
     FieldPlayer_UpdateGridMovement(player_, 0, held, shoes);
     FldActSys_Update(actors_);
   }
-  // Frames until the actor's command is done.
-  int Settle(int limit = 40) {
-    for (int f = 1; f <= limit; f++) {
-      if (IsAllActorAcmdFinished(Actor())) return f;
-      FldActSys_Update(actors_);
-    }
-    return -1;
-  }
-  u16 Acmd() { return FldAct_GetAcmd(Actor()); }
   FieldPlayerGrid *grid_ = nullptr;
 };
 

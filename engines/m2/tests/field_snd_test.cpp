@@ -1,11 +1,10 @@
 // The field sound system over the kit's sound archive and game data: its
 // request queue, its states through fades, pushes and background loads,
 // the zone's music, ambience around pushed music, and the music events.
+#include "m2/field_snd.h"
+
 #include <vector>
 
-#include "m2_test.h"
-#include "qvssnd/qvssnd_testing.h"
-#include "m2/field_snd.h"
 #include "m2/field_snd_event.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -14,8 +13,7 @@
 #include "m2/random.h"
 #include "m2/snd.h"
 
-void PORT_GameLock(void);
-void PORT_GameUnlock(void);
+#include "sound_system_fixture.h"
 
 using namespace QZ_NS;
 using m2test::gSounds;
@@ -27,52 +25,14 @@ extern "C" BOOL __wrap__ZN3kav22FieldAmbience_IsLoopedEj(u32 seq) { return seq =
 
 namespace {
 
-void NoError(int) {}
-
-class FieldSound : public m2test::M2Test {
+class FieldSound : public m2test::SoundSystemTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
-    Heaps();
-    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
-    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    QJL_HIDInit(0, 0);
-    initTableArea(0);  // a new save's day care block draws its egg seed
-    mainBackupSystemInit(7, NoError, NoError);
-    SaveControl_Create(7);
-    sWork = &frame_;
-    MATH_InitRand32(&frame_.lc, 1);
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitArchive("snd/sound.bin");
-    PORT_GameLock();
-    QJL_SndInit();
+    StartSound();
+    if (HasFatalFailure()) return;
     SNDi_SharedWork->playerStatus = 0xFFFF;
-    GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
-    gd_ = GSYS_GetGameData(&sys_);
-    fs_ = GameData_GetFieldSoundSystem(gd_);
-  }
-  void TearDown() override {
-    StopLoadThread();
-    GSYS_Free(&sys_);
-    SaveControl_Free();
-    sWork = nullptr;
-    PORT_GameUnlock();
-    qvssndtest::UseDriver();
-    M2Test::TearDown();
-  }
-  // One frame of the field and the sound layer.
-  void Frame() {
-    FieldSnd_Update(fs_);
-    QJL_SndUpdate();
-  }
-  // Frames until the system is idle; false when it never is.
-  bool RunIdle(int max = 3000) {
-    for (int i = 0; i < max; i++) {
-      if (!FieldSnd_IsBusy(fs_)) return true;
-      Frame();
-    }
-    return false;
+    StartGameSystem();
   }
   void Playing(s32 bgm) {
     FieldSnd_SendRequest(fs_, FSND_REQ_PLAY, bgm, 0, 0);
@@ -88,10 +48,6 @@ class FieldSound : public m2test::M2Test {
     }
     return -1;
   }
-  GameSystem sys_{};
-  GameData *gd_ = nullptr;
-  FieldSnd *fs_ = nullptr;
-  QJL_FrameWork frame_{};
 };
 
 TEST_F(FieldSound, TheQueueHoldsTenAndTheNextMusicIsPredicted) {

@@ -5,31 +5,35 @@
 #include <filesystem>
 #include <string>
 
-#include "game_system_fixture.h"
-#include "hid_frames.h"
-#include "core/threads.h"
 #include "qvssnd/qvssnd_testing.h"
+
+#include "core/threads.h"
 
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
+#include "m2/field_map_control.h"
 #include "m2/field_nogrid_mapper.h"
 #include "m2/field_player.h"
 #include "m2/field_rail_actor.h"
 #include "m2/field_rail_tilemap.h"
-#include "m2/key.h"
-#include "m2/main.h"
-#include "m2/field_map_control.h"
 #include "m2/field_status.h"
 #include "m2/fieldmap.h"
-#include "m2/ovl.h"
 #include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/ovl.h"
 #include "m2/scr_plugin.h"
-#include "m2/snd.h"
 #include "m2/script_event.h"
 #include "m2/script_work.h"
+#include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/zone_data.h"
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "sound_system_fixture.h"
+#include "stand_in_field_fixture.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -79,12 +83,7 @@ class KitZones : public m2test::M2Test {
   void TearDown() override {
     m2test::HoldKeys(0);
     CloseField();
-    StopLoadThread();
-    GSYS_Free(&sys_);
-    SaveControl_Free();
-    sWork = nullptr;
-    PORT_GameUnlock();
-    qvssndtest::UseDriver();
+    m2test::EndSoundGame(&sys_);
     M2Test::TearDown();
   }
   GameData *GD() { return GSYS_GetGameData(&sys_); }
@@ -194,7 +193,7 @@ namespace {
 
 // The kit's rail zone (rail file 0): the player put on line 0 and walked
 // with keys as the field's rail controller drives it.
-class KitRailZone : public M2Test {
+class KitRailZone : public m2test::RailPlayerTest {
  protected:
   void SetUp() override {
     M2Test::SetUp();
@@ -202,35 +201,13 @@ class KitRailZone : public M2Test {
     for (const char *a : {"a/0/4/7", "a/0/7/8"}) UseKitArchive(a);
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    gd_ = StartGameData();
-    actors_ = GameData_GetActorSystem(gd_);
-    sys_.gameData = gd_;
-    field_ = &standInField_;
-    field_->gameSystem = &sys_;
-    field_->gameData = gd_;
-    field_->actorSys = actors_;
-    field_->ctrl = &FIELDMAP_CTRL_NOGRID;
+    StartStandInField(&FIELDMAP_CTRL_NOGRID);
     mapper_ = FieldNoGridMapper_Create(0, nullptr, nullptr, nullptr);
     const RailHeader header{0, RAIL_NONE};
     FieldNoGridMapper_Load(mapper_, &header, 0);
     rails_ = FieldNoGridMapper_GetRailSystem(mapper_);
-    FldActSys_AttachField(actors_, 0, gd_, field_, nullptr, mapper_, nullptr);
-    const VEC_Vec pos{0, 0, 0};
-    player_ = FieldPlayer_Create(GameData_GetPlayerState(gd_), field_, &pos, 0, 0);
-    FieldPlayer_CreateNogrid(player_, 0);
-    const RailLocation at{0, RAIL_LOC_LINE, RAIL_DIR_RIGHT, 0, 2};
-    FieldPlayer_AttachNogridActor(player_, &at);
-    FldAct_SetMapAttrDisabled(Actor(), 1);  // the zone's tile map is empty: tiles never block
-    SetActorFaceDir(Actor(), DIR_RIGHT);
+    PlaceRailPlayer(DIR_RIGHT);  // the zone's tile map is empty
   }
-  void TearDown() override {
-    if (player_) FieldPlayer_Free(player_);
-    FldActSys_DeleteAllActors(actors_);
-    FldActSys_DetachField(actors_);
-    FieldNoGridMapper_Free(mapper_);
-    M2Test::TearDown();
-  }
-  FieldActor *Actor() { return FieldPlayer_GetActor(player_); }
   RailLocation Loc() {
     RailLocation l;
     RailActor_GetNowLocation(Actor(), &l);
@@ -257,13 +234,7 @@ class KitRailZone : public M2Test {
     }
     return seen;
   }
-  GameSystem sys_{};
-  GameData *gd_ = nullptr;
-  FldActSys *actors_ = nullptr;
-  FieldNoGridMapper *mapper_ = nullptr;
   FieldRailSystem *rails_ = nullptr;
-  Field *field_ = nullptr;
-  FieldPlayer *player_ = nullptr;
 };
 
 TEST_F(KitRailZone, ThePlayerCrossesTurnsOffAndIsHeldAtADisabledLine) {

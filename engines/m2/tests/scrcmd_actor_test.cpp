@@ -4,9 +4,6 @@
 // their script.
 #include <vector>
 
-#include "m2_test.h"
-#include "hid_frames.h"
-#include "script_builder.h"
 #include "m2/event_work.h"
 #include "m2/field_acmd.h"
 #include "m2/field_actor.h"
@@ -20,44 +17,26 @@
 #include "m2/script_work.h"
 #include "m2/services.h"
 
+#include "hid_frames.h"
+#include "m2_test.h"
+#include "script_actor_fixture.h"
+#include "script_builder.h"
+
 using namespace QZ_NS;
 using m2kit::Script;
 using m2test::M2Test;
 
 namespace {
 
-class ScriptActorCommands : public M2Test {
+class ScriptActorCommands : public m2test::NewGameActorsTest {
  protected:
-  void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    UseKitArchive("a/0/4/7");  // the model infos
-    gd_ = StartGameData();
-    sys_.gameData = gd_;
-    actors_ = GameData_GetActorSystem(gd_);
-    FldActSys_AttachField(actors_, 0, gd_, nullptr, nullptr, nullptr, nullptr);
-    QJL_HeapCreateChild(1, SCRIPT_HEAP, 0x20000);
-    hid_ = m2test::QuietInput();
-  }
-  void TearDown() override {
-    GameData_Free(gd_);
-    SaveControl_Free();
-    M2Test::TearDown();
-  }
   void Run(const Script &s, int frames = 1) {
-    std::vector<romfix::Bytes> members(1235);
-    members[1234] = m2kit::ScriptFile({s});
-    std::filesystem::create_directories("a/0/5");
-    ASSERT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
-    GameEvent *ev = EventScriptCall_Create(&sys_, 2000, nullptr);
-    work_ = EventScriptCall_GetWork(ev);
-    GSYS_SetNowEvent(&sys_, ev);
+    ASSERT_NO_FATAL_FAILURE(Start(s));
     for (int f = 0; f < frames; f++) GSYS_UpdateEvents_game(&sys_);
   }
   FieldActor *New(u16 id, s32 x, s32 z, u32 code = 3) {
     return CreateNewActorByParam(actors_, x, z, 1, id, code, 0, 0);
   }
-  u16 &Wk(u16 id) { return *EventWork_GetWkPtr(GameData_GetEventWork(gd_), id); }
   // The list the first queued task of the run holds.
   std::vector<std::pair<u16, u16>> FirstList() {
     std::vector<std::pair<u16, u16>> out;
@@ -69,11 +48,6 @@ class ScriptActorCommands : public M2Test {
     }
     return out;
   }
-  GameData *gd_ = nullptr;
-  GameSystem sys_{};
-  FldActSys *actors_ = nullptr;
-  QJL_HID *hid_ = nullptr;
-  ScriptWork *work_ = nullptr;
 };
 
 TEST_F(ScriptActorCommands, LookupsWriteWhatTheyFindAndNothingForNobody) {

@@ -38,6 +38,22 @@ inline u32 RunCommand(QZ_NS::VM *vm, QZ_NS::FieldScriptEnv *env, std::vector<u8>
   return RunCommandBytes(vm, env, code, cmd, bytes);
 }
 
+// A script work on `event` (or none), its environment and a machine on
+// heap 0, and their end.
+inline void CreateCommandRun(QZ_NS::GameSystem *sys, QZ_NS::GameEvent *event, QZ_NS::ScriptWork **work,
+                             QZ_NS::FieldScriptEnv **env, QZ_NS::VM **vm) {
+  *work = QZ_NS::ScriptWork_Create(0, sys, event, 5, 0);
+  QZ_NS::FieldScriptEnvInit init{1, 5, 0, 0, *work};
+  *env = QZ_NS::CreateFieldScriptEnv(&init, 0);
+  QZ_NS::VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
+  *vm = QZ_NS::VM_Create(0, &vp);
+}
+inline void FreeCommandRun(QZ_NS::ScriptWork *work, QZ_NS::FieldScriptEnv *env, QZ_NS::VM *vm) {
+  QZ_NS::VM_Free(vm);
+  QZ_NS::FreeFieldScriptEnv(env);
+  QZ_NS::ScriptWork_Free(work);
+}
+
 // A new game's data with a script work, its environment and a machine on
 // heap 0; the case makes its heaps and copies its archives first.
 class ScriptCommandTest : public M2Test {
@@ -45,16 +61,10 @@ class ScriptCommandTest : public M2Test {
   void StartScriptRun() {
     gd_ = StartGameData();
     sys_.gameData = gd_;
-    work_ = QZ_NS::ScriptWork_Create(0, &sys_, nullptr, 5, 0);
-    QZ_NS::FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = QZ_NS::CreateFieldScriptEnv(&init, 0);
-    QZ_NS::VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = QZ_NS::VM_Create(0, &vp);
+    CreateCommandRun(&sys_, nullptr, &work_, &env_, &vm_);
   }
   void EndScriptRun() {
-    QZ_NS::VM_Free(vm_);
-    QZ_NS::FreeFieldScriptEnv(env_);
-    QZ_NS::ScriptWork_Free(work_);
+    FreeCommandRun(work_, env_, vm_);
     QZ_NS::GameData_Free(gd_);
     QZ_NS::SaveControl_Free();
   }

@@ -1,10 +1,10 @@
 // The sound and fade commands over the kit's sound archive: the events they
 // start, the sub-event marks that undo what a script left open, the sound
 // effect players a script waits for, and the fade waits.
+#include "m2/scrcmd_sound.h"
+
 #include <vector>
 
-#include "m2_test.h"
-#include "qvssnd/qvssnd_testing.h"
 #include "m2/brightness.h"
 #include "m2/fade.h"
 #include "m2/field_fade_event.h"
@@ -15,92 +15,41 @@
 #include "m2/ovl.h"
 #include "m2/random.h"
 #include "m2/save_control.h"
-#include "m2/scrcmd_sound.h"
 #include "m2/script_env.h"
 #include "m2/script_msg.h"
 #include "m2/script_work.h"
 #include "m2/snd.h"
 #include "m2/vosk_voice.h"
 
-void PORT_GameLock(void);
-void PORT_GameUnlock(void);
+#include "scrcmd_fix.h"
+#include "sound_system_fixture.h"
 
 using namespace QZ_NS;
 
 namespace {
 
-void NoError(int) {}
 BOOL Idle(GameEvent *, int *, void *) { return FALSE; }
 
 // Effect 1349 plays on player 1, 1350 on player 2 (the kit's archive).
 constexpr u16 kEffectOnPlayer1 = 1349;
 constexpr u16 kEffectOnPlayer2 = 1350;
 
-class ScrcmdSound : public m2test::M2Test {
+class ScrcmdSound : public m2test::SoundSystemTest {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    Heaps();
-    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
-    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    QJL_HIDInit(0, 0);
-    initTableArea(0);
-    mainBackupSystemInit(7, NoError, NoError);
-    SaveControl_Create(7);
-    sWork = &frame_;
-    MATH_InitRand32(&frame_.lc, 1);
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitArchive("snd/sound.bin");
-    PORT_GameLock();
-    QJL_SndInit();
-    GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
-    gd_ = GSYS_GetGameData(&sys_);
-    fs_ = GameData_GetFieldSoundSystem(gd_);
+    SoundSystemTest::SetUp();
+    if (HasFatalFailure()) return;
     FieldScriptSubEvent_ResetAll();
     script_ = GameEvent_Create(&sys_, nullptr, Idle, 0);
     GSYS_SetNowEvent(&sys_, script_);
-    work_ = ScriptWork_Create(0, &sys_, script_, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, 0);
-    VMInitParam vp{256, 64, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(0, &vp);
+    m2test::CreateCommandRun(&sys_, script_, &work_, &env_, &vm_);
   }
   void TearDown() override {
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    StopLoadThread();
-    GSYS_Free(&sys_);
-    SaveControl_Free();
-    sWork = nullptr;
-    PORT_GameUnlock();
-    qvssndtest::UseDriver();
-    M2Test::TearDown();
+    m2test::FreeCommandRun(work_, env_, vm_);
+    SoundSystemTest::TearDown();
   }
   u32 Run(VMCmdFunc cmd, std::initializer_list<u16> operands) {
-    code_.clear();
-    for (u16 v : operands) {
-      code_.push_back((u8)v);
-      code_.push_back((u8)(v >> 8));
-    }
-    code_.resize(code_.size() + 8);
-    vm_->scriptData = code_.data();
-    vm_->scriptSize = (u32)code_.size();
-    VM_LoadScript(vm_, code_.data());
-    vm_->nativeCallback = nullptr;
-    return cmd(vm_, env_);
-  }
-  void Frame() {
-    FieldSnd_Update(fs_);
-    QJL_SndUpdate();
-  }
-  bool RunIdle(int max = 3000) {
-    for (int i = 0; i < max; i++) {
-      if (!FieldSnd_IsBusy(fs_)) return true;
-      Frame();
-    }
-    return false;
+    return m2test::RunCommand(vm_, env_, code_, cmd, operands);
   }
   // Runs the event a command put in front of the script until it ends.
   int RunStarted(int max = 3000) {
@@ -126,10 +75,6 @@ class ScrcmdSound : public m2test::M2Test {
   }
   u8 Mask() { return *ScriptWork_GetSEBitMask(work_); }
 
-  GameSystem sys_{};
-  GameData *gd_ = nullptr;
-  FieldSnd *fs_ = nullptr;
-  QJL_FrameWork frame_{};
   GameEvent *script_ = nullptr;
   ScriptWork *work_ = nullptr;
   FieldScriptEnv *env_ = nullptr;

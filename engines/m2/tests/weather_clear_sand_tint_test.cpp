@@ -2,8 +2,6 @@
 // task, stage by stage with the field's fog stepped as its frame does.
 #include <vector>
 
-#include "kit_field_fixture.h"
-
 #include "m2/cl_act.h"
 #include "m2/field_3d_bg.h"
 #include "m2/field_fog.h"
@@ -14,40 +12,24 @@
 #include "m2/weather_task.h"
 #include "m2/weather_tint.h"
 
+#include "weather_field_fixture.h"
+
 namespace weather_clear_sand_tint_test {
 
 using namespace QZ_NS;
 
-class DryWeathers : public m2test::KitFieldTest {
+class DryWeathers : public m2test::WeatherFieldTest {
  protected:
   void SetUp() override {
-    KitFieldTest::SetUp();
-    UseKitArchive("a/0/6/1");  // the weather lights
-    Open(0, 4, 4);
-    weather_ = Field_GetWeatherSystem(field_);
-    ASSERT_NE(weather_, nullptr);
-    task_ = weather_->tasks[0];
-    fog_ = field_->fog;
-    light_ = field_->light;
+    WeatherFieldTest::SetUp();
+    if (HasFatalFailure()) return;
     ctrl_ = field_->fogCtrl;
     ctrl_->loadRequested = 0;
     ctrl_->data = nullptr;
     ctrl_->staticLight = FOG_NONE;
   }
   // The weather's own descriptor, started on task 0 alone.
-  void Start(u16 id, BOOL fadeIn, u32 mode = WEATHER_APPLY_OWN) {
-    SetWeatherInit(weather_, FIELD_WEATHER_NONE, FIELD_WEATHER_HEAP);
-    SetWeatherInit(weather_, id, FIELD_WEATHER_HEAP);
-    const WeatherDesc *d = task_->desc;
-    WeatherTask_ForceEnd(task_);
-    WeatherTask_Start(task_, d, 0, fadeIn, mode, TRUE, FIELD_WEATHER_HEAP);
-  }
-  void Step(u32 n = 1) {
-    for (u32 i = 0; i < n; i++) {
-      WeatherTask_Update(task_, FIELD_WEATHER_HEAP);
-      FieldFog_Update(fog_);
-    }
-  }
+  void Start(u16 id, BOOL fadeIn, u32 mode = WEATHER_APPLY_OWN) { StartOnTask0(id, fadeIn, mode, TRUE); }
   // Frames until the task reaches the state (bounded); the frames taken.
   u32 StepUntil(u8 state, u32 limit = 400) {
     u32 n = 0;
@@ -57,12 +39,7 @@ class DryWeathers : public m2test::KitFieldTest {
     }
     return n;
   }
-  u16 LightColour() const { return light_->sets[light_->current].colors[0]; }
   Field3DBGBillboard *Billboard0() const { return weather_->billboards[0]; }
-  FieldWeather *weather_ = nullptr;
-  WeatherTask *task_ = nullptr;
-  FieldFog *fog_ = nullptr;
-  FieldLight *light_ = nullptr;
   FieldFogCtrl *ctrl_ = nullptr;
   FieldFogData zoneFog_ = {0x7C00, 6};
 };

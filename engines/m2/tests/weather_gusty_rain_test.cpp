@@ -1,56 +1,36 @@
 // Gusty rain on the kit field: the wind cycle with its billboards, fog
 // and sounds, the rumble's window, the spawns by phase and the three
 // particle kinds' moves.
+#include "m2/weather_gusty_rain.h"
+
 #include <algorithm>
 #include <vector>
-
-#include "kit_field_fixture.h"
 
 #include "m2/cl_act.h"
 #include "m2/field_3d_bg.h"
 #include "m2/field_fog.h"
 #include "m2/field_weather.h"
 #include "m2/fieldmap.h"
-#include "m2/weather_gusty_rain.h"
 #include "m2/weather_task.h"
+
+#include "weather_field_fixture.h"
 
 namespace weather_gusty_rain_test {
 
 using namespace QZ_NS;
 
-class GustyRain : public m2test::KitFieldTest {
+class GustyRain : public m2test::WeatherFieldTest {
  protected:
   void SetUp() override {
-    KitFieldTest::SetUp();
-    UseKitArchive("a/0/6/1");  // the weather lights
-    Open(0, 4, 4);
-    weather_ = Field_GetWeatherSystem(field_);
-    ASSERT_NE(weather_, nullptr);
-    task_ = weather_->tasks[0];
-    fog_ = field_->fog;
-    SetWeatherInit(weather_, FIELD_WEATHER_NONE, FIELD_WEATHER_HEAP);
-    SetWeatherInit(weather_, FIELD_WEATHER_GUSTY_RAIN, FIELD_WEATHER_HEAP);
-    const WeatherDesc *d = task_->desc;
-    WeatherTask_ForceEnd(task_);
-    WeatherTask_Start(task_, d, 0, TRUE, WEATHER_APPLY_OWN, FALSE, FIELD_WEATHER_HEAP);
+    WeatherFieldTest::SetUp();
+    if (HasFatalFailure()) return;
+    StartOnTask0(FIELD_WEATHER_GUSTY_RAIN, TRUE, WEATHER_APPLY_OWN, FALSE);
     Step(2);  // loaded and initialised
     w_ = (GustWork *)WeatherTask_GetWorkBuffer(task_);
     m2test::gSounds.clear();
   }
-  void Step(u32 n = 1) {
-    for (u32 i = 0; i < n; i++) {
-      WeatherTask_Update(task_, FIELD_WEATHER_HEAP);
-      FieldFog_Update(fog_);
-    }
-  }
-  void Clear() {
-    while (task_->head) WeatherTask_RemoveParticle(task_, task_->head);
-  }
   Field3DBGBillboard *Bb(u32 i) const { return weather_->billboards[i]; }
   u32 Count(u16 sound) const { return (u32)std::count(m2test::gSounds.begin(), m2test::gSounds.end(), sound); }
-  FieldWeather *weather_ = nullptr;
-  WeatherTask *task_ = nullptr;
-  FieldFog *fog_ = nullptr;
   GustWork *w_ = nullptr;
 };
 

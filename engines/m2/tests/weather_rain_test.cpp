@@ -1,11 +1,11 @@
 // Rain and the thunderstorm on the kit field's weather task: the drops'
 // lives and splashes, the rain's stages with its sound and fog, the
 // storm's scripted first clap, and its lightning.
+#include "m2/weather_rain.h"
+
 #include <algorithm>
 #include <set>
 #include <vector>
-
-#include "kit_field_fixture.h"
 
 #include "m2/cl_act.h"
 #include "m2/field_3d_bg.h"
@@ -14,35 +14,25 @@
 #include "m2/field_weather.h"
 #include "m2/fieldmap.h"
 #include "m2/rtc_cache.h"
-#include "m2/weather_rain.h"
 #include "m2/weather_task.h"
 #include "m2/weather_thunderstorm.h"
+
+#include "weather_field_fixture.h"
 
 namespace weather_rain_test {
 
 using namespace QZ_NS;
 
-class RainWeathers : public m2test::KitFieldTest {
+class RainWeathers : public m2test::WeatherFieldTest {
  protected:
   void SetUp() override {
-    KitFieldTest::SetUp();
-    UseKitArchive("a/0/6/1");  // the weather lights
-    Open(0, 4, 4);
-    weather_ = Field_GetWeatherSystem(field_);
-    ASSERT_NE(weather_, nullptr);
-    task_ = weather_->tasks[0];
-    fog_ = field_->fog;
-    light_ = field_->light;
+    WeatherFieldTest::SetUp();
+    if (HasFatalFailure()) return;
     m2test::gSounds.clear();
   }
   // The weather's own descriptor on task 0, its sounds as plain effects.
-  void Start(u16 id, BOOL fadeIn) {
-    SetWeatherInit(weather_, FIELD_WEATHER_NONE, FIELD_WEATHER_HEAP);
-    SetWeatherInit(weather_, id, FIELD_WEATHER_HEAP);
-    const WeatherDesc *d = task_->desc;
-    WeatherTask_ForceEnd(task_);
-    WeatherTask_Start(task_, d, 0, fadeIn, WEATHER_APPLY_OWN, FALSE, FIELD_WEATHER_HEAP);
-  }
+  void Start(u16 id, BOOL fadeIn) { StartOnTask0(id, fadeIn, WEATHER_APPLY_OWN, FALSE); }
+  // The light is stepped with the fog here.
   void Step(u32 n = 1) {
     for (u32 i = 0; i < n; i++) {
       WeatherTask_Update(task_, FIELD_WEATHER_HEAP);
@@ -55,11 +45,6 @@ class RainWeathers : public m2test::KitFieldTest {
     for (; task_->state != state && n < limit; n++) Step();
     return n;
   }
-  u16 LightColour() const { return light_->sets[light_->current].colors[0]; }
-  FieldWeather *weather_ = nullptr;
-  WeatherTask *task_ = nullptr;
-  FieldFog *fog_ = nullptr;
-  FieldLight *light_ = nullptr;
 };
 
 TEST_F(RainWeathers, ADropMovesByItsLifeThenSplashesOrVanishes) {

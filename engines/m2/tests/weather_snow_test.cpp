@@ -3,8 +3,6 @@
 // band, and a cross-fade from flakes to the blizzard.
 #include <vector>
 
-#include "kit_field_fixture.h"
-
 #include "m2/cl_act.h"
 #include "m2/field_3d_bg.h"
 #include "m2/field_fog.h"
@@ -18,48 +16,23 @@
 #include "m2/weather_speck.h"
 #include "m2/weather_task.h"
 
+#include "weather_field_fixture.h"
+
 namespace weather_snow_test {
 
 using namespace QZ_NS;
 
-class SnowWeathers : public m2test::KitFieldTest {
+class SnowWeathers : public m2test::WeatherFieldTest {
  protected:
-  void SetUp() override {
-    KitFieldTest::SetUp();
-    UseKitArchive("a/0/6/1");  // the weather lights
-    Open(0, 4, 4);
-    weather_ = Field_GetWeatherSystem(field_);
-    ASSERT_NE(weather_, nullptr);
-    task_ = weather_->tasks[0];
-    fog_ = field_->fog;
-    light_ = field_->light;
-  }
   void Start(u16 id, BOOL fadeIn) {
-    SetWeatherInit(weather_, FIELD_WEATHER_NONE, FIELD_WEATHER_HEAP);
-    SetWeatherInit(weather_, id, FIELD_WEATHER_HEAP);
-    const WeatherDesc *d = task_->desc;
-    WeatherTask_ForceEnd(task_);
-    WeatherTask_Start(task_, d, 0, fadeIn, WEATHER_APPLY_OWN, FALSE, FIELD_WEATHER_HEAP);
+    StartOnTask0(id, fadeIn, WEATHER_APPLY_OWN, FALSE);
     Step(2);  // loaded and initialised
-  }
-  void Step(u32 n = 1) {
-    for (u32 i = 0; i < n; i++) {
-      WeatherTask_Update(task_, FIELD_WEATHER_HEAP);
-      FieldFog_Update(fog_);
-    }
-  }
-  void Clear() {
-    while (task_->head) WeatherTask_RemoveParticle(task_, task_->head);
   }
   static s16 Y(WeatherParticle *p) {
     s16 x, y;
     WeatherTask_GetParticlePos(p, &x, &y);
     return y;
   }
-  FieldWeather *weather_ = nullptr;
-  WeatherTask *task_ = nullptr;
-  FieldFog *fog_ = nullptr;
-  FieldLight *light_ = nullptr;
 };
 
 TEST_F(SnowWeathers, FlakesSettleInTheBottomBandAndLaterBatchesStartHigher) {

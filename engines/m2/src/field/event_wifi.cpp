@@ -47,6 +47,17 @@ void EndLocalComm(GameSystem *system) {
 
 bool LocalCommRuns(GameSystem *system) { return GameCommSys_BootCheck(Comm(system)) != 0; }
 
+// An online call's event, once a running local communication is asked to
+// end; its work of `size` bytes comes with its game system set.
+template <class W>
+GameEvent *NewCall(GameSystem *system, GameEventFunc callback, u32 size, W **work) {
+  EndLocalComm(system);
+  GameEvent *event = GameEvent_Create(system, nullptr, callback, size);
+  *work = (W *)event->work;
+  (*work)->system = system;
+  return event;
+}
+
 u32 SaveAndFadeMusic(void) {
   const u32 music = QJL_SndBGMGetID();
   QJL_SndBGMFadeOut(WIFI_MUSIC_FADE_OUT);
@@ -441,10 +452,8 @@ BOOL EventQxtNego_Callback(GameEvent *event, int *seq, void *work) {
 // ---------------------------------------------------------------- battle match
 
 GameEvent *EventWifiBattleMatch_Create(GameSystem *system, Field *field, u32 mode, u32 source, u32 kind) {
-  EndLocalComm(system);
-  GameEvent *event = GameEvent_Create(system, nullptr, EventWifiBattleMatch_Callback, 48);
-  WifiBattleMatchEventWork *w = (WifiBattleMatchEventWork *)event->work;
-  w->system = system;
+  WifiBattleMatchEventWork *w;
+  GameEvent *event = NewCall(system, EventWifiBattleMatch_Callback, 48, &w);
   w->field = field;
   w->mode = (u16)mode;
   w->source = source;
@@ -511,10 +520,8 @@ BOOL EventWifiBattleMatch_Callback(GameEvent *event, int *seq, void *work) {
 // ---------------------------------------------------------------- battle videos
 
 GameEvent *EventBattleVideo_Create(GameSystem *system, Field *field, u32 mode) {
-  EndLocalComm(system);
-  GameEvent *event = GameEvent_Create(system, nullptr, EventBattleVideo_Callback, 48);
-  BattleVideoEventWork *w = (BattleVideoEventWork *)event->work;
-  w->system = system;
+  BattleVideoEventWork *w;
+  GameEvent *event = NewCall(system, EventBattleVideo_Callback, 48, &w);
   w->field = field;
   w->mode = mode;
   return event;
@@ -564,10 +571,8 @@ BOOL EventBattleVideo_Callback(GameEvent *event, int *seq, void *work) {
 // ---------------------------------------------------------------- trade station
 
 GameEvent *EventWorldTrade_Create(GameSystem *system, Field *field, u32) {
-  EndLocalComm(system);
-  GameEvent *event = GameEvent_Create(system, nullptr, EventWorldTrade_Callback, 152);
-  WorldTradeEventWork *w = (WorldTradeEventWork *)event->work;
-  w->system = system;
+  WorldTradeEventWork *w;
+  GameEvent *event = NewCall(system, EventWorldTrade_Callback, 152, &w);
   w->field = field;
   w->transition = 0;
   GameData *gd = GSYS_GetGameData(system);
@@ -637,10 +642,8 @@ BOOL EventWorldTrade_Callback(GameEvent *event, int *seq, void *work) {
 // ---------------------------------------------------------------- world tournament download
 
 GameEvent *EventZalnWifi_Create(GameSystem *system) {
-  EndLocalComm(system);
-  GameEvent *event = GameEvent_Create(system, nullptr, EventZalnWifi_Callback, 24);
-  ZalnWifiEventWork *w = (ZalnWifiEventWork *)event->work;
-  w->system = system;
+  ZalnWifiEventWork *w;
+  GameEvent *event = NewCall(system, EventZalnWifi_Callback, 24, &w);
   w->field = GSYS_GetField(system);
   w->call = (ZalnDownloadCall *)Alloc(16);
   *w->call = {system, GSYS_GetGameData(system)};
@@ -672,11 +675,9 @@ BOOL EventZalnWifi_Callback(GameEvent *event, int *seq, void *work) {
 // ---------------------------------------------------------------- online subway
 
 GameEvent *EventWifiBSubway_Create(GameSystem *system, u32 mode, u16 *answer) {
-  EndLocalComm(system);
-  GameEvent *event = GameEvent_Create(system, nullptr, EventWifiBSubway_Callback, 32);
-  WifiBSubwayEventWork *w = (WifiBSubwayEventWork *)event->work;
+  WifiBSubwayEventWork *w;
+  GameEvent *event = NewCall(system, EventWifiBSubway_Callback, 32, &w);
   w->mode = mode;
-  w->system = system;
   w->answer = answer;
   return event;
 }

@@ -81,6 +81,24 @@ static void SetOffsetY(FieldActor *a, FX_fx32 y) {
   SetActorWPosOffset(a, &v);
 }
 
+// A walk's start: the grid position moves on at once, the body follows.
+static void StartWalk(FieldActor *a, u32 dir, u16 anim) {
+  FldAct_StepGPosInDir(a, dir);
+  ChangeActorDirection(a, dir);
+  FldAct_SetDrawStatus(a, anim);
+  FldAct_SetMoveStart(a);
+}
+
+// A step's or hop's start: facing and moving may differ; the grid position
+// moves as the step goes.
+static void StartStep(FieldActor *a, u32 face, u32 motion, u16 anim) {
+  CheckSetActorFaceDir(a, face);
+  SetActorMotionDir(a, motion);
+  FldAct_SetDrawStatus(a, anim);
+  FldAct_SetMoveStart(a);
+  SetActorInitialGPosToNowGPos(a);
+}
+
 // ---------------------------------------------------------------- faces, walks, walks in place
 
 template <u32 D>
@@ -106,10 +124,7 @@ static BOOL WalkInit(FieldActor *a) {
   w->frames = Frames;
   w->dir = D;
   w->dist = Speed;
-  FldAct_StepGPosInDir(a, D);
-  ChangeActorDirection(a, D);
-  FldAct_SetDrawStatus(a, Anim);
-  FldAct_SetMoveStart(a);
+  StartWalk(a, D, Anim);
   if (Fast == 1) PortAcmd_MarkStep1F(a, Anim);
   if (Fast == 2) sPortStep1F = 0;
   return Next(a, TRUE);
@@ -161,10 +176,7 @@ static BOOL WalkTableInit(FieldActor *a) {
   w->dir = D;
   w->anim = Anim;
   w->count = Count;
-  FldAct_StepGPosInDir(a, D);
-  ChangeActorDirection(a, D);
-  FldAct_SetDrawStatus(a, Anim);
-  FldAct_SetMoveStart(a);
+  StartWalk(a, D, Anim);
   return Next(a, TRUE);
 }
 
@@ -279,11 +291,7 @@ static BOOL HopInit(FieldActor *a) {
   w->moveAxis = MoveAxis;
   w->speed = Sign * 0x2000;
   w->step = 4096 / 8;
-  CheckSetActorFaceDir(a, Face);
-  SetActorMotionDir(a, Motion);
-  FldAct_SetDrawStatus(a, 3);
-  FldAct_SetMoveStart(a);
-  SetActorInitialGPosToNowGPos(a);
+  StartStep(a, Face, Motion, 3);
   HopGrid(a, w);
   return Next(a, TRUE);
 }
@@ -379,11 +387,7 @@ static BOOL StepInit(FieldActor *a) {
   StepWork *w = Work<StepWork>(a, true);
   w->frames = Frames;
   w->vec = sStepVecs[StepVecIndex(Code)];
-  CheckSetActorFaceDir(a, Face);
-  SetActorMotionDir(a, Motion);
-  FldAct_SetDrawStatus(a, Anim);
-  FldAct_SetMoveStart(a);
-  SetActorInitialGPosToNowGPos(a);
+  StartStep(a, Face, Motion, Anim);
   adjustXPos(a, Sign(w->vec.x));
   adjustZPos(a, Sign(w->vec.y));
   adjustYPos(a, Sign(w->vec.z));
@@ -524,11 +528,14 @@ static BOOL AnimeWaitEndInit(FieldActor *a) {
 
 static BOOL AnimeWaitEnd(FieldActor *a) { return BillboardAnimeEnded(a) ? Next(a, TRUE) : FALSE; }
 
-static BOOL AnimeWaitEndStop(FieldActor *a) {
-  if (!BillboardAnimeEnded(a)) return FALSE;
+// Once `done`, the actor's animation stops and the row goes on.
+static BOOL StopDrawWhen(FieldActor *a, BOOL done) {
+  if (!done) return FALSE;
   FldAct_SetDrawStatus(a, 0);
   return Next(a, TRUE);
 }
+
+static BOOL AnimeWaitEndStop(FieldActor *a) { return StopDrawWhen(a, BillboardAnimeEnded(a)); }
 
 // Animation 11 to its end, at once without a billboard; then facing down.
 static BOOL AnimeWaitEndFaceDown(FieldActor *a) {
@@ -547,11 +554,7 @@ static BOOL DrawReadyWaitInit(FieldActor *a) {
 
 static BOOL DrawReadyWait(FieldActor *a) { return RailActorAnim_CheckBillboardActorReady(a) ? Next(a, TRUE) : FALSE; }
 
-static BOOL DrawReadyWaitStop(FieldActor *a) {
-  if (!RailActorAnim_CheckBillboardActorReady(a)) return FALSE;
-  FldAct_SetDrawStatus(a, 0);
-  return Next(a, TRUE);
-}
+static BOOL DrawReadyWaitStop(FieldActor *a) { return StopDrawWhen(a, RailActorAnim_CheckBillboardActorReady(a)); }
 
 struct FlyWork {
   FX_fx32 offset;

@@ -267,6 +267,17 @@ static GameTransitionWork *W(void *work) { return (GameTransitionWork *)work; }
 
 static BOOL FadeDone(const GameTransitionWork *w) { return w->noWait == 1 || !QJL_FadeIsRunning(); }
 
+// The field comes back: its screens first when asked, then the fade and the
+// lens flare.
+static void StartFadeIn(GameTransitionWork *w, u32 fadeKind, u32 restoreBg) {
+  if (restoreBg) {
+    FieldG3D_SetLCDConfigKeepBGs(w->field);
+    EventGameTransition_ResetBgAffine(w->field);
+  }
+  QJL_FadeSet(fadeKind, 16, 0, FADE_SPEED_DEFAULT);
+  FieldLensFlare_GreenlightStart(Field_GetLensFlare(w->field));
+}
+
 BOOL EventGameTransition_RunFadeOut(GameEvent *, int *seq, void *work) {
   GameTransitionWork *w = W(work);
   if (*seq == 0) {
@@ -281,12 +292,7 @@ BOOL EventGameTransition_RunFadeOut(GameEvent *, int *seq, void *work) {
 BOOL EventGameTransition_RunFadeIn(GameEvent *, int *seq, void *work) {
   GameTransitionWork *w = W(work);
   if (*seq == 0) {
-    if (w->restoreBg) {
-      FieldG3D_SetLCDConfigKeepBGs(w->field);
-      EventGameTransition_ResetBgAffine(w->field);
-    }
-    QJL_FadeSet(w->fadeKind, 16, 0, FADE_SPEED_DEFAULT);
-    FieldLensFlare_GreenlightStart(Field_GetLensFlare(w->field));
+    StartFadeIn(w, w->fadeKind, w->restoreBg);
     ++*seq;
     return WAIT;
   }
@@ -391,10 +397,7 @@ static BOOL WipeOut(int *seq, void *work, u32 pattern) {
 static BOOL WipeIn(int *seq, void *work, u32 pattern) {
   GameTransitionWork *w = W(work);
   if (*seq == 0) {
-    FieldG3D_SetLCDConfigKeepBGs(w->field);
-    EventGameTransition_ResetBgAffine(w->field);
-    QJL_FadeSet(FADE_KIND_SUB, 16, 0, FADE_SPEED_DEFAULT);
-    FieldLensFlare_GreenlightStart(Field_GetLensFlare(w->field));
+    StartFadeIn(w, FADE_KIND_SUB, 1);
     ++*seq;
     return WAIT;
   }

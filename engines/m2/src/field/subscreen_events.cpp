@@ -41,6 +41,39 @@ void LowerScreenToHub(GameSystem *system) {
   if (FieldSubscreen *sub = field ? Field_GetSubscreen(field) : nullptr) FieldSubscreen_ChangeImm(sub, SUBSCREEN_HUB_MODE);
 }
 
+// Steps 0-6 of a lower-screen application with the hub's music: out of the
+// field and the field closed, the music pushed and on at once to step 3
+// (the caller's: the application queued); once the application ends the
+// music popped, the field opened and entered again, the lower screen first
+// switched to the hub when `toHub`. FALSE for a step of the caller's (3,
+// and 7 on); otherwise TRUE with the callback's answer in `*result`.
+bool HubAppStep(GameEvent *event, int *seq, GameSystem *system, bool toHub, BOOL *result) {
+  switch (*seq) {
+  case 0: GameEvent_ChainNext(event, FieldApp_OutTransition(system)); break;
+  case 1: GameEvent_ChainNext(event, Close(system)); break;
+  case 2:
+    GameEvent_ChainNext(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
+    *seq = 3;
+    return false;
+  case 4:
+    if (!FieldApp_ProcIdle(system)) {
+      *result = WAIT;
+      return true;
+    }
+    GameEvent_ChainNext(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
+    break;
+  case 5: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
+  case 6:
+    if (toHub) LowerScreenToHub(system);
+    GameEvent_ChainNext(event, FieldApp_InTransition(system));
+    break;
+  default: return false;
+  }
+  ++*seq;
+  *result = WAIT;
+  return true;
+}
+
 // ---------------------------------------------------------------- beacon detail and medal log
 
 struct BeaconWork {
@@ -57,13 +90,9 @@ struct BeaconWork {
 
 BOOL BeaconSteps(GameEvent *event, int *seq, BeaconWork *w, bool medal) {
   GameSystem *system = w->system;
+  BOOL result;
+  if (HubAppStep(event, seq, system, medal ? w->param.medal.answer : w->param.detail.answer, &result)) return result;
   switch (*seq) {
-  case 0: GameEvent_ChainNext(event, FieldApp_OutTransition(system)); break;
-  case 1: GameEvent_ChainNext(event, Close(system)); break;
-  case 2:
-    GameEvent_ChainNext(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
-    *seq = 3;
-    [[fallthrough]];
   case 3:
     std::memset(&w->param, 0, sizeof w->param);
     if (medal) {
@@ -73,15 +102,6 @@ BOOL BeaconSteps(GameEvent *event, int *seq, BeaconWork *w, bool medal) {
       w->param.detail = {system, w->gameData, w->entry, w->top, 0};
       GSYS_QueueProc(system, BEACON_DETAIL_OVERLAY, &BeaconDetail_ProcFunctions, &w->param.detail);
     }
-    break;
-  case 4:
-    if (!FieldApp_ProcIdle(system)) return WAIT;
-    GameEvent_ChainNext(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
-    break;
-  case 5: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 6:
-    if (medal ? w->param.medal.answer : w->param.detail.answer) LowerScreenToHub(system);
-    GameEvent_ChainNext(event, FieldApp_InTransition(system));
     break;
   case 7: GameEvent_ChainNext(event, EventBGMFadeWait_Create(system)); break;
   default: return END;
@@ -181,25 +201,12 @@ void EventPassPower_SetupParam(PassPowerAppParam *param, s32 request, GameSystem
 BOOL EventPassPower_Callback(GameEvent *event, int *seq, void *work) {
   PassPowerWork *w = (PassPowerWork *)work;
   GameSystem *system = w->system;
+  BOOL result;
+  if (HubAppStep(event, seq, system, w->param.answer == PASS_POWER_ANSWER_RESET, &result)) return result;
   switch (*seq) {
-  case 0: GameEvent_ChainNext(event, FieldApp_OutTransition(system)); break;
-  case 1: GameEvent_ChainNext(event, Close(system)); break;
-  case 2:
-    GameEvent_ChainNext(event, EventBGMPlayPushEx_Create(system, HUB_APP_MUSIC, HUB_APP_FADE_OUT, 0));
-    *seq = 3;
-    [[fallthrough]];
   case 3:
     EventPassPower_SetupParam(&w->param, w->request, system, w->gameData, (HeapID)PASS_POWER_APP_HEAP);
     GSYS_QueueProc(system, GPOWER_APP_OVERLAY, &GPOWER_APP_PROC_FUNCTIONS, &w->param);
-    break;
-  case 4:
-    if (!FieldApp_ProcIdle(system)) return WAIT;
-    GameEvent_ChainNext(event, EventBGMPop_CreateEx(system, HUB_APP_FADE_OUT, HUB_APP_FADE_IN));
-    break;
-  case 5: GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system)); break;
-  case 6:
-    if (w->param.answer == PASS_POWER_ANSWER_RESET) LowerScreenToHub(system);
-    GameEvent_ChainNext(event, FieldApp_InTransition(system));
     break;
   case 7:
     GameEvent_ChainNext(event, EventBGMFadeWait_Create(system));

@@ -65,6 +65,21 @@ static EventWork *Events(FieldScriptEnv *env) { return GameData_GetEventWork(GD(
 static void *Options(FieldScriptEnv *env) { return SaveControl_GetBlockPtr(Save(env), OPTIONS_BLOCK); }
 static VoskZuvSave *Index(FieldScriptEnv *env) { return GameData_GetVoskzuv(GD(env)); }
 
+// The answer goes into the variable the script names next.
+static u32 Answer(VM *vm, FieldScriptEnv *env, u16 value) {
+  *ScriptReadVar(vm, env) = value;
+  return SCRCMD_CONTINUE;
+}
+
+// Two answers, into the two variables the script names next.
+static u32 Answer2(VM *vm, FieldScriptEnv *env, u16 first, u16 second) {
+  u16 *a = ScriptReadVar(vm, env);
+  u16 *b = ScriptReadVar(vm, env);
+  *a = first;
+  *b = second;
+  return SCRCMD_CONTINUE;
+}
+
 // ---- battles
 
 static u32 Lose(VM *vm, FieldScriptEnv *env) {
@@ -86,9 +101,7 @@ u32 Scrcmd_GameState_TrainerBattleIsVictory(VM *vm, FieldScriptEnv *env) { retur
 u32 Scrcmd_GameState_WildBattleIsVictory(VM *vm, FieldScriptEnv *env) { return Victory(vm, env, BATTLE_KIND_WILD); }
 
 u32 Scrcmd_GameState_WildBattleGetResult(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)GetWildBattleResultByCombined(GameData_GetLastBattleResult(GD(env)));
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, (u16)GetWildBattleResultByCombined(GameData_GetLastBattleResult(GD(env))));
 }
 
 u32 Scrcmd_GameState_TrainerFlagSet(VM *vm, FieldScriptEnv *env) {
@@ -103,9 +116,7 @@ u32 Scrcmd_GameState_TrainerFlagReset(VM *vm, FieldScriptEnv *env) {
 
 u32 Scrcmd_GameState_TrainerFlagGet(VM *vm, FieldScriptEnv *env) {
   const u16 trainer = ScriptReadAny(vm, env);
-  u16 *var = ScriptReadVar(vm, env);
-  *var = TrainerFlagGet(Events(env), trainer) ? 1 : 0;
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, TrainerFlagGet(Events(env), trainer) ? 1 : 0);
 }
 
 // ---- options, chance and the clock
@@ -118,9 +129,7 @@ u32 Scrcmd_GameState_ConfigToggleKanji(VM *, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_GameState_ConfigGetKanji(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)Config_GetKanji(Options(env));
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, (u16)Config_GetKanji(Options(env)));
 }
 
 u32 Scrcmd_GameState_Random(VM *vm, FieldScriptEnv *env) {
@@ -131,67 +140,41 @@ u32 Scrcmd_GameState_Random(VM *vm, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_GameState_RTGetTextFile(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = GetFieldScriptMsgFileNo(env);
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, GetFieldScriptMsgFileNo(env));
 }
 
 u32 Scrcmd_GameState_RTCGetDayPart(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)GameData_GetDayPeriod(GD(env));
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, (u16)GameData_GetDayPeriod(GD(env)));
 }
 
 u32 Scrcmd_GameState_TrainerCardGetStars(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)TrainerCard_CountStars(GD(env));
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, (u16)TrainerCard_CountStars(GD(env)));
 }
 
 u32 Scrcmd_GameState_RTCGetWeekDay(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)getCurrentDayOfWeek(GD(env));
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, (u16)getCurrentDayOfWeek(GD(env)));
 }
 
 u32 Scrcmd_GameState_RTCGetDate(VM *vm, FieldScriptEnv *env) {
-  u16 *month = ScriptReadVar(vm, env);
-  u16 *day = ScriptReadVar(vm, env);
-  *month = (u16)GameData_GetMonth(GD(env));
-  *day = (u16)GameData_GetDay(GD(env));
-  return SCRCMD_CONTINUE;
+  return Answer2(vm, env, (u16)GameData_GetMonth(GD(env)), (u16)GameData_GetDay(GD(env)));
 }
 
 u32 Scrcmd_GameState_RTCGetTime(VM *vm, FieldScriptEnv *env) {
-  u16 *hour = ScriptReadVar(vm, env);
-  u16 *minute = ScriptReadVar(vm, env);
-  *hour = (u16)getCurrentHour(GD(env));
-  *minute = (u16)getCurrentMinute(GD(env));
-  return SCRCMD_CONTINUE;
+  return Answer2(vm, env, (u16)getCurrentHour(GD(env)), (u16)getCurrentMinute(GD(env)));
 }
 
 u32 Scrcmd_GameState_RTCGetSeason(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)(GameData_GetSeason(GD(env)) & 0xFF);
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, (u16)(GameData_GetSeason(GD(env)) & 0xFF));
 }
 
-u32 Scrcmd_GameState_RTGetZoneID(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = GetScriptEnvZoneID(env);
-  return SCRCMD_CONTINUE;
-}
+u32 Scrcmd_GameState_RTGetZoneID(VM *vm, FieldScriptEnv *env) { return Answer(vm, env, GetScriptEnvZoneID(env)); }
 
 // ---- the trainer card
 
 u32 Scrcmd_GameState_TrainerCardGetBirthDate(VM *vm, FieldScriptEnv *env) {
-  u16 *month = ScriptReadVar(vm, env);
-  u16 *day = ScriptReadVar(vm, env);
   OS_OwnerInfoEx owner{};
   OS_GetOwnerInfoEx(&owner);
-  *month = owner.birthdayMonth;
-  *day = owner.birthdayDay;
-  return SCRCMD_CONTINUE;
+  return Answer2(vm, env, owner.birthdayMonth, owner.birthdayDay);
 }
 
 u32 Scrcmd_GameState_TrainerCardHasBadge(VM *vm, FieldScriptEnv *env) {
@@ -211,15 +194,11 @@ u32 Scrcmd_GameState_TrainerCardAddBadge(VM *vm, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_GameState_TrainerCardGetBadgeCount(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)getBadgeCount(Card(env));
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, (u16)getBadgeCount(Card(env)));
 }
 
 u32 Scrcmd_GameState_TrainerCardGetSex(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = getTrainerGender(GetGameDataPlayerInfo(GD(env)));
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, getTrainerGender(GetGameDataPlayerInfo(GD(env))));
 }
 
 u32 Scrcmd_GameState_GetTrainerViewGroupAndMarkSeen(VM *vm, FieldScriptEnv *env) {
@@ -240,18 +219,14 @@ u32 Scrcmd_GameState_SetOneShotVZObtained(VM *vm, FieldScriptEnv *env) {
 
 u32 Scrcmd_GameState_IsOneShotVZObtained_02F2(VM *vm, FieldScriptEnv *env) {
   const u16 gift = ScriptReadAny(vm, env);
-  u16 *var = ScriptReadVar(vm, env);
-  *var = isOneShotVZObtained(Card(env), gift, GetGameDataPlayerInfo(GD(env))) ? 1 : 0;
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, isOneShotVZObtained(Card(env), gift, GetGameDataPlayerInfo(GD(env))) ? 1 : 0);
 }
 
 // ---- map replacements and where the next map change goes
 
 u32 Scrcmd_GameState_MapReplaceIsEventSet(VM *vm, FieldScriptEnv *env) {
   const u16 event = ScriptReadAny(vm, env);
-  u16 *var = ScriptReadVar(vm, env);
-  *var = GameData_IsMapReplaceEventSet(GD(env), event) ? 1 : 0;
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, GameData_IsMapReplaceEventSet(GD(env), event) ? 1 : 0);
 }
 
 u32 Scrcmd_GameState_FieldSetTeleportZone(VM *vm, FieldScriptEnv *env) {
@@ -298,23 +273,18 @@ u32 Scrcmd_GameState_FieldSetNextZone(VM *vm, FieldScriptEnv *env) {
   return SCRCMD_CONTINUE;
 }
 
-u32 Scrcmd_GameState_ObjInitPointGPos(VM *vm, FieldScriptEnv *env) {
+// An entity's id and grid position from the script, to one of the zone's lists.
+static u32 PlaceEntity(VM *vm, FieldScriptEnv *env, void (*place)(EventData *, u32, s32, s32, s32)) {
   const u16 id = ScriptReadAny(vm, env);
   const u16 x = ScriptReadAny(vm, env);
   const u16 y = ScriptReadAny(vm, env);
   const u16 z = ScriptReadAny(vm, env);
-  SetBGEntityLocation(GameData_GetEventData(GD(env)), id, x, y, z);
+  place(GameData_GetEventData(GD(env)), id, x, y, z);
   return SCRCMD_CONTINUE;
 }
 
-u32 Scrcmd_GameState_ObjInitWarpGPos(VM *vm, FieldScriptEnv *env) {
-  const u16 id = ScriptReadAny(vm, env);
-  const u16 x = ScriptReadAny(vm, env);
-  const u16 y = ScriptReadAny(vm, env);
-  const u16 z = ScriptReadAny(vm, env);
-  SetZoneWarpLocation(GameData_GetEventData(GD(env)), id, x, y, z);
-  return SCRCMD_CONTINUE;
-}
+u32 Scrcmd_GameState_ObjInitPointGPos(VM *vm, FieldScriptEnv *env) { return PlaceEntity(vm, env, SetBGEntityLocation); }
+u32 Scrcmd_GameState_ObjInitWarpGPos(VM *vm, FieldScriptEnv *env) { return PlaceEntity(vm, env, SetZoneWarpLocation); }
 
 u32 Scrcmd_GameState_ObjInitNPCGPos(VM *vm, FieldScriptEnv *env) {
   const u16 id = ScriptReadAny(vm, env);
@@ -361,9 +331,7 @@ u32 Scrcmd_GameState_VoskZuvGiveNational(VM *, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_GameState_VoskZuvHaveNational(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = VoskZuv_IsNationalObtained(Index(env)) ? 1 : 0;
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, VoskZuv_IsNationalObtained(Index(env)) ? 1 : 0);
 }
 
 u32 Scrcmd_GameState_VoskZuvEnable(VM *, FieldScriptEnv *env) {
@@ -378,16 +346,10 @@ u32 Scrcmd_GameState_VoskZuvEnableHabitatList(VM *, FieldScriptEnv *env) {
 
 // ---- the edition, options and one-off records
 
-u32 Scrcmd_GameState_GameGetVersion(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)kEditionId;
-  return SCRCMD_CONTINUE;
-}
+u32 Scrcmd_GameState_GameGetVersion(VM *vm, FieldScriptEnv *env) { return Answer(vm, env, (u16)kEditionId); }
 
 u32 Scrcmd_GameState_SaveDataCheckRequired(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = Config_GetSaveBeforeIR(Options(env)) ? 1 : 0;
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, Config_GetSaveBeforeIR(Options(env)) ? 1 : 0);
 }
 
 u32 Scrcmd_GameState_GiveRunningShoes(VM *, FieldScriptEnv *env) {
@@ -404,9 +366,7 @@ u32 Scrcmd_GameState_BoxUnlockWallpapers(VM *vm, FieldScriptEnv *env) {
 
 u32 Scrcmd_GameState_StartMenuIsItemUnlocked(VM *vm, FieldScriptEnv *env) {
   const u16 item = ScriptReadAny(vm, env);
-  u16 *var = ScriptReadVar(vm, env);
-  *var = TrainerGameInfo_GetStartMenuItemFlags(Card(env), item) & START_MENU_UNLOCKED;
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, TrainerGameInfo_GetStartMenuItemFlags(Card(env), item) & START_MENU_UNLOCKED);
 }
 
 u32 Scrcmd_GameState_StartMenuUnlockItem(VM *vm, FieldScriptEnv *env) {
@@ -416,9 +376,7 @@ u32 Scrcmd_GameState_StartMenuUnlockItem(VM *vm, FieldScriptEnv *env) {
 
 u32 Scrcmd_GameState_StartMenuIsItemSelected(VM *vm, FieldScriptEnv *env) {
   const u16 item = ScriptReadAny(vm, env);
-  u16 *var = ScriptReadVar(vm, env);
-  *var = TrainerGameInfo_GetStartMenuItemFlags(Card(env), item) == START_MENU_SELECTED ? 1 : 0;
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, TrainerGameInfo_GetStartMenuItemFlags(Card(env), item) == START_MENU_SELECTED ? 1 : 0);
 }
 
 u32 Scrcmd_GameState_HOFCheckIntegrity(VM *vm, FieldScriptEnv *env) {
@@ -458,16 +416,12 @@ u32 Scrcmd_GameState_SaveDataGetStatus(VM *vm, FieldScriptEnv *env) {
 
 u32 Scrcmd_GameState_SeasonTrainerGetObjCode(VM *vm, FieldScriptEnv *env) {
   const u16 index = ScriptReadAny(vm, env);
-  u16 *var = ScriptReadVar(vm, env);
-  *var = index < SEASON_TRAINERS ? sSeasonTrainerObjCodes[index] : 0;
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, index < SEASON_TRAINERS ? sSeasonTrainerObjCodes[index] : 0);
 }
 
 u32 Scrcmd_GameState_SeasonTrainerGetTrainerID(VM *vm, FieldScriptEnv *env) {
   const u16 index = ScriptReadAny(vm, env);
-  u16 *var = ScriptReadVar(vm, env);
-  *var = index < SEASON_TRAINERS ? sSeasonTrainers[index] : 0;
-  return SCRCMD_CONTINUE;
+  return Answer(vm, env, index < SEASON_TRAINERS ? sSeasonTrainers[index] : 0);
 }
 
 u32 Scrcmd_GameState_SetSoftResetBlocked(VM *vm, FieldScriptEnv *env) {

@@ -102,6 +102,14 @@ static u32 CallEvent(FieldScriptEnv *env, GameEvent *event) {
   return SCRCMD_WAIT;
 }
 
+// An application over the field; `onEnd` reads its answers and frees its
+// records when it ends. The script waits.
+static u32 CallSubprocess(FieldScriptEnv *env, s32 overlay, const PROC_FUNCTIONS *funcs, void *param,
+                          FieldSubprocessCallback onEnd, void *context) {
+  return CallEvent(
+      env, EventFieldSubprocessCall_CreateWithCallback(GS(env), FieldOf(env), overlay, funcs, param, onEnd, context));
+}
+
 // ---------------------------------------------------------------- the overlay wait
 
 void CreateScrCmdOverlayProcess(VM *vm, FieldScriptEnv *env, s32 overlayId, const PROC_FUNCTIONS *procFunctions,
@@ -185,9 +193,7 @@ u32 Scrcmd_Proc_CallMailbox(VM *vm, FieldScriptEnv *env) {
   MailboxContext *c = (MailboxContext *)Alloc(16, TRUE);
   c->param = param;
   c->result = result;
-  return CallEvent(env, EventFieldSubprocessCall_CreateWithCallback(GS(env), FieldOf(env), OVL_MAILBOX,
-                                                                    &MAILBOX_PROC_FUNCTIONS, param,
-                                                                    CallMailbox_ReadResult, c));
+  return CallSubprocess(env, OVL_MAILBOX, &MAILBOX_PROC_FUNCTIONS, param, CallMailbox_ReadResult, c);
 }
 
 // ---------------------------------------------------------------- awards, maps, starters, monolith
@@ -592,9 +598,7 @@ u32 Scrcmd_ProcFld_CallPC(VM *vm, FieldScriptEnv *env) {
   c->gameData = gd;
   c->result = result;
   c->param = p;
-  return CallEvent(env, EventFieldSubprocessCall_CreateWithCallback(GS(env), FieldOf(env), OVL_BOX,
-                                                                    &BOX2_PROC_FUNCTIONS, p,
-                                                                    ScrcmdProcFld_FinishOv170Event, c));
+  return CallSubprocess(env, OVL_BOX, &BOX2_PROC_FUNCTIONS, p, ScrcmdProcFld_FinishOv170Event, c);
 }
 
 u32 Scrcmd_ProcFld_CallNythiav(VM *, FieldScriptEnv *env) {
@@ -621,9 +625,7 @@ static u32 VoCarind(FieldScriptEnv *env, u32 kind, u32 value, u16 secondValue) {
   p->secondValue = secondValue;
   p->gameData = GD(env);
   p->gameSystem = GS(env);
-  return CallEvent(env, EventFieldSubprocessCall_CreateWithCallback(GS(env), FieldOf(env), OVL_VOCARIND,
-                                                                    &VOCARIND_PROC_FUNCTIONS, p,
-                                                                    ScrcmdProcFld_FreeVoCarindParam, p));
+  return CallSubprocess(env, OVL_VOCARIND, &VOCARIND_PROC_FUNCTIONS, p, ScrcmdProcFld_FreeVoCarindParam, p);
 }
 
 u32 Scrcmd_ProcFld_CallVoCarind(VM *vm, FieldScriptEnv *env) {
@@ -707,9 +709,7 @@ u32 Scrcmd_ProcFld_CallPlaceSelect(VM *vm, FieldScriptEnv *env) {
   c->chosen = chosen;
   c->zone = zone;
   c->param = p;
-  return CallEvent(env, EventFieldSubprocessCall_CreateWithCallback(GS(env), FieldOf(env), OVL_TOWNMAP,
-                                                                    &TOWNMAP_PROC_FUNCTIONS, p,
-                                                                    ScrcmdProcFld_FinishPlaceSelect, c));
+  return CallSubprocess(env, OVL_TOWNMAP, &TOWNMAP_PROC_FUNCTIONS, p, ScrcmdProcFld_FinishPlaceSelect, c);
 }
 
 u32 Scrcmd_ProcFld_CallWordSetVoskNameInput(VM *vm, FieldScriptEnv *env) {

@@ -84,6 +84,27 @@ u32 GetScrVoskStat(FieldScriptEnv *env, u32 slot, u32 parameter) {
   return c ? Get(c, parameter) : 0;
 }
 
+// The answers' variables (three at most) come first, then the member's
+// slot: each variable gets the member's value of its parameter, 0 past the
+// party.
+static u32 AnswerStats(VM *vm, FieldScriptEnv *env, const u32 *parameters, u32 count) {
+  enum : u32 { MOST_ANSWERS = 3 };
+  u16 *vars[MOST_ANSWERS];
+  if (count > MOST_ANSWERS) count = MOST_ANSWERS;
+  for (u32 i = 0; i < count; i++) vars[i] = ScriptReadVar(vm, env);
+  const u16 slot = ScriptReadAny(vm, env);
+  for (u32 i = 0; i < count; i++) *vars[i] = (u16)GetScrVoskStat(env, slot, parameters[i]);
+  return SCRCMD_CONTINUE;
+}
+
+// The answer's variable first, then the member's slot; `of` answers for the
+// member, or for none past the party.
+static u32 AnswerOfMember(VM *vm, FieldScriptEnv *env, u16 (*of)(PartyVsk *)) {
+  u16 *var = ScriptReadVar(vm, env);
+  *var = of(CheckGetPartyVoskel(env, ScriptReadAny(vm, env)));
+  return SCRCMD_CONTINUE;
+}
+
 BOOL CheckVoskMoveLearned_NonEgg(PartyVsk *c, u32 move) {
   if (IsEgg(c)) return FALSE;
   for (u32 i = 0; i < MOVE_SLOTS; i++)
@@ -150,12 +171,8 @@ u32 Scrcmd_Voskel_MoneyCheck(VM *vm, FieldScriptEnv *env) {
 
 // ---- reading members
 
-u32 Scrcmd_Voskel_VoskPartyGetHappiness(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
-  *var = c && !IsEgg(c) ? (u16)Get(c, P_FRIENDSHIP) : 0;
-  return SCRCMD_CONTINUE;
-}
+static u16 HappinessOf(PartyVsk *c) { return c && !IsEgg(c) ? (u16)Get(c, P_FRIENDSHIP) : 0; }
+u32 Scrcmd_Voskel_VoskPartyGetHappiness(VM *vm, FieldScriptEnv *env) { return AnswerOfMember(vm, env, HappinessOf); }
 
 u32 Scrcmd_Voskel_VoskPartyAdjustHappiness(VM *vm, FieldScriptEnv *env) {
   PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
@@ -171,30 +188,20 @@ u32 Scrcmd_Voskel_VoskPartyAdjustHappiness(VM *vm, FieldScriptEnv *env) {
   return SCRCMD_CONTINUE;
 }
 
-u32 Scrcmd_Voskel_VoskPartyGetSpecies(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
-  *var = c == nullptr ? 0 : IsEgg(c) ? (u16)SPECIES_EGG : (u16)Get(c, P_SPECIES);
-  return SCRCMD_CONTINUE;
-}
+static u16 SpeciesOf(PartyVsk *c) { return c == nullptr ? 0 : IsEgg(c) ? (u16)SPECIES_EGG : (u16)Get(c, P_SPECIES); }
+u32 Scrcmd_Voskel_VoskPartyGetSpecies(VM *vm, FieldScriptEnv *env) { return AnswerOfMember(vm, env, SpeciesOf); }
 
 u32 Scrcmd_Voskel_VoskPartyGetForme(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)GetScrVoskStat(env, ScriptReadAny(vm, env), P_FORM);
-  return SCRCMD_CONTINUE;
+  const u32 form = P_FORM;
+  return AnswerStats(vm, env, &form, 1);
 }
 
-u32 Scrcmd_Voskel_VoskPartyIsFullHP(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
-  *var = c && (IsEgg(c) || Get(c, P_HP) == Get(c, P_MAX_HP)) ? 1 : 0;
-  return SCRCMD_CONTINUE;
-}
+static u16 FullHPOf(PartyVsk *c) { return c && (IsEgg(c) || Get(c, P_HP) == Get(c, P_MAX_HP)) ? 1 : 0; }
+u32 Scrcmd_Voskel_VoskPartyIsFullHP(VM *vm, FieldScriptEnv *env) { return AnswerOfMember(vm, env, FullHPOf); }
 
 u32 Scrcmd_Voskel_VoskPartyIsEgg(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  *var = (u16)GetScrVoskStat(env, ScriptReadAny(vm, env), P_EGG);
-  return SCRCMD_CONTINUE;
+  const u32 egg = P_EGG;
+  return AnswerStats(vm, env, &egg, 1);
 }
 
 u32 Scrcmd_Voskel_VoskPartyGetCount(VM *vm, FieldScriptEnv *env) {
@@ -225,15 +232,13 @@ u32 Scrcmd_Voskel_VoskPartyRecoverAll(VM *, FieldScriptEnv *env) {
   return SCRCMD_CONTINUE;
 }
 
-u32 Scrcmd_Voskel_VoskPartyGetMoveCount(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
+static u16 MoveCountOf(PartyVsk *c) {
   u16 count = 0;
   for (u32 i = 0; c && i < MOVE_SLOTS; i++)
     if (Get(c, P_MOVE1 + i) != 0) count++;
-  *var = count;
-  return SCRCMD_CONTINUE;
+  return count;
 }
+u32 Scrcmd_Voskel_VoskPartyGetMoveCount(VM *vm, FieldScriptEnv *env) { return AnswerOfMember(vm, env, MoveCountOf); }
 
 u32 Scrcmd_Voskel_VoskPartyGetMove(VM *vm, FieldScriptEnv *env) {
   u16 *var = ScriptReadVar(vm, env);
@@ -412,14 +417,12 @@ u32 Scrcmd_Voskel_VoskPartySetIV(VM *vm, FieldScriptEnv *env) {
   return SCRCMD_CONTINUE;
 }
 
-u32 Scrcmd_Voskel_VoskPartyGetEVTotal(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  PartyVsk *c = CheckGetPartyVoskel(env, ScriptReadAny(vm, env));
+static u16 EVTotalOf(PartyVsk *c) {
   u32 total = 0;
   for (u32 p = P_EV_FIRST; c && p <= P_EV_LAST; p++) total += Get(c, p);
-  *var = (u16)total;
-  return SCRCMD_CONTINUE;
+  return (u16)total;
 }
+u32 Scrcmd_Voskel_VoskPartyGetEVTotal(VM *vm, FieldScriptEnv *env) { return AnswerOfMember(vm, env, EVTotalOf); }
 
 static BOOL SameName(const u16 *a, const u16 *b) {
   const u16 end = QJL_StrBufGetTerminator();
@@ -532,23 +535,13 @@ u32 Scrcmd_Voskel_VoskPartyIsFromLunvaneForest(VM *vm, FieldScriptEnv *env) {
 }
 
 u32 Scrcmd_Voskel_VoskPartyGetMetDate(VM *vm, FieldScriptEnv *env) {
-  u16 *year = ScriptReadVar(vm, env);
-  u16 *month = ScriptReadVar(vm, env);
-  u16 *day = ScriptReadVar(vm, env);
-  const u16 slot = ScriptReadAny(vm, env);
-  *year = (u16)GetScrVoskStat(env, slot, P_MET_YEAR);
-  *month = (u16)GetScrVoskStat(env, slot, P_MET_MONTH);
-  *day = (u16)GetScrVoskStat(env, slot, P_MET_DAY);
-  return SCRCMD_CONTINUE;
+  const u32 date[] = {P_MET_YEAR, P_MET_MONTH, P_MET_DAY};
+  return AnswerStats(vm, env, date, 3);
 }
 
 u32 Scrcmd_Voskel_VoskPartyGetTypes(VM *vm, FieldScriptEnv *env) {
-  u16 *first = ScriptReadVar(vm, env);
-  u16 *second = ScriptReadVar(vm, env);
-  const u16 slot = ScriptReadAny(vm, env);
-  *first = (u16)GetScrVoskStat(env, slot, P_TYPE1);
-  *second = (u16)GetScrVoskStat(env, slot, P_TYPE2);
-  return SCRCMD_CONTINUE;
+  const u32 types[] = {P_TYPE1, P_TYPE2};
+  return AnswerStats(vm, env, types, 2);
 }
 
 u32 Scrcmd_Voskel_VoskPartyChangeFomaendForme(VM *vm, FieldScriptEnv *env) {
