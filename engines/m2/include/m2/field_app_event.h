@@ -8,16 +8,16 @@
 
 namespace QZ_NS {
 
-inline BOOL FieldApp_ProcIdle(GameSystem *system) { return GSYS_GetProcMgrState(system) == 0; }
-inline GameEvent *FieldApp_OutTransition(GameSystem *system) {
+static inline BOOL FieldApp_ProcIdle(GameSystem *system) { return GSYS_GetProcMgrState(system) == 0; }
+static inline GameEvent *FieldApp_OutTransition(GameSystem *system) {
   return CallFieldMapEntranceOutTransitionDefault(system, GSYS_GetField(system), 0, 0);
 }
-inline GameEvent *FieldApp_InTransition(GameSystem *system) {
+static inline GameEvent *FieldApp_InTransition(GameSystem *system) {
   return CallFieldMapEntranceInTransition(system, GSYS_GetField(system), 0, 0, 1, 0, 0);
 }
 // The work comes zero-filled with its game system set.
 template <class W>
-GameEvent *FieldApp_NewEvent(GameSystem *system, GameEventFunc callback, W **work) {
+static inline GameEvent *FieldApp_NewEvent(GameSystem *system, GameEventFunc callback, W **work) {
   GameEvent *event = GameEvent_Create(system, nullptr, callback, sizeof(W));
   *work = (W *)GameEvent_GetData(event);
   (*work)->system = system;
