@@ -773,6 +773,29 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                   {43, "EVENT_NO_EFFECT_CHECK_1"}, {44, "EVENT_NO_EFFECT_CHECK_2"}, {45, "EVENT_NO_EFFECT_CHECK_3"},
                   {9, "EVENT_REFLECT_MOVE"}, {119, "EVENT_TURN_CHECK"}}});
 
+    // Field and side effect moves (btl_move_field): the rooms and the sports
+    // on the field-effect move, Lucky Chant and the guards on the move that
+    // names no creature (the guards opening with Protect's chain handlers),
+    // Defog on the uncategorized move and the first no-effect pass, Brick
+    // Break at its damage process's start, its end and the first reaction,
+    // Rapid Spin at the hit's end.
+    b.push_back({"btl_move_field_sHandlersTrickRoom", {{158, "EVENT_FIELD_EFFECT_MOVE"}}});
+    b.push_back({"btl_move_field_sHandlersWonderRoom", {{158, "EVENT_FIELD_EFFECT_MOVE"}}});
+    b.push_back({"btl_move_field_sHandlersMagicRoom", {{158, "EVENT_FIELD_EFFECT_MOVE"}}});
+    b.push_back({"btl_move_field_sHandlersWaterSport", {{158, "EVENT_FIELD_EFFECT_MOVE"}}});
+    b.push_back({"btl_move_field_sHandlersMudSport", {{158, "EVENT_FIELD_EFFECT_MOVE"}}});
+    b.push_back({"btl_move_field_sHandlersLuckyChant", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_field_sHandlersWideGuard",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_field_sHandlersQuickGuard",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_field_sHandlersDefog", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_field_sHandlersBrickBreak",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {136, "EVENT_DAMAGE_PROCESS_END"}, {74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_move_field_sHandlersRapidSpin", {{132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+
     return b;
   }();
   return all;

@@ -164,6 +164,7 @@ Bytes MoveArchive() {
   BattleKitMoves(members);
   BattleKitHandlerMoves(members);
   BattleKitMoveStatusMoves(members);
+  BattleKitMoveEffectMoves(members);
   return romfix::Varc(members);
 }
 

@@ -101,6 +101,7 @@ void BattleMoveDamageTables(std::vector<Table> &t);           // kit_battle_move
 void BattleMoveStatusTables(std::vector<Table> &t);           // kit_battle_move_status.cpp
 void BattleKitMoveStatusMoves(std::vector<Bytes> &moves);     // kit_battle_move_status.cpp: after BattleKitHandlerMoves
 void BattleMoveRuleTables(std::vector<Table> &t);             // kit_battle_move_rules.cpp
+void BattleKitMoveEffectMoves(std::vector<Bytes> &moves);      // kit_battle_move_effects.cpp: after BattleKitMoveStatusMoves
 void BattleAbilityTables(std::vector<Table> &t);             // kit_battle_ability_stats.cpp
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp

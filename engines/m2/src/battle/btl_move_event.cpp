@@ -8,6 +8,7 @@
 #include "host/asset.h"
 
 #include "m2/btl_move_charge.h"
+#include "m2/btl_move_field.h"
 #include "m2/btl_move_fixed.h"
 #include "m2/btl_move_lock.h"
 #include "m2/btl_move_power.h"
@@ -177,11 +178,11 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 135 Sketch
     {0, EventAddJumpKick},  // 136 JumpKick
     {0, EventAddJumpKick},  // 137 JumpKick
-    {0, EmptyList},  // 138 Defog
-    {0, EmptyList},  // 139 BrickBreak
-    {0, EmptyList},  // 140 TrickRoom
-    {0, EmptyList},  // 141 WaterSport
-    {0, EmptyList},  // 142 MudSport
+    {0, MoveEventAddDefog},  // 138 Defog
+    {0, MoveEventAddBrickBreak},  // 139 BrickBreak
+    {0, MoveEventAddTrickRoom},  // 140 TrickRoom
+    {0, MoveEventAddWaterSport},  // 141 WaterSport
+    {0, MoveEventAddMudSport},  // 142 MudSport
     {0, EmptyList},  // 143 Charge
     {0, EmptyList},  // 144 PerishSong
     {0, EmptyList},  // 145 LeechSeed
@@ -223,8 +224,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 181 Bind
     {0, EmptyList},  // 182 Bind
     {0, EmptyList},  // 183 Whirlpool
-    {0, EmptyList},  // 184 RapidSpin
-    {0, EmptyList},  // 185 RapidSpin
+    {0, MoveEventAddRapidSpin},  // 184 RapidSpin
+    {0, MoveEventAddRapidSpin},  // 185 RapidSpin
     {0, EmptyList},  // 186 PowerTrick
     {0, EmptyList},  // 187 Transform
     {0, EventAddExplosion},  // 188 Explosion
@@ -237,7 +238,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 195 Thunder
     {0, EmptyList},  // 196 Blizzard
     {0, EmptyList},  // 197 Wish
-    {0, EmptyList},  // 198 LuckyChant
+    {0, MoveEventAddLuckyChant},  // 198 LuckyChant
     {0, EmptyList},  // 199 Foresight
     {0, EmptyList},  // 200 Foresight
     {0, EmptyList},  // 201 MiracleEye
@@ -253,15 +254,15 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddHex},  // 211 Hex
     {0, EventAddAcrobatics},  // 212 Acrobatics
     {0, EmptyList},  // 213 Uturn
-    {0, EmptyList},  // 214 WideGuard
+    {0, MoveEventAddWideGuard},  // 214 WideGuard
     {0, EmptyList},  // 215 ReflectType
     {0, EmptyList},  // 216 PowerSplit
     {0, EmptyList},  // 217 GuardSplit
     {0, EmptyList},  // 218 Grostyfavem
     {0, EventAddHeavySlam},  // 219 HeavySlam
     {0, EventAddHeavySlam},  // 220 HeavySlam
-    {0, EmptyList},  // 221 WonderRoom
-    {0, EmptyList},  // 222 MagicRoom
+    {0, MoveEventAddWonderRoom},  // 221 WonderRoom
+    {0, MoveEventAddMagicRoom},  // 222 MagicRoom
     {0, EventAddKlaskeift},  // 223 Klaskeift
     {0, EventAddKlaskeift},  // 224 Klaskeift
     {0, EventAddFlameBurst},  // 225 FlameBurst
@@ -281,7 +282,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 239 AfterYou
     {0, EmptyList},  // 240 Quash
     {0, EmptyList},  // 241 Round
-    {0, EmptyList},  // 242 QuickGuard
+    {0, MoveEventAddQuickGuard},  // 242 QuickGuard
     {0, EmptyList},  // 243 AllySwitch
     {0, EmptyList},  // 244 Telekinesis
     {0, EmptyList},  // 245 SkyDrop

@@ -1,0 +1,47 @@
+// Engine M2's kit: the moves the field, side, lingering and switching move
+// handlers are tried on. The move table gives a row the move 300 + the row.
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+enum : uint32_t {
+  QUALITY_DAMAGE = 0, QUALITY_FIELD = 10, QUALITY_UNCATEGORIZED = 11,
+  TARGET_OTHER = 0, TARGET_OWN_SIDE = 10,
+  FLAG_PASSES_SUBSTITUTE = 13,
+};
+
+// A move record: type, effect class, category, power, accuracy 100, 10
+// power points, priority, target kind and the move flags.
+Bytes Move(uint8_t quality, uint8_t category, uint8_t power, uint8_t target, uint32_t flags = 0, int8_t priority = 0) {
+  Bytes r(36, 0);
+  r[0] = category ? 1 : 0;
+  r[1] = quality;
+  r[2] = category;
+  r[3] = power;
+  r[4] = 100;
+  r[5] = 10;
+  r[6] = (uint8_t)priority;
+  r[20] = target;
+  for (int i = 0; i < 4; i++) r[32 + i] = (uint8_t)(flags >> (8 * i));
+  return r;
+}
+
+} // namespace
+
+// The rooms and the sports (440-442, 521, 522) are field-effect moves;
+// Lucky Chant (498) and the guards (514, 542, coming early) act on their
+// user's side; Defog (438) names one other creature and passes a
+// substitute; Brick Break (439) and both Rapid Spin rows (484, 485) are
+// physical hits of power 40 of the kit lead's type.
+void BattleKitMoveEffectMoves(std::vector<Bytes> &moves) {
+  if (moves.size() < 561) moves.resize(561, Bytes(36, 0));
+  for (uint32_t m : {440u, 441u, 442u, 521u, 522u}) moves[m] = Move(QUALITY_FIELD, 0, 0, TARGET_OWN_SIDE);
+  moves[498] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_OWN_SIDE);
+  for (uint32_t m : {514u, 542u}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_OWN_SIDE, 0, 3);
+  moves[438] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_OTHER, 1u << FLAG_PASSES_SUBSTITUTE);
+  for (uint32_t m : {439u, 484u, 485u}) moves[m] = Move(QUALITY_DAMAGE, 1, 40, TARGET_OTHER);
+}
+
+} // namespace m2kit
