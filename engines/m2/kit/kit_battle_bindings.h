@@ -796,6 +796,30 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{129, "EVENT_DAMAGE_PROCESS_START"}, {136, "EVENT_DAMAGE_PROCESS_END"}, {74, "EVENT_DAMAGE_REACTION_1"}}});
     b.push_back({"btl_move_field_sHandlersRapidSpin", {{132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
 
+    // Lingering creature and position effect moves (btl_move_linger): the
+    // waiting effects and Aqua Ring on the move that names no creature, the
+    // delayed attacks on the delay check and its landing, the status moves'
+    // parameters where a move's condition is given its value (the added
+    // condition's check is raised for damaging moves only), the binding
+    // moves' on that check and their message, Whirlpool's reach and damage,
+    // Perish Song at the execution's start; the substitute pass on the first
+    // no-effect check.
+    b.push_back({"btl_move_linger_sHandlersWish", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_linger_sHandlersLunarDance", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_linger_sHandlersHealingWish", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_linger_sHandlersFutureSight", {{6, "EVENT_CHECK_DELAY_MOVE"}, {7, "EVENT_DELAY_MOVE_DECIDE"}}});
+    b.push_back({"btl_move_linger_sHandlersDoomDesire", {{6, "EVENT_CHECK_DELAY_MOVE"}, {7, "EVENT_DELAY_MOVE_DECIDE"}}});
+    b.push_back({"btl_move_linger_sHandlersLeechSeed", {{98, "EVENT_MOVE_CONDITION_CONTINUE"}}});
+    b.push_back({"btl_move_linger_sHandlersForesight", {{98, "EVENT_MOVE_CONDITION_CONTINUE"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_linger_sHandlersMiracleEye", {{98, "EVENT_MOVE_CONDITION_CONTINUE"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_linger_sHandlersBind",
+                 {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {97, "EVENT_ADD_MOVE_CONDITION_STRING"}}});
+    b.push_back({"btl_move_linger_sHandlersWhirlpool",
+                 {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {97, "EVENT_ADD_MOVE_CONDITION_STRING"},
+                  {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_linger_sHandlersAquaRing", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_linger_sHandlersPerishSong", {{36, "EVENT_MOVE_EXECUTE_START"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+
     return b;
   }();
   return all;

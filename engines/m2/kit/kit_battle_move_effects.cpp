@@ -7,8 +7,11 @@ namespace m2kit {
 namespace {
 
 enum : uint32_t {
-  QUALITY_DAMAGE = 0, QUALITY_FIELD = 10, QUALITY_UNCATEGORIZED = 11,
-  TARGET_OTHER = 0, TARGET_OWN_SIDE = 10,
+  QUALITY_DAMAGE = 0, QUALITY_CONDITION = 1, QUALITY_DAMAGE_CONDITION = 4, QUALITY_FIELD = 10,
+  QUALITY_UNCATEGORIZED = 11,
+  TARGET_OTHER = 0, TARGET_USER_AND_FOE = 8, TARGET_OWN_SIDE = 10,
+  COND_BIND = 8, COND_IDENTIFIED = 17, COND_LEECH_SEED = 18, COND_PERISH_SONG = 20,
+  KIND_PERMANENT = 1, KIND_TURNS = 2,
   FLAG_PASSES_SUBSTITUTE = 13,
 };
 
@@ -28,6 +31,17 @@ Bytes Move(uint8_t quality, uint8_t category, uint8_t power, uint8_t target, uin
   return r;
 }
 
+// The condition a move gives, its chance and its value's kind and turns.
+Bytes WithCondition(Bytes r, uint32_t condition, uint8_t chance, uint8_t kind, uint8_t least = 0, uint8_t most = 0) {
+  r[8] = (uint8_t)condition;
+  r[9] = (uint8_t)(condition >> 8);
+  r[10] = chance;
+  r[11] = kind;
+  r[12] = least;
+  r[13] = most;
+  return r;
+}
+
 } // namespace
 
 // The rooms and the sports (440-442, 521, 522) are field-effect moves;
@@ -42,6 +56,23 @@ void BattleKitMoveEffectMoves(std::vector<Bytes> &moves) {
   for (uint32_t m : {514u, 542u}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_OWN_SIDE, 0, 3);
   moves[438] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_OTHER, 1u << FLAG_PASSES_SUBSTITUTE);
   for (uint32_t m : {439u, 484u, 485u}) moves[m] = Move(QUALITY_DAMAGE, 1, 40, TARGET_OTHER);
+  // Wish, the sacrifices and Aqua Ring (497, 448, 449, 447) name no
+  // creature; Future Sight and Doom Desire (463, 464) are special hits of
+  // power 40; the binding rows and Whirlpool (477-483) hits of power 20
+  // that always bind for 4 or 5 turns; Leech Seed, Foresight and Miracle
+  // Eye (445, 499-501) give their condition to one other creature, the two
+  // eyes past a substitute; Perish Song (444) sings to its user and its
+  // foe for 3 turns.
+  for (uint32_t m : {447u, 448u, 449u, 497u}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_OWN_SIDE);
+  for (uint32_t m : {463u, 464u}) moves[m] = Move(QUALITY_DAMAGE, 2, 40, TARGET_OTHER);
+  for (uint32_t m = 477; m <= 483; m++)
+    moves[m] = WithCondition(Move(QUALITY_DAMAGE_CONDITION, m == 483 ? 2 : 1, 20, TARGET_OTHER), COND_BIND, 100,
+                             KIND_TURNS, 4, 5);
+  moves[445] = WithCondition(Move(QUALITY_CONDITION, 0, 0, TARGET_OTHER), COND_LEECH_SEED, 0, KIND_PERMANENT);
+  for (uint32_t m : {499u, 500u, 501u})
+    moves[m] = WithCondition(Move(QUALITY_CONDITION, 0, 0, TARGET_OTHER, 1u << FLAG_PASSES_SUBSTITUTE), COND_IDENTIFIED,
+                             0, KIND_PERMANENT);
+  moves[444] = WithCondition(Move(QUALITY_CONDITION, 0, 0, TARGET_USER_AND_FOE), COND_PERISH_SONG, 0, KIND_TURNS, 3, 3);
 }
 
 } // namespace m2kit

@@ -20,6 +20,7 @@
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
 #include "m2/btl_move_event.h"
+#include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
 
 namespace moveeffect {

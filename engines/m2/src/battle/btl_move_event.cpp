@@ -10,6 +10,7 @@
 #include "m2/btl_move_charge.h"
 #include "m2/btl_move_field.h"
 #include "m2/btl_move_fixed.h"
+#include "m2/btl_move_linger.h"
 #include "m2/btl_move_lock.h"
 #include "m2/btl_move_power.h"
 #include "m2/btl_move_condition.h"
@@ -184,12 +185,12 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddWaterSport},  // 141 WaterSport
     {0, MoveEventAddMudSport},  // 142 MudSport
     {0, EmptyList},  // 143 Charge
-    {0, EmptyList},  // 144 PerishSong
-    {0, EmptyList},  // 145 LeechSeed
+    {0, MoveEventAddPerishSong},  // 144 PerishSong
+    {0, MoveEventAddLeechSeed},  // 145 LeechSeed
     {0, EventAddBeatUp},  // 146 BeatUp
-    {0, EmptyList},  // 147 AquaRing
-    {0, EmptyList},  // 148 LunarDance
-    {0, EmptyList},  // 149 HealingWish
+    {0, MoveEventAddAquaRing},  // 147 AquaRing
+    {0, MoveEventAddLunarDance},  // 148 LunarDance
+    {0, MoveEventAddHealingWish},  // 149 HealingWish
     {0, EventAddMetronome},  // 150 Metronome
     {0, EventAddNaturePower},  // 151 NaturePower
     {0, EventAddAssist},  // 152 Assist
@@ -203,8 +204,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 160 Stockpile
     {0, EmptyList},  // 161 SpitUp
     {0, EmptyList},  // 162 Swallow
-    {0, EmptyList},  // 163 FutureSight
-    {0, EmptyList},  // 164 DoomDesire
+    {0, MoveEventAddFutureSight},  // 163 FutureSight
+    {0, MoveEventAddDoomDesire},  // 164 DoomDesire
     {0, EmptyList},  // 165 Recycle
     {0, EmptyList},  // 166 Pursuit
     {0, EmptyList},  // 167 PayDay
@@ -217,13 +218,13 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 174 Pluck
     {0, EmptyList},  // 175 Pluck
     {0, EmptyList},  // 176 Fling
-    {0, EmptyList},  // 177 Bind
-    {0, EmptyList},  // 178 Bind
-    {0, EmptyList},  // 179 Bind
-    {0, EmptyList},  // 180 Bind
-    {0, EmptyList},  // 181 Bind
-    {0, EmptyList},  // 182 Bind
-    {0, EmptyList},  // 183 Whirlpool
+    {0, MoveEventAddBind},  // 177 Bind
+    {0, MoveEventAddBind},  // 178 Bind
+    {0, MoveEventAddBind},  // 179 Bind
+    {0, MoveEventAddBind},  // 180 Bind
+    {0, MoveEventAddBind},  // 181 Bind
+    {0, MoveEventAddBind},  // 182 Bind
+    {0, MoveEventAddWhirlpool},  // 183 Whirlpool
     {0, MoveEventAddRapidSpin},  // 184 RapidSpin
     {0, MoveEventAddRapidSpin},  // 185 RapidSpin
     {0, EmptyList},  // 186 PowerTrick
@@ -237,11 +238,11 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 194 AncientPower
     {0, EmptyList},  // 195 Thunder
     {0, EmptyList},  // 196 Blizzard
-    {0, EmptyList},  // 197 Wish
+    {0, MoveEventAddWish},  // 197 Wish
     {0, MoveEventAddLuckyChant},  // 198 LuckyChant
-    {0, EmptyList},  // 199 Foresight
-    {0, EmptyList},  // 200 Foresight
-    {0, EmptyList},  // 201 MiracleEye
+    {0, MoveEventAddForesight},  // 199 Foresight
+    {0, MoveEventAddForesight},  // 200 Foresight
+    {0, MoveEventAddMiracleEye},  // 201 MiracleEye
     {0, EmptyList},  // 202 Growth
     {0, EventAddPyfaetrork},  // 203 Pyfaetrork
     {0, EventAddFollowMe},  // 204 FollowMe

@@ -4,6 +4,8 @@
 // its confirmation events and the held-item reaction after it.
 #include "m2/btl_svflow.h"
 
+#include <cstddef>
+
 #include "m2/btl_ability_event.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
@@ -112,7 +114,8 @@ BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, 
   BattleEventVar_Push();
   BattleEventVar_SetConstValue(VAR_ATTACKER, (s32)IdOf(attacker));
   BattleEventVar_SetConstValue(VAR_TARGET, (s32)IdOf(target));
-  BattleEventVar_SetConstValue(VAR_RECORD, 0);
+  // The message handlers fill the flow's own record, which is shown below.
+  BattleEventVar_SetConstValue(VAR_RECORD, (s32)offsetof(BtlServerFlow, handlerString));
   if (condition == COND_SPECIAL) {
     BattleEventVar_SetValue(VAR_CONDITION, 0);
     BattleEvent_CallHandlers(flow, EV_SPECIAL);
