@@ -820,6 +820,24 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_linger_sHandlersAquaRing", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
     b.push_back({"btl_move_linger_sHandlersPerishSong", {{36, "EVENT_MOVE_EXECUTE_START"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
 
+    // Switching, escape and turn-order moves (btl_move_switch): U-turn at a
+    // hit's end after the item reactions, Circle Throw after the HP damage;
+    // Baton Pass, Teleport and Ally Switch on the move that names no
+    // creature, Teleport's refusal with the move's failures and its message
+    // on the escape's; After You and Quash on the uncategorized move;
+    // Pursuit on the interruption before a switch-out, the sure-hit check
+    // and the base power.
+    b.push_back({"btl_move_switch_sHandlersUturn", {{134, "EVENT_DAMAGE_PROCESS_END_HIT_3"}}});
+    b.push_back({"btl_move_switch_sHandlersBatonPass", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_switch_sHandlersTeleport",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}, {13, "EVENT_ESCAPE_MESSAGE"}}});
+    b.push_back({"btl_move_switch_sHandlersAllySwitch", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_switch_sHandlersCircleThrow", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_switch_sHandlersAfterYou", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_switch_sHandlersQuash", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_switch_sHandlersPursuit",
+                 {{83, "EVENT_INTERRUPT_SWITCH"}, {50, "EVENT_CHECK_ALWAYS_HIT"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+
     return b;
   }();
   return all;

@@ -73,6 +73,12 @@ void BattleKitMoveEffectMoves(std::vector<Bytes> &moves) {
     moves[m] = WithCondition(Move(QUALITY_CONDITION, 0, 0, TARGET_OTHER, 1u << FLAG_PASSES_SUBSTITUTE), COND_IDENTIFIED,
                              0, KIND_PERMANENT);
   moves[444] = WithCondition(Move(QUALITY_CONDITION, 0, 0, TARGET_USER_AND_FOE), COND_PERISH_SONG, 0, KIND_TURNS, 3, 3);
+  // Both U-turn rows and both Circle Throw rows (472, 513, 533, 534) are
+  // physical hits of power 20; Teleport, Baton Pass and Ally Switch (471,
+  // 473, 543) name no creature; After You and Quash (539, 540) one other.
+  for (uint32_t m : {472u, 513u, 533u, 534u}) moves[m] = Move(QUALITY_DAMAGE, 1, 20, TARGET_OTHER);
+  for (uint32_t m : {471u, 473u, 543u}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_OWN_SIDE);
+  for (uint32_t m : {539u, 540u}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_OTHER);
 }
 
 } // namespace m2kit

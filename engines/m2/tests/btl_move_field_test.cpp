@@ -78,7 +78,7 @@ TEST_F(FieldMoves, ASportLastsUntilItsUserLeaves) {
     EXPECT_EQ(Said(message), 1u);
     Moves(STATUS, STATUS);
     EXPECT_TRUE(IsFieldEffectActive(effect)) << "it has no count of turns";
-    Act(Change(LEAD_POS, 1), Fight(STATUS, LEAD_POS));
+    Act(Change(0, 1), Fight(STATUS, LEAD_POS));
     EXPECT_FALSE(InBattle(LEAD));
     EXPECT_FALSE(IsFieldEffectActive(effect));
   }

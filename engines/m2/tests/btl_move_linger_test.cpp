@@ -122,7 +122,7 @@ TEST_F(LingerMoves, LeechSeedFeedsWhoeverStandsWhereItsUserStood) {
   EXPECT_EQ(Param(V(FOE), COND_LEECH_SEED), LEAD_POS);
   const u32 foe = HP(FOE);
   EXPECT_LT(foe, 64u) << "drained at the turn's end";
-  Act(Change(LEAD_POS, 1), Fight(SPLASH, LEAD_POS));
+  Act(Change(0, 1), Fight(SPLASH, LEAD_POS));
   ASSERT_FALSE(InBattle(LEAD));
   EXPECT_LT(HP(FOE), foe);
   EXPECT_EQ(HP(LEAD_BENCH), 20u + (foe - HP(FOE))) << "the member now at the seeder's position drinks";

@@ -36,9 +36,10 @@ inline u16 RowMove(u32 row) {
   return table && row < size / sizeof(MoveEventAddRow) ? (u16)table[row].move : (u16)0;
 }
 
-// Action words: a fight at a position, a change to a bench member.
+// Action words: a fight at a position, a change of the client's front slot
+// to a bench member.
 inline u32 Fight(u32 move, u32 pos) { return BTL_ACTION_FIGHT | pos << 4 | move << 7; }
-inline u32 Change(u32 pos, u32 partyIndex) { return BTL_ACTION_SWITCH | pos << 4 | partyIndex << 7; }
+inline u32 Change(u32 slot, u32 partyIndex) { return BTL_ACTION_SWITCH | slot << 4 | partyIndex << 7; }
 
 struct Member {
   std::vector<u32> moves;

@@ -17,6 +17,7 @@
 #include "m2/btl_move_protect.h"
 #include "m2/btl_move_self.h"
 #include "m2/btl_move_side.h"
+#include "m2/btl_move_switch.h"
 #include "m2/btl_move_wait.h"
 #include "m2/btl_move_call.h"
 #include "m2/btl_move_counter.h"
@@ -207,14 +208,14 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddFutureSight},  // 163 FutureSight
     {0, MoveEventAddDoomDesire},  // 164 DoomDesire
     {0, EmptyList},  // 165 Recycle
-    {0, EmptyList},  // 166 Pursuit
+    {0, MoveEventAddPursuit},  // 166 Pursuit
     {0, EmptyList},  // 167 PayDay
     {0, EventAddBide},  // 168 Bide
     {0, EventAddSnatch},  // 169 Snatch
     {0, EventAddMagicCoat},  // 170 MagicCoat
-    {0, EmptyList},  // 171 Teleport
-    {0, EmptyList},  // 172 Uturn
-    {0, EmptyList},  // 173 BatonPass
+    {0, MoveEventAddTeleport},  // 171 Teleport
+    {0, MoveEventAddUturn},  // 172 Uturn
+    {0, MoveEventAddBatonPass},  // 173 BatonPass
     {0, EmptyList},  // 174 Pluck
     {0, EmptyList},  // 175 Pluck
     {0, EmptyList},  // 176 Fling
@@ -254,7 +255,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 210 ShellSmash
     {0, EventAddHex},  // 211 Hex
     {0, EventAddAcrobatics},  // 212 Acrobatics
-    {0, EmptyList},  // 213 Uturn
+    {0, MoveEventAddUturn},  // 213 Uturn
     {0, MoveEventAddWideGuard},  // 214 WideGuard
     {0, EmptyList},  // 215 ReflectType
     {0, EmptyList},  // 216 PowerSplit
@@ -274,17 +275,17 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddEchoedVoice},  // 230 EchoedVoice
     {0, EmptyList},  // 231 Incinerate
     {0, EmptyList},  // 232 Bestow
-    {0, EmptyList},  // 233 CircleThrow
-    {0, EmptyList},  // 234 CircleThrow
+    {0, MoveEventAddCircleThrow},  // 233 CircleThrow
+    {0, MoveEventAddCircleThrow},  // 234 CircleThrow
     {0, EventAddRetaliate},  // 235 Retaliate
     {0, EventAddFoulPlay},  // 236 FoulPlay
     {0, EmptyList},  // 237 SmackDown
     {0, EventAddFinalGambit},  // 238 FinalGambit
-    {0, EmptyList},  // 239 AfterYou
-    {0, EmptyList},  // 240 Quash
+    {0, MoveEventAddAfterYou},  // 239 AfterYou
+    {0, MoveEventAddQuash},  // 240 Quash
     {0, EmptyList},  // 241 Round
     {0, MoveEventAddQuickGuard},  // 242 QuickGuard
-    {0, EmptyList},  // 243 AllySwitch
+    {0, MoveEventAddAllySwitch},  // 243 AllySwitch
     {0, EmptyList},  // 244 Telekinesis
     {0, EmptyList},  // 245 SkyDrop
     {0, MoveAddStomp},  // 246
