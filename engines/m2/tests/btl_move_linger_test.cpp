@@ -4,8 +4,8 @@
 // one is refused while it waits, Leech Seed feeds whoever stands where its
 // user stood, the eyes identify by type, a binding move binds with its own
 // id and message, Aqua Ring takes once and Perish Song announces itself;
-// and, by hand, the delayed attack's position, the binding messages by move
-// and Whirlpool's reach and damage under water.
+// and, by hand, the delayed attack's position and message, the binding
+// messages by move and Whirlpool's reach and damage under water.
 #include "move_battle_rig.h"
 #include "move_effect_rig.h"
 
@@ -190,9 +190,10 @@ TEST_F(LingerHandlers, TheDelayedAttackWaitsAtTheChosenPositionOrTheFirstFacingO
     u32 row;
     s32 chosen;
     u32 pos;
+    s16 message;  // when the attack is decided
   } cases[] = {
-      {ROW_FUTURE_SIGHT, 6, FOE_POS}, {ROW_FUTURE_SIGHT, FOE_POS, FOE_POS}, {ROW_FUTURE_SIGHT, LEAD_POS, LEAD_POS},
-      {ROW_DOOM_DESIRE, 6, FOE_POS},
+      {ROW_FUTURE_SIGHT, 6, FOE_POS, 1074}, {ROW_FUTURE_SIGHT, FOE_POS, FOE_POS, 1074},
+      {ROW_FUTURE_SIGHT, LEAD_POS, LEAD_POS, 1074}, {ROW_DOOM_DESIRE, 6, FOE_POS, 1077},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::Message() << "row " << c.row << " at " << c.chosen);
@@ -205,6 +206,13 @@ TEST_F(LingerHandlers, TheDelayedAttackWaitsAtTheChosenPositionOrTheFirstFacingO
     ASSERT_EQ(adds.size(), 1u);
     EXPECT_EQ(adds[0].pos, c.pos);
     EXPECT_EQ(adds[0].parameters[1], RowMove(c.row));
+    Raise(EVENT_DELAY_MOVE_DECIDE, {{VAR_ATTACKER_ID, FOE}});
+    EXPECT_TRUE(Popped<BtlEffMessage>(EFFCMD_MESSAGE).empty());
+    Raise(EVENT_DELAY_MOVE_DECIDE, {{VAR_ATTACKER_ID, LEAD}});
+    const auto messages = Popped<BtlEffMessage>(EFFCMD_MESSAGE);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message.id, c.message);
+    EXPECT_EQ(messages[0].message.args[0], LEAD);
   }
 }
 
